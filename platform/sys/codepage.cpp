@@ -1,0 +1,270 @@
+// Code-page conversion through iconv and the simplified/traditional mapping through OpenCC.
+#include "platform/sys/codepage.h"
+
+#include <iconv.h>
+#include <opencc/opencc.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* DecodeName(UINT cp) {
+  switch (cp) {
+    case CP_UTF8: return "UTF-8";
+    case CP_GB: return "GB18030";  // superset of GBK: reads every literal of ours
+    case CP_ACP: case CP_OEMCP: case CP_BIG5: return "CP950";
+    default: return nullptr;
+  }
+}
+
+const char* EncodeName(UINT cp) {
+  switch (cp) {
+    case CP_UTF8: return "UTF-8";
+    case CP_GB: return "CP936";
+    case CP_ACP: case CP_OEMCP: case CP_BIG5: return "CP950";
+    default: return nullptr;
+  }
+}
+
+// One converter per direction and code page per thread: opening iconv is dear, conversions are many.
+struct Converter {
+  std::string from, to;
+  iconv_t cd;
+};
+
+iconv_t GetConverter(const char* from, const char* to) {
+  thread_local std::vector<Converter> cache;
+  for (auto& c : cache)
+    if (c.from == from && c.to == to) {
+      iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
+      return c.cd;
+    }
+  iconv_t cd = iconv_open(to, from);
+  if (cd == (iconv_t)-1) return cd;
+  cache.push_back({from, to, cd});
+  return cd;
+}
+
+bool IsAscii(const char* s, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+  return true;
+}
+
+// Bytes in `cp` to UTF-16; an undecodable byte becomes `bad` and is skipped.
+bool Decode(const char* src, size_t n, UINT cp, char16_t bad, std::u16string& out) {
+  out.clear();
+  if (IsAscii(src, n)) {
+    out.assign(src, src + n);
+    return true;
+  }
+  const char* name = DecodeName(cp);
+  if (!name) return false;
+  iconv_t cd = GetConverter(name, "UTF-16LE");
+  if (cd == (iconv_t)-1) return false;
+  out.resize(n * 2 + 4);
+  char* in = const_cast<char*>(src);
+  size_t inLeft = n;
+  char* outp = reinterpret_cast<char*>(out.data());
+  size_t outLeft = out.size() * 2;
+  while (inLeft > 0) {
+    if (iconv(cd, &in, &inLeft, &outp, &outLeft) != (size_t)-1) break;
+    if (errno == E2BIG) {
+      size_t used = out.size() * 2 - outLeft;
+      out.resize(out.size() * 2);
+      outp = reinterpret_cast<char*>(out.data()) + used;
+      outLeft = out.size() * 2 - used;
+      continue;
+    }
+    // EILSEQ or a truncated sequence at the end: replace one byte and go on.
+    if (outLeft < 2) {
+      size_t used = out.size() * 2 - outLeft;
+      out.resize(out.size() * 2);
+      outp = reinterpret_cast<char*>(out.data()) + used;
+      outLeft = out.size() * 2 - used;
+    }
+    std::memcpy(outp, &bad, 2);
+    outp += 2;
+    outLeft -= 2;
+    ++in;
+    --inLeft;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  out.resize((out.size() * 2 - outLeft) / 2);
+  return true;
+}
+
+// UTF-16 to bytes in `cp`; a character the code page lacks becomes `bad`.
+bool Encode(const char16_t* src, size_t n, UINT cp, const char* bad, std::string& out, bool* usedBad) {
+  out.clear();
+  bool ascii = true;
+  for (size_t i = 0; i < n; ++i)
+    if (src[i] >= 0x80) { ascii = false; break; }
+  if (ascii) {
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<char>(src[i]);
+    return true;
+  }
+  const char* name = EncodeName(cp);
+  if (!name) return false;
+  iconv_t cd = GetConverter("UTF-16LE", name);
+  if (cd == (iconv_t)-1) return false;
+  size_t badLen = std::strlen(bad);
+  out.resize(n * 4 + 8);
+  char* in = reinterpret_cast<char*>(const_cast<char16_t*>(src));
+  size_t inLeft = n * 2;
+  char* outp = out.data();
+  size_t outLeft = out.size();
+  auto grow = [&] {
+    size_t used = out.size() - outLeft;
+    out.resize(out.size() * 2);
+    outp = out.data() + used;
+    outLeft = out.size() - used;
+  };
+  while (inLeft > 0) {
+    if (iconv(cd, &in, &inLeft, &outp, &outLeft) != (size_t)-1) break;
+    if (errno == E2BIG) { grow(); continue; }
+    while (outLeft < badLen) grow();
+    std::memcpy(outp, bad, badLen);
+    outp += badLen;
+    outLeft -= badLen;
+    if (usedBad) *usedBad = true;
+    char16_t unit;
+    std::memcpy(&unit, in, 2);
+    size_t skip = (unit >= 0xD800 && unit < 0xDC00 && inLeft >= 4) ? 4 : 2;
+    in += skip;
+    inLeft -= skip;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  out.resize(out.size() - outLeft);
+  return true;
+}
+
+// Copies `data` into the caller's buffer with the platform's size rules.
+template <typename T>
+int Deliver(const T* data, size_t len, bool withTerminator, T* dst, int dstLen) {
+  size_t need = len + (withTerminator ? 1 : 0);
+  if (dstLen == 0) return static_cast<int>(need);
+  if (!dst || static_cast<size_t>(dstLen) < need) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::memcpy(dst, data, len * sizeof(T));
+  if (withTerminator) dst[len] = 0;
+  return static_cast<int>(need);
+}
+
+size_t WLen(const char16_t* s) {
+  size_t n = 0;
+  while (s[n]) ++n;
+  return n;
+}
+
+std::mutex g_openccLock;
+
+// Runs one OpenCC configuration over UTF-8 text.
+bool OpenccConvert(const char* config, const std::string& in, std::string& out) {
+  std::lock_guard<std::mutex> lock(g_openccLock);
+  static opencc_t s2t = (opencc_t)-1, t2s = (opencc_t)-1;
+  opencc_t& od = std::strcmp(config, "s2t.json") == 0 ? s2t : t2s;
+  if (od == (opencc_t)-1) od = opencc_open(config);
+  if (od == (opencc_t)-1) return false;
+  char* r = opencc_convert_utf8(od, in.data(), in.size());
+  if (!r) return false;
+  out = r;
+  opencc_convert_utf8_free(r);
+  return true;
+}
+
+}  // namespace
+
+int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR src, int srcLen, LPWSTR dst, int dstLen) {
+  if (!src || srcLen == 0 || srcLen < -1 || dstLen < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  bool term = srcLen == -1;
+  size_t n = term ? std::strlen(src) : static_cast<size_t>(srcLen);
+  std::u16string w;
+  if (!Decode(src, n, codePage, u'?', w)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  return Deliver<char16_t>(w.data(), w.size(), term, dst, dstLen);
+}
+
+int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR src, int srcLen, LPSTR dst, int dstLen,
+                        LPCSTR defaultChar, LPBOOL usedDefault) {
+  if (!src || srcLen == 0 || srcLen < -1 || dstLen < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  bool term = srcLen == -1;
+  size_t n = term ? WLen(src) : static_cast<size_t>(srcLen);
+  std::string s;
+  bool used = false;
+  if (!Encode(src, n, codePage, defaultChar && *defaultChar ? defaultChar : "?", s, &used)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (usedDefault) *usedDefault = used ? TRUE : FALSE;
+  return Deliver<char>(s.data(), s.size(), term, dst, dstLen);
+}
+
+int LCMapStringA(LCID locale, DWORD flags, LPCSTR src, int srcLen, LPSTR dst, int dstLen) {
+  if (!src || srcLen == 0 || srcLen < -1 || dstLen < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  UINT cp = (locale & 0x3ff) == 0x04 && (locale & 0xfc00) == 0x0400 ? CP_BIG5 : CP_GB;
+  const char* config;
+  if (flags & LCMAP_TRADITIONAL_CHINESE) config = "s2t.json";
+  else if (flags & LCMAP_SIMPLIFIED_CHINESE) config = "t2s.json";
+  else {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  bool term = srcLen == -1;
+  size_t n = term ? std::strlen(src) : static_cast<size_t>(srcLen);
+  std::string mapped;
+  if (IsAscii(src, n)) {
+    mapped.assign(src, n);
+  } else {
+    std::string utf8 = QelToUtf8(std::string_view(src, n), cp), conv;
+    if (!OpenccConvert(config, utf8, conv)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
+    mapped = QelFromUtf8(conv, cp);
+  }
+  return Deliver<char>(mapped.data(), mapped.size(), term, dst, dstLen);
+}
+
+std::u16string QelToUtf16(std::string_view text, UINT codePage) {
+  std::u16string w;
+  Decode(text.data(), text.size(), codePage, u'\xFFFD', w);
+  return w;
+}
+
+std::string QelFromUtf16(std::u16string_view text, UINT codePage) {
+  std::string s;
+  Encode(text.data(), text.size(), codePage, "?", s, nullptr);
+  return s;
+}
+
+std::string QelToUtf8(std::string_view text, UINT codePage) {
+  if (codePage == CP_UTF8 || IsAscii(text.data(), text.size())) return std::string(text);
+  std::u16string w = QelToUtf16(text, codePage);
+  return QelFromUtf16(w, CP_UTF8);
+}
+
+std::string QelFromUtf8(std::string_view utf8, UINT codePage) {
+  if (codePage == CP_UTF8 || IsAscii(utf8.data(), utf8.size())) return std::string(utf8);
+  std::u16string w;
+  Decode(utf8.data(), utf8.size(), CP_UTF8, u'\xFFFD', w);
+  return QelFromUtf16(w, codePage);
+}

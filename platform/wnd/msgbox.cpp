@@ -1,0 +1,73 @@
+// MessageBoxA on QMessageBox.
+#include "platform/wnd/msgbox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QString>
+
+#include <mutex>
+
+#include "platform/sys/codepage.h"
+
+namespace {
+std::mutex g_hookLock;
+QelMessageBoxHook g_hook;
+
+QString Text(LPCSTR s) {
+  std::u16string w = QelToUtf16(s ? s : "", kQelAnsiCodePage);
+  return QString::fromUtf16(w.data(), static_cast<qsizetype>(w.size()));
+}
+}  // namespace
+
+void QelSetMessageBoxHook(QelMessageBoxHook hook) {
+  std::lock_guard<std::mutex> lock(g_hookLock);
+  g_hook = std::move(hook);
+}
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  QelMessageBoxHook hook;
+  {
+    std::lock_guard<std::mutex> lock(g_hookLock);
+    hook = g_hook;
+  }
+  if (hook) return hook(owner, text, caption ? caption : "Error", type);
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
+
+  QMessageBox box;
+  box.setWindowTitle(Text(caption ? caption : "Error"));
+  box.setText(Text(text));
+  switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  struct Choice { QMessageBox::StandardButton button; int id; };
+  std::vector<Choice> choices;
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_ABORTRETRYIGNORE:
+      choices = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+      break;
+    case MB_YESNOCANCEL:
+      choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+      break;
+    case MB_YESNO: choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    case MB_RETRYCANCEL: choices = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    default: choices = {{QMessageBox::Ok, IDOK}}; break;
+  }
+  QMessageBox::StandardButtons buttons;
+  for (const auto& c : choices) buttons |= c.button;
+  box.setStandardButtons(buttons);
+  size_t def = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
+  if (def < choices.size()) box.setDefaultButton(choices[def].button);
+  int r = box.exec();
+  for (const auto& c : choices)
+    if (c.button == r) return c.id;
+  // Closed by the window's close box: Cancel where there is one, else the only button.
+  for (const auto& c : choices)
+    if (c.id == IDCANCEL) return IDCANCEL;
+  return choices.size() == 1 ? choices[0].id : 0;
+}
