@@ -36,8 +36,17 @@ struct Converter {
   iconv_t cd;
 };
 
+// Closes a thread's converters when the thread ends.
+struct ConverterCache {
+  std::vector<Converter> list;
+  ~ConverterCache() {
+    for (auto& c : list) iconv_close(c.cd);
+  }
+};
+
 iconv_t GetConverter(const char* from, const char* to) {
-  thread_local std::vector<Converter> cache;
+  thread_local ConverterCache holder;
+  auto& cache = holder.list;
   for (auto& c : cache)
     if (c.from == from && c.to == to) {
       iconv(c.cd, nullptr, nullptr, nullptr, nullptr);

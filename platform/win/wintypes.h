@@ -71,7 +71,7 @@ typedef HINSTANCE HMODULE;
 typedef void* HGDIOBJ;
 typedef void* HGLOBAL;
 typedef void* HRSRC;
-typedef int (*FARPROC)();
+typedef void (*FARPROC)();  // matches any function type in a cast
 
 #ifndef TRUE
 #define TRUE 1

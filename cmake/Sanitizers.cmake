@@ -1,0 +1,7 @@
+# Whole-tree sanitizer builds, included from the top CMakeLists before any target is defined.
+# QEL_TSAN: ThreadSanitizer for every target; the tests then run under it as usual.
+option(QEL_TSAN "Build everything with ThreadSanitizer" OFF)
+if(QEL_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=thread)
+endif()

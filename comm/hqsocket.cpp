@@ -1,0 +1,31 @@
+// CHqSocket on the socket layer's TCP helpers.
+#include "comm/hqsocket.h"
+
+#include "platform/net/tcp.h"
+
+int CHqSocket::Connect(const char* szHost, int nPort, DWORD dwTimeoutMs,
+                       const std::atomic<bool>* cancel) {
+  Close();
+  int err = 0;
+  SOCKET s = QelConnectTcp(szHost, nPort, dwTimeoutMs, cancel, &err);
+  if (s == INVALID_SOCKET) return err ? err : WSAENOTCONN;
+  m_s = s;
+  return 0;
+}
+
+int CHqSocket::SendAll(const void* p, size_t n, DWORD dwTimeoutMs) const {
+  SOCKET s = m_s.load();
+  return s == INVALID_SOCKET ? WSAENOTSOCK : QelSendAll(s, p, n, dwTimeoutMs);
+}
+
+int CHqSocket::RecvAll(void* p, size_t n, DWORD dwTimeoutMs) const {
+  SOCKET s = m_s.load();
+  return s == INVALID_SOCKET ? WSAENOTSOCK : QelRecvAll(s, p, n, dwTimeoutMs);
+}
+
+void CHqSocket::Shutdown() const { QelShutdownSocket(m_s.load()); }
+
+void CHqSocket::Close() {
+  SOCKET s = m_s.exchange(INVALID_SOCKET);
+  if (s != INVALID_SOCKET) closesocket(s);
+}

@@ -1,0 +1,162 @@
+// The base-information reload after a code-table load: on the UI thread once the main frame
+// exists, else on its own thread over copies of the records that the UI thread takes over whole.
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "app/appflags.h"
+#include "datastore/baseinfo.h"
+#include "datastore/hqdatamgr.h"
+#include "datastore/storenotify.h"
+#include "platform/sys/sync.h"
+#include "platform/sys/thread.h"
+
+// The reload thread's copies of the records, and how far it has come.
+struct BaseInfoJob {
+  std::vector<StockInfo> stock[2];
+  std::vector<StockStatInfo> stat[2];
+  std::vector<StockFlagRec> flag[2];
+  BaseInfoRows rows;
+  std::atomic<bool> cancel{false};
+  std::atomic<bool> done{false};
+  bool taken = false;
+};
+
+void ResetBaseFields(BaseInfoRows& rows) {
+  for (int m = 0; m < 2; ++m) {
+    for (int i = 0; i < rows.nCount[m]; ++i) {
+      StockInfo& s = rows.pStock[m][i];
+      s.fAmountFactor = 1.0f;
+      s.fReportMonths = 12.0f;
+      std::memset(reinterpret_cast<BYTE*>(&s) + kStockWorkBegin, 0,
+                  kStockWorkEnd - kStockWorkBegin);
+    }
+  }
+}
+
+void ReloadBaseInfoAll(BaseInfoRows& rows) {
+  ResetBaseFields(rows);
+  // Waits for the base-data loaders: base.dbf read into the records (LoadBaseDbf).
+  // Waits for the sectors: the concept, style and index sector files (LoadGnBlocks,
+  // LoadFgBlocks, LoadZsBlocks) and the local composite-index member table
+  // (BuildLocalIndexGpTable).
+  // Waits for the base-data loaders: the flag and membership bytes (RefreshStatMarks).
+  PostToMainWnd(kMsgBaseInfoReloaded, 0, 0);
+}
+
+namespace {
+
+DWORD BaseInfoThreadProc(LPVOID param) {
+  auto* holder = static_cast<std::shared_ptr<BaseInfoJob>*>(param);
+  std::shared_ptr<BaseInfoJob> job = *holder;
+  delete holder;
+  ReloadBaseInfoAll(job->rows);
+  job->done.store(true, std::memory_order_release);
+  // Waits for the open-view registry and the quote grid: with a current view and the grid's
+  // repaint-after-base-reload flag set, message 2132 is posted to the active view here.
+  return 0;
+}
+
+// The fields of a security record that the reload writes: circulating shares, and region to
+// report months. The amount factor and the working fields are reset before the thread starts.
+constexpr size_t kPublishA = offsetof(StockInfo, fLTAG);
+constexpr size_t kPublishAEnd = offsetof(StockInfo, lVolBase);
+constexpr size_t kPublishB = offsetof(StockInfo, nRegion);
+constexpr size_t kPublishBEnd = offsetof(StockInfo, wL2Arrive20);
+
+}  // namespace
+
+void CHqDataMgr::GetLiveBaseInfoRows(BaseInfoRows& rows) {
+  for (int m = 0; m < 2; ++m) {
+    rows.pStock[m] = m_Market[m].pStock;
+    rows.pStat[m] = m_Market[m].pStat;
+    rows.pFlag[m] = m_Market[m].pFlag;
+    rows.nCount[m] = m_Market[m].nCount;
+  }
+  rows.cancel = nullptr;
+}
+
+void CHqDataMgr::StartBaseInfoReload() {
+  BaseInfoRows live;
+  GetLiveBaseInfoRows(live);
+  if (g_bMainFrameCreated) {
+    ReloadBaseInfoAll(live);
+    return;
+  }
+  // The working fields are reset on the records themselves now, before any quote arrives; the
+  // thread writes only its copies.
+  ResetBaseFields(live);
+  std::shared_ptr<BaseInfoJob> job;
+  try {
+    job = std::make_shared<BaseInfoJob>();
+    for (int m = 0; m < 2; ++m) {
+      int n = live.nCount[m];
+      job->stock[m].assign(live.pStock[m], live.pStock[m] + n);
+      job->stat[m].assign(live.pStat[m], live.pStat[m] + n);
+      job->flag[m].assign(live.pFlag[m], live.pFlag[m] + n);
+      job->rows.pStock[m] = job->stock[m].data();
+      job->rows.pStat[m] = job->stat[m].data();
+      job->rows.pFlag[m] = job->flag[m].data();
+      job->rows.nCount[m] = n;
+    }
+  } catch (const std::bad_alloc&) {
+    job.reset();
+  }
+  if (job) {
+    job->rows.cancel = &job->cancel;
+    auto* holder = new (std::nothrow) std::shared_ptr<BaseInfoJob>(job);
+    HANDLE thread = holder ? CreateThread(nullptr, 0, BaseInfoThreadProc, holder, 0, nullptr)
+                           : nullptr;
+    if (thread) {
+      m_hBaseThread = thread;
+      m_pBaseJob = job;
+      return;
+    }
+    delete holder;
+  }
+  // No thread to be had: the reload runs here.
+  ReloadBaseInfoAll(live);
+}
+
+BOOL CHqDataMgr::IsBaseInfoThreadRunning() const {
+  return m_hBaseThread && WaitForSingleObject(m_hBaseThread, 0) == WAIT_TIMEOUT;
+}
+
+BOOL CHqDataMgr::PublishBaseInfo() {
+  if (!m_pBaseJob || m_pBaseJob->taken || !m_pBaseJob->done.load(std::memory_order_acquire))
+    return FALSE;
+  BaseInfoJob& job = *m_pBaseJob;
+  for (int m = 0; m < 2; ++m) {
+    MarketRows& r = m_Market[m];
+    int n = job.rows.nCount[m] < r.nCount ? job.rows.nCount[m] : r.nCount;
+    for (int i = 0; i < n; ++i) {
+      BYTE* to = reinterpret_cast<BYTE*>(r.pStock + i);
+      const BYTE* from = reinterpret_cast<const BYTE*>(&job.stock[m][i]);
+      std::memcpy(to + kPublishA, from + kPublishA, kPublishAEnd - kPublishA);
+      std::memcpy(to + kPublishB, from + kPublishB, kPublishBEnd - kPublishB);
+      StockStatInfo& stat = r.pStat[i];
+      const StockStatInfo& fresh = job.stat[m][i];
+      std::memcpy(&stat, &fresh, kStatBaseEnd);
+      std::memcpy(stat.Member, fresh.Member, sizeof stat.Member);
+      r.pFlag[i] = job.flag[m][i];
+    }
+  }
+  job.taken = true;
+  m_pBaseJob.reset();
+  if (m_hBaseThread) {
+    WaitForSingleObject(m_hBaseThread, INFINITE);   // its function has returned already
+    CloseHandle(m_hBaseThread);
+    m_hBaseThread = nullptr;
+  }
+  return TRUE;
+}
+
+void CHqDataMgr::WaitBaseInfoThread(DWORD ms) {
+  if (m_hBaseThread) {
+    if (WaitForSingleObject(m_hBaseThread, ms) != WAIT_OBJECT_0 && m_pBaseJob)
+      m_pBaseJob->cancel.store(true);
+    CloseHandle(m_hBaseThread);
+    m_hBaseThread = nullptr;
+  }
+  m_pBaseJob.reset();
+}

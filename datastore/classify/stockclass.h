@@ -1,0 +1,74 @@
+// Security classes derived from the market and the code, the class mask bits of the market lists,
+// and the kind predicates (index, bond, fund, ETF, futures, local instrument and the like).
+#pragma once
+
+#include "datastore/stockrecs.h"
+#include "platform/win/wintypes.h"
+
+// Class numbers of GetStockClass.
+enum StockClass : short {
+  kClassSzAShare = 0, kClassSzWarrant = 1, kClassSzGovBond = 2, kClassSzCorpBond = 3,
+  kClassSzConvBond = 4, kClassSzRepo = 5, kClassSzFund = 6, kClassSzBShare = 7,
+  kClassSzSmeBoard = 8, kClassSzGrowthBoard = 9, kClassOther = 10, kClassShAShare = 11,
+  kClassShWarrant = 12, kClassShGovBond = 13, kClassShCorpBond = 14, kClassShConvBond = 15,
+  kClassShRepo = 16, kClassShFund = 17, kClassShBShare = 18, kClassShOther = 19,
+  kClassSzNeeq = 21
+};
+constexpr int kStockClassCount = 22;   // 0..21; class 20 is never produced
+
+// Class mask bits of the market lists; mask 0 takes every non-index security, 153 the indices.
+constexpr WORD kClassMaskAShare = 0x0001, kClassMaskBShare = 0x0002, kClassMaskFund = 0x0004,
+               kClassMaskGovBond = 0x0008, kClassMaskCorpBond = 0x0010,
+               kClassMaskWarrant = 0x0020, kClassMaskOther = 0x0040, kClassMaskSme = 0x0080,
+               kClassMaskNeeq = 0x0100, kClassMaskGrowth = 0x0400;
+constexpr WORD kClassMaskAllButIndex = 0;
+constexpr WORD kClassMaskIndexOnly = 153;
+// The mask bit of a class.
+WORD GetClassMaskBit(int stockClass);
+
+// "sz" for 0, "sh" for 1, "ds" for every other market.
+const char* GetMarketPrefix(int market);
+
+// The class of a code in a market, by its first three characters (and the numeric value of
+// Shanghai codes beginning "0").
+short GetStockClass(short market, const char* code);
+inline short GetStockClass(const StockInfo* info) {
+  return info ? GetStockClass(info->nMarket, info->Code) : static_cast<short>(kClassOther);
+}
+
+BOOL IsIndexCode(const char* code, int market);
+BOOL IsIndexStock(const StockInfo* info);
+BOOL IsBondClass(int stockClass);
+BOOL IsPlainShareClass(short market, const char* code);
+BOOL IsSectorIndexCode(const char* code, BOOL include8800);
+BOOL Is880Code(const char* code);
+BOOL Is888Code(const StockInfo* info);
+BOOL IsGzIndexCode(const StockInfo* info);
+BOOL IsGradedFund(const StockInfo* info);
+BOOL IsEtfCode(const StockInfo* info);
+BOOL IsListedFundCode(const StockInfo* info);
+BOOL IsFundCode(const StockInfo* info);
+BOOL IsInSpecialStockList(const StockInfo* info);
+BOOL IsMainIndex(const StockInfo* info);
+// Position 0..17 in the list of main indices, or -1.
+int GetMainIndexNo(const StockInfo* info);
+BOOL IsLocalIndexCode(const StockInfo* info);
+BOOL IsLocal397Code(const StockInfo* info);
+BOOL IsLocalExternCode(const StockInfo* info);
+BOOL IsLocalInstrument(const StockInfo* info);
+BOOL IsFuturesMarket(int market, BOOL include42);
+BOOL IsFuturesStock(const StockInfo* info, BOOL include42);
+BOOL IsFuturesContractCode(const StockInfo* info);
+int GetOptionUnderlyingMarket(int market);
+BOOL IsSpecialMarketKind(int market, BOOL with8and9, BOOL with24and26);
+BOOL IsStockLikeMarket(int extGroup);
+BOOL IsExtGroupInMenu(int extGroup);
+// 0 for a name shorter than three bytes; -1 for a put ("P" last or second to last); else 1.
+int GetWarrantDirection(const StockInfo* info);
+BOOL CanQuickTrade(const StockInfo* info);
+BOOL IsAmountMeaningful(const StockInfo* info, const CurrQuote* quote);
+
+// A key of one market byte followed by a code text: the codes equal and, for markets 0 and 1,
+// the key's market byte equal to the market.
+BOOL MatchMarketCodeKey(const char* key, const char* code, int market);
+BOOL MatchIndexMarket(int indexA, int marketA, int indexB, int marketB);

@@ -1,0 +1,33 @@
+// The market clocks: the local clock corrected by the quote host's and the extended host's time
+// stamps of their login answers, and the current minute of an extended market.
+#pragma once
+
+#include "datastore/stockrecs.h"
+#include "platform/win/wintypes.h"
+
+// Clock state, written by the login answer decoders of the two hosts.
+extern LONG g_lServerDate;        // yyyymmdd of the quote host at its login answer
+extern LONG g_lServerSeconds;     // the quote host's time of day in seconds at the answer
+extern LONG g_lLocalSecondsAtLogin;  // the local time of day in seconds when it arrived
+extern LONG g_lDsTimeOffset;      // extended host's time of day minus the local one, seconds
+// Connected to the quote host: set by the main frame's connection, cleared when the main
+// connection drops. The corrections apply only while it is set.
+extern int g_bHqConnected;
+
+// The local time with the quote host's time of day, while connected and the server seconds are
+// nonzero; the date fields stay those of the local clock.
+void GetServerLocalTime(SYSTEMTIME* out);
+// The local time with the extended host's offset, while connected and the offset is nonzero.
+void GetOffsetLocalTime(SYSTEMTIME* out);
+// yyyymmdd of GetServerLocalTime.
+LONG GetServerDate();
+// The current minute of an extended market: the extended clock's minute of the day, less the
+// market's positive time offset (a market of the market table), plus 1440 when the time record's
+// day runs past midnight and the minute lies before its start.
+int GetExtMarketNowMinute(const StockTimeInfo* timeRec, int market);
+
+// The source of the local time (GetLocalTime unless a test sets another; null restores it).
+using LocalTimeSource = void (*)(SYSTEMTIME*);
+void SetLocalTimeSource(LocalTimeSource source);
+// The local time through that source.
+void GetStoreLocalTime(SYSTEMTIME* out);

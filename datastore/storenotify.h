@@ -1,0 +1,15 @@
+// The store's messages to the main window and the views: base information reloaded, local
+// instruments appended again, extended markets loaded, repaint after the base reload.
+#pragma once
+
+#include "platform/win/wintypes.h"
+
+constexpr UINT kMsgBaseInfoReloaded = 2141;   // posted: the base-information reload has ended
+constexpr UINT kMsgLocalStocksChanged = 4054; // posted: the local instruments were appended again
+constexpr UINT kMsgExtMarketsLoaded = 4046;   // sent: the extended markets were loaded
+constexpr UINT kMsgViewRepaintAll = 2132;     // posted to the active view after the base reload
+
+// Posts to the main window when one exists; any thread may call it.
+void PostToMainWnd(UINT msg, WPARAM wParam, LPARAM lParam);
+// Sends to the main window when one exists (UI thread only); 0 when there is none.
+LRESULT SendToMainWnd(UINT msg, WPARAM wParam, LPARAM lParam);

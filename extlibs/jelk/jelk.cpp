@@ -1,0 +1,81 @@
+// The trading host Jelk.dll: checks and keeps what the program initialises it with, answers its
+// version and its status ("not logged in"), and refuses the trading functions it cannot run.
+#include "extlibs/jelk/jelk.h"
+
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "platform/sys/files.h"
+
+namespace {
+
+constexpr char kBuild[] = "1.00.0001";
+static_assert(sizeof kBuild - 1 <= JELK_BUILD_TEXT_MAX);
+constexpr size_t kBrokerIdMax = 10;
+constexpr int kFunctionZeroIsSuccess = 904;
+
+struct JelkState {
+  bool initialised = false;
+  std::string brokerId, programDir, userDir, connectCfg, resDllName;
+  JelkCallbacks callbacks{};
+};
+
+std::mutex g_lock;
+JelkState g_state;
+
+bool FolderExists(const char* path) {
+  return path != nullptr && *path != 0 && QelIsDirectory(path);
+}
+
+// The folder part of a file path ("" for a bare name: the current folder).
+std::string FolderOf(const std::string& path) {
+  size_t cut = path.find_last_of("\\/");
+  return cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
+}
+
+}  // namespace
+
+QEL_EXPORT BOOL Jelk_Init(const char* brokerId, const char* programDir, const char* userDir,
+                          const char* connectCfg, const char* resDllName,
+                          const JelkCallbacks* callbacks) {
+  if (brokerId == nullptr || *brokerId == 0 || std::strlen(brokerId) > kBrokerIdMax) return FALSE;
+  if (!FolderExists(programDir) || !FolderExists(userDir)) return FALSE;
+  if (connectCfg == nullptr || *connectCfg == 0) return FALSE;
+  std::string cfgFolder = FolderOf(connectCfg);
+  if (!QelIsDirectory(cfgFolder.c_str())) return FALSE;
+  if (resDllName == nullptr || *resDllName == 0) return FALSE;
+
+  std::lock_guard<std::mutex> hold(g_lock);
+  g_state.initialised = true;
+  g_state.brokerId = brokerId;
+  g_state.programDir = programDir;
+  g_state.userDir = userDir;
+  g_state.connectCfg = connectCfg;
+  g_state.resDllName = resDllName;
+  g_state.callbacks = callbacks != nullptr ? *callbacks : JelkCallbacks{};
+  return TRUE;
+}
+
+QEL_EXPORT void Jelk_Exit() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  g_state = JelkState{};
+}
+
+QEL_EXPORT BOOL Jelk_GetVersion(float* version, char* build) {
+  if (version != nullptr) *version = JELK_VERSION;
+  if (build != nullptr) std::memcpy(build, kBuild, sizeof kBuild);
+  return TRUE;
+}
+
+QEL_EXPORT int Jelk_GetJyStatus(char* text, int* number, int flags) {
+  if (text != nullptr) text[0] = 0;
+  if (number != nullptr) *number = 0;
+  return 0;   // no account is logged in: no status bit
+}
+
+QEL_EXPORT int Jelk_DoBrannokGN(int function, const void* in, int inLen, void* out, int* outLen,
+                                int flag) {
+  if (outLen != nullptr) *outLen = 0;
+  return function == kFunctionZeroIsSuccess ? -1 : 0;
+}

@@ -1,0 +1,41 @@
+// The trading host Jelk.dll: initialised with the installation's folders and names, it answers
+// its version and status truthfully; without a trading account it can run no trading function.
+#pragma once
+
+#include "platform/sys/module.h"
+#include "platform/win/wintypes.h"
+
+// The program's host-services callbacks handed over at initialisation (data, command,
+// information). The trading host keeps them; it has nothing to ask of the program.
+typedef void (*JelkCallbackFn)();
+struct JelkCallbacks {
+  JelkCallbackFn calcData;
+  JelkCallbackFn calcCmd;
+  JelkCallbackFn calcInfo;
+};
+
+// Status bits of Jelk_GetJyStatus.
+#define JELK_STATUS_LOGGED_IN 0x01
+#define JELK_STATUS_LOCKED 0x02
+#define JELK_STATUS_RECONNECTING 0x08
+
+// brokerId: the trading broker id (not empty, at most 10 characters); programDir and userDir
+// existing folders; connectCfg a path in an existing folder; resDllName the resource library's
+// file name (not empty). callbacks may be NULL. Returns 1 and keeps them, or 0 and keeps nothing.
+QEL_EXPORT BOOL Jelk_Init(const char* brokerId, const char* programDir, const char* userDir,
+                          const char* connectCfg, const char* resDllName,
+                          const JelkCallbacks* callbacks);
+// Forgets what Jelk_Init kept; safe when not initialised.
+QEL_EXPORT void Jelk_Exit();
+// The version number and build text (at most JELK_BUILD_TEXT_MAX characters and a zero).
+#define JELK_VERSION 1.0f
+#define JELK_BUILD_TEXT_MAX 15
+QEL_EXPORT BOOL Jelk_GetVersion(float* version, char* build);
+// Status bits; text (when not NULL) gets an empty text and number (when not NULL) 0: no account
+// is logged in.
+QEL_EXPORT int Jelk_GetJyStatus(char* text, int* number, int flags);
+// Runs a numbered trading function. Every function needs a logged-in trading account, so each
+// answers failure with an empty answer (*outLen 0): 0 for the functions that report success as
+// nonzero, -1 for function 904, whose success is 0.
+QEL_EXPORT int Jelk_DoBrannokGN(int function, const void* in, int inLen, void* out, int* outLen,
+                                int flag);

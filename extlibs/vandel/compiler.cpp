@@ -1,0 +1,663 @@
+// The formula compiler: statements to a linear program of column operations. The tables below are
+// the language's names: functions, drawing functions, bar data, colours and line attributes.
+#include "extlibs/vandel/compiler.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+#include "extlibs/vandel/parser.h"
+#include "extlibs/vandel/pointwise.h"
+#include "extlibs/vandel/vandel.h"
+
+namespace vandel {
+
+namespace {
+
+enum : unsigned { kPointwise = 1, kFuture = 2, kNonCausal = 4 };
+
+// Argument kinds: x number or series; S series (a number becomes a constant series);
+// N number (constant or parameter); n number or series (the V form of the op for a series);
+// T text; P price 0..3 (open, high, low, close) or a series.
+struct FuncDef {
+  const char* name;
+  Op op;
+  Op opV;
+  const char* args;
+  int minArgs;
+  unsigned flags;
+};
+
+const FuncDef kFuncs[] = {
+    {"IF", Op::If, Op::If, "xxx", 3, kPointwise},
+    {"MAX", Op::Max, Op::Max, "xx", 2, kPointwise},
+    {"MIN", Op::Min, Op::Min, "xx", 2, kPointwise},
+    {"ABS", Op::Abs, Op::Abs, "x", 1, kPointwise},
+    {"SQRT", Op::Sqrt, Op::Sqrt, "x", 1, kPointwise},
+    {"LN", Op::Ln, Op::Ln, "x", 1, kPointwise},
+    {"LOG", Op::Log, Op::Log, "x", 1, kPointwise},
+    {"POW", Op::Pow, Op::Pow, "xx", 2, kPointwise},
+    {"EXP", Op::Exp, Op::Exp, "x", 1, kPointwise},
+    {"ROUND", Op::Round, Op::Round, "x", 1, kPointwise},
+    {"INTPART", Op::IntPart, Op::IntPart, "x", 1, kPointwise},
+    {"FLOOR", Op::Floor, Op::Floor, "x", 1, kPointwise},
+    {"CEILING", Op::Ceiling, Op::Ceiling, "x", 1, kPointwise},
+    {"MOD", Op::Mod, Op::Mod, "xx", 2, kPointwise},
+    {"SIGN", Op::Sign, Op::Sign, "x", 1, kPointwise},
+    {"BETWEEN", Op::Between, Op::Between, "xxx", 3, kPointwise},
+    {"RGB", Op::Rgb, Op::Rgb, "xxx", 3, kPointwise},
+    {"REF", Op::Ref, Op::RefV, "Sn", 2, 0},
+    {"REFX", Op::RefX, Op::RefXV, "Sn", 2, kFuture | kNonCausal},
+    {"MA", Op::Ma, Op::MaV, "Sn", 2, 0},
+    {"EMA", Op::Ema, Op::Ema, "SN", 2, 0},
+    {"SMA", Op::Sma, Op::Sma, "SNN", 3, 0},
+    {"WMA", Op::Wma, Op::Wma, "SN", 2, 0},
+    {"DMA", Op::Dma, Op::Dma, "SS", 2, 0},
+    {"HHV", Op::Hhv, Op::HhvV, "Sn", 2, 0},
+    {"LLV", Op::Llv, Op::LlvV, "Sn", 2, 0},
+    {"HHVBARS", Op::HhvBars, Op::HhvBars, "SN", 2, 0},
+    {"LLVBARS", Op::LlvBars, Op::LlvBars, "SN", 2, 0},
+    {"SUM", Op::Sum, Op::SumV, "Sn", 2, 0},
+    {"COUNT", Op::Count, Op::CountV, "Sn", 2, 0},
+    {"EVERY", Op::Every, Op::Every, "SN", 2, 0},
+    {"EXIST", Op::Exist, Op::Exist, "SN", 2, 0},
+    {"BARSLAST", Op::BarsLast, Op::BarsLast, "S", 1, 0},
+    {"BARSCOUNT", Op::BarsCount, Op::BarsCount, "S", 1, 0},
+    {"CROSS", Op::Cross, Op::Cross, "SS", 2, 0},
+    {"FILTER", Op::Filter, Op::Filter, "SN", 2, 0},
+    {"VALUEWHEN", Op::ValueWhen, Op::ValueWhen, "SS", 2, 0},
+    {"CONST", Op::ConstLast, Op::ConstLast, "S", 1, kFuture | kNonCausal},
+    {"BACKSET", Op::BackSet, Op::BackSet, "SN", 2, kFuture | kNonCausal},
+    {"STD", Op::Std, Op::Std, "SN", 2, 0},
+    {"STDP", Op::Stdp, Op::Stdp, "SN", 2, 0},
+    {"VAR", Op::Var, Op::Var, "SN", 2, 0},
+    {"VARP", Op::Varp, Op::Varp, "SN", 2, 0},
+    {"AVEDEV", Op::AveDev, Op::AveDev, "SN", 2, 0},
+    {"SLOPE", Op::Slope, Op::Slope, "SN", 2, 0},
+    {"FORCAST", Op::Forcast, Op::Forcast, "SN", 2, 0},
+    {"SAR", Op::Sar, Op::Sar, "NNN", 3, 0},
+    {"ZIG", Op::Zig, Op::Zig, "PN", 2, kFuture | kNonCausal},
+    {"PEAK", Op::Peak, Op::Peak, "PNN", 3, kFuture | kNonCausal},
+    {"PEAKBARS", Op::PeakBars, Op::PeakBars, "PNN", 3, kFuture | kNonCausal},
+    {"TROUGH", Op::Trough, Op::Trough, "PNN", 3, kFuture | kNonCausal},
+    {"TROUGHBARS", Op::TroughBars, Op::TroughBars, "PNN", 3, kFuture | kNonCausal},
+    // Host data (CAPITAL, TOTALCAPITAL, DYNAINFO, FINANCE, INDEXC/O/H/L/V/A/ADV/DEC) wait for the
+    // host data path: CalcDataCallBack types 102, 103, 105 and 0..24 with the index code.
+};
+
+// Drawing functions: one output line each, its arrays the arguments in order; a missing optional
+// argument is 0 (or the price named by defPrice).
+struct DrawDef {
+  const char* name;
+  int code;
+  const char* args;
+  int minArgs;
+  int defPrice;  // -1, or the DataId of a missing price argument 1
+};
+
+const DrawDef kDraws[] = {
+    {"DRAWKLINE", VANDEL_DRAW_KLINE, "SSSS", 4, -1},
+    {"STICKLINE", VANDEL_DRAW_STICKLINE, "SSSSS", 5, -1},
+    {"DRAWICON", VANDEL_DRAW_ICON, "SSS", 3, -1},
+    {"DRAWTEXT", VANDEL_DRAW_TEXT, "SST", 3, -1},
+    {"DRAWBAND", VANDEL_DRAW_BAND, "SSSS", 4, -1},
+    {"DRAWNUMBER", VANDEL_DRAW_NUMBER, "SSS", 3, -1},
+    {"DRAWTEXT_FIX", VANDEL_DRAW_TEXT_FIX, "SSSST", 5, -1},
+    {"DRAWNUMBER_FIX", VANDEL_DRAW_NUMBER_FIX, "SSSSS", 5, -1},
+    {"DRAWBMP", VANDEL_DRAW_BMP, "SST", 3, -1},
+    {"DRAWGBK", VANDEL_DRAW_GBK, "SSSSTS", 4, -1},
+    {"DRAWRECTREL", VANDEL_DRAW_RECTREL, "SSSSS", 4, -1},
+    {"SIGNAL1", 12, "SS", 2, -1},
+    {"SIGNAL2", 13, "SS", 2, -1},
+    {"SIGNAL3", 14, "SS", 2, -1},
+    {"SIGNAL4", 15, "SS", 2, -1},
+    {"SIGNAL5", 16, "SS", 2, -1},
+    {"SIGNAL6", 17, "SS", 2, -1},
+    {"SIGNAL7", 18, "SS", 2, -1},
+    {"SIGNAL8", 19, "SS", 2, -1},
+    {"ENTERLONG", 12, "SS", 1, static_cast<int>(DataId::Low)},
+    {"EXITLONG", 13, "SS", 1, static_cast<int>(DataId::High)},
+    {"ENTERSHORT", 14, "SS", 1, static_cast<int>(DataId::High)},
+    {"EXITSHORT", 15, "SS", 1, static_cast<int>(DataId::Low)},
+};
+
+struct DataDef {
+  const char* name;
+  DataId id;
+};
+
+const DataDef kData[] = {
+    {"OPEN", DataId::Open},       {"O", DataId::Open},         {"HIGH", DataId::High},
+    {"H", DataId::High},          {"LOW", DataId::Low},        {"L", DataId::Low},
+    {"CLOSE", DataId::Close},     {"C", DataId::Close},        {"VOL", DataId::Volume},
+    {"V", DataId::Volume},        {"AMOUNT", DataId::Amount},  {"ADVANCE", DataId::Advance},
+    {"DECLINE", DataId::Decline}, {"OPI", DataId::Opi},        {"DATE", DataId::Date},
+    {"TIME", DataId::Time},       {"YEAR", DataId::Year},      {"MONTH", DataId::Month},
+    {"DAY", DataId::Day},         {"HOUR", DataId::Hour},      {"MINUTE", DataId::Minute},
+    {"WEEKDAY", DataId::Weekday}, {"BARPOS", DataId::BarPos},
+};
+
+struct ColourDef {
+  const char* name;
+  DWORD value;  // 0x00BBGGRR
+};
+
+const ColourDef kColours[] = {
+    {"COLORRED", 0x0000FF},     {"COLORGREEN", 0x00FF00}, {"COLORBLUE", 0xFF0000},
+    {"COLORYELLOW", 0x00FFFF},  {"COLORWHITE", 0xFFFFFF}, {"COLORBLACK", 0x000000},
+    {"COLORMAGENTA", 0xFF00FF}, {"COLORCYAN", 0xFFFF00},  {"COLORGRAY", 0x808080},
+    {"COLORLIGRAY", 0xC0C0C0},  {"COLORBROWN", 0x004080}, {"COLORLIRED", 0x8080FF},
+    {"COLORLIGREEN", 0x80FF80}, {"COLORLIBLUE", 0xFF8080},
+};
+
+struct StyleDef {
+  const char* name;
+  int style;
+};
+
+const StyleDef kStyles[] = {
+    {"VOLSTICK", VANDEL_STYLE_VOLSTICK},   {"COLORSTICK", VANDEL_STYLE_COLORSTICK},
+    {"STICK", VANDEL_STYLE_STICK},         {"LINESTICK", VANDEL_STYLE_LINESTICK},
+    {"POINTDOT", VANDEL_STYLE_POINTDOT},   {"CROSSDOT", VANDEL_STYLE_CROSSDOT},
+    {"CIRCLEDOT", VANDEL_STYLE_CIRCLEDOT}, {"DOTLINE", VANDEL_STYLE_DOTLINE},
+    {"NODRAW", VANDEL_STYLE_NODRAW},
+};
+
+const FuncDef* FindFunc(const std::string& u) {
+  for (const auto& f : kFuncs)
+    if (u == f.name) return &f;
+  return nullptr;
+}
+const DrawDef* FindDraw(const std::string& u) {
+  for (const auto& d : kDraws)
+    if (u == d.name) return &d;
+  return nullptr;
+}
+const DataDef* FindData(const std::string& u) {
+  for (const auto& d : kData)
+    if (u == d.name) return &d;
+  return nullptr;
+}
+bool FindColour(const std::string& u, DWORD& value) {
+  for (const auto& c : kColours)
+    if (u == c.name) {
+      value = c.value;
+      return true;
+    }
+  // COLORBBGGRR
+  if (u.size() == 11 && u.compare(0, 5, "COLOR") == 0 &&
+      std::all_of(u.begin() + 5, u.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); })) {
+    value = static_cast<DWORD>(std::strtoul(u.c_str() + 5, nullptr, 16));
+    return true;
+  }
+  return false;
+}
+
+struct Operand {
+  int slot = -1;
+  Shape shape = Shape::Scalar;
+};
+
+struct Key {
+  uint16_t op;
+  uint8_t shape;
+  int a[6];
+  uint64_t imm;
+  bool operator<(const Key& o) const {
+    if (op != o.op) return op < o.op;
+    if (shape != o.shape) return shape < o.shape;
+    for (int i = 0; i < 6; ++i)
+      if (a[i] != o.a[i]) return a[i] < o.a[i];
+    return imm < o.imm;
+  }
+};
+
+bool SlotOperands(Op op) {
+  return op != Op::Const && op != Op::Param && op != Op::Period && op != Op::Data &&
+         op != Op::IsLastBar;
+}
+
+class Compiler {
+ public:
+  Compiler(const std::vector<std::string>& params, TextPool& pool, Program& pg, CompileError& err)
+      : pool_(pool), pg_(pg), err_(err) {
+    for (size_t i = 0; i < params.size(); ++i) {
+      std::string u = params[i];
+      for (auto& ch : u)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+      params_.emplace(u, static_cast<int>(i));
+    }
+    pg_.paramNum = static_cast<int>(params.size());
+  }
+
+  bool Run(const std::vector<Statement>& stmts) {
+    for (const auto& s : stmts)
+      if (!Stmt(s)) return false;
+    if (pg_.outputs.empty()) {
+      const Statement* last = stmts.empty() ? nullptr : &stmts.back();
+      return Fail(last ? last->line : 1, last ? last->col : 1, "公式没有输出线");
+    }
+    Finish();
+    return true;
+  }
+
+ private:
+  bool Fail(int line, int col, const char* msg) {
+    err_.line = line;
+    err_.col = col;
+    err_.message = msg;
+    return false;
+  }
+  bool Fail(const Node& n, const char* msg) { return Fail(n.line, n.col, msg); }
+  bool FailArg(const Node& n, int k, const char* what) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "第%d个参数%s", k + 1, what);
+    return Fail(n, buf);
+  }
+
+  int NewSlot(Shape s) {
+    pg_.shapes.push_back(s);
+    isConst_.push_back(false);
+    constVal_.push_back(0);
+    return static_cast<int>(pg_.shapes.size()) - 1;
+  }
+
+  int Emit(Op op, Shape shape, std::initializer_list<int> args, double imm = 0) {
+    Key k{static_cast<uint16_t>(op), static_cast<uint8_t>(shape), {-1, -1, -1, -1, -1, -1}, 0};
+    int i = 0;
+    for (int a : args) k.a[i++] = a;
+    std::memcpy(&k.imm, &imm, sizeof imm);
+    auto it = memo_.find(k);
+    if (it != memo_.end()) return it->second;
+    int dst = NewSlot(shape);
+    Instr in{op, dst, {-1, -1, -1, -1, -1, -1}, imm};
+    std::copy(k.a, k.a + 6, in.a);
+    pg_.code.push_back(in);
+    memo_.emplace(k, dst);
+    if (op == Op::Const && shape == Shape::Scalar) {
+      isConst_[dst] = true;
+      constVal_[dst] = imm;
+    }
+    return dst;
+  }
+
+  Operand Const(double v) { return {Emit(Op::Const, Shape::Scalar, {}, v), Shape::Scalar}; }
+  Operand DataCol(DataId id) {
+    return {Emit(Op::Data, Shape::Column, {static_cast<int>(id)}), Shape::Column};
+  }
+
+  // A pointwise op; folded to a constant when every operand is one.
+  Operand Pointwise(Op op, const std::vector<Operand>& args) {
+    bool allScalar = true, allConst = true;
+    double v[3] = {0, 0, 0};
+    for (size_t i = 0; i < args.size(); ++i) {
+      if (args[i].shape != Shape::Scalar) allScalar = false;
+      if (!isConst_[args[i].slot]) allConst = false;
+      else v[i] = constVal_[args[i].slot];
+    }
+    if (allScalar && allConst) return Const(EvalScalar(op, v));
+    Shape s = allScalar ? Shape::Scalar : Shape::Column;
+    int a[3] = {-1, -1, -1};
+    for (size_t i = 0; i < args.size(); ++i) a[i] = args[i].slot;
+    return {Emit(op, s, {a[0], a[1], a[2]}), s};
+  }
+
+  Operand AsColumn(const Operand& o) {
+    if (o.shape == Shape::Column) return o;
+    return {Emit(Op::Fill, Shape::Column, {o.slot}), Shape::Column};
+  }
+
+  bool Expr(const Node& n, Operand& out) {
+    switch (n.kind) {
+      case Node::Num:
+        out = Const(n.num);
+        return true;
+      case Node::Str:
+        if (n.text.size() >= VANDEL_TEXT_BUF) return Fail(n, "文字太长(最多250字节)");
+        out = {Emit(Op::Const, Shape::Text, {}, pool_.Intern(n.text)), Shape::Text};
+        return true;
+      case Node::Name:
+        return Name(n, out);
+      case Node::Call:
+        return Call(n, out);
+      case Node::Unary: {
+        Operand a;
+        if (!Expr(*n.args[0], a)) return false;
+        if (a.shape == Shape::Text) return Fail(n, "文字不能参与运算");
+        if (n.op == Tok::Plus) {
+          out = a;
+          return true;
+        }
+        out = Pointwise(n.op == Tok::Minus ? Op::Neg : Op::Not, {a});
+        return true;
+      }
+      case Node::Binary: {
+        Operand a, b;
+        if (!Expr(*n.args[0], a) || !Expr(*n.args[1], b)) return false;
+        if (a.shape == Shape::Text || b.shape == Shape::Text) return Fail(n, "文字不能参与运算");
+        Op op = Op::Add;
+        switch (n.op) {
+          case Tok::Plus: op = Op::Add; break;
+          case Tok::Minus: op = Op::Sub; break;
+          case Tok::Star: op = Op::Mul; break;
+          case Tok::Slash: op = Op::Div; break;
+          case Tok::Eq: op = Op::Eq; break;
+          case Tok::Ne: op = Op::Ne; break;
+          case Tok::Lt: op = Op::Lt; break;
+          case Tok::Gt: op = Op::Gt; break;
+          case Tok::Le: op = Op::Le; break;
+          case Tok::Ge: op = Op::Ge; break;
+          case Tok::AndAnd: op = Op::And; break;
+          case Tok::OrOr: op = Op::Or; break;
+          default: return Fail(n, "无法识别的运算符");
+        }
+        out = Pointwise(op, {a, b});
+        return true;
+      }
+    }
+    return Fail(n, "无法识别的表达式");
+  }
+
+  bool Name(const Node& n, Operand& out) {
+    if (auto it = vars_.find(n.upper); it != vars_.end()) {
+      out = it->second;
+      return true;
+    }
+    if (auto it = params_.find(n.upper); it != params_.end()) {
+      out = {Emit(Op::Param, Shape::Scalar, {it->second}), Shape::Scalar};
+      return true;
+    }
+    if (const DataDef* d = FindData(n.upper)) {
+      out = DataCol(d->id);
+      return true;
+    }
+    if (n.upper == "DRAWNULL") {
+      out = Const(kNaN);
+      return true;
+    }
+    if (n.upper == "ISLASTBAR") {
+      out = {Emit(Op::IsLastBar, Shape::Column, {}), Shape::Column};
+      return true;
+    }
+    if (n.upper == "PERIOD") {
+      out = {Emit(Op::Period, Shape::Scalar, {}), Shape::Scalar};
+      return true;
+    }
+    DWORD colour;
+    if (FindColour(n.upper, colour)) {
+      out = Const(colour);
+      return true;
+    }
+    if (FindFunc(n.upper) || FindDraw(n.upper) || n.upper == "LONGCROSS")
+      return Fail(n, "函数缺少参数");
+    return Fail(n, "未定义的名称");
+  }
+
+  bool CheckCount(const Node& n, int minArgs, int maxArgs) {
+    int c = static_cast<int>(n.args.size());
+    if (c < minArgs) return Fail(n, "参数个数太少");
+    if (c > maxArgs) return Fail(*n.args[maxArgs], "参数个数太多");
+    return true;
+  }
+
+  // One argument by its kind letter.
+  bool Arg(const Node& call, int k, char kind, Operand& out) {
+    const Node& a = *call.args[k];
+    if (kind == 'P' && a.kind == Node::Num) {
+      int v = static_cast<int>(a.num);
+      if (v != a.num || v < 0 || v > 3) return FailArg(a, k, "应为0到3(开高低收)或一个序列");
+      static const DataId price[4] = {DataId::Open, DataId::High, DataId::Low, DataId::Close};
+      out = DataCol(price[v]);
+      return true;
+    }
+    if (!Expr(a, out)) return false;
+    if (kind == 'T') {
+      if (out.shape != Shape::Text) return FailArg(a, k, "应为文字");
+      return true;
+    }
+    if (out.shape == Shape::Text) return FailArg(a, k, "不能是文字");
+    switch (kind) {
+      case 'S':
+        out = AsColumn(out);
+        return true;
+      case 'N':
+        if (out.shape != Shape::Scalar) return FailArg(a, k, "必须是常数或参数");
+        return true;
+      case 'P':
+        if (out.shape != Shape::Column) return FailArg(a, k, "应为0到3(开高低收)或一个序列");
+        return true;
+      default:
+        return true;
+    }
+  }
+
+  bool Call(const Node& n, Operand& out) {
+    if (FindDraw(n.upper)) return Fail(n, "绘图函数只能单独成句");
+    if (n.upper == "LONGCROSS") return LongCross(n, out);
+    const FuncDef* f = FindFunc(n.upper);
+    if (!f) {
+      if (vars_.count(n.upper) || params_.count(n.upper) || FindData(n.upper))
+        return Fail(n, "此名称不是函数");
+      return Fail(n, "未知的函数");
+    }
+    int maxArgs = static_cast<int>(std::strlen(f->args));
+    if (!CheckCount(n, f->minArgs, maxArgs)) return false;
+    std::vector<Operand> args;
+    bool series = false;
+    for (int k = 0; k < static_cast<int>(n.args.size()); ++k) {
+      Operand o;
+      if (!Arg(n, k, f->args[k], o)) return false;
+      if (f->args[k] == 'n' && o.shape == Shape::Column) series = true;
+      args.push_back(o);
+    }
+    if (f->flags & kPointwise) {
+      out = Pointwise(f->op, args);
+      return true;
+    }
+    int a[6] = {-1, -1, -1, -1, -1, -1};
+    for (size_t i = 0; i < args.size(); ++i) a[i] = args[i].slot;
+    if (f->op == Op::Sar) {
+      a[3] = DataCol(DataId::High).slot;
+      a[4] = DataCol(DataId::Low).slot;
+      a[5] = DataCol(DataId::Close).slot;
+    }
+    out = {Emit(series ? f->opV : f->op, Shape::Column, {a[0], a[1], a[2], a[3], a[4], a[5]}),
+           Shape::Column};
+    return true;
+  }
+
+  // LONGCROSS(A, B, N): A below B on each of the N bars before, and A crosses above B now.
+  bool LongCross(const Node& n, Operand& out) {
+    if (!CheckCount(n, 3, 3)) return false;
+    Operand a, b, m;
+    if (!Arg(n, 0, 'S', a) || !Arg(n, 1, 'S', b) || !Arg(n, 2, 'N', m)) return false;
+    Operand below = Pointwise(Op::Lt, {a, b});
+    int every = Emit(Op::Every, Shape::Column, {below.slot, m.slot});
+    int before = Emit(Op::Ref, Shape::Column, {every, Const(1).slot});
+    int cross = Emit(Op::Cross, Shape::Column, {a.slot, b.slot});
+    out = Pointwise(Op::And, {{before, Shape::Column}, {cross, Shape::Column}});
+    return true;
+  }
+
+  bool Draw(const Node& n, const DrawDef& d, OutputLine& line) {
+    int maxArgs = static_cast<int>(std::strlen(d.args));
+    if (!CheckCount(n, d.minArgs, maxArgs)) return false;
+    line.drawCode = d.code;
+    for (int k = 0; k < maxArgs; ++k) {
+      if (k < static_cast<int>(n.args.size())) {
+        Operand o;
+        char kind = d.args[k] == 'S' ? 'x' : d.args[k];  // numbers stay numbers; the writer spreads them
+        if (!Arg(n, k, kind, o)) return false;
+        line.arrays[k] = o.slot;
+      } else if (k == 1 && d.defPrice >= 0) {
+        line.arrays[k] = DataCol(static_cast<DataId>(d.defPrice)).slot;
+      } else {
+        line.arrays[k] = Const(0).slot;
+      }
+    }
+    return true;
+  }
+
+  bool Attrs(const Statement& s, OutputLine& line) {
+    for (const Attr& a : s.attrs) {
+      DWORD colour;
+      const StyleDef* st = nullptr;
+      for (const auto& d : kStyles)
+        if (a.upper == d.name) st = &d;
+      if (st) {
+        if (line.drawCode && st->style != VANDEL_STYLE_NODRAW)
+          return Fail(a.line, a.col, "绘图函数不能指定线型");
+        line.style = st->style;
+      } else if (a.upper.size() == 10 && a.upper.compare(0, 9, "LINETHICK") == 0 &&
+                 a.upper[9] >= '0' && a.upper[9] <= '9') {
+        line.width = a.upper[9] - '0';
+      } else if (FindColour(a.upper, colour)) {
+        line.colour = colour;
+      } else {
+        return Fail(a.line, a.col, "未知的线型或颜色");
+      }
+    }
+    return true;
+  }
+
+  bool Bind(const Statement& s, const Operand& o) {
+    if (vars_.count(s.upper)) return Fail(s.line, s.col, "名称重复定义");
+    if (params_.count(s.upper)) return Fail(s.line, s.col, "名称与参数重名");
+    vars_.emplace(s.upper, o);
+    return true;
+  }
+
+  bool Stmt(const Statement& s) {
+    if (s.kind != Statement::Unnamed && s.name.size() > 15)
+      return Fail(s.line, s.col, "名称太长(最多15字节)");
+    const Node& e = *s.expr;
+    const DrawDef* d = e.kind == Node::Call ? FindDraw(e.upper) : nullptr;
+    if (s.kind == Statement::Variable) {
+      if (d) return Fail(e, "绘图函数只能单独成句");
+      if (!s.attrs.empty()) return Fail(s.attrs[0].line, s.attrs[0].col, "变量不能指定线型或颜色");
+      Operand o;
+      if (!Expr(e, o)) return false;
+      return Bind(s, o);
+    }
+    if (pg_.outputs.size() >= static_cast<size_t>(VANDEL_MAX_OUTPUTS))
+      return Fail(s.line, s.col, "输出线太多(最多100条)");
+    OutputLine line;
+    if (s.kind == Statement::Output) line.name = s.name;
+    Operand o;
+    if (d) {
+      if (!Draw(e, *d, line)) return false;
+      o = {line.arrays[0], pg_.shapes[line.arrays[0]]};
+    } else {
+      if (!Expr(e, o)) return false;
+      if (o.shape == Shape::Text) return Fail(e, "文字不能作为输出线");
+      line.arrays[0] = o.slot;
+    }
+    if (!Attrs(s, line)) return false;
+    if (s.kind == Statement::Output && !Bind(s, o)) return false;
+    pg_.outputs.push_back(std::move(line));
+    return true;
+  }
+
+  // Drops code no output needs, sets the program's flags and assigns work columns.
+  void Finish() {
+    size_t nslots = pg_.shapes.size();
+    std::vector<char> live(nslots, 0);
+    for (const auto& o : pg_.outputs)
+      for (int s : o.arrays)
+        if (s >= 0) live[s] = 1;
+    std::vector<Instr> kept;
+    for (size_t i = pg_.code.size(); i-- > 0;) {
+      const Instr& in = pg_.code[i];
+      if (!live[in.dst]) continue;
+      if (SlotOperands(in.op))
+        for (int s : in.a)
+          if (s >= 0) live[s] = 1;
+      kept.push_back(in);
+    }
+    std::reverse(kept.begin(), kept.end());
+    pg_.code = std::move(kept);
+
+    for (const Instr& in : pg_.code) {
+      for (const auto& f : kFuncs)
+        if ((f.op == in.op || f.opV == in.op) && !(f.flags & kPointwise)) {
+          if (f.flags & kFuture) pg_.future = true;
+          if (f.flags & kNonCausal) pg_.nonCausal = true;
+        }
+      if (in.op == Op::IsLastBar) pg_.nonCausal = true;
+    }
+    pg_.chunked = std::all_of(pg_.code.begin(), pg_.code.end(),
+                              [](const Instr& in) { return RunsInRanges(in.op); });
+
+    std::vector<int> lastUse(nslots, -1);
+    for (size_t i = 0; i < pg_.code.size(); ++i)
+      if (SlotOperands(pg_.code[i].op))
+        for (int s : pg_.code[i].a)
+          if (s >= 0) lastUse[s] = static_cast<int>(i);
+    for (const auto& o : pg_.outputs)
+      for (int s : o.arrays)
+        if (s >= 0) lastUse[s] = INT_MAX;
+    pg_.column.assign(nslots, -1);
+    std::vector<int> freeCols;
+    // A pointwise op may write over an operand that dies with it (it reads and writes bar i
+    // together); any other op gets a column of its own.
+    auto release = [&](const Instr& in, size_t i) {
+      if (!SlotOperands(in.op)) return;
+      for (int j = 0; j < 6; ++j) {
+        int s = in.a[j];
+        if (s < 0 || lastUse[s] != static_cast<int>(i) || pg_.column[s] < 0) continue;
+        if (std::find(in.a, in.a + j, s) != in.a + j) continue;  // same slot twice
+        freeCols.push_back(pg_.column[s]);
+      }
+    };
+    for (size_t i = 0; i < pg_.code.size(); ++i) {
+      const Instr& in = pg_.code[i];
+      bool inPlace = PointwiseArity(in.op) > 0;
+      if (inPlace) release(in, i);
+      if (pg_.shapes[in.dst] == Shape::Column && in.op != Op::Data) {
+        if (freeCols.empty()) {
+          pg_.column[in.dst] = pg_.numColumns++;
+        } else {
+          pg_.column[in.dst] = freeCols.back();
+          freeCols.pop_back();
+        }
+      }
+      if (!inPlace) release(in, i);
+    }
+  }
+
+  TextPool& pool_;
+  Program& pg_;
+  CompileError& err_;
+  std::unordered_map<std::string, int> params_;
+  std::unordered_map<std::string, Operand> vars_;
+  std::map<Key, int> memo_;
+  std::vector<bool> isConst_;
+  std::vector<double> constVal_;
+};
+
+}  // namespace
+
+bool Compile(const std::string& text, const std::vector<std::string>& paramNames, TextPool& pool,
+             Program& out, CompileError& err) {
+  out = Program{};
+  std::vector<Statement> stmts;
+  ParseError perr;
+  if (!Parse(text.data(), text.size(), stmts, perr)) {
+    err.line = perr.line;
+    err.col = perr.col;
+    err.message = perr.message;
+    return false;
+  }
+  Compiler c(paramNames, pool, out, err);
+  if (!c.Run(stmts)) {
+    out = Program{};
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vandel

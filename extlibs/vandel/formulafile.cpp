@@ -1,0 +1,233 @@
+// Reader of the formula file. Lines starting with '#' are directives; a block's body is every line
+// after its header up to #END, kept as written so that compile positions match the text.
+#include "extlibs/vandel/formulafile.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "extlibs/vandel/lexer.h"
+#include "extlibs/vandel/vandel.h"
+
+namespace vandel {
+
+namespace {
+
+struct FlagName {
+  const char* name;
+  DWORD bit;
+};
+
+const FlagName kDrawFlags[] = {
+    {"MAIN", IDF_MAIN},         {"KFIRST", IDF_KFIRST},   {"KFIRST2", IDF_KFIRST2},
+    {"KFIRST3", IDF_KFIRST3},   {"TRACK", IDF_TRACK},     {"PRICEDOT", IDF_PRICEDOT},
+    {"SPECIAL", IDF_SPECIAL},   {"WAVE", IDF_WAVE},       {"MAIN2", IDF_MAIN2},
+    {"TRADABLE", IDF_TRADABLE},
+};
+
+const FlagName kOptionFlags[] = {
+    {"SLOW", IOF_SLOW},
+    {"STAT", IOF_STATDATA},
+    {"BARBYBAR", IOF_BARBYBAR},
+    {"SWITCH2", IOF_SWITCH2},
+};
+
+std::vector<std::string> Words(const std::string& s) {
+  std::vector<std::string> w;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    size_t j = i;
+    while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
+    if (j > i) w.push_back(s.substr(i, j - i));
+    i = j;
+  }
+  return w;
+}
+
+std::string Upper(std::string s) {
+  for (auto& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+std::string Rest(const std::string& line, size_t skip) {
+  size_t i = skip;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  size_t j = line.size();
+  while (j > i && (line[j - 1] == ' ' || line[j - 1] == '\t')) --j;
+  return line.substr(i, j - i);
+}
+
+bool Number(const std::string& s, double& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  return end && *end == 0;
+}
+
+bool Flags(const std::vector<std::string>& w, const FlagName* table, size_t count, DWORD& out) {
+  for (size_t i = 1; i < w.size(); ++i) {
+    std::string u = Upper(w[i]);
+    bool found = false;
+    for (size_t k = 0; k < count; ++k)
+      if (u == table[k].name) {
+        out |= table[k].bit;
+        found = true;
+      }
+    if (!found) {
+      char* end = nullptr;
+      unsigned long v = std::strtoul(w[i].c_str(), &end, 0);
+      if (!end || *end) return false;
+      out |= static_cast<DWORD>(v);
+    }
+  }
+  return true;
+}
+
+// Cuts s to at most n bytes without splitting a GB character.
+std::string Cut(const std::string& s, size_t n) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t k = GbCharLen(p + i, end);
+    if (i + k > n) break;
+    i += k;
+  }
+  return s.substr(0, i);
+}
+
+}  // namespace
+
+void ReadFormulaFile(const std::string& text, std::vector<FormulaDef>& out,
+                     std::vector<TypeDef>& types, std::vector<FileError>& errors) {
+  std::vector<std::string> lines;
+  size_t s = 0;
+  while (s <= text.size()) {
+    size_t e = text.find('\n', s);
+    if (e == std::string::npos) e = text.size();
+    std::string l = text.substr(s, e - s);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(std::move(l));
+    s = e + 1;
+  }
+
+  enum { Outside, Header, Body, Skip } state = Outside;
+  FormulaDef cur;
+  auto fail = [&](int line, const std::string& msg) {
+    errors.push_back({line, msg});
+    state = state == Outside ? Outside : Skip;
+  };
+
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    const int ln = static_cast<int>(i) + 1;
+    const bool directive = !l.empty() && l[0] == '#';
+    std::vector<std::string> w = directive ? Words(l) : std::vector<std::string>{};
+    const std::string key = directive ? Upper(w[0]) : std::string();
+
+    if (state == Skip) {
+      if (key == "#END") state = Outside;
+      continue;
+    }
+    if (state == Outside) {
+      if (!directive) {
+        std::string r = Rest(l, 0);
+        if (!r.empty() && r.compare(0, 2, "//") != 0) fail(ln, "formula text outside a block");
+        continue;
+      }
+      double v;
+      if (key == "#TYPE") {
+        if (w.size() < 3 || !Number(w[1], v) || v < 0 || v > 255) {
+          fail(ln, "#TYPE needs a number 0..255 and a name");
+          continue;
+        }
+        types.push_back({static_cast<int>(v), Rest(l, l.find(w[1]) + w[1].size())});
+      } else if (key == "#FORMULA") {
+        cur = FormulaDef{};
+        cur.line = ln;
+        if (w.size() != 2 || w[1].size() > 13) {
+          errors.push_back({ln, "#FORMULA needs one name of at most 13 bytes"});
+          state = Skip;
+          continue;
+        }
+        cur.name = w[1];
+        state = Header;
+      } else {
+        fail(ln, "unknown directive outside a block");
+      }
+      continue;
+    }
+    if (state == Header && directive && key != "#END") {
+      double v = 0, a = 0, b = 0, c = 0;
+      if (key == "#KIND") {
+        if (w.size() != 2 || !Number(w[1], v) || v < 0 || v >= VANDEL_KINDS || v != static_cast<int>(v))
+          fail(ln, "#KIND needs 0..3");
+        else cur.kind = static_cast<int>(v);
+      } else if (key == "#DESC") {
+        cur.desc = Cut(Rest(l, w[0].size()), 49);
+      } else if (key == "#GROUP") {
+        if (w.size() != 2 || !Number(w[1], v) || v < 0 || v > 255) fail(ln, "#GROUP needs 0..255");
+        else cur.type = static_cast<int>(v);
+      } else if (key == "#DRAW") {
+        if (!Flags(w, kDrawFlags, std::size(kDrawFlags), cur.drawFlags)) fail(ln, "unknown #DRAW flag");
+      } else if (key == "#OPTION") {
+        if (!Flags(w, kOptionFlags, std::size(kOptionFlags), cur.optionFlags))
+          fail(ln, "unknown #OPTION flag");
+      } else if (key == "#PARAM") {
+        double step = 1;
+        bool ok = (w.size() == 5 || w.size() == 6) && w[1].size() <= 15 && Number(w[2], a) &&
+                  Number(w[3], b) && Number(w[4], c) && (w.size() == 5 || Number(w[5], step)) &&
+                  a <= c && c <= b;
+        if (!ok) fail(ln, "#PARAM needs a name (<= 15 bytes), min, max, default (min <= default <= max)");
+        else if (cur.params.size() >= static_cast<size_t>(VANDEL_MAX_PARAMS)) fail(ln, "more than 16 parameters");
+        else cur.params.push_back({w[1], static_cast<float>(a), static_cast<float>(b),
+                                   static_cast<float>(step), static_cast<float>(c)});
+      } else if (key == "#REFLINE") {
+        for (size_t k = 1; k < w.size() && state != Skip; ++k) {
+          if (!Number(w[k], v)) fail(ln, "#REFLINE needs numbers");
+          else cur.refLines.push_back(static_cast<float>(v));
+        }
+        if (state != Skip && cur.refLines.size() > static_cast<size_t>(VANDEL_MAX_REFLINES))
+          fail(ln, "more than 6 reference lines");
+      } else if (key == "#PRECISION") {
+        if (w.size() < 2 || w.size() > 3 || !Number(w[1], a) || (w.size() == 3 && !Number(w[2], b)))
+          fail(ln, "#PRECISION needs a mode and optional decimals");
+        else {
+          cur.precisionMode = static_cast<int>(a);
+          if (w.size() == 3) cur.decimals = static_cast<int>(b);
+        }
+      } else if (key == "#NOTE") {
+        if (!cur.note.empty()) cur.note += '\n';
+        cur.note += Rest(l, w[0].size());
+      } else {
+        fail(ln, "unknown directive in a block header");
+      }
+      continue;
+    }
+    if (key == "#END") {
+      if (cur.bodyLine == 0) cur.bodyLine = ln;
+      out.push_back(std::move(cur));
+      cur = FormulaDef{};
+      state = Outside;
+      continue;
+    }
+    if (directive) {
+      fail(ln, "directive inside a formula body");
+      continue;
+    }
+    if (state == Header) {
+      if (Rest(l, 0).empty()) continue;  // blank lines before the body
+      state = Body;
+      cur.bodyLine = ln;
+    } else {
+      cur.body += '\n';
+    }
+    cur.body += l;
+  }
+  if (state == Header || state == Body || state == Skip)
+    errors.push_back({cur.line, "block without #END"});
+}
+
+}  // namespace vandel

@@ -1,0 +1,562 @@
+// Painting: each window's backing image, its update region, WM_PAINT delivery (BeginPaint /
+// EndPaint), window DCs that draw into the backing at once, system colours and window pictures.
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/gdi/gdiobj.h"
+#include "platform/wnd/windc.h"
+#include "platform/wnd/wndimpl.h"
+
+namespace qelwnd {
+
+WndState* g_inQtPaint = nullptr;
+
+namespace {
+
+std::vector<HWND> g_dirty;  // windows with something to paint, in the order they got it
+
+QImage& ScreenScratch() {
+  static QImage img(1, 1, QImage::Format_RGB32);
+  return img;
+}
+std::vector<CDC*> g_screenDCs;
+
+QRect ClientRectOf(const WndState* st) { return QRect(QPoint(0, 0), st->ClientSize()); }
+
+int Depth(const WndState* st) {
+  int d = 0;
+  while (st && st->IsChild()) {
+    ++d;
+    st = LookupUi(st->parent);
+  }
+  return d;
+}
+
+void AttachToBacking(WndState* st, CDC* dc, QRect clip, bool layerOwned) {
+  QImage& img = Backing(st);
+  clip &= ClientRectOf(st);
+  dc->QelAttachImage(&img, clip.isEmpty() ? QRect(0, 0, 0, 0) : clip);
+  st->dcs.push_back(WindowDC{dc, clip, layerOwned});
+}
+
+// Unbinds the DC and shows what it drew; deletes it when the layer made it.
+bool Release(WndState* st, CDC* dc) {
+  auto it = std::find_if(st->dcs.begin(), st->dcs.end(), [&](const WindowDC& d) { return d.dc == dc; });
+  if (it == st->dcs.end()) return false;
+  WindowDC d = *it;
+  st->dcs.erase(it);
+  QRect dirty = dc->QelTakeDirty();
+  dc->QelDetachImage();
+  if (!dirty.isEmpty()) ShowBackingRect(st, dirty);
+  if (d.layerOwned) delete dc;
+  return true;
+}
+
+}  // namespace
+
+QPoint ClientOffsetInWidget(const WndState* st) {
+  return st->Decorated() ? QPoint() : QPoint(st->nc.left(), st->nc.top());
+}
+
+QImage& Backing(WndState* st) {
+  QSize cs = st->ClientSize().expandedTo(QSize(1, 1));
+  if (st->backing.isNull()) {
+    st->backing = QImage(cs, QImage::Format_RGB32);
+    st->backing.fill(Qt::white);
+  }
+  return st->backing;
+}
+
+// The backing follows the client size; what was there stays, new parts start white. DCs bound
+// to the old image are bound again to the new one.
+void ResizeBacking(WndState* st) {
+  if (st->backing.isNull()) return;
+  QSize cs = st->ClientSize().expandedTo(QSize(1, 1));
+  if (st->backing.size() == cs) return;
+  for (WindowDC& d : st->dcs) d.dc->QelDetachImage();
+  QImage next(cs, QImage::Format_RGB32);
+  next.fill(Qt::white);
+  {
+    QPainter p(&next);
+    p.drawImage(0, 0, st->backing);
+  }
+  st->backing = next;
+  for (WindowDC& d : st->dcs) {
+    d.clip &= ClientRectOf(st);
+    d.dc->QelAttachImage(&st->backing, d.clip.isEmpty() ? QRect(0, 0, 0, 0) : d.clip);
+  }
+}
+
+void ShowBackingRect(WndState* st, const QRect& r) {
+  if (!st->widget || g_inQtPaint == st) return;
+  st->widget->update(r.translated(ClientOffsetInWidget(st)));
+}
+
+void InvalidateImpl(WndState* st, const QRegion& rgn, bool erase) {
+  QRegion r = rgn & ClientRectOf(st);
+  if (r.isEmpty()) return;
+  st->invalid += r;
+  if (erase) st->erase = true;
+  if (!st->inDirtyList) {
+    st->inDirtyList = true;
+    g_dirty.push_back(st->hwnd);
+  }
+  if (st->widget && g_inQtPaint != st)
+    st->widget->update(r.boundingRect().translated(ClientOffsetInWidget(st)));
+}
+
+void InvalidateAll(WndState* st, bool erase) { InvalidateImpl(st, QRegion(ClientRectOf(st)), erase); }
+
+void ValidateImpl(WndState* st, const QRegion& rgn) {
+  st->invalid -= rgn;
+  if (st->invalid.isEmpty()) {
+    st->erase = false;
+    if (!st->internalPaint) DropDirty(st);
+  }
+}
+
+void DropDirty(WndState* st) {
+  if (!st->inDirtyList) return;
+  st->inDirtyList = false;
+  g_dirty.erase(std::remove(g_dirty.begin(), g_dirty.end(), st->hwnd), g_dirty.end());
+}
+
+void DeliverPaint(WndState* st) {
+  if (st->inPaint || st->destroying || !st->created) return;
+  if (st->invalid.isEmpty() && !st->internalPaint) {
+    DropDirty(st);
+    return;
+  }
+  if (!IsVisibleImpl(st) || st->redrawOff || st->locked) return;
+  HWND h = st->hwnd;
+  st->internalPaint = false;
+  SendMessage(h, WM_PAINT, 0, 0);
+  // A handler that did not validate would be asked again and again; it gets one paint.
+  if ((st = LookupUi(h)) && !st->invalid.isEmpty()) ValidateImpl(st, st->invalid);
+}
+
+void DetachWindowDCs(WndState* st) {
+  while (!st->dcs.empty()) Release(st, st->dcs.back().dc);
+  st->backing = QImage();
+}
+
+void PaintNonClient(WndState* st, QPainter& p) {
+  QRect win(0, 0, st->rcWindow.width(), st->rcWindow.height());
+  QRect client(QPoint(st->nc.left(), st->nc.top()), st->ClientSize());
+  QRegion ncArea = QRegion(win) - QRegion(client);
+  if (ncArea.isEmpty()) return;
+  auto col = [](int idx) {
+    DWORD c = GetSysColor(idx);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+  };
+  p.save();
+  p.setClipRegion(ncArea);
+  p.fillRect(win, col(COLOR_BTNFACE));
+  QRect r = win;
+  auto edge = [&](const QColor& tl, const QColor& br) {
+    p.setPen(tl);
+    p.drawLine(r.left(), r.top(), r.right(), r.top());
+    p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+    p.setPen(br);
+    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    r.adjust(1, 1, -1, -1);
+  };
+  const DWORD s = st->style, ex = st->exStyle;
+  if ((ex & WS_EX_DLGMODALFRAME) || (s & (WS_DLGFRAME | WS_THICKFRAME))) {
+    edge(col(COLOR_3DLIGHT), col(COLOR_3DDKSHADOW));
+    edge(col(COLOR_BTNHIGHLIGHT), col(COLOR_BTNSHADOW));
+    int rest = ((s & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : GetSystemMetrics(SM_CXDLGFRAME)) - 2;
+    r.adjust(rest, rest, -rest, -rest);
+  } else if (s & WS_BORDER) {
+    edge(col(COLOR_WINDOWFRAME), col(COLOR_WINDOWFRAME));
+  }
+  if ((s & WS_CAPTION) == WS_CAPTION) {
+    int ch = GetSystemMetrics((ex & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+    QRect cap(r.left(), r.top(), r.width(), ch - 1);
+    bool active = ActiveWindow() && (ActiveWindow() == st->hwnd || ::IsChild(ActiveWindow(), st->hwnd));
+    p.fillRect(cap, col(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    p.setPen(col(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    p.drawText(cap.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, QelFrom950(st->text));
+    r.setTop(r.top() + ch);
+  }
+  if (ex & WS_EX_CLIENTEDGE) {
+    edge(col(COLOR_BTNSHADOW), col(COLOR_BTNHIGHLIGHT));
+    edge(col(COLOR_3DDKSHADOW), col(COLOR_3DLIGHT));
+  }
+  if (ex & WS_EX_STATICEDGE) edge(col(COLOR_BTNSHADOW), col(COLOR_BTNHIGHLIGHT));
+  p.restore();
+}
+
+QImage RenderWindow(WndState* st) {
+  QelFlushPaints();
+  if (!st->widget) return QImage();
+  QRect area(ClientOffsetInWidget(st), st->ClientSize());
+  QImage img = st->widget->grab(area).toImage();
+  return img.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace qelwnd
+
+using namespace qelwnd;
+
+void QelFlushPaints() {
+  if (!OnUiThread()) return;
+  // Parents first, then children, as the platform hands out WM_PAINT.
+  for (int round = 0; round < 4 && !g_dirty.empty(); ++round) {
+    std::vector<HWND> todo = g_dirty;
+    std::stable_sort(todo.begin(), todo.end(), [](HWND a, HWND b) {
+      return Depth(LookupUi(a)) < Depth(LookupUi(b));
+    });
+    bool any = false;
+    for (HWND h : todo) {
+      WndState* st = LookupUi(h);
+      if (!st) {
+        g_dirty.erase(std::remove(g_dirty.begin(), g_dirty.end(), h), g_dirty.end());
+        continue;
+      }
+      if (!IsVisibleImpl(st) || st->redrawOff || st->locked) continue;
+      DeliverPaint(st);
+      any = true;
+    }
+    if (!any) break;
+  }
+}
+
+BOOL InvalidateRect(HWND h, const RECT* rc, BOOL erase) {
+  QEL_ASSERT_UI("InvalidateRect");
+  if (!h) {
+    for (HWND t : TopLevels())
+      if (WndState* st = LookupUi(t)) InvalidateAll(st, erase);
+    return TRUE;
+  }
+  WndState* st = LookupUi(h);
+  if (!st) return FALSE;
+  if (rc)
+    InvalidateImpl(st, QRegion(QRect(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top)), erase);
+  else
+    InvalidateAll(st, erase);
+  return TRUE;
+}
+
+namespace {
+bool RegionOf(HRGN rgn, QRegion* out) {
+  CRgn* r = CRgn::FromHandle(rgn);
+  if (!r) return false;
+  // A region is read as the union of its bounding box parts the gdi layer reports; a rectangle
+  // region is exact.
+  RECT box;
+  if (r->GetRgnBox(&box) == ERROR) return false;
+  *out = QRegion(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top));
+  return true;
+}
+}  // namespace
+
+BOOL InvalidateRgn(HWND h, HRGN rgn, BOOL erase) {
+  if (!rgn) return InvalidateRect(h, nullptr, erase);
+  WndState* st = LookupUi(h);
+  QRegion q;
+  if (!st || !RegionOf(rgn, &q)) return FALSE;
+  InvalidateImpl(st, q, erase);
+  return TRUE;
+}
+
+BOOL ValidateRect(HWND h, const RECT* rc) {
+  WndState* st = LookupUi(h);
+  if (!st) return FALSE;
+  if (rc)
+    ValidateImpl(st, QRegion(QRect(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top)));
+  else
+    ValidateImpl(st, st->invalid);
+  return TRUE;
+}
+
+BOOL ValidateRgn(HWND h, HRGN rgn) {
+  if (!rgn) return ValidateRect(h, nullptr);
+  WndState* st = LookupUi(h);
+  QRegion q;
+  if (!st || !RegionOf(rgn, &q)) return FALSE;
+  ValidateImpl(st, q);
+  return TRUE;
+}
+
+BOOL UpdateWindow(HWND h) {
+  QEL_ASSERT_UI("UpdateWindow");
+  WndState* st = LookupUi(h);
+  if (!st) return FALSE;
+  DeliverPaint(st);
+  return TRUE;
+}
+
+BOOL GetUpdateRect(HWND h, LPRECT rc, BOOL erase) {
+  WndState* st = LookupUi(h);
+  if (!st) return FALSE;
+  QRect b = st->invalid.boundingRect();
+  if (rc) *rc = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+  if (erase && st->erase && !b.isEmpty()) {
+    HDC dc = GetDC(h);
+    st->erase = !SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    ReleaseDC(h, dc);
+  }
+  return !b.isEmpty();
+}
+
+namespace {
+void RedrawTree(WndState* st, const QRegion* rgn, UINT flags, bool top) {
+  HWND h = st->hwnd;
+  if (flags & RDW_INVALIDATE) {
+    if (rgn && top) InvalidateImpl(st, *rgn, flags & RDW_ERASE);
+    else InvalidateAll(st, flags & RDW_ERASE);
+    if (flags & RDW_FRAME && st->widget) st->widget->update();
+  }
+  if (flags & RDW_INTERNALPAINT) {
+    st->internalPaint = true;
+    if (!st->inDirtyList) {
+      st->inDirtyList = true;
+      g_dirty.push_back(h);
+    }
+  }
+  if (flags & RDW_VALIDATE) {
+    if (rgn && top) ValidateImpl(st, *rgn);
+    else ValidateImpl(st, st->invalid);
+    if (flags & RDW_NOINTERNALPAINT) st->internalPaint = false;
+  }
+  if (flags & RDW_UPDATENOW) DeliverPaint(st);
+  bool kids = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(st->style & WS_CLIPCHILDREN) && false);
+  if (!kids || !(st = LookupUi(h))) return;
+  for (HWND c : Children(st))
+    if (WndState* cs = LookupUi(c)) RedrawTree(cs, nullptr, flags, false);
+}
+}  // namespace
+
+BOOL RedrawWindow(HWND h, const RECT* rc, HRGN rgn, UINT flags) {
+  QEL_ASSERT_UI("RedrawWindow");
+  WndState* st = LookupUi(h);
+  if (!st) return FALSE;
+  QRegion q;
+  bool have = false;
+  if (rc) {
+    q = QRegion(QRect(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top));
+    have = true;
+  } else if (rgn) {
+    have = RegionOf(rgn, &q);
+  }
+  RedrawTree(st, have ? &q : nullptr, flags, true);
+  return TRUE;
+}
+
+BOOL LockWindowUpdate(HWND h) {
+  static HWND locked = nullptr;
+  if (h) {
+    if (locked) return FALSE;
+    WndState* st = LookupUi(h);
+    if (!st) return FALSE;
+    st->locked = true;
+    if (st->widget) st->widget->setUpdatesEnabled(false);
+    locked = h;
+    return TRUE;
+  }
+  if (WndState* st = LookupUi(locked)) {
+    st->locked = false;
+    if (st->widget) st->widget->setUpdatesEnabled(!st->redrawOff);
+    InvalidateAll(st, true);
+  }
+  locked = nullptr;
+  return TRUE;
+}
+
+HDC BeginPaint(HWND h, LPPAINTSTRUCT ps) {
+  QEL_ASSERT_UI("BeginPaint");
+  WndState* st = LookupUi(h);
+  if (!st || !ps) return nullptr;
+  QRegion upd = st->invalid & ClientRectOf(st);
+  bool erase = st->erase;
+  st->invalid = QRegion();
+  st->erase = false;
+  st->internalPaint = false;
+  DropDirty(st);
+  QRect bound = upd.boundingRect();
+  auto* dc = new CDC;
+  AttachToBacking(st, dc, bound, true);
+  *ps = PAINTSTRUCT{};
+  ps->hdc = dc->m_hDC;
+  ps->rcPaint = RECT{bound.left(), bound.top(), bound.left() + bound.width(), bound.top() + bound.height()};
+  ps->fErase = FALSE;
+  if (erase) {
+    ps->fErase = !SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc->m_hDC), 0);
+    if (!(st = LookupUi(h))) return nullptr;
+  }
+  st->inPaint = true;
+  return ps->hdc;
+}
+
+BOOL EndPaint(HWND h, const PAINTSTRUCT* ps) {
+  WndState* st = LookupUi(h);
+  if (!st || !ps) return FALSE;
+  st->inPaint = false;
+  CDC* dc = CDC::FromHandle(ps->hdc);
+  QRect paint(ps->rcPaint.left, ps->rcPaint.top, ps->rcPaint.right - ps->rcPaint.left,
+              ps->rcPaint.bottom - ps->rcPaint.top);
+  if (dc) Release(st, dc);
+  ShowBackingRect(st, paint);
+  return TRUE;
+}
+
+HDC GetDC(HWND h) {
+  QEL_ASSERT_UI("GetDC");
+  if (!h || IsDesktop(h)) {
+    auto* dc = new CDC;
+    dc->QelAttachImage(&ScreenScratch(), QRect(0, 0, 1, 1));
+    g_screenDCs.push_back(dc);
+    return dc->m_hDC;
+  }
+  WndState* st = LookupUi(h);
+  if (!st) return nullptr;
+  auto* dc = new CDC;
+  AttachToBacking(st, dc, ClientRectOf(st), true);
+  return dc->m_hDC;
+}
+
+HDC GetWindowDC(HWND h) { return GetDC(h); }
+
+int ReleaseDC(HWND h, HDC hdc) {
+  CDC* dc = CDC::FromHandle(hdc);
+  if (!dc) return 0;
+  if (!h || IsDesktop(h)) {
+    auto it = std::find(g_screenDCs.begin(), g_screenDCs.end(), dc);
+    if (it == g_screenDCs.end()) return 0;
+    g_screenDCs.erase(it);
+    dc->QelDetachImage();
+    delete dc;
+    return 1;
+  }
+  WndState* st = LookupUi(h);
+  return st && Release(st, dc) ? 1 : 0;
+}
+
+BOOL QelAttachWindowDC(CDC* dc, HWND h, const RECT* clip) {
+  QEL_ASSERT_UI("QelAttachWindowDC");
+  if (!dc) return FALSE;
+  if (!h || IsDesktop(h)) return dc->QelAttachImage(&ScreenScratch(), QRect(0, 0, 1, 1));
+  WndState* st = LookupUi(h);
+  if (!st) return FALSE;
+  QRect c = clip ? QRect(clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top)
+                 : ClientRectOf(st);
+  AttachToBacking(st, dc, c, false);
+  return TRUE;
+}
+
+void QelDetachWindowDC(CDC* dc, HWND h) {
+  if (!dc) return;
+  WndState* st = h && !IsDesktop(h) ? LookupUi(h) : nullptr;
+  if (!st || !Release(st, dc)) dc->QelDetachImage();
+}
+
+BOOL QelSaveWindowPicture(HWND h, LPCSTR path) {
+  WndState* st = LookupUi(h);
+  if (!st || !path) return FALSE;
+  QImage img = RenderWindow(st);
+  if (img.isNull()) return FALSE;
+  img = img.convertToFormat(QImage::Format_RGB32);
+  // Rows top-down, 4 bytes a pixel (B, G, R, unused): the layout of a 32-bit bitmap's bits.
+  std::vector<unsigned char> bits(static_cast<size_t>(img.width()) * img.height() * 4);
+  for (int y = 0; y < img.height(); ++y)
+    std::memcpy(bits.data() + static_cast<size_t>(y) * img.width() * 4, img.constScanLine(y),
+                static_cast<size_t>(img.width()) * 4);
+  HBITMAP bmp = CreateBitmap(img.width(), img.height(), 1, 32, bits.data());
+  if (!bmp) return FALSE;
+  BOOL ok = QelSaveBitmapFile(bmp, path);
+  DeleteObject(bmp);
+  return ok;
+}
+
+// ---- DC classes.
+CPaintDC::CPaintDC(CWnd* w) : m_hWnd(w ? w->GetSafeHwnd() : nullptr) {
+  WndState* st = m_hWnd ? LookupUi(m_hWnd) : nullptr;
+  if (!st) return;
+  QRegion upd = st->invalid & ClientRectOf(st);
+  bool erase = st->erase;
+  st->invalid = QRegion();
+  st->erase = false;
+  st->internalPaint = false;
+  DropDirty(st);
+  QRect bound = upd.boundingRect();
+  AttachToBacking(st, this, bound, false);
+  m_ps.hdc = m_hDC;
+  m_ps.rcPaint = RECT{bound.left(), bound.top(), bound.left() + bound.width(), bound.top() + bound.height()};
+  if (erase) {
+    HWND h = m_hWnd;
+    m_ps.fErase = !SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(m_hDC), 0);
+    st = LookupUi(h);
+  }
+  if (st) st->inPaint = true;
+}
+
+CPaintDC::~CPaintDC() {
+  WndState* st = m_hWnd ? LookupUi(m_hWnd) : nullptr;
+  if (!st) return;
+  st->inPaint = false;
+  QRect paint(m_ps.rcPaint.left, m_ps.rcPaint.top, m_ps.rcPaint.right - m_ps.rcPaint.left,
+              m_ps.rcPaint.bottom - m_ps.rcPaint.top);
+  Release(st, this);
+  ShowBackingRect(st, paint);
+}
+
+CClientDC::CClientDC(CWnd* w) : m_hWnd(w ? w->GetSafeHwnd() : nullptr) {
+  QelAttachWindowDC(this, m_hWnd, nullptr);
+}
+CClientDC::~CClientDC() { QelDetachWindowDC(this, m_hWnd); }
+
+CWindowDC::CWindowDC(CWnd* w) : m_hWnd(w ? w->GetSafeHwnd() : nullptr) {
+  QelAttachWindowDC(this, m_hWnd, nullptr);
+}
+CWindowDC::~CWindowDC() { QelDetachWindowDC(this, m_hWnd); }
+
+// ---- CWnd painting members.
+void CWnd::Invalidate(BOOL erase) { ::InvalidateRect(m_hWnd, nullptr, erase); }
+void CWnd::InvalidateRect(LPCRECT rc, BOOL erase) { ::InvalidateRect(m_hWnd, rc, erase); }
+void CWnd::InvalidateRgn(CRgn* r, BOOL erase) {
+  ::InvalidateRgn(m_hWnd, r ? (HRGN)r->GetSafeHandle() : nullptr, erase);
+}
+void CWnd::ValidateRect(LPCRECT rc) { ::ValidateRect(m_hWnd, rc); }
+void CWnd::ValidateRgn(CRgn* r) { ::ValidateRgn(m_hWnd, r ? (HRGN)r->GetSafeHandle() : nullptr); }
+void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
+BOOL CWnd::RedrawWindow(LPCRECT rc, CRgn* r, UINT flags) {
+  return ::RedrawWindow(m_hWnd, rc, r ? (HRGN)r->GetSafeHandle() : nullptr, flags);
+}
+BOOL CWnd::GetUpdateRect(LPRECT rc, BOOL erase) { return ::GetUpdateRect(m_hWnd, rc, erase); }
+void CWnd::SetRedraw(BOOL redraw) { SendMessage(WM_SETREDRAW, redraw, 0); }
+BOOL CWnd::LockWindowUpdate() { return ::LockWindowUpdate(m_hWnd); }
+void CWnd::UnlockWindowUpdate() { ::LockWindowUpdate(nullptr); }
+CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
+CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
+int CWnd::ReleaseDC(CDC* dc) { return dc ? ::ReleaseDC(m_hWnd, dc->m_hDC) : 0; }
+CDC* CWnd::BeginPaint(LPPAINTSTRUCT ps) { return CDC::FromHandle(::BeginPaint(m_hWnd, ps)); }
+void CWnd::EndPaint(LPPAINTSTRUCT ps) { ::EndPaint(m_hWnd, ps); }
+
+// ---- System colours: the classic scheme of the platform.
+DWORD GetSysColor(int index) {
+  static const COLORREF colors[31] = {
+      RGB(212, 208, 200), RGB(58, 110, 165), RGB(10, 36, 106),   RGB(128, 128, 128),
+      RGB(212, 208, 200), RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),
+      RGB(0, 0, 0),       RGB(255, 255, 255), RGB(212, 208, 200), RGB(212, 208, 200),
+      RGB(128, 128, 128), RGB(10, 36, 106),   RGB(255, 255, 255), RGB(212, 208, 200),
+      RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(212, 208, 200),
+      RGB(255, 255, 255), RGB(64, 64, 64),    RGB(212, 208, 200), RGB(0, 0, 0),
+      RGB(255, 255, 225), RGB(181, 181, 181), RGB(0, 0, 128),     RGB(166, 202, 240),
+      RGB(192, 192, 192), RGB(10, 36, 106),   RGB(212, 208, 200)};
+  return index >= 0 && index < 31 ? colors[index] : 0;
+}
+
+HBRUSH GetSysColorBrush(int index) {
+  static std::map<int, HBRUSH> brushes;  // kept for the program's life, as the platform's
+  if (index < 0 || index > 30) return nullptr;
+  auto it = brushes.find(index);
+  if (it != brushes.end()) return it->second;
+  HBRUSH b = CreateSolidBrush(GetSysColor(index));
+  brushes[index] = b;
+  return b;
+}

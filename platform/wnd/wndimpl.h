@@ -1,0 +1,219 @@
+// The window layer's internals: the per-window state behind an HWND, the handle registry, the Qt
+// widget of a window, and the services the layer's sources share. Not for use outside platform/.
+#pragma once
+
+#include <QImage>
+#include <QMargins>
+#include <QRect>
+#include <QRegion>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "platform/wnd/wnd.h"
+
+// Checks that a call which touches windows runs on the UI thread (debug builds).
+#ifndef NDEBUG
+#define QEL_ASSERT_UI(what) qelwnd::AssertUiThread(what)
+#else
+#define QEL_ASSERT_UI(what) ((void)0)
+#endif
+
+namespace qelwnd {
+
+class Widget;
+
+// A DC drawing into a window's backing image.
+struct WindowDC {
+  CDC* dc;
+  QRect clip;        // client coordinates
+  bool layerOwned;   // made by GetDC / BeginPaint: deleted on release
+};
+
+struct WndClassInfo {
+  std::string name;
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  int cbWndExtra = 0;
+  HINSTANCE instance = nullptr;
+  HICON icon = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+  std::string menuName;
+};
+
+struct WndState {
+  HWND hwnd = nullptr;
+  CWnd* wnd = nullptr;             // the object the window's messages go to
+  bool layerOwned = false;         // wnd was made by the layer (raw window): deleted with it
+  Widget* widget = nullptr;
+  const WndClassInfo* cls = nullptr;
+  WNDPROC subclassProc = nullptr;  // SetWindowLong(GWL_WNDPROC) chain head, NULL when none
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  UINT_PTR id = 0;                 // child id
+  HMENU menu = nullptr;            // menu of a top-level window
+  HWND parent = nullptr;           // child: parent; top-level: owner
+  LONG_PTR userData = 0;
+  std::vector<LONG_PTR> extra;     // window extra bytes, one slot per 4 bytes
+  std::string text;                // code page 950
+  HFONT font = nullptr;
+  HICON iconBig = nullptr;
+  HICON iconSmall = nullptr;
+  ULONGLONG serial = 0;            // creation order
+
+  // Geometry: the window rectangle (child: parent's client coordinates; top-level: screen) and
+  // the client area's insets in it.
+  QRect rcWindow;
+  QMargins nc;
+  QRect rcNormal;                  // rectangle to restore from maximised/minimised
+  bool created = false;            // WM_CREATE done
+  bool destroying = false;         // DestroyWindow of it or of an ancestor has begun
+  bool destroyStarted = false;     // DestroyWindow of this window itself has begun
+  bool destroySent = false;        // WM_DESTROY has been sent
+
+  // Painting.
+  QRegion invalid;                 // client coordinates
+  bool erase = false;
+  bool internalPaint = false;
+  bool inDirtyList = false;
+  bool inPaint = false;
+  QImage backing;                  // client area, Format_RGB32, made on first use
+  std::vector<WindowDC> dcs;       // DCs drawing into backing
+  bool redrawOff = false;          // WM_SETREDRAW FALSE
+  bool locked = false;             // LockWindowUpdate
+
+  // Input.
+  DWORD trackFlags = 0;            // TrackMouseEvent
+  DWORD hoverTime = 0;
+  bool hoverArmed = false;
+  HWND lastFocus = nullptr;        // focus to give back when a top-level window is activated
+  HCURSOR cursorShown = nullptr;
+
+  bool IsChild() const { return (style & WS_CHILD) != 0; }
+  // A top-level window whose frame the platform's window manager draws.
+  bool Decorated() const {
+    return !IsChild() && ((style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME));
+  }
+  QSize ClientSize() const {
+    return QSize(std::max(0, rcWindow.width() - nc.left() - nc.right()),
+                 std::max(0, rcWindow.height() - nc.top() - nc.bottom()));
+  }
+};
+
+// ---- Registry (registry.cpp).
+WndState* Lookup(HWND h);             // NULL for unknown or stale handles; any thread
+WndState* LookupUi(HWND h);           // UI thread only: no lock
+HWND NewHandle(WndState* st);
+void Unregister(WndState* st);
+bool IsDesktop(HWND h);
+HWND DesktopHandle();
+const std::vector<HWND>& TopLevels();  // top of the z-order first
+void TopLevelAdd(HWND h);
+void TopLevelRemove(HWND h);
+void TopLevelRaise(HWND h);
+void TopLevelLower(HWND h);
+void TopLevelInsertAfter(HWND h, HWND after);
+std::vector<HWND> Children(const WndState* st);  // top of the z-order first
+std::vector<HWND> OwnedWindows(HWND owner);
+const WndClassInfo* FindClass(LPCSTR name);
+const WndClassInfo* DefaultClass();
+WndState* FromCWnd(const CWnd* w);
+void AssertUiThread(const char* what);
+bool OnUiThread();
+// FALSE on the offscreen and minimal platforms (no window system to raise or grab with).
+bool HasWindowSystem();
+
+// ---- Messages (msgqueue.cpp).
+// Runs the window procedure of the window (subclass chain, then its CWnd) on the UI thread.
+LRESULT CallWndProc(WndState* st, UINT msg, WPARAM w, LPARAM l);
+// Input, posted messages and timers pass the thread's pre-translation first; TRUE when consumed.
+BOOL PreTranslate(MSG* msg);
+// The pre-translation and dispatch of a queued message (input, posted, timer).
+void DispatchQueued(MSG& msg);
+DWORD MessageTime();
+void NoteMessageActivity(const MSG& msg);
+// The layer's default processing (DefWindowProc).
+LRESULT DefaultProc(WndState* st, UINT msg, WPARAM w, LPARAM l);
+void EnsureDispatcher();
+bool PostedPending();
+
+// ---- Windows (wnd.cpp).
+BOOL DestroyWindowImpl(HWND h);
+void ApplyGeometry(WndState* st);      // rcWindow/nc -> the widget
+void ApplyGeometry(WndState* st, bool children);
+void RecalcNonClient(WndState* st);    // WM_NCCALCSIZE
+QPoint ClientOriginInParentWidget(const WndState* st);
+QPoint ClientToScreenPt(const WndState* st, QPoint p);
+QPoint ScreenToClientPt(const WndState* st, QPoint p);
+bool IsVisibleImpl(const WndState* st);
+bool IsEnabledImpl(const WndState* st);
+BOOL SetWindowPosImpl(WndState* st, HWND after, int x, int y, int cx, int cy, UINT flags);
+BOOL ShowWindowImpl(WndState* st, int cmd);
+QMargins DefaultNonClient(DWORD style, DWORD exStyle, bool decorated);
+QRect ScreenRect();
+QRect WorkArea();
+
+// ---- Painting (paint.cpp).
+void InvalidateImpl(WndState* st, const QRegion& rgn, bool erase);
+void InvalidateAll(WndState* st, bool erase);
+void ValidateImpl(WndState* st, const QRegion& rgn);
+void DeliverPaint(WndState* st);
+void ResizeBacking(WndState* st);
+QImage& Backing(WndState* st);
+void ShowBackingRect(WndState* st, const QRect& clientRect);
+void DropDirty(WndState* st);
+void PaintNonClient(WndState* st, QPainter& p);
+void DetachWindowDCs(WndState* st);
+QImage RenderWindow(WndState* st);
+QPoint ClientOffsetInWidget(const WndState* st);
+extern WndState* g_inQtPaint;    // the window whose Qt paint event is running
+
+// ---- Input and focus (input.cpp).
+// Hands focus, capture and activation on from a window that is hidden or destroyed.
+void ReleaseInputOf(WndState* st);
+void ActivateTopLevel(HWND h, bool fromPlatform, UINT how);
+HWND ActiveWindow();
+void NoteKeyEvent(UINT vk, bool down);
+void NoteModifiers(Qt::KeyboardModifiers mods);
+void NoteButtons(Qt::MouseButtons buttons);
+UINT KeyFlagsForMouse();
+void SetCursorPosTracked(QPoint global);
+void ArmHover(WndState* st);
+
+// ---- Timers (timer.cpp).
+void KillWindowTimers(HWND h);
+
+// The Qt widget of a window: turns Qt events into the window's messages and shows its backing.
+class Widget : public QWidget {
+public:
+  Widget(WndState* st, QWidget* parent, Qt::WindowFlags flags);
+  ~Widget() override;
+  WndState* state() const { return m_state; }
+  void detachState() { m_state = nullptr; }
+  // Cursor shape as SetCursor set it.
+  void applyCursor(HCURSOR c);
+
+protected:
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery q) const override;
+
+private:
+  WndState* m_state;
+};
+
+}  // namespace qelwnd
+
+// Gives the layer's sources access to CWnd's private members.
+class QelWndAccess {
+public:
+  static qelwnd::WndState*& State(CWnd* w) { return w->m_pState; }
+  static void*& ModalLoop(CWnd* w) { return w->m_pModalLoop; }
+};

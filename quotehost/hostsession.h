@@ -1,0 +1,74 @@
+// CHostSession: the quote host's side of one client connection, apart from the socket: the
+// greeting, request framing, dispatch by function code, the login and the documented answers.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "comm/wire/wirebodies.h"
+#include "comm/wire/wireformat.h"
+
+class CUserStore;
+
+struct QuoteHostConfig {
+  // The user store; without one, logins are anonymous when openLogins is set and refused
+  // otherwise. With a store, its realm and iteration count are the host's.
+  const CUserStore* users = nullptr;
+  bool openLogins = false;
+  std::string realm = "qelw";
+  DWORD iterations = wire::kDefaultLoginIterations;
+  size_t compressAbove = wire::kDefaultCompressAbove;
+  // The market clock (yyyymmdd, hhmmss); default China Standard Time (UTC+8).
+  std::function<void(LONG* date, LONG* time)> clock;
+  // One log line; default none.
+  std::function<void(const std::string&)> log;
+};
+
+class CHostSession {
+ public:
+  CHostSession(const QuoteHostConfig& config, std::string peer);
+
+  // The greeting frame; false when the system gives no random challenge.
+  bool Greeting(std::vector<BYTE>* out);
+  // Takes bytes from the client and appends the answers of every whole request. False when the
+  // connection must be closed (CloseReason says why).
+  bool Feed(const BYTE* data, size_t len, std::vector<BYTE>* out);
+  const std::string& CloseReason() const { return m_closeReason; }
+  bool LoggedIn() const { return m_bLoggedIn; }
+
+ private:
+  using Handler = void (CHostSession::*)(const wire::RequestHead& h, WORD function,
+                                         const BYTE* body, size_t len, std::vector<BYTE>* out);
+  struct Route {
+    WORD function;
+    bool needsLogin;
+    Handler handler;
+  };
+  static const Route kRoutes[];
+
+  void HandleRequest(const wire::RequestHead& h, const BYTE* body, size_t len,
+                     std::vector<BYTE>* out);
+  void Answer(const wire::RequestHead& h, WORD function, const std::vector<BYTE>& body,
+              std::vector<BYTE>* out);
+  void Error(const wire::RequestHead& h, WORD function, WORD code, std::vector<BYTE>* out);
+  void OnServerDate(const wire::RequestHead& h, WORD function, const BYTE* body, size_t len,
+                    std::vector<BYTE>* out);
+  void OnLogin(const wire::RequestHead& h, WORD function, const BYTE* body, size_t len,
+               std::vector<BYTE>* out);
+  void Clock(LONG* date, LONG* time) const;
+  void Log(const std::string& line) const;
+
+  const QuoteHostConfig& m_config;
+  std::string m_peer;
+  std::vector<BYTE> m_in;
+  BYTE m_nonce[wire::kNonceSize] = {};
+  bool m_bGreeted = false;
+  bool m_bLoginTried = false;
+  bool m_bLoggedIn = false;
+  std::string m_user;
+  std::string m_closeReason;
+};
+
+// Error texts of the host by error code (GB-coded).
+const char* HostErrorText(WORD code);

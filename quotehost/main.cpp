@@ -1,0 +1,164 @@
+// quotehost: the project's quote host as a program: options, the user file, and serving until
+// SIGINT or SIGTERM.
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "comm/wire/wirelogin.h"
+#include "quotehost/quotehost.h"
+#include "quotehost/userstore.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: quotehost [--port N] [--bind ADDR] (--users FILE | --open | --demo)\n"
+    "                 [--compress-above BYTES] [--realm NAME] [--quiet]\n"
+    "       quotehost --add-user NAME --users FILE [--realm NAME] [--iterations N]\n"
+    "                 (reads the password from the first line of standard input)\n"
+    "  --port N            port to listen on (default 7709)\n"
+    "  --bind ADDR         address to listen on (default every interface)\n"
+    "  --users FILE        log users in against this user file\n"
+    "  --open              anonymous logins: every user is served\n"
+    "  --demo              anonymous logins (the demo market comes with the market data)\n"
+    "  --compress-above N  deflate answer bodies longer than N bytes (default 512)\n";
+
+std::mutex g_logLock;
+
+void LogLine(const std::string& line) {
+  std::lock_guard<std::mutex> g(g_logLock);
+  time_t now = time(nullptr);
+  struct tm t;
+  localtime_r(&now, &t);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &t);
+  std::fprintf(stderr, "%s %s\n", stamp, line.c_str());
+}
+
+bool ParseInt(const char* s, long lo, long hi, long* out) {
+  char* end = nullptr;
+  long v = std::strtol(s, &end, 10);
+  if (!s[0] || *end || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+int AddUser(const std::string& user, const std::string& file, const std::string& realm,
+            long iterations) {
+  CUserStore store;
+  std::string error;
+  FILE* probe = std::fopen(file.c_str(), "r");
+  if (probe) {
+    std::fclose(probe);
+    if (!store.Load(file.c_str(), &error)) {
+      std::fprintf(stderr, "quotehost: %s\n", error.c_str());
+      return 1;
+    }
+  } else if (!store.SetParams(realm.empty() ? "qelw" : realm,
+                              iterations ? (DWORD)iterations : wire::kDefaultLoginIterations)) {
+    std::fprintf(stderr, "quotehost: bad realm or iteration count\n");
+    return 2;
+  }
+  std::string password;
+  std::getline(std::cin, password);
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  bool ok = store.SetUser(user.c_str(), password.c_str());
+  wire::WipeBytes(password.data(), password.size());
+  if (!ok) {
+    std::fprintf(stderr, "quotehost: bad user name\n");
+    return 2;
+  }
+  if (!store.Save(file.c_str(), &error)) {
+    std::fprintf(stderr, "quotehost: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long port = 7709, compressAbove = (long)wire::kDefaultCompressAbove, iterations = 0;
+  std::string bind, users, realm, addUser;
+  bool open = false, quiet = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char** v) {
+      if (i + 1 >= argc) return false;
+      *v = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    if (a == "--port" && value(&v) && ParseInt(v, 0, 65535, &port)) continue;
+    if (a == "--bind" && value(&v)) { bind = v; continue; }
+    if (a == "--users" && value(&v)) { users = v; continue; }
+    if (a == "--realm" && value(&v)) { realm = v; continue; }
+    if (a == "--add-user" && value(&v)) { addUser = v; continue; }
+    if (a == "--iterations" && value(&v) &&
+        ParseInt(v, wire::kMinLoginIterations, wire::kMaxLoginIterations, &iterations))
+      continue;
+    if (a == "--compress-above" && value(&v) && ParseInt(v, 0, 1L << 30, &compressAbove)) continue;
+    if (a == "--open" || a == "--demo") { open = true; continue; }
+    if (a == "--quiet") { quiet = true; continue; }
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (!addUser.empty()) {
+    if (users.empty()) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+    return AddUser(addUser, users, realm, iterations);
+  }
+  if (users.empty() == !open) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+
+  CUserStore store;
+  QuoteHostConfig config;
+  if (!users.empty()) {
+    std::string error;
+    if (!store.Load(users.c_str(), &error)) {
+      std::fprintf(stderr, "quotehost: %s\n", error.c_str());
+      return 1;
+    }
+    config.users = &store;
+  }
+  config.openLogins = open;
+  if (!realm.empty()) {
+    if (!ValidRealm(realm)) {
+      std::fprintf(stderr, "quotehost: bad realm\n");
+      return 2;
+    }
+    config.realm = realm;
+  }
+  config.compressAbove = (size_t)compressAbove;
+  if (!quiet) config.log = LogLine;
+
+  // The signals are taken by sigwait below, not by the serving threads.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  CQuoteHost host(config);
+  std::string error;
+  if (!host.Start(bind.c_str(), (int)port, &error)) {
+    std::fprintf(stderr, "quotehost: %s\n", error.c_str());
+    return 1;
+  }
+  // Waits for the market data: the data folder and, with --demo, the demo market.
+  int sig = 0;
+  sigwait(&stopSignals, &sig);
+  if (!quiet) LogLine("stopping");
+  host.Stop();
+  return 0;
+}

@@ -1,0 +1,84 @@
+// InitGlobalData: the free-space limit, the reset and defaults it sets, the start-up stamps and
+// the registered messages named after the program folder.
+#include <cstring>
+#include <string>
+
+#include "app/appdirs.h"
+#include "app/editions.h"
+#include "app/features/embui.h"
+#include "app/globalstate.h"
+#include "app/settings/globalobjects.h"
+#include "app/settings/usersettings.h"
+#include "appcore_fixture.h"
+#include "platform/wnd/winapi.h"
+
+namespace {
+
+class GlobalStateTest : public AppCoreTest {};
+
+TEST_F(GlobalStateTest, FreeSpaceLimitIs200MB) {
+  // 512-byte sectors, 8 sectors a cluster: 4096-byte clusters, 256 clusters a MB.
+  EXPECT_TRUE(FreeSpaceEnough(512, 8, 200 * 256));
+  EXPECT_FALSE(FreeSpaceEnough(512, 8, 200 * 256 - 26));   // about 199.9 MB
+  EXPECT_TRUE(FreeSpaceEnough(4096, 1, 0xFFFFFFFFu));      // large disks do not overflow
+  EXPECT_FALSE(FreeSpaceEnough(512, 8, 0));
+}
+
+TEST_F(GlobalStateTest, ClockCheck) {
+  EXPECT_TRUE(LocalTimeUsable(time(nullptr)));
+  EXPECT_TRUE(LocalTimeUsable(0));
+}
+
+TEST_F(GlobalStateTest, InitialisesTheGlobalState) {
+  g_HKVersion = 1;
+  UserSettings.AutoPageTime = 77;
+  EmbUiSettings.NoJY = 1;
+  ASSERT_EQ(InitGlobalData(), 1);
+  EXPECT_EQ(g_HKVersion, 0);
+  EXPECT_EQ(UserSettings.AutoPageTime, 0);
+  EXPECT_EQ(EmbUiSettings.NoJY, 0);
+  EXPECT_STREQ(EmbUiSettings.Sel1Caption, "行情+交易");
+  EXPECT_STREQ(EmbUiSettings.FarnoqDllName, "Orvak.dll");
+  EXPECT_STREQ(g_Level2_SepcComte, "zdcomte.dat");
+  EXPECT_STREQ(g_szVerifyKindName[10], "新OTP验证");
+  EXPECT_STREQ(g_szTradTitle, Trad("Qel集成版").c_str());
+  EXPECT_GT(g_lOpenDate, 20000101);
+  EXPECT_EQ(g_lCurrDate, g_lOpenDate);
+  EXPECT_LT(g_lOpenTime, 240000);
+  ASSERT_NE(g_pInfoTitleTable1, nullptr);
+  EXPECT_EQ(g_pInfoTitleTable1[kInfoTitleTableSize - 1], 0);
+  EXPECT_EQ(g_pInfoBuf[kInfoBufSize - 1], 0);
+  FreeGlobalData();
+  EXPECT_EQ(g_pInfoTitleTable1, nullptr);
+  FreeGlobalData();
+}
+
+TEST_F(GlobalStateTest, FolderMessagesBelongToTheirFolder) {
+  char name[300];
+  BuildFolderMessageName("C:\\A\\", "Query_Account", name, sizeof name);
+  EXPECT_STREQ(name, "C: A Query_Account");
+
+  RegisterProgramMessages("C:\\A\\");
+  UINT first = g_uQueryAccountMsg;
+  EXPECT_GE(first, 0xC000u);
+  EXPECT_EQ(first, RegisterWindowMessageA("C: A Query_Account"));
+  RegisterProgramMessages("C:\\A\\");
+  EXPECT_EQ(g_uQueryAccountMsg, first);
+  RegisterProgramMessages("C:\\B\\");
+  EXPECT_NE(g_uQueryAccountMsg, first);
+  EXPECT_NE(g_uCloseClientMsg, g_uCloseAllClientMsg);
+  EXPECT_EQ(g_uCloseAllClientMsg, RegisterWindowMessageA("_CLOSECLIENT"));
+  // The five of the program's load are registered before any code runs.
+  EXPECT_EQ(g_uSendMineMsg, RegisterWindowMessageA("SendMineMessage"));
+  EXPECT_NE(g_uGGCjzxTitleOKMsg, 0u);
+}
+
+TEST_F(GlobalStateTest, GlobalTextsHoldTheirInitialValues) {
+  EXPECT_STREQ(g_strJcbName, "Qel集成版");
+  EXPECT_STREQ(g_strTitle, "Qel证券分析交易系统");
+  EXPECT_STREQ(g_strF11GgPage, "gg_zxts_sql");
+  EXPECT_STREQ(g_strComViewCode, "601398");
+  EXPECT_STREQ(g_strWebViewCode, "");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Helpers of the connection tests: a sink that records what the connections hand over, and a
+// connect that waits for its result.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "comm/hostconnect.h"
+#include "comm/hostsink.h"
+
+struct Delivered {
+  int conn = 0;
+  wire::AnswerHead head;
+  std::vector<BYTE> body;
+};
+
+// Records every delivery with the connection's inflated body, as the UI thread would see it.
+class TestSink : public CHostSink {
+ public:
+  // Runs inside the delivery, as the frame's 4045 handler would (on the receive thread here).
+  std::function<void(int conn, const wire::AnswerHead& head)> onAnswer;
+  CHostConnect* connects[2] = {nullptr, nullptr};
+
+  void DeliverAnswer(int nConnect, const wire::AnswerHead& head) override {
+    Delivered d;
+    d.conn = nConnect;
+    d.head = head;
+    if (CHostConnect* c = connects[nConnect]) {
+      d.body.assign(c->AnswerBody(), c->AnswerBody() + c->AnswerBodyLen());
+    }
+    if (onAnswer) onAnswer(nConnect, head);
+    std::lock_guard<std::mutex> g(m);
+    answers.push_back(std::move(d));
+    cv.notify_all();
+  }
+  void PostConnectResult(int nConnect, int nCode) override {
+    std::lock_guard<std::mutex> g(m);
+    results.push_back(nCode);
+    cv.notify_all();
+  }
+  void MainConnectionLost(BOOL bSync) override {
+    std::lock_guard<std::mutex> g(m);
+    ++(bSync ? lostSync : lostPosted);
+    cv.notify_all();
+  }
+  void HostInitialising(int) override {
+    std::lock_guard<std::mutex> g(m);
+    ++initialising;
+    cv.notify_all();
+  }
+
+  // The next connect result, or -1 after ms.
+  int WaitResult(int ms) {
+    std::unique_lock<std::mutex> lk(m);
+    if (!cv.wait_for(lk, std::chrono::milliseconds(ms), [&] { return results.size() > taken; }))
+      return -1;
+    return results[taken++];
+  }
+  bool WaitAnswers(size_t n, int ms) {
+    std::unique_lock<std::mutex> lk(m);
+    return cv.wait_for(lk, std::chrono::milliseconds(ms), [&] { return answers.size() >= n; });
+  }
+  bool WaitLost(int ms) {
+    std::unique_lock<std::mutex> lk(m);
+    return cv.wait_for(lk, std::chrono::milliseconds(ms), [&] { return lostPosted > 0; });
+  }
+  size_t AnswerCount() {
+    std::lock_guard<std::mutex> g(m);
+    return answers.size();
+  }
+  Delivered Answer(size_t i) {
+    std::lock_guard<std::mutex> g(m);
+    return i < answers.size() ? answers[i] : Delivered{};
+  }
+
+  std::mutex m;
+  std::condition_variable cv;
+  std::vector<Delivered> answers;
+  std::vector<int> results;
+  size_t taken = 0;
+  int lostSync = 0;
+  int lostPosted = 0;
+  int initialising = 0;
+};
+
+// Connects c to 127.0.0.1:port and starts its threads; the connect result code.
+inline int ConnectAndStart(CHostConnect* c, TestSink* sink, int port) {
+  c->SetHost("127.0.0.1", port);
+  if (!c->Connect()) return -2;
+  int code = sink->WaitResult(5000);
+  if (code == kConnectOk && !c->StartReqThread()) return -3;
+  return code;
+}
+
+inline long long MsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t)
+      .count();
+}

@@ -1,0 +1,454 @@
+// The client against the project's quote host over the loopback: greeting and login, refusals
+// with the documented error answers, echoes, requester-id wrap, compression, bad frames, the
+// server date through the protocol object, the host's sessions and its user file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "comm/hqprotocol.h"
+#include "comm/requester.h"
+#include "comm/wire/wirebodies.h"
+#include "comm/wire/wirecodes.h"
+#include "platform/net/tcp.h"
+#include "quotehost/hostsession.h"
+#include "quotehost/quotehost.h"
+#include "quotehost/userstore.h"
+#include "tests/comm/commtest.h"
+#include "tests/comm/fakehost.h"
+
+namespace {
+
+std::atomic<LONG> g_hostDate{20240105};
+
+class QuoteHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(users.SetParams("qelw-test", wire::kMinLoginIterations));
+    ASSERT_TRUE(users.SetUser("alice", "s3cret"));
+    config.users = &users;
+    config.clock = [](LONG* date, LONG* time) {
+      *date = g_hostDate.load();
+      *time = 93015;
+    };
+    g_hostDate = 20240105;
+    StartHost();
+    SendMode = 1;
+    ServerDate = 0;
+  }
+  void TearDown() override {
+    conn.reset();
+    g_pHostConnect[kQuoteHost] = nullptr;
+    if (host) host->Stop();
+  }
+  void StartHost() {
+    host = std::make_unique<CQuoteHost>(config);
+    std::string error;
+    ASSERT_TRUE(host->Start("127.0.0.1", 0, &error)) << error;
+  }
+  void Connect() {
+    conn = std::make_unique<CHostConnect>(FALSE, &sink);
+    sink.connects[0] = conn.get();
+    g_pHostConnect[kQuoteHost] = conn.get();
+    ASSERT_EQ(kConnectOk, ConnectAndStart(conn.get(), &sink, host->Port()));
+    ASSERT_TRUE(ConnectHostKind(kQuoteHost, kConnectOk));
+  }
+  // Sends one request and waits for its answer; the delivered answer.
+  Delivered Ask(const std::vector<BYTE>& body, WORD kind, WORD requester = 0x1801) {
+    size_t before = sink.AnswerCount();
+    g_CurRequest.requesterId = requester;
+    g_CurRequest.answerKind = kind;
+    EXPECT_TRUE(conn->Send(body.data(), (int)body.size()));
+    EXPECT_TRUE(sink.WaitAnswers(before + 1, 5000));
+    return sink.Answer(before);
+  }
+  // The login as the client's login builders do it: proof on the host's challenge.
+  Delivered Login(WORD function, const char* user, const char* password,
+                  wire::LoginKeys* keysOut = nullptr, wire::LoginRequest* reqOut = nullptr) {
+    const wire::HelloBody* hello = conn->GetHello();
+    EXPECT_NE(nullptr, hello);
+    wire::LoginKeys keys;
+    EXPECT_TRUE(wire::DeriveLoginKeys(hello->realm, user, password, hello->iterations, &keys));
+    wire::LoginRequest q;
+    q.function = function;
+    std::snprintf(q.user, sizeof q.user, "%s", user);
+    wire::RandomBytes(q.clientNonce, sizeof q.clientNonce);
+    wire::MakeLoginProof(keys, function, hello->realm, user, hello->nonce, q.clientNonce, q.proof);
+    std::vector<BYTE> body;
+    wire::EncodeLoginRequest(q, &body);
+    if (keysOut) *keysOut = keys;
+    if (reqOut) *reqOut = q;
+    WORD field = 0;
+    return Ask(body, function == wire::kFuncCheckUser ? wire::kKindCheckUser : wire::kKindLogin,
+               NextRequesterId(&field, 6));
+  }
+  static std::vector<BYTE> ServerDateRequest() {
+    std::vector<BYTE> b;
+    wire::EncodeServerDateRequest(&b);
+    return b;
+  }
+  static wire::ErrorBody ErrorOf(const Delivered& d) {
+    wire::ErrorBody e;
+    EXPECT_TRUE(d.head.IsError());
+    EXPECT_EQ(wire::Fault::None, wire::DecodeError(d.body.data(), d.body.size(), &e));
+    return e;
+  }
+
+  CUserStore users;
+  QuoteHostConfig config;
+  std::unique_ptr<CQuoteHost> host;
+  TestSink sink;
+  std::unique_ptr<CHostConnect> conn;
+};
+
+TEST_F(QuoteHostTest, LoginAcceptsOnlyTheRightPassword) {
+  Connect();
+  EXPECT_STREQ("qelw-test", conn->GetHello()->realm);
+  wire::LoginKeys keys;
+  wire::LoginRequest q;
+  Delivered d = Login(wire::kFuncLoginAlt, "Alice", "s3cret", &keys, &q);
+  EXPECT_EQ(wire::kKindLogin, d.head.answerKind);
+  EXPECT_EQ(6, RequesterType(d.head.requesterId));
+  wire::LoginAnswer a;
+  ASSERT_EQ(wire::Fault::None, wire::DecodeLoginAnswer(d.body.data(), d.body.size(), &a));
+  EXPECT_EQ(1, a.result);
+  EXPECT_STREQ("登录成功", a.message);
+  EXPECT_EQ(20240105, a.serverDate);
+  EXPECT_EQ(9 * 3600 + 30 * 60 + 15, a.hostSeconds);
+  // The host proves it knows the user's server key.
+  EXPECT_TRUE(wire::CheckServerSignature(keys.serverKey, wire::kFuncLoginAlt, "qelw-test", "Alice",
+                                         conn->GetHello()->nonce, q.clientNonce,
+                                         a.serverSignature));
+  Delivered date = Ask(ServerDateRequest(), wire::kKindServerDate);
+  EXPECT_FALSE(date.head.IsError());
+}
+
+TEST_F(QuoteHostTest, WrongPasswordIsRefusedAndOneAttemptPerConnection) {
+  Connect();
+  wire::LoginAnswer a;
+  Delivered d = Login(wire::kFuncLoginAlt, "alice", "guess");
+  ASSERT_EQ(wire::Fault::None, wire::DecodeLoginAnswer(d.body.data(), d.body.size(), &a));
+  EXPECT_EQ(0, a.result);
+  EXPECT_EQ(wire::kErrNotLoggedIn, ErrorOf(Ask(ServerDateRequest(), 40)).code);
+  d = Login(wire::kFuncLoginAlt, "alice", "s3cret");   // too late on this connection
+  ASSERT_EQ(wire::Fault::None, wire::DecodeLoginAnswer(d.body.data(), d.body.size(), &a));
+  EXPECT_EQ(0, a.result);
+
+  Connect();                                           // a new connection, a new challenge
+  d = Login(wire::kFuncCheckUser, "alice", "s3cret");
+  EXPECT_EQ(wire::kKindCheckUser, d.head.answerKind);
+  wire::CheckUserAnswer c;
+  ASSERT_EQ(wire::Fault::None, wire::DecodeCheckUserAnswer(d.body.data(), d.body.size(), &c));
+  EXPECT_EQ(0, c.result);                              // 0: accepted
+  Connect();
+  d = Login(wire::kFuncLoginAlt, "mallory", "s3cret");
+  ASSERT_EQ(wire::Fault::None, wire::DecodeLoginAnswer(d.body.data(), d.body.size(), &a));
+  EXPECT_EQ(0, a.result);
+}
+
+TEST_F(QuoteHostTest, RefusalsAreErrorAnswersThatEchoTheRequest) {
+  Connect();
+  SendMode = 2;
+  Delivered d = Ask(ServerDateRequest(), 40, 0x0C07);
+  EXPECT_EQ(wire::kErrNotLoggedIn, ErrorOf(d).code);
+  EXPECT_STREQ("请先登录主站", ErrorOf(d).text);
+  EXPECT_EQ(0x0C07, d.head.requesterId);
+  EXPECT_EQ(40, d.head.answerKind);
+  EXPECT_EQ(2, d.head.mode);
+  EXPECT_EQ(wire::kFuncServerDate, d.head.function);
+  SendMode = 1;
+
+  Login(wire::kFuncLoginAlt, "alice", "s3cret");
+  const BYTE quotes[] = {0x3E, 0x05, 1, 0, 0};          // 1342 is not served by the core
+  d = Ask(std::vector<BYTE>(quotes, quotes + sizeof quotes), MakeUnitAnswerKind(3, 99), 0x0812);
+  EXPECT_EQ(wire::kErrNotServed, ErrorOf(d).code);
+  EXPECT_EQ(1342, d.head.function);
+  EXPECT_EQ(MakeUnitAnswerKind(3, 99), d.head.answerKind);
+  EXPECT_EQ(0x0812, d.head.requesterId);
+
+  const BYTE shortLogin[] = {30, 0, 'a'};
+  d = Ask(std::vector<BYTE>(shortLogin, shortLogin + sizeof shortLogin), 123);
+  EXPECT_EQ(wire::kErrBadRequest, ErrorOf(d).code);
+  std::vector<BYTE> longDate = ServerDateRequest();
+  longDate.push_back(0);
+  EXPECT_EQ(wire::kErrBadRequest, ErrorOf(Ask(longDate, 40)).code);
+  EXPECT_TRUE(conn->IsConnected());                    // refusals keep the connection
+}
+
+TEST_F(QuoteHostTest, RequesterIdsWrapAfter1023To1) {
+  Connect();
+  Login(wire::kFuncLoginAlt, "alice", "s3cret");
+  WORD field = 0;
+  std::vector<WORD> seen;
+  for (int i = 0; i < 1030; ++i) {
+    Delivered d = Ask(ServerDateRequest(), 40, NextRequesterId(&field, 2));
+    ASSERT_FALSE(d.head.IsError());
+    seen.push_back(d.head.requesterId);
+  }
+  EXPECT_EQ(2 * 1024 + 1, seen[0]);
+  EXPECT_EQ(2 * 1024 + 1023, seen[1022]);
+  EXPECT_EQ(2 * 1024 + 1, seen[1023]);
+  EXPECT_EQ(2 * 1024 + 7, seen[1029]);
+  for (WORD id : seen) EXPECT_EQ(2, RequesterType(id));
+}
+
+// Reads one whole answer frame from a plain socket.
+bool ReadAnswer(SOCKET s, wire::AnswerHead* h, std::vector<BYTE>* body) {
+  BYTE head[wire::kAnswerHeadSize];
+  if (QelRecvAll(s, head, sizeof head, 5000) != 0) return false;
+  if (wire::DecodeAnswerHead(head, sizeof head, h) != wire::Fault::None) return false;
+  std::vector<BYTE> wireBody(h->wireLen);
+  if (h->wireLen && QelRecvAll(s, wireBody.data(), wireBody.size(), 5000) != 0) return false;
+  return wire::InflateAnswerBody(*h, wireBody.data(), wireBody.size(), body) == wire::Fault::None;
+}
+
+TEST_F(QuoteHostTest, ServesManyClientsAtOnce) {
+  constexpr int kClients = 6;
+  std::vector<SOCKET> clients;
+  for (int i = 0; i < kClients; ++i) {
+    int err = 0;
+    SOCKET s = QelConnectTcp("127.0.0.1", host->Port(), 2000, nullptr, &err);
+    ASSERT_NE(INVALID_SOCKET, s);
+    wire::AnswerHead h;
+    std::vector<BYTE> body;
+    ASSERT_TRUE(ReadAnswer(s, &h, &body));
+    EXPECT_TRUE(h.IsHello());
+    clients.push_back(s);
+  }
+  EXPECT_EQ((size_t)kClients, host->ClientCount());
+  // Every client asks at once; each gets its own answer with its own requester id.
+  for (int i = 0; i < kClients; ++i) {
+    std::vector<BYTE> frame, request = ServerDateRequest();
+    wire::BuildRequest(&frame, (WORD)(0x0400 + i), 40, 1, request.data(), request.size());
+    ASSERT_EQ(0, QelSendAll(clients[i], frame.data(), frame.size(), 1000));
+  }
+  for (int i = 0; i < kClients; ++i) {
+    Delivered d;
+    ASSERT_TRUE(ReadAnswer(clients[i], &d.head, &d.body));
+    EXPECT_EQ(0x0400 + i, d.head.requesterId);
+    EXPECT_EQ(wire::kErrNotLoggedIn, ErrorOf(d).code);
+    closesocket(clients[i]);
+  }
+}
+
+TEST_F(QuoteHostTest, BodiesAboveTheThresholdArriveCompressed) {
+  host->Stop();
+  config.compressAbove = 0;
+  StartHost();
+  Connect();
+  Delivered d = Login(wire::kFuncLoginAlt, "alice", "s3cret");
+  EXPECT_TRUE(d.head.IsCompressed());
+  wire::LoginAnswer a;
+  ASSERT_EQ(wire::Fault::None, wire::DecodeLoginAnswer(d.body.data(), d.body.size(), &a));
+  EXPECT_EQ(1, a.result);
+}
+
+TEST_F(QuoteHostTest, ServerDateThroughTheProtocolObject) {
+  Connect();
+  CHostConnect ext(TRUE, &sink);
+  g_pHostConnect[kExtHost] = &ext;
+  CHqProtocol protocol;
+  ASSERT_TRUE(protocol.Init());
+  g_pHostConnect[kExtHost] = nullptr;
+  Login(wire::kFuncLoginAlt, "alice", "s3cret");
+
+  std::vector<int> results;
+  sink.onAnswer = [&](int, const wire::AnswerHead& h) {
+    if (h.answerKind == 40) results.push_back(protocol.GetServerDateAns());
+  };
+  g_CurRequest.answerKind = 40;
+  auto ask = [&] {
+    size_t n = sink.AnswerCount();
+    ASSERT_TRUE(protocol.ReqServerDate());
+    ASSERT_TRUE(sink.WaitAnswers(n + 1, 5000));
+  };
+  ask();
+  EXPECT_EQ(20240105, ServerDate);
+  EXPECT_EQ(9 * 3600 + 30 * 60 + 15, g_HqServerClock.lHostSeconds);
+  ask();
+  g_hostDate = 20240108;   // the host's day changed
+  ask();
+  EXPECT_EQ((std::vector<int>{0, 0, 2}), results);
+  EXPECT_EQ(20240108, ServerDate);
+
+  conn->Close();
+  EXPECT_FALSE(protocol.ReqServerDate());   // no request to a host that is not connected
+}
+
+TEST(ServerDateAnswer, NoticeStampAndBadBodies) {
+  FakeHost fake;
+  TestSink sink;
+  CHostConnect quote(FALSE, &sink), ext(TRUE, &sink);
+  g_pHostConnect[kQuoteHost] = &quote;
+  g_pHostConnect[kExtHost] = &ext;
+  CHqProtocol protocol;
+  ASSERT_TRUE(protocol.Init());
+  ASSERT_EQ(kConnectOk, ConnectAndStart(&quote, &sink, fake.Port()));
+  ServerDate = 20240105;
+  std::vector<int> results;
+  sink.onAnswer = [&](int, const wire::AnswerHead&) {
+    results.push_back(protocol.GetServerDateAns());
+  };
+  auto answer = [&](LONG date, DWORD stamp, bool asError = false) {
+    size_t i = fake.RequestCount();
+    g_CurRequest.answerKind = 40;
+    ASSERT_TRUE(protocol.ReqServerDate());
+    ASSERT_TRUE(fake.WaitRequests(i + 1, 2000));
+    std::vector<BYTE> body;
+    if (asError) {
+      wire::EncodeError(wire::kErrNotLoggedIn, "", &body);
+    } else {
+      wire::EncodeServerDateAnswer({date, 100000, stamp}, &body);
+    }
+    fake.Answer(i, body, asError ? wire::kFlagError : 0);
+    ASSERT_TRUE(sink.WaitAnswers(i + 1, 2000));
+  };
+  answer(20240105, 11);   // the first stamp is taken, not reported
+  answer(20240105, 11);
+  answer(20240105, 12);   // the notice changed
+  answer(20240106, 12);   // the date changed
+  answer(0, 0, true);     // an error answer is no date
+  EXPECT_EQ((std::vector<int>{0, 0, 1, 2, 0}), results);
+  EXPECT_TRUE(quote.IsConnected());
+
+  // A server-date answer whose body is not one closes the connection.
+  size_t i = fake.RequestCount();
+  ASSERT_TRUE(protocol.ReqServerDate());
+  ASSERT_TRUE(fake.WaitRequests(i + 1, 2000));
+  fake.Answer(i, {1, 2, 3});
+  ASSERT_TRUE(sink.WaitAnswers(i + 1, 2000));
+  EXPECT_FALSE(quote.IsConnected());
+  EXPECT_EQ(0, results.back());
+  g_pHostConnect[kQuoteHost] = g_pHostConnect[kExtHost] = nullptr;
+}
+
+TEST_F(QuoteHostTest, ForeignBytesCloseTheClient) {
+  int err = 0;
+  SOCKET s = QelConnectTcp("127.0.0.1", host->Port(), 2000, nullptr, &err);
+  ASSERT_NE(INVALID_SOCKET, s);
+  BYTE greeting[64];
+  ASSERT_GT(QelRecvSome(s, greeting, sizeof greeting, 2000), 0);
+  const char http[] = "GET / HTTP/1.0\r\n\r\n";
+  ASSERT_EQ(0, QelSendAll(s, http, sizeof http - 1, 1000));
+  BYTE buf[256];
+  EXPECT_EQ(0, QelRecvSome(s, buf, sizeof buf, 3000));   // closed, nothing answered
+  closesocket(s);
+}
+
+TEST_F(QuoteHostTest, BusyHostRefusesTheExtraClient) {
+  host->Stop();
+  host = std::make_unique<CQuoteHost>(config);
+  host->SetMaxClients(1);
+  std::string error;
+  ASSERT_TRUE(host->Start("127.0.0.1", 0, &error));
+  Connect();
+  TestSink sink2;
+  CHostConnect second(FALSE, &sink2);
+  EXPECT_EQ(kConnectNotOurHost, ConnectAndStart(&second, &sink2, host->Port()));
+  EXPECT_TRUE(conn->IsConnected());
+}
+
+TEST(HostSession, SplitAndPipelinedRequestsGiveTheSameAnswers) {
+  QuoteHostConfig config;
+  config.openLogins = true;
+  std::vector<BYTE> stream;
+  for (WORD f : {wire::kFuncServerDate, (WORD)709, (WORD)9999}) {
+    const BYTE body[2] = {(BYTE)f, (BYTE)(f >> 8)};
+    wire::BuildRequest(&stream, (WORD)(0x400 + f), 41, 1, body, 2);
+  }
+  CHostSession whole(config, "a"), split(config, "b");
+  std::vector<BYTE> out1, out2;
+  ASSERT_TRUE(whole.Feed(stream.data(), stream.size(), &out1));
+  for (BYTE b : stream) ASSERT_TRUE(split.Feed(&b, 1, &out2));
+  EXPECT_EQ(out1, out2);
+  size_t at = 0, answers = 0;
+  while (at < out1.size()) {
+    wire::AnswerHead h;
+    wire::Fault f;
+    size_t n = wire::SplitAnswer(out1.data() + at, out1.size() - at, &h, &f);
+    ASSERT_GT(n, 0u);
+    EXPECT_TRUE(h.IsError());
+    at += n;
+    ++answers;
+  }
+  EXPECT_EQ(3u, answers);
+
+  CHostSession bad(config, "c");
+  const BYTE junk[12] = {0xA7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2};
+  EXPECT_FALSE(bad.Feed(junk, sizeof junk, &out1));
+  EXPECT_FALSE(bad.CloseReason().empty());
+  EXPECT_FALSE(bad.Feed(stream.data(), stream.size(), &out1));   // stays closed
+}
+
+TEST(HostSession, AnonymousAndClosedLogins) {
+  wire::LoginRequest q;
+  q.function = wire::kFuncLoginAlt;
+  std::snprintf(q.user, sizeof q.user, "newjy");
+  std::vector<BYTE> body, frame;
+  wire::EncodeLoginRequest(q, &body);
+  wire::BuildRequest(&frame, 0x1801, 123, 1, body.data(), body.size());
+  for (bool open : {true, false}) {
+    QuoteHostConfig config;
+    config.openLogins = open;   // without a user store and not open: nobody logs in
+    CHostSession s(config, "p");
+    std::vector<BYTE> greeting, out;
+    ASSERT_TRUE(s.Greeting(&greeting));
+    ASSERT_TRUE(s.Feed(frame.data(), frame.size(), &out));
+    wire::AnswerHead h;
+    wire::Fault f;
+    ASSERT_EQ(out.size(), wire::SplitAnswer(out.data(), out.size(), &h, &f));
+    std::vector<BYTE> raw;
+    ASSERT_EQ(wire::Fault::None, wire::InflateAnswerBody(h, out.data() + 16, h.wireLen, &raw));
+    wire::LoginAnswer a;
+    ASSERT_EQ(wire::Fault::None, wire::DecodeLoginAnswer(raw.data(), raw.size(), &a));
+    EXPECT_EQ(open ? 1 : 0, a.result);
+    EXPECT_EQ(open, s.LoggedIn());
+  }
+}
+
+TEST(HostUsers, FileKeepsKeysNotPasswords) {
+  char dir[] = "/tmp/qel_users_XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(dir));
+  std::string path = std::string(dir) + "/users.txt";
+  CUserStore store;
+  ASSERT_TRUE(store.SetParams("qelw", wire::kMinLoginIterations));
+  ASSERT_TRUE(store.SetUser("Alice", "pa55word"));
+  ASSERT_TRUE(store.SetUser("张三", "另一个"));
+  EXPECT_FALSE(store.SetUser("two words", "x"));
+  std::string error;
+  ASSERT_TRUE(store.Save(path.c_str(), &error)) << error;
+  struct stat st;
+  ASSERT_EQ(0, stat(path.c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(std::string::npos, text.str().find("pa55word"));
+
+  CUserStore loaded;
+  ASSERT_TRUE(loaded.Load(path.c_str(), &error)) << error;
+  EXPECT_EQ(2u, loaded.Count());
+  EXPECT_EQ(wire::kMinLoginIterations, loaded.Iterations());
+  const HostUser* u = loaded.Find("ALICE");
+  ASSERT_NE(nullptr, u);
+  wire::LoginKeys keys;
+  ASSERT_TRUE(wire::DeriveLoginKeys("qelw", "alice", "pa55word", wire::kMinLoginIterations, &keys));
+  EXPECT_EQ(0, std::memcmp(keys.storedKey, u->storedKey, sizeof keys.storedKey));
+  EXPECT_NE(nullptr, loaded.Find("张三"));
+
+  for (const char* bad : {"qelw-users 2 qelw 4096\n", "qelw-users 1 qelw 10\n",
+                          "qelw-users 1 qelw 4096\nbob 00 11\n", "bob 00 11\n"}) {
+    std::ofstream(path) << bad;
+    CUserStore s;
+    EXPECT_FALSE(s.Load(path.c_str(), &error)) << bad;
+  }
+  unlink(path.c_str());
+  rmdir(dir);
+}
+
+}  // namespace

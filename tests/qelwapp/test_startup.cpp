@@ -1,0 +1,400 @@
+// The application object's start-up and shut-down in a temporary program folder: the command-line
+// table, the single-instance guard, and each start-up failure with its own message.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/appdirs.h"
+#include "app/appflags.h"
+#include "app/editions.h"
+#include "app/qelwapp.h"
+#include "app/util/numfmt.h"
+#include "app/util/tradstr.h"
+#include "extlibs/umbrel/umbrel.h"
+#include "platform/sys/codepage.h"
+#include "platform/sys/files.h"
+#include "platform/sys/mutex.h"
+#include "platform/sys/sync.h"
+#include "platform/wnd/msgbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Box {
+  std::string text;  // as shown (Big5)
+  UINT type;
+};
+
+const char* const kModules[] = {"Quorvel.dll", "Gosmer.dll", "QelImage.dll", "Preskin.dll",
+                                "Jelk.dll",    "Yeltor.dll", "QelRun.dll",   "QelDeep.dll",
+                                "Sorvane.exe"};
+
+// A program folder of its own for each test, with the built modules and a Connect.cfg.
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/qelw-startup-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    for (const char* m : kModules) {
+      fs::path from = fs::path(QEL_PROGRAM_DIR) / m;
+      if (fs::exists(from)) fs::copy_file(from, dir_ / m);
+    }
+    WriteConnect("[Other]\nHasLog=1\n[Version]\nNewJy=6\n");
+    WriteVersionFile("[VERSION]\nMAINVERSION=7.20\n", "qel@2@Qelwdq");
+    // The code tables the login would have fetched: one security a market.
+    fs::create_directories(dir_ / "K0002" / "hq_cache");
+    for (const char* table : {"szm.tnf", "shm.tnf"})
+      std::ofstream(dir_ / "K0002" / "hq_cache" / table, std::ios::binary) << std::string(364, '\0');
+    oldCwd_ = fs::current_path();
+    fs::current_path(dir_);
+    ResetGlobals();
+    QelSetMessageBoxHook([this](HWND, LPCSTR text, LPCSTR, UINT type) {
+      boxes_.push_back({text ? text : "", type});
+      return answer_;
+    });
+  }
+  void TearDown() override {
+    QelSetMessageBoxHook(nullptr);
+    fs::current_path(oldCwd_);
+    fs::remove_all(dir_);
+  }
+
+  static void ResetGlobals() {
+    std::memset(g_ProgramDir, 0, sizeof g_ProgramDir);
+    std::memset(g_UserDir, 0, sizeof g_UserDir);
+    g_HasLog = g_DebugMode = g_OnlyOne = g_WhichAutoUpInfo = 0;
+    g_ForbidMsgBox = g_CustomJCB = g_HKVersion = g_HasCL = g_CTPWTVersion = g_QSQYB = 0;
+    g_SupportCloudHQ = 0;
+    g_MAINTC = 0;
+    g_NewJy = 1;
+    std::snprintf(g_ResDllName, sizeof g_ResDllName, "Quorvel.dll");
+    std::snprintf(g_QSID, sizeof g_QSID, "qel");
+    g_bAutoConnect = g_bStartedByTradeProg = g_nLoginMode = 0;
+  }
+
+  void WriteConnect(const std::string& text, const char* name = "Connect.cfg") {
+    std::ofstream(dir_ / name) << text;
+  }
+  void WriteVersionFile(const std::string& text, const char* pass) {
+    std::string path = (dir_ / "qelw.daq").string();
+    ASSERT_TRUE(WriteQelIniFile(path.c_str(), pass, text.data(), text.size()));
+  }
+
+  // Runs InitInstance and ExitInstance on a fresh application object.
+  BOOL Start(const char* cmdLine = "") {
+    CQelWApp app;
+    app.m_lpCmdLine = const_cast<char*>(cmdLine);
+    BOOL ok = app.InitInstance();
+    quit_ = app.m_bQuit;
+    app.ExitInstance();
+    return ok;
+  }
+
+  // The boxes shown, as the GB texts given to AppMessageBox (converted the same way).
+  bool Shown(const char* gb) const {
+    std::string want = ToTradStr(gb);
+    for (const auto& b : boxes_)
+      if (b.text == want) return true;
+    return false;
+  }
+
+  // Every box shown, readable in a failure message.
+  std::string ShownTexts() const {
+    std::string all;
+    for (const auto& b : boxes_) all += QelToUtf8(b.text, CP_BIG5) + "\n";
+    return all;
+  }
+
+  fs::path dir_, oldCwd_;
+  std::vector<Box> boxes_;
+  int answer_ = IDOK;
+  int quit_ = 0;
+};
+
+TEST_F(StartupTest, CleanInstallationRunsToTheMainFrameAndShutsDownQuietly) {
+  EXPECT_FALSE(Start());  // no main frame yet: the start-up ends at its creation
+  EXPECT_TRUE(boxes_.empty()) << ShownTexts();
+  EXPECT_EQ(dir_.string(), fs::path(QelOsPath(g_ProgramDir)).parent_path().string());
+  // The system log has the version line; the debug log the three shut-down phases.
+  std::ifstream sys(dir_ / "K0001" / "qelsys.log");
+  std::string all((std::istreambuf_iterator<char>(sys)), {});
+  EXPECT_NE(std::string::npos, all.find("版本:V7.20"));
+  bool sawExit = false;
+  for (const auto& e : fs::directory_iterator(dir_)) {
+    if (e.path().filename().string().rfind("qelw_", 0) != 0) continue;
+    std::ifstream dbg(e.path());
+    std::string d((std::istreambuf_iterator<char>(dbg)), {});
+    sawExit = d.find("退出交易模块") != std::string::npos &&
+              d.find("退出其它模块") != std::string::npos && d.find("退出程序") != std::string::npos;
+  }
+  EXPECT_TRUE(sawExit);
+}
+
+TEST_F(StartupTest, LowerCaseConnectCfgIsFoundInTheCurrentFolder) {
+  fs::remove(dir_ / "Connect.cfg");
+  WriteConnect("[Version]\nNewJy=6\n", "connect.cfg");
+  Start();
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(dir_.string(), fs::path(QelOsPath(g_ProgramDir)).parent_path().string());
+}
+
+TEST_F(StartupTest, WithoutConnectCfgTheExecutablesFolderIsTheProgramFolder) {
+  fs::remove(dir_ / "Connect.cfg");
+  Start();
+  char exeDir[MAX_PATH];
+  GetModuleDir(exeDir, sizeof exeDir);
+  EXPECT_STREQ(exeDir, g_ProgramDir);
+}
+
+TEST_F(StartupTest, SecondInstanceIsRefusedOrAskedAboutByOnlyOne) {
+  char name[MAX_PATH + 16];
+  {
+    // Learn the program folder the start-up will use, then hold its mutex as an instance would.
+    CQelWApp probe;
+    probe.FindProgramDir();
+  }
+  BuildInstanceMutexName(g_ProgramDir, name, sizeof name);
+  HANDLE other = CreateMutexA(nullptr, FALSE, name);
+  ASSERT_NE(nullptr, other);
+
+  WriteConnect("[Other]\nOnlyOne=1\n[Version]\nNewJy=6\n");
+  EXPECT_FALSE(Start());
+  EXPECT_TRUE(Shown("一个目录下只能运行一个本系统!"));
+  EXPECT_EQ(MB_ICONERROR, boxes_.at(0).type & MB_ICONMASK);
+  EXPECT_EQ(1, quit_);
+  EXPECT_EQ(1u, boxes_.size());
+
+  // Without OnlyOne the user is asked; Cancel quits, OK goes on.
+  WriteConnect("[Version]\nNewJy=6\n");
+  boxes_.clear();
+  answer_ = IDCANCEL;
+  EXPECT_FALSE(Start());
+  ASSERT_EQ(1u, boxes_.size());
+  EXPECT_EQ(MB_ICONWARNING | MB_OKCANCEL, boxes_[0].type);
+  EXPECT_EQ(1, quit_);
+  boxes_.clear();
+  answer_ = IDOK;
+  Start();
+  EXPECT_EQ(1u, boxes_.size());
+  EXPECT_EQ(0, quit_);
+
+  // The companion programs' command lines skip the test.
+  WriteConnect("[Other]\nOnlyOne=1\n[Version]\nNewJy=6\n");
+  for (const char* cmd : {"nodetect", "/hq", "/HQ", "/Wt", "/wt extra"}) {
+    boxes_.clear();
+    Start(cmd);
+    EXPECT_TRUE(boxes_.empty()) << cmd;
+  }
+  // "NoDetect" is not "nodetect".
+  boxes_.clear();
+  Start("NoDetect");
+  EXPECT_TRUE(Shown("一个目录下只能运行一个本系统!"));
+  CloseHandle(other);
+}
+
+TEST_F(StartupTest, CompanionCommandLinesSetTheirFlags) {
+  Start("/HQ");
+  EXPECT_EQ(1, g_bAutoConnect);
+  EXPECT_EQ(0, g_bStartedByTradeProg);
+  ResetGlobals();
+  g_nLoginMode = 2;
+  Start("/wT");
+  EXPECT_EQ(1, g_bStartedByTradeProg);
+  EXPECT_EQ(0, g_nLoginMode);
+}
+
+TEST_F(StartupTest, PostUpdateActionsOnlyWithLowerCaseConnectAndOnlyInsideTheProgramFolder) {
+  fs::path outside = dir_.parent_path() / (dir_.filename().string() + "-outside.txt");
+  std::ofstream(outside) << "keep";
+  std::ofstream(dir_ / "old.txt") << "x";
+  std::ofstream(dir_ / "run.sh") << "#!/bin/sh\necho \"$PWD\" > ran.txt\n";
+  fs::permissions(dir_ / "run.sh", fs::perms::owner_all);
+  WriteConnect("[Version]\nNewJy=6\n[Other]\nAutoupDeleteFile1=old.txt\nAutoupDeleteFile2=../" +
+               outside.filename().string() + "\nAutoupRunFile1=run.sh\n");
+
+  Start("Connect");
+  EXPECT_TRUE(fs::exists(dir_ / "old.txt"));
+
+  Start("connect");
+  EXPECT_FALSE(fs::exists(dir_ / "old.txt"));
+  EXPECT_TRUE(fs::exists(outside));
+  for (int i = 0; i < 100 && !fs::exists(dir_ / "ran.txt"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(dir_ / "ran.txt"));
+  std::ifstream ran(dir_ / "ran.txt");
+  std::string pwd;
+  std::getline(ran, pwd);
+  EXPECT_EQ(fs::canonical(dir_).string(), fs::canonical(pwd).string());
+  fs::remove(outside);
+}
+
+TEST_F(StartupTest, UpdateChannelOutOfRangeWarnsAndGoesOn) {
+  for (const char* v : {"0", "200"}) {
+    WriteConnect(std::string("[Version]\nNewJy=6\n[Other]\nWhichAutoUpInfo=") + v + "\n");
+    WriteVersionFile("[VERSION]\nMAINVERSION=7.20\n", (std::string("qel@") + v + "@Qelwdq").c_str());
+    boxes_.clear();
+    Start();
+    ASSERT_EQ(1u, boxes_.size()) << v;
+    EXPECT_TRUE(Shown("升级标识设置不合法(1-125)"));
+    EXPECT_EQ(std::atoi(v), g_WhichAutoUpInfo);
+  }
+}
+
+TEST_F(StartupTest, VersionFileFailures) {
+  struct Case {
+    const char* what;
+    std::string versionText;
+    const char* pass;  // null: no file
+    const char* message;
+  } cases[] = {
+      {"missing file", "", nullptr, "版本解析出错！"},
+      {"another broker's pass phrase", "[VERSION]\nMAINVERSION=1\n", "zz@2@Qelwdq", "版本解析出错！"},
+      {"cloud quotes without broker id", "[VERSION]\nSupportCloudHQ=1\n", "qel@2@Qelwdq",
+       "支持云行情的话,需要设置qelw.daq的CloudQSID"},
+      {"strategy trading without futures trading", "[VERSION]\nHasCL=1\n", "qel@2@Qelwdq",
+       "策略交易功能需要CTP交易模式！"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir_ / "qelw.daq");
+    if (c.pass) WriteVersionFile(c.versionText, c.pass);
+    boxes_.clear();
+    EXPECT_FALSE(Start()) << c.what;
+    EXPECT_TRUE(Shown(c.message)) << c.what;
+    EXPECT_EQ(1u, boxes_.size()) << c.what;
+    EXPECT_EQ(MB_ICONERROR, boxes_.at(0).type & MB_ICONMASK) << c.what;
+  }
+}
+
+TEST_F(StartupTest, ResourceLibraryFallsBackOnlyFromTheBuiltInName) {
+  fs::rename(dir_ / "Quorvel.dll", dir_ / "Quorvel2.dll");
+  Start();
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_STREQ("Quorvel2.dll", g_ResDllName);
+
+  ResetGlobals();
+  WriteConnect("[Version]\nNewJy=6\nCustomJCB=1\nResDllName=Mine.dll\n");
+  boxes_.clear();
+  EXPECT_FALSE(Start());
+  EXPECT_TRUE(Shown("加载资源文件失败!"));
+  EXPECT_STREQ("Mine.dll", g_ResDllName);
+}
+
+TEST_F(StartupTest, MissingModulesStopWithTheirMessages) {
+  struct Case {
+    const char* module;
+    const char* message;
+    UINT icon;
+  } cases[] = {
+      {"Quorvel.dll", "加载资源文件失败!", MB_ICONWARNING},
+      {"Gosmer.dll", "Gosmer或QelImage.dll模块加载文件失败!", MB_ICONWARNING},
+      {"QelImage.dll", "Gosmer或QelImage.dll模块加载文件失败!", MB_ICONWARNING},
+      {"Sorvane.exe", "版本文件不匹配!缺少Sorvane.exe文件", MB_ICONWARNING},
+      {"Jelk.dll", "交易模块装载失败!请检查运行环境是否完整.", MB_ICONERROR},
+      {"Yeltor.dll", "Yeltor模块装载失败!请检查运行环境是否完整.", MB_ICONERROR},
+      {"QelRun.dll", "QelRun和QelDeep模块装载失败!请检查运行环境是否完整.", MB_ICONERROR},
+      {"QelDeep.dll", "QelRun和QelDeep模块装载失败!请检查运行环境是否完整.", MB_ICONERROR},
+  };
+  fs::path keep = dir_ / "keep";
+  fs::create_directory(keep);
+  for (const auto& c : cases) {
+    fs::rename(dir_ / c.module, keep / c.module);
+    ResetGlobals();
+    boxes_.clear();
+    EXPECT_FALSE(Start()) << c.module;
+    EXPECT_TRUE(Shown(c.message)) << c.module;
+    ASSERT_EQ(1u, boxes_.size()) << c.module;
+    EXPECT_EQ(c.icon, boxes_[0].type & MB_ICONMASK) << c.module;
+    fs::rename(keep / c.module, dir_ / c.module);
+  }
+  // Without its optional URL-parameter module the start-up goes on.
+  fs::remove(dir_ / "Preskin.dll");
+  boxes_.clear();
+  Start();
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(StartupTest, VersionFileChecksOfTheInstallation) {
+  // Trading mode 1 (the default NewJy) belongs to one broker only.
+  WriteConnect("[Other]\n");
+  Start();
+  EXPECT_TRUE(Shown("版本文件不匹配!版本设置不一致"));
+  // A Hong Kong edition needs its Level-2 host file; the reason is then empty.
+  ResetGlobals();
+  WriteConnect("[Version]\nNewJy=6\nHKVersion=1\n");
+  boxes_.clear();
+  Start();
+  EXPECT_TRUE(Shown("版本文件不匹配!"));
+}
+
+TEST_F(StartupTest, TradingHostVersionMustMatchMainTc) {
+  WriteVersionFile("[VERSION]\nMAINTC=99.5\n", "qel@2@Qelwdq");
+  EXPECT_FALSE(Start());
+  EXPECT_TRUE(Shown("版本配置出错！"));
+  // 0 skips the comparison.
+  WriteVersionFile("[VERSION]\nMAINTC=0\n", "qel@2@Qelwdq");
+  boxes_.clear();
+  Start();
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST(StartupHelpers, ExternZhCommandLine) {
+  struct Case {
+    const char* line;
+    int ok;
+    const char* name;
+    const char* password;
+  } cases[] = {
+      {"externzh,alice,secret", 1, "alice", "secret"},
+      {"EXTERNZH,bob,pw", 1, "bob", "pw"},
+      {"externzh,,pw", 0, "", "pw"},
+      {"externzh,alice", 0, "", ""},
+      {"external,alice,pw", 0, "", ""},
+      {"externzh,a,b,c", 1, "a", "b"},
+  };
+  for (const auto& c : cases) {
+    char name[50], pw[50];
+    EXPECT_EQ(c.ok, ParseExternZhCommand(c.line, name, pw)) << c.line;
+    if (c.ok) {
+      EXPECT_STREQ(c.name, name);
+      EXPECT_STREQ(c.password, pw);
+    }
+  }
+  // Each field is cut at 49 characters; an overlong line does no harm.
+  std::string longName(300, 'n'), longPw(300, 'p');
+  std::string line = "externzh," + longName + "," + longPw;
+  char name[50], pw[50];
+  EXPECT_EQ(1, ParseExternZhCommand(line.c_str(), name, pw));
+  EXPECT_EQ(std::string(49, 'n'), name);
+  EXPECT_EQ(std::string(49, 'p'), pw);
+}
+
+TEST(StartupHelpers, MutexNameHoldsTheFolderWithBlanksForBackslashes) {
+  char a[300], b[300];
+  BuildInstanceMutexName("\\Opt\\QelW\\", a, sizeof a);
+  EXPECT_STREQ(" opt qelw qelw mutex", a);
+  BuildInstanceMutexName("\\opt\\QelW2\\", b, sizeof b);
+  EXPECT_STRNE(a, b);
+}
+
+TEST(StartupHelpers, DocumentTemplateTableInOrder) {
+  EXPECT_EQ(132u, g_DocTemplateTable[0].resource);
+  EXPECT_STREQ("HomePage", g_DocTemplateTable[0].typeName);
+  EXPECT_STREQ("Grid", g_DocTemplateTable[1].typeName);
+  EXPECT_STREQ("CZCAnalyView", g_DocTemplateTable[36].viewClass);
+  for (const auto& e : g_DocTemplateTable) {
+    EXPECT_NE(nullptr, e.typeName);
+    EXPECT_EQ('C', e.viewClass[0]);
+  }
+}
+
+}  // namespace

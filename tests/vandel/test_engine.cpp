@@ -1,0 +1,301 @@
+// The engine object: start-up from the formula file, the shipped default set, lookups by number
+// and name, refusals (unknown formulas, bad formulas, bad data), calculation objects, stopping.
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "vandel_test_util.h"
+
+namespace {
+
+// Fills every buffer with a pattern and tells whether it is still there.
+struct Pattern {
+  static void Fill(vt::Outputs& o, int lines, int n) {
+    for (int k = 0; k < lines; ++k)
+      for (int i = 0; i <= 6 * n; ++i) o[k][i] = 1234.5f + i;
+  }
+  static bool Intact(vt::Outputs& o, int lines, int n) {
+    for (int k = 0; k < lines; ++k)
+      for (int i = 0; i <= 6 * n; ++i)
+        if (o[k][i] != 1234.5f + i) return false;
+    return true;
+  }
+};
+
+TEST(Engine, InitNeedsTheFormulaFile) {
+  CMainCalcInterface e;
+  EXPECT_FALSE(e.Init("/nonexistent/folder", "/tmp", "", ""));
+  EXPECT_FALSE(e.Init(QEL_PROGRAM_DIR, QEL_PROGRAM_DIR, "", ""));  // the first answer stays
+  EXPECT_EQ(0, e.GetIndexNum(0));
+
+  vt::TextEngine empty("// no formulas\n");
+  EXPECT_FALSE(empty.ok);
+
+  CMainCalcInterface shipped;
+  std::string dir = std::string(QEL_PROGRAM_DIR) + "\\";  // a trailing separator either way
+  EXPECT_TRUE(shipped.Init(dir.c_str(), "", "", ""));
+  EXPECT_TRUE(shipped.Init(dir.c_str(), "", "", ""));
+}
+
+TEST(Engine, ShippedDefaultSet) {
+  auto e = vt::ShippedEngine();
+  EXPECT_GE(e->GetIndexNum(0), 22);
+  EXPECT_TRUE(e->GetIndexInfo(0, 21));  // the history sort's number for unknown names
+  for (const char* name :
+       {"MA", "MA2", "VOL", "VOL-QEL", "AMO", "AMO-QEL", "VOLATILITY", "MACD", "KDJ", "RSI", "BOLL",
+        "DMI", "WR", "VR", "OBV", "CCI", "SAR", "DMA", "FSL", "TRIX", "BRAR", "CR", "ASI", "EMV",
+        "ROC", "MTM", "PSY", "MCST", "PUCU", "SARWAVE", "ZXNH"})
+    EXPECT_GE(e->GetIndexNo(0, name), 0) << name;
+  for (const char* name : {"BIAS买入", "SAR买入", "KDJ买入", "RSI买入", "MACD买入", "MTM买入"})
+    EXPECT_GE(e->GetIndexNo(1, name), 0) << name;
+  EXPECT_GT(e->GetIndexNum(2), 0);
+  EXPECT_GT(e->GetIndexNum(3), 0);
+  for (BYTE kind = 0; kind < VANDEL_KINDS; ++kind)
+    for (int i = 0; i < e->GetIndexNum(kind); ++i) {
+      const tag_INDEXINFO* r = e->GetIndexInfo(kind, i);
+      VandelCompileError err;
+      EXPECT_FALSE(e->GetCompileError(kind, i, &err)) << r->acName << ": " << err.nLine << ":"
+                                                      << err.nColumn << " " << err.acMessage;
+      EXPECT_EQ(0u, r->dwFlags & IOF_COMPILEFAIL) << r->acName;
+      EXPECT_NE(0u, r->dwFlags & IOF_SYSTEM) << r->acName;
+      EXPECT_EQ(i, r->nIndexNo);
+      EXPECT_EQ(kind, r->nKind);
+      EXPECT_GT(r->nLineNum, 0) << r->acName;
+    }
+  auto line = [&](const char* f, int k) { return std::string(e->GetIndexInfo(0, f)->aLine[k].acName); };
+  EXPECT_EQ("J", line("KDJ", 2));
+  EXPECT_EQ("ADX", line("DMI", 2));
+  EXPECT_EQ("RSI1", line("RSI", 0));
+  EXPECT_EQ("WR1", line("WR", 0));
+  EXPECT_EQ("VR", line("VR", 0));
+  EXPECT_EQ(VANDEL_STYLE_VOLSTICK, e->GetIndexInfo(0, "VOL")->aLine[0].nStyle);
+  EXPECT_EQ(3, e->GetIndexInfo(0, "VOL")->nLineNum);        // volume, then one MA per parameter
+  EXPECT_EQ(5, e->GetIndexInfo(0, "VOL-QEL")->nLineNum);    // three lines, then the MAs
+  EXPECT_NE(0u, e->GetIndexInfo(0, "MA")->dwDrawFlags & IDF_MAIN);
+  EXPECT_NE(0u, e->GetIndexInfo(0, "SAR")->dwDrawFlags & IDF_PRICEDOT);
+  EXPECT_NE(0u, e->GetIndexInfo(0, "PUCU")->dwDrawFlags & IDF_TRACK);
+  EXPECT_GT(e->GetTypeNum(), 0);
+  EXPECT_STREQ("趋势型", e->GetTypeName(2));
+  EXPECT_STREQ("", e->GetTypeName(200));
+  EXPECT_STRNE("", e->GetIndexNote(0, e->GetIndexNo(0, "MACD")));
+  EXPECT_STREQ("", e->GetIndexNote(0, 9999));
+
+  // Every shipped formula computes on the test series.
+  vt::Calc c(*e);
+  auto bars = vt::MakeSeries(600);
+  c->SetData("600000", 1, 4, bars.data(), 600, 0, 0);
+  vt::Outputs o(c, 600);
+  for (BYTE kind = 0; kind < VANDEL_KINDS; ++kind)
+    for (int i = 0; i < e->GetIndexNum(kind); ++i)
+      EXPECT_EQ(600, c->Calc(kind, i, o.Get(), 0, nullptr, nullptr)) << e->GetIndexInfo(kind, i)->acName;
+}
+
+TEST(Engine, LookupsByNumberAndName) {
+  auto e = vt::ShippedEngine();
+  int vq = e->GetIndexNo(0, "VOL-QEL");
+  ASSERT_GE(vq, 0);
+  for (const char* spelling : {"VOL-Qel", "vol-qel", "Vol-QEL"}) EXPECT_EQ(vq, e->GetIndexNo(0, spelling));
+  EXPECT_EQ(e->GetIndexNo(1, "BIAS买入"), e->GetIndexNo(1, "bias买入"));
+  EXPECT_EQ(-1, e->GetIndexNo(0, "NOSUCH"));
+  EXPECT_EQ(-1, e->GetIndexNo(0, "MAC"));
+  EXPECT_EQ(-1, e->GetIndexNo(0, nullptr));
+  EXPECT_EQ(-1, e->GetIndexNo(1, "MACD"));  // names are per kind
+  EXPECT_EQ(nullptr, e->GetIndexInfo(0, "NOSUCH"));
+  EXPECT_EQ(nullptr, e->GetIndexInfo(0, -1));
+  EXPECT_EQ(nullptr, e->GetIndexInfo(0, e->GetIndexNum(0)));
+  EXPECT_EQ(nullptr, e->GetIndexInfo(7, 0));
+  EXPECT_EQ(0, e->GetIndexNum(7));
+  EXPECT_EQ(nullptr, (*e)[7]);
+  EXPECT_EQ(e->GetIndexInfo(0, vq), e->GetIndexInfo(0, "vol-qel"));
+
+  // One contiguous array per kind, its addresses fixed.
+  tag_INDEXINFO* base = (*e)[0];
+  for (int i = 0; i < e->GetIndexNum(0); ++i) EXPECT_EQ(base + i, e->GetIndexInfo(0, i));
+  vt::Calc c(*e);
+  auto bars = vt::MakeSeries(100);
+  c->SetData("1", 0, 4, bars.data(), 100, 0, 0);
+  vt::Outputs o(c, 100);
+  c->Calc(0, vq, o.Get(), 0, nullptr, nullptr);
+  EXPECT_EQ(base, (*e)[0]);
+}
+
+TEST(Engine, CalcRefusalsLeaveTheBuffers) {
+  auto e = vt::ShippedEngine();
+  vt::Calc c(*e);
+  vt::Outputs o(c, 50, 4);
+  Pattern::Fill(o, 4, 50);
+  int macd = e->GetIndexNo(0, "MACD");
+  EXPECT_EQ(-1, c->Calc(0, macd, o.Get(), 0, nullptr, nullptr));  // no bars yet
+  auto bars = vt::MakeSeries(50);
+  EXPECT_EQ(-1, c->SetData("1", 0, 4, nullptr, 5, 0, 0));
+  EXPECT_EQ(-1, c->SetData("1", 0, 4, bars.data(), -1, 0, 0));
+  EXPECT_EQ(nullptr, c->GetBars());
+  ASSERT_EQ(50, c->SetBarData("1", 0, 4, bars.data(), 50, 0, 0));
+  EXPECT_EQ(0, std::memcmp(bars.data(), c->GetBars(), 50 * sizeof(CalcBarRecord)));
+  for (int no : {-1, e->GetIndexNum(0), 9999}) EXPECT_EQ(-1, c->Calc(0, no, o.Get(), 0, nullptr, nullptr));
+  EXPECT_EQ(-1, c->Calc(9, 0, o.Get(), 0, nullptr, nullptr));
+  EXPECT_EQ(-1, c->Calc(0, macd, nullptr, 0, nullptr, nullptr));
+  EXPECT_TRUE(Pattern::Intact(o, 4, 50));
+  EXPECT_EQ(50, c->Calc(0, macd, o.Get(), 0, nullptr, nullptr));
+  EXPECT_FALSE(Pattern::Intact(o, 4, 50));
+
+  EXPECT_EQ(0, c->SetData("1", 0, 4, bars.data(), 0, 0, 0));  // no bars: nothing to write
+  Pattern::Fill(o, 4, 50);
+  EXPECT_EQ(0, c->Calc(0, macd, o.Get(), 0, nullptr, nullptr));
+  EXPECT_TRUE(Pattern::Intact(o, 4, 50));
+}
+
+TEST(Engine, BadFormulasAreMarkedAndRefused) {
+  vt::TextEngine te(
+      vt::Block("GOOD", "X:C*2;") +
+      vt::Block("BAD", "X:C*2;\nY:MA(C,;") +
+      "#FORMULA SKIPPED\n#KIND 9\nX:C;\n#END\n" +
+      vt::Block("good", "X:C;") +  // the same name again, other case
+      "#FORMULA NOEND\n#KIND 0\nX:C;\n");
+  ASSERT_TRUE(te.ok);
+  CMainCalcInterface& e = te.engine;
+  ASSERT_EQ(2, e.GetIndexNum(0));
+  int bad = e.GetIndexNo(0, "BAD");
+  ASSERT_EQ(1, bad);
+  const tag_INDEXINFO* r = e.GetIndexInfo(0, bad);
+  EXPECT_NE(0u, r->dwFlags & IOF_COMPILEFAIL);
+  EXPECT_EQ(0, r->nLineNum);
+  VandelCompileError err;
+  ASSERT_TRUE(e.GetCompileError(0, bad, &err));
+  EXPECT_EQ(2, err.nLine);
+  EXPECT_EQ(8, err.nColumn);
+  EXPECT_GT(std::strlen(err.acMessage), 0u);
+  EXPECT_FALSE(e.GetCompileError(0, 0, &err));
+
+  vt::Calc c(e);
+  auto bars = vt::MakeSeries(20);
+  c->SetData("1", 0, 4, bars.data(), 20, 0, 0);
+  vt::Outputs o(c, 20, 2);
+  Pattern::Fill(o, 2, 20);
+  EXPECT_EQ(-1, c->Calc(0, bad, o.Get(), 0, nullptr, nullptr));
+  EXPECT_TRUE(Pattern::Intact(o, 2, 20));
+  EXPECT_EQ(20, c->Calc(0, 0, o.Get(), 0, nullptr, nullptr));
+}
+
+TEST(Engine, FormulaFileHeaderFillsTheRecord) {
+  vt::TextEngine te(
+      "#TYPE 3 能量型\n"
+      "#FORMULA HDR\n#KIND 2\n#DESC 一二三四五六七八九十一二三四五六七八九十一二三四五六\n#GROUP 3\n"
+      "#DRAW MAIN 0x2000\n#OPTION SLOW STAT\n#PARAM LEN 2 100 14 0.5\n#PARAM K 0 3 1.5\n"
+      "#REFLINE 20 -80.5\n#PRECISION 3 1\n#NOTE 第一行\n#NOTE 第二行\n\nX:C*K;\n#END\n"
+      "#FORMULA BADPARAM\n#KIND 0\n#PARAM P 10 1 5\nX:C;\n#END\n");
+  ASSERT_TRUE(te.ok);
+  CMainCalcInterface& e = te.engine;
+  EXPECT_EQ(0, e.GetIndexNum(0));  // min above max: the block is skipped
+  const tag_INDEXINFO* r = e.GetIndexInfo(2, "HDR");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(48u, std::strlen(r->acDesc));  // cut to 49 bytes without splitting a character
+  EXPECT_EQ(3, r->nType);
+  EXPECT_STREQ("能量型", e.GetTypeName(3));
+  EXPECT_EQ(IDF_MAIN | IDF_TRADABLE, r->dwDrawFlags);
+  EXPECT_EQ(IOF_SYSTEM | IOF_SLOW | IOF_STATDATA, r->dwFlags);
+  ASSERT_EQ(2, r->nParamNum);
+  EXPECT_STREQ("LEN", r->aParam[0].acName);
+  EXPECT_EQ(2.0f, r->aParam[0].fMin);
+  EXPECT_EQ(100.0f, r->aParam[0].fMax);
+  EXPECT_EQ(0.5f, r->aParam[0].fStep);
+  EXPECT_EQ(1.5f, r->aParam[1].fDefault);
+  for (int p = 0; p < VANDEL_PERIODS; ++p) EXPECT_EQ(1.5f, r->aParam[1].afValue[p]);
+  EXPECT_EQ(2, r->nRefLineNum);
+  EXPECT_EQ(-80.5f, r->afRefLine[1]);
+  EXPECT_EQ(3, r->nPrecisionMode);
+  EXPECT_EQ(1, r->nDecimals);
+  EXPECT_STREQ("第一行\n第二行", e.GetIndexNote(2, 0));
+}
+
+TEST(Engine, FutureFunctionsAndBarByBarRuns) {
+  vt::TextEngine te(vt::Block("AHEAD", "X:REFX(C,1);\nY:ZIG(3,10);") +
+                    vt::Block("CAUSAL", "X:EMA(C,5)+MA(C,3);", "#OPTION BARBYBAR\n"));
+  ASSERT_TRUE(te.ok);
+  CMainCalcInterface& e = te.engine;
+  EXPECT_NE(0u, e.GetIndexInfo(0, 0)->dwFlags & IOF_FUTURE);
+  EXPECT_EQ(0u, e.GetIndexInfo(0, 1)->dwFlags & IOF_FUTURE);
+  EXPECT_TRUE(VandelIsBarByBar(e.GetIndexInfo(0, 1)));
+  EXPECT_FALSE(VandelIsBarByBar(e.GetIndexInfo(0, 0)));
+
+  auto bars = vt::MakeSeries(200);
+  vt::Calc c(e);
+  c->SetData("1", 0, 4, bars.data(), 200, 0, 0);
+  vt::Outputs whole(c, 200, 2), each(c, 200, 2);
+  ASSERT_EQ(200, c->Calc(0, 0, whole.Get(), 0, nullptr, nullptr));
+  ASSERT_EQ(200, c->Calc(0, 0, each.Get(), 1, nullptr, nullptr));
+  // Bar by bar, no bar sees the bars after it.
+  for (int i = 0; i < 199; ++i) {
+    EXPECT_FALSE(std::isnan(whole.Array(0)[i]));
+    EXPECT_TRUE(std::isnan(each.Array(0)[i]));
+    EXPECT_EQ(bars[i].fClose, each.Array(1)[i]) << i;  // the zig-zag ends at each bar's close
+  }
+  // A causal formula gives the same either way.
+  ASSERT_EQ(200, c->Calc(0, 1, whole.Get(), 0, nullptr, nullptr));
+  ASSERT_EQ(200, c->Calc(0, 1, each.Get(), 1, nullptr, nullptr));
+  EXPECT_EQ(0, std::memcmp(whole[0], each[0], 200 * sizeof(float)));
+}
+
+TEST(Engine, InvalidParameterValuesFallBackToTheDefault) {
+  auto e = vt::ShippedEngine();
+  tag_INDEXINFO* ma = e->GetIndexInfo(0, "MA");
+  EXPECT_EQ(5.0f, VandelGetParamValue(ma, 0, 99));  // no such period: the default
+  VandelSetParamValue(ma, 0, 99, 8);                 // ignored
+  VandelSetParamValue(ma, 17, 4, 8);                 // ignored
+  EXPECT_TRUE(std::isnan(VandelGetParamValue(ma, 17, 4)));
+  auto bars = vt::MakeSeries(100);
+  vt::Calc c(*e);
+  c->SetData("1", 0, 4, bars.data(), 100, 0, 0);
+  vt::Outputs a(c, 100, 1), b(c, 100, 1);
+  c->Calc(0, ma->nIndexNo, a.Get(), 0, nullptr, nullptr);
+  VandelSetParamValue(ma, 0, 4, NAN);
+  c->Calc(0, ma->nIndexNo, b.Get(), 0, nullptr, nullptr);
+  EXPECT_EQ(0, std::memcmp(a[0], b[0], 100 * sizeof(float)));
+  VandelSetParamValue(ma, 0, 4, 5);
+}
+
+TEST(Engine, CalculationObjects) {
+  auto e = vt::ShippedEngine();
+  CCalcBase* a = e->NewOneCalc(0, 0);
+  CCalcBase* b = e->NewOneCalc(1, 0);
+  ASSERT_TRUE(a && b && a != b);
+  e->DelOneCalc(&a);
+  EXPECT_EQ(nullptr, a);
+  e->DelOneCalc(b);
+  e->DelOneCalc(b);  // already gone: ignored
+
+  CMainCalcInterface other;
+  CCalcBase* foreign = other.NewOneCalc(1, 0);
+  e->DelOneCalc(foreign);  // not this engine's: ignored
+  EXPECT_EQ(nullptr, foreign->GetBars());
+  other.DelOneCalc(&foreign);
+  CCalcBase* null = nullptr;
+  e->DelOneCalc(&null);
+}
+
+TEST(Engine, StopAllCalcEndsARunningCalculation) {
+  vt::TextEngine te(vt::Block("SLOW", "X:ZIG(3,5)+CONST(C);"));
+  ASSERT_TRUE(te.ok);
+  auto bars = vt::MakeSeries(20000);
+  vt::Calc c(te.engine);
+  c->SetData("1", 0, 4, bars.data(), 20000, 0, 0);
+  vt::Outputs o(c, 20000, 1);
+  Pattern::Fill(o, 1, 20000);
+  std::atomic<bool> done{false};
+  int result = 0;
+  std::thread t([&] {
+    result = c->Calc(0, 0, o.Get(), 1, nullptr, nullptr);  // bar by bar: one run per bar
+    done = true;
+  });
+  while (!done) {
+    te.engine.StopAllCalc();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  t.join();
+  EXPECT_EQ(-1, result);
+  EXPECT_TRUE(Pattern::Intact(o, 1, 20000));
+  EXPECT_EQ(20000, c->Calc(0, 0, o.Get(), 0, nullptr, nullptr));  // later runs go on
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// The trading host's loader, initialisation and release (Jelk.dll).
+#include "trade/tcdll.h"
+
+#include "trade/modulebind.h"
+
+namespace {
+// Waits for the formula glue: CalcDataCallBack, CalcCmdCallBack and CalcInfoCallBack are set
+// here with SetTcCallbacks once the host-services callbacks exist.
+JelkCallbacks g_tcCallbacks{};
+}  // namespace
+
+using modulehost::Bind;
+
+void SetTcCallbacks(const JelkCallbacks& callbacks) { g_tcCallbacks = callbacks; }
+
+BOOL LoadTcDll() {
+  if (g_ModuleEntry.hTc != nullptr) return TRUE;
+  HMODULE m = modulehost::OpenModule(TC_DLL_NAME);
+  if (m == nullptr) return FALSE;
+  ModuleEntryPointers e = g_ModuleEntry;
+  bool ok = Bind(m, "Jelk_Init", e.pJelk_Init, true);
+  ok = Bind(m, "Jelk_Exit", e.pJelk_Exit, true) && ok;
+  ok = Bind(m, "Jelk_GetJyStatus", e.pJelk_GetJyStatus, true) && ok;
+  ok = Bind(m, "Jelk_DoBrannokGN", e.pJelk_DoBrannokGN, true) && ok;
+  Bind(m, "Jelk_GetVersion", e.pJelk_GetVersion, false);
+  if (!ok) {
+    FreeLibrary(m);
+    return FALSE;
+  }
+  e.hTc = m;
+  e.tcInitialised = FALSE;
+  g_ModuleEntry = e;
+  return TRUE;
+}
+
+BOOL InitTcDll(const char* brokerId, const char* programDir, const char* userDir,
+               const char* connectCfgPath, const char* resDllName) {
+  auto& e = g_ModuleEntry;
+  if (e.hTc == nullptr) return FALSE;
+  e.tcInitialised = e.pJelk_Init(brokerId, programDir, userDir, connectCfgPath, resDllName,
+                                 &g_tcCallbacks)
+                        ? TRUE
+                        : FALSE;
+  return e.tcInitialised;
+}
+
+void FreeTcDll() {
+  auto& e = g_ModuleEntry;
+  if (e.hTc == nullptr) return;
+  e.pJelk_Exit();
+  FreeLibrary(e.hTc);
+  e.hTc = nullptr;
+  e.tcInitialised = FALSE;
+  e.pJelk_Init = nullptr;
+  e.pJelk_Exit = nullptr;
+  e.pJelk_GetVersion = nullptr;
+  e.pJelk_GetJyStatus = nullptr;
+  e.pJelk_DoBrannokGN = nullptr;
+}
