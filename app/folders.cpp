@@ -35,6 +35,14 @@ const char* const kMovedToUserDir[] = {"user.ini", "user_def.ini", "syscomm.ini"
                                        "userareas.ini", "Scheme.dat", "PriCS.dat", "PriGS.dat",
                                        "gridtab.dat"};
 
+// A folder text into its fixed buffer (folder paths are far shorter than the buffers).
+template <size_t N>
+void SetPath(char (&out)[N], const std::string& path) {
+  size_t n = path.size() < N - 1 ? path.size() : N - 1;
+  std::memcpy(out, path.data(), n);
+  out[n] = 0;
+}
+
 void AppendBackslash(char* path, size_t size) {
   size_t n = std::strlen(path);
   if ((n == 0 || path[n - 1] != '\\') && n + 1 < size) {
@@ -91,8 +99,8 @@ std::string LowerAscii(std::string s) {
 }  // namespace
 
 void SetupUserDirs() {
-  std::snprintf(g_VipdocDir, sizeof g_VipdocDir, "%svipdoc\\", g_ProgramDir);
-  std::snprintf(g_UserDir, sizeof g_UserDir, "%sK0002", g_ProgramDir);
+  SetPath(g_VipdocDir, std::string(g_ProgramDir) + "vipdoc\\");
+  SetPath(g_UserDir, std::string(g_ProgramDir) + "K0002");
   CreateDirectoryA(g_UserDir, nullptr);
   AppendBackslash(g_UserDir, sizeof g_UserDir);
   FetchMachineString();
@@ -111,11 +119,11 @@ void SetupUserDirs() {
         size_t n = std::strlen(g_UserDir);
         if (n > 1) g_UserDir[n - 1] = 0;
       } else {
-        std::snprintf(g_UserDir, sizeof g_UserDir, "%sK%s", habit, g_szMachineStr);
+        SetPath(g_UserDir, std::string(habit) + "K" + g_szMachineStr);
       }
       CreateDirectoryA(g_UserDir, nullptr);
       AppendBackslash(g_UserDir, sizeof g_UserDir);
-      std::snprintf(g_VipdocDir, sizeof g_VipdocDir, "%svipdoc\\", g_UserDir);
+      SetPath(g_VipdocDir, std::string(g_UserDir) + "vipdoc\\");
 
       if (GetPrivateProfileInt("YYB", "RunOnce", 0, yyb) == 0) {
         char defaults[MAX_PATH * 2];

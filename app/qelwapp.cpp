@@ -14,6 +14,7 @@
 #include "app/features/embui.h"
 #include "app/folders.h"
 #include "app/globalstate.h"
+#include "app/settings/colorscheme.h"
 #include "app/settings/globalobjects.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
@@ -34,6 +35,8 @@
 #include "platform/sys/sync.h"
 #include "platform/wnd/msgbox.h"
 #include "platform/wnd/winapi.h"
+#include "toolkit/drawtoolkit.h"
+#include "toolkit/fontfacemap.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
 
@@ -241,9 +244,6 @@ CQelWApp::StepResult CQelWApp::InitGlobalState() {
 // 7. The edition switches of Connect.cfg.
 CQelWApp::StepResult CQelWApp::ReadEditionSwitches() {
   ReadConnectSwitches();
-  GetPrivateProfileString("UserHost", "QSID", "qel", g_QSID, sizeof g_QSID, g_ConnectCfg);
-  g_HKVersion = GetPrivateProfileInt("Version", "HKVersion", 0, g_ConnectCfg) ||
-                GetPrivateProfileInt("Version", "OnlyHK", 0, g_ConnectCfg);
   return StepResult::Next;
 }
 
@@ -316,16 +316,7 @@ CQelWApp::StepResult CQelWApp::ReadVersionFile() {
     return StepResult::End;
   }
   ReadVersionFileSwitches(ini);
-  GetQELProfileString("VERSION", "MAINVERSION", "", g_MAINVERSION, sizeof g_MAINVERSION, ini);
   g_SysLog.WriteLog("版本:V%s", g_MAINVERSION);
-  g_HasCL = GetQELProfileInt("VERSION", "HasCL", 0, ini);
-  char tc[51];
-  GetQELProfileString("VERSION", "MAINTC", "", tc, sizeof tc, ini);
-  g_MAINTC = std::atof(tc);
-  g_QSQYB = GetQELProfileInt("VERSION", "QSQYB", 0, ini);
-  GetQELProfileString("VERSION", "CloudQSID", "", g_CloudQSID, sizeof g_CloudQSID, ini);
-  g_SupportCloudHQ = GetQELProfileInt("VERSION", "SupportCloudHQ", 0, ini);
-  g_CTPWTVersion = GetQELProfileInt("VERSION", "CTPWTVersion", 0, ini);
   if (g_SupportCloudHQ && !g_CloudQSID[0]) {
     CloseQelIni(ini);
     AppMessageBox(nullptr, "支持云行情的话,需要设置qelw.daq的CloudQSID", MB_ICONERROR);
@@ -479,9 +470,13 @@ CQelWApp::StepResult CQelWApp::ApplyCustomSwitches() {
 
 // 24. The settings files.
 CQelWApp::StepResult CQelWApp::LoadSettingsFiles() {
-  // Waits for the settings files: LoadColumnConfig, LoadColorSchemes, ClassXP with EnableClassXP,
-  // LoadBlockCfg and the sector colours, the drawing toolkit's scheme objects, the user-drawn
-  // lines, the overlay settings, the information-provider list.
+  // Waits for the settings files: LoadColumnConfig.
+  LoadColorSchemes();
+  // Waits for the settings files: ClassXP with EnableClassXP, LoadBlockCfg and the sector colours.
+  LoadFontFaceMap();
+  g_DrawToolkit.CreateSchemeObjects();
+  // Waits for the settings files: the user-drawn lines, the overlay settings, the
+  // information-provider list.
   return StepResult::Next;
 }
 
@@ -721,8 +716,8 @@ int CQelWApp::ExitInstance() {
     CloseHandle(m_hInstanceMutex);
     m_hInstanceMutex = nullptr;
   }
-  // Waits for the data caches and the drawing toolkit: FreeIntradayCache, the toolkit's scheme
-  // objects.
+  // Waits for the data caches: FreeIntradayCache.
+  g_DrawToolkit.DeleteSchemeObjects();
   if (g_CTPWTVersion) {
     // Waits for the edition switches: the new-trading flag joins CTPWTVersion here.
     char folder[MAX_PATH * 2];

@@ -179,11 +179,12 @@ void CDrawToolkit::FormatNumber(char* out, size_t size, double value, int decima
     case 3: format = "%9.3f"; break;
     case 4: format = "%9.4f"; break;
     case 5: format = "%9.5f"; break;
-    default:
+    case 2:
       format = "%9.2f";
       if (mode > 0 && value >= 10000) format = "%9.0f";
       else if (mode > 0 && value >= 1000) format = "%9.1f";
       break;
+    default: format = "%9.2f"; break;
   }
   char buf[64];
   std::snprintf(buf, sizeof buf, format, value);

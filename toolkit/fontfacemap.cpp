@@ -2,10 +2,12 @@
 // the font roles (ASCII without case, Chinese faces through their code page 950 or 936 form).
 #include "toolkit/fontfacemap.h"
 
+#include <cstdio>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include "app/appdirs.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
@@ -58,7 +60,12 @@ BOOL LoadFontFaceMap(const char* path) {
   FaceMap& m = Map();
   std::lock_guard<std::mutex> lock(m.mutex);
   m.entries.clear();
-  if (!path || !QelFileExists(path)) return FALSE;
+  char programFile[MAX_PATH * 2];
+  if (!path) {
+    std::snprintf(programFile, sizeof programFile, "%sfontmap.ini", g_ProgramDir);
+    path = programFile;
+  }
+  if (!QelFileExists(path)) return FALSE;
   std::vector<char> buf(32768);
   DWORD n = GetPrivateProfileSection("FontMap", buf.data(), DWORD(buf.size()), path);
   for (DWORD i = 0; i < n;) {

@@ -8,8 +8,9 @@
 
 // Reads section [FontMap] of the file (UTF-8 text, one "face=family" a line; faces compared
 // without ASCII case, a Chinese face in whatever code its settings store it). Replaces the map;
-// FALSE when the file is missing (the map is then empty). path is GB, "\" accepted.
-BOOL LoadFontFaceMap(const char* path);
+// FALSE when the file is missing (the map is then empty). path is GB, "\" accepted; NULL is the
+// program folder's fontmap.ini.
+BOOL LoadFontFaceMap(const char* path = nullptr);
 // Adds or replaces one entry (both UTF-8); an empty family removes it.
 void SetFontFaceMapping(const char* faceUtf8, const char* familyUtf8);
 void ClearFontFaceMap();

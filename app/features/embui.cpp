@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/appdirs.h"
 #include "app/editions.h"
@@ -62,9 +63,8 @@ void ApplyRibbonSkin(char* name, size_t size, int skin) {
   if (skin <= 1) return;
   size_t n = std::strlen(name);
   if (n < 4 || strcasecmp(name + n - 4, ".dll") != 0) return;
-  char base[64];
-  std::snprintf(base, sizeof base, "%.*s", static_cast<int>(n - 4), name);
-  std::snprintf(name, size, "%s%d.dll", base, skin);
+  std::string renamed = std::string(name, n - 4) + std::to_string(skin) + ".dll";
+  if (renamed.size() < size) std::memcpy(name, renamed.c_str(), renamed.size() + 1);
 }
 
 void ReadEmbUiKeys(HQELINI ini, EmbUiSettingsRec& r) {
@@ -207,7 +207,10 @@ void ApplyTradingModeCustomisation(int jyMode) {
 }
 
 void TakeEmbUiResDllName(char* resDllName, size_t size) {
-  if (g_bEmbUiRead && EmbUiSettings.ResDllName[0])
+  // The reader's default is the built-in name: only a file that names another library replaces a
+  // name Connect.cfg gave (CustomJCB).
+  if (g_bEmbUiRead && EmbUiSettings.ResDllName[0] &&
+      strcasecmp(EmbUiSettings.ResDllName, "Quorvel.dll") != 0)
     std::snprintf(resDllName, size, "%s", EmbUiSettings.ResDllName);
 }
 

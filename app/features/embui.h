@@ -131,7 +131,8 @@ int LoadEmbUiSettings(EmbUiSettingsRec& rec);
 // turns on SmscDirectLogin and mode 8 CustomLogoBtnStyle and UseBtn2Back; OppositeMngRight sets
 // the account-management byte to 5 and NoToolBar clears the user's tool-bar setting.
 void ApplyTradingModeCustomisation(int jyMode);
-// The resource library named by the customisation file, when it was read and names one.
+// The resource library named by the customisation file, when it was read and names one other
+// than the built-in "Quorvel.dll" (so a file without the key keeps Connect.cfg's custom name).
 void TakeEmbUiResDllName(char* resDllName, size_t size);
 
 // ---- dsmarket.dat [OEM] -------------------------------------------------------------------------

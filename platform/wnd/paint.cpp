@@ -124,13 +124,30 @@ void DropDirty(WndState* st) {
   g_dirty.erase(std::remove(g_dirty.begin(), g_dirty.end(), st->hwnd), g_dirty.end());
 }
 
+// A window wholly under a visible sibling higher in the z-order (a maximised MDI child under
+// the active one, say) is not painted: its update region waits until it comes up.
+bool Covered(const WndState* st) {
+  while (st && st->IsChild()) {
+    WndState* parent = LookupUi(st->parent);
+    if (!parent) return false;
+    for (HWND s : Children(parent)) {
+      if (s == st->hwnd) break;  // the rest lie below
+      WndState* sib = LookupUi(s);
+      if (sib && (sib->style & WS_VISIBLE) && !sib->destroying && sib->rcWindow.contains(st->rcWindow))
+        return true;
+    }
+    st = parent;
+  }
+  return false;
+}
+
 void DeliverPaint(WndState* st) {
   if (st->inPaint || st->destroying || !st->created) return;
   if (st->invalid.isEmpty() && !st->internalPaint) {
     DropDirty(st);
     return;
   }
-  if (!IsVisibleImpl(st) || st->redrawOff || st->locked) return;
+  if (!IsVisibleImpl(st) || st->redrawOff || st->locked || Covered(st)) return;
   HWND h = st->hwnd;
   st->internalPaint = false;
   SendMessage(h, WM_PAINT, 0, 0);
@@ -218,7 +235,7 @@ void QelFlushPaints() {
         g_dirty.erase(std::remove(g_dirty.begin(), g_dirty.end(), h), g_dirty.end());
         continue;
       }
-      if (!IsVisibleImpl(st) || st->redrawOff || st->locked) continue;
+      if (!IsVisibleImpl(st) || st->redrawOff || st->locked || Covered(st)) continue;
       DeliverPaint(st);
       any = true;
     }

@@ -344,7 +344,11 @@ void Widget::paintEvent(QPaintEvent* e) {
   if (!st->Decorated() && !st->nc.isNull()) PaintNonClient(st, p);
   QPoint off = ClientOffsetInWidget(st);
   QRect r = e->rect() & QRect(off, st->ClientSize());
-  if (!r.isEmpty()) p.drawImage(r.topLeft(), Backing(st), r.translated(-off));
+  if (r.isEmpty()) return;
+  if (st->backing.isNull())
+    p.fillRect(r, Qt::white);  // never painted: no image is made just to show white
+  else
+    p.drawImage(r.topLeft(), st->backing, r.translated(-off));
 }
 
 namespace {

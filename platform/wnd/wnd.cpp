@@ -1925,7 +1925,18 @@ LONG_PTR SetWindowLong(HWND h, int index, LONG_PTR v) {
       break;
     case GWL_USERDATA: st->userData = v; break;
     case GWL_HWNDPARENT:
-      if (!st->IsChild()) st->parent = reinterpret_cast<HWND>(v);
+      // A new owner: the window's widget goes with it (it is destroyed with its owner).
+      if (!st->IsChild()) {
+        HWND owner = reinterpret_cast<HWND>(v);
+        WndState* os = owner && !IsDesktop(owner) ? LookupUi(owner) : nullptr;
+        st->parent = os ? os->hwnd : nullptr;
+        if (st->widget) {
+          bool vis = st->widget->isVisible();
+          st->widget->setParent(os ? os->widget : nullptr, st->widget->windowFlags());
+          ApplyGeometry(st);
+          if (vis) st->widget->show();
+        }
+      }
       break;
     case GWL_WNDPROC:
       st->subclassProc = reinterpret_cast<WNDPROC>(v) == &EntryProc ? nullptr : reinterpret_cast<WNDPROC>(v);

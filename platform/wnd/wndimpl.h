@@ -160,6 +160,7 @@ void InvalidateImpl(WndState* st, const QRegion& rgn, bool erase);
 void InvalidateAll(WndState* st, bool erase);
 void ValidateImpl(WndState* st, const QRegion& rgn);
 void DeliverPaint(WndState* st);
+bool Covered(const WndState* st);
 void ResizeBacking(WndState* st);
 QImage& Backing(WndState* st);
 void ShowBackingRect(WndState* st, const QRect& clientRect);

@@ -168,9 +168,13 @@ TEST_F(EmbUiTest, TradingModeExtrasOverrideTheFile) {
   EXPECT_STREQ(res, "Custom.dll");
 }
 
-TEST_F(EmbUiTest, ResourceLibraryNameStaysWithoutTheFile) {
+TEST_F(EmbUiTest, ResourceLibraryNameStaysWithoutTheFileOrItsKey) {
   LoadEmbUiSettings(EmbUiSettings);
   char res[40] = "Mine.dll";
+  TakeEmbUiResDllName(res, sizeof res);
+  EXPECT_STREQ(res, "Mine.dll");
+  WriteEmbUi("[EMBUI]\r\nQSID=qel\r\n");
+  ASSERT_EQ(LoadEmbUiSettings(EmbUiSettings), 1);
   TakeEmbUiResDllName(res, sizeof res);
   EXPECT_STREQ(res, "Mine.dll");
 }

@@ -307,6 +307,15 @@ TEST_F(ConnectTest, SendRawRefusesWhatIsNoRequestFrame) {
   EXPECT_EQ(5, host.Request(0).head.requesterId);
 }
 
+// A right check byte for an answer header a test has edited.
+void ForgeCheck(std::vector<BYTE>& b) {
+  BYTE rest[wire::kAnswerHeadSize - 1];
+  for (size_t i = 0, j = 0; i < wire::kAnswerHeadSize; ++i) {
+    if (i != 4) rest[j++] = b[i];
+  }
+  b[4] = wire::Crc8(rest, sizeof rest);
+}
+
 // Frames a host must not send: the connection drops them with a logged reason, delivers nothing.
 TEST(ConnectBadFrames, EachClosesTheConnection) {
   auto answer = [](BYTE flags, const std::vector<BYTE>& body, size_t compressAbove) {
@@ -333,11 +342,7 @@ TEST(ConnectBadFrames, EachClosesTheConnection) {
   with("check byte", [](std::vector<BYTE>& b) { b[7] ^= 0x40; });
   with("unknown flag", [](std::vector<BYTE>& b) {
     b[1] |= 0x40;
-    BYTE rest[wire::kAnswerHeadSize - 1];
-    for (size_t i = 0, j = 0; i < wire::kAnswerHeadSize; ++i) {
-      if (i != 4) rest[j++] = b[i];
-    }
-    b[4] = wire::Crc8(rest, sizeof rest);
+    ForgeCheck(b);
   });
   cases.push_back({"second greeting", FakeHost::Greeting()});
   {
@@ -354,11 +359,7 @@ TEST(ConnectBadFrames, EachClosesTheConnection) {
     b[10] = b[13] = 0x01;
     b[11] = b[14] = 0x00;
     b[12] = b[15] = 0x50;                            // 0x500001 bytes
-    BYTE rest[wire::kAnswerHeadSize - 1];
-    for (size_t i = 0, j = 0; i < wire::kAnswerHeadSize; ++i) {
-      if (i != 4) rest[j++] = b[i];
-    }
-    b[4] = wire::Crc8(rest, sizeof rest);
+    ForgeCheck(b);
     wire::AnswerHead check;
     EXPECT_EQ(wire::Fault::BadLength, wire::DecodeAnswerHead(b.data(), b.size(), &check));
     cases.push_back({"oversized", b});

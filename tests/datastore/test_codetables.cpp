@@ -29,13 +29,13 @@ TEST_F(CodeTableTest, IndexSchemeNumbersShenzhenThenShanghai) {
   CHqDataMgr* store = LoadSmall();
   ASSERT_TRUE(store->IsLoaded());
   EXPECT_STREQ(store->GetStockByIndex(0)->Code, "000001");
-  EXPECT_EQ(store->GetStockByIndex(0)->nMarket, 0);
-  EXPECT_EQ(store->GetStockByIndex(2)->nRow, 2);
+  EXPECT_EQ(+store->GetStockByIndex(0)->nMarket, 0);
+  EXPECT_EQ(+store->GetStockByIndex(2)->nRow, 2);
   StockInfo* sh = store->GetStockByIndex(4);
   ASSERT_NE(sh, nullptr);
   EXPECT_STREQ(sh->Code, "600000");
-  EXPECT_EQ(sh->nRow, 1);
-  EXPECT_EQ(sh->nCode, 600000);
+  EXPECT_EQ(+sh->nRow, 1);
+  EXPECT_EQ(+sh->nCode, 600000);
   for (int index : {-1, 6, 19999, 20000, 20001})
     EXPECT_EQ(store->GetStockByIndex(index), nullptr) << index;
   g_HasDS = 1;   // enabled, but no extended table loaded
@@ -46,7 +46,7 @@ TEST_F(CodeTableTest, IndexSchemeNumbersShenzhenThenShanghai) {
   EXPECT_EQ(std::string(store->GetStockByIndex(0)->Name), Trad("平安银行"));
   CurrQuote q;
   ASSERT_TRUE(store->GetCurrQuote(store->GetStockByIndex(4), &q, nullptr, nullptr));
-  EXPECT_FLOAT_EQ(q.fPrevClose, 9.0f);
+  EXPECT_FLOAT_EQ(+q.fPrevClose, 9.0f);
   EXPECT_EQ(g_lCodeTableDate, 20150619);
 }
 
@@ -193,13 +193,13 @@ TEST_F(CodeTableTest, QuoteCachesAreCreatedReadAndSaved) {
   CurrQuote got;
   BookLevels6to10 gotBook;
   ASSERT_TRUE(store->GetCurrQuote(store->GetStockByIndex(0), &got, &gotBook, nullptr));
-  EXPECT_FLOAT_EQ(got.fNow, 11.25f);
-  EXPECT_EQ(got.dwVolume, 500u);
-  EXPECT_FLOAT_EQ(got.fPrevClose, 10.75f);
-  EXPECT_EQ(gotBook.dwStat[0], 77u);
+  EXPECT_FLOAT_EQ(+got.fNow, 11.25f);
+  EXPECT_EQ(+got.dwVolume, 500u);
+  EXPECT_FLOAT_EQ(+got.fPrevClose, 10.75f);
+  EXPECT_EQ(+gotBook.dwStat[0], 77u);
   BestOrderQueue gotQueue;
   ASSERT_TRUE(store->GetOrderQueue(store->GetStockByIndex(0), &gotQueue));
-  EXPECT_EQ(gotQueue.nBuyOrders, 9);
+  EXPECT_EQ(+gotQueue.nBuyOrders, 9);
 }
 
 TEST_F(CodeTableTest, ShortQuoteCacheLeavesTheRestZero) {
@@ -210,15 +210,15 @@ TEST_F(CodeTableTest, ShortQuoteCacheLeavesTheRestZero) {
   CHqDataMgr* store = LoadSmall();
   CurrQuote got;
   ASSERT_TRUE(store->GetCurrQuote(store->GetStockByIndex(0), &got, nullptr, nullptr));
-  EXPECT_FLOAT_EQ(got.fNow, 5.0f);
+  EXPECT_FLOAT_EQ(+got.fNow, 5.0f);
   ASSERT_TRUE(store->GetCurrQuote(store->GetStockByIndex(1), &got, nullptr, nullptr));
-  EXPECT_FLOAT_EQ(got.fNow, 0.0f);
+  EXPECT_FLOAT_EQ(+got.fNow, 0.0f);
   // A record whose row is beyond the count: 0 and the outputs zeroed.
   StockInfo stray = *store->GetStockByIndex(0);
   stray.nRow = 3;
   got.fNow = 1;
   EXPECT_FALSE(store->GetCurrQuote(&stray, &got, nullptr, nullptr));
-  EXPECT_FLOAT_EQ(got.fNow, 0.0f);
+  EXPECT_FLOAT_EQ(+got.fNow, 0.0f);
 }
 
 TEST_F(CodeTableTest, BookCacheWrittenWithLocalRowsKeepsQueuesInPlace) {
@@ -239,7 +239,7 @@ TEST_F(CodeTableTest, BookCacheWrittenWithLocalRowsKeepsQueuesInPlace) {
   ASSERT_EQ(store->LoadCodeTables(false), 1);   // 3 rows read
   BestOrderQueue got;
   ASSERT_TRUE(store->GetOrderQueue(store->GetStockByIndex(2), &got));
-  EXPECT_EQ(got.nBuyOrders, 42);
+  EXPECT_EQ(+got.nBuyOrders, 42);
 }
 
 TEST_F(CodeTableTest, LocalInstrumentsAreAppendedAsShenzhenRows) {
@@ -254,7 +254,7 @@ TEST_F(CodeTableTest, LocalInstrumentsAreAppendedAsShenzhenRows) {
   EXPECT_STREQ(local->Code, "393001");
   EXPECT_EQ(std::string(local->Name), Trad("自定指数"));
   EXPECT_STREQ(local->PyCode, GetQelPYStr("自定指数", 8));
-  EXPECT_EQ(local->nRow, 3);
+  EXPECT_EQ(+local->nRow, 3);
   // Shanghai moved up by one and the code lookups follow.
   EXPECT_STREQ(store->GetStockByIndex(5)->Code, "600000");
   EXPECT_EQ(store->GetIndexByCode("600000", FALSE), 5);
@@ -272,9 +272,9 @@ TEST_F(CodeTableTest, LocalInstrumentsAreAppendedAsShenzhenRows) {
 TEST_F(CodeTableTest, MarksAboveSixteenAreStoredAsZero) {
   WriteBytes(UserPath("mark.dat"), "[MARK]\n00000001=5\n01600000=17\n00399001=16\n");
   CHqDataMgr* store = LoadSmall();
-  EXPECT_EQ(store->GetStockByIndex(0)->nMark, 5);
-  EXPECT_EQ(store->GetStockByIndex(1)->nMark, 16);
-  EXPECT_EQ(store->GetStockByIndex(4)->nMark, 0);
+  EXPECT_EQ(+store->GetStockByIndex(0)->nMark, 5);
+  EXPECT_EQ(+store->GetStockByIndex(1)->nMark, 16);
+  EXPECT_EQ(+store->GetStockByIndex(4)->nMark, 0);
 }
 
 TEST_F(CodeTableTest, BaseReloadThreadResultsArePublishedWhole) {
@@ -287,16 +287,16 @@ TEST_F(CodeTableTest, BaseReloadThreadResultsArePublishedWhole) {
   CHqDataMgr* store = LoadStore(sz, MakeRows(1, 1));
   // The working fields were reset before the thread started.
   StockInfo* s = store->GetStockByIndex(0);
-  EXPECT_FLOAT_EQ(s->fAmountFactor, 1.0f);
-  EXPECT_FLOAT_EQ(s->fReportMonths, 12.0f);
-  EXPECT_EQ(s->wL2Arrive20, 0);
-  EXPECT_EQ(s->lQuoteStamp, 0);
+  EXPECT_FLOAT_EQ(+s->fAmountFactor, 1.0f);
+  EXPECT_FLOAT_EQ(+s->fReportMonths, 12.0f);
+  EXPECT_EQ(+s->wL2Arrive20, 0);
+  EXPECT_EQ(+s->lQuoteStamp, 0);
   for (int i = 0; i < 500 && store->IsBaseInfoThreadRunning(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_FALSE(store->IsBaseInfoThreadRunning());
   EXPECT_TRUE(store->PublishBaseInfo());
   EXPECT_FALSE(store->PublishBaseInfo());
-  EXPECT_FLOAT_EQ(s->fLTAG, 55.0f);
+  EXPECT_FLOAT_EQ(+s->fLTAG, 55.0f);
 
   // Once the main frame exists the reload runs at once, on the records themselves.
   store->SaveAndFree();
@@ -304,7 +304,7 @@ TEST_F(CodeTableTest, BaseReloadThreadResultsArePublishedWhole) {
   ASSERT_EQ(store->LoadCodeTables(false), 1);
   EXPECT_FALSE(store->IsBaseInfoThreadRunning());
   EXPECT_FALSE(store->PublishBaseInfo());
-  EXPECT_FLOAT_EQ(store->GetStockByIndex(0)->fAmountFactor, 1.0f);
+  EXPECT_FLOAT_EQ(+store->GetStockByIndex(0)->fAmountFactor, 1.0f);
   g_bMainFrameCreated = 0;
 }
 
@@ -319,8 +319,8 @@ TEST_F(CodeTableTest, SideRecordsByRowAndIndex) {
   L2StatRec gotA;
   L2FlowStat gotB;
   ASSERT_TRUE(store->GetL2Stat(sh, &gotA, &gotB));
-  EXPECT_EQ(gotA.dwValue[4], 5u);
-  EXPECT_FLOAT_EQ(gotB.fValue6, 2.5f);
+  EXPECT_EQ(+gotA.dwValue[4], 5u);
+  EXPECT_FLOAT_EQ(+gotB.fValue6, 2.5f);
   BYTE block[132];
   std::memset(block, 7, sizeof block);
   store->SetStatBlock(sh, block);

@@ -253,20 +253,20 @@ TEST_F(DsTablesTest, ClocksFollowTheHosts) {
   GetServerLocalTime(&t);
   EXPECT_EQ(t.wHour * 3600 + t.wMinute * 60 + t.wSecond, 36630);
   GetOffsetLocalTime(&t);
-  EXPECT_EQ(t.wHour, 10);
+  EXPECT_EQ(+t.wHour, 10);
 
   g_bHqConnected = 1;
   GetServerLocalTime(&t);
-  EXPECT_EQ(t.wHour, 10);
-  EXPECT_EQ(t.wMinute, 9);
-  EXPECT_EQ(t.wSecond, 59);
+  EXPECT_EQ(+t.wHour, 10);
+  EXPECT_EQ(+t.wMinute, 9);
+  EXPECT_EQ(+t.wSecond, 59);
   EXPECT_EQ(GetServerDate(), 20150619);
 
   SetNow(2015, 6, 19, 0, 30, 0);
   GetOffsetLocalTime(&t);
-  EXPECT_EQ(t.wHour, 23);
-  EXPECT_EQ(t.wMinute, 30);
-  EXPECT_EQ(t.wDay, 19);
+  EXPECT_EQ(+t.wHour, 23);
+  EXPECT_EQ(+t.wMinute, 30);
+  EXPECT_EQ(+t.wDay, 19);
 
   // A market whose day runs from 21:00 to 02:30 reports minute 1470 at 00:30.
   g_lDsTimeOffset = 0;

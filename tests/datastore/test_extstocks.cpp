@@ -95,23 +95,23 @@ TEST_F(ExtStockTest, LoadNumbersExtendedSecuritiesFrom20000) {
   StockInfo* hsi = store->GetStockByIndex(20000);
   ASSERT_NE(hsi, nullptr);
   EXPECT_STREQ(hsi->Code, "HSI");
-  EXPECT_EQ(hsi->nRow, 20000);
-  EXPECT_EQ(hsi->nMarket, 27);
-  EXPECT_EQ(hsi->nExtDecimals, 2);       // the market's default
-  EXPECT_EQ(hsi->wTimeSlot, 1);
+  EXPECT_EQ(+hsi->nRow, 20000);
+  EXPECT_EQ(+hsi->nMarket, 27);
+  EXPECT_EQ(+hsi->nExtDecimals, 2);       // the market's default
+  EXPECT_EQ(+hsi->wTimeSlot, 1);
   EXPECT_EQ(std::string(hsi->Name), Trad("恒生指数"));
-  EXPECT_EQ(hsi->nRegion, -1);
-  EXPECT_FLOAT_EQ(hsi->fDetail116, 0.2f);
-  EXPECT_FLOAT_EQ(hsi->fDetail120, 0.1f);
+  EXPECT_EQ(+hsi->nRegion, -1);
+  EXPECT_FLOAT_EQ(+hsi->fDetail116, 0.2f);
+  EXPECT_FLOAT_EQ(+hsi->fDetail120, 0.1f);
   EXPECT_EQ(store->GetStockByIndex(20008), nullptr);
   EXPECT_EQ(store->GetStockByIndex(19999), nullptr);
   StockInfo* tencent = store->GetStockByIndex(20006);
   ASSERT_NE(tencent, nullptr);
   EXPECT_STREQ(tencent->Name, "00700");   // an empty name takes the code
-  EXPECT_EQ(tencent->nExtDecimals, 3);
+  EXPECT_EQ(+tencent->nExtDecimals, 3);
   StockTimeInfo* times = store->GetExtTimeTable(static_cast<short>(hsi->wTimeSlot));
   ASSERT_NE(times, nullptr);
-  EXPECT_EQ(times->wClose[0], 960);
+  EXPECT_EQ(+times->wClose[0], 960);
   EXPECT_EQ(store->GetExtTimeTable(500), nullptr);
 
   // Code lookups: FindStockByCode ignores case for extended codes, GetIndexByCode does not.
@@ -170,9 +170,9 @@ TEST_F(ExtStockTest, ReloadKeepsIndicesAndMarksLeftOvers) {
   WriteCodes(again);
   store->LoadExtMarkets(FALSE);
   ASSERT_EQ(store->GetExtCount(), 9);
-  EXPECT_EQ(store->GetStockByIndex(20000)->cDetail, 0);
+  EXPECT_EQ(+store->GetStockByIndex(20000)->cDetail, 0);
   EXPECT_EQ(std::string(store->GetStockByIndex(20000)->Name), Trad("恒指"));
-  EXPECT_EQ(store->GetStockByIndex(20001)->cDetail, -1);
+  EXPECT_EQ(+store->GetStockByIndex(20001)->cDetail, -1);
   EXPECT_STREQ(store->GetStockByIndex(20008)->Code, "IF1510");
   ASSERT_EQ(CollectExtStocksOfMarket(47, out, 16, FALSE), 1);
   EXPECT_EQ(out[0], 20008);
@@ -188,9 +188,9 @@ TEST_F(ExtStockTest, ReloadKeepsIndicesAndMarksLeftOvers) {
   CurrQuote got;
   ExtQuoteInfo ext;
   ASSERT_TRUE(store->GetCurrQuote(store->GetStockByIndex(20008), &got, nullptr, &ext));
-  EXPECT_FLOAT_EQ(got.fNow, 3510.0f);
-  EXPECT_EQ(got.dwExtra2, 8u);   // the link to its extended record
-  EXPECT_FLOAT_EQ(store->GetStockByIndex(20008)->fPrevClose, 3500.0f);
+  EXPECT_FLOAT_EQ(+got.fNow, 3510.0f);
+  EXPECT_EQ(+got.dwExtra2, 8u);   // the link to its extended record
+  EXPECT_FLOAT_EQ(+store->GetStockByIndex(20008)->fPrevClose, 3500.0f);
   EXPECT_FLOAT_EQ(store->GetPrevClose(store->GetStockByIndex(20008)), 3500.0f);
   BestOrderQueue queue;
   std::memset(&queue, 0, sizeof queue);
@@ -199,7 +199,7 @@ TEST_F(ExtStockTest, ReloadKeepsIndicesAndMarksLeftOvers) {
   store->SetOrderQueue(47, 20009, &queue);   // beyond the extended count: ignored
   BestOrderQueue gotQueue;
   ASSERT_TRUE(store->GetOrderQueue(store->GetStockByIndex(20008), &gotQueue));
-  EXPECT_EQ(gotQueue.nSellOrders, 4);
+  EXPECT_EQ(+gotQueue.nSellOrders, 4);
   EXPECT_NE(store->GetTfzByIndex(20008), nullptr);
   EXPECT_NE(store->GetExtInfoByIndex(20008), nullptr);
   EXPECT_EQ(store->GetExtInfoByIndex(20009), nullptr);
@@ -250,9 +250,9 @@ TEST_F(ExtStockTest, FuturesUnitsAndContractSizes) {
   CHqDataMgr* store = g_pHqDataMgr;
   store->LoadExtMarkets(FALSE);
   store->FillExtFuturesUnits();
-  EXPECT_EQ(store->GetStockByIndex(20000)->lDetail112, 10);
-  EXPECT_EQ(store->GetStockByIndex(20001)->lDetail112, 1000);
-  EXPECT_EQ(store->GetStockByIndex(20002)->lDetail112, 100);
+  EXPECT_EQ(+store->GetStockByIndex(20000)->lDetail112, 10);
+  EXPECT_EQ(+store->GetStockByIndex(20001)->lDetail112, 1000);
+  EXPECT_EQ(+store->GetStockByIndex(20002)->lDetail112, 100);
   EXPECT_STREQ(store->GetExtInfoByIndex(20000)->Unit, "克");
   EXPECT_STREQ(store->GetExtInfoByIndex(20003)->Unit, "桶");
   EXPECT_STREQ(store->GetExtInfoByIndex(20003)->Currency, "美元");
@@ -279,14 +279,14 @@ TEST_F(ExtStockTest, FuturesOptionDetailsFromTheName) {
   const ExtStockInfo* x = store->GetExtInfoByIndex(20000);
   ASSERT_NE(x, nullptr);
   EXPECT_STREQ(x->Product, "SR");
-  EXPECT_EQ(x->nUnderMarket, 28);
-  EXPECT_EQ(x->cCallPut, 'C');
-  EXPECT_FLOAT_EQ(x->fStrike, 5500.0f);
+  EXPECT_EQ(+x->nUnderMarket, 28);
+  EXPECT_EQ(+x->cCallPut, 'C');
+  EXPECT_FLOAT_EQ(+x->fStrike, 5500.0f);
   EXPECT_STREQ(x->LongName, "SR509-购-5500");
   EXPECT_STREQ(x->UnderCode, "SR509-");
-  EXPECT_EQ(x->lContractMonth, 509);
-  EXPECT_EQ(x->cExerciseStyle, 'A');
-  EXPECT_EQ(x->cMark218, 'M');
+  EXPECT_EQ(+x->lContractMonth, 509);
+  EXPECT_EQ(+x->cExerciseStyle, 'A');
+  EXPECT_EQ(+x->cMark218, 'M');
 }
 
 }  // namespace

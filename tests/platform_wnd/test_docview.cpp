@@ -252,6 +252,11 @@ TEST_F(DocViewTest, TwoChildrenStayMaximisedAndSwitchFocusWithKillBeforeSet) {
   EXPECT_EQ(CWnd::GetFocus(), v2);
   std::vector<UINT> mouse = MessagesOf(g_log, v2->m_hWnd, {WM_MOUSEACTIVATE, WM_SETFOCUS, WM_LBUTTONDOWN, WM_LBUTTONUP});
   EXPECT_EQ(mouse, (std::vector<UINT>{WM_MOUSEACTIVATE, WM_SETFOCUS, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  // Views' class asks for double clicks.
+  g_log.clear();
+  QelTest::DoubleClick(v2->m_hWnd, 30, 30);
+  EXPECT_EQ(MessagesOf(g_log, v2->m_hWnd, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}),
+            (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
 
   // The frame and MDI client grow: the maximised children follow.
   frame->SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOMOVE);

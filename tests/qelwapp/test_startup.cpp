@@ -51,6 +51,9 @@ class StartupTest : public ::testing::Test {
     }
     WriteConnect("[Other]\nHasLog=1\n[Version]\nNewJy=6\n");
     WriteVersionFile("[VERSION]\nMAINVERSION=7.20\n", "qel@2@Qelwdq");
+    const char embui[] = "[EMBUI]\nQSID=qel\n";
+    ASSERT_TRUE(WriteQelIniFile((dir_ / "embui.dai").string().c_str(), "QelEmbUiDai1", embui,
+                                sizeof embui - 1));
     // The code tables the login would have fetched: one security a market.
     fs::create_directories(dir_ / "K0002" / "hq_cache");
     for (const char* table : {"szm.tnf", "shm.tnf"})
@@ -72,13 +75,7 @@ class StartupTest : public ::testing::Test {
   static void ResetGlobals() {
     std::memset(g_ProgramDir, 0, sizeof g_ProgramDir);
     std::memset(g_UserDir, 0, sizeof g_UserDir);
-    g_HasLog = g_DebugMode = g_OnlyOne = g_WhichAutoUpInfo = 0;
-    g_ForbidMsgBox = g_CustomJCB = g_HKVersion = g_HasCL = g_CTPWTVersion = g_QSQYB = 0;
-    g_SupportCloudHQ = 0;
-    g_MAINTC = 0;
-    g_NewJy = 1;
-    std::snprintf(g_ResDllName, sizeof g_ResDllName, "Quorvel.dll");
-    std::snprintf(g_QSID, sizeof g_QSID, "qel");
+    ResetEditionSwitches();
     g_bAutoConnect = g_bStartedByTradeProg = g_nLoginMode = 0;
   }
 
