@@ -1,18 +1,24 @@
-// The store's messages to the main window. Until the main frame exists there is no window to
-// tell, and the messages go nowhere.
+// The store's messages to the main window, through the window layer: posted from any thread,
+// sent only on the UI thread; nothing happens while there is no main window.
 #include "datastore/storenotify.h"
 
+#include "platform/docview/winapp.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wnd.h"
+
+namespace {
+HWND MainWindow() {
+  CWnd* main = AfxGetMainWnd();
+  return main ? main->GetSafeHwnd() : nullptr;
+}
+}  // namespace
+
 void PostToMainWnd(UINT msg, WPARAM wParam, LPARAM lParam) {
-  // Waits for the main frame: PostMessage to AfxGetMainWnd() when a main window exists.
-  (void)msg;
-  (void)wParam;
-  (void)lParam;
+  if (HWND h = MainWindow()) PostMessage(h, msg, wParam, lParam);
 }
 
 LRESULT SendToMainWnd(UINT msg, WPARAM wParam, LPARAM lParam) {
-  // Waits for the main frame: SendMessage to AfxGetMainWnd() when a main window exists.
-  (void)msg;
-  (void)wParam;
-  (void)lParam;
-  return 0;
+  if (!QelIsUiThread()) return 0;
+  HWND h = MainWindow();
+  return h ? SendMessage(h, msg, wParam, lParam) : 0;
 }

@@ -67,6 +67,10 @@ class TestSink : public CHostSink {
     std::unique_lock<std::mutex> lk(m);
     return cv.wait_for(lk, std::chrono::milliseconds(ms), [&] { return lostPosted > 0; });
   }
+  bool WaitInitialising(int ms) {
+    std::unique_lock<std::mutex> lk(m);
+    return cv.wait_for(lk, std::chrono::milliseconds(ms), [&] { return initialising > 0; });
+  }
   size_t AnswerCount() {
     std::lock_guard<std::mutex> g(m);
     return answers.size();

@@ -279,6 +279,7 @@ TEST_F(ConnectTest, InitialisingHostIsReportedWithTheDrop) {
   EXPECT_TRUE(sink.Answer(0).head.IsError());   // the requester sees the refusal
   host.CloseClient();
   ASSERT_TRUE(sink.WaitLost(2000));
+  ASSERT_TRUE(sink.WaitInitialising(2000));
   std::lock_guard<std::mutex> g(sink.m);
   EXPECT_EQ(1, sink.initialising);
 }

@@ -235,6 +235,12 @@ TEST_F(DocViewTest, TwoChildrenStayMaximisedAndSwitchFocusWithKillBeforeSet) {
   c2->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
   EXPECT_TRUE(c2->IsZoomed());
 
+  // The view under the active maximised child is not painted until it comes up.
+  v1->Invalidate();
+  g_log.clear();
+  QelTest::Pump();
+  EXPECT_TRUE(MessagesOf(g_log, v1->m_hWnd, {WM_PAINT}).empty());
+
   g_log.clear();
   frame->MDIActivate(c1);
   std::vector<std::pair<HWND, UINT>> focus;
@@ -244,6 +250,8 @@ TEST_F(DocViewTest, TwoChildrenStayMaximisedAndSwitchFocusWithKillBeforeSet) {
   EXPECT_EQ(frame->MDIGetActive(&maximized), c1);
   EXPECT_TRUE(maximized);
   EXPECT_TRUE(c1->IsZoomed());
+  QelTest::Pump();
+  EXPECT_EQ(MessagesOf(g_log, v1->m_hWnd, {WM_PAINT}).size(), 1u);
 
   // A click in the other view activates its child frame.
   g_log.clear();
@@ -388,9 +396,10 @@ TEST_F(DocViewTest, TheFramePictureShowsTheViewsPaintAndTheDefaultViewMakesTheFi
 
 TEST_F(DocViewTest, ClosingTheMainFrameEndsTheLoop) {
   Open();
-  frame->SendMessage(WM_CLOSE);
-  EXPECT_FALSE(IsWindow(hFrame()));
+  HWND h = hFrame();
+  frame->SendMessage(WM_CLOSE);  // the frame deletes itself
   frame = nullptr;
+  EXPECT_FALSE(IsWindow(h));
   EXPECT_EQ(app->m_pMainWnd, nullptr);
   int code = -1;
   EXPECT_TRUE(QelQuitPending(&code));

@@ -436,7 +436,22 @@ TEST_F(Toolkit, FontsComeFromTheNineRoles) {
     EXPECT_EQ(lf.lfWeight, f.weight) << f.font;
   }
   for (int n = 0; n < kToolkitFontNum; ++n) EXPECT_GT(tk.GetFontHeight(n), 0) << n;
-  EXPECT_GE(tk.GetFontHeight(9), 18);   // an 18-pixel character height
+  // Negative sizes are character heights, positive ones cells not taller than the size.
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  for (int n : {8, 9, 0, 1, 2}) {
+    CFont* old = tk.SelectFont(&dc, n);
+    TEXTMETRIC tm{};
+    ASSERT_TRUE(dc.GetTextMetrics(&tm)) << n;
+    const int em = int(tm.tmHeight - tm.tmInternalLeading);
+    const int cellLimit = n == 0 ? 16 : (n == 1 ? 15 : 14);
+    if (n == 8 || n == 9) {
+      EXPECT_EQ(em, n == 8 ? 16 : 18) << n;
+    } else {
+      EXPECT_LE(int(tm.tmHeight), cellLimit) << n;
+    }
+    tk.RestoreFont(&dc, old);
+  }
   EXPECT_EQ(tk.GetFontHeight(99), 0);
 
   // A changed role takes effect on the rebuild.
