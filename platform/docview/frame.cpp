@@ -69,8 +69,11 @@ BOOL CFrameWnd::Create(LPCSTR cls, LPCSTR name, DWORD style, const RECT& rc, CWn
     }
   }
   m_strTitle = name ? name : "";
-  int x = rc.left, y = rc.top, w = rc.right - rc.left, h = rc.bottom - rc.top;
-  if (rc.left == CW_USEDEFAULT) w = h = CW_USEDEFAULT;
+  // rectDefault asks for the platform's default place and size.
+  bool byDefault = rc.left == CW_USEDEFAULT;
+  int x = rc.left, y = rc.top;
+  int w = byDefault ? CW_USEDEFAULT : rc.right - rc.left;
+  int h = byDefault ? CW_USEDEFAULT : rc.bottom - rc.top;
   if (!CreateEx(exStyle, cls, name, style, x, y, w, h, parent ? parent->GetSafeHwnd() : nullptr, menu, ctx))
     return FALSE;
   m_hMenuDefault = menu;

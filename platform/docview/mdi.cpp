@@ -343,9 +343,10 @@ BOOL CMDIChildWnd::Create(LPCSTR cls, LPCSTR name, DWORD style, const RECT& rc,
     return FALSE;
   }
   parent->RecalcLayout();
-  CREATESTRUCT cs{ctx, AfxGetInstanceHandle(), nullptr, parent->m_hWndMDIClient, rc.bottom - rc.top,
-                  rc.right - rc.left, rc.top, rc.left, static_cast<LONG>(style | WS_CHILD), name, cls, 0};
-  if (rc.left == CW_USEDEFAULT) cs.cx = cs.cy = CW_USEDEFAULT;
+  bool byDefault = rc.left == CW_USEDEFAULT;
+  CREATESTRUCT cs{ctx, AfxGetInstanceHandle(), nullptr, parent->m_hWndMDIClient,
+                  byDefault ? CW_USEDEFAULT : rc.bottom - rc.top, byDefault ? CW_USEDEFAULT : rc.right - rc.left,
+                  rc.top, rc.left, static_cast<LONG>(style | WS_CHILD), name, cls, 0};
   if (!PreCreateWindow(cs)) {
     PostNcDestroy();
     return FALSE;

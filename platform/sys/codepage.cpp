@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <opencc/opencc.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -189,6 +190,73 @@ bool OpenccConvert(const char* config, const std::string& in, std::string& out) 
   return true;
 }
 
+// Maps one double-byte character through the simplified/traditional mapping, as the platform's
+// locale call does character by character. Each character is asked of OpenCC once; the answer is
+// kept in a table of 0x10000 | mapped code (0: not asked yet).
+struct CharMapTable {
+  std::atomic<uint32_t> entry[65536];
+};
+
+uint16_t MapDoubleByte(UINT cp, const char* config, CharMapTable& table, uint16_t code) {
+  uint32_t e = table.entry[code].load(std::memory_order_relaxed);
+  if (e) return static_cast<uint16_t>(e);
+  uint16_t mapped = code;
+  char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xff)};
+  std::u16string w;
+  if (Decode(bytes, 2, cp, u'\xFFFD', w) && w.size() == 1 && w[0] != u'\xFFFD') {
+    std::string utf8, conv;
+    Encode(w.data(), w.size(), CP_UTF8, "?", utf8, nullptr);
+    if (OpenccConvert(config, utf8, conv)) {
+      std::u16string cw;
+      Decode(conv.data(), conv.size(), CP_UTF8, u'\xFFFD', cw);
+      std::string back;
+      bool bad = false;
+      if (cw.size() == 1 && Encode(cw.data(), 1, cp, "?", back, &bad) && !bad && back.size() == 2)
+        mapped = static_cast<uint16_t>((static_cast<unsigned char>(back[0]) << 8) |
+                                       static_cast<unsigned char>(back[1]));
+    }
+  }
+  table.entry[code].store(0x10000u | mapped, std::memory_order_relaxed);
+  return mapped;
+}
+
+// The mapping of a whole GB (or Big5) text, character by character.
+std::string MapChineseText(const char* src, size_t n, UINT cp, bool toTraditional) {
+  static CharMapTable tables[4];
+  CharMapTable& table = tables[(cp == CP_BIG5 ? 2 : 0) + (toTraditional ? 0 : 1)];
+  const char* config = toTraditional ? "s2t.json" : "t2s.json";
+  std::string out;
+  out.reserve(n);
+  const auto* p = reinterpret_cast<const unsigned char*>(src);
+  for (size_t i = 0; i < n;) {
+    unsigned char lead = p[i];
+    if (lead < 0x81 || lead == 0xFF || i + 1 >= n) {
+      out.push_back(static_cast<char>(lead));
+      ++i;
+      continue;
+    }
+    unsigned char trail = p[i + 1];
+    if (cp == CP_GB && trail >= 0x30 && trail <= 0x39) {  // a four-byte GB18030 character
+      size_t len = i + 4 <= n ? 4 : n - i;
+      out.append(src + i, len);
+      i += len;
+      continue;
+    }
+    bool valid = cp == CP_BIG5 ? ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE))
+                               : (trail >= 0x40 && trail <= 0xFE && trail != 0x7F);
+    if (!valid) {
+      out.push_back(static_cast<char>(lead));
+      ++i;
+      continue;
+    }
+    uint16_t m = MapDoubleByte(cp, config, table, static_cast<uint16_t>((lead << 8) | trail));
+    out.push_back(static_cast<char>(m >> 8));
+    out.push_back(static_cast<char>(m & 0xff));
+    i += 2;
+  }
+  return out;
+}
+
 }  // namespace
 
 int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR src, int srcLen, LPWSTR dst, int dstLen) {
@@ -240,16 +308,8 @@ int LCMapStringA(LCID locale, DWORD flags, LPCSTR src, int srcLen, LPSTR dst, in
   bool term = srcLen == -1;
   size_t n = term ? std::strlen(src) : static_cast<size_t>(srcLen);
   std::string mapped;
-  if (IsAscii(src, n)) {
-    mapped.assign(src, n);
-  } else {
-    std::string utf8 = QelToUtf8(std::string_view(src, n), cp), conv;
-    if (!OpenccConvert(config, utf8, conv)) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return 0;
-    }
-    mapped = QelFromUtf8(conv, cp);
-  }
+  if (IsAscii(src, n)) mapped.assign(src, n);
+  else mapped = MapChineseText(src, n, cp, std::strcmp(config, "s2t.json") == 0);
   return Deliver<char>(mapped.data(), mapped.size(), term, dst, dstLen);
 }
 

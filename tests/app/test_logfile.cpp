@@ -196,7 +196,7 @@ TEST_F(LogFileTest, FileOver500MegabytesIsRefused) {
   EXPECT_EQ(boxes, 1);
   EXPECT_EQ(boxCaption, "QelW");
   EXPECT_EQ(boxText, QelFromUtf8(reinterpret_cast<const char*>(
-                                     u8"日誌文件已經超過500M了,請進行清除!"),
+                                     u8"日志文件已經超過500M了,請進行清除!"),
                                  CP_BIG5));
   EXPECT_EQ(boxType & MB_ICONMASK, MB_ICONWARNING);
   log.WriteLog("ignored");
