@@ -4,6 +4,8 @@
 // blit). Prints the layer / QPainter time ratios (target for the frame: at most 1.10).
 #include <benchmark/benchmark.h>
 
+#include "bench/ratio_reporter.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -167,23 +169,6 @@ void BM_QPainterFrame(benchmark::State& st) {
 BENCHMARK(BM_GdiFrame)->Arg(3)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterFrame)->Arg(3)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Ratio(const char* what, const char* layer, const char* direct) const {
-    auto a = times_.find(layer), b = times_.find(direct);
-    if (a == times_.end() || b == times_.end() || b->second <= 0) return;
-    std::printf("%s: layer / QPainter = %.3f\n", what, a->second / b->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 
 }  // namespace
 
@@ -193,11 +178,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Ratio("1920x1080 frame, 2,000 lines, 500 texts, one blit (target <= 1.10)", "BM_GdiFrame/3",
+  reporter.Ratio("1920x1080 frame, 2,000 lines, 500 texts, one blit (target <= 1.10)",
+                 "layer / QPainter", "BM_GdiFrame/3",
                  "BM_QPainterFrame/3");
-  reporter.Ratio("the same frame, lines only", "BM_GdiFrame/1", "BM_QPainterFrame/1");
-  reporter.Ratio("the same frame, texts only", "BM_GdiFrame/2", "BM_QPainterFrame/2");
-  reporter.Ratio("the same frame, fill and blit only", "BM_GdiFrame/0", "BM_QPainterFrame/0");
+  reporter.Ratio("the same frame, lines only", "layer / QPainter", "BM_GdiFrame/1", "BM_QPainterFrame/1");
+  reporter.Ratio("the same frame, texts only", "layer / QPainter", "BM_GdiFrame/2", "BM_QPainterFrame/2");
+  reporter.Ratio("the same frame, fill and blit only", "layer / QPainter", "BM_GdiFrame/0", "BM_QPainterFrame/0");
   benchmark::Shutdown();
   return 0;
 }

@@ -2,6 +2,8 @@
 // over 1,000,000 bars; prints the engine / hand-written time ratio of each (MACD target: <= 2).
 #include <benchmark/benchmark.h>
 
+#include "bench/ratio_reporter.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -133,23 +135,6 @@ BENCHMARK(BM_HandMacd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineMa20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HandMa20)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Ratio(const char* what, const char* engine, const char* hand) const {
-    auto e = times_.find(engine), h = times_.find(hand);
-    if (e == times_.end() || h == times_.end() || h->second <= 0) return;
-    std::printf("%s: engine / hand-written = %.2f\n", what, e->second / h->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 
 }  // namespace
 
@@ -157,8 +142,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Ratio("MACD over 1,000,000 bars (target <= 2)", "BM_EngineMacd", "BM_HandMacd");
-  reporter.Ratio("MA(C,20) over 1,000,000 bars", "BM_EngineMa20", "BM_HandMa20");
+  reporter.Ratio("MACD over 1,000,000 bars (target <= 2)", "engine / hand-written",
+                 "BM_EngineMacd", "BM_HandMacd");
+  reporter.Ratio("MA(C,20) over 1,000,000 bars", "engine / hand-written", "BM_EngineMa20", "BM_HandMa20");
   benchmark::Shutdown();
   return 0;
 }

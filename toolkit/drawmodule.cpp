@@ -2,6 +2,8 @@
 // drawing and regions, gradient fills, skin colours of the RT_HTML colour text, colour arithmetic.
 #include "toolkit/drawmodule.h"
 
+#include "toolkit/drawtoolkit.h"
+
 #include <QImage>
 
 #include <cstdio>
@@ -239,12 +241,7 @@ void CDrawModule::DrawGradientLabel(CDC* dc, LPCRECT rect, const char* text, COL
 
 void CDrawModule::DrawLineEx(CDC* dc, int x1, int y1, int x2, int y2, COLORREF color, int style,
                              int width) {
-  if (!dc) return;
-  CPen pen(style, width, color);
-  CPen* old = dc->SelectObject(&pen);
-  dc->MoveTo(x1, y1);
-  dc->LineTo(x2, y2);
-  if (old) dc->SelectObject(old);
+  g_DrawToolkit.DrawLineEx(dc, x1, y1, x2, y2, color, style, width);
 }
 
 // ---- Skin colours -----------------------------------------------------------------------------

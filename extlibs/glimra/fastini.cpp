@@ -12,16 +12,8 @@ CFastINI::CFastINI(int /*mode*/) {}
 BOOL CFastINI::LoadIniFile(const char* path) {
   m_text.Clear();
   m_loaded = false;
-  if (!path) return FALSE;
-  FILE* f = std::fopen(UmbrelOsPath(path).c_str(), "rb");
-  if (!f) return FALSE;
   std::string data;
-  char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.append(chunk, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (!ok) return FALSE;
+  if (!UmbrelReadWholeFile(path, data)) return FALSE;
   m_text.Parse(data);
   m_loaded = true;
   return TRUE;

@@ -111,16 +111,8 @@ bool CMarkup::Load(const char* path) {
   m->doc.reset();
   m->Reset();
   m->wellFormed = false;
-  if (!path) return false;
-  FILE* f = std::fopen(UmbrelOsPath(path).c_str(), "rb");
-  if (!f) return false;
   std::string data;
-  char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.append(chunk, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (!ok) return false;
+  if (!UmbrelReadWholeFile(path, data)) return false;
   // UTF-16 files: pugixml converts them to UTF-8.
   if (data.size() >= 2 &&
       ((data[0] == '\xFF' && data[1] == '\xFE') || (data[0] == '\xFE' && data[1] == '\xFF'))) {

@@ -1,6 +1,7 @@
 // Umbrel file routines: existence tests, open-file length, read-only attribute, emptying a folder,
 // deleting by pattern and copying files or whole trees.
 #include <fnmatch.h>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,4 +124,17 @@ BOOL CopyIt(const char* source, const char* target, BOOL overwrite) {
     }
   }
   return ok && !ec ? TRUE : FALSE;
+}
+
+bool UmbrelReadWholeFile(const char* gbPath, std::string& data) {
+  data.clear();
+  if (!gbPath) return false;
+  FILE* f = std::fopen(UmbrelOsPath(gbPath).c_str(), "rb");
+  if (!f) return false;
+  char chunk[65536];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.append(chunk, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
 }

@@ -7,3 +7,6 @@
 #include "platform/sys/files.h"
 
 inline std::string UmbrelOsPath(const char* gbPath) { return QelOsPath(gbPath); }
+
+// The whole content of a file given by its GB path; false when it cannot be read.
+bool UmbrelReadWholeFile(const char* gbPath, std::string& data);

@@ -14,7 +14,7 @@ class QtEnvironment : public ::testing::Environment {
     if (QGuiApplication::instance()) return;
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
-    static char name[] = "test_toolkit";
+    static char name[] = "qel_tests";
     static char* argv[] = {name, nullptr};
     new QGuiApplication(argc, argv);
   }
