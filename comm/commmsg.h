@@ -14,3 +14,7 @@
 #define UM_HOST_INITIALISING (WM_USER + 5889) // 6913
 // The reconnect step: wparam 0, lparam 0 quote host / 1 extended host; posted by the frame.
 #define UM_RECONNECT (WM_USER + 5136)         // 6160
+// Frame messages the start-up fetch posts: the update-notice check and the urgent-notice page
+// (wparam the notice kind, lparam 1).
+#define UM_UPDATE_NOTICE_CHECK (WM_USER + 1162)   // 2186
+#define UM_URGENT_NOTICE_PAGE (WM_USER + 6148)    // 7172

@@ -19,7 +19,6 @@
 #include "comm/wire/wirecodes.h"
 
 CHostConnect* g_pHostConnect[kHostConnectNum] = {nullptr, nullptr};
-std::atomic<BOOL> g_bHostOnline[kHostConnectNum];
 
 // What the threads of one connect share with the connection object. The threads hold it too, so a
 // thread left to end by itself never touches a freed object.

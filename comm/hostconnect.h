@@ -9,6 +9,7 @@
 #include "comm/hostsink.h"
 #include "comm/wire/wirebodies.h"
 #include "comm/wire/wireformat.h"
+#include "datastore/marketclock.h"
 #include "platform/win/wintypes.h"
 
 constexpr int kQuoteHost = 0;
@@ -140,9 +141,9 @@ extern CHostConnect* g_pHostConnect[kHostConnectNum];
 inline CHostConnect* GetHostConnect(int nConnect) {
   return nConnect >= 0 && nConnect < kHostConnectNum ? g_pHostConnect[nConnect] : nullptr;
 }
-// Connected and logged in, per connection: set by the logins, cleared by the connection when it
-// closes or drops.
-extern std::atomic<BOOL> g_bHostOnline[kHostConnectNum];
+// g_bHostOnline (connected and logged in, per connection) is declared with the market clocks
+// that read it (datastore/marketclock.h); the logins set it, the connection clears it.
+static_assert(kHostConnectNum == 2, "g_bHostOnline has one flag per connection");
 
 // The outcome of a connect (message 2334): TRUE for kConnectOk from a host of the connection's
 // kind; otherwise the status text "不能连接到主站!" and FALSE.

@@ -6,8 +6,6 @@
 #include "app/applogs.h"
 #include "comm/wire/wirecodes.h"
 
-long ServerDate = 0;
-HqServerClock g_HqServerClock;
 CHqProtocol* g_pHqProtocol = nullptr;
 
 namespace {
@@ -92,7 +90,7 @@ int CHqProtocol::GetServerDateAns() {
   ServerDate = d.date;
   m_dwNoticeStamp = d.noticeStamp;
   m_bHaveNoticeStamp = TRUE;
-  g_HqServerClock.lHostSeconds = d.time / 10000 * 3600 + d.time / 100 % 100 * 60 + d.time % 100;
-  g_HqServerClock.lLocalSeconds = LocalSecondsOfDay();
+  g_lServerSeconds = d.time / 10000 * 3600 + d.time / 100 % 100 * 60 + d.time % 100;
+  g_lLocalSecondsAtLogin = LocalSecondsOfDay();
   return news;
 }

@@ -167,7 +167,7 @@ int CHqDataMgr::LoadCodeTables(bool offline) {
   if (sz.nCount + sh.nCount >= kExtIndexBase) sz.nCount = kExtIndexBase - 1 - sh.nCount;
   BuildCodeIndices();
 
-  g_bCodeTableStale = g_lServerDate != g_lCodeTableDate;
+  g_bCodeTableStale = ServerDate != g_lCodeTableDate;
   StartBaseInfoReload();
   // Waits for the base data: the CBaseDataLoader is created here and loads its files; the store
   // owns it.

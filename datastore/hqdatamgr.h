@@ -6,11 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "datastore/barrecord.h"
+#include "datastore/basedata/basedatarecs.h"
 #include "datastore/codeindex.h"
 #include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
 
 struct BaseInfoJob;
+class CBaseDataLoader;
 struct BaseInfoRows;
 
 // Global state the code-table load sets.
@@ -85,9 +88,57 @@ class CHqDataMgr {
   void LoadStockMarks();
   void LoadExtStockMarks();
 
-  // Base-data pass-through operations (ToPreRightsPrice, AdjustPricesForRights,
-  // GetCapitalChange, ListRightsEvents, FindRelatedStocks, FindCode2Name and the others) wait for
-  // the base data: CBaseDataLoader.
+  // ---- Base data: the loader's operations (0, null or the input when there is no loader) ------
+  CBaseDataLoader* GetBaseDataLoader() const { return m_pBaseData; }
+  float ToPreRightsPrice(const StockInfo* info, LONG fromDate, float price, LONG toDate) const;
+  // The circulating capital at the dates of the bars (the total capital goes to a scratch array).
+  void AdjustPricesForRights(const StockInfo* info, const BarRecord* bars, int count,
+                             float* circulating, float defCirculating, float defTotal) const;
+  void AdjustPricesForRights2(const StockInfo* info, const LONG* dates, float* circulating,
+                              float* total, int count, float defCirculating, float defTotal) const;
+  void GetCapitalChange(const StockInfo* info, LONG date, float* circulating, float* total,
+                        float defCirculating, float defTotal) const;
+  int ListRightsEvents(const StockInfo* info, GbbqRecord* out, int maxCount,
+                       BOOL priceEventsOnly) const;
+  int CollectAllRightsEvents(GbbqRecord** out, int selection) const;
+  int FindRelatedStocks(const StockInfo* info, RelationRecord* out, int capacity) const;
+  int GetProfileCount(const RenameRecord** table) const;
+  int FindProfile(const StockInfo* info, RenameRecord* out, int maxCount) const;
+  int GetExtFinance(const StockInfo* info, ExtRightsRecord* out, int maxCount) const;
+  BOOL FindQsFund(const StockInfo* info, QsFundEntry* out) const;
+  BOOL FindDzCode(const StockInfo* info, DzCodeEntry* out) const;
+  int FindMappedStocks(int market, const char* code, int* out, int maxCount) const;
+  int GetCode2NameCount() const;
+  const Code2NameEntry* FindCode2Name(int market, const char* code) const;
+  const Code2NameEntry* GetCode2Name(int index) const;
+  int GetCode2NameText(int index, char* code, char* name) const;
+  void LoadFundData() const;
+  const OtcNameEntry* FindFundHold(const char* code) const;
+  // The long names of the OTC and variety securities into their extended information.
+  void FillExtInfoNames();
+
+  // ---- Local history ------------------------------------------------------------------------------
+  int GetLocalBarCount(const StockInfo* info, int period, int multiple) const;
+  int ReadLocalBars(const StockInfo* info, BarRecord* out, int count, int period,
+                    int multiple) const;
+  int ReadBarsWithToday(const StockInfo* info, BarRecord* out, int count, int period,
+                        CurrQuote* quote, int multiple) const;
+  BOOL IsTodayBarPending(const StockInfo* info, const BarRecord* bars, int count,
+                         const CurrQuote* quote, LONG today) const;
+  int ReadLastLocalBars(const StockInfo* info, BarRecord* out, int count, int period, int skip,
+                        int multiple) const;
+  int ReadLocalBarsInRange(const StockInfo* info, BarRecord* out, int maxCount, LONG fromKey,
+                           LONG toKey, int period, int multiple) const;
+  int ReadExtDayFile(const StockInfo* info, BarRecord* out, int count, const char* path) const;
+  int AggregateMinuteBars(const BarRecord* in, BarRecord* out, int maxCount, int inCount,
+                          int period, const StockInfo* info, int market, int perOutput) const;
+  int AggregateDayBars(const BarRecord* in, BarRecord* out, int maxCount, int inCount, int period,
+                       const char* code, int market, int multiple) const;
+  // `multiple` serves the N-day periods of the offline rebuild (0: the period table's).
+  int AdjustBarsForRights(const StockInfo* info, BarRecord* bars, int first, int last, int count,
+                          int mode, int period, BOOL wholeHistory, int multiple = 0) const;
+  void MergeRightsBars(const StockInfo* info, BarRecord* periodBars, int periodCount,
+                       BarRecord* dayBars, int dayCount, int period, BOOL replaceLast) const;
 
   // ---- Base-information reload ------------------------------------------------------------------
   // TRUE while the start-up reload thread runs.
@@ -210,6 +261,8 @@ class CHqDataMgr {
   // The start-up reload thread and its job (the job outlives the store when the thread is late).
   HANDLE m_hBaseThread = nullptr;
   std::shared_ptr<BaseInfoJob> m_pBaseJob;
+  // The base-data loader, created by the code-table load.
+  CBaseDataLoader* m_pBaseData = nullptr;
 };
 
 extern CHqDataMgr* g_pHqDataMgr;

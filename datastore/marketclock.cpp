@@ -5,11 +5,11 @@
 #include "datastore/sync/dstables.h"
 #include "platform/sys/clock.h"
 
-LONG g_lServerDate = 0;
+long ServerDate = 0;
 LONG g_lServerSeconds = 0;
 LONG g_lLocalSecondsAtLogin = 0;
 LONG g_lDsTimeOffset = 0;
-int g_bHqConnected = 0;
+std::atomic<BOOL> g_bHostOnline[2];
 
 namespace {
 
@@ -38,13 +38,13 @@ void GetStoreLocalTime(SYSTEMTIME* out) {
 
 void GetServerLocalTime(SYSTEMTIME* out) {
   GetStoreLocalTime(out);
-  if (g_bHqConnected && g_lServerSeconds != 0)
+  if (g_bHostOnline[0] && g_lServerSeconds != 0)
     SetSecondsOfDay(*out, g_lServerSeconds + (SecondsOfDay(*out) - g_lLocalSecondsAtLogin));
 }
 
 void GetOffsetLocalTime(SYSTEMTIME* out) {
   GetStoreLocalTime(out);
-  if (g_bHqConnected && g_lDsTimeOffset != 0)
+  if (g_bHostOnline[0] && g_lDsTimeOffset != 0)
     SetSecondsOfDay(*out, SecondsOfDay(*out) + g_lDsTimeOffset);
 }
 

@@ -2,17 +2,20 @@
 // stamps of their login answers, and the current minute of an extended market.
 #pragma once
 
+#include <atomic>
+
 #include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
 
-// Clock state, written by the login answer decoders of the two hosts.
-extern LONG g_lServerDate;        // yyyymmdd of the quote host at its login answer
+// Clock state, written by the login and server-date answer decoders of the two hosts.
+extern long ServerDate;           // yyyymmdd of the quote host: login and server-date answers
 extern LONG g_lServerSeconds;     // the quote host's time of day in seconds at the answer
 extern LONG g_lLocalSecondsAtLogin;  // the local time of day in seconds when it arrived
 extern LONG g_lDsTimeOffset;      // extended host's time of day minus the local one, seconds
-// Connected to the quote host: set by the main frame's connection, cleared when the main
-// connection drops. The corrections apply only while it is set.
-extern int g_bHqConnected;
+// Connected and logged in, per host connection (0 quote host, 1 extended host): set by the
+// logins, cleared when the connection closes or drops. Both clock corrections apply only while
+// the quote host's flag is set.
+extern std::atomic<BOOL> g_bHostOnline[2];
 
 // The local time with the quote host's time of day, while connected and the server seconds are
 // nonzero; the date fields stay those of the local clock.

@@ -2,11 +2,15 @@
 // the login against the user store, the server date and the error answers.
 #include "quotehost/hostsession.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include "comm/wire/wirecodes.h"
+#include "comm/wire/wiredata.h"
 #include "comm/wire/wirelogin.h"
+#include "quotehost/hoststats.h"
+#include "quotehost/marketfolder.h"
 #include "quotehost/userstore.h"
 
 namespace {
@@ -42,14 +46,32 @@ const char* HostErrorText(WORD code) {
 }
 
 const CHostSession::Route CHostSession::kRoutes[] = {
-    {wire::kFuncServerDate, true, &CHostSession::OnServerDate},
-    {wire::kFuncLogin, false, &CHostSession::OnLogin},
-    {wire::kFuncCheckUser, false, &CHostSession::OnLogin},
-    {wire::kFuncLoginAlt, false, &CHostSession::OnLogin},
+    {wire::kFuncServerDate, true, false, &CHostSession::OnServerDate},
+    {wire::kFuncLogin, false, false, &CHostSession::OnLogin},
+    {wire::kFuncCheckUser, false, false, &CHostSession::OnLogin},
+    {wire::kFuncLoginAlt, false, false, &CHostSession::OnLogin},
+    {wire::kFuncRemoteMsgCfg, true, true, &CHostSession::OnRemoteMsgCfg},
+    {wire::kFuncNoticeOld, true, true, &CHostSession::OnNotice},
+    {wire::kFuncNotice, true, true, &CHostSession::OnNotice},
+    {wire::kFuncLoginInfo, true, true, &CHostSession::OnLoginInfo},
+    {wire::kFuncExRights, true, true, &CHostSession::OnExRights},
+    {wire::kFuncBaseData, true, true, &CHostSession::OnBaseData},
+    {wire::kFuncFileInfo, true, true, &CHostSession::OnFileInfo},
+    {wire::kFuncCodeTableInfo, true, true, &CHostSession::OnCodeTableInfo},
+    {wire::kFuncCodeTable, true, true, &CHostSession::OnCodeTable},
+    {wire::kFuncCodeTableSlow, true, true, &CHostSession::OnCodeTable},
+    {wire::kFuncFileChunk, true, true, &CHostSession::OnFileChunk},
+    {wire::kFuncHostStat, true, true, &CHostSession::OnHostStat},
+    {wire::kFuncUserVerify, true, true, &CHostSession::OnUserVerify},
+    {wire::kFuncSessionInfo, true, true, &CHostSession::OnSessionInfo},
 };
 
 CHostSession::CHostSession(const QuoteHostConfig& config, std::string peer)
     : m_config(config), m_peer(std::move(peer)) {}
+
+CHostSession::~CHostSession() {
+  if (m_bLoggedIn && m_config.stats) m_config.stats->SessionEnded();
+}
 
 void CHostSession::Clock(LONG* date, LONG* time) const {
   if (m_config.clock) {
@@ -110,6 +132,7 @@ void CHostSession::HandleRequest(const wire::RequestHead& h, const BYTE* body, s
   wire::RequestFunction(body, len, &function);   // the frame check ensured the two bytes
   for (const Route& r : kRoutes) {
     if (r.function != function) continue;
+    if (r.needsMarket && !m_config.market) break;
     if (r.needsLogin && !m_bLoggedIn) {
       Error(h, function, wire::kErrNotLoggedIn, out);
       return;
@@ -151,7 +174,7 @@ void CHostSession::OnServerDate(const wire::RequestHead& h, WORD function, const
   }
   wire::ServerDateBody d;
   Clock(&d.date, &d.time);
-  // Waits for the host's notices: their stamp; without a notice it is 0.
+  d.noticeStamp = m_config.market ? m_config.market->NoticeStamp() : 0;
   std::vector<BYTE> answer;
   wire::EncodeServerDateAnswer(d, &answer);
   Answer(h, function, answer, out);
@@ -183,10 +206,13 @@ void CHostSession::OnLogin(const wire::RequestHead& h, WORD function, const BYTE
     accepted = true;   // anonymous logins: the host serves anyone and signs nothing
   }
   m_bLoginTried = true;
+  LONG date = 0, time = 0;
+  Clock(&date, &time);
   if (accepted) {
     m_bLoggedIn = true;
     m_user = q.user;
     message = "登录成功";
+    if (m_config.stats) m_config.stats->LoginAccepted(date);
   }
   Log(std::string("login of ") + q.user + (accepted ? " accepted" : " refused"));
   std::vector<BYTE> answer;
@@ -200,12 +226,256 @@ void CHostSession::OnLogin(const wire::RequestHead& h, WORD function, const BYTE
     wire::LoginAnswer a;
     a.result = accepted ? 1 : 0;
     std::snprintf(a.message, sizeof a.message, "%s", message);
-    LONG date = 0, time = 0;
-    Clock(&date, &time);
     a.serverDate = date;
     a.hostSeconds = time / 10000 * 3600 + time / 100 % 100 * 60 + time % 100;
     std::memcpy(a.serverSignature, signature, sizeof signature);
+    if (accepted && m_config.market) {
+      a.hosts = m_config.market->HostEntries();
+      a.codeTableStale = CodeDate(0) == date || CodeDate(1) == date ? 1 : 0;
+    }
     wire::EncodeLoginAnswer(a, &answer);
   }
+  Answer(h, function, answer, out);
+}
+
+LONG CHostSession::CodeDate(int market) const {
+  LONG d = m_config.market->CodeDate(market);
+  if (d == 0) {
+    LONG time = 0;
+    Clock(&d, &time);
+  }
+  return d;
+}
+
+void CHostSession::OnLoginInfo(const wire::RequestHead& h, WORD function, const BYTE* body,
+                               size_t len, std::vector<BYTE>* out) {
+  if (!wire::IsCodeOnly(body, len)) {
+    Error(h, function, wire::kErrBadRequest, out);
+    return;
+  }
+  const CMarketFolder& m = *m_config.market;
+  wire::LoginInfoAnswer a;
+  Clock(&a.serverDate, &a.serverTime);
+  for (int k = 0; k < 2; ++k) {
+    a.codeDate[k] = CodeDate(k);
+    a.codeTime[k] = m.CodeTime(k);
+    std::memcpy(a.sessions[k], m.Sessions(k), sizeof a.sessions[k]);
+  }
+  a.closedDay = m.ClosedDay();
+  a.snapshotTime = m.SnapshotTime();
+  std::memcpy(a.features, m.Features(), sizeof a.features);
+  std::vector<BYTE> answer;
+  wire::EncodeLoginInfoAnswer(a, &answer);
+  Answer(h, function, answer, out);
+}
+
+void CHostSession::OnUserVerify(const wire::RequestHead& h, WORD function, const BYTE* body,
+                                size_t len, std::vector<BYTE>* out) {
+  float clientVersion = 0;
+  if (wire::DecodeUserVerifyRequest(body, len, &clientVersion) != wire::Fault::None) {
+    Error(h, function, wire::kErrBadRequest, out);
+    return;
+  }
+  // The user was verified by the login; the answer tells whether a newer release exists.
+  wire::UserVerifyAnswer a = m_config.market->VersionAnswer();
+  a.result = 1;
+  if (!(a.newVersion > clientVersion + 0.0001f)) {
+    a.level = 0;
+    a.silentUpgrade = 0;
+  }
+  std::vector<BYTE> answer;
+  wire::EncodeUserVerifyAnswer(a, &answer);
+  Answer(h, function, answer, out);
+}
+
+void CHostSession::OnRemoteMsgCfg(const wire::RequestHead& h, WORD function, const BYTE* body,
+                                  size_t len, std::vector<BYTE>* out) {
+  if (!wire::IsCodeOnly(body, len)) {
+    Error(h, function, wire::kErrBadRequest, out);
+    return;
+  }
+  std::vector<BYTE> answer;
+  wire::EncodeRemoteMsgAnswer(m_config.market->RemoteMessages(), &answer);
+  Answer(h, function, answer, out);
+}
+
+void CHostSession::OnNotice(const wire::RequestHead& h, WORD function, const BYTE* body,
+                            size_t len, std::vector<BYTE>* out) {
+  if (!wire::IsCodeOnly(body, len)) {
+    Error(h, function, wire::kErrBadRequest, out);
+    return;
+  }
+  wire::NoticeAnswer a;
+  a.stamp = m_config.market->NoticeStamp();
+  a.text = m_config.market->Notice();
+  std::vector<BYTE> answer;
+  wire::EncodeNoticeAnswer(a, &answer);
+  Answer(h, function, answer, out);
+}
+
+void CHostSession::OnSessionInfo(const wire::RequestHead& h, WORD function, const BYTE* body,
+                                 size_t len, std::vector<BYTE>* out) {
+  if (!wire::IsCodeOnly(body, len)) {
+    Error(h, function, wire::kErrBadRequest, out);
+    return;
+  }
+  const CMarketFolder& m = *m_config.market;
+  wire::SessionInfoAnswer a;
+  std::snprintf(a.hostName, sizeof a.hostName, "%s", m.HostName().c_str());
+  std::snprintf(a.hostName2, sizeof a.hostName2, "%s", m.HostName2().c_str());
+  std::memcpy(a.sessionBytes, m.SessionBytes(), 2);
+  a.noLimitCodes = m.NoLimitCodes();
+  a.hiddenFinanceCodes = m.HiddenFinanceCodes();
+  std::vector<BYTE> answer;
+  wire::EncodeSessionInfoAnswer(a, &answer);
+  Answer(h, function, answer, out);
+}
+
+void CHostSession::OnCodeTableInfo(const wire::RequestHead& h, WORD function, const BYTE* body,
+                                   size_t len, std::vector<BYTE>* out) {
+  wire::CodeInfoRequest q;
+  if (wire::DecodeCodeInfoRequest(body, len, &q) != wire::Fault::None) {
+    Error(h, function, wire::kErrBadRequest, out);
+    return;
+  }
+  wire::CodeInfoAnswer a;
+  a.market = q.market;
+  a.count = (LONG)m_config.market->Securities(q.market).size();
+  a.tableDate = CodeDate(q.market);
+  a.tableTime = m_config.market->CodeTime(q.market);
+  std::vector<BYTE> answer;
+  wire::EncodeCodeInfoAnswer(a, &answer);
+  Answer(h, function, answer, out);
+}
+
+void CHostSession::OnCodeTable(const wire::RequestHead& h, WORD function, const BYTE* body,
+                               size_t len, std::vector<BYTE>* out) {
+  wire::CodePageRequest q;
+  if (wire::DecodeCodePageRequest(body, len, &q) != wire::Fault::None) {
+    Error(h, function, wire::kErrBadRequest, out);
+    return;
+  }
+  const auto& list = m_config.market->Securities(q.market);
+  size_t limit = function == wire::kFuncCodeTableSlow ? wire::kCodePageSlowMax : wire::kCodePageMax;
+  size_t count = q.count == 0 || q.count > limit ? limit : q.count;
+  size_t start = q.start < list.size() ? q.start : list.size();
+  if (count > list.size() - start) count = list.size() - start;
+  std::vector<wire::CodeTableRec> recs(count);
+  for (size_t i = 0; i < count; ++i) recs[i] = list[start + i].rec;
+  std::vector<BYTE> answer;
+  wire::EncodeCodePageAnswer(q.market, q.start, recs.data(), (WORD)count, &answer);
+  Answer(h, function, answer, out);
+}
+
+void CHostSession::OnBaseData(const wire::RequestHead& h, WORD function, const BYTE* body,
+                              size_t len, std::vector<BYTE>* out) {
+  std::vector<wire::SecKey> keys;
+  if (wire::DecodeKeyListRequest(body, len, function, &keys) != wire::Fault::None) {
+    Error(h, function, wire::kErrBadRequest, out);
+    return;
+  }
+  // Every security the host holds is answered (with zero figures when it has no base data),
+  // so that the client can mark each one current; securities it does not hold are left out.
+  std::vector<wire::BaseRecord> recs;
+  time_t now = ::time(nullptr);
+  for (const wire::SecKey& k : keys) {
+    const MarketSecurity* s = m_config.market->Find(k.market, k.code);
+    if (!s) continue;
+    if (m_config.stats) m_config.stats->NoteAttention(k.market, k.code, now);
+    wire::BaseRecord b = s->base;
+    b.key = k;
+    recs.push_back(b);
+  }
+  std::vector<BYTE> answer;
+  wire::EncodeBaseAnswer(recs, &answer);
+  Answer(h, function, answer, out);
+}
+
+void CHostSession::OnExRights(const wire::RequestHead& h, WORD function, const BYTE* body,
+                              size_t len, std::vector<BYTE>* out) {
+  std::vector<wire::SecKey> keys;
+  if (wire::DecodeKeyListRequest(body, len, function, &keys) != wire::Fault::None) {
+    Error(h, function, wire::kErrBadRequest, out);
+    return;
+  }
+  std::vector<wire::ExRightsEntry> entries;
+  time_t now = ::time(nullptr);
+  for (const wire::SecKey& k : keys) {
+    const MarketSecurity* s = m_config.market->Find(k.market, k.code);
+    if (!s) continue;
+    if (m_config.stats) m_config.stats->NoteAttention(k.market, k.code, now);
+    wire::ExRightsEntry e;
+    e.key = k;
+    e.version = s->rec.gbbqVer;
+    e.events = s->events;
+    entries.push_back(std::move(e));
+  }
+  std::vector<BYTE> answer;
+  wire::EncodeExRightsAnswer(entries, &answer);
+  Answer(h, function, answer, out);
+}
+
+void CHostSession::OnFileInfo(const wire::RequestHead& h, WORD function, const BYTE* body,
+                              size_t len, std::vector<BYTE>* out) {
+  std::string name;
+  if (wire::DecodeFileInfoRequest(body, len, &name) != wire::Fault::None) {
+    Error(h, function, wire::kErrBadRequest, out);
+    return;
+  }
+  wire::FileInfoAnswer a;
+  std::string path = m_config.market->FilePath(name);
+  long long length = 0;
+  if (path.empty()) {
+    Log("file information: no file " + name);
+  } else if (!FileMd5(path, a.md5, &length) || length > 0x7FFFFFFF) {
+    Log("file information: cannot read " + name);
+    a.md5[0] = 0;
+  } else {
+    a.length = (LONG)length;
+    a.md5Flag = 1;
+  }
+  std::vector<BYTE> answer;
+  wire::EncodeFileInfoAnswer(a, &answer);
+  Answer(h, function, answer, out);
+}
+
+void CHostSession::OnFileChunk(const wire::RequestHead& h, WORD function, const BYTE* body,
+                               size_t len, std::vector<BYTE>* out) {
+  wire::FileChunkRequest q;
+  if (wire::DecodeFileChunkRequest(body, len, &q) != wire::Fault::None) {
+    Error(h, function, wire::kErrBadRequest, out);
+    return;
+  }
+  // A missing file, or an offset at or past its end, gets an empty chunk: nothing more.
+  std::vector<BYTE> data;
+  std::string path = m_config.market->FilePath(q.name);
+  if (!path.empty()) {
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+      size_t want = q.chunkSize < wire::kFileChunkSize ? (size_t)q.chunkSize
+                                                       : (size_t)wire::kFileChunkSize;
+      data.resize(want);
+      size_t got = 0;
+      if (fseeko(f, (off_t)q.offset, SEEK_SET) == 0) got = std::fread(data.data(), 1, want, f);
+      data.resize(got);
+      std::fclose(f);
+    }
+  }
+  std::vector<BYTE> answer;
+  wire::EncodeFileChunkAnswer(q.offset, data.data(), data.size(), &answer);
+  Answer(h, function, answer, out);
+}
+
+void CHostSession::OnHostStat(const wire::RequestHead& h, WORD function, const BYTE* body,
+                              size_t len, std::vector<BYTE>* out) {
+  if (!wire::IsCodeOnly(body, len) || !m_config.stats) {
+    Error(h, function, m_config.stats ? wire::kErrBadRequest : wire::kErrNotServed, out);
+    return;
+  }
+  LONG date = 0, time = 0;
+  Clock(&date, &time);
+  wire::HostStatAnswer a;
+  m_config.stats->Fill(*m_config.market, date, ::time(nullptr), &a);
+  std::vector<BYTE> answer;
+  wire::EncodeHostStatAnswer(a, &answer);
   Answer(h, function, answer, out);
 }

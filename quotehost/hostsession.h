@@ -9,6 +9,8 @@
 #include "comm/wire/wirebodies.h"
 #include "comm/wire/wireformat.h"
 
+class CHostStats;
+class CMarketFolder;
 class CUserStore;
 
 struct QuoteHostConfig {
@@ -19,6 +21,10 @@ struct QuoteHostConfig {
   std::string realm = "qelw";
   DWORD iterations = wire::kDefaultLoginIterations;
   size_t compressAbove = wire::kDefaultCompressAbove;
+  // The market served; without one only the logins and the server date are served.
+  const CMarketFolder* market = nullptr;
+  // The online statistics shared by the sessions; none: they are not kept.
+  CHostStats* stats = nullptr;
   // The market clock (yyyymmdd, hhmmss); default China Standard Time (UTC+8).
   std::function<void(LONG* date, LONG* time)> clock;
   // One log line; default none.
@@ -28,6 +34,9 @@ struct QuoteHostConfig {
 class CHostSession {
  public:
   CHostSession(const QuoteHostConfig& config, std::string peer);
+  ~CHostSession();
+  CHostSession(const CHostSession&) = delete;
+  CHostSession& operator=(const CHostSession&) = delete;
 
   // The greeting frame; false when the system gives no random challenge.
   bool Greeting(std::vector<BYTE>* out);
@@ -43,6 +52,7 @@ class CHostSession {
   struct Route {
     WORD function;
     bool needsLogin;
+    bool needsMarket;
     Handler handler;
   };
   static const Route kRoutes[];
@@ -56,6 +66,32 @@ class CHostSession {
                     std::vector<BYTE>* out);
   void OnLogin(const wire::RequestHead& h, WORD function, const BYTE* body, size_t len,
                std::vector<BYTE>* out);
+  void OnLoginInfo(const wire::RequestHead& h, WORD function, const BYTE* body, size_t len,
+                   std::vector<BYTE>* out);
+  void OnUserVerify(const wire::RequestHead& h, WORD function, const BYTE* body, size_t len,
+                    std::vector<BYTE>* out);
+  void OnRemoteMsgCfg(const wire::RequestHead& h, WORD function, const BYTE* body, size_t len,
+                      std::vector<BYTE>* out);
+  void OnNotice(const wire::RequestHead& h, WORD function, const BYTE* body, size_t len,
+                std::vector<BYTE>* out);
+  void OnSessionInfo(const wire::RequestHead& h, WORD function, const BYTE* body, size_t len,
+                     std::vector<BYTE>* out);
+  void OnCodeTableInfo(const wire::RequestHead& h, WORD function, const BYTE* body, size_t len,
+                       std::vector<BYTE>* out);
+  void OnCodeTable(const wire::RequestHead& h, WORD function, const BYTE* body, size_t len,
+                   std::vector<BYTE>* out);
+  void OnBaseData(const wire::RequestHead& h, WORD function, const BYTE* body, size_t len,
+                  std::vector<BYTE>* out);
+  void OnExRights(const wire::RequestHead& h, WORD function, const BYTE* body, size_t len,
+                  std::vector<BYTE>* out);
+  void OnFileInfo(const wire::RequestHead& h, WORD function, const BYTE* body, size_t len,
+                  std::vector<BYTE>* out);
+  void OnFileChunk(const wire::RequestHead& h, WORD function, const BYTE* body, size_t len,
+                   std::vector<BYTE>* out);
+  void OnHostStat(const wire::RequestHead& h, WORD function, const BYTE* body, size_t len,
+                  std::vector<BYTE>* out);
+  // The code-table date stamp of a market: the folder's, or the host's date when it gives 0.
+  LONG CodeDate(int market) const;
   void Clock(LONG* date, LONG* time) const;
   void Log(const std::string& line) const;
 

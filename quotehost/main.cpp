@@ -1,5 +1,5 @@
-// quotehost: the project's quote host as a program: options, the user file, and serving until
-// SIGINT or SIGTERM.
+// quotehost: the project's quote host as a program: options, the market folder (or the demo
+// market), the user file, and serving until SIGINT or SIGTERM.
 #include <signal.h>
 
 #include <cstdio>
@@ -11,21 +11,26 @@
 #include <string>
 
 #include "comm/wire/wirelogin.h"
+#include "quotehost/hoststats.h"
+#include "quotehost/marketfolder.h"
 #include "quotehost/quotehost.h"
 #include "quotehost/userstore.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: quotehost [--port N] [--bind ADDR] (--users FILE | --open | --demo)\n"
+    "usage: quotehost [--port N] [--bind ADDR] [--market DIR] (--users FILE | --open | --demo)\n"
     "                 [--compress-above BYTES] [--realm NAME] [--quiet]\n"
     "       quotehost --add-user NAME --users FILE [--realm NAME] [--iterations N]\n"
     "                 (reads the password from the first line of standard input)\n"
     "  --port N            port to listen on (default 7709)\n"
     "  --bind ADDR         address to listen on (default every interface)\n"
+    "  --market DIR        serve the market folder DIR (docs/quotehost.md); its file\n"
+    "                      \"users\" is the user file unless --users or --open is given\n"
     "  --users FILE        log users in against this user file\n"
     "  --open              anonymous logins: every user is served\n"
-    "  --demo              anonymous logins (the demo market comes with the market data)\n"
+    "  --demo              anonymous logins and the demo market: written into DIR when\n"
+    "                      --market DIR holds no market.ini, else into a new folder in /tmp\n"
     "  --compress-above N  deflate answer bodies longer than N bytes (default 512)\n";
 
 std::mutex g_logLock;
@@ -83,9 +88,10 @@ int AddUser(const std::string& user, const std::string& file, const std::string&
 }  // namespace
 
 int main(int argc, char** argv) {
+  QuoteHostConfig config;
   long port = 7709, compressAbove = (long)wire::kDefaultCompressAbove, iterations = 0;
-  std::string bind, users, realm, addUser;
-  bool open = false, quiet = false;
+  std::string bind, users, realm, addUser, marketDir;
+  bool open = false, quiet = false, demo = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char** v) {
@@ -97,13 +103,15 @@ int main(int argc, char** argv) {
     if (a == "--port" && value(&v) && ParseInt(v, 0, 65535, &port)) continue;
     if (a == "--bind" && value(&v)) { bind = v; continue; }
     if (a == "--users" && value(&v)) { users = v; continue; }
+    if (a == "--market" && value(&v)) { marketDir = v; continue; }
     if (a == "--realm" && value(&v)) { realm = v; continue; }
     if (a == "--add-user" && value(&v)) { addUser = v; continue; }
     if (a == "--iterations" && value(&v) &&
         ParseInt(v, wire::kMinLoginIterations, wire::kMaxLoginIterations, &iterations))
       continue;
     if (a == "--compress-above" && value(&v) && ParseInt(v, 0, 1L << 30, &compressAbove)) continue;
-    if (a == "--open" || a == "--demo") { open = true; continue; }
+    if (a == "--open") { open = true; continue; }
+    if (a == "--demo") { open = demo = true; continue; }
     if (a == "--quiet") { quiet = true; continue; }
     std::fputs(kUsage, stderr);
     return 2;
@@ -115,13 +123,45 @@ int main(int argc, char** argv) {
     }
     return AddUser(addUser, users, realm, iterations);
   }
+  if (!quiet) config.log = LogLine;
+
+  CMarketFolder market;
+  CHostStats stats;
+  if (demo) {
+    std::string error;
+    if (marketDir.empty()) {
+      char tmpl[] = "/tmp/quotehost-demo-XXXXXX";
+      if (!mkdtemp(tmpl)) {
+        std::fprintf(stderr, "quotehost: cannot create a folder for the demo market\n");
+        return 1;
+      }
+      marketDir = tmpl;
+    }
+    FILE* probe = std::fopen((marketDir + "/market.ini").c_str(), "r");
+    if (probe) {
+      std::fclose(probe);
+    } else if (!BuildDemoMarket(marketDir, &error)) {
+      std::fprintf(stderr, "quotehost: %s\n", error.c_str());
+      return 1;
+    }
+    if (!quiet) LogLine("demo market in " + marketDir);
+  }
+  if (!marketDir.empty()) {
+    std::string error;
+    if (!market.Load(marketDir, &error)) {
+      std::fprintf(stderr, "quotehost: %s\n", error.c_str());
+      return 1;
+    }
+    config.market = &market;
+    config.stats = &stats;
+    if (users.empty() && !open) users = market.UsersFile();
+  }
   if (users.empty() == !open) {
     std::fputs(kUsage, stderr);
     return 2;
   }
 
   CUserStore store;
-  QuoteHostConfig config;
   if (!users.empty()) {
     std::string error;
     if (!store.Load(users.c_str(), &error)) {
@@ -139,7 +179,6 @@ int main(int argc, char** argv) {
     config.realm = realm;
   }
   config.compressAbove = (size_t)compressAbove;
-  if (!quiet) config.log = LogLine;
 
   // The signals are taken by sigwait below, not by the serving threads.
   sigset_t stopSignals;
@@ -155,7 +194,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quotehost: %s\n", error.c_str());
     return 1;
   }
-  // Waits for the market data: the data folder and, with --demo, the demo market.
   int sig = 0;
   sigwait(&stopSignals, &sig);
   if (!quiet) LogLine("stopping");

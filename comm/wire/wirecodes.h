@@ -12,14 +12,42 @@ constexpr WORD kFuncLogin = 11;          // login with the 280-byte login block
 constexpr WORD kFuncCheckUser = 12;      // login of a user the trade module has verified
 constexpr WORD kFuncLoginAlt = 30;       // login with user and proof
 constexpr WORD kFuncStatusProbe = 21;    // 12-byte status probe of the fastest-host search
+constexpr WORD kFuncRemoteMsgCfg = 2;    // remote message configuration
+constexpr WORD kFuncNoticeOld = 5;       // notice (the older code; served as 10)
+constexpr WORD kFuncNotice = 10;         // notice of the host
+constexpr WORD kFuncLoginInfo = 13;      // post-login information
+constexpr WORD kFuncExRights = 15;       // ex-rights events of up to 200 securities
+constexpr WORD kFuncBaseData = 16;       // base (finance) data of up to 100 securities
+constexpr WORD kFuncFileInfo = 709;      // length and MD5 of a file of the host
+constexpr WORD kFuncCodeTableInfo = 1102;  // number of securities of a market
+constexpr WORD kFuncCodeTable = 1104;    // a page of 29-byte code-table records
+constexpr WORD kFuncCodeTableSlow = 1105;  // the same in small pages (slow-link level-2 mode)
+constexpr WORD kFuncFileChunk = 1721;    // a chunk of a file of the host
+constexpr WORD kFuncHostStat = 4051;     // host statistics
+constexpr WORD kFuncUserVerify = 4059;   // user verification and version answer
+constexpr WORD kFuncSessionInfo = 4062;  // session information
 
 // Fixed answer kinds (below 256; larger kinds name a unit, see MakeUnitAnswerKind).
 constexpr WORD kKindGridPage = 10;       // quote host sorted page / quotes, latest-wins
 constexpr WORD kKindDsGridPage = 11;     // extended host sorted page, latest-wins
 constexpr WORD kKindServerDate = 40;     // server date (quote) / server information (extended)
 constexpr WORD kKindPush = 41;
+constexpr WORD kKindFileInfo = 105;
+constexpr WORD kKindFileChunk = 106;
+constexpr WORD kKindCodeInfoSz = 107;    // code-table information Shenzhen; 108 Shanghai
+constexpr WORD kKindCodeInfoSh = 108;
+constexpr WORD kKindCodePageSz = 109;    // code-table pages Shenzhen; 110 Shanghai
+constexpr WORD kKindCodePageSh = 110;
+constexpr WORD kKindSessionInfo = 111;
 constexpr WORD kKindCheckUser = 116;
+constexpr WORD kKindBaseData = 117;
+constexpr WORD kKindExRights = 118;
 constexpr WORD kKindLogin = 123;
+constexpr WORD kKindHostStat = 140;      // the online-statistics dialog's kind
+constexpr WORD kKindNotice = 147;
+constexpr WORD kKindLoginInfo = 148;
+constexpr WORD kKindRemoteMsgCfg = 149;
+constexpr WORD kKindUserVerify = 153;
 
 // Error codes of an error answer.
 enum ErrorCode : WORD {

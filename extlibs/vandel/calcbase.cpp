@@ -1,5 +1,6 @@
 // The calculation object: holds one security's bars as the engine's records and as lazily built
-// double columns, runs a formula's program and writes the output buffers the renderers read.
+// double columns, fetches bars and host data through the data callback, runs a formula's program
+// and writes the output buffers the renderers read.
 #include <algorithm>
 #include <bit>
 #include <cfloat>
@@ -36,6 +37,74 @@ int Weekday(int y, int m, int d) {
   return (y + y / 4 - y / 100 + y / 400 + t[(m - 1) % 12] + d) % 7;
 }
 
+// Bars one fetch takes at most (a size query answering more is cut to it).
+constexpr int kMaxFetch = 4000000;
+
+// The time of a bar as one ordered key.
+uint64_t TimeKey(const tag_NTime& t) {
+  return (static_cast<uint64_t>(t.year) << 40) | (static_cast<uint64_t>(t.month) << 32) |
+         (static_cast<uint64_t>(t.day) << 24) | (static_cast<uint64_t>(t.hour) << 16) |
+         (static_cast<uint64_t>(t.minute) << 8) | t.second;
+}
+
+// The market index whose bars INDEXC and the other index series read: the Shanghai composite for
+// Shanghai securities, the Shenzhen component for Shenzhen ones; none for the other markets.
+bool MarketIndex(short market, const char*& code) {
+  if (market == 1) code = "000001";
+  else if (market == 0) code = "399001";
+  else return false;
+  return true;
+}
+
+// DYNAINFO(n): the snapshot figures by number (docs/formulas.md).
+double DynaInfo(const CalcHqRecord& q, int n) {
+  auto ratio = [](double a, double b) { return b != 0 ? a / b : kNaN; };
+  switch (n) {
+    case 3: return q.fPrevClose;
+    case 4: return q.fOpen;
+    case 5: return q.fHigh;
+    case 6: return q.fLow;
+    case 7: return q.fNow;
+    case 8: return q.dwVolume;
+    case 9: return q.lNowVol;
+    case 10: return q.fAmount;
+    case 11: return q.fAvgPrice;
+    case 12: return q.fNow > 0 ? q.fNow - q.fPrevClose : kNaN;
+    case 13: return q.fNow > 0 ? ratio(100.0 * (q.fNow - q.fPrevClose), q.fPrevClose) : kNaN;
+    case 14: return q.fHigh > 0 ? ratio(100.0 * (q.fHigh - q.fLow), q.fPrevClose) : kNaN;
+    case 15: return q.lInside;
+    case 16: return q.lOutside;
+    default: break;
+  }
+  if (n >= 20 && n <= 24) return q.afBuyPrice[n - 20];
+  if (n >= 25 && n <= 29) return q.adwBuyVol[n - 25];
+  if (n >= 30 && n <= 34) return q.afSellPrice[n - 30];
+  if (n >= 35 && n <= 39) return q.adwSellVol[n - 35];
+  return kNaN;
+}
+
+// FINANCE(n): the security record's figures by number (docs/formulas.md).
+double Finance(const CalcStockRecord& r, int n) {
+  if (n >= 10 && n <= 24) return r.afFinance[n - 10];
+  switch (n) {
+    case 1: return r.fTotal;
+    case 2: return r.fCirculating;
+    case 3: return r.fBShares;
+    case 4: return r.fHShares;
+    case 5: case 6: case 7: case 8: return r.afAssets[n - 5];
+    case 9: return r.fLongInvest;
+    case 25: return r.fUndistributed;
+    case 26: return r.fAdjNetPerShare;
+    case 27: return r.fNetPerShare;
+    case 28: return r.fEquityRatio;
+    case 29: return r.lListDate;
+    case 30: return r.nRegion;
+    case 31: return r.nIndustry;
+    case 32: return r.nLotSize;
+    default: return kNaN;
+  }
+}
+
 // One array of an output line: a column, or a number spread over every bar.
 struct Array {
   const double* p = nullptr;
@@ -53,17 +122,10 @@ class CalcObject final : public CCalcBase, private DataSource {
     try {
       bars_.assign(bars, bars + count);
     } catch (const std::bad_alloc&) {
-      bars_.clear();
-      hasBars_ = false;
+      Clear();
       return -1;
     }
-    code_ = code ? std::string(code, strnlen(code, 31)) : std::string();
-    market_ = market;
-    period_ = period;
-    adjust_ = adjust;
-    hasBars_ = true;
-    for (auto& c : columns_) c.clear();
-    std::fill(std::begin(built_), std::end(built_), false);
+    Held(code, market, period, adjust);
     return count;
   }
 
@@ -74,15 +136,13 @@ class CalcObject final : public CCalcBase, private DataSource {
 
   int ReadBarsByDate(const char* code, short market, short period, tag_NTime start, tag_NTime end,
                      BYTE adjust, DWORD reserved) override {
-    // Waits for the host data path: CalcDataCallBack (bars of data type = period, from start to
-    // end, flag = adjust), second engine issue.
-    return -1;
+    return Fetch(code, market, period, -1, start, end, adjust);
   }
 
   int ReadBarsByCount(const char* code, short market, short period, int count, BYTE adjust,
                       DWORD reserved) override {
-    // Waits for the host data path: CalcDataCallBack (size query, then the last count bars).
-    return -1;
+    if (count < -1) return Fail();
+    return Fetch(code, market, period, count, tag_NTime{}, tag_NTime{}, adjust);
   }
 
   const CalcBarRecord* GetBars() override {
@@ -141,6 +201,172 @@ class CalcObject final : public CCalcBase, private DataSource {
   }
 
  private:
+  void Clear() {
+    bars_.clear();
+    hasBars_ = false;
+    ResetColumns();
+  }
+  int Fail() {
+    Clear();
+    return -1;
+  }
+  void ResetColumns() {
+    for (auto& c : columns_) c.clear();
+    std::fill(std::begin(built_), std::end(built_), false);
+    for (auto& c : hostCols_) c.clear();
+    std::fill(std::begin(hostBuilt_), std::end(hostBuilt_), false);
+    snapState_ = stockState_ = 0;
+  }
+  void Held(const char* code, short market, short period, BYTE adjust) {
+    code_ = code ? std::string(code, strnlen(code, 31)) : std::string();
+    market_ = market;
+    period_ = period;
+    adjust_ = adjust;
+    hasBars_ = true;
+    ResetColumns();
+  }
+
+  // The callback's code argument (it takes a writable text).
+  struct CodeArg {
+    char text[32] = {};
+    explicit CodeArg(const std::string& s) { std::memcpy(text, s.data(), std::min<size_t>(s.size(), 31)); }
+  };
+
+  // Bars of one period through the data callback: a size query when count is -1, then one fetch
+  // of at most that many bars. The callback's count is 16-bit: a larger capacity travels in
+  // `reserved`, which it takes before the count.
+  int Fetch(const char* code, short market, short period, int count, tag_NTime from, tag_NTime to,
+            BYTE adjust) {
+    CalcDataCallBackFunc data = engine_->dataFunc.load(std::memory_order_acquire);
+    if (!data || !code || period < 0 || period >= VANDEL_PERIODS) return Fail();
+    CodeArg arg{std::string(code, strnlen(code, 31))};
+    int capacity = count;
+    if (count < 0) {
+      capacity = data(arg.text, market, period, nullptr, -1, from, to, adjust, 0);
+      if (capacity < 0) return Fail();
+      capacity = std::min(capacity, kMaxFetch);
+    }
+    std::vector<CalcBarRecord> got;
+    int r = 0;
+    if (capacity > 0) {
+      try {
+        got.resize(capacity);
+      } catch (const std::bad_alloc&) {
+        return Fail();
+      }
+      std::memset(got.data(), 0, got.size() * sizeof(CalcBarRecord));
+      short c16 = static_cast<short>(std::min(capacity, 32767));
+      DWORD_PTR wide = capacity > 32767 ? static_cast<DWORD_PTR>(capacity) : 0;
+      r = data(arg.text, market, period, got.data(), c16, from, to, adjust, wide);
+      if (r < 0) return Fail();
+      r = std::min(r, capacity);
+    }
+    got.resize(r);
+    bars_ = std::move(got);
+    Held(code, market, period, adjust);
+    return r;
+  }
+
+  // Share capital at each bar's date (data type 103 with the dates' array), in lots.
+  void BuildCapital(CalcDataCallBackFunc data) {
+    const int n = static_cast<int>(bars_.size());
+    std::vector<double>& circ = hostCols_[static_cast<int>(HostId::Capital)];
+    std::vector<double>& total = hostCols_[static_cast<int>(HostId::TotalCapital)];
+    circ.assign(n, kNaN);
+    total.assign(n, kNaN);
+    hostBuilt_[static_cast<int>(HostId::Capital)] = hostBuilt_[static_cast<int>(HostId::TotalCapital)] = true;
+    if (!data || code_.empty() || n == 0) return;
+    std::vector<int32_t> dates(n);
+    for (int i = 0; i < n; ++i) {
+      const tag_NTime& t = bars_[i].time;
+      dates[i] = t.year * 10000 + t.month * 100 + t.day;
+    }
+    CodeArg arg(code_);
+    std::vector<float> out;
+    for (int s = 0; s < n; s += 32767) {
+      int m = std::min(32767, n - s);
+      out.assign(2 * static_cast<size_t>(m), 0.0f);
+      int r = data(arg.text, market_, VANDEL_DATA_CAPITAL, out.data(), static_cast<short>(m),
+                   tag_NTime{}, tag_NTime{}, 0, reinterpret_cast<DWORD_PTR>(dates.data() + s));
+      if (r < 1) continue;
+      for (int i = 0; i < m; ++i) {
+        total[s + i] = FromFloat(out[2 * i]) / 100;
+        circ[s + i] = FromFloat(out[2 * i + 1]) / 100;
+      }
+    }
+  }
+
+  // The market index's bars of the same period over the bars' time span, matched by time.
+  void BuildIndex(CalcDataCallBackFunc data) {
+    const int n = static_cast<int>(bars_.size());
+    for (int k = static_cast<int>(HostId::IndexOpen); k <= static_cast<int>(HostId::IndexDecline); ++k) {
+      hostCols_[k].assign(n, kNaN);
+      hostBuilt_[k] = true;
+    }
+    const char* code = nullptr;
+    if (!data || n == 0 || !MarketIndex(market_, code) || period_ < 0 || period_ >= VANDEL_PERIODS)
+      return;
+    CodeArg arg{std::string(code)};
+    tag_NTime from = bars_.front().time, to = bars_.back().time;
+    int cap = data(arg.text, market_, period_, nullptr, -1, from, to, 0, 0);
+    if (cap <= 0) return;
+    cap = std::min(cap, 4 * n + 1024);  // the span of the bars holds no more index bars than that
+    std::vector<CalcBarRecord> idx(cap);
+    std::memset(idx.data(), 0, idx.size() * sizeof(CalcBarRecord));
+    int r = data(arg.text, market_, period_, idx.data(), static_cast<short>(std::min(cap, 32767)),
+                 from, to, 0, cap > 32767 ? static_cast<DWORD_PTR>(cap) : 0);
+    if (r <= 0) return;
+    r = std::min(r, cap);
+    int j = 0;
+    for (int i = 0; i < n; ++i) {
+      uint64_t key = TimeKey(bars_[i].time);
+      while (j < r && TimeKey(idx[j].time) < key) ++j;
+      if (j >= r || TimeKey(idx[j].time) != key) continue;
+      const CalcBarRecord& b = idx[j];
+      hostCols_[static_cast<int>(HostId::IndexOpen)][i] = FromFloat(b.fOpen);
+      hostCols_[static_cast<int>(HostId::IndexHigh)][i] = FromFloat(b.fHigh);
+      hostCols_[static_cast<int>(HostId::IndexLow)][i] = FromFloat(b.fLow);
+      hostCols_[static_cast<int>(HostId::IndexClose)][i] = FromFloat(b.fClose);
+      hostCols_[static_cast<int>(HostId::IndexVolume)][i] = FromFloat(b.fVolume);
+      hostCols_[static_cast<int>(HostId::IndexAmount)][i] = FromFloat(b.fAmount);
+      hostCols_[static_cast<int>(HostId::IndexAdvance)][i] = static_cast<int16_t>(b.dwExtra & 0xFFFF);
+      hostCols_[static_cast<int>(HostId::IndexDecline)][i] = static_cast<int16_t>(b.dwExtra >> 16);
+    }
+  }
+
+  const double* HostColumn(HostId id) override {
+    int k = static_cast<int>(id);
+    if (!hostBuilt_[k]) {
+      CalcDataCallBackFunc data = engine_->dataFunc.load(std::memory_order_acquire);
+      if (id == HostId::Capital || id == HostId::TotalCapital) BuildCapital(data);
+      else BuildIndex(data);
+    }
+    return hostCols_[k].data();
+  }
+
+  double HostValue(HostValueKind kind, double number) override {
+    if (!std::isfinite(number)) return kNaN;
+    int n = static_cast<int>(number);
+    CalcDataCallBackFunc data = engine_->dataFunc.load(std::memory_order_acquire);
+    auto fetch = [&](short type, void* rec, int& state) {
+      if (state == 0) {
+        CodeArg arg(code_);
+        state = data && !code_.empty() &&
+                        data(arg.text, market_, type, rec, 1, tag_NTime{}, tag_NTime{}, 0, 0) > 0
+                    ? 1
+                    : 2;
+      }
+      return state == 1;
+    };
+    double v = kNaN;
+    if (kind == HostValueKind::DynaInfo) {
+      if (fetch(VANDEL_DATA_SNAPSHOT, &snap_, snapState_)) v = DynaInfo(snap_, n);
+    } else if (fetch(VANDEL_DATA_STOCK, &stock_, stockState_)) {
+      v = Finance(stock_, n);
+    }
+    return std::isfinite(v) ? v : kNaN;
+  }
+
   // Each bar as the last bar of its own run, for programs that look ahead.
   bool RunBarByBar(const Program& pg, int n, const double* params, uint32_t epoch) {
     prefix_.resize(pg.outputs.size() * 6);
@@ -252,6 +478,12 @@ class CalcObject final : public CCalcBase, private DataSource {
   bool hasBars_ = false;
   std::vector<double> columns_[static_cast<int>(DataId::Count)];
   bool built_[static_cast<int>(DataId::Count)] = {};
+  std::vector<double> hostCols_[static_cast<int>(HostId::Count)];
+  bool hostBuilt_[static_cast<int>(HostId::Count)] = {};
+  CalcHqRecord snap_{};
+  CalcStockRecord stock_{};
+  int snapState_ = 0;   // 0 not asked, 1 held, 2 none
+  int stockState_ = 0;
   Workspace ws_;
   std::vector<std::vector<double>> prefix_;
 };

@@ -85,9 +85,44 @@ const FuncDef kFuncs[] = {
     {"PEAKBARS", Op::PeakBars, Op::PeakBars, "PNN", 3, kFuture | kNonCausal},
     {"TROUGH", Op::Trough, Op::Trough, "PNN", 3, kFuture | kNonCausal},
     {"TROUGHBARS", Op::TroughBars, Op::TroughBars, "PNN", 3, kFuture | kNonCausal},
-    // Host data (CAPITAL, TOTALCAPITAL, DYNAINFO, FINANCE, INDEXC/O/H/L/V/A/ADV/DEC) wait for the
-    // host data path: CalcDataCallBack types 102, 103, 105 and 0..24 with the index code.
 };
+
+// Series and figures of the host (the data callback): share capital at each bar, the market
+// index's bars of the same period, the snapshot and the security's finance record.
+struct HostDef {
+  const char* name;
+  HostId id;
+};
+
+const HostDef kHostSeries[] = {
+    {"CAPITAL", HostId::Capital},        {"TOTALCAPITAL", HostId::TotalCapital},
+    {"INDEXO", HostId::IndexOpen},       {"INDEXH", HostId::IndexHigh},
+    {"INDEXL", HostId::IndexLow},        {"INDEXC", HostId::IndexClose},
+    {"INDEXV", HostId::IndexVolume},     {"INDEXA", HostId::IndexAmount},
+    {"INDEXADV", HostId::IndexAdvance},  {"INDEXDEC", HostId::IndexDecline},
+};
+
+struct HostFuncDef {
+  const char* name;
+  HostValueKind kind;
+};
+
+const HostFuncDef kHostFuncs[] = {
+    {"DYNAINFO", HostValueKind::DynaInfo},
+    {"FINANCE", HostValueKind::Finance},
+};
+
+const HostDef* FindHostSeries(const std::string& u) {
+  for (const auto& h : kHostSeries)
+    if (u == h.name) return &h;
+  return nullptr;
+}
+const HostFuncDef* FindHostFunc(const std::string& u) {
+  for (const auto& h : kHostFuncs)
+    if (u == h.name) return &h;
+  return nullptr;
+}
+bool IsIndexSeries(HostId id) { return id >= HostId::IndexOpen && id <= HostId::IndexDecline; }
 
 // Drawing functions: one output line each, its arrays the arguments in order; a missing optional
 // argument is 0 (or the price named by defPrice).
@@ -218,7 +253,7 @@ struct Key {
 
 bool SlotOperands(Op op) {
   return op != Op::Const && op != Op::Param && op != Op::Period && op != Op::Data &&
-         op != Op::IsLastBar;
+         op != Op::HostData && op != Op::IsLastBar;
 }
 
 class Compiler {
@@ -375,6 +410,10 @@ class Compiler {
       out = DataCol(d->id);
       return true;
     }
+    if (const HostDef* h = FindHostSeries(n.upper)) {
+      out = {Emit(Op::HostData, Shape::Column, {static_cast<int>(h->id)}), Shape::Column};
+      return true;
+    }
     if (n.upper == "DRAWNULL") {
       out = Const(kNaN);
       return true;
@@ -392,7 +431,7 @@ class Compiler {
       out = Const(colour);
       return true;
     }
-    if (FindFunc(n.upper) || FindDraw(n.upper) || n.upper == "LONGCROSS")
+    if (FindFunc(n.upper) || FindDraw(n.upper) || FindHostFunc(n.upper) || n.upper == "LONGCROSS")
       return Fail(n, "函数缺少参数");
     return Fail(n, "未定义的名称");
   }
@@ -438,9 +477,17 @@ class Compiler {
   bool Call(const Node& n, Operand& out) {
     if (FindDraw(n.upper)) return Fail(n, "绘图函数只能单独成句");
     if (n.upper == "LONGCROSS") return LongCross(n, out);
+    if (const HostFuncDef* h = FindHostFunc(n.upper)) {
+      Operand num;
+      if (!CheckCount(n, 1, 1) || !Arg(n, 0, 'N', num)) return false;
+      out = {Emit(Op::HostValue, Shape::Scalar, {num.slot}, static_cast<double>(h->kind)),
+             Shape::Scalar};
+      return true;
+    }
     const FuncDef* f = FindFunc(n.upper);
     if (!f) {
-      if (vars_.count(n.upper) || params_.count(n.upper) || FindData(n.upper))
+      if (vars_.count(n.upper) || params_.count(n.upper) || FindData(n.upper) ||
+          FindHostSeries(n.upper))
         return Fail(n, "此名称不是函数");
       return Fail(n, "未知的函数");
     }
@@ -588,6 +635,7 @@ class Compiler {
           if (f.flags & kNonCausal) pg_.nonCausal = true;
         }
       if (in.op == Op::IsLastBar) pg_.nonCausal = true;
+      if (in.op == Op::HostData && IsIndexSeries(static_cast<HostId>(in.a[0]))) pg_.indexData = true;
     }
     pg_.chunked = std::all_of(pg_.code.begin(), pg_.code.end(),
                               [](const Instr& in) { return RunsInRanges(in.op); });
@@ -617,7 +665,7 @@ class Compiler {
       const Instr& in = pg_.code[i];
       bool inPlace = PointwiseArity(in.op) > 0;
       if (inPlace) release(in, i);
-      if (pg_.shapes[in.dst] == Shape::Column && in.op != Op::Data) {
+      if (pg_.shapes[in.dst] == Shape::Column && !AliasesSource(in.op)) {
         if (freeCols.empty()) {
           pg_.column[in.dst] = pg_.numColumns++;
         } else {

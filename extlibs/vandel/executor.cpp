@@ -72,7 +72,7 @@ bool Execute(const Program& pg, int n, const double* params, int period, DataSou
       if (stop && stop->load(std::memory_order_relaxed) != epoch) return false;
       const int d = in.dst;
       const bool column = pg.shapes[d] == Shape::Column;
-      if (s > 0 && (!column || in.op == Op::Data)) continue;  // numbers and data: once
+      if (s > 0 && (!column || AliasesSource(in.op))) continue;  // numbers and data: once
       double* out = nullptr;
       if (pg.column[d] >= 0) {
         out = ws.cols[pg.column[d]].data();
@@ -86,6 +86,10 @@ bool Execute(const Program& pg, int n, const double* params, int period, DataSou
         case Op::Param: ws.sv[d] = params[a[0]]; continue;
         case Op::Period: ws.sv[d] = period; continue;
         case Op::Data: ws.cp[d] = src.Column(static_cast<DataId>(a[0])); continue;
+        case Op::HostData: ws.cp[d] = src.HostColumn(static_cast<HostId>(a[0])); continue;
+        case Op::HostValue:
+          ws.sv[d] = src.HostValue(static_cast<HostValueKind>(static_cast<int>(in.imm)), num(0));
+          continue;
         case Op::Fill: std::fill(out + s, out + e, num(0)); continue;
         case Op::IsLastBar:
           for (int i = s; i < e; ++i) out[i] = i == n - 1 ? 1.0 : 0.0;

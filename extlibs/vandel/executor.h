@@ -10,11 +10,14 @@
 
 namespace vandel {
 
-// The bar data a program reads, one double column per DataId (NaN where a bar has no value).
+// The bar data a program reads, one double column per DataId (NaN where a bar has no value), and
+// what the host supplies: series aligned with the bars and single figures (NaN when it has none).
 class DataSource {
  public:
   virtual ~DataSource() = default;
   virtual const double* Column(DataId id) = 0;
+  virtual const double* HostColumn(HostId id) = 0;
+  virtual double HostValue(HostValueKind kind, double number) = 0;
 };
 
 struct Workspace {

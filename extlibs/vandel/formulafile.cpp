@@ -2,6 +2,8 @@
 // after its header up to #END, kept as written so that compile positions match the text.
 #include "extlibs/vandel/formulafile.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -101,7 +103,8 @@ std::string Cut(const std::string& s, size_t n) {
 }  // namespace
 
 void ReadFormulaFile(const std::string& text, std::vector<FormulaDef>& out,
-                     std::vector<TypeDef>& types, std::vector<FileError>& errors) {
+                     std::vector<TypeDef>& types, std::vector<TreeDef>& trees,
+                     std::vector<FileError>& errors) {
   std::vector<std::string> lines;
   size_t s = 0;
   while (s <= text.size()) {
@@ -144,6 +147,24 @@ void ReadFormulaFile(const std::string& text, std::vector<FormulaDef>& out,
           continue;
         }
         types.push_back({static_cast<int>(v), Rest(l, l.find(w[1]) + w[1].size())});
+      } else if (key == "#TREE") {
+        double k = 0, id = 0, parent = 0;
+        bool ok = w.size() >= 5 && Number(w[1], k) && k >= 0 && k < VANDEL_KINDS && k == std::trunc(k) &&
+                  Number(w[2], id) && id >= 1 && id <= 255 && id == std::trunc(id) && id != k &&
+                  Number(w[3], parent) && parent == std::trunc(parent);
+        bool parentKnown = ok && parent == k;
+        for (const TreeDef& t : trees) {
+          if (!ok) break;
+          if (t.kind == k && t.id == id) ok = false;
+          if (t.kind == k && t.id == parent) parentKnown = true;
+        }
+        if (!ok || !parentKnown) {
+          fail(ln, "#TREE needs a kind, a new group id (1..255, not the kind) and a known parent");
+          continue;
+        }
+        size_t at = l.find(w[3], l.find(w[2], l.find(w[1]) + w[1].size()) + w[2].size());
+        trees.push_back({static_cast<int>(k), static_cast<int>(id), static_cast<int>(parent),
+                         Cut(Rest(l, at + w[3].size()), 35)});
       } else if (key == "#FORMULA") {
         cur = FormulaDef{};
         cur.line = ln;
@@ -170,6 +191,9 @@ void ReadFormulaFile(const std::string& text, std::vector<FormulaDef>& out,
       } else if (key == "#GROUP") {
         if (w.size() != 2 || !Number(w[1], v) || v < 0 || v > 255) fail(ln, "#GROUP needs 0..255");
         else cur.type = static_cast<int>(v);
+      } else if (key == "#TREEGROUP") {
+        if (w.size() != 2 || !Number(w[1], v) || v < 0 || v > 255) fail(ln, "#TREEGROUP needs 0..255");
+        else cur.group = static_cast<int>(v);
       } else if (key == "#DRAW") {
         if (!Flags(w, kDrawFlags, std::size(kDrawFlags), cur.drawFlags)) fail(ln, "unknown #DRAW flag");
       } else if (key == "#OPTION") {
@@ -228,6 +252,131 @@ void ReadFormulaFile(const std::string& text, std::vector<FormulaDef>& out,
   }
   if (state == Header || state == Body || state == Skip)
     errors.push_back({cur.line, "block without #END"});
+}
+
+namespace {
+
+std::string Num(double v) {
+  char b[40];
+  std::snprintf(b, sizeof b, "%.9g", v);  // enough digits to give the same float back
+  return b;
+}
+
+bool HasBlank(const std::string& s) {
+  for (unsigned char c : s)
+    if (c <= ' ') return true;
+  return false;
+}
+
+}  // namespace
+
+std::string WriteFormulaBlock(const FormulaDef& d) {
+  std::string b = "#FORMULA " + d.name + "\n#KIND " + std::to_string(d.kind) + "\n";
+  if (!d.desc.empty()) b += "#DESC " + d.desc + "\n";
+  b += "#GROUP " + std::to_string(d.type) + "\n";
+  if (d.group) b += "#TREEGROUP " + std::to_string(d.group) + "\n";
+  char flags[24];
+  if (d.drawFlags) {
+    std::snprintf(flags, sizeof flags, "0x%X", static_cast<unsigned>(d.drawFlags));
+    b += std::string("#DRAW ") + flags + "\n";
+  }
+  if (d.optionFlags) {
+    std::snprintf(flags, sizeof flags, "0x%X", static_cast<unsigned>(d.optionFlags));
+    b += std::string("#OPTION ") + flags + "\n";
+  }
+  for (const ParamDef& p : d.params)
+    b += "#PARAM " + p.name + " " + Num(p.min) + " " + Num(p.max) + " " + Num(p.def) + " " +
+         Num(p.step) + "\n";
+  if (!d.refLines.empty()) {
+    b += "#REFLINE";
+    for (float r : d.refLines) b += " " + Num(r);
+    b += "\n";
+  }
+  b += "#PRECISION " + std::to_string(d.precisionMode) + " " + std::to_string(d.decimals) + "\n";
+  if (!d.note.empty()) {
+    size_t s = 0;
+    for (;;) {
+      size_t e = d.note.find('\n', s);
+      b += "#NOTE " + d.note.substr(s, e == std::string::npos ? std::string::npos : e - s) + "\n";
+      if (e == std::string::npos) break;
+      s = e + 1;
+    }
+  }
+  b += d.body + "\n#END\n";
+  return b;
+}
+
+bool ReadOneBlock(const std::string& text, FormulaDef& out, std::string& why) {
+  std::vector<FormulaDef> defs;
+  std::vector<TypeDef> types;
+  std::vector<TreeDef> trees;
+  std::vector<FileError> errors;
+  ReadFormulaFile(text, defs, types, trees, errors);
+  if (!errors.empty()) {
+    why = "line " + std::to_string(errors[0].line) + ": " + errors[0].message;
+    return false;
+  }
+  if (defs.size() != 1 || !types.empty() || !trees.empty()) {
+    why = "one formula block expected";
+    return false;
+  }
+  out = std::move(defs[0]);
+  return true;
+}
+
+bool CheckFormulaDef(FormulaDef& d, std::string& why) {
+  if (d.name.empty() || d.name.size() > 13 || HasBlank(d.name)) {
+    why = "a name of 1 to 13 bytes without blanks";
+    return false;
+  }
+  if (d.kind < 0 || d.kind >= VANDEL_KINDS) {
+    why = "kind 0..3";
+    return false;
+  }
+  if (d.type < 0 || d.type > 255 || d.group < 0 || d.group > 255) {
+    why = "type and group 0..255";
+    return false;
+  }
+  d.desc = Cut(d.desc, 49);
+  if (d.params.size() > static_cast<size_t>(VANDEL_MAX_PARAMS)) {
+    why = "more than 16 parameters";
+    return false;
+  }
+  for (const ParamDef& p : d.params)
+    if (p.name.empty() || p.name.size() > 15 || HasBlank(p.name) || !std::isfinite(p.min) ||
+        !std::isfinite(p.max) || !std::isfinite(p.def) || !std::isfinite(p.step) ||
+        !(p.min <= p.def && p.def <= p.max)) {
+      why = "a parameter needs a name (<= 15 bytes), min <= default <= max";
+      return false;
+    }
+  if (d.refLines.size() > static_cast<size_t>(VANDEL_MAX_REFLINES)) {
+    why = "more than 6 reference lines";
+    return false;
+  }
+  for (float r : d.refLines)
+    if (!std::isfinite(r)) {
+      why = "reference lines must be numbers";
+      return false;
+    }
+  if (d.precisionMode < 0 || d.precisionMode > 255 || d.decimals < 0 || d.decimals > 255) {
+    why = "precision 0..255";
+    return false;
+  }
+  for (size_t s = 0; s <= d.body.size();) {
+    size_t e = d.body.find('\n', s);
+    if (s < d.body.size() && d.body[s] == '#') {
+      why = "a body line may not begin with #";
+      return false;
+    }
+    if (e == std::string::npos) break;
+    s = e + 1;
+  }
+  for (size_t s = 0; s < d.note.size(); ++s)
+    if (d.note[s] == '\r') {
+      why = "bad note text";
+      return false;
+    }
+  return true;
 }
 
 }  // namespace vandel

@@ -1,5 +1,5 @@
 // CMainCalcInterface: loads the shipped formula file, compiles every formula into its record and
-// program, answers the lookups by kind, number and name, and owns the calculation objects.
+// program, adds and replaces records in place, answers the lookups and owns the calculation objects.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,8 +12,10 @@ using vandel::FormulaDef;
 using vandel::Program;
 
 namespace {
-
 const char kSystemFile[] = "vandel/system.fml";
+}  // namespace
+
+namespace vandel {
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
   FILE* f = std::fopen(path.c_str(), "rb");
@@ -63,7 +65,12 @@ bool SameName(const char* a, const char* b) {
   return true;
 }
 
-}  // namespace
+}  // namespace vandel
+
+using vandel::CopyText;
+using vandel::JoinPath;
+using vandel::ReadWholeFile;
+using vandel::SameName;
 
 bool CMainCalcInterface::Impl::Lookup(BYTE kind, int number, tag_INDEXINFO*& rec,
                                       std::shared_ptr<const Program>& program) const {
@@ -76,28 +83,28 @@ bool CMainCalcInterface::Impl::Lookup(BYTE kind, int number, tag_INDEXINFO*& rec
   return true;
 }
 
-bool CMainCalcInterface::Impl::Add(const FormulaDef& def, DWORD extraFlags, std::string& why) {
-  vandel::KindTable& t = kinds[def.kind];
-  int number = t.count.load(std::memory_order_relaxed);
-  for (int i = 0; i < number; ++i)
-    if (SameName(t.records[i].acName, def.name.c_str())) {
-      why = "a formula of this kind already has this name";
-      return false;
+int CMainCalcInterface::Impl::Find(BYTE kind, const char* name) const {
+  if (kind >= VANDEL_KINDS || !name) return -1;
+  const vandel::KindTable& t = kinds[kind];
+  int deleted = -1;
+  for (int i = t.count.load(std::memory_order_acquire); i-- > 0;)
+    if (SameName(t.records[i].acName, name)) {
+      if (!(t.records[i].dwFlags & IOF_DELETED)) return i;
+      if (deleted < 0) deleted = i;
     }
-  if (number >= vandel::kKindCapacity) {
-    why = "too many formulas of this kind";
-    return false;
-  }
+  return deleted;
+}
 
-  vandel::FormulaEntry entry;
-  entry.note = def.note;
-  entry.text = def.body;
+namespace {
+
+// Compiles def; fills rec (number, texts, flags, parameters at their defaults, lines).
+bool BuildRecord(const FormulaDef& def, int number, DWORD extraFlags, vandel::TextPool& pool,
+                 tag_INDEXINFO& r, vandel::FormulaEntry& entry) {
   std::vector<std::string> names;
   for (const auto& p : def.params) names.push_back(p.name);
   auto program = std::make_shared<Program>();
   bool ok = vandel::Compile(def.body, names, pool, *program, entry.error);
 
-  tag_INDEXINFO& r = t.records[number];
   std::memset(&r, 0, sizeof r);
   r.nIndexNo = static_cast<int16_t>(number);
   r.nKind = static_cast<BYTE>(def.kind);
@@ -119,6 +126,7 @@ bool CMainCalcInterface::Impl::Add(const FormulaDef& def, DWORD extraFlags, std:
   for (size_t k = 0; k < def.refLines.size(); ++k) r.afRefLine[k] = def.refLines[k];
   r.nPrecisionMode = static_cast<BYTE>(def.precisionMode);
   r.nDecimals = static_cast<BYTE>(def.decimals);
+  r.nGroup = static_cast<BYTE>(def.group);
   r.dwFlags = def.optionFlags | extraFlags;
   if (ok) {
     r.nLineNum = static_cast<BYTE>(program->outputs.size());
@@ -131,12 +139,91 @@ bool CMainCalcInterface::Impl::Add(const FormulaDef& def, DWORD extraFlags, std:
       l.nWidth = o.width;
     }
     if (program->future) r.dwFlags |= IOF_FUTURE;
+    if (program->indexData) r.dwFlags |= IOF_INDEXDATA;
     entry.program = std::move(program);
   } else {
     r.dwFlags |= IOF_COMPILEFAIL;
+    entry.program.reset();
   }
-  t.entries.push_back(std::move(entry));
+  entry.def = def;
+  return ok;
+}
+
+}  // namespace
+
+int CMainCalcInterface::Impl::Add(const FormulaDef& def, DWORD extraFlags, bool needCompile,
+                                  std::string& why) {
+  if (def.kind < 0 || def.kind >= VANDEL_KINDS) {
+    why = "no such kind";
+    return -1;
+  }
+  vandel::KindTable& t = kinds[def.kind];
+  int number = t.count.load(std::memory_order_relaxed);
+  int same = Find(static_cast<BYTE>(def.kind), def.name.c_str());
+  if (same >= 0 && !(t.records[same].dwFlags & IOF_DELETED)) {
+    why = "公式名称重复";
+    return -1;
+  }
+  if (number >= vandel::kKindCapacity) {
+    why = "公式太多";
+    return -1;
+  }
+  vandel::FormulaEntry entry;
+  tag_INDEXINFO& r = t.records[number];  // not yet published: nobody reads it
+  if (!BuildRecord(def, number, extraFlags, pool, r, entry) && needCompile) {
+    why = entry.error.message;
+    std::memset(&r, 0, sizeof r);
+    return -1;
+  }
+  {
+    std::unique_lock<std::shared_mutex> lock(programMu);
+    t.entries.push_back(std::move(entry));
+  }
   t.count.store(number + 1, std::memory_order_release);
+  return number;
+}
+
+bool CMainCalcInterface::Impl::Replace(int kind, int number, const FormulaDef& def,
+                                       bool needCompile, std::string& why) {
+  if (kind < 0 || kind >= VANDEL_KINDS || def.kind != kind) {
+    why = "the kind cannot change";
+    return false;
+  }
+  vandel::KindTable& t = kinds[kind];
+  if (number < 0 || number >= t.count.load(std::memory_order_acquire)) {
+    why = "no such formula";
+    return false;
+  }
+  int same = Find(static_cast<BYTE>(kind), def.name.c_str());
+  if (same >= 0 && same != number && !(t.records[same].dwFlags & IOF_DELETED)) {
+    why = "公式名称重复";
+    return false;
+  }
+  tag_INDEXINFO& old = t.records[number];
+  auto fresh = std::make_unique<tag_INDEXINFO>();
+  vandel::FormulaEntry entry;
+  DWORD kept = old.dwFlags & IOF_SYSTEM;
+  if (!BuildRecord(def, number, kept, pool, *fresh, entry) && needCompile) {
+    why = entry.error.message;
+    return false;
+  }
+  // Per-period values of the parameters that keep their name.
+  for (int k = 0; k < fresh->nParamNum; ++k)
+    for (int j = 0; j < old.nParamNum; ++j)
+      if (SameName(fresh->aParam[k].acName, old.aParam[j].acName)) {
+        for (int p = 0; p < VANDEL_PERIODS; ++p)
+          fresh->aParam[k].afValue[p] = VandelGetParamValue(&old, j, p);
+        break;
+      }
+  {
+    std::lock_guard<std::mutex> cells(vandel::ParamMutex());
+    std::memcpy(&old, fresh.get(), sizeof old);
+  }
+  vandel::FormulaEntry& e = t.entries[number];
+  std::unique_lock<std::shared_mutex> lock(programMu);
+  e.program = std::move(entry.program);
+  e.error = entry.error;
+  e.def = std::move(entry.def);
   return true;
 }
 
@@ -148,9 +235,18 @@ CMainCalcInterface::CMainCalcInterface() : m_p(std::make_unique<Impl>()) {
 }
 
 CMainCalcInterface::~CMainCalcInterface() {
+  m_p->SaveParams();
   for (CCalcBase* c : m_p->live) delete c;
   for (auto& t : m_p->kinds) std::free(t.records);
 }
+
+void CMainCalcInterface::SetSysLimited(int reserved1, int limited, long codeDate, int reserved2,
+                                       void* reserved3, void* reserved4) {
+  m_p->limited = limited != 0;
+  m_p->codeDate = codeDate;
+}
+
+BOOL CMainCalcInterface::IsSysLimited() const { return m_p->limited ? TRUE : FALSE; }
 
 BOOL CMainCalcInterface::Init(const char* programDir, const char* userDir, const char* settingsFile,
                               const char* reserved) {
@@ -161,26 +257,30 @@ BOOL CMainCalcInterface::Init(const char* programDir, const char* userDir, const
     if (!t.records) return e.initResult = FALSE;
   e.programDir = programDir ? programDir : "";
   e.userDir = userDir ? userDir : "";
-  // The settings file (parameter persistence) waits for the formula manager of the second
-  // engine issue; the path is kept for it.
+  // The settings file is the program's (it reads its [Public] section); the engine keeps the
+  // user's formulas and parameter values in files of its own under the user folder.
   e.settingsFile = settingsFile ? settingsFile : "";
 
   std::string text;
   if (!ReadWholeFile(JoinPath(programDir, kSystemFile), text)) return e.initResult = FALSE;
   std::vector<FormulaDef> defs;
   std::vector<vandel::FileError> errors;
-  vandel::ReadFormulaFile(text, defs, e.types, errors);
+  vandel::ReadFormulaFile(text, defs, e.types, e.trees, errors);
   int added = 0;
   for (const FormulaDef& d : defs) {
     std::string why;
-    if (e.Add(d, IOF_SYSTEM, why)) ++added;
+    if (e.Add(d, IOF_SYSTEM, false, why) >= 0) ++added;
   }
-  return e.initResult = added > 0 ? TRUE : FALSE;
+  if (added == 0) return e.initResult = FALSE;
+  e.initResult = TRUE;
+  e.LoadUserFormulas();
+  e.LoadParams();
+  return TRUE;
 }
 
 void CMainCalcInterface::RegisterCallBackFunc(CalcDataCallBackFunc data, CalcCmdCallBackFunc cmd,
                                               CalcInfoCallBackFunc info) {
-  m_p->dataFunc = data;
+  m_p->dataFunc.store(data, std::memory_order_release);
   m_p->cmdFunc = cmd;
   m_p->infoFunc = info;
 }
@@ -203,13 +303,7 @@ tag_INDEXINFO* CMainCalcInterface::GetIndexInfo(BYTE kind, const char* name) {
   return n < 0 ? nullptr : &m_p->kinds[kind].records[n];
 }
 
-int CMainCalcInterface::GetIndexNo(BYTE kind, const char* name) const {
-  if (kind >= VANDEL_KINDS || !name) return -1;
-  const vandel::KindTable& t = m_p->kinds[kind];
-  for (int i = t.count.load(std::memory_order_acquire); i-- > 0;)
-    if (SameName(t.records[i].acName, name)) return i;
-  return -1;
-}
+int CMainCalcInterface::GetIndexNo(BYTE kind, const char* name) const { return m_p->Find(kind, name); }
 
 int CMainCalcInterface::GetTypeNum() const { return static_cast<int>(m_p->types.size()); }
 
@@ -221,7 +315,7 @@ const char* CMainCalcInterface::GetTypeName(int type) const {
 
 const char* CMainCalcInterface::GetIndexNote(BYTE kind, int number) const {
   if (kind >= VANDEL_KINDS || number < 0 || number >= GetIndexNum(kind)) return "";
-  return m_p->kinds[kind].entries[number].note.c_str();
+  return m_p->kinds[kind].entries[number].def.note.c_str();
 }
 
 BOOL CMainCalcInterface::GetCompileError(BYTE kind, int number, VandelCompileError* err) const {
@@ -264,4 +358,7 @@ BOOL CMainCalcInterface::GetCharFromPos(char* buf, int pos) const {
   return TRUE;
 }
 
-void CMainCalcInterface::StopAllCalc() { m_p->stopEpoch.fetch_add(1, std::memory_order_relaxed); }
+void CMainCalcInterface::StopAllCalc() {
+  m_p->stopEpoch.fetch_add(1, std::memory_order_relaxed);
+  m_p->SaveParams();
+}

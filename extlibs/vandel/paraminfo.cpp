@@ -3,14 +3,16 @@
 #include <cmath>
 #include <mutex>
 
-#include "extlibs/vandel/vandel.h"
+#include "extlibs/vandel/engine.h"
 
-namespace {
+namespace vandel {
 std::mutex& ParamMutex() {
   static std::mutex mu;
   return mu;
 }
-}  // namespace
+}  // namespace vandel
+
+using vandel::ParamMutex;
 
 float VandelGetParamValue(const tag_INDEXINFO* info, int k, int period) {
   if (!info || k < 0 || k >= VANDEL_MAX_PARAMS) return NAN;

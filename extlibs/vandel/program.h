@@ -20,6 +20,16 @@ enum class DataId : uint8_t {
   Count
 };
 
+// Series the host supplies through the data callback, one value per bar (NaN where it has none).
+enum class HostId : uint8_t {
+  Capital, TotalCapital,  // circulating and total shares in lots, at each bar's date
+  IndexOpen, IndexHigh, IndexLow, IndexClose, IndexVolume, IndexAmount, IndexAdvance, IndexDecline,
+  Count
+};
+
+// Figures the host supplies as one number for the whole calculation.
+enum class HostValueKind : uint8_t { DynaInfo, Finance };
+
 enum class Op : uint16_t {
   // loads
   Const,     // dst = imm
@@ -28,6 +38,8 @@ enum class Op : uint16_t {
   Data,      // dst aliases data column a[0]
   Fill,      // dst column = scalar a[0]
   IsLastBar, // dst column = 1 at the last bar
+  HostData,  // dst aliases host series a[0] (HostId)
+  HostValue, // dst = host figure imm (HostValueKind) number a[0]
   // pointwise; the result is a scalar when every operand is
   Neg, Not, Add, Sub, Mul, Div, Eq, Ne, Lt, Gt, Le, Ge, And, Or,
   If, Max, Min, Abs, Sqrt, Ln, Log, Pow, Exp, Round, IntPart, Mod, Sign, Between, Floor, Ceiling,
@@ -70,13 +82,17 @@ struct Program {
   bool future = false;            // uses data of later bars (IOF_FUTURE)
   bool nonCausal = false;         // a bar-by-bar run must compute each prefix
   bool chunked = false;           // every op can run range by range (cache-sized steps)
+  bool indexData = false;         // reads the market index's bars (IOF_INDEXDATA)
 };
+
+// Ops whose destination is a column owned by the data source, not a work column.
+inline bool AliasesSource(Op op) { return op == Op::Data || op == Op::HostData; }
 
 // Ops that can run over the bars in consecutive ranges, carrying their state.
 inline bool RunsInRanges(Op op) {
   switch (op) {
     case Op::Const: case Op::Param: case Op::Period: case Op::Data: case Op::Fill:
-    case Op::IsLastBar: case Op::Ref: case Op::Ma: case Op::Sum: case Op::Ema: case Op::Sma:
+    case Op::IsLastBar: case Op::HostData: case Op::HostValue: case Op::Ref: case Op::Ma: case Op::Sum: case Op::Ema: case Op::Sma:
       return true;
     default:
       return op >= Op::Neg && op <= Op::Rgb;  // pointwise

@@ -202,13 +202,133 @@ inline bool VandelIsBarByBar(const tag_INDEXINFO* info) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Host-services callbacks, registered by the program (the data path itself is not built yet).
+// Host records: what the program's data callback writes for data types 102, 104 and 105.
+
+#pragma pack(push, 1)
+
+// The snapshot quote in the engine's form (data type 102). For an index the 80 bytes from +61 hold
+// other snapshot fields (the program's note on the record says which).
+struct CalcHqRecord {
+  DWORD dwStamp;         // 0
+  float fPrevClose;      // 4
+  float fOpen;           // 8
+  float fHigh;           // 12
+  float fLow;            // 16
+  float fNow;            // 20  last price
+  LONG lOpenPosVol;      // 24
+  DWORD dwVolume;        // 28
+  LONG lNowVol;          // 32
+  float fAmount;         // 36
+  LONG lInside;          // 40
+  LONG lOutside;         // 44
+  float fUnmatched;      // 48
+  BYTE cFlags;           // 52  direction bits of the last trade
+  DWORD dwExtra1;        // 53
+  DWORD dwExtra2;        // 57
+  float afBuyPrice[5];   // 61
+  DWORD adwBuyVol[5];    // 81
+  float afSellPrice[5];  // 101
+  DWORD adwSellVol[5];   // 121
+  float fPercent;        // 141 the security's percentage figure as a fraction
+  float fBasePrice;      // 145
+  float fAvgPrice;       // 149
+  int16_t nDecimals;     // 153
+  float fIndexFigure;    // 155 indices only
+  WORD wZero;            // 159
+};
+static_assert(sizeof(CalcHqRecord) == 161);
+static_assert(offsetof(CalcHqRecord, dwVolume) == 28 && offsetof(CalcHqRecord, fAmount) == 36);
+static_assert(offsetof(CalcHqRecord, cFlags) == 52 && offsetof(CalcHqRecord, afBuyPrice) == 61);
+static_assert(offsetof(CalcHqRecord, fPercent) == 141 && offsetof(CalcHqRecord, nDecimals) == 153);
+
+// The short snapshot (data type 104). For an index nine 32-bit fields from +47 hold other
+// snapshot fields.
+struct CalcHqLiteRecord {
+  int16_t nHead;         // 0
+  float fPrevClose;      // 2
+  float fOpen;           // 6
+  float fHigh;           // 10
+  float fLow;            // 14
+  float fNow;            // 18
+  DWORD dwVolume;        // 22
+  LONG lNowVol;          // 26
+  float fAmount;         // 30
+  LONG lInside;          // 34
+  LONG lOutside;         // 38
+  float fUnmatched;      // 42
+  BYTE cFlags;           // 46
+  float fBuyPrice1;      // 47
+  float fSellPrice1;     // 51
+  float afBuyPrice[3];   // 55
+  DWORD adwBuyVol[3];    // 67
+  float afSellPrice[3];  // 79
+  DWORD adwSellVol[3];   // 91
+};
+static_assert(sizeof(CalcHqLiteRecord) == 103);
+static_assert(offsetof(CalcHqLiteRecord, cFlags) == 46 && offsetof(CalcHqLiteRecord, adwSellVol) == 91);
+
+// The security record in the engine's form (data type 105). Share and money figures are units
+// (the store's ten-thousands times 10000) unless marked "as stored".
+struct CalcStockRecord {
+  char acName[8];        // 0
+  BYTE cZero8;           // 8
+  int16_t nLotSize;      // 9
+  LONG lVolBase;         // 11  as stored
+  int16_t anSession[8];  // 15  open and close minutes of up to four sessions
+  int16_t anSessionExt[2];  // 31 extended markets
+  int16_t nExtSlot;      // 35  extended markets
+  BYTE acStat[3];        // 37
+  BYTE bClass3;          // 40
+  BYTE bClass2;          // 41
+  int16_t nExtra42;      // 42
+  union {
+    LONG lDetail44;      // 44  class 3
+    float fPriceTick;    //     others: 0.1 ^ price decimals
+  };
+  BYTE bOption;          // 48
+  float fCirculating;    // 49  circulating shares
+  LONG lListDate;        // 53  as stored (yyyymmdd)
+  int16_t nRegion;       // 57
+  int16_t nIndustry;     // 59
+  float fTotal;          // 61  total shares
+  DWORD dwZero65;        // 65
+  float fFqrfrg;         // 69  as stored
+  float fFrg;            // 73  as stored
+  float fBShares;        // 77
+  float fHShares;        // 81
+  DWORD dwZero85;        // 85
+  float afAssets[4];     // 89  total, current, fixed, intangible assets
+  float fLongInvest;     // 105 as stored
+  float afFinance[15];   // 109 current and long-term liabilities ... net profit
+  float fUndistributed;  // 169
+  float fAdjNetPerShare; // 173 as stored
+  float fRatio177;       // 177
+  float afClass[3];      // 181 per class: warrant, option or per-share figures
+  float fNetPerShare;    // 193
+  float fEquityRatio;    // 197 net assets / total assets
+};
+static_assert(sizeof(CalcStockRecord) == 201);
+static_assert(offsetof(CalcStockRecord, fCirculating) == 49 && offsetof(CalcStockRecord, fTotal) == 61);
+static_assert(offsetof(CalcStockRecord, afAssets) == 89 && offsetof(CalcStockRecord, afFinance) == 109);
+static_assert(offsetof(CalcStockRecord, fUndistributed) == 169 && offsetof(CalcStockRecord, afClass) == 181);
+
+#pragma pack(pop)
+
+// ---------------------------------------------------------------------------------------------
+// Host-services callbacks, registered by the program. `reserved` of the data callback carries a
+// capacity, a list selector or an array's address, so it is pointer-sized.
 
 typedef int (*CalcDataCallBackFunc)(char* code, short setcode, short dataType, void* buf, short count,
-                                    tag_NTime from, tag_NTime to, BYTE flag, DWORD reserved);
+                                    tag_NTime from, tag_NTime to, BYTE flag, DWORD_PTR reserved);
 typedef int (*CalcCmdCallBackFunc)(char* code, short setcode, char* data, int len, short cmd,
                                    short arg, DWORD value);
 typedef int (*CalcInfoCallBackFunc)(int type, void* in, int inLen, void* out, int& outLen, int kind);
+
+// The data types the engine asks for: bars of the period types 0 .. 24, the snapshot, share
+// capital at dates and the security record.
+constexpr short VANDEL_DATA_SNAPSHOT = 102;
+constexpr short VANDEL_DATA_CAPITAL = 103;
+constexpr short VANDEL_DATA_STOCK = 105;
 
 // ---------------------------------------------------------------------------------------------
 // A calculation object: holds one security's bars and computes formulas on them. One object serves
@@ -233,6 +353,10 @@ class CCalcBase {
   // Selection form.
   virtual int SetBarData(const char* code, short market, short period, const CalcBarRecord* bars,
                          int count, BYTE adjust, DWORD reserved) = 0;
+  // Fetch the bars of period 0..24 through the registered data callback (data type = period, the
+  // adjust byte passed on unchanged as its flag): the bars from start to end (a size query first),
+  // or the last `count` bars (-1: all, a size query first). Return the bars now held, or -1 (no
+  // callback, bad arguments, the callback failed): then none are held and GetBars gives null.
   virtual int ReadBarsByDate(const char* code, short market, short period, tag_NTime start,
                              tag_NTime end, BYTE adjust, DWORD reserved) = 0;
   virtual int ReadBarsByCount(const char* code, short market, short period, int count, BYTE adjust,
@@ -243,12 +367,44 @@ class CCalcBase {
   virtual void DelOutBuf(float* buf) = 0;
 };
 
-// A compile error of one formula: line and column (characters) in its text, 1-based.
+// A compile error of one formula: line and column (characters) in its text, 1-based. The same
+// record carries the reason when an edit or an import is refused (line and column 0 then).
 struct VandelCompileError {
   int nLine;
   int nColumn;
   char acMessage[128];  // GB text
 };
+
+#pragma pack(push, 1)
+// One formula group of a kind (GetTreeInfo): its id (never the kind's own number), its parent (the
+// kind for a group at the top, else the id of a group listed before it) and its name. A formula's
+// group id is its record's byte +4992 (0: in no group).
+struct VandelTreeInfo {
+  BYTE nId;
+  BYTE acReserved[3];
+  int32_t nParent;
+  char acName[36];
+};
+#pragma pack(pop)
+static_assert(sizeof(VandelTreeInfo) == 44);
+static_assert(offsetof(VandelTreeInfo, nParent) == 4 && offsetof(VandelTreeInfo, acName) == 8);
+constexpr int VANDEL_MAX_TREE = 256;  // groups of one kind at most
+
+// The forms of PopupDlg the program draws through its dialog host.
+constexpr int VANDEL_DLG_MANAGER = 0;  // the formula manager (frame window)
+constexpr int VANDEL_DLG_FORMULA = 1;  // one formula: its text and parameters (window, kind, number)
+constexpr int VANDEL_DLG_PARAM = 2;    // one formula's parameters of one period
+struct VandelDlgRequest {
+  int nForm;
+  HWND hOwner;
+  BYTE nKind;   // forms 1 and 2
+  int nNumber;  // forms 1 and 2
+  int nPeriod;  // form 2; -1 otherwise
+};
+class CMainCalcInterface;
+// Runs the dialog on the UI thread; returns non-zero when the user changed formulas or parameter
+// values (through the engine's edit calls or the records).
+typedef BOOL (*VandelDlgHostFunc)(CMainCalcInterface* engine, const VandelDlgRequest* request);
 
 // ---------------------------------------------------------------------------------------------
 // The engine object: loads and compiles the formulas, describes them, creates calculation objects.
@@ -262,11 +418,19 @@ class CMainCalcInterface {
   CMainCalcInterface(const CMainCalcInterface&) = delete;
   CMainCalcInterface& operator=(const CMainCalcInterface&) = delete;
 
-  // Loads "<programDir>/vandel/system.fml" and compiles it; non-zero when ready. Folders are OS
-  // paths ('\\' accepted). A second call returns the first call's result.
+  // Before Init. limited != 0 locks the formula set: no formula is added, edited, deleted,
+  // imported or exported (parameter values stay editable). codeDate is the code tables' trading
+  // date (yyyymmdd), kept as the engine's date.
+  void SetSysLimited(int reserved1, int limited, long codeDate, int reserved2, void* reserved3,
+                     void* reserved4);
+  BOOL IsSysLimited() const;
+  // Loads "<programDir>/vandel/system.fml", then the user's formulas and edits
+  // "<userDir>/vandel/user.json" and parameter values "<userDir>/vandel/params.json"; non-zero
+  // when ready (the shipped file read, a formula in it). Folders are OS paths ('\\' accepted); an
+  // empty user folder keeps nothing for the user. A second call returns the first call's result.
   BOOL Init(const char* programDir, const char* userDir, const char* settingsFile,
             const char* reserved);
-  // Stores the host-services callbacks (used by the host data path, not built yet).
+  // The host-services callbacks; calculations call the data callback on their own thread.
   void RegisterCallBackFunc(CalcDataCallBackFunc data, CalcCmdCallBackFunc cmd,
                             CalcInfoCallBackFunc info);
 
@@ -292,12 +456,43 @@ class CMainCalcInterface {
   // (251 bytes). Returns TRUE when the text exists; buf is left as given otherwise.
   BOOL GetCharFromPos(char* buf, int pos) const;
 
-  // Makes every running calculation return -1 at its next step.
+  // Makes every running calculation return -1 at its next step, and keeps the parameter values
+  // that differ from the defaults in the parameter file (as the destructor does).
   void StopAllCalc();
 
-  // Not built yet (second engine issue): SetSysLimited, PopupDlg (formula manager, parameter and
-  // editor dialogs), AutoImportExport (.tni files), GetTreeInfo, parameter persistence in the
-  // settings file.
+  // The kind's formula groups into buf (capacity entries, -1: room for VANDEL_MAX_TREE; null buf
+  // only counts); returns the kind's group count.
+  int GetTreeInfo(VandelTreeInfo* buf, BYTE kind, int capacity) const;
+
+  // The formula dialogs, drawn by the program's dialog host: the manager (frame window), one
+  // formula (window, kind, number) and its parameters of one period (kind, number, period,
+  // owner). Non-zero when something changed; the engine then keeps the user's files. 0 without a
+  // host, for an unknown formula or while another dialog of the engine is open.
+  void SetDlgHost(VandelDlgHostFunc host);
+  BOOL PopupDlg(HWND frame);
+  BOOL PopupDlg(HWND parent, BYTE kind, int number);
+  BOOL PopupDlg(BYTE kind, int number, int period, HWND owner);
+
+  // direction 1: writes formula (kind, number) to the .tni file at path (an OS path); 0: reads one
+  // formula from it and adds it (a formula of that kind and name is replaced in place), giving
+  // its kind and number back. Non-zero on success; a damaged file, a formula that does not
+  // compile and a limited engine are refused.
+  BOOL AutoImportExport(int direction, const char* reserved, const char* path, BYTE& kind,
+                        int& number);
+
+  // Formula edits (the manager, the editor, imports). A formula travels as one block of the
+  // formula file in GB text ("#FORMULA name" ... "#END", docs/formulas.md). Refused: a bad block,
+  // a body that does not compile, a name the kind already has, a limited engine; err (may be
+  // null) gets the reason. The user's files are written at once.
+  // The block of formula (kind, number) with its NUL into buf; the size it needs (0: no formula).
+  int GetFormulaText(BYTE kind, int number, char* buf, int size) const;
+  // A new user formula of the block's kind: its number, or -1.
+  int AddFormula(const char* block, VandelCompileError* err);
+  // Replaces formula (kind, number) by the block (same kind) in place: number and record address
+  // stay; a parameter of the same name keeps its per-period values.
+  BOOL ModifyFormula(BYTE kind, int number, const char* block, VandelCompileError* err);
+  // Marks a user formula deleted (flag 0x20): every number stays; shipped formulas are kept.
+  BOOL DeleteFormula(BYTE kind, int number);
 
   struct Impl;
 

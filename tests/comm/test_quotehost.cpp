@@ -269,7 +269,7 @@ TEST_F(QuoteHostTest, ServerDateThroughTheProtocolObject) {
   };
   ask();
   EXPECT_EQ(20240105, ServerDate);
-  EXPECT_EQ(9 * 3600 + 30 * 60 + 15, g_HqServerClock.lHostSeconds);
+  EXPECT_EQ(9 * 3600 + 30 * 60 + 15, g_lServerSeconds);
   ask();
   g_hostDate = 20240108;   // the host's day changed
   ask();

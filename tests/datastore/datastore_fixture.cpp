@@ -36,8 +36,9 @@ void DataStoreTest::SetUp() {
   g_HasHKMarket = g_HasFundMarket = g_MustInGUI = g_HasPRSQQMarket = 0;
   g_bMainFrameCreated = 0;
   g_nLoginMode = 0;
-  g_lServerDate = 0;
-  g_bHqConnected = 0;
+  ServerDate = 0;
+  g_bHostOnline[0] = FALSE;
+  g_bHostOnline[1] = FALSE;
   g_lCodeTableDate = 0;
   g_nDsMarketNum = 0;
   g_nGuiMarketNum = 0;

@@ -255,7 +255,7 @@ TEST_F(DsTablesTest, ClocksFollowTheHosts) {
   GetOffsetLocalTime(&t);
   EXPECT_EQ(+t.wHour, 10);
 
-  g_bHqConnected = 1;
+  g_bHostOnline[0] = TRUE;
   GetServerLocalTime(&t);
   EXPECT_EQ(+t.wHour, 10);
   EXPECT_EQ(+t.wMinute, 9);
@@ -277,7 +277,7 @@ TEST_F(DsTablesTest, ClocksFollowTheHosts) {
   EXPECT_EQ(GetExtMarketNowMinute(&day, 28), 1470);
   EXPECT_EQ(GetExtMarketNowMinute(&day, 99), 30);   // not in the table: unchanged
   g_lServerSeconds = g_lLocalSecondsAtLogin = 0;
-  g_bHqConnected = 0;
+  g_bHostOnline[0] = FALSE;
 }
 
 TEST_F(DsTablesTest, ExtendedQuoteStaleness) {

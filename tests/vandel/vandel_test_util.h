@@ -152,10 +152,11 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// The engine loaded from the shipped formula file in the program folder.
+// The engine loaded from the shipped formula file in the program folder, with no user folder (so
+// that no test keeps parameter values for the next).
 inline std::unique_ptr<CMainCalcInterface> ShippedEngine() {
   auto e = std::make_unique<CMainCalcInterface>();
-  EXPECT_TRUE(e->Init(QEL_PROGRAM_DIR, QEL_PROGRAM_DIR, "", ""));
+  EXPECT_TRUE(e->Init(QEL_PROGRAM_DIR, "", "", ""));
   return e;
 }
 

@@ -1,0 +1,170 @@
+// The start-up fetch over a connection of its own: login with the keys of the program's login,
+// the notice, the version answer and the packages named by BackGetZipName.
+#include "comm/startupfetch.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "app/appdirs.h"
+#include "app/applogs.h"
+#include "app/editions.h"
+#include "comm/commmsg.h"
+#include "comm/directhost.h"
+#include "comm/hostlist.h"
+#include "comm/loginconfig.h"
+#include "comm/wire/wirecodes.h"
+#include "comm/wire/wiredata.h"
+#include "platform/sys/files.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wnd.h"
+
+std::atomic<bool> g_bWorkerStop{false};
+std::atomic<HANDLE> g_hStartupFetchThread{nullptr};
+char g_szUrgentFileName[64];
+
+namespace {
+
+std::mutex g_updateLock;
+UpdateInfo g_update;
+bool g_haveUpdate = false;
+
+// One package of the host into the user folder, fetched only when its MD5 differs from the
+// local copy's; written beside it and renamed over it.
+void FetchPackage(CDirectHost& host, const char* name) {
+  if (!name[0] || !IsValidFileName(name)) return;
+  std::vector<BYTE> body, answer;
+  if (!wire::EncodeFileInfoRequest(name, &body) || !host.Ask(body, wire::kKindFileInfo, &answer))
+    return;
+  wire::FileInfoAnswer info;
+  if (wire::DecodeFileInfoAnswer(answer.data(), answer.size(), &info) != wire::Fault::None ||
+      info.length <= 0)
+    return;
+  char path[MAX_PATH * 2], tmp[MAX_PATH * 2], md5[33];
+  std::snprintf(path, sizeof path, "%s%s", g_UserDir, name);
+  std::snprintf(tmp, sizeof tmp, "%s%s.~tmp", g_UserDir, name);
+  if (info.md5Flag && QelGetFileSize(path) == info.length && GetFileMD5Str(path, md5) &&
+      std::strcmp(md5, info.md5) == 0)
+    return;
+  std::vector<BYTE> content;
+  LONG chunk = FileChunkSize();
+  while ((LONG)content.size() < info.length && !g_bWorkerStop.load()) {
+    wire::FileChunkRequest q;
+    q.name = name;
+    q.offset = (LONG)content.size();
+    q.chunkSize = chunk;
+    body.clear();
+    if (!wire::EncodeFileChunkRequest(q, &body) || !host.Ask(body, wire::kKindFileChunk, &answer))
+      return;
+    LONG offset = 0;
+    const BYTE* data = nullptr;
+    size_t n = 0;
+    if (wire::DecodeFileChunkAnswer(answer.data(), answer.size(), &offset, &data, &n) !=
+            wire::Fault::None ||
+        offset != q.offset || content.size() + n > (size_t)info.length) {
+      g_DebugLog.WriteLog("读到的长度有问题:%s", name);
+      return;
+    }
+    content.insert(content.end(), data, data + n);
+    if ((LONG)n < chunk) break;
+  }
+  if ((LONG)content.size() != info.length) return;
+  if (info.md5Flag) {
+    MD5_Buffer(content.data(), (int)content.size(), md5);
+    if (std::strcmp(md5, info.md5) != 0) {
+      g_DebugLog.WriteLog("package %s: MD5 differs from the host's", name);
+      return;
+    }
+  }
+  FILE* f = std::fopen(QelOsPath(tmp).c_str(), "wb");
+  if (!f) return;
+  bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok || !MoveFileExA(tmp, path, MOVEFILE_REPLACE_EXISTING)) {
+    DeleteFileA(tmp);
+    g_DebugLog.WriteLog("文件写盘有问题:%s", name);
+    return;
+  }
+  // Waits for the data synchronisation: ApplySyncedFile unpacks and installs the package.
+}
+
+void RunFetch(HWND frame) {
+  char user[wire::kLoginUserField], realm[wire::kMaxRealm + 1];
+  wire::LoginKeys keys;
+  if (!g_pHqProtocol || !g_pHqProtocol->GetSessionKeys(user, sizeof user, &keys, realm,
+                                                       sizeof realm))
+    return;
+  const HostList& list = g_HostLists[kListHq];
+  char address[64];
+  int port = 0;
+  if (list.nCount > 0) {
+    const HostInfo& h = list.Hosts[list.nCurrent];
+    std::snprintf(address, sizeof address, "%s", h.Address);
+    port = h.nPort;
+  } else if (CHostConnect* c = GetHostConnect(kQuoteHost)) {
+    std::snprintf(address, sizeof address, "%s", c->GetAddress());
+    port = c->GetPort();
+  }
+  CDirectHost host;
+  bool ok = port > 0 &&
+            host.Connect(address, port, (DWORD)g_LoginCfg.nLogoTimeOut * 1000, &g_bWorkerStop) == 0 &&
+            host.Login(user, realm, keys);
+  wire::WipeBytes(&keys, sizeof keys);
+  if (!ok) {
+    g_DebugLog.WriteLog("start-up fetch: no login at %s:%d", address, port);
+    return;
+  }
+  bool urgent = false, update = false;
+  std::vector<BYTE> body, answer;
+  wire::EncodeCodeOnly(wire::kFuncNotice, &body);
+  wire::NoticeAnswer notice;
+  if (!g_bWorkerStop.load() && host.Ask(body, wire::kKindNotice, &answer) &&
+      wire::DecodeNoticeAnswer(answer.data(), answer.size(), &notice) == wire::Fault::None &&
+      WriteUrgentNotice(notice.text) && !notice.text.empty()) {
+    std::snprintf(g_szUrgentFileName, sizeof g_szUrgentFileName, "%s", "tmp\\urgent.dat");
+    urgent = true;
+  }
+  body.clear();
+  wire::EncodeUserVerifyRequest((float)std::atof(g_MAINVERSION), &body);
+  wire::UserVerifyAnswer verify;
+  if (!g_bWorkerStop.load() && host.Ask(body, wire::kKindUserVerify, &answer) &&
+      wire::DecodeUserVerifyAnswer(answer.data(), answer.size(), &verify) == wire::Fault::None &&
+      verify.result == 1) {
+    UpdateInfo u;
+    u.level = verify.newVersion < 0.001f ? 0 : verify.level;
+    u.newVersion = verify.newVersion;
+    std::memcpy(u.package, verify.package, sizeof u.package);
+    u.notice = verify.notice;
+    u.hostPackage = verify.hostPackage;
+    u.silentUpgrade = u.level ? verify.silentUpgrade : 0;
+    update = u.level > 0;
+    std::lock_guard<std::mutex> g(g_updateLock);
+    g_update = u;
+    g_haveUpdate = true;
+    // Waits for the version notice: the update record written with WriteNeedAutoUpFlag.
+  }
+  if (!g_bWorkerStop.load()) FetchPackage(host, g_szBackGetZipName);
+  if (!g_bWorkerStop.load()) FetchPackage(host, g_szBackGetZipName2);
+  host.Close();
+  if (g_bWorkerStop.load() || !frame) return;
+  if (update) PostMessage(frame, UM_UPDATE_NOTICE_CHECK, 0, 0);
+  if (urgent && !g_bNoUrgent && !UseSpecNet) PostMessage(frame, UM_URGENT_NOTICE_PAGE, 3, 1);
+}
+
+}  // namespace
+
+DWORD StartupFetchThread(LPVOID pFrame) {
+  CWnd* frame = static_cast<CWnd*>(pFrame);
+  RunFetch(frame ? frame->GetSafeHwnd() : nullptr);
+  g_hStartupFetchThread = nullptr;
+  return 0;
+}
+
+BOOL GetStartupUpdateInfo(UpdateInfo* pOut) {
+  std::lock_guard<std::mutex> g(g_updateLock);
+  if (!g_haveUpdate) return FALSE;
+  if (pOut) *pOut = g_update;
+  return TRUE;
+}

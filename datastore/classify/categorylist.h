@@ -1,0 +1,44 @@
+// Category lists: GetCategoryStocks turns a list type and a category code into the security
+// indices that grids, charts, selection, alerts and options show; group records, the extended
+// groups with their member rules, and the display names of every category.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/win/wintypes.h"
+
+// List types of GetCategoryStocks; -1 takes the category code.
+constexpr int kListByCategory = -1;
+constexpr int kListExtMarketFirst = 50, kListExtMarketLast = 299;
+
+#pragma pack(push, 1)
+// One group of a multi-group selection; the bytes after the number are the caller's.
+struct GroupRecord {
+  short nKind;
+  short nNumber;
+  BYTE Caller[51];
+};
+static_assert(sizeof(GroupRecord) == 55, "GroupRecord is 55 bytes");
+#pragma pack(pop)
+
+// The reserved third argument is not read; signalArg goes to the signal list (type 32),
+// sectorKind (0 or more) replaces the sector-index kind for a type-18 call, customArg goes to the
+// custom-sector reader.
+int GetCategoryStocks(int category, int listType, int reserved, int* out, int maxCount,
+                      int signalArg = 0, int sectorKind = -1, int customArg = 0);
+int GetGroupStocks(GroupRecord group, int* out, int maxCount);
+// The union of the groups' members in first-seen order; *hasExt tells that a group of kind 8 to
+// 12 was given (whether or not its extended members were taken).
+int CollectStocksOfGroups(const GroupRecord* groups, int count, int* out, int maxCount,
+                          BOOL withExt, BOOL* hasExt);
+// The display name (GB) of a list type or category code; empty when there is none.
+const char* GetCategoryName(char* out, size_t size, int listType, int category);
+const char* GetExtGroupName(int group);
+// part 0 all, 1 the domestic part, 2 the international part of groups 0 to 9.
+int GetExtGroupStocks(int group, int* out, int maxCount, int part);
+int GetAhStocks(int* out, int maxCount);
+int GetAdrStocks(int* out, int maxCount);
+int GetLocalInstrumentStocks(int* out, int maxCount);
+
+// The server's group list (the broker run module's groups, numbers 150 and up).
+int GetServerGroupCount();

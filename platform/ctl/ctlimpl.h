@@ -1,0 +1,129 @@
+// Internals shared by the control layer's sources: window-class registration, per-window control
+// state, notifications, fonts and colours, text in code page 950, and painting helpers.
+// Not for use outside platform/ctl.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ctl/ctlconst.h"
+#include "platform/ctl/ctlmsgmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/sys/codepage.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wnd.h"
+
+class QPainter;
+
+namespace qelctl {
+
+// Registers the standard control classes (Button, Static, Edit, ListBox, ComboBox, ComboLBox,
+// ScrollBar, msctls_updown32, msctls_trackbar32, msctls_progress32) once.
+void EnsureClasses();
+// Each control source registers its class through one of these (called by EnsureClasses).
+void RegisterButtonClass();
+void RegisterStaticClass();
+void RegisterEditClass();
+void RegisterListBoxClass();
+void RegisterComboClass();
+void RegisterScrollBarClass();
+void RegisterSpinClass();
+void RegisterSliderClass();
+void RegisterProgressClass();
+void RegisterControlClass(const char* name, WNDPROC proc, UINT style, HCURSOR cursor = nullptr);
+
+// The control's state object lives in the first extra slot of its window.
+template <class T>
+T* StateOf(HWND h) {
+  return reinterpret_cast<T*>(GetWindowLong(h, 0));
+}
+inline void SetStateOf(HWND h, void* p) { SetWindowLong(h, 0, reinterpret_cast<LONG_PTR>(p)); }
+
+// WM_COMMAND (id, code) to the control's parent.
+void Notify(HWND h, int code);
+// The control's font (WM_GETFONT), or the default dialog face.
+HFONT FontOf(HWND h);
+HFONT DefaultFont();
+// Text metrics of a font: line height (tmHeight) and average character width.
+int LineHeight(HFONT font);
+int AverageCharWidth(HFONT font);
+int TextWidth(HFONT font, std::string_view text);
+
+// WM_CTLCOLORxxx to the parent (with reflection); the DC gets the colours, the brush is returned
+// (the system colour's brush when the parent gives none).
+HBRUSH CtlColor(HWND h, HDC dc, UINT message);
+// Fills the DC with the parent's picture beneath the control (so a hollow brush shows the
+// parent), then with the brush unless it is hollow.
+void PaintBackground(HWND h, CDC* dc, HBRUSH brush, const RECT& rc);
+bool IsHollow(HBRUSH brush);
+
+COLORREF Sys(int index);
+
+// The client rectangle.
+RECT ClientRect(HWND h);
+bool Enabled(HWND h);   // the window and its parents are enabled
+DWORD Style(HWND h);
+void Redraw(HWND h);
+
+// Code page 950 text: the number of bytes of the character at i (1 or 2), the start of the
+// character before i, and the character count.
+size_t CharLen(std::string_view s, size_t i);
+size_t PrevChar(std::string_view s, size_t i);
+size_t CharCount(std::string_view s);
+// Clamps a byte offset to a character boundary at or before it.
+size_t Boundary(std::string_view s, size_t i);
+
+// Compares two texts as list and combo boxes sort them (without ASCII case, then bytes).
+int CompareText(std::string_view a, std::string_view b);
+// TRUE when text starts with prefix, without ASCII case.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
+// Owner-draw and item messages sent to the parent on behalf of a control.
+void SendDrawItem(HWND h, UINT ctlType, UINT itemId, UINT action, UINT state, HDC dc,
+                  const RECT& rc, ULONG_PTR data, HWND hwndItem = nullptr, HWND parent = nullptr,
+                  UINT ctlId = 0);
+
+// ---- Scroll bars: the geometry and painting shared by the ScrollBar control and the bars of
+// windows (SB_HORZ / SB_VERT).
+struct BarInfo {
+  int nMin = 0;
+  int nMax = 100;
+  UINT nPage = 0;
+  int nPos = 0;
+  int nTrackPos = 0;
+  UINT disabledArrows = 0;    // ESB_DISABLE_*
+  bool enabled = true;
+  bool disableNoScroll = false;
+};
+enum BarPart { kBarNone, kBarArrowUp, kBarPageUp, kBarThumb, kBarPageDown, kBarArrowDown };
+struct BarGeometry {
+  bool vertical = true;
+  int length = 0;       // along the bar
+  int thickness = 0;    // across
+  int arrow = 0;        // arrow button length
+  int thumbStart = 0;   // from the start of the bar
+  int thumbLen = 0;     // 0 when there is no thumb
+};
+BarGeometry LayoutBar(const BarInfo& info, bool vertical, int width, int height, int trackPos);
+BarPart HitBar(const BarGeometry& g, int x, int y);
+// The position a thumb dragged to offset (from the start of the bar) stands for.
+int PosFromThumb(const BarInfo& info, const BarGeometry& g, int thumbStart);
+int MaxScrollPos(const BarInfo& info);
+void PaintBar(QPainter& p, const BarInfo& info, const BarGeometry& g, BarPart pressed,
+              bool pressedInside);
+
+// The combo box a list box or edit belongs to (NULL when none): set by the combo box.
+HWND ComboOf(HWND h);
+void SetComboOf(HWND h, HWND combo);
+
+// Combo box internals used by its list and edit.
+LRESULT ComboListEvent(HWND combo, UINT what, int index);
+enum { kComboListSelected = 1, kComboListClicked = 2, kComboListCancel = 3, kComboListDblClk = 4 };
+bool ComboDropped(HWND combo);
+
+// Internal list-box message: ask the box not to notify its parent (used by combo boxes).
+constexpr UINT kLbSetComboMode = WM_USER + 0x3C0;
+// Edit: WM_COMMAND from an edit inside a combo goes to the combo, which turns it into CBN_*.
+
+}  // namespace qelctl
