@@ -22,8 +22,14 @@
 #include "app/util/registry.h"
 #include "app/util/tradstr.h"
 #include "datastore/hqdatamgr.h"
+#include "comm/hostconnect.h"
+#include "comm/hostlist.h"
+#include "comm/hostwndsink.h"
+#include "comm/hqprotocol.h"
 #include "extlibs/glimra/glimra.h"
 #include "extlibs/umbrel/umbrel.h"
+#include "formula/formulaglue.h"
+#include "formula/hostcallbacks.h"
 #include "info/shellopen.h"
 #include "platform/docview/stdids.h"
 #include "platform/gdi/gdiplus.h"
@@ -482,16 +488,22 @@ CQelWApp::StepResult CQelWApp::LoadSettingsFiles() {
 
 // 25. The two host connections, the user-communication module, the protocol object.
 CQelWApp::StepResult CQelWApp::CreateConnections() {
-  // Waits for the server communication: CHostConnect (quote and extended host), CHqProtocol, and
-  // the user-communication module GenUserCommModule; a missing or failing one quits.
+  g_pHostConnect[kQuoteHost] = new CHostConnect(FALSE, &g_HostWndSink);
+  g_pHostConnect[kExtHost] = new CHostConnect(TRUE, &g_HostWndSink);
+  // Waits for the user-communication module: GenUserCommModule of Yarrin, initialised with the
+  // program folder, the login state and the account-management byte (a failure quits).
+  g_pHqProtocol = new CHqProtocol;
+  if (!g_pHqProtocol->Init()) return StepResult::Quit;
   return StepResult::Next;
 }
 
 // 26. The trading broker id and the host lists.
 CQelWApp::StepResult CQelWApp::ReadHostLists() {
   std::snprintf(g_szJyQSID, sizeof g_szJyQSID, "%s", g_QSID);
-  // Waits for the server communication and the broker file: TolvaneXG, the host lists, the
-  // per-broker configuration file, the trading-program chooser of F12SelectWT.
+  // Waits for the login: TolvaneXG raises its login flag.
+  ReadAllHostLists();
+  // Waits for the broker file and the login windows: the per-broker configuration file and the
+  // trading-program chooser of F12SelectWT.
   return StepResult::Next;
 }
 
@@ -505,6 +517,7 @@ CQelWApp::StepResult CQelWApp::LoadTradingHost() {
   char path[MAX_PATH * 2];
   ProgramFile(path, sizeof path, "JelkPlugins\\Telmoro.dll");
   g_bTelmoro = TestFileExist(path) ? 1 : 0;
+  HandCallbacksToTradingHost();  // the program callbacks InitTcDll hands over
   if (!InitTcDll(g_szJyQSID, g_ProgramDir, g_UserDir, g_ConnectCfg, g_ResDllName)) {
     AppMessageBox(nullptr, "交易模块初始化失败装载失败!请检查运行环境是否完整.", MB_ICONERROR);
     return StepResult::Quit;
@@ -613,9 +626,7 @@ CQelWApp::StepResult CQelWApp::StartTradingFrame() {
 
 // 39. The formula engine.
 CQelWApp::StepResult CQelWApp::StartFormulaEngine() {
-  // Waits for the formula glue: the formula engine with the host-services callbacks (failure
-  // quits).
-  return StepResult::Next;
+  return InitCalcInterface() ? StepResult::Next : StepResult::Quit;
 }
 
 // 40. Home-page run and deep-data modules, sector map, cloud calculation, asset analysis.
@@ -731,10 +742,17 @@ int CQelWApp::ExitInstance() {
     delete g_pHqDataMgr;
     g_pHqDataMgr = nullptr;
   }
-  // Waits for the data objects: CLocalStkMng, the area list, CBlockCfgData, CExdayPkg; the
-  // protocol object and both connections; the user-communication module (DelUserCommModule); the
-  // formula engine (DelOneCalc); the run-time buffers and the information title tables; the
-  // quote-grid switch presets.
+  // Waits for the data objects: CLocalStkMng, the area list, CBlockCfgData, CExdayPkg.
+  delete g_pHqProtocol;
+  g_pHqProtocol = nullptr;
+  for (int c : {kQuoteHost, kExtHost}) {
+    delete g_pHostConnect[c];
+    g_pHostConnect[c] = nullptr;
+  }
+  // Waits for the user-communication module: DelUserCommModule.
+  ExitCalcInterface();
+  // Waits for the run-time buffers and the information title tables; the quote-grid switch
+  // presets.
   if (m_hResDll) {
     AfxSetResourceHandle(nullptr);
     FreeLibrary(m_hResDll);

@@ -13,6 +13,8 @@ constexpr int kLoginViewKind = 6;
 
 }  // namespace
 
+CHostWndSink g_HostWndSink;
+
 void CHostWndSink::DeliverAnswer(int nConnect, const wire::AnswerHead& head) {
   HWND target = m_hMain.load();
   HWND login = m_hLogin.load();

@@ -26,3 +26,6 @@ class CHostWndSink : public CHostSink {
   std::atomic<HWND> m_hLogin{nullptr};
   std::atomic<HWND> m_hDsConnect{nullptr};
 };
+
+// The one sink of both connections; the main frame and the login window set their windows.
+extern CHostWndSink g_HostWndSink;

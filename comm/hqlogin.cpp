@@ -12,6 +12,7 @@
 #include "comm/hqprotocol.h"
 #include "comm/loginconfig.h"
 #include "comm/wire/wirecodes.h"
+#include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/sys/files.h"
@@ -31,7 +32,6 @@ int g_bHostStatOffered = 0;
 char g_szHqServerName[50];
 char g_szHqServerName2[50];
 BYTE g_bySessionBytes[2];
-char g_szNoLimitCodes[101];
 char g_szHiddenFinanceCodes[101];
 
 namespace {
@@ -157,7 +157,10 @@ int CHqProtocol::DecodeLoginAnswer(BYTE* pResult, char* szMessage, size_t nMessa
     return 0;
   int len = 0;
   const BYTE* body = AnswerFor(kQuoteHost, h->function, &len);
-  if (!body) return 0;
+  if (!body) {
+    if (h->IsError()) ForgetLoginKeys();   // the host refused the request itself
+    return 0;
+  }
   wire::LoginAnswer a;
   if (wire::DecodeLoginAnswer(body, (size_t)len, &a) != wire::Fault::None) {
     ForgetLoginKeys();

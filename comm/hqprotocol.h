@@ -36,7 +36,7 @@ extern int g_bHostStatOffered;     // the host offers its online statistics (405
 extern char g_szHqServerName[50];  // session information: the host's names
 extern char g_szHqServerName2[50];
 extern BYTE g_bySessionBytes[2];
-extern char g_szNoLimitCodes[101];     // codes without a price limit (CalcPriceLimit)
+// g_szNoLimitCodes (codes without a price limit) is the price-limit rule's (classify/quotemath.h).
 extern char g_szHiddenFinanceCodes[101];   // codes that show no finance values
 
 // The version answer of the user verification, as the update record of the version notice

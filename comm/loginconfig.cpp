@@ -47,7 +47,8 @@ void ReadLoginConfig() {
   if (c.nReConnectNum < 0) c.nReConnectNum = 0;
   c.bHintSwitch = ReadInt("Other", "HintSwitch", ReadInt("Other", "HintSwitch", 1, cfg), usercomm);
   c.nReVerifySpan = ReadInt("UserHost", "ReVerifySpan", 80, cfg);
-  if (c.nReVerifySpan < 1 || c.nReVerifySpan > 100) c.nReVerifySpan = 80;
+  if (c.nReVerifySpan < 1) c.nReVerifySpan = 1;
+  if (c.nReVerifySpan > 100) c.nReVerifySpan = 100;
   GetPrivateProfileString("Other", "CheckUserURL", "", c.szCheckUserURL, sizeof c.szCheckUserURL,
                           cfg);
   GetPrivateProfileString("Other", "QuitCheckUserURL", "", c.szQuitCheckUserURL,

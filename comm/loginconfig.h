@@ -9,7 +9,7 @@ struct LoginConfig {
   int nLogoTimeOut = 8;            // Connect.cfg [Other] LogoTimeOut, seconds; below 1: 8
   int nReConnectNum = 0;           // [Other] ReConnectNum: same-host retries of a login
   int bHintSwitch = 1;             // [Other] HintSwitch (usercomm.ini over Connect.cfg)
-  int nReVerifySpan = 80;          // [UserHost] ReVerifySpan, 1..100
+  int nReVerifySpan = 80;          // [UserHost] ReVerifySpan, kept within 1..100
   char szCheckUserURL[199] = {};   // [Other] CheckUserURL
   char szQuitCheckUserURL[199] = {};
   int bPersonal = 0;               // [Other] Personal

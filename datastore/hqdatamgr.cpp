@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "app/appdirs.h"
 #include "app/appflags.h"
@@ -12,7 +13,9 @@
 #include "app/features/embui.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
+#include "datastore/basedata/basedataloader.h"
 #include "datastore/baseinfo.h"
+#include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/marketclock.h"
 #include "datastore/storefile.h"
@@ -169,8 +172,11 @@ int CHqDataMgr::LoadCodeTables(bool offline) {
 
   g_bCodeTableStale = ServerDate != g_lCodeTableDate;
   StartBaseInfoReload();
-  // Waits for the base data: the CBaseDataLoader is created here and loads its files; the store
-  // owns it.
+  delete m_pBaseData;
+  m_pBaseData = new (std::nothrow) CBaseDataLoader;
+  if (!m_pBaseData) return 0;
+  m_pBaseData->LoadGbbq();
+  RecomputeClosedDay();
   LoadStockMarks();
   m_bLoaded = 1;
   return 1;
@@ -613,7 +619,8 @@ void CHqDataMgr::SaveAndFree() {
   SaveQuoteCaches(1);
   FreeMarket(m_Market[0]);
   FreeMarket(m_Market[1]);
-  // Waits for the base data: the CBaseDataLoader is deleted here.
+  delete m_pBaseData;
+  m_pBaseData = nullptr;
   FreeExtTables();
   m_ExtStocks.clear();
   m_ExtCodeMap.Clear();

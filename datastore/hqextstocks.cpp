@@ -13,6 +13,8 @@
 #include "app/features/embui.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
+#include "datastore/basedata/basedataloader.h"
+#include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/storefile.h"
@@ -55,6 +57,61 @@ void SetGbText(char (&field)[N], const char* text, size_t max = N - 1) {
   }
   std::memcpy(field, text, n);
   field[n] = 0;
+}
+
+// The expiry fields of a futures or futures-option contract from its product entry: the rule and
+// count (entry columns 14 and 15), and the expiry date: the entry's reference date (column 6)
+// for the reference contract (column 5), computed by the rule for a later one.
+void SetProductExpiry(ExtStockInfo& x, const Code2NameEntry& e, int number) {
+  x.nExpiryRule = e.nValue34;
+  x.nExpiryCount = e.nValue36;
+  if (number == e.lValue26)
+    x.lExpiryDate = e.lValue30;
+  else if (number > e.lValue26)
+    x.lExpiryDate = ComputeExpiryDate(number, e.nValue34, e.nValue36);
+}
+
+// Markets 8 and 9: the listed option's entry of ggqqcode.txt or szqqcode.txt.
+void FillListedOption(StockInfo& s, ExtStockInfo& x, const OptionCodeEntry& e) {
+  s.lListDate = e.lValue160;
+  SetGbText(x.LongName, e.Name, 44);
+  SetGbText(x.Product, e.UnderCode, 22);
+  SetGbText(x.ProductName, e.UnderName, 44);
+  x.nUnderMarket = static_cast<short>(s.nMarket == 8 ? 1 : 0);
+  SetGbText(x.UnderCode, e.UnderCode, 22);
+  x.lContractMonth = e.lValue147;
+  x.cMark218 = e.cValue151;
+  x.fExerciseRatio = 1.0f;
+  x.fStrike = e.fValue156;
+  x.lExpiryDate = e.lValue164;
+  x.lOptionValue[0] = e.lValue168;
+  x.lOptionValue[1] = e.lValue172;
+  x.cExerciseStyle = e.Flags[0];
+  x.cCallPut = e.Flags[1];
+  x.OptionStatus[0] = e.Flags[3] == 'N' ? 1 : 0;
+  x.OptionStatus[1] = static_cast<BYTE>(e.Flags[4] - '0');
+  x.OptionStatus[2] = static_cast<BYTE>(e.Flags[6] - '0');
+  x.OptionStatus[3] = static_cast<BYTE>(e.Flags[7] - '0');
+  x.OptionStatus[4] = static_cast<BYTE>(e.Flags[8]);
+  x.dwProductFigure = static_cast<DWORD>(e.lValue152);
+}
+
+// Markets 24 and 26: the entry of prsqqcode.txt.
+void FillPrsOption(ExtStockInfo& x, const PrsOptionEntry& e) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%s%04d%s%d", e.Text77, static_cast<int>(e.lValue147),
+                e.cValue161 == 'C' ? "购" : "沽", static_cast<int>(e.lValue156));
+  SetGbText(x.LongName, name, 44);
+  SetGbText(x.Product, e.Text54, 22);
+  SetGbText(x.ProductName, e.Text77, 44);
+  x.nUnderMarket = e.nValue122;
+  SetGbText(x.UnderCode, e.Text124, 22);
+  x.lContractMonth = e.lValue147;
+  x.cMark218 = 'M';
+  x.fExerciseRatio = 1.0f;
+  x.fStrike = e.fValue152;
+  x.cExerciseStyle = e.cValue160;
+  x.cCallPut = e.cValue161;
 }
 
 bool EndsWith(const char* text, const char* tail) {
@@ -210,7 +267,7 @@ void CHqDataMgr::LoadExtMarkets(BOOL threadFlag) {
   int loaded = LoadExtCodeTable();
   m_bExtLoaded = 1;
   if (loaded) {
-    // Waits for the base data: CBaseDataLoader::ClearLists.
+    if (m_pBaseData) m_pBaseData->ClearLists();
     // Waits for the base-data loaders: the extended flag records (RefreshExtMarks).
     if (!threadFlag) {
       LoadExtBaseData();
@@ -218,9 +275,19 @@ void CHqDataMgr::LoadExtMarkets(BOOL threadFlag) {
       // Waits for the connections: BaseFileRefreshThread starts here unless it runs; it fetches
       // the base files and then runs LoadExtBaseData.
     }
-    // Waits for the base data: with the CBaseDataLoader, LoadNeeqCodes (HasSBMarket),
-    // LoadCode2NameAll, FillExtFuturesUnits, LoadOtcLists with FillExtInfoNames (HasQWMarket or
-    // HasTLMarket) and LoadOptionCodes with FillExtOptionInfo (HasQQMarket).
+    if (m_pBaseData) {
+      if (g_HasSBMarket) m_pBaseData->LoadNeeqCodes();
+      m_pBaseData->LoadCode2NameAll();
+      FillExtFuturesUnits();
+      if (g_HasQWMarket || g_HasTLMarket) {
+        m_pBaseData->LoadOtcLists();
+        FillExtInfoNames();
+      }
+      if (g_HasQQMarket) {
+        m_pBaseData->LoadOptionCodes();
+        FillExtOptionInfo();
+      }
+    }
   } else {
     MakeHqCachePath(path, sizeof path, "ds_code.dat");
     DeleteFileA(path);
@@ -235,8 +302,14 @@ void CHqDataMgr::LoadExtMarkets(BOOL threadFlag) {
 }
 
 void CHqDataMgr::LoadExtBaseData() {
-  // Waits for the base data: with the CBaseDataLoader, the Hong Kong and US files, the fund
-  // files, dzcode.ini and code2gp.dat; then the fund-company list of the category configuration.
+  if (m_pBaseData) {
+    m_pBaseData->LoadHkData();
+    m_pBaseData->LoadUsData();
+    m_pBaseData->LoadFundFiles();
+    m_pBaseData->LoadDzCode();
+    m_pBaseData->LoadCode2Gp();
+    if (GetFundInfoCount() > 0 && g_pBlockCfgData) g_pBlockCfgData->LoadFundSections();
+  }
   LoadExtStockMarks();
   LoadLinkBroker();
 }
@@ -309,8 +382,11 @@ void CHqDataMgr::FillExtFuturesUnits() {
     StockInfo& s = m_ExtStocks[static_cast<size_t>(p)];
     ExtStockInfo& x = m_pExtInfo[p];
     if (s.nType == 3) {
-      // Waits for the base data: the product entry of GetFuturesProductCode (FindCode2Name)
-      // gives the unit text and the expiry fields, with ParseContractNumber by code.
+      const Code2NameEntry* e = FindCode2Name(s.nMarket, GetFuturesProductCode(s.nMarket, s.Code));
+      if (e) {
+        SetGbText(x.Unit, e->Text42);
+        SetProductExpiry(x, *e, ParseContractNumber(s.Code, s.Name, FALSE));
+      }
     }
     const char* code = s.Code;
     switch (s.nMarket) {
@@ -379,19 +455,33 @@ void CHqDataMgr::FillExtFuturesUnits() {
         break;
     }
     if (s.nType == 12) {
-      // Waits for the base data: the product from the name (FindCode2Name), the contract number
-      // by name and the expiry fields.
+      size_t letters = (s.Name[0] && std::isdigit(static_cast<unsigned char>(s.Name[1]))) ? 1 : 2;
+      std::string product(s.Name, std::min(std::strlen(s.Name), letters));
+      if (const Code2NameEntry* e = FindCode2Name(s.nMarket, product.c_str()))
+        SetProductExpiry(x, *e, ParseContractNumber(s.Code, s.Name, TRUE));
     }
   }
 }
 
 void CHqDataMgr::FillExtOptionInfo() {
   if (!HasExtTables()) return;
-  // Waits for the base data: markets 8 and 9 from the 194-byte option entries and markets 24
-  // and 26 from the 162-byte option entries (LoadOptionCodes).
   bool filled = false;
   for (int p = 0; p < m_nExtCount; ++p) {
-    const StockInfo& s = m_ExtStocks[static_cast<size_t>(p)];
+    StockInfo& s = m_ExtStocks[static_cast<size_t>(p)];
+    if (m_pBaseData && (s.nMarket == 8 || s.nMarket == 9)) {
+      if (const OptionCodeEntry* e = m_pBaseData->FindOptionCode(s.nMarket, s.Code)) {
+        FillListedOption(s, m_pExtInfo[p], *e);
+        filled = true;
+      }
+      continue;
+    }
+    if (m_pBaseData && (s.nMarket == 24 || s.nMarket == 26)) {
+      if (const PrsOptionEntry* e = m_pBaseData->FindPrsOption(s.Code)) {
+        FillPrsOption(m_pExtInfo[p], *e);
+        filled = true;
+      }
+      continue;
+    }
     if (!IsSpecialMarketKind(s.nMarket, FALSE, FALSE)) continue;
     ExtStockInfo& x = m_pExtInfo[p];
     const char* name = s.Name;
@@ -400,9 +490,13 @@ void CHqDataMgr::FillExtOptionInfo() {
     std::string product(name, letters);
     SetGbText(x.Product, product.c_str(), 22);
     x.nUnderMarket = static_cast<short>(GetOptionUnderlyingMarket(s.nMarket));
-    // Waits for the base data: the product entry of the letters (FindCode2Name) gives offset
-    // 259 and the product name, and the long name becomes that name plus the rest of the name.
-    SetGbText(x.ProductName, product.c_str(), 44);
+    const Code2NameEntry* entry = FindCode2Name(s.nMarket, product.c_str());
+    if (entry) {
+      x.dwProductFigure = static_cast<DWORD>(entry->lValue38);
+      SetGbText(x.ProductName, entry->Name, 44);
+    } else {
+      SetGbText(x.ProductName, product.c_str(), 44);
+    }
     x.fExerciseRatio = 1.0f;
     x.cExerciseStyle = s.nMarket == 7 ? 'E' : 'A';
     std::string text = name;
@@ -414,6 +508,7 @@ void CHqDataMgr::FillExtOptionInfo() {
       x.cCallPut = side[1];
       break;
     }
+    if (entry) text = std::string(entry->Name) + text.substr(letters);
     SetGbText(x.LongName, text.c_str(), 44);
     if (std::strncmp(name, "IO", 2) == 0)
       SetText(x.UnderCode, "IF300");

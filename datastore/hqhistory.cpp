@@ -555,6 +555,20 @@ int CHqDataMgr::ReadLocalBarsInRange(const StockInfo* info, BarRecord* out, int 
 // ---- Adjustment ---------------------------------------------------------------------------------
 
 namespace {
+// The first day of the period that ends with the bar dated `date`: the Saturday before its
+// Friday, the first of its month, season or year, else the date itself; not before listing.
+LONG PeriodStart(const StockInfo* info, int period, LONG date) {
+  LONG start;
+  switch (period) {
+    case hp::kWeek: start = AddLongTime(GetFriday(date), -6); break;
+    case hp::kMonth: start = GetMonth1st(date); break;
+    case hp::kSeason: start = GetSeason1st(date); break;
+    case hp::kYear: start = GetYear1st(date); break;
+    default: start = date; break;
+  }
+  return start < info->lListDate ? info->lListDate : start;
+}
+
 // The loader's day routine by the security's type byte.
 void AdjustDaysByType(CBaseDataLoader* loader, const StockInfo* info, BarRecord* bars, int start,
                       int end, int count, int mode, int period) {
@@ -602,8 +616,11 @@ int CHqDataMgr::AdjustBarsForRights(const StockInfo* info, BarRecord* bars, int 
     loader->AdjustDayBars(info, bars, first, last, count, mode, period);
     int n = ReadAllWithToday(*this, info, hp::kDay, 1, days);
     LONG firstDate = bars[0].lDate;
+    // The days of the whole first period are kept (from its start, not its end date), so that
+    // its rebuilt bar is not made of its last day alone.
+    LONG firstStart = PeriodStart(info, period, firstDate);
     int from = 0;
-    while (from < n && days[static_cast<size_t>(from)].lDate < firstDate) ++from;
+    while (from < n && days[static_cast<size_t>(from)].lDate < firstStart) ++from;
     if (mode == kAdjustFixedBackward && from < n && UserSettings.TqStart >= firstDate &&
         UserSettings.TqStart < days[static_cast<size_t>(from)].lDate)
       return count;
@@ -646,16 +663,7 @@ void CHqDataMgr::MergeRightsBars(const StockInfo* info, BarRecord* periodBars, i
                                  BarRecord* dayBars, int dayCount, int period,
                                  BOOL replaceLast) const {
   if (!info || !periodBars || !dayBars || periodCount <= 0 || dayCount <= 0) return;
-  LONG first = periodBars[0].lDate;
-  LONG start;
-  switch (period) {
-    case hp::kWeek: start = AddLongTime(GetFriday(first), -6); break;
-    case hp::kMonth: start = GetMonth1st(first); break;
-    case hp::kSeason: start = GetSeason1st(first); break;
-    case hp::kYear: start = GetYear1st(first); break;
-    default: start = first; break;
-  }
-  if (start < info->lListDate) start = info->lListDate;
+  LONG start = PeriodStart(info, period, periodBars[0].lDate);
   bool longPeriod = hp::IsLong(period);
   bool keepExtra = info->nType == 2 || info->nType == 3 || info->nType == 12;
   // Compacted in place: group g takes the days of the first period bar each does not pass.

@@ -451,6 +451,8 @@ void CBaseDataLoader::LoadFundFiles() {
       }
   }
   if (!g_HasFundMarket) return;
+  std::vector<FundInfoRecord>().swap(g_FundInfos);
+  std::vector<FundHoldRecord>().swap(g_FundHoldings);
   char key[64];
   GetFundDataKey(key, sizeof key);
   std::vector<FundInfoRecord> infos;

@@ -83,6 +83,8 @@ class CBaseDataLoader {
   int GetCode2NameCount() const { return static_cast<int>(m_Code2Name.size()); }
   const Code2NameEntry* FindCode2Name(int market, const char* code) const;
   const Code2NameEntry* GetCode2Name(int index) const;
+  // The code and name of the entry at the index into buffers of at least 11 bytes; 0 for a bad
+  // index.
   int GetCode2NameText(int index, char* code, char* name) const;
   const OtcNameEntry* FindOtcName(const char* code) const;
   const VarietyEntry* FindVariety(const char* code) const;

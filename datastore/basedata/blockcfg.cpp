@@ -893,9 +893,10 @@ void CBlockCfgData::FreeExtData() {
 // ---- Index membership ---------------------------------------------------------------------------
 
 BOOL IsIndexMember(const StockInfo* info, const IndexDefEntry* def) {
-  if (!info || !def || !g_pHqDataMgr) return FALSE;
-  const StockStatInfo* stat =
-      info->nMarket <= 1 ? g_pHqDataMgr->GetStatInfoInMarket(info->nMarket, info->nRow) : nullptr;
+  if (!info || !def) return FALSE;
+  const StockStatInfo* stat = g_pHqDataMgr && info->nMarket <= 1
+                                  ? g_pHqDataMgr->GetStatInfoInMarket(info->nMarket, info->nRow)
+                                  : nullptr;
   switch (def->nKind) {
     case 1: return info->nIndustry == def->lMemberKey;
     case 2: return stat && def->Member[0] && std::strncmp(stat->HyCode, def->Member, std::strlen(def->Member)) == 0;

@@ -83,8 +83,30 @@ void AdjustBar(BarRecord& b, const GbbqRecord& e, bool forward, bool withVolume)
   }
 }
 
+// The four prices of a bar (contiguous in the record) as one vector: each lane computes exactly
+// what the scalar formula does.
+typedef float PriceLanes __attribute__((vector_size(16)));
+
+// The event on the bars from..to; without volumes the four prices of each bar at once, with the
+// same arithmetic as AdjustBar.
 void AdjustRange(BarRecord* bars, int from, int to, const GbbqRecord& e, bool forward, bool vol) {
-  for (int i = from; i <= to; ++i) AdjustBar(bars[i], e, forward, vol);
+  if (vol || !MovesPrice(e)) {
+    for (int i = from; i <= to; ++i) AdjustBar(bars[i], e, forward, vol);
+    return;
+  }
+  const float f4f2 = e.f4 * e.f2, parts = 10 + e.f3 + e.f4;
+  const PriceLanes ten = {10, 10, 10, 10}, tenth = {0.1f, 0.1f, 0.1f, 0.1f};
+  const PriceLanes f1 = {e.f1, e.f1, e.f1, e.f1}, add = {f4f2, f4f2, f4f2, f4f2};
+  const PriceLanes d = {parts, parts, parts, parts}, f3 = {e.f3, e.f3, e.f3, e.f3};
+  for (int i = from; i <= to; ++i) {
+    PriceLanes p;
+    std::memcpy(&p, &bars[i].fOpen, sizeof p);
+    if (e.nCategory == 1)
+      p = forward ? (ten * p - f1 + add) / d : (d * p + f1 - add) * tenth;
+    else
+      p = forward ? p / f3 : p * f3;
+    std::memcpy(&bars[i].fOpen, &p, sizeof p);
+  }
 }
 
 bool IsForwardMode(int mode) { return mode == kAdjustForward || mode == kAdjustFixedForward; }

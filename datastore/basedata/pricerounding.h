@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "extlibs/umbrel/umbrel.h"
 
@@ -18,9 +20,18 @@ inline void RoundPrice(float* value, int decimals) {
   double x = static_cast<double>(a) * kScale[decimals];
   // The shortest decimal text lies within half a float step of the value: when that step can
   // carry the scaled value across a half, the library's own rounding is taken.
-  double step = (static_cast<double>(std::nextafter(a, INFINITY)) - a) * kScale[decimals];
-  double whole = std::floor(x), rest = x - whole;
-  if (x > 1e9 || std::fabs(rest - 0.5) <= step + 1e-9) {
+  uint32_t bits;
+  std::memcpy(&bits, &a, sizeof bits);
+  ++bits;
+  float next;
+  std::memcpy(&next, &bits, sizeof next);
+  double step = (static_cast<double>(next) - a) * kScale[decimals];
+  if (!(x <= 1e9)) {
+    FormatFloat_XS(value, decimals);
+    return;
+  }
+  double whole = static_cast<double>(static_cast<int64_t>(x)), rest = x - whole;
+  if (std::fabs(rest - 0.5) <= step + 1e-9) {
     FormatFloat_XS(value, decimals);
     return;
   }

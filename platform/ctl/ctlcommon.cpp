@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/ctl/ctlimpl.h"
 #include "platform/wnd/wndimpl.h"
@@ -83,12 +85,29 @@ int AverageCharWidth(HFONT font) {
   return std::max<int>(1, (s.cx / 26 + 1) / 2);
 }
 
+// Advances are whole pixels and add up character by character, so a text's width is the sum of
+// its characters' widths, kept per font.
 int TextWidth(HFONT font, std::string_view text) {
   if (text.empty()) return 0;
-  MeasureDC m(font);
-  SIZE s{};
-  GetTextExtentPoint32(m.dc, text.data(), static_cast<int>(text.size()), &s);
-  return s.cx;
+  static std::unordered_map<unsigned long long, int> cache;
+  int total = 0;
+  std::unique_ptr<MeasureDC> m;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = CharLen(text, i);
+    unsigned code = static_cast<unsigned char>(text[i]);
+    if (n == 2) code = (code << 8) | static_cast<unsigned char>(text[i + 1]);
+    unsigned long long key = (static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(font)) << 16) | code;
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+      if (!m) m = std::make_unique<MeasureDC>(font);
+      SIZE s{};
+      GetTextExtentPoint32(m->dc, text.data() + i, static_cast<int>(n), &s);
+      it = cache.emplace(key, static_cast<int>(s.cx)).first;
+    }
+    total += it->second;
+    i += n;
+  }
+  return total;
 }
 
 COLORREF Sys(int index) { return GetSysColor(index); }

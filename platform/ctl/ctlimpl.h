@@ -122,6 +122,10 @@ LRESULT ComboListEvent(HWND combo, UINT what, int index);
 enum { kComboListSelected = 1, kComboListClicked = 2, kComboListCancel = 3, kComboListDblClk = 4 };
 bool ComboDropped(HWND combo);
 
+// The clipboard's text in code page 950 (empty when it holds none).
+std::string ClipboardText();
+bool SetClipboardText(const std::string& text950);
+
 // Internal list-box message: ask the box not to notify its parent (used by combo boxes).
 constexpr UINT kLbSetComboMode = WM_USER + 0x3C0;
 // Edit: WM_COMMAND from an edit inside a combo goes to the combo, which turns it into CBN_*.

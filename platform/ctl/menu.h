@@ -2,6 +2,7 @@
 // states, column breaks, owner-drawn items), menu resources, popup tracking and accelerators.
 #pragma once
 
+#include "platform/ctl/ctlmsgmap.h"
 #include "platform/sys/cstring.h"
 #include "platform/win/commctrl.h"
 #include "platform/wnd/wnd.h"
@@ -166,16 +167,8 @@ public:
   virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
 };
 
-// ---- Message-map entries of the menu and owner-draw messages, with the class library's
-// handler signatures.
-#define ON_WM_DRAWITEM()                                                                   \
-  QEL_MSG_ENTRY(WM_DRAWITEM, 0, 0, 0, nullptr,                                             \
-                { p->OnDrawItem((int)a.wParam, reinterpret_cast<LPDRAWITEMSTRUCT>(a.lParam)); \
-                  a.result = TRUE; })
-#define ON_WM_MEASUREITEM()                                                                \
-  QEL_MSG_ENTRY(WM_MEASUREITEM, 0, 0, 0, nullptr,                                          \
-                { p->OnMeasureItem((int)a.wParam, reinterpret_cast<LPMEASUREITEMSTRUCT>(a.lParam)); \
-                  a.result = TRUE; })
+// ---- Message-map entries of the menu messages, with the class library's handler signatures
+// (ON_WM_DRAWITEM and ON_WM_MEASUREITEM are in ctlmsgmap.h).
 #define ON_WM_INITMENU() \
   QEL_MSG_ENTRY(WM_INITMENU, 0, 0, 0, nullptr, p->OnInitMenu(CMenu::FromHandle(reinterpret_cast<HMENU>(a.wParam))))
 #define ON_WM_INITMENUPOPUP()                                                              \

@@ -1,6 +1,7 @@
 // The menu handle registry and the menu calls on items: append, insert, modify, delete, check,
 // enable, item information, default items, and the CMenu object over them.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -65,6 +66,7 @@ Menu* Find(HMENU h) {
 }
 
 HMENU Register(bool popup) {
+  EnsureFrameHooks();
   auto* m = new Menu;
   ++g_serial;
   m->handle = reinterpret_cast<HMENU>(kHandleBase + (g_serial << 2));
@@ -165,6 +167,10 @@ int Mnemonic(const std::string& text) {
   return -1;
 }
 
+std::string Big5(const char8_t* utf8) {
+  return QelFromUtf8(reinterpret_cast<const char*>(utf8), kQelAnsiCodePage);
+}
+
 HFONT MenuFont() {
   static CFont* font = nullptr;
   if (!font) {
@@ -174,7 +180,7 @@ HFONT MenuFont() {
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
     // "新細明體", as its Big5 bytes.
-    std::string face = QelFromUtf8(u8"新細明體", kQelAnsiCodePage);
+    std::string face = Big5(u8"新細明體");
     std::strncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
     font->CreateFontIndirect(&lf);
   }

@@ -50,6 +50,9 @@ std::string TextPart(const std::string& text);
 std::string AccelPart(const std::string& text);
 int Mnemonic(const std::string& text);
 
+// Code page 950 bytes of a UTF-8 literal (the layer's own texts).
+std::string Big5(const char8_t* utf8);
+
 // The font menus are drawn in (the non-client metrics' menu font).
 HFONT MenuFont();
 
@@ -63,6 +66,10 @@ void DrawOwnerDrawn(HWND owner, HMENU menu, const Item& it, UINT action, UINT st
 // with the first item hot).
 void TrackFromBar(HWND frame, HWND bar, HMENU barMenu, int item, bool byKeyboard);
 bool Tracking();
+// Mouse input the bar window received while a menu loop runs (screen coordinates).
+void TrackerMouse(UINT msg, POINT screen);
+// The owner's map handles the owner-draw message msg.
+bool OwnerTakes(HWND owner, UINT msg);
 
 // ---- The frame's menu bar (menubar.cpp).
 // The bar window showing hMenu for frame (NULL when the frame has none).
@@ -70,6 +77,8 @@ HWND BarOf(HWND frame);
 // Item rectangles of the bar in its client coordinates; hot/open item drawing.
 void BarSetHot(HWND bar, int item, bool open);
 void BarRefresh(HWND frame);
+// Links the frame hooks (menus, accelerators, the menu bar) into every program that uses menus.
+void EnsureFrameHooks();
 
 // ---- Accelerators (menuload.cpp).
 struct AccelTable {

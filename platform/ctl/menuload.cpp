@@ -1,5 +1,6 @@
 // Menu and accelerator resources: the menu template (RT_MENU) and accelerator table
 // (RT_ACCELERATOR) formats of the resource library, LoadMenu, LoadAccelerators and the tables.
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 

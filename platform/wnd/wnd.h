@@ -14,6 +14,8 @@
 
 class QWidget;
 namespace qelwnd { struct WndState; }
+struct DRAWITEMSTRUCT;
+struct MEASUREITEMSTRUCT;
 
 struct CCreateContext;
 
@@ -178,6 +180,11 @@ public:
   // ---- Menus (the control layer builds them; a window keeps its menu handle).
   HMENU QelGetMenuHandle() const;
   BOOL QelSetMenuHandle(HMENU hMenu);
+  // The menu calls on this window; with the control layer (platform/ctl/menu.h).
+  CMenu* GetMenu() const;
+  BOOL SetMenu(CMenu* pMenu);
+  void DrawMenuBar();
+  CMenu* GetSystemMenu(BOOL bRevert) const;
 
   // ---- Modal loops for windows that run one themselves (the dialog layer builds on this).
   int RunModalLoop(DWORD dwFlags = 0);
@@ -259,6 +266,17 @@ protected:
   afx_msg void OnNcRButtonUp(UINT nHitTest, CPoint point);
   afx_msg void OnNcMButtonDown(UINT nHitTest, CPoint point);
   afx_msg void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
+  // Menu and owner-draw defaults; with the control layer (a menu item goes to its menu's CMenu,
+  // a control's item to the control's object).
+  afx_msg void OnInitMenu(CMenu* pMenu);
+  afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+  afx_msg void OnUnInitMenuPopup(CMenu* pPopupMenu, UINT nFlags);
+  afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+  afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
+  afx_msg void OnEnterMenuLoop(BOOL bIsTrackPopupMenu);
+  afx_msg void OnExitMenuLoop(BOOL bIsTrackPopupMenu);
+  afx_msg void OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* lpDrawItemStruct);
+  afx_msg void OnMeasureItem(int nIDCtl, MEASUREITEMSTRUCT* lpMeasureItemStruct);
 
   DECLARE_MESSAGE_MAP()
 

@@ -49,6 +49,9 @@ class StartupTest : public ::testing::Test {
       fs::path from = fs::path(QEL_PROGRAM_DIR) / m;
       if (fs::exists(from)) fs::copy_file(from, dir_ / m);
     }
+    // The formula engine's shipped formula file (its start-up fails without it).
+    fs::create_directories(dir_ / "vandel");
+    fs::copy_file(fs::path(QEL_PROGRAM_DIR) / "vandel" / "system.fml", dir_ / "vandel" / "system.fml");
     WriteConnect("[Other]\nHasLog=1\n[Version]\nNewJy=6\n");
     WriteVersionFile("[VERSION]\nMAINVERSION=7.20\n", "qel@2@Qelwdq");
     const char embui[] = "[EMBUI]\nQSID=qel\n";

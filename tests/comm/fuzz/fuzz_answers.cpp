@@ -5,9 +5,43 @@
 #include <vector>
 
 #include "comm/wire/wirebodies.h"
+#include "comm/wire/wiredata.h"
 #include "comm/wire/wireformat.h"
 
 namespace {
+
+// Every decoder of the login's data bodies.
+void DecodeData(const BYTE* b, size_t len) {
+  wire::LoginInfoAnswer info;
+  wire::UserVerifyAnswer verify;
+  std::vector<std::string> msgs;
+  wire::NoticeAnswer notice;
+  wire::SessionInfoAnswer session;
+  wire::CodeInfoAnswer codeInfo;
+  wire::CodePageAnswer page;
+  std::vector<wire::BaseRecord> base;
+  std::vector<wire::ExRightsEntry> exRights;
+  wire::FileInfoAnswer file;
+  wire::HostStatAnswer stat;
+  LONG offset;
+  const BYTE* chunk;
+  size_t chunkLen;
+  wire::DecodeLoginInfoAnswer(b, len, &info);
+  wire::DecodeUserVerifyAnswer(b, len, &verify);
+  wire::DecodeRemoteMsgAnswer(b, len, &msgs);
+  wire::DecodeNoticeAnswer(b, len, &notice);
+  wire::DecodeSessionInfoAnswer(b, len, &session);
+  wire::DecodeCodeInfoAnswer(b, len, &codeInfo);
+  if (wire::DecodeCodePageAnswer(b, len, &page) == wire::Fault::None && page.count) {
+    volatile BYTE last = page.recs[(size_t)page.count * wire::kCodeRecSize - 1];
+    (void)last;
+  }
+  wire::DecodeBaseAnswer(b, len, &base);
+  wire::DecodeExRightsAnswer(b, len, &exRights);
+  wire::DecodeFileInfoAnswer(b, len, &file);
+  wire::DecodeFileChunkAnswer(b, len, &offset, &chunk, &chunkLen);
+  wire::DecodeHostStatAnswer(b, len, &stat);
+}
 
 void DecodeStream(const uint8_t* data, size_t size) {
   std::vector<BYTE> raw;
@@ -31,6 +65,7 @@ void DecodeStream(const uint8_t* data, size_t size) {
       wire::DecodeServerDateAnswer(b, len, &date);
       wire::DecodeLoginAnswer(b, len, &login);
       wire::DecodeCheckUserAnswer(b, len, &check);
+      DecodeData(b, len);
     }
     at += n;
   }
@@ -57,5 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   wire::DecodeLoginAnswer(data, size, &login);
   wire::HelloBody hello;
   wire::DecodeHello(data, size, &hello);
+  DecodeData(data, size);
   return 0;
 }

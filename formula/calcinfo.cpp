@@ -1,0 +1,286 @@
+// The information callback's computations and tables: the volatility series through the data
+// callback, the bound trading accounts with their one masked password, and the annotation table.
+#include "formula/calcinfo.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include <json/json.h>
+
+#include "app/applogs.h"
+#include "datastore/hqdatamgr.h"
+#include "formula/calcstock.h"
+#include "formula/hostcallbacks.h"
+
+namespace {
+
+template <class T>
+T Get(const void* p, size_t off) {
+  T v;
+  std::memcpy(&v, static_cast<const BYTE*>(p) + off, sizeof v);
+  return v;
+}
+
+}  // namespace
+
+// ---- Volatility -----------------------------------------------------------------------------------
+
+double HistoricalVolatility(const float* closes, int n) {
+  if (!closes || n < 2) return 0;
+  std::vector<double> r;
+  for (int i = 1; i < n; ++i)
+    r.push_back(closes[i] > 0.0001f && closes[i - 1] > 0.0001f
+                    ? std::log(static_cast<double>(closes[i]) / closes[i - 1])
+                    : 0.0);
+  double mean = 0;
+  for (double x : r) mean += x;
+  mean /= n - 1;
+  double var = 0;
+  for (double x : r) var += (x - mean) * (x - mean);
+  var /= n - 1;
+  return std::sqrt(var) * std::sqrt(250.0);
+}
+
+int VolatilitySeries(const void* in, int inLen, void* out, int& outLen) {
+  if (!IsStoreLoaded() || !in || !out || inLen < 46) return 0;
+  if (Get<int32_t>(in, 33) != 4) return 0;
+  int n = Get<int32_t>(in, 37);
+  int dates = Get<int32_t>(in, 42);
+  if (n < 2 || n > 32767 || dates < 0 || 46 + 23LL * dates > inLen) return 0;
+  char code[32] = {};
+  std::memcpy(code, static_cast<const BYTE*>(in) + 2, 31);
+  StockInfo* option = FindCalcStock(code, Get<int16_t>(in, 0));
+  ExtStockInfo ext{};
+  if (!option || !g_pHqDataMgr->GetExtQuote(option, nullptr, nullptr, nullptr, &ext)) return 0;
+  char underCode[24] = {};
+  std::memcpy(underCode, ext.UnderCode, sizeof ext.UnderCode);
+  if (!FindCalcStock(underCode, ext.nUnderMarket)) return 0;
+  if (static_cast<BYTE>(static_cast<const BYTE*>(in)[41]) == 1) {
+    // Waits for the option library: Siltor_Yhbdl gives the implied volatility from the historical
+    // one, the entry's option price, the strike, the years to expiry and the rate setting.
+    return 0;
+  }
+  // Waits for the local data manager: EnsureLocalDayData of the underlying up to the code-table
+  // date before the series is read.
+  int room = outLen / 4;
+  std::vector<CalcBarRecord> bars(n);
+  std::vector<float> closes(n);
+  int written = 0;
+  for (int k = 0; k < dates && k < room; ++k) {
+    tag_NTime to;
+    std::memcpy(&to, static_cast<const BYTE*>(in) + 46 + 23 * k, sizeof to);
+    int got = CalcDataCallBack(underCode, ext.nUnderMarket, 4, bars.data(), static_cast<short>(n),
+                               tag_NTime{}, to, 1, 0);
+    got = std::max(0, std::min(got, n));
+    for (int i = 0; i < got; ++i) closes[i] = bars[i].fClose;
+    float v = static_cast<float>(HistoricalVolatility(closes.data(), got));
+    std::memcpy(static_cast<BYTE*>(out) + 4 * k, &v, 4);
+    ++written;
+  }
+  outLen = 4 * written;
+  return 1;
+}
+
+int GetEditionNumber() {
+  // Waits for the start-up: the program-wide edition number.
+  return 0;
+}
+
+// ---- Bound accounts -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kMaxBound = 100;
+
+std::vector<BoundAccount> g_Bound;
+
+// The password is kept once, masked with a key of this run, and wiped when replaced.
+struct MaskedSecret {
+  std::vector<unsigned char> key, data;
+  void Set(const std::string& s) {
+    Wipe();
+    if (key.empty()) {
+      std::random_device rd;
+      key.resize(64);
+      for (auto& b : key) b = static_cast<unsigned char>(rd());
+    }
+    data.resize(s.size());
+    for (size_t i = 0; i < s.size(); ++i) data[i] = static_cast<unsigned char>(s[i]) ^ key[i % 64];
+  }
+  std::string Get() const {
+    std::string s(data.size(), '\0');
+    for (size_t i = 0; i < data.size(); ++i) s[i] = static_cast<char>(data[i] ^ key[i % 64]);
+    return s;
+  }
+  void Wipe() {
+    volatile unsigned char* p = data.data();
+    for (size_t i = 0; i < data.size(); ++i) p[i] = 0;
+    data.clear();
+  }
+};
+MaskedSecret g_Password;
+
+std::string Member(const Json::Value& o, const char* name, size_t max) {
+  const Json::Value& v = o[name];
+  std::string s = v.isString() ? v.asString() : "";
+  return s.size() > max ? s.substr(0, max) : s;
+}
+
+int IntMember(const Json::Value& o, const char* name) {
+  const Json::Value& v = o[name];
+  if (v.isInt()) return v.asInt();
+  if (v.isString()) return std::atoi(v.asCString());
+  return 0;
+}
+
+void Copy(char* dst, size_t cap, const std::string& s) {
+  std::memset(dst, 0, cap);
+  std::memcpy(dst, s.data(), std::min(s.size(), cap - 1));
+}
+
+void TellAccountChanged(const char* what) {
+  // Waits for the embedded broker terminal's login (its user id) and the instant-messaging
+  // module (URuvek_ExecURL of the text).
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "[URLMSG]\r\nmsgtype=ChangeAccount\r\nnewaccount=%s\r\nloginmode=%d\r\n", "", 4);
+  g_DebugLog.WriteLog("%s:%s", what, text);
+}
+
+}  // namespace
+
+BOOL BindTradingAccount(int kind, const std::string& json) {
+  Json::Value root;
+  Json::CharReaderBuilder b;
+  std::unique_ptr<Json::CharReader> r(b.newCharReader());
+  std::string errs;
+  bool parsed = r->parse(json.data(), json.data() + json.size(), &root, &errs) && root.isObject();
+  // The log gets the text without its password; a text that does not parse is not logged.
+  if (parsed) {
+    Json::Value shown = root;
+    shown.removeMember("Password");
+    Json::StreamWriterBuilder w;
+    w["indentation"] = "";
+    g_DebugLog.WriteLog("%s", Json::writeString(w, shown).c_str());
+  }
+  if (!parsed) return FALSE;
+  if (kind == 2) {
+    g_Password.Set(Member(root, "Password", 63));
+    return TRUE;
+  }
+  if (kind != 0 && kind != 1) return FALSE;
+  BoundAccount a{};
+  a.nHostType = IntMember(root, "nYYB_HostType");
+  a.nScType = IntMember(root, "nSCType");
+  Copy(a.acBranch, sizeof a.acBranch, a.nHostType == 1 ? "1001" : Member(root, "szYYBID", 5));
+  Copy(a.acAccount, sizeof a.acAccount, Member(root, "szZhInfo", 30));
+  if (kind == 0) {
+    if (static_cast<int>(g_Bound.size()) >= kMaxBound) return FALSE;
+    g_Bound.push_back(a);
+    TellAccountChanged("绑定");
+    return TRUE;
+  }
+  for (size_t i = 0; i < g_Bound.size(); ++i) {
+    const BoundAccount& e = g_Bound[i];
+    if (e.nHostType == a.nHostType && e.nScType == a.nScType &&
+        std::strcmp(e.acAccount, a.acAccount) == 0) {
+      g_Bound.erase(g_Bound.begin() + static_cast<long>(i));
+      TellAccountChanged("解绑");
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+int GetBoundAccountCount() { return static_cast<int>(g_Bound.size()); }
+
+BOOL GetBoundAccount(int i, BoundAccount* out) {
+  if (!out || i < 0 || i >= static_cast<int>(g_Bound.size())) return FALSE;
+  *out = g_Bound[static_cast<size_t>(i)];
+  return TRUE;
+}
+
+BOOL GetBoundAccountPassword(char* out, int size) {
+  if (!out || size < 1) return FALSE;
+  std::string s = g_Password.Get();
+  Copy(out, static_cast<size_t>(size), s);
+  std::fill(s.begin(), s.end(), '\0');
+  return TRUE;
+}
+
+void ClearBoundAccounts() {
+  g_Bound.clear();
+  g_Password.Wipe();
+}
+
+// ---- Annotations ----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kMaxAnnotatedStocks = 100;
+constexpr int kMaxAnnotations = 50;
+
+struct AnnotatedStock {
+  short market;
+  char code[33];
+  std::vector<std::vector<BYTE>> items;
+};
+std::vector<AnnotatedStock> g_Annotated;
+
+AnnotatedStock* FindAnnotated(int market, const char* code) {
+  for (auto& a : g_Annotated)
+    if (a.market == market && std::strcmp(a.code, code) == 0) return &a;
+  return nullptr;
+}
+
+}  // namespace
+
+BOOL ApplyAnnotation(const BYTE* item) {
+  if (!item) return FALSE;
+  if (item[34] != 1 || item[76] != 1 || item[75] == 1 || item[75] == 3 || Get<int32_t>(item, 85) <= 0)
+    return FALSE;
+  char code[33] = {};
+  std::memcpy(code, item, 32);
+  int market = item[33];
+  if (!FindCalcStock(code, static_cast<short>(market))) return FALSE;
+  const int key = Get<int32_t>(item, 35);
+  const int op = item[39];
+  AnnotatedStock* a = FindAnnotated(market, code);
+  auto keyOf = [](const std::vector<BYTE>& v) { return Get<int32_t>(v.data(), 35); };
+  if (op == 0) {
+    if (!a) {
+      if (static_cast<int>(g_Annotated.size()) >= kMaxAnnotatedStocks) return FALSE;
+      AnnotatedStock fresh{};
+      fresh.market = static_cast<short>(market);
+      std::memcpy(fresh.code, code, sizeof fresh.code);
+      g_Annotated.push_back(fresh);
+      a = &g_Annotated.back();
+    }
+    if (static_cast<int>(a->items.size()) >= kMaxAnnotations) return FALSE;
+    a->items.emplace_back(item, item + kAnnotationItemSize);
+  } else if (op == 1 || op == 2 || op == 3) {
+    if (!a) return FALSE;
+    bool found = false;
+    for (size_t i = 0; i < a->items.size() && !found; ++i)
+      if (keyOf(a->items[i]) == key) {
+        found = true;
+        if (op == 1) a->items[i].assign(item, item + kAnnotationItemSize);
+        else a->items.erase(a->items.begin() + static_cast<long>(i));
+      }
+    if (!found) return FALSE;
+  } else {
+    return FALSE;
+  }
+  // Waits for the views: the active view is repainted.
+  return TRUE;
+}
+
+int GetAnnotationCount(int market, const char* code) {
+  const AnnotatedStock* a = code ? FindAnnotated(market, code) : nullptr;
+  return a ? static_cast<int>(a->items.size()) : 0;
+}
+
+void ClearAnnotations() { g_Annotated.clear(); }

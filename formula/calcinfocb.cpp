@@ -1,0 +1,189 @@
+// CalcInfoCallBack: dialogs, computed figures and program services outside modules ask for by
+// information type, one entry of a table each. Types whose dialog, view or module is not built yet
+// answer 0 with `out` untouched.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <json/json.h>
+
+#include "app/applogs.h"
+#include "app/settings/colorscheme.h"
+#include "datastore/hqdatamgr.h"
+#include "formula/calcinfo.h"
+#include "formula/calcstock.h"
+#include "formula/hostcallbacks.h"
+#include "trade/modulehost.h"
+
+namespace {
+
+struct Info {
+  int type;
+  void* in;
+  int inLen;
+  void* out;
+  int& outLen;
+  int kind;
+};
+
+template <class T>
+T Get(const void* p, size_t off) {
+  T v;
+  std::memcpy(&v, static_cast<const BYTE*>(p) + off, sizeof v);
+  return v;
+}
+
+template <class T>
+void Put(void* p, size_t off, T v) {
+  std::memcpy(static_cast<BYTE*>(p) + off, &v, sizeof v);
+}
+
+// A text field of an input block: at most n bytes, NUL-terminated or not.
+std::string Field(const void* p, size_t off, size_t n) {
+  const char* s = static_cast<const char*>(p) + off;
+  return std::string(s, strnlen(s, n));
+}
+
+int NotBuilt(const Info&) { return 0; }
+
+// 13: the three-part identifier is refused only by an area list in use whose entry's code is not
+// a signed contract.
+int CheckIdentifier(const Info& c) {
+  // Waits for the area list and the account's signed-contract list (IsContractCode); without
+  // them no identifier is refused.
+  return 1;
+}
+
+int WizardSearch(const Info& c) {
+  if (c.out && c.outLen >= 276) std::memset(c.out, 0, 276);
+  // Waits for the keyboard wizard: its search over securities and indicators (30000 + number).
+  return 0;
+}
+
+int PreRightsPrice(const Info& c) {
+  if (!IsStoreLoaded() || !c.in || !c.out || c.inLen < 45) return 0;
+  short market = Get<int16_t>(c.in, 0);
+  std::string code = Field(c.in, 2, 31);
+  const StockInfo* s = FindCalcStock(code.c_str(), market);
+  if (!s) return 0;
+  float price = g_pHqDataMgr->ToPreRightsPrice(s, Get<int32_t>(c.in, 33), Get<float>(c.in, 37),
+                                               Get<int32_t>(c.in, 41));
+  Put<float>(c.out, 0, price);
+  c.outLen = 4;
+  return 1;
+}
+
+int ColourScheme(const Info& c) {
+  if (!c.in || c.inLen < 4) return 1;
+  int number = Get<int32_t>(c.in, 0);
+  if (number >= 0 && number < 50 && number != g_nCurrentScheme && SelectColorScheme(number)) {
+    // Waits for the main frame: applying the scheme to the open windows.
+  }
+  return 1;
+}
+
+int Volatility(const Info& c) { return VolatilitySeries(c.in, c.inLen, c.out, c.outLen); }
+
+int AccountBinding(const Info& c) {
+  // Waits for the edition number: only edition 19 binds accounts; every other edition answers 1
+  // at once.
+  if (GetEditionNumber() != 19) return 1;
+  if (c.in && c.inLen > 0)
+    BindTradingAccount(c.kind, std::string(static_cast<const char*>(c.in),
+                                           strnlen(static_cast<const char*>(c.in), c.inLen)));
+  return 1;
+}
+
+int TradeMessage(const Info& c) {
+  std::string text = c.in && c.inLen > 0 ? std::string(static_cast<const char*>(c.in),
+                                                       strnlen(static_cast<const char*>(c.in), c.inLen))
+                                         : std::string();
+  g_DebugLog.WriteLog("FUNC_TS_SENDMSG:%s", text.c_str());
+  Json::Value root;
+  Json::CharReaderBuilder b;
+  std::unique_ptr<Json::CharReader> r(b.newCharReader());
+  std::string errs;
+  if (!r->parse(text.data(), text.data() + text.size(), &root, &errs) || !root.isObject() ||
+      !root["category"].isInt() || root["category"].asInt() < 0)
+    return 0;
+  // Waits for the information library: INFO_NotifyMsgBox (4, category) while its panel is on.
+  return 1;
+}
+
+int Annotation(const Info& c) {
+  if (!c.in || c.inLen < kAnnotationItemSize) return 0;
+  return ApplyAnnotation(static_cast<const BYTE*>(c.in)) ? 1 : 0;
+}
+
+bool TradeLoggedIn() {
+  return g_ModuleEntry.pJelk_GetJyStatus &&
+         (g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN);
+}
+
+// 80: the order check of the trading host's function 904.
+int OrderCheck(const Info& c) {
+  if (c.out) std::memset(c.out, 0, 132);
+  if (!TradeLoggedIn() || !c.in || c.inLen < 139 || !c.out) return 0;
+  BYTE req[172] = {};
+  std::memcpy(req + 0, static_cast<const BYTE*>(c.in) + 0, 31);
+  std::memcpy(req + 31, static_cast<const BYTE*>(c.in) + 34, 31);
+  std::memcpy(req + 62, static_cast<const BYTE*>(c.in) + 34, 31);
+  std::memcpy(req + 93, static_cast<const BYTE*>(c.in) + 66, 31);
+  std::memcpy(req + 124, static_cast<const BYTE*>(c.in) + 98, 31);
+  std::memcpy(req + 155, static_cast<const BYTE*>(c.in) + 130, 9);
+  BYTE ans[1024] = {};
+  int ansLen = sizeof ans;
+  if (g_ModuleEntry.pJelk_DoBrannokGN(904, req, sizeof req, ans, &ansLen, 0) != 0) return 0;
+  BYTE* o = static_cast<BYTE*>(c.out);
+  o[0] = ans[0];
+  std::memcpy(o + 1, ans + 1, 31);
+  std::memcpy(o + 32, ans + 32, 99);
+  c.outLen = 132;
+  return 1;
+}
+
+// 81: the security lookup of the trading host's function 808.
+int TradeLookup(const Info& c) {
+  if (c.out) std::memset(c.out, 0, 101);
+  if (!TradeLoggedIn() || !c.in || c.inLen < 67 || !c.out) return 0;
+  BYTE req[68] = {};
+  std::memcpy(req, c.in, 67);
+  BYTE ans[1024] = {};
+  int ansLen = sizeof ans;
+  g_ModuleEntry.pJelk_DoBrannokGN(808, req, sizeof req, ans, &ansLen, 0);
+  BYTE* o = static_cast<BYTE*>(c.out);
+  o[0] = ans[0];
+  std::memcpy(o + 1, ans + 1, 99);
+  c.outLen = 101;
+  return 1;
+}
+
+struct InfoEntry {
+  int type;
+  int (*run)(const Info&);
+};
+
+// Types 9 and 10 (security picker), 11, 21, 22 (keyboard wizard), 12 and 16 to 19 (information
+// library), 14 (trading platform), 15 (service plug-in), 30 (package functions), 32 (URL macros),
+// 34 (option library), 36 (assistant companion), 37 (company-data views): waiting for their
+// dialogs, views and modules.
+const InfoEntry kInfos[] = {
+    {9, NotBuilt},          {10, NotBuilt},      {11, NotBuilt},     {12, NotBuilt},
+    {13, CheckIdentifier},  {14, NotBuilt},      {15, NotBuilt},     {16, NotBuilt},
+    {17, NotBuilt},         {18, NotBuilt},      {19, NotBuilt},     {20, WizardSearch},
+    {21, NotBuilt},         {22, NotBuilt},      {30, NotBuilt},     {31, PreRightsPrice},
+    {32, NotBuilt},         {33, ColourScheme},  {34, NotBuilt},     {35, Volatility},
+    {36, NotBuilt},         {37, NotBuilt},      {40, AccountBinding}, {50, TradeMessage},
+    {60, Annotation},       {80, OrderCheck},    {81, TradeLookup},
+};
+
+}  // namespace
+
+int CalcInfoCallBack(int type, void* in, int inLen, void* out, int& outLen, int kind) {
+  Info c{type, in, inLen, out, outLen, kind};
+  for (const InfoEntry& e : kInfos)
+    if (e.type == type) return e.run(c);
+  return 0;
+}

@@ -1,0 +1,190 @@
+// Start and release of the formula engine, the keyboard wizard's indicator shortcut texts, and the
+// least formula dialogs (message boxes).
+#include "formula/formulaglue.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/appdirs.h"
+#include "app/editions.h"
+#include "app/settings/usersettings.h"
+#include "app/util/appmsgbox.h"
+#include "datastore/hqdatamgr.h"
+#include "formula/hostcallbacks.h"
+#include "platform/sys/files.h"
+#include "platform/sys/profile.h"
+
+CMainCalcInterface* g_pCalcInterface = nullptr;
+CCalcBase* g_pCalc = nullptr;
+
+int ComputeSysLimited(int debugMode, int tolvaneXG, int embedTabSel) {
+  return debugMode == 0 && tolvaneXG != 0 && embedTabSel != 0 ? 1 : 0;
+}
+
+void GetGsInfoPath(char* out, int size, const char* userDir, const char* account) {
+  std::snprintf(out, static_cast<size_t>(size), "%swt_cache\\%s_GsInfo.ini", userDir ? userDir : "",
+                account ? account : "");
+}
+
+int InitCalcInterface() {
+  if (g_pCalcInterface) return 1;
+  auto* engine = new CMainCalcInterface;
+  int limited = ComputeSysLimited(GetPrivateProfileInt("Other", "DebugMode", 0, g_ConnectCfg),
+                                  GetPrivateProfileInt("Version", "TolvaneXG", 0, g_ConnectCfg),
+                                  GetPrivateProfileInt("Other", "EmbedTabSel", 0, g_ConnectCfg));
+  engine->SetSysLimited(0, limited, g_lCodeTableDate, 0, nullptr, nullptr);
+  // Waits for the login: the remembered trading account names the settings file; until it is
+  // kept the name is empty.
+  char settings[MAX_PATH * 2];
+  GetGsInfoPath(settings, sizeof settings, g_UserDir, "");
+  std::string programDir = QelOsPath(g_ProgramDir), userDir = QelOsPath(g_UserDir);
+  std::string settingsPath = QelOsPath(settings);
+  if (!engine->Init(programDir.c_str(), userDir.c_str(), settingsPath.c_str(), "")) {
+    delete engine;
+    AppMessageBox(nullptr, "公式系统初始化错误,请确认版本文件是否正确", MB_ICONERROR);
+    return 0;
+  }
+  engine->RegisterCallBackFunc(&CalcDataCallBack, &CalcCmdCallBack, &CalcInfoCallBack);
+  engine->SetDlgHost(&FormulaDlgHost);
+  g_pCalcInterface = engine;
+  g_pCalc = engine->NewOneCalc(0, 0);
+  // Waits for the module host: the information library, the option-analysis library and the
+  // plug-in loaders get the same three callbacks when they are loaded (the trading host's are
+  // handed over before its start, see HandCallbacksToTradingHost).
+  return 1;
+}
+
+void ExitCalcInterface() {
+  if (!g_pCalcInterface) return;
+  g_pCalcInterface->DelOneCalc(&g_pCalc);
+  delete g_pCalcInterface;
+  g_pCalcInterface = nullptr;
+}
+
+// ---- Shortcut texts -------------------------------------------------------------------------------
+
+namespace {
+
+// At most n bytes, never half a GB character.
+std::string CutGb(const std::string& s, size_t n) {
+  size_t i = 0;
+  while (i < s.size()) {
+    auto c = static_cast<unsigned char>(s[i]);
+    size_t k = c < 0x81 ? 1 : (i + 1 < s.size() && s[i + 1] >= 0x30 && s[i + 1] <= 0x39 ? 4 : 2);
+    if (i + k > n) break;
+    i += k;
+  }
+  return s.substr(0, i);
+}
+
+void SetText(KeyGuyShortcut& e, const char* text) {
+  std::memset(e.acText, 0, sizeof e.acText);
+  std::string t = CutGb(text, sizeof e.acText - 1);  // cut to 39 bytes
+  std::memcpy(e.acText, t.data(), t.size());
+}
+
+int FindEntry(const KeyGuyShortcut* table, int count, int kind, int function) {
+  for (int i = 0; i < count && table[i].acCode[0]; ++i)
+    if (table[i].nKind == kind && table[i].nFunction == function) return i;
+  return -1;
+}
+
+int TableLength(const KeyGuyShortcut* table, int count) {
+  int n = 0;
+  while (n < count && table[n].acCode[0]) ++n;
+  return n;
+}
+
+}  // namespace
+
+void FillIndexShortcuts(KeyGuyShortcut* table, int count, const ShortcutNames& names) {
+  if (!table) return;
+  const int length = TableLength(table, count);
+  char text[160];
+  int first = FindEntry(table, length, 2, 301);
+  for (int i = 0; first >= 0 && i < names.oftenUseCount && first + i < length; ++i) {
+    const tag_INDEXINFO* r =
+        g_pCalcInterface ? g_pCalcInterface->GetIndexInfo(0, names.oftenUse[i]) : nullptr;
+    if (r) std::snprintf(text, sizeof text, ".3%02d    %s%s", i + 1, r->acName, r->acDesc);
+    else std::snprintf(text, sizeof text, "未知指标");
+    SetText(table[first + i], text);
+  }
+  first = FindEntry(table, length, 2, 801);
+  for (int i = 0; first >= 0 && i < names.periodCount && first + i < length; ++i) {
+    std::snprintf(text, sizeof text, "9%-2d     %s", i + 1, names.periodNames[i]);
+    SetText(table[first + i], text);
+  }
+  for (int i = 0; i < length; ++i) {
+    if (table[i].nFunction == 998) {
+      std::snprintf(text, sizeof text, "连接%s再查找...", names.extHostName ? names.extHostName : "");
+      SetText(table[i], text);
+    } else if (table[i].nFunction == 999) {
+      std::snprintf(text, sizeof text, "谢谢使用%s软件", names.programName ? names.programName : "");
+      SetText(table[i], text);
+    } else if (table[i].nFunction == 1038) {
+      std::snprintf(text, sizeof text, "28      闪电下单(%s)",
+                    names.futuresShortName ? names.futuresShortName : "");
+      SetText(table[i], text);
+      break;
+    }
+  }
+}
+
+void InitDefIndexList() {
+  // Waits for the keyboard wizard: its shortcut table (66-byte entries), the period table with
+  // GetPeriodName and the extended host's name; then FillIndexShortcuts with the often-used list
+  // of UserSettings, the program title and g_QHShortName.
+}
+
+// ---- The least formula dialogs --------------------------------------------------------------------
+
+namespace {
+
+const char* const kKindNames[VANDEL_KINDS] = {"技术指标", "条件选股", "专家系统", "五彩K线"};
+
+std::string Params(const tag_INDEXINFO& r, int period) {
+  std::string s;
+  char one[64];
+  for (int k = 0; k < r.nParamNum; ++k) {
+    float v = period >= 0 ? VandelGetParamValue(&r, k, period) : r.aParam[k].fDefault;
+    std::snprintf(one, sizeof one, "%s%s=%g", k ? "  " : "", r.aParam[k].acName, v);
+    s += one;
+  }
+  return s.empty() ? "无参数" : s;
+}
+
+}  // namespace
+
+BOOL FormulaDlgHost(CMainCalcInterface* engine, const VandelDlgRequest* request) {
+  if (!engine || !request) return FALSE;
+  std::string text;
+  char line[160];
+  if (request->nForm == VANDEL_DLG_MANAGER) {
+    text = "公式管理器\n";
+    for (BYTE k = 0; k < VANDEL_KINDS; ++k) {
+      std::snprintf(line, sizeof line, "\n%s: %d个", kKindNames[k], engine->GetIndexNum(k));
+      text += line;
+    }
+  } else {
+    const tag_INDEXINFO* r = engine->GetIndexInfo(request->nKind, request->nNumber);
+    if (!r) return FALSE;
+    std::snprintf(line, sizeof line, "[%s] %s\n\n", r->acName, r->acDesc);
+    text = line;
+    if (request->nForm == VANDEL_DLG_PARAM) {
+      std::snprintf(line, sizeof line, "周期%d参数: ", request->nPeriod);
+      text += line + Params(*r, request->nPeriod);
+    } else {
+      text += "参数: " + Params(*r, -1);
+      int need = engine->GetFormulaText(request->nKind, request->nNumber, nullptr, 0);
+      if (need > 0 && !engine->IsSysLimited()) {
+        std::string block(static_cast<size_t>(need), '\0');
+        engine->GetFormulaText(request->nKind, request->nNumber, block.data(), need);
+        block.resize(std::strlen(block.c_str()));
+        text += "\n\n" + CutGb(block, 1500);
+      }
+    }
+  }
+  AppMessageBox(request->hOwner, text.c_str(), MB_OK | MB_ICONINFORMATION);
+  return FALSE;
+}

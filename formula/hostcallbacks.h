@@ -1,0 +1,51 @@
+// The host-services callbacks that outside modules (the formula engine, the information and
+// option libraries, plug-ins) call, the two quote callbacks of the tool modules, and the state the
+// command callback keeps for the rest of the program.
+#pragma once
+
+#include <vector>
+
+#include "extlibs/vandel/vandel.h"
+#include "platform/win/wintypes.h"
+
+// Data: fills buf with the data of `dataType` for the security (code, setcode). -1 when the store
+// is not loaded or the security is not found; 0 when nothing was written; else per type.
+int CalcDataCallBack(char* code, short setcode, short dataType, void* buf, short count,
+                     tag_NTime from, tag_NTime to, BYTE flag, DWORD_PTR reserved);
+// Commands: makes the program act (lists to views, links, log lines, refreshes ...).
+int CalcCmdCallBack(char* code, short setcode, char* data, int len, short cmd, short arg,
+                    DWORD value);
+// Information: dialogs, computed figures and program services by type.
+int CalcInfoCallBack(int type, void* in, int inLen, void* out, int& outLen, int kind);
+
+// Tool modules: the name, last price and previous close of a security; 0 without the store.
+int StockPriceCallBack(char* code, short setcode, char* name, float* last, float* prevClose);
+// The status bar ticker: a 22-byte record (decimals, last, previous close, volume, turnover %,
+// volume ratio); always 1.
+int StockTickerCallBack(char* code, short setcode, void* out);
+
+// The application's main window (any thread), null when there is none.
+HWND CalcMainFrame();
+
+// The trading host receives the three callbacks at its initialisation: call before InitTcDll.
+void HandCallbacksToTradingHost();
+
+// The program messages the callbacks post or send.
+constexpr UINT kMsgPluginCommand = 6434;   // main frame: wparam low word = command, lparam = value
+constexpr UINT kMsgSectorsChanged = 4054;  // main window: the sector caches were reloaded
+constexpr UINT kMsgViewList = 4080;        // a view: a list of securities
+constexpr UINT kMsgTradeSectors = 4083;    // main frame: sector data for the trading window
+
+// What the command callback keeps for the rest of the program (UI thread).
+struct CalcCmdState {
+  char acCode[32];               // the code text of the last call
+  short nSetcode;                // its setcode
+  std::vector<int> posted;       // the index list posted by commands 9 and 14
+  std::vector<int> extraDomestic;  // command 39, at most 50
+  std::vector<int> extraExt;       // command 59, at most 50
+  BOOL changeFlags[4];           // sector caches changed; read and cleared by command 21
+  LONG lSandboxDate;             // command 70
+  BOOL bSandbox;
+  BOOL bSandboxStart;
+};
+extern CalcCmdState g_CalcCmdState;

@@ -1,0 +1,224 @@
+// The command, information and quote callbacks: the state the command callback keeps, what it
+// posts to the main frame, the information types the program answers itself (annotations, bound
+// accounts, volatility, the colour scheme), and the tool modules' quote records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "app/settings/colorscheme.h"
+#include "datastore/hqdatamgr.h"
+#include "formula/calcinfo.h"
+#include "formula/hostcallbacks.h"
+#include "platform/docview/winapp.h"
+#include "store2_fixture.h"
+#include "tests/platform_wnd/testapp.h"
+
+namespace {
+
+int Cmd(short cmd, short arg = 0, DWORD value = 0, const std::string& data = "",
+        const char* code = "000001", short setcode = 0) {
+  char c[32] = {};
+  std::strcpy(c, code);
+  std::string d = data;
+  return CalcCmdCallBack(c, setcode, d.empty() ? nullptr : d.data(), static_cast<int>(d.size()), cmd,
+                         arg, value);
+}
+
+std::string Key(int market, const char* code) { return std::string(1, static_cast<char>(market)) + code; }
+
+class Callbacks : public Store2Test {
+ protected:
+  void SetUp() override {
+    Store2Test::SetUp();
+    LoadStore({Stock("000001", "平安银行", 0, 10.0f)},
+              {Stock("600000", "浦发银行", 1, 10.0f), Stock("600004", "白云机场", 1, 10.0f)});
+    g_CalcCmdState = CalcCmdState{};
+    ClearAnnotations();
+    ClearBoundAccounts();
+  }
+};
+
+TEST_F(Callbacks, CommandState) {
+  // Every call keeps its code and setcode.
+  Cmd(58, 0, 0, "", "600000", 1);
+  EXPECT_STREQ("600000", g_CalcCmdState.acCode);
+  EXPECT_EQ(1, g_CalcCmdState.nSetcode);
+  // Change flags: set by 69, read once by 21.
+  EXPECT_EQ(1, Cmd(69));
+  EXPECT_EQ(1, Cmd(21, 1));
+  EXPECT_EQ(0, Cmd(21, 1));
+  EXPECT_EQ(1, Cmd(21, 2));
+  EXPECT_EQ(0, Cmd(21, 5));
+  // The sandbox date.
+  EXPECT_EQ(20150105, Cmd(70, 1, 20150105));
+  EXPECT_TRUE(g_CalcCmdState.bSandbox && g_CalcCmdState.bSandboxStart);
+  EXPECT_EQ(0, Cmd(70, 1, 0));
+  EXPECT_FALSE(g_CalcCmdState.bSandbox || g_CalcCmdState.bSandboxStart);
+  // Extra watch lists: the right markets only, none found gives 0, no list gives 1.
+  EXPECT_EQ(1, Cmd(39, 0, 0, Key(0, "000001") + Key(1, "600004") + Key(31, "00700")));
+  EXPECT_EQ(2u, g_CalcCmdState.extraDomestic.size());
+  EXPECT_EQ(0, Cmd(39, 0, 0, Key(0, "999999")));
+  EXPECT_TRUE(g_CalcCmdState.extraDomestic.empty());
+  EXPECT_EQ(1, Cmd(39));
+  EXPECT_EQ(0, Cmd(59, 0, 0, Key(0, "000001")));
+  // Needs data: 0 without it.
+  EXPECT_EQ(0, Cmd(9));
+  EXPECT_EQ(0, Cmd(53));
+  EXPECT_EQ(1, Cmd(19, 0, 0, "a line for the log"));
+  EXPECT_EQ(0, Cmd(31, 0, 0, "", "999999"));
+  // Without the main frame nothing is posted.
+  EXPECT_EQ(0, Cmd(4321, 0, 7));
+}
+
+TEST_F(Callbacks, CommandsReachTheMainFrame) {
+  EnsureQApp();
+  CWinApp app;
+  std::vector<LoggedMsg> log;
+  CLogWnd frame(&log);
+  ASSERT_TRUE(frame.CreateEx(0, "AfxWnd42", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                             nullptr));
+  app.m_pMainWnd = &frame;
+  EXPECT_EQ(1, Cmd(4321, 0, 77));
+  EXPECT_EQ(1, Cmd(9, 0, 0, Key(1, "600000") + Key(0, "000001")));
+  EXPECT_EQ(1, Cmd(58));  // a later call leaves the posted list alone
+  QelTest::Pump();
+  std::vector<LoggedMsg> got;
+  for (const auto& m : log)
+    if (m.msg == kMsgPluginCommand) got.push_back(m);
+  ASSERT_EQ(2u, got.size());
+  EXPECT_EQ(4321u, LOWORD(got[0].wParam));
+  EXPECT_EQ(77, got[0].lParam);
+  EXPECT_EQ(9u, LOWORD(got[1].wParam));
+  EXPECT_EQ(2u, HIWORD(got[1].wParam));
+  const int* list = reinterpret_cast<const int*>(got[1].lParam);
+  EXPECT_EQ(g_pHqDataMgr->GetIndexOf(g_pHqDataMgr->FindStockByCodeInMarket("600000", 1)), list[0]);
+  EXPECT_EQ(0, list[1]);
+  EXPECT_EQ(CalcMainFrame(), frame.GetSafeHwnd());
+  app.m_pMainWnd = nullptr;
+  frame.DestroyWindow();
+}
+
+TEST_F(Callbacks, InformationTypes) {
+  int outLen = 16;
+  BYTE out[16];
+  std::memset(out, 0x5A, sizeof out);
+  EXPECT_EQ(0, CalcInfoCallBack(999, nullptr, 0, out, outLen, 0));  // not a type: out untouched
+  for (BYTE b : out) EXPECT_EQ(0x5A, b);
+  // The current colour scheme again changes nothing.
+  int current = g_nCurrentScheme;
+  EXPECT_EQ(1, CalcInfoCallBack(33, &current, 4, nullptr, outLen, 0));
+  EXPECT_EQ(current, g_nCurrentScheme);
+  // An identifier is refused only by an area list.
+  char id[] = "a|b|c";
+  EXPECT_EQ(1, CalcInfoCallBack(13, id, sizeof id, nullptr, outLen, 0));
+  // Trading functions without a logged-in account: 0 with the answer zeroed.
+  BYTE req[139] = {}, ans[132];
+  std::memset(ans, 0x5A, sizeof ans);
+  EXPECT_EQ(0, CalcInfoCallBack(80, req, sizeof req, ans, outLen, 0));
+  for (BYTE b : ans) EXPECT_EQ(0, b);
+}
+
+BYTE* Item(BYTE* it, int market, const char* code, int key, int op) {
+  std::memset(it, 0, kAnnotationItemSize);
+  std::strcpy(reinterpret_cast<char*>(it), code);
+  it[33] = static_cast<BYTE>(market);
+  it[34] = it[76] = 1;
+  std::memcpy(it + 35, &key, 4);
+  it[39] = static_cast<BYTE>(op);
+  int positive = 5;
+  std::memcpy(it + 85, &positive, 4);
+  return it;
+}
+
+TEST_F(Callbacks, Annotations) {
+  BYTE it[kAnnotationItemSize];
+  int len = 0;
+  for (int k = 0; k < 50; ++k)
+    ASSERT_EQ(1, CalcInfoCallBack(60, Item(it, 0, "000001", k, 0), kAnnotationItemSize, nullptr, len, 0));
+  EXPECT_EQ(0, CalcInfoCallBack(60, Item(it, 0, "000001", 50, 0), kAnnotationItemSize, nullptr, len, 0));
+  EXPECT_EQ(50, GetAnnotationCount(0, "000001"));
+  EXPECT_EQ(1, CalcInfoCallBack(60, Item(it, 0, "000001", 3, 2), kAnnotationItemSize, nullptr, len, 0));
+  EXPECT_EQ(49, GetAnnotationCount(0, "000001"));
+  EXPECT_EQ(0, CalcInfoCallBack(60, Item(it, 0, "000001", 3, 3), kAnnotationItemSize, nullptr, len, 0));
+  EXPECT_EQ(1, CalcInfoCallBack(60, Item(it, 0, "000001", 4, 1), kAnnotationItemSize, nullptr, len, 0));
+  // Refusals: the flags, and a security the store does not know.
+  Item(it, 0, "000001", 60, 0)[75] = 3;
+  EXPECT_EQ(0, CalcInfoCallBack(60, it, kAnnotationItemSize, nullptr, len, 0));
+  Item(it, 0, "000001", 60, 0)[34] = 0;
+  EXPECT_EQ(0, CalcInfoCallBack(60, it, kAnnotationItemSize, nullptr, len, 0));
+  EXPECT_EQ(0, CalcInfoCallBack(60, Item(it, 0, "999999", 1, 0), kAnnotationItemSize, nullptr, len, 0));
+}
+
+TEST(BoundAccounts, BindUnbindAndOnePassword) {
+  ClearBoundAccounts();
+  EXPECT_TRUE(BindTradingAccount(2, R"({"Password":"s3cret"})"));
+  EXPECT_TRUE(BindTradingAccount(0, R"({"szYYBID":"0123456","nYYB_HostType":0,"nSCType":1,"szZhInfo":"A1"})"));
+  EXPECT_TRUE(BindTradingAccount(0, R"({"szYYBID":"9","nYYB_HostType":1,"nSCType":1,"szZhInfo":"A2"})"));
+  ASSERT_EQ(2, GetBoundAccountCount());
+  BoundAccount a;
+  ASSERT_TRUE(GetBoundAccount(0, &a));
+  EXPECT_STREQ("01234", a.acBranch);  // at most five characters
+  ASSERT_TRUE(GetBoundAccount(1, &a));
+  EXPECT_STREQ("1001", a.acBranch);   // host type 1
+  char pw[64];
+  ASSERT_TRUE(GetBoundAccountPassword(pw, sizeof pw));
+  EXPECT_STREQ("s3cret", pw);
+  EXPECT_TRUE(BindTradingAccount(2, R"({"Password":"other"})"));
+  ASSERT_TRUE(GetBoundAccountPassword(pw, sizeof pw));
+  EXPECT_STREQ("other", pw);
+  EXPECT_TRUE(BindTradingAccount(1, R"({"nYYB_HostType":0,"nSCType":1,"szZhInfo":"A1"})"));
+  EXPECT_FALSE(BindTradingAccount(1, R"({"nYYB_HostType":0,"nSCType":1,"szZhInfo":"A1"})"));
+  EXPECT_EQ(1, GetBoundAccountCount());
+  EXPECT_FALSE(BindTradingAccount(0, "not json"));
+  for (int i = 0; i < 120; ++i) BindTradingAccount(0, R"({"szZhInfo":"X"})");
+  EXPECT_EQ(100, GetBoundAccountCount());
+  ClearBoundAccounts();
+}
+
+TEST(Volatility, HistoricalFromCloses) {
+  const float closes[5] = {10, 10.5f, 10.2f, 10.8f, 10.6f};
+  double r[4];
+  double mean = 0;
+  for (int i = 0; i < 4; ++i) mean += r[i] = std::log(static_cast<double>(closes[i + 1]) / closes[i]);
+  mean /= 4;
+  double var = 0;
+  for (double x : r) var += (x - mean) * (x - mean);
+  EXPECT_NEAR(std::sqrt(var / 4) * std::sqrt(250.0), HistoricalVolatility(closes, 5), 1e-12);
+  EXPECT_EQ(0, HistoricalVolatility(closes, 1));
+  const float withZero[3] = {10, 0, 11};
+  EXPECT_EQ(0, HistoricalVolatility(withZero, 3));  // both returns count as 0
+}
+
+TEST_F(Callbacks, QuoteCallbacks) {
+  CurrQuote q{};
+  q.fPrevClose = 10;
+  q.fNow = 10.5f;
+  q.dwVolume = 1234;
+  g_pHqDataMgr->SetCurrQuote(1, 0, &q, nullptr);
+  char code[] = "600000";
+  float last = 0, prev = 0;
+  EXPECT_EQ(1, StockPriceCallBack(code, 1, nullptr, &last, &prev));
+  EXPECT_EQ(10.5f, last);
+  EXPECT_EQ(10.0f, prev);
+  char name[64];
+  EXPECT_EQ(1, StockPriceCallBack(code, 1, name, nullptr, nullptr));
+  EXPECT_EQ(Trad("浦发银行"), name);
+  char unknown[] = "699999";
+  EXPECT_EQ(1, StockPriceCallBack(unknown, 1, name, nullptr, nullptr));
+  EXPECT_STREQ("699999", name);
+
+  BYTE rec[22];
+  EXPECT_EQ(1, StockTickerCallBack(code, 1, rec));
+  float v;
+  std::memcpy(&v, rec + 2, 4);
+  EXPECT_EQ(10.5f, v);
+  std::memcpy(&v, rec + 10, 4);
+  EXPECT_EQ(1234.0f, v);
+  std::memcpy(&v, rec + 18, 4);
+  EXPECT_EQ(0.0f, v);  // the market has not opened: no volume ratio
+  EXPECT_EQ(1, StockTickerCallBack(unknown, 1, rec));
+  for (BYTE b : rec) EXPECT_EQ(0, b);
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// The data callback over a loaded store: bars of a local day file through every request form
+// (size query, count, range, adjustment and direction runs) also as the formula engine fetches
+// them, the failure values, the size answers, snapshots and records, and the security lookups.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "datastore/classify/quotemath.h"
+#include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
+#include "formula/calcrecords.h"
+#include "formula/calcstock.h"
+#include "formula/hostcallbacks.h"
+#include "store2_fixture.h"
+
+namespace {
+
+class DataCallback : public Store2Test {
+ protected:
+  void SetUp() override {
+    Store2Test::SetUp();
+    LoadStore({Stock("000001", "平安银行", 0, 10.0f), Stock("150001", "分级基金", 0, 1.0f)},
+              {Stock("600000", "浦发银行", 1, 10.0f), Stock("000001", "上证指数", 1, 3000.0f)});
+    g_bCodeTableStale = 0;
+    // 30 weekdays from Monday 1 June 2015, closes up and down.
+    static const float kCloses[30] = {10, 10.2f, 10.4f, 10.1f, 9.9f, 10.3f, 10.3f, 10.6f, 10.8f, 10.7f,
+                                      10.5f, 10.9f, 11, 11.2f, 11.1f, 11.1f, 11.4f, 11.2f, 11, 10.8f,
+                                      11, 11.3f, 11.5f, 11.6f, 11.4f, 11.2f, 11.5f, 11.7f, 11.9f, 12};
+    int y = 2015, m = 6, d = 1, wd = 1;
+    for (int i = 0; i < 30; ++i) {
+      float c = kCloses[i];
+      bars_.push_back(Day(y * 10000 + m * 100 + d, c - 0.05f, c + 0.2f, c - 0.2f, c, 1000 + 10 * i,
+                          1e5f + i));
+      do {
+        wd = (wd + 1) % 7;
+        if (++d > 30) {
+          d = 1;
+          ++m;
+        }
+      } while (wd == 0 || wd == 6);
+    }
+    WriteDayFile(0, "000001", bars_);
+  }
+
+  int Call(const char* code, short setcode, short type, void* buf, short count, tag_NTime from = {},
+           tag_NTime to = {}, BYTE flag = 0, DWORD_PTR reserved = 0) {
+    char text[32] = {};
+    if (code) std::strcpy(text, code);
+    return CalcDataCallBack(code ? text : nullptr, setcode, type, buf, count, from, to, flag, reserved);
+  }
+
+  std::vector<BarRecord> bars_;
+};
+
+TEST_F(DataCallback, BarRequests) {
+  // Size query: the local count (the store counts one more bar for today).
+  const int all = Call("000001", 0, 4, nullptr, -1);
+  EXPECT_GE(all, 30);
+  EXPECT_EQ(all, Call("000001", 0, 4, nullptr, 25));  // a null buffer asks too
+  // A range bounds it by its days; an end alone leaves the whole count.
+  EXPECT_EQ(9, Call("000001", 0, 4, nullptr, -1, tag_NTime{2015, 6, 1}, tag_NTime{2015, 6, 10}));
+  EXPECT_EQ(all, Call("000001", 0, 4, nullptr, -1, tag_NTime{}, tag_NTime{2015, 6, 10}));
+
+  std::vector<CalcBarRecord> out(40);
+  ASSERT_EQ(30, Call("000001", 0, 4, out.data(), 40));
+  std::vector<CalcBarRecord> want(30);
+  FillCalcBars(g_pHqDataMgr->GetStockByIndex(0), 4, bars_.data(), 30, want.data());
+  EXPECT_EQ(0, std::memcmp(want.data(), out.data(), 30 * sizeof(CalcBarRecord)));
+  EXPECT_EQ(2015, out[0].time.year);
+  EXPECT_EQ(1, out[0].time.day);
+
+  // A count takes the last bars; `reserved` is the capacity before the count.
+  ASSERT_EQ(5, Call("000001", 0, 4, out.data(), 5));
+  EXPECT_EQ(0, std::memcmp(&want[25], out.data(), 5 * sizeof(CalcBarRecord)));
+  ASSERT_EQ(7, Call("000001", 0, 4, out.data(), 5, {}, {}, 0, 7));
+  EXPECT_EQ(0, std::memcmp(&want[23], out.data(), 7 * sizeof(CalcBarRecord)));
+  EXPECT_EQ(0, Call("000001", 0, 4, out.data(), 0));
+
+  // A range; a year before 1980 reads as 1980.
+  ASSERT_EQ(8, Call("000001", 0, 4, out.data(), 40, tag_NTime{2015, 6, 1}, tag_NTime{2015, 6, 10}));
+  EXPECT_EQ(10, out[7].time.day);
+  EXPECT_EQ(30, Call("000001", 0, 4, out.data(), 40, tag_NTime{1975, 1, 1}, {}));
+
+  // Direction runs: merged while the close keeps its direction (hand-computed from the closes).
+  ASSERT_EQ(30, Call("000001", 0, 4, out.data(), 40));
+  std::vector<CalcBarRecord> plain(out.begin(), out.begin() + 30);
+  int runs = Call("000001", 0, 4, out.data(), 40, {}, {}, 100);
+  std::vector<std::pair<int, int>> expect;  // first and last bar of each run
+  int start = 0, dir = 0;
+  for (int i = 1; i < 30; ++i) {
+    int cmp = plain[i].fClose > plain[i - 1].fClose ? 1 : (plain[i].fClose < plain[i - 1].fClose ? -1 : 0);
+    int now = cmp ? cmp : dir;
+    if (dir && now == -dir) {
+      expect.push_back({start, i - 1});
+      start = i;
+    }
+    dir = now;
+  }
+  expect.push_back({start, 29});
+  ASSERT_EQ(static_cast<int>(expect.size()), runs);
+  for (int k = 0; k < runs; ++k) {
+    auto [a, b] = expect[k];
+    EXPECT_EQ(plain[a].fOpen, out[k].fOpen) << k;
+    EXPECT_EQ(plain[b].fClose, out[k].fClose) << k;
+    EXPECT_EQ(0, std::memcmp(&plain[b].time, &out[k].time, sizeof(tag_NTime))) << k;
+    float hi = 0, vol = 0;
+    for (int i = a; i <= b; ++i) {
+      hi = std::max(hi, plain[i].fHigh);
+      vol += plain[i].fVolume;
+    }
+    EXPECT_EQ(hi, out[k].fHigh) << k;
+    EXPECT_EQ(vol, out[k].fVolume) << k;
+  }
+  // Without ex-rights events the adjustment changes nothing: 102 merges as 100 does.
+  std::vector<CalcBarRecord> adjusted(40);
+  ASSERT_EQ(runs, Call("000001", 0, 4, adjusted.data(), 40, {}, {}, 102));
+  EXPECT_EQ(0, std::memcmp(out.data(), adjusted.data(), runs * sizeof(CalcBarRecord)));
+}
+
+TEST_F(DataCallback, TheEngineFetchesThroughIt) {
+  CMainCalcInterface e;
+  ASSERT_TRUE(e.Init(QEL_PROGRAM_DIR, "", "", ""));
+  e.RegisterCallBackFunc(&CalcDataCallBack, &CalcCmdCallBack, &CalcInfoCallBack);
+  CCalcBase* c = e.NewOneCalc(1, 0);
+  ASSERT_EQ(30, c->ReadBarsByCount("000001", 0, 4, -1, 0, 0));
+  std::vector<CalcBarRecord> want(30);
+  FillCalcBars(g_pHqDataMgr->GetStockByIndex(0), 4, bars_.data(), 30, want.data());
+  EXPECT_EQ(0, std::memcmp(want.data(), c->GetBars(), 30 * sizeof(CalcBarRecord)));
+  EXPECT_EQ(8, c->ReadBarsByDate("000001", 0, 4, tag_NTime{2015, 6, 1}, tag_NTime{2015, 6, 10}, 0, 0));
+  EXPECT_LT(c->ReadBarsByCount("999999", 0, 4, -1, 0, 0), 0);
+  EXPECT_EQ(nullptr, c->GetBars());
+  e.DelOneCalc(&c);
+}
+
+TEST_F(DataCallback, FailureValuesAndSizes) {
+  BYTE buf[512];
+  EXPECT_EQ(-1, Call("999999", 0, 4, nullptr, -1));     // no such security
+  EXPECT_EQ(-1, Call(nullptr, 0, 102, buf, 1));
+  EXPECT_EQ(0, Call("000001", 0, 99, buf, 1));          // not a data type
+  EXPECT_EQ(-1, Call("999999", 0, 99, buf, 1));         // ... after the security check
+  EXPECT_EQ(3410, Call("000001", 0, 31, nullptr, -1));
+  EXPECT_EQ(30000, Call("000001", 0, 35, buf, -1));
+  EXPECT_EQ(30000, Call("000001", 0, 38, buf, -1));
+  EXPECT_EQ(4 * 15 + 2, Call(nullptr, 0, 106, nullptr, -1));
+  EXPECT_EQ(0, Call(nullptr, 0, 117, buf, 1));
+  EXPECT_EQ(0, Call(nullptr, 0, 151, buf, 1));
+  EXPECT_EQ(0, Call("999999", 0, 121, buf, 1));         // goes on without the security: no clock
+  // Size queries never touch the buffer.
+  std::memset(buf, 0x5A, sizeof buf);
+  Call("000001", 0, 31, buf, -1);
+  Call(nullptr, 0, 106, buf, -1);
+  for (BYTE b : buf) ASSERT_EQ(0x5A, b);
+
+  // The whole list of type 106: the number, then 15-byte entries.
+  std::vector<BYTE> list(4 * 15 + 2);
+  ASSERT_EQ(1, Call(nullptr, 0, 106, list.data(), static_cast<short>(list.size())));
+  int16_t n;
+  std::memcpy(&n, list.data(), 2);
+  EXPECT_EQ(4, n);
+  EXPECT_EQ(0, list[2]);
+  EXPECT_EQ(0, std::memcmp(list.data() + 3, "000001", 6));
+
+  // A code in both home markets: two hits, Shenzhen first.
+  BYTE both[200];
+  ASSERT_EQ(1, Call("000001", 0, 119, both, 1));
+  EXPECT_EQ(2, both[0]);
+  int16_t m0, m1;
+  std::memcpy(&m0, both + 1, 2);
+  std::memcpy(&m1, both + 3, 2);
+  EXPECT_EQ(0, m0);
+  EXPECT_EQ(1, m1);
+  EXPECT_STREQ(Trad("上证指数").c_str(), reinterpret_cast<char*>(both + 47 + 40));
+
+  // Types that need no store still answer without it.
+  g_pHqDataMgr->SaveAndFree();
+  delete g_pHqDataMgr;
+  g_pHqDataMgr = nullptr;
+  EXPECT_EQ(-1, Call("000001", 0, 4, nullptr, -1));
+  EXPECT_EQ(-1, Call(nullptr, 0, 106, nullptr, -1));
+  EXPECT_EQ(1, Call("000001", 0, 122, buf, 1));
+  EXPECT_EQ(1, buf[0]);  // the security is not found
+}
+
+TEST_F(DataCallback, SnapshotRecordsAndCapital) {
+  CurrQuote q{};
+  q.fPrevClose = 10;
+  q.fOpen = 10.1f;
+  q.fNow = 10.4f;
+  q.dwVolume = 5000;
+  g_pHqDataMgr->SetCurrQuote(0, 0, &q, nullptr);
+  CalcHqRecord hq;
+  ASSERT_EQ(1, Call("000001", 0, 102, &hq, 1));
+  EXPECT_EQ(10.4f, hq.fNow);
+  EXPECT_EQ(5000u, hq.dwVolume);
+  CalcHqLiteRecord lite;
+  ASSERT_EQ(1, Call("000001", 0, 104, &lite, 1));
+  EXPECT_EQ(10.0f, lite.fPrevClose);
+
+  StockInfo* s = g_pHqDataMgr->GetStockByIndex(0);
+  s->fLTAG = 300;
+  s->fFinance[0] = 500;
+  CalcStockRecord rec;
+  ASSERT_EQ(1, Call("000001", 0, 105, &rec, 1));
+  EXPECT_FLOAT_EQ(3e6f, rec.fCirculating);
+  EXPECT_FLOAT_EQ(5e6f, rec.fTotal);
+
+  // Share capital at dates: the store's figures (here the record's, no changes known), in shares.
+  int32_t dates[3] = {20150601, 20150602, 20150603};
+  float cap[6] = {};
+  ASSERT_EQ(1, Call("000001", 0, 103, cap, 3, {}, {}, 0, reinterpret_cast<DWORD_PTR>(dates)));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(5e6f, cap[2 * i]);
+    EXPECT_FLOAT_EQ(3e6f, cap[2 * i + 1]);
+  }
+  float one[2] = {};
+  ASSERT_EQ(1, Call("000001", 0, 103, one, 1, tag_NTime{2015, 6, 1}));
+  EXPECT_FLOAT_EQ(3e6f, one[1]);
+
+  BYTE desc[98];
+  ASSERT_EQ(1, Call("600000", 1, 150, desc, 1));
+  int16_t market;
+  std::memcpy(&market, desc, 2);
+  EXPECT_EQ(1, market);
+  EXPECT_STREQ("600000", reinterpret_cast<char*>(desc + 2));
+  EXPECT_STREQ("股", reinterpret_cast<char*>(desc + 82));
+  EXPECT_EQ(g_pHqDataMgr->GetIndexOf(g_pHqDataMgr->FindStockByCodeInMarket("600000", 1)),
+            Call("600000", 1, 125, nullptr, 0));
+}
+
+TEST_F(DataCallback, HongKongMarketsStandInForEachOther) {
+  LoadExtended({{2, 31, "00700", "腾讯控股"}});
+  ASSERT_TRUE(FindCalcStock("00700", 31));
+  EXPECT_EQ(FindCalcStock("00700", 31), FindCalcStock("00700", 71));
+  EXPECT_EQ(nullptr, FindCalcStock("00701", 71));
+  // An option name is looked up by name; a null code finds nothing.
+  EXPECT_EQ(nullptr, FindCalcStock("510050-C-2409", 32));
+  EXPECT_EQ(nullptr, FindCalcStock(nullptr, 0));
+}
+
+TEST_F(DataCallback, KeyListsOfSevenBytes) {
+  // Two keys and six bytes left over: the last six are ignored.
+  std::string keys = std::string("\x00", 1) + "000001" + std::string("\x01", 1) + "600000" + "999999";
+  ASSERT_EQ(20u, keys.size());
+  std::vector<int> idx = KeysToIndices(keys.data(), static_cast<int>(keys.size()), 100, false);
+  ASSERT_EQ(2u, idx.size());
+  EXPECT_EQ(0, idx[0]);
+  EXPECT_EQ(g_pHqDataMgr->GetIndexOf(g_pHqDataMgr->FindStockByCodeInMarket("600000", 1)), idx[1]);
+  std::string unknown = std::string("\x00", 1) + "999999";
+  EXPECT_TRUE(KeysToIndices(unknown.data(), 7, 100, false).empty());
+  EXPECT_EQ(1u, KeysToIndices(keys.data(), 20, 1, false).size());
+}
+
+}  // namespace

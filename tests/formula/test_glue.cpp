@@ -1,0 +1,164 @@
+// The engine's start at start-up: the limited switch, the settings path, a second start, the
+// failure message with nothing kept, the release; the shortcut texts and the least dialogs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/appdirs.h"
+#include "app/util/tradstr.h"
+#include "formula/formulaglue.h"
+#include "platform/sys/files.h"
+#include "platform/wnd/msgbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(FormulaGlue, LimitedSwitch) {
+  struct Case {
+    int debug, tolvane, embed, limited;
+  } cases[] = {{0, 1, 1, 1}, {1, 1, 1, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 5, 2, 1}, {1, 0, 0, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(c.limited, ComputeSysLimited(c.debug, c.tolvane, c.embed))
+        << c.debug << c.tolvane << c.embed;
+  char path[260];
+  GetGsInfoPath(path, sizeof path, "\\q\\K0002\\", "abc");
+  EXPECT_STREQ("\\q\\K0002\\wt_cache\\abc_GsInfo.ini", path);
+  GetGsInfoPath(path, sizeof path, "\\q\\K0002\\", "");
+  EXPECT_STREQ("\\q\\K0002\\wt_cache\\_GsInfo.ini", path);
+}
+
+class GlueStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/qel_glue_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    fs::create_directories(root_ + "/vandel");
+    fs::create_directories(root_ + "/K0002");
+    std::string dir = QelSystemPath(root_ + "/");
+    std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", dir.c_str());
+    std::snprintf(g_UserDir, sizeof g_UserDir, "%sK0002\\", dir.c_str());
+    std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%sConnect.cfg", dir.c_str());
+    QelSetMessageBoxHook([this](HWND, LPCSTR text, LPCSTR, UINT) {
+      boxes_.push_back(text ? text : "");
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    ExitCalcInterface();
+    QelSetMessageBoxHook(nullptr);
+    fs::remove_all(root_);
+  }
+  void ShipFormulas() {
+    fs::copy_file(std::string(QEL_PROGRAM_DIR) + "/vandel/system.fml", root_ + "/vandel/system.fml");
+  }
+  void Connect(const std::string& text) { std::ofstream(root_ + "/Connect.cfg") << text; }
+
+  std::string root_;
+  std::vector<std::string> boxes_;
+};
+
+TEST_F(GlueStart, StartsOnceWithItsCallbacks) {
+  ShipFormulas();
+  Connect("[Other]\nDebugMode=0\nEmbedTabSel=1\n[Version]\nTolvaneXG=1\n");
+  ASSERT_EQ(1, InitCalcInterface());
+  CMainCalcInterface* engine = g_pCalcInterface;
+  ASSERT_TRUE(engine && g_pCalc);
+  EXPECT_TRUE(engine->IsSysLimited());
+  EXPECT_GE(engine->GetIndexNum(0), 22);
+  EXPECT_EQ(1, InitCalcInterface());
+  EXPECT_EQ(engine, g_pCalcInterface);  // no second engine
+  // The data callback is registered: without a store it refuses, and so does the fetch.
+  EXPECT_EQ(-1, g_pCalc->ReadBarsByCount("000001", 0, 4, -1, 0, 0));
+  EXPECT_TRUE(boxes_.empty());
+  // The user's parameter values land in the user folder, not beside the program.
+  VandelSetParamValue(engine->GetIndexInfo(0, "MACD"), 0, 4, 8);
+  ExitCalcInterface();
+  EXPECT_EQ(nullptr, g_pCalcInterface);
+  EXPECT_EQ(nullptr, g_pCalc);
+  EXPECT_TRUE(fs::exists(root_ + "/K0002/vandel/params.json"));
+  ExitCalcInterface();  // a second release is harmless
+
+  Connect("[Other]\nDebugMode=1\nEmbedTabSel=1\n[Version]\nTolvaneXG=1\n");
+  ASSERT_EQ(1, InitCalcInterface());
+  EXPECT_FALSE(g_pCalcInterface->IsSysLimited());
+  EXPECT_EQ(8.0f, VandelGetParamValue(g_pCalcInterface->GetIndexInfo(0, "MACD"), 0, 4));
+}
+
+TEST_F(GlueStart, FailureShowsItsMessageAndKeepsNothing) {
+  Connect("[Other]\nDebugMode=1\n");
+  EXPECT_EQ(0, InitCalcInterface());
+  EXPECT_EQ(nullptr, g_pCalcInterface);
+  ASSERT_EQ(1u, boxes_.size());
+  EXPECT_EQ(ToTradStr("公式系统初始化错误,请确认版本文件是否正确"), boxes_[0]);
+  // Once the file is there a new attempt starts the engine.
+  ShipFormulas();
+  EXPECT_EQ(1, InitCalcInterface());
+}
+
+TEST_F(GlueStart, LeastDialogsChangeNothing) {
+  ShipFormulas();
+  ASSERT_EQ(1, InitCalcInterface());
+  CMainCalcInterface& e = *g_pCalcInterface;
+  int kdj = e.GetIndexNo(0, "KDJ");
+  EXPECT_FALSE(e.PopupDlg(HWND{}));
+  EXPECT_FALSE(e.PopupDlg(HWND{}, 0, kdj));
+  EXPECT_FALSE(e.PopupDlg(0, kdj, 4, HWND{}));
+  ASSERT_EQ(3u, boxes_.size());
+  EXPECT_NE(std::string::npos, boxes_[1].find("KDJ"));
+  EXPECT_NE(std::string::npos, boxes_[1].find("RSV"));  // the formula's text
+  EXPECT_NE(std::string::npos, boxes_[2].find("N=9"));
+}
+
+KeyGuyShortcut Entry(int kind, int function, const char* code) {
+  KeyGuyShortcut e{};
+  std::strcpy(e.acText, "old");
+  std::strcpy(e.acCode, code);
+  e.nKind = kind;
+  e.nFunction = function;
+  return e;
+}
+
+TEST_F(GlueStart, ShortcutTexts) {
+  ShipFormulas();
+  ASSERT_EQ(1, InitCalcInterface());
+  std::vector<KeyGuyShortcut> table = {Entry(2, 301, "301"),  Entry(2, 302, "302"),
+                                       Entry(2, 303, "303"),  Entry(2, 801, "801"),
+                                       Entry(2, 802, "802"),  Entry(1, 998, "998"),
+                                       Entry(1, 999, "999"),  Entry(1, 1038, "28"),
+                                       Entry(1, 999, "X"),    KeyGuyShortcut{}};
+  const char* often[] = {"MACD", "NOPE"};
+  const char* periods[] = {"日线"};
+  ShortcutNames names{often, 2, periods, 1, "扩展行情", "QelW", "期权交易"};
+  FillIndexShortcuts(table.data(), static_cast<int>(table.size()), names);
+  EXPECT_STREQ(".301    MACD平滑异同平均线", table[0].acText);
+  EXPECT_STREQ("未知指标", table[1].acText);
+  EXPECT_STREQ("old", table[2].acText);
+  EXPECT_STREQ("91      日线", table[3].acText);
+  EXPECT_STREQ("old", table[4].acText);
+  EXPECT_STREQ("连接扩展行情再查找...", table[5].acText);
+  EXPECT_STREQ("谢谢使用QelW软件", table[6].acText);
+  EXPECT_STREQ("28      闪电下单(期权交易)", table[7].acText);
+  EXPECT_STREQ("old", table[8].acText);  // the walk stops at 1038
+
+  // An empty often-used list leaves the indicator texts alone; texts are cut to 39 bytes.
+  std::vector<KeyGuyShortcut> again = {Entry(2, 301, "301"), KeyGuyShortcut{}};
+  ShortcutNames none{often, 0, periods, 0, "", "", ""};
+  FillIndexShortcuts(again.data(), 2, none);
+  EXPECT_STREQ("old", again[0].acText);
+  const char* longName[] = {"0123456789012345678901234567890123456789"};
+  ShortcutNames cut{often, 0, longName, 1, "", "", ""};
+  std::vector<KeyGuyShortcut> p = {Entry(2, 801, "801"), KeyGuyShortcut{}};
+  FillIndexShortcuts(p.data(), 2, cut);
+  EXPECT_EQ(39u, std::strlen(p[0].acText));
+}
+
+}  // namespace
