@@ -54,13 +54,13 @@ void SetCheck(HWND h, ButtonState* s, int check) {
   if (!(IsCheck(type) || IsRadio(type)) && !(Style(h) & BS_PUSHLIKE)) return;
   if (check == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE) check = BST_CHECKED;
   if (check != BST_CHECKED && check != BST_INDETERMINATE) check = BST_UNCHECKED;
-  if (s->check == check) return;
-  s->check = check;
   // Only the checked radio button of a group is a tab stop, as the platform keeps it.
   if (IsRadio(type)) {
     DWORD st = Style(h);
     SetWindowLong(h, GWL_STYLE, static_cast<LONG_PTR>(check ? (st | WS_TABSTOP) : (st & ~WS_TABSTOP)));
   }
+  if (s->check == check) return;
+  s->check = check;
   Redraw(h);
 }
 

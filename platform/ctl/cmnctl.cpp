@@ -13,6 +13,7 @@
 #include "platform/ctl/cmnimpl.h"
 #include "platform/ctl/imagelist.h"
 #include "platform/gdi/gdi_internal.h"
+#include "platform/sys/clock.h"
 #include "platform/wnd/inputmap.h"
 #include "platform/wnd/wndimpl.h"
 
@@ -44,6 +45,10 @@ LRESULT SendNotify(HWND h, NMHDR* hdr, UINT code) {
 LRESULT CustomDraw(HWND h, NMCUSTOMDRAW* cd, DWORD stage) {
   cd->dwDrawStage = stage;
   return SendNotify(h, &cd->hdr, NM_CUSTOMDRAW);
+}
+
+std::string Big5Of(const char8_t* utf8) {
+  return QelFromUtf8(reinterpret_cast<const char*>(utf8), kQelAnsiCodePage);
 }
 
 int CopyText(std::string_view text, char* buf, int size) {

@@ -3,6 +3,9 @@
 // registration of the common control classes. Not for use outside platform/ctl.
 #pragma once
 
+#include <QFont>
+#include <Qt>
+
 #include <string>
 #include <string_view>
 
@@ -17,6 +20,9 @@ namespace qelcmn {
 LRESULT SendNotify(HWND h, NMHDR* hdr, UINT code);
 // One custom-draw stage through NM_CUSTOMDRAW (cd holds the stage's record, its NMHDR first).
 LRESULT CustomDraw(HWND h, NMCUSTOMDRAW* cd, DWORD stage);
+
+// Code page 950 bytes of a UTF-8 literal (the layer's own texts).
+std::string Big5Of(const char8_t* utf8);
 
 // Copies a code page 950 text into a caller's buffer of size bytes, never half of a double-byte
 // character; returns the bytes copied (0 when there is no room).

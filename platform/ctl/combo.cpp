@@ -144,7 +144,7 @@ void DropDown(HWND h, ComboState* s) {
   int y = wr.bottom;
   if (y + height > work.bottom && wr.top - height >= work.top) y = wr.top - height;
   s->dropped = true;
-  SetWindowPos(s->list, HWND_TOPMOST, wr.left, y, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  SetWindowPos(s->list, HWND_TOP, wr.left, y, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   if (!(s = StateOf<ComboState>(h))) return;
   int cur = CurSel(s);
   if (cur >= 0) L(s->list, LB_SETTOPINDEX, static_cast<WPARAM>(cur));
@@ -270,7 +270,7 @@ void Create(HWND h, ComboState* s) {
     s->list = CreateWindowEx(WS_EX_CLIENTEDGE, "ComboLBox", "", WS_CHILD | WS_VISIBLE | ListStyle(h), 0, 0,
                              0, 0, h, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kListId)), nullptr, h);
   } else {
-    s->list = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", WS_POPUP | WS_BORDER | ListStyle(h),
+    s->list = CreateWindowEx(WS_EX_TOOLWINDOW, "ComboLBox", "", WS_POPUP | WS_BORDER | ListStyle(h),
                              0, 0, 0, 0, top, nullptr, nullptr, h);
   }
   if (!(s = StateOf<ComboState>(h))) return;
@@ -282,7 +282,7 @@ void Create(HWND h, ComboState* s) {
     // The selection field's height is asked as item -1.
     MEASUREITEMSTRUCT mis{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(h)), static_cast<UINT>(-1),
                           static_cast<UINT>(wr.right - wr.left), static_cast<UINT>(s->fieldItemHeight), 0};
-    if (HWND parent = GetParent(h)) QelSendToParent(h, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+    if (GetParent(h)) QelSendToParent(h, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
     if (mis.itemHeight > 0) s->fieldItemHeight = static_cast<int>(mis.itemHeight);
   }
   if (HasEdit(h)) {

@@ -9,6 +9,7 @@
 
 #include "platform/ctl/ctlconst.h"
 #include "platform/ctl/ctlmsgmap.h"
+#include "platform/ctl/dlgtemplate.h"
 #include "platform/gdi/dc.h"
 #include "platform/sys/codepage.h"
 #include "platform/wnd/winapi.h"
@@ -121,6 +122,56 @@ void SetComboOf(HWND h, HWND combo);
 LRESULT ComboListEvent(HWND combo, UINT what, int index);
 enum { kComboListSelected = 1, kComboListClicked = 2, kComboListCancel = 3, kComboListDblClk = 4 };
 bool ComboDropped(HWND combo);
+
+// ---- Dialogs (dialog.cpp).
+// Asked by every modal dialog (and property sheet) once it is made and initialised, before it is
+// shown: TRUE when the hook has answered it (it has then ended).
+using QelModalHook = bool (*)(CWnd* dialog, HWND hDlg);
+void SetModalHook(QelModalHook hook);
+QelModalHook GetModalHook();
+bool IsDialogWindow(HWND h);
+bool DialogEnded(HWND h);
+INT_PTR DialogResult(HWND h);
+UINT DialogTemplateId(HWND h);
+void SetDialogTemplateId(HWND h, UINT id);
+LRESULT DlgDefProc(HWND h, UINT msg, WPARAM w, LPARAM l);
+// Builds a dialog from a template record: the window (hidden unless the template shows it), its
+// font, the controls through the control factory, then WM_INITDIALOG. NULL on failure.
+HWND CreateDialogFrom(const QelDlgTemplateInfo& t, HWND owner, DLGPROC proc, LPARAM param,
+                      CWnd* object, bool modal);
+// Sizes a window so that its client area is cx x cy (keepCentre: about the same centre).
+void SetClientSize(HWND h, int cx, int cy, bool keepCentre);
+// The control a dialog gives its first focus to when it is shown.
+void SetDialogInitialFocus(HWND dlg, HWND ctl);
+// Shows a modal dialog and gives it its first focus.
+void ShowModal(HWND h);
+// Gives a control the focus as the dialog manager does (its text selected, default button shown).
+void FocusControl(HWND dlg, HWND ctl);
+
+// ---- Common dialogs (commdlg.cpp, shell.cpp): what a test may answer instead of the user.
+enum CommonKind { kCommonFileOpen, kCommonFileSave, kCommonFolder, kCommonColor, kCommonFont };
+struct CommonRequest {
+  CommonKind kind;
+  HWND owner = nullptr;
+  std::string title;       // code page 950
+  std::string initial;     // GB path: the file or folder to start from
+  std::string filter;      // the platform's filter list, '\0'-separated pairs
+  DWORD flags = 0;
+  COLORREF color = 0;
+  LOGFONTA font{};
+};
+struct CommonAnswer {
+  bool ok = false;                  // FALSE: cancelled
+  std::vector<std::string> paths;   // GB paths (files, or the folder)
+  COLORREF color = 0;
+  LOGFONTA font{};
+};
+// TRUE when the hook answered (then *answer holds the answer).
+using QelCommonHook = bool (*)(const CommonRequest& request, CommonAnswer* answer);
+void SetCommonHook(QelCommonHook hook);
+QelCommonHook GetCommonHook();
+// A message box of the layer itself (overwrite prompt, file not found): through MessageBoxA.
+int LayerMessageBox(HWND owner, const char* utf8Text, UINT type);
 
 // The clipboard's text in code page 950 (empty when it holds none).
 std::string ClipboardText();

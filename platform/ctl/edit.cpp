@@ -214,12 +214,6 @@ void Changed(HWND h, EditState* s, bool notify) {
   if (notify) Notify(h, EN_CHANGE);
 }
 
-void SaveUndo(EditState* s) {
-  s->undoText = s->text;
-  s->undoAnchor = s->anchor;
-  s->undoCaret = s->caret;
-  s->canUndo = true;
-}
 
 // Fits the text into the limits the style sets; FALSE (nothing changed) when it cannot go in.
 bool FitsShown(HWND h, EditState* s) {

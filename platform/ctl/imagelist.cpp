@@ -461,7 +461,8 @@ CImageList* CImageList::FromHandle(HIMAGELIST h) {
 
 BOOL CImageList::Attach(HIMAGELIST h) {
   auto d = Find(h);
-  if (!d || m_hImageList || (d->permanent && d->permanent != this)) return FALSE;
+  // A handle destroyed behind the object's back (with its list view) counts as none.
+  if (!d || (m_hImageList && Find(m_hImageList)) || (d->permanent && d->permanent != this)) return FALSE;
   m_hImageList = h;
   d->permanent = this;
   return TRUE;

@@ -24,7 +24,6 @@ public:
   int m_width = 0;         // the width the last layout had
   int m_height = 0;
   WNDPROC m_prevFrameProc = nullptr;
-  bool m_altAlone = false;
 
   CSize CalcFixedLayout(BOOL, BOOL) override {
     int w = m_width > 0 ? m_width : 32767;
@@ -250,44 +249,14 @@ void KeyMenu(HWND frame, CQelMenuBar* bar, int ch) {
   }
 }
 
-// The default processing of a frame with a menu bar: the keyboard way into the bar, before the
-// frame's own default.
+// The default processing of a frame with a menu bar: SC_KEYMENU (which the window layer's default
+// sends the top-level window for Alt, F10 and Alt with a character) opens the bar.
 LRESULT FrameProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   CQelMenuBar* bar = BarObject(h);
   WNDPROC prev = bar ? bar->m_prevFrameProc : nullptr;
-  switch (msg) {
-    case WM_SYSCOMMAND:
-      if ((w & 0xFFF0) == SC_KEYMENU) {
-        KeyMenu(h, bar, static_cast<int>(l & 0xFF));
-        return 0;
-      }
-      break;
-    case WM_SYSCHAR:
-      if (bar) bar->m_altAlone = false;
-      if (l & (1 << 29)) {
-        SendMessage(h, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(w));
-        return 0;
-      }
-      break;
-    case WM_SYSKEYDOWN:
-      if (bar) bar->m_altAlone = w == VK_MENU;
-      if (w == VK_F10 && !(GetKeyState(VK_SHIFT) & 0x8000)) {
-        SendMessage(h, WM_SYSCOMMAND, SC_KEYMENU, 0);
-        return 0;
-      }
-      break;
-    case WM_KEYDOWN:
-      if (bar) bar->m_altAlone = false;
-      break;
-    case WM_SYSKEYUP:
-      if (w == VK_MENU && bar && bar->m_altAlone) {
-        bar->m_altAlone = false;
-        SendMessage(h, WM_SYSCOMMAND, SC_KEYMENU, 0);
-        return 0;
-      }
-      break;
-    default:
-      break;
+  if (msg == WM_SYSCOMMAND && (w & 0xFFF0) == SC_KEYMENU) {
+    KeyMenu(h, bar, static_cast<int>(l & 0xFF));
+    return 0;
   }
   return prev ? CallWindowProc(prev, h, msg, w, l) : DefWindowProc(h, msg, w, l);
 }

@@ -549,7 +549,8 @@ CMenu* CMenu::FromHandle(HMENU h) {
 
 BOOL CMenu::Attach(HMENU h) {
   Menu* m = Find(h);
-  if (!m || m_hMenu || (m->permanent && m->permanent != this)) return FALSE;
+  // A handle destroyed behind the object's back (with its parent menu) counts as none.
+  if (!m || (m_hMenu && Find(m_hMenu)) || (m->permanent && m->permanent != this)) return FALSE;
   m_hMenu = h;
   m->permanent = this;
   return TRUE;

@@ -50,11 +50,14 @@ std::string Format(HWND h, const SpinState* s, int v) {
     return buf;
   }
   std::snprintf(buf, sizeof buf, "%d", v);
-  std::string t = buf;
-  if (!(Style(h) & UDS_NOTHOUSANDS)) {
-    size_t start = t[0] == '-' ? 1 : 0;
-    for (int i = static_cast<int>(t.size()) - 3; i > static_cast<int>(start); i -= 3)
-      t.insert(static_cast<size_t>(i), ",");
+  if (Style(h) & UDS_NOTHOUSANDS) return buf;
+  // Thousands separated by commas, as the platform writes the buddy's number.
+  std::string digits = buf[0] == '-' ? buf + 1 : buf;
+  std::string t = buf[0] == '-' ? "-" : "";
+  for (size_t i = 0; i < digits.size(); ++i) {
+    t += digits[i];
+    size_t left = digits.size() - i - 1;
+    if (left > 0 && left % 3 == 0) t += ',';
   }
   return t;
 }

@@ -54,6 +54,7 @@ void SendSizeAndMove(WndState* st) {
 }
 
 int g_cascade = 0;
+bool g_menuKeyAlone = false;  // the last key down was Alt or F10 alone
 
 }  // namespace
 
@@ -631,6 +632,23 @@ LRESULT DefaultProc(WndState* st, UINT msg, WPARAM w, LPARAM l) {
         HWND top = TopLevelOf(h);
         if (top) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
+      g_menuKeyAlone = w == VK_MENU || w == VK_F10;
+      return 0;
+    case WM_KEYDOWN:
+      g_menuKeyAlone = false;
+      return 0;
+    // Alt or F10 pressed and released alone, and Alt with a character, ask the top-level window
+    // for its menu (SC_KEYMENU; the control layer's menu bar takes it).
+    case WM_SYSKEYUP:
+      if ((w == VK_MENU || w == VK_F10) && g_menuKeyAlone) {
+        g_menuKeyAlone = false;
+        if (HWND top = TopLevelOf(h)) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+      }
+      return 0;
+    case WM_SYSCHAR:
+      g_menuKeyAlone = false;
+      if (l & (1 << 29))
+        if (HWND top = TopLevelOf(h)) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(w));
       return 0;
     case WM_MOUSEWHEEL:
     case WM_CONTEXTMENU:

@@ -1,11 +1,15 @@
-// qelrc: compiles the resources of resources/ (string table, images) into the C++ source of a
-// resource library: one byte array and the directory that platform/sys/resource.h reads.
+// qelrc: compiles the resources of resources/ (string table, images, dialog templates, menus) into
+// the C++ source of a resource library: one byte array and the directory that
+// platform/sys/resource.h reads.
 //
-//   qelrc --strings FILE [--images DIR] [--menus DIR] --out FILE.cpp
+//   qelrc --strings FILE [--images DIR] [--dialogs DIR] [--menus DIR] --out FILE.cpp
 //
 // Strings are UTF-8 in the source and stored in code page 950; a text that code page cannot hold
-// is an error, as is a bad line, a duplicate id or an unknown image kind.
+// is an error, as is a bad line, a duplicate id or an unknown image kind. Dialogs (*.dlg, format
+// in docs/resources.md) become RT_DIALOG templates in the platform's classic layout.
 #include <iconv.h>
+
+#include "platform/ctl/ctlconst.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,6 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRtBitmap = 2;
+constexpr int kRtDialog = 5;
 constexpr int kRtMenu = 4;
 constexpr int kRtAccelerator = 9;
 constexpr int kRtHtml = 23;
@@ -406,6 +411,448 @@ void ReadMenus(const std::string& dir, std::vector<Resource>& out) {
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Dialog templates: one dialog a file (*.dlg), compiled into the classic DLGTEMPLATE layout.
+namespace dlg {
+
+
+struct Symbol {
+  const char* name;
+  uint32_t value;
+};
+#define QEL_SYM(x) {#x, static_cast<uint32_t>(x)}
+const Symbol kSymbols[] = {
+    // Window styles.
+    QEL_SYM(WS_OVERLAPPED), QEL_SYM(WS_POPUP), QEL_SYM(WS_CHILD), QEL_SYM(WS_MINIMIZE),
+    QEL_SYM(WS_VISIBLE), QEL_SYM(WS_DISABLED), QEL_SYM(WS_CLIPSIBLINGS), QEL_SYM(WS_CLIPCHILDREN),
+    QEL_SYM(WS_MAXIMIZE), QEL_SYM(WS_CAPTION), QEL_SYM(WS_BORDER), QEL_SYM(WS_DLGFRAME),
+    QEL_SYM(WS_VSCROLL), QEL_SYM(WS_HSCROLL), QEL_SYM(WS_SYSMENU), QEL_SYM(WS_THICKFRAME),
+    QEL_SYM(WS_GROUP), QEL_SYM(WS_TABSTOP), QEL_SYM(WS_MINIMIZEBOX), QEL_SYM(WS_MAXIMIZEBOX),
+    QEL_SYM(WS_SIZEBOX), QEL_SYM(WS_OVERLAPPEDWINDOW), QEL_SYM(WS_POPUPWINDOW), QEL_SYM(WS_CHILDWINDOW),
+    QEL_SYM(WS_EX_DLGMODALFRAME), QEL_SYM(WS_EX_NOPARENTNOTIFY), QEL_SYM(WS_EX_TOPMOST),
+    QEL_SYM(WS_EX_ACCEPTFILES), QEL_SYM(WS_EX_TRANSPARENT), QEL_SYM(WS_EX_TOOLWINDOW),
+    QEL_SYM(WS_EX_WINDOWEDGE), QEL_SYM(WS_EX_CLIENTEDGE), QEL_SYM(WS_EX_CONTEXTHELP), QEL_SYM(WS_EX_RIGHT),
+    QEL_SYM(WS_EX_LEFT), QEL_SYM(WS_EX_RTLREADING), QEL_SYM(WS_EX_LEFTSCROLLBAR), QEL_SYM(WS_EX_CONTROLPARENT),
+    QEL_SYM(WS_EX_STATICEDGE), QEL_SYM(WS_EX_APPWINDOW), QEL_SYM(WS_EX_NOACTIVATE),
+    // Dialogs.
+    QEL_SYM(DS_ABSALIGN), QEL_SYM(DS_SYSMODAL), QEL_SYM(DS_LOCALEDIT), QEL_SYM(DS_SETFONT),
+    QEL_SYM(DS_MODALFRAME), QEL_SYM(DS_NOIDLEMSG), QEL_SYM(DS_SETFOREGROUND), QEL_SYM(DS_3DLOOK),
+    QEL_SYM(DS_FIXEDSYS), QEL_SYM(DS_NOFAILCREATE), QEL_SYM(DS_CONTROL), QEL_SYM(DS_CENTER),
+    QEL_SYM(DS_CENTERMOUSE), QEL_SYM(DS_CONTEXTHELP), QEL_SYM(DS_SHELLFONT),
+    // Buttons.
+    QEL_SYM(BS_PUSHBUTTON), QEL_SYM(BS_DEFPUSHBUTTON), QEL_SYM(BS_CHECKBOX), QEL_SYM(BS_AUTOCHECKBOX),
+    QEL_SYM(BS_RADIOBUTTON), QEL_SYM(BS_3STATE), QEL_SYM(BS_AUTO3STATE), QEL_SYM(BS_GROUPBOX),
+    QEL_SYM(BS_USERBUTTON), QEL_SYM(BS_AUTORADIOBUTTON), QEL_SYM(BS_PUSHBOX), QEL_SYM(BS_OWNERDRAW),
+    QEL_SYM(BS_LEFTTEXT), QEL_SYM(BS_TEXT), QEL_SYM(BS_ICON), QEL_SYM(BS_BITMAP), QEL_SYM(BS_LEFT),
+    QEL_SYM(BS_RIGHT), QEL_SYM(BS_CENTER), QEL_SYM(BS_TOP), QEL_SYM(BS_BOTTOM), QEL_SYM(BS_VCENTER),
+    QEL_SYM(BS_PUSHLIKE), QEL_SYM(BS_MULTILINE), QEL_SYM(BS_NOTIFY), QEL_SYM(BS_FLAT), QEL_SYM(BS_RIGHTBUTTON),
+    // Statics.
+    QEL_SYM(SS_LEFT), QEL_SYM(SS_CENTER), QEL_SYM(SS_RIGHT), QEL_SYM(SS_ICON), QEL_SYM(SS_BLACKRECT),
+    QEL_SYM(SS_GRAYRECT), QEL_SYM(SS_WHITERECT), QEL_SYM(SS_BLACKFRAME), QEL_SYM(SS_GRAYFRAME),
+    QEL_SYM(SS_WHITEFRAME), QEL_SYM(SS_USERITEM), QEL_SYM(SS_SIMPLE), QEL_SYM(SS_LEFTNOWORDWRAP),
+    QEL_SYM(SS_OWNERDRAW), QEL_SYM(SS_BITMAP), QEL_SYM(SS_ENHMETAFILE), QEL_SYM(SS_ETCHEDHORZ),
+    QEL_SYM(SS_ETCHEDVERT), QEL_SYM(SS_ETCHEDFRAME), QEL_SYM(SS_NOPREFIX), QEL_SYM(SS_NOTIFY),
+    QEL_SYM(SS_CENTERIMAGE), QEL_SYM(SS_RIGHTJUST), QEL_SYM(SS_REALSIZEIMAGE), QEL_SYM(SS_SUNKEN),
+    QEL_SYM(SS_ENDELLIPSIS), QEL_SYM(SS_PATHELLIPSIS), QEL_SYM(SS_WORDELLIPSIS),
+    // Edits.
+    QEL_SYM(ES_LEFT), QEL_SYM(ES_CENTER), QEL_SYM(ES_RIGHT), QEL_SYM(ES_MULTILINE), QEL_SYM(ES_UPPERCASE),
+    QEL_SYM(ES_LOWERCASE), QEL_SYM(ES_PASSWORD), QEL_SYM(ES_AUTOVSCROLL), QEL_SYM(ES_AUTOHSCROLL),
+    QEL_SYM(ES_NOHIDESEL), QEL_SYM(ES_OEMCONVERT), QEL_SYM(ES_READONLY), QEL_SYM(ES_WANTRETURN),
+    QEL_SYM(ES_NUMBER),
+    // Combo and list boxes.
+    QEL_SYM(CBS_SIMPLE), QEL_SYM(CBS_DROPDOWN), QEL_SYM(CBS_DROPDOWNLIST), QEL_SYM(CBS_OWNERDRAWFIXED),
+    QEL_SYM(CBS_OWNERDRAWVARIABLE), QEL_SYM(CBS_AUTOHSCROLL), QEL_SYM(CBS_OEMCONVERT), QEL_SYM(CBS_SORT),
+    QEL_SYM(CBS_HASSTRINGS), QEL_SYM(CBS_NOINTEGRALHEIGHT), QEL_SYM(CBS_DISABLENOSCROLL),
+    QEL_SYM(CBS_UPPERCASE), QEL_SYM(CBS_LOWERCASE),
+    QEL_SYM(LBS_NOTIFY), QEL_SYM(LBS_SORT), QEL_SYM(LBS_NOREDRAW), QEL_SYM(LBS_MULTIPLESEL),
+    QEL_SYM(LBS_OWNERDRAWFIXED), QEL_SYM(LBS_OWNERDRAWVARIABLE), QEL_SYM(LBS_HASSTRINGS),
+    QEL_SYM(LBS_USETABSTOPS), QEL_SYM(LBS_NOINTEGRALHEIGHT), QEL_SYM(LBS_MULTICOLUMN),
+    QEL_SYM(LBS_WANTKEYBOARDINPUT), QEL_SYM(LBS_EXTENDEDSEL), QEL_SYM(LBS_DISABLENOSCROLL),
+    QEL_SYM(LBS_NODATA), QEL_SYM(LBS_NOSEL), QEL_SYM(LBS_STANDARD),
+    // Scroll bars, spin, slider, progress.
+    QEL_SYM(SBS_HORZ), QEL_SYM(SBS_VERT), QEL_SYM(SBS_TOPALIGN), QEL_SYM(SBS_LEFTALIGN),
+    QEL_SYM(SBS_BOTTOMALIGN), QEL_SYM(SBS_RIGHTALIGN), QEL_SYM(SBS_SIZEBOX), QEL_SYM(SBS_SIZEGRIP),
+    QEL_SYM(UDS_WRAP), QEL_SYM(UDS_SETBUDDYINT), QEL_SYM(UDS_ALIGNRIGHT), QEL_SYM(UDS_ALIGNLEFT),
+    QEL_SYM(UDS_AUTOBUDDY), QEL_SYM(UDS_ARROWKEYS), QEL_SYM(UDS_HORZ), QEL_SYM(UDS_NOTHOUSANDS),
+    QEL_SYM(UDS_HOTTRACK),
+    QEL_SYM(TBS_AUTOTICKS), QEL_SYM(TBS_VERT), QEL_SYM(TBS_HORZ), QEL_SYM(TBS_TOP), QEL_SYM(TBS_BOTTOM),
+    QEL_SYM(TBS_LEFT), QEL_SYM(TBS_RIGHT), QEL_SYM(TBS_BOTH), QEL_SYM(TBS_NOTICKS), QEL_SYM(TBS_ENABLESELRANGE),
+    QEL_SYM(TBS_FIXEDLENGTH), QEL_SYM(TBS_NOTHUMB), QEL_SYM(TBS_TOOLTIPS), QEL_SYM(TBS_REVERSED),
+    QEL_SYM(PBS_SMOOTH), QEL_SYM(PBS_VERTICAL),
+    // The common controls.
+    QEL_SYM(LVS_ICON), QEL_SYM(LVS_REPORT), QEL_SYM(LVS_SMALLICON), QEL_SYM(LVS_LIST), QEL_SYM(LVS_SINGLESEL),
+    QEL_SYM(LVS_SHOWSELALWAYS), QEL_SYM(LVS_SORTASCENDING), QEL_SYM(LVS_SORTDESCENDING),
+    QEL_SYM(LVS_SHAREIMAGELISTS), QEL_SYM(LVS_NOLABELWRAP), QEL_SYM(LVS_AUTOARRANGE), QEL_SYM(LVS_EDITLABELS),
+    QEL_SYM(LVS_OWNERDRAWFIXED), QEL_SYM(LVS_ALIGNTOP), QEL_SYM(LVS_ALIGNLEFT), QEL_SYM(LVS_OWNERDATA),
+    QEL_SYM(LVS_NOSCROLL), QEL_SYM(LVS_NOCOLUMNHEADER), QEL_SYM(LVS_NOSORTHEADER),
+    QEL_SYM(TVS_HASBUTTONS), QEL_SYM(TVS_HASLINES), QEL_SYM(TVS_LINESATROOT), QEL_SYM(TVS_EDITLABELS),
+    QEL_SYM(TVS_DISABLEDRAGDROP), QEL_SYM(TVS_SHOWSELALWAYS), QEL_SYM(TVS_RTLREADING), QEL_SYM(TVS_NOTOOLTIPS),
+    QEL_SYM(TVS_CHECKBOXES), QEL_SYM(TVS_TRACKSELECT), QEL_SYM(TVS_SINGLEEXPAND), QEL_SYM(TVS_INFOTIP),
+    QEL_SYM(TVS_FULLROWSELECT), QEL_SYM(TVS_NOSCROLL), QEL_SYM(TVS_NONEVENHEIGHT), QEL_SYM(TVS_NOHSCROLL),
+    QEL_SYM(TCS_SCROLLOPPOSITE), QEL_SYM(TCS_BOTTOM), QEL_SYM(TCS_RIGHT), QEL_SYM(TCS_MULTISELECT),
+    QEL_SYM(TCS_FLATBUTTONS), QEL_SYM(TCS_FORCEICONLEFT), QEL_SYM(TCS_FORCELABELLEFT), QEL_SYM(TCS_HOTTRACK),
+    QEL_SYM(TCS_VERTICAL), QEL_SYM(TCS_TABS), QEL_SYM(TCS_BUTTONS), QEL_SYM(TCS_SINGLELINE),
+    QEL_SYM(TCS_MULTILINE), QEL_SYM(TCS_RIGHTJUSTIFY), QEL_SYM(TCS_FIXEDWIDTH), QEL_SYM(TCS_RAGGEDRIGHT),
+    QEL_SYM(TCS_FOCUSONBUTTONDOWN), QEL_SYM(TCS_OWNERDRAWFIXED), QEL_SYM(TCS_TOOLTIPS), QEL_SYM(TCS_FOCUSNEVER),
+    QEL_SYM(DTS_UPDOWN), QEL_SYM(DTS_SHOWNONE), QEL_SYM(DTS_SHORTDATEFORMAT), QEL_SYM(DTS_LONGDATEFORMAT),
+    QEL_SYM(DTS_SHORTDATECENTURYFORMAT), QEL_SYM(DTS_TIMEFORMAT), QEL_SYM(DTS_APPCANPARSE),
+    QEL_SYM(DTS_RIGHTALIGN),
+    // Control ids.
+    {"IDOK", 1}, {"IDCANCEL", 2}, {"IDABORT", 3}, {"IDRETRY", 4}, {"IDIGNORE", 5}, {"IDYES", 6},
+    {"IDNO", 7}, {"IDCLOSE", 8}, {"IDHELP", 9}, {"IDC_STATIC", 0xFFFF},
+};
+#undef QEL_SYM
+
+bool Lookup(const std::string& name, uint32_t* v) {
+  for (const Symbol& s : kSymbols)
+    if (name == s.name) {
+      *v = s.value;
+      return true;
+    }
+  return false;
+}
+
+bool Number(const std::string& t, long long* v) {
+  if (t.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long long n = (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) ? std::strtoll(t.c_str() + 2, &end, 16)
+                                                                                : std::strtoll(t.c_str(), &end, 10);
+  if (errno || !end || *end) return false;
+  *v = n;
+  return true;
+}
+
+// A style: names and numbers joined by "|"; "~NAME" takes bits away (also from the defaults).
+uint32_t Style(const std::string& expr, uint32_t base, const std::string& where) {
+  uint32_t add = 0, remove = 0;
+  size_t p = 0;
+  while (p <= expr.size()) {
+    size_t q = expr.find('|', p);
+    if (q == std::string::npos) q = expr.size();
+    std::string item = expr.substr(p, q - p);
+    bool neg = !item.empty() && item[0] == '~';
+    if (neg) item.erase(0, 1);
+    uint32_t v = 0;
+    long long n = 0;
+    if (Lookup(item, &v)) {
+    } else if (Number(item, &n) && n >= 0 && n <= 0xFFFFFFFFll) {
+      v = static_cast<uint32_t>(n);
+    } else {
+      Fail(where, "unknown style \"" + item + "\"");
+    }
+    (neg ? remove : add) |= v;
+    p = q + 1;
+  }
+  return ((base | add) & ~remove);
+}
+
+// Words of a line; "..." is one word (escapes \" \\ \n \t \r), marked by a leading quote.
+std::vector<std::string> Words(const std::string& line, const std::string& where) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t') {
+      ++i;
+      continue;
+    }
+    if (line[i] == '"') {
+      std::string w = "\"";
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char c = line[i++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c == '\\') {
+          if (i >= line.size()) Fail(where, "a lone backslash at the end");
+          char e = line[i++];
+          switch (e) {
+            case 'n': w += '\n'; break;
+            case 't': w += '\t'; break;
+            case 'r': w += '\r'; break;
+            case '\\': w += '\\'; break;
+            case '"': w += '"'; break;
+            default: Fail(where, std::string("unknown escape \\") + e);
+          }
+          continue;
+        }
+        w += c;
+      }
+      if (!closed) Fail(where, "a text without its closing quote");
+      out.push_back(w);
+      continue;
+    }
+    size_t j = line.find_first_of(" \t", i);
+    if (j == std::string::npos) j = line.size();
+    out.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+std::string Quoted(const std::vector<std::string>& w, size_t i, const std::string& where) {
+  if (i >= w.size() || w[i].empty() || w[i][0] != '"') Fail(where, "expected a text in quotes");
+  return w[i].substr(1);
+}
+
+int Coord(const std::vector<std::string>& w, size_t i, const std::string& where) {
+  long long n = 0;
+  if (i >= w.size() || !Number(w[i], &n) || n < -32768 || n > 32767) Fail(where, "expected a number in dialog units");
+  return static_cast<int>(n);
+}
+
+// UTF-8 to UTF-16, refusing what code page 950 cannot show.
+std::u16string Wide(const std::string& utf8, const std::string& where) {
+  std::string big5;
+  if (!ToBig5(utf8, big5)) Fail(where, "the text is not UTF-8 or has no code page 950 form");
+  iconv_t cd = iconv_open("UTF-16LE", "UTF-8");
+  if (cd == (iconv_t)-1) Fail("iconv", "no converter from UTF-8 to UTF-16");
+  std::string out(utf8.size() * 4 + 4, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  char* o = out.data();
+  size_t oLeft = out.size();
+  size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+  iconv_close(cd);
+  if (r == (size_t)-1) Fail(where, "the text is not UTF-8");
+  out.resize(out.size() - oLeft);
+  std::u16string w;
+  for (size_t k = 0; k + 1 < out.size(); k += 2)
+    w.push_back(static_cast<char16_t>(static_cast<unsigned char>(out[k]) | (static_cast<unsigned char>(out[k + 1]) << 8)));
+  return w;
+}
+
+class Writer {
+public:
+  void Word(uint32_t v) {
+    m_b.push_back(static_cast<char>(v & 0xFF));
+    m_b.push_back(static_cast<char>((v >> 8) & 0xFF));
+  }
+  void Dword(uint32_t v) {
+    Word(v & 0xFFFF);
+    Word(v >> 16);
+  }
+  void Text(const std::u16string& t) {
+    for (char16_t c : t) Word(c);
+    Word(0);
+  }
+  void Ordinal(uint32_t n) {
+    Word(0xFFFF);
+    Word(n);
+  }
+  void Align(size_t a) {
+    while (m_b.size() % a) m_b.push_back('\0');
+  }
+  std::string& Bytes() { return m_b; }
+
+private:
+  std::string m_b;
+};
+
+struct ControlKind {
+  const char* kind;
+  const char* cls;
+  uint32_t style;
+};
+// Kinds with their class and default styles; any other kind is taken as a window class name.
+const ControlKind kKinds[] = {
+    {"pushbutton", "Button", BS_PUSHBUTTON | WS_TABSTOP},
+    {"defpushbutton", "Button", BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {"checkbox", "Button", BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"radiobutton", "Button", BS_AUTORADIOBUTTON},
+    {"groupbox", "Button", BS_GROUPBOX},
+    {"ltext", "Static", SS_LEFT | WS_GROUP},
+    {"ctext", "Static", SS_CENTER | WS_GROUP},
+    {"rtext", "Static", SS_RIGHT | WS_GROUP},
+    {"bitmap", "Static", SS_BITMAP},
+    {"icon", "Static", SS_ICON},
+    {"edittext", "Edit", ES_LEFT | WS_BORDER | WS_TABSTOP},
+    {"combobox", "ComboBox", WS_TABSTOP},
+    {"listbox", "ListBox", LBS_NOTIFY | WS_BORDER | WS_TABSTOP},
+    {"scrollbar", "ScrollBar", 0},
+};
+
+int AtomOf(const std::string& cls) {
+  static const char* kAtoms[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"};
+  for (int i = 0; i < 6; ++i)
+    if (Upper(cls) == Upper(kAtoms[i])) return 0x80 + i;
+  return 0;
+}
+
+struct DlgControl {
+  uint32_t style, exStyle;
+  int x, y, cx, cy;
+  uint32_t id;
+  std::string cls;
+  std::string text;   // UTF-8; "#n" for an ordinal picture
+  bool ordinalText;
+  std::string where;
+};
+
+uint32_t ControlId(const std::string& t, const std::string& where) {
+  uint32_t v = 0;
+  long long n = 0;
+  if (Lookup(t, &v) && (t.rfind("ID", 0) == 0)) return v;
+  if (!Number(t, &n) || n < -1 || n > 0xFFFF) Fail(where, "a control id is a number of 0..65535, -1 or IDOK, IDCANCEL, ...");
+  return n < 0 ? 0xFFFF : static_cast<uint32_t>(n);
+}
+
+void ReadDialog(const fs::path& path, std::vector<Resource>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail(path.string(), "cannot be read");
+  Resource r;
+  r.typeId = kRtDialog;
+  bool haveId = false;
+  std::string caption, face, menu, cls;
+  int points = 0;
+  int rect[4] = {0, 0, 0, 0};
+  bool haveRect = false;
+  uint32_t style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  uint32_t exStyle = 0;
+  std::vector<DlgControl> controls;
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    std::string where = path.string() + ":" + std::to_string(number);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::vector<std::string> w = Words(line, where);
+    const std::string key = w[0];
+    if (!haveId && key != "dialog") Fail(where, "a dialog file starts with \"dialog <id>\"");
+    if (key == "dialog") {
+      if (haveId) Fail(where, "one dialog a file");
+      if (w.size() != 2) Fail(where, "expected \"dialog <id>\"");
+      if (!ParseId(w[1], r.id) || r.id == 0) {
+        for (char c : w[1]) {
+          bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+          if (!ok) Fail(where, "a dialog id is a number of 1..65535 or a name of letters, digits and _");
+        }
+        r.name = Upper(w[1]);
+      }
+      haveId = true;
+    } else if (key == "caption") {
+      caption = Quoted(w, 1, where);
+      Wide(caption, where);
+    } else if (key == "font") {
+      if (w.size() != 3) Fail(where, "expected \"font <points> \\\"<face>\\\"\"");
+      points = Coord(w, 1, where);
+      face = Quoted(w, 2, where);
+      Wide(face, where);
+    } else if (key == "rect") {
+      if (w.size() != 5) Fail(where, "expected \"rect <x> <y> <cx> <cy>\"");
+      for (int k = 0; k < 4; ++k) rect[k] = Coord(w, static_cast<size_t>(k + 1), where);
+      haveRect = true;
+    } else if (key == "style") {
+      if (w.size() != 2) Fail(where, "expected \"style <style>\"");
+      style = Style(w[1], 0, where);
+    } else if (key == "exstyle") {
+      if (w.size() != 2) Fail(where, "expected \"exstyle <style>\"");
+      exStyle = Style(w[1], 0, where);
+    } else if (key == "class") {
+      cls = Quoted(w, 1, where);
+    } else if (key == "menu") {
+      if (w.size() != 2) Fail(where, "expected \"menu <id>\"");
+      menu = w[1];
+    } else if (key == "control") {
+      // control <id> <kind> "<text>" <x> <y> <cx> <cy> [<style> [<exstyle>]]
+      if (w.size() < 8 || w.size() > 10) Fail(where, "expected \"control <id> <kind> \\\"<text>\\\" <x> <y> <cx> <cy> [<style> [<exstyle>]]\"");
+      DlgControl c;
+      c.where = where;
+      c.id = ControlId(w[1], where);
+      std::string kind = w[2];
+      c.cls = kind;
+      uint32_t base = WS_CHILD | WS_VISIBLE;
+      for (const ControlKind& k : kKinds)
+        if (Upper(kind) == Upper(k.kind)) {
+          c.cls = k.cls;
+          base |= k.style;
+        }
+      c.text = Quoted(w, 3, where);
+      c.x = Coord(w, 4, where);
+      c.y = Coord(w, 5, where);
+      c.cx = Coord(w, 6, where);
+      c.cy = Coord(w, 7, where);
+      c.style = w.size() > 8 ? Style(w[8], base, where) : base;
+      c.exStyle = w.size() > 9 ? Style(w[9], 0, where) : 0;
+      bool picture = Upper(c.cls) == "STATIC" && ((c.style & SS_TYPEMASK) == SS_BITMAP || (c.style & SS_TYPEMASK) == SS_ICON);
+      c.ordinalText = picture && c.text.size() > 1 && c.text[0] == '#';
+      if (c.ordinalText) {
+        long long n = 0;
+        if (!Number(c.text.substr(1), &n) || n < 0 || n > 0xFFFF) Fail(where, "a picture is \"#<number>\" or a name");
+      } else {
+        Wide(c.text, where);
+      }
+      controls.push_back(std::move(c));
+    } else {
+      Fail(where, "unknown line \"" + key + "\"");
+    }
+  }
+  if (!haveId) Fail(path.string(), "no dialog in the file");
+  if (!haveRect) Fail(path.string(), "the dialog has no rect");
+  if (controls.size() > 0xFFFF) Fail(path.string(), "too many controls");
+  if (!face.empty()) style |= DS_SETFONT;
+  else style &= ~DS_SETFONT;
+
+  Writer b;
+  b.Dword(style);
+  b.Dword(exStyle);
+  b.Word(static_cast<uint32_t>(controls.size()));
+  for (int v : rect) b.Word(static_cast<uint32_t>(static_cast<uint16_t>(v)));
+  std::string where = path.string();
+  if (menu.empty()) {
+    b.Word(0);
+  } else {
+    long long n = 0;
+    if (Number(menu, &n) && n > 0 && n <= 0xFFFF) b.Ordinal(static_cast<uint32_t>(n));
+    else b.Text(Wide(menu, where));
+  }
+  if (cls.empty()) b.Word(0);
+  else b.Text(Wide(cls, where));
+  b.Text(Wide(caption, where));
+  if (style & DS_SETFONT) {
+    b.Word(static_cast<uint32_t>(points));
+    b.Text(Wide(face, where));
+  }
+  for (const DlgControl& c : controls) {
+    b.Align(4);
+    b.Dword(c.style);
+    b.Dword(c.exStyle);
+    b.Word(static_cast<uint32_t>(static_cast<uint16_t>(c.x)));
+    b.Word(static_cast<uint32_t>(static_cast<uint16_t>(c.y)));
+    b.Word(static_cast<uint32_t>(static_cast<uint16_t>(c.cx)));
+    b.Word(static_cast<uint32_t>(static_cast<uint16_t>(c.cy)));
+    b.Word(c.id);
+    if (int atom = AtomOf(c.cls)) b.Ordinal(static_cast<uint32_t>(atom));
+    else b.Text(Wide(c.cls, c.where));
+    if (c.ordinalText) {
+      long long n = 0;
+      Number(c.text.substr(1), &n);
+      b.Ordinal(static_cast<uint32_t>(n));
+    } else {
+      b.Text(Wide(c.text, c.where));
+    }
+    b.Word(0);  // no creation data
+  }
+  r.bytes = b.Bytes();
+  r.origin = path.string();
+  out.push_back(std::move(r));
+}
+
+void ReadDialogs(const std::string& dir, std::vector<Resource>& out) {
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.is_regular_file() && Upper(e.path().extension().string()) == ".DLG") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& p : files) ReadDialog(p, out);
+}
+
+}  // namespace dlg
+
 bool Before(const Resource& a, const Resource& b) {
   bool an = a.typeName.empty(), bn = b.typeName.empty();
   if (an != bn) return an;
@@ -474,23 +921,25 @@ void Write(const std::string& path, std::vector<Resource>& res) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string strings, images, menus, out;
+  std::string strings, images, dialogs, menus, out;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (i + 1 >= argc) Fail("arguments", "missing value after " + a);
     if (a == "--strings") strings = argv[++i];
     else if (a == "--images") images = argv[++i];
+    else if (a == "--dialogs") dialogs = argv[++i];
     else if (a == "--menus") menus = argv[++i];
     else if (a == "--out") out = argv[++i];
     else Fail("arguments", "unknown " + a);
   }
   if (strings.empty() || out.empty()) {
-    std::cerr << "usage: qelrc --strings FILE [--images DIR] [--menus DIR] --out FILE.cpp\n";
+    std::cerr << "usage: qelrc --strings FILE [--images DIR] [--dialogs DIR] [--menus DIR] --out FILE.cpp\n";
     return 2;
   }
   std::vector<Resource> res;
   ReadStrings(strings, res);
   if (!images.empty() && fs::is_directory(images)) ReadImages(images, res);
+  if (!dialogs.empty() && fs::is_directory(dialogs)) dlg::ReadDialogs(dialogs, res);
   if (!menus.empty() && fs::is_directory(menus)) ReadMenus(menus, res);
   Write(out, res);
   return 0;

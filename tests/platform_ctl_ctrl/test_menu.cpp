@@ -474,6 +474,40 @@ TEST_F(MenuTest, AFramesMenuBarTakesTheTopOpensItsPopupsAndSendsTheChosenCommand
   DestroyMenu(bar);
 }
 
+TEST_F(MenuTest, AltWithAMnemonicOpensTheBarFromAChildWindowAndALetterChooses) {
+  auto* frame = new CBarFrame;
+  ASSERT_TRUE(frame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  AppendMenu(file, MF_STRING, 901, "&New");
+  AppendMenu(file, MF_STRING, 902, "&Open");
+  AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+  SetMenu(frame->m_hWnd, bar);
+  CWnd child;
+  ASSERT_TRUE(child.Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 40, 100, 100), frame, 1));
+  child.SetFocus();
+  HMENU opened = nullptr;
+  QTimer::singleShot(0, [&] {
+    opened = QelTrackingMenu(nullptr);
+    QelTest::KeyPress(child.m_hWnd, 'O', Qt::NoModifier, "o");
+  });
+  QelTest::KeyPress(child.m_hWnd, 'F', Qt::AltModifier, "f");
+  QelTest::Pump();
+  EXPECT_EQ(opened, bar);
+  EXPECT_EQ(frame->commands, std::vector<UINT>{902});
+  // F10 alone puts the bar into its keyboard mode; Escape leaves it.
+  QTimer::singleShot(0, [&] {
+    opened = QelTrackingMenu(nullptr);
+    QelTest::KeyPress(child.m_hWnd, VK_ESCAPE);
+  });
+  QelTest::KeyPress(child.m_hWnd, VK_F10);
+  EXPECT_EQ(opened, bar);
+  EXPECT_EQ(QelTrackingMenu(nullptr), nullptr);
+  child.DestroyWindow();
+  frame->DestroyWindow();
+  DestroyMenu(bar);
+}
+
 // The menus and accelerators of a resource module, compiled from text by qelrc.
 class ResourceMenuTest : public MenuTest {
 protected:
