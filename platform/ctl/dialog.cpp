@@ -967,26 +967,6 @@ HBRUSH CDialog::OnCtlColor(CDC*, CWnd* ctl, UINT) {
   return reinterpret_cast<HBRUSH>(Default());
 }
 
-void CDialog::OnDrawItem(int, LPDRAWITEMSTRUCT dis) {
-  if (dis && dis->CtlType != ODT_MENU) {
-    if (CWnd* c = CWnd::FromHandlePermanent(dis->hwndItem)) {
-      LRESULT r = 0;
-      if (c != this && c->OnChildNotify(WM_DRAWITEM, dis->CtlID, reinterpret_cast<LPARAM>(dis), &r)) return;
-    }
-  }
-  Default();
-}
-
-void CDialog::OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis) {
-  if (mis && mis->CtlType != ODT_MENU) {
-    if (CWnd* c = GetDlgItem(id)) {
-      LRESULT r = 0;
-      if (c->OnChildNotify(WM_MEASUREITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(mis), &r)) return;
-    }
-  }
-  Default();
-}
-
 int CDialog::OnCompareItem(int id, LPCOMPAREITEMSTRUCT cis) {
   if (cis) {
     if (CWnd* c = CWnd::FromHandlePermanent(cis->hwndItem)) {

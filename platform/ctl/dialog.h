@@ -76,10 +76,8 @@ protected:
   afx_msg LRESULT HandleInitDialog(WPARAM, LPARAM);
   afx_msg LRESULT HandleSetFont(WPARAM, LPARAM);
   // Colour, owner-draw and item messages go back to the control that sent them (reflection)
-  // before the default processing.
+  // before the default processing (drawing and measuring through CWnd's handlers).
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-  afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
-  afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
   afx_msg int OnCompareItem(int nIDCtl, LPCOMPAREITEMSTRUCT lpCompareItemStruct);
   afx_msg void OnDeleteItem(int nIDCtl, LPDELETEITEMSTRUCT lpDeleteItemStruct);
   DECLARE_MESSAGE_MAP()

@@ -34,6 +34,8 @@ struct ListState {
   HWND combo = nullptr;
   std::vector<int> tabStops;  // dialog units
   LCID locale = 0x0404;
+  bool vBar = false;          // made with WS_VSCROLL: the bar comes and goes with the items
+  bool hBar = false;          // made with WS_HSCROLL
 };
 
 DWORD St(HWND h) { return Style(h); }
@@ -96,16 +98,15 @@ int VisibleCount(HWND h, const ListState* s) {
 }
 
 void UpdateBars(HWND h, ListState* s) {
-  if (s->combo && !(St(h) & WS_VSCROLL)) return;
   DWORD style = St(h);
-  if (style & WS_VSCROLL) {
+  if (s->vBar) {
     int page = VisibleCount(h, s);
     SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL | ((style & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0u),
                   0, std::max(0, Count(s) - 1), static_cast<UINT>(page), s->top, 0};
     if (Count(s) <= page && !(style & LBS_DISABLENOSCROLL)) si.nMax = 0, si.nPage = 0;
     SetScrollInfo(h, SB_VERT, &si, TRUE);
   }
-  if ((style & WS_HSCROLL) && s->hExtent > 0) {
+  if (s->hBar && s->hExtent > 0) {
     RECT rc = ClientRect(h);
     SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, s->hExtent - 1, static_cast<UINT>(rc.right), s->xOffset, 0};
     SetScrollInfo(h, SB_HORZ, &si, TRUE);
@@ -405,6 +406,8 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
       GetClassName(h, cls, sizeof cls);
       const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(l);
       if (CompareText(cls, "ComboLBox") == 0 && cs) s->combo = static_cast<HWND>(cs->lpCreateParams);
+      s->vBar = (Style(h) & WS_VSCROLL) != 0;
+      s->hBar = (Style(h) & WS_HSCROLL) != 0;
       return TRUE;
     }
     case WM_NCDESTROY:

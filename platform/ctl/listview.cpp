@@ -1171,11 +1171,11 @@ LRESULT ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         blank.texts.resize(1);
         blank.callback = 0xFFFFFFFFu;
         blank.image = I_IMAGECALLBACK;
-        s->rows.resize(static_cast<size_t>(std::max<WPARAM>(0, w)), blank);
+        s->rows.resize(static_cast<size_t>(std::min<WPARAM>(w, 1u << 24)), blank);
         UpdateScroll(h);
         InvalidateRect(h, nullptr, TRUE);
       } else {
-        s->rows.reserve(w);
+        s->rows.reserve(std::min<WPARAM>(w, 1u << 22));  // a hint: room for the items to come
       }
       return TRUE;
     case LVM_INSERTITEMA: return InsertItemImpl(h, reinterpret_cast<const LVITEMA*>(l));

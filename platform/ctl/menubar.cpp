@@ -33,6 +33,15 @@ public:
 
   HWND Frame() const { return ::GetParent(m_hWnd); }
 
+  // Where the bar's client origin lies in the frame's window (its frame and caption included).
+  POINT WindowOffset() const {
+    POINT c{0, 0};
+    ::ClientToScreen(m_hWnd, &c);
+    RECT wr{};
+    ::GetWindowRect(Frame(), &wr);
+    return POINT{c.x - wr.left, c.y - wr.top};
+  }
+
   // Places the items in rows; returns the bar's height.
   int Layout(int width) {
     Menu* m = Find(m_hMenu);
@@ -126,7 +135,14 @@ public:
         if (!active) state |= ODS_INACTIVE;
         if (it.state & MF_GRAYED) state |= ODS_GRAYED;
         if (it.state & MF_DISABLED) state |= ODS_DISABLED;
-        DrawOwnerDrawn(frame, m_hMenu, it, ODA_DRAWENTIRE, state, &dc, it.rect);
+        // As the platform's bar, the item's rectangle is in the frame's window coordinates.
+        POINT off = WindowOffset();
+        RECT r = it.rect;
+        OffsetRect(&r, off.x, off.y);
+        int saved = dc.SaveDC();
+        dc.SetWindowOrg(off.x, off.y);
+        DrawOwnerDrawn(frame, m_hMenu, it, ODA_DRAWENTIRE, state, &dc, r);
+        dc.RestoreDC(saved);
         continue;
       }
       if (it.type & MFT_SEPARATOR) continue;

@@ -1016,7 +1016,8 @@ void TrackFromBar(HWND frame, HWND bar, HMENU barMenu, int item, bool byKeyboard
     Menu* bm = Find(barMenu);
     if (bm && !t.barOpen && static_cast<size_t>(item) < bm->items.size()) {
       const Item& it = bm->items[static_cast<size_t>(item)];
-      if (!it.sub && !Grey(it) && !byKeyboard) Choose(t, it.id);
+      // A bar item without a popup is a command of its own, by the mouse or its mnemonic.
+      if (!it.sub && !Grey(it)) Choose(t, it.id);
     }
   } else {
     MoveBar(t, 0, false);

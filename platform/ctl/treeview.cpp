@@ -46,6 +46,7 @@ struct Tree {
   HIMAGELIST imgNormal = nullptr, imgState = nullptr;
   bool ownState = false;
   bool scrollBusy = false;
+  bool scrollDirty = true;
 };
 
 uintptr_t g_nextHandle = 0x3D000000u;
@@ -210,13 +211,21 @@ void UpdateScroll(HWND h) {
       SetScrollInfo(h, SB_HORZ, &si, TRUE);
     }
   }
-  if ((t = T(h))) t->scrollBusy = false;
+  if ((t = T(h))) {
+    t->scrollBusy = false;
+    t->scrollDirty = false;
+  }
 }
 
+// The rows and the scroll bars are brought up to date when next painted or asked for.
 void Changed(HWND h, Tree* t) {
   t->visibleDirty = true;
-  UpdateScroll(h);
+  t->scrollDirty = true;
   InvalidateRect(h, nullptr, TRUE);
+}
+
+void Settle(HWND h, Tree* t) {
+  if (t->scrollDirty) UpdateScroll(h);
 }
 
 void ScrollTo(HWND h, Tree* t, int top, int x) {
@@ -236,6 +245,7 @@ bool EnsureVisibleImpl(HWND h, Node* n) {
   for (Node* p = n->parent; p && p != &t->root; p = p->parent)
     if (!Expanded(p)) ExpandImpl(h, p, TVE_EXPAND, false);
   if (!(t = T(h))) return false;
+  Settle(h, t);
   int row = RowOf(t, n);
   if (row < 0) return false;
   int full = std::max(1, FullRows(h, t));

@@ -1102,10 +1102,18 @@ typedef NMDATETIMECHANGE* LPNMDATETIMECHANGE;
 #define RICHEDIT_CLASS10A "RICHEDIT"
 
 // Rich edit styles beside the edit styles.
+#ifndef ES_SAVESEL
 #define ES_SAVESEL 0x00008000
+#endif
+#ifndef ES_SUNKEN
 #define ES_SUNKEN 0x00004000
+#endif
+#ifndef ES_DISABLENOSCROLL
 #define ES_DISABLENOSCROLL 0x00002000
+#endif
+#ifndef ES_SELECTIONBAR
 #define ES_SELECTIONBAR 0x01000000
+#endif
 
 #define EM_EXGETSEL (WM_USER + 52)
 #define EM_EXLIMITTEXT (WM_USER + 53)

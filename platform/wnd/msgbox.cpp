@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/sys/codepage.h"
+#include "platform/wnd/wndimpl.h"
 
 namespace {
 std::mutex g_hookLock;
@@ -34,7 +35,14 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (hook) return hook(owner, text, caption ? caption : "Error", type);
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
 
-  QMessageBox box;
+  // Over its owner's top-level window, which it keeps from input while it is up.
+  QWidget* parent = nullptr;
+  if (owner) {
+    HWND top = GetAncestor(owner, GA_ROOT);
+    if (qelwnd::WndState* st = qelwnd::LookupUi(top)) parent = st->widget;
+  }
+  QMessageBox box(parent);
+  if (type & (MB_TOPMOST | MB_SYSTEMMODAL)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box.setWindowTitle(Text(caption ? caption : "Error"));
   box.setText(Text(text));
   switch (type & MB_ICONMASK) {

@@ -508,6 +508,59 @@ TEST_F(MenuTest, AltWithAMnemonicOpensTheBarFromAChildWindowAndALetterChooses) {
   DestroyMenu(bar);
 }
 
+// A frame that measures and draws the owner-drawn items of its menu bar itself.
+class CDrawingFrame : public CFrameWnd {
+public:
+  std::vector<DRAWITEMSTRUCT> draws;
+  afx_msg void OnMeasureItem(int, LPMEASUREITEMSTRUCT mis) {
+    mis->itemWidth = 50;
+    mis->itemHeight = 22;
+  }
+  afx_msg void OnDrawItem(int, LPDRAWITEMSTRUCT dis) {
+    draws.push_back(*dis);
+    CDC::FromHandle(dis->hDC)->FillSolidRect(&dis->rcItem, static_cast<COLORREF>(dis->itemData));
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CDrawingFrame, CFrameWnd)
+  ON_WM_MEASUREITEM()
+  ON_WM_DRAWITEM()
+END_MESSAGE_MAP()
+
+TEST_F(MenuTest, OwnerDrawnBarItemsAreMeasuredAndDrawnByTheFrameInWindowCoordinates) {
+  auto* frame = new CDrawingFrame;
+  ASSERT_TRUE(frame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+  HMENU bar = CreateMenu();
+  HMENU sub = CreatePopupMenu();
+  AppendMenu(sub, MF_STRING, 1, "x");
+  AppendMenu(bar, MF_POPUP | MF_OWNERDRAW, reinterpret_cast<UINT_PTR>(sub),
+             reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(RGB(200, 0, 0))));
+  AppendMenu(bar, MF_OWNERDRAW, 2, reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(RGB(0, 0, 200))));
+  SetMenu(frame->m_hWnd, bar);
+  QImage img = QelTest::RenderWindow(frame->m_hWnd);
+  RECT item{};
+  ASSERT_TRUE(GetMenuItemRect(frame->m_hWnd, bar, 1, &item));
+  EXPECT_EQ(item.right - item.left, 50);
+  EXPECT_EQ(item.bottom - item.top, 22);
+  ASSERT_GE(frame->draws.size(), 2u);
+  const DRAWITEMSTRUCT& d = frame->draws.back();
+  EXPECT_EQ(d.CtlType, static_cast<UINT>(ODT_MENU));
+  EXPECT_EQ(d.itemID, 2u);
+  EXPECT_EQ(reinterpret_cast<HMENU>(d.hwndItem), bar);
+  RECT wr{};
+  frame->GetWindowRect(&wr);
+  EXPECT_EQ(d.rcItem.left + wr.left, item.left);
+  EXPECT_EQ(d.rcItem.top + wr.top, item.top);
+  // The item that opens a sub-menu carries the sub-menu's handle as its id.
+  EXPECT_EQ(frame->draws[frame->draws.size() - 2].itemID, static_cast<UINT>(reinterpret_cast<uintptr_t>(sub)));
+  POINT p{item.left + 25, item.top + 11};
+  frame->ScreenToClient(&p);
+  EXPECT_EQ(PixelAt(img, p.x, p.y), RGB(0, 0, 200));
+  EXPECT_EQ(PixelAt(img, p.x - 50, p.y), RGB(200, 0, 0));
+  frame->DestroyWindow();
+  DestroyMenu(bar);
+}
+
 // The menus and accelerators of a resource module, compiled from text by qelrc.
 class ResourceMenuTest : public MenuTest {
 protected:

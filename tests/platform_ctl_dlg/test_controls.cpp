@@ -361,6 +361,16 @@ TEST_F(ControlsTest, ListBoxSortingSelectionFindingAndOwnerDrawing) {
   sorted.DeleteString(0);
   EXPECT_EQ(sorted.GetCurSel(), 1);
 
+  // The template's box with WS_VSCROLL: the bar comes with more items than it shows, and goes.
+  HWND tl = Item(1012);
+  EXPECT_FALSE(GetWindowLong(tl, GWL_STYLE) & WS_VSCROLL);
+  for (int i = 0; i < 20; ++i) ::SendMessage(tl, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("x"));
+  EXPECT_TRUE(GetWindowLong(tl, GWL_STYLE) & WS_VSCROLL);
+  ::SendMessage(tl, LB_SETTOPINDEX, 5, 0);
+  EXPECT_EQ(GetScrollPos(tl, SB_VERT), 5);
+  ::SendMessage(tl, LB_RESETCONTENT, 0, 0);
+  EXPECT_FALSE(GetWindowLong(tl, GWL_STYLE) & WS_VSCROLL);
+
   // Extended selection with shift.
   CListBox multi;
   ASSERT_TRUE(multi.Create(WS_CHILD | WS_VISIBLE | LBS_EXTENDEDSEL | LBS_NOTIFY, CRect(120, 10, 220, 90), &dlg, 2002));
@@ -642,4 +652,25 @@ TEST_F(ControlsTest, ProgressRangeStepAndWrap) {
   EXPECT_EQ(p->GetPos(), 5);  // past the end it starts again from the beginning
   EXPECT_EQ(p->OffsetPos(-50), 5);
   EXPECT_EQ(p->GetPos(), 0);
+}
+
+TEST_F(ControlsTest, SimpleComboBoxListAlwaysShown) {
+  CComboBox box;
+  ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | CBS_SIMPLE | WS_VSCROLL, CRect(10, 10, 110, 120), &dlg, 2040));
+  for (const char* s : {"one", "two", "three"}) box.AddString(s);
+  HWND list = ::GetDlgItem(box.m_hWnd, 1000);
+  HWND edit = ::GetDlgItem(box.m_hWnd, 1001);
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(list));
+  RECT r;
+  box.GetWindowRect(&r);
+  EXPECT_EQ(r.bottom - r.top, 110);  // a simple box keeps the height it was given
+  dlg.notes.clear();
+  RECT item;
+  ::SendMessage(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+  QelTest::Click(list, item.left + 2, item.top + 2);
+  EXPECT_EQ(box.GetCurSel(), 1);
+  EXPECT_EQ(TextOf(edit), "two");
+  EXPECT_EQ(dlg.Codes(WM_COMMAND, 2040), (std::vector<int>{CBN_SELENDOK, CBN_SELCHANGE}));
 }

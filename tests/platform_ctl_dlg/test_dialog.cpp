@@ -256,6 +256,38 @@ TEST_F(DialogTest, ParseFailuresAndTooLongTextAreRefused) {
   EXPECT_EQ(scope.Count(Kind::MessageBox), 5);
 }
 
+TEST_F(DialogTest, RealNumbersAndUnsignedFields) {
+  struct CRealDlg : CDialog {
+    CRealDlg() : CDialog(9001u) {}
+    double m_rate = 0.01;
+    UINT m_count = 3;
+    void DoDataExchange(CDataExchange* pDX) override {
+      DDX_Text(pDX, 1001, m_rate);
+      DDV_MinMaxDouble(pDX, m_rate, 0.0, 1.5);
+      DDX_Text(pDX, 1002, m_count);
+    }
+  } dlg;
+  Scope scope;
+  scope.AnswerDialog(9001, [&](CWnd* w) {
+    EXPECT_EQ(TextOf(w->GetDlgItem(1001)->m_hWnd), "0.01");
+    w->SetDlgItemText(1001, "2.5");
+    QelCtlTest::Press(w, IDOK);
+    EXPECT_EQ(scope.Last(Kind::MessageBox)->text, U8(u8"請輸入介於 0 和 1.5 之間的數字。"));
+    w->SetDlgItemText(1001, "abc");
+    QelCtlTest::Press(w, IDOK);
+    EXPECT_EQ(scope.Last(Kind::MessageBox)->text, U8(u8"請輸入一個數字。"));
+    w->SetDlgItemText(1001, " 1.25 ");
+    w->SetDlgItemText(1002, "-4");
+    QelCtlTest::Press(w, IDOK);
+    EXPECT_EQ(scope.Last(Kind::MessageBox)->text, U8(u8"請輸入一個正整數。"));
+    w->SetDlgItemText(1002, "4000000000");
+    QelCtlTest::Press(w, IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_DOUBLE_EQ(dlg.m_rate, 1.25);
+  EXPECT_EQ(dlg.m_count, 4000000000u);
+}
+
 TEST_F(DialogTest, EnterAndEscapeAsThePlatformTreatsThem) {
   struct Case {
     const char* what;
