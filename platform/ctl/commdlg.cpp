@@ -119,7 +119,7 @@ bool AskUserForFiles(const OPENFILENAMEA* ofn, bool open, CommonAnswer* ans) {
   ans->ok = true;
   for (const QString& f : dlg.selectedFiles()) ans->paths.push_back(GbPath(f));
   int sel = static_cast<int>(filters.indexOf(dlg.selectedNameFilter()));
-  ans->color = static_cast<COLORREF>(sel >= 0 ? sel + 1 : 0);  // the filter chosen, 1-based
+  ans->filterIndex = static_cast<DWORD>(sel >= 0 ? sel + 1 : 0);
   return true;
 }
 
@@ -146,7 +146,6 @@ BOOL FileDialog(LPOPENFILENAMEA ofn, bool open) {
     if (g_commonHook) answered = g_commonHook(req, &ans);
     if (!answered && !AskUserForFiles(ofn, open, &ans)) return FALSE;
     if (!ans.ok || ans.paths.empty()) return FALSE;
-    if (answered) ans.color = 0;
     // The default extension goes on a name typed without one.
     if (ofn->lpstrDefExt && *ofn->lpstrDefExt)
       for (std::string& p : ans.paths)
@@ -206,7 +205,7 @@ BOOL FileDialog(LPOPENFILENAMEA ofn, bool open) {
       std::strncpy(ofn->lpstrFileTitle, name.c_str(), ofn->nMaxFileTitle - 1);
       ofn->lpstrFileTitle[ofn->nMaxFileTitle - 1] = 0;
     }
-    if (ans.color) ofn->nFilterIndex = ans.color;
+    if (ans.filterIndex) ofn->nFilterIndex = ans.filterIndex;
     return TRUE;
   }
   return FALSE;

@@ -165,6 +165,7 @@ struct CommonAnswer {
   std::vector<std::string> paths;   // GB paths (files, or the folder)
   COLORREF color = 0;
   LOGFONTA font{};
+  DWORD filterIndex = 0;            // the filter chosen (1-based), 0: as it was
 };
 // TRUE when the hook answered (then *answer holds the answer).
 using QelCommonHook = bool (*)(const CommonRequest& request, CommonAnswer* answer);
@@ -176,9 +177,5 @@ int LayerMessageBox(HWND owner, const char* utf8Text, UINT type);
 // The clipboard's text in code page 950 (empty when it holds none).
 std::string ClipboardText();
 bool SetClipboardText(const std::string& text950);
-
-// Internal list-box message: ask the box not to notify its parent (used by combo boxes).
-constexpr UINT kLbSetComboMode = WM_USER + 0x3C0;
-// Edit: WM_COMMAND from an edit inside a combo goes to the combo, which turns it into CBN_*.
 
 }  // namespace qelctl

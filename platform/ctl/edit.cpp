@@ -474,18 +474,27 @@ void KeyDown(HWND h, EditState* s, WPARAM vk) {
   std::string_view t(s->text);
   bool multi = Multi(h);
   switch (vk) {
-    case VK_LEFT:
-      if (!shift && SelStart(s) != SelEnd(s) && !ctrl) MoveCaret(h, s, SelStart(s), false);
-      else MoveCaret(h, s, ctrl ? WordLeft(s, s->caret) : PrevChar(t, s->caret) - ((s->caret >= 2 && t[s->caret - 1] == '\n' && t[s->caret - 2] == '\r') ? 1 : 0), shift);
-      return;
-    case VK_RIGHT:
-      if (!shift && SelStart(s) != SelEnd(s) && !ctrl) MoveCaret(h, s, SelEnd(s), false);
-      else {
-        size_t to = ctrl ? WordRight(s, s->caret) : s->caret + CharLen(t, s->caret);
-        if (!ctrl && s->caret + 1 < t.size() && t[s->caret] == '\r' && t[s->caret + 1] == '\n') to = s->caret + 2;
-        MoveCaret(h, s, std::min(to, t.size()), shift);
+    case VK_LEFT: {
+      if (!shift && SelStart(s) != SelEnd(s) && !ctrl) {
+        MoveCaret(h, s, SelStart(s), false);
+        return;
       }
+      // A line break is stepped over as one.
+      bool lineBreak = s->caret >= 2 && t[s->caret - 1] == '\n' && t[s->caret - 2] == '\r';
+      size_t to = ctrl ? WordLeft(s, s->caret) : lineBreak ? s->caret - 2 : PrevChar(t, s->caret);
+      MoveCaret(h, s, to, shift);
       return;
+    }
+    case VK_RIGHT: {
+      if (!shift && SelStart(s) != SelEnd(s) && !ctrl) {
+        MoveCaret(h, s, SelEnd(s), false);
+        return;
+      }
+      bool lineBreak = s->caret + 1 < t.size() && t[s->caret] == '\r' && t[s->caret + 1] == '\n';
+      size_t to = ctrl ? WordRight(s, s->caret) : lineBreak ? s->caret + 2 : s->caret + CharLen(t, s->caret);
+      MoveCaret(h, s, std::min(to, t.size()), shift);
+      return;
+    }
     case VK_HOME:
       MoveCaret(h, s, ctrl ? 0 : s->lines[static_cast<size_t>(LineOf(s, s->caret))].start, shift);
       return;

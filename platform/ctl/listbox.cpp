@@ -818,9 +818,6 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case LB_DIR:
     case LB_ADDFILE:
       return LB_ERR;
-    case kLbSetComboMode:
-      s->combo = reinterpret_cast<HWND>(l);
-      return 0;
     default:
       return DefWindowProc(h, msg, w, l);
   }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/ctl/ctlimpl.h"
@@ -338,6 +339,11 @@ struct QelItemIdList {
 
 namespace {
 
+std::set<QelItemIdList*>& ItemLists() {
+  static std::set<QelItemIdList*> s;
+  return s;
+}
+
 // The window the callback talks to while the chooser starts: it takes the starting folder.
 std::string g_browseStart;
 LRESULT BrowseProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
@@ -387,6 +393,7 @@ LPITEMIDLIST SHBrowseForFolderA(LPBROWSEINFOA bi) {
   }
   if (!ans.ok || ans.paths.empty()) return nullptr;
   auto* pidl = new QelItemIdList{ans.paths.front()};
+  ItemLists().insert(pidl);
   if (bi->pszDisplayName) {
     std::string name = pidl->path;
     while (name.size() > 1 && (name.back() == '/' || name.back() == '\\')) name.pop_back();
@@ -405,4 +412,10 @@ BOOL SHGetPathFromIDListA(LPCITEMIDLIST pidl, LPSTR path) {
   return pidl->path.size() < MAX_PATH;
 }
 
-void CoTaskMemFree(LPVOID pv) { delete static_cast<QelItemIdList*>(pv); }
+// Only the item lists the chooser handed out are freed here; anything else is left alone.
+void CoTaskMemFree(LPVOID pv) {
+  auto it = ItemLists().find(static_cast<QelItemIdList*>(pv));
+  if (it == ItemLists().end()) return;
+  ItemLists().erase(it);
+  delete static_cast<QelItemIdList*>(pv);
+}

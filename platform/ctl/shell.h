@@ -83,8 +83,8 @@ inline BOOL Shell_NotifyIcon(DWORD m, PNOTIFYICONDATA d) { return Shell_NotifyIc
 
 // ---- The folder chooser. The chosen folder is handed out as an item list (an opaque block here)
 // that SHGetPathFromIDList turns into its path (GB, as the program's paths are) and
-// CoTaskMemFree frees. The callback gets BFFM_INITIALIZED and may answer BFFM_SETSELECTION with
-// the folder to start in.
+// CoTaskMemFree frees (it frees nothing else). The callback gets BFFM_INITIALIZED and may answer
+// BFFM_SETSELECTION with the folder to start in.
 struct QelItemIdList;
 typedef QelItemIdList ITEMIDLIST;
 typedef ITEMIDLIST* LPITEMIDLIST;
