@@ -179,3 +179,20 @@ std::string ClipboardText();
 bool SetClipboardText(const std::string& text950);
 
 }  // namespace qelctl
+
+namespace qelctl {
+
+// The owner-draw messages reflected to a list or combo box: its DrawItem, MeasureItem,
+// CompareItem and DeleteItem. TRUE when the message was one of them.
+template <class Box>
+BOOL ReflectOwnerDraw(Box* box, UINT message, LPARAM lParam, LRESULT* pResult) {
+  switch (message) {
+    case WM_DRAWITEM: box->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); *pResult = TRUE; return TRUE;
+    case WM_MEASUREITEM: box->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); *pResult = TRUE; return TRUE;
+    case WM_COMPAREITEM: *pResult = box->CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam)); return TRUE;
+    case WM_DELETEITEM: box->DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)); *pResult = TRUE; return TRUE;
+    default: return FALSE;
+  }
+}
+
+}  // namespace qelctl

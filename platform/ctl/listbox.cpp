@@ -903,13 +903,8 @@ void CListBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   LRESULT dummy = 0;
   if (!pResult) pResult = &dummy;
-  switch (message) {
-    case WM_DRAWITEM: DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); *pResult = TRUE; return TRUE;
-    case WM_MEASUREITEM: MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); *pResult = TRUE; return TRUE;
-    case WM_COMPAREITEM: *pResult = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam)); return TRUE;
-    case WM_DELETEITEM: DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)); *pResult = TRUE; return TRUE;
-    default: return CQelControl::OnChildNotify(message, wParam, lParam, pResult);
-  }
+  if (qelctl::ReflectOwnerDraw(this, message, lParam, pResult)) return TRUE;
+  return CQelControl::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 static QelControlRegistrar s_listReg("ListBox", []() -> CWnd* { return new CListBox; });
