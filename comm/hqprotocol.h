@@ -161,6 +161,15 @@ class CHqProtocol {
   // Copies the chunk (at most 30000 bytes) into pDest: its length, -1 for another answer.
   int GetFileChunkAns(BYTE* pDest, LONG* pOffset = nullptr);
 
+  // Members of the market-data requests, one file per group (each may open its own private
+  // section; the class goes on public after each).
+#include "comm/hqprotocol_quotes.inc"   // snapshots, detail, push, sorted pages, ranking
+ public:
+#include "comm/hqprotocol_series.inc"   // K-line, minute lines, ticks, level-2, downloads
+ public:
+#include "comm/hqprotocol_ext.inc"      // the extended host
+ public:
+
  private:
   // Sends the nLen bytes of m_ReqBuf through the connection; FALSE when it is not connected or
   // the send rules dropped the request.

@@ -9,6 +9,7 @@
 #include "comm/wire/wirecodes.h"
 #include "comm/wire/wiredata.h"
 #include "comm/wire/wirelogin.h"
+#include "quotehost/hostservices.h"
 #include "quotehost/hoststats.h"
 #include "quotehost/marketfolder.h"
 #include "quotehost/userstore.h"
@@ -140,7 +141,23 @@ void CHostSession::HandleRequest(const wire::RequestHead& h, const BYTE* body, s
     (this->*r.handler)(h, function, body, len, out);
     return;
   }
-  Error(h, function, wire::kErrNotServed, out);
+  const HostService* service = FindHostService(function);
+  if (!service || (service->needsLive && !m_config.live)) {
+    Error(h, function, wire::kErrNotServed, out);
+    return;
+  }
+  if (service->needsLogin && !m_bLoggedIn) {
+    Error(h, function, wire::kErrNotLoggedIn, out);
+    return;
+  }
+  HostRequest req{m_config, h, function, body, len, m_user, m_peer};
+  std::vector<BYTE> answer;
+  WORD code = service->serve(req, &answer);
+  if (code != 0) {
+    Error(h, function, code, out);
+  } else {
+    Answer(h, function, answer, out);
+  }
 }
 
 void CHostSession::Answer(const wire::RequestHead& h, WORD function, const std::vector<BYTE>& body,

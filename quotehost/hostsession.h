@@ -10,6 +10,7 @@
 #include "comm/wire/wireformat.h"
 
 class CHostStats;
+class CLiveMarket;
 class CMarketFolder;
 class CUserStore;
 
@@ -23,6 +24,9 @@ struct QuoteHostConfig {
   size_t compressAbove = wire::kDefaultCompressAbove;
   // The market served; without one only the logins and the server date are served.
   const CMarketFolder* market = nullptr;
+  // The live market built from it (snapshots, ticks, minute lines, books); none: the market-data
+  // services answer error 1.
+  CLiveMarket* live = nullptr;
   // The online statistics shared by the sessions; none: they are not kept.
   CHostStats* stats = nullptr;
   // The market clock (yyyymmdd, hhmmss); default China Standard Time (UTC+8).

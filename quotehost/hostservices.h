@@ -1,0 +1,43 @@
+// The quote host's market-data services: functions served beside the session's own routes (login,
+// login data, files). Each group of services lists its functions in its own table; the session
+// looks a function up here when its own routes do not hold it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "comm/wire/wireformat.h"
+#include "platform/win/wintypes.h"
+
+struct QuoteHostConfig;
+
+// What a service sees of the request and of the client's session.
+struct HostRequest {
+  const QuoteHostConfig& config;
+  const wire::RequestHead& head;
+  WORD function;
+  const BYTE* body;          // the whole body, the function code included
+  size_t len;
+  const std::string& user;   // the logged-in user ("" for anonymous logins)
+  const std::string& peer;
+};
+
+// A service writes the answer body into *answer and returns 0, or returns an error code of
+// wire::ErrorCode (the session then sends the error answer and nothing of *answer).
+using HostServiceFn = WORD (*)(const HostRequest& req, std::vector<BYTE>* answer);
+
+struct HostService {
+  WORD function;
+  bool needsLogin;
+  bool needsLive;            // needs config.live (the live market); error 1 without it
+  HostServiceFn serve;
+};
+
+// The tables of the groups (each ends with an entry of function 0).
+extern const HostService kQuoteServices[];    // serve_quotes.cpp: snapshots, sorted pages, ranking
+extern const HostService kSeriesServices[];   // serve_series.cpp: K-line, minutes, ticks, level-2
+extern const HostService kExtServices[];      // serve_ext.cpp: the extended host's functions
+extern const HostService kProbeServices[];    // serve_probe.cpp: status probes
+
+// The service of a function, or NULL.
+const HostService* FindHostService(WORD function);
