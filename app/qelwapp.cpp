@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <strings.h>
 
 #include "app/appdirs.h"
@@ -21,6 +22,8 @@
 #include "app/util/numfmt.h"
 #include "app/util/registry.h"
 #include "app/util/tradstr.h"
+#include "datastore/datacache.h"
+#include "datastore/basedata/extralists.h"
 #include "datastore/hqdatamgr.h"
 #include "comm/hostconnect.h"
 #include "comm/hostlist.h"
@@ -570,8 +573,14 @@ CQelWApp::StepResult CQelWApp::ShowStartupPopups() {
 
 // 32. Network areas.
 CQelWApp::StepResult CQelWApp::LoadNetworkAreas() {
-  // Waits for the small data holders: the area list ("模块配置装载失败!请检查运行环境是否正确.")
-  // and the area chooser CNetAreaDlg.
+  delete g_pExtraDataLists;
+  g_pExtraDataLists = new (std::nothrow) CExtraDataLists;
+  if (!g_pExtraDataLists || !g_pExtraDataLists->LoadAreas(g_HasAreas)) {
+    AppMessageBox(nullptr, "模块配置装载失败!请检查运行环境是否正确.", MB_ICONERROR);
+    return StepResult::Quit;
+  }
+  // Waits for the connection dialogs: the area chooser CNetAreaDlg, run modally when
+  // userareas.ini [Other] CurArea is below 0 and the area list is not empty.
   return StepResult::Next;
 }
 
@@ -603,7 +612,7 @@ CQelWApp::StepResult CQelWApp::ShowSplashWindow() {
 
 // 37. The market data store.
 CQelWApp::StepResult CQelWApp::LoadMarketData() {
-  // Waits for the data objects: CreateDataObjects.
+  CreateDataObjects();
   if (g_pHqDataMgr) {
     g_pHqDataMgr->SaveAndFree();
     delete g_pHqDataMgr;
@@ -620,7 +629,8 @@ CQelWApp::StepResult CQelWApp::StartTradingFrame() {
     AppMessageBox(nullptr, "Yeltor模块装载失败!请检查运行环境是否完整.", MB_ICONERROR);
     return StepResult::Quit;
   }
-  // Waits for the data store: the post-load settings of the data objects and the category data.
+  ApplyStartupOptionFixes();
+  LoadCategoryData();
   return StepResult::Next;
 }
 
@@ -727,22 +737,20 @@ int CQelWApp::ExitInstance() {
     CloseHandle(m_hInstanceMutex);
     m_hInstanceMutex = nullptr;
   }
-  // Waits for the data caches: FreeIntradayCache.
+  FreeIntradayCache();
   g_DrawToolkit.DeleteSchemeObjects();
   if (g_CTPWTVersion) {
     // Waits for the edition switches: the new-trading flag joins CTPWTVersion here.
-    char folder[MAX_PATH * 2];
-    std::snprintf(folder, sizeof folder, "%sQHPlugins\\qh_jspage\\common\\", g_ProgramDir);
-    DeleteMatchFile(folder, "*~_~.html");
-    std::snprintf(folder, sizeof folder, "%sJelkPlugins\\jelk_jspage\\jycx\\", g_ProgramDir);
-    DeleteMatchFile(folder, "*~_~.html");
+    DeleteTempHtmlPages();
   }
   if (g_pHqDataMgr) {
     g_pHqDataMgr->SaveAndFree();
     delete g_pHqDataMgr;
     g_pHqDataMgr = nullptr;
   }
-  // Waits for the data objects: CLocalStkMng, the area list, CBlockCfgData, CExdayPkg.
+  delete g_pExtraDataLists;
+  g_pExtraDataLists = nullptr;
+  DeleteDataObjects();
   delete g_pHqProtocol;
   g_pHqProtocol = nullptr;
   for (int c : {kQuoteHost, kExtHost}) {
@@ -751,8 +759,8 @@ int CQelWApp::ExitInstance() {
   }
   // Waits for the user-communication module: DelUserCommModule.
   ExitCalcInterface();
-  // Waits for the run-time buffers and the information title tables; the quote-grid switch
-  // presets.
+  // Waits for the run-time buffers; the quote-grid switch presets.
+  ReleaseInfoTitleTables();
   if (m_hResDll) {
     AfxSetResourceHandle(nullptr);
     FreeLibrary(m_hResDll);

@@ -6,6 +6,7 @@
 
 #include "app/applogs.h"
 #include "comm/hostconnect.h"
+#include "comm/proxy.h"
 #include "comm/requester.h"
 #include "comm/wire/wirecodes.h"
 
@@ -35,10 +36,34 @@ int RecvAnswerDirect(CHqSocket& sock, wire::AnswerHead* head, std::vector<BYTE>*
   return ReadAnswer(sock, head, body, timeoutMs) ? (int)body->size() : 0;
 }
 
+int RecvAnswerDirect(CHqSocket& sock, BYTE* buf, int size, DWORD timeoutMs) {
+  wire::AnswerHead h;
+  std::vector<BYTE> body;
+  if (!buf || size <= 0 || !ReadAnswer(sock, &h, &body, timeoutMs)) return 0;
+  if (h.IsHello() && !ReadAnswer(sock, &h, &body, timeoutMs)) return 0;
+  if (h.IsError() || h.IsHello() || body.size() > (size_t)size) return 0;
+  std::memcpy(buf, body.data(), body.size());
+  return (int)body.size();
+}
+
 int CDirectHost::Connect(const char* address, int port, DWORD timeoutMs,
                          const std::atomic<bool>* cancel) {
-  int err = m_sock.Connect(address, port, timeoutMs, cancel);
-  if (err) return err == WSAETIMEDOUT ? kConnectTimedOut : kConnectFailed;
+  if (g_ProxySettings.bUseProxy) {
+    ProxySettings proxy = g_ProxySettings;
+    int r = ConnectThroughProxy(m_sock, proxy, address, port, timeoutMs, cancel, nullptr);
+    WipeProxySettings(&proxy);
+    if (r != kProxyOk) {
+      g_DebugLog.WriteLog("direct connection: proxy %s:%d: %s", proxy.szAddress, proxy.nPort,
+                          ProxyResultText(r));
+      return r == kProxyTimedOut       ? kConnectTimedOut
+             : r == kProxyConnectFailed ? kConnectFailed
+             : r == kProxyAuthRefused   ? kConnectProxyAuth
+                                        : kConnectProxyFailed;
+    }
+  } else {
+    int err = m_sock.Connect(address, port, timeoutMs, cancel);
+    if (err) return err == WSAETIMEDOUT ? kConnectTimedOut : kConnectFailed;
+  }
   wire::AnswerHead h;
   std::vector<BYTE> body;
   if (!ReadAnswer(m_sock, &h, &body, timeoutMs) || !h.IsHello() || wire::DecodeHello(body.data(), body.size(), &m_hello) != wire::Fault::None ||

@@ -18,11 +18,16 @@ constexpr DWORD kDirectReadTimeout = 7000;
 // header says so. The body length, or 0 (nothing read, a bad frame, or a time-out of a read).
 int RecvAnswerDirect(CHqSocket& sock, wire::AnswerHead* head, std::vector<BYTE>* body,
                      DWORD timeoutMs = kDirectReadTimeout);
+// The same into a caller's buffer: the body at its start, its length returned. A host's greeting
+// that comes first is read and passed over. 0 also for an error answer and when the body does not
+// fit into size bytes (the answer is then read and dropped).
+int RecvAnswerDirect(CHqSocket& sock, BYTE* buf, int size, DWORD timeoutMs = kDirectReadTimeout);
 
 class CDirectHost {
  public:
-  // Connects and takes the greeting of a quote host: 0, or a connect result code
-  // (kConnectFailed, kConnectTimedOut, kConnectNotOurHost).
+  // Connects (through the proxy of g_ProxySettings when it is on) and takes the greeting of a
+  // quote host: 0, or a connect result code (kConnectFailed, kConnectTimedOut,
+  // kConnectNotOurHost, kConnectProxyAuth, kConnectProxyFailed).
   int Connect(const char* address, int port, DWORD timeoutMs, const std::atomic<bool>* cancel);
   // Logs in with function 30 and keys derived for this user on a host of the same realm; TRUE
   // when accepted (and, when the host signs, signed with the user's key).

@@ -15,6 +15,7 @@
 
 #include "app/applogs.h"
 #include "comm/hqsocket.h"
+#include "comm/proxy.h"
 #include "comm/requester.h"
 #include "comm/wire/wirecodes.h"
 
@@ -154,11 +155,35 @@ int ReadGreeting(HostLink* l, DWORD waitMs) {
   return kConnectOk;
 }
 
-void ConnectMain(std::shared_ptr<HostLink> l, std::string address, int port, DWORD timeoutMs) {
+// The connect result of a proxy handshake that failed.
+int ProxyConnectCode(int proxyResult) {
+  switch (proxyResult) {
+    case kProxyTimedOut: return kConnectTimedOut;
+    case kProxyConnectFailed: return kConnectFailed;
+    case kProxyAuthRefused: return kConnectProxyAuth;
+    default: return kConnectProxyFailed;
+  }
+}
+
+void ConnectMain(std::shared_ptr<HostLink> l, std::string address, int port, DWORD timeoutMs,
+                 std::shared_ptr<ProxySettings> proxy) {
   auto start = std::chrono::steady_clock::now();
-  int err = l->sock.Connect(address.c_str(), port, timeoutMs, &l->stop);
+  int err = 0, proxyResult = kProxyOk;
+  if (proxy) {
+    proxyResult = ConnectThroughProxy(l->sock, *proxy, address.c_str(), port, timeoutMs,
+                                      &l->stop, &err);
+    WipeProxySettings(proxy.get());
+    if (proxyResult != kProxyOk)
+      g_DebugLog.WriteLog("host %d: proxy %s:%d: %s", l->conn, proxy->szAddress, proxy->nPort,
+                          ProxyResultText(proxyResult));
+  } else {
+    err = l->sock.Connect(address.c_str(), port, timeoutMs, &l->stop);
+  }
   int code = kConnectOk;
-  if (err) {
+  if (proxyResult != kProxyOk) {
+    l->lastError = err;
+    code = ProxyConnectCode(proxyResult);
+  } else if (err) {
     l->lastError = err;
     code = err == WSAETIMEDOUT ? kConnectTimedOut : kConnectFailed;
   } else {
@@ -310,9 +335,11 @@ BOOL CHostConnect::Connect() {
   l->conn = ConnectionNumber();
   l->sink = m_pSink;
   try {
+    std::shared_ptr<ProxySettings> proxy;
+    if (g_ProxySettings.bUseProxy) proxy = std::make_shared<ProxySettings>(g_ProxySettings);
     m_pConnector = std::make_unique<CCommWorker>(
-        [l, addr = std::string(m_szAddress), port = m_nPort, t = m_dwConnectTimeout] {
-          ConnectMain(l, addr, port, t);
+        [l, addr = std::string(m_szAddress), port = m_nPort, t = m_dwConnectTimeout, proxy] {
+          ConnectMain(l, addr, port, t, proxy);
         });
   } catch (...) {
     return FALSE;
@@ -544,8 +571,8 @@ BOOL ConnectHostKind(int nConnect, int nCode) {
     const wire::HelloBody* hello = c->GetHello();
     if (hello && hello->hostKind == (c->IsExtended() ? 1 : 0)) return TRUE;
     g_DebugLog.WriteLog("host %d: the host is of another kind", nConnect);
-  } else if (nCode > 10) {
-    // Waits for the proxy support: result codes above 10 continue a proxy handshake.
+  } else if (nCode >= kConnectProxyStep) {
+    return FALSE;   // the proxy handshake goes on; its final code follows
   }
   // Waits for the green channel: its own handshake and the text "不能连接到绿色通道!".
   c->SetStatusText("不能连接到主站!");

@@ -21,6 +21,11 @@ constexpr int kConnectFailed = 0;      // refused, unreachable or not found
 constexpr int kConnectOk = 1;
 constexpr int kConnectTimedOut = 2;
 constexpr int kConnectNotOurHost = 3;  // the peer did not greet as a host of this protocol
+constexpr int kConnectProxyAuth = 4;   // the proxy refused the user and password
+constexpr int kConnectProxyFailed = 5; // the proxy refused the tunnel, answered badly or is unset
+// Codes above 10 say that a proxy handshake goes on: not connected yet, nothing failed. The
+// connect thread runs the whole handshake before it reports, so it posts none of them itself.
+constexpr int kConnectProxyStep = 11;
 
 // Send rules.
 constexpr int kSendQueueSlots = 128;         // queued requests, one sent per answer
@@ -53,7 +58,8 @@ class CHostConnect {
   void SetConnectTimeout(DWORD dwMs) { m_dwConnectTimeout = dwMs ? dwMs : kDefaultConnectTimeout; }
   // Starts a connect in the background: nonzero when it started; its result comes as the
   // sink's PostConnectResult (message 2334). 0 at once without a host or a thread. A connection
-  // that is up or connecting is closed first.
+  // that is up or connecting is closed first. With g_ProxySettings.bUseProxy (proxy.h) the
+  // connect goes through the proxy and its handshake, all within the connect time-out.
   BOOL Connect();
   // After a successful connect: starts the receive and request threads and marks the
   // connection connected. FALSE when the connect did not succeed.
@@ -146,7 +152,8 @@ inline CHostConnect* GetHostConnect(int nConnect) {
 static_assert(kHostConnectNum == 2, "g_bHostOnline has one flag per connection");
 
 // The outcome of a connect (message 2334): TRUE for kConnectOk from a host of the connection's
-// kind; otherwise the status text "不能连接到主站!" and FALSE.
+// kind; FALSE without a status change for the codes above 10 (a proxy handshake goes on: the
+// caller waits for the final code); otherwise the status text "不能连接到主站!" and FALSE.
 BOOL ConnectHostKind(int nConnect, int nCode);
 // Clears the latest-wins slot of both connections, so the next such request goes at once.
 void ResetLatestRequestSlots();

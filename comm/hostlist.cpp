@@ -17,7 +17,7 @@
 HostList g_HostLists[kHostListKinds];
 char g_szHelpURL[251];
 char g_szHelpFile[251];
-int g_nShortRefreshHQ = 0;
+// g_nShortRefreshHQ is defined with the predicates that read it (app/features).
 
 namespace {
 
@@ -287,8 +287,13 @@ BOOL GetListHost(HostList* list, char* address, size_t addressSize, int* port, i
 
 BOOL IsAreaInList(int areaCount, int area, const char* areas) {
   if (area <= 0 || area >= areaCount || !areas || !areas[0]) return TRUE;
-  std::string list = std::string(areas) + ",";
-  std::string item = std::to_string(area) + ",";
+  // Whole items only (blanks between them ignored): area 1 is not served by the list "11".
+  std::string list = ",";
+  for (const char* p = areas; *p; ++p) {
+    if (*p != ' ') list += *p;
+  }
+  list += ",";
+  std::string item = "," + std::to_string(area) + ",";
   return list.find(item) != std::string::npos ? TRUE : FALSE;
 }
 

@@ -100,8 +100,8 @@ BOOL GetListHost(HostList* list, char* address, size_t addressSize, int* port, i
                  BOOL bAdvance);
 
 // TRUE when the host serves the area: the area is 0 or less or not below the number of areas, the
-// host's area list is empty, or the list with a "," appended contains the area followed by ","
-// (a plain substring test, so area 3 passes the list "13").
+// host's area list is empty, or the area is one of the list's comma-separated items (whole items:
+// area 3 does not pass the list "13").
 BOOL IsAreaInList(int areaCount, int area, const char* areas);
 
 // The login's walk over the hosts of a list when an attempt failed: first the same host again

@@ -18,8 +18,7 @@
 #include "platform/sys/files.h"
 
 int g_bClockSkew = 0;
-int g_bL2Server = 0;
-int g_bL2Relay = 0;
+// g_bL2Server and g_bL2Relay are defined with the predicates that read them (app/features).
 int g_bOneMinuteData = 0;
 int g_bHostQuoteTime = 0;
 int g_bFundFlowPage = 0;

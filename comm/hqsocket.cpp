@@ -9,6 +9,7 @@ int CHqSocket::Connect(const char* szHost, int nPort, DWORD dwTimeoutMs,
   int err = 0;
   SOCKET s = QelConnectTcp(szHost, nPort, dwTimeoutMs, cancel, &err);
   if (s == INVALID_SOCKET) return err ? err : WSAENOTCONN;
+  std::lock_guard<std::mutex> g(m_closeLock);
   m_s = s;
   return 0;
 }
@@ -23,9 +24,14 @@ int CHqSocket::RecvAll(void* p, size_t n, DWORD dwTimeoutMs) const {
   return s == INVALID_SOCKET ? WSAENOTSOCK : QelRecvAll(s, p, n, dwTimeoutMs);
 }
 
-void CHqSocket::Shutdown() const { QelShutdownSocket(m_s.load()); }
+void CHqSocket::Shutdown() const {
+  std::lock_guard<std::mutex> g(m_closeLock);
+  SOCKET s = m_s.load();
+  if (s != INVALID_SOCKET) QelShutdownSocket(s);
+}
 
 void CHqSocket::Close() {
+  std::lock_guard<std::mutex> g(m_closeLock);
   SOCKET s = m_s.exchange(INVALID_SOCKET);
   if (s != INVALID_SOCKET) closesocket(s);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 
 #include "platform/net/winsock.h"
 
@@ -19,12 +20,14 @@ class CHqSocket {
   // 0 or the WinSock error; WSAEDISCON when the host closed the connection.
   int SendAll(const void* p, size_t n, DWORD dwTimeoutMs) const;
   int RecvAll(void* p, size_t n, DWORD dwTimeoutMs) const;
-  // Any thread: ends both directions; blocked sends and receives return at once.
+  // Any thread: ends both directions; blocked sends and receives return at once. Safe against
+  // a Close on another thread (the handle is never shut down after it was closed).
   void Shutdown() const;
-  // Only once no thread uses the socket any more.
+  // Only once no thread uses the socket any more (a Shutdown from another thread may race it).
   void Close();
   BOOL IsOpen() const { return m_s.load() != INVALID_SOCKET; }
 
  private:
   std::atomic<SOCKET> m_s{INVALID_SOCKET};
+  mutable std::mutex m_closeLock;   // Shutdown against Close and the handle's assignment
 };

@@ -6,6 +6,7 @@
 
 #include "app/appdirs.h"
 #include "comm/hostlist.h"
+#include "comm/proxy.h"
 #include "comm/wire/wiredata.h"
 #include "comm/wire/wirelogin.h"
 #include "platform/sys/profile.h"
@@ -17,7 +18,7 @@ int g_bNoAutoup = 0;
 char g_szBackGetZipName[39];
 char g_szBackGetZipName2[39];
 int g_bDataReqTimedOut = 0;
-int g_bL2LoginMode = 0;
+// g_bL2LoginMode is defined with the predicates that read it (app/features).
 
 namespace {
 
@@ -70,6 +71,7 @@ void ReadLoginConfig() {
   GetPrivateProfileString("USER", "UserName", "", c.szUserName, sizeof c.szUserName, usercomm);
   c.bSavePass = ReadInt("USER", "SavePass", 0, usercomm);
   g_LoginCfg = c;
+  LoadProxySettings();
 
   ReadHostListFiles();
 }

@@ -6,6 +6,7 @@
 
 #include "app/appflags.h"
 #include "datastore/baseinfo.h"
+#include "datastore/basedata/baseloaders.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/storenotify.h"
 #include "platform/sys/sync.h"
@@ -36,11 +37,11 @@ void ResetBaseFields(BaseInfoRows& rows) {
 
 void ReloadBaseInfoAll(BaseInfoRows& rows) {
   ResetBaseFields(rows);
-  // Waits for the base-data loaders: base.dbf read into the records (LoadBaseDbf).
+  LoadBaseDbf(rows);
   // Waits for the sectors: the concept, style and index sector files (LoadGnBlocks,
   // LoadFgBlocks, LoadZsBlocks) and the local composite-index member table
   // (BuildLocalIndexGpTable).
-  // Waits for the base-data loaders: the flag and membership bytes (RefreshStatMarks).
+  if (!rows.Cancelled()) RefreshStatMarks(rows);
   PostToMainWnd(kMsgBaseInfoReloaded, 0, 0);
 }
 
@@ -148,6 +149,7 @@ BOOL CHqDataMgr::PublishBaseInfo() {
     CloseHandle(m_hBaseThread);
     m_hBaseThread = nullptr;
   }
+  ShowDeferredBaseMessages();
   return TRUE;
 }
 
@@ -157,6 +159,7 @@ void CHqDataMgr::WaitBaseInfoThread(DWORD ms) {
       m_pBaseJob->cancel.store(true);
     CloseHandle(m_hBaseThread);
     m_hBaseThread = nullptr;
+    DropDeferredBaseMessages();
   }
   m_pBaseJob.reset();
 }

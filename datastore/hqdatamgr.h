@@ -13,6 +13,7 @@
 #include "platform/win/wintypes.h"
 
 struct BaseInfoJob;
+struct EdayStatRec;
 class CBaseDataLoader;
 struct BaseInfoRows;
 
@@ -166,6 +167,16 @@ class CHqDataMgr {
   StockFlagRec* GetTfzByIndex(int index) const;
   StockFlagRec* GetTfzInMarket(short market, int rowOrIndex) const;
   float GetPrevClose(const StockInfo* info) const;
+
+  // ---- History statistics (datastore/hisstat.h) -------------------------------------------------
+  // The security's day-statistics records expanded, oldest first, at most maxCount, today's
+  // record appended when the newest is older than the code-table date; the number returned.
+  int ReadEdayCache(const StockInfo* info, EdayStatRec* out, int maxCount) const;
+  // The history pass (when the recompute flag is set) and today's slots; day counts below 2 are 2.
+  void CalcHisStat(int d1, int d2);
+  HisStatRec* GetHisStatInMarket(int market, int row) const;
+  // Slots 13, 17, 18 and 23 summed over the Shenzhen and Shanghai indices given.
+  void SumHisStat(int count, const int* indices, float* out4) const;
 
   // ---- Extended markets -------------------------------------------------------------------------
   void LoadExtMarkets(BOOL threadFlag);

@@ -14,6 +14,8 @@
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/basedataloader.h"
+#include "datastore/basedata/baseloaders.h"
+#include "datastore/basedata/extralists.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
@@ -268,7 +270,7 @@ void CHqDataMgr::LoadExtMarkets(BOOL threadFlag) {
   m_bExtLoaded = 1;
   if (loaded) {
     if (m_pBaseData) m_pBaseData->ClearLists();
-    // Waits for the base-data loaders: the extended flag records (RefreshExtMarks).
+    RefreshExtMarks(this);
     if (!threadFlag) {
       LoadExtBaseData();
     } else {
@@ -521,8 +523,16 @@ void CHqDataMgr::FillExtOptionInfo() {
     filled = true;
   }
   if (filled) {
-    // Waits for the small data holders: the futures product table (CFuturesProducts) is rebuilt
-    // and bytes 2 (and 1 outside markets 28 to 30) of each underlying's flag record set to 1.
+    // The product table, and the underlyings marked in their flag records.
+    CFuturesProducts::Build(this);
+    for (int i = 0; i < GetFuturesProductCount(); ++i) {
+      const FuturesProduct* p = GetFuturesProduct(i);
+      const StockInfo* under = FindStockByCodeInMarket(p->MainCode, p->nMarket);
+      StockFlagRec* flag = under ? GetTfzByIndex(GetIndexOf(under)) : nullptr;
+      if (!flag) continue;
+      flag->Flag[2] = 1;
+      if (p->nMarket < 28 || p->nMarket > 30) flag->Flag[1] = 1;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
+#include "app/features/predicates.h"
 #include "app/settings/usersettings.h"
 #include "datastore/basedata/basedataloader.h"
 #include "datastore/classify/quotemath.h"
@@ -105,14 +106,6 @@ void MergeInto(BarRecord& o, const BarRecord& b) {
   if (b.fHigh > o.fHigh) o.fHigh = b.fHigh;
   if (b.fLow < o.fLow) o.fLow = b.fLow;
   o.fClose = b.fClose;
-}
-
-// The extended host serves day-or-longer periods other than the day itself from version 2.59 on.
-bool ExtMarketHasServerPeriod(const StockInfo* info, int period) {
-  if (info->nMarket <= 1 || !hp::IsDay(period) || period == hp::kDay) return false;
-  // Waits for the connections: the extended host's version; until it is known the store builds
-  // the periods itself.
-  return false;
 }
 
 }  // namespace

@@ -17,9 +17,11 @@
 #include "app/settings/usersettings.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
+#include "datastore/classify/names.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/hisstat.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "formula/calcrecords.h"
@@ -162,8 +164,7 @@ int Bars(Req& r) {
 
 int HistoryStats(Req& r) {
   if (SizeQuery(r)) return 3410;
-  // Waits for the history statistics: CHqDataMgr::ReadEdayCache (184-byte records).
-  return 0;
+  return g_pHqDataMgr->ReadEdayCache(r.s, static_cast<EdayStatRec*>(r.buf), r.count);
 }
 
 int PeriodTable(Req& r) {
@@ -665,8 +666,9 @@ int SecurityByIndex(Req& r) {
   if (!s) return 0;
   BYTE* o = static_cast<BYTE*>(r.buf);
   std::memset(o, 0, 78);
-  // Waits for the data store: GetStockCodeText (the code as shown); the stored code for now.
-  PutText(o, 0, s->Code, 20);
+  char codeText[sizeof s->Name + 1];
+  GetStockCodeText(codeText, sizeof codeText, s);
+  PutText(o, 0, codeText, 20);
   PutText(o, 20, s->Name, 40);
   Put<int16_t>(o, 60, s->nMarket);
   Put<int16_t>(o, 62, static_cast<int16_t>(GetPriceDecimals(s)));

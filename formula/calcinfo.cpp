@@ -12,6 +12,7 @@
 
 #include "app/applogs.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/classify/names.h"
 #include "formula/calcstock.h"
 #include "formula/hostcallbacks.h"
 
@@ -63,8 +64,7 @@ int VolatilitySeries(const void* in, int inLen, void* out, int& outLen) {
     // one, the entry's option price, the strike, the years to expiry and the rate setting.
     return 0;
   }
-  // Waits for the local data manager: EnsureLocalDayData of the underlying up to the code-table
-  // date before the series is read.
+  EnsureLocalDayData(ext.nUnderMarket, underCode, g_lCodeTableDate);
   int room = outLen / 4;
   std::vector<CalcBarRecord> bars(n);
   std::vector<float> closes(n);

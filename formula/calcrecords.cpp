@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/features/marks.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
@@ -66,12 +67,11 @@ void FillCalcBars(const StockInfo* info, int period, const BarRecord* bars, int 
                   CalcBarRecord* out) {
   const bool domestic = IsDomestic(info);
   const bool index = info && IsIndexStock(info);
-  // Waits for the data store: GetPriceUnit; the price unit follows the price decimals (4: 10000,
-  // 3: 1000, else 100).
+  // The decimals follow the price unit (10000: 4, 1000: 3, else 2).
   int decimals = 2;
   if (domestic) {
-    int d = GetPriceDecimals(info);
-    decimals = d >= 4 ? 4 : (d == 3 ? 3 : 2);
+    int unit = GetPriceUnit(info);
+    decimals = unit == 10000 ? 4 : (unit == 1000 ? 3 : 2);
   }
   const BYTE type = info ? info->nType : 0;
   for (int i = 0; i < count; ++i) {

@@ -33,6 +33,9 @@ struct QuoteHostConfig {
   std::function<void(LONG* date, LONG* time)> clock;
   // One log line; default none.
   std::function<void(const std::string&)> log;
+  // The load the status probe reports: clients served now and at most. CQuoteHost sets it when
+  // it is not given; none: the probe answers error 1.
+  std::function<void(LONG* load, LONG* capacity)> status;
 };
 
 class CHostSession {

@@ -2,6 +2,7 @@
 // market), the user file, and serving until SIGINT or SIGTERM.
 #include <signal.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "comm/wire/wirelogin.h"
 #include "quotehost/hoststats.h"
+#include "quotehost/livemarket.h"
 #include "quotehost/marketfolder.h"
 #include "quotehost/quotehost.h"
 #include "quotehost/userstore.h"
@@ -21,6 +23,7 @@ namespace {
 const char kUsage[] =
     "usage: quotehost [--port N] [--bind ADDR] [--market DIR] (--users FILE | --open | --demo)\n"
     "                 [--compress-above BYTES] [--realm NAME] [--quiet]\n"
+    "                 [--seed N] [--clock HH:MM[:SS]] [--date YYYYMMDD]\n"
     "       quotehost --add-user NAME --users FILE [--realm NAME] [--iterations N]\n"
     "                 (reads the password from the first line of standard input)\n"
     "  --port N            port to listen on (default 7709)\n"
@@ -31,7 +34,11 @@ const char kUsage[] =
     "  --open              anonymous logins: every user is served\n"
     "  --demo              anonymous logins and the demo market: written into DIR when\n"
     "                      --market DIR holds no market.ini, else into a new folder in /tmp\n"
-    "  --compress-above N  deflate answer bodies longer than N bytes (default 512)\n";
+    "  --compress-above N  deflate answer bodies longer than N bytes (default 512)\n"
+    "  --seed N            seed of the live market (and of the demo's history; default 1)\n"
+    "  --clock HH:MM[:SS]  the market's time of day starts at this time and runs on with\n"
+    "                      real time (default the time in China)\n"
+    "  --date YYYYMMDD     the market's date at the start (default the date in China)\n";
 
 std::mutex g_logLock;
 
@@ -85,11 +92,43 @@ int AddUser(const std::string& user, const std::string& file, const std::string&
   return 0;
 }
 
+// "HH:MM" or "HH:MM:SS" as seconds of the day; -1 when malformed.
+long ParseClock(const char* s) {
+  int h = -1, m = -1, sec = 0;
+  char tail = 0;
+  int n = std::sscanf(s, "%2d:%2d:%2d%c", &h, &m, &sec, &tail);
+  if (n == 2 || n == 3) {
+    if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) return -1;
+    if (n == 2 && std::strlen(s) > 5) return -1;
+    return h * 3600L + m * 60L + sec;
+  }
+  return -1;
+}
+
+bool ValidDate(long d) {
+  int y = (int)(d / 10000), m = (int)(d / 100 % 100), day = (int)(d % 100);
+  if (y < 1990 || y > 2999 || m < 1 || m > 12 || day < 1) return false;
+  static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (day > kDays[m - 1]) return false;
+  return !(m == 2 && day == 29 && !((y % 4 == 0 && y % 100 != 0) || y % 400 == 0));
+}
+
+// The market clock: China time (UTC+8) shifted by a fixed number of seconds.
+void ShiftedChinaClock(long long shift, LONG* date, LONG* time) {
+  time_t now = ::time(nullptr) + 8 * 3600 + shift;
+  struct tm t;
+  gmtime_r(&now, &t);
+  *date = (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+  *time = t.tm_hour * 10000 + t.tm_min * 100 + t.tm_sec;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QuoteHostConfig config;
   long port = 7709, compressAbove = (long)wire::kDefaultCompressAbove, iterations = 0;
+  long clockAt = -1, dateAt = 0;
+  unsigned long long seed = 1;
   std::string bind, users, realm, addUser, marketDir;
   bool open = false, quiet = false, demo = false;
   for (int i = 1; i < argc; ++i) {
@@ -110,6 +149,15 @@ int main(int argc, char** argv) {
         ParseInt(v, wire::kMinLoginIterations, wire::kMaxLoginIterations, &iterations))
       continue;
     if (a == "--compress-above" && value(&v) && ParseInt(v, 0, 1L << 30, &compressAbove)) continue;
+    if (a == "--seed" && value(&v)) {
+      char* end = nullptr;
+      errno = 0;
+      seed = std::strtoull(v, &end, 10);
+      if (v[0] && v[0] != '-' && !*end && !errno) continue;
+    }
+    if (a == "--clock" && value(&v) && (clockAt = ParseClock(v)) >= 0) continue;
+    if (a == "--date" && value(&v) && ParseInt(v, 19900101, 29991231, &dateAt) && ValidDate(dateAt))
+      continue;
     if (a == "--open") { open = true; continue; }
     if (a == "--demo") { open = demo = true; continue; }
     if (a == "--quiet") { quiet = true; continue; }
@@ -125,8 +173,32 @@ int main(int argc, char** argv) {
   }
   if (!quiet) config.log = LogLine;
 
+  // The market clock: China time, or from --clock/--date on running with real time.
+  long long shift = 0;
+  if (clockAt >= 0 || dateAt) {
+    time_t now = ::time(nullptr) + 8 * 3600;
+    struct tm t;
+    gmtime_r(&now, &t);
+    struct tm want = t;
+    if (dateAt) {
+      want.tm_year = (int)(dateAt / 10000) - 1900;
+      want.tm_mon = (int)(dateAt / 100 % 100) - 1;
+      want.tm_mday = (int)(dateAt % 100);
+    }
+    if (clockAt >= 0) {
+      want.tm_hour = (int)(clockAt / 3600);
+      want.tm_min = (int)(clockAt / 60 % 60);
+      want.tm_sec = (int)(clockAt % 60);
+    }
+    shift = (long long)timegm(&want) - (long long)timegm(&t);
+    config.clock = [shift](LONG* d, LONG* tm) { ShiftedChinaClock(shift, d, tm); };
+  }
+  LONG startDate = 0, startTime = 0;
+  ShiftedChinaClock(shift, &startDate, &startTime);
+
   CMarketFolder market;
   CHostStats stats;
+  CLiveMarket live;
   if (demo) {
     std::string error;
     if (marketDir.empty()) {
@@ -140,7 +212,7 @@ int main(int argc, char** argv) {
     FILE* probe = std::fopen((marketDir + "/market.ini").c_str(), "r");
     if (probe) {
       std::fclose(probe);
-    } else if (!BuildDemoMarket(marketDir, &error)) {
+    } else if (!BuildDemoMarket(marketDir, &error, seed, startDate)) {
       std::fprintf(stderr, "quotehost: %s\n", error.c_str());
       return 1;
     }
@@ -154,6 +226,19 @@ int main(int argc, char** argv) {
     }
     config.market = &market;
     config.stats = &stats;
+    if (!live.Build(market, seed, &error)) {
+      std::fprintf(stderr, "quotehost: %s\n", error.c_str());
+      return 1;
+    }
+    if (config.clock) live.SetClock(config.clock);
+    live.Advance();
+    config.live = &live;
+    if (!quiet) {
+      char line[128];
+      std::snprintf(line, sizeof line, "live market: seed %llu, day %ld, time %06ld%s", seed,
+                    (long)live.Date(), (long)startTime, live.IsTradingDay() ? "" : " (closed)");
+      LogLine(line);
+    }
     if (users.empty() && !open) users = market.UsersFile();
   }
   if (users.empty() == !open) {

@@ -14,6 +14,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "quotehost/demohistory.h"
+#include "quotehost/livesim.h"
+
 namespace {
 
 using Ini = std::map<std::string, std::map<std::string, std::string>>;
@@ -453,6 +456,13 @@ const DemoStock kDemoSz[] = {
     {"300001", "启明软件", 2, 30.10f}, {"300002", "星海通信", 2, 21.48f},
     {"159901", "深证ETF", 3, 3.412f},  {"399001", "深证成指", 2, 10250.38f},
     {"399006", "创业板指", 2, 2085.17f},
+    {"000015", "ST中华", 2, 2.35f},    {"002003", "*ST金宇", 2, 1.88f},
+    {"002004", "华邦制药", 2, 14.27f}, {"002005", "德豪照明", 2, 3.96f},
+    {"300003", "蓝海医疗", 2, 45.60f}, {"300004", "智远科技", 2, 12.80f},
+    {"300005", "探路装备", 2, 6.42f},  {"399005", "中小100", 2, 6520.33f},
+    {"399106", "深证综指", 2, 1980.55f}, {"159915", "创业ETF", 3, 2.105f},
+    {"159919", "沪深300E", 3, 3.902f}, {"123001", "蓝海转债", 3, 118.250f},
+    {"127005", "长证转债", 3, 105.800f},
 };
 const DemoStock kDemoSh[] = {
     {"600000", "浦江银行", 2, 7.35f},  {"600004", "白鹭航空", 2, 13.60f},
@@ -463,8 +473,16 @@ const DemoStock kDemoSh[] = {
     {"601001", "大川煤业", 2, 5.36f},  {"601006", "秦岭铁路", 2, 6.71f},
     {"688001", "星源科创", 2, 38.66f}, {"510050", "上证ETF", 3, 2.615f},
     {"000001", "上证指数", 2, 3120.45f}, {"000300", "沪深300", 2, 3710.92f},
+    {"600005", "ST武钢", 2, 2.12f},    {"600016", "民安银行", 2, 3.78f},
+    {"600018", "上港集团", 2, 5.43f},  {"688002", "睿创微纳", 2, 52.30f},
+    {"688003", "天准精密", 2, 28.40f}, {"000016", "上证50", 2, 2480.66f},
+    {"510300", "300ETF", 3, 3.856f},   {"510500", "500ETF", 3, 5.712f},
+    {"113001", "中行转债", 3, 110.520f}, {"110059", "浦发转债", 3, 104.230f},
 };
-constexpr int kDemoPerMarket = 120;
+constexpr int kDemoPerMarket = 200;
+// The demo's default day and seed: the history ends on the weekday before this day.
+constexpr LONG kDemoToday = 20261228;
+constexpr unsigned long long kDemoSeed = 1;
 
 bool WriteText(const std::string& path, const std::string& text, std::string* error) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -486,6 +504,11 @@ std::string Num(double v, int decimals) {
 }  // namespace
 
 bool BuildDemoMarket(const std::string& folder, std::string* error) {
+  return BuildDemoMarket(folder, error, kDemoSeed, kDemoToday);
+}
+
+bool BuildDemoMarket(const std::string& folder, std::string* error, unsigned long long seed,
+                     LONG today) {
   ::mkdir(folder.c_str(), 0755);
   ::mkdir((folder + "/files").c_str(), 0755);
   struct stat st;
@@ -521,15 +544,21 @@ bool BuildDemoMarket(const std::string& folder, std::string* error) {
         decimals = named[m][i].decimals;
         prev = named[m][i].prevClose;
       } else {
-        // Numbered shares: Shenzhen 000100.., Shanghai 603000.. .
-        std::snprintf(code, sizeof code, "%06d", m == 0 ? 100 + i : 603000 + i);
-        std::snprintf(name, sizeof name, "演示%03d", i);
+        // Numbered shares: Shenzhen main board 000100.., SME 002100.. and growth board
+        // 300100..; Shanghai 603000.. and STAR 688100..; now and then an ST name.
+        int code6 = m == 0 ? (i % 5 == 1 ? 2100 + i : i % 5 == 3 ? 300100 + i : 100 + i)
+                           : (i % 4 == 1 ? 688100 + i : 603000 + i);
+        std::snprintf(code, sizeof code, "%06d", code6);
+        if (i % 41 == 7) std::snprintf(name, sizeof name, "ST演%03d", i);
+        else std::snprintf(name, sizeof name, "演示%03d", i);
         prev = 4.0f + (float)((i * 37) % 260) / 10.0f;
       }
-      bool index = (m == 0 && code[0] == '3' && code[1] == '9') ||
-                   (m == 1 && code[0] == '0');
-      int volBase = index ? 0 : 1000 + (i * 977) % 90000;
-      codes[m] += std::string(code) + "," + name + "," + std::to_string(decimals) + ",100," +
+      LiveClass cls = livesim::ClassOf(m, code);
+      bool index = cls == LiveClass::Index;
+      int volBase = index ? 0 : 200 + (i * 977) % 9000;
+      if (cls == LiveClass::Bond) volBase /= 10;
+      const char* unit = cls == LiveClass::Bond ? ",10," : ",100,";
+      codes[m] += std::string(code) + "," + name + "," + std::to_string(decimals) + unit +
                   Num(prev, decimals) + "," + std::to_string(volBase) + ",1," +
                   (index ? "0" : "1") + "\n";
       if (index) continue;
@@ -569,5 +598,8 @@ bool BuildDemoMarket(const std::string& folder, std::string* error) {
                  error) ||
       !WriteText(folder + "/remote.txt", "演示主站运行正常\n", error))
     return false;
-  return true;
+  // The day and minute history, drawn to end on the code tables' previous closes.
+  CMarketFolder written;
+  if (!written.Load(folder, error)) return false;
+  return WriteDemoHistory(written, seed, today, error);
 }

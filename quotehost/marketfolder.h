@@ -80,9 +80,14 @@ class CMarketFolder {
   std::vector<wire::HostEntry> m_hostEntries;
 };
 
-// Writes the demo market into folder (created when missing): some thirty Shenzhen and Shanghai
-// securities with names, base data, a few ex-rights events, a notice and two files. The same
-// bytes every time. False with *error when a file cannot be written.
-bool BuildDemoMarket(const std::string& folder, std::string* error);
+// Writes the demo market into folder (created when missing): two hundred Shenzhen and two hundred
+// Shanghai securities (shares of every board, a few ST names, indices, funds, bonds) with names,
+// base data, a few ex-rights events, a notice, two files and the vipdoc day history (from
+// January three years back) with a few days of 1- and 5-minute history. The same bytes for the
+// same seed and day. False with *error when a file cannot be written.
+bool BuildDemoMarket(const std::string& folder, std::string* error);   // seed 1, day 20261228
+// The history ends on the last weekday before `today`.
+bool BuildDemoMarket(const std::string& folder, std::string* error, unsigned long long seed,
+                     LONG today);
 // MD5 of a file as 32 lower-case hexadecimal characters; false when it cannot be read.
 bool FileMd5(const std::string& path, char out[33], long long* length);

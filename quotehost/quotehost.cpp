@@ -7,7 +7,14 @@
 #include "comm/wire/wirecodes.h"
 #include "platform/net/tcp.h"
 
-CQuoteHost::CQuoteHost(QuoteHostConfig config) : m_config(std::move(config)) {}
+CQuoteHost::CQuoteHost(QuoteHostConfig config) : m_config(std::move(config)) {
+  if (!m_config.status) {
+    m_config.status = [this](LONG* load, LONG* capacity) {
+      *load = (LONG)ClientCount();
+      *capacity = (LONG)m_maxClients.load();
+    };
+  }
+}
 
 CQuoteHost::~CQuoteHost() { Stop(); }
 

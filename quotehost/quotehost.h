@@ -42,7 +42,7 @@ class CQuoteHost {
   void Log(const std::string& line) const;
 
   QuoteHostConfig m_config;
-  size_t m_maxClients = kDefaultMaxClients;
+  std::atomic<size_t> m_maxClients{kDefaultMaxClients};
   DWORD m_silenceMs = kClientSilenceMs;
   int m_listener = -1;
   int m_port = 0;

@@ -10,6 +10,7 @@
 #include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/features/embui.h"
+#include "app/features/marks.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/blowfish.h"
@@ -264,12 +265,8 @@ bool CBaseDataLoader::CollectPriceEvents(const StockInfo* info, std::vector<Gbbq
 
 void CBaseDataLoader::RoundBars(const StockInfo* info, BarRecord* bars, int count) const {
   if (UserSettings.DuiqiCWCL != 1) return;
-  int d = 2;
-  int decimals = GetPriceDecimals(info);
-  if (info && info->nMarket > 1 && decimals > 3)
-    d = 4;
-  else if (decimals == 3 || (info && IsBondClass(GetStockClass(info))))
-    d = 3;
+  const int unit = GetPriceUnit(info);
+  const int d = unit == 10000 ? 4 : (unit == 1000 ? 3 : 2);
   for (int i = 0; i < count; ++i) {
     RoundPrice(&bars[i].fOpen, d);
     RoundPrice(&bars[i].fHigh, d);

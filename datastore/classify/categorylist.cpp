@@ -12,6 +12,7 @@
 
 #include "app/editions.h"
 #include "datastore/basedata/blockcfg.h"
+#include "datastore/basedata/extralists.h"
 #include "datastore/basedata/textlines.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
@@ -329,7 +330,10 @@ int GetExtGroupStocks(int group, int* out, int maxCount, int part) {
       return s.nMarket == 0 && (Begins(s.Code, "000") || Begins(s.Code, "001"));
     });
   } else if (group == 37) {
-    // Waits for the small data holders: the market and code of every option product record.
+    for (int i = 0; i < GetFuturesProductCount() && !sink.Full(); ++i) {
+      const FuturesProduct* p = GetFuturesProduct(i);
+      sink.Add(IndexOfCode(p->nMarket, p->MainCode));
+    }
   } else if (group >= 38 && group <= 44) {
     AddNeeqStatus(group, sink);
   } else if (group >= 45 && group <= 47) {

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "app/editions.h"
+#include "app/features/predicates.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
 
@@ -287,8 +288,7 @@ BOOL IsAmountMeaningful(const StockInfo* info, const CurrQuote* quote) {
   if ((market >= 23 && market <= 26) || market == 14) return FALSE;
   if (quote && ((quote->wFlags >> 13) & 3) == 1) return FALSE;
   if (info->nType == 2 && market != 71) {
-    // Waits for the rights predicates: HasHKQuoteRight joins the extended host's grant here.
-    return g_byDsHKGrant ? TRUE : FALSE;
+    return HasHKQuoteRight() || g_byDsHKGrant ? TRUE : FALSE;
   }
   return TRUE;
 }

@@ -137,7 +137,8 @@ TEST_F(HostListTest, CurrentEntryAndArea) {
     BOOL serves;
   } cases[] = {
       {10, 0, "5", TRUE},   {10, 12, "5", TRUE},  {10, 3, "", TRUE},   {10, 3, "1,3", TRUE},
-      {10, 3, "13", TRUE},  {10, 3, "4,5", FALSE}, {10, 5, "1,3", FALSE},
+      {10, 3, "13", FALSE}, {10, 3, "4,5", FALSE}, {10, 5, "1,3", FALSE}, {10, 3, "1,2", FALSE},
+      {10, 1, "11", FALSE}, {10, 1, "21,1", TRUE}, {10, 3, "3", TRUE},   {10, 3, "1, 3", TRUE},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.serves, IsAreaInList(c.count, c.area, c.areas)) << c.area << " in " << c.areas;

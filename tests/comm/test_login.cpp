@@ -168,8 +168,8 @@ TEST_F(LoginTest, WholeSequenceWritesWhatTheStoreReads) {
   // The store loads the code tables with their base data and reads the ex-rights.
   g_pHqDataMgr = new CHqDataMgr;
   ASSERT_EQ(1, g_pHqDataMgr->LoadCodeTables(false));
-  EXPECT_EQ(120, g_pHqDataMgr->GetStockCount(0));
-  EXPECT_EQ(120, g_pHqDataMgr->GetStockCount(4));
+  EXPECT_EQ(200, g_pHqDataMgr->GetStockCount(0));
+  EXPECT_EQ(200, g_pHqDataMgr->GetStockCount(4));
   const StockInfo* pa = g_pHqDataMgr->FindStockByCodeInMarket("000004", 0);
   ASSERT_NE(nullptr, pa);
   const MarketSecurity* src = m_folder.Find(0, "000004");

@@ -1,0 +1,332 @@
+// The user's security marks in mark.dat, the colour rules of prices and marks, number texts, grid
+// and key tests, code-page helpers, the account-id encoding and the message pump of long loops.
+#include "app/features/marks.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/appdirs.h"
+#include "app/features/predicates.h"
+#include "app/settings/colorscheme.h"
+#include "app/settings/usersettings.h"
+#include "app/util/appmsgbox.h"
+#include "app/util/tradstr.h"
+#include "datastore/classify/quotemath.h"
+#include "datastore/classify/stockclass.h"
+#include "datastore/hqdatamgr.h"
+#include "extlibs/umbrel/umbrel.h"
+#include "platform/docview/winapp.h"
+#include "platform/sys/codepage.h"
+#include "platform/sys/profile.h"
+#include "platform/wnd/winapi.h"
+#include "toolkit/drawtoolkit.h"
+
+int g_bViewsClosing = 0;
+
+namespace {
+
+constexpr char kMarkSection[] = "MARK";
+constexpr char kTipSection[] = "TIP";
+constexpr char kLineBreak[] = "\r\n";
+constexpr char kStoredBreak[] = "#$";
+constexpr int kShortNoteSize = 1000;
+constexpr int kLongNoteSize = 50000;
+// The font the mark symbols are drawn in.
+constexpr int kMarkFont = 5;
+
+// Every occurrence of `from` (two characters) replaced by `to` (two characters).
+std::string ReplacePairs(const char* text, const char* from, const char* to) {
+  std::string s = text ? text : "";
+  for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + 2)) s.replace(p, 2, to);
+  return s;
+}
+
+bool IsDomesticRecord(const StockInfo* info) {
+  int index = g_pHqDataMgr ? g_pHqDataMgr->GetIndexOf(info) : -1;
+  return index >= 0 ? index < kExtIndexBase : info->nMarket <= 1;
+}
+
+struct MarkLook {
+  const char* symbol;
+  int slot;            // scheme slot, or -1 for the fixed colour
+  COLORREF fixed;
+};
+
+const MarkLook kMarkLooks[kMarkTypeMax + 1] = {
+    {"", kSlotGridOther, 0},
+    {"(1)", -1, RGB(0, 255, 255)},   {"(2)", kSlotUp, 0},
+    {"(3)", 14, 0},                  {"(4)", -1, RGB(0, 128, 255)},
+    {"(5)", -1, RGB(128, 128, 0)},   {"(6)", -1, RGB(128, 0, 128)},
+    {"T", kSlotGridOther, 0},        {"(7)", -1, RGB(0, 128, 128)},
+    {"(8)", kSlotDown, 0},           {"(9)", kSlotChartText, 0},
+    {"A", kSlotGridOther, 0},        {"B", kSlotUp, 0},
+    {"D", -1, RGB(0, 128, 255)},     {"S", kSlotDown, 0},
+    {"V", kSlotVolume, 0},           {"Z", kSlotGridOther, 0},
+};
+
+}  // namespace
+
+// ---- Marks ------------------------------------------------------------------------------------------
+
+void GetMarkFilePath(char* out, size_t size) { std::snprintf(out, size, "%smark.dat", g_UserDir); }
+
+void GetGpMarkKey(const StockInfo* info, char* out, size_t size) {
+  if (!info) {
+    if (size) out[0] = 0;
+    return;
+  }
+  std::snprintf(out, size, IsDomesticRecord(info) ? "%02d%s" : "%02d#%s", info->nMarket,
+                info->Code);
+}
+
+void SetGpMark(StockInfo* info, int type) {
+  if (!info) return;
+  info->nMark = static_cast<char>(type);
+  char path[MAX_PATH * 2], key[32], value[16];
+  GetMarkFilePath(path, sizeof path);
+  GetGpMarkKey(info, key, sizeof key);
+  std::snprintf(value, sizeof value, "%d", type);
+  WritePrivateProfileString(kMarkSection, key, value, path);
+}
+
+void SetGpMarkText(StockInfo* info, const char* text) {
+  if (!info) return;
+  SetGpMark(info, kMarkTypeText);
+  char path[MAX_PATH * 2], key[32];
+  GetMarkFilePath(path, sizeof path);
+  GetGpMarkKey(info, key, sizeof key);
+  std::string stored = ReplacePairs(text, kLineBreak, kStoredBreak);
+  WritePrivateProfileString(kTipSection, key, stored.c_str(), path);
+}
+
+int GetGpMarkText(std::string& out, const StockInfo* info, BOOL shortText, BOOL withName) {
+  out.clear();
+  if (!info || info->nMark != kMarkTypeText) return 0;
+  char path[MAX_PATH * 2], key[32];
+  GetMarkFilePath(path, sizeof path);
+  GetGpMarkKey(info, key, sizeof key);
+  std::vector<char> buf(shortText ? kShortNoteSize : kLongNoteSize);
+  GetPrivateProfileString(kTipSection, key, info->Name, buf.data(),
+                          static_cast<DWORD>(buf.size()), path);
+  std::string note = ReplacePairs(buf.data(), kStoredBreak, kLineBreak);
+  if (!withName) {
+    out = note;
+    return 1;
+  }
+  // The hint goes through the shared conversion buffer: copied before the next conversion.
+  std::string hint = ToTradStr("标记文字(选中品种按Ctrl+Q修改)\r\n");
+  out.reserve(sizeof info->Name + sizeof info->Code + hint.size() + note.size() + 2);
+  out.append(info->Name).append("(").append(info->Code).append(")").append(hint).append(note);
+  return 1;
+}
+
+const char* GetMarkSymbol(int type) {
+  return type >= 1 && type <= kMarkTypeMax ? kMarkLooks[type].symbol : "";
+}
+
+COLORREF GetMarkColor(int type) {
+  if (type < 1 || type > kMarkTypeMax) return GetSchemeColor(kSlotGridOther);
+  const MarkLook& m = kMarkLooks[type];
+  return m.slot < 0 ? m.fixed : GetSchemeColor(m.slot);
+}
+
+CSize DrawGpMark(CDC* dc, const StockInfo* info, int x, int y, int dx, int dy, CWnd* owner) {
+  (void)dx;
+  (void)dy;
+  (void)owner;
+  if (!dc || !info || info->nMark <= 0) return CSize(0, 0);
+  int type = info->nMark;
+  const char* symbol = GetMarkSymbol(type);
+  CFont* old = g_DrawToolkit.SelectFont(dc, kMarkFont);
+  int shift = type == kMarkTypeText || type > 10 ? 3 : 0;
+  CSize size = g_DrawToolkit.DrawString(dc, x + shift, y, GetMarkColor(type), symbol);
+  g_DrawToolkit.RestoreFont(dc, old);
+  if (size.cx < 12) size.cx = 12;
+  // Waits for the drawing toolkit's tooltip manager: a text mark registers the rectangle
+  // (x - 10, y - 2)-(x + width of "T" + 10, y + text height + 2), moved by (dx, dy), for this
+  // security and the owner window, so that hovering shows GetGpMarkText.
+  return size;
+}
+
+// ---- Colours and numbers ------------------------------------------------------------------------
+
+COLORREF GetPriceColor(float value, float reference, BOOL alternative, int decimals) {
+  const double threshold = decimals > 3 ? 0.00009 : 0.0001;
+  const double diff = static_cast<double>(value) - static_cast<double>(reference);
+  if (diff > threshold) return GetSchemeColor(kSlotGridUp);
+  if (-diff > threshold) return GetSchemeColor(kSlotGridDown);
+  return GetSchemeColor(alternative ? kSlotChartText : kSlotGridLevel);
+}
+
+void AddNumberSuffix(int kind, BOOL positive, char* buffer, size_t size) {
+  if (!buffer || size == 0) return;
+  if (kind == 1) {
+    size_t len = std::strlen(buffer);
+    if (len + 2 < size) std::memcpy(buffer + len, "%%", 3);
+  }
+  AllTrim(buffer);
+  if (kind == 2 && positive) {
+    size_t len = std::strlen(buffer);
+    if (len + 1 >= size) len = size - 2;   // the last character gives way to the sign
+    std::memmove(buffer + 1, buffer, len);
+    buffer[0] = '+';
+    buffer[len + 1] = 0;
+  }
+}
+
+const char* FormatNumberEx(float value, int decimals, int kind) {
+  static char text[64];
+  const char* format;
+  switch (decimals) {
+    case 0: format = "%20.f"; break;
+    case 1: format = "%20.1f"; break;
+    case 3: format = "%20.3f"; break;
+    case 4: format = "%20.4f"; break;
+    case 5: format = "%20.5f"; break;
+    default: format = "%20.2f"; break;
+  }
+  std::snprintf(text, sizeof text, format, static_cast<double>(value));
+  text[20] = 0;
+  AddNumberSuffix(kind, value > 0.0001f, text, sizeof text);
+  return text;
+}
+
+int GetPriceUnit(const StockInfo* info) {
+  if (!info) return 100;
+  int decimals = GetPriceDecimals(info);
+  if (info->nMarket > 1 && decimals > 3) return 10000;
+  if (decimals == 3 || IsBondClass(GetStockClass(info))) return 1000;
+  return 100;
+}
+
+// ---- Grid and key tests ---------------------------------------------------------------------------
+
+int IsServerSortColumn(int column) {
+  if (column < 50) return column != 13 && column != 40 && column != 41 ? 1 : 0;
+  static const int kRanges[][2] = {{89, 99},   {107, 109}, {119, 119}, {167, 174},
+                                   {204, 272}, {281, 289}, {318, 319}};
+  for (const auto& r : kRanges)
+    if (column >= r[0] && column <= r[1]) return 1;
+  return 0;
+}
+
+int IsSpecialGridCol(int column, int kind) {
+  if (column >= 50 && column <= 299 && (kind == 38 || kind == 39)) return 1;
+  return (kind >= 300 && kind <= 317) || kind == 101 || kind == 288 ? 1 : 0;
+}
+
+int ShouldKeyGuyTakeKey(const GridSortState& grid) {
+  // The sector-list types (15..38 and -1) are sorted locally.
+  bool blockList = (grid.nListType >= 15 && grid.nListType <= 38) || grid.nListType == -1;
+  return grid.bHostSort && IsServerSortColumn(grid.nSortColumn) && !blockList ? 1 : 0;
+}
+
+BOOL ConfirmAutoPage(HWND window) {
+  char text[128];
+  std::snprintf(text, sizeof text, "您确认自动换页吗?(换页间隔:%d秒)", UserSettings.AutoPageTime);
+  return AppMessageBox(window, text, MB_OKCANCEL | MB_ICONWARNING) == IDOK;
+}
+
+// ---- Loops and text ---------------------------------------------------------------------------------
+
+int PumpMessages(UINT message) {
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+    if (g_bViewsClosing) return 0;
+    if (message != 0 && msg.message == message) {
+      CWinThread* thread = AfxGetThread();
+      if (!thread || !thread->PumpMessage()) return 0;
+      continue;
+    }
+    if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) break;
+    if (msg.message == WM_QUIT) {
+      // The end of the thread belongs to its own pump: put it back and stop.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return 0;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return g_bViewsClosing ? 0 : 1;
+}
+
+std::string AnsiToUtf8(const char* text) {
+  return text ? QelToUtf8(text, kQelAnsiCodePage) : std::string();
+}
+
+std::string Utf8ToAnsi(const char* text) {
+  return text ? QelFromUtf8(text, kQelAnsiCodePage) : std::string();
+}
+
+std::string MakeBase64AccountArg() {
+  std::string arg = "-F";
+  arg += g_PredInputs.szTradeAccount;
+  std::vector<char> out(arg.size() * 4 / 3 + 8);
+  if (!Base64Encode(arg.data(), static_cast<int>(arg.size()), out.data(),
+                    static_cast<int>(out.size())))
+    return std::string();
+  return out.data();
+}
+
+namespace {
+
+// The account-id code shared with the messaging program: 66 symbols (digits, upper-case
+// letters, ']' to 'z'), the prime 4357 (one above 66 x 66) and an exponent prime to 4356.
+constexpr int kImRadix = 66;
+constexpr int kImPrime = 4357;
+constexpr int kImExponent = 7;
+constexpr int kImPositionStep = 17;
+constexpr char kImBase = '0';
+
+int ImSymbol(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'Z') return 10 + (c - 'A');
+  if (c >= ']' && c <= 'z') return 36 + (c - ']');
+  return 36 + ('_' - ']');
+}
+
+int PowMod(int base, int exp, int mod) {
+  long long r = 1, b = base % mod;
+  for (; exp > 0; exp >>= 1) {
+    if (exp & 1) r = r * b % mod;
+    b = b * b % mod;
+  }
+  return static_cast<int>(r);
+}
+
+}  // namespace
+
+int EncodeImAccountId(const char* account, char* out, size_t size) {
+  if (!out || size == 0) return 0;
+  out[0] = 0;
+  if (!account) return 0;
+  size_t len = std::strlen(account);
+  size_t outLen = (len + 1) / 2 * 2;
+  if (outLen + 1 > size) return 0;
+  for (size_t i = 0, pos = 0; i < len; i += 2, ++pos) {
+    int a = ImSymbol(account[i]);
+    int b = ImSymbol(i + 1 < len ? account[i + 1] : '_');
+    int pair = a * kImRadix + b;
+    // 1..kImPrime-1: never 0, so the power is never 0 and the result below 66 x 66.
+    int n = 1 + static_cast<int>((pair + kImPositionStep * pos) % (kImPrime - 1));
+    int v = PowMod(n, kImExponent, kImPrime) - 1;
+    out[i] = static_cast<char>(kImBase + v / kImRadix);
+    out[i + 1] = static_cast<char>(kImBase + v % kImRadix);
+  }
+  out[outLen] = 0;
+  return static_cast<int>(outLen);
+}
+
+// ---- Bridges ----------------------------------------------------------------------------------------
+
+std::string SynCallTQL(const char* request, const char* parameter) {
+  (void)request;
+  (void)parameter;
+  // Waits for the module host: the data engine Wunsa. With its fetch object
+  // (CreateFetchDataHandle_TA) the two texts are sent, "Syn_CallTQL:%s,%s" and
+  // "OnTPTQLAnswerMsg_Syn:%d" are logged to the debug log, and a positive answer number fetches
+  // the answer text (logged "OnTPTQLAnswerMsg_Syn:%s"). Without the engine the answer is empty
+  // and nothing is logged.
+  return std::string();
+}

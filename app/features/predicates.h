@@ -1,0 +1,99 @@
+// Edition, rights and connection predicates: the one place where gated features ask, and the
+// inputs of those predicates that no other unit of the program holds.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/win/wintypes.h"
+
+struct StockInfo;
+
+// ---- Inputs -------------------------------------------------------------------------------------
+// The feature flags of the post-login information answer and the Level-2 login mode: the answer
+// decoder and the login write them (declared for them in comm/hqprotocol.h and
+// comm/loginconfig.h); Connect.cfg [Other] ShortRefreshHQ is read with the host lists.
+extern int g_bL2Server;        // the quote host offers Level-2 (feature byte 1, bit 0)
+extern int g_bL2Relay;         // Level-2 data come through a relay (byte 2, bit 3)
+extern int g_bL2LoginMode;     // logged in in Level-2 login mode
+extern int g_nShortRefreshHQ;  // short refresh cycle
+
+// The advanced-quote account lookup of the login: 1 and the account when it has one. Null until
+// the login installs it (the lookup then counts as failed).
+using L2AccountLookup = int (*)(char* name, size_t nameSize, char* pass, size_t passSize);
+
+// The inputs that the login, the answer decoders and the download steps set for the predicates
+// (all zero until they do).
+struct PredicateInputs {
+  // The user-rights record of the login (rights letters "A"/"C", "B"/"C", "H"; fund flow).
+  BYTE bShL2Right;
+  BYTE bSzL2Right;
+  BYTE bHKRight;
+  BYTE bFundFlowRight;
+  BYTE bHasL2Quote;               // Level-2 quotes are in effect for this login
+  L2AccountLookup pGetL2Account;
+  // Accounts of the login.
+  char szTradeAccount[64];        // the trade account
+  char szAltAccount[64];          // the alternate account name
+  int nLoginKind;
+  BYTE bEncryptAccount;           // usercomm.ini [OTHER] ENCRYPTACCOUNT
+  BYTE bExtAccountListOn;         // the extended login's account list is enabled
+  int nExtAccountCount;           // entries of that list
+  WORD wAccountBroker;            // the broker number of the trade account
+  // The extended-market host of the current connection.
+  char szDsHostOrg[64];           // organisation text of the current extended host entry
+  float fDsHostVersion;           // the version the extended host reported
+  // The after-close download and the main frame's offer switch.
+  BYTE bDownloaded;               // the after-close download completed in this run
+  BYTE bDownloadOffer;            // the day-data download may be offered
+  // The local-history helpers: the last date (yyyymmdd, 0 when none) of the local day data and
+  // of the local minute data (fixedMinute: the five-minute file of periods 0 to 3).
+  LONG (*pLastLocalDayDate)(BOOL extMarket, const char* name);
+  LONG (*pLastLocalMinuteDate)(BOOL extMarket, BOOL fixedMinute, const char* name);
+  // The main frame's day-data download offer: 0 when the user declines, else the download ran.
+  int (*pOfferDayDownload)(HWND parent, const char* question);
+};
+extern PredicateInputs g_PredInputs;
+
+// The broker-number list of the edition (comma-separated decimal numbers; empty in this edition).
+extern char g_szBrokerNoList[256];
+
+// ---- Rights and edition predicates (1 or 0) -------------------------------------------------------
+int IsLevel2Mode();
+int IsLevel2Ready();
+int IsFundFlowOn();
+int IsAdvancedLevel2Login();
+int IsFuturesEdition();
+int HasHKQuoteRight();
+int HasAdvancedQuoteRight();
+int HasAccountLoginInfo();
+// Broker-edition number 20; this edition has number 0.
+inline int IsQsEdition20() { return 0; }
+// The trading module is logged in and the account's broker number is in g_szBrokerNoList.
+int IsBrokerInList();
+// Both ask for switches this edition never has.
+inline int IsQsTradeEdition() { return 0; }
+inline int IsL2TradeSelect() { return 0; }
+// The trading host's status: 1 when logged in; otherwise the refusal is shown and 0 returned.
+// strict is kept for the callers; both forms check the same.
+int CheckTradeLogin(HWND parent, BOOL strict);
+
+// ---- Security predicates (a missing security answers 0) -----------------------------------------
+int IsLevel2Gp2(int index);
+int IsSzOptionL2Gp(int index);
+int IsLevel2Gp3(const StockInfo* info);
+int IsLevel2Gp4(const StockInfo* info);
+int IsLevel2Gp(const StockInfo* info);
+int IsAShareGp(int index);
+int IsFundClassGp(const StockInfo* info);
+// The market byte, -1 for a missing security.
+int GetGpMarket(int index);
+// The extended host serves the day-or-longer period itself (version above 2.59, not the day).
+int ExtMarketHasServerPeriod(const StockInfo* info, int period);
+
+// ---- Refresh periods (milliseconds) --------------------------------------------------------------
+int GetGridRefreshTime(BOOL myStocks, BOOL extMarket);
+int GetViewRefreshPeriod(BOOL ext);
+
+// ---- Local data completeness ----------------------------------------------------------------------
+// 1 when the caller may go on, 0 when the user refused. name may be null.
+int CheckLocalDataReady(HWND parent, BOOL extMarket, int period, BOOL warnOnly, const char* name);

@@ -1,0 +1,101 @@
+// The life of the global data objects around the store (creation, category load, exit), the
+// start-up option fixes and the clean-up of caches and temporary pages.
+#include <cstdio>
+
+#include "app/appdirs.h"
+#include "app/appflags.h"
+#include "app/editions.h"
+#include "datastore/basedata/baseloaders.h"
+#include "datastore/basedata/blockcfg.h"
+#include "datastore/datacache.h"
+#include "datastore/hisstat.h"
+#include "datastore/hqdatamgr.h"
+#include "extlibs/umbrel/umbrel.h"
+#include "platform/sys/files.h"
+
+namespace {
+
+// "<folder><sub>" into out.
+void Join(char* out, size_t size, const char* folder, const char* sub) {
+  std::snprintf(out, size, "%s%s", folder, sub);
+}
+
+}  // namespace
+
+void ClearLocalCaches() {
+  char path[MAX_PATH * 2];
+  Join(path, sizeof path, g_UserDir, "zst_cache\\");
+  DeleteDirInfo(path);
+  Join(path, sizeof path, g_UserDir, "cache\\");
+  DeleteDirInfo(path);
+  Join(path, sizeof path, g_VipdocDir, "sz\\eday\\");
+  DeleteMatchFile(path, "*.cah");
+  Join(path, sizeof path, g_VipdocDir, "sh\\eday\\");
+  DeleteMatchFile(path, "*.cah");
+}
+
+void DeleteCodeTablesOnClose() {
+  if (!g_bBaseDataStale || g_Version_SpecInfo[0]) return;
+  static const char* const kFiles[] = {"szm.tnf", "shm.tnf", "base.dbf",
+                                       "base.map", "gbbq", "gbbq.map"};
+  for (const char* name : kFiles) {
+    char path[MAX_PATH * 2];
+    std::snprintf(path, sizeof path, "%shq_cache\\%s", g_UserDir, name);
+    DeleteFileA(path);
+  }
+}
+
+void DeleteTempHtmlPages() {
+  char folder[MAX_PATH * 2];
+  Join(folder, sizeof folder, g_ProgramDir, "QHPlugins\\qh_jspage\\common\\");
+  DeleteMatchFile(folder, "*~_~.html");
+  Join(folder, sizeof folder, g_ProgramDir, "JelkPlugins\\jelk_jspage\\jycx\\");
+  DeleteMatchFile(folder, "*~_~.html");
+}
+
+void CreateDataObjects() {
+  ClearLocalCaches();
+  FreeIntradayCache();
+  // Waits for the sectors: the local-instrument dirty flag is cleared when its guard flag is set.
+  // Waits for the sectors: CLocalStkMng is deleted, re-created and initialised at once.
+  // Waits for the sectors: CExdayPkg is deleted and re-created.
+  delete g_pBlockCfgData;
+  g_pBlockCfgData = new CBlockCfgData;
+  // Waits for the strategy signals: CStrategySignals is deleted and re-created.
+}
+
+void DeleteDataObjects() {
+  // Waits for the sectors: CLocalStkMng (after releasing its record buffers).
+  delete g_pBlockCfgData;
+  g_pBlockCfgData = nullptr;
+  // Waits for the sectors: CExdayPkg (closing its package files).
+}
+
+void LoadCategoryData() {
+  if (g_pBlockCfgData) {
+    g_pBlockCfgData->LoadCategoryFiles();
+    g_pBlockCfgData->LoadRules();
+    if (g_HasDS) g_pBlockCfgData->LoadHkUsBlocks();
+  }
+  // Waits for the composite views: their current security becomes market 1, "601398", with its
+  // other remembered fields cleared.
+  SetHisStatRecalc();
+  // Waits for the quote grid: the remembered selection list is cleared and its five positions set
+  // to -1; with level-2 quotes or the grid's related options the fourteen preset pages are
+  // rebuilt.
+  char dsCode[MAX_PATH * 2];
+  Join(dsCode, sizeof dsCode, g_UserDir, "hq_cache\\ds_code.dat");
+  if (g_HasDS && g_pHqDataMgr && g_pHqDataMgr->GetExtCount() == 0 && QelFileExists(dsCode)) {
+    g_pHqDataMgr->LoadExtMarkets(FALSE);
+  } else {
+    // Waits for the sectors: the sector member caches are reloaded (LoadBlockCache).
+  }
+}
+
+void ApplyStartupOptionFixes() {
+  // Waits for the viewing history: CUsageStat::Init.
+  if (g_DebugMode || !g_TolvaneXG || g_nLoginMode == 0) {
+    // Waits for the small settings files: fastxginfo.dat is loaded.
+  }
+  if (g_bTradEdition) g_HasXMLFunc = 0;
+}

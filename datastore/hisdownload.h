@@ -1,0 +1,13 @@
+// The writers that merge downloaded bars into the local history files by date: day files
+// (period 4) and the one- and five-minute files (periods 7 and 0).
+#pragma once
+
+#include "datastore/barrecord.h"
+#include "datastore/stockrecs.h"
+
+// Records in the target file's form, ascending by date, count >= 1. Stored records whose date
+// lies in [first new date, last new date] are replaced by the batch; the others stay. 1 when
+// merged or when there is nothing to do (another period, no record, count < 1); 0 when the file
+// can be neither opened nor created, or a write fails (after the write-failure message).
+BOOL MergeDayFile(const StockInfo* pStock, const BarRecord* pRecs, int nCount, int nPeriod);
+BOOL MergeMinuteFile(const StockInfo* pStock, const BarRecord* pRecs, int nCount, int nPeriod);

@@ -1,0 +1,9 @@
+// The quote host's status probe service, also answering the extended host's probe (9301) once
+// its extended mode lists it.
+#pragma once
+
+#include "quotehost/hostservices.h"
+
+// The answer of a status probe (functions 21 and 9301): the host's load and capacity. No login
+// is needed. Error 4 for a body other than the function code, error 1 without config.status.
+WORD ServeStatusProbe(const HostRequest& req, std::vector<BYTE>* answer);

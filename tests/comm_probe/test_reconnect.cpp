@@ -1,0 +1,176 @@
+// Reconnection: the idle drop of each connection at its limit, the reconnect states 1 -> 2 ->
+// message 6160 to the frame, a reconnect that finds its host again, and the one-shot timer 26.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "comm/commmsg.h"
+#include "comm/hostconnect.h"
+#include "comm/reconnect.h"
+#include "comm/requester.h"
+#include "platform/wnd/winapi.h"
+#include "tests/comm/commtest.h"
+#include "tests/comm/fakehost.h"
+#include "tests/platform_wnd/testapp.h"
+
+namespace {
+
+// The main frame's share: runs the reconnect of timer 26 when it falls due.
+class CFrameStub : public CLogWnd {
+ public:
+  using CLogWnd::CLogWnd;
+  int timer26 = 0;
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == WM_TIMER && w == kTimerInitReconnect) {
+      ++timer26;
+      OnReconnectTimer(m_hWnd);
+    }
+    return CLogWnd::WindowProc(m, w, l);
+  }
+};
+
+class ReconnectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQApp();
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &DefWindowProc;
+    wc.lpszClassName = "QelProbeFrame";
+    RegisterClass(&wc);
+    ASSERT_TRUE(frame.CreateEx(0, "QelProbeFrame", "frame", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  }
+  void TearDown() override {
+    for (auto& c : conns) c.reset();
+    g_pHostConnect[0] = g_pHostConnect[1] = nullptr;
+    frame.DestroyWindow();
+    QelTest::Pump();
+  }
+  CHostConnect* Make(int n, int port) {
+    conns[n] = std::make_unique<CHostConnect>(n == kExtHost, &sink);
+    sink.connects[n] = conns[n].get();
+    g_pHostConnect[n] = conns[n].get();
+    EXPECT_EQ(ConnectAndStart(conns[n].get(), &sink, port), kConnectOk);
+    return conns[n].get();
+  }
+  // Messages UM_RECONNECT posted to the frame, as (wparam, lparam).
+  std::vector<std::pair<WPARAM, LPARAM>> Reconnects() {
+    std::vector<std::pair<WPARAM, LPARAM>> out;
+    MSG msg;
+    while (PeekMessage(&msg, frame.m_hWnd, UM_RECONNECT, UM_RECONNECT, PM_REMOVE))
+      out.emplace_back(msg.wParam, msg.lParam);
+    return out;
+  }
+
+  std::vector<LoggedMsg> log;
+  CFrameStub frame{&log};
+  TestSink sink;
+  std::unique_ptr<CHostConnect> conns[2];
+};
+
+TEST_F(ReconnectTest, EachConnectionDropsAfterItsSilentTicksAndTheStatesFollow) {
+  struct Case {
+    int conn;
+    int lastSilentTick;   // the last tick that leaves it connected
+  } cases[] = {{kExtHost, 30}, {kQuoteHost, 51}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.conn);
+    FakeHost host(FakeHost::Greeting(c.conn == kExtHost ? 1 : 0));
+    CHostConnect* conn = Make(c.conn, host.Port());
+    for (int t = 1; t <= c.lastSilentTick; ++t) ASSERT_EQ(OnIdleTimer(FALSE), 0) << t;
+    // A download holds the counters.
+    EXPECT_EQ(OnIdleTimer(TRUE), 0);
+    EXPECT_TRUE(conn->IsConnected());
+    EXPECT_EQ(conn->m_nReconnectState, kReconnectNone);
+    EXPECT_EQ(OnIdleTimer(FALSE), 1 << c.conn);
+    EXPECT_FALSE(conn->IsConnected());
+    EXPECT_EQ(conn->m_nReconnectState, kReconnectClose);
+
+    // Timer 5: state 1 closes and becomes 2; the next tick posts 6160 with the connection.
+    EXPECT_TRUE(OnReconnectStates(frame.m_hWnd));
+    EXPECT_EQ(conn->m_nReconnectState, kReconnectPost);
+    EXPECT_TRUE(Reconnects().empty());
+    EXPECT_TRUE(OnReconnectStates(frame.m_hWnd));
+    auto posted = Reconnects();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].first, 0u);
+    EXPECT_EQ(posted[0].second, c.conn);
+
+    // The 6160 step reconnects: state 1 while connecting, and the host is back.
+    ASSERT_TRUE(ReconnectHost(c.conn));
+    EXPECT_EQ(conn->m_nReconnectState, kReconnectClose);
+    ASSERT_EQ(sink.WaitResult(3000), kConnectOk);
+    ASSERT_TRUE(conn->StartReqThread());
+    EXPECT_TRUE(conn->IsConnected());
+    EXPECT_FALSE(OnReconnectStates(frame.m_hWnd));   // a connected host is left alone
+    conn->m_nReconnectState = kReconnectNone;
+    conns[c.conn].reset();
+    g_pHostConnect[c.conn] = nullptr;
+  }
+}
+
+TEST_F(ReconnectTest, AnAnswerResetsTheIdleCountAndAFailedReconnectGoesBackToPost) {
+  FakeHost host(FakeHost::Greeting(1));
+  CHostConnect* conn = Make(kExtHost, host.Port());
+  for (int t = 0; t < 30; ++t) OnIdleTimer(FALSE);
+  g_CurRequest.answerKind = 200;
+  BYTE body[2] = {3, 0};
+  ASSERT_TRUE(conn->Send(body, 2));
+  ASSERT_TRUE(host.WaitRequests(1, 3000));
+  host.Answer(0);
+  ASSERT_TRUE(sink.WaitAnswers(1, 3000));
+  for (int t = 0; t < 30; ++t) EXPECT_EQ(OnIdleTimer(FALSE), 0);
+  EXPECT_TRUE(conn->IsConnected());
+
+  // The host is gone: the connect result fails and the state goes back to 2.
+  conn->Close();
+  conn->SetHost("127.0.0.1", 0);
+  EXPECT_FALSE(ReconnectHost(kExtHost));
+  EXPECT_EQ(conn->m_nReconnectState, kReconnectPost);
+  OnReconnectFailed(kExtHost);
+  EXPECT_EQ(conn->m_nReconnectState, kReconnectPost);
+  // The quote connection is looked at first and ends the tick.
+  CHostConnect quote(FALSE, &sink);
+  g_pHostConnect[kQuoteHost] = &quote;
+  quote.m_nReconnectState = kReconnectPost;
+  EXPECT_TRUE(OnReconnectStates(frame.m_hWnd));
+  auto posted = Reconnects();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].second, kQuoteHost);
+  g_pHostConnect[kQuoteHost] = nullptr;
+}
+
+TEST_F(ReconnectTest, Timer26FiresOnceAfter302SecondsAndAsksForTheQuoteConnect) {
+  CHostConnect quote(FALSE, &sink);
+  g_pHostConnect[kQuoteHost] = &quote;
+  QelTestClock::Enable();
+  ASSERT_TRUE(StartInitReconnectTimer(frame.m_hWnd));
+  QelTestClock::Advance(kInitReconnectDelay - 1);
+  EXPECT_EQ(frame.timer26, 0);
+  auto t = std::chrono::steady_clock::now();
+  QelTestClock::Advance(1);
+  EXPECT_EQ(frame.timer26, 1);
+  long long waited = MsSince(t);
+  EXPECT_GE(waited, 450);
+  EXPECT_LT(waited, 2600);
+  QelTestClock::Advance(kInitReconnectDelay * 2);
+  EXPECT_EQ(frame.timer26, 1);   // one shot
+  QelTestClock::Disable();
+  QelTest::Pump();
+  int commands = 0;
+  for (const LoggedMsg& m : log)
+    commands += m.msg == WM_COMMAND && m.wParam == kCmdConnectQuoteHost;
+  EXPECT_EQ(commands, 1);
+  EXPECT_EQ(quote.m_nAutoReconnectState, 1);
+  g_pHostConnect[kQuoteHost] = nullptr;
+}
+
+TEST_F(ReconnectTest, Timer26DoesNothingWhileTheQuoteHostIsConnected) {
+  FakeHost host;
+  CHostConnect* quote = Make(kQuoteHost, host.Port());
+  EXPECT_FALSE(OnReconnectTimer(frame.m_hWnd));
+  QelTest::Pump();
+  for (const LoggedMsg& m : log) EXPECT_NE(m.msg, (UINT)WM_COMMAND);
+  EXPECT_EQ(quote->m_nAutoReconnectState, 0);
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// A small proxy for the tests: SOCKS4, SOCKS5 (no auth or user/password) and HTTP CONNECT, on
+// the loopback; it relays to the host the client names, or misbehaves as the test asks.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+enum class ProxyMode {
+  kSocks4,
+  kSocks5,
+  kHttp,
+};
+
+enum class ProxyFault {
+  kNone,           // relays
+  kRefuseAuth,     // refuses the user and password
+  kNoMethod,       // SOCKS5: accepts none of the offered methods
+  kBadVersion,     // answers with a wrong version byte / status line
+  kRefuseTarget,   // refuses the tunnel
+  kSilent,         // reads the request and says nothing
+};
+
+class TestProxy {
+ public:
+  // user empty: no authentication asked for (SOCKS5 method 0; HTTP without a header).
+  TestProxy(ProxyMode mode, std::string user = "", std::string password = "",
+            ProxyFault fault = ProxyFault::kNone);
+  ~TestProxy();
+  int Port() const { return m_port; }
+  // Tunnels opened so far, and the target of the last one ("host:port").
+  int Tunnels() const { return m_tunnels.load(); }
+  std::string LastTarget();
+  // The last HTTP request head or the last SOCKS4 user id, as received.
+  std::string LastRequest();
+
+ private:
+  void Accept();
+  void Serve(int fd);
+  bool Handshake(int fd, std::string* host, int* port);
+
+  ProxyMode m_mode;
+  std::string m_user, m_password;
+  ProxyFault m_fault;
+  int m_listener = -1;
+  int m_port = 0;
+  std::atomic<bool> m_stop{false};
+  std::atomic<int> m_tunnels{0};
+  std::thread m_thread;
+  std::mutex m_lock;
+  std::vector<std::thread> m_clients;
+  std::vector<int> m_fds;
+  std::string m_lastTarget, m_lastRequest;
+};

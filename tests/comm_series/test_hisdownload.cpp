@@ -1,0 +1,157 @@
+// Merging downloaded bars into the local history files: the batch replaces the stored records
+// of its date range, wherever that range lies; minute merges work on whole days.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "app/appdirs.h"
+#include "datastore/hisbars.h"
+#include "datastore/hisdownload.h"
+#include "platform/sys/files.h"
+#include "platform/wnd/msgbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MergeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/qel_merge_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    m_root = tmpl;
+    std::string dir = QelSystemPath(m_root + "/");
+    std::snprintf(g_VipdocDir, sizeof g_VipdocDir, "%svipdoc\\", dir.c_str());
+    std::memset(&m_stock, 0, sizeof m_stock);
+    std::snprintf(m_stock.Code, sizeof m_stock.Code, "000001");
+    m_stock.nMarket = 0;
+    QelSetMessageBoxHook([this](HWND, LPCSTR text, LPCSTR, UINT) {
+      m_boxes.push_back(text ? text : "");
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    QelSetMessageBoxHook(nullptr);
+    fs::remove_all(m_root);
+  }
+  std::string Path(int base) {
+    char p[MAX_PATH * 2];
+    EXPECT_TRUE(GetLocalBarFilePath(&m_stock, base, p, sizeof p));
+    return QelOsPath(p);
+  }
+  void Write(int base, const std::vector<BarRecord>& recs) {
+    fs::create_directories(fs::path(Path(base)).parent_path());
+    std::ofstream f(Path(base), std::ios::binary);
+    f.write(reinterpret_cast<const char*>(recs.data()), (std::streamsize)(recs.size() * 32));
+  }
+  std::vector<BarRecord> Read(int base) {
+    std::ifstream f(Path(base), std::ios::binary);
+    std::vector<BarRecord> v;
+    BarRecord r;
+    while (f.read(reinterpret_cast<char*>(&r), sizeof r)) v.push_back(r);
+    return v;
+  }
+  static BarRecord Day(LONG date, DWORD volume) {
+    BarRecord b = {};
+    b.lDate = date;
+    b.dwVolume = volume;
+    return b;
+  }
+  static BarRecord Minute(LONG date, WORD minute, DWORD volume) {
+    BarRecord b = {};
+    b.t.wDate = PackBarDate(date);
+    b.t.wMinutes = minute;
+    b.dwVolume = volume;
+    return b;
+  }
+  // "date:volume" of each record.
+  static std::vector<std::pair<LONG, DWORD>> Days(const std::vector<BarRecord>& v) {
+    std::vector<std::pair<LONG, DWORD>> out;
+    for (const BarRecord& b : v) out.push_back({b.lDate, b.dwVolume});
+    return out;
+  }
+
+  std::string m_root;
+  StockInfo m_stock;
+  std::vector<std::string> m_boxes;
+};
+
+using DV = std::vector<std::pair<LONG, DWORD>>;
+
+TEST_F(MergeTest, DayBatchReplacesItsRangeWhereverItLies) {
+  struct Case {
+    const char* what;
+    std::vector<BarRecord> stored, batch;
+    DV expect;
+  } cases[] = {
+      {"no file yet", {}, {Day(20240102, 1), Day(20240103, 2)}, {{20240102, 1}, {20240103, 2}}},
+      {"before every stored record", {Day(20240110, 9)}, {Day(20240102, 1)},
+       {{20240102, 1}, {20240110, 9}}},
+      {"after every stored record", {Day(20240102, 9)}, {Day(20240110, 1)},
+       {{20240102, 9}, {20240110, 1}}},
+      {"inside: stored dates of the range go even when the batch lacks them",
+       {Day(20240102, 9), Day(20240103, 9), Day(20240104, 9), Day(20240105, 9), Day(20240108, 9)},
+       {Day(20240103, 1), Day(20240105, 2)},
+       {{20240102, 9}, {20240103, 1}, {20240105, 2}, {20240108, 9}}},
+      {"overlapping the end", {Day(20240102, 9), Day(20240103, 9)},
+       {Day(20240103, 1), Day(20240104, 2)}, {{20240102, 9}, {20240103, 1}, {20240104, 2}}},
+      {"covering everything", {Day(20240103, 9), Day(20240104, 9)},
+       {Day(20240101, 1), Day(20240110, 2)}, {{20240101, 1}, {20240110, 2}}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(m_root + "/vipdoc");
+    if (!c.stored.empty()) Write(4, c.stored);
+    ASSERT_TRUE(MergeDayFile(&m_stock, c.batch.data(), (int)c.batch.size(), 4)) << c.what;
+    EXPECT_EQ(c.expect, Days(Read(4))) << c.what;
+  }
+  EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(MergeTest, PartialTailIsDroppedAndOtherPeriodsAreLeftAlone) {
+  Write(4, {Day(20240102, 9)});
+  {
+    std::ofstream f(Path(4), std::ios::binary | std::ios::app);
+    f.write("xyz", 3);   // a torn last record
+  }
+  BarRecord b = Day(20240103, 1);
+  ASSERT_TRUE(MergeDayFile(&m_stock, &b, 1, 4));
+  EXPECT_EQ(64u, fs::file_size(Path(4)));
+  EXPECT_EQ((DV{{20240102, 9}, {20240103, 1}}), Days(Read(4)));
+  // Nothing to do: another period, no record, no bars.
+  EXPECT_TRUE(MergeDayFile(&m_stock, &b, 1, 5));
+  EXPECT_TRUE(MergeDayFile(nullptr, &b, 1, 4));
+  EXPECT_TRUE(MergeDayFile(&m_stock, &b, 0, 4));
+  EXPECT_TRUE(MergeMinuteFile(&m_stock, &b, 1, 4));
+  EXPECT_EQ(64u, fs::file_size(Path(4)));
+}
+
+TEST_F(MergeTest, MinuteMergeWorksOnWholeDays) {
+  Write(7, {Minute(20240102, 571, 1), Minute(20240103, 571, 2), Minute(20240103, 572, 3),
+            Minute(20240104, 571, 4)});
+  std::vector<BarRecord> batch = {Minute(20240103, 600, 7)};
+  ASSERT_TRUE(MergeMinuteFile(&m_stock, batch.data(), 1, 7));
+  std::vector<BarRecord> v = Read(7);
+  ASSERT_EQ(3u, v.size());   // both stored minutes of the 3rd replaced by the one new
+  EXPECT_EQ(1u, v[0].dwVolume);
+  EXPECT_EQ(7u, v[1].dwVolume);
+  EXPECT_EQ(600, v[1].t.wMinutes);
+  EXPECT_EQ(4u, v[2].dwVolume);
+  // The five-minute file is its own.
+  ASSERT_TRUE(MergeMinuteFile(&m_stock, batch.data(), 1, 0));
+  EXPECT_EQ(1u, Read(0).size());
+}
+
+TEST_F(MergeTest, AFileThatCannotBeWrittenIsAFailure) {
+  // The day file's folder is a file: the merge can neither open nor create the file.
+  fs::create_directories(fs::path(Path(4)).parent_path().parent_path());
+  std::ofstream(fs::path(Path(4)).parent_path()) << "x";
+  BarRecord b = Day(20240103, 1);
+  EXPECT_FALSE(MergeDayFile(&m_stock, &b, 1, 4));
+}
+
+}  // namespace
