@@ -285,18 +285,6 @@ BOOL GetListHost(HostList* list, char* address, size_t addressSize, int* port, i
   return TRUE;
 }
 
-BOOL IsAreaInList(int areaCount, int area, const char* areas) {
-  if (area <= 0 || area >= areaCount || !areas || !areas[0]) return TRUE;
-  // Whole items only (blanks between them ignored): area 1 is not served by the list "11".
-  std::string list = ",";
-  for (const char* p = areas; *p; ++p) {
-    if (*p != ' ') list += *p;
-  }
-  list += ",";
-  std::string item = "," + std::to_string(area) + ",";
-  return list.find(item) != std::string::npos ? TRUE : FALSE;
-}
-
 int NextLoginHost(HostList* list, LoginHostWalk* walk, int reConnectNum, int areaCount, int area) {
   if (walk->nRetries < reConnectNum) {
     ++walk->nRetries;

@@ -3,6 +3,7 @@
 // test and the login's walk over the hosts.
 #pragma once
 
+#include "datastore/basedata/extralists.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/win/wintypes.h"
 
@@ -99,10 +100,7 @@ int MergeHostListFile(const char* hostListFile, const char* targetCfg);
 BOOL GetListHost(HostList* list, char* address, size_t addressSize, int* port, int* entry,
                  BOOL bAdvance);
 
-// TRUE when the host serves the area: the area is 0 or less or not below the number of areas, the
-// host's area list is empty, or the area is one of the list's comma-separated items (whole items:
-// area 3 does not pass the list "13").
-BOOL IsAreaInList(int areaCount, int area, const char* areas);
+// The host lists' area test is IsAreaInList(areaCount, area, areas) of the small data holders.
 
 // The login's walk over the hosts of a list when an attempt failed: first the same host again
 // while fewer than ReConnectNum retries were made, then the next host (from the current one +

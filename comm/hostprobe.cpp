@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/applogs.h"
-#include "comm/directhost.h"
 #include "comm/hqsocket.h"
 #include "comm/proxy.h"
 #include "comm/wire/wirebodies.h"
@@ -60,6 +59,21 @@ DWORD Left(Clock::time_point deadline) {
   return ms <= 0 ? 0 : (DWORD)ms;
 }
 
+// One answer frame, header and body, all of it before the deadline.
+bool ReadFrameBy(const CHqSocket& sock, Clock::time_point deadline, wire::AnswerHead* h,
+                 std::vector<BYTE>* body) {
+  BYTE raw[wire::kAnswerHeadSize];
+  DWORD left = Left(deadline);
+  if (!left || sock.RecvWithin(raw, sizeof raw, left) != 0 ||
+      wire::DecodeAnswerHead(raw, sizeof raw, h) != wire::Fault::None)
+    return false;
+  std::vector<BYTE> wireBody(h->wireLen);
+  if (h->wireLen && (!(left = Left(deadline)) ||
+                     sock.RecvWithin(wireBody.data(), wireBody.size(), left) != 0))
+    return false;
+  return wire::InflateAnswerBody(*h, wireBody.data(), wireBody.size(), body) == wire::Fault::None;
+}
+
 // The exchange of one probe on st->sock; 1 with the answer in *a and the delay in *delay.
 int RunProbe(ProbeState* st, bool extended, const char* address, int port,
              wire::StatusAnswer* a, int* delay) {
@@ -75,7 +89,7 @@ int RunProbe(ProbeState* st, bool extended, const char* address, int port,
   wire::AnswerHead h;
   std::vector<BYTE> body;
   wire::HelloBody hello;
-  if (!left || !RecvAnswerDirect(st->sock, &h, &body, left) || !h.IsHello() ||
+  if (!left || !ReadFrameBy(st->sock, deadline, &h, &body) || !h.IsHello() ||
       wire::DecodeHello(body.data(), body.size(), &hello) != wire::Fault::None ||
       hello.hostKind != (extended ? 1 : 0))
     return 0;
@@ -86,9 +100,8 @@ int RunProbe(ProbeState* st, bool extended, const char* address, int port,
       frame.size() != wire::kStatusProbeRequestSize)
     return 0;
   if (!(left = Left(deadline)) || st->sock.SendAll(frame.data(), frame.size(), left) != 0) return 0;
-  if (!(left = Left(deadline))) return 0;
-  int n = RecvAnswerDirect(st->sock, &h, &body, left);
-  if (n != (int)wire::kStatusAnswerSize || h.IsError() || h.IsHello() || h.function != function ||
+  if (!ReadFrameBy(st->sock, deadline, &h, &body) || body.size() != wire::kStatusAnswerSize ||
+      h.IsError() || h.IsHello() || h.function != function ||
       h.requesterId != 1 || h.answerKind != wire::kKindStatusProbe ||
       wire::DecodeStatusAnswer(body.data(), body.size(), a) != wire::Fault::None)
     return 0;
@@ -157,6 +170,7 @@ int ProbeHostSpeed(int nKind, int nIndex) {
   int r = ProbeWith(st, nKind, nIndex);
   std::lock_guard<std::mutex> d(st->m);
   st->done = true;
+  st->cv.notify_all();
   return r;
 }
 

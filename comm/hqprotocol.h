@@ -11,6 +11,7 @@
 #include "comm/requester.h"
 #include "comm/wire/wirebodies.h"
 #include "comm/wire/wiredata.h"
+#include "comm/wire/wireext.h"
 #include "comm/wire/wirelogin.h"
 #include "platform/win/wintypes.h"
 

@@ -449,11 +449,14 @@ BOOL CHqProtocol::ReqZhSort(int nCategory, int nCount, const BYTE* pItems, ZhSor
     return FALSE;
   const bool l2 = UseL2Quotes() && pItems;
   const int mode = l2 ? 2 : 0;
+  // The cache is keyed as the answer stores it: the caller's mode there is 2 with level-2
+  // quotes, whether or not this host serves them.
+  const int cacheMode = g_PredInputs.bHasL2Quote ? 2 : 0;
   BYTE key[9];
-  RankKey(l2 ? pItems : nullptr, key);
+  RankKey(cacheMode == 2 ? pItems : nullptr, key);
   if (pFromCache && *pFromCache && pBlocks) {
     BYTE cached[kRankAnswerSize];
-    if (FindRankCache((BYTE)nCategory, key, RankValue(mode, nPeriod), cached)) {
+    if (FindRankCache((BYTE)nCategory, key, RankValue(cacheMode, nPeriod), cached)) {
       BYTE per = 0;
       std::vector<wire::ZhSortWire> blocks[wire::kRankBlocks];
       size_t n = 1 + (size_t)cached[0] * wire::kRankBlocks * wire::kRankEntrySize;

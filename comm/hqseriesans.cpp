@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/features/predicates.h"
 #include "app/settings/usersettings.h"
 #include "comm/hqprotocol.h"
 #include "comm/hqseries.h"
@@ -414,7 +415,9 @@ int ConvertTicks(const StockInfo* s, const wire::SeriesList& l, TickRec* out, in
     skip = n - nMax;
     n = nMax;
   }
-  int scale = GetPriceDecimals(s) < 3 ? 10 : 1;
+  // The host scales by the code table's decimals (as in the compact snapshot), not by the
+  // display decimals, which differ for some codes (e.g. Shanghai bonds shown with 2).
+  int scale = s->nDecimals < 3 ? 10 : 1;
   bool index = IsIndexStock(s) != 0;
   for (int i = 0; i < n; ++i) {
     wire::WireTick w;
@@ -498,7 +501,8 @@ BOOL CHqProtocol::ReqTick2Start(const StockInfo* pStock, LONG lPosition) {
 }
 
 BOOL CHqProtocol::ReqTick2(const StockInfo* pStock, LONG lStart, int nCount, int nVariant) {
-  if (!Level2Served() || nCount <= 0) return FALSE;
+  // Per-trade pages only in level-2 mode: a level-2 host and the login's level-2 rights.
+  if (!IsLevel2Mode() || nCount <= 0) return FALSE;
   WORD f = nVariant == 1 ? wire::kFuncTick2Back : wire::kFuncTick2Fwd;
   return PositionRequest(f, pStock, lStart, nCount, &m_ReqBuf) && SendSeriesRequest();
 }

@@ -20,6 +20,9 @@ class CHqSocket {
   // 0 or the WinSock error; WSAEDISCON when the host closed the connection.
   int SendAll(const void* p, size_t n, DWORD dwTimeoutMs) const;
   int RecvAll(void* p, size_t n, DWORD dwTimeoutMs) const;
+  // As RecvAll, but all n bytes must have come within dwTotalMs (RecvAll's time-out holds for
+  // each wait, so a peer that sends a byte now and then keeps it going).
+  int RecvWithin(void* p, size_t n, DWORD dwTotalMs) const;
   // Any thread: ends both directions; blocked sends and receives return at once. Safe against
   // a Close on another thread (the handle is never shut down after it was closed).
   void Shutdown() const;

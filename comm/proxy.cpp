@@ -72,7 +72,7 @@ class Exchange {
   int Recv(BYTE* p, size_t n) {
     DWORD left = Left(m_deadline);
     if (!left) return kProxyTimedOut;
-    int e = m_sock.RecvAll(p, n, left);
+    int e = m_sock.RecvWithin(p, n, left);   // the whole reply by the deadline
     return e ? IoResult(e, m_err) : kProxyOk;
   }
 

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "app/appdirs.h"
+#include "app/features/marks.h"
 #include "app/settings/usersettings.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/hisdownload.h"
+#include "datastore/marketclock.h"
 #include "datastore/storefile.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/files.h"
@@ -242,6 +245,31 @@ int ReadBarCache(const char* szCode, int nMarket, BarRecord* pOut, int nCount, i
                                      f.get()));
 }
 
+namespace {
+
+// The bars of a K-line answer merged into the local day file: prices in the day-file form (price
+// x price unit + 0.503, truncated); a last bar of the server's day or later is still moving.
+BOOL FeedLocalDayFile(const StockInfo* pStock, const BarRecord* pBars, int nCount) {
+  char code[sizeof(StockInfo::Code) + 1];
+  CodeOf(pStock, code);
+  if (pStock->nMarket == 1 && std::strcmp(code, "000001") == 0) return 1;
+  int n = nCount;
+  if (n > 0 && pBars[n - 1].lDate >= ServerDate) --n;
+  if (n <= 0) return 1;
+  const double unit = GetPriceUnit(pStock);
+  std::vector<BarRecord> day(pBars, pBars + n);
+  for (BarRecord& b : day) {
+    for (float* p : {&b.fOpen, &b.fHigh, &b.fLow, &b.fClose}) {
+      double v = *p * unit + 0.503;
+      DWORD raw = v > 0 ? static_cast<DWORD>(std::min(v, 4294967295.0)) : 0;
+      std::memcpy(p, &raw, sizeof raw);
+    }
+  }
+  return MergeDayFile(pStock, day.data(), n, kDayPeriod);
+}
+
+}  // namespace
+
 BOOL WriteBarCache(const StockInfo* pStock, int nMarket, const BarRecord* pBars, int nCount,
                    int nPeriod, int nPage, DWORD dwKey1, DWORD dwKey2) {
   if (nPeriod != kDayPeriod || !pStock) return 1;
@@ -253,45 +281,44 @@ BOOL WriteBarCache(const StockInfo* pStock, int nMarket, const BarRecord* pBars,
     BarCachePath(code, nMarket, path, sizeof path);
     if (!*path) return 0;
     CacheFile f(StoreFileOpen(path, "r+b"));
-    if (!f) {
-      // Without a file only a first page or the whole series is stored.
-      if (nPage != 1 && nPage != kBarPageComplete) return 1;
+    // Without a file only a first page or the whole series is stored.
+    if (!f && (nPage == 1 || nPage == kBarPageComplete)) {
       f = CacheFile(StoreFileOpen(path, "wb+"));
+      if (!f) return 0;
     }
-    if (!f) return 0;
-    BarCacheHeader h{};
-    bool hasHeader = f.Length() >= kBarCacheHeaderSize && f.ReadAt(0, &h, sizeof h);
-    if (hasHeader && (h.dwKey1 != dwKey1 || h.dwKey2 != dwKey2)) {
-      f.Close();
-      return DeleteFileA(path);
+    if (f) {
+      BarCacheHeader h{};
+      bool hasHeader = f.Length() >= kBarCacheHeaderSize && f.ReadAt(0, &h, sizeof h);
+      if (hasHeader && (h.dwKey1 != dwKey1 || h.dwKey2 != dwKey2)) {
+        f.Close();
+        return DeleteFileA(path);
+      }
+      if (!hasHeader) h.wPage = 0;
+      size_t bytes = static_cast<size_t>(nCount) * sizeof(BarRecord);
+      if (h.wPage == kBarPageComplete) {
+        // complete already: nothing is written
+      } else if (nPage == kBarPageComplete) {
+        BarCacheHeader nh{kBarPageComplete, dwKey1, dwKey2};
+        if (!f.WriteAt(0, &nh, sizeof nh) ||
+            (bytes && std::fwrite(pBars, 1, bytes, f.get()) != bytes) ||
+            !f.Cut(static_cast<long>(kBarCacheHeaderSize + bytes)))
+          return 0;
+      } else if (nPage == h.wPage + 1) {
+        // The bars go behind the pages the header counts, then the header names the new page.
+        long at = kBarCacheHeaderSize + static_cast<long>(h.wPage) * KLinePageSize() *
+                                            static_cast<long>(sizeof(BarRecord));
+        BarCacheHeader nh{static_cast<WORD>(nCount < KLinePageSize() ? kBarPageComplete : nPage),
+                          dwKey1, dwKey2};
+        if ((bytes && !f.WriteAt(at, pBars, bytes)) || !f.Cut(at + static_cast<long>(bytes)) ||
+            !f.WriteAt(0, &nh, sizeof nh))
+          return 0;
+      }  // other pages are ignored
+      if (!f.Close()) return 0;
     }
-    if (!hasHeader) h.wPage = 0;
-    if (h.wPage == kBarPageComplete) return 1;
-    size_t bytes = static_cast<size_t>(nCount) * sizeof(BarRecord);
-    if (nPage == kBarPageComplete) {
-      BarCacheHeader nh{kBarPageComplete, dwKey1, dwKey2};
-      if (!f.WriteAt(0, &nh, sizeof nh) || (bytes && std::fwrite(pBars, 1, bytes, f.get()) != bytes) ||
-          !f.Cut(static_cast<long>(kBarCacheHeaderSize + bytes)))
-        return 0;
-    } else if (nPage == h.wPage + 1) {
-      // The bars go behind the pages the header counts, then the header names the new page.
-      long at = kBarCacheHeaderSize +
-                static_cast<long>(h.wPage) * KLinePageSize() * static_cast<long>(sizeof(BarRecord));
-      BarCacheHeader nh{static_cast<WORD>(nCount < KLinePageSize() ? kBarPageComplete : nPage),
-                        dwKey1, dwKey2};
-      if ((bytes && !f.WriteAt(at, pBars, bytes)) || !f.Cut(at + static_cast<long>(bytes)) ||
-          !f.WriteAt(0, &nh, sizeof nh))
-        return 0;
-    } else {
-      return 1;
-    }
-    if (!f.Close()) return 0;
   }
-  // Waits for the local history files and the display helpers: with UserSettings.Day_WriteDisk,
-  // nCount > 0, a Shenzhen or Shanghai security other than Shanghai 000001 and dwKey1 0, the bars
-  // are converted to the day-file form (price x GetPriceUnit + 0.503, truncated), a last bar on or
-  // after the server's date is dropped and the rest merged into the local day file
-  // (MergeDayFile).
+  // The day bars of the first request key also keep the local day file when the option asks.
+  if (UserSettings.Day_WriteDisk && nCount > 0 && IsHomeMarket(pStock->nMarket) && dwKey1 == 0)
+    return FeedLocalDayFile(pStock, pBars, nCount);
   return 1;
 }
 

@@ -27,6 +27,9 @@
 #include "platform/sys/files.h"
 
 DsCodeHeader g_DsCodeTableHeader;
+// Starts the base-file refresh thread: 1 started, 2 running already, 0 not started. Installed by
+// the server communication (InstallBaseFileRefresh); none: the base files held are loaded.
+int (*g_pfnStartBaseFileRefresh)() = nullptr;
 int g_bHasLongExtName = 0;
 int g_bHasMarket23to26 = 0;
 int g_bHasMarket51or53 = 0;
@@ -273,9 +276,10 @@ void CHqDataMgr::LoadExtMarkets(BOOL threadFlag) {
     RefreshExtMarks(this);
     if (!threadFlag) {
       LoadExtBaseData();
-    } else {
-      // Waits for the connections: BaseFileRefreshThread starts here unless it runs; it fetches
-      // the base files and then runs LoadExtBaseData.
+    } else if (!g_pfnStartBaseFileRefresh || g_pfnStartBaseFileRefresh() == 0) {
+      // BaseFileRefreshThread (comm/basefilerefresh.h) fetches the base files and then has
+      // LoadExtBaseData run; without the thread the files held are loaded now.
+      LoadExtBaseData();
     }
     if (m_pBaseData) {
       if (g_HasSBMarket) m_pBaseData->LoadNeeqCodes();

@@ -65,18 +65,21 @@ static_assert(sizeof(DsZhSortEntry) == 32, "DsZhSortEntry is 32 bytes");
 
 #pragma pack(pop)
 
-// The nine rankings of the composite ranking (the item codes of the request).
+// Ranking items of the composite ranking (the item codes of the request, 1 to 20; 10 to 20 are
+// the turnover and fund-flow items). Without an item set the answer's nine blocks are the items
+// 1 to 9 in code order: block b holds item b + 1.
 enum ZhSortItem : BYTE {
-  kZhRise = 0,              // rise %
-  kZhFall = 1,              // fall %
-  kZhAmplitude = 2,         // amplitude %
-  kZhRise5 = 3,             // five-minute rise %
-  kZhFall5 = 4,             // five-minute fall %
-  kZhVolRatio = 5,          // volume ratio
-  kZhBidAskTop = 6,         // bid/ask ratio %, highest
-  kZhBidAskBottom = 7,      // bid/ask ratio %, lowest
-  kZhAmount = 8,            // amount
+  kZhRise = 1,              // rise %
+  kZhFall = 2,              // fall %
+  kZhAmplitude = 3,         // amplitude %
+  kZhRise5 = 4,             // N-minute rise %
+  kZhFall5 = 5,             // N-minute fall %
+  kZhVolRatio = 6,          // volume ratio
+  kZhBidAskTop = 7,         // bid/ask ratio %, highest
+  kZhBidAskBottom = 8,      // bid/ask ratio %, lowest
+  kZhAmount = 9,            // amount
 };
+constexpr BYTE kZhLastItem = 20;
 constexpr int kZhSortBlocks = 9;
 constexpr int kZhSortMaxEntries = 20;
 

@@ -68,13 +68,16 @@ void DrawDays(unsigned long long seed, const MarketSecurity& ms, const livesim::
     long long c = close[k];
     long long o = Clamp(livesim::PriceTicks(p * (1 + s * 0.3 * rng.Normal()), d), down, up);
     long long hi = std::max(o, c), lo = std::min(o, c);
-    long long h = std::max(hi, std::min(up, livesim::PriceTicks(livesim::TickPrice(hi, d) *
-                                                           (1 + std::fabs(rng.Normal()) * s * 0.5), d)));
-    long long l = std::min(lo, std::max(down, livesim::PriceTicks(livesim::TickPrice(lo, d) *
-                                                             (1 - std::fabs(rng.Normal()) * s * 0.5), d)));
+    double up1 = 1 + std::fabs(rng.Normal()) * s * 0.5;
+    double down1 = 1 - std::fabs(rng.Normal()) * s * 0.5;
+    long long h = livesim::PriceTicks(livesim::TickPrice(hi, d) * up1, d);
+    long long l = livesim::PriceTicks(livesim::TickPrice(lo, d) * down1, d);
+    h = std::max(hi, std::min(up, h));
+    l = std::min(lo, std::max(down, l));
     if (l < 1) l = 1;
     double move = std::fabs(livesim::TickPrice(c, d) / p - 1);
-    double vol = std::floor(std::max(300.0, rule.volume * std::exp(0.3 * rng.Normal()) * (1 + 3 * move)));
+    double vol = rule.volume * std::exp(0.3 * rng.Normal()) * (1 + 3 * move);
+    vol = std::floor(std::max(300.0, vol));
     BarRecord& b = (*out)[k];
     std::memset(&b, 0, sizeof b);
     b.lDate = dates[k];
@@ -119,12 +122,16 @@ bool WriteDemoHistory(const CMarketFolder& folder, unsigned long long seed, LONG
   for (int m = 0; m < 2; ++m) {
     for (SecHistory& ih : all[m]) {
       if (ih.rule.cls != LiveClass::Index) continue;
+      std::vector<const SecHistory*> members;
+      for (int mm = 0; mm < 2; ++mm)
+        for (const SecHistory& sh : all[mm])
+          if (livesim::InIndex(m, ih.rule.code, mm, sh.rule.code)) members.push_back(&sh);
       for (size_t k = 0; k < dates.size(); ++k) {
         double vol = 0, amount = 0;
         WORD up = 0, down = 0;
-        for (int mm = 0; mm < 2; ++mm) {
-          for (const SecHistory& sh : all[mm]) {
-            if (!livesim::InIndex(m, ih.rule.code, mm, sh.rule.code)) continue;
+        {
+          for (const SecHistory* shp : members) {
+            const SecHistory& sh = *shp;
             const BarRecord& b = sh.bars[k];
             vol += b.dwVolume;
             amount += b.fAmount;
@@ -151,7 +158,8 @@ bool WriteDemoHistory(const CMarketFolder& folder, unsigned long long seed, LONG
     for (const SecHistory& h : all[m]) {
       std::vector<BarRecord> recs;
       for (const BarRecord& b : h.bars)
-        recs.push_back(livefiles::ToFileRecord(b, true, h.rule.decimals, h.rule.cls, h.rule.volUnit));
+        recs.push_back(
+            livefiles::ToFileRecord(b, true, h.rule.decimals, h.rule.cls, h.rule.volUnit));
       if (!livefiles::WriteBarFile(livefiles::BarFilePath(root, m, h.rule.code, 0), recs, error))
         return false;
       // Minute history of the last five days for the first few shares and funds.

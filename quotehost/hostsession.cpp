@@ -8,6 +8,7 @@
 
 #include "comm/wire/wirecodes.h"
 #include "comm/wire/wiredata.h"
+#include "comm/wire/wireext.h"
 #include "comm/wire/wirelogin.h"
 #include "quotehost/hostservices.h"
 #include "quotehost/hoststats.h"
@@ -65,6 +66,7 @@ const CHostSession::Route CHostSession::kRoutes[] = {
     {wire::kFuncHostStat, true, true, &CHostSession::OnHostStat},
     {wire::kFuncUserVerify, true, true, &CHostSession::OnUserVerify},
     {wire::kFuncSessionInfo, true, true, &CHostSession::OnSessionInfo},
+    {wire::kFuncDsLogin, false, false, &CHostSession::OnDsLogin},
 };
 
 CHostSession::CHostSession(const QuoteHostConfig& config, std::string peer)
@@ -88,7 +90,7 @@ void CHostSession::Log(const std::string& line) const {
 
 bool CHostSession::Greeting(std::vector<BYTE>* out) {
   wire::HelloBody hello;
-  hello.hostKind = 0;
+  hello.hostKind = m_config.ext ? 1 : 0;
   const std::string& realm = m_config.users ? m_config.users->Realm() : m_config.realm;
   std::snprintf(hello.realm, sizeof hello.realm, "%s", realm.c_str());
   hello.iterations = m_config.users ? m_config.users->Iterations() : m_config.iterations;

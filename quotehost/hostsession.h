@@ -13,6 +13,7 @@ class CHostStats;
 class CLiveMarket;
 class CMarketFolder;
 class CUserStore;
+struct ExtHostMode;
 
 struct QuoteHostConfig {
   // The user store; without one, logins are anonymous when openLogins is set and refused
@@ -36,6 +37,9 @@ struct QuoteHostConfig {
   // The load the status probe reports: clients served now and at most. CQuoteHost sets it when
   // it is not given; none: the probe answers error 1.
   std::function<void(LONG* load, LONG* capacity)> status;
+  // The extended mode (quotehost/extmarket.h): the host greets as an extended host and serves
+  // the extended login and functions; none: the domestic host.
+  const ExtHostMode* ext = nullptr;
 };
 
 class CHostSession {
@@ -97,6 +101,9 @@ class CHostSession {
                    std::vector<BYTE>* out);
   void OnHostStat(const wire::RequestHead& h, WORD function, const BYTE* body, size_t len,
                   std::vector<BYTE>* out);
+  // The extended login (quotehost/extlogin.cpp).
+  void OnDsLogin(const wire::RequestHead& h, WORD function, const BYTE* body, size_t len,
+                 std::vector<BYTE>* out);
   // The code-table date stamp of a market: the folder's, or the host's date when it gives 0.
   LONG CodeDate(int market) const;
   void Clock(LONG* date, LONG* time) const;

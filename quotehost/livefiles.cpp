@@ -112,7 +112,8 @@ bool WriteBarFile(const std::string& path, const std::vector<BarRecord>& recs, s
     *error = "cannot write " + path;
     return false;
   }
-  bool ok = recs.empty() || std::fwrite(recs.data(), sizeof(BarRecord), recs.size(), f) == recs.size();
+  bool ok = recs.empty() ||
+            std::fwrite(recs.data(), sizeof(BarRecord), recs.size(), f) == recs.size();
   ok = std::fclose(f) == 0 && ok;
   if (!ok) *error = "cannot write " + path;
   return ok;

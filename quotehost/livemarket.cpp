@@ -32,8 +32,9 @@ void ChinaNow(LONG* date, LONG* time) {
   *time = t.tm_hour * 10000 + t.tm_min * 100 + t.tm_sec;
 }
 
-int Seconds(LONG hhmmss) { return (int)(hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100); }
-LONG Hhmmss(int sec) { return (LONG)(sec / 3600 * 10000 + sec / 60 % 60 * 100 + sec % 60); }
+int Seconds(LONG hhmmss) {
+  return (int)(hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100);
+}
 
 // A planned order event of the book stream (the price is taken from the book when it happens).
 struct PlannedOrder {
@@ -71,7 +72,7 @@ struct SecState {
   int limitState = 0;                    // 1 at the upper limit, 2 at the lower
   double flowVol[4][4] = {}, flowCnt[4][4] = {}, flowAmt[4][4] = {};
   double flowTotal[3] = {};
-  double bidAdded = 0, bidCancelled = 0, askAdded = 0, askCancelled = 0;
+  double bidCancelled = 0, askCancelled = 0;
   DWORD auctionVol = 0;
   double auctionAmount = 0;
   std::vector<BarRecord> minuteBars;     // today's one-minute bars
@@ -80,6 +81,7 @@ struct SecState {
   std::vector<SHORT> minuteList;         // clock minutes of the day's trading minutes
   bool changed = false;
   bool histDirty = false;
+  int renderGrid = -1;                   // the last grid step that changed it (-1: drawn)
   // Indices: members (market, position) with their weights at the previous close.
   std::vector<std::pair<int, size_t>> members;
   std::vector<double> weights;
@@ -140,6 +142,7 @@ struct CLiveMarket::Impl {
   void Order(int m, size_t i, const PlannedOrder& o);
   void EnsureMinutes(LiveSecurity& ls, SecState& s, int minute);
   void Render(LiveSecurity& ls, SecState& s, int g);
+  void MinuteBook(LiveSecurity& ls, SecState& s);
   void Index(int m, size_t i, int g);
   void Event(int m, const LiveSecurity& ls, LONG sec, WORD kind, double price, DWORD vol,
              double amount);
@@ -299,6 +302,15 @@ void CLiveMarket::Advance() {
     for (int m = 0; m < 2; ++m) im.ProcessGrid(m, g);
     im.done = g;
   }
+  // The books, queues and level-2 records as the last changed step left them.
+  for (int m = 0; m < 2; ++m) {
+    for (size_t i = 0; i < im.sec[m].size(); ++i) {
+      SecState& s = im.st[m][i];
+      if (s.renderGrid < 0 || !s.trades) continue;
+      im.Render(im.sec[m][i], s, s.renderGrid);
+      s.renderGrid = -1;
+    }
+  }
   im.CopyHistory();
   im.date = d;
   im.trading = open;
@@ -312,6 +324,8 @@ void CLiveMarket::Impl::FillHistory(int m, LONG d) {
   // Made-up days between the last bar and the day held: shares first, then the indices from
   // their members' bars.
   if (!firstDay) firstDay = d;
+  LONG recent = d;
+  for (int k = 0; k < 10; ++k) recent = livesim::PrevWeekday(recent);
   for (int pass = 0; pass < 2; ++pass) {
     for (size_t i = 0; i < sec[m].size(); ++i) {
       LiveSecurity& ls = sec[m][i];
@@ -331,14 +345,23 @@ void CLiveMarket::Impl::FillHistory(int m, LONG d) {
         b.lDate = x;
         if (!index) {
           livesim::DayBar bar = livesim::PlanDay(seed, s.rule, x, prev);
-          livesim::DayPath path;
-          livesim::BuildPath(seed, s.rule, x, bar, sessions[m], &path);
+          // The amount of the day's trades for the last days before the day held (the days a
+          // running host traded); older made-up days take it from the bar's prices.
+          double amount;
+          if (x >= recent) {
+            livesim::DayPath path;
+            livesim::BuildPath(seed, s.rule, x, bar, sessions[m], &path);
+            amount = path.amount;
+          } else {
+            amount = bar.volume * (s.rule.volUnit ? s.rule.volUnit : 100) *
+                     (bar.open + bar.high + bar.low + bar.close) / 4;
+          }
           b.fOpen = (float)bar.open;
           b.fHigh = (float)bar.high;
           b.fLow = (float)bar.low;
           b.fClose = (float)bar.close;
           b.dwVolume = (DWORD)bar.volume;
-          b.fAmount = (float)path.amount;
+          b.fAmount = (float)amount;
         } else {
           double wo = 0, wc = 0, ws = 0, vol = 0, amount = 0;
           for (const auto& [mm, j] : s.members) {
@@ -448,6 +471,7 @@ void CLiveMarket::Impl::StartDay(LONG d) {
 // ---- One grid step.
 
 void CLiveMarket::Impl::ProcessGrid(int m, int g) {
+  if (gridMinute[m].empty()) return;   // not built
   bool auction = g > auctionFrom[m] && g <= auctionTo[m];
   int mi = gridMinute[m][(size_t)(g / kGrid)];
   if (!auction && mi < 0) return;
@@ -462,7 +486,12 @@ void CLiveMarket::Impl::ProcessGrid(int m, int g) {
     if (!auction) EnsureMinutes(ls, s, mi);
     Reveal(m, i, g);
     if (auction && g < auctionTo[m]) s.changed = true;   // the indicative price moves
-    if (s.changed) Render(ls, s, g);
+    if (s.changed) {
+      ++ls.quote.dwStamp;
+      s.histDirty = true;
+      s.renderGrid = g;
+      MinuteBook(ls, s);
+    }
   }
   // The step's events in time order, numbered on from the market's last.
   std::stable_sort(events[m].begin() + (long)firstEvent, events[m].end(),
@@ -503,7 +532,9 @@ void CLiveMarket::Impl::PlanOrders(SecState& s, int minute, int m) {
     s.pending.push_back(o);
   }
   std::stable_sort(s.pending.begin() + (long)first, s.pending.end(),
-                   [](const PlannedOrder& a, const PlannedOrder& b) { return a.seconds < b.seconds; });
+                   [](const PlannedOrder& a, const PlannedOrder& b) {
+                     return a.seconds < b.seconds;
+                   });
   s.planned = minute;
 }
 
@@ -643,7 +674,6 @@ void CLiveMarket::Impl::Trade(int m, size_t i, const livesim::PathTrade& t, int 
       if (t.ticks >= s.up) newBid = s.up, newAsk = s.up + s.g;
       lm.buyVolume += t.volume;
       lm.buyOrderAdd += t.volume;
-      s.bidAdded += t.volume;
       q.lOutside += (LONG)t.volume;
     } else {
       tk.buyOrder = passive;
@@ -653,7 +683,6 @@ void CLiveMarket::Impl::Trade(int m, size_t i, const livesim::PathTrade& t, int 
       if (t.ticks <= s.down) newAsk = s.down, newBid = s.down - s.g;
       lm.sellVolume += t.volume;
       lm.sellOrderAdd += t.volume;
-      s.askAdded += t.volume;
       q.lInside += (LONG)t.volume;
     }
     shift(s.askVol, s.askTop, newAsk, false);
@@ -767,10 +796,9 @@ void CLiveMarket::Impl::Order(int m, size_t i, const PlannedOrder& o) {
     lo.kind = 0;
     if (!auction) vol[level] += o.volume;
     RingPush(s, o.side, lo.orderNo);
-    (o.side == 0 ? s.bidAdded : s.askAdded) += o.volume;
     if (lm) (o.side == 0 ? lm->buyOrderAdd : lm->sellOrderAdd) += o.volume;
     double a = p * o.volume * unit;
-    if (a >= s.largeAmount) Event(m, ls, o.seconds, o.side == 0 ? 3 : 4, p, o.volume, a);
+    if (a >= 1.6 * s.largeAmount) Event(m, ls, o.seconds, o.side == 0 ? 3 : 4, p, o.volume, a);
   } else {
     int& count = s.ringCount[o.side];
     if (count == 0) return;
@@ -823,10 +851,30 @@ WORD Share(double v, double total) {
 }
 }  // namespace
 
+void CLiveMarket::Impl::MinuteBook(LiveSecurity& ls, SecState& s) {
+  if (ls.minutes.empty()) return;
+  // Book averages of the minute so far.
+  LiveMinute& lm = ls.minutes.back();
+  double bidSum = 0, askSum = 0, bw = 0, aw = 0;
+  for (int k = 0; k < 10; ++k) {
+    long long bp = s.bidTop - k * s.g, ap = s.askTop + k * s.g;
+    if (bp >= s.down && bp >= 1 && s.bidVol[k] > 0) {
+      bidSum += s.bidVol[k];
+      bw += (double)(float)Price(s, bp) * s.bidVol[k];
+    }
+    if (ap <= s.up && ap >= 1 && s.askVol[k] > 0) {
+      askSum += s.askVol[k];
+      aw += (double)(float)Price(s, ap) * s.askVol[k];
+    }
+  }
+  lm.bidTotal = (DWORD)bidSum;
+  lm.askTotal = (DWORD)askSum;
+  lm.bidAvgPrice = bidSum > 0 ? (float)(bw / bidSum) : 0;
+  lm.askAvgPrice = askSum > 0 ? (float)(aw / askSum) : 0;
+}
+
 void CLiveMarket::Impl::Render(LiveSecurity& ls, SecState& s, int g) {
   CurrQuote& q = ls.quote;
-  ++q.dwStamp;
-  s.histDirty = true;
   std::memset(q.fBuyPrice, 0, sizeof q.fBuyPrice);
   std::memset(q.dwBuyVol, 0, sizeof q.dwBuyVol);
   std::memset(q.fSellPrice, 0, sizeof q.fSellPrice);
@@ -841,7 +889,8 @@ void CLiveMarket::Impl::Render(LiveSecurity& ls, SecState& s, int g) {
     // The call auction shows the indicative price with its matched and unmatched volume.
     long long ind = Indicative(s, g);
     float price = (float)Price(s, ind);
-    DWORD planned = !s.path.trades.empty() && !s.path.trades[0].empty() ? s.path.trades[0][0].volume : 0;
+    DWORD planned = !s.path.trades.empty() && !s.path.trades[0].empty()
+                        ? s.path.trades[0][0].volume : 0;
     double frac = (double)(g - auctionFrom[m]) / (double)std::max(1, auctionTo[m] - auctionFrom[m]);
     DWORD matched = (DWORD)std::max(1.0, planned * frac);
     unsigned long long h = livesim::DayKey(s.key, 1, "", g / kGrid, 9);
@@ -891,23 +940,6 @@ void CLiveMarket::Impl::Render(LiveSecurity& ls, SecState& s, int g) {
     ls.flow.wCountA[k] = Share((&s.flowVol[0][0])[k], s.flowTotal[0]);
     ls.flow.wCountM[k] = Share((&s.flowCnt[0][0])[k], s.flowTotal[1]);
     ls.flow.wCountB[k] = Share((&s.flowAmt[0][0])[k], s.flowTotal[2]);
-  }
-  if (!ls.minutes.empty()) {
-    // Book averages of the minute so far.
-    LiveMinute& lm = ls.minutes.back();
-    double bw = 0, aw = 0;
-    for (int k = 0; k < 10; ++k) {
-      float bp = k < 5 ? q.fBuyPrice[k] : ls.book2.fBuyPrice[k - 5];
-      float ap = k < 5 ? q.fSellPrice[k] : ls.book2.fSellPrice[k - 5];
-      DWORD bv = k < 5 ? q.dwBuyVol[k] : ls.book2.dwBuyVol[k - 5];
-      DWORD av = k < 5 ? q.dwSellVol[k] : ls.book2.dwSellVol[k - 5];
-      bw += (double)bp * bv;
-      aw += (double)ap * av;
-    }
-    lm.bidTotal = (DWORD)bidSum;
-    lm.askTotal = (DWORD)askSum;
-    lm.bidAvgPrice = bidSum > 0 ? (float)(bw / bidSum) : 0;
-    lm.askAvgPrice = askSum > 0 ? (float)(aw / askSum) : 0;
   }
 }
 

@@ -124,7 +124,8 @@ class CLiveMarket {
   // nothing is due.
   void Advance();
 
-  // Reading: hold the lock while using what the accessors return.
+  // Reading: hold the lock while using what the accessors return. Not taken twice by one
+  // thread, and Advance is not called while holding it (it waits for the readers).
   std::shared_lock<std::shared_mutex> ReadLock() const;
   LONG Date() const;                 // the trading day held (yyyymmdd)
   LONG Time() const;                 // the time it stands at (hhmmss)

@@ -18,10 +18,21 @@ unsigned long long Rng::Next() {
 double Rng::Uniform() { return (double)(Next() >> 11) * (1.0 / 9007199254740992.0); }
 
 double Rng::Normal() {
-  // Box-Muller with one value used: the stream stays simple to reason about.
-  double u1 = Uniform(), u2 = Uniform();
-  if (u1 < 1e-300) u1 = 1e-300;
-  return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+  // Polar Box-Muller: two values a round, the second kept for the next call.
+  if (m_hasSpare) {
+    m_hasSpare = false;
+    return m_spare;
+  }
+  double u, v, r;
+  do {
+    u = 2.0 * Uniform() - 1.0;
+    v = 2.0 * Uniform() - 1.0;
+    r = u * u + v * v;
+  } while (r >= 1.0 || r == 0.0);
+  double f = std::sqrt(-2.0 * std::log(r) / r);
+  m_spare = v * f;
+  m_hasSpare = true;
+  return u * f;
 }
 
 int Rng::Below(int n) { return n <= 1 ? 0 : (int)(Next() % (unsigned long long)n); }
@@ -138,7 +149,9 @@ LONG CivilFromDays(long z) {
   const unsigned m = mp + (mp < 10 ? 3 : -9);
   return (LONG)((y + (m <= 2)) * 10000 + m * 100 + d);
 }
-long ToDays(LONG date) { return DaysFromCivil(date / 10000, (unsigned)(date / 100 % 100), (unsigned)(date % 100)); }
+long ToDays(LONG date) {
+  return DaysFromCivil(date / 10000, (unsigned)(date / 100 % 100), (unsigned)(date % 100));
+}
 }  // namespace
 
 LONG AddDays(LONG date, int days) { return CivilFromDays(ToDays(date) + days); }
@@ -234,7 +247,8 @@ DayBar PlanDay(unsigned long long seed, const SecRule& rule, LONG date, double p
   b.low = TickPrice(l, d);
   b.close = TickPrice(c, d);
   double move = prevClose > 0 ? std::fabs(b.close / prevClose - 1) : 0;
-  b.volume = std::floor(std::max(300.0, rule.volume * std::exp(0.3 * rng.Normal()) * (1 + 3 * move)));
+  double v = rule.volume * std::exp(0.3 * rng.Normal()) * (1 + 3 * move);
+  b.volume = std::floor(std::max(300.0, v));
   return b;
 }
 
@@ -321,15 +335,7 @@ void BuildPath(unsigned long long seed, const SecRule& rule, LONG date, const Da
       if (pick == n || (high ? out->close[i] > out->close[pick] : out->close[i] < out->close[pick]))
         pick = i;
     }
-    if (pick == n) {   // only the close trades: give the first minute one lot for the extreme
-      if (vm[n - 1] > 1 && n > 1 && taken != 0) {
-        --vm[n - 1];
-        ++vm[0];
-        pick = 0;
-      } else {
-        return;
-      }
-    }
+    if (pick == n) return;   // left to the trades below
     out->close[pick] = target;
     taken = pick;
   };
@@ -393,6 +399,80 @@ void BuildPath(unsigned long long seed, const SecRule& rule, LONG date, const Da
       out->trades[i].push_back(t);
     }
     last = x;
+  }
+  // The trades reach the high and the low even where the minutes could not (few minutes or few
+  // lots): the nearest trade other than the open and the close moves there, or a lot of a larger
+  // trade becomes a trade of its own.
+  struct At {
+    size_t minute, index;
+  };
+  std::vector<At> order;
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < out->trades[i].size(); ++j) order.push_back({i, j});
+  if (order.empty()) return;
+  auto trade = [&](const At& a) -> PathTrade& { return out->trades[a.minute][a.index]; };
+  const size_t first = trade(order[0]).direction == 2 ? 1 : 0, lastAt = order.size() - 1;
+  size_t placed = order.size();
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool high = pass == 0;
+    const long long target = high ? H : L;
+    bool reached = false;
+    for (const At& a : order) reached = reached || trade(a).ticks == target;
+    if (reached) continue;
+    size_t pick = order.size();
+    for (size_t k = first; k < lastAt; ++k) {
+      if (k == placed) continue;
+      if (pick == order.size() || (high ? trade(order[k]).ticks > trade(order[pick]).ticks
+                                        : trade(order[k]).ticks < trade(order[pick]).ticks))
+        pick = k;
+    }
+    if (pick == order.size()) {
+      // A lot of the largest trade before the close's last lot becomes a trade at the extreme.
+      size_t donor = order.size();
+      for (size_t k = 0; k < order.size(); ++k)
+        if (trade(order[k]).volume >= 2 && (donor == order.size() ||
+                                             trade(order[k]).volume > trade(order[donor]).volume))
+          donor = k;
+      if (donor == order.size()) continue;
+      At d = order[donor];
+      PathTrade extra = trade(d);
+      --trade(d).volume;
+      extra.volume = 1;
+      extra.ticks = target;
+      extra.order = orderNo;
+      orderNo += 2;
+      bool fromAuction = extra.direction == 2;
+      extra.direction = 0;
+      if (fromAuction) {            // after the auction, in the first minute
+        extra.seconds = out->minutes[0] * 60 - 59;
+        out->trades[0].insert(out->trades[0].begin() + 1, extra);
+      } else {
+        out->trades[d.minute].insert(out->trades[d.minute].begin() + (long)d.index, extra);
+      }
+      order.clear();
+      for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < out->trades[i].size(); ++j) order.push_back({i, j});
+      for (size_t k = 0; k < order.size(); ++k)
+        if (trade(order[k]).ticks == target && trade(order[k]).volume == 1) placed = k;
+      continue;
+    }
+    trade(order[pick]).ticks = target;
+    placed = pick;
+  }
+  // Directions, minute closes and the amount of the trades as they now stand.
+  out->amount = 0;
+  long long prevPrice = O;
+  for (size_t i = 0; i < n; ++i) {
+    for (PathTrade& t : out->trades[i]) {
+      if (t.direction != 2) {
+        if (t.ticks > prevPrice) t.direction = 0;
+        else if (t.ticks < prevPrice) t.direction = 1;
+      }
+      prevPrice = t.ticks;
+      out->amount += TickPrice(t.ticks, d) * t.volume * unit;
+    }
+    if (!out->trades[i].empty()) out->close[i] = out->trades[i].back().ticks;
+    else out->close[i] = i ? out->close[i - 1] : O;
   }
 }
 

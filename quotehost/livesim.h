@@ -23,6 +23,8 @@ class Rng {
 
  private:
   unsigned long long m_s;
+  double m_spare = 0;
+  bool m_hasSpare = false;
 };
 
 // A key of the day of one security: (seed, market, code, date, stream).

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "comm/wire/wirelogin.h"
+#include "quotehost/extmarket.h"
 #include "quotehost/hoststats.h"
 #include "quotehost/livemarket.h"
 #include "quotehost/marketfolder.h"
@@ -24,6 +26,7 @@ const char kUsage[] =
     "usage: quotehost [--port N] [--bind ADDR] [--market DIR] (--users FILE | --open | --demo)\n"
     "                 [--compress-above BYTES] [--realm NAME] [--quiet]\n"
     "                 [--seed N] [--clock HH:MM[:SS]] [--date YYYYMMDD]\n"
+    "                 [--ext-port N] [--ext-version V]\n"
     "       quotehost --add-user NAME --users FILE [--realm NAME] [--iterations N]\n"
     "                 (reads the password from the first line of standard input)\n"
     "  --port N            port to listen on (default 7709)\n"
@@ -38,7 +41,10 @@ const char kUsage[] =
     "  --seed N            seed of the live market (and of the demo's history; default 1)\n"
     "  --clock HH:MM[:SS]  the market's time of day starts at this time and runs on with\n"
     "                      real time (default the time in China)\n"
-    "  --date YYYYMMDD     the market's date at the start (default the date in China)\n";
+    "  --date YYYYMMDD     the market's date at the start (default the date in China)\n"
+    "  --ext-port N        serve the extended markets (folder ext/ of the market folder, the\n"
+    "                      demo's when it holds none) on this port (default 7721; 0: none)\n"
+    "  --ext-version V     the protocol version the extended host announces (default 3.3)\n";
 
 std::mutex g_logLock;
 
@@ -126,11 +132,12 @@ void ShiftedChinaClock(long long shift, LONG* date, LONG* time) {
 
 int main(int argc, char** argv) {
   QuoteHostConfig config;
-  long port = 7709, compressAbove = (long)wire::kDefaultCompressAbove, iterations = 0;
+  long port = 7709, extPort = 7721, compressAbove = (long)wire::kDefaultCompressAbove, iterations = 0;
   long clockAt = -1, dateAt = 0;
   unsigned long long seed = 1;
   std::string bind, users, realm, addUser, marketDir;
   bool open = false, quiet = false, demo = false;
+  float extVersion = 3.3f;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char** v) {
@@ -158,6 +165,15 @@ int main(int argc, char** argv) {
     if (a == "--clock" && value(&v) && (clockAt = ParseClock(v)) >= 0) continue;
     if (a == "--date" && value(&v) && ParseInt(v, 19900101, 29991231, &dateAt) && ValidDate(dateAt))
       continue;
+    if (a == "--ext-port" && value(&v) && ParseInt(v, 0, 65535, &extPort)) continue;
+    if (a == "--ext-version" && value(&v)) {
+      char* end = nullptr;
+      double d = std::strtod(v, &end);
+      if (v[0] && !*end && d > 0 && d < 1000) {
+        extVersion = (float)d;
+        continue;
+      }
+    }
     if (a == "--open") { open = true; continue; }
     if (a == "--demo") { open = demo = true; continue; }
     if (a == "--quiet") { quiet = true; continue; }
@@ -279,9 +295,32 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quotehost: %s\n", error.c_str());
     return 1;
   }
+  // The extended mode on its own port: the same users and clock, the extended markets.
+  CExtMarket extMarket;
+  ExtHostMode extMode;
+  std::unique_ptr<CQuoteHost> extHost;
+  if (extPort > 0 && !marketDir.empty()) {
+    if (!extMarket.Build(marketDir + "/ext", seed, &error)) {
+      std::fprintf(stderr, "quotehost: %s\n", error.c_str());
+      host.Stop();
+      return 1;
+    }
+    extMode.version = extVersion;
+    extMode.market = &extMarket;
+    QuoteHostConfig extConfig = config;
+    extConfig.ext = &extMode;
+    extHost = std::make_unique<CQuoteHost>(extConfig);
+    if (!extHost->Start(bind.c_str(), (int)extPort, &error)) {
+      std::fprintf(stderr, "quotehost: extended port: %s\n", error.c_str());
+      host.Stop();
+      return 1;
+    }
+    if (!quiet) LogLine("extended markets on port " + std::to_string(extHost->Port()));
+  }
   int sig = 0;
   sigwait(&stopSignals, &sig);
   if (!quiet) LogLine("stopping");
+  if (extHost) extHost->Stop();
   host.Stop();
   return 0;
 }

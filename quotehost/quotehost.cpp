@@ -25,7 +25,7 @@ void CQuoteHost::Log(const std::string& line) const {
 bool CQuoteHost::Start(const char* bindAddr, int port, std::string* error) {
   if (m_listener >= 0) return true;
   int err = 0;
-  SOCKET s = QelListenTcp(bindAddr, port, 64, &err);
+  SOCKET s = QelListenTcp(bindAddr, port, (int)kDefaultMaxClients, &err);
   if (s == INVALID_SOCKET) {
     *error = "cannot listen on port " + std::to_string(port) + " (error " + std::to_string(err) + ")";
     return false;

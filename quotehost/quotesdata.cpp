@@ -128,7 +128,7 @@ std::vector<const LiveSecurity*> ListMembers(const CLiveMarket& live, int listTy
 }
 
 bool IsHostSortColumn(int c) {
-  return (c >= 0 && c <= 12) || (c >= 14 && c <= 16) || (c >= 18 && c <= 26) || c == 35 ||
+  return (c >= 0 && c <= 12) || (c >= 14 && c <= 16) || (c >= 18 && c <= 34) || c == 35 ||
          c == 46;
 }
 
@@ -180,6 +180,8 @@ bool SortValue(const LiveSecurity& s, int column, int position, const SortContex
     }
     case 23: *out = q.dwBuyVol[0]; return !IsIndex(s);
     case 24: *out = q.dwSellVol[0]; return !IsIndex(s);
+    case 27: case 28: case 29: case 30: case 31: case 32: case 33: case 34:
+      return false;   // columns without a value for any security: the page keeps list order
     case 35: return VolumeRatio(s, ctx, out);
     case 46: *out = PeriodRise(s, 5); return s.minutes.size() > 5;
     default: return false;

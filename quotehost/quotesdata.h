@@ -26,7 +26,7 @@ std::vector<const LiveSecurity*> ListMembers(const CLiveMarket& live, int listTy
 // 4 high, 5 low, 6 last, 7/25 bid 1, 8/26 ask 1, 9 volume, 10 amount, 11 current volume,
 // 12 change, 14 change %, 15 amplitude %, 16 average price, 18 bid/ask ratio %, 19 inner,
 // 20 outer, 21 inner/outer, 22 bid-ask volume difference, 23 bid-1 volume, 24 ask-1 volume,
-// 35 volume ratio, 46 five-minute rise %.
+// 27 to 34 (no value for any security: list order), 35 volume ratio, 46 five-minute rise %.
 bool IsHostSortColumn(int column);
 struct SortContext {
   const CMarketFolder* folder = nullptr;   // volume-ratio bases

@@ -1,6 +1,662 @@
-// The quote host's ext services.
+// The quote host's extended services (table kExtServices): server information, table files,
+// snapshots, ticks, minute lines, ranking and arbitrage of the extended markets. Served only in
+// the extended mode; a function newer than the host's version is not served.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <map>
+
+#include "comm/wire/wirecodes.h"
+#include "comm/wire/wireext.h"
+#include "datastore/intradayrecs.h"
+#include "quotehost/extmarket.h"
 #include "quotehost/hostservices.h"
+#include "quotehost/hostsession.h"
+#include "quotehost/marketfolder.h"
+
+namespace {
+
+using namespace wire;
+
+struct PriceVolRow {
+  DWORD volume = 0, buy = 0, sell = 0;
+};
+
+const ExtHostMode* Mode(const HostRequest& req) {
+  return req.config.ext && req.config.ext->market ? req.config.ext : nullptr;
+}
+
+// The host version above which a function exists (0: every version).
+float SinceVersion(WORD f) {
+  switch (f) {
+    case kFuncDsQuotesL:
+    case kFuncDsMinuteAvg: return kDsVerNewQuotes;
+    case kFuncDsHisMinuteAvg: return kDsVerHisMinuteAvg;
+    case kFuncDsMinuteOi:
+    case kFuncDsZhSortWide: return kDsVerWideRank;
+    default: return 0;
+  }
+}
+
+bool Served(const ExtHostMode* m, WORD f) { return m && m->version > SinceVersion(f); }
+
+void Now(const HostRequest& req, LONG* date, LONG* time) {
+  if (req.config.clock) {
+    req.config.clock(date, time);
+    return;
+  }
+  time_t now = ::time(nullptr) + 8 * 3600;
+  struct tm t;
+  gmtime_r(&now, &t);
+  *date = (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+  *time = t.tm_hour * 10000 + t.tm_min * 100 + t.tm_sec;
+}
+
+WORD ServeServerInfo(const HostRequest& req, std::vector<BYTE>* out) {
+  const ExtHostMode* m = Mode(req);
+  if (!m) return kErrNotServed;
+  if (!IsCodeOnly(req.body, req.len)) return kErrBadRequest;
+  EncodeDsServerInfoAnswer(m->market->Header(), out);
+  return 0;
+}
+
+WORD ServeFileInfo(const HostRequest& req, std::vector<BYTE>* out) {
+  const ExtHostMode* m = Mode(req);
+  if (!m) return kErrNotServed;
+  std::string name;
+  if (DecodeDsFileInfoRequest(req.body, req.len, &name) != Fault::None) return kErrBadRequest;
+  FileInfoAnswer a;
+  std::string path = m->market->FilePath(name);
+  long long length = 0;
+  if (!path.empty() && FileMd5(path, a.md5, &length) && length <= 0x7FFFFFFF) {
+    a.length = (LONG)length;
+    a.md5Flag = 1;
+  } else {
+    a.md5[0] = 0;
+  }
+  EncodeFileInfoAnswer(a, out);
+  return 0;
+}
+
+WORD ServeFileChunk(const HostRequest& req, std::vector<BYTE>* out) {
+  const ExtHostMode* m = Mode(req);
+  if (!m) return kErrNotServed;
+  std::string name;
+  LONG offset = 0;
+  if (DecodeDsFileChunkRequest(req.body, req.len, &name, &offset) != Fault::None)
+    return kErrBadRequest;
+  std::vector<BYTE> data;
+  std::string path = m->market->FilePath(name);
+  if (!path.empty()) {
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+      if (std::fseek(f, offset, SEEK_SET) == 0) {
+        data.resize((size_t)kFileChunkSize);
+        data.resize(std::fread(data.data(), 1, data.size(), f));
+      }
+      std::fclose(f);
+    }
+  }
+  EncodeFileChunkAnswer(offset, data.data(), data.size(), out);
+  return 0;
+}
+
+WORD ServeQuotes(const HostRequest& req, std::vector<BYTE>* out) {
+  const ExtHostMode* m = Mode(req);
+  WORD f = 0;
+  std::vector<DsKey> keys;
+  BYTE flag = 0;
+  if (DecodeDsQuotesRequest(req.body, req.len, &f, &keys, &flag) != Fault::None)
+    return kErrBadRequest;
+  if (!Served(m, f)) return kErrNotServed;
+  LONG date = 0, time = 0;
+  Now(req, &date, &time);
+  std::vector<DsQuoteEntry> entries;
+  for (const DsKey& k : keys) {
+    LiveSecurity s;
+    if (!m->market->Live(k.market, k.code, date, time, &s)) continue;   // unknown: left out
+    DsQuoteEntry e;
+    e.key = k;
+    e.quote = s.quote;
+    e.book = s.book2;
+    entries.push_back(e);
+  }
+  if (entries.empty()) return kErrUnknownSecurity;
+  EncodeDsQuotesAnswer(f, entries, out);
+  return 0;
+}
+
+// The security of a one-security request at the clock (today) or on the request's date.
+WORD LoadSecurity(const HostRequest& req, const DsSeriesRequest& q, bool past, LiveSecurity* s) {
+  const ExtHostMode* m = Mode(req);
+  LONG date = 0, time = 0;
+  Now(req, &date, &time);
+  if (past) {
+    if (!m->market->Find(q.key.market, q.key.code)) return kErrUnknownSecurity;
+    if (q.date <= 0 || q.date >= date || !m->market->Day(q.key.market, q.key.code, q.date, s)) {
+      // No such past day: an answer without records.
+      s->market = q.key.market;
+      s->code = q.key.code;
+      s->prevClose = 0;
+      s->ticks.clear();
+      s->minutes.clear();
+    }
+    return 0;
+  }
+  return m->market->Live(q.key.market, q.key.code, date, time, s) ? 0 : kErrUnknownSecurity;
+}
+
+WORD ServeTicks(const HostRequest& req, std::vector<BYTE>* out) {
+  const ExtHostMode* m = Mode(req);
+  DsSeriesRequest q;
+  if (DecodeDsSeriesRequest(req.body, req.len, &q) != Fault::None) return kErrBadRequest;
+  if (!Served(m, q.function)) return kErrNotServed;
+  LiveSecurity s;
+  if (WORD e = LoadSecurity(req, q, q.function != kFuncDsTicks, &s)) return e;
+  bool seconds = DsTicksCarrySeconds(m->version);
+  DsTickAnswer a;
+  a.key = q.key;
+  a.refPrice = s.prevClose;
+  a.closeOi = (LONG)s.quote.dwOpenInterest;
+  // count ticks back from the newest, skipping start; oldest first.
+  size_t n = s.ticks.size();
+  size_t skip = (size_t)q.start;
+  if (skip < n) {
+    size_t end = n - skip;
+    size_t begin = end > q.count ? end - q.count : 0;
+    double scale = std::pow(10.0, std::min(s.decimals, 3));
+    for (size_t i = begin; i < end; ++i) {
+      const LiveTick& t = s.ticks[i];
+      WireTick w = {};
+      w.minute = (SHORT)(t.seconds / 60);
+      w.price = (LONG)std::lround(t.price * scale);
+      w.volume = t.volume;
+      w.extra = 0;
+      w.side = (SHORT)(seconds ? t.direction * 10000 + t.seconds % 60 : t.direction);
+      a.ticks.push_back(w);
+    }
+  }
+  EncodeDsTickAnswer(a, out);
+  return 0;
+}
+
+WORD ServeMinutes(const HostRequest& req, std::vector<BYTE>* out) {
+  const ExtHostMode* m = Mode(req);
+  DsSeriesRequest q;
+  if (DecodeDsSeriesRequest(req.body, req.len, &q) != Fault::None) return kErrBadRequest;
+  if (!Served(m, q.function)) return kErrNotServed;
+  bool past = q.function == kFuncDsHisMinute || q.function == kFuncDsHisMinuteAvg;
+  LiveSecurity s;
+  if (WORD e = LoadSecurity(req, q, past, &s)) return e;
+  DsMinuteAnswer a;
+  a.key = q.key;
+  LONG date = 0, time = 0;
+  Now(req, &date, &time);
+  a.date = past ? q.date : date;
+  a.prevClose = s.prevClose;
+  size_t first = past ? 0 : (size_t)q.start;
+  for (size_t i = first; i < s.minutes.size() && a.minutes.size() < kMaxMinutes; ++i) {
+    const LiveMinute& lm = s.minutes[i];
+    DsMinute d;
+    d.minute = lm.minute;
+    d.price = lm.price;
+    d.avgPrice = lm.avgPrice;
+    d.volume = lm.volume;
+    d.openInterest = s.quote.dwOpenInterest;
+    a.minutes.push_back(d);
+  }
+  EncodeDsMinuteAnswer(q.function, a, out);
+  return 0;
+}
+
+WORD ServeZhSort(const HostRequest& req, std::vector<BYTE>* out) {
+  const ExtHostMode* m = Mode(req);
+  WORD f = 0;
+  BYTE market = 0, count = 0;
+  if (DecodeDsZhSortRequest(req.body, req.len, &f, &market, &count) != Fault::None)
+    return kErrBadRequest;
+  if (!Served(m, f)) return kErrNotServed;
+  LONG date = 0, time = 0;
+  Now(req, &date, &time);
+  struct Row {
+    DsRankEntry e;
+    double change;
+    double amount;
+    double amplitude;
+  };
+  std::vector<Row> rows;
+  for (const ExtSecurity& x : m->market->Securities()) {
+    if (x.rec.nMarket != market) continue;
+    LiveSecurity s;
+    if (!m->market->Live(x.rec.nMarket, x.code.c_str(), date, time, &s)) continue;
+    Row r;
+    r.e.market = s.market;
+    std::snprintf(r.e.code, sizeof r.e.code, "%s", s.code.c_str());
+    r.e.price = s.quote.fNow;
+    r.change = s.prevClose > 0 && s.quote.fNow > 0 ? s.quote.fNow / s.prevClose - 1 : 0;
+    r.amount = s.quote.fAmount;
+    r.amplitude = s.prevClose > 0 ? (s.quote.fHigh - s.quote.fLow) / s.prevClose : 0;
+    rows.push_back(r);
+  }
+  if (rows.empty()) return kErrUnknownSecurity;
+  // Blocks 0/1 rise and fall, 2 amplitude, 8 amount; the rest stay empty (no five-minute,
+  // volume-ratio or book-ratio data for the extended markets).
+  std::vector<DsRankEntry> blocks[kRankBlocks];
+  auto fill = [&](size_t b, auto less, auto value) {
+    std::vector<Row> v = rows;
+    std::stable_sort(v.begin(), v.end(), less);
+    for (size_t i = 0; i < v.size() && i < count; ++i) {
+      DsRankEntry e = v[i].e;
+      e.value = (float)value(v[i]);
+      blocks[b].push_back(e);
+    }
+  };
+  fill(0, [](const Row& a, const Row& b) { return a.change > b.change; },
+       [](const Row& r) { return r.change * 100; });
+  fill(1, [](const Row& a, const Row& b) { return a.change < b.change; },
+       [](const Row& r) { return r.change * 100; });
+  fill(2, [](const Row& a, const Row& b) { return a.amplitude > b.amplitude; },
+       [](const Row& r) { return r.amplitude * 100; });
+  fill(8, [](const Row& a, const Row& b) { return a.amount > b.amount; },
+       [](const Row& r) { return r.amount; });
+  EncodeDsZhSortAnswer(f, count, blocks, out);
+  return 0;
+}
+
+// Rows of the underlying's market: the contracts' last price, previous close, the difference
+// to the underlying and that difference in percent.
+WORD ServeArbitrage(const HostRequest& req, std::vector<BYTE>* out) {
+  const ExtHostMode* m = Mode(req);
+  if (!m) return kErrNotServed;
+  DsKey u;
+  if (DecodeDsArbitrageRequest(req.body, req.len, &u) != Fault::None) return kErrBadRequest;
+  LONG date = 0, time = 0;
+  Now(req, &date, &time);
+  LiveSecurity under;
+  if (!m->market->Live(u.market, u.code, date, time, &under)) return kErrUnknownSecurity;
+  std::vector<ArbitrageRow> rows;
+  for (const ExtSecurity& x : m->market->Securities()) {
+    if (x.rec.nMarket != u.market || x.code == u.code) continue;
+    LiveSecurity s;
+    if (!m->market->Live(x.rec.nMarket, x.code.c_str(), date, time, &s)) continue;
+    ArbitrageRow r;
+    std::memset(&r, 0, sizeof r);
+    r.nMarket = s.market;
+    std::memcpy(r.Code, s.code.data(), std::min<size_t>(8, s.code.size()));
+    r.fValue[0] = s.quote.fNow;
+    r.fValue[1] = s.prevClose;
+    r.fValue[2] = s.quote.fNow - under.quote.fNow;
+    r.fValue[3] = under.quote.fNow > 0 ? r.fValue[2] / under.quote.fNow * 100 : 0;
+    rows.push_back(r);
+  }
+  EncodeDsArbitrageAnswer(rows, out);
+  return 0;
+}
+
+// ---- Record lists of one security.
+
+// The demo's broker seats of the Hong Kong shares.
+struct DemoSeat {
+  SHORT seat;
+  const char* name;
+};
+const DemoSeat kSeats[] = {{1001, "高盛亚洲"}, {1002, "摩根士丹利"}, {1003, "瑞银"},
+                           {1004, "汇丰证券"}, {1005, "中银国际"},   {1006, "招商证券"},
+                           {1007, "花旗环球"}, {1008, "美林远东"}};
+
+template <class T>
+void PutRec(std::vector<BYTE>* recs, const T& r) {
+  const BYTE* p = reinterpret_cast<const BYTE*>(&r);
+  recs->insert(recs->end(), p, p + sizeof r);
+}
+
+// A trade as the per-trade record: seconds since 06:00, price x 10000.
+TradeDetailRec TradeRec(const LiveTick& t) {
+  TradeDetailRec r;
+  std::memset(&r, 0, sizeof r);
+  r.wTime = (WORD)std::max<LONG>(0, t.seconds - 21600);
+  r.dwPrice = (DWORD)std::lround(t.price * 10000.0);
+  r.dwVolume = t.volume;
+  r.bySide = t.direction;
+  return r;
+}
+
+WORD ServeList(const HostRequest& req, std::vector<BYTE>* out) {
+  const ExtHostMode* m = Mode(req);
+  DsSeriesRequest q;
+  if (DecodeDsSeriesRequest(req.body, req.len, &q) != Fault::None) return kErrBadRequest;
+  if (!Served(m, q.function)) return kErrNotServed;
+  LiveSecurity s;
+  if (q.function == kFuncDsDownload) {
+    if (!m->market->Find(q.key.market, q.key.code)) return kErrUnknownSecurity;
+  } else if (WORD e = LoadSecurity(req, q, false, &s)) {
+    return e;
+  }
+  DsList a;
+  a.key = q.key;
+  switch (q.function) {
+    case kFuncDsPriceVol: {
+      std::map<LONG, PriceVolRow> rows;
+      double scale = std::pow(10.0, s.decimals);
+      for (const LiveTick& t : s.ticks) {
+        PriceVolRow& r = rows[(LONG)std::lround(t.price * scale)];
+        r.volume += t.volume;
+        if (t.direction == 0) r.buy += t.volume;
+        if (t.direction == 1) r.sell += t.volume;
+      }
+      for (const auto& kv : rows) {
+        if (a.recs.size() / 16 >= kMaxPriceVol) break;
+        const DWORD v[4] = {(DWORD)kv.first, kv.second.volume, kv.second.buy, kv.second.sell};
+        PutRec(&a.recs, v);
+      }
+      break;
+    }
+    case kFuncDsQueue: {
+      // The best prices' queues, split from the level-1 volumes; nothing when the stamp held is
+      // the snapshot's.
+      a.value1 = (LONG)s.quote.dwStamp;
+      if (q.start == (LONG)s.quote.dwStamp || s.quote.dwStamp == 0) break;
+      BestOrderQueue b;
+      std::memset(&b, 0, sizeof b);
+      b.fBuyPrice = s.quote.fBuyPrice[0];
+      b.fSellPrice = s.quote.fSellPrice[0];
+      auto split = [](DWORD vol, LONG* orders, DWORD* queue) {
+        int n = (int)std::min<DWORD>(25, 1 + vol / 4);
+        *orders = n;
+        DWORD left = vol;
+        for (int i = 0; i < n; ++i) {
+          DWORD part = i + 1 == n ? left : std::max<DWORD>(1, left / (DWORD)(n - i));
+          part = std::min(part, left);
+          queue[i] = part;
+          left -= part;
+        }
+      };
+      split(s.quote.dwBuyVol[0], &b.nBuyOrders, b.dwBuyQueue);
+      split(s.quote.dwSellVol[0], &b.nSellOrders, b.dwSellQueue);
+      PutRec(&a.recs, b);
+      break;
+    }
+    case kFuncDsTick2Start:
+    case kFuncDsTick2Back:
+    case kFuncDsTick2Fwd: {
+      size_t total = s.ticks.size();
+      a.value2 = (LONG)total;
+      size_t begin = 0, end = 0;
+      if (q.function == kFuncDsTick2Start) {
+        begin = end = total;
+      } else if (q.function == kFuncDsTick2Back) {
+        end = (size_t)q.start < total ? total - (size_t)q.start : 0;
+        begin = end > q.count ? end - q.count : 0;
+      } else {
+        begin = std::min(total, (size_t)q.start);
+        end = std::min(total, begin + q.count);
+      }
+      for (size_t i = begin; i < end; ++i) PutRec(&a.recs, TradeRec(s.ticks[i]));
+      a.value1 = (LONG)end;
+      break;
+    }
+    case kFuncDsOrderStart:
+    case kFuncDsOrderStartF:
+    case kFuncDsOrders:
+    case kFuncDsOrdersF:
+      // The extended markets of this host carry no order events: the lists are empty.
+      a.value1 = 0;
+      a.value2 = 0;
+      break;
+    case kFuncDsSeat: {
+      // Seats of the Hong Kong shares only: the buy list, then the sell list.
+      if (s.market != kExtMarketHkShares) break;
+      int want = std::min<int>(q.count, kMaxDsSeats);
+      DWORD vol = s.quote.dwVolume;
+      for (int side = 0; side < 2; ++side) {
+        int n = 0;
+        for (size_t i = (size_t)q.start; i < sizeof kSeats / sizeof kSeats[0] && n < want; ++i) {
+          if ((i + (size_t)side) % 2) continue;
+          DsSeat e;
+          std::memset(&e, 0, sizeof e);
+          e.seat = kSeats[i].seat;
+          std::snprintf(e.name, sizeof e.name, "%s", kSeats[i].name);
+          e.volume = vol / (DWORD)(3 + i) + (DWORD)i;
+          PutRec(&a.recs, e);
+          ++n;
+        }
+        if (side == 0) a.value1 = n;
+      }
+      break;
+    }
+    case kFuncDsDownload: {
+      // Day bars (period 4) of the weekdays in [start, end] before today, at most 400.
+      a.value1 = q.period;
+      if (q.period != 4) break;
+      LONG date = 0, time = 0;
+      Now(req, &date, &time);
+      std::vector<BarRecord> bars;
+      LONG d = livesim::IsWeekday(q.start) ? q.start : livesim::NextWeekday(q.start);
+      for (; d <= q.end && d < date && bars.size() < 400; d = livesim::NextWeekday(d)) {
+        LiveSecurity day;
+        if (!m->market->Day(q.key.market, q.key.code, d, &day) || day.ticks.empty()) continue;
+        BarRecord b;
+        std::memset(&b, 0, sizeof b);
+        b.lDate = d;
+        b.fOpen = day.quote.fOpen;
+        b.fHigh = day.quote.fHigh;
+        b.fLow = day.quote.fLow;
+        b.fClose = day.quote.fNow;
+        b.fAmount = day.quote.fAmount;
+        b.dwVolume = day.quote.dwVolume;
+        bars.push_back(b);
+      }
+      for (const BarRecord& b : bars) PutRec(&a.recs, b);
+      break;
+    }
+    default:
+      return kErrNotServed;
+  }
+  if (!EncodeDsList(q.function, a, out)) return kErrBadRequest;
+  return 0;
+}
+
+// ---- Push, sorted pages, seat stocks, main-force events.
+
+WORD ServePush(const HostRequest& req, std::vector<BYTE>* out) {
+  const ExtHostMode* m = Mode(req);
+  if (!m) return kErrNotServed;
+  std::vector<DsStampKey> keys;
+  if (DecodeDsPushRequest(req.body, req.len, &keys) != Fault::None) return kErrBadRequest;
+  LONG date = 0, time = 0;
+  Now(req, &date, &time);
+  std::vector<DsQuoteEntry> entries;
+  for (const DsStampKey& k : keys) {
+    LiveSecurity s;
+    if (!m->market->Live(k.key.market, k.key.code, date, time, &s)) continue;
+    if ((LONG)s.quote.dwStamp == k.stamp) continue;
+    DsQuoteEntry e;
+    e.key = k.key;
+    e.quote = s.quote;
+    e.book = s.book2;
+    entries.push_back(e);
+  }
+  EncodeDsQuotesAnswer(kFuncDsQuotesL, entries, out);
+  return 0;
+}
+
+WORD ServeSortList(const HostRequest& req, std::vector<BYTE>* out) {
+  const ExtHostMode* m = Mode(req);
+  if (!m) return kErrNotServed;
+  DsSortRequest q;
+  if (DecodeDsSortRequest(req.body, req.len, &q) != Fault::None) return kErrBadRequest;
+  LONG date = 0, time = 0;
+  Now(req, &date, &time);
+  std::vector<LiveSecurity> secs;
+  for (const ExtSecurity& x : m->market->Securities()) {
+    if (x.rec.nMarket != q.market) continue;
+    LiveSecurity s;
+    if (m->market->Live(x.rec.nMarket, x.code.c_str(), date, time, &s)) secs.push_back(std::move(s));
+  }
+  auto value = [&](const LiveSecurity& s) -> double {
+    switch (q.column) {
+      case 1: return s.quote.fNow;
+      case 2: return s.prevClose > 0 && s.quote.fNow > 0 ? s.quote.fNow / s.prevClose - 1 : 0;
+      case 3: return s.quote.dwVolume;
+      case 4: return s.quote.fAmount;
+      default: return 0;
+    }
+  };
+  if (q.direction != kSortNone && q.column != 0)
+    std::stable_sort(secs.begin(), secs.end(), [&](const LiveSecurity& a, const LiveSecurity& b) {
+      return q.direction == kSortDesc ? value(a) > value(b) : value(a) < value(b);
+    });
+  std::vector<DsQuoteEntry> page;
+  for (size_t i = q.first; i < secs.size() && page.size() < q.rows; ++i) {
+    DsQuoteEntry e;
+    e.key.market = secs[i].market;
+    std::snprintf(e.key.code, sizeof e.key.code, "%s", secs[i].code.c_str());
+    e.quote = secs[i].quote;
+    page.push_back(e);
+  }
+  Writer w(out);
+  w.U32((DWORD)secs.size());
+  w.U32(q.first);
+  EncodeDsQuotesAnswer(kFuncDsQuotes, page, out);
+  return 0;
+}
+
+WORD ServeSeatStocks(const HostRequest& req, std::vector<BYTE>* out) {
+  const ExtHostMode* m = Mode(req);
+  if (!m) return kErrNotServed;
+  WORD seat = 0;
+  if (DecodeDsSeatStocksRequest(req.body, req.len, &seat) != Fault::None) return kErrBadRequest;
+  size_t at = sizeof kSeats / sizeof kSeats[0];
+  for (size_t i = 0; i < sizeof kSeats / sizeof kSeats[0]; ++i)
+    if ((WORD)kSeats[i].seat == seat) at = i;
+  std::vector<DsSeatStock> list;
+  if (at < sizeof kSeats / sizeof kSeats[0]) {
+    LONG date = 0, time = 0;
+    Now(req, &date, &time);
+    SHORT level = 1;
+    for (const ExtSecurity& x : m->market->Securities()) {
+      if (x.rec.nMarket != kExtMarketHkShares) continue;
+      LiveSecurity s;
+      if (!m->market->Live(x.rec.nMarket, x.code.c_str(), date, time, &s)) continue;
+      DsSeatStock e;
+      e.market = s.market;
+      std::snprintf(e.code, sizeof e.code, "%s", s.code.c_str());
+      e.level = level++;
+      e.price = s.quote.fNow;
+      list.push_back(e);
+    }
+  }
+  EncodeDsSeatStocksAnswer(seat, list, out);
+  return 0;
+}
+
+// Large trades of a group's markets as main-force events: a trade of at least four times the
+// security's average trade so far, numbered from 1 in time order over the group.
+WORD ServeMainForce(const HostRequest& req, std::vector<BYTE>* out) {
+  const ExtHostMode* m = Mode(req);
+  if (!m) return kErrNotServed;
+  BYTE group = 0;
+  DWORD from = 0;
+  WORD most = 0;
+  if (DecodeDsMainForceRequest(req.body, req.len, &group, &from, &most) != Fault::None)
+    return kErrBadRequest;
+  LONG date = 0, time = 0;
+  Now(req, &date, &time);
+  auto inGroup = [group](BYTE market) {
+    switch (group) {
+      case kDsGroupFutures: return market == kExtMarketFutures || market == kExtMarketOptions;
+      case kDsGroupHk: return market == kExtMarketHkShares || market == kExtMarketHkIndex;
+      default: return market == kExtMarketUs;
+    }
+  };
+  struct Ev {
+    LONG seconds;
+    std::string code;
+    BYTE market;
+    const LiveTick* tick;
+  };
+  std::vector<LiveSecurity> secs;
+  for (const ExtSecurity& x : m->market->Securities()) {
+    if (!inGroup(x.rec.nMarket)) continue;
+    LiveSecurity s;
+    if (m->market->Live(x.rec.nMarket, x.code.c_str(), date, time, &s)) secs.push_back(std::move(s));
+  }
+  std::vector<Ev> evs;
+  for (const LiveSecurity& s : secs) {
+    double sum = 0;
+    for (size_t i = 0; i < s.ticks.size(); ++i) {
+      const LiveTick& t = s.ticks[i];
+      if (i >= 10 && t.direction < 2 && t.volume >= 4.0 * sum / (double)i)
+        evs.push_back({t.seconds, s.code, s.market, &t});
+      sum += t.volume;
+    }
+  }
+  std::stable_sort(evs.begin(), evs.end(), [](const Ev& a, const Ev& b) {
+    if (a.seconds != b.seconds) return a.seconds < b.seconds;
+    if (a.market != b.market) return a.market < b.market;
+    return a.code < b.code;
+  });
+  std::vector<BYTE> events;
+  size_t n = 0;
+  for (size_t i = 0; i < evs.size() && n < most; ++i) {
+    DWORD serial = (DWORD)i + 1;
+    if (serial < from) continue;
+    const Ev& e = evs[i];
+    Writer w(&events);
+    w.I16(e.market);
+    char code[23] = {};
+    std::snprintf(code, sizeof code, "%s", e.code.c_str());
+    w.Bytes(code, 23);
+    w.I16((SHORT)(e.tick->direction == 0 ? 1 : 2));
+    w.U32(serial);
+    w.U8(0);
+    w.F32(e.tick->price);
+    w.F32((float)e.tick->volume);
+    w.Zero(5);
+    w.U8((BYTE)(e.seconds / 3600));
+    w.I16((SHORT)(e.seconds / 60 % 60 * 100 + e.seconds % 60));
+    ++n;
+  }
+  if (!EncodeDsMainForceAnswer(group, events.data(), n, out)) return kErrBadRequest;
+  return 0;
+}
+
+}  // namespace
 
 const HostService kExtServices[] = {
+    {kFuncDsServerInfo, true, false, &ServeServerInfo},
+    {kFuncDsFileInfo, true, false, &ServeFileInfo},
+    {kFuncDsFileChunk, true, false, &ServeFileChunk},
+    {kFuncDsQuotes, true, false, &ServeQuotes},
+    {kFuncDsQuotesL, true, false, &ServeQuotes},
+    {kFuncDsTicks, true, false, &ServeTicks},
+    {kFuncDsTicksEx, true, false, &ServeTicks},
+    {kFuncDsTicksEx2, true, false, &ServeTicks},
+    {kFuncDsMinute, true, false, &ServeMinutes},
+    {kFuncDsMinuteAvg, true, false, &ServeMinutes},
+    {kFuncDsMinuteOi, true, false, &ServeMinutes},
+    {kFuncDsHisMinute, true, false, &ServeMinutes},
+    {kFuncDsHisMinuteAvg, true, false, &ServeMinutes},
+    {kFuncDsZhSort, true, false, &ServeZhSort},
+    {kFuncDsZhSortWide, true, false, &ServeZhSort},
+    {kFuncDsArbitrage, true, false, &ServeArbitrage},
+    {kFuncDsPriceVol, true, false, &ServeList},
+    {kFuncDsQueue, true, false, &ServeList},
+    {kFuncDsTick2Start, true, false, &ServeList},
+    {kFuncDsTick2Back, true, false, &ServeList},
+    {kFuncDsTick2Fwd, true, false, &ServeList},
+    {kFuncDsOrderStart, true, false, &ServeList},
+    {kFuncDsOrderStartF, true, false, &ServeList},
+    {kFuncDsOrders, true, false, &ServeList},
+    {kFuncDsOrdersF, true, false, &ServeList},
+    {kFuncDsSeat, true, false, &ServeList},
+    {kFuncDsDownload, true, false, &ServeList},
+    {kFuncDsPush, true, false, &ServePush},
+    {kFuncDsSortList, true, false, &ServeSortList},
+    {kFuncDsSeatStocks, true, false, &ServeSeatStocks},
+    {kFuncDsMainForce, true, false, &ServeMainForce},
     {0, false, false, nullptr},
 };

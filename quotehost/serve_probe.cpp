@@ -19,5 +19,6 @@ WORD ServeStatusProbe(const HostRequest& req, std::vector<BYTE>* answer) {
 
 const HostService kProbeServices[] = {
     {wire::kFuncStatusProbe, false, false, &ServeStatusProbe},
+    {wire::kFuncDsStatusProbe, false, false, &ServeStatusProbe},
     {0, false, false, nullptr},
 };

@@ -1,5 +1,5 @@
-// The quote host's status probe service, also answering the extended host's probe (9301) once
-// its extended mode lists it.
+// The quote host's status probe service, answering the quote host's probe (21) and the extended
+// host's (9301).
 #pragma once
 
 #include "quotehost/hostservices.h"

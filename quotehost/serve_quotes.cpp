@@ -237,8 +237,8 @@ WORD ServeSortList(const HostRequest& req, std::vector<BYTE>* answer) {
   return 0;
 }
 
-// The composite ranking of a list type: nine blocks of the top n (1343 the nine rankings in
-// item order; 1344 the items of the request).
+// The composite ranking of a list type: nine blocks of the top n (1343 the items 1 to 9 in code
+// order; 1344 the items of the request, an item the host does not rank an empty block).
 WORD ServeZhSort(const HostRequest& req, std::vector<BYTE>* answer) {
   ZhSortRequest q;
   if (DecodeZhSortRequest(req.body, req.len, &q) != Fault::None) return kErrBadRequest;
@@ -250,7 +250,7 @@ WORD ServeZhSort(const HostRequest& req, std::vector<BYTE>* answer) {
     auto lk = req.config.live->ReadLock();
     std::vector<const LiveSecurity*> rows = ListMembers(*req.config.live, q.category);
     for (size_t b = 0; b < kRankBlocks; ++b) {
-      int item = q.function == kFuncZhSortL2 ? q.items[b] : (int)b;
+      int item = q.function == kFuncZhSortL2 ? q.items[b] : (int)b + kZhRise;
       blocks[b] = RankItem(rows, item, q.count, q.period, ctx);
     }
   }

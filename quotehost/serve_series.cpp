@@ -82,6 +82,8 @@ LONG DaysOf(LONG date) {
 
 LONG GroupKey(int period, LONG date) {
   if (period == 6) return date / 100;
+  if (period == 10) return date / 10000 * 10 + (date / 100 % 100 - 1) / 3;   // quarters
+  if (period == 11) return date / 10000;
   LONG days = DaysOf(date);
   return (days + 3) / 7;   // weeks from Monday
 }
@@ -94,32 +96,9 @@ void MergeBar(BarRecord& o, const BarRecord& b) {
   o.dwVolume += b.dwVolume;
 }
 
-// The bars of a period (4 day, 5 week, 6 month, 7 one minute, 0 five, 1-3 15/30/60 minutes).
-bool PeriodBars(const CLiveMarket& live, const SecKey& k, int period, std::vector<BarRecord>* out) {
-  out->clear();
-  std::vector<BarRecord> base;
-  if (period == 4 || period == 5 || period == 6) {
-    if (!live.DayBars(k.market, k.code, &base)) return false;
-    if (period == 4) {
-      out->swap(base);
-      return true;
-    }
-    for (const BarRecord& b : base) {
-      if (!out->empty() && GroupKey(period, out->back().lDate) == GroupKey(period, b.lDate)) {
-        LONG date = b.lDate;
-        MergeBar(out->back(), b);
-        out->back().lDate = date;
-      } else {
-        out->push_back(b);
-      }
-    }
-    return true;
-  }
-  if (period == 7) return live.MinuteBars(k.market, k.code, 1, out);
-  if (period < 0 || period > 3) return false;
-  if (!live.MinuteBars(k.market, k.code, 5, &base)) return false;
-  static const int kGroup[4] = {1, 3, 6, 12};
-  int g = kGroup[period], inGroup = 0;
+// Bars of the same date grouped `g` at a time (minute periods from their base bars).
+void GroupMinuteBars(const std::vector<BarRecord>& base, int g, std::vector<BarRecord>* out) {
+  int inGroup = 0;
   for (const BarRecord& b : base) {
     if (!out->empty() && inGroup < g && out->back().t.wDate == b.t.wDate) {
       WORD minutes = b.t.wMinutes;
@@ -131,6 +110,49 @@ bool PeriodBars(const CLiveMarket& live, const SecKey& k, int period, std::vecto
       inGroup = 1;
     }
   }
+}
+
+// The bars of a period (4 day, 5 week, 6 month, 10 season, 11 year, 9 N days, 7 one minute,
+// 0 five, 1-3 15/30/60 minutes, 8 N minutes); N is the multiple, N-day groups count from the
+// oldest day. A bar carries the date (minute: the time) of its last base bar.
+bool PeriodBars(const CLiveMarket& live, const SecKey& k, int period, int multiple,
+                std::vector<BarRecord>* out) {
+  out->clear();
+  std::vector<BarRecord> base;
+  const int n = multiple > 1 ? multiple : 1;
+  if (period == 4 || period == 5 || period == 6 || period == 9 || period == 10 || period == 11) {
+    if (!live.DayBars(k.market, k.code, &base)) return false;
+    if (period == 4 || (period == 9 && n == 1)) {
+      out->swap(base);
+      return true;
+    }
+    int inGroup = 0;
+    for (const BarRecord& b : base) {
+      bool same = !out->empty() && (period == 9 ? inGroup < n
+                                                : GroupKey(period, out->back().lDate) ==
+                                                      GroupKey(period, b.lDate));
+      if (same) {
+        ++inGroup;
+        LONG date = b.lDate;
+        MergeBar(out->back(), b);
+        out->back().lDate = date;
+      } else {
+        out->push_back(b);
+        inGroup = 1;
+      }
+    }
+    return true;
+  }
+  if (period == 7) return live.MinuteBars(k.market, k.code, 1, out);
+  if (period == 8) {
+    if (!live.MinuteBars(k.market, k.code, 1, &base)) return false;
+    GroupMinuteBars(base, n, out);
+    return true;
+  }
+  if (period < 0 || period > 3) return false;
+  if (!live.MinuteBars(k.market, k.code, 5, &base)) return false;
+  static const int kGroup[4] = {1, 3, 6, 12};
+  GroupMinuteBars(base, kGroup[period], out);
   return true;
 }
 
@@ -145,7 +167,8 @@ WORD ServeKLine(const HostRequest& req, std::vector<BYTE>* answer) {
     if (!req.config.live->Find(r.q.key.market, r.q.key.code)) return kErrUnknownSecurity;
   }
   std::vector<BarRecord> all;
-  if (!PeriodBars(*req.config.live, r.q.key, r.q.period, &all)) return kErrBadRequest;
+  if (!PeriodBars(*req.config.live, r.q.key, r.q.period, r.q.multiple, &all))
+    return kErrBadRequest;
   size_t b, e;
   BackWindow(all.size(), r.q.start, r.q.count, &b, &e);
   KLineAnswer a;
@@ -605,7 +628,7 @@ WORD ServeDownloadData(const HostRequest& req, std::vector<BYTE>* answer) {
   }
   std::vector<BarRecord> bars, out;
   if (q.period == 4 || q.period == 7 || q.period == 0)
-    PeriodBars(*req.config.live, q.key, q.period, &bars);
+    PeriodBars(*req.config.live, q.key, q.period, 1, &bars);
   for (const BarRecord& b : bars) {
     LONG date = q.period == 4 ? b.lDate : UnpackBarDate(b.t.wDate);
     if (date < q.start || date > q.end) continue;

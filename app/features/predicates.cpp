@@ -54,7 +54,9 @@ int HasHKQuoteRight() {
 int HasAdvancedQuoteRight() {
   if (IsFuturesEdition()) return 1;
   if (!g_HKVersion) return 0;
-  if (std::strcmp(g_PredInputs.szDsHostOrg, kNoAdvancedQuoteOrg) == 0) return 0;
+  if (std::strncmp(g_PredInputs.szDsHostOrg, kNoAdvancedQuoteOrg,
+                   sizeof g_PredInputs.szDsHostOrg) == 0)
+    return 0;
   return HasHKQuoteRight();
 }
 

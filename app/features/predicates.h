@@ -1,5 +1,10 @@
 // Edition, rights and connection predicates: the one place where gated features ask, and the
 // inputs of those predicates that no other unit of the program holds.
+//
+// Where they are built: the rights and edition predicates and the refresh periods in qel_appcore
+// (predicates.cpp), the security predicates in qel_datastore (stockpreds.cpp), and
+// IsBrokerInList, CheckTradeLogin and CheckLocalDataReady, which ask the trading host, in
+// qel_features (tradecheck.cpp).
 #pragma once
 
 #include <cstddef>

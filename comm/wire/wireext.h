@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "comm/wire/wirebodies.h"
+#include "comm/wire/wirebuf.h"
 #include "comm/wire/wiredata.h"
 #include "comm/wire/wireformat.h"
 #include "comm/wire/wirelogin.h"
@@ -36,6 +37,18 @@ constexpr WORD kFuncDsFileChunk = 9305;     // a chunk of it
 constexpr WORD kFuncDsMinuteOi = 9421;      // today's minute line with the open interest
 constexpr WORD kFuncDsZhSortWide = 9422;    // composite ranking, 32-byte entries
 constexpr WORD kFuncDsArbitrage = 9425;     // arbitrage rows of an underlying
+constexpr WORD kFuncDsSeat = 9218;          // Hong Kong broker seats of a security
+constexpr WORD kFuncDsPush = 9220;          // snapshots of a list that changed
+constexpr WORD kFuncDsSeatStocks = 9420;    // securities a broker seat trades
+constexpr WORD kFuncDsQueue = 9423;         // order queue of the best prices
+constexpr WORD kFuncDsOrderStart = 9555;    // per-order sequence number of the day
+constexpr WORD kFuncDsOrders = 9556;        // per-order page
+constexpr WORD kFuncDsTick2Start = 9560;    // per-trade records of the day
+constexpr WORD kFuncDsTick2Back = 9561;     // per-trade page back from the newest
+constexpr WORD kFuncDsTick2Fwd = 9562;      // per-trade page from a position
+constexpr WORD kFuncDsOrderStartF = 9565;   // per-order start of futures (class 3)
+constexpr WORD kFuncDsOrdersF = 9566;       // per-order page of futures
+constexpr WORD kFuncDsMainForce = 9570;     // main-force events of a market group
 constexpr WORD kKindDsLogin = 101;          // the background login's answer kind
 constexpr WORD kKindDsArbitrage = 47;
 
@@ -127,12 +140,18 @@ Fault DecodeDsQuotesAnswer(WORD function, const BYTE* p, size_t n, std::vector<D
 //   9223, 9228           i32 date
 //   9217                 nothing
 //   9425                 nothing (the underlying; 42 bytes with the code field of 38 bytes)
+//   9423                 i32 update stamp held
+//   9560, 9555, 9565     i32 position / start
+//   9561, 9562, 9556, 9566, 9218   i32 start, u16 count
+//   9229                 u16 period @12, i32 start date @14, i32 end date @18 (22 bytes)
 struct DsSeriesRequest {
   WORD function = 0;
   DsKey key;
   LONG date = 0;
   LONG start = 0;
   WORD count = 0;
+  WORD period = 0;      // 9229
+  LONG end = 0;         // 9229
 };
 bool IsDsSeriesRequest(WORD function);
 bool EncodeDsSeriesRequest(const DsSeriesRequest& q, std::vector<BYTE>* body);
@@ -140,7 +159,7 @@ Fault DecodeDsSeriesRequest(const BYTE* p, size_t n, DsSeriesRequest* out);
 
 // ---- Tick answers (9212, 9222, 9224): the key, f32 reference price, i32 closing open interest,
 // u16 count, count 16-byte WireTick oldest first. Above host version 3.256 the side field is
-// side + 10 x second of the minute.
+// side x 10000 + second of the minute.
 struct DsTickAnswer {
   DsKey key;
   float refPrice = 0;
@@ -211,5 +230,91 @@ Fault DecodeDsArbitrageAnswer(const BYTE* p, size_t n, std::vector<ArbitrageRow>
 // the values of the one held; a new one is appended while fewer than kMaxArbitrageRows are held.
 // The rows taken (replaced or appended).
 int MergeArbitrageRows(ArbitrageRow* table, int* pCount, const ArbitrageRow* rows, int n);
+
+// ---- Record lists of one security: the key, i32 value1, i32 value2, u16 count, count records of
+// the function's size:
+//   9217 price-volume   16-byte PriceVolEntry (price x 10^decimals)     values 0, 0
+//   9423 queue          216-byte BestOrderQueue, 0 or 1 (1: changed)     value1 the stamp
+//   9560/9561/9562      12-byte TradeDetailRec                            value1 the position
+//                                                                         after the last, value2
+//                                                                         the day's total
+//   9555/9556/9565/9566 16-byte OrderRec                                  the same
+//   9218 seats          38-byte seat (i16 seat, char name[32], u32 volume) value1 entries of the
+//                                                                         buy list (the rest sell)
+//   9229 download       32-byte BarRecord                                 value1 the period
+constexpr size_t kDsSeatEntrySize = 38;
+constexpr int kMaxDsSeats = 40;
+struct DsList {
+  DsKey key;
+  LONG value1 = 0;
+  LONG value2 = 0;
+  std::vector<BYTE> recs;     // count x DsListRecordSize
+  size_t Count(WORD function) const;
+};
+size_t DsListRecordSize(WORD function);
+WORD DsListCap(WORD function);
+bool EncodeDsList(WORD function, const DsList& a, std::vector<BYTE>* body);
+Fault DecodeDsList(WORD function, const BYTE* p, size_t n, DsList* out);
+#pragma pack(push, 1)
+struct DsSeat {
+  SHORT seat;
+  char name[32];
+  DWORD volume;
+};
+#pragma pack(pop)
+static_assert(sizeof(DsSeat) == kDsSeatEntrySize, "seat entry is 38 bytes");
+
+// ---- Push (9220): u16 code, u16 count (1..80), count 14-byte entries (key, i32 update stamp
+// held). Answer: as 9226 (key, quote, levels 6 to 10), only the securities whose stamp differs.
+struct DsStampKey {
+  DsKey key;
+  LONG stamp = 0;
+};
+bool EncodeDsPushRequest(const std::vector<DsStampKey>& keys, std::vector<BYTE>* body);
+Fault DecodeDsPushRequest(const BYTE* p, size_t n, std::vector<DsStampKey>* out);
+
+// ---- Sorted page (9216, 11 bytes): u16 code, u8 market @2, u16 column @3 (0 table order, 1 last
+// price, 2 change %, 3 volume, 4 amount), u32 first row @5, u8 rows @9 (1..80), u8 direction @10
+// (0 unsorted, 1 descending, 2 ascending). Answer: u32 rows of the market, u32 first row, then a
+// 9211 answer of the page's securities in page order.
+struct DsSortRequest {
+  BYTE market = 0;
+  WORD column = 0;
+  DWORD first = 0;
+  BYTE rows = 0;
+  BYTE direction = 0;
+};
+bool EncodeDsSortRequest(const DsSortRequest& q, std::vector<BYTE>* body);
+Fault DecodeDsSortRequest(const BYTE* p, size_t n, DsSortRequest* out);
+
+// ---- Seat stocks (9420, 8 bytes): u16 code, i32 1 @2, u16 seat @6. Answer: u16 seat, u16 count
+// (at most 200), count 18-byte entries: u8 market, char code[11], i16 level, f32 price.
+constexpr size_t kDsSeatStockSize = 18;
+constexpr int kMaxDsSeatStocks = 200;
+struct DsSeatStock {
+  BYTE market = 0;
+  char code[12] = {};
+  SHORT level = 0;
+  float price = 0;
+};
+bool EncodeDsSeatStocksRequest(WORD seat, std::vector<BYTE>* body);
+Fault DecodeDsSeatStocksRequest(const BYTE* p, size_t n, WORD* seat);
+bool EncodeDsSeatStocksAnswer(WORD seat, const std::vector<DsSeatStock>& e, std::vector<BYTE>* body);
+Fault DecodeDsSeatStocksAnswer(const BYTE* p, size_t n, WORD* seat, std::vector<DsSeatStock>* out);
+
+// ---- Main-force events of a group (9570): u16 code, u8 group @2 (1 futures and options, 2 Hong
+// Kong, 3 US), u32 first serial wanted @3, u16 most @7 (1..100). Answer: u8 group, u16 count (at
+// most 100), count 48-byte events (DeepWarnEvent) in serial order.
+constexpr BYTE kDsGroupFutures = 1, kDsGroupHk = 2, kDsGroupUs = 3;
+bool EncodeDsMainForceRequest(BYTE group, DWORD from, WORD most, std::vector<BYTE>* body);
+Fault DecodeDsMainForceRequest(const BYTE* p, size_t n, BYTE* group, DWORD* from, WORD* most);
+// `events` holds count x 48 bytes; the decoder refuses serials that do not rise.
+bool EncodeDsMainForceAnswer(BYTE group, const BYTE* events, size_t count, std::vector<BYTE>* body);
+struct DsMainForceAnswer {
+  BYTE group = 0;
+  WORD count = 0;
+  const BYTE* events = nullptr;   // into the decoded body
+};
+Fault DecodeDsMainForceAnswer(const BYTE* p, size_t n, DsMainForceAnswer* out);
 
 }  // namespace wire

@@ -509,8 +509,6 @@ bool EncodeZhSortRequest(const ZhSortRequest& q, std::vector<BYTE>* body) {
     w.U16(q.mode);
     w.Zero(4);
   } else if (q.function == kFuncZhSortL2) {
-    for (BYTE it : q.items)
-      if (it >= kRankBlocks) return false;
     w.U16(2);
     w.Bytes(q.items, kRankBlocks);
     w.Zero(11);
@@ -533,8 +531,6 @@ Fault DecodeZhSortRequest(const BYTE* p, size_t n, ZhSortRequest* out) {
   } else if (q.function == kFuncZhSortL2 && n == kZhSortL2RequestSize) {
     r.Bytes(q.items, kRankBlocks);
     r.Skip(11);
-    for (BYTE it : q.items)
-      if (it >= kRankBlocks) return Fault::BadBody;
   } else {
     return Fault::BadBody;
   }

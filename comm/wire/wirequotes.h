@@ -187,7 +187,8 @@ struct ZhSortRequest {
   BYTE category = 0;                  // list type of the ranked securities (0..14)
   WORD period = 5;                    // N-minute period of the five-minute rankings
   WORD mode = 0;                      // 1344: always 2
-  BYTE items[kRankBlocks] = {0, 1, 2, 3, 4, 5, 6, 7, 8};   // 1344 only
+  BYTE items[kRankBlocks] = {1, 2, 3, 4, 5, 6, 7, 8, 9};   // 1344 only (any byte: an item
+                                                            // the host lacks is an empty block)
   BYTE count = kMaxRankEntries;
 };
 bool EncodeZhSortRequest(const ZhSortRequest& q, std::vector<BYTE>* body);

@@ -144,7 +144,8 @@ Fault DecodeSeriesRequest(const BYTE* p, size_t n, SeriesRequest* out) {
 // ---- K-line.
 
 bool EncodeKLineAnswer(const KLineAnswer& a, const void* bars, std::vector<BYTE>* body) {
-  if (!KeyOk(a.key) || a.count > kMaxKLineBars || (a.count && !bars)) return false;
+  if (!KeyOk(a.key) || a.count > kMaxKLineBars || a.count > a.asked || (a.count && !bars))
+    return false;
   Writer w(body);
   WriteKey8(w, a.key);
   w.U16(a.period);
@@ -169,7 +170,9 @@ Fault DecodeKLineAnswer(const BYTE* p, size_t n, KLineAnswer* out) {
   a.key1 = r.U32();
   a.key2 = r.U32();
   a.count = r.U16();
-  if (!r.ok() || a.count > kMaxKLineBars || !r.Need(a.count, 32)) return Fault::BadBody;
+  // Never more bars than the page asked: the caller's buffer holds that many.
+  if (!r.ok() || a.count > kMaxKLineBars || a.count > a.asked || !r.Need(a.count, 32))
+    return Fault::BadBody;
   a.bars = p + r.pos();
   r.Skip((size_t)a.count * 32);
   if (Done(r) != Fault::None) return Fault::BadBody;

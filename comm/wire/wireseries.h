@@ -75,7 +75,8 @@ bool EncodeSeriesRequest(const SeriesRequest& q, std::vector<BYTE>* body);
 Fault DecodeSeriesRequest(const BYTE* p, size_t n, SeriesRequest* out);
 
 // ---- K-line answer: the security, u16 period, u16 multiple, i32 offset, u16 bars asked,
-// u32 key1, u32 key2, u16 count, count 32-byte bars oldest first (prices as floats).
+// u32 key1, u32 key2, u16 count (at most the bars asked), count 32-byte bars oldest first
+// (prices as floats).
 struct KLineAnswer {
   SecKey key;
   WORD period = 0;

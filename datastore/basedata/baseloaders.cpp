@@ -42,12 +42,12 @@ struct FigureColumn {
   float factor;
 };
 constexpr FigureColumn kFigures[kFinanceFieldCount] = {
-    {"ZGB", 1.0f},    {"GJG", 1.0f},  {"FQRFRG", 1.0f}, {"FRG", 1.0f},   {"BG", 1.0f},
-    {"HG", 1.0f},     {"ZGG", 1.0f},  {"ZZC", 0.1f},    {"LDZC", 0.1f},  {"GDZC", 0.1f},
-    {"WXZC", 0.1f},   {"CQTZ", 0.1f}, {"LDFZ", 0.1f},   {"CQFZ", 0.1f},  {"ZBGJJ", 0.1f},
-    {"JZC", 0.1f},    {"ZYSY", 0.1f}, {"ZYLY", 0.1f},   {"QTLY", 0.1f},  {"YYLY", 0.1f},
-    {"TZSY", 0.1f},   {"BTSY", 0.1f}, {"YYWSZ", 0.1f},  {"SNSYTZ", 0.1f}, {"LYZE", 0.1f},
-    {"SHLY", 0.1f},   {"JLY", 0.1f},  {"WFPLY", 0.1f},  {"TZMGJZ", 1.0f}};
+    {"ZGB", 1.0f},  {"GJG", 1.0f},  {"FQRFRG", 1.0f}, {"FRG", 1.0f},    {"BG", 1.0f},
+    {"HG", 1.0f},   {"ZGG", 1.0f},  {"ZZC", 0.1f},    {"LDZC", 0.1f},   {"GDZC", 0.1f},
+    {"WXZC", 0.1f}, {"CQTZ", 0.1f}, {"LDFZ", 0.1f},   {"CQFZ", 0.1f},   {"ZBGJJ", 0.1f},
+    {"JZC", 0.1f},  {"ZYSY", 0.1f}, {"ZYLY", 0.1f},   {"QTLY", 0.1f},   {"YYLY", 0.1f},
+    {"TZSY", 0.1f}, {"BTSY", 0.1f}, {"YYWSZ", 0.1f},  {"SNSYTZ", 0.1f}, {"LYZE", 0.1f},
+    {"SHLY", 0.1f}, {"JLY", 0.1f},  {"WFPLY", 0.1f},  {"TZMGJZ", 1.0f}};
 
 void ShowOpenFailed(const BaseInfoRows& rows) {
   g_bBaseDataStale = 1;
@@ -135,7 +135,7 @@ void ReadBaseRows(DbfInfo& t, BaseInfoRows& rows, const RowFinder& finder) {
     int m = 0, row = 0;
     if (!finder.Find(market, code, m, row)) continue;
     StockInfo& s = rows.pStock[m][row];
-    if (s.fLTAG >= kTiny) continue;   // the first row of a security counts
+    if (s.fLTAG >= kTiny) continue;  // the first row of a security counts
     Column(t, "LTAG", buf, sizeof buf);
     s.fLTAG = FloatOf(buf);
     Column(t, "GXRQ", buf, sizeof buf);
@@ -411,7 +411,8 @@ void RefreshTfzFlags() {
   if (!store) return;
   int domestic = store->GetStockCount(10);
   for (int i = 0; i < domestic; ++i)
-    if (StockFlagRec* f = store->GetTfzByIndex(i)) f->Flag[0] = AlertMarkByte(store->GetStockByIndex(i));
+    if (StockFlagRec* f = store->GetTfzByIndex(i))
+      f->Flag[0] = AlertMarkByte(store->GetStockByIndex(i));
   if (!store->HasExtTables()) return;
   for (int i = 0; i < store->GetExtCount(); ++i) {
     int index = kExtIndexBase + i;

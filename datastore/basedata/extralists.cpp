@@ -30,13 +30,6 @@ void ZxgMorePath(char* out, size_t size) {
 
 bool SameText(const char* a, const char* b) { return strcasecmp(a ? a : "", b ? b : "") == 0; }
 
-// The item is one of the comma-separated items of the list.
-bool HasItem(const char* list, const char* item) {
-  std::string l = "," + std::string(list) + ",";
-  std::string i = "," + std::string(item) + ",";
-  return l.find(i) != std::string::npos;
-}
-
 bool EndsWithL9(const char* code, size_t len) {
   return len >= 2 && code[len - 2] == 'L' && code[len - 1] == '9';
 }
@@ -45,7 +38,8 @@ bool EndsWithL9(const char* code, size_t len) {
 
 CExtraDataLists::~CExtraDataLists() = default;
 
-// ---- Network areas --------------------------------------------------------------------------------
+// ---- Network areas
+// --------------------------------------------------------------------------------
 
 BOOL CExtraDataLists::LoadAreas(BOOL bHasAreas) {
   m_Areas.clear();
@@ -93,21 +87,35 @@ int CExtraDataLists::FindAreaPos(int id) const {
   return 0;
 }
 
+BOOL IsItemInList(const char* list, const char* item) {
+  if (!list || !item) return FALSE;
+  std::string l = ",";
+  for (const char* p = list; *p; ++p) {
+    if (*p != ' ') l += *p;
+  }
+  l += ",";
+  return l.find("," + std::string(item) + ",") != std::string::npos ? TRUE : FALSE;
+}
+
+BOOL IsAreaInList(int areaCount, int id, const char* ids) {
+  if (id <= 0 || id >= areaCount || !ids || !*ids) return TRUE;
+  return IsItemInList(ids, std::to_string(id).c_str());
+}
+
 BOOL IsAreaInList(const CExtraDataLists* areas, int id, const char* ids) {
-  if (id <= 0 || !areas || areas->GetAreaCount() == 0 || id >= areas->GetAreaCount() || !ids ||
-      !*ids)
-    return TRUE;
-  return HasItem(ids, std::to_string(id).c_str()) ? TRUE : FALSE;
+  if (!areas || areas->GetAreaCount() == 0) return TRUE;
+  return IsAreaInList(areas->GetAreaCount(), id, ids);
 }
 
 BOOL IsAreaInList4(int id, const char* ids) {
   if (id <= 0 || !ids || !*ids) return TRUE;
   char item[16];
   std::snprintf(item, sizeof item, "%04d", id);
-  return HasItem(ids, item) ? TRUE : FALSE;
+  return IsItemInList(ids, item);
 }
 
-// ---- My-stock extras ------------------------------------------------------------------------------
+// ---- My-stock extras
+// ------------------------------------------------------------------------------
 
 int CExtraDataLists::LoadMyStockExtras() {
   m_MyStocks.clear();
@@ -129,9 +137,8 @@ BOOL CExtraDataLists::SaveMyStockExtras() const {
   ZxgMorePath(path, sizeof path);
   FILE* f = StoreFileOpen(path, "wb");
   if (!f) return FALSE;
-  bool ok = m_MyStocks.empty() ||
-            std::fwrite(m_MyStocks.data(), sizeof(MyStockExtra), m_MyStocks.size(), f) ==
-                m_MyStocks.size();
+  bool ok = m_MyStocks.empty() || std::fwrite(m_MyStocks.data(), sizeof(MyStockExtra),
+                                              m_MyStocks.size(), f) == m_MyStocks.size();
   if (std::fclose(f) != 0) ok = false;
   return ok ? TRUE : FALSE;
 }
@@ -154,7 +161,8 @@ BOOL CExtraDataLists::SetMyStockExtra(short market, const char* code, BOOL bSave
   SYSTEMTIME now;
   GetStoreLocalTime(&now);
   rec.lDate = now.wYear * 10000L + now.wMonth * 100L + now.wDay;
-  const StockInfo* info = g_pHqDataMgr ? g_pHqDataMgr->FindStockByCodeInMarket(code, market) : nullptr;
+  const StockInfo* info =
+      g_pHqDataMgr ? g_pHqDataMgr->FindStockByCodeInMarket(code, market) : nullptr;
   CurrQuote q;
   if (info && g_pHqDataMgr->GetCurrQuote(info, &q, nullptr, nullptr))
     rec.fPrice = q.fNow > 0.0001f ? q.fNow : q.fPrevClose;
@@ -182,7 +190,8 @@ MyStockExtra* FindKeyedName80(short market, const char* code) {
   return g_pExtraDataLists ? g_pExtraDataLists->FindMyStockExtra(market, code) : nullptr;
 }
 
-// ---- Web shortcut entries -------------------------------------------------------------------------
+// ---- Web shortcut entries
+// -------------------------------------------------------------------------
 
 const WebLinkEntry* CExtraDataLists::GetLink(int pos) const {
   return pos >= 0 && pos < GetLinkCount() ? &m_Links[static_cast<size_t>(pos)] : nullptr;
@@ -201,7 +210,8 @@ const WebLinkEntry* CExtraDataLists::FindLink(const char* url, const char* text2
   return nullptr;
 }
 
-// ---- Option products ------------------------------------------------------------------------------
+// ---- Option products
+// ------------------------------------------------------------------------------
 
 BOOL CFuturesProducts::Build(const CHqDataMgr* store) {
   if (!store) store = g_pHqDataMgr;

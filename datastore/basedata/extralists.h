@@ -13,29 +13,29 @@ constexpr int kMaxProductContracts = 90;
 
 // One network area.
 struct NetAreaEntry {
-  short nId;             // 0   area number; 0 only for the first entry
-  char Name[21];         // 2
-  char Desc[201];        // 23
+  short nId;       // 0   area number; 0 only for the first entry
+  char Name[21];   // 2
+  char Desc[201];  // 23
 };
 static_assert(sizeof(NetAreaEntry) == 224, "NetAreaEntry is 224 bytes");
 
 // The extra record of one of the user's my-stocks; also the record of zxgmore.dat.
 struct MyStockExtra {
-  short nMarket;         // 0
-  char Code[31];         // 2   at most 30 characters
-  LONG lDate;            // 33  local date yyyymmdd on which the record was set
-  float fPrice;          // 37  price at that moment
-  BYTE Rest[39];         // 41  zero when set (the grid keeps its cached figures here)
+  short nMarket;  // 0
+  char Code[31];  // 2   at most 30 characters
+  LONG lDate;     // 33  local date yyyymmdd on which the record was set
+  float fPrice;   // 37  price at that moment
+  BYTE Rest[39];  // 41  zero when set (the grid keeps its cached figures here)
 };
 static_assert(sizeof(MyStockExtra) == 80, "MyStockExtra is 80 bytes");
 
 // One underlying of the listed option contracts, with its contracts' months and expiry dates.
 struct FuturesProduct {
-  char Code[23];         // 0   product code (the contracts' ExtStockInfo text at 121)
-  char Name[45];         // 23  product name (text at 144)
-  short nMarket;         // 68  market (int16 at 189)
-  char MainCode[23];     // 70  main code (text at 191, or the product code and "L9")
-  LONG nCount;           // 93  contracts, at most 90
+  char Code[23];      // 0   product code (the contracts' ExtStockInfo text at 121)
+  char Name[45];      // 23  product name (text at 144)
+  short nMarket;      // 68  market (int16 at 189)
+  char MainCode[23];  // 70  main code (text at 191, or the product code and "L9")
+  LONG nCount;        // 93  contracts, at most 90
   LONG lMonthKey[kMaxProductContracts];  // 97  ascending
   LONG lExpiry[kMaxProductContracts];    // 457 parallel to the keys
 };
@@ -43,10 +43,10 @@ static_assert(sizeof(FuturesProduct) == 817, "FuturesProduct is 817 bytes");
 
 // One web shortcut entry.
 struct WebLinkEntry {
-  char Key[42];          // 0
-  char Url[101];         // 42
-  char Text2[101];       // 143
-  char Text3[101];       // 244
+  char Key[42];     // 0
+  char Url[101];    // 42
+  char Text2[101];  // 143
+  char Text3[101];  // 244
 };
 static_assert(sizeof(WebLinkEntry) == 345, "WebLinkEntry is 345 bytes");
 
@@ -114,6 +114,10 @@ extern CExtraDataLists* g_pExtraDataLists;
 // when the id is 0 or negative, the area list is null or empty, the id is not below the number of
 // areas, or the text is empty.
 BOOL IsAreaInList(const CExtraDataLists* areas, int id, const char* ids);
+// The same with the number of areas given (the host lists' area test).
+BOOL IsAreaInList(int areaCount, int id, const char* ids);
+// The item is one of the comma-separated items of the list (blanks between items ignored).
+BOOL IsItemInList(const char* list, const char* item);
 // The same test of the id written "%04d" ("0003" in "0001,0003"), without the area-list
 // conditions.
 BOOL IsAreaInList4(int id, const char* ids);

@@ -155,7 +155,13 @@ int CPostLoginSync::TablesReceived() {
     }
     std::vector<BYTE>().swap(m_Recs[m]);
   }
-  if (!m_Sync.WriteTnf(0) || !m_Sync.WriteTnf(1)) return Fail(kTnfFailText);
+  if (!m_Sync.WriteTnf(0) || !m_Sync.WriteTnf(1)) {
+    // One table may stand written (or kept) with current stamps while this login's base data
+    // was never fetched: both are made stale so that the next login fetches them again.
+    InvalidateTnf(0);
+    InvalidateTnf(1);
+    return Fail(kTnfFailText);
+  }
   m_bTablesWritten = TRUE;
   m_bTablesFetched = TRUE;
   m_Sync.MarkCurrentVersions();

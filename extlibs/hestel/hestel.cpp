@@ -43,7 +43,7 @@ SAOffset HookRead(void* p, SAOffset size, SAOffset n, SAFile f) {
   return std::fread(p, size, n, reinterpret_cast<FILE*>(f));
 }
 SAOffset HookWrite(void* p, SAOffset size, SAOffset n, SAFile f) {
-  if (size == 0 || n == 0) return n;   // nothing to write (shapelib passes no buffer then)
+  if (size == 0 || n == 0) return n;  // nothing to write (shapelib passes no buffer then)
   SAOffset done = std::fwrite(p, size, n, reinterpret_cast<FILE*>(f));
   if (done != n) ++t_failures;
   return done;
@@ -134,7 +134,8 @@ int CheckHeader(const std::string& osPath, HeaderCheck& out) {
           break;
         }
         const unsigned char* d = reinterpret_cast<const unsigned char*>(desc.data() + pos);
-        uint32_t width = d[16];
+        // A character column may carry the high byte of its width in the decimals byte.
+        uint32_t width = d[11] == 'C' ? d[16] + (d[17] << 8) : d[16];
         if (width == 0 || d[0] == 0) ok = false;
         used += width;
         ++out.fields;
@@ -148,7 +149,9 @@ int CheckHeader(const std::string& osPath, HeaderCheck& out) {
   return rc;
 }
 
-DBFHandle Handle(const DbfInfo* info) { return info ? static_cast<DBFHandle>(info->table) : nullptr; }
+DBFHandle Handle(const DbfInfo* info) {
+  return info ? static_cast<DBFHandle>(info->table) : nullptr;
+}
 
 void FreeInfo(DbfInfo* info) {
   delete[] info->fields;
@@ -218,18 +221,14 @@ bool ValidName(const char* name) {
 bool ValidDef(const DbfFieldDef& d) {
   if (!ValidName(d.name)) return false;
   switch (d.type) {
-    case 'C':
-      return d.width >= 1 && d.width <= HESTEL_FIELD_WIDTH_MAX && d.decimals == 0;
+    case 'C': return d.width >= 1 && d.width <= HESTEL_FIELD_WIDTH_MAX && d.decimals == 0;
     case 'N':
     case 'F':
       return d.width >= 1 && d.width <= 20 && d.decimals >= 0 &&
              (d.decimals == 0 || d.decimals < d.width - 1);
-    case 'D':
-      return d.width == 8 && d.decimals == 0;
-    case 'L':
-      return d.width == 1 && d.decimals == 0;
-    default:
-      return false;
+    case 'D': return d.width == 8 && d.decimals == 0;
+    case 'L': return d.width == 1 && d.decimals == 0;
+    default: return false;
   }
 }
 
@@ -317,7 +316,8 @@ int CreateBase(DbfInfo* info, const char* path, const DbfFieldDef* fields, int c
   for (int i = 0; i < count && t_failures == 0; ++i) {
     char name[HESTEL_FIELD_NAME_MAX + 1];
     size_t n = std::strlen(fields[i].name);
-    for (size_t k = 0; k <= n; ++k) name[k] = static_cast<char>(std::toupper((unsigned char)fields[i].name[k]));
+    for (size_t k = 0; k <= n; ++k)
+      name[k] = static_cast<char>(std::toupper((unsigned char)fields[i].name[k]));
     if (DBFAddNativeFieldType(h, name, fields[i].type, fields[i].width, fields[i].decimals) < 0)
       ++t_failures;
   }

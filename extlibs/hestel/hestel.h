@@ -11,13 +11,13 @@
 
 // Return codes of the calls (0 is success).
 #define HESTEL_OK 0
-#define HESTEL_ERR_OPEN -1      // file missing, not openable, or path not ending in ".dbf"
-#define HESTEL_ERR_FORMAT -2    // header, field list or counts refused
-#define HESTEL_ERR_NOFIELD -3   // no column of that name
-#define HESTEL_ERR_RANGE -4     // record number outside the table, text too long for a number
-#define HESTEL_ERR_IO -5        // a read or write of the file failed
-#define HESTEL_ERR_STATE -6     // table not open, not open for update, or no record loaded
-#define HESTEL_ERR_ARG -7       // bad field definition or argument
+#define HESTEL_ERR_OPEN -1     // file missing, not openable, or path not ending in ".dbf"
+#define HESTEL_ERR_FORMAT -2   // header, field list or counts refused
+#define HESTEL_ERR_NOFIELD -3  // no column of that name
+#define HESTEL_ERR_RANGE -4    // record number outside the table, text too long for a number
+#define HESTEL_ERR_IO -5       // a read or write of the file failed
+#define HESTEL_ERR_STATE -6    // table not open, not open for update, or no record loaded
+#define HESTEL_ERR_ARG -7      // bad field definition or argument
 
 #define HESTEL_MAX_FIELDS 255
 #define HESTEL_FIELD_NAME_MAX 10  // characters of a column name
@@ -52,7 +52,7 @@ struct DbfInfo {
   int32_t currentRecord;  // 1-based; 0 when no record is loaded
   DbfField* fields;
   char* record;
-  void* table;            // the open table; null when closed
+  void* table;  // the open table; null when closed
   int mode;
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -36,6 +37,8 @@ class ProbeHost {
     closesocket(m_listener);
   }
   int Port() const { return m_port; }
+  // Sends the status answer a byte every ms milliseconds (0: at once). Set before a probe.
+  void SetTrickle(int ms) { m_trickle = ms; }
   // The function codes of the requests received.
   std::vector<WORD> Functions() {
     std::lock_guard<std::mutex> g(m_lock);
@@ -84,12 +87,20 @@ class ProbeHost {
     ah.mode = h.mode;
     ah.function = function;
     wire::BuildAnswer(&frame, ah, answer.data(), answer.size());
-    QelSendAll(fd, frame.data(), frame.size(), 1000);
+    if (!m_trickle) {
+      QelSendAll(fd, frame.data(), frame.size(), 1000);
+      return;
+    }
+    for (BYTE b : frame) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(m_trickle));
+      if (m_stop || QelSendAll(fd, &b, 1, 1000) != 0) return;
+    }
   }
 
   int m_delay;
   LONG m_load, m_capacity;
   WORD m_kind;
+  std::atomic<int> m_trickle{0};
   int m_listener = -1;
   int m_port = 0;
   std::atomic<bool> m_stop{false};

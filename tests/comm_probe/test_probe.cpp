@@ -11,6 +11,7 @@
 #include "comm/proxy.h"
 #include "comm/wire/wirecodes.h"
 #include "comm/wire/wireprobe.h"
+#include "quotehost/extmarket.h"
 #include "quotehost/hostsession.h"
 #include "quotehost/quotehost.h"
 #include "tests/comm_probe/probehost.h"
@@ -197,6 +198,18 @@ TEST_F(ProbeTest, NoAnswerAtAllGivesMinusOneAndAnEmptyListMinusTwo) {
   EXPECT_EQ(GetHostSpeed(1).delay, kProbeUnmeasured);
 }
 
+// Each byte of the answer comes well within the second, the whole of it only after: no measure.
+TEST_F(ProbeTest, AnAnswerThatEndsAfterTheSecondGivesZero) {
+  ProbeHost trickling(0, 5, 100);
+  trickling.SetTrickle(60);   // 24 bytes: about 1.4 s
+  SetHost(kListHq, 0, trickling.Port());
+  auto t = Clock::now();
+  EXPECT_EQ(ProbeHostSpeed(kListHq, 0), 0);
+  EXPECT_LT(MsSince(t), 1300);
+  EXPECT_EQ(GetHostSpeed(0).delay, kProbeUnmeasured);
+  EXPECT_EQ(GetHostSpeed(0).load, -1);
+}
+
 TEST_F(ProbeTest, ExtendedListsAsk9301OfAnExtendedHost) {
   ProbeHost ext(0, 3, 9, 1), quote(0, 3, 9, 0);
   SetHost(kListDs, 0, ext.Port());
@@ -210,6 +223,19 @@ TEST_F(ProbeTest, ExtendedListsAsk9301OfAnExtendedHost) {
   SetHost(kListHq, 0, quote.Port());
   EXPECT_EQ(ProbeHostSpeed(kListHq, 0), 1);
   EXPECT_EQ(quote.Functions(), std::vector<WORD>{wire::kFuncStatusProbe});
+
+  // The project's host in its extended mode answers 9301 before any login.
+  ExtHostMode mode;
+  QuoteHostConfig config;
+  config.ext = &mode;
+  CQuoteHost real(config);
+  real.SetMaxClients(12);
+  std::string error;
+  ASSERT_TRUE(real.Start("127.0.0.1", 0, &error)) << error;
+  SetHost(kListDs, 2, real.Port());
+  EXPECT_EQ(ProbeHostSpeed(kListDs, 2), 1);
+  EXPECT_EQ(GetHostSpeed(2).capacity, 12);
+  real.Stop();
 }
 
 TEST_F(ProbeTest, ClosingTheProbeSocketEndsASilentProbeAtOnce) {

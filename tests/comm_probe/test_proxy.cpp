@@ -166,6 +166,40 @@ TEST_F(ProxyTest, HostConnectionGoesThroughSocks5AndReportsARefusedPassword) {
   EXPECT_EQ(proxy.Tunnels(), 1);
 }
 
+// Targets by name and the bound addresses of each kind: the host's greeting must come whole
+// after the reply, so the reply was read to its last byte and no further.
+TEST_F(ProxyTest, TunnelsByNameAndEveryKindOfSocks5BoundAddressLeaveTheHostsBytesWhole) {
+  struct Case {
+    ProxyMode mode;
+    const char* target;
+    int boundType;
+    const char* seen;   // the target the proxy was asked for
+  } cases[] = {
+      {ProxyMode::kSocks5, "127.0.0.1", 1, "127.0.0.1"},
+      {ProxyMode::kSocks5, "127.0.0.1", 4, "127.0.0.1"},
+      {ProxyMode::kSocks5, "localhost", 3, "localhost"},   // the name form of the request
+      {ProxyMode::kSocks4, "localhost", 3, "127.0.0.1"},   // resolved before it is sent
+      {ProxyMode::kHttp, "localhost", 3, "localhost"},
+  };
+  const std::string port = std::to_string(host->Port());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.target) + " bound type " + std::to_string(c.boundType));
+    TestProxy proxy(c.mode);
+    proxy.SetBoundAddressType(c.boundType);
+    CHqSocket sock;
+    ASSERT_EQ(ConnectThroughProxy(sock, Proxy(c.mode, proxy.Port()), c.target, host->Port(), 2000,
+                                  nullptr, nullptr),
+              kProxyOk);
+    wire::AnswerHead h;
+    std::vector<BYTE> body;
+    ASSERT_GT(RecvAnswerDirect(sock, &h, &body, 2000), 0);
+    EXPECT_TRUE(h.IsHello());
+    wire::HelloBody hello;
+    EXPECT_EQ(wire::DecodeHello(body.data(), body.size(), &hello), wire::Fault::None);
+    EXPECT_EQ(proxy.LastTarget(), c.seen + (":" + port));
+  }
+}
+
 struct FailCase {
   ProxyMode mode;
   ProxyFault fault;
@@ -187,6 +221,10 @@ const FailCase kFails[] = {
     {ProxyMode::kHttp, ProxyFault::kBadVersion, "", "", kProxyBadReply},
     {ProxyMode::kHttp, ProxyFault::kSilent, "", "", kProxyTimedOut},
     {ProxyMode::kSocks5, ProxyFault::kSilent, "", "", kProxyTimedOut},
+    // Replies that come a byte at a time and would end after the time-out.
+    {ProxyMode::kSocks4, ProxyFault::kTrickle, "", "", kProxyTimedOut},
+    {ProxyMode::kSocks5, ProxyFault::kTrickle, "", "", kProxyTimedOut},
+    {ProxyMode::kHttp, ProxyFault::kTrickle, "", "", kProxyTimedOut},
 };
 
 TEST_F(ProxyTest, HandshakeFailuresFailCleanlyWithTheirResult) {

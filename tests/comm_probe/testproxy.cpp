@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -122,6 +123,16 @@ void TestProxy::Serve(int fd) {
   QelShutdownSocket(fd);
 }
 
+bool TestProxy::Reply(int fd, const void* p, size_t n) {
+  if (m_fault != ProxyFault::kTrickle) return WriteN(fd, p, n);
+  const char* b = static_cast<const char*>(p);
+  for (size_t i = 0; i < n; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (m_stop || !WriteN(fd, b + i, 1)) return false;
+  }
+  return true;
+}
+
 bool TestProxy::Handshake(int fd, std::string* host, int* port) {
   unsigned char b[512];
   if (m_mode == ProxyMode::kSocks4) {
@@ -142,8 +153,7 @@ bool TestProxy::Handshake(int fd, std::string* host, int* port) {
     if (m_fault == ProxyFault::kBadVersion) reply[0] = 'H';
     if (m_fault == ProxyFault::kRefuseTarget) reply[1] = 91;
     if (m_fault == ProxyFault::kRefuseAuth || (!m_user.empty() && user != m_user)) reply[1] = 93;
-    WriteN(fd, reply, 8);
-    if (reply[0] != 0 || reply[1] != 90) return false;
+    if (!Reply(fd, reply, 8) || reply[0] != 0 || reply[1] != 90) return false;
   } else if (m_mode == ProxyMode::kSocks5) {
     if (!ReadN(fd, b, 2) || b[0] != 5 || !ReadN(fd, b + 2, b[1])) return false;
     bool offersAuth = false, offersNone = false;
@@ -161,7 +171,8 @@ bool TestProxy::Handshake(int fd, std::string* host, int* port) {
       WriteV(fd, {5, 0xFF});
       return false;
     }
-    WriteV(fd, {5, (unsigned char)(wantAuth ? 2 : 0)});
+    const unsigned char choice[2] = {5, (unsigned char)(wantAuth ? 2 : 0)};
+    if (!Reply(fd, choice, 2)) return false;
     if (wantAuth) {
       if (!ReadN(fd, b, 2) || b[0] != 1 || !ReadN(fd, b + 2, b[1])) return false;
       std::string u((char*)b + 2, b[1]);
@@ -188,14 +199,23 @@ bool TestProxy::Handshake(int fd, std::string* host, int* port) {
     unsigned char pb[2];
     if (!ReadN(fd, pb, 2)) return false;
     *port = pb[0] << 8 | pb[1];
-    // The bound address given as a name, so the client must read a reply of variable length.
+    // The bound address given as a name by default, so the client must read a reply of
+    // variable length.
+    const int atyp = m_boundType;
     std::vector<unsigned char> reply = {5, (unsigned char)(m_fault == ProxyFault::kRefuseTarget ? 5 : 0),
-                                        0, 3, 9};
-    for (char c : std::string("localhost")) reply.push_back((unsigned char)c);
+                                        0, (unsigned char)atyp};
+    if (atyp == 1) {
+      reply.insert(reply.end(), {127, 0, 0, 1});
+    } else if (atyp == 4) {
+      reply.insert(reply.end(), 15, 0);
+      reply.push_back(1);
+    } else {
+      reply.push_back(9);
+      for (char c : std::string("localhost")) reply.push_back((unsigned char)c);
+    }
     reply.push_back(0x1F);
     reply.push_back(0x90);
-    WriteV(fd, reply);
-    if (reply[1] != 0) return false;
+    if (!Reply(fd, reply.data(), reply.size()) || reply[1] != 0) return false;
   } else {
     std::string head;
     while (head.size() < 4 || head.compare(head.size() - 4, 4, "\r\n\r\n") != 0) {
@@ -225,8 +245,8 @@ bool TestProxy::Handshake(int fd, std::string* host, int* port) {
       status = "HTTP/1.1 403 Forbidden\r\n\r\n";
     else if (m_fault == ProxyFault::kBadVersion)
       status = "SSH-2.0-nothing\r\n\r\n";
-    WriteN(fd, status, std::strlen(status));
-    if (std::strncmp(status, "HTTP/1.1 200", 12) != 0) return false;
+    if (!Reply(fd, status, std::strlen(status)) || std::strncmp(status, "HTTP/1.1 200", 12) != 0)
+      return false;
   }
   std::lock_guard<std::mutex> g(m_lock);
   m_lastTarget = *host + ":" + std::to_string(*port);

@@ -21,6 +21,7 @@ enum class ProxyFault {
   kBadVersion,     // answers with a wrong version byte / status line
   kRefuseTarget,   // refuses the tunnel
   kSilent,         // reads the request and says nothing
+  kTrickle,        // relays, but sends each handshake reply a byte every 100 ms
 };
 
 class TestProxy {
@@ -30,6 +31,8 @@ class TestProxy {
             ProxyFault fault = ProxyFault::kNone);
   ~TestProxy();
   int Port() const { return m_port; }
+  // SOCKS5: the address type of the bound address in the reply (1 IPv4, 3 name, 4 IPv6).
+  void SetBoundAddressType(int atyp) { m_boundType = atyp; }
   // Tunnels opened so far, and the target of the last one ("host:port").
   int Tunnels() const { return m_tunnels.load(); }
   std::string LastTarget();
@@ -40,6 +43,7 @@ class TestProxy {
   void Accept();
   void Serve(int fd);
   bool Handshake(int fd, std::string* host, int* port);
+  bool Reply(int fd, const void* p, size_t n);
 
   ProxyMode m_mode;
   std::string m_user, m_password;
@@ -48,6 +52,7 @@ class TestProxy {
   int m_port = 0;
   std::atomic<bool> m_stop{false};
   std::atomic<int> m_tunnels{0};
+  std::atomic<int> m_boundType{3};
   std::thread m_thread;
   std::mutex m_lock;
   std::vector<std::thread> m_clients;

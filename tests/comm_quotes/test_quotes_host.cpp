@@ -282,7 +282,8 @@ struct PageCase {
 };
 
 TEST_F(QuotesHostTest, SortedPageEqualsALocalSortOfTheHostsData) {
-  const PageCase kCases[] = {{14, 1, 0}, {14, 2, 10}, {10, 1, 5}, {6, 2, 0}, {0, 0, 3}};
+  const PageCase kCases[] = {{14, 1, 0}, {14, 2, 10}, {10, 1, 5}, {6, 2, 0}, {0, 0, 3},
+                             {30, 1, 5}};
   for (const PageCase& c : kCases) {
     SCOPED_TRACE(testing::Message() << "column " << c.column << " direction " << c.direction);
     // All A shares (list type 6): Shenzhen then Shanghai in code-table order.
@@ -303,6 +304,7 @@ TEST_F(QuotesHostTest, SortedPageEqualsALocalSortOfTheHostsData) {
           *v = q.fAmount;
           return true;
         }
+        if (c.column == 30) return false;   // 27 to 34 have no value: every row last, list order
         *v = q.fNow;
         return q.fNow >= 0.00009f;
       };
@@ -388,7 +390,9 @@ TEST_F(QuotesHostTest, RankingIsAnsweredFromTheCacheTheSecondTime) {
            [&](const wire::AnswerHead&) { got = m_proto.GetZhSortAns(6, nullptr, 0, blocks); });
   EXPECT_FALSE(fromCache);
   ASSERT_TRUE(got);
-  ASSERT_GT(blocks[kZhRise].nCount, 0);
+  // Without an item set block b holds item b + 1.
+  const int rise = kZhRise - 1;
+  ASSERT_GT(blocks[rise].nCount, 0);
   // The first of the rise block is the A share with the highest change.
   {
     auto lk = m_live.ReadLock();
@@ -400,12 +404,13 @@ TEST_F(QuotesHostTest, RankingIsAnsweredFromTheCacheTheSecondTime) {
         double v = (s.quote.fNow - s.quote.fPrevClose) * 100.0 / s.quote.fPrevClose;
         if (v > best) best = v, code = s.code;
       }
-    EXPECT_EQ(code, std::string(blocks[kZhRise].Entry[0].Code, 6));
-    EXPECT_NEAR(best, blocks[kZhRise].Entry[0].fValue, 0.001);
+    EXPECT_EQ(code, std::string(blocks[rise].Entry[0].Code, 6));
+    EXPECT_NEAR(best, blocks[rise].Entry[0].fValue, 0.001);
   }
   for (int b = 0; b < kZhSortBlocks; ++b) {
     for (int i = 1; i < blocks[b].nCount; ++i) {
-      bool desc = b != kZhFall && b != kZhFall5 && b != kZhBidAskBottom;
+      int item = b + 1;
+      bool desc = item != kZhFall && item != kZhFall5 && item != kZhBidAskBottom;
       float prev = blocks[b].Entry[i - 1].fValue, cur = blocks[b].Entry[i].fValue;
       EXPECT_TRUE(desc ? prev >= cur : prev <= cur) << "block " << b << " entry " << i;
     }
@@ -593,6 +598,65 @@ TEST_F(QuotesHostTest, LevelTwoQuotesAskTheLevelTwoFunctionsAndKeepTheTenLevelBo
   Exchange(kKindQuotes, [&] { return m_proto.ReqZhSort(6, 10, other, again, &fromCache); },
            nullptr);
   EXPECT_FALSE(fromCache) << "another item set is another cache entry";
+
+  // The two default item sets of the ranking unit go out as they are: the basic one (item 9 the
+  // amount included) is ranked box by box; the fund-flow one (12 to 20) is not refused, its
+  // blocks come empty from this host.
+  const BYTE basic[9] = {1, 2, 6, 4, 5, 3, 7, 8, 9};
+  const BYTE fund[9] = {12, 13, 14, 15, 16, 17, 18, 19, 20};
+  ZhSortBlock byBox[kZhSortBlocks];
+  fromCache = FALSE;
+  got = FALSE;
+  d = Exchange(kKindQuotes, [&] { return m_proto.ReqZhSort(6, 10, basic, byBox, &fromCache); },
+               [&](const wire::AnswerHead&) { got = m_proto.GetZhSortAns(6, basic, 2, byBox); });
+  EXPECT_EQ(wire::kFuncZhSortL2, d.head.function);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(0, std::memcmp(blocks[1].Entry, byBox[0].Entry, sizeof(ZhSortEntry) * 10))
+      << "box 0 holds the rise ranking";
+  EXPECT_EQ(0, std::memcmp(blocks[0].Entry, byBox[8].Entry, sizeof(ZhSortEntry) * 10))
+      << "box 8 holds the amount ranking";
+  got = FALSE;
+  d = Exchange(kKindQuotes, [&] { return m_proto.ReqZhSort(6, 10, fund, byBox, &fromCache); },
+               [&](const wire::AnswerHead&) { got = m_proto.GetZhSortAns(6, fund, 2, byBox); });
+  EXPECT_EQ(wire::kFuncZhSortL2, d.head.function);
+  EXPECT_FALSE(d.head.IsError());
+  ASSERT_TRUE(got);
+  for (int b = 0; b < kZhSortBlocks; ++b) EXPECT_EQ(0, byBox[b].nCount) << b;
+}
+
+// With level-2 rights on a host that serves no level-2 the request is the plain 1343, but the
+// caller stores the answer under mode 2 with its item set: the next request must find it there.
+TEST_F(QuotesHostTest, RankingOfALevel2LoginWithoutLevel2HostIsCachedUnderTheCallersMode) {
+  g_PredInputs.bHasL2Quote = 1;
+  g_bL2Server = 0;
+  const BYTE items[9] = {kZhAmount, kZhRise, kZhFall, kZhAmplitude, kZhRise5, kZhFall5,
+                         kZhVolRatio, kZhBidAskTop, kZhBidAskBottom};
+  struct Case {
+    const char* what;
+    const BYTE* items;
+  } cases[] = {{"with an item set", items}, {"without an item set", nullptr}};
+  for (const Case& c : cases) {
+    ClearRankCache();
+    ZhSortBlock blocks[kZhSortBlocks];
+    BOOL fromCache = TRUE;
+    BOOL got = FALSE;
+    Delivered d = Exchange(
+        kKindQuotes, [&] { return m_proto.ReqZhSort(6, 20, c.items, blocks, &fromCache); },
+        [&](const wire::AnswerHead&) { got = m_proto.GetZhSortAns(6, c.items, 2, blocks); });
+    EXPECT_EQ(wire::kFuncZhSort, d.head.function) << c.what;
+    EXPECT_FALSE(fromCache) << c.what;
+    ASSERT_TRUE(got) << c.what;
+    ZhSortBlock again[kZhSortBlocks];
+    size_t answers = m_sink.AnswerCount();
+    fromCache = TRUE;
+    ASSERT_TRUE(m_proto.ReqZhSort(6, 20, c.items, again, &fromCache)) << c.what;
+    EXPECT_TRUE(fromCache) << c.what;
+    EXPECT_EQ(blocks[1].nCount, again[1].nCount) << c.what;
+    if (!fromCache) {
+      // The request went out: take its answer so that the next case starts clean.
+      ASSERT_TRUE(m_sink.WaitAnswers(answers + 1, 5000));
+    }
+  }
 }
 
 TEST_F(QuotesHostTest, UnknownSecuritiesAndBadBatchesAreRefusedBeforeSending) {

@@ -342,7 +342,7 @@ TEST(QuotesWire, RankingRequestsPutTheCountWhereTheLayoutSays) {
   EXPECT_EQ(6, body[2]);
 
   q.function = kFuncZhSortL2;
-  const BYTE items[9] = {8, 7, 6, 5, 4, 3, 2, 1, 0};
+  const BYTE items[9] = {9, 8, 7, 6, 5, 4, 3, 2, 1};
   std::memcpy(q.items, items, 9);
   ASSERT_TRUE(EncodeZhSortRequest(q, &body));
   ASSERT_EQ(kZhSortL2RequestSize, body.size());
@@ -352,8 +352,17 @@ TEST(QuotesWire, RankingRequestsPutTheCountWhereTheLayoutSays) {
   ZhSortRequest r;
   ASSERT_EQ(Fault::None, DecodeZhSortRequest(body.data(), body.size(), &r));
   EXPECT_EQ(0, std::memcmp(items, r.items, 9));
-  body[7] = 9;   // no such item
-  EXPECT_NE(Fault::None, DecodeZhSortRequest(body.data(), body.size(), &r));
+  // Item codes run 1 to 20 (12 to 20 the fund-flow items); any byte travels, the host answers
+  // an empty block for an item it does not rank.
+  body[7] = 20;
+  body[8] = 12;
+  ASSERT_EQ(Fault::None, DecodeZhSortRequest(body.data(), body.size(), &r));
+  EXPECT_EQ(20, r.items[0]);
+  EXPECT_EQ(12, r.items[1]);
+  const BYTE fund[9] = {12, 13, 14, 15, 16, 17, 18, 19, 20};
+  std::memcpy(q.items, fund, 9);
+  ASSERT_TRUE(EncodeZhSortRequest(q, &body));
+  EXPECT_EQ(0, std::memcmp(fund, &body[7], 9));
   q.count = 21;
   EXPECT_FALSE(EncodeZhSortRequest(q, &body));
 }

@@ -1,14 +1,18 @@
-// The series decoders against a scripted host: a body that does not hold what its function says
-// closes the connection and gives nothing; an answer for another security is left alone.
+// The series decoders against a scripted host: a body that does not fit its function closes the
+// connection; another security's answer is left alone; the per-trade list moves the limit board.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 
+#include "app/features/predicates.h"
+#include "app/settings/usersettings.h"
 #include "comm/hqprotocol.h"
+#include "comm/hqseries.h"
 #include "comm/requester.h"
 #include "comm/wire/wireseries.h"
 #include "datastore/barrecord.h"
+#include "datastore/classify/quotemath.h"
 #include "datastore/intradayrecs.h"
 #include "datastore/stockrecs.h"
 #include "tests/comm/commtest.h"
@@ -22,6 +26,8 @@ StockInfo Stock(const char* code, int market) {
   std::snprintf(s.Code, sizeof s.Code, "%s", code);
   s.nMarket = (BYTE)market;
   s.nDecimals = 2;
+  std::snprintf(s.Name, sizeof s.Name, "Test");
+  s.lListDate = 20000104;   // listed long ago: the day's limits apply
   return s;
 }
 
@@ -88,4 +94,62 @@ TEST(SeriesBadAnswers, BodiesThatDoNotFitCloseTheConnection) {
     EXPECT_EQ(c.result, result) << c.what;
     EXPECT_EQ(c.connected, connected) << c.what;
   }
+}
+
+// The per-trade decoder against the snapshot's limits: records below FilterCJVol are dropped
+// before the limit board is examined, and a sell at the upper limit seals it with its time.
+TEST(SeriesScriptedAnswers, PerTradeAnswerMovesTheLimitBoardOnce) {
+  StockInfo s = Stock("000001", 0);
+  CurrQuote q = {};
+  q.fPrevClose = 10.0f;
+  float up = CalcPriceLimit(&s, q.fPrevClose, TRUE);
+  ASSERT_GT(up, 10.0f);
+  DWORD upper = (DWORD)(up * 10000 + 0.503);
+  std::vector<TradeDetailRec> recs(3);
+  recs[0] = {100, upper, 50, 0, 1};          // below the volume filter: not examined
+  recs[1] = {200, upper, 500, 0, 1};         // seals
+  recs[2] = {300, upper - 100, 500, 0, 0};   // would open, but one change an answer
+  wire::SeriesList l;
+  l.key.market = 0;
+  std::snprintf(l.key.code, sizeof l.key.code, "000001");
+  l.value1 = 1234;
+  l.value2 = 1234;
+  l.count = 3;
+  std::vector<BYTE> body;
+  ASSERT_TRUE(wire::EncodeSeriesList(wire::kFuncTick2Back, l, recs.data(), &body));
+
+  FakeHost fake;
+  TestSink sink;
+  CHostConnect quote(FALSE, &sink), ext(TRUE, &sink);
+  g_pHostConnect[kQuoteHost] = &quote;
+  g_pHostConnect[kExtHost] = &ext;
+  CHqProtocol protocol;
+  ASSERT_TRUE(protocol.Init());
+  ASSERT_EQ(kConnectOk, ConnectAndStart(&quote, &sink, fake.Port()));
+  g_bL2Server = 1;
+  g_PredInputs.bSzL2Right = 1;
+  UserSettings.FilterCJVol = 100;
+  UserSettings.BeepFromTick2 = 1;
+  std::vector<TradeDetailRec> out(10);
+  LONG pos = 0, limitTime = 0;
+  int raw = 0, state = 0, kept = -1;
+  sink.onAnswer = [&](int, const wire::AnswerHead&) {
+    kept = protocol.GetTick2Ans(&s, out.data(), 10, &pos, &raw, &state, &limitTime, &q);
+  };
+  ASSERT_TRUE(protocol.ReqTick2(&s, 0, 10, 1));
+  ASSERT_TRUE(fake.WaitRequests(1, 2000));
+  EXPECT_EQ(wire::kFuncTick2Back, fake.Request(0).Function());
+  fake.Answer(0, body);
+  ASSERT_TRUE(sink.WaitAnswers(1, 2000));
+  EXPECT_EQ(2, kept);
+  EXPECT_EQ(3, raw);
+  EXPECT_EQ(1234, pos);
+  EXPECT_EQ(kLimitUpSealed, state);
+  EXPECT_EQ(200, limitTime);
+  sink.onAnswer = nullptr;
+  g_bL2Server = 0;
+  g_PredInputs.bSzL2Right = 0;
+  UserSettings.FilterCJVol = 0;
+  UserSettings.BeepFromTick2 = 0;
+  g_pHostConnect[kQuoteHost] = g_pHostConnect[kExtHost] = nullptr;
 }

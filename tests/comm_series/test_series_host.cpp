@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/appdirs.h"
+#include "app/features/predicates.h"
 #include "app/settings/usersettings.h"
 #include "comm/hqprotocol.h"
 #include "comm/hqseries.h"
@@ -56,6 +57,7 @@ class SeriesHostTest : public ::testing::Test {
     SendMode = 1;
     ServerDate = kDate;
     g_bL2Server = 1;
+    g_PredInputs.bSzL2Right = 1;
     SetKLinePageSize(100);
 
     std::string error;
@@ -106,6 +108,7 @@ class SeriesHostTest : public ::testing::Test {
       g_pHqDataMgr = nullptr;
     }
     g_bL2Server = 0;
+    g_PredInputs.bSzL2Right = 0;
     SetKLinePageSize(0);
     fs::remove_all(m_root);
   }
@@ -262,6 +265,103 @@ TEST_F(SeriesHostTest, KLineAnswerPastTheOldestBarIsShortThenEmpty) {
   EXPECT_EQ(0, got);
 }
 
+// Season, year and N-day pages are the host's day bars grouped: each bar opens with its group's
+// first day, closes with its last, spans its high and low and sums its volume; N minutes group
+// the one-minute bars of a day.
+TEST_F(SeriesHostTest, LongAndMultiplePeriodsGroupTheBaseBars) {
+  const LiveSecurity* live = Live(0, LiveClass::Share);
+  StockInfo* s = Store(live);
+  ASSERT_NE(nullptr, s);
+  std::vector<BarRecord> days;
+  ASSERT_TRUE(m_live.DayBars(0, live->code.c_str(), &days));
+  ASSERT_GT(days.size(), 200u);
+  struct Case {
+    const char* what;
+    int period, multiple;
+    std::function<LONG(size_t)> group;   // group of day i (oldest first)
+  } cases[] = {
+      {"season", 10, 1, [&](size_t i) { return days[i].lDate / 10000 * 10 + (days[i].lDate / 100 % 100 - 1) / 3; }},
+      {"year", 11, 1, [&](size_t i) { return days[i].lDate / 10000; }},
+      {"three days", 9, 3, [](size_t i) { return (LONG)(i / 3); }},
+  };
+  for (const Case& c : cases) {
+    std::vector<BarRecord> want;
+    for (size_t i = 0; i < days.size(); ++i) {
+      if (want.empty() || c.group(i) != c.group(i - 1)) {
+        want.push_back(days[i]);
+        continue;
+      }
+      BarRecord& w = want.back();
+      w.fHigh = std::max(w.fHigh, days[i].fHigh);
+      w.fLow = std::min(w.fLow, days[i].fLow);
+      w.fClose = days[i].fClose;
+      w.fAmount += days[i].fAmount;
+      w.dwVolume += days[i].dwVolume;
+      w.lDate = days[i].lDate;
+    }
+    const int ask = 50;
+    std::vector<BarRecord> bars(ask);
+    int got = -9;
+    EXPECT_EQ(0, Exchange([&] { return m_proto.ReqKLine(s, 0, ask, c.period, c.multiple, bars.data()); },
+                          [&] { got = m_proto.GetKLineAns(s, bars.data(), c.period, 0); }))
+        << c.what;
+    int n = (int)std::min<size_t>(ask, want.size());
+    ASSERT_EQ(n, got) << c.what;
+    for (int i = 0; i < n; ++i) {
+      const BarRecord& w = want[want.size() - (size_t)n + (size_t)i];
+      EXPECT_EQ(w.lDate, bars[i].lDate) << c.what << " bar " << i;
+      EXPECT_EQ(w.fOpen, bars[i].fOpen) << c.what << " bar " << i;
+      EXPECT_EQ(w.fHigh, bars[i].fHigh) << c.what << " bar " << i;
+      EXPECT_EQ(w.fLow, bars[i].fLow) << c.what << " bar " << i;
+      EXPECT_EQ(w.fClose, bars[i].fClose) << c.what << " bar " << i;
+      EXPECT_EQ(w.dwVolume, bars[i].dwVolume) << c.what << " bar " << i;
+    }
+  }
+
+  // Ten minutes: ten one-minute bars of a day each.
+  const LiveSecurity* minuteSec = nullptr;
+  std::vector<BarRecord> mins;
+  {
+    auto lk = m_live.ReadLock();
+    for (const LiveSecurity& l : m_live.Securities(0))
+      if (m_live.MinuteBars(0, l.code.c_str(), 1, &mins) && mins.size() > 100) {
+        minuteSec = &l;
+        break;
+      }
+  }
+  ASSERT_NE(nullptr, minuteSec);
+  StockInfo* ms = Store(minuteSec);
+  ASSERT_NE(nullptr, ms);
+  std::vector<BarRecord> want;
+  int inGroup = 0;
+  for (const BarRecord& b : mins) {
+    if (!want.empty() && inGroup < 10 && want.back().t.wDate == b.t.wDate) {
+      BarRecord& w = want.back();
+      w.fHigh = std::max(w.fHigh, b.fHigh);
+      w.fLow = std::min(w.fLow, b.fLow);
+      w.fClose = b.fClose;
+      w.dwVolume += b.dwVolume;
+      w.t.wMinutes = b.t.wMinutes;
+      ++inGroup;
+    } else {
+      want.push_back(b);
+      inGroup = 1;
+    }
+  }
+  std::vector<BarRecord> bars(20);
+  int got = -9;
+  Exchange([&] { return m_proto.ReqKLine(ms, 0, 20, 8, 10, bars.data()); },
+           [&] { got = m_proto.GetKLineAns(ms, bars.data(), 8, 0); });
+  ASSERT_EQ(20, got);
+  for (int i = 0; i < 20; ++i) {
+    const BarRecord& w = want[want.size() - 20 + (size_t)i];
+    EXPECT_EQ(w.t.wDate, bars[i].t.wDate) << i;
+    EXPECT_EQ(w.t.wMinutes, bars[i].t.wMinutes) << i;
+    EXPECT_EQ(w.fHigh, bars[i].fHigh) << i;
+    EXPECT_EQ(w.dwVolume, bars[i].dwVolume) << i;
+  }
+}
+
 TEST_F(SeriesHostTest, TodaysMinuteLineIsCachedAndServedFromTheCache) {
   const LiveSecurity* live = Live(0, LiveClass::Share);
   StockInfo* s = Store(live);
@@ -344,6 +444,29 @@ TEST_F(SeriesHostTest, TicksComeOldestFirstPageByPageUntilNoMore) {
   Exchange([&] { return m_proto.ReqTicks(s, total, 20, 0); },
            [&] { got = m_proto.GetTicksAns(s, page.data(), 60, 0); });
   EXPECT_EQ(0, got);
+  // A home-market index carries the amount, in units of 10000 yuan.
+  const LiveSecurity* index = Live(1, LiveClass::Index);
+  StockInfo* is = Store(index);
+  ASSERT_NE(nullptr, is);
+  Exchange([&] { return m_proto.ReqTicks(is, 0, 1, 0); },
+           [&] { got = m_proto.GetTicksAns(is, page.data(), 60, 0); });
+  ASSERT_EQ(1, got);
+  double amount = index->ticks.back().amount;
+  EXPECT_NEAR(amount / 10000.0, (double)page[0].dwVolume, 1.0);
+  // Three-decimal securities come in thousandths as they are, also where the display decimals
+  // are 2 (Shanghai convertible bonds).
+  for (const char* code : {"510050", "113001", "110059"}) {
+    const LiveSecurity* three = m_live.Find(1, code);
+    ASSERT_NE(nullptr, three) << code;
+    ASSERT_EQ(3, three->decimals) << code;
+    StockInfo* ts = Store(three);
+    ASSERT_NE(nullptr, ts) << code;
+    if (three->ticks.empty()) continue;
+    Exchange([&] { return m_proto.ReqTicks(ts, 0, 1, 0); },
+             [&] { got = m_proto.GetTicksAns(ts, page.data(), 60, 0); });
+    ASSERT_EQ(1, got) << code;
+    EXPECT_EQ(std::lround(three->ticks.back().price * 1000), page[0].lPrice) << code;
+  }
   // The variant the decoder expects must match the answer.
   Exchange([&] { return m_proto.ReqTicks(s, 0, 20, 1); },
            [&] { got = m_proto.GetTicksAns(s, page.data(), 60, 0); });
@@ -413,9 +536,13 @@ TEST_F(SeriesHostTest, Level2ListsPositionsAndFilters) {
   for (int i = 0; i < kept; ++i) EXPECT_EQ('S', ord[i].cSide);
   UserSettings.FilterB = 0;
 
-  // Outside level-2 service nothing is sent.
-  g_bL2Server = 0;
+  // Without level-2 rights the per-trade page is not asked (outside level-2 mode), though the
+  // host serves level-2; outside level-2 service nothing is sent.
   size_t before = Answers();
+  g_PredInputs.bSzL2Right = 0;
+  EXPECT_FALSE(m_proto.ReqTick2(s, 0, 10, 1));
+  g_PredInputs.bSzL2Right = 1;
+  g_bL2Server = 0;
   EXPECT_FALSE(m_proto.ReqTick2(s, 0, 10, 1));
   EXPECT_FALSE(m_proto.ReqOrders(s, 0, 10, TRUE));
   EXPECT_EQ(before, Answers());

@@ -151,6 +151,14 @@ TEST(KLineAnswer, RoundTripAndCountsBeyondTheBody) {
   over[26] = 0xFF;
   over[27] = 0xFF;
   EXPECT_EQ(Fault::BadBody, DecodeKLineAnswer(over.data(), over.size(), &d));
+  // More bars than the page asked would run past the caller's buffer.
+  std::vector<BYTE> pastAsked = b;
+  pastAsked[16] = 2;   // asked 2, the body holds 3
+  pastAsked[17] = 0;
+  EXPECT_EQ(Fault::BadBody, DecodeKLineAnswer(pastAsked.data(), pastAsked.size(), &d));
+  a.asked = 2;
+  EXPECT_FALSE(EncodeKLineAnswer(a, bars, &b));
+  a.asked = kMaxKLineBars;
   a.count = kMaxKLineBars + 1;
   std::vector<BYTE> big(32 * (kMaxKLineBars + 1));
   b.clear();

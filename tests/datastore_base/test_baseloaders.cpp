@@ -3,9 +3,9 @@
 // files with their line rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -24,9 +24,9 @@
 namespace {
 
 const char* const kFigureNames[29] = {
-    "ZGB",  "GJG",  "FQRFRG", "FRG",  "BG",    "HG",   "ZGG",  "ZZC",  "LDZC", "GDZC",
-    "WXZC", "CQTZ", "LDFZ",   "CQFZ", "ZBGJJ", "JZC",  "ZYSY", "ZYLY", "QTLY", "YYLY",
-    "TZSY", "BTSY", "YYWSZ",  "SNSYTZ", "LYZE", "SHLY", "JLY", "WFPLY", "TZMGJZ"};
+    "ZGB",  "GJG",  "FQRFRG", "FRG",    "BG",    "HG",   "ZGG",  "ZZC",   "LDZC",  "GDZC",
+    "WXZC", "CQTZ", "LDFZ",   "CQFZ",   "ZBGJJ", "JZC",  "ZYSY", "ZYLY",  "QTLY",  "YYLY",
+    "TZSY", "BTSY", "YYWSZ",  "SNSYTZ", "LYZE",  "SHLY", "JLY",  "WFPLY", "TZMGJZ"};
 
 using Row = std::map<std::string, std::string>;
 
@@ -54,7 +54,8 @@ class BaseLoaderTest : public Store2Test {
       if (std::find(without.begin(), without.end(), n) == without.end()) out.push_back(n);
     return out;
   }
-  void WriteBaseDbf(const std::vector<Row>& rows, const std::vector<std::string>& columns = Columns(),
+  void WriteBaseDbf(const std::vector<Row>& rows,
+                    const std::vector<std::string>& columns = Columns(),
                     const std::vector<int>& deleted = {}) {
     std::vector<DbfFieldDef> defs;
     for (const auto& n : columns) defs.push_back({n.c_str(), 'C', n == "GPDM" ? 6 : 16, 0});
@@ -63,7 +64,8 @@ class BaseLoaderTest : public Store2Test {
     ASSERT_EQ(CreateBase(&t, path.c_str(), defs.data(), static_cast<int>(defs.size())), HESTEL_OK);
     for (size_t i = 0; i < rows.size(); ++i) {
       BlankDbf(&t);
-      for (const auto& [k, v] : rows[i]) ASSERT_EQ(PrevFieldStr(&t, k.c_str(), v.c_str()), HESTEL_OK) << k;
+      for (const auto& [k, v] : rows[i])
+        ASSERT_EQ(PrevFieldStr(&t, k.c_str(), v.c_str()), HESTEL_OK) << k;
       if (std::find(deleted.begin(), deleted.end(), static_cast<int>(i)) != deleted.end())
         DeleteDbf(&t, 1);
       ASSERT_EQ(WriteDbf(&t, -1), HESTEL_OK);
@@ -86,26 +88,27 @@ class BaseLoaderTest : public Store2Test {
 };
 
 TEST_F(BaseLoaderTest, BaseDbfFillsTheRecordsWithTheirConversions) {
-  Row a = {{"GPDM", "000001"}, {"SC", "0"}, {"LTAG", "1000.5"}, {"GXRQ", "20150601"},
-           {"SSDATE", "19910403"}, {"DY", "18"}, {"HY", "5"}, {"ZBNB", "6"},
-           {"ZGB", "2000"}, {"GJG", "7"}, {"FQRFRG", "100"}, {"FRG", "50"}, {"ZZC", "500"},
-           {"CQTZ", "30"}, {"ZYSY", "66"}, {"JLY", "120"}, {"WFPLY", "-40"}, {"TZMGJZ", "1.5"}};
+  Row a = {{"GPDM", "000001"},     {"SC", "0"},      {"LTAG", "1000.5"}, {"GXRQ", "20150601"},
+           {"SSDATE", "19910403"}, {"DY", "18"},     {"HY", "5"},        {"ZBNB", "6"},
+           {"ZGB", "2000"},        {"GJG", "7"},     {"FQRFRG", "100"},  {"FRG", "50"},
+           {"ZZC", "500"},         {"CQTZ", "30"},   {"ZYSY", "66"},     {"JLY", "120"},
+           {"WFPLY", "-40"},       {"TZMGJZ", "1.5"}};
   Row again = {{"GPDM", "000001"}, {"SC", "0"}, {"LTAG", "9999"}, {"GXRQ", "20150602"}};
-  Row sh = {{"GPDM", "600000"}, {"SC", "1"}, {"LTAG", "300"}, {"GXRQ", "20150301"},
-            {"ZBNB", "0"}, {"FQRFRG", "0"}, {"JLY", "55"}, {"FRG", "10"}, {"ZYSY", "0"}};
-  Row bond = {{"GPDM", "111000"}, {"SC", "0"}, {"LTAG", "8"}, {"GXRQ", "20150601"},
-              {"SSDATE", "20140101"}, {"DY", "3"}, {"HY", "4"}, {"ZBNB", "9"}, {"ZGB", "77"},
-              {"JLY", "120"}, {"TZMGJZ", "2"}};
+  Row sh = {{"GPDM", "600000"}, {"SC", "1"},   {"LTAG", "300"}, {"GXRQ", "20150301"}, {"ZBNB", "0"},
+            {"FQRFRG", "0"},    {"JLY", "55"}, {"FRG", "10"},   {"ZYSY", "0"}};
+  Row bond = {{"GPDM", "111000"},     {"SC", "0"},    {"LTAG", "8"},  {"GXRQ", "20150601"},
+              {"SSDATE", "20140101"}, {"DY", "3"},    {"HY", "4"},    {"ZBNB", "9"},
+              {"ZGB", "77"},          {"JLY", "120"}, {"TZMGJZ", "2"}};
   Row deleted = {{"GPDM", "000002"}, {"SC", "0"}, {"LTAG", "1"}, {"GXRQ", "20150601"}};
   Row unknown = {{"GPDM", "000009"}, {"SC", "0"}, {"LTAG", "1"}};
   WriteBaseDbf({a, again, sh, bond, deleted, unknown}, Columns(), {4});
   std::vector<StockInfo> sz = {Stock("000001", "平安银行", 0), Stock("000002", "万科A", 0),
                                Stock("111000", "债券", 0)};
-  sz[1].fLTAG = 42.0f;   // the code table's figure goes: the row is deleted
+  sz[1].fLTAG = 42.0f;  // the code table's figure goes: the row is deleted
   CHqDataMgr* store = LoadNow(sz, {Stock("600000", "浦发银行", 1)});
 
   const StockInfo* s = store->GetStockByIndex(0);
-  EXPECT_FLOAT_EQ(+s->fLTAG, 1000.5f);   // the second row of 000001 is ignored
+  EXPECT_FLOAT_EQ(+s->fLTAG, 1000.5f);  // the second row of 000001 is ignored
   EXPECT_EQ(+s->lFinanceDate, 20150601);
   EXPECT_EQ(+s->lListDate, 19910403);
   EXPECT_EQ(+s->nRegion, 18);
@@ -117,9 +120,9 @@ TEST_F(BaseLoaderTest, BaseDbfFillsTheRecordsWithTheirConversions) {
   EXPECT_FLOAT_EQ(+s->fFinance[kFinJLY], 12.0f);
   EXPECT_FLOAT_EQ(+s->fFinance[kFinWFPLY], -4.0f);
   EXPECT_FLOAT_EQ(+s->fFinance[kFinTZMGJZ], 1.5f);
-  EXPECT_FLOAT_EQ(+s->fFinance[kFinCQTZ], 30.0f);     // restored to its stored value
-  EXPECT_FLOAT_EQ(+s->fFinance[kFinFQRFRG], 20.0f);   // net profit 12 against 10: 20 %
-  EXPECT_FLOAT_EQ(+s->fFinance[kFinFRG], 32.0f);      // income 6.6 against 5
+  EXPECT_FLOAT_EQ(+s->fFinance[kFinCQTZ], 30.0f);    // restored to its stored value
+  EXPECT_FLOAT_EQ(+s->fFinance[kFinFQRFRG], 20.0f);  // net profit 12 against 10: 20 %
+  EXPECT_FLOAT_EQ(+s->fFinance[kFinFRG], 32.0f);     // income 6.6 against 5
   EXPECT_FLOAT_EQ(+store->GetStockByIndex(1)->fLTAG, 0.0f);
 
   const StockInfo* b = store->GetStockByIndex(2);
@@ -133,11 +136,11 @@ TEST_F(BaseLoaderTest, BaseDbfFillsTheRecordsWithTheirConversions) {
 
   const StockInfo* p = store->GetStockByIndex(3);
   EXPECT_FLOAT_EQ(+p->fLTAG, 300.0f);
-  EXPECT_FLOAT_EQ(+p->fReportMonths, 12.0f);          // below 0.0001: a whole year
-  EXPECT_FLOAT_EQ(+p->fFinance[kFinFQRFRG], 0.0f);    // no previous-year figure
-  EXPECT_FLOAT_EQ(+p->fFinance[kFinFRG], 0.0f);       // no income
+  EXPECT_FLOAT_EQ(+p->fReportMonths, 12.0f);        // below 0.0001: a whole year
+  EXPECT_FLOAT_EQ(+p->fFinance[kFinFQRFRG], 0.0f);  // no previous-year figure
+  EXPECT_FLOAT_EQ(+p->fFinance[kFinFRG], 0.0f);     // no income
   EXPECT_TRUE(m_boxes.empty());
-  EXPECT_EQ(g_bBaseDataStale, 1);   // four securities are far fewer than 2000
+  EXPECT_EQ(g_bBaseDataStale, 1);  // four securities are far fewer than 2000
 }
 
 TEST_F(BaseLoaderTest, TableWithoutMarketAndListingColumns) {
@@ -162,7 +165,7 @@ TEST_F(BaseLoaderTest, StalenessByDatedCountAndRecentUpdate) {
     BYTE stale;
   } cases[] = {
       {2000, "20150601", nullptr, 0},  // 18 days before the trading date 20150619
-      {1999, "20150601", nullptr, 1},  {2000, "20150101", nullptr, 1},
+      {1999, "20150601", nullptr, 1},      {2000, "20150101", nullptr, 1},
       {2000, "20150101", &g_HKVersion, 0}, {10, "20150601", &g_QHVersion, 0},
       {10, "20150601", &g_DZVersion, 0},
   };
@@ -190,7 +193,7 @@ TEST_F(BaseLoaderTest, MissingOrRefusedTableKeepsTheFiguresAndWarns) {
   WriteBaseDbf({{{"GPDM", "000001"}, {"LTAG", "5"}}});
   std::string good = ReadBytes(dbf);
   std::string beyond = good;
-  beyond[4] = 9;   // nine records announced, one in the file
+  beyond[4] = 9;  // nine records announced, one in the file
   std::vector<DbfFieldDef> many;
   std::vector<std::string> names;
   for (int i = 0; i < 101; ++i) names.push_back("F" + std::to_string(i));
@@ -254,7 +257,7 @@ TEST_F(BaseLoaderTest, IndustryAndIndexFiles) {
   BaseInfoRows rows = Live();
   LoadHyCfg(rows, FALSE);
   const StockStatInfo* a = store->GetStatInfoByIndex(0);
-  EXPECT_STREQ(a->HyCode, "AB1234567");   // 9 characters kept
+  EXPECT_STREQ(a->HyCode, "AB1234567");  // 9 characters kept
   EXPECT_STREQ(a->HyCode2, "CD1234");
   const StockStatInfo* p = store->GetStatInfoByIndex(2);
   EXPECT_STREQ(p->HyCode, "SH1");
@@ -275,8 +278,9 @@ TEST_F(BaseLoaderTest, IndustryAndIndexFiles) {
   EXPECT_FLOAT_EQ(+p->fIndexExtra[0], 0.0f);
 
   // yhhy.dat gives the second industry codes in its own section, never to an index.
-  WriteCache(YHHY_FILE, "#GN_X\r\n000001|NO\r\n#yhhy\r\n000001|YH01\r\n399001|YH02\r\n"
-                        "600000|YH03\r\n#END\r\n600000|NO\r\n");
+  WriteCache(YHHY_FILE,
+             "#GN_X\r\n000001|NO\r\n#yhhy\r\n000001|YH01\r\n399001|YH02\r\n"
+             "600000|YH03\r\n#END\r\n600000|NO\r\n");
   LoadHyCfg(rows, TRUE);
   EXPECT_STREQ(a->HyCode2, "YH01");
   EXPECT_STREQ(z->HyCode2, "HY2");
@@ -294,7 +298,7 @@ TEST_F(BaseLoaderTest, DelistingAndMarginMarks) {
   g_RZRQFromQS = 1;
   BaseInfoRows rows = Live();
   RefreshStatMarks(rows);
-  const BYTE expected[4] = {1, 1, 0, 0};   // now, today, tomorrow (counted only), other kind
+  const BYTE expected[4] = {1, 1, 0, 0};  // now, today, tomorrow (counted only), other kind
   for (int i = 0; i < 4; ++i) EXPECT_EQ(+store->GetStatInfoByIndex(i)->cDelist, expected[i]) << i;
   EXPECT_EQ(LoadInfoHarborSpec(rows), 3);
   EXPECT_EQ(+store->GetStatInfoByIndex(1)->Member[4], 1);
@@ -315,7 +319,8 @@ TEST_F(BaseLoaderTest, LineReaderSplitsAt254AndTrims) {
   char buf[255];
   std::vector<std::string> got;
   while (f.Next(buf)) got.push_back(buf);
-  EXPECT_EQ(got, (std::vector<std::string>{"a|b", std::string(254, 'y'), std::string(46, 'y'), ""}));
+  EXPECT_EQ(got,
+            (std::vector<std::string>{"a|b", std::string(254, 'y'), std::string(46, 'y'), ""}));
   EXPECT_FALSE(CBaseTextFile("/nonexistent/x.txt").IsOpen());
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/editions.h"
-#include "datastore/classify/categorylist.h"
-#include "datastore/sync/dstables.h"
 #include "datastore/basedata/extralists.h"
+#include "datastore/classify/categorylist.h"
 #include "datastore/marketclock.h"
+#include "datastore/sync/dstables.h"
 #include "store2_fixture.h"
 
 namespace {
@@ -48,30 +48,32 @@ TEST_F(ExtraListsTest, AreaListTests) {
     const char* ids;
     BOOL in;
   } cases[] = {
-      {&ten, 3, "1,3", TRUE},   {&ten, 3, "1,2", FALSE},  {&ten, 3, "", TRUE},
-      {&ten, 1, "11", FALSE},   {&ten, 1, "21,1", TRUE},  {&ten, 3, "13,31,3", TRUE},
-      {&ten, 3, "33", FALSE},   {&ten, 0, "5", TRUE},     {&ten, -2, "5", TRUE},
-      {&ten, 10, "5", TRUE},    {&ten, 9, "5", FALSE},    {&ten, 3, nullptr, TRUE},
-      {&none, 3, "5", TRUE},    {nullptr, 3, "5", TRUE},
+      {&ten, 3, "1,3", TRUE}, {&ten, 3, "1,2", FALSE}, {&ten, 3, "", TRUE},
+      {&ten, 1, "11", FALSE}, {&ten, 1, "21,1", TRUE}, {&ten, 3, "13,31,3", TRUE},
+      {&ten, 3, "33", FALSE}, {&ten, 0, "5", TRUE},    {&ten, -2, "5", TRUE},
+      {&ten, 10, "5", TRUE},  {&ten, 9, "5", FALSE},   {&ten, 3, nullptr, TRUE},
+      {&none, 3, "5", TRUE},  {nullptr, 3, "5", TRUE},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(IsAreaInList(c.areas, c.id, c.ids), c.in) << c.id << " in " << (c.ids ? c.ids : "null");
+    EXPECT_EQ(IsAreaInList(c.areas, c.id, c.ids), c.in)
+        << c.id << " in " << (c.ids ? c.ids : "null");
 
   struct Case4 {
     int id;
     const char* ids;
     BOOL in;
-  } cases4[] = {{3, "0001,0003", TRUE}, {3, "0013", FALSE}, {13, "0013", TRUE},
-                {3, "3", FALSE},        {3, "", TRUE},      {0, "0001", TRUE},
-                {12345, "12345", TRUE}};
-  for (const Case4& c : cases4) EXPECT_EQ(IsAreaInList4(c.id, c.ids), c.in) << c.id << " in " << c.ids;
+  } cases4[] = {{3, "0001,0003", TRUE}, {3, "0013", FALSE}, {13, "0013", TRUE},    {3, "3", FALSE},
+                {3, "", TRUE},          {0, "0001", TRUE},  {12345, "12345", TRUE}};
+  for (const Case4& c : cases4)
+    EXPECT_EQ(IsAreaInList4(c.id, c.ids), c.in) << c.id << " in " << c.ids;
 }
 
 TEST_F(ExtraListsTest, AreasFileLoadsAcceptedLines) {
   std::string name25(25, 'N'), desc250(250, 'D');
-  WriteBytes(m_root + "areas.dat", "1|电信|南方电信\r\n\r\n   \r\n  2|联通|北方联通  \r\n"
-                                   "65536|skipped|low 16 bits zero\r\n0|zero|skipped\r\n3|" +
-                                       name25 + "|" + desc250 + "\r\n");
+  WriteBytes(m_root + "areas.dat",
+             "1|电信|南方电信\r\n\r\n   \r\n  2|联通|北方联通  \r\n"
+             "65536|skipped|low 16 bits zero\r\n0|zero|skipped\r\n3|" +
+                 name25 + "|" + desc250 + "\r\n");
   CExtraDataLists& l = *g_pExtraDataLists;
   EXPECT_EQ(l.LoadAreas(TRUE), 1);
   ASSERT_EQ(l.GetAreaCount(), 4);
@@ -92,33 +94,33 @@ TEST_F(ExtraListsTest, AreasFileLoadsAcceptedLines) {
   EXPECT_EQ(l.GetAreaCount(), 0);
   std::remove((m_root + "areas.dat").c_str());
   EXPECT_EQ(l.LoadAreas(TRUE), 1);
-  EXPECT_EQ(l.GetAreaCount(), 0);   // no file: not even the entry 0
+  EXPECT_EQ(l.GetAreaCount(), 0);  // no file: not even the entry 0
 }
 
 TEST_F(ExtraListsTest, MyStockExtrasSetReplaceSaveAndLoad) {
   SetLocalTimeSource(FixedDay);
-  CHqDataMgr* store = LoadStore({Stock("000001", "平安银行", 0, 10.5f)},
-                                {Stock("600000", "浦发银行", 1, 8.0f)});
+  CHqDataMgr* store =
+      LoadStore({Stock("000001", "平安银行", 0, 10.5f)}, {Stock("600000", "浦发银行", 1, 8.0f)});
   CurrQuote q{};
   q.fNow = 11.25f;
   q.fPrevClose = 10.5f;
   store->SetCurrQuote(0, 0, &q, nullptr);
   q = CurrQuote{};
-  q.fPrevClose = 8.0f;   // no trade yet: the previous close
+  q.fPrevClose = 8.0f;  // no trade yet: the previous close
   store->SetCurrQuote(1, 0, &q, nullptr);
 
   CExtraDataLists& l = *g_pExtraDataLists;
   ASSERT_TRUE(l.SetMyStockExtra(0, "000001", FALSE));
   ASSERT_TRUE(l.SetMyStockExtra(1, "600000", FALSE));
-  ASSERT_TRUE(l.SetMyStockExtra(0, "000001", FALSE));   // replaced, not added
-  ASSERT_TRUE(l.SetMyStockExtra(47, "IF300", TRUE));     // unknown: zero price
+  ASSERT_TRUE(l.SetMyStockExtra(0, "000001", FALSE));  // replaced, not added
+  ASSERT_TRUE(l.SetMyStockExtra(47, "IF300", TRUE));   // unknown: zero price
   ASSERT_EQ(l.GetMyStockExtraCount(), 3);
   const MyStockExtra* a = FindKeyedName80(0, "000001");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(+a->lDate, 20150619);
   EXPECT_FLOAT_EQ(+a->fPrice, 11.25f);
   EXPECT_FLOAT_EQ(+FindKeyedName80(1, "600000")->fPrice, 8.0f);
-  EXPECT_FLOAT_EQ(+FindKeyedName80(47, "if300")->fPrice, 0.0f);   // letter case ignored
+  EXPECT_FLOAT_EQ(+FindKeyedName80(47, "if300")->fPrice, 0.0f);  // letter case ignored
   EXPECT_EQ(FindKeyedName80(1, "000001"), nullptr);
 
   std::string bytes = ReadBytes(ZxgMore());
@@ -135,7 +137,7 @@ TEST_F(ExtraListsTest, MyStockExtrasSetReplaceSaveAndLoad) {
 
   EXPECT_TRUE(l.RemoveMyStockExtra(0, "000001", TRUE));
   EXPECT_FALSE(l.RemoveMyStockExtra(0, "000001", TRUE));
-  EXPECT_EQ(+l.GetMyStockExtra(0)->nMarket, 1);   // later records moved up
+  EXPECT_EQ(+l.GetMyStockExtra(0)->nMarket, 1);  // later records moved up
   EXPECT_EQ(ReadBytes(ZxgMore()).size(), 160u);
   l.ClearMyStockExtras(TRUE);
   EXPECT_EQ(l.GetMyStockExtraCount(), 0);
@@ -157,9 +159,9 @@ TEST_F(ExtraListsTest, MyStockSaveFailureIsReported) {
 TEST_F(ExtraListsTest, OptionProductsFromListedContracts) {
   LoadStore({Stock("000001", "平安银行", 0)}, {Stock("600000", "浦发银行", 1)});
   // Option contracts (type 12) of two products, one contract not listed, one of another type.
-  std::vector<ExtDef> defs = {{12, 47, "IO2106C5", "IO"},  {12, 47, "IO2103P5", "IO"},
-                              {12, 47, "IO2103C6", "IO"},  {12, 28, "M2109C3", "M"},
-                              {12, 28, "M2109X", "M"},     {3, 28, "M2109", "M"}};
+  std::vector<ExtDef> defs = {{12, 47, "IO2106C5", "IO"}, {12, 47, "IO2103P5", "IO"},
+                              {12, 47, "IO2103C6", "IO"}, {12, 28, "M2109C3", "M"},
+                              {12, 28, "M2109X", "M"},    {3, 28, "M2109", "M"}};
   std::vector<std::string> cuCodes;
   for (int i = 0; i < 95; ++i) cuCodes.push_back("CU" + std::to_string(1000 + i));
   for (const std::string& c : cuCodes) defs.push_back({12, 29, c.c_str(), "CU"});
@@ -179,11 +181,11 @@ TEST_F(ExtraListsTest, OptionProductsFromListedContracts) {
   };
   fill(0, "IO", 47, "000300", 2106, 'M', 20210618);
   fill(1, "IO", 47, "000300", 2103, 'M', 20210319);
-  fill(2, "IO", 47, "000300", 2103, 'M', 20210319);   // same month: one key
-  fill(3, "m", 28, "M2109", 2109, 'A', 20210807);      // key 2109 + 1 x 10000
+  fill(2, "IO", 47, "000300", 2103, 'M', 20210319);  // same month: one key
+  fill(3, "m", 28, "M2109", 2109, 'A', 20210807);    // key 2109 + 1 x 10000
   fill(4, "M", 28, "M2109", 2109, 'M', 20210807);
-  store->GetExtStockInternal(kExtIndexBase + 4)->cDetail = -1;   // not listed
-  fill(5, "M", 28, "M2109", 2110, 'M', 1);                        // not an option
+  store->GetExtStockInternal(kExtIndexBase + 4)->cDetail = -1;  // not listed
+  fill(5, "M", 28, "M2109", 2110, 'M', 1);                      // not an option
   for (int i = 0; i < 95; ++i) fill(6 + i, "CU", 29, "CU", 1000 + i, 'M', 20220000 + i);
 
   ASSERT_EQ(CFuturesProducts::Build(), 1);
@@ -192,11 +194,11 @@ TEST_F(ExtraListsTest, OptionProductsFromListedContracts) {
   // The walk runs from the last security down: CU first, then m, then IO.
   const FuturesProduct* cu = GetFuturesProduct(0);
   EXPECT_STREQ(cu->Code, "CU");
-  EXPECT_EQ(+cu->nCount, 90);   // a 91st month is ignored
+  EXPECT_EQ(+cu->nCount, 90);  // a 91st month is ignored
   for (int k = 1; k < cu->nCount; ++k) EXPECT_LT(+cu->lMonthKey[k - 1], +cu->lMonthKey[k]);
-  EXPECT_EQ(+cu->lMonthKey[0], 1005);   // the walk from the top kept months 1094 down to 1005
+  EXPECT_EQ(+cu->lMonthKey[0], 1005);  // the walk from the top kept months 1094 down to 1005
   EXPECT_EQ(+cu->lExpiry[0], 20220005);
-  EXPECT_STREQ(cu->MainCode, "CU");    // equal to the product code: kept
+  EXPECT_STREQ(cu->MainCode, "CU");  // equal to the product code: kept
 
   const FuturesProduct* m = GetFuturesProduct(1);
   EXPECT_STREQ(m->Code, "m");
@@ -207,7 +209,7 @@ TEST_F(ExtraListsTest, OptionProductsFromListedContracts) {
   EXPECT_EQ(+m->lMonthKey[0], 12109);
 
   const FuturesProduct* io = GetFuturesProduct(2);
-  EXPECT_STREQ(io->MainCode, "000300");   // market 47 keeps its underlying
+  EXPECT_STREQ(io->MainCode, "000300");  // market 47 keeps its underlying
   ASSERT_EQ(+io->nCount, 2);
   EXPECT_EQ(+io->lMonthKey[0], 2103);
   EXPECT_EQ(+io->lMonthKey[1], 2106);
@@ -219,11 +221,11 @@ TEST_F(ExtraListsTest, OptionProductsFromListedContracts) {
     short market;
     const char* code;
     int pos;
-  } cases[] = {{28, "ML9", 1},      {28, "mL9", 1},   {28, "m", 0},   {29, "CUL9", 0},
-               {47, "000300", 2},   {47, "IOL9", 0},  {29, "cu", 0},  {28, "XXL9", 0},
-               {30, "CUL9", 0}};
+  } cases[] = {{28, "ML9", 1},  {28, "mL9", 1}, {28, "m", 0},    {29, "CUL9", 0}, {47, "000300", 2},
+               {47, "IOL9", 0}, {29, "cu", 0},  {28, "XXL9", 0}, {30, "CUL9", 0}};
   for (const Case& c : cases)
-    EXPECT_EQ(CFuturesProducts::FindMainContract(c.market, c.code), c.pos) << c.market << " " << c.code;
+    EXPECT_EQ(CFuturesProducts::FindMainContract(c.market, c.code), c.pos)
+        << c.market << " " << c.code;
 }
 
 // The option fill of the extended load rebuilds the product table and marks the underlyings;
@@ -242,12 +244,15 @@ TEST_F(ExtraListsTest, OptionFillMarksUnderlyingsAndFeedsGroup37) {
   ASSERT_EQ(WriteDsMarkets(markets.data(), static_cast<int>(markets.size())), 1);
   StockTimeInfo time{};
   time.nMarket = 28;
-  WriteBytes(UserPath("hq_cache\\ds_time.dat"), std::string(reinterpret_cast<char*>(&time), sizeof time));
+  WriteBytes(UserPath("hq_cache\\ds_time.dat"),
+             std::string(reinterpret_cast<char*>(&time), sizeof time));
   struct Def {
     int type, market;
     const char *code, *name;
-  } defs[] = {{12, 4, "m2109C", "m2109-C-3000"}, {12, 7, "IO2106C", "IO2106-C-5"},
-              {3, 28, "mL9", "M"},               {3, 47, "IF300", "IF"}};
+  } defs[] = {{12, 4, "m2109C", "m2109-C-3000"},
+              {12, 7, "IO2106C", "IO2106-C-5"},
+              {3, 28, "mL9", "M"},
+              {3, 47, "IF300", "IF"}};
   std::vector<DsCodeRecord> recs;
   for (const Def& d : defs) {
     DsCodeRecord r{};
@@ -278,7 +283,7 @@ TEST_F(ExtraListsTest, OptionFillMarksUnderlyingsAndFeedsGroup37) {
   ASSERT_TRUE(ml9 && if300);
   const StockFlagRec* f = store->GetTfzByIndex(store->GetIndexOf(ml9));
   EXPECT_EQ(+f->Flag[2], 1);
-  EXPECT_EQ(+f->Flag[1], 0);   // markets 28 to 30 mark byte 2 only
+  EXPECT_EQ(+f->Flag[1], 0);  // markets 28 to 30 mark byte 2 only
   f = store->GetTfzByIndex(store->GetIndexOf(if300));
   EXPECT_EQ(+f->Flag[2], 1);
   EXPECT_EQ(+f->Flag[1], 1);

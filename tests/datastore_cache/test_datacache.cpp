@@ -10,7 +10,9 @@
 #include "app/appdirs.h"
 #include "app/settings/usersettings.h"
 #include "cache_fixture.h"
+#include "app/features/marks.h"
 #include "datastore/datacache.h"
+#include "datastore/marketclock.h"
 
 namespace fs = std::filesystem;
 
@@ -130,6 +132,64 @@ TEST_F(BarCacheTest, OnlyTheDayPeriodWithAPageAndCodeIsCached) {
 TEST_F(BarCacheTest, APageOtherThanTheFirstCreatesNoFile) {
   EXPECT_EQ(Write(2, Bars(20240201, kPage)), 1);
   EXPECT_FALSE(Exists(BarPath("000002", 0)));
+}
+
+// With the day-data option the day bars of the first request key also go into the local day file,
+// prices as integers of the price unit, the server's still moving day left out.
+TEST_F(BarCacheTest, DayBarsFeedTheLocalDayFileWithTheOption) {
+  const int saved = UserSettings.Day_WriteDisk;
+  UserSettings.Day_WriteDisk = 1;
+  ServerDate = 20240104;
+  auto dayFile = [&](const char* prefix, const char* code) {
+    std::string bytes = Bytes(VipdocPath(std::string(prefix) + "\\lday\\" + prefix + code + ".day"));
+    std::vector<BarRecord> v(bytes.size() / sizeof(BarRecord));
+    if (!v.empty()) std::memcpy(v.data(), bytes.data(), v.size() * sizeof(BarRecord));
+    return v;
+  };
+  auto raw = [](float f) {
+    DWORD d;
+    std::memcpy(&d, &f, sizeof d);
+    return d;
+  };
+  auto bars = Bars(20240101, kPage);   // closes 101 .. 104, the last of the server's day
+  bars[1].fHigh = 102.456f;
+  ASSERT_EQ(Write(1, bars), 1);
+  std::vector<BarRecord> day = dayFile("sz", "000002");
+  ASSERT_EQ(day.size(), 3u);
+  EXPECT_EQ(day[0].lDate, 20240101);
+  EXPECT_EQ(raw(day[0].fClose), 10100u);
+  EXPECT_EQ(raw(day[1].fHigh), 10246u);   // 10245.6 + 0.503
+  EXPECT_EQ(day[2].lDate, 20240103);
+  EXPECT_EQ(day[2].dwVolume, 100u);
+  EXPECT_EQ(Read(1, std::vector<BarRecord>(kPage).data(), kPage), kPage);   // the page as sent
+
+  // A three-decimal fund keeps thousandths.
+  StockInfo fund = Stock("159915", "ETF", 0);
+  ASSERT_EQ(GetPriceUnit(&fund), 1000);
+  ASSERT_EQ(WriteBarCache(&fund, 0, bars.data(), 2, 4, 1, 0, 7), 1);
+  day = dayFile("sz", "159915");
+  ASSERT_EQ(day.size(), 2u);
+  EXPECT_EQ(raw(day[1].fHigh), 102456u);
+
+  // Not fed: another first key, Shanghai 000001, an extended security, the option off.
+  struct Case {
+    StockInfo stock;
+    DWORD key1;
+    int option;
+    const char* prefix;
+  } cases[] = {{Stock("000004", "x", 0), 9, 1, "sz"},
+               {Stock("000001", "x", 1), 0, 1, "sh"},
+               {Stock("000005", "x", 0), 0, 0, "sz"}};
+  for (Case& c : cases) {
+    UserSettings.Day_WriteDisk = c.option;
+    EXPECT_EQ(WriteBarCache(&c.stock, c.stock.nMarket, bars.data(), kPage, 4, 1, c.key1, 7), 1);
+    EXPECT_TRUE(dayFile(c.prefix, c.stock.Code).empty()) << c.stock.Code;
+  }
+  UserSettings.Day_WriteDisk = 1;
+  StockInfo ext = Stock("00700", "x", 31);
+  EXPECT_EQ(WriteBarCache(&ext, 31, bars.data(), kPage, 4, 1, 0, 7), 1);
+  EXPECT_FALSE(Exists(VipdocPath("ds\\lday\\31#00700.day")));
+  UserSettings.Day_WriteDisk = saved;
 }
 
 TEST_F(BarCacheTest, PageSizeComesFromTheSettingsAndAChangeEmptiesTheCache) {

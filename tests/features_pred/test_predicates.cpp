@@ -9,6 +9,7 @@
 
 #include "app/editions.h"
 #include "app/features/embui.h"
+#include "app/features/helplaunch.h"
 #include "app/features/predicates.h"
 #include "app/settings/usersettings.h"
 #include "datastore/barrecord.h"
@@ -446,6 +447,21 @@ TEST_F(Predicates, LocalMinuteAndExtendedData) {
                              "建议先用[盘后数据下载]功能补充[扩展行情日线数据]"));
   g_lastDayDate = GetTodayDate();
   EXPECT_EQ(CheckLocalDataReady(nullptr, TRUE, hisperiod::kDay, FALSE, nullptr), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Predicates, CloudAddressIsTakenOnce) {
+  g_szCloudTpAddress[0] = 0;
+  std::snprintf(g_QelCloudAddress_TP, sizeof g_QelCloudAddress_TP, "10.1.2.3:7709");
+  GetCloudTpAddress();
+  EXPECT_STREQ(g_szCloudTpAddress, "10.1.2.3:7709");
+  std::snprintf(g_QelCloudAddress_TP, sizeof g_QelCloudAddress_TP, "10.9.9.9");
+  GetCloudTpAddress();
+  EXPECT_STREQ(g_szCloudTpAddress, "10.1.2.3:7709");
+  g_szCloudTpAddress[0] = 0;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Tests of the Hestel table calls: write and read back, update in place and append, a table from
 // an independent writer, refused headers, field text rules and write failures reported.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,9 +22,7 @@ std::string ReadAll(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
-void WriteAll(const fs::path& p, const std::string& s) {
-  std::ofstream(p, std::ios::binary) << s;
-}
+void WriteAll(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 uint32_t Le32(const std::string& s, size_t at) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data() + at);
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -77,12 +74,12 @@ TEST_F(Hestel, WrittenTableReadsBackWithDbaseLayout) {
   EXPECT_EQ(bytes[0], 0x03);
   EXPECT_EQ(Le32(bytes, 4), 3u);
   const size_t headerSize = 32 + 4 * 32 + 1, recordSize = 1 + 6 + 2 + 8 + 12;
-  EXPECT_EQ(static_cast<unsigned char>(bytes[8]) | (static_cast<unsigned char>(bytes[9]) << 8), headerSize);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[8]) | (static_cast<unsigned char>(bytes[9]) << 8),
+            headerSize);
   EXPECT_EQ(bytes[headerSize - 1], 0x0D);
   ASSERT_EQ(bytes.size(), headerSize + 3 * recordSize + 1);
   EXPECT_EQ(bytes.back(), 0x1A);
-  EXPECT_EQ(bytes.substr(headerSize, recordSize),
-            std::string(" 0000010 平安银行  1940575.25"));
+  EXPECT_EQ(bytes.substr(headerSize, recordSize), std::string(" 0000010 平安银行  1940575.25"));
 
   DbfInfo t{};
   ASSERT_EQ(OpenBase(&t, path.c_str(), HESTEL_MODE_READ), HESTEL_OK);
@@ -95,7 +92,8 @@ TEST_F(Hestel, WrittenTableReadsBackWithDbaseLayout) {
   std::vector<std::string> seen;
   ASSERT_EQ(ReadDbf(&t, 1), HESTEL_OK);
   do {
-    seen.push_back(Field(t, "gpdm") + "|" + Field(t, "SC") + "|" + Field(t, "MC") + "|" + Field(t, "LTAG"));
+    seen.push_back(Field(t, "gpdm") + "|" + Field(t, "SC") + "|" + Field(t, "MC") + "|" +
+                   Field(t, "LTAG"));
   } while (Skip(1, &t) == 0);
   EXPECT_EQ(t.currentRecord, 3);  // the failed Skip keeps the last record
   EXPECT_EQ(seen, (std::vector<std::string>{"000001|0 |平安银行|  1940575.25",
@@ -173,14 +171,16 @@ TEST_F(Hestel, IndependentReaderReadsTheWrittenTable) {
     GTEST_SKIP() << "python3-dbfread not installed";
   MakeTable();
   std::string out = (dir / "out.txt").string();
-  std::string cmd = "/usr/bin/python3 -c \"import dbfread,sys\n"
-                    "t=dbfread.DBF(sys.argv[1],encoding='gb18030',char_decode_errors='strict')\n"
-                    "open(sys.argv[2],'w',encoding='utf-8').write(';'.join("
-                    "'%s|%s|%s|%.2f'%(r['GPDM'],r['SC'],r['MC'],r['LTAG']) for r in t))\" " +
-                    path + " " + out;
+  std::string cmd =
+      "/usr/bin/python3 -c \"import dbfread,sys\n"
+      "t=dbfread.DBF(sys.argv[1],encoding='gb18030',char_decode_errors='strict')\n"
+      "open(sys.argv[2],'w',encoding='utf-8').write(';'.join("
+      "'%s|%s|%s|%.2f'%(r['GPDM'],r['SC'],r['MC'],r['LTAG']) for r in t))\" " +
+      path + " " + out;
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  const char8_t expected[] = u8"000001|0|平安银行|1940575.25;600000|1|浦发银行|2935217.50;"
-                             u8"600519|1|贵州茅台|125619.78";
+  const char8_t expected[] =
+      u8"000001|0|平安银行|1940575.25;600000|1|浦发银行|2935217.50;"
+      u8"600519|1|贵州茅台|125619.78";
   EXPECT_EQ(ReadAll(out), reinterpret_cast<const char*>(expected));
 }
 
@@ -276,11 +276,12 @@ TEST_F(Hestel, OpenAndCreateArgumentsAreChecked) {
   EXPECT_EQ(OpenBase(&t, path.c_str(), 0), HESTEL_ERR_ARG);
   EXPECT_EQ(OpenBase(&t, dir.c_str(), HESTEL_MODE_READ), HESTEL_ERR_OPEN);
 
-  const DbfFieldDef bad[][1] = {{{"", 'C', 4, 0}},         {{"TOOLONGNAME", 'C', 4, 0}},
-                                {{"A B", 'C', 4, 0}},      {{"A", 'C', 0, 0}},
-                                {{"A", 'C', 255, 0}},      {{"A", 'N', 5, 4}},
-                                {{"A", 'D', 6, 0}},        {{"A", 'M', 10, 0}}};
-  for (const auto& d : bad) EXPECT_EQ(CreateBase(&t, path.c_str(), d, 1), HESTEL_ERR_ARG) << d[0].name;
+  const DbfFieldDef bad[][1] = {{{"", 'C', 4, 0}},    {{"TOOLONGNAME", 'C', 4, 0}},
+                                {{"A B", 'C', 4, 0}}, {{"A", 'C', 0, 0}},
+                                {{"A", 'C', 255, 0}}, {{"A", 'N', 5, 4}},
+                                {{"A", 'D', 6, 0}},   {{"A", 'M', 10, 0}}};
+  for (const auto& d : bad)
+    EXPECT_EQ(CreateBase(&t, path.c_str(), d, 1), HESTEL_ERR_ARG) << d[0].name;
   const DbfFieldDef twice[] = {{"A", 'C', 1, 0}, {"a", 'C', 1, 0}};
   EXPECT_EQ(CreateBase(&t, path.c_str(), twice, 2), HESTEL_ERR_ARG);
   EXPECT_EQ(t.table, nullptr);
@@ -304,10 +305,10 @@ TEST_F(Hestel, FieldTextsAreCutOrRefusedByType) {
     int rc;
     const char* stored;
   } cases[] = {
-      {"GPDM", "1234567890", HESTEL_OK, "123456"},        // character column: cut at the width
-      {"MC", "平安银行A", HESTEL_OK, "平安银行"},        // cut on a whole character
-      {"MC", "ABC平安银行", HESTEL_OK, "ABC平安 "},      // never half a character
-      {"LTAG", "12.5", HESTEL_OK, "        12.5"},      // number: right-aligned
+      {"GPDM", "1234567890", HESTEL_OK, "123456"},            // character column: cut at the width
+      {"MC", "平安银行A", HESTEL_OK, "平安银行"},             // cut on a whole character
+      {"MC", "ABC平安银行", HESTEL_OK, "ABC平安 "},           // never half a character
+      {"LTAG", "12.5", HESTEL_OK, "        12.5"},            // number: right-aligned
       {"LTAG", "1234567.123456", HESTEL_OK, "1234567.1235"},  // fewer decimals to fit
       {"LTAG", "123456789012.7", HESTEL_OK, "123456789013"},
       {"LTAG", "1234567890123", HESTEL_ERR_RANGE, "123456789013"},  // too wide: left as it was

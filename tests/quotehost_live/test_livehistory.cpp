@@ -1,5 +1,6 @@
 // The demo market's history and the live market's history views: the vipdoc files in the
 // store's formats and checks, past days rebuilt from their bars, and days made up after the files.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -24,7 +25,9 @@ void CheckBars(const std::string& code, const std::vector<BarRecord>& bars) {
     ASSERT_GT(b.fLow, 0) << code << " " << b.lDate;
     ASSERT_GE(b.fAmount, 0) << code;
     ASSERT_TRUE(livesim::IsWeekday(b.lDate)) << code << " " << b.lDate;
-    if (i) ASSERT_GT(b.lDate, bars[i - 1].lDate) << code;
+    if (i) {
+      ASSERT_GT(b.lDate, bars[i - 1].lDate) << code;
+    }
   }
 }
 
@@ -86,13 +89,24 @@ TEST(DemoHistory, EveryDayBarPassesTheStoresChecks) {
       EXPECT_FLOAT_EQ(bars[bars.size() - 2].fClose, s.prevClose) << s.code;
     }
   }
-  // The previous closes follow the ex-rights events: 000001's dividend of 2.85 a ten shares on
-  // 20230614 makes the day before close above the reference price of the event day.
-  std::vector<BarRecord> bars;
-  t.live.DayBars(0, "000001", &bars);
-  auto ex = std::find_if(bars.begin(), bars.end(), [](const BarRecord& b) { return b.lDate == 20230614; });
-  ASSERT_NE(bars.end(), ex);
-  EXPECT_GT((ex - 1)->fClose, 0.2);
+  // The ex-rights events of the demo gap the prices: 300001 gave 10 bonus shares and 0.50 yuan
+  // a ten shares on 20230519, so the day before closed near twice the event day's open; 000002
+  // paid 9.76 yuan a ten shares on 20230816, a drop of about 12 % a 10 % board cannot make.
+  struct Event {
+    const char* code;
+    LONG date;
+    double bonus, cash;   // per share
+  } events[] = {{"300001", 20230519, 1.0, 0.05}, {"000002", 20230816, 0, 0.976}};
+  for (const Event& e : events) {
+    std::vector<BarRecord> bars;
+    t.live.DayBars(0, e.code, &bars);
+    auto ex = std::find_if(bars.begin(), bars.end(),
+                           [&](const BarRecord& b) { return b.lDate == e.date; });
+    ASSERT_NE(bars.end(), ex) << e.code;
+    double before = (ex - 1)->fClose, ref = (before - e.cash) / (1 + e.bonus);
+    EXPECT_NEAR(1.0, ex->fOpen / ref, 0.05) << e.code;
+    EXPECT_GT(std::fabs(ex->fOpen / before - 1), 0.06) << e.code;
+  }
 }
 
 TEST(DemoHistory, APastDayRebuiltFromItsBarMatchesIt) {

@@ -2,6 +2,7 @@
 // advanced, the sessions' rules, price limits and books, events, and readers beside Advance.
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -33,7 +34,8 @@ std::string Dump(const CLiveMarket& live) {
         put(&x.minute, 2), put(&x.price, 4), put(&x.avgPrice, 4), put(&x.volume, 4);
         put(&x.amount, 4), put(&x.buyVolume, 4), put(&x.sellVolume, 4), put(&x.bidAvgPrice, 4);
         put(&x.bidTotal, 4), put(&x.askAvgPrice, 4), put(&x.askTotal, 4);
-        put(&x.buyOrderAdd, 4), put(&x.buyCancel, 4), put(&x.sellOrderAdd, 4), put(&x.sellCancel, 4);
+        put(&x.buyOrderAdd, 4), put(&x.buyCancel, 4);
+        put(&x.sellOrderAdd, 4), put(&x.sellCancel, 4);
       }
     }
     for (const LiveEvent& e : live.Events(m)) {
@@ -174,7 +176,9 @@ TEST(LiveMarket, SessionsRuleWhatTrades) {
       EXPECT_EQ(s.minutes.back().price, s.quote.fNow) << s.code;
       DWORD sum = 0;
       for (const LiveMinute& x : s.minutes) sum += x.volume;
-      if (s.cls != LiveClass::Index) EXPECT_EQ(s.quote.dwVolume, sum) << s.code;
+      if (s.cls != LiveClass::Index) {
+        EXPECT_EQ(s.quote.dwVolume, sum) << s.code;
+      }
       for (size_t k = 1; k < s.ticks.size(); ++k)
         ASSERT_LE(s.ticks[k - 1].seconds, s.ticks[k].seconds) << s.code;
     }
@@ -197,10 +201,13 @@ TEST(LiveMarket, PricesStayOnTheTickWithinTheDailyLimits) {
       for (const LiveTick& k : s.ticks) {
         ASSERT_LE(k.price, up + 1e-6) << s.code;
         ASSERT_GE(k.price, down - 1e-6) << s.code;
-        if (s.cls != LiveClass::Index) ASSERT_TRUE(OnTick(k.price, s.decimals)) << s.code << " " << k.price;
+        if (s.cls != LiveClass::Index) {
+          ASSERT_TRUE(OnTick(k.price, s.decimals)) << s.code << " " << k.price;
+        }
       }
       for (int k = 0; k < 5; ++k) {
-        for (float p : {s.quote.fBuyPrice[k], s.quote.fSellPrice[k], s.book2.fBuyPrice[k], s.book2.fSellPrice[k]}) {
+        for (float p : {s.quote.fBuyPrice[k], s.quote.fSellPrice[k], s.book2.fBuyPrice[k],
+                        s.book2.fSellPrice[k]}) {
           if (p == 0) continue;
           ASSERT_LE(p, up + 1e-6) << s.code;
           ASSERT_GE(p, down - 1e-6) << s.code;
@@ -232,10 +239,16 @@ TEST(LiveMarket, BooksQueuesAndCountsAgree) {
         bids[k] = k < 5 ? q.fBuyPrice[k] : s.book2.fBuyPrice[k - 5];
         asks[k] = k < 5 ? q.fSellPrice[k] : s.book2.fSellPrice[k - 5];
       }
-      if (bids[0] > 0 && asks[0] > 0) EXPECT_LT(bids[0], asks[0]) << s.code;
+      if (bids[0] > 0 && asks[0] > 0) {
+        EXPECT_LT(bids[0], asks[0]) << s.code;
+      }
       for (int k = 1; k < 10; ++k) {
-        if (bids[k] > 0) EXPECT_LT(bids[k], bids[k - 1]) << s.code;
-        if (asks[k] > 0 && asks[k - 1] > 0) EXPECT_GT(asks[k], asks[k - 1]) << s.code;
+        if (bids[k] > 0) {
+          EXPECT_LT(bids[k], bids[k - 1]) << s.code;
+        }
+        if (asks[k] > 0 && asks[k - 1] > 0) {
+          EXPECT_GT(asks[k], asks[k - 1]) << s.code;
+        }
       }
       if (bids[0] > 0 && asks[0] > 0) ++books;
       // The queue at the best bid holds the level's volume in its orders.
@@ -243,13 +256,30 @@ TEST(LiveMarket, BooksQueuesAndCountsAgree) {
       EXPECT_EQ(q.fBuyPrice[0], b.fBuyPrice);
       DWORD listed = 0;
       for (int k = 0; k < 25 && k < b.nBuyOrders; ++k) listed += b.dwBuyQueue[k];
-      if (b.nBuyOrders <= 25) EXPECT_EQ(q.dwBuyVol[0], listed) << s.code;
+      if (b.nBuyOrders <= 25) {
+        EXPECT_EQ(q.dwBuyVol[0], listed) << s.code;
+      }
       else EXPECT_LT(listed, q.dwBuyVol[0]) << s.code;
       // The flow record's totals are the day's volume and trade count.
       EXPECT_FLOAT_EQ((float)q.dwVolume, s.flow.fValue2) << s.code;
       EXPECT_FLOAT_EQ((float)s.ticks.size(), s.flow.fValue6) << s.code;
-      // Order numbers: the trades name orders of the day's order list.
-      ASSERT_FALSE(s.orders.empty());
+      // Order numbers: each trade names its active order and a resting order of the other
+      // side, both of the day's order list.
+      std::map<LONG, BYTE> sideOf;
+      for (const LiveOrder& o : s.orders) {
+        if (o.kind != 1) sideOf[o.orderNo] = o.side;
+      }
+      for (const LiveTick& k : s.ticks) {
+        if (k.direction == 2) continue;
+        LONG active = k.direction == 0 ? k.buyOrder : k.sellOrder;
+        LONG resting = k.direction == 0 ? k.sellOrder : k.buyOrder;
+        ASSERT_EQ(1u, sideOf.count(active)) << s.code;
+        EXPECT_EQ(k.direction, sideOf[active]) << s.code;
+        if (resting) {
+          ASSERT_EQ(1u, sideOf.count(resting)) << s.code;
+          EXPECT_EQ(1 - k.direction, sideOf[resting]) << s.code;
+        }
+      }
     }
   }
   EXPECT_GT(books, 300);
@@ -265,7 +295,9 @@ TEST(LiveMarket, EventsAreNumberedPerMarketAndLimitBoardsSitAtTheLimit) {
     int kinds[7] = {};
     for (size_t i = 0; i < ev.size(); ++i) {
       EXPECT_EQ(i + 1, ev[i].serial);
-      if (i) EXPECT_LE(ev[i - 1].seconds, ev[i].seconds);
+      if (i) {
+        EXPECT_LE(ev[i - 1].seconds, ev[i].seconds);
+      }
       ASSERT_GE(ev[i].kind, 1);
       ASSERT_LE(ev[i].kind, 6);
       kinds[ev[i].kind]++;
@@ -337,7 +369,9 @@ TEST(LiveMarket, ReadersBesideAdvance) {
         for (size_t i = 0; i < list.size(); ++i) {
           EXPECT_GE(list[i].quote.dwStamp, stamps[i]);
           stamps[i] = list[i].quote.dwStamp;
-          if (!list[i].ticks.empty()) EXPECT_LE(list[i].ticks.back().seconds, 15 * 3600);
+          if (!list[i].ticks.empty()) {
+            EXPECT_LE(list[i].ticks.back().seconds, 15 * 3600);
+          }
         }
         std::vector<BarRecord> bars;
         t.live.DayBars(r & 1, list[r].code.c_str(), &bars);

@@ -359,6 +359,30 @@ TEST_F(SyncTest, InterruptedSyncLeavesTheOldFiles) {
   EXPECT_TRUE(Leftovers(m_root + "/K0002").empty());
 }
 
+// A code table that cannot be stored stops the login, and neither table is taken as current at
+// the next login: the one written (or kept) would otherwise skip the base data of the new tables.
+TEST_F(SyncTest, FailedTableWriteLeavesBothTablesStale) {
+  WriteBaseDbf(QelSystemPath(m_root + "/base.dbf"), {"000001"});
+  ASSERT_TRUE(h->StartAndLogin());
+  ASSERT_EQ(CPostLoginSync::kSyncFilesDone, Files());
+  ASSERT_EQ(CPostLoginSync::kSyncFinished, Tables());
+  ASSERT_EQ(0, h->Runner().Sync().IsTnfCurrent(1));
+
+  // New Shenzhen stamps; the Shanghai table cannot be written (its temporary is a folder).
+  WritePrivateProfileStringA("CodeTable", "SzTime", "93100", QelSystemPath(h->MarketIni()).c_str());
+  fs::create_directory(h->User("hq_cache/shm.tnf.~sy"));
+  h->NewRunner();
+  ASSERT_TRUE(h->StartAndLogin());
+  h->boxes.clear();
+  EXPECT_EQ(CPostLoginSync::kSyncFailed, Tables());
+  EXPECT_EQ(0u, h->Runner().FailText().find("数据存盘失败!"));
+  EXPECT_FALSE(h->Runner().TablesWritten());
+  EXPECT_EQ(1u, h->boxes.size());
+  EXPECT_EQ(1, h->Runner().Sync().IsTnfCurrent(0));
+  EXPECT_EQ(1, h->Runner().Sync().IsTnfCurrent(1));
+  fs::remove(h->User("hq_cache/shm.tnf.~sy"));
+}
+
 // Securities the host does not hold keep their ex-rights version: the batches stop when an
 // answer serves none of them instead of asking for them again and again.
 TEST_F(SyncTest, ExRightsBatchesEndWhenNothingIsServed) {

@@ -1,0 +1,2 @@
+# The extended host's bodies.
+target_sources(qel_wire PRIVATE wireext.cpp)

@@ -1,0 +1,399 @@
+// The quote host's extended markets: the demo's tables, reading and writing ds_mrk.dat,
+// ds_code.dat and ds_time.dat, and the days of the extended securities at the market clock.
+#include "quotehost/extmarket.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct DemoMarket {
+  BYTE number;
+  BYTE cls;
+  const char* name;
+  const char* shortName;
+  BYTE decimals;
+  std::vector<std::pair<SHORT, SHORT>> sessions;
+};
+
+struct DemoSec {
+  BYTE market;
+  BYTE type;
+  const char* code;
+  const char* name;
+  float anchor;
+  LiveClass cls;
+};
+
+const std::vector<DemoMarket>& DemoMarkets() {
+  static const std::vector<DemoMarket> k = {
+      {kExtMarketOptions, 12, "个股期权", "QQ", 4, {{570, 690}, {780, 900}}},
+      {kExtMarketHkIndex, 0, "香港指数", "HKI", 2, {{570, 720}, {780, 960}}},
+      {kExtMarketHkShares, 2, "香港主板", "HK", 3, {{570, 720}, {780, 960}}},
+      {kExtMarketFutures, 3, "中金所期货", "ZJ", 1, {{570, 690}, {780, 900}}},
+      {kExtMarketUs, 2, "美国股票", "US", 2, {{1290, 1440}}},
+  };
+  return k;
+}
+
+const std::vector<DemoSec>& DemoSecurities() {
+  static const std::vector<DemoSec> k = {
+      {kExtMarketOptions, 12, "10009001", "50ETF购1月2800", 0.1520f, LiveClass::Other},
+      {kExtMarketOptions, 12, "10009002", "50ETF沽1月2800", 0.0835f, LiveClass::Other},
+      {kExtMarketHkIndex, 0, "HSI", "恒生指数", 20150.0f, LiveClass::Index},
+      {kExtMarketHkIndex, 0, "GEM", "创业板指数", 21.5f, LiveClass::Index},
+      {kExtMarketHkShares, 2, "00700", "腾讯控股", 380.0f, LiveClass::Share},
+      {kExtMarketHkShares, 2, "00005", "汇丰控股", 62.5f, LiveClass::Share},
+      {kExtMarketHkShares, 2, "09988", "阿里巴巴", 78.2f, LiveClass::Share},
+      {kExtMarketFutures, 3, "IFL8", "沪深主连", 3510.0f, LiveClass::Other},
+      {kExtMarketFutures, 3, "IF2601", "沪深2601", 3512.4f, LiveClass::Other},
+      {kExtMarketFutures, 3, "IF2603", "沪深2603", 3498.0f, LiveClass::Other},
+      {kExtMarketFutures, 3, "IC2601", "中证2601", 5620.0f, LiveClass::Other},
+      {kExtMarketUs, 2, "AAPL", "苹果", 190.5f, LiveClass::Share},
+      {kExtMarketUs, 2, "MSFT", "微软", 410.2f, LiveClass::Share},
+      {kExtMarketUs, 2, "TSLA", "特斯拉", 245.0f, LiveClass::Share},
+  };
+  return k;
+}
+
+template <size_t N>
+void Put(char (&f)[N], const char* s) {
+  std::memset(f, 0, N);
+  std::snprintf(f, N, "%s", s);
+}
+
+bool ReadAll(const std::string& path, std::vector<BYTE>* out) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  out->clear();
+  BYTE buf[8192];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+bool WriteAll(const std::string& path, const void* p, size_t n) {
+  std::string tmp = path + ".tmp";
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = (n == 0 || std::fwrite(p, 1, n, f) == n);
+  ok = std::fclose(f) == 0 && ok;
+  return ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+int Seconds(LONG hhmmss) { return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100; }
+
+std::vector<std::pair<SHORT, SHORT>> SessionsOf(const StockTimeInfo& t) {
+  std::vector<std::pair<SHORT, SHORT>> s;
+  for (int k = 0; k < 4; ++k) {
+    if (t.wOpen[k] == 0 || t.wOpen[k] >= t.wClose[k]) break;
+    s.push_back({(SHORT)t.wOpen[k], (SHORT)t.wClose[k]});
+  }
+  return s;
+}
+
+}  // namespace
+
+bool CExtMarket::Build(const std::string& folder, unsigned long long seed, std::string* error) {
+  m_folder = folder;
+  m_seed = seed;
+  mkdir(folder.c_str(), 0755);
+  struct stat st;
+  if (stat((folder + "/ds_code.dat").c_str(), &st) == 0) return LoadTables(error);
+  MakeDemo();
+  if (!WriteTables(error)) return false;
+  return LoadTables(error);
+}
+
+void CExtMarket::MakeDemo() {
+  m_markets.clear();
+  m_times.clear();
+  m_secs.clear();
+  for (const DemoMarket& d : DemoMarkets()) {
+    DsMarketInfo m;
+    std::memset(&m, 0, sizeof m);
+    m.nClass = d.cls;
+    Put(m.Name, d.name);
+    m.nMarket = d.number;
+    Put(m.ShortName, d.shortName);
+    m.nDefDecimals = d.decimals;
+    m_markets.push_back(m);
+    StockTimeInfo t;
+    std::memset(&t, 0, sizeof t);
+    t.nMarket = d.number;
+    t.lTableNo = 0;
+    for (size_t k = 0; k < d.sessions.size() && k < 4; ++k) {
+      t.wOpen[k] = (WORD)d.sessions[k].first;
+      t.wClose[k] = (WORD)d.sessions[k].second;
+    }
+    t.wDayStart = (WORD)d.sessions.front().first;
+    t.wDayEnd = (WORD)d.sessions.back().second;
+    m_times.push_back(t);
+  }
+  for (const DemoSec& d : DemoSecurities()) {
+    ExtSecurity s;
+    std::memset(&s.rec, 0, sizeof s.rec);
+    s.rec.nType = d.type;
+    s.rec.nMarket = d.market;
+    s.rec.nDecimals = 0;   // the market's default
+    std::memcpy(s.rec.Code, d.code, std::min(std::strlen(d.code), sizeof s.rec.Code));
+    std::memcpy(s.rec.Name, d.name, std::min(std::strlen(d.name), sizeof s.rec.Name));
+    float unit = 1.0f, factor = 1.0f;
+    std::memcpy(s.rec.VolUnit, &unit, 4);
+    std::memcpy(s.rec.AmountFactor, &factor, 4);
+    for (size_t i = 0; i < m_times.size(); ++i)
+      if (m_times[i].nMarket == d.market) s.rec.nTimeNo = (short)i;
+    std::memcpy(s.rec.Value56, "\0\0\0\0", 4);
+    short step = 1;
+    std::memcpy(s.rec.Value60, &step, 2);
+    s.anchor = d.anchor;
+    m_secs.push_back(s);
+  }
+  std::memset(&m_header, 0, sizeof m_header);
+  Put(m_header.Text, "QELDS");
+  m_header.lCodeVersion = 1;
+  m_header.lTimeVersion = 1;
+  m_header.lCodeCount = (LONG)m_secs.size();
+  m_header.lTimeCount = (LONG)m_times.size();
+}
+
+bool CExtMarket::WriteTables(std::string* error) const {
+  std::vector<BYTE> code(sizeof m_header);
+  std::memcpy(code.data(), &m_header, sizeof m_header);
+  for (const ExtSecurity& s : m_secs) {
+    const BYTE* p = reinterpret_cast<const BYTE*>(&s.rec);
+    code.insert(code.end(), p, p + sizeof s.rec);
+  }
+  // Each record's anchor price goes into the base file the host keeps beside the tables.
+  std::string anchors;
+  for (const ExtSecurity& s : m_secs) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%d %.*s %.4f\n", s.rec.nMarket, (int)sizeof s.rec.Code,
+                  s.rec.Code, s.anchor);
+    anchors += line;
+  }
+  if (!WriteAll(m_folder + "/ds_mrk.dat", m_markets.data(), m_markets.size() * sizeof(DsMarketInfo)) ||
+      !WriteAll(m_folder + "/ds_time.dat", m_times.data(), m_times.size() * sizeof(StockTimeInfo)) ||
+      !WriteAll(m_folder + "/ds_code.dat", code.data(), code.size()) ||
+      !WriteAll(m_folder + "/ds_price.txt", anchors.data(), anchors.size())) {
+    if (error) *error = "cannot write the extended tables in " + m_folder;
+    return false;
+  }
+  return true;
+}
+
+bool CExtMarket::LoadTables(std::string* error) {
+  std::vector<BYTE> mrk, code, tim;
+  if (!ReadAll(m_folder + "/ds_mrk.dat", &mrk) || !ReadAll(m_folder + "/ds_code.dat", &code) ||
+      !ReadAll(m_folder + "/ds_time.dat", &tim) || code.size() < sizeof(DsCodeHeader) ||
+      mrk.size() % sizeof(DsMarketInfo) || tim.size() % sizeof(StockTimeInfo) ||
+      (code.size() - sizeof(DsCodeHeader)) % sizeof(DsCodeRecord) ||
+      mrk.size() / sizeof(DsMarketInfo) > (size_t)kMaxDsMarkets) {
+    if (error) *error = "bad extended tables in " + m_folder;
+    return false;
+  }
+  m_markets.resize(mrk.size() / sizeof(DsMarketInfo));
+  if (!mrk.empty()) std::memcpy(m_markets.data(), mrk.data(), mrk.size());
+  m_times.resize(tim.size() / sizeof(StockTimeInfo));
+  if (!tim.empty()) std::memcpy(m_times.data(), tim.data(), tim.size());
+  std::memcpy(&m_header, code.data(), sizeof m_header);
+  m_header.Text[sizeof m_header.Text - 1] = 0;
+  m_codeVersion = m_header.lCodeVersion;
+
+  std::map<std::pair<int, std::string>, float> anchors;
+  std::vector<BYTE> txt;
+  if (ReadAll(m_folder + "/ds_price.txt", &txt)) {
+    std::string all(txt.begin(), txt.end());
+    size_t at = 0;
+    while (at < all.size()) {
+      size_t end = all.find('\n', at);
+      if (end == std::string::npos) end = all.size();
+      int m = 0;
+      char c[16] = {};
+      float a = 0;
+      if (std::sscanf(all.substr(at, end - at).c_str(), "%d %15s %f", &m, c, &a) == 3 && a > 0)
+        anchors[{m, c}] = a;
+      at = end + 1;
+    }
+  }
+  m_secs.clear();
+  m_index.clear();
+  size_t n = (code.size() - sizeof(DsCodeHeader)) / sizeof(DsCodeRecord);
+  for (size_t i = 0; i < n; ++i) {
+    ExtSecurity s;
+    std::memcpy(&s.rec, code.data() + sizeof(DsCodeHeader) + i * sizeof(DsCodeRecord),
+                sizeof s.rec);
+    s.code.assign(s.rec.Code, strnlen(s.rec.Code, sizeof s.rec.Code));
+    s.name.assign(s.rec.Name, strnlen(s.rec.Name, sizeof s.rec.Name));
+    if (s.code.empty() || s.rec.nTimeNo < 0 || (size_t)s.rec.nTimeNo >= m_times.size()) continue;
+    int decimals = s.rec.nDecimals;
+    for (const DsMarketInfo& m : m_markets)
+      if (m.nMarket == s.rec.nMarket && decimals == 0) decimals = m.nDefDecimals;
+    auto it = anchors.find({s.rec.nMarket, s.code});
+    s.anchor = it != anchors.end() ? it->second : 10.0f;
+    s.sessions = SessionsOf(m_times[(size_t)s.rec.nTimeNo]);
+    if (s.sessions.empty()) continue;
+    s.rule.market = s.rec.nMarket;
+    s.rule.code = s.code;
+    s.rule.cls = s.rec.nType == 0 ? LiveClass::Index : LiveClass::Share;
+    s.rule.decimals = decimals;
+    s.rule.volUnit = 1;
+    s.rule.limit = 0;
+    s.rule.volume = 20000;
+    m_index[{s.rec.nMarket, s.code}] = m_secs.size();
+    m_secs.push_back(std::move(s));
+  }
+  return true;
+}
+
+DsCodeHeader CExtMarket::Header() const {
+  DsCodeHeader h = m_header;
+  h.lCodeVersion = m_codeVersion.load();
+  return h;
+}
+
+void CExtMarket::SetCodeVersion(LONG version) { m_codeVersion = version; }
+
+const ExtSecurity* CExtMarket::Find(int market, const char* code) const {
+  if (!code) return nullptr;
+  auto it = m_index.find({market, code});
+  return it == m_index.end() ? nullptr : &m_secs[it->second];
+}
+
+std::string CExtMarket::FilePath(const std::string& name) const {
+  if (name.empty() || name[0] == '.' || name.size() > 39) return "";
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == '-' || c == '.';
+    if (!ok) return "";
+  }
+  std::string path = m_folder + "/" + name;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+  return path;
+}
+
+const CExtMarket::Path& CExtMarket::PathOf(const ExtSecurity& s, LONG date) const {
+  size_t idx = (size_t)(&s - m_secs.data());
+  auto key = std::make_pair(idx, date);
+  auto it = m_paths.find(key);
+  if (it != m_paths.end()) return it->second;
+  Path p;
+  // The previous close drifts around the anchor from day to day, the same for the same seed.
+  livesim::Rng rng(livesim::DayKey(m_seed, s.rule.market, s.code, date, livesim::kStreamHistory));
+  long long prevTicks = livesim::PriceTicks(s.anchor * (1.0 + 0.04 * (rng.Uniform() - 0.5)),
+                                            s.rule.decimals);
+  if (prevTicks < 1) prevTicks = 1;
+  p.prevClose = livesim::TickPrice(prevTicks, s.rule.decimals);
+  p.bar = livesim::PlanDay(m_seed, s.rule, date, p.prevClose);
+  livesim::BuildPath(m_seed, s.rule, date, p.bar, s.sessions, &p.path);
+  if (m_paths.size() > 4096) m_paths.clear();
+  return m_paths.emplace(key, std::move(p)).first->second;
+}
+
+void CExtMarket::Reveal(const ExtSecurity& s, LONG date, int seconds, LiveSecurity* out) const {
+  std::lock_guard<std::mutex> g(m_lock);
+  const Path& p = PathOf(s, date);
+  LiveSecurity ls;
+  ls.market = s.rec.nMarket;
+  ls.code = s.code;
+  ls.name = s.name;
+  ls.cls = s.rule.cls;
+  ls.decimals = s.rule.decimals;
+  ls.volUnit = 1;
+  ls.prevClose = (float)p.prevClose;
+  CurrQuote& q = ls.quote;
+  std::memset(&q, 0, sizeof q);
+  q.fPrevClose = ls.prevClose;
+  double amount = 0, cumVol = 0, cumAmt = 0;
+  DWORD volume = 0;
+  DWORD count = 0;
+  LONG inside = 0, outside = 0;
+  for (size_t k = 0; k < p.path.trades.size(); ++k) {
+    DWORD minuteVol = 0;
+    double last = -1;
+    bool any = false;
+    for (const livesim::PathTrade& t : p.path.trades[k]) {
+      if (t.seconds > seconds) break;
+      double price = livesim::TickPrice(t.ticks, s.rule.decimals);
+      LiveTick lt;
+      lt.seconds = t.seconds;
+      lt.price = (float)price;
+      lt.volume = t.volume;
+      lt.amount = (float)(price * t.volume);
+      lt.direction = t.direction;
+      ls.ticks.push_back(lt);
+      if (count == 0) q.fOpen = q.fHigh = q.fLow = (float)price;
+      q.fHigh = std::max(q.fHigh, (float)price);
+      q.fLow = std::min(q.fLow, (float)price);
+      q.fNow = (float)price;
+      q.lNowVol = (LONG)t.volume;
+      volume += t.volume;
+      amount += price * t.volume;
+      if (t.direction == 0) outside += (LONG)t.volume;
+      if (t.direction == 1) inside += (LONG)t.volume;
+      minuteVol += t.volume;
+      last = price;
+      any = true;
+      ++count;
+    }
+    if (k < p.path.minutes.size() && p.path.minutes[k] * 60 <= seconds) {
+      LiveMinute m;
+      m.minute = p.path.minutes[k];
+      double close = livesim::TickPrice(p.path.close[k], s.rule.decimals);
+      m.price = (float)(any ? last : close);
+      m.volume = minuteVol;
+      cumVol += minuteVol;
+      cumAmt += m.price * minuteVol;
+      m.avgPrice = (float)(cumVol > 0 ? cumAmt / cumVol : m.price);
+      m.amount = (float)(m.price * minuteVol);
+      ls.minutes.push_back(m);
+    } else if (!any) {
+      break;
+    }
+  }
+  q.dwVolume = volume;
+  q.fAmount = (float)amount;
+  q.lInside = inside;
+  q.lOutside = outside;
+  q.dwStamp = count;
+  if (count) {
+    double step = livesim::TickPrice(1, s.rule.decimals);
+    for (int l = 0; l < 5; ++l) {
+      q.fBuyPrice[l] = (float)(q.fNow - step * (l + 1));
+      q.fSellPrice[l] = (float)(q.fNow + step * (l + 1));
+      q.dwBuyVol[l] = 10 + 7 * (DWORD)l + count % 13;
+      q.dwSellVol[l] = 12 + 5 * (DWORD)l + count % 11;
+      ls.book2.fBuyPrice[l] = (float)(q.fNow - step * (l + 6));
+      ls.book2.fSellPrice[l] = (float)(q.fNow + step * (l + 6));
+      ls.book2.dwBuyVol[l] = 20 + (DWORD)l;
+      ls.book2.dwSellVol[l] = 21 + (DWORD)l;
+    }
+    if (s.rec.nType == 3) q.dwOpenInterest = 50000 + count % 1000;
+    else q.fAvgPrice = volume ? (float)(amount / volume) : q.fNow;
+  }
+  *out = std::move(ls);
+}
+
+bool CExtMarket::Live(int market, const char* code, LONG date, LONG time,
+                      LiveSecurity* out) const {
+  const ExtSecurity* s = Find(market, code);
+  if (!s) return false;
+  bool open = livesim::IsWeekday(date);
+  LONG d = open ? date : livesim::PrevWeekday(date);
+  Reveal(*s, d, open ? Seconds(time) : 86400, out);
+  return true;
+}
+
+bool CExtMarket::Day(int market, const char* code, LONG date, LiveSecurity* out) const {
+  const ExtSecurity* s = Find(market, code);
+  if (!s || !livesim::IsWeekday(date)) return false;
+  Reveal(*s, date, 86400, out);
+  return true;
+}

@@ -1,0 +1,86 @@
+// CExtMarket: the quote host's extended markets (futures, options, Hong Kong, US): the tables
+// ds_mrk.dat, ds_code.dat and ds_time.dat of its folder, and each security's day built with the
+// live market's building blocks, revealed up to the market clock.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "datastore/stockrecs.h"
+#include "quotehost/livemarket.h"
+#include "quotehost/livesim.h"
+
+// The market numbers of the demo's extended markets.
+constexpr BYTE kExtMarketOptions = 8;    // stock options
+constexpr BYTE kExtMarketHkIndex = 27;   // Hong Kong indices
+constexpr BYTE kExtMarketHkShares = 31;  // Hong Kong shares
+constexpr BYTE kExtMarketFutures = 47;   // financial futures
+constexpr BYTE kExtMarketUs = 74;        // US shares
+
+struct ExtSecurity {
+  DsCodeRecord rec = {};
+  std::string code;
+  std::string name;
+  float anchor = 0;                     // the price the days are built around
+  livesim::SecRule rule;
+  std::vector<std::pair<SHORT, SHORT>> sessions;
+};
+
+class CExtMarket {
+ public:
+  // The tables of folder when it holds ds_code.dat, else the demo's written into it (created
+  // when missing). False with *error when a file cannot be read or written.
+  bool Build(const std::string& folder, unsigned long long seed, std::string* error);
+  const std::string& Folder() const { return m_folder; }
+
+  // The header the host announces (9200); its code-table version can be changed while serving.
+  DsCodeHeader Header() const;
+  void SetCodeVersion(LONG version);
+  const std::vector<DsMarketInfo>& Markets() const { return m_markets; }
+  const std::vector<ExtSecurity>& Securities() const { return m_secs; }
+  const ExtSecurity* Find(int market, const char* code) const;
+  // The path of a table or base file of the folder: a plain name (letters, digits, '_', '-',
+  // '.', not starting with '.'), else "".
+  std::string FilePath(const std::string& name) const;
+
+  // The security's day at the clock: quote, ticks, minutes (trading day: the clock's date on a
+  // weekday, else the weekday before, shown whole). False for an unknown security.
+  bool Live(int market, const char* code, LONG date, LONG time, LiveSecurity* out) const;
+  // A past day whole; false for an unknown security or a day that is not a weekday.
+  bool Day(int market, const char* code, LONG date, LiveSecurity* out) const;
+
+ private:
+  struct Path {
+    livesim::DayBar bar;
+    livesim::DayPath path;
+    double prevClose = 0;
+  };
+  void MakeDemo();
+  bool WriteTables(std::string* error) const;
+  bool LoadTables(std::string* error);
+  const Path& PathOf(const ExtSecurity& s, LONG date) const;
+  void Reveal(const ExtSecurity& s, LONG date, int seconds, LiveSecurity* out) const;
+
+  std::string m_folder;
+  unsigned long long m_seed = 1;
+  DsCodeHeader m_header = {};
+  std::atomic<LONG> m_codeVersion{1};
+  std::vector<DsMarketInfo> m_markets;
+  std::vector<StockTimeInfo> m_times;
+  std::vector<ExtSecurity> m_secs;
+  std::map<std::pair<int, std::string>, size_t> m_index;
+  mutable std::mutex m_lock;
+  mutable std::map<std::pair<size_t, LONG>, Path> m_paths;
+};
+
+// The extended mode of a quote host (QuoteHostConfig::ext): what its login answers and the
+// markets it serves.
+struct ExtHostMode {
+  float version = 3.3f;      // the protocol version the login announces
+  BYTE hkGrant = 1;          // Hong Kong quote grant
+  BYTE mainForce = 1;        // main-force events are served
+  CExtMarket* market = nullptr;
+};

@@ -1,0 +1,699 @@
+// The client against the project's quote host in its extended mode over the loopback: the
+// connect steps with the table download, the login at two host versions choosing the requests,
+// the server-information check that drops a changed code table and reconnects, snapshots, ticks
+// and minutes of an extended security, ranking and the arbitrage merge.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "app/appdirs.h"
+#include "app/editions.h"
+#include "comm/basefilerefresh.h"
+#include "comm/dsconnect.h"
+#include "comm/hostwndsink.h"
+#include "comm/hqprotocol.h"
+#include "comm/requester.h"
+#include "comm/wire/wireext.h"
+#include "datastore/hqdatamgr.h"
+#include "datastore/intradayrecs.h"
+#include "datastore/marketclock.h"
+#include "datastore/quoterecs.h"
+#include "datastore/sync/dstables.h"
+#include "platform/ctl/ctltest.h"
+#include "platform/sys/codepage.h"
+#include "platform/sys/files.h"
+#include "platform/sys/module.h"
+#include "platform/sys/resource.h"
+#include "platform/wnd/wndtest.h"
+#include "quotehost/extmarket.h"
+#include "quotehost/hostsession.h"
+#include "quotehost/quotehost.h"
+#include "quotehost/userstore.h"
+#include "tests/comm/commtest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr LONG kDate = 20240105;   // a Friday
+constexpr LONG kTime = 103000;     // the futures trade
+constexpr WORD kKind = 0x0164;     // a unit's kind: queued
+
+class ExtHostTest : public ::testing::TestWithParam<float> {
+ protected:
+  static void SetUpTestSuite() {
+    if (!QCoreApplication::instance()) {
+      static int argc = 1;
+      static char name[] = "qel_ext_test";
+      static char* argv[] = {name, nullptr};
+      new QApplication(argc, argv);
+      QelNoteUiThread();
+    }
+    if (!s_res) s_res = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
+  }
+
+  void SetUp() override { Start(3.3f, true); }
+
+  // Host (extended mode at version v, open logins or the user alice) and client store; the
+  // extended connection connected but not logged in.
+  void Start(float version, bool open) {
+    ASSERT_NE(s_res, nullptr) << QelLastModuleError();
+    AfxSetResourceHandle(reinterpret_cast<HINSTANCE>(s_res));
+    char tmpl[] = "/tmp/qel_ext_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    m_root = tmpl;
+    fs::create_directories(m_root + "/K0002/hq_cache");
+    std::string dir = QelSystemPath(m_root + "/");
+    std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", dir.c_str());
+    std::snprintf(g_UserDir, sizeof g_UserDir, "%sK0002\\", dir.c_str());
+    std::snprintf(g_VipdocDir, sizeof g_VipdocDir, "%svipdoc\\", dir.c_str());
+    SendMode = 1;
+    ServerDate = kDate;
+    g_fDsHostVersion = 0;
+    g_HasDS = 1;
+    g_bHostOnline[kExtHost] = FALSE;
+    ResetDsServerInfoCheck();
+
+    std::string error;
+    ASSERT_TRUE(m_market.Build(m_root + "/ext", 5, &error)) << error;
+    {
+      // A base file of the Hong Kong market beside the tables.
+      std::FILE* f = std::fopen((m_root + "/ext/hkcwdata.dat").c_str(), "wb");
+      ASSERT_NE(nullptr, f);
+      std::string data(70000, 'h');
+      for (size_t i = 0; i < data.size(); ++i) data[i] = (char)('a' + i % 23);
+      std::fwrite(data.data(), 1, data.size(), f);
+      std::fclose(f);
+    }
+    m_mode.version = version;
+    m_mode.market = &m_market;
+    ASSERT_TRUE(m_users.SetParams("qelw-test", wire::kMinLoginIterations));
+    ASSERT_TRUE(m_users.SetUser("alice", "s3cret"));
+    if (open) {
+      m_config.openLogins = true;
+    } else {
+      m_config.users = &m_users;
+    }
+    m_config.ext = &m_mode;
+    m_config.clock = [](LONG* d, LONG* t) {
+      *d = kDate;
+      *t = kTime;
+    };
+    m_host = std::make_unique<CQuoteHost>(m_config);
+    ASSERT_TRUE(m_host->Start("127.0.0.1", 0, &error)) << error;
+
+    g_pHqDataMgr = new CHqDataMgr;
+    g_pHqProtocol = &m_proto;
+    m_conn = std::make_unique<CHostConnect>(TRUE, &m_sink);
+    m_sink.connects[kExtHost] = m_conn.get();
+    g_pHostConnect[kExtHost] = m_conn.get();
+    m_sink.onAnswer = [this](int conn, const wire::AnswerHead&) {
+      if (conn == kExtHost && m_onExt) m_onExt();
+    };
+    Connect();
+  }
+  void TearDown() override {
+    EXPECT_TRUE(WaitBaseFileRefresh(10000));
+    m_sink.onAnswer = nullptr;
+    m_conn.reset();
+    g_pHostConnect[kExtHost] = nullptr;
+    g_pHqProtocol = nullptr;
+    g_bHostOnline[kExtHost] = FALSE;
+    if (m_host) m_host->Stop();
+    if (g_pHqDataMgr) {
+      g_pHqDataMgr->SaveAndFree();
+      delete g_pHqDataMgr;
+      g_pHqDataMgr = nullptr;
+    }
+    fs::remove_all(m_root);
+  }
+
+  void Connect() {
+    int code = ConnectAndStart(m_conn.get(), &m_sink, m_host->Port());
+    ASSERT_EQ(kConnectOk, code);
+    ASSERT_TRUE(ConnectHostKind(kExtHost, kConnectOk));
+  }
+  // Runs the connect steps on the extended connection's answers until they end.
+  CDsConnector::State RunConnector(CDsConnector* c) {
+    m_onExt = [c] { c->OnAnswer(); };
+    EXPECT_TRUE(c->Begin());
+    for (int i = 0; i < 200 && c->GetState() != CDsConnector::kDone &&
+                    c->GetState() != CDsConnector::kFailed;
+         ++i)
+      m_sink.WaitAnswers(m_sink.AnswerCount() + 1, 100);
+    m_onExt = nullptr;
+    return c->GetState();
+  }
+  void LogIn() {
+    CDsConnector c;
+    ASSERT_EQ(CDsConnector::kDone, RunConnector(&c)) << c.GetText();
+  }
+  // Runs a builder; waits for the answer and decodes it on delivery. The answer's function.
+  WORD Exchange(const std::function<BOOL()>& req, std::function<void()> decode) {
+    m_onExt = decode;
+    size_t before = m_sink.AnswerCount();
+    g_CurRequest.requesterId = 0x0401;
+    g_CurRequest.answerKind = kKind;
+    EXPECT_TRUE(req());
+    EXPECT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+    m_onExt = nullptr;
+    Delivered d = m_sink.Answer(before);
+    m_lastError = d.head.IsError();
+    return d.head.function;
+  }
+  StockInfo* Ext(int market, const char* code) { return g_pHqDataMgr->FindExtStock(market, code); }
+  LiveSecurity Live(int market, const char* code) {
+    LiveSecurity s;
+    EXPECT_TRUE(m_market.Live(market, code, kDate, kTime, &s));
+    return s;
+  }
+  std::string CachePath(const char* name) { return m_root + "/K0002/hq_cache/" + name; }
+
+  static void* s_res;
+  std::string m_root;
+  CExtMarket m_market;
+  ExtHostMode m_mode;
+  CUserStore m_users;
+  QuoteHostConfig m_config;
+  std::unique_ptr<CQuoteHost> m_host;
+  TestSink m_sink;
+  std::unique_ptr<CHostConnect> m_conn;
+  CHqProtocol m_proto;
+  std::function<void()> m_onExt;
+  bool m_lastError = false;
+};
+void* ExtHostTest::s_res = nullptr;
+
+TEST_F(ExtHostTest, ConnectStepsDownloadTheTablesAndLoadTheExtendedSecurities) {
+  CDsConnector c;
+  ASSERT_EQ(CDsConnector::kDone, RunConnector(&c)) << c.GetText();
+  EXPECT_TRUE(c.Fetched());
+  EXPECT_TRUE(g_bHostOnline[kExtHost]);
+  EXPECT_FLOAT_EQ(3.3f, g_fDsHostVersion);
+  EXPECT_EQ(1, g_byDsHKGrant);
+  EXPECT_EQ(1, g_bDsMainForce);
+  // The files as the host has them, the code table's header being the host's.
+  for (const char* name : {"ds_mrk.dat", "ds_time.dat", "ds_code.dat"})
+    EXPECT_EQ(fs::file_size(m_root + "/ext/" + name), fs::file_size(CachePath(name))) << name;
+  EXPECT_TRUE(g_pHqDataMgr->IsExtLoaded());
+  EXPECT_EQ((int)m_market.Securities().size(), g_pHqDataMgr->GetExtCount());
+  StockInfo* s = Ext(kExtMarketFutures, "IF2601");
+  ASSERT_NE(nullptr, s);
+  EXPECT_EQ(1, s->nExtDecimals);   // the market's default decimals
+
+  // The base-file thread took the host's base file (three chunks) into hq_cache.
+  ASSERT_TRUE(WaitBaseFileRefresh(10000));
+  EXPECT_EQ(70000u, fs::file_size(CachePath("hkcwdata.dat")));
+  EXPECT_FALSE(fs::exists(CachePath("hkqxinfo.dat")));   // the host has none
+
+  // Unchanged tables are not fetched again on the next connect.
+  CloseDsConnection();
+  Connect();
+  CDsConnector again;
+  ASSERT_EQ(CDsConnector::kDone, RunConnector(&again)) << again.GetText();
+  EXPECT_FALSE(again.Fetched());
+}
+
+// ConnectDsHost with the window layer's delivery: the dialog takes the extended answers, logs in,
+// fetches the tables and ends with the host logged in; a second call does nothing.
+TEST_F(ExtHostTest, ConnectDsHostRunsTheDialogToTheLoadedTables) {
+  m_conn.reset();
+  m_sink.connects[kExtHost] = nullptr;
+  auto conn = std::make_unique<CHostConnect>(TRUE, &g_HostWndSink);
+  conn->SetHost("127.0.0.1", m_host->Port());
+  g_pHostConnect[kExtHost] = conn.get();
+  int result = 1, r = -1;
+  std::string text;
+  {
+    QelCtlTest::Scope scope;
+    scope.AnswerDialog(CDsConnectDlg::IDD, [&](CWnd* w) {
+      auto t = std::chrono::steady_clock::now();
+      while (::IsWindow(w->m_hWnd) && ::IsWindowVisible(w->m_hWnd) &&
+             std::chrono::steady_clock::now() - t < std::chrono::seconds(8)) {
+        QelTest::Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+    r = ConnectDsHost(1, &result, 1);
+  }
+  EXPECT_EQ(1, r);
+  EXPECT_EQ(1, result);
+  EXPECT_TRUE(g_bHostOnline[kExtHost]);
+  EXPECT_EQ(nullptr, g_pDsConnectDlg);
+  EXPECT_NE(nullptr, Ext(kExtMarketUs, "AAPL"));
+  EXPECT_EQ(0, ConnectDsHost(1, &result, 1));   // logged in already
+  ASSERT_TRUE(WaitBaseFileRefresh(10000));
+  conn->Close();
+  g_pHostConnect[kExtHost] = nullptr;
+}
+
+TEST_F(ExtHostTest, ChangedServerInformationDeletesTheCodeTableAndReconnects) {
+  LogIn();
+  ASSERT_TRUE(fs::exists(CachePath("ds_code.dat")));
+  // Timer 5 runs every 10 s: the server information goes out every second tick.
+  size_t before = m_sink.AnswerCount();
+  EXPECT_FALSE(DsServerInfoTimer());
+  EXPECT_TRUE(DsServerInfoTimer());
+  ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+  EXPECT_EQ(wire::kFuncDsServerInfo, m_sink.Answer(before).head.function);
+  EXPECT_EQ(40, m_sink.Answer(before).head.answerKind);
+  EXPECT_EQ(0, RequesterType(m_sink.Answer(before).head.requesterId));   // the frame's
+  auto serverInfo = [&](DWORD now) {
+    size_t before = m_sink.AnswerCount();
+    g_CurRequest.answerKind = 40;
+    EXPECT_TRUE(m_proto.ReqDsServerInfo());
+    EXPECT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+    // The frame's handler, on the answer just delivered.
+    return OnDsServerInfoAnswer(now);
+  };
+  EXPECT_EQ(0, serverInfo(1000));      // the first answer starts the five minutes
+  EXPECT_EQ(0, serverInfo(200000));    // not due yet
+  EXPECT_EQ(1, serverInfo(301000));    // checked: the same tables
+  EXPECT_TRUE(fs::exists(CachePath("ds_code.dat")));
+  EXPECT_TRUE(m_conn->IsConnected());
+
+  m_market.SetCodeVersion(2);
+  int changed = 0;
+  {
+    QelCtlTest::Scope scope;   // the reconnect's connect dialog ends at once
+    changed = serverInfo(700000);
+    const QelCtlTest::Shown* shown = scope.Last(QelCtlTest::Kind::Dialog);
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ((UINT)CDsConnectDlg::IDD, shown->id);
+  }
+  EXPECT_EQ(2, changed);
+  EXPECT_FALSE(fs::exists(CachePath("ds_code.dat")));
+  EXPECT_FALSE(fs::exists(CachePath("ds_time.dat")));
+  EXPECT_FALSE(g_bHostOnline[kExtHost]);
+
+  // The reconnect fetches the new table.
+  m_conn->Close();
+  Connect();
+  CDsConnector c;
+  ASSERT_EQ(CDsConnector::kDone, RunConnector(&c)) << c.GetText();
+  EXPECT_TRUE(c.Fetched());
+  FILE* f = std::fopen(CachePath("ds_code.dat").c_str(), "rb");
+  ASSERT_NE(nullptr, f);
+  DsCodeHeader h;
+  ASSERT_EQ(1u, std::fread(&h, sizeof h, 1, f));
+  std::fclose(f);
+  EXPECT_EQ(2, h.lCodeVersion);
+}
+
+TEST_F(ExtHostTest, SnapshotTicksAndMinutesOfAFuturesContractEndToEnd) {
+  LogIn();
+  StockInfo* s = Ext(kExtMarketFutures, "IF2601");
+  ASSERT_NE(nullptr, s);
+  LiveSecurity live = Live(kExtMarketFutures, "IF2601");
+  ASSERT_FALSE(live.ticks.empty());
+
+  BYTE keys[wire::kKeySize10 * 2] = {};
+  int n = -1;
+  EXPECT_EQ(wire::kFuncDsQuotesL,
+            Exchange([&] { return m_proto.ReqDsQuote(s); },
+                     [&] { n = m_proto.GetDsQuotesAns(keys, 2); }));
+  ASSERT_EQ(1, n);
+  EXPECT_EQ(kExtMarketFutures, keys[0]);
+  EXPECT_STREQ("IF2601", reinterpret_cast<const char*>(keys + 1));
+  CurrQuote q = {};
+  BookLevels6to10 book = {};
+  ASSERT_TRUE(g_pHqDataMgr->GetExtQuote(s, &q, &book, nullptr, nullptr));
+  EXPECT_FLOAT_EQ(live.quote.fNow, q.fNow);
+  EXPECT_EQ(live.quote.dwVolume, q.dwVolume);
+  EXPECT_FLOAT_EQ(live.prevClose, q.fPrevClose);
+  EXPECT_FLOAT_EQ(live.book2.fBuyPrice[0], book.fBuyPrice[0]);   // levels 6 to 10 (9226)
+
+  // The newest 30 ticks oldest first; above 3.256 the side carries the second.
+  std::vector<TickRec> ticks(40);
+  EXPECT_EQ(wire::kFuncDsTicks,
+            Exchange([&] { return m_proto.ReqDsTicks(s, 0, 30); },
+                     [&] { n = m_proto.GetDsTicksAns(s, ticks.data(), 40); }));
+  ASSERT_EQ(30, n);
+  const LiveTick& last = live.ticks.back();
+  EXPECT_EQ(std::lround(last.price * 10), ticks[29].lPrice);
+  EXPECT_EQ(last.volume, ticks[29].dwVolume);
+  EXPECT_EQ(last.direction, ticks[29].nSide / 10000);
+  EXPECT_EQ(last.seconds % 60, ticks[29].nSide % 10000);
+  EXPECT_EQ(last.seconds / 60, ticks[29].nMinute);
+  EXPECT_EQ(0, ticks[30].lPrice);   // zeroed past the answer
+
+  // Today's minutes from the first one, then a past day whole (four trading hours).
+  std::vector<ZstMinuteRec> mins(wire::kMaxMinutes);
+  int count = 0;
+  EXPECT_EQ(wire::kFuncDsMinuteOi,
+            Exchange([&] { return m_proto.ReqDsMinuteLine(s, &count) == 0; },
+                     [&] { n = m_proto.GetDsMinuteLineAns(s, mins.data()); }));
+  EXPECT_EQ(-1, count);
+  ASSERT_EQ((int)live.minutes.size(), n);
+  EXPECT_EQ(live.minutes.back().minute, mins[(size_t)n - 1].nMinute);
+  EXPECT_FLOAT_EQ(live.minutes.back().price, mins[(size_t)n - 1].fPrice);
+  EXPECT_FLOAT_EQ((float)live.quote.dwOpenInterest, mins[(size_t)n - 1].fExtra);
+
+  float prev = 0;
+  EXPECT_EQ(wire::kFuncDsHisMinuteAvg,
+            Exchange([&] { return m_proto.ReqDsHisMinuteLine(s, 20240104); },
+                     [&] { n = m_proto.GetDsHisMinuteLineAns(s, mins.data(), &prev, 20240104); }));
+  EXPECT_EQ(240, n);
+  EXPECT_GT(prev, 0.0f);
+  EXPECT_EQ(900, mins[239].nMinute);
+
+  // A minute answer of another security is not taken.
+  StockInfo* other = Ext(kExtMarketFutures, "IF2603");
+  ASSERT_NE(nullptr, other);
+  Exchange([&] { return m_proto.ReqDsMinuteLine(other, &count) == 0; },
+           [&] { n = m_proto.GetDsMinuteLineAns(s, mins.data()); });
+  EXPECT_EQ(-1, n);
+}
+
+TEST_F(ExtHostTest, UnknownSecurityGetsAnErrorAnswerAndNothingIsStored) {
+  LogIn();
+  BYTE entry[wire::kKeySize10] = {kExtMarketFutures, 'X', 'X', '9', '9'};
+  int n = -1;
+  Exchange([&] { return m_proto.ReqDsQuotes(entry, 1); },
+           [&] { n = m_proto.GetDsQuotesAns(nullptr, 80); });
+  EXPECT_TRUE(m_lastError);
+  EXPECT_EQ(0, n);
+}
+
+TEST_F(ExtHostTest, ArbitrageMergeReplacesByContractAndKeepsAtMost9900Rows) {
+  LogIn();
+  StockInfo* under = Ext(kExtMarketFutures, "IFL8");
+  ASSERT_NE(nullptr, under);
+  std::vector<wire::ArbitrageRow> table(wire::kMaxArbitrageRows);
+  // A held row of one contract with old values, then filler rows up to one below the cap.
+  int count = 0;
+  std::memset(&table[0], 0, sizeof table[0]);
+  table[0].nMarket = kExtMarketFutures;
+  std::memcpy(table[0].Code, "IF2603", 6);
+  for (int i = 1; i < wire::kMaxArbitrageRows - 1; ++i) {
+    std::memset(&table[(size_t)i], 0, sizeof table[0]);
+    table[(size_t)i].nMarket = 99;
+    std::snprintf(table[(size_t)i].Code, 8, "%d", i);
+  }
+  count = wire::kMaxArbitrageRows - 1;
+  int rows = -1;
+  g_CurRequest.answerKind = wire::kKindDsArbitrage;
+  Exchange([&] { return m_proto.ReqDsArbitrage(under); },
+           [&] { rows = m_proto.GetDsArbitrageAns(table.data(), &count); });
+  EXPECT_EQ(3, rows);   // IF2601, IF2603, IC2601
+  EXPECT_EQ(wire::kMaxArbitrageRows, count);
+  LiveSecurity c = Live(kExtMarketFutures, "IF2603");
+  EXPECT_FLOAT_EQ(c.quote.fNow, table[0].fValue[0]);
+  // One of the two new contracts found room, in answer order.
+  EXPECT_EQ(0, std::memcmp(table[wire::kMaxArbitrageRows - 1].Code, "IF2601", 6));
+}
+
+TEST_F(ExtHostTest, RankingOfAnExtendedMarketDropsNothingTheStoreHolds) {
+  LogIn();
+  CHqProtocol::DsRankBlock blocks[9];
+  BOOL fromCache = TRUE;
+  BOOL ok = FALSE;
+  EXPECT_EQ(wire::kFuncDsZhSortWide,
+            Exchange([&] { return m_proto.ReqDsZhSort(kExtMarketUs, 20, blocks, &fromCache); },
+                     [&] { ok = m_proto.GetDsZhSortAns(kExtMarketUs, blocks); }));
+  EXPECT_FALSE(fromCache);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(3, blocks[0].nCount);
+  EXPECT_EQ(3, blocks[8].nCount);
+  EXPECT_GE(blocks[0].Entry[0].value, blocks[0].Entry[2].value);
+  EXPECT_EQ(g_pHqDataMgr->GetIndexOf(Ext(kExtMarketUs, blocks[0].Entry[0].code)),
+            blocks[0].nIndex[0]);
+}
+
+TEST_F(ExtHostTest, PushSortedPageAndPriceVolumeOfTheHongKongShares) {
+  LogIn();
+  StockInfo* tencent = Ext(kExtMarketHkShares, "00700");
+  StockInfo* hsbc = Ext(kExtMarketHkShares, "00005");
+  ASSERT_NE(nullptr, tencent);
+  ASSERT_NE(nullptr, hsbc);
+  int n = -1;
+  BYTE keys[wire::kKeySize10 * 2] = {};
+  Exchange([&] { return m_proto.ReqDsQuote(tencent); },
+           [&] { n = m_proto.GetDsQuotesAns(nullptr, 1); });
+  ASSERT_EQ(1, n);
+  // The push list names both; only the one whose snapshot the store does not hold comes back.
+  BYTE list[wire::kKeySize10 * 2] = {kExtMarketHkShares, '0', '0', '7', '0', '0', 0, 0, 0, 0,
+                                     kExtMarketHkShares, '0', '0', '0', '0', '5', 0, 0, 0, 0};
+  EXPECT_EQ(wire::kFuncDsPush, Exchange([&] { return m_proto.ReqDsPush(list, 2); },
+                                        [&] { n = m_proto.GetDsQuotesAns(keys, 2); }));
+  ASSERT_EQ(1, n);
+  EXPECT_STREQ("00005", reinterpret_cast<const char*>(keys + 1));
+  CurrQuote q = {};
+  ASSERT_TRUE(g_pHqDataMgr->GetExtQuote(hsbc, &q, nullptr, nullptr, nullptr));
+  EXPECT_FLOAT_EQ(Live(kExtMarketHkShares, "00005").quote.fNow, q.fNow);
+
+  // A page of two rows by change, descending, of the market's three.
+  Exchange([&] { return m_proto.ReqDsSortList(50 + kExtMarketHkShares, 2, 0, 2, 1); },
+           [&] { n = m_proto.GetDsSortListAns(keys, 2); });
+  ASSERT_EQ(2, n);
+  EXPECT_EQ(3, m_proto.GetDsSortListTotal());
+  auto change = [&](const BYTE* k) {
+    LiveSecurity s = Live(k[0], reinterpret_cast<const char*>(k + 1));
+    return s.quote.fNow / s.prevClose;
+  };
+  EXPECT_GE(change(keys), change(keys + 10));
+
+  // The price-volume table adds up to the day's volume, prices rising.
+  std::vector<PriceVolEntry> pv(800);
+  Exchange([&] { return m_proto.ReqDsPriceVolTable(tencent); },
+           [&] { n = m_proto.GetDsPriceVolTableAns(tencent, pv.data(), 800); });
+  ASSERT_GT(n, 1);
+  DWORD total = 0;
+  for (int i = 0; i < n; ++i) {
+    total += pv[(size_t)i].dwVolume;
+    EXPECT_GE(pv[(size_t)i].dwVolume, pv[(size_t)i].dwBuyVol + pv[(size_t)i].dwSellVol);
+    if (i) {
+      EXPECT_GT(pv[(size_t)i].lPrice, pv[(size_t)i - 1].lPrice);
+    }
+  }
+  EXPECT_EQ(Live(kExtMarketHkShares, "00700").quote.dwVolume, total);
+}
+
+TEST_F(ExtHostTest, QueuePerTradeAndOrderListsOfAFuturesContract) {
+  LogIn();
+  StockInfo* s = Ext(kExtMarketFutures, "IF2601");
+  ASSERT_NE(nullptr, s);
+  LiveSecurity live = Live(kExtMarketFutures, "IF2601");
+  int r = -2;
+  Exchange([&] { return m_proto.ReqDsQueue(s, 0); }, [&] { r = m_proto.GetDsQueueAns(s); });
+  EXPECT_EQ(1, r);
+  BestOrderQueue queue = {};
+  ASSERT_TRUE(g_pHqDataMgr->GetOrderQueue(s, &queue));
+  EXPECT_FLOAT_EQ(live.quote.fBuyPrice[0], queue.fBuyPrice);
+  DWORD sum = 0;
+  for (int i = 0; i < queue.nBuyOrders; ++i) sum += queue.dwBuyQueue[i];
+  EXPECT_EQ(live.quote.dwBuyVol[0], sum);
+  Exchange([&] { return m_proto.ReqDsQueue(s, (LONG)live.quote.dwStamp); },
+           [&] { r = m_proto.GetDsQueueAns(s); });
+  EXPECT_EQ(0, r);   // unchanged
+
+  LONG total = -1, pos = -1;
+  Exchange([&] { return m_proto.ReqDsTick2Start(s, 0); },
+           [&] { r = m_proto.GetDsTick2StartAns(s, &total); });
+  EXPECT_EQ(1, r);
+  EXPECT_EQ((LONG)live.ticks.size(), total);
+  std::vector<TradeDetailRec> trades(20);
+  Exchange([&] { return m_proto.ReqDsTick2(s, 0, 10, 1); },
+           [&] { r = m_proto.GetDsTick2Ans(s, trades.data(), 20, &pos); });
+  ASSERT_EQ(10, r);
+  EXPECT_EQ(total, pos);
+  EXPECT_EQ((DWORD)std::lround(live.ticks.back().price * 10000.0), trades[9].dwPrice);
+  EXPECT_EQ((WORD)(live.ticks.back().seconds - 21600), trades[9].wTime);
+  // Forward from a position past the end: nothing.
+  Exchange([&] { return m_proto.ReqDsTick2(s, total, 10, 0); },
+           [&] { r = m_proto.GetDsTick2Ans(s, trades.data(), 20, &pos); });
+  EXPECT_EQ(0, r);
+
+  // The futures' per-order list goes as 9566; the demo carries no order events.
+  std::vector<OrderRec> orders(10);
+  LONG start = -1;
+  EXPECT_EQ(wire::kFuncDsOrdersF,
+            Exchange([&] { return m_proto.ReqDsOrders(s, 0, 10); },
+                     [&] { r = m_proto.GetDsOrdersAns(s, orders.data(), 10, &start); }));
+  EXPECT_EQ(0, r);
+}
+
+TEST_F(ExtHostTest, SeatsDownloadAndMainForceEvents) {
+  LogIn();
+  StockInfo* hk = Ext(kExtMarketHkShares, "00700");
+  ASSERT_NE(nullptr, hk);
+  wire::DsSeat buy[40], sell[40];
+  int nb = -1, ns = -1, r = -2;
+  Exchange([&] { return m_proto.ReqDsSeat(hk); },
+           [&] { r = m_proto.GetDsSeatAns(hk, buy, &nb, sell, &ns, 40); });
+  EXPECT_EQ(8, r);
+  EXPECT_EQ(4, nb);
+  EXPECT_EQ(4, ns);
+  EXPECT_NE(buy[0].seat, sell[0].seat);
+  wire::DsSeatStock stocks[10];
+  Exchange([&] { return m_proto.ReqDsSeatStocks(buy[0].seat); },
+           [&] { r = m_proto.GetDsSeatStocksAns(stocks, 10); });
+  EXPECT_EQ(3, r);
+  Exchange([&] { return m_proto.ReqDsSeatStocks(1); },
+           [&] { r = m_proto.GetDsSeatStocksAns(stocks, 10); });
+  EXPECT_EQ(0, r);
+
+  // Day bars of the weekdays before today merged into the extended day file.
+  StockInfo* s = Ext(kExtMarketFutures, "IF2601");
+  ASSERT_NE(nullptr, s);
+  Exchange([&] { return m_proto.ReqDsDownloadData(s, 20231225, 20240110, 4); },
+           [&] { r = m_proto.GetDsDownloadDataAns(s); });
+  EXPECT_EQ(1, r);
+  std::string day = m_root + "/vipdoc/ds/lday/47#IF2601.day";
+  ASSERT_TRUE(fs::exists(day));
+  EXPECT_EQ(9u * sizeof(BarRecord), fs::file_size(day));   // 25 Dec 2023 .. 4 Jan 2024
+
+  // Main-force events of the futures group: serials from 1, then only the newer ones.
+  std::vector<DeepWarnEvent> ev(100);
+  Exchange([&] { return m_proto.ReqDsHeartbeat(1, 0, 5); },
+           [&] { r = m_proto.GetDsItemListAns(ev.data(), 100); });
+  ASSERT_EQ(5, r);
+  EXPECT_EQ(1, ev[0].lSerial);
+  EXPECT_EQ(5, ev[4].lSerial);
+  EXPECT_EQ(5, m_proto.DsPushSequenceNumbers[0]);
+  EXPECT_TRUE(ev[0].nMarket == kExtMarketFutures || ev[0].nMarket == kExtMarketOptions);
+  Exchange([&] { return m_proto.ReqDsHeartbeat(1, 3, 5); },
+           [&] { r = m_proto.GetDsItemListAns(ev.data(), 100); });
+  EXPECT_EQ(2, r);   // 3..7 asked, 3..5 taken already
+  EXPECT_EQ(6, ev[0].lSerial);
+  EXPECT_EQ(7, m_proto.DsPushSequenceNumbers[0]);
+  EXPECT_EQ(-1, m_proto.DsPushSequenceNumbers[1]);
+}
+
+// The host hands out plain names of its folder only.
+TEST_F(ExtHostTest, TheHostServesOnlyPlainFilesOfItsFolder) {
+  std::FILE* f = std::fopen((m_root + "/secret.txt").c_str(), "wb");
+  ASSERT_NE(nullptr, f);
+  std::fputs("x", f);
+  std::fclose(f);
+  fs::create_symlink(m_root + "/secret.txt", m_root + "/ext/link.dat");
+  fs::create_directories(m_root + "/ext/sub.dat");
+  EXPECT_NE("", m_market.FilePath("ds_code.dat"));
+  for (const char* name : {"../secret.txt", ".hidden", "link.dat", "sub.dat", "a/ds_code.dat",
+                           "a\\ds_code.dat", "", "missing.dat"})
+    EXPECT_EQ("", m_market.FilePath(name)) << name;
+  LogIn();
+  BYTE flag = 9;
+  LONG len = 1;
+  Exchange([&] { return m_proto.ReqDsFileInfo("link.dat"); },
+           [&] { len = m_proto.GetDsFileInfoAns(&flag, nullptr); });
+  EXPECT_LE(len, 0);
+  EXPECT_EQ(0, flag);
+}
+
+// The same requests against hosts of two versions: each picks what its host serves.
+class ExtVersionTest : public ExtHostTest {
+ protected:
+  void SetUp() override { Start(GetParam(), true); }
+};
+
+TEST_P(ExtVersionTest, LoginVersionPicksTheRequestCodes) {
+  LogIn();
+  float v = GetParam();
+  EXPECT_FLOAT_EQ(v, g_fDsHostVersion);
+  bool newer = v > 3.125f;
+  StockInfo* s = Ext(kExtMarketHkShares, "00700");
+  ASSERT_NE(nullptr, s);
+  std::vector<ZstMinuteRec> mins(wire::kMaxMinutes);
+  int n = -1;
+  float prev = 0;
+  EXPECT_EQ(newer ? wire::kFuncDsHisMinuteAvg : wire::kFuncDsHisMinute,
+            Exchange([&] { return m_proto.ReqDsHisMinuteLine(s, 20240104); },
+                     [&] { n = m_proto.GetDsHisMinuteLineAns(s, mins.data(), &prev, 20240104); }));
+  EXPECT_FALSE(m_lastError);
+  EXPECT_EQ(330, n);   // 09:30-12:00 and 13:00-16:00
+  // The average price is carried only by the newer record.
+  if (newer) {
+    EXPECT_GT(mins[100].fAvgPrice, 0.0f);
+  } else {
+    EXPECT_EQ(0.0f, mins[100].fAvgPrice);
+  }
+
+  CHqProtocol::DsRankBlock blocks[9];
+  BOOL fromCache = FALSE, ok = FALSE;
+  EXPECT_EQ(newer ? wire::kFuncDsZhSortWide : wire::kFuncDsZhSort,
+            Exchange([&] { return m_proto.ReqDsZhSort(kExtMarketHkShares, 10, blocks, &fromCache); },
+                     [&] { ok = m_proto.GetDsZhSortAns(kExtMarketHkShares, blocks); }));
+  EXPECT_FALSE(m_lastError);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(3, blocks[0].nCount);
+
+  BYTE keys[10];
+  EXPECT_EQ(newer ? wire::kFuncDsQuotesL : wire::kFuncDsQuotes,
+            Exchange([&] { return m_proto.ReqDsQuote(s); },
+                     [&] { n = m_proto.GetDsQuotesAns(keys, 1); }));
+  EXPECT_EQ(1, n);
+
+  int count = 0;
+  EXPECT_EQ(newer ? wire::kFuncDsMinuteOi : wire::kFuncDsMinute,
+            Exchange([&] { return m_proto.ReqDsMinuteLine(s, &count) == 0; },
+                     [&] { n = m_proto.GetDsMinuteLineAns(s, mins.data()); }));
+  EXPECT_FALSE(m_lastError);
+  EXPECT_GT(n, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoHosts, ExtVersionTest, ::testing::Values(2.1f, 3.3f));
+
+// A host with a user store: the login's proof is checked and the host's signature verified.
+class ExtLoginTest : public ExtHostTest {
+ protected:
+  void SetUp() override { Start(3.3f, false); }
+};
+
+// The program's login on a quote host of the same user store gives the keys the extended login
+// proves itself with; the host's signature is checked.
+TEST_F(ExtLoginTest, TheQuoteLoginsKeysLogInAndTheSignatureIsChecked) {
+  QuoteHostConfig domestic;
+  domestic.users = &m_users;
+  CQuoteHost quote(domestic);
+  std::string error;
+  ASSERT_TRUE(quote.Start("127.0.0.1", 0, &error)) << error;
+  CHostConnect qc(FALSE, &m_sink);
+  m_sink.connects[kQuoteHost] = &qc;
+  g_pHostConnect[kQuoteHost] = &qc;
+  ASSERT_EQ(kConnectOk, ConnectAndStart(&qc, &m_sink, quote.Port()));
+  ASSERT_TRUE(ConnectHostKind(kQuoteHost, kConnectOk));
+  BYTE res = 0, auth = 0;
+  char msg[64] = {};
+  m_sink.onAnswer = [&](int conn, const wire::AnswerHead&) {
+    if (conn == kQuoteHost) m_proto.GetLoginAltAns(&res, msg, &auth);
+    else if (m_onExt) m_onExt();
+  };
+  size_t before = m_sink.AnswerCount();
+  g_CurRequest.answerKind = wire::kKindLogin;
+  ASSERT_TRUE(m_proto.ReqLoginAlt("alice", "s3cret"));
+  ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+  ASSERT_EQ(1, res) << msg;
+
+  CDsConnector c;
+  EXPECT_EQ(CDsConnector::kDone, RunConnector(&c)) << c.GetText();
+  EXPECT_TRUE(g_bHostOnline[kExtHost]);
+  ASSERT_TRUE(WaitBaseFileRefresh(10000));
+  m_sink.onAnswer = nullptr;
+  qc.Close();
+  g_pHostConnect[kQuoteHost] = nullptr;
+  m_sink.connects[kQuoteHost] = nullptr;
+  quote.Stop();
+  m_sink.onAnswer = [this](int conn, const wire::AnswerHead&) {
+    if (conn == kExtHost && m_onExt) m_onExt();
+  };
+}
+
+TEST_F(ExtLoginTest, ALoginWithoutTheUsersKeysIsRefused) {
+  CDsConnector c;
+  EXPECT_EQ(CDsConnector::kFailed, RunConnector(&c));
+  EXPECT_FALSE(g_bHostOnline[kExtHost]);
+  EXPECT_EQ(0.0f, g_fDsHostVersion);
+  // Nothing else is served to the connection.
+  Exchange([&] { return m_proto.ReqDsServerInfo(); }, [] {});
+  EXPECT_TRUE(m_lastError);
+}
+
+}  // namespace
