@@ -201,10 +201,10 @@ std::vector<const LiveSecurity*> SortRows(const std::vector<const LiveSecurity*>
     items[i].pos = (int)i;
     items[i].has = SortValue(*rows[i], column, (int)i, ctx, &items[i].v) && std::isfinite(items[i].v);
   }
-  // Ascending with a tolerance of 0.0001, ties by position; descending is its reverse.
+  // Ascending by value, ties by position; descending is its reverse. (A tolerance in the
+  // comparison would not be a strict weak order, which the sort needs.)
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.v > b.v + 0.0001) return false;
-    if (a.v < b.v - 0.0001) return true;
+    if (a.v != b.v) return a.v < b.v;
     return a.pos < b.pos;
   });
   std::vector<const LiveSecurity*> out;

@@ -9,6 +9,7 @@
 #include "comm/wire/wiredata.h"
 #include "comm/wire/wireformat.h"
 #include "comm/wire/wirelogin.h"
+#include "comm/wire/wireprobe.h"
 #include "comm/wire/wirequotes.h"
 #include "comm/wire/wireseries.h"
 #include "datastore/stockrecs.h"
@@ -31,7 +32,6 @@ constexpr WORD kFuncDsQuotesL = 9226;       // snapshots with levels 6 to 10
 constexpr WORD kFuncDsMinuteAvg = 9227;     // today's minute line with the average price
 constexpr WORD kFuncDsHisMinuteAvg = 9228;  // a past day's minute line with the average price
 constexpr WORD kFuncDsDownload = 9229;      // bars of one security in a date range
-constexpr WORD kFuncDsStatusProbe = 9301;   // status probe (comm/wire/wireprobe.h)
 constexpr WORD kFuncDsFileInfo = 9304;      // length and MD5 of a table or base file
 constexpr WORD kFuncDsFileChunk = 9305;     // a chunk of it
 constexpr WORD kFuncDsMinuteOi = 9421;      // today's minute line with the open interest

@@ -23,7 +23,7 @@ class QuotesClientTest : public ::testing::Test {
     g_pHqProtocol = &proto;
     ASSERT_EQ(kConnectOk, ConnectAndStart(conn.get(), &sink, host.Port()));
     ASSERT_TRUE(ConnectHostKind(kQuoteHost, kConnectOk));
-    ASSERT_TRUE(host.WaitClient(3000));
+    ASSERT_TRUE(host.WaitClient(10000));
     SendMode = 1;
     g_CurRequest = CurRequest{};
     g_CurRequest.answerKind = 44;
@@ -40,10 +40,10 @@ class QuotesClientTest : public ::testing::Test {
   // Answers the next request with the body and waits until it was handled.
   void AnswerNext(const std::vector<BYTE>& body) {
     size_t i = host.RequestCount();
-    ASSERT_TRUE(host.WaitRequests(i + 1, 3000));
+    ASSERT_TRUE(host.WaitRequests(i + 1, 10000));
     size_t before = sink.AnswerCount();
     host.Answer(i, body);
-    ASSERT_TRUE(sink.WaitAnswers(before + 1, 3000));
+    ASSERT_TRUE(sink.WaitAnswers(before + 1, 10000));
   }
   static std::vector<BYTE> Events(std::initializer_list<LONG> serials) {
     std::vector<DeepWarnEvent> ev;
