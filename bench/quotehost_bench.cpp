@@ -29,13 +29,6 @@ struct Served {
   std::unique_ptr<CQuoteHost> host;
   std::vector<std::pair<int, std::string>> all;
 
-  static void Clock(LONG* d, LONG* t) {
-    static const auto start = std::chrono::steady_clock::now();
-    long s = 36000 + (long)std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::steady_clock::now() - start).count();
-    *d = 20261228;
-    *t = (LONG)(s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60);
-  }
   Served() {
     signal(SIGPIPE, SIG_IGN);
     char tmpl[] = "/tmp/qel_bench_host_XXXXXX";
@@ -46,22 +39,15 @@ struct Served {
       std::fprintf(stderr, "bench_quotehost: %s\n", error.c_str());
       std::exit(1);
     }
-    live.SetClock(Clock);
+    live.SetClock(LoadClock);
     live.Advance();
-    QuoteHostConfig config;
-    config.openLogins = true;
-    config.iterations = wire::kMinLoginIterations;
-    config.market = &folder;
-    config.live = &live;
-    config.clock = Clock;
-    host = std::make_unique<CQuoteHost>(config);
+    host = std::make_unique<CQuoteHost>(LoadHostConfig(folder, &live));
     host->SetMaxClients(256);
     if (!host->Start("127.0.0.1", 0, &error)) {
       std::fprintf(stderr, "bench_quotehost: %s\n", error.c_str());
       std::exit(1);
     }
-    for (int m = 0; m < 2; ++m)
-      for (const LiveSecurity& s : live.Securities(m)) all.push_back({m, s.code});
+    all = AllSecurities(live);
   }
   ~Served() {
     host->Stop();

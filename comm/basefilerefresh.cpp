@@ -117,15 +117,7 @@ BOOL FetchFile(CHqSocket& sock, WORD* id, const char* name) {
   char path[MAX_PATH * 2], tmp[MAX_PATH * 2 + 8];
   MakeHqCachePath(path, sizeof path, name);
   std::snprintf(tmp, sizeof tmp, "%s.tmp", path);
-  FILE* f = StoreFileOpen(tmp, "wb");
-  if (!f) return FALSE;
-  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok || !MoveFileExA(tmp, path, MOVEFILE_REPLACE_EXISTING)) {
-    DeleteFileA(tmp);
-    return FALSE;
-  }
-  return TRUE;
+  return StoreFileReplace(path, tmp, data.data(), data.size()) ? TRUE : FALSE;
 }
 
 void EndSlot() {

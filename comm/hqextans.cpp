@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "comm/dsconnect.h"
+#include "comm/seckeys.h"
 #include "comm/hqprotocol.h"
 #include "comm/wire/wireext.h"
 #include "datastore/hqdatamgr.h"
@@ -31,19 +32,6 @@ long LocalSecondsOfDay() {
   struct tm t;
   localtime_r(&now, &t);
   return t.tm_hour * 3600L + t.tm_min * 60 + t.tm_sec;
-}
-
-bool KeyOfStock(const StockInfo* s, DsKey* k) {
-  if (!s || s->nMarket <= 1) return false;
-  k->market = s->nMarket;
-  std::memset(k->code, 0, sizeof k->code);
-  std::memcpy(k->code, s->Code, strnlen(s->Code, wire::kDsCodeMax));
-  return wire::ValidDsKey(*k);
-}
-
-bool IsStockKey(const StockInfo* s, const DsKey& k) {
-  DsKey mine;
-  return KeyOfStock(s, &mine) && wire::SameDsKey(mine, k);
 }
 
 StockInfo* FindExt(int market, const char* code) {
@@ -220,14 +208,8 @@ int CHqProtocol::GetDsFileChunkAns(BYTE* pDest, LONG* pOffset) {
 BOOL CHqProtocol::ReqDsQuotes(const BYTE* pEntries, int nCount, int nFlag) {
   if (!pEntries || nCount <= 0 || (size_t)nCount > wire::kMaxQuoteKeys) return FALSE;
   std::vector<DsKey> keys((size_t)nCount);
-  for (int i = 0; i < nCount; ++i) {
-    const BYTE* e = pEntries + (size_t)i * wire::kKeySize10;
-    keys[(size_t)i].market = e[0];
-    std::memcpy(keys[(size_t)i].code, e + 1, strnlen(reinterpret_cast<const char*>(e + 1), 9) >
-                                                     wire::kDsCodeMax
-                                                 ? wire::kDsCodeMax
-                                                 : strnlen(reinterpret_cast<const char*>(e + 1), 9));
-  }
+  for (int i = 0; i < nCount; ++i)
+    keys[(size_t)i] = DsKeyOfEntry(pEntries + (size_t)i * wire::kKeySize10);
   m_ReqBuf.clear();
   if (!wire::EncodeDsQuotesRequest(wire::DsQuotesFunction(g_fDsHostVersion), keys.data(),
                                    keys.size(), (BYTE)nFlag, &m_ReqBuf))
@@ -237,10 +219,9 @@ BOOL CHqProtocol::ReqDsQuotes(const BYTE* pEntries, int nCount, int nFlag) {
 
 BOOL CHqProtocol::ReqDsQuote(const StockInfo* pStock) {
   DsKey k;
-  if (!KeyOfStock(pStock, &k)) return FALSE;
-  BYTE e[wire::kKeySize10] = {};
-  e[0] = k.market;
-  std::memcpy(e + 1, k.code, std::strlen(k.code));
+  if (!DsKeyOfStock(pStock, &k)) return FALSE;
+  BYTE e[wire::kKeySize10];
+  PutDsKeyEntry(k, e);
   return ReqDsQuotes(e, 1, 1);
 }
 
@@ -262,12 +243,7 @@ int CHqProtocol::GetDsQuotesAns(BYTE* pOut, int nMax) {
     if (StockInfo* s = FindExt(e.key.market, e.key.code))
       g_pHqDataMgr->SetExtQuote(s, &e.quote, f == wire::kFuncDsQuotesL ? &e.book : nullptr,
                                 nullptr);
-    if (pOut) {
-      BYTE* o = pOut + (size_t)n * wire::kKeySize10;
-      std::memset(o, 0, wire::kKeySize10);
-      o[0] = e.key.market;
-      std::memcpy(o + 1, e.key.code, std::strlen(e.key.code));
-    }
+    if (pOut) PutDsKeyEntry(e.key, pOut + (size_t)n * wire::kKeySize10);
     ++n;
   }
   return n;
@@ -279,7 +255,7 @@ BOOL CHqProtocol::SendDsSeries(WORD wFunction, const StockInfo* pStock, LONG lDa
                                int nCount) {
   wire::DsSeriesRequest q;
   q.function = wFunction;
-  if (!KeyOfStock(pStock, &q.key) || lStart < 0 || nCount < 0 || nCount > 0xFFFF) return FALSE;
+  if (!DsKeyOfStock(pStock, &q.key) || lStart < 0 || nCount < 0 || nCount > 0xFFFF) return FALSE;
   q.date = lDate;
   q.start = lStart;
   q.count = (WORD)nCount;
@@ -315,7 +291,7 @@ int CHqProtocol::GetDsTicksExAns(const StockInfo* pStock, TickRec* pOut, int nMa
     DropBadAnswer(kExtHost, "extended tick");
     return 0;
   }
-  if (!IsStockKey(pStock, a.key) || !pOut) return 0;
+  if (!IsDsKeyOfStock(pStock, a.key) || !pOut) return 0;
   if (pRefPrice) *pRefPrice = a.refPrice;
   if (pCloseOi) *pCloseOi = a.closeOi;
   // The newest nMax when the answer holds more.
@@ -378,7 +354,7 @@ int CHqProtocol::GetDsMinuteLineAns(const StockInfo* pStock, ZstMinuteRec* pBuf,
     DropBadAnswer(kExtHost, "extended minute");
     return -1;
   }
-  if (!IsStockKey(pStock, a.key) || !pBuf) return -1;
+  if (!IsDsKeyOfStock(pStock, a.key) || !pBuf) return -1;
   return CopyMinutes(a, pBuf, nFrom);
 }
 
@@ -394,7 +370,7 @@ int CHqProtocol::GetDsHisMinuteLineAns(const StockInfo* pStock, ZstMinuteRec* pB
     DropBadAnswer(kExtHost, "extended past minute");
     return -1;
   }
-  if (!IsStockKey(pStock, a.key) || a.date != lDate || !pBuf) return -1;
+  if (!IsDsKeyOfStock(pStock, a.key) || a.date != lDate || !pBuf) return -1;
   if (pPrevClose) *pPrevClose = a.prevClose;
   return CopyMinutes(a, pBuf, 0);
 }
@@ -444,7 +420,7 @@ BOOL CHqProtocol::GetDsZhSortAns(int nMarket, DsRankBlock* pBlocks) {
 
 BOOL CHqProtocol::ReqDsArbitrage(const StockInfo* pUnderlying) {
   DsKey k;
-  if (!KeyOfStock(pUnderlying, &k)) return FALSE;
+  if (!DsKeyOfStock(pUnderlying, &k)) return FALSE;
   m_ReqBuf.clear();
   if (!wire::EncodeDsArbitrageRequest(k, &m_ReqBuf)) return FALSE;
   return SendExt();

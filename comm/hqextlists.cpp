@@ -2,6 +2,7 @@
 // order queues, per-trade and per-order lists, broker seats, downloads and main-force events.
 #include <cstring>
 
+#include "comm/seckeys.h"
 #include "comm/hqprotocol.h"
 #include "comm/wire/wireext.h"
 #include "datastore/hisdownload.h"
@@ -13,27 +14,6 @@
 namespace {
 
 using wire::DsKey;
-
-bool KeyOf(const StockInfo* s, DsKey* k) {
-  if (!s || s->nMarket <= 1) return false;
-  k->market = s->nMarket;
-  std::memset(k->code, 0, sizeof k->code);
-  std::memcpy(k->code, s->Code, strnlen(s->Code, wire::kDsCodeMax));
-  return wire::ValidDsKey(*k);
-}
-
-bool IsKeyOf(const StockInfo* s, const DsKey& k) {
-  DsKey mine;
-  return KeyOf(s, &mine) && wire::SameDsKey(mine, k);
-}
-
-DsKey EntryKey(const BYTE* e) {
-  DsKey k;
-  k.market = e[0];
-  size_t n = strnlen(reinterpret_cast<const char*>(e + 1), 9);
-  std::memcpy(k.code, e + 1, n > wire::kDsCodeMax ? wire::kDsCodeMax : n);
-  return k;
-}
 
 StockInfo* FindExt(const DsKey& k) {
   return g_pHqDataMgr ? g_pHqDataMgr->FindExtStock(k.market, k.code) : nullptr;
@@ -49,7 +29,7 @@ BOOL CHqProtocol::ReqDsPush(const BYTE* pEntries, int nCount) {
   if (!pEntries || nCount <= 0 || (size_t)nCount > wire::kMaxQuoteKeys) return FALSE;
   std::vector<wire::DsStampKey> keys((size_t)nCount);
   for (int i = 0; i < nCount; ++i) {
-    keys[(size_t)i].key = EntryKey(pEntries + (size_t)i * wire::kKeySize10);
+    keys[(size_t)i].key = DsKeyOfEntry(pEntries + (size_t)i * wire::kKeySize10);
     CurrQuote q = {};
     StockInfo* s = FindExt(keys[(size_t)i].key);
     if (s && g_pHqDataMgr->GetExtQuote(s, &q, nullptr, nullptr, nullptr))
@@ -94,12 +74,7 @@ int CHqProtocol::GetDsSortListAns(BYTE* pOut, int nMax) {
   for (const wire::DsQuoteEntry& e : page) {
     if (n >= nMax) break;
     if (StockInfo* s = FindExt(e.key)) g_pHqDataMgr->SetExtQuote(s, &e.quote, nullptr, nullptr);
-    if (pOut) {
-      BYTE* o = pOut + (size_t)n * wire::kKeySize10;
-      std::memset(o, 0, wire::kKeySize10);
-      o[0] = e.key.market;
-      std::memcpy(o + 1, e.key.code, std::strlen(e.key.code));
-    }
+    if (pOut) PutDsKeyEntry(e.key, pOut + (size_t)n * wire::kKeySize10);
     ++n;
   }
   return n;
@@ -120,7 +95,7 @@ bool ListFor(CHqProtocol* p, const StockInfo* s, const WORD* fns, int n, wire::D
     if (!body) return false;
     if (wire::DecodeDsList(fns[i], body, (size_t)len, a) != wire::Fault::None) return false;
     if (pFunction) *pFunction = fns[i];
-    return IsKeyOf(s, a->key);
+    return IsDsKeyOfStock(s, a->key);
   }
   return false;
 }
@@ -283,7 +258,8 @@ int CHqProtocol::GetDsSeatStocksAns(wire::DsSeatStock* pOut, int nMax) {
 BOOL CHqProtocol::ReqDsDownloadData(const StockInfo* pStock, LONG lStart, LONG lEnd, int nPeriod) {
   wire::DsSeriesRequest q;
   q.function = wire::kFuncDsDownload;
-  if (!KeyOf(pStock, &q.key) || lStart < 0 || lEnd < lStart || nPeriod < 0 || nPeriod > 0xFFFF)
+  if (!DsKeyOfStock(pStock, &q.key) || lStart < 0 || lEnd < lStart || nPeriod < 0 ||
+      nPeriod > 0xFFFF)
     return FALSE;
   q.start = lStart;
   q.end = lEnd;

@@ -15,6 +15,7 @@
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/storefile.h"
 #include "platform/sys/files.h"
 
 int g_bClockSkew = 0;
@@ -72,15 +73,7 @@ BOOL WriteUrgentNotice(const std::string& text) {
     return TRUE;
   }
   CreateDirectoryA(dir, nullptr);
-  FILE* f = std::fopen(QelOsPath(tmp).c_str(), "wb");
-  if (!f) return FALSE;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok || !MoveFileExA(tmp, path, MOVEFILE_REPLACE_EXISTING)) {
-    DeleteFileA(tmp);
-    return FALSE;
-  }
-  return TRUE;
+  return StoreFileReplace(path, tmp, text.data(), text.size()) ? TRUE : FALSE;
 }
 
 CHqProtocol::~CHqProtocol() { ForgetLoginKeys(); }

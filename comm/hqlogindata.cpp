@@ -8,6 +8,7 @@
 #include "comm/gbbqfile.h"
 #include "comm/hqprotocol.h"
 #include "comm/loginconfig.h"
+#include "comm/seckeys.h"
 #include "comm/wire/wirecodes.h"
 #include "datastore/stockrecs.h"
 #include "extlibs/umbrel/umbrel.h"
@@ -34,15 +35,8 @@ short Current(short answered, short held) {
 bool ToKeys(int n, const BYTE* entries, size_t limit, std::vector<wire::SecKey>* keys) {
   if (!entries || n <= 0 || (size_t)n > limit) return false;
   keys->resize((size_t)n);
-  for (int i = 0; i < n; ++i) {
-    const BYTE* e = entries + (size_t)i * wire::kKeySize7;
-    wire::SecKey& k = (*keys)[(size_t)i];
-    k.market = e[0];
-    size_t len = 0;
-    while (len < 6 && e[1 + len]) ++len;
-    std::memcpy(k.code, e + 1, len);
-    k.code[len] = 0;
-  }
+  for (int i = 0; i < n; ++i)
+    (*keys)[(size_t)i] = SecKeyOfEntry(entries + (size_t)i * wire::kKeySize7);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/features/predicates.h"
 #include "comm/hqprotocol.h"
+#include "comm/seckeys.h"
 #include "comm/wire/wirequotes.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
@@ -33,14 +34,9 @@ bool EntriesToKeys(const BYTE* entries, int n, size_t stride, std::vector<SecKey
   if (!entries || n <= 0 || (size_t)n > wire::kMaxQuoteKeys) return false;
   keys->resize((size_t)n);
   for (int i = 0; i < n; ++i) {
-    const BYTE* e = entries + (size_t)i * stride;
     SecKey& k = (*keys)[(size_t)i];
-    k.market = e[0];
-    size_t len = 0;
-    while (len < 6 && e[1 + len]) ++len;
-    if (k.market > 1 || len == 0) return false;
-    std::memcpy(k.code, e + 1, len);
-    k.code[len] = 0;
+    k = SecKeyOfEntry(entries + (size_t)i * stride);
+    if (k.market > 1 || !k.code[0]) return false;
   }
   return true;
 }

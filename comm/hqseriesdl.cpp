@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "comm/hqprotocol.h"
+#include "comm/seckeys.h"
 #include "comm/wire/wireseries.h"
 #include "datastore/barrecord.h"
 #include "datastore/hisdownload.h"
@@ -19,11 +20,7 @@ bool KeysOf(const BYTE* entries, int n, size_t size, size_t cap, std::vector<wir
   for (int i = 0; i < n; ++i) {
     const BYTE* e = entries + (size_t)i * size;
     wire::QueueKey& k = (*out)[(size_t)i];
-    k.key.market = e[0];
-    size_t len = 0;
-    while (len < 6 && e[1 + len]) ++len;
-    std::memcpy(k.key.code, e + 1, len);
-    k.key.code[len] = 0;
+    k.key = SecKeyOfEntry(e);
     if (size >= wire::kKeyStampSize) std::memcpy(&k.stamp, e + 7, 4);
   }
   return true;

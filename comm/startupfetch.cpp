@@ -17,6 +17,7 @@
 #include "comm/loginconfig.h"
 #include "comm/wire/wirecodes.h"
 #include "comm/wire/wiredata.h"
+#include "datastore/storefile.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
@@ -78,12 +79,7 @@ void FetchPackage(CDirectHost& host, const char* name) {
       return;
     }
   }
-  FILE* f = std::fopen(QelOsPath(tmp).c_str(), "wb");
-  if (!f) return;
-  bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok || !MoveFileExA(tmp, path, MOVEFILE_REPLACE_EXISTING)) {
-    DeleteFileA(tmp);
+  if (!StoreFileReplace(path, tmp, content.data(), content.size())) {
     g_DebugLog.WriteLog("文件写盘有问题:%s", name);
     return;
   }

@@ -11,6 +11,18 @@ FILE* StoreFileOpen(const char* path, const char* mode) {
   return std::fopen(QelOsPath(path).c_str(), mode);
 }
 
+bool StoreFileReplace(const char* path, const char* tmp, const void* data, size_t len) {
+  FILE* f = StoreFileOpen(tmp, "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(data, 1, len, f) == len;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok || !MoveFileExA(tmp, path, MOVEFILE_REPLACE_EXISTING)) {
+    DeleteFileA(tmp);
+    return false;
+  }
+  return true;
+}
+
 long StoreFileLength(FILE* file) {
   if (!file) return -1;
   long pos = std::ftell(file);

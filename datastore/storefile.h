@@ -7,6 +7,9 @@
 
 // fopen of a GB path ("\" separators, found case-insensitively); null when it cannot be opened.
 FILE* StoreFileOpen(const char* path, const char* mode);
+// Writes the bytes to the GB path `tmp` and renames that over `path`; false (the temporary
+// removed, the old file untouched) when any byte cannot be written or the rename fails.
+bool StoreFileReplace(const char* path, const char* tmp, const void* data, size_t len);
 // Length of an open file, or -1.
 long StoreFileLength(FILE* file);
 // "<user folder>hq_cache\<name>" into out; `name` may hold a "%s" filled with `arg`.

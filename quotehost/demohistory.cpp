@@ -170,13 +170,7 @@ bool WriteDemoHistory(const CMarketFolder& folder, unsigned long long seed, LONG
       std::vector<BarRecord> ones, fives, day;
       for (size_t k = h.bars.size() - 5; k < h.bars.size(); ++k) {
         const BarRecord& b = h.bars[k];
-        livesim::DayBar bar;
-        bar.date = b.lDate;
-        bar.open = b.fOpen;
-        bar.high = b.fHigh;
-        bar.low = b.fLow;
-        bar.close = b.fClose;
-        bar.volume = b.dwVolume;
+        livesim::DayBar bar = livesim::DayBarOf(b);
         livesim::DayPath path;
         livesim::BuildPath(seed, h.rule, b.lDate, bar, sessions[m], &path);
         livesim::PathMinuteBars(path, h.rule, b.lDate, b.fOpen, &day);

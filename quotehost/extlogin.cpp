@@ -6,8 +6,6 @@
 #include "comm/wire/wireext.h"
 #include "quotehost/extmarket.h"
 #include "quotehost/hostsession.h"
-#include "quotehost/hoststats.h"
-#include "quotehost/userstore.h"
 
 void CHostSession::OnDsLogin(const wire::RequestHead& h, WORD function, const BYTE* body,
                              size_t len, std::vector<BYTE>* out) {
@@ -21,32 +19,11 @@ void CHostSession::OnDsLogin(const wire::RequestHead& h, WORD function, const BY
     Error(h, function, wire::kErrBadRequest, out);
     return;
   }
-  bool accepted = false;
-  const char* message = "用户名或密码错误";
+  const char* message = nullptr;
   wire::DsLoginAnswer a;
-  if (m_bLoginTried) {
-    message = "每个连接只能登录一次";
-  } else if (m_config.users) {
-    const HostUser* u = m_config.users->Find(q.user);
-    const char* realm = m_config.users->Realm().c_str();
-    if (u && wire::CheckLoginProof(u->storedKey, function, realm, q.user, m_nonce, q.clientNonce,
-                                   q.proof)) {
-      accepted = true;
-      wire::MakeServerSignature(u->serverKey, function, realm, q.user, m_nonce, q.clientNonce,
-                                a.signature);
-    }
-  } else if (m_config.openLogins) {
-    accepted = true;
-  }
-  m_bLoginTried = true;
   LONG date = 0, time = 0;
-  Clock(&date, &time);
-  if (accepted) {
-    m_bLoggedIn = true;
-    m_user = q.user;
-    message = "登录成功";
-    if (m_config.stats) m_config.stats->LoginAccepted(date);
-  }
+  bool accepted =
+      TryLogin(function, q.user, q.clientNonce, q.proof, a.signature, &message, &date, &time);
   Log(std::string("extended login of ") + q.user + (accepted ? " accepted" : " refused"));
   a.result = accepted ? 1 : 0;
   std::snprintf(a.message, sizeof a.message, "%s", message);

@@ -199,6 +199,37 @@ void CHostSession::OnServerDate(const wire::RequestHead& h, WORD function, const
   Answer(h, function, answer, out);
 }
 
+bool CHostSession::TryLogin(WORD function, const char* user, const BYTE* clientNonce,
+                            const BYTE* proof, BYTE* signature, const char** message, LONG* date,
+                            LONG* time) {
+  bool accepted = false;
+  *message = "用户名或密码错误";
+  if (m_bLoginTried) {
+    // One attempt per connection: a new challenge needs a new one.
+    *message = "每个连接只能登录一次";
+  } else if (m_config.users) {
+    const HostUser* u = m_config.users->Find(user);
+    const char* realm = m_config.users->Realm().c_str();
+    if (u &&
+        wire::CheckLoginProof(u->storedKey, function, realm, user, m_nonce, clientNonce, proof)) {
+      accepted = true;
+      wire::MakeServerSignature(u->serverKey, function, realm, user, m_nonce, clientNonce,
+                                signature);
+    }
+  } else if (m_config.openLogins) {
+    accepted = true;   // anonymous logins: the host serves anyone and signs nothing
+  }
+  m_bLoginTried = true;
+  Clock(date, time);
+  if (accepted) {
+    m_bLoggedIn = true;
+    m_user = user;
+    *message = "登录成功";
+    if (m_config.stats) m_config.stats->LoginAccepted(*date);
+  }
+  return accepted;
+}
+
 void CHostSession::OnLogin(const wire::RequestHead& h, WORD function, const BYTE* body,
                            size_t len, std::vector<BYTE>* out) {
   wire::LoginRequest q;
@@ -207,32 +238,11 @@ void CHostSession::OnLogin(const wire::RequestHead& h, WORD function, const BYTE
     Error(h, function, wire::kErrBadRequest, out);
     return;
   }
-  bool accepted = false;
-  const char* message = "用户名或密码错误";
+  const char* message = nullptr;
   BYTE signature[wire::kLoginKeySize] = {};
-  if (m_bLoginTried) {
-    message = "每个连接只能登录一次";   // one attempt per connection: a new challenge needs a new one
-  } else if (m_config.users) {
-    const HostUser* u = m_config.users->Find(q.user);
-    const char* realm = m_config.users->Realm().c_str();
-    if (u && wire::CheckLoginProof(u->storedKey, function, realm, q.user, m_nonce, q.clientNonce,
-                                   q.proof)) {
-      accepted = true;
-      wire::MakeServerSignature(u->serverKey, function, realm, q.user, m_nonce, q.clientNonce,
-                                signature);
-    }
-  } else if (m_config.openLogins) {
-    accepted = true;   // anonymous logins: the host serves anyone and signs nothing
-  }
-  m_bLoginTried = true;
   LONG date = 0, time = 0;
-  Clock(&date, &time);
-  if (accepted) {
-    m_bLoggedIn = true;
-    m_user = q.user;
-    message = "登录成功";
-    if (m_config.stats) m_config.stats->LoginAccepted(date);
-  }
+  bool accepted =
+      TryLogin(function, q.user, q.clientNonce, q.proof, signature, &message, &date, &time);
   Log(std::string("login of ") + q.user + (accepted ? " accepted" : " refused"));
   std::vector<BYTE> answer;
   if (function == wire::kFuncCheckUser) {

@@ -104,6 +104,11 @@ class CHostSession {
   // The extended login (quotehost/extlogin.cpp).
   void OnDsLogin(const wire::RequestHead& h, WORD function, const BYTE* body, size_t len,
                  std::vector<BYTE>* out);
+  // The connection's one login attempt: the proof of `function` checked against the user store
+  // (without one, open logins accept anyone unsigned); an accepted login marks the session and
+  // is counted. `message` is the answer's text; `signature` is written only for a stored user.
+  bool TryLogin(WORD function, const char* user, const BYTE* clientNonce, const BYTE* proof,
+                BYTE* signature, const char** message, LONG* date, LONG* time);
   // The code-table date stamp of a market: the folder's, or the host's date when it gives 0.
   LONG CodeDate(int market) const;
   void Clock(LONG* date, LONG* time) const;

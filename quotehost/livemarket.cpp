@@ -36,6 +36,17 @@ int Seconds(LONG hhmmss) {
   return (int)(hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100);
 }
 
+// The tick of a path trade at price `p` with amount `a`.
+LiveTick TickOf(const livesim::PathTrade& t, double p, double a) {
+  LiveTick tk;
+  tk.seconds = t.seconds;
+  tk.price = (float)p;
+  tk.volume = t.volume;
+  tk.amount = (float)a;
+  tk.direction = t.direction;
+  return tk;
+}
+
 // A planned order event of the book stream (the price is taken from the book when it happens).
 struct PlannedOrder {
   LONG seconds;
@@ -620,6 +631,24 @@ LONG RingPick(SecState& s, int side) {
 int FlowGroup(double amount) {
   return amount >= 1e6 ? 0 : amount >= 2e5 ? 1 : amount >= 4e4 ? 2 : 3;
 }
+// A trade in the minute: the line's price, volume and amount, and the minute's bar.
+void AddToMinute(SecState& s, LiveMinute& lm, size_t minute, double price, DWORD volume,
+                 double amount) {
+  lm.price = (float)price;
+  lm.volume += volume;
+  lm.amount = (float)(lm.amount + amount);
+  BarRecord& b = s.minuteBars[minute];
+  if (!s.minuteTraded[minute]) {
+    b.fOpen = b.fHigh = b.fLow = (float)price;
+    s.minuteTraded[minute] = 1;
+  }
+  b.fHigh = std::max(b.fHigh, (float)price);
+  b.fLow = std::min(b.fLow, (float)price);
+  b.fClose = (float)price;
+  b.dwVolume += volume;
+  b.fAmount = (float)(b.fAmount + amount);
+  s.dirtyFrom = std::min(s.dirtyFrom, minute);
+}
 }  // namespace
 
 void CLiveMarket::Impl::Trade(int m, size_t i, const livesim::PathTrade& t, int minute) {
@@ -627,12 +656,7 @@ void CLiveMarket::Impl::Trade(int m, size_t i, const livesim::PathTrade& t, int 
   SecState& s = st[m][i];
   const double unit = s.rule.volUnit ? s.rule.volUnit : 100;
   double p = Price(s, t.ticks), a = p * t.volume * unit;
-  LiveTick tk;
-  tk.seconds = t.seconds;
-  tk.price = (float)p;
-  tk.volume = t.volume;
-  tk.amount = (float)a;
-  tk.direction = t.direction;
+  LiveTick tk = TickOf(t, p, a);
   s.changed = true;
   s.last = t.ticks;
   CurrQuote& q = ls.quote;
@@ -698,20 +722,7 @@ void CLiveMarket::Impl::Trade(int m, size_t i, const livesim::PathTrade& t, int 
       s.bidVol[0] = 0;
       s.askVol[0] += (DWORD)(s.avgOrder * 20);
     }
-    lm.price = (float)p;
-    lm.volume += t.volume;
-    lm.amount = (float)(lm.amount + a);
-    BarRecord& b = s.minuteBars[(size_t)minute];
-    if (!s.minuteTraded[(size_t)minute]) {
-      b.fOpen = b.fHigh = b.fLow = (float)p;
-      s.minuteTraded[(size_t)minute] = 1;
-    }
-    b.fHigh = std::max(b.fHigh, (float)p);
-    b.fLow = std::min(b.fLow, (float)p);
-    b.fClose = (float)p;
-    b.dwVolume += t.volume;
-    b.fAmount = (float)(b.fAmount + a);
-    s.dirtyFrom = std::min(s.dirtyFrom, (size_t)minute);
+    AddToMinute(s, lm, (size_t)minute, p, t.volume, a);
     if (a >= s.largeAmount) Event(m, ls, t.seconds, t.direction == 0 ? 1 : 2, p, t.volume, a);
   }
   if (q.fOpen <= 0) q.fOpen = q.fHigh = q.fLow = (float)p;
@@ -997,21 +1008,8 @@ void CLiveMarket::Impl::Index(int m, size_t i, int g) {
     return;
   }
   LiveMinute& lm = ls.minutes[(size_t)mi];
-  lm.price = (float)v;
-  lm.volume += dvol;
-  lm.amount = (float)(lm.amount + da);
+  AddToMinute(s, lm, (size_t)mi, v, dvol, da);
   lm.avgPrice = q.fAvgPrice;
-  BarRecord& b = s.minuteBars[(size_t)mi];
-  if (!s.minuteTraded[(size_t)mi]) {
-    b.fOpen = b.fHigh = b.fLow = (float)v;
-    s.minuteTraded[(size_t)mi] = 1;
-  }
-  b.fHigh = std::max(b.fHigh, (float)v);
-  b.fLow = std::min(b.fLow, (float)v);
-  b.fClose = (float)v;
-  b.dwVolume += dvol;
-  b.fAmount = (float)(b.fAmount + da);
-  s.dirtyFrom = std::min(s.dirtyFrom, (size_t)mi);
 }
 
 void CLiveMarket::Impl::CopyHistory() {
@@ -1101,13 +1099,7 @@ bool CLiveMarket::HistoryDay(int market, const char* code, LONG date, LiveHistor
     if (b == h.days.end() || b->lDate != date || (m_impl->histDay && date >= m_impl->histDay))
       return false;
     prev = b == h.days.begin() ? b->fOpen : (b - 1)->fClose;
-    bar.date = date;
-    bar.open = b->fOpen;
-    bar.high = b->fHigh;
-    bar.low = b->fLow;
-    bar.close = b->fClose;
-    bar.volume = b->dwVolume;
-    bar.amount = b->fAmount;
+    bar = livesim::DayBarOf(*b);
   }
   const livesim::SecRule& rule = m_impl->rules[market][i];
   livesim::DayPath path;
@@ -1121,12 +1113,7 @@ bool CLiveMarket::HistoryDay(int market, const char* code, LONG date, LiveHistor
     lm.minute = path.minutes[k];
     for (const livesim::PathTrade& t : path.trades[k]) {
       double p = livesim::TickPrice(t.ticks, rule.decimals), a = p * t.volume * unit;
-      LiveTick tk;
-      tk.seconds = t.seconds;
-      tk.price = (float)p;
-      tk.volume = t.volume;
-      tk.amount = (float)a;
-      tk.direction = t.direction;
+      LiveTick tk = TickOf(t, p, a);
       tk.buyOrder = t.direction == 1 ? t.order - 1 : t.order;
       tk.sellOrder = t.direction == 1 ? t.order : t.order - 1;
       out->ticks.push_back(tk);

@@ -225,6 +225,18 @@ std::vector<DWORD> Split(DWORD total, const std::vector<double>& w, DWORD floor1
 
 }  // namespace
 
+DayBar DayBarOf(const BarRecord& b) {
+  DayBar bar;
+  bar.date = b.lDate;
+  bar.open = b.fOpen;
+  bar.high = b.fHigh;
+  bar.low = b.fLow;
+  bar.close = b.fClose;
+  bar.volume = b.dwVolume;
+  bar.amount = b.fAmount;
+  return bar;
+}
+
 DayBar PlanDay(unsigned long long seed, const SecRule& rule, LONG date, double prevClose) {
   Rng rng(DayKey(seed, rule.market, rule.code, date, kStreamPlan));
   double s = Sigma(rule);

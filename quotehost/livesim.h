@@ -76,6 +76,8 @@ struct DayBar {
   double amount = 0;                // yuan
 };
 DayBar PlanDay(unsigned long long seed, const SecRule& rule, LONG date, double prevClose);
+// The day bar of a day-file bar (its date, prices, volume and amount).
+DayBar DayBarOf(const BarRecord& b);
 
 // The intraday path of a day: the auction trade, the minutes and the trades, matching the bar's
 // open, high, low, close and volume exactly. The trades are those of the live day.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <shared_mutex>
 
 #include "comm/wire/wireseries.h"
 #include "datastore/barrecord.h"
@@ -26,14 +28,15 @@ LONG BitsOf(float f) {
   return v;
 }
 
-// Prices of the wire ticks and of the day files: 10^min(decimals, 3).
+// Prices of the wire ticks and of the day files: x1000 with three or more decimals, else x100.
 int PriceScale(const LiveSecurity& s) { return s.decimals >= 3 ? 1000 : 100; }
 LONG ScaledPrice(float price, int scale) { return (LONG)std::floor(price * scale + 0.5); }
 DWORD Price10000(float price) { return price > 0 ? (DWORD)std::floor(price * 10000.0 + 0.5) : 0; }
 
-// The request of one security with the live record, under the read lock of `lk`.
+// The request of one security with the live record, under the read lock of `lock`.
 struct Served {
   SeriesRequest q;
+  std::shared_lock<std::shared_mutex> lock;
   const LiveSecurity* s = nullptr;
 };
 
@@ -42,6 +45,26 @@ WORD Begin(const HostRequest& req, Served* out) {
       out->q.function != req.function)
     return kErrBadRequest;
   return 0;
+}
+
+// Takes the read lock and finds the security of the request.
+WORD FindLocked(const HostRequest& req, Served* r) {
+  r->lock = req.config.live->ReadLock();
+  r->s = req.config.live->Find(r->q.key.market, r->q.key.code);
+  return r->s ? 0 : (WORD)kErrUnknownSecurity;
+}
+
+// Decodes the request and advances the market; the security stays read-locked in `r`.
+WORD BeginLive(const HostRequest& req, Served* r) {
+  if (WORD e = Begin(req, r)) return e;
+  req.config.live->Advance();
+  return FindLocked(req, r);
+}
+
+// Whether the market knows the security (the lock is not kept).
+bool Known(const HostRequest& req, const SecKey& k) {
+  auto lk = req.config.live->ReadLock();
+  return req.config.live->Find(k.market, k.code) != nullptr;
 }
 
 SeriesList ListOf(const SecKey& k, LONG v1, LONG v2, size_t count) {
@@ -162,10 +185,7 @@ WORD ServeKLine(const HostRequest& req, std::vector<BYTE>* answer) {
   Served r;
   if (WORD e = Begin(req, &r)) return e;
   req.config.live->Advance();
-  {
-    auto lk = req.config.live->ReadLock();
-    if (!req.config.live->Find(r.q.key.market, r.q.key.code)) return kErrUnknownSecurity;
-  }
+  if (!Known(req, r.q.key)) return kErrUnknownSecurity;
   std::vector<BarRecord> all;
   if (!PeriodBars(*req.config.live, r.q.key, r.q.period, r.q.multiple, &all))
     return kErrBadRequest;
@@ -204,11 +224,8 @@ std::vector<ZstMinuteRec> ToZst(const std::vector<LiveMinute>& mins) {
 
 WORD ServeMinute(const HostRequest& req, std::vector<BYTE>* answer) {
   Served r;
-  if (WORD e = Begin(req, &r)) return e;
-  req.config.live->Advance();
-  auto lk = req.config.live->ReadLock();
-  const LiveSecurity* s = req.config.live->Find(r.q.key.market, r.q.key.code);
-  if (!s) return kErrUnknownSecurity;
+  if (WORD e = BeginLive(req, &r)) return e;
+  const LiveSecurity* s = r.s;
   std::vector<ZstMinuteRec> v = ToZst(s->minutes);
   return Answer(req.function, ListOf(r.q.key, req.config.live->Date(), BitsOf(s->prevClose),
                                      v.size()),
@@ -219,10 +236,7 @@ WORD ServeMinute(const HostRequest& req, std::vector<BYTE>* answer) {
 WORD PastDay(const HostRequest& req, Served* r, LiveHistoryDay* day) {
   if (WORD e = Begin(req, r)) return e;
   req.config.live->Advance();
-  {
-    auto lk = req.config.live->ReadLock();
-    if (!req.config.live->Find(r->q.key.market, r->q.key.code)) return kErrUnknownSecurity;
-  }
+  if (!Known(req, r->q.key)) return kErrUnknownSecurity;
   if (!req.config.live->HistoryDay(r->q.key.market, r->q.key.code, r->q.date, day)) {
     *day = LiveHistoryDay();
     day->date = r->q.date;
@@ -262,9 +276,8 @@ WORD ServeAux(const HostRequest& req, std::vector<BYTE>* answer) {
   double base = req.function == kFuncZstAux2
                     ? RatioBase(*req.config.live, r.q.key, req.config.live->Date())
                     : 0;
-  auto lk = req.config.live->ReadLock();
-  const LiveSecurity* s = req.config.live->Find(r.q.key.market, r.q.key.code);
-  if (!s) return kErrUnknownSecurity;
+  if (WORD e = FindLocked(req, &r)) return e;
+  const LiveSecurity* s = r.s;
   const std::vector<LiveMinute>& mins = s->minutes;
   size_t n = std::min(mins.size(), (size_t)kMaxMinutes);
   SeriesList l = ListOf(r.q.key, req.config.live->Date(), 0, n);
@@ -354,11 +367,8 @@ std::vector<WireTick> ToWire(const LiveSecurity& s, const std::vector<LiveTick>&
 
 WORD ServeTicks(const HostRequest& req, std::vector<BYTE>* answer) {
   Served r;
-  if (WORD e = Begin(req, &r)) return e;
-  req.config.live->Advance();
-  auto lk = req.config.live->ReadLock();
-  const LiveSecurity* s = req.config.live->Find(r.q.key.market, r.q.key.code);
-  if (!s) return kErrUnknownSecurity;
+  if (WORD e = BeginLive(req, &r)) return e;
+  const LiveSecurity* s = r.s;
   size_t b, e;
   BackWindow(s->ticks.size(), r.q.start, r.q.count, &b, &e);
   std::vector<WireTick> v = ToWire(*s, s->ticks, b, e);
@@ -369,14 +379,11 @@ WORD ServeHisTicks(const HostRequest& req, std::vector<BYTE>* answer) {
   Served r;
   LiveHistoryDay day;
   if (WORD e = PastDay(req, &r, &day)) return e;
+  if (WORD e = FindLocked(req, &r)) return e;
   LiveSecurity shape;
-  {
-    auto lk = req.config.live->ReadLock();
-    const LiveSecurity* s = req.config.live->Find(r.q.key.market, r.q.key.code);
-    if (!s) return kErrUnknownSecurity;
-    shape.decimals = s->decimals;
-    shape.cls = s->cls;
-  }
+  shape.decimals = r.s->decimals;
+  shape.cls = r.s->cls;
+  r.lock.unlock();
   size_t b, e;
   BackWindow(day.ticks.size(), r.q.start, r.q.count, &b, &e);
   std::vector<WireTick> v = ToWire(shape, day.ticks, b, e);
@@ -396,46 +403,40 @@ void PageWindow(bool back, size_t total, LONG start, WORD count, size_t* b, size
   *e = std::min(*b + count, total);
 }
 
-WORD ServeTick2(const HostRequest& req, std::vector<BYTE>* answer) {
-  Served r;
-  if (WORD e = Begin(req, &r)) return e;
-  req.config.live->Advance();
-  auto lk = req.config.live->ReadLock();
-  const LiveSecurity* s = req.config.live->Find(r.q.key.market, r.q.key.code);
-  if (!s) return kErrUnknownSecurity;
-  LONG total = (LONG)s->ticks.size();
-  std::vector<TradeDetailRec> v;
-  if (req.function == kFuncTick2Start)
+// A page of `all`: the start function answers the count only, the others a window of the
+// records made by `conv` (the back function counts from the newest).
+template <class Rec, class Live, class Conv>
+WORD AnswerPage(const HostRequest& req, const Served& r, const std::vector<Live>& all,
+                WORD startFunction, WORD backFunction, Conv conv, std::vector<BYTE>* answer) {
+  LONG total = (LONG)all.size();
+  std::vector<Rec> v;
+  if (req.function == startFunction)
     return Answer(req.function, ListOf(r.q.key, total, total, 0), v, answer);
   size_t b, e;
-  PageWindow(req.function == kFuncTick2Back, s->ticks.size(), r.q.start, r.q.count, &b, &e);
-  for (size_t i = b; i < e; ++i) {
-    const LiveTick& t = s->ticks[i];
+  PageWindow(req.function == backFunction, all.size(), r.q.start, r.q.count, &b, &e);
+  for (size_t i = b; i < e; ++i) v.push_back(conv(all[i]));
+  return Answer(req.function, ListOf(r.q.key, (LONG)e, total, v.size()), v, answer);
+}
+
+WORD ServeTick2(const HostRequest& req, std::vector<BYTE>* answer) {
+  Served r;
+  if (WORD e = BeginLive(req, &r)) return e;
+  auto conv = [](const LiveTick& t) {
     TradeDetailRec d = {};
     d.wTime = DetailTimeFromSeconds(t.seconds);
     d.dwPrice = Price10000(t.price);
     d.dwVolume = t.volume;
     d.bySide = t.direction;
-    v.push_back(d);
-  }
-  return Answer(req.function, ListOf(r.q.key, (LONG)e, total, v.size()), v, answer);
+    return d;
+  };
+  return AnswerPage<TradeDetailRec>(req, r, r.s->ticks, kFuncTick2Start, kFuncTick2Back, conv,
+                                    answer);
 }
 
 WORD ServeOrders(const HostRequest& req, std::vector<BYTE>* answer) {
   Served r;
-  if (WORD e = Begin(req, &r)) return e;
-  req.config.live->Advance();
-  auto lk = req.config.live->ReadLock();
-  const LiveSecurity* s = req.config.live->Find(r.q.key.market, r.q.key.code);
-  if (!s) return kErrUnknownSecurity;
-  LONG total = (LONG)s->orders.size();
-  std::vector<OrderRec> v;
-  if (req.function == kFuncOrderStart)
-    return Answer(req.function, ListOf(r.q.key, total, total, 0), v, answer);
-  size_t b, e;
-  PageWindow(req.function == kFuncOrdersBack, s->orders.size(), r.q.start, r.q.count, &b, &e);
-  for (size_t i = b; i < e; ++i) {
-    const LiveOrder& o = s->orders[i];
+  if (WORD e = BeginLive(req, &r)) return e;
+  auto conv = [](const LiveOrder& o) {
     OrderRec d = {};
     d.wTime = DetailTimeFromSeconds(o.seconds);
     d.dwPrice = Price10000(o.price);
@@ -443,9 +444,10 @@ WORD ServeOrders(const HostRequest& req, std::vector<BYTE>* answer) {
     d.cKind = (char)('0' + o.kind);
     d.cSide = o.side == 0 ? 'B' : 'S';
     d.bySideCode = (BYTE)(o.kind == 1 ? 2 + o.side : o.side);
-    v.push_back(d);
-  }
-  return Answer(req.function, ListOf(r.q.key, (LONG)e, total, v.size()), v, answer);
+    return d;
+  };
+  return AnswerPage<OrderRec>(req, r, r.s->orders, kFuncOrderStart, kFuncOrdersBack, conv,
+                              answer);
 }
 
 // ---- Order queues.
@@ -476,11 +478,8 @@ WORD ServeQueue(const HostRequest& req, std::vector<BYTE>* answer) {
 
 WORD ServeTickStat(const HostRequest& req, std::vector<BYTE>* answer) {
   Served r;
-  if (WORD e = Begin(req, &r)) return e;
-  req.config.live->Advance();
-  auto lk = req.config.live->ReadLock();
-  const LiveSecurity* s = req.config.live->Find(r.q.key.market, r.q.key.code);
-  if (!s) return kErrUnknownSecurity;
+  if (WORD e = BeginLive(req, &r)) return e;
+  const LiveSecurity* s = r.s;
   std::vector<L2FlowStat> v{s->flow};
   return Answer(req.function, ListOf(r.q.key, req.config.live->Date(), 0, 1), v, answer);
 }
@@ -514,11 +513,8 @@ WORD ServePriceVol(const HostRequest& req, std::vector<BYTE>* answer) {
                   answer);
   }
   Served r;
-  if (WORD e = Begin(req, &r)) return e;
-  req.config.live->Advance();
-  auto lk = req.config.live->ReadLock();
-  const LiveSecurity* s = req.config.live->Find(r.q.key.market, r.q.key.code);
-  if (!s) return kErrUnknownSecurity;
+  if (WORD e = BeginLive(req, &r)) return e;
+  const LiveSecurity* s = r.s;
   std::vector<PriceVolEntry> v = PriceTable(s->ticks);
   return Answer(req.function, ListOf(r.q.key, req.config.live->Date(), BitsOf(s->prevClose),
                                      v.size()),
@@ -576,7 +572,7 @@ std::vector<BYTE> DayStatistics(const CLiveMarket& live, int market, LONG date) 
   {
     auto lk = live.ReadLock();
     for (const LiveSecurity& s : live.Securities(market))
-      secs.push_back({s.code, s.decimals >= 3 ? 1000 : 100, s.cls == LiveClass::Index, s.volUnit});
+      secs.push_back({s.code, PriceScale(s), s.cls == LiveClass::Index, s.volUnit});
   }
   std::vector<BYTE> blob;
   std::vector<BarRecord> bars;
@@ -622,7 +618,7 @@ WORD ServeDownloadData(const HostRequest& req, std::vector<BYTE>* answer) {
     auto lk = req.config.live->ReadLock();
     const LiveSecurity* s = req.config.live->Find(q.key.market, q.key.code);
     if (!s) return kErrUnknownSecurity;
-    unit = s->decimals >= 3 ? 1000 : 100;
+    unit = PriceScale(*s);
     index = s->cls == LiveClass::Index;
     volUnit = s->volUnit;
   }

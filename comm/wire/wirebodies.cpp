@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "comm/wire/wirebuf.h"
+#include "comm/wire/wireparts.h"
 
 namespace wire {
 
@@ -17,10 +18,6 @@ static_assert(kLoginBlockUsed <= kLoginBlockSize, "login block fields fit the bl
 constexpr size_t kLoginAnswerFixed =
     1 + kLoginMessageField + 1 + 4 + 4 + 1 + kLoginKeySize + 2;
 constexpr size_t kCheckUserAnswerSize = 1 + kLoginMessageField + kLoginKeySize;
-
-Fault Finish(const Reader& r) {
-  return r.ok() && r.left() == 0 ? Fault::None : Fault::BadBody;
-}
 
 bool PrintableAscii(const char* s) {
   for (; *s; ++s) {

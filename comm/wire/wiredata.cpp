@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "comm/wire/wirebuf.h"
+#include "comm/wire/wireparts.h"
 
 namespace wire {
 
@@ -14,35 +15,6 @@ constexpr size_t kLoginInfoSize = 1 + 4 * 6 + 2 * kSessionPairs * 4 + 1 + 1 + kF
 constexpr size_t kVerifyFixed =
     1 + kVerifyMessageField + 1 + 4 + kPackageField + 1 + 1 + 2;
 constexpr size_t kSessionFixed = 2 * kHostNameField + 2;
-
-Fault Finish(const Reader& r) {
-  return r.ok() && r.left() == 0 ? Fault::None : Fault::BadBody;
-}
-
-size_t TextLen(const char* s, size_t cap) {
-  size_t n = 0;
-  while (n < cap && s[n]) ++n;
-  return n;
-}
-
-// A key: market 0 or 1 and a code of 1 to 6 characters without NUL inside.
-bool ReadKey(Reader& r, SecKey* k) {
-  k->market = r.U8();
-  r.Text(k->code, sizeof k->code, 6);
-  return r.ok() && k->market <= 1 && k->code[0] != 0;
-}
-
-void WriteKey6(Writer& w, const SecKey& k) {
-  w.U8(k.market);
-  char code[6] = {};
-  std::memcpy(code, k.code, TextLen(k.code, 6));
-  w.Bytes(code, 6);
-}
-
-bool ValidKey(const SecKey& k) {
-  size_t n = TextLen(k.code, sizeof k.code);
-  return k.market <= 1 && n >= 1 && n <= 6;
-}
 
 // u8-length text of at most `cap` bytes.
 bool ReadShortText(Reader& r, size_t cap, std::string* out) {
@@ -63,7 +35,7 @@ bool WriteKeys(const SecKey* keys, size_t n, std::vector<BYTE>* body) {
   Writer w(body);
   for (size_t i = 0; i < n; ++i) {
     if (!ValidKey(keys[i])) return false;
-    WriteKey6(w, keys[i]);
+    WriteKey7(w, keys[i]);
   }
   return true;
 }
@@ -369,7 +341,7 @@ Fault DecodeKeyListRequest(const BYTE* p, size_t n, WORD function, std::vector<S
     return Fault::BadBody;
   std::vector<SecKey> keys(count);
   for (SecKey& k : keys) {
-    if (!ReadKey(r, &k)) return Fault::BadBody;
+    if (!ReadKey7(r, &k)) return Fault::BadBody;
   }
   if (Finish(r) != Fault::None) return Fault::BadBody;
   *out = std::move(keys);
@@ -384,7 +356,7 @@ bool EncodeBaseAnswer(const std::vector<BaseRecord>& recs, std::vector<BYTE>* bo
   w.U16((WORD)recs.size());
   for (const BaseRecord& b : recs) {
     if (!ValidKey(b.key)) return false;
-    WriteKey6(w, b.key);
+    WriteKey7(w, b.key);
     w.I16(b.version);
     w.F32(b.ltag);
     w.I16(b.region);
@@ -404,7 +376,7 @@ Fault DecodeBaseAnswer(const BYTE* p, size_t n, std::vector<BaseRecord>* out) {
     return Fault::BadBody;
   std::vector<BaseRecord> recs(count);
   for (BaseRecord& b : recs) {
-    if (!ReadKey(r, &b.key)) return Fault::BadBody;
+    if (!ReadKey7(r, &b.key)) return Fault::BadBody;
     b.version = r.I16();
     b.ltag = r.F32();
     b.region = r.I16();
@@ -427,7 +399,7 @@ bool EncodeExRightsAnswer(const std::vector<ExRightsEntry>& entries, std::vector
   w.U16((WORD)entries.size());
   for (const ExRightsEntry& e : entries) {
     if (!ValidKey(e.key) || e.events.size() > kMaxEventsPerSecurity) return false;
-    WriteKey6(w, e.key);
+    WriteKey7(w, e.key);
     w.I16(e.version);
     w.U16((WORD)e.events.size());
     for (const ExRightsEvent& v : e.events) {
@@ -445,7 +417,7 @@ Fault DecodeExRightsAnswer(const BYTE* p, size_t n, std::vector<ExRightsEntry>* 
   if (!r.ok() || count > kMaxExRightsKeys) return Fault::BadBody;
   std::vector<ExRightsEntry> entries(count);
   for (ExRightsEntry& e : entries) {
-    if (!ReadKey(r, &e.key)) return Fault::BadBody;
+    if (!ReadKey7(r, &e.key)) return Fault::BadBody;
     e.version = r.I16();
     WORD events = r.U16();
     if (!r.ok() || events > kMaxEventsPerSecurity || !r.Need(events, kExEventSize))
@@ -576,7 +548,7 @@ bool EncodeHostStatAnswer(const HostStatAnswer& a, std::vector<BYTE>* body) {
     w.U16((WORD)list.size());
     for (const HostStatEntry& e : list) {
       if (!ValidKey(e.key)) return false;
-      WriteKey6(w, e.key);
+      WriteKey7(w, e.key);
       w.U32(e.value);
     }
   }
@@ -598,7 +570,7 @@ Fault DecodeHostStatAnswer(const BYTE* p, size_t n, HostStatAnswer* out) {
       return Fault::BadBody;
     list.resize(count);
     for (HostStatEntry& e : list) {
-      if (!ReadKey(r, &e.key)) return Fault::BadBody;
+      if (!ReadKey7(r, &e.key)) return Fault::BadBody;
       e.value = r.U32();
     }
   }

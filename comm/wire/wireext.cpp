@@ -5,20 +5,11 @@
 #include <cstring>
 
 #include "comm/wire/wirebuf.h"
+#include "comm/wire/wireparts.h"
 
 namespace wire {
 
 namespace {
-
-Fault Done(const Reader& r) { return r.ok() && r.left() == 0 ? Fault::None : Fault::BadBody; }
-
-size_t TextLen(const char* s, size_t max) {
-  size_t n = 0;
-  while (n < max && s[n]) ++n;
-  return n;
-}
-
-bool CheckCode(Reader& r, WORD function) { return r.U16() == function && r.ok(); }
 
 // A fixed name field holding a file name of the extended host's folder: not empty, terminated.
 bool ReadName(Reader& r, size_t field, std::string* name) {
@@ -97,7 +88,7 @@ Fault DecodeDsLoginRequest(const BYTE* p, size_t n, DsLoginRequest* out) {
   r.Bytes(q.clientNonce, kNonceSize);
   r.Bytes(q.proof, kLoginKeySize);
   q.clientVersion = r.F32();
-  if (Done(r) != Fault::None || q.user[0] == 0) return Fault::BadBody;
+  if (Finish(r) != Fault::None || q.user[0] == 0) return Fault::BadBody;
   *out = q;
   return Fault::None;
 }
@@ -127,7 +118,7 @@ Fault DecodeDsLoginAnswer(const BYTE* p, size_t n, DsLoginAnswer* out) {
   a.hostSeconds = r.I32();
   a.market60 = r.U16();
   r.Bytes(a.signature, kLoginKeySize);
-  if (Done(r) != Fault::None || a.result > 1) return Fault::BadBody;
+  if (Finish(r) != Fault::None || a.result > 1) return Fault::BadBody;
   // A version that is no number, or none, cannot choose the requests.
   if (a.result == 1 && !(a.version > 0.0f && a.version < 1000.0f)) return Fault::BadBody;
   if (a.hostSeconds < 0 || a.hostSeconds >= 86400) return Fault::BadBody;
@@ -158,7 +149,7 @@ Fault DecodeDsServerInfoAnswer(const BYTE* p, size_t n, DsCodeHeader* out) {
   h.lCodeCount = r.I32();
   h.lTimeCount = r.I32();
   h.lValue5 = r.I32();
-  if (Done(r) != Fault::None || h.lCodeCount < 0 || h.lTimeCount < 0) return Fault::BadBody;
+  if (Finish(r) != Fault::None || h.lCodeCount < 0 || h.lTimeCount < 0) return Fault::BadBody;
   *out = h;
   return Fault::None;
 }
@@ -178,7 +169,7 @@ Fault DecodeDsFileInfoRequest(const BYTE* p, size_t n, std::string* name) {
   if (n != kDsFileInfoRequestSize) return Fault::BadBody;
   Reader r(p, n);
   if (!CheckCode(r, kFuncDsFileInfo) || !ReadName(r, kDsFileNameField, name)) return Fault::BadBody;
-  return Done(r);
+  return Finish(r);
 }
 
 bool EncodeDsFileChunkRequest(const char* name, LONG offset, std::vector<BYTE>* body) {
@@ -200,7 +191,7 @@ Fault DecodeDsFileChunkRequest(const BYTE* p, size_t n, std::string* name, LONG*
   LONG off = r.I32();
   if (!ReadName(r, kDsFileNameField, name) || off < 0) return Fault::BadBody;
   *offset = off;
-  return Done(r);
+  return Finish(r);
 }
 
 // ---- Snapshots.
@@ -232,7 +223,7 @@ Fault DecodeDsQuotesRequest(const BYTE* p, size_t n, WORD* function, std::vector
   for (DsKey& k : keys)
     if (!ReadDsKey(r, &k)) return Fault::BadBody;
   BYTE fl = r.U8();
-  if (Done(r) != Fault::None) return Fault::BadBody;
+  if (Finish(r) != Fault::None) return Fault::BadBody;
   *function = f;
   *out = std::move(keys);
   if (flag) *flag = fl;
@@ -265,7 +256,7 @@ Fault DecodeDsQuotesAnswer(WORD function, const BYTE* p, size_t n,
     r.Bytes(&q.quote, sizeof q.quote);
     if (function == kFuncDsQuotesL) r.Bytes(&q.book, sizeof q.book);
   }
-  if (Done(r) != Fault::None) return Fault::BadBody;
+  if (Finish(r) != Fault::None) return Fault::BadBody;
   *out = std::move(v);
   return Fault::None;
 }
@@ -339,7 +330,7 @@ Fault DecodeDsSeriesRequest(const BYTE* b, size_t n, DsSeriesRequest* out) {
     q.end = r.I32();
     if (q.end < q.start) return Fault::BadBody;
   }
-  if (Done(r) != Fault::None || q.start < 0) return Fault::BadBody;
+  if (Finish(r) != Fault::None || q.start < 0) return Fault::BadBody;
   if ((p & kPCount) && (q.count == 0 || q.count > kMaxTickRecs)) return Fault::BadBody;
   *out = q;
   return Fault::None;
@@ -368,7 +359,7 @@ Fault DecodeDsTickAnswer(const BYTE* p, size_t n, DsTickAnswer* out) {
   if (!r.ok() || count > kMaxTickRecs || !r.Need(count, sizeof(WireTick))) return Fault::BadBody;
   a.ticks.resize(count);
   if (count) r.Bytes(a.ticks.data(), count * sizeof(WireTick));
-  if (Done(r) != Fault::None) return Fault::BadBody;
+  if (Finish(r) != Fault::None) return Fault::BadBody;
   *out = std::move(a);
   return Fault::None;
 }
@@ -422,7 +413,7 @@ Fault DecodeDsMinuteAnswer(WORD f, const BYTE* p, size_t n, DsMinuteAnswer* out)
     m.volume = r.U32();
     if (rs >= 18) m.openInterest = r.U32();
   }
-  if (Done(r) != Fault::None) return Fault::BadBody;
+  if (Finish(r) != Fault::None) return Fault::BadBody;
   *out = std::move(a);
   return Fault::None;
 }
@@ -452,7 +443,7 @@ Fault DecodeDsZhSortRequest(const BYTE* p, size_t n, WORD* f, BYTE* market, BYTE
   *f = fn;
   *market = m;
   *count = c;
-  return Done(r);
+  return Finish(r);
 }
 
 bool EncodeDsZhSortAnswer(WORD f, BYTE n, const std::vector<DsRankEntry> (&blocks)[kRankBlocks],
@@ -472,9 +463,7 @@ bool EncodeDsZhSortAnswer(WORD f, BYTE n, const std::vector<DsRankEntry> (&block
         w.Zero(2);
       } else {
         w.U8((BYTE)e.market);
-        char code[6] = {};
-        std::memcpy(code, e.code, TextLen(e.code, 6));
-        w.Bytes(code, 6);
+        WriteCode6(w, e.code);
       }
       w.F32(e.price);
       w.F32(e.value);
@@ -509,7 +498,7 @@ Fault DecodeDsZhSortAnswer(WORD f, const BYTE* p, size_t n, BYTE* perBlock,
       if (!none && e.code[0]) out[b].push_back(e);
     }
   }
-  if (Done(r) != Fault::None) return Fault::BadBody;
+  if (Finish(r) != Fault::None) return Fault::BadBody;
   *perBlock = per;
   for (size_t b = 0; b < kRankBlocks; ++b) blocks[b] = std::move(out[b]);
   return Fault::None;
@@ -534,7 +523,7 @@ Fault DecodeDsArbitrageRequest(const BYTE* p, size_t n, DsKey* out) {
   char code[39] = {};
   r.Text(code, sizeof code, 38);
   size_t len = TextLen(code, sizeof code);
-  if (Done(r) != Fault::None || m > 0xFF || len == 0 || len > kDsCodeMax) return Fault::BadBody;
+  if (Finish(r) != Fault::None || m > 0xFF || len == 0 || len > kDsCodeMax) return Fault::BadBody;
   DsKey k;
   k.market = (BYTE)m;
   std::memcpy(k.code, code, len);
@@ -557,7 +546,7 @@ Fault DecodeDsArbitrageAnswer(const BYTE* p, size_t n, std::vector<ArbitrageRow>
     return Fault::BadBody;
   std::vector<ArbitrageRow> rows(count);
   if (count) r.Bytes(rows.data(), count * sizeof(ArbitrageRow));
-  if (Done(r) != Fault::None) return Fault::BadBody;
+  if (Finish(r) != Fault::None) return Fault::BadBody;
   *out = std::move(rows);
   return Fault::None;
 }
@@ -648,7 +637,7 @@ Fault DecodeDsList(WORD f, const BYTE* p, size_t n, DsList* out) {
   if (!r.ok() || count > DsListCap(f) || !r.Need(count, rs)) return Fault::BadBody;
   a.recs.resize(count * rs);
   if (count) r.Bytes(a.recs.data(), a.recs.size());
-  if (Done(r) != Fault::None) return Fault::BadBody;
+  if (Finish(r) != Fault::None) return Fault::BadBody;
   if (f == kFuncDsSeat && (a.value1 < 0 || a.value1 > kMaxDsSeats || a.value1 > count ||
                            count - a.value1 > kMaxDsSeats))
     return Fault::BadBody;
@@ -683,7 +672,7 @@ Fault DecodeDsPushRequest(const BYTE* p, size_t n, std::vector<DsStampKey>* out)
     if (!ReadDsKey(r, &k.key)) return Fault::BadBody;
     k.stamp = r.I32();
   }
-  if (Done(r) != Fault::None) return Fault::BadBody;
+  if (Finish(r) != Fault::None) return Fault::BadBody;
   *out = std::move(v);
   return Fault::None;
 }
@@ -713,7 +702,7 @@ Fault DecodeDsSortRequest(const BYTE* p, size_t n, DsSortRequest* out) {
   q.first = r.U32();
   q.rows = r.U8();
   q.direction = r.U8();
-  if (Done(r) != Fault::None || q.market < 2 || q.rows == 0 || q.rows > kMaxQuoteKeys ||
+  if (Finish(r) != Fault::None || q.market < 2 || q.rows == 0 || q.rows > kMaxQuoteKeys ||
       q.direction > kSortAsc || q.column > 4)
     return Fault::BadBody;
   *out = q;
@@ -736,7 +725,7 @@ Fault DecodeDsSeatStocksRequest(const BYTE* p, size_t n, WORD* seat) {
   if (!CheckCode(r, kFuncDsSeatStocks)) return Fault::BadBody;
   r.I32();
   *seat = r.U16();
-  return Done(r);
+  return Finish(r);
 }
 
 bool EncodeDsSeatStocksAnswer(WORD seat, const std::vector<DsSeatStock>& e,
@@ -766,7 +755,7 @@ Fault DecodeDsSeatStocksAnswer(const BYTE* p, size_t n, WORD* seat, std::vector<
     s.level = r.I16();
     s.price = r.F32();
   }
-  if (Done(r) != Fault::None) return Fault::BadBody;
+  if (Finish(r) != Fault::None) return Fault::BadBody;
   *seat = st;
   *out = std::move(v);
   return Fault::None;
@@ -792,7 +781,7 @@ Fault DecodeDsMainForceRequest(const BYTE* p, size_t n, BYTE* group, DWORD* from
   BYTE g = r.U8();
   DWORD f = r.U32();
   WORD m = r.U16();
-  if (Done(r) != Fault::None || g < kDsGroupFutures || g > kDsGroupUs || m == 0 ||
+  if (Finish(r) != Fault::None || g < kDsGroupFutures || g > kDsGroupUs || m == 0 ||
       m > kMaxPushEvents)
     return Fault::BadBody;
   *group = g;
@@ -819,16 +808,8 @@ Fault DecodeDsMainForceAnswer(const BYTE* p, size_t n, DsMainForceAnswer* out) {
   a.group = r.U8();
   a.count = r.U16();
   if (!r.ok() || a.group < kDsGroupFutures || a.group > kDsGroupUs || a.count > kMaxPushEvents ||
-      !r.Need(a.count, kPushEventSize))
+      !ReadPushEvents(r, p, a.count, &a.events))
     return Fault::BadBody;
-  a.events = p + r.pos();
-  r.Skip((size_t)a.count * kPushEventSize);
-  if (Done(r) != Fault::None) return Fault::BadBody;
-  for (WORD i = 1; i < a.count; ++i) {
-    Reader prev(a.events + (i - 1) * kPushEventSize + kPushSerialOffset, 4);
-    Reader cur(a.events + i * kPushEventSize + kPushSerialOffset, 4);
-    if ((LONG)cur.U32() <= (LONG)prev.U32()) return Fault::BadBody;
-  }
   *out = a;
   return Fault::None;
 }

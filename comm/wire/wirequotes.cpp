@@ -6,39 +6,11 @@
 #include <cstring>
 
 #include "comm/wire/wirebuf.h"
+#include "comm/wire/wireparts.h"
 
 namespace wire {
 
 namespace {
-
-Fault Finish(const Reader& r) {
-  return r.ok() && r.left() == 0 ? Fault::None : Fault::BadBody;
-}
-
-size_t CodeLen(const char* s, size_t cap) {
-  size_t n = 0;
-  while (n < cap && s[n]) ++n;
-  return n;
-}
-
-bool ValidKey(const SecKey& k) {
-  size_t n = CodeLen(k.code, sizeof k.code);
-  return k.market <= 1 && n >= 1 && n <= 6;
-}
-
-void PutKey(Writer& w, const SecKey& k) {
-  char code[6] = {};
-  std::memcpy(code, k.code, CodeLen(k.code, 6));
-  w.U8(k.market);
-  w.Bytes(code, 6);
-}
-
-// A key: market 0 or 1 and a code of 1 to 6 characters.
-bool GetKey(Reader& r, SecKey* k) {
-  k->market = r.U8();
-  r.Text(k->code, sizeof k->code, 6);
-  return r.ok() && k->market <= 1 && k->code[0] != 0;
-}
 
 LONG Scaled(double v, LONG scale) {
   double s = std::nearbyint(v * scale);
@@ -179,7 +151,7 @@ void EncodeQuotesRequest(WORD wFunction, const SecKey* keys, size_t n, std::vect
   Writer w(body);
   w.U16(wFunction);
   w.U16((WORD)n);
-  for (size_t i = 0; i < n; ++i) PutKey(w, keys[i]);
+  for (size_t i = 0; i < n; ++i) WriteKey7(w, keys[i]);
 }
 
 Fault DecodeQuotesRequest(const BYTE* p, size_t n, WORD* wFunction, std::vector<SecKey>* out) {
@@ -190,7 +162,7 @@ Fault DecodeQuotesRequest(const BYTE* p, size_t n, WORD* wFunction, std::vector<
     return Fault::BadBody;
   std::vector<SecKey> keys(count);
   for (SecKey& k : keys)
-    if (!GetKey(r, &k)) return Fault::BadBody;
+    if (!ReadKey7(r, &k)) return Fault::BadBody;
   if (Finish(r) != Fault::None) return Fault::BadBody;
   if (wFunction) *wFunction = f;
   *out = std::move(keys);
@@ -207,7 +179,7 @@ bool EncodeKeyStampRequest(WORD wFunction, const KeyStamp* keys, size_t n,
   w.U16(wFunction);
   w.U16((WORD)n);
   for (size_t i = 0; i < n; ++i) {
-    PutKey(w, keys[i].key);
+    WriteKey7(w, keys[i].key);
     w.I32(keys[i].stamp);
   }
   return true;
@@ -222,7 +194,7 @@ Fault DecodeKeyStampRequest(const BYTE* p, size_t n, WORD* wFunction,
     return Fault::BadBody;
   std::vector<KeyStamp> keys(count);
   for (KeyStamp& k : keys) {
-    if (!GetKey(r, &k.key)) return Fault::BadBody;
+    if (!ReadKey7(r, &k.key)) return Fault::BadBody;
     k.stamp = r.I32();
   }
   if (Finish(r) != Fault::None) return Fault::BadBody;
@@ -241,7 +213,7 @@ bool EncodeQuotesAnswer(BYTE layout, const std::vector<QuoteWire>& entries,
   w.U16((WORD)entries.size());
   for (const QuoteWire& e : entries) {
     if (!ValidKey(e.key)) return false;
-    PutKey(w, e.key);
+    WriteKey7(w, e.key);
     if (layout == kLayoutCompact) {
       PutCompact(w, e.compact);
     } else {
@@ -265,7 +237,7 @@ Fault DecodeQuotesAnswer(const BYTE* p, size_t n, std::vector<QuoteWire>* out) {
   if (!r.Need(count, size)) return Fault::BadBody;
   std::vector<QuoteWire> entries(count);
   for (QuoteWire& e : entries) {
-    if (!GetKey(r, &e.key)) return Fault::BadBody;
+    if (!ReadKey7(r, &e.key)) return Fault::BadBody;
     e.layout = layout;
     if (layout == kLayoutCompact) {
       GetCompact(r, &e.compact);
@@ -283,7 +255,6 @@ Fault DecodeQuotesAnswer(const BYTE* p, size_t n, std::vector<QuoteWire>* out) {
   *out = std::move(entries);
   return Fault::None;
 }
-
 
 // ---- Supplementary records.
 
@@ -304,7 +275,7 @@ bool EncodeSupplementAnswer(WORD wFunction, const std::vector<SupplementEntry>& 
   w.U16((WORD)entries.size());
   for (const SupplementEntry& e : entries) {
     if (!ValidKey(e.key)) return false;
-    PutKey(w, e.key);
+    WriteKey7(w, e.key);
     w.Bytes(e.rec, size);
   }
   return true;
@@ -319,7 +290,7 @@ Fault DecodeSupplementAnswer(const BYTE* p, size_t n, WORD wFunction,
   if (!r.ok() || count > kMaxQuoteKeys || !r.Need(count, kKeySize7 + size)) return Fault::BadBody;
   std::vector<SupplementEntry> entries(count);
   for (SupplementEntry& e : entries) {
-    if (!GetKey(r, &e.key)) return Fault::BadBody;
+    if (!ReadKey7(r, &e.key)) return Fault::BadBody;
     r.Bytes(e.rec, size);
   }
   if (Finish(r) != Fault::None) return Fault::BadBody;
@@ -334,10 +305,7 @@ bool EncodeDetailRequest(const SecKey& key, std::vector<BYTE>* body) {
   if (!ValidKey(key)) return false;
   Writer w(body);
   w.U16(kFuncDetail);
-  w.U16(key.market);
-  char code[6] = {};
-  std::memcpy(code, key.code, CodeLen(key.code, 6));
-  w.Bytes(code, 6);
+  WriteKey8(w, key);
   return true;
 }
 
@@ -345,18 +313,15 @@ Fault DecodeDetailRequest(const BYTE* p, size_t n, SecKey* out) {
   if (n != kDetailRequestSize) return Fault::BadBody;
   Reader r(p, n);
   r.U16();
-  WORD market = r.U16();
   SecKey k;
-  r.Text(k.code, sizeof k.code, 6);
-  if (Finish(r) != Fault::None || market > 1 || !k.code[0]) return Fault::BadBody;
-  k.market = (BYTE)market;
+  if (!ReadKey8(r, &k) || Finish(r) != Fault::None) return Fault::BadBody;
   *out = k;
   return Fault::None;
 }
 
 void EncodeDetailAnswer(const DetailAnswer& a, std::vector<BYTE>* body) {
   Writer w(body);
-  PutKey(w, a.key);
+  WriteKey7(w, a.key);
   for (float f : a.pivot) w.F32(f);
   w.U8(a.longShort);
   w.F32(a.balance);
@@ -368,7 +333,7 @@ Fault DecodeDetailAnswer(const BYTE* p, size_t n, DetailAnswer* out) {
   if (n != kDetailAnswerSize) return Fault::BadBody;
   Reader r(p, n);
   DetailAnswer a;
-  if (!GetKey(r, &a.key)) return Fault::BadBody;
+  if (!ReadKey7(r, &a.key)) return Fault::BadBody;
   for (float& f : a.pivot) f = r.F32();
   a.longShort = r.U8();
   a.balance = r.F32();
@@ -419,17 +384,9 @@ Fault DecodePushAnswer(const BYTE* p, size_t n, PushAnswer* out) {
   PushAnswer a;
   a.market = r.U8();
   a.count = r.U16();
-  if (!r.ok() || a.market > 1 || a.count > kMaxPushEvents || !r.Need(a.count, kPushEventSize))
+  if (!r.ok() || a.market > 1 || a.count > kMaxPushEvents ||
+      !ReadPushEvents(r, p, a.count, &a.events))
     return Fault::BadBody;
-  a.events = p + r.pos();
-  r.Skip((size_t)a.count * kPushEventSize);
-  if (Finish(r) != Fault::None) return Fault::BadBody;
-  // Serials rise within an answer: a host that repeats or reorders them is refused.
-  for (WORD i = 1; i < a.count; ++i) {
-    Reader prev(a.events + (i - 1) * kPushEventSize + kPushSerialOffset, 4);
-    Reader cur(a.events + i * kPushEventSize + kPushSerialOffset, 4);
-    if ((LONG)cur.U32() <= (LONG)prev.U32()) return Fault::BadBody;
-  }
   *out = a;
   return Fault::None;
 }
@@ -552,9 +509,7 @@ bool EncodeZhSortAnswer(BYTE n, const std::vector<ZhSortWire> (&blocks)[kRankBlo
     for (size_t i = 0; i < n; ++i) {
       ZhSortWire e = i < b.size() ? b[i] : ZhSortWire();
       w.U8(e.market);
-      char code[6] = {};
-      std::memcpy(code, e.code, CodeLen(e.code, 6));
-      w.Bytes(code, 6);
+      WriteCode6(w, e.code);
       w.F32(e.price);
       w.F32(e.value);
     }

@@ -5,53 +5,11 @@
 #include <cstring>
 
 #include "comm/wire/wirebuf.h"
+#include "comm/wire/wireparts.h"
 
 namespace wire {
 
 namespace {
-
-size_t CodeLen(const char* s, size_t max) {
-  size_t n = 0;
-  while (n < max && s[n]) ++n;
-  return n;
-}
-
-bool KeyOk(const SecKey& k) {
-  size_t n = CodeLen(k.code, sizeof k.code);
-  return k.market <= 1 && n >= 1 && n <= 6;
-}
-
-void WriteCode6(Writer& w, const SecKey& k) {
-  char code[6] = {};
-  std::memcpy(code, k.code, CodeLen(k.code, 6));
-  w.Bytes(code, 6);
-}
-
-// u16 market, char code[6].
-void WriteKey8(Writer& w, const SecKey& k) {
-  w.U16(k.market);
-  WriteCode6(w, k);
-}
-bool ReadKey8(Reader& r, SecKey* k) {
-  WORD m = r.U16();
-  k->market = (BYTE)m;
-  r.Text(k->code, sizeof k->code, 6);
-  return r.ok() && m <= 1 && k->code[0] != 0;
-}
-// u8 market, char code[6].
-void WriteKey7(Writer& w, const SecKey& k) {
-  w.U8(k.market);
-  WriteCode6(w, k);
-}
-bool ReadKey7(Reader& r, SecKey* k) {
-  k->market = r.U8();
-  r.Text(k->code, sizeof k->code, 6);
-  return r.ok() && k->market <= 1 && k->code[0] != 0;
-}
-
-Fault Done(const Reader& r) { return r.ok() && r.left() == 0 ? Fault::None : Fault::BadBody; }
-
-bool CheckCode(Reader& r, WORD function) { return r.U16() == function && r.ok(); }
 
 // The parameters after the security head, by function.
 enum : unsigned {
@@ -94,7 +52,7 @@ bool IsSeriesRequest(WORD function) {
 bool EncodeSeriesRequest(const SeriesRequest& q, std::vector<BYTE>* body) {
   unsigned params;
   WORD cap;
-  if (!ParamsOf(q.function, &params, &cap) || !KeyOk(q.key)) return false;
+  if (!ParamsOf(q.function, &params, &cap) || !ValidKey(q.key)) return false;
   if ((params & (kPKLine | kPCount)) && q.count > cap) return false;
   Writer w(body);
   w.U16(q.function);
@@ -134,7 +92,7 @@ Fault DecodeSeriesRequest(const BYTE* p, size_t n, SeriesRequest* out) {
   if (params & kPStart) q.start = r.I32();
   if (params & kPCount) q.count = r.U16();
   if (params & kPParam) q.param = r.U16();
-  if (Done(r) != Fault::None) return Fault::BadBody;
+  if (Finish(r) != Fault::None) return Fault::BadBody;
   if ((params & (kPKLine | kPCount)) && q.count > cap) return Fault::BadBody;
   if ((params & kPStart) && q.start < 0) return Fault::BadBody;
   *out = q;
@@ -144,7 +102,7 @@ Fault DecodeSeriesRequest(const BYTE* p, size_t n, SeriesRequest* out) {
 // ---- K-line.
 
 bool EncodeKLineAnswer(const KLineAnswer& a, const void* bars, std::vector<BYTE>* body) {
-  if (!KeyOk(a.key) || a.count > kMaxKLineBars || a.count > a.asked || (a.count && !bars))
+  if (!ValidKey(a.key) || a.count > kMaxKLineBars || a.count > a.asked || (a.count && !bars))
     return false;
   Writer w(body);
   WriteKey8(w, a.key);
@@ -175,7 +133,7 @@ Fault DecodeKLineAnswer(const BYTE* p, size_t n, KLineAnswer* out) {
     return Fault::BadBody;
   a.bars = p + r.pos();
   r.Skip((size_t)a.count * 32);
-  if (Done(r) != Fault::None) return Fault::BadBody;
+  if (Finish(r) != Fault::None) return Fault::BadBody;
   *out = a;
   return Fault::None;
 }
@@ -216,7 +174,7 @@ WORD SeriesRecordCap(WORD f) {
 bool EncodeSeriesList(WORD function, const SeriesList& a, const void* recs,
                       std::vector<BYTE>* body) {
   size_t size = SeriesRecordSize(function);
-  if (!size || !KeyOk(a.key) || a.count > SeriesRecordCap(function) || (a.count && !recs))
+  if (!size || !ValidKey(a.key) || a.count > SeriesRecordCap(function) || (a.count && !recs))
     return false;
   Writer w(body);
   WriteKey8(w, a.key);
@@ -240,7 +198,7 @@ Fault DecodeSeriesList(WORD function, const BYTE* p, size_t n, SeriesList* out) 
     return Fault::BadBody;
   a.recs = p + r.pos();
   r.Skip(size * a.count);
-  if (Done(r) != Fault::None) return Fault::BadBody;
+  if (Finish(r) != Fault::None) return Fault::BadBody;
   *out = a;
   return Fault::None;
 }
@@ -253,7 +211,7 @@ bool EncodeQueueRequest(const QueueKey* keys, size_t n, std::vector<BYTE>* body)
   w.U16(kFuncQueue);
   w.U16((WORD)n);
   for (size_t i = 0; i < n; ++i) {
-    if (!KeyOk(keys[i].key)) return false;
+    if (!ValidKey(keys[i].key)) return false;
     WriteKey7(w, keys[i].key);
     w.I32(keys[i].stamp);
   }
@@ -271,7 +229,7 @@ Fault DecodeQueueRequest(const BYTE* p, size_t n, std::vector<QueueKey>* out) {
     if (!ReadKey7(r, &k.key)) return Fault::BadBody;
     k.stamp = r.I32();
   }
-  if (Done(r) != Fault::None) return Fault::BadBody;
+  if (Finish(r) != Fault::None) return Fault::BadBody;
   *out = std::move(keys);
   return Fault::None;
 }
@@ -281,7 +239,7 @@ bool EncodeQueueAnswer(const std::vector<QueueEntry>& e, std::vector<BYTE>* body
   Writer w(body);
   w.U16((WORD)e.size());
   for (const QueueEntry& q : e) {
-    if (!KeyOk(q.key)) return false;
+    if (!ValidKey(q.key)) return false;
     WriteKey7(w, q.key);
     w.I32(q.stamp);
     w.Bytes(q.queue, sizeof q.queue);
@@ -299,7 +257,7 @@ Fault DecodeQueueAnswer(const BYTE* p, size_t n, std::vector<QueueEntry>* out) {
     q.stamp = r.I32();
     r.Bytes(q.queue, sizeof q.queue);
   }
-  if (Done(r) != Fault::None) return Fault::BadBody;
+  if (Finish(r) != Fault::None) return Fault::BadBody;
   *out = std::move(e);
   return Fault::None;
 }
@@ -312,7 +270,7 @@ bool EncodeDayDownloadRequest(const SecKey* keys, size_t n, std::vector<BYTE>* b
   w.U16(kFuncDayDownload);
   w.U16((WORD)n);
   for (size_t i = 0; i < n; ++i) {
-    if (!KeyOk(keys[i])) return false;
+    if (!ValidKey(keys[i])) return false;
     WriteKey7(w, keys[i]);
   }
   return true;
@@ -327,7 +285,7 @@ Fault DecodeDayDownloadRequest(const BYTE* p, size_t n, std::vector<SecKey>* out
   std::vector<SecKey> keys(count);
   for (SecKey& k : keys)
     if (!ReadKey7(r, &k)) return Fault::BadBody;
-  if (Done(r) != Fault::None) return Fault::BadBody;
+  if (Finish(r) != Fault::None) return Fault::BadBody;
   *out = std::move(keys);
   return Fault::None;
 }
@@ -337,7 +295,7 @@ bool EncodeDayDownloadAnswer(const std::vector<DayDownloadEntry>& e, std::vector
   Writer w(body);
   w.U16((WORD)e.size());
   for (const DayDownloadEntry& d : e) {
-    if (!KeyOk(d.key)) return false;
+    if (!ValidKey(d.key)) return false;
     WriteKey7(w, d.key);
     w.Bytes(d.quote, sizeof d.quote);
   }
@@ -354,7 +312,7 @@ Fault DecodeDayDownloadAnswer(const BYTE* p, size_t n, std::vector<DayDownloadEn
     if (!ReadKey7(r, &d.key)) return Fault::BadBody;
     r.Bytes(d.quote, sizeof d.quote);
   }
-  if (Done(r) != Fault::None) return Fault::BadBody;
+  if (Finish(r) != Fault::None) return Fault::BadBody;
   *out = std::move(e);
   return Fault::None;
 }
@@ -378,7 +336,7 @@ Fault DecodeDownloadInfoRequest(const BYTE* p, size_t n, DownloadInfoRequest* ou
   q.date = r.I32();
   q.offset = r.I32();
   q.maxChunk = r.I32();
-  if (Done(r) != Fault::None || (q.kind != 10 && q.kind != 11) || q.offset < 0 ||
+  if (Finish(r) != Fault::None || (q.kind != 10 && q.kind != 11) || q.offset < 0 ||
       q.maxChunk <= 0)
     return Fault::BadBody;
   *out = q;
@@ -408,7 +366,7 @@ Fault DecodeDownloadInfoAnswer(const BYTE* p, size_t n, DownloadInfoAnswer* out)
   if (!r.ok() || a.length > kMaxDownloadChunk || !r.Need(a.length, 1)) return Fault::BadBody;
   a.chunk = p + r.pos();
   r.Skip(a.length);
-  if (Done(r) != Fault::None || a.total < 0 || a.offset < 0) return Fault::BadBody;
+  if (Finish(r) != Fault::None || a.total < 0 || a.offset < 0) return Fault::BadBody;
   *out = a;
   return Fault::None;
 }
@@ -416,12 +374,12 @@ Fault DecodeDownloadInfoAnswer(const BYTE* p, size_t n, DownloadInfoAnswer* out)
 // ---- Download data.
 
 bool EncodeDownloadDataRequest(const DownloadDataRequest& q, std::vector<BYTE>* body) {
-  if (!KeyOk(q.key)) return false;
+  if (!ValidKey(q.key)) return false;
   Writer w(body);
   w.U16(kFuncDownloadData);
   w.U8(q.key.market);
   w.U8(0);
-  WriteCode6(w, q.key);
+  WriteCode6(w, q.key.code);
   w.I32(q.start);
   w.I32(q.end);
   w.U16(q.period);
@@ -438,7 +396,7 @@ Fault DecodeDownloadDataRequest(const BYTE* p, size_t n, DownloadDataRequest* ou
   q.start = r.I32();
   q.end = r.I32();
   q.period = r.U16();
-  if (Done(r) != Fault::None || !KeyOk(q.key)) return Fault::BadBody;
+  if (Finish(r) != Fault::None || !ValidKey(q.key)) return Fault::BadBody;
   *out = q;
   return Fault::None;
 }
@@ -460,7 +418,7 @@ Fault DecodeDownloadDataAnswer(const BYTE* p, size_t n, DownloadDataAnswer* out)
   if (!r.ok() || a.length > kMaxDownloadBytes || !r.Need(a.length, 1)) return Fault::BadBody;
   a.data = p + r.pos();
   r.Skip(a.length);
-  if (Done(r) != Fault::None) return Fault::BadBody;
+  if (Finish(r) != Fault::None) return Fault::BadBody;
   *out = a;
   return Fault::None;
 }

@@ -1,8 +1,9 @@
-// Helpers of the connection tests: a sink that records what the connections hand over, and a
-// connect that waits for its result.
+// Helpers of the connection tests: a sink that records what the connections hand over, a
+// connect that waits for its result, a login body, and the release of the client's store.
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -10,6 +11,9 @@
 
 #include "comm/hostconnect.h"
 #include "comm/hostsink.h"
+#include "comm/wire/wirebodies.h"
+#include "comm/wire/wirelogin.h"
+#include "datastore/hqdatamgr.h"
 
 struct Delivered {
   int conn = 0;
@@ -102,4 +106,31 @@ inline int ConnectAndStart(CHostConnect* c, TestSink* sink, int port) {
 inline long long MsSince(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t)
       .count();
+}
+
+// The login request of the client's login builders: the proof of user and password on the
+// host's greeting, encoded into *body; false when the keys cannot be derived.
+inline bool BuildLoginRequest(const wire::HelloBody& hello, WORD function, const char* user,
+                              const char* password, std::vector<BYTE>* body,
+                              wire::LoginKeys* keysOut = nullptr,
+                              wire::LoginRequest* reqOut = nullptr) {
+  wire::LoginKeys keys;
+  if (!wire::DeriveLoginKeys(hello.realm, user, password, hello.iterations, &keys)) return false;
+  wire::LoginRequest q;
+  q.function = function;
+  std::snprintf(q.user, sizeof q.user, "%s", user);
+  wire::RandomBytes(q.clientNonce, sizeof q.clientNonce);
+  wire::MakeLoginProof(keys, function, hello.realm, user, hello.nonce, q.clientNonce, q.proof);
+  wire::EncodeLoginRequest(q, body);
+  if (keysOut) *keysOut = keys;
+  if (reqOut) *reqOut = q;
+  return true;
+}
+
+// Saves and frees the client's store, when there is one.
+inline void FreeDataMgr() {
+  if (!g_pHqDataMgr) return;
+  g_pHqDataMgr->SaveAndFree();
+  delete g_pHqDataMgr;
+  g_pHqDataMgr = nullptr;
 }

@@ -17,6 +17,7 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
+#include "tests/common/testfolders.h"
 
 namespace fs = std::filesystem;
 
@@ -25,14 +26,9 @@ namespace {
 class HostListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qel_hosts_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    m_root = tmpl;
-    fs::create_directories(m_root + "/K0002");
-    std::string dir = QelSystemPath(m_root + "/");
-    std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", dir.c_str());
-    std::snprintf(g_UserDir, sizeof g_UserDir, "%sK0002\\", dir.c_str());
-    std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%sConnect.cfg", dir.c_str());
+    m_root = MakeTestRoot("hosts", {"K0002"});
+    ASSERT_FALSE(m_root.empty());
+    SetTestFolders(m_root, kTestConnectCfg);
     for (HostList& l : g_HostLists) l = HostList();
   }
   void TearDown() override {

@@ -29,9 +29,11 @@
 #include "quotehost/marketfolder.h"
 #include "quotehost/quotehost.h"
 #include "quotehost/userstore.h"
+#include "tests/comm/commtest.h"
 #include "tests/comm/fakehost.h"
 #include "tests/comm/logindriver.h"
 #include "tests/comm/relay.h"
+#include "tests/common/testfolders.h"
 
 namespace fs = std::filesystem;
 
@@ -52,14 +54,9 @@ bool Contains(const std::vector<std::string>& v, const std::string& s) {
 class LoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qel_login_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    m_root = tmpl;
-    fs::create_directories(m_root + "/K0002/hq_cache");
-    std::string dir = QelSystemPath(m_root + "/");
-    std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", dir.c_str());
-    std::snprintf(g_UserDir, sizeof g_UserDir, "%sK0002\\", dir.c_str());
-    std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%sConnect.cfg", dir.c_str());
+    m_root = MakeTestRoot("login", {"K0002/hq_cache"});
+    ASSERT_FALSE(m_root.empty());
+    SetTestFolders(m_root, kTestConnectCfg);
     UseSpecNet = 0;
     g_bDataReqTimedOut = 0;
     ServerDate = 0;
@@ -76,11 +73,7 @@ class LoginTest : public ::testing::Test {
   void TearDown() override {
     m_driver.reset();
     if (m_host) m_host->Stop();
-    if (g_pHqDataMgr) {
-      g_pHqDataMgr->SaveAndFree();
-      delete g_pHqDataMgr;
-      g_pHqDataMgr = nullptr;
-    }
+    FreeDataMgr();
     g_HostLists[kListHq] = HostList();
     QelSetMessageBoxHook(nullptr);
     fs::remove_all(m_root);
@@ -191,9 +184,7 @@ TEST_F(LoginTest, WholeSequenceWritesWhatTheStoreReads) {
   EXPECT_EQ(11, (int)ev[0].nCategory);
 
   // A second login finds both tables current and fetches nothing again.
-  g_pHqDataMgr->SaveAndFree();
-  delete g_pHqDataMgr;
-  g_pHqDataMgr = nullptr;
+  FreeDataMgr();
   d.status.clear();
   d.chunkSizes.clear();
   ASSERT_EQ(CLoginDriver::kLoggedIn, d.Run(30000));

@@ -20,19 +20,13 @@
 #include "quotehost/hostsession.h"
 #include "quotehost/marketfolder.h"
 #include "platform/sys/files.h"
+#include "tests/comm/wiretest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using wire::Fault;
-
-wire::SecKey Key(BYTE market, const char* code) {
-  wire::SecKey k;
-  k.market = market;
-  std::snprintf(k.code, sizeof k.code, "%s", code);
-  return k;
-}
 
 // Every strict prefix of a valid body is refused, and so is the body with a byte appended.
 template <class Decode>

@@ -21,6 +21,7 @@
 #include "quotehost/userstore.h"
 #include "tests/comm/commtest.h"
 #include "tests/comm/fakehost.h"
+#include "tests/comm/scriptedclient.h"
 
 namespace {
 
@@ -72,17 +73,10 @@ class QuoteHostTest : public ::testing::Test {
                   wire::LoginKeys* keysOut = nullptr, wire::LoginRequest* reqOut = nullptr) {
     const wire::HelloBody* hello = conn->GetHello();
     EXPECT_NE(nullptr, hello);
-    wire::LoginKeys keys;
-    EXPECT_TRUE(wire::DeriveLoginKeys(hello->realm, user, password, hello->iterations, &keys));
-    wire::LoginRequest q;
-    q.function = function;
-    std::snprintf(q.user, sizeof q.user, "%s", user);
-    wire::RandomBytes(q.clientNonce, sizeof q.clientNonce);
-    wire::MakeLoginProof(keys, function, hello->realm, user, hello->nonce, q.clientNonce, q.proof);
     std::vector<BYTE> body;
-    wire::EncodeLoginRequest(q, &body);
-    if (keysOut) *keysOut = keys;
-    if (reqOut) *reqOut = q;
+    if (hello) {
+      EXPECT_TRUE(BuildLoginRequest(*hello, function, user, password, &body, keysOut, reqOut));
+    }
     WORD field = 0;
     return Ask(body, function == wire::kFuncCheckUser ? wire::kKindCheckUser : wire::kKindLogin,
                NextRequesterId(&field, 6));
@@ -281,32 +275,26 @@ TEST_F(QuoteHostTest, ServerDateThroughTheProtocolObject) {
 }
 
 TEST(ServerDateAnswer, NoticeStampAndBadBodies) {
-  FakeHost fake;
-  TestSink sink;
-  CHostConnect quote(FALSE, &sink), ext(TRUE, &sink);
-  g_pHostConnect[kQuoteHost] = &quote;
-  g_pHostConnect[kExtHost] = &ext;
-  CHqProtocol protocol;
-  ASSERT_TRUE(protocol.Init());
-  ASSERT_EQ(kConnectOk, ConnectAndStart(&quote, &sink, fake.Port()));
+  ScriptedClient c;
+  ASSERT_NO_FATAL_FAILURE(c.Start());
   ServerDate = 20240105;
   std::vector<int> results;
-  sink.onAnswer = [&](int, const wire::AnswerHead&) {
-    results.push_back(protocol.GetServerDateAns());
+  c.sink.onAnswer = [&](int, const wire::AnswerHead&) {
+    results.push_back(c.protocol.GetServerDateAns());
   };
   auto answer = [&](LONG date, DWORD stamp, bool asError = false) {
-    size_t i = fake.RequestCount();
+    size_t i = c.fake.RequestCount();
     g_CurRequest.answerKind = 40;
-    ASSERT_TRUE(protocol.ReqServerDate());
-    ASSERT_TRUE(fake.WaitRequests(i + 1, 2000));
+    ASSERT_TRUE(c.protocol.ReqServerDate());
+    ASSERT_TRUE(c.fake.WaitRequests(i + 1, 2000));
     std::vector<BYTE> body;
     if (asError) {
       wire::EncodeError(wire::kErrNotLoggedIn, "", &body);
     } else {
       wire::EncodeServerDateAnswer({date, 100000, stamp}, &body);
     }
-    fake.Answer(i, body, asError ? wire::kFlagError : 0);
-    ASSERT_TRUE(sink.WaitAnswers(i + 1, 2000));
+    c.fake.Answer(i, body, asError ? wire::kFlagError : 0);
+    ASSERT_TRUE(c.sink.WaitAnswers(i + 1, 2000));
   };
   answer(20240105, 11);   // the first stamp is taken, not reported
   answer(20240105, 11);
@@ -314,17 +302,16 @@ TEST(ServerDateAnswer, NoticeStampAndBadBodies) {
   answer(20240106, 12);   // the date changed
   answer(0, 0, true);     // an error answer is no date
   EXPECT_EQ((std::vector<int>{0, 0, 1, 2, 0}), results);
-  EXPECT_TRUE(quote.IsConnected());
+  EXPECT_TRUE(c.quote.IsConnected());
 
   // A server-date answer whose body is not one closes the connection.
-  size_t i = fake.RequestCount();
-  ASSERT_TRUE(protocol.ReqServerDate());
-  ASSERT_TRUE(fake.WaitRequests(i + 1, 2000));
-  fake.Answer(i, {1, 2, 3});
-  ASSERT_TRUE(sink.WaitAnswers(i + 1, 2000));
-  EXPECT_FALSE(quote.IsConnected());
+  size_t i = c.fake.RequestCount();
+  ASSERT_TRUE(c.protocol.ReqServerDate());
+  ASSERT_TRUE(c.fake.WaitRequests(i + 1, 2000));
+  c.fake.Answer(i, {1, 2, 3});
+  ASSERT_TRUE(c.sink.WaitAnswers(i + 1, 2000));
+  EXPECT_FALSE(c.quote.IsConnected());
   EXPECT_EQ(0, results.back());
-  g_pHostConnect[kQuoteHost] = g_pHostConnect[kExtHost] = nullptr;
 }
 
 TEST_F(QuoteHostTest, ForeignBytesCloseTheClient) {

@@ -37,6 +37,8 @@
 #include "quotehost/quotehost.h"
 #include "quotehost/userstore.h"
 #include "tests/comm/commtest.h"
+#include "tests/common/testfolders.h"
+#include "tests/platform_wnd/testapp.h"
 
 namespace fs = std::filesystem;
 
@@ -49,13 +51,7 @@ constexpr WORD kKind = 0x0164;     // a unit's kind: queued
 class ExtHostTest : public ::testing::TestWithParam<float> {
  protected:
   static void SetUpTestSuite() {
-    if (!QCoreApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "qel_ext_test";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-      QelNoteUiThread();
-    }
+    EnsureQApp();
     if (!s_res) s_res = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
   }
 
@@ -66,14 +62,9 @@ class ExtHostTest : public ::testing::TestWithParam<float> {
   void Start(float version, bool open) {
     ASSERT_NE(s_res, nullptr) << QelLastModuleError();
     AfxSetResourceHandle(reinterpret_cast<HINSTANCE>(s_res));
-    char tmpl[] = "/tmp/qel_ext_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    m_root = tmpl;
-    fs::create_directories(m_root + "/K0002/hq_cache");
-    std::string dir = QelSystemPath(m_root + "/");
-    std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", dir.c_str());
-    std::snprintf(g_UserDir, sizeof g_UserDir, "%sK0002\\", dir.c_str());
-    std::snprintf(g_VipdocDir, sizeof g_VipdocDir, "%svipdoc\\", dir.c_str());
+    m_root = MakeTestRoot("ext", {"K0002/hq_cache"});
+    ASSERT_FALSE(m_root.empty());
+    SetTestFolders(m_root, kTestVipdoc);
     SendMode = 1;
     ServerDate = kDate;
     g_fDsHostVersion = 0;
@@ -127,11 +118,7 @@ class ExtHostTest : public ::testing::TestWithParam<float> {
     g_pHqProtocol = nullptr;
     g_bHostOnline[kExtHost] = FALSE;
     if (m_host) m_host->Stop();
-    if (g_pHqDataMgr) {
-      g_pHqDataMgr->SaveAndFree();
-      delete g_pHqDataMgr;
-      g_pHqDataMgr = nullptr;
-    }
+    FreeDataMgr();
     fs::remove_all(m_root);
   }
 

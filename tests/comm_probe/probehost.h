@@ -13,30 +13,14 @@
 #include "comm/wire/wireprobe.h"
 #include "platform/net/tcp.h"
 #include "tests/comm/fakehost.h"
+#include "tests/comm_probe/connthreads.h"
 
 class ProbeHost {
  public:
   // delayMs < 0: greets and never answers.
   ProbeHost(int delayMs, LONG load, LONG capacity, WORD hostKind = 0)
-      : m_delay(delayMs), m_load(load), m_capacity(capacity), m_kind(hostKind) {
-    int err = 0;
-    m_listener = QelListenTcp("127.0.0.1", 0, 16, &err);
-    m_port = QelSocketPort(m_listener);
-    m_thread = std::thread([this] { Accept(); });
-  }
-  ~ProbeHost() {
-    m_stop = true;
-    QelShutdownSocket(m_listener);
-    m_thread.join();
-    {
-      std::lock_guard<std::mutex> g(m_lock);
-      for (int fd : m_fds) QelShutdownSocket(fd);
-    }
-    for (std::thread& t : m_clients) t.join();
-    for (int fd : m_fds) closesocket(fd);
-    closesocket(m_listener);
-  }
-  int Port() const { return m_port; }
+      : m_delay(delayMs), m_load(load), m_capacity(capacity), m_kind(hostKind) {}
+  int Port() const { return m_server.Port(); }
   // Sends the status answer a byte every ms milliseconds (0: at once). Set before a probe.
   void SetTrickle(int ms) { m_trickle = ms; }
   // The function codes of the requests received.
@@ -46,16 +30,6 @@ class ProbeHost {
   }
 
  private:
-  void Accept() {
-    while (!m_stop) {
-      int err = 0;
-      SOCKET s = QelAcceptTcp(m_listener, 100, &err, nullptr, 0);
-      if (s == INVALID_SOCKET) continue;
-      std::lock_guard<std::mutex> g(m_lock);
-      m_fds.push_back(s);
-      m_clients.emplace_back([this, s] { Serve(s); });
-    }
-  }
   void Serve(int fd) {
     std::vector<BYTE> hello = FakeHost::Greeting(m_kind);
     if (QelSendAll(fd, hello.data(), hello.size(), 1000) != 0) return;
@@ -93,7 +67,7 @@ class ProbeHost {
     }
     for (BYTE b : frame) {
       std::this_thread::sleep_for(std::chrono::milliseconds(m_trickle));
-      if (m_stop || QelSendAll(fd, &b, 1, 1000) != 0) return;
+      if (m_server.Stopping() || QelSendAll(fd, &b, 1, 1000) != 0) return;
     }
   }
 
@@ -101,12 +75,7 @@ class ProbeHost {
   LONG m_load, m_capacity;
   WORD m_kind;
   std::atomic<int> m_trickle{0};
-  int m_listener = -1;
-  int m_port = 0;
-  std::atomic<bool> m_stop{false};
-  std::thread m_thread;
   std::mutex m_lock;
-  std::vector<std::thread> m_clients;
-  std::vector<int> m_fds;
   std::vector<WORD> m_functions;
+  ConnectionThreads m_server{[this](int fd) { Serve(fd); }};
 };

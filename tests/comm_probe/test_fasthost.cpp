@@ -15,6 +15,7 @@
 #include "platform/sys/resource.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/comm_probe/probehost.h"
+#include "tests/platform_wnd/testapp.h"
 
 namespace {
 
@@ -34,13 +35,7 @@ TEST(FastHostList, EntriesWithPortsDefaultsAndSkippedOnes) {
 class FastHostDlgTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!QCoreApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "qel_probe_test";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-      QelNoteUiThread();
-    }
+    EnsureQApp();
     if (!s_res) s_res = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
   }
   void SetUp() override {

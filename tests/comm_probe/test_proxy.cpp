@@ -30,6 +30,7 @@
 #include "tests/comm/commtest.h"
 #include "tests/comm_probe/probehost.h"
 #include "tests/comm_probe/testproxy.h"
+#include "tests/common/testfolders.h"
 
 namespace fs = std::filesystem;
 
@@ -128,7 +129,9 @@ TEST_F(ProxyTest, ProbesAndRequestsThroughEachProxyGiveTheDirectAnswers) {
     EXPECT_EQ(GetHostSpeed(0).capacity, plain.capacity);
     EXPECT_EQ(proxy.Tunnels(), 2);
     EXPECT_EQ(proxy.LastTarget(), "127.0.0.1:" + std::to_string(host->Port()));
-    if (c.mode == ProxyMode::kSocks4) EXPECT_EQ(proxy.LastRequest(), c.user);
+    if (c.mode == ProxyMode::kSocks4) {
+      EXPECT_EQ(proxy.LastRequest(), c.user);
+    }
   }
 }
 
@@ -289,11 +292,8 @@ TEST_F(ProxyTest, TargetsAndUsersThatWouldChangeTheRequestNeverReachTheProxy) {
 }
 
 TEST(ProxySettingsFile, PasswordIsStoredProtectedAndReadBack) {
-  char tmpl[] = "/tmp/qel_proxy_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::string root = tmpl;
-  fs::create_directories(root + "/K0002");
-  fs::create_directories(root + "/config");
+  std::string root = MakeTestRoot("proxy", {"K0002", "config"});
+  ASSERT_FALSE(root.empty());
   setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
   std::snprintf(g_UserDir, sizeof g_UserDir, "%sK0002\\", QelSystemPath(root + "/").c_str());
 

@@ -62,24 +62,9 @@ std::string Basic(const std::string& user, const std::string& password) {
 }  // namespace
 
 TestProxy::TestProxy(ProxyMode mode, std::string user, std::string password, ProxyFault fault)
-    : m_mode(mode), m_user(std::move(user)), m_password(std::move(password)), m_fault(fault) {
-  int err = 0;
-  m_listener = QelListenTcp("127.0.0.1", 0, 16, &err);
-  m_port = QelSocketPort(m_listener);
-  m_thread = std::thread([this] { Accept(); });
-}
+    : m_mode(mode), m_user(std::move(user)), m_password(std::move(password)), m_fault(fault) {}
 
-TestProxy::~TestProxy() {
-  m_stop = true;
-  QelShutdownSocket(m_listener);
-  m_thread.join();
-  {
-    std::lock_guard<std::mutex> g(m_lock);
-    for (int fd : m_fds) QelShutdownSocket(fd);
-  }
-  for (std::thread& t : m_clients) t.join();
-  closesocket(m_listener);
-}
+TestProxy::~TestProxy() = default;
 
 std::string TestProxy::LastTarget() {
   std::lock_guard<std::mutex> g(m_lock);
@@ -91,17 +76,6 @@ std::string TestProxy::LastRequest() {
   return m_lastRequest;
 }
 
-void TestProxy::Accept() {
-  while (!m_stop) {
-    int err = 0;
-    SOCKET s = QelAcceptTcp(m_listener, 100, &err, nullptr, 0);
-    if (s == INVALID_SOCKET) continue;
-    std::lock_guard<std::mutex> g(m_lock);
-    m_fds.push_back(s);
-    m_clients.emplace_back([this, s] { Serve(s); });
-  }
-}
-
 void TestProxy::Serve(int fd) {
   std::string host;
   int port = 0;
@@ -109,10 +83,7 @@ void TestProxy::Serve(int fd) {
     int err = 0;
     SOCKET up = QelConnectTcp(host.c_str(), port, 2000, nullptr, &err);
     if (up != INVALID_SOCKET) {
-      {
-        std::lock_guard<std::mutex> g(m_lock);
-        m_fds.push_back(up);
-      }
+      m_server.Track(up);
       Relay(fd, up);
       QelShutdownSocket(up);
     }
@@ -128,7 +99,7 @@ bool TestProxy::Reply(int fd, const void* p, size_t n) {
   const char* b = static_cast<const char*>(p);
   for (size_t i = 0; i < n; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (m_stop || !WriteN(fd, b + i, 1)) return false;
+    if (m_server.Stopping() || !WriteN(fd, b + i, 1)) return false;
   }
   return true;
 }

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/comm_probe/connthreads.h"
+
 enum class ProxyMode {
   kSocks4,
   kSocks5,
@@ -30,7 +32,7 @@ class TestProxy {
   TestProxy(ProxyMode mode, std::string user = "", std::string password = "",
             ProxyFault fault = ProxyFault::kNone);
   ~TestProxy();
-  int Port() const { return m_port; }
+  int Port() const { return m_server.Port(); }
   // SOCKS5: the address type of the bound address in the reply (1 IPv4, 3 name, 4 IPv6).
   void SetBoundAddressType(int atyp) { m_boundType = atyp; }
   // Tunnels opened so far, and the target of the last one ("host:port").
@@ -40,7 +42,6 @@ class TestProxy {
   std::string LastRequest();
 
  private:
-  void Accept();
   void Serve(int fd);
   bool Handshake(int fd, std::string* host, int* port);
   bool Reply(int fd, const void* p, size_t n);
@@ -48,14 +49,9 @@ class TestProxy {
   ProxyMode m_mode;
   std::string m_user, m_password;
   ProxyFault m_fault;
-  int m_listener = -1;
-  int m_port = 0;
-  std::atomic<bool> m_stop{false};
   std::atomic<int> m_tunnels{0};
   std::atomic<int> m_boundType{3};
-  std::thread m_thread;
   std::mutex m_lock;
-  std::vector<std::thread> m_clients;
-  std::vector<int> m_fds;
   std::string m_lastTarget, m_lastRequest;
+  ConnectionThreads m_server{[this](int fd) { Serve(fd); }};
 };

@@ -28,7 +28,7 @@
 #include "quotehost/marketfolder.h"
 #include "quotehost/quotehost.h"
 #include "quotehost/userstore.h"
-#include "tests/comm/commtest.h"
+#include "tests/comm/livehost.h"
 
 namespace fs = std::filesystem;
 
@@ -38,109 +38,18 @@ constexpr LONG kDate = 20240105;   // a Friday
 constexpr LONG kTime = 103000;
 constexpr WORD kKindQuotes = 44;   // sent at once
 
-class QuotesHostTest : public ::testing::Test {
+class QuotesHostTest : public LiveHostTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qel_quotes_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    m_root = tmpl;
-    fs::create_directories(m_root + "/K0002/hq_cache");
-    std::string dir = QelSystemPath(m_root + "/");
-    std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", dir.c_str());
-    std::snprintf(g_UserDir, sizeof g_UserDir, "%sK0002\\", dir.c_str());
-    SendMode = 1;
     g_PredInputs.bHasL2Quote = 0;
     g_bL2Server = 0;
-
-    std::string error;
-    ASSERT_TRUE(BuildDemoMarket(m_root + "/market", &error)) << error;
-    ASSERT_TRUE(m_folder.Load(m_root + "/market", &error)) << error;
-    ASSERT_TRUE(m_live.Build(m_folder, 7, &error)) << error;
-    m_live.SetClock([](LONG* d, LONG* t) {
-      *d = kDate;
-      *t = kTime;
-    });
-    ASSERT_TRUE(m_users.SetParams("qelw-test", wire::kMinLoginIterations));
-    ASSERT_TRUE(m_users.SetUser("alice", "s3cret"));
-    m_config.users = &m_users;
-    m_config.market = &m_folder;
-    m_config.live = &m_live;
-    m_config.clock = [](LONG* d, LONG* t) {
-      *d = kDate;
-      *t = kTime;
-    };
-    m_host = std::make_unique<CQuoteHost>(m_config);
-    ASSERT_TRUE(m_host->Start("127.0.0.1", 0, &error)) << error;
-
-    WriteCodeTables();
-    g_pHqDataMgr = new CHqDataMgr;
-    ASSERT_EQ(1, g_pHqDataMgr->LoadCodeTables(false));
-
-    m_conn = std::make_unique<CHostConnect>(FALSE, &m_sink);
-    m_sink.connects[0] = m_conn.get();
-    g_pHostConnect[kQuoteHost] = m_conn.get();
-    ASSERT_EQ(kConnectOk, ConnectAndStart(m_conn.get(), &m_sink, m_host->Port()));
-    ASSERT_TRUE(ConnectHostKind(kQuoteHost, kConnectOk));
-    g_pHqProtocol = &m_proto;
-    m_sink.onAnswer = [this](int, const wire::AnswerHead& h) {
-      if (m_decode && !h.IsError()) m_decode(h);
-    };
-    Login();
-    m_live.Advance();
+    StartLiveHost("quotes", kDate, kTime);
   }
   void TearDown() override {
-    m_sink.onAnswer = nullptr;
-    m_conn.reset();
-    g_pHostConnect[kQuoteHost] = nullptr;
-    g_pHqProtocol = nullptr;
-    if (m_host) m_host->Stop();
-    if (g_pHqDataMgr) {
-      g_pHqDataMgr->SaveAndFree();
-      delete g_pHqDataMgr;
-      g_pHqDataMgr = nullptr;
-    }
+    StopLiveHost();
     ClearRankCache();
-    fs::remove_all(m_root);
   }
 
-  // The market folder's code tables as the store's .tnf files.
-  void WriteCodeTables() {
-    for (int m = 0; m < 2; ++m) {
-      std::string path = m_root + (m == 0 ? "/K0002/hq_cache/szm.tnf" : "/K0002/hq_cache/shm.tnf");
-      FILE* f = std::fopen(path.c_str(), "wb");
-      ASSERT_NE(nullptr, f);
-      BYTE head[50] = {};
-      LONG date = kDate;
-      std::memcpy(head + 42, &date, 4);
-      std::fwrite(head, 1, sizeof head, f);
-      for (const MarketSecurity& s : m_folder.Securities(m)) {
-        StockInfo si;
-        ConvertCodeTableRecord(reinterpret_cast<const BYTE*>(&s.rec), &si);
-        si.nMarket = (BYTE)m;
-        std::fwrite(&si, sizeof si, 1, f);
-      }
-      std::fclose(f);
-    }
-  }
-  void Login() {
-    const wire::HelloBody* hello = m_conn->GetHello();
-    ASSERT_NE(nullptr, hello);
-    wire::LoginKeys keys;
-    ASSERT_TRUE(wire::DeriveLoginKeys(hello->realm, "alice", "s3cret", hello->iterations, &keys));
-    wire::LoginRequest q;
-    q.function = wire::kFuncLoginAlt;
-    std::snprintf(q.user, sizeof q.user, "alice");
-    wire::RandomBytes(q.clientNonce, sizeof q.clientNonce);
-    wire::MakeLoginProof(keys, q.function, hello->realm, "alice", hello->nonce, q.clientNonce,
-                         q.proof);
-    std::vector<BYTE> body;
-    wire::EncodeLoginRequest(q, &body);
-    size_t before = m_sink.AnswerCount();
-    g_CurRequest.answerKind = wire::kKindLogin;
-    ASSERT_TRUE(m_conn->Send(body.data(), (int)body.size()));
-    ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
-    ASSERT_FALSE(m_sink.Answer(before).head.IsError());
-  }
   // Sends a request with the answer kind and decodes its answer with `decode` on delivery.
   Delivered Exchange(WORD kind, const std::function<BOOL()>& req,
                      std::function<void(const wire::AnswerHead&)> decode) {
@@ -168,17 +77,6 @@ class QuotesHostTest : public ::testing::Test {
     double s = Scale(decimals);
     return (float)(std::nearbyint((double)v * s) / s);
   }
-
-  std::string m_root;
-  CMarketFolder m_folder;
-  CLiveMarket m_live;
-  CUserStore m_users;
-  QuoteHostConfig m_config;
-  std::unique_ptr<CQuoteHost> m_host;
-  TestSink m_sink;
-  std::unique_ptr<CHostConnect> m_conn;
-  CHqProtocol m_proto;
-  std::function<void(const wire::AnswerHead&)> m_decode;
 };
 
 TEST_F(QuotesHostTest, EightySecuritiesDecodeIntoTheStoreAtThePriceScaleOfTheirDecimals) {

@@ -7,17 +7,11 @@
 #include "comm/wire/wirebuf.h"
 #include "comm/wire/wirequotes.h"
 #include "datastore/quoterecs.h"
+#include "tests/comm/wiretest.h"
 
 using namespace wire;
 
 namespace {
-
-SecKey Key(BYTE market, const char* code) {
-  SecKey k;
-  k.market = market;
-  std::snprintf(k.code, sizeof k.code, "%s", code);
-  return k;
-}
 
 CurrQuote SampleQuote() {
   CurrQuote q = {};

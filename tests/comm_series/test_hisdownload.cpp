@@ -14,6 +14,7 @@
 #include "datastore/hisdownload.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/msgbox.h"
+#include "tests/common/testfolders.h"
 
 namespace fs = std::filesystem;
 
@@ -22,9 +23,8 @@ namespace {
 class MergeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qel_merge_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    m_root = tmpl;
+    m_root = MakeTestRoot("merge");
+    ASSERT_FALSE(m_root.empty());
     std::string dir = QelSystemPath(m_root + "/");
     std::snprintf(g_VipdocDir, sizeof g_VipdocDir, "%svipdoc\\", dir.c_str());
     std::memset(&m_stock, 0, sizeof m_stock);

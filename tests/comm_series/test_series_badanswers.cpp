@@ -15,8 +15,7 @@
 #include "datastore/classify/quotemath.h"
 #include "datastore/intradayrecs.h"
 #include "datastore/stockrecs.h"
-#include "tests/comm/commtest.h"
-#include "tests/comm/fakehost.h"
+#include "tests/comm/scriptedclient.h"
 
 namespace {
 
@@ -48,27 +47,19 @@ std::vector<BYTE> TickList(const char* code, WORD count, size_t recsPresent) {
 // One ticks request answered by the scripted host with `body`: the decoder's result and whether
 // the connection is still up.
 void AskTicks(const std::vector<BYTE>& body, const StockInfo& s, int* result, bool* connected) {
-  FakeHost fake;
-  TestSink sink;
-  CHostConnect quote(FALSE, &sink), ext(TRUE, &sink);
-  g_pHostConnect[kQuoteHost] = &quote;
-  g_pHostConnect[kExtHost] = &ext;
-  CHqProtocol protocol;
-  ASSERT_TRUE(protocol.Init());
-  ASSERT_EQ(kConnectOk, ConnectAndStart(&quote, &sink, fake.Port()));
+  ScriptedClient c;
+  ASSERT_NO_FATAL_FAILURE(c.Start());
   std::vector<TickRec> out(10);
   *result = -9;
-  sink.onAnswer = [&](int, const wire::AnswerHead&) {
-    *result = protocol.GetTicksAns(&s, out.data(), 10, 0);
+  c.sink.onAnswer = [&](int, const wire::AnswerHead&) {
+    *result = c.protocol.GetTicksAns(&s, out.data(), 10, 0);
   };
   g_CurRequest.answerKind = 0x0164;
-  ASSERT_TRUE(protocol.ReqTicks(&s, 0, 10, 0));
-  ASSERT_TRUE(fake.WaitRequests(1, 2000));
-  fake.Answer(0, body);
-  ASSERT_TRUE(sink.WaitAnswers(1, 2000));
-  *connected = quote.IsConnected() != 0;
-  sink.onAnswer = nullptr;
-  g_pHostConnect[kQuoteHost] = g_pHostConnect[kExtHost] = nullptr;
+  ASSERT_TRUE(c.protocol.ReqTicks(&s, 0, 10, 0));
+  ASSERT_TRUE(c.fake.WaitRequests(1, 2000));
+  c.fake.Answer(0, body);
+  ASSERT_TRUE(c.sink.WaitAnswers(1, 2000));
+  *connected = c.quote.IsConnected() != 0;
 }
 
 }  // namespace
@@ -118,14 +109,8 @@ TEST(SeriesScriptedAnswers, PerTradeAnswerMovesTheLimitBoardOnce) {
   std::vector<BYTE> body;
   ASSERT_TRUE(wire::EncodeSeriesList(wire::kFuncTick2Back, l, recs.data(), &body));
 
-  FakeHost fake;
-  TestSink sink;
-  CHostConnect quote(FALSE, &sink), ext(TRUE, &sink);
-  g_pHostConnect[kQuoteHost] = &quote;
-  g_pHostConnect[kExtHost] = &ext;
-  CHqProtocol protocol;
-  ASSERT_TRUE(protocol.Init());
-  ASSERT_EQ(kConnectOk, ConnectAndStart(&quote, &sink, fake.Port()));
+  ScriptedClient c;
+  ASSERT_NO_FATAL_FAILURE(c.Start());
   g_bL2Server = 1;
   g_PredInputs.bSzL2Right = 1;
   UserSettings.FilterCJVol = 100;
@@ -133,23 +118,22 @@ TEST(SeriesScriptedAnswers, PerTradeAnswerMovesTheLimitBoardOnce) {
   std::vector<TradeDetailRec> out(10);
   LONG pos = 0, limitTime = 0;
   int raw = 0, state = 0, kept = -1;
-  sink.onAnswer = [&](int, const wire::AnswerHead&) {
-    kept = protocol.GetTick2Ans(&s, out.data(), 10, &pos, &raw, &state, &limitTime, &q);
+  c.sink.onAnswer = [&](int, const wire::AnswerHead&) {
+    kept = c.protocol.GetTick2Ans(&s, out.data(), 10, &pos, &raw, &state, &limitTime, &q);
   };
-  ASSERT_TRUE(protocol.ReqTick2(&s, 0, 10, 1));
-  ASSERT_TRUE(fake.WaitRequests(1, 2000));
-  EXPECT_EQ(wire::kFuncTick2Back, fake.Request(0).Function());
-  fake.Answer(0, body);
-  ASSERT_TRUE(sink.WaitAnswers(1, 2000));
+  ASSERT_TRUE(c.protocol.ReqTick2(&s, 0, 10, 1));
+  ASSERT_TRUE(c.fake.WaitRequests(1, 2000));
+  EXPECT_EQ(wire::kFuncTick2Back, c.fake.Request(0).Function());
+  c.fake.Answer(0, body);
+  ASSERT_TRUE(c.sink.WaitAnswers(1, 2000));
   EXPECT_EQ(2, kept);
   EXPECT_EQ(3, raw);
   EXPECT_EQ(1234, pos);
   EXPECT_EQ(kLimitUpSealed, state);
   EXPECT_EQ(200, limitTime);
-  sink.onAnswer = nullptr;
+  c.sink.onAnswer = nullptr;
   g_bL2Server = 0;
   g_PredInputs.bSzL2Right = 0;
   UserSettings.FilterCJVol = 0;
   UserSettings.BeepFromTick2 = 0;
-  g_pHostConnect[kQuoteHost] = g_pHostConnect[kExtHost] = nullptr;
 }

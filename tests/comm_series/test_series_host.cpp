@@ -31,7 +31,8 @@
 #include "quotehost/marketfolder.h"
 #include "quotehost/quotehost.h"
 #include "quotehost/userstore.h"
-#include "tests/comm/commtest.h"
+#include "tests/comm/livehost.h"
+#include "tests/common/testfolders.h"
 
 namespace fs = std::filesystem;
 
@@ -41,120 +42,22 @@ constexpr LONG kDate = 20240105;   // a Friday
 constexpr LONG kTime = 143000;
 constexpr WORD kKind = 0x0164;     // unit 0, sub-request 100: sent at once
 
-class SeriesHostTest : public ::testing::Test {
+class SeriesHostTest : public LiveHostTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qel_series_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    m_root = tmpl;
-    fs::create_directories(m_root + "/K0002/hq_cache");
-    fs::create_directories(m_root + "/K0002/cache");
-    fs::create_directories(m_root + "/K0002/zst_cache");
-    std::string dir = QelSystemPath(m_root + "/");
-    std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", dir.c_str());
-    std::snprintf(g_UserDir, sizeof g_UserDir, "%sK0002\\", dir.c_str());
-    std::snprintf(g_VipdocDir, sizeof g_VipdocDir, "%svipdoc\\", dir.c_str());
-    SendMode = 1;
     ServerDate = kDate;
     g_bL2Server = 1;
     g_PredInputs.bSzL2Right = 1;
     SetKLinePageSize(100);
-
-    std::string error;
-    ASSERT_TRUE(BuildDemoMarket(m_root + "/market", &error)) << error;
-    ASSERT_TRUE(m_folder.Load(m_root + "/market", &error)) << error;
-    ASSERT_TRUE(m_live.Build(m_folder, 7, &error)) << error;
-    m_live.SetClock([](LONG* d, LONG* t) {
-      *d = kDate;
-      *t = kTime;
-    });
-    ASSERT_TRUE(m_users.SetParams("qelw-test", wire::kMinLoginIterations));
-    ASSERT_TRUE(m_users.SetUser("alice", "s3cret"));
-    m_config.users = &m_users;
-    m_config.market = &m_folder;
-    m_config.live = &m_live;
-    m_config.clock = [](LONG* d, LONG* t) {
-      *d = kDate;
-      *t = kTime;
-    };
-    m_host = std::make_unique<CQuoteHost>(m_config);
-    ASSERT_TRUE(m_host->Start("127.0.0.1", 0, &error)) << error;
-
-    WriteCodeTables();
-    g_pHqDataMgr = new CHqDataMgr;
-    ASSERT_EQ(1, g_pHqDataMgr->LoadCodeTables(false));
-
-    m_conn = std::make_unique<CHostConnect>(FALSE, &m_sink);
-    m_sink.connects[0] = m_conn.get();
-    g_pHostConnect[kQuoteHost] = m_conn.get();
-    ASSERT_EQ(kConnectOk, ConnectAndStart(m_conn.get(), &m_sink, m_host->Port()));
-    ASSERT_TRUE(ConnectHostKind(kQuoteHost, kConnectOk));
-    g_pHqProtocol = &m_proto;
-    m_sink.onAnswer = [this](int, const wire::AnswerHead& h) {
-      if (m_decode && !h.IsError()) m_decode(h);
-    };
-    Login();
-    m_live.Advance();
+    StartLiveHost("series", kDate, kTime, {"cache", "zst_cache"}, kTestVipdoc, true);
   }
   void TearDown() override {
-    m_sink.onAnswer = nullptr;
-    m_conn.reset();
-    g_pHostConnect[kQuoteHost] = nullptr;
-    g_pHqProtocol = nullptr;
-    if (m_host) m_host->Stop();
-    if (g_pHqDataMgr) {
-      g_pHqDataMgr->SaveAndFree();
-      delete g_pHqDataMgr;
-      g_pHqDataMgr = nullptr;
-    }
+    StopLiveHost();
     g_bL2Server = 0;
     g_PredInputs.bSzL2Right = 0;
     SetKLinePageSize(0);
-    fs::remove_all(m_root);
   }
 
-  // The market folder's code tables as the store's .tnf files, and an empty today's-intraday
-  // directory per market (as the code-table writer leaves it).
-  void WriteCodeTables() {
-    for (int m = 0; m < 2; ++m) {
-      std::string prefix = m == 0 ? "sz" : "sh";
-      FILE* f = std::fopen((m_root + "/K0002/hq_cache/" + prefix + "m.tnf").c_str(), "wb");
-      ASSERT_NE(nullptr, f);
-      BYTE head[50] = {};
-      LONG date = kDate;
-      std::memcpy(head + 42, &date, 4);
-      std::fwrite(head, 1, sizeof head, f);
-      for (const MarketSecurity& s : m_folder.Securities(m)) {
-        StockInfo si;
-        ConvertCodeTableRecord(reinterpret_cast<const BYTE*>(&s.rec), &si);
-        si.nMarket = (BYTE)m;
-        std::fwrite(&si, sizeof si, 1, f);
-      }
-      std::fclose(f);
-      std::ofstream tfz(m_root + "/K0002/hq_cache/" + prefix + ".tfz", std::ios::binary);
-      std::string zeros(m_folder.Securities(m).size() * kTfzEntrySize, '\0');
-      tfz.write(zeros.data(), (std::streamsize)zeros.size());
-    }
-  }
-  void Login() {
-    const wire::HelloBody* hello = m_conn->GetHello();
-    ASSERT_NE(nullptr, hello);
-    wire::LoginKeys keys;
-    ASSERT_TRUE(wire::DeriveLoginKeys(hello->realm, "alice", "s3cret", hello->iterations, &keys));
-    wire::LoginRequest q;
-    q.function = wire::kFuncLoginAlt;
-    std::snprintf(q.user, sizeof q.user, "alice");
-    wire::RandomBytes(q.clientNonce, sizeof q.clientNonce);
-    wire::MakeLoginProof(keys, q.function, hello->realm, "alice", hello->nonce, q.clientNonce,
-                         q.proof);
-    std::vector<BYTE> body;
-    wire::EncodeLoginRequest(q, &body);
-    size_t before = m_sink.AnswerCount();
-    g_CurRequest.answerKind = wire::kKindLogin;
-    ASSERT_TRUE(m_conn->Send(body.data(), (int)body.size()));
-    ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
-    ASSERT_FALSE(m_sink.Answer(before).head.IsError());
-  }
   // Runs a builder; when it sent, waits for the answer and decodes it with `decode` on delivery.
   // The builder's result.
   int Exchange(const std::function<int()>& req, std::function<void()> decode,
@@ -183,17 +86,6 @@ class SeriesHostTest : public ::testing::Test {
   StockInfo* Store(const LiveSecurity* s) {
     return s ? g_pHqDataMgr->FindStockByCodeInMarket(s->code.c_str(), s->market) : nullptr;
   }
-
-  std::string m_root;
-  CMarketFolder m_folder;
-  CLiveMarket m_live;
-  CUserStore m_users;
-  QuoteHostConfig m_config;
-  std::unique_ptr<CQuoteHost> m_host;
-  TestSink m_sink;
-  std::unique_ptr<CHostConnect> m_conn;
-  CHqProtocol m_proto;
-  std::function<void(const wire::AnswerHead&)> m_decode;
 };
 
 TEST_F(SeriesHostTest, KLinePagingFillsTheBarCacheAndTheSecondRequestIsServedFromIt) {

@@ -8,19 +8,9 @@
 #include "datastore/barrecord.h"
 #include "datastore/intradayrecs.h"
 #include "datastore/stockrecs.h"
+#include "tests/comm/wiretest.h"
 
 using namespace wire;
-
-namespace {
-
-SecKey Key(BYTE market, const char* code) {
-  SecKey k;
-  k.market = market;
-  std::snprintf(k.code, sizeof k.code, "%s", code);
-  return k;
-}
-
-}  // namespace
 
 TEST(SeriesRequest, EveryFunctionRoundTripsWithItsLength) {
   struct Case {

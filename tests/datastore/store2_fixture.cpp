@@ -137,6 +137,16 @@ void Store2Test::WriteCipherRecords(const char* name, const std::string& plain, 
   WriteBytes(UserPath(std::string("hq_cache\\") + name), bytes);
 }
 
+void Store2Test::WriteExtCodes(const std::vector<DsCodeRecord>& recs) {
+  std::memset(&g_DsHostHeader, 0, sizeof g_DsHostHeader);
+  std::snprintf(g_DsHostHeader.Text, sizeof g_DsHostHeader.Text, "DS");
+  g_DsHostHeader.lCodeCount = static_cast<LONG>(recs.size());
+  g_DsHostHeader.lTimeCount = 1;
+  ASSERT_EQ(WriteDsCodeHeader(1), 1);
+  ASSERT_EQ(AppendDsCodeRecords(static_cast<int>(recs.size()), recs.data()), 1);
+  ASSERT_EQ(WriteDsCodeHeader(0), 1);
+}
+
 void Store2Test::LoadExtended(const std::vector<ExtDef>& defs) {
   g_HasDS = 1;
   const int numbers[] = {8, 9, 10, 11, 12, 13, 27, 28, 29, 30, 31, 32, 33, 44, 47, 48, 71, 74};
@@ -169,13 +179,7 @@ void Store2Test::LoadExtended(const std::vector<ExtDef>& defs) {
     std::memcpy(r.VolUnit, &unit, 4);
     recs.push_back(r);
   }
-  std::memset(&g_DsHostHeader, 0, sizeof g_DsHostHeader);
-  std::snprintf(g_DsHostHeader.Text, sizeof g_DsHostHeader.Text, "DS");
-  g_DsHostHeader.lCodeCount = static_cast<LONG>(recs.size());
-  g_DsHostHeader.lTimeCount = 1;
-  ASSERT_EQ(WriteDsCodeHeader(1), 1);
-  ASSERT_EQ(AppendDsCodeRecords(static_cast<int>(recs.size()), recs.data()), 1);
-  ASSERT_EQ(WriteDsCodeHeader(0), 1);
+  ASSERT_NO_FATAL_FAILURE(WriteExtCodes(recs));
   g_pHqDataMgr->LoadExtMarkets(FALSE);
   ASSERT_EQ(g_pHqDataMgr->GetExtCount(), static_cast<int>(defs.size()));
 }

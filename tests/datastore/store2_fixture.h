@@ -46,6 +46,8 @@ class Store2Test : public DataStoreTest {
     const char* name;
   };
   void LoadExtended(const std::vector<ExtDef>& defs);
+  // hq_cache\ds_code.dat holding the records under a host header of one time table.
+  void WriteExtCodes(const std::vector<DsCodeRecord>& recs);
 
   std::string m_vipdoc;   // OS path of the vipdoc folder
 };

@@ -262,13 +262,7 @@ TEST_F(ExtraListsTest, OptionFillMarksUnderlyingsAndFeedsGroup37) {
     std::memcpy(r.Name, d.name, std::strlen(d.name));
     recs.push_back(r);
   }
-  std::memset(&g_DsHostHeader, 0, sizeof g_DsHostHeader);
-  std::snprintf(g_DsHostHeader.Text, sizeof g_DsHostHeader.Text, "DS");
-  g_DsHostHeader.lCodeCount = static_cast<LONG>(recs.size());
-  g_DsHostHeader.lTimeCount = 1;
-  ASSERT_EQ(WriteDsCodeHeader(1), 1);
-  ASSERT_EQ(AppendDsCodeRecords(static_cast<int>(recs.size()), recs.data()), 1);
-  ASSERT_EQ(WriteDsCodeHeader(0), 1);
+  ASSERT_NO_FATAL_FAILURE(WriteExtCodes(recs));
   CHqDataMgr* store = g_pHqDataMgr;
   store->LoadExtMarkets(FALSE);
   ASSERT_EQ(store->GetExtCount(), 4);

@@ -16,6 +16,7 @@
 #include "formula/formulaglue.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/msgbox.h"
+#include "tests/common/testfolders.h"
 
 namespace fs = std::filesystem;
 
@@ -38,15 +39,9 @@ TEST(FormulaGlue, LimitedSwitch) {
 class GlueStart : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qel_glue_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-    fs::create_directories(root_ + "/vandel");
-    fs::create_directories(root_ + "/K0002");
-    std::string dir = QelSystemPath(root_ + "/");
-    std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", dir.c_str());
-    std::snprintf(g_UserDir, sizeof g_UserDir, "%sK0002\\", dir.c_str());
-    std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%sConnect.cfg", dir.c_str());
+    root_ = MakeTestRoot("glue", {"vandel", "K0002"});
+    ASSERT_FALSE(root_.empty());
+    SetTestFolders(root_, kTestConnectCfg);
     QelSetMessageBoxHook([this](HWND, LPCSTR text, LPCSTR, UINT) {
       boxes_.push_back(text ? text : "");
       return IDOK;

@@ -1,6 +1,8 @@
-// The plain blocking quote-host client of the load test and the benchmark.
+// The plain blocking quote-host client of the load test and the benchmark, the host's clock and
+// configuration, and the snapshot keys.
 #include "tests/quotehost_live/snapclient.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -76,4 +78,29 @@ std::vector<BYTE> SnapshotBatch(WORD function, const std::vector<std::pair<int, 
   std::vector<BYTE> body;
   wire::EncodeQuotesRequest(function, keys.data(), keys.size(), &body);
   return body;
+}
+
+void LoadClock(LONG* d, LONG* t) {
+  static const auto start = std::chrono::steady_clock::now();
+  long s = 36000 + (long)std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::steady_clock::now() - start).count();
+  *d = 20261228;
+  *t = (LONG)(s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60);
+}
+
+QuoteHostConfig LoadHostConfig(const CMarketFolder& folder, CLiveMarket* live) {
+  QuoteHostConfig config;
+  config.openLogins = true;
+  config.iterations = wire::kMinLoginIterations;
+  config.market = &folder;
+  config.live = live;
+  config.clock = LoadClock;
+  return config;
+}
+
+std::vector<std::pair<int, std::string>> AllSecurities(const CLiveMarket& live) {
+  std::vector<std::pair<int, std::string>> all;
+  for (int m = 0; m < 2; ++m)
+    for (const LiveSecurity& s : live.Securities(m)) all.push_back({m, s.code});
+  return all;
 }

@@ -1,5 +1,5 @@
-// A plain blocking client of the quote host for the load test and the benchmark: greeting, an
-// anonymous login, and one request answered at a time over its own socket.
+// The load test's and the benchmark's pieces: a plain blocking client of the quote host (greeting,
+// an anonymous login, one request answered at a time), the host they load and its snapshot keys.
 #pragma once
 
 #include <string>
@@ -7,6 +7,9 @@
 
 #include "comm/wire/wireformat.h"
 #include "platform/net/tcp.h"
+#include "quotehost/hostsession.h"
+#include "quotehost/livemarket.h"
+#include "quotehost/marketfolder.h"
 
 class CSnapClient {
  public:
@@ -25,6 +28,14 @@ class CSnapClient {
   SOCKET m_sock = INVALID_SOCKET;
   WORD m_nextId = 1;
 };
+
+// The load's market clock: 20261228 from 10:00:00 on, moving with real time from its first call.
+void LoadClock(LONG* date, LONG* time);
+// An open host (anonymous logins at the least iterations) of the folder and its live market, on
+// LoadClock.
+QuoteHostConfig LoadHostConfig(const CMarketFolder& folder, CLiveMarket* live);
+// Every security of both markets of the live market as (market, code), for SnapshotBatch.
+std::vector<std::pair<int, std::string>> AllSecurities(const CLiveMarket& live);
 
 // The demo's securities for snapshot batches: `count` keys of both markets from position `from`.
 std::vector<BYTE> SnapshotBatch(WORD function, const std::vector<std::pair<int, std::string>>& all,

@@ -23,15 +23,6 @@ constexpr int kClients = 200;
 constexpr size_t kBatch = 80;
 constexpr WORD kKindQuotes = 44;
 
-// The market's clock: 20261228 from 10:00:00 on with real time.
-void MarketClock(LONG* d, LONG* t) {
-  static const auto start = std::chrono::steady_clock::now();
-  long s = 36000 + (long)std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::steady_clock::now() - start).count();
-  *d = 20261228;
-  *t = (LONG)(s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60);
-}
-
 }  // namespace
 
 TEST(QuoteHostLoad, TwoHundredClientsAskSnapshotBatchesEvery100ms) {
@@ -42,20 +33,12 @@ TEST(QuoteHostLoad, TwoHundredClientsAskSnapshotBatchesEvery100ms) {
   CLiveMarket live;
   std::string error;
   ASSERT_TRUE(live.Build(folder, 1, &error)) << error;
-  live.SetClock(MarketClock);
+  live.SetClock(LoadClock);
   live.Advance();
-  QuoteHostConfig config;
-  config.openLogins = true;
-  config.iterations = wire::kMinLoginIterations;
-  config.market = &folder;
-  config.live = &live;
-  config.clock = MarketClock;
-  CQuoteHost host(config);
+  CQuoteHost host(LoadHostConfig(folder, &live));
   ASSERT_TRUE(host.Start("127.0.0.1", 0, &error)) << error;
 
-  std::vector<std::pair<int, std::string>> all;
-  for (int m = 0; m < 2; ++m)
-    for (const LiveSecurity& s : live.Securities(m)) all.push_back({m, s.code});
+  std::vector<std::pair<int, std::string>> all = AllSecurities(live);
 
   std::atomic<long> answers{0}, errors{0}, lost{0}, badAnswers{0}, late{0};
   std::atomic<long long> bytes{0}, worstMicros{0};

@@ -20,6 +20,7 @@
 #include "extlibs/hestel/hestel.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/msgbox.h"
+#include "tests/common/testfolders.h"
 
 namespace fs = std::filesystem;
 
@@ -78,10 +79,7 @@ void WriteBaseDbf(const std::string& gbPath, const std::vector<std::string>& cod
 SyncHarness::SyncHarness(const std::string& root) : m_root(root), m_market(root + "/market") {
   fs::create_directories(User("hq_cache"));
   fs::create_directories(User("tmp"));
-  std::string dir = QelSystemPath(m_root + "/");
-  std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", dir.c_str());
-  std::snprintf(g_UserDir, sizeof g_UserDir, "%sK0002\\", dir.c_str());
-  std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%sConnect.cfg", dir.c_str());
+  SetTestFolders(m_root, kTestConnectCfg);
   UseSpecNet = 0;
   g_bDataReqTimedOut = 0;
   ServerDate = 0;

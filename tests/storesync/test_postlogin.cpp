@@ -18,6 +18,7 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
+#include "tests/common/testfolders.h"
 #include "tests/storesync/synchost.h"
 
 namespace fs = std::filesystem;
@@ -61,9 +62,8 @@ std::string ElfBytes() {
 class SyncTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qel_sync_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    m_root = tmpl;
+    m_root = MakeTestRoot("sync");
+    ASSERT_FALSE(m_root.empty());
     h = std::make_unique<SyncHarness>(m_root);
   }
   void TearDown() override {
@@ -450,9 +450,8 @@ TEST(SyncNames, PlainNamesAndProgramFiles) {
 }
 
 TEST(SyncNames, TableTakesOnlyPlainConfiguredNames) {
-  char tmpl[] = "/tmp/qel_synctab_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::string root = tmpl;
+  std::string root = MakeTestRoot("synctab");
+  ASSERT_FALSE(root.empty());
   {
     SyncHarness h(root);
     WriteAll(h.Prog("Connect.cfg"),
@@ -479,13 +478,9 @@ TEST(SyncNames, TableTakesOnlyPlainConfiguredNames) {
 class SyncFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qel_syncf_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    m_root = tmpl;
-    fs::create_directories(m_root + "/K0002/hq_cache");
-    std::string dir = QelSystemPath(m_root + "/");
-    std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", dir.c_str());
-    std::snprintf(g_UserDir, sizeof g_UserDir, "%sK0002\\", dir.c_str());
+    m_root = MakeTestRoot("syncf", {"K0002/hq_cache"});
+    ASSERT_FALSE(m_root.empty());
+    SetTestFolders(m_root);
   }
   void TearDown() override { fs::remove_all(m_root); }
   std::string Cache(const char* name) const { return m_root + "/K0002/hq_cache/" + name; }

@@ -1,0 +1,80 @@
+// Codec pieces the wire's bodies share: a decoder's head and end checks, the security key of
+// the quote host (u8 market 0 or 1, char code[6] NUL-padded) and the block of push events.
+#pragma once
+
+#include <cstring>
+
+#include "comm/wire/wirebuf.h"
+#include "comm/wire/wiredata.h"
+#include "comm/wire/wireformat.h"
+#include "comm/wire/wirequotes.h"
+
+namespace wire {
+
+// None when the body was read to its end and no further.
+inline Fault Finish(const Reader& r) {
+  return r.ok() && r.left() == 0 ? Fault::None : Fault::BadBody;
+}
+
+// Reads the function code at the head of a request; true when it is `function`.
+inline bool CheckCode(Reader& r, WORD function) { return r.U16() == function && r.ok(); }
+
+// The length of a text in a field of `cap` bytes (up to the first NUL).
+inline size_t TextLen(const char* s, size_t cap) {
+  size_t n = 0;
+  while (n < cap && s[n]) ++n;
+  return n;
+}
+
+// Market 0 or 1 and a code of 1 to 6 characters.
+inline bool ValidKey(const SecKey& k) {
+  size_t n = TextLen(k.code, sizeof k.code);
+  return k.market <= 1 && n >= 1 && n <= 6;
+}
+
+// char code[6]: the code's first six characters, NUL-padded.
+inline void WriteCode6(Writer& w, const char* s) {
+  char code[6] = {};
+  std::memcpy(code, s, TextLen(s, 6));
+  w.Bytes(code, 6);
+}
+
+// u8 market, char code[6].
+inline void WriteKey7(Writer& w, const SecKey& k) {
+  w.U8(k.market);
+  WriteCode6(w, k.code);
+}
+inline bool ReadKey7(Reader& r, SecKey* k) {
+  k->market = r.U8();
+  r.Text(k->code, sizeof k->code, 6);
+  return r.ok() && k->market <= 1 && k->code[0] != 0;
+}
+
+// u16 market, char code[6].
+inline void WriteKey8(Writer& w, const SecKey& k) {
+  w.U16(k.market);
+  WriteCode6(w, k.code);
+}
+inline bool ReadKey8(Reader& r, SecKey* k) {
+  WORD m = r.U16();
+  k->market = (BYTE)m;
+  r.Text(k->code, sizeof k->code, 6);
+  return r.ok() && m <= 1 && k->code[0] != 0;
+}
+
+// The last part of a body: `count` push events, whose serials rise (a host that repeats or
+// reorders them is refused). *events points at them in the body `p`.
+inline bool ReadPushEvents(Reader& r, const BYTE* p, WORD count, const BYTE** events) {
+  if (!r.Need(count, kPushEventSize)) return false;
+  *events = p + r.pos();
+  r.Skip((size_t)count * kPushEventSize);
+  if (Finish(r) != Fault::None) return false;
+  for (WORD i = 1; i < count; ++i) {
+    Reader prev(*events + (i - 1) * kPushEventSize + kPushSerialOffset, 4);
+    Reader cur(*events + i * kPushEventSize + kPushSerialOffset, 4);
+    if ((LONG)cur.U32() <= (LONG)prev.U32()) return false;
+  }
+  return true;
+}
+
+}  // namespace wire

@@ -1,0 +1,38 @@
+// The tests' temporary program folder: a fresh folder under /tmp with the sub-folders a test
+// needs, and the client's program, user, Connect.cfg and local-history paths set to it.
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+#include "app/appdirs.h"
+#include "platform/sys/files.h"
+
+// A new folder /tmp/qel_<tag>_XXXXXX holding the sub-folders `dirs` (relative, '/'-separated);
+// "" when it cannot be made.
+inline std::string MakeTestRoot(const char* tag, std::initializer_list<const char*> dirs = {}) {
+  std::string path = std::string("/tmp/qel_") + tag + "_XXXXXX";
+  if (!mkdtemp(path.data())) return std::string();
+  for (const char* d : dirs) std::filesystem::create_directories(path + "/" + d);
+  return path;
+}
+
+enum : unsigned {
+  kTestConnectCfg = 1,   // g_ConnectCfg: root/Connect.cfg
+  kTestVipdoc = 2,       // g_VipdocDir: root/vipdoc/
+};
+
+// The program folder root/ and the user folder root/K0002/, as the client keeps them (GB paths
+// with back-slashes); `extra` sets the paths of the flags above too.
+inline void SetTestFolders(const std::string& root, unsigned extra = 0) {
+  std::string dir = QelSystemPath(root + "/");
+  std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", dir.c_str());
+  std::snprintf(g_UserDir, sizeof g_UserDir, "%sK0002\\", dir.c_str());
+  if (extra & kTestConnectCfg)
+    std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%sConnect.cfg", dir.c_str());
+  if (extra & kTestVipdoc) std::snprintf(g_VipdocDir, sizeof g_VipdocDir, "%svipdoc\\", dir.c_str());
+}
