@@ -85,8 +85,8 @@ class SyncTest : public ::testing::Test {
 };
 
 TEST_F(SyncTest, WholeSynchronisationInstallsWhatTheHostServes) {
-  const std::string spec = Pattern(kSpecSize, 1), block = Pattern(60000, 2);
-  WriteAll(h->HostFile("infoharbor_spec.cfg"), spec);
+  const std::string special = Pattern(kSpecSize, 1), block = Pattern(60000, 2);
+  WriteAll(h->HostFile("infoharbor_spec.cfg"), special);
   WriteAll(h->HostFile("block_gn.dat"), block);  // exactly two chunks: an empty third ends it
   WriteZip(h->Prog("tmp/pages.zip"), {{"a/b.html", "<p>"}, {"tool.dll", "x"}});
   std::string newhost =
@@ -119,7 +119,7 @@ TEST_F(SyncTest, WholeSynchronisationInstallsWhatTheHostServes) {
   EXPECT_LT(at("更新特别品种数据..."), at("更新券商信息文件..."));
   EXPECT_LT(at("更新券商信息文件..."), at("提取远程消息配置..."));
   EXPECT_TRUE(Contains(h->status, "更新特别品种数据 42%"));
-  EXPECT_EQ(spec, ReadAll(h->User("hq_cache/infoharbor_spec.cfg")));
+  EXPECT_EQ(special, ReadAll(h->User("hq_cache/infoharbor_spec.cfg")));
 
   // The broker package: data files installed, program files and nested names refused, the host
   // list merged after the user agreed.
