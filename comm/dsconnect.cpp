@@ -96,8 +96,8 @@ BOOL CDsConnector::FileDone() {
     if (std::strcmp(md5, m_szMd5) != 0) return Fail("扩展行情代码表下载失败");
   }
   if (m_nFile == 0) {
-    if (n % sizeof(DsMarketInfo) || n / sizeof(DsMarketInfo) > (size_t)kMaxDsMarkets)
-      return Fail("扩展行情市场表有错误");
+    // More than kMaxDsMarkets markets: WriteDsMarkets keeps the first ones.
+    if (n % sizeof(DsMarketInfo)) return Fail("扩展行情市场表有错误");
     if (!WriteDsMarkets(reinterpret_cast<const DsMarketInfo*>(m_data.data()),
                         (int)(n / sizeof(DsMarketInfo))))
       return Fail("不能写入扩展行情市场表");

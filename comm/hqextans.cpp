@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/features/predicates.h"
 #include "comm/dsconnect.h"
 #include "comm/seckeys.h"
 #include "comm/hqprotocol.h"
@@ -128,6 +129,7 @@ int CHqProtocol::GetDsLoginAns(char* szMessage) {
     return 0;
   }
   g_fDsHostVersion = a.version;
+  g_PredInputs.fDsHostVersion = a.version;   // the extended server periods of the history
   g_byDsHKGrant = a.hkGrant;
   g_bDsMainForce = a.mainForce ? 1 : 0;
   g_nDsMarket60Count = a.market60;
@@ -291,12 +293,12 @@ int CHqProtocol::GetDsTicksExAns(const StockInfo* pStock, TickRec* pOut, int nMa
     DropBadAnswer(kExtHost, "extended tick");
     return 0;
   }
-  if (!IsDsKeyOfStock(pStock, a.key) || !pOut) return 0;
+  if (!IsDsKeyOfStock(pStock, a.key) || !pOut || nMax <= 0) return 0;
   if (pRefPrice) *pRefPrice = a.refPrice;
   if (pCloseOi) *pCloseOi = a.closeOi;
   // The newest nMax when the answer holds more.
   size_t n = a.ticks.size();
-  size_t from = nMax > 0 && n > (size_t)nMax ? n - (size_t)nMax : 0;
+  size_t from = n > (size_t)nMax ? n - (size_t)nMax : 0;
   int out = 0;
   for (size_t i = from; i < n; ++i) {
     const wire::WireTick& w = a.ticks[i];

@@ -5,6 +5,7 @@
 #include "comm/seckeys.h"
 #include "comm/hqprotocol.h"
 #include "comm/wire/wireext.h"
+#include "datastore/barrecord.h"
 #include "datastore/hisdownload.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/intradayrecs.h"
@@ -274,10 +275,12 @@ int CHqProtocol::GetDsDownloadDataAns(const StockInfo* pStock) {
   wire::DsList a;
   if (!ListFor(this, pStock, kFns, 1, &a)) return 0;
   int n = (int)a.Count(wire::kFuncDsDownload);
-  if (a.value1 != 4 || n == 0) return 1;
+  bool day = a.value1 == hisperiod::kDay;
+  if (n == 0 || (!day && a.value1 != hisperiod::kMin5 && a.value1 != hisperiod::kMin1)) return 1;
   std::vector<BarRecord> bars((size_t)n);
   std::memcpy(bars.data(), a.recs.data(), (size_t)n * sizeof(BarRecord));
-  return MergeDayFile(pStock, bars.data(), n, 4);
+  return day ? MergeDayFile(pStock, bars.data(), n, (int)a.value1)
+             : MergeMinuteFile(pStock, bars.data(), n, (int)a.value1);
 }
 
 // ---- Main-force events.

@@ -460,7 +460,6 @@ bool EncodeDsZhSortAnswer(WORD f, BYTE n, const std::vector<DsRankEntry> (&block
       if (wide) {
         w.I16(e.market);
         w.Text(e.code, 22);
-        w.Zero(2);
       } else {
         w.U8((BYTE)e.market);
         WriteCode6(w, e.code);
@@ -487,7 +486,6 @@ Fault DecodeDsZhSortAnswer(WORD f, const BYTE* p, size_t n, BYTE* perBlock,
       if (wide) {
         e.market = r.I16();
         r.Text(e.code, sizeof e.code, 22);
-        r.Skip(2);
       } else {
         e.market = r.U8();
         r.Text(e.code, 7, 6);

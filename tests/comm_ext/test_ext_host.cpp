@@ -15,12 +15,14 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
+#include "app/features/predicates.h"
 #include "comm/basefilerefresh.h"
 #include "comm/dsconnect.h"
 #include "comm/hostwndsink.h"
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
 #include "comm/wire/wireext.h"
+#include "datastore/barrecord.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/intradayrecs.h"
 #include "datastore/marketclock.h"
@@ -206,6 +208,39 @@ TEST_F(ExtHostTest, ConnectStepsDownloadTheTablesAndLoadTheExtendedSecurities) {
   CDsConnector again;
   ASSERT_EQ(CDsConnector::kDone, RunConnector(&again)) << again.GetText();
   EXPECT_FALSE(again.Fetched());
+}
+
+// A host with more markets than the table holds: the connect goes on and keeps the first 126.
+TEST_F(ExtHostTest, AMarketTableBeyondTheCapKeepsTheFirstMarkets) {
+  const std::string path = m_root + "/ext/ds_mrk.dat";
+  std::vector<DsMarketInfo> recs(fs::file_size(path) / sizeof(DsMarketInfo));
+  ASSERT_FALSE(recs.empty());
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(nullptr, f);
+  ASSERT_EQ(recs.size(), std::fread(recs.data(), sizeof(DsMarketInfo), recs.size(), f));
+  std::fclose(f);
+  const std::vector<DsMarketInfo> host = recs;
+  for (BYTE m = 100; recs.size() < 130; ++m) {
+    DsMarketInfo r = host[0];
+    r.nMarket = m;
+    std::snprintf(r.Name, sizeof r.Name, "M%d", m);
+    recs.push_back(r);
+  }
+  f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(nullptr, f);
+  ASSERT_EQ(recs.size(), std::fwrite(recs.data(), sizeof(DsMarketInfo), recs.size(), f));
+  std::fclose(f);
+
+  CDsConnector c;
+  ASSERT_EQ(CDsConnector::kDone, RunConnector(&c)) << c.GetText();
+  ASSERT_EQ(126u * sizeof(DsMarketInfo), fs::file_size(CachePath("ds_mrk.dat")));
+  f = std::fopen(CachePath("ds_mrk.dat").c_str(), "rb");
+  ASSERT_NE(nullptr, f);
+  std::vector<DsMarketInfo> kept(126);
+  ASSERT_EQ(126u, std::fread(kept.data(), sizeof(DsMarketInfo), 126, f));
+  std::fclose(f);
+  EXPECT_EQ(0, std::memcmp(recs.data(), kept.data(), 126 * sizeof(DsMarketInfo)));
+  EXPECT_NE(nullptr, Ext(kExtMarketFutures, "IF2601"));
 }
 
 // ConnectDsHost with the window layer's delivery: the dialog takes the extended answers, logs in,
@@ -588,6 +623,8 @@ TEST_P(ExtVersionTest, LoginVersionPicksTheRequestCodes) {
   bool newer = v > 3.125f;
   StockInfo* s = Ext(kExtMarketHkShares, "00700");
   ASSERT_NE(nullptr, s);
+  // The history's server periods follow the version the login reported.
+  EXPECT_EQ(v > 2.59f ? 1 : 0, ExtMarketHasServerPeriod(s, hisperiod::kWeek));
   std::vector<ZstMinuteRec> mins(wire::kMaxMinutes);
   int n = -1;
   float prev = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -248,4 +249,48 @@ TEST(ExtWire, MainForceAnswersMustRaiseTheirSerials) {
   std::vector<BYTE> req;
   EXPECT_FALSE(EncodeDsMainForceRequest(kDsGroupUs, 0, 101, &req));
   EXPECT_FALSE(EncodeDsMainForceRequest(0, 0, 10, &req));
+}
+
+// The ranking entries as laid out on the wire: 15 bytes (byte market, code[6], f32 price @7,
+// f32 value @11) and, for 9422, 32 bytes (i16 market, code[22], f32 price @24, f32 value @28);
+// a block's empty tail is dropped on decoding.
+TEST(ExtWire, RankingEntriesHaveTheirFixedLayout) {
+  struct Case {
+    WORD function;
+    size_t entry, price, value;
+  } cases[] = {{kFuncDsZhSort, 15, 7, 11}, {kFuncDsZhSortWide, 32, 24, 28}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.function);
+    std::vector<DsRankEntry> blocks[kRankBlocks];
+    DsRankEntry e;
+    e.market = 31;
+    std::snprintf(e.code, sizeof e.code, "00700");
+    e.price = 312.5f;
+    e.value = 4.25f;
+    blocks[3].push_back(e);
+    std::vector<BYTE> body;
+    ASSERT_TRUE(EncodeDsZhSortAnswer(c.function, 2, blocks, &body));
+    ASSERT_EQ(1 + kRankBlocks * 2 * c.entry, body.size());
+    const BYTE* at = body.data() + 1 + 3 * 2 * c.entry;   // block 3, entry 0
+    EXPECT_EQ(31, at[0]);
+    EXPECT_EQ(0, std::memcmp(c.function == kFuncDsZhSortWide ? at + 2 : at + 1, "00700", 6));
+    float price = 0, value = 0;
+    std::memcpy(&price, at + c.price, 4);
+    std::memcpy(&value, at + c.value, 4);
+    EXPECT_EQ(312.5f, price);
+    EXPECT_EQ(4.25f, value);
+
+    BYTE per = 0;
+    std::vector<DsRankEntry> got[kRankBlocks];
+    ASSERT_EQ(Fault::None, DecodeDsZhSortAnswer(c.function, body.data(), body.size(), &per, got));
+    EXPECT_EQ(2, per);
+    for (size_t b = 0; b < kRankBlocks; ++b) EXPECT_EQ(b == 3 ? 1u : 0u, got[b].size()) << b;
+    ASSERT_EQ(1u, got[3].size());
+    EXPECT_STREQ("00700", got[3][0].code);
+    EXPECT_EQ(312.5f, got[3][0].price);
+    EXPECT_EQ(4.25f, got[3][0].value);
+    // A body one entry short is refused.
+    body.resize(body.size() - c.entry);
+    EXPECT_NE(Fault::None, DecodeDsZhSortAnswer(c.function, body.data(), body.size(), &per, got));
+  }
 }
