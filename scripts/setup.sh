@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev zlib1g-dev libjsoncpp-dev libopencc-dev libopencc-data
   libpugixml-dev libminizip-dev libcurl4-openssl-dev nettle-dev libshp-dev python3-dbfread
-  fonts-wqy-microhei xvfb xauth
+  fonts-wqy-microhei xvfb xauth clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -31,8 +31,14 @@ cmake --build "$build" -j "$jobs"
 
 case "$mode" in
   test)
-    cd "$build"
-    ctest -j "$jobs" --output-on-failure
+    (cd "$build" && ctest -j "$jobs" --output-on-failure)
+    # Further checks, one file each (sanitizer build, fuzzing, tests under a real X server), in
+    # name order; each builds in a folder of its own beside "$build".
+    for stage in scripts/ci/*.sh; do
+      [ -e "$stage" ] || continue
+      echo "== $stage"
+      QEL_BUILD_DIR="$build" bash "$stage"
+    done
     ;;
   run)
     bin="$build/bin"
