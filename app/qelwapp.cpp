@@ -443,9 +443,17 @@ CQelWApp::StepResult CQelWApp::LoadFirstModules() {
 int CheckVersionFiles(char* reason, size_t size) {
   reason[0] = 0;
   char path[MAX_PATH * 2];
-  if (g_HKVersion) {
+  // The Level-2 host file matters only while the Level-2 engine is on (l2plugin.cfg).
+  if (g_HKVersion && g_bLevel2) {
+    if (!std::strstr(g_Level2_SepcComte, "sscomte.dat")) {
+      std::snprintf(reason, size, "Level2主站文件应为sscomte.dat");
+      return 0;
+    }
     ProgramFile(path, sizeof path, g_Level2_SepcComte);
-    if (!std::strstr(g_Level2_SepcComte, "sscomte.dat") || !TestFileExist(path)) return 0;
+    if (!TestFileExist(path)) {
+      std::snprintf(reason, size, "缺少%s文件", g_Level2_SepcComte);
+      return 0;
+    }
   }
   if (g_nJyMode == 1 && std::strcmp(g_QSID, "Domrik证券") != 0) {
     std::snprintf(reason, size, "版本设置不一致");

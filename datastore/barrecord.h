@@ -38,11 +38,18 @@ static_assert(offsetof(BarRecord, dwVolume) == 24 && offsetof(BarRecord, dwExtra
 
 #pragma pack(pop)
 
-// yyyymmdd of a packed minute-bar date, and back.
+// The packed date holds 32 years: 2004-01-01 to 2035-12-31 (2036 would need bit 16).
+constexpr LONG kFirstPackedBarDate = 20040101;
+constexpr LONG kLastPackedBarDate = 20351231;
+// The packed value of no date: month and day are never 0.
+constexpr WORD kNoPackedBarDate = 0;
+// yyyymmdd of a packed minute-bar date, and back; a date outside the range gives
+// kNoPackedBarDate instead of a value wrapped into 2004.
 inline LONG UnpackBarDate(WORD packed) {
   return 20040000 + (packed >> 11) * 10000 + (packed & 0x7FF);
 }
 inline WORD PackBarDate(LONG date) {
+  if (date < kFirstPackedBarDate || date > kLastPackedBarDate) return kNoPackedBarDate;
   return static_cast<WORD>((date / 10000 - 2004) * 2048 + date % 10000);
 }
 

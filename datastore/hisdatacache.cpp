@@ -94,6 +94,7 @@ int CHisDataCache::LookupList(int key, int* out, int maxCount) {
     if (out && maxCount > 0) {
       int n = maxCount < count ? maxCount : count;
       if (n > 0) std::memcpy(out, e.indices.data(), static_cast<size_t>(n) * sizeof(int));
+      return n;
     }
     return count;
   }

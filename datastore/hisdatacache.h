@@ -26,8 +26,9 @@ class CHisDataCache : public CCriticalSection {
   void Remove(const char* code, short market, short kind);
   void ClearBars();
 
-  // -1 when the list cache is off (user.ini [Other] BlockCache) or no entry matches; else the
-  // count, and a copy of at most maximum indices.
+  // -1 when the list cache is off (user.ini [Other] BlockCache) or no entry matches; with an
+  // output and a positive maximum: copies min(maximum, count) indices and returns that number;
+  // otherwise the stored count.
   int LookupList(int key, int* out, int maxCount);
   void StoreList(int key, int count, const int* indices);
   void ClearLists();

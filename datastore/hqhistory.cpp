@@ -164,9 +164,14 @@ int CHqDataMgr::ReadExtDayFile(const StockInfo* info, BarRecord* out, int count,
   int stored = g_HisDataCache.LookupBars(info->Code, info->nMarket, kHisKindDayFile, nullptr, 0);
   Bars all;
   if (stored < 0) {
-    if (ReadTailRecords(path, 1LL << 40, all) <= 0) return 0;
+    int read = ReadTailRecords(path, 1LL << 40, all);
+    if (read < 0) return 0;   // no file: nothing to remember
+    // An empty file is remembered as such (count 0) until a writer removes the entry; a read that
+    // found records but could not hold them is not.
+    if (read == 0 && FileRecords(path) > 0) return 0;
     g_HisDataCache.StoreBars(info->Code, info->nMarket, kHisKindDayFile,
                              static_cast<int>(all.size()), all.data());
+    if (all.empty()) return 0;
   } else {
     if (stored == 0) return 0;
     try {

@@ -15,14 +15,38 @@ namespace {
 
 LocalTimeSource g_timeSource = nullptr;
 
+constexpr LONG kDaySeconds = 86400;
+
 LONG SecondsOfDay(const SYSTEMTIME& t) { return t.wHour * 3600 + t.wMinute * 60 + t.wSecond; }
 
-void SetSecondsOfDay(SYSTEMTIME& t, LONG seconds) {
-  seconds %= 86400;
-  if (seconds < 0) seconds += 86400;
+// A difference of two times of day as the nearest offset, within half a day either way: a host
+// whose answer came just before midnight by its clock and just after by ours is a few minutes
+// behind, not a day ahead.
+LONG NearestOffset(LONG seconds) {
+  seconds %= kDaySeconds;
+  if (seconds > kDaySeconds / 2) seconds -= kDaySeconds;
+  if (seconds <= -kDaySeconds / 2) seconds += kDaySeconds;
+  return seconds;
+}
+
+// Moves the local time by `offset` seconds; the date (and weekday) follow past midnight.
+void ShiftTime(SYSTEMTIME& t, LONG offset) {
+  LONG seconds = SecondsOfDay(t) + offset;
+  LONG days = seconds / kDaySeconds - (seconds % kDaySeconds < 0 ? 1 : 0);
+  seconds -= days * kDaySeconds;
   t.wHour = static_cast<WORD>(seconds / 3600);
   t.wMinute = static_cast<WORD>(seconds / 60 % 60);
   t.wSecond = static_cast<WORD>(seconds % 60);
+  if (days == 0) return;
+  FILETIME ft;
+  if (!SystemTimeToFileTime(&t, &ft)) return;
+  // FILETIME counts 100-ns units.
+  LONGLONG ticks = static_cast<LONGLONG>((static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) |
+                                         ft.dwLowDateTime);
+  ticks += static_cast<LONGLONG>(days) * kDaySeconds * 10000000LL;
+  ft.dwLowDateTime = static_cast<DWORD>(ticks);
+  ft.dwHighDateTime = static_cast<DWORD>(static_cast<ULONGLONG>(ticks) >> 32);
+  FileTimeToSystemTime(&ft, &t);
 }
 
 }  // namespace
@@ -39,13 +63,12 @@ void GetStoreLocalTime(SYSTEMTIME* out) {
 void GetServerLocalTime(SYSTEMTIME* out) {
   GetStoreLocalTime(out);
   if (g_bHostOnline[0] && g_lServerSeconds != 0)
-    SetSecondsOfDay(*out, g_lServerSeconds + (SecondsOfDay(*out) - g_lLocalSecondsAtLogin));
+    ShiftTime(*out, NearestOffset(g_lServerSeconds - g_lLocalSecondsAtLogin));
 }
 
 void GetOffsetLocalTime(SYSTEMTIME* out) {
   GetStoreLocalTime(out);
-  if (g_bHostOnline[0] && g_lDsTimeOffset != 0)
-    SetSecondsOfDay(*out, SecondsOfDay(*out) + g_lDsTimeOffset);
+  if (g_bHostOnline[0] && g_lDsTimeOffset != 0) ShiftTime(*out, NearestOffset(g_lDsTimeOffset));
 }
 
 LONG GetServerDate() {

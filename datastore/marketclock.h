@@ -17,10 +17,12 @@ extern LONG g_lDsTimeOffset;      // extended host's time of day minus the local
 // the quote host's flag is set.
 extern std::atomic<BOOL> g_bHostOnline[2];
 
-// The local time with the quote host's time of day, while connected and the server seconds are
-// nonzero; the date fields stay those of the local clock.
+// The local time moved by the quote host's offset (its seconds at the login answer less ours, as
+// the nearest offset within half a day), while connected and the server seconds are nonzero; the
+// date rolls with the time past midnight.
 void GetServerLocalTime(SYSTEMTIME* out);
-// The local time with the extended host's offset, while connected and the offset is nonzero.
+// The local time moved by the extended host's offset (the same way), while connected and the
+// offset is nonzero.
 void GetOffsetLocalTime(SYSTEMTIME* out);
 // yyyymmdd of GetServerLocalTime.
 LONG GetServerDate();

@@ -67,6 +67,23 @@ void ApplyRibbonSkin(char* name, size_t size, int skin) {
   if (renamed.size() < size) std::memcpy(name, renamed.c_str(), renamed.size() + 1);
 }
 
+// ProtectZH defaults to 1 outside the Hong Kong edition and to 0 in it.
+int ProtectZhDefault() { return g_HKVersion ? 0 : 1; }
+
+void InstallIntDefaults(EmbUiSettingsRec& r) {
+  const int protectDefault = ProtectZhDefault();
+#define EMBUI_INT_DEFAULT(type, name, def) \
+  r.name = static_cast<type>(std::strcmp(#name, "ProtectZH") == 0 ? protectDefault : (def));
+  EMBUI_INT_KEYS(EMBUI_INT_DEFAULT)
+#undef EMBUI_INT_DEFAULT
+}
+
+void InstallTextDefaults(EmbUiSettingsRec& r) {
+#define EMBUI_TEXT_DEFAULT(name, width, def) SetText(r.name, def);
+  EMBUI_TEXT_KEYS(EMBUI_TEXT_DEFAULT)
+#undef EMBUI_TEXT_DEFAULT
+}
+
 void ReadEmbUiKeys(HQELINI ini, EmbUiSettingsRec& r) {
   // Text keys (the Ruvek name only when Connect.cfg has HasRuvek); RebSkin after FarnoqDllName.
 #define EMBUI_READ_TEXT(name, width, def)                                        \
@@ -89,7 +106,7 @@ void ReadEmbUiKeys(HQELINI ini, EmbUiSettingsRec& r) {
     if (std::strcmp(key, "HasMsgBox") == 0) return g_ForbidMsgBox == 0;
     return true;
   };
-  const int protectDefault = g_HKVersion ? 0 : 1;
+  const int protectDefault = ProtectZhDefault();
 #define EMBUI_READ_INT(type, name, def)                                                  \
   if (gated(#name)) {                                                                    \
     int d = std::strcmp(#name, "ProtectZH") == 0 ? protectDefault : (def);               \
@@ -156,17 +173,12 @@ int SplitCommas(const char* text, int max, F put) {
 }  // namespace
 
 void SetEmbUiStartDefaults(EmbUiSettingsRec& rec) {
-  SetText(rec.SysTestCaption, "系统检测");
-  SetText(rec.UserGuideCaption, "使用指南");
-  SetText(rec.Sel1Caption, "行情+交易");
-  SetText(rec.Sel2Caption, "独立行情");
-  SetText(rec.Sel3Caption, "独立交易");
-  SetText(rec.ResDllName, "Quorvel.dll");
+  // Every key's default, so that a refused file leaves no key at zero whose default is not; the
+  // login captions, the resource-library names and the broker file name are among them.
+  InstallTextDefaults(rec);
+  InstallIntDefaults(rec);
+  // The start-up's own ribbon library stands until a read file names one.
   SetText(rec.FarnoqDllName, "Orvak.dll");
-  SetText(rec.SpecialCfgFileName, "stdqs");
-  SetText(rec.RuvekSysName, "QelRuvek");
-  rec.LogoMaxPassordLen = 30;
-  rec.LogoMaxAuthPassLen = 30;
   g_bEmbUiRead = false;
 }
 
@@ -176,6 +188,9 @@ int LoadEmbUiSettings(EmbUiSettingsRec& rec) {
   GetProtectedIniPassPhrase(pass, sizeof pass);
   HQELINI ini = OpenQelIni(path, pass);
   std::memset(pass, 0, sizeof pass);
+  // The integer defaults first (ProtectZH's follows the edition, known by now); the file, when
+  // it passes the check, is read over them.
+  InstallIntDefaults(rec);
   char qsid[11] = {};
   if (ini) GetQELProfileString("EMBUI", "QSID", "embuiqel", qsid, sizeof qsid, ini);
   if (!ini || strcasecmp(qsid, g_QSID) != 0) {
@@ -263,9 +278,9 @@ int LoadGuiMarkets(const char* path, BOOL hasHKPRight) {
   std::snprintf(key, sizeof key, "GUIMarket%02d", 1);
   GetPrivateProfileString("GUISet", key, "", name, sizeof name, path);
   static char list[3151];
-  while (name[0] && count < kMaxGuiMarkets) {
+  // n numbers the groups of the file, count the groups loaded: a refused group is passed over.
+  for (int n = 1; name[0] && count < kMaxGuiMarkets; ++n) {
     GuiMarketGroup& g = g_GuiMarkets[count];
-    int n = count + 1;
     std::snprintf(key, sizeof key, "GUIMarketSet%02d", n);
     GetPrivateProfileString("GUISet", key, "", list, sizeof list, path);
     g.nMarket = SplitCommas(list, kMaxGuiMarkets, [&g](int i, const char* p, size_t len) {
@@ -276,18 +291,17 @@ int LoadGuiMarkets(const char* path, BOOL hasHKPRight) {
     int first = g.nMarket > 0 ? g.Market[0] : -1;
     if (first >= 23 && first <= 26 && !hasHKPRight && !g_HasPRSQQMarket) {
       std::memset(&g, 0, sizeof g);
-      break;
+    } else {
+      SetText(g.Name, name);
+      std::snprintf(key, sizeof key, "GUIMarketName%02d", n);
+      GetPrivateProfileString("GUISet", key, "", list, sizeof list, path);
+      SplitCommas(list, kMaxGuiMarkets, [&g](int i, const char* p, size_t len) {
+        size_t cut = GbPrefix(p, len, sizeof g.DispName[i] - 1);
+        std::snprintf(g.DispName[i], sizeof g.DispName[i], "%.*s", static_cast<int>(cut), p);
+      });
+      ++count;
     }
-    SetText(g.Name, name);
-    std::snprintf(key, sizeof key, "GUIMarketName%02d", n);
-    GetPrivateProfileString("GUISet", key, "", list, sizeof list, path);
-    SplitCommas(list, kMaxGuiMarkets, [&g](int i, const char* p, size_t len) {
-      size_t cut = GbPrefix(p, len, sizeof g.DispName[i] - 1);
-      std::snprintf(g.DispName[i], sizeof g.DispName[i], "%.*s", static_cast<int>(cut), p);
-    });
-    ++count;
-    if (count >= kMaxGuiMarkets) break;
-    std::snprintf(key, sizeof key, "GUIMarket%02d", count + 1);
+    std::snprintf(key, sizeof key, "GUIMarket%02d", n + 1);
     GetPrivateProfileString("GUISet", key, "", name, sizeof name, path);
   }
   g_nGuiMarketNum = count;

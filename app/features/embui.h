@@ -120,12 +120,13 @@ extern EmbUiSettingsRec EmbUiSettings;
 // The account-management byte handed to the user-communication module.
 extern BYTE g_byAccountMngRight;
 
-// The default texts and numbers the global-state start-up puts into the record before the file is
-// read (the ribbon resource library "Orvak.dll", the login-mode captions, the password limits).
+// The defaults the global-state start-up puts into the record before the file is read: every
+// key's default, then the start-up's own texts over them (the ribbon resource library "Orvak.dll").
 void SetEmbUiStartDefaults(EmbUiSettingsRec& rec);
-// Reads "embui.dai" of the program folder into the record: 1 when read; 0 when the file cannot
-// be opened or its broker id differs from Connect.cfg's (letter case aside), after the message
-// "客户端中的配置文件不匹配。", with the record unchanged.
+// Reads "embui.dai" of the program folder into the record: the integer keys first take their
+// defaults (ProtectZH by the edition), then 1 when the file was read over them; 0 when the file
+// cannot be opened or its broker id differs from Connect.cfg's (letter case aside), after the
+// message "客户端中的配置文件不匹配。", with the texts unchanged and the integers at their defaults.
 int LoadEmbUiSettings(EmbUiSettingsRec& rec);
 // The start-up's trading-mode step on the customisation: the file is read, then trading mode 5
 // turns on SmscDirectLogin and mode 8 CustomLogoBtnStyle and UseBtn2Back; OppositeMngRight sets
@@ -162,6 +163,7 @@ struct GuiMarketGroup {
 };
 extern GuiMarketGroup g_GuiMarkets[kMaxGuiMarkets];
 extern int g_nGuiMarketNum;     // groups loaded, as the market menus see it
-// Reads the groups of [GUISet]; a group whose first market is 23 to 26 ends the list unless the
-// user holds the HK "P" right (hasHKPRight) or HasPRSQQMarket is set. Returns the group count.
+// Reads the groups of [GUISet]; a group whose first market is 23 to 26 is passed over (the groups
+// after it still load) unless the user holds the HK "P" right (hasHKPRight) or HasPRSQQMarket is
+// set. Returns the group count.
 int LoadGuiMarkets(const char* path, BOOL hasHKPRight = FALSE);

@@ -152,8 +152,10 @@ CSize DrawGpMark(CDC* dc, const StockInfo* info, int x, int y, int dx, int dy, C
 // ---- Colours and numbers ------------------------------------------------------------------------
 
 COLORREF GetPriceColor(float value, float reference, BOOL alternative, int decimals) {
-  const double threshold = decimals > 3 ? 0.00009 : 0.0001;
-  const double diff = static_cast<double>(value) - static_cast<double>(reference);
+  // In the prices' own single precision: a float difference against a double threshold puts
+  // 0.00009f (9.00000014e-5) above 0.00009.
+  const float threshold = decimals > 3 ? 0.00009f : 0.0001f;
+  const float diff = value - reference;
   if (diff > threshold) return GetSchemeColor(kSlotGridUp);
   if (-diff > threshold) return GetSchemeColor(kSlotGridDown);
   return GetSchemeColor(alternative ? kSlotChartText : kSlotGridLevel);
@@ -161,14 +163,19 @@ COLORREF GetPriceColor(float value, float reference, BOOL alternative, int decim
 
 void AddNumberSuffix(int kind, BOOL positive, char* buffer, size_t size) {
   if (!buffer || size == 0) return;
+  // The text is drawn as it stands (not through a format), so the percent sign is one character.
   if (kind == 1) {
     size_t len = std::strlen(buffer);
-    if (len + 2 < size) std::memcpy(buffer + len, "%%", 3);
+    if (len + 1 < size) std::memcpy(buffer + len, "%", 2);
   }
   AllTrim(buffer);
   if (kind == 2 && positive) {
     size_t len = std::strlen(buffer);
-    if (len + 1 >= size) len = size - 2;   // the last character gives way to the sign
+    if (len + 1 >= size) {
+      // A full buffer gives its last character to the sign, but never its only one.
+      if (size < 3) return;
+      len = size - 2;
+    }
     std::memmove(buffer + 1, buffer, len);
     buffer[0] = '+';
     buffer[len + 1] = 0;

@@ -150,14 +150,18 @@ void LoadColorSchemes() {
     if (QelFileExists(def)) CopyFileA(def, path, TRUE);
   }
 
+  // Any table the user kept is loaded, however short; only a file without schemes gets the
+  // built-in table.
   int num = int(GetPrivateProfileInt(kSection, "SchemeNum", 0, path));
-  if (num <= 2) {
+  if (num <= 0) {
     InstallBuiltinTable();
   } else {
     if (num > kMaxSchemeNum) num = kMaxSchemeNum;
     g_nSchemeNum = num;
-    int current = int(GetPrivateProfileInt(kSection, "CurrentScheme", kBuiltinCurrent, path));
-    if (current < 0 || current > num - 1) current = kBuiltinCurrent;
+    // An out-of-range number takes scheme 2, or the first of a table that has no scheme 2.
+    const int fallback = kBuiltinCurrent < num ? kBuiltinCurrent : 0;
+    int current = int(GetPrivateProfileInt(kSection, "CurrentScheme", fallback, path));
+    if (current < 0 || current > num - 1) current = fallback;
     g_nCurrentScheme = current;
     for (int i = 0; i < num; ++i) {
       char key[32], name[kNameSize], value[1024];

@@ -29,6 +29,10 @@ char g_szF10CatName[3][10];
 
 namespace {
 
+// Period types: 0 to 13 the standard ones, 14 to 24 the user-defined; 4 is the day.
+constexpr int kMaxPeriodType = 24;
+constexpr int kDayPeriod = 4;
+
 // ---- Plain integer keys: one table entry each ---------------------------------------------------
 
 enum class FieldType : BYTE { Int, Short, Byte, Bool };
@@ -634,7 +638,7 @@ void ReadUserIniWithScreen(int screenWidth) {
   s.FixedWidth = IniInt("Other", "FixedWidth", 200, ini);
   if (s.FixedWidth < 200 || s.FixedWidth > 480) s.FixedWidth = 200;
   s.FixedWidth2 = IniInt("Other", "FixedWidth2", 212, ini);
-  if (s.FixedWidth2 < 178 || s.FixedWidth2 > 480) s.FixedWidth2 = 200;
+  if (s.FixedWidth2 < 178 || s.FixedWidth2 > 480) s.FixedWidth2 = 212;   // its own default
   s.HisFixedWidth = IniInt("Other", "HisFixedWidth", 200, ini);
   if (s.HisFixedWidth < 200 || s.HisFixedWidth > 480) s.HisFixedWidth = 200;
   s.FixedMoreHeight = IniInt("Other", "FixedMoreHeight", 240, ini);
@@ -683,11 +687,10 @@ void ReadUserIniWithScreen(int screenWidth) {
   ReadTable(kCustomPadKeys, ini);
   s.RunType = IniInt("Trans", "RunType", 0, ini);
 
-  // Price adjustment: PartTQ's rule first, then TQType's.
+  // Price adjustment: the saved mode stands, backward and fixed-date ones included.
   s.PartTQ = IniInt("Other", "PartTQ", 0, ini);
   if (s.PartTQ != 0 && s.PartTQ != 1) s.PartTQ = 0;
   s.TQType = IniInt("Other", "TQType", 0, ini);
-  if (s.TQType == 2 || (s.TQType == 3 && s.PartTQ == 1)) s.TQType = 0;
   s.TqStart = IniInt("Other", "TqStart", 20060101, ini);
 
   // Use count and the network condition
@@ -749,7 +752,10 @@ int LoadSettingsAll() {
   ReadUserIni();
   // Waits for the main frame: the shortcut file.
   // Waits for the K-line chart: LoadPeriodTable, then DefaultPeriod and LastPeriod checked with
-  // FindPeriodIndex and set to 4 (day) when not in the table.
+  // FindPeriodIndex. Until then a period no table can hold (types 0 to 24) becomes the day.
+  UserSettingsRec& s = UserSettings;
+  for (int* period : {&s.DefaultPeriod, &s.LastPeriod})
+    if (*period < 0 || *period > kMaxPeriodType) *period = kDayPeriod;
   return 1;
 }
 

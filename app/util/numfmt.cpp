@@ -108,7 +108,11 @@ CString DoubleToStr(double value, int decimals) {
 CString SmartFloatToStr(float value, int decimals) {
   double bias = value > kTiny ? 0.503 : -0.503;
   const char* format;
-  if (TruncatedIsMultiple(value * 1000 + bias, 1000) || TruncatedIsMultiple(value * 100 + bias, 100))
+  // With three decimals shown, a whole number of hundredths (2.004 as 2.00) is no reason to drop
+  // them: only the thousandths decide.
+  bool whole = TruncatedIsMultiple(value * 1000 + bias, 1000) ||
+               (decimals < 3 && TruncatedIsMultiple(value * 100 + bias, 100));
+  if (whole)
     format = "%-.0f";
   else
     format = decimals >= 3 ? "%-.3f" : "%-.2f";
@@ -133,7 +137,7 @@ const char* FormatVolume7(uint32_t value) {
   if (value > 4290000000u) return kDashes;
   if (value < 1000000) return PrintInt(buf, sizeof buf, "%7d", static_cast<int>(value));
   if (value < 10000000) return PrintUnit(buf, sizeof buf, "%7.1f万", value * kE4);
-  if (value < 100000000) return PrintUnitInt(buf, sizeof buf, "%6d万", static_cast<int>(value / 10000));
+  if (value < 100000000) return PrintUnitInt(buf, sizeof buf, "%7d万", static_cast<int>(value / 10000));
   if (value < 1000000000) return PrintUnit(buf, sizeof buf, "%7.3f亿", value * kE8);
   return PrintUnit(buf, sizeof buf, "%7.2f亿", value * kE8);
 }

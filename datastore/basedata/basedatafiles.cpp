@@ -67,8 +67,10 @@ void Decipher(std::string& bytes, size_t len, const char* key) {
   if (len > 0) fish.Decrypt(&bytes[0], static_cast<DWORD>(len));
 }
 
-// The enciphered Hong Kong and US text files: the first (length - 1) / 8 blocks deciphered, the
-// rest as stored; the text is parsed in memory. False when the file is missing.
+// The enciphered Hong Kong and US text files: the host enciphers every whole 8-byte block and
+// does not pad, so floor(length / 8) blocks are deciphered and only a shorter tail is stored in
+// the clear (a length that is a multiple of 8 has no clear tail). The text is parsed in memory.
+// False when the file is missing.
 bool ReadHkUsText(const char* name, std::vector<std::string>& lines) {
   char path[MAX_PATH * 2];
   HqPath(path, sizeof path, name);
@@ -76,7 +78,7 @@ bool ReadHkUsText(const char* name, std::vector<std::string>& lines) {
   if (!ReadWhole(path, bytes)) return false;
   char key[64];
   GetHkUsDataKey(key, sizeof key);
-  if (!bytes.empty()) Decipher(bytes, (bytes.size() - 1) / 8 * 8, key);
+  Decipher(bytes, bytes.size(), key);
   std::memset(key, 0, sizeof key);
   SplitTextLines(bytes.data(), bytes.size(), kCipherTextLine, lines);
   return true;

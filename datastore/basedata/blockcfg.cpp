@@ -28,6 +28,8 @@ namespace {
 
 constexpr size_t kLine = 255;
 const char* const kFundSections[4] = {"FUND_LB", "FUND_TZLB", "FUND_TZStyle", "FUND_Company"};
+// The classification sections of incon.dat besides the fund ones.
+const char* const kListSections[] = {"ZJHHY", "QelNHY", "SWHY", "HKHY", "MGHY"};
 
 std::vector<std::string> g_HkBlocks, g_UsBlocks;
 
@@ -40,6 +42,23 @@ struct Field {
 
 bool BeginsNoCase(const char* text, const char* prefix) {
   return strncasecmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// The fund section (0 to 3) a header line opens, -1 for any other line.
+int FundSectionOf(const std::string& line) {
+  if (line.empty() || line[0] != '#') return -1;
+  for (int i = 0; i < 4; ++i)
+    if (BeginsNoCase(line.c_str() + 1, kFundSections[i])) return i;
+  return -1;
+}
+
+// A header of any section of incon.dat.
+bool IsSectionHeader(const std::string& line) {
+  if (FundSectionOf(line) >= 0) return true;
+  if (line.empty() || line[0] != '#') return false;
+  for (const char* name : kListSections)
+    if (BeginsNoCase(line.c_str() + 1, name)) return true;
+  return false;
 }
 
 CategoryEntry MakeEntry(const char* code, const char* name, BYTE level, BYTE listed) {
@@ -377,15 +396,12 @@ void CBlockCfgData::LoadFundSections() {
   std::snprintf(path, sizeof path, "%sincon.dat", g_ProgramDir);
   std::vector<std::string> lines;
   if (!ReadTextLines(path, kLine, lines)) return;
+  // "##" closes a section; so does the next section's header, for a file that leaves the "##"
+  // out. Any other line of an open section, "#" lines included, is an entry.
   int open = -1;
   for (const std::string& line : lines) {
-    if (open < 0) {
-      if (line.empty() || line[0] != '#') continue;
-      for (int i = 0; i < 4; ++i)
-        if (BeginsNoCase(line.c_str() + 1, kFundSections[i])) {
-          open = i;
-          break;
-        }
+    if (open < 0 || IsSectionHeader(line)) {
+      open = FundSectionOf(line);
       continue;
     }
     if (line.compare(0, 2, "##") == 0) {
@@ -758,13 +774,13 @@ CBlockCfgData::SeriesSlot* CBlockCfgData::TakeSlot(SeriesSlot* slots, const Stoc
         std::strcmp(slots[i].Code, info->Code) == 0)
       match = &slots[i];
   if (match && !match->data.empty()) {
-    match->lLastUse = GetNowHHMMSS();
+    match->lastUse = ++m_nSlotUses;
     return match;
   }
   if (!match) {
     match = &slots[0];
     for (int i = 1; i < kSeriesSlots; ++i)
-      if (slots[i].lLastUse < match->lLastUse) match = &slots[i];
+      if (slots[i].lastUse < match->lastUse) match = &slots[i];
   }
   *match = SeriesSlot();
   return match;   // to be read
@@ -796,7 +812,7 @@ int CBlockCfgData::GetSignalSeries(const StockInfo* info, int series, LONG from,
       slot->lSeries = series;
       slot->nMarket = info->nMarket;
       CopyText(slot->Code, info->Code);
-      slot->lLastUse = GetNowHHMMSS();
+      slot->lastUse = ++m_nSlotUses;
     }
   }
   int n = 0;
@@ -867,7 +883,7 @@ int CBlockCfgData::GetExtDataSeries(const StockInfo* info, int series, LONG from
       slot->lSeries = series;
       slot->nMarket = info->nMarket;
       CopyText(slot->Code, info->Code);
-      slot->lLastUse = GetNowHHMMSS();
+      slot->lastUse = ++m_nSlotUses;
     }
   }
   int n = 0;

@@ -216,7 +216,7 @@ class CBlockCfgData {
     LONG lSeries = -1;
     short nMarket = 0;
     char Code[7] = {};
-    LONG lLastUse = 0;
+    unsigned long long lastUse = 0;   // the use counter's value at the last use
     std::vector<LONG> data;   // 2 words a record (signals) or 3 (extended data)
   };
   void LoadIncon();
@@ -227,6 +227,8 @@ class CBlockCfgData {
   void LoadCsiBonds();
   void LoadSignalLists();
   SeriesSlot* TakeSlot(SeriesSlot* slots, const StockInfo* info, int series);
+  // Counts the uses of series slots: an order that a clock turning at midnight would not keep.
+  unsigned long long m_nSlotUses = 0;
 
   CCriticalSection m_Lock;
   float m_fCYBZDRatio = 0.1f;

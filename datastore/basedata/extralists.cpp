@@ -76,15 +76,13 @@ const NetAreaEntry* CExtraDataLists::GetArea(int pos) const {
 }
 
 const NetAreaEntry* CExtraDataLists::FindArea(int id) const {
-  int pos = FindAreaPos(id);
-  const NetAreaEntry* a = GetArea(pos);
-  return a && a->nId == id ? a : nullptr;
+  return GetArea(FindAreaPos(id));
 }
 
 int CExtraDataLists::FindAreaPos(int id) const {
   for (size_t i = 0; i < m_Areas.size(); ++i)
     if (m_Areas[i].nId == id) return static_cast<int>(i);
-  return 0;
+  return -1;
 }
 
 BOOL IsItemInList(const char* list, const char* item) {
@@ -274,7 +272,7 @@ BOOL CFuturesProducts::Build(const CHqDataMgr* store) {
 }
 
 int CFuturesProducts::FindMainContract(short market, const char* code) {
-  if (!g_pExtraDataLists || !code) return 0;
+  if (!g_pExtraDataLists || !code) return -1;
   const std::vector<FuturesProduct>& table = g_pExtraDataLists->Products();
   size_t len = std::strlen(code);
   if (market != 47 && EndsWithL9(code, len)) {
@@ -282,11 +280,11 @@ int CFuturesProducts::FindMainContract(short market, const char* code) {
     for (size_t i = 0; i < table.size(); ++i)
       if (table[i].nMarket == market && SameText(table[i].Code, rest.c_str()))
         return static_cast<int>(i);
-    return 0;
+    return -1;
   }
   for (size_t i = 0; i < table.size(); ++i)
     if (table[i].nMarket == market && SameText(table[i].MainCode, code)) return static_cast<int>(i);
-  return 0;
+  return -1;
 }
 
 int GetFuturesProductCount() {

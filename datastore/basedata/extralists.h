@@ -67,7 +67,7 @@ class CExtraDataLists {
   int GetAreaCount() const { return static_cast<int>(m_Areas.size()); }
   const NetAreaEntry* GetArea(int pos) const;
   const NetAreaEntry* FindArea(int id) const;
-  // Position of the first area with the id; 0 when none.
+  // Position of the first area with the id; -1 when none.
   int FindAreaPos(int id) const;
   // For the tests and the area chooser: appends an area.
   void AddArea(const NetAreaEntry& area) { m_Areas.push_back(area); }
@@ -135,7 +135,7 @@ class CFuturesProducts {
   static BOOL Build(const CHqDataMgr* store = nullptr);
   // Market not 47 and a code ending in "L9": the first product of the market whose product code
   // is the rest; otherwise the first product of the market whose main code is the code (letter
-  // case ignored). Its position, or 0 when none matches.
+  // case ignored). Its position, or -1 when none matches.
   static int FindMainContract(short market, const char* code);
 };
 // Set once the product table has been built.

@@ -345,8 +345,10 @@ int GetExtGroupStocks(int group, int* out, int maxCount, int part) {
     sink.Add(index);
     sink.Add(IndexOfCode(37, "899001"));
   } else if (group == 49) {
+    // The contracts only: the index entries (IH50 among them, four characters) are left out.
     AddExtended(sink, [](const StockInfo& s, int) {
       return s.nMarket == 47 && strnlen(s.Code, sizeof s.Code) != 5 &&
+             !IsIndexFuturesIndexCode(s.Code) &&
              (strncasecmp(s.Code, "IF", 2) == 0 || strncasecmp(s.Code, "IH", 2) == 0 ||
               strncasecmp(s.Code, "IC", 2) == 0);
     });

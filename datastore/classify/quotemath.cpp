@@ -180,6 +180,7 @@ float CalcPriceLimit(const StockInfo* info, float reference, BOOL upper) {
     }
     return 0;
   }
+  if (IsIndexStock(info)) return 0;   // an index has no price limit
   short c = GetStockClass(info);
   int k = GetPriceDecimals(info) == 3 ? 1000 : 100;
   if (IsShareClass(c)) {

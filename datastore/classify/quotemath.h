@@ -43,7 +43,7 @@ const char* GetWidthPriceFormat(int decimals);
 // or with more than 3 decimals, else value x 0.001; and back with the rounding of +0.503.
 float IntToPrice(const StockInfo* info, LONG value);
 LONG PriceToInt(const StockInfo* info, float price);
-// Limit-up (upper 1) or limit-down price for the reference price; 0 means no limit.
+// Limit-up (upper 1) or limit-down price for the reference price; 0 means no limit (indices).
 float CalcPriceLimit(const StockInfo* info, float reference, BOOL upper);
 float CalcTurnoverRate(const StockInfo* info, double volume, float circulating, int period);
 float GetAvgPrice(const StockInfo* info, const CurrQuote* quote, const float* otherValue);

@@ -117,7 +117,7 @@ int MinuteToIndex(int m, const SessionTable& t) {
 }
 
 int SecondToIndex(int m, int s, const SessionTable& t) {
-  if (m <= Open(t, 0)) return s + 1;
+  if (m < Open(t, 0)) return 1;   // before the open: the first second
   for (int k = 0; k < 4; ++k) {
     int before = MinutesBefore(t, k);
     if (k > 0 && m < Open(t, k)) return before * 60;
@@ -210,19 +210,27 @@ int GetStockCurMinute(const StockInfo* info, const ExtQuoteInfo* snapshot, BOOL 
   return GetExtCurMinuteIndex(rec, info->nMarket, wholeDay);
 }
 
-int BarIndexToMinute(int i, int n, const SessionTable& t) {
-  int m = n * (i + 1) + Open(t, 0);
-  for (int k = 0; k < 3; ++k)
-    if (m >= Close(t, k)) m += Open(t, k + 1) - Close(t, k);
-  return m < Close(t, 3) ? m : Close(t, 3);
+namespace {
+// The end of a bar `length` units after the first open (units per minute: 1 or 60). A bar ending
+// at a close ends there; only a time past the close moves on to the next session, and one past
+// the last session is its close. Sessions are taken in order, so a night session whose close
+// lies after midnight (1590) is followed by a morning open below it.
+int BarEnd(int length, int perMinute, const SessionTable& t) {
+  int sessions = GetSessionCount(t);
+  int e = length + Open(t, 0) * perMinute;
+  for (int k = 0; k < sessions; ++k) {
+    if (e <= Close(t, k) * perMinute) return e;
+    if (k + 1 == sessions) return Close(t, k) * perMinute;
+    e += (Open(t, k + 1) - Close(t, k)) * perMinute;
+  }
+  return e;   // an empty table
 }
+}  // namespace
+
+int BarIndexToMinute(int i, int n, const SessionTable& t) { return BarEnd(n * (i + 1), 1, t); }
 
 int BarIndexToSecond(int i, int n, const SessionTable& t) {
-  int s = n * (i + 1) + Open(t, 0) * 60;
-  for (int k = 0; k < 3; ++k)
-    if (s >= Close(t, k) * 60) s += (Open(t, k + 1) - Close(t, k)) * 60;
-  if (s > Close(t, 3) * 60) s = Close(t, 3) * 60;
-  return s % 86400;
+  return BarEnd(n * (i + 1), 60, t) % 86400;
 }
 
 int GetBarsPerDay(int period, const SessionTable& t, int multiple) {

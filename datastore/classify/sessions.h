@@ -50,7 +50,8 @@ int GetStockCurMinute(const StockInfo* info, const ExtQuoteInfo* snapshot, BOOL 
 // clock's minute in the record's sessions; 0 without a record.
 int GetExtCurMinuteIndex(const StockTimeInfo* timeRec, int market, BOOL wholeDay);
 int GetExtCurSecondIndex(const StockTimeInfo* timeRec, int market, BOOL wholeDay);
-// Clock minute (second of day) at the end of bar i of n minutes (seconds).
+// Clock minute (second of day) at the end of bar i of n minutes (seconds): a bar ending at a
+// session close ends there, later ones continue at the next open, the last session's close caps.
 int BarIndexToMinute(int bar, int minutesPerBar, const SessionTable& t);
 int BarIndexToSecond(int bar, int secondsPerBar, const SessionTable& t);
 // `multiple` is the period's multiple for second, N-minute and user minute periods.

@@ -9,6 +9,7 @@
 #include "app/features/predicates.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
+#include "platform/sys/cstring.h"
 
 namespace {
 
@@ -222,10 +223,16 @@ BOOL IsFuturesStock(const StockInfo* info, BOOL include42) {
   return info && IsFuturesMarket(info->nMarket, include42);
 }
 
+BOOL IsIndexFuturesIndexCode(const char* code) {
+  if (!code) return FALSE;
+  for (const char* index : {"IF300", "IH50", "IC500"})
+    if (strcasecmp(code, index) == 0) return TRUE;
+  return FALSE;
+}
+
 BOOL IsFuturesContractCode(const StockInfo* info) {
   if (!info || !IsFuturesMarket(info->nMarket, FALSE)) return FALSE;
-  for (const char* index : {"IF300", "IH50", "IC500"})
-    if (strcasecmp(info->Code, index) == 0) return FALSE;
+  if (IsIndexFuturesIndexCode(info->Code)) return FALSE;
   size_t len = strnlen(info->Code, sizeof info->Code);
   return len == 5 || len == 6;
 }
@@ -260,8 +267,19 @@ int GetWarrantDirection(const StockInfo* info) {
   if (!info) return 0;
   size_t len = strnlen(info->Name, sizeof info->Name);
   if (len < 3) return 0;
-  if (info->Name[len - 1] == 'P' || info->Name[len - 2] == 'P') return -1;
-  return 1;
+  // The name is double-byte text: its last two characters are looked at, so that a trail byte
+  // 0x50 (as in "周") is not taken for a "P".
+  size_t lastAt = 0, lastLen = 0, prevAt = 0, prevLen = 0;
+  for (size_t i = 0; i < len;) {
+    size_t n = QelIsLeadByte(static_cast<unsigned char>(info->Name[i])) && i + 1 < len ? 2 : 1;
+    prevAt = lastAt;
+    prevLen = lastLen;
+    lastAt = i;
+    lastLen = n;
+    i += n;
+  }
+  auto isP = [info](size_t at, size_t n) { return n == 1 && info->Name[at] == 'P'; };
+  return isP(lastAt, lastLen) || isP(prevAt, prevLen) ? -1 : 1;
 }
 
 BOOL CanQuickTrade(const StockInfo* info) {

@@ -58,6 +58,9 @@ BOOL IsLocalExternCode(const StockInfo* info);
 BOOL IsLocalInstrument(const StockInfo* info);
 BOOL IsFuturesMarket(int market, BOOL include42);
 BOOL IsFuturesStock(const StockInfo* info, BOOL include42);
+// The index entries of the stock-index futures market, "IF300", "IH50" and "IC500" (any case):
+// no contracts.
+BOOL IsIndexFuturesIndexCode(const char* code);
 BOOL IsFuturesContractCode(const StockInfo* info);
 int GetOptionUnderlyingMarket(int market);
 BOOL IsSpecialMarketKind(int market, BOOL with8and9, BOOL with24and26);

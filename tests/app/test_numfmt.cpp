@@ -75,6 +75,9 @@ TEST(NumberText, SmartFloatToStrDropsNeedlessDecimals) {
       {1.234f, 3, "1.234"}, {1.234f, 2, "1.23"}, {1.001f, 2, "1"},    {1.05f, 2, "1.05"},
       {0.0f, 2, "0"},      {-3.0f, 2, "-3"},    {-2.5f, 2, "-2.50"},  {2.0f, 3, "2"},
       {1e20f, 2, "100000002004087734272.00"},
+      // Three decimals: only a whole number of thousandths drops them.
+      {2.004f, 3, "2.004"}, {10.003f, 3, "10.003"}, {1.999f, 3, "1.999"}, {1.9999f, 3, "2"},
+      {-2.004f, 4, "-2.004"}, {1.999f, 2, "2"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(SmartFloatToStr(c.value, c.decimals), c.expected) << c.value << " " << c.decimals;
@@ -101,8 +104,8 @@ TEST(CompactFormat, Volume7) {
       {"999999", [] { return FormatVolume7(999999); }, " 999999"},
       {"1000000", [] { return FormatVolume7(1000000); }, B5(u8"  100.0萬")},
       {"9999999", [] { return FormatVolume7(9999999); }, B5(u8" 1000.0萬")},
-      {"10000000", [] { return FormatVolume7(10000000); }, B5(u8"  1000萬")},
-      {"99999999", [] { return FormatVolume7(99999999); }, B5(u8"  9999萬")},
+      {"10000000", [] { return FormatVolume7(10000000); }, B5(u8"   1000萬")},
+      {"99999999", [] { return FormatVolume7(99999999); }, B5(u8"   9999萬")},
       {"100000000", [] { return FormatVolume7(100000000); }, B5(u8"  1.000億")},
       {"999999999", [] { return FormatVolume7(999999999); }, B5(u8" 10.000億")},
       {"1000000000", [] { return FormatVolume7(1000000000); }, B5(u8"  10.00億")},

@@ -33,16 +33,25 @@ TEST_F(EmbUiTest, StartDefaultsStandUntilTheFileIsRead) {
   EXPECT_STREQ(EmbUiSettings.ResDllName, "Quorvel.dll");
   EXPECT_STREQ(EmbUiSettings.FarnoqDllName, "Orvak.dll");
   EXPECT_STREQ(EmbUiSettings.SpecialCfgFileName, "stdqs");
+  EXPECT_STREQ(EmbUiSettings.ProtectZHStr, "未知ProtectZH");
   EXPECT_EQ(EmbUiSettings.LogoMaxPassordLen, 30);
-  EXPECT_EQ(EmbUiSettings.WritePreNameInLogo, 0);
+  EXPECT_EQ(EmbUiSettings.WritePreNameInLogo, 1);
+  EXPECT_EQ(EmbUiSettings.SkinBasePos, 2);
 }
 
-TEST_F(EmbUiTest, MissingOrForeignFileIsRefusedAndChangesNothing) {
+TEST_F(EmbUiTest, MissingOrForeignFileIsRefusedAndLeavesTheDefaults) {
   EmbUiSettingsRec before = EmbUiSettings;
   EXPECT_EQ(LoadEmbUiSettings(EmbUiSettings), 0);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0], Trad("客户端中的配置文件不匹配。"));
   EXPECT_EQ(std::memcmp(&before, &EmbUiSettings, sizeof before), 0);
+  // The keys whose default is not zero hold it, as after reading a file without them.
+  EXPECT_EQ(EmbUiSettings.WritePreNameInLogo, 1);
+  EXPECT_EQ(EmbUiSettings.UrgentUseQSIcon, 1);
+  EXPECT_EQ(EmbUiSettings.SkinBasePos, 2);
+  EXPECT_EQ(EmbUiSettings.ProtectZH, 1);
+  EXPECT_EQ(EmbUiSettings.LogoMaxAuthPassLen, 30);
+  EXPECT_STREQ(EmbUiSettings.FarnoqDllName, "Orvak.dll");   // the start-up's own name stays
 
   WriteEmbUi("[EMBUI]\r\nQSID=other\r\nNoJY=1\r\n");
   EXPECT_EQ(LoadEmbUiSettings(EmbUiSettings), 0);
@@ -52,6 +61,14 @@ TEST_F(EmbUiTest, MissingOrForeignFileIsRefusedAndChangesNothing) {
   // A file under a wrong pass phrase does not open either.
   WriteProtected(ProgramPath("embui.dai"), "not-the-phrase", "[EMBUI]\r\nQSID=qel\r\n");
   EXPECT_EQ(LoadEmbUiSettings(EmbUiSettings), 0);
+
+  // The Hong Kong edition's ProtectZH default is 0.
+  g_HKVersion = 1;
+  EXPECT_EQ(LoadEmbUiSettings(EmbUiSettings), 0);
+  EXPECT_EQ(EmbUiSettings.ProtectZH, 0);
+  g_HKVersion = 0;
+  EXPECT_EQ(LoadEmbUiSettings(EmbUiSettings), 0);
+  EXPECT_EQ(EmbUiSettings.ProtectZH, 1);
 }
 
 TEST_F(EmbUiTest, BrokerIdIsComparedWithoutLetterCase) {
@@ -225,15 +242,25 @@ TEST_F(EmbUiTest, GuiMarketGroups) {
   EXPECT_EQ(std::strlen(g_GuiMarkets[0].DispName[0]), 22u);
   EXPECT_STREQ(g_GuiMarkets[0].DispName[1], "B");
 
-  // A group of markets 23..26 ends the list for a user without the right.
+  // A group of markets 23..26 is passed over for a user without the right; the groups after it
+  // load with their own names.
   WriteFile(ProgramPath("dsmarket.dat"),
             "[GUISet]\r\nGUIMarket01=A\r\nGUIMarketSet01=31\r\nGUIMarket02=Opt\r\n"
-            "GUIMarketSet02=24,25\r\nGUIMarket03=C\r\nGUIMarketSet03=47\r\n");
+            "GUIMarketSet02=24,25\r\nGUIMarketName02=O1,O2\r\nGUIMarket03=C\r\n"
+            "GUIMarketSet03=47,28\r\nGUIMarketName03=C1,C2\r\nGUIMarket04=D\r\n"
+            "GUIMarketSet04=26\r\n");
   QelFlushProfileCache();
-  EXPECT_EQ(LoadGuiMarkets(DsMarketPath().c_str()), 1);
-  EXPECT_EQ(LoadGuiMarkets(DsMarketPath().c_str(), TRUE), 3);
+  EXPECT_EQ(LoadGuiMarkets(DsMarketPath().c_str()), 2);
+  EXPECT_EQ(g_nGuiMarketNum, 2);
+  EXPECT_STREQ(g_GuiMarkets[1].Name, "C");
+  EXPECT_EQ(g_GuiMarkets[1].nMarket, 2);
+  EXPECT_EQ(g_GuiMarkets[1].Market[1], 28);
+  EXPECT_STREQ(g_GuiMarkets[1].DispName[1], "C2");
+  EXPECT_STREQ(g_GuiMarkets[2].Name, "");
+  EXPECT_EQ(LoadGuiMarkets(DsMarketPath().c_str(), TRUE), 4);
+  EXPECT_STREQ(g_GuiMarkets[1].DispName[0], "O1");
   g_HasPRSQQMarket = 1;
-  EXPECT_EQ(LoadGuiMarkets(DsMarketPath().c_str()), 3);
+  EXPECT_EQ(LoadGuiMarkets(DsMarketPath().c_str()), 4);
   g_HasPRSQQMarket = 0;
   EXPECT_EQ(LoadGuiMarkets("nowhere.dat"), 0);
 }

@@ -130,7 +130,8 @@ TEST_F(SettingsTest, ValuesOutOfRangeAreReplacedKeyByKey) {
       {"TxtFontSize", "0", &UserSettingsRec::TxtFontSize, 1},
       {"TxtFontSize", "80", &UserSettingsRec::TxtFontSize, 50},
       {"FixedWidth", "199", &UserSettingsRec::FixedWidth, 200},
-      {"FixedWidth2", "100", &UserSettingsRec::FixedWidth2, 200},
+      {"FixedWidth2", "100", &UserSettingsRec::FixedWidth2, 212},
+      {"FixedWidth2", "481", &UserSettingsRec::FixedWidth2, 212},
       {"FixedWidth2", "178", &UserSettingsRec::FixedWidth2, 178},
       {"FixedMoreHeight", "18", &UserSettingsRec::FixedMoreHeight, 240},
       {"ToolBarPos", "4", &UserSettingsRec::ToolBarPos, 1},
@@ -151,12 +152,12 @@ TEST_F(SettingsTest, ValuesOutOfRangeAreReplacedKeyByKey) {
   }
 }
 
-TEST_F(SettingsTest, PriceAdjustmentModeFollowsPartTQ) {
+TEST_F(SettingsTest, SavedPriceAdjustmentModeIsKept) {
   struct Case {
     const char* tq;
     const char* part;
     int expected;
-  } cases[] = {{"2", "0", 0}, {"3", "1", 0}, {"3", "0", 3}, {"1", "1", 1}};
+  } cases[] = {{"2", "0", 2}, {"3", "1", 3}, {"3", "0", 3}, {"1", "1", 1}, {"0", "1", 0}};
   for (const Case& c : cases) {
     WriteUserIniText(std::string("[Other]\r\nTQType=") + c.tq + "\r\nPartTQ=" + c.part + "\r\n");
     Read();
@@ -321,7 +322,8 @@ TEST_F(SettingsTest, WriteReadRoundTripKeepsEverySavedKey) {
   s.QRParam4 = 250;
   s.TxtFontSize = 12;
   s.HligtHSL = 0.1234f;
-  s.TQType = 1;
+  s.TQType = 3;
+  s.PartTQ = 1;
   s.NetCondition = 3;
   Put(s.UserDef_CudPad, "我的版面");
   s.IndexSortNum = 2;
@@ -440,6 +442,21 @@ TEST_F(SettingsTest, LoadSettingsAllSetsTheF10Categories) {
   EXPECT_EQ(LoadSettingsAll(), 1);
   EXPECT_EQ(g_nF10CatNum, 1);
   EXPECT_STREQ(g_szF10CatName[2], "基本资料3");
+}
+
+TEST_F(SettingsTest, LoadSettingsAllReplacesAPeriodNoTableHolds) {
+  struct Case {
+    const char* value;
+    int expected;
+  } cases[] = {{"99", 4}, {"-1", 4}, {"25", 4}, {"0", 0}, {"5", 5}, {"13", 13}};
+  for (const Case& c : cases) {
+    WriteUserIniText(std::string("[Other]\r\nDefaultPeriod=") + c.value + "\r\nLastPeriod=" +
+                     c.value + "\r\n");
+    QelFlushProfileCache();
+    LoadSettingsAll();
+    EXPECT_EQ(UserSettings.DefaultPeriod, c.expected) << c.value;
+    EXPECT_EQ(UserSettings.LastPeriod, c.expected) << c.value;
+  }
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ void Store2Test::WriteMinuteFile(int market, const char* code, bool five,
 
 void Store2Test::WriteHkUsText(const char* name, const std::string& text) {
   std::string bytes = text;
-  size_t len = bytes.empty() ? 0 : (bytes.size() - 1) / 8 * 8;
+  size_t len = bytes.size() / 8 * 8;   // every whole block, as the host sends them
   CBlowfish fish(reinterpret_cast<const BYTE*>("BRAVOQ41726388_WZNHF"), 20);
   if (len) fish.Encrypt(&bytes[0], static_cast<DWORD>(len));
   WriteBytes(UserPath(std::string("hq_cache\\") + name), bytes);

@@ -131,7 +131,8 @@ TEST_F(BaseDataTest, HongKongFinanceReadsAnEmptyFieldAsZero) {
 TEST_F(BaseDataTest, UsCorporateActionsAdjustUsBars) {
   g_HasUSMarket = 2;
   WriteHkUsText("mgcwdata.dat", "AAPL|5000|20150331|1|2|3|4|5|6|7|TECH|1.5|2.5|3.5|4.5|5.5\n");
-  WriteHkUsText("mgqxinfo.dat", "AAPL|20150610|old|0.5|2\nAAPL|20140101|old|0.25|1\n");
+  // 48 bytes: the last whole block holds the second line's figures.
+  WriteHkUsText("mgqxinfo.dat", "AAPL|20150610|old|0.5|2\nAAPL|20140101|old|0.2|1\n");
   LoadExtended({{13, 74, "AAPL", "苹果"}});
   StockInfo* us = m_store->FindExtStock(74, "AAPL");
   ASSERT_NE(us, nullptr);
@@ -139,7 +140,7 @@ TEST_F(BaseDataTest, UsCorporateActionsAdjustUsBars) {
   ExtRightsRecord recs[4];
   ASSERT_EQ(m_store->GetExtFinance(us, recs, 4), 2);
   EXPECT_STREQ(recs[0].Text, "派息:0.500 分拆:2.000");
-  EXPECT_STREQ(recs[1].Text, "派息:0.250 ");   // a ratio of 1 is no split
+  EXPECT_STREQ(recs[1].Text, "派息:0.200 ");   // a ratio of 1 is no split
   std::vector<BarRecord> bars = {Day(20150605, 100, 100, 100, 100), Day(20150612, 50, 50, 50, 50)};
   std::vector<BarRecord> fwd = bars;
   EXPECT_EQ(m_store->AdjustBarsForRights(us, fwd.data(), 0, 1, 2, kAdjustForward, 4, FALSE), 2);

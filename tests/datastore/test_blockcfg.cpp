@@ -117,6 +117,19 @@ TEST_F(BlockCfgTest, FundSectionsAndNamedEntries) {
   EXPECT_STREQ(name, "华夏基金");
   EXPECT_FALSE(m_cfg->FindNamedEntry("FUND_TZLB", "1", name, sizeof name));
   EXPECT_FALSE(m_cfg->FindNamedEntry("OTHER", "1", name, sizeof name));
+
+  // A section left without its "##" ends at the next section's header.
+  WriteBytes(m_root + "incon.dat",
+             "#FUND_LB\r\n1|股票型\r\n#FUND_Company\r\n80000222|华夏基金\r\n"
+             "#SWHY\r\n110000|农林牧渔\r\n######\r\n#FUND_TZLB\r\n7|价值型\r\n##\r\n");
+  m_cfg->LoadFundSections();
+  ASSERT_TRUE(m_cfg->FindNamedEntry("FUND_Company", "80000222", name, sizeof name));
+  EXPECT_STREQ(name, "华夏基金");
+  EXPECT_FALSE(m_cfg->FindNamedEntry("FUND_LB", "#FUND_Company", name, sizeof name));
+  EXPECT_FALSE(m_cfg->FindNamedEntry("FUND_LB", "80000222", name, sizeof name));
+  EXPECT_FALSE(m_cfg->FindNamedEntry("FUND_Company", "110000", name, sizeof name));
+  ASSERT_TRUE(m_cfg->FindNamedEntry("FUND_TZLB", "7", name, sizeof name));
+  EXPECT_STREQ(name, "价值型");
 }
 
 TEST_F(BlockCfgTest, IndexAdrBondAndNewIssueFiles) {
@@ -210,15 +223,19 @@ TEST_F(BlockCfgTest, SignalsAndTheLeastRecentlyUsedSeriesSlot) {
     StockInfo t = Stock(code, "x", 0);
     return m_cfg->GetSignalSeries(&t, series, 20150101, 20151231, out, 4);
   };
+  // The uses straddle midnight: the order of use decides, not the clock.
+  g_clock.wHour = 23;
   for (int i = 0; i < 100; ++i) {
     g_clock.wSecond = static_cast<WORD>(i % 60);
-    g_clock.wMinute = static_cast<WORD>(i / 60);
+    g_clock.wMinute = static_cast<WORD>(58 + i / 60);
     write(1, std::to_string(100000 + i).c_str());
     ASSERT_EQ(read(1, std::to_string(100000 + i).c_str()), 2);
   }
   LONG second;
   std::memcpy(&second, out + 32 + 4, 4);
   EXPECT_EQ(second, 8);
+  g_clock.wDay = 20;
+  g_clock.wHour = 0;
   g_clock.wMinute = 5;
   EXPECT_EQ(read(1, "100000"), 2);   // used again: now the most recent
   write(1, "200000");

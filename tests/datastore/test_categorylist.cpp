@@ -86,6 +86,13 @@ TEST_F(CategoryTest, CodeRuleGroups) {
   EXPECT_EQ(List(3300 + 150, -1).size(), 0u);
 }
 
+TEST_F(CategoryTest, IndexFuturesGroupListsContractsOnly) {
+  LoadExtended({{3, 47, "IF1506", "沪深"}, {3, 47, "IF300", "沪深"}, {3, 47, "IH50", "上证"},
+                {3, 47, "ic500", "中证"}, {3, 47, "IH1506", "上证"}, {3, 47, "TF1506", "国债"}});
+  // IF300, IH50 and IC500 are the index entries, not contracts, whatever their length.
+  EXPECT_EQ(Group(49), (std::vector<std::string>{"IF1506", "IH1506"}));
+}
+
 TEST_F(CategoryTest, ExtendedGroupsByPart) {
   LoadExtended({{1, 27, "HSI", "恒生指数"}, {1, 12, "C12", "日经"}, {1, 12, "C11", "道指"},
                 {3, 28, "TAL9", "PTA"}, {3, 29, "JL9", "焦炭"}, {3, 47, "IF1506", "沪深"},

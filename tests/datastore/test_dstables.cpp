@@ -262,13 +262,38 @@ TEST_F(DsTablesTest, ClocksFollowTheHosts) {
   EXPECT_EQ(+t.wSecond, 59);
   EXPECT_EQ(GetServerDate(), 20150619);
 
+  // Both clocks carry the date with them past midnight, in either direction.
   SetNow(2015, 6, 19, 0, 30, 0);
   GetOffsetLocalTime(&t);
   EXPECT_EQ(+t.wHour, 23);
   EXPECT_EQ(+t.wMinute, 30);
-  EXPECT_EQ(+t.wDay, 19);
+  EXPECT_EQ(+t.wDay, 18);
+  EXPECT_EQ(+t.wDayOfWeek, 4);   // Thursday
+  g_lDsTimeOffset = 600;
+  SetNow(2015, 6, 30, 23, 55, 0);
+  GetOffsetLocalTime(&t);
+  EXPECT_EQ(t.wYear * 10000 + t.wMonth * 100 + t.wDay, 20150701);
+  EXPECT_EQ(t.wHour * 60 + t.wMinute, 5);
+  // The host five minutes ahead: 23:58 local is 00:03 of the next day.
+  g_lServerSeconds = 23 * 3600 + 55 * 60;
+  g_lLocalSecondsAtLogin = 23 * 3600 + 50 * 60;
+  SetNow(2015, 12, 31, 23, 58, 0);
+  GetServerLocalTime(&t);
+  EXPECT_EQ(t.wHour * 60 + t.wMinute, 3);
+  EXPECT_EQ(GetServerDate(), 20160101);
+  // The local clock passed midnight since the login; the host is not a day ahead of it.
+  SetNow(2016, 1, 1, 0, 10, 0);
+  EXPECT_EQ(GetServerDate(), 20160101);
+  // The host 20 minutes behind, its login answer read at 00:05 local: 00:10 is 23:50 before.
+  g_lServerSeconds = 23 * 3600 + 45 * 60;
+  g_lLocalSecondsAtLogin = 5 * 60;
+  SetNow(2015, 3, 1, 0, 10, 0);
+  GetServerLocalTime(&t);
+  EXPECT_EQ(t.wHour * 60 + t.wMinute, 23 * 60 + 50);
+  EXPECT_EQ(GetServerDate(), 20150228);
 
   // A market whose day runs from 21:00 to 02:30 reports minute 1470 at 00:30.
+  SetNow(2015, 6, 19, 0, 30, 0);
   g_lDsTimeOffset = 0;
   const DsMarketInfo night = Market(28, "郑州商品");
   WriteDsMarkets(&night, 1);

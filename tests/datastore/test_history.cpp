@@ -61,6 +61,19 @@ TEST_F(HistoryTest, DayFilesAreReadWithTheirScaleAndAPartialTailIsLeftOut) {
   EXPECT_EQ(m_store->ReadLocalBars(m_sz, bars, 4, 4, 1), 1);
   g_HisDataCache.Remove("000001", 0, kHisKindDayFile);
   EXPECT_EQ(m_store->ReadLocalBars(m_sz, bars, 4, 4, 1), 0);
+  EXPECT_EQ(g_HisDataCache.LookupBars("000001", 0, kHisKindDayFile, nullptr, 0), -1);   // missing
+}
+
+TEST_F(HistoryTest, AnEmptyDayFileIsCachedAsEmpty) {
+  WriteDayFile(0, "000001", {}, 100, std::string(10, '\x7f'));   // no whole record
+  BarRecord bars[4];
+  EXPECT_EQ(m_store->ReadLocalBars(m_sz, bars, 4, 4, 1), 0);
+  EXPECT_EQ(g_HisDataCache.LookupBars("000001", 0, kHisKindDayFile, nullptr, 0), 0);
+  // Until a writer removes the entry the file is not read again.
+  WriteDayFile(0, "000001", {Day(20150601, 10, 10.5f, 9.8f, 10.2f)}, 100);
+  EXPECT_EQ(m_store->ReadLocalBars(m_sz, bars, 4, 4, 1), 0);
+  g_HisDataCache.Remove("000001", 0, kHisKindDayFile);
+  EXPECT_EQ(m_store->ReadLocalBars(m_sz, bars, 4, 4, 1), 1);
 }
 
 TEST_F(HistoryTest, MinuteFilesAndFifteenMinuteBarsNeverCrossTheBreak) {
@@ -281,8 +294,13 @@ TEST(HisDataCacheTest, MemberListsFollowTheBlockCacheSetting) {
   int members[3] = {5, 6, 7}, out[3] = {};
   UserSettings.BlockCache = 1;
   cache.StoreList(2, 3, members);
-  EXPECT_EQ(cache.LookupList(2, out, 2), 3);
+  EXPECT_EQ(cache.LookupList(2, out, 2), 2);   // the number copied
   EXPECT_EQ(out[1], 6);
+  EXPECT_EQ(out[2], 0);
+  EXPECT_EQ(cache.LookupList(2, out, 3), 3);
+  EXPECT_EQ(cache.LookupList(2, nullptr, 0), 3);   // without an output: the stored count
+  cache.StoreList(5, 0, nullptr);
+  EXPECT_EQ(cache.LookupList(5, out, 3), 0);
   EXPECT_EQ(cache.LookupList(3, out, 2), -1);
   UserSettings.BlockCache = 0;
   EXPECT_EQ(cache.LookupList(2, out, 2), -1);

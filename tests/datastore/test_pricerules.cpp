@@ -24,9 +24,10 @@ class PriceRuleTest : public Store2Test {
     LoadStore({Stock("000001", "平安银行", 0, 10.0f), Stock("000002", "*ST万科", 0, 10.0f),
                Stock("300001", "特锐德", 0, 10.0f), Stock("150001", "分级基金", 0, 1.234f),
                Stock("002001", "N新和成", 0, 10.0f), listed, Stock("101001", "国债", 0, 100.0f),
-               Stock("131810", "回购", 0, 2.0f), Stock("031001", "权证", 0, 0.005f)},
+               Stock("131810", "回购", 0, 2.0f), Stock("031001", "权证", 0, 0.005f),
+               Stock("399001", "深证成指", 0, 10000.0f)},
               {Stock("600000", "浦发银行", 1, 10.0f), Stock("700001", "配号", 1, 10.0f),
-               Stock("900901", "B股", 1, 0.5f)});
+               Stock("900901", "B股", 1, 0.5f), Stock("000001", "上证指数", 1, 3000.0f)});
     g_lCodeTableDate = 20150619;
     m_store = g_pHqDataMgr;
   }
@@ -56,6 +57,9 @@ TEST_F(PriceRuleTest, LimitsOfTheDomesticRules) {
   EXPECT_FLOAT_EQ(Up("101001", 100.0f), 0.0f);   // bonds and repos
   EXPECT_FLOAT_EQ(Up("131810", 2.0f), 0.0f);
   EXPECT_FLOAT_EQ(Up("700001", 10.0f, 1), 0.0f); // Shanghai codes beginning 7
+  EXPECT_FLOAT_EQ(Up("000001", 3000.0f, 1), 0.0f);   // indices have no limit
+  EXPECT_FLOAT_EQ(Down("000001", 3000.0f, 1), 0.0f);
+  EXPECT_FLOAT_EQ(Up("399001", 10000.0f), 0.0f);
   // ChiNext: 0.1 without the configuration, the rule file's ratio with it, none at 0.
   EXPECT_FLOAT_EQ(Up("300001", 10.0f), 11.0f);
   g_pBlockCfgData = new CBlockCfgData;

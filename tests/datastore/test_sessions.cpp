@@ -47,6 +47,9 @@ TEST_F(SessionTest, DefaultTableMinuteIndices) {
                {720, 120}, {779, 120}, {780, 121}, {781, 122}, {899, 240}, {900, 240},
                {1439, 240}};
   for (const auto& c : cases) EXPECT_EQ(MinuteToIndex(c.minute, t), c.index) << c.minute;
+  EXPECT_EQ(SecondToIndex(569, 45, t), 1);   // before the open: the first second
+  EXPECT_EQ(SecondToIndex(0, 59, t), 1);
+  EXPECT_EQ(SecondToIndex(570, 0, t), 1);
   EXPECT_EQ(SecondToIndex(570, 30, t), 31);
   EXPECT_EQ(SecondToIndex(571, 0, t), 61);
   EXPECT_EQ(SecondToIndex(700, 10, t), 120 * 60);
@@ -59,13 +62,27 @@ TEST_F(SessionTest, DefaultTableMinuteIndices) {
 
 TEST_F(SessionTest, BarEndTimesSkipTheBreak) {
   SessionTable t = g_SzSessions;
-  EXPECT_EQ(BarIndexToMinute(0, 5, t), 575);
-  EXPECT_EQ(BarIndexToMinute(22, 5, t), 685);
-  EXPECT_EQ(BarIndexToMinute(23, 5, t), 780);   // a close moves to the next open
-  EXPECT_EQ(BarIndexToMinute(24, 5, t), 785);
-  EXPECT_EQ(BarIndexToMinute(100, 5, t), 900);
+  // The bar that ends at a close is reported at the close; only later ones move past the break.
+  const struct {
+    int bar, minutes, end;
+  } cases[] = {{0, 5, 575},   {22, 5, 685},  {23, 5, 690},  {24, 5, 785},  {47, 5, 900},
+               {100, 5, 900}, {3, 30, 690},  {4, 30, 810},  {7, 30, 900},  {1, 60, 690},
+               {2, 60, 840},  {3, 60, 900},  {119, 1, 690}, {120, 1, 781}};
+  for (const auto& c : cases)
+    EXPECT_EQ(BarIndexToMinute(c.bar, c.minutes, t), c.end) << c.bar << " x " << c.minutes;
   EXPECT_EQ(BarIndexToSecond(0, 300, t), 575 * 60);
+  EXPECT_EQ(BarIndexToSecond(23, 300, t), 690 * 60);
   EXPECT_EQ(BarIndexToSecond(24, 300, t), 785 * 60);
+  EXPECT_EQ(BarIndexToSecond(1439, 5, t), 690 * 60);
+  EXPECT_EQ(BarIndexToSecond(1440, 5, t), 780 * 60 + 5);
+  // A night session past midnight: its close at 02:30 ends a bar, the next one is in the day.
+  SessionTable night = {{{1260, 1590}, {540, 615}, {630, 690}, {810, 900}}};
+  EXPECT_EQ(BarIndexToMinute(47, 5, night), 1500);
+  EXPECT_EQ(BarIndexToMinute(65, 5, night), 1590);
+  EXPECT_EQ(BarIndexToMinute(66, 5, night), 545);
+  EXPECT_EQ(BarIndexToMinute(200, 5, night), 900);
+  EXPECT_EQ(BarIndexToSecond(65, 300, night), 1590 * 60 % 86400);
+  EXPECT_EQ(BarIndexToSecond(66, 300, night), 545 * 60);
   EXPECT_EQ(GetBarsPerDay(0, t), 48);
   EXPECT_EQ(GetBarsPerDay(3, t), 4);
   EXPECT_EQ(GetBarsPerDay(7, t), 240);
@@ -134,6 +151,12 @@ TEST_F(SessionTest, Formatters) {
   minute.t.wDate = PackBarDate(20150619);
   EXPECT_EQ(minute.t.wDate, 11 * 2048 + 619);
   EXPECT_EQ(GetBarTimeKey(minute, 0), 20150619);
+  // The field holds the years 2004 to 2035; other dates are refused, not wrapped.
+  EXPECT_EQ(UnpackBarDate(PackBarDate(20040101)), 20040101);
+  EXPECT_EQ(UnpackBarDate(PackBarDate(kLastPackedBarDate)), 20351231);
+  EXPECT_EQ(PackBarDate(20360101), kNoPackedBarDate);
+  EXPECT_EQ(PackBarDate(20991231), kNoPackedBarDate);
+  EXPECT_EQ(PackBarDate(20031231), kNoPackedBarDate);
 }
 
 TEST_F(SessionTest, TimePointsRefuseTheHundredAndFirst) {

@@ -126,11 +126,21 @@ TEST(StockClass, GroupsWarrantsAndKeys) {
   EXPECT_FALSE(IsExtGroupInMenu(44));
   EXPECT_TRUE(IsExtGroupInMenu(45));
   EXPECT_TRUE(IsExtGroupInMenu(150));
-  StockInfo put = Rec("580001", 1, "XYZP1"), call = Rec("580002", 1, "XYZC1"),
-            shortName = Rec("580003", 1, "XP");
-  EXPECT_EQ(GetWarrantDirection(&put), -1);
-  EXPECT_EQ(GetWarrantDirection(&call), 1);
-  EXPECT_EQ(GetWarrantDirection(&shortName), 0);
+  // Names are held in Big5: a "P" is a character of its own, never the trail byte of one.
+  const struct {
+    const char* name;
+    int direction;
+  } warrants[] = {
+      {"XYZP1", -1}, {"XYZC1", 1}, {"XP", 0}, {"XYZP", -1},
+      {"XYZ\xA9\x50", 1},        // ends in "周", whose trail byte is 0x50
+      {"AB\xA9\x50" "C", 1},     // "周" second to last
+      {"\xA9\x50P", -1},         // "周" then a real "P"
+      {"\xA9\x50P\xA4\x40", -1},
+  };
+  for (const auto& w : warrants) {
+    StockInfo r = Rec("580001", 1, w.name);
+    EXPECT_EQ(GetWarrantDirection(&r), w.direction) << w.name;
+  }
   char key[8] = {1, '6', '0', '0', '0', '0', '0', 0};
   EXPECT_TRUE(MatchMarketCodeKey(key, "600000", 1));
   EXPECT_FALSE(MatchMarketCodeKey(key, "600000", 0));

@@ -85,7 +85,8 @@ TEST_F(ExtraListsTest, AreasFileLoadsAcceptedLines) {
   EXPECT_EQ(std::string(l.FindArea(3)->Name), std::string(20, 'N'));
   EXPECT_EQ(std::string(l.FindArea(3)->Desc), std::string(200, 'D'));
   EXPECT_EQ(l.FindAreaPos(2), 2);
-  EXPECT_EQ(l.FindAreaPos(99), 0);
+  EXPECT_EQ(l.FindAreaPos(0), 0);
+  EXPECT_EQ(l.FindAreaPos(99), -1);
   EXPECT_EQ(l.FindArea(99), nullptr);
   EXPECT_EQ(l.GetArea(4), nullptr);
   EXPECT_EQ(l.GetArea(-1), nullptr);
@@ -221,8 +222,9 @@ TEST_F(ExtraListsTest, OptionProductsFromListedContracts) {
     short market;
     const char* code;
     int pos;
-  } cases[] = {{28, "ML9", 1},  {28, "mL9", 1}, {28, "m", 0},    {29, "CUL9", 0}, {47, "000300", 2},
-               {47, "IOL9", 0}, {29, "cu", 0},  {28, "XXL9", 0}, {30, "CUL9", 0}};
+  } cases[] = {{28, "ML9", 1},   {28, "mL9", 1}, {28, "m", -1},    {29, "CUL9", 0},
+               {47, "000300", 2}, {47, "IOL9", -1}, {29, "cu", 0},  {28, "XXL9", -1},
+               {30, "CUL9", -1}};
   for (const Case& c : cases)
     EXPECT_EQ(CFuturesProducts::FindMainContract(c.market, c.code), c.pos)
         << c.market << " " << c.code;

@@ -123,21 +123,30 @@ TEST_F(Marks, MarkSymbolsAndColours) {
 }
 
 TEST_F(Marks, PriceColourThresholds) {
-  const COLORREF up = GetSchemeColor(26), down = GetSchemeColor(27), level = GetSchemeColor(28);
+  // Set C: the up, down, level and chart-text colours all differ.
+  const ColorScheme saved = g_CurrentScheme;
+  GetBuiltinScheme(2, &g_CurrentScheme);
+  CopyCurrentSchemeToLive();
+  const COLORREF up = GetSchemeColor(26), down = GetSchemeColor(27), level = GetSchemeColor(28),
+                 text = GetSchemeColor(9);
+  ASSERT_EQ((std::set<COLORREF>{up, down, level, text}).size(), 4u);
   struct Row {
     float value, reference;
     int decimals;
     COLORREF want;
   } rows[] = {
-      {0.00009f, 0.0f, 4, level}, {0.000095f, 0.0f, 4, up},   {-0.000095f, 0.0f, 4, down},
-      {0.000095f, 0.0f, 2, level}, {0.00011f, 0.0f, 2, up},   {10.0f, 10.02f, 2, down},
-      {10.0f, 10.0f, 3, level},
+      {0.00009f, 0.0f, 4, level}, {0.000095f, 0.0f, 4, up},   {-0.00009f, 0.0f, 4, level},
+      {-0.000095f, 0.0f, 4, down}, {0.0001f, 0.0f, 2, level}, {0.000095f, 0.0f, 2, level},
+      {0.00011f, 0.0f, 2, up},     {10.0f, 10.02f, 2, down},  {10.0f, 10.0f, 3, level},
+      {10.0001f, 10.0f, 4, up},    {10.0f, 10.0001f, 4, down}, {10.00004f, 10.0f, 4, level},
   };
   for (const Row& r : rows)
     EXPECT_EQ(GetPriceColor(r.value, r.reference, FALSE, r.decimals), r.want)
         << r.value << " vs " << r.reference << " d" << r.decimals;
-  EXPECT_EQ(GetPriceColor(5.0f, 5.0f, TRUE, 2), GetSchemeColor(9));
+  EXPECT_EQ(GetPriceColor(5.0f, 5.0f, TRUE, 2), text);
   EXPECT_EQ(GetPriceColor(6.0f, 5.0f, TRUE, 2), up);
+  g_CurrentScheme = saved;
+  CopyCurrentSchemeToLive();
 }
 
 TEST_F(Marks, NumberTexts) {
@@ -147,8 +156,8 @@ TEST_F(Marks, NumberTexts) {
     const char* want;
   } rows[] = {
       {-0.5f, 2, 2, "-0.50"},   {0.00005f, 2, 2, "0.00"},  {1.5f, 2, 2, "+1.50"},
-      {12.345f, 1, 1, "12.3%%"}, {3.0f, 0, 0, "3"},        {2.5f, 3, 0, "2.500"},
-      {1.23456f, 5, 2, "+1.23456"}, {7.0f, 4, 1, "7.0000%%"}, {1.0f, 9, 0, "1.00"},
+      {12.345f, 1, 1, "12.3%"}, {3.0f, 0, 0, "3"},        {2.5f, 3, 0, "2.500"},
+      {1.23456f, 5, 2, "+1.23456"}, {7.0f, 4, 1, "7.0000%"}, {1.0f, 9, 0, "1.00"},
       // A field longer than 20 characters is cut at 20.
       {123456789012345678.0f, 2, 0, "123456790519087104.0"},
   };
@@ -156,16 +165,25 @@ TEST_F(Marks, NumberTexts) {
     EXPECT_STREQ(FormatNumberEx(r.value, r.decimals, r.kind), r.want)
         << r.value << " " << r.decimals << " " << r.kind;
 
-  // The sign moves the text right within the buffer; a full buffer gives up its last character.
-  char small[6] = "12.50";
-  AddNumberSuffix(2, TRUE, small, sizeof small);
-  EXPECT_STREQ(small, "+12.5");
-  char spaced[16] = "  4.00 ";
-  AddNumberSuffix(2, FALSE, spaced, sizeof spaced);
-  EXPECT_STREQ(spaced, "4.00");
-  char pct[5] = "1.00";   // no room for the two characters
-  AddNumberSuffix(1, FALSE, pct, sizeof pct);
-  EXPECT_STREQ(pct, "1.00");
+  // Within the buffer's size: the sign moves the text right and a full buffer gives up its last
+  // character, but never its only one; "%" needs room of its own.
+  struct Suffix {
+    int kind;
+    BOOL positive;
+    const char* text;
+    size_t size;
+    const char* want;
+  } suffixes[] = {
+      {2, TRUE, "12.50", 6, "+12.5"}, {2, FALSE, "  4.00 ", 16, "4.00"}, {1, FALSE, "1.00", 5, "1.00"},
+      {1, FALSE, "1.00", 6, "1.00%"}, {2, TRUE, "", 1, ""},              {2, TRUE, "5", 2, "5"},
+      {2, TRUE, "5", 3, "+5"},
+  };
+  for (const Suffix& x : suffixes) {
+    char buf[32] = {};
+    std::snprintf(buf, sizeof buf, "%s", x.text);
+    AddNumberSuffix(x.kind, x.positive, buf, x.size);
+    EXPECT_STREQ(buf, x.want) << x.text << " in " << x.size;
+  }
 }
 
 TEST_F(Marks, PriceUnits) {

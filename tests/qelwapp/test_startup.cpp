@@ -108,6 +108,13 @@ class StartupTest : public ::testing::Test {
     return false;
   }
 
+  bool ShownStartingWith(const char* gb) const {
+    std::string want = ToTradStr(gb);
+    for (const auto& b : boxes_)
+      if (b.text.rfind(want, 0) == 0) return true;
+    return false;
+  }
+
   // Every box shown, readable in a failure message.
   std::string ShownTexts() const {
     std::string all;
@@ -328,12 +335,47 @@ TEST_F(StartupTest, VersionFileChecksOfTheInstallation) {
   WriteConnect("[Other]\n");
   Start();
   EXPECT_TRUE(Shown("版本文件不匹配!版本设置不一致"));
-  // A Hong Kong edition needs its Level-2 host file; the reason is then empty.
+  // A Hong Kong edition without the Level-2 engine needs no Level-2 host file.
   ResetGlobals();
   WriteConnect("[Version]\nNewJy=6\nHKVersion=1\n");
   boxes_.clear();
   Start();
-  EXPECT_TRUE(Shown("版本文件不匹配!"));
+  EXPECT_FALSE(ShownStartingWith("版本文件不匹配!")) << ShownTexts();
+  // With the engine on, the missing host file is named.
+  ResetGlobals();
+  std::ofstream(dir_ / "l2plugin.cfg") << "[Version]\nHasLevel2Engine=1\nLevel2_SepcComte=sscomte.dat\n";
+  boxes_.clear();
+  Start();
+  EXPECT_TRUE(Shown("版本文件不匹配!缺少sscomte.dat文件")) << ShownTexts();
+}
+
+TEST_F(StartupTest, LevelTwoHostFileIsCheckedOnlyWithTheEngineAndAlwaysWithAReason) {
+  Start();  // the program folder and the switches of a clean installation
+  struct Case {
+    int hk, engine;
+    const char* name;
+    bool present;
+    int ok;
+    const char* reason;
+  } cases[] = {
+      {1, 0, "zdcomte.dat", false, 1, ""},
+      {1, 1, "zdcomte.dat", true, 0, "Level2主站文件应为sscomte.dat"},
+      {1, 1, "sscomte.dat", false, 0, "缺少sscomte.dat文件"},
+      {1, 1, "sscomte.dat", true, 1, ""},
+      {0, 1, "zdcomte.dat", false, 1, ""},
+  };
+  for (const Case& c : cases) {
+    g_HKVersion = c.hk;
+    g_bLevel2 = c.engine;
+    std::snprintf(g_Level2_SepcComte, sizeof g_Level2_SepcComte, "%s", c.name);
+    fs::remove(dir_ / c.name);
+    if (c.present) std::ofstream(dir_ / c.name) << "x";
+    char reason[128] = "stale";
+    EXPECT_EQ(CheckVersionFiles(reason, sizeof reason), c.ok) << c.name << " engine " << c.engine;
+    EXPECT_STREQ(reason, c.reason) << c.name << " engine " << c.engine;
+    fs::remove(dir_ / c.name);
+  }
+  ResetEditionSwitches();
 }
 
 TEST_F(StartupTest, TradingHostVersionMustMatchMainTc) {

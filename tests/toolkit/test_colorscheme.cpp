@@ -145,14 +145,34 @@ TEST_F(SchemeFile, RoundTripsByteExactly) {
   EXPECT_EQ(g_nCurrentScheme, 3);
 }
 
-TEST_F(SchemeFile, CountOfTwoOrLessInstallsTheBuiltins) {
-  for (int num : {2, 0, -3}) {
+TEST_F(SchemeFile, CountOfZeroOrLessInstallsTheBuiltins) {
+  for (int num : {0, -3}) {
     Write("scheme.dat", File(num, 1, 2));
     LoadColorSchemes();
     EXPECT_EQ(g_nSchemeNum, 4) << num;
     EXPECT_EQ(g_nCurrentScheme, 2) << num;
     EXPECT_STREQ(g_strSchemeName[0], "自定义") << num;
     EXPECT_TRUE(Same(g_ColorScheme[1], SetA())) << num;
+  }
+}
+
+TEST_F(SchemeFile, OneOrTwoUserSchemesAreKept) {
+  Write("scheme.dat", File(2, 1, 2));
+  LoadColorSchemes();
+  ASSERT_EQ(g_nSchemeNum, 2);
+  EXPECT_EQ(g_nCurrentScheme, 1);
+  EXPECT_STREQ(g_strSchemeName[1], "S1");
+  EXPECT_TRUE(Same(g_ColorScheme[1], Ramp(0x20000)));
+  EXPECT_TRUE(Same(g_CurrentScheme, Ramp(0x20000)));
+  // A current number outside a short table falls back to its first scheme.
+  for (const char* current : {"2", "7", ""}) {
+    std::string text = File(1, 0, 1);
+    text.replace(text.find("CurrentScheme=0"), 15, std::string("CurrentScheme=") + current);
+    Write("scheme.dat", text);
+    LoadColorSchemes();
+    ASSERT_EQ(g_nSchemeNum, 1) << current;
+    EXPECT_EQ(g_nCurrentScheme, 0) << current;
+    EXPECT_TRUE(Same(g_CurrentScheme, Ramp(0x10000))) << current;
   }
 }
 
