@@ -91,8 +91,12 @@ BOOL CHqProtocol::ReqDsLogin(float fClientVersion) {
   CopyText(m_szDsRealm, sizeof m_szDsRealm, hello->realm);
   std::memcpy(m_DsServerNonce, hello->nonce, sizeof m_DsServerNonce);
   wire::WipeBytes(q.proof, sizeof q.proof);
-  m_bDsLoginPending = SendExt();
-  if (!m_bDsLoginPending) wire::WipeBytes(&m_DsKeys, sizeof m_DsKeys);
+  // Pending before the send: the answer may be delivered before SendExt returns.
+  m_bDsLoginPending = TRUE;
+  if (!SendExt()) {
+    m_bDsLoginPending = FALSE;
+    wire::WipeBytes(&m_DsKeys, sizeof m_DsKeys);
+  }
   return m_bDsLoginPending;
 }
 

@@ -37,9 +37,10 @@ class QuotesClientTest : public ::testing::Test {
     g_pHostConnect[kQuoteHost] = nullptr;
     g_pHqProtocol = nullptr;
   }
-  // Answers the next request with the body and waits until it was handled.
+  // Answers the next unanswered request with the body and waits until it was handled. Counts the
+  // requests answered, so a request that reached the host before this call is answered too.
   void AnswerNext(const std::vector<BYTE>& body) {
-    size_t i = host.RequestCount();
+    size_t i = answered++;
     ASSERT_TRUE(host.WaitRequests(i + 1, 10000));
     size_t before = sink.AnswerCount();
     host.Answer(i, body);
@@ -61,6 +62,7 @@ class QuotesClientTest : public ::testing::Test {
   }
 
   FakeHost host;
+  size_t answered = 0;   // requests answered by AnswerNext
   TestSink sink;
   std::unique_ptr<CHostConnect> conn;
   CHqProtocol proto;
