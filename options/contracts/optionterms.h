@@ -62,8 +62,9 @@ void GetOptionQuoteFields(const ExtQuoteInfo& q, OptionQuoteFields* out);
 void SetOptionQuoteFields(ExtQuoteInfo* q, const OptionQuoteFields& f);
 
 // The figure cache in the contract's extended information: seven figures, a 16-bit stamp each
-// (the low half of the monotonic second of its computation, 0 for never) and the high half of
-// those seconds shared by the record (a new high half invalidates every older stamp).
+// (the monotonic second of its computation within a period of 65535 seconds, from 1; 0 for never)
+// and the period of those stamps, shared by the record (a new period invalidates the older
+// stamps).
 enum OptionFigureSlot {
   kSlotPrice, kSlotDelta, kSlotGamma, kSlotTheta, kSlotVega, kSlotRho, kSlotImpliedVol,
   kFigureSlotCount

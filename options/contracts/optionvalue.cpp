@@ -25,8 +25,10 @@ long long SteadySeconds() {
 }
 OptionClockFn g_clock = nullptr;
 
-// Monotonic seconds from 65536 up, so that the high half of a stamp is never 0.
-long long NowSeconds() { return (g_clock ? g_clock() : SteadySeconds()) + 65536; }
+// Monotonic seconds split into a period number and a stamp 1 to 65535 within the period (0 is
+// the stamp of a figure never computed).
+constexpr long long kStampPeriod = 65535;
+long long NowSeconds() { return g_clock ? g_clock() : SteadySeconds(); }
 
 // The inputs the value figures and greeks share.
 struct Prepared {
@@ -131,8 +133,9 @@ void CalcQQGreeks(const StockInfo* option, const CurrQuote* quote, const ExtQuot
   if (!info) return;
 
   // Fresh figures from the cache; the library is asked only for the rest.
-  const long long now = NowSeconds();
-  const WORD low = static_cast<WORD>(now & 0xFFFF), high = static_cast<WORD>(now >> 16);
+  const long long now = std::max(NowSeconds(), 0LL);
+  const WORD low = static_cast<WORD>(now % kStampPeriod + 1);
+  const WORD high = static_cast<WORD>(now / kStampPeriod);
   OptionFigureCache cache;
   ReadFigureCache(*info, &cache);
   float* wanted[kFigureSlotCount] = {};
@@ -166,7 +169,7 @@ void CalcQQGreeks(const StockInfo* option, const CurrQuote* quote, const ExtQuot
 
   const bool noGreeks = market == kHkWarrantMarket && !IsCallOrPutKind(p.t.productKind);
   if (cache.epoch != high) {
-    for (WORD& s : cache.stamp) s = 0;   // stamps of an older half are no longer comparable
+    for (WORD& s : cache.stamp) s = 0;   // stamps of an older period are no longer comparable
     cache.epoch = high;
   }
   for (int k = 0; k < kFigureSlotCount; ++k) {

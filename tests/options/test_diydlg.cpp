@@ -12,9 +12,8 @@
 #include "options/tquote/tgriddiy.h"
 #include "options/tquote/tgriddiydlg.h"
 #include "platform/ctl/ctltest.h"
-#include "platform/sys/module.h"
 #include "platform/sys/profile.h"
-#include "platform/sys/resource.h"
+#include "tests/common/resourcelib.h"
 #include "tests/common/testfolders.h"
 #include "tests/platform_wnd/testapp.h"
 
@@ -25,13 +24,9 @@ using QelCtlTest::Scope;
 
 class DiyDlgTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    EnsureQApp();
-    if (!s_res) s_res = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
-  }
+  static void SetUpTestSuite() { EnsureQApp(); }
   void SetUp() override {
-    ASSERT_NE(s_res, nullptr) << QelLastModuleError();
-    AfxSetResourceHandle(reinterpret_cast<HINSTANCE>(s_res));
+    ASSERT_TRUE(UseTestResourceLibrary()) << QelLastModuleError();
     m_root = MakeTestRoot("diydlg", {"K0002"});
     ASSERT_FALSE(m_root.empty());
     SetTestFolders(m_root);
@@ -55,10 +50,8 @@ class DiyDlgTest : public ::testing::Test {
     return out;
   }
 
-  static void* s_res;
   std::string m_root;
 };
-void* DiyDlgTest::s_res = nullptr;
 
 }  // namespace
 

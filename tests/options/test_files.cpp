@@ -17,24 +17,12 @@
 #include "options/strategy/qqclrecord.h"
 #include "options/tquote/tgriddiy.h"
 #include "options_fixture.h"
+#include "tests/options/bdlrecord.h"
 #include "platform/sys/files.h"
 
 namespace {
 
 std::string Bytes(const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); }
-
-QQBdlSetRecord Bdl(short market, const char* code, std::vector<std::pair<int, float>> months) {
-  QQBdlSetRecord r;
-  std::memset(&r, 0, sizeof r);
-  r.setcode = market;
-  std::snprintf(r.code, sizeof r.code, "%s", code);
-  r.n = (LONG)months.size();
-  for (size_t i = 0; i < months.size(); ++i) {
-    r.months[i] = months[i].first;
-    r.vols[i] = months[i].second;
-  }
-  return r;
-}
 
 class FilesTest : public OptionsTest {
  protected:
@@ -88,8 +76,8 @@ class FilesTest : public OptionsTest {
 
 TEST_F(FilesTest, CustomVolatilityFileLoadsLivingUnderlyingsAndSavesOnlyInOptionMode) {
   // 1500 bytes: two records and two stray bytes; the second record's underlying is gone.
-  QQBdlSetRecord a = Bdl(1, "510050", {{202506, 30}, {202509, 22.5f}});
-  QQBdlSetRecord gone = Bdl(1, "510999", {{202506, 40}});
+  QQBdlSetRecord a = BdlRecord(1, "510050", {{202506, 30}, {202509, 22.5f}});
+  QQBdlSetRecord gone = BdlRecord(1, "510999", {{202506, 40}});
   std::string file = Bytes(&a, sizeof a) + Bytes(&gone, sizeof gone) + "xx";
   ASSERT_EQ(1500u, file.size());
   WriteBytes(QQData("QQBdlSet.dat"), file);
@@ -114,9 +102,9 @@ TEST_F(FilesTest, CustomVolatilityFileLoadsLivingUnderlyingsAndSavesOnlyInOption
   EXPECT_EQ(Bytes(&a, sizeof a), ReadBytes(QQData("QQBdlSet.dat")));
 
   // A code without its NUL is cut at its last byte; a month count past 90 is held at 90.
-  QQBdlSetRecord wild = Bdl(1, "510050", {{202506, 31}});
+  QQBdlSetRecord wild = BdlRecord(1, "510050", {{202506, 31}});
   std::memset(wild.code, 'A', sizeof wild.code);
-  QQBdlSetRecord many = Bdl(1, "510050", {{202506, 33}});
+  QQBdlSetRecord many = BdlRecord(1, "510050", {{202506, 33}});
   many.n = 100000;
   std::memcpy(many.code, "510050", 7);
   WriteBytes(QQData("QQBdlSet.dat"), Bytes(&many, sizeof many) + Bytes(&wild, sizeof wild));

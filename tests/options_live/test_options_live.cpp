@@ -32,11 +32,11 @@
 #include "options/contracts/optionstatus.h"
 #include "options/contracts/optionterms.h"
 #include "options/contracts/optionvalue.h"
-#include "platform/sys/module.h"
-#include "platform/sys/resource.h"
 #include "quotehost/extdemooptions.h"
 #include "quotehost/extmarket.h"
 #include "tests/comm/livehost.h"
+#include "tests/common/resourcelib.h"
+#include "tests/options/bdlrecord.h"
 #include "tests/platform_wnd/testapp.h"
 
 namespace fs = std::filesystem;
@@ -55,28 +55,11 @@ double Bs(bool put, double S, double K, double T, double r, double v) {
   return put ? K * std::exp(-r * T) * N(-d2) - S * N(-d1) : S * N(d1) - K * std::exp(-r * T) * N(d2);
 }
 
-QQBdlSetRecord Bdl(short market, const char* code, std::vector<int> months, float vol) {
-  QQBdlSetRecord r;
-  std::memset(&r, 0, sizeof r);
-  r.setcode = market;
-  std::snprintf(r.code, sizeof r.code, "%s", code);
-  r.n = (LONG)months.size();
-  for (size_t i = 0; i < months.size(); ++i) {
-    r.months[i] = months[i];
-    r.vols[i] = vol;
-  }
-  return r;
-}
-
 class OptionsLiveTest : public LiveHostTest {
  protected:
-  static void SetUpTestSuite() {
-    EnsureQApp();
-    if (!s_res) s_res = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
-  }
+  static void SetUpTestSuite() { EnsureQApp(); }
   void SetUp() override {
-    ASSERT_NE(s_res, nullptr) << QelLastModuleError();
-    AfxSetResourceHandle(reinterpret_cast<HINSTANCE>(s_res));
+    ASSERT_TRUE(UseTestResourceLibrary()) << QelLastModuleError();
     g_HasDS = 1;
     g_HasQQMarket = 1;
     g_fDsHostVersion = 0;
@@ -199,7 +182,6 @@ class OptionsLiveTest : public LiveHostTest {
     ASSERT_EQ(1, n);
   }
 
-  static void* s_res;
   CExtMarket m_ext;
   ExtHostMode m_mode;
   QuoteHostConfig m_extConfig;
@@ -208,7 +190,6 @@ class OptionsLiveTest : public LiveHostTest {
   std::unique_ptr<CHostConnect> m_extConn;
   std::function<void()> m_onExt;
 };
-void* OptionsLiveTest::s_res = nullptr;
 
 }  // namespace
 
@@ -220,8 +201,8 @@ TEST_F(OptionsLiveTest, ChainsLoadAfterLoginAndEveryContractIsValued) {
   ASSERT_NO_FATAL_FAILURE(FetchFile("ggqqcode.txt"));
   ASSERT_NO_FATAL_FAILURE(FetchFile("code2name_qq.ini"));
   fs::create_directories(m_root + "/K0002/qqdata");
-  QQBdlSetRecord vols[] = {Bdl(1, "510050", {202601, 202602}, 25),
-                           Bdl(47, "IF300", {202601, 202603}, 20)};
+  QQBdlSetRecord vols[] = {BdlRecord(1, "510050", {{202601, 25}, {202602, 25}}),
+                           BdlRecord(47, "IF300", {{202601, 20}, {202603, 20}})};
   FILE* f = std::fopen((m_root + "/K0002/qqdata/QQBdlSet.dat").c_str(), "wb");
   ASSERT_NE(nullptr, f);
   std::fwrite(vols, sizeof vols[0], 2, f);
@@ -317,6 +298,8 @@ TEST_F(OptionsLiveTest, ChainsLoadAfterLoginAndEveryContractIsValued) {
       ++implied;
       ASSERT_GT(iv, 0) << s->Code;
       EXPECT_NEAR(P, Bs(put, S, K, T, 0.03f, iv), 1e-4 * K) << s->Code;
+      // The same model for the volatility of given prices (index options too).
+      EXPECT_NEAR(iv, CalcQQImpliedVol(s, &xq, (float)S, (float)P), 1e-5) << s->Code;
     } else if (P < lower - 1e-4 * K) {
       EXPECT_EQ(0, iv) << s->Code;   // below its lower bound: no volatility
     }
