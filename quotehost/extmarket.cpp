@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "quotehost/extdemooptions.h"
+
 namespace {
 
 struct DemoMarket {
@@ -32,6 +34,7 @@ struct DemoSec {
 const std::vector<DemoMarket>& DemoMarkets() {
   static const std::vector<DemoMarket> k = {
       {kExtMarketOptions, 12, "个股期权", "QQ", 4, {{570, 690}, {780, 900}}},
+      {kExtMarketIndexOptions, 12, "股指期权", "ZJQQ", 1, {{570, 690}, {780, 900}}},
       {kExtMarketHkIndex, 0, "香港指数", "HKI", 2, {{570, 720}, {780, 960}}},
       {kExtMarketHkShares, 2, "香港主板", "HK", 3, {{570, 720}, {780, 960}}},
       {kExtMarketFutures, 3, "中金所期货", "ZJ", 1, {{570, 690}, {780, 900}}},
@@ -42,8 +45,6 @@ const std::vector<DemoMarket>& DemoMarkets() {
 
 const std::vector<DemoSec>& DemoSecurities() {
   static const std::vector<DemoSec> k = {
-      {kExtMarketOptions, 12, "10009001", "50ETF购1月2800", 0.1520f, LiveClass::Other},
-      {kExtMarketOptions, 12, "10009002", "50ETF沽1月2800", 0.0835f, LiveClass::Other},
       {kExtMarketHkIndex, 0, "HSI", "恒生指数", 20150.0f, LiveClass::Index},
       {kExtMarketHkIndex, 0, "GEM", "创业板指数", 21.5f, LiveClass::Index},
       {kExtMarketHkShares, 2, "00700", "腾讯控股", 380.0f, LiveClass::Share},
@@ -136,7 +137,10 @@ void CExtMarket::MakeDemo() {
     t.wDayEnd = (WORD)d.sessions.back().second;
     m_times.push_back(t);
   }
-  for (const DemoSec& d : DemoSecurities()) {
+  std::vector<DemoSec> all = DemoSecurities();
+  for (const DemoOptionSecurity& o : DemoOptionSecurities())
+    all.push_back({o.market, o.type, o.code.c_str(), o.name.c_str(), o.anchor, LiveClass::Other});
+  for (const DemoSec& d : all) {
     ExtSecurity s;
     std::memset(&s.rec, 0, sizeof s.rec);
     s.rec.nType = d.type;
@@ -185,7 +189,7 @@ bool CExtMarket::WriteTables(std::string* error) const {
     if (error) *error = "cannot write the extended tables in " + m_folder;
     return false;
   }
-  return true;
+  return WriteDemoOptionFiles(m_folder, error);
 }
 
 bool CExtMarket::LoadTables(std::string* error) {

@@ -424,7 +424,7 @@ TEST_F(ExtHostTest, ArbitrageMergeReplacesByContractAndKeepsAtMost9900Rows) {
   g_CurRequest.answerKind = wire::kKindDsArbitrage;
   Exchange([&] { return m_proto.ReqDsArbitrage(under); },
            [&] { rows = m_proto.GetDsArbitrageAns(table.data(), &count); });
-  EXPECT_EQ(3, rows);   // IF2601, IF2603, IC2601
+  EXPECT_EQ(4, rows);   // IF2601, IF2603, IC2601, IF300
   EXPECT_EQ(wire::kMaxArbitrageRows, count);
   LiveSecurity c = Live(kExtMarketFutures, "IF2603");
   EXPECT_FLOAT_EQ(c.quote.fNow, table[0].fValue[0]);
