@@ -45,12 +45,13 @@ StockInfo* FindStock(const SecKey& k) {
   return g_pHqDataMgr ? g_pHqDataMgr->FindStockByCodeInMarket(k.code, k.market) : nullptr;
 }
 
-// Seconds of the host's day minus 21600, not below 0: the arrival stamp of the level-2 records.
+// Seconds of the host's day minus 21600: the arrival stamp of the level-2 records. 0 means "none
+// arrived", so a record that arrives before 06:00 is stamped 1.
 WORD ArrivalStamp() {
   SYSTEMTIME t = {};
   GetServerLocalTime(&t);
   LONG s = t.wHour * 3600L + t.wMinute * 60L + t.wSecond - 21600L;
-  return (WORD)(s < 0 ? 0 : s);
+  return (WORD)(s < 1 ? 1 : s);
 }
 
 void FillRecKey(BYTE* market, char* code, const SecKey& k) {
