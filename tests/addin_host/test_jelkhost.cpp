@@ -1,0 +1,191 @@
+// The trading host loads Pelvar and drives it against the broker simulator over the loopback:
+// the add-in's identity, its login (groups, shareholder accounts by 1318), the login and risk
+// notices as notes, jobs with protected secrets, the answer cache and the settings file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "extlibs/jelk/jelkhost.h"
+#include "extlibs/jelk/sim/brokerserver.h"
+#include "platform/wnd/msgbox.h"
+#include "quotehost/extmarket.h"
+#include "quotehost/quotehost.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class JelkHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("jelkhost-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "user");
+    std::string error;
+    ASSERT_TRUE(market.Build((root / "ext").string(), 5, &error)) << error;
+    mode.version = 3.3f;
+    mode.market = &market;
+    config.openLogins = true;
+    config.ext = &mode;
+    config.clock = [](LONG* d, LONG* t) { *d = 20240105; *t = 103000; };
+    quoteHost = std::make_unique<CQuoteHost>(config);
+    ASSERT_TRUE(quoteHost->Start("127.0.0.1", 0, &error)) << error;
+    ASSERT_TRUE(store.Open((root / "broker.db").string(), &error)) << error;
+    ASSERT_TRUE(store.AddAccount("880001", "客户甲", "login-pw", "trade-pw", 100000 * kUnit));
+    store.Exec("INSERT INTO notices(account, kind, text) VALUES('880001', 1, '注意风险'),"
+               "('880001', 1, ''), ('880001', 1, '到期提醒')", {});
+    feed = std::make_unique<CQuoteFeed>("127.0.0.1", quoteHost->Port());
+    service = std::make_unique<CBrokerService>(&store, feed.get());
+    server = std::make_unique<CBrokerServer>(service.get());
+    ASSERT_TRUE(server->Start("127.0.0.1", 0, &error)) << error;
+    QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
+  }
+  void TearDown() override {
+    host.reset();
+    server.reset();
+    service.reset();
+    feed.reset();
+    store.Close();
+    quoteHost->Stop();
+    QelSetMessageBoxHook(nullptr);
+    fs::remove_all(root);
+  }
+  void MakeHost(int brokerId) {
+    host = std::make_unique<CJelkHost>((root / "user").string(), brokerId);
+    std::string error;
+    ASSERT_TRUE(host->LoadAddin(std::string(QEL_PROGRAM_DIR) + "/Pelvar.dll", &error)) << error;
+  }
+  // Pumps until the sink answers arrived (the broker is on the loopback).
+  void PumpAnswers(long long now = 0) {
+    for (int i = 0; i < 500 && host->PendingAnswers() == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    host->Pump(now);
+  }
+  const HostNote* NoteOf(const std::string& catalog) {
+    for (auto& n : host->Notes())
+      if (n->catalog == catalog) return n.get();
+    return nullptr;
+  }
+
+  fs::path root;
+  CExtMarket market;
+  ExtHostMode mode;
+  QuoteHostConfig config;
+  std::unique_ptr<CQuoteHost> quoteHost;
+  CBrokerStore store;
+  std::unique_ptr<CQuoteFeed> feed;
+  std::unique_ptr<CBrokerService> service;
+  std::unique_ptr<CBrokerServer> server;
+  std::unique_ptr<CJelkHost> host;
+};
+
+TEST_F(JelkHostTest, LoadsTheAddinAndLogsInAgainstTheBroker) {
+  MakeHost(0);
+  IAddin* a = host->Addin();
+  ASSERT_NE(a, nullptr);
+  EXPECT_STREQ(a->GetName(), "Pelvar");
+  EXPECT_EQ(a->GetPort(), static_cast<IAddinPort*>(host.get()));
+  EXPECT_EQ(a->GetFeatures(nullptr, 0), 73);
+
+  std::string error;
+  EXPECT_FALSE(host->Login("127.0.0.1", server->Port(), "880001", "wrong", &error));
+  EXPECT_FALSE(error.empty());
+  ASSERT_TRUE(host->Login("127.0.0.1", server->Port(), "880001", "login-pw", &error)) << error;
+  // Option-account mode 1 shows both option groups and the settings page.
+  EXPECT_TRUE(host->Groups().at("group.StockOption"));
+  EXPECT_TRUE(host->Groups().at("group.Option"));
+  EXPECT_TRUE(host->Groups().at("SysSubSet_GGQQ"));
+
+  // ShowNotices sent the login-notice query to the add-in's sink: the rows with text make one note.
+  PumpAnswers();
+  const HostNote* login = NoteOf("LoginTx#客户甲");
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(login->body, "(1)注意风险\r\n(2)到期提醒\r\n");
+  EXPECT_EQ(login->texts.at("Title"), "个股期权提醒");
+  EXPECT_TRUE(login->shown);
+  EXPECT_TRUE(login->committed);
+
+  // A page's feature waits for its page class: nothing is created.
+  EXPECT_EQ(host->OpenFeatureIn("Option.CCCX", nullptr), nullptr);
+}
+
+TEST_F(JelkHostTest, RiskNoticesOfBroker32FollowTheTimer) {
+  MakeHost(32);
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", server->Port(), "880001", "login-pw", &error)) << error;
+  PumpAnswers();   // the login notices
+  // Without "Configs" FXDQUERYTIME is 0: every tick queries, and the last text row is the note.
+  host->Pump(2000000000);
+  PumpAnswers();
+  const HostNote* risk = NoteOf("FxdTx#客户甲");
+  ASSERT_NE(risk, nullptr);
+  EXPECT_EQ(risk->body, "到期提醒");
+  EXPECT_EQ(risk->texts.at("Title"), "风险度提醒");
+  EXPECT_EQ(risk->flags, 256);
+}
+
+TEST_F(JelkHostTest, JobsKeepSecretsProtectedAndAnswersAreCached) {
+  MakeHost(0);
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", server->Port(), "880001", "login-pw", &error)) << error;
+  IJelkClient* client = host->GetClient();
+  ASSERT_NE(client, nullptr);
+  CJelkJob* job = static_cast<CJelkJob*>(client->NewJob(0, 0));
+  job->SetField(121, "880001", 0);
+  job->SetField(1217, "trade-pw", 1);
+  job->Reset(0);
+  job->SetFunction(1306);
+  // The secret is kept protected; only the request built for the wire carries it.
+  jobwire::Request r = job->BuildRequest();
+  ASSERT_EQ(r.fields.size(), 2u);
+  EXPECT_EQ(r.fields[1].text, "trade-pw");
+  EXPECT_TRUE(r.fields[1].secret);
+  ASSERT_EQ(job->Submit(nullptr, 0, 0, 0), 1);
+  ASSERT_EQ(job->Wait(10000, 1), 0);
+  EXPECT_EQ(job->HasError(), 0) << job->GetErrorText();
+  EXPECT_EQ(job->GetTag(), 1306);
+  job->Release();
+
+  IJelkJob* list = client->NewJob(0, 0);
+  list->SetField(121, "880001", 0);
+  list->Reset(0);
+  list->SetFunction(1296);
+  ASSERT_EQ(list->Submit(nullptr, 0, 0, 0), 1);
+  ASSERT_EQ(list->Wait(10000, 1), 0);
+  ASSERT_EQ(list->GetRowCount(), 2);
+  host->SetCachedResult("QEL_ID_FUNC_REQ_GGQQ1296", list, 0);
+  list->Release();
+  IJelkJob* cached = host->GetCachedResult(client, "QEL_ID_FUNC_REQ_GGQQ1296", 0);
+  ASSERT_NE(cached, nullptr);
+  cached->MoveFirst();
+  ASSERT_TRUE(cached->NextRow(0));
+  char code[4];
+  EXPECT_EQ(cached->GetField(391, code, sizeof code, 0), 3);   // cut to the buffer, terminated
+  EXPECT_STREQ(code, "100");
+  host->SetSource(cached, 1, 0);
+  cached->Release();
+  EXPECT_STREQ(host->GetField(391), "10009002");
+  client->Release();
+
+  // The protection is not the identity: the bytes change and come back.
+  BYTE secret[] = "abcdef";
+  int n = host->ProtectSecret(secret, 6);
+  EXPECT_EQ(n, 6);
+  EXPECT_NE(std::string((char*)secret, 6), "abcdef");
+  host->UnprotectSecret(secret, n);
+  EXPECT_EQ(std::string((char*)secret, 6), "abcdef");
+}
+
+TEST_F(JelkHostTest, SettingsFileWrittenAtUnload) {
+  MakeHost(0);
+  host->UnloadAddin();
+  std::ifstream f(root / "user" / "GGQQSet.xml", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.substr(0, 40), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
+  EXPECT_NE(text.find("<ISXDQR VALUE=\"1\"/>"), std::string::npos);
+}
+
+}  // namespace
