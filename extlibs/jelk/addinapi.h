@@ -209,6 +209,52 @@ struct IControl {
   ~IControl() = default;
 };
 
+// Typed interfaces of host-made controls (IControl::QueryTyped with 0).
+struct IMiniQuote {
+  virtual void SetCode(const char* code) = 0;   // "" clears the display
+  virtual void SetOption(int option, int value) = 0;
+  virtual void SetNotify(int on, UINT message) = 0;   // posted to the parent when a price is picked
+  virtual int GetField(int id, char* buffer, int size, int reserved) = 0;
+ protected:
+  ~IMiniQuote() = default;
+};
+struct IHostButton {
+  virtual void SetText(const char* text) = 0;
+  virtual void SetTextColor(COLORREF color) = 0;
+ protected:
+  ~IHostButton() = default;
+};
+struct IHostBitmapButton {
+  virtual void SetColor(int index, COLORREF color, int repaint) = 0;
+  virtual void SetMode(int value, int repaint) = 0;
+  virtual void SetBitmap(UINT id, COLORREF transparent, int reserved1, int reserved2) = 0;
+  virtual void OffsetColor(int index, int offset, int repaint) = 0;
+ protected:
+  ~IHostBitmapButton() = default;
+};
+struct IHostLabel {
+  virtual void SetText(const char* text) = 0;
+  virtual void SetTextColor(COLORREF color) = 0;
+  virtual void SetStyleFlag(int flag) = 0;
+ protected:
+  ~IHostLabel() = default;
+};
+struct IHostSafeEdit {
+  virtual void SetStyle(DWORD mode) = 0;   // low 4 bits: the password kind
+  virtual DWORD GetStyle() = 0;
+  virtual void SetMaxLength(int characters) = 0;
+  virtual int GetText(char* buffer, int size) = 0;
+  virtual void SetText(const char* text) = 0;   // "" clears
+ protected:
+  ~IHostSafeEdit() = default;
+};
+
+// Mini-quote field ids (IMiniQuote::GetField): last, bid and ask prices and the code shown.
+constexpr int kMiniQuoteLast = 1;
+constexpr int kMiniQuoteBid = 2;
+constexpr int kMiniQuoteAsk = 3;
+constexpr int kMiniQuoteCode = 4;
+
 struct IAddinPort {
   virtual int GetHostMode() = 0;
   virtual const char* GetUserDir() = 0;   // with a trailing separator

@@ -10,21 +10,14 @@
 #include <fstream>
 #include <random>
 
+#include "extlibs/jelk/hostcontrols.h"
+#include "extlibs/jelk/hosttext.h"
+#include "extlibs/jelk/quotefeed.h"
 #include "platform/sys/codepage.h"
 #include "platform/wnd/msgbox.h"
 #include "platform/wnd/winapi.h"
 
 namespace {
-
-// GB text shown through the platform's display code page (traditional Big5).
-std::string Display(const char* gb) {
-  if (!gb || !*gb) return std::string();
-  int need = LCMapStringA(LANG_CHINESE_PRC_STROKE, LCMAP_TRADITIONAL_CHINESE, gb, -1, nullptr, 0);
-  std::string t(need > 0 ? (size_t)need : 0, 0);
-  if (need > 0) LCMapStringA(LANG_CHINESE_PRC_STROKE, LCMAP_TRADITIONAL_CHINESE, gb, -1, t.data(), need);
-  t = t.c_str();
-  return QelFromUtf16(QelToUtf16(t, CP_GB), CP_BIG5);
-}
 
 std::string Bounded(const char* s, size_t max = 4096) { return s ? std::string(s, strnlen(s, max)) : std::string(); }
 
@@ -265,6 +258,7 @@ CJelkHost::CJelkHost(std::string userDir, int brokerId) : m_userDir(std::move(us
 CJelkHost::~CJelkHost() {
   UnloadAddin();
   Logout();
+  m_controls.clear();
   std::memset(m_secretKey, 0, sizeof m_secretKey);
 }
 
@@ -462,13 +456,27 @@ void* CJelkHost::QueryUtility(const char* name) {
   return nullptr;   // "JelkComm", "JelkGina": nothing the add-in calls
 }
 
-IControl* CJelkHost::CreateControl(const char*, HWND, const RECT*, UINT, DWORD, const char*) {
-  // The host-made controls (lists, mini quotes, skinned buttons, labels, secure edits) wait for
-  // the order and query pages that place them.
-  return nullptr;
+IControl* CJelkHost::CreateControl(const char* type, HWND parent, const RECT* rect, UINT id,
+                                     DWORD style, const char* text) {
+  if (!rect) return nullptr;
+  std::unique_ptr<CHostControlBase> c = MakeHostControl(type, parent, *rect, id, style, text, m_quotes.get());
+  if (!c) return nullptr;
+  IControl* out = c.get();
+  m_controls.push_back(std::move(c));
+  return out;
 }
 
-void CJelkHost::ReleaseControl(IControl*) {}
+void CJelkHost::ReleaseControl(IControl* control) {
+  for (auto it = m_controls.begin(); it != m_controls.end(); ++it)
+    if (it->get() == control) {
+      m_controls.erase(it);
+      return;
+    }
+}
+
+void CJelkHost::SetQuoteHost(const std::string& host, int port) {
+  m_quotes = std::make_unique<CQuoteFeed>(host, port);
+}
 
 int CJelkHost::SetCurrentClient(IJelkClient* client) {
   for (CJelkClient* c : m_clients)
@@ -525,7 +533,7 @@ IJelkJob* CJelkHost::GetCachedResult(IJelkClient* client, const char* key, int) 
 }
 
 int CJelkHost::MessageBox(const char* text, const char* caption, UINT flags, HWND owner, int) {
-  return MessageBoxA(owner, Display(text).c_str(), Display(caption).c_str(), flags);
+  return MessageBoxA(owner, HostDisplayText(text).c_str(), HostDisplayText(caption).c_str(), flags);
 }
 
 int CJelkHost::ConfirmBox(const char* text, const char* caption, UINT flags, HWND owner, int, int) {

@@ -18,6 +18,8 @@
 
 class CJelkHost;
 class CJelkClient;
+class CHostControlBase;
+class CQuoteFeed;
 
 class CJelkJob final : public IJelkJob {
  public:
@@ -126,6 +128,8 @@ class CJelkHost : public IAddinPort, public IJelkGUIUtility, public IJelkSkinUti
   // ticks the add-in's timer.
   void Pump(long long now);
   void SetMainWnd(HWND wnd) { m_mainWnd = wnd; }
+  // The extended quote host that the mini quotes show option quotes from.
+  void SetQuoteHost(const std::string& host, int port);
   const std::vector<std::unique_ptr<HostNote>>& Notes() const { return m_notes; }
   const std::map<std::string, bool>& Groups() const { return m_groups; }
   // Opens a feature of the add-in by name inside parent; the feature, or null.
@@ -217,4 +221,6 @@ class CJelkHost : public IAddinPort, public IJelkGUIUtility, public IJelkSkinUti
   std::map<int, std::string> m_paramFields;
   CHostProfile m_userProfile, m_defaultProfile;
   BYTE m_secretKey[32];
+  std::unique_ptr<CQuoteFeed> m_quotes;
+  std::vector<std::unique_ptr<CHostControlBase>> m_controls;
 };

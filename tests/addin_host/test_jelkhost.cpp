@@ -10,9 +10,12 @@
 
 #include "extlibs/jelk/jelkhost.h"
 #include "extlibs/jelk/sim/brokerserver.h"
+#include "platform/ctl/controls.h"
 #include "platform/wnd/msgbox.h"
+#include "platform/wnd/wnd.h"
 #include "quotehost/extmarket.h"
 #include "quotehost/quotehost.h"
+#include "tests/platform_wnd/testapp.h"
 
 namespace fs = std::filesystem;
 
@@ -21,6 +24,7 @@ namespace {
 class JelkHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    EnsureQApp();
     root = fs::temp_directory_path() / ("jelkhost-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "user");
@@ -186,6 +190,81 @@ TEST_F(JelkHostTest, SettingsFileWrittenAtUnload) {
   std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.substr(0, 40), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
   EXPECT_NE(text.find("<ISXDQR VALUE=\"1\"/>"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A window that keeps what its host controls tell it.
+class ListParent : public CWnd {
+ public:
+  std::vector<std::pair<UINT, std::string>> told;
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == kMsgListRowChosen || m == kMsgListRowActivated) told.push_back({m, l ? (const char*)l : ""});
+    return CWnd::WindowProc(m, w, l);
+  }
+};
+
+TEST_F(JelkHostTest, HostControlsForAddinPages) {
+  MakeHost(0);
+  host->SetQuoteHost("127.0.0.1", quoteHost->Port());
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", server->Port(), "880001", "login-pw", &error)) << error;
+  ListParent parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "page", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
+  RECT r = {0, 0, 200, 100};
+  EXPECT_EQ(host->CreateControl("NoSuchControl", parent.GetSafeHwnd(), &r, 1, 0, ""), nullptr);
+
+  IControl* list = host->CreateControl("AddinTList", parent.GetSafeHwnd(), &r, 100, 0, "");
+  ASSERT_NE(list, nullptr);
+  IJelkClient* client = host->GetClient();
+  IJelkJob* job = client->NewJob(0, 0);
+  job->SetField(121, "880001", 0);
+  job->Reset(0);
+  job->SetFunction(1296);
+  ASSERT_EQ(job->Submit(nullptr, 0, 0, 0), 1);
+  ASSERT_EQ(job->Wait(10000, 1), 0);
+  HWND lh = list->GetHwnd();
+  ::SendMessage(lh, kMsgListOption, 16, 1);
+  ::SendMessage(lh, kMsgListShowJob, (WPARAM)job, 0);
+  EXPECT_EQ(::SendMessage(lh, LB_GETCOUNT, 0, 0), 2);
+  ::SendMessage(lh, kMsgListFilter, 0, (LPARAM)"333=1|");
+  EXPECT_EQ(::SendMessage(lh, LB_GETCOUNT, 0, 0), 1);
+  ::SendMessage(lh, kMsgListSelect1, 0, 1);   // row 1 of the answer: the put
+  ::SendMessage(lh, kMsgListRowChosen, 0, 0);
+  ASSERT_EQ(parent.told.size(), 1u);
+  EXPECT_EQ(parent.told[0].second, "1,");
+  ::SendMessage(lh, kMsgListFilterField, 391, (LPARAM)"10009001");
+  ::SendMessage(lh, kMsgListMarkAll, 0, 1);
+  ::SendMessage(lh, kMsgListRowChosen, 0, 0);
+  EXPECT_EQ(parent.told.back().second, "0,");
+  job->Release();
+  client->Release();
+  host->ReleaseControl(list);
+
+  IControl* edit = host->CreateControl("SafeEdit", parent.GetSafeHwnd(), &r, 101, 0, "");
+  ASSERT_NE(edit, nullptr);
+  auto* safe = static_cast<IHostSafeEdit*>(edit->QueryTyped(0));
+  safe->SetText("135790");
+  char text[16];
+  EXPECT_EQ(safe->GetText(text, 4), 3);
+  EXPECT_STREQ(text, "135");
+  EXPECT_NE(::GetWindowLong(edit->GetHwnd(), GWL_STYLE) & ES_PASSWORD, 0);
+  host->ReleaseControl(edit);
+
+  IControl* quote = host->CreateControl("AddinMiniQuote", parent.GetSafeHwnd(), &r, 102, 0, "");
+  ASSERT_NE(quote, nullptr);
+  auto* mini = static_cast<IMiniQuote*>(quote->QueryTyped(0));
+  mini->SetCode("10009001");
+  char last[32];
+  mini->GetField(kMiniQuoteLast, last, sizeof last, 0);
+  EXPECT_GT(std::atof(last), 0);
+  mini->SetCode("");
+  mini->GetField(kMiniQuoteLast, last, sizeof last, 0);
+  EXPECT_STREQ(last, "");
+  host->ReleaseControl(quote);
+  parent.DestroyWindow();
 }
 
 }  // namespace

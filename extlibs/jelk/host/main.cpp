@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "extlibs/jelk/hosttext.h"
 #include "extlibs/jelk/jelkhost.h"
 #include "platform/ctl/controls.h"
 #include "platform/docview/frame.h"
@@ -20,8 +21,8 @@
 namespace {
 
 struct Options {
-  std::string broker = "127.0.0.1", account, addin, userDir;
-  int port = 7730, brokerId = 0;
+  std::string broker = "127.0.0.1", account, addin, userDir, quoteHost = "127.0.0.1";
+  int port = 7730, brokerId = 0, quotePort = 7721;
   bool listOnly = false;
 };
 Options g_opt;
@@ -50,7 +51,6 @@ long long Now() {
              std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-std::string Display(const char* gb) { return QelFromUtf16(QelToUtf16(gb ? gb : "", CP_GB), CP_BIG5); }
 
 constexpr UINT kListId = 100;
 constexpr UINT_PTR kPumpTimer = 1;
@@ -89,6 +89,7 @@ class CJelkHostApp : public CWinApp {
  public:
   BOOL InitInstance() override {
     m_host = std::make_unique<CJelkHost>(g_opt.userDir, g_opt.brokerId);
+    m_host->SetQuoteHost(g_opt.quoteHost, g_opt.quotePort);
     std::string error;
     if (!m_host->LoadAddin(g_opt.addin, &error)) {
       std::fprintf(stderr, "jelkhost: cannot load %s: %s\n", g_opt.addin.c_str(), error.c_str());
@@ -111,7 +112,7 @@ class CJelkHostApp : public CWinApp {
       return FALSE;
     }
     auto* frame = new CHostFrame(m_host.get());
-    std::string title = Display("交易主机 - ") + g_opt.account;
+    std::string title = HostDisplayText("交易主机 - ") + g_opt.account;
     if (!frame->Create(nullptr, title.c_str())) return FALSE;
     m_pMainWnd = frame;
     m_host->SetMainWnd(frame->GetSafeHwnd());
@@ -122,7 +123,7 @@ class CJelkHostApp : public CWinApp {
       frame->m_names.push_back(entries[i]->GetName());
       std::string item = entries[i]->GetName();
       item += "  ";
-      item += Display(entries[i]->GetTitle());
+      item += HostDisplayText(entries[i]->GetTitle());
       frame->m_list.AddString(item.c_str());
     }
     frame->SetTimer(kPumpTimer, 1000);
@@ -144,7 +145,8 @@ CJelkHostApp theApp;
 void Usage() {
   std::fprintf(stderr,
                "jelkhost --account ACCOUNT [--broker ADDR] [--port N] [--broker-id N]\n"
-               "         [--user-dir DIR] [--addin FILE]   (the password is read from the terminal\n"
+               "         [--user-dir DIR] [--addin FILE] [--quote-host ADDR] [--quote-port N]\n"
+               "         (the password is read from the terminal\n"
                "         or from standard input)\n"
                "jelkhost --list [--addin FILE]             (the add-in's identity and features)\n");
 }
@@ -162,6 +164,8 @@ int main(int argc, char** argv) {
     else if (a == "--broker-id") g_opt.brokerId = std::atoi(next().c_str());
     else if (a == "--user-dir") g_opt.userDir = next();
     else if (a == "--addin") g_opt.addin = next();
+    else if (a == "--quote-host") g_opt.quoteHost = next();
+    else if (a == "--quote-port") g_opt.quotePort = std::atoi(next().c_str());
     else if (a == "--list") g_opt.listOnly = true;
     else { Usage(); return 2; }
   }

@@ -7,7 +7,7 @@
 
 #include "extlibs/jelk/jobwire.h"
 #include "extlibs/jelk/sim/brokerstore.h"
-#include "extlibs/jelk/sim/quotefeed.h"
+#include "extlibs/jelk/quotefeed.h"
 
 class CBrokerService {
  public:

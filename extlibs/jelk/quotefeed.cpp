@@ -1,5 +1,5 @@
 // The simulator's quote client over the extended host protocol.
-#include "extlibs/jelk/sim/quotefeed.h"
+#include "extlibs/jelk/quotefeed.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-// The broker simulator's quotes: a blocking client of the extended quote host that asks the
+// Option quotes for the trading host and its broker: a blocking client of the extended quote host that asks the
 // snapshot (function 9211) of one security at a time, logging in anonymously.
 #pragma once
 
