@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <ctime>
 
 #include "addin/core/config.h"
@@ -54,15 +55,8 @@ const GroupRule kGroupRules[] = {
 const char* const kPasswordFeatures[] = {"Option.BDKC", "Option.BDQSD", "Option.BDQJS",
                                          "Option.CCCX", "Option.CCMXCX"};
 
-bool SameNoCase(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b) {
-    int x = (unsigned char)*a, y = (unsigned char)*b;
-    if (x >= 'A' && x <= 'Z') x += 32;
-    if (y >= 'A' && y <= 'Z') y += 32;
-    if (x != y) return false;
-  }
-  return *a == 0 && *b == 0;
-}
+// ASCII letters compared without case; other bytes (GB halves) as they are.
+bool SameNoCase(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
 
 std::string Bounded(const char* text, size_t max = 256) {
   return text ? std::string(text, strnlen(text, max)) : std::string();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "addin/support/blockheap.h"
 #include "addin/support/clibverify.h"
@@ -42,11 +43,8 @@ SharedHeaps& Shared() {
 
 int LowerAscii(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
-bool SameName(const char* a, const char* b) {
-  if (!a || !b) return false;
-  while (*a && LowerAscii((unsigned char)*a) == LowerAscii((unsigned char)*b)) ++a, ++b;
-  return *a == 0 && *b == 0;
-}
+// ASCII letters compared without case; other bytes (GB halves) as they are.
+bool SameName(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
 
 bool StartsNoCase(const char* p, const char* end, const char* word) {
   for (; *word; ++p, ++word)

@@ -4,22 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "addin/support/clibverify.h"
 #include "addin/support/textutil.h"
 
 namespace {
 
-bool SameNoCase(const char* a, const char* b) {
-  if (!a || !b) return false;
-  for (; *a && *b; ++a, ++b) {
-    int x = (unsigned char)*a, y = (unsigned char)*b;
-    if (x >= 'A' && x <= 'Z') x += 32;
-    if (y >= 'A' && y <= 'Z') y += 32;
-    if (x != y) return false;
-  }
-  return *a == 0 && *b == 0;
-}
+// ASCII letters compared without case; other bytes (GB halves) as they are.
+bool SameNoCase(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
 
 bool IsDefaultMarker(const char* v) { return v && SameNoCase(v, "[default]"); }
 

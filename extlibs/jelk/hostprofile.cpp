@@ -3,21 +3,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <sstream>
 #include <string_view>
 
 namespace {
 
-bool SameName(const char* a, const char* b) {
-  if (!a || !b) return false;
-  for (; *a && *b; ++a, ++b) {
-    int x = (unsigned char)*a, y = (unsigned char)*b;
-    if (x >= 'A' && x <= 'Z') x += 32;
-    if (y >= 'A' && y <= 'Z') y += 32;
-    if (x != y) return false;
-  }
-  return *a == 0 && *b == 0;
-}
+// ASCII letters compared without case; other bytes (GB halves) as they are.
+bool SameName(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
 
 XMLNODE H(pugi::xml_node n) { return n ? (XMLNODE)n.internal_object() : nullptr; }
 XMLATTR H(pugi::xml_attribute a) { return a ? (XMLATTR)a.internal_object() : nullptr; }

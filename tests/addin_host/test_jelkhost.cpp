@@ -9,12 +9,10 @@
 #include <thread>
 
 #include "extlibs/jelk/jelkhost.h"
-#include "extlibs/jelk/sim/brokerserver.h"
 #include "platform/ctl/controls.h"
 #include "platform/wnd/msgbox.h"
 #include "platform/wnd/wnd.h"
-#include "quotehost/extmarket.h"
-#include "quotehost/quotehost.h"
+#include "tests/addin_sim/simhosts.h"
 #include "tests/platform_wnd/testapp.h"
 
 namespace fs = std::filesystem;
@@ -25,40 +23,18 @@ class JelkHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureQApp();
-    root = fs::temp_directory_path() / ("jelkhost-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root / "user");
-    std::string error;
-    ASSERT_TRUE(market.Build((root / "ext").string(), 5, &error)) << error;
-    mode.version = 3.3f;
-    mode.market = &market;
-    config.openLogins = true;
-    config.ext = &mode;
-    config.clock = [](LONG* d, LONG* t) { *d = 20240105; *t = 103000; };
-    quoteHost = std::make_unique<CQuoteHost>(config);
-    ASSERT_TRUE(quoteHost->Start("127.0.0.1", 0, &error)) << error;
-    ASSERT_TRUE(store.Open((root / "broker.db").string(), &error)) << error;
-    ASSERT_TRUE(store.AddAccount("880001", "客户甲", "login-pw", "trade-pw", 100000 * kUnit));
-    store.Exec("INSERT INTO notices(account, kind, text) VALUES('880001', 1, '注意风险'),"
-               "('880001', 1, ''), ('880001', 1, '到期提醒')", {});
-    feed = std::make_unique<CQuoteFeed>("127.0.0.1", quoteHost->Port());
-    service = std::make_unique<CBrokerService>(&store, feed.get());
-    server = std::make_unique<CBrokerServer>(service.get());
-    ASSERT_TRUE(server->Start("127.0.0.1", 0, &error)) << error;
+    hosts.Start("jelkhost");
+    hosts.store->Exec("INSERT INTO notices(account, kind, text) VALUES('880001', 1, '注意风险'),"
+                      "('880001', 1, ''), ('880001', 1, '到期提醒')", {});
     QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
   }
   void TearDown() override {
     host.reset();
-    server.reset();
-    service.reset();
-    feed.reset();
-    store.Close();
-    quoteHost->Stop();
+    hosts.Stop();
     QelSetMessageBoxHook(nullptr);
-    fs::remove_all(root);
   }
   void MakeHost(int brokerId) {
-    host = std::make_unique<CJelkHost>((root / "user").string(), brokerId);
+    host = std::make_unique<CJelkHost>((hosts.root / "user").string(), brokerId);
     std::string error;
     ASSERT_TRUE(host->LoadAddin(std::string(QEL_PROGRAM_DIR) + "/Pelvar.dll", &error)) << error;
   }
@@ -74,15 +50,7 @@ class JelkHostTest : public ::testing::Test {
     return nullptr;
   }
 
-  fs::path root;
-  CExtMarket market;
-  ExtHostMode mode;
-  QuoteHostConfig config;
-  std::unique_ptr<CQuoteHost> quoteHost;
-  CBrokerStore store;
-  std::unique_ptr<CQuoteFeed> feed;
-  std::unique_ptr<CBrokerService> service;
-  std::unique_ptr<CBrokerServer> server;
+  SimHosts hosts;
   std::unique_ptr<CJelkHost> host;
 };
 
@@ -95,9 +63,9 @@ TEST_F(JelkHostTest, LoadsTheAddinAndLogsInAgainstTheBroker) {
   EXPECT_EQ(a->GetFeatures(nullptr, 0), 73);
 
   std::string error;
-  EXPECT_FALSE(host->Login("127.0.0.1", server->Port(), "880001", "wrong", &error));
+  EXPECT_FALSE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "wrong", &error));
   EXPECT_FALSE(error.empty());
-  ASSERT_TRUE(host->Login("127.0.0.1", server->Port(), "880001", "login-pw", &error)) << error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
   // Option-account mode 1 shows both option groups and the settings page.
   EXPECT_TRUE(host->Groups().at("group.StockOption"));
   EXPECT_TRUE(host->Groups().at("group.Option"));
@@ -119,7 +87,7 @@ TEST_F(JelkHostTest, LoadsTheAddinAndLogsInAgainstTheBroker) {
 TEST_F(JelkHostTest, RiskNoticesOfBroker32FollowTheTimer) {
   MakeHost(32);
   std::string error;
-  ASSERT_TRUE(host->Login("127.0.0.1", server->Port(), "880001", "login-pw", &error)) << error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
   PumpAnswers();   // the login notices
   // Without "Configs" FXDQUERYTIME is 0: every tick queries, and the last text row is the note.
   host->Pump(2000000000);
@@ -134,7 +102,7 @@ TEST_F(JelkHostTest, RiskNoticesOfBroker32FollowTheTimer) {
 TEST_F(JelkHostTest, JobsKeepSecretsProtectedAndAnswersAreCached) {
   MakeHost(0);
   std::string error;
-  ASSERT_TRUE(host->Login("127.0.0.1", server->Port(), "880001", "login-pw", &error)) << error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
   IJelkClient* client = host->GetClient();
   ASSERT_NE(client, nullptr);
   CJelkJob* job = static_cast<CJelkJob*>(client->NewJob(0, 0));
@@ -186,7 +154,7 @@ TEST_F(JelkHostTest, JobsKeepSecretsProtectedAndAnswersAreCached) {
 TEST_F(JelkHostTest, SettingsFileWrittenAtUnload) {
   MakeHost(0);
   host->UnloadAddin();
-  std::ifstream f(root / "user" / "GGQQSet.xml", std::ios::binary);
+  std::ifstream f(hosts.root / "user" / "GGQQSet.xml", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.substr(0, 40), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
   EXPECT_NE(text.find("<ISXDQR VALUE=\"1\"/>"), std::string::npos);
@@ -208,9 +176,9 @@ class ListParent : public CWnd {
 
 TEST_F(JelkHostTest, HostControlsForAddinPages) {
   MakeHost(0);
-  host->SetQuoteHost("127.0.0.1", quoteHost->Port());
+  host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
   std::string error;
-  ASSERT_TRUE(host->Login("127.0.0.1", server->Port(), "880001", "login-pw", &error)) << error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
   ListParent parent;
   ASSERT_TRUE(parent.CreateEx(0, nullptr, "page", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
   RECT r = {0, 0, 200, 100};

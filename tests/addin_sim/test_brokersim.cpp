@@ -7,10 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "extlibs/jelk/sim/brokerserver.h"
 #include "platform/net/tcp.h"
-#include "quotehost/extmarket.h"
-#include "quotehost/quotehost.h"
+#include "tests/addin_sim/simhosts.h"
 
 namespace fs = std::filesystem;
 
@@ -55,69 +53,29 @@ class JobClient {
 class BrokerSimTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("brokersim-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    hosts.Start("brokersim");
+    CBrokerStore second;
     std::string error;
-    ASSERT_TRUE(market.Build((root / "ext").string(), 5, &error)) << error;
-    mode.version = 3.3f;
-    mode.market = &market;
-    config.openLogins = true;
-    config.ext = &mode;
-    config.clock = [](LONG* d, LONG* t) { *d = 20240105; *t = 103000; };
-    quoteHost = std::make_unique<CQuoteHost>(config);
-    ASSERT_TRUE(quoteHost->Start("127.0.0.1", 0, &error)) << error;
-    StartSim();
-    CBrokerStore seed;
-    ASSERT_TRUE(seed.Open(Db(), &error));
-    ASSERT_TRUE(seed.AddAccount("880001", "客户甲", "login-pw", "trade-pw", 100000 * kUnit));
-    ASSERT_FALSE(seed.AddAccount("880001", "again", "x", "y", 0));
+    ASSERT_TRUE(second.Open(hosts.Db(), &error));
+    ASSERT_FALSE(second.AddAccount("880001", "again", "x", "y", 0));
   }
-  void TearDown() override {
-    StopSim();
-    quoteHost->Stop();
-    fs::remove_all(root);
-  }
-  std::string Db() const { return (root / "broker.db").string(); }
-  void StartSim() {
-    std::string error;
-    store = std::make_unique<CBrokerStore>();
-    ASSERT_TRUE(store->Open(Db(), &error)) << error;
-    feed = std::make_unique<CQuoteFeed>("127.0.0.1", quoteHost->Port());
-    service = std::make_unique<CBrokerService>(store.get(), feed.get());
-    server = std::make_unique<CBrokerServer>(service.get());
-    ASSERT_TRUE(server->Start("127.0.0.1", 0, &error)) << error;
-  }
-  void StopSim() {
-    server.reset();
-    service.reset();
-    feed.reset();
-    store.reset();
-  }
-  fs::path root;
-  CExtMarket market;
-  ExtHostMode mode;
-  QuoteHostConfig config;
-  std::unique_ptr<CQuoteHost> quoteHost;
-  std::unique_ptr<CBrokerStore> store;
-  std::unique_ptr<CQuoteFeed> feed;
-  std::unique_ptr<CBrokerService> service;
-  std::unique_ptr<CBrokerServer> server;
+  void TearDown() override { hosts.Stop(); }
+  SimHosts hosts;
 };
 
 TEST_F(BrokerSimTest, LoginChecksTheSaltedPassword) {
-  JobClient bad(server->Port());
+  JobClient bad(hosts.BrokerPort());
   jobwire::Answer a;
   EXPECT_FALSE(bad.Login("880001", "wrong", &a));
   EXPECT_TRUE(a.error);
-  JobClient none(server->Port());
+  JobClient none(hosts.BrokerPort());
   EXPECT_TRUE(none.Job(1302, {}).error);   // no job before a login
-  JobClient good(server->Port());
+  JobClient good(hosts.BrokerPort());
   ASSERT_TRUE(good.Login("880001", "login-pw", &a));
   EXPECT_EQ(a.Get(0, 123), "A880001");
   // The database keeps no password in the clear.
   bool clear = false;
-  store->Exec("SELECT * FROM accounts", {}, [&](const std::vector<std::string>& r) {
+  hosts.store->Exec("SELECT * FROM accounts", {}, [&](const std::vector<std::string>& r) {
     for (auto& v : r) clear = clear || v.find("login-pw") != std::string::npos ||
                               v.find("trade-pw") != std::string::npos;
   });
@@ -127,7 +85,7 @@ TEST_F(BrokerSimTest, LoginChecksTheSaltedPassword) {
 }
 
 TEST_F(BrokerSimTest, EveryServedFunctionAnswers) {
-  JobClient c(server->Port());
+  JobClient c(hosts.BrokerPort());
   jobwire::Answer a;
   ASSERT_TRUE(c.Login("880001", "login-pw", &a));
   auto user = jobwire::Field{121, "880001", false};
@@ -173,11 +131,11 @@ TEST_F(BrokerSimTest, EveryServedFunctionAnswers) {
 
 TEST_F(BrokerSimTest, OrderFillsAgainstTheQuoteAndSurvivesARestart) {
   SimQuote q;
-  ASSERT_TRUE(feed->Quote(8, "10009001", &q));
+  ASSERT_TRUE(hosts.feed->Quote(8, "10009001", &q));
   ASSERT_GT(q.ask, 0);
   long long ask = std::llround(q.ask * kUnit);
   {
-    JobClient c(server->Port());
+    JobClient c(hosts.BrokerPort());
     jobwire::Answer a;
     ASSERT_TRUE(c.Login("880001", "login-pw", &a));
     jobwire::Answer order = c.Job(1294, {{121, "880001", false}, {391, "10009001", false},
@@ -186,9 +144,9 @@ TEST_F(BrokerSimTest, OrderFillsAgainstTheQuoteAndSurvivesARestart) {
     ASSERT_FALSE(order.error) << order.errorText;
     EXPECT_EQ(order.Get(0, 149), "委托已成交");
   }
-  StopSim();
-  StartSim();
-  JobClient c(server->Port());
+  hosts.StopBroker();
+  hosts.StartBroker();
+  JobClient c(hosts.BrokerPort());
   jobwire::Answer a;
   ASSERT_TRUE(c.Login("880001", "login-pw", &a));
   jobwire::Answer pos = c.Job(1320, {{121, "880001", false}});

@@ -1,7 +1,5 @@
 // jelkhost: the trading host a user runs. It logs an account in to the broker, loads the option
 // add-in from its folder, lists the add-in's features in its frame and opens them there.
-#include <termios.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +10,7 @@
 
 #include "extlibs/jelk/hosttext.h"
 #include "extlibs/jelk/jelkhost.h"
+#include "extlibs/jelk/secretinput.h"
 #include "platform/ctl/controls.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
@@ -26,25 +25,6 @@ struct Options {
   bool listOnly = false;
 };
 Options g_opt;
-
-std::string ReadSecret(const char* prompt) {
-  bool tty = ::isatty(0);
-  termios old{};
-  if (tty) {
-    std::fprintf(stderr, "%s", prompt);
-    tcgetattr(0, &old);
-    termios quiet = old;
-    quiet.c_lflag &= ~(tcflag_t)ECHO;
-    tcsetattr(0, TCSANOW, &quiet);
-  }
-  std::string line;
-  std::getline(std::cin, line);
-  if (tty) {
-    tcsetattr(0, TCSANOW, &old);
-    std::fprintf(stderr, "\n");
-  }
-  return line;
-}
 
 long long Now() {
   return std::chrono::duration_cast<std::chrono::seconds>(
@@ -106,7 +86,7 @@ class CJelkHostApp : public CWinApp {
                     entries[i]->GetMode(), QelToUtf8(entries[i]->GetTitle(), CP_GB).c_str());
       return FALSE;
     }
-    std::string password = ReadSecret("password: ");
+    std::string password = ReadSecretLine("password: ");
     if (!m_host->Login(g_opt.broker, g_opt.port, g_opt.account, std::move(password), &error)) {
       std::fprintf(stderr, "jelkhost: login refused: %s\n", QelToUtf8(error, CP_GB).c_str());
       return FALSE;

@@ -6,34 +6,14 @@
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <termios.h>
 #include <unistd.h>
 
+#include "extlibs/jelk/secretinput.h"
 #include "extlibs/jelk/sim/brokerserver.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
-
-// A password from the terminal without echo, or a line of standard input.
-std::string ReadSecret(const char* prompt) {
-  bool tty = ::isatty(0);
-  termios old{};
-  if (tty) {
-    std::fprintf(stderr, "%s", prompt);
-    tcgetattr(0, &old);
-    termios quiet = old;
-    quiet.c_lflag &= ~(tcflag_t)ECHO;
-    tcsetattr(0, TCSANOW, &quiet);
-  }
-  std::string line;
-  std::getline(std::cin, line);
-  if (tty) {
-    tcsetattr(0, TCSANOW, &old);
-    std::fprintf(stderr, "\n");
-  }
-  return line;
-}
 
 void Usage() {
   std::fprintf(stderr,
@@ -68,8 +48,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!add.empty()) {
-    std::string pw = ReadSecret("login password: ");
-    std::string tpw = ReadSecret("trade password: ");
+    std::string pw = ReadSecretLine("login password: ");
+    std::string tpw = ReadSecretLine("trade password: ");
     bool ok = !pw.empty() && !tpw.empty() &&
               store.AddAccount(add, name, pw, tpw, (long long)(funds * kUnit));
     std::fill(pw.begin(), pw.end(), 0);
