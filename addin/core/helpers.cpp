@@ -474,3 +474,21 @@ void StackDlgItem(CWnd* page, int id, bool gap, int* top, bool advance, int spac
   item->MoveWindow(r.left, y, r.right - r.left, r.bottom - r.top, TRUE);
   if (advance) *top += (r.bottom - r.top) + spacing;
 }
+
+void FitComboDropWidth(CComboBox* combo) {
+  if (!combo || !combo->GetSafeHwnd()) return;
+  CDC* dc = combo->GetDC();
+  if (!dc) return;
+  CFont* old = dc->SelectObject(combo->GetFont());
+  int widest = 0;
+  for (int i = 0; i < combo->GetCount(); ++i) {
+    CString text;
+    combo->GetLBText(i, text);
+    CSize size = dc->GetTextExtent(text);
+    if (size.cx > widest) widest = size.cx;
+  }
+  dc->SelectObject(old);
+  combo->ReleaseDC(dc);
+  widest += GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE);
+  if (widest > combo->GetDroppedWidth()) combo->SetDroppedWidth((UINT)widest);
+}

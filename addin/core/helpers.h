@@ -64,3 +64,5 @@ long DateFromYmd(const char* text);
 void InvalidateDlgItem(CWnd* page, int id);
 void FocusDlgItem(CWnd* page, int id);
 void StackDlgItem(CWnd* page, int id, bool gap, int* top, bool advance, int spacing);
+// Widens the drop-down list to its widest item and the edges, never narrowing it.
+void FitComboDropWidth(CComboBox* combo);

@@ -12,6 +12,7 @@
 #include "addin/core/helpers.h"
 #include "addin/core/hostctrl.h"
 #include "addin/core/pagebase.h"
+#include "platform/ctl/controls.h"
 #include "tests/addin/fakehost.h"
 #include "tests/platform_wnd/testapp.h"
 
@@ -204,6 +205,62 @@ TEST_F(PagesTest, StockMessageInHostModeOne) {
     }
   EXPECT_TRUE(seen);
   top.DestroyWindow();
+}
+
+TEST_F(PagesTest, ChoicesOfAccountsAndPriceTypes) {
+  CComboBox combo;
+  RECT r = {0, 0, 80, 200};
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, r, &frame, 300));
+  FillPriceTypeCombo(&combo, 3);
+  ASSERT_EQ(combo.GetCount(), 11);
+  std::vector<DWORD_PTR> data;
+  for (int i = 0; i < combo.GetCount(); ++i) data.push_back(combo.GetItemData(i));
+  EXPECT_EQ(data, (std::vector<DWORD_PTR>{0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}));
+  EXPECT_EQ(combo.GetCurSel(), 0);
+  FillPriceTypeComboEx(&combo, 1);
+  data.clear();
+  for (int i = 0; i < combo.GetCount(); ++i) data.push_back(combo.GetItemData(i));
+  EXPECT_EQ(data, (std::vector<DWORD_PTR>{0, 1, 5, 6, 7, 8, 9}));
+  FillPriceTypeCombo(&combo, 7);
+  EXPECT_EQ(combo.GetCount(), 0);
+
+  // The widest item widens the list, a narrower set never narrows it.
+  FillPriceTypeComboEx(&combo, 1);
+  combo.SetDroppedWidth(10);
+  FitComboDropWidth(&combo);
+  int wide = combo.GetDroppedWidth();
+  EXPECT_GT(wide, 10);
+  FillPriceTypeCombo(&combo, 1);
+  FitComboDropWidth(&combo);
+  EXPECT_EQ(combo.GetDroppedWidth(), wide);
+
+  // Accounts: Shanghai and Shenzhen shareholder codes, then a switch of market selects them.
+  GGQQ_DATA d{};
+  GGQQ_DATA* saved = g_pGGQQData;
+  g_pGGQQData = &d;
+  d.countB = 3;
+  std::strcpy(d.listB[0].code, "A1");
+  d.listB[0].market = 37;
+  std::strcpy(d.listB[1].code, "01");
+  d.listB[1].market = 42;
+  d.listB[2].market = 37;   // an empty code ends the list unless markets are shown
+  CComboBox accounts;
+  ASSERT_TRUE(accounts.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, r, &frame, 301));
+  FillGddmCombo(nullptr, &accounts);
+  ASSERT_EQ(accounts.GetCount(), 2);
+  int market = 37;
+  d.WTFSSHORTENABLE = 1;
+  EXPECT_EQ(SwitchOrderMarket(nullptr, 42, &market, &combo, &accounts), 1);
+  EXPECT_EQ(market, 42);
+  EXPECT_EQ(accounts.GetItemData(accounts.GetCurSel()), 1u);
+  EXPECT_EQ(combo.GetCount(), 13);   // Shenzhen without GTWTFSQQWT: kind 3 of the other list
+  EXPECT_EQ(SwitchOrderMarket(nullptr, 37, &market, &combo, &accounts), 1);
+  EXPECT_EQ(combo.GetCount(), 11);
+  EXPECT_EQ(accounts.GetItemData(accounts.GetCurSel()), 0u);
+  d.ShowStyleMarket = 1;
+  FillGddmCombo(nullptr, &accounts);
+  EXPECT_EQ(accounts.GetCount(), 3);
+  g_pGGQQData = saved;
 }
 
 }  // namespace
