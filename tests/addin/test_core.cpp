@@ -115,6 +115,22 @@ TEST_F(AddinTest, FeatureTableEntries) {
   EXPECT_EQ(out, nullptr);
 }
 
+TEST_F(AddinTest, HostMessageReplacesTheResourceModule) {
+  static const ResStringEntry other[] = {{15311, "另一个"}};
+  static char marker;
+  HINSTANCE module = reinterpret_cast<HINSTANCE>(&marker);
+  RegisterBuiltinStrings(module, other, 1);
+  IFeatureEntry* e[73];
+  addin->GetFeatures(e, 73);
+  EXPECT_STREQ(e[67]->GetTitle(), "盘口交易");
+  EXPECT_EQ(addin->OnHostMessage(kHostMsgResourceModule, (INT_PTR)module), 0);
+  EXPECT_STREQ(e[67]->GetTitle(), "另一个");   // loaded again from the new module
+  addin->OnHostMessage(12345, 0);               // other codes change nothing
+  EXPECT_STREQ(e[67]->GetTitle(), "另一个");
+  addin->OnHostMessage(kHostMsgResourceModule, 0);   // back to the add-in's own
+  EXPECT_STREQ(e[67]->GetTitle(), "盘口交易");
+}
+
 TEST_F(AddinTest, InitializeBindsTheFiveUtilitiesAndWritesAFreshSettingsFile) {
   ASSERT_EQ(addin->Initialize(&port), 1);
   std::vector<std::string> want = {"JelkSkinUtility", "JelkGUIUtility", "JelkComm", "JelkGina",

@@ -174,6 +174,47 @@ class ListParent : public CWnd {
   }
 };
 
+// A page window that keeps the answer messages it gets.
+class AnswerWnd : public CWnd {
+ public:
+  std::vector<std::pair<WPARAM, LPARAM>> answers;
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == kMsgJobAnswer) answers.push_back({w, l});
+    return CWnd::WindowProc(m, w, l);
+  }
+};
+
+TEST_F(JelkHostTest, AnswersReachThePageWindowByHandle) {
+  MakeHost(0);
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  AnswerWnd page;
+  ASSERT_TRUE(page.CreateEx(0, nullptr, "page", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  IJelkClient* client = host->GetClient();
+  IJelkJob* job = client->NewJob(0, 0);
+  job->SetField(121, "880001", 0);
+  job->SetField(391, "10009001", 0);
+  job->Reset(0);
+  job->SetFunction(1300);
+  ASSERT_EQ(job->Submit(page.GetSafeHwnd(), kMsgJobAnswer, 210, 0), 1);
+  EXPECT_EQ(job->Submit(page.GetSafeHwnd(), kMsgJobAnswer, 210, 0), 0);   // one answer at a time
+  job->Release();
+  for (int i = 0; i < 500 && page.answers.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QelPumpMessages();
+  }
+  ASSERT_EQ(page.answers.size(), 1u);
+  EXPECT_EQ(page.answers[0].second, 210);   // the tag, while the job tells the function
+  IJelkJob* answer = host->GetAnswer(page.answers[0].first);
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer->GetTag(), 1300);
+  EXPECT_EQ(answer->HasError(), 0);
+  EXPECT_EQ(host->GetAnswer(page.answers[0].first), nullptr);   // a handle is taken once
+  answer->Release();
+  client->Release();
+  page.DestroyWindow();
+}
+
 TEST_F(JelkHostTest, HostControlsForAddinPages) {
   MakeHost(0);
   host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
