@@ -302,6 +302,15 @@ void CJelkHost::UnloadAddin() {
 
 bool CJelkHost::Login(const std::string& host, int port, const std::string& account,
                       std::string password, std::string* error) {
+  // The account names a file of the user's folder: letters, digits, '_' and '-' only.
+  bool plain = !account.empty() && account.size() <= 20 &&
+               account.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_-") ==
+                   std::string::npos;
+  if (!plain) {
+    jobwire::Wipe(&password);
+    if (error) *error = "资金账号有误";
+    return false;
+  }
   jobwire::Answer login;
   std::string name = account;
   CJelkClient* client = new CJelkClient(this, account, name, 1);

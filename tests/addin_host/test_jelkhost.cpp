@@ -65,6 +65,9 @@ TEST_F(JelkHostTest, LoadsTheAddinAndLogsInAgainstTheBroker) {
   std::string error;
   EXPECT_FALSE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "wrong", &error));
   EXPECT_FALSE(error.empty());
+  error.clear();
+  EXPECT_FALSE(host->Login("127.0.0.1", hosts.BrokerPort(), "../880001", "login-pw", &error));
+  EXPECT_FALSE(error.empty());   // an account that is no plain name is refused before the broker
   ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
   // Option-account mode 1 shows both option groups and the settings page.
   EXPECT_TRUE(host->Groups().at("group.StockOption"));
