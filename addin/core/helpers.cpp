@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "addin/core/ggqqdata.h"
 #include "addin/core/optionaddin.h"
@@ -491,4 +492,18 @@ void FitComboDropWidth(CComboBox* combo) {
   combo->ReleaseDC(dc);
   widest += GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE);
   if (widest > combo->GetDroppedWidth()) combo->SetDroppedWidth((UINT)widest);
+}
+
+void ReplaceComboEdit(CComboBox* combo, int flag, DWORD extraStyle) {
+  if (!combo || !combo->GetSafeHwnd()) return;
+  for (CWnd* child = combo->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+    char cls[32] = {};
+    child->GetClassName(cls, sizeof cls);
+    if (strcasecmp(cls, "Edit") == 0) {
+      child->DestroyWindow();
+      break;
+    }
+  }
+  DWORD style = combo->GetStyle();
+  ::SetWindowLong(combo->GetSafeHwnd(), GWL_STYLE, (LONG)(flag == 0 ? style + 1 : style | extraStyle));
 }

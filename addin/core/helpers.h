@@ -66,3 +66,6 @@ void FocusDlgItem(CWnd* page, int id);
 void StackDlgItem(CWnd* page, int id, bool gap, int* top, bool advance, int spacing);
 // Widens the drop-down list to its widest item and the edges, never narrowing it.
 void FitComboDropWidth(CComboBox* combo);
+// Destroys the combo's child edit and sets its style: the old style plus 1 with flag 0, else the
+// old style with the extra style added (callers pass 2 and 0x103, a sorted drop-down list).
+void ReplaceComboEdit(CComboBox* combo, int flag, DWORD extraStyle);

@@ -261,6 +261,14 @@ TEST_F(PagesTest, ChoicesOfAccountsAndPriceTypes) {
   FillGddmCombo(nullptr, &accounts);
   EXPECT_EQ(accounts.GetCount(), 3);
   g_pGGQQData = saved;
+
+  // A drop-down with an edit becomes a sorted drop-down list without it.
+  CComboBox typed;
+  ASSERT_TRUE(typed.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, r, &frame, 302));
+  ASSERT_NE(typed.GetDlgItem(1001), nullptr);
+  ReplaceComboEdit(&typed, 2, 0x103);
+  EXPECT_EQ(typed.GetDlgItem(1001), nullptr);
+  EXPECT_EQ(typed.GetStyle() & 0x103, 0x103u);
 }
 
 }  // namespace
