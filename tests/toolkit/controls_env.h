@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,20 @@ inline int CountColour(const QImage& img, const RECT& r, COLORREF c) {
   for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, img.height()); ++y)
     for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, img.width()); ++x)
       n += Px(img, x, y) == c;
+  return n;
+}
+
+// How many pixels of the rectangle lie within `tolerance` of the colour in every channel (text is
+// drawn antialiased).
+inline int CountNear(const QImage& img, const RECT& r, COLORREF c, int tolerance = 60) {
+  int n = 0;
+  for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, img.height()); ++y)
+    for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, img.width()); ++x) {
+      const COLORREF p = Px(img, x, y);
+      n += std::abs(int(GetRValue(p)) - int(GetRValue(c))) <= tolerance &&
+           std::abs(int(GetGValue(p)) - int(GetGValue(c))) <= tolerance &&
+           std::abs(int(GetBValue(p)) - int(GetBValue(c))) <= tolerance;
+    }
   return n;
 }
 
