@@ -11,6 +11,7 @@
 #include "platform/sys/resource.h"
 #include "toolkit/choice3dlg.h"
 #include "toolkit/inputdlg.h"
+#include "toolkit/programcursors.h"
 #include "toolkit/progresswnd.h"
 #include "toolkit/tradedatepickdlg.h"
 
@@ -188,6 +189,25 @@ TEST_F(DialogTest, TheProgressWindowPumpsMessagesAndReportsTheCancel) {
   ASSERT_NE(progress.GetCancelButton(), nullptr);
   QelTest::Click(progress.GetCancelButton()->m_hWnd, 5, 5);
   EXPECT_TRUE(progress.PumpMessages(1));
+}
+
+TEST_F(DialogTest, TheProgramCursorsComeFromTheResourceLibrary) {
+  ResetProgramCursors();
+  const UINT ids[kProgramCursorNum] = {463, 470, 475, 476, 477, 322};
+  for (int k = 0; k < kProgramCursorNum; ++k) {
+    const auto kind = static_cast<ProgramCursor>(k);
+    EXPECT_EQ(ProgramCursorId(kind), ids[k]);
+    HCURSOR c = GetProgramCursor(kind);
+    EXPECT_NE(c, nullptr) << ids[k];
+    EXPECT_EQ(c, GetProgramCursor(kind)) << "loaded once";
+    EXPECT_NE(c, LoadCursor(nullptr, IDC_ARROW));
+  }
+  // Without the library the system's shapes stand in.
+  ResetProgramCursors();
+  AfxSetResourceHandle(nullptr);
+  EXPECT_EQ(GetProgramCursor(kCursorLeftRight), LoadCursor(nullptr, IDC_SIZEWE));
+  EXPECT_EQ(GetProgramCursor(kCursorHand), LoadCursor(nullptr, IDC_HAND));
+  ResetProgramCursors();
 }
 
 }  // namespace
