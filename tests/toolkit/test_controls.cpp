@@ -12,10 +12,12 @@
 #include "toolkit/colorstatic.h"
 #include "toolkit/drawmodule.h"
 #include "toolkit/dropdownbox.h"
+#include "toolkit/flatcolorbutton.h"
 #include "toolkit/hovertip.h"
 #include "toolkit/linkstatic.h"
 #include "toolkit/listctrlex.h"
 #include "toolkit/numedit.h"
+#include "toolkit/ownercombo.h"
 #include "toolkit/ownerlistbox.h"
 #include "toolkit/ownertree.h"
 #include "toolkit/piechart.h"
@@ -216,6 +218,44 @@ TEST_F(ControlTest, TheOwnerDrawnListBoxColoursItemsByTheirData) {
   EXPECT_EQ(Px(img, r1.right - 5, r1.top + 1), RGB(0, 0, 128)) << "the selection's background";
   EXPECT_GT(CountNear(img, r1, RGB(255, 255, 0)), 5) << "yellow text when selected";
   EXPECT_GT(CountNear(img, r2, RGB(0, 0, 128)), 5);
+}
+
+TEST_F(ControlTest, TheLineComboDrawsTheLineOfEachItemsData) {
+  const struct { DWORD_PTR data; BOOL ok; int style, width; } cases[] = {
+      {0, TRUE, PS_SOLID, 1}, {4, TRUE, PS_DASHDOTDOT, 1}, {5, TRUE, PS_SOLID, 1},
+      {14, TRUE, PS_SOLID, 10}, {15, FALSE, 0, 0}};
+  for (const auto& c : cases) {
+    int style = -1, width = -1;
+    EXPECT_EQ(COwnerCombo::LineOf(c.data, &style, &width), c.ok) << c.data;
+    if (c.ok) {
+      EXPECT_EQ(style, c.style) << c.data;
+      EXPECT_EQ(width, c.width) << c.data;
+    }
+  }
+  COwnerCombo combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 200), &parent, 1500));
+  combo.SetItemData(combo.AddString(""), 9);   // a line 5 pixels wide
+  combo.SetCurSel(0);
+  QImage img = QelTest::RenderWindow(combo.m_hWnd);
+  // Inside the field's edge, the column through the line.
+  int dark = 0;
+  for (int y = 3; y < img.height() - 3; ++y) dark += Px(img, 40, y) == GetSysColor(COLOR_WINDOWTEXT);
+  EXPECT_EQ(dark, 5) << "the item's line, five pixels high";
+}
+
+TEST_F(ControlTest, TheFlatButtonTakesItsColoursAndTheHotColourUnderTheMouse) {
+  CFlatColorButton button;
+  ASSERT_TRUE(button.Create("OK", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 22), &parent, 1016));
+  button.SetTextColor(RGB(255, 255, 255));
+  button.SetBkColor(RGB(0, 0, 100));
+  button.SetHotColor(RGB(100, 0, 0));
+  EXPECT_EQ(Px(QelTest::RenderWindow(button.m_hWnd), 3, 3), RGB(0, 0, 100));
+  EXPECT_EQ(Px(QelTest::RenderWindow(button.m_hWnd), 0, 0), RGB(255, 255, 255)) << "the frame";
+  QelTest::MouseMove(button.m_hWnd, 10, 10);
+  EXPECT_TRUE(button.IsHot());
+  EXPECT_EQ(Px(QelTest::RenderWindow(button.m_hWnd), 3, 3), RGB(100, 0, 0));
+  button.SetStyle(kFlatPlain);
+  EXPECT_EQ(Px(QelTest::RenderWindow(button.m_hWnd), 0, 0), RGB(100, 0, 0)) << "no frame";
 }
 
 // ---- Edits and labels ---------------------------------------------------------------------------
