@@ -79,6 +79,22 @@ int CharByteLength(const char* p) {
   return QelIsLeadByte(static_cast<unsigned char>(*p)) && p[1] ? 2 : 1;
 }
 
+BOOL TrackMouseLeave(HWND window) {
+  TRACKMOUSEEVENT tme{};
+  tme.cbSize = sizeof tme;
+  tme.dwFlags = TME_LEAVE;
+  tme.hwndTrack = window;
+  return TrackMouseEvent(&tme);
+}
+
+HBRUSH ParentColorBrush(CWnd* control, CDC* dc, UINT ctlColorMessage) {
+  CWnd* parent = control ? control->GetParent() : nullptr;
+  if (!parent || !dc) return nullptr;
+  return reinterpret_cast<HBRUSH>(parent->SendMessage(
+      ctlColorMessage, reinterpret_cast<WPARAM>(dc->GetSafeHdc()),
+      reinterpret_cast<LPARAM>(control->GetSafeHwnd())));
+}
+
 size_t WholeCharLength(const char* text, size_t max) {
   if (!text) return 0;
   size_t i = 0;

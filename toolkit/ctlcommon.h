@@ -7,6 +7,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/winuser.h"
 
+class CWnd;
+
 #ifndef CLR_NONE
 #define CLR_NONE 0xFFFFFFFFu
 #endif
@@ -48,6 +50,12 @@ LPCSTR RegisterToolkitClass(LPCSTR name, UINT classStyle = CS_DBLCLKS);
 // "Arial"), height as a logical font height (below 0 the character height), weight: 0 or FALSE
 // normal, 1 or TRUE bold, anything above 1 the weight itself. FALSE when it cannot be made.
 BOOL MakeLookFont(CFont* font, LPCSTR face, int height, int weight);
+
+// Asks for WM_MOUSELEAVE once the mouse leaves the window; TRUE when it will come.
+BOOL TrackMouseLeave(HWND window);
+// The brush (and DC colours) the control's parent answers to the colour message, NULL when it
+// gives none.
+HBRUSH ParentColorBrush(CWnd* control, CDC* dc, UINT ctlColorMessage);
 
 // ---- Texts.
 // Copies at most size - 1 bytes of text and a zero, never the first half of a double-byte

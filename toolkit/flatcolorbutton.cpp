@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "toolkit/ctlcommon.h"
+
 IMPLEMENT_DYNAMIC(CFlatColorButton, CButton)
 
 CFlatColorButton::CFlatColorButton() = default;
@@ -37,13 +39,7 @@ LRESULT CFlatColorButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
   if (message == WM_MOUSEMOVE && !m_hot) {
     m_hot = TRUE;
     Invalidate();
-    if (!m_tracking) {
-      TRACKMOUSEEVENT tme{};
-      tme.cbSize = sizeof tme;
-      tme.dwFlags = TME_LEAVE;
-      tme.hwndTrack = m_hWnd;
-      m_tracking = TrackMouseEvent(&tme);
-    }
+    if (!m_tracking) m_tracking = TrackMouseLeave(m_hWnd);
   } else if (message == WM_MOUSELEAVE) {
     m_tracking = FALSE;
     m_hot = FALSE;

@@ -3,6 +3,7 @@
 #include "toolkit/linkstatic.h"
 
 #include "platform/ctl/ctlmsgmap.h"
+#include "toolkit/ctlcommon.h"
 #include "platform/sys/resource.h"
 #include "toolkit/programcursors.h"
 
@@ -66,13 +67,7 @@ LRESULT CLinkStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         m_hover = TRUE;
         Invalidate();
       }
-      if (!m_tracking) {
-        TRACKMOUSEEVENT tme{};
-        tme.cbSize = sizeof tme;
-        tme.dwFlags = TME_LEAVE;
-        tme.hwndTrack = m_hWnd;
-        m_tracking = TrackMouseEvent(&tme);
-      }
+      if (!m_tracking) m_tracking = TrackMouseLeave(m_hWnd);
       return 0;
     case WM_MOUSELEAVE:
       m_tracking = FALSE;

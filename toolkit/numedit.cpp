@@ -7,6 +7,7 @@
 
 #include "platform/ctl/ctlmsgmap.h"
 #include "platform/wnd/windc.h"
+#include "toolkit/ctlcommon.h"
 
 IMPLEMENT_DYNAMIC(CNumEdit, CEdit)
 
@@ -133,11 +134,7 @@ void CNumEdit::OnPaint() {
   CPaintDC dc(this);
   CRect r;
   GetClientRect(&r);
-  HBRUSH brush = nullptr;
-  if (CWnd* parent = GetParent())
-    brush = reinterpret_cast<HBRUSH>(parent->SendMessage(
-        WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
-        reinterpret_cast<LPARAM>(m_hWnd)));
+  HBRUSH brush = ParentColorBrush(this, &dc, WM_CTLCOLOREDIT);
   if (m_hasColors) brush = static_cast<HBRUSH>(m_brush.GetSafeHandle());
   if (brush)
     ::FillRect(dc.GetSafeHdc(), &r, brush);

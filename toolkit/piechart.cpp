@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/wnd/windc.h"
+#include "toolkit/ctlcommon.h"
 #include "toolkit/drawmodule.h"
 
 IMPLEMENT_DYNAMIC(CPieChartCtrl, CStatic)
@@ -69,11 +70,7 @@ void CPieChartCtrl::OnPaint() {
   CRect client;
   GetClientRect(&client);
   // The background and text colours the parent gives statics.
-  HBRUSH brush = nullptr;
-  if (CWnd* parent = GetParent())
-    brush = reinterpret_cast<HBRUSH>(parent->SendMessage(
-        WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
-        reinterpret_cast<LPARAM>(m_hWnd)));
+  HBRUSH brush = ParentColorBrush(this, &dc, WM_CTLCOLORSTATIC);
   const COLORREF text = dc.GetTextColor();
   if (brush)
     ::FillRect(dc.GetSafeHdc(), &client, brush);

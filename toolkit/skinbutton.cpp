@@ -167,13 +167,7 @@ void CSkinButton::OnMouseMove(UINT, CPoint pt) {
     m_hover = hover;
     Invalidate(FALSE);
   }
-  if (!m_tracking) {
-    TRACKMOUSEEVENT tme{};
-    tme.cbSize = sizeof tme;
-    tme.dwFlags = TME_LEAVE;
-    tme.hwndTrack = m_hWnd;
-    m_tracking = TrackMouseEvent(&tme);
-  }
+  if (!m_tracking) m_tracking = TrackMouseLeave(m_hWnd);
 }
 
 void CSkinButton::OnMouseLeave() {
@@ -232,11 +226,7 @@ void CSkinButton::OnPaint() {
     return;
   }
   // Under transparent pixels: the brush the parent gives buttons (its background).
-  HBRUSH brush = nullptr;
-  if (CWnd* parent = GetParent())
-    brush = reinterpret_cast<HBRUSH>(parent->SendMessage(
-        WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
-        reinterpret_cast<LPARAM>(m_hWnd)));
+  HBRUSH brush = ParentColorBrush(this, &dc, WM_CTLCOLORBTN);
   if (brush)
     ::FillRect(dc.GetSafeHdc(), &r, brush);
   else

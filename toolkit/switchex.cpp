@@ -411,13 +411,7 @@ void CSwitchEx::OnMouseMove(UINT, CPoint pt) {
     m_hot = hot;
     Invalidate(FALSE);
   }
-  if (!m_tracking) {
-    TRACKMOUSEEVENT tme{};
-    tme.cbSize = sizeof tme;
-    tme.dwFlags = TME_LEAVE;
-    tme.hwndTrack = m_hWnd;
-    m_tracking = TrackMouseEvent(&tme);
-  }
+  if (!m_tracking) m_tracking = TrackMouseLeave(m_hWnd);
 }
 
 void CSwitchEx::OnMouseLeave() {

@@ -1,66 +1,37 @@
-// Helpers of the toolkit's control tests: the widget application on the offscreen platform, a
-// parent window that records the messages it gets, and the test scheme made current.
+// Helpers of the toolkit's control tests, on those of the control layer's tests: the widget
+// application, a parent window that records the messages it gets, pixel counts, the test scheme.
 #pragma once
 
-#include <QApplication>
-#include <QImage>
-
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "../platform_ctl_ctrl/ctltestapp.h"
 #include "platform/docview/winapp.h"
-#include "platform/sys/codepage.h"
-#include "platform/wnd/msgqueue.h"
-#include "platform/wnd/wnd.h"
-#include "platform/wnd/wndtest.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit_canvas.h"
 
-inline void EnsureWidgetApp() {
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "qel_toolkit_ctl_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-  QelNoteUiThread();
+// The control tests' names for the control layer's test helpers.
+inline void EnsureWidgetApp() { EnsureQApp(); }
+using Got = LoggedMsg;
+inline bool operator==(const LoggedMsg& a, const LoggedMsg& b) {
+  return a.msg == b.msg && a.wParam == b.wParam && a.lParam == b.lParam;
 }
+inline COLORREF Px(const QImage& img, int x, int y) { return PixelAt(img, x, y); }
+// The display text (code page 950) of a UTF-8 literal.
+inline std::string Disp(const char8_t* utf8) { return Big5(utf8); }
 
-struct Got {
-  UINT msg;
-  WPARAM w;
-  LPARAM l;
-  bool operator==(const Got& o) const { return msg == o.msg && w == o.w && l == o.l; }
-};
-
-// A top-level window that records every message in `watch` (with WM_COMMAND's id in w).
-class CRecorder : public CWnd {
+// A top-level window that records the messages in `watch` (WM_COMMAND with its id in wParam).
+class CRecorder : public CLogWnd {
  public:
-  std::vector<UINT> watch;
-  std::vector<Got> got;
-  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
-    if (std::find(watch.begin(), watch.end(), m) != watch.end()) got.push_back(Got{m, w, l});
-    return CWnd::WindowProc(m, w, l);
-  }
+  std::vector<LoggedMsg>& got = log;
   BOOL Make(int w = 400, int h = 300) {
     return CreateEx(0, AfxRegisterWndClass(0), "recorder", WS_POPUP | WS_VISIBLE, 0, 0, w, h,
                     nullptr, nullptr);
   }
 };
-
-// The GB literal converted to display text (code page 950).
-inline std::string Disp(const char8_t* utf8) {
-  return QelFromUtf8(reinterpret_cast<const char*>(utf8), kQelAnsiCodePage);
-}
-
-inline COLORREF Px(const QImage& img, int x, int y) {
-  QRgb c = img.pixel(x, y);
-  return RGB(qRed(c), qGreen(c), qBlue(c));
-}
 
 // How many pixels of the rectangle have the colour.
 inline int CountColour(const QImage& img, const RECT& r, COLORREF c) {

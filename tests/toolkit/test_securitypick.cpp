@@ -1,17 +1,15 @@
 // The security picker over a small store: it lists the store's securities, narrows them by the
 // typed text and the market choice, opens on the current security, and returns the count and
 // the indices chosen (one or several); the scope and filter rules.
-#include <QApplication>
-
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "../datastore/datastore_fixture.h"
+#include "../platform_ctl_ctrl/ctltestapp.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/module.h"
 #include "platform/sys/resource.h"
-#include "platform/wnd/msgqueue.h"
 #include "toolkit/securitypickdlg.h"
 
 namespace {
@@ -19,14 +17,7 @@ namespace {
 class SecurityPickTest : public DataStoreTest {
  protected:
   void SetUp() override {
-    if (!QCoreApplication::instance()) {
-      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-      static int argc = 1;
-      static char name[] = "qel_pick_test";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-      QelNoteUiThread();
-    }
+    EnsureQApp();
     DataStoreTest::SetUp();
     static HMODULE lib = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
     ASSERT_NE(lib, nullptr);
