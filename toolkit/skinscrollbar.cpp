@@ -85,16 +85,23 @@ void CSkinScrollBar::ScrollTo(int pos) {
 
 // ---- Geometry -----------------------------------------------------------------------------------
 
+BOOL CSkinScrollBar::Horizontal() const {
+  CRect r;
+  if (m_hWnd) GetClientRect(&r);
+  if (r.Width() != r.Height()) return r.Width() > r.Height();
+  return m_horizontal;
+}
+
 int CSkinScrollBar::Breadth() const {
   CRect r;
   GetClientRect(&r);
-  return m_horizontal ? r.Height() : r.Width();
+  return Horizontal() ? r.Height() : r.Width();
 }
 
 int CSkinScrollBar::Length() const {
   CRect r;
   GetClientRect(&r);
-  return m_horizontal ? r.Width() : r.Height();
+  return Horizontal() ? r.Width() : r.Height();
 }
 
 int CSkinScrollBar::ThumbLength() const {
@@ -113,7 +120,7 @@ CRect CSkinScrollBar::GetThumbRect() const {
   const int b = Breadth();
   if (Length() - 2 * b < 4) return CRect();
   const int from = b + ThumbOffset(), to = from + ThumbLength();
-  return m_horizontal ? CRect(from, 0, to, b) : CRect(0, from, b, to);
+  return Horizontal() ? CRect(from, 0, to, b) : CRect(0, from, b, to);
 }
 
 CSkinScrollBar::Part CSkinScrollBar::PartAt(CPoint pt) const {
@@ -122,8 +129,8 @@ CSkinScrollBar::Part CSkinScrollBar::PartAt(CPoint pt) const {
   if (a >= len - b) return kArrowMore;
   const CRect thumb = GetThumbRect();
   if (thumb.IsRectEmpty()) return kNone;
-  const int from = m_horizontal ? thumb.left : thumb.top;
-  const int to = m_horizontal ? thumb.right : thumb.bottom;
+  const int from = Horizontal() ? thumb.left : thumb.top;
+  const int to = Horizontal() ? thumb.right : thumb.bottom;
   if (a < from) return kPageLess;
   if (a >= to) return kPageMore;
   return kThumb;
@@ -150,7 +157,7 @@ void CSkinScrollBar::OnLButtonDown(UINT, CPoint pt) {
   SetCapture();
   if (m_pressed == kThumb) {
     const CRect thumb = GetThumbRect();
-    m_grab = Along(pt) - (m_horizontal ? thumb.left : thumb.top);
+    m_grab = Along(pt) - (Horizontal() ? thumb.left : thumb.top);
     return;
   }
   Repeat();
@@ -210,14 +217,14 @@ void CSkinScrollBar::OnPaint() {
   // The arrows: framed squares with a triangle pointing outwards.
   for (int k = 0; k < 2; ++k) {
     const int from = k ? len - b : 0;
-    CRect r = m_horizontal ? CRect(from, 0, from + b, b) : CRect(0, from, b, from + b);
+    CRect r = Horizontal() ? CRect(from, 0, from + b, b) : CRect(0, from, b, from + b);
     if ((k ? kArrowMore : kArrowLess) == m_pressed) dc.FillSolidRect(&r, base);
     dc.Draw3dRect(&r, line, line);
     const CPoint c = r.CenterPoint();
     const int half = std::max(1, b / 4);
     for (int i = 0; i <= half; ++i) {
       const int d = k ? half - i : i;   // the triangle's width at step i
-      if (m_horizontal)
+      if (Horizontal())
         dc.FillSolidRect(c.x - half / 2 + i, c.y - d, 1, 2 * d + 1, line);
       else
         dc.FillSolidRect(c.x - d, c.y - half / 2 + i, 2 * d + 1, 1, line);
@@ -228,7 +235,7 @@ void CSkinScrollBar::OnPaint() {
     thumb.DeflateRect(1, 1);
     if (m_mode == 1)
       CDrawModule::GradientRect(&dc, &thumb, CDrawModule::LightenColor(60, base), base,
-                                m_horizontal ? 0 : 1);
+                                Horizontal() ? 0 : 1);
     else
       dc.FillSolidRect(&thumb, base);
     dc.Draw3dRect(&thumb, line, line);

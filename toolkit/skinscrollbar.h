@@ -19,9 +19,11 @@ class CSkinScrollBar : public CWnd {
 
   using CWnd::SetOwner;
   // horizontal 1 or 0 (vertical); the user's scrolling sends `message` to the target with
-  // wParam the new position and lParam the extra value.
+  // wParam the new position and lParam the extra value. A bar wider than high lies
+  // horizontally, one higher than wide vertically, whatever the flag says; the flag decides for
+  // a square or empty bar.
   void SetOwner(int horizontal, CWnd* target, UINT message, LPARAM extra = 0);
-  BOOL IsHorizontal() const { return m_horizontal; }
+  BOOL IsHorizontal() const { return Horizontal(); }
   // Thumb colour, thumb mode (0 flat, 1 shaded), background, line colour (arrows and frames).
   void SetColors(COLORREF base, int mode, COLORREF back, COLORREF line);
   // A range with max below min is taken as min..min; the position is clamped into it.
@@ -50,12 +52,13 @@ class CSkinScrollBar : public CWnd {
 
  private:
   enum Part { kNone, kArrowLess, kArrowMore, kPageLess, kPageMore, kThumb };
+  BOOL Horizontal() const;
   int Breadth() const;        // the arrows' side
   int Length() const;         // along the bar
   int ThumbLength() const;
   int ThumbOffset() const;    // from the track's start
   Part PartAt(CPoint pt) const;
-  int Along(CPoint pt) const { return m_horizontal ? pt.x : pt.y; }
+  int Along(CPoint pt) const { return Horizontal() ? pt.x : pt.y; }
   int PageStep() const;
   void Repeat();
 

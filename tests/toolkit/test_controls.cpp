@@ -67,6 +67,12 @@ TEST_F(ControlTest, TheScrollBarReportsTheUsersPositionsToItsTarget) {
   hbar.SetRange(0, 3);
   QelTest::Click(hbar.m_hWnd, 195, 8);
   EXPECT_EQ(parent.got, (std::vector<Got>{{2129, 1, 9}}));
+  // The shape decides over a flag read the other way (a "vertical flag" of 1).
+  CSkinScrollBar tall;
+  ASSERT_TRUE(tall.Create(nullptr, "", WS_VISIBLE, CRect(300, 0, 316, 200), &parent, 193));
+  tall.SetOwner(1, &parent, 2129, 0);
+  EXPECT_FALSE(tall.IsHorizontal());
+  EXPECT_TRUE(hbar.IsHorizontal());
 }
 
 // ---- Skinned button -----------------------------------------------------------------------------
