@@ -161,7 +161,13 @@ void CProgressWnd::OnPaint() {
 }
 
 HBRUSH CProgressWnd::OnCtlColor(CDC* dc, CWnd*, UINT) {
-  if (!m_back.GetSafeHandle()) m_back.CreateSolidBrush(GetSchemeColor(kSlotBack));
+  // The brush follows the scheme.
+  const COLORREF back = GetSchemeColor(kSlotBack);
+  if (!m_back.GetSafeHandle() || m_backColor != back) {
+    m_back.DeleteObject();
+    m_back.CreateSolidBrush(back);
+    m_backColor = back;
+  }
   dc->SetTextColor(GetSchemeColor(kSlotChartText));
   dc->SetBkColor(GetSchemeColor(kSlotBack));
   return static_cast<HBRUSH>(m_back.GetSafeHandle());

@@ -59,4 +59,5 @@ class CProgressWnd : public CWnd {
   std::unique_ptr<CSkinProgressCtrl> m_bar;
   std::unique_ptr<CButton> m_button;
   CBrush m_back;
+  COLORREF m_backColor = 0;
 };
