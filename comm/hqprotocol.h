@@ -170,6 +170,8 @@ class CHqProtocol {
  public:
 #include "comm/hqprotocol_ext.inc"      // the extended host
  public:
+#include "comm/hqprotocol_bars.inc"     // extended K-line, day-statistics cache
+ public:
 
  private:
   // Sends the nLen bytes of m_ReqBuf through the connection; FALSE when it is not connected or

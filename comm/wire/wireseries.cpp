@@ -371,6 +371,27 @@ Fault DecodeDownloadInfoAnswer(const BYTE* p, size_t n, DownloadInfoAnswer* out)
   return Fault::None;
 }
 
+bool AppendDayStatRec(const char* code, const void* dayFileBar, std::vector<BYTE>* content) {
+  if (!code || !code[0] || !dayFileBar) return false;
+  Writer w(content);
+  WriteCode6(w, code);
+  w.Bytes(dayFileBar, sizeof(DayStatRec::dayBar));
+  return true;
+}
+
+Fault DecodeDayStatRecs(const BYTE* p, size_t n, std::vector<DayStatRec>* out) {
+  if (n % kDayStatRecSize) return Fault::BadBody;
+  std::vector<DayStatRec> recs(n / kDayStatRecSize);
+  Reader r(p, n);
+  for (DayStatRec& rec : recs) {
+    r.Bytes(rec.code, sizeof rec.code);
+    r.Bytes(rec.dayBar, sizeof rec.dayBar);
+    if (!r.ok() || !rec.code[0]) return Fault::BadBody;
+  }
+  if (out) out->swap(recs);
+  return Fault::None;
+}
+
 // ---- Download data.
 
 bool EncodeDownloadDataRequest(const DownloadDataRequest& q, std::vector<BYTE>* body) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "comm/requester.h"
 #include "comm/wire/wireext.h"
 #include "datastore/barrecord.h"
+#include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/intradayrecs.h"
 #include "datastore/marketclock.h"
@@ -587,6 +589,89 @@ TEST_F(ExtHostTest, SeatsDownloadAndMainForceEvents) {
   EXPECT_EQ(6, ev[0].lSerial);
   EXPECT_EQ(7, m_proto.DsPushSequenceNumbers[0]);
   EXPECT_EQ(-1, m_proto.DsPushSequenceNumbers[1]);
+}
+
+// The K-line of an extended future from the host's years of history: day pages back to the first
+// day, the first page from the bar cache the second time, a past day and today as the host's days
+// show them, weeks grouped by the host and today's minutes continued by the day before.
+TEST_F(ExtHostTest, TheKLineOfAnExtendedFutureLoadsYearsOfBars) {
+  LogIn();
+  SetKLinePageSize(420);
+  fs::create_directories(m_root + "/K0002/ds_cache");
+  StockInfo* s = Ext(kExtMarketFutures, "IF2601");
+  ASSERT_NE(nullptr, s);
+  std::vector<BarRecord> all, page(420);
+  for (int offset = 0, n = 420; n == 420; offset += n) {
+    n = -9;
+    Exchange([&] { return m_proto.ReqDsKLine(s, hisperiod::kDay, 1, offset, 420, page.data(), 0) == 0; },
+             [&] { n = m_proto.GetDsKLineAns(s, page.data(), hisperiod::kDay, 0); });
+    ASSERT_GE(n, 0);
+    all.insert(all.begin(), page.begin(), page.begin() + n);
+  }
+  // Every weekday from 1 January 2021 to Friday 5 January 2024 (counted by hand: 786).
+  ASSERT_EQ(786u, all.size());
+  EXPECT_EQ(20210101, all.front().lDate);
+  EXPECT_EQ(kDate, all.back().lDate);
+  for (size_t i = 1; i < all.size(); ++i) ASSERT_LT(all[i - 1].lDate, all[i].lDate);
+  auto at = [&](LONG date) {
+    return std::find_if(all.begin(), all.end(), [date](const BarRecord& b) { return b.lDate == date; });
+  };
+  EXPECT_EQ(all.end(), at(20231230));   // a Saturday
+  LiveSecurity day;
+  ASSERT_TRUE(m_market.Day(kExtMarketFutures, "IF2601", 20231229, &day));
+  auto past = at(20231229);
+  ASSERT_NE(all.end(), past);
+  EXPECT_FLOAT_EQ(day.quote.fOpen, past->fOpen);
+  EXPECT_FLOAT_EQ(day.quote.fHigh, past->fHigh);
+  EXPECT_FLOAT_EQ(day.quote.fLow, past->fLow);
+  EXPECT_FLOAT_EQ(day.quote.fNow, past->fClose);
+  EXPECT_EQ(day.quote.dwVolume, past->dwVolume);
+  LiveSecurity now = Live(kExtMarketFutures, "IF2601");
+  EXPECT_FLOAT_EQ(now.quote.fNow, all.back().fClose);
+  EXPECT_EQ(now.quote.dwVolume, all.back().dwVolume);
+
+  // The first page again: from the bar cache, nothing sent.
+  size_t answers = m_sink.AnswerCount();
+  EXPECT_EQ(420, m_proto.ReqDsKLine(s, hisperiod::kDay, 1, 0, 420, page.data(), 0));
+  EXPECT_EQ(all.back().lDate, page[419].lDate);
+  EXPECT_EQ(answers, m_sink.AnswerCount());
+
+  // Weeks: the last one is Monday 1 to Friday 5 January 2024.
+  int n = -9;
+  Exchange([&] { return m_proto.ReqDsKLine(s, hisperiod::kWeek, 1, 0, 420, page.data(), 2) == 0; },
+           [&] { n = m_proto.GetDsKLineAns(s, page.data(), hisperiod::kWeek, 0); });
+  ASSERT_GT(n, 150);
+  const BarRecord& week = page[(size_t)n - 1];
+  auto monday = at(20240101);
+  ASSERT_NE(all.end(), monday);
+  float hi = 0;
+  DWORD vol = 0;
+  for (auto it = monday; it != all.end(); ++it) {
+    hi = std::max(hi, it->fHigh);
+    vol += it->dwVolume;
+  }
+  EXPECT_FLOAT_EQ(monday->fOpen, week.fOpen);
+  EXPECT_FLOAT_EQ(hi, week.fHigh);
+  EXPECT_FLOAT_EQ(all.back().fClose, week.fClose);
+  EXPECT_EQ(vol, week.dwVolume);
+
+  // One-minute bars at 10:30: today's 60 ended minutes (09:31 to 10:30) after the last 40 of
+  // Thursday (14:21 to 15:00).
+  Exchange([&] { return m_proto.ReqDsKLine(s, hisperiod::kMin1, 1, 0, 100, page.data(), 0) == 0; },
+           [&] { n = m_proto.GetDsKLineAns(s, page.data(), hisperiod::kMin1, 0); });
+  ASSERT_EQ(100, n);
+  EXPECT_EQ(20240104, UnpackBarDate(page[0].t.wDate));
+  EXPECT_EQ(14 * 60 + 21, page[0].t.wMinutes);
+  EXPECT_EQ(kDate, UnpackBarDate(page[40].t.wDate));
+  EXPECT_EQ(9 * 60 + 31, page[40].t.wMinutes);
+  EXPECT_EQ(10 * 60 + 30, page[99].t.wMinutes);
+
+  // An answer about another security is not taken.
+  StockInfo* other = Ext(kExtMarketFutures, "IF2603");
+  Exchange([&] { return m_proto.ReqDsKLine(s, hisperiod::kDay, 1, 0, 10, page.data(), 0) == 0; },
+           [&] { n = m_proto.GetDsKLineAns(other, page.data(), hisperiod::kDay, 0); });
+  EXPECT_EQ(0, n);
+  SetKLinePageSize(0);
 }
 
 // The host hands out plain names of its folder only.
