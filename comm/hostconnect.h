@@ -70,6 +70,9 @@ class CHostConnect {
   void Close();
   BOOL IsConnected() const;
   BOOL IsConnecting() const;
+  // The connection was up and went without Close: the host closed or reset it, a frame was bad
+  // or a send failed. Close clears it.
+  BOOL WasDropped() const;
   // The WinSock number of the last connect or socket failure, 0 when none.
   int GetLastSocketError() const;
   // The greeting of the connected host (its kind, realm, login challenge); NULL before it came.

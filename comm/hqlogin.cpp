@@ -141,6 +141,33 @@ BOOL CHqProtocol::ReqLoginAlt(const char* user, const char* password) {
   return SendLogin(wire::kFuncLoginAlt, nullptr, user, password, 0);
 }
 
+BOOL CHqProtocol::ReqLoginAgain() {
+  CHostConnect* c = GetHostConnect(kQuoteHost);
+  const wire::HelloBody* hello = c && c->IsConnected() ? c->GetHello() : nullptr;
+  if (!hello) return FALSE;
+  wire::LoginRequest q;
+  {
+    std::lock_guard<std::mutex> g(m_KeyLock);
+    if (!m_bSessionKeys || std::strcmp(m_szRealm, hello->realm) != 0 ||
+        !wire::RandomBytes(m_ClientNonce, sizeof m_ClientNonce))
+      return FALSE;
+    q.function = wire::kFuncLoginAlt;
+    CopyText(q.user, sizeof q.user, m_szLoginUser);
+    std::memcpy(q.clientNonce, m_ClientNonce, sizeof q.clientNonce);
+    wire::MakeLoginProof(m_LoginKeys, wire::kFuncLoginAlt, hello->realm, m_szLoginUser,
+                         hello->nonce, m_ClientNonce, q.proof);
+    std::memcpy(m_ServerNonce, hello->nonce, sizeof m_ServerNonce);
+  }
+  m_ReqBuf.clear();
+  wire::EncodeLoginRequest(q, &m_ReqBuf);
+  wire::WipeBytes(q.proof, sizeof q.proof);
+  m_wLoginFunction = wire::kFuncLoginAlt;
+  m_bLoginPending = TRUE;
+  if (SendQuote()) return TRUE;
+  m_bLoginPending = FALSE;
+  return FALSE;
+}
+
 int CHqProtocol::DecodeLoginAnswer(BYTE* pResult, char* szMessage, size_t nMessage,
                                    BYTE* pAuthFlag) {
   const wire::AnswerHead* h = CurAnswerHead(kQuoteHost);

@@ -94,6 +94,9 @@ class CHqProtocol {
   BOOL ReqCheckUser(const char* user, const char* password);
   // Function 30.
   BOOL ReqLoginAlt(const char* user, const char* password);
+  // Function 30 again on a new connection to a host of the same realm, with the keys of the
+  // accepted login (after a reconnect); FALSE without them. The answer is GetLoginAltAns's.
+  BOOL ReqLoginAgain();
   // The login answer: result (1 accepted), message (49 characters; 48 for GetLoginAltAns) and
   // the authentication flag; 1 when decoded, 0 for another answer. Keeps the host entries, sets
   // ServerDate, the host clock, g_bCodeTableStale and, when accepted, g_bHostOnline of the quote

@@ -20,6 +20,7 @@
 #include "comm/basefilerefresh.h"
 #include "comm/dsconnect.h"
 #include "comm/hostwndsink.h"
+#include "comm/reconnect.h"
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
 #include "comm/wire/wireext.h"
@@ -41,6 +42,7 @@
 #include "quotehost/quotehost.h"
 #include "quotehost/userstore.h"
 #include "tests/comm/commtest.h"
+#include "tests/comm/relay.h"
 #include "tests/common/testfolders.h"
 #include "tests/platform_wnd/testapp.h"
 
@@ -672,6 +674,48 @@ TEST_F(ExtHostTest, TheKLineOfAnExtendedFutureLoadsYearsOfBars) {
            [&] { n = m_proto.GetDsKLineAns(other, page.data(), hisperiod::kDay, 0); });
   EXPECT_EQ(0, n);
   SetKLinePageSize(0);
+}
+
+// The extended connection dropped by its host comes back: timer 5 finds the drop, the 6160 step
+// connects, the background login goes out again and the snapshots come again.
+TEST_F(ExtHostTest, ADroppedExtendedConnectionReconnectsAndLogsInAgain) {
+  TestRelay relay(m_host->Port());
+  m_conn->Close();
+  ASSERT_EQ(kConnectOk, ConnectAndStart(m_conn.get(), &m_sink, relay.Port()));
+  ASSERT_TRUE(ConnectHostKind(kExtHost, kConnectOk));
+  LogIn();
+  ASSERT_TRUE(g_bHostOnline[kExtHost]);
+  relay.DropClient();
+  for (int i = 0; i < 500 && !m_conn->WasDropped(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(m_conn->WasDropped());
+  EXPECT_TRUE(OnReconnectStates(nullptr));   // the drop enters the road: closed, state 2
+  EXPECT_FALSE(g_bHostOnline[kExtHost]);
+  EXPECT_EQ(kReconnectPost, m_conn->m_nReconnectState);
+  EXPECT_EQ(1, m_conn->m_nAutoReconnectState);
+  EXPECT_TRUE(OnReconnectStates(nullptr));   // 6160 for connection 1
+
+  ASSERT_EQ(kReconnectStepStarted, OnReconnectStep(kExtHost, ReconnectGates{}, nullptr));
+  int code = m_sink.WaitResult(5000);
+  ASSERT_EQ(kConnectOk, code);
+  BOOL accepted = FALSE;
+  m_onExt = [&] {
+    const wire::AnswerHead* h = m_proto.CurAnswerHead(kExtHost);
+    if (h && h->answerKind == wire::kKindDsLogin) accepted = OnDsBackgroundLoginAnswer();
+  };
+  size_t before = m_sink.AnswerCount();
+  ASSERT_TRUE(OnReconnectResult(kExtHost, code));
+  ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+  m_onExt = nullptr;
+  EXPECT_TRUE(accepted);
+  EXPECT_TRUE(g_bHostOnline[kExtHost]);
+  EXPECT_EQ(0, m_conn->m_nAutoReconnectState);
+  EXPECT_GE(relay.Clients(), 2);   // (the base-file thread connects through it as well)
+
+  StockInfo* s = Ext(kExtMarketFutures, "IF2601");
+  int n = 0;
+  Exchange([&] { return m_proto.ReqDsQuote(s); }, [&] { n = m_proto.GetDsQuotesAns(nullptr, 80); });
+  EXPECT_EQ(1, n);
 }
 
 // The host hands out plain names of its folder only.
