@@ -362,6 +362,7 @@ BOOL CHostConnect::StartReqThread() {
     return FALSE;
   }
   m_bConnected = TRUE;
+  ++m_dwConnectSerial;
   l->idle = 0;
   m_lConnectDate = LocalDate(&m_lConnectTime);
   return TRUE;
