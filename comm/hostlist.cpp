@@ -12,6 +12,7 @@
 #include "app/features/embui.h"
 #include "app/applogs.h"
 #include "comm/hostconnect.h"
+#include "comm/loginconfig.h"
 #include "platform/sys/profile.h"
 
 HostList g_HostLists[kHostListKinds];
@@ -302,4 +303,27 @@ int NextLoginHost(HostList* list, LoginHostWalk* walk, int reConnectNum, int are
     return kHostWalkNext;
   }
   return kHostWalkEnd;
+}
+
+int QuoteHostListKind(BOOL bAdvanced, int nVipLevel, BOOL bNormalHosts) {
+  if (bAdvanced) return kListL2;
+  // An empty VIP list would leave nothing to connect to: the plain list serves then.
+  if (!bNormalHosts && nVipLevel == 2 && g_HostLists[kListVip2].nCount > 0) return kListVip2;
+  if (!bNormalHosts && nVipLevel == 1 && g_HostLists[kListVip].nCount > 0) return kListVip;
+  return kListHq;
+}
+
+int QuoteHostListKind() {
+  return QuoteHostListKind(g_bL2LoginMode, g_LoginCfg.nVipLevel, g_LoginCfg.bNormalHosts);
+}
+
+int TradeHostListKind(int nVipLevel, BOOL bNormalHosts) {
+  if (!bNormalHosts && nVipLevel == 2 && g_HostLists[kListJyVip2].nCount > 0) return kListJyVip2;
+  if (!bNormalHosts && nVipLevel == 1 && g_HostLists[kListJyVip].nCount > 0) return kListJyVip;
+  return kListJy;
+}
+
+int DsHostListKind(BOOL bExtList, BOOL bAccountLogin) {
+  if (!bExtList) return kListDs;
+  return bAccountLogin ? kListDsV : kListDs2;
 }

@@ -9,6 +9,7 @@
 #include "app/applogs.h"
 #include "app/editions.h"
 #include "app/settings/globalobjects.h"
+#include "comm/autoupflag.h"
 #include "comm/hqprotocol.h"
 #include "comm/loginconfig.h"
 #include "comm/wire/wirecodes.h"
@@ -372,15 +373,9 @@ BOOL CHqProtocol::GetUserVerifyAns(char* szMessage, BOOL bNoAutoUpdate) {
   if (a.result != 1) return FALSE;
   m_Update = UpdateInfo();
   if (!bNoAutoUpdate) {
-    m_Update.level = a.newVersion < 0.001f ? 0 : a.level;
-    m_Update.newVersion = a.newVersion;
-    std::memcpy(m_Update.package, a.package, sizeof m_Update.package);
-    m_Update.notice = a.notice;
-    m_Update.hostPackage = a.hostPackage;
-    m_Update.silentUpgrade = m_Update.level ? a.silentUpgrade : 0;
+    UpdateInfoFromAnswer(a, &m_Update);
+    WriteNeedAutoUpFlag(m_Update);
   }
-  // Waits for the version notice: the update record zeroed, filled from m_Update and written
-  // with WriteNeedAutoUpFlag.
   return TRUE;
 }
 

@@ -125,8 +125,9 @@ class CHqProtocol {
   // clock, g_bClockSkew, the session tables, the closed-day flag, the snapshot-time switch and
   // the feature flags.
   int GetLoginInfoAns(LONG* pSzDate, LONG* pSzTime, LONG* pShDate, LONG* pShTime, BOOL* pRefused);
-  // TRUE when the host accepts the user; the host's text into szMessage (100 bytes). Fills the
-  // update information unless bNoAutoUpdate.
+  // TRUE when the host accepts the user; the host's text into szMessage (100 bytes). Unless
+  // bNoAutoUpdate, fills the update information and writes it as the update record
+  // (WriteNeedAutoUpFlag, comm/autoupflag.h).
   BOOL GetUserVerifyAns(char* szMessage, BOOL bNoAutoUpdate);
   const UpdateInfo& GetUpdateInfo() const { return m_Update; }
   // The remote messages into g_strRemoteMsg (the rest emptied).

@@ -451,6 +451,29 @@ TEST_F(ExtHostTest, RankingOfAnExtendedMarketDropsNothingTheStoreHolds) {
   EXPECT_GE(blocks[0].Entry[0].value, blocks[0].Entry[2].value);
   EXPECT_EQ(g_pHqDataMgr->GetIndexOf(Ext(kExtMarketUs, blocks[0].Entry[0].code)),
             blocks[0].nIndex[0]);
+
+  // Asked again under the same ranking stamp: from the ranking cache, nothing sent; a new stamp
+  // asks the host again. Another market is not served from this one's entry.
+  CHqProtocol::DsRankBlock again[9];
+  size_t answers = m_sink.AnswerCount();
+  fromCache = TRUE;
+  EXPECT_TRUE(m_proto.ReqDsZhSort(kExtMarketUs, 20, again, &fromCache));
+  EXPECT_TRUE(fromCache);
+  EXPECT_EQ(answers, m_sink.AnswerCount());
+  for (int b = 0; b < 9; ++b) {
+    ASSERT_EQ(blocks[b].nCount, again[b].nCount) << b;
+    for (int i = 0; i < blocks[b].nCount; ++i) EXPECT_EQ(blocks[b].nIndex[i], again[b].nIndex[i]);
+  }
+  fromCache = TRUE;
+  Exchange([&] { return m_proto.ReqDsZhSort(kExtMarketHkShares, 20, again, &fromCache); },
+           [&] { m_proto.GetDsZhSortAns(kExtMarketHkShares, again); });
+  EXPECT_FALSE(fromCache);
+  ++g_wRankStamp;
+  fromCache = TRUE;
+  Exchange([&] { return m_proto.ReqDsZhSort(kExtMarketUs, 20, again, &fromCache); },
+           [&] { m_proto.GetDsZhSortAns(kExtMarketUs, again); });
+  EXPECT_FALSE(fromCache);
+  ClearRankCache();
 }
 
 TEST_F(ExtHostTest, PushSortedPageAndPriceVolumeOfTheHongKongShares) {
