@@ -18,6 +18,7 @@
 #include "app/editions.h"
 #include "app/features/predicates.h"
 #include "comm/basefilerefresh.h"
+#include "comm/blockwait.h"
 #include "comm/dsconnect.h"
 #include "comm/hostwndsink.h"
 #include "comm/reconnect.h"
@@ -200,6 +201,11 @@ TEST_F(ExtHostTest, ConnectStepsDownloadTheTablesAndLoadTheExtendedSecurities) {
   StockInfo* s = Ext(kExtMarketFutures, "IF2601");
   ASSERT_NE(nullptr, s);
   EXPECT_EQ(1, s->nExtDecimals);   // the market's default decimals
+
+  // The wait for the extended sector data ends with the base-file thread; then none runs.
+  WaitBlockDataReady(nullptr);
+  EXPECT_FALSE(IsBaseFileRefreshRunning());
+  EXPECT_EQ(0, WaitBlockDataReady(nullptr));
 
   // The base-file thread took the host's base file (three chunks) into hq_cache.
   ASSERT_TRUE(WaitBaseFileRefresh(10000));

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "comm/blockwait.h"
 #include "comm/hostconnect.h"
 #include "comm/hqprotocol.h"
 #include "comm/reconnect.h"
@@ -92,6 +93,15 @@ TEST_F(ReconnectLiveTest, AConnectionTheUserClosesStaysClosed) {
   EXPECT_EQ(kReconnectNone, m_conn->m_nReconnectState);
   EXPECT_FALSE(OnReconnectStates(m_frame.m_hWnd));
   EXPECT_TRUE(TakeReconnectMessages().empty());
+}
+
+// The sector-data waits end with their loads and return at once when none runs.
+TEST_F(ReconnectLiveTest, TheWaitsForTheSectorDataEndWithTheirLoads) {
+  WaitBlockDataReady2(m_frame.m_hWnd);
+  EXPECT_FALSE(g_pHqDataMgr->IsBaseInfoThreadRunning());
+  EXPECT_FALSE(IsWaitingForBlockData());
+  EXPECT_EQ(0, WaitBlockDataReady2(m_frame.m_hWnd));
+  EXPECT_EQ(0, WaitBlockDataReady(m_frame.m_hWnd));   // no base files are fetched
 }
 
 }  // namespace
