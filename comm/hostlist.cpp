@@ -327,3 +327,19 @@ int DsHostListKind(BOOL bExtList, BOOL bAccountLogin) {
   if (!bExtList) return kListDs;
   return bAccountLogin ? kListDsV : kListDs2;
 }
+
+BOOL GetPrimaryQuoteHost(char* address, size_t addressSize, int* port) {
+  if (!address || !addressSize || !port) return FALSE;
+  const HostList& list = g_HostLists[QuoteHostListKind()];
+  if (list.nCount > 0) {
+    const HostInfo& h = list.Hosts[list.nCurrent];
+    std::snprintf(address, addressSize, "%s", h.Address);
+    *port = h.nPort;
+  } else if (CHostConnect* c = GetHostConnect(kQuoteHost)) {
+    std::snprintf(address, addressSize, "%s", c->GetAddress());
+    *port = c->GetPort();
+  } else {
+    return FALSE;
+  }
+  return address[0] && *port > 0;
+}

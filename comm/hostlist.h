@@ -110,6 +110,10 @@ int QuoteHostListKind();
 int TradeHostListKind(int nVipLevel, BOOL bNormalHosts);
 int DsHostListKind(BOOL bExtList, BOOL bAccountLogin);
 
+// The primary quote host: the current host of the quote list in effect, else the quote
+// connection's host. FALSE when there is none.
+BOOL GetPrimaryQuoteHost(char* address, size_t addressSize, int* port);
+
 // The host lists' area test is IsAreaInList(areaCount, area, areas) of the small data holders.
 
 // The login's walk over the hosts of a list when an attempt failed: first the same host again

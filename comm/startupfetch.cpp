@@ -93,19 +93,10 @@ void RunFetch(HWND frame) {
   if (!g_pHqProtocol || !g_pHqProtocol->GetSessionKeys(user, sizeof user, &keys, realm,
                                                        sizeof realm))
     return;
-  const HostList& list = g_HostLists[QuoteHostListKind()];
-  char address[64];
+  char address[64] = {};
   int port = 0;
-  if (list.nCount > 0) {
-    const HostInfo& h = list.Hosts[list.nCurrent];
-    std::snprintf(address, sizeof address, "%s", h.Address);
-    port = h.nPort;
-  } else if (CHostConnect* c = GetHostConnect(kQuoteHost)) {
-    std::snprintf(address, sizeof address, "%s", c->GetAddress());
-    port = c->GetPort();
-  }
   CDirectHost host;
-  bool ok = port > 0 &&
+  bool ok = GetPrimaryQuoteHost(address, sizeof address, &port) &&
             host.Connect(address, port, (DWORD)g_LoginCfg.nLogoTimeOut * 1000, &g_bWorkerStop) == 0 &&
             host.Login(user, realm, keys);
   wire::WipeBytes(&keys, sizeof keys);
