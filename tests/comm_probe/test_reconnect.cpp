@@ -206,6 +206,25 @@ TEST_F(ReconnectTest, TheStepCountsItsAttemptsToTheAutomaticReconnectAndOffline)
   g_pHostConnect[kExtHost] = nullptr;
 }
 
+// A drop during a download: the notice, the download's flag cleared and the cancel command to its
+// dialog; nothing while the conversion thread runs or no download runs.
+TEST_F(ReconnectTest, ConnectionLossCancelsARunningDownload) {
+  QelCtlTest::Scope boxes;
+  int running = 1;
+  log.clear();
+  EXPECT_FALSE(ConnectionLoss(frame.m_hWnd, &running, TRUE));   // converting: left alone
+  EXPECT_EQ(1, running);
+  EXPECT_TRUE(ConnectionLoss(frame.m_hWnd, &running, FALSE));
+  EXPECT_EQ(0, running);
+  ASSERT_EQ(1, boxes.Count(QelCtlTest::Kind::MessageBox));
+  EXPECT_NE(std::string::npos, boxes.Last(QelCtlTest::Kind::MessageBox)
+                                   ->text.find(reinterpret_cast<const char*>(u8"下載失敗")));
+  int cancels = 0;
+  for (const LoggedMsg& m : log) cancels += m.msg == WM_COMMAND && LOWORD(m.wParam) == IDCANCEL;
+  EXPECT_EQ(1, cancels);
+  EXPECT_FALSE(ConnectionLoss(frame.m_hWnd, &running, FALSE));   // no download runs now
+}
+
 TEST_F(ReconnectTest, Timer26FiresOnceAfter302SecondsAndAsksForTheQuoteConnect) {
   CHostConnect quote(FALSE, &sink);
   g_pHostConnect[kQuoteHost] = &quote;
