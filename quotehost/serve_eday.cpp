@@ -21,7 +21,7 @@ constexpr unsigned kStreamEday = 5;   // a stream of its own beside the live mar
 // The record of a day: the day's volume split into the classes (largest first), each into buy
 // and sell by the day's move, 60 % of either active; group B the number of orders (the class's
 // volume over its usual order size); group C the buy and sell volume of the two largest classes.
-EdayFileRec DayRecord(int market, const std::string& code, const BarRecord& bar,
+EdayPackRec DayRecord(int market, const std::string& code, const BarRecord& bar,
                       double prevClose) {
   livesim::Rng rng(livesim::DayKey(0, market, code, bar.lDate, kStreamEday));
   static const double kShare[4] = {0.12, 0.18, 0.30, 0.40};
@@ -44,7 +44,7 @@ EdayFileRec DayRecord(int market, const std::string& code, const BarRecord& bar,
       cgroup[2 * c + 1] = buy;
     }
   }
-  EdayFileRec r;
+  EdayPackRec r;
   std::memset(&r, 0, sizeof r);
   r.lDate = bar.lDate;
   PackEdayGroup(a, 16, &r.fScaleA, r.wCountA);
@@ -68,10 +68,15 @@ WORD ServeEday(const HostRequest& req, std::vector<BYTE>* answer) {
   // Past days only, the newest kMaxEdayRecs: the client builds today's record itself.
   while (!bars.empty() && bars.back().lDate >= today) bars.pop_back();
   size_t first = bars.size() > kMaxEdayRecs ? bars.size() - kMaxEdayRecs : 0;
-  std::vector<EdayFileRec> recs;
-  for (size_t i = first; i < bars.size(); ++i)
-    recs.push_back(DayRecord(k.market, k.code, bars[i], i ? bars[i - 1].fClose : 0));
-  return EncodeEdayAnswer(k, recs.data(), (WORD)recs.size(), answer) ? 0 : (WORD)kErrBadRequest;
+  // The file records: the first kEdayRecSize bytes of each record.
+  std::vector<BYTE> recs;
+  for (size_t i = first; i < bars.size(); ++i) {
+    EdayPackRec r = DayRecord(k.market, k.code, bars[i], i ? bars[i - 1].fClose : 0);
+    const BYTE* p = reinterpret_cast<const BYTE*>(&r);
+    recs.insert(recs.end(), p, p + kEdayRecSize);
+  }
+  WORD n = (WORD)(recs.size() / kEdayRecSize);
+  return EncodeEdayAnswer(k, recs.data(), n, answer) ? 0 : (WORD)kErrBadRequest;
 }
 
 }  // namespace

@@ -47,12 +47,7 @@ bool EncodeDsKLineAnswer(const DsKLineAnswer& a, const void* bars, std::vector<B
     return false;
   Writer w(body);
   WriteDsKey(w, a.key);
-  w.U16(a.period);
-  w.U16(a.multiple);
-  w.I32(a.offset);
-  w.U16(a.asked);
-  w.U32(a.key1);
-  w.U32(a.key2);
+  WriteKLinePage(w, a);
   w.U8(a.adjust);
   w.U16(a.count);
   w.Bytes(bars, (size_t)a.count * 32);
@@ -63,20 +58,10 @@ Fault DecodeDsKLineAnswer(const BYTE* p, size_t n, DsKLineAnswer* out) {
   Reader r(p, n);
   DsKLineAnswer a;
   if (!ReadDsKey(r, &a.key)) return Fault::BadBody;
-  a.period = r.U16();
-  a.multiple = r.U16();
-  a.offset = r.I32();
-  a.asked = r.U16();
-  a.key1 = r.U32();
-  a.key2 = r.U32();
+  ReadKLinePage(r, &a);
   a.adjust = r.U8();
   a.count = r.U16();
-  // As the domestic page: never more bars than asked, which is what the caller's buffer holds.
-  if (!r.ok() || a.count > kMaxKLineBars || a.count > a.asked || !r.Need(a.count, 32))
-    return Fault::BadBody;
-  a.bars = p + r.pos();
-  r.Skip((size_t)a.count * 32);
-  if (Finish(r) != Fault::None) return Fault::BadBody;
+  if (!ReadKLineBars(r, p, a.count, a.asked, kMaxKLineBars, &a.bars)) return Fault::BadBody;
   if (out) *out = a;
   return Fault::None;
 }

@@ -7,13 +7,14 @@
 #include "comm/wire/wireext.h"
 #include "comm/wire/wireformat.h"
 #include "comm/wire/wireseries.h"
+#include "datastore/hisstat.h"
 
 namespace wire {
 
 constexpr WORD kFuncEdayCache = 1351;     // the day-statistics (eday) records of a security
 constexpr WORD kFuncDsKLine = 9231;       // a page of bars of an extended security
 constexpr WORD kMaxEdayRecs = 3400;       // records an eday answer holds at most
-constexpr size_t kEdayRecSize = 88;       // a record of the .cah file
+constexpr size_t kEdayRecSize = kEdayFileRecSize;   // a record of the .cah file
 
 // Price adjustment the extended host applies to the bars it serves.
 enum DsAdjust : BYTE { kDsAdjustNone = 0, kDsAdjustForward = 1, kDsAdjustBackward = 2 };
@@ -55,22 +56,10 @@ struct DsKLineAnswer {
 bool EncodeDsKLineAnswer(const DsKLineAnswer& a, const void* bars, std::vector<BYTE>* body);
 Fault DecodeDsKLineAnswer(const BYTE* p, size_t n, DsKLineAnswer* out);
 
-// A day-statistics record as the answer carries it and the .cah cache file holds it. The values
-// of a group are count x scale x 0.00002 lots (groups A and B: four order-size classes, largest
-// first, four values each: buy, sell, active buy, active sell; group C four values).
-#pragma pack(push, 1)
-struct EdayFileRec {
-  LONG lDate;              // 0   yyyymmdd
-  float fScaleA;           // 4
-  float fScaleB;           // 8
-  WORD wCountA[16];        // 12
-  WORD wCountB[16];        // 44
-  float fScaleC;           // 76
-  WORD wCountC[4];         // 80
-};
-#pragma pack(pop)
-static_assert(sizeof(EdayFileRec) == kEdayRecSize, "eday file records are 88 bytes");
-// The scale and counts that carry the values v[0..n) (lots, not negative) within u16 counts.
+// A day-statistics record as the answer carries it and the .cah cache file holds it is the first
+// kEdayFileRecSize bytes of the store's EdayPackRec (datastore/hisstat.h); the values of a group
+// are count x scale x 0.00002 lots. The scale and counts that carry the values v[0..n) (lots, not
+// negative) within u16 counts:
 void PackEdayGroup(const double* v, size_t n, float* scale, WORD* counts);
 
 // ---- 1351 request (10 bytes): u16 code, u16 market @2 (0, 1), char code[6] @4.

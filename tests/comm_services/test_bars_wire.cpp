@@ -122,7 +122,7 @@ TEST(EdayBodies, GroupPackingKeepsTheValuesWithinOneStep) {
 }
 
 TEST(EdayBodies, AnswerRecordsMustRiseInDateAndFitTheCap) {
-  EdayFileRec recs[2];
+  EdayPackRec recs[2];
   std::memset(recs, 0, sizeof recs);
   recs[0].lDate = 20240103;
   recs[1].lDate = 20240104;
@@ -130,7 +130,10 @@ TEST(EdayBodies, AnswerRecordsMustRiseInDateAndFitTheCap) {
   k.market = 1;
   std::snprintf(k.code, sizeof k.code, "%s", "600000");
   std::vector<BYTE> b;
-  ASSERT_TRUE(EncodeEdayAnswer(k, recs, 2, &b));
+  BYTE file[2 * kEdayRecSize];
+  std::memcpy(file, &recs[0], kEdayRecSize);
+  std::memcpy(file + kEdayRecSize, &recs[1], kEdayRecSize);
+  ASSERT_TRUE(EncodeEdayAnswer(k, file, 2, &b));
   ASSERT_EQ(10u + 2 * 88, b.size());
   EdayAnswer a;
   ASSERT_EQ(Fault::None, DecodeEdayAnswer(b.data(), b.size(), &a));
