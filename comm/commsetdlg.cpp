@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "app/editions.h"
-#include "app/features/predicates.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
 #include "comm/hostlist.h"
@@ -34,7 +33,7 @@ void FillHosts(CComboBox* box, const HostList& list) {
 
 CComboBox* Combo(CWnd* dlg, int id) { return static_cast<CComboBox*>(dlg->GetDlgItem(id)); }
 
-int ExtListKind() { return DsHostListKind(HasHKQuoteRight() || HasAccountLoginInfo(), HasAccountLoginInfo()); }
+int ExtListKind() { return DsHostListKind(); }
 
 }  // namespace
 

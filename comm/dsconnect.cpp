@@ -257,7 +257,8 @@ BOOL CDsConnectDlg::OnInitDialog() {
   if (!c->IsConnected()) {
     char address[64] = {};
     int port = 0, entry = 0;
-    if (GetListHost(&g_HostLists[kListDs], address, sizeof address, &port, &entry, FALSE))
+    if (GetListHost(&g_HostLists[DsHostListKind()], address, sizeof address, &port, &entry,
+                    FALSE))
       c->SetHost(address, port);
     if (!c->Connect()) {
       End(IDCANCEL);

@@ -10,6 +10,7 @@
 #include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/features/embui.h"
+#include "app/features/predicates.h"
 #include "app/applogs.h"
 #include "comm/hostconnect.h"
 #include "comm/loginconfig.h"
@@ -205,8 +206,8 @@ void ReadAllHostLists() {
   GetPrivateProfileString("Other", "HelpFile", "", g_szHelpFile, sizeof g_szHelpFile,
                           g_ConnectCfg);
   g_nShortRefreshHQ = (int)GetPrivateProfileInt("Other", "ShortRefreshHQ", 0, g_ConnectCfg);
-  SetConnectionHost(kQuoteHost, g_HostLists[kListHq]);
-  SetConnectionHost(kExtHost, g_HostLists[kListDs]);
+  SetConnectionHost(kQuoteHost, g_HostLists[QuoteHostListKind()]);
+  SetConnectionHost(kExtHost, g_HostLists[DsHostListKind()]);
 }
 
 BOOL WriteHostList(const HostList& list, int kind, const char* file) {
@@ -326,6 +327,10 @@ int TradeHostListKind(int nVipLevel, BOOL bNormalHosts) {
 int DsHostListKind(BOOL bExtList, BOOL bAccountLogin) {
   if (!bExtList) return kListDs;
   return bAccountLogin ? kListDsV : kListDs2;
+}
+
+int DsHostListKind() {
+  return DsHostListKind(HasHKQuoteRight() || HasAccountLoginInfo(), HasAccountLoginInfo());
 }
 
 BOOL GetPrimaryQuoteHost(char* address, size_t addressSize, int* port) {

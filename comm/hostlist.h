@@ -109,6 +109,9 @@ int QuoteHostListKind(BOOL bAdvanced, int nVipLevel, BOOL bNormalHosts);
 int QuoteHostListKind();
 int TradeHostListKind(int nVipLevel, BOOL bNormalHosts);
 int DsHostListKind(BOOL bExtList, BOOL bAccountLogin);
+// The extended list of this login: the extended-list flag is HasHKQuoteRight or
+// HasAccountLoginInfo.
+int DsHostListKind();
 
 // The primary quote host: the current host of the quote list in effect, else the quote
 // connection's host. FALSE when there is none.
