@@ -58,7 +58,9 @@ std::vector<HostRank> RankHostSpeeds(const HostList& list, const HostSpeedEntry*
                  : f >= 81 ? e.delay * 0.8 + 2.0 * f
                            : e.delay * 0.9 + f;
       r.loadPercent = f;
-      r.score = (int)((100 - (int)h.nWeight) * (long long)g * 0.01);
+      // A weight above 100 % (a list may say so) would make the score negative: 100 at most.
+      int weight = h.nWeight > 100 ? 100 : (int)h.nWeight;
+      r.score = (int)((100 - weight) * (long long)g * 0.01);
     }
     // Before the first greater score: equal scores keep list order.
     auto at = out.begin();

@@ -21,7 +21,8 @@ constexpr int kSpeedBatch = 8;
 // The ranking of the hosts of a list with their speed entries (list order for equal scores). A
 // host is measured when its capacity is 1..500000 and its load 0..500000: F = load x 100 /
 // capacity; g = delay x 0.7 + 3F (F >= 91), delay x 0.8 + 2F (81..90), else delay x 0.9 + F; the
-// score is (100 - weight) x trunc(g) x 0.01, truncated. Only the hosts `take` passes are ranked.
+// score is (100 - weight) x trunc(g) x 0.01, truncated, the weight taken as 100 at most. Only the
+// hosts `take` passes are ranked.
 std::vector<HostRank> RankHostSpeeds(const HostList& list, const HostSpeedEntry* speeds,
                                      bool (*take)(const HostInfo&) = nullptr);
 // "(非常好)" below 50, "(较好)" to 99, "(一般)" to 299, "(较慢)" to 499, else "(非常慢)".

@@ -51,6 +51,9 @@ TEST(HostSpeedRanking, ScoresFollowDelayLoadAndWeight) {
     EXPECT_EQ(score[i], r[i].score) << i;
   }
   EXPECT_EQ(90, r[1].loadPercent);
+  // A weight above 100 counts as 100: the score is 0, not below it.
+  l.Hosts[0].nWeight = 150;
+  EXPECT_EQ(0, RankHostSpeeds(l, e)[0].score);
   EXPECT_STREQ("(一般)", HostScoreRating(260));
   struct Rating {
     int score;
