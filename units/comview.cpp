@@ -368,6 +368,40 @@ void CComView::NotifyScreenKind() {
   main->SendMessage(kMsgScreenKind, static_cast<WPARAM>(set), 0);
 }
 
+void CComView::CollectQuoteSecurities(std::vector<const StockInfo*>* home,
+                                      std::vector<const StockInfo*>* ext, BOOL secondPass,
+                                      BOOL) {
+  const CHqDataMgr* store = g_pHqDataMgr;
+  if (!store) return;
+  auto add = [&](int index) {
+    const StockInfo* s = index >= 0 ? store->GetStockByIndex(index) : nullptr;
+    if (!s) return;
+    if (index < kExtIndexBase) {
+      if (!secondPass && !IsLocalInstrument(s)) home->push_back(s);
+    } else if (secondPass) {
+      ext->push_back(s);
+    }
+  };
+  const int kind = ScreenKindOf(m_nScreenCode);
+  const bool multi = kind == kScreenMultiIntraday || (kind == kScreenMultiKline && !m_bSixPeriod);
+  if (multi) {
+    for (int i = 0; i < m_nPageGpNum && i < 50; ++i) add(m_nPageGp[i]);
+  } else {
+    add(m_nCurGp);
+    const int side = SideChoiceOf(m_nScreenCode);
+    const StockInfo* cur = Record(m_nCurGp);
+    if (side == 6 && cur) add(GetBoardIndex(cur, FALSE));
+    if (side == 7 && secondPass && cur && m_nCurGp < kExtIndexBase && IsIndexStock(cur)) {
+      if (const StockInfo* hsi = store->FindExtStock(27, "HSI")) ext->push_back(hsi);
+      if (const StockInfo* ggt = store->FindExtStock(71, "SHGGT")) ext->push_back(ggt);
+    }
+    // Waits for the arbitrage screens: the multi-security list of the related tab of kind 5.
+  }
+  if (m_nTrailingGp >= 0 && m_nTrailingSlot >= 0 && home->size() < 50) add(m_nTrailingGp);
+  // Waits for the intraday and K-line charts: their overlay securities, and the base view's
+  // related index securities on every sixth first pass; and the usage events of the active view.
+}
+
 void CComView::OnInitialUpdate() {
   CUnitView::OnInitialUpdate();
   g_ViewManager.AddView("组合图", this);

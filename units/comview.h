@@ -30,6 +30,10 @@ class CComView : public CUnitView {
   void PlaceUnit(int slot, const CRect& r, int paintMode);
   // 5137 to the main window: 1 intraday, 2 K-line, 3 multi-security, 4 six-period and others.
   void NotifyScreenKind();
+  // The securities the view shows, for the main frame's batch snapshots: home-market ones on the
+  // first pass, extended ones on the second (message 4049).
+  void CollectQuoteSecurities(std::vector<const StockInfo*>* home,
+                              std::vector<const StockInfo*>* ext, BOOL secondPass, BOOL force);
 
   int GetScreenCode() const { return m_nScreenCode; }
   int GetScreenKindField() const { return m_nKindField; }
