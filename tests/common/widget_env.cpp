@@ -1,4 +1,4 @@
-// The widget application the view tests need (offscreen), made once before the first test.
+// The widget application the window tests need (offscreen), made once before the first test.
 #include <QApplication>
 
 #include <cstdlib>
@@ -15,7 +15,7 @@ class WidgetEnvironment : public ::testing::Environment {
     if (QCoreApplication::instance()) return;
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
-    static char name[] = "qel_units_tests";
+    static char name[] = "qel_window_tests";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
     QelNoteUiThread();
