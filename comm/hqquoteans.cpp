@@ -314,11 +314,20 @@ int CHqProtocol::GetByCodeListAns(WORD wFunction, int* pIndices, int nMax) {
   int len = 0;
   const BYTE* body = AnswerFor(kQuoteHost, wFunction, &len);
   if (!body) return 0;
-  std::vector<wire::SupplementEntry> entries;
-  if (wire::DecodeSupplementAnswer(body, (size_t)len, wFunction, &entries) != wire::Fault::None) {
+  int n = ApplyByCodeListBody(wFunction, body, len, pIndices, nMax);
+  if (n < 0) {
     DropBadAnswer(kQuoteHost, "supplementary");
     return 0;
   }
+  return n;
+}
+
+int CHqProtocol::ApplyByCodeListBody(WORD wFunction, const BYTE* pBody, int nLen, int* pIndices,
+                                     int nMax) {
+  std::vector<wire::SupplementEntry> entries;
+  if (!pBody || nLen < 0 ||
+      wire::DecodeSupplementAnswer(pBody, (size_t)nLen, wFunction, &entries) != wire::Fault::None)
+    return -1;
   if (!g_pHqDataMgr) return 0;
   const WORD arrival = ArrivalStamp();
   int n = 0;

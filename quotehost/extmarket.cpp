@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+
+#include "quotehost/hostsession.h"
 
 #include "quotehost/extdemooptions.h"
 
@@ -283,18 +286,22 @@ std::string CExtMarket::FilePath(const std::string& name) const {
   return path;
 }
 
+// The previous close drifts around the anchor from day to day, the same for the same seed.
+double CExtMarket::PrevCloseOf(const ExtSecurity& s, LONG date) const {
+  livesim::Rng rng(livesim::DayKey(m_seed, s.rule.market, s.code, date, livesim::kStreamHistory));
+  long long prevTicks = livesim::PriceTicks(s.anchor * (1.0 + 0.04 * (rng.Uniform() - 0.5)),
+                                            s.rule.decimals);
+  if (prevTicks < 1) prevTicks = 1;
+  return livesim::TickPrice(prevTicks, s.rule.decimals);
+}
+
 const CExtMarket::Path& CExtMarket::PathOf(const ExtSecurity& s, LONG date) const {
   size_t idx = (size_t)(&s - m_secs.data());
   auto key = std::make_pair(idx, date);
   auto it = m_paths.find(key);
   if (it != m_paths.end()) return it->second;
   Path p;
-  // The previous close drifts around the anchor from day to day, the same for the same seed.
-  livesim::Rng rng(livesim::DayKey(m_seed, s.rule.market, s.code, date, livesim::kStreamHistory));
-  long long prevTicks = livesim::PriceTicks(s.anchor * (1.0 + 0.04 * (rng.Uniform() - 0.5)),
-                                            s.rule.decimals);
-  if (prevTicks < 1) prevTicks = 1;
-  p.prevClose = livesim::TickPrice(prevTicks, s.rule.decimals);
+  p.prevClose = PrevCloseOf(s, date);
   p.bar = livesim::PlanDay(m_seed, s.rule, date, p.prevClose);
   livesim::BuildPath(m_seed, s.rule, date, p.bar, s.sessions, &p.path);
   if (m_paths.size() > 4096) m_paths.clear();
@@ -400,4 +407,88 @@ bool CExtMarket::Day(int market, const char* code, LONG date, LiveSecurity* out)
   if (!s || !livesim::IsWeekday(date)) return false;
   Reveal(*s, date, 86400, out);
   return true;
+}
+
+bool CExtMarket::DayHistory(int market, const char* code, LONG date, LONG time,
+                            std::vector<BarRecord>* out) const {
+  out->clear();
+  const ExtSecurity* s = Find(market, code);
+  if (!s) return false;
+  const bool open = livesim::IsWeekday(date);
+  const LONG today = open ? date : livesim::PrevWeekday(date);
+  LONG d = (today / 10000 - 3) * 10000 + 101;
+  if (!livesim::IsWeekday(d)) d = livesim::NextWeekday(d);
+  for (; d < today; d = livesim::NextWeekday(d)) {
+    livesim::DayBar bar = livesim::PlanDay(m_seed, s->rule, d, PrevCloseOf(*s, d));
+    BarRecord b;
+    std::memset(&b, 0, sizeof b);
+    b.lDate = d;
+    b.fOpen = (float)bar.open;
+    b.fHigh = (float)bar.high;
+    b.fLow = (float)bar.low;
+    b.fClose = (float)bar.close;
+    b.dwVolume = (DWORD)bar.volume;
+    b.fAmount = (float)(bar.volume * (bar.open + bar.high + bar.low + bar.close) / 4.0);
+    out->push_back(b);
+  }
+  LiveSecurity live;
+  Reveal(*s, today, open ? Seconds(time) : 86400, &live);
+  if (live.quote.dwStamp > 0) {
+    BarRecord b;
+    std::memset(&b, 0, sizeof b);
+    b.lDate = today;
+    b.fOpen = live.quote.fOpen;
+    b.fHigh = live.quote.fHigh;
+    b.fLow = live.quote.fLow;
+    b.fClose = live.quote.fNow;
+    b.dwVolume = live.quote.dwVolume;
+    b.fAmount = live.quote.fAmount;
+    if (s->rec.nType == 3) b.lOpenInterest = (LONG)live.quote.dwOpenInterest;
+    out->push_back(b);
+  }
+  return true;
+}
+
+bool CExtMarket::MinuteHistory(int market, const char* code, LONG date, LONG time, int minutes,
+                               int days, std::vector<BarRecord>* out) const {
+  out->clear();
+  const ExtSecurity* s = Find(market, code);
+  if (!s || (minutes != 1 && minutes != 5)) return false;
+  days = std::max(1, std::min(days, kMaxMinuteHistoryDays));
+  const bool open = livesim::IsWeekday(date);
+  const LONG today = open ? date : livesim::PrevWeekday(date);
+  const int now = open ? Seconds(time) : 86400;
+  std::vector<LONG> dates{today};
+  while ((int)dates.size() < days) dates.insert(dates.begin(), livesim::PrevWeekday(dates.front()));
+  std::vector<BarRecord> ones, day;
+  for (LONG d : dates) {
+    {
+      std::lock_guard<std::mutex> g(m_lock);
+      const Path& p = PathOf(*s, d);
+      livesim::PathMinuteBars(p.path, s->rule, d, p.bar.open, &day);
+    }
+    for (const BarRecord& b : day) {
+      // Today's minutes as the minute line shows them: those that have ended by the clock.
+      if (d == today && (LONG)b.t.wMinutes * 60 > now) break;
+      ones.push_back(b);
+    }
+  }
+  if (minutes == 1) {
+    out->swap(ones);
+  } else {
+    livesim::GroupMinuteBars(ones, 5, false, out);
+  }
+  return true;
+}
+
+void ExtHostClock(const QuoteHostConfig& config, LONG* date, LONG* time) {
+  if (config.clock) {
+    config.clock(date, time);
+    return;
+  }
+  time_t now = ::time(nullptr) + 8 * 3600;
+  struct tm t;
+  gmtime_r(&now, &t);
+  *date = (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+  *time = t.tm_hour * 10000 + t.tm_min * 100 + t.tm_sec;
 }
