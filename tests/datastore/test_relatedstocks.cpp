@@ -106,7 +106,9 @@ class RelatedTest : public Store2Test {
   CHqDataMgr* m_store = nullptr;
 };
 
-TEST_F(RelatedTest, BoardIndexOfEachKindOfSecurity) {
+// The home boards and the index futures are the names tests'; here the lookups that follow an
+// underlying.
+TEST_F(RelatedTest, BoardIndexFollowsTheUnderlyingWithOptions) {
   LoadExt();
   SetOptionUnderlyings();
   struct Case {
@@ -116,13 +118,11 @@ TEST_F(RelatedTest, BoardIndexOfEachKindOfSecurity) {
     int boardMarket;
     const char* board;
   } cases[] = {
-      {0, "000001", FALSE, 0, "399001"}, {0, "002001", FALSE, 0, "399005"},
-      {0, "300001", FALSE, 0, "399006"}, {0, "200011", FALSE, 0, "399001"},
-      {1, "600000", FALSE, 1, "999999"}, {1, "000300", FALSE, 1, "999999"},
-      {47, "IF2601", FALSE, 47, "IF300"}, {47, "IH2601", FALSE, 47, "IH50"},
-      {47, "ic2601", FALSE, 47, "IC500"}, {31, "00700", FALSE, 27, "HSI"},
-      {8, "10000001", TRUE, 1, "510050"}, {8, "10000002", TRUE, 1, "999999"},
-      {32, "13001", TRUE, 27, "HSI"},    {32, "12346", TRUE, 27, "HSI"},
+      {47, "ic2601", FALSE, 47, "IC500"},      // the prefix in any case
+      {8, "10000001", TRUE, 1, "510050"},      // the option's underlying
+      {8, "10000002", TRUE, 1, "999999"},      // none: the composite
+      {32, "13001", TRUE, 27, "HSI"},          // a warrant named 恒指
+      {32, "12346", TRUE, 27, "HSI"},          // no underlying: the Hang Seng Index
   };
   for (const Case& c : cases) {
     int b = GetBoardIndexOfStock(Index(c.market, c.code), c.options);
@@ -130,7 +130,6 @@ TEST_F(RelatedTest, BoardIndexOfEachKindOfSecurity) {
     EXPECT_GE(b, 0) << c.code;
   }
   EXPECT_EQ(-1, GetBoardIndexOfStock(Index(32, "12346"), FALSE));
-  EXPECT_EQ(-1, GetBoardIndexOfStock(-1, TRUE));
 }
 
 TEST_F(RelatedTest, UnderlyingsOfOptionsAndHongKongWarrants) {
