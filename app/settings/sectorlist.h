@@ -43,10 +43,12 @@ extern BlockColorEntry g_BlockColors[kBlockColorNum];
 // Hong Kong edition, a missing my-stocks file is created with 27#HSI and 27#GEM.
 void LoadBlockCfg();
 // Writes the used entries to blocknew\blocknew.cfg; when it cannot be written shows
-// "不能将板块配置文件存盘!" and the file and the table stay as they were. 1 when written.
+// "不能将板块配置文件存盘!" and the file and the table stay as they were. 1 when written. The sector
+// operations call it after a sector is added, removed, renamed or moved (waits for the sectors).
 int SaveBlockCfg();
 // The defaults into the table, then blocknew\blocknew.clr over them, else the eight entries of the
 // older block.clr into entries 0 to 7.
 void LoadBlockColors(BlockColorEntry* table);
 // Writes the 1600 bytes; "不能将板块颜色配置存盘!" when they cannot be written. 1 when written.
+// The main frame calls it after the sector-colour page (waits for the main frame).
 int SaveBlockColors(const BlockColorEntry* table);

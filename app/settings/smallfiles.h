@@ -47,12 +47,14 @@ extern OverlapSettings g_OverlapSettings;
 // Appends every whole plan of fastxginfo.dat (at most kMaxFastXgPlans in the list): a repeat
 // count below 1 becomes 1 and the countdown -60 x the repeat count. Nothing when it does not open.
 void LoadFastXgInfo();
-// Writes the whole plan list (replacing the file); 0 when it cannot be written.
+// Writes the whole plan list (replacing the file); 0 when it cannot be written. The quick-selection
+// plan dialog calls it after each change (waits for the stock selection).
 int SaveFastXgInfo();
 // Zeroes the block, reads overlap.dat over it, ends every text field with a zero and switches
 // the overlays off (byte 0).
 void LoadOverlapSettings();
-// Writes the 898 bytes; 0 when they cannot be written.
+// Writes the 898 bytes; 0 when they cannot be written. The main frame's close handler calls it
+// (waits for the main frame).
 int SaveOverlapSettings();
 
 // The free bytes of the drive the program runs on (bytes per sector x sectors per cluster x free

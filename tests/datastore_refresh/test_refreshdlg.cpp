@@ -113,6 +113,13 @@ class RefreshDlgTest : public LiveHostTest {
     return false;
   }
   int HomeCount() const { return g_pHqDataMgr->GetStockCount(10); }
+  // A quote refresh of every home-market security.
+  void SetWholeMarket(CRefreshDlgBase* dlg) {
+    std::vector<int> list(HomeCount());
+    for (size_t i = 0; i < list.size(); ++i) list[i] = static_cast<int>(i);
+    dlg->SetMode(kRefreshQuotes);
+    dlg->SetList(list.data(), static_cast<int>(list.size()));
+  }
   // The snapshot the store holds of the security at the index matches the live market's.
   bool HasLiveQuote(int index) {
     const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
@@ -194,11 +201,8 @@ TEST_F(RefreshDlgTest, TheTimedRefreshDownloadsTheStaleMarketWithItsProgress) {
 TEST_F(RefreshDlgTest, ACancelStopsTheRequestsAndReportsWhatWasNotRefreshed) {
   UseSpecNet = 1;   // batches of 30
   const int total = HomeCount();
-  std::vector<int> list(total);
-  for (int i = 0; i < total; ++i) list[i] = i;
   CRefreshDataDlg dlg;
-  dlg.SetMode(kRefreshQuotes);
-  dlg.SetList(list.data(), total);
+  SetWholeMarket(&dlg);
   {
     QelCtlTest::Scope scope;
     scope.AnswerDialog(CRefreshDataDlg::IDD, [&](CWnd* w) {
@@ -225,11 +229,8 @@ TEST_F(RefreshDlgTest, DialogFiveTwentyFiveClosesAfterTwoMinutes) {
   // The frame does not route the answer: the dialog waits for it until its time is up.
   m_forward = false;
   const int total = HomeCount();
-  std::vector<int> list(total);
-  for (int i = 0; i < total; ++i) list[i] = i;
   CRefreshDataDlg dlg;
-  dlg.SetMode(kRefreshQuotes);
-  dlg.SetList(list.data(), total);
+  SetWholeMarket(&dlg);
   bool openBefore = false;
   {
     QelCtlTest::Scope scope;
