@@ -137,10 +137,14 @@ void LoadBlockColors(BlockColorEntry* table) {
   }
   UserFile(path, sizeof path, "block.clr");
   if (FILE* old = GbFileOpen(path, "rb")) {
-    BYTE rec[kOldClrRecord];
-    for (int i = 0; i < kOldClrCount && std::fread(rec, sizeof rec, 1, old) == 1; ++i) {
-      CopyOld(table[i].Name, sizeof table[i].Name, rec, 9);
-      std::memcpy(&table[i].Color, rec + 10, sizeof table[i].Color);
+    // Like the new table, the older one is taken only whole.
+    BYTE recs[kOldClrRecord * kOldClrCount];
+    if (std::fread(recs, sizeof recs, 1, old) == 1) {
+      for (int i = 0; i < kOldClrCount; ++i) {
+        const BYTE* rec = recs + i * kOldClrRecord;
+        CopyOld(table[i].Name, sizeof table[i].Name, rec, 9);
+        std::memcpy(&table[i].Color, rec + 10, sizeof table[i].Color);
+      }
     }
     std::fclose(old);
   }

@@ -137,6 +137,9 @@ TEST_F(SectorListTest, ColoursDefaultsFileAndOlderFile) {
   EXPECT_STREQ("旧0ABCDEF", t[0].Name);
   EXPECT_EQ(0x107u, t[7].Color);
   EXPECT_EQ(0x00A0B0C0u, t[8].Color);
+  WriteFile(UserPath("block.clr"), old.substr(0, 143));
+  LoadBlockColors(t);
+  EXPECT_STREQ("", t[1].Name);   // a short older table: the defaults
 
   // The 1600 bytes of blocknew.clr, the bytes after the colour kept through a save.
   std::string clr(1600, '\0');
