@@ -1,6 +1,6 @@
 // The calculation object: holds one security's bars as the engine's records and as lazily built
 // double columns, fetches bars and host data through the data callback, runs a formula's program
-// and writes the output buffers the renderers read.
+// and writes the output buffers the renderers read (only once the run finished unstopped).
 #include <algorithm>
 #include <bit>
 #include <cfloat>
@@ -23,12 +23,15 @@ double FromFloat(float f) {
   return f;
 }
 
-// NaN and values beyond the float range become the invalid value (branch-free for the loops).
+// NaN and values beyond the float range become the invalid value (a select, for the loops).
 inline float ToFloat(double v) {
   constexpr float invalid = std::bit_cast<float>(VANDEL_INVALID_BITS);
-  float f = static_cast<float>(v);
-  return std::fabs(v) <= FLT_MAX ? f : invalid;
+  return std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : invalid;
 }
+
+// The figure number a DYNAINFO or FINANCE argument names; -1 for none (far out of range or not a
+// number).
+int FigureNumber(double v) { return v >= 0 && v < 1000 ? static_cast<int>(v) : -1; }
 
 // Day of the week, 0 = Sunday.
 int Weekday(int y, int m, int d) {
@@ -105,12 +108,19 @@ double Finance(const CalcStockRecord& r, int n) {
   }
 }
 
-// One array of an output line: a column, or a number spread over every bar.
+// One array of an output line over a range of bars: a column from the range's first bar, or a
+// number spread over every bar.
 struct Array {
   const double* p = nullptr;
   double s = kNaN;
   double At(int i) const { return p ? p[i] : s; }
 };
+
+// Builds one data column from the bars.
+template <class F>
+void BuildColumn(const CalcBarRecord* bars, int n, double* out, F value) {
+  for (int i = 0; i < n; ++i) out[i] = value(bars[i]);
+}
 
 class CalcObject final : public CCalcBase, private DataSource {
  public:
@@ -173,27 +183,34 @@ class CalcObject final : public CCalcBase, private DataSource {
       float v = VandelGetParamValue(rec, k, period_);
       params[k] = std::isfinite(v) ? v : rec->aParam[k].fDefault;
     }
-    const uint32_t epoch = engine_->stopEpoch.load(std::memory_order_relaxed);
+    const Stop stop{&engine_->stopEpoch, engine_->stopEpoch.load(std::memory_order_relaxed)};
     const Program& pg = *prog;
     try {
+      // The results go to buffers of the object first: a stopped run leaves the caller's as
+      // they were.
+      PrepareStaging(pg, n, outs, extra != nullptr);
       std::vector<std::vector<Array>> lines(pg.outputs.size(), std::vector<Array>(6));
       if (mode != 0 && pg.nonCausal) {
-        if (!RunBarByBar(pg, n, params, epoch)) return -1;
+        if (!RunBarByBar(pg, n, params, stop)) return -1;
         for (size_t k = 0; k < pg.outputs.size(); ++k)
           for (int j = 0; j < 6; ++j)
             if (pg.outputs[k].arrays[j] >= 0) lines[k][j].p = prefix_[k * 6 + j].data();
+        Stage(pg, lines, 0, n, n);
       } else {
-        if (!Execute(pg, n, params, period_, *this, ws_, &engine_->stopEpoch, epoch)) return -1;
-        for (size_t k = 0; k < pg.outputs.size(); ++k)
-          for (int j = 0; j < 6; ++j) {
-            int s = pg.outputs[k].arrays[j];
-            if (s < 0) continue;
-            if (pg.shapes[s] == Shape::Column) lines[k][j].p = ws_.cp[s];
-            else lines[k][j].s = ws_.sv[s];
-          }
+        auto done = [&](int s, int e) {
+          for (size_t k = 0; k < pg.outputs.size(); ++k)
+            for (int j = 0; j < 6; ++j) {
+              int slot = pg.outputs[k].arrays[j];
+              if (slot < 0) continue;
+              if (pg.shapes[slot] == Shape::Column) lines[k][j].p = ws_.cp[slot];
+              else lines[k][j].s = ws_.sv[slot];
+            }
+          Stage(pg, lines, s, e, n);
+        };
+        if (!Execute(pg, n, params, period_, *this, ws_, stop, done)) return -1;
       }
-      Write(pg, lines, n, outs);
-      if (extra) WriteSignals(pg, lines, n, static_cast<unsigned char*>(extra));
+      if (stop.Hit()) return -1;
+      Deliver(pg, n, outs, static_cast<unsigned char*>(extra));
     } catch (const std::bad_alloc&) {
       return -1;
     }
@@ -210,10 +227,9 @@ class CalcObject final : public CCalcBase, private DataSource {
     Clear();
     return -1;
   }
+  // The columns keep their storage for the next security (of the same length, mostly).
   void ResetColumns() {
-    for (auto& c : columns_) c.clear();
     std::fill(std::begin(built_), std::end(built_), false);
-    for (auto& c : hostCols_) c.clear();
     std::fill(std::begin(hostBuilt_), std::end(hostBuilt_), false);
     snapState_ = stockState_ = 0;
   }
@@ -345,8 +361,8 @@ class CalcObject final : public CCalcBase, private DataSource {
   }
 
   double HostValue(HostValueKind kind, double number) override {
-    if (!std::isfinite(number)) return kNaN;
-    int n = static_cast<int>(number);
+    const int n = FigureNumber(number);
+    if (n < 0) return kNaN;
     CalcDataCallBackFunc data = engine_->dataFunc.load(std::memory_order_acquire);
     auto fetch = [&](short type, void* rec, int& state) {
       if (state == 0) {
@@ -368,105 +384,147 @@ class CalcObject final : public CCalcBase, private DataSource {
   }
 
   // Each bar as the last bar of its own run, for programs that look ahead.
-  bool RunBarByBar(const Program& pg, int n, const double* params, uint32_t epoch) {
+  bool RunBarByBar(const Program& pg, int n, const double* params, const Stop& stop) {
     prefix_.resize(pg.outputs.size() * 6);
     for (auto& v : prefix_) v.assign(n, kNaN);
     for (int i = 0; i < n; ++i) {
-      if (!Execute(pg, i + 1, params, period_, *this, ws_, &engine_->stopEpoch, epoch)) return false;
-      for (size_t k = 0; k < pg.outputs.size(); ++k)
-        for (int j = 0; j < 6; ++j) {
-          int s = pg.outputs[k].arrays[j];
-          if (s >= 0) prefix_[k * 6 + j][i] = SlotValue(pg, ws_, s, i);
-        }
+      auto done = [&](int s, int e) {
+        if (e != i + 1) return;
+        for (size_t k = 0; k < pg.outputs.size(); ++k)
+          for (int j = 0; j < 6; ++j) {
+            int slot = pg.outputs[k].arrays[j];
+            if (slot < 0) continue;
+            prefix_[k * 6 + j][i] =
+                pg.shapes[slot] == Shape::Column ? ws_.cp[slot][i - s] : ws_.sv[slot];
+          }
+      };
+      if (!Execute(pg, i + 1, params, period_, *this, ws_, stop, done)) return false;
     }
     return true;
   }
 
-  static void Write(const Program& pg, const std::vector<std::vector<Array>>& lines, int n,
-                    float** outs) {
+  // Output staging: per line the floats of its arrays (one for a plain line, six for a drawing),
+  // and the signal bytes; kept between calls.
+  void PrepareStaging(const Program& pg, int n, float** outs, bool signals) {
+    const size_t lines = std::min(pg.outputs.size(), static_cast<size_t>(VANDEL_MAX_OUTPUTS));
+    staged_.resize(lines);
+    for (size_t k = 0; k < lines; ++k) {
+      size_t size = outs[k] ? static_cast<size_t>(pg.outputs[k].drawCode ? 6 : 1) * n : 0;
+      if (staged_[k].size() != size) staged_[k].resize(size);
+    }
+    if (signals) signals_.resize(8 * static_cast<size_t>(n));
+    stageSignals_ = signals;
+  }
+
+  // Converts bars s..e-1 of the lines' arrays (given from bar s) into the staging buffers.
+  void Stage(const Program& pg, const std::vector<std::vector<Array>>& lines, int s, int e, int n) {
     const float invalid = VandelInvalid();
-    for (size_t k = 0; k < pg.outputs.size() && k < static_cast<size_t>(VANDEL_MAX_OUTPUTS); ++k) {
-      float* b = outs[k];
-      if (!b) continue;
+    const int len = e - s;
+    for (size_t k = 0; k < staged_.size(); ++k) {
+      if (staged_[k].empty()) continue;
       const OutputLine& o = pg.outputs[k];
-      int arrays = o.drawCode ? 6 : 1;
+      const int arrays = o.drawCode ? 6 : 1;
       for (int j = 0; j < arrays; ++j) {
-        float* dst = b + static_cast<size_t>(j) * n;
+        float* dst = staged_[k].data() + static_cast<size_t>(j) * n + s;
         if (o.arrays[j] < 0) {
-          std::fill(dst, dst + n, invalid);
+          std::fill(dst, dst + len, invalid);
           continue;
         }
         const Array& a = lines[k][j];
         if (a.p) {
-          for (int i = 0; i < n; ++i) dst[i] = ToFloat(a.p[i]);
+          const double* src = a.p;
+          for (int i = 0; i < len; ++i) dst[i] = ToFloat(src[i]);
         } else {
-          std::fill(dst, dst + n, ToFloat(a.s));
+          std::fill(dst, dst + len, ToFloat(a.s));
         }
       }
-      b[static_cast<size_t>(6) * n] = static_cast<float>(o.drawCode);
     }
+    if (stageSignals_) StageSignals(pg, lines, s, e);
   }
 
-  // extra: per bar a u32 of the signal bits that hold (codes 12..19: 0x1 << 4 (code - 12)) and
-  // the f32 price of the last of them.
-  static void WriteSignals(const Program& pg, const std::vector<std::vector<Array>>& lines, int n,
-                           unsigned char* extra) {
-    for (int i = 0; i < n; ++i) {
+  // Per bar a u32 of the signal bits that hold (codes 12..19: 0x1 << 4 (code - 12)) and the f32
+  // price of the last of them.
+  void StageSignals(const Program& pg, const std::vector<std::vector<Array>>& lines, int s, int e) {
+    for (int i = s; i < e; ++i) {
       uint32_t bits = 0;
       float price = 0;
       for (size_t k = 0; k < pg.outputs.size(); ++k) {
         int code = pg.outputs[k].drawCode;
         if (code < VANDEL_DRAW_SIGNAL1 || code > VANDEL_DRAW_SIGNAL1 + 7) continue;
-        double c = lines[k][0].At(i);
+        double c = lines[k][0].At(i - s);
         if (!(std::fabs(c - 1.0) < 1e-4)) continue;
         bits |= 1u << (4 * (code - VANDEL_DRAW_SIGNAL1));
-        price = ToFloat(lines[k][1].At(i));
+        price = ToFloat(lines[k][1].At(i - s));
       }
-      std::memcpy(extra + 8 * static_cast<size_t>(i), &bits, 4);
-      std::memcpy(extra + 8 * static_cast<size_t>(i) + 4, &price, 4);
+      std::memcpy(signals_.data() + 8 * static_cast<size_t>(i), &bits, 4);
+      std::memcpy(signals_.data() + 8 * static_cast<size_t>(i) + 4, &price, 4);
     }
   }
 
+  // The finished run into the caller's buffers: the staged arrays and each line's code at 6n.
+  void Deliver(const Program& pg, int n, float** outs, unsigned char* extra) {
+    for (size_t k = 0; k < staged_.size(); ++k) {
+      float* b = outs[k];
+      if (!b) continue;
+      std::memcpy(b, staged_[k].data(), staged_[k].size() * sizeof(float));
+      b[static_cast<size_t>(6) * n] = static_cast<float>(pg.outputs[k].drawCode);
+    }
+    if (extra) std::memcpy(extra, signals_.data(), 8 * static_cast<size_t>(n));
+  }
+
   const double* Column(DataId id) override {
-    int k = static_cast<int>(id);
-    if (built_[k]) return columns_[k].data();
-    const int n = static_cast<int>(bars_.size());
+    const int k = static_cast<int>(id);
     std::vector<double>& c = columns_[k];
+    if (built_[k]) return c.data();
+    const int n = static_cast<int>(bars_.size());
     c.resize(n);
-    for (int i = 0; i < n; ++i) {
-      const CalcBarRecord& b = bars_[i];
-      const tag_NTime& t = b.time;
-      bool dated = t.year != 0;
-      double v = kNaN;
-      switch (id) {
-        case DataId::Open: v = FromFloat(b.fOpen); break;
-        case DataId::High: v = FromFloat(b.fHigh); break;
-        case DataId::Low: v = FromFloat(b.fLow); break;
-        case DataId::Close: v = FromFloat(b.fClose); break;
-        case DataId::Amount: v = FromFloat(b.fAmount); break;
-        case DataId::Volume: v = FromFloat(b.fVolume); break;
-        case DataId::Advance: v = static_cast<int16_t>(b.dwExtra & 0xFFFF); break;
-        case DataId::Decline: v = static_cast<int16_t>(b.dwExtra >> 16); break;
-        case DataId::Opi: v = static_cast<int32_t>(b.dwExtra); break;
-        case DataId::Date:
-          if (dated) v = (t.year - 1900) * 10000.0 + t.month * 100 + t.day;
-          break;
-        case DataId::Time: v = t.hour * 10000.0 + t.minute * 100 + t.second; break;
-        case DataId::Year: if (dated) v = t.year; break;
-        case DataId::Month: if (dated) v = t.month; break;
-        case DataId::Day: if (dated) v = t.day; break;
-        case DataId::Hour: v = t.hour; break;
-        case DataId::Minute: v = t.minute; break;
-        case DataId::Weekday:
-          if (dated && t.month >= 1 && t.month <= 12) v = Weekday(t.year, t.month, t.day);
-          break;
-        case DataId::BarPos: v = i + 1; break;
-        case DataId::Count: break;
-      }
-      c[i] = v;
+    const CalcBarRecord* b = bars_.data();
+    double* out = c.data();
+    auto dated = [](const CalcBarRecord& r) { return r.time.year != 0; };
+    switch (id) {
+      case DataId::Open: BuildColumn(b, n, out, [](const CalcBarRecord& r) { return FromFloat(r.fOpen); }); break;
+      case DataId::High: BuildColumn(b, n, out, [](const CalcBarRecord& r) { return FromFloat(r.fHigh); }); break;
+      case DataId::Low: BuildColumn(b, n, out, [](const CalcBarRecord& r) { return FromFloat(r.fLow); }); break;
+      case DataId::Close: BuildColumn(b, n, out, [](const CalcBarRecord& r) { return FromFloat(r.fClose); }); break;
+      case DataId::Amount: BuildColumn(b, n, out, [](const CalcBarRecord& r) { return FromFloat(r.fAmount); }); break;
+      case DataId::Volume: BuildColumn(b, n, out, [](const CalcBarRecord& r) { return FromFloat(r.fVolume); }); break;
+      case DataId::Advance:
+        BuildColumn(b, n, out, [](const CalcBarRecord& r) { return double(static_cast<int16_t>(r.dwExtra & 0xFFFF)); });
+        break;
+      case DataId::Decline:
+        BuildColumn(b, n, out, [](const CalcBarRecord& r) { return double(static_cast<int16_t>(r.dwExtra >> 16)); });
+        break;
+      case DataId::Opi:
+        BuildColumn(b, n, out, [](const CalcBarRecord& r) { return double(static_cast<int32_t>(r.dwExtra)); });
+        break;
+      case DataId::Date:
+        BuildColumn(b, n, out, [&](const CalcBarRecord& r) {
+          return dated(r) ? (r.time.year - 1900) * 10000.0 + r.time.month * 100 + r.time.day : kNaN;
+        });
+        break;
+      case DataId::Time:
+        BuildColumn(b, n, out, [](const CalcBarRecord& r) {
+          return r.time.hour * 10000.0 + r.time.minute * 100 + r.time.second;
+        });
+        break;
+      case DataId::Year: BuildColumn(b, n, out, [&](const CalcBarRecord& r) { return dated(r) ? double(r.time.year) : kNaN; }); break;
+      case DataId::Month: BuildColumn(b, n, out, [&](const CalcBarRecord& r) { return dated(r) ? double(r.time.month) : kNaN; }); break;
+      case DataId::Day: BuildColumn(b, n, out, [&](const CalcBarRecord& r) { return dated(r) ? double(r.time.day) : kNaN; }); break;
+      case DataId::Hour: BuildColumn(b, n, out, [](const CalcBarRecord& r) { return double(r.time.hour); }); break;
+      case DataId::Minute: BuildColumn(b, n, out, [](const CalcBarRecord& r) { return double(r.time.minute); }); break;
+      case DataId::Weekday:
+        BuildColumn(b, n, out, [&](const CalcBarRecord& r) {
+          const tag_NTime& t = r.time;
+          return dated(r) && t.month >= 1 && t.month <= 12 ? double(Weekday(t.year, t.month, t.day)) : kNaN;
+        });
+        break;
+      case DataId::BarPos:
+        for (int i = 0; i < n; ++i) out[i] = i + 1;
+        break;
+      case DataId::Count: std::fill(out, out + n, kNaN); break;
     }
     built_[k] = true;
-    return c.data();
+    return out;
   }
 
   CMainCalcInterface::Impl* engine_;
@@ -486,6 +544,9 @@ class CalcObject final : public CCalcBase, private DataSource {
   int stockState_ = 0;
   Workspace ws_;
   std::vector<std::vector<double>> prefix_;
+  std::vector<std::vector<float>> staged_;
+  std::vector<unsigned char> signals_;
+  bool stageSignals_ = false;
 };
 
 }  // namespace

@@ -298,4 +298,36 @@ TEST(Engine, StopAllCalcEndsARunningCalculation) {
   EXPECT_EQ(20000, c->Calc(0, 0, o.Get(), 0, nullptr, nullptr));  // later runs go on
 }
 
+// A data callback that asks every calculation to stop while it answers the share capital.
+struct StoppingHost {
+  static inline CMainCalcInterface* engine = nullptr;
+  static inline bool stop = true;
+  static int Data(char*, short, short type, void*, short, tag_NTime, tag_NTime, BYTE, DWORD_PTR) {
+    if (type == VANDEL_DATA_CAPITAL && stop) engine->StopAllCalc();
+    return 0;
+  }
+};
+
+TEST(Engine, AStopDuringTheLastOperationIsReported) {
+  vt::TextEngine te(vt::Block("CAP", "X:CAPITAL;") + vt::Block("CAPMA", "X:MA(C,3)+CAPITAL;"));
+  ASSERT_TRUE(te.ok);
+  StoppingHost::engine = &te.engine;
+  StoppingHost::stop = true;
+  te.engine.RegisterCallBackFunc(&StoppingHost::Data, nullptr, nullptr);
+  auto bars = vt::MakeSeries(300);
+  vt::Calc c(te.engine);
+  c->SetData("600000", 1, 4, bars.data(), 300, 0, 0);
+  vt::Outputs o(c, 300, 1);
+  for (int no = 0; no < 2; ++no)
+    for (int mode = 0; mode < 2; ++mode) {
+      c->SetData("600000", 1, 4, bars.data(), 300, 0, 0);  // the capital is asked afresh
+      Pattern::Fill(o, 1, 300);
+      EXPECT_EQ(-1, c->Calc(0, no, o.Get(), mode, nullptr, nullptr)) << no << " mode " << mode;
+      EXPECT_TRUE(Pattern::Intact(o, 1, 300)) << no << " mode " << mode;
+    }
+  StoppingHost::stop = false;
+  c->SetData("600000", 1, 4, bars.data(), 300, 0, 0);
+  EXPECT_EQ(300, c->Calc(0, 0, o.Get(), 0, nullptr, nullptr));
+}
+
 }  // namespace
