@@ -59,9 +59,9 @@ TEST(Engine, ShippedDefaultSet) {
                                                       << err.nColumn << " " << err.acMessage;
       EXPECT_EQ(0u, r->dwFlags & IOF_COMPILEFAIL) << r->acName;
       EXPECT_NE(0u, r->dwFlags & IOF_SYSTEM) << r->acName;
-      EXPECT_EQ(i, r->nIndexNo);
-      EXPECT_EQ(kind, r->nKind);
-      EXPECT_GT(r->nLineNum, 0) << r->acName;
+      EXPECT_EQ(i, +r->nIndexNo);
+      EXPECT_EQ(kind, +r->nKind);
+      EXPECT_GT(+r->nLineNum, 0) << r->acName;
     }
   auto line = [&](const char* f, int k) { return std::string(e->GetIndexInfo(0, f)->aLine[k].acName); };
   EXPECT_EQ("J", line("KDJ", 2));
@@ -69,9 +69,9 @@ TEST(Engine, ShippedDefaultSet) {
   EXPECT_EQ("RSI1", line("RSI", 0));
   EXPECT_EQ("WR1", line("WR", 0));
   EXPECT_EQ("VR", line("VR", 0));
-  EXPECT_EQ(VANDEL_STYLE_VOLSTICK, e->GetIndexInfo(0, "VOL")->aLine[0].nStyle);
-  EXPECT_EQ(3, e->GetIndexInfo(0, "VOL")->nLineNum);        // volume, then one MA per parameter
-  EXPECT_EQ(5, e->GetIndexInfo(0, "VOL-QEL")->nLineNum);    // three lines, then the MAs
+  EXPECT_EQ(VANDEL_STYLE_VOLSTICK, +e->GetIndexInfo(0, "VOL")->aLine[0].nStyle);
+  EXPECT_EQ(3, +e->GetIndexInfo(0, "VOL")->nLineNum);        // volume, then one MA per parameter
+  EXPECT_EQ(5, +e->GetIndexInfo(0, "VOL-QEL")->nLineNum);    // three lines, then the MAs
   EXPECT_NE(0u, e->GetIndexInfo(0, "MA")->dwDrawFlags & IDF_MAIN);
   EXPECT_NE(0u, e->GetIndexInfo(0, "SAR")->dwDrawFlags & IDF_PRICEDOT);
   EXPECT_NE(0u, e->GetIndexInfo(0, "PUCU")->dwDrawFlags & IDF_TRACK);
@@ -160,11 +160,11 @@ TEST(Engine, BadFormulasAreMarkedAndRefused) {
   ASSERT_EQ(1, bad);
   const tag_INDEXINFO* r = e.GetIndexInfo(0, bad);
   EXPECT_NE(0u, r->dwFlags & IOF_COMPILEFAIL);
-  EXPECT_EQ(0, r->nLineNum);
+  EXPECT_EQ(0, +r->nLineNum);
   VandelCompileError err;
   ASSERT_TRUE(e.GetCompileError(0, bad, &err));
-  EXPECT_EQ(2, err.nLine);
-  EXPECT_EQ(8, err.nColumn);
+  EXPECT_EQ(2, +err.nLine);
+  EXPECT_EQ(8, +err.nColumn);
   EXPECT_GT(std::strlen(err.acMessage), 0u);
   EXPECT_FALSE(e.GetCompileError(0, 0, &err));
 
@@ -191,21 +191,21 @@ TEST(Engine, FormulaFileHeaderFillsTheRecord) {
   const tag_INDEXINFO* r = e.GetIndexInfo(2, "HDR");
   ASSERT_TRUE(r);
   EXPECT_EQ(48u, std::strlen(r->acDesc));  // cut to 49 bytes without splitting a character
-  EXPECT_EQ(3, r->nType);
+  EXPECT_EQ(3, +r->nType);
   EXPECT_STREQ("能量型", e.GetTypeName(3));
-  EXPECT_EQ(IDF_MAIN | IDF_TRADABLE, r->dwDrawFlags);
-  EXPECT_EQ(IOF_SYSTEM | IOF_SLOW | IOF_STATDATA, r->dwFlags);
-  ASSERT_EQ(2, r->nParamNum);
+  EXPECT_EQ(IDF_MAIN | IDF_TRADABLE, +r->dwDrawFlags);
+  EXPECT_EQ(IOF_SYSTEM | IOF_SLOW | IOF_STATDATA, +r->dwFlags);
+  ASSERT_EQ(2, +r->nParamNum);
   EXPECT_STREQ("LEN", r->aParam[0].acName);
-  EXPECT_EQ(2.0f, r->aParam[0].fMin);
-  EXPECT_EQ(100.0f, r->aParam[0].fMax);
-  EXPECT_EQ(0.5f, r->aParam[0].fStep);
-  EXPECT_EQ(1.5f, r->aParam[1].fDefault);
-  for (int p = 0; p < VANDEL_PERIODS; ++p) EXPECT_EQ(1.5f, r->aParam[1].afValue[p]);
-  EXPECT_EQ(2, r->nRefLineNum);
-  EXPECT_EQ(-80.5f, r->afRefLine[1]);
-  EXPECT_EQ(3, r->nPrecisionMode);
-  EXPECT_EQ(1, r->nDecimals);
+  EXPECT_EQ(2.0f, +r->aParam[0].fMin);
+  EXPECT_EQ(100.0f, +r->aParam[0].fMax);
+  EXPECT_EQ(0.5f, +r->aParam[0].fStep);
+  EXPECT_EQ(1.5f, +r->aParam[1].fDefault);
+  for (int p = 0; p < VANDEL_PERIODS; ++p) EXPECT_EQ(1.5f, +r->aParam[1].afValue[p]);
+  EXPECT_EQ(2, +r->nRefLineNum);
+  EXPECT_EQ(-80.5f, +r->afRefLine[1]);
+  EXPECT_EQ(3, +r->nPrecisionMode);
+  EXPECT_EQ(1, +r->nDecimals);
   EXPECT_STREQ("第一行\n第二行", e.GetIndexNote(2, 0));
 }
 
@@ -229,7 +229,7 @@ TEST(Engine, FutureFunctionsAndBarByBarRuns) {
   for (int i = 0; i < 199; ++i) {
     EXPECT_FALSE(std::isnan(whole.Array(0)[i]));
     EXPECT_TRUE(std::isnan(each.Array(0)[i]));
-    EXPECT_EQ(bars[i].fClose, each.Array(1)[i]) << i;  // the zig-zag ends at each bar's close
+    EXPECT_EQ(+bars[i].fClose, each.Array(1)[i]) << i;  // the zig-zag ends at each bar's close
   }
   // A causal formula gives the same either way.
   ASSERT_EQ(200, c->Calc(0, 1, whole.Get(), 0, nullptr, nullptr));

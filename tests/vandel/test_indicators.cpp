@@ -16,10 +16,12 @@ const double NaN = std::nan("");
 
 // --- references: windows take the last N valid values; invalid bars give invalid values -----
 
-Series Field(const std::vector<CalcBarRecord>& bars, float CalcBarRecord::*f) {
+// One price of the bars (the record is packed: each field is read by value).
+enum Price { kClose, kHigh, kLow };
+Series Field(const std::vector<CalcBarRecord>& bars, Price price) {
   Series s(bars.size());
   for (size_t i = 0; i < bars.size(); ++i) {
-    float v = bars[i].*f;
+    float v = price == kClose ? bars[i].fClose : (price == kHigh ? bars[i].fHigh : bars[i].fLow);
     s[i] = VandelIsInvalid(v) ? NaN : v;
   }
   return s;
@@ -178,9 +180,9 @@ class Indicators : public ::testing::Test {
     calc_ = engine_->NewOneCalc(1, 0);
     bars_ = vt::MakeSeries(5000);
     ASSERT_EQ(5000, calc_->SetData("600000", 1, 4, bars_.data(), 5000, 0, 0));
-    close_ = Field(bars_, &CalcBarRecord::fClose);
-    high_ = Field(bars_, &CalcBarRecord::fHigh);
-    low_ = Field(bars_, &CalcBarRecord::fLow);
+    close_ = Field(bars_, kClose);
+    high_ = Field(bars_, kHigh);
+    low_ = Field(bars_, kLow);
   }
   void TearDown() override { engine_->DelOneCalc(&calc_); }
 
@@ -313,7 +315,7 @@ TEST_F(Indicators, ParameterValueOfThePeriod) {
 TEST(Windows, AHugeValueLeavesEveryWindowExact) {
   auto bars = vt::MakeSeries(2400);
   bars[100].fClose = FLT_MAX;
-  Series close = Field(bars, &CalcBarRecord::fClose);
+  Series close = Field(bars, kClose);
   auto sample = [](const std::vector<double>& w) { return std::sqrt(SqDev(w) / (w.size() - 1)); };
   auto sum = [](const std::vector<double>& w) { return Mean(w) * w.size(); };
   struct Case {
@@ -355,7 +357,7 @@ TEST(Windows, AHugeValueLeavesEveryWindowExact) {
 // Window lengths that change from bar to bar, growing and shrinking.
 TEST(Windows, LengthsGivenAsASeries) {
   auto bars = vt::MakeSeries(3000);
-  Series close = Field(bars, &CalcBarRecord::fClose);
+  Series close = Field(bars, kClose);
   const char* lengths[] = {"BARPOS", "1+MOD(BARPOS*7,37)", "IF(MOD(BARPOS,2),3,400)"};
   for (const char* len : lengths) {
     std::string n = len;

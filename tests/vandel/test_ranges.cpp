@@ -67,7 +67,7 @@ TEST(Ranges, EveryShippedFormulaGivesTheWholeSeriesResult) {
     ASSERT_EQ(stepped.engine.GetIndexNum(kind), whole.engine.GetIndexNum(kind));
     for (int i = 0; i < stepped.engine.GetIndexNum(kind); ++i) {
       const tag_INDEXINFO* r = stepped.engine.GetIndexInfo(kind, i);
-      ASSERT_EQ(r->nLineNum + 1, whole.engine.GetIndexInfo(kind, i)->nLineNum) << r->acName;
+      ASSERT_EQ(r->nLineNum + 1, +whole.engine.GetIndexInfo(kind, i)->nLineNum) << r->acName;
       vt::Outputs oa(a, n, r->nLineNum), ob(b, n, r->nLineNum + 1);
       ASSERT_EQ(n, a->Calc(kind, i, oa.Get(), 0, nullptr, nullptr)) << r->acName;
       ASSERT_EQ(n, b->Calc(kind, i, ob.Get(), 0, nullptr, nullptr)) << r->acName;
