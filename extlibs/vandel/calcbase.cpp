@@ -1,6 +1,6 @@
 // The calculation object: holds one security's bars as the engine's records and as lazily built
 // double columns, fetches bars and host data through the data callback, runs a formula's program
-// and writes the output buffers the renderers read (only once the run finished unstopped).
+// and writes the output buffers the renderers read (put back as they were when a run stops).
 #include <algorithm>
 #include <bit>
 #include <cfloat>
@@ -9,6 +9,10 @@
 #include <new>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "extlibs/vandel/engine.h"
 #include "extlibs/vandel/executor.h"
@@ -116,6 +120,21 @@ struct Array {
   double At(int i) const { return p ? p[i] : s; }
 };
 
+// Copies bytes that are not read again soon, past the cache where the processor can (the
+// destination 16-byte aligned).
+void StreamCopy(void* dst, const void* src, size_t bytes) {
+#if defined(__SSE2__)
+  auto* d = static_cast<__m128i*>(dst);
+  auto* p = static_cast<const unsigned char*>(src);
+  size_t i = 0;
+  for (; i + 16 <= bytes; i += 16) _mm_stream_si128(d++, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+  std::memcpy(d, p + i, bytes - i);
+  _mm_sfence();
+#else
+  std::memcpy(dst, src, bytes);
+#endif
+}
+
 // Builds one data column from the bars.
 template <class F>
 void BuildColumn(const CalcBarRecord* bars, int n, double* out, F value) {
@@ -126,16 +145,30 @@ class CalcObject final : public CCalcBase, private DataSource {
  public:
   explicit CalcObject(CMainCalcInterface::Impl* e) : engine_(e) {}
 
+  // The columns the previous bars' calculations read are built with the copy, block by block
+  // while the block is in the cache: the next security is mostly computed alike.
   int SetData(const char* code, short market, short period, const CalcBarRecord* bars, int count,
               BYTE adjust, DWORD reserved) override {
     if (count < 0 || (count > 0 && !bars)) return -1;
+    bool ahead[kDataColumns];
+    std::copy(std::begin(built_), std::end(built_), ahead);
     try {
-      bars_.assign(bars, bars + count);
+      bars_.resize(count);
+      for (int k = 0; k < kDataColumns; ++k)
+        if (ahead[k]) columns_[k].resize(count);
     } catch (const std::bad_alloc&) {
       Clear();
       return -1;
     }
+    constexpr int kBlock = 4096;
+    for (int s = 0; s < count; s += kBlock) {
+      const int e = std::min(count, s + kBlock);
+      StreamCopy(bars_.data() + s, bars + s, (e - s) * sizeof(CalcBarRecord));
+      for (int k = 0; k < kDataColumns; ++k)
+        if (ahead[k]) FillColumn(bars, static_cast<DataId>(k), s, e, columns_[k].data());
+    }
     Held(code, market, period, adjust);
+    std::copy(ahead, ahead + kDataColumns, built_);
     return count;
   }
 
@@ -185,19 +218,21 @@ class CalcObject final : public CCalcBase, private DataSource {
     }
     const Stop stop{&engine_->stopEpoch, engine_->stopEpoch.load(std::memory_order_relaxed)};
     const Program& pg = *prog;
+    unsigned char* signals = static_cast<unsigned char*>(extra);
     try {
-      // The results go to buffers of the object first: a stopped run leaves the caller's as
-      // they were.
-      PrepareStaging(pg, n, outs, extra != nullptr);
+      PrepareWrite(pg, n, outs, signals);
       std::vector<std::vector<Array>> lines(pg.outputs.size(), std::vector<Array>(6));
+      bool done = false;
       if (mode != 0 && pg.nonCausal) {
-        if (!RunBarByBar(pg, n, params, stop)) return -1;
-        for (size_t k = 0; k < pg.outputs.size(); ++k)
-          for (int j = 0; j < 6; ++j)
-            if (pg.outputs[k].arrays[j] >= 0) lines[k][j].p = prefix_[k * 6 + j].data();
-        Stage(pg, lines, 0, n, n);
+        if (RunBarByBar(pg, n, params, stop) && !stop.Hit()) {
+          for (size_t k = 0; k < pg.outputs.size(); ++k)
+            for (int j = 0; j < 6; ++j)
+              if (pg.outputs[k].arrays[j] >= 0) lines[k][j].p = prefix_[k * 6 + j].data();
+          WriteRange(pg, lines, 0, n, n, outs, signals);
+          done = true;
+        }
       } else {
-        auto done = [&](int s, int e) {
+        auto range = [&](int s, int e) {
           for (size_t k = 0; k < pg.outputs.size(); ++k)
             for (int j = 0; j < 6; ++j) {
               int slot = pg.outputs[k].arrays[j];
@@ -205,13 +240,18 @@ class CalcObject final : public CCalcBase, private DataSource {
               if (pg.shapes[slot] == Shape::Column) lines[k][j].p = ws_.cp[slot];
               else lines[k][j].s = ws_.sv[slot];
             }
-          Stage(pg, lines, s, e, n);
+          WriteRange(pg, lines, s, e, n, outs, signals);
         };
-        if (!Execute(pg, n, params, period_, *this, ws_, stop, done)) return -1;
+        done = Execute(pg, n, params, period_, *this, ws_, stop, range);
       }
-      if (stop.Hit()) return -1;
-      Deliver(pg, n, outs, static_cast<unsigned char*>(extra));
+      if (!done || stop.Hit()) {
+        Restore(pg, n, outs, signals);
+        return -1;
+      }
+      for (size_t k = 0; k < kept_.size(); ++k)
+        if (outs[k]) outs[k][static_cast<size_t>(6) * n] = static_cast<float>(pg.outputs[k].drawCode);
     } catch (const std::bad_alloc&) {
+      Restore(pg, n, outs, signals);
       return -1;
     }
     return n;
@@ -403,48 +443,62 @@ class CalcObject final : public CCalcBase, private DataSource {
     return true;
   }
 
-  // Output staging: per line the floats of its arrays (one for a plain line, six for a drawing),
-  // and the signal bytes; kept between calls.
-  void PrepareStaging(const Program& pg, int n, float** outs, bool signals) {
+  // Writing into the caller's buffers keeps what they held for the bars written so far, so that a
+  // stopped run can put it back: per line its arrays (one for a plain line, six for a drawing),
+  // and the signal bytes. Kept between calls.
+  void PrepareWrite(const Program& pg, int n, float** outs, unsigned char* extra) {
     const size_t lines = std::min(pg.outputs.size(), static_cast<size_t>(VANDEL_MAX_OUTPUTS));
-    staged_.resize(lines);
+    kept_.resize(lines);
     for (size_t k = 0; k < lines; ++k) {
       size_t size = outs[k] ? static_cast<size_t>(pg.outputs[k].drawCode ? 6 : 1) * n : 0;
-      if (staged_[k].size() != size) staged_[k].resize(size);
+      if (kept_[k].size() != size) kept_[k].resize(size);
     }
-    if (signals) signals_.resize(8 * static_cast<size_t>(n));
-    stageSignals_ = signals;
+    if (extra) keptSignals_.resize(8 * static_cast<size_t>(n));
+    written_ = 0;
   }
 
-  // Converts bars s..e-1 of the lines' arrays (given from bar s) into the staging buffers.
-  void Stage(const Program& pg, const std::vector<std::vector<Array>>& lines, int s, int e, int n) {
+  // Bars s..e-1 of the lines' arrays (given from bar s) into the caller's buffers; what they held
+  // there is kept aside in the same pass.
+  void WriteRange(const Program& pg, const std::vector<std::vector<Array>>& lines, int s, int e,
+                  int n, float** outs, unsigned char* extra) {
     const float invalid = VandelInvalid();
     const int len = e - s;
-    for (size_t k = 0; k < staged_.size(); ++k) {
-      if (staged_[k].empty()) continue;
+    for (size_t k = 0; k < kept_.size(); ++k) {
+      if (!outs[k]) continue;
       const OutputLine& o = pg.outputs[k];
       const int arrays = o.drawCode ? 6 : 1;
       for (int j = 0; j < arrays; ++j) {
-        float* dst = staged_[k].data() + static_cast<size_t>(j) * n + s;
-        if (o.arrays[j] < 0) {
-          std::fill(dst, dst + len, invalid);
-          continue;
-        }
+        const size_t at = static_cast<size_t>(j) * n + s;
+        float* dst = outs[k] + at;
+        float* keep = kept_[k].data() + at;
         const Array& a = lines[k][j];
-        if (a.p) {
+        if (o.arrays[j] >= 0 && a.p) {
           const double* src = a.p;
-          for (int i = 0; i < len; ++i) dst[i] = ToFloat(src[i]);
+          for (int i = 0; i < len; ++i) {
+            keep[i] = dst[i];
+            dst[i] = ToFloat(src[i]);
+          }
         } else {
-          std::fill(dst, dst + len, ToFloat(a.s));
+          const float v = o.arrays[j] >= 0 ? ToFloat(a.s) : invalid;
+          for (int i = 0; i < len; ++i) {
+            keep[i] = dst[i];
+            dst[i] = v;
+          }
         }
       }
     }
-    if (stageSignals_) StageSignals(pg, lines, s, e);
+    if (extra) {
+      std::memcpy(keptSignals_.data() + 8 * static_cast<size_t>(s), extra + 8 * static_cast<size_t>(s),
+                  8 * static_cast<size_t>(len));
+      WriteSignals(pg, lines, s, e, extra);
+    }
+    written_ = e;
   }
 
   // Per bar a u32 of the signal bits that hold (codes 12..19: 0x1 << 4 (code - 12)) and the f32
   // price of the last of them.
-  void StageSignals(const Program& pg, const std::vector<std::vector<Array>>& lines, int s, int e) {
+  static void WriteSignals(const Program& pg, const std::vector<std::vector<Array>>& lines, int s,
+                           int e, unsigned char* extra) {
     for (int i = s; i < e; ++i) {
       uint32_t bits = 0;
       float price = 0;
@@ -456,20 +510,23 @@ class CalcObject final : public CCalcBase, private DataSource {
         bits |= 1u << (4 * (code - VANDEL_DRAW_SIGNAL1));
         price = ToFloat(lines[k][1].At(i - s));
       }
-      std::memcpy(signals_.data() + 8 * static_cast<size_t>(i), &bits, 4);
-      std::memcpy(signals_.data() + 8 * static_cast<size_t>(i) + 4, &price, 4);
+      std::memcpy(extra + 8 * static_cast<size_t>(i), &bits, 4);
+      std::memcpy(extra + 8 * static_cast<size_t>(i) + 4, &price, 4);
     }
   }
 
-  // The finished run into the caller's buffers: the staged arrays and each line's code at 6n.
-  void Deliver(const Program& pg, int n, float** outs, unsigned char* extra) {
-    for (size_t k = 0; k < staged_.size(); ++k) {
-      float* b = outs[k];
-      if (!b) continue;
-      std::memcpy(b, staged_[k].data(), staged_[k].size() * sizeof(float));
-      b[static_cast<size_t>(6) * n] = static_cast<float>(pg.outputs[k].drawCode);
+  // A run that did not finish: the caller's buffers get back what they held.
+  void Restore(const Program& pg, int n, float** outs, unsigned char* extra) {
+    for (size_t k = 0; k < kept_.size(); ++k) {
+      if (!outs[k]) continue;
+      const int arrays = pg.outputs[k].drawCode ? 6 : 1;
+      for (int j = 0; j < arrays; ++j) {
+        const size_t at = static_cast<size_t>(j) * n;
+        std::memcpy(outs[k] + at, kept_[k].data() + at, written_ * sizeof(float));
+      }
     }
-    if (extra) std::memcpy(extra, signals_.data(), 8 * static_cast<size_t>(n));
+    if (extra) std::memcpy(extra, keptSignals_.data(), 8 * static_cast<size_t>(written_));
+    written_ = 0;
   }
 
   const double* Column(DataId id) override {
@@ -478,8 +535,16 @@ class CalcObject final : public CCalcBase, private DataSource {
     if (built_[k]) return c.data();
     const int n = static_cast<int>(bars_.size());
     c.resize(n);
-    const CalcBarRecord* b = bars_.data();
-    double* out = c.data();
+    FillColumn(bars_.data(), id, 0, n, c.data());
+    built_[k] = true;
+    return c.data();
+  }
+
+  // Bars s..e-1 of one data column, from the bars given.
+  static void FillColumn(const CalcBarRecord* bars, DataId id, int s, int e, double* column) {
+    const CalcBarRecord* b = bars + s;
+    const int n = e - s;
+    double* out = column + s;
     auto dated = [](const CalcBarRecord& r) { return r.time.year != 0; };
     switch (id) {
       case DataId::Open: BuildColumn(b, n, out, [](const CalcBarRecord& r) { return FromFloat(r.fOpen); }); break;
@@ -519,12 +584,10 @@ class CalcObject final : public CCalcBase, private DataSource {
         });
         break;
       case DataId::BarPos:
-        for (int i = 0; i < n; ++i) out[i] = i + 1;
+        for (int i = 0; i < n; ++i) out[i] = s + i + 1;
         break;
       case DataId::Count: std::fill(out, out + n, kNaN); break;
     }
-    built_[k] = true;
-    return out;
   }
 
   CMainCalcInterface::Impl* engine_;
@@ -534,8 +597,9 @@ class CalcObject final : public CCalcBase, private DataSource {
   BYTE adjust_ = 0;
   std::vector<CalcBarRecord> bars_;
   bool hasBars_ = false;
-  std::vector<double> columns_[static_cast<int>(DataId::Count)];
-  bool built_[static_cast<int>(DataId::Count)] = {};
+  static constexpr int kDataColumns = static_cast<int>(DataId::Count);
+  std::vector<double> columns_[kDataColumns];
+  bool built_[kDataColumns] = {};
   std::vector<double> hostCols_[static_cast<int>(HostId::Count)];
   bool hostBuilt_[static_cast<int>(HostId::Count)] = {};
   CalcHqRecord snap_{};
@@ -544,9 +608,9 @@ class CalcObject final : public CCalcBase, private DataSource {
   int stockState_ = 0;
   Workspace ws_;
   std::vector<std::vector<double>> prefix_;
-  std::vector<std::vector<float>> staged_;
-  std::vector<unsigned char> signals_;
-  bool stageSignals_ = false;
+  std::vector<std::vector<float>> kept_;  // what the caller's buffers held before this run
+  std::vector<unsigned char> keptSignals_;
+  int written_ = 0;                        // bars written into them so far
 };
 
 }  // namespace

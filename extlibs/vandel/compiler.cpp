@@ -653,7 +653,21 @@ class Compiler {
       kept.push_back(in);
     }
     std::reverse(kept.begin(), kept.end());
-    pg_.code = std::move(kept);
+    // Numbers first (constants, parameters, the period and what is computed from them alone), so
+    // that column operations of one series sit next to each other and the runner can pair two
+    // filters of it. Host figures keep their place: they ask the data callback.
+    std::vector<char> early(nslots, 0);
+    std::vector<Instr> numbers, columns;
+    for (const Instr& in : kept) {
+      bool hoist = pg_.shapes[in.dst] != Shape::Column && in.op != Op::HostValue;
+      if (hoist && SlotOperands(in.op))
+        for (int s : in.a)
+          if (s >= 0 && !early[s]) hoist = false;
+      if (hoist) early[in.dst] = 1;
+      (hoist ? numbers : columns).push_back(in);
+    }
+    numbers.insert(numbers.end(), columns.begin(), columns.end());
+    pg_.code = std::move(numbers);
 
     for (const Instr& in : pg_.code) {
       for (const auto& f : kFuncs)

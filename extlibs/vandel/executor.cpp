@@ -39,6 +39,12 @@ void Map3(F f, V a, V b, V c, int len, double* o) {
   for (int i = 0; i < len; ++i) o[i] = f(a.At(i), b.At(i), c.At(i));
 }
 
+bool IsSmooth(Op op) { return op == Op::Ema || op == Op::Sma; }
+
+double Alpha(const Instr& in, const std::vector<double>& sv) {
+  return in.op == Op::Ema ? EmaAlpha(sv[in.a[1]]) : SmaAlpha(sv[in.a[1]], sv[in.a[2]]);
+}
+
 }  // namespace
 
 bool Execute(const Program& pg, int n, const double* params, int period, DataSource& src,
@@ -105,8 +111,17 @@ bool Execute(const Program& pg, int n, const double* params, int period, DataSou
         case Op::Sum: KSumRange(col(0), s, len, n, num(1), in.op == Op::Ma, st.sum, out); continue;
         case Op::Ema:
         case Op::Sma: {
-          double alpha = in.op == Op::Ema ? EmaAlpha(num(1)) : SmaAlpha(num(1), num(2));
-          KSmoothRange(col(0), s, len, alpha, st.smooth, out);
+          double alpha = Alpha(in, ws.sv);
+          // The next filter of the same series runs with this one.
+          if (k + 1 < pg.code.size() && IsSmooth(pg.code[k + 1].op) && pg.code[k + 1].a[0] == a[0]) {
+            const Instr& next = pg.code[++k];
+            double* out2 = ws.cols[pg.column[next.dst]].data();
+            ws.cp[next.dst] = out2;
+            KSmoothPairRange(col(0), s, len, alpha, Alpha(next, ws.sv), st.smooth, ws.states[k].smooth,
+                             out, out2);
+          } else {
+            KSmoothRange(col(0), s, len, alpha, st.smooth, out);
+          }
           continue;
         }
         default: break;

@@ -150,13 +150,6 @@ class SumTree {
 
 }  // namespace
 
-int WindowLength(double n, int bars) {
-  if (Bad(n) || n < 0) return -1;
-  double t = std::floor(n + 1e-7);
-  if (t > bars + 1.0) return bars + 1;
-  return static_cast<int>(t);
-}
-
 void KRefRange(const double* x, int s, int len, int n, double N, RefState& st, double* out) {
   const int k = WindowLength(N, n);
   if (k < 0) return FillNaN(len, out);
@@ -356,25 +349,22 @@ void KSmoothRange(const double* x, int s, int len, double alpha, SmoothState& st
     out[j++] = st.y;
   }
   double y = st.y;
-  // Four bars a step where all four are valid: y4 = b^4 y + the weighted inputs, which shortens
-  // the dependency chain of the recursion fourfold. The steps start at bars that are multiples
-  // of 4, so that how the bars are cut into ranges does not change the result.
+  // Four bars a step where all four are valid: the block's own response s (from y = 0), which does
+  // not wait for y, then y_t = s_t + b^t y; the recursion's dependency chain is one multiply-add
+  // per four bars. The steps start at bars that are multiples of 4, so that how the bars are cut
+  // into ranges does not change the result.
   const double b2 = b * b, b3 = b2 * b, b4 = b2 * b2;
-  const double c0 = alpha, c1 = alpha * b, c2 = alpha * b2, c3 = alpha * b3;
   while (j < len) {
     if (((s + j) & 3) == 0) {
       for (; j + 3 < len; j += 4) {
-        double x0 = x[j], x1 = x[j + 1], x2 = x[j + 2], x3 = x[j + 3];
-        if (Bad(x0) || Bad(x1) || Bad(x2) || Bad(x3)) break;
-        double y1 = c0 * x0 + b * y;
-        double y2 = c0 * x1 + c1 * x0 + b2 * y;
-        double y3 = c0 * x2 + c1 * x1 + c2 * x0 + b3 * y;
-        double y4 = c0 * x3 + c1 * x2 + c2 * x1 + c3 * x0 + b4 * y;
-        out[j] = y1;
-        out[j + 1] = y2;
-        out[j + 2] = y3;
-        out[j + 3] = y4;
-        y = y4;
+        if (Bad(x[j] + x[j + 1] + x[j + 2] + x[j + 3])) break;  // a gap: one bar at a time
+        const double z0 = alpha * x[j], z1 = alpha * x[j + 1], z2 = alpha * x[j + 2], z3 = alpha * x[j + 3];
+        const double s2 = z1 + b * z0, s3 = z2 + b * s2, s4 = z3 + b * s3;
+        out[j] = z0 + b * y;
+        out[j + 1] = s2 + b2 * y;
+        out[j + 2] = s3 + b3 * y;
+        y = s4 + b4 * y;
+        out[j + 3] = y;
       }
     }
     // A short tail, a step with a gap, or the bars up to the next multiple of 4: one at a time.
@@ -388,6 +378,60 @@ void KSmoothRange(const double* x, int s, int len, double alpha, SmoothState& st
     }
   }
   st.y = y;
+}
+
+void KSmoothPairRange(const double* x, int s, int len, double a1, double a2, SmoothState& st1,
+                      SmoothState& st2, double* o1, double* o2) {
+  typedef double Pair __attribute__((vector_size(16)));
+  if (!(a1 > 0 && a1 <= 1 && a2 > 0 && a2 <= 1) || st1.started != st2.started) {
+    KSmoothRange(x, s, len, a1, st1, o1);
+    KSmoothRange(x, s, len, a2, st2, o2);
+    return;
+  }
+  int j = 0;
+  if (!st1.started) {
+    while (j < len && Bad(x[j])) {
+      o1[j] = o2[j] = kNaN;
+      ++j;
+    }
+    if (j == len) return;
+    st1.y = st2.y = x[j];
+    st1.started = st2.started = true;
+    o1[j] = o2[j] = x[j];
+    ++j;
+  }
+  // The operations of KSmoothRange, lane by lane.
+  const Pair a = {a1, a2}, b = {1.0 - a1, 1.0 - a2};
+  const Pair b2 = b * b, b3 = b2 * b, b4 = b2 * b2;
+  Pair y = {st1.y, st2.y};
+  auto put = [&](int i, Pair v) {
+    o1[i] = v[0];
+    o2[i] = v[1];
+  };
+  while (j < len) {
+    if (((s + j) & 3) == 0) {
+      for (; j + 3 < len; j += 4) {
+        if (Bad(x[j] + x[j + 1] + x[j + 2] + x[j + 3])) break;
+        const Pair z0 = a * x[j], z1 = a * x[j + 1], z2 = a * x[j + 2], z3 = a * x[j + 3];
+        const Pair s2 = z1 + b * z0, s3 = z2 + b * s2, s4 = z3 + b * s3;
+        put(j, z0 + b * y);
+        put(j + 1, s2 + b2 * y);
+        put(j + 2, s3 + b3 * y);
+        y = s4 + b4 * y;
+        put(j + 3, y);
+      }
+    }
+    for (int stop = std::min(len, j + 4 - ((s + j) & 3)); j < stop; ++j) {
+      if (Bad(x[j])) {
+        o1[j] = o2[j] = kNaN;
+        continue;
+      }
+      y = a * x[j] + b * y;
+      put(j, y);
+    }
+  }
+  st1.y = y[0];
+  st2.y = y[1];
 }
 
 double EmaAlpha(double N) { return (Bad(N) || N < 1) ? kNaN : 2.0 / (N + 1.0); }
@@ -477,14 +521,16 @@ void KExtremeBars(const double* x, int n, double N, bool isMax, double* out) {
 
 // A window that may grow or shrink from bar to bar: the valid values that no later value equals
 // or beats, oldest first (each beats every one after it); the extreme of the last k values is the
-// first of them within the window, found by bisection.
+// first of them within the window. While the window's start only moves on (the usual case) that
+// one is found by stepping on from the last; when it moves back, by bisection.
 void KExtremeV(const double* x, const double* N, int n, bool isMax, double* out, const Stop& stop) {
   struct E {
     long pos;  // among the valid values
     double v;
   };
   std::vector<E> st;
-  long seen = 0;
+  long seen = 0, lastLo = 0;
+  size_t at = 0;  // the first entry within the last window
   for (int i = 0; i < n; ++i) {
     if (Stopped(stop, i)) return;
     const double v = x[i];
@@ -494,15 +540,19 @@ void KExtremeV(const double* x, const double* N, int n, bool isMax, double* out,
     }
     while (!st.empty() && !Better(st.back().v, v, isMax)) st.pop_back();
     st.push_back({seen++, v});
+    at = std::min(at, st.size() - 1);
     const int k = WindowLength(N[i], n);
     if (k < 0 || (k > 0 && seen < k)) {
       out[i] = kNaN;
-    } else if (k == 0) {
-      out[i] = st.front().v;
-    } else {
-      const long lo = seen - k;
-      out[i] = std::partition_point(st.begin(), st.end(), [lo](const E& e) { return e.pos < lo; })->v;
+      continue;
     }
+    const long lo = k == 0 ? 0 : seen - k;
+    if (lo < lastLo)
+      at = std::partition_point(st.begin(), st.begin() + at, [lo](const E& e) { return e.pos < lo; }) -
+           st.begin();
+    while (st[at].pos < lo) ++at;
+    lastLo = lo;
+    out[i] = st[at].v;
   }
 }
 

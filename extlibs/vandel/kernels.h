@@ -37,8 +37,14 @@ struct RefState {
   std::vector<double> tail;  // the last N values before the range, at (bar mod N)
 };
 
-// The window length a number names: trunc(N), -1 when N is invalid or negative.
-int WindowLength(double n, int bars);
+// The window length a number names: trunc(N), -1 when N is invalid or negative; longer than the
+// bars it is bars + 1.
+inline int WindowLength(double n, int bars) {
+  if (!(n >= 0)) return -1;
+  const double t = n + 1e-7;
+  if (t >= bars + 1.0) return bars + 1;
+  return static_cast<int>(t);  // truncation is the floor for t >= 0
+}
 
 // N bars back; N = 0 copies x.
 void KRefRange(const double* x, int s, int len, int n, double N, RefState& st, double* out);
@@ -52,6 +58,10 @@ void KMaV(const double* x, const double* N, int n, double* out, const Stop& stop
 // y = a x + (1 - a) y', y0 = x0, continuing st. Ranges that start at a multiple of 4 give the
 // values of one run over all bars, bit for bit.
 void KSmoothRange(const double* x, int s, int len, double alpha, SmoothState& st, double* out);
+// Two filters of the same series at once (one in each lane of a pair of doubles): the values of
+// two KSmoothRange calls, bit for bit.
+void KSmoothPairRange(const double* x, int s, int len, double a1, double a2, SmoothState& st1,
+                      SmoothState& st2, double* o1, double* o2);
 double EmaAlpha(double N);            // 2 / (N + 1), NaN for N < 1
 double SmaAlpha(double N, double M);  // M / N, NaN unless 0 < M <= N
 void KDma(const double* x, const double* a, int n, double* out);
