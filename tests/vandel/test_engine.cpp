@@ -1,10 +1,14 @@
 // The engine object: start-up from the formula file, the shipped default set, lookups by number
 // and name, refusals (unknown formulas, bad formulas, bad data), calculation objects, stopping.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "extlibs/vandel/kernels.h"
 #include "vandel_test_util.h"
 
 namespace {
@@ -328,6 +332,81 @@ TEST(Engine, AStopDuringTheLastOperationIsReported) {
   StoppingHost::stop = false;
   c->SetData("600000", 1, 4, bars.data(), 300, 0, 0);
   EXPECT_EQ(300, c->Calc(0, 0, o.Get(), 0, nullptr, nullptr));
+}
+
+// A stop while a run that goes range by range has already written its first ranges: the buffers
+// get back what they held.
+TEST(Engine, AStopAfterTheFirstRangesPutsTheBuffersBack) {
+  std::string body = "X:C";
+  for (int i = 1; i < 3000; ++i) body += "+C*" + std::to_string(i % 7);  // seconds of work
+  vt::TextEngine te(vt::Block("LONG", body + ";"));
+  ASSERT_TRUE(te.ok);
+  const int n = 400000;
+  auto bars = vt::MakeSeries(n);
+  vt::Calc c(te.engine);
+  c->SetData("1", 0, 4, bars.data(), n, 0, 0);
+  vt::Outputs o(c, n, 1);
+  Pattern::Fill(o, 1, n);
+  std::atomic<bool> done{false};
+  int result = 0;
+  std::thread t([&] {
+    result = c->Calc(0, 0, o.Get(), 0, nullptr, nullptr);
+    done = true;
+  });
+  // Past the first ranges (a few milliseconds of the run), long before its end.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  while (!done) {
+    te.engine.StopAllCalc();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  t.join();
+  EXPECT_EQ(-1, result);
+  EXPECT_TRUE(Pattern::Intact(o, 1, n));
+}
+
+// A new security of the same length: the columns read for the previous one are built with the
+// copy of the bars, and give what a fresh object computes.
+TEST(Engine, TheNextSecurityOfTheSameLength) {
+  vt::TextEngine te(vt::Block("COLS", "X:C*1000+H-L+V/1000+BARPOS+DATE/1000000+WEEKDAY;"));
+  ASSERT_TRUE(te.ok);
+  const int n = 10000;  // more bars than one block of the copy
+  auto first = vt::MakeSeries(n, 1), second = vt::MakeSeries(n, 2);
+  vt::Calc reused(te.engine), fresh(te.engine);
+  vt::Outputs a(reused, n, 1), b(fresh, n, 1);
+  reused->SetData("1", 0, 4, first.data(), n, 0, 0);
+  ASSERT_EQ(n, reused->Calc(0, 0, a.Get(), 0, nullptr, nullptr));
+  reused->SetData("2", 0, 4, second.data(), n, 0, 0);
+  ASSERT_EQ(n, reused->Calc(0, 0, a.Get(), 0, nullptr, nullptr));
+  fresh->SetData("2", 0, 4, second.data(), n, 0, 0);
+  ASSERT_EQ(n, fresh->Calc(0, 0, b.Get(), 0, nullptr, nullptr));
+  EXPECT_EQ(0, std::memcmp(a[0], b[0], (6 * static_cast<size_t>(n) + 1) * sizeof(float)));
+  EXPECT_EQ(0, std::memcmp(second.data(), reused->GetBars(), n * sizeof(CalcBarRecord)));
+}
+
+// The kernels whose cost grows faster than the bars look at the stop inside their loop.
+TEST(Engine, LongKernelsLookAtTheStop) {
+  const int n = 100000;
+  std::vector<double> x(n), len(n), out(n);
+  for (int i = 0; i < n; ++i) {
+    x[i] = (i * 7919) % 1000;
+    len[i] = i + 1;
+  }
+  std::atomic<uint32_t> counter{1};
+  const vandel::Stop stopped{&counter, 0}, running{&counter, 1};
+  using Kernel = void (*)(const double*, const double*, int, double*, const vandel::Stop&);
+  const Kernel kernels[] = {
+      [](const double* x, const double* N, int n, double* o, const vandel::Stop& s) { vandel::KExtremeV(x, N, n, true, o, s); },
+      [](const double* x, const double* N, int n, double* o, const vandel::Stop& s) { vandel::KMaV(x, N, n, o, s); },
+      [](const double* x, const double* N, int n, double* o, const vandel::Stop& s) { vandel::KSumV(x, N, n, o, s); },
+      [](const double* x, const double*, int n, double* o, const vandel::Stop& s) { vandel::KAveDev(x, n, 500, o, s); },
+  };
+  for (Kernel k : kernels) {
+    std::fill(out.begin(), out.end(), -7.0);
+    k(x.data(), len.data(), n, out.data(), stopped);
+    EXPECT_EQ(-7.0, out[n - 1]);  // left before the last bar
+    k(x.data(), len.data(), n, out.data(), running);
+    EXPECT_NE(-7.0, out[n - 1]);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // Results of programs that run range by range (cache-sized steps of bars) against whole-series
 // runs: references into an earlier range, and every shipped formula bit for bit.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "extlibs/vandel/compiler.h"
+#include "extlibs/vandel/executor.h"
+#include "extlibs/vandel/formulafile.h"
 #include "vandel_test_util.h"
 
 namespace {
@@ -83,6 +87,131 @@ TEST(Ranges, EveryShippedFormulaGivesTheWholeSeriesResult) {
     }
   }
   EXPECT_GT(formulas, 50);
+}
+
+// The bar data of a series as the program runner reads it (no host data).
+class Bars : public vandel::DataSource {
+ public:
+  explicit Bars(const std::vector<CalcBarRecord>& b) : n_(static_cast<int>(b.size())) {
+    for (auto& c : cols_) c.assign(n_, NAN);
+    for (int i = 0; i < n_; ++i) {
+      auto f = [](float v) { return VandelIsInvalid(v) ? static_cast<double>(NAN) : v; };
+      Set(vandel::DataId::Open, i, f(b[i].fOpen));
+      Set(vandel::DataId::High, i, f(b[i].fHigh));
+      Set(vandel::DataId::Low, i, f(b[i].fLow));
+      Set(vandel::DataId::Close, i, f(b[i].fClose));
+      Set(vandel::DataId::Volume, i, f(b[i].fVolume));
+      Set(vandel::DataId::Amount, i, f(b[i].fAmount));
+      Set(vandel::DataId::BarPos, i, i + 1);
+    }
+    none_.assign(n_, NAN);
+  }
+  const double* Column(vandel::DataId id) override { return cols_[static_cast<int>(id)].data(); }
+  const double* HostColumn(vandel::HostId) override { return none_.data(); }
+  double HostValue(vandel::HostValueKind, double) override { return NAN; }
+
+ private:
+  void Set(vandel::DataId id, int i, double v) { cols_[static_cast<int>(id)][i] = v; }
+  int n_;
+  std::vector<double> cols_[static_cast<int>(vandel::DataId::Count)];
+  std::vector<double> none_;
+};
+
+// Every output array's values as doubles, bar by bar, of one run cut into ranges of `range` bars.
+std::vector<std::vector<double>> RunCut(const vandel::Program& pg, const double* params, Bars& bars,
+                                        int n, int range) {
+  std::vector<std::vector<double>> out(pg.outputs.size() * 6, std::vector<double>(n, 0));
+  vandel::Workspace ws;
+  auto done = [&](int s, int e) {
+    for (size_t k = 0; k < pg.outputs.size(); ++k)
+      for (int j = 0; j < 6; ++j) {
+        int slot = pg.outputs[k].arrays[j];
+        if (slot < 0) continue;
+        for (int i = s; i < e; ++i)
+          out[k * 6 + j][i] = pg.shapes[slot] == vandel::Shape::Column ? ws.cp[slot][i - s] : ws.sv[slot];
+      }
+  };
+  EXPECT_TRUE(vandel::Execute(pg, n, params, 4, bars, ws, vandel::Stop{}, done, range));
+  return out;
+}
+
+bool SameBits(double a, double b) {
+  return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The programs of the shipped formulas, cut into ranges of several sizes (multiples of 4 bars, and
+// sizes the runner rounds up), against one range of all bars: every double bit for bit.
+TEST(Ranges, EveryCutGivesTheSameDoubles) {
+  std::string file;
+  {
+    FILE* f = std::fopen((std::string(QEL_PROGRAM_DIR) + "/vandel/system.fml").c_str(), "rb");
+    ASSERT_TRUE(f);
+    char buf[65536];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) file.append(buf, got);
+    std::fclose(f);
+  }
+  std::vector<vandel::FormulaDef> defs;
+  std::vector<vandel::TypeDef> types;
+  std::vector<vandel::TreeDef> trees;
+  std::vector<vandel::FileError> errors;
+  vandel::ReadFormulaFile(file, defs, types, trees, errors);
+  ASSERT_GT(defs.size(), 50u);
+  const int n = 6000;
+  Bars bars(vt::MakeSeries(n, 99));
+  int ranged = 0;
+  for (const vandel::FormulaDef& d : defs) {
+    std::vector<std::string> names;
+    double params[VANDEL_MAX_PARAMS];
+    for (size_t k = 0; k < d.params.size(); ++k) {
+      names.push_back(d.params[k].name);
+      params[k] = d.params[k].def;
+    }
+    vandel::TextPool pool;
+    vandel::Program pg;
+    vandel::CompileError err;
+    ASSERT_TRUE(vandel::Compile(d.body, names, pool, pg, err)) << d.name << ": " << err.message;
+    if (!pg.chunked) continue;
+    ++ranged;
+    auto whole = RunCut(pg, params, bars, n, n);
+    for (int range : {4, 7, 1000, 4096}) {
+      auto cut = RunCut(pg, params, bars, n, range);
+      for (size_t a = 0; a < cut.size(); ++a) {
+        int bad = -1;
+        for (int i = 0; i < n && bad < 0; ++i)
+          if (!SameBits(whole[a][i], cut[a][i])) bad = i;
+        EXPECT_EQ(-1, bad) << d.name << " array " << a << " in ranges of " << range << ": "
+                           << whole[a][std::max(bad, 0)] << " against " << cut[a][std::max(bad, 0)];
+      }
+    }
+  }
+  EXPECT_GT(ranged, 20);
+}
+
+// Two filters of one series run together (one in each lane of a pair): each gives the bits it
+// gives alone, with the gap and around the ranges' bounds.
+TEST(Ranges, FiltersOfOneSeriesTogetherGiveTheirOwnValues) {
+  const int n = 9000;
+  Bars bars(vt::MakeSeries(n));
+  struct Case {
+    const char* alone;
+    const char* together;
+    int line;
+  };
+  const Case cases[] = {
+      {"X:EMA(C,12);", "A:EMA(C,26);\nX:EMA(C,12);", 1},
+      {"X:EMA(C,12);", "X:EMA(C,12);\nA:EMA(C,26);", 0},
+      {"X:SMA(C,7,2);", "X:SMA(C,7,2);\nA:EMA(C,3);", 0},
+      {"X:EMA(H-L,5);", "X:EMA(H-L,5);\nA:SMA(H-L,9,1);", 0},
+  };
+  for (const Case& c : cases) {
+    vandel::TextPool pool;
+    vandel::Program one, two;
+    vandel::CompileError err;
+    ASSERT_TRUE(vandel::Compile(c.alone, {}, pool, one, err) && vandel::Compile(c.together, {}, pool, two, err));
+    auto a = RunCut(one, nullptr, bars, n, 0), b = RunCut(two, nullptr, bars, n, 0);
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(SameBits(a[0][i], b[c.line * 6][i])) << c.together << " bar " << i;
+  }
 }
 
 }  // namespace
