@@ -246,7 +246,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Ratio("MACD over 1,000,000 bars, steady state (target <= 1.5)", "BM_EngineMacd", "BM_HandMacd");
+  reporter.Ratio("MACD over 1,000,000 bars, steady state (target <= 1.5)", "BM_EngineMacd",
+                 "BM_HandMacd");
   reporter.Ratio("MACD over 1,000,000 bars, first calculation on new bars (target <= 3)",
                  "BM_EngineMacdFirst", "BM_HandMacdFirst");
   reporter.Ratio("MA(C,20) over 1,000,000 bars", "BM_EngineMa20", "BM_HandMa20");

@@ -127,7 +127,8 @@ void StreamCopy(void* dst, const void* src, size_t bytes) {
   auto* d = static_cast<__m128i*>(dst);
   auto* p = static_cast<const unsigned char*>(src);
   size_t i = 0;
-  for (; i + 16 <= bytes; i += 16) _mm_stream_si128(d++, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+  for (; i + 16 <= bytes; i += 16)
+    _mm_stream_si128(d++, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
   std::memcpy(d, p + i, bytes - i);
   _mm_sfence();
 #else
@@ -249,7 +250,8 @@ class CalcObject final : public CCalcBase, private DataSource {
         return -1;
       }
       for (size_t k = 0; k < kept_.size(); ++k)
-        if (outs[k]) outs[k][static_cast<size_t>(6) * n] = static_cast<float>(pg.outputs[k].drawCode);
+        if (outs[k])
+          outs[k][static_cast<size_t>(6) * n] = static_cast<float>(pg.outputs[k].drawCode);
     } catch (const std::bad_alloc&) {
       Restore(pg, n, outs, signals);
       return -1;
@@ -488,8 +490,8 @@ class CalcObject final : public CCalcBase, private DataSource {
       }
     }
     if (extra) {
-      std::memcpy(keptSignals_.data() + 8 * static_cast<size_t>(s), extra + 8 * static_cast<size_t>(s),
-                  8 * static_cast<size_t>(len));
+      const size_t at = 8 * static_cast<size_t>(s);
+      std::memcpy(keptSignals_.data() + at, extra + at, 8 * static_cast<size_t>(len));
       WriteSignals(pg, lines, s, e, extra);
     }
     written_ = e;
@@ -546,41 +548,49 @@ class CalcObject final : public CCalcBase, private DataSource {
     const int n = e - s;
     double* out = column + s;
     auto dated = [](const CalcBarRecord& r) { return r.time.year != 0; };
+    using R = const CalcBarRecord&;
     switch (id) {
-      case DataId::Open: BuildColumn(b, n, out, [](const CalcBarRecord& r) { return FromFloat(r.fOpen); }); break;
-      case DataId::High: BuildColumn(b, n, out, [](const CalcBarRecord& r) { return FromFloat(r.fHigh); }); break;
-      case DataId::Low: BuildColumn(b, n, out, [](const CalcBarRecord& r) { return FromFloat(r.fLow); }); break;
-      case DataId::Close: BuildColumn(b, n, out, [](const CalcBarRecord& r) { return FromFloat(r.fClose); }); break;
-      case DataId::Amount: BuildColumn(b, n, out, [](const CalcBarRecord& r) { return FromFloat(r.fAmount); }); break;
-      case DataId::Volume: BuildColumn(b, n, out, [](const CalcBarRecord& r) { return FromFloat(r.fVolume); }); break;
+      case DataId::Open: BuildColumn(b, n, out, [](R r) { return FromFloat(r.fOpen); }); break;
+      case DataId::High: BuildColumn(b, n, out, [](R r) { return FromFloat(r.fHigh); }); break;
+      case DataId::Low: BuildColumn(b, n, out, [](R r) { return FromFloat(r.fLow); }); break;
+      case DataId::Close: BuildColumn(b, n, out, [](R r) { return FromFloat(r.fClose); }); break;
+      case DataId::Amount: BuildColumn(b, n, out, [](R r) { return FromFloat(r.fAmount); }); break;
+      case DataId::Volume: BuildColumn(b, n, out, [](R r) { return FromFloat(r.fVolume); }); break;
       case DataId::Advance:
-        BuildColumn(b, n, out, [](const CalcBarRecord& r) { return double(static_cast<int16_t>(r.dwExtra & 0xFFFF)); });
+        BuildColumn(b, n, out, [](R r) { return double(static_cast<int16_t>(r.dwExtra)); });
         break;
       case DataId::Decline:
-        BuildColumn(b, n, out, [](const CalcBarRecord& r) { return double(static_cast<int16_t>(r.dwExtra >> 16)); });
+        BuildColumn(b, n, out, [](R r) { return double(static_cast<int16_t>(r.dwExtra >> 16)); });
         break;
       case DataId::Opi:
-        BuildColumn(b, n, out, [](const CalcBarRecord& r) { return double(static_cast<int32_t>(r.dwExtra)); });
+        BuildColumn(b, n, out, [](R r) { return double(static_cast<int32_t>(r.dwExtra)); });
         break;
       case DataId::Date:
-        BuildColumn(b, n, out, [&](const CalcBarRecord& r) {
+        BuildColumn(b, n, out, [&](R r) {
           return dated(r) ? (r.time.year - 1900) * 10000.0 + r.time.month * 100 + r.time.day : kNaN;
         });
         break;
       case DataId::Time:
-        BuildColumn(b, n, out, [](const CalcBarRecord& r) {
+        BuildColumn(b, n, out, [](R r) {
           return r.time.hour * 10000.0 + r.time.minute * 100 + r.time.second;
         });
         break;
-      case DataId::Year: BuildColumn(b, n, out, [&](const CalcBarRecord& r) { return dated(r) ? double(r.time.year) : kNaN; }); break;
-      case DataId::Month: BuildColumn(b, n, out, [&](const CalcBarRecord& r) { return dated(r) ? double(r.time.month) : kNaN; }); break;
-      case DataId::Day: BuildColumn(b, n, out, [&](const CalcBarRecord& r) { return dated(r) ? double(r.time.day) : kNaN; }); break;
-      case DataId::Hour: BuildColumn(b, n, out, [](const CalcBarRecord& r) { return double(r.time.hour); }); break;
-      case DataId::Minute: BuildColumn(b, n, out, [](const CalcBarRecord& r) { return double(r.time.minute); }); break;
+      case DataId::Year:
+        BuildColumn(b, n, out, [&](R r) { return dated(r) ? double(r.time.year) : kNaN; });
+        break;
+      case DataId::Month:
+        BuildColumn(b, n, out, [&](R r) { return dated(r) ? double(r.time.month) : kNaN; });
+        break;
+      case DataId::Day:
+        BuildColumn(b, n, out, [&](R r) { return dated(r) ? double(r.time.day) : kNaN; });
+        break;
+      case DataId::Hour: BuildColumn(b, n, out, [](R r) { return double(r.time.hour); }); break;
+      case DataId::Minute: BuildColumn(b, n, out, [](R r) { return double(r.time.minute); }); break;
       case DataId::Weekday:
-        BuildColumn(b, n, out, [&](const CalcBarRecord& r) {
+        BuildColumn(b, n, out, [&](R r) {
           const tag_NTime& t = r.time;
-          return dated(r) && t.month >= 1 && t.month <= 12 ? double(Weekday(t.year, t.month, t.day)) : kNaN;
+          return dated(r) && t.month >= 1 && t.month <= 12 ? double(Weekday(t.year, t.month, t.day))
+                                                           : kNaN;
         });
         break;
       case DataId::BarPos:

@@ -98,7 +98,9 @@ bool Execute(const Program& pg, int n, const double* params, int period, DataSou
         case Op::Param: ws.sv[d] = params[a[0]]; continue;
         case Op::Period: ws.sv[d] = period; continue;
         case Op::Data: ws.cp[d] = ws.base[d] = src.Column(static_cast<DataId>(a[0])); continue;
-        case Op::HostData: ws.cp[d] = ws.base[d] = src.HostColumn(static_cast<HostId>(a[0])); continue;
+        case Op::HostData:
+          ws.cp[d] = ws.base[d] = src.HostColumn(static_cast<HostId>(a[0]));
+          continue;
         case Op::HostValue:
           ws.sv[d] = src.HostValue(static_cast<HostValueKind>(static_cast<int>(in.imm)), num(0));
           continue;
@@ -113,12 +115,14 @@ bool Execute(const Program& pg, int n, const double* params, int period, DataSou
         case Op::Sma: {
           double alpha = Alpha(in, ws.sv);
           // The next filter of the same series runs with this one.
-          if (k + 1 < pg.code.size() && IsSmooth(pg.code[k + 1].op) && pg.code[k + 1].a[0] == a[0]) {
+          const bool pair = k + 1 < pg.code.size() && IsSmooth(pg.code[k + 1].op) &&
+                            pg.code[k + 1].a[0] == a[0];
+          if (pair) {
             const Instr& next = pg.code[++k];
             double* out2 = ws.cols[pg.column[next.dst]].data();
             ws.cp[next.dst] = out2;
-            KSmoothPairRange(col(0), s, len, alpha, Alpha(next, ws.sv), st.smooth, ws.states[k].smooth,
-                             out, out2);
+            KSmoothPairRange(col(0), s, len, alpha, Alpha(next, ws.sv), st.smooth,
+                             ws.states[k].smooth, out, out2);
           } else {
             KSmoothRange(col(0), s, len, alpha, st.smooth, out);
           }

@@ -67,7 +67,8 @@ class MomentOps {
     if (b.n == 0) return a;
     const int n = a.n + b.n;
     const double d = b.m - a.m, ab = static_cast<double>(a.n) * b.n;
-    return {n, a.m + d * (b.n * inv_[n]), a.q + b.q + d * d * ab * inv_[n], a.c + b.c + d * ab * 0.5};
+    return {n, a.m + d * (b.n * inv_[n]), a.q + b.q + d * d * ab * inv_[n],
+            a.c + b.c + d * ab * 0.5};
   }
 
  private:
@@ -189,7 +190,8 @@ void KRefXV(const double* x, const double* N, int n, double* out) {
   }
 }
 
-void KSumRange(const double* x, int s, int len, int n, double N, bool mean, SumState& st, double* out) {
+void KSumRange(const double* x, int s, int len, int n, double N, bool mean, SumState& st,
+               double* out) {
   const int k = WindowLength(N, n);
   if (k < 0 || (mean && k < 1)) return FillNaN(len, out);
   if (k == 0) {  // from the first bar
@@ -358,7 +360,8 @@ void KSmoothRange(const double* x, int s, int len, double alpha, SmoothState& st
     if (((s + j) & 3) == 0) {
       for (; j + 3 < len; j += 4) {
         if (Bad(x[j] + x[j + 1] + x[j + 2] + x[j + 3])) break;  // a gap: one bar at a time
-        const double z0 = alpha * x[j], z1 = alpha * x[j + 1], z2 = alpha * x[j + 2], z3 = alpha * x[j + 3];
+        const double z0 = alpha * x[j], z1 = alpha * x[j + 1];
+        const double z2 = alpha * x[j + 2], z3 = alpha * x[j + 3];
         const double s2 = z1 + b * z0, s3 = z2 + b * s2, s4 = z3 + b * s3;
         out[j] = z0 + b * y;
         out[j + 1] = s2 + b2 * y;
@@ -547,9 +550,11 @@ void KExtremeV(const double* x, const double* N, int n, bool isMax, double* out,
       continue;
     }
     const long lo = k == 0 ? 0 : seen - k;
-    if (lo < lastLo)
-      at = std::partition_point(st.begin(), st.begin() + at, [lo](const E& e) { return e.pos < lo; }) -
-           st.begin();
+    if (lo < lastLo) {
+      auto first = std::partition_point(st.begin(), st.begin() + at,
+                                        [lo](const E& e) { return e.pos < lo; });
+      at = first - st.begin();
+    }
     while (st[at].pos < lo) ++at;
     lastLo = lo;
     out[i] = st[at].v;
@@ -681,7 +686,8 @@ void KAveDev(const double* x, int n, double N, double* out, const Stop& stop) {
   const size_t m = valid.size();
   std::vector<int> order(m);  // valid-value indices by value (then by age)
   for (size_t j = 0; j < m; ++j) order[j] = static_cast<int>(j);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return x[valid[a]] < x[valid[b]]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return x[valid[a]] < x[valid[b]]; });
   std::vector<int> rank(m);
   std::vector<double> sorted(m);
   for (size_t r = 0; r < m; ++r) {

@@ -393,12 +393,13 @@ TEST(Engine, LongKernelsLookAtTheStop) {
   }
   std::atomic<uint32_t> counter{1};
   const vandel::Stop stopped{&counter, 0}, running{&counter, 1};
-  using Kernel = void (*)(const double*, const double*, int, double*, const vandel::Stop&);
+  using S = const vandel::Stop&;
+  using Kernel = void (*)(const double*, const double*, int, double*, S);
   const Kernel kernels[] = {
-      [](const double* x, const double* N, int n, double* o, const vandel::Stop& s) { vandel::KExtremeV(x, N, n, true, o, s); },
-      [](const double* x, const double* N, int n, double* o, const vandel::Stop& s) { vandel::KMaV(x, N, n, o, s); },
-      [](const double* x, const double* N, int n, double* o, const vandel::Stop& s) { vandel::KSumV(x, N, n, o, s); },
-      [](const double* x, const double*, int n, double* o, const vandel::Stop& s) { vandel::KAveDev(x, n, 500, o, s); },
+      [](const double* x, const double* N, int n, double* o, S s) { vandel::KExtremeV(x, N, n, true, o, s); },
+      [](const double* x, const double* N, int n, double* o, S s) { vandel::KMaV(x, N, n, o, s); },
+      [](const double* x, const double* N, int n, double* o, S s) { vandel::KSumV(x, N, n, o, s); },
+      [](const double* x, const double*, int n, double* o, S s) { vandel::KAveDev(x, n, 500, o, s); },
   };
   for (Kernel k : kernels) {
     std::fill(out.begin(), out.end(), -7.0);

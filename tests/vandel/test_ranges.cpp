@@ -128,7 +128,8 @@ std::vector<std::vector<double>> RunCut(const vandel::Program& pg, const double*
         int slot = pg.outputs[k].arrays[j];
         if (slot < 0) continue;
         for (int i = s; i < e; ++i)
-          out[k * 6 + j][i] = pg.shapes[slot] == vandel::Shape::Column ? ws.cp[slot][i - s] : ws.sv[slot];
+          out[k * 6 + j][i] =
+              pg.shapes[slot] == vandel::Shape::Column ? ws.cp[slot][i - s] : ws.sv[slot];
       }
   };
   EXPECT_TRUE(vandel::Execute(pg, n, params, 4, bars, ws, vandel::Stop{}, done, range));
@@ -208,9 +209,11 @@ TEST(Ranges, FiltersOfOneSeriesTogetherGiveTheirOwnValues) {
     vandel::TextPool pool;
     vandel::Program one, two;
     vandel::CompileError err;
-    ASSERT_TRUE(vandel::Compile(c.alone, {}, pool, one, err) && vandel::Compile(c.together, {}, pool, two, err));
+    ASSERT_TRUE(vandel::Compile(c.alone, {}, pool, one, err));
+    ASSERT_TRUE(vandel::Compile(c.together, {}, pool, two, err));
     auto a = RunCut(one, nullptr, bars, n, 0), b = RunCut(two, nullptr, bars, n, 0);
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(SameBits(a[0][i], b[c.line * 6][i])) << c.together << " bar " << i;
+    for (int i = 0; i < n; ++i)
+      ASSERT_TRUE(SameBits(a[0][i], b[c.line * 6][i])) << c.together << " bar " << i;
   }
 }
 
