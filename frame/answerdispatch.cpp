@@ -15,7 +15,9 @@
 #include "comm/refreshqueue.h"
 #include "comm/requester.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/sync/refreshdlgs.h"
 #include "formula/hostcallbacks.h"
+#include "frame/mainframe.h"
 #include "platform/sys/clock.h"
 #include "platform/docview/view.h"
 #include "platform/wnd/wnd.h"
@@ -212,6 +214,11 @@ void CAnswerDispatcher::OnAnswerArrived(int nConnect) {
     Decode(nConnect, head.answerKind);
     return;
   }
+  // The refresh dialogs of the modal data runs (kinds 13 and 20) hold their own slot.
+  if (viewKind == CRefreshDataDlg::kViewKind || viewKind == CRefreshHqDlg::kViewKind) {
+    ForwardRefreshDlgAnswer(nConnect);
+    return;
+  }
   for (CWnd* w : ForwardTargets(viewKind, nConnect))
     m_send(w, kUmAnswer, static_cast<WPARAM>(nConnect), 0);
 }
@@ -312,7 +319,8 @@ void CAnswerDispatcher::DecodeQuoteHost(WORD kind) {
       return;
     case kKindRelogin:
       if (OnReloginAnswer()) {
-        // Waits for the status window (its repaint); the open views refresh through the road.
+        // Waits for the status window: its repaint. The open views refresh through the road.
+        CloseModalPopups();
         PostToActiveComView(kMsgDsLoggedIn);
       }
       return;

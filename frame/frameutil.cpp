@@ -6,7 +6,6 @@
 
 #include "app/editions.h"
 #include "app/features/embui.h"
-#include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "datastore/classify/sessions.h"
@@ -129,27 +128,6 @@ void DrawCenterNoteLine(CDC* dc, int left, int top, int right, int bottom, const
   g_DrawToolkit.DrawTextF(dc, &r, g_DrawToolkit.GetSchemeColor(kSlotInfoText),
                           DT_CENTER | DT_VCENTER | DT_SINGLELINE, "%s", ToTradStr(text ? text : ""));
   g_DrawToolkit.RestoreFont(dc, old);
-}
-
-void RecolorView(CView* view) {
-  if (!view || !view->GetSafeHwnd()) return;
-  if (IsObjectOfClass(view, "CComView") || IsObjectOfClass(view, "CComView2")) {
-    view->SendMessage(kUmRelayout, 0, 0);
-    return;
-  }
-  // Waits for the quote grids, the T-grid and warrant views and the historical report (their
-  // own recolour); other views are left alone.
-}
-
-void ApplyColorScheme(int scheme, BOOL repaintActive) {
-  if (!SelectColorScheme(scheme)) return;
-  g_DrawToolkit.CreateSchemeObjects();
-  if (repaintActive && HasCurrentView()) {
-    RecolorView(g_ViewManager.m_pActiveView);
-    g_ViewManager.m_pActiveView->Invalidate(FALSE);
-    return;
-  }
-  for (CView* v : g_ViewManager.m_views) RecolorView(v);
 }
 
 void NotifyFrameCurGp(const char*, const char* code, int) {

@@ -1,7 +1,8 @@
 // Small program-wide functions of the main frame that the views, grids and plug-in services
 // share: the plug-in key filter, refresh time, status-bar securities, view icons, geometry and
-// menu helpers, centred notices, the colour-scheme switch and the current-security notice. The
-// edit-focus test sits with the views (units/frameservices.h), the Hong Kong note with the toolkit.
+// menu helpers, centred notices and the current-security notice. The edit-focus test and the
+// colour-scheme switch sit with the views (units/frameservices.h), the Hong Kong note with the
+// toolkit.
 #pragma once
 
 #include "platform/gdi/gdi.h"
@@ -28,9 +29,6 @@ RECT ClearRect(RECT* rect);
 BOOL SetMenuItemBreak(int position, HMENU menu);
 void DrawCenterNote(CDC* dc, const RECT& rect, const char* text);
 void DrawCenterNoteLine(CDC* dc, int left, int top, int right, int bottom, const char* text);
-// Makes scheme n current and recolours the active view (repaintActive set) or every open view.
-void ApplyColorScheme(int scheme, BOOL repaintActive);
-void RecolorView(CView* view);
 // The current security offered to outside modules (the first 10 characters of the code).
 void NotifyFrameCurGp(const char* name, const char* code, int ignored);
 extern char g_szFrameCurGpCode[11];

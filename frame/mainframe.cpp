@@ -23,7 +23,10 @@
 #include "comm/reconnect.h"
 #include "comm/refreshqueue.h"
 #include "comm/requester.h"
+#include "app/settings/smallfiles.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/classify/timedrefresh.h"
+#include "datastore/sync/refreshdlgs.h"
 #include "datastore/hqdatamgr.h"
 #include "formula/formulaglue.h"
 #include "frame/frameutil.h"
@@ -61,6 +64,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_MESSAGE(kMsgScreenKind, OnToolBarSet)
   ON_MESSAGE(kMsgViewHistory, OnViewHistory)
   ON_COMMAND(33046, OnViewBack)
+  ON_COMMAND(kCmdRefreshQuotes, OnRefreshQuotes)
+  ON_MESSAGE(kMsgRefreshStat, OnRefreshStat)
+  ON_MESSAGE(kMsgRefreshPage, OnRefreshPage)
 END_MESSAGE_MAP()
 
 namespace {
@@ -262,6 +268,19 @@ void CMainFrame::OnClose() {
   g_ViewManager.m_bClosing = TRUE;
   StopHeartbeatThread(5000);
   if (g_pRefreshQueue) g_pRefreshQueue->Clear();
+  // The window state and the settings files of the close.
+  WINDOWPLACEMENT place{};
+  place.length = sizeof place;
+  if (GetWindowPlacement(&place)) {
+    UserSettings.LastIsMaximize = place.showCmd == SW_SHOWMAXIMIZED ? 1 : 0;
+    const RECT& r = place.rcNormalPosition;
+    UserSettings.SaveMainRect_Left = r.left;
+    UserSettings.SaveMainRect_Top = r.top;
+    UserSettings.SaveMainRect_Right = r.right;
+    UserSettings.SaveMainRect_Bottom = r.bottom;
+  }
+  WriteUserIni();
+  SaveOverlapSettings();
   CMDIFrameWnd::OnClose();
 }
 
@@ -303,6 +322,18 @@ LRESULT CMainFrame::OnViewHistory(WPARAM wParam, LPARAM) {
 }
 
 void CMainFrame::OnViewBack() { g_ViewManager.GoBack(); }
+
+void CMainFrame::OnRefreshQuotes() { RunRefreshDataDlg(this, kRefreshQuotes); }
+
+LRESULT CMainFrame::OnRefreshStat(WPARAM wParam, LPARAM) {
+  if (wParam < 3 || wParam > 5) return 0;
+  return RunRefreshDataDlg(this, static_cast<int>(wParam));
+}
+
+LRESULT CMainFrame::OnRefreshPage(WPARAM, LPARAM lParam) {
+  auto* page = reinterpret_cast<RefreshPageRec*>(lParam);
+  return page ? RunRefreshDataDlg(this, kRefreshPage, page) : 0;
+}
 
 // ---- Answers and the reconnection road -----------------------------------------------------------
 

@@ -57,6 +57,11 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnToolBarSet(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnViewHistory(WPARAM wParam, LPARAM lParam);
   afx_msg void OnViewBack();
+  // The timed refreshes' command 33303 and message 4059 (wparam 3, 4 or 5) over the refresh list,
+  // and 4058 with the page record of a grid (lparam, sent): the refresh dialog, modally.
+  afx_msg void OnRefreshQuotes();
+  afx_msg LRESULT OnRefreshStat(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRefreshPage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -128,22 +128,6 @@ CView* GetOrOpenView(const char* name) {
   return v ? v : OpenViewByName(name);
 }
 
-int GetCurGpIndex() {
-  if (g_nCurGpOverride >= 0) return g_nCurGpOverride;
-  if (!HasCurrentView()) return -1;
-  CView* v = g_ViewManager.m_pActiveView;
-  if (v->IsKindOf(RUNTIME_CLASS(CUnitView))) return static_cast<CUnitView*>(v)->GetCurrentSecurity();
-  // Waits for the quote grids (CGridView, CTGridView, CQzView), the report and text views (CHisView,
-  // CTxtView, CF11View) and the data views (CJJView, CF9View ...): their current security.
-  return -1;
-}
-
-int GetComViewCurGp() {
-  if (!HasCurrentView()) return -1;
-  CComView* v = AsComView(g_ViewManager.m_pActiveView);
-  return v ? v->GetCurrentSecurity() : -1;
-}
-
 int GetCurGpList(int*, int) {
   if (!HasCurrentView()) return 0;
   // Waits for the quote grids and the fixed view's paging list (CGridView, CComView2's grid unit,

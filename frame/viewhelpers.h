@@ -22,8 +22,7 @@ CView* FindViewByName(const char* name);
 void CloseViewByName(const char* name);
 CView* GetOrOpenView(const char* name);
 
-int GetCurGpIndex();
-int GetComViewCurGp();
+// GetCurGpIndex and GetComViewCurGp sit with the views (units/frameservices.h).
 int GetCurGpList(int* indices, int max);
 void* GetCurGridObject();
 

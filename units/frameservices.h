@@ -1,5 +1,6 @@
-// The main frame's program-wide state that the views read below it: the pending show request of
-// the show-in-view calls, the current-security override, and the edit-focus test of key handling.
+// The main frame's program-wide state and services that the views and the formula callbacks use
+// below it: the pending show request, the current-security override and the current security of
+// the program, the edit-focus test of key handling, and the colour-scheme switch of the views.
 #pragma once
 
 #include "platform/win/wintypes.h"
@@ -20,3 +21,13 @@ extern int g_nCurGpOverride;
 // 1 when the focused window is not read-only and is an edit ("Edit" in any case), a date-time
 // picker or a rich edit; 0 when no window has the focus.
 int IsEditFocus();
+
+class CView;
+// The current security of the program: the override, else the active view's (-1 none).
+int GetCurGpIndex();
+// The active fixed composite view's current security, -1 when the active view is none.
+int GetComViewCurGp();
+// The view's own recolour by its class (the composite views get 2238).
+void RecolorView(CView* view);
+// Makes scheme n current and recolours the active view (repaintActive set) or every open view.
+void ApplyColorScheme(int scheme, BOOL repaintActive);
