@@ -830,13 +830,17 @@ void CLiveMarket::Impl::Order(int m, size_t i, const PlannedOrder& o) {
 
 namespace {
 // The orders queued at one price: sizes drawn from the price, so the same book gives the same
-// queue.
-void FillQueue(const SecState& s, long long ticks, DWORD volume, int side, float price,
-               float* outPrice, LONG* outCount, DWORD* out) {
-  *outPrice = volume ? price : 0;
-  *outCount = 0;
-  std::memset(out, 0, 25 * sizeof(DWORD));
-  if (!volume) return;
+// queue. The queue record is packed: its fields are written by copy, never through pointers.
+struct QueueSide {
+  float price = 0;
+  LONG count = 0;
+  DWORD sizes[25] = {};
+};
+QueueSide FillQueue(const SecState& s, long long ticks, DWORD volume, int side, float price) {
+  QueueSide q;
+  q.price = volume ? price : 0;
+  if (!volume) return q;
+  DWORD* out = q.sizes;
   Rng r(s.key ^ ((unsigned long long)ticks * 0x9E3779B97F4A7C15ull) ^ (unsigned long long)side);
   DWORD left = volume;
   LONG n = 0;
@@ -847,7 +851,8 @@ void FillQueue(const SecState& s, long long ticks, DWORD volume, int side, float
     left -= v;
     ++n;
   }
-  *outCount = n;
+  q.count = n;
+  return q;
 }
 
 void PutFloat(DWORD* slot, double v) {
@@ -933,10 +938,14 @@ void CLiveMarket::Impl::Render(LiveSecurity& ls, SecState& s, int g) {
       ls.book2.fSellPrice[k - 5] = apf, ls.book2.dwSellVol[k - 5] = av;
     }
   }
-  FillQueue(s, s.bidTop, q.dwBuyVol[0], 0, q.fBuyPrice[0], &ls.queue.fBuyPrice,
-            &ls.queue.nBuyOrders, ls.queue.dwBuyQueue);
-  FillQueue(s, s.askTop, q.dwSellVol[0], 1, q.fSellPrice[0], &ls.queue.fSellPrice,
-            &ls.queue.nSellOrders, ls.queue.dwSellQueue);
+  const QueueSide bid = FillQueue(s, s.bidTop, q.dwBuyVol[0], 0, q.fBuyPrice[0]);
+  const QueueSide ask = FillQueue(s, s.askTop, q.dwSellVol[0], 1, q.fSellPrice[0]);
+  ls.queue.fBuyPrice = bid.price;
+  ls.queue.nBuyOrders = bid.count;
+  std::memcpy(ls.queue.dwBuyQueue, bid.sizes, sizeof bid.sizes);
+  ls.queue.fSellPrice = ask.price;
+  ls.queue.nSellOrders = ask.count;
+  std::memcpy(ls.queue.dwSellQueue, ask.sizes, sizeof ask.sizes);
   // Level-2 depth: whole-book totals with what was cancelled and traded out of them.
   ls.l2.dwValue[0] = 0;
   PutFloat(&ls.l2.dwValue[1], bidSum + s.bidCancelled + q.dwVolume);

@@ -60,6 +60,14 @@ int CSnapClient::Ask(const std::vector<BYTE>& body, WORD answerKind, std::vector
   return h.IsError() ? 1 : 0;
 }
 
+bool CSnapClient::SendRaw(const std::vector<BYTE>& bytes) {
+  return m_sock != INVALID_SOCKET && QelSendAll(m_sock, bytes.data(), bytes.size(), kWaitMs) == 0;
+}
+
+bool CSnapClient::ReadAnswer(wire::AnswerHead* h, std::vector<BYTE>* body) {
+  return m_sock != INVALID_SOCKET && ReadFrame(m_sock, h, body, nullptr);
+}
+
 void CSnapClient::Close() {
   if (m_sock != INVALID_SOCKET) closesocket(m_sock);
   m_sock = INVALID_SOCKET;

@@ -22,6 +22,10 @@ class CSnapClient {
   // lost or the answer is malformed. *wireBytes: the bytes that came over the socket.
   int Ask(const std::vector<BYTE>& body, WORD answerKind, std::vector<BYTE>* answer,
           size_t* wireBytes = nullptr);
+  // Sends bytes as they are (pipelined requests); false when the connection was lost.
+  bool SendRaw(const std::vector<BYTE>& bytes);
+  // Reads the next answer, inflated; false when the connection was lost or it is malformed.
+  bool ReadAnswer(wire::AnswerHead* h, std::vector<BYTE>* body);
   void Close();
 
  private:

@@ -1,18 +1,18 @@
 // libFuzzer target: a byte stream as the quote host receives it from one client, fed whole and
 // in two parts to its session (framing, dispatch, login, answers). Nothing may crash.
+#include <stdlib.h>
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "comm/wire/wirebodies.h"
 #include "comm/wire/wirelogin.h"
-#include <stdlib.h>
-#include <sys/stat.h>
-
-#include <cstdio>
-
-#include <string>
-
 #include "quotehost/hoststats.h"
 #include "quotehost/hostsession.h"
 #include "quotehost/marketfolder.h"
@@ -36,6 +36,8 @@ const CMarketFolder* Market() {
     char tmpl[] = "/tmp/qel_fuzz_market_XXXXXX";
     if (!mkdtemp(tmpl)) __builtin_trap();
     std::string dir = tmpl;
+    static std::string s_dir = dir;
+    std::atexit([] { std::filesystem::remove_all(s_dir); });
     auto write = [&](const char* name, const char* text) {
       FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
       if (!f) __builtin_trap();
