@@ -108,4 +108,35 @@ class Writer {
   std::vector<BYTE>* m_out;
 };
 
+// Writes a record of known size into room already made for it (no growth check per field):
+// the caller sizes the room for what it writes.
+class SpanWriter {
+ public:
+  explicit SpanWriter(BYTE* p) : m_p(p) {}
+  void U8(BYTE v) { *m_p++ = v; }
+  void U16(WORD v) {
+    m_p[0] = (BYTE)v;
+    m_p[1] = (BYTE)(v >> 8);
+    m_p += 2;
+  }
+  void U32(DWORD v) {
+    m_p[0] = (BYTE)v;
+    m_p[1] = (BYTE)(v >> 8);
+    m_p[2] = (BYTE)(v >> 16);
+    m_p[3] = (BYTE)(v >> 24);
+    m_p += 4;
+  }
+  void I16(SHORT v) { U16((WORD)v); }
+  void I32(LONG v) { U32((DWORD)v); }
+  void F32(float f) { DWORD u; std::memcpy(&u, &f, 4); U32(u); }
+  void Bytes(const void* p, size_t n) {
+    if (n) std::memcpy(m_p, p, n);
+    m_p += n;
+  }
+  BYTE* At() const { return m_p; }
+
+ private:
+  BYTE* m_p;
+};
+
 }  // namespace wire

@@ -20,8 +20,8 @@ LONG Scaled(double v, LONG scale) {
   return (LONG)s;
 }
 
-template <class T>
-void PutRaw(Writer& w, const T& v) {
+template <class W, class T>
+void PutRaw(W& w, const T& v) {
   w.Bytes(&v, sizeof v);
 }
 template <class T>
@@ -29,7 +29,8 @@ void GetRaw(Reader& r, T* v) {
   r.Bytes(v, sizeof *v);
 }
 
-void PutCompact(Writer& w, const CompactQuote& c) {
+template <class W>
+void PutCompact(W& w, const CompactQuote& c) {
   w.U32(c.stamp);
   w.U8(c.isIndex);
   w.I32(c.prevClose);
@@ -220,8 +221,15 @@ void QuotesAnswerBuilder::Add(const QuoteWire& e) {
     m_ok = false;
     return;
   }
-  Writer w(m_body);
-  WriteKey7(w, e.key);
+  // The entry's room at once, then its fields into it.
+  const size_t size = m_layout == kLayoutCompact ? kCompactEntrySize : kLevel2EntrySize;
+  const size_t at = m_body->size();
+  m_body->resize(at + size);
+  SpanWriter w(m_body->data() + at);
+  char code[6] = {};
+  std::memcpy(code, e.key.code, TextLen(e.key.code, 6));
+  w.U8(e.key.market);
+  w.Bytes(code, 6);
   if (m_layout == kLayoutCompact) {
     PutCompact(w, e.compact);
   } else {
@@ -232,6 +240,7 @@ void QuotesAnswerBuilder::Add(const QuoteWire& e) {
   }
   w.I32(e.volBase);
   w.F32(e.value);
+  if (w.At() != m_body->data() + at + size) m_ok = false;   // the layout and its size disagree
   ++m_count;
 }
 
