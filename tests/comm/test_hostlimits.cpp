@@ -1,6 +1,7 @@
 // The quote host's limits on its connections: answers built in bounded runs, the CPU budget's
 // arithmetic, connections that do not log in (deadline, budgets per address and in all,
-// the oldest giving way), a client that stops taking its answers, and the routing by port.
+// the oldest giving way), a client that stops taking its answers; the routing by port and the
+// function tables of docs/protocol.md against it.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -314,6 +316,46 @@ TEST(HostRoutes, EachPortRoutesOnlyItsOwnFunctions) {
   ASSERT_TRUE(h.IsError());
   ASSERT_EQ(wire::Fault::None, wire::DecodeError(raw.data(), raw.size(), &e));
   EXPECT_EQ(wire::kErrNotServed, e.code);
+}
+
+// The codes of a port's function table in docs/protocol.md (the section under `heading`): every
+// number in the first cell of its rows.
+std::vector<WORD> DocumentedFunctions(const std::string& heading) {
+  std::ifstream in(std::string(QEL_FIXTURES) + "/../../docs/protocol.md");
+  std::string line;
+  bool inside = false;
+  std::vector<WORD> codes;
+  while (std::getline(in, line)) {
+    if (line.rfind("#", 0) == 0) {
+      inside = line == heading;
+      continue;
+    }
+    if (!inside || line.rfind("| ", 0) != 0) continue;
+    std::string cell = line.substr(2, line.find('|', 2) - 2);
+    for (size_t at = 0; at < cell.size();) {
+      if (!std::isdigit((unsigned char)cell[at])) {
+        ++at;
+        continue;
+      }
+      size_t end = at;
+      while (end < cell.size() && std::isdigit((unsigned char)cell[end])) ++end;
+      codes.push_back((WORD)std::stoi(cell.substr(at, end - at)));
+      at = end;
+    }
+  }
+  std::sort(codes.begin(), codes.end());
+  return codes;
+}
+
+TEST(HostRoutes, TheProtocolDocumentListsWhatEachPortRoutes) {
+  std::vector<WORD> quote = DocumentedFunctions("### The quote port");
+  std::vector<WORD> ext = DocumentedFunctions("### The extended port");
+  ASSERT_FALSE(quote.empty());
+  ASSERT_FALSE(ext.empty());
+  EXPECT_EQ(std::adjacent_find(quote.begin(), quote.end()), quote.end()) << "a code listed twice";
+  EXPECT_EQ(std::adjacent_find(ext.begin(), ext.end()), ext.end()) << "a code listed twice";
+  EXPECT_EQ(CHostSession::RoutedFunctions(false), quote);
+  EXPECT_EQ(CHostSession::RoutedFunctions(true), ext);
 }
 
 }  // namespace
