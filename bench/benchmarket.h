@@ -40,9 +40,15 @@ class CBenchMarket {
   CBenchMarket(const CBenchMarket&) = delete;
   CBenchMarket& operator=(const CBenchMarket&) = delete;
 
-  // The demo market at 10:00 of its trading day, shared by a benchmark program.
+  // The demo market at 10:00 of its trading day, shared by a benchmark program (its folder is
+  // removed at exit; the market itself stays for threads still reading it).
   static CBenchMarket& Shared() {
-    static CBenchMarket* m = new CBenchMarket;
+    static CBenchMarket* m = [] {
+      auto* made = new CBenchMarket;
+      static std::string dir = made->Dir();
+      std::atexit([] { std::filesystem::remove_all(dir); });
+      return made;
+    }();
     return *m;
   }
   const std::string& Dir() const { return m_dir; }

@@ -97,11 +97,16 @@ void BM_SnapshotBatches(benchmark::State& state) {
     g_run.batches = 0;
     g_run.micros.clear();
   }
+  // One connect and login at a time: the clients all come from one address, whose connections
+  // not logged in yet have a budget of 16 (a burst beyond it would make the oldest give way).
   CSnapClient client;
-  if (!client.Connect(host.Port()) || !client.Login()) {
-    state.SkipWithError("cannot connect and log in");
-    return;
+  bool in;
+  {
+    static std::mutex connecting;
+    std::lock_guard<std::mutex> g(connecting);
+    in = client.Connect(host.Port()) && client.Login();
   }
+  if (!in) state.SkipWithError("cannot connect and log in");   // the loop is then skipped
   std::vector<BYTE> body =
       SnapshotBatch(wire::kFuncQuotes, served.all, (size_t)state.thread_index() * 13, 80);
   std::vector<BYTE> answer;
@@ -182,14 +187,14 @@ double HeldMb() {
 // A host of 5,000 securities starting: the live market built from the folder and brought to
 // 16:00 (after the close: the whole day) or to 09:31 (the open), and the memory it holds.
 void BM_StartFiveThousand(benchmark::State& state) {
-  static CBenchMarket* big = new CBenchMarket(2500);
+  static CBenchMarket big(2500);
   const LONG at = (LONG)state.range(0);
   double mb = 0;
   for (auto _ : state) {
     double before = HeldMb();
     auto live = std::make_unique<CLiveMarket>();
     std::string error;
-    if (!live->Build(big->Folder(), 1, &error)) {
+    if (!live->Build(big.Folder(), 1, &error)) {
       state.SkipWithError(error.c_str());
       return;
     }

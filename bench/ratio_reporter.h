@@ -1,6 +1,6 @@
-// A console reporter that keeps each benchmark's time per iteration and its counters and prints
-// the ratio of two of them at the end (the layer against the direct way, the engine against a
-// hand-written loop).
+// A console reporter that keeps each benchmark's time per iteration and its counters (the median
+// of repetitions when asked for) and prints the ratio of two of them at the end (the layer
+// against the direct way, the engine against a hand-written loop).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -13,10 +13,14 @@
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
+    // With --benchmark_repetitions the median of the repetitions counts (it comes after them).
     for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration) continue;
-      times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-      for (const auto& [name, c] : r.counters) counters_[r.benchmark_name()][name] = c.value;
+      std::string name;
+      if (r.run_type == Run::RT_Iteration) name = r.benchmark_name();
+      else if (r.aggregate_name == "median") name = r.run_name.str();
+      else continue;
+      times_[name] = r.GetAdjustedRealTime();
+      for (const auto& [counter, c] : r.counters) counters_[name][counter] = c.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }

@@ -108,7 +108,7 @@ bool CHostSession::Greeting(std::vector<BYTE>* out) {
   wire::AnswerHead h;
   h.flags = wire::kFlagHello;
   m_bGreeted = wire::BuildAnswer(out, h, body.data(), body.size(), m_config.compressAbove,
-                   m_config.compressLevel);
+                                 m_config.compressLevel);
   return m_bGreeted;
 }
 
@@ -145,9 +145,10 @@ bool CHostSession::Feed(const BYTE* data, size_t len, std::vector<BYTE>* out, si
 }
 
 bool CHostSession::HasWaiting() const {
+  // A whole request, or bytes already known to be no request (Feed then closes).
   wire::Fault fault;
-  return m_closeReason.empty() &&
-         wire::SplitRequest(m_in.data() + m_inAt, m_in.size() - m_inAt, nullptr, &fault) > 0;
+  size_t n = wire::SplitRequest(m_in.data() + m_inAt, m_in.size() - m_inAt, nullptr, &fault);
+  return m_closeReason.empty() && (n > 0 || fault != wire::Fault::None);
 }
 
 std::vector<WORD> CHostSession::RoutedFunctions(bool extPort) {

@@ -60,7 +60,8 @@ class CHostSession {
   // (HasWaiting) for the next call, which may bring no bytes. False when the connection must be
   // closed (CloseReason says why).
   bool Feed(const BYTE* data, size_t len, std::vector<BYTE>* out, size_t maxOut = (size_t)-1);
-  // Whether a whole request waits to be answered.
+  // Whether a whole request waits to be answered (or waiting bytes are no request: the next
+  // Feed closes the connection).
   bool HasWaiting() const;
   // Requests answered since the connection began.
   size_t Answered() const { return m_answered; }
