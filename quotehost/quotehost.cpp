@@ -234,11 +234,11 @@ void CQuoteHost::AcceptLoop() {
       }
     }
     if (!admitted) {
+      ++m_refusedBusy;   // counted before the client can see it
       std::vector<BYTE> frame;
       BusyFrame(&frame);
       QelSendAll(s, frame.data(), frame.size(), 1000);
       closesocket(s);
-      ++m_refusedBusy;
       Log(std::string(peer) + ": refused, too many clients");
       continue;
     }

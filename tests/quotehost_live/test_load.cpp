@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -48,7 +49,15 @@ TEST(QuoteHostLoad, TwoHundredClientsAskSnapshotBatchesEvery100ms) {
   for (int c = 0; c < kClients; ++c) {
     clients.emplace_back([&, c] {
       CSnapClient client;
-      if (!client.Connect(host.Port()) || !client.Login()) {
+      bool in;
+      {
+        // One login in flight at a time: the clients share one address, whose connections not
+        // logged in yet have a budget of 16 (more at once would make the oldest give way).
+        static std::mutex connecting;
+        std::lock_guard<std::mutex> g(connecting);
+        in = client.Connect(host.Port()) && client.Login();
+      }
+      if (!in) {
         ++lost;
         ++ready;
         return;
