@@ -96,6 +96,13 @@ void LoadClock(LONG* d, LONG* t) {
   *t = (LONG)(s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60);
 }
 
+bool BuildLoadMarket(const CMarketFolder& folder, CLiveMarket* live, std::string* error) {
+  if (!live->Build(folder, 1, error)) return false;
+  live->SetClock(LoadClock);
+  live->Advance();
+  return true;
+}
+
 QuoteHostConfig LoadHostConfig(const CMarketFolder& folder, CLiveMarket* live) {
   QuoteHostConfig config;
   config.openLogins = true;

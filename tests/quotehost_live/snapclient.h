@@ -35,6 +35,9 @@ class CSnapClient {
 
 // The load's market clock: 20261228 from 10:00:00 on, moving with real time from its first call.
 void LoadClock(LONG* date, LONG* time);
+// The folder's live market on LoadClock, brought to its time; false with *error when it cannot
+// be built.
+bool BuildLoadMarket(const CMarketFolder& folder, CLiveMarket* live, std::string* error);
 // An open host (anonymous logins at the least iterations) of the folder and its live market, on
 // LoadClock.
 QuoteHostConfig LoadHostConfig(const CMarketFolder& folder, CLiveMarket* live);

@@ -78,9 +78,7 @@ TEST(QuoteHostHostile, SocketsThatNeverLogInAndPipelinersStarveNoClient) {
   const CMarketFolder& folder = DemoFolder::Get();
   CLiveMarket live;
   std::string error;
-  ASSERT_TRUE(live.Build(folder, 1, &error)) << error;
-  live.SetClock(LoadClock);
-  live.Advance();
+  ASSERT_TRUE(BuildLoadMarket(folder, &live, &error)) << error;
   CQuoteHost host(LoadHostConfig(folder, &live));
   HostLimits limits;
   limits.loginMs = 60000;      // the budgets, not the deadline, are what lets the clients in

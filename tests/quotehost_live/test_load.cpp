@@ -33,9 +33,7 @@ TEST(QuoteHostLoad, TwoHundredClientsAskSnapshotBatchesEvery100ms) {
   const CMarketFolder& folder = DemoFolder::Get();
   CLiveMarket live;
   std::string error;
-  ASSERT_TRUE(live.Build(folder, 1, &error)) << error;
-  live.SetClock(LoadClock);
-  live.Advance();
+  ASSERT_TRUE(BuildLoadMarket(folder, &live, &error)) << error;
   CQuoteHost host(LoadHostConfig(folder, &live));
   ASSERT_TRUE(host.Start("127.0.0.1", 0, &error)) << error;
 

@@ -25,6 +25,7 @@
 #include "quotehost/hostsession.h"
 #include "quotehost/livemarket.h"
 #include "quotehost/marketfolder.h"
+#include "tests/comm/fuzz/fuzzframes.h"
 
 namespace {
 
@@ -107,21 +108,6 @@ std::vector<BYTE> LoginFrame(bool ext) {
   return frame;
 }
 
-void CheckAnswers(const std::vector<BYTE>& out) {
-  std::vector<BYTE> raw;
-  size_t at = 0;
-  while (at < out.size()) {
-    wire::AnswerHead h;
-    wire::Fault f;
-    size_t n = wire::SplitAnswer(out.data() + at, out.size() - at, &h, &f);
-    if (n == 0) __builtin_trap();
-    if (wire::InflateAnswerBody(h, out.data() + at + wire::kAnswerHeadSize, h.wireLen, &raw) !=
-        wire::Fault::None)
-      __builtin_trap();
-    at += n;
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -158,11 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<BYTE> out;
     s.Greeting(&out);
     bool keep = s.Feed(stream.data(), stream.size(), &out, 4096);
-    CheckAnswers(out);
+    CheckAnswerFrames(out);
     while (keep && s.HasWaiting()) {
       out.clear();
       keep = s.Feed(nullptr, 0, &out, 4096);
-      CheckAnswers(out);
+      CheckAnswerFrames(out);
     }
   }
   return 0;

@@ -17,6 +17,7 @@
 #include "quotehost/hostsession.h"
 #include "quotehost/marketfolder.h"
 #include "quotehost/userstore.h"
+#include "tests/comm/fuzz/fuzzframes.h"
 
 namespace {
 
@@ -82,15 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t half = size / 2;
     out.clear();
     if (s.Feed(data, half, &out)) s.Feed(data + half, size - half, &out);
-    // Whatever the host answered must itself be well-formed frames.
-    size_t at = 0;
-    while (at < out.size()) {
-      wire::AnswerHead h;
-      wire::Fault f;
-      size_t n = wire::SplitAnswer(out.data() + at, out.size() - at, &h, &f);
-      if (n == 0) __builtin_trap();
-      at += n;
-    }
+    CheckAnswerFrames(out);   // whatever the host answered must itself be well-formed
   }
   {
     // Again with every request header made valid (magic, flags, check byte), so that the routes,
