@@ -32,26 +32,6 @@ int g_nBigVolUnits = 0;
 
 namespace {
 
-// Answer kinds of the frame's own requests.
-constexpr WORD kKindServerDate = 40;
-constexpr WORD kKindViewQuotes = 41;
-constexpr WORD kKindTickers = 42;
-constexpr WORD kKindAlertSet = 43;
-constexpr WORD kKindPageData = 44;
-constexpr WORD kKindPushA = 45;
-constexpr WORD kKindPushB = 46;
-constexpr WORD kKindFundFlow = 48;
-constexpr WORD kKindLevel2 = 49;
-constexpr WORD kKindTradeHost = 50;
-constexpr WORD kKindDecision = 51;
-constexpr WORD kKindDsHeartA = 52;
-constexpr WORD kKindDsHeartB = 53;
-constexpr WORD kKindDsHeartC = 54;
-constexpr WORD kKindDsLogin = 101;
-constexpr WORD kKindSessionInfo = 111;
-constexpr WORD kKindRelogin = 123;
-constexpr WORD kKindNotice = 147;
-
 constexpr int kMaxPushed = 50;
 constexpr int kFrameKind = 0;
 constexpr UINT kMsgUrgentNotice = 7172;

@@ -11,6 +11,28 @@
 
 class CWnd;
 
+// The answer kinds of the frame's own requests (requester view kind 0).
+enum FrameAnswerKind : WORD {
+  kKindServerDate = 40,    // server date (quote host) / extended-host server information
+  kKindViewQuotes = 41,    // snapshots of the composite views; extended push lists
+  kKindTickers = 42,       // ticker and default-index snapshots
+  kKindAlertSet = 43,
+  kKindPageData = 44,      // my-stocks and page data snapshots
+  kKindPushA = 45,         // main-force events of the quote host, lists A and B
+  kKindPushB = 46,
+  kKindFundFlow = 48,
+  kKindLevel2 = 49,
+  kKindTradeHost = 50,
+  kKindDecision = 51,
+  kKindDsHeartA = 52,      // main-force events of the extended host, lists A to C
+  kKindDsHeartB = 53,
+  kKindDsHeartC = 54,
+  kKindDsLogin = 101,
+  kKindSessionInfo = 111,
+  kKindRelogin = 123,
+  kKindNotice = 147,
+};
+
 // Where the answers of a requester view kind go.
 enum AnswerTarget {
   kTargetDrop,          // no requester uses the kind, or the receive thread delivers it itself

@@ -71,12 +71,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr WORD kKindServerDate = 40;
-constexpr WORD kKindViewQuotes = 41;
-constexpr WORD kKindTickers = 42;
-constexpr WORD kKindPushA = 45;
-constexpr WORD kKindPushB = 46;
-constexpr WORD kKindDsHeartA = 52;
 constexpr int kMaxListed = 50;
 constexpr UINT kCmdConnectInfo = 33305;    // "連接資訊"
 constexpr UINT kCmdAlongProgram = 33026;

@@ -6,34 +6,17 @@
 
 #include <set>
 
-#include "frame/childframe.h"
-#include "frame/mainframe.h"
+#include "app/settings/colorscheme.h"
+#include "frametestapp.h"
 #include "frame/viewhelpers.h"
-#include "platform/docview/doctemplate.h"
-#include "platform/docview/winapp.h"
-#include "platform/wnd/wndtest.h"
-#include "tests/common/resourcelib.h"
-#include "units/comview.h"
 #include "units/viewmanager.h"
 
 namespace {
 
-class CTestApp : public CWinApp {
- public:
-  CTestApp() : CWinApp("QelWTest") {}
-};
-
 TEST(MainWindow, FrameWithACompositeViewIsNotBlank) {
-  ASSERT_TRUE(UseTestResourceLibrary());
-  static CTestApp app;
-  auto* t = new CMultiDocTemplate(449, RUNTIME_CLASS(CComDoc), RUNTIME_CLASS(CChildFrame),
-                                  RUNTIME_CLASS(CComView));
-  app.AddDocTemplate(t);
-  auto* frame = new CMainFrame;
-  ASSERT_TRUE(frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
-  app.m_pMainWnd = frame;
-  frame->MoveWindow(0, 0, 1024, 700);
-  frame->ShowWindow(SW_SHOW);
+  CFrameTestApp& app = FrameTestApp();
+  CMainFrame* frame = MakeShownMainFrame(app);
+  ASSERT_NE(nullptr, frame);
   CView* view = OpenViewByName("Com");
   ASSERT_NE(nullptr, view);
   EXPECT_TRUE(view->IsKindOf(RUNTIME_CLASS(CComView)));
@@ -44,9 +27,11 @@ TEST(MainWindow, FrameWithACompositeViewIsNotBlank) {
   for (int y = 0; y < pic.height(); y += 4)
     for (int x = 0; x < pic.width(); x += 4) colours.insert(pic.pixel(x, y));
   EXPECT_GT(colours.size(), 3u);
-  frame->DestroyWindow();
-  app.m_pMainWnd = nullptr;
-  QelTest::Pump();
+  // The view fills the frame's client area below the menu bar: its background at the centre.
+  EXPECT_EQ(QColor(GetRValue(GetSchemeColor(kSlotBack)), GetGValue(GetSchemeColor(kSlotBack)),
+                   GetBValue(GetSchemeColor(kSlotBack))).rgb(),
+            pic.pixel(pic.width() / 2, pic.height() / 2));
+  CloseMainFrame(app);
 }
 
 }  // namespace
