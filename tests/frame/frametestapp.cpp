@@ -12,7 +12,7 @@ std::vector<CRecComView::Got>& CRecComView::Log() {
 
 LRESULT CRecComView::WindowProc(UINT m, WPARAM w, LPARAM l) {
   if (m == kMsgShowFunc || m == kMsgCurGpChanged || m == kMsgShowFuncGp || m == WM_COMMAND ||
-      m == kUmRelayout)
+      m == kUmRelayout || m == kUmQuoteChanged)
     Log().push_back({m, w});
   return CComView::WindowProc(m, w, l);
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 // A composite view that records the show-in-view messages it gets (2229, 2231, 2234, commands
-// and the re-layout 2238), message and wparam.
+// the re-layout 2238 and the pushed quotes 2233), message and wparam.
 class CRecComView : public CComView {
   DECLARE_DYNCREATE(CRecComView)
  public:
@@ -36,6 +36,7 @@ inline CFrameTestApp& FrameTestApp() {
   static bool made = false;
   if (!made) {
     made = true;
+    UseTestResourceLibrary();   // the template reads its strings from it
     app.AddDocTemplate(new CMultiDocTemplate(449, RUNTIME_CLASS(CComDoc), RUNTIME_CLASS(CChildFrame),
                                              RUNTIME_CLASS(CRecComView)));
   }
