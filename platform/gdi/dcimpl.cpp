@@ -218,11 +218,11 @@ QPainter::CompositionMode DcImpl::Rop2Mode() const {
 }
 
 void DcImpl::ApplyLinePen(QPainter* p) {
-  if (penSet_ && penUse_ == PenUse::Line && appliedPen_ == s.pen.get()) return;
+  if (penSet_ && penUse_ == PenUse::Line && appliedPen_ == s.pen->serial) return;
   p->setPen(s.pen->qpen);
   penSet_ = true;
   penUse_ = PenUse::Line;
-  appliedPen_ = s.pen.get();
+  appliedPen_ = s.pen->serial;
 }
 
 void DcImpl::ApplyTextPen(QPainter* p) {
@@ -241,16 +241,16 @@ void DcImpl::ApplyNoPen(QPainter* p) {
 }
 
 void DcImpl::ApplyBrush(QPainter* p) {
-  if (brushSet_ && appliedBrush_ == s.brush.get()) return;
+  if (brushSet_ && appliedBrush_ == s.brush->serial) return;
   p->setBrush(s.brush->qbrush);
   p->setBrushOrigin(ToLogical(s.brushOrg));
   brushSet_ = true;
-  appliedBrush_ = s.brush.get();
+  appliedBrush_ = s.brush->serial;
 }
 
 void DcImpl::ApplyFont(QPainter* p) {
   FontData* f = Font();
-  if (fontSet_ && appliedFont_ == f && appliedExtra_ == s.charExtra) return;
+  if (fontSet_ && appliedFont_ == f->serial && appliedExtra_ == s.charExtra) return;
   if (s.charExtra) {
     QFont q = f->qfont;
     q.setLetterSpacing(QFont::AbsoluteSpacing, s.charExtra);
@@ -259,7 +259,7 @@ void DcImpl::ApplyFont(QPainter* p) {
     p->setFont(f->qfont);
   }
   fontSet_ = true;
-  appliedFont_ = f;
+  appliedFont_ = f->serial;
   appliedExtra_ = s.charExtra;
 }
 
