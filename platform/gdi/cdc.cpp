@@ -143,6 +143,7 @@ void CDC::QelDetachImage() { if (m_impl) m_impl->DetachImage(); }
 QImage* CDC::QelTargetImage() const { return m_impl ? m_impl->Target() : nullptr; }
 QPainter* CDC::QelPainter() { return m_impl ? m_impl->Painter() : nullptr; }
 QRect CDC::QelTakeDirty() { return m_impl ? m_impl->TakeDirty() : QRect(); }
+QRegion CDC::QelTakeDirtyRegion() { return m_impl ? m_impl->TakeDirtyRegion() : QRegion(); }
 
 // ---- Objects.
 template <class T>

@@ -13,6 +13,7 @@
 class QImage;
 class QPainter;
 class QRect;
+class QRegion;
 
 namespace qelgdi { class DcImpl; }
 
@@ -54,6 +55,8 @@ public:
   QPainter* QelPainter();
   // The bounding rectangle (device pixels) touched since attach or the last call; then reset.
   QRect QelTakeDirty();
+  // The same as a few rectangles (two thin strips for a cross-hair, not the box around them).
+  QRegion QelTakeDirtyRegion();
   // The window layer's system colours (GetSysColor), used by DrawEdge and CreateSysColorBrush;
   // until it is set, the classic scheme's.
   static void QelSetSysColorHook(DWORD (*getSysColor)(int index));

@@ -220,7 +220,8 @@ public:
   bool IsMono() const;
   void TargetFromBitmap();
   QPainter* Painter();                    // for the window layer: begun and set up, or NULL
-  QRect TakeDirty();
+  QRect TakeDirty();                      // the bounding rectangle of what was drawn
+  QRegion TakeDirtyRegion();              // the few rectangles drawn (at most kDirtyRects)
   void EndPainter();                      // ends the painter; it begins again when needed
 
   // ---- Objects.
@@ -336,7 +337,14 @@ private:
   uint64_t appliedFont_ = 0;
   int appliedExtra_ = 0;
   QPainter::CompositionMode comp_ = QPainter::CompositionMode_SourceOver;
-  int dl_ = 0, dt_ = 0, dr_ = 0, db_ = 0;           // dirty box, device; empty when dr_ <= dl_
+  // What was drawn since the last take, device units, as a few rectangles: a cross-hair is two
+  // thin strips, not the box around them. Past kDirtyRects a new one merges into the nearest.
+  static constexpr int kDirtyRects = 8;
+  struct Box { int l, t, r, b; };                  // [l, r) x [t, b)
+  Box dirty_[kDirtyRects];
+  int dirtyCount_ = 0;
+  void AddDirtyBox(int l, int t, int r, int b);
+  QRegion ClipToSurface(QRegion r) const;
   mutable bool effValid_ = false;
   mutable bool effRect_ = true;
   mutable QRegion eff_;

@@ -48,9 +48,10 @@ bool Release(WndState* st, CDC* dc) {
   if (it == st->dcs.end()) return false;
   WindowDC d = *it;
   st->dcs.erase(it);
-  QRect dirty = dc->QelTakeDirty();
+  // Only the few rectangles drawn go to the screen (a cross-hair is two thin strips).
+  QRegion dirty = dc->QelTakeDirtyRegion();
   dc->QelDetachImage();
-  if (!dirty.isEmpty()) ShowBackingRect(st, dirty);
+  if (!dirty.isEmpty()) ShowBackingRegion(st, dirty);
   if (d.layerOwned) delete dc;
   return true;
 }
@@ -91,6 +92,11 @@ void ResizeBacking(WndState* st) {
 }
 
 void ShowBackingRect(WndState* st, const QRect& r) {
+  if (!st->widget || g_inQtPaint == st) return;
+  st->widget->update(r.translated(ClientOffsetInWidget(st)));
+}
+
+void ShowBackingRegion(WndState* st, const QRegion& r) {
   if (!st->widget || g_inQtPaint == st) return;
   st->widget->update(r.translated(ClientOffsetInWidget(st)));
 }

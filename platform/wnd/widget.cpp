@@ -343,12 +343,16 @@ void Widget::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   if (!st->Decorated() && !st->nc.isNull()) PaintNonClient(st, p);
   QPoint off = ClientOffsetInWidget(st);
-  QRect r = e->rect() & QRect(off, st->ClientSize());
-  if (r.isEmpty()) return;
-  if (st->backing.isNull())
-    p.fillRect(r, Qt::white);  // never painted: no image is made just to show white
-  else
-    p.drawImage(r.topLeft(), st->backing, r.translated(-off));
+  const QRect client(off, st->ClientSize());
+  // Rectangle by rectangle: a cross-hair's two strips cost what they cover, not their box.
+  for (const QRect& part : e->region()) {
+    QRect r = part & client;
+    if (r.isEmpty()) continue;
+    if (st->backing.isNull())
+      p.fillRect(r, Qt::white);  // never painted: no image is made just to show white
+    else
+      p.drawImage(r.topLeft(), st->backing, r.translated(-off));
+  }
 }
 
 namespace {

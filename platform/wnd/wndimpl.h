@@ -164,6 +164,7 @@ bool Covered(const WndState* st);
 void ResizeBacking(WndState* st);
 QImage& Backing(WndState* st);
 void ShowBackingRect(WndState* st, const QRect& clientRect);
+void ShowBackingRegion(WndState* st, const QRegion& clientRegion);
 void DropDirty(WndState* st);
 void PaintNonClient(WndState* st, QPainter& p);
 void DetachWindowDCs(WndState* st);
