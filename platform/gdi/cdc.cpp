@@ -141,6 +141,7 @@ BOOL CDC::QelAttachImage(QImage* target, const QRect& clip) {
 void CDC::QelSetSysColorHook(DWORD (*getSysColor)(int)) { SetSysColorHook(getSysColor); }
 void CDC::QelDetachImage() { if (m_impl) m_impl->DetachImage(); }
 QImage* CDC::QelTargetImage() const { return m_impl ? m_impl->Target() : nullptr; }
+const QImage* CDC::QelSourceImage() const { return m_impl ? m_impl->SurfaceImage() : nullptr; }
 QPainter* CDC::QelPainter() { return m_impl ? m_impl->Painter() : nullptr; }
 QRect CDC::QelTakeDirty() { return m_impl ? m_impl->TakeDirty() : QRect(); }
 QRegion CDC::QelTakeDirtyRegion() { return m_impl ? m_impl->TakeDirtyRegion() : QRegion(); }

@@ -52,6 +52,8 @@ public:
   BOOL QelAttachImage(QImage* target, const QRect& clip);
   void QelDetachImage();
   QImage* QelTargetImage() const;
+  // What transfers from this DC read: its target, or the bitmap a memory DC holds (NULL: none).
+  const QImage* QelSourceImage() const;
   QPainter* QelPainter();
   // The bounding rectangle (device pixels) touched since attach or the last call; then reset.
   QRect QelTakeDirty();

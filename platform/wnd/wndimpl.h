@@ -6,6 +6,7 @@
 #include <QMargins>
 #include <QRect>
 #include <QRegion>
+#include <QEvent>
 #include <QWidget>
 
 #include <string>
@@ -24,11 +25,17 @@ namespace qelwnd {
 
 class Widget;
 
-// A DC drawing into a window's backing image.
+// A DC drawing into one of a window's pictures.
+enum class Surface : uint8_t {
+  Client,            // the backing image of the client area
+  Whole,             // the picture of the whole window (non-client area included)
+  Drag,              // the screen's drag mask, shown over every window (XOR feedback)
+};
 struct WindowDC {
   CDC* dc;
-  QRect clip;        // client coordinates
+  QRect clip;        // client coordinates (Whole: window coordinates)
   bool layerOwned;   // made by GetDC / BeginPaint: deleted on release
+  Surface surface = Surface::Client;
 };
 
 struct WndClassInfo {
@@ -84,6 +91,24 @@ struct WndState {
   bool redrawOff = false;          // WM_SETREDRAW FALSE
   bool locked = false;             // LockWindowUpdate
 
+  // Non-client drawing, for windows whose frame the layer draws (children, frameless popups,
+  // top-level windows that paint their own frame).
+  QImage ncImage;                  // the whole window; made when a window DC is taken
+  bool ncInvalid = false;          // WM_NCPAINT due
+  bool ownFrame = false;           // top-level with a caption, framed by the layer, not the platform
+  int ncPressed = 0;               // caption button shown pressed (HTCLOSE, ...), 0 for none
+  bool flashed = false;            // FlashWindow turned the caption to the other state
+
+  // Shape and layering.
+  bool hasRegion = false;
+  QRegion windowRgn;               // SetWindowRgn, window coordinates
+  DWORD layeredFlags = 0;          // LWA_ALPHA / LWA_COLORKEY given
+  BYTE layeredAlpha = 255;
+  COLORREF layeredKey = 0;
+  QImage layeredImage;             // UpdateLayeredWindow's picture, premultiplied alpha
+  QWidget* dragOverlay = nullptr;  // top-level: shows the drag mask over the window's children
+  QWidget* caretWidget = nullptr;  // the caret, when this window owns it
+
   // Input.
   DWORD trackFlags = 0;            // TrackMouseEvent
   DWORD hoverTime = 0;
@@ -92,10 +117,11 @@ struct WndState {
   HCURSOR cursorShown = nullptr;
 
   bool IsChild() const { return (style & WS_CHILD) != 0; }
-  // A top-level window whose frame the platform's window manager draws.
-  bool Decorated() const {
-    return !IsChild() && ((style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME));
-  }
+  // A top-level window with a caption whose frame the platform's window manager draws. Others
+  // (a thick frame without caption, a window that paints its own frame) get the layer's frame.
+  bool Decorated() const { return !IsChild() && (style & WS_CAPTION) == WS_CAPTION && !ownFrame; }
+  QRect WindowRectLocal() const { return QRect(0, 0, rcWindow.width(), rcWindow.height()); }
+  QRect ClientRectInWindow() const { return QRect(QPoint(nc.left(), nc.top()), ClientSize()); }
   QSize ClientSize() const {
     return QSize(std::max(0, rcWindow.width() - nc.left() - nc.right()),
                  std::max(0, rcWindow.height() - nc.top() - nc.bottom()));
@@ -128,6 +154,16 @@ bool HasWindowSystem();
 // ---- Messages (msgqueue.cpp).
 // Runs the window procedure of the window (subclass chain, then its CWnd) on the UI thread.
 LRESULT CallWndProc(WndState* st, UINT msg, WPARAM w, LPARAM l);
+// The same for a sent message, passing the window-procedure hooks.
+LRESULT SentWndProc(WndState* st, UINT msg, WPARAM w, LPARAM l, bool sameThread);
+
+// ---- Hooks (hooks.cpp).
+bool HasHooks(int type);
+// Runs the hook chain of a type (debug hooks guarding it); the first hook's answer, 0 for none.
+LRESULT CallHooks(int type, int code, WPARAM w, LPARAM l);
+
+// ---- The caret (caret.cpp): goes with its window.
+void DropCaretOf(WndState* st);
 // Input, posted messages and timers pass the thread's pre-translation first; TRUE when consumed.
 BOOL PreTranslate(MSG* msg);
 // The pre-translation and dispatch of a queued message (input, posted, timer).
@@ -166,7 +202,39 @@ QImage& Backing(WndState* st);
 void ShowBackingRect(WndState* st, const QRect& clientRect);
 void ShowBackingRegion(WndState* st, const QRegion& clientRegion);
 void DropDirty(WndState* st);
+void AddDirty(HWND h);           // into the list of windows with something to paint
 void PaintNonClient(WndState* st, QPainter& p);
+
+// ---- Non-client area (nonclient.cpp).
+// WM_NCPAINT falls due (the frame's look changed: size, activation, caption text, style).
+void InvalidateNonClient(WndState* st);
+// The default WM_NCPAINT: the layer's frame into the window's picture, then to the screen.
+void DefaultNcPaint(WndState* st);
+// The picture of the whole window (made and painted with the default frame on first use).
+QImage& NcImage(WndState* st);
+void ResizeNcImage(WndState* st);
+QRegion NonClientRegion(const WndState* st);    // window coordinates
+// The caption buttons shown (HTCLOSE, HTMAXBUTTON, HTMINBUTTON) and their rectangles in window
+// coordinates; returns how many.
+int CaptionButtons(const WndState* st, int hits[3], QRect rects[3]);
+QRect CaptionRect(const WndState* st);           // window coordinates, empty without caption
+// A top-level window with a caption gets the layer's frame when its object handles the frame.
+bool WantsOwnFrame(const CWnd* wnd);
+// The window's shape: the region given, the colour key and the layered picture's alpha.
+void ApplyShape(WndState* st);
+// Drag DCs: the screen's mask and what each window shows of it.
+void ReleaseDragDC(WndState* owner, CDC* dc);
+// Releases a whole-window or drag DC of the window (NULL: a desktop drag DC); false otherwise.
+bool ReleaseSpecialDC(WndState* st, HDC hdc);
+void DropDragOverlay(WndState* st);
+
+// ---- Moving, sizing and caption buttons by the mouse (sizemove.cpp).
+// Follows the mouse while a move, a size or a caption-button press runs; TRUE when it took the
+// event (the window gets no mouse message for it).
+bool TrackNonClientMouse(QEvent::Type type, QPoint global, Qt::MouseButton button);
+void StartSizeMove(WndState* st, UINT command);
+void StartCaptionButton(WndState* st, int hit);
+bool Tracking(HWND h);
 void DetachWindowDCs(WndState* st);
 QImage RenderWindow(WndState* st);
 QPoint ClientOffsetInWidget(const WndState* st);

@@ -107,6 +107,13 @@ QImage RenderWindow(HWND h) {
   return st ? qelwnd::RenderWindow(st) : QImage();
 }
 
+QImage RenderWholeWindow(HWND h) {
+  QelFlushPaints();
+  WndState* st = LookupUi(h);
+  if (!st || !st->widget) return QImage();
+  return st->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 void Pump() { QelPumpMessages(); }
 
 void MouseMove(HWND h, int x, int y, Qt::MouseButtons held, Qt::KeyboardModifiers mods) {
