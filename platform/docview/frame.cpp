@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/docview/dock.h"
+#include "platform/win/commctrl.h"
 #include "platform/docview/doctemplate.h"
 #include "platform/docview/hooks.h"
 #include "platform/sys/resource.h"
@@ -53,6 +55,15 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
   ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
   ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
+  // The menu layer's entries (platform/ctl/menu.h) written out: the frame needs no menus.
+  QEL_MSG_ENTRY(WM_MENUSELECT, 0, 0, 0, nullptr,
+                p->OnMenuSelect(LOWORD(a.wParam), HIWORD(a.wParam), reinterpret_cast<HMENU>(a.lParam)))
+  QEL_MSG_ENTRY(WM_EXITMENULOOP, 0, 0, 0, nullptr, p->OnExitMenuLoop((BOOL)a.wParam))
+  ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
+  ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
+  ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
+  ON_UPDATE_COMMAND_UI(ID_INDICATOR_KANA, OnUpdateKeyIndicator)
+  ON_NOTIFY_EX_RANGE(TTN_GETDISPINFOA, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd() = default;
@@ -245,6 +256,12 @@ CControlBar* CFrameWnd::GetControlBar(UINT nID) {
 void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL bShow, BOOL bDelay) {
   if (!bar || !bar->m_hWnd) return;
   bar->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
+  // A floating bar's frame shows while the bar does.
+  if (bar->IsFloating())
+    if (CFrameWnd* f = bar->GetDockingFrame()) {
+      if (bShow) f->RecalcLayout();
+      f->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
+    }
   if (bDelay) DelayRecalcLayout();
   else RecalcLayout();
 }
@@ -356,7 +373,51 @@ void CFrameWnd::OnActivate(UINT nState, CWnd* other, BOOL minimized) {
 LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
   if (lParam) SetMessageText(reinterpret_cast<LPCSTR>(lParam));
   else if (wParam) SetMessageText(static_cast<UINT>(wParam));
+  else SetMessageText("");
   return 0;
+}
+
+// The prompt of the menu item under the pointer, the idle text when the menu closes; nothing
+// for sub-menus and separators.
+void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu) {
+  UINT id;
+  if (nFlags == 0xFFFF && !hSysMenu) id = AFX_IDS_IDLEMESSAGE;
+  else if (nItemID == 0 || (nFlags & (MF_SEPARATOR | MF_POPUP))) id = 0;
+  else if (nItemID >= 0xF000 && nItemID < 0xF1F0) id = 0;   // system commands have no prompts here
+  else id = nItemID;
+  if (id == m_nIDTracking && id != AFX_IDS_IDLEMESSAGE) return;
+  m_nIDTracking = id;
+  SendMessage(WM_SETMESSAGESTRING, id, 0);
+}
+
+void CFrameWnd::OnExitMenuLoop(BOOL) {
+  m_nIDTracking = AFX_IDS_IDLEMESSAGE;
+  SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* ui) {
+  UINT vk = ui->m_nID == ID_INDICATOR_CAPS ? VK_CAPITAL
+          : ui->m_nID == ID_INDICATOR_NUM  ? VK_NUMLOCK
+          : ui->m_nID == ID_INDICATOR_SCRL ? VK_SCROLL
+                                           : 0;
+  ui->Enable(vk && (::GetKeyState(static_cast<int>(vk)) & 1));
+}
+
+// A tool's tip: the part after the newline of the command's string (the prompt before it).
+BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* nm, LRESULT* result) {
+  auto* di = reinterpret_cast<NMTTDISPINFOA*>(nm);
+  UINT id = static_cast<UINT>(nm->idFrom);
+  if (di->uFlags & TTF_IDISHWND) id = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(nm->idFrom)));
+  if (!id) return FALSE;
+  char text[256];
+  if (LoadStringA(AfxGetResourceHandle(), id, text, sizeof text) <= 0) return FALSE;
+  const char* nl = std::strchr(text, '\n');
+  const char* tip = nl ? nl + 1 : text;
+  std::strncpy(di->szText, tip, sizeof di->szText - 1);
+  di->szText[sizeof di->szText - 1] = 0;
+  di->lpszText = di->szText;
+  if (result) *result = 0;
+  return TRUE;
 }
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
@@ -396,6 +457,7 @@ END_MESSAGE_MAP()
 CControlBar::CControlBar() = default;
 CControlBar::~CControlBar() {
   if (m_pDockSite) m_pDockSite->RemoveControlBar(this);
+  delete m_pDockContext;
 }
 
 CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
@@ -419,6 +481,11 @@ void CControlBar::CalcInsideRect(CRect& rect, BOOL bHorz) const {
   if (s & CBRS_BORDER_TOP) rect.top += 2;
   if (s & CBRS_BORDER_RIGHT) rect.right -= 2;
   if (s & CBRS_BORDER_BOTTOM) rect.bottom -= 2;
+  // The gripper of a docked bar takes the start of its length.
+  if ((s & CBRS_GRIPPER) && !(s & CBRS_FLOATING)) {
+    if (bHorz) rect.left += 7;
+    else rect.top += 7;
+  }
   if (bHorz) {
     rect.left += m_cxLeftBorder;
     rect.top += m_cyTopBorder;
@@ -450,12 +517,17 @@ int CControlBar::OnCreate(LPCREATESTRUCT lpcs) {
   if (parent && parent->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
     m_pDockSite = static_cast<CFrameWnd*>(parent);
     m_pDockSite->AddControlBar(this);
+    // The frame stays the bar's owner wherever it docks or floats: commands and updates go there.
+    if (!GetOwner() || GetOwner() == parent) SetOwner(parent);
   }
+  // Bars made earlier lie further out, as the platform keeps them in the order they were made.
+  ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return 0;
 }
 
 void CControlBar::OnDestroy() {
   if (m_pDockSite) m_pDockSite->RemoveControlBar(this);
+  if (m_pDockBar) m_pDockBar->RemoveControlBar(this);
   m_pDockSite = nullptr;
   CWnd::OnDestroy();
 }

@@ -181,6 +181,12 @@ public:
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
   void FrameRect(LPCRECT rc, CBrush* brush);
   void InvertRect(LPCRECT rc);
+  // The tracking outline of docking and splitting: the last outline (when given) removed and the
+  // new one drawn, each size wide, by inverting with the brush (the half-tone brush by default).
+  void DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast,
+                    CBrush* pBrush = nullptr, CBrush* pBrushLast = nullptr);
+  // The 8 x 8 brush of every other pixel, kept for the program's life.
+  static CBrush* GetHalftoneBrush();
   void DrawFocusRect(LPCRECT rc);
   BOOL DrawEdge(LPRECT rc, UINT edge, UINT flags);
   void Draw3dRect(LPCRECT rc, COLORREF topLeft, COLORREF bottomRight);

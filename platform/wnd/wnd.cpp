@@ -1211,12 +1211,16 @@ CWnd* CWnd::SetParent(CWnd* p) { return FromHandle(::SetParent(m_hWnd, p ? p->m_
 CWnd* CWnd::GetOwner() const {
   WndState* st = m_pState;
   if (!st) return nullptr;
+  // A child's owner is its parent unless one was set (the class library's m_hWndOwner).
+  if (st->IsChild() && st->owner && LookupUi(st->owner)) return FromHandle(st->owner);
   return FromHandle(st->parent);
 }
 
 void CWnd::SetOwner(CWnd* owner) {
   WndState* st = m_pState;
-  if (st && !st->IsChild()) st->parent = owner ? owner->m_hWnd : nullptr;
+  if (!st) return;
+  if (st->IsChild()) st->owner = owner ? owner->m_hWnd : nullptr;
+  else st->parent = owner ? owner->m_hWnd : nullptr;
 }
 
 CWnd* CWnd::GetTopLevelParent() const {

@@ -62,6 +62,7 @@ struct WndState {
   UINT_PTR id = 0;                 // child id
   HMENU menu = nullptr;            // menu of a top-level window
   HWND parent = nullptr;           // child: parent; top-level: owner
+  HWND owner = nullptr;            // child: the owner SetOwner gave (else the parent owns it)
   LONG_PTR userData = 0;
   std::vector<LONG_PTR> extra;     // window extra bytes, one slot per 4 bytes
   std::string text;                // code page 950
