@@ -145,6 +145,11 @@ const QImage* CDC::QelSourceImage() const { return m_impl ? m_impl->SurfaceImage
 QPainter* CDC::QelPainter() { return m_impl ? m_impl->Painter() : nullptr; }
 QRect CDC::QelTakeDirty() { return m_impl ? m_impl->TakeDirty() : QRect(); }
 QRegion CDC::QelTakeDirtyRegion() { return m_impl ? m_impl->TakeDirtyRegion() : QRegion(); }
+BOOL CDC::QelDrawImage(const QImage& image, const RECT& dst, const RECT& src) {
+  if (!m_impl || image.isNull()) return FALSE;
+  return m_impl->DrawPicture(image, QRect(dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top),
+                             QRect(src.left, src.top, src.right - src.left, src.bottom - src.top), false);
+}
 
 // ---- Objects.
 template <class T>

@@ -59,6 +59,8 @@ public:
   QRect QelTakeDirty();
   // The same as a few rectangles (two thin strips for a cross-hair, not the box around them).
   QRegion QelTakeDirtyRegion();
+  // A picture drawn over the DC, its alpha kept: src of the picture into dst (logical units).
+  BOOL QelDrawImage(const QImage& image, const RECT& dst, const RECT& src);
   // The window layer's system colours (GetSysColor), used by DrawEdge and CreateSysColorBrush;
   // until it is set, the classic scheme's.
   static void QelSetSysColorHook(DWORD (*getSysColor)(int index));
