@@ -531,6 +531,8 @@ BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CMiniFrameWnd)
   ON_WM_NCLBUTTONDOWN()
   ON_WM_NCLBUTTONDBLCLK()
   ON_WM_MOUSEACTIVATE()
+  ON_WM_NCACTIVATE()
+  ON_MESSAGE(WM_FLOATSTATUS, OnFloatStatus)
 END_MESSAGE_MAP()
 
 CMiniDockFrameWnd::CMiniDockFrameWnd() = default;
@@ -596,6 +598,19 @@ void CMiniDockFrameWnd::OnNcLButtonDblClk(UINT hit, CPoint point) {
 }
 
 int CMiniDockFrameWnd::OnMouseActivate(CWnd*, UINT, UINT) { return MA_NOACTIVATE; }
+
+// The caption looks active while the frame it belongs to is active, whatever it is told.
+BOOL CMiniDockFrameWnd::OnNcActivate(BOOL) {
+  CWnd* owner = GetOwner();
+  HWND active = ::GetActiveWindow();
+  BOOL on = owner && active && (active == owner->m_hWnd || active == m_hWnd);
+  return static_cast<BOOL>(DefWindowProc(WM_NCACTIVATE, on, 0));
+}
+
+LRESULT CMiniDockFrameWnd::OnFloatStatus(WPARAM w, LPARAM) {
+  if (w & (FS_ACTIVATE | FS_DEACTIVATE)) SendMessage(WM_NCACTIVATE, (w & FS_ACTIVATE) != 0, 0);
+  return 0;
+}
 
 // ---------------------------------------------------------------------------------------------
 // CFrameWnd's docking members.
@@ -675,6 +690,7 @@ void CFrameWnd::FloatControlBar(CControlBar* bar, CPoint point, DWORD dwStyle) {
   frame->SetWindowPos(nullptr, point.x + adj.left, point.y + adj.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (bar->m_pDockContext) bar->m_pDockContext->m_ptMRUFloatPos = point;
   if (bar->IsVisible()) frame->ShowWindow(SW_SHOWNA);
+  frame->SendMessage(WM_NCACTIVATE, TRUE, 0);   // takes its owner's state
   RecalcLayout();
 }
 

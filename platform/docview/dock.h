@@ -112,6 +112,8 @@ protected:
   afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
   afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
   afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+  afx_msg BOOL OnNcActivate(BOOL bActive);
+  afx_msg LRESULT OnFloatStatus(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 };
 

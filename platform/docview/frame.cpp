@@ -1,6 +1,7 @@
 // CFrameWnd: creation from a resource id with its view, active view, control-bar layout, command
 // routing (view, frame, application), idle update of bars and title, closing; and CControlBar.
 #include <algorithm>
+#include <vector>
 #include <cstring>
 
 #include "platform/docview/dock.h"
@@ -359,6 +360,18 @@ BOOL CFrameWnd::OnEraseBkgnd(CDC* dc) {
 
 void CFrameWnd::OnActivate(UINT nState, CWnd* other, BOOL minimized) {
   CWnd::OnActivate(nState, other, minimized);
+  // The floating frames of the frame's bars look as active as the frame.
+  if (!(GetStyle() & WS_CHILD)) {
+    std::vector<HWND> all;
+    EnumWindows([](HWND h, LPARAM l) -> BOOL {
+      reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+      return TRUE;
+    }, reinterpret_cast<LPARAM>(&all));
+    for (HWND h : all)
+      if (::GetWindow(h, GW_OWNER) == m_hWnd)
+        if (CWnd* w = CWnd::FromHandlePermanent(h); w && w->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
+          w->SendMessage(WM_FLOATSTATUS, nState != WA_INACTIVE ? FS_ACTIVATE : FS_DEACTIVATE, 0);
+  }
   CView* v = GetActiveView();
   if (!v) {
     CFrameWnd* f = GetActiveFrame();

@@ -35,22 +35,9 @@ int BorderWidth(const WndState* st) {
   return 0;
 }
 
-bool IsActiveCaption(const WndState* st) {
-  HWND a = ActiveWindow();
-  bool active;
-  if (st->IsChild()) {
-    // A child with a caption (an MDI child) looks active while it is its client's active child
-    // in the active top-level window.
-    HWND act = reinterpret_cast<HWND>(::SendMessage(st->parent, WM_MDIGETACTIVE, 0, 0));
-    HWND top = st->hwnd;
-    for (WndState* p = LookupUi(st->parent); p; p = p->IsChild() ? LookupUi(p->parent) : nullptr)
-      top = p->hwnd;
-    active = act == st->hwnd && a == top;
-  } else {
-    active = a && a == st->hwnd;
-  }
-  return st->flashed ? !active : active;
-}
+// The caption looks as the last WM_NCACTIVATE said (the layer sends it as windows are activated,
+// the MDI client as its children are), turned over while flashing.
+bool IsActiveCaption(const WndState* st) { return st->flashed ? !st->captionActive : st->captionActive; }
 
 void DrawGlyph(QPainter& p, int hit, const QRect& r, bool zoomed, bool enabled) {
   QRect g = r.adjusted(4, 3, -4, -3);
@@ -759,8 +746,7 @@ BOOL FlashWindow(HWND h, BOOL invert) {
   QEL_ASSERT_UI("FlashWindow");
   WndState* st = LookupUi(h);
   if (!st) return FALSE;
-  HWND a = ActiveWindow();
-  BOOL wasActive = (a == h) != st->flashed;
+  BOOL wasActive = IsActiveCaption(st);
   if (st->Decorated()) {
     // The platform's frame: ask the desktop for attention instead.
     if (invert && st->widget) QApplication::alert(st->widget, 0);

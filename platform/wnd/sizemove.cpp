@@ -22,10 +22,10 @@ struct Track {
 Track g_track;
 bool g_active = false;
 
+// Where the press that starts the track was (the message being handled).
 QPoint PointerNow() {
-  POINT p;
-  GetCursorPos(&p);
-  return QPoint(p.x, p.y);
+  DWORD pos = GetMessagePos();
+  return QPoint(static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos)));
 }
 
 // A child's rectangle in screen coordinates and back (WM_MOVING and WM_SIZING speak screen).

@@ -58,6 +58,7 @@ void LeaveWindow(HWND h) {
 
 void HandleMouse(WndState* self, QMouseEvent* e) {
   const QPoint global = e->globalPosition().toPoint();
+  NoteInputSource();
   SetCursorPosTracked(global);
   NoteModifiers(e->modifiers());
   NoteButtons(e->buttons());
@@ -167,6 +168,7 @@ void HandleMouse(WndState* self, QMouseEvent* e) {
 
 void HandleWheel(WndState* self, QWheelEvent* e) {
   const QPoint global = e->globalPosition().toPoint();
+  NoteInputSource();
   SetCursorPosTracked(global);
   NoteModifiers(e->modifiers());
   NoteButtons(e->buttons());

@@ -725,6 +725,7 @@ LRESULT DefaultProc(WndState* st, UINT msg, WPARAM w, LPARAM l) {
       return reinterpret_cast<LRESULT>(GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE));
     }
     case WM_NCACTIVATE:
+      st->captionActive = w != 0;
       if ((st->style & WS_CAPTION) == WS_CAPTION) InvalidateNonClient(st);
       return TRUE;
     case WM_QUERYENDSESSION:

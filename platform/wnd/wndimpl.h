@@ -99,6 +99,7 @@ struct WndState {
   bool ownFrame = false;           // top-level with a caption, framed by the layer, not the platform
   int ncPressed = 0;               // caption button shown pressed (HTCLOSE, ...), 0 for none
   bool flashed = false;            // FlashWindow turned the caption to the other state
+  bool captionActive = false;      // the caption's look, as the last WM_NCACTIVATE said
 
   // Shape and layering.
   bool hasRegion = false;
@@ -251,6 +252,9 @@ void NoteModifiers(Qt::KeyboardModifiers mods);
 void NoteButtons(Qt::MouseButtons buttons);
 UINT KeyFlagsForMouse();
 void SetCursorPosTracked(QPoint global);
+// Input the tests send (wndtest.cpp) marks itself; real input ends its hold on the pointer.
+void BeginTestInput(bool on);
+void NoteInputSource();
 void ArmHover(WndState* st);
 
 // ---- Timers (timer.cpp).

@@ -30,7 +30,9 @@ void SendMouse(QEvent::Type type, HWND h, int x, int y, Qt::MouseButton button,
   Widget* w = WidgetAt(h, x, y, &local, &global);
   if (!w) return;
   QMouseEvent e(type, local, local, global, button, buttons, mods);
+  BeginTestInput(true);
   QCoreApplication::sendEvent(w, &e);
+  BeginTestInput(false);
 }
 
 QWidget* KeyTarget(HWND h) {
@@ -148,7 +150,9 @@ void Wheel(HWND h, int x, int y, int delta, Qt::KeyboardModifiers mods) {
   Widget* w = WidgetAt(h, x, y, &local, &global);
   if (!w) return;
   QWheelEvent e(local, global, QPoint(), QPoint(0, delta), g_buttons, mods, Qt::NoScrollPhase, false);
+  BeginTestInput(true);
   QCoreApplication::sendEvent(w, &e);
+  BeginTestInput(false);
 }
 
 void KeyDown(HWND h, UINT vk, Qt::KeyboardModifiers mods, const char* text, bool repeat) {
