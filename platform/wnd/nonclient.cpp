@@ -255,7 +255,7 @@ void ResizeNcImage(WndState* st) {
   NcImage(st);
   for (WindowDC* d : whole) {
     d->clip &= st->WindowRectLocal();
-    d->dc->QelAttachImage(&st->ncImage, d->clip.isEmpty() ? QRect(0, 0, 0, 0) : d->clip);
+    d->dc->QelAttachImage(&st->ncImage, d->clip.isEmpty() ? kNothing : d->clip);
   }
 }
 
@@ -487,7 +487,7 @@ void AttachWhole(WndState* st, CDC* dc, const QRect& clip, bool layerOwned) {
     sync.QelDetachImage();
   }
   QRect c = clip & st->WindowRectLocal();
-  dc->QelAttachImage(&img, c.isEmpty() ? QRect(0, 0, 0, 0) : c);
+  dc->QelAttachImage(&img, c.isEmpty() ? kNothing : c);
   st->dcs.push_back(WindowDC{dc, c, layerOwned, Surface::Whole});
 }
 
@@ -496,7 +496,7 @@ HDC MakeDragDC(HWND h, DWORD flags, HWND owner) {
   QRect clip;
   if (!DragPlace(h, flags, &origin, &clip)) return nullptr;
   auto* dc = new CDC;
-  dc->QelAttachImage(&DragMask(), clip.isEmpty() ? QRect(0, 0, 0, 0) : clip);
+  dc->QelAttachImage(&DragMask(), clip.isEmpty() ? kNothing : clip);
   dc->SetViewportOrg(origin.x(), origin.y());
   if (WndState* st = owner ? LookupUi(owner) : nullptr)
     st->dcs.push_back(WindowDC{dc, clip, true, Surface::Drag});

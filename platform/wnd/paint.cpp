@@ -38,7 +38,8 @@ int Depth(const WndState* st) {
 void AttachToBacking(WndState* st, CDC* dc, QRect clip, bool layerOwned) {
   QImage& img = Backing(st);
   clip &= ClientRectOf(st);
-  dc->QelAttachImage(&img, clip.isEmpty() ? QRect(0, 0, 0, 0) : clip);
+  if (LockedWithin(st) && !st->inPaint) clip = QRect();   // a locked window's DCs draw nothing
+  dc->QelAttachImage(&img, clip.isEmpty() ? kNothing : clip);
   st->dcs.push_back(WindowDC{dc, clip, layerOwned});
 }
 
@@ -90,7 +91,7 @@ void ResizeBacking(WndState* st) {
   for (WindowDC& d : st->dcs) {
     if (d.surface != Surface::Client) continue;
     d.clip &= ClientRectOf(st);
-    d.dc->QelAttachImage(&st->backing, d.clip.isEmpty() ? QRect(0, 0, 0, 0) : d.clip);
+    d.dc->QelAttachImage(&st->backing, d.clip.isEmpty() ? kNothing : d.clip);
   }
 }
 
@@ -158,7 +159,7 @@ void DeliverPaint(WndState* st) {
     DropDirty(st);
     return;
   }
-  if (!IsVisibleImpl(st) || st->redrawOff || st->locked || Covered(st)) return;
+  if (!IsVisibleImpl(st) || st->redrawOff || LockedWithin(st) || Covered(st)) return;
   HWND h = st->hwnd;
   if (st->ncInvalid) {
     // The frame first, as the platform sends WM_NCPAINT before WM_ERASEBKGND and WM_PAINT.
@@ -209,7 +210,7 @@ void QelFlushPaints() {
         g_dirty.erase(std::remove(g_dirty.begin(), g_dirty.end(), h), g_dirty.end());
         continue;
       }
-      if (!IsVisibleImpl(st) || st->redrawOff || st->locked || Covered(st)) continue;
+      if (!IsVisibleImpl(st) || st->redrawOff || LockedWithin(st) || Covered(st)) continue;
       DeliverPaint(st);
       any = true;
     }
@@ -330,24 +331,30 @@ BOOL RedrawWindow(HWND h, const RECT* rc, HRGN rgn, UINT flags) {
   return TRUE;
 }
 
+// A locked window and its children are not painted and their DCs draw nothing (a drag DC still
+// shows over them); unlocking paints what fell due meanwhile.
 BOOL LockWindowUpdate(HWND h) {
   static HWND locked = nullptr;
   if (h) {
-    if (locked) return FALSE;
+    if (locked && LookupUi(locked)) return FALSE;
     WndState* st = LookupUi(h);
     if (!st) return FALSE;
     st->locked = true;
-    if (st->widget) st->widget->setUpdatesEnabled(false);
     locked = h;
     return TRUE;
   }
   if (WndState* st = LookupUi(locked)) {
     st->locked = false;
-    if (st->widget) st->widget->setUpdatesEnabled(!st->redrawOff);
     InvalidateAll(st, true);
   }
   locked = nullptr;
   return TRUE;
+}
+
+bool qelwnd::LockedWithin(const WndState* st) {
+  for (; st; st = st->IsChild() ? LookupUi(st->parent) : nullptr)
+    if (st->locked) return true;
+  return false;
 }
 
 HDC BeginPaint(HWND h, LPPAINTSTRUCT ps) {

@@ -494,7 +494,7 @@ LRESULT DefaultProc(WndState* st, UINT msg, WPARAM w, LPARAM l) {
     }
     case WM_SETREDRAW:
       st->redrawOff = !w;
-      if (st->widget) st->widget->setUpdatesEnabled(w != 0 && !st->locked);
+      if (st->widget) st->widget->setUpdatesEnabled(w != 0);
       return 0;
     case WM_SETTEXT: {
       st->text = l ? reinterpret_cast<LPCSTR>(l) : "";

@@ -25,6 +25,9 @@ namespace qelwnd {
 
 class Widget;
 
+// The attach clip of a DC that may draw nothing (an empty clip would mean the whole picture).
+inline const QRect kNothing{-2, -2, 1, 1};
+
 // A DC drawing into one of a window's pictures.
 enum class Surface : uint8_t {
   Client,            // the backing image of the client area
@@ -199,6 +202,7 @@ void InvalidateAll(WndState* st, bool erase);
 void ValidateImpl(WndState* st, const QRegion& rgn);
 void DeliverPaint(WndState* st);
 bool Covered(const WndState* st);
+bool LockedWithin(const WndState* st);   // the window or a parent is locked (LockWindowUpdate)
 void ResizeBacking(WndState* st);
 QImage& Backing(WndState* st);
 void ShowBackingRect(WndState* st, const QRect& clientRect);

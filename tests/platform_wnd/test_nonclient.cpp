@@ -195,7 +195,13 @@ TEST_F(NcTest, DragDcDrawsOverChildWindowsAndDrawingTwiceRemovesIt) {
     dc->PatBlt(200 + 50, 150 + 20, 120, 4, PATINVERT);  // the stock white brush: inverts
     CWnd::GetDesktopWindow()->ReleaseDC(dc);
   };
+  // As the bars and splitters draw it: the frame locked, the line shown over it all the same.
+  ASSERT_TRUE(top.LockWindowUpdate());
   line();
+  {
+    CClientDC locked(&child);   // a locked window's own DCs draw nothing
+    locked.FillSolidRect(0, 0, 100, 100, RGB(0, 255, 0));
+  }
   QImage shown = QelTest::RenderWindow(top.m_hWnd);
   EXPECT_EQ(At(shown, 60, 21), qRgb(0, 0, 0));        // white inverted, over the parent
   EXPECT_EQ(At(shown, 150, 21), qRgb(255, 255, 0));   // blue inverted, over the child
@@ -203,6 +209,7 @@ TEST_F(NcTest, DragDcDrawsOverChildWindowsAndDrawingTwiceRemovesIt) {
   // The windows' own pictures hold nothing of it.
   EXPECT_EQ(qelwnd::LookupUi(child.m_hWnd)->backing.pixel(50, 21) | 0xFF000000u, qRgb(0, 0, 255));
   line();
+  top.UnlockWindowUpdate();
   EXPECT_EQ(QelTest::RenderWindow(top.m_hWnd), before);
   EXPECT_EQ(qelwnd::LookupUi(top.m_hWnd)->dragOverlay, nullptr);
   top.DestroyWindow();
