@@ -251,33 +251,7 @@ LRESULT CDockBar::OnSizeParent(WPARAM, LPARAM lParam) {
   m_bLayoutQuery = layout->hDWP == nullptr;
   CSize size = CalcFixedLayout(layout->bStretch, IsHorzDock());
   m_bLayoutQuery = FALSE;
-  CRect rect(layout->rect);
-  CSize avail = rect.Size();
-  size.cx = std::min(size.cx, avail.cx);
-  size.cy = std::min(size.cy, avail.cy);
-  if (m_dwStyle & CBRS_ORIENT_HORZ) {
-    layout->sizeTotal.cy += size.cy;
-    layout->sizeTotal.cx = std::max(layout->sizeTotal.cx, size.cx);
-    if (m_dwStyle & CBRS_ALIGN_TOP) {
-      layout->rect.top += size.cy;
-    } else {
-      rect.top = rect.bottom - size.cy;
-      layout->rect.bottom -= size.cy;
-    }
-  } else {
-    layout->sizeTotal.cx += size.cx;
-    layout->sizeTotal.cy = std::max(layout->sizeTotal.cy, size.cy);
-    if (m_dwStyle & CBRS_ALIGN_LEFT) {
-      layout->rect.left += size.cx;
-    } else {
-      rect.left = rect.right - size.cx;
-      layout->rect.right -= size.cx;
-    }
-  }
-  rect.right = rect.left + size.cx;
-  rect.bottom = rect.top + size.cy;
-  if (layout->hDWP)
-    SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  TakeLayoutStrip(layout, size, m_dwStyle);
   return 0;
 }
 
@@ -697,15 +671,11 @@ void CFrameWnd::FloatControlBar(CControlBar* bar, CPoint point, DWORD dwStyle) {
 // ---- The bar state in the profile.
 namespace {
 
+// The profile section of the n-th bar's state, or with n < 0 that of the count of bars.
 CString Section(LPCSTR profile, int n) {
-  char s[256];
-  std::snprintf(s, sizeof s, "%s-Bar%d", profile, n);
-  return s;
-}
-
-CString SummarySection(LPCSTR profile) {
-  char s[256];
-  std::snprintf(s, sizeof s, "%s-Summary", profile);
+  CString s;
+  if (n < 0) s.Format("%s-Summary", profile);
+  else s.Format("%s-Bar%d", profile, n);
   return s;
 }
 
@@ -749,13 +719,13 @@ void CFrameWnd::SaveBarState(LPCSTR profile) const {
     app->WriteProfileInt(sec, "XPos", pos.x);
     app->WriteProfileInt(sec, "YPos", pos.y);
   }
-  app->WriteProfileInt(SummarySection(profile), "Bars", n);
+  app->WriteProfileInt(Section(profile, -1), "Bars", n);
 }
 
 void CFrameWnd::LoadBarState(LPCSTR profile) {
   CWinApp* app = AfxGetApp();
   if (!app || !profile) return;
-  int n = static_cast<int>(app->GetProfileInt(SummarySection(profile), "Bars", 0));
+  int n = static_cast<int>(app->GetProfileInt(Section(profile, -1), "Bars", 0));
   std::vector<SavedBar> saved;
   for (int i = 0; i < n; ++i) {
     CString sec = Section(profile, i);

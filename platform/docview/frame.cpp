@@ -551,11 +551,15 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
   auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
   DWORD style = (m_dwStyle & ~WS_VISIBLE) | (GetStyle() & WS_VISIBLE);
   if (!(style & WS_VISIBLE) || !(style & CBRS_ALIGN_ANY)) return 0;
-  CRect rect(layout->rect);
-  CSize avail = rect.Size();
   DWORD mode = layout->bStretch ? LM_STRETCH : 0;
   mode |= (style & CBRS_ORIENT_HORZ) ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK;
-  CSize size = CalcDynamicLayout(-1, mode);
+  TakeLayoutStrip(layout, CalcDynamicLayout(-1, mode), style);
+  return 0;
+}
+
+void CControlBar::TakeLayoutStrip(AFX_SIZEPARENTPARAMS* layout, CSize size, DWORD style) {
+  CRect rect(layout->rect);
+  CSize avail = rect.Size();
   size.cx = std::min(size.cx, avail.cx);
   size.cy = std::min(size.cy, avail.cy);
   if (style & CBRS_ORIENT_HORZ) {
@@ -581,7 +585,6 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
   rect.bottom = rect.top + size.cy;
   if (layout->hDWP)
     SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-  return 0;
 }
 
 LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {

@@ -175,5 +175,8 @@ protected:
   afx_msg void OnDestroy();
   afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  // Takes a strip of `size` (clipped to what is free) from the layout's free part on the side
+  // `style` aligns to, and moves the bar there when the layout is applied.
+  void TakeLayoutStrip(AFX_SIZEPARENTPARAMS* layout, CSize size, DWORD style);
   DECLARE_MESSAGE_MAP()
 };

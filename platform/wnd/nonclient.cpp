@@ -97,18 +97,10 @@ void DrawCaptionButton(QPainter& p, const QRect& r, int hit, bool pressed, bool 
 
 // Paints the layer's frame for the window into a picture of the whole window.
 void PaintDefaultInto(WndState* st, QImage& img) {
-  CDC dc;
-  if (!dc.QelAttachImage(&img, QRect())) return;
-  if (QPainter* p = dc.QelPainter()) {
-    p->save();
-    p->setTransform(QTransform());
-    p->setClipping(false);
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p->setRenderHint(QPainter::Antialiasing, false);
-    PaintNonClient(st, *p);
-    p->restore();
-  }
-  dc.QelDetachImage();
+  PaintPlain(img, QPainter::CompositionMode_SourceOver, [st](QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    PaintNonClient(st, p);
+  });
 }
 
 }  // namespace
@@ -473,18 +465,9 @@ void AttachWhole(WndState* st, CDC* dc, const QRect& clip, bool layerOwned) {
   QImage& img = NcImage(st);
   // The client part comes from the backing, so drawing there (XOR too) meets what is shown.
   if (!st->backing.isNull()) {
-    CDC sync;
-    sync.QelAttachImage(&img, QRect());
-    if (QPainter* p = sync.QelPainter()) {
-      p->save();
-      p->setTransform(QTransform());
-      p->setClipping(false);
-      p->setCompositionMode(QPainter::CompositionMode_Source);
-      p->drawImage(st->ClientRectInWindow().topLeft(), st->backing,
-                   QRect(QPoint(0, 0), st->ClientSize()));
-      p->restore();
-    }
-    sync.QelDetachImage();
+    PaintPlain(img, QPainter::CompositionMode_Source, [st](QPainter& p) {
+      p.drawImage(st->ClientRectInWindow().topLeft(), st->backing, QRect(QPoint(0, 0), st->ClientSize()));
+    });
   }
   QRect c = clip & st->WindowRectLocal();
   dc->QelAttachImage(&img, c.isEmpty() ? kNothing : c);
@@ -541,17 +524,9 @@ bool qelwnd::ReleaseSpecialDC(WndState* st, HDC hdc) {
     if (!inClient.isEmpty()) {
       // What was drawn over the client area goes into the backing, where the window shows it.
       QImage& back = Backing(st);
-      CDC copy;
-      copy.QelAttachImage(&back, QRect());
-      if (QPainter* p = copy.QelPainter()) {
-        p->save();
-        p->setTransform(QTransform());
-        p->setClipping(false);
-        p->setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& r : inClient) p->drawImage(r.topLeft() - client.topLeft(), st->ncImage, r);
-        p->restore();
-      }
-      copy.QelDetachImage();
+      PaintPlain(back, QPainter::CompositionMode_Source, [&](QPainter& p) {
+        for (const QRect& r : inClient) p.drawImage(r.topLeft() - client.topLeft(), st->ncImage, r);
+      });
       ShowBackingRegion(st, inClient.translated(-client.topLeft()));
     }
     QRegion inFrame = drawn - QRegion(client);

@@ -568,17 +568,8 @@ int ScrollWindowEx(HWND h, int dx, int dy, const RECT* prcScroll, const RECT* pr
   QRegion update = QRegion(area) - QRegion(dest);
   if (!st->backing.isNull() && !dest.isEmpty() && (dx || dy)) {
     QImage piece = st->backing.copy(dest.translated(-dx, -dy));
-    CDC dc;
-    dc.QelAttachImage(&st->backing, QRect());
-    if (QPainter* p = dc.QelPainter()) {
-      p->save();
-      p->setTransform(QTransform());
-      p->setClipping(false);
-      p->setCompositionMode(QPainter::CompositionMode_Source);
-      p->drawImage(dest.topLeft(), piece);
-      p->restore();
-    }
-    dc.QelDetachImage();
+    PaintPlain(st->backing, QPainter::CompositionMode_Source,
+               [&](QPainter& p) { p.drawImage(dest.topLeft(), piece); });
     ShowBackingRect(st, dest);
   }
   // What was already due to be painted inside the scrolled part moves with it.

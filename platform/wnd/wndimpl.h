@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QMargins>
+#include <QPainter>
 #include <QRect>
 #include <QRegion>
 #include <QEvent>
@@ -27,6 +28,23 @@ class Widget;
 
 // The attach clip of a DC that may draw nothing (an empty clip would mean the whole picture).
 inline const QRect kNothing{-2, -2, 1, 1};
+
+// Draws on one of the layer's pictures with a plain painter (no transform, no clip) in `mode`,
+// through a DC so that a DC already drawing on the picture lends its painter.
+template <class Draw>
+void PaintPlain(QImage& img, QPainter::CompositionMode mode, Draw&& draw) {
+  CDC dc;
+  if (!dc.QelAttachImage(&img, QRect())) return;
+  if (QPainter* p = dc.QelPainter()) {
+    p->save();
+    p->setTransform(QTransform());
+    p->setClipping(false);
+    p->setCompositionMode(mode);
+    draw(*p);
+    p->restore();
+  }
+  dc.QelDetachImage();
+}
 
 // A DC drawing into one of a window's pictures.
 enum class Surface : uint8_t {

@@ -127,6 +127,29 @@ void ReadStrings(const std::string& path, std::vector<Resource>& out) {
   }
 }
 
+// The source files of a resource folder in name order, less hidden ones.
+std::vector<fs::path> SourceFiles(const std::string& dir) {
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string stem = e.path().stem().string();
+    if (e.is_regular_file() && !stem.empty() && stem[0] != '.') files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A file's stem names its resource: a number is its id, else a name of letters, digits and _.
+void NameByStem(const fs::path& p, Resource& r) {
+  std::string stem = p.stem().string();
+  r.origin = p.string();
+  if (ParseId(stem, r.id)) return;
+  for (char c : stem) {
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok) Fail(r.origin, "a resource name takes letters, digits and _ only");
+  }
+  r.name = Upper(stem);
+}
+
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   if (!in) Fail(p.string(), "cannot be read");
@@ -204,16 +227,9 @@ std::string SplitIconFile(const std::string& file, bool cursor, const std::strin
 
 // File name stem: the number or name of the resource; extension: its kind.
 void ReadImages(const std::string& dir, std::vector<Resource>& out) {
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    if (e.is_regular_file()) files.push_back(e.path());
-  }
-  std::sort(files.begin(), files.end());
-  for (const auto& p : files) {
+  for (const auto& p : SourceFiles(dir)) {
     std::string where = p.string();
     std::string ext = Upper(p.extension().string());
-    std::string stem = p.stem().string();
-    if (stem.empty() || stem[0] == '.') continue;
     Resource r;
     r.bytes = ReadFile(p);
     if (ext == ".PNG") {
@@ -239,15 +255,7 @@ void ReadImages(const std::string& dir, std::vector<Resource>& out) {
     } else {
       Fail(where, "unknown image kind (png, gif, jpg, bmp, htm, ico, cur)");
     }
-    if (!ParseId(stem, r.id)) {
-      for (char c : stem) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                  c == '_';
-        if (!ok) Fail(where, "a resource name takes letters, digits and _ only");
-      }
-      r.name = Upper(stem);
-    }
-    r.origin = where;
+    NameByStem(p, r);
     out.push_back(std::move(r));
   }
 }
@@ -455,16 +463,9 @@ std::string CompileAccelerators(const fs::path& p) {
 
 // File name stem: the resource's number or name; ".menu" a menu, ".accel" an accelerator table.
 void ReadMenus(const std::string& dir, std::vector<Resource>& out) {
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    if (e.is_regular_file()) files.push_back(e.path());
-  }
-  std::sort(files.begin(), files.end());
-  for (const auto& p : files) {
+  for (const auto& p : SourceFiles(dir)) {
     std::string where = p.string();
     std::string ext = Upper(p.extension().string());
-    std::string stem = p.stem().string();
-    if (stem.empty() || stem[0] == '.') continue;
     Resource r;
     if (ext == ".MENU") {
       r.typeId = kRtMenu;
@@ -475,15 +476,7 @@ void ReadMenus(const std::string& dir, std::vector<Resource>& out) {
     } else {
       Fail(where, "unknown menu kind (menu, accel)");
     }
-    if (!ParseId(stem, r.id)) {
-      for (char c : stem) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                  c == '_';
-        if (!ok) Fail(where, "a resource name takes letters, digits and _ only");
-      }
-      r.name = Upper(stem);
-    }
-    r.origin = where;
+    NameByStem(p, r);
     out.push_back(std::move(r));
   }
 }
@@ -533,27 +526,13 @@ std::string CompileToolbar(const fs::path& p) {
 }
 
 void ReadToolbars(const std::string& dir, std::vector<Resource>& out) {
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    if (e.is_regular_file()) files.push_back(e.path());
-  }
-  std::sort(files.begin(), files.end());
-  for (const auto& p : files) {
+  for (const auto& p : SourceFiles(dir)) {
     std::string where = p.string();
-    std::string stem = p.stem().string();
-    if (stem.empty() || stem[0] == '.') continue;
     if (Upper(p.extension().string()) != ".TOOLBAR") Fail(where, "unknown tool bar kind (toolbar)");
     Resource r;
     r.typeId = kRtToolbar;
     r.bytes = CompileToolbar(p);
-    if (!ParseId(stem, r.id)) {
-      for (char c : stem) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-        if (!ok) Fail(where, "a resource name takes letters, digits and _ only");
-      }
-      r.name = Upper(stem);
-    }
-    r.origin = where;
+    NameByStem(p, r);
     out.push_back(std::move(r));
   }
 }

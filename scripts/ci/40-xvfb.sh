@@ -23,7 +23,8 @@ for t in "${tests[@]}"; do
   [ -x "$build/tests/$t" ] || { echo "missing $build/tests/$t" >&2; exit 1; }
 done
 cd "$here"
-export TMPDIR="$here" QT_QPA_PLATFORM=xcb
+mkdir -p runtime && chmod 700 runtime
+export TMPDIR="$here" XDG_RUNTIME_DIR="$here/runtime" QT_QPA_PLATFORM=xcb
 # One server for all: a fixed screen, a black root, no network.
 xvfb-run -a -s "-screen 0 1600x1000x24 -br -nolisten tcp" bash -c '
   status=0
