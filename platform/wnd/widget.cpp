@@ -370,14 +370,20 @@ void Widget::paintEvent(QPaintEvent* e) {
   if (!st->layeredImage.isNull()) {
     // A layered window shows its picture as it was given, alpha and all.
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : e->region()) p.drawImage(r.topLeft(), st->layeredImage, r);
+    for (const QRect& r : e->region()) {
+      p.setClipRect(r);
+      p.drawImage(r.topLeft(), st->layeredImage, r);
+    }
     return;
   }
   if (!st->Decorated() && !st->nc.isNull()) {
     QRegion frame = e->region() & NonClientRegion(st);
     if (!frame.isEmpty()) {
       if (!st->ncImage.isNull() && st->ncImage.size() == st->rcWindow.size()) {
-        for (const QRect& r : frame) p.drawImage(r.topLeft(), st->ncImage, r);
+        for (const QRect& r : frame) {
+          p.setClipRect(r);
+          p.drawImage(r.topLeft(), st->ncImage, r);
+        }
       } else {
         p.save();
         PaintNonClient(st, p);
@@ -388,9 +394,12 @@ void Widget::paintEvent(QPaintEvent* e) {
   QPoint off = ClientOffsetInWidget(st);
   const QRect client(off, st->ClientSize());
   // Rectangle by rectangle: a cross-hair's two strips cost what they cover, not their box.
+  p.setCompositionMode(QPainter::CompositionMode_Source);
   for (const QRect& part : e->region()) {
     QRect r = part & client;
     if (r.isEmpty()) continue;
+    // A clip of one rectangle lets the copy go straight (a region clip blends line by line).
+    p.setClipRect(r);
     if (st->backing.isNull())
       p.fillRect(r, Qt::white);  // never painted: no image is made just to show white
     else
