@@ -94,8 +94,11 @@ HHOOK SetWindowsHookEx(int type, HOOKPROC proc, HINSTANCE, DWORD threadId) {
     SetLastError(1426);  // ERROR_INVALID_HOOK_FILTER
     return nullptr;
   }
-  // Hooks run on the UI thread, where the windows are; another thread has none to watch.
-  if (threadId != 0 && threadId != QelUiThreadId()) {
+  // Hooks run on the UI thread, where the windows are; another thread has none to watch. Before
+  // the application notes its UI thread (a hook set up by static initialisation) the calling
+  // thread is taken for it.
+  DWORD ui = QelUiThreadId() ? QelUiThreadId() : GetCurrentThreadId();
+  if (threadId != 0 && threadId != ui) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }

@@ -217,6 +217,10 @@ LRESULT SentWndProc(WndState* st, UINT msg, WPARAM w, LPARAM l, bool sameThread)
 
 LRESULT CallWndProc(WndState* st, UINT msg, WPARAM w, LPARAM l) {
   if (st->subclassProc) return st->subclassProc(st->hwnd, msg, w, l);
+  return OwnWndProc(st, msg, w, l);
+}
+
+LRESULT OwnWndProc(WndState* st, UINT msg, WPARAM w, LPARAM l) {
   CWnd* wnd = st->wnd;
   if (!wnd) return DefaultProc(st, msg, w, l);
   MSG saved = t_current;

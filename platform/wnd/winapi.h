@@ -103,6 +103,11 @@ ULONG_PTR GetClassLong(HWND hWnd, int nIndex);
 ULONG_PTR SetClassLong(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 inline ULONG_PTR GetClassLongPtr(HWND h, int i) { return GetClassLong(h, i); }
 inline ULONG_PTR SetClassLongPtr(HWND h, int i, LONG_PTR v) { return SetClassLong(h, i, v); }
+// Window properties: handles kept with a window under a case-blind name or an atom
+// (MAKEINTATOM: the atom's name), any thread; they go with the window.
+BOOL SetProp(HWND hWnd, LPCSTR lpString, HANDLE hData);
+HANDLE GetProp(HWND hWnd, LPCSTR lpString);   // NULL when not set
+HANDLE RemoveProp(HWND hWnd, LPCSTR lpString);
 ATOM RegisterClass(const WNDCLASS* lpWndClass);
 BOOL UnregisterClass(LPCSTR lpClassName, HINSTANCE hInstance);
 BOOL GetClassInfo(HINSTANCE hInstance, LPCSTR lpClassName, LPWNDCLASS lpWndClass);
@@ -272,6 +277,9 @@ inline HWND CreateWindowExA(DWORD ex, LPCSTR c, LPCSTR n, DWORD s, int x, int y,
   return CreateWindowEx(ex, c, n, s, x, y, w, h, p, m, i, lp);
 }
 inline ATOM RegisterClassA(const WNDCLASS* c) { return RegisterClass(c); }
+inline BOOL SetPropA(HWND h, LPCSTR s, HANDLE d) { return SetProp(h, s, d); }
+inline HANDLE GetPropA(HWND h, LPCSTR s) { return GetProp(h, s); }
+inline HANDLE RemovePropA(HWND h, LPCSTR s) { return RemoveProp(h, s); }
 inline BOOL SetWindowTextA(HWND h, LPCSTR s) { return SetWindowText(h, s); }
 inline int GetWindowTextA(HWND h, LPSTR s, int n) { return GetWindowText(h, s, n); }
 inline int GetWindowTextLengthA(HWND h) { return GetWindowTextLength(h); }

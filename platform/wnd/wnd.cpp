@@ -399,6 +399,7 @@ void Finalize(WndState* st) {
   DropDirty(st);
   DetachWindowDCs(st);
   DropCaretOf(st);
+  DropPropsOf(h);
   st->dragOverlay = nullptr;  // a child of the widget: goes with it
   Unregister(st);
   if (!st->IsChild()) TopLevelRemove(h);
@@ -1932,13 +1933,9 @@ HWND ChildWindowFromPoint(HWND parent, POINT p) { return ChildWindowFromPointEx(
 
 namespace {
 LRESULT EntryProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  // The chain has reached the window's own procedure; what it sends goes to the chain's head.
   WndState* st = LookupUi(h);
-  if (!st) return 0;
-  WNDPROC saved = st->subclassProc;
-  st->subclassProc = nullptr;  // the chain has reached the window's own procedure
-  LRESULT r = CallWndProc(st, msg, w, l);
-  if ((st = LookupUi(h))) st->subclassProc = saved;
-  return r;
+  return st ? OwnWndProc(st, msg, w, l) : 0;
 }
 }  // namespace
 

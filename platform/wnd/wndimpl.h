@@ -177,6 +177,8 @@ bool HasWindowSystem();
 // ---- Messages (msgqueue.cpp).
 // Runs the window procedure of the window (subclass chain, then its CWnd) on the UI thread.
 LRESULT CallWndProc(WndState* st, UINT msg, WPARAM w, LPARAM l);
+// The window's own procedure (its CWnd, else the default), where a subclass chain ends.
+LRESULT OwnWndProc(WndState* st, UINT msg, WPARAM w, LPARAM l);
 // The same for a sent message, passing the window-procedure hooks.
 LRESULT SentWndProc(WndState* st, UINT msg, WPARAM w, LPARAM l, bool sameThread);
 
@@ -187,6 +189,8 @@ LRESULT CallHooks(int type, int code, WPARAM w, LPARAM l);
 
 // ---- The caret (caret.cpp): goes with its window.
 void DropCaretOf(WndState* st);
+// ---- Window properties (props.cpp): go with their window.
+void DropPropsOf(HWND h);
 // Input, posted messages and timers pass the thread's pre-translation first; TRUE when consumed.
 BOOL PreTranslate(MSG* msg);
 // The pre-translation and dispatch of a queued message (input, posted, timer).
