@@ -36,6 +36,23 @@ bool Known(HWND h) {
   return false;
 }
 
+// The property's handle, taken out of the table with `remove`; NULL when it is not set.
+HANDLE Take(HWND h, LPCSTR s, bool remove) {
+  std::string key;
+  if (!Known(h) || !KeyOf(s, key)) return nullptr;
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto w = g_props.find(h);
+  if (w == g_props.end()) return nullptr;
+  auto p = w->second.find(key);
+  if (p == w->second.end()) return nullptr;
+  HANDLE data = p->second;
+  if (remove) {
+    w->second.erase(p);
+    if (w->second.empty()) g_props.erase(w);
+  }
+  return data;
+}
+
 }  // namespace
 
 void DropPropsOf(HWND h) {
@@ -59,26 +76,6 @@ BOOL SetProp(HWND h, LPCSTR s, HANDLE data) {
   return TRUE;
 }
 
-HANDLE GetProp(HWND h, LPCSTR s) {
-  std::string key;
-  if (!Known(h) || !KeyOf(s, key)) return nullptr;
-  std::lock_guard<std::mutex> lock(g_lock);
-  auto w = g_props.find(h);
-  if (w == g_props.end()) return nullptr;
-  auto p = w->second.find(key);
-  return p == w->second.end() ? nullptr : p->second;
-}
+HANDLE GetProp(HWND h, LPCSTR s) { return Take(h, s, false); }
 
-HANDLE RemoveProp(HWND h, LPCSTR s) {
-  std::string key;
-  if (!Known(h) || !KeyOf(s, key)) return nullptr;
-  std::lock_guard<std::mutex> lock(g_lock);
-  auto w = g_props.find(h);
-  if (w == g_props.end()) return nullptr;
-  auto p = w->second.find(key);
-  if (p == w->second.end()) return nullptr;
-  HANDLE data = p->second;
-  w->second.erase(p);
-  if (w->second.empty()) g_props.erase(w);
-  return data;
-}
+HANDLE RemoveProp(HWND h, LPCSTR s) { return Take(h, s, true); }
