@@ -193,13 +193,20 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   SetWindowText(ToTradStr(title));
   // 7. Waits for the big-data module (bigdata.cfg) and the ribbon tab bar.
   // 8. Waits for the caption bar of CustomMenu (dialog template 9530).
-  // 9-10, 12, 14-16. Waits for the control bars: the main tool bar (resource 128), the status bar
-  // (id 59393, string 91) with its height, docking and the drawing tool bar (bitmap 804).
+  // 9-10.
+  if (!CreateMainToolBar() || !CreateStatusBar()) return -1;
   // 11. Waits for the big-data module: the side panel.
-  // 13. The main timers.
+  // 12 is part of CreateStatusBar. 13. The main timers.
   m_timersSet = GetMainFrameTimers(CurrentFrameTimerInputs());
   for (const FrameTimerDef& t : m_timersSet)
     if (t.id != kTimerStrategies) SetTimer(t.id, t.period);
+  // 14.
+  DockMainToolBar();
+  // 15. Waits for the user drawing tools: the drawing tool bar (CMyToolBar, id 4104, bitmap 804,
+  // its 59 buttons in rows of 4, hidden and floating only).
+  // 16. Waits for the big tool bar's pictures (resource 980, bitmaps 980 to 982): without them the
+  // main tool bar is the normal one and gets its context set 13.
+  SendMessage(kMsgScreenKind, 13, 1);
   // 17. The bar images of the two side bars.
   m_barImages.Create(MAKEINTRESOURCE(240), 13, 1, RGB(0, 255, 0));
   // 18-21. Waits for the control bars and the trees: the function-tree and assistant bars.
@@ -398,6 +405,97 @@ void CMainFrame::ResetMineScan(BOOL bRestartTimer) {
   if (bRestartTimer && GetSafeHwnd()) RearmTimer(kTimerMineCount, 5000);
 }
 
+BOOL CMainFrame::CreateMainToolBar() {
+  const UserSettingsRec& u = UserSettings;
+  // Waits for the toolkit's CTrueColorToolBar and the big tool bar's pictures: the bar is the
+  // layer's tool bar with the 16-pixel images of resource 128 whatever AutoHideToolBar chooses.
+  DWORD side = CBRS_ALIGN_LEFT;
+  m_nToolBarDockBar = AFX_IDW_DOCKBAR_LEFT;
+  if (u.AutoHideToolBar > 0 || u.ToolBarPos == 2) {
+    side = CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM;
+    m_nToolBarDockBar = AFX_IDW_DOCKBAR_TOP;
+  } else if (u.ToolBarPos == 1) {
+    side = CBRS_ALIGN_RIGHT;
+    m_nToolBarDockBar = AFX_IDW_DOCKBAR_RIGHT;
+  } else if (u.ToolBarPos == 3) {
+    side = CBRS_ALIGN_BOTTOM;
+    m_nToolBarDockBar = AFX_IDW_DOCKBAR_BOTTOM;
+  }
+  if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT,
+                             WS_CHILD | WS_VISIBLE | side | CBRS_TOOLTIPS | CBRS_BORDER_3D,
+                             CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
+      !m_wndToolBar.LoadToolBar(128))
+    return FALSE;
+  // 33188 carries a drop-down arrow; what it drops down waits for the tool-bar commands.
+  m_wndToolBar.GetToolBarCtrl().SendMessage(TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
+  const int drop = m_wndToolBar.CommandToIndex(33188);
+  if (drop >= 0) m_wndToolBar.SetButtonStyle(drop, m_wndToolBar.GetButtonStyle(drop) | TBSTYLE_DROPDOWN);
+  return TRUE;
+}
+
+BOOL CMainFrame::CreateStatusBar() {
+  static const UINT kIndicators[] = {91};
+  if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+      !m_wndStatusBar.SetIndicators(kIndicators, 1))
+    return FALSE;
+  // 12. Its height: 21 with BigStatusBar, else 19. The double-height and broker editions' heights
+  // and the rolling-information rows wait for the status window and its rows.
+  const int height = UserSettings.BigStatusBar ? 21 : 19;
+  m_wndStatusBar.GetStatusBarCtrl().SendMessage(SB_SETMINHEIGHT, static_cast<WPARAM>(height), 0);
+  m_wndStatusBar.m_cxLeftBorder = m_wndStatusBar.m_cxRightBorder = 0;
+  m_wndStatusBar.m_cyTopBorder = m_wndStatusBar.m_cyBottomBorder = 0;
+  if (!UserSettings.bStatusBarShow) m_wndStatusBar.ShowWindow(SW_HIDE);
+  m_wndStatusBar.SetPaneStyle(0, m_wndStatusBar.GetPaneStyle(0) | SBPS_STRETCH);
+  return TRUE;
+}
+
+void CMainFrame::DockMainToolBar() {
+  const int autoHide = UserSettings.AutoHideToolBar;
+  m_wndToolBar.EnableDocking(autoHide >= 1 ? CBRS_ALIGN_TOP : CBRS_ALIGN_ANY);
+  // Waits for the frame's layout: EnableFrameDocking with the program's own dock-bar class of
+  // AutoHideToolBar 1 and 2; the layer's dock bars serve meanwhile.
+  EnableDocking(CBRS_ALIGN_ANY);
+  DockControlBar(&m_wndToolBar, m_nToolBarDockBar);
+  if (autoHide == 1 || autoHide == 2 || !UserSettings.bToolBarShow)
+    ShowControlBar(&m_wndToolBar, FALSE, FALSE);
+}
+
+// Timer 27: the auto-hide tool bar follows the cursor near its edge.
+void CMainFrame::OnAutoHideTick() {
+  const int autoHide = UserSettings.AutoHideToolBar;
+  if ((autoHide != 1 && autoHide != 2) || !m_wndToolBar.GetSafeHwnd()) return;
+  const BOOL visible = m_wndToolBar.IsWindowVisible();
+  const int floating = m_wndToolBar.IsFloating() ? 1 : 0;
+  if (m_nToolBarFloating < 0) m_nToolBarFloating = floating;
+  if (floating && !m_nToolBarFloating) ShowControlBar(&m_wndToolBar, TRUE, FALSE);
+  m_nToolBarFloating = floating;
+  if (floating) return;
+  CPoint cursor;
+  GetCursorPos(&cursor);
+  ScreenToClient(&cursor);
+  CRect client, bar;
+  GetClientRect(&client);
+  if (!client.PtInRect(cursor)) return;
+  m_wndToolBar.GetWindowRect(&bar);
+  ScreenToClient(&bar);
+  // Waits for the caption bar: its 34-pixel top limit; the menu bar's frame has 10.
+  const int topLimit = 10;
+  const bool horizontal = bar.Width() >= bar.Height();
+  const bool top = horizontal && bar.top < topLimit;
+  const bool left = !horizontal && bar.left < 10;
+  const bool right = !horizontal && bar.right >= client.right - 10;
+  bool show = visible != FALSE;
+  if (visible) {
+    if ((top && cursor.y > bar.bottom) || (left && cursor.x > bar.right + 4) ||
+        (right && cursor.x < bar.left - 4))
+      show = false;
+  } else if ((top && cursor.y <= bar.bottom - 16) || (left && cursor.x <= bar.right + 6) ||
+             (right && cursor.x >= bar.left - 6)) {
+    show = true;
+  }
+  if (show != (visible != FALSE)) ShowControlBar(&m_wndToolBar, show ? TRUE : FALSE, FALSE);
+}
+
 void CMainFrame::RearmTimer(UINT_PTR id, UINT period) {
   KillTimer(id);
   SetTimer(id, period);
@@ -548,7 +646,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       AutoReconnect();
       break;
     case kTimerAutoHideBar:
-      // Waits for the control bars: the auto-hide tool bar of AutoHideToolBar 1 or 2.
+      OnAutoHideTick();
       break;
     case kTimerUsage:
       NextTick(&m_c28);

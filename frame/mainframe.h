@@ -7,6 +7,7 @@
 
 #include "frame/answerdispatch.h"
 #include "frame/frametimers.h"
+#include "platform/ctl/bars.h"
 #include "platform/ctl/imagelist.h"
 #include "platform/docview/mdi.h"
 
@@ -40,6 +41,8 @@ class CMainFrame : public CMDIFrameWnd {
   int GetRequestsSent(WORD answerKind) const;
 
   CAnswerDispatcher& Dispatcher() { return m_dispatch; }
+  CToolBar& GetMainToolBar() { return m_wndToolBar; }
+  CStatusBar& GetStatusBar() { return m_wndStatusBar; }
   ClockWatchState& ClockWatch() { return m_clock; }
 
  protected:
@@ -74,8 +77,17 @@ class CMainFrame : public CMDIFrameWnd {
   void OnClockWatchTick();
   void OnRightsTick();
   void RearmTimer(UINT_PTR id, UINT period);
+  // Steps 9, 10, 12 and 14 of the creation: the main tool bar, the status bar and docking.
+  BOOL CreateMainToolBar();
+  BOOL CreateStatusBar();
+  void DockMainToolBar();
+  void OnAutoHideTick();
 
   CAnswerDispatcher m_dispatch;
+  CToolBar m_wndToolBar;           // id 59392, tool-bar resource 128
+  CStatusBar m_wndStatusBar;       // id 59393, one indicator (string 91)
+  UINT m_nToolBarDockBar = AFX_IDW_DOCKBAR_RIGHT;
+  int m_nToolBarFloating = -1;     // the floating state noted by timer 27, -1 before its first tick
   std::vector<FrameTimerDef> m_timersSet;
   CImageList m_barImages;          // bitmap 240, shared by the two side bars
   HICON m_hAppIcon = nullptr;

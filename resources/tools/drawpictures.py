@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Draws the program's own pictures that the main frame uses into resources/images: the main tool
-# bar's button strip (128.bmp), the side bars' images (240.bmp) and, with --icon, the program icon
-# (128.ico). Run it after changing a picture here; the files it writes are kept in the tree.
+# bar's button strip (128.bmp), the side bars' images (240.bmp) and the program icon (128.ico).
+# Run it after changing a picture here; the files it writes are kept in the tree.
 import os
 import struct
 import sys
@@ -232,8 +232,7 @@ def write_ico(path, sizes):
 def main():
     write_bmp(os.path.join(IMAGES, "128.bmp"), strip(TOOLBAR, 16, 15, FACE))
     write_bmp(os.path.join(IMAGES, "240.bmp"), strip(SIDEBAR, 13, 13, GREEN))
-    if "--icon" in sys.argv:
-        write_ico(os.path.join(IMAGES, "128.ico"), [32, 16])
+    write_ico(os.path.join(IMAGES, "128.ico"), [32, 16])
     return 0
 
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/settings/colorscheme.h"
+#include "app/settings/usersettings.h"
 #include "frametestapp.h"
 #include "frame/viewhelpers.h"
 #include "units/viewmanager.h"
@@ -15,6 +16,9 @@ namespace {
 
 TEST(MainWindow, FrameWithACompositeViewIsNotBlank) {
   CFrameTestApp& app = FrameTestApp();
+  // The settings' defaults: both bars shown, the tool bar docked at the right.
+  UserSettings.bToolBarShow = UserSettings.bStatusBarShow = 1;
+  UserSettings.ToolBarPos = 1;
   CMainFrame* frame = MakeShownMainFrame(app);
   ASSERT_NE(nullptr, frame);
   CView* view = OpenViewByName("Com");
@@ -27,6 +31,19 @@ TEST(MainWindow, FrameWithACompositeViewIsNotBlank) {
   for (int y = 0; y < pic.height(); y += 4)
     for (int x = 0; x < pic.width(); x += 4) colours.insert(pic.pixel(x, y));
   EXPECT_GT(colours.size(), 3u);
+  // The frame's bars stand: the tool bar along the right edge, the status bar along the bottom.
+  CRect client, tool, status;
+  frame->GetClientRect(&client);
+  frame->GetMainToolBar().GetWindowRect(&tool);
+  frame->GetStatusBar().GetWindowRect(&status);
+  frame->ScreenToClient(&tool);
+  frame->ScreenToClient(&status);
+  EXPECT_TRUE(frame->GetMainToolBar().IsWindowVisible());
+  EXPECT_TRUE(frame->GetStatusBar().IsWindowVisible());
+  EXPECT_EQ(client.right, tool.right);
+  EXPECT_GT(tool.Height(), tool.Width());
+  EXPECT_EQ(client.bottom, status.bottom);
+  EXPECT_GE(status.Height(), 19);
   // The view fills the frame's client area below the menu bar: its background at the centre.
   EXPECT_EQ(QColor(GetRValue(GetSchemeColor(kSlotBack)), GetGValue(GetSchemeColor(kSlotBack)),
                    GetBValue(GetSchemeColor(kSlotBack))).rgb(),
