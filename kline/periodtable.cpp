@@ -4,6 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
+
+#include <strings.h>
 
 #include "app/appdirs.h"
 #include "platform/sys/cstring.h"
@@ -90,12 +94,6 @@ void ReadName(const char* key, const char* def, char* out, size_t size, const ch
   CopyName(out, size, buf);
 }
 
-bool WriteInt(const char* key, int value, const char* ini) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", value);
-  return WritePrivateProfileString(kSection, key, text, ini) != FALSE;
-}
-
 bool IsSecondEntry(const PERIOD_ITEM& e) {
   return e.type == kPeriodSec5 || e.type == kPeriodSecN || e.baseType == kPeriodBaseSecond;
 }
@@ -166,24 +164,40 @@ void LoadPeriodTable() {
 BOOL SavePeriodTable() {
   char ini[MAX_PATH * 2];
   UserIni(ini, sizeof ini);
-  bool ok = true;
-  char key[40];
-  auto entry = [&](const char* prefix, int n, const PERIOD_ITEM& e) {
-    std::snprintf(key, sizeof key, "%sPeriodType%d", prefix, n);
-    ok = WriteInt(key, e.type, ini) && ok;
-    std::snprintf(key, sizeof key, "%sPeriodName%d", prefix, n);
-    ok = WritePrivateProfileString(kSection, key, e.name, ini) && ok;
-    std::snprintf(key, sizeof key, "%sPeriodBaseType%d", prefix, n);
-    ok = WriteInt(key, e.baseType, ini) && ok;
-    std::snprintf(key, sizeof key, "%sPeriodBaseRatio%d", prefix, n);
-    ok = WriteInt(key, e.multiple, ini) && ok;
-    std::snprintf(key, sizeof key, "%sPeriodCanF8%d", prefix, n);
-    ok = WriteInt(key, e.canF8, ini) && ok;
+  // The section is rewritten once: its other keys stay, the table's keys take their new values.
+  std::vector<char> raw(65536);
+  DWORD got = GetPrivateProfileSection(kSection, raw.data(), (DWORD)raw.size(), ini);
+  std::vector<std::pair<std::string, std::string>> keys;
+  for (const char* p = raw.data(); p < raw.data() + got && *p; p += std::strlen(p) + 1) {
+    const char* eq = std::strchr(p, '=');
+    if (eq) keys.emplace_back(std::string(p, eq), std::string(eq + 1));
+  }
+  auto set = [&keys](const std::string& key, const std::string& value) {
+    for (auto& k : keys)
+      if (strcasecmp(k.first.c_str(), key.c_str()) == 0) {
+        k.second = value;
+        return;
+      }
+    keys.emplace_back(key, value);
+  };
+  auto entry = [&set](const char* prefix, int n, const PERIOD_ITEM& e) {
+    std::string p(prefix), num = std::to_string(n);
+    set(p + "PeriodType" + num, std::to_string(e.type));
+    set(p + "PeriodName" + num, e.name);
+    set(p + "PeriodBaseType" + num, std::to_string(e.baseType));
+    set(p + "PeriodBaseRatio" + num, std::to_string(e.multiple));
+    set(p + "PeriodCanF8" + num, std::to_string(e.canF8));
   };
   for (int i = 1; i <= kStdPeriodItems; ++i) entry("", i, g_PeriodTable[i - 1]);
   for (int j = 1; j <= g_nDiyPeriodCount; ++j) entry("DIY_", j, g_PeriodTable[13 + j]);
-  ok = WriteInt("DiyPrdNum", g_nDiyPeriodCount, ini) && ok;
-  return ok ? TRUE : FALSE;
+  set("DiyPrdNum", std::to_string(g_nDiyPeriodCount));
+  std::string list;
+  for (const auto& k : keys) {
+    list += k.first + "=" + k.second;
+    list += '\0';
+  }
+  list += '\0';
+  return WritePrivateProfileSection(kSection, list.data(), ini);
 }
 
 std::string FormatDiyPeriodName(int baseType, int multiple) {
