@@ -195,6 +195,10 @@ class CZstChart {
   void PrepareRequest(int sub);
   // The lower-area series request of the area type (none for extended securities).
   void RequestLowerArea();
+  // Request 2: the host's volume-ratio series (served at once from the auxiliary cache).
+  void RequestVolumeRatio();
+  // A past day of the local intraday cache into its slot; false when the cache lacks it.
+  bool ReadPastDayFromCache(int slot, LONG date);
   void ClearDayData();
   // Normalises today's minutes after they were filled (steps of the data request).
   void NormaliseToday();

@@ -78,15 +78,7 @@ void CZstChart::SetLowerArea(int type, bool request) {
   const StockInfo* s = m_Base.info;
   if (s && HostOnline(m_Base) && !m_Base.extended && g_pHqProtocol) {
     if (type == 2) {
-      if (m_Base.index) {
-        PrepareRequest(kZstSubRatio);
-        int count = m_nMinuteCount;
-        int got = g_pHqProtocol->ReqZstAux2(s, m_Base.statIndex, &count, m_VolRatio.data());
-        if (got > 0) {
-          m_nServerRatioCount = (SHORT)got;
-          m_bServerRatio = 1;
-        }
-      }
+      if (m_Base.index) RequestVolumeRatio();
     } else {
       RequestLowerArea();
     }

@@ -147,15 +147,8 @@ void CZstChart::RequestData(bool decode, bool send) {
           m_bMinuteLineArrived = 1;
         }
       }
-      if (!m_Base.extended && (m_Base.statIndex || (m_Base.index && m_Base.areaType == 2))) {
-        PrepareRequest(kZstSubRatio);
-        int count = m_nMinuteCount;
-        int got = p->ReqZstAux2(s, m_Base.statIndex, &count, m_VolRatio.data());
-        if (got > 0) {
-          m_nServerRatioCount = (SHORT)got;
-          m_bServerRatio = 1;
-        }
-      }
+      if (!m_Base.extended && (m_Base.statIndex || (m_Base.index && m_Base.areaType == 2)))
+        RequestVolumeRatio();
       RequestLowerArea();
       RequestOverlayMinutes();
       RequestMultiDayMinutes(today);
@@ -300,6 +293,27 @@ void CZstChart::NormalisePastDay(ZstMinuteRec* day) {
   }
 }
 
+bool CZstChart::ReadPastDayFromCache(int slot, LONG date) {
+  const StockInfo* s = m_Base.info;
+  ZstMinuteRec* day = Day(slot);
+  LONG prevClose = 0;
+  if (!s || !day || !ReadZstCache(s, s->nMarket, reinterpret_cast<BYTE*>(day), date, &prevClose, 0))
+    return false;
+  std::memcpy(&m_fDayPrevClose[slot], &prevClose, sizeof(float));
+  NormalisePastDay(day);
+  return true;
+}
+
+void CZstChart::RequestVolumeRatio() {
+  PrepareRequest(kZstSubRatio);
+  int count = m_nMinuteCount;
+  int got = g_pHqProtocol->ReqZstAux2(m_Base.info, m_Base.statIndex, &count, m_VolRatio.data());
+  if (got > 0) {
+    m_nServerRatioCount = (SHORT)got;
+    m_bServerRatio = 1;
+  }
+}
+
 void CZstChart::RequestMultiDayMinutes(LONG newestDate) {
   const StockInfo* s = m_Base.info;
   if (!m_bMultiDay || m_nPastDays <= 0 || !s || newestDate <= 0) return;
@@ -319,14 +333,7 @@ void CZstChart::RequestMultiDayMinutes(LONG newestDate) {
   };
   LONG date = prevTradeDate(newestDate);
   for (int slot = m_nPastDays - 1; slot >= 0; --slot) {
-    ZstMinuteRec* day = Day(slot);
-    LONG prevClose = 0;
-    if (ReadZstCache(s, s->nMarket, reinterpret_cast<BYTE*>(day), date, &prevClose, 0)) {
-      float pc;
-      std::memcpy(&pc, &prevClose, sizeof pc);
-      m_fDayPrevClose[slot] = pc;
-      NormalisePastDay(day);
-    } else if (g_pHqProtocol) {
+    if (!ReadPastDayFromCache(slot, date) && g_pHqProtocol) {
       PrepareRequest(kZstSubPastDay + slot);
       if (m_Base.extended)
         g_pHqProtocol->ReqDsHisMinuteLine(s, date);
@@ -344,14 +351,7 @@ void CZstChart::LoadMultiDayFromCache(LONG newestDate) {
   AllocDayBuffers();
   LONG date = GetBackDate(newestDate, 1);
   for (int slot = m_nPastDays - 1; slot >= 0; --slot) {
-    ZstMinuteRec* day = Day(slot);
-    LONG prevClose = 0;
-    if (ReadZstCache(s, s->nMarket, reinterpret_cast<BYTE*>(day), date, &prevClose, 0)) {
-      float pc;
-      std::memcpy(&pc, &prevClose, sizeof pc);
-      m_fDayPrevClose[slot] = pc;
-      NormalisePastDay(day);
-    }
+    ReadPastDayFromCache(slot, date);
     m_lDayDate[slot] = date;
     date = GetBackDate(date, 1);
   }
