@@ -63,7 +63,8 @@ void DeriveZstUnitFields(int securityIndex, ZstUnitFields* f);
 
 class CZstChart {
  public:
-  // areaType is the creation value; multiSecurity the composite view's small multi-chart.
+  // base as the unit base holds it (its style word is the area type); multiSecurity for the
+  // composite view's multi-security small chart.
   CZstChart(const ZstUnitFields& base, bool multiSecurity);
   ~CZstChart();
   CZstChart(const CZstChart&) = delete;

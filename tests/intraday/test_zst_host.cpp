@@ -105,4 +105,46 @@ TEST_F(ZstHostTest, TodaysMinuteLineIsTheHostsAndRefreshes) {
   EXPECT_EQ(14 * 60 + 33, c.m_Minutes[212].nMinute);   // the minute ending 14:33
 }
 
+// A two-day chart asks for the day before as a past day; offline, a new chart shows both days
+// from the local intraday cache and asks nothing.
+TEST_F(ZstHostTest, MultiDayChartAndTheCacheOffline) {
+  StockInfo* s = g_pHqDataMgr->FindStockByCodeInMarket("600000", 1);
+  ASSERT_NE(nullptr, s);
+  ZstUnitFields f;
+  DeriveZstUnitFields(g_pHqDataMgr->GetIndexOf(s), &f);
+  g_ZstShared.bMultiDay = 1;
+  g_ZstShared.nPastDays = 1;
+  CZstChart c(f, false);
+  c.sendToView = [](UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
+  m_decode = [&c](const wire::AnswerHead& h) {
+    int unit = 0, sub = 0;
+    SplitUnitAnswerKind(h.answerKind, &unit, &sub);
+    if (unit == 0) c.OnAnswer(sub);
+  };
+  size_t before = m_sink.AnswerCount();
+  c.OnRequestData(0);
+  ASSERT_TRUE(m_sink.WaitAnswers(before + 2, 5000));   // today's line and the day before
+  m_decode = nullptr;
+  ASSERT_EQ(1, c.m_bMultiDay);
+  const LONG past = 20240104;
+  EXPECT_EQ(past, c.m_lDayDate[0]);
+  LiveHistoryDay day;
+  ASSERT_TRUE(m_live.HistoryDay(1, "600000", past, &day));
+  ASSERT_EQ(240u, day.minutes.size());
+  for (int i = 0; i < 240; ++i) EXPECT_FLOAT_EQ(day.minutes[i].price, c.Day(0)[i].fPrice) << i;
+  EXPECT_FLOAT_EQ(day.prevClose, c.m_fDayPrevClose[0]);
+
+  g_bHostOnline[0] = FALSE;
+  CZstChart offline(f, false);
+  offline.sendToView = c.sendToView;
+  before = m_sink.AnswerCount();
+  offline.OnRequestData(0);
+  EXPECT_EQ(before, m_sink.AnswerCount());
+  EXPECT_EQ(211, offline.m_nMinuteCount);
+  for (int i = 0; i < 200; ++i) EXPECT_FLOAT_EQ(c.m_Minutes[i].fPrice, offline.m_Minutes[i].fPrice) << i;
+  ASSERT_NE(nullptr, offline.Day(0));
+  for (int i = 0; i < 240; ++i)
+    EXPECT_FLOAT_EQ(day.minutes[i].price, offline.Day(0)[i].fPrice) << i;
+}
+
 }  // namespace
