@@ -10,6 +10,7 @@
 #include "datastore/marketclock.h"
 #include "intraday/zstchart.h"
 #include "intraday/zstshared.h"
+#include "intraday/zsttext.h"
 #include "tests/comm/livehost.h"
 #include "tests/intraday/zsttest.h"
 
@@ -103,6 +104,12 @@ TEST_F(ZstHostTest, TodaysMinuteLineIsTheHostsAndRefreshes) {
   EXPECT_GT(quote.fNow, 0.0f);
   EXPECT_FLOAT_EQ(quote.fNow, c.m_Minutes[212].fPrice);
   EXPECT_EQ(14 * 60 + 33, c.m_Minutes[212].nMinute);   // the minute ending 14:33
+  // The lines the unit shows: the newest minute with its price.
+  std::vector<std::string> lines = ZstLastValueLines(c);
+  ASSERT_EQ(3u, lines.size());
+  char price[32];
+  std::snprintf(price, sizeof price, "14:33  %.2f", quote.fNow);
+  EXPECT_EQ(0u, lines[1].find(price)) << lines[1];
 }
 
 // A two-day chart asks for the day before as a past day; offline, a new chart shows both days

@@ -15,6 +15,7 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "kline/fxtchart.h"
+#include "kline/fxttext.h"
 #include "tests/comm/livehost.h"
 #include "tests/kline/fxttest.h"
 
@@ -92,6 +93,16 @@ TEST_F(FxtHostTest, DayBarsAreTheHostsAndMacdIsTheEnginesOverThem) {
   }
   m_decode = nullptr;
   EXPECT_EQ(0, c.m_bNoMore);
+  // The lines the unit shows: the newest bar, and each window's newest values.
+  std::vector<std::string> lines = FxtLastValueLines(c);
+  ASSERT_GE(lines.size(), 5u);
+  char close[32];
+  std::snprintf(close, sizeof close, "收 %.2f", host.back().fClose);
+  EXPECT_NE(std::string::npos, lines[1].find(close)) << lines[1];
+  EXPECT_EQ(0u, lines[4].find("MACD ")) << lines[4];
+  char dif[32];
+  std::snprintf(dif, sizeof dif, " %.3f", ft::Find(c, 2, "MACD")->out[0][2 * kPage - 1]);
+  EXPECT_NE(std::string::npos, lines[4].find(dif)) << lines[4];
   EXPECT_EQ(2 * kPage - 1, c.m_nLast);
 }
 
