@@ -217,5 +217,4 @@ class CZstChart {
   // An answer's minutes decoded before they replace the chart's.
   std::vector<ZstMinuteRec> m_Incoming;
   float m_fIncomingPrevClose = 0;
-  int m_nIncomingCount = -1;
 };

@@ -200,7 +200,6 @@ void CZstChart::OnAnswer(int sub) {
                           : p->GetMinuteLineAns(s, m_Incoming.data());
     if (n < 0) return;
     m_fIncomingPrevClose = prevClose;
-    m_nIncomingCount = n;
     m_bMinuteLineArrived = 1;
     RequestData(true, true);
   } else if (sub == kZstSubRatio) {

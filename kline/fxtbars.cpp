@@ -6,6 +6,7 @@
 
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
+#include "comm/wire/wireseries.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
@@ -66,15 +67,17 @@ int CFxtChart::LoadBars(BOOL takeAnswer) {
   if (m_bNoMore) return 0;
   const int P = KLinePageSize();
   const int multiple = GetPeriodMultiple(m_nPeriod);
-  std::vector<BarRecord> page((size_t)P);
+  // The decoders copy as many bars as the answer says it was asked for (at most the wire's cap),
+  // which a host may set above the page asked: the buffer holds the cap.
+  std::vector<BarRecord> page((size_t)std::max<int>(P, wire::kMaxKLineBars));
   int n = 0;
   if (takeAnswer) {
     n = ext ? (int)(WORD)g_pHqProtocol->GetDsKLineAns(m_pStock, page.data(), m_nPeriod, m_nLoaded)
             : (int)(SHORT)g_pHqProtocol->GetKLineAns(m_pStock, page.data(), m_nPeriod, m_nLoaded);
     m_bLoading = 0;
-    // An answer the decoder refused, or one for another security, brings nothing: the bars
-    // already held stay as they are.
-    if (n <= 0) {
+    // An answer the decoder refused, one for another security, or one of more bars than the page
+    // asked brings nothing: the bars already held stay as they are.
+    if (n <= 0 || n > P) {
       m_bNoMore = 1;
       return 0;
     }
@@ -95,7 +98,6 @@ int CFxtChart::LoadBars(BOOL takeAnswer) {
     if (n <= 0) return 0;   // the answer comes as 4045
     m_bLoading = 0;
   }
-  if (n > P) n = P;
   if (n < P) m_bNoMore = 1;
   // The new page goes in front of the bars held (pages arrive newest first).
   std::vector<BarRecord> bars(page.begin(), page.begin() + n);

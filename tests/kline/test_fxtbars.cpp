@@ -119,6 +119,27 @@ TEST_F(FxtBarsTest, PagesGoInFrontOldestFirst) {
   EXPECT_EQ(before, client_->fake.RequestCount());
 }
 
+// A host that answers more bars than the page asked, claiming it was asked for them: the chart
+// takes nothing and never writes past its buffer.
+TEST_F(FxtBarsTest, AnAnswerLongerThanThePageIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  wire::KLineAnswer a;
+  a.key.market = 1;
+  std::snprintf(a.key.code, sizeof a.key.code, "600000");
+  a.period = 4;
+  a.multiple = 1;
+  a.asked = 100;
+  a.count = 100;
+  std::vector<BYTE> body;
+  ASSERT_TRUE(wire::EncodeKLineAnswer(a, history_.data(), &body));
+  AskAndAnswer(Page(0, kPage));
+  ASSERT_EQ(kPage, chart_->m_nLoaded);
+  std::vector<BarRecord> held(chart_->Bars(), chart_->Bars() + kPage);
+  AskAndAnswer(body);
+  EXPECT_EQ(kPage, chart_->m_nLoaded);
+  EXPECT_EQ(0, std::memcmp(held.data(), chart_->Bars(), kPage * sizeof(BarRecord)));
+}
+
 TEST_F(FxtBarsTest, BadPagesLeaveTheBarsHeld) {
   auto page = [&](auto change) {
     std::vector<BYTE> b = Page(kPage, kPage);
