@@ -136,7 +136,10 @@ void CZstChart::ReplayStep(int step) {
   auto daysBack = [perDay](int position) {
     return position >= 0 ? 0 : (-position + perDay - 1) / perDay;
   };
-  auto dayDate = [this](int back) { return back == 0 ? GetDayDate(-1) : m_lDayDate[m_nPastDays - back]; };
+  auto dayDate = [this](int back) {
+    const int slot = m_nPastDays - back;
+    return back == 0 || slot < 0 || slot >= kZstDaySlots ? GetDayDate(-1) : m_lDayDate[slot];
+  };
   const int first = m_bMultiDay ? 1 - m_nPastDays * perDay : 1;
   int last = m_nShownMinutes - 1;
   if (m_bMultiDay && sendToView && ((last % perDay) + perDay) % perDay == 0)
