@@ -192,6 +192,37 @@ TEST_F(ZstChartTest, ReplayStepsStayWithinTheDay) {
   EXPECT_EQ(31, c.m_nShownMinutes);
 }
 
+// A two-day chart replays from the first minute of the day before; crossing into today tells the
+// view the new day.
+TEST_F(ZstChartTest, MultiDayReplayStartsAtTheOldestDay) {
+  StockInfo s = zt::Stock("600000", 1);
+  ServerDate = 20240105;
+  CZstChart c(zt::Fields(&s, 0), false);
+  std::vector<std::pair<WPARAM, LPARAM>> days;
+  c.sendToView = [&](UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == kZstMsgReplayDay) days.emplace_back(w, l);
+    return 0;
+  };
+  c.m_bMultiDay = 1;
+  c.m_nPastDays = 1;
+  c.AllocDayBuffers();
+  c.m_lDayDate[0] = 20240104;
+  c.m_nMinuteCount = 31;
+  ASSERT_TRUE(c.SetReplay(TRUE));
+  EXPECT_EQ(1 - 240, c.m_nShownMinutes);
+  int back = -1, clock = 0;
+  c.MinuteToClock(-240, &back, &clock);
+  EXPECT_EQ(1, back);
+  c.ReplayStep(2);
+  EXPECT_EQ(-229, c.m_nShownMinutes);
+  ASSERT_EQ(1u, days.size());                 // the first minute of the day before
+  EXPECT_EQ(20240104, days[0].second);
+  c.ReplayStep(3);
+  EXPECT_EQ(31, c.m_nShownMinutes);
+  ASSERT_EQ(2u, days.size());
+  EXPECT_EQ(20240105, days[1].second);        // now in today
+}
+
 TEST_F(ZstChartTest, LowerAreaCyclingAndTheAuctionViewInMultiDay) {
   StockInfo s = zt::Stock("600000", 1);
   CZstChart c(zt::Fields(&s, 0), false);
