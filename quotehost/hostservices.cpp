@@ -3,7 +3,7 @@
 
 const HostService* FindHostService(WORD function) {
   static const HostService* const kTables[] = {kQuoteServices, kSeriesServices, kExtServices,
-                                               kProbeServices};
+                                               kProbeServices, kUserServices};
   if (function == 0) return nullptr;
   for (const HostService* t : kTables) {
     for (const HostService* s = t; s->function != 0; ++s) {
