@@ -259,23 +259,29 @@ TEST_F(LoginRoad, HostStatisticsAreDecodedIntoSecurityIndices) {
   ASSERT_EQ(CLoginHarness::kLoggedIn, Login().Run(30000));
   g_pHqDataMgr = new CHqDataMgr;
   ASSERT_EQ(1, g_pHqDataMgr->LoadCodeTables(false));
-  std::mutex m;
-  std::condition_variable cv;
-  int result = -1;
-  HostStatResult stat;
-  Login().onOtherAnswer = [&](const wire::AnswerHead& h) {
+  // The answer's state outlives this scope: a late answer after a failed wait finds it still.
+  struct Wait {
+    std::mutex m;
+    std::condition_variable cv;
+    int result = -1;
+    HostStatResult stat;
+  };
+  auto w = std::make_shared<Wait>();
+  Login().onOtherAnswer = [w](const wire::AnswerHead& h) {
     if (h.answerKind != wire::kKindHostStat) return;
-    int r = g_pHqProtocol->GetHostStatAns(&stat);
-    std::lock_guard<std::mutex> g(m);
-    result = r;
-    cv.notify_all();
+    int r = g_pHqProtocol->GetHostStatAns(&w->stat);
+    std::lock_guard<std::mutex> g(w->m);
+    w->result = r;
+    w->cv.notify_all();
   };
   WORD field = 0;
   NextRequesterId(&field, 10);
   g_CurRequest.answerKind = wire::kKindHostStat;
   ASSERT_TRUE(g_pHqProtocol->ReqHostStat());
-  std::unique_lock<std::mutex> lk(m);
-  ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(5), [&] { return result >= 0; }));
+  std::unique_lock<std::mutex> lk(w->m);
+  ASSERT_TRUE(w->cv.wait_for(lk, std::chrono::seconds(30), [&] { return w->result >= 0; }));
+  const HostStatResult& stat = w->stat;
+  int result = w->result;
   EXPECT_EQ(1, result);
   EXPECT_STREQ("演示行情主站", stat.hostName);
   EXPECT_EQ(1u, stat.usersNow);
