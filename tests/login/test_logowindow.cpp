@@ -1,0 +1,213 @@
+// The classic login window against the project's quote host, as a user drives it: the quotes-only
+// login to the end of the start-up data, and the trade login of a broker account through the
+// trading host before the quote login, with a refused password first.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/appdirs.h"
+#include "app/appflags.h"
+#include "app/editions.h"
+#include "app/features/embui.h"
+#include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
+#include "comm/hostconnect.h"
+#include "comm/hostlist.h"
+#include "comm/hostwndsink.h"
+#include "comm/hqprotocol.h"
+#include "comm/loginconfig.h"
+#include "datastore/marketclock.h"
+#include "login/accountkinds.h"
+#include "login/loginstate.h"
+#include "login/logodlgclassic.h"
+#include "login/savedaccounts.h"
+#include "platform/ctl/ctltest.h"
+#include "platform/sys/module.h"
+#include "platform/sys/profile.h"
+#include "platform/sys/registry.h"
+#include "platform/sys/resource.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wndtest.h"
+#include "quotehost/marketfolder.h"
+#include "quotehost/quotehost.h"
+#include "quotehost/userstore.h"
+#include "tests/common/testfolders.h"
+#include "trade/modulehost.h"
+#include "trade/tcdll.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void EnsureApp() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "qel_login_window_test";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+  QelNoteUiThread();
+}
+
+class LogoWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApp();
+    m_root = MakeTestRoot("logowindow", {"K0002/hq_cache", "home"});
+    ASSERT_FALSE(m_root.empty());
+    setenv("HOME", (m_root + "/home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (m_root + "/home/.config").c_str(), 1);
+    SetTestFolders(m_root, kTestConnectCfg);
+    QelSetRegistryFolder(g_UserDir);
+    ResetEditionSwitches();
+    SetEmbUiStartDefaults(EmbUiSettings);
+    UserSettings = UserSettingsRec();
+    UserSettings.SAVEZH = 1;
+    g_LoginCfg = LoginConfig();
+    ResetLoginRunState();
+    g_WtDef = WtDefInfo();
+    g_nSavedZhCount = 0;
+    g_szCurAccount[0] = 0;
+    m_res = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
+    ASSERT_NE(nullptr, m_res);
+    m_oldRes = AfxGetResourceHandle();
+    AfxSetResourceHandle(m_res);
+
+    std::string error;
+    ASSERT_TRUE(BuildDemoMarket(m_root + "/market", &error)) << error;
+    ASSERT_TRUE(m_folder.Load(m_root + "/market", &error)) << error;
+    ASSERT_TRUE(m_users.SetParams("qelw-test", wire::kMinLoginIterations));
+    ASSERT_TRUE(m_users.SetUser("10001", "pw1"));
+    ASSERT_TRUE(m_users.SetUser("newjy", ""));
+    m_config.users = &m_users;
+    m_config.market = &m_folder;
+    m_host = std::make_unique<CQuoteHost>(m_config);
+    ASSERT_TRUE(m_host->Start("127.0.0.1", 0, &error)) << error;
+    std::ofstream(m_root + "/Connect.cfg")
+        << "[Other]\r\nLogoTimeOut=5\r\n[HQHOST]\r\nHostNum=1\r\nHostName01=local\r\n"
+        << "IPAddress01=127.0.0.1\r\nPort01=" << m_host->Port() << "\r\n";
+    QelFlushProfileCache();
+    ReadHostListFiles();
+
+    g_pHostConnect[kQuoteHost] = new CHostConnect(FALSE, &g_HostWndSink);
+    g_pHostConnect[kExtHost] = new CHostConnect(TRUE, &g_HostWndSink);
+    g_pHqProtocol = new CHqProtocol;
+    g_pHqProtocol->Init();
+  }
+  void TearDown() override {
+    for (int c : {kQuoteHost, kExtHost}) {
+      delete g_pHostConnect[c];
+      g_pHostConnect[c] = nullptr;
+    }
+    delete g_pHqProtocol;
+    g_pHqProtocol = nullptr;
+    FreeTcDll();
+    m_host->Stop();
+    AfxSetResourceHandle(m_oldRes);
+    FreeLibrary(m_res);
+    g_HostLists[kListHq] = HostList();
+    g_nLoginMode = 0;
+    QelSetRegistryFolder(nullptr);
+    fs::remove_all(m_root);
+  }
+  // Runs the window modally; `drive` acts on it as the user, then the window's own road runs
+  // until it ends.
+  INT_PTR RunWindow(std::function<void(CLogoDlgClassic*)> drive) {
+    QelCtlTest::Scope scope;
+    m_scope = &scope;
+    scope.AnswerDialog(11001, [&](CWnd* d) {
+      CLogoDlgClassic* w = static_cast<CLogoDlgClassic*>(d);
+      drive(w);
+      auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (::IsWindow(w->GetSafeHwnd()) && w->IsWindowVisible() &&
+             std::chrono::steady_clock::now() < until) {
+        QelTest::Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      m_status = w->StatusText();
+    });
+    CLogoDlgClassic dlg(nullptr, 0);
+    INT_PTR r = dlg.DoModal();
+    m_scope = nullptr;
+    m_boxes.clear();
+    for (const auto& s : scope.Log()) {
+      if (s.kind == QelCtlTest::Kind::MessageBox) m_boxes.push_back(s.text);
+    }
+    return r;
+  }
+
+  std::string m_root;
+  HMODULE m_res = nullptr;
+  HINSTANCE m_oldRes = nullptr;
+  CMarketFolder m_folder;
+  CUserStore m_users;
+  QuoteHostConfig m_config;
+  std::unique_ptr<CQuoteHost> m_host;
+  std::string m_status;
+  std::vector<std::string> m_boxes;   // UTF-8
+  QelCtlTest::Scope* m_scope = nullptr;
+  int BoxCount() const {
+    int n = 0;
+    for (const auto& s : m_scope->Log()) n += s.kind == QelCtlTest::Kind::MessageBox;
+    return n;
+  }
+};
+
+TEST_F(LogoWindow, QuotesOnlyLoginRunsToTheEndOfTheStartupData) {
+  g_nLoginMode = 1;
+  INT_PTR r = RunWindow([](CLogoDlgClassic* w) { w->PostMessage(WM_COMMAND, IDOK, 0); });
+  EXPECT_EQ(IDOK, r) << m_status;
+  EXPECT_EQ(1, g_bLoggedInOnce);
+  EXPECT_TRUE(g_bHostOnline[kQuoteHost]);
+  EXPECT_TRUE(fs::exists(m_root + "/K0002/hq_cache/szm.tnf"));
+  EXPECT_TRUE(fs::exists(m_root + "/K0002/hq_cache/shm.tnf"));
+  EXPECT_EQ(nullptr, g_pCurLoginWnd);
+}
+
+TEST_F(LogoWindow, BrokerAccountLogsInThroughTheTradingHostFirst) {
+  std::ofstream(m_root + "/eTrade.xml")
+      << "<?xml version=\"1.0\" encoding=\"GB2312\"?><eTrade broker=\"" << ToTradStr("演示证券")
+      << "\"><Kind code=\"8\" name=\"\" branch=\"0\"/></eTrade>";
+  SetModuleHostDirs(QEL_PROGRAM_DIR, g_UserDir);
+  ASSERT_TRUE(LoadTcDll());
+  ASSERT_TRUE(InitTcDll("qel", g_ProgramDir, g_UserDir, g_ConnectCfg, "Quorvel.dll"));
+  g_nLoginMode = 0;
+  auto type = [](CLogoDlgClassic* w, const char* account, const char* password) {
+    w->AccountBox().Edit().SetText(account);
+    w->PasswordField().SetText(password);
+    const VerifyCode& v = w->GetVerifyCode();
+    char code[5];
+    for (int i = 0; i < 4; ++i) code[i] = (char)('0' + v.digit[i]);
+    code[4] = 0;
+    w->SecurityField().SetText(code);
+    w->PostMessage(WM_COMMAND, IDOK, 0);
+  };
+  // A wrong password: the trading host's refusal, the window stays; then the right one.
+  INT_PTR r = RunWindow([&](CLogoDlgClassic* w) {
+    type(w, "10001", "bad");
+    for (int i = 0; i < 2000 && BoxCount() == 0; ++i) {
+      QelTest::Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(1, BoxCount());
+    EXPECT_FALSE(IsJyLogin());
+    EXPECT_TRUE(w->GetDlgItem(IDOK)->IsWindowEnabled());   // the inputs are given back
+    type(w, "10001", "pw1");
+  });
+  EXPECT_EQ(IDOK, r) << m_status;
+  ASSERT_FALSE(m_boxes.empty());
+  const char* refused = reinterpret_cast<const char*>(u8"用戶名或密碼錯誤");
+  EXPECT_NE(std::string::npos, m_boxes[0].find(refused)) << m_boxes[0];
+  EXPECT_TRUE(IsJyLogin());
+  EXPECT_EQ(1, g_bJyLoggedIn);
+  EXPECT_TRUE(g_bHostOnline[kQuoteHost]);   // the quote login of the account the host verified
+  EXPECT_TRUE(fs::exists(m_root + "/K0002/jyverify.dat"));
+  ASSERT_TRUE(fs::exists(m_root + "/K0002/jyzhinfo.dat"));
+  EXPECT_EQ(80u, fs::file_size(m_root + "/K0002/jyzhinfo.dat"));
+  EXPECT_STREQ("10001", g_SavedZh[0].szAccount);
+}
+
+}  // namespace
