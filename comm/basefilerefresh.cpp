@@ -158,8 +158,9 @@ int BaseFileRefreshThread(std::string address, int port) {
     }
     sock.Close();
   }
-  EndSlot();
+  // Posted before the slot clears: whoever waits for the slot finds the message queued.
   PostToMainWnd(kMsgExtBaseFilesFetched, (WPARAM)fetched, 0);
+  EndSlot();
   return fetched;
 }
 

@@ -18,8 +18,8 @@ extern const int kExtBaseFileCount;
 // The thread's routine (address and port of the extended host, read when it was started). Logs
 // in with the keys of the program's login (9201), takes each file through 9304/9305, writes it
 // beside its place and renames it over the old one; a file whose length or MD5 does not match
-// what the host announced is dropped. Clears its handle slot at the end and posts
-// kMsgExtBaseFilesFetched. The files written.
+// what the host announced is dropped. Posts kMsgExtBaseFilesFetched at the end, then clears its
+// handle slot. The files written.
 int BaseFileRefreshThread(std::string address, int port);
 // Starts the thread for the extended connection's host unless it runs (its handle is held):
 // 1 started, 2 already running, 0 not started (no host).

@@ -96,11 +96,10 @@ BOOL CDsConnector::FileDone() {
     if (std::strcmp(md5, m_szMd5) != 0) return Fail("扩展行情代码表下载失败");
   }
   if (m_nFile == 0) {
-    // More than kMaxDsMarkets markets: WriteDsMarkets keeps the first ones.
-    if (n % sizeof(DsMarketInfo)) return Fail("扩展行情市场表有错误");
-    if (!WriteDsMarkets(reinterpret_cast<const DsMarketInfo*>(m_data.data()),
-                        (int)(n / sizeof(DsMarketInfo))))
-      return Fail("不能写入扩展行情市场表");
+    // More than kMaxDsMarkets markets: the first ones are kept.
+    int kept = g_pHqProtocol->GetDsMarketsAns(m_data.data(), (int)n);
+    if (kept == -1) return Fail("扩展行情市场表有错误");
+    if (kept < 0) return Fail("不能写入扩展行情市场表");
   } else if (m_nFile == 1) {
     if (n % sizeof(StockTimeInfo) || (LONG)(n / sizeof(StockTimeInfo)) != g_DsHostHeader.lTimeCount)
       return Fail("扩展行情时间表有错误");
@@ -258,7 +257,8 @@ BOOL CDsConnectDlg::OnInitDialog() {
   if (!c->IsConnected()) {
     char address[64] = {};
     int port = 0, entry = 0;
-    if (GetListHost(&g_HostLists[kListDs], address, sizeof address, &port, &entry, FALSE))
+    if (GetListHost(&g_HostLists[DsHostListKind()], address, sizeof address, &port, &entry,
+                    FALSE))
       c->SetHost(address, port);
     if (!c->Connect()) {
       End(IDCANCEL);

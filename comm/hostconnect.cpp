@@ -362,6 +362,7 @@ BOOL CHostConnect::StartReqThread() {
     return FALSE;
   }
   m_bConnected = TRUE;
+  ++m_dwConnectSerial;
   l->idle = 0;
   m_lConnectDate = LocalDate(&m_lConnectTime);
   return TRUE;
@@ -405,6 +406,10 @@ BOOL CHostConnect::IsConnected() const {
 }
 
 BOOL CHostConnect::IsConnecting() const { return m_pConnector && !m_pConnector->Done(); }
+
+BOOL CHostConnect::WasDropped() const {
+  return m_bConnected && m_pLink && m_pLink->dropped.load() && !m_pLink->stop.load();
+}
 
 int CHostConnect::GetLastSocketError() const { return m_pLink ? m_pLink->lastError.load() : 0; }
 

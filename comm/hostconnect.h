@@ -70,11 +70,17 @@ class CHostConnect {
   void Close();
   BOOL IsConnected() const;
   BOOL IsConnecting() const;
+  // The connection was up and went without Close: the host closed or reset it, a frame was bad
+  // or a send failed. Close clears it.
+  BOOL WasDropped() const;
   // The WinSock number of the last connect or socket failure, 0 when none.
   int GetLastSocketError() const;
   // The greeting of the connected host (its kind, realm, login challenge); NULL before it came.
   // Valid until the next Connect.
   const wire::HelloBody* GetHello() const;
+  // Counts the connections started (StartReqThread): a request sent on one connection is not
+  // answered on a later one.
+  DWORD GetConnectSerial() const { return m_dwConnectSerial; }
 
   // ---- Sending. Send prefixes the request header (g_CurRequest, SendMode) to the body and
   // applies the send rule of the answer kind:
@@ -136,6 +142,7 @@ class CHostConnect {
   CHostSink* m_pSink;
   BOOL m_bExtended;
   BOOL m_bConnected = FALSE;
+  DWORD m_dwConnectSerial = 0;
   char m_szAddress[64] = {};
   int m_nPort = 0;
   DWORD m_dwConnectTimeout = kDefaultConnectTimeout;

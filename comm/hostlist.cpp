@@ -10,8 +10,10 @@
 #include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/features/embui.h"
+#include "app/features/predicates.h"
 #include "app/applogs.h"
 #include "comm/hostconnect.h"
+#include "comm/loginconfig.h"
 #include "platform/sys/profile.h"
 
 HostList g_HostLists[kHostListKinds];
@@ -204,8 +206,8 @@ void ReadAllHostLists() {
   GetPrivateProfileString("Other", "HelpFile", "", g_szHelpFile, sizeof g_szHelpFile,
                           g_ConnectCfg);
   g_nShortRefreshHQ = (int)GetPrivateProfileInt("Other", "ShortRefreshHQ", 0, g_ConnectCfg);
-  SetConnectionHost(kQuoteHost, g_HostLists[kListHq]);
-  SetConnectionHost(kExtHost, g_HostLists[kListDs]);
+  SetConnectionHost(kQuoteHost, g_HostLists[QuoteHostListKind()]);
+  SetConnectionHost(kExtHost, g_HostLists[DsHostListKind()]);
 }
 
 BOOL WriteHostList(const HostList& list, int kind, const char* file) {
@@ -302,4 +304,47 @@ int NextLoginHost(HostList* list, LoginHostWalk* walk, int reConnectNum, int are
     return kHostWalkNext;
   }
   return kHostWalkEnd;
+}
+
+int QuoteHostListKind(BOOL bAdvanced, int nVipLevel, BOOL bNormalHosts) {
+  if (bAdvanced) return kListL2;
+  // An empty VIP list would leave nothing to connect to: the plain list serves then.
+  if (!bNormalHosts && nVipLevel == 2 && g_HostLists[kListVip2].nCount > 0) return kListVip2;
+  if (!bNormalHosts && nVipLevel == 1 && g_HostLists[kListVip].nCount > 0) return kListVip;
+  return kListHq;
+}
+
+int QuoteHostListKind() {
+  return QuoteHostListKind(g_bL2LoginMode, g_LoginCfg.nVipLevel, g_LoginCfg.bNormalHosts);
+}
+
+int TradeHostListKind(int nVipLevel, BOOL bNormalHosts) {
+  if (!bNormalHosts && nVipLevel == 2 && g_HostLists[kListJyVip2].nCount > 0) return kListJyVip2;
+  if (!bNormalHosts && nVipLevel == 1 && g_HostLists[kListJyVip].nCount > 0) return kListJyVip;
+  return kListJy;
+}
+
+int DsHostListKind(BOOL bExtList, BOOL bAccountLogin) {
+  if (!bExtList) return kListDs;
+  return bAccountLogin ? kListDsV : kListDs2;
+}
+
+int DsHostListKind() {
+  return DsHostListKind(HasHKQuoteRight() || HasAccountLoginInfo(), HasAccountLoginInfo());
+}
+
+BOOL GetPrimaryQuoteHost(char* address, size_t addressSize, int* port) {
+  if (!address || !addressSize || !port) return FALSE;
+  const HostList& list = g_HostLists[QuoteHostListKind()];
+  if (list.nCount > 0) {
+    const HostInfo& h = list.Hosts[list.nCurrent];
+    std::snprintf(address, addressSize, "%s", h.Address);
+    *port = h.nPort;
+  } else if (CHostConnect* c = GetHostConnect(kQuoteHost)) {
+    std::snprintf(address, addressSize, "%s", c->GetAddress());
+    *port = c->GetPort();
+  } else {
+    return FALSE;
+  }
+  return address[0] && *port > 0;
 }

@@ -100,6 +100,23 @@ int MergeHostListFile(const char* hostListFile, const char* targetCfg);
 BOOL GetListHost(HostList* list, char* address, size_t addressSize, int* port, int* entry,
                  BOOL bAdvance);
 
+// The lists in effect. Quote hosts: L2HOST with advanced-quote hosts; else, unless the
+// normal-hosts switch is set, the VIP list of VIP level 2 (VIPHOST2) or 1 (VIPHOST) when it holds
+// hosts; else HQHOST. The trade centres alike (JYVIPHOST2, JYVIPHOST, JYHOST). Extended hosts:
+// with the extended-list flag DSHost_V for account logins, else SSDSHOST; without it DSHOST.
+int QuoteHostListKind(BOOL bAdvanced, int nVipLevel, BOOL bNormalHosts);
+// The quote list of the login settings (g_LoginCfg) and the level-2 login mode.
+int QuoteHostListKind();
+int TradeHostListKind(int nVipLevel, BOOL bNormalHosts);
+int DsHostListKind(BOOL bExtList, BOOL bAccountLogin);
+// The extended list of this login: the extended-list flag is HasHKQuoteRight or
+// HasAccountLoginInfo.
+int DsHostListKind();
+
+// The primary quote host: the current host of the quote list in effect, else the quote
+// connection's host. FALSE when there is none.
+BOOL GetPrimaryQuoteHost(char* address, size_t addressSize, int* port);
+
 // The host lists' area test is IsAreaInList(areaCount, area, areas) of the small data holders.
 
 // The login's walk over the hosts of a list when an attempt failed: first the same host again

@@ -8,6 +8,7 @@
 #include "comm/seckeys.h"
 #include "comm/hqprotocol.h"
 #include "comm/wire/wireext.h"
+#include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/intradayrecs.h"
 #include "datastore/marketclock.h"
@@ -381,13 +382,43 @@ int CHqProtocol::GetDsHisMinuteLineAns(const StockInfo* pStock, ZstMinuteRec* pB
   return CopyMinutes(a, pBuf, 0);
 }
 
+// ---- Market table.
+
+int CHqProtocol::GetDsMarketsAns(const BYTE* pData, int nLen) {
+  if (!pData || nLen < 0 || nLen % (int)sizeof(DsMarketInfo)) return -1;
+  int n = nLen / (int)sizeof(DsMarketInfo);
+  int keep = n < kMaxDsMarkets ? n : kMaxDsMarkets;
+  std::vector<DsMarketInfo> recs((size_t)keep);
+  if (keep) std::memcpy(recs.data(), pData, (size_t)keep * sizeof(DsMarketInfo));
+  return WriteDsMarkets(recs.data(), keep) ? keep : -2;
+}
+
 // ---- Ranking.
 
+namespace {
+
+// The ranking cache holds the extended answers under the market as kind, no item key and a value
+// of their own (the high bit set, the low bit the entry layout), apart from the quote host's.
+constexpr WORD kDsRankValue = 0x8000;
+WORD DsRankValue(WORD function) {
+  return (WORD)(kDsRankValue | (function == wire::kFuncDsZhSortWide ? 1 : 0));
+}
+
+}  // namespace
+
 BOOL CHqProtocol::ReqDsZhSort(int nMarket, int nCount, DsRankBlock* pBlocks, BOOL* pFromCache) {
-  (void)pBlocks;
-  if (pFromCache) *pFromCache = FALSE;
-  if (nMarket < 2 || nMarket > 0xFF || nCount <= 0 || nCount > (int)wire::kMaxRankEntries)
+  if (nMarket < 2 || nMarket > 0xFF || nCount <= 0 || nCount > (int)wire::kMaxRankEntries) {
+    if (pFromCache) *pFromCache = FALSE;
     return FALSE;
+  }
+  const WORD f = wire::DsZhSortFunction(g_fDsHostVersion);
+  if (pFromCache && *pFromCache && pBlocks) {
+    BYTE cached[kRankAnswerSize];
+    if (FindRankCache((BYTE)nMarket, nullptr, DsRankValue(f), cached) &&
+        FillDsRankBlocks(f, cached, kRankAnswerSize, pBlocks, true))
+      return TRUE;
+  }
+  if (pFromCache) *pFromCache = FALSE;
   m_ReqBuf.clear();
   if (!wire::EncodeDsZhSortRequest(wire::DsZhSortFunction(g_fDsHostVersion), (BYTE)nMarket,
                                    (BYTE)nCount, &m_ReqBuf))
@@ -401,13 +432,32 @@ BOOL CHqProtocol::GetDsZhSortAns(int nMarket, DsRankBlock* pBlocks) {
   WORD f = 0;
   const BYTE* body = DsAnswer(kFns, 2, &len, &f);
   if (!body || !pBlocks) return FALSE;
-  BYTE per = 0;
-  std::vector<wire::DsRankEntry> blocks[wire::kRankBlocks];
-  if (wire::DecodeDsZhSortAnswer(f, body, (size_t)len, &per, blocks) != wire::Fault::None) {
+  if (!FillDsRankBlocks(f, body, (size_t)len, pBlocks, false)) {
     DropBadAnswer(kExtHost, "extended ranking");
     return FALSE;
   }
-  (void)nMarket;
+  if (nMarket >= 2 && nMarket <= 0xFF && (size_t)len <= (size_t)kRankAnswerSize) {
+    BYTE answer[kRankAnswerSize] = {};
+    std::memcpy(answer, body, (size_t)len);
+    StoreRankCache((BYTE)nMarket, nullptr, DsRankValue(f), answer);
+  }
+  return TRUE;
+}
+
+BOOL CHqProtocol::FillDsRankBlocks(WORD wFunction, const BYTE* pAnswer, size_t nLen,
+                                   DsRankBlock* pBlocks, bool bCached) const {
+  // A cached answer is padded to the cache's record: its own length follows from its count.
+  if (bCached) {
+    if (nLen < 1) return FALSE;
+    size_t entry = wFunction == wire::kFuncDsZhSortWide ? 32 : 15;
+    size_t own = 1 + (size_t)pAnswer[0] * wire::kRankBlocks * entry;
+    if (own > nLen) return FALSE;
+    nLen = own;
+  }
+  BYTE per = 0;
+  std::vector<wire::DsRankEntry> blocks[wire::kRankBlocks];
+  if (wire::DecodeDsZhSortAnswer(wFunction, pAnswer, nLen, &per, blocks) != wire::Fault::None)
+    return FALSE;
   for (size_t b = 0; b < wire::kRankBlocks; ++b) {
     DsRankBlock& out = pBlocks[b];
     out = DsRankBlock();

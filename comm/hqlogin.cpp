@@ -9,6 +9,7 @@
 #include "app/applogs.h"
 #include "app/editions.h"
 #include "app/settings/globalobjects.h"
+#include "comm/autoupflag.h"
 #include "comm/hqprotocol.h"
 #include "comm/loginconfig.h"
 #include "comm/wire/wirecodes.h"
@@ -139,6 +140,33 @@ BOOL CHqProtocol::ReqCheckUser(const char* user, const char* password) {
 
 BOOL CHqProtocol::ReqLoginAlt(const char* user, const char* password) {
   return SendLogin(wire::kFuncLoginAlt, nullptr, user, password, 0);
+}
+
+BOOL CHqProtocol::ReqLoginAgain() {
+  CHostConnect* c = GetHostConnect(kQuoteHost);
+  const wire::HelloBody* hello = c && c->IsConnected() ? c->GetHello() : nullptr;
+  if (!hello) return FALSE;
+  wire::LoginRequest q;
+  {
+    std::lock_guard<std::mutex> g(m_KeyLock);
+    if (!m_bSessionKeys || std::strcmp(m_szRealm, hello->realm) != 0 ||
+        !wire::RandomBytes(m_ClientNonce, sizeof m_ClientNonce))
+      return FALSE;
+    q.function = wire::kFuncLoginAlt;
+    CopyText(q.user, sizeof q.user, m_szLoginUser);
+    std::memcpy(q.clientNonce, m_ClientNonce, sizeof q.clientNonce);
+    wire::MakeLoginProof(m_LoginKeys, wire::kFuncLoginAlt, hello->realm, m_szLoginUser,
+                         hello->nonce, m_ClientNonce, q.proof);
+    std::memcpy(m_ServerNonce, hello->nonce, sizeof m_ServerNonce);
+  }
+  m_ReqBuf.clear();
+  wire::EncodeLoginRequest(q, &m_ReqBuf);
+  wire::WipeBytes(q.proof, sizeof q.proof);
+  m_wLoginFunction = wire::kFuncLoginAlt;
+  m_bLoginPending = TRUE;
+  if (SendQuote()) return TRUE;
+  m_bLoginPending = FALSE;
+  return FALSE;
 }
 
 int CHqProtocol::DecodeLoginAnswer(BYTE* pResult, char* szMessage, size_t nMessage,
@@ -345,15 +373,9 @@ BOOL CHqProtocol::GetUserVerifyAns(char* szMessage, BOOL bNoAutoUpdate) {
   if (a.result != 1) return FALSE;
   m_Update = UpdateInfo();
   if (!bNoAutoUpdate) {
-    m_Update.level = a.newVersion < 0.001f ? 0 : a.level;
-    m_Update.newVersion = a.newVersion;
-    std::memcpy(m_Update.package, a.package, sizeof m_Update.package);
-    m_Update.notice = a.notice;
-    m_Update.hostPackage = a.hostPackage;
-    m_Update.silentUpgrade = m_Update.level ? a.silentUpgrade : 0;
+    UpdateInfoFromAnswer(a, &m_Update);
+    WriteNeedAutoUpFlag(m_Update);
   }
-  // Waits for the version notice: the update record zeroed, filled from m_Update and written
-  // with WriteNeedAutoUpFlag.
   return TRUE;
 }
 

@@ -94,6 +94,9 @@ class CHqProtocol {
   BOOL ReqCheckUser(const char* user, const char* password);
   // Function 30.
   BOOL ReqLoginAlt(const char* user, const char* password);
+  // Function 30 again on a new connection to a host of the same realm, with the keys of the
+  // accepted login (after a reconnect); FALSE without them. The answer is GetLoginAltAns's.
+  BOOL ReqLoginAgain();
   // The login answer: result (1 accepted), message (49 characters; 48 for GetLoginAltAns) and
   // the authentication flag; 1 when decoded, 0 for another answer. Keeps the host entries, sets
   // ServerDate, the host clock, g_bCodeTableStale and, when accepted, g_bHostOnline of the quote
@@ -122,8 +125,9 @@ class CHqProtocol {
   // clock, g_bClockSkew, the session tables, the closed-day flag, the snapshot-time switch and
   // the feature flags.
   int GetLoginInfoAns(LONG* pSzDate, LONG* pSzTime, LONG* pShDate, LONG* pShTime, BOOL* pRefused);
-  // TRUE when the host accepts the user; the host's text into szMessage (100 bytes). Fills the
-  // update information unless bNoAutoUpdate.
+  // TRUE when the host accepts the user; the host's text into szMessage (100 bytes). Unless
+  // bNoAutoUpdate, fills the update information and writes it as the update record
+  // (WriteNeedAutoUpFlag, comm/autoupflag.h).
   BOOL GetUserVerifyAns(char* szMessage, BOOL bNoAutoUpdate);
   const UpdateInfo& GetUpdateInfo() const { return m_Update; }
   // The remote messages into g_strRemoteMsg (the rest emptied).
@@ -169,6 +173,8 @@ class CHqProtocol {
 #include "comm/hqprotocol_series.inc"   // K-line, minute lines, ticks, level-2, downloads
  public:
 #include "comm/hqprotocol_ext.inc"      // the extended host
+ public:
+#include "comm/hqprotocol_bars.inc"     // extended K-line, day-statistics cache
  public:
 
  private:

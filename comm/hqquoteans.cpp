@@ -45,12 +45,13 @@ StockInfo* FindStock(const SecKey& k) {
   return g_pHqDataMgr ? g_pHqDataMgr->FindStockByCodeInMarket(k.code, k.market) : nullptr;
 }
 
-// Seconds of the host's day minus 21600, not below 0: the arrival stamp of the level-2 records.
+// Seconds of the host's day minus 21600: the arrival stamp of the level-2 records. 0 means "none
+// arrived", so a record that arrives before 06:00 is stamped 1.
 WORD ArrivalStamp() {
   SYSTEMTIME t = {};
   GetServerLocalTime(&t);
   LONG s = t.wHour * 3600L + t.wMinute * 60L + t.wSecond - 21600L;
-  return (WORD)(s < 0 ? 0 : s);
+  return (WORD)(s < 1 ? 1 : s);
 }
 
 void FillRecKey(BYTE* market, char* code, const SecKey& k) {
@@ -313,11 +314,20 @@ int CHqProtocol::GetByCodeListAns(WORD wFunction, int* pIndices, int nMax) {
   int len = 0;
   const BYTE* body = AnswerFor(kQuoteHost, wFunction, &len);
   if (!body) return 0;
-  std::vector<wire::SupplementEntry> entries;
-  if (wire::DecodeSupplementAnswer(body, (size_t)len, wFunction, &entries) != wire::Fault::None) {
+  int n = ApplyByCodeListBody(wFunction, body, len, pIndices, nMax);
+  if (n < 0) {
     DropBadAnswer(kQuoteHost, "supplementary");
     return 0;
   }
+  return n;
+}
+
+int CHqProtocol::ApplyByCodeListBody(WORD wFunction, const BYTE* pBody, int nLen, int* pIndices,
+                                     int nMax) {
+  std::vector<wire::SupplementEntry> entries;
+  if (!pBody || nLen < 0 ||
+      wire::DecodeSupplementAnswer(pBody, (size_t)nLen, wFunction, &entries) != wire::Fault::None)
+    return -1;
   if (!g_pHqDataMgr) return 0;
   const WORD arrival = ArrivalStamp();
   int n = 0;

@@ -9,6 +9,7 @@
 #include "app/settings/usersettings.h"
 #include "comm/hqprotocol.h"
 #include "comm/hqseries.h"
+#include "comm/seckeys.h"
 #include "comm/wire/wireseries.h"
 #include "datastore/barrecord.h"
 #include "datastore/classify/quotemath.h"
@@ -27,20 +28,8 @@ namespace {
 
 constexpr WORD kMinuteFuncs[] = {wire::kFuncMinute, wire::kFuncMinuteClass, wire::kFuncMinuteAlt};
 
-bool ToKey(const StockInfo* s, wire::SecKey* k) {
-  if (!s || s->nMarket > 1) return false;
-  k->market = s->nMarket;
-  size_t n = 0;
-  while (n < 6 && s->Code[n]) ++n;
-  if (!n) return false;
-  std::memcpy(k->code, s->Code, n);
-  k->code[n] = 0;
-  return true;
-}
-
-bool SameKey(const StockInfo* s, const wire::SecKey& k) {
-  return s && s->nMarket == k.market && std::strncmp(s->Code, k.code, 7) == 0;
-}
+bool ToKey(const StockInfo* s, wire::SecKey* k) { return SecKeyOfStock(s, k); }
+bool SameKey(const StockInfo* s, const wire::SecKey& k) { return IsSecKeyOfStock(s, k); }
 
 float FloatOf(LONG bits) {
   float f;

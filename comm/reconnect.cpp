@@ -1,14 +1,34 @@
-// The reconnect states of the host connections and the steps of the frame's timers 5, 6 and 26.
+// The reconnect road of the host connections: the frame's timers 5, 6 and 26, the drop notices,
+// the reconnect step of 6160 with its attempts, and the connect result with the login again.
 #include "comm/reconnect.h"
 
 #include <cstdlib>
 
 #include "app/applogs.h"
+#include "app/util/appmsgbox.h"
 #include "comm/commmsg.h"
+#include "comm/dsconnect.h"
 #include "comm/hostconnect.h"
+#include "comm/hqprotocol.h"
+#include "comm/loginconfig.h"
+#include "comm/refreshqueue.h"
+#include "comm/requester.h"
+#include "comm/wire/wirecodes.h"
+#include "comm/wire/wireext.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/thread.h"
 #include "platform/wnd/winapi.h"
+
+namespace {
+
+int g_nReconnectAttempts = 0;
+WORD g_wReconnectRequester = 0;   // the frame's requester (view kind 0) of the logins again
+
+constexpr int kFrameViewKind = 0;
+constexpr int kStatusReconnecting = 1;
+constexpr int kStatusDisconnected = 2;
+
+}  // namespace
 
 int OnIdleTimer(BOOL bDownloadBusy) {
   if (bDownloadBusy) return 0;
@@ -17,17 +37,48 @@ int OnIdleTimer(BOOL bDownloadBusy) {
     CHostConnect* c = GetHostConnect(n);
     if (!c || !c->IsConnected()) continue;
     if (c->OnIdleTick()) {
-      c->m_nReconnectState = kReconnectClose;
+      OnHostDisconnected(n);
       dropped |= 1 << n;
     }
   }
   return dropped;
 }
 
+BOOL OnHostDisconnected(int nConnect) {
+  CHostConnect* c = GetHostConnect(nConnect);
+  if (!c) return FALSE;
+  g_bHostOnline[nConnect] = FALSE;
+  if (c->m_nReconnectState != kReconnectNone) return FALSE;
+  g_DebugLog.WriteLog("host %d: connection lost, reconnecting", nConnect);
+  c->m_nReconnectState = kReconnectClose;
+  c->m_nAutoReconnectState = kStatusReconnecting;
+  // The frame passes the download's state to ConnectionLoss when a download runs.
+  return TRUE;
+}
+
+void OnQuoteConnLost() {
+  CHostConnect* c = GetHostConnect(kQuoteHost);
+  // Only a connection the host dropped takes the road; one the user closed stays closed.
+  const bool dropped = c && c->WasDropped();
+  if (dropped) OnHostDisconnected(kQuoteHost);
+  g_bHostOnline[kQuoteHost] = FALSE;
+  CHostConnect* ext = GetHostConnect(kExtHost);
+  if (ext && g_bHostOnline[kExtHost]) {
+    CloseDsConnection();
+    if (dropped) {
+      // The extended connection comes back on its own road with the next 6160.
+      ext->m_nReconnectState = kReconnectPost;
+      ext->m_nAutoReconnectState = kStatusReconnecting;
+    }
+  }
+}
+
 BOOL OnReconnectStates(HWND hFrame) {
   for (int n = 0; n < kHostConnectNum; ++n) {
     CHostConnect* c = GetHostConnect(n);
-    if (!c || c->IsConnected()) continue;
+    if (!c) continue;
+    if (c->WasDropped()) OnHostDisconnected(n);
+    if (c->IsConnected()) continue;
     if (c->m_nReconnectState == kReconnectPost) {
       if (hFrame) PostMessage(hFrame, UM_RECONNECT, 0, n);
       return TRUE;
@@ -58,12 +109,126 @@ void OnReconnectFailed(int nConnect) {
   c->m_nReconnectState = kReconnectPost;
 }
 
+int OnReconnectStep(int nConnect, const ReconnectGates& gates, HWND hFrame) {
+  CHostConnect* c = GetHostConnect(nConnect);
+  if (!c) return kReconnectStepNone;
+  if (nConnect == kExtHost) {
+    if (!gates.bAutoReconnect || !gates.bExtEnabled || c->IsConnected() || gates.bBusy) {
+      c->m_nReconnectState = kReconnectNone;
+      if (!c->IsConnected()) c->m_nAutoReconnectState = kStatusDisconnected;
+      return kReconnectStepNone;
+    }
+    c->m_nAutoReconnectState = kStatusReconnecting;
+    return ReconnectHost(nConnect) ? kReconnectStepStarted : kReconnectStepFailed;
+  }
+  if (!gates.bAutoReconnect || c->IsConnected() || gates.bModalOpen) {
+    c->m_nReconnectState = kReconnectNone;
+    return kReconnectStepNone;
+  }
+  ++g_nReconnectAttempts;
+  if (g_nReconnectAttempts == kAutoReconnectAttempt && !g_LoginCfg.bHintSwitch) {
+    c->m_nReconnectState = kReconnectNone;
+    AutoReconnectQuoteHost(hFrame);
+    return kReconnectStepAuto;
+  }
+  if (g_nReconnectAttempts >= kOfflineAttempt) {
+    // Waits for the user-communication module: a level-2 user is logged out of it here.
+    c->m_nReconnectState = kReconnectNone;
+    c->m_nAutoReconnectState = 0;
+    g_DebugLog.WriteLog("host 0: %d reconnects failed, offline", g_nReconnectAttempts);
+    if (!gates.bHidden)
+      AppMessageBox(hFrame, "行情连接被断开,进入脱机运行状态!", MB_OK | MB_ICONINFORMATION);
+    return kReconnectStepOffline;
+  }
+  c->m_nAutoReconnectState = kStatusReconnecting;
+  return ReconnectHost(nConnect) ? kReconnectStepStarted : kReconnectStepFailed;
+}
+
+int GetReconnectAttempts() { return g_nReconnectAttempts; }
+void ResetReconnectAttempts() { g_nReconnectAttempts = 0; }
+
+BOOL OnReconnectResult(int nConnect, int nCode) {
+  CHostConnect* c = GetHostConnect(nConnect);
+  if (!c) return FALSE;
+  if (nConnect == kExtHost && g_pDsConnectDlg) return FALSE;
+  if (!ConnectHostKind(nConnect, nCode)) {
+    if (nCode < kConnectProxyStep) OnReconnectFailed(nConnect);
+    return FALSE;
+  }
+  // Waits for the login's reconnect limiter (IsReconnectBurst): more than 8 reconnects within
+  // 20 s take the frame's restart road instead.
+  if (!c->StartReqThread()) {
+    OnReconnectFailed(nConnect);
+    return FALSE;
+  }
+  c->SetQueueLen(0);
+  c->m_nReconnectState = kReconnectNone;
+  // Every connection of this protocol needs its login before the host serves it.
+  NextRequesterId(&g_wReconnectRequester, kFrameViewKind);
+  BOOL sent = FALSE;
+  if (g_pHqProtocol) {
+    if (nConnect == kQuoteHost) {
+      g_CurRequest.answerKind = wire::kKindLogin;
+      sent = g_pHqProtocol->ReqLoginAgain();
+    } else {
+      g_CurRequest.answerKind = wire::kKindDsLogin;
+      sent = g_pHqProtocol->ReqDsLogin();
+    }
+  }
+  if (sent) return TRUE;
+  g_DebugLog.WriteLog("host %d: no login to send again", nConnect);
+  c->Close();
+  // Without the keys of a login only the login window can log in again.
+  c->m_nReconnectState = nConnect == kQuoteHost ? kReconnectNone : kReconnectPost;
+  return FALSE;
+}
+
+BOOL OnReloginAnswer() {
+  CHostConnect* c = GetHostConnect(kQuoteHost);
+  const wire::AnswerHead* h = g_pHqProtocol ? g_pHqProtocol->CurAnswerHead(kQuoteHost) : nullptr;
+  if (!c || !h || h->function != wire::kFuncLoginAlt) return FALSE;
+  BYTE result = 0, auth = 0;
+  char msg[wire::kLoginMessageField] = {};
+  if (g_pHqProtocol->GetLoginAltAns(&result, msg, &auth) && result == 1) {
+    ResetReconnectAttempts();
+    c->m_nAutoReconnectState = 0;
+    // Waits for the main frame: the status bar repainted, pop-ups cancelled and 6161 posted to
+    // the active composite view.
+    RefreshViewsAfterConnect(1);
+    return TRUE;
+  }
+  g_DebugLog.WriteLog("host 0: the login again was refused: %s", msg);
+  c->Close();
+  c->m_nReconnectState = kReconnectNone;
+  c->m_nAutoReconnectState = 0;
+  return FALSE;
+}
+
+BOOL OnDsBackgroundLoginAnswer() {
+  CHostConnect* c = GetHostConnect(kExtHost);
+  const wire::AnswerHead* h = g_pHqProtocol ? g_pHqProtocol->CurAnswerHead(kExtHost) : nullptr;
+  if (!c || !h || h->function != wire::kFuncDsLogin) return FALSE;
+  if (g_pHqProtocol->GetDsLoginAns(nullptr)) {
+    c->m_nAutoReconnectState = 0;
+    // Waits for the main frame: 6161 posted to the active composite view.
+    RefreshViewsAfterConnect(1);
+    return TRUE;
+  }
+  CloseDsConnection();
+  g_SysLog.WriteLog("后台登录扩展行情时失败!");
+  return FALSE;
+}
+
 BOOL StartInitReconnectTimer(HWND hFrame) {
   return hFrame && SetTimer(hFrame, kTimerInitReconnect, kInitReconnectDelay, nullptr) != 0;
 }
 
 BOOL OnReconnectTimer(HWND hFrame) {
   if (hFrame) KillTimer(hFrame, kTimerInitReconnect);
+  return AutoReconnectQuoteHost(hFrame);
+}
+
+BOOL AutoReconnectQuoteHost(HWND hFrame) {
   // The frame's own tests (login window open, formula tool running, frame not running) are
   // made by its caller. Waits for the main frame: CloseModalPopups before the wait.
   CHostConnect* c = GetHostConnect(kQuoteHost);
@@ -71,6 +236,15 @@ BOOL OnReconnectTimer(HWND hFrame) {
   std::srand(GetTickCount());
   Sleep(500 + 500 * (DWORD)(std::rand() % 4));
   if (!PostMessage(hFrame, WM_COMMAND, kCmdConnectQuoteHost, 0)) return FALSE;
-  c->m_nAutoReconnectState = 1;
+  c->m_nAutoReconnectState = kStatusReconnecting;
+  return TRUE;
+}
+
+BOOL ConnectionLoss(HWND hDownloadDlg, int* pRunning, BOOL bConverting) {
+  if (!pRunning || !*pRunning || bConverting) return FALSE;
+  AppMessageBox(hDownloadDlg, "行情连接被断开,下载失败,请重新连接行情主站后进行下载!",
+                MB_OK | MB_ICONWARNING);
+  *pRunning = 0;
+  if (hDownloadDlg && IsWindow(hDownloadDlg)) SendMessage(hDownloadDlg, WM_COMMAND, IDCANCEL, 0);
   return TRUE;
 }

@@ -19,6 +19,22 @@ inline wire::SecKey SecKeyOfEntry(const BYTE* e) {
   return k;
 }
 
+// The key of a home-market security (market 0 or 1, a code of 1 to 6 characters).
+inline bool SecKeyOfStock(const StockInfo* s, wire::SecKey* k) {
+  if (!s || s->nMarket > 1) return false;
+  k->market = s->nMarket;
+  size_t n = 0;
+  while (n < 6 && s->Code[n]) ++n;
+  if (!n) return false;
+  std::memcpy(k->code, s->Code, n);
+  k->code[n] = 0;
+  return true;
+}
+
+inline bool IsSecKeyOfStock(const StockInfo* s, const wire::SecKey& k) {
+  return s && s->nMarket == k.market && std::strncmp(s->Code, k.code, 7) == 0;
+}
+
 // The key of an extended-host security; false for a local market (0, 1) or a bad code.
 inline bool DsKeyOfStock(const StockInfo* s, wire::DsKey* k) {
   if (!s || s->nMarket <= 1) return false;

@@ -11,6 +11,7 @@
 #include "app/appdirs.h"
 #include "app/applogs.h"
 #include "app/editions.h"
+#include "comm/autoupflag.h"
 #include "comm/commmsg.h"
 #include "comm/directhost.h"
 #include "comm/hostlist.h"
@@ -92,19 +93,10 @@ void RunFetch(HWND frame) {
   if (!g_pHqProtocol || !g_pHqProtocol->GetSessionKeys(user, sizeof user, &keys, realm,
                                                        sizeof realm))
     return;
-  const HostList& list = g_HostLists[kListHq];
-  char address[64];
+  char address[64] = {};
   int port = 0;
-  if (list.nCount > 0) {
-    const HostInfo& h = list.Hosts[list.nCurrent];
-    std::snprintf(address, sizeof address, "%s", h.Address);
-    port = h.nPort;
-  } else if (CHostConnect* c = GetHostConnect(kQuoteHost)) {
-    std::snprintf(address, sizeof address, "%s", c->GetAddress());
-    port = c->GetPort();
-  }
   CDirectHost host;
-  bool ok = port > 0 &&
+  bool ok = GetPrimaryQuoteHost(address, sizeof address, &port) &&
             host.Connect(address, port, (DWORD)g_LoginCfg.nLogoTimeOut * 1000, &g_bWorkerStop) == 0 &&
             host.Login(user, realm, keys);
   wire::WipeBytes(&keys, sizeof keys);
@@ -129,17 +121,12 @@ void RunFetch(HWND frame) {
       wire::DecodeUserVerifyAnswer(answer.data(), answer.size(), &verify) == wire::Fault::None &&
       verify.result == 1) {
     UpdateInfo u;
-    u.level = verify.newVersion < 0.001f ? 0 : verify.level;
-    u.newVersion = verify.newVersion;
-    std::memcpy(u.package, verify.package, sizeof u.package);
-    u.notice = verify.notice;
-    u.hostPackage = verify.hostPackage;
-    u.silentUpgrade = u.level ? verify.silentUpgrade : 0;
+    UpdateInfoFromAnswer(verify, &u);
+    WriteNeedAutoUpFlag(u);
     update = u.level > 0;
     std::lock_guard<std::mutex> g(g_updateLock);
     g_update = u;
     g_haveUpdate = true;
-    // Waits for the version notice: the update record written with WriteNeedAutoUpFlag.
   }
   if (!g_bWorkerStop.load()) FetchPackage(host, g_szBackGetZipName);
   if (!g_bWorkerStop.load()) FetchPackage(host, g_szBackGetZipName2);

@@ -197,6 +197,21 @@ void RecalcHisStatIfNeeded(int nDays1, int nDays2) {
   if (g_pHqDataMgr) g_pHqDataMgr->CalcHisStat(nDays1, nDays2);
 }
 
+void EdayCachePath(const StockInfo* info, char* out, size_t size) {
+  if (!out || !size) return;
+  out[0] = 0;
+  if (!info || info->nMarket > 1) return;
+  char code[sizeof info->Code + 1];
+  std::memcpy(code, info->Code, sizeof info->Code);
+  code[sizeof info->Code] = 0;
+  // Digits and letters only: a code that could name another path has no cache file.
+  for (const char* c = code; *c; ++c)
+    if (!((*c >= '0' && *c <= '9') || (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z'))) return;
+  if (!code[0]) return;
+  const char* prefix = GetMarketPrefix(info->nMarket);
+  std::snprintf(out, size, "%s%s\\eday\\%s%s.cah", g_VipdocDir, prefix, prefix, code);
+}
+
 // ---- The store's members ------------------------------------------------------------------------
 
 int CHqDataMgr::ReadEdayCache(const StockInfo* info, EdayStatRec* out, int maxCount) const {
@@ -208,13 +223,9 @@ int CHqDataMgr::ReadEdayCache(const StockInfo* info, EdayStatRec* out, int maxCo
     // Waits for the sectors: up to 3400 records of the day-statistics package reader (CExdayPkg);
     // none until it is there.
   } else if (info->nMarket <= 1) {
-    char code[sizeof info->Code + 1];
-    std::memcpy(code, info->Code, sizeof info->Code);
-    code[sizeof info->Code] = 0;
-    const char* prefix = GetMarketPrefix(info->nMarket);
     char path[MAX_PATH * 2];
-    std::snprintf(path, sizeof path, "%s%s\\eday\\%s%s.cah", g_VipdocDir, prefix, prefix, code);
-    if (FILE* f = StoreFileOpen(path, "rb")) {
+    EdayCachePath(info, path, sizeof path);
+    if (FILE* f = path[0] ? StoreFileOpen(path, "rb") : nullptr) {
       std::vector<BYTE> raw(static_cast<size_t>(kEdayMaxRead) * kEdayFileRecSize);
       size_t got = std::fread(raw.data(), 1, raw.size(), f);
       std::fclose(f);

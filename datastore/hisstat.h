@@ -60,6 +60,10 @@ constexpr int kTodayRatio = 0, kTodayChange = 1, kTodayChange2 = 2, kShortRatio 
 void GetHisStatCounts(const HisStatRec& r, int slot, WORD* first, WORD* second);
 void SetHisStatCounts(HisStatRec* r, int slot, WORD first, WORD second);
 
+// The eday cache file of a Shenzhen or Shanghai security ("<vipdoc>sz\\eday\\sz<code>.cah"); ""
+// for another market or a code that is not plain letters and digits.
+void EdayCachePath(const StockInfo* info, char* out, size_t size);
+
 // The expanded form of a package record (a file record with its tail zero).
 void ExpandEdayRecord(const EdayPackRec& in, EdayStatRec* out);
 // Today's record from the snapshot's book record and the level-2 records (each may be null).

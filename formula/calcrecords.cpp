@@ -28,6 +28,12 @@ float F(const StockInfo& s, size_t off) {
 
 bool IsDomestic(const StockInfo* info) { return info && info->nMarket <= 1; }
 
+// A price rounded to the decimals, taken and given by value (the bar record is packed).
+float Rounded(float v, int decimals) {
+  FormatFloat_XS(&v, decimals);
+  return v;
+}
+
 // The snapshot's unmatched volume only for the domestic markets, and only while it traded.
 bool TakesUnmatched(const StockInfo* info, const CurrQuote& q) {
   return IsDomestic(info) && q.fOpen > 0.0001f && q.fNow > 0.0001f;
@@ -84,10 +90,10 @@ void FillCalcBars(const StockInfo* info, int period, const BarRecord* bars, int 
     o.fClose = b.fClose;
     o.fAmount = b.fAmount;
     if (domestic) {
-      FormatFloat_XS(&o.fOpen, decimals);
-      FormatFloat_XS(&o.fHigh, decimals);
-      FormatFloat_XS(&o.fLow, decimals);
-      FormatFloat_XS(&o.fClose, decimals);
+      o.fOpen = Rounded(o.fOpen, decimals);
+      o.fHigh = Rounded(o.fHigh, decimals);
+      o.fLow = Rounded(o.fLow, decimals);
+      o.fClose = Rounded(o.fClose, decimals);
     }
     double vol = GetTickVolume(b, index ? TRUE : FALSE);
     if (hisperiod::IsLong(period)) vol *= 100;
@@ -193,7 +199,10 @@ void FillCalcStockRecord(const StockInfo& s, CalcStockRecord* out) {
   out->bClass2 = cls == 2;
   if (cls == 3) {
     out->nExtra42 = static_cast<int16_t>(s.lDetail112);
-    std::memcpy(&out->lDetail44, &s.fDetail116, 4);
+    const float detail = s.fDetail116;
+    LONG bits;
+    std::memcpy(&bits, &detail, sizeof bits);
+    out->lDetail44 = bits;
   } else {
     if (cls == 12 && g_pHqDataMgr) {
       ExtStockInfo ext{};
@@ -233,8 +242,13 @@ void FillCalcStockRecord(const StockInfo& s, CalcStockRecord* out) {
   } else if (stockClass == kClassSzWarrant || stockClass == kClassShWarrant) {
     out->afClass[0] = 1;
     CurrQuote q{};
-    if (g_pHqDataMgr && g_pHqDataMgr->GetCurrQuote(&s, &q, nullptr, nullptr))
-      CalcWarrantValues(&s, &q, &out->afClass[0], &out->afClass[1], &out->afClass[2]);
+    if (g_pHqDataMgr && g_pHqDataMgr->GetCurrQuote(&s, &q, nullptr, nullptr)) {
+      float leverage = 1, intrinsic = 0, premium = 0;  // the packed record's fields by value
+      CalcWarrantValues(&s, &q, &leverage, &intrinsic, &premium);
+      out->afClass[0] = leverage;
+      out->afClass[1] = intrinsic;
+      out->afClass[2] = premium;
+    }
   } else if (total > 1) {
     out->afClass[0] = F(s, 244) / total;
     out->afClass[1] = s.fReportMonths > 0 ? F(s, 240) * 12 / s.fReportMonths / total : 0;

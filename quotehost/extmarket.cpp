@@ -8,6 +8,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+
+#include "quotehost/hostsession.h"
+
+#include "quotehost/extdemooptions.h"
 
 namespace {
 
@@ -32,6 +37,7 @@ struct DemoSec {
 const std::vector<DemoMarket>& DemoMarkets() {
   static const std::vector<DemoMarket> k = {
       {kExtMarketOptions, 12, "个股期权", "QQ", 4, {{570, 690}, {780, 900}}},
+      {kExtMarketIndexOptions, 12, "股指期权", "ZJQQ", 1, {{570, 690}, {780, 900}}},
       {kExtMarketHkIndex, 0, "香港指数", "HKI", 2, {{570, 720}, {780, 960}}},
       {kExtMarketHkShares, 2, "香港主板", "HK", 3, {{570, 720}, {780, 960}}},
       {kExtMarketFutures, 3, "中金所期货", "ZJ", 1, {{570, 690}, {780, 900}}},
@@ -42,8 +48,6 @@ const std::vector<DemoMarket>& DemoMarkets() {
 
 const std::vector<DemoSec>& DemoSecurities() {
   static const std::vector<DemoSec> k = {
-      {kExtMarketOptions, 12, "10009001", "50ETF购1月2800", 0.1520f, LiveClass::Other},
-      {kExtMarketOptions, 12, "10009002", "50ETF沽1月2800", 0.0835f, LiveClass::Other},
       {kExtMarketHkIndex, 0, "HSI", "恒生指数", 20150.0f, LiveClass::Index},
       {kExtMarketHkIndex, 0, "GEM", "创业板指数", 21.5f, LiveClass::Index},
       {kExtMarketHkShares, 2, "00700", "腾讯控股", 380.0f, LiveClass::Share},
@@ -136,7 +140,10 @@ void CExtMarket::MakeDemo() {
     t.wDayEnd = (WORD)d.sessions.back().second;
     m_times.push_back(t);
   }
-  for (const DemoSec& d : DemoSecurities()) {
+  std::vector<DemoSec> all = DemoSecurities();
+  for (const DemoOptionSecurity& o : DemoOptionSecurities())
+    all.push_back({o.market, o.type, o.code.c_str(), o.name.c_str(), o.anchor, LiveClass::Other});
+  for (const DemoSec& d : all) {
     ExtSecurity s;
     std::memset(&s.rec, 0, sizeof s.rec);
     s.rec.nType = d.type;
@@ -185,7 +192,7 @@ bool CExtMarket::WriteTables(std::string* error) const {
     if (error) *error = "cannot write the extended tables in " + m_folder;
     return false;
   }
-  return true;
+  return WriteDemoOptionFiles(m_folder, error);
 }
 
 bool CExtMarket::LoadTables(std::string* error) {
@@ -279,18 +286,22 @@ std::string CExtMarket::FilePath(const std::string& name) const {
   return path;
 }
 
+// The previous close drifts around the anchor from day to day, the same for the same seed.
+double CExtMarket::PrevCloseOf(const ExtSecurity& s, LONG date) const {
+  livesim::Rng rng(livesim::DayKey(m_seed, s.rule.market, s.code, date, livesim::kStreamHistory));
+  long long prevTicks = livesim::PriceTicks(s.anchor * (1.0 + 0.04 * (rng.Uniform() - 0.5)),
+                                            s.rule.decimals);
+  if (prevTicks < 1) prevTicks = 1;
+  return livesim::TickPrice(prevTicks, s.rule.decimals);
+}
+
 const CExtMarket::Path& CExtMarket::PathOf(const ExtSecurity& s, LONG date) const {
   size_t idx = (size_t)(&s - m_secs.data());
   auto key = std::make_pair(idx, date);
   auto it = m_paths.find(key);
   if (it != m_paths.end()) return it->second;
   Path p;
-  // The previous close drifts around the anchor from day to day, the same for the same seed.
-  livesim::Rng rng(livesim::DayKey(m_seed, s.rule.market, s.code, date, livesim::kStreamHistory));
-  long long prevTicks = livesim::PriceTicks(s.anchor * (1.0 + 0.04 * (rng.Uniform() - 0.5)),
-                                            s.rule.decimals);
-  if (prevTicks < 1) prevTicks = 1;
-  p.prevClose = livesim::TickPrice(prevTicks, s.rule.decimals);
+  p.prevClose = PrevCloseOf(s, date);
   p.bar = livesim::PlanDay(m_seed, s.rule, date, p.prevClose);
   livesim::BuildPath(m_seed, s.rule, date, p.bar, s.sessions, &p.path);
   if (m_paths.size() > 4096) m_paths.clear();
@@ -396,4 +407,88 @@ bool CExtMarket::Day(int market, const char* code, LONG date, LiveSecurity* out)
   if (!s || !livesim::IsWeekday(date)) return false;
   Reveal(*s, date, 86400, out);
   return true;
+}
+
+bool CExtMarket::DayHistory(int market, const char* code, LONG date, LONG time,
+                            std::vector<BarRecord>* out) const {
+  out->clear();
+  const ExtSecurity* s = Find(market, code);
+  if (!s) return false;
+  const bool open = livesim::IsWeekday(date);
+  const LONG today = open ? date : livesim::PrevWeekday(date);
+  LONG d = (today / 10000 - 3) * 10000 + 101;
+  if (!livesim::IsWeekday(d)) d = livesim::NextWeekday(d);
+  for (; d < today; d = livesim::NextWeekday(d)) {
+    livesim::DayBar bar = livesim::PlanDay(m_seed, s->rule, d, PrevCloseOf(*s, d));
+    BarRecord b;
+    std::memset(&b, 0, sizeof b);
+    b.lDate = d;
+    b.fOpen = (float)bar.open;
+    b.fHigh = (float)bar.high;
+    b.fLow = (float)bar.low;
+    b.fClose = (float)bar.close;
+    b.dwVolume = (DWORD)bar.volume;
+    b.fAmount = (float)(bar.volume * (bar.open + bar.high + bar.low + bar.close) / 4.0);
+    out->push_back(b);
+  }
+  LiveSecurity live;
+  Reveal(*s, today, open ? Seconds(time) : 86400, &live);
+  if (live.quote.dwStamp > 0) {
+    BarRecord b;
+    std::memset(&b, 0, sizeof b);
+    b.lDate = today;
+    b.fOpen = live.quote.fOpen;
+    b.fHigh = live.quote.fHigh;
+    b.fLow = live.quote.fLow;
+    b.fClose = live.quote.fNow;
+    b.dwVolume = live.quote.dwVolume;
+    b.fAmount = live.quote.fAmount;
+    if (s->rec.nType == 3) b.lOpenInterest = (LONG)live.quote.dwOpenInterest;
+    out->push_back(b);
+  }
+  return true;
+}
+
+bool CExtMarket::MinuteHistory(int market, const char* code, LONG date, LONG time, int minutes,
+                               int days, std::vector<BarRecord>* out) const {
+  out->clear();
+  const ExtSecurity* s = Find(market, code);
+  if (!s || (minutes != 1 && minutes != 5)) return false;
+  days = std::max(1, std::min(days, kMaxMinuteHistoryDays));
+  const bool open = livesim::IsWeekday(date);
+  const LONG today = open ? date : livesim::PrevWeekday(date);
+  const int now = open ? Seconds(time) : 86400;
+  std::vector<LONG> dates{today};
+  while ((int)dates.size() < days) dates.insert(dates.begin(), livesim::PrevWeekday(dates.front()));
+  std::vector<BarRecord> ones, day;
+  for (LONG d : dates) {
+    {
+      std::lock_guard<std::mutex> g(m_lock);
+      const Path& p = PathOf(*s, d);
+      livesim::PathMinuteBars(p.path, s->rule, d, p.bar.open, &day);
+    }
+    for (const BarRecord& b : day) {
+      // Today's minutes as the minute line shows them: those that have ended by the clock.
+      if (d == today && (LONG)b.t.wMinutes * 60 > now) break;
+      ones.push_back(b);
+    }
+  }
+  if (minutes == 1) {
+    out->swap(ones);
+  } else {
+    livesim::GroupMinuteBars(ones, 5, false, out);
+  }
+  return true;
+}
+
+void ExtHostClock(const QuoteHostConfig& config, LONG* date, LONG* time) {
+  if (config.clock) {
+    config.clock(date, time);
+    return;
+  }
+  time_t now = ::time(nullptr) + 8 * 3600;
+  struct tm t;
+  gmtime_r(&now, &t);
+  *date = (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+  *time = t.tm_hour * 10000 + t.tm_min * 100 + t.tm_sec;
 }

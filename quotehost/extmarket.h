@@ -52,6 +52,19 @@ class CExtMarket {
   // A past day whole; false for an unknown security or a day that is not a weekday.
   bool Day(int market, const char* code, LONG date, LiveSecurity* out) const;
 
+  // The day bars of the history (float prices, volume in lots, oldest first): every weekday from
+  // 1 January three years before the clock's year up to the day before the trading day, then the
+  // trading day up to the clock when it has traded. The days are the same as Day() builds (open,
+  // high, low, close, volume); the amount of a past day is its volume at the mean of the four
+  // prices. False for an unknown security.
+  bool DayHistory(int market, const char* code, LONG date, LONG time,
+                  std::vector<BarRecord>* out) const;
+  // One-minute (minutes 1) or five-minute (5) bars of the last `days` trading days up to the
+  // clock (at most kMaxMinuteHistoryDays), oldest first. False for an unknown security.
+  static constexpr int kMaxMinuteHistoryDays = 30;
+  bool MinuteHistory(int market, const char* code, LONG date, LONG time, int minutes, int days,
+                     std::vector<BarRecord>* out) const;
+
  private:
   struct Path {
     livesim::DayBar bar;
@@ -62,6 +75,7 @@ class CExtMarket {
   bool WriteTables(std::string* error) const;
   bool LoadTables(std::string* error);
   const Path& PathOf(const ExtSecurity& s, LONG date) const;
+  double PrevCloseOf(const ExtSecurity& s, LONG date) const;
   void Reveal(const ExtSecurity& s, LONG date, int seconds, LiveSecurity* out) const;
 
   std::string m_folder;
@@ -75,6 +89,10 @@ class CExtMarket {
   mutable std::mutex m_lock;
   mutable std::map<std::pair<size_t, LONG>, Path> m_paths;
 };
+
+struct QuoteHostConfig;
+// The market clock of a host: its configured clock, else China Standard Time (UTC+8).
+void ExtHostClock(const QuoteHostConfig& config, LONG* date, LONG* time);
 
 // The extended mode of a quote host (QuoteHostConfig::ext): what its login answers and the
 // markets it serves.

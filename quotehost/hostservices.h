@@ -38,6 +38,8 @@ extern const HostService kQuoteServices[];    // serve_quotes.cpp: snapshots, so
 extern const HostService kSeriesServices[];   // serve_series.cpp: K-line, minutes, ticks, level-2
 extern const HostService kExtServices[];      // serve_ext.cpp: the extended host's functions
 extern const HostService kProbeServices[];    // serve_probe.cpp: status probes
+extern const HostService kDsKLineServices[];  // serve_dskline.cpp: the extended K-line page
+extern const HostService kEdayServices[];     // serve_eday.cpp: the day-statistics cache
 extern const HostService kUserServices[];     // serve_user.cpp: the user-rights verification
 
 // The service of a function, or NULL.

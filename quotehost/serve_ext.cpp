@@ -44,17 +44,7 @@ float SinceVersion(WORD f) {
 
 bool Served(const ExtHostMode* m, WORD f) { return m && m->version > SinceVersion(f); }
 
-void Now(const HostRequest& req, LONG* date, LONG* time) {
-  if (req.config.clock) {
-    req.config.clock(date, time);
-    return;
-  }
-  time_t now = ::time(nullptr) + 8 * 3600;
-  struct tm t;
-  gmtime_r(&now, &t);
-  *date = (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
-  *time = t.tm_hour * 10000 + t.tm_min * 100 + t.tm_sec;
-}
+void Now(const HostRequest& req, LONG* date, LONG* time) { ExtHostClock(req.config, date, time); }
 
 WORD ServeServerInfo(const HostRequest& req, std::vector<BYTE>* out) {
   const ExtHostMode* m = Mode(req);
@@ -431,25 +421,17 @@ WORD ServeList(const HostRequest& req, std::vector<BYTE>* out) {
       // Day bars (period 4) of the weekdays in [start, end] before today, at most 400.
       a.value1 = q.period;
       if (q.period != 4) break;
+      // The history's day bars (those of the K-line page 9231) in the range, before today.
       LONG date = 0, time = 0;
       Now(req, &date, &time);
-      std::vector<BarRecord> bars;
-      LONG d = livesim::IsWeekday(q.start) ? q.start : livesim::NextWeekday(q.start);
-      for (; d <= q.end && d < date && bars.size() < 400; d = livesim::NextWeekday(d)) {
-        LiveSecurity day;
-        if (!m->market->Day(q.key.market, q.key.code, d, &day) || day.ticks.empty()) continue;
-        BarRecord b;
-        std::memset(&b, 0, sizeof b);
-        b.lDate = d;
-        b.fOpen = day.quote.fOpen;
-        b.fHigh = day.quote.fHigh;
-        b.fLow = day.quote.fLow;
-        b.fClose = day.quote.fNow;
-        b.fAmount = day.quote.fAmount;
-        b.dwVolume = day.quote.dwVolume;
-        bars.push_back(b);
+      std::vector<BarRecord> history;
+      m->market->DayHistory(q.key.market, q.key.code, date, time, &history);
+      size_t n = 0;
+      for (const BarRecord& b : history) {
+        if (b.lDate < q.start || b.lDate > q.end || b.lDate >= date || n >= 400) continue;
+        PutRec(&a.recs, b);
+        ++n;
       }
-      for (const BarRecord& b : bars) PutRec(&a.recs, b);
       break;
     }
     default:

@@ -13,6 +13,7 @@
 #include "comm/wire/wireseries.h"
 #include "datastore/barrecord.h"
 #include "datastore/intradayrecs.h"
+#include "quotehost/barperiods.h"
 #include "quotehost/hostsession.h"
 #include "quotehost/livemarket.h"
 
@@ -91,91 +92,20 @@ void BackWindow(size_t total, LONG skip, WORD count, size_t* begin, size_t* end)
   *begin = e > count ? e - count : 0;
 }
 
-// ---- Calendar keys of the week and month bars.
-
-LONG DaysOf(LONG date) {
-  int y = date / 10000, m = date / 100 % 100, d = date % 100;
-  y -= m <= 2;
-  int era = (y >= 0 ? y : y - 399) / 400;
-  int yoe = y - era * 400;
-  int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-LONG GroupKey(int period, LONG date) {
-  if (period == 6) return date / 100;
-  if (period == 10) return date / 10000 * 10 + (date / 100 % 100 - 1) / 3;   // quarters
-  if (period == 11) return date / 10000;
-  LONG days = DaysOf(date);
-  return (days + 3) / 7;   // weeks from Monday
-}
-
-void MergeBar(BarRecord& o, const BarRecord& b) {
-  o.fHigh = std::max(o.fHigh, b.fHigh);
-  o.fLow = std::min(o.fLow, b.fLow);
-  o.fClose = b.fClose;
-  o.fAmount += b.fAmount;
-  o.dwVolume += b.dwVolume;
-}
-
-// Bars of the same date grouped `g` at a time (minute periods from their base bars).
-void GroupMinuteBars(const std::vector<BarRecord>& base, int g, std::vector<BarRecord>* out) {
-  int inGroup = 0;
-  for (const BarRecord& b : base) {
-    if (!out->empty() && inGroup < g && out->back().t.wDate == b.t.wDate) {
-      WORD minutes = b.t.wMinutes;
-      MergeBar(out->back(), b);
-      out->back().t.wMinutes = minutes;
-      ++inGroup;
-    } else {
-      out->push_back(b);
-      inGroup = 1;
-    }
-  }
-}
-
 // The bars of a period (4 day, 5 week, 6 month, 10 season, 11 year, 9 N days, 7 one minute,
-// 0 five, 1-3 15/30/60 minutes, 8 N minutes); N is the multiple, N-day groups count from the
-// oldest day. A bar carries the date (minute: the time) of its last base bar.
+// 0 five, 1-3 15/30/60 minutes, 8 N minutes) from the security's day or minute bars.
 bool PeriodBars(const CLiveMarket& live, const SecKey& k, int period, int multiple,
                 std::vector<BarRecord>* out) {
   out->clear();
   std::vector<BarRecord> base;
-  const int n = multiple > 1 ? multiple : 1;
-  if (period == 4 || period == 5 || period == 6 || period == 9 || period == 10 || period == 11) {
+  if (barperiods::DayBased(period)) {
     if (!live.DayBars(k.market, k.code, &base)) return false;
-    if (period == 4 || (period == 9 && n == 1)) {
-      out->swap(base);
-      return true;
-    }
-    int inGroup = 0;
-    for (const BarRecord& b : base) {
-      bool same = !out->empty() && (period == 9 ? inGroup < n
-                                                : GroupKey(period, out->back().lDate) ==
-                                                      GroupKey(period, b.lDate));
-      if (same) {
-        ++inGroup;
-        LONG date = b.lDate;
-        MergeBar(out->back(), b);
-        out->back().lDate = date;
-      } else {
-        out->push_back(b);
-        inGroup = 1;
-      }
-    }
+    barperiods::FromDays(base, period, multiple, out);
     return true;
   }
-  if (period == 7) return live.MinuteBars(k.market, k.code, 1, out);
-  if (period == 8) {
-    if (!live.MinuteBars(k.market, k.code, 1, &base)) return false;
-    GroupMinuteBars(base, n, out);
-    return true;
-  }
-  if (period < 0 || period > 3) return false;
-  if (!live.MinuteBars(k.market, k.code, 5, &base)) return false;
-  static const int kGroup[4] = {1, 3, 6, 12};
-  GroupMinuteBars(base, kGroup[period], out);
+  int minutes = barperiods::MinuteBase(period);
+  if (!minutes || !live.MinuteBars(k.market, k.code, minutes, &base)) return false;
+  barperiods::FromMinutes(base, period, multiple, out);
   return true;
 }
 
@@ -559,8 +489,8 @@ BarRecord ToDayFile(const BarRecord& b, int unit, bool index, WORD volUnit) {
   return o;
 }
 
-// One market's day statistics of a date: 38-byte records of every security with a bar of that
-// date (char code[6], the 32-byte day-file record).
+// One market's day statistics of a date: a record (wire::DayStatRec) of every security with a bar
+// of that date.
 std::vector<BYTE> DayStatistics(const CLiveMarket& live, int market, LONG date) {
   struct Sec {
     std::string code;
@@ -581,12 +511,8 @@ std::vector<BYTE> DayStatistics(const CLiveMarket& live, int market, LONG date) 
     auto it = std::lower_bound(bars.begin(), bars.end(), date,
                                [](const BarRecord& b, LONG d) { return b.lDate < d; });
     if (it == bars.end() || it->lDate != date) continue;
-    char code[6] = {};
-    std::memcpy(code, s.code.data(), std::min<size_t>(6, s.code.size()));
     BarRecord rec = ToDayFile(*it, s.unit, s.index, s.volUnit);
-    blob.insert(blob.end(), code, code + 6);
-    const BYTE* p = reinterpret_cast<const BYTE*>(&rec);
-    blob.insert(blob.end(), p, p + sizeof rec);
+    AppendDayStatRec(s.code.c_str(), &rec, &blob);
   }
   return blob;
 }

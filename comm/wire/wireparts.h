@@ -62,6 +62,36 @@ inline bool ReadKey8(Reader& r, SecKey* k) {
   return r.ok() && m <= 1 && k->code[0] != 0;
 }
 
+// The page of a K-line answer after its key (domestic and extended alike): u16 period,
+// u16 multiple, i32 offset, u16 bars asked, u32 key1, u32 key2.
+template <class Answer>
+inline void WriteKLinePage(Writer& w, const Answer& a) {
+  w.U16(a.period);
+  w.U16(a.multiple);
+  w.I32(a.offset);
+  w.U16(a.asked);
+  w.U32(a.key1);
+  w.U32(a.key2);
+}
+template <class Answer>
+inline void ReadKLinePage(Reader& r, Answer* a) {
+  a->period = r.U16();
+  a->multiple = r.U16();
+  a->offset = r.I32();
+  a->asked = r.U16();
+  a->key1 = r.U32();
+  a->key2 = r.U32();
+}
+// The bars at the end of a K-line answer: never more than the page asked, which is what the
+// caller's buffer holds; *bars points at them in the body `p`.
+inline bool ReadKLineBars(Reader& r, const BYTE* p, WORD count, WORD asked, WORD cap,
+                          const BYTE** bars) {
+  if (!r.ok() || count > cap || count > asked || !r.Need(count, 32)) return false;
+  *bars = p + r.pos();
+  r.Skip((size_t)count * 32);
+  return Finish(r) == Fault::None;
+}
+
 // The last part of a body: `count` push events, whose serials rise (a host that repeats or
 // reorders them is refused). *events points at them in the body `p`.
 inline bool ReadPushEvents(Reader& r, const BYTE* p, WORD count, const BYTE** events) {

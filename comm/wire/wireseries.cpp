@@ -106,12 +106,7 @@ bool EncodeKLineAnswer(const KLineAnswer& a, const void* bars, std::vector<BYTE>
     return false;
   Writer w(body);
   WriteKey8(w, a.key);
-  w.U16(a.period);
-  w.U16(a.multiple);
-  w.I32(a.offset);
-  w.U16(a.asked);
-  w.U32(a.key1);
-  w.U32(a.key2);
+  WriteKLinePage(w, a);
   w.U16(a.count);
   w.Bytes(bars, (size_t)a.count * 32);
   return true;
@@ -121,19 +116,9 @@ Fault DecodeKLineAnswer(const BYTE* p, size_t n, KLineAnswer* out) {
   Reader r(p, n);
   KLineAnswer a;
   if (!ReadKey8(r, &a.key)) return Fault::BadBody;
-  a.period = r.U16();
-  a.multiple = r.U16();
-  a.offset = r.I32();
-  a.asked = r.U16();
-  a.key1 = r.U32();
-  a.key2 = r.U32();
+  ReadKLinePage(r, &a);
   a.count = r.U16();
-  // Never more bars than the page asked: the caller's buffer holds that many.
-  if (!r.ok() || a.count > kMaxKLineBars || a.count > a.asked || !r.Need(a.count, 32))
-    return Fault::BadBody;
-  a.bars = p + r.pos();
-  r.Skip((size_t)a.count * 32);
-  if (Finish(r) != Fault::None) return Fault::BadBody;
+  if (!ReadKLineBars(r, p, a.count, a.asked, kMaxKLineBars, &a.bars)) return Fault::BadBody;
   *out = a;
   return Fault::None;
 }
@@ -368,6 +353,27 @@ Fault DecodeDownloadInfoAnswer(const BYTE* p, size_t n, DownloadInfoAnswer* out)
   r.Skip(a.length);
   if (Finish(r) != Fault::None || a.total < 0 || a.offset < 0) return Fault::BadBody;
   *out = a;
+  return Fault::None;
+}
+
+bool AppendDayStatRec(const char* code, const void* dayFileBar, std::vector<BYTE>* content) {
+  if (!code || !code[0] || !dayFileBar) return false;
+  Writer w(content);
+  WriteCode6(w, code);
+  w.Bytes(dayFileBar, sizeof(DayStatRec::dayBar));
+  return true;
+}
+
+Fault DecodeDayStatRecs(const BYTE* p, size_t n, std::vector<DayStatRec>* out) {
+  if (n % kDayStatRecSize) return Fault::BadBody;
+  std::vector<DayStatRec> recs(n / kDayStatRecSize);
+  Reader r(p, n);
+  for (DayStatRec& rec : recs) {
+    r.Bytes(rec.code, sizeof rec.code);
+    r.Bytes(rec.dayBar, sizeof rec.dayBar);
+    if (!r.ok() || !rec.code[0]) return Fault::BadBody;
+  }
+  if (out) out->swap(recs);
   return Fault::None;
 }
 

@@ -18,6 +18,7 @@
 
 CExtraDataLists* g_pExtraDataLists = nullptr;
 int g_bFuturesProductsBuilt = 0;
+void (*g_pfnOptionProductsBuilt)() = nullptr;
 
 namespace {
 
@@ -265,9 +266,9 @@ BOOL CFuturesProducts::Build(const CHqDataMgr* store) {
     f.lExpiry[0] = x->lExpiryDate;
     table.push_back(f);
   }
-  // Waits for the options analysis: LoadQQBdlSet (qqdata\QQBdlSet.dat) and LoadQQConfig
-  // (qqdata\QQConfig.ini) are read again here.
   g_bFuturesProductsBuilt = 1;
+  // The options analysis reads its settings again (custom volatilities, option mode, columns).
+  if (g_pfnOptionProductsBuilt) g_pfnOptionProductsBuilt();
   return 1;
 }
 

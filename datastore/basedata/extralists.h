@@ -140,5 +140,8 @@ class CFuturesProducts {
 };
 // Set once the product table has been built.
 extern int g_bFuturesProductsBuilt;
+// Called after each build of the product table; the options analysis installs it
+// (options/contracts/optionsetup.h).
+extern void (*g_pfnOptionProductsBuilt)();
 int GetFuturesProductCount();
 const FuturesProduct* GetFuturesProduct(int pos);

@@ -1,6 +1,6 @@
 // The calculation object: holds one security's bars as the engine's records and as lazily built
 // double columns, fetches bars and host data through the data callback, runs a formula's program
-// and writes the output buffers the renderers read.
+// and writes the output buffers the renderers read (put back as they were when a run stops).
 #include <algorithm>
 #include <bit>
 #include <cfloat>
@@ -9,6 +9,10 @@
 #include <new>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "extlibs/vandel/engine.h"
 #include "extlibs/vandel/executor.h"
@@ -23,12 +27,15 @@ double FromFloat(float f) {
   return f;
 }
 
-// NaN and values beyond the float range become the invalid value (branch-free for the loops).
+// NaN and values beyond the float range become the invalid value (a select, for the loops).
 inline float ToFloat(double v) {
   constexpr float invalid = std::bit_cast<float>(VANDEL_INVALID_BITS);
-  float f = static_cast<float>(v);
-  return std::fabs(v) <= FLT_MAX ? f : invalid;
+  return std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : invalid;
 }
+
+// The figure number a DYNAINFO or FINANCE argument names; -1 for none (far out of range or not a
+// number).
+int FigureNumber(double v) { return v >= 0 && v < 1000 ? static_cast<int>(v) : -1; }
 
 // Day of the week, 0 = Sunday.
 int Weekday(int y, int m, int d) {
@@ -105,27 +112,64 @@ double Finance(const CalcStockRecord& r, int n) {
   }
 }
 
-// One array of an output line: a column, or a number spread over every bar.
+// One array of an output line over a range of bars: a column from the range's first bar, or a
+// number spread over every bar.
 struct Array {
   const double* p = nullptr;
   double s = kNaN;
   double At(int i) const { return p ? p[i] : s; }
 };
 
+// Copies bytes that are not read again soon, past the cache where the processor can (the
+// destination 16-byte aligned).
+void StreamCopy(void* dst, const void* src, size_t bytes) {
+#if defined(__SSE2__)
+  auto* d = static_cast<__m128i*>(dst);
+  auto* p = static_cast<const unsigned char*>(src);
+  size_t i = 0;
+  for (; i + 16 <= bytes; i += 16)
+    _mm_stream_si128(d++, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+  std::memcpy(d, p + i, bytes - i);
+  _mm_sfence();
+#else
+  std::memcpy(dst, src, bytes);
+#endif
+}
+
+// Builds one data column from the bars.
+template <class F>
+void BuildColumn(const CalcBarRecord* bars, int n, double* out, F value) {
+  for (int i = 0; i < n; ++i) out[i] = value(bars[i]);
+}
+
 class CalcObject final : public CCalcBase, private DataSource {
  public:
   explicit CalcObject(CMainCalcInterface::Impl* e) : engine_(e) {}
 
+  // The columns the previous bars' calculations read are built with the copy, block by block
+  // while the block is in the cache: the next security is mostly computed alike.
   int SetData(const char* code, short market, short period, const CalcBarRecord* bars, int count,
               BYTE adjust, DWORD reserved) override {
     if (count < 0 || (count > 0 && !bars)) return -1;
+    bool ahead[kDataColumns];
+    std::copy(std::begin(built_), std::end(built_), ahead);
     try {
-      bars_.assign(bars, bars + count);
+      bars_.resize(count);
+      for (int k = 0; k < kDataColumns; ++k)
+        if (ahead[k]) columns_[k].resize(count);
     } catch (const std::bad_alloc&) {
       Clear();
       return -1;
     }
+    constexpr int kBlock = 4096;
+    for (int s = 0; s < count; s += kBlock) {
+      const int e = std::min(count, s + kBlock);
+      StreamCopy(bars_.data() + s, bars + s, (e - s) * sizeof(CalcBarRecord));
+      for (int k = 0; k < kDataColumns; ++k)
+        if (ahead[k]) FillColumn(bars, static_cast<DataId>(k), s, e, columns_[k].data());
+    }
     Held(code, market, period, adjust);
+    std::copy(ahead, ahead + kDataColumns, built_);
     return count;
   }
 
@@ -173,28 +217,43 @@ class CalcObject final : public CCalcBase, private DataSource {
       float v = VandelGetParamValue(rec, k, period_);
       params[k] = std::isfinite(v) ? v : rec->aParam[k].fDefault;
     }
-    const uint32_t epoch = engine_->stopEpoch.load(std::memory_order_relaxed);
+    const Stop stop{&engine_->stopEpoch, engine_->stopEpoch.load(std::memory_order_relaxed)};
     const Program& pg = *prog;
+    unsigned char* signals = static_cast<unsigned char*>(extra);
     try {
+      PrepareWrite(pg, n, outs, signals);
       std::vector<std::vector<Array>> lines(pg.outputs.size(), std::vector<Array>(6));
+      bool done = false;
       if (mode != 0 && pg.nonCausal) {
-        if (!RunBarByBar(pg, n, params, epoch)) return -1;
-        for (size_t k = 0; k < pg.outputs.size(); ++k)
-          for (int j = 0; j < 6; ++j)
-            if (pg.outputs[k].arrays[j] >= 0) lines[k][j].p = prefix_[k * 6 + j].data();
+        if (RunBarByBar(pg, n, params, stop) && !stop.Hit()) {
+          for (size_t k = 0; k < pg.outputs.size(); ++k)
+            for (int j = 0; j < 6; ++j)
+              if (pg.outputs[k].arrays[j] >= 0) lines[k][j].p = prefix_[k * 6 + j].data();
+          WriteRange(pg, lines, 0, n, n, outs, signals);
+          done = true;
+        }
       } else {
-        if (!Execute(pg, n, params, period_, *this, ws_, &engine_->stopEpoch, epoch)) return -1;
-        for (size_t k = 0; k < pg.outputs.size(); ++k)
-          for (int j = 0; j < 6; ++j) {
-            int s = pg.outputs[k].arrays[j];
-            if (s < 0) continue;
-            if (pg.shapes[s] == Shape::Column) lines[k][j].p = ws_.cp[s];
-            else lines[k][j].s = ws_.sv[s];
-          }
+        auto range = [&](int s, int e) {
+          for (size_t k = 0; k < pg.outputs.size(); ++k)
+            for (int j = 0; j < 6; ++j) {
+              int slot = pg.outputs[k].arrays[j];
+              if (slot < 0) continue;
+              if (pg.shapes[slot] == Shape::Column) lines[k][j].p = ws_.cp[slot];
+              else lines[k][j].s = ws_.sv[slot];
+            }
+          WriteRange(pg, lines, s, e, n, outs, signals);
+        };
+        done = Execute(pg, n, params, period_, *this, ws_, stop, range);
       }
-      Write(pg, lines, n, outs);
-      if (extra) WriteSignals(pg, lines, n, static_cast<unsigned char*>(extra));
+      if (!done || stop.Hit()) {
+        Restore(pg, n, outs, signals);
+        return -1;
+      }
+      for (size_t k = 0; k < kept_.size(); ++k)
+        if (outs[k])
+          outs[k][static_cast<size_t>(6) * n] = static_cast<float>(pg.outputs[k].drawCode);
     } catch (const std::bad_alloc&) {
+      Restore(pg, n, outs, signals);
       return -1;
     }
     return n;
@@ -210,10 +269,9 @@ class CalcObject final : public CCalcBase, private DataSource {
     Clear();
     return -1;
   }
+  // The columns keep their storage for the next security (of the same length, mostly).
   void ResetColumns() {
-    for (auto& c : columns_) c.clear();
     std::fill(std::begin(built_), std::end(built_), false);
-    for (auto& c : hostCols_) c.clear();
     std::fill(std::begin(hostBuilt_), std::end(hostBuilt_), false);
     snapState_ = stockState_ = 0;
   }
@@ -345,8 +403,8 @@ class CalcObject final : public CCalcBase, private DataSource {
   }
 
   double HostValue(HostValueKind kind, double number) override {
-    if (!std::isfinite(number)) return kNaN;
-    int n = static_cast<int>(number);
+    const int n = FigureNumber(number);
+    if (n < 0) return kNaN;
     CalcDataCallBackFunc data = engine_->dataFunc.load(std::memory_order_acquire);
     auto fetch = [&](short type, void* rec, int& state) {
       if (state == 0) {
@@ -368,105 +426,178 @@ class CalcObject final : public CCalcBase, private DataSource {
   }
 
   // Each bar as the last bar of its own run, for programs that look ahead.
-  bool RunBarByBar(const Program& pg, int n, const double* params, uint32_t epoch) {
+  bool RunBarByBar(const Program& pg, int n, const double* params, const Stop& stop) {
     prefix_.resize(pg.outputs.size() * 6);
     for (auto& v : prefix_) v.assign(n, kNaN);
     for (int i = 0; i < n; ++i) {
-      if (!Execute(pg, i + 1, params, period_, *this, ws_, &engine_->stopEpoch, epoch)) return false;
-      for (size_t k = 0; k < pg.outputs.size(); ++k)
-        for (int j = 0; j < 6; ++j) {
-          int s = pg.outputs[k].arrays[j];
-          if (s >= 0) prefix_[k * 6 + j][i] = SlotValue(pg, ws_, s, i);
-        }
+      auto done = [&](int s, int e) {
+        if (e != i + 1) return;
+        for (size_t k = 0; k < pg.outputs.size(); ++k)
+          for (int j = 0; j < 6; ++j) {
+            int slot = pg.outputs[k].arrays[j];
+            if (slot < 0) continue;
+            prefix_[k * 6 + j][i] =
+                pg.shapes[slot] == Shape::Column ? ws_.cp[slot][i - s] : ws_.sv[slot];
+          }
+      };
+      if (!Execute(pg, i + 1, params, period_, *this, ws_, stop, done)) return false;
     }
     return true;
   }
 
-  static void Write(const Program& pg, const std::vector<std::vector<Array>>& lines, int n,
-                    float** outs) {
-    const float invalid = VandelInvalid();
-    for (size_t k = 0; k < pg.outputs.size() && k < static_cast<size_t>(VANDEL_MAX_OUTPUTS); ++k) {
-      float* b = outs[k];
-      if (!b) continue;
-      const OutputLine& o = pg.outputs[k];
-      int arrays = o.drawCode ? 6 : 1;
-      for (int j = 0; j < arrays; ++j) {
-        float* dst = b + static_cast<size_t>(j) * n;
-        if (o.arrays[j] < 0) {
-          std::fill(dst, dst + n, invalid);
-          continue;
-        }
-        const Array& a = lines[k][j];
-        if (a.p) {
-          for (int i = 0; i < n; ++i) dst[i] = ToFloat(a.p[i]);
-        } else {
-          std::fill(dst, dst + n, ToFloat(a.s));
-        }
-      }
-      b[static_cast<size_t>(6) * n] = static_cast<float>(o.drawCode);
+  // Writing into the caller's buffers keeps what they held for the bars written so far, so that a
+  // stopped run can put it back: per line its arrays (one for a plain line, six for a drawing),
+  // and the signal bytes. Kept between calls.
+  void PrepareWrite(const Program& pg, int n, float** outs, unsigned char* extra) {
+    const size_t lines = std::min(pg.outputs.size(), static_cast<size_t>(VANDEL_MAX_OUTPUTS));
+    kept_.resize(lines);
+    for (size_t k = 0; k < lines; ++k) {
+      size_t size = outs[k] ? static_cast<size_t>(pg.outputs[k].drawCode ? 6 : 1) * n : 0;
+      if (kept_[k].size() != size) kept_[k].resize(size);
     }
+    if (extra) keptSignals_.resize(8 * static_cast<size_t>(n));
+    written_ = 0;
   }
 
-  // extra: per bar a u32 of the signal bits that hold (codes 12..19: 0x1 << 4 (code - 12)) and
-  // the f32 price of the last of them.
-  static void WriteSignals(const Program& pg, const std::vector<std::vector<Array>>& lines, int n,
-                           unsigned char* extra) {
-    for (int i = 0; i < n; ++i) {
+  // Bars s..e-1 of the lines' arrays (given from bar s) into the caller's buffers; what they held
+  // there is kept aside in the same pass.
+  void WriteRange(const Program& pg, const std::vector<std::vector<Array>>& lines, int s, int e,
+                  int n, float** outs, unsigned char* extra) {
+    const float invalid = VandelInvalid();
+    const int len = e - s;
+    for (size_t k = 0; k < kept_.size(); ++k) {
+      if (!outs[k]) continue;
+      const OutputLine& o = pg.outputs[k];
+      const int arrays = o.drawCode ? 6 : 1;
+      for (int j = 0; j < arrays; ++j) {
+        const size_t at = static_cast<size_t>(j) * n + s;
+        float* dst = outs[k] + at;
+        float* keep = kept_[k].data() + at;
+        const Array& a = lines[k][j];
+        if (o.arrays[j] >= 0 && a.p) {
+          const double* src = a.p;
+          for (int i = 0; i < len; ++i) {
+            keep[i] = dst[i];
+            dst[i] = ToFloat(src[i]);
+          }
+        } else {
+          const float v = o.arrays[j] >= 0 ? ToFloat(a.s) : invalid;
+          for (int i = 0; i < len; ++i) {
+            keep[i] = dst[i];
+            dst[i] = v;
+          }
+        }
+      }
+    }
+    if (extra) {
+      const size_t at = 8 * static_cast<size_t>(s);
+      std::memcpy(keptSignals_.data() + at, extra + at, 8 * static_cast<size_t>(len));
+      WriteSignals(pg, lines, s, e, extra);
+    }
+    written_ = e;
+  }
+
+  // Per bar a u32 of the signal bits that hold (codes 12..19: 0x1 << 4 (code - 12)) and the f32
+  // price of the last of them.
+  static void WriteSignals(const Program& pg, const std::vector<std::vector<Array>>& lines, int s,
+                           int e, unsigned char* extra) {
+    for (int i = s; i < e; ++i) {
       uint32_t bits = 0;
       float price = 0;
       for (size_t k = 0; k < pg.outputs.size(); ++k) {
         int code = pg.outputs[k].drawCode;
         if (code < VANDEL_DRAW_SIGNAL1 || code > VANDEL_DRAW_SIGNAL1 + 7) continue;
-        double c = lines[k][0].At(i);
+        double c = lines[k][0].At(i - s);
         if (!(std::fabs(c - 1.0) < 1e-4)) continue;
         bits |= 1u << (4 * (code - VANDEL_DRAW_SIGNAL1));
-        price = ToFloat(lines[k][1].At(i));
+        price = ToFloat(lines[k][1].At(i - s));
       }
       std::memcpy(extra + 8 * static_cast<size_t>(i), &bits, 4);
       std::memcpy(extra + 8 * static_cast<size_t>(i) + 4, &price, 4);
     }
   }
 
-  const double* Column(DataId id) override {
-    int k = static_cast<int>(id);
-    if (built_[k]) return columns_[k].data();
-    const int n = static_cast<int>(bars_.size());
-    std::vector<double>& c = columns_[k];
-    c.resize(n);
-    for (int i = 0; i < n; ++i) {
-      const CalcBarRecord& b = bars_[i];
-      const tag_NTime& t = b.time;
-      bool dated = t.year != 0;
-      double v = kNaN;
-      switch (id) {
-        case DataId::Open: v = FromFloat(b.fOpen); break;
-        case DataId::High: v = FromFloat(b.fHigh); break;
-        case DataId::Low: v = FromFloat(b.fLow); break;
-        case DataId::Close: v = FromFloat(b.fClose); break;
-        case DataId::Amount: v = FromFloat(b.fAmount); break;
-        case DataId::Volume: v = FromFloat(b.fVolume); break;
-        case DataId::Advance: v = static_cast<int16_t>(b.dwExtra & 0xFFFF); break;
-        case DataId::Decline: v = static_cast<int16_t>(b.dwExtra >> 16); break;
-        case DataId::Opi: v = static_cast<int32_t>(b.dwExtra); break;
-        case DataId::Date:
-          if (dated) v = (t.year - 1900) * 10000.0 + t.month * 100 + t.day;
-          break;
-        case DataId::Time: v = t.hour * 10000.0 + t.minute * 100 + t.second; break;
-        case DataId::Year: if (dated) v = t.year; break;
-        case DataId::Month: if (dated) v = t.month; break;
-        case DataId::Day: if (dated) v = t.day; break;
-        case DataId::Hour: v = t.hour; break;
-        case DataId::Minute: v = t.minute; break;
-        case DataId::Weekday:
-          if (dated && t.month >= 1 && t.month <= 12) v = Weekday(t.year, t.month, t.day);
-          break;
-        case DataId::BarPos: v = i + 1; break;
-        case DataId::Count: break;
+  // A run that did not finish: the caller's buffers get back what they held.
+  void Restore(const Program& pg, int n, float** outs, unsigned char* extra) {
+    for (size_t k = 0; k < kept_.size(); ++k) {
+      if (!outs[k]) continue;
+      const int arrays = pg.outputs[k].drawCode ? 6 : 1;
+      for (int j = 0; j < arrays; ++j) {
+        const size_t at = static_cast<size_t>(j) * n;
+        std::memcpy(outs[k] + at, kept_[k].data() + at, written_ * sizeof(float));
       }
-      c[i] = v;
     }
+    if (extra) std::memcpy(extra, keptSignals_.data(), 8 * static_cast<size_t>(written_));
+    written_ = 0;
+  }
+
+  const double* Column(DataId id) override {
+    const int k = static_cast<int>(id);
+    std::vector<double>& c = columns_[k];
+    if (built_[k]) return c.data();
+    const int n = static_cast<int>(bars_.size());
+    c.resize(n);
+    FillColumn(bars_.data(), id, 0, n, c.data());
     built_[k] = true;
     return c.data();
+  }
+
+  // Bars s..e-1 of one data column, from the bars given.
+  static void FillColumn(const CalcBarRecord* bars, DataId id, int s, int e, double* column) {
+    const CalcBarRecord* b = bars + s;
+    const int n = e - s;
+    double* out = column + s;
+    auto dated = [](const CalcBarRecord& r) { return r.time.year != 0; };
+    using R = const CalcBarRecord&;
+    switch (id) {
+      case DataId::Open: BuildColumn(b, n, out, [](R r) { return FromFloat(r.fOpen); }); break;
+      case DataId::High: BuildColumn(b, n, out, [](R r) { return FromFloat(r.fHigh); }); break;
+      case DataId::Low: BuildColumn(b, n, out, [](R r) { return FromFloat(r.fLow); }); break;
+      case DataId::Close: BuildColumn(b, n, out, [](R r) { return FromFloat(r.fClose); }); break;
+      case DataId::Amount: BuildColumn(b, n, out, [](R r) { return FromFloat(r.fAmount); }); break;
+      case DataId::Volume: BuildColumn(b, n, out, [](R r) { return FromFloat(r.fVolume); }); break;
+      case DataId::Advance:
+        BuildColumn(b, n, out, [](R r) { return double(static_cast<int16_t>(r.dwExtra)); });
+        break;
+      case DataId::Decline:
+        BuildColumn(b, n, out, [](R r) { return double(static_cast<int16_t>(r.dwExtra >> 16)); });
+        break;
+      case DataId::Opi:
+        BuildColumn(b, n, out, [](R r) { return double(static_cast<int32_t>(r.dwExtra)); });
+        break;
+      case DataId::Date:
+        BuildColumn(b, n, out, [&](R r) {
+          return dated(r) ? (r.time.year - 1900) * 10000.0 + r.time.month * 100 + r.time.day : kNaN;
+        });
+        break;
+      case DataId::Time:
+        BuildColumn(b, n, out, [](R r) {
+          return r.time.hour * 10000.0 + r.time.minute * 100 + r.time.second;
+        });
+        break;
+      case DataId::Year:
+        BuildColumn(b, n, out, [&](R r) { return dated(r) ? double(r.time.year) : kNaN; });
+        break;
+      case DataId::Month:
+        BuildColumn(b, n, out, [&](R r) { return dated(r) ? double(r.time.month) : kNaN; });
+        break;
+      case DataId::Day:
+        BuildColumn(b, n, out, [&](R r) { return dated(r) ? double(r.time.day) : kNaN; });
+        break;
+      case DataId::Hour: BuildColumn(b, n, out, [](R r) { return double(r.time.hour); }); break;
+      case DataId::Minute: BuildColumn(b, n, out, [](R r) { return double(r.time.minute); }); break;
+      case DataId::Weekday:
+        BuildColumn(b, n, out, [&](R r) {
+          const tag_NTime& t = r.time;
+          return dated(r) && t.month >= 1 && t.month <= 12 ? double(Weekday(t.year, t.month, t.day))
+                                                           : kNaN;
+        });
+        break;
+      case DataId::BarPos:
+        for (int i = 0; i < n; ++i) out[i] = s + i + 1;
+        break;
+      case DataId::Count: std::fill(out, out + n, kNaN); break;
+    }
   }
 
   CMainCalcInterface::Impl* engine_;
@@ -476,8 +607,9 @@ class CalcObject final : public CCalcBase, private DataSource {
   BYTE adjust_ = 0;
   std::vector<CalcBarRecord> bars_;
   bool hasBars_ = false;
-  std::vector<double> columns_[static_cast<int>(DataId::Count)];
-  bool built_[static_cast<int>(DataId::Count)] = {};
+  static constexpr int kDataColumns = static_cast<int>(DataId::Count);
+  std::vector<double> columns_[kDataColumns];
+  bool built_[kDataColumns] = {};
   std::vector<double> hostCols_[static_cast<int>(HostId::Count)];
   bool hostBuilt_[static_cast<int>(HostId::Count)] = {};
   CalcHqRecord snap_{};
@@ -486,6 +618,9 @@ class CalcObject final : public CCalcBase, private DataSource {
   int stockState_ = 0;
   Workspace ws_;
   std::vector<std::vector<double>> prefix_;
+  std::vector<std::vector<float>> kept_;  // what the caller's buffers held before this run
+  std::vector<unsigned char> keptSignals_;
+  int written_ = 0;                        // bars written into them so far
 };
 
 }  // namespace

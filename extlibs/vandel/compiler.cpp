@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -346,7 +347,66 @@ class Compiler {
     return {Emit(Op::Fill, Shape::Column, {o.slot}), Shape::Column};
   }
 
-  bool Expr(const Node& n, Operand& out) {
+  // Unary and binary operators are walked with a stack of their own (a long chain of operators
+  // is a deep tree); calls recurse, their depth bounded by the parser's nesting limit.
+  bool Expr(const Node& root, Operand& out) {
+    struct Pending {
+      const Node* n;
+      size_t next;  // operands pushed so far
+    };
+    std::vector<Pending> todo{{&root, 0}};
+    std::vector<Operand> done;
+    while (!todo.empty()) {
+      const Node& n = *todo.back().n;
+      if (n.kind != Node::Unary && n.kind != Node::Binary) {
+        Operand o;
+        if (!Leaf(n, o)) return false;
+        done.push_back(o);
+        todo.pop_back();
+        continue;
+      }
+      if (todo.back().next < n.args.size()) {
+        const Node* operand = n.args[todo.back().next++].get();
+        todo.push_back({operand, 0});
+        continue;
+      }
+      todo.pop_back();
+      if (n.kind == Node::Unary) {
+        Operand a = done.back();
+        done.pop_back();
+        if (a.shape == Shape::Text) return Fail(n, "文字不能参与运算");
+        done.push_back(n.op == Tok::Plus ? a : Pointwise(n.op == Tok::Minus ? Op::Neg : Op::Not, {a}));
+        continue;
+      }
+      Operand b = done.back();
+      done.pop_back();
+      Operand a = done.back();
+      done.pop_back();
+      if (a.shape == Shape::Text || b.shape == Shape::Text) return Fail(n, "文字不能参与运算");
+      Op op = Op::Add;
+      switch (n.op) {
+        case Tok::Plus: op = Op::Add; break;
+        case Tok::Minus: op = Op::Sub; break;
+        case Tok::Star: op = Op::Mul; break;
+        case Tok::Slash: op = Op::Div; break;
+        case Tok::Eq: op = Op::Eq; break;
+        case Tok::Ne: op = Op::Ne; break;
+        case Tok::Lt: op = Op::Lt; break;
+        case Tok::Gt: op = Op::Gt; break;
+        case Tok::Le: op = Op::Le; break;
+        case Tok::Ge: op = Op::Ge; break;
+        case Tok::AndAnd: op = Op::And; break;
+        case Tok::OrOr: op = Op::Or; break;
+        default: return Fail(n, "无法识别的运算符");
+      }
+      done.push_back(Pointwise(op, {a, b}));
+    }
+    out = done.back();
+    return true;
+  }
+
+  // A number, a text, a name or a call.
+  bool Leaf(const Node& n, Operand& out) {
     switch (n.kind) {
       case Node::Num:
         out = Const(n.num);
@@ -359,42 +419,9 @@ class Compiler {
         return Name(n, out);
       case Node::Call:
         return Call(n, out);
-      case Node::Unary: {
-        Operand a;
-        if (!Expr(*n.args[0], a)) return false;
-        if (a.shape == Shape::Text) return Fail(n, "文字不能参与运算");
-        if (n.op == Tok::Plus) {
-          out = a;
-          return true;
-        }
-        out = Pointwise(n.op == Tok::Minus ? Op::Neg : Op::Not, {a});
-        return true;
-      }
-      case Node::Binary: {
-        Operand a, b;
-        if (!Expr(*n.args[0], a) || !Expr(*n.args[1], b)) return false;
-        if (a.shape == Shape::Text || b.shape == Shape::Text) return Fail(n, "文字不能参与运算");
-        Op op = Op::Add;
-        switch (n.op) {
-          case Tok::Plus: op = Op::Add; break;
-          case Tok::Minus: op = Op::Sub; break;
-          case Tok::Star: op = Op::Mul; break;
-          case Tok::Slash: op = Op::Div; break;
-          case Tok::Eq: op = Op::Eq; break;
-          case Tok::Ne: op = Op::Ne; break;
-          case Tok::Lt: op = Op::Lt; break;
-          case Tok::Gt: op = Op::Gt; break;
-          case Tok::Le: op = Op::Le; break;
-          case Tok::Ge: op = Op::Ge; break;
-          case Tok::AndAnd: op = Op::And; break;
-          case Tok::OrOr: op = Op::Or; break;
-          default: return Fail(n, "无法识别的运算符");
-        }
-        out = Pointwise(op, {a, b});
-        return true;
-      }
+      default:
+        return Fail(n, "无法识别的表达式");
     }
-    return Fail(n, "无法识别的表达式");
   }
 
   bool Name(const Node& n, Operand& out) {
@@ -447,10 +474,10 @@ class Compiler {
   bool Arg(const Node& call, int k, char kind, Operand& out) {
     const Node& a = *call.args[k];
     if (kind == 'P' && a.kind == Node::Num) {
-      int v = static_cast<int>(a.num);
-      if (v != a.num || v < 0 || v > 3) return FailArg(a, k, "应为0到3(开高低收)或一个序列");
+      if (!(a.num >= 0 && a.num <= 3) || a.num != std::trunc(a.num))
+        return FailArg(a, k, "应为0到3(开高低收)或一个序列");
       static const DataId price[4] = {DataId::Open, DataId::High, DataId::Low, DataId::Close};
-      out = DataCol(price[v]);
+      out = DataCol(price[static_cast<int>(a.num)]);
       return true;
     }
     if (!Expr(a, out)) return false;
@@ -626,7 +653,21 @@ class Compiler {
       kept.push_back(in);
     }
     std::reverse(kept.begin(), kept.end());
-    pg_.code = std::move(kept);
+    // Numbers first (constants, parameters, the period and what is computed from them alone), so
+    // that column operations of one series sit next to each other and the runner can pair two
+    // filters of it. Host figures keep their place: they ask the data callback.
+    std::vector<char> early(nslots, 0);
+    std::vector<Instr> numbers, columns;
+    for (const Instr& in : kept) {
+      bool hoist = pg_.shapes[in.dst] != Shape::Column && in.op != Op::HostValue;
+      if (hoist && SlotOperands(in.op))
+        for (int s : in.a)
+          if (s >= 0 && !early[s]) hoist = false;
+      if (hoist) early[in.dst] = 1;
+      (hoist ? numbers : columns).push_back(in);
+    }
+    numbers.insert(numbers.end(), columns.begin(), columns.end());
+    pg_.code = std::move(numbers);
 
     for (const Instr& in : pg_.code) {
       for (const auto& f : kFuncs)

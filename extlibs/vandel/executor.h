@@ -1,11 +1,12 @@
 // Runs a compiled Program over the first n bars: each instruction one column loop, work columns
-// reused between calls, a stop request tested between instructions.
+// reused between calls, a stop request tested between instructions and inside the long kernels.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "extlibs/vandel/kernels.h"
 #include "extlibs/vandel/program.h"
 
 namespace vandel {
@@ -20,19 +21,33 @@ class DataSource {
   virtual double HostValue(HostValueKind kind, double number) = 0;
 };
 
-struct Workspace {
-  std::vector<std::vector<double>> cols;
-  std::vector<double> sv;          // per slot: scalar value (or text index)
-  std::vector<const double*> cp;   // per slot: column
+// State an instruction carries from one range of bars to the next.
+struct OpState {
+  SmoothState smooth;
+  SumState sum;
+  RefState ref;
 };
 
-// Value of one slot at bar i after Execute.
-inline double SlotValue(const Program& pg, const Workspace& ws, int slot, int i) {
-  return pg.shapes[slot] == Shape::Column ? ws.cp[slot][i] : ws.sv[slot];
-}
+struct Workspace {
+  std::vector<std::vector<double>> cols;  // work columns: one range of bars each when in ranges
+  std::vector<double> sv;                 // per slot: scalar value (or text index)
+  std::vector<const double*> base;        // per slot: a source column's first bar
+  std::vector<const double*> cp;          // per slot: the column's value at the range's first bar
+  std::vector<OpState> states;            // per instruction
+};
 
-// false when *stop no longer equals epoch (a StopAllCalc) before the program finished.
+// Bars a range holds when a program runs range by range: its work columns stay in the cache from
+// one op to the next. Ranges are whole multiples of 4 bars (the recursive filters' step).
+constexpr int kRangeBars = 4096;
+
+// Called after each range [s, e) of bars is computed: a column slot's value at bar i is then
+// ws.cp[slot][i - s], a number's ws.sv[slot]. A program that does not run in ranges gives one
+// range of all bars.
+using RangeDone = std::function<void(int s, int e)>;
+
+// false when stopped (a StopAllCalc) before the program finished. rangeBars: bars a range holds
+// for programs that run in ranges (rounded up to a multiple of 4; 0: kRangeBars).
 bool Execute(const Program& pg, int n, const double* params, int period, DataSource& src,
-             Workspace& ws, const std::atomic<uint32_t>* stop, uint32_t epoch);
+             Workspace& ws, const Stop& stop, const RangeDone& done, int rangeBars = 0);
 
 }  // namespace vandel

@@ -61,11 +61,12 @@ std::string Rest(const std::string& line, size_t skip) {
   return line.substr(i, j - i);
 }
 
+// A finite number written out whole ("nan" and "inf" are none).
 bool Number(const std::string& s, double& v) {
   if (s.empty()) return false;
   char* end = nullptr;
   v = std::strtod(s.c_str(), &end);
-  return end && *end == 0;
+  return end && *end == 0 && std::isfinite(v);
 }
 
 bool Flags(const std::vector<std::string>& w, const FlagName* table, size_t count, DWORD& out) {
@@ -216,8 +217,9 @@ void ReadFormulaFile(const std::string& text, std::vector<FormulaDef>& out,
         if (state != Skip && cur.refLines.size() > static_cast<size_t>(VANDEL_MAX_REFLINES))
           fail(ln, "more than 6 reference lines");
       } else if (key == "#PRECISION") {
-        if (w.size() < 2 || w.size() > 3 || !Number(w[1], a) || (w.size() == 3 && !Number(w[2], b)))
-          fail(ln, "#PRECISION needs a mode and optional decimals");
+        if (w.size() < 2 || w.size() > 3 || !Number(w[1], a) || a < 0 || a > 255 ||
+            (w.size() == 3 && (!Number(w[2], b) || b < 0 || b > 255)))
+          fail(ln, "#PRECISION needs a mode and optional decimals (0..255)");
         else {
           cur.precisionMode = static_cast<int>(a);
           if (w.size() == 3) cur.decimals = static_cast<int>(b);

@@ -1,5 +1,7 @@
-// Column functions. Windows hold the last N valid values (a gap neither resets nor shortens them);
-// running sums are rebuilt from the window every 1024 bars so that drift never accumulates.
+// Column functions. Windows hold the last N valid values (a gap neither resets nor shortens them).
+// Window sums and moments are composed only of the values inside the window (sliding aggregates,
+// trees of partial sums), never by taking a leaving value off a running total, so a huge value
+// leaves no rounding behind once it left.
 #include "extlibs/vandel/kernels.h"
 
 #include <algorithm>
@@ -17,6 +19,10 @@ inline bool Bad(double v) { return std::isnan(v); }
 
 void FillNaN(int n, double* out) { std::fill(out, out + n, kNaN); }
 
+// Bars between two looks at a stop request inside the long kernels.
+constexpr int kStopStride = 4096;
+inline bool Stopped(const Stop& stop, int i) { return (i & (kStopStride - 1)) == 0 && stop.Hit(); }
+
 // The last N valid values, oldest first through At(0).
 class Window {
  public:
@@ -31,7 +37,6 @@ class Window {
     return out;
   }
   bool Full() const { return count_ >= n_; }
-  long Count() const { return count_; }
   double At(int k) const {  // k-th oldest of a full window
     int j = head_ + k;
     return buf_[j >= n_ ? j - n_ : j];
@@ -44,22 +49,125 @@ class Window {
   long count_ = 0;
 };
 
+// Count, mean, sum of squared deviations and co-moment with the position (x = 0 at the oldest
+// value) of consecutive values; joined older part first (the pairwise forms of the moments).
+struct Moments {
+  int n = 0;
+  double m = 0, q = 0, c = 0;
+};
+
+class MomentOps {
+ public:
+  explicit MomentOps(int k) : inv_(k + 1) {
+    for (int j = 1; j <= k; ++j) inv_[j] = 1.0 / j;
+  }
+  static Moments One(double y) { return {1, y, 0, 0}; }
+  Moments Join(const Moments& a, const Moments& b) const {
+    if (a.n == 0) return b;
+    if (b.n == 0) return a;
+    const int n = a.n + b.n;
+    const double d = b.m - a.m, ab = static_cast<double>(a.n) * b.n;
+    return {n, a.m + d * (b.n * inv_[n]), a.q + b.q + d * d * ab * inv_[n],
+            a.c + b.c + d * ab * 0.5};
+  }
+
+ private:
+  std::vector<double> inv_;  // 1 / j for the counts a window can hold
+};
+
+// The moments of the last k values as two stacks: the older part as the moments of its suffixes,
+// the newer part as one running aggregate; amortised O(1) per value.
+class SlidingMoments {
+ public:
+  explicit SlidingMoments(int k) : ops_(k), ring_(k), suffix_(k), k_(k) {}
+  void Push(double y) {
+    if (count_ >= k_) {
+      if (frontCount_ == 0) Flip();
+      if (++front_ == k_) front_ = 0;
+      --frontCount_;
+    }
+    ring_[head_] = y;
+    if (++head_ == k_) head_ = 0;
+    back_ = ops_.Join(back_, MomentOps::One(y));
+    ++count_;
+  }
+  bool Full() const { return count_ >= k_; }
+  Moments Value() const { return frontCount_ ? ops_.Join(suffix_[front_], back_) : back_; }
+
+ private:
+  // The whole window becomes the older part.
+  void Flip() {
+    Moments acc;
+    for (int j = k_; j-- > 0;) {
+      int p = head_ + j >= k_ ? head_ + j - k_ : head_ + j;
+      acc = ops_.Join(MomentOps::One(ring_[p]), acc);
+      suffix_[p] = acc;
+    }
+    front_ = head_;
+    frontCount_ = k_;
+    back_ = Moments{};
+  }
+
+  MomentOps ops_;
+  std::vector<double> ring_;
+  std::vector<Moments> suffix_;
+  int k_;
+  int head_ = 0, front_ = 0, frontCount_ = 0;
+  long count_ = 0;
+  Moments back_;
+};
+
+// Sums over ranges of leaves, each built only from the leaves inside the range.
+class SumTree {
+ public:
+  void Init(size_t leaves) {
+    p_ = 1;
+    while (p_ < leaves) p_ <<= 1;
+    t_.assign(2 * p_, 0.0);
+  }
+  void Build(const std::vector<double>& v) {
+    Init(v.size());
+    std::copy(v.begin(), v.end(), t_.begin() + p_);
+    for (size_t i = p_ - 1; i > 0; --i) t_[i] = t_[2 * i] + t_[2 * i + 1];
+  }
+  void Set(size_t leaf, double v) {
+    size_t i = leaf + p_;
+    t_[i] = v;
+    for (i >>= 1; i > 0; i >>= 1) t_[i] = t_[2 * i] + t_[2 * i + 1];
+  }
+  double Sum(size_t l, size_t r) const {  // leaves l..r-1
+    double a = 0, b = 0;
+    for (l += p_, r += p_; l < r; l >>= 1, r >>= 1) {
+      if (l & 1) a += t_[l++];
+      if (r & 1) b = t_[--r] + b;
+    }
+    return a + b;
+  }
+
+ private:
+  size_t p_ = 1;
+  std::vector<double> t_;
+};
+
 }  // namespace
 
-int WindowLength(double n, int bars) {
-  if (Bad(n) || n < 0) return -1;
-  double t = std::floor(n + 1e-7);
-  if (t > bars + 1.0) return bars + 1;
-  return static_cast<int>(t);
-}
-
-void KFill(double v, int n, double* out) { std::fill(out, out + n, v); }
-
-void KRef(const double* x, int n, double N, double* out) { KRefRange(x, 0, n, n, N, out); }
-
-void KRefRange(const double* x, int s, int e, int n, double N, double* out) {
-  int k = WindowLength(N, n);
-  for (int i = s; i < e; ++i) out[i] = (k >= 0 && i >= k) ? x[i - k] : kNaN;
+void KRefRange(const double* x, int s, int len, int n, double N, RefState& st, double* out) {
+  const int k = WindowLength(N, n);
+  if (k < 0) return FillNaN(len, out);
+  if (k == 0) {
+    std::copy(x, x + len, out);
+    return;
+  }
+  if (st.tail.size() != static_cast<size_t>(k)) st.tail.assign(k, kNaN);
+  double* tail = st.tail.data();
+  // Bars whose source lies before the range read the tail, the others the range itself.
+  const int head = std::min(len, k);
+  for (int j = 0; j < head; ++j) {
+    const long src = static_cast<long>(s) + j - k;
+    out[j] = src < 0 ? kNaN : tail[src % k];
+  }
+  for (int j = head; j < len; ++j) out[j] = x[j - k];
+  for (int j = std::max(0, len - k); j < len; ++j) tail[(static_cast<long>(s) + j) % k] = x[j];
 }
 
 void KRefV(const double* x, const double* N, int n, double* out) {
@@ -82,102 +190,116 @@ void KRefXV(const double* x, const double* N, int n, double* out) {
   }
 }
 
-void KSumRange(const double* x, int s, int e, int n, double N, bool mean, SumState& st, double* out) {
-  int k = WindowLength(N, n);
-  if (k < 0 || (mean && k < 1)) {
-    std::fill(out + s, out + e, kNaN);
-    return;
-  }
+void KSumRange(const double* x, int s, int len, int n, double N, bool mean, SumState& st,
+               double* out) {
+  const int k = WindowLength(N, n);
+  if (k < 0 || (mean && k < 1)) return FillNaN(len, out);
   if (k == 0) {  // from the first bar
-    for (int i = s; i < e; ++i) {
-      if (Bad(x[i])) {
-        out[i] = kNaN;
+    double sum = st.back;
+    for (int j = 0; j < len; ++j) {
+      if (Bad(x[j])) {
+        out[j] = kNaN;
         continue;
       }
-      st.sum += x[i];
-      out[i] = st.sum;
+      sum += x[j];
+      out[j] = Fin(sum);
     }
+    st.back = sum;
     return;
   }
-  if (st.ring.size() != static_cast<size_t>(k)) st.ring.assign(k, 0.0);
+  if (st.ring.size() != static_cast<size_t>(k)) {
+    st.ring.assign(k, 0.0);
+    st.suffix.assign(k, 0.0);
+  }
   const double scale = mean ? 1.0 / k : 1.0;
   double* ring = st.ring.data();
-  int head = st.head;
+  double* suffix = st.suffix.data();
+  int head = st.head, front = st.front, frontCount = st.frontCount;
   long count = st.count;
-  double sum = st.sum;
-  for (int i = s; i < e; ++i) {
-    double v = x[i];
+  double back = st.back;
+  for (int j = 0; j < len; ++j) {
+    const double v = x[j];
     if (Bad(v)) {
-      out[i] = kNaN;
+      out[j] = kNaN;
       continue;
     }
-    double old = ring[head];  // 0 until the window is full
+    if (count >= k) {  // the oldest value leaves
+      if (frontCount == 0) {
+        // The whole window becomes the older part: the sums of its suffixes, newest first.
+        double acc = 0;
+        for (int i = k; i-- > 0;) {
+          int p = head + i >= k ? head + i - k : head + i;
+          acc = ring[p] + acc;
+          suffix[p] = acc;
+        }
+        front = head;
+        frontCount = k;
+        back = 0;
+      }
+      if (++front == k) front = 0;
+      --frontCount;
+    }
     ring[head] = v;
     if (++head == k) head = 0;
-    sum += v - old;  // one add on the dependency chain
+    back += v;
     ++count;
-    if (count < k) {
-      out[i] = kNaN;
-      continue;
-    }
-    if ((count & 1023) == 0) {
-      sum = 0;
-      for (int j = 0; j < k; ++j) sum += ring[j];
-    }
-    out[i] = sum * scale;
+    out[j] = count < k ? kNaN : Fin((frontCount ? suffix[front] + back : back) * scale);
   }
   st.head = head;
+  st.front = front;
+  st.frontCount = frontCount;
   st.count = count;
-  st.sum = sum;
+  st.back = back;
 }
 
-void KSum(const double* x, int n, double N, double* out) {
-  SumState st;
-  KSumRange(x, 0, n, n, N, false, st, out);
-}
-
-void KMa(const double* x, int n, double N, double* out) {
-  SumState st;
-  KSumRange(x, 0, n, n, N, true, st, out);
-}
-
-// Prefix sums over the valid values: pos[i] = valid values up to and including bar i.
 namespace {
-void ValidPrefix(const double* x, int n, bool countNonZero, std::vector<double>& pre,
-                 std::vector<int>& pos) {
-  pre.assign(1, 0.0);
-  pos.resize(n);
-  int k = 0;
+// Sums over windows of any length ending at each bar, from a tree of the valid values.
+void WindowSumV(const double* x, const double* N, int n, bool mean, double* out, const Stop& stop) {
+  std::vector<double> vals;
+  vals.reserve(n);
+  for (int i = 0; i < n; ++i)
+    if (!Bad(x[i])) vals.push_back(x[i]);
+  SumTree t;
+  t.Build(vals);
+  size_t p = 0;  // valid values up to and including bar i
   for (int i = 0; i < n; ++i) {
-    if (!Bad(x[i])) {
-      pre.push_back(pre.back() + (countNonZero ? (x[i] != 0 ? 1.0 : 0.0) : x[i]));
-      ++k;
-    }
-    pos[i] = k;
-  }
-}
-
-void WindowSumV(const double* x, const double* N, int n, bool countNonZero, bool mean, double* out) {
-  std::vector<double> pre;
-  std::vector<int> pos;
-  ValidPrefix(x, n, countNonZero, pre, pos);
-  for (int i = 0; i < n; ++i) {
-    int k = WindowLength(N[i], n);
+    if (Stopped(stop, i)) return;
+    if (!Bad(x[i])) ++p;
+    const int k = WindowLength(N[i], n);
     if (Bad(x[i]) || k < 0 || (mean && k == 0)) {
       out[i] = kNaN;
-      continue;
+    } else if (k == 0) {
+      out[i] = Fin(t.Sum(0, p));
+    } else if (p >= static_cast<size_t>(k)) {
+      double s = t.Sum(p - k, p);
+      out[i] = Fin(mean ? s / k : s);
+    } else {
+      out[i] = kNaN;
     }
-    int p = pos[i];
-    if (k == 0) out[i] = pre[p];
-    else if (p >= k) out[i] = mean ? (pre[p] - pre[p - k]) / k : pre[p] - pre[p - k];
-    else out[i] = kNaN;
   }
 }
 }  // namespace
 
-void KMaV(const double* x, const double* N, int n, double* out) { WindowSumV(x, N, n, false, true, out); }
-void KSumV(const double* x, const double* N, int n, double* out) { WindowSumV(x, N, n, false, false, out); }
-void KCountV(const double* x, const double* N, int n, double* out) { WindowSumV(x, N, n, true, false, out); }
+void KMaV(const double* x, const double* N, int n, double* out, const Stop& stop) {
+  WindowSumV(x, N, n, true, out, stop);
+}
+void KSumV(const double* x, const double* N, int n, double* out, const Stop& stop) {
+  WindowSumV(x, N, n, false, out, stop);
+}
+
+// Counts are whole numbers: prefix counts of the valid values are exact.
+void KCountV(const double* x, const double* N, int n, double* out) {
+  std::vector<int> pre(1, 0);
+  pre.reserve(n + 1);
+  for (int i = 0; i < n; ++i) {
+    if (!Bad(x[i])) pre.push_back(pre.back() + (x[i] != 0));
+    const int p = static_cast<int>(pre.size()) - 1;
+    const int k = WindowLength(N[i], n);
+    if (Bad(x[i]) || k < 0) out[i] = kNaN;
+    else if (k == 0) out[i] = pre[p];
+    else out[i] = p >= k ? pre[p] - pre[p - k] : kNaN;
+  }
+}
 
 void KCount(const double* x, int n, double N, double* out) {
   int k = WindowLength(N, n);
@@ -195,7 +317,7 @@ void KCount(const double* x, int n, double N, double* out) {
     return;
   }
   Window w(k);
-  double c = 0;
+  double c = 0;  // a whole number: adding and taking off is exact
   for (int i = 0; i < n; ++i) {
     double v = x[i];
     if (Bad(v)) {
@@ -217,66 +339,107 @@ void KEvery(const double* x, int n, double N, bool every, double* out) {
     if (!Bad(out[i])) out[i] = every ? (out[i] >= k ? 1.0 : 0.0) : (out[i] > 0 ? 1.0 : 0.0);
 }
 
-void KSmoothRange(const double* x, int s, int e, double alpha, SmoothState& st, double* out) {
-  if (!(alpha > 0 && alpha <= 1)) {
-    std::fill(out + s, out + e, kNaN);
-    return;
-  }
+void KSmoothRange(const double* x, int s, int len, double alpha, SmoothState& st, double* out) {
+  if (!(alpha > 0 && alpha <= 1)) return FillNaN(len, out);
   const double b = 1.0 - alpha;
-  int i = s;
+  int j = 0;
   if (!st.started) {
-    while (i < e && Bad(x[i])) out[i++] = kNaN;
-    if (i == e) return;
-    st.y = x[i];
+    while (j < len && Bad(x[j])) out[j++] = kNaN;
+    if (j == len) return;
+    st.y = x[j];
     st.started = true;
-    out[i++] = st.y;
+    out[j++] = st.y;
   }
   double y = st.y;
-  // Four bars a step where all four are valid: y4 = b^4 y + the weighted inputs, which shortens
-  // the dependency chain of the recursion fourfold.
+  // Four bars a step where all four are valid: the block's own response s (from y = 0), which does
+  // not wait for y, then y_t = s_t + b^t y; the recursion's dependency chain is one multiply-add
+  // per four bars. The steps start at bars that are multiples of 4, so that how the bars are cut
+  // into ranges does not change the result.
   const double b2 = b * b, b3 = b2 * b, b4 = b2 * b2;
-  const double c0 = alpha, c1 = alpha * b, c2 = alpha * b2, c3 = alpha * b3;
-  while (i < e) {
-    for (; i + 3 < e; i += 4) {
-      double x0 = x[i], x1 = x[i + 1], x2 = x[i + 2], x3 = x[i + 3];
-      if (Bad(x0) || Bad(x1) || Bad(x2) || Bad(x3)) break;
-      double y1 = c0 * x0 + b * y;
-      double y2 = c0 * x1 + c1 * x0 + b2 * y;
-      double y3 = c0 * x2 + c1 * x1 + c2 * x0 + b3 * y;
-      double y4 = c0 * x3 + c1 * x2 + c2 * x1 + c3 * x0 + b4 * y;
-      out[i] = y1;
-      out[i + 1] = y2;
-      out[i + 2] = y3;
-      out[i + 3] = y4;
-      y = y4;
+  while (j < len) {
+    if (((s + j) & 3) == 0) {
+      for (; j + 3 < len; j += 4) {
+        if (Bad(x[j] + x[j + 1] + x[j + 2] + x[j + 3])) break;  // a gap: one bar at a time
+        const double z0 = alpha * x[j], z1 = alpha * x[j + 1];
+        const double z2 = alpha * x[j + 2], z3 = alpha * x[j + 3];
+        const double s2 = z1 + b * z0, s3 = z2 + b * s2, s4 = z3 + b * s3;
+        out[j] = z0 + b * y;
+        out[j + 1] = s2 + b2 * y;
+        out[j + 2] = s3 + b3 * y;
+        y = s4 + b4 * y;
+        out[j + 3] = y;
+      }
     }
-    // A short tail or a block with a gap: one bar at a time.
-    for (int stop = std::min(e, i + 4); i < stop; ++i) {
-      if (Bad(x[i])) {
-        out[i] = kNaN;
+    // A short tail, a step with a gap, or the bars up to the next multiple of 4: one at a time.
+    for (int stop = std::min(len, j + 4 - ((s + j) & 3)); j < stop; ++j) {
+      if (Bad(x[j])) {
+        out[j] = kNaN;
         continue;
       }
-      y = alpha * x[i] + b * y;
-      out[i] = y;
+      y = alpha * x[j] + b * y;
+      out[j] = y;
     }
   }
   st.y = y;
 }
 
-void KSmooth(const double* x, int n, double alpha, double* out) {
-  SmoothState st;
-  KSmoothRange(x, 0, n, alpha, st, out);
+void KSmoothPairRange(const double* x, int s, int len, double a1, double a2, SmoothState& st1,
+                      SmoothState& st2, double* o1, double* o2) {
+  typedef double Pair __attribute__((vector_size(16)));
+  if (!(a1 > 0 && a1 <= 1 && a2 > 0 && a2 <= 1) || st1.started != st2.started) {
+    KSmoothRange(x, s, len, a1, st1, o1);
+    KSmoothRange(x, s, len, a2, st2, o2);
+    return;
+  }
+  int j = 0;
+  if (!st1.started) {
+    while (j < len && Bad(x[j])) {
+      o1[j] = o2[j] = kNaN;
+      ++j;
+    }
+    if (j == len) return;
+    st1.y = st2.y = x[j];
+    st1.started = st2.started = true;
+    o1[j] = o2[j] = x[j];
+    ++j;
+  }
+  // The operations of KSmoothRange, lane by lane.
+  const Pair a = {a1, a2}, b = {1.0 - a1, 1.0 - a2};
+  const Pair b2 = b * b, b3 = b2 * b, b4 = b2 * b2;
+  Pair y = {st1.y, st2.y};
+  auto put = [&](int i, Pair v) {
+    o1[i] = v[0];
+    o2[i] = v[1];
+  };
+  while (j < len) {
+    if (((s + j) & 3) == 0) {
+      for (; j + 3 < len; j += 4) {
+        if (Bad(x[j] + x[j + 1] + x[j + 2] + x[j + 3])) break;
+        const Pair z0 = a * x[j], z1 = a * x[j + 1], z2 = a * x[j + 2], z3 = a * x[j + 3];
+        const Pair s2 = z1 + b * z0, s3 = z2 + b * s2, s4 = z3 + b * s3;
+        put(j, z0 + b * y);
+        put(j + 1, s2 + b2 * y);
+        put(j + 2, s3 + b3 * y);
+        y = s4 + b4 * y;
+        put(j + 3, y);
+      }
+    }
+    for (int stop = std::min(len, j + 4 - ((s + j) & 3)); j < stop; ++j) {
+      if (Bad(x[j])) {
+        o1[j] = o2[j] = kNaN;
+        continue;
+      }
+      y = a * x[j] + b * y;
+      put(j, y);
+    }
+  }
+  st1.y = y[0];
+  st2.y = y[1];
 }
 
 double EmaAlpha(double N) { return (Bad(N) || N < 1) ? kNaN : 2.0 / (N + 1.0); }
 double SmaAlpha(double N, double M) {
   return (Bad(N) || Bad(M) || N <= 0 || M <= 0 || M > N) ? kNaN : M / N;
-}
-
-void KEma(const double* x, int n, double N, double* out) { KSmooth(x, n, EmaAlpha(N), out); }
-
-void KSma(const double* x, int n, double N, double M, double* out) {
-  KSmooth(x, n, SmaAlpha(N, M), out);
 }
 
 void KDma(const double* x, const double* a, int n, double* out) {
@@ -295,11 +458,12 @@ void KDma(const double* x, const double* a, int n, double* out) {
   }
 }
 
+// WMA = mean + 2 C / (k (k + 1)): the weights 1..k are the positions plus one.
 void KWma(const double* x, int n, double N, double* out) {
   int k = WindowLength(N, n);
   if (k < 1) return FillNaN(n, out);
-  Window w(k);
-  const double wsum = k * (k + 1) / 2.0;
+  SlidingMoments w(k);
+  const double f = 2.0 / (static_cast<double>(k) * (k + 1));
   for (int i = 0; i < n; ++i) {
     if (Bad(x[i])) {
       out[i] = kNaN;
@@ -310,9 +474,8 @@ void KWma(const double* x, int n, double N, double* out) {
       out[i] = kNaN;
       continue;
     }
-    double s = 0;
-    for (int j = 0; j < k; ++j) s += (j + 1) * w.At(j);
-    out[i] = s / wsum;
+    Moments m = w.Value();
+    out[i] = Fin(m.m + m.c * f);
   }
 }
 
@@ -359,28 +522,42 @@ void KExtremeBars(const double* x, int n, double N, bool isMax, double* out) {
   ExtremeScan(x, n, k, isMax, out, [&](int i, double, int bar) { out[i] = i - bar; });
 }
 
-void KExtremeV(const double* x, const double* N, int n, bool isMax, double* out) {
-  double run = kNaN;  // extreme of all valid values so far, for N = 0
+// A window that may grow or shrink from bar to bar: the valid values that no later value equals
+// or beats, oldest first (each beats every one after it); the extreme of the last k values is the
+// first of them within the window. While the window's start only moves on (the usual case) that
+// one is found by stepping on from the last; when it moves back, by bisection.
+void KExtremeV(const double* x, const double* N, int n, bool isMax, double* out, const Stop& stop) {
+  struct E {
+    long pos;  // among the valid values
+    double v;
+  };
+  std::vector<E> st;
+  long seen = 0, lastLo = 0;
+  size_t at = 0;  // the first entry within the last window
   for (int i = 0; i < n; ++i) {
-    double v = x[i];
-    if (!Bad(v) && (Bad(run) || Better(v, run, isMax))) run = v;
-    int k = WindowLength(N[i], n);
-    if (Bad(v) || k < 0) {
+    if (Stopped(stop, i)) return;
+    const double v = x[i];
+    if (Bad(v)) {
       out[i] = kNaN;
       continue;
     }
-    if (k == 0) {
-      out[i] = run;
+    while (!st.empty() && !Better(st.back().v, v, isMax)) st.pop_back();
+    st.push_back({seen++, v});
+    at = std::min(at, st.size() - 1);
+    const int k = WindowLength(N[i], n);
+    if (k < 0 || (k > 0 && seen < k)) {
+      out[i] = kNaN;
       continue;
     }
-    double best = kNaN;
-    int got = 0;
-    for (int j = i; j >= 0 && got < k; --j) {
-      if (Bad(x[j])) continue;
-      if (got == 0 || Better(x[j], best, isMax)) best = x[j];
-      ++got;
+    const long lo = k == 0 ? 0 : seen - k;
+    if (lo < lastLo) {
+      auto first = std::partition_point(st.begin(), st.begin() + at,
+                                        [lo](const E& e) { return e.pos < lo; });
+      at = first - st.begin();
     }
-    out[i] = got >= k ? best : kNaN;
+    while (st[at].pos < lo) ++at;
+    lastLo = lo;
+    out[i] = st[at].v;
   }
 }
 
@@ -440,7 +617,7 @@ void KValueWhen(const double* c, const double* x, int n, double* out) {
 }
 
 void KConstLast(const double* x, int n, double* out) {
-  if (n > 0) KFill(x[n - 1], n, out);
+  if (n > 0) std::fill(out, out + n, x[n - 1]);
 }
 
 void KBackSet(const double* x, int n, double N, double* out) {
@@ -458,47 +635,8 @@ void KDeviation(const double* x, int n, double N, int kind, double* out) {
   int k = WindowLength(N, n);
   bool sample = kind == 0 || kind == 2;
   if (k < (sample ? 2 : 1)) return FillNaN(n, out);
-  Window w(k);
-  double shift = kNaN, s = 0, q = 0;  // sums of (v - shift) and its square
-  for (int i = 0; i < n; ++i) {
-    double v = x[i];
-    if (Bad(v)) {
-      out[i] = kNaN;
-      continue;
-    }
-    if (Bad(shift)) shift = v;
-    double d = v - shift;
-    double old = w.Push(v);
-    s += d;
-    q += d * d;
-    if (!Bad(old)) {
-      double od = old - shift;
-      s -= od;
-      q -= od * od;
-    }
-    if (!w.Full()) {
-      out[i] = kNaN;
-      continue;
-    }
-    if ((w.Count() & 1023) == 0) {
-      shift = w.At(k - 1);
-      s = q = 0;
-      for (int j = 0; j < k; ++j) {
-        double e = w.At(j) - shift;
-        s += e;
-        q += e * e;
-      }
-    }
-    double var = (q - s * s / k) / (sample ? k - 1 : k);
-    if (var < 0) var = 0;
-    out[i] = (kind <= 1) ? std::sqrt(var) : var;
-  }
-}
-
-void KAveDev(const double* x, int n, double N, double* out) {
-  int k = WindowLength(N, n);
-  if (k < 1) return FillNaN(n, out);
-  Window w(k);
+  SlidingMoments w(k);
+  const double div = sample ? k - 1 : k;
   for (int i = 0; i < n; ++i) {
     if (Bad(x[i])) {
       out[i] = kNaN;
@@ -509,22 +647,89 @@ void KAveDev(const double* x, int n, double N, double* out) {
       out[i] = kNaN;
       continue;
     }
-    double m = 0;
-    for (int j = 0; j < k; ++j) m += w.At(j);
-    m /= k;
-    double d = 0;
-    for (int j = 0; j < k; ++j) d += std::fabs(w.At(j) - m);
-    out[i] = d / k;
+    double var = w.Value().q / div;
+    out[i] = Fin(kind <= 1 ? std::sqrt(var) : var);
   }
 }
 
+// Mean absolute deviation. Short windows directly; longer ones from a tree over the valid values in
+// value order holding the window's values: the deviation is (m c_lo - s_lo) + (s_hi - m c_hi) with
+// the counts and sums of the window's values below and above the mean m.
+void KAveDev(const double* x, int n, double N, double* out, const Stop& stop) {
+  int k = WindowLength(N, n);
+  if (k < 1) return FillNaN(n, out);
+  constexpr int kDirect = 64;
+  if (k <= kDirect) {
+    Window w(k);
+    for (int i = 0; i < n; ++i) {
+      if (Bad(x[i])) {
+        out[i] = kNaN;
+        continue;
+      }
+      w.Push(x[i]);
+      if (!w.Full()) {
+        out[i] = kNaN;
+        continue;
+      }
+      double m = 0;
+      for (int j = 0; j < k; ++j) m += w.At(j);
+      m /= k;
+      double d = 0;
+      for (int j = 0; j < k; ++j) d += std::fabs(w.At(j) - m);
+      out[i] = Fin(d / k);
+    }
+    return;
+  }
+  std::vector<int> valid;  // bars of the valid values
+  for (int i = 0; i < n; ++i)
+    if (!Bad(x[i])) valid.push_back(i);
+  const size_t m = valid.size();
+  std::vector<int> order(m);  // valid-value indices by value (then by age)
+  for (size_t j = 0; j < m; ++j) order[j] = static_cast<int>(j);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return x[valid[a]] < x[valid[b]]; });
+  std::vector<int> rank(m);
+  std::vector<double> sorted(m);
+  for (size_t r = 0; r < m; ++r) {
+    rank[order[r]] = static_cast<int>(r);
+    sorted[r] = x[valid[order[r]]];
+  }
+  SumTree sums, counts;
+  sums.Init(m);
+  counts.Init(m);
+  size_t p = 0;
+  for (int i = 0; i < n; ++i) {
+    if (Stopped(stop, i)) return;
+    if (Bad(x[i])) {
+      out[i] = kNaN;
+      continue;
+    }
+    sums.Set(rank[p], x[i]);
+    counts.Set(rank[p], 1);
+    if (p >= static_cast<size_t>(k)) {
+      sums.Set(rank[p - k], 0);
+      counts.Set(rank[p - k], 0);
+    }
+    ++p;
+    if (p < static_cast<size_t>(k)) {
+      out[i] = kNaN;
+      continue;
+    }
+    const double mean = sums.Sum(0, m) / k;
+    const size_t r = std::lower_bound(sorted.begin(), sorted.end(), mean) - sorted.begin();
+    const double cLo = counts.Sum(0, r), sLo = sums.Sum(0, r);
+    const double cHi = counts.Sum(r, m), sHi = sums.Sum(r, m);
+    out[i] = Fin(((mean * cLo - sLo) + (sHi - mean * cHi)) / k);
+  }
+}
+
+// SLOPE = C / Sxx with Sxx = k (k^2 - 1) / 12; FORCAST = mean + SLOPE (k - 1) / 2, the line at the
+// newest bar.
 void KRegression(const double* x, int n, double N, bool forecast, double* out) {
   int k = WindowLength(N, n);
   if (k < 2) return FillNaN(n, out);
-  Window w(k);
-  const double sx = k * (k - 1) / 2.0;
-  const double sxx = (k - 1.0) * k * (2.0 * k - 1.0) / 6.0;
-  const double den = k * sxx - sx * sx;
+  SlidingMoments w(k);
+  const double sxx = static_cast<double>(k) * (static_cast<double>(k) * k - 1) / 12.0;
   for (int i = 0; i < n; ++i) {
     if (Bad(x[i])) {
       out[i] = kNaN;
@@ -535,14 +740,9 @@ void KRegression(const double* x, int n, double N, bool forecast, double* out) {
       out[i] = kNaN;
       continue;
     }
-    double sy = 0, sxy = 0;
-    for (int j = 0; j < k; ++j) {
-      double y = w.At(j);
-      sy += y;
-      sxy += j * y;
-    }
-    double slope = (k * sxy - sx * sy) / den;
-    out[i] = forecast ? (sy - slope * sx) / k + slope * (k - 1) : slope;
+    Moments m = w.Value();
+    double slope = m.c / sxx;
+    out[i] = Fin(forecast ? m.m + slope * (k - 1) / 2.0 : slope);
   }
 }
 
@@ -676,7 +876,7 @@ void KZig(const double* x, int n, double N, double* out) {
   for (size_t j = 1; j < t.size(); ++j) {
     int a = t[j - 1].bar, b = t[j].bar;
     double va = x[a], vb = x[b];
-    for (int i = a + 1; i <= b; ++i) out[i] = va + (vb - va) * (i - a) / (b - a);
+    for (int i = a + 1; i <= b; ++i) out[i] = Fin(va + (vb - va) * (i - a) / (b - a));
   }
 }
 

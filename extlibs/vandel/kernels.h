@@ -2,51 +2,76 @@
 // invalid value. Windowed statistics count valid inputs only; recursive filters skip invalid bars.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 namespace vandel {
 
-// State carried from one range of bars to the next by the kernels that run in ranges.
+// A StopAllCalc: hit once the engine's stop counter left the value the run started with.
+struct Stop {
+  const std::atomic<uint32_t>* counter = nullptr;
+  uint32_t epoch = 0;
+  bool Hit() const { return counter && counter->load(std::memory_order_relaxed) != epoch; }
+};
+
+// State carried from one range of bars to the next by the kernels that run in ranges. In those
+// kernels x and out point at the range's first bar s; len bars follow.
 struct SmoothState {
   bool started = false;
   double y = 0;
 };
+// A window's sum kept as two parts: the older values as sums of their suffixes (built when the
+// newer part moves over), the newer values as one running sum. Every window sum then adds only
+// values inside the window.
 struct SumState {
-  std::vector<double> ring;  // the last N valid values
+  std::vector<double> ring;    // the last N valid values, oldest at head once full
+  std::vector<double> suffix;  // per ring slot of the older part: the sum from it to the part's end
   int head = 0;
-  long count = 0;
-  double sum = 0;
+  int front = 0;       // the oldest value's slot
+  int frontCount = 0;  // values of the older part still in the window
+  long count = 0;      // valid values seen
+  double back = 0;     // sum of the newer part (or, for N = 0, of all values)
+};
+struct RefState {
+  std::vector<double> tail;  // the last N values before the range, at (bar mod N)
 };
 
-// The window length a number names: trunc(N), -1 when N is invalid or negative.
-int WindowLength(double n, int bars);
+// The window length a number names: trunc(N), -1 when N is invalid or negative; longer than the
+// bars it is bars + 1.
+inline int WindowLength(double n, int bars) {
+  if (!(n >= 0)) return -1;
+  const double t = n + 1e-7;
+  if (t >= bars + 1.0) return bars + 1;
+  return static_cast<int>(t);  // truncation is the floor for t >= 0
+}
 
-void KFill(double v, int n, double* out);
-void KRef(const double* x, int n, double N, double* out);            // N bars back
-void KRefRange(const double* x, int s, int e, int n, double N, double* out);
+// N bars back; N = 0 copies x.
+void KRefRange(const double* x, int s, int len, int n, double N, RefState& st, double* out);
 void KRefV(const double* x, const double* N, int n, double* out);
 void KRefX(const double* x, int n, double N, double* out);           // N bars ahead
 void KRefXV(const double* x, const double* N, int n, double* out);
 
-void KMa(const double* x, int n, double N, double* out);
-// SUM (mean false) or MA (mean true) over bars s..e-1 of n, continuing st.
-void KSumRange(const double* x, int s, int e, int n, double N, bool mean, SumState& st, double* out);
-void KMaV(const double* x, const double* N, int n, double* out);
-void KSmooth(const double* x, int n, double alpha, double* out);   // y = a x + (1 - a) y', y0 = x0
-void KSmoothRange(const double* x, int s, int e, double alpha, SmoothState& st, double* out);
+// SUM (mean false) or MA (mean true), continuing st.
+void KSumRange(const double* x, int s, int len, int n, double N, bool mean, SumState& st, double* out);
+void KMaV(const double* x, const double* N, int n, double* out, const Stop& stop);
+// y = a x + (1 - a) y', y0 = x0, continuing st. Ranges that start at a multiple of 4 give the
+// values of one run over all bars, bit for bit.
+void KSmoothRange(const double* x, int s, int len, double alpha, SmoothState& st, double* out);
+// Two filters of the same series at once (one in each lane of a pair of doubles): the values of
+// two KSmoothRange calls, bit for bit.
+void KSmoothPairRange(const double* x, int s, int len, double a1, double a2, SmoothState& st1,
+                      SmoothState& st2, double* o1, double* o2);
 double EmaAlpha(double N);            // 2 / (N + 1), NaN for N < 1
 double SmaAlpha(double N, double M);  // M / N, NaN unless 0 < M <= N
-void KEma(const double* x, int n, double N, double* out);
-void KSma(const double* x, int n, double N, double M, double* out);
 void KDma(const double* x, const double* a, int n, double* out);
 void KWma(const double* x, int n, double N, double* out);
 
 void KExtreme(const double* x, int n, double N, bool isMax, double* out);           // HHV, LLV
-void KExtremeV(const double* x, const double* N, int n, bool isMax, double* out);
+void KExtremeV(const double* x, const double* N, int n, bool isMax, double* out, const Stop& stop);
 void KExtremeBars(const double* x, int n, double N, bool isMax, double* out);       // HHVBARS, LLVBARS
 
-void KSum(const double* x, int n, double N, double* out);       // N = 0: from the first bar
-void KSumV(const double* x, const double* N, int n, double* out);
+void KSumV(const double* x, const double* N, int n, double* out, const Stop& stop);  // N = 0: all
 void KCount(const double* x, int n, double N, double* out);
 void KCountV(const double* x, const double* N, int n, double* out);
 void KEvery(const double* x, int n, double N, bool every, double* out);  // EVERY, EXIST
@@ -61,7 +86,7 @@ void KBackSet(const double* x, int n, double N, double* out);
 
 // kind: 0 STD (sample), 1 STDP, 2 VAR (sample), 3 VARP.
 void KDeviation(const double* x, int n, double N, int kind, double* out);
-void KAveDev(const double* x, int n, double N, double* out);
+void KAveDev(const double* x, int n, double N, double* out, const Stop& stop);
 void KRegression(const double* x, int n, double N, bool forecast, double* out);  // SLOPE, FORCAST
 
 void KSar(const double* h, const double* l, const double* c, int n, double N, double S, double M,

@@ -120,7 +120,8 @@ bool BuildRecord(const FormulaDef& def, int number, DWORD extraFlags, vandel::Te
     p.fMax = def.params[k].max;
     p.fStep = def.params[k].step;
     p.fDefault = def.params[k].def;
-    for (float& v : p.afValue) v = p.fDefault;
+    const float def = p.fDefault;  // packed record: fields by value, no references into it
+    for (int period = 0; period < VANDEL_PERIODS; ++period) p.afValue[period] = def;
   }
   r.nRefLineNum = static_cast<BYTE>(def.refLines.size());
   for (size_t k = 0; k < def.refLines.size(); ++k) r.afRefLine[k] = def.refLines[k];
@@ -353,7 +354,7 @@ void CMainCalcInterface::DelOneCalc(CCalcBase* p) {
 
 BOOL CMainCalcInterface::GetCharFromPos(char* buf, int pos) const {
   std::string s;
-  if (!buf || !m_p->pool.Get(pos - 1, s)) return FALSE;
+  if (!buf || pos < 1 || !m_p->pool.Get(pos - 1, s)) return FALSE;
   CopyText(buf, VANDEL_TEXT_BUF, s);
   return TRUE;
 }

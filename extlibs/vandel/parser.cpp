@@ -4,6 +4,18 @@
 
 namespace vandel {
 
+Node::~Node() {
+  std::vector<std::unique_ptr<Node>> pending;
+  for (auto& a : args)
+    if (a) pending.push_back(std::move(a));
+  while (!pending.empty()) {
+    std::unique_ptr<Node> n = std::move(pending.back());
+    pending.pop_back();
+    for (auto& a : n->args)
+      if (a) pending.push_back(std::move(a));
+  }  // each node is destroyed with its children already moved out
+}
+
 namespace {
 
 class Parser {

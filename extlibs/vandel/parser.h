@@ -10,6 +10,8 @@
 
 namespace vandel {
 
+// A long chain of operators is a deep tree: the destructor releases it without a stack frame per
+// level.
 struct Node {
   enum Kind { Num, Str, Name, Call, Unary, Binary } kind = Num;
   Tok op = Tok::End;       // Unary: Minus, Plus, Bang; Binary: the operator (AndAnd/OrOr for AND/OR)
@@ -19,6 +21,11 @@ struct Node {
   std::vector<std::unique_ptr<Node>> args;
   int line = 1;
   int col = 1;
+
+  Node() = default;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  ~Node();
 };
 
 struct Attr {

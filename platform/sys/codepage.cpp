@@ -176,11 +176,15 @@ size_t WLen(const char16_t* s) {
 
 std::mutex g_openccLock;
 
+// The traditional forms of the Taiwan standard: those are the ones Big5 holds (為, 裡, 著, where
+// the general table gives 爲, 裏, 着, which Big5 lacks).
+constexpr const char* kToTraditional = "s2tw.json";
+
 // Runs one OpenCC configuration over UTF-8 text.
 bool OpenccConvert(const char* config, const std::string& in, std::string& out) {
   std::lock_guard<std::mutex> lock(g_openccLock);
   static opencc_t s2t = (opencc_t)-1, t2s = (opencc_t)-1;
-  opencc_t& od = std::strcmp(config, "s2t.json") == 0 ? s2t : t2s;
+  opencc_t& od = std::strcmp(config, kToTraditional) == 0 ? s2t : t2s;
   if (od == (opencc_t)-1) od = opencc_open(config);
   if (od == (opencc_t)-1) return false;
   char* r = opencc_convert_utf8(od, in.data(), in.size());
@@ -224,7 +228,7 @@ uint16_t MapDoubleByte(UINT cp, const char* config, CharMapTable& table, uint16_
 std::string MapChineseText(const char* src, size_t n, UINT cp, bool toTraditional) {
   static CharMapTable tables[4];
   CharMapTable& table = tables[(cp == CP_BIG5 ? 2 : 0) + (toTraditional ? 0 : 1)];
-  const char* config = toTraditional ? "s2t.json" : "t2s.json";
+  const char* config = toTraditional ? kToTraditional : "t2s.json";
   std::string out;
   out.reserve(n);
   const auto* p = reinterpret_cast<const unsigned char*>(src);
@@ -299,7 +303,7 @@ int LCMapStringA(LCID locale, DWORD flags, LPCSTR src, int srcLen, LPSTR dst, in
   }
   UINT cp = (locale & 0x3ff) == 0x04 && (locale & 0xfc00) == 0x0400 ? CP_BIG5 : CP_GB;
   const char* config;
-  if (flags & LCMAP_TRADITIONAL_CHINESE) config = "s2t.json";
+  if (flags & LCMAP_TRADITIONAL_CHINESE) config = kToTraditional;
   else if (flags & LCMAP_SIMPLIFIED_CHINESE) config = "t2s.json";
   else {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -309,7 +313,7 @@ int LCMapStringA(LCID locale, DWORD flags, LPCSTR src, int srcLen, LPSTR dst, in
   size_t n = term ? std::strlen(src) : static_cast<size_t>(srcLen);
   std::string mapped;
   if (IsAscii(src, n)) mapped.assign(src, n);
-  else mapped = MapChineseText(src, n, cp, std::strcmp(config, "s2t.json") == 0);
+  else mapped = MapChineseText(src, n, cp, config == kToTraditional);
   return Deliver<char>(mapped.data(), mapped.size(), term, dst, dstLen);
 }
 

@@ -1,6 +1,6 @@
 // qelrc: compiles the resources of resources/ (string table, images, dialog templates, menus) into
 // the C++ source of a resource library: one byte array and the directory that
-// platform/sys/resource.h reads.
+// platform/sys/resource.h reads. Cursor files among the images become cursor resources.
 //
 //   qelrc --strings FILE [--images DIR] [--dialogs DIR] [--menus DIR] --out FILE.cpp
 //
@@ -28,7 +28,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kRtCursor = 1;
 constexpr int kRtBitmap = 2;
+constexpr int kRtGroupCursor = 12;
 constexpr int kRtDialog = 5;
 constexpr int kRtMenu = 4;
 constexpr int kRtAccelerator = 9;
@@ -131,7 +133,60 @@ std::string ReadFile(const fs::path& p) {
 }
 
 // File name stem: the number or name of the resource; extension: its kind.
+uint16_t Le16(const std::string& b, size_t at) {
+  return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) |
+                               static_cast<unsigned char>(b[at + 1]) << 8);
+}
+uint32_t Le32(const std::string& b, size_t at) {
+  return Le16(b, at) | static_cast<uint32_t>(Le16(b, at + 2)) << 16;
+}
+void Put16(std::string& b, unsigned v) {
+  b += static_cast<char>(v & 0xFF);
+  b += static_cast<char>(v >> 8 & 0xFF);
+}
+void Put32(std::string& b, uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+
+// A .cur file becomes the platform's pair: an RT_CURSOR image (hot spot, then the first image's
+// bytes) numbered from 1 in file order, and the RT_GROUP_CURSOR under the file's number that
+// names it.
+void AddCursor(const fs::path& p, const std::string& bytes, int id, int imageId,
+               std::vector<Resource>& out) {
+  const std::string where = p.string();
+  if (bytes.size() < 22 || Le16(bytes, 0) != 0 || Le16(bytes, 2) != 2 || Le16(bytes, 4) == 0)
+    Fail(where, "not a cursor file");
+  const size_t e = 6;
+  const uint32_t size = Le32(bytes, e + 8), offset = Le32(bytes, e + 12);
+  if (offset > bytes.size() || size > bytes.size() - offset) Fail(where, "a cursor image runs past the file");
+  Resource image;
+  image.typeId = kRtCursor;
+  image.id = imageId;
+  Put16(image.bytes, Le16(bytes, e + 4));
+  Put16(image.bytes, Le16(bytes, e + 6));
+  image.bytes.append(bytes, offset, size);
+  image.origin = where;
+  const unsigned w = static_cast<unsigned char>(bytes[e]), h = static_cast<unsigned char>(bytes[e + 1]);
+  Resource group;
+  group.typeId = kRtGroupCursor;
+  group.id = id;
+  Put16(group.bytes, 0);
+  Put16(group.bytes, 2);
+  Put16(group.bytes, 1);
+  Put16(group.bytes, w ? w : 256);
+  Put16(group.bytes, 2 * (h ? h : 256));
+  Put16(group.bytes, 1);
+  Put16(group.bytes, 32);
+  Put32(group.bytes, static_cast<uint32_t>(image.bytes.size()));
+  Put16(group.bytes, static_cast<unsigned>(imageId));
+  group.origin = where;
+  out.push_back(std::move(image));
+  out.push_back(std::move(group));
+}
+
 void ReadImages(const std::string& dir, std::vector<Resource>& out) {
+  int cursorImages = 0;
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(dir)) {
     if (e.is_regular_file()) files.push_back(e.path());
@@ -144,6 +199,12 @@ void ReadImages(const std::string& dir, std::vector<Resource>& out) {
     if (stem.empty() || stem[0] == '.') continue;
     Resource r;
     r.bytes = ReadFile(p);
+    if (ext == ".CUR") {
+      int id = 0;
+      if (!ParseId(stem, id)) Fail(where, "a cursor file is named by its number");
+      AddCursor(p, r.bytes, id, ++cursorImages, out);
+      continue;
+    }
     if (ext == ".PNG") {
       r.typeName = "PNG";
     } else if (ext == ".GIF") {
@@ -160,7 +221,7 @@ void ReadImages(const std::string& dir, std::vector<Resource>& out) {
     } else if (ext == ".HTM" || ext == ".HTML") {
       r.typeId = kRtHtml;   // a text resource, its bytes as they stand
     } else {
-      Fail(where, "unknown image kind (png, gif, jpg, bmp, htm)");
+      Fail(where, "unknown image kind (png, gif, jpg, bmp, htm, cur)");
     }
     if (!ParseId(stem, r.id)) {
       for (char c : stem) {

@@ -64,6 +64,14 @@ TEST(ToTradStr, ConvertsSimplifiedGbToTraditionalBig5) {
   EXPECT_EQ(std::string(ToTradStr("行情: 简体中文")), B5(u8"行情: 簡體中文"));
 }
 
+// Characters whose first traditional form lies outside Big5 take the form Big5 holds.
+TEST(ToTradStr, TraditionalFormsAreTheOnesBig5Holds) {
+  EXPECT_EQ(std::string(ToTradStr("因为")), B5(u8"因為"));
+  EXPECT_EQ(std::string(ToTradStr("这里")), B5(u8"這裡"));
+  EXPECT_EQ(std::string(ToTradStr("着")), B5(u8"著"));
+  EXPECT_EQ(nullptr, std::strchr(ToTradStr("数据为空,请检查"), '?'));
+}
+
 TEST(ToTradStr, LengthLimitAndEmptyText) {
   std::string atLimit = Repeat("软", kTradMaxInput / 2);
   ASSERT_EQ(atLimit.size(), 33782u);

@@ -51,6 +51,12 @@ void TestRelay::Pipe(int from, int to, bool answers) {
   QelShutdownSocket(to);
 }
 
+void TestRelay::DropClient() {
+  std::lock_guard<std::mutex> g(m_lock);
+  if (m_client >= 0) QelShutdownSocket((SOCKET)m_client);
+  if (m_host >= 0) QelShutdownSocket((SOCKET)m_host);
+}
+
 void TestRelay::Run() {
   while (!m_stop) {
     int err = 0;
@@ -62,11 +68,22 @@ void TestRelay::Run() {
       continue;
     }
     m_passed = 0;
+    {
+      std::lock_guard<std::mutex> g(m_lock);
+      m_client = (long long)client;
+      m_host = (long long)host;
+    }
+    ++m_clients;
     std::thread up([&] { Pipe(client, host, false); });
     Pipe(host, client, true);
     QelShutdownSocket(client);
     QelShutdownSocket(host);
     up.join();
+    {
+      std::lock_guard<std::mutex> g(m_lock);
+      m_client = -1;
+      m_host = -1;
+    }
     closesocket(client);
     closesocket(host);
   }

@@ -190,31 +190,25 @@ TEST_F(HostListTest, LoginSettings) {
 
 TEST(RefreshQueue, CapacityReplacementAndLogin) {
   CRefreshQueue q(nullptr);
-  std::vector<std::pair<UINT, LPARAM>> told;
-  q.SetNotify([&](HWND, UINT m, WPARAM, LPARAM l) { told.push_back({m, l}); });
   int idx[3] = {0, 1, 2};
   HWND wnd = reinterpret_cast<HWND>(0x10);
   g_bHostOnline[kQuoteHost] = FALSE;
   EXPECT_FALSE(q.AddRequest(wnd, 5000, 1, 1, 0, idx, 3, 0, nullptr));
   g_bHostOnline[kQuoteHost] = TRUE;
+  EXPECT_FALSE(q.AddRequest(wnd, 5000, 1, 1, 0, idx, 0, 0, nullptr));   // an empty list
   for (int kind = 0; kind < kMaxRefreshRequests; ++kind)
     EXPECT_TRUE(q.AddRequest(wnd, 5000 + kind, 1, kind, 0, idx, 3, 0, nullptr));
+  // Kind 0 runs (its batch waits: nothing to send it with here).
+  ASSERT_NE(nullptr, q.GetRunning());
+  EXPECT_EQ(0, q.GetRunning()->nKind);
   EXPECT_FALSE(q.AddRequest(wnd, 6000, 1, 99, 0, idx, 3, 0, nullptr));   // 20 pending
   EXPECT_TRUE(q.AddRequest(wnd, 7000, 1, 5, 0, idx, 1, 0, nullptr));     // same kind replaces
   EXPECT_EQ(kMaxRefreshRequests, q.GetPendingCount());
-
-  CRefreshQueue::Request* r = q.Step();
-  ASSERT_NE(nullptr, r);
-  EXPECT_EQ(0, r->nKind);
   // The running request of kind 0 is not replaced, and 20 are still pending.
   EXPECT_FALSE(q.AddRequest(wnd, 8000, 1, 0, 0, idx, 2, 0, nullptr));
-  EXPECT_FALSE(q.OnRefreshed(2));
-  EXPECT_TRUE(q.OnRefreshed(1));
-  ASSERT_EQ(1u, told.size());
-  EXPECT_EQ(5000u, told[0].first);
-  EXPECT_EQ(3, told[0].second);
-  // The finished request's place is free again.
-  EXPECT_TRUE(q.AddRequest(wnd, 9000, 1, 42, 0, idx, 3, 0, nullptr));
+  EXPECT_EQ(0, q.GetBatchesSent());
+  q.Clear();
+  EXPECT_EQ(0, q.GetPendingCount());
   g_bHostOnline[kQuoteHost] = FALSE;
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -17,12 +18,15 @@
 #include "app/editions.h"
 #include "app/features/predicates.h"
 #include "comm/basefilerefresh.h"
+#include "comm/blockwait.h"
 #include "comm/dsconnect.h"
 #include "comm/hostwndsink.h"
+#include "comm/reconnect.h"
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
 #include "comm/wire/wireext.h"
 #include "datastore/barrecord.h"
+#include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/intradayrecs.h"
 #include "datastore/marketclock.h"
@@ -39,6 +43,7 @@
 #include "quotehost/quotehost.h"
 #include "quotehost/userstore.h"
 #include "tests/comm/commtest.h"
+#include "tests/comm/relay.h"
 #include "tests/common/testfolders.h"
 #include "tests/platform_wnd/testapp.h"
 
@@ -196,6 +201,11 @@ TEST_F(ExtHostTest, ConnectStepsDownloadTheTablesAndLoadTheExtendedSecurities) {
   StockInfo* s = Ext(kExtMarketFutures, "IF2601");
   ASSERT_NE(nullptr, s);
   EXPECT_EQ(1, s->nExtDecimals);   // the market's default decimals
+
+  // The wait for the extended sector data ends with the base-file thread; then none runs.
+  WaitBlockDataReady(nullptr);
+  EXPECT_FALSE(IsBaseFileRefreshRunning());
+  EXPECT_EQ(0, WaitBlockDataReady(nullptr));
 
   // The base-file thread took the host's base file (three chunks) into hq_cache.
   ASSERT_TRUE(WaitBaseFileRefresh(10000));
@@ -424,7 +434,7 @@ TEST_F(ExtHostTest, ArbitrageMergeReplacesByContractAndKeepsAtMost9900Rows) {
   g_CurRequest.answerKind = wire::kKindDsArbitrage;
   Exchange([&] { return m_proto.ReqDsArbitrage(under); },
            [&] { rows = m_proto.GetDsArbitrageAns(table.data(), &count); });
-  EXPECT_EQ(3, rows);   // IF2601, IF2603, IC2601
+  EXPECT_EQ(4, rows);   // IF2601, IF2603, IC2601, IF300
   EXPECT_EQ(wire::kMaxArbitrageRows, count);
   LiveSecurity c = Live(kExtMarketFutures, "IF2603");
   EXPECT_FLOAT_EQ(c.quote.fNow, table[0].fValue[0]);
@@ -447,6 +457,29 @@ TEST_F(ExtHostTest, RankingOfAnExtendedMarketDropsNothingTheStoreHolds) {
   EXPECT_GE(blocks[0].Entry[0].value, blocks[0].Entry[2].value);
   EXPECT_EQ(g_pHqDataMgr->GetIndexOf(Ext(kExtMarketUs, blocks[0].Entry[0].code)),
             blocks[0].nIndex[0]);
+
+  // Asked again under the same ranking stamp: from the ranking cache, nothing sent; a new stamp
+  // asks the host again. Another market is not served from this one's entry.
+  CHqProtocol::DsRankBlock again[9];
+  size_t answers = m_sink.AnswerCount();
+  fromCache = TRUE;
+  EXPECT_TRUE(m_proto.ReqDsZhSort(kExtMarketUs, 20, again, &fromCache));
+  EXPECT_TRUE(fromCache);
+  EXPECT_EQ(answers, m_sink.AnswerCount());
+  for (int b = 0; b < 9; ++b) {
+    ASSERT_EQ(blocks[b].nCount, again[b].nCount) << b;
+    for (int i = 0; i < blocks[b].nCount; ++i) EXPECT_EQ(blocks[b].nIndex[i], again[b].nIndex[i]);
+  }
+  fromCache = TRUE;
+  Exchange([&] { return m_proto.ReqDsZhSort(kExtMarketHkShares, 20, again, &fromCache); },
+           [&] { m_proto.GetDsZhSortAns(kExtMarketHkShares, again); });
+  EXPECT_FALSE(fromCache);
+  ++g_wRankStamp;
+  fromCache = TRUE;
+  Exchange([&] { return m_proto.ReqDsZhSort(kExtMarketUs, 20, again, &fromCache); },
+           [&] { m_proto.GetDsZhSortAns(kExtMarketUs, again); });
+  EXPECT_FALSE(fromCache);
+  ClearRankCache();
 }
 
 TEST_F(ExtHostTest, PushSortedPageAndPriceVolumeOfTheHongKongShares) {
@@ -587,6 +620,131 @@ TEST_F(ExtHostTest, SeatsDownloadAndMainForceEvents) {
   EXPECT_EQ(6, ev[0].lSerial);
   EXPECT_EQ(7, m_proto.DsPushSequenceNumbers[0]);
   EXPECT_EQ(-1, m_proto.DsPushSequenceNumbers[1]);
+}
+
+// The K-line of an extended future from the host's years of history: day pages back to the first
+// day, the first page from the bar cache the second time, a past day and today as the host's days
+// show them, weeks grouped by the host and today's minutes continued by the day before.
+TEST_F(ExtHostTest, TheKLineOfAnExtendedFutureLoadsYearsOfBars) {
+  LogIn();
+  SetKLinePageSize(420);
+  fs::create_directories(m_root + "/K0002/ds_cache");
+  StockInfo* s = Ext(kExtMarketFutures, "IF2601");
+  ASSERT_NE(nullptr, s);
+  std::vector<BarRecord> all, page(420);
+  for (int offset = 0, n = 420; n == 420; offset += n) {
+    n = -9;
+    Exchange([&] { return m_proto.ReqDsKLine(s, hisperiod::kDay, 1, offset, 420, page.data(), 0) == 0; },
+             [&] { n = m_proto.GetDsKLineAns(s, page.data(), hisperiod::kDay, 0); });
+    ASSERT_GE(n, 0);
+    all.insert(all.begin(), page.begin(), page.begin() + n);
+  }
+  // Every weekday from 1 January 2021 to Friday 5 January 2024 (counted by hand: 786).
+  ASSERT_EQ(786u, all.size());
+  EXPECT_EQ(20210101, all.front().lDate);
+  EXPECT_EQ(kDate, all.back().lDate);
+  for (size_t i = 1; i < all.size(); ++i) ASSERT_LT(all[i - 1].lDate, all[i].lDate);
+  auto at = [&](LONG date) {
+    return std::find_if(all.begin(), all.end(), [date](const BarRecord& b) { return b.lDate == date; });
+  };
+  EXPECT_EQ(all.end(), at(20231230));   // a Saturday
+  LiveSecurity day;
+  ASSERT_TRUE(m_market.Day(kExtMarketFutures, "IF2601", 20231229, &day));
+  auto past = at(20231229);
+  ASSERT_NE(all.end(), past);
+  EXPECT_FLOAT_EQ(day.quote.fOpen, past->fOpen);
+  EXPECT_FLOAT_EQ(day.quote.fHigh, past->fHigh);
+  EXPECT_FLOAT_EQ(day.quote.fLow, past->fLow);
+  EXPECT_FLOAT_EQ(day.quote.fNow, past->fClose);
+  EXPECT_EQ(day.quote.dwVolume, past->dwVolume);
+  LiveSecurity now = Live(kExtMarketFutures, "IF2601");
+  EXPECT_FLOAT_EQ(now.quote.fNow, all.back().fClose);
+  EXPECT_EQ(now.quote.dwVolume, all.back().dwVolume);
+
+  // The first page again: from the bar cache, nothing sent.
+  size_t answers = m_sink.AnswerCount();
+  EXPECT_EQ(420, m_proto.ReqDsKLine(s, hisperiod::kDay, 1, 0, 420, page.data(), 0));
+  EXPECT_EQ(all.back().lDate, page[419].lDate);
+  EXPECT_EQ(answers, m_sink.AnswerCount());
+
+  // Weeks: the last one is Monday 1 to Friday 5 January 2024.
+  int n = -9;
+  Exchange([&] { return m_proto.ReqDsKLine(s, hisperiod::kWeek, 1, 0, 420, page.data(), 2) == 0; },
+           [&] { n = m_proto.GetDsKLineAns(s, page.data(), hisperiod::kWeek, 0); });
+  ASSERT_GT(n, 150);
+  const BarRecord& week = page[(size_t)n - 1];
+  auto monday = at(20240101);
+  ASSERT_NE(all.end(), monday);
+  float hi = 0;
+  DWORD vol = 0;
+  for (auto it = monday; it != all.end(); ++it) {
+    hi = std::max(hi, it->fHigh);
+    vol += it->dwVolume;
+  }
+  EXPECT_FLOAT_EQ(monday->fOpen, week.fOpen);
+  EXPECT_FLOAT_EQ(hi, week.fHigh);
+  EXPECT_FLOAT_EQ(all.back().fClose, week.fClose);
+  EXPECT_EQ(vol, week.dwVolume);
+
+  // One-minute bars at 10:30: today's 60 ended minutes (09:31 to 10:30) after the last 40 of
+  // Thursday (14:21 to 15:00).
+  Exchange([&] { return m_proto.ReqDsKLine(s, hisperiod::kMin1, 1, 0, 100, page.data(), 0) == 0; },
+           [&] { n = m_proto.GetDsKLineAns(s, page.data(), hisperiod::kMin1, 0); });
+  ASSERT_EQ(100, n);
+  EXPECT_EQ(20240104, UnpackBarDate(page[0].t.wDate));
+  EXPECT_EQ(14 * 60 + 21, page[0].t.wMinutes);
+  EXPECT_EQ(kDate, UnpackBarDate(page[40].t.wDate));
+  EXPECT_EQ(9 * 60 + 31, page[40].t.wMinutes);
+  EXPECT_EQ(10 * 60 + 30, page[99].t.wMinutes);
+
+  // An answer about another security is not taken.
+  StockInfo* other = Ext(kExtMarketFutures, "IF2603");
+  Exchange([&] { return m_proto.ReqDsKLine(s, hisperiod::kDay, 1, 0, 10, page.data(), 0) == 0; },
+           [&] { n = m_proto.GetDsKLineAns(other, page.data(), hisperiod::kDay, 0); });
+  EXPECT_EQ(0, n);
+  SetKLinePageSize(0);
+}
+
+// The extended connection dropped by its host comes back: timer 5 finds the drop, the 6160 step
+// connects, the background login goes out again and the snapshots come again.
+TEST_F(ExtHostTest, ADroppedExtendedConnectionReconnectsAndLogsInAgain) {
+  TestRelay relay(m_host->Port());
+  m_conn->Close();
+  ASSERT_EQ(kConnectOk, ConnectAndStart(m_conn.get(), &m_sink, relay.Port()));
+  ASSERT_TRUE(ConnectHostKind(kExtHost, kConnectOk));
+  LogIn();
+  ASSERT_TRUE(g_bHostOnline[kExtHost]);
+  relay.DropClient();
+  for (int i = 0; i < 500 && !m_conn->WasDropped(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(m_conn->WasDropped());
+  EXPECT_TRUE(OnReconnectStates(nullptr));   // the drop enters the road: closed, state 2
+  EXPECT_FALSE(g_bHostOnline[kExtHost]);
+  EXPECT_EQ(kReconnectPost, m_conn->m_nReconnectState);
+  EXPECT_EQ(1, m_conn->m_nAutoReconnectState);
+  EXPECT_TRUE(OnReconnectStates(nullptr));   // 6160 for connection 1
+
+  ASSERT_EQ(kReconnectStepStarted, OnReconnectStep(kExtHost, ReconnectGates{}, nullptr));
+  int code = m_sink.WaitResult(5000);
+  ASSERT_EQ(kConnectOk, code);
+  BOOL accepted = FALSE;
+  m_onExt = [&] {
+    const wire::AnswerHead* h = m_proto.CurAnswerHead(kExtHost);
+    if (h && h->answerKind == wire::kKindDsLogin) accepted = OnDsBackgroundLoginAnswer();
+  };
+  size_t before = m_sink.AnswerCount();
+  ASSERT_TRUE(OnReconnectResult(kExtHost, code));
+  ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+  m_onExt = nullptr;
+  EXPECT_TRUE(accepted);
+  EXPECT_TRUE(g_bHostOnline[kExtHost]);
+  EXPECT_EQ(0, m_conn->m_nAutoReconnectState);
+  EXPECT_GE(relay.Clients(), 2);   // (the base-file thread connects through it as well)
+
+  StockInfo* s = Ext(kExtMarketFutures, "IF2601");
+  int n = 0;
+  Exchange([&] { return m_proto.ReqDsQuote(s); }, [&] { n = m_proto.GetDsQuotesAns(nullptr, 80); });
+  EXPECT_EQ(1, n);
 }
 
 // The host hands out plain names of its folder only.

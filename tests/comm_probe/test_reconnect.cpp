@@ -6,8 +6,10 @@
 
 #include "comm/commmsg.h"
 #include "comm/hostconnect.h"
+#include "comm/loginconfig.h"
 #include "comm/reconnect.h"
 #include "comm/requester.h"
+#include "platform/ctl/ctltest.h"
 #include "platform/wnd/winapi.h"
 #include "tests/comm/commtest.h"
 #include "tests/comm/fakehost.h"
@@ -137,6 +139,90 @@ TEST_F(ReconnectTest, AnAnswerResetsTheIdleCountAndAFailedReconnectGoesBackToPos
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].second, kQuoteHost);
   g_pHostConnect[kQuoteHost] = nullptr;
+}
+
+// The reconnect step's attempts against a host that is gone: the fourth hands over to the
+// automatic reconnect unless HintSwitch is set, the fifth goes offline with its notice; a modal
+// window or a connected host takes no attempt, and the extended host is only left alone.
+TEST_F(ReconnectTest, TheStepCountsItsAttemptsToTheAutomaticReconnectAndOffline) {
+  struct Case {
+    int hintSwitch;
+    int atFourth;
+  } cases[] = {{1, kReconnectStepStarted}, {0, kReconnectStepAuto}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hintSwitch);
+    QelCtlTest::Scope boxes;
+    g_LoginCfg.bHintSwitch = c.hintSwitch;
+    ResetReconnectAttempts();
+    log.clear();
+    CHostConnect quote(FALSE, &sink);
+    g_pHostConnect[kQuoteHost] = &quote;
+    quote.SetHost("127.0.0.1", 1);   // nothing listens there
+    ReconnectGates gates;
+    gates.bModalOpen = TRUE;
+    EXPECT_EQ(kReconnectStepNone, OnReconnectStep(kQuoteHost, gates, frame.m_hWnd));
+    EXPECT_EQ(0, GetReconnectAttempts());
+    gates.bModalOpen = FALSE;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+      ASSERT_EQ(kReconnectStepStarted, OnReconnectStep(kQuoteHost, gates, frame.m_hWnd));
+      EXPECT_EQ(kReconnectClose, quote.m_nReconnectState);
+      int code = sink.WaitResult(5000);
+      EXPECT_NE(kConnectOk, code);
+      EXPECT_FALSE(OnReconnectResult(kQuoteHost, code));
+      EXPECT_EQ(kReconnectPost, quote.m_nReconnectState);
+    }
+    int fourth = OnReconnectStep(kQuoteHost, gates, frame.m_hWnd);
+    EXPECT_EQ(c.atFourth, fourth);
+    if (fourth == kReconnectStepStarted) {
+      OnReconnectResult(kQuoteHost, sink.WaitResult(5000));
+    } else {
+      EXPECT_EQ(kReconnectNone, quote.m_nReconnectState);
+      QelTest::Pump();
+      int commands = 0;
+      for (const LoggedMsg& m : log) commands += m.msg == WM_COMMAND && m.wParam == kCmdConnectQuoteHost;
+      EXPECT_EQ(1, commands);
+    }
+    EXPECT_EQ(kReconnectStepOffline, OnReconnectStep(kQuoteHost, gates, frame.m_hWnd));
+    EXPECT_EQ(kReconnectNone, quote.m_nReconnectState);
+    ASSERT_EQ(1, boxes.Count(QelCtlTest::Kind::MessageBox));
+    EXPECT_NE(std::string::npos,
+              boxes.Last(QelCtlTest::Kind::MessageBox)->text.find(
+                  reinterpret_cast<const char*>(u8"進入脫機運行狀態")));
+    g_pHostConnect[kQuoteHost] = nullptr;
+  }
+  g_LoginCfg.bHintSwitch = 1;
+  ResetReconnectAttempts();
+
+  // The extended host: left alone while its markets are off, the status window says
+  // "disconnected".
+  CHostConnect ext(TRUE, &sink);
+  g_pHostConnect[kExtHost] = &ext;
+  ext.m_nReconnectState = kReconnectPost;
+  ReconnectGates off;
+  off.bExtEnabled = FALSE;
+  EXPECT_EQ(kReconnectStepNone, OnReconnectStep(kExtHost, off, frame.m_hWnd));
+  EXPECT_EQ(kReconnectNone, ext.m_nReconnectState);
+  EXPECT_EQ(2, ext.m_nAutoReconnectState);
+  g_pHostConnect[kExtHost] = nullptr;
+}
+
+// A drop during a download: the notice, the download's flag cleared and the cancel command to its
+// dialog; nothing while the conversion thread runs or no download runs.
+TEST_F(ReconnectTest, ConnectionLossCancelsARunningDownload) {
+  QelCtlTest::Scope boxes;
+  int running = 1;
+  log.clear();
+  EXPECT_FALSE(ConnectionLoss(frame.m_hWnd, &running, TRUE));   // converting: left alone
+  EXPECT_EQ(1, running);
+  EXPECT_TRUE(ConnectionLoss(frame.m_hWnd, &running, FALSE));
+  EXPECT_EQ(0, running);
+  ASSERT_EQ(1, boxes.Count(QelCtlTest::Kind::MessageBox));
+  EXPECT_NE(std::string::npos, boxes.Last(QelCtlTest::Kind::MessageBox)
+                                   ->text.find(reinterpret_cast<const char*>(u8"下載失敗")));
+  int cancels = 0;
+  for (const LoggedMsg& m : log) cancels += m.msg == WM_COMMAND && LOWORD(m.wParam) == IDCANCEL;
+  EXPECT_EQ(1, cancels);
+  EXPECT_FALSE(ConnectionLoss(frame.m_hWnd, &running, FALSE));   // no download runs now
 }
 
 TEST_F(ReconnectTest, Timer26FiresOnceAfter302SecondsAndAsksForTheQuoteConnect) {

@@ -21,6 +21,7 @@
 #include "comm/wire/wirequotes.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
 #include "datastore/quoterecs.h"
 #include "platform/sys/files.h"
 #include "quotehost/hostsession.h"
@@ -377,6 +378,14 @@ TEST_F(QuotesHostTest, SupplementaryRecordsAndDetailGoIntoTheSecurityRecords) {
           g_pHqDataMgr->FindStockByCodeInMarket(s.code.c_str(), 0)));
     }
   }
+  // The arrival stamps count the seconds from 06:00 of the host's clock (10:30 here), which the
+  // protocol's login would have taken: set as it does, so the stamps do not hang on the hour the
+  // test runs at.
+  SYSTEMTIME local;
+  GetStoreLocalTime(&local);
+  g_lServerSeconds = kTime / 10000 * 3600 + kTime / 100 % 100 * 60;
+  g_lLocalSecondsAtLogin = local.wHour * 3600L + local.wMinute * 60L + local.wSecond;
+  g_bHostOnline[kQuoteHost] = TRUE;
   for (int kind = 0; kind < 3; ++kind) {
     int out[3] = {-1, -1, -1};
     int n = -1;
@@ -422,6 +431,8 @@ TEST_F(QuotesHostTest, SupplementaryRecordsAndDetailGoIntoTheSecurityRecords) {
            [&](const wire::AnswerHead&) { ok = m_proto.GetDetailAns(other); });
   EXPECT_FALSE(ok);
   EXPECT_EQ(-1, other->fDetail[0]);
+  g_bHostOnline[kQuoteHost] = FALSE;
+  g_lServerSeconds = 0;
 }
 
 TEST_F(QuotesHostTest, LevelTwoQuotesAskTheLevelTwoFunctionsAndKeepTheTenLevelBook) {

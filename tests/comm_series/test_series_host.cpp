@@ -22,6 +22,7 @@
 #include "comm/wire/wireseries.h"
 #include "datastore/datacache.h"
 #include "datastore/hisbars.h"
+#include "datastore/hisstat.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/intradayrecs.h"
 #include "datastore/marketclock.h"
@@ -131,6 +132,42 @@ TEST_F(SeriesHostTest, KLinePagingFillsTheBarCacheAndTheSecondRequestIsServedFro
   ServerDate = kDate + 1;
   EXPECT_EQ(0, Exchange([&] { return m_proto.ReqKLine(s, 0, P, 4, 1, again1.data()); },
                         [&] { m_proto.GetKLineAns(s, again1.data(), 4, 0); }));
+}
+
+// The day-statistics cache of a share: every past day of the host's history as a record of the
+// .cah file, each day's four classes adding up to the day's volume; the store reads the file back
+// and adds today's record.
+TEST_F(SeriesHostTest, DayStatisticsCacheIsWrittenForTheStoreToRead) {
+  const LiveSecurity* live = Live(0, LiveClass::Share);
+  StockInfo* s = Store(live);
+  ASSERT_NE(nullptr, s);
+  std::vector<BarRecord> host;
+  ASSERT_TRUE(m_live.DayBars(0, live->code.c_str(), &host));
+  while (!host.empty() && host.back().lDate >= kDate) host.pop_back();
+  fs::create_directories(m_root + "/vipdoc/sz/eday");   // the start-up's history tree
+  int n = -9;
+  Exchange([&] { return m_proto.ReqEdayCache(s); }, [&] { n = m_proto.GetEdayCacheAns(s); });
+  ASSERT_EQ((int)host.size(), n);
+  std::string path = m_root + "/vipdoc/sz/eday/sz" + live->code + ".cah";
+  ASSERT_EQ(host.size() * 88, fs::file_size(path));
+
+  g_PredInputs.bHasL2Quote = 1;   // the .cah file is read with level-2 quotes
+  g_lCodeTableDate = kDate;
+  std::vector<EdayStatRec> recs(4000);
+  int got = g_pHqDataMgr->ReadEdayCache(s, recs.data(), (int)recs.size());
+  g_PredInputs.bHasL2Quote = 0;
+  ASSERT_EQ(std::min<int>(n, kEdayMaxRead) + 1, got);   // and today's record
+  EXPECT_EQ(kDate, recs[(size_t)got - 1].lDate);
+  const EdayStatRec& last = recs[(size_t)got - 2];
+  EXPECT_EQ(host.back().lDate, last.lDate);
+  double sum = 0;
+  for (int c = 0; c < 4; ++c) sum += last.fA[4 * c] + last.fA[4 * c + 1];
+  EXPECT_NEAR(host.back().dwVolume, sum, host.back().dwVolume * 0.001 + 1);
+
+  // Another security's answer is not written as this one's.
+  StockInfo* other = Store(Live(1, LiveClass::Share));
+  Exchange([&] { return m_proto.ReqEdayCache(s); }, [&] { n = m_proto.GetEdayCacheAns(other); });
+  EXPECT_EQ(-1, n);
 }
 
 TEST_F(SeriesHostTest, KLineAnswerPastTheOldestBarIsShortThenEmpty) {
@@ -686,6 +723,26 @@ TEST_F(SeriesHostTest, DownloadSnapshotsAndDayStatistics) {
   EXPECT_GT(totalLen, 0);
   EXPECT_EQ(0, totalLen % 38);
   EXPECT_EQ(std::min<LONG>(totalLen, 30000), len);
+  // The whole content from its chunks, read with the codec's record: every record of the date,
+  // the security's own with its day bar in the day files' form.
+  std::vector<BYTE> content;
+  while ((LONG)content.size() < totalLen) {
+    LONG at = (LONG)content.size();
+    Exchange([&] { return m_proto.ReqDownloadInfo(0, host[n - 2].lDate, at); },
+             [&] { ok = m_proto.GetDownloadInfoAns(&market, &totalLen, &len, chunk.data(), 30000); });
+    ASSERT_EQ(1, ok);
+    ASSERT_GT(len, 0);
+    content.insert(content.end(), chunk.begin(), chunk.begin() + len);
+  }
+  std::vector<wire::DayStatRec> recs;
+  ASSERT_EQ(wire::Fault::None, wire::DecodeDayStatRecs(content.data(), content.size(), &recs));
+  auto mine = std::find_if(recs.begin(), recs.end(), [&](const wire::DayStatRec& r) {
+    return std::strncmp(r.code, s->Code, 6) == 0;
+  });
+  ASSERT_NE(recs.end(), mine);
+  BarRecord dayFile;
+  std::memcpy(&dayFile, mine->dayBar, sizeof dayFile);
+  EXPECT_EQ(host[n - 2].lDate, dayFile.lDate);
   // A buffer too small for the chunk: not taken.
   Exchange([&] { return m_proto.ReqDownloadInfo(0, host[n - 2].lDate, 0); },
            [&] { ok = m_proto.GetDownloadInfoAns(&market, &totalLen, &len, chunk.data(), 10); });

@@ -67,7 +67,7 @@ TEST_F(DataCallback, BarRequests) {
   std::vector<CalcBarRecord> want(30);
   FillCalcBars(g_pHqDataMgr->GetStockByIndex(0), 4, bars_.data(), 30, want.data());
   EXPECT_EQ(0, std::memcmp(want.data(), out.data(), 30 * sizeof(CalcBarRecord)));
-  EXPECT_EQ(2015, out[0].time.year);
+  EXPECT_EQ(2015, +out[0].time.year);
   EXPECT_EQ(1, out[0].time.day);
 
   // A count takes the last bars; `reserved` is the capacity before the count.
@@ -101,16 +101,16 @@ TEST_F(DataCallback, BarRequests) {
   ASSERT_EQ(static_cast<int>(expect.size()), runs);
   for (int k = 0; k < runs; ++k) {
     auto [a, b] = expect[k];
-    EXPECT_EQ(plain[a].fOpen, out[k].fOpen) << k;
-    EXPECT_EQ(plain[b].fClose, out[k].fClose) << k;
+    EXPECT_EQ(+plain[a].fOpen, +out[k].fOpen) << k;
+    EXPECT_EQ(+plain[b].fClose, +out[k].fClose) << k;
     EXPECT_EQ(0, std::memcmp(&plain[b].time, &out[k].time, sizeof(tag_NTime))) << k;
     float hi = 0, vol = 0;
     for (int i = a; i <= b; ++i) {
-      hi = std::max(hi, plain[i].fHigh);
+      hi = std::max(hi, +plain[i].fHigh);
       vol += plain[i].fVolume;
     }
-    EXPECT_EQ(hi, out[k].fHigh) << k;
-    EXPECT_EQ(vol, out[k].fVolume) << k;
+    EXPECT_EQ(hi, +out[k].fHigh) << k;
+    EXPECT_EQ(vol, +out[k].fVolume) << k;
   }
   // Without ex-rights events the adjustment changes nothing: 102 merges as 100 does.
   std::vector<CalcBarRecord> adjusted(40);
@@ -191,19 +191,19 @@ TEST_F(DataCallback, SnapshotRecordsAndCapital) {
   g_pHqDataMgr->SetCurrQuote(0, 0, &q, nullptr);
   CalcHqRecord hq;
   ASSERT_EQ(1, Call("000001", 0, 102, &hq, 1));
-  EXPECT_EQ(10.4f, hq.fNow);
-  EXPECT_EQ(5000u, hq.dwVolume);
+  EXPECT_EQ(10.4f, +hq.fNow);
+  EXPECT_EQ(5000u, +hq.dwVolume);
   CalcHqLiteRecord lite;
   ASSERT_EQ(1, Call("000001", 0, 104, &lite, 1));
-  EXPECT_EQ(10.0f, lite.fPrevClose);
+  EXPECT_EQ(10.0f, +lite.fPrevClose);
 
   StockInfo* s = g_pHqDataMgr->GetStockByIndex(0);
   s->fLTAG = 300;
   s->fFinance[0] = 500;
   CalcStockRecord rec;
   ASSERT_EQ(1, Call("000001", 0, 105, &rec, 1));
-  EXPECT_FLOAT_EQ(3e6f, rec.fCirculating);
-  EXPECT_FLOAT_EQ(5e6f, rec.fTotal);
+  EXPECT_FLOAT_EQ(3e6f, +rec.fCirculating);
+  EXPECT_FLOAT_EQ(5e6f, +rec.fTotal);
 
   // Share capital at dates: the store's figures (here the record's, no changes known), in shares.
   int32_t dates[3] = {20150601, 20150602, 20150603};

@@ -69,21 +69,21 @@ TEST(CalcRecords, BarsOfDomesticSecurities) {
                      DayBar(20150622, 10.005f, 10.4f, 9.996f, 10.126f, 700)};
   CalcBarRecord out[2];
   FillCalcBars(&fund, 4, in, 2, out);
-  EXPECT_FLOAT_EQ(1.235f, out[0].fOpen);
-  EXPECT_FLOAT_EQ(1.235f, out[0].fClose);  // half away from zero
-  EXPECT_FLOAT_EQ(500, out[0].fVolume);
-  EXPECT_FLOAT_EQ(12345.5f, out[0].fAmount);
+  EXPECT_FLOAT_EQ(1.235f, +out[0].fOpen);
+  EXPECT_FLOAT_EQ(1.235f, +out[0].fClose);  // half away from zero
+  EXPECT_FLOAT_EQ(500, +out[0].fVolume);
+  EXPECT_FLOAT_EQ(12345.5f, +out[0].fAmount);
   FillCalcBars(&share, 4, in, 2, out);
-  EXPECT_FLOAT_EQ(1.23f, out[0].fOpen);
-  EXPECT_FLOAT_EQ(10.13f, out[1].fClose);
+  EXPECT_FLOAT_EQ(1.23f, +out[0].fOpen);
+  EXPECT_FLOAT_EQ(10.13f, +out[1].fClose);
   EXPECT_EQ(22, out[1].time.day);
   // Long periods take the volume times 100; the day period does not.
   FillCalcBars(&share, 5, in, 2, out);
-  EXPECT_FLOAT_EQ(70000, out[1].fVolume);
+  EXPECT_FLOAT_EQ(70000, +out[1].fVolume);
   // An extended security keeps its prices as they are.
   StockInfo ext = Stock("IF2409", 47);
   FillCalcBars(&ext, 4, in, 2, out);
-  EXPECT_FLOAT_EQ(1.23456f, out[0].fOpen);
+  EXPECT_FLOAT_EQ(1.23456f, +out[0].fOpen);
 }
 
 TEST(CalcRecords, ExtraWordByKind) {
@@ -93,16 +93,16 @@ TEST(CalcRecords, ExtraWordByKind) {
   in[0].wCount[1] = in[1].wCount[1] = 200;
   CalcBarRecord out[2];
   FillCalcBars(&index, 4, in, 2, out);
-  EXPECT_EQ(0u, out[0].dwExtra);  // no counts before 1997
-  EXPECT_EQ(300u | (200u << 16), out[1].dwExtra);
+  EXPECT_EQ(0u, +out[0].dwExtra);  // no counts before 1997
+  EXPECT_EQ(300u | (200u << 16), +out[1].dwExtra);
   StockInfo share = Stock("000002", 0);
   FillCalcBars(&share, 4, in, 2, out);
-  EXPECT_EQ(0u, out[1].dwExtra);
+  EXPECT_EQ(0u, +out[1].dwExtra);
   StockInfo futures = Stock("IF2409", 47);
   futures.nType = 3;
   in[1].lOpenInterest = 123456;
   FillCalcBars(&futures, 4, in, 2, out);
-  EXPECT_EQ(123456u, out[1].dwExtra);
+  EXPECT_EQ(123456u, +out[1].dwExtra);
 }
 
 TEST(CalcRecords, QuoteRecords) {
@@ -129,29 +129,29 @@ TEST(CalcRecords, QuoteRecords) {
 
   CalcHqRecord r;
   FillCalcHqRecord(&share, q, nullptr, &r);
-  EXPECT_EQ(q.dwStamp, r.dwStamp);
-  EXPECT_EQ(10.2f, r.fNow);
-  EXPECT_EQ(1000u, r.dwVolume);
-  EXPECT_EQ(1e6f, r.fAmount);
-  EXPECT_EQ(77.0f, r.fUnmatched);
-  EXPECT_EQ(1, r.cFlags);
-  EXPECT_EQ(10.19f, r.afBuyPrice[0]);
-  EXPECT_EQ(204u, r.adwSellVol[4]);
-  EXPECT_FLOAT_EQ(0.1f, r.fPercent);
-  EXPECT_FLOAT_EQ(10.2f / 1.1f, r.fBasePrice);
-  EXPECT_EQ(2, r.nDecimals);
-  EXPECT_EQ(0, r.wZero);
+  EXPECT_EQ(+q.dwStamp, +r.dwStamp);
+  EXPECT_EQ(10.2f, +r.fNow);
+  EXPECT_EQ(1000u, +r.dwVolume);
+  EXPECT_EQ(1e6f, +r.fAmount);
+  EXPECT_EQ(77.0f, +r.fUnmatched);
+  EXPECT_EQ(1, +r.cFlags);
+  EXPECT_EQ(10.19f, +r.afBuyPrice[0]);
+  EXPECT_EQ(204u, +r.adwSellVol[4]);
+  EXPECT_FLOAT_EQ(0.1f, +r.fPercent);
+  EXPECT_FLOAT_EQ(10.2f / 1.1f, +r.fBasePrice);
+  EXPECT_EQ(2, +r.nDecimals);
+  EXPECT_EQ(0, +r.wZero);
 
   // Without the security only the snapshot's own fields, and no unmatched volume.
   FillCalcHqRecord(nullptr, q, nullptr, &r);
-  EXPECT_EQ(0.0f, r.fUnmatched);
-  EXPECT_EQ(0.0f, r.fPercent);
-  EXPECT_EQ(0, r.nDecimals);
+  EXPECT_EQ(0.0f, +r.fUnmatched);
+  EXPECT_EQ(0.0f, +r.fPercent);
+  EXPECT_EQ(0, +r.nDecimals);
 
   // An index carries other fields in the book's place.
   StockInfo index = Stock("399001", 0);
   FillCalcHqRecord(&index, q, nullptr, &r);
-  EXPECT_EQ(q.fAvgPrice, [&] {
+  EXPECT_EQ(+q.fAvgPrice, [&] {
     float v;
     std::memcpy(&v, reinterpret_cast<BYTE*>(&r) + 65, 4);
     return v;
@@ -159,12 +159,12 @@ TEST(CalcRecords, QuoteRecords) {
 
   CalcHqLiteRecord l;
   FillCalcHqLiteRecord(&share, q, &l);
-  EXPECT_EQ(static_cast<int16_t>(0x5678), l.nHead);
-  EXPECT_EQ(10.0f, l.fPrevClose);
-  EXPECT_EQ(10.19f, l.fBuyPrice1);
-  EXPECT_EQ(10.21f, l.fSellPrice1);
-  EXPECT_FLOAT_EQ(10.17f, l.afBuyPrice[2]);
-  EXPECT_EQ(202u, l.adwSellVol[2]);
+  EXPECT_EQ(static_cast<int16_t>(0x5678), +l.nHead);
+  EXPECT_EQ(10.0f, +l.fPrevClose);
+  EXPECT_EQ(10.19f, +l.fBuyPrice1);
+  EXPECT_EQ(10.21f, +l.fSellPrice1);
+  EXPECT_FLOAT_EQ(10.17f, +l.afBuyPrice[2]);
+  EXPECT_EQ(202u, +l.adwSellVol[2]);
 }
 
 TEST(CalcRecords, SecurityRecord) {
@@ -181,18 +181,18 @@ TEST(CalcRecords, SecurityRecord) {
   CalcStockRecord r;
   FillCalcStockRecord(s, &r);
   EXPECT_EQ(0, std::memcmp(r.acName, s.Name, 8));
-  EXPECT_EQ(100, r.nLotSize);
-  EXPECT_FLOAT_EQ(1e7f, r.fCirculating);
-  EXPECT_FLOAT_EQ(2e7f, r.fTotal);
-  EXPECT_FLOAT_EQ(5e8f, r.afAssets[0]);
-  EXPECT_FLOAT_EQ(2e8f, r.afFinance[3]);
-  EXPECT_EQ(19910129, r.lListDate);
-  EXPECT_EQ(18, r.nRegion);
-  EXPECT_FLOAT_EQ(15, r.fRatio177);                 // profit / net assets in percent
-  EXPECT_FLOAT_EQ(3000.0f * 12 / 6 / 2000, r.afClass[1]);
-  EXPECT_FLOAT_EQ(10, r.fNetPerShare);              // net assets / total shares
-  EXPECT_FLOAT_EQ(0.4f, r.fEquityRatio);
-  EXPECT_FLOAT_EQ(0.01f, r.fPriceTick);
+  EXPECT_EQ(100, +r.nLotSize);
+  EXPECT_FLOAT_EQ(1e7f, +r.fCirculating);
+  EXPECT_FLOAT_EQ(2e7f, +r.fTotal);
+  EXPECT_FLOAT_EQ(5e8f, +r.afAssets[0]);
+  EXPECT_FLOAT_EQ(2e8f, +r.afFinance[3]);
+  EXPECT_EQ(19910129, +r.lListDate);
+  EXPECT_EQ(18, +r.nRegion);
+  EXPECT_FLOAT_EQ(15, +r.fRatio177);                 // profit / net assets in percent
+  EXPECT_FLOAT_EQ(3000.0f * 12 / 6 / 2000, +r.afClass[1]);
+  EXPECT_FLOAT_EQ(10, +r.fNetPerShare);              // net assets / total shares
+  EXPECT_FLOAT_EQ(0.4f, +r.fEquityRatio);
+  EXPECT_FLOAT_EQ(0.01f, +r.fPriceTick);
   // Domestic sessions: the defaults, the unused ones at the last close.
   const int16_t sessions[8] = {570, 690, 780, 900, 900, 900, 900, 900};
   EXPECT_EQ(0, std::memcmp(sessions, r.anSession, sizeof sessions));

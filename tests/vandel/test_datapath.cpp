@@ -228,7 +228,7 @@ TEST_F(DataPath, HostSeriesAndFigures) {
       EXPECT_TRUE(std::isnan(o.Array(2)[i]));
     } else {
       int j = i < 10 ? i : i - 1;
-      EXPECT_EQ(index[j].fClose, o.Array(2)[i]) << i;
+      EXPECT_EQ(+index[j].fClose, o.Array(2)[i]) << i;
       EXPECT_EQ(7, o.Array(3)[i]);
     }
     EXPECT_FLOAT_EQ(11, o.Array(4)[i]);

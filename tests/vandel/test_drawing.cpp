@@ -13,8 +13,8 @@ std::vector<CalcBarRecord> Bars() {
   std::vector<CalcBarRecord> b = vt::FromCloses({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   for (size_t i = 0; i < b.size(); ++i) {
     b[i].fOpen = b[i].fClose + (i % 2 ? 0.5f : -0.5f);
-    b[i].fHigh = std::max(b[i].fOpen, b[i].fClose) + 1;
-    b[i].fLow = std::min(b[i].fOpen, b[i].fClose) - 1;
+    b[i].fHigh = std::max(+b[i].fOpen, +b[i].fClose) + 1;
+    b[i].fLow = std::min(+b[i].fOpen, +b[i].fClose) - 1;
   }
   return b;
 }
@@ -51,7 +51,7 @@ TEST_F(Drawing, ArraysAndCodesWhereTheRenderersReadThem) {
   vt::Outputs o(calc_, 10);
   ASSERT_EQ(10, calc_->Calc(0, 0, o.Get(), 0, nullptr, nullptr));
   const tag_INDEXINFO* info = te_.engine.GetIndexInfo(0, "DRAWS");
-  ASSERT_EQ(6, info->nLineNum);
+  ASSERT_EQ(6, +info->nLineNum);
 
   // A plain line: values in array 0, code 0, the other arrays left as allocated.
   EXPECT_EQ(0.0f, o.Code(0));
@@ -67,8 +67,8 @@ TEST_F(Drawing, ArraysAndCodesWhereTheRenderersReadThem) {
   EXPECT_FLOAT_EQ(0.8f, static_cast<float>(o.Array(1, 3)[9]));
   EXPECT_EQ(0.0, o.Array(1, 4)[9]);
   EXPECT_TRUE(std::isnan(o.Array(1, 5)[0]));
-  EXPECT_EQ(0x0000FFu, info->aLine[1].dwColor);
-  EXPECT_EQ(0, info->aLine[1].nStyle);
+  EXPECT_EQ(0x0000FFu, +info->aLine[1].dwColor);
+  EXPECT_EQ(0, +info->aLine[1].nStyle);
 
   // DRAWTEXT(cond, price, text) -> code 4; array 2 gives the text back through GetCharFromPos.
   EXPECT_EQ(4.0f, o.Code(2));
@@ -130,15 +130,15 @@ TEST_F(Drawing, NullOutputsAreSkippedAndOthersUntouched) {
 TEST_F(Drawing, LineAttributesInTheRecord) {
   const tag_INDEXINFO* info = te_.engine.GetIndexInfo(0, "ATTRS");
   ASSERT_TRUE(info);
-  ASSERT_EQ(3, info->nLineNum);
+  ASSERT_EQ(3, +info->nLineNum);
   EXPECT_STREQ("A", info->aLine[0].acName);
-  EXPECT_EQ(VANDEL_STYLE_COLORSTICK, info->aLine[0].nStyle);
-  EXPECT_EQ(3, info->aLine[0].nWidth);
-  EXPECT_EQ(0x123456u, info->aLine[0].dwColor);
-  EXPECT_EQ(VANDEL_STYLE_NODRAW, info->aLine[1].nStyle);
+  EXPECT_EQ(VANDEL_STYLE_COLORSTICK, +info->aLine[0].nStyle);
+  EXPECT_EQ(3, +info->aLine[0].nWidth);
+  EXPECT_EQ(0x123456u, +info->aLine[0].dwColor);
+  EXPECT_EQ(VANDEL_STYLE_NODRAW, +info->aLine[1].nStyle);
   EXPECT_STREQ("", info->aLine[2].acName);  // an unnamed line
-  EXPECT_EQ(VANDEL_NO_COLOR, info->aLine[2].dwColor);
-  EXPECT_EQ(1, info->aLine[2].nWidth);
+  EXPECT_EQ(VANDEL_NO_COLOR, +info->aLine[2].dwColor);
+  EXPECT_EQ(1, +info->aLine[2].nWidth);
 }
 
 TEST_F(Drawing, UnknownTextPositions) {

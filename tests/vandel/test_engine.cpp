@@ -1,10 +1,14 @@
 // The engine object: start-up from the formula file, the shipped default set, lookups by number
 // and name, refusals (unknown formulas, bad formulas, bad data), calculation objects, stopping.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "extlibs/vandel/kernels.h"
 #include "vandel_test_util.h"
 
 namespace {
@@ -59,9 +63,9 @@ TEST(Engine, ShippedDefaultSet) {
                                                       << err.nColumn << " " << err.acMessage;
       EXPECT_EQ(0u, r->dwFlags & IOF_COMPILEFAIL) << r->acName;
       EXPECT_NE(0u, r->dwFlags & IOF_SYSTEM) << r->acName;
-      EXPECT_EQ(i, r->nIndexNo);
-      EXPECT_EQ(kind, r->nKind);
-      EXPECT_GT(r->nLineNum, 0) << r->acName;
+      EXPECT_EQ(i, +r->nIndexNo);
+      EXPECT_EQ(kind, +r->nKind);
+      EXPECT_GT(+r->nLineNum, 0) << r->acName;
     }
   auto line = [&](const char* f, int k) { return std::string(e->GetIndexInfo(0, f)->aLine[k].acName); };
   EXPECT_EQ("J", line("KDJ", 2));
@@ -69,9 +73,9 @@ TEST(Engine, ShippedDefaultSet) {
   EXPECT_EQ("RSI1", line("RSI", 0));
   EXPECT_EQ("WR1", line("WR", 0));
   EXPECT_EQ("VR", line("VR", 0));
-  EXPECT_EQ(VANDEL_STYLE_VOLSTICK, e->GetIndexInfo(0, "VOL")->aLine[0].nStyle);
-  EXPECT_EQ(3, e->GetIndexInfo(0, "VOL")->nLineNum);        // volume, then one MA per parameter
-  EXPECT_EQ(5, e->GetIndexInfo(0, "VOL-QEL")->nLineNum);    // three lines, then the MAs
+  EXPECT_EQ(VANDEL_STYLE_VOLSTICK, +e->GetIndexInfo(0, "VOL")->aLine[0].nStyle);
+  EXPECT_EQ(3, +e->GetIndexInfo(0, "VOL")->nLineNum);        // volume, then one MA per parameter
+  EXPECT_EQ(5, +e->GetIndexInfo(0, "VOL-QEL")->nLineNum);    // three lines, then the MAs
   EXPECT_NE(0u, e->GetIndexInfo(0, "MA")->dwDrawFlags & IDF_MAIN);
   EXPECT_NE(0u, e->GetIndexInfo(0, "SAR")->dwDrawFlags & IDF_PRICEDOT);
   EXPECT_NE(0u, e->GetIndexInfo(0, "PUCU")->dwDrawFlags & IDF_TRACK);
@@ -160,11 +164,11 @@ TEST(Engine, BadFormulasAreMarkedAndRefused) {
   ASSERT_EQ(1, bad);
   const tag_INDEXINFO* r = e.GetIndexInfo(0, bad);
   EXPECT_NE(0u, r->dwFlags & IOF_COMPILEFAIL);
-  EXPECT_EQ(0, r->nLineNum);
+  EXPECT_EQ(0, +r->nLineNum);
   VandelCompileError err;
   ASSERT_TRUE(e.GetCompileError(0, bad, &err));
-  EXPECT_EQ(2, err.nLine);
-  EXPECT_EQ(8, err.nColumn);
+  EXPECT_EQ(2, +err.nLine);
+  EXPECT_EQ(8, +err.nColumn);
   EXPECT_GT(std::strlen(err.acMessage), 0u);
   EXPECT_FALSE(e.GetCompileError(0, 0, &err));
 
@@ -191,21 +195,21 @@ TEST(Engine, FormulaFileHeaderFillsTheRecord) {
   const tag_INDEXINFO* r = e.GetIndexInfo(2, "HDR");
   ASSERT_TRUE(r);
   EXPECT_EQ(48u, std::strlen(r->acDesc));  // cut to 49 bytes without splitting a character
-  EXPECT_EQ(3, r->nType);
+  EXPECT_EQ(3, +r->nType);
   EXPECT_STREQ("能量型", e.GetTypeName(3));
-  EXPECT_EQ(IDF_MAIN | IDF_TRADABLE, r->dwDrawFlags);
-  EXPECT_EQ(IOF_SYSTEM | IOF_SLOW | IOF_STATDATA, r->dwFlags);
-  ASSERT_EQ(2, r->nParamNum);
+  EXPECT_EQ(IDF_MAIN | IDF_TRADABLE, +r->dwDrawFlags);
+  EXPECT_EQ(IOF_SYSTEM | IOF_SLOW | IOF_STATDATA, +r->dwFlags);
+  ASSERT_EQ(2, +r->nParamNum);
   EXPECT_STREQ("LEN", r->aParam[0].acName);
-  EXPECT_EQ(2.0f, r->aParam[0].fMin);
-  EXPECT_EQ(100.0f, r->aParam[0].fMax);
-  EXPECT_EQ(0.5f, r->aParam[0].fStep);
-  EXPECT_EQ(1.5f, r->aParam[1].fDefault);
-  for (int p = 0; p < VANDEL_PERIODS; ++p) EXPECT_EQ(1.5f, r->aParam[1].afValue[p]);
-  EXPECT_EQ(2, r->nRefLineNum);
-  EXPECT_EQ(-80.5f, r->afRefLine[1]);
-  EXPECT_EQ(3, r->nPrecisionMode);
-  EXPECT_EQ(1, r->nDecimals);
+  EXPECT_EQ(2.0f, +r->aParam[0].fMin);
+  EXPECT_EQ(100.0f, +r->aParam[0].fMax);
+  EXPECT_EQ(0.5f, +r->aParam[0].fStep);
+  EXPECT_EQ(1.5f, +r->aParam[1].fDefault);
+  for (int p = 0; p < VANDEL_PERIODS; ++p) EXPECT_EQ(1.5f, +r->aParam[1].afValue[p]);
+  EXPECT_EQ(2, +r->nRefLineNum);
+  EXPECT_EQ(-80.5f, +r->afRefLine[1]);
+  EXPECT_EQ(3, +r->nPrecisionMode);
+  EXPECT_EQ(1, +r->nDecimals);
   EXPECT_STREQ("第一行\n第二行", e.GetIndexNote(2, 0));
 }
 
@@ -229,7 +233,7 @@ TEST(Engine, FutureFunctionsAndBarByBarRuns) {
   for (int i = 0; i < 199; ++i) {
     EXPECT_FALSE(std::isnan(whole.Array(0)[i]));
     EXPECT_TRUE(std::isnan(each.Array(0)[i]));
-    EXPECT_EQ(bars[i].fClose, each.Array(1)[i]) << i;  // the zig-zag ends at each bar's close
+    EXPECT_EQ(+bars[i].fClose, each.Array(1)[i]) << i;  // the zig-zag ends at each bar's close
   }
   // A causal formula gives the same either way.
   ASSERT_EQ(200, c->Calc(0, 1, whole.Get(), 0, nullptr, nullptr));
@@ -296,6 +300,114 @@ TEST(Engine, StopAllCalcEndsARunningCalculation) {
   EXPECT_EQ(-1, result);
   EXPECT_TRUE(Pattern::Intact(o, 1, 20000));
   EXPECT_EQ(20000, c->Calc(0, 0, o.Get(), 0, nullptr, nullptr));  // later runs go on
+}
+
+// A data callback that asks every calculation to stop while it answers the share capital.
+struct StoppingHost {
+  static inline CMainCalcInterface* engine = nullptr;
+  static inline bool stop = true;
+  static int Data(char*, short, short type, void*, short, tag_NTime, tag_NTime, BYTE, DWORD_PTR) {
+    if (type == VANDEL_DATA_CAPITAL && stop) engine->StopAllCalc();
+    return 0;
+  }
+};
+
+TEST(Engine, AStopDuringTheLastOperationIsReported) {
+  vt::TextEngine te(vt::Block("CAP", "X:CAPITAL;") + vt::Block("CAPMA", "X:MA(C,3)+CAPITAL;"));
+  ASSERT_TRUE(te.ok);
+  StoppingHost::engine = &te.engine;
+  StoppingHost::stop = true;
+  te.engine.RegisterCallBackFunc(&StoppingHost::Data, nullptr, nullptr);
+  auto bars = vt::MakeSeries(300);
+  vt::Calc c(te.engine);
+  c->SetData("600000", 1, 4, bars.data(), 300, 0, 0);
+  vt::Outputs o(c, 300, 1);
+  for (int no = 0; no < 2; ++no)
+    for (int mode = 0; mode < 2; ++mode) {
+      c->SetData("600000", 1, 4, bars.data(), 300, 0, 0);  // the capital is asked afresh
+      Pattern::Fill(o, 1, 300);
+      EXPECT_EQ(-1, c->Calc(0, no, o.Get(), mode, nullptr, nullptr)) << no << " mode " << mode;
+      EXPECT_TRUE(Pattern::Intact(o, 1, 300)) << no << " mode " << mode;
+    }
+  StoppingHost::stop = false;
+  c->SetData("600000", 1, 4, bars.data(), 300, 0, 0);
+  EXPECT_EQ(300, c->Calc(0, 0, o.Get(), 0, nullptr, nullptr));
+}
+
+// A stop while a run that goes range by range has already written its first ranges: the buffers
+// get back what they held.
+TEST(Engine, AStopAfterTheFirstRangesPutsTheBuffersBack) {
+  std::string body = "X:C";
+  for (int i = 1; i < 3000; ++i) body += "+C*" + std::to_string(i % 7);  // seconds of work
+  vt::TextEngine te(vt::Block("LONG", body + ";"));
+  ASSERT_TRUE(te.ok);
+  const int n = 400000;
+  auto bars = vt::MakeSeries(n);
+  vt::Calc c(te.engine);
+  c->SetData("1", 0, 4, bars.data(), n, 0, 0);
+  vt::Outputs o(c, n, 1);
+  Pattern::Fill(o, 1, n);
+  std::atomic<bool> done{false};
+  int result = 0;
+  std::thread t([&] {
+    result = c->Calc(0, 0, o.Get(), 0, nullptr, nullptr);
+    done = true;
+  });
+  // Past the first ranges (a few milliseconds of the run), long before its end.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  while (!done) {
+    te.engine.StopAllCalc();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  t.join();
+  EXPECT_EQ(-1, result);
+  EXPECT_TRUE(Pattern::Intact(o, 1, n));
+}
+
+// A new security of the same length: the columns read for the previous one are built with the
+// copy of the bars, and give what a fresh object computes.
+TEST(Engine, TheNextSecurityOfTheSameLength) {
+  vt::TextEngine te(vt::Block("COLS", "X:C*1000+H-L+V/1000+BARPOS+DATE/1000000+WEEKDAY;"));
+  ASSERT_TRUE(te.ok);
+  const int n = 10000;  // more bars than one block of the copy
+  auto first = vt::MakeSeries(n, 1), second = vt::MakeSeries(n, 2);
+  vt::Calc reused(te.engine), fresh(te.engine);
+  vt::Outputs a(reused, n, 1), b(fresh, n, 1);
+  reused->SetData("1", 0, 4, first.data(), n, 0, 0);
+  ASSERT_EQ(n, reused->Calc(0, 0, a.Get(), 0, nullptr, nullptr));
+  reused->SetData("2", 0, 4, second.data(), n, 0, 0);
+  ASSERT_EQ(n, reused->Calc(0, 0, a.Get(), 0, nullptr, nullptr));
+  fresh->SetData("2", 0, 4, second.data(), n, 0, 0);
+  ASSERT_EQ(n, fresh->Calc(0, 0, b.Get(), 0, nullptr, nullptr));
+  EXPECT_EQ(0, std::memcmp(a[0], b[0], (6 * static_cast<size_t>(n) + 1) * sizeof(float)));
+  EXPECT_EQ(0, std::memcmp(second.data(), reused->GetBars(), n * sizeof(CalcBarRecord)));
+}
+
+// The kernels whose cost grows faster than the bars look at the stop inside their loop.
+TEST(Engine, LongKernelsLookAtTheStop) {
+  const int n = 100000;
+  std::vector<double> x(n), len(n), out(n);
+  for (int i = 0; i < n; ++i) {
+    x[i] = (i * 7919) % 1000;
+    len[i] = i + 1;
+  }
+  std::atomic<uint32_t> counter{1};
+  const vandel::Stop stopped{&counter, 0}, running{&counter, 1};
+  using S = const vandel::Stop&;
+  using Kernel = void (*)(const double*, const double*, int, double*, S);
+  const Kernel kernels[] = {
+      [](const double* x, const double* N, int n, double* o, S s) { vandel::KExtremeV(x, N, n, true, o, s); },
+      [](const double* x, const double* N, int n, double* o, S s) { vandel::KMaV(x, N, n, o, s); },
+      [](const double* x, const double* N, int n, double* o, S s) { vandel::KSumV(x, N, n, o, s); },
+      [](const double* x, const double*, int n, double* o, S s) { vandel::KAveDev(x, n, 500, o, s); },
+  };
+  for (Kernel k : kernels) {
+    std::fill(out.begin(), out.end(), -7.0);
+    k(x.data(), len.data(), n, out.data(), stopped);
+    EXPECT_EQ(-7.0, out[n - 1]);  // left before the last bar
+    k(x.data(), len.data(), n, out.data(), running);
+    EXPECT_NE(-7.0, out[n - 1]);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The shipped standard indicators against independent references written from their textbook
 // definitions (plain double loops), on 5,000 synthetic bars with a gap of invalid values.
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "vandel_test_util.h"
@@ -12,10 +16,12 @@ const double NaN = std::nan("");
 
 // --- references: windows take the last N valid values; invalid bars give invalid values -----
 
-Series Field(const std::vector<CalcBarRecord>& bars, float CalcBarRecord::*f) {
+// One price of the bars (the record is packed: each field is read by value).
+enum Price { kClose, kHigh, kLow };
+Series Field(const std::vector<CalcBarRecord>& bars, Price price) {
   Series s(bars.size());
   for (size_t i = 0; i < bars.size(); ++i) {
-    float v = bars[i].*f;
+    float v = price == kClose ? bars[i].fClose : (price == kHigh ? bars[i].fHigh : bars[i].fLow);
     s[i] = VandelIsInvalid(v) ? NaN : v;
   }
   return s;
@@ -25,9 +31,56 @@ Series Field(const std::vector<CalcBarRecord>& bars, float CalcBarRecord::*f) {
 std::vector<double> LastValid(const Series& x, size_t i, int n) {
   std::vector<double> w;
   for (size_t j = i + 1; j-- > 0 && static_cast<int>(w.size()) < n;)
-    if (!std::isnan(x[j])) w.insert(w.begin(), x[j]);
+    if (!std::isnan(x[j])) w.push_back(x[j]);
   if (static_cast<int>(w.size()) < n) w.clear();
+  std::reverse(w.begin(), w.end());
   return w;
+}
+
+// f of the last n valid values at each valid bar; invalid until n values were seen.
+Series RefWindow(const Series& x, int n, const std::function<double(const std::vector<double>&)>& f) {
+  Series out(x.size(), NaN);
+  for (size_t i = 0; i < x.size(); ++i) {
+    if (std::isnan(x[i])) continue;
+    auto w = LastValid(x, i, n);
+    if (!w.empty()) out[i] = f(w);
+  }
+  return out;
+}
+
+double Mean(const std::vector<double>& w) {
+  double s = 0;
+  for (double v : w) s += v;
+  return s / w.size();
+}
+double SqDev(const std::vector<double>& w) {
+  double m = Mean(w), q = 0;
+  for (double v : w) q += (v - m) * (v - m);
+  return q;
+}
+double AbsDev(const std::vector<double>& w) {
+  double m = Mean(w), d = 0;
+  for (double v : w) d += std::fabs(v - m);
+  return d / w.size();
+}
+double Weighted(const std::vector<double>& w) {  // weights 1..n, the newest n
+  double s = 0, t = 0;
+  for (size_t j = 0; j < w.size(); ++j) {
+    s += (j + 1.0) * w[j];
+    t += j + 1.0;
+  }
+  return s / t;
+}
+double Slope(const std::vector<double>& w) {  // least squares over x = 0..n-1
+  double mx = (w.size() - 1) / 2.0, my = Mean(w), sxy = 0, sxx = 0;
+  for (size_t j = 0; j < w.size(); ++j) {
+    sxy += (j - mx) * (w[j] - my);
+    sxx += (j - mx) * (j - mx);
+  }
+  return sxy / sxx;
+}
+double Forecast(const std::vector<double>& w) {
+  return Mean(w) + Slope(w) * ((w.size() - 1) - (w.size() - 1) / 2.0);
 }
 
 Series RefMa(const Series& x, int n) {
@@ -127,9 +180,9 @@ class Indicators : public ::testing::Test {
     calc_ = engine_->NewOneCalc(1, 0);
     bars_ = vt::MakeSeries(5000);
     ASSERT_EQ(5000, calc_->SetData("600000", 1, 4, bars_.data(), 5000, 0, 0));
-    close_ = Field(bars_, &CalcBarRecord::fClose);
-    high_ = Field(bars_, &CalcBarRecord::fHigh);
-    low_ = Field(bars_, &CalcBarRecord::fLow);
+    close_ = Field(bars_, kClose);
+    high_ = Field(bars_, kHigh);
+    low_ = Field(bars_, kLow);
   }
   void TearDown() override { engine_->DelOneCalc(&calc_); }
 
@@ -216,6 +269,35 @@ TEST_F(Indicators, Boll) {
   ExpectSeries(lb, m[2], "LB");
 }
 
+// Long windows (the kernels' running sums and ordered structures) against the references.
+TEST_F(Indicators, LongWindowStatistics) {
+  struct Case {
+    const char* body;
+    int n;
+    double (*f)(const std::vector<double>&);
+    double floor;  // absolute tolerance where the value crosses zero
+  };
+  const Case cases[] = {
+      {"X:AVEDEV(C,200);", 200, AbsDev, 0},
+      {"X:AVEDEV(C,65);", 65, AbsDev, 0},
+      {"X:WMA(C,300);", 300, Weighted, 0},
+      {"X:SLOPE(C,250);", 250, Slope, 1e-7},
+      {"X:FORCAST(C,250);", 250, Forecast, 0},
+      {"X:VAR(C,500);", 500, [](const std::vector<double>& w) { return SqDev(w) / (w.size() - 1); }, 0},
+  };
+  for (const Case& c : cases) {
+    auto got = vt::Eval(c.body, bars_);
+    Series ref = RefWindow(close_, c.n, c.f);
+    ASSERT_EQ(ref.size(), got.size()) << c.body;
+    int bad = 0;
+    for (size_t i = 0; i < ref.size() && bad < 5; ++i)
+      if (!vt::Near(ref[i], got[i], 1e-6) && !(std::fabs(ref[i] - got[i]) <= c.floor)) {
+        ADD_FAILURE() << c.body << " bar " << i << ": " << vt::Near(ref[i], got[i], 1e-6).message();
+        ++bad;
+      }
+  }
+}
+
 // The period's parameter column is what the calculation uses.
 TEST_F(Indicators, ParameterValueOfThePeriod) {
   tag_INDEXINFO* info = engine_->GetIndexInfo(0, "MA");
@@ -225,6 +307,86 @@ TEST_F(Indicators, ParameterValueOfThePeriod) {
   auto ma = Run("MA", 1);
   ExpectSeries(RefMa(close_, 7), ma[0], "MA7");
   VandelSetParamValue(info, 0, 4, info->aParam[0].fDefault);
+}
+
+
+// One valid huge close (the float maximum) at bar 100: every window that no longer holds it is
+// exact to float precision again.
+TEST(Windows, AHugeValueLeavesEveryWindowExact) {
+  auto bars = vt::MakeSeries(2400);
+  bars[100].fClose = FLT_MAX;
+  Series close = Field(bars, kClose);
+  auto sample = [](const std::vector<double>& w) { return std::sqrt(SqDev(w) / (w.size() - 1)); };
+  auto sum = [](const std::vector<double>& w) { return Mean(w) * w.size(); };
+  struct Case {
+    const char* body;
+    int n;
+    std::function<double(const std::vector<double>&)> f;
+    double floor;
+  };
+  const Case cases[] = {
+      {"X:MA(C,5);", 5, Mean, 0},
+      {"X:SUM(C,5);", 5, sum, 0},
+      {"X:MA(C,50);", 50, Mean, 0},
+      {"X:STD(C,5);", 5, sample, 0},
+      {"X:STDP(C,10);", 10, [](const std::vector<double>& w) { return std::sqrt(SqDev(w) / w.size()); }, 0},
+      {"X:VAR(C,20);", 20, [](const std::vector<double>& w) { return SqDev(w) / (w.size() - 1); }, 0},
+      {"X:WMA(C,10);", 10, Weighted, 0},
+      {"X:SLOPE(C,20);", 20, Slope, 1e-7},
+      {"X:FORCAST(C,20);", 20, Forecast, 0},
+      {"X:AVEDEV(C,5);", 5, AbsDev, 0},
+      {"X:AVEDEV(C,100);", 100, AbsDev, 0},
+      {"X:MA(C,BARPOS*0+30);", 30, Mean, 0},        // a window length given as a series
+      {"X:SUM(C,IF(C>0,30,30));", 30, sum, 0},
+  };
+  for (const Case& c : cases) {
+    auto got = vt::Eval(c.body, bars);
+    Series ref = RefWindow(close, c.n, c.f);
+    ASSERT_EQ(ref.size(), got.size()) << c.body;
+    int bad = 0;
+    for (int i = 0; i < static_cast<int>(ref.size()) && bad < 5; ++i) {
+      if (i >= 100 && i < 100 + c.n) continue;  // the window holds the huge value
+      if (!vt::Near(ref[i], got[i], 1e-6) && !(std::fabs(ref[i] - got[i]) <= c.floor)) {
+        ADD_FAILURE() << c.body << " bar " << i << ": " << vt::Near(ref[i], got[i], 1e-6).message();
+        ++bad;
+      }
+    }
+  }
+}
+
+// Window lengths that change from bar to bar, growing and shrinking.
+TEST(Windows, LengthsGivenAsASeries) {
+  auto bars = vt::MakeSeries(3000);
+  Series close = Field(bars, kClose);
+  const char* lengths[] = {"BARPOS", "1+MOD(BARPOS*7,37)", "IF(MOD(BARPOS,2),3,400)"};
+  for (const char* len : lengths) {
+    std::string n = len;
+    Series N(close.size());
+    for (size_t i = 0; i < N.size(); ++i) {
+      double pos = i + 1.0;
+      N[i] = n == "BARPOS" ? pos : (n[0] == '1' ? 1 + std::fmod(pos * 7, 37) : (std::fmod(pos, 2) ? 3 : 400));
+    }
+    auto check = [&](const std::string& f, double (*ref)(const std::vector<double>&)) {
+      auto got = vt::Eval("X:" + f + "(C," + n + ");", bars);
+      ASSERT_EQ(close.size(), got.size()) << f << " " << n;
+      int bad = 0;
+      for (size_t i = 0; i < close.size() && bad < 5; ++i) {
+        double want = NaN;
+        if (!std::isnan(close[i])) {
+          auto w = LastValid(close, i, static_cast<int>(N[i]));
+          if (!w.empty()) want = ref(w);
+        }
+        if (!vt::Near(want, got[i], 1e-6)) {
+          ADD_FAILURE() << f << "(C," << n << ") bar " << i << ": " << vt::Near(want, got[i], 1e-6).message();
+          ++bad;
+        }
+      }
+    };
+    check("HHV", [](const std::vector<double>& w) { return *std::max_element(w.begin(), w.end()); });
+    check("LLV", [](const std::vector<double>& w) { return *std::min_element(w.begin(), w.end()); });
+    check("MA", Mean);
+    check("SUM", [](const std::vector<double>& w) { return Mean(w) * w.size(); });
+  }
 }
 
 }  // namespace

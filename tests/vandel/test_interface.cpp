@@ -22,11 +22,11 @@ TEST(Interface, GroupsOfEachKind) {
     std::vector<VandelTreeInfo> groups(n + 1);
     std::memset(groups.data(), 0x5A, groups.size() * sizeof(VandelTreeInfo));
     EXPECT_EQ(n, e->GetTreeInfo(groups.data(), kind, -1));
-    EXPECT_EQ(0x5A, groups[n].nId);  // nothing beyond the count
+    EXPECT_EQ(0x5A, +groups[n].nId);  // nothing beyond the count
     std::vector<int> seen;
     for (int i = 0; i < n; ++i) {
       const VandelTreeInfo& g = groups[i];
-      EXPECT_NE(kind, g.nId);
+      EXPECT_NE(kind, +g.nId);
       bool parentOk = g.nParent == kind;
       for (int id : seen) parentOk = parentOk || id == g.nParent;
       EXPECT_TRUE(parentOk) << g.acName;  // the kind, or a group listed before it
@@ -42,7 +42,7 @@ TEST(Interface, GroupsOfEachKind) {
     VandelTreeInfo one[2];
     std::memset(one, 0, sizeof one);
     EXPECT_EQ(n, e->GetTreeInfo(one, kind, 1));
-    EXPECT_EQ(0, one[1].nId);
+    EXPECT_EQ(0, +one[1].nId);
   }
   // Kind 0 groups carry the type names; kind 1 has a group within a group.
   VandelTreeInfo g[VANDEL_MAX_TREE];
@@ -65,11 +65,11 @@ TEST(Interface, TreeDirectivesAreChecked) {
   ASSERT_TRUE(te.ok);
   VandelTreeInfo g[4];
   ASSERT_EQ(2, te.engine.GetTreeInfo(g, 0, -1));
-  EXPECT_EQ(6, g[0].nId);
-  EXPECT_EQ(8, g[1].nId);
-  EXPECT_EQ(6, g[1].nParent);
+  EXPECT_EQ(6, +g[0].nId);
+  EXPECT_EQ(8, +g[1].nId);
+  EXPECT_EQ(6, +g[1].nParent);
   EXPECT_STREQ("子", g[1].acName);
-  EXPECT_EQ(8, te.engine.GetIndexInfo(0, 0)->nGroup);
+  EXPECT_EQ(8, +te.engine.GetIndexInfo(0, 0)->nGroup);
 }
 
 // A dialog host that records its requests and answers as told.
@@ -147,7 +147,7 @@ TEST(Interface, NamesThePartsUse) {
   for (const char* name : {"BIAS买入", "SAR买入", "KDJ买入", "RSI买入", "MACD买入", "MTM买入"}) {
     const tag_INDEXINFO* r = e->GetIndexInfo(1, name);
     ASSERT_TRUE(r) << name;
-    EXPECT_EQ(1, r->nLineNum) << name;
+    EXPECT_EQ(1, +r->nLineNum) << name;
   }
   for (BYTE kind : {1, 2, 3}) EXPECT_GE(e->GetIndexNum(kind), 3);
   // Main-chart and renderer flags.
@@ -171,7 +171,7 @@ TEST(Interface, MovingAverageLinesFollowTheParameters) {
   for (const Case& k : cases) {
     const tag_INDEXINFO* r = e->GetIndexInfo(0, k.name);
     ASSERT_TRUE(r) << k.name;
-    EXPECT_EQ(k.first + r->nParamNum, r->nLineNum) << k.name;
+    EXPECT_EQ(k.first + r->nParamNum, +r->nLineNum) << k.name;
     vt::Outputs o(c, 400);
     ASSERT_EQ(400, c->Calc(0, r->nIndexNo, o.Get(), 0, nullptr, nullptr));
     Series base = k.first == 0 ? Series() : o.Array(0);
@@ -206,8 +206,8 @@ std::vector<CalcBarRecord> TurnFixture() {
   for (size_t i = 0; i < bars.size(); ++i) {
     float open = i ? bars[i - 1].fClose : bars[i].fClose;
     bars[i].fOpen = open;
-    bars[i].fHigh = std::max(open, bars[i].fClose) * 1.004f;
-    bars[i].fLow = std::min(open, bars[i].fClose) * 0.996f;
+    bars[i].fHigh = std::max(open, +bars[i].fClose) * 1.004f;
+    bars[i].fLow = std::min(open, +bars[i].fClose) * 0.996f;
   }
   return bars;
 }
@@ -339,7 +339,7 @@ TEST(Interface, BarByBarRuns) {
     EXPECT_EQ(want, bits) << i;
     if (want) {
       ++marks;
-      EXPECT_EQ(want & 0x10 ? bars[i].fHigh : bars[i].fLow, price) << i;
+      EXPECT_EQ(want & 0x10 ? +bars[i].fHigh : +bars[i].fLow, price) << i;
     }
   }
   EXPECT_GT(marks, 2);

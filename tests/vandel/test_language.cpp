@@ -1,10 +1,14 @@
 // The formula language: operators, invalid values, the function library on small hand-made series,
 // compile errors with their positions, and texts that must be refused without a crash.
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <pthread.h>
 
 #include "extlibs/vandel/compiler.h"
 #include "vandel_test_util.h"
@@ -211,6 +215,78 @@ TEST(Language, GarbageIsRefusedWithoutCrash) {
   EXPECT_FALSE(vandel::Compile(deep, {}, pool, pg, err));
   std::string minus = "X:" + std::string(100000, '-') + "C;";
   EXPECT_FALSE(vandel::Compile(minus, {}, pool, pg, err));
+}
+
+// Runs f on a thread of its own with a 1 MB stack, as the program's worker threads have.
+void OnWorkerStack(std::function<void()> f) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 1 << 20);
+  pthread_t t;
+  auto run = [](void* p) -> void* {
+    (*static_cast<std::function<void()>*>(p))();
+    return nullptr;
+  };
+  ASSERT_EQ(0, pthread_create(&t, &attr, run, &f));
+  pthread_join(t, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+// Long flat chains of operators make deep syntax trees: compiling and releasing them must not
+// take a stack frame per operator.
+TEST(Language, LongFormulasOnAWorkerStack) {
+  OnWorkerStack([] {
+    const int terms = 28000;
+    std::string sum = "X:C";
+    for (int i = 1; i < terms; ++i) sum += "+C";
+    auto got = vt::Eval(sum + ";", vt::FromCloses({1, 2.5}));
+    ASSERT_EQ(2u, got.size());
+    EXPECT_EQ(terms * 1.0, got[0]);
+    EXPECT_EQ(terms * 2.5, got[1]);
+
+    std::string mixed = "X:1";
+    for (int i = 0; i < 5000; ++i) mixed += "*C-C+C/C AND C>0 OR 0";
+    vandel::TextPool pool;
+    vandel::Program pg;
+    vandel::CompileError err;
+    EXPECT_TRUE(vandel::Compile(mixed + ";", {}, pool, pg, err)) << err.message;
+
+    // 300,000 terms, then a fault: the error and its position, and the tree released.
+    std::string bad = "X:C";
+    for (int i = 1; i < 300000; ++i) bad += "+C";
+    bad += "+;";
+    EXPECT_FALSE(vandel::Compile(bad, {}, pool, pg, err));
+    EXPECT_EQ(1, err.line);
+    EXPECT_EQ(static_cast<int>(bad.size()), err.col);  // at the closing semicolon
+  });
+}
+
+// Numbers far beyond any integer where an integer is meant (a price code, a figure's number, a
+// text position, a file directive) give an invalid value or a refusal.
+TEST(Language, OutOfRangeNumbersWhereIntegersAreMeant) {
+  auto v = vt::Eval("X:DYNAINFO(1E20)+DYNAINFO(-1E20)+FINANCE(1E300)+FINANCE(-4294967296);",
+                    vt::FromCloses({1, 2}));
+  ASSERT_EQ(2u, v.size());
+  EXPECT_TRUE(std::isnan(v[0]) && std::isnan(v[1]));
+  for (const ErrorCase& c : {ErrorCase{"X:ZIG(1E300,5);", 1, 7}, ErrorCase{"X:ZIG(-1E20,5);", 1, 7},
+                             ErrorCase{"X:PEAK(4294967299,5,1);", 1, 8}}) {
+    vandel::TextPool pool;
+    vandel::Program pg;
+    vandel::CompileError err;
+    EXPECT_FALSE(vandel::Compile(c.text, {}, pool, pg, err)) << c.text;
+    EXPECT_EQ(c.col, err.col) << c.text;
+  }
+  auto e = vt::ShippedEngine();
+  char text[VANDEL_TEXT_BUF];
+  EXPECT_FALSE(e->GetCharFromPos(text, INT_MIN));
+  EXPECT_FALSE(e->GetCharFromPos(text, INT_MAX));
+
+  vt::TextEngine te("#TYPE nan X\n" + vt::Block("A", "X:C;", "#PRECISION 1e300\n") +
+                    vt::Block("B", "X:C;", "#GROUP nan\n") + vt::Block("C", "X:C;", "#TREEGROUP inf\n") +
+                    vt::Block("D", "X:C;", "#PRECISION 2 -1e20\n") + vt::Block("OK", "X:C;", "#PRECISION 3 2\n"));
+  ASSERT_TRUE(te.ok);
+  EXPECT_EQ(1, te.engine.GetIndexNum(0));
+  EXPECT_EQ(0, te.engine.GetTypeNum());
 }
 
 // GB trail bytes can equal ASCII braces and letters: they stay part of their character.

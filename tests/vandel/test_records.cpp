@@ -52,13 +52,13 @@ TEST(Records, EngineBarAndTime) {
   for (int i = 0; i < 35; ++i) raw[i] = static_cast<unsigned char>(i);
   CalcBarRecord b;
   std::memcpy(&b, raw, 35);
-  EXPECT_EQ(0x0100, b.time.year);
+  EXPECT_EQ(0x0100, +b.time.year);
   EXPECT_EQ(2, b.time.month);
   EXPECT_EQ(6, b.time.second);
   float f;
   std::memcpy(&f, raw + 19, 4);
   EXPECT_EQ(0, std::memcmp(&f, &b.fClose, 4));
-  EXPECT_EQ(0x2221201Fu, b.dwExtra);
+  EXPECT_EQ(0x2221201Fu, +b.dwExtra);
   EXPECT_EQ(0xF8F8F8F8u, [] {
     float v = VandelInvalid();
     uint32_t u;

@@ -144,14 +144,14 @@ TEST(Storage, EditsKeepAddressesAndNumbers) {
   ASSERT_TRUE(e->ModifyFormula(0, my, edited.c_str(), &err)) << err.acMessage;
   EXPECT_EQ(rec, e->GetIndexInfo(0, my));
   EXPECT_STREQ("MYMA2", rec->acName);
-  EXPECT_EQ(2, rec->nLineNum);
+  EXPECT_EQ(2, +rec->nLineNum);
   EXPECT_EQ(3.0f, VandelGetParamValue(rec, 1, 4));
   EXPECT_EQ(2.0f, VandelGetParamValue(rec, 0, 4));
   EXPECT_EQ(-1, e->GetIndexNo(0, "MYMA"));
 
   // Refused edits change nothing and say where.
   EXPECT_FALSE(e->ModifyFormula(0, my, "#FORMULA MYMA2\n#KIND 0\nM1:MA(CLOSE;\n#END\n", &err));
-  EXPECT_EQ(1, err.nLine);
+  EXPECT_EQ(1, +err.nLine);
   EXPECT_FALSE(e->ModifyFormula(0, my, "#FORMULA MACD\n#KIND 0\nX:C;\n#END\n", &err));  // taken
   EXPECT_FALSE(e->ModifyFormula(0, my, "#FORMULA MYMA2\n#KIND 1\nX:C;\n#END\n", &err));  // kind
   EXPECT_FALSE(e->ModifyFormula(0, my, "#FORMULA A\n#KIND 0\nX:C;\n#END\n#FORMULA B\n#KIND 0\nX:C;\n#END\n", &err));
@@ -204,7 +204,7 @@ TEST(Storage, UserFormulasAndEditsSurviveARestart) {
   EXPECT_EQ(macdNo, e->GetIndexNo(0, "MACD"));  // the edit takes the shipped formula's place
   EXPECT_NE(0u, e->GetIndexInfo(0, macdNo)->dwFlags & IOF_SYSTEM);
   EXPECT_EQ(editedMacd, Line(*e, 0, macdNo, 0, bars));
-  EXPECT_EQ(1, e->GetIndexInfo(0, macdNo)->nParamNum);
+  EXPECT_EQ(1, +e->GetIndexInfo(0, macdNo)->nParamNum);
   EXPECT_EQ(-1, e->GetIndexNo(1, "GONE"));  // deleted formulas are not kept
 
   // A damaged user file is set aside, not overwritten; the shipped set still loads.
@@ -241,7 +241,7 @@ TEST(Storage, ExportImportIntoAFreshEngine) {
   const tag_INDEXINFO* rb = eb->GetIndexInfo(0, gotNo);
   EXPECT_EQ(0, std::memcmp(&ra->aParam, &rb->aParam, sizeof ra->aParam));
   EXPECT_EQ(0, std::memcmp(&ra->aLine, &rb->aLine, sizeof ra->aLine));
-  EXPECT_EQ(2, rb->nRefLineNum);
+  EXPECT_EQ(2, +rb->nRefLineNum);
   // It is the user's formula now, kept across a restart.
   eb.reset();
   eb = b.Engine();

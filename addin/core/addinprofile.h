@@ -1,0 +1,45 @@
+// CAddinProfile: a document of the XML engine whose node operations are the host profile's,
+// so the profile layer reads and writes the host's client, user and default profiles.
+#pragma once
+
+#include "addin/support/xmldoc.h"
+
+class CAddinProfile : public CXmlDoc {
+ public:
+  CAddinProfile(IXMLProfile* host, const char* rootName, unsigned codePage);
+  bool IsBound() const { return m_host != nullptr; }
+
+  int GetNodeType(XMLNODE node) override;
+  const char* GetNodeName(XMLNODE node) override;
+  const char* GetNodeText(XMLNODE node) override;
+  XMLNODE GetParent(XMLNODE node) override;
+  XMLNODE GetFirstChild(XMLNODE node) override;
+  XMLNODE GetNextSibling(XMLNODE node) override;
+  XMLNODE FindChild(XMLNODE parent, const char* name) override;
+  XMLNODE InsertNode(XMLNODE parent, XMLNODE after, const char* text, int length,
+                     int type) override;
+  XMLNODE AddChild(XMLNODE parent, const char* name, int type, int flags) override;
+  XMLNODE FindOrCreatePath(const char* path, int type, int flags) override;
+  XMLNODE FindPath(const char* path) override;
+  int RemoveChildrenWhere(XMLNODE parent, const char* name, const char* attribName,
+                          const char* attribValue) override;
+  int RemoveChildren(XMLNODE parent, const char* name) override;
+  int RemoveNode(XMLNODE node) override;
+  int SetNodeText(XMLNODE node, const char* text) override;
+  int SetNodeType(XMLNODE node, int type) override;
+  const char* GetAttribName(XMLATTR attrib) override;
+  const char* GetAttribute(XMLNODE node, const char* name) override;
+  const char* GetAttribValue(XMLATTR attrib) override;
+  XMLATTR GetFirstAttrib(XMLNODE node) override;
+  XMLATTR GetNextAttrib(XMLATTR attrib) override;
+  XMLATTR FindAttrib(XMLNODE node, const char* name) override;
+  XMLATTR NewAttrib(XMLNODE node, XMLATTR after) override;
+  XMLATTR ClearAttribute(XMLNODE node, const char* name) override;
+  int SetAttribute(XMLNODE node, const char* name, const char* value) override;
+  int SetAttrib(XMLATTR attrib, const char* name, const char* value) override;
+  int RemoveAttribute(XMLNODE node, const char* name) override;
+  int RemoveAllAttribs(XMLNODE node) override;
+
+ private:
+  IXMLProfile* m_host;
+};

@@ -1,0 +1,71 @@
+// Shared page helpers: account and price-type choices, input checks, quantity and price steps,
+// price and amount texts, contract lookups in the host cache, option codes, showing a security.
+#pragma once
+
+#include <string>
+
+#include "addin/core/portref.h"
+
+class CDialog;
+class CComboBox;
+class CEdit;
+class CWnd;
+
+// One option contract as the lookups fill it.
+struct GGQQ_CONTRACT {
+  char code[9];
+  char tradingCode[32];
+  char name[32];
+  char underlying[7];
+  char underlyingName[32];
+  BYTE optionType;
+  BYTE market;
+  char expiry[32];
+  BYTE reserved[64];
+};
+
+void FillGddmCombo(CDialog* page, CComboBox* combo);
+int SelectGddmByMarket(CDialog* page, CComboBox* combo, int market);
+int SwitchOrderMarket(CDialog* page, int marketKey, int* currentMarket, CComboBox* priceTypes,
+                      CComboBox* accounts);
+int SwitchOrderMarketSimple(CDialog* page, int marketKey, int* currentMarket,
+                            CComboBox* priceTypes, CComboBox* accounts);
+void FillPriceTypeCombo(CComboBox* combo, int kind);
+void FillPriceTypeComboEx(CComboBox* combo, int kind);
+
+// The host's code information into an 8-byte record zeroed by the caller; nonzero when known.
+int GetHostCodeInfo(IAddinPort* port, const char* code, BYTE* record);
+int FindContractInCache(IAddinPort* port, const char* code, GGQQ_CONTRACT* out, long request,
+                        int market);
+int GetContractFromCache(IAddinPort* port, int row, GGQQ_CONTRACT* out, long request);
+
+int CheckInputChars(const char* text, int kind, int decimals);
+void OnNumberEditChange(CDialog* page, CEdit* edit, int kind, int decimals);
+// The stepped quantity: enabled, unit kind 1 subtracts delta, any other 10 x delta; clamped.
+long StepQuantityValue(long value, bool enabled, int unitKind, int delta);
+void StepQuantityEdit(CEdit* edit, bool enabled, int unitKind, int delta);
+void StepPriceEdit(CEdit* edit, const char* format, int delta);
+void StepPriceText(char* buffer, size_t size, int ticks, bool up, int decimals);
+std::string PriceToStr(double value, int decimals);
+std::string FormatIntStr(long number);
+std::string FormatAmountInWords(double value, const char* format, bool money);
+// Completes a code shorter than 8 characters to "1", zeros and the code; 1 when padded.
+int PadOptionCode(char* buffer);
+void ShowCodeInQuote(IAddinPort* port, HWND page, int market, const char* code, bool direct);
+int SetPageReady(IFeature* feature, int ready);
+int IsQsidGroupA(long qsid);
+int IsQsidGroupB(long qsid);
+int FlagOff(long qsid);
+int IsSameDouble(double a, double b);
+void TrimBlanks(char* text);
+void TrimCString(std::string* text);
+std::string GetNthField(const char* text, int n, char delimiter);
+long DateFromYmd(const char* text);
+void InvalidateDlgItem(CWnd* page, int id);
+void FocusDlgItem(CWnd* page, int id);
+void StackDlgItem(CWnd* page, int id, bool gap, int* top, bool advance, int spacing);
+// Widens the drop-down list to its widest item and the edges, never narrowing it.
+void FitComboDropWidth(CComboBox* combo);
+// Destroys the combo's child edit and sets its style: the old style plus 1 with flag 0, else the
+// old style with the extra style added (callers pass 2 and 0x103, a sorted drop-down list).
+void ReplaceComboEdit(CComboBox* combo, int flag, DWORD extraStyle);

@@ -1,0 +1,58 @@
+// Host controls: creation by the host, replacement of a template placeholder, release.
+#include "addin/core/hostctrl.h"
+
+#include <cstring>
+
+BOOL CHostCtrl::CreateByHost(IAddinPort* creator, CWnd* parent, const RECT& rect, UINT id,
+                             DWORD style, const char* text) {
+  m_creator = creator;
+  if (m_control) {
+    m_hWnd = nullptr;
+    if (m_creator) m_creator->ReleaseControl(m_control);
+    m_control = nullptr;
+  }
+  if (!creator) return FALSE;
+  m_control = creator->CreateControl(m_type.c_str(), parent ? parent->GetSafeHwnd() : nullptr,
+                                     &rect, id, style, text ? text : "");
+  if (!m_control) return FALSE;
+  m_hWnd = m_control->GetHwnd();
+  return TRUE;
+}
+
+BOOL CHostCtrl::Create(IAddinPort* creator, CWnd* parent, const RECT& rect, UINT id) {
+  if (!CreateByHost(creator, parent, rect, id, 0x50000000, "")) return FALSE;
+  QueryTyped();
+  return TRUE;
+}
+
+BOOL CHostCtrl::ReplaceDlgItem(IAddinPort* creator, CWnd* dialog, UINT id) {
+  CWnd* item = dialog ? dialog->GetDlgItem((int)id) : nullptr;
+  if (!item) return FALSE;
+  RECT r;
+  item->GetWindowRect(&r);
+  dialog->ScreenToClient(&r);
+  if (r.right <= r.left || r.bottom <= r.top) return FALSE;
+  char text[260] = {};
+  item->GetWindowText(text, sizeof text);
+  if (!CreateByHost(creator, dialog, r, id, item->GetStyle(), text)) return FALSE;
+  SetWindowPos(item, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
+  HWND placeholder = item->GetSafeHwnd();
+  if (CWnd::FromHandlePermanent(placeholder) == item && item != this) item->Detach();
+  ::DestroyWindow(placeholder);
+  return TRUE;
+}
+
+BOOL CHostCtrl::AttachToDlgItem(IAddinPort* creator, CWnd* dialog, UINT id) {
+  if (!ReplaceDlgItem(creator, dialog, id)) return FALSE;
+  QueryTyped();
+  return TRUE;
+}
+
+void CHostCtrl::Release() {
+  if (m_creator && m_control) {
+    m_hWnd = nullptr;
+    m_creator->ReleaseControl(m_control);
+    m_control = nullptr;
+  }
+  m_hWnd = nullptr;
+}

@@ -1,0 +1,42 @@
+// The sector-data waits: a loop that pumps messages until the load ends, one at a time.
+#include "comm/blockwait.h"
+
+#include <functional>
+
+#include "app/features/marks.h"
+#include "comm/basefilerefresh.h"
+#include "datastore/hqdatamgr.h"
+#include "platform/sys/thread.h"
+
+namespace {
+
+bool g_bWaiting = false;
+
+int WaitWhile(const std::function<bool()>& running) {
+  if (g_bWaiting || !running()) return 0;
+  g_bWaiting = true;
+  while (running()) {
+    if (!PumpMessages(0)) break;   // the program closes
+    Sleep(1);
+  }
+  g_bWaiting = false;
+  return 1;
+}
+
+}  // namespace
+
+int WaitBlockDataReady2(HWND /*hParent*/) {
+  int r = WaitWhile([] { return g_pHqDataMgr && g_pHqDataMgr->IsBaseInfoThreadRunning(); });
+  // The reload has ended: its records become the store's now, as the caller needs them.
+  if (r && g_pHqDataMgr) g_pHqDataMgr->PublishBaseInfo();
+  return r;
+}
+
+int WaitBlockDataReady(HWND /*hWnd*/) {
+  int r = WaitWhile([] { return IsBaseFileRefreshRunning() != FALSE; });
+  // The thread posted 4165 before it ended; its answer (the files loaded) runs with this pump.
+  if (r) PumpMessages(0);
+  return r;
+}
+
+BOOL IsWaitingForBlockData() { return g_bWaiting ? TRUE : FALSE; }

@@ -1,0 +1,161 @@
+// jelkhost: the trading host a user runs. It logs an account in to the broker, loads the option
+// add-in from its folder, lists the add-in's features in its frame and opens them there.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "extlibs/jelk/hosttext.h"
+#include "extlibs/jelk/jelkhost.h"
+#include "extlibs/jelk/secretinput.h"
+#include "platform/ctl/controls.h"
+#include "platform/docview/frame.h"
+#include "platform/docview/winapp.h"
+#include "platform/sys/codepage.h"
+#include "platform/sys/module.h"
+
+namespace {
+
+struct Options {
+  std::string broker = "127.0.0.1", account, addin, userDir, quoteHost = "127.0.0.1";
+  int port = 7730, brokerId = 0, quotePort = 7721;
+  bool listOnly = false;
+};
+Options g_opt;
+
+long long Now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+
+constexpr UINT kListId = 100;
+constexpr UINT_PTR kPumpTimer = 1;
+
+class CHostFrame : public CFrameWnd {
+ public:
+  explicit CHostFrame(CJelkHost* host) : m_host(host) {}
+  CListBox m_list;
+  std::vector<std::string> m_names;
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIMER && wParam == kPumpTimer) {
+      m_host->Pump(Now());
+      return 0;
+    }
+    if (message == WM_SIZE && m_list.GetSafeHwnd()) {
+      RECT r;
+      GetClientRect(&r);
+      m_list.MoveWindow(0, 0, r.right, r.bottom, TRUE);
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == kListId && HIWORD(wParam) == LBN_DBLCLK) {
+      int sel = m_list.GetCurSel();
+      if (sel >= 0 && (size_t)sel < m_names.size() &&
+          !m_host->OpenFeatureIn(m_names[(size_t)sel], m_hWnd))
+        m_host->MessageBox("该功能尚不可用", "提示", MB_ICONINFORMATION, m_hWnd, 0);
+      return 0;
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  CJelkHost* m_host;
+};
+
+class CJelkHostApp : public CWinApp {
+ public:
+  BOOL InitInstance() override {
+    m_host = std::make_unique<CJelkHost>(g_opt.userDir, g_opt.brokerId);
+    m_host->SetQuoteHost(g_opt.quoteHost, g_opt.quotePort);
+    std::string error;
+    if (!m_host->LoadAddin(g_opt.addin, &error)) {
+      std::fprintf(stderr, "jelkhost: cannot load %s: %s\n", g_opt.addin.c_str(), error.c_str());
+      return FALSE;
+    }
+    IAddin* addin = m_host->Addin();
+    IFeatureEntry* entries[256];
+    int n = addin->GetFeatures(entries, 256);
+    if (g_opt.listOnly) {
+      std::printf("%s %s %s %s\n", addin->GetName(), QelToUtf8(addin->GetDescription(), CP_GB).c_str(),
+                  addin->GetBuildDate(), addin->GetBuildTime());
+      for (int i = 0; i < n; ++i)
+        std::printf("%d %s %d %d %s\n", i + 1, entries[i]->GetName(), entries[i]->GetKind(),
+                    entries[i]->GetMode(), QelToUtf8(entries[i]->GetTitle(), CP_GB).c_str());
+      return FALSE;
+    }
+    std::string password = ReadSecretLine("password: ");
+    if (!m_host->Login(g_opt.broker, g_opt.port, g_opt.account, std::move(password), &error)) {
+      std::fprintf(stderr, "jelkhost: login refused: %s\n", QelToUtf8(error, CP_GB).c_str());
+      return FALSE;
+    }
+    auto* frame = new CHostFrame(m_host.get());
+    std::string title = HostDisplayText("交易主机 - ") + g_opt.account;
+    if (!frame->Create(nullptr, title.c_str())) return FALSE;
+    m_pMainWnd = frame;
+    m_host->SetMainWnd(frame->GetSafeHwnd());
+    RECT r = {0, 0, 400, 600};
+    frame->m_list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, r, frame, kListId);
+    for (int i = 0; i < n; ++i) {
+      if (entries[i]->GetKind() == 106 && entries[i]->GetMode() == -1) continue;   // groups
+      frame->m_names.push_back(entries[i]->GetName());
+      std::string item = entries[i]->GetName();
+      item += "  ";
+      item += HostDisplayText(entries[i]->GetTitle());
+      frame->m_list.AddString(item.c_str());
+    }
+    frame->SetTimer(kPumpTimer, 1000);
+    frame->ShowWindow(SW_SHOW);
+    frame->UpdateWindow();
+    return TRUE;
+  }
+  int ExitInstance() override {
+    m_host.reset();   // saves the add-in's settings and the profiles
+    return CWinApp::ExitInstance();
+  }
+
+ private:
+  std::unique_ptr<CJelkHost> m_host;
+};
+
+CJelkHostApp theApp;
+
+void Usage() {
+  std::fprintf(stderr,
+               "jelkhost --account ACCOUNT [--broker ADDR] [--port N] [--broker-id N]\n"
+               "         [--user-dir DIR] [--addin FILE] [--quote-host ADDR] [--quote-port N]\n"
+               "         (the password is read from the terminal\n"
+               "         or from standard input)\n"
+               "jelkhost --list [--addin FILE]             (the add-in's identity and features)\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_opt.addin = QelExecutableDir() + "Pelvar.dll";
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+    if (a == "--account") g_opt.account = next();
+    else if (a == "--broker") g_opt.broker = next();
+    else if (a == "--port") g_opt.port = std::atoi(next().c_str());
+    else if (a == "--broker-id") g_opt.brokerId = std::atoi(next().c_str());
+    else if (a == "--user-dir") g_opt.userDir = next();
+    else if (a == "--addin") g_opt.addin = next();
+    else if (a == "--quote-host") g_opt.quoteHost = next();
+    else if (a == "--quote-port") g_opt.quotePort = std::atoi(next().c_str());
+    else if (a == "--list") g_opt.listOnly = true;
+    else { Usage(); return 2; }
+  }
+  if (g_opt.userDir.empty()) {
+    const char* home = std::getenv("HOME");
+    g_opt.userDir = std::string(home ? home : ".") + "/.jelkhost/";
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(g_opt.userDir, ec);
+  if (!g_opt.listOnly && g_opt.account.empty()) { Usage(); return 2; }
+  char* args[] = {argv[0], nullptr};
+  return AfxWinMain(1, args);
+}

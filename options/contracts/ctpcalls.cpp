@@ -1,0 +1,74 @@
+// Requests to the futures trading plug-in and the three numbers read from its answers.
+#include "options/contracts/ctpcalls.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+BOOL Call(CtpBrannokGNFn fn, int function, const void* request, int len, BYTE answer[kCtpAnswerSize]) {
+  if (!fn) return FALSE;
+  std::memset(answer, 0, kCtpAnswerSize);
+  int answerLen = kCtpAnswerSize;
+  return fn(function, request, len, answer, &answerLen, 0) != 0 ? TRUE : FALSE;
+}
+
+double DoubleAt(const BYTE* p, size_t offset) {
+  double v;
+  std::memcpy(&v, p + offset, sizeof v);
+  return v;
+}
+
+}  // namespace
+
+BOOL BuildCtpMarginRequest(short market, const char* contractCode, BYTE out[kCtpRequestSize]) {
+  std::memset(out, 0, kCtpRequestSize);
+  if (!contractCode) return FALSE;
+  const size_t len = std::strlen(contractCode);
+  if (len == 0 || len > static_cast<size_t>(kCtpRequestSize - 4)) return FALSE;
+  out[0] = 1;
+  std::memcpy(out + 1, &market, 2);
+  std::memcpy(out + 3, contractCode, len);
+  return TRUE;
+}
+
+void BuildCtpFundsRequest(BYTE out[kCtpRequestSize]) { std::memset(out, 0, kCtpRequestSize); }
+
+BOOL GetCtpContractCode(const StockInfo* contract, char* out, size_t size) {
+  if (!contract || !out || !size) return FALSE;
+  if (contract->nMarket == 8 || contract->nMarket == 9) {
+    std::snprintf(out, size, "%.*s", static_cast<int>(sizeof contract->Code), contract->Code);
+    return TRUE;
+  }
+  // Waits for the plug-in loader's code formatters (FormatContractCodeByExch for option
+  // contracts by market and name, FormatContractCodeByMarket for the others).
+  return FALSE;
+}
+
+BOOL QueryCtpMargin(CtpBrannokGNFn fn, const StockInfo* contract, double* margin) {
+  char code[32];
+  BYTE request[kCtpRequestSize];
+  if (!fn || !margin || !GetCtpContractCode(contract, code, sizeof code) ||
+      !BuildCtpMarginRequest(contract->nMarket, code, request))
+    return FALSE;
+  BYTE answer[kCtpAnswerSize];
+  if (!Call(fn, kCtpFuncFunds, request, kCtpRequestSize, answer)) return FALSE;
+  *margin = DoubleAt(answer, 40);
+  return TRUE;
+}
+
+BOOL QueryCtpFunds(CtpBrannokGNFn fn, double* available, double* floatingPnl) {
+  BYTE request[kCtpRequestSize];
+  BuildCtpFundsRequest(request);
+  BYTE answer[kCtpAnswerSize];
+  if (!Call(fn, kCtpFuncFunds, request, kCtpRequestSize, answer)) return FALSE;
+  if (available) *available = DoubleAt(answer, 0);
+  if (floatingPnl) *floatingPnl = DoubleAt(answer, 8);
+  return TRUE;
+}
+
+BOOL SendCtpMultiLegOrder(CtpBrannokGNFn fn, const void* orderBlock) {
+  if (!orderBlock) return FALSE;
+  BYTE answer[kCtpAnswerSize];
+  return Call(fn, kCtpFuncMultiLeg, orderBlock, kCtpOrderBlockSize, answer);
+}

@@ -1,0 +1,14 @@
+// The options analysis's start-up hook on the store's product-table build.
+#include "options/contracts/optionsetup.h"
+
+#include "datastore/basedata/extralists.h"
+#include "options/contracts/customvol.h"
+#include "options/tquote/tgriddiy.h"
+
+void OnOptionProductsBuilt() {
+  LoadQQBdlSet();
+  g_bOptionMode = TRUE;
+  LoadQQConfig();
+}
+
+void InstallOptionsAnalysis() { g_pfnOptionProductsBuilt = &OnOptionProductsBuilt; }

@@ -1,0 +1,24 @@
+// The options of the extended demo: the 300 index (market 47) and its index options IO
+// (market 7), the stock options on 510050 (market 8) with two months of five strikes, and the
+// option lists the extended host hands out beside its tables (ggqqcode.txt, code2name_qq.ini).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win/wintypes.h"
+
+constexpr BYTE kExtMarketIndexOptions = 7;
+
+struct DemoOptionSecurity {
+  BYTE market;
+  BYTE type;
+  std::string code;
+  std::string name;   // GB
+  float anchor;       // the price its days are built around
+};
+
+// The option securities of the demo and the underlying index they need, in table order.
+const std::vector<DemoOptionSecurity>& DemoOptionSecurities();
+// Writes the option lists into the folder; false with *error when a file cannot be written.
+bool WriteDemoOptionFiles(const std::string& folder, std::string* error);

@@ -1,0 +1,282 @@
+// The trading host loads Pelvar and drives it against the broker simulator over the loopback:
+// the add-in's identity, its login (groups, shareholder accounts by 1318), the login and risk
+// notices as notes, jobs with protected secrets, the answer cache and the settings file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "extlibs/jelk/jelkhost.h"
+#include "platform/ctl/controls.h"
+#include "platform/wnd/msgbox.h"
+#include "platform/wnd/wnd.h"
+#include "tests/addin_sim/simhosts.h"
+#include "tests/platform_wnd/testapp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class JelkHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQApp();
+    hosts.Start("jelkhost");
+    hosts.store->Exec("INSERT INTO notices(account, kind, text) VALUES('880001', 1, '注意风险'),"
+                      "('880001', 1, ''), ('880001', 1, '到期提醒')", {});
+    QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
+  }
+  void TearDown() override {
+    host.reset();
+    hosts.Stop();
+    QelSetMessageBoxHook(nullptr);
+  }
+  void MakeHost(int brokerId) {
+    host = std::make_unique<CJelkHost>((hosts.root / "user").string(), brokerId);
+    std::string error;
+    ASSERT_TRUE(host->LoadAddin(std::string(QEL_PROGRAM_DIR) + "/Pelvar.dll", &error)) << error;
+  }
+  // Pumps until the sink answers arrived (the broker is on the loopback).
+  void PumpAnswers(long long now = 0) {
+    for (int i = 0; i < 500 && host->PendingAnswers() == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    host->Pump(now);
+  }
+  const HostNote* NoteOf(const std::string& catalog) {
+    for (auto& n : host->Notes())
+      if (n->catalog == catalog) return n.get();
+    return nullptr;
+  }
+
+  SimHosts hosts;
+  std::unique_ptr<CJelkHost> host;
+};
+
+TEST_F(JelkHostTest, LoadsTheAddinAndLogsInAgainstTheBroker) {
+  MakeHost(0);
+  IAddin* a = host->Addin();
+  ASSERT_NE(a, nullptr);
+  EXPECT_STREQ(a->GetName(), "Pelvar");
+  EXPECT_EQ(a->GetPort(), static_cast<IAddinPort*>(host.get()));
+  EXPECT_EQ(a->GetFeatures(nullptr, 0), 73);
+
+  std::string error;
+  EXPECT_FALSE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "wrong", &error));
+  EXPECT_FALSE(error.empty());
+  error.clear();
+  EXPECT_FALSE(host->Login("127.0.0.1", hosts.BrokerPort(), "../880001", "login-pw", &error));
+  EXPECT_FALSE(error.empty());   // an account that is no plain name is refused before the broker
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  // Option-account mode 1 shows both option groups and the settings page.
+  EXPECT_TRUE(host->Groups().at("group.StockOption"));
+  EXPECT_TRUE(host->Groups().at("group.Option"));
+  EXPECT_TRUE(host->Groups().at("SysSubSet_GGQQ"));
+
+  // ShowNotices sent the login-notice query to the add-in's sink: the rows with text make one note.
+  PumpAnswers();
+  const HostNote* login = NoteOf("LoginTx#客户甲");
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(login->body, "(1)注意风险\r\n(2)到期提醒\r\n");
+  EXPECT_EQ(login->texts.at("Title"), "个股期权提醒");
+  EXPECT_TRUE(login->shown);
+  EXPECT_TRUE(login->committed);
+
+  // A page's feature waits for its page class: nothing is created.
+  EXPECT_EQ(host->OpenFeatureIn("Option.CCCX", nullptr), nullptr);
+}
+
+TEST_F(JelkHostTest, RiskNoticesOfBroker32FollowTheTimer) {
+  MakeHost(32);
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  PumpAnswers();   // the login notices
+  // Without "Configs" FXDQUERYTIME is 0: every tick queries, and the last text row is the note.
+  host->Pump(2000000000);
+  PumpAnswers();
+  const HostNote* risk = NoteOf("FxdTx#客户甲");
+  ASSERT_NE(risk, nullptr);
+  EXPECT_EQ(risk->body, "到期提醒");
+  EXPECT_EQ(risk->texts.at("Title"), "风险度提醒");
+  EXPECT_EQ(risk->flags, 256);
+}
+
+TEST_F(JelkHostTest, JobsKeepSecretsProtectedAndAnswersAreCached) {
+  MakeHost(0);
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  IJelkClient* client = host->GetClient();
+  ASSERT_NE(client, nullptr);
+  CJelkJob* job = static_cast<CJelkJob*>(client->NewJob(0, 0));
+  job->SetField(121, "880001", 0);
+  job->SetField(1217, "trade-pw", 1);
+  job->Reset(0);
+  job->SetFunction(1306);
+  // The secret is kept protected; only the request built for the wire carries it.
+  jobwire::Request r = job->BuildRequest();
+  ASSERT_EQ(r.fields.size(), 2u);
+  EXPECT_EQ(r.fields[1].text, "trade-pw");
+  EXPECT_TRUE(r.fields[1].secret);
+  ASSERT_EQ(job->Submit(nullptr, 0, 0, 0), 1);
+  ASSERT_EQ(job->Wait(10000, 1), 0);
+  EXPECT_EQ(job->HasError(), 0) << job->GetErrorText();
+  EXPECT_EQ(job->GetTag(), 1306);
+  job->Release();
+
+  IJelkJob* list = client->NewJob(0, 0);
+  list->SetField(121, "880001", 0);
+  list->Reset(0);
+  list->SetFunction(1296);
+  ASSERT_EQ(list->Submit(nullptr, 0, 0, 0), 1);
+  ASSERT_EQ(list->Wait(10000, 1), 0);
+  ASSERT_EQ(list->GetRowCount(), 2);
+  host->SetCachedResult("QEL_ID_FUNC_REQ_GGQQ1296", list, 0);
+  list->Release();
+  IJelkJob* cached = host->GetCachedResult(client, "QEL_ID_FUNC_REQ_GGQQ1296", 0);
+  ASSERT_NE(cached, nullptr);
+  cached->MoveFirst();
+  ASSERT_TRUE(cached->NextRow(0));
+  char code[4];
+  EXPECT_EQ(cached->GetField(391, code, sizeof code, 0), 3);   // cut to the buffer, terminated
+  EXPECT_STREQ(code, "100");
+  host->SetSource(cached, 1, 0);
+  cached->Release();
+  EXPECT_STREQ(host->GetField(391), "10009002");
+  client->Release();
+
+  // The protection is not the identity: the bytes change and come back.
+  BYTE secret[] = "abcdef";
+  int n = host->ProtectSecret(secret, 6);
+  EXPECT_EQ(n, 6);
+  EXPECT_NE(std::string((char*)secret, 6), "abcdef");
+  host->UnprotectSecret(secret, n);
+  EXPECT_EQ(std::string((char*)secret, 6), "abcdef");
+}
+
+TEST_F(JelkHostTest, SettingsFileWrittenAtUnload) {
+  MakeHost(0);
+  host->UnloadAddin();
+  std::ifstream f(hosts.root / "user" / "GGQQSet.xml", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.substr(0, 40), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
+  EXPECT_NE(text.find("<ISXDQR VALUE=\"1\"/>"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A window that keeps what its host controls tell it.
+class ListParent : public CWnd {
+ public:
+  std::vector<std::pair<UINT, std::string>> told;
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == kMsgListRowChosen || m == kMsgListRowActivated) told.push_back({m, l ? (const char*)l : ""});
+    return CWnd::WindowProc(m, w, l);
+  }
+};
+
+// A page window that keeps the answer messages it gets.
+class AnswerWnd : public CWnd {
+ public:
+  std::vector<std::pair<WPARAM, LPARAM>> answers;
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == kMsgJobAnswer) answers.push_back({w, l});
+    return CWnd::WindowProc(m, w, l);
+  }
+};
+
+TEST_F(JelkHostTest, AnswersReachThePageWindowByHandle) {
+  MakeHost(0);
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  AnswerWnd page;
+  ASSERT_TRUE(page.CreateEx(0, nullptr, "page", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  IJelkClient* client = host->GetClient();
+  IJelkJob* job = client->NewJob(0, 0);
+  job->SetField(121, "880001", 0);
+  job->SetField(391, "10009001", 0);
+  job->Reset(0);
+  job->SetFunction(1300);
+  ASSERT_EQ(job->Submit(page.GetSafeHwnd(), kMsgJobAnswer, 210, 0), 1);
+  EXPECT_EQ(job->Submit(page.GetSafeHwnd(), kMsgJobAnswer, 210, 0), 0);   // one answer at a time
+  job->Release();
+  for (int i = 0; i < 500 && page.answers.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QelPumpMessages();
+  }
+  ASSERT_EQ(page.answers.size(), 1u);
+  EXPECT_EQ(page.answers[0].second, 210);   // the tag, while the job tells the function
+  IJelkJob* answer = host->GetAnswer(page.answers[0].first);
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer->GetTag(), 1300);
+  EXPECT_EQ(answer->HasError(), 0);
+  EXPECT_EQ(host->GetAnswer(page.answers[0].first), nullptr);   // a handle is taken once
+  answer->Release();
+  client->Release();
+  page.DestroyWindow();
+}
+
+TEST_F(JelkHostTest, HostControlsForAddinPages) {
+  MakeHost(0);
+  host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  ListParent parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "page", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
+  RECT r = {0, 0, 200, 100};
+  EXPECT_EQ(host->CreateControl("NoSuchControl", parent.GetSafeHwnd(), &r, 1, 0, ""), nullptr);
+
+  IControl* list = host->CreateControl("AddinTList", parent.GetSafeHwnd(), &r, 100, 0, "");
+  ASSERT_NE(list, nullptr);
+  IJelkClient* client = host->GetClient();
+  IJelkJob* job = client->NewJob(0, 0);
+  job->SetField(121, "880001", 0);
+  job->Reset(0);
+  job->SetFunction(1296);
+  ASSERT_EQ(job->Submit(nullptr, 0, 0, 0), 1);
+  ASSERT_EQ(job->Wait(10000, 1), 0);
+  HWND lh = list->GetHwnd();
+  ::SendMessage(lh, kMsgListOption, 16, 1);
+  ::SendMessage(lh, kMsgListShowJob, (WPARAM)job, 0);
+  EXPECT_EQ(::SendMessage(lh, LB_GETCOUNT, 0, 0), 2);
+  ::SendMessage(lh, kMsgListFilter, 0, (LPARAM)"333=1|");
+  EXPECT_EQ(::SendMessage(lh, LB_GETCOUNT, 0, 0), 1);
+  ::SendMessage(lh, kMsgListSelect1, 0, 1);   // row 1 of the answer: the put
+  ::SendMessage(lh, kMsgListRowChosen, 0, 0);
+  ASSERT_EQ(parent.told.size(), 1u);
+  EXPECT_EQ(parent.told[0].second, "1,");
+  ::SendMessage(lh, kMsgListFilterField, 391, (LPARAM)"10009001");
+  ::SendMessage(lh, kMsgListMarkAll, 0, 1);
+  ::SendMessage(lh, kMsgListRowChosen, 0, 0);
+  EXPECT_EQ(parent.told.back().second, "0,");
+  job->Release();
+  client->Release();
+  host->ReleaseControl(list);
+
+  IControl* edit = host->CreateControl("SafeEdit", parent.GetSafeHwnd(), &r, 101, 0, "");
+  ASSERT_NE(edit, nullptr);
+  auto* safe = static_cast<IHostSafeEdit*>(edit->QueryTyped(0));
+  safe->SetText("135790");
+  char text[16];
+  EXPECT_EQ(safe->GetText(text, 4), 3);
+  EXPECT_STREQ(text, "135");
+  EXPECT_NE(::GetWindowLong(edit->GetHwnd(), GWL_STYLE) & ES_PASSWORD, 0);
+  host->ReleaseControl(edit);
+
+  IControl* quote = host->CreateControl("AddinMiniQuote", parent.GetSafeHwnd(), &r, 102, 0, "");
+  ASSERT_NE(quote, nullptr);
+  auto* mini = static_cast<IMiniQuote*>(quote->QueryTyped(0));
+  mini->SetCode("10009001");
+  char last[32];
+  mini->GetField(kMiniQuoteLast, last, sizeof last, 0);
+  EXPECT_GT(std::atof(last), 0);
+  mini->SetCode("");
+  mini->GetField(kMiniQuoteLast, last, sizeof last, 0);
+  EXPECT_STREQ(last, "");
+  host->ReleaseControl(quote);
+  parent.DestroyWindow();
+}
+
+}  // namespace

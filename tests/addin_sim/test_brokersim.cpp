@@ -1,0 +1,184 @@
+// The broker simulator over the loopback: a login, a round trip of every function it serves
+// against its database, an order filled against the extended host's option quote, and the
+// position and balance after a restart.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "platform/net/tcp.h"
+#include "tests/addin_sim/simhosts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A plain job client of the simulator.
+class JobClient {
+ public:
+  explicit JobClient(int port) {
+    int err = 0;
+    m_fd = (int)QelConnectTcp("127.0.0.1", port, 5000, nullptr, &err);
+  }
+  ~JobClient() { if (m_fd >= 0) closesocket(m_fd); }
+  bool Call(const jobwire::Request& r, jobwire::Answer* a) {
+    std::vector<uint8_t> body;
+    return m_fd >= 0 && jobwire::SendFrame(m_fd, jobwire::EncodeRequest(r)) &&
+           jobwire::ReadFrame(m_fd, &body, 10000) && jobwire::DecodeAnswer(body.data(), body.size(), a);
+  }
+  bool Login(const std::string& account, const std::string& password, jobwire::Answer* a) {
+    jobwire::Request r;
+    r.kind = jobwire::kLogin;
+    r.fields = {{121, account, false}, {1217, password, true}};
+    return Call(r, a) && !a->error;
+  }
+  jobwire::Answer Job(int fn, std::vector<jobwire::Field> fields) {
+    jobwire::Request r;
+    r.function = (uint16_t)fn;
+    r.seq = ++m_seq;
+    r.fields = std::move(fields);
+    jobwire::Answer a;
+    a.error = true;
+    a.errorText = "no answer";
+    Call(r, &a);
+    return a;
+  }
+
+ private:
+  int m_fd = -1;
+  uint32_t m_seq = 0;
+};
+
+class BrokerSimTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hosts.Start("brokersim");
+    CBrokerStore second;
+    std::string error;
+    ASSERT_TRUE(second.Open(hosts.Db(), &error));
+    ASSERT_FALSE(second.AddAccount("880001", "again", "x", "y", 0));
+  }
+  void TearDown() override { hosts.Stop(); }
+  SimHosts hosts;
+};
+
+TEST_F(BrokerSimTest, LoginChecksTheSaltedPassword) {
+  JobClient bad(hosts.BrokerPort());
+  jobwire::Answer a;
+  EXPECT_FALSE(bad.Login("880001", "wrong", &a));
+  EXPECT_TRUE(a.error);
+  JobClient none(hosts.BrokerPort());
+  EXPECT_TRUE(none.Job(1302, {}).error);   // no job before a login
+  JobClient good(hosts.BrokerPort());
+  ASSERT_TRUE(good.Login("880001", "login-pw", &a));
+  EXPECT_EQ(a.Get(0, 123), "A880001");
+  // The database keeps no password in the clear.
+  bool clear = false;
+  hosts.store->Exec("SELECT * FROM accounts", {}, [&](const std::vector<std::string>& r) {
+    for (auto& v : r) clear = clear || v.find("login-pw") != std::string::npos ||
+                              v.find("trade-pw") != std::string::npos;
+  });
+  EXPECT_FALSE(clear);
+  // A job for another account is refused.
+  EXPECT_TRUE(good.Job(1302, {{121, "880002", false}}).error);
+}
+
+TEST_F(BrokerSimTest, EveryServedFunctionAnswers) {
+  JobClient c(hosts.BrokerPort());
+  jobwire::Answer a;
+  ASSERT_TRUE(c.Login("880001", "login-pw", &a));
+  auto user = jobwire::Field{121, "880001", false};
+  jobwire::Answer holders = c.Job(1318, {user});
+  ASSERT_FALSE(holders.error);
+  ASSERT_EQ(holders.rows.size(), 2u);
+  EXPECT_EQ(holders.Get(0, 125), "37");
+  EXPECT_EQ(holders.Get(1, 123), "0880001");
+  jobwire::Answer list = c.Job(1296, {user});
+  ASSERT_EQ(list.rows.size(), 2u);
+  EXPECT_EQ(list.Get(0, 391), "10009001");
+  EXPECT_EQ(list.Get(1, 333), "1");
+  EXPECT_EQ(list.Get(0, 145), "2.8000");
+  EXPECT_EQ(c.Job(1322, {user, {140, "510050", false}}).rows.size(), 2u);
+  EXPECT_EQ(c.Job(1322, {user, {140, "600000", false}}).rows.size(), 0u);
+  jobwire::Answer funds = c.Job(1302, {user});
+  EXPECT_EQ(funds.Get(0, 300), "100000.00");
+  EXPECT_EQ(funds.Get(0, 301), "100000.00");
+  // Order information at a price of 0.1: 100000 / (0.1 x 10000) = 100 contracts to buy.
+  jobwire::Answer info = c.Job(1300, {user, {391, "10009001", false}, {113, "1", false},
+                                      {130, "0", false}, {145, "0.1000", false}});
+  ASSERT_FALSE(info.error) << info.errorText;
+  EXPECT_EQ(info.Get(0, 201), "100");
+  EXPECT_TRUE(c.Job(1300, {user, {391, "99999999", false}}).error);
+  EXPECT_FALSE(c.Job(1320, {user}).error);
+  EXPECT_FALSE(c.Job(1310, {user}).error);
+  EXPECT_FALSE(c.Job(1332, {user}).error);
+  EXPECT_FALSE(c.Job(322, {user}).error);
+  EXPECT_TRUE(c.Job(1306, {user, {1217, "wrong", true}}).error);
+  EXPECT_FALSE(c.Job(1306, {user, {1217, "trade-pw", true}}).error);
+  EXPECT_TRUE(c.Job(1350, {user}).error);   // not served
+  // A limit far below the ask stays pending and can be cancelled once.
+  jobwire::Answer low = c.Job(1294, {user, {391, "10009001", false}, {113, "1", false},
+                                     {130, "0", false}, {144, "1", false}, {145, "0.0001", false},
+                                     {166, "0", false}});
+  ASSERT_FALSE(low.error) << low.errorText;
+  EXPECT_EQ(c.Job(1310, {user}).rows.size(), 1u);
+  EXPECT_FALSE(c.Job(1294, {user, {146, low.Get(0, 146), false}}).error);
+  EXPECT_TRUE(c.Job(1294, {user, {146, low.Get(0, 146), false}}).error);
+  EXPECT_TRUE(c.Job(1294, {user, {391, "10009001", false}, {113, "2", false}, {130, "1", false},
+                           {144, "1", false}, {145, "1", false}, {166, "0", false}}).error);   // nothing to close
+}
+
+TEST_F(BrokerSimTest, OrderFillsAgainstTheQuoteAndSurvivesARestart) {
+  SimQuote q;
+  ASSERT_TRUE(hosts.feed->Quote(8, "10009001", &q));
+  ASSERT_GT(q.ask, 0);
+  long long ask = std::llround(q.ask * kUnit);
+  {
+    JobClient c(hosts.BrokerPort());
+    jobwire::Answer a;
+    ASSERT_TRUE(c.Login("880001", "login-pw", &a));
+    jobwire::Answer order = c.Job(1294, {{121, "880001", false}, {391, "10009001", false},
+                                         {113, "1", false}, {130, "0", false}, {144, "2", false},
+                                         {145, "1.0", false}, {166, "0", false}});
+    ASSERT_FALSE(order.error) << order.errorText;
+    EXPECT_EQ(order.Get(0, 149), "委托已成交");
+  }
+  hosts.StopBroker();
+  hosts.StartBroker();
+  JobClient c(hosts.BrokerPort());
+  jobwire::Answer a;
+  ASSERT_TRUE(c.Login("880001", "login-pw", &a));
+  jobwire::Answer pos = c.Job(1320, {{121, "880001", false}});
+  ASSERT_EQ(pos.rows.size(), 1u);
+  EXPECT_EQ(pos.Get(0, 391), "10009001");
+  EXPECT_EQ(pos.Get(0, 756), "2");
+  EXPECT_EQ(pos.Get(0, 660), "0");
+  // Balance: 100000 - 2 contracts x 10000 units x the ask.
+  long long expected = 100000 * kUnit - 2 * ask * 10000;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", (double)expected / kUnit);
+  EXPECT_EQ(c.Job(1302, {{121, "880001", false}}).Get(0, 300), text);
+}
+
+TEST(JobWire, MalformedBodiesAreRefused) {
+  jobwire::Answer a;
+  a.AddRow({{1, "x"}, {2, "y"}});
+  a.AddRow({{2, "z"}});
+  std::vector<uint8_t> f = jobwire::EncodeAnswer(a);
+  jobwire::Answer back;
+  ASSERT_TRUE(jobwire::DecodeAnswer(f.data() + 4, f.size() - 4, &back));
+  EXPECT_EQ(back.Get(1, 2), "z");
+  EXPECT_EQ(back.Get(1, 1), "");
+  EXPECT_FALSE(jobwire::DecodeAnswer(f.data() + 4, f.size() - 5, &back));
+  jobwire::Request r;
+  r.fields = {{1217, "secret", true}};
+  std::vector<uint8_t> rf = jobwire::EncodeRequest(r);
+  jobwire::Request rb;
+  ASSERT_TRUE(jobwire::DecodeRequest(rf.data() + 4, rf.size() - 4, &rb));
+  EXPECT_TRUE(rb.fields[0].secret);
+  rf[4] = 9;
+  EXPECT_FALSE(jobwire::DecodeRequest(rf.data() + 4, rf.size() - 4, &rb));
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The communication's worker threads against the project's quote host: the heartbeat's
+// verification of the user sets its activity mark, and the morning refresh over the cooperating
+// host hands every security's statistics to the UI thread.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "comm/heartbeat.h"
+#include "comm/hostlist.h"
+#include "comm/morningfetch.h"
+#include "datastore/hqdatamgr.h"
+#include "platform/wnd/winapi.h"
+#include "tests/comm_services/relayedhost.h"
+
+namespace {
+
+// The frame's share of the morning refresh: the answers stored on the UI thread.
+class CMorningFrame : public CLogWnd {
+ public:
+  using CLogWnd::CLogWnd;
+  int stored = 0;
+  int answers = 0;
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == kMsgMorningData) {
+      ++answers;
+      int n = OnMorningRefreshData(w);
+      stored += n > 0 ? n : 0;
+      return 0;
+    }
+    return CLogWnd::WindowProc(m, w, l);
+  }
+};
+
+class WorkersLiveTest : public RelayedHostTest {
+ protected:
+  void SetUp() override {
+    StartRelayed("workers");
+    // The lists name the host itself: the relay serves the quote connection alone.
+    for (int kind : {kListHq, kListCoo}) {
+      HostList& l = g_HostLists[kind];
+      l = HostList();
+      l.nCount = 1;
+      std::snprintf(l.Hosts[0].Address, sizeof l.Hosts[0].Address, "%s", "127.0.0.1");
+      l.Hosts[0].nPort = (WORD)m_host->Port();
+    }
+  }
+  void TearDown() override {
+    StopHeartbeatThread(5000);
+    WaitStartupFetch2(10000);
+    for (HostList& l : g_HostLists) l = HostList();
+    StopRelayed();
+  }
+};
+
+TEST_F(WorkersLiveTest, TheHeartbeatMarksEachVerifiedCycleAndStopsWhenAsked) {
+  TakeHeartbeatActivity();
+  ASSERT_TRUE(StartHeartbeatThread(&m_frame, 50, 100));
+  EXPECT_FALSE(StartHeartbeatThread(&m_frame, 50, 100));   // one at a time
+  bool marked = false;
+  for (int i = 0; i < 200 && !marked; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    marked = TakeHeartbeatActivity();
+  }
+  EXPECT_TRUE(marked);
+  EXPECT_TRUE(StopHeartbeatThread(5000));
+  EXPECT_FALSE(IsHeartbeatRunning());
+
+  // A host that does not verify the user (none listens there): no mark.
+  g_HostLists[kListHq].Hosts[0].nPort = 1;
+  TakeHeartbeatActivity();
+  ASSERT_TRUE(StartHeartbeatThread(&m_frame, 50, 100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(StopHeartbeatThread(5000));
+  EXPECT_FALSE(TakeHeartbeatActivity());
+}
+
+TEST_F(WorkersLiveTest, TheMorningRefreshBringsTheStatisticsOfEverySecurity) {
+  std::vector<LoggedMsg> log;
+  CMorningFrame frame(&log);
+  ASSERT_TRUE(frame.CreateEx(0, "QelServicesFrame", "morning", WS_POPUP, 0, 0, 10, 10, nullptr,
+                             nullptr));
+  const int securities = g_pHqDataMgr->GetStockCount(10);
+  ASSERT_TRUE(StartStartupFetchThread2(frame.m_hWnd));
+  EXPECT_FALSE(StartStartupFetchThread2(frame.m_hWnd));   // its slot is held
+  for (int i = 0; i < 1000 && IsStartupFetch2Running(); ++i) {
+    QelTest::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_FALSE(IsStartupFetch2Running());
+  EXPECT_EQ((securities + kMorningBatch - 1) / kMorningBatch, frame.answers);
+  EXPECT_EQ(securities, frame.stored);
+  frame.DestroyWindow();
+}
+
+}  // namespace

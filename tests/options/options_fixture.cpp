@@ -1,0 +1,84 @@
+// The options test fixture (see options_fixture.h).
+#include "options_fixture.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/settings/usersettings.h"
+#include "datastore/basedata/extralists.h"
+#include "datastore/marketclock.h"
+#include "options/contracts/customvol.h"
+#include "options/tquote/tgriddiy.h"
+
+void OptionsTest::SetUp() {
+  Store2Test::SetUp();
+  g_pExtraDataLists = new CExtraDataLists;
+  g_pfnOptionProductsBuilt = nullptr;
+  g_QQBdlSet.clear();
+  g_bOptionMode = FALSE;
+  g_TGridDiyList = TGridDiyList();
+  UserSettings.NORISK_RATE = 0.04f;
+  UserSettings.CalcGreeksType = 0;
+  ServerDate = 20250602;
+}
+
+void OptionsTest::TearDown() {
+  delete g_pExtraDataLists;
+  g_pExtraDataLists = nullptr;
+  g_pfnOptionProductsBuilt = nullptr;
+  Store2Test::TearDown();
+}
+
+void OptionsTest::LoadMarket(const std::vector<ExtDef>& ext) {
+  LoadStore({Stock("000001", "平安银行", 0, 10.0f)},
+            {Stock("510050", "50ETF", 1, 2.5f), Stock("600000", "浦发银行", 1, 8.0f)});
+  LoadExtended(ext);
+}
+
+int OptionsTest::Ext(int market, const char* code) const {
+  const StockInfo* s = g_pHqDataMgr->FindExtStock(market, code);
+  return s ? s->nRow : -1;
+}
+
+StockInfo* OptionsTest::Sec(int index) const { return g_pHqDataMgr->GetStockByIndex(index); }
+
+OptionContractTerms OptionsTest::EtfTerms(char callPut, float strike, int yymm, char series) {
+  OptionContractTerms t;
+  std::memset(&t, 0, sizeof t);
+  std::snprintf(t.productCode, sizeof t.productCode, "510050");
+  std::snprintf(t.productName, sizeof t.productName, "50ETF");
+  t.underMarket = 1;
+  std::snprintf(t.underCode, sizeof t.underCode, "510050");
+  t.expiryMonth = yymm;
+  t.series = series;
+  t.ratio = 1;
+  t.strike = strike;
+  t.expiryDate = 20000000 + yymm * 100 + 25;
+  t.exerciseStyle = 'E';
+  t.callPut = callPut;
+  t.listingStatus = 'E';
+  t.contractUnit = 10000;
+  return t;
+}
+
+void OptionsTest::SetTerms(int index, const OptionContractTerms& t) {
+  ExtStockInfo* x = g_pHqDataMgr->GetExtInfoByIndex(index);
+  ASSERT_NE(x, nullptr) << index;
+  SetOptionContractTerms(x, t);
+}
+
+void OptionsTest::SetQuote(int index, float last, float prevClose, DWORD volume,
+                           const ExtQuoteInfo* ext) {
+  StockInfo* s = Sec(index);
+  ASSERT_NE(s, nullptr) << index;
+  CurrQuote q;
+  std::memset(&q, 0, sizeof q);
+  q.fNow = last;
+  q.fPrevClose = prevClose;
+  q.dwVolume = volume;
+  if (index >= kExtIndexBase) {
+    g_pHqDataMgr->SetExtQuote(s, &q, nullptr, ext);
+  } else {
+    g_pHqDataMgr->SetCurrQuote(s->nMarket, s->nRow, &q, nullptr);
+  }
+}

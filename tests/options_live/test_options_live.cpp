@@ -1,0 +1,316 @@
+// The options analysis end to end against the project's quote host: logged in to the quote host
+// and to its extended port, the option contracts of the demo market loaded from the extended
+// host's tables and option lists, the chains of 510050 and of the 300 index built by month and
+// strike, and every contract's value figures, greeks and status texts computed from the quotes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/appdirs.h"
+#include "app/editions.h"
+#include "app/features/embui.h"
+#include "app/settings/usersettings.h"
+#include "comm/basefilerefresh.h"
+#include "comm/dsconnect.h"
+#include "comm/hqprotocol.h"
+#include "comm/requester.h"
+#include "comm/wire/wireext.h"
+#include "datastore/basedata/extralists.h"
+#include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
+#include "datastore/quoterecs.h"
+#include "extlibs/umbrel/umbrel.h"
+#include "options/contracts/customvol.h"
+#include "options/contracts/optionchain.h"
+#include "options/contracts/optionsetup.h"
+#include "options/contracts/optionstatus.h"
+#include "options/contracts/optionterms.h"
+#include "options/contracts/optionvalue.h"
+#include "quotehost/extdemooptions.h"
+#include "quotehost/extmarket.h"
+#include "tests/comm/livehost.h"
+#include "tests/common/resourcelib.h"
+#include "tests/options/bdlrecord.h"
+#include "tests/platform_wnd/testapp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr LONG kDate = 20251215;   // a Monday
+constexpr LONG kTime = 103000;
+constexpr WORD kKindOptionQuotes = 41;
+
+double N(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+// Black-Scholes of the textbook (stocks, funds and indices).
+double Bs(bool put, double S, double K, double T, double r, double v) {
+  double d1 = (std::log(S / K) + (r + 0.5 * v * v) * T) / (v * std::sqrt(T));
+  double d2 = d1 - v * std::sqrt(T);
+  return put ? K * std::exp(-r * T) * N(-d2) - S * N(-d1) : S * N(d1) - K * std::exp(-r * T) * N(d2);
+}
+
+class OptionsLiveTest : public LiveHostTest {
+ protected:
+  static void SetUpTestSuite() { EnsureQApp(); }
+  void SetUp() override {
+    ASSERT_TRUE(UseTestResourceLibrary()) << QelLastModuleError();
+    g_HasDS = 1;
+    g_HasQQMarket = 1;
+    g_fDsHostVersion = 0;
+    g_bHostOnline[kExtHost] = FALSE;
+    ResetDsServerInfoCheck();
+    UserSettings.NORISK_RATE = 0.03f;
+    UserSettings.CalcGreeksType = 0;
+    g_pExtraDataLists = new CExtraDataLists;
+    // Waits for the main frame: its start-up installs the options analysis this way.
+    InstallOptionsAnalysis();
+    ASSERT_NO_FATAL_FAILURE(StartLiveHost("optlive", kDate, kTime));
+    ServerDate = kDate;
+
+    // The extended port: the demo's extended markets, open logins.
+    std::string error;
+    ASSERT_TRUE(m_ext.Build(m_root + "/ext", 5, &error)) << error;
+    m_mode.market = &m_ext;
+    m_extConfig.openLogins = true;
+    m_extConfig.ext = &m_mode;
+    m_extConfig.clock = [](LONG* d, LONG* t) {
+      *d = kDate;
+      *t = kTime;
+    };
+    m_extHost = std::make_unique<CQuoteHost>(m_extConfig);
+    ASSERT_TRUE(m_extHost->Start("127.0.0.1", 0, &error)) << error;
+    m_extConn = std::make_unique<CHostConnect>(TRUE, &m_extSink);
+    m_extSink.connects[kExtHost] = m_extConn.get();
+    g_pHostConnect[kExtHost] = m_extConn.get();
+    m_extSink.onAnswer = [this](int conn, const wire::AnswerHead&) {
+      if (conn == kExtHost && m_onExt) m_onExt();
+    };
+    ASSERT_EQ(kConnectOk, ConnectAndStart(m_extConn.get(), &m_extSink, m_extHost->Port()));
+    ASSERT_TRUE(ConnectHostKind(kExtHost, kConnectOk));
+  }
+  void TearDown() override {
+    EXPECT_TRUE(WaitBaseFileRefresh(10000));
+    m_extSink.onAnswer = nullptr;
+    m_extConn.reset();
+    g_pHostConnect[kExtHost] = nullptr;
+    g_bHostOnline[kExtHost] = FALSE;
+    if (m_extHost) m_extHost->Stop();
+    StopLiveHost();
+    delete g_pExtraDataLists;
+    g_pExtraDataLists = nullptr;
+    g_pfnOptionProductsBuilt = nullptr;
+    g_HasQQMarket = 0;
+    g_HasDS = 0;
+    ServerDate = 0;
+  }
+
+  // One request on the extended connection, its answer decoded on delivery.
+  void ExtExchange(const std::function<BOOL()>& req, std::function<void()> decode) {
+    m_onExt = std::move(decode);
+    size_t before = m_extSink.AnswerCount();
+    g_CurRequest.requesterId = 0x0401;
+    g_CurRequest.answerKind = kKindOptionQuotes;
+    ASSERT_TRUE(req());
+    ASSERT_TRUE(m_extSink.WaitAnswers(before + 1, 5000));
+    m_onExt = nullptr;
+    ASSERT_FALSE(m_extSink.Answer(before).head.IsError());
+  }
+  // The connect steps: the extended login, the tables, the load of the extended securities.
+  void ConnectExtended() {
+    CDsConnector c;
+    m_onExt = [&c] { c.OnAnswer(); };
+    ASSERT_TRUE(c.Begin());
+    for (int i = 0; i < 200 && c.GetState() != CDsConnector::kDone &&
+                    c.GetState() != CDsConnector::kFailed;
+         ++i)
+      m_extSink.WaitAnswers(m_extSink.AnswerCount() + 1, 100);
+    m_onExt = nullptr;
+    ASSERT_EQ(CDsConnector::kDone, c.GetState()) << c.GetText();
+  }
+  // A file the extended host hands out, into hq_cache\ (the option lists fit one chunk).
+  void FetchFile(const char* name) {
+    LONG len = 0;
+    ASSERT_NO_FATAL_FAILURE(ExtExchange([&] { return g_pHqProtocol->ReqDsFileInfo(name); }, [&] {
+      BYTE flag = 0;
+      char md5[33] = {};
+      len = g_pHqProtocol->GetDsFileInfoAns(&flag, md5);
+    }));
+    ASSERT_GT(len, 0) << name;
+    ASSERT_LT(len, 30000) << name;
+    std::vector<BYTE> data(30000);
+    int got = -1;
+    ASSERT_NO_FATAL_FAILURE(ExtExchange([&] { return g_pHqProtocol->ReqDsFileChunk(name, 0); },
+                                        [&] { got = g_pHqProtocol->GetDsFileChunkAns(data.data()); }));
+    ASSERT_EQ(len, got);
+    FILE* f = std::fopen((m_root + "/K0002/hq_cache/" + name).c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    std::fwrite(data.data(), 1, (size_t)got, f);
+    std::fclose(f);
+  }
+  // Snapshots of the extended securities (80 a request) and of 510050 from the quote host.
+  void FetchQuotes(const std::vector<int>& indices) {
+    for (size_t at = 0; at < indices.size(); at += 80) {
+      std::vector<BYTE> keys;
+      for (size_t i = at; i < indices.size() && i < at + 80; ++i) {
+        const StockInfo* s = g_pHqDataMgr->GetStockByIndex(indices[i]);
+        BYTE key[wire::kKeySize10] = {};
+        key[0] = s->nMarket;
+        std::memcpy(key + 1, s->Code, strnlen(s->Code, 8));
+        keys.insert(keys.end(), key, key + sizeof key);
+      }
+      int n = 0;
+      const int count = (int)(keys.size() / wire::kKeySize10);
+      ASSERT_NO_FATAL_FAILURE(ExtExchange([&] { return g_pHqProtocol->ReqDsQuotes(keys.data(), count); },
+                                          [&] { n = g_pHqProtocol->GetDsQuotesAns(nullptr, 80); }));
+      ASSERT_EQ(count, n);
+    }
+    BYTE etf[7] = {1, '5', '1', '0', '0', '5', '0'};
+    int n = 0;
+    m_decode = [&](const wire::AnswerHead&) { n = g_pHqProtocol->GetQuotesAns(nullptr, 80); };
+    size_t before = m_sink.AnswerCount();
+    g_CurRequest.requesterId = 0x0401;
+    g_CurRequest.answerKind = kKindOptionQuotes;
+    ASSERT_TRUE(g_pHqProtocol->ReqQuotes(etf, 1));
+    ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+    m_decode = nullptr;
+    ASSERT_EQ(1, n);
+  }
+
+  CExtMarket m_ext;
+  ExtHostMode m_mode;
+  QuoteHostConfig m_extConfig;
+  std::unique_ptr<CQuoteHost> m_extHost;
+  TestSink m_extSink;
+  std::unique_ptr<CHostConnect> m_extConn;
+  std::function<void()> m_onExt;
+};
+
+}  // namespace
+
+TEST_F(OptionsLiveTest, ChainsLoadAfterLoginAndEveryContractIsValued) {
+  ASSERT_NO_FATAL_FAILURE(ConnectExtended());
+  // The option lists the extended host hands out (in the program they come with the start-up
+  // synchronisation), the user's volatilities, then the extended markets loaded as on the next
+  // connection: the contracts' terms, the product table, the option settings.
+  ASSERT_NO_FATAL_FAILURE(FetchFile("ggqqcode.txt"));
+  ASSERT_NO_FATAL_FAILURE(FetchFile("code2name_qq.ini"));
+  fs::create_directories(m_root + "/K0002/qqdata");
+  QQBdlSetRecord vols[] = {BdlRecord(1, "510050", {{202601, 25}, {202602, 25}}),
+                           BdlRecord(47, "IF300", {{202601, 20}, {202603, 20}})};
+  FILE* f = std::fopen((m_root + "/K0002/qqdata/QQBdlSet.dat").c_str(), "wb");
+  ASSERT_NE(nullptr, f);
+  std::fwrite(vols, sizeof vols[0], 2, f);
+  std::fclose(f);
+  g_pHqDataMgr->LoadExtMarkets(FALSE);
+  ASSERT_TRUE(g_bOptionMode);
+  ASSERT_EQ(2u, g_QQBdlSet.size());
+
+  // Two products: 510050 and the index options IO, two months each.
+  ASSERT_EQ(2, GetFuturesProductCount());
+  std::set<std::string> products;
+  std::vector<int> contracts, underlyings;
+  for (int i = 0; i < GetFuturesProductCount(); ++i) {
+    const FuturesProduct* p = GetFuturesProduct(i);
+    products.insert(p->Code);
+    int under = FindOptionUnderlying(p->nMarket, p->MainCode, p->Code, 0);
+    ASSERT_GE(under, 0) << p->Code;
+    underlyings.push_back(under);
+    ASSERT_EQ(2, +p->nCount) << p->Code;
+    for (int m = 0; m < p->nCount; ++m) {
+      std::vector<int> calls(kChainCapacity), puts(kChainCapacity);
+      int rows = BuildOptionChain(p->nMarket, p->Code, p->lMonthKey[m], calls.data(), puts.data(),
+                                  kChainCapacity);
+      ASSERT_EQ(5, rows) << p->Code << " " << p->lMonthKey[m];
+      float last = 0;
+      for (int r = 0; r < rows; ++r) {
+        ASSERT_GE(calls[r], 0);
+        ASSERT_GE(puts[r], 0);
+        const ExtStockInfo* c = g_pHqDataMgr->GetExtInfoByIndex(calls[r]);
+        const ExtStockInfo* q = g_pHqDataMgr->GetExtInfoByIndex(puts[r]);
+        EXPECT_EQ('C', c->cCallPut);
+        EXPECT_EQ('P', q->cCallPut);
+        EXPECT_FLOAT_EQ(c->fStrike, q->fStrike);
+        EXPECT_GT(c->fStrike, last);
+        EXPECT_GT(c->lExpiryDate, kDate);
+        last = c->fStrike;
+        contracts.push_back(calls[r]);
+        contracts.push_back(puts[r]);
+      }
+    }
+    std::vector<int> expanded(kProductMonths, 1), calls(64), puts(64);
+    EXPECT_EQ(12, BuildAllMonthsChain(p, expanded.data(), calls.data(), puts.data(), 64));
+  }
+  EXPECT_EQ((std::set<std::string>{"510050", "IO"}), products);
+  ASSERT_EQ(40u, contracts.size());
+  size_t demoOptions = 0;   // every option of the demo is in a chain
+  for (const ExtSecurity& d : m_ext.Securities()) demoOptions += d.rec.nType == 12 ? 1 : 0;
+  EXPECT_EQ(demoOptions, contracts.size());
+
+  // Their quotes, then every contract's figures against the textbook at the user's volatility.
+  std::vector<int> ext = contracts;
+  ext.push_back(underlyings[0] >= kExtIndexBase ? underlyings[0] : underlyings[1]);
+  ASSERT_NO_FATAL_FAILURE(FetchQuotes(ext));
+  int implied = 0;
+  for (int index : contracts) {
+    StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
+    CurrQuote q{};
+    ExtQuoteInfo xq{};
+    ExtStockInfo x{};
+    ASSERT_TRUE(g_pHqDataMgr->GetExtQuote(s, &q, nullptr, &xq, &x));
+    ASSERT_GT(q.fNow, 0) << s->Code;
+    OptionContractTerms t;
+    GetOptionContractTerms(x, &t);
+    const bool put = t.callPut == 'P';
+    const StockInfo* under = g_pHqDataMgr->FindStockByCodeInMarket(t.underCode, t.underMarket);
+    ASSERT_NE(nullptr, under) << s->Code;
+    CurrQuote uq{};
+    g_pHqDataMgr->GetCurrQuote(under, &uq, nullptr, nullptr);
+    const double S = uq.fNow, K = t.strike, P = q.fNow;
+    const double T = (SubLongTime(t.expiryDate, kDate) + 1) / 365.0;
+    const double vol = s->nMarket == 8 ? 0.25 : 0.20;
+
+    float intrinsic, timeValue, premium, leverage, moneyness, breakEven, distance;
+    CalcQQValueInfo(s, &q, &xq, &intrinsic, &timeValue, &premium, &leverage, &moneyness,
+                    &breakEven, &distance);
+    EXPECT_NEAR(put ? std::max(K - S, 0.0) : std::max(S - K, 0.0), intrinsic, 1e-3 * K);
+    EXPECT_NEAR(put ? K - P : K + P, breakEven, 1e-4 * K);
+    EXPECT_NEAR(S / P, leverage, 1e-3 * S / P);
+
+    float price, delta, gamma, theta, vega, rho, iv;
+    CalcQQGreeks(s, &q, &xq, &price, &delta, &gamma, &theta, &vega, &rho, &iv);
+    EXPECT_NEAR(Bs(put, S, K, T, 0.03f, vol), price, 2e-5 * K) << s->Code;
+    EXPECT_TRUE(put ? delta < 0 && delta > -1 : delta > 0 && delta < 1) << s->Code;
+    EXPECT_GT(gamma, 0);
+    EXPECT_GT(vega, 0);
+    EXPECT_TRUE(std::isfinite(theta) && std::isfinite(rho));
+    // A volatility exactly when the price lies between what the option is worth without
+    // volatility and what it is worth with unlimited volatility.
+    const double df = std::exp(-0.03f * T);
+    const double lower = put ? std::max(K * df - S, 0.0) : std::max(S - K * df, 0.0);
+    const double upper = put ? K * df : S;
+    if (P > lower + 1e-4 * K && P < upper - 1e-4 * K) {
+      ++implied;
+      ASSERT_GT(iv, 0) << s->Code;
+      EXPECT_NEAR(P, Bs(put, S, K, T, 0.03f, iv), 1e-4 * K) << s->Code;
+      // The same model for the volatility of given prices (index options too).
+      EXPECT_NEAR(iv, CalcQQImpliedVol(s, &xq, (float)S, (float)P), 1e-5) << s->Code;
+    } else if (P < lower - 1e-4 * K) {
+      EXPECT_EQ(0, iv) << s->Code;   // below its lower bound: no volatility
+    }
+
+    char text[64];
+    GetOptionTradingStatusText(text, sizeof text, xq, x);
+    EXPECT_EQ(s->nMarket == 8 ? std::string("单位10000") : std::string("单位100"), text);
+    GetOptionExpiryText(text, sizeof text, s->nMarket, x);
+    char days[32];
+    std::snprintf(days, sizeof days, " 剩余%d天", (int)SubLongTime(t.expiryDate, kDate));
+    EXPECT_EQ((s->nMarket == 8 ? std::string("存续期") : std::string()) + days, text);
+  }
+  EXPECT_GE(implied, 20);   // most of the demo's prices lie inside their bounds
+}
