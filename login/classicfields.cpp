@@ -67,10 +67,10 @@ void CLogoDlgClassic::ApplySecurityMode(int callKind) {
   if (callKind != 2) m_password.SetFocus();
   if (EmbUiSettings.AutoShowSmscDirectLogin) {
     bool show = mode == 3 || mode == 4 || mode == 7 || mode == 103 || mode == 104;
-    if (CLogoButton* b = Button(kBtnOther)) b->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (CSkinButton* b = Button(kBtnOther)) b->ShowWindow(show ? SW_SHOW : SW_HIDE);
   }
   if (g_NewJy == 12) {
-    if (CLogoButton* b = Button(kBtnOther)) b->SetWindowText(ToTradStr(mode == 7 ? "获取密码" : "短信密码"));
+    if (CSkinButton* b = Button(kBtnOther)) b->SetText(ToTradStr(mode == 7 ? "获取密码" : "短信密码"));
   }
 }
 
@@ -116,7 +116,7 @@ void CLogoDlgClassic::UpdateLoginFields() {
   }
   // The security tool button.
   bool tool = !userKind && !(mode == 0 || mode == 5) && !(mode == 1 && !EmbUiSettings.CanProcessAuthPass);
-  if (CLogoButton* b = Button(kBtnSecureTool)) b->ShowWindow(tool ? SW_SHOW : SW_HIDE);
+  if (CSkinButton* b = Button(kBtnSecureTool)) b->ShowWindow(tool ? SW_SHOW : SW_HIDE);
   // The security row: side by side with the chooser, or the picture code.
   if (!m_bNoSecureMode && mode != 0 && mode != 100) {
     MoveCtrlToRect(this, GetDlgItem(kIdcSecure), r[kSkinSecureChooser].left, r[kSkinSecureChooser].top,

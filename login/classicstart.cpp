@@ -38,12 +38,6 @@ const char kRememberedPassword[] = "SKmsamj";
 const char kQuotesOnlyHint[] = "\r\n\r\n(如果仅想浏览行情和资讯，可以选择独立行情方式)";
 const char kQuotesOnlyHintHK[] = "\r\n\r\n(如想浏览股票行情和信息，可选择独立行情进行查询)";
 
-std::string Trimmed(const CString& s) {
-  CString t = s;
-  t.Trim();
-  return t.GetString();
-}
-
 }  // namespace
 
 void CLogoDlgClassic::Refuse(const char* text, int focusId, bool box) {

@@ -17,8 +17,6 @@
 
 BEGIN_MESSAGE_MAP(CL2AccountDlg, CDialog)
   ON_CBN_SELCHANGE(kIdcType, OnTypeChanged)
-  ON_STN_CLICKED(kIdcRegisterLink, OnRegisterClicked)
-  ON_STN_CLICKED(kIdcAccountLink, OnAccountClicked)
   ON_MESSAGE(kMsgRegister, OnRegister)
   ON_MESSAGE(kMsgAccount, OnAccount)
   ON_WM_CTLCOLOR()
@@ -60,6 +58,13 @@ void CL2AccountDlg::ShowAccountFields(BOOL show) {
 
 BOOL CL2AccountDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  m_registerLink.SubclassDlgItem(kIdcRegisterLink, this);
+  m_accountLink.SubclassDlgItem(kIdcAccountLink, this);
+  m_explain.SubclassDlgItem(kIdcExplain, this);
+  m_registerLink.SetLinkTarget(this, kMsgRegister);
+  m_accountLink.SetLinkTarget(this, kMsgAccount);
+  m_explain.SetTextColor(RGB(255, 0, 0));
+  m_explain.SetBkColor(RGB(246, 251, 254));
   std::string pic = std::string(g_ProgramDir) + "DllRes\\l2face.bmp";
   if (LoginFileLength(pic) > 0) {
     HBITMAP b = QelLoadBitmapFile(pic.c_str());
@@ -144,9 +149,6 @@ void CL2AccountDlg::OnOK() {
   EndDialog(IDOK);
 }
 
-void CL2AccountDlg::OnRegisterClicked() { PostMessage(kMsgRegister); }
-void CL2AccountDlg::OnAccountClicked() { PostMessage(kMsgAccount); }
-
 LRESULT CL2AccountDlg::OnRegister(WPARAM, LPARAM) {
   std::string url = ConnectValue("UserHost", "Web_RegisterURL");
   if (!url.empty()) ShellOpenURL(GetSafeHwnd(), "open", url.c_str(), SW_SHOWNORMAL);
@@ -160,13 +162,10 @@ LRESULT CL2AccountDlg::OnAccount(WPARAM, LPARAM) {
 }
 
 HBRUSH CL2AccountDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  // The links and the explanatory text keep their own colours.
   int id = pWnd ? pWnd->GetDlgCtrlID() : 0;
-  if (id == kIdcRegisterLink || id == kIdcAccountLink) return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
-  if (id == kIdcExplain) {
-    pDC->SetTextColor(RGB(255, 0, 0));
-    pDC->SetBkColor(RGB(246, 251, 254));
-    return (HBRUSH)m_background.GetSafeHandle();
-  }
+  if (id == kIdcRegisterLink || id == kIdcAccountLink || id == kIdcExplain)
+    return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
   pDC->SetBkColor(RGB(246, 250, 254));
   return (HBRUSH)m_background.GetSafeHandle();
 }

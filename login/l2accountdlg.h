@@ -4,6 +4,8 @@
 
 #include "platform/ctl/dialog.h"
 #include "platform/gdi/gdi.h"
+#include "toolkit/colorstatic.h"
+#include "toolkit/linkstatic.h"
 
 class CL2AccountDlg : public CDialog {
  public:
@@ -21,8 +23,6 @@ class CL2AccountDlg : public CDialog {
 
  protected:
   afx_msg void OnTypeChanged();
-  afx_msg void OnRegisterClicked();
-  afx_msg void OnAccountClicked();
   afx_msg LRESULT OnRegister(WPARAM, LPARAM);
   afx_msg LRESULT OnAccount(WPARAM, LPARAM);
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
@@ -30,6 +30,9 @@ class CL2AccountDlg : public CDialog {
 
  private:
   void ShowAccountFields(BOOL show);
+  CLinkStatic m_registerLink;   // 1923: sends 6467
+  CLinkStatic m_accountLink;    // 1925: sends 6468
+  CColorStatic m_explain;       // 1726: red on the dialog's light blue
   CBrush m_background;
   CBitmap m_picture;
 };

@@ -345,15 +345,14 @@ void CLoginController::OnConnectFailed() {
 // ---- The host walk.
 
 int CLoginController::ListInEffect() const {
+  return QuoteHostListKind(UsesAdvancedList(), g_LoginCfg.nVipLevel, g_LoginCfg.bNormalHosts);
+}
+
+BOOL CLoginController::UsesAdvancedList() const {
   const UserRightState& r = g_UserRight;
-  if (g_bLevel2 && g_bL2LoginMode && (r.bL2RightA || r.bL2RightB || r.nFeature[1] || r.bFeatureI) &&
-      g_HostLists[kListL2].nCount > 0)
-    return kListL2;
-  if (!g_LoginCfg.bNormalHosts) {
-    if (g_LoginCfg.nVipLevel == 2 && g_HostLists[kListVip2].nCount > 0) return kListVip2;
-    if (g_LoginCfg.nVipLevel == 1 && g_HostLists[kListVip].nCount > 0) return kListVip;
-  }
-  return kListHq;
+  return g_bLevel2 && g_bL2LoginMode &&
+         (r.bL2RightA || r.bL2RightB || r.nFeature[1] || r.bFeatureI) &&
+         g_HostLists[kListL2].nCount > 0;
 }
 
 int CLoginController::TryNextQuoteHost() {

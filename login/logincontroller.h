@@ -99,6 +99,8 @@ class CLoginController {
   void LoginSucceededBase();
   // The host list in effect for this login (a HostListKind).
   int ListInEffect() const;
+  // The advanced-quote list serves this login (advanced-quote mode, a right to it, hosts in it).
+  BOOL UsesAdvancedList() const;
 
   // For the window and the tests.
   const LoginHostWalk& Walk() const { return m_walk; }

@@ -13,7 +13,11 @@
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
+#include "app/features/predicates.h"
 #include "comm/commmsg.h"
+#include "comm/commsetdlg.h"
+#include "comm/hostlist.h"
+#include "comm/hostspeeddlg.h"
 #include "comm/hostconnect.h"
 #include "comm/hostwndsink.h"
 #include "comm/loginconfig.h"
@@ -173,19 +177,52 @@ void CLogoDlg::OnShowWindow(BOOL bShow, UINT nStatus) {
 
 LRESULT CLogoDlg::OnChooseHost(WPARAM, LPARAM) {
   ReadLoginConfig();
-  // Waits for the host speed-test dialog of the communication settings (CHostSpeedDlg, dialog
-  // 717) over the login's speed-test core (CHostSpeedTest).
+  m_pSpeedDlg = std::make_unique<CHostSpeedDlg>(this);
+  CHostSpeedDlg& dlg = *m_pSpeedDlg;
+  dlg.m_bAdvancedList = m_road.UsesAdvancedList();
+  dlg.m_nVipLevel = g_LoginCfg.nVipLevel;
+  dlg.m_bNormalHosts = g_LoginCfg.bNormalHosts;
+  // Waits for the trade module's VIP level and normal-hosts switch of its trade centres.
+  dlg.m_bTradeLoaded = g_ModuleEntry.hTc != nullptr;
+  if (dlg.DoModal() != IDOK || dlg.m_nChosenHost < 0) return 0;
+  const int chosen = dlg.m_nChosenHost;
+  if (dlg.m_bExtPick) {
+    HostList& list = g_HostLists[DsHostListKind()];
+    if (chosen >= list.nCount) return 0;
+    list.nCurrent = (short)chosen;
+    char value[16];
+    std::snprintf(value, sizeof value, "%d", chosen);
+    const char* section = "DSHOST";
+    const char* key = "PrimaryHost";
+    if (HasAccountLoginInfo()) {
+      section = "DSHost_V";
+    } else if (HasHKQuoteRight()) {
+      section = "OTHERHOST";
+      key = "SSDSPrimaryHost";
+    }
+    WritePrivateProfileString(section, key, value, g_ConnectCfg);
+    return 0;
+  }
+  const int kind = m_road.ListInEffect();
+  HostList& list = g_HostLists[kind];
+  if (chosen >= list.nCount) return 0;
+  list.nCurrent = (short)chosen;
+  if (kind == kListHq) RefreshHostChoice();
+  m_road.m_bFindFastest = 0;
   return 0;
 }
 
 LRESULT CLogoDlg::OnCommSettings(WPARAM, LPARAM) {
+  // Waits for the futures-trade edition: its pop-up menu of the settings (menu 784).
   ReadLoginConfig();
   if (CHostConnect* c = GetHostConnect(kQuoteHost)) c->Close();
   if (CHostConnect* c = GetHostConnect(kExtHost)) c->Close();
   if (!m_road.m_bReLogin) SetStatusText("通讯设置,就绪.");
   SaveLoginHostSettings();
-  // Waits for the communication-settings dialog (CCommSetDlg); its OK refreshes the host choice.
-  RefreshHostChoice();
+  CCommSetDlg dlg(m_road.m_bMainWindow, FALSE, this);
+  if (dlg.DoModal() == IDOK) RefreshHostChoice();
+  // The dialog keeps its normal-hosts switch only with OK, so a cancelled dialog changed no
+  // switch and nothing is asked again.
   return 0;
 }
 

@@ -12,6 +12,8 @@
 #include "login/tradelogin.h"
 #include "platform/ctl/dialog.h"
 
+class CHostSpeedDlg;
+
 // The login windows' messages.
 constexpr UINT UM_LOGIN_START = WM_USER + 3023;            // 4047 start of the login
 constexpr UINT UM_LOGIN_REQUEST = WM_USER + 3024;          // 4048 OK requested (wparam 0, 1, 2)
@@ -106,6 +108,7 @@ class CLogoDlg : public CDialog, public CLoginHost {
   CRect m_mainRect;
   VerifyCode m_verify;
   int m_bFirstShow = 1;
+  std::unique_ptr<CHostSpeedDlg> m_pSpeedDlg;   // the speed-test dialog of the last host choice
 };
 
 // The login window running now (answers of requester view kind 6 go to it); NULL when none.

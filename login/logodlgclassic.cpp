@@ -33,6 +33,7 @@
 #include "platform/sys/resource.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/windc.h"
+#include "toolkit/ctlcommon.h"
 #include "toolkit/drawmodule.h"
 #include "trade/modulehost.h"
 
@@ -40,21 +41,102 @@ namespace {
 
 const char kRememberedPassword[] = "SKmsamj";
 
-struct ButtonDef {
-  int id;
-  bool checkable;
-};
 // In creation order: OK, OK2, offline, cancel, settings, help, system test, other, the three
 // login modes, close, security tool, soft keyboard.
-const ButtonDef kButtons[CLogoDlgClassic::kButtonCount] = {
-    {CLogoDlgClassic::kBtnOk, false},      {CLogoDlgClassic::kBtnOk2, false},
-    {CLogoDlgClassic::kBtnOffline, false}, {CLogoDlgClassic::kBtnCancel, false},
-    {CLogoDlgClassic::kBtnSettings, false}, {CLogoDlgClassic::kBtnHelp, false},
-    {CLogoDlgClassic::kBtnSysTest, false}, {CLogoDlgClassic::kBtnOther, false},
-    {CLogoDlgClassic::kBtnMode1, true},    {CLogoDlgClassic::kBtnMode2, true},
-    {CLogoDlgClassic::kBtnMode3, true},    {CLogoDlgClassic::kBtnClose, false},
-    {CLogoDlgClassic::kBtnSecureTool, false}, {CLogoDlgClassic::kBtnSoftKey, false},
+const int kButtons[CLogoDlgClassic::kButtonCount] = {
+    CLogoDlgClassic::kBtnOk,       CLogoDlgClassic::kBtnOk2,    CLogoDlgClassic::kBtnOffline,
+    CLogoDlgClassic::kBtnCancel,   CLogoDlgClassic::kBtnSettings, CLogoDlgClassic::kBtnHelp,
+    CLogoDlgClassic::kBtnSysTest,  CLogoDlgClassic::kBtnOther,  CLogoDlgClassic::kBtnMode1,
+    CLogoDlgClassic::kBtnMode2,    CLogoDlgClassic::kBtnMode3,  CLogoDlgClassic::kBtnClose,
+    CLogoDlgClassic::kBtnSecureTool, CLogoDlgClassic::kBtnSoftKey,
 };
+
+// A three-piece set: the prefix followed by N_L, N_R, N_BK, D_L, D_R, D_BK, O_L, O_R, O_BK.
+void LoadThreePiece(CSkinButton& b, const std::string& p) {
+  b.LoadBitmaps((p + "N_L").c_str(), (p + "N_R").c_str(), (p + "N_BK").c_str(),
+                (p + "D_L").c_str(), (p + "D_R").c_str(), (p + "D_BK").c_str(),
+                (p + "O_L").c_str(), (p + "O_R").c_str(), (p + "O_BK").c_str());
+}
+
+// A whole-picture set: the prefix followed by N, D and (when the set has it) O.
+void LoadWhole(CSkinButton& b, const std::string& p, bool over = true) {
+  b.LoadBitmaps(nullptr, nullptr, (p + "N").c_str(), nullptr, nullptr, (p + "D").c_str(), nullptr,
+                nullptr, over ? (p + "O").c_str() : nullptr);
+}
+
+// The function buttons without their own pictures (settings, help, system test, other).
+void LoadFunctionSet(CSkinButton& b) {
+  const EmbUiSettingsRec& e = EmbUiSettings;
+  if (e.UseBtn2Back) {
+    LoadThreePiece(b, "IDB_LOGOBT2_");
+    if (g_NewJy == 8) b.SetTextColors(RGB(254, 219, 77), RGB(254, 219, 77), RGB(254, 219, 77));
+    else if (e.RedBtnForeColor) b.SetTextColors(RGB(192, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0));
+    return;
+  }
+  LoadThreePiece(b, "IDB_LOGOBT_");
+  COLORREF c = e.WhiteBtnForeColor ? RGB(220, 255, 255)
+               : e.YellowBtnForeColor ? RGB(226, 216, 41) : CLR_INVALID;
+  if (c != CLR_INVALID) b.SetTextColors(c, c, c);
+}
+
+// The pictures of a button by its id (resource names of the skin's module; a missing picture
+// leaves the button its framed face).
+void LoadButtonPictures(CSkinButton& b, int id, const CLogoSkin& skin) {
+  const EmbUiSettingsRec& e = EmbUiSettings;
+  const bool sel = e.SelBtnUseBmp != 0, cfg = e.CfgBtnUseBmp != 0;
+  switch (id) {
+    case CLogoDlgClassic::kBtnOk:
+      sel ? LoadWhole(b, "IDB_LOGOOK_") : LoadThreePiece(b, "IDB_LOGOBT_");
+      break;
+    case CLogoDlgClassic::kBtnOk2:
+      sel ? LoadWhole(b, "IDB_LOGOOK2_") : LoadThreePiece(b, "IDB_LOGOBT_");
+      break;
+    case CLogoDlgClassic::kBtnOffline:
+      sel ? LoadWhole(b, "IDB_LOGOOFFLINE_") : LoadThreePiece(b, "IDB_LOGOBT_");
+      break;
+    case CLogoDlgClassic::kBtnCancel:
+      if (sel) LoadWhole(b, "IDB_LOGOCANCEL_");
+      else LoadThreePiece(b, e.CustomLogoBtnStyle ? "IDB_LOGOBT3_" : "IDB_LOGOBT_");
+      break;
+    case CLogoDlgClassic::kBtnSettings:
+      cfg ? LoadWhole(b, "IDB_LOGOCFG_") : LoadFunctionSet(b);
+      break;
+    case CLogoDlgClassic::kBtnHelp:
+      cfg ? LoadWhole(b, "IDB_LOGOHELP_") : LoadFunctionSet(b);
+      break;
+    case CLogoDlgClassic::kBtnSysTest:
+      cfg ? LoadWhole(b, "IDB_LOGOSYSTEST_") : LoadFunctionSet(b);
+      break;
+    case CLogoDlgClassic::kBtnOther:
+      cfg ? LoadWhole(b, "IDB_LOGOOTHERBTN_") : LoadFunctionSet(b);
+      break;
+    case CLogoDlgClassic::kBtnMode1:
+    case CLogoDlgClassic::kBtnMode2:
+    case CLogoDlgClassic::kBtnMode3: {
+      if (sel) {
+        char prefix[32];
+        std::snprintf(prefix, sizeof prefix, "IDB_LOGOSEL%d_", id - CLogoDlgClassic::kBtnMode1 + 1);
+        LoadWhole(b, prefix);
+      } else {
+        LoadThreePiece(b, "IDB_LOGOSELBT_");
+      }
+      b.SetTextColors(skin.SkinColor("LOGODLG_SELBT_N"), skin.SkinColor("LOGODLG_SELBT_O"),
+                      skin.SkinColor("LOGODLG_SELBT_D"));
+      break;
+    }
+    case CLogoDlgClassic::kBtnClose:
+      LoadWhole(b, "IDB_BT_CLOSE_");
+      break;
+    case CLogoDlgClassic::kBtnSecureTool:
+      LoadWhole(b, "IDB_LOGOBT_KEY_", false);
+      break;
+    case CLogoDlgClassic::kBtnSoftKey:
+      LoadWhole(b, "IDB_LOGOBT_KEYBOARD_", false);
+      break;
+    default:
+      break;
+  }
+}
 
 const char* ButtonCaption(int id) {
   const EmbUiSettingsRec& e = EmbUiSettings;
@@ -120,9 +202,9 @@ CLogoDlgClassic::~CLogoDlgClassic() {
   // Waits for the broker-run module (QS_Trigger (1, 0)) and the soft keyboard (SoftKey_Close).
 }
 
-CLogoButton* CLogoDlgClassic::Button(int id) {
+CSkinButton* CLogoDlgClassic::Button(int id) {
   for (int i = 0; i < kButtonCount; ++i) {
-    if (kButtons[i].id == id) return &m_buttons[i];
+    if (kButtons[i] == id) return &m_buttons[i];
   }
   return nullptr;
 }
@@ -160,11 +242,16 @@ int CLogoDlgClassic::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   for (CSafeEdit* f : {&m_account.Edit(), &m_password, &m_extra, &m_security}) f->RefuseBarChar();
   m_account.Edit().SetEditStyle(0x3000);
   for (CSafeEdit* f : {&m_password, &m_extra, &m_security}) f->SetEditStyle(0x3E00 | kSafePassword);
+  // Waits for the skin's focus frame on the buttons (DrawFocusFrame): the skinned buttons take
+  // no focus and draw no frame.
   for (int i = 0; i < kButtonCount; ++i) {
-    int id = kButtons[i].id;
+    int id = kButtons[i];
     bool visible = !(id == kBtnSecureTool || (id == kBtnHelp && EmbUiSettings.NoHelpBtnInLogo));
-    m_buttons[i].CreateButton(ButtonCaption(id), none, this, (UINT)id, kButtons[i].checkable,
-                              visible);
+    CSkinButton& b = m_buttons[i];
+    b.SetText(ToTradStr(ButtonCaption(id)));
+    b.SetImageSource(m_hSkinModule);
+    b.Create(visible ? WS_VISIBLE : 0, none, this, (UINT)id);
+    LoadButtonPictures(b, id, m_skin);
   }
   return 0;
 }
@@ -303,6 +390,10 @@ BOOL CLogoDlgClassic::OnInitDialog() {
       std::snprintf(g_PreName, sizeof g_PreName, "%s", "Qel[调试模式]");
     }
   }
+  m_newUserLink.SubclassDlgItem(kIdcNewUserLink, this);
+  m_speedLink.SubclassDlgItem(kIdcSpeedLink, this);
+  m_newUserLink.SetLinkTarget(this, UM_LOGIN_NEW_USER);
+  m_speedLink.SetLinkTarget(this, UM_LOGIN_CHOOSE_HOST);
   if (m_road.m_bMainWindow && g_LoginCfg.bEveryFirstHost) {
     g_HostLists[kListHq].nCurrent = 0;
     g_HostLists[kListDs].nCurrent = 0;
@@ -381,14 +472,14 @@ void CLogoDlgClassic::SetChoosersEnabled(BOOL on) {
 }
 
 void CLogoDlgClassic::ApplyLoginMode() {
-  CLogoButton* m1 = Button(kBtnMode1);
-  CLogoButton* m2 = Button(kBtnMode2);
-  CLogoButton* m3 = Button(kBtnMode3);
+  CSkinButton* m1 = Button(kBtnMode1);
+  CSkinButton* m2 = Button(kBtnMode2);
+  CSkinButton* m3 = Button(kBtnMode3);
   if (m_road.m_bReLogin) {
     for (CWnd* w : {(CWnd*)&m_account, (CWnd*)&m_password, (CWnd*)&m_extra, (CWnd*)&m_security})
       w->EnableWindow(TRUE);
     if (CWnd* b = GetDlgItem(kIdcSaveAccounts)) b->EnableWindow(TRUE);
-    for (CLogoButton* b : {m1, m2, m3}) b->ShowWindow(SW_HIDE);
+    for (CSkinButton* b : {m1, m2, m3}) b->ShowWindow(SW_HIDE);
     SetChoosersEnabled(TRUE);
     return;
   }
@@ -398,9 +489,9 @@ void CLogoDlgClassic::ApplyLoginMode() {
   if (CWnd* b = GetDlgItem(kIdcSaveAccounts)) b->EnableWindow(!quotesOnly);
   if (CWnd* b = Button(kBtnSoftKey)) b->EnableWindow(!quotesOnly);
   SetChoosersEnabled(!quotesOnly);
-  m1->SetChecked(g_nLoginMode == 0 || g_nLoginMode == 3);
-  m2->SetChecked(quotesOnly);
-  m3->SetChecked(g_nLoginMode == 2);
+  m1->SetCheck(g_nLoginMode == 0 || g_nLoginMode == 3);
+  m2->SetCheck(quotesOnly);
+  m3->SetCheck(g_nLoginMode == 2);
 }
 
 void CLogoDlgClassic::EnableLoginInputs(BOOL enable) {
@@ -641,7 +732,7 @@ void CLogoDlgClassic::OnButtonClicked(int id) {
 }
 
 LRESULT CLogoDlgClassic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == UM_SKINBTN_CLICKED) OnButtonClicked((int)lParam);
+  if (message == kMsgSkinButtonClick) OnButtonClicked((int)lParam);
   return CLogoDlg::DefWindowProc(message, wParam, lParam);
 }
 

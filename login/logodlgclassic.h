@@ -7,9 +7,10 @@
 
 #include <string>
 
-#include "login/logobutton.h"
 #include "login/logodlg.h"
 #include "login/safeedit.h"
+#include "toolkit/linkstatic.h"
+#include "toolkit/skinbutton.h"
 #include "platform/ctl/controls.h"
 
 class CLogoDlgClassic : public CLogoDlg {
@@ -22,6 +23,7 @@ class CLogoDlgClassic : public CLogoDlg {
   static constexpr int kIdcAccount = 234, kIdcPassword = 236, kIdcSecureField = 237,
                        kIdcExtraPassword = 373;
   static constexpr int kIdcStatus = 1224, kIdcCommButton = 1447;
+  static constexpr int kIdcNewUserLink = 1789, kIdcSpeedLink = 1873;
   // Buttons.
   static constexpr int kBtnOk = 1, kBtnOk2 = 7004, kBtnOffline = 7001, kBtnCancel = 2,
                        kBtnSettings = 220, kBtnHelp = 226, kBtnSysTest = 227, kBtnOther = 219,
@@ -58,7 +60,7 @@ class CLogoDlgClassic : public CLogoDlg {
   CSafeComboBox& AccountBox() { return m_account; }
   CSafeEdit& PasswordField() { return m_password; }
   CSafeEdit& SecurityField() { return m_security; }
-  CLogoButton* Button(int id);
+  CSkinButton* Button(int id);
   int m_bRestart = 0;   // the program must start again after the window closed
 
  protected:
@@ -119,11 +121,13 @@ class CLogoDlgClassic : public CLogoDlg {
 
   int m_nSkinFlag;
   HMODULE m_hSkinModule = nullptr;
-  CLogoButton m_buttons[kButtonCount];
+  CSkinButton m_buttons[kButtonCount];
   CSafeComboBox m_account;
   CSafeEdit m_password;
   CSafeEdit m_security;
   CSafeEdit m_extra;
+  CLinkStatic m_newUserLink;   // 1789: posts 6467
+  CLinkStatic m_speedLink;     // 1873: posts 6421
   int m_bRememberPass = 0;
   int m_bSaveAccounts = 0;
   int m_bProtect = 0;

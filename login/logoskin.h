@@ -84,9 +84,10 @@ class CLogoSkin {
   SkinLabelItem& Label(int n) { return m_labels[n]; }
   HMODULE Module() const { return m_module; }
   COLORREF YzmColor(int n) const { return m_yzmColor[n & 1]; }
+  // A colour of the skin's colour resource (IDR_COLOR) by key (and index).
+  COLORREF SkinColor(const char* key, int index = -1) const;
 
  private:
-  COLORREF SkinColor(const char* key, int index = -1) const;
 
   HMODULE m_module = nullptr;
   CBitmap m_bitmap;

@@ -3,6 +3,7 @@
 #include "tests/login/loginharness.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "comm/hostlist.h"
 #include "comm/loginconfig.h"
@@ -46,15 +47,17 @@ void CLoginHarness::DeliverAnswer(int nConnect, const wire::AnswerHead& head) {
     return;
   }
   // As the window's sent message: the receive thread waits until the road handled the answer.
-  bool handled = false;
-  Post([this, &handled] {
+  // The flag is shared: the road may end the login inside the handler, and the receive thread
+  // then goes on before the handler has set it.
+  auto handled = std::make_shared<bool>(false);
+  Post([this, handled] {
     m_ctl->OnHostAnswer(kQuoteHost);
     std::lock_guard<std::mutex> g(m_lock);
-    handled = true;
+    *handled = true;
     m_cv.notify_all();
   });
   std::unique_lock<std::mutex> lk(m_lock);
-  m_cv.wait(lk, [&] { return handled || m_done; });
+  m_cv.wait(lk, [&] { return *handled || m_done; });
 }
 
 void CLoginHarness::PostConnectResult(int nConnect, int nCode) {

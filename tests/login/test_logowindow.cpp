@@ -16,6 +16,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
+#include "comm/hostspeeddlg.h"
 #include "comm/hostlist.h"
 #include "comm/hostwndsink.h"
 #include "comm/hqprotocol.h"
@@ -25,6 +26,7 @@
 #include "login/loginstate.h"
 #include "login/logodlgclassic.h"
 #include "login/savedaccounts.h"
+#include "platform/ctl/commonctl.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/module.h"
 #include "platform/sys/profile.h"
@@ -149,6 +151,17 @@ class LogoWindow : public ::testing::Test {
   std::string m_status;
   std::vector<std::string> m_boxes;   // UTF-8
   QelCtlTest::Scope* m_scope = nullptr;
+  // A click of the mouse in the middle of a skinned button, and the posts it makes handled.
+  static void Click(CWnd* b) {
+    ASSERT_NE(nullptr, b);
+    CRect r;
+    b->GetClientRect(&r);
+    ASSERT_FALSE(r.IsRectEmpty());
+    LPARAM at = MAKELPARAM(r.Width() / 2, r.Height() / 2);
+    b->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    b->SendMessage(WM_LBUTTONUP, 0, at);
+    QelTest::Pump();
+  }
   int BoxCount() const {
     int n = 0;
     for (const auto& s : m_scope->Log()) n += s.kind == QelCtlTest::Kind::MessageBox;
@@ -156,9 +169,21 @@ class LogoWindow : public ::testing::Test {
   }
 };
 
+// The user clicks the quotes-only mode button, which starts the login at once.
 TEST_F(LogoWindow, QuotesOnlyLoginRunsToTheEndOfTheStartupData) {
-  g_nLoginMode = 1;
-  INT_PTR r = RunWindow([](CLogoDlgClassic* w) { w->PostMessage(WM_COMMAND, IDOK, 0); });
+  g_nLoginMode = 0;
+  int quotesChecked = -1, tradeChecked = -1;
+  BOOL okEnabled = TRUE;
+  INT_PTR r = RunWindow([&](CLogoDlgClassic* w) {
+    Click(w->Button(CLogoDlgClassic::kBtnMode2));
+    quotesChecked = w->Button(CLogoDlgClassic::kBtnMode2)->GetCheck();
+    tradeChecked = w->Button(CLogoDlgClassic::kBtnMode1)->GetCheck();
+    okEnabled = w->Button(CLogoDlgClassic::kBtnOk)->IsWindowEnabled();   // while the login runs
+  });
+  EXPECT_EQ(1, g_nLoginMode);
+  EXPECT_EQ(1, quotesChecked);
+  EXPECT_EQ(0, tradeChecked);
+  EXPECT_FALSE(okEnabled);
   EXPECT_EQ(IDOK, r) << m_status;
   EXPECT_EQ(1, g_bLoggedInOnce);
   EXPECT_TRUE(g_bHostOnline[kQuoteHost]);
@@ -183,7 +208,7 @@ TEST_F(LogoWindow, BrokerAccountLogsInThroughTheTradingHostFirst) {
     for (int i = 0; i < 4; ++i) code[i] = (char)('0' + v.digit[i]);
     code[4] = 0;
     w->SecurityField().SetText(code);
-    w->PostMessage(WM_COMMAND, IDOK, 0);
+    Click(w->Button(CLogoDlgClassic::kBtnOk));
   };
   // A wrong password: the trading host's refusal, the window stays; then the right one.
   INT_PTR r = RunWindow([&](CLogoDlgClassic* w) {
@@ -208,6 +233,70 @@ TEST_F(LogoWindow, BrokerAccountLogsInThroughTheTradingHostFirst) {
   ASSERT_TRUE(fs::exists(m_root + "/K0002/jyzhinfo.dat"));
   EXPECT_EQ(80u, fs::file_size(m_root + "/K0002/jyzhinfo.dat"));
   EXPECT_STREQ("10001", g_SavedZh[0].szAccount);
+}
+
+// The host choice (6421) runs the speed test and takes the user's pick: a quote host becomes the
+// current host of the list in effect (no fastest-host search after it); an extended host becomes
+// the current one of the extended list and its PrimaryHost in Connect.cfg.
+TEST_F(LogoWindow, HostChoiceTakesTheSpeedTestsPick) {
+  std::ofstream cfg(m_root + "/Connect.cfg");
+  cfg << "[Other]\r\nLogoTimeOut=5\r\n[HQHOST]\r\nHostNum=3\r\n";
+  for (int i = 1; i <= 3; ++i)
+    cfg << "HostName0" << i << "=hq" << i << "\r\nIPAddress0" << i << "=127.0.0.1\r\nPort0" << i
+        << "=" << m_host->Port() << "\r\n";
+  cfg << "[DSHOST]\r\nHostNum=2\r\n";
+  for (int i = 1; i <= 2; ++i)
+    cfg << "HostName0" << i << "=ds" << i << "\r\nIPAddress0" << i << "=127.0.0.1\r\nPort0" << i
+        << "=" << m_host->Port() << "\r\n";
+  cfg.close();
+  QelFlushProfileCache();
+  ReadHostListFiles();
+  g_HasDS = 1;
+  // The speed test picks the host of list index `index` on tab `tab` once its test has ended.
+  int tab = 0, index = 0;
+  auto answer = [&tab, &index](CWnd* w) {
+    auto* dlg = static_cast<CHostSpeedDlg*>(w);
+    HWND tabs = ::GetDlgItem(w->m_hWnd, CHostSpeedDlg::kIdcTab);
+    if (tab) {
+      static_cast<CTabCtrl*>(CWnd::FromHandle(tabs))->SetCurSel(tab);
+      NMHDR n{tabs, (UINT_PTR)CHostSpeedDlg::kIdcTab, TCN_SELCHANGE};
+      ::SendMessage(w->m_hWnd, WM_NOTIFY, CHostSpeedDlg::kIdcTab, (LPARAM)&n);
+    }
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((dlg->GetBatchCount() < 1 || dlg->IsTesting()) &&
+           std::chrono::steady_clock::now() < until) {
+      QelTest::Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(w->m_hWnd, 1755)));
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+      if ((int)list->GetItemData(row) == index)
+        list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      else
+        list->SetItemState(row, 0, LVIS_SELECTED);
+    }
+    ::SendMessage(w->m_hWnd, WM_COMMAND, MAKEWPARAM(CHostSpeedDlg::kIdcUse, BN_CLICKED),
+                  (LPARAM)::GetDlgItem(w->m_hWnd, CHostSpeedDlg::kIdcUse));
+  };
+  int quoteCurrent = -1, findFastest = -1, extCurrent = -1;
+  RunWindow([&](CLogoDlgClassic* w) {
+    m_scope->AnswerDialog(CHostSpeedDlg::IDD, answer);
+    tab = 0, index = 2;
+    w->SendMessage(UM_LOGIN_CHOOSE_HOST, 0, 0);
+    quoteCurrent = g_HostLists[kListHq].nCurrent;
+    findFastest = w->Road().m_bFindFastest;
+    tab = 1, index = 1;
+    w->SendMessage(UM_LOGIN_CHOOSE_HOST, 0, 0);
+    extCurrent = g_HostLists[kListDs].nCurrent;
+    w->PostMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  g_HasDS = 0;
+  EXPECT_EQ(2, quoteCurrent);
+  EXPECT_EQ(0, findFastest);
+  EXPECT_EQ(1, extCurrent);
+  QelFlushProfileCache();
+  EXPECT_EQ(1u, GetPrivateProfileInt("DSHOST", "PrimaryHost", -1,
+                                     (m_root + "/Connect.cfg").c_str()));
 }
 
 }  // namespace

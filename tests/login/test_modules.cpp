@@ -1,15 +1,13 @@
 // The login's outside modules against the project's quote host: the trading host's account login
-// (Jelk.dll through the module host), the user-communication module's verification with the
-// user's rights letters, and the host speed test over real hosts on several loopback ports.
+// (Jelk.dll through the module host) and the user-communication module's verification with the
+// user's rights letters.
 #include <cstring>
 
 #include "app/appflags.h"
 #include "comm/hostconnect.h"
 #include "comm/hostlist.h"
-#include "comm/hostprobe.h"
 #include "comm/loginconfig.h"
 #include "login/accountkinds.h"
-#include "login/hostspeedtest.h"
 #include "login/logincontroller.h"
 #include "login/tradelogin.h"
 #include "login/usercomm.h"
@@ -185,51 +183,6 @@ TEST_F(Modules, AdvancedQuoteUserCheckOfTheLoginRoad) {
   EXPECT_EQ(0u, host.boxes.back().find("当前资金帐号尚未在Qel用户库中注册"));
   g_bLevel2 = 0;
   g_bL2LoginMode = 0;
-}
-
-TEST_F(Modules, SpeedTestProbesInBatchesOfEightAndRanksTheHosts) {
-  std::unique_ptr<CQuoteHost> more[2];
-  for (auto& h : more) {
-    QuoteHostConfig c;
-    c.openLogins = true;
-    h = std::make_unique<CQuoteHost>(c);
-    std::string error;
-    ASSERT_TRUE(h->Start("127.0.0.1", 0, &error)) << error;
-  }
-  int err = 0;
-  SOCKET s = QelListenTcp("127.0.0.1", 0, 1, &err);
-  int dead = QelSocketPort(s);
-  closesocket(s);
-  HostList& l = g_HostLists[kListHq];
-  l = HostList();
-  int ports[3] = {m_host->Port(), more[0]->Port(), more[1]->Port()};
-  for (int i = 0; i < 20; ++i) {
-    HostInfo& h = l.Hosts[l.nCount++];
-    std::snprintf(h.Name, sizeof h.Name, "host%02d", i);
-    std::snprintf(h.Address, sizeof h.Address, "127.0.0.1");
-    h.nPort = (WORD)(i == 5 ? dead : ports[i % 3]);
-    h.nWeight = 0;
-  }
-  CHostSpeedTest test(kListHq, 0, 0);
-  test.Reset();
-  EXPECT_EQ(8, test.RunBatch());
-  EXPECT_EQ(8, test.RunBatch());
-  EXPECT_EQ(4, test.RunBatch());
-  EXPECT_EQ(0, test.RunBatch());
-  std::vector<SpeedRow> rows = test.Rows();
-  ASSERT_EQ(20u, rows.size());
-  for (int i = 0; i < 19; ++i) {
-    EXPECT_EQ(1, rows[(size_t)i].image) << i;
-    EXPECT_NE(std::string::npos, rows[(size_t)i].text[4].find("(")) << rows[(size_t)i].text[4];
-    if (i > 0) {
-      int prev = std::atoi(rows[(size_t)i - 1].text[4].c_str());
-      EXPECT_LE(prev, std::atoi(rows[(size_t)i].text[4].c_str()));
-    }
-  }
-  EXPECT_EQ(5, rows[19].host);   // the dead host ranks last
-  EXPECT_EQ("连接超时", rows[19].text[4]);
-  EXPECT_EQ(2, rows[19].image);
-  for (auto& h : more) h->Stop();
 }
 
 }  // namespace

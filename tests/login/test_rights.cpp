@@ -1,12 +1,11 @@
 // User rights and the small rules of the login: the rights letters, the reconnect burst, the
 // denial texts, the security helpers, the advanced-quote account, the account-name kinds, the
-// picture code, the skin layout and the speed test's score.
+// picture code, and the skin layout.
 #include <cstring>
 #include <set>
 
 #include "app/util/registry.h"
 #include "datastore/stockrecs.h"
-#include "login/hostspeedtest.h"
 #include "login/l2account.h"
 #include "login/logoskin.h"
 #include "login/tradelogin.h"
@@ -194,37 +193,6 @@ TEST(LoginRules, SkinLayoutTextAndRectangles) {
   EXPECT_EQ(259, l.advancedLink.right);
   EXPECT_TRUE(l.rect[kSkinOk2].IsRectEmpty());   // no second OK without its switches
   SetEmbUiStartDefaults(EmbUiSettings);
-}
-
-TEST(LoginRules, SpeedScoresAndRanking) {
-  auto entry = [](int load, int capacity, int delay) {
-    HostSpeedEntry e{1, load, capacity, delay};
-    return e;
-  };
-  int f = 0;
-  EXPECT_EQ(260, SpeedScore(entry(90, 100, 100), 0, &f));   // 100 x 0.8 + 2 x 90
-  EXPECT_EQ(90, f);
-  EXPECT_STREQ("(一般)", SpeedRating(260));
-  EXPECT_EQ(21 + 3 * 95, SpeedScore(entry(95, 100, 30), 0, &f));   // 30 x 0.7 is 21 exactly
-  EXPECT_EQ((27 + 50) / 2, SpeedScore(entry(50, 100, 30), 50, &f));
-  EXPECT_EQ(kSpeedFailedScore, SpeedScore(entry(0, 0, 10), 0, &f));          // capacity 0
-  EXPECT_EQ(kSpeedFailedScore, SpeedScore(entry(10, 100, kProbeUnmeasured), 0, &f));
-  struct R {
-    int score;
-    const char* rating;
-  } ratings[] = {{49, "(非常好)"}, {50, "(较好)"}, {99, "(较好)"}, {100, "(一般)"},
-                 {299, "(一般)"}, {300, "(较慢)"}, {500, "(非常慢)"}};
-  for (const R& r : ratings) EXPECT_STREQ(r.rating, SpeedRating(r.score)) << r.score;
-  std::vector<SpeedRankItem> ranking;
-  InsertRanked(&ranking, {0, 0, 30});
-  InsertRanked(&ranking, {1, 0, kSpeedFailedScore});
-  InsertRanked(&ranking, {2, 0, 10});
-  InsertRanked(&ranking, {3, 0, 30});
-  ASSERT_EQ(4u, ranking.size());
-  EXPECT_EQ(2, ranking[0].host);
-  EXPECT_EQ(0, ranking[1].host);   // equal scores keep the list order
-  EXPECT_EQ(3, ranking[2].host);
-  EXPECT_EQ(1, ranking[3].host);
 }
 
 }  // namespace
