@@ -23,6 +23,8 @@
 #include "comm/loginconfig.h"
 #include "datastore/marketclock.h"
 #include "login/accountkinds.h"
+#include "login/l2account.h"
+#include "login/l2accountdlg.h"
 #include "login/loginstate.h"
 #include "login/logodlgclassic.h"
 #include "login/savedaccounts.h"
@@ -297,6 +299,42 @@ TEST_F(LogoWindow, HostChoiceTakesTheSpeedTestsPick) {
   QelFlushProfileCache();
   EXPECT_EQ(1u, GetPrivateProfileInt("DSHOST", "PrimaryHost", -1,
                                      (m_root + "/Connect.cfg").c_str()));
+}
+
+// The advanced-quote settings (6423) refuse a typed account without its password and keep the
+// dialog open; the saved account is the one the login then uses, its password not in user.ini.
+TEST_F(LogoWindow, AdvancedQuoteSettingsSaveTheTypedAccount) {
+  g_nLoginMode = 1;
+  int boxesBeforeSave = -1;
+  RunWindow([&](CLogoDlgClassic* w) {
+    m_scope->AnswerDialog(CL2AccountDlg::IDD, [&](CWnd* d) {
+      static_cast<CComboBox*>(d->GetDlgItem(CL2AccountDlg::kIdcType))->SetCurSel(kL2TypeTyped);
+      d->SetDlgItemText(CL2AccountDlg::kIdcUser, "l2user");
+      d->SetDlgItemText(CL2AccountDlg::kIdcPassword, "");
+      d->SendMessage(WM_COMMAND, IDOK, 0);
+      boxesBeforeSave = BoxCount();
+      EXPECT_TRUE(::IsWindow(d->GetSafeHwnd()));   // still open
+      d->SetDlgItemText(CL2AccountDlg::kIdcPassword, "l2secret");
+      d->SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    w->SendMessage(UM_LOGIN_L2_SETTINGS, 0, 0);
+    w->PostMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(1, boxesBeforeSave);
+  ASSERT_FALSE(m_boxes.empty());
+  EXPECT_EQ(reinterpret_cast<const char*>(u8"請輸入密碼"), m_boxes[0]);
+  CString user, password;
+  int type = -1;
+  ReadL2Settings(user, password, type);
+  EXPECT_EQ(kL2TypeTyped, type);
+  EXPECT_STREQ("l2user", user.GetString());
+  EXPECT_STREQ("l2secret", password.GetString());
+  for (const auto& f : fs::recursive_directory_iterator(m_root)) {
+    if (!f.is_regular_file()) continue;
+    std::ifstream in(f.path(), std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::string::npos, all.find("l2secret")) << f.path();
+  }
 }
 
 }  // namespace
