@@ -225,10 +225,9 @@ int CLogoDlgClassic::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_skin.LoadWindowBitmap(m_hSkinModule);
   CSize size = m_skin.BitmapSize();
   if (size.cx > 0 && size.cy > 0) SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
-  if (HRGN region = m_skin.MakeWindowRegion()) {
-    // Waits for the system layer's window regions (SetWindowRgn): the window stays rectangular.
-    DeleteObject(region);
-  }
+  // The window takes the shape of the skin picture (its green pixels cut away); it owns the
+  // region from here on.
+  if (HRGN region = m_skin.MakeWindowRegion()) SetWindowRgn(region, TRUE);
   CRect none(0, 0, 0, 0);
   m_account.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | WS_TABSTOP, CRect(0, 0, 10, 200),
                    this, kIdcAccount);

@@ -11,6 +11,7 @@
 #include "platform/ctl/menu.h"
 #include "platform/ctl/shell.h"
 #include "platform/gdi/dc.h"
+#include "platform/sys/thread.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/windc.h"
 
@@ -85,17 +86,170 @@ void PutClipboard(HWND owner, const std::string& gb) {
 
 }  // namespace
 
-// ---- The registry of protected edits.
+// ---- The registry of protected edits and the keyboard hooks.
 
 BOOL CSafeEditHook::Register(HWND hWnd, ISafeKeySink* sink) {
   if (!hWnd || !sink || m_sinks.count(hWnd)) return FALSE;
-  // Waits for the system layer's message hooks (window-procedure call and return, thread and
-  // low-level keyboard, debug) and their one-second re-installation: only the registry is kept.
   m_sinks[hWnd] = sink;
+  if (m_sinks.size() == 1) {
+    InstallHooks();
+    m_timer = SetTimer(nullptr, 0, 1000, &CSafeEditHook::OnTimer);
+  }
   return TRUE;
 }
 
-BOOL CSafeEditHook::Unregister(HWND hWnd) { return m_sinks.erase(hWnd) ? TRUE : FALSE; }
+BOOL CSafeEditHook::Unregister(HWND hWnd) {
+  if (!m_sinks.erase(hWnd)) return FALSE;
+  if (m_sinks.empty()) {
+    if (m_timer) KillTimer(nullptr, m_timer);
+    m_timer = 0;
+    RemoveHooks();
+  }
+  return TRUE;
+}
+
+// In this order, so that each is first in its chain; a hook that cannot be installed stays null.
+void CSafeEditHook::InstallHooks() {
+  DWORD thread = GetCurrentThreadId();
+  m_hooks[kCallHook] = SetWindowsHookEx(WH_CALLWNDPROC, &CallProc, nullptr, thread);
+  m_hooks[kReturnHook] = SetWindowsHookEx(WH_CALLWNDPROCRET, &ReturnProc, nullptr, thread);
+  m_hooks[kKeyboardHook] = SetWindowsHookEx(WH_KEYBOARD, &KeyboardProc, nullptr, thread);
+  m_hooks[kLowLevelHook] = SetWindowsHookEx(WH_KEYBOARD_LL, &LowLevelProc, nullptr, 0);
+  m_hooks[kDebugHook] = SetWindowsHookEx(WH_DEBUG, &DebugProc, nullptr, thread);
+}
+
+void CSafeEditHook::RemoveHooks() {
+  for (HHOOK& h : m_hooks) {
+    if (h) UnhookWindowsHookEx(h);
+    h = nullptr;
+  }
+}
+
+void CALLBACK CSafeEditHook::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+  CSafeEditHook& self = g_SafeEditHook;
+  if (self.m_sinks.empty()) return;
+  self.RemoveHooks();
+  self.InstallHooks();
+}
+
+ISafeKeySink* CSafeEditHook::FocusSink(HWND* focus) const {
+  HWND f = GetFocus();
+  auto it = f ? m_sinks.find(f) : m_sinks.end();
+  if (it == m_sinks.end()) return nullptr;
+  if (focus) *focus = f;
+  return it->second;
+}
+
+LRESULT CSafeEditHook::TakeKey(HWND focus, ISafeKeySink* sink, const SafeKeyEvent& e) {
+  sink->OnKeyEvent(e);
+  if (DialogKey(e.vk) && ::IsWindow(focus)) {
+    LPARAM l = 1 | ((LPARAM)e.scan << 16) | (e.extended ? (1 << 24) : 0);
+    if (e.keyUp) l |= (LPARAM)(3u << 30);
+    ::PostMessage(focus, e.keyUp ? WM_KEYUP : WM_KEYDOWN, e.vk, l);
+  }
+  return 1;
+}
+
+namespace {
+
+// Keys the hooks leave to their normal way.
+bool PassedKey(UINT vk) {
+  switch (vk) {
+    case VK_MENU: case VK_LMENU: case VK_RMENU:
+    case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL:
+    case VK_NUMLOCK: case VK_CAPITAL: case VK_SCROLL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void KeyStates(SafeKeyEvent* e) {
+  e->ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  e->shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  e->numLock = (GetKeyState(VK_NUMLOCK) & 1) != 0;
+  e->capsLock = (GetKeyState(VK_CAPITAL) & 1) != 0;
+  e->scrollLock = (GetKeyState(VK_SCROLL) & 1) != 0;
+}
+
+bool IsKeyMessage(UINT m) { return m >= 0x100 && m <= 0x108; }
+
+}  // namespace
+
+// Keyboard messages sent to a protected edit by this thread go no further along the chain.
+LRESULT CALLBACK CSafeEditHook::CallProc(int code, WPARAM wParam, LPARAM lParam) {
+  CSafeEditHook& self = g_SafeEditHook;
+  const CWPSTRUCT* c = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && wParam && c && IsKeyMessage(c->message) && self.IsRegistered(c->hwnd))
+    return 0;
+  return CallNextHookEx(self.m_hooks[kCallHook], code, wParam, lParam);
+}
+
+LRESULT CALLBACK CSafeEditHook::ReturnProc(int code, WPARAM wParam, LPARAM lParam) {
+  CSafeEditHook& self = g_SafeEditHook;
+  const CWPRETSTRUCT* c = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+  if (code == HC_ACTION && wParam && c && IsKeyMessage(c->message) && self.IsRegistered(c->hwnd))
+    return 0;
+  return CallNextHookEx(self.m_hooks[kReturnHook], code, wParam, lParam);
+}
+
+// The program's keys while the focus is on a protected edit: all but Alt, Ctrl and the lock keys
+// are taken away and given to the edit.
+LRESULT CALLBACK CSafeEditHook::LowLevelProc(int code, WPARAM wParam, LPARAM lParam) {
+  CSafeEditHook& self = g_SafeEditHook;
+  const KBDLLHOOKSTRUCT* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+  HWND focus = nullptr;
+  ISafeKeySink* sink = nullptr;
+  if (code == HC_ACTION && k && GetForegroundWindow() && (sink = self.FocusSink(&focus)) &&
+      !PassedKey(k->vkCode)) {
+    SafeKeyEvent e;
+    e.vk = k->vkCode;
+    e.scan = (BYTE)k->scanCode;
+    e.extended = (k->flags & LLKHF_EXTENDED) != 0;
+    e.alt = (k->flags & LLKHF_ALTDOWN) != 0;
+    KeyStates(&e);
+    e.keyUp = (k->flags & LLKHF_UP) != 0;
+    e.keyDown = wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN;
+    e.byHook = true;
+    return self.TakeKey(focus, sink, e);
+  }
+  return CallNextHookEx(self.m_hooks[kLowLevelHook], code, wParam, lParam);
+}
+
+// The same from the thread's key messages, while no low-level hook serves; a key only looked at
+// is kept from the others without effect.
+LRESULT CALLBACK CSafeEditHook::KeyboardProc(int code, WPARAM wParam, LPARAM lParam) {
+  CSafeEditHook& self = g_SafeEditHook;
+  HWND focus = nullptr;
+  ISafeKeySink* sink = nullptr;
+  if (!self.m_hooks[kLowLevelHook] && (code == HC_ACTION || code == HC_NOREMOVE) &&
+      GetForegroundWindow() && (sink = self.FocusSink(&focus)) && !PassedKey((UINT)wParam)) {
+    if (code == HC_NOREMOVE) return 1;
+    SafeKeyEvent e;
+    e.vk = (UINT)wParam;
+    e.repeat = (WORD)(lParam & 0xFFFF);
+    e.scan = (BYTE)((lParam >> 16) & 0xFF);
+    e.extended = (lParam & (1 << 24)) != 0;
+    e.alt = (lParam & (1 << 29)) != 0;
+    KeyStates(&e);
+    e.keyUp = (lParam & (LPARAM)(1u << 31)) != 0;
+    e.keyDown = !e.keyUp;
+    e.byHook = true;
+    return self.TakeKey(focus, sink, e);
+  }
+  return CallNextHookEx(self.m_hooks[kKeyboardHook], code, wParam, lParam);
+}
+
+// While a protected edit has the focus, keyboard hooks that another thread set up are skipped:
+// no key reaches them. The thread's own hooks, among them these, run.
+LRESULT CALLBACK CSafeEditHook::DebugProc(int code, WPARAM wParam, LPARAM lParam) {
+  CSafeEditHook& self = g_SafeEditHook;
+  const DEBUGHOOKINFO* d = reinterpret_cast<const DEBUGHOOKINFO*>(lParam);
+  if (code == HC_ACTION && d && (wParam == WH_KEYBOARD || wParam == WH_KEYBOARD_LL) &&
+      d->idThreadInstaller != GetCurrentThreadId() && self.FocusSink(nullptr))
+    return 1;
+  return CallNextHookEx(self.m_hooks[kDebugHook], code, wParam, lParam);
+}
 
 // ---- The edit.
 
@@ -643,18 +797,38 @@ void CSafeEdit::OnPaint() {
       mem.DrawText(disp.c_str() + b0, b1 - b0, &st2, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     }
   }
-  // The caret: a 1-pixel bar (the system caret waits for the system layer).
-  if (m_bFocus) {
-    int cx = CharX(m_text.m_nCaret);
-    int h = client.Height() - ((st & kSafeBorder) ? 6 : 2);
-    int top = client.top + (client.Height() - h) / 2;
-    if (cx >= area.left && cx <= area.right) mem.FillSolidRect(cx, top, 1, h, fore);
-  }
   WipeText(shown);
   WipeText(disp);
   if (oldFont) mem.SelectObject(oldFont);
   paint.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
   mem.SelectObject(oldBmp);
+  PlaceCaret();
+}
+
+// The system caret, a 1-pixel bar as high as the client area less 6 pixels with a border or 2
+// without, exists while the edit has the focus.
+void CSafeEdit::MakeCaret() {
+  CRect client;
+  GetClientRect(&client);
+  int h = client.Height() - ((m_text.m_dwStyle & kSafeBorder) ? 6 : 2);
+  ::CreateCaret(GetSafeHwnd(), nullptr, 1, h < 1 ? 1 : h);
+  m_bCaretShown = FALSE;
+  PlaceCaret();
+}
+
+// At the caret's character; shown only while that lies inside the text area.
+void CSafeEdit::PlaceCaret() {
+  if (!m_bFocus) return;
+  CRect client;
+  GetClientRect(&client);
+  CRect area = TextArea();
+  int h = client.Height() - ((m_text.m_dwStyle & kSafeBorder) ? 6 : 2);
+  int cx = CharX(m_text.m_nCaret);
+  ::SetCaretPos(cx, client.top + (client.Height() - h) / 2);
+  BOOL inside = cx >= area.left && cx <= area.right;
+  if (inside && !m_bCaretShown) ::ShowCaret(GetSafeHwnd());
+  if (!inside && m_bCaretShown) ::HideCaret(GetSafeHwnd());
+  m_bCaretShown = inside;
 }
 
 void CSafeEdit::OnLButtonDown(UINT, CPoint point) {
@@ -688,6 +862,7 @@ void CSafeEdit::OnLButtonDblClk(UINT, CPoint) { OnSelectAll(); }
 
 void CSafeEdit::OnSetFocus(CWnd*) {
   m_bFocus = TRUE;
+  MakeCaret();
   // Waits for the input-method calls of the system layer: switching the input method off.
   Invalidate(FALSE);
   Notify(EN_SETFOCUS);
@@ -695,6 +870,8 @@ void CSafeEdit::OnSetFocus(CWnd*) {
 
 void CSafeEdit::OnKillFocus(CWnd*) {
   m_bFocus = FALSE;
+  ::DestroyCaret();
+  m_bCaretShown = FALSE;
   if (m_bDragging) ReleaseCapture();
   m_bDragging = FALSE;
   m_pendingLead = 0;
@@ -704,7 +881,10 @@ void CSafeEdit::OnKillFocus(CWnd*) {
 
 UINT CSafeEdit::OnGetDlgCode() { return 0x89; }
 
-void CSafeEdit::OnSize(UINT, int, int) { Invalidate(FALSE); }
+void CSafeEdit::OnSize(UINT, int, int) {
+  if (m_bFocus) MakeCaret();
+  Invalidate(FALSE);
+}
 
 // ---- The account combo box.
 

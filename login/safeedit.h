@@ -32,19 +32,41 @@ class ISafeKeySink {
   virtual int OnKeyEvent(const SafeKeyEvent& e) = 0;
 };
 
+// The registry of protected edits and the keyboard hooks that serve them: while at least one is
+// registered, the window-procedure call and return hooks, the thread and low-level keyboard hooks
+// and the debug hook are installed on the UI thread and put first again every second.
 class CSafeEditHook {
  public:
+  enum HookKind { kCallHook, kReturnHook, kKeyboardHook, kLowLevelHook, kDebugHook, kHookKinds };
+
   // False for a null argument or a window already present.
   BOOL Register(HWND hWnd, ISafeKeySink* sink);
   BOOL Unregister(HWND hWnd);
   BOOL IsRegistered(HWND hWnd) const { return m_sinks.count(hWnd) != 0; }
-  // The keyboard hooks are installed (they wait for the system layer's message hooks: none yet,
-  // so protected edits take the keyboard road of their pre-translation).
-  BOOL HooksInstalled() const { return FALSE; }
+  // The keys of protected edits arrive through the hooks (the low-level or the thread keyboard
+  // hook is installed).
+  BOOL HooksInstalled() const { return m_hooks[kLowLevelHook] || m_hooks[kKeyboardHook]; }
+  BOOL HookInstalled(HookKind kind) const { return m_hooks[kind] != nullptr; }
   size_t Count() const { return m_sinks.size(); }
 
  private:
+  void InstallHooks();
+  void RemoveHooks();
+  // The sink of the focus window when it is registered, else NULL.
+  ISafeKeySink* FocusSink(HWND* focus) const;
+  // A key taken from the hooks: given to the sink; the dialog's keys are posted to the focus
+  // window as well. Returns 1 (taken away).
+  LRESULT TakeKey(HWND focus, ISafeKeySink* sink, const SafeKeyEvent& e);
+  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
+  static LRESULT CALLBACK CallProc(int code, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK ReturnProc(int code, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK KeyboardProc(int code, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK LowLevelProc(int code, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK DebugProc(int code, WPARAM wParam, LPARAM lParam);
+
   std::map<HWND, ISafeKeySink*> m_sinks;
+  HHOOK m_hooks[kHookKinds] = {};
+  UINT_PTR m_timer = 0;
 };
 extern CSafeEditHook g_SafeEditHook;
 
@@ -113,6 +135,8 @@ class CSafeEdit : public CWnd, public ISafeKeySink {
   int CharX(int i);        // client x of character i
   int HitTest(CPoint pt);
   void ScrollToCaret();
+  void MakeCaret();
+  void PlaceCaret();
   bool Typed(char c);      // one typed character
   void Beep();
   void ApplyCase();
@@ -121,6 +145,7 @@ class CSafeEdit : public CWnd, public ISafeKeySink {
   std::string m_mask = "*";
   CFont m_font;
   BOOL m_bFocus = FALSE;
+  BOOL m_bCaretShown = FALSE;
   BOOL m_bDragging = FALSE;
   int m_nDragAnchor = 0;
   COLORREF m_textColor;

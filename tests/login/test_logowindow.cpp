@@ -176,7 +176,15 @@ TEST_F(LogoWindow, QuotesOnlyLoginRunsToTheEndOfTheStartupData) {
   g_nLoginMode = 0;
   int quotesChecked = -1, tradeChecked = -1;
   BOOL okEnabled = TRUE;
+  bool cornerOut = false, middleIn = false;
   INT_PTR r = RunWindow([&](CLogoDlgClassic* w) {
+    // The window has the shape of its skin picture: the green corners are cut away.
+    CRgn shape;
+    shape.CreateRectRgn(0, 0, 0, 0);
+    if (::GetWindowRgn(w->GetSafeHwnd(), (HRGN)shape.GetSafeHandle()) != ERROR) {
+      cornerOut = !shape.PtInRegion(0, 0);
+      middleIn = shape.PtInRegion(200, 150) != FALSE;
+    }
     Click(w->Button(CLogoDlgClassic::kBtnMode2));
     quotesChecked = w->Button(CLogoDlgClassic::kBtnMode2)->GetCheck();
     tradeChecked = w->Button(CLogoDlgClassic::kBtnMode1)->GetCheck();
@@ -186,6 +194,8 @@ TEST_F(LogoWindow, QuotesOnlyLoginRunsToTheEndOfTheStartupData) {
   EXPECT_EQ(1, quotesChecked);
   EXPECT_EQ(0, tradeChecked);
   EXPECT_FALSE(okEnabled);
+  EXPECT_TRUE(cornerOut);
+  EXPECT_TRUE(middleIn);
   EXPECT_EQ(IDOK, r) << m_status;
   EXPECT_EQ(1, g_bLoggedInOnce);
   EXPECT_TRUE(g_bHostOnline[kQuoteHost]);
@@ -202,19 +212,32 @@ TEST_F(LogoWindow, BrokerAccountLogsInThroughTheTradingHostFirst) {
   ASSERT_TRUE(LoadTcDll());
   ASSERT_TRUE(InitTcDll("qel", g_ProgramDir, g_UserDir, g_ConnectCfg, "Quorvel.dll"));
   g_nLoginMode = 0;
-  auto type = [](CLogoDlgClassic* w, const char* account, const char* password) {
+  // The picture code is typed as keys into its protected field; OK is clicked or Enter pressed
+  // there (the field's keyboard hook hands Enter on to the window).
+  auto type = [](CLogoDlgClassic* w, const char* account, const char* password, bool enter) {
     w->AccountBox().Edit().SetText(account);
     w->PasswordField().SetText(password);
+    w->SecurityField().SetText("");
+    w->SecurityField().SetFocus();
+    QelTest::Pump();
     const VerifyCode& v = w->GetVerifyCode();
-    char code[5];
-    for (int i = 0; i < 4; ++i) code[i] = (char)('0' + v.digit[i]);
-    code[4] = 0;
-    w->SecurityField().SetText(code);
-    Click(w->Button(CLogoDlgClassic::kBtnOk));
+    for (int i = 0; i < 4; ++i) {
+      QelTest::KeyPress(w->SecurityField().GetSafeHwnd(), (UINT)('0' + v.digit[i]));
+      QelTest::Pump();
+    }
+    CString code;
+    w->SecurityField().GetText(code);
+    EXPECT_EQ(4, code.GetLength());
+    if (enter) {
+      QelTest::KeyPress(w->SecurityField().GetSafeHwnd(), VK_RETURN);
+      QelTest::Pump();
+    } else {
+      Click(w->Button(CLogoDlgClassic::kBtnOk));
+    }
   };
   // A wrong password: the trading host's refusal, the window stays; then the right one.
   INT_PTR r = RunWindow([&](CLogoDlgClassic* w) {
-    type(w, "10001", "bad");
+    type(w, "10001", "bad", false);
     for (int i = 0; i < 2000 && BoxCount() == 0; ++i) {
       QelTest::Pump();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -222,7 +245,7 @@ TEST_F(LogoWindow, BrokerAccountLogsInThroughTheTradingHostFirst) {
     EXPECT_EQ(1, BoxCount());
     EXPECT_FALSE(IsJyLogin());
     EXPECT_TRUE(w->GetDlgItem(IDOK)->IsWindowEnabled());   // the inputs are given back
-    type(w, "10001", "pw1");
+    type(w, "10001", "pw1", true);
   });
   EXPECT_EQ(IDOK, r) << m_status;
   ASSERT_FALSE(m_boxes.empty());

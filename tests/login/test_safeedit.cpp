@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "app/features/embui.h"
 #include "app/util/tradstr.h"
@@ -178,9 +179,70 @@ TEST_F(SafeEditTest, KeysCaseKeypadAndTheDialogsKeys) {
     MSG m{m_edit.GetSafeHwnd(), WM_KEYDOWN, vk, 0};
     EXPECT_FALSE(m_edit.PreTranslateMessage(&m)) << vk;
   }
+  // A protected edit takes its keys from the hooks: a key message is swallowed untyped; without
+  // protection the message is the key.
   MSG letter{m_edit.GetSafeHwnd(), WM_KEYDOWN, 'Q', 0};
   EXPECT_TRUE(m_edit.PreTranslateMessage(&letter));
+  EXPECT_EQ("aA7!", Text());
+  m_edit.SetKeyboardProtection(FALSE);
+  EXPECT_TRUE(m_edit.PreTranslateMessage(&letter));
   EXPECT_EQ("aA7!q", Text());
+}
+
+// The system caret belongs to the focused edit and follows the typing; it goes with the focus.
+TEST_F(SafeEditTest, CaretFollowsTheTextWhileFocused) {
+  HWND owner = nullptr;
+  RECT at{};
+  ASSERT_TRUE(QelCaretShown(&owner, &at));
+  EXPECT_EQ(m_edit.GetSafeHwnd(), owner);
+  EXPECT_EQ(1, at.right - at.left);
+  const LONG empty = at.left;
+  Type('A');
+  Type('B');
+  ASSERT_TRUE(QelCaretShown(&owner, &at));
+  EXPECT_GT(at.left, empty);
+  m_edit.SetSel(0, 0);
+  QelTest::Pump();
+  ASSERT_TRUE(QelCaretShown(&owner, &at));
+  EXPECT_EQ(empty, at.left);
+  m_parent.SetFocus();
+  QelTest::Pump();
+  EXPECT_FALSE(QelCaretShown(&owner, &at));
+}
+
+std::vector<UINT> g_spied;
+HHOOK g_spy = nullptr;
+LRESULT CALLBACK SpyHook(int code, WPARAM w, LPARAM l) {
+  if (code == HC_ACTION && !(reinterpret_cast<KBDLLHOOKSTRUCT*>(l)->flags & LLKHF_UP))
+    g_spied.push_back(reinterpret_cast<KBDLLHOOKSTRUCT*>(l)->vkCode);
+  return CallNextHookEx(g_spy, code, w, l);
+}
+
+// The hooks exist while a protected edit does. A keyboard hook set up after them sees the keys
+// only until the hooks are put first again (every second); Ctrl and the lock keys pass on.
+TEST_F(SafeEditTest, HooksTakeTheKeysOfTheProtectedEditFirst) {
+  ASSERT_TRUE(g_SafeEditHook.HooksInstalled());
+  for (auto k : {CSafeEditHook::kCallHook, CSafeEditHook::kReturnHook, CSafeEditHook::kKeyboardHook,
+                 CSafeEditHook::kLowLevelHook, CSafeEditHook::kDebugHook})
+    EXPECT_TRUE(g_SafeEditHook.HookInstalled(k)) << k;
+  QelTestClock::Enable();
+  g_spied.clear();
+  g_spy = SetWindowsHookEx(WH_KEYBOARD_LL, SpyHook, nullptr, 0);
+  ASSERT_NE(nullptr, g_spy);
+  Type('A');
+  EXPECT_EQ(std::vector<UINT>{'A'}, g_spied);   // ahead of the edit's hook, for now
+  QelTestClock::Advance(1000);
+  g_spied.clear();
+  Type('B');
+  QelTest::KeyPress(m_edit.GetSafeHwnd(), VK_CONTROL);
+  QelTest::Pump();
+  EXPECT_EQ(std::vector<UINT>{VK_CONTROL}, g_spied);
+  EXPECT_EQ("ab", Text());
+  UnhookWindowsHookEx(g_spy);
+  QelTestClock::Disable();
+  m_edit.DestroyWindow();
+  EXPECT_FALSE(g_SafeEditHook.HooksInstalled());
+  EXPECT_FALSE(g_SafeEditHook.HookInstalled(CSafeEditHook::kDebugHook));
 }
 
 TEST_F(SafeEditTest, ProtectedEditsAreRegisteredWhileTheyLive) {
