@@ -241,8 +241,8 @@ int CLogoDlgClassic::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   for (CSafeEdit* f : {&m_account.Edit(), &m_password, &m_extra, &m_security}) f->RefuseBarChar();
   m_account.Edit().SetEditStyle(0x3000);
   for (CSafeEdit* f : {&m_password, &m_extra, &m_security}) f->SetEditStyle(0x3E00 | kSafePassword);
-  // Waits for the skin's focus frame on the buttons (DrawFocusFrame): the skinned buttons take
-  // no focus and draw no frame.
+  // The toolkit's skinned buttons never take the focus, so the skin's focus frame
+  // (CLogoSkin::DrawFocusFrame) has nothing to frame on them.
   for (int i = 0; i < kButtonCount; ++i) {
     int id = kButtons[i];
     bool visible = !(id == kBtnSecureTool || (id == kBtnHelp && EmbUiSettings.NoHelpBtnInLogo));
