@@ -42,16 +42,9 @@ class ScriptedHost {
   std::thread m_thread;
 };
 
+// Answers sent whole, never compressed.
 std::vector<BYTE> Frame(const FakeRequest& r, const std::vector<BYTE>& body, BYTE flags = 0) {
-  wire::AnswerHead h;
-  h.requesterId = r.head.requesterId;
-  h.answerKind = r.head.answerKind;
-  h.mode = r.head.mode;
-  h.function = r.Function();
-  h.flags = flags;
-  std::vector<BYTE> frame;
-  wire::BuildAnswer(&frame, h, body.data(), body.size(), 1u << 30);
-  return frame;
+  return FakeHost::AnswerFrame(r, body, flags, 1u << 30);
 }
 
 // Sound answers up to the code tables: an anonymous host that serves no files.
