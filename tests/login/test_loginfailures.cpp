@@ -7,6 +7,7 @@
 
 #include "comm/wire/wirecodes.h"
 #include "comm/wire/wiredata.h"
+#include "datastore/marketclock.h"
 #include "tests/comm/fakehost.h"
 #include "tests/comm/relay.h"
 #include "tests/login/roadfixture.h"
@@ -109,6 +110,27 @@ TEST_F(LoginFailures, ConnectFailureWithOneHostEndsWithoutAskingForAnother) {
   EXPECT_EQ(CLoginHarness::kFailed, d.Run(20000));
   EXPECT_EQ("不能连接到主站!", d.status.back());
   EXPECT_EQ(1, d.attempts["127.0.0.1:" + std::to_string(dead)]);
+  EXPECT_EQ(0, d.questions);
+}
+
+// Before the open (08:50 by the market clock) a host that cannot be reached is initialising: the
+// login says so and asks for no other host.
+TEST_F(LoginFailures, ConnectFailureBeforeTheOpenTriesNoOtherHost) {
+  StartHost();
+  int dead = DeadPort();
+  Hosts({dead, m_host->Port()});
+  SetLocalTimeSource([](SYSTEMTIME* t) {
+    *t = SYSTEMTIME{};
+    t->wYear = 2024, t->wMonth = 1, t->wDay = 5, t->wHour = 8, t->wMinute = 50;
+  });
+  CLoginHarness& d = Login();
+  int outcome = d.Run(20000);
+  SetLocalTimeSource(nullptr);
+  EXPECT_EQ(CLoginHarness::kFailed, outcome);
+  ASSERT_FALSE(d.status.empty());
+  EXPECT_EQ("行情正在初始化,请稍候再连接!", d.status.back());
+  EXPECT_EQ(1, d.attempts["127.0.0.1:" + std::to_string(dead)]);
+  EXPECT_EQ(0, d.attempts["127.0.0.1:" + std::to_string(m_host->Port())]);
   EXPECT_EQ(0, d.questions);
 }
 

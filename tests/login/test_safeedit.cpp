@@ -134,6 +134,13 @@ TEST_F(SafeEditTest, LimitClassAndPaste) {
   m_edit.RefuseBarChar();
   m_edit.SetText("a|b");
   EXPECT_EQ("ab", Text());
+  // A double-byte character whose second byte reads as "|" or as a letter is kept or refused
+  // whole.
+  m_edit.SetText("a\xAA\x7C" "b");
+  EXPECT_EQ("a\xAA\x7C" "b", Text());
+  m_edit.ModifyEditStyle(kSafeClassMask, 2);
+  m_edit.SetText("x\xAA\x61" "y");
+  EXPECT_EQ("xy", Text());
 }
 
 TEST_F(SafeEditTest, DoubleByteCharactersAreEditedWhole) {
