@@ -14,6 +14,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
+#include "login/rightsrecord.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/winapi.h"
 
@@ -78,7 +79,7 @@ int InitGlobalData() {
   UserSettings = UserSettingsRec{};
   EmbUiSettings = EmbUiSettingsRec{};
   g_byAccountMngRight = 0;
-  // Waits for the login: the user-rights record UserRightState, allocated and zeroed here.
+  ResetUserRights();
 
   struct tm local {};
   localtime_r(&now, &local);
