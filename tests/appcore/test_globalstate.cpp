@@ -10,6 +10,7 @@
 #include "app/settings/globalobjects.h"
 #include "app/settings/usersettings.h"
 #include "appcore_fixture.h"
+#include "login/rightsrecord.h"
 #include "platform/wnd/winapi.h"
 
 namespace {
@@ -33,8 +34,11 @@ TEST_F(GlobalStateTest, InitialisesTheGlobalState) {
   g_HKVersion = 1;
   UserSettings.AutoPageTime = 77;
   EmbUiSettings.NoJY = 1;
+  g_UserRight.bHKExtraRight = g_UserRight.bFeatureE = 1;
   ASSERT_EQ(InitGlobalData(), 1);
   EXPECT_EQ(g_HKVersion, 0);
+  EXPECT_EQ(g_UserRight.bHKExtraRight, 0);   // the rights record starts zeroed
+  EXPECT_EQ(g_UserRight.bFeatureE, 0);
   EXPECT_EQ(UserSettings.AutoPageTime, 0);
   EXPECT_EQ(EmbUiSettings.NoJY, 0);
   EXPECT_STREQ(EmbUiSettings.Sel1Caption, "行情+交易");
