@@ -80,5 +80,8 @@ inline float GradedNetValue(const CurrQuote& q) {
 inline double PriceP(const CurrQuote& q) { return q.fNow >= 0.0001f ? q.fNow : q.fPrevClose; }
 // The last price, or during the opening auction of markets 0, 1, 8 and 9 the matched bid 1.
 double AuctionPrice(const CellData& d);
-// The relative days from today to a yyyymmdd date (negative before today); 0 for no date.
+// Days since 1970-01-01 of a yyyymmdd date, and its weekday (0 Sunday).
+long CivilDays(long ymd);
+int WeekdayOf(long ymd);
+// The days from today to a yyyymmdd date (negative before today); 0 for no date.
 int DaysFromToday(long date);

@@ -61,20 +61,22 @@ double AuctionPrice(const CellData& d) {
   return q.fNow;
 }
 
+long CivilDays(long ymd) {
+  int y = static_cast<int>(ymd / 10000), m = static_cast<int>(ymd / 100 % 100),
+      dd = static_cast<int>(ymd % 100);
+  y -= m <= 2;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + dd - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return static_cast<long>(era) * 146097 + doe - 719468;
+}
+
+int WeekdayOf(long ymd) { return static_cast<int>(((CivilDays(ymd) % 7) + 11) % 7); }
+
 int DaysFromToday(long date) {
   if (date <= 0) return 0;
-  auto days = [](long ymd) {
-    int y = static_cast<int>(ymd / 10000), m = static_cast<int>(ymd / 100 % 100),
-        dd = static_cast<int>(ymd % 100);
-    // Days since the civil epoch (proleptic Gregorian calendar).
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + dd - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe;
-  };
-  return days(date) - days(GetTodayDate());
+  return static_cast<int>(CivilDays(date) - CivilDays(GetTodayDate()));
 }
 
 namespace {
@@ -135,11 +137,17 @@ double CHqGrid::GetColumnValue(int index) const {
   if (!s) return kNone;
   CellData d;
   LoadCellData(s, m_bAnaMode2 != 0, &d);
+  return GetColumnValueOf(m_nSortColId, d);
+}
+
+double CHqGrid::GetColumnValueOf(int id, const CellData& d) const {
+  const StockInfo* s = d.s;
+  if (!s) return kNone;
+  const int index = g_pHqDataMgr ? g_pHqDataMgr->GetIndexOf(s) : -1;
   const CurrQuote& q = d.q;
   const ExtQuoteInfo& x = d.x;
   const double prev = q.fPrevClose;
   const double p = PriceP(q);
-  const int id = m_nSortColId;
   auto price = [](double v) { return v >= 0.00009 ? v : kNone; };
   auto notIndex = [&](double v) { return NotIndex(d) ? v : kNone; };
   auto perShare = [&](double v) {

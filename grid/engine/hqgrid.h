@@ -168,7 +168,9 @@ class CHqGrid {
   void SortByPosition(int pos);
   void ToggleSortDirection();
   int LocalSort();
+  // The sort value of the column m_nSortColId for a security; of any column from its records.
   double GetColumnValue(int index) const;
+  double GetColumnValueOf(int id, const struct CellData& d) const;
 
   // ---- Refresh, requests and answers ---------------------------------------------------------
   void Refresh(BOOL rebuild, BOOL full);
