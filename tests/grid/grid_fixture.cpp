@@ -1,0 +1,119 @@
+// The grid tests' fixture (see grid_fixture.h).
+#include "tests/grid/grid_fixture.h"
+
+#include <cstring>
+
+#include "app/settings/columnfiles.h"
+#include "app/settings/colorscheme.h"
+#include "app/settings/usersettings.h"
+#include "comm/requester.h"
+#include "datastore/hqdatamgr.h"
+#include "grid/columns/colcatalog.h"
+#include "tests/platform_ctl_ctrl/ctltestapp.h"
+#include "platform/wnd/wnd.h"
+#include "toolkit/drawtoolkit.h"
+
+namespace {
+
+class COwnerWnd : public CWnd {
+ public:
+  WORD* requester = nullptr;
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == kMsgAskRequester && requester) {
+      NextRequesterId(requester, 1);
+      return 1;
+    }
+    return CWnd::WindowProc(m, w, l);
+  }
+};
+
+}  // namespace
+
+void GridTest::SetUp() {
+  DataStoreTest::SetUp();
+  ResetColumnTablesToDefaults();
+  InitGridColumnLists();
+  UserSettings.LockHQSort = 0;
+  UserSettings.LockLineNum = 2;
+  UserSettings.NoVScroll = 1;
+  UserSettings.ZFPeriod = 5;
+  UserSettings.DrawBlue = 1;
+  UserSettings.LongHighLine = 1;
+  UserSettings.ShowSelStockInGrid = 0;
+  UserSettings.ShowZAFInGrid = 0;
+  UserSettings.NoXHCol = 0;
+  UserSettings.VerticalSelLine = 0;
+  UserSettings.NetCondition = 1;
+}
+
+void GridTest::TearDown() {
+  m_grid.reset();
+  if (m_wnd && m_wnd->m_hWnd) m_wnd->DestroyWindow();
+  m_wnd.reset();
+  DataStoreTest::TearDown();
+}
+
+void GridTest::Load(const std::vector<StockInfo>& sz, const std::vector<StockInfo>& sh) {
+  // The store needs both tables: an empty Shanghai list gets one bond.
+  LoadStore(sz, sh.empty() ? std::vector<StockInfo>{Stock("010001", "国债", 1)} : sh);
+  m_grid = std::make_unique<CHqGrid>();
+}
+
+void GridTest::SetQuote(int market, const char* code, const CurrQuote& q) {
+  const StockInfo* s = g_pHqDataMgr->FindStockByCodeInMarket(code, static_cast<short>(market));
+  ASSERT_NE(nullptr, s) << code;
+  g_pHqDataMgr->SetCurrQuote(static_cast<short>(market), s->nRow, &q, nullptr);
+}
+
+CurrQuote GridTest::Quote(float prev, float last, float open, float high, float low) {
+  CurrQuote q;
+  std::memset(&q, 0, sizeof q);
+  q.fPrevClose = prev;
+  q.fNow = last;
+  q.fOpen = open;
+  q.fHigh = high;
+  q.fLow = low;
+  if (last > 0) q.dwVolume = 100;
+  return q;
+}
+
+int GridTest::IndexOf(int market, const char* code) const {
+  const StockInfo* s = g_pHqDataMgr->FindStockByCodeInMarket(code, static_cast<short>(market));
+  return s ? g_pHqDataMgr->GetIndexOf(s) : -1;
+}
+
+void GridTest::UseRows(const std::vector<int>& rows) {
+  m_grid->m_nRowCount = static_cast<int>(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) m_grid->m_OrigRows[i] = m_grid->m_Rows[i] = rows[i];
+}
+
+void GridTest::SortBy(int columnId, BOOL desc) {
+  if (m_grid->FindColumn(columnId) < 0) {
+    // A column the set lacks: the grid shows code, name, spacer and that column.
+    static int32_t ids[4];
+    ids[0] = 0;
+    ids[1] = 1;
+    ids[2] = 41;
+    ids[3] = columnId;
+    m_grid->m_pColIds = ids;
+    m_grid->m_pColCountSrc = nullptr;
+    m_grid->m_nColCount = 4;
+  }
+  m_grid->m_nSortPos = m_grid->FindColumn(columnId);
+  ASSERT_GT(m_grid->m_nSortPos, 0) << "column " << columnId << " in the set";
+  m_grid->m_bSortDesc = desc;
+  m_grid->LocalSort();
+}
+
+std::vector<int> GridTest::Rows() const {
+  return std::vector<int>(m_grid->m_Rows, m_grid->m_Rows + m_grid->m_nRowCount);
+}
+
+void GridTest::MakeOwnerWindow(int w, int h) {
+  EnsureQApp();
+  auto wnd = std::make_unique<COwnerWnd>();
+  wnd->requester = &m_requester;
+  ASSERT_TRUE(wnd->CreateEx(0, AfxRegisterWndClass(0), "grid", WS_POPUP | WS_VISIBLE, 0, 0, w, h,
+                            nullptr, nullptr));
+  m_wnd = std::move(wnd);
+}

@@ -1,0 +1,50 @@
+// Fixture of the grid tests: a store of a few securities with snapshots set by the test, the
+// grid's column tables at their defaults, an engine and, for painting, an owner window that
+// answers the requester question and renders offscreen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datastore/stockrecs.h"
+#include "grid/engine/hqgrid.h"
+#include "tests/datastore/datastore_fixture.h"
+
+#include "platform/wnd/wnd.h"
+
+// The owner unit's side of the engine, recording what the engine asks of it.
+class TestGridOwner : public IHqGridOwner {
+ public:
+  BOOL IsViewActive() const override { return active; }
+  BOOL IsInComposite() const override { return FALSE; }
+  void StartRefreshTimers() override { ++timerStarts; }
+  BOOL active = TRUE;
+  int timerStarts = 0;
+};
+
+class GridTest : public DataStoreTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Loads a store of the Shenzhen and Shanghai rows.
+  void Load(const std::vector<StockInfo>& sz, const std::vector<StockInfo>& sh);
+  // The snapshot of a security of the store (market, code).
+  void SetQuote(int market, const char* code, const CurrQuote& q);
+  static CurrQuote Quote(float prev, float last, float open = 0, float high = 0, float low = 0);
+  int IndexOf(int market, const char* code) const;
+  // The engine on a list of the given security indices, sorted by a column (0 unsorted).
+  void UseRows(const std::vector<int>& rows);
+  void SortBy(int columnId, BOOL desc);
+  std::vector<int> Rows() const;
+  // An owner window of the size, whose message 4050 takes the next requester id.
+  void MakeOwnerWindow(int w, int h);
+
+  std::unique_ptr<CHqGrid> m_grid;
+  TestGridOwner m_owner;
+  std::unique_ptr<CWnd> m_wnd;
+  WORD m_requester = 0;
+};
