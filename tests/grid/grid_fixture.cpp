@@ -12,6 +12,8 @@
 #include "tests/platform_ctl_ctrl/ctltestapp.h"
 #include "platform/wnd/wnd.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/fontfacemap.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 
@@ -116,4 +118,34 @@ void GridTest::MakeOwnerWindow(int w, int h) {
   ASSERT_TRUE(wnd->CreateEx(0, AfxRegisterWndClass(0), "grid", WS_POPUP | WS_VISIBLE, 0, 0, w, h,
                             nullptr, nullptr));
   m_wnd = std::move(wnd);
+}
+
+void GridTest::InitDrawing(int schemeSet) {
+  EnsureQApp();
+  ColorScheme scheme;
+  GetBuiltinScheme(schemeSet, &scheme);
+  g_ColorScheme[0] = scheme;
+  g_nSchemeNum = 1;
+  SelectColorScheme(0);
+  const char* faces[kFontNum] = {"System", "Arial", "MingLiU", "System", "MingLiU",
+                                 "System", "MingLiU", "Arial", "MingLiU"};
+  const int sizes[kFontNum] = {16, 15, 14, 16, 14, 16, 14, 15, 14};
+  for (int k = 0; k < kFontNum; ++k) {
+    std::snprintf(UserSettings.FONTNAME[k], sizeof UserSettings.FONTNAME[k], "%s", faces[k]);
+    UserSettings.FONTSIZE[k] = sizes[k];
+    UserSettings.FontWeigth[k] = 400;
+  }
+  ClearFontFaceMap();
+  g_DrawToolkit.CreateSchemeObjects();
+}
+
+QImage GridTest::PaintPicture(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(Qt::magenta);
+  CDC dc;
+  dc.QelAttachImage(&img, QRect());
+  m_grid->SetRect(CRect(0, 0, w, h));
+  m_grid->PaintGrid(&dc, TRUE);
+  dc.QelDetachImage();
+  return img;
 }

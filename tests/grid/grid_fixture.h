@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +44,11 @@ class GridTest : public DataStoreTest {
   std::vector<int> Rows() const;
   // An owner window of the size, whose message 4050 takes the next requester id.
   void MakeOwnerWindow(int w, int h);
+  // The drawing toolkit on a built-in scheme (0 light, 1 dark) and fixed font roles, so that
+  // pictures depend on nothing of the machine's settings.
+  static void InitDrawing(int schemeSet);
+  // The engine laid out on (0, 0, w, h) over the list, painted in full into a new picture.
+  QImage PaintPicture(int w, int h);
 
   std::unique_ptr<CHqGrid> m_grid;
   TestGridOwner m_owner;
