@@ -1,11 +1,14 @@
 // The grid tests' fixture (see grid_fixture.h).
 #include "tests/grid/grid_fixture.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "app/settings/columnfiles.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
+#include "comm/commmsg.h"
 #include "comm/requester.h"
 #include "datastore/hqdatamgr.h"
 #include "grid/columns/colcatalog.h"
@@ -20,9 +23,19 @@ namespace {
 class COwnerWnd : public CWnd {
  public:
   WORD* requester = nullptr;
+  std::function<void(int)>* onAnswer = nullptr;
+  int* connectResult = nullptr;
   LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
     if (m == kMsgAskRequester && requester) {
       NextRequesterId(requester, 1);
+      return 1;
+    }
+    if (m == UM_CONNECT_RESULT && connectResult) {
+      *connectResult = static_cast<int>(w);
+      return 1;
+    }
+    if (m == UM_ANSWER_ARRIVED) {
+      if (onAnswer && *onAnswer) (*onAnswer)(static_cast<int>(w));
       return 1;
     }
     return CWnd::WindowProc(m, w, l);
@@ -115,6 +128,8 @@ void GridTest::MakeOwnerWindow(int w, int h) {
   EnsureQApp();
   auto wnd = std::make_unique<COwnerWnd>();
   wnd->requester = &m_requester;
+  wnd->onAnswer = &m_onAnswer;
+  wnd->connectResult = &m_connectResult;
   ASSERT_TRUE(wnd->CreateEx(0, AfxRegisterWndClass(0), "grid", WS_POPUP | WS_VISIBLE, 0, 0, w, h,
                             nullptr, nullptr));
   m_wnd = std::move(wnd);
@@ -148,4 +163,14 @@ QImage GridTest::PaintPicture(int w, int h) {
   m_grid->PaintGrid(&dc, TRUE);
   dc.QelDetachImage();
   return img;
+}
+
+bool GridTest::PumpUntil(const std::function<bool()>& pred, int ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    QelTest::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }

@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,8 +51,15 @@ class GridTest : public DataStoreTest {
   // The engine laid out on (0, 0, w, h) over the list, painted in full into a new picture.
   QImage PaintPicture(int w, int h);
 
+  // Pumps the UI thread's messages until pred holds; false after ms.
+  static bool PumpUntil(const std::function<bool()>& pred, int ms = 5000);
+
   std::unique_ptr<CHqGrid> m_grid;
   TestGridOwner m_owner;
+  // What the owner window does with message 4045 (wparam the connection).
+  std::function<void(int conn)> m_onAnswer;
+  // The last connect result the owner window got (message 2334), -1 before one.
+  int m_connectResult = -1;
   std::unique_ptr<CWnd> m_wnd;
   WORD m_requester = 0;
 };
