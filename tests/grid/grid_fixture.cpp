@@ -17,35 +17,39 @@
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/fontfacemap.h"
 #include "platform/gdi/gdi.h"
+#include "platform/wnd/windc.h"
 
-namespace {
+BOOL CGridOwnerWnd::Make(int w, int h) {
+  EnsureQApp();
+  return CreateEx(0, AfxRegisterWndClass(0), "grid", WS_POPUP | WS_VISIBLE, 0, 0, w, h, nullptr,
+                  nullptr);
+}
 
-class COwnerWnd : public CWnd {
- public:
-  WORD* requester = nullptr;
-  std::function<void(int)>* onAnswer = nullptr;
-  int* connectResult = nullptr;
-  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
-    if (m == kMsgAskRequester && requester) {
-      NextRequesterId(requester, 1);
+LRESULT CGridOwnerWnd::WindowProc(UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case kMsgAskRequester:
+      NextRequesterId(&requester, 1);
       return 1;
-    }
-    if (m == UM_CONNECT_RESULT && connectResult) {
-      *connectResult = static_cast<int>(w);
+    case UM_CONNECT_RESULT:
+      connectResult = static_cast<int>(w);
       return 1;
-    }
-    if (m == UM_ANSWER_ARRIVED) {
-      if (onAnswer && *onAnswer) (*onAnswer)(static_cast<int>(w));
+    case UM_ANSWER_ARRIVED:
+      if (onAnswer) onAnswer(static_cast<int>(w));
       return 1;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      CPaintDC dc(this);
+      if (onPaint) onPaint(&dc);
+      return 0;
     }
-    return CWnd::WindowProc(m, w, l);
+    default: return CWnd::WindowProc(m, w, l);
   }
-};
-
-}  // namespace
+}
 
 void GridTest::SetUp() {
   DataStoreTest::SetUp();
+  ReadUserIni();   // no user.ini in the test's folder: every default
   ResetColumnTablesToDefaults();
   InitGridColumnLists();
   UserSettings.LockHQSort = 0;
@@ -125,17 +129,16 @@ std::vector<int> GridTest::Rows() const {
 }
 
 void GridTest::MakeOwnerWindow(int w, int h) {
-  EnsureQApp();
-  auto wnd = std::make_unique<COwnerWnd>();
-  wnd->requester = &m_requester;
-  wnd->onAnswer = &m_onAnswer;
-  wnd->connectResult = &m_connectResult;
-  ASSERT_TRUE(wnd->CreateEx(0, AfxRegisterWndClass(0), "grid", WS_POPUP | WS_VISIBLE, 0, 0, w, h,
-                            nullptr, nullptr));
+  auto wnd = std::make_unique<CGridOwnerWnd>();
+  wnd->onAnswer = [this](int conn) {
+    if (m_onAnswer) m_onAnswer(conn);
+  };
+  ASSERT_TRUE(wnd->Make(w, h));
+  m_owned = wnd.get();
   m_wnd = std::move(wnd);
 }
 
-void GridTest::InitDrawing(int schemeSet) {
+void InitGridDrawing(int schemeSet) {
   EnsureQApp();
   ColorScheme scheme;
   GetBuiltinScheme(schemeSet, &scheme);
@@ -165,7 +168,7 @@ QImage GridTest::PaintPicture(int w, int h) {
   return img;
 }
 
-bool GridTest::PumpUntil(const std::function<bool()>& pred, int ms) {
+bool PumpUntil(const std::function<bool()>& pred, int ms) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!pred()) {
     if (std::chrono::steady_clock::now() > end) return false;

@@ -28,6 +28,25 @@ class TestGridOwner : public IHqGridOwner {
   int timerStarts = 0;
 };
 
+// Pumps the UI thread's messages until pred holds; false after ms.
+bool PumpUntil(const std::function<bool()>& pred, int ms = 5000);
+
+// The drawing toolkit on a built-in scheme (0 light, 1 dark) and fixed font roles, so that
+// pictures depend on nothing of the machine's settings.
+void InitGridDrawing(int schemeSet);
+
+// An owner window: its message 4050 takes the next requester id of view kind 1, 4045 and 2334
+// go to the hooks, and WM_PAINT to the paint hook.
+class CGridOwnerWnd : public CWnd {
+ public:
+  WORD requester = 0;
+  int connectResult = -1;
+  std::function<void(int conn)> onAnswer;
+  std::function<void(CDC* dc)> onPaint;
+  BOOL Make(int w, int h);
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override;
+};
+
 class GridTest : public DataStoreTest {
  protected:
   void SetUp() override;
@@ -45,21 +64,18 @@ class GridTest : public DataStoreTest {
   std::vector<int> Rows() const;
   // An owner window of the size, whose message 4050 takes the next requester id.
   void MakeOwnerWindow(int w, int h);
-  // The drawing toolkit on a built-in scheme (0 light, 1 dark) and fixed font roles, so that
-  // pictures depend on nothing of the machine's settings.
-  static void InitDrawing(int schemeSet);
+  static void InitDrawing(int schemeSet) { InitGridDrawing(schemeSet); }
   // The engine laid out on (0, 0, w, h) over the list, painted in full into a new picture.
   QImage PaintPicture(int w, int h);
 
-  // Pumps the UI thread's messages until pred holds; false after ms.
-  static bool PumpUntil(const std::function<bool()>& pred, int ms = 5000);
 
   std::unique_ptr<CHqGrid> m_grid;
   TestGridOwner m_owner;
   // What the owner window does with message 4045 (wparam the connection).
   std::function<void(int conn)> m_onAnswer;
-  // The last connect result the owner window got (message 2334), -1 before one.
-  int m_connectResult = -1;
+  // The owner window's requester id and last connect result.
+  WORD Requester() const { return m_owned ? m_owned->requester : 0; }
+  int ConnectResult() const { return m_owned ? m_owned->connectResult : -1; }
   std::unique_ptr<CWnd> m_wnd;
-  WORD m_requester = 0;
+  CGridOwnerWnd* m_owned = nullptr;
 };

@@ -40,15 +40,15 @@ class GridPagingTest : public GridTest {
     m_conn = std::make_unique<CHostConnect>(FALSE, &g_HostWndSink);
     m_conn->SetHost("127.0.0.1", m_host.Port());
     ASSERT_TRUE(m_conn->Connect());
-    ASSERT_TRUE(PumpUntil([&] { return m_connectResult >= 0; }));
-    ASSERT_EQ(kConnectOk, m_connectResult);
+    ASSERT_TRUE(PumpUntil([&] { return ConnectResult() >= 0; }));
+    ASSERT_EQ(kConnectOk, ConnectResult());
     ASSERT_TRUE(m_conn->StartReqThread());
     ASSERT_TRUE(m_host.WaitClient(2000));
     g_pHostConnect[kQuoteHost] = m_conn.get();
     g_pHqProtocol = &m_proto;
     g_bHostOnline[kQuoteHost] = TRUE;
     SendMode = 1;
-    m_onAnswer = [this](int conn) { m_grid->OnAnswer(m_requester, conn == kExtHost); };
+    m_onAnswer = [this](int conn) { m_grid->OnAnswer(Requester(), conn == kExtHost); };
   }
   void TearDown() override {
     m_onAnswer = nullptr;
@@ -94,7 +94,7 @@ TEST_F(GridPagingTest, ASortAsksTheHostForThePage) {
   EXPECT_EQ(wire::kFuncSortList, r.Function());
   EXPECT_EQ(10, r.head.answerKind);
   EXPECT_EQ(1, RequesterType(r.head.requesterId));
-  EXPECT_EQ(m_requester, r.head.requesterId);
+  EXPECT_EQ(Requester(), r.head.requesterId);
   EXPECT_EQ(1, r.head.mode);
   wire::SortRequest q = SortRequestAt(0);
   EXPECT_EQ(6, q.listType);
