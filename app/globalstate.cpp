@@ -10,6 +10,7 @@
 #include "app/editions.h"
 #include "app/features/embui.h"
 #include "app/settings/globalobjects.h"
+#include "app/settings/smallfiles.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
@@ -49,10 +50,10 @@ bool LocalTimeUsable(time_t now) {
 }
 
 bool FreeSpaceEnough(DWORD bytesPerSector, DWORD sectorsPerCluster, DWORD freeClusters) {
-  float bytes = static_cast<float>(bytesPerSector) * static_cast<float>(sectorsPerCluster) *
-                static_cast<float>(freeClusters);
-  return bytes / 1048576.0f >= kMinFreeMB;
+  return FreeBytesEnough(DiskFreeBytes(bytesPerSector, sectorsPerCluster, freeClusters));
 }
+
+bool FreeBytesEnough(float freeBytes) { return freeBytes / 1048576.0f >= kMinFreeMB; }
 
 int InitGlobalData() {
   // The three start-up counters belong to the start-up notices and the connections.
@@ -61,10 +62,9 @@ int InitGlobalData() {
     AppMessageBox(nullptr, "本机时间设置有问题,请检查", MB_ICONERROR);
     return 0;
   }
-  DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, totalClusters = 0;
-  if (GetDiskFreeSpaceA(nullptr, &sectorsPerCluster, &bytesPerSector, &freeClusters,
-                        &totalClusters) &&
-      !FreeSpaceEnough(bytesPerSector, sectorsPerCluster, freeClusters)) {
+  float freeBytes = 0;
+  int drive = 0;
+  if (GetRunDriveFreeSpace(&freeBytes, &drive) && !FreeBytesEnough(freeBytes)) {
     AppMessageBox(nullptr, "运行盘符上硬盘空间不够,请检查", MB_ICONERROR);
     return 0;
   }

@@ -39,3 +39,4 @@ void FreeGlobalData();
 // at least 200 MB.
 bool LocalTimeUsable(time_t now);
 bool FreeSpaceEnough(DWORD bytesPerSector, DWORD sectorsPerCluster, DWORD freeClusters);
+bool FreeBytesEnough(float freeBytes);

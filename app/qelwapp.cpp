@@ -15,8 +15,11 @@
 #include "app/features/embui.h"
 #include "app/folders.h"
 #include "app/globalstate.h"
+#include "app/settings/brokerpages.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/globalobjects.h"
+#include "app/settings/sectorlist.h"
+#include "app/settings/smallfiles.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/numfmt.h"
@@ -489,11 +492,14 @@ CQelWApp::StepResult CQelWApp::ApplyCustomSwitches() {
 CQelWApp::StepResult CQelWApp::LoadSettingsFiles() {
   // Waits for the settings files: LoadColumnConfig.
   LoadColorSchemes();
-  // Waits for the settings files: ClassXP with EnableClassXP, LoadBlockCfg and the sector colours.
+  // Waits for the utility library's window styles: ClassXP with EnableClassXP.
+  LoadBlockCfg();
+  LoadBlockColors(g_BlockColors);
   LoadFontFaceMap();
   g_DrawToolkit.CreateSchemeObjects();
-  // Waits for the settings files: the user-drawn lines, the overlay settings, the
-  // information-provider list.
+  // Waits for the user drawing tools: the user-drawn lines (CSelfLineMgr).
+  LoadOverlapSettings();
+  // Waits for the information views: the information-provider list named by QelInfoIniName.
   return StepResult::Next;
 }
 
@@ -513,8 +519,8 @@ CQelWApp::StepResult CQelWApp::ReadHostLists() {
   std::snprintf(g_szJyQSID, sizeof g_szJyQSID, "%s", g_QSID);
   // Waits for the login: TolvaneXG raises its login flag.
   ReadAllHostLists();
-  // Waits for the broker file and the login windows: the per-broker configuration file and the
-  // trading-program chooser of F12SelectWT.
+  LoadBrokerFile(EmbUiSettings.SpecialCfgFileName);
+  // Waits for the login windows: the trading-program chooser of F12SelectWT.
   return StepResult::Next;
 }
 
@@ -679,7 +685,8 @@ CQelWApp::StepResult CQelWApp::ChooseHomePage() {
 
 // 44. Sector caches and the web pages of Connect.cfg.
 CQelWApp::StepResult CQelWApp::LoadSectorCaches() {
-  // Waits for the sectors and the broker web pages.
+  // Waits for the sectors: the sector member caches (LoadBlockCache).
+  LoadBrokerWebPages();
   return StepResult::Next;
 }
 

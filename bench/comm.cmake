@@ -1,3 +1,4 @@
-# Decoding a stream of compressed snapshot answers (header checks, split, inflate) against zlib's
-# uncompress of the same bodies alone.
-qel_bench(bench_comm SOURCES ${CMAKE_CURRENT_LIST_DIR}/comm_bench.cpp LIBS qel_wire)
+# The codec on snapshot answers of the live demo market: compression by level and with kept
+# deflate states against compress2, decoding against zlib's uncompress alone, encoding against
+# copying the bytes.
+qel_bench(bench_comm SOURCES ${CMAKE_CURRENT_LIST_DIR}/comm_bench.cpp LIBS qel_wire qel_quotehost)

@@ -1,103 +1,159 @@
-// A stream of 10,000 compressed snapshot answers decoded as the receive thread does (header
-// checked, frame split, body inflated into the reused answer buffer), beside zlib's uncompress of
-// the same bodies alone. The ratio of the two times is the codec's overhead.
+// The codec's costs on answers shaped like the real ones: 1,000 snapshot answers of 80
+// securities built from the live demo market as the host builds them (compact layout, 12 KB
+// each; level-2 layout, 24 KB).
+// - Compression, as the host does it (BuildAnswer: pooled deflate states, level 1) against
+//   zlib's compress2 at the default level (what the host did before) and at level 1 (the same
+//   level without the kept states); every level 1 to 9 with its bytes, to choose the level.
+// - Decoding as the client does it (frame split, inflate into the kept buffer, the snapshot
+//   decoder into the kept entries) against zlib's uncompress of the same bodies alone.
+// - Encoding an answer's entries against copying the same bytes.
+// Prints each figure as a ratio to its alternative.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
-#include <random>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "bench/benchmarket.h"
+#include "bench/ratio_reporter.h"
 #include "comm/wire/wireformat.h"
+#include "comm/wire/wirequotes.h"
 
 namespace {
 
-constexpr int kAnswers = 10000;
-constexpr size_t kSnapshotSize = 204;
+constexpr int kAnswers = 1000;
+constexpr size_t kBatch = 80;
 
-// Snapshot-like records: market and code, then prices near a base and growing volumes.
-std::vector<BYTE> SnapshotBody(int entries, std::mt19937* rng) {
-  std::vector<BYTE> body(entries * kSnapshotSize);
-  for (int e = 0; e < entries; ++e) {
-    BYTE* r = body.data() + e * kSnapshotSize;
-    r[0] = (BYTE)(e & 1);
-    char code[16];
-    std::snprintf(code, sizeof code, "%06d", (600000 + e * 3) % 1000000);
-    std::memcpy(r + 1, code, 6);
-    float base = 5.0f + (float)(e % 40);
-    for (size_t off = 8; off + 4 <= kSnapshotSize; off += 4) {
-      float v = off < 100 ? base * (1.0f + (float)((*rng)() % 200) / 10000.0f)
-                          : (float)((*rng)() % 100000) * 100.0f;
-      std::memcpy(r + off, &v, 4);
+struct Answers {
+  std::vector<std::vector<BYTE>> bodies;
+  size_t rawBytes = 0;
+};
+
+const Answers& Bodies(BYTE layout) {
+  static std::map<BYTE, Answers> cache;
+  auto it = cache.find(layout);
+  if (it != cache.end()) return it->second;
+  Answers a;
+  a.bodies = CBenchMarket::Shared().Answers(layout, kAnswers, kBatch);
+  for (const auto& b : a.bodies) a.rawBytes += b.size();
+  return cache.emplace(layout, std::move(a)).first->second;
+}
+
+wire::AnswerHead Head(int i) {
+  wire::AnswerHead h;
+  h.requesterId = (WORD)(0x0800 + i % 1023 + 1);
+  h.answerKind = 44;
+  h.mode = 1;
+  h.function = wire::kFuncQuotes;
+  return h;
+}
+
+// ---- Compression.
+
+void BM_HostCompress(benchmark::State& state) {
+  const Answers& a = Bodies((BYTE)state.range(0));
+  const int level = (int)state.range(1);
+  std::vector<BYTE> frame;
+  size_t wireBytes = 0;
+  for (auto _ : state) {
+    wireBytes = 0;
+    for (int i = 0; i < kAnswers; ++i) {
+      frame.clear();
+      wire::BuildAnswer(&frame, Head(i), a.bodies[i].data(), a.bodies[i].size(),
+                        wire::kDefaultCompressAbove, level);
+      wireBytes += frame.size() - wire::kAnswerHeadSize;
+      benchmark::DoNotOptimize(frame.data());
     }
   }
-  return body;
+  state.counters["bytes_per_answer"] = (double)wireBytes / kAnswers;
+  state.counters["of_raw"] = (double)wireBytes / (double)a.rawBytes;
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)a.rawBytes);
 }
+
+// zlib's one-call compress2, a new deflate state for every answer.
+void BM_Compress2(benchmark::State& state) {
+  const Answers& a = Bodies((BYTE)state.range(0));
+  const int level = (int)state.range(1);
+  std::vector<BYTE> out(compressBound(64 * 1024));
+  size_t wireBytes = 0;
+  for (auto _ : state) {
+    wireBytes = 0;
+    for (int i = 0; i < kAnswers; ++i) {
+      uLongf n = out.size();
+      if (compress2(out.data(), &n, a.bodies[i].data(), a.bodies[i].size(), level) != Z_OK) {
+        state.SkipWithError("compress2 failed");
+        return;
+      }
+      wireBytes += n;
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.counters["bytes_per_answer"] = (double)wireBytes / kAnswers;
+  state.counters["of_raw"] = (double)wireBytes / (double)a.rawBytes;
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)a.rawBytes);
+}
+
+// ---- Decoding.
 
 struct Stream {
   std::vector<BYTE> bytes;          // every answer frame, one after another
-  std::vector<size_t> bodyAt;       // each compressed body: offset into bytes
+  std::vector<size_t> bodyAt;       // each body: offset into bytes
   std::vector<DWORD> wireLen, rawLen;
-  size_t rawTotal = 0;
 };
 
-const Stream& GetStream(int entries) {
-  static std::vector<std::pair<int, Stream>> cache;
-  for (auto& c : cache) {
-    if (c.first == entries) return c.second;
-  }
-  std::mt19937 rng(42);
+const Stream& Frames(BYTE layout) {
+  static std::map<BYTE, Stream> cache;
+  auto it = cache.find(layout);
+  if (it != cache.end()) return it->second;
+  const Answers& a = Bodies(layout);
   Stream s;
   for (int i = 0; i < kAnswers; ++i) {
-    std::vector<BYTE> body = SnapshotBody(entries, &rng);
-    wire::AnswerHead h;
-    h.requesterId = (WORD)(0x0800 + i % 1023 + 1);
-    h.answerKind = 41;
-    h.mode = 1;
-    h.function = 1342;
     size_t at = s.bytes.size();
-    wire::BuildAnswer(&s.bytes, h, body.data(), body.size(), 0);
+    wire::BuildAnswer(&s.bytes, Head(i), a.bodies[i].data(), a.bodies[i].size());
     wire::AnswerHead got;
     wire::DecodeAnswerHead(s.bytes.data() + at, wire::kAnswerHeadSize, &got);
     s.bodyAt.push_back(at + wire::kAnswerHeadSize);
     s.wireLen.push_back(got.wireLen);
     s.rawLen.push_back(got.rawLen);
-    s.rawTotal += got.rawLen;
   }
-  cache.emplace_back(entries, std::move(s));
-  return cache.back().second;
+  return cache.emplace(layout, std::move(s)).first->second;
 }
 
-void BM_DecodeAnswerStream(benchmark::State& state) {
-  const Stream& s = GetStream((int)state.range(0));
-  std::vector<BYTE> answer;
-  answer.reserve(state.range(0) * kSnapshotSize);
+// The client's receive path: split the frame, inflate into the kept buffer, decode the
+// snapshots into the kept entries.
+void BM_DecodeAnswers(benchmark::State& state) {
+  const BYTE layout = (BYTE)state.range(0);
+  const Stream& s = Frames(layout);
+  std::vector<BYTE> raw;
+  std::vector<wire::QuoteWire> entries;
   for (auto _ : state) {
     size_t at = 0;
-    int n = 0;
     while (at < s.bytes.size()) {
       wire::AnswerHead h;
       wire::Fault f;
       size_t size = wire::SplitAnswer(s.bytes.data() + at, s.bytes.size() - at, &h, &f);
       if (size == 0 ||
           wire::InflateAnswerBody(h, s.bytes.data() + at + wire::kAnswerHeadSize, h.wireLen,
-                                  &answer) != wire::Fault::None) {
+                                  &raw) != wire::Fault::None ||
+          wire::DecodeQuotesAnswer(raw.data(), raw.size(), &entries) != wire::Fault::None ||
+          entries.size() != kBatch) {
         state.SkipWithError("stream refused");
         return;
       }
-      benchmark::DoNotOptimize(answer.data());
+      benchmark::DoNotOptimize(entries.data());
       at += size;
-      ++n;
     }
-    if (n != kAnswers) state.SkipWithError("wrong answer count");
   }
-  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)s.rawTotal);
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)Bodies(layout).rawBytes);
 }
 
 void BM_UncompressOnly(benchmark::State& state) {
-  const Stream& s = GetStream((int)state.range(0));
-  std::vector<BYTE> out(state.range(0) * kSnapshotSize);
+  const BYTE layout = (BYTE)state.range(0);
+  const Stream& s = Frames(layout);
+  std::vector<BYTE> out(64 * 1024);
   for (auto _ : state) {
     for (int i = 0; i < kAnswers; ++i) {
       uLongf destLen = s.rawLen[i];
@@ -108,12 +164,92 @@ void BM_UncompressOnly(benchmark::State& state) {
       benchmark::DoNotOptimize(out.data());
     }
   }
-  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)s.rawTotal);
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)Bodies(layout).rawBytes);
+}
+
+// ---- Encoding.
+
+std::vector<std::vector<wire::QuoteWire>> Entries(BYTE layout) {
+  std::vector<std::vector<wire::QuoteWire>> all;
+  for (const auto& body : Bodies(layout).bodies) {
+    all.emplace_back();
+    wire::DecodeQuotesAnswer(body.data(), body.size(), &all.back());
+  }
+  return all;
+}
+
+void BM_EncodeAnswers(benchmark::State& state) {
+  const BYTE layout = (BYTE)state.range(0);
+  static std::map<BYTE, std::vector<std::vector<wire::QuoteWire>>> cache;
+  if (!cache.count(layout)) cache[layout] = Entries(layout);
+  const auto& all = cache[layout];
+  std::vector<BYTE> body;
+  for (auto _ : state) {
+    for (const auto& entries : all) {
+      body.clear();
+      wire::QuotesAnswerBuilder b(layout, &body, entries.size());
+      for (const wire::QuoteWire& e : entries) b.Add(e);
+      b.Finish();
+      benchmark::DoNotOptimize(body.data());
+    }
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)Bodies(layout).rawBytes);
+}
+
+void BM_CopyBodies(benchmark::State& state) {
+  const Answers& a = Bodies((BYTE)state.range(0));
+  std::vector<BYTE> body;
+  for (auto _ : state) {
+    for (const auto& src : a.bodies) {
+      body.clear();
+      body.insert(body.end(), src.begin(), src.end());
+      benchmark::DoNotOptimize(body.data());
+    }
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)a.rawBytes);
+}
+
+void LevelArgs(benchmark::internal::Benchmark* b) {
+  for (int layout : {0, 1})
+    for (int level = 1; level <= 9; ++level) b->Args({layout, level});
 }
 
 }  // namespace
 
-// Answers of 20 and of 80 snapshot records (80 is a full batch).
-BENCHMARK(BM_DecodeAnswerStream)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UncompressOnly)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_HostCompress)->Apply(LevelArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compress2)->Args({0, 1})->Args({0, Z_DEFAULT_COMPRESSION})->Args({1, 1})
+    ->Args({1, Z_DEFAULT_COMPRESSION})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAnswers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UncompressOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeAnswers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyBodies)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const char* layout : {"0", "1"}) {
+    std::string l = layout;
+    std::string what = std::string("1,000 answers of 80 snapshots, ") +
+                       (l == "0" ? "compact layout" : "level-2 layout");
+    reporter.Ratio((what + ": host compression (level 1, kept states) against compress2 at the "
+                           "default level")
+                       .c_str(),
+                   "time", ("BM_HostCompress/" + l + "/1").c_str(),
+                   ("BM_Compress2/" + l + "/-1").c_str());
+    reporter.Ratio((what + ": kept deflate states against compress2, both level 1").c_str(), "time",
+                   ("BM_HostCompress/" + l + "/1").c_str(), ("BM_Compress2/" + l + "/1").c_str());
+    reporter.Ratio((what + ": level 1 against level 6, both with kept states").c_str(), "time",
+                   ("BM_HostCompress/" + l + "/1").c_str(),
+                   ("BM_HostCompress/" + l + "/6").c_str());
+    reporter.CounterRatio((what + ": level 1 against the default level").c_str(),
+                          "bytes_per_answer", ("BM_HostCompress/" + l + "/1").c_str(),
+                          ("BM_Compress2/" + l + "/-1").c_str());
+    reporter.Ratio((what + ": decoding against zlib's uncompress alone (goal <= 1.2)").c_str(),
+                   "time", ("BM_DecodeAnswers/" + l).c_str(), ("BM_UncompressOnly/" + l).c_str());
+    reporter.Ratio((what + ": encoding the entries against copying their bytes").c_str(), "time",
+                   ("BM_EncodeAnswers/" + l).c_str(), ("BM_CopyBodies/" + l).c_str());
+  }
+  benchmark::Shutdown();
+  return 0;
+}

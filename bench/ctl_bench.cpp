@@ -1,9 +1,12 @@
-// The control layer's costs: SortItems on a report list of 10,000 rows by a text column and by a
-// number column (each run sorts the list the other way round), filling such a list, and one
-// popup menu tracked with a scripted choice.
+// The control layer's costs against Qt's own list widget doing the same work in the same run:
+// SortItems on a report list of 10,000 rows by a text column and by a number column (each run
+// sorts the list the other way round; the QTreeWidget sorts the same rows with the same
+// comparison), the sort and the repaint after a column click, filling such a list; and one popup
+// menu tracked with a scripted choice (no alternative: nothing is shown). Prints the ratios.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/menu.h"
 #include "platform/ctl/menutest.h"
+#include "bench/ratio_reporter.h"
 #include "platform/wnd/wndtest.h"
 
 namespace {
@@ -92,6 +96,84 @@ Fixture& Shared() {
   return *f;
 }
 
+// The same rows in a QTreeWidget: each item knows its quote and compares as CompareQuotes does.
+SortKey g_qtKey{0, 1};
+class QuoteItem : public QTreeWidgetItem {
+ public:
+  explicit QuoteItem(const Quote* q) : m_q(q) {}
+  bool operator<(const QTreeWidgetItem& other) const override {
+    SortKey key{treeWidget()->sortColumn(), 1};
+    return CompareQuotes(reinterpret_cast<LPARAM>(m_q),
+                         reinterpret_cast<LPARAM>(static_cast<const QuoteItem&>(other).m_q),
+                         reinterpret_cast<LPARAM>(&key)) < 0;
+  }
+
+ private:
+  const Quote* m_q;
+};
+
+struct QtFixture {
+  QTreeWidget& tree;
+  QtFixture() : tree(*MakeTree()) {
+    Fixture& f = Shared();
+    tree.setColumnCount(3);
+    tree.setHeaderLabels({"Code", "Name", "Price"});
+    tree.setRootIsDecorated(false);
+    tree.resize(780, 580);
+    tree.show();
+    Fill(f.quotes);
+  }
+  static QTreeWidget* MakeTree() {
+    Shared();   // the application first
+    return new QTreeWidget;
+  }
+  void Fill(const std::vector<Quote>& quotes) {
+    tree.clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(kRows);
+    char price[32];
+    for (const Quote& q : quotes) {
+      auto* it = new QuoteItem(&q);
+      it->setText(0, QString::fromLatin1(q.code));
+      it->setText(1, QString::fromLatin1(q.name));
+      std::snprintf(price, sizeof price, "%.2f", q.price);
+      it->setText(2, QString::fromLatin1(price));
+      items.push_back(it);
+    }
+    tree.addTopLevelItems(items);
+  }
+};
+
+QtFixture& SharedQt() {
+  static QtFixture* f = new QtFixture;
+  return *f;
+}
+
+void QtSort(benchmark::State& state, int column, bool paint) {
+  QtFixture& f = SharedQt();
+  Qt::SortOrder order = Qt::AscendingOrder;
+  for (auto _ : state) {
+    f.tree.sortItems(column, order);
+    order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (paint) f.tree.viewport()->repaint();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+void BM_QtSortByTextColumn(benchmark::State& state) { QtSort(state, 0, false); }
+void BM_QtSortByNumberColumn(benchmark::State& state) { QtSort(state, 2, false); }
+void BM_QtSortAndPaint(benchmark::State& state) { QtSort(state, 2, true); }
+BENCHMARK(BM_QtSortByTextColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtSortByNumberColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtSortAndPaint)->Unit(benchmark::kMillisecond);
+
+void BM_QtFillTenThousandRows(benchmark::State& state) {
+  QtFixture& f = SharedQt();
+  const std::vector<Quote>& quotes = Shared().quotes;
+  for (auto _ : state) f.Fill(quotes);
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_QtFillTenThousandRows)->Unit(benchmark::kMillisecond);
+
 void BM_SortItemsByTextColumn(benchmark::State& state) {
   Fixture& f = Shared();
   SortKey key{0, 1};
@@ -146,4 +228,18 @@ BENCHMARK(BM_TrackPopupMenuScripted)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.Ratio("10,000 rows sorted by a text column", "layer / QTreeWidget",
+                 "BM_SortItemsByTextColumn", "BM_QtSortByTextColumn");
+  reporter.Ratio("10,000 rows sorted by a number column", "layer / QTreeWidget",
+                 "BM_SortItemsByNumberColumn", "BM_QtSortByNumberColumn");
+  reporter.Ratio("the sort and the repaint after a column click", "layer / QTreeWidget",
+                 "BM_SortAndPaint", "BM_QtSortAndPaint");
+  reporter.Ratio("filling 10,000 rows", "layer / QTreeWidget", "BM_FillTenThousandRows",
+                 "BM_QtFillTenThousandRows");
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,6 +1,7 @@
 // One chart frame through the drawing layer against the same frame drawn straight with QPainter:
 // a 1920x1080 memory DC filled, 2,000 lines and 500 texts (half Big5), then blitted to a window
-// image. Argument 3 is the whole frame, 1 its lines only, 2 its texts only, 0 neither (fill and
+// image. The QPainter side fills its new image once, as a program drawing straight would (the
+// layer's new bitmap starts black, then the frame fills it). Argument 3 is the whole frame, 1 its lines only, 2 its texts only, 0 neither (fill and
 // blit). Prints the layer / QPainter time ratios (target for the frame: at most 1.10).
 #include <benchmark/benchmark.h>
 
@@ -145,10 +146,9 @@ void BM_QPainterFrame(benchmark::State& st) {
   const int ascent = QFontMetrics(font).ascent();
   for (auto _ : st) {
     QImage mem(kW, kH, QImage::Format_RGB32);
-    mem.fill(0xFF000000u);
     {
       QPainter p(&mem);
-      p.fillRect(0, 0, kW, kH, QColor(0, 0, 0));
+      p.fillRect(0, 0, kW, kH, QColor(0, 0, 0));   // the frame's one fill
       for (int i = 0; i < ((parts & kLinesPart) ? kLines : 0); ++i) {
         if (i % (kLines / kPens) == 0) p.setPen(pens[i / (kLines / kPens)]);
         const Line& l = f.lines[size_t(i)];

@@ -1,111 +1,169 @@
-// The quote host's throughput: each benchmark thread is a client asking 80-security snapshot
-// batches back to back over the loopback (requests/s and answer bytes/s as counters); and the
-// live market's Advance, when nothing is due and for a whole trading day.
+// The quote host's throughput and its CPU: each benchmark thread is a logged-in client asking
+// 80-security snapshot batches back to back over the loopback, against the live demo market
+// (1, 16, 256 and 2,000 clients); the host deflates at level 1 (its setting) or at level 6 (the
+// former default, the alternative). Counters: batches a second, the host's CPU per batch (the
+// process's CPU less the client threads' own: the same measure works for any host build), the
+// 99th percentile of the answer time. The market trades on with real time from 10:00. Then the
+// live market's Advance, and the start of a host of 5,000 securities after the close against
+// its start at the open (time and memory).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <signal.h>
-#include <stdlib.h>
+#include <sys/resource.h>
+#include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bench/benchmarket.h"
+#include "bench/ratio_reporter.h"
 #include "comm/wire/wirequotes.h"
-#include "quotehost/livemarket.h"
-#include "quotehost/marketfolder.h"
 #include "quotehost/quotehost.h"
 #include "tests/quotehost_live/snapclient.h"
 
 namespace {
 
-// The demo market served by one host for every benchmark, on 20261228 from 10:00 on.
+int64_t ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return (int64_t)t.tv_sec * 1000000000 + t.tv_nsec;
+}
+
+int64_t ProcessCpuNs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return ((int64_t)u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000000 +
+         ((int64_t)u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1000;
+}
+
+// Two hosts over the demo market, deflating at level 1 and at level 6.
 struct Served {
-  std::string dir;
-  CMarketFolder folder;
-  CLiveMarket live;
-  std::unique_ptr<CQuoteHost> host;
   std::vector<std::pair<int, std::string>> all;
+  std::unique_ptr<CQuoteHost> host[10];
 
   Served() {
     signal(SIGPIPE, SIG_IGN);
-    char tmpl[] = "/tmp/qel_bench_host_XXXXXX";
-    dir = mkdtemp(tmpl);
-    std::string error;
-    if (!BuildDemoMarket(dir, &error) || !folder.Load(dir, &error) ||
-        !live.Build(folder, 1, &error)) {
-      std::fprintf(stderr, "bench_quotehost: %s\n", error.c_str());
-      std::exit(1);
+    rlimit rl{};
+    if (getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur < rl.rlim_max) {
+      rl.rlim_cur = rl.rlim_max;   // 2,000 clients and their host sides in one process
+      setrlimit(RLIMIT_NOFILE, &rl);
     }
-    live.SetClock(LoadClock);
-    live.Advance();
-    host = std::make_unique<CQuoteHost>(LoadHostConfig(folder, &live));
-    host->SetMaxClients(256);
-    if (!host->Start("127.0.0.1", 0, &error)) {
-      std::fprintf(stderr, "bench_quotehost: %s\n", error.c_str());
-      std::exit(1);
+    CBenchMarket& m = CBenchMarket::Shared();
+    m.Live().SetClock(LoadClock);   // trading on from 10:00 with real time
+    m.Live().Advance();
+    for (int level : {1, 6}) {
+      QuoteHostConfig config = LoadHostConfig(m.Folder(), &m.Live());
+      config.compressLevel = level;
+      host[level] = std::make_unique<CQuoteHost>(config);
+      std::string error;
+      if (!host[level]->Start("127.0.0.1", 0, &error)) {
+        std::fprintf(stderr, "bench_quotehost: %s\n", error.c_str());
+        std::exit(1);
+      }
     }
-    all = AllSecurities(live);
-  }
-  ~Served() {
-    host->Stop();
-    std::filesystem::remove_all(dir);
+    all = AllSecurities(m.Live());
   }
   static Served& Get() {
-    static Served s;
-    return s;
+    static Served* s = new Served;
+    return *s;
   }
 };
 
+// What the threads of one run add up after their loops.
+struct RunSums {
+  std::mutex lock;
+  int done = 0;
+  int64_t clientCpu = 0;
+  int64_t batches = 0;
+  std::vector<int64_t> micros;
+};
+RunSums g_run;
+
 void BM_SnapshotBatches(benchmark::State& state) {
   Served& served = Served::Get();
+  CQuoteHost& host = *served.host[state.range(0)];
+  int64_t cpu0 = 0;
+  if (state.thread_index() == 0) {
+    std::lock_guard<std::mutex> g(g_run.lock);
+    g_run.done = 0;
+    g_run.clientCpu = 0;
+    g_run.batches = 0;
+    g_run.micros.clear();
+  }
+  // One connect and login at a time: the clients all come from one address, whose connections
+  // not logged in yet have a budget of 16 (a burst beyond it would make the oldest give way).
   CSnapClient client;
-  bool connected;
+  bool in;
   {
-    // One connect at a time: the host's listen queue is shorter than 200.
     static std::mutex connecting;
     std::lock_guard<std::mutex> g(connecting);
-    connected = client.Connect(served.host->Port());
+    in = client.Connect(host.Port()) && client.Login();
   }
-  if (!connected) {
-    state.SkipWithError("cannot connect");
-    return;
-  }
-  if (!client.Login()) {
-    state.SkipWithError("cannot log in");
-    return;
-  }
+  if (!in) state.SkipWithError("cannot connect and log in");   // the loop is then skipped
   std::vector<BYTE> body =
       SnapshotBatch(wire::kFuncQuotes, served.all, (size_t)state.thread_index() * 13, 80);
   std::vector<BYTE> answer;
-  size_t bytes = 0, wireBytes = 0, errors = 0;
+  std::vector<int64_t> micros;
+  micros.reserve(1 << 16);
+  size_t errors = 0;
+  if (state.thread_index() == 0) cpu0 = ProcessCpuNs();
+  const int64_t mine0 = ThreadCpuNs();
   for (auto _ : state) {
-    if (client.Ask(body, 44, &answer, &wireBytes) != 0) ++errors;
-    bytes += wireBytes;
+    auto sent = std::chrono::steady_clock::now();
+    if (client.Ask(body, 44, &answer) != 0) ++errors;
+    micros.push_back(std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::steady_clock::now() - sent).count());
+  }
+  const int64_t mine = ThreadCpuNs() - mine0;
+  {
+    std::lock_guard<std::mutex> g(g_run.lock);
+    g_run.clientCpu += mine;
+    g_run.batches += (int64_t)state.iterations();
+    g_run.micros.insert(g_run.micros.end(), micros.begin(), micros.end());
+    ++g_run.done;
   }
   if (errors) state.SkipWithError("error answers");
-  state.counters["requests/s"] =
+  state.counters["batches/s"] =
       benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
-  state.counters["answer_bytes/s"] = benchmark::Counter((double)bytes, benchmark::Counter::kIsRate);
+  if (state.thread_index() != 0) return;
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> g(g_run.lock);
+      if (g_run.done == state.threads()) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::lock_guard<std::mutex> g(g_run.lock);
+  const int64_t hostCpu = ProcessCpuNs() - cpu0 - g_run.clientCpu;
+  std::sort(g_run.micros.begin(), g_run.micros.end());
+  const double p99 = g_run.micros.empty() ? 0 : g_run.micros[g_run.micros.size() * 99 / 100];
+  // Only thread 0 reports these: the sum over the threads is its value.
+  state.counters["host_ms/batch"] = hostCpu / 1e6 / (double)std::max<int64_t>(1, g_run.batches);
+  state.counters["p99_ms"] = p99 / 1000.0;
 }
-BENCHMARK(BM_SnapshotBatches)->Threads(1)->Threads(8)->Threads(50)->Threads(200)->UseRealTime()
-    ->MinTime(3);
+BENCHMARK(BM_SnapshotBatches)->ArgName("level")->Arg(1)->Arg(6)->Threads(1)->Threads(16)
+    ->Threads(256)->Threads(2000)->UseRealTime()->MinTime(3);
 
 // Advance when the clock has not moved on: what every request pays.
 void BM_AdvanceNothingDue(benchmark::State& state) {
-  Served& served = Served::Get();
-  for (auto _ : state) served.live.Advance();
+  CLiveMarket& live = CBenchMarket::Shared().Live();
+  for (auto _ : state) live.Advance();
 }
 BENCHMARK(BM_AdvanceNothingDue)->Threads(1)->Threads(8);
 
 // A whole trading day from the open to the close in one Advance.
 void BM_WholeDay(benchmark::State& state) {
-  Served& served = Served::Get();
+  CBenchMarket& m = CBenchMarket::Shared();
   CLiveMarket live;
   std::string error;
-  live.Build(served.folder, 1, &error);
+  live.Build(m.Folder(), 1, &error);
   LONG time = 80000;
   live.SetClock([&time](LONG* d, LONG* t) {
     *d = 20261228;
@@ -120,6 +178,61 @@ void BM_WholeDay(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The bytes the allocator has handed out and not had back.
+double HeldMb() {
+  struct mallinfo2 mi = mallinfo2();
+  return (double)(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);
+}
+
+// A host of 5,000 securities starting: the live market built from the folder and brought to
+// 16:00 (after the close: the whole day) or to 09:31 (the open), and the memory it holds.
+void BM_StartFiveThousand(benchmark::State& state) {
+  static CBenchMarket big(2500);
+  const LONG at = (LONG)state.range(0);
+  double mb = 0;
+  for (auto _ : state) {
+    double before = HeldMb();
+    auto live = std::make_unique<CLiveMarket>();
+    std::string error;
+    if (!live->Build(big.Folder(), 1, &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    live->SetClock([at](LONG* d, LONG* t) {
+      *d = 20261228;
+      *t = at;
+    });
+    live->Advance();
+    mb = HeldMb() - before;
+    state.PauseTiming();
+    live.reset();
+    state.ResumeTiming();
+  }
+  state.counters["MB"] = mb;
+}
+BENCHMARK(BM_StartFiveThousand)->ArgName("clock")->Arg(160000)->Arg(93100)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const char* t : {"1", "16", "256", "2000"}) {
+    std::string n = t;
+    std::string a = "BM_SnapshotBatches/level:1/min_time:3.000/real_time/threads:" + n;
+    std::string b = "BM_SnapshotBatches/level:6/min_time:3.000/real_time/threads:" + n;
+    std::string what = n + " clients, 80-snapshot batches: level 1 against level 6";
+    reporter.CounterRatio(what.c_str(), "host_ms/batch", a.c_str(), b.c_str());
+    reporter.CounterRatio(what.c_str(), "batches/s", a.c_str(), b.c_str());
+  }
+  reporter.Ratio("5,000 securities: start after the close against the start at the open", "time",
+                 "BM_StartFiveThousand/clock:160000/iterations:1",
+                 "BM_StartFiveThousand/clock:93100/iterations:1");
+  reporter.CounterRatio("5,000 securities: start after the close against the start at the open",
+                        "MB", "BM_StartFiveThousand/clock:160000/iterations:1",
+                        "BM_StartFiveThousand/clock:93100/iterations:1");
+  benchmark::Shutdown();
+  return 0;
+}

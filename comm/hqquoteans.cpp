@@ -18,6 +18,12 @@ namespace {
 using wire::QuoteWire;
 using wire::SecKey;
 
+// The snapshot decoders' entries, kept per decoding thread: an answer allocates nothing.
+std::vector<QuoteWire>& EntryBuffer() {
+  thread_local std::vector<QuoteWire> entries;
+  return entries;
+}
+
 SecKey KeyOf(const StockInfo* s) {
   SecKey k;
   k.market = s->nMarket;
@@ -215,7 +221,7 @@ int CHqProtocol::GetQuotesAns(QuoteAnsRec* pOut, int nMax, int /*nFlag*/) {
     }
   }
   if (!body) return 0;
-  std::vector<QuoteWire> entries;
+  std::vector<QuoteWire>& entries = EntryBuffer();
   if (func == wire::kFuncSortList || func == wire::kFuncSortListL2) {
     DWORD total = 0, first = 0;
     if (wire::DecodeSortAnswer(body, (size_t)len, &total, &first, &entries) != wire::Fault::None) {
@@ -237,7 +243,7 @@ int CHqProtocol::GetQuoteByCode11Ans(QuoteAnsRec11* pOut, int nMax) {
   int len = 0;
   const BYTE* body = AnswerFor(kQuoteHost, wire::kFuncQuotes11, &len);
   if (!body) return 0;
-  std::vector<QuoteWire> entries;
+  std::vector<QuoteWire>& entries = EntryBuffer();
   if (wire::DecodeQuotesAnswer(body, (size_t)len, &entries) != wire::Fault::None ||
       entries.size() > wire::kMaxQuoteKeys) {
     DropBadAnswer(kQuoteHost, "snapshot list");
@@ -255,7 +261,7 @@ BOOL CHqProtocol::ReqQuotesAndRefresh(const StockInfo* pStock, CurrQuote* pQuote
   for (WORD f : kFuncs)
     if ((body = AnswerFor(kQuoteHost, f, &len)) != nullptr) break;
   if (!body) return FALSE;
-  std::vector<QuoteWire> entries;
+  std::vector<QuoteWire>& entries = EntryBuffer();
   if (wire::DecodeQuotesAnswer(body, (size_t)len, &entries) != wire::Fault::None ||
       entries.size() > wire::kMaxQuoteKeys) {
     DropBadAnswer(kQuoteHost, "snapshot");

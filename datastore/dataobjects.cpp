@@ -5,6 +5,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
+#include "app/settings/smallfiles.h"
 #include "datastore/basedata/baseloaders.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/datacache.h"
@@ -95,7 +96,7 @@ void LoadCategoryData() {
 void ApplyStartupOptionFixes() {
   // Waits for the viewing history: CUsageStat::Init.
   if (g_DebugMode || !g_TolvaneXG || g_nLoginMode == 0) {
-    // Waits for the small settings files: fastxginfo.dat is loaded.
+    LoadFastXgInfo();
   }
   if (g_bTradEdition) g_HasXMLFunc = 0;
 }

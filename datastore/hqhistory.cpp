@@ -1,6 +1,9 @@
 // CHqDataMgr, local history: the day, five-minute and one-minute files of vipdoc\, their reading
 // in every period, the grouping into longer periods, today's bar from the snapshot, and the
 // ex-rights adjustment of bar arrays with the rebuilding of adjusted period bars.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -86,6 +89,29 @@ int ReadTailRecords(const char* path, long long maxRecords, Bars& out) {
   return static_cast<int>(out.size());
 }
 
+// The last min(maxRecords, whole records) 32-byte records of a file into out, read from its end
+// in one positioned read; *records the file's whole records. -1 when the file cannot be opened.
+int ReadTailInto(const char* path, int maxRecords, BarRecord* out, long long* records) {
+  FILE* f = StoreFileOpen(path, "rb");
+  if (!f) return -1;
+  const int fd = fileno(f);
+  struct stat st;
+  *records = fstat(fd, &st) == 0 && st.st_size > 0
+                 ? st.st_size / static_cast<long long>(sizeof(BarRecord))
+                 : 0;
+  const long long take = maxRecords < *records ? maxRecords : *records;
+  size_t got = 0;
+  const size_t want = static_cast<size_t>(take) * sizeof(BarRecord);
+  const off_t from = static_cast<off_t>((*records - take) * static_cast<long long>(sizeof(BarRecord)));
+  while (got < want) {
+    ssize_t n = pread(fd, reinterpret_cast<char*>(out) + got, want - got, from + (off_t)got);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  std::fclose(f);
+  return static_cast<int>(got / sizeof(BarRecord));
+}
+
 long long FileRecords(const char* path) {
   FILE* f = StoreFileOpen(path, "rb");
   if (!f) return 0;
@@ -162,27 +188,33 @@ int CHqDataMgr::ReadExtDayFile(const StockInfo* info, BarRecord* out, int count,
                                const char* path) const {
   if (!info || !out || count <= 0 || !path) return 0;
   int stored = g_HisDataCache.LookupBars(info->Code, info->nMarket, kHisKindDayFile, nullptr, 0);
-  Bars all;
   if (stored < 0) {
-    int read = ReadTailRecords(path, 1LL << 40, all);
-    if (read < 0) return 0;   // no file: nothing to remember
-    // An empty file is remembered as such (count 0) until a writer removes the entry; a read that
-    // found records but could not hold them is not.
-    if (read == 0 && FileRecords(path) > 0) return 0;
-    g_HisDataCache.StoreBars(info->Code, info->nMarket, kHisKindDayFile,
-                             static_cast<int>(all.size()), all.data());
-    if (all.empty()) return 0;
-  } else {
-    if (stored == 0) return 0;
-    try {
-      all.resize(static_cast<size_t>(stored));
-    } catch (const std::bad_alloc&) {
+    // Not cached: the file is read from its end, the count asked. When that is the whole file
+    // it is cached; fewer bars than the file holds are not (the cache holds whole files). An
+    // empty file is remembered as such (count 0) until a writer removes the entry; a missing
+    // file is not remembered.
+    long long records = -1;
+    int n = ReadTailInto(path, count, out, &records);
+    if (n < 0) return 0;
+    if (records == 0) {
+      g_HisDataCache.StoreBars(info->Code, info->nMarket, kHisKindDayFile, 0, nullptr);
       return 0;
     }
-    int got = g_HisDataCache.LookupBars(info->Code, info->nMarket, kHisKindDayFile, all.data(),
-                                        stored);
-    all.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    if (n == 0) return 0;
+    if (records <= count && n == records)
+      g_HisDataCache.StoreBars(info->Code, info->nMarket, kHisKindDayFile, n, out);
+    return n;
   }
+  if (stored == 0) return 0;
+  Bars all;
+  try {
+    all.resize(static_cast<size_t>(stored));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  int got = g_HisDataCache.LookupBars(info->Code, info->nMarket, kHisKindDayFile, all.data(),
+                                      stored);
+  all.resize(got > 0 ? static_cast<size_t>(got) : 0);
   return CopyLatest(all, out, count);
 }
 

@@ -5,12 +5,13 @@
 #include <cstddef>
 #include <cstdio>
 
-// fopen of a GB path ("\" separators, found case-insensitively); null when it cannot be opened.
-FILE* StoreFileOpen(const char* path, const char* mode);
-// Writes the bytes to the GB path `tmp` and renames that over `path`; false (the temporary
-// removed, the old file untouched) when any byte cannot be written or the rename fails.
-bool StoreFileReplace(const char* path, const char* tmp, const void* data, size_t len);
-// Length of an open file, or -1.
-long StoreFileLength(FILE* file);
+#include "app/util/gbfile.h"
+
+// The application core's GB-path file helpers (app/util/gbfile.h) under the store's names.
+inline FILE* StoreFileOpen(const char* path, const char* mode) { return GbFileOpen(path, mode); }
+inline bool StoreFileReplace(const char* path, const char* tmp, const void* data, size_t len) {
+  return GbFileReplace(path, tmp, data, len);
+}
+inline long StoreFileLength(FILE* file) { return GbFileLength(file); }
 // "<user folder>hq_cache\<name>" into out; `name` may hold a "%s" filled with `arg`.
 void MakeHqCachePath(char* out, size_t size, const char* name, const char* arg = nullptr);

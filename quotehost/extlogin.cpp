@@ -24,6 +24,7 @@ void CHostSession::OnDsLogin(const wire::RequestHead& h, WORD function, const BY
   LONG date = 0, time = 0;
   bool accepted =
       TryLogin(function, q.user, q.clientNonce, q.proof, a.signature, &message, &date, &time);
+  if (RefuseFull(h, function, out)) return;
   Log(std::string("extended login of ") + q.user + (accepted ? " accepted" : " refused"));
   a.result = accepted ? 1 : 0;
   std::snprintf(a.message, sizeof a.message, "%s", message);

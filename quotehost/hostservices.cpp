@@ -1,15 +1,22 @@
-// Lookup of the market-data services over the tables of every group.
+// Lookup of the market-data services over the tables of every group, by port.
 #include "quotehost/hostservices.h"
 
-const HostService* FindHostService(WORD function) {
-  static const HostService* const kTables[] = {
-      kQuoteServices, kSeriesServices, kExtServices, kProbeServices,
-      kDsKLineServices,
-      kEdayServices,
-  };
+const HostServiceGroup kHostServiceGroups[] = {
+    {kQuoteServices, kQuotePort},
+    {kSeriesServices, kQuotePort},
+    {kProbeServices, kQuotePort},
+    {kExtServices, kExtPort},
+    {kDsProbeServices, kExtPort},
+    {kDsKLineServices, kExtPort},
+    {kEdayServices, kQuotePort},
+};
+const size_t kHostServiceGroupCount = sizeof kHostServiceGroups / sizeof kHostServiceGroups[0];
+
+const HostService* FindHostService(WORD function, HostPort port) {
   if (function == 0) return nullptr;
-  for (const HostService* t : kTables) {
-    for (const HostService* s = t; s->function != 0; ++s) {
+  for (const HostServiceGroup& g : kHostServiceGroups) {
+    if (!(g.ports & port)) continue;
+    for (const HostService* s = g.table; s->function != 0; ++s) {
       if (s->function == function) return s;
     }
   }

@@ -37,9 +37,20 @@ struct HostService {
 extern const HostService kQuoteServices[];    // serve_quotes.cpp: snapshots, sorted pages, ranking
 extern const HostService kSeriesServices[];   // serve_series.cpp: K-line, minutes, ticks, level-2
 extern const HostService kExtServices[];      // serve_ext.cpp: the extended host's functions
-extern const HostService kProbeServices[];    // serve_probe.cpp: status probes
+extern const HostService kProbeServices[];    // serve_probe.cpp: the quote host's status probe
+extern const HostService kDsProbeServices[];  //   and the extended host's
 extern const HostService kDsKLineServices[];  // serve_dskline.cpp: the extended K-line page
 extern const HostService kEdayServices[];     // serve_eday.cpp: the day-statistics cache
 
-// The service of a function, or NULL.
-const HostService* FindHostService(WORD function);
+// The ports of the host: the quote port, and the extended port (QuoteHostConfig::ext set).
+enum HostPort : BYTE { kQuotePort = 1, kExtPort = 2 };
+// The groups of services and the port each is served on.
+struct HostServiceGroup {
+  const HostService* table;
+  BYTE ports;
+};
+extern const HostServiceGroup kHostServiceGroups[];
+extern const size_t kHostServiceGroupCount;
+
+// The service of a function on a port, or NULL.
+const HostService* FindHostService(WORD function, HostPort port);

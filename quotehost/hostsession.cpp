@@ -2,6 +2,7 @@
 // the login against the user store, the server date and the error answers.
 #include "quotehost/hostsession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -30,6 +31,9 @@ const ErrorTextEntry kErrorTexts[] = {
     {wire::kErrBusy, "主站连接已满,请稍候再连接"},
 };
 
+// The answer body's room kept between requests (a sorted level-2 page is about 24 KB).
+constexpr size_t kKeptAnswerRoom = 256 * 1024;
+
 void ChinaClock(LONG* date, LONG* time) {
   time_t now = ::time(nullptr) + 8 * 3600;
   struct tm t;
@@ -48,25 +52,25 @@ const char* HostErrorText(WORD code) {
 }
 
 const CHostSession::Route CHostSession::kRoutes[] = {
-    {wire::kFuncServerDate, true, false, &CHostSession::OnServerDate},
-    {wire::kFuncLogin, false, false, &CHostSession::OnLogin},
-    {wire::kFuncCheckUser, false, false, &CHostSession::OnLogin},
-    {wire::kFuncLoginAlt, false, false, &CHostSession::OnLogin},
-    {wire::kFuncRemoteMsgCfg, true, true, &CHostSession::OnRemoteMsgCfg},
-    {wire::kFuncNoticeOld, true, true, &CHostSession::OnNotice},
-    {wire::kFuncNotice, true, true, &CHostSession::OnNotice},
-    {wire::kFuncLoginInfo, true, true, &CHostSession::OnLoginInfo},
-    {wire::kFuncExRights, true, true, &CHostSession::OnExRights},
-    {wire::kFuncBaseData, true, true, &CHostSession::OnBaseData},
-    {wire::kFuncFileInfo, true, true, &CHostSession::OnFileInfo},
-    {wire::kFuncCodeTableInfo, true, true, &CHostSession::OnCodeTableInfo},
-    {wire::kFuncCodeTable, true, true, &CHostSession::OnCodeTable},
-    {wire::kFuncCodeTableSlow, true, true, &CHostSession::OnCodeTable},
-    {wire::kFuncFileChunk, true, true, &CHostSession::OnFileChunk},
-    {wire::kFuncHostStat, true, true, &CHostSession::OnHostStat},
-    {wire::kFuncUserVerify, true, true, &CHostSession::OnUserVerify},
-    {wire::kFuncSessionInfo, true, true, &CHostSession::OnSessionInfo},
-    {wire::kFuncDsLogin, false, false, &CHostSession::OnDsLogin},
+    {wire::kFuncServerDate, kQuotePort, true, false, &CHostSession::OnServerDate},
+    {wire::kFuncLogin, kQuotePort, false, false, &CHostSession::OnLogin},
+    {wire::kFuncCheckUser, kQuotePort, false, false, &CHostSession::OnLogin},
+    {wire::kFuncLoginAlt, kQuotePort, false, false, &CHostSession::OnLogin},
+    {wire::kFuncRemoteMsgCfg, kQuotePort, true, true, &CHostSession::OnRemoteMsgCfg},
+    {wire::kFuncNoticeOld, kQuotePort, true, true, &CHostSession::OnNotice},
+    {wire::kFuncNotice, kQuotePort, true, true, &CHostSession::OnNotice},
+    {wire::kFuncLoginInfo, kQuotePort, true, true, &CHostSession::OnLoginInfo},
+    {wire::kFuncExRights, kQuotePort, true, true, &CHostSession::OnExRights},
+    {wire::kFuncBaseData, kQuotePort, true, true, &CHostSession::OnBaseData},
+    {wire::kFuncFileInfo, kQuotePort, true, true, &CHostSession::OnFileInfo},
+    {wire::kFuncCodeTableInfo, kQuotePort, true, true, &CHostSession::OnCodeTableInfo},
+    {wire::kFuncCodeTable, kQuotePort, true, true, &CHostSession::OnCodeTable},
+    {wire::kFuncCodeTableSlow, kQuotePort, true, true, &CHostSession::OnCodeTable},
+    {wire::kFuncFileChunk, kQuotePort, true, true, &CHostSession::OnFileChunk},
+    {wire::kFuncHostStat, kQuotePort, true, true, &CHostSession::OnHostStat},
+    {wire::kFuncUserVerify, kQuotePort, true, true, &CHostSession::OnUserVerify},
+    {wire::kFuncSessionInfo, kQuotePort, true, true, &CHostSession::OnSessionInfo},
+    {wire::kFuncDsLogin, kExtPort, false, false, &CHostSession::OnDsLogin},
 };
 
 CHostSession::CHostSession(const QuoteHostConfig& config, std::string peer)
@@ -103,38 +107,72 @@ bool CHostSession::Greeting(std::vector<BYTE>* out) {
   wire::EncodeHello(hello, &body);
   wire::AnswerHead h;
   h.flags = wire::kFlagHello;
-  m_bGreeted = wire::BuildAnswer(out, h, body.data(), body.size(), m_config.compressAbove);
+  m_bGreeted = wire::BuildAnswer(out, h, body.data(), body.size(), m_config.compressAbove,
+                                 m_config.compressLevel);
   return m_bGreeted;
 }
 
-bool CHostSession::Feed(const BYTE* data, size_t len, std::vector<BYTE>* out) {
+bool CHostSession::Feed(const BYTE* data, size_t len, std::vector<BYTE>* out, size_t maxOut) {
   if (!m_closeReason.empty()) return false;
-  m_in.insert(m_in.end(), data, data + len);
-  size_t at = 0;
-  for (;;) {
+  if (m_inAt > 0 && m_inAt == m_in.size()) {
+    m_in.clear();
+    m_inAt = 0;
+  }
+  if (len) m_in.insert(m_in.end(), data, data + len);
+  while (out->size() < maxOut) {
     wire::RequestHead h;
     wire::Fault fault;
-    size_t n = wire::SplitRequest(m_in.data() + at, m_in.size() - at, &h, &fault);
+    size_t n = wire::SplitRequest(m_in.data() + m_inAt, m_in.size() - m_inAt, &h, &fault);
     if (fault != wire::Fault::None) {
       m_closeReason = std::string("bad request frame: ") + wire::FaultText(fault);
       Log(m_closeReason);
       m_in.clear();
+      m_inAt = 0;
       return false;
     }
     if (n == 0) break;
-    HandleRequest(h, m_in.data() + at + wire::kRequestHeadSize, h.bodyLen, out);
-    at += n;
+    HandleRequest(h, m_in.data() + m_inAt + wire::kRequestHeadSize, h.bodyLen, out);
+    m_inAt += n;
+    ++m_answered;
+    if (!m_closeReason.empty()) return false;   // answered, then closed
   }
-  m_in.erase(m_in.begin(), m_in.begin() + (ptrdiff_t)at);
+  // What is answered goes once it is more than what waits behind it.
+  if (m_inAt > 0 && m_inAt >= m_in.size() - m_inAt) {
+    m_in.erase(m_in.begin(), m_in.begin() + (ptrdiff_t)m_inAt);
+    m_inAt = 0;
+  }
   return true;
+}
+
+bool CHostSession::HasWaiting() const {
+  // A whole request, or bytes already known to be no request (Feed then closes).
+  wire::Fault fault;
+  size_t n = wire::SplitRequest(m_in.data() + m_inAt, m_in.size() - m_inAt, nullptr, &fault);
+  return m_closeReason.empty() && (n > 0 || fault != wire::Fault::None);
+}
+
+std::vector<WORD> CHostSession::RoutedFunctions(bool extPort) {
+  const HostPort port = extPort ? kExtPort : kQuotePort;
+  std::vector<WORD> codes;
+  for (const Route& r : kRoutes)
+    if (r.ports & port) codes.push_back(r.function);
+  for (size_t g = 0; g < kHostServiceGroupCount; ++g) {
+    if (!(kHostServiceGroups[g].ports & port)) continue;
+    for (const HostService* s = kHostServiceGroups[g].table; s->function != 0; ++s)
+      codes.push_back(s->function);
+  }
+  std::sort(codes.begin(), codes.end());
+  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  return codes;
 }
 
 void CHostSession::HandleRequest(const wire::RequestHead& h, const BYTE* body, size_t len,
                                  std::vector<BYTE>* out) {
   WORD function = 0;
   wire::RequestFunction(body, len, &function);   // the frame check ensured the two bytes
+  const HostPort port = m_config.ext ? kExtPort : kQuotePort;
   for (const Route& r : kRoutes) {
-    if (r.function != function) continue;
+    if (r.function != function || !(r.ports & port)) continue;
     if (r.needsMarket && !m_config.market) break;
     if (r.needsLogin && !m_bLoggedIn) {
       Error(h, function, wire::kErrNotLoggedIn, out);
@@ -143,7 +181,7 @@ void CHostSession::HandleRequest(const wire::RequestHead& h, const BYTE* body, s
     (this->*r.handler)(h, function, body, len, out);
     return;
   }
-  const HostService* service = FindHostService(function);
+  const HostService* service = FindHostService(function, port);
   if (!service || (service->needsLive && !m_config.live)) {
     Error(h, function, wire::kErrNotServed, out);
     return;
@@ -153,13 +191,15 @@ void CHostSession::HandleRequest(const wire::RequestHead& h, const BYTE* body, s
     return;
   }
   HostRequest req{m_config, h, function, body, len, m_user, m_peer};
-  std::vector<BYTE> answer;
-  WORD code = service->serve(req, &answer);
+  m_answer.clear();
+  WORD code = service->serve(req, &m_answer);
   if (code != 0) {
     Error(h, function, code, out);
   } else {
-    Answer(h, function, answer, out);
+    Answer(h, function, m_answer, out);
   }
+  // A large answer's room is not kept for the small ones that follow.
+  if (m_answer.capacity() > kKeptAnswerRoom) std::vector<BYTE>().swap(m_answer);
 }
 
 void CHostSession::Answer(const wire::RequestHead& h, WORD function, const std::vector<BYTE>& body,
@@ -169,7 +209,8 @@ void CHostSession::Answer(const wire::RequestHead& h, WORD function, const std::
   a.answerKind = h.answerKind;
   a.mode = h.mode;
   a.function = function;
-  wire::BuildAnswer(out, a, body.data(), body.size(), m_config.compressAbove);
+  wire::BuildAnswer(out, a, body.data(), body.size(), m_config.compressAbove,
+                   m_config.compressLevel);
 }
 
 void CHostSession::Error(const wire::RequestHead& h, WORD function, WORD code,
@@ -182,7 +223,8 @@ void CHostSession::Error(const wire::RequestHead& h, WORD function, WORD code,
   a.mode = h.mode;
   a.function = function;
   a.flags = wire::kFlagError;
-  wire::BuildAnswer(out, a, body.data(), body.size(), m_config.compressAbove);
+  wire::BuildAnswer(out, a, body.data(), body.size(), m_config.compressAbove,
+                   m_config.compressLevel);
 }
 
 void CHostSession::OnServerDate(const wire::RequestHead& h, WORD function, const BYTE* body,
@@ -221,6 +263,11 @@ bool CHostSession::TryLogin(WORD function, const char* user, const BYTE* clientN
   }
   m_bLoginTried = true;
   Clock(date, time);
+  if (accepted && m_loginGate && !m_loginGate()) {
+    accepted = false;
+    m_bRefusedFull = true;
+    std::memset(signature, 0, wire::kLoginKeySize);
+  }
   if (accepted) {
     m_bLoggedIn = true;
     m_user = user;
@@ -228,6 +275,14 @@ bool CHostSession::TryLogin(WORD function, const char* user, const BYTE* clientN
     if (m_config.stats) m_config.stats->LoginAccepted(*date);
   }
   return accepted;
+}
+
+bool CHostSession::RefuseFull(const wire::RequestHead& h, WORD function, std::vector<BYTE>* out) {
+  if (!m_bRefusedFull) return false;
+  Error(h, function, wire::kErrBusy, out);
+  m_closeReason = "too many clients";
+  Log(m_closeReason);
+  return true;
 }
 
 void CHostSession::OnLogin(const wire::RequestHead& h, WORD function, const BYTE* body,
@@ -243,6 +298,7 @@ void CHostSession::OnLogin(const wire::RequestHead& h, WORD function, const BYTE
   LONG date = 0, time = 0;
   bool accepted =
       TryLogin(function, q.user, q.clientNonce, q.proof, signature, &message, &date, &time);
+  if (RefuseFull(h, function, out)) return;
   Log(std::string("login of ") + q.user + (accepted ? " accepted" : " refused"));
   std::vector<BYTE> answer;
   if (function == wire::kFuncCheckUser) {

@@ -23,6 +23,7 @@ struct QuoteHostConfig {
   std::string realm = "qelw";
   DWORD iterations = wire::kDefaultLoginIterations;
   size_t compressAbove = wire::kDefaultCompressAbove;
+  int compressLevel = wire::kDefaultCompressLevel;
   // The market served; without one only the logins and the server date are served.
   const CMarketFolder* market = nullptr;
   // The live market built from it (snapshots, ticks, minute lines, books); none: the market-data
@@ -49,19 +50,33 @@ class CHostSession {
   CHostSession(const CHostSession&) = delete;
   CHostSession& operator=(const CHostSession&) = delete;
 
+  // Asked before a login is accepted: false when the host takes no more logged-in clients. The
+  // login is then answered with error 6 and the connection closed.
+  void SetLoginGate(std::function<bool()> gate) { m_loginGate = std::move(gate); }
   // The greeting frame; false when the system gives no random challenge.
   bool Greeting(std::vector<BYTE>* out);
-  // Takes bytes from the client and appends the answers of every whole request. False when the
-  // connection must be closed (CloseReason says why).
-  bool Feed(const BYTE* data, size_t len, std::vector<BYTE>* out);
+  // Takes bytes from the client and appends the answers of its whole requests to *out, in
+  // order. Once *out holds maxOut bytes or more it stops: the requests left wait in the session
+  // (HasWaiting) for the next call, which may bring no bytes. False when the connection must be
+  // closed (CloseReason says why).
+  bool Feed(const BYTE* data, size_t len, std::vector<BYTE>* out, size_t maxOut = (size_t)-1);
+  // Whether a whole request waits to be answered (or waiting bytes are no request: the next
+  // Feed closes the connection).
+  bool HasWaiting() const;
+  // Requests answered since the connection began.
+  size_t Answered() const { return m_answered; }
   const std::string& CloseReason() const { return m_closeReason; }
   bool LoggedIn() const { return m_bLoggedIn; }
+  // Every function code a port routes (the session's own and the services), ascending; the
+  // rest get error 1 there.
+  static std::vector<WORD> RoutedFunctions(bool extPort);
 
  private:
   using Handler = void (CHostSession::*)(const wire::RequestHead& h, WORD function,
                                          const BYTE* body, size_t len, std::vector<BYTE>* out);
   struct Route {
     WORD function;
+    BYTE ports;                // HostPort bits
     bool needsLogin;
     bool needsMarket;
     Handler handler;
@@ -106,9 +121,11 @@ class CHostSession {
                  std::vector<BYTE>* out);
   // The connection's one login attempt: the proof of `function` checked against the user store
   // (without one, open logins accept anyone unsigned); an accepted login marks the session and
-  // is counted. `message` is the answer's text; `signature` is written only for a stored user.
+  // is counted. A good proof the login gate turns away sets m_bRefusedFull. `message` is the answer's text; `signature` is written only for a stored user.
   bool TryLogin(WORD function, const char* user, const BYTE* clientNonce, const BYTE* proof,
                 BYTE* signature, const char** message, LONG* date, LONG* time);
+  // After TryLogin: when the host was full, the error answer and the close; true then.
+  bool RefuseFull(const wire::RequestHead& h, WORD function, std::vector<BYTE>* out);
   // The code-table date stamp of a market: the folder's, or the host's date when it gives 0.
   LONG CodeDate(int market) const;
   void Clock(LONG* date, LONG* time) const;
@@ -116,13 +133,18 @@ class CHostSession {
 
   const QuoteHostConfig& m_config;
   std::string m_peer;
-  std::vector<BYTE> m_in;
+  std::vector<BYTE> m_in;        // bytes received and not yet answered, from m_inAt on
+  size_t m_inAt = 0;
+  std::vector<BYTE> m_answer;    // the answer body being built, kept from one request to the next
+  size_t m_answered = 0;
   BYTE m_nonce[wire::kNonceSize] = {};
   bool m_bGreeted = false;
   bool m_bLoginTried = false;
   bool m_bLoggedIn = false;
   std::string m_user;
   std::string m_closeReason;
+  std::function<bool()> m_loginGate;
+  bool m_bRefusedFull = false;   // the last login's proof was good but the host is full
 };
 
 // Error texts of the host by error code (GB-coded).

@@ -93,6 +93,7 @@ struct SecState {
   bool changed = false;
   bool histDirty = false;
   int renderGrid = -1;                   // the last grid step that changed it (-1: drawn)
+  bool compact = false;                  // the day is revealed whole and its vectors trimmed
   // Indices: members (market, position) with their weights at the previous close.
   std::vector<std::pair<int, size_t>> members;
   std::vector<double> weights;
@@ -128,6 +129,15 @@ struct CLiveMarket::Impl {
   std::vector<SecState> st[2];
   std::map<std::string, size_t> index[2];
   std::vector<LiveEvent> events[2];
+  std::vector<int> eventSteps[2];        // the grid step of each event of the span being made
+  int stepNow = 0;                       // the grid step being made
+  // Per security, the indices it is a member of and its place among their members.
+  struct Membership {
+    int market;
+    size_t index;
+    size_t at;
+  };
+  std::vector<std::vector<Membership>> memberOf[2];
   std::vector<std::pair<SHORT, SHORT>> sessions[2];
   std::vector<int> gridMinute[2];        // per grid step: trading-minute index or -1
   int auctionFrom[2] = {}, auctionTo[2] = {};   // (from, to] in seconds
@@ -146,7 +156,17 @@ struct CLiveMarket::Impl {
 
   void StartDay(LONG d);
   void FillHistory(int m, LONG d);
-  void ProcessGrid(int m, int g);
+  // What an index adds up over its members at one step.
+  struct IndexSums {
+    double sum = 0, vol = 0, amount = 0;
+    DWORD rising = 0, falling = 0;
+  };
+  // Grid steps from..to of both markets: each security through all the steps in turn (its
+  // state stays in the cache), its index members' values kept per step, then the indices.
+  void ProcessSpan(int from, int to);
+  bool Trades(int m, int g) const;       // the market's auction or a trading minute
+  bool IndexStep(int m, int g) const;    // a step at which the market's indices move
+  void StepSecurity(int m, size_t i, int g);
   void Reveal(int m, size_t i, int g);
   void PlanOrders(SecState& s, int minute, int m);
   void Trade(int m, size_t i, const livesim::PathTrade& t, int minute);
@@ -154,7 +174,7 @@ struct CLiveMarket::Impl {
   void EnsureMinutes(LiveSecurity& ls, SecState& s, int minute);
   void Render(LiveSecurity& ls, SecState& s, int g);
   void MinuteBook(LiveSecurity& ls, SecState& s);
-  void Index(int m, size_t i, int g);
+  void Index(int m, size_t i, int g, const IndexSums& x);
   void Event(int m, const LiveSecurity& ls, LONG sec, WORD kind, double price, DWORD vol,
              double amount);
   void CopyHistory();
@@ -229,6 +249,7 @@ bool CLiveMarket::Build(const CMarketFolder& folder, unsigned long long seed, st
       if (!livefiles::ReadBarFile(livefiles::BarFilePath(im.folder, m, ls.code, 0), true, &recs,
                                   error))
         return false;
+      h.days.reserve(recs.size() + 1);   // held all day: no room to grow beyond today's bar
       for (const BarRecord& r : recs)
         h.days.push_back(livefiles::FromFileRecord(r, true, ls.decimals, ls.cls, ls.volUnit));
       h.fileLast = h.days.empty() ? 0 : h.days.back().lDate;
@@ -240,13 +261,16 @@ bool CLiveMarket::Build(const CMarketFolder& folder, unsigned long long seed, st
     }
   }
   // Index members and their weights (circulating capital).
+  for (int m = 0; m < 2; ++m) im.memberOf[m].assign(im.sec[m].size(), {});
   for (int m = 0; m < 2; ++m) {
     for (size_t i = 0; i < im.sec[m].size(); ++i) {
       if (im.sec[m][i].cls != LiveClass::Index) continue;
       for (int mm = 0; mm < 2; ++mm)
         for (size_t j = 0; j < im.sec[mm].size(); ++j)
-          if (livesim::InIndex(m, im.sec[m][i].code, mm, im.sec[mm][j].code))
+          if (livesim::InIndex(m, im.sec[m][i].code, mm, im.sec[mm][j].code)) {
+            im.memberOf[mm][j].push_back({m, i, im.st[m][i].members.size()});
             im.st[m][i].members.push_back({mm, j});
+          }
     }
   }
   return true;
@@ -309,9 +333,9 @@ void CLiveMarket::Advance() {
   int target = open ? Seconds(ct) : kDaySeconds;
   target -= target % kGrid;
   if (d != im.day || target < im.done) im.StartDay(d);
-  for (int g = im.done + kGrid; g <= target; g += kGrid) {
-    for (int m = 0; m < 2; ++m) im.ProcessGrid(m, g);
-    im.done = g;
+  if (target > im.done) {
+    im.ProcessSpan(im.done + kGrid, target);
+    im.done = target;
   }
   // The books, queues and level-2 records as the last changed step left them.
   for (int m = 0; m < 2; ++m) {
@@ -481,36 +505,105 @@ void CLiveMarket::Impl::StartDay(LONG d) {
 
 // ---- One grid step.
 
-void CLiveMarket::Impl::ProcessGrid(int m, int g) {
-  if (gridMinute[m].empty()) return;   // not built
+bool CLiveMarket::Impl::Trades(int m, int g) const {
+  if (gridMinute[m].empty()) return false;   // not built
   bool auction = g > auctionFrom[m] && g <= auctionTo[m];
-  int mi = gridMinute[m][(size_t)(g / kGrid)];
-  if (!auction && mi < 0) return;
-  size_t firstEvent = events[m].size();
-  for (size_t i = 0; i < sec[m].size(); ++i) {
-    LiveSecurity& ls = sec[m][i];
-    SecState& s = st[m][i];
-    if (!s.trades) continue;
-    s.changed = false;
-    int want = auction ? -1 : mi;
-    while (s.planned < want) PlanOrders(s, s.planned + 1, m);
-    if (!auction) EnsureMinutes(ls, s, mi);
-    Reveal(m, i, g);
-    if (auction && g < auctionTo[m]) s.changed = true;   // the indicative price moves
-    if (s.changed) {
-      ++ls.quote.dwStamp;
-      s.histDirty = true;
-      s.renderGrid = g;
-      MinuteBook(ls, s);
+  return auction || gridMinute[m][(size_t)(g / kGrid)] >= 0;
+}
+
+bool CLiveMarket::Impl::IndexStep(int m, int g) const {
+  if (gridMinute[m].empty()) return false;
+  return g >= auctionTo[m] && (g == auctionTo[m] || gridMinute[m][(size_t)(g / kGrid)] >= 0);
+}
+
+void CLiveMarket::Impl::StepSecurity(int m, size_t i, int g) {
+  LiveSecurity& ls = sec[m][i];
+  SecState& s = st[m][i];
+  const bool auction = g > auctionFrom[m] && g <= auctionTo[m];
+  const int mi = gridMinute[m][(size_t)(g / kGrid)];
+  s.changed = false;
+  int want = auction ? -1 : mi;
+  while (s.planned < want) PlanOrders(s, s.planned + 1, m);
+  if (!auction) EnsureMinutes(ls, s, mi);
+  Reveal(m, i, g);
+  if (auction && g < auctionTo[m]) s.changed = true;   // the indicative price moves
+  if (s.changed) {
+    ++ls.quote.dwStamp;
+    s.histDirty = true;
+    s.renderGrid = g;
+    MinuteBook(ls, s);
+  }
+}
+
+void CLiveMarket::Impl::ProcessSpan(int from, int to) {
+  std::vector<int> steps;
+  for (int g = from; g <= to; g += kGrid)
+    if (Trades(0, g) || Trades(1, g)) steps.push_back(g);
+  if (steps.empty()) return;
+  // The indices' sums, per index and step.
+  std::vector<std::vector<IndexSums>> sums[2];
+  size_t firstEvent[2];
+  for (int m = 0; m < 2; ++m) {
+    sums[m].resize(sec[m].size());
+    for (size_t i = 0; i < sec[m].size(); ++i)
+      if (sec[m][i].cls == LiveClass::Index) sums[m][i].assign(steps.size(), IndexSums());
+    firstEvent[m] = events[m].size();
+    eventSteps[m].clear();
+  }
+  // Each security through the span; at the indices' steps its values go into their sums, in
+  // member order (markets, then code-table order, as the members are listed).
+  for (int m = 0; m < 2; ++m) {
+    for (size_t i = 0; i < sec[m].size(); ++i) {
+      SecState& s = st[m][i];
+      if (!s.trades) continue;
+      const LiveSecurity& x = sec[m][i];
+      for (size_t k = 0; k < steps.size(); ++k) {
+        const int g = steps[k];
+        if (Trades(m, g)) {
+          stepNow = g;
+          StepSecurity(m, i, g);
+        }
+        if (memberOf[m][i].empty() || x.prevClose <= 0) continue;
+        const double last = x.quote.fNow > 0 ? x.quote.fNow : x.prevClose;
+        for (const Membership& of : memberOf[m][i]) {
+          if (!IndexStep(of.market, g)) continue;
+          IndexSums& sum = sums[of.market][of.index][k];
+          sum.sum += st[of.market][of.index].weights[of.at] * last / x.prevClose;
+          sum.vol += x.quote.dwVolume;
+          sum.amount += x.quote.fAmount;
+          if (last > x.prevClose) ++sum.rising;
+          else if (last < x.prevClose) ++sum.falling;
+        }
+      }
     }
   }
-  // The step's events in time order, numbered on from the market's last.
-  std::stable_sort(events[m].begin() + (long)firstEvent, events[m].end(),
-                   [](const LiveEvent& a, const LiveEvent& b) { return a.seconds < b.seconds; });
-  for (size_t k = firstEvent; k < events[m].size(); ++k) events[m][k].serial = (DWORD)k + 1;
-  if (auction && g < auctionTo[m]) return;
-  for (size_t i = 0; i < sec[m].size(); ++i)
-    if (sec[m][i].cls == LiveClass::Index) Index(m, i, g);
+  // The span's events in time order (by step, then time; ties in security order), numbered
+  // on from the market's last.
+  for (int m = 0; m < 2; ++m) {
+    const size_t n = events[m].size() - firstEvent[m];
+    std::vector<size_t> order(n);
+    for (size_t k = 0; k < n; ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      const LiveEvent& x = events[m][firstEvent[m] + a];
+      const LiveEvent& y = events[m][firstEvent[m] + b];
+      if (eventSteps[m][a] != eventSteps[m][b]) return eventSteps[m][a] < eventSteps[m][b];
+      return x.seconds < y.seconds;
+    });
+    std::vector<LiveEvent> sorted;
+    sorted.reserve(n);
+    for (size_t k : order) sorted.push_back(events[m][firstEvent[m] + k]);
+    std::copy(sorted.begin(), sorted.end(), events[m].begin() + (long)firstEvent[m]);
+    for (size_t k = firstEvent[m]; k < events[m].size(); ++k) events[m][k].serial = (DWORD)k + 1;
+    eventSteps[m].clear();
+  }
+  // The indices, step by step.
+  for (size_t k = 0; k < steps.size(); ++k) {
+    for (int m = 0; m < 2; ++m) {
+      if (!IndexStep(m, steps[k])) continue;
+      for (size_t i = 0; i < sec[m].size(); ++i)
+        if (sec[m][i].cls == LiveClass::Index) Index(m, i, steps[k], sums[m][i][k]);
+    }
+  }
 }
 
 void CLiveMarket::Impl::PlanOrders(SecState& s, int minute, int m) {
@@ -554,6 +647,8 @@ void CLiveMarket::Impl::Reveal(int m, size_t i, int g) {
   const size_t n = s.path.trades.size();
   for (;;) {
     while (s.tMinute < n && s.tIndex >= s.path.trades[s.tMinute].size()) {
+      // A minute's trades are not read again once they are all revealed.
+      std::vector<livesim::PathTrade>().swap(s.path.trades[s.tMinute]);
       ++s.tMinute;
       s.tIndex = 0;
     }
@@ -570,9 +665,20 @@ void CLiveMarket::Impl::Reveal(int m, size_t i, int g) {
       ++s.tIndex;
     }
   }
-  if (s.pendingAt > 4096) {
+  if (s.pendingAt >= 256 || (s.pendingAt && s.pendingAt == s.pending.size())) {
     s.pending.erase(s.pending.begin(), s.pending.begin() + (long)s.pendingAt);
     s.pendingAt = 0;
+  }
+  // The day revealed whole: what it holds is kept without room to grow.
+  if (!s.compact && s.tMinute >= n && s.pending.empty() &&
+      s.planned + 1 >= (int)s.path.minutes.size()) {
+    s.compact = true;
+    LiveSecurity& ls = sec[m][i];
+    std::vector<PlannedOrder>().swap(s.pending);
+    ls.ticks.shrink_to_fit();
+    ls.orders.shrink_to_fit();
+    ls.minutes.shrink_to_fit();
+    s.minuteBars.shrink_to_fit();
   }
 }
 
@@ -618,6 +724,7 @@ void CLiveMarket::Impl::Event(int m, const LiveSecurity& ls, LONG sec, WORD kind
   e.volume = vol;
   e.amount = (float)amount;
   events[m].push_back(e);
+  eventSteps[m].push_back(stepNow);
 }
 
 namespace {
@@ -830,13 +937,17 @@ void CLiveMarket::Impl::Order(int m, size_t i, const PlannedOrder& o) {
 
 namespace {
 // The orders queued at one price: sizes drawn from the price, so the same book gives the same
-// queue.
-void FillQueue(const SecState& s, long long ticks, DWORD volume, int side, float price,
-               float* outPrice, LONG* outCount, DWORD* out) {
-  *outPrice = volume ? price : 0;
-  *outCount = 0;
-  std::memset(out, 0, 25 * sizeof(DWORD));
-  if (!volume) return;
+// queue. The queue record is packed: its fields are written by copy, never through pointers.
+struct QueueSide {
+  float price = 0;
+  LONG count = 0;
+  DWORD sizes[25] = {};
+};
+QueueSide FillQueue(const SecState& s, long long ticks, DWORD volume, int side, float price) {
+  QueueSide q;
+  q.price = volume ? price : 0;
+  if (!volume) return q;
+  DWORD* out = q.sizes;
   Rng r(s.key ^ ((unsigned long long)ticks * 0x9E3779B97F4A7C15ull) ^ (unsigned long long)side);
   DWORD left = volume;
   LONG n = 0;
@@ -847,7 +958,8 @@ void FillQueue(const SecState& s, long long ticks, DWORD volume, int side, float
     left -= v;
     ++n;
   }
-  *outCount = n;
+  q.count = n;
+  return q;
 }
 
 void PutFloat(DWORD* slot, double v) {
@@ -933,10 +1045,14 @@ void CLiveMarket::Impl::Render(LiveSecurity& ls, SecState& s, int g) {
       ls.book2.fSellPrice[k - 5] = apf, ls.book2.dwSellVol[k - 5] = av;
     }
   }
-  FillQueue(s, s.bidTop, q.dwBuyVol[0], 0, q.fBuyPrice[0], &ls.queue.fBuyPrice,
-            &ls.queue.nBuyOrders, ls.queue.dwBuyQueue);
-  FillQueue(s, s.askTop, q.dwSellVol[0], 1, q.fSellPrice[0], &ls.queue.fSellPrice,
-            &ls.queue.nSellOrders, ls.queue.dwSellQueue);
+  const QueueSide bid = FillQueue(s, s.bidTop, q.dwBuyVol[0], 0, q.fBuyPrice[0]);
+  const QueueSide ask = FillQueue(s, s.askTop, q.dwSellVol[0], 1, q.fSellPrice[0]);
+  ls.queue.fBuyPrice = bid.price;
+  ls.queue.nBuyOrders = bid.count;
+  std::memcpy(ls.queue.dwBuyQueue, bid.sizes, sizeof bid.sizes);
+  ls.queue.fSellPrice = ask.price;
+  ls.queue.nSellOrders = ask.count;
+  std::memcpy(ls.queue.dwSellQueue, ask.sizes, sizeof ask.sizes);
   // Level-2 depth: whole-book totals with what was cancelled and traded out of them.
   ls.l2.dwValue[0] = 0;
   PutFloat(&ls.l2.dwValue[1], bidSum + s.bidCancelled + q.dwVolume);
@@ -954,24 +1070,14 @@ void CLiveMarket::Impl::Render(LiveSecurity& ls, SecState& s, int g) {
   }
 }
 
-void CLiveMarket::Impl::Index(int m, size_t i, int g) {
+void CLiveMarket::Impl::Index(int m, size_t i, int g, const IndexSums& x) {
   LiveSecurity& ls = sec[m][i];
   SecState& s = st[m][i];
   int mi = gridMinute[m][(size_t)(g / kGrid)];
-  if (g < auctionTo[m] || (g != auctionTo[m] && mi < 0)) return;
   if (mi >= 0) EnsureMinutes(ls, s, mi);
-  double sum = 0, vol = 0, amount = 0;
-  DWORD rising = 0, falling = 0;
-  for (size_t k = 0; k < s.members.size(); ++k) {
-    const LiveSecurity& x = sec[s.members[k].first][s.members[k].second];
-    if (x.prevClose <= 0) continue;
-    double last = x.quote.fNow > 0 ? x.quote.fNow : x.prevClose;
-    sum += s.weights[k] * last / x.prevClose;
-    vol += x.quote.dwVolume;
-    amount += x.quote.fAmount;
-    if (last > x.prevClose) ++rising;
-    else if (last < x.prevClose) ++falling;
-  }
+  const double sum = x.sum;
+  double vol = x.vol, amount = x.amount;
+  const DWORD rising = x.rising, falling = x.falling;
   double v = s.weightSum > 0 ? ls.prevClose * sum / s.weightSum : ls.prevClose;
   v = livesim::TickPrice(livesim::PriceTicks(v, ls.decimals), ls.decimals);
   vol = std::min(vol, 4.0e9);

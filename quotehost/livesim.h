@@ -82,11 +82,11 @@ DayBar DayBarOf(const BarRecord& b);
 // The intraday path of a day: the auction trade, the minutes and the trades, matching the bar's
 // open, high, low, close and volume exactly. The trades are those of the live day.
 struct PathTrade {
-  LONG seconds = 0;
   long long ticks = 0;              // price in ticks
+  LONG seconds = 0;
   DWORD volume = 0;
-  BYTE direction = 2;
   LONG order = 0;                   // the active order's number (odd numbers)
+  BYTE direction = 2;
 };
 struct DayPath {
   std::vector<SHORT> minutes;       // clock minute of each minute's end

@@ -1,7 +1,9 @@
 // quotehost: the project's quote host as a program: options, the market folder (or the demo
 // market), the user file, and serving until SIGINT or SIGTERM.
 #include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +26,8 @@ namespace {
 
 const char kUsage[] =
     "usage: quotehost [--port N] [--bind ADDR] [--market DIR] (--users FILE | --open | --demo)\n"
-    "                 [--compress-above BYTES] [--realm NAME] [--quiet]\n"
+    "                 [--compress-above BYTES] [--compress-level N] [--max-clients N]\n"
+    "                 [--realm NAME] [--quiet]\n"
     "                 [--seed N] [--clock HH:MM[:SS]] [--date YYYYMMDD]\n"
     "                 [--ext-port N] [--ext-version V]\n"
     "       quotehost --add-user NAME --users FILE [--realm NAME] [--iterations N]\n"
@@ -35,9 +38,15 @@ const char kUsage[] =
     "                      \"users\" is the user file unless --users or --open is given\n"
     "  --users FILE        log users in against this user file\n"
     "  --open              anonymous logins: every user is served\n"
-    "  --demo              anonymous logins and the demo market: written into DIR when\n"
-    "                      --market DIR holds no market.ini, else into a new folder in /tmp\n"
+    "  --demo              anonymous logins and the demo market: with --market DIR it is\n"
+    "                      written into DIR unless DIR holds a market.ini already (that\n"
+    "                      market is then served as it is); without it, into a new folder\n"
+    "                      in /tmp\n"
     "  --compress-above N  deflate answer bodies longer than N bytes (default 512)\n"
+    "  --compress-level N  deflate level, 1 fastest to 9 smallest (default 1)\n"
+    "  --max-clients N     logged-in clients served at once (default 2048); connections\n"
+    "                      not logged in yet have a budget of their own (64, 16 from one\n"
+    "                      address) and 10 s to log in\n"
     "  --seed N            seed of the live market (and of the demo's history; default 1)\n"
     "  --clock HH:MM[:SS]  the market's time of day starts at this time and runs on with\n"
     "                      real time (default the time in China)\n"
@@ -128,11 +137,30 @@ void ShiftedChinaClock(long long shift, LONG* date, LONG* time) {
   *time = t.tm_hour * 10000 + t.tm_min * 100 + t.tm_sec;
 }
 
+// The open-file limit raised towards `wanted` descriptors (two ports' clients and the files).
+// False when the system's hard limit is lower: *maxClients is then cut to what fits.
+bool RaiseFileLimit(size_t wanted, size_t* maxClients) {
+  struct rlimit rl {};
+  if (getrlimit(RLIMIT_NOFILE, &rl) != 0) return true;
+  if (rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur < wanted) {
+    rlim_t want = rl.rlim_max == RLIM_INFINITY || rl.rlim_max >= wanted ? wanted : rl.rlim_max;
+    rlimit raised = rl;
+    raised.rlim_cur = want;
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) rl.rlim_cur = want;
+  }
+  if (rl.rlim_cur == RLIM_INFINITY || rl.rlim_cur >= wanted) return true;
+  size_t fit = rl.rlim_cur > 256 ? (size_t)(rl.rlim_cur - 64) / 2 : 96;
+  HostLimits defaults;
+  *maxClients = fit > defaults.maxPending ? std::min(*maxClients, fit - defaults.maxPending) : 32;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QuoteHostConfig config;
   long port = 7709, extPort = 7721, compressAbove = (long)wire::kDefaultCompressAbove, iterations = 0;
+  long compressLevel = wire::kDefaultCompressLevel, maxClients = (long)kDefaultMaxClients;
   long clockAt = -1, dateAt = 0;
   unsigned long long seed = 1;
   std::string bind, users, realm, addUser, marketDir;
@@ -156,6 +184,10 @@ int main(int argc, char** argv) {
         ParseInt(v, wire::kMinLoginIterations, wire::kMaxLoginIterations, &iterations))
       continue;
     if (a == "--compress-above" && value(&v) && ParseInt(v, 0, 1L << 30, &compressAbove)) continue;
+    if (a == "--compress-level" && value(&v) &&
+        ParseInt(v, wire::kMinCompressLevel, wire::kMaxCompressLevel, &compressLevel))
+      continue;
+    if (a == "--max-clients" && value(&v) && ParseInt(v, 1, 100000, &maxClients)) continue;
     if (a == "--seed" && value(&v)) {
       char* end = nullptr;
       errno = 0;
@@ -280,6 +312,14 @@ int main(int argc, char** argv) {
     config.realm = realm;
   }
   config.compressAbove = (size_t)compressAbove;
+  config.compressLevel = (int)compressLevel;
+  HostLimits limits;
+  limits.maxClients = (size_t)maxClients;
+  if (!RaiseFileLimit(2 * (limits.maxClients + limits.maxPending) + 64, &limits.maxClients)) {
+    char line[128];
+    std::snprintf(line, sizeof line, "open-file limit: at most %zu clients", limits.maxClients);
+    LogLine(line);
+  }
 
   // The signals are taken by sigwait below, not by the serving threads.
   sigset_t stopSignals;
@@ -290,6 +330,7 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   CQuoteHost host(config);
+  host.SetLimits(limits);
   std::string error;
   if (!host.Start(bind.c_str(), (int)port, &error)) {
     std::fprintf(stderr, "quotehost: %s\n", error.c_str());
@@ -310,6 +351,7 @@ int main(int argc, char** argv) {
     QuoteHostConfig extConfig = config;
     extConfig.ext = &extMode;
     extHost = std::make_unique<CQuoteHost>(extConfig);
+    extHost->SetLimits(limits);
     if (!extHost->Start(bind.c_str(), (int)extPort, &error)) {
       std::fprintf(stderr, "quotehost: extended port: %s\n", error.c_str());
       host.Stop();

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "quotehost/demohistory.h"
@@ -479,7 +480,6 @@ const DemoStock kDemoSh[] = {
     {"510300", "300ETF", 3, 3.856f},   {"510500", "500ETF", 3, 5.712f},
     {"113001", "中行转债", 3, 110.520f}, {"110059", "浦发转债", 3, 104.230f},
 };
-constexpr int kDemoPerMarket = 200;
 // The demo's default day and seed: the history ends on the weekday before this day.
 constexpr LONG kDemoToday = 20261228;
 constexpr unsigned long long kDemoSeed = 1;
@@ -508,7 +508,11 @@ bool BuildDemoMarket(const std::string& folder, std::string* error) {
 }
 
 bool BuildDemoMarket(const std::string& folder, std::string* error, unsigned long long seed,
-                     LONG today) {
+                     LONG today, int perMarket) {
+  if (perMarket < 1 || perMarket > 9000) {
+    *error = "demo market: 1 to 9000 securities a market";
+    return false;
+  }
   ::mkdir(folder.c_str(), 0755);
   ::mkdir((folder + "/files").c_str(), 0755);
   struct stat st;
@@ -530,11 +534,13 @@ bool BuildDemoMarket(const std::string& folder, std::string* error, unsigned lon
   const DemoStock* named[2] = {kDemoSz, kDemoSh};
   const int namedCount[2] = {(int)(sizeof kDemoSz / sizeof kDemoSz[0]),
                              (int)(sizeof kDemoSh / sizeof kDemoSh[0])};
+  std::set<std::string> used[2];
   for (int m = 0; m < 2; ++m) {
+    for (int i = 0; i < namedCount[m]; ++i) used[m].insert(named[m][i].code);
     codes[m] = m == 0 ? "# code,name,decimals,volume unit,previous close,volume-ratio base,"
                         "finance version,ex-rights version\n"
                       : "";
-    for (int i = 0; i < kDemoPerMarket; ++i) {
+    for (int i = 0; i < perMarket; ++i) {
       char code[8], name[16];
       int decimals = 2;
       float prev;
@@ -546,13 +552,17 @@ bool BuildDemoMarket(const std::string& folder, std::string* error, unsigned lon
       } else {
         // Numbered shares: Shenzhen main board 000100.., SME 002100.. and growth board
         // 300100..; Shanghai 603000.. and STAR 688100..; now and then an ST name.
+        // Large tables pass the named codes: a code taken moves on to the next free one.
         int code6 = m == 0 ? (i % 5 == 1 ? 2100 + i : i % 5 == 3 ? 300100 + i : 100 + i)
                            : (i % 4 == 1 ? 688100 + i : 603000 + i);
-        std::snprintf(code, sizeof code, "%06d", code6);
+        do {
+          std::snprintf(code, sizeof code, "%06d", code6++);
+        } while (used[m].count(code));
         if (i % 41 == 7) std::snprintf(name, sizeof name, "ST演%03d", i);
         else std::snprintf(name, sizeof name, "演示%03d", i);
         prev = 4.0f + (float)((i * 37) % 260) / 10.0f;
       }
+      used[m].insert(code);
       LiveClass cls = livesim::ClassOf(m, code);
       bool index = cls == LiveClass::Index;
       int volBase = index ? 0 : 200 + (i * 977) % 9000;

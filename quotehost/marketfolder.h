@@ -86,8 +86,10 @@ class CMarketFolder {
 // January three years back) with a few days of 1- and 5-minute history. The same bytes for the
 // same seed and day. False with *error when a file cannot be written.
 bool BuildDemoMarket(const std::string& folder, std::string* error);   // seed 1, day 20261228
-// The history ends on the last weekday before `today`.
+// The history ends on the last weekday before `today`. `perMarket` securities a market (the
+// demo's own 200 by default; more for the host's benchmarks, at most 9000).
+constexpr int kDemoPerMarket = 200;
 bool BuildDemoMarket(const std::string& folder, std::string* error, unsigned long long seed,
-                     LONG today);
+                     LONG today, int perMarket = kDemoPerMarket);
 // MD5 of a file as 32 lower-case hexadecimal characters; false when it cannot be read.
 bool FileMd5(const std::string& path, char out[33], long long* length);

@@ -1,8 +1,10 @@
 // CQuoteHost: the quote host's listener and its clients, one thread each, every client served
-// by a CHostSession.
+// by a CHostSession; the limits that keep clients that never log in, or never read, from
+// starving the others.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -11,8 +13,51 @@
 
 #include "quotehost/hostsession.h"
 
-constexpr size_t kDefaultMaxClients = 256;
-constexpr DWORD kClientSilenceMs = 120000;   // a client silent this long is closed
+constexpr size_t kDefaultMaxClients = 2048;
+constexpr DWORD kClientSilenceMs = 120000;   // a logged-in client silent this long is closed
+
+// What the host allows a connection (quotehost's options, docs/quotehost.md).
+struct HostLimits {
+  size_t maxClients = kDefaultMaxClients;   // logged-in clients at once
+  size_t maxPending = 64;                   // connections not logged in yet, all together ...
+  size_t maxPendingPerAddress = 16;         // ... and from one address
+  DWORD loginMs = 10000;                    // from the accept to an accepted login
+  DWORD silenceMs = kClientSilenceMs;
+  size_t answerQueue = 1u << 20;            // unsent answer bytes at which the host stops reading
+  DWORD stallMs = 10000;                    // a client that takes no answer byte this long is dropped
+  DWORD cpuMsPerSecond = 500;               // CPU one connection may take in a second (0: no bound)
+};
+
+// What the host has done, for its log, tests and benchmarks.
+struct HostCounters {
+  uint64_t accepted = 0;        // connections greeted
+  uint64_t refusedBusy = 0;     // refused (error 6) because the logged-in clients are at the limit
+  uint64_t evicted = 0;         // connections not logged in, closed to make room for a newer one
+  uint64_t loginTimeouts = 0;   // closed for not logging in within the deadline
+  uint64_t stalled = 0;         // dropped for not taking their answers
+  uint64_t throttled = 0;       // times a connection waited for its CPU budget
+  uint64_t requests = 0;        // requests answered
+  uint64_t cpuNs = 0;           // CPU time of the client threads
+  uint64_t queuedBytes = 0;     // answer bytes built and not yet sent, now
+  uint64_t peakQueued = 0;      // the most answer bytes one connection held unsent
+  size_t loggedIn = 0;          // clients logged in now
+  size_t pending = 0;           // connections not logged in now
+};
+
+// The CPU budget of one connection: the time it may use within each second. Fed with the
+// connection's thread CPU time and the wall clock (both in ns); tells how long to wait.
+class CCpuBudget {
+ public:
+  explicit CCpuBudget(DWORD msPerSecond) : m_budgetNs((int64_t)msPerSecond * 1000000) {}
+  // The wall time (ns) to wait before serving on, 0 for none.
+  int64_t WaitNs(int64_t cpuNs, int64_t wallNs);
+
+ private:
+  int64_t m_budgetNs;
+  int64_t m_lastWall = -1;
+  int64_t m_lastCpu = 0;
+  double m_tokens = 0;          // CPU ns the connection may still use
+};
 
 class CQuoteHost {
  public:
@@ -21,33 +66,55 @@ class CQuoteHost {
   CQuoteHost(const CQuoteHost&) = delete;
   CQuoteHost& operator=(const CQuoteHost&) = delete;
 
-  void SetMaxClients(size_t n) { m_maxClients = n; }
-  void SetClientSilence(DWORD ms) { m_silenceMs = ms; }
-  // Listens on bindAddr (NULL or "": every interface) and port (0: any free port).
+  // Before Start.
+  void SetLimits(const HostLimits& limits) { m_limits = limits; }
+  const HostLimits& Limits() const { return m_limits; }
+  void SetMaxClients(size_t n) { m_limits.maxClients = n; }
+  void SetClientSilence(DWORD ms) { m_limits.silenceMs = ms; }
+  // Listens on bindAddr (NULL or "": every interface) and port (0: any free port), with a
+  // backlog that holds every client the limits allow.
   bool Start(const char* bindAddr, int port, std::string* error);
   int Port() const { return m_port; }
   // Closes the listener and every client and waits for their threads.
   void Stop();
+  // Connections open now (logged in or not).
   size_t ClientCount() const;
+  HostCounters Counters() const;
 
  private:
   struct Client {
     int fd = -1;
+    std::string address;         // the peer's address without its port
+    uint64_t serial = 0;         // accept order
+    bool loggedIn = false;       // under m_lock
+    bool evicted = false;        // under m_lock
     std::thread thread;
     std::atomic<bool> done{false};
   };
   void AcceptLoop();
+  // Makes room for a new connection from `address` among those not logged in; false when the
+  // logged-in clients are at their limit. Under m_lock.
+  bool Admit(const std::string& address);
+  // Counts the connection as logged in; false when the logged-in clients are at their limit or
+  // it was closed to make room for a newer connection.
+  bool Promote(Client* c);
   void Serve(Client* c, std::string peer);
+  bool SendOut(Client* c, std::vector<BYTE>* out, std::string* reason);
   void Reap(bool all);
   void Log(const std::string& line) const;
+  void NoteQueued(size_t bytes);
 
   QuoteHostConfig m_config;
-  std::atomic<size_t> m_maxClients{kDefaultMaxClients};
-  DWORD m_silenceMs = kClientSilenceMs;
+  HostLimits m_limits;
   int m_listener = -1;
   int m_port = 0;
   std::atomic<bool> m_stop{false};
   std::thread m_acceptThread;
   mutable std::mutex m_lock;
   std::list<std::unique_ptr<Client>> m_clients;
+  uint64_t m_serial = 0;
+  size_t m_loggedIn = 0;                 // under m_lock
+  // Counters (the rest of HostCounters is counted under m_lock).
+  std::atomic<uint64_t> m_accepted{0}, m_refusedBusy{0}, m_evicted{0}, m_loginTimeouts{0},
+      m_stalled{0}, m_throttled{0}, m_requests{0}, m_cpuNs{0}, m_queuedBytes{0}, m_peakQueued{0};
 };

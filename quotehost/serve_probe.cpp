@@ -19,6 +19,10 @@ WORD ServeStatusProbe(const HostRequest& req, std::vector<BYTE>* answer) {
 
 const HostService kProbeServices[] = {
     {wire::kFuncStatusProbe, false, false, &ServeStatusProbe},
+    {0, false, false, nullptr},
+};
+
+const HostService kDsProbeServices[] = {
     {wire::kFuncDsStatusProbe, false, false, &ServeStatusProbe},
     {0, false, false, nullptr},
 };

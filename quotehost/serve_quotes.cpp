@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "comm/wire/wirebuf.h"
 #include "comm/wire/wirequotes.h"
 #include "datastore/quoterecs.h"
 #include "quotehost/hostsession.h"
@@ -21,20 +22,20 @@ WORD ServeQuotes(const HostRequest& req, std::vector<BYTE>* answer) {
   std::vector<SecKey> keys;
   if (DecodeQuotesRequest(req.body, req.len, nullptr, &keys) != Fault::None) return kErrBadRequest;
   const BYTE layout = req.function == kFuncQuotesL2 ? kLayoutLevel2 : kLayoutCompact;
-  std::vector<QuoteWire> out;
-  out.reserve(keys.size());
+  QuotesAnswerBuilder b(layout, answer, keys.size());
+  QuoteWire e;
   req.config.live->Advance();
   {
     auto lk = req.config.live->ReadLock();
     for (const SecKey& k : keys) {
       const LiveSecurity* s = req.config.live->Find(k.market, k.code);
       if (!s) continue;
-      out.emplace_back();
-      MakeQuoteWire(*s, req.config.market, layout, &out.back());
+      MakeQuoteWire(*s, req.config.market, layout, &e);
+      b.Add(e);
     }
   }
-  if (out.empty()) return kErrUnknownSecurity;
-  if (!EncodeQuotesAnswer(layout, out, answer)) return kErrBadRequest;
+  if (b.Count() == 0) return kErrUnknownSecurity;
+  if (!b.Finish()) return kErrBadRequest;
   return 0;
 }
 
@@ -44,7 +45,8 @@ WORD ServeQuotes11(const HostRequest& req, std::vector<BYTE>* answer) {
   std::vector<KeyStamp> keys;
   if (DecodeKeyStampRequest(req.body, req.len, nullptr, &keys) != Fault::None)
     return kErrBadRequest;
-  std::vector<QuoteWire> out;
+  QuotesAnswerBuilder b(kLayoutLevel2, answer, keys.size());
+  QuoteWire e;
   bool any = false;
   req.config.live->Advance();
   {
@@ -54,12 +56,12 @@ WORD ServeQuotes11(const HostRequest& req, std::vector<BYTE>* answer) {
       if (!s) continue;
       any = true;
       if (k.stamp != 0 && (DWORD)k.stamp == s->quote.dwStamp) continue;
-      out.emplace_back();
-      MakeQuoteWire(*s, req.config.market, kLayoutLevel2, &out.back());
+      MakeQuoteWire(*s, req.config.market, kLayoutLevel2, &e);
+      b.Add(e);
     }
   }
   if (!any) return kErrUnknownSecurity;
-  if (!EncodeQuotesAnswer(kLayoutLevel2, out, answer)) return kErrBadRequest;
+  if (!b.Finish()) return kErrBadRequest;
   return 0;
 }
 
@@ -219,21 +221,23 @@ WORD ServeSortList(const HostRequest& req, std::vector<BYTE>* answer) {
   const BYTE layout = req.function == kFuncSortListL2 ? kLayoutLevel2 : kLayoutCompact;
   SortContext ctx;
   ctx.folder = req.config.market;
-  std::vector<QuoteWire> page;
-  DWORD total = 0, first = q.first;
+  QuoteWire e;
   req.config.live->Advance();
   {
     auto lk = req.config.live->ReadLock();
     std::vector<const LiveSecurity*> rows =
         SortRows(ListMembers(*req.config.live, q.listType), q.column, q.direction, ctx);
-    total = (DWORD)rows.size();
-    if (first > total) first = total;
-    for (DWORD i = first; i < total && page.size() < q.rows; ++i) {
-      page.emplace_back();
-      MakeQuoteWire(*rows[i], req.config.market, layout, &page.back());
+    DWORD total = (DWORD)rows.size(), first = q.first < total ? q.first : total;
+    Writer w(answer);
+    w.U32(total);
+    w.U32(first);
+    QuotesAnswerBuilder b(layout, answer, q.rows);
+    for (DWORD i = first; i < total && b.Count() < q.rows; ++i) {
+      MakeQuoteWire(*rows[i], req.config.market, layout, &e);
+      b.Add(e);
     }
+    if (!b.Finish()) return kErrBadRequest;
   }
-  if (!EncodeSortAnswer(total, first, layout, page, answer)) return kErrBadRequest;
   return 0;
 }
 

@@ -71,9 +71,14 @@ class Reader {
   bool m_ok = true;
 };
 
+// Appends to a body. An encoder that knows its size reserves it first (Reserve), so that the
+// fields go in without growing the buffer on the way.
 class Writer {
  public:
   explicit Writer(std::vector<BYTE>* out) : m_out(out) {}
+  Writer(std::vector<BYTE>* out, size_t reserve) : m_out(out) { Reserve(reserve); }
+  // Room for n more bytes.
+  void Reserve(size_t n) { m_out->reserve(m_out->size() + n); }
   void U8(BYTE v) { m_out->push_back(v); }
   void U16(WORD v) { BYTE b[2] = {(BYTE)v, (BYTE)(v >> 8)}; Bytes(b, 2); }
   void U32(DWORD v) {
@@ -84,8 +89,10 @@ class Writer {
   void I32(LONG v) { U32((DWORD)v); }
   void F32(float f) { DWORD u; std::memcpy(&u, &f, 4); U32(u); }
   void Bytes(const void* p, size_t n) {
-    const BYTE* b = static_cast<const BYTE*>(p);
-    m_out->insert(m_out->end(), b, b + n);
+    if (!n) return;
+    size_t at = m_out->size();
+    m_out->resize(at + n);
+    std::memcpy(m_out->data() + at, p, n);
   }
   void Zero(size_t n) { m_out->insert(m_out->end(), n, 0); }
   // A fixed field of fieldLen bytes: the text cut to fieldLen - 1 bytes, NUL-padded.
@@ -99,6 +106,37 @@ class Writer {
 
  private:
   std::vector<BYTE>* m_out;
+};
+
+// Writes a record of known size into room already made for it (no growth check per field):
+// the caller sizes the room for what it writes.
+class SpanWriter {
+ public:
+  explicit SpanWriter(BYTE* p) : m_p(p) {}
+  void U8(BYTE v) { *m_p++ = v; }
+  void U16(WORD v) {
+    m_p[0] = (BYTE)v;
+    m_p[1] = (BYTE)(v >> 8);
+    m_p += 2;
+  }
+  void U32(DWORD v) {
+    m_p[0] = (BYTE)v;
+    m_p[1] = (BYTE)(v >> 8);
+    m_p[2] = (BYTE)(v >> 16);
+    m_p[3] = (BYTE)(v >> 24);
+    m_p += 4;
+  }
+  void I16(SHORT v) { U16((WORD)v); }
+  void I32(LONG v) { U32((DWORD)v); }
+  void F32(float f) { DWORD u; std::memcpy(&u, &f, 4); U32(u); }
+  void Bytes(const void* p, size_t n) {
+    if (n) std::memcpy(m_p, p, n);
+    m_p += n;
+  }
+  BYTE* At() const { return m_p; }
+
+ private:
+  BYTE* m_p;
 };
 
 }  // namespace wire

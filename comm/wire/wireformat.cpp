@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <mutex>
 
 namespace wire {
 
@@ -33,6 +34,72 @@ BYTE AnswerCheck(const BYTE* p) {
     if (i != offsetof(AnswerHeadRaw, check)) c = kCrc8.t[c ^ p[i]];
   }
   return c;
+}
+
+// Idle deflate states by level, reset and ready for the next body. At most kPoolIdle of a
+// level are kept; the others are freed when given back.
+constexpr size_t kPoolIdle = 64;
+class DeflatePool {
+ public:
+  ~DeflatePool() {
+    for (auto& idle : m_idle)
+      for (z_stream* z : idle) Free(z);
+  }
+  z_stream* Take(int level) {
+    {
+      std::lock_guard<std::mutex> g(m_lock);
+      std::vector<z_stream*>& idle = m_idle[level];
+      if (!idle.empty()) {
+        z_stream* z = idle.back();
+        idle.pop_back();
+        return z;
+      }
+    }
+    z_stream* z = new z_stream();
+    if (deflateInit(z, level) != Z_OK) {
+      delete z;
+      return nullptr;
+    }
+    return z;
+  }
+  void Give(int level, z_stream* z) {
+    if (deflateReset(z) == Z_OK) {
+      std::lock_guard<std::mutex> g(m_lock);
+      std::vector<z_stream*>& idle = m_idle[level];
+      if (idle.size() < kPoolIdle) {
+        idle.push_back(z);
+        return;
+      }
+    }
+    Free(z);
+  }
+
+ private:
+  static void Free(z_stream* z) {
+    deflateEnd(z);
+    delete z;
+  }
+  std::mutex m_lock;
+  std::vector<z_stream*> m_idle[kMaxCompressLevel + 1];
+};
+
+DeflatePool& Pool() {
+  static DeflatePool* pool = new DeflatePool;   // never destroyed: threads may compress at exit
+  return *pool;
+}
+
+// Deflates body into out[0..cap) as one zlib stream; its length, or 0 when it does not fit.
+size_t DeflateInto(int level, const BYTE* body, size_t len, BYTE* out, size_t cap) {
+  z_stream* z = Pool().Take(level);
+  if (!z) return 0;
+  z->next_in = const_cast<Bytef*>(body);
+  z->avail_in = (uInt)len;
+  z->next_out = out;
+  z->avail_out = (uInt)cap;
+  int r = deflate(z, Z_FINISH);
+  size_t n = r == Z_STREAM_END ? cap - z->avail_out : 0;
+  Pool().Give(level, z);
+  return n;
 }
 
 }  // namespace
@@ -135,29 +202,29 @@ bool BuildRequest(std::vector<BYTE>* out, WORD requesterId, WORD answerKind, BYT
 }
 
 bool BuildAnswer(std::vector<BYTE>* out, const AnswerHead& fields, const BYTE* body, size_t len,
-                 size_t compressAbove) {
+                 size_t compressAbove, int level) {
   if (!out || len > kMaxAnswerBody || (len && !body)) return false;
   AnswerHead h = fields;
   h.flags &= (BYTE)(kFlagError | kFlagHello);
   h.rawLen = (DWORD)len;
   size_t at = out->size();
-  out->resize(at + kAnswerHeadSize);
-  if (len > compressAbove) {
-    uLongf zlen = compressBound((uLong)len);
-    out->resize(at + kAnswerHeadSize + zlen);
-    if (compress2(out->data() + at + kAnswerHeadSize, &zlen, body, (uLong)len,
-                  Z_DEFAULT_COMPRESSION) == Z_OK && zlen < len) {
+  // Room for the body as it is: a deflated body is kept only when it is shorter.
+  out->resize(at + kAnswerHeadSize + len);
+  BYTE* dest = out->data() + at + kAnswerHeadSize;
+  if (len > compressAbove && len > 1) {
+    if (level < kMinCompressLevel) level = kMinCompressLevel;
+    if (level > kMaxCompressLevel) level = kMaxCompressLevel;
+    if (size_t zlen = DeflateInto(level, body, len, dest, len - 1)) {
       out->resize(at + kAnswerHeadSize + zlen);
       h.flags |= kFlagCompressed;
       h.wireLen = (DWORD)zlen;
       EncodeAnswerHead(out->data() + at, h);
       return true;
     }
-    out->resize(at + kAnswerHeadSize);
   }
+  if (len) std::memcpy(dest, body, len);
   h.wireLen = (DWORD)len;
   EncodeAnswerHead(out->data() + at, h);
-  out->insert(out->end(), body, body + len);
   return true;
 }
 

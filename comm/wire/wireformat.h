@@ -27,6 +27,11 @@ constexpr size_t kMaxRequestBody = 0xFFFF;
 constexpr size_t kMaxAnswerBody = 4u << 20;
 // The quote host compresses bodies longer than this unless told otherwise.
 constexpr size_t kDefaultCompressAbove = 512;
+// The deflate level of answer bodies (1 fastest .. 9 smallest). Level 1 takes well under half
+// the CPU of zlib's default level on snapshot answers for a few percent more bytes.
+constexpr int kMinCompressLevel = 1;
+constexpr int kMaxCompressLevel = 9;
+constexpr int kDefaultCompressLevel = 1;
 
 // Byte layouts (little-endian, packed). The header classes below are what the code uses.
 #pragma pack(push, 1)
@@ -103,11 +108,14 @@ Fault DecodeAnswerHead(const BYTE* p, size_t n, AnswerHead* out);
 // too long.
 bool BuildRequest(std::vector<BYTE>* out, WORD requesterId, WORD answerKind, BYTE mode,
                   const BYTE* body, size_t len);
-// A whole answer frame appended to out. The body is deflated when it is longer than
-// compressAbove and deflating makes it smaller. `h` gives requester, kind, mode, function and the
-// error/hello flags; the lengths are filled in. False when the body is too long.
+// A whole answer frame appended to out. The body is deflated at `level` (clamped to 1..9) when
+// it is longer than compressAbove and deflating makes it smaller. `h` gives requester, kind,
+// mode, function and the error/hello flags; the lengths are filled in. False when the body is
+// too long. The deflate states are kept in a pool shared by every thread and reset between
+// answers, so an answer costs no allocation of zlib's tables.
 bool BuildAnswer(std::vector<BYTE>* out, const AnswerHead& h, const BYTE* body, size_t len,
-                 size_t compressAbove = kDefaultCompressAbove);
+                 size_t compressAbove = kDefaultCompressAbove,
+                 int level = kDefaultCompressLevel);
 
 // The body as the decoders read it: inflated into *raw when compressed, else copied. The wire
 // length must be h.wireLen.

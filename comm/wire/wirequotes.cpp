@@ -20,8 +20,8 @@ LONG Scaled(double v, LONG scale) {
   return (LONG)s;
 }
 
-template <class T>
-void PutRaw(Writer& w, const T& v) {
+template <class W, class T>
+void PutRaw(W& w, const T& v) {
   w.Bytes(&v, sizeof v);
 }
 template <class T>
@@ -29,7 +29,8 @@ void GetRaw(Reader& r, T* v) {
   r.Bytes(v, sizeof *v);
 }
 
-void PutCompact(Writer& w, const CompactQuote& c) {
+template <class W>
+void PutCompact(W& w, const CompactQuote& c) {
   w.U32(c.stamp);
   w.U8(c.isIndex);
   w.I32(c.prevClose);
@@ -160,12 +161,14 @@ Fault DecodeQuotesRequest(const BYTE* p, size_t n, WORD* wFunction, std::vector<
   WORD count = r.U16();
   if (!r.ok() || count == 0 || count > kMaxQuoteKeys || !r.Need(count, kKeySize7))
     return Fault::BadBody;
-  std::vector<SecKey> keys(count);
-  for (SecKey& k : keys)
-    if (!ReadKey7(r, &k)) return Fault::BadBody;
-  if (Finish(r) != Fault::None) return Fault::BadBody;
+  out->resize(count);
+  bool keys = true;
+  for (SecKey& k : *out) keys = ReadKey7(r, &k) && keys;
+  if (!keys || Finish(r) != Fault::None) {
+    out->clear();
+    return Fault::BadBody;
+  }
   if (wFunction) *wFunction = f;
-  *out = std::move(keys);
   return Fault::None;
 }
 
@@ -205,43 +208,74 @@ Fault DecodeKeyStampRequest(const BYTE* p, size_t n, WORD* wFunction,
 
 // ---- Snapshot answers.
 
+QuotesAnswerBuilder::QuotesAnswerBuilder(BYTE layout, std::vector<BYTE>* body, size_t expected)
+    : m_body(body), m_at(body->size()), m_layout(layout), m_ok(layout <= kLayoutLevel2) {
+  size_t size = layout == kLayoutCompact ? kCompactEntrySize : kLevel2EntrySize;
+  Writer w(body, 3 + expected * size);
+  w.U8(layout);
+  w.U16(0);
+}
+
+void QuotesAnswerBuilder::Add(const QuoteWire& e) {
+  if (!m_ok || !ValidKey(e.key) || m_count == 0xFFFF) {
+    m_ok = false;
+    return;
+  }
+  // The entry's room at once, then its fields into it.
+  const size_t size = m_layout == kLayoutCompact ? kCompactEntrySize : kLevel2EntrySize;
+  const size_t at = m_body->size();
+  m_body->resize(at + size);
+  SpanWriter w(m_body->data() + at);
+  char code[6] = {};
+  std::memcpy(code, e.key.code, TextLen(e.key.code, 6));
+  w.U8(e.key.market);
+  w.Bytes(code, 6);
+  if (m_layout == kLayoutCompact) {
+    PutCompact(w, e.compact);
+  } else {
+    PutRaw(w, e.quote);
+    PutRaw(w, e.book);
+    for (const auto& g : e.l2)
+      for (DWORD v : g) w.U32(v);
+  }
+  w.I32(e.volBase);
+  w.F32(e.value);
+  if (w.At() != m_body->data() + at + size) m_ok = false;   // the layout and its size disagree
+  ++m_count;
+}
+
+bool QuotesAnswerBuilder::Finish() {
+  if (!m_ok) return false;
+  BYTE* count = m_body->data() + m_at + 1;
+  count[0] = (BYTE)m_count;
+  count[1] = (BYTE)(m_count >> 8);
+  return true;
+}
+
 bool EncodeQuotesAnswer(BYTE layout, const std::vector<QuoteWire>& entries,
                         std::vector<BYTE>* body) {
-  if (layout > kLayoutLevel2 || entries.size() > 0xFFFF) return false;
-  Writer w(body);
-  w.U8(layout);
-  w.U16((WORD)entries.size());
-  for (const QuoteWire& e : entries) {
-    if (!ValidKey(e.key)) return false;
-    WriteKey7(w, e.key);
-    if (layout == kLayoutCompact) {
-      PutCompact(w, e.compact);
-    } else {
-      PutRaw(w, e.quote);
-      PutRaw(w, e.book);
-      for (const auto& g : e.l2)
-        for (DWORD v : g) w.U32(v);
-    }
-    w.I32(e.volBase);
-    w.F32(e.value);
-  }
-  return true;
+  if (entries.size() > 0xFFFF) return false;
+  QuotesAnswerBuilder b(layout, body, entries.size());
+  for (const QuoteWire& e : entries) b.Add(e);
+  return b.Finish();
 }
 
 Fault DecodeQuotesAnswer(const BYTE* p, size_t n, std::vector<QuoteWire>* out) {
   Reader r(p, n);
   BYTE layout = r.U8();
   WORD count = r.U16();
+  out->clear();
   if (!r.ok() || layout > kLayoutLevel2) return Fault::BadBody;
   size_t size = layout == kLayoutCompact ? kCompactEntrySize : kLevel2EntrySize;
   if (!r.Need(count, size)) return Fault::BadBody;
-  std::vector<QuoteWire> entries(count);
-  for (QuoteWire& e : entries) {
-    if (!ReadKey7(r, &e.key)) return Fault::BadBody;
+  out->resize(count);
+  bool good = true;
+  for (QuoteWire& e : *out) {
+    good = ReadKey7(r, &e.key) && good;
     e.layout = layout;
     if (layout == kLayoutCompact) {
       GetCompact(r, &e.compact);
-      if (e.compact.isIndex > 1) return Fault::BadBody;
+      good = good && e.compact.isIndex <= 1;
     } else {
       GetRaw(r, &e.quote);
       GetRaw(r, &e.book);
@@ -251,8 +285,10 @@ Fault DecodeQuotesAnswer(const BYTE* p, size_t n, std::vector<QuoteWire>* out) {
     e.volBase = r.I32();
     e.value = r.F32();
   }
-  if (Finish(r) != Fault::None) return Fault::BadBody;
-  *out = std::move(entries);
+  if (!good || Finish(r) != Fault::None) {
+    out->clear();
+    return Fault::BadBody;
+  }
   return Fault::None;
 }
 
@@ -440,16 +476,19 @@ Fault DecodeSortAnswer(const BYTE* p, size_t n, DWORD* total, DWORD* first,
   Reader r(p, n);
   DWORD t = r.U32();
   DWORD f = r.U32();
-  if (!r.ok()) return Fault::BadBody;
-  std::vector<QuoteWire> entries;
-  if (DecodeQuotesAnswer(p + 8, n - 8, &entries) != Fault::None) return Fault::BadBody;
-  // A page holds at most 80 rows and none beyond the list's end.
-  if (entries.size() > kMaxQuoteKeys || (DWORD)entries.size() > t ||
-      (!entries.empty() && f > t - entries.size()))
+  if (!r.ok()) {
+    page->clear();
     return Fault::BadBody;
+  }
+  if (DecodeQuotesAnswer(p + 8, n - 8, page) != Fault::None) return Fault::BadBody;
+  // A page holds at most 80 rows and none beyond the list's end.
+  if (page->size() > kMaxQuoteKeys || (DWORD)page->size() > t ||
+      (!page->empty() && f > t - page->size())) {
+    page->clear();
+    return Fault::BadBody;
+  }
   *total = t;
   *first = f;
-  *page = std::move(entries);
   return Fault::None;
 }
 

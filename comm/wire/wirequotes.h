@@ -87,7 +87,26 @@ Fault DecodeQuotesRequest(const BYTE* p, size_t n, WORD* wFunction, std::vector<
 // Answer of 1342/1397/1318: u8 layout, u16 count, count entries of that layout.
 bool EncodeQuotesAnswer(BYTE layout, const std::vector<QuoteWire>& entries,
                         std::vector<BYTE>* body);
+// Decodes into *out, reusing its room (a decoder that keeps one vector allocates once); *out is
+// empty when the body is refused.
 Fault DecodeQuotesAnswer(const BYTE* p, size_t n, std::vector<QuoteWire>* out);
+// Host side: a snapshot answer appended to body entry by entry, without a vector of entries.
+// Finish writes the count; false when the layout is unknown, an entry's key is invalid or there
+// are more than 65535 entries (body then holds a partial answer that must not be sent).
+class QuotesAnswerBuilder {
+ public:
+  QuotesAnswerBuilder(BYTE layout, std::vector<BYTE>* body, size_t expected = kMaxQuoteKeys);
+  void Add(const QuoteWire& e);
+  bool Finish();
+  size_t Count() const { return m_count; }
+
+ private:
+  std::vector<BYTE>* m_body;
+  size_t m_at;
+  BYTE m_layout;
+  size_t m_count = 0;
+  bool m_ok;
+};
 
 // Request 1318: u16 function, u16 count (1..80), count 11-byte entries (key, i32 update stamp
 // of the snapshot held; 0 when none). The host answers (level-2 layout) the securities whose

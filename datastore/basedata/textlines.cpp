@@ -7,25 +7,6 @@
 #include "datastore/storefile.h"
 #include "extlibs/umbrel/umbrel.h"
 
-size_t WholeCharBytes(const char* text, size_t limit) {
-  size_t i = 0;
-  auto* s = reinterpret_cast<const unsigned char*>(text);
-  while (i < limit && s[i]) {
-    size_t c = (s[i] >= 0x81 && s[i + 1]) ? 2 : 1;
-    if (i + c > limit) break;
-    i += c;
-  }
-  return i;
-}
-
-void CopyText(char* dst, size_t width, const char* src) {
-  if (!dst || width == 0) return;
-  if (!src) src = "";
-  size_t n = WholeCharBytes(src, width - 1);
-  std::memcpy(dst, src, n);
-  dst[n] = 0;
-}
-
 void SplitTextLines(const char* data, size_t len, size_t maxChars,
                     std::vector<std::string>& lines) {
   lines.clear();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/util/gbtext.h"
 #include "platform/win/wintypes.h"
 
 // The lines of a file (GB path), each without its line end and cut at maxChars bytes on a
@@ -17,11 +18,5 @@ void SplitTextLines(const char* data, size_t len, size_t maxChars, std::vector<s
 // Field n (from 1) of the line at any of the separators into out (at most size - 1 bytes, cut on
 // a character boundary); empty when there is none.
 const char* TextField(const char* line, int n, const char* separators, char* out, size_t size);
-// Copies at most width - 1 bytes of the text (cut on a character boundary) and a NUL.
-void CopyText(char* dst, size_t width, const char* src);
-template <size_t N>
-void CopyText(char (&dst)[N], const char* src) {
-  CopyText(dst, N, src);
-}
-// The number of bytes of the text's first `limit` bytes that end on a character boundary.
-size_t WholeCharBytes(const char* text, size_t limit);
+// CopyText and WholeCharBytes, the bounded copies on character boundaries, are the application
+// core's (app/util/gbtext.h).

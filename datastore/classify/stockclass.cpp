@@ -214,6 +214,27 @@ BOOL IsLocalInstrument(const StockInfo* info) {
   return IsLocalIndexCode(info) || IsLocal397Code(info) || IsLocalExternCode(info);
 }
 
+BOOL IsFundFlowGp(const StockInfo* info, BOOL aSharesOnly) {
+  if (!info) return FALSE;
+  const short c = GetStockClass(info);
+  if (c == kClassSzAShare || c == kClassSzSmeBoard || c == kClassSzGrowthBoard ||
+      c == kClassShAShare)
+    return TRUE;
+  if (aSharesOnly) return FALSE;
+  if (c == kClassSzWarrant || c == kClassSzBShare || c == kClassShWarrant || c == kClassShBShare)
+    return TRUE;
+  static const char* const kPrefixes[] = {"15", "18", "50", "880", nullptr};
+  static const char* const kEtfPrefixes[] = {"510", "511", "512", "513", "518", nullptr};
+  static const char* const kIndices[] = {"399001", "999999", "399300", "000300", "399005",
+                                         "399006", "399903", "000903", nullptr};
+  const char* code = info->Code;
+  if (BeginsAny(code, kPrefixes)) return TRUE;
+  if (BeginsAny(code, kEtfPrefixes) && code[5] == '0') return TRUE;
+  for (const char* const* p = kIndices; *p; ++p)
+    if (std::strcmp(code, *p) == 0) return TRUE;
+  return info->nMarket == 1 && std::strcmp(code, "000001") == 0;
+}
+
 BOOL IsFuturesMarket(int market, BOOL include42) {
   return market == 28 || market == 29 || market == 30 || market == 47 ||
          (include42 && market == 42);

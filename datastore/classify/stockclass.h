@@ -69,6 +69,10 @@ BOOL IsExtGroupInMenu(int extGroup);
 // 0 for a name shorter than three bytes; -1 for a put ("P" last or second to last); else 1.
 int GetWarrantDirection(const StockInfo* info);
 BOOL CanQuickTrade(const StockInfo* info);
+// Whether the security takes part in the fund-flow statistics: with aSharesOnly the A-share
+// classes (0, 8, 9, 11); otherwise also warrants, B shares, listed funds, the sector indices and
+// the main indices the statistics cover.
+BOOL IsFundFlowGp(const StockInfo* info, BOOL aSharesOnly);
 BOOL IsAmountMeaningful(const StockInfo* info, const CurrQuote* quote);
 
 // A key of one market byte followed by a code text: the codes equal and, for markets 0 and 1,

@@ -327,17 +327,56 @@ TEST_F(QuoteHostTest, ForeignBytesCloseTheClient) {
   closesocket(s);
 }
 
-TEST_F(QuoteHostTest, BusyHostRefusesTheExtraClient) {
+// A raw client: connected, greeted; *hello from the greeting.
+SOCKET RawConnect(int port, wire::HelloBody* hello) {
+  int err = 0;
+  SOCKET s = QelConnectTcp("127.0.0.1", port, 2000, nullptr, &err);
+  if (s == INVALID_SOCKET) return s;
+  wire::AnswerHead h;
+  std::vector<BYTE> body;
+  if (!ReadAnswer(s, &h, &body) || !h.IsHello() ||
+      wire::DecodeHello(body.data(), body.size(), hello) != wire::Fault::None) {
+    closesocket(s);
+    return INVALID_SOCKET;
+  }
+  return s;
+}
+
+TEST_F(QuoteHostTest, OnlyLoggedInClientsFillTheHost) {
   host->Stop();
   host = std::make_unique<CQuoteHost>(config);
   host->SetMaxClients(1);
   std::string error;
   ASSERT_TRUE(host->Start("127.0.0.1", 0, &error));
+  // Two connections that have not logged in yet: both are greeted.
   Connect();
+  wire::HelloBody hello;
+  SOCKET second = RawConnect(host->Port(), &hello);
+  ASSERT_NE(INVALID_SOCKET, second);
+  // The first logs in and fills the host; the second's good login gets error 6 and is closed.
+  wire::LoginAnswer a;
+  Delivered d = Login(wire::kFuncLoginAlt, "alice", "s3cret");
+  ASSERT_EQ(wire::Fault::None, wire::DecodeLoginAnswer(d.body.data(), d.body.size(), &a));
+  EXPECT_EQ(1, a.result);
+  std::vector<BYTE> body, frame;
+  ASSERT_TRUE(BuildLoginRequest(hello, wire::kFuncLoginAlt, "alice", "s3cret", &body));
+  wire::BuildRequest(&frame, 0x1801, wire::kKindLogin, 1, body.data(), body.size());
+  ASSERT_EQ(0, QelSendAll(second, frame.data(), frame.size(), 1000));
+  Delivered refused;
+  ASSERT_TRUE(ReadAnswer(second, &refused.head, &refused.body));
+  EXPECT_EQ(0x1801, refused.head.requesterId);
+  EXPECT_EQ(wire::kErrBusy, ErrorOf(refused).code);
+  BYTE rest[16];
+  EXPECT_EQ(0, QelRecvSome(second, rest, sizeof rest, 3000));   // closed
+  closesocket(second);
+  // While the host is full a new connection gets error 6 instead of the greeting.
   TestSink sink2;
-  CHostConnect second(FALSE, &sink2);
-  EXPECT_EQ(kConnectNotOurHost, ConnectAndStart(&second, &sink2, host->Port()));
+  CHostConnect third(FALSE, &sink2);
+  EXPECT_EQ(kConnectNotOurHost, ConnectAndStart(&third, &sink2, host->Port()));
   EXPECT_TRUE(conn->IsConnected());
+  HostCounters k = host->Counters();
+  EXPECT_EQ(2u, k.refusedBusy);
+  EXPECT_EQ(1u, k.loggedIn);
 }
 
 TEST(HostSession, SplitAndPipelinedRequestsGiveTheSameAnswers) {

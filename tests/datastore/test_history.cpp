@@ -76,6 +76,26 @@ TEST_F(HistoryTest, AnEmptyDayFileIsCachedAsEmpty) {
   EXPECT_EQ(m_store->ReadLocalBars(m_sz, bars, 4, 4, 1), 1);
 }
 
+TEST_F(HistoryTest, FewerDayBarsThanTheFileHoldsComeFromItsEndWithoutCaching) {
+  WriteDayFile(0, "000001", TwoWeeks());
+  const std::string file = m_vipdoc + "sz/lday/sz000001.day";
+  BarRecord bars[10];
+  ASSERT_EQ(m_store->ReadLocalBars(m_sz, bars, 2, 4, 1), 2);
+  EXPECT_EQ(bars[0].lDate, 20150602);
+  EXPECT_EQ(bars[1].lDate, 20150603);
+  EXPECT_FLOAT_EQ(bars[1].fClose, 9.8f);
+  EXPECT_EQ(g_HisDataCache.LookupBars("000001", 0, kHisKindDayFile, nullptr, 0), -1);
+  // A count that takes the whole file caches it: the next reads need no file.
+  ASSERT_EQ(m_store->ReadLocalBars(m_sz, bars, 10, 4, 1), 6);
+  EXPECT_EQ(g_HisDataCache.LookupBars("000001", 0, kHisKindDayFile, nullptr, 0), 6);
+  std::filesystem::remove(file);
+  ASSERT_EQ(m_store->ReadLocalBars(m_sz, bars, 3, 4, 1), 3);
+  EXPECT_EQ(bars[0].lDate, 20150601);
+  EXPECT_FLOAT_EQ(bars[0].fOpen, 10.8f);
+  g_HisDataCache.Remove("000001", 0, kHisKindDayFile);
+  EXPECT_EQ(m_store->ReadLocalBars(m_sz, bars, 3, 4, 1), 0);
+}
+
 TEST_F(HistoryTest, MinuteFilesAndFifteenMinuteBarsNeverCrossTheBreak) {
   WriteMinuteFile(0, "000001", false,
                   {Minute(20150601, 571, 10, 10.1f, 9.9f, 10.05f, 10), Minute(20150601, 572, 10.05f, 10.2f, 10, 10.1f, 20)});

@@ -60,6 +60,14 @@ int CSnapClient::Ask(const std::vector<BYTE>& body, WORD answerKind, std::vector
   return h.IsError() ? 1 : 0;
 }
 
+bool CSnapClient::SendRaw(const std::vector<BYTE>& bytes) {
+  return m_sock != INVALID_SOCKET && QelSendAll(m_sock, bytes.data(), bytes.size(), kWaitMs) == 0;
+}
+
+bool CSnapClient::ReadAnswer(wire::AnswerHead* h, std::vector<BYTE>* body) {
+  return m_sock != INVALID_SOCKET && ReadFrame(m_sock, h, body, nullptr);
+}
+
 void CSnapClient::Close() {
   if (m_sock != INVALID_SOCKET) closesocket(m_sock);
   m_sock = INVALID_SOCKET;
@@ -86,6 +94,13 @@ void LoadClock(LONG* d, LONG* t) {
                        std::chrono::steady_clock::now() - start).count();
   *d = 20261228;
   *t = (LONG)(s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60);
+}
+
+bool BuildLoadMarket(const CMarketFolder& folder, CLiveMarket* live, std::string* error) {
+  if (!live->Build(folder, 1, error)) return false;
+  live->SetClock(LoadClock);
+  live->Advance();
+  return true;
 }
 
 QuoteHostConfig LoadHostConfig(const CMarketFolder& folder, CLiveMarket* live) {

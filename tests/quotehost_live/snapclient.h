@@ -22,6 +22,10 @@ class CSnapClient {
   // lost or the answer is malformed. *wireBytes: the bytes that came over the socket.
   int Ask(const std::vector<BYTE>& body, WORD answerKind, std::vector<BYTE>* answer,
           size_t* wireBytes = nullptr);
+  // Sends bytes as they are (pipelined requests); false when the connection was lost.
+  bool SendRaw(const std::vector<BYTE>& bytes);
+  // Reads the next answer, inflated; false when the connection was lost or it is malformed.
+  bool ReadAnswer(wire::AnswerHead* h, std::vector<BYTE>* body);
   void Close();
 
  private:
@@ -31,6 +35,9 @@ class CSnapClient {
 
 // The load's market clock: 20261228 from 10:00:00 on, moving with real time from its first call.
 void LoadClock(LONG* date, LONG* time);
+// The folder's live market on LoadClock, brought to its time; false with *error when it cannot
+// be built.
+bool BuildLoadMarket(const CMarketFolder& folder, CLiveMarket* live, std::string* error);
 // An open host (anonymous logins at the least iterations) of the folder and its live market, on
 // LoadClock.
 QuoteHostConfig LoadHostConfig(const CMarketFolder& folder, CLiveMarket* live);

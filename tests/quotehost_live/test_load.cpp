@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -32,9 +33,7 @@ TEST(QuoteHostLoad, TwoHundredClientsAskSnapshotBatchesEvery100ms) {
   const CMarketFolder& folder = DemoFolder::Get();
   CLiveMarket live;
   std::string error;
-  ASSERT_TRUE(live.Build(folder, 1, &error)) << error;
-  live.SetClock(LoadClock);
-  live.Advance();
+  ASSERT_TRUE(BuildLoadMarket(folder, &live, &error)) << error;
   CQuoteHost host(LoadHostConfig(folder, &live));
   ASSERT_TRUE(host.Start("127.0.0.1", 0, &error)) << error;
 
@@ -48,7 +47,15 @@ TEST(QuoteHostLoad, TwoHundredClientsAskSnapshotBatchesEvery100ms) {
   for (int c = 0; c < kClients; ++c) {
     clients.emplace_back([&, c] {
       CSnapClient client;
-      if (!client.Connect(host.Port()) || !client.Login()) {
+      bool in;
+      {
+        // One login in flight at a time: the clients share one address, whose connections not
+        // logged in yet have a budget of 16 (more at once would make the oldest give way).
+        static std::mutex connecting;
+        std::lock_guard<std::mutex> g(connecting);
+        in = client.Connect(host.Port()) && client.Login();
+      }
+      if (!in) {
         ++lost;
         ++ready;
         return;

@@ -1,22 +1,23 @@
 // libFuzzer target: a byte stream as the quote host receives it from one client, fed whole and
 // in two parts to its session (framing, dispatch, login, answers). Nothing may crash.
+#include <stdlib.h>
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "comm/wire/wirebodies.h"
 #include "comm/wire/wirelogin.h"
-#include <stdlib.h>
-#include <sys/stat.h>
-
-#include <cstdio>
-
-#include <string>
-
 #include "quotehost/hoststats.h"
 #include "quotehost/hostsession.h"
 #include "quotehost/marketfolder.h"
 #include "quotehost/userstore.h"
+#include "tests/comm/fuzz/fuzzframes.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ const CMarketFolder* Market() {
     char tmpl[] = "/tmp/qel_fuzz_market_XXXXXX";
     if (!mkdtemp(tmpl)) __builtin_trap();
     std::string dir = tmpl;
+    static std::string s_dir = dir;
+    std::atexit([] { std::filesystem::remove_all(s_dir); });
     auto write = [&](const char* name, const char* text) {
       FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
       if (!f) __builtin_trap();
@@ -80,15 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t half = size / 2;
     out.clear();
     if (s.Feed(data, half, &out)) s.Feed(data + half, size - half, &out);
-    // Whatever the host answered must itself be well-formed frames.
-    size_t at = 0;
-    while (at < out.size()) {
-      wire::AnswerHead h;
-      wire::Fault f;
-      size_t n = wire::SplitAnswer(out.data() + at, out.size() - at, &h, &f);
-      if (n == 0) __builtin_trap();
-      at += n;
-    }
+    CheckAnswerFrames(out);   // whatever the host answered must itself be well-formed
   }
   {
     // Again with every request header made valid (magic, flags, check byte), so that the routes,

@@ -1,0 +1,14 @@
+// GB text cut on character boundaries: the bytes of a text that end on a whole character, and a
+// bounded copy that never leaves half a double-byte character.
+#pragma once
+
+#include <cstddef>
+
+// The number of bytes of the text's first `limit` bytes that end on a character boundary.
+size_t WholeCharBytes(const char* text, size_t limit);
+// Copies at most width - 1 bytes of the text (cut on a character boundary) and a NUL.
+void CopyText(char* dst, size_t width, const char* src);
+template <size_t N>
+void CopyText(char (&dst)[N], const char* src) {
+  CopyText(dst, N, src);
+}
