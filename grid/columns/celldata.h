@@ -21,11 +21,15 @@ struct CellData {
   bool index = false;
 };
 
-// Reads the security's records (the history statistics only when asked); false for no record.
-bool LoadCellData(const StockInfo* s, bool withHis, CellData* d);
+// Reads the security's records (the statistics and history statistics only when asked); false
+// for no record.
+bool LoadCellData(const StockInfo* s, bool withHis, CellData* d, bool withStat = true);
 // The same from a snapshot the caller holds.
 void LoadCellDataWith(const StockInfo* s, const CurrQuote* q, const ExtQuoteInfo* x, bool withHis,
-                      CellData* d);
+                      CellData* d, bool withStat = true);
+// The columns whose value reads the statistics record, and the history statistics.
+bool ColumnReadsStat(int id);
+bool ColumnReadsHis(int id);
 
 // Fields of the 140-byte extended quote by their offsets.
 inline float ExtF(const ExtQuoteInfo& x, int offset) {

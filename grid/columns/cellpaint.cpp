@@ -29,12 +29,17 @@ COLORREF Slot(int s) { return GetSchemeColor(s); }
 
 void CHqGrid::PaintCell(CDC* dc, int slot, int pos, int decimals, const StockInfo* s,
                         const CurrQuote* q, const ExtQuoteInfo* x) {
+  if (!s) return;
+  LoadCellDataWith(s, q, x, m_bAnaMode2 != 0, &m_RowData);
+  PaintCellOf(dc, slot, pos, decimals, m_RowData);
+}
+
+void CHqGrid::PaintCellOf(CDC* dc, int slot, int pos, int decimals, const CellData& d) {
+  const StockInfo* s = d.s;
   if (!s || pos < 0 || pos >= m_nColCount) return;
   const int id = m_pColIds[pos];
   if (g_OnlyHK && m_nListType >= 0 && m_nListType <= 14 && id != kColCode && id != kColName) return;
   if (id == kColSpacer) return;
-  CellData d;
-  LoadCellDataWith(s, q, x, m_bAnaMode2 != 0, &d);
   CellOut o;
   FormatGridCell(*this, id, d, nullptr, decimals, &o);
   if (!o.text2[0]) std::snprintf(o.text2, sizeof o.text2, "%s", o.text);

@@ -18,38 +18,55 @@
 #include "options/contracts/customvol.h"
 #include "options/contracts/optionvalue.h"
 
-bool LoadCellData(const StockInfo* s, bool withHis, CellData* d) {
-  *d = CellData();
-  if (!s || !g_pHqDataMgr) return false;
-  CurrQuote q;
-  ExtQuoteInfo x;
-  g_pHqDataMgr->GetCurrQuote(s, &q, nullptr, &x);
-  LoadCellDataWith(s, &q, &x, withHis, d);
-  return true;
+bool ColumnReadsStat(int id) {
+  return id == 13 || id == 17 || id == 38 || id == 39 || id == 312 || id == 313 ||
+         (id >= 204 && id <= 280);
 }
 
-void LoadCellDataWith(const StockInfo* s, const CurrQuote* q, const ExtQuoteInfo* x, bool withHis,
-                      CellData* d) {
-  *d = CellData();
+bool ColumnReadsHis(int id) { return (id >= 113 && id <= 118) || id == 121 || id == 122 || id == 124 || id == 125; }
+
+namespace {
+
+// The record's own fields and the side records; the snapshot is in place already.
+void FillCellData(const StockInfo* s, bool withHis, bool withStat, CellData* d) {
   d->s = s;
+  d->haveStat = d->haveHis = false;
   if (!s) return;
-  if (q) d->q = *q;
-  if (x) d->x = *x;
   d->cls = s->nType;
   d->market = s->nMarket;
   d->index = IsIndexStock(s) != 0;
-  if (g_pHqDataMgr && (s->nMarket == 0 || s->nMarket == 1)) {
+  if (!g_pHqDataMgr || (s->nMarket != 0 && s->nMarket != 1)) return;
+  if (withStat) {
     if (const StockStatInfo* st = g_pHqDataMgr->GetStatInfoInMarket(s->nMarket, s->nRow)) {
       d->st = *st;
       d->haveStat = true;
     }
-    if (withHis) {
-      if (const HisStatRec* h = g_pHqDataMgr->GetHisStatInMarket(s->nMarket, s->nRow)) {
-        d->his = *h;
-        d->haveHis = true;
-      }
+  }
+  if (withHis) {
+    if (const HisStatRec* h = g_pHqDataMgr->GetHisStatInMarket(s->nMarket, s->nRow)) {
+      d->his = *h;
+      d->haveHis = true;
     }
   }
+}
+
+}  // namespace
+
+bool LoadCellData(const StockInfo* s, bool withHis, CellData* d, bool withStat) {
+  d->s = nullptr;
+  if (!s || !g_pHqDataMgr) return false;
+  g_pHqDataMgr->GetCurrQuote(s, &d->q, nullptr, &d->x);
+  FillCellData(s, withHis, withStat, d);
+  return true;
+}
+
+void LoadCellDataWith(const StockInfo* s, const CurrQuote* q, const ExtQuoteInfo* x, bool withHis,
+                      CellData* d, bool withStat) {
+  if (q) d->q = *q;
+  else std::memset(&d->q, 0, sizeof d->q);
+  if (x) d->x = *x;
+  else std::memset(&d->x, 0, sizeof d->x);
+  FillCellData(s, withHis, withStat, d);
 }
 
 double AuctionPrice(const CellData& d) {
@@ -135,8 +152,10 @@ const ExtStockInfo* ExtInfo(const StockInfo* s, int index) {
 double CHqGrid::GetColumnValue(int index) const {
   const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
   if (!s) return kNone;
-  CellData d;
-  LoadCellData(s, m_bAnaMode2 != 0, &d);
+  // The scratch records of the sort: read over, never cleared, so a sort allocates and zeroes
+  // nothing per row.
+  CellData& d = m_ValueData;
+  LoadCellData(s, m_bAnaMode2 && ColumnReadsHis(m_nSortColId), &d, ColumnReadsStat(m_nSortColId));
   return GetColumnValueOf(m_nSortColId, d);
 }
 

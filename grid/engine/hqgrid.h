@@ -3,16 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/util/numfmt.h"
 #include "datastore/stockrecs.h"
+#include "grid/columns/celldata.h"
 #include "grid/columns/colcatalog.h"
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/geometry.h"
 #include "platform/win/wintypes.h"
 
-class CDC;
 class CWnd;
 struct CellStyle;
 
@@ -25,6 +27,7 @@ constexpr int kGridStatSwitches = 10;
 constexpr UINT kMsgAskRequester = 4050;   // wparam 0 main host, 1 extended host
 constexpr UINT kMsgRefreshDone = 4075;    // refresh-queue completions
 constexpr UINT kMsgRefreshSorted = 4076;
+constexpr UINT kMsgL2StatsFirst = 4078;
 constexpr UINT kMsgL2StatsDone = 4079;
 
 // Answer kinds of the grid's requests.
@@ -170,7 +173,7 @@ class CHqGrid {
   int LocalSort();
   // The sort value of the column m_nSortColId for a security; of any column from its records.
   double GetColumnValue(int index) const;
-  double GetColumnValueOf(int id, const struct CellData& d) const;
+  double GetColumnValueOf(int id, const CellData& d) const;
 
   // ---- Refresh, requests and answers ---------------------------------------------------------
   void Refresh(BOOL rebuild, BOOL full);
@@ -292,6 +295,10 @@ class CHqGrid {
   void PaintBand(CDC* dc, COLORREF line);
   void PaintRows(CDC* dc, BOOL full);
   void SnapshotPrevValues();
+  // The cell painter over records already read (PaintCell reads them first).
+  void PaintCellOf(CDC* dc, int slot, int pos, int decimals, const CellData& d);
+  // The memory bitmap of the painting, kept while the grid's size stays.
+  CDC* MemoryDC(CDC* target, int w, int h);
 
  public:
   // ---- Fields in the order of the data model -------------------------------------------------
@@ -368,6 +375,23 @@ class CHqGrid {
   CWnd* m_pOwnerWnd = nullptr;
   int m_nUnitNo = 0;
   int m_nHostRefusedCol = -1;
+  // The records of the row being painted, read once for all its cells, and of the row whose
+  // sort value is computed.
+  CellData m_RowData;
+  mutable CellData m_ValueData;
+
+ private:
+  // One memory DC with its bitmap selected, made again only when the grid's size changes.
+  struct MemoryPicture {
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+    int w = 0, h = 0;
+    ~MemoryPicture() {
+      if (old) dc.SelectObject(old);
+    }
+  };
+  std::unique_ptr<MemoryPicture> m_pMemory;
 };
 
 // The process-wide sort kept with LockHQSort.
@@ -381,7 +405,8 @@ extern int g_nGridLocalSortAnswers;
 
 // Sorts the 14-byte records ascending by value and security index: values that round down to the
 // same 0.0001 step count as equal, so the order is a strict weak one. Records whose value is
-// kNoValue, NaN or infinite go after all others (the caller keeps their order).
+// kNoValue, NaN or infinite go after all others, by security index. The keys are left as their
+// steps (infinity for no value).
 void SortNumRecords(NumSortRec* recs, int count);
 // Ascending by the bytes of the 45-byte texts, then security index.
 void SortTextRecords(TextSortRec* recs, int count);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/features/marks.h"
+#include "app/features/predicates.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
@@ -16,6 +17,7 @@
 #include "comm/wire/wirequotes.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/classify/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/quoterecs.h"
 #include "grid/engine/gridlists.h"
@@ -66,13 +68,11 @@ double SortStep(double v) { return std::floor(v * 10000.0); }
 // ---- Sorting ----------------------------------------------------------------------------------------
 
 void SortNumRecords(NumSortRec* recs, int count) {
+  // Each key becomes its step once (no value: infinity), so the order compares plain numbers.
+  for (int i = 0; i < count; ++i)
+    recs[i].key = IsNoValue(recs[i].key) ? HUGE_VAL : SortStep(recs[i].key);
   std::sort(recs, recs + count, [](const NumSortRec& a, const NumSortRec& b) {
-    const bool na = IsNoValue(a.key), nb = IsNoValue(b.key);
-    if (na != nb) return nb;
-    if (!na) {
-      double sa = SortStep(a.key), sb = SortStep(b.key);
-      if (sa != sb) return sa < sb;
-    }
+    if (a.key != b.key) return a.key < b.key;
     return a.index < b.index;
   });
 }
@@ -328,10 +328,18 @@ void CHqGrid::SortOrQueueAfterChange() {
                                 nullptr);
 }
 
+namespace {
+
+// A bulk download runs: the grids queue no refreshes of their own.
+bool DownloadRuns() { return g_RefreshBusy.bDataDownload || g_RefreshBusy.bDayFileDownload; }
+
+}  // namespace
+
 void CHqGrid::QueueDualQuotes(BOOL byRelation) {
-  // Waits for the after-close download flag (nothing is queued while it runs) and for the
-  // relation entries of the base data (FindDualListedStock): the partners follow the rows.
+  // Waits for the relation entries of the base data (FindDualListedStock): the partners follow
+  // the rows.
   (void)byRelation;
+  if (DownloadRuns()) return;
   if (g_pRefreshQueue && m_pOwnerWnd && m_nRowCount > 0)
     g_pRefreshQueue->AddRequest(m_pOwnerWnd->m_hWnd, kMsgRefreshDone,
                                 static_cast<WORD>(m_nUnitNo), 0, 0, m_Rows, m_nRowCount, 0,
@@ -339,9 +347,19 @@ void CHqGrid::QueueDualQuotes(BOOL byRelation) {
 }
 
 void CHqGrid::QueueFundFlowRefresh(BOOL timer) {
-  // Waits for the store's refresh helpers (QueueAllQuotesIfDue, QueueL2StatsIfDue,
-  // RefreshAllQuotesIfDue, RefreshStatDataIfDue) and the interval history statistics.
-  (void)timer;
+  if (DownloadRuns()) return;
+  const HWND wnd = m_pOwnerWnd ? m_pOwnerWnd->m_hWnd : nullptr;
+  const WORD unit = static_cast<WORD>(m_nUnitNo);
+  const bool l2 = g_PredInputs.bHasL2Quote != 0;
+  if (timer) {
+    if (wnd) QueueAllQuotesIfDue(60, wnd, kMsgRefreshDone, unit);
+    if (wnd && l2) QueueStatDataIfDue(60, wnd, kMsgL2StatsFirst, unit, kMsgL2StatsDone, unit);
+  } else {
+    RefreshAllQuotesIfDue(120, FALSE);
+    if (l2) RefreshStatDataIfDue(120);
+    // Waits for the history statistics of the chosen interval (RecalcHisStatInterval) with the
+    // second analysis mode.
+  }
 }
 
 void CHqGrid::OnRefreshDone(UINT message) {

@@ -14,6 +14,7 @@
 #include "datastore/classify/quotemath.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
+#include "grid/columns/celldata.h"
 #include "grid/engine/gridlists.h"
 #include "grid/engine/hqgrid.h"
 #include "platform/gdi/gdi.h"
@@ -123,6 +124,19 @@ BOOL CHqGrid::IsNumericColumn(int id) { return !(id == 0 || id == 1 || id == 130
 
 // ---- Painting -------------------------------------------------------------------------------------
 
+CDC* CHqGrid::MemoryDC(CDC* target, int w, int h) {
+  if (m_pMemory && m_pMemory->w == w && m_pMemory->h == h) return &m_pMemory->dc;
+  m_pMemory.reset();
+  auto m = std::make_unique<MemoryPicture>();
+  if (!m->dc.CreateCompatibleDC(target) || !m->bitmap.CreateCompatibleBitmap(target, w, h))
+    return nullptr;
+  m->old = m->dc.SelectObject(&m->bitmap);
+  m->w = w;
+  m->h = h;
+  m_pMemory = std::move(m);
+  return &m_pMemory->dc;
+}
+
 CDC* CHqGrid::OwnerDC(CDC* given, bool* release) {
   *release = false;
   if (given) return given;
@@ -168,10 +182,9 @@ void CHqGrid::PaintGrid(CDC* dc, BOOL full) {
   // Waits for the information library: INFO_IsConnect (news marks are drawn only then).
   m_bInfoConnected = FALSE;
 
-  CDC mem;
-  CBitmap bitmap;
-  if (!mem.CreateCompatibleDC(dc) || !bitmap.CreateCompatibleBitmap(dc, w, h)) return;
-  CBitmap* oldBitmap = mem.SelectObject(&bitmap);
+  CDC* memory = MemoryDC(dc, w, h);
+  if (!memory) return;
+  CDC& mem = *memory;
   mem.FillSolidRect(0, 0, w, h, Slot(kSlotGridBack));
   mem.SetBkMode(TRANSPARENT);
   CFont* oldFont = g_DrawToolkit.SelectFont(&mem, 0);
@@ -258,7 +271,6 @@ void CHqGrid::PaintGrid(CDC* dc, BOOL full) {
 
   g_DrawToolkit.RestorePen(&mem, oldPen);
   g_DrawToolkit.RestoreFont(&mem, oldFont);
-  mem.SelectObject(oldBitmap);
   m_nLastPaint = full ? 2 : 1;
   m_nRefreshMode = 2;
 }
@@ -287,18 +299,17 @@ void CHqGrid::PaintRows(CDC* dc, BOOL full) {
     if (index < 0) continue;
     const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
     if (!s) continue;
-    CurrQuote q;
-    ExtQuoteInfo x;
-    g_pHqDataMgr->GetCurrQuote(s, &q, nullptr, &x);
+    LoadCellData(s, m_bAnaMode2 != 0, &m_RowData);
     const int dec = GetPriceDecimals(s);
     for (int l = 0; l < cols; ++l) {
       int pos = l < m_nFixedCols ? l : l + m_nFirstScrollCol;
       if (pos >= m_nColCount) break;
       if (m_bDualA || m_bDualB) {
         // Waits for the relation entries of the base data (FindDualListedStock): no partner.
-        PaintPairCell(dc, k, pos, l < m_nFixedCols ? 2 : dec, s, &q, &x, nullptr, nullptr, nullptr);
+        PaintPairCell(dc, k, pos, l < m_nFixedCols ? 2 : dec, s, &m_RowData.q, &m_RowData.x,
+                      nullptr, nullptr, nullptr);
       } else {
-        PaintCell(dc, k, pos, l < m_nFixedCols ? 2 : dec, s, &q, &x);
+        PaintCellOf(dc, k, pos, l < m_nFixedCols ? 2 : dec, m_RowData);
       }
     }
     if (m_pExportFile) {
