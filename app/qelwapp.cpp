@@ -16,6 +16,7 @@
 #include "app/folders.h"
 #include "app/globalstate.h"
 #include "app/settings/brokerpages.h"
+#include "app/settings/columnfiles.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/globalobjects.h"
 #include "app/settings/sectorlist.h"
@@ -36,6 +37,7 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "formula/formulaglue.h"
 #include "formula/hostcallbacks.h"
+#include "grid/columns/colcatalog.h"
 #include "info/shellopen.h"
 #include "platform/docview/stdids.h"
 #include "platform/gdi/gdiplus.h"
@@ -490,7 +492,8 @@ CQelWApp::StepResult CQelWApp::ApplyCustomSwitches() {
 
 // 24. The settings files.
 CQelWApp::StepResult CQelWApp::LoadSettingsFiles() {
-  // Waits for the settings files: LoadColumnConfig.
+  LoadColumnConfig();
+  InitGridColumnLists();
   LoadColorSchemes();
   // Waits for the utility library's window styles: ClassXP with EnableClassXP.
   LoadBlockCfg();
