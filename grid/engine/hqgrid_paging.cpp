@@ -162,7 +162,7 @@ void CHqGrid::RequestPage() {
   if (m_nListType == 20) {
     // The local instruments are on no host.
     LocalSort();
-    PaintByMode(nullptr);
+    RepaintFull();
     return;
   }
   const int sortId = GetColumnIdChecked(m_nSortPos);

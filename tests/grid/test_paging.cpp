@@ -190,4 +190,21 @@ TEST_F(GridPagingTest, AHostThatRefusesTheColumnGetsTheQuotesByCode) {
   EXPECT_EQ(36, m_grid->GetHostRefusedColumn());
 }
 
+TEST_F(GridPagingTest, DirectionCodesOfTheLists) {
+  struct Case {
+    int type, sortPos;
+    BOOL desc;
+    int code;
+  };
+  // An unsorted extended market is asked in table order with 1.
+  const Case cases[] = {{6, 0, TRUE, 0}, {6, 3, TRUE, 1}, {6, 3, FALSE, 2}, {60, 0, TRUE, 1},
+                        {60, 3, FALSE, 2}};
+  for (const Case& c : cases) {
+    m_grid->StoreList(c.type, -1);
+    m_grid->SetSortPos(c.sortPos);
+    m_grid->SetSortDesc(c.desc);
+    EXPECT_EQ(c.code, m_grid->GetListContext().nSortCode) << c.type << " " << c.sortPos;
+  }
+}
+
 }  // namespace
