@@ -689,12 +689,17 @@ int g_bShortFundList = 0;
 
 // ---- Restoring and comparing -------------------------------------------------------------------------
 
+namespace {
+
+// The default of saved set s; the commodity set's is the one the edition chose at start.
+const GridColumnSet& DefaultSet(int s) {
+  return s == kColSetCommodity ? GetCommodityColumnDefault(g_DZVerType) : GetDefaultColumnSet(s);
+}
+
+}  // namespace
+
 void RestoreDefaultColumnOrder() {
-  for (int s = 0; s < kSavedColumnSets; ++s) {
-    const GridColumnSet& d = s == kColSetCommodity ? GetCommodityColumnDefault(g_DZVerType)
-                                                   : GetDefaultColumnSet(s);
-    g_SavedColumnSets[s] = d;
-  }
+  for (int s = 0; s < kSavedColumnSets; ++s) g_SavedColumnSets[s] = DefaultSet(s);
 }
 
 void RestoreDefaultColumnWidths() {
@@ -703,8 +708,7 @@ void RestoreDefaultColumnWidths() {
 
 int IsDefaultColumnOrder() {
   for (int s = 0; s < kSavedColumnSets; ++s) {
-    const GridColumnSet& d = s == kColSetCommodity ? GetCommodityColumnDefault(g_DZVerType)
-                                                   : GetDefaultColumnSet(s);
+    const GridColumnSet& d = DefaultSet(s);
     const GridColumnSet& l = g_SavedColumnSets[s];
     if (l.nCount != d.nCount) return 0;
     for (int i = 0; i < d.nCount; ++i)

@@ -289,6 +289,8 @@ class CHqGrid {
   WORD AnswerKind(WORD plainKind, int sub) const;
   void SortOrQueueAfterChange();
   void AfterRowMove();
+  void AfterPageMove();
+  void MoveCursorOnPage(int row);
   void RepaintRows(int a, int b);
   CDC* OwnerDC(CDC* given, bool* release);
   void PaintHeader(CDC* dc, COLORREF line);

@@ -48,6 +48,27 @@ void CHqGrid::RepaintRows(int oldRow, int newRow) {
   }
 }
 
+// The cursor moved to another row of the page: two marks redrawn, no request.
+void CHqGrid::MoveCursorOnPage(int row) {
+  int old = m_nCurRow;
+  m_nCurRow = row;
+  RepaintRows(old, row);
+  AfterRowMove();
+}
+
+// A page move: in page mode a repaint from the held values (the request follows on the key's
+// release), else the request at once.
+void CHqGrid::AfterPageMove() {
+  if (m_bPageMode) {
+    m_bPrevValid = FALSE;
+    m_nRefreshMode = 0;
+  } else {
+    m_nRefreshMode = 1;
+  }
+  Refresh(FALSE, FALSE);
+  AfterRowMove();
+}
+
 static void HideTip() {
   if (g_pHoverTip) g_pHoverTip->Hide();
 }
@@ -115,23 +136,13 @@ void CHqGrid::PageDown(BOOL release) {
     if (m_nCurRow >= 0) m_nCurRow = std::min(m_nCurRow + m_nPageRows, m_nRowCount - 1);
     m_nTopRow = last + 1;
   } else if (IsWholeListOnPage()) {
-    int old = m_nCurRow;
-    m_nCurRow = m_nRowCount - 1;
-    RepaintRows(old, m_nCurRow);
-    AfterRowMove();
+    MoveCursorOnPage(m_nRowCount - 1);
     return;
   } else {
     m_nTopRow = 0;
     if (m_nCurRow >= 0) m_nCurRow = 0;
   }
-  if (m_bPageMode) {
-    m_bPrevValid = FALSE;
-    m_nRefreshMode = 0;
-  } else {
-    m_nRefreshMode = 1;
-  }
-  Refresh(FALSE, FALSE);
-  AfterRowMove();
+  AfterPageMove();
 }
 
 void CHqGrid::PageUp(BOOL release) {
@@ -152,23 +163,13 @@ void CHqGrid::PageUp(BOOL release) {
     m_nTopRow = std::max(0, m_nTopRow - fit);
     if (m_nCurRow >= 0) m_nCurRow = std::max(0, m_nCurRow - fit);
   } else if (IsWholeListOnPage()) {
-    int old = m_nCurRow;
-    m_nCurRow = 0;
-    RepaintRows(old, m_nCurRow);
-    AfterRowMove();
+    MoveCursorOnPage(0);
     return;
   } else {
     m_nTopRow = std::max(0, m_nRowCount - m_nPageRows);
     if (m_nCurRow >= 0) m_nCurRow = m_nTopRow;
   }
-  if (m_bPageMode) {
-    m_bPrevValid = FALSE;
-    m_nRefreshMode = 0;
-  } else {
-    m_nRefreshMode = 1;
-  }
-  Refresh(FALSE, FALSE);
-  AfterRowMove();
+  AfterPageMove();
 }
 
 void CHqGrid::FirstRow() {

@@ -15,7 +15,7 @@
 #include "tests/platform_ctl_ctrl/ctltestapp.h"
 #include "platform/wnd/wnd.h"
 #include "toolkit/drawtoolkit.h"
-#include "toolkit/fontfacemap.h"
+#include "tests/common/pictures.h"
 #include "platform/gdi/gdi.h"
 #include "platform/wnd/windc.h"
 
@@ -47,8 +47,7 @@ LRESULT CGridOwnerWnd::WindowProc(UINT m, WPARAM w, LPARAM l) {
   }
 }
 
-void GridTest::SetUp() {
-  DataStoreTest::SetUp();
+void UseGridTestSettings() {
   ReadUserIni();   // no user.ini in the test's folder: every default
   ResetColumnTablesToDefaults();
   InitGridColumnLists();
@@ -63,6 +62,11 @@ void GridTest::SetUp() {
   UserSettings.NoXHCol = 0;
   UserSettings.VerticalSelLine = 0;
   UserSettings.NetCondition = 1;
+}
+
+void GridTest::SetUp() {
+  DataStoreTest::SetUp();
+  UseGridTestSettings();
 }
 
 void GridTest::TearDown() {
@@ -140,21 +144,7 @@ void GridTest::MakeOwnerWindow(int w, int h) {
 
 void InitGridDrawing(int schemeSet) {
   EnsureQApp();
-  ColorScheme scheme;
-  GetBuiltinScheme(schemeSet, &scheme);
-  g_ColorScheme[0] = scheme;
-  g_nSchemeNum = 1;
-  SelectColorScheme(0);
-  const char* faces[kFontNum] = {"System", "Arial", "MingLiU", "System", "MingLiU",
-                                 "System", "MingLiU", "Arial", "MingLiU"};
-  const int sizes[kFontNum] = {16, 15, 14, 16, 14, 16, 14, 15, 14};
-  for (int k = 0; k < kFontNum; ++k) {
-    std::snprintf(UserSettings.FONTNAME[k], sizeof UserSettings.FONTNAME[k], "%s", faces[k]);
-    UserSettings.FONTSIZE[k] = sizes[k];
-    UserSettings.FontWeigth[k] = 400;
-  }
-  ClearFontFaceMap();
-  g_DrawToolkit.CreateSchemeObjects();
+  UseTestDrawingSettings(schemeSet);
 }
 
 QImage GridTest::PaintPicture(int w, int h) {

@@ -28,6 +28,11 @@ class TestGridOwner : public IHqGridOwner {
   int timerStarts = 0;
 };
 
+// The user settings at their defaults (the folder holds no user.ini) with the grid's looks and
+// rules fixed, the column tables and lists at their defaults; NetCondition 1, so that timed
+// refreshes ask at any hour.
+void UseGridTestSettings();
+
 // Pumps the UI thread's messages until pred holds; false after ms.
 bool PumpUntil(const std::function<bool()>& pred, int ms = 5000);
 

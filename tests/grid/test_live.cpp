@@ -23,6 +23,7 @@
 #include "platform/wnd/wndtest.h"
 #include "quotehost/quotesdata.h"
 #include "tests/comm/livehost.h"
+#include "tests/common/pictures.h"
 #include "tests/grid/grid_fixture.h"
 
 namespace {
@@ -33,16 +34,7 @@ class GridLiveTest : public LiveHostTest {
     StartLiveHost("grid", kDate, 100000);
     if (HasFatalFailure()) return;
     g_bHostOnline[kQuoteHost] = TRUE;
-    ReadUserIni();   // no user.ini in the test's folder: every default
-    ResetColumnTablesToDefaults();
-    InitGridColumnLists();
-    UserSettings.NetCondition = 1;
-    UserSettings.NoVScroll = 1;
-    UserSettings.LockHQSort = 0;
-    UserSettings.LockLineNum = 2;
-    UserSettings.DrawBlue = 1;
-    UserSettings.LongHighLine = 1;
-    UserSettings.NoXHCol = 0;
+    UseGridTestSettings();
     InitGridDrawing(1);
     m_wnd = std::make_unique<CGridOwnerWnd>();
     ASSERT_TRUE(m_wnd->Make(kWidth, kHeight));
@@ -131,19 +123,6 @@ TEST_F(GridLiveTest, TheFirstPageIsTheHostsAndARefreshShowsPricesMoving) {
   }
   EXPECT_GT(changed, 0);
   EXPECT_NE(pictureBefore, QelTest::RenderWindow(m_wnd->m_hWnd));
-}
-
-// The share of pixels whose colour differs by more than 40 in a channel.
-double DifferingShare(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return 1.0;
-  long long differ = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      differ += std::abs(qRed(p) - qRed(q)) > 40 || std::abs(qGreen(p) - qGreen(q)) > 40 ||
-                std::abs(qBlue(p) - qBlue(q)) > 40;
-    }
-  return static_cast<double>(differ) / (static_cast<double>(a.width()) * a.height());
 }
 
 TEST_F(GridLiveTest, APageLooksAsItsPicture) {
