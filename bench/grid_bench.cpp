@@ -14,22 +14,20 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/appdirs.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/columnfiles.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
+#include "bench/benchcodes.h"
 #include "bench/ratio_reporter.h"
 #include "datastore/hqdatamgr.h"
 #include "grid/columns/colcatalog.h"
 #include "grid/engine/hqgrid.h"
 #include "platform/gdi/gdi.h"
-#include "platform/sys/files.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/fontfacemap.h"
 
@@ -49,16 +47,12 @@ struct Bench {
   int width = 0, height = 0;
 
   Bench() {
-    char tmpl[] = "/tmp/qel_grid_bench_XXXXXX";
-    dir = mkdtemp(tmpl);
-    std::filesystem::create_directories(dir + "/K0002/hq_cache");
-    std::string user = QelSystemPath(dir) + "\\K0002\\";
-    std::snprintf(g_UserDir, sizeof g_UserDir, "%s", user.c_str());
+    dir = MakeBenchUserDir("qel_grid_bench");
     for (int m = 0; m < 2; ++m) {
-      std::string bytes(50, '\0');
       const int n = m == 0 ? kRows : 1;
+      std::vector<StockInfo> records(n);
       for (int i = 0; i < n; ++i) {
-        StockInfo s;
+        StockInfo& s = records[i];
         std::memset(&s, 0, sizeof s);
         std::snprintf(s.Code, sizeof s.Code, "%06d", (m == 0 ? 1 : 600000) + i);
         std::snprintf(s.Name, sizeof s.Name, "股票%04d", i);
@@ -66,11 +60,8 @@ struct Bench {
         s.fPrevClose = 10.0f;
         s.fVolUnit = 100;
         s.fLTAG = 5000;
-        bytes.append(reinterpret_cast<const char*>(&s), sizeof s);
       }
-      std::ofstream(dir + (m == 0 ? "/K0002/hq_cache/szm.tnf" : "/K0002/hq_cache/shm.tnf"),
-                    std::ios::binary)
-          .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      WriteBenchCodeTable(dir, m, records);
     }
     g_pHqDataMgr = new CHqDataMgr;
     if (!g_pHqDataMgr->LoadCodeTables(false)) {
