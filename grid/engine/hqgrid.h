@@ -289,6 +289,7 @@ class CHqGrid {
   WORD AnswerKind(WORD plainKind, int sub) const;
   void SortOrQueueAfterChange();
   void AfterRowMove();
+  void ScrollOneRow(int delta);
   void AfterPageMove();
   void MoveCursorOnPage(int row);
   void RepaintRows(int a, int b);

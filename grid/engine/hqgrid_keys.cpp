@@ -73,6 +73,15 @@ static void HideTip() {
   if (g_pHoverTip) g_pHoverTip->Hide();
 }
 
+// The page and the cursor move one row together; the new row's figures are requested.
+void CHqGrid::ScrollOneRow(int delta) {
+  m_nTopRow += delta;
+  m_nCurRow += delta;
+  m_nRefreshMode = 1;
+  Refresh(FALSE, FALSE);
+  AfterRowMove();
+}
+
 void CHqGrid::RowUp() {
   HideTip();
   if (m_nRowCount <= 0) return;
@@ -85,11 +94,7 @@ void CHqGrid::RowUp() {
   } else if (m_bPageMode || m_nCurRow == 0) {
     if (m_bPageMode) m_nCurRow = last;
   } else {
-    --m_nTopRow;
-    --m_nCurRow;
-    m_nRefreshMode = 1;
-    Refresh(FALSE, FALSE);
-    AfterRowMove();
+    ScrollOneRow(-1);
     return;
   }
   RepaintRows(old, m_nCurRow);
@@ -110,11 +115,7 @@ void CHqGrid::RowDown() {
   } else if (m_bPageMode) {
     m_nCurRow = m_nTopRow;
   } else {
-    ++m_nTopRow;
-    ++m_nCurRow;
-    m_nRefreshMode = 1;
-    Refresh(FALSE, FALSE);
-    AfterRowMove();
+    ScrollOneRow(+1);
     return;
   }
   RepaintRows(old, m_nCurRow);
