@@ -12,6 +12,10 @@
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "datastore/hqdatamgr.h"
+#include "grid/gridmsg.h"
+#include "platform/docview/view.h"
+#include "platform/wnd/winapi.h"
+#include "units/viewmanager.h"
 
 int g_bMultiDayFundFlow = 0;
 
@@ -729,8 +733,8 @@ int ResetGridColumnOrder(HWND parent, BOOL notify) {
                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return 0;
   RestoreDefaultColumnOrder();
-  // Waits for the open-view registry: with notify, message 2132 to the quote-grid view ("Grid",
-  // opened when none is open) under the program-wide guard flag.
+  // Waits for the quote-grid view: with notify, message 2132 to the view "Grid" (opened when none
+  // is open) under the program-wide guard flag.
   (void)notify;
   return 1;
 }
@@ -740,8 +744,8 @@ int ResetGridColumnWidths(HWND parent, BOOL notify) {
                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return 0;
   RestoreDefaultColumnWidths();
-  // Waits for the open-view registry: with notify, message 2139 posted to the active view.
-  (void)notify;
+  if (notify && HasCurrentView() && g_ViewManager.m_pActiveView->m_hWnd)
+    PostMessage(g_ViewManager.m_pActiveView->m_hWnd, kMsgWidthsReset, 0, 0);
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "datastore/stockrecs.h"
 #include "grid/columns/celldata.h"
 #include "grid/columns/colcatalog.h"
+#include "grid/gridmsg.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/geometry.h"
 #include "platform/win/wintypes.h"
@@ -22,13 +23,6 @@ constexpr int kMaxGridRows = 9900;
 constexpr int kMaxPageRows = 79;
 constexpr int kMaxPageRequest = 80;
 constexpr int kGridStatSwitches = 10;
-
-// Window messages of the grid.
-constexpr UINT kMsgAskRequester = 4050;   // wparam 0 main host, 1 extended host
-constexpr UINT kMsgRefreshDone = 4075;    // refresh-queue completions
-constexpr UINT kMsgRefreshSorted = 4076;
-constexpr UINT kMsgL2StatsFirst = 4078;
-constexpr UINT kMsgL2StatsDone = 4079;
 
 // Answer kinds of the grid's requests.
 constexpr WORD kKindGridPage = 10;       // main host: sorted page or quotes by list
