@@ -9,6 +9,7 @@
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
+#include "comm/dsconnect.h"
 #include "comm/requester.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/timedrefresh.h"
@@ -375,6 +376,8 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case kMsgColumnsChanged:
+      // Waits for the grid presets: a special preset is left first (6074).
+      if (IsExtMarketList(m_nListType)) ConnectDsHost(0, nullptr, 0);
       ChangeList(m_nListCode, m_nListType, FALSE, 0, TRUE, FALSE, TRUE);
       return 1;
     case kMsgWidthsReset:
