@@ -70,13 +70,7 @@ class GridUnitTest : public GridTest {
   void SetUp() override {
     GridTest::SetUp();
     InitDrawing(0);
-    std::vector<StockInfo> sz;
-    for (int i = 0; i < 30; ++i) {
-      char code[8];
-      std::snprintf(code, sizeof code, "%06d", i + 1);
-      sz.push_back(Stock(code, "股票", 0, 10));
-    }
-    Load(sz, {});
+    Load(MakeRows(0, 30), {});
     m_owner = std::make_unique<CRetitleWnd>();
     ASSERT_TRUE(m_owner->Make(800, 600));
   }

@@ -27,13 +27,7 @@ class GridPagingTest : public GridTest {
   void SetUp() override {
     GridTest::SetUp();
     InitDrawing(0);
-    std::vector<StockInfo> sz;
-    for (int i = 0; i < 120; ++i) {
-      char code[8];
-      std::snprintf(code, sizeof code, "%06d", i + 1);
-      sz.push_back(Stock(code, "股票", 0, 10));
-    }
-    Load(sz, {});
+    Load(MakeRows(0, 120), {});
     MakeOwnerWindow(700, 600);
     // Answers reach the owner window as message 4045, as the frame gets them.
     g_HostWndSink.SetMainWnd(m_wnd->m_hWnd);

@@ -28,13 +28,7 @@ class GridPaintTest : public GridTest {
   }
   // A store of n Shenzhen shares with quotes, and the engine on them (unsorted).
   void LoadShares(int n) {
-    std::vector<StockInfo> rows;
-    for (int i = 0; i < n; ++i) {
-      char code[8];
-      std::snprintf(code, sizeof code, "%06d", i + 1);
-      rows.push_back(Stock(code, "股票", 0, 10));
-    }
-    Load(rows, {});
+    Load(MakeRows(0, n), {});
     std::vector<int> idx;
     for (int i = 0; i < n; ++i) {
       char code[8];
