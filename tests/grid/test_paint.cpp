@@ -38,6 +38,12 @@ class GridPaintTest : public GridTest {
     }
     UseRows(idx);
   }
+  // The scheme becomes the current one and the toolkit's objects are made again from it.
+  static void UseScheme(const ColorScheme& s) {
+    g_ColorScheme[0] = s;
+    SelectColorScheme(0);
+    g_DrawToolkit.CreateSchemeObjects();
+  }
   // The text a cell of the column shows for a security.
   std::string Cell(int id, int market, const char* code, COLORREF* color = nullptr) {
     CellData d;
@@ -194,9 +200,7 @@ TEST_F(GridPaintTest, SortMarkAndTheChangeSnapshot) {
   LoadShares(30);
   ColorScheme s = g_ColorScheme[0];
   s.color[kSlotSortArrow] = RGB(1, 200, 3);
-  g_ColorScheme[0] = s;
-  SelectColorScheme(0);
-  g_DrawToolkit.CreateSchemeObjects();
+  UseScheme(s);
   m_grid->m_nSortPos = m_grid->FindColumn(14);
   m_grid->m_bSortDesc = TRUE;
   QImage img = PaintPicture(900, 300);
@@ -224,9 +228,7 @@ TEST_F(GridPaintTest, GridLinesHiddenAndTheMarkerColumnLeftOut) {
   LoadShares(10);
   ColorScheme s = g_ColorScheme[0];
   s.color[kSlotGridLine] = RGB(7, 8, 9);
-  g_ColorScheme[0] = s;
-  SelectColorScheme(0);
-  g_DrawToolkit.CreateSchemeObjects();
+  UseScheme(s);
   auto linePixels = [&](const QImage& img) {
     int n = 0;
     for (int y = m_grid->GetHeaderH() + 1; y < img.height(); ++y)
@@ -236,9 +238,7 @@ TEST_F(GridPaintTest, GridLinesHiddenAndTheMarkerColumnLeftOut) {
   EXPECT_GT(linePixels(PaintPicture(600, 200)), 100);
   s.color[kSlotGridLine] = s.color[kSlotGridBack];
   s.color[kSlotAxis] = RGB(11, 12, 13);
-  g_ColorScheme[0] = s;
-  SelectColorScheme(0);
-  g_DrawToolkit.CreateSchemeObjects();
+  UseScheme(s);
   QImage hidden = PaintPicture(600, 200);
   // No line under the rows; the header's bottom line falls back to the axis colour.
   int axis = 0;
