@@ -55,7 +55,7 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner {
   void SetScrollPos(BOOL horizontal, int pos) override;
   void StartCompositeTimer() override;
 
-  // ---- Fields in their declared order (the bars that wait for their Parts stay empty).
+  // ---- Fields in their declared order (the tab and mode bars stay empty until they get items).
   std::unique_ptr<CSkinScrollBar> m_pHScroll, m_pVScroll;
   std::unique_ptr<CSwitchEx> m_pCatTabs, m_pGroupTabs, m_pExtraTabs;
   std::unique_ptr<CSwitchEx> m_pModeBar, m_pModeButtons, m_pModeSubBar;
