@@ -257,10 +257,10 @@ void CFxtChart::DrawVolStickOutput(CDC* dc, int w, int s, int k) {
         dc->LineTo(x, y);
       } else if (pass == 0 && !realUp) {
         CBrush* oldBrush = g_DrawToolkit.SelectBrush(dc, kBrushBack);
-        dc->Rectangle(x - half, std::min(y, y0), x + half + 1, std::max(y, y0) + 1);
+        dc->Rectangle(x - half, std::min(y + 1, y0), x + half + 1, std::max(y, y0) + 1);
         g_DrawToolkit.RestoreBrush(dc, oldBrush);
       } else {
-        g_DrawToolkit.FillBar(dc, x - half, std::min(y, y0), x + half, std::max(y, y0),
+        g_DrawToolkit.FillBar(dc, x - half, std::min(y + 1, y0), x + half, std::max(y, y0) + 1,
                               pass == 0 ? kBrushUp : kBrushDown);
       }
     }
