@@ -237,6 +237,9 @@ class CFxtChart {
   void VisibleBars(int* first, int* count) const;
   int BarXOf(int index) const;
   bool IsSelectedOutput(int w, int s, int k) const;
+  // draw(x, y, value) at every valid visible value of output (w, s, k), then its selection mark.
+  template <class Fn>
+  void ForEachValue(CDC* dc, int w, int s, int k, Fn draw);
   // The 5 x 5 selection square at a point (every 40 pixels or more apart).
   void SelectionMark(CDC* dc, int w, int s, int k, int x, int y, int* lastX);
   // The window rectangle at the origin.

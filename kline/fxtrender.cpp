@@ -273,42 +273,41 @@ void CFxtChart::DrawVolStickOutput(CDC* dc, int w, int s, int k) {
   }
 }
 
-void CFxtChart::DrawSignStickOutput(CDC* dc, int w, int s, int k) {
+template <class Fn>
+void CFxtChart::ForEachValue(CDC* dc, int w, int s, int k, Fn draw) {
   const float* o = OutputOf(w, s, k);
   if (!dc || !o) return;
   int f, c;
   VisibleBars(&f, &c);
-  const int y0 = ValueToY(w, 0, s);
   int lastMark = INT_MIN / 2;
   for (int i = 0; i < c; ++i) {
     const float v = o[(size_t)(f + i)];
     if (VandelIsInvalid(v)) continue;
     const int x = BarXOf(f + i), y = ValueToY(w, v, s);
-    CPen* old = g_DrawToolkit.SelectPen(dc, v >= 0.0001 ? kPenUp : kPenDown);
-    dc->MoveTo(x, y0);
-    dc->LineTo(x, y);
-    g_DrawToolkit.RestorePen(dc, old);
+    draw(x, y, v);
     SelectionMark(dc, w, s, k, x, y, &lastMark);
   }
 }
 
+void CFxtChart::DrawSignStickOutput(CDC* dc, int w, int s, int k) {
+  const int y0 = ValueToY(w, 0, s);
+  ForEachValue(dc, w, s, k, [&](int x, int y, float v) {
+    CPen* old = g_DrawToolkit.SelectPen(dc, v >= 0.0001 ? kPenUp : kPenDown);
+    dc->MoveTo(x, y0);
+    dc->LineTo(x, y);
+    g_DrawToolkit.RestorePen(dc, old);
+  });
+}
+
 void CFxtChart::DrawColorStickOutput(CDC* dc, int w, int s, int k, COLORREF color, int width) {
-  const float* o = OutputOf(w, s, k);
-  if (!dc || !o) return;
-  int f, c;
-  VisibleBars(&f, &c);
+  if (!dc) return;
   const int y0 = ValueToY(w, 0, s);
   CPen pen(PS_SOLID, std::max(width, 1), color);
   CPen* old = dc->SelectObject(&pen);
-  int lastMark = INT_MIN / 2;
-  for (int i = 0; i < c; ++i) {
-    const float v = o[(size_t)(f + i)];
-    if (VandelIsInvalid(v)) continue;
-    const int x = BarXOf(f + i), y = ValueToY(w, v, s);
+  ForEachValue(dc, w, s, k, [&](int x, int y, float) {
     dc->MoveTo(x, y0);
     dc->LineTo(x, y);
-    SelectionMark(dc, w, s, k, x, y, &lastMark);
-  }
+  });
   dc->SelectObject(old);
 }
 
@@ -349,70 +348,44 @@ void CFxtChart::DrawLineStickOutput(CDC* dc, int w, int s, int k, COLORREF color
 }
 
 void CFxtChart::DrawDotOutput(CDC* dc, int w, int s, int k, COLORREF color, int width) {
-  const float* o = OutputOf(w, s, k);
-  if (!dc || !o) return;
-  int f, c;
-  VisibleBars(&f, &c);
+  if (!dc) return;
   const bool circles = m_dBody + m_dGap >= 6;
   CPen pen(PS_SOLID, std::max(width, 1), color);
   CPen* old = dc->SelectObject(&pen);
-  int lastMark = INT_MIN / 2;
-  for (int i = 0; i < c; ++i) {
-    const float v = o[(size_t)(f + i)];
-    if (VandelIsInvalid(v)) continue;
-    const int x = BarXOf(f + i), y = ValueToY(w, v, s);
+  ForEachValue(dc, w, s, k, [&](int x, int y, float) {
     if (circles) {
       g_DrawToolkit.DrawCircle(dc, x, y, color, 3);
-    } else {
-      dc->SetPixelV(x - 1, y, color);
-      dc->SetPixelV(x, y - 1, color);
-      dc->SetPixelV(x, y + 1, color);
-      dc->SetPixelV(x + 1, y, color);
+      return;
     }
-    SelectionMark(dc, w, s, k, x, y, &lastMark);
-  }
+    dc->SetPixelV(x - 1, y, color);
+    dc->SetPixelV(x, y - 1, color);
+    dc->SetPixelV(x, y + 1, color);
+    dc->SetPixelV(x + 1, y, color);
+  });
   dc->SelectObject(old);
 }
 
 void CFxtChart::DrawCrossDotOutput(CDC* dc, int w, int s, int k, COLORREF color, int width) {
-  const float* o = OutputOf(w, s, k);
-  if (!dc || !o) return;
-  int f, c;
-  VisibleBars(&f, &c);
+  if (!dc) return;
   const double pitch = m_dBody + m_dGap;
   const int half = pitch < 5 ? 1 : pitch < 10 ? 2 : 3;
   CPen pen(PS_SOLID, std::max(width, 1), color);
   CPen* old = dc->SelectObject(&pen);
-  int lastMark = INT_MIN / 2;
-  for (int i = 0; i < c; ++i) {
-    const float v = o[(size_t)(f + i)];
-    if (VandelIsInvalid(v)) continue;
-    const int x = BarXOf(f + i), y = ValueToY(w, v, s);
-    g_DrawToolkit.DrawCross(dc, x, y, half);
-    SelectionMark(dc, w, s, k, x, y, &lastMark);
-  }
+  ForEachValue(dc, w, s, k, [&](int x, int y, float) { g_DrawToolkit.DrawCross(dc, x, y, half); });
   dc->SelectObject(old);
 }
 
 void CFxtChart::DrawCircleDotOutput(CDC* dc, int w, int s, int k, COLORREF color, int width) {
-  const float* o = OutputOf(w, s, k);
-  if (!dc || !o) return;
-  int f, c;
-  VisibleBars(&f, &c);
+  if (!dc) return;
   CPen pen(PS_SOLID, 1, color);
   CBrush brush(color);
   CPen* oldPen = dc->SelectObject(&pen);
   CBrush* oldBrush = dc->SelectObject(&brush);
   const int r = (int)(width * 0.5);
-  int lastMark = INT_MIN / 2;
-  for (int i = 0; i < c; ++i) {
-    const float v = o[(size_t)(f + i)];
-    if (VandelIsInvalid(v)) continue;
-    const int x = BarXOf(f + i), y = ValueToY(w, v, s);
+  ForEachValue(dc, w, s, k, [&](int x, int y, float) {
     if (width > 3) dc->Ellipse(x - r, y - r, x + r, y + r);
     else dc->SetPixelV(x, y, color);
-    SelectionMark(dc, w, s, k, x, y, &lastMark);
-  }
+  });
   dc->SelectObject(oldBrush);
   dc->SelectObject(oldPen);
 }
