@@ -81,6 +81,28 @@ double F(const L2FlowStat& r, int k) { return GetFundFlowValue(&r, k); }
 
 }  // namespace
 
+// ---- CZstRangedOverlay.
+
+void CZstRangedOverlay::SetRange(double maximum, double minimum, int areaType) {
+  const int s = Slot(areaType);
+  if (s < 0) return;
+  m_dRange[s][0] = maximum;
+  m_dRange[s][1] = minimum;
+}
+
+int CZstRangedOverlay::ValueToY(double value, int areaType) const {
+  const int s = Slot(areaType);
+  return s < 0 ? Bottom() : MapY(value, m_dRange[s][0], m_dRange[s][1]);
+}
+
+int CZstRangedOverlay::Precheck(CDC* dc, const void* recs, int count, int areaType) const {
+  if (!dc || !recs || count <= 0 || m_nSlots <= 0) return 0;
+  const int s = Slot(areaType);
+  if (s < 0) return 1;
+  if (m_dRange[s][0] - m_dRange[s][1] < kMinSpan) return 0;
+  return m_nFirst >= count ? 1 : -1;
+}
+
 // ---- CZstBidAskOverlay.
 
 LRESULT CZstBidAskOverlay::OnMessage(WPARAM wparam, LPARAM lparam) {
@@ -119,24 +141,10 @@ LRESULT CZstCancelOverlay::OnMessage(WPARAM wparam, LPARAM lparam) {
   return 1;
 }
 
-void CZstCancelOverlay::SetRange(double maximum, double minimum, int areaType) {
-  const int s = Slot(areaType);
-  if (s < 0) return;
-  m_dRange[s][0] = maximum;
-  m_dRange[s][1] = minimum;
-}
-
-int CZstCancelOverlay::ValueToY(double value, int areaType) const {
-  const int s = Slot(areaType);
-  return s < 0 ? Bottom() : MapY(value, m_dRange[s][0], m_dRange[s][1]);
-}
-
 int CZstCancelOverlay::Draw(CDC* dc, int areaType) {
-  if (!dc || !m_pRecs || m_nCount <= 0 || m_nSlots <= 0) return 0;
+  const int pre = Precheck(dc, m_pRecs, m_nCount, areaType);
+  if (pre >= 0) return pre;
   const int s = Slot(areaType);
-  if (s < 0) return 1;
-  if (m_dRange[s][0] - m_dRange[s][1] < kMinSpan) return 0;
-  if (m_nFirst >= m_nCount) return 1;
   const AuxSeriesRec* r = m_pRecs;
   auto y = [&](double v) { return ValueToY(v, areaType); };
   CPen* previous = dc->GetCurrentPen();
@@ -182,23 +190,11 @@ LRESULT CZstCauseOverlay::OnMessage(WPARAM wparam, LPARAM lparam) {
   return 1;
 }
 
-void CZstCauseOverlay::SetRange(double maximum, double minimum, int areaType) {
-  const int s = Slot(areaType);
-  if (s < 0) return;
-  m_dRange[s][0] = maximum;
-  m_dRange[s][1] = minimum;
-}
-
-int CZstCauseOverlay::ValueToY(double value, int areaType) const {
-  const int s = Slot(areaType);
-  return s < 0 ? Bottom() : MapY(value, m_dRange[s][0], m_dRange[s][1]);
-}
-
 int CZstCauseOverlay::Draw(CDC* dc, int areaType) {
-  if (!dc || !m_pRecs || m_nCount <= 0 || m_nSlots <= 0) return 0;
+  const int pre = Precheck(dc, m_pRecs, m_nCount, areaType);
+  if (pre == 0) return 0;
   const int s = Slot(areaType);
   if (s < 0) return 1;
-  if (m_dRange[s][0] - m_dRange[s][1] < kMinSpan) return 0;
   // A minute without a price takes the minute before it (record 0 is never repaired).
   for (int i = 1; i < m_nCount; ++i) {
     float price;
@@ -230,18 +226,6 @@ LRESULT CZstFundOverlay::OnMessage(WPARAM wparam, LPARAM lparam) {
   m_pRecs = reinterpret_cast<const L2FlowStat*>(wparam);
   m_nCount = (int)lparam;
   return 1;
-}
-
-void CZstFundOverlay::SetRange(double maximum, double minimum, int areaType) {
-  const int s = Slot(areaType);
-  if (s < 0) return;
-  m_dRange[s][0] = maximum;
-  m_dRange[s][1] = minimum;
-}
-
-int CZstFundOverlay::ValueToY(double value, int areaType) const {
-  const int s = Slot(areaType);
-  return s < 0 ? Bottom() : MapY(value, m_dRange[s][0], m_dRange[s][1]);
 }
 
 void CZstFundOverlay::DrawDrive(CDC* dc) {
@@ -290,11 +274,9 @@ void CZstFundOverlay::DrawDrive(CDC* dc) {
 }
 
 int CZstFundOverlay::Draw(CDC* dc, int areaType) {
-  if (!dc || !m_pRecs || m_nCount <= 0 || m_nSlots <= 0) return 0;
+  const int pre = Precheck(dc, m_pRecs, m_nCount, areaType);
+  if (pre >= 0) return pre;
   const int s = Slot(areaType);
-  if (s < 0) return 1;
-  if (m_dRange[s][0] - m_dRange[s][1] < kMinSpan) return 0;
-  if (m_nFirst >= m_nCount) return 1;
   const L2FlowStat* r = m_pRecs;
   auto y = [&](double v) { return ValueToY(v, areaType); };
   CPen* previous = dc->GetCurrentPen();

@@ -50,52 +50,61 @@ class CZstBidAskOverlay : public CZstOverlay {
   double m_dMax = 0, m_dMin = 0;
 };
 
-// Areas 11 "净挂净撤" and 12 "撤单累计" from auxiliary series A.
-class CZstCancelOverlay : public CZstOverlay {
+// A drawer of consecutive area types, each with its own (maximum, minimum) pair.
+class CZstRangedOverlay : public CZstOverlay {
  public:
+  CZstRangedOverlay(int firstArea, int areas) : m_nFirstArea(firstArea), m_nAreas(areas) {}
+  // Stores the pair of the area type; other area types are ignored.
+  void SetRange(double maximum, double minimum, int areaType);
+  // The bottom of the area for an area type not served or a range below 0.9999.
+  int ValueToY(double value, int areaType) const;
+
+  double m_dRange[3][2] = {};
+
+ protected:
+  int Slot(int areaType) const {
+    return areaType >= m_nFirstArea && areaType < m_nFirstArea + m_nAreas ? areaType - m_nFirstArea : -1;
+  }
+  // 0: nothing to draw; 1: done without drawing; -1: draw.
+  int Precheck(CDC* dc, const void* recs, int count, int areaType) const;
+
+ private:
+  int m_nFirstArea, m_nAreas;
+};
+
+// Areas 11 "净挂净撤" and 12 "撤单累计" from auxiliary series A.
+class CZstCancelOverlay : public CZstRangedOverlay {
+ public:
+  CZstCancelOverlay() : CZstRangedOverlay(11, 2) {}
   LRESULT OnMessage(WPARAM wparam, LPARAM lparam) override;
   int Draw(CDC* dc, int areaType) override;
-  void SetRange(double maximum, double minimum, int areaType);
-  int ValueToY(double value, int areaType) const;
 
   int m_nCount = 0;
   const AuxSeriesRec* m_pRecs = nullptr;
-  double m_dRange[2][2] = {};   // areas 11, 12: maximum, minimum
-
- private:
-  int Slot(int areaType) const { return areaType == 11 ? 0 : areaType == 12 ? 1 : -1; }
 };
 
 // Areas 8 "涨跌动因" and 9 "大单差分" from the Level-2 series; records without a price are
 // repaired from the minute before (in the unit's series) before drawing.
-class CZstCauseOverlay : public CZstOverlay {
+class CZstCauseOverlay : public CZstRangedOverlay {
  public:
+  CZstCauseOverlay() : CZstRangedOverlay(8, 2) {}
   LRESULT OnMessage(WPARAM wparam, LPARAM lparam) override;
   int Draw(CDC* dc, int areaType) override;
-  void SetRange(double maximum, double minimum, int areaType);
-  int ValueToY(double value, int areaType) const;
 
   int m_nCount = 0;
   L2FlowStat* m_pRecs = nullptr;
-  double m_dRange[2][2] = {};   // areas 8, 9
-
- private:
-  int Slot(int areaType) const { return areaType == 8 ? 0 : areaType == 9 ? 1 : -1; }
 };
 
 // Areas 5 "资金驱动力", 6 "资金博弈" and 7 "大单动向" from the Level-2 series.
-class CZstFundOverlay : public CZstOverlay {
+class CZstFundOverlay : public CZstRangedOverlay {
  public:
+  CZstFundOverlay() : CZstRangedOverlay(5, 3) {}
   LRESULT OnMessage(WPARAM wparam, LPARAM lparam) override;
   int Draw(CDC* dc, int areaType) override;
-  void SetRange(double maximum, double minimum, int areaType);
-  int ValueToY(double value, int areaType) const;
 
   int m_nCount = 0;
   const L2FlowStat* m_pRecs = nullptr;
-  double m_dRange[3][2] = {};   // areas 5, 6, 7
 
  private:
-  int Slot(int areaType) const { return areaType >= 5 && areaType <= 7 ? areaType - 5 : -1; }
   void DrawDrive(CDC* dc);
 };
