@@ -195,9 +195,6 @@ class CZstChart {
   BOOL HasArbitrageChannel() const;
 
   // ---- Helpers: overlays, marks, tabs.
-  int CollectAutoOverlays(StockInfo** list, int capacity) const;
-  void UpdateOverlayList();
-  void FillOverlaysFromCache();
   void BuildMineMarks();
   int GetOrderState(int order) const;
   // The lower-area tab texts of the security (GB); 0 tabs when the unit shows none.
