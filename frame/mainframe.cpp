@@ -567,7 +567,7 @@ void CMainFrame::OnClockWatchTick() {
   const int oldFrameMinute = m_clock.frameLastMinute;
   const long oldFrameDate = m_clock.frameLastDate;
   // Waits for the login and the formula tools: a current trade login or a running formula tool;
-  // the extended host's connection keeps the program running as the Part asks.
+  // the extended host's connection keeps the program running.
   const BOOL keepRunning = HostOnline(kExtHost) ? TRUE : FALSE;
   switch (ClockWatchStep(&m_clock, m, d, HostOnline(kQuoteHost), keepRunning)) {
     case kClockWentBack:
