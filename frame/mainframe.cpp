@@ -11,6 +11,7 @@
 #include "app/applogs.h"
 #include "app/editions.h"
 #include "app/features/predicates.h"
+#include "app/settings/columnfiles.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
@@ -283,6 +284,8 @@ void CMainFrame::OnClose() {
     UserSettings.SaveMainRect_Bottom = r.bottom;
   }
   WriteUserIni();
+  SaveColumnConfig();
+  SaveWarnColumnFiles();
   SaveOverlapSettings();
   CMDIFrameWnd::OnClose();
 }
@@ -566,7 +569,7 @@ void CMainFrame::OnClockWatchTick() {
   const int oldFrameMinute = m_clock.frameLastMinute;
   const long oldFrameDate = m_clock.frameLastDate;
   // Waits for the login and the formula tools: a current trade login or a running formula tool;
-  // the extended host's connection keeps the program running as the Part asks.
+  // the extended host's connection keeps the program running.
   const BOOL keepRunning = HostOnline(kExtHost) ? TRUE : FALSE;
   switch (ClockWatchStep(&m_clock, m, d, HostOnline(kQuoteHost), keepRunning)) {
     case kClockWentBack:
