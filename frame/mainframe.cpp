@@ -31,8 +31,10 @@
 #include "datastore/hqdatamgr.h"
 #include "formula/formulaglue.h"
 #include "frame/frameutil.h"
+#include "login/rightsrecord.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/process.h"
 #include "platform/sys/profile.h"
 #include "platform/sys/resource.h"
 #include "platform/wnd/winapi.h"
@@ -595,8 +597,9 @@ void CMainFrame::OnClockWatchTick() {
 
 void CMainFrame::OnRightsTick() {
   const int c5 = NextTick(&m_c5);
-  // Waits for the login: CheckUserRightLetters (a feature in use that the right letters do not
-  // grant ends the program).
+  // A feature in use that the rights letters do not grant (here or in the heartbeat's check)
+  // ends the program at once.
+  if (CheckUserRightLetters() || g_bRightsRefused.load()) ExitProcess(0);
   if (c5 % 6 == 0) {
     // Waits for the login: with the built-in level-2 user an idle heartbeat drops the quote
     // connection (command 9273); the mark is taken every minute either way.
