@@ -42,8 +42,10 @@ case "$mode" in
     ;;
   run)
     bin="$(cd "$build/bin" && pwd)"
+    # "/hq": started as by the quote companion, QelW logs in by itself for quotes only.
+    args=(/hq)
     if [ -x "$bin/quotehost" ]; then
-      "$bin/quotehost" --demo &
+      "$bin/quotehost" --demo --bind 127.0.0.1 &
       host_pid=$!
       trap 'kill $host_pid 2>/dev/null || true' EXIT
       # The demo market listens on 7709 once it is written; QelW connects to it at once.
@@ -58,13 +60,13 @@ case "$mode" in
       rm -f "$shot"
       rc=0
       xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
-        cd "$1" && ./QelW &
+        cd "$1" && ./QelW "${@:4}" &
         app=$!
         "$2" "$3"
         rc=$?
         kill $app 2>/dev/null
         wait $app 2>/dev/null
-        exit $rc' _ "$bin" "$(cd "$build/tools" && pwd)/qelshot" "$shot" || rc=$?
+        exit $rc' _ "$bin" "$(cd "$build/tools" && pwd)/qelshot" "$shot" "${args[@]}" || rc=$?
       if [ "$rc" -eq 0 ]; then
         echo "Screenshot of the main window: $shot"
       else
@@ -72,7 +74,7 @@ case "$mode" in
       fi
       exit "$rc"
     fi
-    (cd "$bin" && ./QelW)
+    (cd "$bin" && ./QelW "${args[@]}")
     ;;
   build) ;;
   *) echo "usage: $0 [run|test|build]" >&2; exit 2 ;;
