@@ -60,7 +60,8 @@ case "$mode" in
       rm -f "$shot"
       rc=0
       xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
-        cd "$1" && ./QelW "${@:4}" &
+        cd "$1" || exit 3
+        ./QelW "${@:4}" &
         app=$!
         "$2" "$3"
         rc=$?
