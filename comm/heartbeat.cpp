@@ -69,8 +69,8 @@ DWORD HeartbeatThread(LPVOID /*pFrame*/) {
       nextVerify = std::chrono::steady_clock::now() + std::chrono::milliseconds(verifyMs);
     }
     if (now >= nextRights) {
-      // Waits for the login's rights record: CheckUserRightLetters, whose finding ends the
-      // program through the frame.
+      // The rights letters themselves are checked on the UI thread by the main frame's timer 5
+      // (CheckUserRightLetters of the login's rights record), which ends the program.
       nextRights = now + std::chrono::milliseconds(rightsMs);
     }
   }

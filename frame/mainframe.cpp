@@ -20,6 +20,7 @@
 #include "comm/hostconnect.h"
 #include "comm/hostwndsink.h"
 #include "comm/hqprotocol.h"
+#include "comm/loginconfig.h"
 #include "comm/reconnect.h"
 #include "comm/refreshqueue.h"
 #include "comm/requester.h"
@@ -30,8 +31,11 @@
 #include "datastore/hqdatamgr.h"
 #include "formula/formulaglue.h"
 #include "frame/frameutil.h"
+#include "login/accountkinds.h"
+#include "login/userrights.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/process.h"
 #include "platform/sys/profile.h"
 #include "platform/sys/resource.h"
 #include "platform/wnd/winapi.h"
@@ -250,7 +254,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // 41-42. Waits for the module host: the XML grid module and the stock pool.
   // 43.
   PostMessage(kMsgStartPages, 0, 0);
-  // 44. Waits for the login: the built-in level-2 user starts the heartbeat thread.
+  // 44.
+  if (g_bL2LoginMode) StartHeartbeatThread();
   // 45.
   char along[MAX_PATH] = {};
   GetPrivateProfileString("EXTERN", "AlongPathFile", "", along, sizeof along, g_ConnectCfg);
@@ -563,9 +568,9 @@ void CMainFrame::OnClockWatchTick() {
   const int oldMinute = m_clock.lastMinute;
   const int oldFrameMinute = m_clock.frameLastMinute;
   const long oldFrameDate = m_clock.frameLastDate;
-  // Waits for the login and the formula tools: a current trade login or a running formula tool;
-  // the extended host's connection keeps the program running as the Part asks.
-  const BOOL keepRunning = HostOnline(kExtHost) ? TRUE : FALSE;
+  // Without a current trade login, the extended host's connection keeps the program running.
+  // Waits for the formula tools: a running one keeps it running too.
+  const BOOL keepRunning = !IsCurJyLogin() && HostOnline(kExtHost) ? TRUE : FALSE;
   switch (ClockWatchStep(&m_clock, m, d, HostOnline(kQuoteHost), keepRunning)) {
     case kClockWentBack:
       g_DebugLog.WriteLog("系统时间:%02d:%02d->%02d:%02d", oldMinute / 60, oldMinute % 60, m / 60,
@@ -592,11 +597,11 @@ void CMainFrame::OnClockWatchTick() {
 
 void CMainFrame::OnRightsTick() {
   const int c5 = NextTick(&m_c5);
-  // Waits for the login: CheckUserRightLetters (a feature in use that the right letters do not
-  // grant ends the program).
+  // A feature in use that the rights letters do not grant ends the program at once.
+  if (CheckUserRightLetters()) ExitProcess(0);
   if (c5 % 6 == 0) {
-    // Waits for the login: with the built-in level-2 user an idle heartbeat drops the quote
-    // connection (command 9273); the mark is taken every minute either way.
+    // The mark is taken every minute. Waits for the connection commands: with the built-in
+    // level-2 user (g_bL2LoginMode) an idle heartbeat drops the quote connection (command 9273).
     TakeHeartbeatActivity();
   }
   DsServerInfoTimer();

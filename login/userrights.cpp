@@ -120,6 +120,12 @@ int ParseRightLetters() {
   return result;
 }
 
+int CheckUserRightLetters() {
+  if (g_UserRight.bFeatureE && !Has(g_szRightLetters, 'E')) return 1;
+  // Waits for the edition settings: the switch under which feature I needs "I".
+  return 0;
+}
+
 int IsReconnectBurst() { return IsReconnectBurstAt(::time(nullptr)); }
 
 int IsReconnectBurstAt(time_t now) {

@@ -25,6 +25,7 @@ struct UserRightState {
   int bFeatureI;        // set by its feature; the rights check then requires "I"
   // Fields other Parts own.
   int bStockPoolRight;  // the stock-pool commands are enabled
+  int bOneSecondRefresh;  // the push poll (the main frame's timer 2) runs every second
 };
 extern UserRightState g_UserRight;
 
@@ -38,6 +39,9 @@ extern int g_bL2DisplayFlag;
 void ResetUserRights();
 // Fills the rights fields from g_szRightLetters; 0 for empty letters.
 int ParseRightLetters();
+// 1 when a feature in use needs a rights letter the account does not hold (the caller then ends
+// the program): feature E needs "E".
+int CheckUserRightLetters();
 // 1 when the main quote connection reconnected more than 8 times within 20 seconds.
 int IsReconnectBurst();
 int IsReconnectBurstAt(time_t now);

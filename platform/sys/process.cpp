@@ -344,6 +344,11 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
   return TRUE;
 }
 
+void ExitProcess(UINT exitCode) {
+  std::fflush(nullptr);
+  _exit(static_cast<int>(exitCode));
+}
+
 BOOL TerminateProcess(HANDLE process, UINT exitCode) {
   auto p = ProcessOf(process);
   if (!p) return FALSE;

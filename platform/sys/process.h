@@ -34,6 +34,9 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 BOOL TerminateProcess(HANDLE process, UINT exitCode);
 DWORD GetProcessId(HANDLE process);
 DWORD GetCurrentProcessId();
+// Ends the calling process at once with the code: the standard streams are flushed, no
+// destructors or exit handlers run.
+[[noreturn]] void ExitProcess(UINT exitCode);
 
 // Above 31 on success; ERROR_FILE_NOT_FOUND (2), ERROR_PATH_NOT_FOUND (3) or ERROR_BAD_FORMAT
 // (11) on failure.

@@ -55,6 +55,25 @@ TEST_F(Rights, LettersSetTheRightsRecord) {
   EXPECT_EQ(0, g_UserRight.bFeatureI);
 }
 
+TEST_F(Rights, FeatureInUseNeedsItsRightsLetter) {
+  struct Case {
+    int featureE, featureI;
+    const char* letters;
+    int missing;
+  } cases[] = {
+      {0, 0, "", 0},     {1, 0, "ABES", 0}, {1, 0, "ABS", 1},
+      {1, 0, "", 1},     {0, 1, "AB", 0},   // feature I needs "I" only under its edition switch
+  };
+  for (const Case& c : cases) {
+    ResetUserRights();
+    g_UserRight.bFeatureE = c.featureE;
+    g_UserRight.bFeatureI = c.featureI;
+    std::snprintf(g_szRightLetters, sizeof g_szRightLetters, "%s", c.letters);
+    EXPECT_EQ(c.missing, CheckUserRightLetters()) << c.featureE << c.letters;
+  }
+  ResetUserRights();
+}
+
 TEST_F(Rights, ReconnectBurstAfterNineWithinTwentySeconds) {
   ResetReconnectBurst();
   for (int i = 0; i < 9; ++i) EXPECT_EQ(0, IsReconnectBurstAt(1000 + i)) << i;
