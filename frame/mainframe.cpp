@@ -32,6 +32,7 @@
 #include "formula/formulaglue.h"
 #include "frame/frameutil.h"
 #include "login/accountkinds.h"
+#include "login/logodlg.h"
 #include "login/userrights.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/clock.h"
@@ -386,8 +387,8 @@ void CloseModalPopups() {
 }
 
 void CMainFrame::AutoReconnect() {
-  // Waits for the login window and the formula tools: their open and running tests.
-  if (HostOnline(kQuoteHost) || !g_bMainFrameCreated) return;
+  // Waits for the formula tools: nothing either while one runs.
+  if (g_pCurLoginWnd || HostOnline(kQuoteHost) || !g_bMainFrameCreated) return;
   CloseModalPopups();
   AutoReconnectQuoteHost(m_hWnd);
 }
@@ -412,8 +413,8 @@ void CMainFrame::ResetMineScan(BOOL bRestartTimer) {
 
 BOOL CMainFrame::CreateMainToolBar() {
   const UserSettingsRec& u = UserSettings;
-  // Waits for the toolkit's CTrueColorToolBar and the big tool bar's pictures: the bar is the
-  // layer's tool bar with the 16-pixel images of resource 128 whatever AutoHideToolBar chooses.
+  // Waits for the big tool bar's pictures (resource and bitmaps 980 to 982): the bar takes the
+  // 16-pixel images of resource 128 whatever AutoHideToolBar chooses.
   DWORD side = CBRS_ALIGN_LEFT;
   m_nToolBarDockBar = AFX_IDW_DOCKBAR_LEFT;
   if (u.AutoHideToolBar > 0 || u.ToolBarPos == 2) {
@@ -429,7 +430,7 @@ BOOL CMainFrame::CreateMainToolBar() {
   if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT,
                              WS_CHILD | WS_VISIBLE | side | CBRS_TOOLTIPS | CBRS_BORDER_3D,
                              CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
-      !m_wndToolBar.LoadToolBar(128))
+      !m_wndToolBar.LoadToolBar(128) || !m_wndToolBar.LoadTrueColorToolBar(16, 128, 128, 128))
     return FALSE;
   // 33188 carries a drop-down arrow; what it drops down waits for the tool-bar commands.
   m_wndToolBar.GetToolBarCtrl().SendMessage(TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
