@@ -45,14 +45,24 @@ case "$mode" in
     # "/hq": started as by the quote companion, QelW logs in by itself for quotes only.
     args=(/hq)
     if [ -x "$bin/quotehost" ]; then
+      # QelW would log in to whatever answers on the port: it must be this quote host.
+      if (exec 3<>/dev/tcp/127.0.0.1/7709) 2>/dev/null; then
+        echo "Port 7709 is taken by another program: stop it first (QelW is not run)." >&2
+        exit 1
+      fi
       "$bin/quotehost" --demo --bind 127.0.0.1 &
       host_pid=$!
       trap 'kill $host_pid 2>/dev/null || true' EXIT
       # The demo market listens on 7709 once it is written; QelW connects to it at once.
       for _ in $(seq 1 100); do
+        kill -0 "$host_pid" 2>/dev/null || break
         (exec 3<>/dev/tcp/127.0.0.1/7709) 2>/dev/null && break
         sleep 0.2
       done
+      if ! kill -0 "$host_pid" 2>/dev/null; then
+        echo "The quote host did not start (is port 7709 or 7721 taken?): QelW is not run." >&2
+        exit 1
+      fi
     fi
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       shot="$(cd "$build" && pwd)/qelw-screenshot.png"
