@@ -11,6 +11,7 @@
 #include "app/applogs.h"
 #include "app/editions.h"
 #include "app/features/predicates.h"
+#include "app/settings/columnfiles.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
@@ -287,6 +288,8 @@ void CMainFrame::OnClose() {
     UserSettings.SaveMainRect_Bottom = r.bottom;
   }
   WriteUserIni();
+  SaveColumnConfig();
+  SaveWarnColumnFiles();
   SaveOverlapSettings();
   CMDIFrameWnd::OnClose();
 }
