@@ -1,6 +1,8 @@
-// Encoding and checked decoding of request and answer frames, with zlib for answer bodies.
+// Encoding and checked decoding of request and answer frames; answer bodies are zlib streams
+// (written with libdeflate, read with zlib).
 #include "comm/wire/wireformat.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -36,69 +38,56 @@ BYTE AnswerCheck(const BYTE* p) {
   return c;
 }
 
-// Idle deflate states by level, reset and ready for the next body. At most kPoolIdle of a
-// level are kept; the others are freed when given back.
+// Idle compressors by level, ready for the next body (a compressor keeps no state between
+// bodies). At most kPoolIdle of a level are kept; the others are freed when given back.
+// libdeflate writes the same zlib streams as zlib's deflate in well under half its time.
 constexpr size_t kPoolIdle = 64;
-class DeflatePool {
+class CompressorPool {
  public:
-  ~DeflatePool() {
+  ~CompressorPool() {
     for (auto& idle : m_idle)
-      for (z_stream* z : idle) Free(z);
+      for (libdeflate_compressor* c : idle) libdeflate_free_compressor(c);
   }
-  z_stream* Take(int level) {
+  libdeflate_compressor* Take(int level) {
     {
       std::lock_guard<std::mutex> g(m_lock);
-      std::vector<z_stream*>& idle = m_idle[level];
+      std::vector<libdeflate_compressor*>& idle = m_idle[level];
       if (!idle.empty()) {
-        z_stream* z = idle.back();
+        libdeflate_compressor* c = idle.back();
         idle.pop_back();
-        return z;
+        return c;
       }
     }
-    z_stream* z = new z_stream();
-    if (deflateInit(z, level) != Z_OK) {
-      delete z;
-      return nullptr;
-    }
-    return z;
+    return libdeflate_alloc_compressor(level);
   }
-  void Give(int level, z_stream* z) {
-    if (deflateReset(z) == Z_OK) {
+  void Give(int level, libdeflate_compressor* c) {
+    {
       std::lock_guard<std::mutex> g(m_lock);
-      std::vector<z_stream*>& idle = m_idle[level];
+      std::vector<libdeflate_compressor*>& idle = m_idle[level];
       if (idle.size() < kPoolIdle) {
-        idle.push_back(z);
+        idle.push_back(c);
         return;
       }
     }
-    Free(z);
+    libdeflate_free_compressor(c);
   }
 
  private:
-  static void Free(z_stream* z) {
-    deflateEnd(z);
-    delete z;
-  }
   std::mutex m_lock;
-  std::vector<z_stream*> m_idle[kMaxCompressLevel + 1];
+  std::vector<libdeflate_compressor*> m_idle[kMaxCompressLevel + 1];
 };
 
-DeflatePool& Pool() {
-  static DeflatePool* pool = new DeflatePool;   // never destroyed: threads may compress at exit
+CompressorPool& Pool() {
+  static CompressorPool* pool = new CompressorPool;   // never destroyed: threads may compress at exit
   return *pool;
 }
 
-// Deflates body into out[0..cap) as one zlib stream; its length, or 0 when it does not fit.
+// Compresses body into out[0..cap) as one zlib stream; its length, or 0 when it does not fit.
 size_t DeflateInto(int level, const BYTE* body, size_t len, BYTE* out, size_t cap) {
-  z_stream* z = Pool().Take(level);
-  if (!z) return 0;
-  z->next_in = const_cast<Bytef*>(body);
-  z->avail_in = (uInt)len;
-  z->next_out = out;
-  z->avail_out = (uInt)cap;
-  int r = deflate(z, Z_FINISH);
-  size_t n = r == Z_STREAM_END ? cap - z->avail_out : 0;
-  Pool().Give(level, z);
+  libdeflate_compressor* c = Pool().Take(level);
+  if (!c) return 0;
+  size_t n = libdeflate_zlib_compress(c, body, len, out, cap);
+  Pool().Give(level, c);
   return n;
 }
 
