@@ -38,7 +38,7 @@ TEST(DemoHistory, SameSeedSameBytesAndTheStoresFormats) {
   std::string error;
   ASSERT_TRUE(BuildDemoMarket(root + "/again", &error)) << error;
   ASSERT_TRUE(BuildDemoMarket(root + "/seed2", &error, 2, 20261228)) << error;
-  const char* files[] = {"vipdoc/sz/lday/sz000001.day", "vipdoc/sh/lday/sh000001.day",
+  const char* files[] = {"vipdoc/sz/lday/sz000001.day", "vipdoc/sh/lday/sh999999.day",
                          "vipdoc/sz/lday/sz123001.day", "vipdoc/sz/minline/sz000001.lc1",
                          "vipdoc/sz/fzline/sz000001.lc5", "vipdoc/sh/minline/sh600000.lc1"};
   for (const char* f : files) {
@@ -56,7 +56,7 @@ TEST(DemoHistory, SameSeedSameBytesAndTheStoresFormats) {
     double scale;
     double volumeFactor;
   } cases[] = {{0, "000001", 100, 100}, {0, "159901", 1000, 1}, {0, "123001", 1000, 1},
-               {1, "000001", 100, 1}, {1, "688001", 100, 100}};
+               {1, "999999", 100, 1}, {1, "688001", 100, 100}};
   const CMarketFolder& folder = DemoFolder::Get();
   for (const Case& c : cases) {
     std::string bytes = ReadFile(livefiles::BarFilePath(root + "/m", c.market, c.code, 0));
