@@ -16,7 +16,9 @@
 #include <sstream>
 
 #include "quotehost/demohistory.h"
+#include "quotehost/extdemooptions.h"
 #include "quotehost/livesim.h"
+#include "quotehost/zipfile.h"
 
 namespace {
 
@@ -606,7 +608,10 @@ bool BuildDemoMarket(const std::string& folder, std::string* error, unsigned lon
       !WriteText(folder + "/notice.txt",
                  "欢迎登录演示行情主站。\r\n本主站的行情数据仅供演示,不构成投资建议。\r\n",
                  error) ||
-      !WriteText(folder + "/remote.txt", "演示主站运行正常\n", error))
+      !WriteText(folder + "/remote.txt", "演示主站运行正常\n", error) ||
+      // The information package the login's synchronisation unpacks into hq_cache\: the option
+      // lists the store reads the extended demo's contract terms from.
+      !WriteZipFile(folder + "/files/zhb.zip", DemoOptionLists(), error))
     return false;
   // The day and minute history, drawn to end on the code tables' previous closes.
   CMarketFolder written;

@@ -151,10 +151,16 @@ TEST_F(LoginTest, WholeSequenceWritesWhatTheStoreReads) {
   std::string notice((std::istreambuf_iterator<char>(urgent)), std::istreambuf_iterator<char>());
   EXPECT_EQ(m_folder.Notice(), notice);
 
-  // The 70,000-byte step file in three chunks, MD5 equal to the host's.
-  EXPECT_EQ((std::vector<int>{30000, 30000, 10000}), d.chunkSizes);
-  char md5[33];
+  // The 70,000-byte step file in three chunks, MD5 equal to the host's; later the demo's
+  // information package in one.
+  const int package = (int)QelGetFileSize((m_market + "/files/zhb.zip").c_str());
+  ASSERT_GT(package, 0);
+  EXPECT_EQ((std::vector<int>{30000, 30000, 10000, package}), d.chunkSizes);
+  char md5[33], local[33];
   ASSERT_TRUE(FileMd5(m_market + "/files/infoharbor_spec.cfg", md5, nullptr));
+  ASSERT_TRUE(FileMd5(UserFile("hq_cache/infoharbor_spec.cfg"), local, nullptr));
+  EXPECT_STREQ(md5, local);
+  ASSERT_TRUE(FileMd5(m_market + "/files/zhb.zip", md5, nullptr));
   EXPECT_EQ(md5, d.lastFileMd5);
   EXPECT_EQ((LONGLONG)kSpecFileSize, QelGetFileSize(UserFile("hq_cache/infoharbor_spec.cfg").c_str()));
 
@@ -197,7 +203,7 @@ TEST_F(LoginTest, SpecialNetworkTakesFilesInChunksOf6000) {
   StartHost();
   Hosts({m_host->Port()});
   ASSERT_EQ(CLoginDriver::kLoggedIn, Driver().Run(30000));
-  ASSERT_EQ(12u, Driver().chunkSizes.size());
+  ASSERT_EQ(13u, Driver().chunkSizes.size());   // the step file, then the information package
   EXPECT_EQ(6000, Driver().chunkSizes[0]);
   EXPECT_EQ(4000, Driver().chunkSizes[11]);
   // A local file of the same length and another content is taken again.
