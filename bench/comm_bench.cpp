@@ -299,9 +299,10 @@ int main(int argc, char** argv) {
                             (zlib + level).c_str());
     }
     std::string first = what + ": host at level 1 against compress2 at zlib's default level";
-    reporter.Ratio(first.c_str(), "time", (host + "1").c_str(), ("BM_Compress2/" + l + "/-1").c_str());
+    const std::string compress2 = "BM_Compress2/" + l + "/-1";
+    reporter.Ratio(first.c_str(), "time", (host + "1").c_str(), compress2.c_str());
     reporter.CounterRatio(first.c_str(), "bytes_per_answer", (host + "1").c_str(),
-                          ("BM_Compress2/" + l + "/-1").c_str());
+                          compress2.c_str());
     reporter.Ratio((what + ": host, level 1 against level 6").c_str(), "time", (host + "1").c_str(),
                    (host + "6").c_str());
     reporter.Ratio((what + ": decoding against zlib's uncompress alone (goal <= 1.2)").c_str(),

@@ -253,7 +253,8 @@ namespace {
 BOOL FeedLocalDayFile(const StockInfo* pStock, const BarRecord* pBars, int nCount) {
   char code[sizeof(StockInfo::Code) + 1];
   CodeOf(pStock, code);
-  if (pStock->nMarket == 1 && (std::strcmp(code, "000001") == 0 || std::strcmp(code, "999999") == 0))
+  if (pStock->nMarket == 1 &&
+      (std::strcmp(code, "000001") == 0 || std::strcmp(code, "999999") == 0))
     return 1;
   int n = nCount;
   if (n > 0 && pBars[n - 1].lDate >= ServerDate) --n;

@@ -2,7 +2,7 @@
 // base data, ex-rights, notice, texts of the login answers, the file folder); and the demo market.
 #pragma once
 
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -61,7 +61,7 @@ class CMarketFolder {
 
   std::string m_folder;
   std::vector<MarketSecurity> m_sec[2];
-  std::map<std::string, size_t> m_index[2];
+  std::unordered_map<std::string, size_t> m_index[2];   // by code: every request looks up here
   std::string m_hostName = "Qel quote host";
   std::string m_hostName2;
   LONG m_codeDate[2] = {};

@@ -40,7 +40,7 @@ BYTE AnswerCheck(const BYTE* p) {
 
 // Idle compressors by level, ready for the next body (a compressor keeps no state between
 // bodies). At most kPoolIdle of a level are kept; the others are freed when given back.
-// libdeflate writes the same zlib streams as zlib's deflate in well under half its time.
+// libdeflate writes zlib streams of about the bytes of zlib's deflate in well under half its time.
 constexpr size_t kPoolIdle = 64;
 class CompressorPool {
  public:
@@ -78,7 +78,7 @@ class CompressorPool {
 };
 
 CompressorPool& Pool() {
-  static CompressorPool* pool = new CompressorPool;   // never destroyed: threads may compress at exit
+  static CompressorPool* pool = new CompressorPool;   // never destroyed: threads compress at exit
   return *pool;
 }
 
