@@ -1,10 +1,13 @@
 // The image module QelImage.dll: the image object on QImage (files and resources in, PNG and the
-// other formats out). The picture child window NewGP/DeleteGP is not here (see below).
+// other formats out, drawn on the program's DCs) and the picture window that plays animated GIFs.
 #include "extlibs/qelimage/qelimage.h"
 
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QString>
+
+#include <vector>
 
 #include <cstdint>
 #include <cstring>
@@ -12,6 +15,7 @@
 
 #include "platform/sys/files.h"
 #include "platform/sys/resource.h"
+#include "platform/wnd/windc.h"
 
 namespace {
 
@@ -97,10 +101,15 @@ class CQelImg final : public IQelImg {
   int GetHeight() override { return m_image.isNull() ? 0 : m_image.height(); }
 
   int Draw(HDC dc, int x, int y, int width, int height, int srcX, int srcY) override {
-    // Waits for the gdi layer: the painter of the caller's DC (CDC::FromHandle + QelPainter) must
-    // be reachable from this module, whose own copy of the layer knows no DC of the program's.
-    // Until then nothing is drawn and the call says so.
-    return 0;
+    // The program's DC: the module and the program share the one drawing layer.
+    CDC* target = dc ? CDC::FromHandle(dc) : nullptr;
+    if (!target || m_image.isNull()) return 0;
+    int w = width < 0 ? m_image.width() - srcX : width;
+    int h = height < 0 ? m_image.height() - srcY : height;
+    if (w <= 0 || h <= 0) return 0;
+    RECT to{x, y, x + w, y + h};
+    RECT from{srcX, srcY, srcX + w, srcY + h};
+    return target->QelDrawImage(m_image, to, from) ? 1 : 0;
   }
 
  private:
@@ -128,5 +137,109 @@ QEL_EXPORT int QelImage_GetVersion(float* version, char* build, int size) {
   return 1;
 }
 
-// NewGP/DeleteGP (the animated picture child window of the logo pop-up and the login window)
-// wait for the window layer: a child window needs CWnd. Without them callers show no animation.
+// ---- The picture window.
+namespace {
+
+class CQelPicture final : public CWnd, public IQelGP {
+ public:
+  int Create(HWND parent, const RECT& rect, UINT id, DWORD style) override {
+    if (m_hWnd || !parent) return 0;
+    LPCSTR cls = AfxRegisterWndClass(0, LoadCursor(nullptr, IDC_ARROW));
+    return CWnd::CreateEx(0, cls, "", (style & ~WS_POPUP) | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
+                          rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id))) ? 1 : 0;
+  }
+
+  int LoadFile(const char* path) override {
+    if (path == nullptr || *path == 0) return 0;
+    QImageReader reader(OsPath(path));
+    reader.setDecideFormatFromContent(true);
+    std::vector<QImage> frames;
+    std::vector<int> delays;
+    for (;;) {
+      QImage f = reader.read();
+      if (f.isNull()) break;
+      frames.push_back(f.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+      // A frame without a delay (or a still picture) stays a tenth of a second.
+      int d = reader.nextImageDelay();
+      delays.push_back(d > 0 ? d : 100);
+      if (!reader.supportsAnimation()) break;
+    }
+    if (frames.empty()) return 0;   // a failed load keeps the picture held before
+    Stop();
+    m_frames = std::move(frames);
+    m_delays = std::move(delays);
+    m_current = 0;
+    if (m_hWnd) Invalidate(FALSE);
+    return 1;
+  }
+
+  int GetWidth() override { return m_frames.empty() ? 0 : m_frames[0].width(); }
+  int GetHeight() override { return m_frames.empty() ? 0 : m_frames[0].height(); }
+
+  int Play() override {
+    if (!m_hWnd || m_frames.empty()) return 0;
+    ShowWindow(SW_SHOWNA);
+    m_playing = true;
+    if (m_frames.size() > 1) SetTimer(kFrameTimer, static_cast<UINT>(m_delays[m_current]), nullptr);
+    Invalidate(FALSE);
+    return 1;
+  }
+
+  void Stop() override {
+    m_playing = false;
+    if (m_hWnd) KillTimer(kFrameTimer);
+  }
+
+  void Hide() override {
+    Stop();
+    if (m_hWnd) ShowWindow(SW_HIDE);
+  }
+
+  HWND GetHwnd() override { return m_hWnd; }
+
+  size_t CurrentFrame() const { return m_current; }
+
+ protected:
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    RECT cr;
+    GetClientRect(&cr);
+    dc.FillSolidRect(&cr, GetSysColor(COLOR_BTNFACE));
+    if (m_frames.empty()) return;
+    const QImage& f = m_frames[m_current];
+    RECT to{0, 0, f.width(), f.height()}, from{0, 0, f.width(), f.height()};
+    dc.QelDrawImage(f, to, from);
+  }
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnTimer(UINT_PTR id) {
+    if (id != kFrameTimer || !m_playing || m_frames.size() < 2) return;
+    m_current = (m_current + 1) % m_frames.size();
+    SetTimer(kFrameTimer, static_cast<UINT>(m_delays[m_current]), nullptr);
+    Invalidate(FALSE);
+  }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  static constexpr UINT_PTR kFrameTimer = 1;
+  std::vector<QImage> m_frames;
+  std::vector<int> m_delays;
+  size_t m_current = 0;
+  bool m_playing = false;
+};
+
+BEGIN_MESSAGE_MAP(CQelPicture, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+QEL_EXPORT IQelGP* NewGP() { return new CQelPicture; }
+
+QEL_EXPORT void DeleteGP(IQelGP* picture) {
+  auto* p = static_cast<CQelPicture*>(picture);
+  if (p == nullptr) return;
+  if (p->m_hWnd) p->DestroyWindow();
+  delete p;
+}

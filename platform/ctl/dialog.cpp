@@ -890,7 +890,7 @@ void CDialog::OnOK() {
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
-BOOL CDialog::UpdateData(BOOL save) {
+BOOL CWnd::UpdateData(BOOL save) {
   if (!m_hWnd) return FALSE;
   CDataExchange dx(this, save);
   HWND outer = g_lockout;
@@ -900,7 +900,10 @@ BOOL CDialog::UpdateData(BOOL save) {
   return !dx.m_bFailed;
 }
 
-void CDialog::DoDataExchange(CDataExchange*) {}
+void CDialog::DoDataExchange(CDataExchange* dx) { CWnd::DoDataExchange(dx); }
+
+// While a window's data exchange runs, its controls' notifications do not reach its handlers.
+BOOL QelInDataExchange(HWND h) { return h && g_lockout == h; }
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
 
@@ -918,28 +921,28 @@ void CDialog::GotoDlgCtrl(CWnd* ctl) {
 void CDialog::SetDefID(UINT id) { ::SendMessage(m_hWnd, DM_SETDEFID, id, 0); }
 DWORD CDialog::GetDefID() const { return static_cast<DWORD>(::SendMessage(m_hWnd, DM_GETDEFID, 0, 0)); }
 
-void CDialog::CheckDlgButton(int id, UINT check) { ::CheckDlgButton(m_hWnd, id, check); }
-UINT CDialog::IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
-void CDialog::CheckRadioButton(int first, int last, int check) { ::CheckRadioButton(m_hWnd, first, last, check); }
-int CDialog::GetCheckedRadioButton(int first, int last) {
+void CWnd::CheckDlgButton(int id, UINT check) { ::CheckDlgButton(m_hWnd, id, check); }
+UINT CWnd::IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
+void CWnd::CheckRadioButton(int first, int last, int check) { ::CheckRadioButton(m_hWnd, first, last, check); }
+int CWnd::GetCheckedRadioButton(int first, int last) {
   for (int id = first; id <= last; ++id)
     if (HWND b = ::GetDlgItem(m_hWnd, id))
       if (::SendMessage(b, BM_GETCHECK, 0, 0)) return id;
   return 0;
 }
-void CDialog::SetDlgItemInt(int id, UINT v, BOOL isSigned) { ::SetDlgItemInt(m_hWnd, id, v, isSigned); }
-UINT CDialog::GetDlgItemInt(int id, BOOL* ok, BOOL isSigned) const { return ::GetDlgItemInt(m_hWnd, id, ok, isSigned); }
-LRESULT CDialog::SendDlgItemMessage(int id, UINT msg, WPARAM w, LPARAM l) {
+void CWnd::SetDlgItemInt(int id, UINT v, BOOL isSigned) { ::SetDlgItemInt(m_hWnd, id, v, isSigned); }
+UINT CWnd::GetDlgItemInt(int id, BOOL* ok, BOOL isSigned) const { return ::GetDlgItemInt(m_hWnd, id, ok, isSigned); }
+LRESULT CWnd::SendDlgItemMessage(int id, UINT msg, WPARAM w, LPARAM l) {
   return ::SendDlgItemMessage(m_hWnd, id, msg, w, l);
 }
-CWnd* CDialog::GetNextDlgTabItem(CWnd* ctl, BOOL prev) const {
+CWnd* CWnd::GetNextDlgTabItem(CWnd* ctl, BOOL prev) const {
   return CWnd::FromHandle(::GetNextDlgTabItem(m_hWnd, ctl ? ctl->GetSafeHwnd() : nullptr, prev));
 }
-CWnd* CDialog::GetNextDlgGroupItem(CWnd* ctl, BOOL prev) const {
+CWnd* CWnd::GetNextDlgGroupItem(CWnd* ctl, BOOL prev) const {
   return CWnd::FromHandle(::GetNextDlgGroupItem(m_hWnd, ctl ? ctl->GetSafeHwnd() : nullptr, prev));
 }
 
-int CDialog::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
+int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
   if (!caption) caption = AfxGetAppName();
   return MessageBoxA(m_hWnd, text, caption, type);
 }

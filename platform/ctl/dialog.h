@@ -32,9 +32,8 @@ public:
   virtual void OnOK();
   virtual void OnCancel();
 
-  // Data exchange (the class library keeps these on CWnd).
-  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
-  virtual void DoDataExchange(CDataExchange* pDX);
+  // Data exchange: UpdateData is CWnd's.
+  void DoDataExchange(CDataExchange* pDX) override;
 
   void MapDialogRect(LPRECT lpRect) const;
   void NextDlgCtrl() const;
@@ -44,18 +43,7 @@ public:
   DWORD GetDefID() const;
   void SetHelpID(UINT nIDR) { m_nIDHelp = nIDR; }
 
-  // The dialog-item calls of the class library's CWnd.
-  void CheckDlgButton(int nIDButton, UINT nCheck);
-  UINT IsDlgButtonChecked(int nIDButton) const;
-  void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
-  int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton);
-  void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
-  UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
-  LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-  CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
-  CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
-  // Text and caption in code page 950 (NULL caption: the application's title).
-  int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
+  // The dialog-item calls (CheckDlgButton, GetDlgItemInt, ...) and MessageBox are CWnd's.
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -121,5 +109,7 @@ BOOL SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned);
 UINT GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned);
 LRESULT SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL MapDialogRect(HWND hDlg, LPRECT lpRect);
+// TRUE while UpdateData of the window runs (its controls' notifications are held back).
+BOOL QelInDataExchange(HWND hWnd);
 // The base units of the default dialog face: LOWORD horizontal, HIWORD vertical.
 LONG GetDialogBaseUnits();

@@ -725,3 +725,38 @@ int CScrollBar::GetScrollLimit() {
 }
 
 static QelControlRegistrar s_scrollBarReg("ScrollBar", []() -> CWnd* { return new CScrollBar; });
+
+// ---- CWnd's members on the window's own bars.
+int CWnd::GetScrollPos(int bar) const { return ::GetScrollPos(m_hWnd, bar); }
+int CWnd::SetScrollPos(int bar, int pos, BOOL redraw) { return ::SetScrollPos(m_hWnd, bar, pos, redraw); }
+void CWnd::GetScrollRange(int bar, LPINT lo, LPINT hi) const { ::GetScrollRange(m_hWnd, bar, lo, hi); }
+void CWnd::SetScrollRange(int bar, int lo, int hi, BOOL redraw) { ::SetScrollRange(m_hWnd, bar, lo, hi, redraw); }
+BOOL CWnd::GetScrollInfo(int bar, LPSCROLLINFO si, UINT mask) {
+  if (!si) return FALSE;
+  si->cbSize = sizeof(SCROLLINFO);
+  si->fMask = mask;
+  return ::GetScrollInfo(m_hWnd, bar, si);
+}
+BOOL CWnd::SetScrollInfo(int bar, LPSCROLLINFO si, BOOL redraw) {
+  if (!m_hWnd || !si) return FALSE;
+  ::SetScrollInfo(m_hWnd, bar, si, redraw);
+  return TRUE;
+}
+int CWnd::GetScrollLimit(int bar) {
+  SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+  if (!::GetScrollInfo(m_hWnd, bar, &si)) return 0;
+  BarInfo i;
+  i.nMin = si.nMin;
+  i.nMax = si.nMax;
+  i.nPage = si.nPage;
+  return MaxScrollPos(i);
+}
+void CWnd::ShowScrollBar(UINT bar, BOOL show) { ::ShowScrollBar(m_hWnd, static_cast<int>(bar), show); }
+BOOL CWnd::EnableScrollBar(int flags, UINT arrows) { return ::EnableScrollBar(m_hWnd, static_cast<UINT>(flags), arrows); }
+void CWnd::EnableScrollBarCtrl(int bar, BOOL enable) {
+  if (CScrollBar* sb = GetScrollBarCtrl(bar)) {
+    sb->EnableWindow(enable);
+    return;
+  }
+  ::ShowScrollBar(m_hWnd, bar, enable);
+}

@@ -1,8 +1,11 @@
 // CFrameWnd: creation from a resource id with its view, active view, control-bar layout, command
 // routing (view, frame, application), idle update of bars and title, closing; and CControlBar.
 #include <algorithm>
+#include <vector>
 #include <cstring>
 
+#include "platform/docview/dock.h"
+#include "platform/win/commctrl.h"
 #include "platform/docview/doctemplate.h"
 #include "platform/docview/hooks.h"
 #include "platform/sys/resource.h"
@@ -53,6 +56,15 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
   ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
   ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
+  // The menu layer's entries (platform/ctl/menu.h) written out: the frame needs no menus.
+  QEL_MSG_ENTRY(WM_MENUSELECT, 0, 0, 0, nullptr,
+                p->OnMenuSelect(LOWORD(a.wParam), HIWORD(a.wParam), reinterpret_cast<HMENU>(a.lParam)))
+  QEL_MSG_ENTRY(WM_EXITMENULOOP, 0, 0, 0, nullptr, p->OnExitMenuLoop((BOOL)a.wParam))
+  ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
+  ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
+  ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
+  ON_UPDATE_COMMAND_UI(ID_INDICATOR_KANA, OnUpdateKeyIndicator)
+  ON_NOTIFY_EX_RANGE(TTN_GETDISPINFOA, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd() = default;
@@ -245,6 +257,12 @@ CControlBar* CFrameWnd::GetControlBar(UINT nID) {
 void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL bShow, BOOL bDelay) {
   if (!bar || !bar->m_hWnd) return;
   bar->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
+  // A floating bar's frame shows while the bar does.
+  if (bar->IsFloating())
+    if (CFrameWnd* f = bar->GetDockingFrame()) {
+      if (bShow) f->RecalcLayout();
+      f->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
+    }
   if (bDelay) DelayRecalcLayout();
   else RecalcLayout();
 }
@@ -342,6 +360,18 @@ BOOL CFrameWnd::OnEraseBkgnd(CDC* dc) {
 
 void CFrameWnd::OnActivate(UINT nState, CWnd* other, BOOL minimized) {
   CWnd::OnActivate(nState, other, minimized);
+  // The floating frames of the frame's bars look as active as the frame.
+  if (!(GetStyle() & WS_CHILD)) {
+    std::vector<HWND> all;
+    EnumWindows([](HWND h, LPARAM l) -> BOOL {
+      reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+      return TRUE;
+    }, reinterpret_cast<LPARAM>(&all));
+    for (HWND h : all)
+      if (::GetWindow(h, GW_OWNER) == m_hWnd)
+        if (CWnd* w = CWnd::FromHandlePermanent(h); w && w->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
+          w->SendMessage(WM_FLOATSTATUS, nState != WA_INACTIVE ? FS_ACTIVATE : FS_DEACTIVATE, 0);
+  }
   CView* v = GetActiveView();
   if (!v) {
     CFrameWnd* f = GetActiveFrame();
@@ -356,7 +386,51 @@ void CFrameWnd::OnActivate(UINT nState, CWnd* other, BOOL minimized) {
 LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
   if (lParam) SetMessageText(reinterpret_cast<LPCSTR>(lParam));
   else if (wParam) SetMessageText(static_cast<UINT>(wParam));
+  else SetMessageText("");
   return 0;
+}
+
+// The prompt of the menu item under the pointer, the idle text when the menu closes; nothing
+// for sub-menus and separators.
+void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu) {
+  UINT id;
+  if (nFlags == 0xFFFF && !hSysMenu) id = AFX_IDS_IDLEMESSAGE;
+  else if (nItemID == 0 || (nFlags & (MF_SEPARATOR | MF_POPUP))) id = 0;
+  else if (nItemID >= 0xF000 && nItemID < 0xF1F0) id = 0;   // system commands have no prompts here
+  else id = nItemID;
+  if (id == m_nIDTracking && id != AFX_IDS_IDLEMESSAGE) return;
+  m_nIDTracking = id;
+  SendMessage(WM_SETMESSAGESTRING, id, 0);
+}
+
+void CFrameWnd::OnExitMenuLoop(BOOL) {
+  m_nIDTracking = AFX_IDS_IDLEMESSAGE;
+  SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* ui) {
+  UINT vk = ui->m_nID == ID_INDICATOR_CAPS ? VK_CAPITAL
+          : ui->m_nID == ID_INDICATOR_NUM  ? VK_NUMLOCK
+          : ui->m_nID == ID_INDICATOR_SCRL ? VK_SCROLL
+                                           : 0;
+  ui->Enable(vk && (::GetKeyState(static_cast<int>(vk)) & 1));
+}
+
+// A tool's tip: the part after the newline of the command's string (the prompt before it).
+BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* nm, LRESULT* result) {
+  auto* di = reinterpret_cast<NMTTDISPINFOA*>(nm);
+  UINT id = static_cast<UINT>(nm->idFrom);
+  if (di->uFlags & TTF_IDISHWND) id = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(nm->idFrom)));
+  if (!id) return FALSE;
+  char text[256];
+  if (LoadStringA(AfxGetResourceHandle(), id, text, sizeof text) <= 0) return FALSE;
+  const char* nl = std::strchr(text, '\n');
+  const char* tip = nl ? nl + 1 : text;
+  std::strncpy(di->szText, tip, sizeof di->szText - 1);
+  di->szText[sizeof di->szText - 1] = 0;
+  di->lpszText = di->szText;
+  if (result) *result = 0;
+  return TRUE;
 }
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
@@ -396,6 +470,7 @@ END_MESSAGE_MAP()
 CControlBar::CControlBar() = default;
 CControlBar::~CControlBar() {
   if (m_pDockSite) m_pDockSite->RemoveControlBar(this);
+  delete m_pDockContext;
 }
 
 CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
@@ -419,6 +494,11 @@ void CControlBar::CalcInsideRect(CRect& rect, BOOL bHorz) const {
   if (s & CBRS_BORDER_TOP) rect.top += 2;
   if (s & CBRS_BORDER_RIGHT) rect.right -= 2;
   if (s & CBRS_BORDER_BOTTOM) rect.bottom -= 2;
+  // The gripper of a docked bar takes the start of its length.
+  if ((s & CBRS_GRIPPER) && !(s & CBRS_FLOATING)) {
+    if (bHorz) rect.left += 7;
+    else rect.top += 7;
+  }
   if (bHorz) {
     rect.left += m_cxLeftBorder;
     rect.top += m_cyTopBorder;
@@ -450,12 +530,17 @@ int CControlBar::OnCreate(LPCREATESTRUCT lpcs) {
   if (parent && parent->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
     m_pDockSite = static_cast<CFrameWnd*>(parent);
     m_pDockSite->AddControlBar(this);
+    // The frame stays the bar's owner wherever it docks or floats: commands and updates go there.
+    if (!GetOwner() || GetOwner() == parent) SetOwner(parent);
   }
+  // Bars made earlier lie further out, as the platform keeps them in the order they were made.
+  ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return 0;
 }
 
 void CControlBar::OnDestroy() {
   if (m_pDockSite) m_pDockSite->RemoveControlBar(this);
+  if (m_pDockBar) m_pDockBar->RemoveControlBar(this);
   m_pDockSite = nullptr;
   CWnd::OnDestroy();
 }
@@ -466,11 +551,15 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
   auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
   DWORD style = (m_dwStyle & ~WS_VISIBLE) | (GetStyle() & WS_VISIBLE);
   if (!(style & WS_VISIBLE) || !(style & CBRS_ALIGN_ANY)) return 0;
-  CRect rect(layout->rect);
-  CSize avail = rect.Size();
   DWORD mode = layout->bStretch ? LM_STRETCH : 0;
   mode |= (style & CBRS_ORIENT_HORZ) ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK;
-  CSize size = CalcDynamicLayout(-1, mode);
+  TakeLayoutStrip(layout, CalcDynamicLayout(-1, mode), style);
+  return 0;
+}
+
+void CControlBar::TakeLayoutStrip(AFX_SIZEPARENTPARAMS* layout, CSize size, DWORD style) {
+  CRect rect(layout->rect);
+  CSize avail = rect.Size();
   size.cx = std::min(size.cx, avail.cx);
   size.cy = std::min(size.cy, avail.cy);
   if (style & CBRS_ORIENT_HORZ) {
@@ -496,7 +585,6 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
   rect.bottom = rect.top + size.cy;
   if (layout->hDWP)
     SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-  return 0;
 }
 
 LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {

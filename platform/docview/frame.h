@@ -59,6 +59,23 @@ public:
   // Sends WM_IDLEUPDATECMDUI to the frame's bars (the idle update).
   void QelUpdateControlBars(BOOL bDisableIfNoHndler);
 
+  // ---- Docking (platform/docview/dock.h): dock bars along the sides CBRS_ALIGN_* allows, bars
+  // docked in them or floating in small frames of their own, and their state kept in the profile.
+  void EnableDocking(DWORD dwDockStyle);
+  // Docks the bar in the dock bar of that id (0: the first its style and the bar's allow), at the
+  // place of lpRect (screen) when given, else in a row of its own after the others.
+  void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+  void DockControlBar(CControlBar* pBar, class CDockBar* pDockBar, LPCRECT lpRect = nullptr);
+  // Floats the bar in a frame of m_pFloatingFrameClass with its top-left corner at point (screen).
+  void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
+  // The dock side a rectangle (screen) falls on for a bar of dwDockStyle, 0 for none.
+  DWORD CanDock(CRect rect, DWORD dwDockStyle, class CDockBar** ppDockBar = nullptr);
+  // Each bar's place (dock bar, row, position or floating point), visibility and MRU width, in the
+  // application's profile sections "<name>-Bar<n>" and "<name>-Summary".
+  void SaveBarState(LPCSTR lpszProfileName) const;
+  void LoadBarState(LPCSTR lpszProfileName);
+  CRuntimeClass* m_pFloatingFrameClass = nullptr;
+
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -91,7 +108,12 @@ protected:
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
   afx_msg BOOL OnBarCheck(UINT nID);
+  afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+  afx_msg void OnExitMenuLoop(BOOL bIsTrackPopupMenu);
+  afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
+  afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
+  UINT m_nIDTracking = 0;     // the menu item whose prompt shows
 };
 
 // Layout modes of CControlBar::CalcDynamicLayout.
@@ -116,23 +138,45 @@ public:
   virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
   virtual CSize CalcDynamicLayout(int nLength, DWORD nMode);
   virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler);
+  // The rectangle less the bar's borders, its inner margins and its gripper.
   virtual void CalcInsideRect(CRect& rect, BOOL bHorz) const;
   DWORD GetBarStyle() const { return m_dwStyle; }
   void SetBarStyle(DWORD dwStyle);
   BOOL IsVisible() const;
-  BOOL IsFloating() const { return FALSE; }
-  CFrameWnd* GetDockingFrame() const { return m_pDockSite; }
+  BOOL IsFloating() const;
+  // The frame the bar is docked in, or the small frame it floats in.
+  CFrameWnd* GetDockingFrame() const;
   void PostNcDestroy() override;
+  void SetBorders(int cxLeft = 0, int cyTop = 0, int cxRight = 0, int cyBottom = 0);
+  void SetBorders(LPCRECT lpRect) { SetBorders(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+  CRect GetBorders() const { return CRect(m_cxLeftBorder, m_cyTopBorder, m_cxRightBorder, m_cyBottomBorder); }
+  // Docking: the sides the bar may go to (CBRS_ALIGN_*, 0: none). With it the bar can be dragged
+  // by its gripper and empty parts between dock bars and floating frames.
+  void EnableDocking(DWORD dwDockStyle);
+  // The frame of the bar's non-client area: borders (CBRS_BORDER_*, etched with CBRS_BORDER_3D)
+  // and the gripper (CBRS_GRIPPER) while docked. The tool, status and dialog bars draw it in
+  // WM_NCPAINT; the insets are CalcInsideRect's.
+  virtual void DrawBorders(CDC* pDC, CRect& rect);
+  virtual void DrawGripper(CDC* pDC, const CRect& rect);
+  void EraseNonClient();
+  void NcCalcInsets(NCCALCSIZE_PARAMS* lpncsp) const;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   CFrameWnd* m_pDockSite = nullptr;
   DWORD m_dwStyle = 0;     // CBRS_* bar style
   BOOL m_bAutoDelete = FALSE;
   int m_cxLeftBorder = 6, m_cxRightBorder = 0, m_cyTopBorder = 1, m_cyBottomBorder = 1;
+  DWORD m_dwDockStyle = 0;
+  class CDockBar* m_pDockBar = nullptr;        // the dock bar that holds the bar, NULL: none
+  class CDockContext* m_pDockContext = nullptr;
 
 protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  // Takes a strip of `size` (clipped to what is free) from the layout's free part on the side
+  // `style` aligns to, and moves the bar there when the layout is applied.
+  void TakeLayoutStrip(AFX_SIZEPARENTPARAMS* layout, CSize size, DWORD style);
   DECLARE_MESSAGE_MAP()
 };

@@ -1,5 +1,6 @@
 // CWinThread and CWinApp: AfxWinMain, the message loop with pre-translation and idle processing,
 // document templates, the command line, profile settings and the recent-file list.
+#include <vector>
 #include <QApplication>
 
 #include <cstdio>
@@ -93,6 +94,17 @@ BOOL CWinThread::OnIdle(LONG lCount) {
     if (main && main->m_hWnd && main->IsWindowVisible()) {
       main->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
       main->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+      // The other frames too (floating bars live in small frames of their own).
+      std::vector<HWND> frames;
+      EnumWindows([](HWND h, LPARAM l) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+        return TRUE;
+      }, reinterpret_cast<LPARAM>(&frames));
+      for (HWND h : frames) {
+        CWnd* w = CWnd::FromHandlePermanent(h);
+        if (!w || w == main || !w->IsWindowVisible() || !w->IsKindOf(RUNTIME_CLASS(CFrameWnd))) continue;
+        w->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+      }
     }
   }
   return lCount < 0;

@@ -141,8 +141,15 @@ BOOL CDC::QelAttachImage(QImage* target, const QRect& clip) {
 void CDC::QelSetSysColorHook(DWORD (*getSysColor)(int)) { SetSysColorHook(getSysColor); }
 void CDC::QelDetachImage() { if (m_impl) m_impl->DetachImage(); }
 QImage* CDC::QelTargetImage() const { return m_impl ? m_impl->Target() : nullptr; }
+const QImage* CDC::QelSourceImage() const { return m_impl ? m_impl->SurfaceImage() : nullptr; }
 QPainter* CDC::QelPainter() { return m_impl ? m_impl->Painter() : nullptr; }
 QRect CDC::QelTakeDirty() { return m_impl ? m_impl->TakeDirty() : QRect(); }
+QRegion CDC::QelTakeDirtyRegion() { return m_impl ? m_impl->TakeDirtyRegion() : QRegion(); }
+BOOL CDC::QelDrawImage(const QImage& image, const RECT& dst, const RECT& src) {
+  if (!m_impl || image.isNull()) return FALSE;
+  return m_impl->DrawPicture(image, QRect(dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top),
+                             QRect(src.left, src.top, src.right - src.left, src.bottom - src.top), false);
+}
 
 // ---- Objects.
 template <class T>
@@ -795,3 +802,48 @@ int GetClipBox(HDC dc, LPRECT rc) { QEL_DC(dc, ERROR); return c->GetClipBox(rc);
 BOOL PtVisible(HDC dc, int x, int y) { QEL_DC(dc, FALSE); return c->PtVisible(x, y); }
 BOOL RectVisible(HDC dc, const RECT* rc) { QEL_DC(dc, FALSE); return c->RectVisible(rc); }
 #undef QEL_DC
+
+// ---- Tracking outlines.
+CBrush* CDC::GetHalftoneBrush() {
+  static CBrush* brush = []() {
+    WORD rows[8];
+    for (int i = 0; i < 8; ++i) rows[i] = static_cast<WORD>(0x5555u << (i & 1));
+    CBitmap bmp;
+    bmp.CreateBitmap(8, 8, 1, 1, rows);
+    auto* b = new CBrush;
+    b->CreatePatternBrush(&bmp);
+    return b;
+  }();
+  return brush;
+}
+
+namespace {
+void InvertOutline(CDC* dc, const RECT& r, SIZE sz) {
+  int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return;
+  int cx = std::min<int>(sz.cx, w), cy = std::min<int>(sz.cy, h);
+  dc->PatBlt(r.left, r.top, w, cy, PATINVERT);
+  if (h > cy) dc->PatBlt(r.left, r.bottom - std::min<int>(cy, h - cy), w, std::min<int>(cy, h - cy), PATINVERT);
+  int mid = h - 2 * cy;
+  if (mid > 0) {
+    dc->PatBlt(r.left, r.top + cy, cx, mid, PATINVERT);
+    if (w > cx) dc->PatBlt(r.right - std::min<int>(cx, w - cx), r.top + cy, std::min<int>(cx, w - cx), mid, PATINVERT);
+  }
+}
+}  // namespace
+
+void CDC::DrawDragRect(LPCRECT rect, SIZE size, LPCRECT last, SIZE sizeLast, CBrush* brush,
+                       CBrush* brushLast) {
+  if (!m_impl) return;
+  CBrush* half = GetHalftoneBrush();
+  if (last) {
+    CBrush* old = SelectObject(brushLast ? brushLast : (brush ? brush : half));
+    InvertOutline(this, *last, sizeLast);
+    SelectObject(old);
+  }
+  if (rect) {
+    CBrush* old = SelectObject(brush ? brush : half);
+    InvertOutline(this, *rect, size);
+    SelectObject(old);
+  }
+}

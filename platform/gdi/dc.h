@@ -13,6 +13,7 @@
 class QImage;
 class QPainter;
 class QRect;
+class QRegion;
 
 namespace qelgdi { class DcImpl; }
 
@@ -51,9 +52,15 @@ public:
   BOOL QelAttachImage(QImage* target, const QRect& clip);
   void QelDetachImage();
   QImage* QelTargetImage() const;
+  // What transfers from this DC read: its target, or the bitmap a memory DC holds (NULL: none).
+  const QImage* QelSourceImage() const;
   QPainter* QelPainter();
   // The bounding rectangle (device pixels) touched since attach or the last call; then reset.
   QRect QelTakeDirty();
+  // The same as a few rectangles (two thin strips for a cross-hair, not the box around them).
+  QRegion QelTakeDirtyRegion();
+  // A picture drawn over the DC, its alpha kept: src of the picture into dst (logical units).
+  BOOL QelDrawImage(const QImage& image, const RECT& dst, const RECT& src);
   // The window layer's system colours (GetSysColor), used by DrawEdge and CreateSysColorBrush;
   // until it is set, the classic scheme's.
   static void QelSetSysColorHook(DWORD (*getSysColor)(int index));
@@ -176,6 +183,12 @@ public:
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
   void FrameRect(LPCRECT rc, CBrush* brush);
   void InvertRect(LPCRECT rc);
+  // The tracking outline of docking and splitting: the last outline (when given) removed and the
+  // new one drawn, each size wide, by inverting with the brush (the half-tone brush by default).
+  void DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast,
+                    CBrush* pBrush = nullptr, CBrush* pBrushLast = nullptr);
+  // The 8 x 8 brush of every other pixel, kept for the program's life.
+  static CBrush* GetHalftoneBrush();
   void DrawFocusRect(LPCRECT rc);
   BOOL DrawEdge(LPRECT rc, UINT edge, UINT flags);
   void Draw3dRect(LPCRECT rc, COLORREF topLeft, COLORREF bottomRight);

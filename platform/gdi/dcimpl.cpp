@@ -88,7 +88,7 @@ BOOL DcImpl::AttachImage(QImage* image, const QRect& clip) {
   external_ = true;
   hasAttachClip_ = !clip.isEmpty();
   attachClip_ = clip;
-  dl_ = dt_ = dr_ = db_ = 0;
+  dirtyCount_ = 0;
   StateChanged();
   effValid_ = false;
   return TRUE;
@@ -169,23 +169,72 @@ QPainter* DcImpl::Painter() {
   return p;
 }
 
-QRect DcImpl::TakeDirty() {
-  QRect r;
-  if (dr_ > dl_ && db_ > dt_) r = QRect(dl_, dt_, dr_ - dl_, db_ - dt_);
-  dl_ = dt_ = dr_ = db_ = 0;
+QRegion DcImpl::ClipToSurface(QRegion r) const {
   if (target_) r &= SurfaceRect();
   if (hasAttachClip_) r &= attachClip_;
   return r;
 }
 
+QRect DcImpl::TakeDirty() {
+  QRect r;
+  for (int i = 0; i < dirtyCount_; ++i) {
+    const Box& b = dirty_[i];
+    r |= QRect(b.l, b.t, b.r - b.l, b.b - b.t);
+  }
+  dirtyCount_ = 0;
+  if (target_) r &= SurfaceRect();
+  if (hasAttachClip_) r &= attachClip_;
+  return r;
+}
+
+QRegion DcImpl::TakeDirtyRegion() {
+  QRegion r;
+  for (int i = 0; i < dirtyCount_; ++i) {
+    const Box& b = dirty_[i];
+    r += QRect(b.l, b.t, b.r - b.l, b.b - b.t);
+  }
+  dirtyCount_ = 0;
+  return ClipToSurface(r);
+}
+
+void DcImpl::AddDirtyBox(int l, int t, int r, int b) {
+  if (r <= l || b <= t) return;
+  int n = dirtyCount_;
+  for (int i = 0; i < n; ++i) {
+    Box& d = dirty_[i];
+    if (d.l <= l && d.t <= t && d.r >= r && d.b >= b) return;  // already covered
+  }
+  // Boxes the new one covers go.
+  for (int i = 0; i < n;) {
+    Box& d = dirty_[i];
+    if (l <= d.l && t <= d.t && r >= d.r && b >= d.b) dirty_[i] = dirty_[--n];
+    else ++i;
+  }
+  if (n < kDirtyRects) {
+    dirty_[n++] = Box{l, t, r, b};
+    dirtyCount_ = n;
+    return;
+  }
+  // Full: the new box joins the one whose union with it grows least.
+  int best = 0;
+  long long bestGrowth = -1;
+  for (int i = 0; i < n; ++i) {
+    const Box& d = dirty_[i];
+    long long ul = std::min(d.l, l), ut = std::min(d.t, t), ur = std::max(d.r, r), ub = std::max(d.b, b);
+    long long growth = (ur - ul) * (ub - ut) - static_cast<long long>(d.r - d.l) * (d.b - d.t);
+    if (bestGrowth < 0 || growth < bestGrowth) {
+      bestGrowth = growth;
+      best = i;
+    }
+  }
+  Box& d = dirty_[best];
+  d = Box{std::min(d.l, l), std::min(d.t, t), std::max(d.r, r), std::max(d.b, b)};
+  dirtyCount_ = n;
+}
+
 void DcImpl::AddDirtyDevice(const QRect& r) {
   if (r.isEmpty()) return;
-  int l = r.left(), t = r.top(), rr = r.left() + r.width(), b = r.top() + r.height();
-  if (dr_ <= dl_) { dl_ = l; dt_ = t; dr_ = rr; db_ = b; return; }
-  if (l < dl_) dl_ = l;
-  if (t < dt_) dt_ = t;
-  if (rr > dr_) dr_ = rr;
-  if (b > db_) db_ = b;
+  AddDirtyBox(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
 
 void DcImpl::AddDirtyLogical(int l, int t, int r, int b) {
@@ -194,12 +243,7 @@ void DcImpl::AddDirtyLogical(int l, int t, int r, int b) {
   if (b < t) std::swap(t, b);
   if (!Scaled()) {
     int dx = s.vpOrg.x() - s.winOrg.x(), dy = s.vpOrg.y() - s.winOrg.y();
-    l += dx; r += dx; t += dy; b += dy;
-    if (dr_ <= dl_) { dl_ = l; dt_ = t; dr_ = r; db_ = b; return; }
-    if (l < dl_) dl_ = l;
-    if (t < dt_) dt_ = t;
-    if (r > dr_) dr_ = r;
-    if (b > db_) db_ = b;
+    AddDirtyBox(l + dx, t + dy, r + dx, b + dy);
     return;
   }
   AddDirtyDevice(ToDevice(QRect(l, t, r - l, b - t)).adjusted(-1, -1, 1, 1));
@@ -218,11 +262,11 @@ QPainter::CompositionMode DcImpl::Rop2Mode() const {
 }
 
 void DcImpl::ApplyLinePen(QPainter* p) {
-  if (penSet_ && penUse_ == PenUse::Line && appliedPen_ == s.pen.get()) return;
+  if (penSet_ && penUse_ == PenUse::Line && appliedPen_ == s.pen->serial) return;
   p->setPen(s.pen->qpen);
   penSet_ = true;
   penUse_ = PenUse::Line;
-  appliedPen_ = s.pen.get();
+  appliedPen_ = s.pen->serial;
 }
 
 void DcImpl::ApplyTextPen(QPainter* p) {
@@ -241,16 +285,16 @@ void DcImpl::ApplyNoPen(QPainter* p) {
 }
 
 void DcImpl::ApplyBrush(QPainter* p) {
-  if (brushSet_ && appliedBrush_ == s.brush.get()) return;
+  if (brushSet_ && appliedBrush_ == s.brush->serial) return;
   p->setBrush(s.brush->qbrush);
   p->setBrushOrigin(ToLogical(s.brushOrg));
   brushSet_ = true;
-  appliedBrush_ = s.brush.get();
+  appliedBrush_ = s.brush->serial;
 }
 
 void DcImpl::ApplyFont(QPainter* p) {
   FontData* f = Font();
-  if (fontSet_ && appliedFont_ == f && appliedExtra_ == s.charExtra) return;
+  if (fontSet_ && appliedFont_ == f->serial && appliedExtra_ == s.charExtra) return;
   if (s.charExtra) {
     QFont q = f->qfont;
     q.setLetterSpacing(QFont::AbsoluteSpacing, s.charExtra);
@@ -259,7 +303,7 @@ void DcImpl::ApplyFont(QPainter* p) {
     p->setFont(f->qfont);
   }
   fontSet_ = true;
-  appliedFont_ = f;
+  appliedFont_ = f->serial;
   appliedExtra_ = s.charExtra;
 }
 

@@ -34,10 +34,15 @@ inline QRgb ToQRgb(COLORREF c) {
 }
 inline COLORREF FromQRgb(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
 
+// Every object gets a serial of its own when it is made, never given out again: a DC remembers
+// what it applied to its painter by serial, since a freed object's address is soon reused.
+uint64_t NextObjectSerial();
+
 struct ObjData {
-  explicit ObjData(Kind k) : kind(k) {}
+  explicit ObjData(Kind k) : kind(k), serial(NextObjectSerial()) {}
   virtual ~ObjData() = default;
   const Kind kind;
+  const uint64_t serial;
   bool stock = false;
   HGDIOBJ handle = nullptr;
   int selected = 0;           // DCs that hold it now (guarded by the registry lock)
@@ -215,7 +220,8 @@ public:
   bool IsMono() const;
   void TargetFromBitmap();
   QPainter* Painter();                    // for the window layer: begun and set up, or NULL
-  QRect TakeDirty();
+  QRect TakeDirty();                      // the bounding rectangle of what was drawn
+  QRegion TakeDirtyRegion();              // the few rectangles drawn (at most kDirtyRects)
   void EndPainter();                      // ends the painter; it begins again when needed
 
   // ---- Objects.
@@ -325,13 +331,20 @@ private:
   bool penSet_ = false, brushSet_ = false, fontSet_ = false, compSet_ = false;
   bool xformDirty_ = true, clipDirty_ = true;
   enum class PenUse { None, Line, Text, Null } penUse_ = PenUse::None;
-  const void* appliedPen_ = nullptr;
+  uint64_t appliedPen_ = 0;               // serials of the objects last applied (0: none)
   COLORREF appliedText_ = 0;
-  const void* appliedBrush_ = nullptr;
-  const void* appliedFont_ = nullptr;
+  uint64_t appliedBrush_ = 0;
+  uint64_t appliedFont_ = 0;
   int appliedExtra_ = 0;
   QPainter::CompositionMode comp_ = QPainter::CompositionMode_SourceOver;
-  int dl_ = 0, dt_ = 0, dr_ = 0, db_ = 0;           // dirty box, device; empty when dr_ <= dl_
+  // What was drawn since the last take, device units, as a few rectangles: a cross-hair is two
+  // thin strips, not the box around them. Past kDirtyRects a new one merges into the nearest.
+  static constexpr int kDirtyRects = 8;
+  struct Box { int l, t, r, b; };                  // [l, r) x [t, b)
+  Box dirty_[kDirtyRects];
+  int dirtyCount_ = 0;
+  void AddDirtyBox(int l, int t, int r, int b);
+  QRegion ClipToSurface(QRegion r) const;
   mutable bool effValid_ = false;
   mutable bool effRect_ = true;
   mutable QRegion eff_;

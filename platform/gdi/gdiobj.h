@@ -7,6 +7,7 @@
 
 class CDC;
 class QImage;
+class QRegion;
 
 // Base of the drawing objects. The object owns its handle: the destructor deletes it. FromHandle
 // gives the object that owns a handle, or a temporary one kept by the layer until the handle is
@@ -140,6 +141,13 @@ public:
   BOOL RectInRegion(LPCRECT rc) const;
   BOOL EqualRgn(const CRgn* other) const;
 };
+
+// The window layer's access to regions: the region of a handle (false for a stale or other
+// handle), and a new region handle holding a region (the caller deletes it).
+bool QelRegionOf(HRGN rgn, QRegion* out);
+HRGN QelCreateRegion(const QRegion& region);
+// Sets an existing region handle to a region; FALSE for a stale handle.
+BOOL QelSetRegion(HRGN rgn, const QRegion& region);
 
 // Picture files. Paths are GB ("\" accepted, found without case as the layer's files are).
 // The format follows the extension (".bmp", ".png", ".jpg", ".gif" read only); a bitmap is saved

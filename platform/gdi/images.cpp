@@ -190,7 +190,10 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* bmi, UINT usage, void** bits,
   if (h.biBitCount != 32 || h.biCompression != BI_RGB || h.biHeight >= 0 || h.biWidth <= 0) return nullptr;
   auto b = MakeBitmap(h.biWidth, -h.biHeight, false);
   if (!b) return nullptr;
-  b->image.fill(0xFF000000u);
+  // The bits start zero, as the platform's do, and keep their alpha: a section drawn with the
+  // imaging library holds per-pixel alpha for AlphaBlend and layered windows.
+  b->image = QImage(h.biWidth, -h.biHeight, QImage::Format_ARGB32_Premultiplied);
+  b->image.fill(0);
   if (bits) *bits = b->image.bits();
   return (HBITMAP)RegisterObject(b);
 }

@@ -503,6 +503,22 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) {
   return done;
 }
 
+bool QelRegionOf(HRGN rgn, QRegion* out) {
+  auto d = Lookup<RegionData>(rgn, Kind::Region);
+  if (!d || !out) return false;
+  *out = d->rgn;
+  return true;
+}
+
+HRGN QelCreateRegion(const QRegion& region) { return (HRGN)RegisterObject(NewRegion(region)); }
+
+BOOL QelSetRegion(HRGN rgn, const QRegion& region) {
+  auto d = Lookup<RegionData>(rgn, Kind::Region);
+  if (!d) return FALSE;
+  d->rgn = region;
+  return TRUE;
+}
+
 HRGN CreateRectRgn(int l, int t, int r, int b) { return (HRGN)RegisterObject(NewRegion(QRegion(RectOf(l, t, r, b)))); }
 HRGN CreateRectRgnIndirect(const RECT* rc) { return rc ? CreateRectRgn(rc->left, rc->top, rc->right, rc->bottom) : nullptr; }
 HRGN CreateEllipticRgn(int l, int t, int r, int b) {

@@ -1,5 +1,6 @@
 // The handle registries of the drawing layer (objects and DCs), the stock objects, CGdiObject and
 // the handle calls on objects (DeleteObject, GetObject, GetObjectType, GetStockObject).
+#include <atomic>
 #include <cstring>
 #include <unordered_map>
 
@@ -68,6 +69,11 @@ ObjEntry TakeEntry(uintptr_t key) {
 }
 
 }  // namespace
+
+uint64_t NextObjectSerial() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 HGDIOBJ RegisterObject(std::shared_ptr<ObjData> data) {
   if (!data) return nullptr;

@@ -125,6 +125,10 @@ public:
   QEL_MSG_ENTRY(WM_NOTIFY, (WORD)(int)(code), id, id, nullptr,                                  \
                 { AFX_NOTIFY* n = static_cast<AFX_NOTIFY*>(a.pExtra);              \
                   a.bHandled = p->memberFxn(a.nID, n->pNMHDR, n->pResult); })
+#define ON_NOTIFY_EX_RANGE(code, id, idLast, memberFxn)                            \
+  QEL_MSG_ENTRY(WM_NOTIFY, (WORD)(int)(code), id, idLast, nullptr,                              \
+                { AFX_NOTIFY* n = static_cast<AFX_NOTIFY*>(a.pExtra);              \
+                  a.bHandled = p->memberFxn(a.nID, n->pNMHDR, n->pResult); })
 
 // ---- Any message: LRESULT handler(WPARAM, LPARAM).
 #define ON_MESSAGE(message, memberFxn) \

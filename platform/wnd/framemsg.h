@@ -17,7 +17,7 @@
 #define WM_KICKIDLE 0x036A
 #define WM_QUERYCENTERWND 0x036B
 #define WM_DISABLEMODAL 0x036C
-#define WM_FLOATSTATUS 0x036D
+#define WM_FLOATSTATUS 0x036D      // wParam: FS_* to a frame's floating frames
 #define WM_ACTIVATETOPLEVEL 0x036E
 #define WM_QUERY3DCONTROLS 0x036F
 #define WM_POPMESSAGESTRING 0x0375
@@ -74,6 +74,15 @@
 #define CBRS_TOP (CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM)
 #define CBRS_RIGHT (CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT)
 #define CBRS_BOTTOM (CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP)
+
+// WM_FLOATSTATUS.
+#define FS_SHOW 0x01
+#define FS_HIDE 0x02
+#define FS_ACTIVATE 0x04
+#define FS_DEACTIVATE 0x08
+#define FS_ENABLE 0x10
+#define FS_DISABLE 0x20
+#define FS_SYNCACTIVE 0x40
 
 // RepositionBars modes.
 #define reposDefault 0

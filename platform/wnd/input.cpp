@@ -35,13 +35,18 @@ void SetDown(int vk, bool down) {
   g_keys[vk & 0xFF].store(v, std::memory_order_relaxed);
 }
 
+// Input the tests send stands for the pointer until real input comes: the pointer of a real
+// display (under Xvfb) is wherever it was and has nothing to do with it.
+std::atomic<bool> g_testPointer{false};
+bool g_inTestInput = false;
+
 bool UsesTrackedCursor() {
   static int tracked = -1;
   if (tracked < 0) {
     QString p = QGuiApplication::platformName();
     tracked = (p == QLatin1String("offscreen") || p == QLatin1String("minimal")) ? 1 : 0;
   }
-  return tracked == 1;
+  return tracked == 1 || g_testPointer;
 }
 
 constexpr UINT_PTR kHoverTimer = 0xFFFF7E01;
@@ -101,6 +106,15 @@ UINT KeyFlagsForMouse() {
   if (down(VK_SHIFT)) f |= MK_SHIFT;
   if (down(VK_CONTROL)) f |= MK_CONTROL;
   return f;
+}
+
+void BeginTestInput(bool on) {
+  g_inTestInput = on;
+  if (on) g_testPointer = true;
+}
+
+void NoteInputSource() {
+  if (!g_inTestInput) g_testPointer = false;
 }
 
 void SetCursorPosTracked(QPoint g) {

@@ -120,7 +120,7 @@ void ServeSent() {
     LRESULT result = 0;
     if (WndState* st = LookupUi(r->hwnd)) {
       ++t_inCrossSend;
-      result = CallWndProc(st, r->msg, r->wParam, r->lParam);
+      result = SentWndProc(st, r->msg, r->wParam, r->lParam, false);
       --t_inCrossSend;
     }
     {
@@ -202,8 +202,25 @@ bool PostedPending() {
   return !Q().posted.empty() || !Q().sent.empty();
 }
 
+// A sent message passes the window-procedure hooks around the window procedure.
+LRESULT SentWndProc(WndState* st, UINT msg, WPARAM w, LPARAM l, bool sameThread) {
+  if (!HasHooks(WH_CALLWNDPROC) && !HasHooks(WH_CALLWNDPROCRET)) return CallWndProc(st, msg, w, l);
+  HWND h = st->hwnd;
+  CWPSTRUCT cwp{l, w, msg, h};
+  CallHooks(WH_CALLWNDPROC, HC_ACTION, sameThread, reinterpret_cast<LPARAM>(&cwp));
+  if (!(st = LookupUi(h))) return 0;
+  LRESULT r = CallWndProc(st, msg, w, l);
+  CWPRETSTRUCT ret{r, l, w, msg, h};
+  CallHooks(WH_CALLWNDPROCRET, HC_ACTION, sameThread, reinterpret_cast<LPARAM>(&ret));
+  return r;
+}
+
 LRESULT CallWndProc(WndState* st, UINT msg, WPARAM w, LPARAM l) {
   if (st->subclassProc) return st->subclassProc(st->hwnd, msg, w, l);
+  return OwnWndProc(st, msg, w, l);
+}
+
+LRESULT OwnWndProc(WndState* st, UINT msg, WPARAM w, LPARAM l) {
   CWnd* wnd = st->wnd;
   if (!wnd) return DefaultProc(st, msg, w, l);
   MSG saved = t_current;
@@ -251,6 +268,10 @@ void DispatchQueued(MSG& m) {
     return;
   }
   if (!LookupUi(m.hwnd)) return;  // destroyed since it was queued
+  if (HasHooks(WH_GETMESSAGE)) {
+    CallHooks(WH_GETMESSAGE, HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(&m));
+    if (!m.hwnd || !LookupUi(m.hwnd)) return;
+  }
   if (PreTranslate(&m)) return;
   DispatchMessage(&m);
 }
@@ -283,7 +304,7 @@ LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM w, LPARAM l) {
     }
     std::vector<HWND> all = TopLevels();
     for (HWND h : all)
-      if (WndState* st = LookupUi(h)) CallWndProc(st, msg, w, l);
+      if (WndState* st = LookupUi(h)) SentWndProc(st, msg, w, l, true);
     return 0;
   }
   if (OnUiThread()) {
@@ -292,7 +313,7 @@ LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM w, LPARAM l) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return 0;
     }
-    return CallWndProc(st, msg, w, l);
+    return SentWndProc(st, msg, w, l, true);
   }
   // From a worker: hand it to the UI thread and wait; give up when the window goes or the
   // program's loop has ended.

@@ -38,7 +38,8 @@ int Depth(const WndState* st) {
 void AttachToBacking(WndState* st, CDC* dc, QRect clip, bool layerOwned) {
   QImage& img = Backing(st);
   clip &= ClientRectOf(st);
-  dc->QelAttachImage(&img, clip.isEmpty() ? QRect(0, 0, 0, 0) : clip);
+  if (LockedWithin(st) && !st->inPaint) clip = QRect();   // a locked window's DCs draw nothing
+  dc->QelAttachImage(&img, clip.isEmpty() ? kNothing : clip);
   st->dcs.push_back(WindowDC{dc, clip, layerOwned});
 }
 
@@ -46,11 +47,13 @@ void AttachToBacking(WndState* st, CDC* dc, QRect clip, bool layerOwned) {
 bool Release(WndState* st, CDC* dc) {
   auto it = std::find_if(st->dcs.begin(), st->dcs.end(), [&](const WindowDC& d) { return d.dc == dc; });
   if (it == st->dcs.end()) return false;
+  if (it->surface != Surface::Client) return ReleaseSpecialDC(st, dc->m_hDC);
   WindowDC d = *it;
   st->dcs.erase(it);
-  QRect dirty = dc->QelTakeDirty();
+  // Only the few rectangles drawn go to the screen (a cross-hair is two thin strips).
+  QRegion dirty = dc->QelTakeDirtyRegion();
   dc->QelDetachImage();
-  if (!dirty.isEmpty()) ShowBackingRect(st, dirty);
+  if (!dirty.isEmpty()) ShowBackingRegion(st, dirty);
   if (d.layerOwned) delete dc;
   return true;
 }
@@ -76,7 +79,8 @@ void ResizeBacking(WndState* st) {
   if (st->backing.isNull()) return;
   QSize cs = st->ClientSize().expandedTo(QSize(1, 1));
   if (st->backing.size() == cs) return;
-  for (WindowDC& d : st->dcs) d.dc->QelDetachImage();
+  for (WindowDC& d : st->dcs)
+    if (d.surface == Surface::Client) d.dc->QelDetachImage();
   QImage next(cs, QImage::Format_RGB32);
   next.fill(Qt::white);
   {
@@ -85,12 +89,18 @@ void ResizeBacking(WndState* st) {
   }
   st->backing = next;
   for (WindowDC& d : st->dcs) {
+    if (d.surface != Surface::Client) continue;
     d.clip &= ClientRectOf(st);
-    d.dc->QelAttachImage(&st->backing, d.clip.isEmpty() ? QRect(0, 0, 0, 0) : d.clip);
+    d.dc->QelAttachImage(&st->backing, d.clip.isEmpty() ? kNothing : d.clip);
   }
 }
 
 void ShowBackingRect(WndState* st, const QRect& r) {
+  if (!st->widget || g_inQtPaint == st) return;
+  st->widget->update(r.translated(ClientOffsetInWidget(st)));
+}
+
+void ShowBackingRegion(WndState* st, const QRegion& r) {
   if (!st->widget || g_inQtPaint == st) return;
   st->widget->update(r.translated(ClientOffsetInWidget(st)));
 }
@@ -114,9 +124,11 @@ void ValidateImpl(WndState* st, const QRegion& rgn) {
   st->invalid -= rgn;
   if (st->invalid.isEmpty()) {
     st->erase = false;
-    if (!st->internalPaint) DropDirty(st);
+    if (!st->internalPaint && !st->ncInvalid) DropDirty(st);
   }
 }
+
+void AddDirty(HWND h) { g_dirty.push_back(h); }
 
 void DropDirty(WndState* st) {
   if (!st->inDirtyList) return;
@@ -143,12 +155,22 @@ bool Covered(const WndState* st) {
 
 void DeliverPaint(WndState* st) {
   if (st->inPaint || st->destroying || !st->created) return;
-  if (st->invalid.isEmpty() && !st->internalPaint) {
+  if (st->invalid.isEmpty() && !st->internalPaint && !st->ncInvalid) {
     DropDirty(st);
     return;
   }
-  if (!IsVisibleImpl(st) || st->redrawOff || st->locked || Covered(st)) return;
+  if (!IsVisibleImpl(st) || st->redrawOff || LockedWithin(st) || Covered(st)) return;
   HWND h = st->hwnd;
+  if (st->ncInvalid) {
+    // The frame first, as the platform sends WM_NCPAINT before WM_ERASEBKGND and WM_PAINT.
+    st->ncInvalid = false;
+    SendMessage(h, WM_NCPAINT, 1, 0);
+    if (!(st = LookupUi(h))) return;
+    if (st->invalid.isEmpty() && !st->internalPaint) {
+      DropDirty(st);
+      return;
+    }
+  }
   st->internalPaint = false;
   SendMessage(h, WM_PAINT, 0, 0);
   // A handler that did not validate would be asked again and again; it gets one paint.
@@ -158,54 +180,7 @@ void DeliverPaint(WndState* st) {
 void DetachWindowDCs(WndState* st) {
   while (!st->dcs.empty()) Release(st, st->dcs.back().dc);
   st->backing = QImage();
-}
-
-void PaintNonClient(WndState* st, QPainter& p) {
-  QRect win(0, 0, st->rcWindow.width(), st->rcWindow.height());
-  QRect client(QPoint(st->nc.left(), st->nc.top()), st->ClientSize());
-  QRegion ncArea = QRegion(win) - QRegion(client);
-  if (ncArea.isEmpty()) return;
-  auto col = [](int idx) {
-    DWORD c = GetSysColor(idx);
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-  };
-  p.save();
-  p.setClipRegion(ncArea);
-  p.fillRect(win, col(COLOR_BTNFACE));
-  QRect r = win;
-  auto edge = [&](const QColor& tl, const QColor& br) {
-    p.setPen(tl);
-    p.drawLine(r.left(), r.top(), r.right(), r.top());
-    p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-    p.setPen(br);
-    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-    r.adjust(1, 1, -1, -1);
-  };
-  const DWORD s = st->style, ex = st->exStyle;
-  if ((ex & WS_EX_DLGMODALFRAME) || (s & (WS_DLGFRAME | WS_THICKFRAME))) {
-    edge(col(COLOR_3DLIGHT), col(COLOR_3DDKSHADOW));
-    edge(col(COLOR_BTNHIGHLIGHT), col(COLOR_BTNSHADOW));
-    int rest = ((s & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : GetSystemMetrics(SM_CXDLGFRAME)) - 2;
-    r.adjust(rest, rest, -rest, -rest);
-  } else if (s & WS_BORDER) {
-    edge(col(COLOR_WINDOWFRAME), col(COLOR_WINDOWFRAME));
-  }
-  if ((s & WS_CAPTION) == WS_CAPTION) {
-    int ch = GetSystemMetrics((ex & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
-    QRect cap(r.left(), r.top(), r.width(), ch - 1);
-    bool active = ActiveWindow() && (ActiveWindow() == st->hwnd || ::IsChild(ActiveWindow(), st->hwnd));
-    p.fillRect(cap, col(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-    p.setPen(col(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    p.drawText(cap.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, QelFrom950(st->text));
-    r.setTop(r.top() + ch);
-  }
-  if (ex & WS_EX_CLIENTEDGE) {
-    edge(col(COLOR_BTNSHADOW), col(COLOR_BTNHIGHLIGHT));
-    edge(col(COLOR_3DDKSHADOW), col(COLOR_3DLIGHT));
-  }
-  if (ex & WS_EX_STATICEDGE) edge(col(COLOR_BTNSHADOW), col(COLOR_BTNHIGHLIGHT));
-  p.restore();
+  st->ncImage = QImage();
 }
 
 QImage RenderWindow(WndState* st) {
@@ -235,7 +210,7 @@ void QelFlushPaints() {
         g_dirty.erase(std::remove(g_dirty.begin(), g_dirty.end(), h), g_dirty.end());
         continue;
       }
-      if (!IsVisibleImpl(st) || st->redrawOff || st->locked || Covered(st)) continue;
+      if (!IsVisibleImpl(st) || st->redrawOff || LockedWithin(st) || Covered(st)) continue;
       DeliverPaint(st);
       any = true;
     }
@@ -260,16 +235,7 @@ BOOL InvalidateRect(HWND h, const RECT* rc, BOOL erase) {
 }
 
 namespace {
-bool RegionOf(HRGN rgn, QRegion* out) {
-  CRgn* r = CRgn::FromHandle(rgn);
-  if (!r) return false;
-  // A region is read as the union of its bounding box parts the gdi layer reports; a rectangle
-  // region is exact.
-  RECT box;
-  if (r->GetRgnBox(&box) == ERROR) return false;
-  *out = QRegion(QRect(box.left, box.top, box.right - box.left, box.bottom - box.top));
-  return true;
-}
+bool RegionOf(HRGN rgn, QRegion* out) { return QelRegionOf(rgn, out); }
 }  // namespace
 
 BOOL InvalidateRgn(HWND h, HRGN rgn, BOOL erase) {
@@ -327,7 +293,7 @@ void RedrawTree(WndState* st, const QRegion* rgn, UINT flags, bool top) {
   if (flags & RDW_INVALIDATE) {
     if (rgn && top) InvalidateImpl(st, *rgn, flags & RDW_ERASE);
     else InvalidateAll(st, flags & RDW_ERASE);
-    if (flags & RDW_FRAME && st->widget) st->widget->update();
+    if (flags & RDW_FRAME) InvalidateNonClient(st);
   }
   if (flags & RDW_INTERNALPAINT) {
     st->internalPaint = true;
@@ -365,24 +331,30 @@ BOOL RedrawWindow(HWND h, const RECT* rc, HRGN rgn, UINT flags) {
   return TRUE;
 }
 
+// A locked window and its children are not painted and their DCs draw nothing (a drag DC still
+// shows over them); unlocking paints what fell due meanwhile.
 BOOL LockWindowUpdate(HWND h) {
   static HWND locked = nullptr;
   if (h) {
-    if (locked) return FALSE;
+    if (locked && LookupUi(locked)) return FALSE;
     WndState* st = LookupUi(h);
     if (!st) return FALSE;
     st->locked = true;
-    if (st->widget) st->widget->setUpdatesEnabled(false);
     locked = h;
     return TRUE;
   }
   if (WndState* st = LookupUi(locked)) {
     st->locked = false;
-    if (st->widget) st->widget->setUpdatesEnabled(!st->redrawOff);
     InvalidateAll(st, true);
   }
   locked = nullptr;
   return TRUE;
+}
+
+bool qelwnd::LockedWithin(const WndState* st) {
+  for (; st; st = st->IsChild() ? LookupUi(st->parent) : nullptr)
+    if (st->locked) return true;
+  return false;
 }
 
 HDC BeginPaint(HWND h, LPPAINTSTRUCT ps) {
@@ -437,12 +409,12 @@ HDC GetDC(HWND h) {
   return dc->m_hDC;
 }
 
-HDC GetWindowDC(HWND h) { return GetDC(h); }
 
 int ReleaseDC(HWND h, HDC hdc) {
   CDC* dc = CDC::FromHandle(hdc);
   if (!dc) return 0;
   if (!h || IsDesktop(h)) {
+    if (ReleaseSpecialDC(nullptr, hdc)) return 1;
     auto it = std::find(g_screenDCs.begin(), g_screenDCs.end(), dc);
     if (it == g_screenDCs.end()) return 0;
     g_screenDCs.erase(it);
@@ -528,7 +500,7 @@ CClientDC::CClientDC(CWnd* w) : m_hWnd(w ? w->GetSafeHwnd() : nullptr) {
 CClientDC::~CClientDC() { QelDetachWindowDC(this, m_hWnd); }
 
 CWindowDC::CWindowDC(CWnd* w) : m_hWnd(w ? w->GetSafeHwnd() : nullptr) {
-  QelAttachWindowDC(this, m_hWnd, nullptr);
+  QelAttachWholeWindowDC(this, m_hWnd);
 }
 CWindowDC::~CWindowDC() { QelDetachWindowDC(this, m_hWnd); }
 
@@ -576,4 +548,65 @@ HBRUSH GetSysColorBrush(int index) {
   HBRUSH b = CreateSolidBrush(GetSysColor(index));
   brushes[index] = b;
   return b;
+}
+
+// ---- Scrolling the client area: the picture moves, what it uncovers is to be painted.
+int ScrollWindowEx(HWND h, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
+                   HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags) {
+  QEL_ASSERT_UI("ScrollWindowEx");
+  WndState* st = LookupUi(h);
+  if (!st) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return ERROR;
+  }
+  auto toQ = [](const RECT* r) { return QRect(r->left, r->top, r->right - r->left, r->bottom - r->top); };
+  const QRect client = ClientRectOf(st);
+  const QRect scroll = prcScroll ? toQ(prcScroll) & client : client;
+  const QRect clip = prcClip ? toQ(prcClip) & client : client;
+  const QRect area = scroll & clip;
+  const QRect dest = scroll.translated(dx, dy) & clip;
+  QRegion update = QRegion(area) - QRegion(dest);
+  if (!st->backing.isNull() && !dest.isEmpty() && (dx || dy)) {
+    QImage piece = st->backing.copy(dest.translated(-dx, -dy));
+    PaintPlain(st->backing, QPainter::CompositionMode_Source,
+               [&](QPainter& p) { p.drawImage(dest.topLeft(), piece); });
+    ShowBackingRect(st, dest);
+  }
+  // What was already due to be painted inside the scrolled part moves with it.
+  QRegion due = st->invalid & scroll;
+  if (!due.isEmpty()) {
+    st->invalid -= due;
+    st->invalid += due.translated(dx, dy) & clip;
+  }
+  if (flags & SW_SCROLLCHILDREN) {
+    for (HWND c : Children(st)) {
+      WndState* cs = LookupUi(c);
+      if (!cs || (prcScroll && !cs->rcWindow.intersects(scroll))) continue;
+      SetWindowPosImpl(cs, nullptr, cs->rcWindow.x() + dx, cs->rcWindow.y() + dy, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (!(st = LookupUi(h))) return ERROR;
+  }
+  if (flags & SW_INVALIDATE) InvalidateImpl(st, update, (flags & SW_ERASE) != 0);
+  if (hrgnUpdate) QelSetRegion(hrgnUpdate, update);
+  QRect b = update.boundingRect();
+  if (prcUpdate) *prcUpdate = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+  int n = update.rectCount();
+  return n == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+BOOL ScrollWindow(HWND h, int dx, int dy, const RECT* lpRect, const RECT* lpClipRect) {
+  UINT flags = SW_INVALIDATE | SW_ERASE | (lpRect ? 0u : static_cast<UINT>(SW_SCROLLCHILDREN));
+  return ScrollWindowEx(h, dx, dy, lpRect, lpClipRect, nullptr, nullptr, flags) != ERROR;
+}
+
+void CWnd::ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect, LPCRECT lpClipRect) {
+  ::ScrollWindow(m_hWnd, xAmount, yAmount, lpRect, lpClipRect);
+}
+
+int CWnd::ScrollWindowEx(int dx, int dy, LPCRECT lpRectScroll, LPCRECT lpRectClip, CRgn* prgnUpdate,
+                         LPRECT lpRectUpdate, UINT flags) {
+  return ::ScrollWindowEx(m_hWnd, dx, dy, lpRectScroll, lpRectClip,
+                          prgnUpdate ? static_cast<HRGN>(prgnUpdate->GetSafeHandle()) : nullptr,
+                          lpRectUpdate, flags);
 }

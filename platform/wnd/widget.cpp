@@ -58,9 +58,12 @@ void LeaveWindow(HWND h) {
 
 void HandleMouse(WndState* self, QMouseEvent* e) {
   const QPoint global = e->globalPosition().toPoint();
+  NoteInputSource();
   SetCursorPosTracked(global);
   NoteModifiers(e->modifiers());
   NoteButtons(e->buttons());
+  // A move, a size or a caption-button press follows the mouse until the button is let go.
+  if (TrackNonClientMouse(e->type(), global, e->button())) return;
 
   UINT base = 0;  // the client message
   switch (e->type()) {
@@ -143,6 +146,11 @@ void HandleMouse(WndState* self, QMouseEvent* e) {
       if (!(t = LookupUi(h))) return;
     }
   }
+  if (HasHooks(WH_MOUSE)) {
+    MOUSEHOOKSTRUCT mh{POINT{global.x(), global.y()}, h, static_cast<UINT>(hit), 0};
+    if (CallHooks(WH_MOUSE, HC_ACTION, msg, reinterpret_cast<LPARAM>(&mh))) return;
+    if (!(t = LookupUi(h))) return;
+  }
   WPARAM w;
   LPARAM l;
   if (client) {
@@ -160,6 +168,7 @@ void HandleMouse(WndState* self, QMouseEvent* e) {
 
 void HandleWheel(WndState* self, QWheelEvent* e) {
   const QPoint global = e->globalPosition().toPoint();
+  NoteInputSource();
   SetCursorPosTracked(global);
   NoteModifiers(e->modifiers());
   NoteButtons(e->buttons());
@@ -220,6 +229,19 @@ void HandleKey(WndState* self, QKeyEvent* e) {
     return;
   }
   const bool prevDown = (GetKeyState(static_cast<int>(vk)) & 0x8000) != 0;
+  UINT llScan = static_cast<UINT>(e->nativeScanCode());
+  llScan = llScan > 8 ? (llScan - 8) & 0xFF : 0;
+  if (HasHooks(WH_KEYBOARD_LL)) {
+    // The low-level hook sees the key first (this program's keys only); nonzero takes it away.
+    const bool altDown = (mods & Qt::AltModifier) != 0;
+    KBDLLHOOKSTRUCT ll{vk, llScan,
+                       static_cast<DWORD>((QelIsExtendedKey(vk, mods) ? LLKHF_EXTENDED : 0) |
+                                          (altDown ? LLKHF_ALTDOWN : 0) | (press ? 0 : LLKHF_UP)),
+                       GetTickCount(), 0};
+    bool sysKey = altDown && !(mods & Qt::ControlModifier);
+    WPARAM what = press ? (sysKey ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sysKey ? WM_SYSKEYUP : WM_KEYUP);
+    if (CallHooks(WH_KEYBOARD_LL, HC_ACTION, what, reinterpret_cast<LPARAM>(&ll))) return;
+  }
   NoteKeyEvent(vk, press);
   const bool ctrl = mods & Qt::ControlModifier;
   const bool alt = (mods & Qt::AltModifier) || (vk == VK_MENU && press);
@@ -237,6 +259,10 @@ void HandleKey(WndState* self, QKeyEvent* e) {
   if ((mods & Qt::AltModifier) && !ctrl) l |= 1 << 29;
   if (press ? (prevDown || e->isAutoRepeat()) : true) l |= 1 << 30;
   if (!press) l |= static_cast<LPARAM>(1u << 31);
+  if (HasHooks(WH_KEYBOARD)) {
+    if (CallHooks(WH_KEYBOARD, HC_ACTION, vk, l)) return;
+    if (!(t = LookupUi(h))) return;
+  }
   MSG m = Make(h, msg, vk, l, QPoint());
   POINT cp;
   GetCursorPos(&cp);
@@ -333,7 +359,7 @@ bool Widget::event(QEvent* e) {
 void Widget::paintEvent(QPaintEvent* e) {
   WndState* st = m_state;
   if (!st) return;
-  if ((!st->invalid.isEmpty() || st->internalPaint) && !st->inPaint) {
+  if ((!st->invalid.isEmpty() || st->internalPaint || st->ncInvalid) && !st->inPaint) {
     WndState* outer = g_inQtPaint;
     g_inQtPaint = st;
     DeliverPaint(st);
@@ -341,14 +367,44 @@ void Widget::paintEvent(QPaintEvent* e) {
     if (!(st = m_state)) return;
   }
   QPainter p(this);
-  if (!st->Decorated() && !st->nc.isNull()) PaintNonClient(st, p);
+  if (!st->layeredImage.isNull()) {
+    // A layered window shows its picture as it was given, alpha and all.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : e->region()) {
+      p.setClipRect(r);
+      p.drawImage(r.topLeft(), st->layeredImage, r);
+    }
+    return;
+  }
+  if (!st->Decorated() && !st->nc.isNull()) {
+    QRegion frame = e->region() & NonClientRegion(st);
+    if (!frame.isEmpty()) {
+      if (!st->ncImage.isNull() && st->ncImage.size() == st->rcWindow.size()) {
+        for (const QRect& r : frame) {
+          p.setClipRect(r);
+          p.drawImage(r.topLeft(), st->ncImage, r);
+        }
+      } else {
+        p.save();
+        PaintNonClient(st, p);
+        p.restore();
+      }
+    }
+  }
   QPoint off = ClientOffsetInWidget(st);
-  QRect r = e->rect() & QRect(off, st->ClientSize());
-  if (r.isEmpty()) return;
-  if (st->backing.isNull())
-    p.fillRect(r, Qt::white);  // never painted: no image is made just to show white
-  else
-    p.drawImage(r.topLeft(), st->backing, r.translated(-off));
+  const QRect client(off, st->ClientSize());
+  // Rectangle by rectangle: a cross-hair's two strips cost what they cover, not their box.
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  for (const QRect& part : e->region()) {
+    QRect r = part & client;
+    if (r.isEmpty()) continue;
+    // A clip of one rectangle lets the copy go straight (a region clip blends line by line).
+    p.setClipRect(r);
+    if (st->backing.isNull())
+      p.fillRect(r, Qt::white);  // never painted: no image is made just to show white
+    else
+      p.drawImage(r.topLeft(), st->backing, r.translated(-off));
+  }
 }
 
 namespace {
@@ -368,7 +424,9 @@ void SyncFromPlatform(Widget* w, WndState* st) {
   st->nc = nc;
   if (sized) {
     ResizeBacking(st);
+    ResizeNcImage(st);
     InvalidateAll(st, true);
+    InvalidateNonClient(st);
   }
   WINDOWPOS wp{h, nullptr, win.x(), win.y(), win.width(), win.height(),
                SWP_NOZORDER | SWP_NOACTIVATE | (sized ? 0u : SWP_NOSIZE) | (moved ? 0u : SWP_NOMOVE)};

@@ -103,6 +103,11 @@ ULONG_PTR GetClassLong(HWND hWnd, int nIndex);
 ULONG_PTR SetClassLong(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 inline ULONG_PTR GetClassLongPtr(HWND h, int i) { return GetClassLong(h, i); }
 inline ULONG_PTR SetClassLongPtr(HWND h, int i, LONG_PTR v) { return SetClassLong(h, i, v); }
+// Window properties: handles kept with a window under a case-blind name or an atom
+// (MAKEINTATOM: the atom's name), any thread; they go with the window.
+BOOL SetProp(HWND hWnd, LPCSTR lpString, HANDLE hData);
+HANDLE GetProp(HWND hWnd, LPCSTR lpString);   // NULL when not set
+HANDLE RemoveProp(HWND hWnd, LPCSTR lpString);
 ATOM RegisterClass(const WNDCLASS* lpWndClass);
 BOOL UnregisterClass(LPCSTR lpClassName, HINSTANCE hInstance);
 BOOL GetClassInfo(HINSTANCE hInstance, LPCSTR lpClassName, LPWNDCLASS lpWndClass);
@@ -185,10 +190,66 @@ BOOL LockWindowUpdate(HWND hWndLock);
 // A DC on the window's client area that draws into its backing image at once; NULL: a DC for
 // measuring whose drawing is not shown (this layer draws on no screen outside its windows).
 HDC GetDC(HWND hWnd);
+// A DC over the whole window, frame included, for windows the layer frames (see CWindowDC).
 HDC GetWindowDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC hDC);
 HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
+// A DC with options: DCX_WINDOW covers the whole window (as GetWindowDC), DCX_INTERSECTRGN /
+// DCX_EXCLUDERGN clip to (or outside) the region, which stays the caller's. DCX_LOCKWINDOWUPDATE
+// gives a drag DC: it draws over child windows and every window of the program (the desktop
+// window's in screen coordinates), for XOR tracking lines and rectangles drawn twice to erase;
+// what such a DC shows is the XOR of what was drawn, not kept in any window's picture. Its viewport
+// origin starts at the window's place on the screen.
+HDC GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags);
+// Moves the client area's picture by dx, dy within the scroll rectangle (NULL: all) and the clip;
+// the part uncovered comes back in hrgnUpdate / prcUpdate and is invalidated with SW_INVALIDATE
+// (erased with SW_ERASE); SW_SCROLLCHILDREN moves the children too. The region's kind, or ERROR.
+int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
+                   HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags);
+BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect, const RECT* lpClipRect);
+// The window's shape, in window coordinates (NULL: none). The window takes the region over and
+// deletes its handle. GetWindowRgn copies it into hRgn.
+int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw);
+int GetWindowRgn(HWND hWnd, HRGN hRgn);
+// Layered windows (WS_EX_LAYERED, top-level): a constant alpha for the whole window and a colour
+// key (its pixels are left out of the window's shape); or a picture with per-pixel alpha that the
+// window shows instead of painting (UpdateLayeredWindow, from a DC's bitmap). Fully transparent
+// pixels are outside the window: the pictures and clicks behind show through. Partial alpha is
+// blended by the desktop's compositor where there is one.
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF crKey, BYTE bAlpha, DWORD dwFlags);
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* pcrKey, BYTE* pbAlpha, DWORD* pdwFlags);
+BOOL UpdateLayeredWindow(HWND hWnd, HDC hdcDst, POINT* pptDst, SIZE* psize, HDC hdcSrc,
+                         POINT* pptSrc, COLORREF crKey, BLENDFUNCTION* pblend, DWORD dwFlags);
+// Turns the caption to the other state and back (windows the layer frames); a window framed by the
+// platform asks the desktop for attention. Returns whether the window looked active before.
+BOOL FlashWindow(HWND hWnd, BOOL bInvert);
+BOOL FlashWindowEx(PFLASHWINFO pfwi);
+
+// ---- The caret: one for the UI thread, owned by one window, inverting what lies beneath it.
+// NULL bitmap: solid of the size given; (HBITMAP)1: grey; a bitmap: its white pixels invert.
+BOOL CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight);
+BOOL DestroyCaret();
+BOOL ShowCaret(HWND hWnd);
+BOOL HideCaret(HWND hWnd);
+BOOL SetCaretPos(int X, int Y);
+BOOL GetCaretPos(LPPOINT lpPoint);
+UINT GetCaretBlinkTime();
+BOOL SetCaretBlinkTime(UINT uMSeconds);
+// For tests: whether the caret shows, its window and rectangle (client coordinates).
+BOOL QelCaretShown(HWND* pOwner, RECT* pRect);
+
+// ---- Hooks of the UI thread (dwThreadId 0 or the UI thread's id): WH_CALLWNDPROC and
+// WH_CALLWNDPROCRET around sent messages, WH_GETMESSAGE for queued ones, WH_KEYBOARD and
+// WH_KEYBOARD_LL for keys and WH_MOUSE for mouse messages (nonzero from a hook takes the input
+// away), WH_DEBUG before each of those. Keys and the mouse are this program's only. Other kinds fail.
+HHOOK SetWindowsHookEx(int idHook, HOOKPROC lpfn, HINSTANCE hmod, DWORD dwThreadId);
+inline HHOOK SetWindowsHookExA(int id, HOOKPROC fn, HINSTANCE mod, DWORD tid) {
+  return SetWindowsHookEx(id, fn, mod, tid);
+}
+BOOL UnhookWindowsHookEx(HHOOK hhk);
+LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam);
+
 // The window's client area as painted (WM_PAINT is run first where due), children included.
 BOOL QelSaveWindowPicture(HWND hWnd, LPCSTR lpFileName);
 
@@ -216,6 +277,9 @@ inline HWND CreateWindowExA(DWORD ex, LPCSTR c, LPCSTR n, DWORD s, int x, int y,
   return CreateWindowEx(ex, c, n, s, x, y, w, h, p, m, i, lp);
 }
 inline ATOM RegisterClassA(const WNDCLASS* c) { return RegisterClass(c); }
+inline BOOL SetPropA(HWND h, LPCSTR s, HANDLE d) { return SetProp(h, s, d); }
+inline HANDLE GetPropA(HWND h, LPCSTR s) { return GetProp(h, s); }
+inline HANDLE RemovePropA(HWND h, LPCSTR s) { return RemoveProp(h, s); }
 inline BOOL SetWindowTextA(HWND h, LPCSTR s) { return SetWindowText(h, s); }
 inline int GetWindowTextA(HWND h, LPSTR s, int n) { return GetWindowText(h, s, n); }
 inline int GetWindowTextLengthA(HWND h) { return GetWindowTextLength(h); }

@@ -21,8 +21,9 @@ public:
   HWND m_hWnd = nullptr;
 };
 
-// The layer draws no non-client area of its own into a DC: a window DC covers the client area,
-// as a client DC does.
+// The whole window, its frame included, for windows whose frame the layer draws (children,
+// frameless popups, windows that paint their own frame): drawn into the window's picture and
+// shown at once. A window framed by the platform gives a DC of its client area.
 class CWindowDC : public CDC {
 public:
   explicit CWindowDC(CWnd* pWnd);
@@ -34,3 +35,5 @@ public:
 // client coordinates, empty = the client area) and unbinds it, showing what it drew.
 BOOL QelAttachWindowDC(CDC* pDC, HWND hWnd, const RECT* pClip);
 void QelDetachWindowDC(CDC* pDC, HWND hWnd);
+// The same over the whole window (a client-area DC where the platform frames the window).
+BOOL QelAttachWholeWindowDC(CDC* pDC, HWND hWnd);

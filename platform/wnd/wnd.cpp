@@ -189,6 +189,11 @@ BOOL SetWindowPosImpl(WndState* st, HWND after, int x, int y, int cx, int cy, UI
     }
     ApplyGeometry(st, st->nc != oldNc);
     QSize newClient = st->ClientSize();
+    if (sized || st->nc != oldNc || (wp.flags & SWP_FRAMECHANGED)) {
+      ResizeNcImage(st);
+      if (!(wp.flags & SWP_NOREDRAW)) InvalidateNonClient(st);
+    }
+    if (st->hasRegion || st->layeredFlags || !st->layeredImage.isNull()) ApplyShape(st);
     if (newClient != oldClient || st->nc != oldNc) {
       ResizeBacking(st);
       if (!(wp.flags & SWP_NOREDRAW)) {
@@ -294,6 +299,7 @@ void Show(WndState* st, bool activate) {
     st->style |= WS_VISIBLE;
     if (st->widget) st->widget->show();
     InvalidateAll(st, true);
+    InvalidateNonClient(st);
   }
   if (!st->IsChild() && activate) ActivateTopLevel(h, false, WA_ACTIVE);
 }
@@ -392,6 +398,9 @@ void Finalize(WndState* st) {
   KillWindowTimers(h);
   DropDirty(st);
   DetachWindowDCs(st);
+  DropCaretOf(st);
+  DropPropsOf(h);
+  st->dragOverlay = nullptr;  // a child of the widget: goes with it
   Unregister(st);
   if (!st->IsChild()) TopLevelRemove(h);
   if (st->widget) {
@@ -486,15 +495,14 @@ LRESULT DefaultProc(WndState* st, UINT msg, WPARAM w, LPARAM l) {
     }
     case WM_SETREDRAW:
       st->redrawOff = !w;
-      if (st->widget) st->widget->setUpdatesEnabled(w != 0 && !st->locked);
+      if (st->widget) st->widget->setUpdatesEnabled(w != 0);
       return 0;
     case WM_SETTEXT: {
       st->text = l ? reinterpret_cast<LPCSTR>(l) : "";
       if (st->widget) {
         if (!st->IsChild())
           st->widget->setWindowTitle(QelFrom950(st->text));
-        else if ((st->style & WS_CAPTION) == WS_CAPTION)
-          st->widget->update(0, 0, st->widget->width(), st->nc.top());
+        if ((st->style & WS_CAPTION) == WS_CAPTION) InvalidateNonClient(st);
       }
       return TRUE;
     }
@@ -550,6 +558,14 @@ LRESULT DefaultProc(WndState* st, UINT msg, WPARAM w, LPARAM l) {
       if (QRect(QPoint(0, 0), cs).contains(p)) return HTCLIENT;
       QRect win(-st->nc.left(), -st->nc.top(), st->rcWindow.width(), st->rcWindow.height());
       if (!win.contains(p)) return HTNOWHERE;
+      if (!st->Decorated()) {
+        int hits[3];
+        QRect rects[3];
+        QPoint inWindow = p + QPoint(st->nc.left(), st->nc.top());
+        int n = CaptionButtons(st, hits, rects);
+        for (int i = 0; i < n; ++i)
+          if (rects[i].contains(inWindow)) return hits[i];
+      }
       if ((st->style & WS_CAPTION) == WS_CAPTION && p.y() < 0 &&
           p.y() >= -st->nc.top() + GetSystemMetrics(SM_CYFRAME) - 1)
         return HTCAPTION;
@@ -594,8 +610,36 @@ LRESULT DefaultProc(WndState* st, UINT msg, WPARAM w, LPARAM l) {
       SetCursor(LoadCursor(nullptr, shape));
       return FALSE;
     }
+    case WM_NCPAINT:
+      DefaultNcPaint(st);
+      return 0;
+    case WM_NCLBUTTONDOWN:
+      switch (static_cast<int>(w)) {
+        case HTCAPTION:
+          if (!(st->style & (WS_MAXIMIZE | WS_MINIMIZE)) || st->IsChild())
+            SendMessage(h, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, l);
+          return 0;
+        case HTLEFT: case HTRIGHT: case HTTOP: case HTTOPLEFT: case HTTOPRIGHT:
+        case HTBOTTOM: case HTBOTTOMLEFT: case HTBOTTOMRIGHT:
+          if (!(st->style & WS_MAXIMIZE))
+            SendMessage(h, WM_SYSCOMMAND, SC_SIZE | (w - HTLEFT + WMSZ_LEFT), l);
+          return 0;
+        case HTCLOSE: case HTMINBUTTON: case HTMAXBUTTON:
+          StartCaptionButton(st, static_cast<int>(w));
+          return 0;
+        default:
+          return 0;
+      }
+    case WM_NCLBUTTONDBLCLK:
+      if (w == HTCAPTION && (st->style & WS_MAXIMIZEBOX))
+        SendMessage(h, WM_SYSCOMMAND, (st->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, l);
+      return 0;
     case WM_SYSCOMMAND:
       switch (w & 0xFFF0) {
+        case SC_MOVE:
+        case SC_SIZE:
+          StartSizeMove(st, static_cast<UINT>(w));
+          return 0;
         case SC_CLOSE: SendMessage(h, WM_CLOSE, 0, 0); return 0;
         case SC_MINIMIZE: ShowWindow(h, SW_MINIMIZE); return 0;
         case SC_MAXIMIZE: ShowWindow(h, SW_MAXIMIZE); return 0;
@@ -681,8 +725,11 @@ LRESULT DefaultProc(WndState* st, UINT msg, WPARAM w, LPARAM l) {
       }
       return reinterpret_cast<LRESULT>(GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE));
     }
-    case WM_QUERYENDSESSION:
     case WM_NCACTIVATE:
+      st->captionActive = w != 0;
+      if ((st->style & WS_CAPTION) == WS_CAPTION) InvalidateNonClient(st);
+      return TRUE;
+    case WM_QUERYENDSESSION:
       return TRUE;
     default:
       return 0;
@@ -769,6 +816,7 @@ HWND CreateWindowImpl(CWnd* wnd, bool layerOwned, DWORD exStyle, LPCSTR classNam
   } else {
     if (WndState* owner = LookupUi(hParent)) qparent = owner->widget;
     flags = Qt::Window;
+    st->ownFrame = (style & WS_CAPTION) == WS_CAPTION && WantsOwnFrame(wnd);
     if (!st->Decorated()) flags |= Qt::FramelessWindowHint;
     if (exStyle & WS_EX_TOOLWINDOW) flags |= Qt::Tool;
     if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
@@ -973,6 +1021,10 @@ BOOL CWnd::DestroyWindow() {
 
 void CWnd::PostNcDestroy() {}
 
+// A window has no scroll-bar controls of its own and nothing to exchange unless it says so.
+CScrollBar* CWnd::GetScrollBarCtrl(int) const { return nullptr; }
+void CWnd::DoDataExchange(CDataExchange*) {}
+
 // The window rectangle around a client rectangle. With adjustBorder (0) the sunken client edge
 // stays inside (it belongs to the pane's area); with adjustOutside (1) scroll bars go outside too.
 void CWnd::CalcWindowRect(LPRECT r, UINT nAdjustType) {
@@ -1161,12 +1213,16 @@ CWnd* CWnd::SetParent(CWnd* p) { return FromHandle(::SetParent(m_hWnd, p ? p->m_
 CWnd* CWnd::GetOwner() const {
   WndState* st = m_pState;
   if (!st) return nullptr;
+  // A child's owner is its parent unless one was set (the class library's m_hWndOwner).
+  if (st->IsChild() && st->owner && LookupUi(st->owner)) return FromHandle(st->owner);
   return FromHandle(st->parent);
 }
 
 void CWnd::SetOwner(CWnd* owner) {
   WndState* st = m_pState;
-  if (st && !st->IsChild()) st->parent = owner ? owner->m_hWnd : nullptr;
+  if (!st) return;
+  if (st->IsChild()) st->owner = owner ? owner->m_hWnd : nullptr;
+  else st->parent = owner ? owner->m_hWnd : nullptr;
 }
 
 CWnd* CWnd::GetTopLevelParent() const {
@@ -1877,13 +1933,9 @@ HWND ChildWindowFromPoint(HWND parent, POINT p) { return ChildWindowFromPointEx(
 
 namespace {
 LRESULT EntryProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  // The chain has reached the window's own procedure; what it sends goes to the chain's head.
   WndState* st = LookupUi(h);
-  if (!st) return 0;
-  WNDPROC saved = st->subclassProc;
-  st->subclassProc = nullptr;  // the chain has reached the window's own procedure
-  LRESULT r = CallWndProc(st, msg, w, l);
-  if ((st = LookupUi(h))) st->subclassProc = saved;
-  return r;
+  return st ? OwnWndProc(st, msg, w, l) : 0;
 }
 }  // namespace
 

@@ -169,9 +169,58 @@ public:
   void UnlockWindowUpdate();
   CDC* GetDC();
   CDC* GetWindowDC();
+  CDC* GetDCEx(CRgn* prgnClip, DWORD flags);
   int ReleaseDC(CDC* pDC);
   CDC* BeginPaint(LPPAINTSTRUCT lpPaint);
   void EndPaint(LPPAINTSTRUCT lpPaint);
+  void ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect = nullptr, LPCRECT lpClipRect = nullptr);
+  int ScrollWindowEx(int dx, int dy, LPCRECT lpRectScroll, LPCRECT lpRectClip, CRgn* prgnUpdate,
+                     LPRECT lpRectUpdate, UINT flags);
+
+  // ---- Shape, layering, flashing, the caret.
+  int SetWindowRgn(HRGN hRgn, BOOL bRedraw);
+  int GetWindowRgn(HRGN hRgn) const;
+  BOOL SetLayeredWindowAttributes(COLORREF crKey, BYTE bAlpha, DWORD dwFlags);
+  BOOL UpdateLayeredWindow(CDC* pDCDst, POINT* pptDst, SIZE* psize, CDC* pDCSrc, POINT* pptSrc,
+                           COLORREF crKey, BLENDFUNCTION* pblend, DWORD dwFlags);
+  BOOL FlashWindow(BOOL bInvert);
+  BOOL FlashWindowEx(DWORD dwFlags, UINT uCount, DWORD dwTimeout);
+  void CreateCaret(CBitmap* pBitmap);
+  void CreateSolidCaret(int nWidth, int nHeight);
+  void CreateGrayCaret(int nWidth, int nHeight);
+  void ShowCaret();
+  void HideCaret();
+  static void SetCaretPos(POINT point);
+  static CPoint GetCaretPos();
+
+  // ---- The window's own scroll bars (with the control layer, platform/ctl/scrollbar.h).
+  int GetScrollPos(int nBar) const;
+  int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
+  void GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const;
+  void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
+  BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL);
+  BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+  int GetScrollLimit(int nBar);
+  void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+  BOOL EnableScrollBar(int nSBFlags, UINT nArrowFlags = ESB_ENABLE_BOTH);
+  void EnableScrollBarCtrl(int nBar, BOOL bEnable = TRUE);
+  virtual CScrollBar* GetScrollBarCtrl(int nBar) const;
+
+  // ---- Dialog items (with the control layer, platform/ctl/dialog.h).
+  void CheckDlgButton(int nIDButton, UINT nCheck);
+  UINT IsDlgButtonChecked(int nIDButton) const;
+  void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+  int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton);
+  void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
+  UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
+  LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+  CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+  // Data exchange with the window's controls (DoDataExchange); FALSE when a check failed.
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+  virtual void DoDataExchange(class CDataExchange* pDX);
+  // Text and caption in code page 950 (NULL caption: the application's title).
+  int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
 
   // ---- Timers: one timer service for every window; WM_TIMER carries the id.
   UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);

@@ -4,8 +4,10 @@
 
 #include <QImage>
 #include <QMargins>
+#include <QPainter>
 #include <QRect>
 #include <QRegion>
+#include <QEvent>
 #include <QWidget>
 
 #include <string>
@@ -24,11 +26,37 @@ namespace qelwnd {
 
 class Widget;
 
-// A DC drawing into a window's backing image.
+// The attach clip of a DC that may draw nothing (an empty clip would mean the whole picture).
+inline const QRect kNothing{-2, -2, 1, 1};
+
+// Draws on one of the layer's pictures with a plain painter (no transform, no clip) in `mode`,
+// through a DC so that a DC already drawing on the picture lends its painter.
+template <class Draw>
+void PaintPlain(QImage& img, QPainter::CompositionMode mode, Draw&& draw) {
+  CDC dc;
+  if (!dc.QelAttachImage(&img, QRect())) return;
+  if (QPainter* p = dc.QelPainter()) {
+    p->save();
+    p->setTransform(QTransform());
+    p->setClipping(false);
+    p->setCompositionMode(mode);
+    draw(*p);
+    p->restore();
+  }
+  dc.QelDetachImage();
+}
+
+// A DC drawing into one of a window's pictures.
+enum class Surface : uint8_t {
+  Client,            // the backing image of the client area
+  Whole,             // the picture of the whole window (non-client area included)
+  Drag,              // the screen's drag mask, shown over every window (XOR feedback)
+};
 struct WindowDC {
   CDC* dc;
-  QRect clip;        // client coordinates
+  QRect clip;        // client coordinates (Whole: window coordinates)
   bool layerOwned;   // made by GetDC / BeginPaint: deleted on release
+  Surface surface = Surface::Client;
 };
 
 struct WndClassInfo {
@@ -55,6 +83,7 @@ struct WndState {
   UINT_PTR id = 0;                 // child id
   HMENU menu = nullptr;            // menu of a top-level window
   HWND parent = nullptr;           // child: parent; top-level: owner
+  HWND owner = nullptr;            // child: the owner SetOwner gave (else the parent owns it)
   LONG_PTR userData = 0;
   std::vector<LONG_PTR> extra;     // window extra bytes, one slot per 4 bytes
   std::string text;                // code page 950
@@ -84,6 +113,25 @@ struct WndState {
   bool redrawOff = false;          // WM_SETREDRAW FALSE
   bool locked = false;             // LockWindowUpdate
 
+  // Non-client drawing, for windows whose frame the layer draws (children, frameless popups,
+  // top-level windows that paint their own frame).
+  QImage ncImage;                  // the whole window; made when a window DC is taken
+  bool ncInvalid = false;          // WM_NCPAINT due
+  bool ownFrame = false;           // top-level with a caption, framed by the layer, not the platform
+  int ncPressed = 0;               // caption button shown pressed (HTCLOSE, ...), 0 for none
+  bool flashed = false;            // FlashWindow turned the caption to the other state
+  bool captionActive = false;      // the caption's look, as the last WM_NCACTIVATE said
+
+  // Shape and layering.
+  bool hasRegion = false;
+  QRegion windowRgn;               // SetWindowRgn, window coordinates
+  DWORD layeredFlags = 0;          // LWA_ALPHA / LWA_COLORKEY given
+  BYTE layeredAlpha = 255;
+  COLORREF layeredKey = 0;
+  QImage layeredImage;             // UpdateLayeredWindow's picture, premultiplied alpha
+  QWidget* dragOverlay = nullptr;  // top-level: shows the drag mask over the window's children
+  QWidget* caretWidget = nullptr;  // the caret, when this window owns it
+
   // Input.
   DWORD trackFlags = 0;            // TrackMouseEvent
   DWORD hoverTime = 0;
@@ -92,10 +140,11 @@ struct WndState {
   HCURSOR cursorShown = nullptr;
 
   bool IsChild() const { return (style & WS_CHILD) != 0; }
-  // A top-level window whose frame the platform's window manager draws.
-  bool Decorated() const {
-    return !IsChild() && ((style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME));
-  }
+  // A top-level window with a caption whose frame the platform's window manager draws. Others
+  // (a thick frame without caption, a window that paints its own frame) get the layer's frame.
+  bool Decorated() const { return !IsChild() && (style & WS_CAPTION) == WS_CAPTION && !ownFrame; }
+  QRect WindowRectLocal() const { return QRect(0, 0, rcWindow.width(), rcWindow.height()); }
+  QRect ClientRectInWindow() const { return QRect(QPoint(nc.left(), nc.top()), ClientSize()); }
   QSize ClientSize() const {
     return QSize(std::max(0, rcWindow.width() - nc.left() - nc.right()),
                  std::max(0, rcWindow.height() - nc.top() - nc.bottom()));
@@ -128,6 +177,20 @@ bool HasWindowSystem();
 // ---- Messages (msgqueue.cpp).
 // Runs the window procedure of the window (subclass chain, then its CWnd) on the UI thread.
 LRESULT CallWndProc(WndState* st, UINT msg, WPARAM w, LPARAM l);
+// The window's own procedure (its CWnd, else the default), where a subclass chain ends.
+LRESULT OwnWndProc(WndState* st, UINT msg, WPARAM w, LPARAM l);
+// The same for a sent message, passing the window-procedure hooks.
+LRESULT SentWndProc(WndState* st, UINT msg, WPARAM w, LPARAM l, bool sameThread);
+
+// ---- Hooks (hooks.cpp).
+bool HasHooks(int type);
+// Runs the hook chain of a type (debug hooks guarding it); the first hook's answer, 0 for none.
+LRESULT CallHooks(int type, int code, WPARAM w, LPARAM l);
+
+// ---- The caret (caret.cpp): goes with its window.
+void DropCaretOf(WndState* st);
+// ---- Window properties (props.cpp): go with their window.
+void DropPropsOf(HWND h);
 // Input, posted messages and timers pass the thread's pre-translation first; TRUE when consumed.
 BOOL PreTranslate(MSG* msg);
 // The pre-translation and dispatch of a queued message (input, posted, timer).
@@ -161,11 +224,45 @@ void InvalidateAll(WndState* st, bool erase);
 void ValidateImpl(WndState* st, const QRegion& rgn);
 void DeliverPaint(WndState* st);
 bool Covered(const WndState* st);
+bool LockedWithin(const WndState* st);   // the window or a parent is locked (LockWindowUpdate)
 void ResizeBacking(WndState* st);
 QImage& Backing(WndState* st);
 void ShowBackingRect(WndState* st, const QRect& clientRect);
+void ShowBackingRegion(WndState* st, const QRegion& clientRegion);
 void DropDirty(WndState* st);
+void AddDirty(HWND h);           // into the list of windows with something to paint
 void PaintNonClient(WndState* st, QPainter& p);
+
+// ---- Non-client area (nonclient.cpp).
+// WM_NCPAINT falls due (the frame's look changed: size, activation, caption text, style).
+void InvalidateNonClient(WndState* st);
+// The default WM_NCPAINT: the layer's frame into the window's picture, then to the screen.
+void DefaultNcPaint(WndState* st);
+// The picture of the whole window (made and painted with the default frame on first use).
+QImage& NcImage(WndState* st);
+void ResizeNcImage(WndState* st);
+QRegion NonClientRegion(const WndState* st);    // window coordinates
+// The caption buttons shown (HTCLOSE, HTMAXBUTTON, HTMINBUTTON) and their rectangles in window
+// coordinates; returns how many.
+int CaptionButtons(const WndState* st, int hits[3], QRect rects[3]);
+QRect CaptionRect(const WndState* st);           // window coordinates, empty without caption
+// A top-level window with a caption gets the layer's frame when its object handles the frame.
+bool WantsOwnFrame(const CWnd* wnd);
+// The window's shape: the region given, the colour key and the layered picture's alpha.
+void ApplyShape(WndState* st);
+// Drag DCs: the screen's mask and what each window shows of it.
+void ReleaseDragDC(WndState* owner, CDC* dc);
+// Releases a whole-window or drag DC of the window (NULL: a desktop drag DC); false otherwise.
+bool ReleaseSpecialDC(WndState* st, HDC hdc);
+void DropDragOverlay(WndState* st);
+
+// ---- Moving, sizing and caption buttons by the mouse (sizemove.cpp).
+// Follows the mouse while a move, a size or a caption-button press runs; TRUE when it took the
+// event (the window gets no mouse message for it).
+bool TrackNonClientMouse(QEvent::Type type, QPoint global, Qt::MouseButton button);
+void StartSizeMove(WndState* st, UINT command);
+void StartCaptionButton(WndState* st, int hit);
+bool Tracking(HWND h);
 void DetachWindowDCs(WndState* st);
 QImage RenderWindow(WndState* st);
 QPoint ClientOffsetInWidget(const WndState* st);
@@ -181,6 +278,9 @@ void NoteModifiers(Qt::KeyboardModifiers mods);
 void NoteButtons(Qt::MouseButtons buttons);
 UINT KeyFlagsForMouse();
 void SetCursorPosTracked(QPoint global);
+// Input the tests send (wndtest.cpp) marks itself; real input ends its hold on the pointer.
+void BeginTestInput(bool on);
+void NoteInputSource();
 void ArmHover(WndState* st);
 
 // ---- Timers (timer.cpp).

@@ -30,7 +30,9 @@ void SendMouse(QEvent::Type type, HWND h, int x, int y, Qt::MouseButton button,
   Widget* w = WidgetAt(h, x, y, &local, &global);
   if (!w) return;
   QMouseEvent e(type, local, local, global, button, buttons, mods);
+  BeginTestInput(true);
   QCoreApplication::sendEvent(w, &e);
+  BeginTestInput(false);
 }
 
 QWidget* KeyTarget(HWND h) {
@@ -107,6 +109,13 @@ QImage RenderWindow(HWND h) {
   return st ? qelwnd::RenderWindow(st) : QImage();
 }
 
+QImage RenderWholeWindow(HWND h) {
+  QelFlushPaints();
+  WndState* st = LookupUi(h);
+  if (!st || !st->widget) return QImage();
+  return st->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 void Pump() { QelPumpMessages(); }
 
 void MouseMove(HWND h, int x, int y, Qt::MouseButtons held, Qt::KeyboardModifiers mods) {
@@ -141,7 +150,9 @@ void Wheel(HWND h, int x, int y, int delta, Qt::KeyboardModifiers mods) {
   Widget* w = WidgetAt(h, x, y, &local, &global);
   if (!w) return;
   QWheelEvent e(local, global, QPoint(), QPoint(0, delta), g_buttons, mods, Qt::NoScrollPhase, false);
+  BeginTestInput(true);
   QCoreApplication::sendEvent(w, &e);
+  BeginTestInput(false);
 }
 
 void KeyDown(HWND h, UINT vk, Qt::KeyboardModifiers mods, const char* text, bool repeat) {

@@ -25,6 +25,9 @@ namespace QelTest {
 
 // The client area as the screen would show it, children included (WM_PAINT is run where due).
 QImage RenderWindow(HWND hWnd);
+// The whole window as shown, its frame included (for a window the platform frames: its client
+// area), children included.
+QImage RenderWholeWindow(HWND hWnd);
 // Runs what is pending: sent and posted messages, platform events, paints.
 void Pump();
 

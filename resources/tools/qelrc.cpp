@@ -1,8 +1,8 @@
-// qelrc: compiles the resources of resources/ (string table, images, dialog templates, menus) into
-// the C++ source of a resource library: one byte array and the directory that
-// platform/sys/resource.h reads. Cursor files among the images become cursor resources.
+// qelrc: compiles the resources of resources/ (string table, images, icons and cursors, dialog
+// templates, menus, tool bars) into the C++ source of a resource library: one byte array and the
+// directory that platform/sys/resource.h reads.
 //
-//   qelrc --strings FILE [--images DIR] [--dialogs DIR] [--menus DIR] --out FILE.cpp
+//   qelrc --strings FILE [--images DIR] [--dialogs DIR] [--menus DIR] [--toolbars DIR] --out FILE.cpp
 //
 // Strings are UTF-8 in the source and stored in code page 950; a text that code page cannot hold
 // is an error, as is a bad line, a duplicate id or an unknown image kind. Dialogs (*.dlg, format
@@ -28,14 +28,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRtCursor = 1;
 constexpr int kRtBitmap = 2;
-constexpr int kRtGroupCursor = 12;
 constexpr int kRtDialog = 5;
 constexpr int kRtMenu = 4;
 constexpr int kRtAccelerator = 9;
 constexpr int kRtHtml = 23;
 constexpr int kRtString = 6;
+constexpr int kRtCursor = 1;
+constexpr int kRtIcon = 3;
+constexpr int kRtGroupCursor = 12;
+constexpr int kRtGroupIcon = 14;
+constexpr int kRtToolbar = 241;
 
 struct Resource {
   int typeId = 0;             // when typeName is empty
@@ -124,6 +127,29 @@ void ReadStrings(const std::string& path, std::vector<Resource>& out) {
   }
 }
 
+// The source files of a resource folder in name order, less hidden ones.
+std::vector<fs::path> SourceFiles(const std::string& dir) {
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string stem = e.path().stem().string();
+    if (e.is_regular_file() && !stem.empty() && stem[0] != '.') files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A file's stem names its resource: a number is its id, else a name of letters, digits and _.
+void NameByStem(const fs::path& p, Resource& r) {
+  std::string stem = p.stem().string();
+  r.origin = p.string();
+  if (ParseId(stem, r.id)) return;
+  for (char c : stem) {
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok) Fail(r.origin, "a resource name takes letters, digits and _ only");
+  }
+  r.name = Upper(stem);
+}
+
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   if (!in) Fail(p.string(), "cannot be read");
@@ -132,79 +158,80 @@ std::string ReadFile(const fs::path& p) {
   return s.str();
 }
 
-// File name stem: the number or name of the resource; extension: its kind.
 uint16_t Le16(const std::string& b, size_t at) {
-  return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) |
-                               static_cast<unsigned char>(b[at + 1]) << 8);
+  return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
 }
 uint32_t Le32(const std::string& b, size_t at) {
-  return Le16(b, at) | static_cast<uint32_t>(Le16(b, at + 2)) << 16;
+  return Le16(b, at) | (static_cast<uint32_t>(Le16(b, at + 2)) << 16);
 }
-void Put16(std::string& b, unsigned v) {
-  b += static_cast<char>(v & 0xFF);
-  b += static_cast<char>(v >> 8 & 0xFF);
+void Put16(std::string& out, uint32_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>((v >> 8) & 0xFF);
 }
-void Put32(std::string& b, uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
-
-// A .cur file becomes the platform's pair: an RT_CURSOR image (hot spot, then the first image's
-// bytes) numbered from 1 in file order, and the RT_GROUP_CURSOR under the file's number that
-// names it.
-void AddCursor(const fs::path& p, const std::string& bytes, int id, int imageId,
-               std::vector<Resource>& out) {
-  const std::string where = p.string();
-  if (bytes.size() < 22 || Le16(bytes, 0) != 0 || Le16(bytes, 2) != 2 || Le16(bytes, 4) == 0)
-    Fail(where, "not a cursor file");
-  const size_t e = 6;
-  const uint32_t size = Le32(bytes, e + 8), offset = Le32(bytes, e + 12);
-  if (offset > bytes.size() || size > bytes.size() - offset) Fail(where, "a cursor image runs past the file");
-  Resource image;
-  image.typeId = kRtCursor;
-  image.id = imageId;
-  Put16(image.bytes, Le16(bytes, e + 4));
-  Put16(image.bytes, Le16(bytes, e + 6));
-  image.bytes.append(bytes, offset, size);
-  image.origin = where;
-  const unsigned w = static_cast<unsigned char>(bytes[e]), h = static_cast<unsigned char>(bytes[e + 1]);
-  Resource group;
-  group.typeId = kRtGroupCursor;
-  group.id = id;
-  Put16(group.bytes, 0);
-  Put16(group.bytes, 2);
-  Put16(group.bytes, 1);
-  Put16(group.bytes, w ? w : 256);
-  Put16(group.bytes, 2 * (h ? h : 256));
-  Put16(group.bytes, 1);
-  Put16(group.bytes, 32);
-  Put32(group.bytes, static_cast<uint32_t>(image.bytes.size()));
-  Put16(group.bytes, static_cast<unsigned>(imageId));
-  group.origin = where;
-  out.push_back(std::move(image));
-  out.push_back(std::move(group));
+void Put32(std::string& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
 }
 
-void ReadImages(const std::string& dir, std::vector<Resource>& out) {
-  int cursorImages = 0;
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    if (e.is_regular_file()) files.push_back(e.path());
+// An .ico or .cur file: its images become RT_ICON / RT_CURSOR resources (a cursor's image led by
+// its hot spot, two 16-bit words), and the returned group directory names them by number.
+std::string SplitIconFile(const std::string& file, bool cursor, const std::string& where,
+                          std::vector<Resource>& out) {
+  static int nextIcon = 1, nextCursor = 1;
+  if (file.size() < 6 || Le16(file, 0) != 0 || Le16(file, 2) != (cursor ? 2 : 1))
+    Fail(where, cursor ? "not a cursor file" : "not an icon file");
+  size_t count = Le16(file, 4);
+  if (count == 0 || 6 + 16 * count > file.size()) Fail(where, "its directory runs past the file");
+  std::string group;
+  Put16(group, 0);
+  Put16(group, cursor ? 2 : 1);
+  Put16(group, static_cast<uint32_t>(count));
+  for (size_t i = 0; i < count; ++i) {
+    size_t e = 6 + 16 * i;
+    uint32_t size = Le32(file, e + 8), offset = Le32(file, e + 12);
+    if (offset > file.size() || size > file.size() - offset || size < 40)
+      Fail(where, "an image runs past the file");
+    int id = cursor ? nextCursor++ : nextIcon++;
+    if (id > 65535) Fail(where, "too many icon or cursor images");
+    Resource img;
+    img.typeId = cursor ? kRtCursor : kRtIcon;
+    img.id = id;
+    img.origin = where;
+    std::string bits = file.substr(offset, size);
+    int w = static_cast<unsigned char>(file[e]), h = static_cast<unsigned char>(file[e + 1]);
+    if (cursor) {
+      Put16(img.bytes, Le16(file, e + 4));   // hot spot x
+      Put16(img.bytes, Le16(file, e + 6));   // hot spot y
+      img.bytes += bits;
+      // The group entry: width, height of the image's two halves, planes, bits, size, number.
+      uint32_t planes = 1, bitCount = 1;
+      if (bits.size() >= 16 && Le32(bits, 0) >= 40) {
+        planes = Le16(bits, 12);
+        bitCount = Le16(bits, 14);
+      }
+      Put16(group, w ? w : 256);
+      Put16(group, 2u * (h ? h : 256));
+      Put16(group, planes);
+      Put16(group, bitCount);
+      Put32(group, static_cast<uint32_t>(img.bytes.size()));
+    } else {
+      img.bytes = bits;
+      group.append(file, e, 8);   // width, height, colours, reserved, planes, bit count
+      Put32(group, static_cast<uint32_t>(img.bytes.size()));
+    }
+    Put16(group, static_cast<uint32_t>(id));
+    out.push_back(std::move(img));
   }
-  std::sort(files.begin(), files.end());
-  for (const auto& p : files) {
+  return group;
+}
+
+// File name stem: the number or name of the resource; extension: its kind.
+void ReadImages(const std::string& dir, std::vector<Resource>& out) {
+  for (const auto& p : SourceFiles(dir)) {
     std::string where = p.string();
     std::string ext = Upper(p.extension().string());
-    std::string stem = p.stem().string();
-    if (stem.empty() || stem[0] == '.') continue;
     Resource r;
     r.bytes = ReadFile(p);
-    if (ext == ".CUR") {
-      int id = 0;
-      if (!ParseId(stem, id)) Fail(where, "a cursor file is named by its number");
-      AddCursor(p, r.bytes, id, ++cursorImages, out);
-      continue;
-    }
     if (ext == ".PNG") {
       r.typeName = "PNG";
     } else if (ext == ".GIF") {
@@ -220,18 +247,15 @@ void ReadImages(const std::string& dir, std::vector<Resource>& out) {
       r.bytes.erase(0, 14);
     } else if (ext == ".HTM" || ext == ".HTML") {
       r.typeId = kRtHtml;   // a text resource, its bytes as they stand
+    } else if (ext == ".ICO" || ext == ".CUR") {
+      // The group (a directory naming its images) under the file's key, each image a resource of
+      // its own numbered after those before it, as the platform's resource compiler splits them.
+      r.bytes = SplitIconFile(r.bytes, ext == ".CUR", where, out);
+      r.typeId = ext == ".CUR" ? kRtGroupCursor : kRtGroupIcon;
     } else {
-      Fail(where, "unknown image kind (png, gif, jpg, bmp, htm, cur)");
+      Fail(where, "unknown image kind (png, gif, jpg, bmp, htm, ico, cur)");
     }
-    if (!ParseId(stem, r.id)) {
-      for (char c : stem) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                  c == '_';
-        if (!ok) Fail(where, "a resource name takes letters, digits and _ only");
-      }
-      r.name = Upper(stem);
-    }
-    r.origin = where;
+    NameByStem(p, r);
     out.push_back(std::move(r));
   }
 }
@@ -439,16 +463,9 @@ std::string CompileAccelerators(const fs::path& p) {
 
 // File name stem: the resource's number or name; ".menu" a menu, ".accel" an accelerator table.
 void ReadMenus(const std::string& dir, std::vector<Resource>& out) {
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    if (e.is_regular_file()) files.push_back(e.path());
-  }
-  std::sort(files.begin(), files.end());
-  for (const auto& p : files) {
+  for (const auto& p : SourceFiles(dir)) {
     std::string where = p.string();
     std::string ext = Upper(p.extension().string());
-    std::string stem = p.stem().string();
-    if (stem.empty() || stem[0] == '.') continue;
     Resource r;
     if (ext == ".MENU") {
       r.typeId = kRtMenu;
@@ -459,15 +476,63 @@ void ReadMenus(const std::string& dir, std::vector<Resource>& out) {
     } else {
       Fail(where, "unknown menu kind (menu, accel)");
     }
-    if (!ParseId(stem, r.id)) {
-      for (char c : stem) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                  c == '_';
-        if (!ok) Fail(where, "a resource name takes letters, digits and _ only");
-      }
-      r.name = Upper(stem);
+    NameByStem(p, r);
+    out.push_back(std::move(r));
+  }
+}
+
+// ---- Tool bars (resources/toolbars/<N>.toolbar): the image size, then one button a line.
+//     size 16 15
+//     button 57600
+//     separator
+std::string CompileToolbar(const fs::path& p) {
+  std::istringstream in(ReadFile(p));
+  std::string line;
+  int n = 0, w = -1, h = -1;
+  std::vector<int> items;
+  while (std::getline(in, line)) {
+    ++n;
+    std::string where = p.string() + ":" + std::to_string(n);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream ws(line);
+    std::string key;
+    if (!(ws >> key) || key[0] == '#') continue;
+    if (key == "size") {
+      std::string a, b, rest;
+      if (!(ws >> a >> b) || (ws >> rest) || !ParseId(a, w) || !ParseId(b, h) || w < 1 || h < 1 || w > 255 || h > 255)
+        Fail(where, "size takes a width and a height of 1 to 255");
+    } else if (key == "button") {
+      std::string a, rest;
+      int id = 0;
+      if (!(ws >> a) || (ws >> rest) || !ParseId(a, id) || id < 1) Fail(where, "button takes a command 1 to 65535");
+      items.push_back(id);
+    } else if (key == "separator") {
+      std::string rest;
+      if (ws >> rest) Fail(where, "separator takes nothing");
+      items.push_back(0);
+    } else {
+      Fail(where, "unknown line (size, button, separator)");
     }
-    r.origin = where;
+  }
+  if (w < 0) Fail(p.string(), "a tool bar needs its size line");
+  if (items.empty()) Fail(p.string(), "a tool bar needs a button");
+  std::string out;
+  Put16(out, 1);
+  Put16(out, static_cast<uint32_t>(w));
+  Put16(out, static_cast<uint32_t>(h));
+  Put16(out, static_cast<uint32_t>(items.size()));
+  for (int id : items) Put16(out, static_cast<uint32_t>(id));
+  return out;
+}
+
+void ReadToolbars(const std::string& dir, std::vector<Resource>& out) {
+  for (const auto& p : SourceFiles(dir)) {
+    std::string where = p.string();
+    if (Upper(p.extension().string()) != ".TOOLBAR") Fail(where, "unknown tool bar kind (toolbar)");
+    Resource r;
+    r.typeId = kRtToolbar;
+    r.bytes = CompileToolbar(p);
+    NameByStem(p, r);
     out.push_back(std::move(r));
   }
 }
@@ -982,7 +1047,7 @@ void Write(const std::string& path, std::vector<Resource>& res) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string strings, images, dialogs, menus, out;
+  std::string strings, images, dialogs, menus, toolbars, out;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (i + 1 >= argc) Fail("arguments", "missing value after " + a);
@@ -990,11 +1055,13 @@ int main(int argc, char** argv) {
     else if (a == "--images") images = argv[++i];
     else if (a == "--dialogs") dialogs = argv[++i];
     else if (a == "--menus") menus = argv[++i];
+    else if (a == "--toolbars") toolbars = argv[++i];
     else if (a == "--out") out = argv[++i];
     else Fail("arguments", "unknown " + a);
   }
   if (strings.empty() || out.empty()) {
-    std::cerr << "usage: qelrc --strings FILE [--images DIR] [--dialogs DIR] [--menus DIR] --out FILE.cpp\n";
+    std::cerr << "usage: qelrc --strings FILE [--images DIR] [--dialogs DIR] [--menus DIR] [--toolbars DIR] "
+                 "--out FILE.cpp\n";
     return 2;
   }
   std::vector<Resource> res;
@@ -1002,6 +1069,7 @@ int main(int argc, char** argv) {
   if (!images.empty() && fs::is_directory(images)) ReadImages(images, res);
   if (!dialogs.empty() && fs::is_directory(dialogs)) dlg::ReadDialogs(dialogs, res);
   if (!menus.empty() && fs::is_directory(menus)) ReadMenus(menus, res);
+  if (!toolbars.empty() && fs::is_directory(toolbars)) ReadToolbars(toolbars, res);
   Write(out, res);
   return 0;
 }

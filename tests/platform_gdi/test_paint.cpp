@@ -1,6 +1,7 @@
 // Painting rendered to images, checked pixel by pixel: colours, line ends, shape boxes, fills,
 // raster operations (XOR twice restores), styled pens, clipping, origins, memory DCs and BitBlt.
 #include <QImage>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
@@ -549,6 +550,37 @@ TEST(Paint, AttachClipAndDirtyRectangle) {
   dc.QelDetachImage();
   EXPECT_EQ(dc.QelTargetImage(), nullptr);
   EXPECT_TRUE(dc.LineTo(0, 0));   // no target: nothing drawn, nothing broken
+}
+
+// A cross-hair dirties two thin strips, not the box around them; many scattered marks merge into
+// a few rectangles that still cover every one.
+TEST(Paint, DirtyRegionKeepsThinStripsApart) {
+  QImage img(1600, 900, QImage::Format_RGB32);
+  img.fill(kWhite);
+  CDC dc;
+  dc.QelAttachImage(&img, QRect());
+  dc.SetROP2(R2_XORPEN);
+  dc.SelectStockObject(WHITE_PEN);
+  dc.MoveTo(0, 450);
+  dc.LineTo(1600, 450);
+  dc.MoveTo(800, 0);
+  dc.LineTo(800, 900);
+  QRegion r = dc.QelTakeDirtyRegion();
+  EXPECT_TRUE(r.contains(QRect(0, 450, 1600, 1)));
+  EXPECT_TRUE(r.contains(QRect(800, 0, 1, 900)));
+  long long area = 0;
+  for (const QRect& q : r) area += static_cast<long long>(q.width()) * q.height();
+  EXPECT_LE(area, 3 * (1600 + 900));
+  EXPECT_TRUE(dc.QelTakeDirtyRegion().isEmpty());
+  QRegion marks;
+  for (int i = 0; i < 30; ++i) {
+    dc.SetPixel(i * 50 + 3, (i * 97) % 900, RGB(1, 2, 3));
+    marks += QRect(i * 50 + 3, (i * 97) % 900, 1, 1);
+  }
+  QRegion got = dc.QelTakeDirtyRegion();
+  EXPECT_TRUE((marks - got).isEmpty());
+  EXPECT_LE(got.rectCount(), 64);
+  dc.QelDetachImage();
 }
 
 TEST(Paint, TwoDcsOnOneImageTakeTurns) {

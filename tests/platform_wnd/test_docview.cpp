@@ -274,6 +274,39 @@ TEST_F(DocViewTest, TwoChildrenStayMaximisedAndSwitchFocusWithKillBeforeSet) {
   EXPECT_EQ(childClient.bottom, client.bottom);
 }
 
+// An MDI child's caption: dragged it moves the child within the client, its buttons minimise,
+// maximise and close it (a press let go elsewhere does nothing).
+TEST_F(DocViewTest, MdiChildCaptionsMoveAndTheirButtonsAct) {
+  CSampleView* v = Open();
+  ASSERT_NE(v, nullptr);
+  auto* child = static_cast<CMDIChildWnd*>(v->GetParentFrame());
+  child->MDIRestore();
+  child->SetWindowPos(nullptr, 20, 10, 300, 200, SWP_NOZORDER);
+  RECT before;
+  ::GetWindowRect(child->m_hWnd, &before);
+  // Caption: 4 pixels of frame, then 19 of caption above the client area.
+  QelTest::MouseDown(child->m_hWnd, 60, -12);
+  QelTest::MouseMove(child->m_hWnd, 90, 8, Qt::LeftButton);
+  QelTest::MouseUp(child->m_hWnd, 60, -12);
+  RECT after;
+  ::GetWindowRect(child->m_hWnd, &after);
+  EXPECT_EQ(after.left - before.left, 30);
+  EXPECT_EQ(after.top - before.top, 20);
+  // The buttons at the caption's right end (client x): close, then maximise 18 to its left.
+  const int y = -12, right = 300 - 8;
+  QelTest::Click(child->m_hWnd, right - 2 - 8 - 18 - 2, y);   // maximise
+  EXPECT_TRUE(child->IsZoomed());
+  child->MDIRestore();
+  QelTest::MouseDown(child->m_hWnd, right - 2 - 8, y);   // close pressed, let go elsewhere
+  QelTest::MouseMove(child->m_hWnd, 40, y, Qt::LeftButton);
+  QelTest::MouseUp(child->m_hWnd, 40, y);
+  EXPECT_TRUE(::IsWindow(child->m_hWnd));
+  HWND h = child->m_hWnd;
+  QelTest::Click(h, right - 2 - 8, y);
+  QelTest::Pump();
+  EXPECT_FALSE(::IsWindow(h));
+}
+
 TEST_F(DocViewTest, BarsTakeTheirEdgesAndTheMdiClientGetsTheRest) {
   RECT fc, bar, rest;
   frame->GetClientRect(&fc);

@@ -34,7 +34,7 @@ inline bool IsNoise(UINT m) {
     case WM_NCHITTEST: case WM_SETCURSOR: case WM_GETMINMAXINFO: case WM_NCACTIVATE:
     case WM_ACTIVATEAPP: case WM_WINDOWPOSCHANGING: case WM_WINDOWPOSCHANGED: case WM_GETTEXT:
     case WM_GETTEXTLENGTH: case WM_SETTEXT: case WM_ERASEBKGND: case WM_CAPTURECHANGED:
-    case WM_ENABLE: case WM_GETFONT: case WM_GETICON:
+    case WM_ENABLE: case WM_GETFONT: case WM_GETICON: case WM_NCPAINT:
       return true;
     default:
       return false;

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The window tests on a real X server (Xvfb, the xcb platform) instead of the offscreen one, with
+# the screenshot tests that read back what the display shows. Runs the main build's test programs;
+# its own folder ($QEL_BUILD_DIR-xvfb) holds the run's files (pictures of failed comparisons).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=$(realpath "${QEL_BUILD_DIR:-build}")
+here="$build-xvfb"
+mkdir -p "$here"
+tests=(
+  platform_gdi_tests
+  test_platform_wnd
+  test_platform_docview
+  test_platform_ctl_dlg
+  test_platform_ctl_menu
+  test_platform_ctl_list
+  test_platform_ctl_common
+  test_platform_bars
+  test_platform_modules
+  test_platform_xvfb
+)
+for t in "${tests[@]}"; do
+  [ -x "$build/tests/$t" ] || { echo "missing $build/tests/$t" >&2; exit 1; }
+done
+cd "$here"
+mkdir -p runtime && chmod 700 runtime
+export TMPDIR="$here" XDG_RUNTIME_DIR="$here/runtime" QT_QPA_PLATFORM=xcb
+# One server for all: a fixed screen, a black root, no network.
+xvfb-run -a -s "-screen 0 1600x1000x24 -br -nolisten tcp" bash -c '
+  status=0
+  for t in "$@"; do
+    echo "-- $t"
+    "'"$build"'/tests/$t" --gtest_brief=1 || status=1
+  done
+  exit $status
+' _ "${tests[@]}"
