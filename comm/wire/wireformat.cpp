@@ -38,56 +38,96 @@ BYTE AnswerCheck(const BYTE* p) {
   return c;
 }
 
-// Idle compressors by level, ready for the next body (a compressor keeps no state between
-// bodies). At most kPoolIdle of a level are kept; the others are freed when given back.
-// libdeflate writes zlib streams of about the bytes of zlib's deflate in well under half its time.
+// Idle compressors by level, ready for the next body. At most kPoolIdle of a level are kept; the
+// others are freed when given back. `Ops` allocates and frees one (and makes a given-back one
+// ready again: false frees it).
 constexpr size_t kPoolIdle = 64;
+template <class C, class Ops>
 class CompressorPool {
  public:
   ~CompressorPool() {
-    for (auto& idle : m_idle)
-      for (libdeflate_compressor* c : idle) libdeflate_free_compressor(c);
+    for (int level = 0; level <= kMaxCompressLevel; ++level)
+      for (C* c : m_idle[level]) Ops::Free(c);
   }
-  libdeflate_compressor* Take(int level) {
+  C* Take(int level) {
     {
       std::lock_guard<std::mutex> g(m_lock);
-      std::vector<libdeflate_compressor*>& idle = m_idle[level];
+      std::vector<C*>& idle = m_idle[level];
       if (!idle.empty()) {
-        libdeflate_compressor* c = idle.back();
+        C* c = idle.back();
         idle.pop_back();
         return c;
       }
     }
-    return libdeflate_alloc_compressor(level);
+    return Ops::Alloc(level);
   }
-  void Give(int level, libdeflate_compressor* c) {
-    {
+  void Give(int level, C* c) {
+    if (Ops::Reset(c)) {
       std::lock_guard<std::mutex> g(m_lock);
-      std::vector<libdeflate_compressor*>& idle = m_idle[level];
+      std::vector<C*>& idle = m_idle[level];
       if (idle.size() < kPoolIdle) {
         idle.push_back(c);
         return;
       }
     }
-    libdeflate_free_compressor(c);
+    Ops::Free(c);
   }
 
  private:
   std::mutex m_lock;
-  std::vector<libdeflate_compressor*> m_idle[kMaxCompressLevel + 1];
+  std::vector<C*> m_idle[kMaxCompressLevel + 1];
 };
 
-CompressorPool& Pool() {
-  static CompressorPool* pool = new CompressorPool;   // never destroyed: threads compress at exit
+// libdeflate: a compressor keeps no state between bodies.
+struct LibdeflateOps {
+  static libdeflate_compressor* Alloc(int level) { return libdeflate_alloc_compressor(level); }
+  static bool Reset(libdeflate_compressor*) { return true; }
+  static void Free(libdeflate_compressor* c) { libdeflate_free_compressor(c); }
+};
+
+// zlib's deflate: a state kept and reset between bodies.
+struct ZlibOps {
+  static z_stream* Alloc(int level) {
+    z_stream* z = new z_stream();
+    if (deflateInit(z, level) == Z_OK) return z;
+    delete z;
+    return nullptr;
+  }
+  static bool Reset(z_stream* z) { return deflateReset(z) == Z_OK; }
+  static void Free(z_stream* z) {
+    deflateEnd(z);
+    delete z;
+  }
+};
+
+// Never destroyed: threads may compress at exit.
+CompressorPool<libdeflate_compressor, LibdeflateOps>& LibdeflatePool() {
+  static auto* pool = new CompressorPool<libdeflate_compressor, LibdeflateOps>;
+  return *pool;
+}
+CompressorPool<z_stream, ZlibOps>& ZlibPool() {
+  static auto* pool = new CompressorPool<z_stream, ZlibOps>;
   return *pool;
 }
 
 // Compresses body into out[0..cap) as one zlib stream; its length, or 0 when it does not fit.
-size_t DeflateInto(int level, const BYTE* body, size_t len, BYTE* out, size_t cap) {
-  libdeflate_compressor* c = Pool().Take(level);
+size_t DeflateInto(Compressor with, int level, const BYTE* body, size_t len, BYTE* out,
+                   size_t cap) {
+  if (with == Compressor::Zlib) {
+    z_stream* z = ZlibPool().Take(level);
+    if (!z) return 0;
+    z->next_in = const_cast<Bytef*>(body);
+    z->avail_in = (uInt)len;
+    z->next_out = out;
+    z->avail_out = (uInt)cap;
+    size_t n = deflate(z, Z_FINISH) == Z_STREAM_END ? cap - z->avail_out : 0;
+    ZlibPool().Give(level, z);
+    return n;
+  }
+  libdeflate_compressor* c = LibdeflatePool().Take(level);
   if (!c) return 0;
   size_t n = libdeflate_zlib_compress(c, body, len, out, cap);
-  Pool().Give(level, c);
+  LibdeflatePool().Give(level, c);
   return n;
 }
 
@@ -191,7 +231,7 @@ bool BuildRequest(std::vector<BYTE>* out, WORD requesterId, WORD answerKind, BYT
 }
 
 bool BuildAnswer(std::vector<BYTE>* out, const AnswerHead& fields, const BYTE* body, size_t len,
-                 size_t compressAbove, int level) {
+                 size_t compressAbove, int level, Compressor with) {
   if (!out || len > kMaxAnswerBody || (len && !body)) return false;
   AnswerHead h = fields;
   h.flags &= (BYTE)(kFlagError | kFlagHello);
@@ -203,7 +243,7 @@ bool BuildAnswer(std::vector<BYTE>* out, const AnswerHead& fields, const BYTE* b
   if (len > compressAbove && len > 1) {
     if (level < kMinCompressLevel) level = kMinCompressLevel;
     if (level > kMaxCompressLevel) level = kMaxCompressLevel;
-    if (size_t zlen = DeflateInto(level, body, len, dest, len - 1)) {
+    if (size_t zlen = DeflateInto(with, level, body, len, dest, len - 1)) {
       out->resize(at + kAnswerHeadSize + zlen);
       h.flags |= kFlagCompressed;
       h.wireLen = (DWORD)zlen;

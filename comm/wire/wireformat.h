@@ -33,6 +33,9 @@ constexpr size_t kDefaultCompressAbove = 512;
 constexpr int kMinCompressLevel = 1;
 constexpr int kMaxCompressLevel = 9;
 constexpr int kDefaultCompressLevel = 1;
+// What writes the zlib streams: libdeflate (the host's), or zlib's own deflate with states kept
+// between bodies (the former way, kept as the benchmarks' alternative). Both are read by zlib.
+enum class Compressor : BYTE { Libdeflate, Zlib };
 
 // Byte layouts (little-endian, packed). The header classes below are what the code uses.
 #pragma pack(push, 1)
@@ -116,7 +119,8 @@ bool BuildRequest(std::vector<BYTE>* out, WORD requesterId, WORD answerKind, BYT
 // allocation of their tables.
 bool BuildAnswer(std::vector<BYTE>* out, const AnswerHead& h, const BYTE* body, size_t len,
                  size_t compressAbove = kDefaultCompressAbove,
-                 int level = kDefaultCompressLevel);
+                 int level = kDefaultCompressLevel,
+                 Compressor with = Compressor::Libdeflate);
 
 // The body as the decoders read it: inflated into *raw when compressed, else copied. The wire
 // length must be h.wireLen.

@@ -160,17 +160,18 @@ std::vector<BYTE> Records(size_t count, unsigned seed) {
   return b;
 }
 
-// zlib's own uncompress reads what the host writes, at every level (those outside 1..9 are
-// held to it), from one thread and from several at once sharing the compressors.
+// zlib's own uncompress reads what the host writes, with either compressor at every level (those
+// outside 1..9 are held to it), from one thread and from several at once sharing the compressors.
 TEST(WireHeaders, ZlibInflatesEveryCompressedAnswer) {
   const std::vector<std::vector<BYTE>> bodies = {
       Compressible(513), Records(80, 1), Records(1, 2), Compressible(300000), Records(20000, 3),
       Noise(5000, 4)};
-  auto check = [](const std::vector<BYTE>& body, int level, std::string* fault) {
+  auto check = [](const std::vector<BYTE>& body, int level, wire::Compressor with,
+                  std::string* fault) {
     wire::AnswerHead in;
     in.function = 1342;
     std::vector<BYTE> frame;
-    if (!wire::BuildAnswer(&frame, in, body.data(), body.size(), 512, level)) {
+    if (!wire::BuildAnswer(&frame, in, body.data(), body.size(), 512, level, with)) {
       *fault = "not built";
       return;
     }
@@ -193,11 +194,13 @@ TEST(WireHeaders, ZlibInflatesEveryCompressedAnswer) {
         n != body.size() || std::memcmp(raw.data(), body.data(), n) != 0)
       *fault = "zlib reads something else";
   };
-  for (int level = 0; level <= 10; ++level) {
-    for (size_t b = 0; b < bodies.size(); ++b) {
-      std::string fault;
-      check(bodies[b], level, &fault);
-      EXPECT_EQ("", fault) << "level " << level << ", body " << b;
+  for (wire::Compressor with : {wire::Compressor::Libdeflate, wire::Compressor::Zlib}) {
+    for (int level = 0; level <= 10; ++level) {
+      for (size_t b = 0; b < bodies.size(); ++b) {
+        std::string fault;
+        check(bodies[b], level, with, &fault);
+        EXPECT_EQ("", fault) << "compressor " << (int)with << ", level " << level << ", body " << b;
+      }
     }
   }
   // Noise does not shrink: sent as it is; the others are compressed.
@@ -217,7 +220,8 @@ TEST(WireHeaders, ZlibInflatesEveryCompressedAnswer) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < 200 && faults[t].empty(); ++i)
         check(Records(10 + (t * 7 + (size_t)i) % 90, (unsigned)(t * 1000 + (size_t)i)),
-              i % 2 ? 1 : 6, &faults[t]);
+              i % 2 ? 1 : 6, t % 2 ? wire::Compressor::Zlib : wire::Compressor::Libdeflate,
+              &faults[t]);
     });
   }
   for (std::thread& th : threads) th.join();
