@@ -248,14 +248,11 @@ int ReadBarCache(const char* szCode, int nMarket, BarRecord* pOut, int nCount, i
 namespace {
 
 // The bars of a K-line answer merged into the local day file: prices in the day-file form (price
-// x price unit + 0.503, truncated); a last bar of the server's day or later is still moving. The
-// Shanghai composite (999999 in the code tables, 000001 as its day file is named) is left out.
+// x price unit + 0.503, truncated); a last bar of the server's day or later is still moving.
 BOOL FeedLocalDayFile(const StockInfo* pStock, const BarRecord* pBars, int nCount) {
   char code[sizeof(StockInfo::Code) + 1];
   CodeOf(pStock, code);
-  if (pStock->nMarket == 1 &&
-      (std::strcmp(code, "000001") == 0 || std::strcmp(code, "999999") == 0))
-    return 1;
+  if (pStock->nMarket == 1 && std::strcmp(code, "000001") == 0) return 1;
   int n = nCount;
   if (n > 0 && pBars[n - 1].lDate >= ServerDate) --n;
   if (n <= 0) return 1;

@@ -54,11 +54,10 @@ uint64_t TimeKey(const tag_NTime& t) {
          (static_cast<uint64_t>(t.minute) << 8) | t.second;
 }
 
-// The market index whose bars INDEXC and the other index series read: the Shanghai composite
-// (999999, the code the client's tables give it) for Shanghai securities, the Shenzhen component
-// for Shenzhen ones; none for the other markets.
+// The market index whose bars INDEXC and the other index series read: the Shanghai composite for
+// Shanghai securities, the Shenzhen component for Shenzhen ones; none for the other markets.
 bool MarketIndex(short market, const char*& code) {
-  if (market == 1) code = "999999";
+  if (market == 1) code = "000001";
   else if (market == 0) code = "399001";
   else return false;
   return true;

@@ -171,8 +171,7 @@ TEST_F(BarCacheTest, DayBarsFeedTheLocalDayFileWithTheOption) {
   ASSERT_EQ(day.size(), 2u);
   EXPECT_EQ(raw(day[1].fHigh), 102456u);
 
-  // Not fed: another first key, the Shanghai composite (999999, or 000001 as its day file is
-  // named), an extended security, the option off.
+  // Not fed: another first key, Shanghai 000001, an extended security, the option off.
   struct Case {
     StockInfo stock;
     DWORD key1;
@@ -180,7 +179,6 @@ TEST_F(BarCacheTest, DayBarsFeedTheLocalDayFileWithTheOption) {
     const char* prefix;
   } cases[] = {{Stock("000004", "x", 0), 9, 1, "sz"},
                {Stock("000001", "x", 1), 0, 1, "sh"},
-               {Stock("999999", "x", 1), 0, 1, "sh"},
                {Stock("000005", "x", 0), 0, 0, "sz"}};
   for (Case& c : cases) {
     UserSettings.Day_WriteDisk = c.option;

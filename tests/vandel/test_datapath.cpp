@@ -203,7 +203,7 @@ TEST_F(DataPath, HostSeriesAndFigures) {
   auto index = vt::MakeSeries(80, 777);  // more index bars, from the same first day
   for (auto& b : index) b.dwExtra = 0x00050007;  // 7 advancing, 5 declining
   index.erase(index.begin() + 10);               // the index lacks the stock's bar 10
-  Host::series[{"999999", 4}] = index;
+  Host::series[{"000001", 4}] = index;
   Host::snap.fPrevClose = 10;
   Host::snap.fNow = 11;
   Host::stock.fTotal = 5e8f;
@@ -238,13 +238,13 @@ TEST_F(DataPath, HostSeriesAndFigures) {
     EXPECT_TRUE(std::isnan(o.Array(8)[i]));  // no such figure
     EXPECT_NEAR(bars[i].fVolume / 1e6 * 100, o.Array(9)[i], 1e-3);
   }
-  // The index of a Shanghai security is fetched as 999999 in market 1, over the bars' span,
+  // The index of a Shanghai security is fetched as 000001 in market 1, over the bars' span,
   // once per set of bars; the snapshot and the record once each.
   int indexCalls = 0, snapCalls = 0;
   for (const auto& call : Host::calls) {
     if (call.type == 4) {
       ++indexCalls;
-      EXPECT_EQ("999999", call.code);
+      EXPECT_EQ("000001", call.code);
       EXPECT_EQ(1, call.setcode);
       EXPECT_EQ(bars.front().time.day, call.from.day);
       EXPECT_EQ(bars.back().time.month, call.to.month);
