@@ -4,7 +4,8 @@
 // level 1); 1 the former way, zlib's deflate at its default level 6 (the alternative); 2 zlib's
 // deflate at level 1 with kept states. Counters: batches a second, the host's CPU per batch (the
 // process's CPU less the client threads' own: the same measure works for any host build), the
-// 99th percentile of the answer time. The market trades on with real time from 10:00. Then the
+// CPU of the connections' threads alone per batch (the host's own counters), the 99th percentile
+// of the answer time. The market trades on with real time from 10:00. Then the
 // live market's Advance, and the start of a host of 5,000 securities after the close against
 // its start at the open (time and memory).
 #include <benchmark/benchmark.h>
@@ -125,7 +126,11 @@ void BM_SnapshotBatches(benchmark::State& state) {
   std::vector<int64_t> micros;
   micros.reserve(1 << 16);
   size_t errors = 0;
-  if (state.thread_index() == 0) cpu0 = ProcessCpuNs();
+  HostCounters counted0;
+  if (state.thread_index() == 0) {
+    cpu0 = ProcessCpuNs();
+    counted0 = host.Counters();
+  }
   const int64_t mine0 = ThreadCpuNs();
   for (auto _ : state) {
     auto sent = std::chrono::steady_clock::now();
@@ -154,14 +159,28 @@ void BM_SnapshotBatches(benchmark::State& state) {
   }
   std::lock_guard<std::mutex> g(g_run.lock);
   const int64_t hostCpu = ProcessCpuNs() - cpu0 - g_run.clientCpu;
+  const HostCounters counted = host.Counters();
   std::sort(g_run.micros.begin(), g_run.micros.end());
   const double p99 = g_run.micros.empty() ? 0 : g_run.micros[g_run.micros.size() * 99 / 100];
   // Only thread 0 reports these: the sum over the threads is its value.
   state.counters["host_ms/batch"] = hostCpu / 1e6 / (double)std::max<int64_t>(1, g_run.batches);
+  // The connections' own threads alone, by the host's counters (no market, no accept thread).
+  state.counters["conn_ms/batch"] =
+      (double)(counted.cpuNs - counted0.cpuNs) / 1e6 /
+      (double)std::max<uint64_t>(1, counted.requests - counted0.requests);
   state.counters["p99_ms"] = p99 / 1000.0;
 }
-BENCHMARK(BM_SnapshotBatches)->ArgName("host")->DenseRange(0, kWayCount - 1)->Threads(1)->Threads(16)
-    ->Threads(256)->Threads(2000)->UseRealTime()->MinTime(3);
+// The hosts one after the other at each number of clients, so that they meet the same load of the
+// machine (run with --benchmark_repetitions and --benchmark_enable_random_interleaving to mix
+// them further; the ratios take the medians).
+BENCHMARK(BM_SnapshotBatches)->ArgName("host")->DenseRange(0, kWayCount - 1)->Threads(1)
+    ->UseRealTime()->MinTime(3);
+BENCHMARK(BM_SnapshotBatches)->ArgName("host")->DenseRange(0, kWayCount - 1)->Threads(16)
+    ->UseRealTime()->MinTime(3);
+BENCHMARK(BM_SnapshotBatches)->ArgName("host")->DenseRange(0, kWayCount - 1)->Threads(256)
+    ->UseRealTime()->MinTime(3);
+BENCHMARK(BM_SnapshotBatches)->ArgName("host")->DenseRange(0, kWayCount - 1)->Threads(2000)
+    ->UseRealTime()->MinTime(3);
 
 // Advance when the clock has not moved on: what every request pays.
 void BM_AdvanceNothingDue(benchmark::State& state) {
@@ -242,6 +261,7 @@ int main(int argc, char** argv) {
       std::string what = n + " clients, 80-snapshot batches: the host (libdeflate, level 1) " +
                          (w == 1 ? "against zlib at its default level" : "against zlib at level 1");
       reporter.CounterRatio(what.c_str(), "host_ms/batch", host.c_str(), name(w).c_str());
+      reporter.CounterRatio(what.c_str(), "conn_ms/batch", host.c_str(), name(w).c_str());
       reporter.CounterRatio(what.c_str(), "batches/s", host.c_str(), name(w).c_str());
     }
   }
