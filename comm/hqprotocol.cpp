@@ -39,7 +39,10 @@ const BYTE* CHqProtocol::AnswerFor(int nConnect, WORD wFunction, int* pLen) cons
   const wire::AnswerHead* h = c ? c->CurAnswerHead() : nullptr;
   if (!h || h->IsError() || h->IsHello() || h->function != wFunction) return nullptr;
   if (pLen) *pLen = c->AnswerBodyLen();
-  return c->AnswerBody();
+  // An answer without a body is still this function's answer: its decoder sees a body of no
+  // bytes (and refuses it where the function needs one).
+  static const BYTE kNoBody[1] = {0};
+  return c->AnswerBodyLen() > 0 && c->AnswerBody() ? c->AnswerBody() : kNoBody;
 }
 
 BOOL CHqProtocol::GetErrorAns(int nConnect, wire::ErrorBody* pOut) const {

@@ -19,6 +19,7 @@
 #include "app/util/registry.h"
 #include "app/util/tradstr.h"
 #include "extlibs/umbrel/umbrel.h"
+#include "kline/periodtable.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
 #include "platform/wnd/winapi.h"
@@ -28,10 +29,6 @@ int g_nF10CatNum;
 char g_szF10CatName[3][10];
 
 namespace {
-
-// Period types: 0 to 13 the standard ones, 14 to 24 the user-defined; 4 is the day.
-constexpr int kMaxPeriodType = 24;
-constexpr int kDayPeriod = 4;
 
 // ---- Plain integer keys: one table entry each ---------------------------------------------------
 
@@ -751,11 +748,11 @@ int LoadSettingsAll() {
   SetText(g_szF10CatName[2], "基本资料3");
   ReadUserIni();
   // Waits for the main frame: the shortcut file.
-  // Waits for the K-line chart: LoadPeriodTable, then DefaultPeriod and LastPeriod checked with
-  // FindPeriodIndex. Until then a period no table can hold (types 0 to 24) becomes the day.
+  // The period settings must name a period of the table; any other becomes the day.
+  LoadPeriodTable();
   UserSettingsRec& s = UserSettings;
   for (int* period : {&s.DefaultPeriod, &s.LastPeriod})
-    if (*period < 0 || *period > kMaxPeriodType) *period = kDayPeriod;
+    if (FindPeriodIndex(*period, FALSE) < 0) *period = kPeriodDay;
   return 1;
 }
 

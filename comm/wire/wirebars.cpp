@@ -61,7 +61,9 @@ Fault DecodeDsKLineAnswer(const BYTE* p, size_t n, DsKLineAnswer* out) {
   ReadKLinePage(r, &a);
   a.adjust = r.U8();
   a.count = r.U16();
-  if (!ReadKLineBars(r, p, a.count, a.asked, kMaxKLineBars, &a.bars)) return Fault::BadBody;
+  if (!ReadKLineBars(r, p, a.count, a.asked, kMaxKLineBars, &a.bars) ||
+      !SoundKLineBars(a.bars, a.count, a.period))
+    return Fault::BadBody;
   if (out) *out = a;
   return Fault::None;
 }

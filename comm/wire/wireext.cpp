@@ -412,6 +412,9 @@ Fault DecodeDsMinuteAnswer(WORD f, const BYTE* p, size_t n, DsMinuteAnswer* out)
     if (rs >= 14) m.avgPrice = r.F32();
     m.volume = r.U32();
     if (rs >= 18) m.openInterest = r.U32();
+    // Prices are finite and not below 0 (the night sessions' minutes need not rise).
+    if (!(m.price >= 0 && m.price <= 3.4e38f && m.avgPrice >= 0 && m.avgPrice <= 3.4e38f))
+      return Fault::BadBody;
   }
   if (Finish(r) != Fault::None) return Fault::BadBody;
   *out = std::move(a);

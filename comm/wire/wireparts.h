@@ -92,6 +92,39 @@ inline bool ReadKLineBars(Reader& r, const BYTE* p, WORD count, WORD asked, WORD
   return Finish(r) == Fault::None;
 }
 
+// A price field of a bar or minute: a finite number, not below 0.
+inline bool SoundPrice(const BYTE* p) {
+  float f;
+  std::memcpy(&f, p, 4);
+  return f == f && f >= 0 && f <= 3.4e38f;
+}
+
+// The bars of a K-line page hold what bars can hold: open, high, low and close sound prices,
+// and times that rise bar by bar (dates of the day-based periods 4, 5, 6, 9, 10, 11; the packed
+// date and minute of the minute periods 0 to 3, 7, 8).
+inline bool SoundKLineBars(const BYTE* bars, WORD count, WORD period) {
+  const bool day = period == 4 || period == 5 || period == 6 || period == 9 || period == 10 ||
+                   period == 11;
+  const bool minute = period <= 3 || period == 7 || period == 8;
+  unsigned long long last = 0;
+  for (WORD i = 0; i < count; ++i) {
+    const BYTE* b = bars + (size_t)i * 32;
+    for (int f = 4; f <= 16; f += 4)
+      if (!SoundPrice(b + f)) return false;
+    Reader t(b, 4);
+    unsigned long long key;
+    if (day) {
+      key = t.U32();
+    } else {
+      WORD date = t.U16();
+      key = (unsigned long long)date << 16 | t.U16();
+    }
+    if ((day || minute) && i > 0 && key <= last) return false;
+    last = key;
+  }
+  return true;
+}
+
 // The last part of a body: `count` push events, whose serials rise (a host that repeats or
 // reorders them is refused). *events points at them in the body `p`.
 inline bool ReadPushEvents(Reader& r, const BYTE* p, WORD count, const BYTE** events) {

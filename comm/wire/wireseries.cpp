@@ -118,12 +118,35 @@ Fault DecodeKLineAnswer(const BYTE* p, size_t n, KLineAnswer* out) {
   if (!ReadKey8(r, &a.key)) return Fault::BadBody;
   ReadKLinePage(r, &a);
   a.count = r.U16();
-  if (!ReadKLineBars(r, p, a.count, a.asked, kMaxKLineBars, &a.bars)) return Fault::BadBody;
+  if (!ReadKLineBars(r, p, a.count, a.asked, kMaxKLineBars, &a.bars) ||
+      !SoundKLineBars(a.bars, a.count, a.period))
+    return Fault::BadBody;
   *out = a;
   return Fault::None;
 }
 
 // ---- Record lists.
+
+namespace {
+
+bool IsMinuteList(WORD f) {
+  return f == kFuncMinute || f == kFuncMinuteClass || f == kFuncMinuteAlt || f == kFuncHisMinute;
+}
+
+// The 26-byte minutes of a minute line: sound prices and averages, clock minutes that rise.
+bool SoundMinutes(const BYTE* recs, WORD count) {
+  int last = -1;
+  for (WORD i = 0; i < count; ++i) {
+    const BYTE* m = recs + (size_t)i * 26;
+    Reader t(m, 2);
+    int minute = (SHORT)t.U16();
+    if (minute <= last || !SoundPrice(m + 2) || !SoundPrice(m + 6)) return false;
+    last = minute;
+  }
+  return true;
+}
+
+}  // namespace
 
 size_t SeriesRecordSize(WORD f) {
   switch (f) {
@@ -184,6 +207,7 @@ Fault DecodeSeriesList(WORD function, const BYTE* p, size_t n, SeriesList* out) 
   a.recs = p + r.pos();
   r.Skip(size * a.count);
   if (Finish(r) != Fault::None) return Fault::BadBody;
+  if (IsMinuteList(function) && !SoundMinutes(a.recs, a.count)) return Fault::BadBody;
   *out = a;
   return Fault::None;
 }

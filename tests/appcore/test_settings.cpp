@@ -448,10 +448,12 @@ TEST_F(SettingsTest, LoadSettingsAllReplacesAPeriodNoTableHolds) {
   struct Case {
     const char* value;
     int expected;
-  } cases[] = {{"99", 4}, {"-1", 4}, {"25", 4}, {"0", 0}, {"5", 5}, {"13", 13}};
+  } cases[] = {{"99", 4}, {"-1", 4}, {"25", 4}, {"0", 0}, {"5", 5}, {"13", 13}, {"15", 4},
+               {"14", 14}};
+  // The table holds one user period, type 14.
   for (const Case& c : cases) {
     WriteUserIniText(std::string("[Other]\r\nDefaultPeriod=") + c.value + "\r\nLastPeriod=" +
-                     c.value + "\r\n");
+                     c.value + "\r\n[PRD]\r\nDiyPrdNum=1\r\n");
     QelFlushProfileCache();
     LoadSettingsAll();
     EXPECT_EQ(UserSettings.DefaultPeriod, c.expected) << c.value;

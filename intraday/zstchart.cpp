@@ -1,0 +1,248 @@
+// CZstChart: construction, the layout kind, the small helpers and the live minute; the data
+// requests are in zstrequest.cpp, the messages and answers in zstmessages.cpp.
+#include "intraday/zstchart.h"
+
+#include <cstring>
+
+#include "comm/dsconnect.h"
+#include "datastore/classify/quotemath.h"
+#include "datastore/classify/stockclass.h"
+#include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
+#include "options/contracts/optionvalue.h"
+
+void DeriveZstUnitFields(int securityIndex, ZstUnitFields* f) {
+  StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(securityIndex) : nullptr;
+  f->securityIndex = s ? securityIndex : -1;
+  f->info = s;
+  f->market = s ? s->nMarket : 0;
+  f->decimals = s ? GetPriceDecimals(s) : 2;
+  GetSessionTable(&f->sessions, s);
+  int minutes = GetTotalTradeMinutes(f->sessions);
+  f->minutesPerDay = minutes > 0 && minutes <= kZstMinutes ? minutes : 240;
+  f->extended = s && s->nMarket >= 2;
+  f->index = s && IsIndexStock(s);
+  f->statIndex = s && s->nMarket <= 1 && IsSectorIndexCode(s->Code, TRUE);
+  f->typeByte = s ? s->nType : 0;
+  f->futures = s && s->nType == 3 && IsFuturesMarket(s->nMarket, FALSE);
+  f->option = s && s->nType == 12;
+  f->userInstrument = s && s->nMarket == 0 && IsLocalInstrument(s);
+  // Waits for the unit base: the arbitrage, IOPV and IOPV-versus-net-value flags it derives on
+  // message 5084 stay off until then.
+  f->arbitrage = f->iopv = f->iopvVsNav = false;
+}
+
+CZstChart::CZstChart(const ZstUnitFields& base, bool multiSecurity) : m_Base(base) {
+  // Waits for the intraday overlay drawers: the six drawers are made here once they exist.
+  m_Minutes.assign(kZstMinutes, ZstMinuteRec{});
+  m_Incoming.assign(kZstMinutes, ZstMinuteRec{});
+  m_VolRatio.assign(kZstMinutes, 0.0f);
+  m_AuxA.assign(kZstMinutes, AuxSeriesRec{});
+  m_L2.assign(kZstMinutes, L2FlowStat{});
+  m_Auction.assign(kMaxAuctionEntries, AuctionRec{});
+  for (int i = 0; i < kZstMaxOverlays; ++i) {
+    m_OverlayAligned[i].assign(kZstMinutes, ZstMinuteRec{});
+    m_OverlayRecv[i].assign(kZstMinutes, ZstMinuteRec{});
+  }
+  const int area = m_Base.areaType;
+  SetAreaMode(area == 50 && g_ZstShared.bRatioMode ? 1 : 0);
+  if (area == 50) m_bAuctionRemembered = g_ZstShared.bAuctionRemembered;
+  m_bDecoration = 1;
+  m_nCentreMode = g_ZstShared.nCentreMode;
+  m_bVolumeArea = 1;
+  m_bRatioMode = g_ZstShared.bRatioMode;
+  if (area <= 50) m_FormulaOut.assign(kZstFormulaBufBytes / sizeof(float), 0.0f);
+  std::memcpy(m_szZbName, g_ZstShared.names, sizeof m_szZbName);
+  int group = m_Base.historyDialog ? kZstGroupMainHis : kZstGroupMain;
+  m_bMainIndicator = std::strlen(m_szZbName[group][GetNameSetIndex()]) > 1;
+  m_bMultiSecurity = multiSecurity ? 1 : 0;
+  for (int& e : m_StockList) e = -1;
+  if (m_bMultiSecurity) m_nListCount = 1;
+  // Waits for the intraday services: the scrolling-comment ring of the first unit of a view.
+}
+
+CZstChart::~CZstChart() {
+  g_ZstShared.nCentreMode = m_nCentreMode;
+  if (m_Base.areaType != 50 && m_Base.unitNo == 0)
+    g_ZstShared.bAuctionRemembered = m_Base.areaType == 4;
+}
+
+void CZstChart::SetSubChartType(int type) {
+  int count = m_Base.historyDialog || (m_Base.compositeView && m_Base.extended) ? 2 : 5;
+  m_Base.areaType = type >= 0 && type < count ? type : 0;
+}
+
+void CZstChart::SetAreaMode(int mode) {
+  struct Mode {
+    int left, right, decoration, volume;   // volume -1: unchanged
+  };
+  static const Mode kModes[6] = {
+      {kZstLeftAxis, kZstRightAxis, 1, -1}, {0, kZstRightAxis, 1, 1}, {kZstLeftAxis, 0, 1, 1},
+      {0, 0, 1, 1}, {kZstLeftAxis, kZstRightAxis, 0, 1}, {kZstLeftAxis, kZstRightAxis, 0, 0}};
+  const Mode& m = kModes[mode >= 1 && mode <= 5 ? mode : 0];
+  m_nLeftAxis = m.left;
+  m_nRightAxis = m.right;
+  m_bDecoration = m.decoration;
+  if (m.volume >= 0) m_bVolumeArea = m.volume;
+}
+
+bool CZstChart::IsAuctionView() const {
+  return m_Base.areaType == 4 || (m_Base.areaType == 50 && !m_Base.extended && m_bAuctionRemembered);
+}
+
+int CZstChart::GetNameSetIndex() const {
+  if (m_Base.futures) return 2;
+  return m_Base.index ? 1 : 0;
+}
+
+int CZstChart::GetRemainingWidth(int x, int unitWidth) const {
+  int w = unitWidth - m_nRightAxis - x;
+  return w > 0 ? w : 0;
+}
+
+LONG CZstChart::TodayDate() const {
+  return ServerDate > 0 ? (LONG)ServerDate : GetTodayDate();
+}
+
+LONG CZstChart::GetDayDate(int slot) const {
+  if (m_bMultiDay && slot >= 0 && slot < kZstDaySlots && m_lDayDate[slot] > 0)
+    return m_lDayDate[slot];
+  if (m_Base.historyDate > 0) return m_Base.historyDate;
+  if (m_Base.extended && m_ExtQuote.lTradeDate > 0) return m_ExtQuote.lTradeDate;
+  return TodayDate();
+}
+
+void CZstChart::MinuteToClock(int position, int* daysBack, int* clockMinute) const {
+  const int perDay = m_Base.minutesPerDay;
+  int back = 0, minute = position, clock = 0;
+  if (m_bMultiDay && position < 0 && perDay > 0) {
+    // Positions of the earlier days count back from today's first minute.
+    back = (-position + perDay - 1) / perDay;
+    minute = position + back * perDay;
+    int slot = m_nPastDays - back;
+    const ZstMinuteRec* day =
+        m_DayBuf.empty() || slot < 0 ? nullptr : m_DayBuf.data() + (size_t)slot * kZstMinutes;
+    clock = day ? day[minute].nMinute : BarIndexToMinute(minute, 1, m_Base.sessions);
+  } else {
+    if (minute < 0) minute = 0;
+    if (minute >= kZstMinutes) minute = kZstMinutes - 1;
+    clock = m_bMultiDay && m_Minutes[minute].nMinute > 0
+                ? m_Minutes[minute].nMinute
+                : BarIndexToMinute(minute, 1, m_Base.sessions);
+  }
+  if (minute == 0) clock -= 30;   // the call auction before the first minute
+  if (daysBack) *daysBack = back;
+  if (clockMinute) *clockMinute = clock;
+}
+
+void CZstChart::RecalcAveragePrice() {
+  double volume = 0, value = 0;
+  for (int i = 0; i < m_nMinuteCount && i < kZstMinutes; ++i) {
+    ZstMinuteRec& r = m_Minutes[i];
+    volume += r.dwVolume;
+    value += (double)r.dwVolume * r.fPrice;
+    r.fAvgPrice = volume > 0.0001 ? (float)(value / volume) : m_Quote.fPrevClose;
+  }
+}
+
+int CZstChart::GetCurMinute() const {
+  const StockInfo* s = m_Base.info;
+  if (!s) return 0;
+  int n = s->nMarket <= 1 ? GetCurMinuteIndex(m_Base.sessions, &m_Quote)
+                          : GetStockCurMinute(s, &m_ExtQuote, FALSE);
+  return n < 0 ? 0 : n > kZstMinutes ? kZstMinutes : n;
+}
+
+void CZstChart::UpdateLastMinute() {
+  const int at = m_nMinuteCount - 1;
+  if (at < 0 || at >= kZstMinutes) return;
+  ZstMinuteRec& r = m_Minutes[at];
+  const ZstMinuteRec* prev = at > 0 ? &m_Minutes[at - 1] : nullptr;
+  r.nMinute = (SHORT)BarIndexToMinute(at, 1, m_Base.sessions);
+  // Waits for the extended snapshot's status byte: a Hong Kong security suspended ('D') keeps
+  // the previous price.
+  r.fPrice = m_Quote.fNow;
+  if (r.fPrice < 0.0001f) r.fPrice = prev ? prev->fPrice : m_Quote.fPrevClose;
+  // Waits for the intraday services: the overlaid lines extended to this minute
+  // (CompleteOverlayLines) and the arbitrage spread series.
+  const int type = m_Base.typeByte;
+  if (type == 3 || type == 12) {
+    float oi = (float)m_Quote.dwOpenInterest;
+    r.fExtra = oi < 0.0001f && prev ? prev->fExtra : oi;
+  } else if (m_Base.iopv) {
+    r.fExtra = m_Quote.fPrice2 > 0.0001f ? m_Quote.fPrice2 : prev ? prev->fExtra : 0;
+  } else {
+    r.fExtra = 0;
+  }
+  if (!m_Base.extended) {
+    if (m_Base.index) {
+      r.dwBuyVol = m_Quote.dwBuyVol[0];
+      r.dwSellVol = m_Quote.dwSellVol[0];
+    } else {
+      DWORD buy = 0, sell = 0;
+      for (int k = 0; k < 5; ++k) {
+        buy += m_Quote.dwBuyVol[k];
+        sell += m_Quote.dwSellVol[k];
+      }
+      r.dwBuyVol = buy;
+      r.dwSellVol = sell;
+    }
+    float avg = GetAvgPrice(m_Base.info, &m_Quote, nullptr);
+    if (m_Base.index) {
+      float ref = m_Quote.fSellPrice[2];   // the index's reference value
+      if (ref > 0.0001f) avg = avg * m_Quote.fPrevClose / ref;
+      if (avg < 0.1f && prev) avg = prev->fAvgPrice;
+    }
+    r.fAvgPrice = avg;
+    if (m_Base.statIndex && g_ZstShared.bStatIndexAverage) RecalcAveragePrice();
+  } else if (g_fDsHostVersion > 2.179f && m_Quote.fAvgPrice > 0.0001f) {
+    r.fAvgPrice = m_Quote.fAvgPrice;
+  } else {
+    double volume = 0, value = 0;
+    for (int i = 0; i <= at; ++i) {
+      volume += m_Minutes[i].dwVolume;
+      value += (double)m_Minutes[i].dwVolume * m_Minutes[i].fPrice;
+    }
+    r.fAvgPrice = volume > 0.0001 ? (float)(value / volume) : r.fPrice;
+  }
+  double day = m_Base.index ? m_Quote.fAmount * 0.0001 : GetPackedVolume(m_Base.extended, &m_Quote);
+  double before = m_dVolumeBefore;
+  if (before <= 0.0001) {
+    before = 0;
+    for (int i = 0; i < at; ++i) before += m_Minutes[i].dwVolume;
+  }
+  double minute = day - before;
+  r.dwVolume = minute > 0 ? (DWORD)minute : 0;
+  if (!m_Base.arbitrage && !m_Base.option && m_Base.info && m_Base.info->lVolBase > 0 &&
+      !(m_Base.index && m_bServerRatio))
+    m_VolRatio[at] = (float)(day / m_nMinuteCount / m_Base.info->lVolBase);
+  // Waits for the snapshot's volume-ratio word: an index with the host's ratio series takes it.
+  if (m_Base.index && m_bServerRatio) m_nServerRatioCount = (SHORT)m_nMinuteCount;
+}
+
+void CZstChart::CalcImpliedVolLine() {
+  if (!m_Base.option || m_nOverlays != 1 || g_ZstShared.nAutoOverlay != 2) return;
+  for (int i = 0; i < m_nMinuteCount && i < kZstMinutes; ++i)
+    m_VolRatio[i] = 100.0f * CalcQQImpliedVol(m_Base.info, &m_ExtQuote, m_OverlayAligned[0][i].fPrice,
+                                              m_Minutes[i].fPrice);
+}
+
+void CZstChart::ResetLineDrawing() {
+  m_bLineTool = 0;
+  m_bLineDrag = 0;
+  // Waits for the user drawing tools: the SELFLINE record being drawn.
+}
+
+void CZstChart::ClearOverlays() {
+  for (int i = 0; i < kZstMaxOverlays; ++i) {
+    m_OverlayQuote[i] = CurrQuote{};
+    std::fill(m_OverlayAligned[i].begin(), m_OverlayAligned[i].end(), ZstMinuteRec{});
+    std::fill(m_OverlayRecv[i].begin(), m_OverlayRecv[i].end(), ZstMinuteRec{});
+  }
+}
+
+bool CZstChart::ReadQuote(const StockInfo* info, CurrQuote* quote, ExtQuoteInfo* ext) const {
+  *quote = CurrQuote{};
+  if (ext) *ext = ExtQuoteInfo{};
+  return info && g_pHqDataMgr && g_pHqDataMgr->GetCurrQuote(info, quote, nullptr, ext);
+}

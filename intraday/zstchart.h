@@ -1,0 +1,220 @@
+// CZstChart: the intraday chart's data and its behaviour without a window: the minute line of the
+// day shown with its lower-area series, overlays and earlier days, the area modes, the requests to
+// the quote hosts and the handling of their answers, live updates, replay and the view timers.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "datastore/classify/sessions.h"
+#include "datastore/intradayrecs.h"
+#include "datastore/stockrecs.h"
+#include "intraday/zstshared.h"
+#include "platform/win/wintypes.h"
+
+constexpr int kZstMaxOverlays = 3;
+constexpr int kZstDaySlots = 10;
+constexpr int kZstFormulaBufBytes = 525000;
+constexpr int kZstLeftAxis = 55;
+constexpr int kZstRightAxis = 51;
+
+// Sub-request numbers of the intraday chart's answer kinds.
+enum ZstSub : int {
+  kZstSubMinutes = 0, kZstSubRatio = 2, kZstSubSides = 3, kZstSubAuction = 4,
+  kZstSubOverlay = 30, kZstSubOverlayHis = 35, kZstSubOverlayExt = 40, kZstSubPastDay = 50,
+  kZstSubQuote = 81, kZstSubExtQuote = 82
+};
+
+// Unit messages the chart sends its view.
+constexpr UINT kZstMsgRequester = 4050;   // make the view's requester id current
+constexpr UINT kZstMsgReplayDay = 5083;   // replay moved to another day (lparam the date)
+constexpr UINT kZstMsgMinute = 5087;      // wparam 2: the replay position's clock minute
+
+// The fields of the unit base that the chart reads: the unit's place, its security with the
+// flags derived from it, the history date and the trading sessions.
+struct ZstUnitFields {
+  int unitNo = 0;
+  int areaType = 0;            // the base's style word: 0..12 full charts, 50 and above small
+  bool historyDialog = false;  // the unit lives in the history-day dialog
+  bool compositeView = false;  // one of several units of a composite view
+  int securityIndex = -1;
+  StockInfo* info = nullptr;
+  int market = 0;
+  int decimals = 2;
+  LONG historyDate = 0;        // yyyymmdd, 0 today
+  SessionTable sessions = {};
+  int minutesPerDay = 240;
+  // Security flags.
+  bool extended = false;       // served by the extended host
+  bool index = false;
+  bool statIndex = false;
+  bool futures = false;        // type 3 on a futures market
+  bool option = false;         // type 12
+  bool arbitrage = false;
+  bool iopv = false;
+  bool iopvVsNav = false;
+  bool userInstrument = false; // local codes 393, 397, 394 of the Shenzhen market
+  int typeByte = 0;
+};
+
+// Sets the security of `f` and derives its flags and sessions from the store; index -1 clears it.
+void DeriveZstUnitFields(int securityIndex, ZstUnitFields* f);
+
+class CZstChart {
+ public:
+  // base as the unit base holds it (its style word is the area type); multiSecurity for the
+  // composite view's multi-security small chart.
+  CZstChart(const ZstUnitFields& base, bool multiSecurity);
+  ~CZstChart();
+  CZstChart(const CZstChart&) = delete;
+  CZstChart& operator=(const CZstChart&) = delete;
+
+  // ---- Host: what the chart asks of the view that holds it.
+  std::function<LRESULT(UINT msg, WPARAM wparam, LPARAM lparam)> sendToView;
+  std::function<void()> repaint;
+
+  // ---- Layout kind.
+  void SetSubChartType(int type);
+  void SetAreaMode(int mode);
+
+  // ---- Helpers.
+  bool IsAuctionView() const;
+  int GetNameSetIndex() const;
+  int GetRemainingWidth(int x, int unitWidth) const;
+  LONG GetDayDate(int slot) const;
+  // A minute position of the chart as days back and a clock minute.
+  void MinuteToClock(int position, int* daysBack, int* clockMinute) const;
+  void RecalcAveragePrice();
+  void UpdateLastMinute();
+  void CalcImpliedVolLine();
+  void ResetLineDrawing();
+  void ClearOverlays();
+  // The current minute position of the security in its market.
+  int GetCurMinute() const;
+
+  // ---- Data requests.
+  void RequestData(bool decode, bool send);
+  void RequestOverlayMinutes();
+  void RequestOverlayPastDay();
+  void AllocDayBuffers();
+  void RequestMultiDayMinutes(LONG newestDate);
+  void LoadMultiDayFromCache(LONG newestDate);
+
+  // ---- Messages.
+  void SetSecurity(int securityIndex);          // 5084, after the base stored the security
+  void OnRequestData(WPARAM first);             // 5086
+  void OnDataArrived();                         // 5088
+  void SetLowerArea(int type, bool request);    // 5093
+  void CycleLowerArea(int back, int tab);       // 5094
+  // 2233: TRUE when the change concerns the chart (it then handled it as 5088).
+  BOOL OnSecurityChanged(int securityIndex);
+  BOOL SetReplay(BOOL on);                      // 2244; FALSE when refused
+  void ReplayStep(int step);                    // 2246
+  void OnDisplayOptionsChanged();               // 2247
+  void OnAnswer(int sub);                       // 4045, wparam the sub-request
+  void OnTimer(UINT id);                        // 275
+
+  const ZstUnitFields& Base() const { return m_Base; }
+
+  // ---- Minute data of the day shown.
+  CurrQuote m_Quote = {};
+  ExtQuoteInfo m_ExtQuote = {};
+  std::vector<ZstMinuteRec> m_Minutes;          // kZstMinutes records
+  int m_nMinuteCount = 0;
+  int m_nShownMinutes = 0;
+  int m_bReplay = 0;
+  int m_bWholeDay = 1;
+  double m_dCentrePrice = 0;
+  std::vector<float> m_VolRatio;                // kZstMinutes values
+  SHORT m_nServerRatioCount = 0;
+  int m_bServerRatio = 0;
+  std::vector<AuxSeriesRec> m_AuxA;             // answers 10 to 12
+  SHORT m_nAuxCount = 0;
+  std::vector<L2FlowStat> m_L2;                 // answers 5 to 9
+  SHORT m_nL2Count = 0;
+  std::vector<AuctionRec> m_Auction;            // answer 4
+  SHORT m_nAuctionCount = 0;
+  double m_dVolumeBefore = 0;
+  int m_nTimerMinute = -1;
+  LONG m_lLastRefresh = -1;
+  int m_bMinuteLineArrived = 0;
+  float m_fEnteredPrice = 0;
+
+  // ---- Multi-day.
+  int m_bMultiDay = 0;
+  int m_nPastDays = 1;
+  std::vector<ZstMinuteRec> m_DayBuf;           // kZstDaySlots days, allocated on first use
+  float m_fDayPrevClose[kZstDaySlots] = {};
+  LONG m_lDayDate[kZstDaySlots] = {};
+  ZstMinuteRec* Day(int slot) {
+    return m_DayBuf.empty() ? nullptr : m_DayBuf.data() + (size_t)slot * kZstMinutes;
+  }
+
+  // ---- Overlaid securities.
+  SHORT m_nOverlays = 0;
+  StockInfo* m_pOverlay[kZstMaxOverlays] = {};
+  CurrQuote m_OverlayQuote[kZstMaxOverlays] = {};
+  std::vector<ZstMinuteRec> m_OverlayAligned[kZstMaxOverlays];
+  std::vector<ZstMinuteRec> m_OverlayRecv[kZstMaxOverlays];
+
+  // ---- Formula indicators.
+  char m_szZbName[3][kZstNameSets][kZstNameSize] = {};
+  int m_bMainIndicator = 0;
+  std::vector<float> m_FormulaOut;              // empty for small charts above type 50
+  int m_nFormulaCount = 0;
+
+  // ---- Display options.
+  int m_nCentreMode = 0;
+  int m_bRatioMode = 0;
+  int m_bVolumeArea = 1;
+  int m_bDecoration = 1;
+  int m_nLeftAxis = kZstLeftAxis;
+  int m_nRightAxis = kZstRightAxis;
+  int m_bAuctionRemembered = 0;
+  double m_dPixelsPerMinute = 1.0;
+
+  // ---- Marks and interaction state read by the chart's later parts.
+  int m_nSelectedMark = -1;
+  int m_nSelectedOrder = -1, m_nSelectedTrade = -1, m_nSelectedPending = -1;
+  float m_fUpperBreak = -0.0001f, m_fLowerBreak = -0.0001f;
+  int m_nSelectedAlert = -1;
+  int m_nOrderDrag[2] = {-1, -1};
+  int m_nOrderGroup = -1, m_nOrderItem = -1;
+  int m_nIntervalStart = -1, m_nIntervalEnd = -1;
+  int m_bZoomDrag = 0;
+  int m_bLineTool = 0, m_bLineDrag = 0;
+  int m_nBulletCount = 0;
+
+  // ---- Multi-security list.
+  int m_bMultiSecurity = 0;
+  int m_StockList[20];
+  int m_nListCurrent = 0, m_nListCount = 0;
+
+ private:
+  // Asks the view for its requester id and stamps the answer kind of the sub-request.
+  void PrepareRequest(int sub);
+  // The lower-area series request of the area type (none for extended securities).
+  void RequestLowerArea();
+  // Request 2: the host's volume-ratio series (served at once from the auxiliary cache).
+  void RequestVolumeRatio();
+  // A past day of the local intraday cache into its slot; false when the cache lacks it.
+  bool ReadPastDayFromCache(int slot, LONG date);
+  void ClearDayData();
+  // Normalises today's minutes after they were filled (steps of the data request).
+  void NormaliseToday();
+  void ApplyVolumeRatio();
+  // A past day's minutes (indices / 100, averages carried) over the minutes of a day.
+  void NormalisePastDay(ZstMinuteRec* day);
+  void DecodePastDayAnswer(int slot);
+  bool ReadQuote(const StockInfo* info, CurrQuote* quote, ExtQuoteInfo* ext) const;
+  LONG TodayDate() const;
+  void Repaint() const {
+    if (repaint) repaint();
+  }
+
+  ZstUnitFields m_Base;
+  // An answer's minutes decoded before they replace the chart's.
+  std::vector<ZstMinuteRec> m_Incoming;
+  float m_fIncomingPrevClose = 0;
+};

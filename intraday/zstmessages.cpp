@@ -1,0 +1,288 @@
+// CZstChart's handling of the unit messages that keep its data current: the security and the
+// lower area set, the answers of the quote hosts, pushed changes, replay and the view timers.
+#include <algorithm>
+#include <cstring>
+
+#include "comm/hqprotocol.h"
+#include "datastore/classify/quotemath.h"
+#include "datastore/classify/stockclass.h"
+#include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
+#include "intraday/zstchart.h"
+
+namespace {
+
+constexpr UINT kTimerMinute = 4369;   // every 5 s
+
+bool HostOnline(const ZstUnitFields& b) { return g_bHostOnline[b.extended ? 1 : 0] != 0; }
+
+// An entry without a price takes the one before it.
+void FillFlowGaps(L2FlowStat* recs, int count) {
+  for (int i = 1; i < count; ++i)
+    if (recs[i].fValue2 < 0.0001f) recs[i] = recs[i - 1];
+}
+
+}  // namespace
+
+void CZstChart::SetSecurity(int securityIndex) {
+  DeriveZstUnitFields(securityIndex, &m_Base);
+  m_nSelectedOrder = m_nSelectedTrade = m_nSelectedPending = -1;
+  m_nBulletCount = 0;
+  m_nServerRatioCount = 0;
+  m_bServerRatio = 0;
+  m_nAuxCount = m_nL2Count = m_nAuctionCount = 0;
+  m_nFormulaCount = 0;
+  // Waits for the intraday overlay and formula drawers: the empty series and formula output
+  // handed to them, and the indicator names of the new name set loaded into both.
+  int group = m_Base.historyDialog ? kZstGroupMainHis : kZstGroupMain;
+  m_bMainIndicator = std::strlen(m_szZbName[group][GetNameSetIndex()]) > 1;
+  if (m_bMultiSecurity && m_nListCurrent >= 0 && m_nListCurrent < 20)
+    m_StockList[m_nListCurrent] = m_Base.securityIndex;
+  // Waits for the intraday helpers: the area ranges' stored values reset, the automatic auction
+  // view (5092) and the multi-security list re-applied (SetStockList).
+}
+
+void CZstChart::OnRequestData(WPARAM first) {
+  m_bMinuteLineArrived = 0;
+  RequestData(false, first == 0);
+  // Waits for the intraday formula drawer and area ranges: indicators and ranges recomputed.
+}
+
+void CZstChart::OnDataArrived() {
+  if (m_Base.historyDate > 0 || !m_bMinuteLineArrived) return;
+  ReadQuote(m_Base.info, &m_Quote, &m_ExtQuote);
+  m_nMinuteCount = GetCurMinute();
+  if (m_Quote.fPrevClose < 0.0001f && m_Quote.fOpen > 0.0001f) m_Quote.fPrevClose = m_Quote.fOpen;
+  for (int i = 0; i < m_nOverlays && i < kZstMaxOverlays; ++i) {
+    ReadQuote(m_pOverlay[i], &m_OverlayQuote[i], nullptr);
+    CurrQuote& q = m_OverlayQuote[i];
+    if (q.fPrevClose < 0.0001f && q.fOpen > 0.0001f) q.fPrevClose = q.fOpen;
+  }
+  UpdateLastMinute();
+  if (m_bReplay) return;
+  m_nShownMinutes = m_nMinuteCount;
+  // Waits for the intraday formula drawer and area ranges.
+  Repaint();
+}
+
+void CZstChart::SetLowerArea(int type, bool request) {
+  m_Base.areaType = type;
+  if (type == 4 && m_bMultiDay) {
+    g_ZstShared.bMultiDay = 0;
+    g_ZstShared.nPastDays = 1;
+    m_bMultiDay = 0;
+    m_nPastDays = 1;
+    // Waits for the intraday commands: unit command 1153 (the day count changed).
+  }
+  if (!request) return;
+  const StockInfo* s = m_Base.info;
+  if (s && HostOnline(m_Base) && !m_Base.extended && g_pHqProtocol) {
+    if (type == 2) {
+      if (m_Base.index) RequestVolumeRatio();
+    } else {
+      RequestLowerArea();
+    }
+  }
+  // Waits for the intraday formula drawer (area type 1) and the area ranges.
+  Repaint();
+}
+
+void CZstChart::CycleLowerArea(int back, int tab) {
+  if ((!m_bMinuteLineArrived && HostOnline(m_Base)) || m_bLineTool || m_Base.areaType >= 50) return;
+  // Waits for the intraday helpers' lower-area tab strip: with the strip the target is its tab.
+  int count = 5;
+  if (m_Base.historyDialog || (m_Base.compositeView && m_Base.extended))
+    count = m_Base.arbitrage ? 3 : 2;
+  int type = m_Base.areaType;
+  if (tab > 0)
+    type = std::min(tab - 1, count - 1);
+  else if (back)
+    type = (type - 1 + count) % count;
+  else
+    type = (type + 1) % count;
+  if (type == 4) g_ZstShared.bAuctionChosen = 1;
+  SetLowerArea(type, true);
+}
+
+BOOL CZstChart::OnSecurityChanged(int securityIndex) {
+  const StockInfo* s = m_Base.info;
+  if (!s || !g_pHqDataMgr) return FALSE;
+  int own = g_pHqDataMgr->GetIndexOf(s);
+  short cls = GetStockClass(s);
+  if (securityIndex == own || cls == kClassSzWarrant || cls == kClassShWarrant || m_nOverlays > 0) {
+    OnDataArrived();
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CZstChart::SetReplay(BOOL on) {
+  if (on) {
+    if (m_nMinuteCount < 1) return FALSE;
+    m_nShownMinutes = m_bMultiDay ? 1 - m_nPastDays * m_Base.minutesPerDay : 1;
+    m_bReplay = 1;
+  } else {
+    m_nShownMinutes = m_nMinuteCount;
+    m_bReplay = 0;
+  }
+  // Waits for the intraday formula drawer: the indicators over the shown minutes only.
+  Repaint();
+  return TRUE;
+}
+
+void CZstChart::ReplayStep(int step) {
+  if (!m_bReplay && !SetReplay(TRUE)) return;
+  const int perDay = m_Base.minutesPerDay > 0 ? m_Base.minutesPerDay : 1;
+  auto daysBack = [perDay](int position) {
+    return position >= 0 ? 0 : (-position + perDay - 1) / perDay;
+  };
+  auto dayDate = [this](int back) {
+    const int slot = m_nPastDays - back;
+    return back == 0 || slot < 0 || slot >= kZstDaySlots ? GetDayDate(-1) : m_lDayDate[slot];
+  };
+  const int first = m_bMultiDay ? 1 - m_nPastDays * perDay : 1;
+  int last = m_nShownMinutes - 1;
+  if (m_bMultiDay && sendToView && ((last % perDay) + perDay) % perDay == 0)
+    sendToView(kZstMsgReplayDay, 0, dayDate(daysBack(last)));
+  int shown = m_nShownMinutes;
+  switch (step) {
+    case 0: shown = first; break;
+    case 1: shown = std::max(first, shown - 10); break;
+    case 2: shown = std::min(m_nMinuteCount, shown + 10); break;
+    case 3: shown = m_nMinuteCount; break;
+    case 4: shown = std::min(m_nMinuteCount, shown + 1); break;
+    default: return;
+  }
+  int before = daysBack(m_nShownMinutes - 1);
+  m_nShownMinutes = shown;
+  // Waits for the intraday formula drawer: the indicators up to the position.
+  Repaint();
+  int now = daysBack(shown - 1);
+  if (m_bMultiDay && now != before && sendToView) sendToView(kZstMsgReplayDay, 0, dayDate(now));
+  int back = 0, clock = 0;
+  MinuteToClock(shown - 1, &back, &clock);
+  if (sendToView) sendToView(kZstMsgMinute, 2, clock);
+}
+
+void CZstChart::OnDisplayOptionsChanged() {
+  // Waits for the intraday axis centre, formula drawer and area ranges.
+  Repaint();
+}
+
+void CZstChart::DecodePastDayAnswer(int slot) {
+  ZstMinuteRec* day = Day(slot);
+  const StockInfo* s = m_Base.info;
+  if (!day || !s || !g_pHqProtocol || slot < 0 || slot >= kZstDaySlots) return;
+  float prevClose = 0;
+  int n = m_Base.extended
+              ? g_pHqProtocol->GetDsHisMinuteLineAns(s, m_Incoming.data(), &prevClose, m_lDayDate[slot])
+              : g_pHqProtocol->GetHisMinuteLineAns(s, m_Incoming.data(), &prevClose, m_lDayDate[slot]);
+  if (n < 0) return;   // refused or another day's line: the slot keeps what it held
+  std::copy(m_Incoming.begin(), m_Incoming.end(), day);
+  m_fDayPrevClose[slot] = prevClose;
+  NormalisePastDay(day);
+  // Waits for the intraday formula drawer: the indicators over the days.
+}
+
+void CZstChart::OnAnswer(int sub) {
+  if (sub < 0 || sub >= 100) return;
+  const StockInfo* s = m_Base.info;
+  CHqProtocol* p = g_pHqProtocol;
+  if (!s || !p) return;
+  const int held = std::clamp(m_nMinuteCount, 0, kZstMinutes);
+  if (sub == kZstSubMinutes) {
+    // The line is decoded first: an answer the decoder refuses leaves the chart as it was.
+    float prevClose = 0;
+    int n;
+    if (m_Base.historyDate > 0)
+      n = m_Base.extended
+              ? p->GetDsHisMinuteLineAns(s, m_Incoming.data(), &prevClose, m_Base.historyDate)
+              : p->GetHisMinuteLineAns(s, m_Incoming.data(), &prevClose, m_Base.historyDate);
+    else
+      n = m_Base.extended ? p->GetDsMinuteLineAns(s, m_Incoming.data(), 0)
+                          : p->GetMinuteLineAns(s, m_Incoming.data());
+    if (n < 0) return;
+    m_fIncomingPrevClose = prevClose;
+    m_bMinuteLineArrived = 1;
+    RequestData(true, true);
+  } else if (sub == kZstSubRatio) {
+    if (m_Base.index) {
+      int n = p->GetZstAux2Ans(s, m_VolRatio.data(), held);
+      if (n > 0) {
+        m_nServerRatioCount = (SHORT)n;
+        m_bServerRatio = 1;
+      }
+    }
+  } else if (sub == kZstSubSides) {
+    p->GetZstAux1Ans(s, m_Minutes.data(), held);
+  } else if (sub == kZstSubAuction) {
+    int n = p->GetZstAux5Ans(s, m_Auction.data(), kMaxAuctionEntries);
+    if (n > 0) m_nAuctionCount = (SHORT)std::clamp(n, 0, kMaxAuctionEntries);
+  } else if (sub >= 5 && sub <= 9) {
+    int n = sub <= 6   ? p->GetZstAux8Ans(s, m_L2.data(), kZstMinutes)
+            : sub == 7 ? p->GetZstAux7Ans(s, m_L2.data(), kZstMinutes)
+                       : p->GetZstAux6Ans(s, m_L2.data(), kZstMinutes);
+    if (n > 0) {
+      if (sub <= 7) FillFlowGaps(m_L2.data(), n);
+      m_nL2Count = (SHORT)n;
+    }
+    // Waits for the intraday Level-2 drawers: the series handed to the fund or cause drawer.
+  } else if (sub >= 10 && sub <= 12) {
+    int n = sub == 10 ? p->GetZstAux3Ans(s, m_AuxA.data(), kZstMinutes)
+                      : p->GetZstAux4Ans(s, m_AuxA.data(), kZstMinutes);
+    if (n > 0) m_nAuxCount = (SHORT)n;
+    // Waits for the intraday Level-2 drawers: the series handed to the bid/ask or cancel drawer.
+  } else if ((sub >= kZstSubOverlay && sub < kZstSubOverlay + kZstMaxOverlays) ||
+             (sub >= kZstSubOverlayHis && sub < kZstSubOverlayHis + kZstMaxOverlays) ||
+             (sub >= kZstSubOverlayExt && sub < kZstSubOverlayExt + kZstMaxOverlays)) {
+    const int i = (sub - kZstSubOverlay) % 5;
+    StockInfo* o = i < m_nOverlays ? m_pOverlay[i] : nullptr;
+    if (!o) return;
+    float prevClose = 0;
+    int n = sub >= kZstSubOverlayExt ? p->GetDsMinuteLineAns(o, m_Incoming.data(), 0)
+            : sub >= kZstSubOverlayHis
+                ? p->GetHisMinuteLineAns(o, m_Incoming.data(), &prevClose, m_Base.historyDate)
+                : p->GetMinuteLineAns(o, m_Incoming.data());
+    if (n < 0) return;
+    std::copy(m_Incoming.begin(), m_Incoming.end(), m_OverlayRecv[i].begin());
+    if (sub >= kZstSubOverlayHis && sub < kZstSubOverlayExt)
+      m_OverlayQuote[i].fPrevClose = prevClose > 0.0001f ? prevClose : 1.0f;
+    // Waits for the intraday services: the line aligned onto the chart's minutes.
+    if (sub != kZstSubOverlayHis + i) CalcImpliedVolLine();
+  } else if (sub >= kZstSubPastDay && sub < kZstSubPastDay + kZstDaySlots) {
+    DecodePastDayAnswer(sub - kZstSubPastDay);
+  } else if (sub == kZstSubQuote) {
+    p->ReqQuotesAndRefresh(s, &m_Quote, nullptr);
+    return;
+  } else if (sub == kZstSubExtQuote) {
+    p->GetDsQuotesAns(nullptr, 0);
+    return;
+  }
+  // Waits for the intraday area ranges: recomputed before the repaint.
+  Repaint();
+}
+
+void CZstChart::OnTimer(UINT id) {
+  if (id != kTimerMinute) {
+    // Waits for the intraday helpers and services: the mine titles (17476), the info-panel
+    // blink (17477) and the scrolling comments (17478).
+    return;
+  }
+  if (m_nTimerMinute == -1) return;
+  int current = GetCurMinute();
+  if (current == m_nTimerMinute) {
+    LONG now = GetNowHHMMSS();
+    if (!IsAuctionView() || (m_lLastRefresh >= 0 && now - m_lLastRefresh < 16)) return;
+    m_lLastRefresh = now;
+  } else {
+    m_nTimerMinute = current;
+    m_dVolumeBefore = m_Base.index ? m_Quote.fAmount * 0.0001
+                                   : GetPackedVolume(m_Base.extended, &m_Quote);
+  }
+  OnDataArrived();
+  if (sendToView) sendToView(kZstMsgRequester, 0, 0);
+  if (g_bHostOnline[0] && !m_Base.extended && m_Base.areaType != 3) {
+    RequestLowerArea();
+    CalcImpliedVolLine();
+  }
+}

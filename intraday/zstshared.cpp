@@ -1,0 +1,21 @@
+// The intraday charts' program-wide state and its start from the user settings.
+#include "intraday/zstshared.h"
+
+#include <cstdio>
+
+#include "app/settings/usersettings.h"
+
+ZstSharedState g_ZstShared;
+
+void LoadZstSharedState() {
+  const UserSettingsRec& s = UserSettings;
+  for (int set = 0; set < kZstNameSets; ++set) {
+    std::snprintf(g_ZstShared.names[kZstGroupWindow][set], kZstNameSize, "%s", s.ZstZb[set]);
+    std::snprintf(g_ZstShared.names[kZstGroupMain][set], kZstNameSize, "%s", s.ZstMainZb[set]);
+    std::snprintf(g_ZstShared.names[kZstGroupMainHis][set], kZstNameSize, "%s",
+                  s.ZstMainZb_His[set]);
+  }
+  int days = s.ZSTManyDay;
+  g_ZstShared.nPastDays = days < 1 ? 1 : days > kZstMaxPastDays ? kZstMaxPastDays : days;
+  g_ZstShared.bMultiDay = s.bManyDayZST ? 1 : 0;
+}

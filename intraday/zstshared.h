@@ -1,0 +1,34 @@
+// The program-wide state of the intraday charts: the last-used formula names, the multi-day day
+// counts of today's and of history-day charts, the remembered auction view and the display modes
+// that every intraday chart reads and writes.
+#pragma once
+
+#include "platform/win/wintypes.h"
+
+constexpr int kZstNameSets = 3;      // other securities, indices, futures contracts
+constexpr int kZstNameSize = 14;     // 13 characters and the zero
+constexpr int kZstMaxPastDays = 9;
+
+// Formula-name groups: the indicator window, the price area of today's charts, the price area of
+// charts in the history-day dialog.
+enum ZstNameGroup : int { kZstGroupWindow = 0, kZstGroupMain = 1, kZstGroupMainHis = 2 };
+
+struct ZstSharedState {
+  char names[3][kZstNameSets][kZstNameSize];  // group, name set
+  int nPastDays = 1;          // today's charts: past days shown beside today (1..9)
+  int bMultiDay = 0;
+  int nHisPastDays = 1;       // charts of the history-day dialog
+  int bHisMultiDay = 0;
+  int bAuctionChosen = 0;     // the user chose the auction view (lower-area cycling)
+  int bAuctionRemembered = 0; // the first unit of a view closed on the auction view
+  int bRatioMode = 0;         // ratio display of the price area
+  int nCentreMode = 0;        // 0 centred on the previous close, 1 on today's open
+  int bStatIndexAverage = 0;  // statistics indices take the volume-weighted average line
+  int nAutoOverlay = 0;       // automatic overlay: 2 the underlying of an option
+};
+
+extern ZstSharedState g_ZstShared;
+
+// The shared state from the user settings read at start-up: the last-used formula names of
+// [Other] ZstZb, ZstMainZb, ZstMainZb_His (and their "_01", "_02" sets) and the multi-day count.
+void LoadZstSharedState();

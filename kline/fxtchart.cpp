@@ -1,0 +1,282 @@
+// CFxtChart: construction and destruction, the display mode, the expert-system and colour-K-line
+// selections, the shared bar count and window split, and the indicators made by kind or by name.
+#include "kline/fxtchart.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/settings/usersettings.h"
+#include "datastore/hqdatamgr.h"
+#include "datastore/sync/dstables.h"
+#include "formula/formulaglue.h"
+#include "kline/periodtable.h"
+#include "platform/sys/cstring.h"
+
+namespace {
+
+// The names of the special charts (kind 6), by number.
+const char* const kSpecialCharts[] = {"EQUVOL", "EQUK", "CAN", "OX", "OXHL", "TPO", "TBL", "TOW"};
+constexpr int kSpecialChartCount = (int)(sizeof kSpecialCharts / sizeof kSpecialCharts[0]);
+
+// The built-in mark layers and their names.
+struct BuiltIn {
+  BYTE kind;
+  const char* name;
+};
+const BuiltIn kBuiltIns[] = {{kFxtGbbq, "GBBQ"},  {kFxtThunder, "THUNDER"}, {kFxtGgbw, "GGBW"},
+                             {kFxtFc, "FC"},      {kFxtCjmx, "CJMX"},       {kFxtDsdiv, "DSDIV"},
+                             {kFxtSign, "SIGN"},  {kFxtLocalData, "LOCALDATA"}};
+// Their order in window 0 of a full chart (SIGN only with the signal-marks switch).
+const BYTE kWindow0BuiltIns[] = {kFxtGbbq, kFxtGgbw, kFxtFc, kFxtThunder, kFxtDsdiv, kFxtCjmx,
+                                 kFxtLocalData};
+
+const char* BuiltInName(int kind) {
+  for (const BuiltIn& b : kBuiltIns)
+    if (b.kind == kind) return b.name;
+  return nullptr;
+}
+
+void CopyName(char* out, size_t size, const char* text) {
+  size_t n = 0;
+  while (text && text[n] && n + 1 < size) {
+    size_t len = QelIsLeadByte((unsigned char)text[n]) && text[n + 1] ? 2 : 1;
+    if (n + len > size - 1) break;
+    n += len;
+  }
+  if (n) std::memcpy(out, text, n);
+  out[n] = 0;
+}
+
+bool IsCompact(int kind) { return kind == 101 || kind == 120 || kind == 122; }
+
+}  // namespace
+
+bool FxtIsInvalid(float v) { return VandelIsInvalid(v); }
+
+int FindFxtSpecialChart(const char* name) {
+  for (int i = 0; name && i < kSpecialChartCount; ++i)
+    if (strcasecmp(kSpecialCharts[i], name) == 0) return i;
+  return -1;
+}
+
+CFxtChart::CFxtChart(const FxtCreateInfo& info, double* unitValues, bool multiSecurity)
+    : m_Create(info) {
+  m_bMultiSecurity = multiSecurity ? 1 : 0;
+  m_pUnitValues = unitValues;
+  if (unitValues && info.unitNo >= 0) m_dKeptStep = unitValues[info.unitNo];
+  m_nReserve = info.creationMode ? 4320 : 720;
+  if (g_pCalcInterface) m_pCalc = g_pCalcInterface->NewOneCalc(0, 0);
+  for (int& e : m_StockList) e = -1;
+
+  SetDisplayMode(0);
+  if (!LoadWindowSplit()) {
+    for (int i = 1; i <= kFxtMaxWindows; ++i)
+      for (int k = 1; k <= i; ++k) m_fSplit[i * (i - 1) / 2 + k - 1] = (float)(k + 2) / (i + 2);
+  }
+  InitBarCount();
+
+  const UserSettingsRec& s = UserSettings;
+  const int cls = std::clamp(info.layoutClass, 0, kSecurityGroups - 1);
+  m_nLayoutClass = cls;
+  char(*names)[kFxtNameSize] = Names();
+  CopyName(names[0], kFxtNameSize, s.FirstChartZb[cls]);
+  for (int j = 1; j < kFxtWindowNames; ++j) CopyName(names[j], kFxtNameSize, s.FavUseZb[cls][j - 1]);
+  if (info.kindCode != 120 && !info.independent) SetExpertAndColorK(s.LastKLine[cls], s.LastExp[cls]);
+  m_bMainShown = s.DrawMainZb ? 1 : 0;
+  m_nPeriod = s.LastUsePeriod ? s.LastPeriod : s.DefaultPeriod;
+  if (FindPeriodIndex(m_nPeriod, FALSE) < 0) m_nPeriod = kPeriodDay;
+  m_nPeriodIndex = FindPeriodIndex(m_nPeriod, FALSE);
+  m_byBasePeriod = (BYTE)m_nPeriod;
+
+  m_nWanted = m_nRequested + 3;
+  m_nShown = m_nRequested;
+  const int kind = info.kindCode;
+  if (kind == 101 || kind == 122) {
+    m_nWindows = 2;
+    m_fSplit[1] = 0.75f;
+    m_fSplit[2] = 1.0f;
+    if (kind == 122) {
+      m_nWanted = 41;
+      m_nShown = 38;
+      SetDisplayMode(1);
+    }
+    AddIndicatorByName(0, "STANDK");
+    if (m_bMainShown) AddIndicatorByName(0, names[0]);
+    AddIndicatorByName(1, names[1]);
+  } else if (kind == 120) {
+    m_nWindows = 2;
+    AddIndicatorByName(0, "STANDK");
+    AddIndicatorByName(1, "VOL");
+  } else {
+    int fixed = info.independent ? s.InitKNum2 : s.InitKNum;
+    if (fixed > 19) m_nShown = std::min(fixed, MaxKeptBars());
+    m_nWindows = (SHORT)std::clamp(s.ZBWINNUM[cls], 1, kFxtWindowNames);
+    AddIndicatorByName(0, "STANDK");
+    // Waits for the unit framework: the active view's security (GetCurGpIndex) that a global
+    // index would keep the main-chart indicator out; until then the chart's own, none yet.
+    if (m_bMainShown && !(m_pStock && IsHgOrGlobalIndex(m_pStock))) AddIndicatorByName(0, names[0]);
+    for (BYTE k : kWindow0BuiltIns) PlaceIndicator(0, m_Win[0].count, CreateIndicator(k, 0, -1));
+    // Waits for the edition settings: the signal-marks switch that adds the SIGN layer.
+    for (int j = 1; j < m_nWindows; ++j) AddIndicatorByName(j, names[j]);
+    if (!info.independent) AddExtraIndicators();
+  }
+  m_nSelWindow = (SHORT)(m_nWindows - 1);
+  // Waits for the unit framework and the toolkit's controls: the tooltip and the switch bars
+  // (tabs 216, mode 217, "+" 254, "-" 255, zoom or back 256, multi-security 260 and 261); and for
+  // the information subsystem and the K-line services: the mark layers and the comment ring.
+}
+
+CFxtChart::~CFxtChart() {
+  UserSettingsRec& s = UserSettings;
+  if (!IsCompact(m_Create.kindCode) && !m_Create.independent && m_nSecurity >= 0) {
+    const int cls = m_nLayoutClass;
+    CopyName(s.FirstChartZb[cls], kZbNameSize, m_szNames[0]);
+    for (int j = 1; j < kFxtWindowNames; ++j) CopyName(s.FavUseZb[cls][j - 1], kZbNameSize, m_szNames[j]);
+    s.LastPeriod = m_byBasePeriod;
+  }
+  if (m_pUnitValues && m_Create.unitNo >= 0) m_pUnitValues[m_Create.unitNo] = m_dKeptStep;
+  FreeIndicators();
+  if (!m_Create.independent && m_Create.unitNo == 0) SaveBarCount();
+  g_FxtShared.nUntimedMode = m_nUntimedMode;
+  g_FxtShared.nTabMode = m_nTabMode;
+  if (g_pCalcInterface && m_pCalc) g_pCalcInterface->DelOneCalc(&m_pCalc);
+}
+
+void CFxtChart::SetDisplayMode(int mode) {
+  m_bTabs = mode == 1 || mode == 2 ? 0 : 1;
+  m_nBand = mode == 1 ? 0 : kFxtBandWidth;
+}
+
+void CFxtChart::SetExpertAndColorK(const char* colorK, const char* expert) {
+  CMainCalcInterface* e = g_pCalcInterface;
+  m_pColorK = colorK && *colorK && e ? e->GetIndexInfo(kFxtColorK, colorK) : nullptr;
+  m_pExpert = expert && *expert && e ? e->GetIndexInfo(kFxtExpert, expert) : nullptr;
+}
+
+void CFxtChart::GetExpertAndColorK(char* colorK, char* expert) const {
+  if (colorK) CopyName(colorK, kFxtNameSize, m_pColorK ? m_pColorK->acName : "");
+  if (expert) CopyName(expert, kFxtNameSize, m_pExpert ? m_pExpert->acName : "");
+}
+
+void CFxtChart::InitBarCount() {
+  int n = g_FxtShared.nLayoutBars > 0 ? g_FxtShared.nLayoutBars : g_FxtShared.nDefaultBars;
+  m_nRequested = std::min(n, MaxKeptBars());
+  m_nUntimedMode = g_FxtShared.nUntimedMode;
+  m_nTabMode = g_FxtShared.nTabMode;
+}
+
+void CFxtChart::SaveBarCount() {
+  if (m_nShown > 1) g_FxtShared.nDefaultBars = std::min(std::max(m_nShown, 20), MaxKeptBars());
+}
+
+BOOL CFxtChart::LoadWindowSplit() {
+  std::memcpy(m_fSplit, g_fFxtSplit, sizeof m_fSplit);
+  return g_fFxtSplit[0] >= 0.0001f;
+}
+
+void CFxtChart::SaveWindowSplit() { std::memcpy(g_fFxtSplit, m_fSplit, sizeof m_fSplit); }
+
+void CFxtChart::AppendToList(FxtIndicator* ind) {
+  if (ind->kind == kFxtKLine && (!m_pIndicators || m_pIndicators->kind != kFxtKLine)) {
+    ind->next = m_pIndicators;
+    m_pIndicators = ind;
+    return;
+  }
+  FxtIndicator** at = &m_pIndicators;
+  while (*at) at = &(*at)->next;
+  *at = ind;
+}
+
+FxtIndicator* CFxtChart::CreateIndicator(int kind, int number, int security) {
+  FxtIndicator* ind = new FxtIndicator;
+  ind->kind = (BYTE)kind;
+  ind->number = number;
+  ind->security = security;
+  ind->period = (BYTE)m_nPeriod;
+  if (const char* name = BuiltInName(kind)) {
+    CopyName(ind->name, sizeof ind->name, name);
+    // Waits for the information subsystem: the layer's CInfoMine of this kind.
+  } else if (kind == kFxtKLine) {
+    bool overlay = m_pIndicators && security >= 0 && security != m_nSecurity;
+    CopyName(ind->name, sizeof ind->name, overlay ? "OVERLAPK" : "STANDK");
+    ind->outputs = 1;
+    ind->flags = kFxtFlagKLine;
+    if (overlay) ++m_nOverlays;
+  } else if (kind == kFxtSpecial && number >= 0 && number < kSpecialChartCount) {
+    CopyName(ind->name, sizeof ind->name, kSpecialCharts[number]);
+    ind->outputs = 1;
+  } else {
+    const tag_INDEXINFO* info =
+        kind >= 0 && kind <= 3 && g_pCalcInterface ? g_pCalcInterface->GetIndexInfo((BYTE)kind, number)
+                                                   : nullptr;
+    if (!info) {
+      delete ind;
+      return nullptr;
+    }
+    CopyName(ind->name, sizeof ind->name, info->acName);
+    ind->outputs = info->nLineNum;
+    ind->flags = info->dwDrawFlags | (info->dwFlags & (kFxtFlagBarByBar | kFxtFlagSwitch2));
+    if (kind == kFxtExpert || kind == kFxtColorK) {
+      (kind == kFxtExpert ? m_pExpert : m_pColorK) = info;
+      char hint[160];
+      std::snprintf(hint, sizeof hint, kind == kFxtExpert ? "专家系统:%s\r\n%s" : "五彩K线:%s\r\n%s",
+                    info->acName, info->acDesc);
+      CopyName(m_szHint, sizeof m_szHint, hint);
+      m_bHint = 1;
+    }
+  }
+  AppendToList(ind);
+  return ind;
+}
+
+FxtIndicator* CFxtChart::AddIndicatorByName(int window, const char* name) {
+  if (window < 0 || window >= kFxtMaxWindows) return nullptr;
+  auto byName = [this](const char* n) -> FxtIndicator* {
+    if (!n || !*n) return nullptr;
+    if (strcasecmp(n, "STANDK") == 0) return CreateIndicator(kFxtKLine, 0, m_nSecurity);
+    int no = g_pCalcInterface ? g_pCalcInterface->GetIndexNo(kFxtTechnical, n) : -1;
+    if (no >= 0) return CreateIndicator(kFxtTechnical, no, m_nSecurity);
+    int special = FindFxtSpecialChart(n);
+    return special >= 0 ? CreateIndicator(kFxtSpecial, special, m_nSecurity) : nullptr;
+  };
+  FxtIndicator* ind = byName(name);
+  if (!ind) {
+    const char* fallback = window == 0 ? "MA" : window == 1 ? "KDJ" : "VOL";
+    if (window == 0) CopyName(Names()[0], kFxtNameSize, "MA");
+    ind = byName(fallback);
+  }
+  if (ind) PlaceIndicator(window, m_Win[window].count, ind);
+  return ind;
+}
+
+void CFxtChart::PlaceIndicator(int window, int slot, FxtIndicator* ind) {
+  if (!ind || window < 0 || window >= kFxtMaxWindows || slot < 0 || slot >= kFxtWindowSlots) return;
+  FxtWindow& w = m_Win[window];
+  w.ind[slot] = ind;
+  if (w.count < slot + 1) w.count = (SHORT)(slot + 1);
+}
+
+void CFxtChart::AddExtraIndicators() {
+  for (int w = 0; w < m_nWindows && w < kFxtExtraWindows; ++w) {
+    char list[kFxtExtraSize];
+    CopyName(list, sizeof list, g_FxtExtraList[m_nLayoutClass][w]);
+    // Items from the second on: the list is "|name|name...".
+    char* save = nullptr;
+    char* item = std::strchr(list, '|');
+    if (!item) continue;
+    for (char* p = strtok_r(item + 1, "|", &save); p; p = strtok_r(nullptr, "|", &save)) {
+      int no = g_pCalcInterface ? g_pCalcInterface->GetIndexNo(kFxtTechnical, p) : -1;
+      FxtIndicator* ind = no >= 0 ? CreateIndicator(kFxtTechnical, no, m_nSecurity) : nullptr;
+      if (!ind && FindFxtSpecialChart(p) >= 0)
+        ind = CreateIndicator(kFxtSpecial, FindFxtSpecialChart(p), m_nSecurity);
+      if (ind) PlaceIndicator(w, m_Win[w].count, ind);
+    }
+  }
+}
+
+bool CFxtChart::IsMainFormula(const tag_INDEXINFO* info) const {
+  return info && info->nKind == kFxtTechnical && (info->dwDrawFlags & (IDF_MAIN | IDF_MAIN2));
+}

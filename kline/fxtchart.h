@@ -1,0 +1,186 @@
+// CFxtChart: the K-line chart's object without a window: the security and period shown, the
+// bars, the stacked windows and their indicators computed through the formula engine (one
+// calculation object per chart), the visible bars and the value range of every window.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "datastore/barrecord.h"
+#include "datastore/stockrecs.h"
+#include "extlibs/vandel/vandel.h"
+#include "kline/fxtindicator.h"
+#include "kline/fxtshared.h"
+#include "platform/win/wintypes.h"
+
+constexpr int kFxtWindowNames = 12;   // [0] the main-chart indicator, [1..11] windows 1..11
+constexpr int kFxtBandWidth = 51;
+constexpr int kFxtPlainKind = 100;
+
+// Sub-requests of the K-line chart's answer kinds.
+constexpr int kFxtSubFirstPage = 100, kFxtSubNextPage = 101;
+constexpr int kFxtSubDsFirstPage = 106, kFxtSubDsNextPage = 107;
+
+// What the unit framework hands the chart at creation.
+struct FxtCreateInfo {
+  int unitNo = 0;
+  int kindCode = kFxtPlainKind;   // 101, 120, 122 compact variants; any other the full chart
+  bool independent = false;       // the chart fills a screen of its own
+  int creationMode = 0;           // 2: the context goes to every calculation
+  void* context = nullptr;
+  int layoutClass = 0;            // display class of the active view's security
+};
+
+class CFxtChart {
+ public:
+  // unitValues: the host view's kept bar steps, one a unit position (may be null).
+  CFxtChart(const FxtCreateInfo& info, double* unitValues, bool multiSecurity);
+  ~CFxtChart();
+  CFxtChart(const CFxtChart&) = delete;
+  CFxtChart& operator=(const CFxtChart&) = delete;
+
+  // ---- Host: what the chart asks of the view that holds it.
+  std::function<LRESULT(UINT msg, WPARAM wparam, LPARAM lparam)> sendToView;
+
+  // ---- Object.
+  void SetDisplayMode(int mode);
+  void SetExpertAndColorK(const char* colorK, const char* expert);
+  void GetExpertAndColorK(char* colorK, char* expert) const;   // 14 bytes each
+  void InitBarCount();
+  void SaveBarCount();
+  BOOL LoadWindowSplit();
+  void SaveWindowSplit();
+  FxtIndicator* CreateIndicator(int kind, int number, int security);
+  // Creates the indicator of a name and appends it to the window (the fallbacks of the window).
+  FxtIndicator* AddIndicatorByName(int window, const char* name);
+
+  // ---- Indicators.
+  void SetWindowIndicator(int window, int number, int kind, BOOL calcNow, BOOL replace,
+                          BOOL skipWhenPresent);
+  FxtIndicator* AddIndicator(int kind, const char* name, const char* code, int market);
+  void RemoveIndicator(int window, FxtIndicator* ind, BOOL byUser);
+  void RemoveOverlays();
+  int ReleaseIndicator(FxtIndicator* ind);
+  void AllocIndicatorBuffers(FxtIndicator* ind, int n);
+  void ResizeIndicators(int n);
+  void FreeIndicators();
+  int CalcIndicator(FxtIndicator* ind, int mode);
+  int CalcAllIndicators(int mode);
+  void InitIndicatorFromInfo(FxtIndicator* ind);
+  void RunExpertAndColorK();
+
+  // ---- Bar layout and value ranges.
+  void CalcBarLayout(BOOL keep);
+  int ScrollBars(int n);
+  void CalcIndicatorRange(FxtIndicator* ind, int first);
+  void CalcWindowRange(int window);
+  void CalcPercentRange();
+  // The window rectangles from the split table over the chart's rectangle.
+  void SetRect(const RECT& rc);
+
+  // ---- Security, period and bars.
+  void SetSecurity(int securityIndex);
+  void SetPeriod(int period);
+  // With takeAnswer 0 asks the next page of bars (or takes those served at once); with 1 takes
+  // the K-line answer being delivered. 1 when the bars were rebuilt, 0 when refused.
+  int LoadBars(BOOL takeAnswer);
+  // Takes the bars (oldest first) as the chart's: the buffers sized, the engine's records
+  // filled, every indicator computed and the visible bars laid out.
+  void SetBars(const BarRecord* bars, int count);
+  void OnAnswer(int sub);   // 4045 with the sub-request
+
+  FxtIndicator* HeadKLine() const { return m_pIndicators; }
+  const BarRecord* Bars() const {
+    return m_pIndicators && !m_pIndicators->barCopy.empty() ? m_pIndicators->barCopy.data() : nullptr;
+  }
+  CCalcBase* Calc() const { return m_pCalc; }
+
+  // ---- Creation.
+  FxtCreateInfo m_Create;
+  int m_bMultiSecurity = 0;
+  double* m_pUnitValues = nullptr;
+  double m_dKeptStep = 0;
+  int m_nKeptWanted = 0;
+  int m_nReserve = 720;
+
+  // ---- Security and period.
+  int m_nSecurity = -1;
+  StockInfo* m_pStock = nullptr;
+  int m_nLayoutClass = 0;
+  int m_nPeriod = 4;
+  int m_nPeriodIndex = 5;
+  BYTE m_byBasePeriod = 4;
+
+  // ---- Bars (the bars themselves are the window-0 K-line's).
+  int m_nLoaded = 0;                 // N, the working bar count
+  std::vector<CalcBarRecord> m_Calc; // the engine's records, loaded count + reserve
+  std::vector<BarRecord> m_RawBars;  // as received, before adjustment
+  int m_nRequested = 130;
+  int m_nWanted = 133;               // W
+  int m_nShown = 130;                // S
+  int m_bLoading = 0, m_bNoMore = 0, m_bDataReady = 0, m_bEverLoaded = 0;
+  int m_nTrimmed = 0;
+
+  // ---- Indicators and windows.
+  FxtIndicator* m_pIndicators = nullptr;
+  const tag_INDEXINFO* m_pColorK = nullptr;
+  const tag_INDEXINFO* m_pExpert = nullptr;
+  char m_szHint[41] = {};
+  int m_bHint = 0;
+  int m_bCalculating = 0;
+  SHORT m_nWindows = 0;
+  SHORT m_nSelWindow = 0;
+  FxtWindow m_Win[kFxtMaxWindows];
+  int m_bZoomed = 0, m_nZoomFrom = -1;
+  char m_szZoomName[kFxtNameSize] = {};
+  char m_szNames[kFxtWindowNames][kFxtNameSize] = {};
+  char m_szNamesIndependent[kFxtWindowNames][kFxtNameSize] = {};
+  float m_fSplit[kFxtSplitFloats] = {};
+  int m_nTemplate[2] = {-1, -1};
+  int m_nOverlays = 0;
+  int m_bOverlayInWindow0 = 0;
+
+  // ---- Axis, display and modes.
+  int m_nAxisMode = 0;               // 3 percentage
+  int m_bLogAxis = 0;
+  int m_bTabs = 1;
+  int m_nBand = kFxtBandWidth;
+  int m_nUntimedMode = 0;
+  int m_bReplay = 0;
+  int m_nTabMode = 0;
+  int m_bMainShown = 1;
+  int m_nOverlayPen = 26, m_nOverlayBrush = 22;
+  int m_StockList[20];
+
+  // ---- Bar layout (F first and L last visible bar, S shown, W wanted, N loaded).
+  RECT m_Rect = {};
+  double m_dStep = 0, m_dBody = 0, m_dGap = 0;
+  int m_nFirst = 0, m_nLast = 0;
+  std::vector<int> m_BarX;           // bar centres from the plot's left edge, one a bar
+  std::vector<int> m_BarTable2;      // the second per-bar table
+  int m_nPinned = -1;
+  LONG m_lPinnedDate = 0;
+  int m_nCursorBar = -1;
+  int m_bCursorHeld = 0;
+  double m_dHighChange = 0, m_dLowChange = 0, m_dChangePixels = 0;
+  // Selection and marks read by the renderers.
+  int m_bOutputSelected = 0, m_nSelSlot = -1, m_nSelLine = -1;
+  BYTE m_bySelKind = 0;
+  int m_bColorKActive = 0;
+  int m_nIntervalMark[2] = {-1, -1};
+
+ private:
+  // The records the engine is given for the chart's own bars.
+  void FillCalcRecords();
+  // Appends ind into window w at the slot; the count grows to at least slot + 1.
+  void PlaceIndicator(int window, int slot, FxtIndicator* ind);
+  void AppendToList(FxtIndicator* ind);
+  void AddExtraIndicators();
+  char (*Names())[kFxtNameSize] { return m_Create.independent ? m_szNamesIndependent : m_szNames; }
+  bool IsMainFormula(const tag_INDEXINFO* info) const;
+  void FreeBuffers(FxtIndicator* ind);
+  void LayoutWindows();
+
+  CCalcBase* m_pCalc = nullptr;
+};

@@ -1,0 +1,33 @@
+// The program-wide state of the K-line charts: the bar counts and modes they share, the window
+// split table of user_fx.dat, the per-class extra indicator lists and the price-adjustment mode.
+#pragma once
+
+#include "platform/win/wintypes.h"
+
+constexpr int kFxtMaxWindows = 16;
+constexpr int kFxtSplitFloats = 144;   // rows 1..16, row i from float i(i-1)/2
+constexpr int kFxtLayoutClasses = 19;
+constexpr int kFxtExtraWindows = 12;
+constexpr int kFxtExtraSize = 100;
+
+struct FxtSharedState {
+  int nDefaultBars = 130;     // requested bars of a new chart
+  int nLayoutBars = 0;        // set by a loaded screen layout (0 none)
+  int nUntimedMode = 0;
+  int nTabMode = 0;
+  int nDataWindowLeft = 600, nDataWindowTop = 500, bDataWindowMin = 0;
+  int nReplaySpeed = 120;
+};
+extern FxtSharedState g_FxtShared;
+
+// The shared window split (user_fx.dat); a first value below 0.0001 means unset.
+extern float g_fFxtSplit[kFxtSplitFloats];
+
+// "|"-separated extra indicators of each layout class and window, in memory only.
+extern char g_FxtExtraList[kFxtLayoutClasses][kFxtExtraWindows][kFxtExtraSize];
+
+// The price adjustment of the K-line charts: 0 none, 1 forward, 2 backward, 3 to a fixed date.
+extern int g_nAdjustMode;
+
+// The most day bars the program keeps per security: 140 x (NetCondition + 1).
+int MaxKeptBars();

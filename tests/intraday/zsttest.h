@@ -1,0 +1,93 @@
+// Helpers of the intraday chart tests: a fixed clock for the store, securities made by hand, the
+// unit fields of a chart on them, and minute lines as the host encodes them.
+#pragma once
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "comm/wire/wireseries.h"
+#include "datastore/classify/sessions.h"
+#include "datastore/classify/stockclass.h"
+#include "datastore/intradayrecs.h"
+#include "datastore/marketclock.h"
+#include "intraday/zstchart.h"
+
+namespace zt {
+
+inline SYSTEMTIME& Now() {
+  static SYSTEMTIME t = {};
+  return t;
+}
+inline void FixedClock(SYSTEMTIME* out) { *out = Now(); }
+// The store's local time from now on: the date and hh:mm.
+inline void SetClock(LONG date, int hour, int minute) {
+  SYSTEMTIME& t = Now();
+  t = SYSTEMTIME{};
+  t.wYear = (WORD)(date / 10000);
+  t.wMonth = (WORD)(date / 100 % 100);
+  t.wDay = (WORD)(date % 100);
+  t.wHour = (WORD)hour;
+  t.wMinute = (WORD)minute;
+  SetLocalTimeSource(FixedClock);
+}
+
+inline StockInfo Stock(const char* code, int market, BYTE type = 0) {
+  StockInfo s;
+  std::memset(&s, 0, sizeof s);
+  std::snprintf(s.Code, sizeof s.Code, "%s", code);
+  std::snprintf(s.Name, sizeof s.Name, "Test");
+  s.nMarket = (BYTE)market;
+  s.nType = type;
+  s.nDecimals = 2;
+  s.fVolUnit = 100;
+  return s;
+}
+
+// The fields of a chart of unit `unit` on `s` as the unit base sets them.
+inline ZstUnitFields Fields(StockInfo* s, int area, int unit = 2) {
+  ZstUnitFields f;
+  f.unitNo = unit;
+  f.areaType = area;
+  f.info = s;
+  f.securityIndex = s ? 7 : -1;
+  f.market = s ? s->nMarket : 0;
+  GetMarketSessions(s && s->nMarket == 1, &f.sessions);
+  f.minutesPerDay = 240;
+  f.extended = s && s->nMarket >= 2;
+  f.index = s && IsIndexStock(s);
+  f.typeByte = s ? s->nType : 0;
+  return f;
+}
+
+// n minutes of a line from 09:31 at prices 10.00, 10.01, ... with volume 100 + i.
+inline std::vector<ZstMinuteRec> Minutes(int n, float base = 10.0f) {
+  std::vector<ZstMinuteRec> v((size_t)n);
+  for (int i = 0; i < n; ++i) {
+    ZstMinuteRec& r = v[(size_t)i];
+    r = ZstMinuteRec{};
+    r.nMinute = (SHORT)(571 + i);
+    r.fPrice = base + 0.01f * i;
+    r.fAvgPrice = base;
+    r.dwVolume = (DWORD)(100 + i);
+  }
+  return v;
+}
+
+// A minute-line answer body of `function` for the security holding `recs`; `count` as written
+// in the body (the records are what follows it).
+inline std::vector<BYTE> MinuteBody(const StockInfo& s, const std::vector<ZstMinuteRec>& recs,
+                                    WORD function = wire::kFuncMinute, LONG value1 = 0,
+                                    float prevClose = 9.9f) {
+  wire::SeriesList l;
+  l.key.market = s.nMarket;
+  std::snprintf(l.key.code, sizeof l.key.code, "%.6s", s.Code);
+  l.value1 = value1;
+  std::memcpy(&l.value2, &prevClose, 4);
+  l.count = (WORD)recs.size();
+  std::vector<BYTE> b;
+  wire::EncodeSeriesList(function, l, recs.data(), &b);
+  return b;
+}
+
+}  // namespace zt

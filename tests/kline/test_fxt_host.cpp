@@ -1,0 +1,109 @@
+// The K-line chart of 600000 against the project's quote host with its live demo market over the
+// loopback: the day bars are the host's, page by page, and the chart's MACD is MACD(12, 26, 9)
+// of their closes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "comm/hqprotocol.h"
+#include "comm/requester.h"
+#include "datastore/datacache.h"
+#include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
+#include "kline/fxtchart.h"
+#include "kline/fxttext.h"
+#include "tests/comm/livehost.h"
+#include "tests/kline/fxttest.h"
+
+namespace {
+
+constexpr LONG kDate = 20240105;
+constexpr int kPage = 100;
+
+class FxtHostTest : public LiveHostTest {
+ protected:
+  void SetUp() override {
+    ServerDate = kDate;
+    SetKLinePageSize(kPage);
+    StartLiveHost("fxthost", kDate, 143000, {"cache", "vandel"}, 0, true);
+    g_bHostOnline[0] = TRUE;
+    std::filesystem::create_directories(m_root + "/vandel");
+    std::filesystem::copy_file(std::string(QEL_PROGRAM_DIR) + "/vandel/system.fml",
+                               m_root + "/vandel/system.fml");
+    ResetPeriodTable();
+    ASSERT_EQ(1, InitCalcInterface());
+    ft::SetClass(1, "MA", {"VOL", "MACD"});
+  }
+  void TearDown() override {
+    ExitCalcInterface();
+    StopLiveHost();
+    g_bHostOnline[0] = FALSE;
+    SetKLinePageSize(0);
+  }
+};
+
+TEST_F(FxtHostTest, DayBarsAreTheHostsAndMacdIsTheEnginesOverThem) {
+  StockInfo* s = g_pHqDataMgr->FindStockByCodeInMarket("600000", 1);
+  ASSERT_NE(nullptr, s);
+  std::vector<BarRecord> host;
+  ASSERT_TRUE(m_live.DayBars(1, "600000", &host));
+  ASSERT_GT(host.size(), (size_t)(2 * kPage));
+
+  FxtCreateInfo info;
+  info.unitNo = 1;
+  info.layoutClass = 1;
+  CFxtChart c(info, nullptr, false);
+  c.sendToView = [](UINT msg, WPARAM, LPARAM) -> LRESULT {
+    if (msg == 4050) g_CurRequest.requesterId = 0x0401;
+    return 0;
+  };
+  c.SetSecurity(g_pHqDataMgr->GetIndexOf(s));
+  c.SetRect(RECT{0, 0, 1051, 700});
+  m_decode = [&c](const wire::AnswerHead& h) {
+    int unit = 0, sub = 0;
+    SplitUnitAnswerKind(h.answerKind, &unit, &sub);
+    if (unit == 1) c.OnAnswer(sub);
+  };
+  for (int page = 1; page <= 2; ++page) {
+    SCOPED_TRACE(page);
+    size_t before = m_sink.AnswerCount();
+    c.LoadBars(FALSE);
+    ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+    const int n = page * kPage;
+    ASSERT_EQ(n, c.m_nLoaded);
+    const BarRecord* bars = c.Bars();
+    const size_t from = host.size() - (size_t)n;
+    EXPECT_EQ(0, std::memcmp(host.data() + from, bars, sizeof(BarRecord) * (size_t)n));
+
+    FxtIndicator* macd = ft::Find(c, 2, "MACD");
+    ASSERT_NE(nullptr, macd);
+    std::vector<double> closes;
+    for (size_t i = from; i < host.size(); ++i) closes.push_back(host[i].fClose);
+    ft::Macd m = ft::HandMacd(closes);
+    for (int i = 0; i < n; ++i) {
+      const double tol = 1e-4 * (1 + std::fabs(m.dif[i]));
+      ASSERT_NEAR(m.dif[i], macd->out[0][i], tol) << i;
+      ASSERT_NEAR(m.dea[i], macd->out[1][i], tol) << i;
+      ASSERT_NEAR(m.macd[i], macd->out[2][i], 2 * tol) << i;
+    }
+  }
+  m_decode = nullptr;
+  EXPECT_EQ(0, c.m_bNoMore);
+  // The lines the unit shows: the newest bar, and each window's newest values.
+  std::vector<std::string> lines = FxtLastValueLines(c);
+  ASSERT_GE(lines.size(), 5u);
+  char close[32];
+  std::snprintf(close, sizeof close, "收 %.2f", host.back().fClose);
+  EXPECT_NE(std::string::npos, lines[1].find(close)) << lines[1];
+  EXPECT_EQ(0u, lines[4].find("MACD ")) << lines[4];
+  char dif[32];
+  std::snprintf(dif, sizeof dif, " %.3f", ft::Find(c, 2, "MACD")->out[0][2 * kPage - 1]);
+  EXPECT_NE(std::string::npos, lines[4].find(dif)) << lines[4];
+  EXPECT_EQ(2 * kPage - 1, c.m_nLast);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// The K-line chart's pages of bars against a scripted host: pages taken into the front of the
+// bars, the page shorter than asked ending the paging, and answers the decoder refuses leaving
+// the bars the chart held.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "comm/hqprotocol.h"
+#include "comm/requester.h"
+#include "comm/wire/wireseries.h"
+#include "datastore/datacache.h"
+#include "datastore/marketclock.h"
+#include "kline/fxtchart.h"
+#include "kline/periodtable.h"
+#include "tests/comm/scriptedclient.h"
+#include "tests/common/testfolders.h"
+#include "tests/kline/fxttest.h"
+
+namespace {
+
+constexpr int kPage = 10;
+constexpr int kUnit = 3;
+
+class FxtBarsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = MakeTestRoot("fxtbars", {"K0002/cache"});
+    ASSERT_FALSE(root_.empty());
+    SetTestFolders(root_);
+    ResetPeriodTable();
+    UserSettings.LastUsePeriod = 0;
+    UserSettings.DefaultPeriod = 4;   // the day
+    SetKLinePageSize(kPage);
+    ServerDate = 20240105;
+    stock_ = StockInfo{};
+    std::snprintf(stock_.Code, sizeof stock_.Code, "600000");
+    stock_.nMarket = 1;
+    // Ten pages of history, oldest first: the host answers them newest first.
+    history_ = ft::Bars(100);
+  }
+  void TearDown() override {
+    chart_.reset();
+    client_.reset();
+    g_pHqProtocol = nullptr;
+    g_bHostOnline[0] = FALSE;
+    SetKLinePageSize(0);
+    std::filesystem::remove_all(root_);
+  }
+  void Connect() {
+    chart_.reset();
+    client_.reset();
+    client_ = std::make_unique<ScriptedClient>();
+    ASSERT_NO_FATAL_FAILURE(client_->Start());
+    g_pHqProtocol = &client_->protocol;
+    g_bHostOnline[0] = TRUE;
+    FxtCreateInfo info;
+    info.unitNo = kUnit;
+    chart_ = std::make_unique<CFxtChart>(info, nullptr, false);
+    chart_->m_pStock = &stock_;
+    chart_->m_nSecurity = 0;
+    CFxtChart* c = chart_.get();
+    client_->sink.onAnswer = [c](int, const wire::AnswerHead& h) {
+      int unit = 0, sub = 0;
+      SplitUnitAnswerKind(h.answerKind, &unit, &sub);
+      if (unit == kUnit && !h.IsError()) c->OnAnswer(sub);
+    };
+  }
+  // The page of `count` bars at `offset` from the newest, as the host encodes it.
+  std::vector<BYTE> Page(int offset, int count) {
+    wire::KLineAnswer a;
+    a.key.market = 1;
+    std::snprintf(a.key.code, sizeof a.key.code, "600000");
+    a.period = 4;
+    a.multiple = 1;
+    a.offset = offset;
+    a.asked = kPage;
+    a.count = (WORD)count;
+    std::vector<BYTE> b;
+    const int end = (int)history_.size() - offset;
+    wire::EncodeKLineAnswer(a, history_.data() + end - count, &b);
+    return b;
+  }
+  // Asks the next page and answers it with `body`; the sub-request the chart asked with.
+  int AskAndAnswer(const std::vector<BYTE>& body) {
+    size_t i = client_->fake.RequestCount();
+    size_t delivered = client_->sink.AnswerCount();
+    EXPECT_EQ(0, chart_->LoadBars(FALSE));
+    EXPECT_TRUE(client_->fake.WaitRequests(i + 1, 2000));
+    FakeRequest r = client_->fake.Request(i);
+    client_->fake.Answer(i, body);
+    EXPECT_TRUE(client_->sink.WaitAnswers(delivered + 1, 2000));
+    int unit = 0, sub = 0;
+    SplitUnitAnswerKind(r.head.answerKind, &unit, &sub);
+    return sub;
+  }
+
+  std::string root_;
+  StockInfo stock_;
+  std::vector<BarRecord> history_;
+  std::unique_ptr<ScriptedClient> client_;
+  std::unique_ptr<CFxtChart> chart_;
+};
+
+TEST_F(FxtBarsTest, PagesGoInFrontOldestFirst) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  EXPECT_EQ(kFxtSubFirstPage, AskAndAnswer(Page(0, kPage)));
+  ASSERT_EQ(kPage, chart_->m_nLoaded);
+  EXPECT_EQ(kFxtSubNextPage, AskAndAnswer(Page(kPage, kPage)));
+  EXPECT_EQ(kFxtSubNextPage, AskAndAnswer(Page(2 * kPage, 4)));   // the oldest bars
+  ASSERT_EQ(2 * kPage + 4, chart_->m_nLoaded);
+  EXPECT_EQ(0, std::memcmp(history_.data() + 100 - 24, chart_->Bars(), 24 * sizeof(BarRecord)));
+  EXPECT_EQ(1, chart_->m_bNoMore);
+  size_t before = client_->fake.RequestCount();
+  EXPECT_EQ(0, chart_->LoadBars(FALSE));   // no more history: nothing is asked
+  EXPECT_EQ(before, client_->fake.RequestCount());
+}
+
+// A host that answers more bars than the page asked, claiming it was asked for them: the chart
+// takes nothing and never writes past its buffer.
+TEST_F(FxtBarsTest, AnAnswerLongerThanThePageIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  wire::KLineAnswer a;
+  a.key.market = 1;
+  std::snprintf(a.key.code, sizeof a.key.code, "600000");
+  a.period = 4;
+  a.multiple = 1;
+  a.asked = 100;
+  a.count = 100;
+  std::vector<BYTE> body;
+  ASSERT_TRUE(wire::EncodeKLineAnswer(a, history_.data(), &body));
+  AskAndAnswer(Page(0, kPage));
+  ASSERT_EQ(kPage, chart_->m_nLoaded);
+  std::vector<BarRecord> held(chart_->Bars(), chart_->Bars() + kPage);
+  AskAndAnswer(body);
+  EXPECT_EQ(kPage, chart_->m_nLoaded);
+  EXPECT_EQ(0, std::memcmp(held.data(), chart_->Bars(), kPage * sizeof(BarRecord)));
+}
+
+TEST_F(FxtBarsTest, BadPagesLeaveTheBarsHeld) {
+  auto page = [&](auto change) {
+    std::vector<BYTE> b = Page(kPage, kPage);
+    change(b);
+    return b;
+  };
+  const size_t bar0 = 28;   // the first bar's offset in the body
+  auto setFloat = [](std::vector<BYTE>& b, size_t at, float v) { std::memcpy(&b[at], &v, 4); };
+  struct Case {
+    const char* what;
+    std::vector<BYTE> body;
+  } cases[] = {
+      {"a count beyond the bars", page([](std::vector<BYTE>& b) { b[26] = kPage + 1; })},
+      {"more bars than asked",
+       page([](std::vector<BYTE>& b) { b[16] = kPage - 1; })},
+      {"a negative close", page([&](std::vector<BYTE>& b) { setFloat(b, bar0 + 32 * 3 + 16, -1); })},
+      {"a negative low", page([&](std::vector<BYTE>& b) { setFloat(b, bar0 + 32 * 5 + 12, -0.01f); })},
+      {"a high that is no number",
+       page([&](std::vector<BYTE>& b) { setFloat(b, bar0 + 8, std::nanf("")); })},
+      {"dates out of order",
+       page([&](std::vector<BYTE>& b) { std::swap_ranges(&b[bar0], &b[bar0 + 4], &b[bar0 + 32]); })},
+      {"a repeated date",
+       page([&](std::vector<BYTE>& b) { std::memcpy(&b[bar0 + 64], &b[bar0 + 32], 4); })},
+      {"a zero-length body", {}},
+  };
+  for (const Case& k : cases) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    AskAndAnswer(Page(0, kPage));
+    ASSERT_EQ(kPage, chart_->m_nLoaded) << k.what;
+    std::vector<BarRecord> held(chart_->Bars(), chart_->Bars() + kPage);
+    AskAndAnswer(k.body);
+    EXPECT_EQ(kPage, chart_->m_nLoaded) << k.what;
+    EXPECT_EQ(0, std::memcmp(held.data(), chart_->Bars(), kPage * sizeof(BarRecord))) << k.what;
+    EXPECT_FALSE(client_->quote.IsConnected()) << k.what;
+  }
+}
+
+}  // namespace
