@@ -22,6 +22,7 @@
 #include "tests/platform_wnd/testapp.h"
 #include "tests/toolkit/toolkit_canvas.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/storepaint.h"
 
 namespace {
 

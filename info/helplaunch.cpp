@@ -1,5 +1,5 @@
 // The help launcher and the choice of the cloud host address (see helplaunch.h).
-#include "app/features/helplaunch.h"
+#include "info/helplaunch.h"
 
 #include <cstdio>
 #include <cstring>
