@@ -37,6 +37,14 @@
 #include "formula/formulaglue.h"
 #include "formula/hostcallbacks.h"
 #include "info/shellopen.h"
+#include "login/accountkinds.h"
+#include "login/declaredlg.h"
+#include "login/l2account.h"
+#include "login/loginstate.h"
+#include "login/logodlgclassic.h"
+#include "login/savedaccounts.h"
+#include "login/usercomm.h"
+#include "login/userrights.h"
 #include "platform/docview/stdids.h"
 #include "platform/gdi/gdiplus.h"
 #include "platform/sys/files.h"
@@ -250,6 +258,8 @@ CQelWApp::StepResult CQelWApp::PostUpdateActions() {
 // 6. Global state and the user-rights record.
 CQelWApp::StepResult CQelWApp::InitGlobalState() {
   if (!InitGlobalData()) return StepResult::End;
+  ResetUserRights();
+  ResetLoginRunState();
   return StepResult::Next;
 }
 
@@ -267,6 +277,7 @@ CQelWApp::StepResult CQelWApp::SetupFolders() {
   std::snprintf(g_FilesDir, sizeof g_FilesDir, "%sfiles\\", g_ProgramDir);
   g_SysLog.Open(0, g_K0001Dir, "qelsys");
   CreateDataDirs();
+  MakeUserDirs();
   return StepResult::Next;
 }
 
@@ -288,6 +299,7 @@ CQelWApp::StepResult CQelWApp::RestoreSettingsArchive() {
 CQelWApp::StepResult CQelWApp::LoadUserSettings() {
   InstallPendingUpdaters();
   if (!LoadSettingsAll()) return StepResult::Quit;
+  LoadSavedAccountsAtStartup();
   return StepResult::Next;
 }
 
@@ -387,6 +399,7 @@ int ParseExternZhCommand(const char* cmdLine, char* name, char* password) {
 CQelWApp::StepResult CQelWApp::ReadLevel2Settings() {
   if (ReadLevel2PluginSettings())
     ParseExternZhCommand(CmdLine(this), g_szExternL2User, g_szExternL2Pass);
+  InstallL2AccountLookup();
   return StepResult::Next;
 }
 
@@ -507,8 +520,7 @@ CQelWApp::StepResult CQelWApp::LoadSettingsFiles() {
 CQelWApp::StepResult CQelWApp::CreateConnections() {
   g_pHostConnect[kQuoteHost] = new CHostConnect(FALSE, &g_HostWndSink);
   g_pHostConnect[kExtHost] = new CHostConnect(TRUE, &g_HostWndSink);
-  // Waits for the user-communication module: GenUserCommModule of Yarrin, initialised with the
-  // program folder, the login state and the account-management byte (a failure quits).
+  if (!CreateUserComm()) return StepResult::Quit;
   g_pHqProtocol = new CHqProtocol;
   if (!g_pHqProtocol->Init()) return StepResult::Quit;
   return StepResult::Next;
@@ -539,6 +551,9 @@ CQelWApp::StepResult CQelWApp::LoadTradingHost() {
     AppMessageBox(nullptr, "交易模块初始化失败装载失败!请检查运行环境是否完整.", MB_ICONERROR);
     return StepResult::Quit;
   }
+  // The broker name of the trading definition handed to the trading host.
+  BuildAccountTypeList(1);
+  PassBrokerNameToJy();
   if (g_QSQYB) {
     // The broker-extension window: trading-host function 25 with the broker id.
     int outLen = 0;
@@ -575,7 +590,11 @@ CQelWApp::StepResult CQelWApp::AdjustLoginMode() {
 
 // 30. The risk disclosure on the first start.
 CQelWApp::StepResult CQelWApp::ShowDisclaimer() {
-  // Waits for the login windows: CDeclareDlg with FirstUseShowDeclare and declare.txt.
+  if (UserSettings.QelUseCount == 1 && EmbUiSettings.FirstUseShowDeclare == 1 && DeclareFileShown()) {
+    CDeclareDlg dlg;
+    if (dlg.DoModal() != IDOK) return StepResult::Quit;
+    g_bDeclareAccepted = 1;
+  }
   return StepResult::Next;
 }
 
@@ -613,14 +632,30 @@ CQelWApp::StepResult CQelWApp::StartEmbeddedTerminal() {
 
 // 35. The modal login.
 CQelWApp::StepResult CQelWApp::RunLogin() {
-  // Waits for the login windows: CLogoDlgClassic run modally; Cancel quits; an exception shows
-  // "登录过程中出现未知错误，请重新运行本程序!" and quits.
-  return StepResult::Next;
+  INT_PTR result = IDCANCEL;
+  bool failed = false;
+  {
+    CLogoDlgClassic dlg(nullptr, 0);
+    g_pCurLoginWnd = &dlg;
+    try {
+      result = dlg.DoModal();
+    } catch (...) {
+      failed = true;
+    }
+    g_pCurLoginWnd = nullptr;
+    if (dlg.GetSafeHwnd()) dlg.DestroyWindow();
+  }
+  if (failed) {
+    AppMessageBox(nullptr, "登录过程中出现未知错误，请重新运行本程序!", MB_ICONWARNING);
+    return StepResult::Quit;
+  }
+  return result == IDOK ? StepResult::Next : StepResult::Quit;
 }
 
 // 36. The splash window and the online flag.
 CQelWApp::StepResult CQelWApp::ShowSplashWindow() {
-  // Waits for the start-up pop-ups (ShowSplash) and the login (offline or trading-only choice).
+  // Waits for the start-up pop-ups (ShowSplash).
+  g_bOnline = g_bOfflineLogin || g_nLoginMode == 2 ? 0 : 1;
   return StepResult::Next;
 }
 
@@ -772,7 +807,7 @@ int CQelWApp::ExitInstance() {
     delete g_pHostConnect[c];
     g_pHostConnect[c] = nullptr;
   }
-  // Waits for the user-communication module: DelUserCommModule.
+  FreeUserComm();
   ExitCalcInterface();
   // Waits for the run-time buffers; the quote-grid switch presets.
   ReleaseInfoTitleTables();
@@ -791,7 +826,7 @@ int CQelWApp::ExitInstance() {
   FreeDeepDataDll();
   FreeYeltorDll();
   FreeGlobalData();
-  // Waits for the login: the user-rights record.
+  ResetUserRights();
   if (g_bReLogin) {
     char exe[MAX_PATH * 2] = {};
     if (GetModuleFileNameA(nullptr, exe, sizeof exe) > 0)

@@ -56,13 +56,14 @@ int CDirectHost::Connect(const char* address, int port, DWORD timeoutMs,
       g_DebugLog.WriteLog("direct connection: proxy %s:%d: %s", proxy.szAddress, proxy.nPort,
                           ProxyResultText(r));
       return r == kProxyTimedOut       ? kConnectTimedOut
-             : r == kProxyConnectFailed ? kConnectFailed
+             : r == kProxyConnectFailed ? kDirectConnectRefused
              : r == kProxyAuthRefused   ? kConnectProxyAuth
                                         : kConnectProxyFailed;
     }
   } else {
     int err = m_sock.Connect(address, port, timeoutMs, cancel);
-    if (err) return err == WSAETIMEDOUT ? kConnectTimedOut : kConnectFailed;
+    // kConnectFailed is 0, the code of success here: a refused connect has a code of its own.
+    if (err) return err == WSAETIMEDOUT ? kConnectTimedOut : kDirectConnectRefused;
   }
   wire::AnswerHead h;
   std::vector<BYTE> body;

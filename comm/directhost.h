@@ -12,6 +12,8 @@
 #include "comm/wire/wirelogin.h"
 
 // Each read of an answer waits at most this long.
+// CDirectHost::Connect's code for a host that refused or could not be reached.
+constexpr int kDirectConnectRefused = -1;
 constexpr DWORD kDirectReadTimeout = 7000;
 
 // Reads one answer from the socket: the 16-byte header cut off, the body inflated when the
@@ -26,8 +28,8 @@ int RecvAnswerDirect(CHqSocket& sock, BYTE* buf, int size, DWORD timeoutMs = kDi
 class CDirectHost {
  public:
   // Connects (through the proxy of g_ProxySettings when it is on) and takes the greeting of a
-  // quote host: 0, or a connect result code (kConnectFailed, kConnectTimedOut,
-  // kConnectNotOurHost, kConnectProxyAuth, kConnectProxyFailed).
+  // quote host: 0, or kDirectConnectRefused, kConnectTimedOut, kConnectNotOurHost,
+  // kConnectProxyAuth, kConnectProxyFailed.
   int Connect(const char* address, int port, DWORD timeoutMs, const std::atomic<bool>* cancel);
   // Logs in with function 30 and keys derived for this user on a host of the same realm; TRUE
   // when accepted (and, when the host signs, signed with the user's key).

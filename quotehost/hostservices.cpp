@@ -9,6 +9,7 @@ const HostServiceGroup kHostServiceGroups[] = {
     {kDsProbeServices, kExtPort},
     {kDsKLineServices, kExtPort},
     {kEdayServices, kQuotePort},
+    {kUserServices, kQuotePort},
 };
 const size_t kHostServiceGroupCount = sizeof kHostServiceGroups / sizeof kHostServiceGroups[0];
 

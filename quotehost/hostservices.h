@@ -41,6 +41,7 @@ extern const HostService kProbeServices[];    // serve_probe.cpp: the quote host
 extern const HostService kDsProbeServices[];  //   and the extended host's
 extern const HostService kDsKLineServices[];  // serve_dskline.cpp: the extended K-line page
 extern const HostService kEdayServices[];     // serve_eday.cpp: the day-statistics cache
+extern const HostService kUserServices[];     // serve_user.cpp: the user-rights verification
 
 // The ports of the host: the quote port, and the extended port (QuoteHostConfig::ext set).
 enum HostPort : BYTE { kQuotePort = 1, kExtPort = 2 };

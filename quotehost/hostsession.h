@@ -20,6 +20,8 @@ struct QuoteHostConfig {
   // otherwise. With a store, its realm and iteration count are the host's.
   const CUserStore* users = nullptr;
   bool openLogins = false;
+  // The rights letters of anonymous logins (user-rights verification, function 4070).
+  std::string openRights;
   std::string realm = "qelw";
   DWORD iterations = wire::kDefaultLoginIterations;
   size_t compressAbove = wire::kDefaultCompressAbove;

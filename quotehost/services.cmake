@@ -4,4 +4,5 @@ target_sources(qel_quotehost PRIVATE
   serve_quotes.cpp
   serve_series.cpp
   serve_ext.cpp
-  serve_probe.cpp)
+  serve_probe.cpp
+  serve_user.cpp)

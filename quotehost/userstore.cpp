@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "comm/wire/wireuser.h"
+
 namespace {
 
 const char kMagic[] = "qelw-users";
@@ -103,9 +105,10 @@ bool CUserStore::Load(const char* path, std::string* error) {
     }
     HostUser u;
     std::string stored, server, rest;
-    if (!(ls >> u.name >> stored >> server) || (ls >> rest) || !ValidName(u.name) ||
+    if (!(ls >> u.name >> stored >> server) || !ValidName(u.name) ||
         !FromHex(stored, u.storedKey, sizeof u.storedKey) ||
-        !FromHex(server, u.serverKey, sizeof u.serverKey)) {
+        !FromHex(server, u.serverKey, sizeof u.serverKey) ||
+        ((ls >> u.rights) && !wire::ValidRightsLetters(u.rights.c_str())) || (ls >> rest)) {
       *error = "line " + std::to_string(lineNo) + ": malformed user entry";
       return false;
     }
@@ -128,7 +131,8 @@ bool CUserStore::Save(const char* path, std::string* error) const {
   std::string text = std::string(kMagic) + " 1 " + m_realm + " " + std::to_string(m_iterations) + "\n";
   for (const auto& [key, u] : m_users) {
     text += u.name + " " + ToHex(u.storedKey, sizeof u.storedKey) + " " +
-            ToHex(u.serverKey, sizeof u.serverKey) + "\n";
+            ToHex(u.serverKey, sizeof u.serverKey) + (u.rights.empty() ? "" : " " + u.rights) +
+            "\n";
   }
   bool ok = ::write(fd, text.data(), text.size()) == (ssize_t)text.size();
   ok = (::fsync(fd) == 0) && ok;
@@ -149,6 +153,7 @@ bool CUserStore::SetUser(const char* user, const char* password) {
     return false;
   HostUser u;
   u.name = name;
+  if (const HostUser* old = Find(name.c_str())) u.rights = old->rights;
   std::memcpy(u.storedKey, keys.storedKey, sizeof u.storedKey);
   std::memcpy(u.serverKey, keys.serverKey, sizeof u.serverKey);
   wire::WipeBytes(&keys, sizeof keys);
@@ -159,4 +164,11 @@ bool CUserStore::SetUser(const char* user, const char* password) {
 const HostUser* CUserStore::Find(const char* user) const {
   auto it = m_users.find(Fold(user ? user : ""));
   return it == m_users.end() ? nullptr : &it->second;
+}
+
+bool CUserStore::SetRights(const char* user, const char* rights) {
+  auto it = m_users.find(Fold(user ? user : ""));
+  if (it == m_users.end() || !wire::ValidRightsLetters(rights)) return false;
+  it->second.rights = rights ? rights : "";
+  return true;
 }

@@ -11,10 +11,12 @@ struct HostUser {
   std::string name;
   BYTE storedKey[wire::kLoginKeySize] = {};
   BYTE serverKey[wire::kLoginKeySize] = {};
+  std::string rights;   // the user's rights letters (capital letters), empty for none
 };
 
 // File: a first line "qelw-users 1 <realm> <iterations>", then one line per user
-// "<name> <stored key, 64 hex digits> <server key, 64 hex digits>"; "#" starts a comment line.
+// "<name> <stored key, 64 hex digits> <server key, 64 hex digits> [<rights letters>]"; "#" starts a
+// comment line.
 class CUserStore {
  public:
   CUserStore();
@@ -30,6 +32,9 @@ class CUserStore {
 
   // Adds the user or replaces its keys; false for a name the file cannot hold.
   bool SetUser(const char* user, const char* password);
+  // Sets the rights letters of a user in the store; false for an unknown user or letters that are
+  // not capital letters (at most 32).
+  bool SetRights(const char* user, const char* rights);
   const HostUser* Find(const char* user) const;
   size_t Count() const { return m_users.size(); }
 

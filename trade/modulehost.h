@@ -7,6 +7,7 @@
 
 #include "extlibs/gosmer/gosmer.h"
 #include "extlibs/jelk/jelk.h"
+#include "extlibs/jelk/jelklogin.h"
 #include "extlibs/preskin/preskin.h"
 #include "extlibs/qeldeep/qeldeep.h"
 #include "extlibs/qelimage/qelimage.h"
@@ -46,6 +47,13 @@ struct ModuleEntryPointers {
   decltype(&Jelk_GetVersion) pJelk_GetVersion = nullptr;
   decltype(&Jelk_GetJyStatus) pJelk_GetJyStatus = nullptr;
   decltype(&Jelk_DoBrannokGN) pJelk_DoBrannokGN = nullptr;
+  // The account login of the login windows (optional entries).
+  decltype(&Jelk_Login) pJelk_Login = nullptr;
+  decltype(&Jelk_Login2) pJelk_Login2 = nullptr;
+  decltype(&Jelk_GetLoginRet) pJelk_GetLoginRet = nullptr;
+  decltype(&Jelk_GetRightInfo) pJelk_GetRightInfo = nullptr;
+  // The advanced-quote account of the trade login (user and password, 256 bytes each).
+  void (*pJelk_GetL2Info)(char* user, char* password) = nullptr;
   // Programmatic-trading frame.
   HMODULE hYeltor = nullptr;
   decltype(&Yeltor_Exit) pYeltor_Exit = nullptr;

@@ -23,6 +23,11 @@ BOOL LoadTcDll() {
   ok = Bind(m, "Jelk_GetJyStatus", e.pJelk_GetJyStatus, true) && ok;
   ok = Bind(m, "Jelk_DoBrannokGN", e.pJelk_DoBrannokGN, true) && ok;
   Bind(m, "Jelk_GetVersion", e.pJelk_GetVersion, false);
+  Bind(m, "Jelk_Login", e.pJelk_Login, false);
+  Bind(m, "Jelk_Login2", e.pJelk_Login2, false);
+  Bind(m, "Jelk_GetLoginRet", e.pJelk_GetLoginRet, false);
+  Bind(m, "Jelk_GetRightInfo", e.pJelk_GetRightInfo, false);
+  Bind(m, "Jelk_GetL2Info", e.pJelk_GetL2Info, false);
   if (!ok) {
     FreeLibrary(m);
     return FALSE;
@@ -56,4 +61,9 @@ void FreeTcDll() {
   e.pJelk_GetVersion = nullptr;
   e.pJelk_GetJyStatus = nullptr;
   e.pJelk_DoBrannokGN = nullptr;
+  e.pJelk_Login = nullptr;
+  e.pJelk_Login2 = nullptr;
+  e.pJelk_GetLoginRet = nullptr;
+  e.pJelk_GetRightInfo = nullptr;
+  e.pJelk_GetL2Info = nullptr;
 }

@@ -106,7 +106,7 @@ struct UserSettingsRec {
   int bExtStatusGPSet;             // the defaults of the extended-market edition were used
   int DefaultRestHeight, DefaultRestHeight_Jgb;
   BYTE SpecialUseHY;
-  char Embed_YybID[5];
+  char Embed_YybID[6];   // 5 characters
   int Embed_SaveZhNum;
   SavedAccount SavedAccounts[kMaxSavedAccounts];
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "extlibs/jelk/jelkstate.h"
 #include "platform/sys/files.h"
 
 namespace {
@@ -58,8 +59,16 @@ QEL_EXPORT BOOL Jelk_Init(const char* brokerId, const char* programDir, const ch
 }
 
 QEL_EXPORT void Jelk_Exit() {
+  JelkForgetLogin();
   std::lock_guard<std::mutex> hold(g_lock);
   g_state = JelkState{};
+}
+
+bool JelkInitialisedWith(std::string* connectCfg) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  if (!g_state.initialised) return false;
+  if (connectCfg) *connectCfg = g_state.connectCfg;
+  return true;
 }
 
 QEL_EXPORT BOOL Jelk_GetVersion(float* version, char* build) {
@@ -71,7 +80,7 @@ QEL_EXPORT BOOL Jelk_GetVersion(float* version, char* build) {
 QEL_EXPORT int Jelk_GetJyStatus(char* text, int* number, int flags) {
   if (text != nullptr) text[0] = 0;
   if (number != nullptr) *number = 0;
-  return 0;   // no account is logged in: no status bit
+  return JelkLoginStatusBits();
 }
 
 QEL_EXPORT int Jelk_DoBrannokGN(int function, const void* in, int inLen, void* out, int* outLen,

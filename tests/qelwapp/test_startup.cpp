@@ -1,5 +1,6 @@
 // The application object's start-up and shut-down in a temporary program folder: the command-line
 // table, the single-instance guard, and each start-up failure with its own message.
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -24,7 +26,10 @@
 #include "platform/sys/files.h"
 #include "platform/sys/mutex.h"
 #include "platform/sys/sync.h"
+#include "platform/ctl/ctltest.h"
+#include "platform/ctl/dialog.h"
 #include "platform/wnd/msgbox.h"
+#include "platform/wnd/winapi.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +69,19 @@ class StartupTest : public ::testing::Test {
     oldCwd_ = fs::current_path();
     fs::current_path(dir_);
     ResetGlobals();
+    // The login window (step 35) is answered as a successful login: the start-up goes on.
+    if (!QCoreApplication::instance()) {
+      static int argc = 1;
+      static char name[] = "qelw_startup_test";
+      static char* argv[] = {name, nullptr};
+      new QApplication(argc, argv);
+      QelNoteUiThread();
+    }
+    dialogs_ = std::make_unique<QelCtlTest::Scope>();
+    dialogs_->AnswerDialog(11001, [this](CWnd* d) {
+      ++logins_;
+      static_cast<CDialog*>(d)->EndDialog(loginResult_);
+    });
     QelSetMessageBoxHook([this](HWND, LPCSTR text, LPCSTR, UINT type) {
       boxes_.push_back({text ? text : "", type});
       return answer_;
@@ -71,6 +89,7 @@ class StartupTest : public ::testing::Test {
   }
   void TearDown() override {
     QelSetMessageBoxHook(nullptr);
+    dialogs_.reset();
     fs::current_path(oldCwd_);
     fs::remove_all(dir_);
   }
@@ -123,6 +142,9 @@ class StartupTest : public ::testing::Test {
   }
 
   fs::path dir_, oldCwd_;
+  std::unique_ptr<QelCtlTest::Scope> dialogs_;
+  int logins_ = 0;
+  int loginResult_ = IDOK;
   std::vector<Box> boxes_;
   int answer_ = IDOK;
   int quit_ = 0;
@@ -131,6 +153,7 @@ class StartupTest : public ::testing::Test {
 TEST_F(StartupTest, CleanInstallationRunsToTheMainFrameAndShutsDownQuietly) {
   EXPECT_FALSE(Start());  // no main frame yet: the start-up ends at its creation
   EXPECT_TRUE(boxes_.empty()) << ShownTexts();
+  EXPECT_EQ(1, logins_);  // the login window ran once
   EXPECT_EQ(dir_.string(), fs::path(QelOsPath(g_ProgramDir)).parent_path().string());
   // The system log has the version line; the debug log the three shut-down phases.
   std::ifstream sys(dir_ / "K0001" / "qelsys.log");
@@ -387,6 +410,19 @@ TEST_F(StartupTest, TradingHostVersionMustMatchMainTc) {
   boxes_.clear();
   Start();
   EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(StartupTest, CancelledLoginEndsTheStartUpBeforeTheMarketData) {
+  loginResult_ = IDCANCEL;
+  EXPECT_FALSE(Start());
+  EXPECT_EQ(1, logins_);
+  EXPECT_TRUE(boxes_.empty()) << ShownTexts();
+  // The store (step 37) was never made: it leaves no snapshot caches at the shut-down.
+  EXPECT_FALSE(fs::exists(dir_ / "K0002" / "hq_cache" / "sz.tcu"));
+  // With the login done it is.
+  loginResult_ = IDOK;
+  EXPECT_FALSE(Start());
+  EXPECT_TRUE(fs::exists(dir_ / "K0002" / "hq_cache" / "sz.tcu"));
 }
 
 TEST(StartupHelpers, ExternZhCommandLine) {

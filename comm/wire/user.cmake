@@ -1,0 +1,2 @@
+# The user-rights verification of the user-communication module.
+target_sources(qel_wire PRIVATE wireuser.cpp)

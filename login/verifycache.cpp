@@ -1,0 +1,223 @@
+// jyverify.dat, the machine stamp and the remote user check through libcurl.
+#include "login/verifycache.h"
+
+#include <curl/curl.h>
+#include <json/json.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/appdirs.h"
+#include "app/applogs.h"
+#include "app/editions.h"
+#include "comm/hostlist.h"
+#include "comm/loginconfig.h"
+#include "datastore/marketclock.h"
+#include "extlibs/umbrel/umbrel.h"
+#include "login/loginfiles.h"
+#include "platform/sys/codepage.h"
+#include "platform/sys/files.h"
+#include "trade/modulehost.h"
+
+CheckUserRecord g_CheckUser;
+
+namespace {
+
+const char kFileName[] = "jyverify.dat";
+const char* const kMachineFiles[] = {"/etc/machine-id", "/var/lib/dbus/machine-id"};
+constexpr size_t kMaxAnswer = 1024;
+constexpr long kHttpTimeoutSeconds = 30;
+
+void SetMessage(char* message, size_t size, const char* text) {
+  if (message && size) std::snprintf(message, size, "%s", text);
+}
+
+// GB text of a JSON string member (answers are UTF-8; a text that is not is taken as GB).
+std::string JsonText(const Json::Value& obj, const char* name) {
+  if (!obj.isMember(name)) return std::string();
+  const Json::Value& v = obj[name];
+  std::string s = v.isString() ? v.asString() : v.isNumeric() ? v.asString() : std::string();
+  std::string gb = QelFromUtf8(s, CP_GB);
+  return gb.empty() && !s.empty() ? s : gb;
+}
+
+int JsonNumberText(const Json::Value& obj, const char* name) {
+  if (!obj.isMember(name)) return 0;
+  const Json::Value& v = obj[name];
+  if (v.isString()) return std::atoi(v.asString().c_str());
+  if (v.isIntegral()) return v.asInt();
+  return 0;
+}
+
+int JsonInt(const Json::Value& obj, const char* name) {
+  if (!obj.isMember(name) || !obj[name].isIntegral()) return 0;
+  return obj[name].asInt();
+}
+
+void CopyTruncated(char* out, size_t size, const std::string& text) {
+  std::snprintf(out, size, "%s", text.c_str());
+}
+
+size_t CollectAnswer(char* data, size_t one, size_t n, void* user) {
+  std::string* s = static_cast<std::string*>(user);
+  size_t len = one * n;
+  size_t room = kMaxAnswer > s->size() ? kMaxAnswer - s->size() : 0;
+  s->append(data, len < room ? len : room);
+  return len;   // what does not fit is read and dropped
+}
+
+bool ParseJson(const char* text, Json::Value* root) {
+  Json::CharReaderBuilder b;
+  std::unique_ptr<Json::CharReader> r(b.newCharReader());
+  std::string errors;
+  size_t n = std::strlen(text);
+  return r->parse(text, text + n, root, &errors) && root->isObject();
+}
+
+}  // namespace
+
+LONG GetMachineStamp() {
+  for (const char* path : kMachineFiles) {
+    struct stat st;
+    if (stat(path, &st) != 0) continue;
+    struct tm local;
+    time_t t = st.st_mtime;
+    if (!localtime_r(&t, &local)) return 0;
+    return (local.tm_year + 1900) * 10000L + (local.tm_mon + 1) * 100L + local.tm_mday;
+  }
+  return 0;
+}
+
+BOOL CheckJyVerifyCache() {
+  if (g_CTPWTVersion && g_ModuleEntry.hTc) return 1;
+  std::vector<BYTE> data;
+  if (!ReadLoginFile(UserFilePath(kFileName), &data, kJyVerifySize) || data.size() < kJyVerifySize)
+    return 0;
+  CipherLoginBuffer(kKeyJyVerify, data.data(), kJyVerifySize, false);
+  JyVerifyRecord r;
+  std::memcpy(&r, data.data(), sizeof r);
+  WipeBuffer(data.data(), data.size());
+  r.zero1 = 0;
+  r.zero3 = 0;
+  LONG stored = r.lServerDate, stamp = r.lMachineStamp;
+  if (GetWeek(stored) < 0 || GetWeek(ServerDate) < 0) return 0;
+  LONG days = SubLongTime(ServerDate, stored);
+  char dir[99] = {};
+  std::memcpy(dir, r.szProgramDir, sizeof r.szProgramDir);
+  return stamp == GetMachineStamp() && days < g_LoginCfg.nReVerifySpan &&
+         strcasecmp(dir, g_ProgramDir) == 0;
+}
+
+BOOL WriteJyVerifyCache(const char* branch) {
+  JyVerifyRecord r;
+  std::memset(&r, 0, sizeof r);
+  r.lMachineStamp = GetMachineStamp();
+  std::memcpy(r.szProgramDir, g_ProgramDir, strnlen(g_ProgramDir, sizeof r.szProgramDir));
+  if (branch) std::memcpy(r.szBranch, branch, strnlen(branch, sizeof r.szBranch));
+  r.lServerDate = ServerDate;
+  r.byHostCount = (BYTE)(g_HostLists[kListHq].nCount & 0xFF);
+  BYTE buf[kJyVerifySize];
+  std::memcpy(buf, &r, sizeof buf);
+  CipherLoginBuffer(kKeyJyVerify, buf, sizeof buf, true);
+  return WriteLoginFile(UserFilePath(kFileName), buf, sizeof buf) ? 1 : 0;
+}
+
+int ParseCheckUserAnswer(const char* text, int personal, char* message, size_t size) {
+  std::string s = text ? text : "";
+  switch (personal) {
+    case 10:
+    case 11:
+    case 12: {
+      size_t ok = s.find("ok = ");
+      if (ok != std::string::npos) {
+        g_CheckUser.nUserType = std::atoi(s.c_str() + ok + 5);
+        return 1;
+      }
+      size_t err = s.find("error = ");
+      if (err != std::string::npos) {
+        size_t end = s.find("</", err + 8);
+        if (end != std::string::npos) SetMessage(message, size, s.substr(err + 8, end - err - 8).c_str());
+      }
+      return 0;
+    }
+    case 13: {
+      Json::Value root;
+      if (!ParseJson(s.c_str(), &root)) return 0;
+      int result = JsonNumberText(root, "Status");
+      SetMessage(message, size, JsonText(root, "Msg").c_str());
+      if (result != 0) {
+        CheckUserRecord& u = g_CheckUser;
+        u.nUserType = JsonNumberText(root, "UserType");
+        CopyTruncated(u.szName, sizeof u.szName, JsonText(root, "name"));
+        CopyTruncated(u.szSignOnId, sizeof u.szSignOnId, JsonText(root, "sessionid"));
+        CopyTruncated(u.szUserId, sizeof u.szUserId, JsonText(root, "userID"));
+        std::string priv = JsonText(root, "privilege");
+        u.nPrivilegeCount = 0;
+        for (char c : priv) {
+          if (u.nPrivilegeCount >= kMaxPrivilegeDigits) break;
+          u.Privilege[u.nPrivilegeCount++] = c >= '0' && c <= '9' ? c - '0' : (BYTE)c;
+        }
+      }
+      return result;
+    }
+    case 15: {
+      Json::Value root;
+      if (!ParseJson(s.c_str(), &root)) return 0;
+      int result = JsonInt(root, "ok");
+      SetMessage(message, size, JsonText(root, "message").c_str());
+      if (result == 1) g_CheckUser.nUserType = JsonInt(root, "rank");
+      return result;
+    }
+    default:
+      return s.find("<result>1</result>") != std::string::npos ? 1 : 0;
+  }
+}
+
+int CheckUserViaUrl(const char* url, char* message, size_t size, int mode) {
+  g_DebugLog.WriteLog("用户校验(模式%d)", mode);
+  SetMessage(message, size, "验证失败,请确认您的用户名和密码!");
+  CURL* curl = curl_easy_init();
+  if (!curl || !url || !*url) {
+    if (curl) curl_easy_cleanup(curl);
+    SetMessage(message, size, "验证失败!不能打开验证页");
+    return 0;
+  }
+  std::string answer;
+  curl_easy_setopt(curl, CURLOPT_URL, url);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kHttpTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectAnswer);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+  CURLcode rc = curl_easy_perform(curl);
+  long status = 0;
+  bool haveStatus = rc == CURLE_OK &&
+                    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
+                    status > 0;
+  curl_easy_cleanup(curl);
+  if (rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST ||
+      rc == CURLE_URL_MALFORMAT || rc == CURLE_UNSUPPORTED_PROTOCOL ||
+      rc == CURLE_OPERATION_TIMEDOUT) {
+    SetMessage(message, size, "验证失败!不能打开验证页");
+    return 0;
+  }
+  if (mode == 0) {
+    if (!haveStatus) return 0;
+    SetMessage(message, size, "提交功能!");
+    return 1;
+  }
+  if (!haveStatus || status < 200 || status > 299) {
+    char text[96];
+    std::snprintf(text, sizeof text, "验证失败!打开验证页出错,错误码:%d", (int)status);
+    SetMessage(message, size, text);
+    return 0;
+  }
+  return ParseCheckUserAnswer(answer.c_str(), g_LoginCfg.bPersonal, message, size);
+}

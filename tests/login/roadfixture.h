@@ -1,0 +1,121 @@
+// The fixture of the login-road tests: a fresh program folder, the demo market behind the
+// project's quote host with the user alice, the plain quote list on the loopback, and the tests'
+// login window (CLoginHarness) with short timers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/appdirs.h"
+#include "comm/hostlist.h"
+#include "comm/loginconfig.h"
+#include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
+#include "login/loginstate.h"
+#include "platform/net/tcp.h"
+#include "platform/wnd/msgbox.h"
+#include "quotehost/hoststats.h"
+#include "quotehost/marketfolder.h"
+#include "quotehost/quotehost.h"
+#include "quotehost/userstore.h"
+#include "tests/comm/commtest.h"
+#include "tests/common/testfolders.h"
+#include "tests/login/loginharness.h"
+
+inline bool Contains(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+class LoginRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_root = MakeTestRoot("loginroad", {"K0002/hq_cache"});
+    ASSERT_FALSE(m_root.empty());
+    SetTestFolders(m_root, kTestConnectCfg);
+    UseSpecNet = 0;
+    g_bDataReqTimedOut = 0;
+    ServerDate = 0;
+    g_LoginCfg = LoginConfig();
+    g_LoginCfg.nLogoTimeOut = 3;
+    ResetLoginRunState();
+    QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
+    m_market = m_root + "/market";
+    std::string error;
+    ASSERT_TRUE(BuildDemoMarket(m_market, &error)) << error;
+    ASSERT_TRUE(m_users.SetParams("qelw-test", wire::kMinLoginIterations));
+    ASSERT_TRUE(m_users.SetUser("alice", "s3cret"));
+  }
+  void TearDown() override {
+    m_login.reset();
+    if (m_host) m_host->Stop();
+    FreeDataMgr();
+    g_HostLists[kListHq] = HostList();
+    g_LoginCfg = LoginConfig();
+    ResetLoginRunState();
+    QelSetMessageBoxHook(nullptr);
+    std::filesystem::remove_all(m_root);
+  }
+  void StartHost() {
+    std::string error;
+    ASSERT_TRUE(m_folder.Load(m_market, &error)) << error;
+    m_config.users = &m_users;
+    m_config.market = &m_folder;
+    m_config.stats = &m_stats;
+    m_host = std::make_unique<CQuoteHost>(m_config);
+    ASSERT_TRUE(m_host->Start("127.0.0.1", 0, &error)) << error;
+  }
+  // The plain quote list with these ports on the loopback, the first one current.
+  void Hosts(std::initializer_list<int> ports) {
+    HostList& l = g_HostLists[kListHq];
+    l = HostList();
+    for (int p : ports) {
+      HostInfo& h = l.Hosts[l.nCount++];
+      std::snprintf(h.Name, sizeof h.Name, "host %d", p);
+      std::snprintf(h.Address, sizeof h.Address, "127.0.0.1");
+      h.nPort = (WORD)p;
+    }
+  }
+  CLoginHarness& Login() {
+    if (!m_login) m_login = std::make_unique<CLoginHarness>();
+    return *m_login;
+  }
+  static int DeadPort() {
+    int err = 0;
+    SOCKET s = QelListenTcp("127.0.0.1", 0, 1, &err);
+    int port = QelSocketPort(s);
+    closesocket(s);
+    return port;
+  }
+  // Two ports on which nobody listens (taken at the same time, so they differ).
+  static void DeadPorts(int* a, int* b) {
+    int err = 0;
+    SOCKET s1 = QelListenTcp("127.0.0.1", 0, 1, &err);
+    SOCKET s2 = QelListenTcp("127.0.0.1", 0, 1, &err);
+    *a = QelSocketPort(s1);
+    *b = QelSocketPort(s2);
+    closesocket(s1);
+    closesocket(s2);
+  }
+  std::string UserFile(const char* rel) const { return m_root + "/K0002/" + rel; }
+  // The first 40 bytes of a code-table file are zero (it counts as stale).
+  bool TnfHeadZero(const char* name) const {
+    std::ifstream in(UserFile(name), std::ios::binary);
+    char head[40] = {1};
+    if (!in.read(head, sizeof head)) return false;
+    return std::all_of(head, head + 40, [](char c) { return c == 0; });
+  }
+
+  std::string m_root, m_market;
+  CUserStore m_users;
+  CMarketFolder m_folder;
+  CHostStats m_stats;
+  QuoteHostConfig m_config;
+  std::unique_ptr<CQuoteHost> m_host;
+  std::unique_ptr<CLoginHarness> m_login;
+};

@@ -1,0 +1,363 @@
+// The classic login window against the project's quote host, as a user drives it: the quotes-only
+// login to the end of the start-up data, and the trade login of a broker account through the
+// trading host before the quote login, with a refused password first.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/appdirs.h"
+#include "app/appflags.h"
+#include "app/editions.h"
+#include "app/features/embui.h"
+#include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
+#include "comm/hostconnect.h"
+#include "comm/hostspeeddlg.h"
+#include "comm/hostlist.h"
+#include "comm/hostwndsink.h"
+#include "comm/hqprotocol.h"
+#include "comm/loginconfig.h"
+#include "datastore/marketclock.h"
+#include "login/accountkinds.h"
+#include "login/l2account.h"
+#include "login/l2accountdlg.h"
+#include "login/loginstate.h"
+#include "login/logodlgclassic.h"
+#include "login/savedaccounts.h"
+#include "platform/ctl/commonctl.h"
+#include "platform/ctl/ctltest.h"
+#include "platform/sys/module.h"
+#include "platform/sys/profile.h"
+#include "platform/sys/registry.h"
+#include "platform/sys/resource.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wndtest.h"
+#include "quotehost/marketfolder.h"
+#include "quotehost/quotehost.h"
+#include "quotehost/userstore.h"
+#include "tests/common/testfolders.h"
+#include "trade/modulehost.h"
+#include "trade/tcdll.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void EnsureApp() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "qel_login_window_test";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+  QelNoteUiThread();
+}
+
+class LogoWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApp();
+    m_root = MakeTestRoot("logowindow", {"K0002/hq_cache", "home"});
+    ASSERT_FALSE(m_root.empty());
+    setenv("HOME", (m_root + "/home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (m_root + "/home/.config").c_str(), 1);
+    SetTestFolders(m_root, kTestConnectCfg);
+    QelSetRegistryFolder(g_UserDir);
+    ResetEditionSwitches();
+    SetEmbUiStartDefaults(EmbUiSettings);
+    UserSettings = UserSettingsRec();
+    UserSettings.SAVEZH = 1;
+    g_LoginCfg = LoginConfig();
+    ResetLoginRunState();
+    g_WtDef = WtDefInfo();
+    g_nSavedZhCount = 0;
+    g_szCurAccount[0] = 0;
+    m_res = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
+    ASSERT_NE(nullptr, m_res);
+    m_oldRes = AfxGetResourceHandle();
+    AfxSetResourceHandle(m_res);
+
+    std::string error;
+    ASSERT_TRUE(BuildDemoMarket(m_root + "/market", &error)) << error;
+    ASSERT_TRUE(m_folder.Load(m_root + "/market", &error)) << error;
+    ASSERT_TRUE(m_users.SetParams("qelw-test", wire::kMinLoginIterations));
+    ASSERT_TRUE(m_users.SetUser("10001", "pw1"));
+    ASSERT_TRUE(m_users.SetUser("newjy", ""));
+    m_config.users = &m_users;
+    m_config.market = &m_folder;
+    m_host = std::make_unique<CQuoteHost>(m_config);
+    ASSERT_TRUE(m_host->Start("127.0.0.1", 0, &error)) << error;
+    std::ofstream(m_root + "/Connect.cfg")
+        << "[Other]\r\nLogoTimeOut=5\r\n[HQHOST]\r\nHostNum=1\r\nHostName01=local\r\n"
+        << "IPAddress01=127.0.0.1\r\nPort01=" << m_host->Port() << "\r\n";
+    QelFlushProfileCache();
+    ReadHostListFiles();
+
+    g_pHostConnect[kQuoteHost] = new CHostConnect(FALSE, &g_HostWndSink);
+    g_pHostConnect[kExtHost] = new CHostConnect(TRUE, &g_HostWndSink);
+    g_pHqProtocol = new CHqProtocol;
+    g_pHqProtocol->Init();
+  }
+  void TearDown() override {
+    for (int c : {kQuoteHost, kExtHost}) {
+      delete g_pHostConnect[c];
+      g_pHostConnect[c] = nullptr;
+    }
+    delete g_pHqProtocol;
+    g_pHqProtocol = nullptr;
+    FreeTcDll();
+    m_host->Stop();
+    AfxSetResourceHandle(m_oldRes);
+    FreeLibrary(m_res);
+    g_HostLists[kListHq] = HostList();
+    g_nLoginMode = 0;
+    QelSetRegistryFolder(nullptr);
+    fs::remove_all(m_root);
+  }
+  // Runs the window modally; `drive` acts on it as the user, then the window's own road runs
+  // until it ends.
+  INT_PTR RunWindow(std::function<void(CLogoDlgClassic*)> drive) {
+    QelCtlTest::Scope scope;
+    m_scope = &scope;
+    scope.AnswerDialog(11001, [&](CWnd* d) {
+      CLogoDlgClassic* w = static_cast<CLogoDlgClassic*>(d);
+      drive(w);
+      auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (::IsWindow(w->GetSafeHwnd()) && w->IsWindowVisible() &&
+             std::chrono::steady_clock::now() < until) {
+        QelTest::Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      m_status = w->StatusText();
+    });
+    CLogoDlgClassic dlg(nullptr, 0);
+    INT_PTR r = dlg.DoModal();
+    m_scope = nullptr;
+    m_boxes.clear();
+    for (const auto& s : scope.Log()) {
+      if (s.kind == QelCtlTest::Kind::MessageBox) m_boxes.push_back(s.text);
+    }
+    return r;
+  }
+
+  std::string m_root;
+  HMODULE m_res = nullptr;
+  HINSTANCE m_oldRes = nullptr;
+  CMarketFolder m_folder;
+  CUserStore m_users;
+  QuoteHostConfig m_config;
+  std::unique_ptr<CQuoteHost> m_host;
+  std::string m_status;
+  std::vector<std::string> m_boxes;   // UTF-8
+  QelCtlTest::Scope* m_scope = nullptr;
+  // A click of the mouse in the middle of a skinned button, and the posts it makes handled.
+  static void Click(CWnd* b) {
+    ASSERT_NE(nullptr, b);
+    CRect r;
+    b->GetClientRect(&r);
+    ASSERT_FALSE(r.IsRectEmpty());
+    LPARAM at = MAKELPARAM(r.Width() / 2, r.Height() / 2);
+    b->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    b->SendMessage(WM_LBUTTONUP, 0, at);
+    QelTest::Pump();
+  }
+  int BoxCount() const {
+    int n = 0;
+    for (const auto& s : m_scope->Log()) n += s.kind == QelCtlTest::Kind::MessageBox;
+    return n;
+  }
+};
+
+// The user clicks the quotes-only mode button, which starts the login at once.
+TEST_F(LogoWindow, QuotesOnlyLoginRunsToTheEndOfTheStartupData) {
+  g_nLoginMode = 0;
+  int quotesChecked = -1, tradeChecked = -1;
+  BOOL okEnabled = TRUE;
+  bool cornerOut = false, middleIn = false;
+  INT_PTR r = RunWindow([&](CLogoDlgClassic* w) {
+    // The window has the shape of its skin picture: the green corners are cut away.
+    CRgn shape;
+    shape.CreateRectRgn(0, 0, 0, 0);
+    if (::GetWindowRgn(w->GetSafeHwnd(), (HRGN)shape.GetSafeHandle()) != ERROR) {
+      cornerOut = !shape.PtInRegion(0, 0);
+      middleIn = shape.PtInRegion(200, 150) != FALSE;
+    }
+    Click(w->Button(CLogoDlgClassic::kBtnMode2));
+    quotesChecked = w->Button(CLogoDlgClassic::kBtnMode2)->GetCheck();
+    tradeChecked = w->Button(CLogoDlgClassic::kBtnMode1)->GetCheck();
+    okEnabled = w->Button(CLogoDlgClassic::kBtnOk)->IsWindowEnabled();   // while the login runs
+  });
+  EXPECT_EQ(1, g_nLoginMode);
+  EXPECT_EQ(1, quotesChecked);
+  EXPECT_EQ(0, tradeChecked);
+  EXPECT_FALSE(okEnabled);
+  EXPECT_TRUE(cornerOut);
+  EXPECT_TRUE(middleIn);
+  EXPECT_EQ(IDOK, r) << m_status;
+  EXPECT_EQ(1, g_bLoggedInOnce);
+  EXPECT_TRUE(g_bHostOnline[kQuoteHost]);
+  EXPECT_TRUE(fs::exists(m_root + "/K0002/hq_cache/szm.tnf"));
+  EXPECT_TRUE(fs::exists(m_root + "/K0002/hq_cache/shm.tnf"));
+  EXPECT_EQ(nullptr, g_pCurLoginWnd);
+}
+
+TEST_F(LogoWindow, BrokerAccountLogsInThroughTheTradingHostFirst) {
+  std::ofstream(m_root + "/eTrade.xml")
+      << "<?xml version=\"1.0\" encoding=\"GB2312\"?><eTrade broker=\"" << ToTradStr("演示证券")
+      << "\"><Kind code=\"8\" name=\"\" branch=\"0\"/></eTrade>";
+  SetModuleHostDirs(QEL_PROGRAM_DIR, g_UserDir);
+  ASSERT_TRUE(LoadTcDll());
+  ASSERT_TRUE(InitTcDll("qel", g_ProgramDir, g_UserDir, g_ConnectCfg, "Quorvel.dll"));
+  g_nLoginMode = 0;
+  // The picture code is typed as keys into its protected field; OK is clicked or Enter pressed
+  // there (the field's keyboard hook hands Enter on to the window).
+  auto type = [](CLogoDlgClassic* w, const char* account, const char* password, bool enter) {
+    w->AccountBox().Edit().SetText(account);
+    w->PasswordField().SetText(password);
+    w->SecurityField().SetText("");
+    w->SecurityField().SetFocus();
+    QelTest::Pump();
+    const VerifyCode& v = w->GetVerifyCode();
+    for (int i = 0; i < 4; ++i) {
+      QelTest::KeyPress(w->SecurityField().GetSafeHwnd(), (UINT)('0' + v.digit[i]));
+      QelTest::Pump();
+    }
+    CString code;
+    w->SecurityField().GetText(code);
+    EXPECT_EQ(4, code.GetLength());
+    if (enter) {
+      QelTest::KeyPress(w->SecurityField().GetSafeHwnd(), VK_RETURN);
+      QelTest::Pump();
+    } else {
+      Click(w->Button(CLogoDlgClassic::kBtnOk));
+    }
+  };
+  // A wrong password: the trading host's refusal, the window stays; then the right one.
+  INT_PTR r = RunWindow([&](CLogoDlgClassic* w) {
+    type(w, "10001", "bad", false);
+    for (int i = 0; i < 2000 && BoxCount() == 0; ++i) {
+      QelTest::Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(1, BoxCount());
+    EXPECT_FALSE(IsJyLogin());
+    EXPECT_TRUE(w->GetDlgItem(IDOK)->IsWindowEnabled());   // the inputs are given back
+    type(w, "10001", "pw1", true);
+  });
+  EXPECT_EQ(IDOK, r) << m_status;
+  ASSERT_FALSE(m_boxes.empty());
+  const char* refused = reinterpret_cast<const char*>(u8"用戶名或密碼錯誤");
+  EXPECT_NE(std::string::npos, m_boxes[0].find(refused)) << m_boxes[0];
+  EXPECT_TRUE(IsJyLogin());
+  EXPECT_EQ(1, g_bJyLoggedIn);
+  EXPECT_TRUE(g_bHostOnline[kQuoteHost]);   // the quote login of the account the host verified
+  EXPECT_TRUE(fs::exists(m_root + "/K0002/jyverify.dat"));
+  ASSERT_TRUE(fs::exists(m_root + "/K0002/jyzhinfo.dat"));
+  EXPECT_EQ(80u, fs::file_size(m_root + "/K0002/jyzhinfo.dat"));
+  EXPECT_STREQ("10001", g_SavedZh[0].szAccount);
+}
+
+// The host choice (6421) runs the speed test and takes the user's pick: a quote host becomes the
+// current host of the list in effect (no fastest-host search after it); an extended host becomes
+// the current one of the extended list and its PrimaryHost in Connect.cfg.
+TEST_F(LogoWindow, HostChoiceTakesTheSpeedTestsPick) {
+  std::ofstream cfg(m_root + "/Connect.cfg");
+  cfg << "[Other]\r\nLogoTimeOut=5\r\n[HQHOST]\r\nHostNum=3\r\n";
+  for (int i = 1; i <= 3; ++i)
+    cfg << "HostName0" << i << "=hq" << i << "\r\nIPAddress0" << i << "=127.0.0.1\r\nPort0" << i
+        << "=" << m_host->Port() << "\r\n";
+  cfg << "[DSHOST]\r\nHostNum=2\r\n";
+  for (int i = 1; i <= 2; ++i)
+    cfg << "HostName0" << i << "=ds" << i << "\r\nIPAddress0" << i << "=127.0.0.1\r\nPort0" << i
+        << "=" << m_host->Port() << "\r\n";
+  cfg.close();
+  QelFlushProfileCache();
+  ReadHostListFiles();
+  g_HasDS = 1;
+  // The speed test picks the host of list index `index` on tab `tab` once its test has ended.
+  int tab = 0, index = 0;
+  auto answer = [&tab, &index](CWnd* w) {
+    auto* dlg = static_cast<CHostSpeedDlg*>(w);
+    HWND tabs = ::GetDlgItem(w->m_hWnd, CHostSpeedDlg::kIdcTab);
+    if (tab) {
+      static_cast<CTabCtrl*>(CWnd::FromHandle(tabs))->SetCurSel(tab);
+      NMHDR n{tabs, (UINT_PTR)CHostSpeedDlg::kIdcTab, TCN_SELCHANGE};
+      ::SendMessage(w->m_hWnd, WM_NOTIFY, CHostSpeedDlg::kIdcTab, (LPARAM)&n);
+    }
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((dlg->GetBatchCount() < 1 || dlg->IsTesting()) &&
+           std::chrono::steady_clock::now() < until) {
+      QelTest::Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(w->m_hWnd, 1755)));
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+      if ((int)list->GetItemData(row) == index)
+        list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      else
+        list->SetItemState(row, 0, LVIS_SELECTED);
+    }
+    ::SendMessage(w->m_hWnd, WM_COMMAND, MAKEWPARAM(CHostSpeedDlg::kIdcUse, BN_CLICKED),
+                  (LPARAM)::GetDlgItem(w->m_hWnd, CHostSpeedDlg::kIdcUse));
+  };
+  int quoteCurrent = -1, findFastest = -1, extCurrent = -1;
+  RunWindow([&](CLogoDlgClassic* w) {
+    m_scope->AnswerDialog(CHostSpeedDlg::IDD, answer);
+    tab = 0, index = 2;
+    w->SendMessage(UM_LOGIN_CHOOSE_HOST, 0, 0);
+    quoteCurrent = g_HostLists[kListHq].nCurrent;
+    findFastest = w->Road().m_bFindFastest;
+    tab = 1, index = 1;
+    w->SendMessage(UM_LOGIN_CHOOSE_HOST, 0, 0);
+    extCurrent = g_HostLists[kListDs].nCurrent;
+    w->PostMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  g_HasDS = 0;
+  EXPECT_EQ(2, quoteCurrent);
+  EXPECT_EQ(0, findFastest);
+  EXPECT_EQ(1, extCurrent);
+  QelFlushProfileCache();
+  EXPECT_EQ(1u, GetPrivateProfileInt("DSHOST", "PrimaryHost", -1,
+                                     (m_root + "/Connect.cfg").c_str()));
+}
+
+// The advanced-quote settings (6423) refuse a typed account without its password and keep the
+// dialog open; the saved account is the one the login then uses, its password not in user.ini.
+TEST_F(LogoWindow, AdvancedQuoteSettingsSaveTheTypedAccount) {
+  g_nLoginMode = 1;
+  int boxesBeforeSave = -1;
+  RunWindow([&](CLogoDlgClassic* w) {
+    m_scope->AnswerDialog(CL2AccountDlg::IDD, [&](CWnd* d) {
+      static_cast<CComboBox*>(d->GetDlgItem(CL2AccountDlg::kIdcType))->SetCurSel(kL2TypeTyped);
+      d->SetDlgItemText(CL2AccountDlg::kIdcUser, "l2user");
+      d->SetDlgItemText(CL2AccountDlg::kIdcPassword, "");
+      d->SendMessage(WM_COMMAND, IDOK, 0);
+      boxesBeforeSave = BoxCount();
+      EXPECT_TRUE(::IsWindow(d->GetSafeHwnd()));   // still open
+      d->SetDlgItemText(CL2AccountDlg::kIdcPassword, "l2secret");
+      d->SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    w->SendMessage(UM_LOGIN_L2_SETTINGS, 0, 0);
+    w->PostMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(1, boxesBeforeSave);
+  ASSERT_FALSE(m_boxes.empty());
+  EXPECT_EQ(reinterpret_cast<const char*>(u8"請輸入密碼"), m_boxes[0]);
+  CString user, password;
+  int type = -1;
+  ReadL2Settings(user, password, type);
+  EXPECT_EQ(kL2TypeTyped, type);
+  EXPECT_STREQ("l2user", user.GetString());
+  EXPECT_STREQ("l2secret", password.GetString());
+  for (const auto& f : fs::recursive_directory_iterator(m_root)) {
+    if (!f.is_regular_file()) continue;
+    std::ifstream in(f.path(), std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::string::npos, all.find("l2secret")) << f.path();
+  }
+}
+
+}  // namespace
