@@ -96,9 +96,12 @@ int InitGlobalData() {
   g_pInfoTitleTable2 = NewZeroed(kInfoTitleTableSize);
   g_pInfoBuf = NewZeroed(kInfoBufSize);
 
-  // Waits for the drawing layer: the eleven image lists of bitmaps 242 to 272.
+  // Waits for the units that draw them (charts, panels, grids, trees): the eleven image lists of
+  // bitmaps 242 to 272; the main frame's own pictures (tool bar 128, bar images 240, icon 128)
+  // are its.
   RegisterProgramMessages(g_ProgramDir);
-  // Waits for the drawing layer: the cursors and icons of the program's resources.
+  // Waits for the units and dialogs that use them: the cursors and icons of the program's
+  // resources; the composite view's cursors (463, 470, 475 to 477) are the toolkit's.
   return 1;
 }
 

@@ -36,6 +36,9 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "formula/formulaglue.h"
 #include "formula/hostcallbacks.h"
+#include "frame/childframe.h"
+#include "frame/mainframe.h"
+#include "frame/viewhelpers.h"
 #include "info/shellopen.h"
 #include "login/accountkinds.h"
 #include "login/declaredlg.h"
@@ -45,6 +48,9 @@
 #include "login/savedaccounts.h"
 #include "login/usercomm.h"
 #include "login/userrights.h"
+#include "options/contracts/optionsetup.h"
+#include "platform/ctl/menu.h"
+#include "platform/docview/doctemplate.h"
 #include "platform/docview/stdids.h"
 #include "platform/gdi/gdiplus.h"
 #include "platform/sys/files.h"
@@ -59,6 +65,7 @@
 #include "toolkit/fontfacemap.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
+#include "units/comview.h"
 
 BEGIN_MESSAGE_MAP(CQelWApp, CWinApp)
   ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
@@ -661,6 +668,8 @@ CQelWApp::StepResult CQelWApp::ShowSplashWindow() {
 
 // 37. The market data store.
 CQelWApp::StepResult CQelWApp::LoadMarketData() {
+  // The options analysis follows the store's option product table from its first build on.
+  InstallOptionsAnalysis();
   CreateDataObjects();
   if (g_pHqDataMgr) {
     g_pHqDataMgr->SaveAndFree();
@@ -727,25 +736,52 @@ CQelWApp::StepResult CQelWApp::LoadSectorCaches() {
 
 // 45. The document templates of g_DocTemplateTable, in order.
 CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
-  // Waits for the unit framework and the main frame: CComDoc, CChildFrame and the view classes
-  // under CNewMultiDocTemplate.
+  for (int i = 0; i < kDocTemplateCount; ++i) {
+    const DocTemplateEntry& e = g_DocTemplateTable[i];
+    // Waits for the menu kit: CNewMultiDocTemplate with its shared CNewMenu. A view class that is
+    // not built yet has no template until its subsystem adds it.
+    CRuntimeClass* view = CRuntimeClass::FromName(e.viewClass);
+    if (!view || !view->m_pfnCreateObject) continue;
+    auto* t = new CMultiDocTemplate(e.resource, RUNTIME_CLASS(CComDoc), RUNTIME_CLASS(CChildFrame),
+                                    view);
+    m_pDocTemplates[i] = t;
+    AddDocTemplate(t);
+  }
   return StepResult::Next;
 }
 
-// 46. The main frame.
+// 46. The main frame, from frame resource 128.
 CQelWApp::StepResult CQelWApp::CreateMainFrame() {
-  // Waits for the main frame: CMainFrame loading frame resource 128. Without it there is no main
-  // window, which ends the start-up as a failed frame creation does.
-  if (!m_pMainWnd) {
-    g_DebugLog.WriteLog("没有主窗口,程序结束");
+  auto* frame = new CMainFrame;
+  if (!frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+    delete frame;
+    g_DebugLog.WriteLog("主窗口创建失败,程序结束");
     return StepResult::End;
   }
+  m_pMainWnd = frame;
   return StepResult::Next;
 }
 
 // 47. Main-window placement.
 CQelWApp::StepResult CQelWApp::PlaceMainWindow() {
-  // Waits for the main frame and the user settings: the saved rectangle, LastIsMaximize.
+  const UserSettingsRec& u = UserSettings;
+  const CRect saved(u.SaveMainRect_Left, u.SaveMainRect_Top, u.SaveMainRect_Right,
+                    u.SaveMainRect_Bottom);
+  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  int show = SW_SHOWMAXIMIZED;
+  if (g_nLoginMode != 2) {
+    if (saved.Width() > 0 && saved.Height() > 0 && saved.Width() < 2 * sw &&
+        saved.Height() < 2 * sh) {
+      m_pMainWnd->MoveWindow(&saved);
+      show = SW_SHOW;
+    }
+  } else if (!u.LastIsMaximize) {
+    m_pMainWnd->CenterWindow();
+    show = SW_SHOW;
+  }
+  m_pMainWnd->ShowWindow(show);
+  m_pMainWnd->UpdateWindow();
+  m_pMainWnd->SetForegroundWindow();
   return StepResult::Next;
 }
 
@@ -758,19 +794,28 @@ CQelWApp::StepResult CQelWApp::RunShellCommand() {
 
 // 49. The first view.
 CQelWApp::StepResult CQelWApp::OpenFirstView() {
-  // Waits for the main frame: "HomeJs"/"HomePage", "Com2" with UserDef_CudPad, else "Grid".
+  // Waits for the home-page views ("HomeJs"/"HomePage" with HasHomePage and ShowHomePage 1) and
+  // the custom layout view with the screen-layout list ("Com2" for UserDef_CudPad).
+  // "Grid" waits for the quote grids: until its template exists the composite chart view opens.
+  if (!OpenViewByName("Grid")) OpenViewByName("Com");
   return StepResult::Next;
 }
 
 // 50. The first child frame's Close item and the main window's activation.
 CQelWApp::StepResult CQelWApp::FinishFirstView() {
-  // Waits for the main frame.
+  auto* frame = static_cast<CMDIFrameWnd*>(m_pMainWnd);
+  if (CMDIChildWnd* child = frame->MDIGetActive()) {
+    if (CMenu* menu = child->GetSystemMenu(FALSE))
+      menu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    g_hProtectedChildFrame = child->GetSafeHwnd();
+  }
+  m_pMainWnd->SetActiveWindow();
   return StepResult::Next;
 }
 
 // 51. The menu drawing style.
 CQelWApp::StepResult CQelWApp::SetMenuStyle() {
-  // Waits for the main frame and the user settings: SetMenuDrawMode(MenuMode ? 3 : 1).
+  // Waits for the menu kit: SetMenuDrawMode(MenuMode ? 3 : 1).
   return StepResult::Next;
 }
 

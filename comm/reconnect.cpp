@@ -192,8 +192,7 @@ BOOL OnReloginAnswer() {
   if (g_pHqProtocol->GetLoginAltAns(&result, msg, &auth) && result == 1) {
     ResetReconnectAttempts();
     c->m_nAutoReconnectState = 0;
-    // Waits for the main frame: the status bar repainted, pop-ups cancelled and 6161 posted to
-    // the active composite view.
+    // The frame then cancels its pop-ups and posts 6161 to the active composite view.
     RefreshViewsAfterConnect(1);
     return TRUE;
   }
@@ -210,7 +209,7 @@ BOOL OnDsBackgroundLoginAnswer() {
   if (!c || !h || h->function != wire::kFuncDsLogin) return FALSE;
   if (g_pHqProtocol->GetDsLoginAns(nullptr)) {
     c->m_nAutoReconnectState = 0;
-    // Waits for the main frame: 6161 posted to the active composite view.
+    // The frame then posts 6161 to the active composite view.
     RefreshViewsAfterConnect(1);
     return TRUE;
   }
@@ -230,7 +229,7 @@ BOOL OnReconnectTimer(HWND hFrame) {
 
 BOOL AutoReconnectQuoteHost(HWND hFrame) {
   // The frame's own tests (login window open, formula tool running, frame not running) are
-  // made by its caller. Waits for the main frame: CloseModalPopups before the wait.
+  // made by its caller, which also cancels its pop-ups (CloseModalPopups) before the wait.
   CHostConnect* c = GetHostConnect(kQuoteHost);
   if (!hFrame || !IsWindow(hFrame) || !c || c->IsConnected()) return FALSE;
   std::srand(GetTickCount());

@@ -31,7 +31,10 @@
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
+#include "platform/docview/view.h"
 #include "trade/modulehost.h"
+#include "units/frameservices.h"
+#include "units/viewmanager.h"
 
 namespace {
 
@@ -650,10 +653,7 @@ int ChartState(Req&) {
   return 0;
 }
 
-int ActiveSecurity(Req&) {
-  // Waits for the views: GetCurGpIndex of the active view.
-  return -1;
-}
+int ActiveSecurity(Req&) { return GetCurGpIndex(); }
 
 int SecurityIndex(Req& r) {
   const StockInfo* s = FindCalcStock(r.code, r.setcode);
@@ -691,7 +691,11 @@ int WindowRects(Req& r) {
   RECT rc{};
   GetWindowRect(frame, &rc);
   std::memcpy(r.buf, &rc, sizeof rc);
-  // Waits for the views: the active view's rectangle (+16).
+  if (HasCurrentView() && g_ViewManager.m_pActiveView->GetSafeHwnd()) {
+    RECT view{};
+    GetWindowRect(g_ViewManager.m_pActiveView->GetSafeHwnd(), &view);
+    std::memcpy(static_cast<BYTE*>(r.buf) + 16, &view, sizeof view);
+  }
   return 1;
 }
 

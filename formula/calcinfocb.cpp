@@ -16,6 +16,7 @@
 #include "formula/calcstock.h"
 #include "formula/hostcallbacks.h"
 #include "trade/modulehost.h"
+#include "units/frameservices.h"
 
 namespace {
 
@@ -78,9 +79,7 @@ int PreRightsPrice(const Info& c) {
 int ColourScheme(const Info& c) {
   if (!c.in || c.inLen < 4) return 1;
   int number = Get<int32_t>(c.in, 0);
-  if (number >= 0 && number < 50 && number != g_nCurrentScheme && SelectColorScheme(number)) {
-    // Waits for the main frame: applying the scheme to the open windows.
-  }
+  if (number >= 0 && number < 50 && number != g_nCurrentScheme) ApplyColorScheme(number, FALSE);
   return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "formula/formulaglue.h"
 #include "app/settings/periodtable.h"
 #include "platform/sys/cstring.h"
+#include "units/frameservices.h"
 
 namespace {
 
@@ -115,9 +116,12 @@ CFxtChart::CFxtChart(const FxtCreateInfo& info, double* unitValues, bool multiSe
     if (fixed > 19) m_nShown = std::min(fixed, MaxKeptBars());
     m_nWindows = (SHORT)std::clamp(s.ZBWINNUM[cls], 1, kFxtWindowNames);
     AddIndicatorByName(0, "STANDK");
-    // Waits for the unit framework: the active view's security (GetCurGpIndex) that a global
-    // index would keep the main-chart indicator out; until then the chart's own, none yet.
-    if (m_bMainShown && !(m_pStock && IsHgOrGlobalIndex(m_pStock))) AddIndicatorByName(0, names[0]);
+    // A global index as the program's current security (the active view's, else the chart's
+    // own) keeps the main-chart indicator out.
+    const int current = GetCurGpIndex();
+    const StockInfo* shown =
+        current >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(current) : m_pStock;
+    if (m_bMainShown && !(shown && IsHgOrGlobalIndex(shown))) AddIndicatorByName(0, names[0]);
     for (BYTE k : kWindow0BuiltIns) PlaceIndicator(0, m_Win[0].count, CreateIndicator(k, 0, -1));
     // Waits for the edition settings: the signal-marks switch that adds the SIGN layer.
     for (int j = 1; j < m_nWindows; ++j) AddIndicatorByName(j, names[j]);

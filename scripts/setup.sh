@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev zlib1g-dev libjsoncpp-dev libopencc-dev libopencc-data
   libpugixml-dev libminizip-dev libcurl4-openssl-dev nettle-dev libshp-dev python3-dbfread
-  fonts-wqy-microhei xvfb xauth clang libclang-rt-14-dev libsqlite3-dev
+  fonts-wqy-microhei xvfb xauth libx11-dev clang libclang-rt-14-dev libsqlite3-dev
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -41,14 +41,36 @@ case "$mode" in
     done
     ;;
   run)
-    bin="$build/bin"
+    bin="$(cd "$build/bin" && pwd)"
     if [ -x "$bin/quotehost" ]; then
       "$bin/quotehost" --demo &
       host_pid=$!
       trap 'kill $host_pid 2>/dev/null || true' EXIT
+      # The demo market listens on 7709 once it is written; QelW connects to it at once.
+      for _ in $(seq 1 100); do
+        (exec 3<>/dev/tcp/127.0.0.1/7709) 2>/dev/null && break
+        sleep 0.2
+      done
     fi
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-      exec xvfb-run -a -s "-screen 0 1600x1000x24" "$bin/QelW"
+      shot="$(cd "$build" && pwd)/qelw-screenshot.png"
+      echo "No display here: QelW runs under Xvfb, and a screenshot of its main window is saved."
+      rm -f "$shot"
+      rc=0
+      xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
+        cd "$1" && ./QelW &
+        app=$!
+        "$2" "$3"
+        rc=$?
+        kill $app 2>/dev/null
+        wait $app 2>/dev/null
+        exit $rc' _ "$bin" "$(cd "$build/tools" && pwd)/qelshot" "$shot" || rc=$?
+      if [ "$rc" -eq 0 ]; then
+        echo "Screenshot of the main window: $shot"
+      else
+        echo "No screenshot: the main window did not show (qelshot ended with $rc)." >&2
+      fi
+      exit "$rc"
     fi
     (cd "$bin" && ./QelW)
     ;;

@@ -53,8 +53,7 @@ int SaveFastXgInfo();
 // Zeroes the block, reads overlap.dat over it, ends every text field with a zero and switches
 // the overlays off (byte 0).
 void LoadOverlapSettings();
-// Writes the 898 bytes; 0 when they cannot be written. The main frame's close handler calls it
-// (waits for the main frame).
+// Writes the 898 bytes; 0 when they cannot be written. The main frame's close handler calls it.
 int SaveOverlapSettings();
 
 // The free bytes of the drive the program runs on (bytes per sector x sectors per cluster x free

@@ -100,11 +100,11 @@ class CRefreshHqDlg : public CRefreshDlgBase {
 HWND GetOpenRefreshDlg();
 // The main frame's 4045 of a connection: an answer whose requester has the open refresh dialog's
 // view kind goes to that dialog. TRUE when it went there.
-// The main frame's answer routing calls it (waits for the main frame).
+// The main frame's answer routing calls it.
 BOOL ForwardRefreshDlgAnswer(int nConnect);
 
 // The main frame's handlers of command 33303 (mode 0) and message 4059 (wparam 3, 4 or 5) over
 // the refresh list of the timed refreshes, and of message 4058 (mode 2) with the grid's page
 // record: dialog 525 run modally. The number of securities not refreshed.
-// The main frame's command and message handlers call it (waits for the main frame).
+// The main frame's command and message handlers call it.
 int RunRefreshDataDlg(CWnd* pParent, int nMode, RefreshPageRec* pPage = nullptr);

@@ -5,5 +5,5 @@
 // LoadQQBdlSet, then the option mode flag, then LoadQQConfig.
 void OnOptionProductsBuilt();
 // Hooks OnOptionProductsBuilt into the store's product-table build. The start-up calls it before
-// the extended markets are first loaded (waits for the main frame's start-up).
+// the extended markets are first loaded (start-up step 37, before the category data).
 void InstallOptionsAnalysis();

@@ -33,7 +33,10 @@ HWND TopLevelOf(HWND h) {
 MINMAXINFO DefaultMinMax(const WndState* st) {
   MINMAXINFO mm{};
   QRect work = WorkArea();
-  QMargins nc = DefaultNonClient(st->style, st->exStyle, false);
+  // The insets of the layer's own frame lie outside the work area; a window that the platform
+  // frames has none of them (its frame's rectangle is the window's), so it fills the work area
+  // with its menu bar on screen also where no window manager is there to maximise it.
+  QMargins nc = DefaultNonClient(st->style, st->exStyle, st->Decorated());
   mm.ptMaxSize = POINT{work.width() + nc.left() + nc.right(), work.height() + nc.top() + nc.bottom()};
   mm.ptMaxPosition = POINT{work.x() - nc.left(), work.y() - nc.top()};
   mm.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};

@@ -137,6 +137,29 @@ TEST_F(ScreenTest, AFrameWithItsBarsAndTheMenuPromptInTheStatusBar) {
   frame->DestroyWindow();
 }
 
+// A frame the platform frames (no frame handler of its own), maximised where no window manager
+// maximises it: it fills the work area, its menu bar at the top of the screen.
+TEST_F(ScreenTest, AMaximisedPlatformFramedWindowKeepsItsMenuBarOnTheScreen) {
+  auto* f = new CFrameWnd;
+  ASSERT_TRUE(f->Create(nullptr, "QelW", WS_OVERLAPPEDWINDOW, CRect(50, 50, 450, 350)));
+  HMENU bar = CreateMenu();
+  AppendMenuA(bar, MF_STRING, kCmdOpen, "Open");
+  ::SetMenu(f->m_hWnd, bar);
+  f->ShowWindow(SW_SHOWMAXIMIZED);
+  Settle();
+  RECT work{}, r{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  f->GetWindowRect(&r);
+  EXPECT_EQ(work.left, r.left);
+  EXPECT_EQ(work.top, r.top);
+  EXPECT_EQ(work.right, r.right);
+  EXPECT_EQ(work.bottom, r.bottom);
+  RECT item{};
+  GetMenuItemRect(f->m_hWnd, bar, 0, &item);
+  EXPECT_GE(item.top, work.top);
+  f->DestroyWindow();
+}
+
 // A picture: a red disc with a blue stripe on pure green, the green left out of the window.
 class CShaped : public CWnd {
 public:

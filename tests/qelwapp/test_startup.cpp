@@ -29,6 +29,9 @@
 #include "platform/ctl/ctltest.h"
 #include "platform/ctl/dialog.h"
 #include "platform/wnd/msgbox.h"
+#include "platform/wnd/msgqueue.h"
+#include "platform/docview/view.h"
+#include "units/viewmanager.h"
 #include "platform/wnd/winapi.h"
 
 namespace fs = std::filesystem;
@@ -109,12 +112,23 @@ class StartupTest : public ::testing::Test {
     ASSERT_TRUE(WriteQelIniFile(path.c_str(), pass, text.data(), text.size()));
   }
 
-  // Runs InitInstance and ExitInstance on a fresh application object.
+  // Runs InitInstance and ExitInstance on a fresh application object; a main window the
+  // start-up made is closed in between, as the message loop's end would.
   BOOL Start(const char* cmdLine = "") {
     CQelWApp app;
     app.m_lpCmdLine = const_cast<char*>(cmdLine);
     BOOL ok = app.InitInstance();
     quit_ = app.m_bQuit;
+    if (app.m_pMainWnd) {
+      mainTitle_.clear();
+      CString t;
+      app.m_pMainWnd->GetWindowText(t);
+      mainTitle_ = t;
+      firstView_ = g_ViewManager.m_views.empty() ? "" : g_ViewManager.m_views[0]->GetRuntimeClass()->m_lpszClassName;
+      app.m_pMainWnd->DestroyWindow();
+      app.m_pMainWnd = nullptr;
+    }
+    QelPumpMessages();
     app.ExitInstance();
     return ok;
   }
@@ -148,11 +162,16 @@ class StartupTest : public ::testing::Test {
   std::vector<Box> boxes_;
   int answer_ = IDOK;
   int quit_ = 0;
+  std::string mainTitle_, firstView_;
 };
 
 TEST_F(StartupTest, CleanInstallationRunsToTheMainFrameAndShutsDownQuietly) {
-  EXPECT_FALSE(Start());  // no main frame yet: the start-up ends at its creation
+  EXPECT_TRUE(Start());
   EXPECT_TRUE(boxes_.empty()) << ShownTexts();
+  // The main frame's title is the program title with the version; the first view opened is the
+  // composite chart view (the quote grid's template waits for its view).
+  EXPECT_EQ(std::string(ToTradStr("Qel集成版V7.20")), mainTitle_);
+  EXPECT_EQ("CComView", firstView_);
   EXPECT_EQ(1, logins_);  // the login window ran once
   EXPECT_EQ(dir_.string(), fs::path(QelOsPath(g_ProgramDir)).parent_path().string());
   // The system log has the version line; the debug log the three shut-down phases.
@@ -419,9 +438,9 @@ TEST_F(StartupTest, CancelledLoginEndsTheStartUpBeforeTheMarketData) {
   EXPECT_TRUE(boxes_.empty()) << ShownTexts();
   // The store (step 37) was never made: it leaves no snapshot caches at the shut-down.
   EXPECT_FALSE(fs::exists(dir_ / "K0002" / "hq_cache" / "sz.tcu"));
-  // With the login done it is.
+  // With the login done it is, and the start-up runs to the main frame.
   loginResult_ = IDOK;
-  EXPECT_FALSE(Start());
+  EXPECT_TRUE(Start());
   EXPECT_TRUE(fs::exists(dir_ / "K0002" / "hq_cache" / "sz.tcu"));
 }
 

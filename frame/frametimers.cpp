@@ -1,0 +1,72 @@
+// The main frame's timer table and the window-free decisions of its ticks.
+#include "frame/frametimers.h"
+
+#include <cstdio>
+
+#include "app/appdirs.h"
+#include "app/features/predicates.h"
+#include "platform/sys/profile.h"
+
+int g_bDownloadBusy = 0;
+
+FrameTimerInputs CurrentFrameTimerInputs() {
+  FrameTimerInputs in;
+  // Waits for the login: the one-second refresh right of the user-rights record (3 s until then).
+  in.oneSecondRight = FALSE;
+  in.askZxgRealinfo = GetPrivateProfileInt("gn", "realinfo_isaskzxg", 0, g_ConnectCfg) != 0;
+  char userIni[MAX_PATH * 2];
+  std::snprintf(userIni, sizeof userIni, "%suser.ini", g_UserDir);
+  in.upDownDetectSecond = static_cast<int>(GetPrivateProfileInt("Other", "UpDownDetectSecond", 300, userIni));
+  if (in.upDownDetectSecond <= 0) in.upDownDetectSecond = 300;
+  in.fastViewPeriod = static_cast<UINT>(GetViewRefreshPeriod(FALSE));
+  return in;
+}
+
+std::vector<FrameTimerDef> GetMainFrameTimers(const FrameTimerInputs& in) {
+  std::vector<FrameTimerDef> t = {
+      {kTimerQuoteCycle, 5000},  {kTimerPushPoll, in.oneSecondRight ? 1000u : 3000u},
+      {kTimerClockWatch, 3000},  {kTimerWakeRequests, 100}, {kTimerRights, 10000},
+      {kTimerIdle, 1000},        {kTimerMyStocks, 10000},   {kTimerAlerts, 5000},
+      {kTimerFundFlow, 8000},    {kTimerLevel2, 8000},      {kTimerMineCount, 5000},
+  };
+  if (in.askZxgRealinfo) t.push_back({kTimerZxgInfo, 30000});
+  t.push_back({kTimerInfoPoll, 2000});
+  t.push_back({kTimerAutoHideBar, 200});
+  t.push_back({kTimerUsage, static_cast<UINT>(in.upDownDetectSecond) * 1000u});
+  t.push_back({kTimerUpdateCheck, 60000});
+  t.push_back({kTimerFastViews, in.fastViewPeriod});
+  t.push_back({kTimerSlowViews, 7000});
+  t.push_back({kTimerStrategies, 8000});
+  return t;
+}
+
+QuoteCycleRequest DecideQuoteCycle(int c1, BOOL tradingTime, BOOL decision, BOOL forced) {
+  if (decision && (forced || (c1 % 6 == 1 && tradingTime))) return kCycleDecisionData;
+  if (!tradingTime) return kCycleServerDate;
+  switch (c1 % 6) {
+    case 2: return kCycleDefaultIndices;
+    case 3: return kCycleServerDate;
+    default: return kCycleTickers;
+  }
+}
+
+ClockWatchResult ClockWatchStep(ClockWatchState* s, int m, long d, BOOL quoteConnected,
+                                BOOL keepRunning) {
+  ClockWatchResult result = kClockSteady;
+  // Back by more than 10 minutes on the same day, or to an earlier day; the step from 23:59 to
+  // 00:00 of the next day is time going on.
+  const bool back = s->lastMinute >= 0 &&
+                    (d < s->lastDate || (d == s->lastDate && m < s->lastMinute - 10));
+  if (back && quoteConnected) {
+    if (!keepRunning) return kClockWentBack;
+    result = kClockBackNoted;
+  }
+  s->lastMinute = m;
+  s->lastDate = d;
+  if (s->frameLastMinute >= 0 && s->frameLastDate != 0 &&
+      (s->frameLastMinute < 520 || s->frameLastDate < d) && m > 545)
+    return kClockSlept;
+  s->frameLastMinute = m;
+  s->frameLastDate = d;
+  return result;
+}

@@ -1,0 +1,36 @@
+// Small program-wide functions of the main frame that the views, grids and plug-in services
+// share: the plug-in key filter, refresh time, status-bar securities, view icons, geometry and
+// menu helpers, centred notices and the current-security notice. The edit-focus test and the
+// colour-scheme switch sit with the views (units/frameservices.h), the Hong Kong note with the
+// toolkit.
+#pragma once
+
+#include "platform/gdi/gdi.h"
+#include "platform/win/wintypes.h"
+#include "platform/win/winuser.h"
+
+class CView;
+class CWnd;
+struct StockInfo;
+
+// A message of a plug-in window: the keyboard wizard's characters, F5 in debug mode, else the
+// main frame's pre-translation. 1 when taken.
+int PluginPreTranslate(MSG* msg, HWND plugin);
+int IsStatusBarSecurity(const StockInfo* stock);
+// 1 unless the minute lies within 18 minutes of a session of either home market or NetCondition
+// is set.
+int IsNoRefreshTime();
+// The icon of the view's document template (its resource id by the view's class).
+void LoadViewIcon(CView* view, HICON* icon);
+// The resource id of the icon of a view class (0 for a class not in the table).
+UINT ViewIconId(const CView* view);
+int PtInRangeXY(int left, int top, int right, int bottom, int x, int y);
+RECT ClearRect(RECT* rect);
+BOOL SetMenuItemBreak(int position, HMENU menu);
+void DrawCenterNote(CDC* dc, const RECT& rect, const char* text);
+void DrawCenterNoteLine(CDC* dc, int left, int top, int right, int bottom, const char* text);
+// The current security offered to outside modules (the first 10 characters of the code).
+void NotifyFrameCurGp(const char* name, const char* code, int ignored);
+extern char g_szFrameCurGpCode[11];
+int PtInDlgItem(CWnd* window, int controlId, int x, int y);
+int IsMenuCmdHidden(int command, int extra);

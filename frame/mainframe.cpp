@@ -1,0 +1,754 @@
+// CMainFrame: OnCreate step by step, the main timers with the ticker and view quote requests,
+// the answer message of both connections and the reconnect road's messages.
+#include "frame/mainframe.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/appdirs.h"
+#include "app/appflags.h"
+#include "app/applogs.h"
+#include "app/editions.h"
+#include "app/features/predicates.h"
+#include "app/settings/usersettings.h"
+#include "app/util/appmsgbox.h"
+#include "app/util/tradstr.h"
+#include "comm/commmsg.h"
+#include "comm/dsconnect.h"
+#include "comm/heartbeat.h"
+#include "comm/hostconnect.h"
+#include "comm/hostwndsink.h"
+#include "comm/hqprotocol.h"
+#include "comm/reconnect.h"
+#include "comm/refreshqueue.h"
+#include "comm/requester.h"
+#include "app/settings/smallfiles.h"
+#include "datastore/classify/stockclass.h"
+#include "datastore/classify/timedrefresh.h"
+#include "datastore/sync/refreshdlgs.h"
+#include "datastore/hqdatamgr.h"
+#include "formula/formulaglue.h"
+#include "frame/frameutil.h"
+#include "platform/docview/winapp.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/profile.h"
+#include "platform/sys/resource.h"
+#include "platform/wnd/winapi.h"
+#include "toolkit/hovertip.h"
+#include "trade/modulehost.h"
+#include "units/comview.h"
+#include "units/schemerecs.h"
+#include "units/unitmsg.h"
+#include "units/viewmanager.h"
+
+CMainFrame* g_pMainFrame = nullptr;
+CWnd* g_pDlgOwnerFrame = nullptr;
+
+IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_CLOSE()
+  ON_WM_TIMER()
+  ON_MESSAGE(UM_ANSWER_ARRIVED, OnAnswerArrived)
+  ON_MESSAGE(UM_CONNECT_RESULT, OnConnectResult)
+  ON_MESSAGE(UM_QUOTE_CONN_LOST, OnQuoteConnLost)
+  ON_MESSAGE(UM_RECONNECT, OnReconnectStep)
+  ON_MESSAGE(UM_HOST_INITIALISING, OnHostInitialising)
+  ON_MESSAGE(kMsgTickerQuotes, RequestTickerQuotes)
+  ON_MESSAGE(kMsgViewQuotes, RequestViewQuotes)
+  ON_MESSAGE(kMsgPostCreate, OnPostCreate)
+  ON_MESSAGE(kMsgStartPages, OnStartPages)
+  ON_MESSAGE(kMsgScreenKind, OnToolBarSet)
+  ON_MESSAGE(kMsgViewHistory, OnViewHistory)
+  ON_COMMAND(33046, OnViewBack)
+  ON_COMMAND(kCmdRefreshQuotes, OnRefreshQuotes)
+  ON_MESSAGE(kMsgRefreshStat, OnRefreshStat)
+  ON_MESSAGE(kMsgRefreshPage, OnRefreshPage)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kMaxListed = 50;
+constexpr UINT kCmdConnectInfo = 33305;    // "連接資訊"
+constexpr UINT kCmdAlongProgram = 33026;
+constexpr UINT kCmdInfoCentre = 33027;
+constexpr UINT kMsgDsConnectAtStart = kMsgDsConnectStart;
+
+bool HostOnline(int c) { return g_bHostOnline[c] ? true : false; }
+
+// A 7-byte domestic entry (market byte, six code characters) or a 10-byte extended one.
+void PutEntry(BYTE* at, int size, int market, const char* code) {
+  std::memset(at, 0, static_cast<size_t>(size));
+  at[0] = static_cast<BYTE>(market);
+  std::memcpy(at + 1, code, strnlen(code, static_cast<size_t>(size - 1)));
+}
+
+// Unique lists of at most 50 securities; an addition to a full list is refused.
+struct UniqueList {
+  std::vector<const StockInfo*> items;
+  void Add(const StockInfo* s) {
+    if (!s || items.size() >= kMaxListed) return;
+    for (const StockInfo* x : items)
+      if (x == s) return;
+    items.push_back(s);
+  }
+};
+
+}  // namespace
+
+// ---- Construction -----------------------------------------------------------------------------
+
+CMainFrame::CMainFrame() : m_dispatch(this) {
+  ResetMineScan(FALSE);
+  m_pViewQuoteBuf = new BYTE[350]();
+  m_pViewDsBuf = new BYTE[500]();
+  g_bMainFrameCreated = 0;
+}
+
+CMainFrame::~CMainFrame() {
+  delete[] m_pViewQuoteBuf;
+  delete[] m_pViewDsBuf;
+  delete g_pHoverTip;
+  g_pHoverTip = nullptr;
+  delete g_pRefreshQueue;
+  g_pRefreshQueue = nullptr;
+  // Waits for the caption bar, the frame's pop-up dialogs, floating windows and owned pop-ups,
+  // and the window switcher: each is deleted here once the frame holds it.
+  if (g_pMainFrame == this) g_pMainFrame = nullptr;
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style &= ~FWS_ADDTOTITLE;
+  // Waits for the start-up's wide-frame flag: 1024 x 630 (x 365 in trading-only mode).
+  cs.cx = 795;
+  cs.cy = 526;
+  if (!CMDIFrameWnd::PreCreateWindow(cs)) return FALSE;
+  static const char kClass[] = "QelW_MainFrame_Class";
+  WNDCLASS wc{};
+  if (!GetClassInfo(AfxGetInstanceHandle(), kClass, &wc)) {
+    GetClassInfo(AfxGetInstanceHandle(), cs.lpszClass, &wc);
+    wc.lpszClassName = kClass;
+    wc.hIcon = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(128));
+    if (!AfxRegisterClass(&wc)) return FALSE;
+  }
+  cs.lpszClass = kClass;
+  return TRUE;
+}
+
+void CMainFrame::DecideDsConnect() {
+  // Waits for the login: the advanced-quote right of UserRightState and the futures trade
+  // module's account of kind 98.
+  if (g_HKVersion || g_QHVersion || g_DZVersion || g_HasCL) g_HasDS = 1;
+  // Waits for the login settings: usercomm.ini [Other] UseDS and the three market-use flags.
+  m_bWantDsHost = g_HasDS ? TRUE : FALSE;
+}
+
+void CMainFrame::RaiseFixedWidth() {
+  if (g_DZVersion && UserSettings.FixedWidth < 240) UserSettings.FixedWidth = 240;
+  else if (g_HasDS && (g_HKVersion || g_QHVersion) && UserSettings.FixedWidth < 224)
+    UserSettings.FixedWidth = 224;
+}
+
+void CMainFrame::NotifyTradeHostFrame() {
+  if (!g_ModuleEntry.pJelk_DoBrannokGN) return;
+  int outLen = 0;
+  g_ModuleEntry.pJelk_DoBrannokGN(37, nullptr, 0, nullptr, &outLen, 0);
+}
+
+BOOL CMainFrame::StartHeartbeatThread() { return ::StartHeartbeatThread(this); }
+
+int CMainFrame::ShowBigDataPanel(BOOL) {
+  // Waits for the big-data module: CBigDataPanel.
+  return 0;
+}
+
+int CMainFrame::RepaintStatusWindow() {
+  if (!g_bMainFrameCreated) return 0;
+  // Waits for the status window: the status bar has it repainted.
+  return 0;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
+  // 1-2.
+  if (CMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
+  g_pMainFrame = this;
+  g_HostWndSink.SetMainWnd(m_hWnd);
+  // 3. Waits for the trading platform: CheckTPLogin with the account of TPInitInFrame.
+  // 4. The application icon; the notification icon of Min2Tray 2 waits for the tray handling.
+  m_hAppIcon = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(128));
+  if (m_hAppIcon) {
+    SetIcon(m_hAppIcon, TRUE);
+    SetIcon(m_hAppIcon, FALSE);
+  }
+  // 5.
+  InitDefIndexList();
+  DecideDsConnect();
+  RaiseFixedWidth();
+  // 6.
+  char title[300];
+  std::snprintf(title, sizeof title, "%sV%s", g_PreName, g_MAINVERSION);
+  SetWindowText(ToTradStr(title));
+  // 7. Waits for the big-data module (bigdata.cfg) and the ribbon tab bar.
+  // 8. Waits for the caption bar of CustomMenu (dialog template 9530).
+  // 9-10.
+  if (!CreateMainToolBar() || !CreateStatusBar()) return -1;
+  // 11. Waits for the big-data module: the side panel.
+  // 12 is part of CreateStatusBar. 13. The main timers.
+  m_timersSet = GetMainFrameTimers(CurrentFrameTimerInputs());
+  for (const FrameTimerDef& t : m_timersSet)
+    if (t.id != kTimerStrategies) SetTimer(t.id, t.period);
+  // 14.
+  DockMainToolBar();
+  // 15. Waits for the user drawing tools: the drawing tool bar (CMyToolBar, id 4104, bitmap 804,
+  // its 59 buttons in rows of 4, hidden and floating only).
+  // 16. Waits for the big tool bar's pictures (resource 980, bitmaps 980 to 982): without them the
+  // main tool bar is the normal one and gets its context set 13.
+  SendMessage(kMsgScreenKind, 13, 1);
+  // 17. The bar images of the two side bars.
+  m_barImages.Create(MAKEINTRESOURCE(240), 13, 1, RGB(0, 255, 0));
+  // 18-21. Waits for the control bars and the trees: the function-tree and assistant bars.
+  // 22.
+  NotifyTradeHostFrame();
+  // 23.
+  SetTimer(kTimerStrategies, 8000);
+  // 24-25. Waits for the futures plug-in and the broker's trade edition.
+  // 26.
+  g_bMainFrameCreated = 1;
+  g_pDlgOwnerFrame = this;
+  // 27-28. Waits for the login and the instant-messaging module (Personal 13, HasRuvek).
+  // 29.
+  PostMessage(kMsgPostCreate, 0, 0);
+  // 30-31.
+  delete g_pRefreshQueue;
+  g_pRefreshQueue = new CRefreshQueue(m_hWnd);
+  delete g_pHoverTip;
+  g_pHoverTip = new CHoverTip(this);
+  if (!g_pHoverTip->Start()) {
+    delete g_pHoverTip;
+    g_pHoverTip = nullptr;
+  }
+  // 32. Waits for the condition alerts: CWarnManager's worker.
+  // 33.
+  SendMessage(kMsgTickerQuotes, 0, 0);
+  SendMessage(kMsgTickerQuotes, 1, 0);
+  // 34. Waits for the information library ([INFOHOST] Info, AutoConnectIn): command 33305.
+  (void)kCmdConnectInfo;
+  // 35.
+  if (g_HasDS && m_bWantDsHost && HostOnline(kQuoteHost)) PostMessage(kMsgDsConnectAtStart, 0, 0);
+  if (g_bMorningRefresh && UserSettings.HQShowZJLX) PostMessage(kMsgMorningRefresh, 0, 0);
+  // 36. Waits for the frame's window handling: the boss hot key 1001.
+  // 37-39. Waits for the information library: INFO_AllRegisterCallBack, INFO_InitAll,
+  // INFO_SetLoginName.
+  // 40. The scheme records; the option-analysis and information libraries wait.
+  UnitColorRecord colors;
+  UnitFontRecord fonts;
+  UnitOptionRecord options;
+  FillUnitScheme(&colors, &fonts, &options);
+  // 41-42. Waits for the module host: the XML grid module and the stock pool.
+  // 43.
+  PostMessage(kMsgStartPages, 0, 0);
+  // 44. Waits for the login: the built-in level-2 user starts the heartbeat thread.
+  // 45.
+  char along[MAX_PATH] = {};
+  GetPrivateProfileString("EXTERN", "AlongPathFile", "", along, sizeof along, g_ConnectCfg);
+  if (along[0]) PostMessage(WM_COMMAND, kCmdAlongProgram, 0);
+  (void)kCmdInfoCentre;   // waits for the information-centre client's setting
+  // 46. Waits for the instant-messaging program of trading mode 13.
+  // 47.
+  if (UserSettings.TopMost) ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  return 0;
+}
+
+void CMainFrame::OnClose() {
+  // The shut-down of the frame: the views' registry stops following, the workers are stopped.
+  // Waits for the frame's close: the exit question, the after-close download, the saves.
+  g_bMainFrameCreated = 0;
+  g_ViewManager.m_bClosing = TRUE;
+  StopHeartbeatThread(5000);
+  if (g_pRefreshQueue) g_pRefreshQueue->Clear();
+  // The window state and the settings files of the close.
+  WINDOWPLACEMENT place{};
+  place.length = sizeof place;
+  if (GetWindowPlacement(&place)) {
+    UserSettings.LastIsMaximize = place.showCmd == SW_SHOWMAXIMIZED ? 1 : 0;
+    const RECT& r = place.rcNormalPosition;
+    UserSettings.SaveMainRect_Left = r.left;
+    UserSettings.SaveMainRect_Top = r.top;
+    UserSettings.SaveMainRect_Right = r.right;
+    UserSettings.SaveMainRect_Bottom = r.bottom;
+  }
+  WriteUserIni();
+  SaveOverlapSettings();
+  CMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::OnDestroy() {
+  g_bMainFrameCreated = 0;
+  g_HostWndSink.SetMainWnd(nullptr);
+  for (const FrameTimerDef& t : m_timersSet) KillTimer(t.id);
+  CMDIFrameWnd::OnDestroy();
+  g_ViewManager.Clear();
+  if (g_pDlgOwnerFrame == this) g_pDlgOwnerFrame = nullptr;
+}
+
+// ---- The start-up posts -----------------------------------------------------------------------
+
+LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
+  // Waits for the post-login start-up: HideSplash, the tips, notices, usage counters, sector
+  // set-up, the home page and the start-up download and bullet-comment threads.
+  return 0;
+}
+
+LRESULT CMainFrame::OnStartPages(WPARAM, LPARAM) {
+  // Waits for the post-login start-up: the start pages.
+  return 0;
+}
+
+LRESULT CMainFrame::OnToolBarSet(WPARAM wParam, LPARAM) {
+  const int set = static_cast<int>(wParam);
+  if (set == -1 || set == m_nToolBarSet) return m_nToolBarSet;
+  m_nToolBarSet = set;
+  // Waits for the tool-bar commands: the main tool bar's buttons of the set.
+  return m_nToolBarSet;
+}
+
+LRESULT CMainFrame::OnViewHistory(WPARAM wParam, LPARAM) {
+  if (wParam == 1) return g_ViewManager.GoBack();
+  if (wParam == 2) return g_ViewManager.GoForward();
+  PostMessage(WM_COMMAND, 33045, 0);   // the home page
+  return 0;
+}
+
+void CMainFrame::OnViewBack() { g_ViewManager.GoBack(); }
+
+void CMainFrame::OnRefreshQuotes() { RunRefreshDataDlg(this, kRefreshQuotes); }
+
+LRESULT CMainFrame::OnRefreshStat(WPARAM wParam, LPARAM) {
+  if (wParam < 3 || wParam > 5) return 0;
+  return RunRefreshDataDlg(this, static_cast<int>(wParam));
+}
+
+LRESULT CMainFrame::OnRefreshPage(WPARAM, LPARAM lParam) {
+  auto* page = reinterpret_cast<RefreshPageRec*>(lParam);
+  return page ? RunRefreshDataDlg(this, kRefreshPage, page) : 0;
+}
+
+// ---- Answers and the reconnection road -----------------------------------------------------------
+
+LRESULT CMainFrame::OnAnswerArrived(WPARAM wParam, LPARAM) {
+  const int c = static_cast<int>(wParam);
+  if (CHostConnect* h = GetHostConnect(c)) h->ResetIdle();
+  m_dispatch.OnAnswerArrived(c);
+  return 0;
+}
+
+LRESULT CMainFrame::OnConnectResult(WPARAM wParam, LPARAM lParam) {
+  OnReconnectResult(static_cast<int>(lParam), static_cast<int>(wParam));
+  return 0;
+}
+
+LRESULT CMainFrame::OnQuoteConnLost(WPARAM, LPARAM) {
+  ::OnQuoteConnLost();
+  RepaintStatusWindow();
+  return 0;
+}
+
+LRESULT CMainFrame::OnReconnectStep(WPARAM, LPARAM lParam) {
+  ReconnectGates gates;
+  gates.bExtEnabled = g_HasDS;
+  CWnd* popup = GetLastActivePopup();
+  gates.bModalOpen = popup && popup != this;
+  ::OnReconnectStep(static_cast<int>(lParam), gates, m_hWnd);
+  return 0;
+}
+
+LRESULT CMainFrame::OnHostInitialising(WPARAM, LPARAM) {
+  StartInitReconnectTimer(m_hWnd);
+  return 0;
+}
+
+void CloseModalPopups() {
+  CWnd* frame = g_pMainFrame ? static_cast<CWnd*>(g_pMainFrame) : g_pDlgOwnerFrame;
+  if (!frame || !frame->GetSafeHwnd()) return;
+  CWnd* popup = frame->GetLastActivePopup();
+  if (!popup || popup == frame) popup = g_pDlgOwnerFrame;
+  g_bDownloadBusy = 0;
+  if (popup && popup != frame && popup->GetSafeHwnd()) popup->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  // Waits for the history dialog of the intraday chart: IDCANCEL to CHisDlg when one is open.
+}
+
+void CMainFrame::AutoReconnect() {
+  // Waits for the login window and the formula tools: their open and running tests.
+  if (HostOnline(kQuoteHost) || !g_bMainFrameCreated) return;
+  CloseModalPopups();
+  AutoReconnectQuoteHost(m_hWnd);
+}
+
+void CMainFrame::PromptClientReset() {
+  g_bReLogin = 1;
+  // Waits for the prompt dialogs with a check box: the notice closes itself after 30 s there.
+  AppMessageBox(m_hWnd,
+                "客户端状态需要重置.\r\n\r\n(注:如果此提示发生在凌晨,属于保证系统运行的正常现象)."
+                "\r\n\r\n点确定按钮后系统将会退出并重新进入!",
+                MB_OK | MB_ICONINFORMATION);
+  CloseModalPopups();
+  PostMessage(WM_CLOSE, 0, 0);
+}
+
+void CMainFrame::ResetMineScan(BOOL bRestartTimer) {
+  // Waits for the information library: the mine-count table it fills.
+  m_nMineCursor = 0;
+  m_nMineWindow = 120;
+  if (bRestartTimer && GetSafeHwnd()) RearmTimer(kTimerMineCount, 5000);
+}
+
+BOOL CMainFrame::CreateMainToolBar() {
+  const UserSettingsRec& u = UserSettings;
+  // Waits for the toolkit's CTrueColorToolBar and the big tool bar's pictures: the bar is the
+  // layer's tool bar with the 16-pixel images of resource 128 whatever AutoHideToolBar chooses.
+  DWORD side = CBRS_ALIGN_LEFT;
+  m_nToolBarDockBar = AFX_IDW_DOCKBAR_LEFT;
+  if (u.AutoHideToolBar > 0 || u.ToolBarPos == 2) {
+    side = CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM;
+    m_nToolBarDockBar = AFX_IDW_DOCKBAR_TOP;
+  } else if (u.ToolBarPos == 1) {
+    side = CBRS_ALIGN_RIGHT;
+    m_nToolBarDockBar = AFX_IDW_DOCKBAR_RIGHT;
+  } else if (u.ToolBarPos == 3) {
+    side = CBRS_ALIGN_BOTTOM;
+    m_nToolBarDockBar = AFX_IDW_DOCKBAR_BOTTOM;
+  }
+  if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT,
+                             WS_CHILD | WS_VISIBLE | side | CBRS_TOOLTIPS | CBRS_BORDER_3D,
+                             CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
+      !m_wndToolBar.LoadToolBar(128))
+    return FALSE;
+  // 33188 carries a drop-down arrow; what it drops down waits for the tool-bar commands.
+  m_wndToolBar.GetToolBarCtrl().SendMessage(TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
+  const int drop = m_wndToolBar.CommandToIndex(33188);
+  if (drop >= 0) m_wndToolBar.SetButtonStyle(drop, m_wndToolBar.GetButtonStyle(drop) | TBSTYLE_DROPDOWN);
+  return TRUE;
+}
+
+BOOL CMainFrame::CreateStatusBar() {
+  static const UINT kIndicators[] = {91};
+  if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+      !m_wndStatusBar.SetIndicators(kIndicators, 1))
+    return FALSE;
+  // 12. Its height: 21 with BigStatusBar, else 19. The double-height and broker editions' heights
+  // and the rolling-information rows wait for the status window and its rows.
+  const int height = UserSettings.BigStatusBar ? 21 : 19;
+  m_wndStatusBar.GetStatusBarCtrl().SendMessage(SB_SETMINHEIGHT, static_cast<WPARAM>(height), 0);
+  m_wndStatusBar.m_cxLeftBorder = m_wndStatusBar.m_cxRightBorder = 0;
+  m_wndStatusBar.m_cyTopBorder = m_wndStatusBar.m_cyBottomBorder = 0;
+  if (!UserSettings.bStatusBarShow) m_wndStatusBar.ShowWindow(SW_HIDE);
+  m_wndStatusBar.SetPaneStyle(0, m_wndStatusBar.GetPaneStyle(0) | SBPS_STRETCH);
+  return TRUE;
+}
+
+void CMainFrame::DockMainToolBar() {
+  const int autoHide = UserSettings.AutoHideToolBar;
+  m_wndToolBar.EnableDocking(autoHide >= 1 ? CBRS_ALIGN_TOP : CBRS_ALIGN_ANY);
+  // Waits for the frame's layout: EnableFrameDocking with the program's own dock-bar class of
+  // AutoHideToolBar 1 and 2; the layer's dock bars serve meanwhile.
+  EnableDocking(CBRS_ALIGN_ANY);
+  DockControlBar(&m_wndToolBar, m_nToolBarDockBar);
+  if (autoHide == 1 || autoHide == 2 || !UserSettings.bToolBarShow)
+    ShowControlBar(&m_wndToolBar, FALSE, FALSE);
+}
+
+// Timer 27: the auto-hide tool bar follows the cursor near its edge.
+void CMainFrame::OnAutoHideTick() {
+  const int autoHide = UserSettings.AutoHideToolBar;
+  if ((autoHide != 1 && autoHide != 2) || !m_wndToolBar.GetSafeHwnd()) return;
+  const BOOL visible = m_wndToolBar.IsWindowVisible();
+  const int floating = m_wndToolBar.IsFloating() ? 1 : 0;
+  if (m_nToolBarFloating < 0) m_nToolBarFloating = floating;
+  if (floating && !m_nToolBarFloating) ShowControlBar(&m_wndToolBar, TRUE, FALSE);
+  m_nToolBarFloating = floating;
+  if (floating) return;
+  CPoint cursor;
+  GetCursorPos(&cursor);
+  ScreenToClient(&cursor);
+  CRect client, bar;
+  GetClientRect(&client);
+  if (!client.PtInRect(cursor)) return;
+  m_wndToolBar.GetWindowRect(&bar);
+  ScreenToClient(&bar);
+  // Waits for the caption bar: its 34-pixel top limit; the menu bar's frame has 10.
+  const int topLimit = 10;
+  const bool horizontal = bar.Width() >= bar.Height();
+  const bool top = horizontal && bar.top < topLimit;
+  const bool left = !horizontal && bar.left < 10;
+  const bool right = !horizontal && bar.right >= client.right - 10;
+  bool show = visible != FALSE;
+  if (visible) {
+    if ((top && cursor.y > bar.bottom) || (left && cursor.x > bar.right + 4) ||
+        (right && cursor.x < bar.left - 4))
+      show = false;
+  } else if ((top && cursor.y <= bar.bottom - 16) || (left && cursor.x <= bar.right + 6) ||
+             (right && cursor.x >= bar.left - 6)) {
+    show = true;
+  }
+  if (show != (visible != FALSE)) ShowControlBar(&m_wndToolBar, show ? TRUE : FALSE, FALSE);
+}
+
+void CMainFrame::RearmTimer(UINT_PTR id, UINT period) {
+  KillTimer(id);
+  SetTimer(id, period);
+}
+
+int CMainFrame::GetRequestsSent(WORD kind) const { return kind < 256 ? m_nSent[kind] : 0; }
+
+template <typename Send>
+BOOL CMainFrame::FrameRequest(WORD answerKind, BOOL queued, Send send) {
+  NextRequesterId(&m_dispatch.m_wFrameRequester, 0);
+  g_CurRequest.answerKind = answerKind;
+  if (queued) SendMode = 2;
+  const BOOL ok = send(g_pHqProtocol);
+  if (queued) SendMode = 1;
+  if (ok && answerKind < 256) ++m_nSent[answerKind];
+  return ok;
+}
+
+// ---- Timers -------------------------------------------------------------------------------------
+
+void CMainFrame::OnQuoteCycleTick(BOOL tradingTime) {
+  if (!HostOnline(kQuoteHost) || !g_pHqProtocol) return;
+  // Waits for the strategies and the quote grid: right 107 with the grid's decision data.
+  switch (DecideQuoteCycle(NextTick(&m_c1), tradingTime, FALSE, FALSE)) {
+    case kCycleTickers: SendMessage(kMsgTickerQuotes, 0, 0); break;
+    case kCycleDefaultIndices: SendMessage(kMsgTickerQuotes, 1, 0); break;
+    case kCycleServerDate:
+      FrameRequest(kKindServerDate, TRUE, [](CHqProtocol* p) { return p->ReqServerDate(); });
+      break;
+    default: break;
+  }
+}
+
+void CMainFrame::OnPushPollTick() {
+  if (g_bDownloadBusy || !HasCurrentView()) return;
+  if (!g_pMainForceWizard && g_nBigVolUnits <= 0) return;
+  if (!g_pHqProtocol) return;
+  const int c2 = NextTick(&m_c2);
+  if (HostOnline(kQuoteHost)) {
+    // The protocol keeps the lists' serials (the last answers'); the request passes them on.
+    const int list = c2 % 2;
+    const LONG next = g_pHqProtocol->NextPushSerial(list);
+    FrameRequest(list == 0 ? kKindPushA : kKindPushB, FALSE,
+                 [&](CHqProtocol* p) { return p->ReqPush(list, next, 100); });
+  }
+  if (HostOnline(kExtHost) && g_bDsMainForce) {
+    static const int kGroupOfTick[3] = {0, 2, 1};   // c2 mod 3 = 0: A, 2: B, 1: C
+    const int group = kGroupOfTick[c2 % 3];
+    const LONG last = g_pHqProtocol->DsPushSequenceNumbers[group];
+    const LONG next = last < 0 ? 0 : last + 1;
+    FrameRequest(static_cast<WORD>(kKindDsHeartA + group), FALSE,
+                 [&](CHqProtocol* p) { return p->ReqDsHeartbeat(group + 1, next, 100); });
+  }
+}
+
+void CMainFrame::OnClockWatchTick() {
+  if (HostOnline(kQuoteHost) && !g_bDownloadBusy && HasCurrentView() && g_bMorningRefresh &&
+      UserSettings.HQShowZJLX)
+    PostMessage(kMsgMorningRefresh, 0, 0);
+  SYSTEMTIME t{};
+  GetLocalTime(&t);
+  const int m = t.wHour * 60 + t.wMinute;
+  const long d = t.wYear * 10000L + t.wMonth * 100L + t.wDay;
+  // Waits for the information trees: the half-hourly 6419 to the broker information page.
+  const int oldMinute = m_clock.lastMinute;
+  const int oldFrameMinute = m_clock.frameLastMinute;
+  const long oldFrameDate = m_clock.frameLastDate;
+  // Waits for the login and the formula tools: a current trade login or a running formula tool;
+  // the extended host's connection keeps the program running as the Part asks.
+  const BOOL keepRunning = HostOnline(kExtHost) ? TRUE : FALSE;
+  switch (ClockWatchStep(&m_clock, m, d, HostOnline(kQuoteHost), keepRunning)) {
+    case kClockWentBack:
+      g_DebugLog.WriteLog("系统时间:%02d:%02d->%02d:%02d", oldMinute / 60, oldMinute % 60, m / 60,
+                          m % 60);
+      KillTimer(kTimerClockWatch);
+      PromptClientReset();
+      return;
+    case kClockBackNoted:
+      g_DebugLog.WriteLog("系统时间:%02d:%02d->%02d:%02d", oldMinute / 60, oldMinute % 60, m / 60,
+                          m % 60);
+      return;
+    case kClockSlept: {
+      const long ld = oldFrameDate;
+      g_DebugLog.WriteLog("恢复,上次休眠时间:%04ld-%02ld-%02ld,%02d:%02d", ld / 10000, ld / 100 % 100,
+                          ld % 100, oldFrameMinute / 60, oldFrameMinute % 60);
+      KillTimer(kTimerClockWatch);
+      PromptClientReset();
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void CMainFrame::OnRightsTick() {
+  const int c5 = NextTick(&m_c5);
+  // Waits for the login: CheckUserRightLetters (a feature in use that the right letters do not
+  // grant ends the program).
+  if (c5 % 6 == 0) {
+    // Waits for the login: with the built-in level-2 user an idle heartbeat drops the quote
+    // connection (command 9273); the mark is taken every minute either way.
+    TakeHeartbeatActivity();
+  }
+  DsServerInfoTimer();
+  if (OnReconnectStates(m_hWnd)) return;
+  // Waits for the information library: INFO_Connect tries (at most 20).
+}
+
+void CMainFrame::OnTimer(UINT_PTR id) {
+  // Waits for the window switcher: the Ctrl+Tab menu ends when Ctrl is up.
+  const BOOL tradingTime = IsNoRefreshTime() ? FALSE : TRUE;
+  switch (id) {
+    case kTimerQuoteCycle: OnQuoteCycleTick(tradingTime); break;
+    case kTimerPushPoll: OnPushPollTick(); break;
+    case kTimerClockWatch: OnClockWatchTick(); break;
+    case kTimerWakeRequests:
+      for (int c = 0; c < kHostConnectNum; ++c)
+        if (CHostConnect* h = GetHostConnect(c); h && h->IsConnected()) h->OnTimerWake();
+      if (g_pRefreshQueue) g_pRefreshQueue->OnTimer();
+      break;
+    case kTimerRights: OnRightsTick(); break;
+    case kTimerIdle: OnIdleTimer(g_bDownloadBusy); break;
+    case kTimerMyStocks:
+      // Waits for the sectors: PageMyStocksQuotes over the my-stocks list (trading time only).
+      break;
+    case kTimerAlerts:
+      // Waits for the condition alerts: the monitored set of CWarnManager.
+      break;
+    case kTimerFundFlow:
+    case kTimerLevel2:
+      // Waits for the fixed view's data collection: CollectStaleSecurities of the active view.
+      break;
+    case kTimerMineCount:
+      // Waits for the information library: INFO_AskHqMineCount over the scan window.
+      break;
+    case kTimerZxgInfo: {
+      // Waits for the information library: INFO_AskZxgRealinfo.
+      UINT secs = GetPrivateProfileInt("gn", "realinfo_askzxgtime", 600, g_ConnectCfg);
+      RearmTimer(kTimerZxgInfo, (secs ? secs : 600) * 1000u);
+      break;
+    }
+    case kTimerInfoPoll:
+      // Waits for the information library: INFO_OnTimer(0).
+      RearmTimer(kTimerInfoPoll, 30000);
+      break;
+    case kTimerAutoReconnect:
+      KillTimer(kTimerAutoReconnect);
+      AutoReconnect();
+      break;
+    case kTimerAutoHideBar:
+      OnAutoHideTick();
+      break;
+    case kTimerUsage:
+      NextTick(&m_c28);
+      // Waits for the usage statistics and the my-stocks cloud upload.
+      break;
+    case kTimerUpdateCheck:
+      // Waits for the automatic update: its update windows and command 33296.
+      break;
+    case kTimerStrategies:
+      NextTick(&m_c30);
+      // Waits for the strategies: the order strategies and lightning-order quotes.
+      break;
+    case kTimerKeyWizard:
+      KillTimer(kTimerKeyWizard);
+      // Waits for the keyboard wizard: CKeyGuyDlg with the typed text.
+      break;
+    case kTimerFastViews:
+      if (tradingTime) SendMessage(kMsgViewQuotes, 0, 0);
+      break;
+    case kTimerSlowViews:
+      if (tradingTime) SendMessage(kMsgViewQuotes, 1, 0);
+      break;
+    default:
+      break;
+  }
+  CMDIFrameWnd::Default();
+}
+
+// ---- Requests of the timers -------------------------------------------------------------------------
+
+LRESULT CMainFrame::RequestTickerQuotes(WPARAM wParam, LPARAM) {
+  if (!g_pHqProtocol || !g_pHqDataMgr) return 0;
+  const UserSettingsRec& u = UserSettings;
+  struct Slot {
+    int market;
+    const char* code;
+  };
+  const Slot slots[6] = {{u.StatusGP1_SetCode, u.StatusGP1_Code},   {u.StatusGP2_SetCode, u.StatusGP2_Code},
+                         {u.StatusGP3_SetCode, u.StatusGP3_Code},   {u.StatusGP1_2_SetCode, u.StatusGP1_2_Code},
+                         {u.StatusGP2_2_SetCode, u.StatusGP2_2_Code}, {u.StatusGP3_2_SetCode, u.StatusGP3_2_Code}};
+  BYTE home[16 * 7];
+  BYTE ext[16 * 10];
+  int nHome = 0, nExt = 0;
+  if (wParam == 0) {
+    bool hsi = false;
+    for (const Slot& s : slots) {
+      if (!s.code[0]) continue;
+      if (s.market == 0 || s.market == 1) {
+        PutEntry(home + 7 * nHome++, 7, s.market, s.code);
+      } else {
+        PutEntry(ext + 10 * nExt++, 10, s.market, s.code);
+        hsi = hsi || std::strcmp(s.code, "HSI") == 0;
+      }
+    }
+    // Waits for the data views: the security of an active CF9View; and for the extended mode's
+    // "SHGGT" (market 71).
+    if (g_HKVersion && !hsi) PutEntry(ext + 10 * nExt++, 10, 27, "HSI");
+    if (nExt > 0 && HostOnline(kExtHost))
+      FrameRequest(kKindTickers, FALSE, [&](CHqProtocol* p) { return p->ReqDsQuotes(ext, nExt, 1); });
+  } else if (wParam == 1) {
+    static const Slot kDefaults[8] = {{0, "399001"}, {0, "399002"}, {0, "399003"},
+                                      {0, "399005"}, {0, "399006"}, {1, "999999"},
+                                      {1, "999998"}, {1, "999997"}};
+    for (const Slot& d : kDefaults) {
+      bool shown = false;
+      for (const Slot& s : slots) shown = shown || (s.market == d.market && std::strcmp(s.code, d.code) == 0);
+      if (!shown) PutEntry(home + 7 * nHome++, 7, d.market, d.code);
+    }
+  } else {
+    return 0;
+  }
+  if (nHome > 0 && HostOnline(kQuoteHost))
+    FrameRequest(kKindTickers, FALSE, [&](CHqProtocol* p) { return p->ReqQuoteList11(home, nHome); });
+  return 0;
+}
+
+LRESULT CMainFrame::RequestViewQuotes(WPARAM wParam, LPARAM lParam) {
+  if (!HasCurrentView() || !g_pHqDataMgr || !g_pHqProtocol) return 0;
+  UniqueList home, ext;
+  // Waits for the floating quote windows of HasCL (CollectFloatingWindowStocks).
+  std::vector<const StockInfo*> h, e;
+  for (CView* v : g_ViewManager.m_views) {
+    if (!v->IsKindOf(RUNTIME_CLASS(CComView))) continue;   // CComView2 waits for its view
+    auto* com = static_cast<CComView*>(v);
+    h.clear();
+    e.clear();
+    com->CollectQuoteSecurities(&h, &e, wParam == 1, lParam == 1);
+    for (const StockInfo* s : h) home.Add(s);
+    for (const StockInfo* s : e) ext.Add(s);
+  }
+  if (home.items.empty() && ext.items.empty()) return 0;
+  const BOOL queued = wParam == 0;
+  BOOL ok = FALSE;
+  int n = 0;
+  for (const StockInfo* s : home.items) PutEntry(m_pViewQuoteBuf + 7 * n++, 7, s->nMarket, s->Code);
+  if (n > 0 && HostOnline(kQuoteHost))
+    ok = FrameRequest(kKindViewQuotes, queued,
+                      [&](CHqProtocol* p) { return p->ReqQuoteList11(m_pViewQuoteBuf, n); });
+  int m = 0;
+  for (const StockInfo* s : ext.items) PutEntry(m_pViewDsBuf + 10 * m++, 10, s->nMarket, s->Code);
+  if (m > 0 && HostOnline(kExtHost))
+    ok = FrameRequest(kKindViewQuotes, queued,
+                      [&](CHqProtocol* p) { return p->ReqDsQuotes(m_pViewDsBuf, m, 0); });
+  return ok;
+}

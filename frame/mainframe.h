@@ -1,0 +1,110 @@
+// CMainFrame, the one main window: its creation (bars, timers, the start-up posts), the main
+// timers and their requests, the answer dispatch of both host connections and the frame's share
+// of the reconnection road.
+#pragma once
+
+#include <memory>
+
+#include "frame/answerdispatch.h"
+#include "frame/frametimers.h"
+#include "platform/ctl/bars.h"
+#include "platform/ctl/imagelist.h"
+#include "platform/docview/mdi.h"
+
+class CMainFrame : public CMDIFrameWnd {
+  DECLARE_DYNAMIC(CMainFrame)
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+  // ---- Creation helpers.
+  void DecideDsConnect();
+  void RaiseFixedWidth();
+  void NotifyTradeHostFrame();
+  BOOL StartHeartbeatThread();
+  int ShowBigDataPanel(BOOL bShow);
+  int RepaintStatusWindow();
+
+  // ---- Timers and their requests.
+  // Message 4046: tickers (0) or the default indices (1).
+  LRESULT RequestTickerQuotes(WPARAM wParam, LPARAM lParam);
+  // Message 4049: the securities every open composite view shows (0 fast, 1 slow; lparam 1 forced).
+  LRESULT RequestViewQuotes(WPARAM wParam, LPARAM lParam);
+  void ResetMineScan(BOOL bRestartTimer);
+  void PromptClientReset();
+  void AutoReconnect();
+  // The timers set by the creation, as set.
+  const std::vector<FrameTimerDef>& GetTimersSet() const { return m_timersSet; }
+  // The request kinds the timers sent (for the status of the refresh cycle and its tests).
+  int GetRequestsSent(WORD answerKind) const;
+
+  CAnswerDispatcher& Dispatcher() { return m_dispatch; }
+  CToolBar& GetMainToolBar() { return m_wndToolBar; }
+  CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+  ClockWatchState& ClockWatch() { return m_clock; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnClose();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnAnswerArrived(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnConnectResult(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnQuoteConnLost(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnReconnectStep(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnHostInitialising(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPostCreate(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnStartPages(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnToolBarSet(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnViewHistory(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnViewBack();
+  // The timed refreshes' command 33303 and message 4059 (wparam 3, 4 or 5) over the refresh list,
+  // and 4058 with the page record of a grid (lparam, sent): the refresh dialog, modally.
+  afx_msg void OnRefreshQuotes();
+  afx_msg LRESULT OnRefreshStat(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRefreshPage(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The frame's own request: a new frame requester id with the answer kind, queued (send mode 2)
+  // when asked; TRUE when it went out.
+  template <typename Send>
+  BOOL FrameRequest(WORD answerKind, BOOL queued, Send send);
+  void OnQuoteCycleTick(BOOL tradingTime);
+  void OnPushPollTick();
+  void OnClockWatchTick();
+  void OnRightsTick();
+  void RearmTimer(UINT_PTR id, UINT period);
+  // Steps 9, 10, 12 and 14 of the creation: the main tool bar, the status bar and docking.
+  BOOL CreateMainToolBar();
+  BOOL CreateStatusBar();
+  void DockMainToolBar();
+  void OnAutoHideTick();
+
+  CAnswerDispatcher m_dispatch;
+  CToolBar m_wndToolBar;           // id 59392, tool-bar resource 128
+  CStatusBar m_wndStatusBar;       // id 59393, one indicator (string 91)
+  UINT m_nToolBarDockBar = AFX_IDW_DOCKBAR_RIGHT;
+  int m_nToolBarFloating = -1;     // the floating state noted by timer 27, -1 before its first tick
+  std::vector<FrameTimerDef> m_timersSet;
+  CImageList m_barImages;          // bitmap 240, shared by the two side bars
+  HICON m_hAppIcon = nullptr;
+  BOOL m_bWantDsHost = FALSE;
+  BOOL m_bBigToolBar = FALSE;
+  int m_nToolBarSet = -1;
+  ClockWatchState m_clock;
+  int m_nMineCursor = 0, m_nMineWindow = 120;
+  int m_c1 = 0, m_c2 = 0, m_c5 = 0, m_c28 = 0, m_c30 = 0;
+  BYTE* m_pViewQuoteBuf = nullptr;   // 350 bytes: 50 domestic 7-byte entries
+  BYTE* m_pViewDsBuf = nullptr;      // 500 bytes: 50 extended 10-byte entries
+  int m_nSent[256] = {};
+};
+
+// The main frame while it exists (set at the start of its creation, cleared at its close) and the
+// owner frame of dialogs (set once the frame runs). The frame-running flag is g_bMainFrameCreated.
+extern CMainFrame* g_pMainFrame;
+extern CWnd* g_pDlgOwnerFrame;
+// Cancels the last active pop-up of the main window (or the dialog-owner frame).
+void CloseModalPopups();

@@ -1,0 +1,214 @@
+// Opening, finding and closing views by type name, the current security by the active view's
+// class, and the show-in-view calls to the composite views.
+#include "frame/viewhelpers.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/settings/usersettings.h"
+#include "platform/docview/doctemplate.h"
+#include "platform/docview/winapp.h"
+#include "units/comview.h"
+#include "units/frameservices.h"
+#include "units/unitmsg.h"
+#include "units/viewmanager.h"
+
+const ViewTypeName g_ViewTypeNames[37] = {
+    {"HomePage", "CHomePageView", 132}, {"Grid", "CGridView", 130},
+    {"News", "CNewsView", 179},         {"Txt", "CTxtView", 178},
+    {"F11Txt", "CF11View", 177},        {"His", "CHisView", 332},
+    {"Com", "CComView", 449},           {"Com2", "CComView2", 448},
+    {"WebInfo", "CIEBrowserView", 450}, {"Cjzx", "CCjzxView", 497},
+    {"Cjzx2", "CCjzx2View", 498},       {"Jj", "CJJView", 796},
+    {"TopFunc", "CTopFuncView", 797},   {"Pool", "CPoolView", 494},
+    {"TGrid", "CTGridView", 793},       {"HkQz", "CQzView", 349},
+    {"Topic", "CTopicView", 333},       {"F9", "CF9View", 338},
+    {"BKHqxl", "CBKHqxlView", 339},     {"Py", "CPyView", 495},
+    {"DBAdv", "CDBAdvView", 334},       {"HKAdv", "CHKAdvView", 335},
+    {"BKAdv", "CBKAdvView", 330},       {"HGAdv", "CHGAdvView", 343},
+    {"LLAdv", "CLLAdvView", 344},       {"CDBAdv", "CCDBAdvView", 345},
+    {"JJAdv", "CJJAdvView", 336},       {"LCAdv", "CLCAdvView", 346},
+    {"ZQAdv", "CZQAdvView", 347},       {"QHAdv", "CQHAdvView", 348},
+    {"HomeJs", "CHomeJsView", 337},     {"OtherJs", "COtherJsView", 350},
+    {"Chrome", "CChromeView", 176},     {"CloudCalc", "CCloudCalcView", 351},
+    {"ZCAnaly", "CZCAnalyView", 352},   {"Cwzb", "CCwzbView", 499},
+    {"BKCwzb", "CBKCwzbView", 331},
+};
+
+namespace {
+
+constexpr int kKindShowGp = 0;
+constexpr int kKindShowFunc = 1;
+constexpr int kFuncCycleReturn = 501;
+constexpr int kFuncNoList = 900;
+constexpr UINT kCmdKlineScreen = 33041;   // "技術分析"
+constexpr UINT kCmdPeriodBase = 4200;
+
+// A view of the class, or of a class derived from it, whose name is the view's type.
+bool IsViewOfType(CView* v, const char* name) {
+  const char* cls = ViewClassOfTypeName(name);
+  // Waits for the browser views: a COtherJsView opened for a dedicated page never matches.
+  return cls && IsObjectOfClass(v, cls);
+}
+
+void ActivateFrameOf(CView* v) {
+  if (CFrameWnd* f = v ? v->GetParentFrame() : nullptr) f->ActivateFrame();
+}
+
+BOOL IsFunctionOfLayoutView(int f) { return f == 8 || (f >= 801 && f <= 825); }
+
+CComView* AsComView(CView* v) {
+  return v && v->IsKindOf(RUNTIME_CLASS(CComView)) ? static_cast<CComView*>(v) : nullptr;
+}
+
+// The paging list of the fixed view for a show call (list null: none).
+void SetPagingList(CComView*, const int* list, int, int, int) {
+  // Waits for the fixed view's paging: CComView::SetSecurityList with the list, or
+  // FindInSecurityList for the pending security and SetSecurityList(-1) when it is not in it.
+  (void)list;
+}
+
+void PostPeriodIfNew(CComView* v, int period) {
+  if (period >= 0 && period != v->GetActiveKlinePeriod())
+    v->PostMessage(WM_COMMAND, kCmdPeriodBase + period, 0);
+}
+
+}  // namespace
+
+const char* ViewClassOfTypeName(const char* name) {
+  if (!name) return nullptr;
+  for (const ViewTypeName& t : g_ViewTypeNames)
+    if (std::strcmp(t.name, name) == 0) return t.viewClass;
+  return nullptr;
+}
+
+CView* OpenViewByName(const char* name) {
+  CWinApp* app = AfxGetApp();
+  if (!app || !name) return nullptr;
+  POSITION pos = app->GetFirstDocTemplatePosition();
+  while (pos) {
+    CDocTemplate* t = app->GetNextDocTemplate(pos);
+    CString doc;
+    if (!t || !t->GetDocString(doc, CDocTemplate::docName) || std::strcmp(doc, name) != 0)
+      continue;
+    try {
+      if (!t->OpenDocumentFile(nullptr, TRUE)) return nullptr;
+    } catch (...) {
+      return nullptr;
+    }
+    if (g_ViewManager.m_views.empty()) return nullptr;
+    CView* v = g_ViewManager.m_views.back();
+    ActivateFrameOf(v);
+    return v;
+  }
+  return nullptr;
+}
+
+CView* FindViewByName(const char* name) {
+  for (CView* v : g_ViewManager.m_views) {
+    if (IsViewOfType(v, name)) {
+      ActivateFrameOf(v);
+      return v;
+    }
+  }
+  return nullptr;
+}
+
+void CloseViewByName(const char* name) {
+  for (CView* v : g_ViewManager.m_views) {
+    if (IsViewOfType(v, name)) {
+      if (CFrameWnd* f = v->GetParentFrame()) f->SendMessage(WM_CLOSE, 0, 0);
+      return;
+    }
+  }
+}
+
+CView* GetOrOpenView(const char* name) {
+  CView* v = FindViewByName(name);
+  return v ? v : OpenViewByName(name);
+}
+
+int GetCurGpList(int*, int) {
+  if (!HasCurrentView()) return 0;
+  // Waits for the quote grids and the fixed view's paging list (CGridView, CComView2's grid unit,
+  // CComView's paging list, CHisView): none of them holds a list yet.
+  return 0;
+}
+
+void* GetCurGridObject() {
+  // Waits for the quote grids: CGridView's grid object or CComView2's grid unit.
+  return nullptr;
+}
+
+int OpenFuncInView(int kind, const char* code, int market, int function, int, const int* list,
+                   int count, int position, int listState, int bCycle, int period) {
+  if (!HasCurrentView()) return 0;
+  if ((kind == 0 || kind == 2) && code) {
+    std::snprintf(g_PendingShow.code, sizeof g_PendingShow.code, "%.31s", code);
+    g_PendingShow.market = market;
+  }
+  CView* active = g_ViewManager.m_pActiveView;
+  if (IsObjectOfClass(active, "CComView2")) {
+    CView* com2 = FindViewByName("Com2");
+    if (com2 && kind == kKindShowFunc && IsFunctionOfLayoutView(function))
+      return static_cast<int>(com2->SendMessage(kMsgShowFunc, static_cast<WPARAM>(function), 0));
+  }
+  if (CComView* v = AsComView(FindViewByName("Com"))) {
+    if (kind == kKindShowGp) {
+      if ((UserSettings.CycleReturn == 2 || UserSettings.CycleReturn == 3) && bCycle)
+        v->SendMessage(kMsgShowFuncGp, kFuncCycleReturn, 0);
+      else
+        v->SendMessage(kMsgCurGpChanged, 0, 0);
+      SetPagingList(v, list, count, position, listState);
+    } else if (kind == kKindShowFunc) {
+      v->SendMessage(kMsgShowFunc, static_cast<WPARAM>(function), 0);
+      if (function >= 101 && function <= 120) SetPagingList(v, nullptr, -1, 0, 0);
+    } else {
+      v->SendMessage(kMsgShowFuncGp, static_cast<WPARAM>(function), 0);
+      if (function != kFuncNoList) SetPagingList(v, list, count, position, listState);
+    }
+    if (kind == kKindShowGp || (kind == 2 && function != kFuncNoList)) PostPeriodIfNew(v, period);
+    if (!AsComView(active)) g_ViewManager.ActivateView(TRUE, v);
+    return 1;
+  }
+  if (IsFunctionOfLayoutView(function)) return 0;
+  if (kind == 1 || kind == 2) g_PendingShow.function = function;
+  CComView* v = AsComView(OpenViewByName("Com"));
+  if (!v || function == kFuncNoList) return v ? 1 : 0;
+  if (function >= 30000) v->SendMessage(kMsgShowFunc, static_cast<WPARAM>(function), 0);
+  if (kind == kKindShowFunc) {
+    if (function >= 101 && function <= 120) SetPagingList(v, nullptr, -1, 0, 0);
+    return 1;
+  }
+  SetPagingList(v, list, count, position, listState);
+  PostPeriodIfNew(v, period);
+  return 1;
+}
+
+int ShowGpInCurView(const char* code, int market, int bWithFunction, int mode) {
+  if (bWithFunction)
+    return OpenFuncInView(2, code, market, kFuncCycleReturn, 0, nullptr, 0, 0, 0, 0, -1);
+  if (mode != 1 && HasCurrentView() && IsObjectOfClass(g_ViewManager.m_pActiveView, "CComView2")) {
+    // Waits for the custom layout view: HasLinkedFollower and ChangeSecurity of its linked group.
+  }
+  if (mode == 2) return 0;
+  return OpenFuncInView(0, code, market, 0, 0, nullptr, 0, 0, 0, 0, -1);
+}
+
+int OpenGpInView(const char* code, int market, int reserved, const int* list, int count,
+                 int position, int listState, int period) {
+  return OpenFuncInView(0, code, market, 0, reserved, list, count, position, listState, 0, period);
+}
+
+void ShowKlineAnalysis(int* bAlreadyShown) {
+  if (bAlreadyShown) *bAlreadyShown = 0;
+  if (!HasCurrentView() || !AsComView(g_ViewManager.m_pActiveView)) GetOrOpenView("Com");
+  CComView* v = HasCurrentView() ? AsComView(g_ViewManager.m_pActiveView) : nullptr;
+  CWinApp* app = AfxGetApp();
+  if (!v || !app || !app->m_pMainWnd) return;
+  if (v->GetScreenKindField() == 0x20000) {
+    if (bAlreadyShown) *bAlreadyShown = 1;
+  } else {
+    app->m_pMainWnd->PostMessage(WM_COMMAND, kCmdKlineScreen, 0);
+  }
+}

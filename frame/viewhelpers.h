@@ -1,0 +1,37 @@
+// The view registry helpers: views opened, found and closed by their type names, the current
+// security of the program, and the one way to show a security or a function in the composite
+// views.
+#pragma once
+
+#include "platform/win/wintypes.h"
+
+class CView;
+
+// The 37 type names and their view classes (names compared exactly).
+struct ViewTypeName {
+  const char* name;
+  const char* viewClass;
+  UINT resource;
+};
+extern const ViewTypeName g_ViewTypeNames[37];
+// The view class of a type name, null for a name not in the table.
+const char* ViewClassOfTypeName(const char* name);
+
+CView* OpenViewByName(const char* name);
+CView* FindViewByName(const char* name);
+void CloseViewByName(const char* name);
+CView* GetOrOpenView(const char* name);
+
+// GetCurGpIndex and GetComViewCurGp sit with the views (units/frameservices.h).
+int GetCurGpList(int* indices, int max);
+void* GetCurGridObject();
+
+// kind 0 shows a security, 1 switches the composite view to a function, 2 does both; list null
+// means no list; period a period command offset (4200 + period), -1 none.
+int OpenFuncInView(int kind, const char* code, int market, int function, int reserved,
+                   const int* list, int count, int position, int listState, int bCycle,
+                   int period);
+int ShowGpInCurView(const char* code, int market, int bWithFunction, int mode);
+int OpenGpInView(const char* code, int market, int reserved, const int* list, int count,
+                 int position, int listState, int period);
+void ShowKlineAnalysis(int* bAlreadyShown);

@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+# Draws the program's own pictures that the main frame uses into resources/images: the main tool
+# bar's button strip (128.bmp), the side bars' images (240.bmp) and the program icon (128.ico).
+# Run it after changing a picture here; the files it writes are kept in the tree.
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+IMAGES = os.path.join(HERE, "..", "images")
+
+FACE = (192, 192, 192)     # the tool bar's face colour: transparent in its buttons
+GREEN = (0, 255, 0)        # the side bars' mask colour
+
+# Glyphs as rows of characters; a palette letter per pixel, "." for the background.
+PALETTE = {
+    "k": (0, 0, 0), "w": (255, 255, 255), "r": (220, 30, 30), "g": (20, 150, 40),
+    "b": (30, 80, 200), "y": (240, 200, 30), "o": (230, 120, 20), "n": (120, 120, 120),
+    "c": (40, 170, 200), "p": (150, 60, 180), "d": (90, 90, 90),
+}
+
+
+def glyph(rows, w, h):
+    rows = [r.ljust(w, ".")[:w] for r in rows] + ["." * w] * (h - len(rows))
+    return rows[:h]
+
+
+# The main tool bar's buttons (16 x 15), in the order of tool-bar resource 128.
+TOOLBAR = [
+    ("4439 back", [
+        "................", "................", "......k.........", ".....kk.........",
+        "....kbk.........", "...kbbkkkkkkk...", "..kbbbbbbbbbbk..", ".kbbbbbbbbbbbk..",
+        "..kbbbbbbbbbbk..", "...kbbkkkkkkk...", "....kbk.........", ".....kk.........",
+        "......k.........", "................", "................"]),
+    ("6001 page up", [
+        "................", ".......k........", "......kgk.......", ".....kgggk......",
+        "....kgggggk.....", "...kgggggggk....", "..kkkkgggkkkk...", ".....kgggk......",
+        ".....kgggk......", ".....kgggk......", ".....kgggk......", ".....kkkkk......",
+        "................", "..kkkkkkkkkkk...", "................"]),
+    ("6002 page down", [
+        "................", "..kkkkkkkkkkk...", "................", ".....kkkkk......",
+        ".....krrrk......", ".....krrrk......", ".....krrrk......", ".....krrrk......",
+        "..kkkkrrrkkkk...", "...krrrrrrrk....", "....krrrrrk.....", ".....krrrk......",
+        "......krk.......", ".......k........", "................"]),
+    ("645 layouts", [
+        "................", ".kkkkkkkkkkkkkk.", ".kbbbbbbkwwwwwk.", ".kbbbbbbkwwwwwk.",
+        ".kbbbbbbkwwwwwk.", ".kbbbbbbkkkkkkk.", ".kbbbbbbkyyyyyk.", ".kkkkkkkkyyyyyk.",
+        ".kwwwwwwkyyyyyk.", ".kwwwwwwkyyyyyk.", ".kwwwwwwkyyyyyk.", ".kkkkkkkkkkkkkk.",
+        "................", "................", "................"]),
+    ("33039 quote board", [
+        "................", ".kkkkkkkkkkkkkk.", ".knnnnnnnnnnnnk.", ".kkkkkkkkkkkkkk.",
+        ".kwwwwkrrrkgggk.", ".kkkkkkkkkkkkkk.", ".kwwwwkrrrkgggk.", ".kkkkkkkkkkkkkk.",
+        ".kwwwwkgggkrrrk.", ".kkkkkkkkkkkkkk.", ".kwwwwkrrrkgggk.", ".kkkkkkkkkkkkkk.",
+        "................", "................", "................"]),
+    ("33040 intraday", [
+        "................", ".k..............", ".k..........yy..", ".k.........y..y.",
+        ".k...yy...y.....", ".k..y..y..y.....", ".k.y....yy......", ".ky.............",
+        ".k..............", ".k..k.k..k..k...", ".k..k.k.kk.kk.k.", ".kkkkkkkkkkkkkkk",
+        "................", "................", "................"]),
+    ("33041 k-line", [
+        "................", "...........k....", "....k......k....", "....k.....rrr...",
+        "...ggg....rrr...", "...ggg....rrr...", "...ggg..k.rrr...", "...ggg..k..k....",
+        "....k..rrr......", "....k..rrr......", ".......rrr......", "........k.......",
+        "................", ".kkkkkkkkkkkkkk.", "................"]),
+    ("33065 report", [
+        "................", "..kkkkkkkkkk....", "..kwwwwwwwwkk...", "..kwkkkkwwwkwk..",
+        "..kwwwwwwwwkkkk.", "..kwkkkkkkwwwwk.", "..kwwwwwwwwwwwk.", "..kwkkkkkkkkwwk.",
+        "..kwwwwwwwwwwwk.", "..kwkkkkkkkkwwk.", "..kwwwwwwwwwwwk.", "..kkkkkkkkkkkkk.",
+        "................", "................", "................"]),
+    ("622 company data", [
+        "................", "..kkkkkkkkkkk...", "..kcccccccccck..", "..kcwwcwcwwwck..",
+        "..kcwccwcwcwck..", "..kcwwcwcwcwck..", "..kcwccwcwcwck..", "..kcwccwcwwwck..",
+        "..kcccccccccck..", "..kcccccccccck..", "..kkkkkkkkkkkk..", "...kwwwwwwwwwk..",
+        "...kkkkkkkkkkk..", "................", "................"]),
+    ("605 information", [
+        "................", "......kkkk......", "....kkwwwwkk....", "...kwwwbbwwwk...",
+        "..kwwwwbbwwwwk..", "..kwwwwwwwwwwk..", "..kwwwbbbwwwwk..", "..kwwwwbbwwwwk..",
+        "..kwwwwbbwwwwk..", "...kwwwbbwwwk...", "....kkwbbwkk....", "......kkkk......",
+        "................", "................", "................"]),
+    ("570 help", [
+        "................", ".....kkkkk......", "....kpppppk.....", "...kpp...ppk....",
+        "...kpk...kpk....", ".........kpk....", "........kppk....", ".......kppk.....",
+        "......kppk......", "......kppk......", "......kkkk......", "......kppk......",
+        "......kppk......", "......kkkk......", "................"]),
+    ("33029 orders", [
+        "................", ".....kkkkkk.....", "...kkyyyyyykk...", "..kyyyykkyyyyk..",
+        "..kyyykyyyyyyk..", ".kyyyyykkyyyyyk.", ".kyyyyyyykyyyyk.", ".kyyyykkkyyyyyk.",
+        ".kyyyyykyyyyyyk.", "..kyyyyykkyyyk..", "..kyyyyyyyyyyk..", "...kkyyyyyykk...",
+        ".....kkkkkk.....", "................", "................"]),
+    ("33031 formulas", [
+        "................", "................", ".....kkk........", "....k...........",
+        "....k...........", "..kkkkk.........", "....k...k...k...", "....k....k.k....",
+        "....k.....k.....", "....k....k.k....", "....k...k...k...", "...k............",
+        "..k.............", "................", "................"]),
+    ("33188 tools", [
+        "................", "......kk........", ".....kddk.......", "....kdddk..kk...",
+        "....kddk..kddk..", "....kdddkkdddk..", ".....kdddddddk..", "......kdddddk...",
+        ".....kdddddk....", "....kdddkkk.....", "...kdddk........", "..kdddk.........",
+        "..kddk..........", "...kk...........", "................"]),
+]
+
+# The side bars' images (13 x 13, mask pure green).
+SIDEBAR = [
+    ("folder", [
+        ".............", ".kkkkk.......", "kyyyyyk......", "kyyyyyykkkkk.",
+        "kyyyyyyyyyyk.", "kyyyyyyyyyyk.", "kyyyyyyyyyyk.", "kyyyyyyyyyyk.",
+        "kyyyyyyyyyyk.", "kkkkkkkkkkkk."]),
+    ("open folder", [
+        ".............", ".kkkkk.......", "kyyyyyk......", "kyyyyyykkkkk.",
+        "kyykkkkkkkkkk", "kyykoooooooko", "kykooooooook.", "kykoooooook..",
+        "kkoooooooook.", "kkkkkkkkkkk.."]),
+    ("page", [
+        "..kkkkkkk....", "..kwwwwwkk...", "..kwkkkwkwk..", "..kwwwwwkkkk.",
+        "..kwkkkkkwwk.", "..kwwwwwwwwk.", "..kwkkkkkkwk.", "..kwwwwwwwwk.",
+        "..kwkkkkkkwk.", "..kwwwwwwwwk.", "..kkkkkkkkkk."]),
+    ("chart", [
+        "k............", "k.........r..", "k........r...", "k...r...r....",
+        "k..r.r.r.....", "k.r...r......", "kr...........", "k............",
+        "kkkkkkkkkkkkk"]),
+    ("indicator", [
+        ".............", "...kkkkkkk...", "..kbbbbbbbk..", ".kbbwwwwwbbk.",
+        ".kbbwbbbbbbk.", ".kbbwwwwbbbk.", ".kbbwbbbbbbk.", ".kbbwbbbbbbk.",
+        "..kbbbbbbbk..", "...kkkkkkk..."]),
+    ("star", [
+        "......k......", ".....kyk.....", ".....kyk.....", "kkkkkyyykkkkk",
+        ".kyyyyyyyyyk.", "..kyyyyyyyk..", "...kyyyyyk...", "..kyyyyyyyk..",
+        "..kyyk.kyyk..", ".kyk.....kyk.", ".kk.......kk."]),
+    ("information", [
+        "....kkkkk....", "..kkcccccck..", ".kccccwcccck.", ".kcccccccccck.",
+        "kccccwwcccck.", "kcccccwcccck.", "kcccccwcccck.", ".kccccwcccck.",
+        ".kcccwwwccck.", "..kkcccccck..", "....kkkkk...."]),
+    ("trade", [
+        ".............", "..kkkkkkkkk..", ".kgggggggggk.", ".kgkkkkkkkgk.",
+        ".kgkwwwwwkgk.", ".kgkkkkkkkgk.", ".kgggggggggk.", ".kgkgkgkgkgk.",
+        ".kgggggggggk.", ".kgkgkgkgkgk.", ".kgggggggggk.", "..kkkkkkkkk.."]),
+]
+
+
+def pixels_of(rows, w, h, back):
+    rows = glyph(rows, w, h)
+    return [[PALETTE.get(ch, back) if ch != "." else back for ch in row] for row in rows]
+
+
+def write_bmp(path, pix):
+    """A 24-bit bottom-up BMP of rows of (r, g, b)."""
+    h, w = len(pix), len(pix[0])
+    stride = (w * 3 + 3) & ~3
+    data = bytearray()
+    for row in reversed(pix):
+        line = bytearray()
+        for r, g, b in row:
+            line += bytes((b, g, r))
+        line += b"\0" * (stride - len(line))
+        data += line
+    header = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    file_header = struct.pack("<2sIHHI", b"BM", 14 + len(header) + len(data), 0, 0, 14 + len(header))
+    with open(path, "wb") as f:
+        f.write(file_header + header + data)
+
+
+def strip(glyphs, w, h, back):
+    rows = [[] for _ in range(h)]
+    for _, g in glyphs:
+        p = pixels_of(g, w, h, back)
+        for y in range(h):
+            rows[y] += p[y]
+    return rows
+
+
+def icon_image(size):
+    """The program icon: a blue tile with a red and a green candle over a yellow price line."""
+    pix = [[None] * size for _ in range(size)]
+    s = size / 32.0
+    for y in range(size):
+        for x in range(size):
+            inside = 2 * s <= x < size - 2 * s and 2 * s <= y < size - 2 * s
+            if inside:
+                pix[y][x] = (20, 60, 150, 255)
+            elif 1 * s <= x < size - 1 * s and 1 * s <= y < size - 1 * s:
+                pix[y][x] = (10, 30, 80, 255)
+            else:
+                pix[y][x] = (0, 0, 0, 0)
+
+    def box(x0, y0, x1, y1, c):
+        for y in range(int(y0 * s), max(int(y1 * s), int(y0 * s) + 1)):
+            for x in range(int(x0 * s), max(int(x1 * s), int(x0 * s) + 1)):
+                if 0 <= x < size and 0 <= y < size:
+                    pix[y][x] = c + (255,)
+
+    box(9.5, 6, 10.5, 26, (230, 230, 230))
+    box(7, 10, 13, 21, (220, 40, 40))
+    box(21.5, 8, 22.5, 24, (230, 230, 230))
+    box(19, 13, 25, 20, (40, 190, 70))
+    span = int(24 * s)
+    for i in range(span):
+        x = int(4 * s) + i
+        y = int(22 * s - 10 * s * i / span)
+        if 0 <= x < size and 0 <= y < size:
+            pix[y][x] = (250, 210, 40, 255)
+    return pix
+
+
+def write_ico(path, sizes):
+    images = []
+    for n in sizes:
+        pix = icon_image(n)
+        xor = bytearray()
+        for row in reversed(pix):
+            for r, g, b, a in row:
+                xor += bytes((b, g, r, a))
+        mask_stride = ((n + 31) // 32) * 4
+        mask = bytearray()
+        for row in reversed(pix):
+            bits = bytearray(mask_stride)
+            for x, (_, _, _, a) in enumerate(row):
+                if a == 0:
+                    bits[x // 8] |= 0x80 >> (x % 8)
+            mask += bits
+        header = struct.pack("<IiiHHIIiiII", 40, n, 2 * n, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+        images.append((n, header + xor + mask))
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for n, data in images:
+        out += struct.pack("<BBBBHHII", n % 256, n % 256, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    for _, data in images:
+        out += data
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+def main():
+    write_bmp(os.path.join(IMAGES, "128.bmp"), strip(TOOLBAR, 16, 15, FACE))
+    write_bmp(os.path.join(IMAGES, "240.bmp"), strip(SIDEBAR, 13, 13, GREEN))
+    write_ico(os.path.join(IMAGES, "128.ico"), [32, 16])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

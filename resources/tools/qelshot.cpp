@@ -1,0 +1,167 @@
+// qelshot: the run command's picture of the program's main window on an X display (Xvfb when the
+// machine has no display of its own): waits for the window, lets it paint, saves it as PNG.
+//
+//   qelshot [--class NAME] [--min-width W] [--min-height H] [--timeout S] [--settle S] OUT.png
+//
+// The window is the largest mapped top-level window whose WM_CLASS names NAME (default "QelW")
+// and that is at least W x H (default 700 x 450, which the login window is not). Exit 0 once
+// saved, 1 on a bad argument, 2 when no such window showed within the time-out, 3 when the
+// picture could not be taken or written.
+// Qt before Xlib: Xlib's macros (Status, None, ...) would break Qt's headers.
+#include <QImage>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct Options {
+  std::string cls = "QelW";
+  int minWidth = 700;
+  int minHeight = 450;
+  int timeout = 180;
+  int settle = 8;
+  std::string out;
+};
+
+bool ParseArgs(int argc, char** argv, Options* o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&](std::string* v) {
+      if (i + 1 >= argc) return false;
+      *v = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--class") {
+      if (!next(&o->cls)) return false;
+    } else if (a == "--min-width" || a == "--min-height" || a == "--timeout" || a == "--settle") {
+      if (!next(&v)) return false;
+      int n = std::atoi(v.c_str());
+      if (n < 0) return false;
+      if (a == "--min-width") o->minWidth = n;
+      else if (a == "--min-height") o->minHeight = n;
+      else if (a == "--timeout") o->timeout = n;
+      else o->settle = n;
+    } else if (!a.empty() && a[0] != '-' && o->out.empty()) {
+      o->out = a;
+    } else {
+      return false;
+    }
+  }
+  return !o->out.empty();
+}
+
+bool HasClass(Display* d, Window w, const std::string& cls) {
+  XClassHint hint{};
+  if (!XGetClassHint(d, w, &hint)) return false;
+  bool match = (hint.res_name && cls == hint.res_name) || (hint.res_class && cls == hint.res_class);
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  return match;
+}
+
+// The largest mapped window of the class among the root's children and their children (a window
+// manager puts a frame around each top-level window), 0 when none is big enough.
+Window FindWindow(Display* d, const Options& o) {
+  Window best = 0;
+  long bestArea = 0;
+  auto consider = [&](Window w) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return;
+    if (a.width < o.minWidth || a.height < o.minHeight || !HasClass(d, w, o.cls)) return;
+    long area = static_cast<long>(a.width) * a.height;
+    if (area > bestArea) {
+      best = w;
+      bestArea = area;
+    }
+  };
+  Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, root, &root, &parent, &children, &n)) return 0;
+  for (unsigned i = 0; i < n; ++i) {
+    consider(children[i]);
+    Window r2 = 0, p2 = 0, *inner = nullptr;
+    unsigned m = 0;
+    if (XQueryTree(d, children[i], &r2, &p2, &inner, &m)) {
+      for (unsigned j = 0; j < m; ++j) consider(inner[j]);
+      if (inner) XFree(inner);
+    }
+  }
+  if (children) XFree(children);
+  return best;
+}
+
+// The window's rectangle of the screen, taken from the root window (a window may reach past the
+// screen, which a picture of the window itself does not allow).
+bool Save(Display* d, Window w, const std::string& path) {
+  XWindowAttributes a{}, ra{};
+  Window root = DefaultRootWindow(d), child = 0;
+  if (!XGetWindowAttributes(d, w, &a) || !XGetWindowAttributes(d, root, &ra)) return false;
+  int x0 = 0, y0 = 0;
+  XTranslateCoordinates(d, w, root, 0, 0, &x0, &y0, &child);
+  const int left = x0 < 0 ? 0 : x0, top = y0 < 0 ? 0 : y0;
+  const int right = x0 + a.width > ra.width ? ra.width : x0 + a.width;
+  const int bottom = y0 + a.height > ra.height ? ra.height : y0 + a.height;
+  if (right <= left || bottom <= top) return false;
+  const int width = right - left, height = bottom - top;
+  XImage* img = XGetImage(d, root, left, top, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (!img) return false;
+  QImage out(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      unsigned long p = XGetPixel(img, x, y);
+      out.setPixel(x, y, qRgb(static_cast<int>((p & img->red_mask) >> 16),
+                              static_cast<int>((p & img->green_mask) >> 8),
+                              static_cast<int>(p & img->blue_mask)));
+    }
+  XDestroyImage(img);
+  std::printf("qelshot: %d x %d at %d, %d\n", width, height, left, top);
+  return out.save(QString::fromStdString(path), "PNG");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!ParseArgs(argc, argv, &o)) {
+    std::fprintf(stderr,
+                 "usage: qelshot [--class NAME] [--min-width W] [--min-height H] [--timeout S] "
+                 "[--settle S] OUT.png\n");
+    return 1;
+  }
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    std::fprintf(stderr, "qelshot: cannot open the display\n");
+    return 3;
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(o.timeout);
+  Window w = 0;
+  while (!(w = FindWindow(d, o))) {
+    if (std::chrono::steady_clock::now() >= until) {
+      std::fprintf(stderr, "qelshot: no %s window of at least %d x %d within %d s\n",
+                   o.cls.c_str(), o.minWidth, o.minHeight, o.timeout);
+      XCloseDisplay(d);
+      return 2;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(o.settle));
+  // The window may have been replaced meanwhile (a new main window): look again.
+  if (Window again = FindWindow(d, o)) w = again;
+  const bool ok = Save(d, w, o.out);
+  XCloseDisplay(d);
+  if (!ok) {
+    std::fprintf(stderr, "qelshot: cannot take or write the picture %s\n", o.out.c_str());
+    return 3;
+  }
+  return 0;
+}

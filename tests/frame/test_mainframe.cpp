@@ -1,0 +1,82 @@
+// The main frame: the posts of its creation in order, its timers, and the idle drop of both host
+// connections through its timer 6 on a virtual clock.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/appflags.h"
+#include "comm/hostconnect.h"
+#include "comm/reconnect.h"
+#include "frame/mainframe.h"
+#include "platform/wnd/msgqueue.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wndtest.h"
+#include "tests/comm/commtest.h"
+#include "tests/comm/fakehost.h"
+#include "tests/common/resourcelib.h"
+#include "units/unitmsg.h"
+
+namespace {
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(UseTestResourceLibrary()); }
+  void TearDown() override {
+    if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();   // the frame deletes itself
+    frame = nullptr;
+    QelTestClock::Disable();
+    for (auto& c : conns) c.reset();
+    g_pHostConnect[0] = g_pHostConnect[1] = nullptr;
+    QelTest::Pump();
+  }
+  void Create() {
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+  }
+  CMainFrame* frame = nullptr;
+  TestSink sink;
+  std::unique_ptr<CHostConnect> conns[2];
+};
+
+TEST_F(MainFrameTest, CreationPostsTheStartUpThenTheStartPagesAndSetsTheTimers) {
+  Create();
+  EXPECT_EQ(1, g_bMainFrameCreated);
+  EXPECT_EQ(frame, g_pMainFrame);
+  std::vector<UINT> posted;
+  MSG msg;
+  while (PeekMessage(&msg, frame->GetSafeHwnd(), kMsgPostCreate, kMsgStartPages, PM_REMOVE))
+    posted.push_back(msg.message);
+  EXPECT_EQ((std::vector<UINT>{kMsgPostCreate, kMsgStartPages}), posted);
+  int set = 0;
+  for (const FrameTimerDef& t : frame->GetTimersSet()) {
+    if (t.id == 1) EXPECT_EQ(5000u, t.period);
+    if (t.id == 4) EXPECT_EQ(100u, t.period);
+    if (t.id == 29) EXPECT_EQ(60000u, t.period);
+    ++set;
+  }
+  EXPECT_EQ(18, set);   // 1 to 10, 13, 15, 27 to 30, 13107, 13108 (14 only on request)
+}
+
+TEST_F(MainFrameTest, SilentHostsDropOnSecond52AndSecond31) {
+  FakeHost quote(FakeHost::Greeting(0)), ext(FakeHost::Greeting(1));
+  for (int n : {kQuoteHost, kExtHost}) {
+    conns[n] = std::make_unique<CHostConnect>(n == kExtHost, &sink);
+    sink.connects[n] = conns[n].get();
+    g_pHostConnect[n] = conns[n].get();
+  }
+  ASSERT_EQ(kConnectOk, ConnectAndStart(conns[0].get(), &sink, quote.Port()));
+  ASSERT_EQ(kConnectOk, ConnectAndStart(conns[1].get(), &sink, ext.Port()));
+  QelTestClock::Enable();
+  Create();
+  QelTestClock::Advance(30000);
+  EXPECT_TRUE(conns[kExtHost]->IsConnected());
+  QelTestClock::Advance(1000);   // second 31
+  EXPECT_FALSE(conns[kExtHost]->IsConnected());
+  EXPECT_EQ(kReconnectClose, conns[kExtHost]->m_nReconnectState);
+  QelTestClock::Advance(20000);  // second 51
+  EXPECT_TRUE(conns[kQuoteHost]->IsConnected());
+  QelTestClock::Advance(1000);   // second 52
+  EXPECT_FALSE(conns[kQuoteHost]->IsConnected());
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// The refresh cycle end to end against the project's quote host with its live demo market: the
+// frame's message 4049 collects the composite view's security, asks the host for its snapshot,
+// the answer comes back through the frame's answer dispatch into the store, and the view hears
+// of it (2233).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "app/appflags.h"
+#include "comm/commmsg.h"
+#include "datastore/hqdatamgr.h"
+#include "frame/viewhelpers.h"
+#include "frametestapp.h"
+#include "tests/comm/livehost.h"
+#include "units/frameservices.h"
+#include "units/unitmsg.h"
+#include "units/viewmanager.h"
+
+namespace {
+
+class RefreshCycle : public LiveHostTest {
+ protected:
+  void SetUp() override { StartLiveHost("frame_cycle", 20240105, 103000); }
+  void TearDown() override {
+    CloseMainFrame(app);
+    StopLiveHost();
+  }
+  CFrameTestApp& app = FrameTestApp();
+};
+
+TEST_F(RefreshCycle, ViewQuotesComeBackToTheStoreAndTheView) {
+  const int index = g_pHqDataMgr->GetIndexByNumCode(600000, 1);
+  ASSERT_GE(index, 0);
+  std::strcpy(g_PendingShow.code, "600000");
+  g_PendingShow.market = 1;
+  CMainFrame* frame = MakeShownMainFrame(app);
+  ASSERT_NE(nullptr, frame);
+  // The answers now come to the frame as 4045, as the program's sink hands them over.
+  const HWND hFrame = frame->GetSafeHwnd();
+  m_sink.onAnswer = [hFrame](int c, const wire::AnswerHead&) {
+    SendMessage(hFrame, UM_ANSWER_ARRIVED, static_cast<WPARAM>(c), 0);
+  };
+  g_bHostOnline[kQuoteHost] = TRUE;   // logged in, as the login window leaves it
+  auto* view = static_cast<CComView*>(OpenViewByName("Com"));
+  ASSERT_NE(nullptr, view);
+  EXPECT_EQ(index, view->GetCurrentSecurity());
+  CRecComView::Log().clear();
+  const int sent = frame->GetRequestsSent(kKindViewQuotes);
+  frame->SendMessage(kMsgViewQuotes, 0, 0);
+  EXPECT_EQ(sent + 1, frame->GetRequestsSent(kKindViewQuotes));
+  bool heard = false;
+  for (int i = 0; i < 300 && !heard; ++i) {
+    QelTest::Pump();
+    for (const auto& g : CRecComView::Log()) heard = heard || (g.msg == kUmQuoteChanged && g.w == static_cast<WPARAM>(index));
+    if (!heard) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(heard);
+  CurrQuote q{};
+  ASSERT_TRUE(g_pHqDataMgr->GetCurrQuote(g_pHqDataMgr->GetStockByIndex(index), &q, nullptr, nullptr));
+  EXPECT_GT(q.fNow, 0.0f);
+  m_sink.onAnswer = nullptr;
+}
+
+}  // namespace

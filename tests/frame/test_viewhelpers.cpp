@@ -1,0 +1,144 @@
+// The view registry helpers and the show-in-view calls over a main frame with composite views,
+// the child frame's refusals, and the frame utility functions.
+#include <gtest/gtest.h>
+
+#include "app/settings/colorscheme.h"
+#include "app/settings/usersettings.h"
+#include "frame/frameutil.h"
+#include "frame/viewhelpers.h"
+#include "frametestapp.h"
+#include "platform/ctl/controls.h"
+#include "platform/ctl/ctlconst.h"
+#include "units/frameservices.h"
+#include "units/unitmsg.h"
+#include "units/viewmanager.h"
+
+namespace {
+
+class ViewHelpers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame = MakeShownMainFrame(app);
+    ASSERT_NE(nullptr, frame);
+    CRecComView::Log().clear();
+  }
+  void TearDown() override {
+    UserSettings.CycleReturn = 0;
+    g_szFullScreen = SIZE{0, 0};
+    g_hProtectedChildFrame = nullptr;
+    CloseMainFrame(app);
+  }
+  std::vector<UINT> Messages() const {
+    std::vector<UINT> out;
+    for (const auto& g : CRecComView::Log()) out.push_back(g.msg);
+    return out;
+  }
+  CFrameTestApp& app = FrameTestApp();
+  CMainFrame* frame = nullptr;
+};
+
+TEST_F(ViewHelpers, FindReturnsTheFirstRegisteredViewOfTheTypeAndActivatesItsFrame) {
+  CView* first = OpenViewByName("Com");
+  CView* second = OpenViewByName("Com");
+  ASSERT_TRUE(first && second && first != second);
+  EXPECT_EQ(second, g_ViewManager.m_pActiveView);
+  EXPECT_EQ(first, FindViewByName("Com"));
+  QelTest::Pump();
+  EXPECT_EQ(first->GetParentFrame(), frame->MDIGetActive());
+  EXPECT_EQ(nullptr, FindViewByName("com"));      // names are compared exactly
+  EXPECT_EQ(nullptr, OpenViewByName("Grid"));     // no template for a view not built
+  EXPECT_EQ(first, GetOrOpenView("Com"));
+}
+
+TEST_F(ViewHelpers, OpenFuncInViewMessagesByKind) {
+  EXPECT_EQ(0, OpenFuncInView(0, "600000", 1, 0, 0, nullptr, 0, 0, 0, 0, -1));   // no view yet
+  OpenViewByName("Com");
+  CRecComView::Log().clear();
+  OpenFuncInView(0, "000001", 0, 0, 0, nullptr, 0, 0, 0, 1, -1);
+  EXPECT_EQ((std::vector<UINT>{kMsgCurGpChanged}), Messages());
+  EXPECT_STREQ("000001", g_PendingShow.code);
+  EXPECT_EQ(0, g_PendingShow.market);
+  UserSettings.CycleReturn = 2;
+  CRecComView::Log().clear();
+  OpenFuncInView(0, "000001", 0, 0, 0, nullptr, 0, 0, 0, 1, -1);
+  ASSERT_EQ(1u, CRecComView::Log().size());
+  EXPECT_EQ(kMsgShowFuncGp, CRecComView::Log()[0].msg);
+  EXPECT_EQ(501u, CRecComView::Log()[0].w);
+  // Kind 2 with function 900: 2234 (900) and neither the list nor the period.
+  CRecComView::Log().clear();
+  OpenFuncInView(2, "000001", 0, 900, 0, nullptr, 0, 0, 0, 0, 5);
+  QelTest::Pump();
+  ASSERT_EQ(1u, CRecComView::Log().size());
+  EXPECT_EQ(900u, CRecComView::Log()[0].w);
+  // Kind 0 with a period posts the period command 4200 + period.
+  CRecComView::Log().clear();
+  OpenGpInView("000001", 0, 0, nullptr, 0, 0, 0, 3);
+  QelTest::Pump();
+  EXPECT_EQ((std::vector<UINT>{kMsgCurGpChanged, WM_COMMAND}), Messages());
+  EXPECT_EQ(4203u, CRecComView::Log()[1].w);
+  // The functions of the layout view go nowhere without it.
+  EXPECT_EQ(0, ShowGpInCurView("000001", 0, 0, 2));   // mode 2 shows nothing
+}
+
+TEST_F(ViewHelpers, TheFirstFrameRefusesCloseAndEveryChildStaysMaximised) {
+  CView* v = OpenViewByName("Com");
+  ASSERT_NE(nullptr, v);
+  CFrameWnd* child = v->GetParentFrame();
+  g_hProtectedChildFrame = child->GetSafeHwnd();
+  child->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  child->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(child->IsZoomed());
+  child->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+  QelTest::Pump();
+  EXPECT_TRUE(IsWindow(g_hProtectedChildFrame));
+  // Full-screen mode caps the maximised size.
+  g_szFullScreen = SIZE{800, 500};
+  MINMAXINFO info{};
+  child->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(800, info.ptMaxSize.x);
+  EXPECT_EQ(500, info.ptMaxTrackSize.y);
+}
+
+TEST_F(ViewHelpers, CurrentSecurityAndRecolour) {
+  EXPECT_EQ(-1, GetCurGpIndex());
+  CView* v = OpenViewByName("Com");
+  EXPECT_EQ(static_cast<CComView*>(v)->GetCurrentSecurity(), GetCurGpIndex());
+  g_nCurGpOverride = 77;
+  EXPECT_EQ(77, GetCurGpIndex());
+  g_nCurGpOverride = -1;
+  // A scheme change with the flag 0 recolours every open view, the active one included.
+  OpenViewByName("Com");
+  LoadColorSchemes();
+  CRecComView::Log().clear();
+  ApplyColorScheme(0, FALSE);
+  EXPECT_EQ((std::vector<UINT>{kUmRelayout, kUmRelayout}), Messages());
+  CRecComView::Log().clear();
+  ApplyColorScheme(0, TRUE);   // with the flag only the active view
+  EXPECT_EQ((std::vector<UINT>{kUmRelayout}), Messages());
+}
+
+TEST(FrameUtil, SmallHelpers) {
+  EXPECT_EQ(0, PtInRangeXY(10, 10, 20, 20, 10, 15));   // strict on every side
+  EXPECT_EQ(1, PtInRangeXY(10, 10, 20, 20, 11, 15));
+  EXPECT_EQ(0, IsMenuCmdHidden(455, 0));
+  EXPECT_EQ(0, IsMenuCmdHidden(1, 0));
+  RECT r{1, 2, 3, 4};
+  ClearRect(&r);
+  EXPECT_EQ(0, r.right);
+}
+
+TEST_F(ViewHelpers, EditFocusCountsOnlyEditableEdits) {
+  CEdit edit, readOnly;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), frame, 1001));
+  ASSERT_TRUE(readOnly.Create(WS_CHILD | WS_VISIBLE | ES_READONLY, CRect(0, 30, 100, 50), frame, 1002));
+  edit.SetFocus();
+  EXPECT_EQ(1, IsEditFocus());
+  readOnly.SetFocus();
+  EXPECT_EQ(0, IsEditFocus());
+  frame->SetFocus();
+  EXPECT_EQ(0, IsEditFocus());
+  edit.DestroyWindow();
+  readOnly.DestroyWindow();
+}
+
+}  // namespace

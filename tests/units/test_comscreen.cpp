@@ -1,0 +1,151 @@
+// The fixed composite view's screen model: the units of the intraday screen, the side and lower
+// choices, the geometry of a 1024 x 768 screen, the multi-security grids, and the screen code a
+// new view starts with.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "../datastore/datastore_fixture.h"
+#include "app/settings/usersettings.h"
+#include "units/comscreen.h"
+#include "units/comview.h"
+#include "units/frameservices.h"
+
+namespace {
+
+TEST(ComScreen, IntradayScreenWithTheSideWebHasNineUnits) {
+  ScreenInputs in;
+  in.kind = kScreenIntraday;
+  in.side = 1;
+  in.lower = 1;
+  in.hasGLWeb = TRUE;
+  int trailing = -2;
+  auto plan = PlanScreenUnits(in, &trailing);
+  std::vector<int> types;
+  for (const PlannedUnit& p : plan) types.push_back(p.type);
+  EXPECT_EQ((std::vector<int>{0, 1 + 1, 3, 30, 32, 35, 58, 21, 0}), types);
+  EXPECT_EQ(8, trailing);
+  EXPECT_EQ(kGpTrailing, plan[8].role);
+  // Side choice 6: the mini intraday chart of the board index; Hong Kong level-2: seats.
+  in.side = 6;
+  in.hkLevel2 = TRUE;
+  plan = PlanScreenUnits(in, nullptr);
+  EXPECT_EQ(0, plan[2].type);
+  EXPECT_EQ(52, plan[2].style);
+  EXPECT_EQ(kGpBoardIndex, plan[2].role);
+  EXPECT_EQ(20, plan[4].type);
+  // Full lists and the six-period screen.
+  in = ScreenInputs{};
+  in.kind = kScreenPerTrade;
+  EXPECT_EQ(31, PlanScreenUnits(in, nullptr)[0].type);
+  in.kind = kScreenMultiKline;
+  in.sixPeriod = TRUE;
+  in.firstPeriod = 7;
+  plan = PlanScreenUnits(in, nullptr);
+  ASSERT_EQ(6u, plan.size());
+  EXPECT_EQ(6, plan[0].period);   // entry (0 + 7) mod 8
+  EXPECT_EQ(7, plan[1].period);
+}
+
+TEST(ComScreen, TickPanelFollowsTheSecurity) {
+  struct Case {
+    int code;
+    BOOL level2, hk, tick2;
+    int want;
+  } cases[] = {
+      {0x20502, FALSE, TRUE, FALSE, 0x20101},   // Hong Kong level-2: always 1 and 1
+      {0x10101, TRUE, FALSE, TRUE, 0x10301},    // per-trade list first
+      {0x10101, TRUE, FALSE, FALSE, 0x10101},
+      {0x90301, FALSE, FALSE, TRUE, 0x90101},   // no level-2 data: never choice 3
+      {0x30301, FALSE, FALSE, FALSE, 0x30301},  // not a chart screen
+  };
+  for (const Case& c : cases) {
+    int code = c.code;
+    AdjustTickPanel(&code, c.level2, c.hk, c.tick2);
+    EXPECT_EQ(c.want, code) << std::hex << c.code;
+  }
+  EXPECT_EQ(11, SideTabToChoice(7, kScreenIntraday));
+  EXPECT_EQ(10, SideTabToChoice(7, kScreenKline));
+  EXPECT_EQ(0, SideChoiceToTab(9));
+  EXPECT_EQ(8, LowerTabToChoice(3));
+  EXPECT_EQ(1, LowerChoiceToTab(3));
+}
+
+TEST(ComScreen, GeometryOfAn1024By768IntradayScreen) {
+  ArrangeInputs in;
+  in.width = 1024;
+  in.height = 768;
+  in.kind = kScreenIntraday;
+  in.topStrip = TRUE;
+  in.trailingSlot = 7;
+  ArrangeResult r = ArrangeScreen(in, 1);
+  EXPECT_EQ(CRect(0, 22, 824, 750), r.rect[0]);
+  EXPECT_EQ(CRect(824, 0, 1024, 399), r.rect[1]);
+  EXPECT_EQ(CRect(824, 399, 1024, 750), r.rect[2]);
+  EXPECT_TRUE(r.rect[3].IsRectEmpty());   // no level-2 face
+  EXPECT_EQ(3, r.paintMode[7]);           // no trailing security: no repaint
+  // The level-2 face: the panel 240 high, the book left of it; a trailing security halves the chart.
+  in.level2Face = TRUE;
+  in.trailing = TRUE;
+  r = ArrangeScreen(in, 1);
+  EXPECT_EQ(CRect(824, 0, 1024, 240), r.rect[1]);
+  EXPECT_EQ(CRect(612, 0, 824, 399), r.rect[3]);
+  EXPECT_EQ(CRect(0, 22, 612, 375), r.rect[0]);
+  EXPECT_EQ(CRect(0, 375, 612, 750), r.rect[7]);
+  // Side choice 10 takes the whole right column.
+  in = ArrangeInputs{};
+  in.width = 1024;
+  in.height = 768;
+  in.kind = kScreenKline;
+  in.side = 10;
+  r = ArrangeScreen(in, 1);
+  EXPECT_TRUE(r.rect[1].IsRectEmpty());
+  EXPECT_EQ(CRect(824, 0, 1024, 750), r.rect[2]);
+}
+
+TEST(ComScreen, MultiSecurityGrids) {
+  int c = 0, r = 0;
+  MultiGridShape(7, &c, &r);
+  EXPECT_EQ(2, c);
+  EXPECT_EQ(2, r);
+  MultiGridShape(18, &c, &r);
+  EXPECT_EQ(3, c);
+  EXPECT_EQ(6, r);
+  ArrangeInputs in;
+  in.width = 1000;
+  in.height = 601;
+  in.kind = kScreenMultiIntraday;
+  in.cellCount = 9;
+  ArrangeResult res = ArrangeScreen(in, 1);
+  EXPECT_EQ(CRect(0, 0, 333, 200), res.rect[0]);
+  EXPECT_EQ(CRect(666, 400, 1000, 601), res.rect[8]);   // the last column and row take the rest
+}
+
+class ComViewStart : public DataStoreTest {
+ protected:
+  void TearDown() override {
+    UserSettings.PinAssistPad = 1;
+    DataStoreTest::TearDown();
+  }
+};
+
+TEST_F(ComViewStart, AShanghaiShareOpensTheKlineScreen) {
+  LoadStore(MakeRows(0, 20), {Stock("601398", "工商银行", 1)});
+  std::strcpy(g_PendingShow.code, "601398");
+  g_PendingShow.market = 1;
+  UserSettings.PinAssistPad = 1;
+  {
+    CComView v;
+    EXPECT_EQ(0x20101, v.GetScreenCode());
+    EXPECT_EQ(20, v.GetCurrentSecurity());
+  }
+  UserSettings.PinAssistPad = 0;
+  CComView v;
+  EXPECT_EQ(0x20501, v.GetScreenCode());
+  std::strcpy(g_PendingShow.code, "699999");   // no such security: index 14
+  CComView w;
+  EXPECT_EQ(14, w.GetCurrentSecurity());
+  std::strcpy(g_PendingShow.code, "601398");
+}
+
+}  // namespace

@@ -1,0 +1,441 @@
+// CComView: construction from the current security, the unit factory by the factory table, the
+// units of each screen by the screen plan, their placement, painting and the view's end.
+#include "units/comview.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/editions.h"
+#include "app/features/predicates.h"
+#include "app/settings/usersettings.h"
+#include "datastore/classify/boardindex.h"
+#include "datastore/classify/stockclass.h"
+#include "datastore/classify/stockpreds.h"
+#include "datastore/hqdatamgr.h"
+#include "datastore/sync/dstables.h"
+#include "platform/docview/winapp.h"
+#include "platform/wnd/winapi.h"
+#include "toolkit/drawtoolkit.h"
+#include "toolkit/hovertip.h"
+#include "units/frameservices.h"
+#include "units/hostunit.h"
+#include "units/relatedtabs.h"
+#include "units/unitmsg.h"
+#include "units/viewmanager.h"
+
+IMPLEMENT_DYNCREATE(CComView, CUnitView)
+
+BEGIN_MESSAGE_MAP(CComView, CUnitView)
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+int g_bDayReportRequest = 0;
+int g_nComViewF10Mode = 0;
+
+namespace {
+
+constexpr int kFallbackSecurity = 14;
+
+const StockInfo* Record(int index) {
+  return g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+}
+
+BOOL IsHkLevel2(const StockInfo* s) { return s && IsHkStock(s) && g_PredInputs.bHKRight; }
+
+}  // namespace
+
+CComView::CComView() : CUnitView(FALSE) {
+  m_nViewKind = kViewKindComView;
+  m_nFirstPeriod = UserSettings.MultiPeriod_First;
+  m_bPanelShown = m_bPanelShownCopy = UserSettings.RightShow;
+  // Waits for the fixed view's geometry: the vertical screen bar's extra content (custom pages of
+  // CusWebPageShowInVBar, the script component); without it the bar stays off.
+  m_bVerticalBar = 0;
+  m_nCurGp = ResolveStartSecurity();
+  m_nPageGp[0] = m_nCurGp;
+  int code = 0;
+  if (g_PendingShow.function >= 0) {
+    // Waits for the fixed view's screen switching: ModeForFunction and ApplyOpenRequest of the
+    // pending function; the request is used up either way.
+    g_PendingShow.function = -1;
+  }
+  const StockInfo* s = Record(m_nCurGp);
+  if (code == 0) {
+    const bool special = s && IsSpecialMarketKind(s->nMarket, TRUE, TRUE);
+    code = MakeScreenCode(special ? kScreenIntraday : kScreenKline,
+                          UserSettings.PinAssistPad ? 1 : 5, 1);
+  }
+  AdjustTickPanel(&code, s && IsLevel2Gp(s), IsHkLevel2(s));
+  m_nScreenCodeAtStart = code;
+  StoreCode(code);
+  m_nRelatedKind = GetRelatedTabKind(m_nCurGp);
+  m_nStyleClass = GetStyleClass(m_nCurGp);
+  if (m_nRelatedKind >= 0 && m_nRelatedKind < kMoreRows) {
+    m_nCurRelatedTab = UserSettings.MoreSel[m_nRelatedKind];
+    m_bZstMoreShow = UserSettings.ZstMoreShow[m_nRelatedKind];
+    m_bFxtMoreShow = UserSettings.FxtMoreShow[m_nRelatedKind];
+  }
+  BuildRelatedTabs(m_nRelatedKind);
+  SwitchStyleClass(TRUE, TRUE, m_nStyleClass, -1);
+  m_nSideItems = 8;
+  // Waits for the login: bit 8 of the login answer's option byte reduces the lower bar to 2.
+  m_nLowerItems = IsQsEdition20() ? 5 : 4;
+}
+
+CComView::~CComView() {
+  g_ViewManager.RemoveView(this);
+  DeleteAllUnits();
+  const int kind = ScreenKindOf(m_nScreenCode);
+  if (IsChartScreen(kind)) UserSettings.RightShow = m_bPanelShownCopy;
+  if ((kind == kScreenIntraday || kind == kScreenKline) && m_nRelatedKind >= 0 &&
+      m_nRelatedKind < kMoreRows) {
+    UserSettings.MoreSel[m_nRelatedKind] = m_nCurRelatedTab;
+    UserSettings.ZstMoreShow[m_nRelatedKind] = m_bZstMoreShow;
+    UserSettings.FxtMoreShow[m_nRelatedKind] = m_bFxtMoreShow;
+    if (m_nStyleClass >= 0 && m_nStyleClass < kMoreRows)
+      UserSettings.ZstStyleSel[m_nStyleClass] = m_nZstStyle;
+  }
+  UserSettings.MultiPeriod_First = m_nFirstPeriod;
+}
+
+int CComView::ResolveStartSecurity() const {
+  const CHqDataMgr* store = g_pHqDataMgr;
+  const char* code = g_PendingShow.code;
+  const int market = g_PendingShow.market;
+  if (!store || !code[0]) return kFallbackSecurity;
+  int index = -1;
+  if (market == 0 || market == 1) {
+    char six[7] = {};
+    std::memcpy(six, code, strnlen(code, 6));
+    index = store->GetIndexByNumCode(std::atol(six), static_cast<short>(market));
+  } else if (market < 126 && store->IsExtLoaded()) {
+    if (const StockInfo* s = store->FindExtStock(market, code)) index = store->GetIndexOf(s);
+  } else {
+    index = store->GetIndexByCode(code, TRUE);
+  }
+  return index >= 0 ? index : kFallbackSecurity;
+}
+
+void CComView::StoreCode(int code) {
+  m_nScreenCode = code;
+  m_nKindField = ScreenKindOf(code) << 16;
+  m_nSideField = SideChoiceOf(code) << 8;
+  m_nLowerField = LowerChoiceOf(code);
+  m_nSideTab = static_cast<short>(SideChoiceToTab(SideChoiceOf(code)));
+  m_nLowerTab = static_cast<short>(LowerChoiceToTab(LowerChoiceOf(code)));
+}
+
+int CComView::AdjustTickPanel(int* code, BOOL level2, BOOL hkLevel2) {
+  return ::AdjustTickPanel(code, level2, hkLevel2, UserSettings.Tick2Priority);
+}
+
+BOOL CComView::SetUnitSecurity(int slot, int security) {
+  if (CUnitBase* u = GetUnit(slot)) u->UnitProc(kUmSetSecurity, static_cast<WPARAM>(security), 0);
+  if (!m_bPageFilling) m_bInMulti = 0;
+  return TRUE;
+}
+
+CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& info) {
+  const FactoryRow& row = GetFactoryRow(type);
+  switch (row.make) {
+    case kMakeEmpty:
+      return new CEmptyUnit(&info);
+    case kMakeHostF10:
+      return new CHostUnit(&info, "");
+    case kMakeScriptHost:
+      // Waits for the trading and plug-ins: the script-component feature (type 49); off here.
+      return nullptr;
+    case kMakePluginZjStat:
+      // Waits for the plug-in module registry: the "ZJStat" module is looked up there.
+      return nullptr;
+    case kMakeRelatedTab:
+      return MakeRelatedTabUnit(slot, info);
+    case kMakeTick:
+      if (g_bDayReportRequest) {
+        g_bDayReportRequest = 0;
+        m_nUnitType[slot] = 12;
+        // Waits for the K-line analysis chart: CDayReportUnit.
+        return nullptr;
+      }
+      return nullptr;   // waits for its subsystem (row.waitsFor)
+    default:
+      // The unit waits for its subsystem (row.waitsFor names it); the slot stays empty.
+      (void)style;
+      return nullptr;
+  }
+}
+
+CUnitBase* CComView::MakeRelatedTabUnit(int slot, UnitCreateInfo& info) {
+  m_byMarkA[slot] = 1;
+  int kind = 0;
+  if (m_nCurRelatedTab >= 0 && m_nCurRelatedTab < g_RelatedTabs.count)
+    kind = g_RelatedTabs.tab[m_nCurRelatedTab].code;
+  if (kind == 7 || kind == 8) {
+    m_nUnitType[slot] = 49;
+    info.nUnitType = 49;
+    auto* host = new CHostUnit(&info, "");
+    host->OpenContent(kind == 7 ? "gpdrv" : "gpconsensus", "", 0);
+    return host;
+  }
+  // Kinds 1 (ORDER_UNIT), 3 and 38-39 (WEB_UNIT), 4-5 (PJPAGE_UNIT), 10-18 (WEBPAGE_UNIT), the
+  // plug-ins of 22-24 and GLHQ_UNIT for the rest wait for the intraday charts, the web views,
+  // the plug-in module registry and the quote panels.
+  return nullptr;
+}
+
+void CComView::CreateUnit(int slot, int security, int type, int style) {
+  if (slot < 0 || slot >= kMaxUnits) return;
+  delete m_Slots.pUnit[slot];
+  m_Slots.pUnit[slot] = nullptr;
+  m_byMarkA[slot] = m_byMarkB[slot] = 0;
+  m_nUnitType[slot] = static_cast<short>(type);
+  m_nUnitStyle[slot] = static_cast<short>(style);
+  m_bRemoved[slot] = 0;
+  if (slot == 1 && (type == 2 || type == 16 || type == 9 || type == 17))
+    m_bRemoved[1] = m_bPanelShown ? 0 : 1;
+  UnitCreateInfo info;
+  info.pView = this;
+  info.nOwnerContext = m_nScreenCode;
+  info.pSlots = &m_Slots;
+  info.nSlot = slot;
+  info.nUnitType = type;
+  info.nStyle = style;
+  info.nLayoutFamily = 0;
+  info.nParam4 = m_bSixPeriod ? 1 : 0;
+  CUnitBase* unit = type > 58 ? nullptr : MakeUnit(slot, type, style, info);
+  m_Slots.pUnit[slot] = unit;
+  SetUnitSecurity(slot, security);
+  if (unit && (type == 1 || type == 14)) {
+    if (m_nPendingPeriod != -1) unit->UnitProc(kUmSetPeriod, static_cast<WPARAM>(m_nPendingPeriod), 0);
+    // Waits for the K-line chart and the formula glue: a pending common indicator is loaded into
+    // slot 0 by its number (GetIndexNo of its name from the common-indicator list).
+    m_nPendingIndicator = -1;
+  }
+}
+
+int CComView::SecurityForRole(const PlannedUnit& p) const {
+  switch (p.role) {
+    case kGpBoardIndex: {
+      const StockInfo* s = Record(m_nCurGp);
+      return s ? GetBoardIndex(s, FALSE) : -1;
+    }
+    case kGpTrailing: return m_nTrailingGp;
+    case kGpPageCell: return p.cell < m_nPageGpNum ? m_nPageGp[p.cell] : -1;
+    default: return m_nCurGp;
+  }
+}
+
+void CComView::BuildUnits(int relayoutMode) {
+  DeleteAllUnits();
+  const int kind = ScreenKindOf(m_nScreenCode);
+  const StockInfo* s = Record(m_nCurGp);
+  const int faceSetting = kind == kScreenIntraday ? UserSettings.ZSTLevel2Face
+                                                  : UserSettings.FXTLevel2Face;
+  m_bL2Face = (s && IsLevel2Gp(s) && faceSetting) ? 1 : 0;
+  m_nF10Mode = g_nComViewF10Mode;
+  ScreenInputs in;
+  in.kind = kind;
+  in.side = SideChoiceOf(m_nScreenCode);
+  in.lower = LowerChoiceOf(m_nScreenCode);
+  // Waits for the lightning chart: the lightning mode of the intraday screen.
+  in.lightning = FALSE;
+  in.zstStyle = m_nZstStyle;
+  in.level2Face = m_bL2Face;
+  in.hkLevel2 = IsHkLevel2(s);
+  in.f10Mode = m_nF10Mode;
+  in.hasGLWeb = g_HasGLWeb;
+  in.sixPeriod = m_bSixPeriod;
+  in.firstPeriod = m_nFirstPeriod;
+  in.activeSixCell = m_nActiveSixCell;
+  in.cellCount = UserSettings.MulNum > 0 ? UserSettings.MulNum : 9;
+  in.activeCell = m_nActiveCell;
+  int trailing = -1;
+  const std::vector<PlannedUnit> plan = PlanScreenUnits(in, &trailing);
+  if (kind == kScreenMultiIntraday || (kind == kScreenMultiKline && !m_bSixPeriod))
+    m_bInMulti = m_bPageFilling = 1;
+  for (const PlannedUnit& p : plan) {
+    CreateUnit(p.slot, SecurityForRole(p), p.type, p.style);
+    CUnitBase* u = GetUnit(p.slot);
+    if (!u) continue;
+    if (p.period >= 0) u->UnitProc(kUmSetPeriod, static_cast<WPARAM>(p.period), 0);
+    if (p.activeCell >= 0) u->UnitProc(kUmActiveCell, p.cell == p.activeCell ? 1 : 0, 0);
+  }
+  m_bPageFilling = 0;
+  m_nTrailingSlot = static_cast<short>(trailing);
+  m_Slots.nCount = static_cast<short>(plan.size());
+  if (GetUnit(1) && IsChartScreen(kind)) m_bPanelShownCopy = m_bRemoved[1] ? 0 : 1;
+  ArrangeUnits(relayoutMode ? 2 : 1, -1);
+  // Waits for the fixed view's paging and history (UpdateTitleAndHistory) and its bars (the
+  // period bar selection).
+}
+
+void CComView::ApplyMode(int code, int security) {
+  m_nPrevScreenCode = m_nScreenCode;
+  StoreCode(code);
+  if (security != -1) m_nCurGp = security;
+  Rebuild();
+}
+
+void CComView::Rebuild() {
+  if (!GetSafeHwnd()) return;
+  AllocCommId();
+  BuildUnits(0);
+  NotifyScreenKind();
+}
+
+int CComView::GetCurrentSecurity() {
+  const int kind = ScreenKindOf(m_nScreenCode);
+  const bool multi = kind == kScreenMultiIntraday || (kind == kScreenMultiKline && !m_bSixPeriod);
+  if (multi && m_nActiveCell >= 0 && m_nActiveCell < 50) return m_nPageGp[m_nActiveCell];
+  return m_nCurGp;
+}
+
+BOOL CComView::IsSlotUsable(int, int) { return TRUE; }
+
+void CComView::SwitchStyleClass(BOOL keepCurrent, BOOL noQuery, int styleClass, int security) {
+  if (!keepCurrent && m_nStyleClass >= 0 && m_nStyleClass < kMoreRows)
+    UserSettings.ZstStyleSel[m_nStyleClass] = m_nZstStyle;
+  int style = styleClass >= 0 && styleClass < kMoreRows ? UserSettings.ZstStyleSel[styleClass] : 0;
+  if (!keepCurrent && !noQuery && GetUnit(0) && m_nUnitType[0] == 0)
+    style = static_cast<int>(GetUnit(0)->UnitProc(kUmSetZstStyle, static_cast<WPARAM>(style), 0));
+  if (security >= 0 && style >= IntradayStyleCount(security)) style = 0;
+  m_nZstStyle = style;
+  m_nStyleClass = styleClass;
+}
+
+ArrangeInputs CComView::ArrangeInputsFor(int security) const {
+  ArrangeInputs in;
+  const int kind = ScreenKindOf(m_nScreenCode);
+  const StockInfo* s = Record(security);
+  in.width = m_rcClient.Width();
+  in.height = m_rcClient.Height();
+  in.kind = kind;
+  in.side = SideChoiceOf(m_nScreenCode);
+  in.panelShown = m_bPanelShown;
+  in.level2Face = m_bL2Face;
+  in.sideWeb = g_HasGLWeb && UserSettings.RightShowGLWeb && IsAShareGp(security);
+  in.verticalBar = m_bVerticalBar;
+  in.relatedArea = m_bRelatedArea;
+  in.extShown = (kind == kScreenIntraday && m_bZstMoreShow) || (kind == kScreenKline && m_bFxtMoreShow);
+  // Waits for the bullet comments: the bullet panel of SupportPopScreen.
+  in.bullets = FALSE;
+  in.topStrip = UserSettings.ShowComBar && m_nF10Mode == 0 &&
+                (kind == kScreenIntraday || kind == kScreenKline || kind == kScreenMultiIntraday ||
+                 (kind == kScreenMultiKline && !m_bSixPeriod));
+  in.noLowerBar = s && IsLevel2Gp(s) && (IsHkLevel2(s) || s->nMarket == 9);
+  in.lowerTab = m_nLowerTab;
+  in.fixedWidth = UserSettings.FixedWidth;
+  in.fixedWidth2 = UserSettings.FixedWidth2;
+  in.fixedMoreHeight = UserSettings.FixedMoreHeight;
+  in.moreBigVol = UserSettings.MoreBigVol;
+  in.f10Mode = m_nF10Mode;
+  in.hasGLWeb = g_HasGLWeb;
+  in.trailing = m_nTrailingGp >= 0;
+  in.trailingSlot = m_nTrailingSlot;
+  in.cellCount = UserSettings.MulNum > 0 ? UserSettings.MulNum : 9;
+  in.sixPeriod = m_bSixPeriod;
+  return in;
+}
+
+void CComView::PlaceUnit(int slot, const CRect& r, int paintMode) {
+  if (slot < 0 || slot >= kMaxUnits) return;
+  m_rcUnit[slot] = r;
+  CUnitBase* u = GetUnit(slot);
+  if (!u) return;
+  u->UnitProc(kUmSetRect, PackUnitPos(r.left, r.top), PackUnitSize(r.Width(), r.Height()));
+  if (paintMode == 0 || paintMode == 1)
+    u->UnitProc(kUmPaint, static_cast<WPARAM>(paintMode), 0);
+  else if (paintMode == 2)
+    u->UnitProc(kUmRequestData, 0, 0);
+}
+
+void CComView::ArrangeUnits(int paintMode, int security) {
+  if (security == -1) security = m_nCurGp;
+  const ArrangeResult r = ArrangeScreen(ArrangeInputsFor(security), paintMode);
+  m_nChartBottom = r.chartBottom;
+  for (int i = 0; i < m_Slots.nCount; ++i) PlaceUnit(i, r.rect[i], r.paintMode[i]);
+  // Waits for the fixed view's bars: PlaceBars (period bar, tool strip, tab bars).
+}
+
+void CComView::NotifyScreenKind() {
+  CWinApp* app = AfxGetApp();
+  CWnd* main = app ? app->m_pMainWnd : nullptr;
+  if (!main || !main->GetSafeHwnd()) return;
+  const int kind = ScreenKindOf(m_nScreenCode);
+  int set = 4;
+  if (kind == kScreenIntraday) set = 1;
+  else if (kind == kScreenKline || kind == kScreenKline14) set = 2;
+  else if ((kind == kScreenMultiIntraday || kind == kScreenMultiKline) && !m_bSixPeriod) set = 3;
+  main->SendMessage(kMsgScreenKind, static_cast<WPARAM>(set), 0);
+}
+
+void CComView::CollectQuoteSecurities(std::vector<const StockInfo*>* home,
+                                      std::vector<const StockInfo*>* ext, BOOL secondPass,
+                                      BOOL) {
+  const CHqDataMgr* store = g_pHqDataMgr;
+  if (!store) return;
+  auto add = [&](int index) {
+    const StockInfo* s = index >= 0 ? store->GetStockByIndex(index) : nullptr;
+    if (!s) return;
+    if (index < kExtIndexBase) {
+      if (!secondPass && !IsLocalInstrument(s)) home->push_back(s);
+    } else if (secondPass) {
+      ext->push_back(s);
+    }
+  };
+  const int kind = ScreenKindOf(m_nScreenCode);
+  const bool multi = kind == kScreenMultiIntraday || (kind == kScreenMultiKline && !m_bSixPeriod);
+  if (multi) {
+    for (int i = 0; i < m_nPageGpNum && i < 50; ++i) add(m_nPageGp[i]);
+  } else {
+    add(m_nCurGp);
+    const int side = SideChoiceOf(m_nScreenCode);
+    const StockInfo* cur = Record(m_nCurGp);
+    if (side == 6 && cur) add(GetBoardIndex(cur, FALSE));
+    if (side == 7 && secondPass && cur && m_nCurGp < kExtIndexBase && IsIndexStock(cur)) {
+      if (const StockInfo* hsi = store->FindExtStock(27, "HSI")) ext->push_back(hsi);
+      if (const StockInfo* ggt = store->FindExtStock(71, "SHGGT")) ext->push_back(ggt);
+    }
+    // Waits for the arbitrage screens: the multi-security list of the related tab of kind 5.
+  }
+  if (m_nTrailingGp >= 0 && m_nTrailingSlot >= 0 && home->size() < 50) add(m_nTrailingGp);
+  // Waits for the intraday and K-line charts: their overlay securities, and the base view's
+  // related index securities on every sixth first pass; and the usage events of the active view.
+}
+
+void CComView::OnInitialUpdate() {
+  CUnitView::OnInitialUpdate();
+  g_ViewManager.AddView("组合图", this);
+  BuildUnits(1);
+}
+
+void CComView::OnSize(UINT, int cx, int cy) {
+  m_rcClient.SetRect(0, 0, cx, cy);
+  if (cx > 0 && cy > 0) ArrangeUnits(3, -1);
+}
+
+void CComView::OnDraw(CDC* pDC) {
+  if (g_pHoverTip) g_pHoverTip->RemoveRegions(this);
+  // The areas no unit covers (slots whose unit waits for its subsystem) show the background.
+  CRect client;
+  GetClientRect(&client);
+  pDC->FillSolidRect(&client, g_DrawToolkit.GetRoleColor(kColorBack));
+  for (int i = 0; i < m_Slots.nCount; ++i)
+    if (CUnitBase* u = GetUnit(i)) u->UnitProc(kUmPaint, 0, 0);
+  // Waits for the fixed view's geometry: DrawSeparators (side web and level-2 column lines).
+}
+
+void CComView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+  g_ViewManager.ActivateView(bActivate, this);
+  CUnitView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+  if (!bActivate) {
+    for (int i = 0; i < m_Slots.nCount; ++i)
+      if (CUnitBase* u = GetUnit(i)) u->OnDeactivate();
+    if (GetCapture() == this) ReleaseCapture();
+    PostMessage(kUmDataWindow, 1, 0);
+    m_bInMulti = m_bPageFilling = 0;
+  } else if (!m_bDestroying) {
+    NotifyScreenKind();
+    // Waits for the caption status text: the main frame's current-function note ("Com", "组合图").
+  }
+}

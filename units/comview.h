@@ -1,0 +1,98 @@
+// CComView, the view of the fixed composite screens ("组合图"): the screen code and its fields,
+// the unit factory, the units of each screen, their placement, and the view's set-up and end.
+#pragma once
+
+#include <vector>
+
+#include "units/comscreen.h"
+#include "units/unitview.h"
+
+class CComView : public CUnitView {
+  DECLARE_DYNCREATE(CComView)
+ public:
+  CComView();
+  ~CComView() override;
+
+  // Makes the unit of one slot (null when the type makes nothing here or waits for its unit).
+  void CreateUnit(int slot, int security, int type, int style);
+  // Deletes every unit and creates the units of the current screen, then arranges them
+  // (paint mode 2 with a nonzero argument, else 1).
+  void BuildUnits(int relayoutMode);
+  BOOL SetUnitSecurity(int slot, int security);
+  int AdjustTickPanel(int* code, BOOL level2, BOOL hkLevel2);
+  void ApplyMode(int code, int security);
+  void Rebuild();
+  int GetCurrentSecurity() override;
+  BOOL IsSlotUsable(int slot, int flags) override;
+  void SwitchStyleClass(BOOL keepCurrent, BOOL noQuery, int styleClass, int security);
+  // Places every slot (security -1: the current one).
+  void ArrangeUnits(int paintMode, int security);
+  void PlaceUnit(int slot, const CRect& r, int paintMode);
+  // 5137 to the main window: 1 intraday, 2 K-line, 3 multi-security, 4 six-period and others.
+  void NotifyScreenKind();
+  // The securities the view shows, for the main frame's batch snapshots: home-market ones on the
+  // first pass, extended ones on the second (message 4049).
+  void CollectQuoteSecurities(std::vector<const StockInfo*>* home,
+                              std::vector<const StockInfo*>* ext, BOOL secondPass, BOOL force);
+
+  int GetScreenCode() const { return m_nScreenCode; }
+  int GetScreenKindField() const { return m_nKindField; }
+  int GetTrailingSlot() const { return m_nTrailingSlot; }
+
+  void OnInitialUpdate() override;
+  void OnDraw(CDC* pDC) override;
+  void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+
+  // ---- Members (the screen model's; the paging list, history, bars and drag state come with
+  // the view's paging and geometry commands).
+  int m_nScreenCode = 0, m_nScreenCodeAtStart = 0, m_nPrevScreenCode = 0;
+  int m_nKindField = 0, m_nSideField = 0, m_nLowerField = 0;   // 0x10000.., 0x100.., 1..
+  int m_nLastSideChoice = 0x100;
+  int m_bPanelShown = 1, m_bPanelShownCopy = 1;
+  int m_nCurGp = 14;
+  int m_nTrailingGp = -1;
+  short m_nTrailingSlot = -1;
+  int m_nPageGp[50] = {};
+  int m_nPageGpNum = 1;
+  int m_nActiveCell = 0;
+  short m_nSideTab = 0, m_nLowerTab = 0;
+  int m_nZstStyle = 0;
+  int m_nPendingPeriod = -1;
+  int m_nPendingIndicator = -1;
+  int m_nKeyUnit = 0;
+  int m_bInMulti = 0, m_bPageFilling = 0;
+  float m_fBarWidth[kMaxUnits] = {};
+  int m_bL2Face = 0;
+  int m_bSixPeriod = 0;
+  int m_nFirstPeriod = 0;
+  int m_nActiveSixCell = 0;
+  int m_nCurRelatedTab = 0;
+  int m_bZstMoreShow = 0, m_bFxtMoreShow = 0;
+  int m_nSideItems = 8, m_nLowerItems = 5;
+  int m_bRelatedArea = 1;
+  int m_bVerticalBar = 0;
+  int m_nRelatedKind = 0;
+  int m_nStyleClass = 0;
+  int m_bSideWebShown = 0;
+  int m_nChartBottom = 0;
+  int m_nF10Mode = 0;
+  CRect m_rcClient;
+
+ protected:
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void StoreCode(int code);
+  int ResolveStartSecurity() const;
+  int SecurityForRole(const PlannedUnit& p) const;
+  CUnitBase* MakeUnit(int slot, int type, int style, UnitCreateInfo& info);
+  CUnitBase* MakeRelatedTabUnit(int slot, UnitCreateInfo& info);
+  ArrangeInputs ArrangeInputsFor(int security) const;
+};
+
+// The one-shot daily-report request of the open-by-kind dispatcher (type 3 then makes the daily
+// report unit once).
+extern int g_bDayReportRequest;
+// The F10 mode of the fixed screens (0 none, 1 company data, 2 the script component).
+extern int g_nComViewF10Mode;

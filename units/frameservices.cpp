@@ -1,0 +1,66 @@
+// The pending show request, the current-security override, the program's current security,
+// IsEditFocus and the colour-scheme switch of the views.
+#include "units/frameservices.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "app/settings/colorscheme.h"
+#include "platform/ctl/ctlconst.h"
+#include "platform/wnd/winapi.h"
+#include "toolkit/drawtoolkit.h"
+#include "units/comview.h"
+#include "units/unitmsg.h"
+#include "units/viewmanager.h"
+
+PendingShowRequest g_PendingShow;
+int g_nCurGpOverride = -1;
+
+int IsEditFocus() {
+  HWND focus = GetFocus();
+  if (!focus) return 0;
+  if (GetWindowLong(focus, GWL_STYLE) & ES_READONLY) return 0;
+  char cls[64] = {};
+  GetClassName(focus, cls, sizeof cls);
+  if (strcasecmp(cls, "Edit") == 0) return 1;
+  if (std::strstr(cls, "SysDateTimePick") || std::strstr(cls, "RichEdit20A")) return 1;
+  return 0;
+}
+
+int GetCurGpIndex() {
+  if (g_nCurGpOverride >= 0) return g_nCurGpOverride;
+  if (!HasCurrentView()) return -1;
+  CView* v = g_ViewManager.m_pActiveView;
+  if (v->IsKindOf(RUNTIME_CLASS(CUnitView))) return static_cast<CUnitView*>(v)->GetCurrentSecurity();
+  // Waits for the quote grids (CGridView, CTGridView, CQzView), the report and text views
+  // (CHisView, CTxtView, CF11View) and the data views (CJJView, CF9View ...): their current
+  // security. The page views (browser, information, home page) answer -1.
+  return -1;
+}
+
+int GetComViewCurGp() {
+  if (!HasCurrentView()) return -1;
+  CView* v = g_ViewManager.m_pActiveView;
+  return v->IsKindOf(RUNTIME_CLASS(CComView)) ? static_cast<CComView*>(v)->GetCurrentSecurity() : -1;
+}
+
+void RecolorView(CView* view) {
+  if (!view || !view->GetSafeHwnd()) return;
+  if (IsObjectOfClass(view, "CComView") || IsObjectOfClass(view, "CComView2")) {
+    view->SendMessage(kUmRelayout, 0, 0);
+    return;
+  }
+  // Waits for the quote grids, the T-grid and warrant views and the historical report (their
+  // own recolour); other views are left alone.
+}
+
+void ApplyColorScheme(int scheme, BOOL repaintActive) {
+  if (!SelectColorScheme(scheme)) return;
+  g_DrawToolkit.CreateSchemeObjects();
+  if (repaintActive && HasCurrentView()) {
+    RecolorView(g_ViewManager.m_pActiveView);
+    g_ViewManager.m_pActiveView->Invalidate(FALSE);
+    return;
+  }
+  for (CView* v : g_ViewManager.m_views) RecolorView(v);
+}

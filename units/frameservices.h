@@ -1,0 +1,33 @@
+// The main frame's program-wide state and services that the views and the formula callbacks use
+// below it: the pending show request, the current-security override and the current security of
+// the program, the edit-focus test of key handling, and the colour-scheme switch of the views.
+#pragma once
+
+#include "platform/win/wintypes.h"
+
+// The composite views' current security and the pending function: set by OpenFuncInView before
+// it tells the fixed view, read by the fixed view (its construction and its show handlers). The
+// security starts as market 1, "601398", as the reload of the category data leaves it.
+struct PendingShowRequest {
+  char code[32] = "601398";   // the pending security's code text
+  int market = 1;
+  int function = -1;          // the pending function number, -1 none
+};
+extern PendingShowRequest g_PendingShow;
+
+// -1, except while the strategy run window executes a trading function for one security.
+extern int g_nCurGpOverride;
+
+// 1 when the focused window is not read-only and is an edit ("Edit" in any case), a date-time
+// picker or a rich edit; 0 when no window has the focus.
+int IsEditFocus();
+
+class CView;
+// The current security of the program: the override, else the active view's (-1 none).
+int GetCurGpIndex();
+// The active fixed composite view's current security, -1 when the active view is none.
+int GetComViewCurGp();
+// The view's own recolour by its class (the composite views get 2238).
+void RecolorView(CView* view);
+// Makes scheme n current and recolours the active view (repaintActive set) or every open view.
+void ApplyColorScheme(int scheme, BOOL repaintActive);

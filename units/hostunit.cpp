@@ -1,0 +1,280 @@
+// The container unit with its container window and component, the component's default binding to
+// a plug-in module, the placeholder unit and the unit paint DC.
+#include "units/hostunit.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "datastore/classify/names.h"
+#include "platform/gdi/gdi.h"
+#include "toolkit/drawtoolkit.h"
+#include "toolkit/memdc.h"
+#include "units/unitmsg.h"
+
+// ---- CUnitPaintDC ---------------------------------------------------------------------------------
+
+CUnitPaintDC::CUnitPaintDC(const CUnitBase* unit) {
+  m_view = unit ? unit->GetView() : nullptr;
+  if (!m_view || !m_view->GetSafeHwnd() || unit->GetRect().IsRectEmpty()) return;
+  m_viewDC = m_view->GetDC();
+  if (!m_viewDC) return;
+  auto* mem = new CMemDC(m_viewDC, &unit->GetRect());
+  if (!mem->IsValid()) {
+    delete mem;
+    return;
+  }
+  mem->SetWindowOrg(0, 0);
+  m_mem = mem;
+}
+
+CUnitPaintDC::~CUnitPaintDC() {
+  if (auto* mem = static_cast<CMemDC*>(m_mem)) {
+    mem->SetWindowOrg(mem->GetRect().left, mem->GetRect().top);  // the copy back needs it
+    delete mem;
+  }
+  if (m_viewDC) m_view->ReleaseDC(m_viewDC);
+}
+
+// ---- CComponentUnit -------------------------------------------------------------------------------
+
+CComponentUnit::CComponentUnit(const UnitCreateInfo& info, const char*) : m_info(info) {
+  m_nKey = info.nLayoutFamily == 1 ? info.nSlot + 101 : info.nSlot + 1;
+  // Waits for the plug-in module registry: CTEModuleMgr::FindModule of the name binds the
+  // module's TE_ entries; until then no module is bound and every module call below is skipped.
+  m_pModule = nullptr;
+}
+
+CComponentUnit::~CComponentUnit() = default;
+
+// Each default calls the bound module's entry with the unit key last; none is bound yet.
+void CComponentUnit::Destroy() {}
+LRESULT CComponentUnit::Show(HWND) { return 0; }
+void CComponentUnit::Arrange(int, int) {}
+void CComponentUnit::OnAnswer(int, int) {}
+void CComponentUnit::SetCurrentStock(const StockInfo*) {}
+int CComponentUnit::GetCurrentSecurity() { return -1; }
+LRESULT CComponentUnit::ProcessMessage(UINT, WPARAM, LPARAM) { return 0; }
+void CComponentUnit::OpenContent(const char*, const char*, int) {}
+std::string CComponentUnit::GetContentName() { return {}; }
+void CComponentUnit::SetContentParams(int, int) {}
+int CComponentUnit::GetContentNumber() { return 0; }
+void CComponentUnit::SetContentText(const char*) {}
+std::string CComponentUnit::GetContentText() { return {}; }
+std::string CComponentUnit::GetExtraText() { return {}; }
+void CComponentUnit::Paint() {}
+void CComponentUnit::OnDestroying() {}
+
+void CComponentUnit::NotifyHost(int a, int b, int c) {
+  if (!m_info.pView || !m_info.pView->GetSafeHwnd()) return;
+  DWORD notice[7] = {static_cast<DWORD>(reinterpret_cast<UINT_PTR>(m_info.pView->GetSafeHwnd())),
+                     static_cast<DWORD>(a), static_cast<DWORD>(b), static_cast<DWORD>(c), 0, 0, 0};
+  m_info.pView->SendMessage(kUmComponentNotice, reinterpret_cast<WPARAM>(notice),
+                            static_cast<LPARAM>(m_info.nSlot));
+}
+
+// ---- CUnitHeaderWnd -------------------------------------------------------------------------------
+
+BOOL CUnitHeaderWnd::Create(CWnd* parent) {
+  return CreateEx(0, "SysHeader32", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), parent,
+                  kIdUnitContainer);
+}
+
+LRESULT CUnitHeaderWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(&ps);
+      EndPaint(&ps);
+      return 0;
+    }
+    default:
+      return CWnd::WindowProc(message, wParam, lParam);
+  }
+}
+
+// ---- CHostUnit -------------------------------------------------------------------------------------
+
+namespace {
+
+// The built-in hosted kinds and the subsystem whose host window supplies each component.
+struct BuiltInComponent {
+  int kind;
+  const char* waitsFor;
+};
+const BuiltInComponent kBuiltIn[] = {
+    {24, "the company-data text (information and F10 views)"},
+    {25, "the report analysis (quote grids)"},
+    {28, "the information topics (information views)"},
+    {49, "the component container (trading and plug-ins)"},
+    {59, "the futures trading (trading and plug-ins)"},
+    {61, "the big-data panel (trading and plug-ins)"},
+    {62, "the cloud calculation (trading and plug-ins)"},
+    {70, "the trading host's units (trading and plug-ins)"},
+};
+
+}  // namespace
+
+CHostUnit::CHostUnit(const UnitCreateInfo* info, const char* moduleName) : CUnitBase(info) {
+  const int type = info ? info->nUnitType : 0;
+  const char* title = GetUnitTitle(type, m_nStyle);
+  m_strTitle = title ? title : "";
+  std::snprintf(m_szModule, sizeof m_szModule, "%s", moduleName ? moduleName : "");
+  // Waits for the plug-in module registry: CTEModuleMgr::FindModule (the module record).
+  m_pModule = nullptr;
+  bool builtIn = false;
+  for (const BuiltInComponent& c : kBuiltIn) builtIn = builtIn || c.kind == type;
+  // The built-in kinds wait for their subsystems' host windows (kBuiltIn); a plug-in kind gets
+  // the plain component bound by the module's name.
+  if (!builtIn && type >= 100 && type <= 138 && info) m_pComponent = new CComponentUnit(*info, m_szModule);
+  if (m_pView && m_pView->GetSafeHwnd()) {
+    m_pContainer = new CUnitHeaderWnd(this);
+    if (!m_pContainer->Create(m_pView)) {
+      delete m_pContainer;
+      m_pContainer = nullptr;
+    }
+  }
+  if (m_pContainer) ShowComponent();
+}
+
+CHostUnit::~CHostUnit() {
+  CloseComponent();
+  delete m_pComponent;
+  m_pComponent = nullptr;
+  if (m_pContainer) {
+    if (m_pContainer->GetSafeHwnd()) m_pContainer->DestroyWindow();
+    delete m_pContainer;
+    m_pContainer = nullptr;
+  }
+}
+
+void CHostUnit::ShowComponent() {
+  if (!m_pComponent) return;
+  // Waits for the plug-in module registry: the module's data-needs byte asks for
+  // RefreshAllQuotesIfDue (600 s) and, above 1 with level-2 quotes, RefreshStatDataIfDue.
+  m_bShown = m_pComponent->Show(m_pContainer->GetSafeHwnd()) ? TRUE : FALSE;
+}
+
+void CHostUnit::CloseComponent() {
+  if (m_pComponent) m_pComponent->Destroy();
+  m_bShown = FALSE;
+}
+
+BOOL CHostUnit::InLayoutEditing() const {
+  // Waits for the custom layout view: its layout-editing mode; the fixed views have none.
+  return FALSE;
+}
+
+void CHostUnit::PlaceContainer() {
+  if (!m_pContainer || !m_pContainer->GetSafeHwnd()) return;
+  const int w = m_rcUnit.Width(), h = m_rcUnit.Height();
+  m_bCollapsed = (w < 20 || h < 20) ? TRUE : FALSE;
+  if (m_bCollapsed || InLayoutEditing())
+    m_pContainer->SetWindowPos(nullptr, m_rcUnit.left, m_rcUnit.top, 0, 0,
+                               SWP_NOZORDER | SWP_SHOWWINDOW);
+  else
+    m_pContainer->SetWindowPos(nullptr, m_rcUnit.left, m_rcUnit.top, w, h,
+                               SWP_NOZORDER | SWP_SHOWWINDOW);
+  if (m_pComponent) m_pComponent->Arrange(w, h);
+}
+
+void CHostUnit::PaintPlaceholder() {
+  CUnitPaintDC paint(this);
+  CDC* dc = paint.Get();
+  if (!dc) return;
+  dc->FillSolidRect(&m_rcLocal, g_DrawToolkit.GetRoleColor(kColorBack));
+  if (InLayoutEditing()) {
+    CFont* old = g_DrawToolkit.SelectFont(dc, 13);
+    dc->SetBkMode(TRANSPARENT);
+    g_DrawToolkit.DrawTextF(dc, &m_rcLocal, g_DrawToolkit.GetRoleColor(kColorText),
+                            "保存并退出设置后,显示[%s]", m_strTitle.c_str());
+    g_DrawToolkit.RestoreFont(dc, old);
+  }
+}
+
+LRESULT CHostUnit::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kUmDestroy:
+      if (m_pComponent) m_pComponent->OnDestroying();
+      return 1;
+    case kUmSetRect:
+      CUnitBase::UnitProc(message, wParam, lParam);
+      PlaceContainer();
+      return 1;
+    case kUmPaint:
+      if (!m_bShown || InLayoutEditing() || m_bCollapsed) {
+        PaintPlaceholder();
+        return 1;
+      }
+      if (m_pComponent) m_pComponent->Paint();
+      return CUnitBase::UnitProc(message, wParam, lParam);
+    case kUmAnswer:
+      if (m_pComponent) m_pComponent->OnAnswer(static_cast<int>(wParam), static_cast<int>(lParam));
+      return 1;
+    case kUmSetSecurity:
+      CUnitBase::UnitProc(message, wParam, lParam);
+      if (m_bShown && m_pStock && m_pComponent) m_pComponent->SetCurrentStock(m_pStock);
+      return 1;
+    case kUmGetSecurity:
+      return m_pComponent ? m_pComponent->GetCurrentSecurity() : -1;
+    default:
+      if (m_pComponent) m_pComponent->ProcessMessage(message, wParam, lParam);
+      return CUnitBase::UnitProc(message, wParam, lParam);
+  }
+}
+
+void CHostUnit::OpenContent(const char* name, const char* text, int number) {
+  if (m_pComponent) m_pComponent->OpenContent(name, text, number);
+}
+void CHostUnit::SetContentParams(int a, int b) {
+  if (m_pComponent) m_pComponent->SetContentParams(a, b);
+}
+void CHostUnit::SetContentText(const char* text) {
+  if (m_pComponent) m_pComponent->SetContentText(text);
+}
+std::string CHostUnit::GetContentName() {
+  return m_pComponent ? m_pComponent->GetContentName() : std::string();
+}
+int CHostUnit::GetContentNumber() { return m_pComponent ? m_pComponent->GetContentNumber() : 0; }
+std::string CHostUnit::GetContentText() {
+  return m_pComponent ? m_pComponent->GetContentText() : std::string();
+}
+
+// ---- CEmptyUnit -------------------------------------------------------------------------------------
+
+void CEmptyUnit::Paint(BOOL withLines) {
+  CUnitPaintDC paint(this);
+  CDC* dc = paint.Get();
+  if (!dc) return;
+  dc->FillSolidRect(&m_rcLocal, g_DrawToolkit.GetRoleColor(kColorBack));
+  if (!withLines) return;
+  CPen* old = g_DrawToolkit.SelectPen(dc, 0);
+  dc->MoveTo(0, 0);
+  dc->LineTo(0, m_rcLocal.bottom);
+  dc->LineTo(m_rcLocal.right, m_rcLocal.bottom);
+  g_DrawToolkit.RestorePen(dc, old);
+}
+
+LRESULT CEmptyUnit::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool hasSecurity = m_nGpIndex >= 0;
+  switch (message) {
+    case kUmPaint:
+      if (hasSecurity && wParam == 1) UnitProc(kUmRequestData, static_cast<WPARAM>(lParam), 0);
+      Paint(hasSecurity ? TRUE : FALSE);
+      return 1;
+    case kUmTimer:
+      if (hasSecurity) return 1;
+      break;
+    case kUmSetSecurity:
+      CUnitBase::UnitProc(message, wParam, lParam);
+      if (m_nGpIndex >= 0) UnitProc(kUmRequestData, 0, 0);
+      return 1;
+    case kUmRequestData:
+      if (hasSecurity) return 1;
+      break;
+    default:
+      break;
+  }
+  return CUnitBase::UnitProc(message, wParam, lParam);
+}

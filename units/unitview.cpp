@@ -1,0 +1,329 @@
+// CUnitView: slot tables, answer routing by requester id and answer kind, the program messages
+// forwarded to units, the view's keys and timers; and CComDoc.
+#include "units/unitview.h"
+
+#include <algorithm>
+
+#include "app/features/predicates.h"
+#include "app/settings/usersettings.h"
+#include "comm/hostconnect.h"
+#include "comm/requester.h"
+#include "platform/docview/winapp.h"
+#include "platform/wnd/winapi.h"
+#include "toolkit/hovertip.h"
+#include "units/comview.h"
+#include "units/frameservices.h"
+#include "units/schemerecs.h"
+#include "units/unitmsg.h"
+#include "units/viewmanager.h"
+
+IMPLEMENT_DYNCREATE(CComDoc, CDocument)
+CComDoc::CComDoc() = default;
+
+IMPLEMENT_DYNAMIC(CUnitView, CView)
+
+BEGIN_MESSAGE_MAP(CUnitView, CView)
+  ON_WM_DESTROY()
+  ON_WM_ERASEBKGND()
+  ON_MESSAGE(kUmAnswer, OnAnswer)
+  ON_MESSAGE(kUmGetCommId, OnGetCommId)
+  ON_MESSAGE(kUmPostedUnitMsg, OnPostedUnitMsg)
+  ON_MESSAGE(kUmDataWindow, OnUnitMsg5136)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kKindIntraday = 0;
+constexpr int kKindKline = 1;
+constexpr int kKindKline14 = 14;
+constexpr int kKindGrid = 8;
+constexpr int kKindWebGl = 58;
+
+// Commands the keys post (menu texts as the menus show them).
+constexpr UINT kCmdLightning = 34502;
+constexpr UINT kCmdPrevSecurity = 34021;   // "前只品種"
+constexpr UINT kCmdNextSecurity = 34022;   // "后只品種"
+constexpr UINT kCmdMultiDayFirst = 4870;   // intraday: Alt+1..9 4870..4878, Alt+0 4879
+constexpr UINT kCmdTickZstFirst = 34503;   // kind 19: Alt+1..9 34503..34511, Alt+0 34512
+constexpr UINT kCmdAutoPage = 115;
+constexpr UINT kCmdAddToSector = 32792;    // "加入到板塊股"
+constexpr UINT kCmdDelFromSector = 32794;  // "從板塊中刪除"
+constexpr UINT kCmdForwardAdjust = 33097;
+
+void PostCommand(UINT id) {
+  CWinApp* app = AfxGetApp();
+  if (app && app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())
+    app->m_pMainWnd->PostMessage(WM_COMMAND, id, 0);
+}
+
+bool KeyDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+}  // namespace
+
+std::vector<UnitViewTimer> GetUnitViewTimers() {
+  const UINT grid = static_cast<UINT>(GetGridRefreshTime(FALSE, FALSE));
+  int p = UserSettings.AutoPageTime;
+  if (p < 2 || p > 600) p = 8;
+  const UINT page = static_cast<UINT>(std::max(p, 2) * 1000);
+  return {{1, grid},      {2, page},      {3, 2000},      {4369, 5000},  {4370, 500},
+          {4371, 1000},   {4372, 1000},   {4373, 100},    {4389, 500},   {8738, page},
+          {17476, 50000}, {17477, 1000},  {17478, 50},    {26214, 5000}, {30583, 12000},
+          {34952, grid}};
+}
+
+CUnitView::CUnitView(BOOL bCustomLayout) : m_bCustomLayout(bCustomLayout ? 1 : 0) {
+  // Waits for the view commands: the global default price-adjustment mode is copied here.
+  m_nAdjustMode = 0;
+  // Printing waits for the window layer, which offers none: no print memory device or bitmap.
+}
+
+CUnitView::~CUnitView() = default;
+
+int CUnitView::GetCurrentSecurity() { return -1; }
+BOOL CUnitView::IsSlotUsable(int, int) { return FALSE; }
+
+CUnitBase* CUnitView::GetUnit(int slot) const {
+  return slot >= 0 && slot < kMaxUnits ? m_Slots.pUnit[slot] : nullptr;
+}
+
+BOOL CUnitView::IsLiveSlot(int slot) const {
+  return GetUnit(slot) && !m_bRemoved[slot] ? TRUE : FALSE;
+}
+BOOL CUnitView::IsKlineKind(int slot) const {
+  return IsLiveSlot(slot) && (m_nUnitType[slot] == kKindKline || m_nUnitType[slot] == kKindKline14);
+}
+BOOL CUnitView::IsIntradayKind(int slot) const {
+  return IsLiveSlot(slot) && m_nUnitType[slot] == kKindIntraday;
+}
+
+void CUnitView::DeleteAllUnits() {
+  for (int i = 0; i < kMaxUnits; ++i) {
+    delete m_Slots.pUnit[i];
+    m_Slots.pUnit[i] = nullptr;
+    m_nUnitType[i] = m_nUnitStyle[i] = 0;
+    m_rcUnit[i].SetRectEmpty();
+    m_bRemoved[i] = 0;
+    m_nGroup[i] = 0;
+    m_byMarkA[i] = m_byMarkB[i] = 0;
+  }
+  m_Slots.nCount = 0;
+}
+
+int CUnitView::GetActiveKlinePeriod() {
+  // Waits for the K-line chart: the period index of the active live K-line unit.
+  return -1;
+}
+
+int CUnitView::IsLayoutLockedView() {
+  if (m_bCustomLayout || !HasCurrentView()) return 0;
+  CView* active = g_ViewManager.m_pActiveView;
+  if (!active || !active->IsKindOf(RUNTIME_CLASS(CComView))) return 0;
+  // The screen kind of the active fixed view: 0x70000 and 0x80000 lock the layout.
+  const int kind = static_cast<CComView*>(active)->GetScreenKindField();
+  return kind == 0x70000 ? 1 : (kind == 0x80000 ? 2 : 0);
+}
+
+void CUnitView::RelayoutUnitButtons() {
+  SendSchemeToTradeUnit();
+  SendSchemeToFuturesUnit();
+  SendSchemeToBigDataUnit();
+  // Waits for the chart, panel, grid and option units: each kind's button-strip layout
+  // (kinds 0, 1, 14, 2, 8, 22, 36 to 44, 63) before the repaint.
+  for (int i = 0; i < m_Slots.nCount; ++i)
+    if (IsLiveSlot(i)) m_Slots.pUnit[i]->UnitProc(kUmPaint, 0, 0);
+}
+
+void CUnitView::AllocCommId() {
+  for (int c = 0; c < kHostConnectNum; ++c)
+    if (CHostConnect* h = GetHostConnect(c)) h->SetQueueLen(0);
+  NextRequesterId(&m_wCommId, m_nViewKind);
+}
+
+LRESULT CUnitView::OnGetCommId(WPARAM, LPARAM) {
+  if (m_wCommId == 0) AllocCommId();
+  g_CurRequest.requesterId = m_wCommId;
+  return 0;
+}
+
+LRESULT CUnitView::OnAnswer(WPARAM wParam, LPARAM) {
+  const int conn = wParam == 1 ? kExtHost : kQuoteHost;
+  const CurAnswer& head = g_CurAnswer[conn];
+  if (head.requesterId != m_wCommId) return 0;
+  int slot = 0, sub = 0;
+  SplitUnitAnswerKind(head.answerKind, &slot, &sub);
+  if (slot < 0 || slot >= m_Slots.nCount) return 0;
+  CUnitBase* unit = m_Slots.pUnit[slot];
+  if (!unit || m_nUnitType[slot] == kKindGrid) return 0;
+  const WPARAM subReq = static_cast<WPARAM>(sub & 0xFF);
+  if (conn == kExtHost)
+    unit->UnitProc(kUmAnswer, subReq, 1);
+  else if (m_nUnitType[slot] == kKindWebGl)
+    unit->UnitProc(kUmAnswerWeb, subReq, 0);
+  else
+    unit->UnitProc(kUmAnswer, subReq, 0);
+  return 0;
+}
+
+LRESULT CUnitView::OnPostedUnitMsg(WPARAM wParam, LPARAM lParam) {
+  int slot = static_cast<int>(lParam);
+  if (slot >= 0 && slot < m_Slots.nCount && m_Slots.pUnit[slot])
+    m_Slots.pUnit[slot]->UnitProc(static_cast<UINT>(wParam), 0, 0);
+  return 0;
+}
+
+LRESULT CUnitView::OnUnitMsg5136(WPARAM wParam, LPARAM lParam) {
+  if (lParam > 0 && lParam - 1 < m_Slots.nCount) m_nActiveUnit = static_cast<int>(lParam - 1);
+  if (IsKlineKind(m_nActiveUnit)) m_Slots.pUnit[m_nActiveUnit]->UnitProc(kUmDataWindow, wParam, 0);
+  return 0;
+}
+
+void CUnitView::OnDestroy() {
+  m_bDestroying = 1;
+  CView::OnDestroy();
+}
+
+BOOL CUnitView::OnEraseBkgnd(CDC*) { return TRUE; }
+
+BOOL CUnitView::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.lpszClass = AfxRegisterWndClass(CS_BYTEALIGNWINDOW | CS_BYTEALIGNCLIENT | CS_DBLCLKS |
+                                     CS_HREDRAW | CS_VREDRAW);
+  return CView::PreCreateWindow(cs);
+}
+
+void CUnitView::OnInitialUpdate() {
+  CView::OnInitialUpdate();
+  m_bInitialised = 1;
+  if (g_pHoverTip) g_pHoverTip->AddTool(this);
+  for (const UnitViewTimer& t : GetUnitViewTimers()) SetTimer(t.id, t.period);
+}
+
+void CUnitView::ToActiveKlineOrAll(UINT, WPARAM wParam, LPARAM lParam, UINT sendAs) {
+  if (IsKlineKind(m_nActiveUnit)) {
+    m_Slots.pUnit[m_nActiveUnit]->UnitProc(sendAs, wParam, lParam);
+    return;
+  }
+  for (int i = 0; i < m_Slots.nCount; ++i)
+    if (IsKlineKind(i)) m_Slots.pUnit[i]->UnitProc(sendAs, wParam, lParam);
+}
+
+BOOL CUnitView::ForwardToUnits(UINT m, WPARAM w, LPARAM l, LRESULT* pResult) {
+  const int n = m_Slots.nCount;
+  const int a = m_nActiveUnit;
+  switch (m) {
+    case kUmSpecialIndexA:
+    case kUmSpecialIndexB:
+      ToActiveKlineOrAll(m, w, l, m);
+      return TRUE;
+    case kUmIndexParamsChanged:
+      if (IsKlineKind(a) || IsIntradayKind(a)) {
+        m_Slots.pUnit[a]->UnitProc(m, 0, 0);
+      } else {
+        for (int i = 0; i < n; ++i)
+          if (IsLiveSlot(i) && (m_nUnitType[i] == kKindIntraday || m_nUnitType[i] == kKindKline ||
+                                m_nUnitType[i] == kKindKline14))
+            m_Slots.pUnit[i]->UnitProc(m, 0, 0);
+      }
+      return TRUE;
+    case kUmKlineCmd1159:
+      if (IsKlineKind(a)) m_Slots.pUnit[a]->UnitProc(m, w, l);
+      return TRUE;
+    case kUmChartCmd1182:
+      if (IsKlineKind(a) || IsIntradayKind(a)) m_Slots.pUnit[a]->UnitProc(m, w, l);
+      return TRUE;
+    case kUmSlotMsgA:
+    case kUmSlotMsgB:
+      if (l >= 0 && l < n && m_Slots.pUnit[l]) m_Slots.pUnit[l]->UnitProc(m, w, l);
+      return TRUE;
+    case kUmFormulasChanged:
+      ToActiveKlineOrAll(m, 0, 0, m);
+      return TRUE;
+    case kUmView2230:
+      ToActiveKlineOrAll(m, w, l, kUmChartRelay2230);
+      return TRUE;
+    case kUmSupplementData:
+    case kUmQuoteChanged:
+    case kUmBroadcast6743:
+      for (int i = 0; i < n; ++i)
+        if (m_Slots.pUnit[i]) m_Slots.pUnit[i]->UnitProc(m, w, 0);
+      return TRUE;
+    case kUmBroadcast2239:
+    case kUmDisplayOptions:
+    case kUmLockDates:
+      for (int i = 0; i < n; ++i)
+        if (IsLiveSlot(i)) m_Slots.pUnit[i]->UnitProc(m, 0, 0);
+      return TRUE;
+    case kUmChartQuery:
+      *pResult = IsKlineKind(a) ? m_Slots.pUnit[a]->UnitProc(m, w, l) : 0;
+      return TRUE;
+    case kUmCurGpSwitched:
+      for (int i = 0; i < n; ++i) {
+        const int k = m_nUnitType[i];
+        if (m_Slots.pUnit[i] && (k == 0 || k == 1 || k == 2 || k == 22 || k == 30))
+          m_Slots.pUnit[i]->UnitProc(m, w, l);
+      }
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+LRESULT CUnitView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (ForwardToUnits(message, wParam, lParam, &result) && message == kUmChartQuery) return result;
+  return CView::WindowProc(message, wParam, lParam);
+}
+
+BOOL CUnitView::HandleKey(const MSG* msg) {
+  const UINT m = msg->message;
+  const int a = m_nActiveUnit;
+  const bool activeKind19 = IsLiveSlot(a) && m_nUnitType[a] == 19;
+  if (m == WM_KEYDOWN && msg->wParam == VK_F8) {
+    if (IsKlineKind(a))
+      m_Slots.pUnit[a]->UnitProc(kUmKeyDown, VK_F8, 0);
+    else if (IsIntradayKind(a) || activeKind19)
+      PostCommand(kCmdLightning);
+    return TRUE;
+  }
+  if (m == WM_KEYDOWN && msg->wParam == VK_BACK && !IsEditFocus()) {
+    PostCommand(KeyDown(VK_SHIFT) ? kCmdNextSecurity : kCmdPrevSecurity);
+    return TRUE;
+  }
+  if (m == WM_SYSKEYDOWN && msg->wParam >= '0' && msg->wParam <= '9' &&
+      (IsIntradayKind(a) || activeKind19)) {
+    const int d = static_cast<int>(msg->wParam - '0');
+    const int offset = d == 0 ? 9 : d - 1;
+    PostCommand((IsIntradayKind(a) ? kCmdMultiDayFirst : kCmdTickZstFirst) + offset);
+    return TRUE;
+  }
+  if (m == WM_CHAR && msg->wParam == '-' && !IsEditFocus()) {
+    PostCommand(kCmdAutoPage);
+    return TRUE;
+  }
+  if (m == WM_KEYDOWN && KeyDown(VK_CONTROL) && msg->wParam == 'Z') {
+    PostCommand(KeyDown(VK_SHIFT) ? kCmdDelFromSector : kCmdAddToSector);
+    return TRUE;
+  }
+  if (m == WM_KEYDOWN && KeyDown(VK_CONTROL) && msg->wParam == 'V') {
+    PostCommand(kCmdForwardAdjust);
+    return TRUE;
+  }
+  if (m >= kUmRelayFirst && m <= kUmRelayLast) {
+    for (int i = 0; i < m_Slots.nCount; ++i) {
+      if (!m_Slots.pUnit[i] || !IsSlotUsable(i, kSlotLiveWithKind)) continue;
+      const int k = m_nUnitType[i];
+      const bool takes = (k == 25 && m == 4077) || (k == 22 && m == 4081) ||
+                         (k == 61 && m == 4080) || k == 8 || k == 52 || k == 53;
+      if (takes) m_Slots.pUnit[i]->UnitProc(m, msg->wParam, msg->lParam);
+    }
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CUnitView::PreTranslateMessage(MSG* pMsg) {
+  if (HandleKey(pMsg)) return TRUE;
+  if (g_pHoverTip) g_pHoverTip->RelayEvent(pMsg);
+  // Waits for the chart, panel and list units: the relay to the tooltip controls of kinds 0, 1,
+  // 14, 2, 16, 3, 20, 30, 31, 39, 47 and 48.
+  return CView::PreTranslateMessage(pMsg);
+}
