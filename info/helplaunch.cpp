@@ -6,7 +6,7 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "comm/fasthostdlg.h"
+#include "commdlg/fasthostdlg.h"
 #include "comm/hostlist.h"
 #include "info/shellopen.h"
 #include "platform/sys/files.h"
