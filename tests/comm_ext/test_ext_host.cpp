@@ -336,7 +336,7 @@ TEST_F(ExtHostTest, ChangedServerInformationDeletesTheCodeTableAndReconnects) {
   DsCodeHeader h;
   ASSERT_EQ(1u, std::fread(&h, sizeof h, 1, f));
   std::fclose(f);
-  EXPECT_EQ(2, h.lCodeVersion);
+  EXPECT_EQ(2, +h.lCodeVersion);
 }
 
 TEST_F(ExtHostTest, SnapshotTicksAndMinutesOfAFuturesContractEndToEnd) {

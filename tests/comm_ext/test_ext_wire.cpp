@@ -162,7 +162,7 @@ ArbitrageRow Row(WORD market, const char* code, float v) {
   std::memset(&r, 0, sizeof r);
   r.nMarket = market;
   std::memcpy(r.Code, code, std::min<size_t>(8, std::strlen(code)));
-  for (float& f : r.fValue) f = v;
+  for (size_t i = 0; i < sizeof r.fValue / sizeof r.fValue[0]; ++i) r.fValue[i] = v;
   return r;
 }
 }  // namespace

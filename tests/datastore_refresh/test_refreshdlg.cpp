@@ -357,7 +357,7 @@ TEST_F(RefreshDlgTest, DialogFiveTwentySixBringsTheBarsOfAnalysisRequests) {
   BarRecord* bars = req[0].pBars;
   ASSERT_NE(nullptr, bars);
   EXPECT_GT(bars[got - 1].lDate, bars[0].lDate);
-  EXPECT_EQ(0, req[1].lReceived);
+  EXPECT_EQ(0, +req[1].lReceived);
   delete[] bars;
 }
 

@@ -236,7 +236,7 @@ TEST_F(OptionsLiveTest, ChainsLoadAfterLoginAndEveryContractIsValued) {
         EXPECT_EQ('C', c->cCallPut);
         EXPECT_EQ('P', q->cCallPut);
         EXPECT_FLOAT_EQ(c->fStrike, q->fStrike);
-        EXPECT_GT(c->fStrike, last);
+        EXPECT_GT(+c->fStrike, last);
         EXPECT_GT(c->lExpiryDate, kDate);
         last = c->fStrike;
         contracts.push_back(calls[r]);

@@ -253,7 +253,7 @@ TEST(LiveMarket, BooksQueuesAndCountsAgree) {
       if (bids[0] > 0 && asks[0] > 0) ++books;
       // The queue at the best bid holds the level's volume in its orders.
       const BestOrderQueue& b = s.queue;
-      EXPECT_EQ(q.fBuyPrice[0], b.fBuyPrice);
+      EXPECT_EQ(+q.fBuyPrice[0], +b.fBuyPrice);
       DWORD listed = 0;
       for (int k = 0; k < 25 && k < b.nBuyOrders; ++k) listed += b.dwBuyQueue[k];
       if (b.nBuyOrders <= 25) {
