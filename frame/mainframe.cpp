@@ -11,6 +11,7 @@
 #include "app/applogs.h"
 #include "app/editions.h"
 #include "app/features/predicates.h"
+#include "app/settings/columnfiles.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
@@ -30,8 +31,10 @@
 #include "datastore/hqdatamgr.h"
 #include "formula/formulaglue.h"
 #include "frame/frameutil.h"
+#include "app/features/rightsrecord.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/process.h"
 #include "platform/sys/profile.h"
 #include "platform/sys/resource.h"
 #include "platform/wnd/winapi.h"
@@ -281,6 +284,8 @@ void CMainFrame::OnClose() {
     UserSettings.SaveMainRect_Bottom = r.bottom;
   }
   WriteUserIni();
+  SaveColumnConfig();
+  SaveWarnColumnFiles();
   SaveOverlapSettings();
   CMDIFrameWnd::OnClose();
 }
@@ -564,7 +569,7 @@ void CMainFrame::OnClockWatchTick() {
   const int oldFrameMinute = m_clock.frameLastMinute;
   const long oldFrameDate = m_clock.frameLastDate;
   // Waits for the login and the formula tools: a current trade login or a running formula tool;
-  // the extended host's connection keeps the program running as the Part asks.
+  // the extended host's connection keeps the program running.
   const BOOL keepRunning = HostOnline(kExtHost) ? TRUE : FALSE;
   switch (ClockWatchStep(&m_clock, m, d, HostOnline(kQuoteHost), keepRunning)) {
     case kClockWentBack:
@@ -592,8 +597,9 @@ void CMainFrame::OnClockWatchTick() {
 
 void CMainFrame::OnRightsTick() {
   const int c5 = NextTick(&m_c5);
-  // Waits for the login: CheckUserRightLetters (a feature in use that the right letters do not
-  // grant ends the program).
+  // A feature in use that the rights letters do not grant (here or in the heartbeat's check)
+  // ends the program at once.
+  if (CheckUserRightLetters() || g_bRightsRefused.load()) ExitProcess(0);
   if (c5 % 6 == 0) {
     // Waits for the login: with the built-in level-2 user an idle heartbeat drops the quote
     // connection (command 9273); the mark is taken every minute either way.

@@ -16,6 +16,7 @@
 #include "app/folders.h"
 #include "app/globalstate.h"
 #include "app/settings/brokerpages.h"
+#include "app/settings/columnfiles.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/globalobjects.h"
 #include "app/settings/sectorlist.h"
@@ -39,6 +40,7 @@
 #include "frame/childframe.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
+#include "grid/columns/colcatalog.h"
 #include "info/shellopen.h"
 #include "login/accountkinds.h"
 #include "login/declaredlg.h"
@@ -510,7 +512,8 @@ CQelWApp::StepResult CQelWApp::ApplyCustomSwitches() {
 
 // 24. The settings files.
 CQelWApp::StepResult CQelWApp::LoadSettingsFiles() {
-  // Waits for the settings files: LoadColumnConfig.
+  LoadColumnConfig();
+  InitGridColumnLists();
   LoadColorSchemes();
   // Waits for the utility library's window styles: ClassXP with EnableClassXP.
   LoadBlockCfg();

@@ -9,6 +9,7 @@
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
+#include "datastore/sync/dstables.h"
 #include "options/contracts/optionvalue.h"
 
 void DeriveZstUnitFields(int securityIndex, ZstUnitFields* f) {
@@ -27,13 +28,16 @@ void DeriveZstUnitFields(int securityIndex, ZstUnitFields* f) {
   f->futures = s && s->nType == 3 && IsFuturesMarket(s->nMarket, FALSE);
   f->option = s && s->nType == 12;
   f->userInstrument = s && s->nMarket == 0 && IsLocalInstrument(s);
+  f->noPriceLimit = s && CalcPriceLimit(s, 10.0f, TRUE) < 0.0001f;
+  f->globalIndex = s && IsHgOrGlobalIndex(s);
+  f->bond = s && IsBondClass(GetStockClass(s));
+  f->hongKong = s && (s->nMarket == 62 || IsHkStock(s));
   // Waits for the unit base: the arbitrage, IOPV and IOPV-versus-net-value flags it derives on
   // message 5084 stay off until then.
   f->arbitrage = f->iopv = f->iopvVsNav = false;
 }
 
 CZstChart::CZstChart(const ZstUnitFields& base, bool multiSecurity) : m_Base(base) {
-  // Waits for the intraday overlay drawers: the six drawers are made here once they exist.
   m_Minutes.assign(kZstMinutes, ZstMinuteRec{});
   m_Incoming.assign(kZstMinutes, ZstMinuteRec{});
   m_VolRatio.assign(kZstMinutes, 0.0f);
@@ -51,7 +55,7 @@ CZstChart::CZstChart(const ZstUnitFields& base, bool multiSecurity) : m_Base(bas
   m_nCentreMode = g_ZstShared.nCentreMode;
   m_bVolumeArea = 1;
   m_bRatioMode = g_ZstShared.bRatioMode;
-  if (area <= 50) m_FormulaOut.assign(kZstFormulaBufBytes / sizeof(float), 0.0f);
+  if (area <= 50) m_IndicatorBars.assign(kZstIndicatorBars, IndicatorBar{});
   std::memcpy(m_szZbName, g_ZstShared.names, sizeof m_szZbName);
   int group = m_Base.historyDialog ? kZstGroupMainHis : kZstGroupMain;
   m_bMainIndicator = std::strlen(m_szZbName[group][GetNameSetIndex()]) > 1;

@@ -67,7 +67,7 @@ TEST_F(ZstChartTest, ConstructionBuffersNamesAndTheRememberedAuctionView) {
   std::strcpy(g_ZstShared.names[kZstGroupMainHis][0], "");
   {
     CZstChart c(zt::Fields(&s, 0), false);
-    EXPECT_EQ(525000u, c.m_FormulaOut.size() * sizeof(float));
+    EXPECT_EQ(525000u, c.m_IndicatorBars.size() * sizeof(IndicatorBar));
     EXPECT_EQ(1, c.m_bMainIndicator);
     EXPECT_EQ(1, c.m_bWholeDay);
     EXPECT_FLOAT_EQ(-0.0001f, c.m_fUpperBreak);
@@ -77,8 +77,8 @@ TEST_F(ZstChartTest, ConstructionBuffersNamesAndTheRememberedAuctionView) {
   ZstUnitFields his = zt::Fields(&s, 0);
   his.historyDialog = true;
   EXPECT_EQ(0, CZstChart(his, false).m_bMainIndicator);
-  EXPECT_TRUE(CZstChart(zt::Fields(&s, 51), false).m_FormulaOut.empty());
-  EXPECT_FALSE(CZstChart(zt::Fields(&s, 50), false).m_FormulaOut.empty());
+  EXPECT_TRUE(CZstChart(zt::Fields(&s, 51), false).m_IndicatorBars.empty());
+  EXPECT_FALSE(CZstChart(zt::Fields(&s, 50), false).m_IndicatorBars.empty());
 
   // The first unit of a view closed on the auction view: later small charts show it too,
   // except for extended securities; a chart of another unit number leaves the memory alone.
