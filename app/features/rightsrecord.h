@@ -16,9 +16,10 @@ struct UserRightState {
   int nFeature[4];      // cleared by the parser; the host-list choice reads nFeature[1]
   void* pFeature;       // cleared by the parser
   int bFeatureI;        // set by its feature; the rights check then requires "I"
-  // Fields other Parts own.
+  // Fields other subsystems own.
   int bStockPoolRight;  // the stock-pool commands are enabled
   int bDsQuoteRight;    // the extended-quote right, set by the extended host's login
+  int bOneSecondRefresh;  // the push poll (the main frame's timer 2) runs every second
 };
 extern UserRightState g_UserRight;
 
