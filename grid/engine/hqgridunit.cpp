@@ -12,7 +12,7 @@
 #include "comm/dsconnect.h"
 #include "comm/requester.h"
 #include "datastore/classify/categorylist.h"
-#include "datastore/classify/timedrefresh.h"
+#include "comm/sync/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
 #include "grid/engine/gridlists.h"
 #include "platform/docview/view.h"

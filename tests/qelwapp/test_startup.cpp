@@ -18,7 +18,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
-#include "app/qelwapp.h"
+#include "frame/qelwapp.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
 #include "extlibs/umbrel/umbrel.h"

@@ -1,5 +1,5 @@
 // The program's entry: the one application object and the platform's start.
-#include "app/qelwapp.h"
+#include "frame/qelwapp.h"
 
 CQelWApp theApp;
 

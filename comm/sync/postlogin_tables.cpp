@@ -12,8 +12,8 @@
 #include "comm/hqprotocol.h"
 #include "comm/loginconfig.h"
 #include "comm/wire/wirecodes.h"
-#include "datastore/sync/postlogin.h"
-#include "datastore/sync/postlogin_util.h"
+#include "comm/sync/postlogin.h"
+#include "comm/sync/postlogin_util.h"
 #include "extlibs/hestel/hestel.h"
 #include "platform/sys/files.h"
 

@@ -1,6 +1,6 @@
 // CQelWApp: the start-up sequence in its fixed order, ExitInstance's release in its fixed order,
 // restart after a re-login, and the pre-translation of messages.
-#include "app/qelwapp.h"
+#include "frame/qelwapp.h"
 
 #include <cstdio>
 #include <cstdlib>

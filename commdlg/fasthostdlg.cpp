@@ -1,6 +1,6 @@
 // The fastest-host wait dialog: one address probe each, polled every 100 ms; the least delay wins
 // (the first of equal ones).
-#include "comm/fasthostdlg.h"
+#include "commdlg/fasthostdlg.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The refresh dialogs 525 and 526: texts and progress by mode, one request at a time through
 // CRefreshRun with the dialog's requester sequence, and their end.
-#include "datastore/sync/refreshdlgs.h"
+#include "commdlg/refreshdlgs.h"
 
 #include <atomic>
 #include <cstdio>
@@ -9,11 +9,9 @@
 #include "comm/commmsg.h"
 #include "comm/hostconnect.h"
 #include "comm/requester.h"
-#include "datastore/classify/timedrefresh.h"
+#include "comm/sync/timedrefresh.h"
 #include "platform/ctl/ctlconst.h"
 #include "platform/wnd/winapi.h"
-
-int g_bRefreshDlgRunning = 0;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The analysis-period table: loading from and saving to user.ini [PRD], the reset to defaults,
 // period codes and the period predicates.
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The timed refreshes: the gates, the last run of each kind on the server-corrected clock, the
 // lists, and their delivery to the main frame or the refresh queue.
-#include "datastore/classify/timedrefresh.h"
+#include "comm/sync/timedrefresh.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,18 +9,19 @@
 #include "comm/dsconnect.h"
 #include "comm/hostconnect.h"
 #include "comm/refreshqueue.h"
+#include "comm/sync/refreshrun.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
-#include "datastore/sync/refreshdlgs.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
 
 RefreshList g_RefreshList;
 RefreshBusyState g_RefreshBusy;
+int g_bRefreshDlgRunning = 0;
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The security predicates of the rights and edition family: Level-2, Hong Kong and fund classes
-// of a security, and the periods the extended host serves. Compiled into the data store.
+// of a security, and the periods the extended host serves.
+#include "datastore/classify/stockpreds.h"
+
 #include <cstring>
 
 #include "app/editions.h"

@@ -6,12 +6,10 @@
 
 #include <vector>
 
-#include "datastore/sync/refreshrun.h"
+#include "comm/sync/refreshrun.h"
+#include "comm/sync/timedrefresh.h"
 #include "platform/ctl/dialog.h"
 #include "platform/win/wintypes.h"
-
-// A refresh dialog is open (the timed refreshes wait meanwhile).
-extern int g_bRefreshDlgRunning;
 
 class CRefreshDlgBase : public CDialog {
  public:

@@ -1,12 +1,12 @@
 // The help launcher and the choice of the cloud host address (see helplaunch.h).
-#include "app/features/helplaunch.h"
+#include "info/helplaunch.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "comm/fasthostdlg.h"
+#include "commdlg/fasthostdlg.h"
 #include "comm/hostlist.h"
 #include "info/shellopen.h"
 #include "platform/sys/files.h"

@@ -1,6 +1,6 @@
 // The refresh dialogs' requests: batches taken from the list, sent through the protocol object
 // with the dialog's requester ids and answer kind 134, and decoded into the store.
-#include "datastore/sync/refreshrun.h"
+#include "comm/sync/refreshrun.h"
 
 #include <algorithm>
 #include <cstring>

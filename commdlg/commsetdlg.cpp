@@ -1,6 +1,6 @@
 // The communication-settings dialog: host choices of the lists in effect and the proxy, saved on
 // OK when they changed.
-#include "comm/commsetdlg.h"
+#include "commdlg/commsetdlg.h"
 
 #include <cstdio>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "comm/hqprotocol.h"
 #include "comm/wire/wirecodes.h"
 #include "datastore/marketclock.h"
-#include "datastore/sync/postlogin.h"
+#include "comm/sync/postlogin.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The host speed test: the ranking of the measured hosts, the batches of probes on a test thread
 // that only starts and waits for them, and the dialog that shows the ranking and takes the pick.
-#include "comm/hostspeeddlg.h"
+#include "commdlg/hostspeeddlg.h"
 
 #include <chrono>
 #include <climits>

@@ -1,5 +1,5 @@
 // The rights record, the rights letters, the heartbeat's rights check and the reconnect burst.
-#include "login/rightsrecord.h"
+#include "app/features/rightsrecord.h"
 
 #include <cstring>
 

@@ -29,6 +29,8 @@ struct RefreshBusyState {
   BYTE bDataDownload;
 };
 extern RefreshBusyState g_RefreshBusy;
+// A refresh dialog is open (the timed refreshes wait meanwhile); the dialogs set it.
+extern int g_bRefreshDlgRunning;
 
 // Each takes the least interval in seconds and returns 1 when it ran or queued a refresh, else 0
 // (the extended, sector-index and Hong Kong kinds: 1 whenever the interval had passed).

@@ -1,5 +1,7 @@
 // The checks that ask the trading host and the local history: the trading login, the broker
 // list and the completeness of the local data before a computation.
+#include "trade/tradecheck.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
