@@ -67,6 +67,7 @@
 #include "toolkit/fontfacemap.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
+#include "grid/engine/gridview.h"
 #include "units/comview.h"
 
 BEGIN_MESSAGE_MAP(CQelWApp, CWinApp)
@@ -96,6 +97,10 @@ const DocTemplateEntry g_DocTemplateTable[CQelWApp::kDocTemplateCount] = {
 };
 
 namespace {
+
+// The view classes of the program's own libraries are linked in through their runtime classes.
+[[maybe_unused]] CRuntimeClass* const kLinkedViews[] = {RUNTIME_CLASS(CGridView),
+                                                       RUNTIME_CLASS(CComView)};
 
 using Step = CQelWApp::StepResult (CQelWApp::*)();
 
@@ -799,7 +804,7 @@ CQelWApp::StepResult CQelWApp::RunShellCommand() {
 CQelWApp::StepResult CQelWApp::OpenFirstView() {
   // Waits for the home-page views ("HomeJs"/"HomePage" with HasHomePage and ShowHomePage 1) and
   // the custom layout view with the screen-layout list ("Com2" for UserDef_CudPad).
-  // "Grid" waits for the quote grids: until its template exists the composite chart view opens.
+  // The quote grid, or the composite chart view when the grid cannot open.
   if (!OpenViewByName("Grid")) OpenViewByName("Com");
   return StepResult::Next;
 }

@@ -322,12 +322,15 @@ void HQGRID_UNIT::OnTimer(UINT_PTR id) {
       // edition).
       m_pGrid->TimerRefresh();
       break;
+    case 2:
+      if (m_bAutoPage) m_pGrid->AutoPageStep();
+      break;
     case 3: m_pGrid->RepaintFull(); break;
     case 4: m_pGrid->QueueDualQuotes(m_nColSetKind == 34); break;
     case 5: m_pGrid->QueueFundFlowRefresh(TRUE); break;
     default:
-      // Waits for the automatic paging (2), the decision model (6), the XML grid (11) and the
-      // related-quotes list (30584).
+      // Waits for the decision model (6), the XML grid (11) and the related-quotes list
+      // (30584).
       break;
   }
 }
@@ -351,11 +354,34 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case kUmChar:
       if (wParam == '+' && m_pGrid->IsSorted()) m_pGrid->ToggleSortDirection();
-      // Waits for the column commands: TAB (33092), space (the corner menu) and "-" (115).
+      else if (wParam == '\t') OnCommand(33092);
+      else if (wParam == '-') OnCommand(115);
+      // Waits for the column menu: space opens the corner menu.
       return 1;
     case kUmKeyDown:
+      if (wParam == VK_RETURN) {
+        OpenCurrent(TRUE, FALSE);
+        return 1;
+      }
       m_pGrid->OnKeyDown(static_cast<UINT>(wParam), GetKeyState(VK_CONTROL) < 0);
-      // Waits for the list commands: Enter opens the cursor security, Delete, Ctrl+Z.
+      // Waits for the row operations: Delete and Ctrl+Z on a user sector.
+      return 1;
+    case kUmCommand:
+      return OnCommand(static_cast<UINT>(LOWORD(wParam)));
+    case kMsgShowFunc:
+      OnFunction(static_cast<int>(wParam));
+      return 1;
+    case kMsgSectorItem:
+      OnSectorItem(wParam);
+      return 1;
+    case kMsgShowSecurity:
+      ShowSecurity(static_cast<int>(wParam));
+      return 1;
+    case kMsgShowSector:
+      ShowSector(static_cast<int>(wParam), static_cast<int>(lParam));
+      return 1;
+    case kMsgBackToStart:
+      BackToStart();
       return 1;
     case 257:
       m_pGrid->OnKeyUp(static_cast<UINT>(wParam));
