@@ -67,6 +67,7 @@
 #include "toolkit/fontfacemap.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
+#include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
 #include "units/comview.h"
 
@@ -742,8 +743,9 @@ CQelWApp::StepResult CQelWApp::ReadStatusRoll() {
 
 // 42. Indicator templates, trading-extension plug-ins, grid tabs, layouts, start-up notices.
 CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
-  // Waits for the formula glue, the module host's TE_*.dll scan, the quote grids, the main frame's
-  // layout list and the start-up notice file.
+  // Waits for the formula glue, the module host's TE_*.dll scan, the main frame's layout list and
+  // the start-up notice file.
+  LoadGridTab(TRUE);
   return StepResult::Next;
 }
 

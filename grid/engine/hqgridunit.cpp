@@ -15,6 +15,7 @@
 #include "datastore/classify/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
 #include "grid/engine/gridlists.h"
+#include "grid/engine/gridtabs.h"
 #include "platform/docview/view.h"
 #include "platform/win/winuser.h"
 #include "platform/wnd/winapi.h"
@@ -100,13 +101,41 @@ int HQGRID_UNIT::Create(BOOL standalone, CWnd* owner, const CRect& rect, int uni
     *b.bar = std::make_unique<CSwitchEx>(b.style, owner);
     if (!(*b.bar)->Create("Vesk_SwitchEx", "", child, CRect(), owner, b.id)) return b.failure;
   }
-  // Waits for the grid's tab bars and presets (their items, the market modes and the industry
-  // schemes): the bars stay empty.
+  // Waits for the grid presets and the mode bars (the market modes and the industry schemes): the
+  // mode and group bars stay empty; the category bar shows the grid-tab list.
   (void)bottomTabArg;
+  FillCategoryTabs();
   m_nPresetGroup = 0;
   m_nPresetItem = m_nPresetSubItem = m_nBottomTabMode = 0;
   Layout();
   return 1;
+}
+
+// ---- The category tabs ------------------------------------------------------------------------
+
+void HQGRID_UNIT::FillCategoryTabs() {
+  if (!m_pCatTabs || !m_pCatTabs->m_hWnd) return;
+  m_pCatTabs->DeleteAllItems();
+  // Waits for the frame's command-availability test (IsCmdUnavailable) and the sector and
+  // category menus of the drop-down tabs: every tab of the list is shown.
+  for (const GridTabItem& t : g_GridTabs)
+    m_pCatTabs->InsertItem(-1, ToTradStr(t.name), static_cast<UINT>(t.message),
+                           static_cast<UINT>(t.commandId), t.menuCode, t.hasMenu ? TRUE : FALSE);
+  SelectCategoryTab();
+}
+
+void HQGRID_UNIT::SelectCategoryTab() {
+  if (!m_pCatTabs || !m_pCatTabs->m_hWnd) return;
+  if (m_nListType < 0 || m_nListType == 35) return;
+  int pos = kSwitchNoSel;
+  for (size_t i = 0; i < g_GridTabs.size(); ++i) {
+    const GridTabItem& t = g_GridTabs[i];
+    if (t.kind != 1 && t.selectKey == m_nListType) {
+      pos = static_cast<int>(i);
+      break;
+    }
+  }
+  m_pCatTabs->SetCurSel(pos);
 }
 
 // ---- Layout -------------------------------------------------------------------------------------
@@ -253,7 +282,8 @@ void HQGRID_UNIT::SwitchList(int code, int type) {
   g_LastGridList.type = m_nListType;
   g_LastGridList.code = m_nListCode;
   if (oldType != m_nListType || oldCode != m_nListCode) Layout();
-  // Waits for the grid's tab bars: the tab of the list selected, the group tab's name.
+  SelectCategoryTab();
+  // Waits for the group tab bar: the group tab's name.
   if (g_TimedList.kind != m_nColSetKind || g_TimedList.type != m_nListType ||
       g_TimedList.code != m_nListCode) {
     g_TimedList = {m_nColSetKind, m_nListType, m_nListCode};
@@ -435,8 +465,9 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case kUmGetSecurity:
       return static_cast<LRESULT>(GetCurrentIndex());
-    case 6041:
+    case kMsgTabsChanged:
       m_pGrid->GetList(&m_nListType, &m_nListCode);
+      FillCategoryTabs();
       Layout();
       return 1;
     default:

@@ -112,6 +112,8 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner {
   void Recolor();
   void SwitchList(int code, int type);
   void OnTimer(UINT_PTR id);
+  void FillCategoryTabs();
+  void SelectCategoryTab();
   BOOL OnListCommand(UINT id);
   void OnViewMode(UINT id);
   void SwitchListFromCommand(int code, int type);
