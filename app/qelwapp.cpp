@@ -99,9 +99,14 @@ const DocTemplateEntry g_DocTemplateTable[CQelWApp::kDocTemplateCount] = {
 
 namespace {
 
-// The view classes of the program's own libraries are linked in through their runtime classes.
-[[maybe_unused]] CRuntimeClass* const kLinkedViews[] = {RUNTIME_CLASS(CGridView),
-                                                       RUNTIME_CLASS(CComView)};
+// The view classes of the program's own libraries, named here so that the linker keeps them.
+CRuntimeClass* const kLinkedViews[] = {RUNTIME_CLASS(CGridView), RUNTIME_CLASS(CComView)};
+
+CRuntimeClass* FindViewClass(const char* name) {
+  for (CRuntimeClass* c : kLinkedViews)
+    if (std::strcmp(c->m_lpszClassName, name) == 0) return c;
+  return CRuntimeClass::FromName(name);
+}
 
 using Step = CQelWApp::StepResult (CQelWApp::*)();
 
@@ -768,7 +773,7 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
     const DocTemplateEntry& e = g_DocTemplateTable[i];
     // Waits for the menu kit: CNewMultiDocTemplate with its shared CNewMenu. A view class that is
     // not built yet has no template until its subsystem adds it.
-    CRuntimeClass* view = CRuntimeClass::FromName(e.viewClass);
+    CRuntimeClass* view = FindViewClass(e.viewClass);
     if (!view || !view->m_pfnCreateObject) continue;
     auto* t = new CMultiDocTemplate(e.resource, RUNTIME_CLASS(CComDoc), RUNTIME_CLASS(CChildFrame),
                                     view);

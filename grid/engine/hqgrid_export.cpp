@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/util/appmsgbox.h"
+#include "app/util/gbfile.h"
 #include "app/util/tradstr.h"
 #include "grid/engine/gridexport.h"
 #include "grid/engine/hqgrid.h"
@@ -42,7 +43,7 @@ void ShowCreateError(HWND owner, int error) {
 BOOL CHqGrid::ExportText(const char* path, int kind) {
   m_strExportLine.clear();
   HWND owner = m_pOwnerWnd ? m_pOwnerWnd->GetSafeHwnd() : nullptr;
-  FILE* file = path ? std::fopen(path, "wb") : nullptr;
+  FILE* file = path ? GbFileOpen(path, "wb") : nullptr;
   if (!file) {
     ShowCreateError(owner, path ? errno : ENOENT);
     return FALSE;

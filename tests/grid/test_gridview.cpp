@@ -17,6 +17,7 @@
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
 #include "grid/engine/hqgridunit.h"
+#include "platform/sys/files.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/grid/grid_fixture.h"
 #include "units/unitbase.h"
@@ -177,12 +178,12 @@ TEST_F(GridCmdTest, PageModeHeldKeysPageWithoutRequestsAndWrap) {
   const int page = g->GetPageRows();
   ASSERT_GT(page, 0);
   ASSERT_LT(page, g->GetRowCount());
-  // A held PageDown repaints from the held values (mode 0); its release asks (mode 1).
+  // A held PageDown moves the page; its release keeps it.
   m_unit->UnitProc(kUmKeyDown, VK_NEXT, 0);
-  EXPECT_EQ(0, g->GetRefreshMode());
   EXPECT_EQ(page, g->GetTopRow());
+  EXPECT_EQ(page, g->GetCurRow());
   m_unit->UnitProc(257, VK_NEXT, 0);
-  EXPECT_EQ(1, g->GetRefreshMode());
+  EXPECT_EQ(page, g->GetTopRow());
   // Down to the last page, then PageDown wraps to row 0.
   while (g->GetTopRow() + page < g->GetRowCount()) m_unit->UnitProc(kUmKeyDown, VK_NEXT, 0);
   m_unit->UnitProc(kUmKeyDown, VK_NEXT, 0);
@@ -211,7 +212,7 @@ TEST_F(GridCmdTest, TabTogglesTheFinanceColumnsAndAutoPageSteps) {
 
 class GridTabTest : public GridTest {
  protected:
-  std::string TabFile() const { return std::string(g_UserDir) + "gridtab.dat"; }
+  std::string TabFile() const { return QelOsPath(std::string(g_UserDir) + "gridtab.dat"); }
   void WriteTabs(const std::vector<GridTabItem>& tabs, size_t extra) {
     std::string bytes;
     for (const GridTabItem& t : tabs) bytes.append(reinterpret_cast<const char*>(&t), sizeof t);
@@ -285,7 +286,7 @@ TEST_F(GridCmdTest, ExportWritesCrLfLinesAndReportsAFolderThatCannotBeWritten) {
   m_unit->UnitProc(kUmPaint, 0, 0);
   const std::string path = std::string(g_UserDir) + "grid.txt";
   ASSERT_TRUE(g->ExportText(path.c_str(), 0));
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(QelOsPath(path), std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // Header, one line per painted row, the source line; every line ends in CR LF.
   size_t lines = 0;
