@@ -12,6 +12,8 @@
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
+#include "intraday/zstunit.h"
+#include "kline/fxtunit.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/drawtoolkit.h"
@@ -137,6 +139,14 @@ BOOL CComView::SetUnitSecurity(int slot, int security) {
 CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& info) {
   const FactoryRow& row = GetFactoryRow(type);
   switch (row.make) {
+    case kMakeZst:
+      return new ZST_UNIT(&info, false);
+    case kMakeFxt:
+      return new FXT_UNIT(&info, FALSE, FALSE, m_fBarWidth);
+    case kMakeFxt14:
+      return new FXT_UNIT(&info, TRUE, FALSE, m_fBarWidth);
+    case kMakeFxtSide:
+      return new FXT_UNIT(&info, FALSE, FALSE, nullptr);
     case kMakeEmpty:
       return new CEmptyUnit(&info);
     case kMakeHostF10:

@@ -46,6 +46,13 @@ TEST_F(RefreshCycle, ViewQuotesComeBackToTheStoreAndTheView) {
   auto* view = static_cast<CComView*>(OpenViewByName("Com"));
   ASSERT_NE(nullptr, view);
   EXPECT_EQ(index, view->GetCurrentSecurity());
+  // The view's chart asked for its data when it was placed; the background request waits for an
+  // idle connection.
+  for (int i = 0; i < 500 && m_conn->IsBusy(); ++i) {
+    QelTest::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(m_conn->IsBusy());
   CRecComView::Log().clear();
   const int sent = frame->GetRequestsSent(kKindViewQuotes);
   frame->SendMessage(kMsgViewQuotes, 0, 0);

@@ -36,7 +36,7 @@ class FxtHostTest : public LiveHostTest {
                                m_root + "/vandel/system.fml");
     ResetPeriodTable();
     ASSERT_EQ(1, InitCalcInterface());
-    ft::SetClass(1, "MA", {"VOL", "MACD"});
+    ft::SetClass(ft::kNoViewClass, "MA", {"VOL", "MACD"});
   }
   void TearDown() override {
     ExitCalcInterface();
@@ -53,11 +53,8 @@ TEST_F(FxtHostTest, DayBarsAreTheHostsAndMacdIsTheEnginesOverThem) {
   ASSERT_TRUE(m_live.DayBars(1, "600000", &host));
   ASSERT_GT(host.size(), (size_t)(2 * kPage));
 
-  FxtCreateInfo info;
-  info.unitNo = 1;
-  info.layoutClass = 1;
-  CFxtChart c(info, nullptr, false);
-  c.sendToView = [](UINT msg, WPARAM, LPARAM) -> LRESULT {
+  ft::TestChart c(kFxtPlainKind, 1);
+  c.view = [](UINT msg, WPARAM, LPARAM) -> LRESULT {
     if (msg == 4050) g_CurRequest.requesterId = 0x0401;
     return 0;
   };
