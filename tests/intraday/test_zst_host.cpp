@@ -32,14 +32,8 @@ class ZstHostTest : public LiveHostTest {
     g_bHostOnline[0] = FALSE;
     SetLocalTimeSource(nullptr);
   }
-  // The host's minutes of a security and its snapshot, under the market's lock.
   void HostDay(const char* code, std::vector<LiveMinute>* minutes, CurrQuote* quote) {
-    auto lk = m_live.ReadLock();
-    for (const LiveSecurity& s : m_live.Securities(1))
-      if (s.code == code) {
-        *minutes = s.minutes;
-        *quote = s.quote;
-      }
+    zt::HostDay(m_live, code, minutes, quote);
   }
   // The snapshot of 600000 into the store.
   void FetchQuote() {

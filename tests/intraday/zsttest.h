@@ -13,6 +13,7 @@
 #include "datastore/intradayrecs.h"
 #include "datastore/marketclock.h"
 #include "intraday/zstchart.h"
+#include "quotehost/livemarket.h"
 #include "datastore/hqdatamgr.h"
 
 namespace zt {
@@ -108,6 +109,17 @@ inline std::vector<BYTE> MinuteBody(const StockInfo& s, const std::vector<ZstMin
   std::vector<BYTE> b;
   wire::EncodeSeriesList(function, l, recs.data(), &b);
   return b;
+}
+
+// The live market's minutes of a Shanghai security and its snapshot, under the market's lock.
+inline void HostDay(CLiveMarket& live, const char* code, std::vector<LiveMinute>* minutes,
+                    CurrQuote* quote) {
+  auto lk = live.ReadLock();
+  for (const LiveSecurity& s : live.Securities(1))
+    if (s.code == code) {
+      *minutes = s.minutes;
+      *quote = s.quote;
+    }
 }
 
 }  // namespace zt

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -112,6 +114,28 @@ inline FxtIndicator* Find(CFxtChart& c, int window, const char* name) {
     if (c.m_Win[window].ind[i] && std::strcmp(c.m_Win[window].ind[i]->name, name) == 0)
       return c.m_Win[window].ind[i];
   return nullptr;
+}
+
+// The chart's bars are the newest of the host's `host` and the MACD of window `window` equals
+// MACD(12, 26, 9) of their closes by hand.
+inline void ExpectHostBarsAndMacd(CFxtChart& c, int window, const std::vector<BarRecord>& host) {
+  const int n = c.m_nLoaded;
+  ASSERT_GT(n, 0);
+  ASSERT_LE((size_t)n, host.size());
+  const size_t from = host.size() - (size_t)n;
+  ASSERT_NE(nullptr, c.Bars());
+  EXPECT_EQ(0, std::memcmp(host.data() + from, c.Bars(), sizeof(BarRecord) * (size_t)n));
+  FxtIndicator* macd = Find(c, window, "MACD");
+  ASSERT_NE(nullptr, macd);
+  std::vector<double> closes;
+  for (size_t i = from; i < host.size(); ++i) closes.push_back(host[i].fClose);
+  Macd m = HandMacd(closes);
+  for (int i = 0; i < n; ++i) {
+    const double tol = 1e-4 * (1 + std::fabs(m.dif[i]));
+    ASSERT_NEAR(m.dif[i], macd->out[0][i], tol) << i;
+    ASSERT_NEAR(m.dea[i], macd->out[1][i], tol) << i;
+    ASSERT_NEAR(m.macd[i], macd->out[2][i], 2 * tol) << i;
+  }
 }
 
 }  // namespace ft

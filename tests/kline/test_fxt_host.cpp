@@ -72,21 +72,7 @@ TEST_F(FxtHostTest, DayBarsAreTheHostsAndMacdIsTheEnginesOverThem) {
     ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
     const int n = page * kPage;
     ASSERT_EQ(n, c.m_nLoaded);
-    const BarRecord* bars = c.Bars();
-    const size_t from = host.size() - (size_t)n;
-    EXPECT_EQ(0, std::memcmp(host.data() + from, bars, sizeof(BarRecord) * (size_t)n));
-
-    FxtIndicator* macd = ft::Find(c, 2, "MACD");
-    ASSERT_NE(nullptr, macd);
-    std::vector<double> closes;
-    for (size_t i = from; i < host.size(); ++i) closes.push_back(host[i].fClose);
-    ft::Macd m = ft::HandMacd(closes);
-    for (int i = 0; i < n; ++i) {
-      const double tol = 1e-4 * (1 + std::fabs(m.dif[i]));
-      ASSERT_NEAR(m.dif[i], macd->out[0][i], tol) << i;
-      ASSERT_NEAR(m.dea[i], macd->out[1][i], tol) << i;
-      ASSERT_NEAR(m.macd[i], macd->out[2][i], 2 * tol) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(ft::ExpectHostBarsAndMacd(c, 2, host));
   }
   m_decode = nullptr;
   EXPECT_EQ(0, c.m_bNoMore);

@@ -1,0 +1,124 @@
+// The chart units in the composite view against the project's quote host with its live demo
+// market: the K-line unit of 600000 gets the host's day bars and its MACD is the engine's over
+// them, the intraday unit holds the host's minute line of today; each request goes out with the
+// view's requester id and its answer comes back through the frame's dispatch and the view's
+// routing to the unit that asked.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "comm/commmsg.h"
+#include "datastore/datacache.h"
+#include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
+#include "formula/formulaglue.h"
+#include "frame/viewhelpers.h"
+#include "frametestapp.h"
+#include "intraday/zstshared.h"
+#include "intraday/zsttext.h"
+#include "intraday/zstunit.h"
+#include "kline/fxttext.h"
+#include "kline/fxtunit.h"
+#include "kline/periodtable.h"
+#include "tests/comm/livehost.h"
+#include "tests/intraday/zsttest.h"
+#include "tests/kline/fxttest.h"
+#include "units/frameservices.h"
+
+namespace {
+
+constexpr LONG kDate = 20240105;
+
+class ChartUnits : public LiveHostTest {
+ protected:
+  void SetUp() override {
+    ServerDate = kDate;
+    g_ZstShared = ZstSharedState{};
+    zt::SetClock(kDate, 14, 30);
+    StartLiveHost("frame_charts", kDate, 143000, {"cache", "zst_cache"}, 0, true);
+    std::filesystem::create_directories(m_root + "/vandel");
+    std::filesystem::copy_file(std::string(QEL_PROGRAM_DIR) + "/vandel/system.fml",
+                               m_root + "/vandel/system.fml");
+    ResetPeriodTable();
+    ASSERT_EQ(1, InitCalcInterface());
+    ft::SetClass(0, "MA", {"VOL", "MACD"});   // the layout class of a Shanghai share
+  }
+  void TearDown() override {
+    m_sink.onAnswer = nullptr;
+    CloseMainFrame(app);
+    ExitCalcInterface();
+    StopLiveHost();
+    g_bHostOnline[kQuoteHost] = FALSE;
+    SetLocalTimeSource(nullptr);
+  }
+  // Pumps the window messages until the connection has no request left unanswered.
+  void WaitIdle() {
+    for (int i = 0; i < 500 && (i < 3 || m_conn->IsBusy()); ++i) {
+      QelTest::Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    QelTest::Pump();
+    ASSERT_FALSE(m_conn->IsBusy());
+  }
+  CFrameTestApp& app = FrameTestApp();
+};
+
+TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
+  const int index = g_pHqDataMgr->GetIndexByNumCode(600000, 1);
+  ASSERT_GE(index, 0);
+  std::strcpy(g_PendingShow.code, "600000");
+  g_PendingShow.market = 1;
+  CMainFrame* frame = MakeShownMainFrame(app);
+  ASSERT_NE(nullptr, frame);
+  const HWND hFrame = frame->GetSafeHwnd();
+  m_sink.onAnswer = [hFrame](int c, const wire::AnswerHead&) {
+    SendMessage(hFrame, UM_ANSWER_ARRIVED, static_cast<WPARAM>(c), 0);
+  };
+  g_bHostOnline[kQuoteHost] = TRUE;
+  auto* view = static_cast<CComView*>(OpenViewByName("Com"));
+  ASSERT_NE(nullptr, view);
+  ASSERT_EQ(kScreenKline, ScreenKindOf(view->GetScreenCode()));
+  ASSERT_NO_FATAL_FAILURE(WaitIdle());
+
+  // Slot 0 of the K-line screen: the host's newest day bars, MACD by hand over them.
+  auto* kline = dynamic_cast<FXT_UNIT*>(view->GetUnit(0));
+  ASSERT_NE(nullptr, kline);
+  EXPECT_EQ(index, kline->GetSecurity());
+  std::vector<BarRecord> host;
+  ASSERT_TRUE(m_live.DayBars(1, "600000", &host));
+  EXPECT_EQ(std::min<int>(KLinePageSize(), (int)host.size()), kline->m_nLoaded);
+  ASSERT_NO_FATAL_FAILURE(ft::ExpectHostBarsAndMacd(*kline, 2, host));
+  const std::vector<std::string> klines = FxtLastValueLines(*kline);
+  ASSERT_GE(klines.size(), 5u);
+  EXPECT_EQ(0u, klines[4].find("MACD ")) << klines[4];
+
+  // The intraday screen: slot 0 holds today's minute line of the host.
+  view->ApplyMode(MakeScreenCode(kScreenIntraday, 1, 1), index);
+  ASSERT_NO_FATAL_FAILURE(WaitIdle());
+  auto* zst = dynamic_cast<ZST_UNIT*>(view->GetUnit(0));
+  ASSERT_NE(nullptr, zst);
+  EXPECT_EQ(nullptr, dynamic_cast<FXT_UNIT*>(view->GetUnit(0)));
+  std::vector<LiveMinute> minutes;
+  CurrQuote quote;
+  zt::HostDay(m_live, "600000", &minutes, &quote);
+  ASSERT_EQ(1, zst->m_bMinuteLineArrived);
+  ASSERT_EQ(211, zst->m_nMinuteCount);   // 14:30: the 211th minute of the day has begun
+  ASSERT_GE(minutes.size(), 209u);
+  for (size_t i = 0; i < minutes.size() && i < 211; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(minutes[i].minute, zst->m_Minutes[i].nMinute);
+    EXPECT_FLOAT_EQ(minutes[i].price, zst->m_Minutes[i].fPrice);
+    EXPECT_EQ(minutes[i].volume, zst->m_Minutes[i].dwVolume);
+  }
+  EXPECT_EQ(3u, ZstLastValueLines(*zst).size());
+
+  // A pushed change of the security reaches the unit through the view (2233) and re-reads it.
+  zst->m_nShownMinutes = 1;
+  view->SendMessage(kUmQuoteChanged, static_cast<WPARAM>(index), 0);
+  EXPECT_EQ(zst->m_nMinuteCount, zst->m_nShownMinutes);
+}
+
+}  // namespace
