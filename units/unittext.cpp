@@ -1,7 +1,6 @@
 // The frame and text lines of a unit, drawn through the unit's off-screen picture.
 #include "units/unittext.h"
 
-#include "app/util/tradstr.h"
 #include "toolkit/drawtoolkit.h"
 #include "units/hostunit.h"
 #include "units/unitbase.h"
@@ -29,7 +28,7 @@ void PaintUnitFrameAndLines(const CUnitBase* unit, const std::vector<std::string
     if (y >= r.bottom - kMargin) break;
     CRect row(kMargin, y, r.right - kMargin, r.bottom - kMargin);
     const CSize size = g_DrawToolkit.DrawTextF(dc, &row, text, DT_LEFT | DT_TOP | DT_SINGLELINE,
-                                               "%s", ToTradStr(line.c_str()));
+                                               "%s", line.c_str());
     y += size.cy > 0 ? size.cy + 2 : 16;
   }
   g_DrawToolkit.RestoreFont(dc, old);

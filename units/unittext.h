@@ -7,6 +7,7 @@
 
 class CUnitBase;
 
-// The background, a frame in the axis colour round the unit and the lines (GB) from the top left,
-// one a row in the chart font; clipped to the unit. Nothing without a view window or a size.
+// The background, a frame in the axis colour round the unit and the lines (display text, as the
+// toolkit takes it) from the top left, one a row in the chart font; clipped to the unit. Nothing
+// without a view window or a size.
 void PaintUnitFrameAndLines(const CUnitBase* unit, const std::vector<std::string>& lines);

@@ -5,6 +5,8 @@
 // routing to the unit that asked.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -26,7 +28,9 @@
 #include "tests/comm/livehost.h"
 #include "tests/intraday/zsttest.h"
 #include "tests/kline/fxttest.h"
+#include "app/settings/colorscheme.h"
 #include "units/frameservices.h"
+#include "toolkit/drawtoolkit.h"
 
 namespace {
 
@@ -45,6 +49,8 @@ class ChartUnits : public LiveHostTest {
     ResetPeriodTable();
     ASSERT_EQ(1, InitCalcInterface());
     ft::SetClass(0, "MA", {"VOL", "MACD"});   // the layout class of a Shanghai share
+    LoadColorSchemes();
+    g_DrawToolkit.CreateSchemeObjects();
   }
   void TearDown() override {
     m_sink.onAnswer = nullptr;
@@ -62,6 +68,29 @@ class ChartUnits : public LiveHostTest {
     }
     QelTest::Pump();
     ASSERT_FALSE(m_conn->IsBusy());
+  }
+  // The main window's picture (kept in the build folder as `name`): the unit's frame in the axis
+  // colour along its edges and text in the chart-text colour inside it.
+  void ExpectFrameAndText(CMainFrame* frame, const CUnitBase& unit, const char* name) {
+    QelTest::Pump();
+    QImage pic = QelTest::RenderWindow(frame->GetSafeHwnd());
+    pic.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../") + QString::fromUtf8(name));
+    CRect r = unit.GetRect();
+    CPoint origin(0, 0);
+    ::ClientToScreen(unit.GetView()->GetSafeHwnd(), &origin);
+    CPoint base(0, 0);
+    ::ClientToScreen(frame->GetSafeHwnd(), &base);
+    r.OffsetRect(origin.x - base.x, origin.y - base.y);
+    auto rgb = [](COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)).rgb(); };
+    const QRgb frameColour = rgb(g_DrawToolkit.GetRoleColor(kColorFrame));
+    const QRgb textColour = rgb(g_DrawToolkit.GetRoleColor(kColorText));
+    ASSERT_NE(frameColour, rgb(g_DrawToolkit.GetRoleColor(kColorBack)));
+    EXPECT_EQ(frameColour, pic.pixel(r.left, r.CenterPoint().y));
+    EXPECT_EQ(frameColour, pic.pixel(r.CenterPoint().x, r.bottom - 1));
+    int text = 0;
+    for (int y = r.top + 2; y < r.top + 60; ++y)
+      for (int x = r.left + 2; x < r.left + 300; ++x) text += pic.pixel(x, y) == textColour;
+    EXPECT_GT(text, 20) << name;
   }
   CFrameTestApp& app = FrameTestApp();
 };
@@ -94,6 +123,10 @@ TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
   const std::vector<std::string> klines = FxtLastValueLines(*kline);
   ASSERT_GE(klines.size(), 5u);
   EXPECT_EQ(0u, klines[4].find("MACD ")) << klines[4];
+  // The store holds the name as it is shown: the line carries it unconverted.
+  const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
+  EXPECT_NE(std::string::npos, klines[0].find(std::string("600000 ") + s->Name)) << klines[0];
+  ASSERT_NO_FATAL_FAILURE(ExpectFrameAndText(frame, *kline, "kline-unit.png"));
 
   // The intraday screen: slot 0 holds today's minute line of the host.
   view->ApplyMode(MakeScreenCode(kScreenIntraday, 1, 1), index);
@@ -114,6 +147,7 @@ TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
     EXPECT_EQ(minutes[i].volume, zst->m_Minutes[i].dwVolume);
   }
   EXPECT_EQ(3u, ZstLastValueLines(*zst).size());
+  ASSERT_NO_FATAL_FAILURE(ExpectFrameAndText(frame, *zst, "intraday-unit.png"));
 
   // A pushed change of the security reaches the unit through the view (2233) and re-reads it.
   zst->m_nShownMinutes = 1;

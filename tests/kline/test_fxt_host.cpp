@@ -15,6 +15,7 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "kline/fxtchart.h"
+#include "app/util/tradstr.h"
 #include "kline/fxttext.h"
 #include "tests/comm/livehost.h"
 #include "tests/kline/fxttest.h"
@@ -80,7 +81,7 @@ TEST_F(FxtHostTest, DayBarsAreTheHostsAndMacdIsTheEnginesOverThem) {
   std::vector<std::string> lines = FxtLastValueLines(c);
   ASSERT_GE(lines.size(), 5u);
   char close[32];
-  std::snprintf(close, sizeof close, "收 %.2f", host.back().fClose);
+  std::snprintf(close, sizeof close, "%s %.2f", ToTradStr("收"), host.back().fClose);
   EXPECT_NE(std::string::npos, lines[1].find(close)) << lines[1];
   EXPECT_EQ(0u, lines[4].find("MACD ")) << lines[4];
   char dif[32];
