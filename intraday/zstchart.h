@@ -28,7 +28,6 @@ enum ZstSub : int {
 };
 
 // Unit messages the chart sends its view.
-constexpr UINT kZstMsgRequester = 4050;   // make the view's requester id current
 constexpr UINT kZstMsgReplayDay = 5083;   // replay moved to another day (lparam the date)
 constexpr UINT kZstMsgMinute = 5087;      // wparam 2: the replay position's clock minute
 

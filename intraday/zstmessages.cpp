@@ -284,7 +284,7 @@ void CZstChart::OnTimer(UINT id) {
                                    : GetPackedVolume(m_bExtSecurity, &m_Quote);
   }
   OnDataArrived();
-  SendToView(kZstMsgRequester, 0, 0);
+  SendToView(kUmGetCommId, 0, 0);
   if (g_bHostOnline[0] && !m_bExtSecurity && m_nStyle != 3) {
     RequestLowerArea();
     CalcImpliedVolLine();

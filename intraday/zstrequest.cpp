@@ -15,7 +15,7 @@
 #include "intraday/zstchart.h"
 
 void CZstChart::PrepareRequest(int sub) {
-  SendToView(kZstMsgRequester, 0, 0);
+  SendToView(kUmGetCommId, 0, 0);
   g_CurRequest.answerKind = MakeUnitAnswerKind(m_nSlot, sub);
 }
 

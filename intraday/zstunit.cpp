@@ -5,16 +5,6 @@
 #include "units/unitmsg.h"
 #include "units/unittext.h"
 
-namespace {
-
-constexpr UINT kUmGetHostFlag = 5090;
-constexpr UINT kUmReplayOnOff = 2244;
-constexpr UINT kUmReplayQuery = 2245;
-constexpr UINT kUmReplayStep = 2246;
-constexpr UINT kUmCycleLowerArea = 5094;
-
-}  // namespace
-
 ZST_UNIT::ZST_UNIT(const UnitCreateInfo* info, bool multiSecurity) : CZstChart(info, multiSecurity) {
   // Waits for the intraday helpers: the lower-area tab strip (215), the "+", "-" and "O" buttons
   // (254-256), in multi-security mode the select button (261) and the security strip (260), and
@@ -56,7 +46,7 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kUmActiveCell:
       m_nHostFlag = static_cast<int>(wParam);
       return 1;
-    case kUmGetHostFlag:
+    case kUmGetActiveCell:
       return m_nHostFlag;
     case kUmSetZstStyle:
       SetLowerArea(static_cast<int>(wParam), lParam != 0);

@@ -14,7 +14,7 @@ class ZST_UNIT : public CZstChart {
   LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnDeactivate() override;
 
-  int m_nHostFlag = 0;   // 5089 / 5090: the host view's flag (the active cell of a multi screen)
+  int m_nHostFlag = 0;   // 5089 / 5090: the host view's flag: the active cell of a multi screen
 
  private:
   void Paint();

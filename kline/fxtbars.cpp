@@ -12,10 +12,9 @@
 #include "datastore/marketclock.h"
 #include "kline/fxtchart.h"
 #include "kline/periodtable.h"
+#include "units/unitmsg.h"
 
 namespace {
-
-constexpr UINT kMsgRequester = 4050;
 
 bool IsEmptyBar(const BarRecord& b) { return b.fOpen + b.fHigh + b.fLow + b.fClose < 0.0001f; }
 
@@ -83,7 +82,7 @@ int CFxtChart::LoadBars(BOOL takeAnswer) {
   } else {
     if (!online || !g_pHqProtocol) return 0;
     m_bLoading = 1;
-    SendToView(kMsgRequester, 0, 0);
+    SendToView(kUmGetCommId, 0, 0);
     const int offset = m_nLoaded + m_nTrimmed;
     if (ext) {
       g_CurRequest.answerKind = MakeUnitAnswerKind(m_nSlot, m_nLoaded ? kFxtSubDsNextPage : kFxtSubDsFirstPage);

@@ -60,15 +60,6 @@ class ChartUnits : public LiveHostTest {
     g_bHostOnline[kQuoteHost] = FALSE;
     SetLocalTimeSource(nullptr);
   }
-  // Pumps the window messages until the connection has no request left unanswered.
-  void WaitIdle() {
-    for (int i = 0; i < 500 && (i < 3 || m_conn->IsBusy()); ++i) {
-      QelTest::Pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    QelTest::Pump();
-    ASSERT_FALSE(m_conn->IsBusy());
-  }
   // The main window's picture (kept in the build folder as `name`): the unit's frame in the axis
   // colour along its edges and text in the chart-text colour inside it.
   void ExpectFrameAndText(CMainFrame* frame, const CUnitBase& unit, const char* name) {
@@ -98,19 +89,11 @@ class ChartUnits : public LiveHostTest {
 TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
   const int index = g_pHqDataMgr->GetIndexByNumCode(600000, 1);
   ASSERT_GE(index, 0);
-  std::strcpy(g_PendingShow.code, "600000");
-  g_PendingShow.market = 1;
-  CMainFrame* frame = MakeShownMainFrame(app);
-  ASSERT_NE(nullptr, frame);
-  const HWND hFrame = frame->GetSafeHwnd();
-  m_sink.onAnswer = [hFrame](int c, const wire::AnswerHead&) {
-    SendMessage(hFrame, UM_ANSWER_ARRIVED, static_cast<WPARAM>(c), 0);
-  };
-  g_bHostOnline[kQuoteHost] = TRUE;
-  auto* view = static_cast<CComView*>(OpenViewByName("Com"));
+  CMainFrame* frame = nullptr;
+  CComView* view = OpenLiveComView(app, m_sink, "600000", &frame);
   ASSERT_NE(nullptr, view);
   ASSERT_EQ(kScreenKline, ScreenKindOf(view->GetScreenCode()));
-  ASSERT_NO_FATAL_FAILURE(WaitIdle());
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
 
   // Slot 0 of the K-line screen: the host's newest day bars, MACD by hand over them.
   auto* kline = dynamic_cast<FXT_UNIT*>(view->GetUnit(0));
@@ -130,7 +113,7 @@ TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
 
   // The intraday screen: slot 0 holds today's minute line of the host.
   view->ApplyMode(MakeScreenCode(kScreenIntraday, 1, 1), index);
-  ASSERT_NO_FATAL_FAILURE(WaitIdle());
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
   auto* zst = dynamic_cast<ZST_UNIT*>(view->GetUnit(0));
   ASSERT_NE(nullptr, zst);
   EXPECT_EQ(nullptr, dynamic_cast<FXT_UNIT*>(view->GetUnit(0)));

@@ -54,7 +54,7 @@ TEST_F(ZstHostTest, TodaysMinuteLineIsTheHostsAndRefreshes) {
   c.SetSecurity(g_pHqDataMgr->GetIndexOf(s));
   ASSERT_EQ(s, c.GetStock());
   c.view = [](UINT m, WPARAM, LPARAM) -> LRESULT {
-    if (m == kZstMsgRequester) g_CurRequest.requesterId = 0x0401;
+    if (m == kUmGetCommId) g_CurRequest.requesterId = 0x0401;
     return 0;
   };
   size_t before = m_sink.AnswerCount();

@@ -161,7 +161,7 @@ TEST_F(ZstChartTest, ReplayStepsStayWithinTheDay) {
   zt::TestChart c(&s, 0);
   std::vector<std::pair<UINT, LPARAM>> sent;
   c.view = [&](UINT m, WPARAM w, LPARAM l) -> LRESULT {
-    if (m != kZstMsgRequester) sent.emplace_back(m * 10 + (UINT)w, l);
+    if (m != kUmGetCommId) sent.emplace_back(m * 10 + (UINT)w, l);
     return 0;
   };
   EXPECT_FALSE(c.SetReplay(TRUE));          // nothing to replay yet

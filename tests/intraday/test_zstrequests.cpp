@@ -115,7 +115,7 @@ TEST_F(ZstRequestTest, TodaysRequestsFollowTheAreaTypeAndTheOverlays) {
   c.m_pOverlay[0] = &o;
   int asked = 0;
   c.view = [&](UINT m, WPARAM, LPARAM) -> LRESULT {
-    asked += m == kZstMsgRequester;
+    asked += m == kUmGetCommId;
     return 0;
   };
   c.RequestData(false, true);

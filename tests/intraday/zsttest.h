@@ -14,6 +14,7 @@
 #include "datastore/marketclock.h"
 #include "intraday/zstchart.h"
 #include "quotehost/livemarket.h"
+#include "tests/common/unitinfo.h"
 #include "datastore/hqdatamgr.h"
 
 namespace zt {
@@ -47,21 +48,12 @@ inline StockInfo Stock(const char* code, int market, BYTE type = 0) {
   return s;
 }
 
-// What the view's factory hands a unit of slot `unit` and area type `area`.
-inline const UnitCreateInfo* Info(int area, int unit = 2) {
-  static UnitCreateInfo info;
-  info = UnitCreateInfo{};
-  info.nSlot = unit;
-  info.nStyle = area;
-  return &info;
-}
-
 // A chart on a hand-made security, its base fields as message 5084 sets them, that hands what it
 // asks of its view to `view`.
 class TestChart : public CZstChart {
  public:
   TestChart(StockInfo* s, int area, int unit = 2, bool multi = false)
-      : CZstChart(Info(area, unit), multi) {
+      : CZstChart(TestUnitInfo(area, unit), multi) {
     Place(s);
   }
   void Place(StockInfo* s) {

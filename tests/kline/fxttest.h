@@ -19,6 +19,7 @@
 #include "kline/periodtable.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/common/testfolders.h"
+#include "tests/common/unitinfo.h"
 
 namespace ft {
 
@@ -90,20 +91,11 @@ inline Macd HandMacd(const std::vector<double>& closes) {
 // The layout class of a chart made while no view is active: the class of no security.
 constexpr int kNoViewClass = 18;
 
-// What the view's factory hands a K-line unit of slot `unit` with the kind code `kind`.
-inline const UnitCreateInfo* Info(int kind, int unit) {
-  static UnitCreateInfo info;
-  info = UnitCreateInfo{};
-  info.nSlot = unit;
-  info.nStyle = kind;
-  return &info;
-}
-
 // A chart that hands what it asks of its view to `view`.
 class TestChart : public CFxtChart {
  public:
   TestChart(int kind, int unit, float* barWidths = nullptr)
-      : CFxtChart(Info(kind, unit), FALSE, FALSE, barWidths) {}
+      : CFxtChart(TestUnitInfo(kind, unit), FALSE, FALSE, barWidths) {}
   LRESULT SendToView(UINT m, WPARAM w, LPARAM l) override { return view ? view(m, w, l) : 0; }
   std::function<LRESULT(UINT, WPARAM, LPARAM)> view;
 };
