@@ -14,7 +14,8 @@ add_library(qel_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/qelwapp.cpp)
 target_link_libraries(qel_app PUBLIC qel_appcore qel_docview qel_gdi qel_glimra qel_umbrel qel_frame qel_units
                       qel_options
-                      qel_info qel_trade qel_datastore qel_toolkit qel_formula qel_comm qel_login)
+                      qel_info qel_trade qel_datastore qel_toolkit qel_formula qel_comm qel_login
+                      qel_grid)
 
 add_executable(QelW ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-target_link_libraries(QelW PRIVATE qel_app)
+target_link_libraries(QelW PRIVATE qel_app qel_programres)

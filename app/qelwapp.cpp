@@ -16,6 +16,7 @@
 #include "app/folders.h"
 #include "app/globalstate.h"
 #include "app/settings/brokerpages.h"
+#include "app/settings/columnfiles.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/globalobjects.h"
 #include "app/settings/sectorlist.h"
@@ -39,6 +40,7 @@
 #include "frame/childframe.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
+#include "grid/columns/colcatalog.h"
 #include "info/shellopen.h"
 #include "login/accountkinds.h"
 #include "login/declaredlg.h"
@@ -510,7 +512,8 @@ CQelWApp::StepResult CQelWApp::ApplyCustomSwitches() {
 
 // 24. The settings files.
 CQelWApp::StepResult CQelWApp::LoadSettingsFiles() {
-  // Waits for the settings files: LoadColumnConfig.
+  LoadColumnConfig();
+  InitGridColumnLists();
   LoadColorSchemes();
   // Waits for the utility library's window styles: ClassXP with EnableClassXP.
   LoadBlockCfg();
@@ -590,8 +593,26 @@ CQelWApp::StepResult CQelWApp::LoadOptionalModules() {
 
 // 29. Login-mode adjustments.
 CQelWApp::StepResult CQelWApp::AdjustLoginMode() {
-  // Waits for the interface customisation and the login settings: RuvekBrokerVersion,
-  // FCLogoVersion, NoJY, AutoLogo.
+  EmbUiSettingsRec& e = EmbUiSettings;
+  auto clearCaptions = [&e] { e.Sel1Caption[0] = e.Sel2Caption[0] = e.Sel3Caption[0] = 0; };
+  if (e.RuvekBrokerVersion || e.FCLogoVersion) {
+    g_nLoginMode = 0;
+    clearCaptions();
+  }
+  if (e.NoJY) {
+    clearCaptions();
+    g_nLoginMode = e.FCLogoVersion ? 0 : 1;
+  }
+  // A start that logs in by itself (the companion's "/hq", AutoLogo) logs in for quotes only.
+  if (e.Sel2Caption[0]) {
+    if (g_bAutoConnect || UserSettings.AutoLogo) {
+      g_nLoginMode = 1;
+      g_SaveEmbedTabSel = 0;
+    }
+  } else {
+    g_bAutoConnect = 0;
+    UserSettings.AutoLogo = 0;
+  }
   return StepResult::Next;
 }
 

@@ -9,6 +9,7 @@
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
+#include "datastore/sync/dstables.h"
 #include "options/contracts/optionvalue.h"
 
 bool CZstChart::IsFutures() const {
@@ -19,6 +20,18 @@ bool CZstChart::IsOption() const { return m_pStock && m_pStock->nType == 12; }
 
 bool CZstChart::IsUserInstrument() const { return m_bLocalIndex || m_bLocal397 || m_bLocalExtern; }
 
+bool CZstChart::IsNoPriceLimit() const {
+  return m_pStock && CalcPriceLimit(m_pStock, 10.0f, TRUE) < 0.0001f;
+}
+
+bool CZstChart::IsGlobalIndex() const { return m_pStock && IsHgOrGlobalIndex(m_pStock); }
+
+bool CZstChart::IsBond() const { return m_pStock && IsBondClass(GetStockClass(m_pStock)); }
+
+bool CZstChart::IsHongKong() const {
+  return m_pStock && (m_pStock->nMarket == 62 || IsHkStock(m_pStock));
+}
+
 int CZstChart::MinutesPerDay() const {
   return m_nSessionMinutes > 0 && m_nSessionMinutes <= kZstMinutes ? m_nSessionMinutes : 240;
 }
@@ -28,7 +41,6 @@ LRESULT CZstChart::SendToView(UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 CZstChart::CZstChart(const UnitCreateInfo* info, bool multiSecurity) : CUnitBase(info) {
-  // Waits for the intraday overlay drawers: the six drawers are made here once they exist.
   m_Minutes.assign(kZstMinutes, ZstMinuteRec{});
   m_Incoming.assign(kZstMinutes, ZstMinuteRec{});
   m_VolRatio.assign(kZstMinutes, 0.0f);
@@ -46,7 +58,7 @@ CZstChart::CZstChart(const UnitCreateInfo* info, bool multiSecurity) : CUnitBase
   m_nCentreMode = g_ZstShared.nCentreMode;
   m_bVolumeArea = 1;
   m_bRatioMode = g_ZstShared.bRatioMode;
-  if (area <= 50) m_FormulaOut.assign(kZstFormulaBufBytes / sizeof(float), 0.0f);
+  if (area <= 50) m_IndicatorBars.assign(kZstIndicatorBars, IndicatorBar{});
   std::memcpy(m_szZbName, g_ZstShared.names, sizeof m_szZbName);
   int group = m_bHistoryDialog ? kZstGroupMainHis : kZstGroupMain;
   m_bMainIndicator = std::strlen(m_szZbName[group][GetNameSetIndex()]) > 1;

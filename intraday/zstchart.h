@@ -3,12 +3,16 @@
 // the quote hosts and the handling of their answers, live updates, replay and the view timers.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "datastore/classify/sessions.h"
 #include "datastore/intradayrecs.h"
 #include "datastore/stockrecs.h"
+#include "intraday/zstindexoverlay.h"
+#include "intraday/zstoverlay.h"
 #include "intraday/zstshared.h"
 #include "platform/win/wintypes.h"
 #include "units/unitbase.h"
@@ -16,7 +20,7 @@
 
 constexpr int kZstMaxOverlays = 3;
 constexpr int kZstDaySlots = 10;
-constexpr int kZstFormulaBufBytes = 525000;
+constexpr int kZstIndicatorBars = 15000;   // 525,000 bytes
 constexpr int kZstLeftAxis = 55;
 constexpr int kZstRightAxis = 51;
 
@@ -28,8 +32,71 @@ enum ZstSub : int {
 };
 
 // Unit messages the chart sends its view.
+constexpr UINT kZstMsgRequester = 4050;   // make the view's requester id current
 constexpr UINT kZstMsgReplayDay = 5083;   // replay moved to another day (lparam the date)
 constexpr UINT kZstMsgMinute = 5087;      // wparam 2: the replay position's clock minute
+
+// What the range pass decides for the painters: layout switches and the value range of every
+// area beside the price area's centre and half range.
+struct ZstAreaRanges {
+  double halfRange = 0;
+  int priceRows = 7;           // grid rows between the plot top and the centre line
+  int volumeArea = 1;          // the volume area exists
+  int volumeBars = 1;
+  int averageLine = 1;
+  double volumeMax = 30;
+  double oiMax = 0, oiMin = 0;
+  double auxMax = 3;
+  double lowerMax = 0.01, lowerMin = -0.01;
+  int seriesPresent = 0;
+  int countMax = 4;
+  double ratioMax = 0;
+  int bidAskMax = 4;
+  int placeCancelMax = 4;
+  double cancelSumMax = 4.2;
+  int causeMax = 4, largeDiffMax = 4;
+  double driveMax = 0, driveMin = 0, gameMax = 0, gameMin = 0;
+  double largeDirMax = 4.2;
+  double auctionHalfRange = 0;
+  int auctionVolMax = 0;
+  int absoluteOverlay = 0;
+  int arbitrageChannel = 0;
+  int changeAlert = 0, otherAlerts = 0;
+  double windowMax = 1, windowMin = -1;
+  double mainMax = 0, mainMin = 0;
+};
+
+// A price of an order placed from an intraday chart by the keyboard order (kind 0), program-wide.
+struct ZstQuickOrderPrice {
+  BYTE market = 0;
+  char code[9] = {};
+  int kind = 0;
+  BYTE flag = 0;
+  SHORT side = 0;
+  float price = 0;
+};
+extern std::vector<ZstQuickOrderPrice> g_ZstQuickOrders;
+
+// The multi-security list's messages.
+extern const char* const kZstListFullText;   // "最多支持添加20只品种!"
+extern const char* const kZstListLastText;   // "最少保留一只品种!"
+constexpr int kZstListMax = 20;
+
+// One scrolling comment of the chart's ring (253 bytes).
+#pragma pack(push, 1)
+struct BulletCommentItem {
+  char comment[240];           // id (int32) first, text from 87, speed hint 228, colour hint 229
+  BYTE colour;                 // 1 scheme colour 4, 2 colour 18, 3 colour 5
+  BYTE speed;                  // 1..9
+  BYTE stepClass;              // 1..3
+  BYTE finished;
+  BYTE lane;                   // 0 none
+  int32_t offset;              // pixels moved from the plot's right edge
+  int32_t width;               // text width at the last paint
+};
+#pragma pack(pop)
+static_assert(sizeof(BulletCommentItem) == 253, "BulletCommentItem is 253 bytes");
+constexpr int kZstBulletRing = 50;
 
 class CZstChart : public CUnitBase {
  public:
@@ -46,6 +113,10 @@ class CZstChart : public CUnitBase {
   bool IsFutures() const;          // type 3 on a futures market
   bool IsOption() const;           // type 12
   bool IsUserInstrument() const;   // the base's three local-instrument flags
+  bool IsNoPriceLimit() const;
+  bool IsGlobalIndex() const;      // the global-index market or the market named "HG"
+  bool IsBond() const;             // a bond or repo class
+  bool IsHongKong() const;         // a Hong Kong stock or market 62
   int TypeByte() const { return m_pStock ? m_pStock->nType : 0; }
   int MinutesPerDay() const;       // the base's session minutes, 240 when they do not fit
 
@@ -67,6 +138,47 @@ class CZstChart : public CUnitBase {
   void ClearOverlays();
   // The current minute position of the security in its market.
   int GetCurMinute() const;
+
+  // ---- Axis centre and area ranges.
+  void CalcAxisCentre();
+  void CalcAreaRanges();
+
+  // ---- Services: multi-security list, comments, overlays, bars for the formulas.
+  // FALSE when there is no tab strip (the list then stays as it was).
+  BOOL SetStockList(const int* list, int count, int current, BOOL select);
+  int GetStockListItem(int i) const;
+  int GetStockListCount() const { return m_nListCount; }
+  int GetStockListCurrent() const { return m_nListCurrent; }
+  // 35935 add (the picked security), 35936 replace the current one, 35937 remove it; picked is
+  // the security the picker gave (-1 cancelled). The message shown when refused, else null.
+  const char* StockListCommand(int command, int picked);
+  void SelectStockListEntry(int entry);
+  StockInfo* GetOverlayStock(int i) const;
+  void AddBulletComment(const char* comment240);
+  // Copies the comments of the program-wide list that the ring lacks (when it belongs to the
+  // chart's security).
+  void PullBulletComments();
+  void LayoutBulletComments();
+  int FindFreeBulletLane(int lanes) const;
+  // One tick of the 50 ms scroll timer; TRUE when something moved.
+  BOOL ScrollBulletComments(int plotRight);
+  int AlignOverlayMinutes(BOOL wholeDay, const StockInfo* overlay, ZstMinuteRec* received,
+                          ZstMinuteRec* aligned);
+  void CompleteOverlayLines();
+  void BuildIndicatorBars();
+  // The single-session view's span: minutes shown and the minutes of the sessions before.
+  void GetSessionSpan(int* shown, int* before) const;
+  BOOL OverlaysComparable() const;
+  BOOL HasArbitrageChannel() const;
+
+  // ---- Helpers: overlays, marks, tabs.
+  void BuildMineMarks();
+  int GetOrderState(int order) const;
+  // The lower-area tab texts of the security (GB); 0 tabs when the unit shows none.
+  int LowerAreaTabs(const char** out, int capacity) const;
+  BOOL HasAuctionView() const;
+  // The area type the auction window asks for at the local time of day (-1: no change).
+  int AutoSwitchAuctionView(int secondsOfDay, BOOL tradingDay);
 
   // ---- Data requests.
   void RequestData(bool decode, bool send);
@@ -141,8 +253,9 @@ class CZstChart : public CUnitBase {
   // ---- Formula indicators.
   char m_szZbName[3][kZstNameSets][kZstNameSize] = {};
   int m_bMainIndicator = 0;
-  std::vector<float> m_FormulaOut;              // empty for small charts above type 50
-  int m_nFormulaCount = 0;
+  // The minute bars handed to the formulas (15000, 525,000 bytes); empty above type 50.
+  std::vector<IndicatorBar> m_IndicatorBars;
+  int m_nIndicatorBars = 0;
 
   // ---- Display options.
   int m_nCentreMode = 0;
@@ -170,6 +283,44 @@ class CZstChart : public CUnitBase {
   int m_bMultiSecurity = 0;
   int m_StockList[20];
   int m_nListCurrent = 0, m_nListCount = 0;
+  // The security tab strip (a CSwitchEx of the unit): its labels, current tab, and whether the
+  // unit has one.
+  int m_bListStrip = 0;
+  std::vector<std::string> m_ListTabs;
+
+  // ---- Drawers.
+  CZstBidAskOverlay m_BidAsk;
+  CZstCancelOverlay m_Cancel;
+  CZstCauseOverlay m_Cause;
+  CZstFundOverlay m_Fund;
+  CZstIndexOverlay m_WindowIndex;   // the indicator window (area type 1)
+  CZstIndexOverlay m_MainIndex;     // over the price area
+  ZstAreaRanges m_Ranges;
+  int m_bOpenCentre = 0;            // centre on today's open (securities without price limits)
+  int m_nOrderGroupIndex = -1;
+
+  // ---- Scrolling comments.
+  BulletCommentItem m_Bullets[kZstBulletRing] = {};
+  int m_nUnitHeight = 0;
+
+  // ---- Information mines: titles (156 bytes each) and their marks on the minutes.
+  std::vector<BYTE> m_MineTitles;
+  int m_nMineTitles = 0;
+  struct MineMark {
+    SHORT minute;
+    SHORT count;
+    SHORT firstTitle;
+    SHORT kind;
+  };
+  MineMark m_Marks[kZstMinutes] = {};
+  int m_nMarks = 0;
+
+  // ---- The user's orders (trading hand-over): ordered and filled quantities.
+  struct OrderMark {
+    int ordered = 0;
+    int filled = 0;
+  };
+  std::vector<OrderMark> m_Orders;
 
  private:
   // Asks the view for its requester id and stamps the answer kind of the sub-request.

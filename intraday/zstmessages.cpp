@@ -35,7 +35,7 @@ void CZstChart::ResetForSecurity() {
   m_nServerRatioCount = 0;
   m_bServerRatio = 0;
   m_nAuxCount = m_nL2Count = m_nAuctionCount = 0;
-  m_nFormulaCount = 0;
+  m_nIndicatorBars = 0;
   // Waits for the intraday overlay and formula drawers: the empty series and formula output
   // handed to them, and the indicator names of the new name set loaded into both.
   int group = m_bHistoryDialog ? kZstGroupMainHis : kZstGroupMain;

@@ -25,6 +25,7 @@ struct ZstSharedState {
   int nCentreMode = 0;        // 0 centred on the previous close, 1 on today's open
   int bStatIndexAverage = 0;  // statistics indices take the volume-weighted average line
   int nAutoOverlay = 0;       // automatic overlay: 2 the underlying of an option
+  int bFlip = 0;              // the price axis flipped (not saved)
 };
 
 extern ZstSharedState g_ZstShared;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "platform/win/wintypes.h"
 #include "units/unitbase.h"
 
+class CDC;
+
 constexpr int kFxtWindowNames = 12;   // [0] the main-chart indicator, [1..11] windows 1..11
 constexpr int kFxtBandWidth = 51;
 constexpr int kFxtPlainKind = 100;
@@ -22,6 +25,17 @@ constexpr int kFxtPlainKind = 100;
 // Sub-requests of the K-line chart's answer kinds.
 constexpr int kFxtSubFirstPage = 100, kFxtSubNextPage = 101;
 constexpr int kFxtSubDsFirstPage = 106, kFxtSubDsNextPage = 107;
+
+// The signals a formula's signal icons showed on the last two visible bars (captured while the
+// chart recalculates for a new bar).
+struct FxtSignalCapture {
+  char source[kFxtNameSize] = {};   // the indicator's name
+  DWORD lastBits = 0;
+  LONG lastDate = 0;
+  DWORD prevBits = 0;
+  LONG prevDate = 0;
+  int capturing = 0;
+};
 
 class CFxtChart : public CUnitBase {
  public:
@@ -76,6 +90,40 @@ class CFxtChart : public CUnitBase {
   void CalcPercentRange();
   // The window rectangles from the split table over the chart's rectangle.
   void SetRect(const RECT& rc);
+
+  // ---- Indicator rendering, in window-local coordinates (the window's rectangle at the origin).
+  // The y of a value on the window's axis; 0 when the window or the slot holds no indicator or
+  // the y lies 10,000,000 pixels or more away.
+  int ValueToY(int window, double value, int slot) const;
+  // Each window into an off-screen bitmap of its size, copied to its rectangle on dc.
+  void PaintIndicatorWindows(CDC* dc);
+  // The outputs of every formula indicator of the window, by draw style and drawing function.
+  void PaintIndicators(CDC* dc, int window);
+  // Draw styles.
+  void DrawLineOutput(CDC* dc, int w, int s, int k, COLORREF color, int width, BOOL dotted,
+                      int shift);
+  void DrawVolStickOutput(CDC* dc, int w, int s, int k);
+  void DrawSignStickOutput(CDC* dc, int w, int s, int k);
+  void DrawColorStickOutput(CDC* dc, int w, int s, int k, COLORREF color, int width);
+  void DrawLineStickOutput(CDC* dc, int w, int s, int k, COLORREF color, int width);
+  void DrawDotOutput(CDC* dc, int w, int s, int k, COLORREF color, int width);
+  void DrawCrossDotOutput(CDC* dc, int w, int s, int k, COLORREF color, int width);
+  void DrawCircleDotOutput(CDC* dc, int w, int s, int k, COLORREF color, int width);
+  // Drawing functions (codes 1..19 at element 6n of a style-0 buffer).
+  void DrawKLineFunc(CDC* dc, int w, int s, int k, int width);
+  void DrawStickLineFunc(CDC* dc, int w, int s, int k, COLORREF color, int width);
+  void DrawIconFunc(CDC* dc, int w, int s, int k);
+  void DrawTextFunc(CDC* dc, int w, int s, int k, COLORREF color, BOOL raise);
+  void DrawBandFunc(CDC* dc, int w, int s, int k);
+  void DrawNumberFunc(CDC* dc, int w, int s, int k, COLORREF color, BOOL raise,
+                      const tag_INDEXINFO* info);
+  void DrawFixedTextFunc(CDC* dc, int w, int s, int k, COLORREF color, BOOL raise);
+  void DrawFixedNumberFunc(CDC* dc, int w, int s, int k, COLORREF color, BOOL raise,
+                           const tag_INDEXINFO* info);
+  void DrawBitmapFunc(CDC* dc, int w, int s, int k);
+  void DrawBackgroundFunc(CDC* dc, int w, int s, int k);
+  void DrawRectFunc(CDC* dc, int w, int s, int k, BOOL raise);
+  void DrawSignalIconFunc(CDC* dc, int w, int s, int k, DWORD bit);
 
   // ---- Security, period and bars.
   void SetSecurity(int securityIndex);
@@ -165,6 +213,8 @@ class CFxtChart : public CUnitBase {
   BYTE m_bySelKind = 0;
   int m_bColorKActive = 0;
   int m_nIntervalMark[2] = {-1, -1};
+  int m_bSelMarksDrawn = 0;          // the renderers drew the selected output's marks
+  FxtSignalCapture m_Signal;
 
  private:
   // The records the engine is given for the chart's own bars.
@@ -177,6 +227,20 @@ class CFxtChart : public CUnitBase {
   bool IsMainFormula(const tag_INDEXINFO* info) const;
   void FreeBuffers(FxtIndicator* ind);
   void LayoutWindows();
+  // The output buffer k of the indicator at (w, s), null when missing or not computed.
+  const float* OutputOf(int w, int s, int k) const;
+  // The visible bars: first index and count (within the loaded bars).
+  void VisibleBars(int* first, int* count) const;
+  int BarXOf(int index) const;
+  bool IsSelectedOutput(int w, int s, int k) const;
+  // draw(x, y, value) at every valid visible value of output (w, s, k), then its selection mark.
+  template <class Fn>
+  void ForEachValue(CDC* dc, int w, int s, int k, Fn draw);
+  // The 5 x 5 selection square at a point (every 40 pixels or more apart).
+  void SelectionMark(CDC* dc, int w, int s, int k, int x, int y, int* lastX);
+  // The window rectangle at the origin.
+  RECT LocalRect(int w) const;
+  std::vector<POINT> m_Points;       // the renderers' polyline scratch
 
   CCalcBase* m_pCalc = nullptr;
 };

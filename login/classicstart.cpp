@@ -35,8 +35,6 @@
 namespace {
 
 const char kRememberedPassword[] = "SKmsamj";
-const char kQuotesOnlyHint[] = "\r\n\r\n(如果仅想浏览行情和资讯，可以选择独立行情方式)";
-const char kQuotesOnlyHintHK[] = "\r\n\r\n(如想浏览股票行情和信息，可选择独立行情进行查询)";
 
 }  // namespace
 
@@ -258,8 +256,10 @@ int CLogoDlgClassic::StartTradeLogin(int wparam, short kind, const CString& acco
     secText = std::string(extra.GetString()) + "," + secText;
   }
   rec.bySecure = (BYTE)(m_bNoSecureMode || (wparam == 1 && g_NewJy == 12) ? 0 : mode);
+  // The trade-login request (wparam 1) is an SMS login (code 7), except that with the
+  // SMS-password switch it asks for the password and goes without a method (0).
   if (wparam == 1) {
-    rec.bySecure = 7;
+    if (g_NewJy != 12) rec.bySecure = 7;
     if (!g_WtDef.bExtraPassword) secText.clear();
   }
   SetRecordText(rec.szPassword, sizeof rec.szPassword, pass.c_str());
@@ -284,16 +284,9 @@ int CLogoDlgClassic::StartTradeLogin(int wparam, short kind, const CString& acco
   WipeRecord(&rec);
   if (ok != 1) {
     g_DebugLog.WriteLog("登录失败...");
-    std::string ret = ok < 0 ? std::string("交易模块不匹配") : GetTradeLoginRefusal();
-    SetStatusText(wparam == 1 && g_NewJy == 12 ? "" : "登录交易失败!");
-    if (!ret.empty()) {
-      if (m_road.m_bMainWindow && EmbUiSettings.Sel2Caption[0] && !EmbUiSettings.CanServiceUser)
-        ret += g_HKVersion ? kQuotesOnlyHintHK : kQuotesOnlyHint;
-      AppMessageBox(GetSafeHwnd(), ret.c_str(), MB_ICONINFORMATION);
-    }
-    EnableLoginInputs(TRUE);
+    ShowTradeRefusal(ok < 0 ? std::string("交易模块不匹配") : GetTradeLoginRefusal(),
+                     wparam == 1 && g_NewJy == 12);
     m_password.SetFocus();
-    RefreshVerifyCode();
     return 0;
   }
   // Success: the login recorded, the trade-logged-in flag, the caches.
@@ -306,10 +299,7 @@ int CLogoDlgClassic::StartTradeLogin(int wparam, short kind, const CString& acco
   g_bJyLoggedIn = 1;
   m_bNewTradeLogin = 1;
   std::string user = kind == kKindServiceUser ? std::string("服务用户") : GetTradeUserText();
-  WriteJyVerifyCache(GetYybNameById(g_szCurYybId));
-  BYTE ot[kOtCacheSize] = {};
-  std::snprintf(reinterpret_cast<char*>(ot), 255, "%.254s", user.c_str());
-  WriteOtCache(ot);
+  RecordTradeLogin(GetYybNameById(g_szCurYybId), user);
   return 1;
 }
 

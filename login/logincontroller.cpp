@@ -108,10 +108,31 @@ void CLoginController::SetQuoteHost(const char* address, const char* name, int p
 
 // ---- The user check.
 
+int CLoginController::RefuseEmptyUser() {
+  m_pHost->SetStatusText("请输入用户名!");
+  m_pHost->ShowMessage("请输入用户名!", MB_ICONINFORMATION);
+  return 0;
+}
+
+BOOL CLoginController::CallUserVerify(const CString& user, CString& password, int mode,
+                                      int* result) {
+  m_pHost->SetStatusText("开始进行用户验证...");
+  BOOL called = FALSE;
+  if (g_pUserComm) {
+    char rights[64] = {};
+    g_pUserComm->SetProduct(ProductName(), g_bLevel2Adv, g_HKVersion);
+    called = g_pUserComm->VerifyUser(user, password, kClientVersionText, result, rights,
+                                     sizeof rights, mode, g_LoginCfg.nWtUserVerifyStyle);
+  }
+  std::string wipe = password.Str();
+  WipeText(wipe);
+  password.Empty();
+  return called;
+}
+
 int CLoginController::VerifyLoginUser() {
   CString user, password;
   int result = 0;
-  char rights[64] = {};
   if (!g_bLevel2 || !g_bL2LoginMode) {
     m_pHost->GetLoginUser(user, password);
     int kind = m_nL2Type;
@@ -125,11 +146,7 @@ int CLoginController::VerifyLoginUser() {
     if (kind == 0) return 1;
     if (kind != 1) return 0;
     if (g_LoginCfg.szCheckUserURL[0]) {
-      if (user.IsEmpty()) {
-        m_pHost->SetStatusText("请输入用户名!");
-        m_pHost->ShowMessage("请输入用户名!", MB_ICONINFORMATION);
-        return 0;
-      }
+      if (user.IsEmpty()) return RefuseEmptyUser();
       // Waits for the URL macros of the information views (ReplaceURLMacro): the addresses are
       // used as configured.
       char message[253];
@@ -148,20 +165,8 @@ int CLoginController::VerifyLoginUser() {
       return 1;
     }
     if (!g_bL2LoginMode) return 1;
-    if (user.IsEmpty()) {
-      m_pHost->SetStatusText("请输入用户名!");
-      m_pHost->ShowMessage("请输入用户名!", MB_ICONINFORMATION);
-      return 0;
-    }
-    m_pHost->SetStatusText("开始进行用户验证...");
-    BOOL called = FALSE;
-    if (g_pUserComm) {
-      g_pUserComm->SetProduct(ProductName(), g_bLevel2Adv, g_HKVersion);
-      called = g_pUserComm->VerifyUser(user, password, kClientVersionText, &result, rights,
-                                       sizeof rights, 0, g_LoginCfg.nWtUserVerifyStyle);
-    }
-    std::string wipe = password.Str();
-    WipeText(wipe);
+    if (user.IsEmpty()) return RefuseEmptyUser();
+    BOOL called = CallUserVerify(user, password, 0, &result);
     if (!called || result != 1) {
       m_pHost->SetStatusText(g_pUserComm ? g_pUserComm->GetLastErrorText() : "");
       return 0;
@@ -212,16 +217,7 @@ int CLoginController::VerifyLoginUser() {
     }
     return 0;
   }
-  m_pHost->SetStatusText("开始进行用户验证...");
-  BOOL called = FALSE;
-  if (g_pUserComm) {
-    g_pUserComm->SetProduct(ProductName(), g_bLevel2Adv, g_HKVersion);
-    called = g_pUserComm->VerifyUser(user, password, kClientVersionText, &result, rights,
-                                     sizeof rights, kind == 0 ? 1 : 0,
-                                     g_LoginCfg.nWtUserVerifyStyle);
-  }
-  std::string wipe = password.Str();
-  WipeText(wipe);
+  BOOL called = CallUserVerify(user, password, kind == 0 ? 1 : 0, &result);
   if (called && result == 1) return 1;
   CString error = g_pUserComm ? g_pUserComm->GetLastErrorText() : "";
   CString status;

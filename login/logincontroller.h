@@ -63,7 +63,7 @@ class CLoginController {
   CString m_strL2User;
   CString m_strL2Pass;
   int m_nL2Type = 0;
-  // The period of timer 258 (the Part's 20 s; the tests shorten it).
+  // The period of timer 258 (20 s; the tests shorten it).
   UINT m_nStepTickMs = kStepTickMs;
 
   // ---- The operations of the login road.
@@ -115,6 +115,11 @@ class CLoginController {
   };
   static const AnswerRoute kAnswerRoutes[];
 
+  // "请输入用户名!" as status and box; 0.
+  int RefuseEmptyUser();
+  // "开始进行用户验证..." and the module's verification of the user (mode 1: the trade account);
+  // the password is wiped after the call. FALSE when no exchange took place.
+  BOOL CallUserVerify(const CString& user, CString& password, int mode, int* result);
   void SendRequest(WORD kind);   // stamps the next requester id and the answer kind
   void CloseFail(const char* status);   // close, inputs enabled, status
   void CloseUserComm();

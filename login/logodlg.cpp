@@ -342,24 +342,31 @@ int CLogoDlg::LoginTradeWithBoundAccounts() {
   for (TradeLoginRecord& r : recs) WipeRecord(&r);
   if (ok == 1) {
     g_bJyLoggedIn = 1;
-    WriteJyVerifyCache("");
-    BYTE ot[kOtCacheSize] = {};
-    std::snprintf(reinterpret_cast<char*>(ot), 255, "%.254s", GetTradeUserText().c_str());
-    WriteOtCache(ot);
+    RecordTradeLogin("", GetTradeUserText());
     return 1;
   }
   g_DebugLog.WriteLog("登录交易失败...");
-  std::string ret = GetTradeLoginRefusal();
-  SetStatusText("登录交易失败!");
-  if (!ret.empty()) {
-    if (m_road.m_bMainWindow && EmbUiSettings.Sel2Caption[0])
-      ret += g_HKVersion ? "\r\n\r\n(如想浏览股票行情和信息，可选择独立行情进行查询)"
-                         : "\r\n\r\n(如果仅想浏览行情和资讯，可以选择独立行情方式)";
-    AppMessageBox(GetSafeHwnd(), ret.c_str(), MB_ICONINFORMATION);
+  ShowTradeRefusal(GetTradeLoginRefusal());
+  return 0;
+}
+
+void CLogoDlg::ShowTradeRefusal(std::string text, bool emptyStatus) {
+  SetStatusText(emptyStatus ? "" : "登录交易失败!");
+  if (!text.empty()) {
+    if (m_road.m_bMainWindow && EmbUiSettings.Sel2Caption[0] && !EmbUiSettings.CanServiceUser)
+      text += g_HKVersion ? "\r\n\r\n(如想浏览股票行情和信息，可选择独立行情进行查询)"
+                          : "\r\n\r\n(如果仅想浏览行情和资讯，可以选择独立行情方式)";
+    AppMessageBox(GetSafeHwnd(), text.c_str(), MB_ICONINFORMATION);
   }
   EnableLoginInputs(TRUE);
   RefreshVerifyCode();
-  return 0;
+}
+
+void CLogoDlg::RecordTradeLogin(const char* branch, const std::string& userText) {
+  WriteJyVerifyCache(branch ? branch : "");
+  BYTE ot[kOtCacheSize] = {};
+  std::snprintf(reinterpret_cast<char*>(ot), 255, "%.254s", userText.c_str());
+  WriteOtCache(ot);
 }
 
 BOOL CLogoDlg::CompleteWebLogin(const char* text) {

@@ -177,20 +177,22 @@ bool IsKeyMessage(UINT m) { return m >= 0x100 && m <= 0x108; }
 }  // namespace
 
 // Keyboard messages sent to a protected edit by this thread go no further along the chain.
-LRESULT CALLBACK CSafeEditHook::CallProc(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT CSafeEditHook::SentMessageHook(HookKind kind, int code, WPARAM wParam, LPARAM lParam,
+                                       HWND hwnd, UINT message) {
   CSafeEditHook& self = g_SafeEditHook;
+  if (code == HC_ACTION && wParam && IsKeyMessage(message) && self.IsRegistered(hwnd)) return 0;
+  return CallNextHookEx(self.m_hooks[kind], code, wParam, lParam);
+}
+
+LRESULT CALLBACK CSafeEditHook::CallProc(int code, WPARAM wParam, LPARAM lParam) {
   const CWPSTRUCT* c = reinterpret_cast<const CWPSTRUCT*>(lParam);
-  if (code == HC_ACTION && wParam && c && IsKeyMessage(c->message) && self.IsRegistered(c->hwnd))
-    return 0;
-  return CallNextHookEx(self.m_hooks[kCallHook], code, wParam, lParam);
+  return SentMessageHook(kCallHook, code, wParam, lParam, c ? c->hwnd : nullptr, c ? c->message : 0);
 }
 
 LRESULT CALLBACK CSafeEditHook::ReturnProc(int code, WPARAM wParam, LPARAM lParam) {
-  CSafeEditHook& self = g_SafeEditHook;
   const CWPRETSTRUCT* c = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-  if (code == HC_ACTION && wParam && c && IsKeyMessage(c->message) && self.IsRegistered(c->hwnd))
-    return 0;
-  return CallNextHookEx(self.m_hooks[kReturnHook], code, wParam, lParam);
+  return SentMessageHook(kReturnHook, code, wParam, lParam, c ? c->hwnd : nullptr,
+                         c ? c->message : 0);
 }
 
 // The program's keys while the focus is on a protected edit: all but Alt, Ctrl and the lock keys

@@ -58,6 +58,9 @@ class CSafeEditHook {
   // window as well. Returns 1 (taken away).
   LRESULT TakeKey(HWND focus, ISafeKeySink* sink, const SafeKeyEvent& e);
   static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
+  // The call and return hooks: a key message sent to a registered window stops there.
+  static LRESULT SentMessageHook(HookKind kind, int code, WPARAM wParam, LPARAM lParam, HWND hwnd,
+                                 UINT message);
   static LRESULT CALLBACK CallProc(int code, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK ReturnProc(int code, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK KeyboardProc(int code, WPARAM wParam, LPARAM lParam);

@@ -58,9 +58,14 @@ bool CSafeText::IsCharAllowed(BYTE c) const {
 }
 
 void CSafeText::SetText(const std::string& in) {
-  std::string t = in;
-  for (size_t i = t.size(); i-- > 0;) {
-    if (!IsCharAllowed((BYTE)t[i])) t.erase(i, 1);
+  // Refused characters drop out; a double-byte character is taken or dropped whole by its first
+  // byte, so its second byte (which may read as "|" or a letter) is never tested on its own.
+  std::string t;
+  t.reserve(in.size());
+  for (size_t i = 0; i < in.size();) {
+    size_t len = IsLeadByte((BYTE)in[i]) && i + 1 < in.size() ? 2 : 1;
+    if (IsCharAllowed((BYTE)in[i])) t.append(in, i, len);
+    i += len;
   }
   if (m_dwStyle & kSafeUpper) {
     for (char& c : t) c = (char)(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);

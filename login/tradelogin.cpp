@@ -11,9 +11,9 @@
 #include <ctime>
 #include <memory>
 
+#include "login/checkuserjson.h"
 #include "login/loginfiles.h"
 #include "login/verifycache.h"
-#include "platform/sys/codepage.h"
 #include "trade/modulehost.h"
 
 TradeLoginRecord MakeTradeLoginRecord() {
@@ -113,18 +113,6 @@ BOOL CheckVerifyCode(const VerifyCode& code, const char* text) {
   return TRUE;
 }
 
-namespace {
-
-std::string Member(const Json::Value& root, const char* name) {
-  if (!root.isMember(name)) return std::string();
-  const Json::Value& v = root[name];
-  std::string s = v.isString() ? v.asString() : v.isNumeric() ? v.asString() : std::string();
-  std::string gb = QelFromUtf8(s, CP_GB);
-  return gb.empty() && !s.empty() ? s : gb;
-}
-
-}  // namespace
-
 BOOL ParseWebLogin(const char* text, std::string* userName, std::string* password) {
   if (!text || !g_ModuleEntry.pT_Encode) return FALSE;
   std::string in = std::string(text) + "=";
@@ -138,18 +126,8 @@ BOOL ParseWebLogin(const char* text, std::string* userName, std::string* passwor
   bool ok = reader->parse(out.data(), out.data() + n, &root, &errors) && root.isObject();
   WipeBuffer(out.data(), out.size());
   if (!ok) return FALSE;
-  CheckUserRecord& u = g_CheckUser;
-  u.nUserType = std::atoi(Member(root, "UserType").c_str());
-  std::snprintf(u.szName, sizeof u.szName, "%s", Member(root, "name").c_str());
-  std::snprintf(u.szSignOnId, sizeof u.szSignOnId, "%s", Member(root, "sessionid").c_str());
-  std::snprintf(u.szUserId, sizeof u.szUserId, "%s", Member(root, "userID").c_str());
-  std::string priv = Member(root, "privilege");
-  u.nPrivilegeCount = 0;
-  for (char c : priv) {
-    if (u.nPrivilegeCount >= kMaxPrivilegeDigits) break;
-    u.Privilege[u.nPrivilegeCount++] = c >= '0' && c <= '9' ? c - '0' : (BYTE)c;
-  }
-  if (userName) *userName = Member(root, "uname");
-  if (password) *password = Member(root, "pword");
+  TakeCheckUserFields(root);
+  if (userName) *userName = JsonAnswerText(root, "uname");
+  if (password) *password = JsonAnswerText(root, "pword");
   return TRUE;
 }

@@ -20,6 +20,7 @@
 #include "comm/loginconfig.h"
 #include "datastore/marketclock.h"
 #include "extlibs/umbrel/umbrel.h"
+#include "login/checkuserjson.h"
 #include "login/loginfiles.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/files.h"
@@ -38,30 +39,9 @@ void SetMessage(char* message, size_t size, const char* text) {
   if (message && size) std::snprintf(message, size, "%s", text);
 }
 
-// GB text of a JSON string member (answers are UTF-8; a text that is not is taken as GB).
-std::string JsonText(const Json::Value& obj, const char* name) {
-  if (!obj.isMember(name)) return std::string();
-  const Json::Value& v = obj[name];
-  std::string s = v.isString() ? v.asString() : v.isNumeric() ? v.asString() : std::string();
-  std::string gb = QelFromUtf8(s, CP_GB);
-  return gb.empty() && !s.empty() ? s : gb;
-}
-
-int JsonNumberText(const Json::Value& obj, const char* name) {
-  if (!obj.isMember(name)) return 0;
-  const Json::Value& v = obj[name];
-  if (v.isString()) return std::atoi(v.asString().c_str());
-  if (v.isIntegral()) return v.asInt();
-  return 0;
-}
-
 int JsonInt(const Json::Value& obj, const char* name) {
   if (!obj.isMember(name) || !obj[name].isIntegral()) return 0;
   return obj[name].asInt();
-}
-
-void CopyTruncated(char* out, size_t size, const std::string& text) {
-  std::snprintf(out, size, "%s", text.c_str());
 }
 
 size_t CollectAnswer(char* data, size_t one, size_t n, void* user) {
@@ -81,6 +61,36 @@ bool ParseJson(const char* text, Json::Value* root) {
 }
 
 }  // namespace
+
+std::string JsonAnswerText(const Json::Value& obj, const char* name) {
+  if (!obj.isMember(name)) return std::string();
+  const Json::Value& v = obj[name];
+  std::string s = v.isString() ? v.asString() : v.isNumeric() ? v.asString() : std::string();
+  std::string gb = QelFromUtf8(s, CP_GB);
+  return gb.empty() && !s.empty() ? s : gb;
+}
+
+int JsonAnswerNumber(const Json::Value& obj, const char* name) {
+  if (!obj.isMember(name)) return 0;
+  const Json::Value& v = obj[name];
+  if (v.isString()) return std::atoi(v.asString().c_str());
+  if (v.isIntegral()) return v.asInt();
+  return 0;
+}
+
+void TakeCheckUserFields(const Json::Value& root) {
+  CheckUserRecord& u = g_CheckUser;
+  u.nUserType = JsonAnswerNumber(root, "UserType");
+  std::snprintf(u.szName, sizeof u.szName, "%s", JsonAnswerText(root, "name").c_str());
+  std::snprintf(u.szSignOnId, sizeof u.szSignOnId, "%s", JsonAnswerText(root, "sessionid").c_str());
+  std::snprintf(u.szUserId, sizeof u.szUserId, "%s", JsonAnswerText(root, "userID").c_str());
+  std::string priv = JsonAnswerText(root, "privilege");
+  u.nPrivilegeCount = 0;
+  for (char c : priv) {
+    if (u.nPrivilegeCount >= kMaxPrivilegeDigits) break;
+    u.Privilege[u.nPrivilegeCount++] = c >= '0' && c <= '9' ? c - '0' : (BYTE)c;
+  }
+}
 
 LONG GetMachineStamp() {
   for (const char* path : kMachineFiles) {
@@ -149,28 +159,16 @@ int ParseCheckUserAnswer(const char* text, int personal, char* message, size_t s
     case 13: {
       Json::Value root;
       if (!ParseJson(s.c_str(), &root)) return 0;
-      int result = JsonNumberText(root, "Status");
-      SetMessage(message, size, JsonText(root, "Msg").c_str());
-      if (result != 0) {
-        CheckUserRecord& u = g_CheckUser;
-        u.nUserType = JsonNumberText(root, "UserType");
-        CopyTruncated(u.szName, sizeof u.szName, JsonText(root, "name"));
-        CopyTruncated(u.szSignOnId, sizeof u.szSignOnId, JsonText(root, "sessionid"));
-        CopyTruncated(u.szUserId, sizeof u.szUserId, JsonText(root, "userID"));
-        std::string priv = JsonText(root, "privilege");
-        u.nPrivilegeCount = 0;
-        for (char c : priv) {
-          if (u.nPrivilegeCount >= kMaxPrivilegeDigits) break;
-          u.Privilege[u.nPrivilegeCount++] = c >= '0' && c <= '9' ? c - '0' : (BYTE)c;
-        }
-      }
+      int result = JsonAnswerNumber(root, "Status");
+      SetMessage(message, size, JsonAnswerText(root, "Msg").c_str());
+      if (result != 0) TakeCheckUserFields(root);
       return result;
     }
     case 15: {
       Json::Value root;
       if (!ParseJson(s.c_str(), &root)) return 0;
       int result = JsonInt(root, "ok");
-      SetMessage(message, size, JsonText(root, "message").c_str());
+      SetMessage(message, size, JsonAnswerText(root, "message").c_str());
       if (result == 1) g_CheckUser.nUserType = JsonInt(root, "rank");
       return result;
     }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/textcache.h"
 
 namespace qelgdi {
 namespace {
@@ -302,6 +303,8 @@ void DcImpl::ApplyFont(QPainter* p) {
   } else {
     p->setFont(f->qfont);
   }
+  // The painter holds the font as resolved for its device: the text cache keys on that.
+  drawFontId_ = FontLayoutId(p->font());
   fontSet_ = true;
   appliedFont_ = f->serial;
   appliedExtra_ = s.charExtra;
@@ -679,6 +682,21 @@ void Bresenham(const LinePlot& lp, QPoint a, QPoint b, Op on, Op off, const std:
   long long x64, y64, r;
   w.At(first, &x64, &y64, &r);
   int x = int(x64), y = int(y64);
+  if (!dashes && w.m == 0) {
+    // Level and upright solid lines: the clipped steps lie inside the box, each pixel once.
+    int count = int(last - first);
+    if (w.xMajor) {
+      QRgb* q = reinterpret_cast<QRgb*>(lp.bits + qsizetype(y) * lp.bpl) + (w.sx > 0 ? x : x - count + 1);
+      for (int i = 0; i < count; ++i) q[i] = on(q[i]);
+    } else {
+      uchar* row = lp.bits + qsizetype(w.sy > 0 ? y : y - count + 1) * lp.bpl;
+      for (int i = 0; i < count; ++i, row += lp.bpl) {
+        QRgb* q = reinterpret_cast<QRgb*>(row) + x;
+        *q = on(*q);
+      }
+    }
+    return;
+  }
   const long long twoN = 2 * w.n, step = 2 * w.m;
   size_t dash = 0;
   int left = 0;

@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/textcache.h"
 
 namespace qelgdi {
 
 int DcImpl::TextWidth(const QString& t) const {
   if (t.isEmpty()) return 0;
   FontData* f = Font();
-  return f->fm->horizontalAdvance(t) + s.charExtra * int(t.size());
+  return TextCache::ForThread().Width(f->layoutId, *f->fm, t) + s.charExtra * int(t.size());
 }
 
 void DcImpl::TextMetrics(TEXTMETRICA* tm) const {
@@ -50,7 +51,17 @@ void DcImpl::DrawRun(QPainter* p, int left, int top, int width, const QString& t
   SetComposition(QPainter::CompositionMode_SourceOver);
   ApplyFont(p);
   ApplyTextPen(p);
-  p->drawText(QPoint(left, top + f->ascent), t);
+  QPoint baseline(left, top + f->ascent);
+  // Kept glyph runs give the painter's own pixels under a plain translation. Scaled and turned
+  // text, underlines, strike-outs and tabs are drawn by the painter's text layout itself.
+  if (p->transform().type() <= QTransform::TxTranslate && !f->lf.lfUnderline && !f->lf.lfStrikeOut &&
+      !t.contains(QLatin1Char('\t'))) {
+    if (const std::vector<QGlyphRun>* runs = TextCache::ForThread().Runs(drawFontId_, p->font(), t)) {
+      for (const QGlyphRun& run : *runs) p->drawGlyphRun(baseline, run);
+      return;
+    }
+  }
+  p->drawText(baseline, t);
 }
 
 BOOL DcImpl::TextOut(int x, int y, const char* text, int len) {
@@ -181,7 +192,8 @@ int DcImpl::DrawText(const char* text, int len, RECT* rc, UINT fmt) {
   }
   int lineH = f->height + ((fmt & DT_EXTERNALLEADING) ? f->externalLeading : 0);
   bool single = fmt & DT_SINGLELINE;
-  QString raw = Text950(text, len);
+  Text950(text, len, &textBuf_);
+  const QString& raw = textBuf_;
   if (raw.isEmpty()) {
     if (fmt & DT_CALCRECT) {
       rc->right = rc->left;
@@ -193,9 +205,10 @@ int DcImpl::DrawText(const char* text, int len, RECT* rc, UINT fmt) {
   // Prefix characters: "&x" underlines x, "&&" is "&".
   QString plain;
   std::vector<int> marks;
-  bool prefixes = !(fmt & DT_NOPREFIX);
-  plain.reserve(raw.size());
-  for (int i = 0; i < raw.size(); ++i) {
+  bool prefixes = !(fmt & DT_NOPREFIX) && raw.contains(QLatin1Char('&'));
+  if (!prefixes) plain = raw;
+  else plain.reserve(raw.size());
+  for (int i = 0; prefixes && i < raw.size(); ++i) {
     if (prefixes && raw[i] == QLatin1Char('&')) {
       if (i + 1 < raw.size() && raw[i + 1] == QLatin1Char('&')) { plain += QLatin1Char('&'); ++i; continue; }
       if (i + 1 < raw.size() && !(fmt & DT_HIDEPREFIX)) marks.push_back(int(plain.size()));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/textcache.h"
 #include "platform/sys/codepage.h"
 
 namespace qelgdi {
@@ -191,6 +192,7 @@ void FontData::ResolveOnce() {
     externalLeading = fm->leading() > 0 ? fm->leading() : 0;
     aveCharWidth = fm->averageCharWidth();
     maxCharWidth = fm->maxWidth();
+    layoutId = FontLayoutId(qfont);
     resolved.store(true, std::memory_order_release);
   });
 }

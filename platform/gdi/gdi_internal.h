@@ -93,6 +93,7 @@ struct FontData : ObjData {
   int ascent = 0, descent = 0, height = 0, externalLeading = 0;
   int aveCharWidth = 0, maxCharWidth = 0;
   QString family;             // the installed face in use
+  uint32_t layoutId = 0;      // FontLayoutId of qfont: its key in the text cache
 };
 
 struct BitmapData : ObjData {
@@ -336,6 +337,7 @@ private:
   uint64_t appliedBrush_ = 0;
   uint64_t appliedFont_ = 0;
   int appliedExtra_ = 0;
+  uint32_t drawFontId_ = 0;               // FontLayoutId of the painter's font, once applied
   QPainter::CompositionMode comp_ = QPainter::CompositionMode_SourceOver;
   // What was drawn since the last take, device units, as a few rectangles: a cross-hair is two
   // thin strips, not the box around them. Past kDirtyRects a new one merges into the nearest.

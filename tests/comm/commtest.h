@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <condition_variable>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <vector>
 
 #include "comm/hostconnect.h"
+#include "comm/hostlist.h"
 #include "comm/hostsink.h"
 #include "comm/wire/wirebodies.h"
 #include "comm/wire/wirelogin.h"
@@ -133,4 +135,16 @@ inline void FreeDataMgr() {
   g_pHqDataMgr->SaveAndFree();
   delete g_pHqDataMgr;
   g_pHqDataMgr = nullptr;
+}
+
+// The plain quote list of hosts "host <port>" on the loopback at these ports, the first current.
+inline void SetLoopbackQuoteHosts(std::initializer_list<int> ports) {
+  HostList& l = g_HostLists[kListHq];
+  l = HostList();
+  for (int p : ports) {
+    HostInfo& h = l.Hosts[l.nCount++];
+    std::snprintf(h.Name, sizeof h.Name, "host %d", p);
+    std::snprintf(h.Address, sizeof h.Address, "127.0.0.1");
+    h.nPort = (WORD)p;
+  }
 }

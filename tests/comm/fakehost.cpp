@@ -98,8 +98,8 @@ FakeRequest FakeHost::Request(size_t i) {
   return i < m_requests.size() ? m_requests[i] : FakeRequest{};
 }
 
-void FakeHost::Answer(size_t i, const std::vector<BYTE>& body, BYTE flags, size_t compressAbove) {
-  FakeRequest r = Request(i);
+std::vector<BYTE> FakeHost::AnswerFrame(const FakeRequest& r, const std::vector<BYTE>& body,
+                                        BYTE flags, size_t compressAbove) {
   wire::AnswerHead h;
   h.requesterId = r.head.requesterId;
   h.answerKind = r.head.answerKind;
@@ -108,7 +108,11 @@ void FakeHost::Answer(size_t i, const std::vector<BYTE>& body, BYTE flags, size_
   h.flags = flags;
   std::vector<BYTE> frame;
   wire::BuildAnswer(&frame, h, body.data(), body.size(), compressAbove);
-  SendRaw(frame);
+  return frame;
+}
+
+void FakeHost::Answer(size_t i, const std::vector<BYTE>& body, BYTE flags, size_t compressAbove) {
+  SendRaw(AnswerFrame(Request(i), body, flags, compressAbove));
 }
 
 void FakeHost::SendRaw(const std::vector<BYTE>& bytes) {

@@ -33,6 +33,10 @@ class FakeHost {
   bool WaitRequests(size_t n, int ms);
   size_t RequestCount();
   FakeRequest Request(size_t i);
+  // The answer frame of a request (echoing requester id, kind, mode and function).
+  static std::vector<BYTE> AnswerFrame(const FakeRequest& r, const std::vector<BYTE>& body,
+                                       BYTE flags = 0,
+                                       size_t compressAbove = wire::kDefaultCompressAbove);
   // Answers request i (echoing requester id, kind and mode) with the body.
   void Answer(size_t i, const std::vector<BYTE>& body = {0, 0}, BYTE flags = 0,
               size_t compressAbove = wire::kDefaultCompressAbove);

@@ -67,7 +67,7 @@ TEST_F(ZstChartTest, ConstructionBuffersNamesAndTheRememberedAuctionView) {
   std::strcpy(g_ZstShared.names[kZstGroupMainHis][0], "");
   {
     zt::TestChart c(&s, 0);
-    EXPECT_EQ(525000u, c.m_FormulaOut.size() * sizeof(float));
+    EXPECT_EQ(525000u, c.m_IndicatorBars.size() * sizeof(IndicatorBar));
     EXPECT_EQ(1, c.m_bMainIndicator);
     EXPECT_EQ(1, c.m_bWholeDay);
     EXPECT_FLOAT_EQ(-0.0001f, c.m_fUpperBreak);
@@ -78,8 +78,8 @@ TEST_F(ZstChartTest, ConstructionBuffersNamesAndTheRememberedAuctionView) {
   his.m_bHistoryDialog = 1;
   his.ResetForSecurity();
   EXPECT_EQ(0, his.m_bMainIndicator);
-  EXPECT_TRUE(zt::TestChart(&s, 51).m_FormulaOut.empty());
-  EXPECT_FALSE(zt::TestChart(&s, 50).m_FormulaOut.empty());
+  EXPECT_TRUE(zt::TestChart(&s, 51).m_IndicatorBars.empty());
+  EXPECT_FALSE(zt::TestChart(&s, 50).m_IndicatorBars.empty());
 
   // The first unit of a view closed on the auction view: later small charts show it too,
   // except for extended securities; a chart of another unit number leaves the memory alone.

@@ -71,16 +71,7 @@ class LoginRoadTest : public ::testing::Test {
     ASSERT_TRUE(m_host->Start("127.0.0.1", 0, &error)) << error;
   }
   // The plain quote list with these ports on the loopback, the first one current.
-  void Hosts(std::initializer_list<int> ports) {
-    HostList& l = g_HostLists[kListHq];
-    l = HostList();
-    for (int p : ports) {
-      HostInfo& h = l.Hosts[l.nCount++];
-      std::snprintf(h.Name, sizeof h.Name, "host %d", p);
-      std::snprintf(h.Address, sizeof h.Address, "127.0.0.1");
-      h.nPort = (WORD)p;
-    }
-  }
+  void Hosts(std::initializer_list<int> ports) { SetLoopbackQuoteHosts(ports); }
   CLoginHarness& Login() {
     if (!m_login) m_login = std::make_unique<CLoginHarness>();
     return *m_login;

@@ -7,6 +7,7 @@
 
 #include "comm/wire/wirecodes.h"
 #include "comm/wire/wiredata.h"
+#include "datastore/marketclock.h"
 #include "tests/comm/fakehost.h"
 #include "tests/comm/relay.h"
 #include "tests/login/roadfixture.h"
@@ -42,16 +43,9 @@ class ScriptedHost {
   std::thread m_thread;
 };
 
+// Answers sent whole, never compressed.
 std::vector<BYTE> Frame(const FakeRequest& r, const std::vector<BYTE>& body, BYTE flags = 0) {
-  wire::AnswerHead h;
-  h.requesterId = r.head.requesterId;
-  h.answerKind = r.head.answerKind;
-  h.mode = r.head.mode;
-  h.function = r.Function();
-  h.flags = flags;
-  std::vector<BYTE> frame;
-  wire::BuildAnswer(&frame, h, body.data(), body.size(), 1u << 30);
-  return frame;
+  return FakeHost::AnswerFrame(r, body, flags, 1u << 30);
 }
 
 // Sound answers up to the code tables: an anonymous host that serves no files.
@@ -116,6 +110,27 @@ TEST_F(LoginFailures, ConnectFailureWithOneHostEndsWithoutAskingForAnother) {
   EXPECT_EQ(CLoginHarness::kFailed, d.Run(20000));
   EXPECT_EQ("不能连接到主站!", d.status.back());
   EXPECT_EQ(1, d.attempts["127.0.0.1:" + std::to_string(dead)]);
+  EXPECT_EQ(0, d.questions);
+}
+
+// Before the open (08:50 by the market clock) a host that cannot be reached is initialising: the
+// login says so and asks for no other host.
+TEST_F(LoginFailures, ConnectFailureBeforeTheOpenTriesNoOtherHost) {
+  StartHost();
+  int dead = DeadPort();
+  Hosts({dead, m_host->Port()});
+  SetLocalTimeSource([](SYSTEMTIME* t) {
+    *t = SYSTEMTIME{};
+    t->wYear = 2024, t->wMonth = 1, t->wDay = 5, t->wHour = 8, t->wMinute = 50;
+  });
+  CLoginHarness& d = Login();
+  int outcome = d.Run(20000);
+  SetLocalTimeSource(nullptr);
+  EXPECT_EQ(CLoginHarness::kFailed, outcome);
+  ASSERT_FALSE(d.status.empty());
+  EXPECT_EQ("行情正在初始化,请稍候再连接!", d.status.back());
+  EXPECT_EQ(1, d.attempts["127.0.0.1:" + std::to_string(dead)]);
+  EXPECT_EQ(0, d.attempts["127.0.0.1:" + std::to_string(m_host->Port())]);
   EXPECT_EQ(0, d.questions);
 }
 

@@ -23,6 +23,7 @@
 #include "comm/loginconfig.h"
 #include "datastore/marketclock.h"
 #include "login/accountkinds.h"
+#include "login/declaredlg.h"
 #include "login/l2account.h"
 #include "login/l2accountdlg.h"
 #include "login/loginstate.h"
@@ -358,6 +359,60 @@ TEST_F(LogoWindow, AdvancedQuoteSettingsSaveTheTypedAccount) {
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(std::string::npos, all.find("l2secret")) << f.path();
   }
+}
+
+// On the first OK of the run the risk disclosure comes first: its OK follows the confirmation box,
+// refusing it leaves the window waiting for another OK, and once it is accepted the login goes on.
+TEST_F(LogoWindow, RiskDisclosureComesBeforeTheFirstLogin) {
+  g_nLoginMode = 1;
+  EmbUiSettings.FirstUseShowDeclare = 0;
+  std::ofstream(m_root + "/declare.txt") << "投资有风险";
+  UserSettings.QelUseCount = 1;   // the first start: the box starts unticked
+  std::vector<int> okStates;
+  BOOL inputsBack = FALSE;
+  std::string statusAfterRefusal;
+  auto okState = [&](CWnd* d) { okStates.push_back(d->GetDlgItem(IDOK)->IsWindowEnabled() ? 1 : 0); };
+  auto tick = [&](CWnd* d, UINT state) {
+    d->CheckDlgButton(CDeclareDlg::kIdcConfirm, state);
+    d->SendMessage(WM_COMMAND, MAKEWPARAM(CDeclareDlg::kIdcConfirm, BN_CLICKED),
+                   (LPARAM)d->GetDlgItem(CDeclareDlg::kIdcConfirm)->GetSafeHwnd());
+    okState(d);
+  };
+  INT_PTR r = RunWindow([&](CLogoDlgClassic* w) {
+    m_scope->AnswerDialog(CDeclareDlg::IDD, [&](CWnd* d) {
+      okState(d);
+      tick(d, BST_CHECKED);
+      tick(d, BST_UNCHECKED);
+      d->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    w->SendMessage(WM_COMMAND, IDOK, 0);
+    statusAfterRefusal = w->StatusText();
+    inputsBack = w->Button(CLogoDlgClassic::kBtnOk)->IsWindowEnabled();
+    w->PostMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(IDCANCEL, r);
+  EXPECT_EQ((std::vector<int>{0, 1, 0}), okStates);
+  EXPECT_TRUE(inputsBack);
+  EXPECT_EQ(std::string::npos, statusAfterRefusal.find("正在连接服务器"));
+  EXPECT_EQ(0, g_bDeclareAccepted);
+  EXPECT_FALSE(g_bHostOnline[kQuoteHost]);
+
+  // A later start: the box starts ticked, OK is enabled at once and the login runs to its end.
+  UserSettings.QelUseCount = 2;
+  okStates.clear();
+  r = RunWindow([&](CLogoDlgClassic* w) {
+    m_scope->AnswerDialog(CDeclareDlg::IDD, [&](CWnd* d) {
+      okState(d);
+      d->SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    w->SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(IDOK, r) << m_status;
+  EXPECT_EQ((std::vector<int>{1}), okStates);
+  EXPECT_EQ(1, g_bDeclareAccepted);
+
+  std::ofstream(m_root + "/declare.txt", std::ios::trunc).flush();   // an empty statement
+  EXPECT_FALSE(DeclareFileShown());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/net/tcp.h"
 #include "quotehost/quotehost.h"
 #include "quotehost/userstore.h"
+#include "tests/comm/commtest.h"
 #include "tests/login/loginfixture.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
@@ -42,17 +43,7 @@ class Modules : public LoginFilesTest {
     g_HostLists[kListHq] = HostList();
     LoginFilesTest::TearDown();
   }
-  void Hosts(std::initializer_list<int> ports) {
-    HostList& l = g_HostLists[kListHq];
-    l = HostList();
-    for (int p : ports) {
-      HostInfo& h = l.Hosts[l.nCount++];
-      std::snprintf(h.Name, sizeof h.Name, "host %d", p);
-      std::snprintf(h.Address, sizeof h.Address, "127.0.0.1");
-      h.nPort = (WORD)p;
-      h.nWeight = 0;
-    }
-  }
+  void Hosts(std::initializer_list<int> ports) { SetLoopbackQuoteHosts(ports); }
   static TradeLoginRecord Record(const char* account, const char* password) {
     TradeLoginRecord r = MakeTradeLoginRecord();
     r.nKind = 8;

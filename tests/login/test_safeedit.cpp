@@ -1,6 +1,7 @@
 // The secure edit: the text never leaves through window messages, typing and pasting keep to the
 // limit and the character class, double-byte characters are edited whole, keys of the dialog stay
-// the dialog's, and the registry of protected edits follows their windows.
+// the dialog's, and the registry of protected edits follows their windows; and the placement of
+// the login windows' controls between their rectangles.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "app/features/embui.h"
 #include "app/util/tradstr.h"
+#include "login/ctrlplace.h"
 #include "login/safeedit.h"
 #include "platform/ctl/ctlconst.h"
 #include "platform/ctl/shell.h"
@@ -132,6 +134,13 @@ TEST_F(SafeEditTest, LimitClassAndPaste) {
   m_edit.RefuseBarChar();
   m_edit.SetText("a|b");
   EXPECT_EQ("ab", Text());
+  // A double-byte character whose second byte reads as "|" or as a letter is kept or refused
+  // whole.
+  m_edit.SetText("a\xAA\x7C" "b");
+  EXPECT_EQ("a\xAA\x7C" "b", Text());
+  m_edit.ModifyEditStyle(kSafeClassMask, 2);
+  m_edit.SetText("x\xAA\x61" "y");
+  EXPECT_EQ("xy", Text());
 }
 
 TEST_F(SafeEditTest, DoubleByteCharactersAreEditedWhole) {
@@ -278,6 +287,26 @@ TEST_F(SafeEditTest, ComboBoxEditPartIsSecure) {
   EXPECT_EQ(1u, s);
   EXPECT_EQ(3u, e);
   box.DestroyWindow();
+}
+
+// A control moves to a placement's rectangle, is parked off the window where the placement has
+// no room, and is left alone when only its bottom edge would change.
+TEST_F(SafeEditTest, ControlsMoveBetweenPlacementsAndPark) {
+  auto place = [&]() {
+    CRect r;
+    m_edit.GetWindowRect(&r);
+    m_parent.ScreenToClient(&r);
+    return r;
+  };
+  MoveCtrlToRect(&m_parent, &m_edit, 20, 30, 120, 52);
+  EXPECT_EQ(CRect(20, 30, 120, 52), place());
+  m_edit.MoveWindow(20, 30, 100, 40, TRUE);              // only the height differs
+  MoveCtrlToRect(&m_parent, &m_edit, 20, 30, 120, 52);
+  EXPECT_EQ(CRect(20, 30, 120, 70), place());            // not applied
+  MoveCtrlToRect(&m_parent, &m_edit, 50, 30, 50, 52);    // no room: parked
+  EXPECT_EQ(CRect(-10000, -10000, -10000, -10000), place());
+  MoveCtrlToRect(&m_parent, &m_edit, 20, 30, 120, 52);   // and back
+  EXPECT_EQ(CRect(20, 30, 120, 52), place());
 }
 
 }  // namespace

@@ -85,6 +85,29 @@ TEST(Paint, LineToLeavesOutItsEndPoint) {
   }
 }
 
+TEST(Paint, LevelAndUprightLinesStopAtTheClip) {
+  // Lines running out of the clip box (4..11 both ways) in each direction; the start point is
+  // drawn, the end point left out.
+  struct Case { int x0, y0, x1, y1, pixels; };
+  const Case cases[] = {{0, 6, 20, 6, 8}, {20, 7, -3, 7, 8}, {5, -10, 5, 30, 8}, {6, 30, 6, -1, 8},
+                        {0, 8, 8, 8, 4}, {8, 9, 0, 9, 5}, {9, 0, 9, 8, 4}, {10, 8, 10, 0, 5},
+                        {-9, 2, 30, 2, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.x0 << "," << k.y0 << " -> " << k.x1 << "," << k.y1);
+    Canvas c(16, 16);
+    c.dc.IntersectClipRect(4, 4, 12, 12);
+    c.dc.MoveTo(k.x0, k.y0);
+    c.dc.LineTo(k.x1, k.y1);
+    EXPECT_EQ(c.Count(RGB(0, 0, 0)), k.pixels);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        if (c.At(x, y) == RGB(0, 0, 0)) {
+          EXPECT_TRUE(x >= 4 && x < 12 && y >= 4 && y < 12) << x << "," << y;
+          EXPECT_TRUE(k.y0 == k.y1 ? y == k.y0 : x == k.x0) << x << "," << y;
+        }
+  }
+}
+
 TEST(Paint, LinePixelsRoundToTheNearestRowHalvesTowardTheStart) {
   Canvas c(8, 8);
   c.dc.MoveTo(0, 0);

@@ -1,0 +1,132 @@
+// CZstChart's helpers: the day before a bar's date, the marks of information-mine titles, the
+// state of the user's orders, the lower-area tab texts and the call-auction view switching.
+#include <algorithm>
+#include <cstring>
+
+#include "app/features/predicates.h"
+#include "datastore/classify/stockclass.h"
+#include "extlibs/umbrel/umbrel.h"
+#include "intraday/zstchart.h"
+#include "intraday/zsthelpers.h"
+#include "login/userrights.h"
+
+LONG PrevTradeDate(const BarRecord* bars, int count, LONG date) {
+  for (int i = count - 1; bars && i > 0; --i)
+    if (bars[i].lDate == date) return bars[i - 1].lDate;
+  return GetBackDate(date, 1);
+}
+
+namespace {
+
+constexpr int kMineTitleSize = 156;
+
+// The lower-area tabs: the first entries of a row, by the security's kind.
+const char* const kIndexTabs[] = {"成交额", "指标", "多空指标", "涨跌率", "竞价图"};
+const char* const kStockTabs[] = {"成交量", "指标", "量比", "买卖力道", "竞价图"};
+const char* const kLevel2Tabs[] = {"资金驱动力", "资金博弈", "大单动向", "涨跌动因",
+                                   "大单差分",   "总买总卖", "净挂净撤", "撤单累计"};
+const char* const kArbitrageTabs[] = {"成交量", "指标", "价格模型"};
+const char* const kOptionTabs[] = {"成交量", "指标", "隐含波动率"};
+const char* const kExtendedTabs[] = {"成交量", "指标"};
+
+}  // namespace
+
+void CZstChart::BuildMineMarks() {
+  m_nMarks = 0;
+  std::memset(m_Marks, 0, sizeof m_Marks);
+  if (m_nMineTitles <= 0 || m_MineTitles.size() < (size_t)m_nMineTitles * kMineTitleSize) return;
+  const SessionTable& t = m_SessionTable;
+  for (int j = 0; j < m_nMineTitles; ++j) {
+    const BYTE* title = m_MineTitles.data() + (size_t)j * kMineTitleSize;
+    int32_t hhmmss;
+    std::memcpy(&hhmmss, title + 14, 4);
+    SHORT kind;
+    std::memcpy(&kind, title + 108, 2);
+    int m = hhmmss % 10000 / 100 + hhmmss / 10000 * 60;
+    // A time in a break moves to the next open, one after the close to the last close.
+    m = std::max(m, (int)t.sTime[0][0]);
+    m = std::min(m, (int)t.sTime[3][1]);
+    if (m > t.sTime[0][1]) m = std::max(m, (int)t.sTime[1][0]);
+    if (m > t.sTime[1][1]) m = std::max(m, (int)t.sTime[2][0]);
+    if (m_nMarks > 0 && m_Marks[m_nMarks - 1].minute == m) {
+      ++m_Marks[m_nMarks - 1].count;
+      continue;
+    }
+    for (int k = 0; k < m_nMarks; ++k)
+      if (m_Marks[k].minute == m) {
+        ++m_Marks[k].count;
+        m = -1;
+        break;
+      }
+    if (m < 0 || m_nMarks >= kZstMinutes) continue;
+    m_Marks[m_nMarks++] = MineMark{(SHORT)m, 1, (SHORT)j, kind};
+  }
+  // Waits for the unit: message 2259 when the mark-show flag is set, the repaint and the
+  // information panels of the tree bar.
+  Repaint();
+}
+
+int CZstChart::GetOrderState(int i) const {
+  if (i < 0 || i >= (int)m_Orders.size()) return 0;
+  const OrderMark& o = m_Orders[(size_t)i];
+  if (o.ordered < o.filled) return 0;
+  if (o.filled == 0) return 1;
+  if (o.filled == o.ordered) return 3;
+  return 2;
+}
+
+int CZstChart::LowerAreaTabs(const char** out, int capacity) const {
+  if (InCompositeView() || m_bHistoryDialog || m_lShownDay > 0 || m_nStyle > 49 || m_nSlot != 0)
+    return 0;
+  const StockInfo* s = m_pStock;
+  int n = 0;
+  auto add = [&](const char* const* texts, int count) {
+    for (int i = 0; i < count && n < capacity; ++i) out[n++] = texts[i];
+  };
+  // Waits for the edition switches: 6 rows when fund flow shows as a text summary, 7 when the
+  // host offers no multi-day fund-flow figures.
+  const int level2 = s && IsLevel2Gp3(s) ? 8 : 5;   // 13 or 10 tabs with the five of the row
+  const bool l2 = HasL2Quote() != 0;
+  if (m_bIndex) {
+    if (l2) {
+      add(kIndexTabs, 5);
+      add(kLevel2Tabs, level2);
+    } else {
+      add(kIndexTabs, s && IsSectorIndexCode(s->Code, TRUE) ? 5 : 4);
+    }
+  } else if (m_bArbitrage || m_nMarket == 61) {
+    add(kArbitrageTabs, 3);
+  } else if (TypeByte() == 12) {
+    add(kOptionTabs, 3);
+  } else if (m_bExtSecurity) {
+    add(kExtendedTabs, 2);
+  } else {
+    add(kStockTabs, 5);
+    if (l2) add(kLevel2Tabs, level2);
+  }
+  return n;
+}
+
+BOOL CZstChart::HasAuctionView() const {
+  const StockInfo* s = m_pStock;
+  if (!s || s->nMarket > 1) return FALSE;
+  return !m_bIndex || IsSectorIndexCode(s->Code, TRUE);
+}
+
+int CZstChart::AutoSwitchAuctionView(int secondsOfDay, BOOL tradingDay) {
+  if (!tradingDay || InCompositeView() || m_bHistoryDialog || !HasAuctionView()) return -1;
+  const bool window = secondsOfDay > 9 * 3600 + 10 * 60 && secondsOfDay < 9 * 3600 + 35 * 60;
+  if (m_nStyle < 50) {
+    if (window && m_nStyle != 4) {
+      SetLowerArea(4, false);
+      return 4;
+    }
+    if (!window && m_nStyle == 4 && !g_ZstShared.bAuctionChosen) {
+      SetLowerArea(0, false);
+      return 0;
+    }
+    return -1;
+  }
+  if (m_nStyle == 50 && (window || !g_ZstShared.bAuctionChosen)) m_bAuctionRemembered = window;
+  return -1;
+}

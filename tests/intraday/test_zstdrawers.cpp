@@ -1,0 +1,331 @@
+// The intraday chart's drawers on images and its range pass: Level-2 areas (ranges too narrow,
+// one record, increments below 1000, records repaired from the minute before, the flat first
+// segment of area 11), the area ranges of the price, count and Level-2 areas, the formula
+// indicator's notes and range, and the helpers (mine marks, tabs, the multi-security list).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "intraday/zstchart.h"
+#include "intraday/zsthelpers.h"
+#include "panels/fundflow.h"
+#include "platform/wnd/msgbox.h"
+#include "tests/intraday/zsttest.h"
+#include "tests/kline/fxttest.h"
+#include "tests/toolkit/toolkit_canvas.h"
+#include "toolkit/drawtoolkit.h"
+
+namespace {
+
+class Drawers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseTestScheme();
+    UserSettings.BoldZSTLine = 0;
+    g_DrawToolkit.CreateSchemeObjects();
+  }
+};
+
+int Count(const Canvas& c, COLORREF ink) {
+  int n = 0;
+  for (int y = 0; y < c.img.height(); ++y)
+    for (int x = 0; x < c.img.width(); ++x) n += c.At(x, y) == ink;
+  return n;
+}
+
+// A Level-2 record whose amount table gives F(category) = share (total 50000).
+L2FlowStat Flow(float price, std::initializer_list<std::pair<int, WORD>> amountShares) {
+  L2FlowStat r{};
+  r.fValue6 = price;
+  r.fValue10 = 50000;
+  for (auto [i, v] : amountShares) r.wCountB[i] = v;
+  return r;
+}
+
+TEST_F(Drawers, BidAskRangeAndOneRecord) {
+  CZstBidAskOverlay d;
+  d.SetRect(0, -5, 0, 100);
+  EXPECT_EQ(0, d.m_nWidth);
+  d.SetRect(0, 100, 0, 100);
+  d.SetSlots(10, 0, 0);
+  AuxSeriesRec r{};
+  r.dwBidTotal = 100;
+  r.dwAskTotal = 0;
+  d.OnMessage((WPARAM)&r, 1);
+  Canvas c(100, 100);
+  d.SetRange(0.5, 0, 10);
+  EXPECT_EQ(0, d.Draw(&c.dc, 10));
+  EXPECT_EQ(100, d.ValueToY(40, 10));   // the bottom of the area
+  // With (200, 0): the difference 50 stands at y(150) = 25; the bar runs to the middle (50) at
+  // the record's x, trunc(100 x 1 / 10) = 10; no lines from a single record.
+  d.SetRange(200, 0, 10);
+  EXPECT_EQ(1, d.Draw(&c.dc, 10));
+  EXPECT_EQ(QRect(10, 25, 1, 25), c.Ink(kTestBack));
+  EXPECT_EQ(kTestUp, c.At(10, 30));
+}
+
+TEST_F(Drawers, CancelAreaFirstSegmentIsFlatAtRecordOne) {
+  CZstCancelOverlay d;
+  d.SetRect(0, 100, 0, 100);
+  d.SetSlots(10, 0, 0);
+  AuxSeriesRec r[2] = {};
+  r[0].fBuyOrderAdd = 100;   // never shown
+  r[1].fBuyOrderAdd = 50;
+  d.OnMessage((WPARAM)r, 2);
+  d.SetRange(200, -200, 11);
+  Canvas c(100, 100);
+  EXPECT_EQ(1, d.Draw(&c.dc, 11));
+  const COLORREF line = g_DrawToolkit.GetSchemeColor(12);
+  EXPECT_EQ(line, c.At(12, 37));   // y(50) = 100 - 250 x 100 / 400 = 37
+  for (int y = 0; y < 100; ++y) EXPECT_EQ(y == 37, c.At(12, y) == line) << y;
+  // First index at the record count: nothing drawn, 1.
+  d.SetSlots(10, 0, 2);
+  EXPECT_EQ(1, d.Draw(&c.dc, 11));
+  EXPECT_EQ(1, d.Draw(&c.dc, 3));   // not an area of this drawer
+}
+
+TEST_F(Drawers, FundDriveBlocksOnlyFromIncrementsOfAThousand) {
+  CZstFundOverlay d;
+  d.SetRect(0, 100, 0, 100);
+  d.SetSlots(10, 0, 0);
+  d.SetRange(4000, -4000, 5);
+  const L2FlowStat probe = Flow(1, {{2, 999}});
+  EXPECT_DOUBLE_EQ(999.0, GetFundFlowValue(&probe, 42));
+  std::vector<L2FlowStat> r = {Flow(1, {}), Flow(1, {{2, 999}}), Flow(1, {{2, 500}})};
+  d.OnMessage((WPARAM)r.data(), 3);
+  Canvas c(100, 100);
+  EXPECT_EQ(1, d.Draw(&c.dc, 5));
+  // 999 and a fall count as 0: no blocks, only the zero line and the three lines.
+  EXPECT_EQ(0, Count(c, RGB(255, 150, 50)));
+  EXPECT_EQ(0, Count(c, kTestUp));
+  EXPECT_GT(Count(c, g_DrawToolkit.GetSchemeColor(1)), 60);   // under the three lines
+  r[1] = Flow(1, {{2, 1000}});
+  Canvas b(100, 100);
+  d.Draw(&b.dc, 5);
+  EXPECT_GT(Count(b, kTestUp), 0);   // the block of A = F42 + F44 in colour 3
+}
+
+TEST_F(Drawers, CauseRepairsMinutesWithoutPriceButNeverRecordZero) {
+  CZstCauseOverlay d;
+  d.SetRect(0, 100, 0, 100);
+  d.SetSlots(10, 0, 0);
+  d.SetRange(100, 0, 8);
+  std::vector<L2FlowStat> r(4);
+  r[0].wCountM[0] = 7;            // no price, kept
+  r[1].wCountM[0] = 3;            // no price: takes record 0
+  r[2].wCountM[0] = 4;            // no price: takes the repaired record 1
+  r[3].fValue6 = 5;
+  r[3].wCountM[0] = 9;
+  d.OnMessage((WPARAM)r.data(), 4);
+  Canvas c(100, 100);
+  d.Draw(&c.dc, 8);
+  EXPECT_EQ(7, r[0].wCountM[0]);
+  EXPECT_EQ(7, r[1].wCountM[0]);
+  EXPECT_EQ(7, r[2].wCountM[0]);
+  EXPECT_EQ(9, r[3].wCountM[0]);
+  d.SetRange(0.5, 0, 9);
+  EXPECT_EQ(0, d.Draw(&c.dc, 9));
+}
+
+// ---- The range pass.
+
+class Ranges : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = UserSettings;
+    UserSettings.ZSTAxis = 0;
+    UserSettings.ZSTVolScale = 7;
+    UserSettings.DenseZSTAxis = 0;
+    UserSettings.ShowAverage = 1;
+  }
+  void TearDown() override { UserSettings = saved_; }
+  UserSettingsRec saved_;
+};
+
+TEST_F(Ranges, FlatStockIndexAndRows) {
+  StockInfo s = zt::Stock("600000", 1);
+  zt::TestChart c(&s, 0);
+  c.m_Quote.fPrevClose = c.m_Quote.fHigh = c.m_Quote.fLow = 10.0f;
+  c.CalcAxisCentre();
+  c.CalcAreaRanges();
+  EXPECT_DOUBLE_EQ(10.0, c.m_dCentrePrice);
+  EXPECT_NEAR(0.07, c.m_Ranges.halfRange, 1e-9);   // 7 rows of 0.01 win over 0.04
+  EXPECT_EQ(7, c.m_Ranges.priceRows);
+
+  StockInfo i = zt::Stock("000001", 1);
+  i.nType = 0;
+  zt::TestChart ic(&i, 0);
+  ic.m_bIndex = 1;
+  ic.m_Quote.fPrevClose = ic.m_Quote.fHigh = ic.m_Quote.fLow = 3000.0f;
+  ic.CalcAxisCentre();
+  ic.CalcAreaRanges();
+  EXPECT_NEAR(30.0, ic.m_Ranges.halfRange, 1e-6);
+
+  // ZSTVolScale 0: 10 rows and no volume area for area types 0, 1 and 50; 7 for 2..49.
+  UserSettings.ZSTVolScale = 0;
+  const struct { int area, rows, volume; } cases[] = {{0, 10, 0}, {1, 10, 0}, {50, 10, 0}, {3, 7, 1}};
+  for (const auto& k : cases) {
+    zt::TestChart a(&s, k.area);
+    a.m_Quote.fPrevClose = 10.0f;
+    a.CalcAreaRanges();
+    EXPECT_EQ(k.rows, a.m_Ranges.priceRows) << k.area;
+    EXPECT_EQ(k.volume, a.m_Ranges.volumeArea) << k.area;
+  }
+}
+
+TEST_F(Ranges, CountsRoundUpToMultiplesOfFour) {
+  StockInfo s = zt::Stock("600000", 1);
+  const struct { DWORD extreme; int want; } cases[] = {{4, 4}, {5, 8}, {0, 4}, {100, 108}};
+  for (const auto& k : cases) {
+    zt::TestChart c(&s, 3);
+    c.m_Quote.fPrevClose = 10.0f;
+    std::vector<ZstMinuteRec> m = zt::Minutes(3);
+    m[1].dwBuyVol = k.extreme;
+    std::copy(m.begin(), m.end(), c.m_Minutes.begin());
+    c.m_nMinuteCount = c.m_nShownMinutes = 3;
+    c.m_AuxA[2].dwAskTotal = k.extreme;
+    c.m_AuxA[1].fSellCancel = (float)k.extreme;
+    c.CalcAreaRanges();
+    EXPECT_EQ(k.want, c.m_Ranges.countMax) << k.extreme;
+    EXPECT_EQ(k.want, c.m_Ranges.bidAskMax) << k.extreme;
+    EXPECT_EQ(k.want, c.m_Ranges.placeCancelMax) << k.extreme;
+    EXPECT_EQ(-c.m_Cancel.m_dRange[0][0], c.m_Cancel.m_dRange[0][1]);   // area 11 symmetric
+  }
+}
+
+// ---- The formula indicator drawer.
+
+class IndexDrawer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = ft::StartEngine("zstindex");
+    ASSERT_FALSE(root_.empty());
+    UseTestScheme();
+    g_DrawToolkit.CreateSchemeObjects();
+    stock_ = zt::Stock("600000", 1);
+    bars_.assign(60, IndicatorBar{});
+    for (int i = 0; i < 60; ++i) {
+      IndicatorBar& b = bars_[(size_t)i];
+      b.time = tag_NTime{2024, 3, 1, (BYTE)(9 + (30 + i) / 60), (BYTE)((30 + i) % 60), 0};
+      b.fOpen = b.fHigh = b.fLow = b.fClose = 10.0f + 0.02f * (i % 9);
+      b.fVolume = 1000;
+      b.fAmount = 10000;
+    }
+  }
+  void TearDown() override { ft::StopEngine(root_); }
+  std::string root_;
+  StockInfo stock_;
+  std::vector<IndicatorBar> bars_;
+};
+
+TEST_F(IndexDrawer, NotesAndRanges) {
+  CZstIndexOverlay d;
+  EXPECT_EQ(0, d.SetFormula("NO_SUCH"));
+  double mx = 5, mn = 4;
+  EXPECT_EQ(0, d.GetRange(&mx, &mn, 0));
+  EXPECT_EQ(5, mx);
+  ASSERT_EQ(1, d.SetFormula("MACD"));
+  ASSERT_EQ(1, d.SetData(bars_.data(), 60, &stock_));
+  d.SetRect(0, 200, 0, 100);
+  d.SetSlots(60, 0, 0);
+  Canvas plain(200, 100);
+  EXPECT_EQ(1, d.Draw(&plain.dc, 1));
+  EXPECT_FALSE(plain.Ink(kTestBack).isEmpty());
+
+  // Refusing notes: the text in colour 9 at (4, 4) and nothing else.
+  const struct { DWORD option, draw; int result; COLORREF ink; } cases[] = {
+      {IOF_COMPILEFAIL, 0, 0, g_DrawToolkit.GetSchemeColor(9)},
+      {0, 0x20, 0, g_DrawToolkit.GetSchemeColor(9)},   // PUCU
+      {IOF_FUTURE, 0, 1, RGB(0x60, 0x60, 0x60)},       // grey, outputs drawn
+  };
+  for (const auto& k : cases) {
+    tag_INDEXINFO keep = d.m_Info;
+    d.m_Info.dwFlags |= k.option;
+    d.m_Info.dwDrawFlags |= k.draw;
+    Canvas c(200, 100);
+    EXPECT_EQ(k.result, d.Draw(&c.dc, 1));
+    const QRect ink = c.Ink(kTestBack);
+    if (k.result == 0) {
+      EXPECT_GE(ink.left(), 4);
+      EXPECT_LT(ink.bottom(), 30);
+    }
+    EXPECT_GT(Count(c, k.ink), 0);
+    d.m_Info = keep;
+  }
+  // A constant output spans 0.002 around its value.
+  std::vector<IndicatorBar> flat = bars_;
+  for (IndicatorBar& b : flat) b.fOpen = b.fHigh = b.fLow = b.fClose = 10.0f;
+  CZstIndexOverlay ma;
+  ASSERT_EQ(1, ma.SetFormula("MA"));
+  ASSERT_EQ(1, ma.SetData(flat.data(), 60, &stock_));
+  double hi = 0, lo = 0;
+  ASSERT_EQ(1, ma.GetRange(&hi, &lo, 0));
+  EXPECT_NEAR(10.001, hi, 1e-5);
+  EXPECT_NEAR(9.999, lo, 1e-5);
+  EXPECT_EQ(0, ma.XToIndex(5));   // no slots: the cursor is -1
+  EXPECT_EQ(-1, ma.m_nCursor);
+}
+
+// ---- Helpers.
+
+TEST(ZstHelpers, MineTitlesMoveToTheNextOpenOrTheLastClose) {
+  StockInfo s = zt::Stock("600000", 1);
+  zt::TestChart c(&s, 0);
+  const int32_t times[] = {114500, 152000, 93000, 93010};
+  c.m_nMineTitles = 4;
+  c.m_MineTitles.assign(4 * 156, 0);
+  for (int j = 0; j < 4; ++j) std::memcpy(c.m_MineTitles.data() + j * 156 + 14, &times[j], 4);
+  c.BuildMineMarks();
+  ASSERT_EQ(3, c.m_nMarks);
+  EXPECT_EQ(780, c.m_Marks[0].minute);   // 13:00
+  EXPECT_EQ(900, c.m_Marks[1].minute);   // 15:00
+  EXPECT_EQ(570, c.m_Marks[2].minute);
+  EXPECT_EQ(2, c.m_Marks[2].count);
+}
+
+TEST(ZstHelpers, LowerAreaTabsByKind) {
+  StockInfo i = zt::Stock("000001", 1);
+  zt::TestChart ic(&i, 0, 0);
+  ic.m_bIndex = 1;
+  const char* tabs[16];
+  EXPECT_EQ(4, ic.LowerAreaTabs(tabs, 16));   // no Level-2 quotes
+  EXPECT_STREQ("涨跌率", tabs[3]);
+  StockInfo s = zt::Stock("600000", 1);
+  EXPECT_EQ(5, zt::TestChart(&s, 0, 0).LowerAreaTabs(tabs, 16));
+  EXPECT_EQ(0, zt::TestChart(&s, 0, 2).LowerAreaTabs(tabs, 16));   // not unit 0
+}
+
+TEST(ZstHelpers, TheTwentyFirstSecurityIsRefused) {
+  static std::string shown;
+  QelSetMessageBoxHook([](HWND, LPCSTR text, LPCSTR, UINT) {
+    shown = text ? text : "";
+    return IDOK;
+  });
+  StockInfo s = zt::Stock("600000", 1);
+  zt::TestChart c(&s, 0, 2, true);
+  c.m_bListStrip = 1;
+  int list[20];
+  for (int k = 0; k < 20; ++k) list[k] = 100 + k;
+  ASSERT_TRUE(c.SetStockList(list, 20, 19, FALSE));
+  EXPECT_STREQ(kZstListFullText, c.StockListCommand(35935, 7));
+  EXPECT_EQ(20, c.GetStockListCount());
+  EXPECT_NE(std::string::npos, shown.find("20"));
+  ASSERT_TRUE(c.SetStockList(list, 1, 0, FALSE));
+  EXPECT_STREQ(kZstListLastText, c.StockListCommand(35937, -1));
+  EXPECT_EQ(1, c.GetStockListCount());
+  QelSetMessageBoxHook(nullptr);
+}
+
+TEST(ZstHelpers, PrevTradeDateIsTheBarBeforeOrTheWorkingDayBefore) {
+  std::vector<BarRecord> bars(3);
+  bars[0].lDate = 20240301;
+  bars[1].lDate = 20240304;
+  bars[2].lDate = 20240305;
+  EXPECT_EQ(20240304, PrevTradeDate(bars.data(), 3, 20240305));
+  EXPECT_EQ(20240229, PrevTradeDate(bars.data(), 3, 20240301));   // the first bar: a day back
+  EXPECT_EQ(20240229, PrevTradeDate(nullptr, 0, 20240301));
+}
+
+}  // namespace
