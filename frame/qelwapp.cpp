@@ -70,6 +70,8 @@
 #include "trade/tcdll.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
+#include "sectors/blocks/blockcache.h"
+#include "sectors/blocks/customblocks.h"
 #include "units/comview.h"
 
 BEGIN_MESSAGE_MAP(CQelWApp, CWinApp)
@@ -711,6 +713,7 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   }
   g_pHqDataMgr = new CHqDataMgr;
   if (!g_pHqDataMgr->LoadCodeTables(!g_bOnline)) return StepResult::Quit;
+  InstallCustomBlockLists();
   return StepResult::Next;
 }
 
@@ -763,7 +766,9 @@ CQelWApp::StepResult CQelWApp::ChooseHomePage() {
 
 // 44. Sector caches and the web pages of Connect.cfg.
 CQelWApp::StepResult CQelWApp::LoadSectorCaches() {
-  // Waits for the sectors: the sector member caches (LoadBlockCache).
+  // Waits for the edition switches: the per-user my-stocks switch (ZXG_<user>.blk).
+  SetZxgUser(g_szLoginUser, false);
+  LoadBlockCache();
   LoadBrokerWebPages();
   return StepResult::Next;
 }
