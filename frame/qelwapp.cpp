@@ -72,6 +72,8 @@
 #include "grid/engine/gridview.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
+#include "sectors/blocks/serverblocks.h"
+#include "sectors/blocks/systemsectors.h"
 #include "units/comview.h"
 
 BEGIN_MESSAGE_MAP(CQelWApp, CWinApp)
@@ -711,9 +713,13 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
     delete g_pHqDataMgr;
     g_pHqDataMgr = nullptr;
   }
+  // The sector lists and the server sector loader are in place before the code tables load, as
+  // the base-data reload that follows reads the sector files.
+  InstallCustomBlockLists();
+  InstallSystemSectorLists();
+  InstallServerSectorLoader();
   g_pHqDataMgr = new CHqDataMgr;
   if (!g_pHqDataMgr->LoadCodeTables(!g_bOnline)) return StepResult::Quit;
-  InstallCustomBlockLists();
   return StepResult::Next;
 }
 

@@ -14,6 +14,7 @@
 #include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/util/appmsgbox.h"
+#include "datastore/baseinfo.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/win/winuser.h"
 #include "sectors/blocks/memberfile.h"
@@ -191,6 +192,14 @@ int GetSectorCount(int kind) { return (int)GetSectorTable(kind)->size(); }
 void LoadGnBlocks() { LoadTree(kGnSectors, "block_gn.dat"); }
 void LoadFgBlocks() { LoadTree(kFgSectors, "block_fg.dat"); }
 void LoadZsBlocks() { LoadTree(kZsSectors, "block_zs.dat"); }
+
+void LoadServerSectors() {
+  LoadGnBlocks();
+  LoadFgBlocks();
+  LoadZsBlocks();
+}
+
+void InstallServerSectorLoader() { SetBaseReloadSectorLoader(&LoadServerSectors); }
 
 int ReadSpBlockFile(const char* name, int* out, int maxCount) {
   if (!name || !out || maxCount <= 0 || !g_pHqDataMgr) return 0;

@@ -39,6 +39,9 @@ int GetSectorCount(int kind);
 void LoadGnBlocks();
 void LoadFgBlocks();
 void LoadZsBlocks();
+// The three in turn; installed as the base-data reload's sector loader.
+void LoadServerSectors();
+void InstallServerSectorLoader();
 
 // The indices of a section of spblock.dat, never more than maxCount.
 int ReadSpBlockFile(const char* name, int* out, int maxCount);

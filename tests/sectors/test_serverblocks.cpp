@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "datastore/classify/categorylist.h"
 #include "sectors/blocks/serverblocks.h"
+#include "sectors/blocks/systemsectors.h"
 #include "sectors/blocks/treefile.h"
 #include "store2_fixture.h"
 
@@ -176,6 +178,63 @@ TEST_F(ServerBlockTest, SpBlockSectionsEndAtTheNextHeader) {
   EXPECT_EQ(out[1], g_pHqDataMgr->GetIndexBySetCode("1600000"));
   EXPECT_EQ(ReadSpBlockFile("融资融券", out, 1), 1);
   EXPECT_EQ(ReadSpBlockFile("无", out, 8), 0);
+}
+
+class SystemSectorTest : public Store2Test {
+ protected:
+  void SetUp() override {
+    Store2Test::SetUp();
+    LoadStore({Stock("000001", "平安银行", 0), Stock("000002", "*ST万科", 0),
+               Stock("159900", "特别", 0), Stock("159901", "深100ETF", 0),
+               Stock("399001", "深证成指", 0)},
+              {Stock("600000", "浦发银行", 1), Stock("510050", "50ETF", 1),
+               Stock("510051", "非ETF", 1), Stock("999999", "上证指数", 1),
+               Stock("000016", "上证50", 1)});
+    SetSystemSectorReader(&GetSystemSectorGp);
+    std::string gn = Entry("ETF基金", {"000001"}) + Entry("券商", {"600000", "000001"});
+    WriteBytes(UserPath("hq_cache\\block_gn.dat"), SectorTree(2, gn));
+    std::string zs = Entry("中证500", {"000001"}) + Entry("深证成指", {"399001"}) +
+                     Entry("精选指数", {}) + Entry("沪深300", {"600000"});
+    WriteBytes(UserPath("hq_cache\\block_zs.dat"), SectorTree(4, zs));
+    LoadServerSectors();
+  }
+  void TearDown() override {
+    SetSystemSectorReader(nullptr);
+    Store2Test::TearDown();
+  }
+  std::vector<std::string> Codes(int code, int type = -1, int max = 32) {
+    int out[32];
+    int n = GetCategoryStocks(code, type, 0, out, max);
+    std::vector<std::string> v;
+    for (int i = 0; i < n; ++i) v.push_back(g_pHqDataMgr->GetStockByIndex(out[i])->Code);
+    return v;
+  }
+};
+
+TEST_F(SystemSectorTest, SectorCodesReachTheTablesAndTheirNamedRules) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Codes(700 + FindGnBlock("券商")), (V{"600000", "000001"}));   // stored order
+  // ETF: not 159900, not a 510 code whose sixth character is not 0; stored members ignored.
+  EXPECT_EQ(Codes(700 + FindGnBlock("etf基金")), (V{"159901", "510050"}));
+  EXPECT_EQ(Codes(1300 + FindZsBlock("中证500")), V{});   // the empty spblock list wins
+  EXPECT_EQ(Codes(1300 + FindZsBlock("深证成指")), (V{"399001"}));   // falls back to stored
+  EXPECT_EQ(Codes(0, 22), (V{"999999", "399001", "000016"}));
+  EXPECT_EQ(Codes(0, 22, 2), (V{"999999", "399001"}));
+  EXPECT_EQ(Codes(0, 29), (V{"000002"}));
+  EXPECT_EQ(Codes(700 + 5), V{});
+  int hs = g_pHqDataMgr->GetIndexByMarketCode("600000", 1);
+  EXPECT_TRUE(IsHs300Gp(hs));
+  EXPECT_TRUE(IsHs300Code(1, "600000"));
+  EXPECT_FALSE(IsHs300Code(0, "600000"));
+}
+
+TEST_F(SystemSectorTest, LookupByMarketAndCode) {
+  EXPECT_EQ(g_pHqDataMgr->GetIndexByMarketCode("600000", 1), 5);
+  EXPECT_EQ(g_pHqDataMgr->GetIndexByMarketCode("600000", 0), -1);
+  EXPECT_NE(g_pHqDataMgr->GetIndexByMarketCode("000016", 1),
+            g_pHqDataMgr->GetIndexByMarketCode("000001", 0));
+  EXPECT_EQ(g_pHqDataMgr->GetIndexByMarketCode("600000xyz", 1), 5);
+  EXPECT_EQ(g_pHqDataMgr->GetIndexByMarketCode(nullptr, 1), -1);
 }
 
 }  // namespace
