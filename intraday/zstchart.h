@@ -195,6 +195,14 @@ class CZstChart {
   BOOL HasArbitrageChannel() const;
 
   // ---- Helpers: overlays, marks, tabs.
+  // Today's overlays of the security by the automatic switches and the lists (security indices,
+  // at most capacity); the count.
+  int CollectAutoOverlays(int* list, int capacity) const;
+  // The overlay slots from today's rules or the history-day dialog's choices; a slot whose
+  // security changed starts without quote and lines.
+  void UpdateOverlayList();
+  // The overlays' empty minute lines from the local intraday cache (full charts only).
+  void FillOverlaysFromCache();
   void BuildMineMarks();
   int GetOrderState(int order) const;
   // The lower-area tab texts of the security (GB); 0 tabs when the unit shows none.

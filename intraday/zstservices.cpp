@@ -11,6 +11,7 @@
 #include "datastore/classify/sessions.h"
 #include "datastore/hqdatamgr.h"
 #include "intraday/zstchart.h"
+#include "intraday/zstoverlaylist.h"
 #include "panels/bulletlist.h"
 #include "platform/win/winuser.h"
 
@@ -225,10 +226,7 @@ int CZstChart::AlignOverlayMinutes(BOOL wholeDay, const StockInfo* overlay, ZstM
   int m = GetStockCurMinute(overlay, nullptr, FALSE);
   if (wholeDay) m = GetTotalTradeMinutes(ot);
   m = std::clamp(m, 0, kZstMinutes);
-  for (int i = 0; i < m; ++i) {
-    received[i].nMinute = (SHORT)BarIndexToMinute(i, 1, ot);
-    if (i > 0 && received[i].fPrice < 0.00009f) received[i].fPrice = received[i - 1].fPrice;
-  }
+  StampOverlayLine(received, m, ot, 0.00009f);
   // Waits for the markets' quote delays: lines of the same sessions are copied as they are.
   if (std::memcmp(&ot, &m_Base.sessions, sizeof ot) == 0) {
     std::memcpy(aligned, received, sizeof(ZstMinuteRec) * kZstMinutes);
