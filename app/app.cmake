@@ -18,4 +18,4 @@ target_link_libraries(qel_app PUBLIC qel_appcore qel_docview qel_gdi qel_glimra 
                       qel_grid)
 
 add_executable(QelW ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-target_link_libraries(QelW PRIVATE qel_app)
+target_link_libraries(QelW PRIVATE qel_app qel_programres)

@@ -593,8 +593,26 @@ CQelWApp::StepResult CQelWApp::LoadOptionalModules() {
 
 // 29. Login-mode adjustments.
 CQelWApp::StepResult CQelWApp::AdjustLoginMode() {
-  // Waits for the interface customisation and the login settings: RuvekBrokerVersion,
-  // FCLogoVersion, NoJY, AutoLogo.
+  EmbUiSettingsRec& e = EmbUiSettings;
+  auto clearCaptions = [&e] { e.Sel1Caption[0] = e.Sel2Caption[0] = e.Sel3Caption[0] = 0; };
+  if (e.RuvekBrokerVersion || e.FCLogoVersion) {
+    g_nLoginMode = 0;
+    clearCaptions();
+  }
+  if (e.NoJY) {
+    clearCaptions();
+    g_nLoginMode = e.FCLogoVersion ? 0 : 1;
+  }
+  // A start that logs in by itself (the companion's "/hq", AutoLogo) logs in for quotes only.
+  if (e.Sel2Caption[0]) {
+    if (g_bAutoConnect || UserSettings.AutoLogo) {
+      g_nLoginMode = 1;
+      g_SaveEmbedTabSel = 0;
+    }
+  } else {
+    g_bAutoConnect = 0;
+    UserSettings.AutoLogo = 0;
+  }
   return StepResult::Next;
 }
 

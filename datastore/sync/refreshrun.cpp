@@ -268,10 +268,11 @@ BOOL CRefreshRun::SendAnalysis() {
     m_bars.assign(static_cast<size_t>(count), BarRecord{});
     const bool ext = IsExtIndex(r->lIndex);
     BeginRequest(ext ? kExtHost : kQuoteHost);
-    // Waits for the K-line chart's period table: the period's multiple (1 for the plain periods)
-    // and, for option-like extended securities, the chart's option state (plain bars here).
-    int n = ext ? g_pHqProtocol->ReqDsKLine(s, r->nPeriod, 1, 0, count, m_bars.data(), 0)
-                : g_pHqProtocol->ReqKLine(s, 0, count, r->nPeriod, 1, m_bars.data());
+    // Waits for the K-line chart: for option-like extended securities, the chart's option state
+    // (plain bars here).
+    const int multiple = hisperiod::Multiple(r->nPeriod);
+    int n = ext ? g_pHqProtocol->ReqDsKLine(s, r->nPeriod, multiple, 0, count, m_bars.data(), 0)
+                : g_pHqProtocol->ReqKLine(s, 0, count, r->nPeriod, multiple, m_bars.data());
     if (n == 0) {
       m_inFlight.assign(1, m_pos);
       return TRUE;

@@ -1,10 +1,13 @@
 // The codec of the host protocol: header and body round trips with and without compression,
 // truncated, oversized and foreign frames refused, and the login proof.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string>
+#include <thread>
 
 #include "comm/wire/wirebodies.h"
 #include "comm/wire/wirebuf.h"
@@ -109,7 +112,7 @@ TEST(WireHeaders, AnswerRoundTripsCompressedAndNot) {
       {Compressible(513), 512, 0, true},
       {Compressible(300000), 512, wire::kFlagError, true},
       {Noise(5000, 1), 512, 0, false},                // does not shrink: sent as is
-      {Compressible(40), 0, wire::kFlagHello, true},
+      {Compressible(80), 0, wire::kFlagHello, true},
   };
   for (const Case& c : cases) {
     wire::AnswerHead in;
@@ -139,6 +142,90 @@ TEST(WireHeaders, AnswerRoundTripsCompressedAndNot) {
                                                    h.wireLen, &raw));
     EXPECT_EQ(c.body, raw);
   }
+}
+
+// Records like the snapshots of an answer: fixed fields, prices that differ a little, noise in
+// the low bytes.
+std::vector<BYTE> Records(size_t count, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<BYTE> b;
+  for (size_t r = 0; r < count; ++r) {
+    for (size_t i = 0; i < 154; ++i) {
+      BYTE x = i < 7 ? (BYTE)"\x01" "600000"[i] : (BYTE)(i * 3);
+      if (i % 4 == 0) x = (BYTE)(rng() % 16);
+      if (i % 4 == 1) x = (BYTE)(r + i);
+      b.push_back(x);
+    }
+  }
+  return b;
+}
+
+// zlib's own uncompress reads what the host writes, with either compressor at every level (those
+// outside 1..9 are held to it), from one thread and from several at once sharing the compressors.
+TEST(WireHeaders, ZlibInflatesEveryCompressedAnswer) {
+  const std::vector<std::vector<BYTE>> bodies = {
+      Compressible(513), Records(80, 1), Records(1, 2), Compressible(300000), Records(20000, 3),
+      Noise(5000, 4)};
+  auto check = [](const std::vector<BYTE>& body, int level, wire::Compressor with,
+                  std::string* fault) {
+    wire::AnswerHead in;
+    in.function = 1342;
+    std::vector<BYTE> frame;
+    if (!wire::BuildAnswer(&frame, in, body.data(), body.size(), 512, level, with)) {
+      *fault = "not built";
+      return;
+    }
+    wire::AnswerHead h;
+    Fault f;
+    if (wire::SplitAnswer(frame.data(), frame.size(), &h, &f) != frame.size()) {
+      *fault = "not one frame";
+      return;
+    }
+    if (!h.IsCompressed()) {
+      if (h.wireLen != body.size() ||
+          std::memcmp(frame.data() + wire::kAnswerHeadSize, body.data(), body.size()) != 0)
+        *fault = "plain body changed";
+      return;
+    }
+    std::vector<BYTE> raw(body.size() + 1);
+    uLongf n = raw.size();
+    if (h.wireLen >= body.size() ||
+        uncompress(raw.data(), &n, frame.data() + wire::kAnswerHeadSize, h.wireLen) != Z_OK ||
+        n != body.size() || std::memcmp(raw.data(), body.data(), n) != 0)
+      *fault = "zlib reads something else";
+  };
+  for (wire::Compressor with : {wire::Compressor::Libdeflate, wire::Compressor::Zlib}) {
+    for (int level = 0; level <= 10; ++level) {
+      for (size_t b = 0; b < bodies.size(); ++b) {
+        std::string fault;
+        check(bodies[b], level, with, &fault);
+        EXPECT_EQ("", fault) << "compressor " << (int)with << ", level " << level << ", body " << b;
+      }
+    }
+  }
+  // Noise does not shrink: sent as it is; the others are compressed.
+  wire::AnswerHead in, h;
+  std::vector<BYTE> frame;
+  wire::BuildAnswer(&frame, in, bodies[1].data(), bodies[1].size(), 512, 1);
+  ASSERT_EQ(Fault::None, wire::DecodeAnswerHead(frame.data(), frame.size(), &h));
+  EXPECT_TRUE(h.IsCompressed());
+  frame.clear();
+  wire::BuildAnswer(&frame, in, bodies[5].data(), bodies[5].size(), 512, 1);
+  ASSERT_EQ(Fault::None, wire::DecodeAnswerHead(frame.data(), frame.size(), &h));
+  EXPECT_FALSE(h.IsCompressed());
+
+  std::vector<std::string> faults(8);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < faults.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 200 && faults[t].empty(); ++i)
+        check(Records(10 + (t * 7 + (size_t)i) % 90, (unsigned)(t * 1000 + (size_t)i)),
+              i % 2 ? 1 : 6, t % 2 ? wire::Compressor::Zlib : wire::Compressor::Libdeflate,
+              &faults[t]);
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  for (size_t t = 0; t < faults.size(); ++t) EXPECT_EQ("", faults[t]) << "thread " << t;
 }
 
 TEST(WireHeaders, AnswerFaults) {

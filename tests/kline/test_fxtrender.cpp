@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/globalstate.h"
 #include "kline/fxtchart.h"
 #include "kline/indicatorart.h"
 #include "tests/common/golden.h"
@@ -215,10 +216,12 @@ TEST_F(Render, IconsOfMultiplesOfFortyTwoAndUnsafePictureNames) {
     EXPECT_FALSE(SignalPicturePath(bad, path, sizeof path)) << bad;
 }
 
-// Icon 1 is a red up arrow of 16 x 16, signal icon 475 (code 12) a red up arrow and 478 (code 13)
-// a green down arrow of 32 x 32, each with a dark outline over a transparent ground.
+// Icon 1 (of the resource library) is a red up arrow of 16 x 16; the program's signal icons 475
+// (code 12) a red up arrow and 478 (code 13) a green down arrow of 32 x 32; each with a dark
+// outline over a transparent ground.
 TEST_F(Render, IconAndSignalCodesDrawTheirPictures) {
-  ASSERT_TRUE(UseTestResourceLibrary());
+  ASSERT_TRUE(UseTestResourceLibrary());   // the formula icons
+  ASSERT_EQ(1, InitGlobalData());          // the program's icons: the signal icons among them
   const COLORREF red = RGB(220, 30, 30), green = RGB(20, 150, 40);
   Code(0, 3);
   A(0, 0)[3] = 1;
@@ -250,6 +253,8 @@ TEST_F(Render, IconAndSignalCodesDrawTheirPictures) {
   EXPECT_EQ(green, down.At(55 + 16, 16 + 10));
   EXPECT_EQ(kTestBack, down.At(55 + 3, 16 + 3));
   for (int code = 12; code <= 19; ++code) EXPECT_NE(nullptr, GetSignalIcon(code, nullptr, nullptr)) << code;
+  FreeGlobalData();
+  EXPECT_EQ(nullptr, GetSignalIcon(12, nullptr, nullptr));
 }
 
 TEST_F(Render, FixedTextAtTheBottomAndBackgroundWithoutPicture) {

@@ -379,8 +379,10 @@ TEST(LiveMarket, ReadersBesideAdvance) {
       }
     });
   }
+  // Forward only from 09:24: a clock taken back restarts the day, and its stamps with it.
   for (LONG h = 9; h <= 15; ++h) {
     for (LONG mm = 0; mm < 60; ++mm) {
+      if (h * 10000 + mm * 100 <= 92400) continue;
       t.time = h * 10000 + mm * 100;
       t.live.Advance();
     }
