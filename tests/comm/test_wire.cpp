@@ -372,6 +372,72 @@ TEST(WireBodies, GreetingErrorAndServerDate) {
   ExpectPrefixesRefused<wire::ServerDateBody>(b, wire::DecodeServerDateAnswer);
 }
 
+// The layouts as bytes written out by hand from the protocol's tables (little-endian; the check
+// bytes are CRC-8 with polynomial 0x07 worked out separately), so that encoder and decoder cannot
+// agree on a wrong layout.
+TEST(WireBytes, HeadersAndSmallBodiesAsWritten) {
+  // Request: magic, flags, requester 0x1234, kind 40, mode 1, body length 2, check; the body is
+  // the server-date function code.
+  const std::vector<BYTE> request = {0xA7, 0x00, 0x34, 0x12, 0x28, 0x00, 0x01, 0x02, 0x00, 0xA6,
+                                     0x03, 0x00};
+  std::vector<BYTE> frame, body;
+  wire::EncodeServerDateRequest(&body);
+  ASSERT_TRUE(wire::BuildRequest(&frame, 0x1234, 40, 1, body.data(), body.size()));
+  EXPECT_EQ(request, frame);
+  wire::RequestHead rh;
+  Fault f;
+  ASSERT_EQ(request.size(), wire::SplitRequest(request.data(), request.size(), &rh, &f));
+  EXPECT_EQ(0x1234, rh.requesterId);
+  EXPECT_EQ(40, rh.answerKind);
+  EXPECT_EQ(1, rh.mode);
+  EXPECT_EQ(2, rh.bodyLen);
+
+  // Answer to it: magic, flags, function 3, check, requester, kind, mode, 24-bit lengths 12 and
+  // 12; the body is date 20240105, time 93000 and notice stamp 7.
+  const std::vector<BYTE> answer = {0xB7, 0x00, 0x03, 0x00, 0x39, 0x34, 0x12, 0x28, 0x00, 0x01,
+                                    0x0C, 0x00, 0x00, 0x0C, 0x00, 0x00,
+                                    0xE9, 0xD6, 0x34, 0x01, 0x48, 0x6B, 0x01, 0x00,
+                                    0x07, 0x00, 0x00, 0x00};
+  body.clear();
+  wire::EncodeServerDateAnswer(wire::ServerDateBody{20240105, 93000, 7}, &body);
+  wire::AnswerHead ah;
+  ah.requesterId = 0x1234;
+  ah.answerKind = 40;
+  ah.mode = 1;
+  ah.function = 3;
+  frame.clear();
+  ASSERT_TRUE(wire::BuildAnswer(&frame, ah, body.data(), body.size()));
+  EXPECT_EQ(answer, frame);
+  wire::AnswerHead got;
+  ASSERT_EQ(answer.size(), wire::SplitAnswer(answer.data(), answer.size(), &got, &f));
+  EXPECT_EQ(3, got.function);
+  EXPECT_EQ(12u, got.rawLen);
+  wire::ServerDateBody d;
+  ASSERT_EQ(Fault::None, wire::DecodeServerDateAnswer(answer.data() + 16, 12, &d));
+  EXPECT_EQ(20240105, d.date);
+  EXPECT_EQ(93000, d.time);
+  EXPECT_EQ(7u, d.noticeStamp);
+
+  // Error body: code 3, text length 3, the text.
+  body.clear();
+  wire::EncodeError(3, "abc", &body);
+  EXPECT_EQ((std::vector<BYTE>{0x03, 0x00, 0x03, 'a', 'b', 'c'}), body);
+
+  // Greeting body: revision 1, host kind 1, the 16-byte challenge, 4096 iterations, realm "qel".
+  std::vector<BYTE> hello = {0x01, 0x00, 0x01, 0x00};
+  for (BYTE i = 0; i < 16; ++i) hello.push_back(i);
+  hello.insert(hello.end(), {0x00, 0x10, 0x00, 0x00, 0x03, 'q', 'e', 'l'});
+  wire::HelloBody hb;
+  ASSERT_EQ(Fault::None, wire::DecodeHello(hello.data(), hello.size(), &hb));
+  EXPECT_EQ(1, hb.hostKind);
+  EXPECT_EQ(4096u, hb.iterations);
+  EXPECT_STREQ("qel", hb.realm);
+  EXPECT_EQ(15, hb.nonce[15]);
+  body.clear();
+  wire::EncodeHello(hb, &body);
+  EXPECT_EQ(hello, body);
+}
+
 TEST(WireBodies, LoginRequestsAndAnswers) {
   for (WORD function : {wire::kFuncLogin, wire::kFuncCheckUser, wire::kFuncLoginAlt}) {
     wire::LoginRequest q;

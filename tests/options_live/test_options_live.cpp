@@ -31,7 +31,7 @@
 #include "datastore/marketclock.h"
 #include "datastore/quoterecs.h"
 #include "datastore/classify/relatedstocks.h"
-#include "datastore/sync/postlogin.h"
+#include "comm/sync/postlogin.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "options/contracts/customvol.h"
 #include "options/contracts/optionchain.h"
@@ -263,7 +263,7 @@ TEST_F(OptionsLiveTest, ChainsLoadAfterLoginAndEveryContractIsValued) {
         EXPECT_EQ('C', c->cCallPut);
         EXPECT_EQ('P', q->cCallPut);
         EXPECT_FLOAT_EQ(c->fStrike, q->fStrike);
-        EXPECT_GT(c->fStrike, last);
+        EXPECT_GT(+c->fStrike, last);
         EXPECT_GT(c->lExpiryDate, kDate);
         last = c->fStrike;
         contracts.push_back(calls[r]);

@@ -13,7 +13,7 @@
 #include "app/editions.h"
 #include "comm/hostlist.h"
 #include "comm/wire/wirecodes.h"
-#include "datastore/sync/postlogin.h"
+#include "comm/sync/postlogin.h"
 #include "extlibs/hestel/hestel.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/files.h"
