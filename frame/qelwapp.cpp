@@ -42,6 +42,7 @@
 #include "frame/viewhelpers.h"
 #include "grid/columns/colcatalog.h"
 #include "info/shellopen.h"
+#include "intraday/chartunits.h"
 #include "login/accountkinds.h"
 #include "login/declaredlg.h"
 #include "login/l2account.h"
@@ -769,6 +770,7 @@ CQelWApp::StepResult CQelWApp::LoadSectorCaches() {
 
 // 45. The document templates of g_DocTemplateTable, in order.
 CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
+  InstallChartUnits();
   for (int i = 0; i < kDocTemplateCount; ++i) {
     const DocTemplateEntry& e = g_DocTemplateTable[i];
     // Waits for the menu kit: CNewMultiDocTemplate with its shared CNewMenu. A view class that is

@@ -116,15 +116,15 @@ void StampOverlayLine(ZstMinuteRec* line, int count, const SessionTable& t, floa
 
 int CZstChart::CollectAutoOverlays(int* list, int capacity) const {
   // No rule derives the security's no-overlay flag yet: it is taken as clear.
-  return CollectOverlaySecurities(m_Base.info, m_Base.arbitrage, false, g_ZstShared.nAutoOverlay,
+  return CollectOverlaySecurities(m_pStock, m_bArbitrage, false, g_ZstShared.nAutoOverlay,
                                   g_ZstOverlayLists, list, capacity);
 }
 
 void CZstChart::UpdateOverlayList() {
   int list[kZstMaxOverlays] = {};
   int n = 0;
-  if (m_Base.historyDate > 0) {
-    n = CollectHistoryOverlays(m_Base.info, g_ZstOverlayLists, list, kZstMaxOverlays);
+  if (m_lShownDay > 0) {
+    n = CollectHistoryOverlays(m_pStock, g_ZstOverlayLists, list, kZstMaxOverlays);
   } else {
     n = CollectAutoOverlays(list, kZstMaxOverlays);
     for (int i = 0; i < n; ++i) {
@@ -148,7 +148,7 @@ void CZstChart::UpdateOverlayList() {
 }
 
 void CZstChart::FillOverlaysFromCache() {
-  if (m_Base.areaType >= 50) return;
+  if (m_nStyle >= 50) return;
   for (int i = 0; i < m_nOverlays && i < kZstMaxOverlays; ++i) {
     StockInfo* o = m_pOverlay[i];
     std::vector<ZstMinuteRec>& line = m_OverlayRecv[i];

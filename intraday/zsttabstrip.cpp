@@ -98,7 +98,7 @@ void CZstChart::SetupButtons(CZstTabStrip* band) {
   band->Fill(tabs, n);
   m_nLowerTabs = n;
   m_bTabStrip = 1;
-  if (m_Base.areaType >= n) m_Base.areaType = 0;
+  if (m_nStyle >= n) m_nStyle = 0;
 }
 
 void CZstChart::LayoutButtons(CZstTabStrip* band, CSwitchEx* listStrip, const RECT& unit) {

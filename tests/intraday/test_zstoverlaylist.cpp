@@ -62,13 +62,6 @@ class OverlayListTest : public Store2Test {
     for (int i = 0; i < n; ++i) v.push_back(g_pHqDataMgr->GetStockByIndex(list[i])->Code);
     return v;
   }
-  // A chart on the store's security, with its real index.
-  static ZstUnitFields Fields(StockInfo* s, int area, LONG historyDate = 0) {
-    ZstUnitFields f = zt::Fields(s, area);
-    f.securityIndex = g_pHqDataMgr->GetIndexOf(s);
-    f.historyDate = historyDate;
-    return f;
-  }
 };
 
 TEST_F(OverlayListTest, TodaysRulesFollowTheSwitchesElseTheManualList) {
@@ -122,7 +115,7 @@ TEST_F(OverlayListTest, HistoryChartsTakeTheDialogsChoices) {
 
 TEST_F(OverlayListTest, SlotsKeepTheirLinesUntilTheirSecurityChanges) {
   StockInfo* s = At(0, "000001");
-  CZstChart c(Fields(s, 0), false);
+  zt::TestChart c(s, 0);
   g_ZstOverlayLists.manual = {Code(1, "600000"), Code(0, "399006")};
   c.UpdateOverlayList();
   ASSERT_EQ(2, c.m_nOverlays);
@@ -159,7 +152,8 @@ TEST_F(OverlayListTest, SlotsKeepTheirLinesUntilTheirSecurityChanges) {
   // A history chart: the dialog's switches, not today's list.
   g_ZstOverlayLists.manual = {Code(1, "600000")};
   g_ZstOverlayLists.hisIndustryIndex = 1;
-  CZstChart h(Fields(s, 0, 20240103), false);
+  zt::TestChart h(s, 0);
+  h.m_lShownDay = 20240103;
   h.UpdateOverlayList();
   ASSERT_EQ(1, h.m_nOverlays);
   EXPECT_EQ(At(1, "880301"), h.m_pOverlay[0]);
@@ -177,7 +171,7 @@ TEST_F(OverlayListTest, EmptyOverlayLinesComeFromTheCacheStampedAndCarried) {
   WriteBytes(QelOsPath(dir), std::string(3 * kTfzEntrySize, '\0'));
   ASSERT_TRUE(WriteZstCache(o, 1, reinterpret_cast<const BYTE*>(day.data()), 240 * 26, 0, 0));
 
-  CZstChart c(Fields(s, 0), false);
+  zt::TestChart c(s, 0);
   c.m_nMinuteCount = 5;
   c.m_nOverlays = 2;
   c.m_pOverlay[0] = o;
@@ -197,7 +191,7 @@ TEST_F(OverlayListTest, EmptyOverlayLinesComeFromTheCacheStampedAndCarried) {
   EXPECT_EQ(0, c.m_OverlayRecv[1][0].nMinute);
 
   // Small charts read nothing.
-  CZstChart small(Fields(s, 50), false);
+  zt::TestChart small(s, 50);
   small.m_nMinuteCount = 5;
   small.m_nOverlays = 1;
   small.m_pOverlay[0] = o;

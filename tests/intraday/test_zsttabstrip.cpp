@@ -55,7 +55,7 @@ class TabStripTest : public Store2Test {
 
 TEST_F(TabStripTest, TheLowerBandShowsTheTabsAlongTheUnitsBottom) {
   StockInfo idx = zt::Stock("000300", 1);
-  CZstChart c(zt::Fields(&idx, 7, 0), false);
+  zt::TestChart c(&idx, 7, 0);
   CZstTabStrip band;
   ASSERT_TRUE(band.Create(&parent_, &view_, 0));
   c.LayoutButtons(&band, nullptr, CRect(0, 0, 400, 300));
@@ -66,7 +66,7 @@ TEST_F(TabStripTest, TheLowerBandShowsTheTabsAlongTheUnitsBottom) {
             Labels(band.m_Strip));
   EXPECT_EQ(4, c.m_nLowerTabs);
   EXPECT_EQ(1, c.m_bTabStrip);
-  EXPECT_EQ(0, c.Base().areaType);
+  EXPECT_EQ(0, c.AreaType());
   EXPECT_EQ(CRect(0, 282, 350, 300), Placed(band.m_Strip));
   EXPECT_EQ(CRect(349, 282, 366, 300), Placed(band.m_Plus));
   EXPECT_EQ(CRect(365, 282, 382, 300), Placed(band.m_Minus));
@@ -92,13 +92,13 @@ TEST_F(TabStripTest, TheLowerBandShowsTheTabsAlongTheUnitsBottom) {
   c.LayoutButtons(&band, nullptr, CRect(0, 0, 400, 18));
   EXPECT_FALSE(band.m_Strip.IsWindowVisible());
   EXPECT_FALSE(band.m_Back.IsWindowVisible());
-  ZstUnitFields f = zt::Fields(&idx, 2, 0);
-  f.compositeView = true;
-  CZstChart part(f, false);
+  zt::TestChart part(&idx, 2, 0);
+  UnitSlotTable table;
+  part.m_pSlots = &table;
   part.SetupButtons(&band);
   EXPECT_EQ(0, band.m_Strip.GetItemCount());
   EXPECT_EQ(0, part.m_bTabStrip);
-  EXPECT_EQ(2, part.Base().areaType);
+  EXPECT_EQ(2, part.AreaType());
 }
 
 TEST_F(TabStripTest, TheSecurityStripNamesTheListAndThePickerAddsToIt) {
@@ -106,7 +106,7 @@ TEST_F(TabStripTest, TheSecurityStripNamesTheListAndThePickerAddsToIt) {
             {Stock("600000", "浦发银行", 1)});
   LoadExtended({{0, 27, "HSI", "恒生指数"}, {0, 27, "HSTECH", "恒生科技指数"}});
   StockInfo* s = g_pHqDataMgr->GetStockByIndex(FindIndexByMarketCode(0, "000001"));
-  CZstChart c(zt::Fields(s, 0), true);
+  zt::TestChart c(s, 0, 2, true);
   c.m_bListStrip = 1;
   const int list[] = {FindIndexByMarketCode(0, "000001"), FindIndexByMarketCode(27, "HSI"),
                       FindIndexByMarketCode(27, "HSTECH")};
@@ -146,7 +146,7 @@ TEST_F(TabStripTest, TheSecurityStripNamesTheListAndThePickerAddsToIt) {
   ASSERT_EQ(4, c.GetStockListCount());
   EXPECT_EQ(picked, c.GetStockListItem(3));
   EXPECT_EQ(3, c.GetStockListCurrent());
-  EXPECT_EQ(picked, c.Base().securityIndex);
+  EXPECT_EQ(picked, c.m_nGpIndex);
   {
     QelCtlTest::Scope scope;
     scope.AnswerDialog(kSecurityPickDlgId, IDCANCEL);
