@@ -15,5 +15,6 @@ add_library(qel_appnet STATIC ${CMAKE_CURRENT_LIST_DIR}/net/httphelpers.cpp)
 target_link_libraries(qel_appnet PUBLIC qel_appcore PRIVATE CURL::libcurl)
 
 add_library(qel_appfeatures STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/features/versionnotice.cpp)
-target_link_libraries(qel_appfeatures PUBLIC qel_comm qel_datastore qel_appcore qel_ctl)
+  ${CMAKE_CURRENT_LIST_DIR}/features/versionnotice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/features/sysstatus.cpp)
+target_link_libraries(qel_appfeatures PUBLIC qel_comm qel_datastore qel_appcore qel_ctl qel_trade)

@@ -1,0 +1,9 @@
+// ListCtrl2Txt: a report list written as a text file, the column titles and then every row.
+#pragma once
+
+#include "platform/win/wintypes.h"
+
+class CListCtrl;
+
+// Tab-separated fields, CR LF line ends, GB-coded (the list shows Big5). Nonzero when written.
+BOOL ListCtrl2Txt(CListCtrl* list, const char* path);
