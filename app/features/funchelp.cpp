@@ -70,15 +70,13 @@ int ShowFuncHelp(const char* name, const char* title) {
 }
 
 const HelpKey* GridHelpKey(int gridType, int kind) {
-  if (gridType == 0) {
-    if (kind == 3) return &kKindHelp[0];
-    if (kind == 2) return &kKindHelp[1];
-    if (kind == 12) return &kKindHelp[2];
-    if (kind == 0 || kind == 1) return &kGridHelp[0];
-    return nullptr;
-  }
-  if (gridType >= 1 && gridType <= 5) return &kGridHelp[gridType];
-  return nullptr;
+  bool has = gridType == 0 ? (kind >= 0 && kind <= 3) || kind == 12 : gridType >= 1 && gridType <= 5;
+  if (!has) return nullptr;
+  // The kind decides first, then the grid type.
+  if (kind == 3) return &kKindHelp[0];
+  if (kind == 2) return &kKindHelp[1];
+  if (kind == 12) return &kKindHelp[2];
+  return &kGridHelp[gridType];
 }
 
 BOOL HasGridHelp(int gridType, int kind) { return GridHelpKey(gridType, kind) ? TRUE : FALSE; }

@@ -33,11 +33,16 @@ bool StartsNoCase(const std::string& s, const char* p) {
   return strncasecmp(s.c_str(), p, std::strlen(p)) == 0;
 }
 
-// The first line and what follows it.
+// The first line and what follows its line end.
 void SplitFirstLine(const std::string& s, std::string* line, std::string* rest) {
   size_t e = s.find_first_of("\r\n");
   *line = s.substr(0, e);
-  *rest = e == std::string::npos ? "" : s.substr(e);
+  if (e == std::string::npos) {
+    rest->clear();
+    return;
+  }
+  if (s[e] == '\r' && e + 1 < s.size() && s[e + 1] == '\n') ++e;
+  *rest = s.substr(e + 1);
 }
 
 LONG TodayDate(const std::tm& t) {
