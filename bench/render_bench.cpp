@@ -17,7 +17,7 @@
 #include "bench/ratio_reporter.h"
 #include "formula/formulaglue.h"
 #include "kline/fxtchart.h"
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/common/testfolders.h"
 #include "toolkit/drawtoolkit.h"

@@ -5,7 +5,7 @@
 #include "app/features/sysstatus.h"
 #include "app/features/usagestat.h"
 #include "app/features/versionnotice.h"
-#include "datastore/sync/gbbqquery.h"
+#include "commdlg/gbbqquery.h"
 #include "app/util/appmsgbox.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"

@@ -5,6 +5,7 @@
 
 #include "app/features/predicates.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/classify/stockpreds.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "intraday/zstchart.h"
 #include "intraday/zsthelpers.h"

@@ -12,7 +12,7 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
 #include "formula/formulaglue.h"
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 #include "platform/sys/cstring.h"
 #include "units/frameservices.h"
 

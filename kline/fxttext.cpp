@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "kline/fxtchart.h"
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 
 std::vector<std::string> FxtLastValueLines(const CFxtChart& c) {
   std::vector<std::string> lines;

@@ -6,6 +6,7 @@
 
 #include "app/features/predicates.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/classify/stockpreds.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
 

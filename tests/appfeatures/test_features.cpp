@@ -16,7 +16,7 @@
 #include "app/features/versionnotice.h"
 #include "app/util/urlencode.h"
 #include "datastore/sync/brokerseats.h"
-#include "datastore/sync/gbbqquery.h"
+#include "commdlg/gbbqquery.h"
 #include "tests/common/testfolders.h"
 
 namespace {

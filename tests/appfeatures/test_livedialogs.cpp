@@ -13,7 +13,7 @@
 #include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/features/sysstatus.h"
-#include "datastore/sync/gbbqquery.h"
+#include "commdlg/gbbqquery.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/codepage.h"

@@ -86,7 +86,7 @@ TEST_F(ZstHostTest, TodaysMinuteLineIsTheHostsAndRefreshes) {
     EXPECT_EQ(host[i].minute, c.m_Minutes[i].nMinute);
     EXPECT_FLOAT_EQ(host[i].price, c.m_Minutes[i].fPrice);
     EXPECT_FLOAT_EQ(host[i].avgPrice, c.m_Minutes[i].fAvgPrice);
-    EXPECT_EQ(host[i].volume, c.m_Minutes[i].dwVolume);
+    EXPECT_EQ(+host[i].volume, +c.m_Minutes[i].dwVolume);
   }
 
   // Two minutes later the view's 5-second timer takes the new snapshot into the newest minute.

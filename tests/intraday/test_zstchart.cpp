@@ -144,7 +144,7 @@ TEST_F(ZstChartTest, LiveMinuteTakesTheSnapshot) {
   const ZstMinuteRec& r = c.m_Minutes[2];
   EXPECT_EQ(573, r.nMinute);                // the third minute ends at 09:33
   EXPECT_FLOAT_EQ(11.0f, r.fPrice);         // no last price: the previous minute's
-  EXPECT_EQ(500u, r.dwVolume);              // the day's 2500 less the 2000 before
+  EXPECT_EQ(500u, +r.dwVolume);              // the day's 2500 less the 2000 before
   EXPECT_EQ(50u, r.dwBuyVol);
   EXPECT_EQ(100u, r.dwSellVol);
   EXPECT_FLOAT_EQ(10.5f, r.fAvgPrice);

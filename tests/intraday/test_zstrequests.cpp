@@ -227,7 +227,7 @@ TEST_F(ZstRequestTest, AnswersFillTheChart) {
   for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(five[i].fPrice, c.m_Minutes[i].fPrice) << i;
   EXPECT_FLOAT_EQ(five[4].fPrice, c.m_Minutes[20].fPrice);
   EXPECT_FLOAT_EQ(five[4].fAvgPrice, c.m_Minutes[20].fAvgPrice);
-  EXPECT_EQ(0u, c.m_Minutes[20].dwVolume);
+  EXPECT_EQ(0u, +c.m_Minutes[20].dwVolume);
   EXPECT_EQ(571 + 20, c.m_Minutes[20].nMinute);
   double before = 0;
   for (int i = 0; i < 30; ++i) before += c.m_Minutes[i].dwVolume;

@@ -13,7 +13,7 @@
 #include "formula/formulaglue.h"
 #include "kline/fxtchart.h"
 #include "kline/fxtshared.h"
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/common/testfolders.h"
 

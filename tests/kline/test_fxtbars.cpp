@@ -15,7 +15,7 @@
 #include "datastore/datacache.h"
 #include "datastore/marketclock.h"
 #include "kline/fxtchart.h"
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 #include "tests/comm/scriptedclient.h"
 #include "tests/common/testfolders.h"
 #include "tests/kline/fxttest.h"
