@@ -210,14 +210,7 @@ void CGbbqQueryDlg::OnOpen() {
 }
 
 void CGbbqQueryDlg::OnExport() {
-  CFileDialog dlg(FALSE, "*.txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                  ToTradStr("文本文件(*.txt)|*.txt||"), this);
-  if (dlg.DoModal() != IDOK) return;
-  std::string path = (const char*)dlg.GetPathName();
-  if (!ListCtrl2Txt(static_cast<CListCtrl*>(GetDlgItem(kIdcList)), path.c_str())) return;
-  if (AppMessageBox(m_hWnd, "导出成功,是否打开此文件?", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
-  std::string quoted = "\"" + path + "\"";
-  ShellExecuteA(nullptr, "open", quoted.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ExportListAsText(this, static_cast<CListCtrl*>(GetDlgItem(kIdcList)), "导出成功,是否打开此文件?");
 }
 
 void CGbbqQueryDlg::CloseAndRelease() {

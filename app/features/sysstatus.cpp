@@ -236,11 +236,5 @@ void CSysStatusDlg::OnListRClick(NMHDR*, LRESULT* pResult) {
 void CSysStatusDlg::OnOpenFolder() { ShellExecuteA(m_hWnd, "open", g_ProgramDir, nullptr, nullptr, SW_SHOWNORMAL); }
 
 void CSysStatusDlg::OnExport() {
-  CFileDialog dlg(FALSE, "*.txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                  ToTradStr("文本文件(*.txt)|*.txt||"), this);
-  if (dlg.DoModal() != IDOK) return;
-  std::string path = (const char*)dlg.GetPathName();
-  if (!ListCtrl2Txt(static_cast<CListCtrl*>(GetDlgItem(kIdcList)), path.c_str())) return;
-  std::string quoted = "\"" + path + "\"";
-  ShellExecuteA(m_hWnd, "open", quoted.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ExportListAsText(this, static_cast<CListCtrl*>(GetDlgItem(kIdcList)), nullptr);
 }

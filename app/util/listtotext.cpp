@@ -3,9 +3,12 @@
 
 #include <string>
 
+#include "app/util/appmsgbox.h"
 #include "app/util/gbfile.h"
 #include "app/util/tradstr.h"
+#include "platform/ctl/commdlg.h"
 #include "platform/ctl/commonctl.h"
+#include "platform/sys/process.h"
 
 BOOL ListCtrl2Txt(CListCtrl* list, const char* path) {
   if (!list || !path) return FALSE;
@@ -32,4 +35,17 @@ BOOL ListCtrl2Txt(CListCtrl* list, const char* path) {
     text += "\r\n";
   }
   return GbFileReplace(path, text.data(), text.size()) ? TRUE : FALSE;
+}
+
+BOOL ExportListAsText(CWnd* owner, CListCtrl* list, const char* askOpen) {
+  CFileDialog dlg(FALSE, "*.txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                  ToTradStr("文本文件(*.txt)|*.txt||"), owner);
+  if (dlg.DoModal() != IDOK) return FALSE;
+  std::string path = (const char*)dlg.GetPathName();
+  if (!ListCtrl2Txt(list, path.c_str())) return FALSE;
+  if (askOpen && AppMessageBox(owner ? owner->m_hWnd : nullptr, askOpen, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    return TRUE;
+  std::string quoted = "\"" + path + "\"";
+  ShellExecuteA(nullptr, "open", quoted.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  return TRUE;
 }

@@ -7,3 +7,9 @@ class CListCtrl;
 
 // Tab-separated fields, CR LF line ends, GB-coded (the list shows Big5). Nonzero when written.
 BOOL ListCtrl2Txt(CListCtrl* list, const char* path);
+
+class CWnd;
+// The export of a list: a save dialog for a .txt file, ListCtrl2Txt, and the file opened with the
+// shell ("\"path\""), after asking `askOpen` (GB; null: without asking). FALSE when nothing was
+// written.
+BOOL ExportListAsText(CWnd* owner, CListCtrl* list, const char* askOpen);
