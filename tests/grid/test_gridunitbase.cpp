@@ -1,12 +1,18 @@
 // The grid-unit base: page rows and the partial row, paging with its wraps, the page-bound
 // cursor, the throttle of scroll notices, Ctrl and Shift marks, the mark commands on the marked
-// rows, number cells and the list switch.
+// rows, number cells, the list switch and the byte-exact export.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include "app/appdirs.h"
+#include "app/util/tradstr.h"
 #include "datastore/hqdatamgr.h"
+#include "platform/sys/files.h"
+#include "platform/wnd/msgbox.h"
 #include "grid/units/gridunit.h"
 #include "tests/grid/grid_fixture.h"
 
@@ -193,6 +199,36 @@ TEST_F(GridUnitStoreTest, TheListSwitchKeepsTheStoredListWhereItMust) {
   EXPECT_EQ(12, g->curRow);
   EXPECT_EQ(12, g->topRow);
   EXPECT_EQ(0, g->LocateSecurity("999998", 0));
+}
+
+TEST_F(GridUnitStoreTest, ExportOfThreeColumnsAndTwoRowsIsByteExact) {
+  MakeOwnerWindow(400, 300);
+  CGridUnit g(1, 0, 0, nullptr);
+  g.hostWnd = m_owned;
+  m_owned->onPaint = [&](CDC*) {
+    if (!g.exportFile) return;
+    const char* cells[3][3] = {{"代码", "名称", "收盘"}, {"000001", "平安", "10.50"},
+                               {"600000", "浦发", "7.25"}};
+    for (const auto& line : cells) {
+      for (const char* c : line) g.ExportCell(c);
+      g.ExportEndLine();
+    }
+  };
+  const std::string path = std::string(g_UserDir) + "unit.txt";
+  ASSERT_EQ(1, g.Export(path.c_str(), 0));
+  std::ifstream in(QelOsPath(path), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(std::string("代码\t名称\t收盘\t\r\n000001\t平安\t10.50\t\r\n600000\t浦发\t7.25\t\r\n"),
+            text);
+
+  std::string shown;
+  QelSetMessageBoxHook([&](HWND, LPCSTR t, LPCSTR, UINT) {
+    shown = t;
+    return IDOK;
+  });
+  EXPECT_EQ(0, g.Export((std::string(g_UserDir) + "none/unit.txt").c_str(), 0));
+  QelSetMessageBoxHook(nullptr);
+  EXPECT_EQ(0u, shown.find(ToTradStr("文件创建错误!\n")));
 }
 
 }  // namespace
