@@ -41,6 +41,13 @@ class CMainFrame : public CMDIFrameWnd {
   // The request kinds the timers sent (for the status of the refresh cycle and its tests).
   int GetRequestsSent(WORD answerKind) const;
 
+  // The system option sheet (command 32958): the start-page selector its callers set, and the
+  // frame's steps after OK.
+  int m_nSheetStartPage = 0;
+  void ApplySchemeChange();
+  void RestyleMainToolBar();
+  void SetTrayIcon(bool shown);
+
   CAnswerDispatcher& Dispatcher() { return m_dispatch; }
   CToolBar& GetMainToolBar() { return m_wndToolBar; }
   CStatusBar& GetStatusBar() { return m_wndStatusBar; }
@@ -61,6 +68,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnToolBarSet(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnViewHistory(WPARAM wParam, LPARAM lParam);
   afx_msg void OnViewBack();
+  afx_msg void OnSystemSettings();
   // The timed refreshes' command 33303 and message 4059 (wparam 3, 4 or 5) over the refresh list,
   // and 4058 with the page record of a grid (lparam, sent): the refresh dialog, modally.
   afx_msg void OnRefreshQuotes();
