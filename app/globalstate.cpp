@@ -14,7 +14,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
-#include "login/rightsrecord.h"
+#include "app/features/rightsrecord.h"
 #include "platform/ctl/imagelist.h"
 #include "platform/sys/files.h"
 #include "platform/sys/module.h"

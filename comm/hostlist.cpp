@@ -14,7 +14,7 @@
 #include "app/applogs.h"
 #include "comm/hostconnect.h"
 #include "comm/loginconfig.h"
-#include "login/rightsrecord.h"
+#include "app/features/rightsrecord.h"
 #include "platform/sys/profile.h"
 
 HostList g_HostLists[kHostListKinds];

@@ -1,7 +1,7 @@
 // The store's reading of the period numbers of the analysis-period table.
 #include "datastore/barrecord.h"
 
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 
 namespace hisperiod {
 

@@ -25,7 +25,7 @@
 #include "datastore/sync/dshelpers.h"
 #include "datastore/sync/dstables.h"
 #include "extlibs/umbrel/umbrel.h"
-#include "login/rightsrecord.h"
+#include "app/features/rightsrecord.h"
 #include "platform/sys/files.h"
 
 DsCodeHeader g_DsCodeTableHeader;

@@ -28,7 +28,7 @@
 #include "formula/calcstock.h"
 #include "formula/datetool.h"
 #include "formula/hostcallbacks.h"
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"

@@ -13,6 +13,7 @@
 #include "app/features/predicates.h"
 #include "comm/hqprotocol.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/classify/stockpreds.h"
 #include "datastore/hqdatamgr.h"
 #include "login/accountcaches.h"
 #include "platform/sys/files.h"

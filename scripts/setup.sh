@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build pkg-config ccache git
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev zlib1g-dev libjsoncpp-dev libopencc-dev libopencc-data
-  libpugixml-dev libminizip-dev libcurl4-openssl-dev nettle-dev libshp-dev python3-dbfread
+  libpugixml-dev libminizip-dev libdeflate-dev libcurl4-openssl-dev nettle-dev libshp-dev python3-dbfread
   fonts-wqy-microhei xvfb xauth libx11-dev clang libclang-rt-14-dev libsqlite3-dev
 )
 missing=()

@@ -8,7 +8,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/controls.h"
 #include "platform/ctl/ddx.h"

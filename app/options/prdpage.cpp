@@ -9,7 +9,7 @@
 #include "app/options/pagecommon.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/controls.h"
 

@@ -9,7 +9,7 @@
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "formula/formulaglue.h"
-#include "grid/gridtabs.h"
+#include "grid/engine/gridtabs.h"
 #include "platform/wnd/winapi.h"
 #include "platform/docview/view.h"
 #include "units/viewmanager.h"

@@ -41,7 +41,7 @@ BOOL CTabSetPage::OnInitDialog() {
   static const int kWidths[1] = {110};
   SetupReportList(ListOf(this), kWidths, 1);
   m_candidates.clear();
-  AppendBuiltinGridTabs(m_candidates, TRUE);
+  AddDefaultGridTabs(&m_candidates, TRUE);
   FillTree();
   LoadGridTab(FALSE);
   FillList(-1);
@@ -81,7 +81,7 @@ void CTabSetPage::FillList(int select) {
 
 BOOL CTabSetPage::InsertTab(const GridTabItem& tab) {
   for (const GridTabItem& t : g_GridTabs)
-    if (SameGridTab(t, tab)) return FALSE;
+    if (std::memcmp(&t, &tab, sizeof t) == 0) return FALSE;   // all 19 words equal
   int at = SelectedRow(ListOf(this));
   if (at < 0 || at > static_cast<int>(g_GridTabs.size())) at = static_cast<int>(g_GridTabs.size());
   g_GridTabs.insert(g_GridTabs.begin() + at, tab);
@@ -99,11 +99,8 @@ void CTabSetPage::AddSelectedTreeItem() {
     HTREEITEM parent = tree->GetParentItem(item);
     if (!parent) return;
     GridTabItem tab = m_candidates[tree->GetItemData(parent)];
-    char name[64];
-    std::snprintf(name, sizeof name, "%s", (LPCSTR)tree->GetItemText(item));
-    CutGb(name, 12);
     std::memset(tab.name, 0, sizeof tab.name);
-    std::memcpy(tab.name, name, std::strlen(name));
+    SetGridTabName(&tab, tree->GetItemText(item));
     tab.commandId = static_cast<int>(data & ~kMemberFlag);
     tab.menuCode = 0;
     tab.hasMenu = 0;
@@ -131,7 +128,7 @@ void CTabSetPage::MoveSelected(int delta) {
 
 void CTabSetPage::RestoreDefault() {
   g_GridTabs.clear();
-  AppendBuiltinGridTabs(g_GridTabs, FALSE);
+  AddDefaultGridTabs(&g_GridTabs, FALSE);
   FillList(-1);
   SetCheck(this, kDSCheck, true);
   m_bChanged = TRUE;

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "grid/gridtabs.h"
+#include "grid/engine/gridtabs.h"
 #include "platform/ctl/propsheet.h"
 
 constexpr UINT kTabSetPageId = 640;

@@ -9,7 +9,7 @@
 #include "app/features/embui.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/storefile.h"
-#include "login/rightsrecord.h"
+#include "app/features/rightsrecord.h"
 #include "platform/sys/files.h"
 
 DsMarketInfo g_DsMarkets[kMaxDsMarkets];

@@ -24,6 +24,7 @@
 #include "datastore/sync/dstables.h"
 #include "grid/engine/hqgrid.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/storepaint.h"
 
 bool CellOut::IsNoValue() const { return std::strcmp(text, kNoValueText) == 0; }
 

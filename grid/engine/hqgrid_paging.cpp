@@ -17,7 +17,7 @@
 #include "comm/wire/wirequotes.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
-#include "datastore/classify/timedrefresh.h"
+#include "comm/sync/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/quoterecs.h"
 #include "grid/engine/gridlists.h"

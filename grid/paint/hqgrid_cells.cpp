@@ -15,6 +15,7 @@
 #include "platform/gdi/gdi.h"
 #include "toolkit/drawmodule.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/storepaint.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // InitGlobalData: the free-space limit, the reset and defaults it sets, the start-up stamps and
 // the registered messages named after the program folder.
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "app/appdirs.h"
@@ -10,7 +11,7 @@
 #include "app/settings/globalobjects.h"
 #include "app/settings/usersettings.h"
 #include "appcore_fixture.h"
-#include "login/rightsrecord.h"
+#include "app/features/rightsrecord.h"
 #include "platform/ctl/imagelist.h"
 #include "platform/wnd/winapi.h"
 
@@ -31,6 +32,9 @@ TEST_F(GlobalStateTest, FreeSpaceLimitIs200MB) {
 TEST_F(GlobalStateTest, ClockCheck) {
   EXPECT_TRUE(LocalTimeUsable(time(nullptr)));
   EXPECT_TRUE(LocalTimeUsable(0));
+  // Beyond any year the local time can hold.
+  EXPECT_FALSE(LocalTimeUsable(std::numeric_limits<time_t>::max()));
+  EXPECT_FALSE(LocalTimeUsable(std::numeric_limits<time_t>::min()));
 }
 
 TEST_F(GlobalStateTest, InitialisesTheGlobalState) {

@@ -14,7 +14,7 @@
 #include "comm/wire/wirequotes.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/quoterecs.h"
-#include "login/rightsrecord.h"
+#include "app/features/rightsrecord.h"
 #include "tests/comm_services/relayedhost.h"
 
 namespace {

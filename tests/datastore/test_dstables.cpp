@@ -9,7 +9,7 @@
 #include "datastore/marketclock.h"
 #include "datastore/sync/dshelpers.h"
 #include "datastore/sync/dstables.h"
-#include "login/rightsrecord.h"
+#include "app/features/rightsrecord.h"
 #include "datastore_fixture.h"
 
 namespace {

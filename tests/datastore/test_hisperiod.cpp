@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "datastore/barrecord.h"
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 
 namespace {
 

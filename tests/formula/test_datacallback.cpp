@@ -12,7 +12,7 @@
 #include "formula/calcrecords.h"
 #include "formula/calcstock.h"
 #include "formula/hostcallbacks.h"
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 #include "store2_fixture.h"
 
 namespace {

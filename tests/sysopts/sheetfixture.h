@@ -12,7 +12,7 @@
 #include "app/appdirs.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/module.h"

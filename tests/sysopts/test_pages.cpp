@@ -8,7 +8,7 @@
 
 #include "app/options/syssheet.h"
 #include "app/util/tradstr.h"
-#include "grid/gridtabs.h"
+#include "grid/engine/gridtabs.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/controls.h"
 #include "platform/wnd/wndtest.h"
@@ -206,7 +206,7 @@ TEST_F(Pages, DeletingTheDefaultPeriodOnlyResetsTheDefault) {
 
 TEST_F(Pages, CancelOnTheTabPageReloadsTheFile) {
   g_GridTabs.clear();
-  AppendBuiltinGridTabs(g_GridTabs, FALSE);
+  AddDefaultGridTabs(&g_GridTabs, FALSE);
   g_GridTabs.resize(3);
   SaveGridTab();
   EXPECT_EQ(std::filesystem::file_size(m_root + "/K0002/gridtab.dat"), 3u * 38u);
