@@ -8,6 +8,7 @@
 #include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/util/appmsgbox.h"
+#include "app/util/gbtext.h"
 #include "app/util/tradstr.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/controls.h"
@@ -87,13 +88,7 @@ int PageBox(CWnd* page, const char* gb, UINT style) {
 }
 
 void CutGb(char* text, int maxBytes) {
-  int i = 0;
-  while (text[i] && i < maxBytes) {
-    const int step = (static_cast<unsigned char>(text[i]) >= 0x81 && text[i + 1]) ? 2 : 1;
-    if (i + step > maxBytes) break;
-    i += step;
-  }
-  text[i] = 0;
+  text[WholeCharBytes(text, static_cast<size_t>(maxBytes))] = 0;
 }
 
 void TrimInPlace(char* text) {
