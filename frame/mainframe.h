@@ -18,6 +18,12 @@ constexpr UINT kMsgReleaseDialog = 167;   // WM_NCMBUTTONDOWN's number
 
 class CGbbqQueryDlg;
 
+class SysSheetHost;
+// The system option sheet's runner (its library sits above the frame); the program installs it
+// at start-up. Without it command 32958 does nothing.
+using SystemSettingsRunner = INT_PTR (*)(CWnd* parent, int startSelector, SysSheetHost& host);
+void SetSystemSettingsRunner(SystemSettingsRunner run);
+
 class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNAMIC(CMainFrame)
  public:
@@ -47,6 +53,13 @@ class CMainFrame : public CMDIFrameWnd {
   // The request kinds the timers sent (for the status of the refresh cycle and its tests).
   int GetRequestsSent(WORD answerKind) const;
 
+  // The system option sheet (command 32958): the start-page selector its callers set, and the
+  // frame's steps after OK.
+  int m_nSheetStartPage = 0;
+  void ApplySchemeChange();
+  void RestyleMainToolBar();
+  void SetTrayIcon(bool shown);
+
   CAnswerDispatcher& Dispatcher() { return m_dispatch; }
   CToolBar& GetMainToolBar() { return m_wndToolBar; }
   CStatusBar& GetStatusBar() { return m_wndStatusBar; }
@@ -67,6 +80,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnToolBarSet(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnViewHistory(WPARAM wParam, LPARAM lParam);
   afx_msg void OnViewBack();
+  afx_msg void OnSystemSettings();
   // The timed refreshes' command 33303 and message 4059 (wparam 3, 4 or 5) over the refresh list,
   // and 4058 with the page record of a grid (lparam, sent): the refresh dialog, modally.
   afx_msg void OnRefreshQuotes();

@@ -42,6 +42,7 @@
 #include "frame/viewhelpers.h"
 #include "grid/columns/colcatalog.h"
 #include "info/shellopen.h"
+#include "app/options/syssheet.h"
 #include "intraday/chartunits.h"
 #include "login/accountkinds.h"
 #include "login/declaredlg.h"
@@ -771,6 +772,7 @@ CQelWApp::StepResult CQelWApp::LoadSectorCaches() {
 // 45. The document templates of g_DocTemplateTable, in order.
 CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   InstallChartUnits();
+  SetSystemSettingsRunner(&RunSystemSettings);
   InstallGridViewHooks();
   for (int i = 0; i < kDocTemplateCount; ++i) {
     const DocTemplateEntry& e = g_DocTemplateTable[i];
