@@ -12,6 +12,12 @@
 #include "platform/docview/mdi.h"
 #include "toolkit/truecolortoolbar.h"
 
+constexpr UINT kCmdSysStatus = 9276;
+constexpr UINT kCmdGbbqQuery = 32161;
+constexpr UINT kMsgReleaseDialog = 167;   // WM_NCMBUTTONDOWN's number
+
+class CGbbqQueryDlg;
+
 class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNAMIC(CMainFrame)
  public:
@@ -66,6 +72,13 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnRefreshQuotes();
   afx_msg LRESULT OnRefreshStat(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRefreshPage(WPARAM wParam, LPARAM lParam);
+  // The version notice (2186), the status dialog, the ex-rights query (modeless; 167 from it,
+  // wparam the dialog, releases it) and the files the close saves (featurecmds.cpp).
+  afx_msg LRESULT OnUpdateNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnSysStatus();
+  afx_msg void OnGbbqQuery();
+  afx_msg LRESULT OnReleaseDialog(WPARAM wParam, LPARAM lParam);
+  void SaveFeatureFiles();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -101,6 +114,7 @@ class CMainFrame : public CMDIFrameWnd {
   BYTE* m_pViewQuoteBuf = nullptr;   // 350 bytes: 50 domestic 7-byte entries
   BYTE* m_pViewDsBuf = nullptr;      // 500 bytes: 50 extended 10-byte entries
   int m_nSent[256] = {};
+  CGbbqQueryDlg* m_pGbbqDlg = nullptr;
 };
 
 // The main frame while it exists (set at the start of its creation, cleared at its close) and the

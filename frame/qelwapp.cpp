@@ -42,6 +42,7 @@
 #include "frame/viewhelpers.h"
 #include "grid/columns/colcatalog.h"
 #include "info/shellopen.h"
+#include "intraday/chartunits.h"
 #include "login/accountkinds.h"
 #include "login/declaredlg.h"
 #include "login/l2account.h"
@@ -67,6 +68,8 @@
 #include "toolkit/fontfacemap.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
+#include "grid/engine/gridtabs.h"
+#include "grid/engine/gridview.h"
 #include "units/comview.h"
 
 BEGIN_MESSAGE_MAP(CQelWApp, CWinApp)
@@ -96,6 +99,15 @@ const DocTemplateEntry g_DocTemplateTable[CQelWApp::kDocTemplateCount] = {
 };
 
 namespace {
+
+// The view classes of the program's own libraries, named here so that the linker keeps them.
+CRuntimeClass* const kLinkedViews[] = {RUNTIME_CLASS(CGridView), RUNTIME_CLASS(CComView)};
+
+CRuntimeClass* FindViewClass(const char* name) {
+  for (CRuntimeClass* c : kLinkedViews)
+    if (std::strcmp(c->m_lpszClassName, name) == 0) return c;
+  return CRuntimeClass::FromName(name);
+}
 
 using Step = CQelWApp::StepResult (CQelWApp::*)();
 
@@ -737,8 +749,9 @@ CQelWApp::StepResult CQelWApp::ReadStatusRoll() {
 
 // 42. Indicator templates, trading-extension plug-ins, grid tabs, layouts, start-up notices.
 CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
-  // Waits for the formula glue, the module host's TE_*.dll scan, the quote grids, the main frame's
-  // layout list and the start-up notice file.
+  // Waits for the formula glue, the module host's TE_*.dll scan, the main frame's layout list and
+  // the start-up notice file.
+  LoadGridTab(TRUE);
   return StepResult::Next;
 }
 
@@ -757,11 +770,13 @@ CQelWApp::StepResult CQelWApp::LoadSectorCaches() {
 
 // 45. The document templates of g_DocTemplateTable, in order.
 CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
+  InstallChartUnits();
+  InstallGridViewHooks();
   for (int i = 0; i < kDocTemplateCount; ++i) {
     const DocTemplateEntry& e = g_DocTemplateTable[i];
     // Waits for the menu kit: CNewMultiDocTemplate with its shared CNewMenu. A view class that is
     // not built yet has no template until its subsystem adds it.
-    CRuntimeClass* view = CRuntimeClass::FromName(e.viewClass);
+    CRuntimeClass* view = FindViewClass(e.viewClass);
     if (!view || !view->m_pfnCreateObject) continue;
     auto* t = new CMultiDocTemplate(e.resource, RUNTIME_CLASS(CComDoc), RUNTIME_CLASS(CChildFrame),
                                     view);
@@ -817,7 +832,7 @@ CQelWApp::StepResult CQelWApp::RunShellCommand() {
 CQelWApp::StepResult CQelWApp::OpenFirstView() {
   // Waits for the home-page views ("HomeJs"/"HomePage" with HasHomePage and ShowHomePage 1) and
   // the custom layout view with the screen-layout list ("Com2" for UserDef_CudPad).
-  // "Grid" waits for the quote grids: until its template exists the composite chart view opens.
+  // The quote grid, or the composite chart view when the grid cannot open.
   if (!OpenViewByName("Grid")) OpenViewByName("Com");
   return StepResult::Next;
 }

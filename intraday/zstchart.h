@@ -15,6 +15,12 @@
 #include "intraday/zstoverlay.h"
 #include "intraday/zstshared.h"
 #include "platform/win/wintypes.h"
+#include "units/unitbase.h"
+#include "units/unitmsg.h"
+
+class CSwitchEx;
+class CWnd;
+class CZstTabStrip;
 
 constexpr int kZstMaxOverlays = 3;
 constexpr int kZstDaySlots = 10;
@@ -33,37 +39,6 @@ enum ZstSub : int {
 constexpr UINT kZstMsgRequester = 4050;   // make the view's requester id current
 constexpr UINT kZstMsgReplayDay = 5083;   // replay moved to another day (lparam the date)
 constexpr UINT kZstMsgMinute = 5087;      // wparam 2: the replay position's clock minute
-
-// The fields of the unit base that the chart reads: the unit's place, its security with the
-// flags derived from it, the history date and the trading sessions.
-struct ZstUnitFields {
-  int unitNo = 0;
-  int areaType = 0;            // the base's style word: 0..12 full charts, 50 and above small
-  bool historyDialog = false;  // the unit lives in the history-day dialog
-  bool compositeView = false;  // one of several units of a composite view
-  int securityIndex = -1;
-  StockInfo* info = nullptr;
-  int market = 0;
-  int decimals = 2;
-  LONG historyDate = 0;        // yyyymmdd, 0 today
-  SessionTable sessions = {};
-  int minutesPerDay = 240;
-  // Security flags.
-  bool extended = false;       // served by the extended host
-  bool index = false;
-  bool statIndex = false;
-  bool futures = false;        // type 3 on a futures market
-  bool option = false;         // type 12
-  bool arbitrage = false;
-  bool iopv = false;
-  bool iopvVsNav = false;
-  bool userInstrument = false; // local codes 393, 397, 394 of the Shenzhen market
-  bool noPriceLimit = false;
-  bool globalIndex = false;    // the global-index market or the market named "HG"
-  bool bond = false;           // a bond or repo class
-  bool hongKong = false;       // a Hong Kong stock or market 62
-  int typeByte = 0;
-};
 
 // What the range pass decides for the painters: layout switches and the value range of every
 // area beside the price area's centre and half range.
@@ -127,21 +102,27 @@ struct BulletCommentItem {
 static_assert(sizeof(BulletCommentItem) == 253, "BulletCommentItem is 253 bytes");
 constexpr int kZstBulletRing = 50;
 
-// Sets the security of `f` and derives its flags and sessions from the store; index -1 clears it.
-void DeriveZstUnitFields(int securityIndex, ZstUnitFields* f);
-
-class CZstChart {
+class CZstChart : public CUnitBase {
  public:
-  // base as the unit base holds it (its style word is the area type); multiSecurity for the
-  // composite view's multi-security small chart.
-  CZstChart(const ZstUnitFields& base, bool multiSecurity);
-  ~CZstChart();
-  CZstChart(const CZstChart&) = delete;
-  CZstChart& operator=(const CZstChart&) = delete;
+  // The base's style word is the area type; multiSecurity for the multi-security small chart.
+  CZstChart(const UnitCreateInfo* info, bool multiSecurity);
+  ~CZstChart() override;
 
-  // ---- Host: what the chart asks of the view that holds it.
-  std::function<LRESULT(UINT msg, WPARAM wparam, LPARAM lparam)> sendToView;
-  std::function<void()> repaint;
+  // What the chart asks of its view (4050, 5083, 5087); nothing without a view window.
+  virtual LRESULT SendToView(UINT msg, WPARAM wparam, LPARAM lparam);
+
+  // ---- The security as the base holds it, and what the chart reads of it beside the base.
+  int AreaType() const { return m_nStyle; }
+  bool InCompositeView() const { return m_pSlots != nullptr; }
+  bool IsFutures() const;          // type 3 on a futures market
+  bool IsOption() const;           // type 12
+  bool IsUserInstrument() const;   // the base's three local-instrument flags
+  bool IsNoPriceLimit() const;
+  bool IsGlobalIndex() const;      // the global-index market or the market named "HG"
+  bool IsBond() const;             // a bond or repo class
+  bool IsHongKong() const;         // a Hong Kong stock or market 62
+  int TypeByte() const { return m_pStock ? m_pStock->nType : 0; }
+  int MinutesPerDay() const;       // the base's session minutes, 240 when they do not fit
 
   // ---- Layout kind.
   void SetSubChartType(int type);
@@ -175,6 +156,9 @@ class CZstChart {
   // 35935 add (the picked security), 35936 replace the current one, 35937 remove it; picked is
   // the security the picker gave (-1 cancelled). The message shown when refused, else null.
   const char* StockListCommand(int command, int picked);
+  // The command with the security picker run over parent for 35935 (while the list has room)
+  // and 35936.
+  const char* RunStockListCommand(int command, CWnd* parent);
   void SelectStockListEntry(int entry);
   StockInfo* GetOverlayStock(int i) const;
   void AddBulletComment(const char* comment240);
@@ -195,10 +179,23 @@ class CZstChart {
   BOOL HasArbitrageChannel() const;
 
   // ---- Helpers: overlays, marks, tabs.
+  // Today's overlays of the security by the automatic switches and the lists (security indices,
+  // at most capacity); the count.
+  int CollectAutoOverlays(int* list, int capacity) const;
+  // The overlay slots from today's rules or the history-day dialog's choices; a slot whose
+  // security changed starts without quote and lines.
+  void UpdateOverlayList();
+  // The overlays' empty minute lines from the local intraday cache (full charts only).
+  void FillOverlaysFromCache();
   void BuildMineMarks();
   int GetOrderState(int order) const;
   // The lower-area tab texts of the security (GB); 0 tabs when the unit shows none.
   int LowerAreaTabs(const char** out, int capacity) const;
+  // The unit's lower band refilled from the tabs; an area type beyond them becomes 0.
+  void SetupButtons(CZstTabStrip* band);
+  // SetupButtons, then the band placed along the unit and the security strip (may be null)
+  // refreshed above it.
+  void LayoutButtons(CZstTabStrip* band, CSwitchEx* listStrip, const RECT& unit);
   BOOL HasAuctionView() const;
   // The area type the auction window asks for at the local time of day (-1: no change).
   int AutoSwitchAuctionView(int secondsOfDay, BOOL tradingDay);
@@ -212,7 +209,8 @@ class CZstChart {
   void LoadMultiDayFromCache(LONG newestDate);
 
   // ---- Messages.
-  void SetSecurity(int securityIndex);          // 5084, after the base stored the security
+  void SetSecurity(int securityIndex);          // 5084: the base's properties, then the reset
+  void ResetForSecurity();                      // the chart's part of 5084
   void OnRequestData(WPARAM first);             // 5086
   void OnDataArrived();                         // 5088
   void SetLowerArea(int type, bool request);    // 5093
@@ -225,7 +223,11 @@ class CZstChart {
   void OnAnswer(int sub);                       // 4045, wparam the sub-request
   void OnTimer(UINT id);                        // 275
 
-  const ZstUnitFields& Base() const { return m_Base; }
+  // ---- Flags the unit base does not derive: the history-day dialog sets the first; no rule
+  // classifies arbitrage or IOPV securities yet, so the others stay 0.
+  int m_bHistoryDialog = 0;
+  int m_bArbitrage = 0, m_bIopv = 0, m_bIopvVsNav = 0;
+  SessionTable m_SessionTable = {};             // the base's sessions as the session helpers take them
 
   // ---- Minute data of the day shown.
   CurrQuote m_Quote = {};
@@ -305,6 +307,9 @@ class CZstChart {
   // unit has one.
   int m_bListStrip = 0;
   std::vector<std::string> m_ListTabs;
+  // The lower band: its tab count and whether the unit shows it.
+  int m_nLowerTabs = 0;
+  int m_bTabStrip = 0;
 
   // ---- Drawers.
   CZstBidAskOverlay m_BidAsk;
@@ -358,11 +363,8 @@ class CZstChart {
   void DecodePastDayAnswer(int slot);
   bool ReadQuote(const StockInfo* info, CurrQuote* quote, ExtQuoteInfo* ext) const;
   LONG TodayDate() const;
-  void Repaint() const {
-    if (repaint) repaint();
-  }
+  void Repaint() { UnitProc(kUmPaint, 0, 0); }
 
-  ZstUnitFields m_Base;
   // An answer's minutes decoded before they replace the chart's.
   std::vector<ZstMinuteRec> m_Incoming;
   float m_fIncomingPrevClose = 0;

@@ -196,6 +196,14 @@ class CHqGrid {
   void ColumnRight();
   void FirstColumn();
   void LastColumn();
+  void ColumnPageLeft();
+  void ColumnPageRight();
+  // TAB and command 33092: the column window to the first finance column and back.
+  void ToggleFinanceColumns();
+  // The cursor to the security on the page (pageOnly) or in the whole list; 1 found, 0 not.
+  int GotoSecurity(int index, BOOL pageOnly);
+  // One step of automatic paging (the unit's timer 2).
+  void AutoPageStep();
   void SetTopRow(int row);
   void SetFirstScrollCol(int col);
   void ResetPosition();
@@ -205,6 +213,15 @@ class CHqGrid {
   int RowAtY(int y) const;
   BOOL IsBelowHeader(int y) const;
   BOOL IsOverPartnerColumns(int x, int y, BOOL byRelation) const;
+
+  // ---- Export -----------------------------------------------------------------------------------
+  // Command 33233: the export dialog's choice written.
+  void Export();
+  // The text forms (kind 0 plain, 1 Excel) by one paint in export mode; FALSE (after the warning
+  // "文件创建错误!" with the reason) when the file cannot be created or written.
+  BOOL ExportText(const char* path, int kind);
+  // Kind 0 or 1 as text (every row with allRows), 2 the grid window's picture as PNG.
+  BOOL ExportAs(const char* path, int kind, BOOL allRows);
 
   // ---- Painting --------------------------------------------------------------------------------
   // Paints onto the owner window's client DC (or dc when given).

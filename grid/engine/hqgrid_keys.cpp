@@ -17,8 +17,8 @@ void CHqGrid::OnKeyDown(UINT vk, BOOL ctrl) {
     case VK_DOWN: RowDown(); break;
     case VK_HOME: ctrl ? FirstRow() : FirstColumn(); break;
     case VK_END: ctrl ? LastRow() : LastColumn(); break;
-    case VK_LEFT: ColumnLeft(); break;
-    case VK_RIGHT: ColumnRight(); break;
+    case VK_LEFT: ctrl ? ColumnPageLeft() : ColumnLeft(); break;
+    case VK_RIGHT: ctrl ? ColumnPageRight() : ColumnRight(); break;
     default: break;
   }
 }
@@ -231,6 +231,87 @@ void CHqGrid::FirstColumn() {
 void CHqGrid::LastColumn() {
   m_nFirstScrollCol = std::max(0, m_nScrollColCount - 1);
   AfterColumnMove(this);
+}
+
+void CHqGrid::ColumnPageRight() {
+  const int lastScroll = std::max(0, m_nScrollColCount - 1);
+  const int next = std::min(m_nLastShownCol + 1, lastScroll);
+  if (next == m_nFirstScrollCol) return;
+  m_nFirstScrollCol = next;
+  AfterColumnMove(this);
+}
+
+void CHqGrid::ColumnPageLeft() {
+  if (m_nFirstScrollCol <= 0) return;
+  // The fixed part of the width: the columns at positions 0 and 1 and the marker column.
+  int used = m_nMarkerW;
+  for (int pos = 0; pos < 2 && pos < m_nColCount; ++pos) used += GetColumnPixelWidth(m_pColIds[pos]);
+  int first = m_nFirstScrollCol;
+  for (int c = m_nFirstScrollCol - 1; c >= 0; --c) {
+    const int pos = m_nFixedCols + c;
+    if (pos >= m_nColCount) continue;
+    used += GetColumnPixelWidth(m_pColIds[pos]);
+    if (used > m_rcUnit.Width()) break;
+    first = c;
+  }
+  if (first == m_nFirstScrollCol) first = m_nFirstScrollCol - 1;
+  m_nFirstScrollCol = std::max(first, 0);
+  AfterColumnMove(this);
+}
+
+void CHqGrid::ToggleFinanceColumns() {
+  int financePos = -1;
+  for (int pos = m_nFixedCols; pos < m_nColCount; ++pos) {
+    const int id = m_pColIds[pos];
+    if (id == 50 || id == 106 || id == 120) {
+      financePos = pos - m_nFixedCols;
+      break;
+    }
+  }
+  if (financePos < 0) {
+    if (m_nFirstScrollCol == 0) return;
+    m_nFirstScrollCol = 0;
+  } else {
+    m_nFirstScrollCol = m_nFirstScrollCol == financePos ? 0 : financePos;
+  }
+  m_bPrevValid = FALSE;
+  AfterColumnMove(this);
+}
+
+int CHqGrid::GotoSecurity(int index, BOOL pageOnly) {
+  int from = 0, to = m_nRowCount;
+  if (pageOnly) {
+    from = m_nTopRow;
+    to = std::min(m_nTopRow + m_nPageRows, m_nRowCount);
+  }
+  int row = -1;
+  for (int r = from; r < to; ++r)
+    if (m_Rows[r] == index) {
+      row = r;
+      break;
+    }
+  if (row < 0) return 0;
+  m_nCurRow = row;
+  int fit = m_nRowH > 0 ? (m_rcUnit.Height() - m_nBodyTop - m_nBandH) / m_nRowH : 0;
+  m_nPageRows = std::clamp(fit, 1, kMaxPageRows);
+  const int oldTop = m_nTopRow;
+  m_nTopRow = row / m_nPageRows * m_nPageRows;
+  // A search of the page that keeps the page repaints from the held values.
+  m_nRefreshMode = pageOnly && m_nTopRow == oldTop ? 2 : 1;
+  Refresh(FALSE, FALSE);
+  if (m_pOwner) m_pOwner->SetScrollPos(FALSE, m_nCurRow);
+  m_pHotStock = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(GetCurrentIndex()) : nullptr;
+  return 1;
+}
+
+void CHqGrid::AutoPageStep() {
+  if (m_nRowCount <= 0 || IsWholeListOnPage()) return;
+  if (m_nCurRow == m_nRowCount - 1) {
+    FirstRow();
+    return;
+  }
+  PageDown(FALSE);
+  if (m_bPageMode) PageDown(TRUE);
 }
 
 void CHqGrid::SetTopRow(int row) {

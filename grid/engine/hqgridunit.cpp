@@ -15,6 +15,7 @@
 #include "comm/sync/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
 #include "grid/engine/gridlists.h"
+#include "grid/engine/gridtabs.h"
 #include "platform/docview/view.h"
 #include "platform/win/winuser.h"
 #include "platform/wnd/winapi.h"
@@ -100,13 +101,41 @@ int HQGRID_UNIT::Create(BOOL standalone, CWnd* owner, const CRect& rect, int uni
     *b.bar = std::make_unique<CSwitchEx>(b.style, owner);
     if (!(*b.bar)->Create("Vesk_SwitchEx", "", child, CRect(), owner, b.id)) return b.failure;
   }
-  // Waits for the grid's tab bars and presets (their items, the market modes and the industry
-  // schemes): the bars stay empty.
+  // Waits for the grid presets and the mode bars (the market modes and the industry schemes): the
+  // mode and group bars stay empty; the category bar shows the grid-tab list.
   (void)bottomTabArg;
+  FillCategoryTabs();
   m_nPresetGroup = 0;
   m_nPresetItem = m_nPresetSubItem = m_nBottomTabMode = 0;
   Layout();
   return 1;
+}
+
+// ---- The category tabs ------------------------------------------------------------------------
+
+void HQGRID_UNIT::FillCategoryTabs() {
+  if (!m_pCatTabs || !m_pCatTabs->m_hWnd) return;
+  m_pCatTabs->DeleteAllItems();
+  // Waits for the frame's command-availability test (IsCmdUnavailable) and the sector and
+  // category menus of the drop-down tabs: every tab of the list is shown.
+  for (const GridTabItem& t : g_GridTabs)
+    m_pCatTabs->InsertItem(-1, ToTradStr(t.name), static_cast<UINT>(t.message),
+                           static_cast<UINT>(t.commandId), t.menuCode, t.hasMenu ? TRUE : FALSE);
+  SelectCategoryTab();
+}
+
+void HQGRID_UNIT::SelectCategoryTab() {
+  if (!m_pCatTabs || !m_pCatTabs->m_hWnd) return;
+  if (m_nListType < 0 || m_nListType == 35) return;
+  int pos = kSwitchNoSel;
+  for (size_t i = 0; i < g_GridTabs.size(); ++i) {
+    const GridTabItem& t = g_GridTabs[i];
+    if (t.kind != 1 && t.selectKey == m_nListType) {
+      pos = static_cast<int>(i);
+      break;
+    }
+  }
+  m_pCatTabs->SetCurSel(pos);
 }
 
 // ---- Layout -------------------------------------------------------------------------------------
@@ -253,7 +282,8 @@ void HQGRID_UNIT::SwitchList(int code, int type) {
   g_LastGridList.type = m_nListType;
   g_LastGridList.code = m_nListCode;
   if (oldType != m_nListType || oldCode != m_nListCode) Layout();
-  // Waits for the grid's tab bars: the tab of the list selected, the group tab's name.
+  SelectCategoryTab();
+  // Waits for the group tab bar: the group tab's name.
   if (g_TimedList.kind != m_nColSetKind || g_TimedList.type != m_nListType ||
       g_TimedList.code != m_nListCode) {
     g_TimedList = {m_nColSetKind, m_nListType, m_nListCode};
@@ -322,12 +352,15 @@ void HQGRID_UNIT::OnTimer(UINT_PTR id) {
       // edition).
       m_pGrid->TimerRefresh();
       break;
+    case 2:
+      if (m_bAutoPage) m_pGrid->AutoPageStep();
+      break;
     case 3: m_pGrid->RepaintFull(); break;
     case 4: m_pGrid->QueueDualQuotes(m_nColSetKind == 34); break;
     case 5: m_pGrid->QueueFundFlowRefresh(TRUE); break;
     default:
-      // Waits for the automatic paging (2), the decision model (6), the XML grid (11) and the
-      // related-quotes list (30584).
+      // Waits for the decision model (6), the XML grid (11) and the related-quotes list
+      // (30584).
       break;
   }
 }
@@ -351,11 +384,34 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case kUmChar:
       if (wParam == '+' && m_pGrid->IsSorted()) m_pGrid->ToggleSortDirection();
-      // Waits for the column commands: TAB (33092), space (the corner menu) and "-" (115).
+      else if (wParam == '\t') OnCommand(33092);
+      else if (wParam == '-') OnCommand(115);
+      // Waits for the column menu: space opens the corner menu.
       return 1;
     case kUmKeyDown:
+      if (wParam == VK_RETURN) {
+        OpenCurrent(TRUE, FALSE);
+        return 1;
+      }
       m_pGrid->OnKeyDown(static_cast<UINT>(wParam), GetKeyState(VK_CONTROL) < 0);
-      // Waits for the list commands: Enter opens the cursor security, Delete, Ctrl+Z.
+      // Waits for the row operations: Delete and Ctrl+Z on a user sector.
+      return 1;
+    case kUmCommand:
+      return OnCommand(static_cast<UINT>(LOWORD(wParam)));
+    case kMsgShowFunc:
+      OnFunction(static_cast<int>(wParam));
+      return 1;
+    case kMsgSectorItem:
+      OnSectorItem(wParam);
+      return 1;
+    case kMsgShowSecurity:
+      ShowSecurity(static_cast<int>(wParam));
+      return 1;
+    case kMsgShowSector:
+      ShowSector(static_cast<int>(wParam), static_cast<int>(lParam));
+      return 1;
+    case kMsgBackToStart:
+      BackToStart();
       return 1;
     case 257:
       m_pGrid->OnKeyUp(static_cast<UINT>(wParam));
@@ -409,8 +465,9 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case kUmGetSecurity:
       return static_cast<LRESULT>(GetCurrentIndex());
-    case 6041:
+    case kMsgTabsChanged:
       m_pGrid->GetList(&m_nListType, &m_nListCode);
+      FillCategoryTabs();
       Layout();
       return 1;
     default:

@@ -46,6 +46,23 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner {
 
   LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // ---- Commands and list selection.
+  // Message 273: 1 when the command is the unit's.
+  LRESULT OnCommand(UINT id);
+  // Message 2229: a function number (list types, market rankings, rank by a column).
+  void OnFunction(int n);
+  // Message 2228: a sector-group item (group in the high word, index in the low word).
+  void OnSectorItem(WPARAM item);
+  // Message 6056: the cursor to the security, on its class list when it is not on the page.
+  void ShowSecurity(int index);
+  // Message 9001: -1 condition stocks, -2 my-stocks, else the sector code; then the security.
+  void ShowSector(int code, int security);
+  // Message 9025: the current list again from its start.
+  void BackToStart();
+  void OpenCurrent(BOOL bEnter, BOOL bPartner);
+  void ToggleAutoPage();
+  BOOL IsAutoPage() const { return m_bAutoPage; }
+
   // IHqGridOwner
   BOOL IsViewActive() const override;
   BOOL IsInComposite() const override { return m_bInComposite; }
@@ -95,7 +112,16 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner {
   void Recolor();
   void SwitchList(int code, int type);
   void OnTimer(UINT_PTR id);
+  void FillCategoryTabs();
+  void SelectCategoryTab();
+  BOOL OnListCommand(UINT id);
+  void OnViewMode(UINT id);
+  void SwitchListFromCommand(int code, int type);
 };
+
+// Makes sure the extended-market link is usable: a quiet connect first, then the connect dialog.
+// 1 when the extended host is logged in afterwards (also through *usable, which may be null).
+int EnsureDsLink(int* usable);
 
 // The unit's timers on its owner window for a column-set kind and list type: each is killed and,
 // with a period, set again; timer 6 is left alone for kinds without it.

@@ -169,9 +169,9 @@ TEST_F(StartupTest, CleanInstallationRunsToTheMainFrameAndShutsDownQuietly) {
   EXPECT_TRUE(Start());
   EXPECT_TRUE(boxes_.empty()) << ShownTexts();
   // The main frame's title is the program title with the version; the first view opened is the
-  // composite chart view (the quote grid's template waits for its view).
+  // quote grid.
   EXPECT_EQ(std::string(ToTradStr("Qel集成版V7.20")), mainTitle_);
-  EXPECT_EQ("CComView", firstView_);
+  EXPECT_EQ("CGridView", firstView_);
   EXPECT_EQ(1, logins_);  // the login window ran once
   EXPECT_EQ(dir_.string(), fs::path(QelOsPath(g_ProgramDir)).parent_path().string());
   // The system log has the version line; the debug log the three shut-down phases.
