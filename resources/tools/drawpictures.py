@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # Draws the program's own pictures into resources/images: the main tool bar's button strip
-# (128.bmp), the side bars' images (240.bmp), the program icon (128.ico) and the formulas' chart
-# icons (821.ico to 861.ico); and into resources/program/images the start-up's shared pictures:
-# the image-list strips 242..272, the cursors and the icons, the charts' signal icons among them.
+# (128.bmp), the side bars' images (240.bmp), the program icon (128.ico), the formulas' chart
+# icons (821.ico to 861.ico) and the custom T-quote column dialog's item picture (595.ico); and
+# into resources/program/images the start-up's shared pictures: the image-list strips 242..272, the
+# cursors and the icons, the charts' signal icons among them.
 # Run it after changing a picture here; the files it writes are kept.
 import os
 import shutil
@@ -506,6 +507,34 @@ def write_signal_icons():
         write_one_image(os.path.join(PROGRAM_IMAGES, "%d.ico" % number), 1, dib_entry(pix, 32), 32, None)
 
 
+# ---- The custom T-quote column dialog's item picture (595.ico) ----------------------------------
+
+COLUMN_HEAD = (30, 80, 200)
+COLUMN_BODY = (255, 255, 255)
+COLUMN_LINE = (120, 120, 120)
+
+
+def column_item_icon():
+    """16 x 16 (r, g, b, a): a white column with a blue head and grey lines, framed in grey."""
+    pix = [[(0, 0, 0, 0)] * 16 for _ in range(16)]
+    for y in range(1, 15):
+        for x in range(3, 13):
+            if x in (3, 12) or y in (1, 14):
+                colour = COLUMN_LINE
+            elif y <= 4:
+                colour = COLUMN_HEAD
+            elif y % 3 == 0 and 5 <= x <= 10:
+                colour = COLUMN_LINE
+            else:
+                colour = COLUMN_BODY
+            pix[y][x] = colour + (255,)
+    return pix
+
+
+def draw_column_item_icon():
+    write_one_image(os.path.join(IMAGES, "595.ico"), 1, dib_entry(column_item_icon(), 16), 16, None)
+
+
 def main():
     write_bmp(os.path.join(IMAGES, "128.bmp"), strip(TOOLBAR, 16, 15, FACE))
     write_bmp(os.path.join(IMAGES, "240.bmp"), strip(SIDEBAR, 13, 13, GREEN))
@@ -513,6 +542,7 @@ def main():
     draw_startup_pictures()
     write_formula_icons()
     write_signal_icons()
+    draw_column_item_icon()
     return 0
 
 
