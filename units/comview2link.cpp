@@ -8,6 +8,7 @@
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "comm/hostconnect.h"
+#include "datastore/classify/boardindex.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/clock.h"
@@ -98,9 +99,9 @@ int CComView2::ChangeSecurity(int security, int force, int wait, int renewId) {
   // Waits for the quote grids: the member list of a sector index to the grids of group g + 1
   // (message 9025).
   if (g == kGroupFirstLinked && m_nRelType > 0) {
-    // Waits for the related-security services (A/H pairs, the index and industry index of a
-    // security, an option's underlying): until they exist group 26 is given nothing.
-    const int related = -1;
+    // Kind 2 is the security's index; the A/H pair (1), the industry index (3) and an option's
+    // underlying (4) wait for their related-security services: group 26 gets nothing for them.
+    const int related = m_nRelType == 2 ? GetBoardIndexOfStock(security, FALSE) : -1;
     m_nRelatedGp = related;
     if (related >= 0 && related != m_nLastRelatedSent) {
       m_nRelatedUnit = -1;

@@ -364,10 +364,12 @@ void CLayoutTree::FlattenAreaTree(int slot) {
   const int leftLeaf = FindVisibleLeaf(slot, 0);
   if (usable(leftLeaf) && m_steps.empty()) m_steps.push_back({-1, 0, 100.0f, leftLeaf});
   const int i = StepOf(leftLeaf);
+  // The step carries the share of this node's second child: the share of its visible leaf
+  // would differ once that child is split again, and the layout would not read back the same.
   const int rightLeaf = FindVisibleLeaf(2 * slot + 2, 0);
   if (usable(rightLeaf) && rightLeaf != leftLeaf && StepOf(rightLeaf) < 0) {
     if (m_steps.empty()) m_steps.push_back({-1, 0, 100.0f, rightLeaf});
-    else m_steps.push_back({i, a->splitDir, Area(rightLeaf)->ratio, rightLeaf});
+    else m_steps.push_back({i, a->splitDir, Area(2 * slot + 2)->ratio, rightLeaf});
   }
   FlattenAreaTree(2 * slot + 1);
   FlattenAreaTree(2 * slot + 2);
