@@ -54,9 +54,12 @@ CComView::CComView() : CUnitView(FALSE) {
   m_nPageGp[0] = m_nCurGp;
   int code = 0;
   if (g_PendingShow.function >= 0) {
-    // Waits for the fixed view's screen switching: ModeForFunction and ApplyOpenRequest of the
-    // pending function; the request is used up either way.
+    // The pending function decides the first screen; the request is used up either way.
+    const int f = g_PendingShow.function;
     g_PendingShow.function = -1;
+    StoreCode(MakeScreenCode(kScreenIntraday, UserSettings.PinAssistPad ? 1 : 5, 1));
+    code = ModeForFunction(f, nullptr, 0);
+    if (code) ApplyOpenRequest(f);
   }
   const StockInfo* s = Record(m_nCurGp);
   if (code == 0) {
