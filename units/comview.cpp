@@ -101,20 +101,7 @@ CComView::~CComView() {
 }
 
 int CComView::ResolveStartSecurity() const {
-  const CHqDataMgr* store = g_pHqDataMgr;
-  const char* code = g_PendingShow.code;
-  const int market = g_PendingShow.market;
-  if (!store || !code[0]) return kFallbackSecurity;
-  int index = -1;
-  if (market == 0 || market == 1) {
-    char six[7] = {};
-    std::memcpy(six, code, strnlen(code, 6));
-    index = store->GetIndexByNumCode(std::atol(six), static_cast<short>(market));
-  } else if (market < 126 && store->IsExtLoaded()) {
-    if (const StockInfo* s = store->FindExtStock(market, code)) index = store->GetIndexOf(s);
-  } else {
-    index = store->GetIndexByCode(code, TRUE);
-  }
+  const int index = LookupSecurity(g_PendingShow.code, g_PendingShow.market);
   return index >= 0 ? index : kFallbackSecurity;
 }
 
