@@ -1,5 +1,5 @@
 // InitGlobalData (see globalstate.h): clock and disk checks, the reset of the global state, the
-// start-up stamps, default texts and buffers, and the registration of the program's messages.
+// start-up stamps, default texts and buffers, the shared pictures and the program's messages.
 #include "app/globalstate.h"
 
 #include <cstdio>
@@ -14,7 +14,11 @@
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
+#include "app/features/rightsrecord.h"
+#include "platform/ctl/imagelist.h"
 #include "platform/sys/files.h"
+#include "platform/sys/module.h"
+#include "platform/sys/resource.h"
 #include "platform/wnd/winapi.h"
 
 long g_lOpenDate;
@@ -28,6 +32,22 @@ char g_szVerifyKindName[kVerifyKindNum][16];
 char g_szWebLinkCaption[20];
 char g_szWebLinkUrl[128];
 
+const GlobalImageListDef kGlobalImageLists[kGlobalImageListNum] = {
+    {242, 12, 12, 11, RGB(0, 255, 0)}, {243, 12, 12, 6, RGB(0, 0, 0)},
+    {244, 16, 16, 13, RGB(0, 0, 0)},   {250, 64, 70, 7, RGB(0, 255, 0)},
+    {251, 7, 21, 9, RGB(0, 0, 0)},     {252, 20, 20, 4, RGB(0, 0, 0)},
+    {253, 30, 15, 4, RGB(0, 0, 0)},    {269, 6, 7, 6, RGB(0, 0, 0)},
+    {270, 16, 16, 36, RGB(0, 0, 0)},   {271, 12, 12, 12, RGB(0, 0, 0)},
+    {272, 60, 18, 3, RGB(0, 0, 0)},
+};
+HIMAGELIST g_hGlobalImageLists[kGlobalImageListNum];
+const UINT kGlobalCursorIds[kGlobalCursorNum] = {134, 361, 471, 362, 451, 453, 819, 463,
+                                                 470, 4004, 407, 473, 474, 493, 516, 517};
+const UINT kGlobalIconIds[kGlobalIconNum] = {
+    475, 476, 480, 481, 477, 478, 482, 483, 485,  486,  487,  488,  479,  484,
+    536, 537, 576, 577, 578, 579, 639, 652, 9108, 9158, 9159, 9160, 666,  9106,
+    9107, 9105, 730, 9112, 731, 9113, 9114, 9115, 9116, 9117, 9162, 9167, 9168, 1024};
+
 namespace {
 
 const char* const kVerifyKindNames[kVerifyKindNum] = {
@@ -35,6 +55,30 @@ const char* const kVerifyKindNames[kVerifyKindNum] = {
     "手机OTP验证", "短信口令", "UKEY验证", "终端特征", "新OTP验证"};
 const char kWebLinkUrl[] = "http://www.qelw.net/";
 constexpr float kMinFreeMB = 200.0f;
+
+HCURSOR g_hCursors[kGlobalCursorNum];
+HICON g_hIcons[kGlobalIconNum];
+
+// The pictures come from the program's own resources, not from the resource library.
+void LoadGlobalImageLists(HINSTANCE program) {
+  for (int i = 0; i < kGlobalImageListNum; ++i) {
+    const GlobalImageListDef& d = kGlobalImageLists[i];
+    HIMAGELIST h = ImageList_LoadBitmap(program, MAKEINTRESOURCE(d.bitmap), d.cx, 1, d.mask);
+    int cx = 0, cy = 0;
+    if (h && (!ImageList_GetIconSize(h, &cx, &cy) || cy != d.cy)) {
+      ImageList_Destroy(h);   // a picture of another height is not this list's
+      h = nullptr;
+    }
+    g_hGlobalImageLists[i] = h ? h : ImageList_Create(d.cx, d.cy, ILC_COLOR24 | ILC_MASK, d.count, 1);
+  }
+}
+
+void LoadGlobalCursorsAndIcons(HINSTANCE program) {
+  for (int i = 0; i < kGlobalCursorNum; ++i)
+    g_hCursors[i] = LoadCursor(program, MAKEINTRESOURCE(kGlobalCursorIds[i]));
+  for (int i = 0; i < kGlobalIconNum; ++i)
+    g_hIcons[i] = LoadIcon(program, MAKEINTRESOURCE(kGlobalIconIds[i]));
+}
 
 BYTE* NewZeroed(size_t size) {
   auto* p = new BYTE[size];
@@ -78,7 +122,7 @@ int InitGlobalData() {
   UserSettings = UserSettingsRec{};
   EmbUiSettings = EmbUiSettingsRec{};
   g_byAccountMngRight = 0;
-  // Waits for the login: the user-rights record UserRightState, allocated and zeroed here.
+  ResetUserRights();
 
   struct tm local {};
   localtime_r(&now, &local);
@@ -96,16 +140,44 @@ int InitGlobalData() {
   g_pInfoTitleTable2 = NewZeroed(kInfoTitleTableSize);
   g_pInfoBuf = NewZeroed(kInfoBufSize);
 
-  // Waits for the units that draw them (charts, panels, grids, trees): the eleven image lists of
-  // bitmaps 242 to 272; the main frame's own pictures (tool bar 128, bar images 240, icon 128)
-  // are its.
+  HINSTANCE program = GetModuleHandleA(nullptr);
+  LoadGlobalImageLists(program);
   RegisterProgramMessages(g_ProgramDir);
-  // Waits for the units and dialogs that use them: the cursors and icons of the program's
-  // resources; the composite view's cursors (463, 470, 475 to 477) are the toolkit's.
+  LoadGlobalCursorsAndIcons(program);
   return 1;
 }
 
+HIMAGELIST GetGlobalImageList(UINT bitmap) {
+  for (int i = 0; i < kGlobalImageListNum; ++i)
+    if (kGlobalImageLists[i].bitmap == bitmap) return g_hGlobalImageLists[i];
+  return nullptr;
+}
+
+HCURSOR GetGlobalCursor(UINT id) {
+  for (int i = 0; i < kGlobalCursorNum; ++i)
+    if (kGlobalCursorIds[i] == id) return g_hCursors[i];
+  return nullptr;
+}
+
+HICON GetGlobalIcon(UINT id) {
+  for (int i = 0; i < kGlobalIconNum; ++i)
+    if (kGlobalIconIds[i] == id) return g_hIcons[i];
+  return nullptr;
+}
+
 void FreeGlobalData() {
+  for (HIMAGELIST& h : g_hGlobalImageLists) {
+    if (h) ImageList_Destroy(h);
+    h = nullptr;
+  }
+  for (HCURSOR& c : g_hCursors) {
+    if (c) DestroyCursor(c);
+    c = nullptr;
+  }
+  for (HICON& i : g_hIcons) {
+    if (i) DestroyIcon(i);
+    i = nullptr;
+  }
   for (BYTE** p : {&g_pInfoTitleTable1, &g_pInfoTitleTable2, &g_pInfoBuf}) {
     if (*p) {
       delete[] *p;

@@ -1,5 +1,6 @@
 // InitGlobalData: the machine checks of the start-up (clock, free disk space, screen), the global
-// state set to zero and to its defaults, the start-up buffers and the program's window messages.
+// state set to zero and to its defaults, the start-up buffers, the shared image lists, cursors and
+// icons of the program's own resources, and the program's window messages.
 #pragma once
 
 #include <cstddef>
@@ -29,9 +30,32 @@ extern char g_szVerifyKindName[kVerifyKindNum][16];
 extern char g_szWebLinkCaption[20];
 extern char g_szWebLinkUrl[128];
 
+// The shared image lists, one per bitmap of the program's resources, in this order (cells of the
+// list's size, 24-bit colour masked by the list's colour); an empty list when its bitmap is missing.
+struct GlobalImageListDef {
+  UINT bitmap;
+  int cx, cy;
+  int count;
+  COLORREF mask;
+};
+constexpr int kGlobalImageListNum = 11;
+extern const GlobalImageListDef kGlobalImageLists[kGlobalImageListNum];
+extern HIMAGELIST g_hGlobalImageLists[kGlobalImageListNum];
+// The list of that bitmap number, or NULL.
+HIMAGELIST GetGlobalImageList(UINT bitmap);
+
+// The program's cursors and icons (32 x 32), loaded in this order; a missing one stays NULL.
+constexpr int kGlobalCursorNum = 16;
+constexpr int kGlobalIconNum = 42;
+extern const UINT kGlobalCursorIds[kGlobalCursorNum];
+extern const UINT kGlobalIconIds[kGlobalIconNum];
+// The loaded cursor or icon of that resource number; NULL when it is not among them or failed.
+HCURSOR GetGlobalCursor(UINT id);
+HICON GetGlobalIcon(UINT id);
+
 // 1 when the program may start; 0 after its message when it must end.
 int InitGlobalData();
-// Releases what InitGlobalData allocated (ExitInstance); each pointer tested and cleared.
+// Releases what InitGlobalData allocated or loaded (ExitInstance); each handle tested and cleared.
 void FreeGlobalData();
 
 // The checks of InitGlobalData, also for the tests: the local time of `now` can be computed;

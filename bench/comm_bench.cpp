@@ -1,14 +1,16 @@
 // The codec's costs on answers shaped like the real ones: 1,000 snapshot answers of 80
 // securities built from the live demo market as the host builds them (compact layout, 12 KB
 // each; level-2 layout, 24 KB).
-// - Compression, as the host does it (BuildAnswer: pooled deflate states, level 1) against
-//   zlib's compress2 at the default level (what the host did before) and at level 1 (the same
-//   level without the kept states); every level 1 to 9 with its bytes, to choose the level.
+// - Compression, as the host does it (BuildAnswer: pooled libdeflate compressors) against zlib's
+//   deflate with kept states at the same level (what the host did before), and against zlib's
+//   compress2 at its default level (the host's first way); every level 1 to 9 with its bytes, to
+//   choose the level, and libdeflate's levels 10 to 12, which the host does not offer.
 // - Decoding as the client does it (frame split, inflate into the kept buffer, the snapshot
 //   decoder into the kept entries) against zlib's uncompress of the same bodies alone.
 // - Encoding an answer's entries against copying the same bytes.
 // Prints each figure as a ratio to its alternative.
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -94,6 +96,60 @@ void BM_Compress2(benchmark::State& state) {
   state.counters["bytes_per_answer"] = (double)wireBytes / kAnswers;
   state.counters["of_raw"] = (double)wireBytes / (double)a.rawBytes;
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)a.rawBytes);
+}
+
+// zlib's deflate with kept states reset between answers, into room one byte shorter than the
+// body: what the host did before it compressed with libdeflate.
+void BM_ZlibKeptState(benchmark::State& state) {
+  const Answers& a = Bodies((BYTE)state.range(0));
+  const int level = (int)state.range(1);
+  z_stream z{};
+  if (deflateInit(&z, level) != Z_OK) {
+    state.SkipWithError("deflateInit failed");
+    return;
+  }
+  std::vector<BYTE> out(64 * 1024);
+  size_t wireBytes = 0;
+  for (auto _ : state) {
+    wireBytes = 0;
+    for (int i = 0; i < kAnswers; ++i) {
+      const std::vector<BYTE>& body = a.bodies[i];
+      z.next_in = const_cast<Bytef*>(body.data());
+      z.avail_in = (uInt)body.size();
+      z.next_out = out.data();
+      z.avail_out = (uInt)body.size() - 1;
+      if (deflate(&z, Z_FINISH) != Z_STREAM_END) {
+        state.SkipWithError("deflate did not finish");
+        break;
+      }
+      wireBytes += body.size() - 1 - z.avail_out;
+      deflateReset(&z);
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  deflateEnd(&z);
+  state.counters["bytes_per_answer"] = (double)wireBytes / kAnswers;
+  state.counters["of_raw"] = (double)wireBytes / (double)a.rawBytes;
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)a.rawBytes);
+}
+
+// libdeflate's levels above the host's range, with one kept compressor.
+void BM_LibdeflateLevel(benchmark::State& state) {
+  const Answers& a = Bodies((BYTE)state.range(0));
+  libdeflate_compressor* c = libdeflate_alloc_compressor((int)state.range(1));
+  std::vector<BYTE> out(64 * 1024);
+  size_t wireBytes = 0;
+  for (auto _ : state) {
+    wireBytes = 0;
+    for (int i = 0; i < kAnswers; ++i) {
+      wireBytes += libdeflate_zlib_compress(c, a.bodies[i].data(), a.bodies[i].size(), out.data(),
+                                            a.bodies[i].size() - 1);
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  libdeflate_free_compressor(c);
+  state.counters["bytes_per_answer"] = (double)wireBytes / kAnswers;
+  state.counters["of_raw"] = (double)wireBytes / (double)a.rawBytes;
 }
 
 // ---- Decoding.
@@ -217,6 +273,9 @@ void LevelArgs(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_HostCompress)->Apply(LevelArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibKeptState)->Apply(LevelArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibdeflateLevel)->ArgsProduct({{0, 1}, {10, 11, 12}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Compress2)->Args({0, 1})->Args({0, Z_DEFAULT_COMPRESSION})->Args({1, 1})
     ->Args({1, Z_DEFAULT_COMPRESSION})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeAnswers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -232,19 +291,20 @@ int main(int argc, char** argv) {
     std::string l = layout;
     std::string what = std::string("1,000 answers of 80 snapshots, ") +
                        (l == "0" ? "compact layout" : "level-2 layout");
-    reporter.Ratio((what + ": host compression (level 1, kept states) against compress2 at the "
-                           "default level")
-                       .c_str(),
-                   "time", ("BM_HostCompress/" + l + "/1").c_str(),
-                   ("BM_Compress2/" + l + "/-1").c_str());
-    reporter.Ratio((what + ": kept deflate states against compress2, both level 1").c_str(), "time",
-                   ("BM_HostCompress/" + l + "/1").c_str(), ("BM_Compress2/" + l + "/1").c_str());
-    reporter.Ratio((what + ": level 1 against level 6, both with kept states").c_str(), "time",
-                   ("BM_HostCompress/" + l + "/1").c_str(),
-                   ("BM_HostCompress/" + l + "/6").c_str());
-    reporter.CounterRatio((what + ": level 1 against the default level").c_str(),
-                          "bytes_per_answer", ("BM_HostCompress/" + l + "/1").c_str(),
-                          ("BM_Compress2/" + l + "/-1").c_str());
+    const std::string host = "BM_HostCompress/" + l + "/", zlib = "BM_ZlibKeptState/" + l + "/";
+    for (const char* level : {"1", "2", "6", "9"}) {
+      std::string at = what + ", level " + level + ": host (libdeflate) against zlib's deflate";
+      reporter.Ratio(at.c_str(), "time", (host + level).c_str(), (zlib + level).c_str());
+      reporter.CounterRatio(at.c_str(), "bytes_per_answer", (host + level).c_str(),
+                            (zlib + level).c_str());
+    }
+    std::string first = what + ": host at level 1 against compress2 at zlib's default level";
+    const std::string compress2 = "BM_Compress2/" + l + "/-1";
+    reporter.Ratio(first.c_str(), "time", (host + "1").c_str(), compress2.c_str());
+    reporter.CounterRatio(first.c_str(), "bytes_per_answer", (host + "1").c_str(),
+                          compress2.c_str());
+    reporter.Ratio((what + ": host, level 1 against level 6").c_str(), "time", (host + "1").c_str(),
+                   (host + "6").c_str());
     reporter.Ratio((what + ": decoding against zlib's uncompress alone (goal <= 1.2)").c_str(),
                    "time", ("BM_DecodeAnswers/" + l).c_str(), ("BM_UncompressOnly/" + l).c_str());
     reporter.Ratio((what + ": encoding the entries against copying their bytes").c_str(), "time",

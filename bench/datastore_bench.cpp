@@ -7,13 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "app/appdirs.h"
+#include "bench/benchcodes.h"
 #include "datastore/hqdatamgr.h"
-#include "platform/sys/files.h"
 
 namespace {
 
@@ -24,15 +22,11 @@ constexpr int kLookups = 100000;
 // ASCII (the store's own cost).
 struct Tables {
   explicit Tables(bool chineseNames) {
-    char tmpl[] = "/tmp/qel_store_bench_XXXXXX";
-    dir = mkdtemp(tmpl);
-    std::filesystem::create_directories(dir + "/K0002/hq_cache");
-    std::string user = QelSystemPath(dir) + "\\K0002\\";
-    std::snprintf(g_UserDir, sizeof g_UserDir, "%s", user.c_str());
+    dir = MakeBenchUserDir("qel_store_bench");
     for (int m = 0; m < 2; ++m) {
-      std::string bytes(50, '\0');
+      std::vector<StockInfo> records(kPerMarket);
       for (int i = 0; i < kPerMarket; ++i) {
-        StockInfo s;
+        StockInfo& s = records[i];
         std::memset(&s, 0, sizeof s);
         std::snprintf(s.Code, sizeof s.Code, "%06d", (m == 0 ? 1 : 600000) + i);
         if (chineseNames)
@@ -41,11 +35,8 @@ struct Tables {
           std::snprintf(s.Name, sizeof s.Name, "STOCK%04d", i);
         s.nMarket = static_cast<BYTE>(m);
         s.fPrevClose = 10.0f;
-        bytes.append(reinterpret_cast<const char*>(&s), sizeof s);
       }
-      std::ofstream(dir + (m == 0 ? "/K0002/hq_cache/szm.tnf" : "/K0002/hq_cache/shm.tnf"),
-                    std::ios::binary)
-          .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      WriteBenchCodeTable(dir, m, records);
     }
     codes.reserve(kLookups);
     for (int i = 0; i < kLookups; ++i) {

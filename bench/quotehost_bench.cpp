@@ -1,9 +1,11 @@
 // The quote host's throughput and its CPU: each benchmark thread is a logged-in client asking
 // 80-security snapshot batches back to back over the loopback, against the live demo market
-// (1, 16, 256 and 2,000 clients); the host deflates at level 1 (its setting) or at level 6 (the
-// former default, the alternative). Counters: batches a second, the host's CPU per batch (the
+// (1, 16, 256 and 2,000 clients). Three hosts in the same run: 0 the host as it is (libdeflate,
+// level 1); 1 the former way, zlib's deflate at its default level 6 (the alternative); 2 zlib's
+// deflate at level 1 with kept states. Counters: batches a second, the host's CPU per batch (the
 // process's CPU less the client threads' own: the same measure works for any host build), the
-// 99th percentile of the answer time. The market trades on with real time from 10:00. Then the
+// CPU of the connections' threads alone per batch (the host's own counters), the 99th percentile
+// of the answer time. The market trades on with real time from 10:00. Then the
 // live market's Advance, and the start of a host of 5,000 securities after the close against
 // its start at the open (time and memory).
 #include <benchmark/benchmark.h>
@@ -43,10 +45,20 @@ int64_t ProcessCpuNs() {
          ((int64_t)u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1000;
 }
 
-// Two hosts over the demo market, deflating at level 1 and at level 6.
+// The compression of each host of the run.
+struct Way {
+  wire::Compressor with;
+  int level;
+};
+constexpr Way kWays[] = {{wire::Compressor::Libdeflate, wire::kDefaultCompressLevel},
+                         {wire::Compressor::Zlib, 6},
+                         {wire::Compressor::Zlib, 1}};
+constexpr int kWayCount = (int)(sizeof kWays / sizeof kWays[0]);
+
+// The hosts over the demo market, one a way.
 struct Served {
   std::vector<std::pair<int, std::string>> all;
-  std::unique_ptr<CQuoteHost> host[10];
+  std::unique_ptr<CQuoteHost> host[kWayCount];
 
   Served() {
     signal(SIGPIPE, SIG_IGN);
@@ -58,12 +70,13 @@ struct Served {
     CBenchMarket& m = CBenchMarket::Shared();
     m.Live().SetClock(LoadClock);   // trading on from 10:00 with real time
     m.Live().Advance();
-    for (int level : {1, 6}) {
+    for (int w = 0; w < kWayCount; ++w) {
       QuoteHostConfig config = LoadHostConfig(m.Folder(), &m.Live());
-      config.compressLevel = level;
-      host[level] = std::make_unique<CQuoteHost>(config);
+      config.compressor = kWays[w].with;
+      config.compressLevel = kWays[w].level;
+      host[w] = std::make_unique<CQuoteHost>(config);
       std::string error;
-      if (!host[level]->Start("127.0.0.1", 0, &error)) {
+      if (!host[w]->Start("127.0.0.1", 0, &error)) {
         std::fprintf(stderr, "bench_quotehost: %s\n", error.c_str());
         std::exit(1);
       }
@@ -113,7 +126,11 @@ void BM_SnapshotBatches(benchmark::State& state) {
   std::vector<int64_t> micros;
   micros.reserve(1 << 16);
   size_t errors = 0;
-  if (state.thread_index() == 0) cpu0 = ProcessCpuNs();
+  HostCounters counted0;
+  if (state.thread_index() == 0) {
+    cpu0 = ProcessCpuNs();
+    counted0 = host.Counters();
+  }
   const int64_t mine0 = ThreadCpuNs();
   for (auto _ : state) {
     auto sent = std::chrono::steady_clock::now();
@@ -142,14 +159,28 @@ void BM_SnapshotBatches(benchmark::State& state) {
   }
   std::lock_guard<std::mutex> g(g_run.lock);
   const int64_t hostCpu = ProcessCpuNs() - cpu0 - g_run.clientCpu;
+  const HostCounters counted = host.Counters();
   std::sort(g_run.micros.begin(), g_run.micros.end());
   const double p99 = g_run.micros.empty() ? 0 : g_run.micros[g_run.micros.size() * 99 / 100];
   // Only thread 0 reports these: the sum over the threads is its value.
   state.counters["host_ms/batch"] = hostCpu / 1e6 / (double)std::max<int64_t>(1, g_run.batches);
+  // The connections' own threads alone, by the host's counters (no market, no accept thread).
+  state.counters["conn_ms/batch"] =
+      (double)(counted.cpuNs - counted0.cpuNs) / 1e6 /
+      (double)std::max<uint64_t>(1, counted.requests - counted0.requests);
   state.counters["p99_ms"] = p99 / 1000.0;
 }
-BENCHMARK(BM_SnapshotBatches)->ArgName("level")->Arg(1)->Arg(6)->Threads(1)->Threads(16)
-    ->Threads(256)->Threads(2000)->UseRealTime()->MinTime(3);
+// The hosts one after the other at each number of clients, so that they meet the same load of the
+// machine (run with --benchmark_repetitions and --benchmark_enable_random_interleaving to mix
+// them further; the ratios take the medians).
+BENCHMARK(BM_SnapshotBatches)->ArgName("host")->DenseRange(0, kWayCount - 1)->Threads(1)
+    ->UseRealTime()->MinTime(3);
+BENCHMARK(BM_SnapshotBatches)->ArgName("host")->DenseRange(0, kWayCount - 1)->Threads(16)
+    ->UseRealTime()->MinTime(3);
+BENCHMARK(BM_SnapshotBatches)->ArgName("host")->DenseRange(0, kWayCount - 1)->Threads(256)
+    ->UseRealTime()->MinTime(3);
+BENCHMARK(BM_SnapshotBatches)->ArgName("host")->DenseRange(0, kWayCount - 1)->Threads(2000)
+    ->UseRealTime()->MinTime(3);
 
 // Advance when the clock has not moved on: what every request pays.
 void BM_AdvanceNothingDue(benchmark::State& state) {
@@ -221,11 +252,18 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const char* t : {"1", "16", "256", "2000"}) {
     std::string n = t;
-    std::string a = "BM_SnapshotBatches/level:1/min_time:3.000/real_time/threads:" + n;
-    std::string b = "BM_SnapshotBatches/level:6/min_time:3.000/real_time/threads:" + n;
-    std::string what = n + " clients, 80-snapshot batches: level 1 against level 6";
-    reporter.CounterRatio(what.c_str(), "host_ms/batch", a.c_str(), b.c_str());
-    reporter.CounterRatio(what.c_str(), "batches/s", a.c_str(), b.c_str());
+    auto name = [&](int w) {
+      return "BM_SnapshotBatches/host:" + std::to_string(w) +
+             "/min_time:3.000/real_time/threads:" + n;
+    };
+    const std::string host = name(0);
+    for (int w : {1, 2}) {
+      std::string what = n + " clients, 80-snapshot batches: the host (libdeflate, level 1) " +
+                         (w == 1 ? "against zlib at its default level" : "against zlib at level 1");
+      reporter.CounterRatio(what.c_str(), "host_ms/batch", host.c_str(), name(w).c_str());
+      reporter.CounterRatio(what.c_str(), "conn_ms/batch", host.c_str(), name(w).c_str());
+      reporter.CounterRatio(what.c_str(), "batches/s", host.c_str(), name(w).c_str());
+    }
   }
   reporter.Ratio("5,000 securities: start after the close against the start at the open", "time",
                  "BM_StartFiveThousand/clock:160000/iterations:1",

@@ -17,9 +17,10 @@
 #include "bench/ratio_reporter.h"
 #include "formula/formulaglue.h"
 #include "kline/fxtchart.h"
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/common/testfolders.h"
+#include "tests/common/unitinfo.h"
 #include "toolkit/drawtoolkit.h"
 
 namespace {
@@ -38,21 +39,20 @@ void MakeChart() {
   InitCalcInterface();
   g_DrawToolkit.CreateSchemeObjects();
   UserSettingsRec& s = UserSettings;
-  std::snprintf(s.FirstChartZb[1], kZbNameSize, "MA");
-  std::snprintf(s.FavUseZb[1][0], kZbNameSize, "VOL");
-  std::snprintf(s.FavUseZb[1][1], kZbNameSize, "MACD");
-  s.ZBWINNUM[1] = 3;
+  // No view is active: the chart takes the layout class of no security.
+  constexpr int kClass = 18;
+  std::snprintf(s.FirstChartZb[kClass], kZbNameSize, "MA");
+  std::snprintf(s.FavUseZb[kClass][0], kZbNameSize, "VOL");
+  std::snprintf(s.FavUseZb[kClass][1], kZbNameSize, "MACD");
+  s.ZBWINNUM[kClass] = 3;
   s.DrawMainZb = 1;
   s.InitKNum = s.InitKNum2 = kBars;
   std::snprintf(g_stock.Code, sizeof g_stock.Code, "600000");
   g_stock.nMarket = 1;
   g_stock.nDecimals = 2;
-  FxtCreateInfo info;
-  info.layoutClass = 1;
-  info.unitNo = 3;
-  g_chart = std::make_unique<CFxtChart>(info, nullptr, false);
+  g_chart = std::make_unique<CFxtChart>(TestUnitInfo(kFxtPlainKind, 3), FALSE, FALSE, nullptr);
   g_chart->m_pStock = &g_stock;
-  g_chart->m_nSecurity = 0;
+  g_chart->m_nGpIndex = 0;
   g_chart->m_nWanted = kBars;
   g_chart->SetRect(RECT{0, 0, kW, kH});
   std::vector<BarRecord> bars(kBars);

@@ -13,8 +13,10 @@
 #include "comm/hqprotocol.h"
 #include "comm/loginconfig.h"
 #include "comm/startupfetch.h"
+#include "app/features/rightsrecord.h"
 
 std::atomic<int> g_bHeartbeatActive{0};
+std::atomic<int> g_bRightsRefused{0};
 
 namespace {
 
@@ -69,8 +71,11 @@ DWORD HeartbeatThread(LPVOID /*pFrame*/) {
       nextVerify = std::chrono::steady_clock::now() + std::chrono::milliseconds(verifyMs);
     }
     if (now >= nextRights) {
-      // Waits for the login's rights record: CheckUserRightLetters, whose finding ends the
-      // program through the frame.
+      if (CheckUserRightLetters()) {
+        // The frame's timer 5 ends the program on this finding.
+        g_bRightsRefused = 1;
+        g_DebugLog.WriteLog("heartbeat: a feature in use lacks its rights letter");
+      }
       nextRights = now + std::chrono::milliseconds(rightsMs);
     }
   }

@@ -13,6 +13,9 @@ constexpr DWORD kHeartbeatRightsMs = 30000;
 // The activity mark (set by the thread, read and cleared by the frame without a lock: a missed
 // mark only delays the check by a minute).
 extern std::atomic<int> g_bHeartbeatActive;
+// Set by the thread's rights check (CheckUserRightLetters) when a feature in use lacks its rights
+// letter; the frame's timer 5 then ends the program.
+extern std::atomic<int> g_bRightsRefused;
 
 // The thread routine; the argument is the main frame (CWnd*). Ends when g_bWorkerStop is set or
 // StopHeartbeatThread asks; clears its slot then.

@@ -14,6 +14,7 @@
 #include "app/applogs.h"
 #include "comm/hostconnect.h"
 #include "comm/loginconfig.h"
+#include "app/features/rightsrecord.h"
 #include "platform/sys/profile.h"
 
 HostList g_HostLists[kHostListKinds];
@@ -201,7 +202,7 @@ void ReadAllHostLists() {
   LoadF10Urls();
   char path[MAX_PATH * 2];
   std::snprintf(path, sizeof path, "%sdsmarket.dat", g_ProgramDir);
-  LoadGuiMarkets(path);
+  LoadGuiMarkets(path, g_UserRight.bHKExtraRight ? TRUE : FALSE);
   GetPrivateProfileString("Other", "HelpURL", "", g_szHelpURL, sizeof g_szHelpURL, g_ConnectCfg);
   GetPrivateProfileString("Other", "HelpFile", "", g_szHelpFile, sizeof g_szHelpFile,
                           g_ConnectCfg);

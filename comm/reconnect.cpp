@@ -15,6 +15,7 @@
 #include "comm/requester.h"
 #include "comm/wire/wirecodes.h"
 #include "comm/wire/wireext.h"
+#include "app/features/rightsrecord.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/thread.h"
 #include "platform/wnd/winapi.h"
@@ -155,8 +156,15 @@ BOOL OnReconnectResult(int nConnect, int nCode) {
     if (nCode < kConnectProxyStep) OnReconnectFailed(nConnect);
     return FALSE;
   }
-  // Waits for the login's reconnect limiter (IsReconnectBurst): more than 8 reconnects within
-  // 20 s take the frame's restart road instead.
+  // More than 8 reconnects of the quote host within 20 s: no login again, the connection is
+  // dropped and left off the road. Waits for the frame's restart road (its warning, the restart
+  // of the program, or command 9273 while hidden or closing).
+  if (nConnect == kQuoteHost && IsReconnectBurst()) {
+    g_DebugLog.WriteLog("host %d: reconnect burst, no login again", nConnect);
+    c->Close();
+    c->m_nReconnectState = kReconnectNone;
+    return FALSE;
+  }
   if (!c->StartReqThread()) {
     OnReconnectFailed(nConnect);
     return FALSE;

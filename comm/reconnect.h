@@ -66,7 +66,8 @@ int OnReconnectStep(int nConnect, const ReconnectGates& gates, HWND hFrame);
 int GetReconnectAttempts();
 void ResetReconnectAttempts();
 // The frame's 2334 (nCode for connection nConnect) of a reconnect. A failure (ConnectHostKind):
-// OnReconnectFailed. Success: the threads start, the queue is emptied, state 0, and the login goes
+// OnReconnectFailed. A quote connection within a reconnect burst (IsReconnectBurst) is closed and
+// left in state 0: FALSE, no login. Success: the threads start, the queue is emptied, state 0, and the login goes
 // out again with the frame as requester: the quote host's ReqLoginAgain (answer kind 123), the
 // extended host's ReqDsLogin (kind 101). FALSE when the connect failed or the login could not go
 // out (the connection is then closed and back on the road). While the extended connect dialog is

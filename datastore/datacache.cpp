@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/appdirs.h"
-#include "app/features/marks.h"
 #include "app/settings/usersettings.h"
+#include "datastore/classify/quotemath.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hisdownload.h"
 #include "datastore/marketclock.h"

@@ -1,6 +1,8 @@
 // The store's reading of the period numbers of the analysis-period table.
 #include "datastore/barrecord.h"
 
+#include "app/settings/periodtable.h"
+
 namespace hisperiod {
 
 int Base(int period) {
@@ -12,18 +14,13 @@ int Base(int period) {
     case kSec5: case kSecN:
       return 3;
     default:
-      // Waits for the K-line chart: the period table gives the base of the user periods 14 to
-      // 24; until it exists they have none, and the readers give no bars for them.
+      // A user period takes the base of its table entry; a type the table lacks has none.
+      for (int b : {kPeriodBaseDay, kPeriodBaseMinute, kPeriodBaseSecond})
+        if (period >= kFirstDiyPeriodType && IsPeriodOfBase(period, b)) return b;
       return 0;
   }
 }
 
-int Multiple(int period) {
-  // Waits for the K-line chart: the multiples of periods 8, 9, 13 and the user periods come from
-  // its period table; until then every period counts as a multiple of 1, and callers that know
-  // the multiple pass it.
-  (void)period;
-  return 1;
-}
+int Multiple(int period) { return GetPeriodMultiple(period); }
 
 }  // namespace hisperiod

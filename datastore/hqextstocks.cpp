@@ -12,6 +12,7 @@
 #include "app/editions.h"
 #include "app/features/embui.h"
 #include "app/util/appmsgbox.h"
+#include "app/util/gbtext.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/basedataloader.h"
 #include "datastore/basedata/baseloaders.h"
@@ -24,6 +25,7 @@
 #include "datastore/sync/dshelpers.h"
 #include "datastore/sync/dstables.h"
 #include "extlibs/umbrel/umbrel.h"
+#include "app/features/rightsrecord.h"
 #include "platform/sys/files.h"
 
 DsCodeHeader g_DsCodeTableHeader;
@@ -265,9 +267,7 @@ void CHqDataMgr::LoadExtMarkets(BOOL threadFlag) {
   m_bExtLoaded = 0;
   char path[MAX_PATH * 2];
   std::snprintf(path, sizeof path, "%sdsmarket.dat", g_ProgramDir);
-  // Waits for the login: the Hong Kong "P" right of the user-rights record is the second
-  // argument.
-  LoadGuiMarkets(path, FALSE);
+  LoadGuiMarkets(path, g_UserRight.bHKExtraRight ? TRUE : FALSE);
   // Waits for the broker seat tables: LoadBrokerSeatTables when they are not loaded yet.
   int loaded = LoadExtCodeTable();
   m_bExtLoaded = 1;
@@ -321,8 +321,40 @@ void CHqDataMgr::LoadExtBaseData() {
 }
 
 void CHqDataMgr::LoadLinkBroker() {
-  // Waits for the login: hq_cache\linkbroker.txt is read only while the extended-quote right of
-  // the user-rights record is set; until that record exists nothing is read.
+  if (!g_UserRight.bDsQuoteRight) return;
+  char path[MAX_PATH * 2];
+  MakeHqCachePath(path, sizeof path, "linkbroker.txt");
+  FILE* f = StoreFileOpen(path, "rb");
+  if (!f) return;
+  static const int kLinkMarkets[] = {31, 48, 32, 49};
+  char line[1024];
+  while (std::fgets(line, sizeof line, f)) {
+    line[std::strcspn(line, "\r\n")] = 0;
+    std::string field[4];
+    const char* p = line;
+    for (int i = 0; i < 4; ++i) {
+      const char* bar = i < 3 ? std::strchr(p, '|') : nullptr;
+      field[i].assign(p, bar ? static_cast<size_t>(bar - p) : std::strlen(p));
+      if (!bar) break;
+      p = bar + 1;
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "%05d", std::atoi(field[0].c_str()));
+    ExtStockInfo* info = nullptr;
+    for (int m : kLinkMarkets) {
+      const StockInfo* s = FindExtStock(m, code);
+      if (s && s->nRow >= kExtIndexBase && (info = GetExtInfoByIndex(s->nRow))) break;
+    }
+    if (!info) continue;
+    info->cLinkFlag1 = field[1].empty() ? 0 : field[1][0];
+    info->cLinkFlag2 = field[2].empty() ? 0 : field[2][0];
+    std::string name = field[3];
+    size_t a = name.find_first_not_of(' '), b = name.find_last_not_of(' ');
+    name = a == std::string::npos ? std::string() : name.substr(a, b - a + 1);
+    std::memset(info->LinkBroker, 0, sizeof info->LinkBroker);
+    CopyText(info->LinkBroker, name.c_str());
+  }
+  std::fclose(f);
 }
 
 // ---- Lookups and quotes -------------------------------------------------------------------------
@@ -570,8 +602,7 @@ int CollectExtStocksOfMarket(int market, int* out, int maxCount, BOOL flag) {
     for (int i = 0; i < n; ++i) out[i] = -1;
     return n;
   }
-  // Waits for the login: the extended-quote right of the user-rights record, taken as clear.
-  bool with71 = market == 31 && g_nHasMarket71 && g_byDsHKGrant == 0;
+  bool with71 = market == 31 && g_nHasMarket71 && !g_UserRight.bDsQuoteRight && g_byDsHKGrant == 0;
   int n = 0, count = g_pHqDataMgr->GetExtCount();
   for (int p = 0; p < count && n < maxCount; ++p) {
     const StockInfo* s = g_pHqDataMgr->GetExtStockInternal(kExtIndexBase + p);

@@ -13,12 +13,12 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/features/predicates.h"
 #include "app/settings/usersettings.h"
 #include "datastore/basedata/basedataloader.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/classify/stockpreds.h"
 #include "datastore/hisbars.h"
 #include "datastore/hisdatacache.h"
 #include "datastore/hqdatamgr.h"

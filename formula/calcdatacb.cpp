@@ -28,6 +28,7 @@
 #include "formula/calcstock.h"
 #include "formula/datetool.h"
 #include "formula/hostcallbacks.h"
+#include "app/settings/periodtable.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
@@ -170,9 +171,26 @@ int HistoryStats(Req& r) {
   return g_pHqDataMgr->ReadEdayCache(r.s, static_cast<EdayStatRec*>(r.buf), r.count);
 }
 
+// The entries in use as 26-byte records (type, name[21], base, 16-bit multiple, F8 flag) after
+// their count; a positive count is the buffer's capacity in entries.
 int PeriodTable(Req& r) {
-  // Waits for the K-line chart: the analysis-period table (PERIOD_ITEM entries).
-  return 0;
+  if (!r.buf) return 0;
+  constexpr size_t kEntry = 26;
+  int n = std::clamp(g_nPeriodCount, 0, kMaxPeriodItems);
+  if (r.count > 0 && r.count < n) n = r.count;
+  BYTE* o = static_cast<BYTE*>(r.buf);
+  std::memset(o, 0, 4 + kEntry * static_cast<size_t>(n));
+  Put<int32_t>(o, 0, n);
+  for (int i = 0; i < n; ++i) {
+    const PERIOD_ITEM& e = g_PeriodTable[i];
+    BYTE* d = o + 4 + kEntry * static_cast<size_t>(i);
+    d[0] = e.type;
+    PutText(d, 1, e.name, kPeriodNameSize);
+    d[22] = e.baseType;
+    Put<int16_t>(d, 23, e.multiple);
+    d[25] = e.canF8;
+  }
+  return 1;
 }
 
 int Code2Names(Req& r) {

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "app/features/marks.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"

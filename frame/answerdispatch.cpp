@@ -15,7 +15,7 @@
 #include "comm/refreshqueue.h"
 #include "comm/requester.h"
 #include "datastore/hqdatamgr.h"
-#include "datastore/sync/refreshdlgs.h"
+#include "commdlg/refreshdlgs.h"
 #include "formula/hostcallbacks.h"
 #include "frame/mainframe.h"
 #include "platform/sys/clock.h"

@@ -5,14 +5,14 @@
 
 #include "app/appdirs.h"
 #include "app/features/predicates.h"
+#include "login/userrights.h"
 #include "platform/sys/profile.h"
 
 int g_bDownloadBusy = 0;
 
 FrameTimerInputs CurrentFrameTimerInputs() {
   FrameTimerInputs in;
-  // Waits for the login: the one-second refresh right of the user-rights record (3 s until then).
-  in.oneSecondRight = FALSE;
+  in.oneSecondRight = g_UserRight.bOneSecondRefresh ? TRUE : FALSE;
   in.askZxgRealinfo = GetPrivateProfileInt("gn", "realinfo_isaskzxg", 0, g_ConnectCfg) != 0;
   char userIni[MAX_PATH * 2];
   std::snprintf(userIni, sizeof userIni, "%suser.ini", g_UserDir);

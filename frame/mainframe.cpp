@@ -11,6 +11,7 @@
 #include "app/applogs.h"
 #include "app/editions.h"
 #include "app/features/predicates.h"
+#include "app/settings/columnfiles.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
@@ -20,18 +21,24 @@
 #include "comm/hostconnect.h"
 #include "comm/hostwndsink.h"
 #include "comm/hqprotocol.h"
+#include "comm/loginconfig.h"
 #include "comm/reconnect.h"
 #include "comm/refreshqueue.h"
 #include "comm/requester.h"
 #include "app/settings/smallfiles.h"
 #include "datastore/classify/stockclass.h"
-#include "datastore/classify/timedrefresh.h"
-#include "datastore/sync/refreshdlgs.h"
+#include "comm/sync/timedrefresh.h"
+#include "commdlg/refreshdlgs.h"
 #include "datastore/hqdatamgr.h"
 #include "formula/formulaglue.h"
 #include "frame/frameutil.h"
+#include "app/features/rightsrecord.h"
+#include "login/accountkinds.h"
+#include "login/logodlg.h"
+#include "login/userrights.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/process.h"
 #include "platform/sys/profile.h"
 #include "platform/sys/resource.h"
 #include "platform/wnd/winapi.h"
@@ -250,7 +257,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // 41-42. Waits for the module host: the XML grid module and the stock pool.
   // 43.
   PostMessage(kMsgStartPages, 0, 0);
-  // 44. Waits for the login: the built-in level-2 user starts the heartbeat thread.
+  // 44.
+  if (g_bL2LoginMode) StartHeartbeatThread();
   // 45.
   char along[MAX_PATH] = {};
   GetPrivateProfileString("EXTERN", "AlongPathFile", "", along, sizeof along, g_ConnectCfg);
@@ -281,6 +289,8 @@ void CMainFrame::OnClose() {
     UserSettings.SaveMainRect_Bottom = r.bottom;
   }
   WriteUserIni();
+  SaveColumnConfig();
+  SaveWarnColumnFiles();
   SaveOverlapSettings();
   CMDIFrameWnd::OnClose();
 }
@@ -381,8 +391,8 @@ void CloseModalPopups() {
 }
 
 void CMainFrame::AutoReconnect() {
-  // Waits for the login window and the formula tools: their open and running tests.
-  if (HostOnline(kQuoteHost) || !g_bMainFrameCreated) return;
+  // Waits for the formula tools: nothing either while one runs.
+  if (g_pCurLoginWnd || HostOnline(kQuoteHost) || !g_bMainFrameCreated) return;
   CloseModalPopups();
   AutoReconnectQuoteHost(m_hWnd);
 }
@@ -407,8 +417,8 @@ void CMainFrame::ResetMineScan(BOOL bRestartTimer) {
 
 BOOL CMainFrame::CreateMainToolBar() {
   const UserSettingsRec& u = UserSettings;
-  // Waits for the toolkit's CTrueColorToolBar and the big tool bar's pictures: the bar is the
-  // layer's tool bar with the 16-pixel images of resource 128 whatever AutoHideToolBar chooses.
+  // Waits for the big tool bar's pictures (resource and bitmaps 980 to 982): the bar takes the
+  // 16-pixel images of resource 128 whatever AutoHideToolBar chooses.
   DWORD side = CBRS_ALIGN_LEFT;
   m_nToolBarDockBar = AFX_IDW_DOCKBAR_LEFT;
   if (u.AutoHideToolBar > 0 || u.ToolBarPos == 2) {
@@ -424,7 +434,7 @@ BOOL CMainFrame::CreateMainToolBar() {
   if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT,
                              WS_CHILD | WS_VISIBLE | side | CBRS_TOOLTIPS | CBRS_BORDER_3D,
                              CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
-      !m_wndToolBar.LoadToolBar(128))
+      !m_wndToolBar.LoadToolBar(128) || !m_wndToolBar.LoadTrueColorToolBar(16, 128, 128, 128))
     return FALSE;
   // 33188 carries a drop-down arrow; what it drops down waits for the tool-bar commands.
   m_wndToolBar.GetToolBarCtrl().SendMessage(TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
@@ -563,9 +573,9 @@ void CMainFrame::OnClockWatchTick() {
   const int oldMinute = m_clock.lastMinute;
   const int oldFrameMinute = m_clock.frameLastMinute;
   const long oldFrameDate = m_clock.frameLastDate;
-  // Waits for the login and the formula tools: a current trade login or a running formula tool;
-  // the extended host's connection keeps the program running as the Part asks.
-  const BOOL keepRunning = HostOnline(kExtHost) ? TRUE : FALSE;
+  // Without a current trade login, the extended host's connection keeps the program running.
+  // Waits for the formula tools: a running one keeps it running too.
+  const BOOL keepRunning = !IsCurJyLogin() && HostOnline(kExtHost) ? TRUE : FALSE;
   switch (ClockWatchStep(&m_clock, m, d, HostOnline(kQuoteHost), keepRunning)) {
     case kClockWentBack:
       g_DebugLog.WriteLog("系统时间:%02d:%02d->%02d:%02d", oldMinute / 60, oldMinute % 60, m / 60,
@@ -592,11 +602,12 @@ void CMainFrame::OnClockWatchTick() {
 
 void CMainFrame::OnRightsTick() {
   const int c5 = NextTick(&m_c5);
-  // Waits for the login: CheckUserRightLetters (a feature in use that the right letters do not
-  // grant ends the program).
+  // A feature in use that the rights letters do not grant (here or in the heartbeat's check)
+  // ends the program at once.
+  if (CheckUserRightLetters() || g_bRightsRefused.load()) ExitProcess(0);
   if (c5 % 6 == 0) {
-    // Waits for the login: with the built-in level-2 user an idle heartbeat drops the quote
-    // connection (command 9273); the mark is taken every minute either way.
+    // The mark is taken every minute. Waits for the connection commands: with the built-in
+    // level-2 user (g_bL2LoginMode) an idle heartbeat drops the quote connection (command 9273).
     TakeHeartbeatActivity();
   }
   DsServerInfoTimer();

@@ -10,6 +10,7 @@
 #include "platform/ctl/bars.h"
 #include "platform/ctl/imagelist.h"
 #include "platform/docview/mdi.h"
+#include "toolkit/truecolortoolbar.h"
 
 class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNAMIC(CMainFrame)
@@ -84,7 +85,7 @@ class CMainFrame : public CMDIFrameWnd {
   void OnAutoHideTick();
 
   CAnswerDispatcher m_dispatch;
-  CToolBar m_wndToolBar;           // id 59392, tool-bar resource 128
+  CTrueColorToolBar m_wndToolBar;  // id 59392, tool-bar resource 128
   CStatusBar m_wndStatusBar;       // id 59393, one indicator (string 91)
   UINT m_nToolBarDockBar = AFX_IDW_DOCKBAR_RIGHT;
   int m_nToolBarFloating = -1;     // the floating state noted by timer 27, -1 before its first tick

@@ -12,32 +12,35 @@
 #include "datastore/sync/dstables.h"
 #include "options/contracts/optionvalue.h"
 
-void DeriveZstUnitFields(int securityIndex, ZstUnitFields* f) {
-  StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(securityIndex) : nullptr;
-  f->securityIndex = s ? securityIndex : -1;
-  f->info = s;
-  f->market = s ? s->nMarket : 0;
-  f->decimals = s ? GetPriceDecimals(s) : 2;
-  GetSessionTable(&f->sessions, s);
-  int minutes = GetTotalTradeMinutes(f->sessions);
-  f->minutesPerDay = minutes > 0 && minutes <= kZstMinutes ? minutes : 240;
-  f->extended = s && s->nMarket >= 2;
-  f->index = s && IsIndexStock(s);
-  f->statIndex = s && s->nMarket <= 1 && IsSectorIndexCode(s->Code, TRUE);
-  f->typeByte = s ? s->nType : 0;
-  f->futures = s && s->nType == 3 && IsFuturesMarket(s->nMarket, FALSE);
-  f->option = s && s->nType == 12;
-  f->userInstrument = s && s->nMarket == 0 && IsLocalInstrument(s);
-  f->noPriceLimit = s && CalcPriceLimit(s, 10.0f, TRUE) < 0.0001f;
-  f->globalIndex = s && IsHgOrGlobalIndex(s);
-  f->bond = s && IsBondClass(GetStockClass(s));
-  f->hongKong = s && (s->nMarket == 62 || IsHkStock(s));
-  // Waits for the unit base: the arbitrage, IOPV and IOPV-versus-net-value flags it derives on
-  // message 5084 stay off until then.
-  f->arbitrage = f->iopv = f->iopvVsNav = false;
+bool CZstChart::IsFutures() const {
+  return m_pStock && m_pStock->nType == 3 && IsFuturesMarket(m_pStock->nMarket, FALSE);
 }
 
-CZstChart::CZstChart(const ZstUnitFields& base, bool multiSecurity) : m_Base(base) {
+bool CZstChart::IsOption() const { return m_pStock && m_pStock->nType == 12; }
+
+bool CZstChart::IsUserInstrument() const { return m_bLocalIndex || m_bLocal397 || m_bLocalExtern; }
+
+bool CZstChart::IsNoPriceLimit() const {
+  return m_pStock && CalcPriceLimit(m_pStock, 10.0f, TRUE) < 0.0001f;
+}
+
+bool CZstChart::IsGlobalIndex() const { return m_pStock && IsHgOrGlobalIndex(m_pStock); }
+
+bool CZstChart::IsBond() const { return m_pStock && IsBondClass(GetStockClass(m_pStock)); }
+
+bool CZstChart::IsHongKong() const {
+  return m_pStock && (m_pStock->nMarket == 62 || IsHkStock(m_pStock));
+}
+
+int CZstChart::MinutesPerDay() const {
+  return m_nSessionMinutes > 0 && m_nSessionMinutes <= kZstMinutes ? m_nSessionMinutes : 240;
+}
+
+LRESULT CZstChart::SendToView(UINT msg, WPARAM wparam, LPARAM lparam) {
+  return m_pView && m_pView->GetSafeHwnd() ? m_pView->SendMessage(msg, wparam, lparam) : 0;
+}
+
+CZstChart::CZstChart(const UnitCreateInfo* info, bool multiSecurity) : CUnitBase(info) {
   m_Minutes.assign(kZstMinutes, ZstMinuteRec{});
   m_Incoming.assign(kZstMinutes, ZstMinuteRec{});
   m_VolRatio.assign(kZstMinutes, 0.0f);
@@ -48,7 +51,7 @@ CZstChart::CZstChart(const ZstUnitFields& base, bool multiSecurity) : m_Base(bas
     m_OverlayAligned[i].assign(kZstMinutes, ZstMinuteRec{});
     m_OverlayRecv[i].assign(kZstMinutes, ZstMinuteRec{});
   }
-  const int area = m_Base.areaType;
+  const int area = m_nStyle;
   SetAreaMode(area == 50 && g_ZstShared.bRatioMode ? 1 : 0);
   if (area == 50) m_bAuctionRemembered = g_ZstShared.bAuctionRemembered;
   m_bDecoration = 1;
@@ -57,7 +60,7 @@ CZstChart::CZstChart(const ZstUnitFields& base, bool multiSecurity) : m_Base(bas
   m_bRatioMode = g_ZstShared.bRatioMode;
   if (area <= 50) m_IndicatorBars.assign(kZstIndicatorBars, IndicatorBar{});
   std::memcpy(m_szZbName, g_ZstShared.names, sizeof m_szZbName);
-  int group = m_Base.historyDialog ? kZstGroupMainHis : kZstGroupMain;
+  int group = m_bHistoryDialog ? kZstGroupMainHis : kZstGroupMain;
   m_bMainIndicator = std::strlen(m_szZbName[group][GetNameSetIndex()]) > 1;
   m_bMultiSecurity = multiSecurity ? 1 : 0;
   for (int& e : m_StockList) e = -1;
@@ -67,13 +70,13 @@ CZstChart::CZstChart(const ZstUnitFields& base, bool multiSecurity) : m_Base(bas
 
 CZstChart::~CZstChart() {
   g_ZstShared.nCentreMode = m_nCentreMode;
-  if (m_Base.areaType != 50 && m_Base.unitNo == 0)
-    g_ZstShared.bAuctionRemembered = m_Base.areaType == 4;
+  if (m_nStyle != 50 && m_nSlot == 0)
+    g_ZstShared.bAuctionRemembered = m_nStyle == 4;
 }
 
 void CZstChart::SetSubChartType(int type) {
-  int count = m_Base.historyDialog || (m_Base.compositeView && m_Base.extended) ? 2 : 5;
-  m_Base.areaType = type >= 0 && type < count ? type : 0;
+  int count = m_bHistoryDialog || (InCompositeView() && m_bExtSecurity) ? 2 : 5;
+  m_nStyle = type >= 0 && type < count ? type : 0;
 }
 
 void CZstChart::SetAreaMode(int mode) {
@@ -91,12 +94,12 @@ void CZstChart::SetAreaMode(int mode) {
 }
 
 bool CZstChart::IsAuctionView() const {
-  return m_Base.areaType == 4 || (m_Base.areaType == 50 && !m_Base.extended && m_bAuctionRemembered);
+  return m_nStyle == 4 || (m_nStyle == 50 && !m_bExtSecurity && m_bAuctionRemembered);
 }
 
 int CZstChart::GetNameSetIndex() const {
-  if (m_Base.futures) return 2;
-  return m_Base.index ? 1 : 0;
+  if (IsFutures()) return 2;
+  return m_bIndex ? 1 : 0;
 }
 
 int CZstChart::GetRemainingWidth(int x, int unitWidth) const {
@@ -111,13 +114,13 @@ LONG CZstChart::TodayDate() const {
 LONG CZstChart::GetDayDate(int slot) const {
   if (m_bMultiDay && slot >= 0 && slot < kZstDaySlots && m_lDayDate[slot] > 0)
     return m_lDayDate[slot];
-  if (m_Base.historyDate > 0) return m_Base.historyDate;
-  if (m_Base.extended && m_ExtQuote.lTradeDate > 0) return m_ExtQuote.lTradeDate;
+  if (m_lShownDay > 0) return m_lShownDay;
+  if (m_bExtSecurity && m_ExtQuote.lTradeDate > 0) return m_ExtQuote.lTradeDate;
   return TodayDate();
 }
 
 void CZstChart::MinuteToClock(int position, int* daysBack, int* clockMinute) const {
-  const int perDay = m_Base.minutesPerDay;
+  const int perDay = MinutesPerDay();
   int back = 0, minute = position, clock = 0;
   if (m_bMultiDay && position < 0 && perDay > 0) {
     // Positions of the earlier days count back from today's first minute.
@@ -126,13 +129,13 @@ void CZstChart::MinuteToClock(int position, int* daysBack, int* clockMinute) con
     int slot = m_nPastDays - back;
     const ZstMinuteRec* day =
         m_DayBuf.empty() || slot < 0 ? nullptr : m_DayBuf.data() + (size_t)slot * kZstMinutes;
-    clock = day ? day[minute].nMinute : BarIndexToMinute(minute, 1, m_Base.sessions);
+    clock = day ? day[minute].nMinute : BarIndexToMinute(minute, 1, m_SessionTable);
   } else {
     if (minute < 0) minute = 0;
     if (minute >= kZstMinutes) minute = kZstMinutes - 1;
     clock = m_bMultiDay && m_Minutes[minute].nMinute > 0
                 ? m_Minutes[minute].nMinute
-                : BarIndexToMinute(minute, 1, m_Base.sessions);
+                : BarIndexToMinute(minute, 1, m_SessionTable);
   }
   if (minute == 0) clock -= 30;   // the call auction before the first minute
   if (daysBack) *daysBack = back;
@@ -150,9 +153,9 @@ void CZstChart::RecalcAveragePrice() {
 }
 
 int CZstChart::GetCurMinute() const {
-  const StockInfo* s = m_Base.info;
+  const StockInfo* s = m_pStock;
   if (!s) return 0;
-  int n = s->nMarket <= 1 ? GetCurMinuteIndex(m_Base.sessions, &m_Quote)
+  int n = s->nMarket <= 1 ? GetCurMinuteIndex(m_SessionTable, &m_Quote)
                           : GetStockCurMinute(s, &m_ExtQuote, FALSE);
   return n < 0 ? 0 : n > kZstMinutes ? kZstMinutes : n;
 }
@@ -162,24 +165,24 @@ void CZstChart::UpdateLastMinute() {
   if (at < 0 || at >= kZstMinutes) return;
   ZstMinuteRec& r = m_Minutes[at];
   const ZstMinuteRec* prev = at > 0 ? &m_Minutes[at - 1] : nullptr;
-  r.nMinute = (SHORT)BarIndexToMinute(at, 1, m_Base.sessions);
+  r.nMinute = (SHORT)BarIndexToMinute(at, 1, m_SessionTable);
   // Waits for the extended snapshot's status byte: a Hong Kong security suspended ('D') keeps
   // the previous price.
   r.fPrice = m_Quote.fNow;
   if (r.fPrice < 0.0001f) r.fPrice = prev ? prev->fPrice : m_Quote.fPrevClose;
   // Waits for the intraday services: the overlaid lines extended to this minute
   // (CompleteOverlayLines) and the arbitrage spread series.
-  const int type = m_Base.typeByte;
+  const int type = TypeByte();
   if (type == 3 || type == 12) {
     float oi = (float)m_Quote.dwOpenInterest;
     r.fExtra = oi < 0.0001f && prev ? prev->fExtra : oi;
-  } else if (m_Base.iopv) {
+  } else if (m_bIopv) {
     r.fExtra = m_Quote.fPrice2 > 0.0001f ? m_Quote.fPrice2 : prev ? prev->fExtra : 0;
   } else {
     r.fExtra = 0;
   }
-  if (!m_Base.extended) {
-    if (m_Base.index) {
+  if (!m_bExtSecurity) {
+    if (m_bIndex) {
       r.dwBuyVol = m_Quote.dwBuyVol[0];
       r.dwSellVol = m_Quote.dwSellVol[0];
     } else {
@@ -191,14 +194,14 @@ void CZstChart::UpdateLastMinute() {
       r.dwBuyVol = buy;
       r.dwSellVol = sell;
     }
-    float avg = GetAvgPrice(m_Base.info, &m_Quote, nullptr);
-    if (m_Base.index) {
+    float avg = GetAvgPrice(m_pStock, &m_Quote, nullptr);
+    if (m_bIndex) {
       float ref = m_Quote.fSellPrice[2];   // the index's reference value
       if (ref > 0.0001f) avg = avg * m_Quote.fPrevClose / ref;
       if (avg < 0.1f && prev) avg = prev->fAvgPrice;
     }
     r.fAvgPrice = avg;
-    if (m_Base.statIndex && g_ZstShared.bStatIndexAverage) RecalcAveragePrice();
+    if (m_bSectorIndex && g_ZstShared.bStatIndexAverage) RecalcAveragePrice();
   } else if (g_fDsHostVersion > 2.179f && m_Quote.fAvgPrice > 0.0001f) {
     r.fAvgPrice = m_Quote.fAvgPrice;
   } else {
@@ -209,7 +212,7 @@ void CZstChart::UpdateLastMinute() {
     }
     r.fAvgPrice = volume > 0.0001 ? (float)(value / volume) : r.fPrice;
   }
-  double day = m_Base.index ? m_Quote.fAmount * 0.0001 : GetPackedVolume(m_Base.extended, &m_Quote);
+  double day = m_bIndex ? m_Quote.fAmount * 0.0001 : GetPackedVolume(m_bExtSecurity, &m_Quote);
   double before = m_dVolumeBefore;
   if (before <= 0.0001) {
     before = 0;
@@ -217,17 +220,17 @@ void CZstChart::UpdateLastMinute() {
   }
   double minute = day - before;
   r.dwVolume = minute > 0 ? (DWORD)minute : 0;
-  if (!m_Base.arbitrage && !m_Base.option && m_Base.info && m_Base.info->lVolBase > 0 &&
-      !(m_Base.index && m_bServerRatio))
-    m_VolRatio[at] = (float)(day / m_nMinuteCount / m_Base.info->lVolBase);
+  if (!m_bArbitrage && !IsOption() && m_pStock && m_pStock->lVolBase > 0 &&
+      !(m_bIndex && m_bServerRatio))
+    m_VolRatio[at] = (float)(day / m_nMinuteCount / m_pStock->lVolBase);
   // Waits for the snapshot's volume-ratio word: an index with the host's ratio series takes it.
-  if (m_Base.index && m_bServerRatio) m_nServerRatioCount = (SHORT)m_nMinuteCount;
+  if (m_bIndex && m_bServerRatio) m_nServerRatioCount = (SHORT)m_nMinuteCount;
 }
 
 void CZstChart::CalcImpliedVolLine() {
-  if (!m_Base.option || m_nOverlays != 1 || g_ZstShared.nAutoOverlay != 2) return;
+  if (!IsOption() || m_nOverlays != 1 || g_ZstShared.nAutoOverlay != 2) return;
   for (int i = 0; i < m_nMinuteCount && i < kZstMinutes; ++i)
-    m_VolRatio[i] = 100.0f * CalcQQImpliedVol(m_Base.info, &m_ExtQuote, m_OverlayAligned[0][i].fPrice,
+    m_VolRatio[i] = 100.0f * CalcQQImpliedVol(m_pStock, &m_ExtQuote, m_OverlayAligned[0][i].fPrice,
                                               m_Minutes[i].fPrice);
 }
 

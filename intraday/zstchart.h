@@ -15,6 +15,8 @@
 #include "intraday/zstoverlay.h"
 #include "intraday/zstshared.h"
 #include "platform/win/wintypes.h"
+#include "units/unitbase.h"
+#include "units/unitmsg.h"
 
 constexpr int kZstMaxOverlays = 3;
 constexpr int kZstDaySlots = 10;
@@ -33,37 +35,6 @@ enum ZstSub : int {
 constexpr UINT kZstMsgRequester = 4050;   // make the view's requester id current
 constexpr UINT kZstMsgReplayDay = 5083;   // replay moved to another day (lparam the date)
 constexpr UINT kZstMsgMinute = 5087;      // wparam 2: the replay position's clock minute
-
-// The fields of the unit base that the chart reads: the unit's place, its security with the
-// flags derived from it, the history date and the trading sessions.
-struct ZstUnitFields {
-  int unitNo = 0;
-  int areaType = 0;            // the base's style word: 0..12 full charts, 50 and above small
-  bool historyDialog = false;  // the unit lives in the history-day dialog
-  bool compositeView = false;  // one of several units of a composite view
-  int securityIndex = -1;
-  StockInfo* info = nullptr;
-  int market = 0;
-  int decimals = 2;
-  LONG historyDate = 0;        // yyyymmdd, 0 today
-  SessionTable sessions = {};
-  int minutesPerDay = 240;
-  // Security flags.
-  bool extended = false;       // served by the extended host
-  bool index = false;
-  bool statIndex = false;
-  bool futures = false;        // type 3 on a futures market
-  bool option = false;         // type 12
-  bool arbitrage = false;
-  bool iopv = false;
-  bool iopvVsNav = false;
-  bool userInstrument = false; // local codes 393, 397, 394 of the Shenzhen market
-  bool noPriceLimit = false;
-  bool globalIndex = false;    // the global-index market or the market named "HG"
-  bool bond = false;           // a bond or repo class
-  bool hongKong = false;       // a Hong Kong stock or market 62
-  int typeByte = 0;
-};
 
 // What the range pass decides for the painters: layout switches and the value range of every
 // area beside the price area's centre and half range.
@@ -127,21 +98,27 @@ struct BulletCommentItem {
 static_assert(sizeof(BulletCommentItem) == 253, "BulletCommentItem is 253 bytes");
 constexpr int kZstBulletRing = 50;
 
-// Sets the security of `f` and derives its flags and sessions from the store; index -1 clears it.
-void DeriveZstUnitFields(int securityIndex, ZstUnitFields* f);
-
-class CZstChart {
+class CZstChart : public CUnitBase {
  public:
-  // base as the unit base holds it (its style word is the area type); multiSecurity for the
-  // composite view's multi-security small chart.
-  CZstChart(const ZstUnitFields& base, bool multiSecurity);
-  ~CZstChart();
-  CZstChart(const CZstChart&) = delete;
-  CZstChart& operator=(const CZstChart&) = delete;
+  // The base's style word is the area type; multiSecurity for the multi-security small chart.
+  CZstChart(const UnitCreateInfo* info, bool multiSecurity);
+  ~CZstChart() override;
 
-  // ---- Host: what the chart asks of the view that holds it.
-  std::function<LRESULT(UINT msg, WPARAM wparam, LPARAM lparam)> sendToView;
-  std::function<void()> repaint;
+  // What the chart asks of its view (4050, 5083, 5087); nothing without a view window.
+  virtual LRESULT SendToView(UINT msg, WPARAM wparam, LPARAM lparam);
+
+  // ---- The security as the base holds it, and what the chart reads of it beside the base.
+  int AreaType() const { return m_nStyle; }
+  bool InCompositeView() const { return m_pSlots != nullptr; }
+  bool IsFutures() const;          // type 3 on a futures market
+  bool IsOption() const;           // type 12
+  bool IsUserInstrument() const;   // the base's three local-instrument flags
+  bool IsNoPriceLimit() const;
+  bool IsGlobalIndex() const;      // the global-index market or the market named "HG"
+  bool IsBond() const;             // a bond or repo class
+  bool IsHongKong() const;         // a Hong Kong stock or market 62
+  int TypeByte() const { return m_pStock ? m_pStock->nType : 0; }
+  int MinutesPerDay() const;       // the base's session minutes, 240 when they do not fit
 
   // ---- Layout kind.
   void SetSubChartType(int type);
@@ -212,7 +189,8 @@ class CZstChart {
   void LoadMultiDayFromCache(LONG newestDate);
 
   // ---- Messages.
-  void SetSecurity(int securityIndex);          // 5084, after the base stored the security
+  void SetSecurity(int securityIndex);          // 5084: the base's properties, then the reset
+  void ResetForSecurity();                      // the chart's part of 5084
   void OnRequestData(WPARAM first);             // 5086
   void OnDataArrived();                         // 5088
   void SetLowerArea(int type, bool request);    // 5093
@@ -225,7 +203,11 @@ class CZstChart {
   void OnAnswer(int sub);                       // 4045, wparam the sub-request
   void OnTimer(UINT id);                        // 275
 
-  const ZstUnitFields& Base() const { return m_Base; }
+  // ---- Flags the unit base does not derive: the history-day dialog sets the first; no rule
+  // classifies arbitrage or IOPV securities yet, so the others stay 0.
+  int m_bHistoryDialog = 0;
+  int m_bArbitrage = 0, m_bIopv = 0, m_bIopvVsNav = 0;
+  SessionTable m_SessionTable = {};             // the base's sessions as the session helpers take them
 
   // ---- Minute data of the day shown.
   CurrQuote m_Quote = {};
@@ -358,11 +340,8 @@ class CZstChart {
   void DecodePastDayAnswer(int slot);
   bool ReadQuote(const StockInfo* info, CurrQuote* quote, ExtQuoteInfo* ext) const;
   LONG TodayDate() const;
-  void Repaint() const {
-    if (repaint) repaint();
-  }
+  void Repaint() { UnitProc(kUmPaint, 0, 0); }
 
-  ZstUnitFields m_Base;
   // An answer's minutes decoded before they replace the chart's.
   std::vector<ZstMinuteRec> m_Incoming;
   float m_fIncomingPrevClose = 0;

@@ -5,6 +5,7 @@
 
 #include "app/features/predicates.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/classify/stockpreds.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "intraday/zstchart.h"
 #include "intraday/zsthelpers.h"
@@ -35,7 +36,7 @@ void CZstChart::BuildMineMarks() {
   m_nMarks = 0;
   std::memset(m_Marks, 0, sizeof m_Marks);
   if (m_nMineTitles <= 0 || m_MineTitles.size() < (size_t)m_nMineTitles * kMineTitleSize) return;
-  const SessionTable& t = m_Base.sessions;
+  const SessionTable& t = m_SessionTable;
   for (int j = 0; j < m_nMineTitles; ++j) {
     const BYTE* title = m_MineTitles.data() + (size_t)j * kMineTitleSize;
     int32_t hhmmss;
@@ -76,10 +77,9 @@ int CZstChart::GetOrderState(int i) const {
 }
 
 int CZstChart::LowerAreaTabs(const char** out, int capacity) const {
-  const ZstUnitFields& b = m_Base;
-  if (b.compositeView || b.historyDialog || b.historyDate > 0 || b.areaType > 49 || b.unitNo != 0)
+  if (InCompositeView() || m_bHistoryDialog || m_lShownDay > 0 || m_nStyle > 49 || m_nSlot != 0)
     return 0;
-  const StockInfo* s = b.info;
+  const StockInfo* s = m_pStock;
   int n = 0;
   auto add = [&](const char* const* texts, int count) {
     for (int i = 0; i < count && n < capacity; ++i) out[n++] = texts[i];
@@ -88,18 +88,18 @@ int CZstChart::LowerAreaTabs(const char** out, int capacity) const {
   // host offers no multi-day fund-flow figures.
   const int level2 = s && IsLevel2Gp3(s) ? 8 : 5;   // 13 or 10 tabs with the five of the row
   const bool l2 = HasL2Quote() != 0;
-  if (b.index) {
+  if (m_bIndex) {
     if (l2) {
       add(kIndexTabs, 5);
       add(kLevel2Tabs, level2);
     } else {
       add(kIndexTabs, s && IsSectorIndexCode(s->Code, TRUE) ? 5 : 4);
     }
-  } else if (b.arbitrage || b.market == 61) {
+  } else if (m_bArbitrage || m_nMarket == 61) {
     add(kArbitrageTabs, 3);
-  } else if (b.typeByte == 12) {
+  } else if (TypeByte() == 12) {
     add(kOptionTabs, 3);
-  } else if (b.extended) {
+  } else if (m_bExtSecurity) {
     add(kExtendedTabs, 2);
   } else {
     add(kStockTabs, 5);
@@ -109,25 +109,25 @@ int CZstChart::LowerAreaTabs(const char** out, int capacity) const {
 }
 
 BOOL CZstChart::HasAuctionView() const {
-  const StockInfo* s = m_Base.info;
+  const StockInfo* s = m_pStock;
   if (!s || s->nMarket > 1) return FALSE;
-  return !m_Base.index || IsSectorIndexCode(s->Code, TRUE);
+  return !m_bIndex || IsSectorIndexCode(s->Code, TRUE);
 }
 
 int CZstChart::AutoSwitchAuctionView(int secondsOfDay, BOOL tradingDay) {
-  if (!tradingDay || m_Base.compositeView || m_Base.historyDialog || !HasAuctionView()) return -1;
+  if (!tradingDay || InCompositeView() || m_bHistoryDialog || !HasAuctionView()) return -1;
   const bool window = secondsOfDay > 9 * 3600 + 10 * 60 && secondsOfDay < 9 * 3600 + 35 * 60;
-  if (m_Base.areaType < 50) {
-    if (window && m_Base.areaType != 4) {
+  if (m_nStyle < 50) {
+    if (window && m_nStyle != 4) {
       SetLowerArea(4, false);
       return 4;
     }
-    if (!window && m_Base.areaType == 4 && !g_ZstShared.bAuctionChosen) {
+    if (!window && m_nStyle == 4 && !g_ZstShared.bAuctionChosen) {
       SetLowerArea(0, false);
       return 0;
     }
     return -1;
   }
-  if (m_Base.areaType == 50 && (window || !g_ZstShared.bAuctionChosen)) m_bAuctionRemembered = window;
+  if (m_nStyle == 50 && (window || !g_ZstShared.bAuctionChosen)) m_bAuctionRemembered = window;
   return -1;
 }

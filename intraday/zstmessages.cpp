@@ -14,8 +14,6 @@ namespace {
 
 constexpr UINT kTimerMinute = 4369;   // every 5 s
 
-bool HostOnline(const ZstUnitFields& b) { return g_bHostOnline[b.extended ? 1 : 0] != 0; }
-
 // An entry without a price takes the one before it.
 void FillFlowGaps(L2FlowStat* recs, int count) {
   for (int i = 1; i < count; ++i)
@@ -25,7 +23,13 @@ void FillFlowGaps(L2FlowStat* recs, int count) {
 }  // namespace
 
 void CZstChart::SetSecurity(int securityIndex) {
-  DeriveZstUnitFields(securityIndex, &m_Base);
+  CUnitBase::SetSecurity(securityIndex);
+  ResetForSecurity();
+}
+
+void CZstChart::ResetForSecurity() {
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 2; ++j) m_SessionTable.sTime[i][j] = static_cast<short>(m_Sessions[i][j]);
   m_nSelectedOrder = m_nSelectedTrade = m_nSelectedPending = -1;
   m_nBulletCount = 0;
   m_nServerRatioCount = 0;
@@ -34,10 +38,10 @@ void CZstChart::SetSecurity(int securityIndex) {
   m_nIndicatorBars = 0;
   // Waits for the intraday overlay and formula drawers: the empty series and formula output
   // handed to them, and the indicator names of the new name set loaded into both.
-  int group = m_Base.historyDialog ? kZstGroupMainHis : kZstGroupMain;
+  int group = m_bHistoryDialog ? kZstGroupMainHis : kZstGroupMain;
   m_bMainIndicator = std::strlen(m_szZbName[group][GetNameSetIndex()]) > 1;
   if (m_bMultiSecurity && m_nListCurrent >= 0 && m_nListCurrent < 20)
-    m_StockList[m_nListCurrent] = m_Base.securityIndex;
+    m_StockList[m_nListCurrent] = m_nGpIndex;
   // Waits for the intraday helpers: the area ranges' stored values reset, the automatic auction
   // view (5092) and the multi-security list re-applied (SetStockList).
 }
@@ -49,8 +53,8 @@ void CZstChart::OnRequestData(WPARAM first) {
 }
 
 void CZstChart::OnDataArrived() {
-  if (m_Base.historyDate > 0 || !m_bMinuteLineArrived) return;
-  ReadQuote(m_Base.info, &m_Quote, &m_ExtQuote);
+  if (m_lShownDay > 0 || !m_bMinuteLineArrived) return;
+  ReadQuote(m_pStock, &m_Quote, &m_ExtQuote);
   m_nMinuteCount = GetCurMinute();
   if (m_Quote.fPrevClose < 0.0001f && m_Quote.fOpen > 0.0001f) m_Quote.fPrevClose = m_Quote.fOpen;
   for (int i = 0; i < m_nOverlays && i < kZstMaxOverlays; ++i) {
@@ -66,7 +70,7 @@ void CZstChart::OnDataArrived() {
 }
 
 void CZstChart::SetLowerArea(int type, bool request) {
-  m_Base.areaType = type;
+  m_nStyle = type;
   if (type == 4 && m_bMultiDay) {
     g_ZstShared.bMultiDay = 0;
     g_ZstShared.nPastDays = 1;
@@ -75,10 +79,10 @@ void CZstChart::SetLowerArea(int type, bool request) {
     // Waits for the intraday commands: unit command 1153 (the day count changed).
   }
   if (!request) return;
-  const StockInfo* s = m_Base.info;
-  if (s && HostOnline(m_Base) && !m_Base.extended && g_pHqProtocol) {
+  const StockInfo* s = m_pStock;
+  if (s && IsServerOnline() && !m_bExtSecurity && g_pHqProtocol) {
     if (type == 2) {
-      if (m_Base.index) RequestVolumeRatio();
+      if (m_bIndex) RequestVolumeRatio();
     } else {
       RequestLowerArea();
     }
@@ -88,12 +92,12 @@ void CZstChart::SetLowerArea(int type, bool request) {
 }
 
 void CZstChart::CycleLowerArea(int back, int tab) {
-  if ((!m_bMinuteLineArrived && HostOnline(m_Base)) || m_bLineTool || m_Base.areaType >= 50) return;
+  if ((!m_bMinuteLineArrived && IsServerOnline()) || m_bLineTool || m_nStyle >= 50) return;
   // Waits for the intraday helpers' lower-area tab strip: with the strip the target is its tab.
   int count = 5;
-  if (m_Base.historyDialog || (m_Base.compositeView && m_Base.extended))
-    count = m_Base.arbitrage ? 3 : 2;
-  int type = m_Base.areaType;
+  if (m_bHistoryDialog || (InCompositeView() && m_bExtSecurity))
+    count = m_bArbitrage ? 3 : 2;
+  int type = m_nStyle;
   if (tab > 0)
     type = std::min(tab - 1, count - 1);
   else if (back)
@@ -105,7 +109,7 @@ void CZstChart::CycleLowerArea(int back, int tab) {
 }
 
 BOOL CZstChart::OnSecurityChanged(int securityIndex) {
-  const StockInfo* s = m_Base.info;
+  const StockInfo* s = m_pStock;
   if (!s || !g_pHqDataMgr) return FALSE;
   int own = g_pHqDataMgr->GetIndexOf(s);
   short cls = GetStockClass(s);
@@ -119,7 +123,7 @@ BOOL CZstChart::OnSecurityChanged(int securityIndex) {
 BOOL CZstChart::SetReplay(BOOL on) {
   if (on) {
     if (m_nMinuteCount < 1) return FALSE;
-    m_nShownMinutes = m_bMultiDay ? 1 - m_nPastDays * m_Base.minutesPerDay : 1;
+    m_nShownMinutes = m_bMultiDay ? 1 - m_nPastDays * MinutesPerDay() : 1;
     m_bReplay = 1;
   } else {
     m_nShownMinutes = m_nMinuteCount;
@@ -132,7 +136,7 @@ BOOL CZstChart::SetReplay(BOOL on) {
 
 void CZstChart::ReplayStep(int step) {
   if (!m_bReplay && !SetReplay(TRUE)) return;
-  const int perDay = m_Base.minutesPerDay > 0 ? m_Base.minutesPerDay : 1;
+  const int perDay = MinutesPerDay() > 0 ? MinutesPerDay() : 1;
   auto daysBack = [perDay](int position) {
     return position >= 0 ? 0 : (-position + perDay - 1) / perDay;
   };
@@ -142,8 +146,8 @@ void CZstChart::ReplayStep(int step) {
   };
   const int first = m_bMultiDay ? 1 - m_nPastDays * perDay : 1;
   int last = m_nShownMinutes - 1;
-  if (m_bMultiDay && sendToView && ((last % perDay) + perDay) % perDay == 0)
-    sendToView(kZstMsgReplayDay, 0, dayDate(daysBack(last)));
+  if (m_bMultiDay && ((last % perDay) + perDay) % perDay == 0)
+    SendToView(kZstMsgReplayDay, 0, dayDate(daysBack(last)));
   int shown = m_nShownMinutes;
   switch (step) {
     case 0: shown = first; break;
@@ -158,10 +162,10 @@ void CZstChart::ReplayStep(int step) {
   // Waits for the intraday formula drawer: the indicators up to the position.
   Repaint();
   int now = daysBack(shown - 1);
-  if (m_bMultiDay && now != before && sendToView) sendToView(kZstMsgReplayDay, 0, dayDate(now));
+  if (m_bMultiDay && now != before) SendToView(kZstMsgReplayDay, 0, dayDate(now));
   int back = 0, clock = 0;
   MinuteToClock(shown - 1, &back, &clock);
-  if (sendToView) sendToView(kZstMsgMinute, 2, clock);
+  SendToView(kZstMsgMinute, 2, clock);
 }
 
 void CZstChart::OnDisplayOptionsChanged() {
@@ -171,10 +175,10 @@ void CZstChart::OnDisplayOptionsChanged() {
 
 void CZstChart::DecodePastDayAnswer(int slot) {
   ZstMinuteRec* day = Day(slot);
-  const StockInfo* s = m_Base.info;
+  const StockInfo* s = m_pStock;
   if (!day || !s || !g_pHqProtocol || slot < 0 || slot >= kZstDaySlots) return;
   float prevClose = 0;
-  int n = m_Base.extended
+  int n = m_bExtSecurity
               ? g_pHqProtocol->GetDsHisMinuteLineAns(s, m_Incoming.data(), &prevClose, m_lDayDate[slot])
               : g_pHqProtocol->GetHisMinuteLineAns(s, m_Incoming.data(), &prevClose, m_lDayDate[slot]);
   if (n < 0) return;   // refused or another day's line: the slot keeps what it held
@@ -186,7 +190,7 @@ void CZstChart::DecodePastDayAnswer(int slot) {
 
 void CZstChart::OnAnswer(int sub) {
   if (sub < 0 || sub >= 100) return;
-  const StockInfo* s = m_Base.info;
+  const StockInfo* s = m_pStock;
   CHqProtocol* p = g_pHqProtocol;
   if (!s || !p) return;
   const int held = std::clamp(m_nMinuteCount, 0, kZstMinutes);
@@ -194,19 +198,19 @@ void CZstChart::OnAnswer(int sub) {
     // The line is decoded first: an answer the decoder refuses leaves the chart as it was.
     float prevClose = 0;
     int n;
-    if (m_Base.historyDate > 0)
-      n = m_Base.extended
-              ? p->GetDsHisMinuteLineAns(s, m_Incoming.data(), &prevClose, m_Base.historyDate)
-              : p->GetHisMinuteLineAns(s, m_Incoming.data(), &prevClose, m_Base.historyDate);
+    if (m_lShownDay > 0)
+      n = m_bExtSecurity
+              ? p->GetDsHisMinuteLineAns(s, m_Incoming.data(), &prevClose, m_lShownDay)
+              : p->GetHisMinuteLineAns(s, m_Incoming.data(), &prevClose, m_lShownDay);
     else
-      n = m_Base.extended ? p->GetDsMinuteLineAns(s, m_Incoming.data(), 0)
+      n = m_bExtSecurity ? p->GetDsMinuteLineAns(s, m_Incoming.data(), 0)
                           : p->GetMinuteLineAns(s, m_Incoming.data());
     if (n < 0) return;
     m_fIncomingPrevClose = prevClose;
     m_bMinuteLineArrived = 1;
     RequestData(true, true);
   } else if (sub == kZstSubRatio) {
-    if (m_Base.index) {
+    if (m_bIndex) {
       int n = p->GetZstAux2Ans(s, m_VolRatio.data(), held);
       if (n > 0) {
         m_nServerRatioCount = (SHORT)n;
@@ -241,7 +245,7 @@ void CZstChart::OnAnswer(int sub) {
     float prevClose = 0;
     int n = sub >= kZstSubOverlayExt ? p->GetDsMinuteLineAns(o, m_Incoming.data(), 0)
             : sub >= kZstSubOverlayHis
-                ? p->GetHisMinuteLineAns(o, m_Incoming.data(), &prevClose, m_Base.historyDate)
+                ? p->GetHisMinuteLineAns(o, m_Incoming.data(), &prevClose, m_lShownDay)
                 : p->GetMinuteLineAns(o, m_Incoming.data());
     if (n < 0) return;
     std::copy(m_Incoming.begin(), m_Incoming.end(), m_OverlayRecv[i].begin());
@@ -276,12 +280,12 @@ void CZstChart::OnTimer(UINT id) {
     m_lLastRefresh = now;
   } else {
     m_nTimerMinute = current;
-    m_dVolumeBefore = m_Base.index ? m_Quote.fAmount * 0.0001
-                                   : GetPackedVolume(m_Base.extended, &m_Quote);
+    m_dVolumeBefore = m_bIndex ? m_Quote.fAmount * 0.0001
+                                   : GetPackedVolume(m_bExtSecurity, &m_Quote);
   }
   OnDataArrived();
-  if (sendToView) sendToView(kZstMsgRequester, 0, 0);
-  if (g_bHostOnline[0] && !m_Base.extended && m_Base.areaType != 3) {
+  SendToView(kUmGetCommId, 0, 0);
+  if (g_bHostOnline[0] && !m_bExtSecurity && m_nStyle != 3) {
     RequestLowerArea();
     CalcImpliedVolLine();
   }

@@ -34,20 +34,20 @@ double Tick(int decimals) { return decimals >= 4 ? 0.0001 : decimals == 3 ? 0.00
 }  // namespace
 
 void CZstChart::CalcAxisCentre() {
-  if (m_Base.historyDate > 0) return;   // the centre stays the previous close of the answer
+  if (m_lShownDay > 0) return;   // the centre stays the previous close of the answer
   const CurrQuote& q = m_Quote;
   m_dCentrePrice = q.fPrevClose;
-  if (UserSettings.ZSTAxis == 2 && !m_Base.globalIndex) {
+  if (UserSettings.ZSTAxis == 2 && !IsGlobalIndex()) {
     double hi = q.fHigh > 0.0003f ? q.fHigh : q.fPrevClose;
     double lo = q.fLow > 0.0003f ? q.fLow : q.fPrevClose;
     if (m_bMultiDay && !m_DayBuf.empty()) {
       for (int slot = 0; slot < std::min(m_nPastDays, kZstDaySlots); ++slot) {
         if (m_fDayPrevClose[slot] < 0.0001f) continue;
         const ZstMinuteRec* day = Day(slot);
-        for (int k = 0; k < m_Base.minutesPerDay && k < kZstMinutes; ++k) {
+        for (int k = 0; k < MinutesPerDay() && k < kZstMinutes; ++k) {
           hi = std::max(hi, (double)day[k].fPrice);
           lo = std::min(lo, (double)day[k].fPrice);
-          if (m_Base.iopv && day[k].fExtra > 0.0001f) {
+          if (m_bIopv && day[k].fExtra > 0.0001f) {
             hi = std::max(hi, (double)day[k].fExtra);
             lo = std::min(lo, (double)day[k].fExtra);
           }
@@ -57,28 +57,27 @@ void CZstChart::CalcAxisCentre() {
     if (hi > 0.0001 && lo > 0.0001) m_dCentrePrice = (hi + lo) / 2;
     return;
   }
-  if (m_Base.noPriceLimit && m_bOpenCentre && q.fOpen > 0.0001f) m_dCentrePrice = q.fOpen;
+  if (IsNoPriceLimit() && m_bOpenCentre && q.fOpen > 0.0001f) m_dCentrePrice = q.fOpen;
 }
 
 void CZstChart::CalcAreaRanges() {
   ZstAreaRanges& r = m_Ranges;
-  const ZstUnitFields& b = m_Base;
   const CurrQuote& q = m_Quote;
-  const StockInfo* s = b.info;
+  const StockInfo* s = m_pStock;
   const double centre = m_dCentrePrice;
   const int n = std::clamp(m_nShownMinutes > 0 ? m_nShownMinutes : m_nMinuteCount, 0, kZstMinutes);
   const ZstMinuteRec* m = m_Minutes.data();
 
   // 1, 2. Average line and volume bars.
-  r.averageLine = UserSettings.ShowAverage && !(b.index && !b.statIndex) && !b.globalIndex && !b.bond;
-  if ((b.typeByte == 5 && b.market != 27) || b.typeByte == 4 || b.typeByte == 13 || b.market == 76)
+  r.averageLine = UserSettings.ShowAverage && !(m_bIndex && !m_bSectorIndex) && !IsGlobalIndex() && !IsBond();
+  if ((TypeByte() == 5 && m_nMarket != 27) || TypeByte() == 4 || TypeByte() == 13 || m_nMarket == 76)
     r.averageLine = 0;
-  if (b.market == 27 && q.dwVolume == 0) r.averageLine = 0;
-  r.volumeBars = !((b.typeByte == 5 && !b.hongKong) || b.typeByte == 4 || b.market == 76);
+  if (m_nMarket == 27 && q.dwVolume == 0) r.averageLine = 0;
+  r.volumeBars = !((TypeByte() == 5 && !IsHongKong()) || TypeByte() == 4 || m_nMarket == 76);
 
   // 3. Price rows and the volume area.
   const int scale = m_bVolumeArea ? UserSettings.ZSTVolScale : 0;
-  const int area = b.areaType;
+  const int area = m_nStyle;
   if (area == 1 && scale == 0) {
     r.priceRows = 10;
     r.volumeArea = 0;
@@ -100,11 +99,11 @@ void CZstChart::CalcAreaRanges() {
   DWORD oiWord0;
   std::memcpy(&oiWord0, &m[0].fExtra, 4);
   double oiMax = oiWord0, oiMin = oiWord0;
-  const bool iopvShown = b.historyDate > 0 || QuoteIopv(q) > 0.0001f;
+  const bool iopvShown = m_lShownDay > 0 || QuoteIopv(q) > 0.0001f;
   auto takeMinute = [&](const ZstMinuteRec& rec, bool volume) {
     hi = std::max(hi, (double)rec.fPrice);
     lo = std::min(lo, (double)rec.fPrice);
-    if (b.iopv && rec.fExtra > 0.0001f) {
+    if (m_bIopv && rec.fExtra > 0.0001f) {
       hi = std::max(hi, (double)rec.fExtra);
       lo = std::min(lo, (double)rec.fExtra);
     }
@@ -117,14 +116,14 @@ void CZstChart::CalcAreaRanges() {
   for (int k = 0; k < n; ++k) {
     ZstMinuteRec& rec = m_Minutes[(size_t)k];
     if (rec.dwVolume > 4290000000u) rec.dwVolume = 0;   // corrupt
-    const bool iopv = b.iopv && iopvShown;
+    const bool iopv = m_bIopv && iopvShown;
     hi = std::max(hi, (double)rec.fPrice);
     lo = std::min(lo, (double)rec.fPrice);
     if (iopv && rec.fExtra > 0.0001f) {
       hi = std::max(hi, (double)rec.fExtra);
       lo = std::min(lo, (double)rec.fExtra);
     }
-    if (!(b.market == 74 && k == b.minutesPerDay - 1)) r.volumeMax = std::max(r.volumeMax, (double)rec.dwVolume);
+    if (!(m_nMarket == 74 && k == MinutesPerDay() - 1)) r.volumeMax = std::max(r.volumeMax, (double)rec.dwVolume);
     DWORD oi;
     std::memcpy(&oi, &rec.fExtra, 4);
     oiMax = std::max(oiMax, (double)oi);
@@ -134,7 +133,7 @@ void CZstChart::CalcAreaRanges() {
     for (int slot = 0; slot < std::min(m_nPastDays, kZstDaySlots); ++slot) {
       if (m_fDayPrevClose[slot] < 0.00009f) continue;
       const ZstMinuteRec* day = Day(slot);
-      for (int k = 0; k < b.minutesPerDay && k < kZstMinutes; ++k) takeMinute(day[k], true);
+      for (int k = 0; k < MinutesPerDay() && k < kZstMinutes; ++k) takeMinute(day[k], true);
     }
   }
   // 7. Prices of the keyboard orders placed from intraday charts.
@@ -155,21 +154,21 @@ void CZstChart::CalcAreaRanges() {
   // 9, 10. Half range and its floor in normal mode.
   double half = std::max(std::fabs(hi - centre), std::fabs(lo - centre));
   if (UserSettings.ZSTAxis == 0) {
-    if (b.index && q.fPrevClose > 900) half = std::max(half, centre * 0.01);
-    else if (!(b.decimals >= 3 && q.fPrevClose > 90)) half = std::max(half, centre * 0.004);
+    if (m_bIndex && q.fPrevClose > 900) half = std::max(half, centre * 0.01);
+    else if (!(m_nDecimals >= 3 && q.fPrevClose > 90)) half = std::max(half, centre * 0.004);
   }
 
   // 11, 12. Overlaid securities.
-  r.absoluteOverlay = b.historyDate <= 0 && b.arbitrage && OverlaysComparable();
+  r.absoluteOverlay = m_lShownDay <= 0 && m_bArbitrage && OverlaysComparable();
   r.arbitrageChannel = HasArbitrageChannel();
   for (int i = 0; i < m_nOverlays && i < kZstMaxOverlays; ++i) {
     const StockInfo* ov = m_pOverlay[i];
     const std::vector<ZstMinuteRec>& line = m_OverlayAligned[i];
     if (!ov || line.empty() || line[0].fPrice <= 0.00009f) continue;
     double base;
-    if (b.historyDate <= 0) {
+    if (m_lShownDay <= 0) {
       base = g_pHqDataMgr ? g_pHqDataMgr->GetPrevClose(ov) : 0;
-      if (UserSettings.ZSTAxis == 2 && !b.globalIndex && q.fPrevClose > 0.0001f) base *= centre / q.fPrevClose;
+      if (UserSettings.ZSTAxis == 2 && !IsGlobalIndex() && q.fPrevClose > 0.0001f) base *= centre / q.fPrevClose;
     } else {
       base = m_OverlayQuote[i].fPrevClose;
     }
@@ -214,19 +213,19 @@ void CZstChart::CalcAreaRanges() {
   if (r.averageLine)
     for (int k = 0; k < n; ++k)
       if (m[k].fAvgPrice > 0.00009f) half = std::max(half, std::fabs(m[k].fAvgPrice - centre));
-  if (UserSettings.ZSTAxis != 1) half = std::max(half, r.priceRows * Tick(b.decimals));
+  if (UserSettings.ZSTAxis != 1) half = std::max(half, r.priceRows * Tick(m_nDecimals));
   r.halfRange = half;
 
   // 17, 18. The auxiliary scale and lower area 2.
   double aux = 0, sum = 0;
   for (int k = 0; k < n; ++k) {
-    if (b.statIndex) aux = std::max(aux, (double)std::fabs(m_VolRatio[(size_t)k]));
+    if (m_bSectorIndex) aux = std::max(aux, (double)std::fabs(m_VolRatio[(size_t)k]));
     sum += m_VolRatio[(size_t)k];
   }
   r.auxMax = (aux == 0 ? 1.0 : aux) * 3.0;
   r.seriesPresent = std::fabs(sum) > 0.0001;
   double lmax = 0.01, lmin = -0.01;
-  if (b.arbitrage && r.seriesPresent) {
+  if (m_bArbitrage && r.seriesPresent) {
     lmax = -999999.99;
     lmin = 999999.99;
   }

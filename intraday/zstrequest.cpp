@@ -14,15 +14,9 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "intraday/zstchart.h"
 
-namespace {
-
-bool ServerOnline(const ZstUnitFields& b) { return g_bHostOnline[b.extended ? 1 : 0] != 0; }
-
-}  // namespace
-
 void CZstChart::PrepareRequest(int sub) {
-  if (sendToView) sendToView(kZstMsgRequester, 0, 0);
-  g_CurRequest.answerKind = MakeUnitAnswerKind(m_Base.unitNo, sub);
+  SendToView(kUmGetCommId, 0, 0);
+  g_CurRequest.answerKind = MakeUnitAnswerKind(m_nSlot, sub);
 }
 
 void CZstChart::ClearDayData() {
@@ -37,11 +31,11 @@ void CZstChart::ClearDayData() {
 }
 
 void CZstChart::RequestLowerArea() {
-  const StockInfo* s = m_Base.info;
-  if (!s || m_Base.extended || !g_pHqProtocol) return;
+  const StockInfo* s = m_pStock;
+  if (!s || m_bExtSecurity || !g_pHqProtocol) return;
   CHqProtocol& p = *g_pHqProtocol;
   // One series a call, the first that the area type asks for.
-  const int area = m_Base.areaType;
+  const int area = m_nStyle;
   if (area == 3) {
     PrepareRequest(kZstSubSides);
     p.ReqZstAux1(s);
@@ -67,7 +61,7 @@ void CZstChart::RequestLowerArea() {
 }
 
 void CZstChart::RequestData(bool decode, bool send) {
-  const StockInfo* s = m_Base.info;
+  const StockInfo* s = m_pStock;
   ClearDayData();
   ReadQuote(s, &m_Quote, &m_ExtQuote);
   m_fEnteredPrice = m_Quote.fNow >= 0.0001f ? m_Quote.fNow : m_Quote.fPrevClose;
@@ -77,14 +71,14 @@ void CZstChart::RequestData(bool decode, bool send) {
   }
   // Waits for the intraday helpers: the overlaid securities refreshed (UpdateOverlayList).
 
-  const bool history = m_Base.historyDate > 0;
+  const bool history = m_lShownDay > 0;
   m_nPastDays = history ? g_ZstShared.nHisPastDays : g_ZstShared.nPastDays;
   m_nPastDays = std::clamp(m_nPastDays, 1, kZstMaxPastDays);
   const int multiFlag = history ? g_ZstShared.bHisMultiDay : g_ZstShared.bMultiDay;
-  m_bMultiDay = multiFlag && m_Base.areaType <= 50 ? 1 : 0;
+  m_bMultiDay = multiFlag && m_nStyle <= 50 ? 1 : 0;
   if (m_bMultiDay) {
     m_bWholeDay = 1;
-    if (m_Base.areaType == 4) m_Base.areaType = 0;
+    if (m_nStyle == 4) m_nStyle = 0;
   }
   m_nMinuteCount = 0;
   m_dCentrePrice = 0;
@@ -93,7 +87,7 @@ void CZstChart::RequestData(bool decode, bool send) {
 
   if (history) {
     if (decode) {
-      m_nMinuteCount = m_Base.minutesPerDay;
+      m_nMinuteCount = MinutesPerDay();
       // The answer was decoded when it arrived (OnAnswer): its minutes and previous close.
       std::copy(m_Incoming.begin(), m_Incoming.end(), m_Minutes.begin());
       m_Quote.fPrevClose = m_fIncomingPrevClose;
@@ -101,24 +95,24 @@ void CZstChart::RequestData(bool decode, bool send) {
     } else {
       if (send && s && p) {
         PrepareRequest(kZstSubMinutes);
-        if (m_Base.extended)
-          p->ReqDsHisMinuteLine(s, m_Base.historyDate);
+        if (m_bExtSecurity)
+          p->ReqDsHisMinuteLine(s, m_lShownDay);
         else
-          p->ReqHisMinuteLine(s, m_Base.historyDate);
+          p->ReqHisMinuteLine(s, m_lShownDay);
       }
       RequestOverlayPastDay();
-      RequestMultiDayMinutes(m_Base.historyDate);
+      RequestMultiDayMinutes(m_lShownDay);
     }
   } else {
     ReadQuote(s, &m_Quote, &m_ExtQuote);
     const int current = GetCurMinute();
     m_nMinuteCount = current;
     const LONG today =
-        m_Base.extended && m_ExtQuote.lTradeDate > 0 ? m_ExtQuote.lTradeDate : TodayDate();
+        m_bExtSecurity && m_ExtQuote.lTradeDate > 0 ? m_ExtQuote.lTradeDate : TodayDate();
     if (decode) {
       std::copy(m_Incoming.begin(), m_Incoming.end(), m_Minutes.begin());
       m_nMinuteCount = current;
-    } else if (s && (!ServerOnline(m_Base) || m_Base.userInstrument)) {
+    } else if (s && (!IsServerOnline() || IsUserInstrument())) {
       LONG value = 0;
       if (ReadZstCache(s, s->nMarket, reinterpret_cast<BYTE*>(m_Minutes.data()), 0, &value, 0)) {
         m_nMinuteCount = current;
@@ -129,25 +123,25 @@ void CZstChart::RequestData(bool decode, bool send) {
       // Waits for the information library and the trading hand-over: the announcement titles
       // ("ReReadGGBWMessage") and the order marks.
     } else if (send && s && p) {
-      if (m_Base.extended && (m_Base.areaType == 50 || m_Base.areaType == 52 || m_Base.compositeView)) {
+      if (m_bExtSecurity && (m_nStyle == 50 || m_nStyle == 52 || InCompositeView())) {
         PrepareRequest(kZstSubExtQuote);
         p->ReqDsQuote(s);
       }
       PrepareRequest(kZstSubMinutes);
-      if (m_Base.extended) {
+      if (m_bExtSecurity) {
         // The chart holds no minute after the clearing above: the whole day is asked.
         int from = 0;
         p->ReqDsMinuteLine(s, &from, m_ExtQuote.lTradeDate);
       } else {
         int count = current;
-        int got = p->ReqMinuteLine(s, &count, m_Minutes.data(), &m_Base.sessions);
+        int got = p->ReqMinuteLine(s, &count, m_Minutes.data(), &m_SessionTable);
         if (got >= 1) {
           m_nMinuteCount = got;
           decoded = true;
           m_bMinuteLineArrived = 1;
         }
       }
-      if (!m_Base.extended && (m_Base.statIndex || (m_Base.index && m_Base.areaType == 2)))
+      if (!m_bExtSecurity && (m_bSectorIndex || (m_bIndex && m_nStyle == 2)))
         RequestVolumeRatio();
       RequestLowerArea();
       RequestOverlayMinutes();
@@ -158,7 +152,7 @@ void CZstChart::RequestData(bool decode, bool send) {
     }
     if (m_nMinuteCount > 0) {
       for (int i = 0; i < m_nMinuteCount; ++i)
-        m_Minutes[i].nMinute = (SHORT)BarIndexToMinute(i, 1, m_Base.sessions);
+        m_Minutes[i].nMinute = (SHORT)BarIndexToMinute(i, 1, m_SessionTable);
     }
     if (m_Quote.fPrevClose < 0.0001f && m_Quote.fOpen > 0.0001f) m_Quote.fPrevClose = m_Quote.fOpen;
     // Waits for the axis centre of the intraday chart (CalcAxisCentre); until then the axis is
@@ -167,7 +161,7 @@ void CZstChart::RequestData(bool decode, bool send) {
     if (m_nMinuteCount > 0) NormaliseToday();
   }
 
-  if (m_Base.index) {
+  if (m_bIndex) {
     for (int i = 0; i < m_nMinuteCount; ++i) {
       unsigned long long v = m_Minutes[i].dwVolume;
       if (v >= 2100000001ull) v = i > 0 ? (unsigned long long)m_Minutes[i - 1].dwVolume * 100 : 0;
@@ -195,7 +189,7 @@ void CZstChart::RequestData(bool decode, bool send) {
 }
 
 void CZstChart::NormaliseToday() {
-  const int type = m_Base.typeByte;
+  const int type = TypeByte();
   ZstMinuteRec& first = m_Minutes[0];
   const float prevClose = m_Quote.fPrevClose;
   if (first.fPrice < 0.00009f) {
@@ -206,15 +200,15 @@ void CZstChart::NormaliseToday() {
   } else if (first.fAvgPrice < 0.00009f) {
     first.fAvgPrice = prevClose;
   }
-  if (m_Base.statIndex && g_ZstShared.bStatIndexAverage) RecalcAveragePrice();
+  if (m_bSectorIndex && g_ZstShared.bStatIndexAverage) RecalcAveragePrice();
   if ((type == 3 || type == 12) && first.fExtra < 0.0001f)
     first.fExtra = (float)m_Quote.dwOpenInterest;
-  if (m_Base.iopv && first.fExtra < 0.0001f) {
+  if (m_bIopv && first.fExtra < 0.0001f) {
     first.fExtra = m_Quote.fPrice2 * 0.01f;
-    if (first.fExtra < 0.0001f && m_Base.iopvVsNav && m_Base.market == 1 && m_Base.info &&
+    if (first.fExtra < 0.0001f && m_bIopvVsNav && m_nMarket == 1 && m_pStock &&
         g_pHqDataMgr) {
-      char code[sizeof m_Base.info->Code];
-      std::memcpy(code, m_Base.info->Code, sizeof code);
+      char code[sizeof m_pStock->Code];
+      std::memcpy(code, m_pStock->Code, sizeof code);
       code[5] = '1';
       CurrQuote nav = {};
       if (g_pHqDataMgr->GetCurrQuoteByCode(&nav, code, -1, nullptr, nullptr))
@@ -235,13 +229,13 @@ void CZstChart::NormaliseToday() {
     }
     if (r.fAvgPrice < 0.00009f) r.fAvgPrice = prev.fAvgPrice;
     if ((type == 3 || type == 12) && r.fExtra < 0.0001f) r.fExtra = prev.fExtra;
-    if (m_Base.iopv && r.fExtra < 0.0001f) r.fExtra = prev.fExtra;
+    if (m_bIopv && r.fExtra < 0.0001f) r.fExtra = prev.fExtra;
   }
 }
 
 void CZstChart::ApplyVolumeRatio() {
-  const StockInfo* s = m_Base.info;
-  if (!s || m_Base.arbitrage || m_Base.option || m_Base.index) return;
+  const StockInfo* s = m_pStock;
+  if (!s || m_bArbitrage || IsOption() || m_bIndex) return;
   if (s->lVolBase < 1) return;
   double sum = 0;
   for (int i = 0; i < m_nMinuteCount; ++i) {
@@ -251,7 +245,7 @@ void CZstChart::ApplyVolumeRatio() {
 }
 
 void CZstChart::RequestOverlayMinutes() {
-  if (m_nOverlays <= 0 || m_Base.areaType >= 50 || !g_pHqProtocol) return;
+  if (m_nOverlays <= 0 || m_nStyle >= 50 || !g_pHqProtocol) return;
   for (int i = 0; i < kZstMaxOverlays && i < m_nOverlays; ++i) {
     StockInfo* o = m_pOverlay[i];
     if (!o) continue;
@@ -278,7 +272,7 @@ void CZstChart::RequestOverlayPastDay() {
   for (int i = 0; i < kZstMaxOverlays && i < m_nOverlays; ++i) {
     if (!m_pOverlay[i]) continue;
     PrepareRequest(kZstSubOverlayHis + i);
-    g_pHqProtocol->ReqHisMinuteLine(m_pOverlay[i], m_Base.historyDate);
+    g_pHqProtocol->ReqHisMinuteLine(m_pOverlay[i], m_lShownDay);
   }
 }
 
@@ -287,14 +281,14 @@ void CZstChart::AllocDayBuffers() {
 }
 
 void CZstChart::NormalisePastDay(ZstMinuteRec* day) {
-  for (int i = 0; i < m_Base.minutesPerDay && i < kZstMinutes; ++i) {
-    if (m_Base.index) day[i].dwVolume /= 100;
+  for (int i = 0; i < MinutesPerDay() && i < kZstMinutes; ++i) {
+    if (m_bIndex) day[i].dwVolume /= 100;
     if (i > 0 && day[i].fAvgPrice < 0.0001f) day[i].fAvgPrice = day[i - 1].fAvgPrice;
   }
 }
 
 bool CZstChart::ReadPastDayFromCache(int slot, LONG date) {
-  const StockInfo* s = m_Base.info;
+  const StockInfo* s = m_pStock;
   ZstMinuteRec* day = Day(slot);
   LONG prevClose = 0;
   if (!s || !day || !ReadZstCache(s, s->nMarket, reinterpret_cast<BYTE*>(day), date, &prevClose, 0))
@@ -307,7 +301,7 @@ bool CZstChart::ReadPastDayFromCache(int slot, LONG date) {
 void CZstChart::RequestVolumeRatio() {
   PrepareRequest(kZstSubRatio);
   int count = m_nMinuteCount;
-  int got = g_pHqProtocol->ReqZstAux2(m_Base.info, m_Base.statIndex, &count, m_VolRatio.data());
+  int got = g_pHqProtocol->ReqZstAux2(m_pStock, m_bSectorIndex, &count, m_VolRatio.data());
   if (got > 0) {
     m_nServerRatioCount = (SHORT)got;
     m_bServerRatio = 1;
@@ -315,7 +309,7 @@ void CZstChart::RequestVolumeRatio() {
 }
 
 void CZstChart::RequestMultiDayMinutes(LONG newestDate) {
-  const StockInfo* s = m_Base.info;
+  const StockInfo* s = m_pStock;
   if (!m_bMultiDay || m_nPastDays <= 0 || !s || newestDate <= 0) return;
   AllocDayBuffers();
   // The trading calendar: the security's cached day bars, else those of the Shanghai composite,
@@ -335,7 +329,7 @@ void CZstChart::RequestMultiDayMinutes(LONG newestDate) {
   for (int slot = m_nPastDays - 1; slot >= 0; --slot) {
     if (!ReadPastDayFromCache(slot, date) && g_pHqProtocol) {
       PrepareRequest(kZstSubPastDay + slot);
-      if (m_Base.extended)
+      if (m_bExtSecurity)
         g_pHqProtocol->ReqDsHisMinuteLine(s, date);
       else
         g_pHqProtocol->ReqHisMinuteLine(s, date);
@@ -346,7 +340,7 @@ void CZstChart::RequestMultiDayMinutes(LONG newestDate) {
 }
 
 void CZstChart::LoadMultiDayFromCache(LONG newestDate) {
-  const StockInfo* s = m_Base.info;
+  const StockInfo* s = m_pStock;
   if (!m_bMultiDay || m_nPastDays <= 0 || !s) return;
   AllocDayBuffers();
   LONG date = GetBackDate(newestDate, 1);

@@ -72,7 +72,6 @@ void CZstChart::SelectStockListEntry(int entry) {
       if (again) found = g_pHqDataMgr->GetIndexOf(again);
     }
   }
-  DeriveZstUnitFields(found, &m_Base);
   SetSecurity(found);
   OnRequestData(0);
   Repaint();
@@ -103,8 +102,7 @@ const char* CZstChart::StockListCommand(int command, int picked) {
         GetStockNameByIndex(name, sizeof name, picked);
         m_ListTabs[(size_t)m_nListCurrent] = name;
       }
-      DeriveZstUnitFields(picked, &m_Base);
-      SetSecurity(picked);
+          SetSecurity(picked);
       OnRequestData(0);
       Repaint();
       break;
@@ -163,7 +161,7 @@ void CZstChart::AddBulletComment(const char* comment) {
 void CZstChart::PullBulletComments() {
   BulletCommentList& list = g_BulletComments;
   std::lock_guard<std::mutex> hold(list.lock);
-  if (list.security < 0 || list.security != m_Base.securityIndex) return;
+  if (list.security < 0 || list.security != m_nGpIndex) return;
   const int n = std::min(list.count, (int)(list.comments.size() / kBulletCommentSize));
   for (int i = n - 1; i >= 0; --i) {
     const char* c = list.comments.data() + (size_t)i * kBulletCommentSize;
@@ -230,23 +228,23 @@ int CZstChart::AlignOverlayMinutes(BOOL wholeDay, const StockInfo* overlay, ZstM
     if (i > 0 && received[i].fPrice < 0.00009f) received[i].fPrice = received[i - 1].fPrice;
   }
   // Waits for the markets' quote delays: lines of the same sessions are copied as they are.
-  if (std::memcmp(&ot, &m_Base.sessions, sizeof ot) == 0) {
+  if (std::memcmp(&ot, &m_SessionTable, sizeof ot) == 0) {
     std::memcpy(aligned, received, sizeof(ZstMinuteRec) * kZstMinutes);
     return 0;
   }
   std::memset(aligned, 0, sizeof(ZstMinuteRec) * kZstMinutes);
   for (int i = 0; i < n; ++i) {
-    const int clock = BarIndexToMinute(i, 1, m_Base.sessions) % 1440;
+    const int clock = BarIndexToMinute(i, 1, m_SessionTable) % 1440;
     for (int j = 0; j < m; ++j)
       if (received[j].nMinute % 1440 == clock) {
         aligned[i] = received[j];
         break;
       }
     if (i == 0 && aligned[0].fPrice < 0.00009f) aligned[0].fPrice = received[0].fPrice;
-    aligned[i].nMinute = (SHORT)BarIndexToMinute(i, 1, m_Base.sessions);
+    aligned[i].nMinute = (SHORT)BarIndexToMinute(i, 1, m_SessionTable);
     if (i > 0 && aligned[i].fPrice < 0.00009f) aligned[i].fPrice = aligned[i - 1].fPrice;
   }
-  if (m_Base.option) UpdateLastMinute();
+  if (IsOption()) UpdateLastMinute();
   return 0;
 }
 
@@ -273,7 +271,7 @@ void CZstChart::CompleteOverlayLines() {
     }
   }
   // Arbitrage securities: the auxiliary series holds the spread to the first overlay.
-  if (m_Base.arbitrage && m_nOverlays > 0 && !m_OverlayAligned[0].empty()) {
+  if (m_bArbitrage && m_nOverlays > 0 && !m_OverlayAligned[0].empty()) {
     for (int k = 0; k < m_nMinuteCount && k < kZstMinutes; ++k) {
       const float p = m_Minutes[(size_t)k].fPrice, o = m_OverlayAligned[0][(size_t)k].fPrice;
       if (UserSettings.TL.TLGraphType != 1) m_VolRatio[(size_t)k] = p - o;
@@ -283,7 +281,7 @@ void CZstChart::CompleteOverlayLines() {
 }
 
 BOOL CZstChart::OverlaysComparable() const {
-  const StockInfo* s = m_Base.info;
+  const StockInfo* s = m_pStock;
   bool typeThree = s && s->nType == 3;
   bool anyReference = false;
   const double centre = m_dCentrePrice;
@@ -291,7 +289,7 @@ BOOL CZstChart::OverlaysComparable() const {
     const StockInfo* ov = m_pOverlay[i];
     if (!ov || m_OverlayAligned[i].empty() || m_OverlayAligned[i][0].fPrice <= 0.00009f) continue;
     if (ov->nType == 3) typeThree = true;
-    const double ref = m_Base.historyDate > 0 ? m_OverlayQuote[i].fPrevClose
+    const double ref = m_lShownDay > 0 ? m_OverlayQuote[i].fPrevClose
                        : g_pHqDataMgr                ? g_pHqDataMgr->GetPrevClose(ov)
                                                      : 0;
     if (ref < 0.0001) continue;
@@ -303,7 +301,7 @@ BOOL CZstChart::OverlaysComparable() const {
 }
 
 BOOL CZstChart::HasArbitrageChannel() const {
-  return !m_Base.compositeView && !m_Base.historyDialog && m_Base.arbitrage && UserSettings.TL.HasTLLine &&
+  return !InCompositeView() && !m_bHistoryDialog && m_bArbitrage && UserSettings.TL.HasTLLine &&
          m_Ranges.absoluteOverlay && m_nOverlays > 0;
 }
 
@@ -313,8 +311,8 @@ void CZstChart::BuildIndicatorBars() {
   if (m_IndicatorBars.empty()) return;
   m_nIndicatorBars = 0;
   std::fill(m_IndicatorBars.begin(), m_IndicatorBars.end(), IndicatorBar{});
-  const StockInfo* s = m_Base.info;
-  const bool homeStock = s && s->nMarket <= 1 && !m_Base.index;
+  const StockInfo* s = m_pStock;
+  const bool homeStock = s && s->nMarket <= 1 && !m_bIndex;
   const double unit = !s || s->nMarket > 1 ? 1.0 : (s->fVolUnit > 0 ? s->fVolUnit : 1.0);
   auto add = [&](const ZstMinuteRec& r, LONG date) {
     if (m_nIndicatorBars >= (int)m_IndicatorBars.size()) return;
@@ -331,11 +329,11 @@ void CZstChart::BuildIndicatorBars() {
   if (m_bMultiDay && !m_DayBuf.empty()) {
     for (int slot = std::min(m_nPastDays, kZstDaySlots) - 1; slot >= 0; --slot) {
       const ZstMinuteRec* day = Day(slot);
-      for (int k = 0; k < m_Base.minutesPerDay && k < kZstMinutes; ++k) add(day[k], m_lDayDate[slot]);
+      for (int k = 0; k < MinutesPerDay() && k < kZstMinutes; ++k) add(day[k], m_lDayDate[slot]);
     }
   }
-  const LONG today = m_Base.historyDate > 0 ? m_Base.historyDate
-                     : m_Base.extended && m_ExtQuote.lTradeDate > 0 ? m_ExtQuote.lTradeDate
+  const LONG today = m_lShownDay > 0 ? m_lShownDay
+                     : m_bExtSecurity && m_ExtQuote.lTradeDate > 0 ? m_ExtQuote.lTradeDate
                                                                    : GetDayDate(-1);
   for (int k = 0; k < m_nMinuteCount && k < kZstMinutes; ++k) add(m_Minutes[(size_t)k], today);
 }
@@ -344,7 +342,7 @@ void CZstChart::GetSessionSpan(int* shown, int* before) const {
   if (m_bWholeDay || !shown || !before) return;
   // The current session of the chart's sessions (the server-corrected clock of extended
   // markets waits for the paint cycle's session choice).
-  const SessionTable& t = m_Base.sessions;
+  const SessionTable& t = m_SessionTable;
   const int now = GetCurMinute();
   int sum = 0;
   for (int i = 0; i < 4; ++i) {

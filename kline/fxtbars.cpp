@@ -11,26 +11,24 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "kline/fxtchart.h"
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
+#include "units/unitmsg.h"
 
 namespace {
-
-constexpr UINT kMsgRequester = 4050;
 
 bool IsEmptyBar(const BarRecord& b) { return b.fOpen + b.fHigh + b.fLow + b.fClose < 0.0001f; }
 
 }  // namespace
 
 void CFxtChart::SetSecurity(int securityIndex) {
-  StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(securityIndex) : nullptr;
-  const int previous = m_nSecurity;
-  m_nSecurity = s ? securityIndex : -1;
-  m_pStock = s;
+  const int previous = m_nGpIndex;
+  CUnitBase::SetSecurity(securityIndex);
+  if (!m_pStock) m_nGpIndex = -1;
   // Indicators bound to the previous security follow the chart to the new one.
   for (FxtIndicator* ind = m_pIndicators; ind; ind = ind->next)
     if (ind->security == previous && std::strcmp(ind->name, "OVERLAPK") != 0)
-      ind->security = m_nSecurity;
-  if (m_pIndicators) m_pIndicators->security = m_nSecurity;
+      ind->security = m_nGpIndex;
+  if (m_pIndicators) m_pIndicators->security = m_nGpIndex;
   m_nLoaded = 0;
   m_RawBars.clear();
   m_bDataReady = m_bLoading = m_bNoMore = 0;
@@ -84,14 +82,14 @@ int CFxtChart::LoadBars(BOOL takeAnswer) {
   } else {
     if (!online || !g_pHqProtocol) return 0;
     m_bLoading = 1;
-    if (sendToView) sendToView(kMsgRequester, 0, 0);
+    SendToView(kUmGetCommId, 0, 0);
     const int offset = m_nLoaded + m_nTrimmed;
     if (ext) {
-      g_CurRequest.answerKind = MakeUnitAnswerKind(m_Create.unitNo, m_nLoaded ? kFxtSubDsNextPage : kFxtSubDsFirstPage);
+      g_CurRequest.answerKind = MakeUnitAnswerKind(m_nSlot, m_nLoaded ? kFxtSubDsNextPage : kFxtSubDsFirstPage);
       int adjust = g_nAdjustMode == 1 || g_nAdjustMode == 2 ? g_nAdjustMode : 0;
       n = g_pHqProtocol->ReqDsKLine(m_pStock, m_nPeriod, multiple, offset, P, page.data(), adjust);
     } else {
-      g_CurRequest.answerKind = MakeUnitAnswerKind(m_Create.unitNo, m_nLoaded ? kFxtSubNextPage : kFxtSubFirstPage);
+      g_CurRequest.answerKind = MakeUnitAnswerKind(m_nSlot, m_nLoaded ? kFxtSubNextPage : kFxtSubFirstPage);
       n = g_pHqProtocol->ReqKLine(m_pStock, offset, P, m_nPeriod, multiple, page.data());
     }
     if (n < 0) m_bNoMore = 1;

@@ -12,9 +12,11 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
 #include "formula/formulaglue.h"
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 #include "platform/sys/cstring.h"
+#include "platform/wnd/wnd.h"
 #include "units/frameservices.h"
+#include "units/relatedtabs.h"
 
 namespace {
 
@@ -55,6 +57,10 @@ bool IsCompact(int kind) { return kind == 101 || kind == 120 || kind == 122; }
 
 }  // namespace
 
+LRESULT CFxtChart::SendToView(UINT msg, WPARAM wparam, LPARAM lparam) {
+  return m_pView && m_pView->GetSafeHwnd() ? m_pView->SendMessage(msg, wparam, lparam) : 0;
+}
+
 bool FxtIsInvalid(float v) { return VandelIsInvalid(v); }
 
 int FindFxtSpecialChart(const char* name) {
@@ -63,12 +69,14 @@ int FindFxtSpecialChart(const char* name) {
   return -1;
 }
 
-CFxtChart::CFxtChart(const FxtCreateInfo& info, double* unitValues, bool multiSecurity)
-    : m_Create(info) {
+CFxtChart::CFxtChart(const UnitCreateInfo* info, BOOL independent, BOOL multiSecurity,
+                     float* barWidths)
+    : CUnitBase(info) {
+  m_bIndependent = independent ? 1 : 0;
   m_bMultiSecurity = multiSecurity ? 1 : 0;
-  m_pUnitValues = unitValues;
-  if (unitValues && info.unitNo >= 0) m_dKeptStep = unitValues[info.unitNo];
-  m_nReserve = info.creationMode ? 4320 : 720;
+  m_pBarWidths = barWidths;
+  if (barWidths && m_nSlot >= 0 && m_nSlot < kMaxUnits) m_dKeptStep = barWidths[m_nSlot];
+  m_nReserve = CreationMode() ? 4320 : 720;
   if (g_pCalcInterface) m_pCalc = g_pCalcInterface->NewOneCalc(0, 0);
   for (int& e : m_StockList) e = -1;
 
@@ -80,12 +88,12 @@ CFxtChart::CFxtChart(const FxtCreateInfo& info, double* unitValues, bool multiSe
   InitBarCount();
 
   const UserSettingsRec& s = UserSettings;
-  const int cls = std::clamp(info.layoutClass, 0, kSecurityGroups - 1);
+  const int cls = std::clamp(GetSecurityClassCode(GetCurGpIndex()), 0, kSecurityGroups - 1);
   m_nLayoutClass = cls;
   char(*names)[kFxtNameSize] = Names();
   CopyName(names[0], kFxtNameSize, s.FirstChartZb[cls]);
   for (int j = 1; j < kFxtWindowNames; ++j) CopyName(names[j], kFxtNameSize, s.FavUseZb[cls][j - 1]);
-  if (info.kindCode != 120 && !info.independent) SetExpertAndColorK(s.LastKLine[cls], s.LastExp[cls]);
+  if (KindCode() != 120 && !m_bIndependent) SetExpertAndColorK(s.LastKLine[cls], s.LastExp[cls]);
   m_bMainShown = s.DrawMainZb ? 1 : 0;
   m_nPeriod = s.LastUsePeriod ? s.LastPeriod : s.DefaultPeriod;
   if (FindPeriodIndex(m_nPeriod, FALSE) < 0) m_nPeriod = kPeriodDay;
@@ -94,7 +102,7 @@ CFxtChart::CFxtChart(const FxtCreateInfo& info, double* unitValues, bool multiSe
 
   m_nWanted = m_nRequested + 3;
   m_nShown = m_nRequested;
-  const int kind = info.kindCode;
+  const int kind = KindCode();
   if (kind == 101 || kind == 122) {
     m_nWindows = 2;
     m_fSplit[1] = 0.75f;
@@ -112,7 +120,7 @@ CFxtChart::CFxtChart(const FxtCreateInfo& info, double* unitValues, bool multiSe
     AddIndicatorByName(0, "STANDK");
     AddIndicatorByName(1, "VOL");
   } else {
-    int fixed = info.independent ? s.InitKNum2 : s.InitKNum;
+    int fixed = m_bIndependent ? s.InitKNum2 : s.InitKNum;
     if (fixed > 19) m_nShown = std::min(fixed, MaxKeptBars());
     m_nWindows = (SHORT)std::clamp(s.ZBWINNUM[cls], 1, kFxtWindowNames);
     AddIndicatorByName(0, "STANDK");
@@ -125,7 +133,7 @@ CFxtChart::CFxtChart(const FxtCreateInfo& info, double* unitValues, bool multiSe
     for (BYTE k : kWindow0BuiltIns) PlaceIndicator(0, m_Win[0].count, CreateIndicator(k, 0, -1));
     // Waits for the edition settings: the signal-marks switch that adds the SIGN layer.
     for (int j = 1; j < m_nWindows; ++j) AddIndicatorByName(j, names[j]);
-    if (!info.independent) AddExtraIndicators();
+    if (!m_bIndependent) AddExtraIndicators();
   }
   m_nSelWindow = (SHORT)(m_nWindows - 1);
   // Waits for the unit framework and the toolkit's controls: the tooltip and the switch bars
@@ -135,15 +143,16 @@ CFxtChart::CFxtChart(const FxtCreateInfo& info, double* unitValues, bool multiSe
 
 CFxtChart::~CFxtChart() {
   UserSettingsRec& s = UserSettings;
-  if (!IsCompact(m_Create.kindCode) && !m_Create.independent && m_nSecurity >= 0) {
+  if (!IsCompact(m_nStyle) && !m_bIndependent && m_nGpIndex >= 0) {
     const int cls = m_nLayoutClass;
     CopyName(s.FirstChartZb[cls], kZbNameSize, m_szNames[0]);
     for (int j = 1; j < kFxtWindowNames; ++j) CopyName(s.FavUseZb[cls][j - 1], kZbNameSize, m_szNames[j]);
     s.LastPeriod = m_byBasePeriod;
   }
-  if (m_pUnitValues && m_Create.unitNo >= 0) m_pUnitValues[m_Create.unitNo] = m_dKeptStep;
+  if (m_pBarWidths && m_nSlot >= 0 && m_nSlot < kMaxUnits)
+    m_pBarWidths[m_nSlot] = static_cast<float>(m_dKeptStep);
   FreeIndicators();
-  if (!m_Create.independent && m_Create.unitNo == 0) SaveBarCount();
+  if (!m_bIndependent && m_nSlot == 0) SaveBarCount();
   g_FxtShared.nUntimedMode = m_nUntimedMode;
   g_FxtShared.nTabMode = m_nTabMode;
   if (g_pCalcInterface && m_pCalc) g_pCalcInterface->DelOneCalc(&m_pCalc);
@@ -204,7 +213,7 @@ FxtIndicator* CFxtChart::CreateIndicator(int kind, int number, int security) {
     CopyName(ind->name, sizeof ind->name, name);
     // Waits for the information subsystem: the layer's CInfoMine of this kind.
   } else if (kind == kFxtKLine) {
-    bool overlay = m_pIndicators && security >= 0 && security != m_nSecurity;
+    bool overlay = m_pIndicators && security >= 0 && security != m_nGpIndex;
     CopyName(ind->name, sizeof ind->name, overlay ? "OVERLAPK" : "STANDK");
     ind->outputs = 1;
     ind->flags = kFxtFlagKLine;
@@ -240,11 +249,11 @@ FxtIndicator* CFxtChart::AddIndicatorByName(int window, const char* name) {
   if (window < 0 || window >= kFxtMaxWindows) return nullptr;
   auto byName = [this](const char* n) -> FxtIndicator* {
     if (!n || !*n) return nullptr;
-    if (strcasecmp(n, "STANDK") == 0) return CreateIndicator(kFxtKLine, 0, m_nSecurity);
+    if (strcasecmp(n, "STANDK") == 0) return CreateIndicator(kFxtKLine, 0, m_nGpIndex);
     int no = g_pCalcInterface ? g_pCalcInterface->GetIndexNo(kFxtTechnical, n) : -1;
-    if (no >= 0) return CreateIndicator(kFxtTechnical, no, m_nSecurity);
+    if (no >= 0) return CreateIndicator(kFxtTechnical, no, m_nGpIndex);
     int special = FindFxtSpecialChart(n);
-    return special >= 0 ? CreateIndicator(kFxtSpecial, special, m_nSecurity) : nullptr;
+    return special >= 0 ? CreateIndicator(kFxtSpecial, special, m_nGpIndex) : nullptr;
   };
   FxtIndicator* ind = byName(name);
   if (!ind) {
@@ -273,9 +282,9 @@ void CFxtChart::AddExtraIndicators() {
     if (!item) continue;
     for (char* p = strtok_r(item + 1, "|", &save); p; p = strtok_r(nullptr, "|", &save)) {
       int no = g_pCalcInterface ? g_pCalcInterface->GetIndexNo(kFxtTechnical, p) : -1;
-      FxtIndicator* ind = no >= 0 ? CreateIndicator(kFxtTechnical, no, m_nSecurity) : nullptr;
+      FxtIndicator* ind = no >= 0 ? CreateIndicator(kFxtTechnical, no, m_nGpIndex) : nullptr;
       if (!ind && FindFxtSpecialChart(p) >= 0)
-        ind = CreateIndicator(kFxtSpecial, FindFxtSpecialChart(p), m_nSecurity);
+        ind = CreateIndicator(kFxtSpecial, FindFxtSpecialChart(p), m_nGpIndex);
       if (ind) PlaceIndicator(w, m_Win[w].count, ind);
     }
   }

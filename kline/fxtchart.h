@@ -3,6 +3,7 @@
 // calculation object per chart), the visible bars and the value range of every window.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "kline/fxtindicator.h"
 #include "kline/fxtshared.h"
 #include "platform/win/wintypes.h"
+#include "units/unitbase.h"
 
 class CDC;
 
@@ -35,26 +37,23 @@ struct FxtSignalCapture {
   int capturing = 0;
 };
 
-// What the unit framework hands the chart at creation.
-struct FxtCreateInfo {
-  int unitNo = 0;
-  int kindCode = kFxtPlainKind;   // 101, 120, 122 compact variants; any other the full chart
-  bool independent = false;       // the chart fills a screen of its own
-  int creationMode = 0;           // 2: the context goes to every calculation
-  void* context = nullptr;
-  int layoutClass = 0;            // display class of the active view's security
-};
-
-class CFxtChart {
+class CFxtChart : public CUnitBase {
  public:
-  // unitValues: the host view's kept bar steps, one a unit position (may be null).
-  CFxtChart(const FxtCreateInfo& info, double* unitValues, bool multiSecurity);
-  ~CFxtChart();
-  CFxtChart(const CFxtChart&) = delete;
-  CFxtChart& operator=(const CFxtChart&) = delete;
+  // The base's style word is the kind code (101, 120, 122 compact variants; any other the full
+  // chart); independent: the chart fills a screen of its own (unit type 14); barWidths: the host
+  // view's kept bar steps, one a unit position (may be null). The layout class is the one of the
+  // active view's security.
+  CFxtChart(const UnitCreateInfo* info, BOOL independent, BOOL multiSecurity, float* barWidths);
+  ~CFxtChart() override;
 
-  // ---- Host: what the chart asks of the view that holds it.
-  std::function<LRESULT(UINT msg, WPARAM wparam, LPARAM lparam)> sendToView;
+  // What the chart asks of its view (4050); nothing without a view window.
+  virtual LRESULT SendToView(UINT msg, WPARAM wparam, LPARAM lparam);
+
+  int KindCode() const { return m_nStyle; }
+  // The base's first parameter: nonzero when the bars do not come from the hosts, 2 when the
+  // second parameter goes to every calculation as its context.
+  int CreationMode() const { return m_nParam1; }
+  void* CalcContext() const { return reinterpret_cast<void*>(static_cast<intptr_t>(m_nParam2)); }
 
   // ---- Object.
   void SetDisplayMode(int mode);
@@ -144,16 +143,14 @@ class CFxtChart {
   CCalcBase* Calc() const { return m_pCalc; }
 
   // ---- Creation.
-  FxtCreateInfo m_Create;
+  int m_bIndependent = 0;
   int m_bMultiSecurity = 0;
-  double* m_pUnitValues = nullptr;
+  float* m_pBarWidths = nullptr;
   double m_dKeptStep = 0;
   int m_nKeptWanted = 0;
   int m_nReserve = 720;
 
   // ---- Security and period.
-  int m_nSecurity = -1;
-  StockInfo* m_pStock = nullptr;
   int m_nLayoutClass = 0;
   int m_nPeriod = 4;
   int m_nPeriodIndex = 5;
@@ -218,7 +215,6 @@ class CFxtChart {
   int m_nIntervalMark[2] = {-1, -1};
   int m_bSelMarksDrawn = 0;          // the renderers drew the selected output's marks
   FxtSignalCapture m_Signal;
-  int m_nRowHeight = 16;             // the unit base's row height (raised texts)
 
  private:
   // The records the engine is given for the chart's own bars.
@@ -227,7 +223,7 @@ class CFxtChart {
   void PlaceIndicator(int window, int slot, FxtIndicator* ind);
   void AppendToList(FxtIndicator* ind);
   void AddExtraIndicators();
-  char (*Names())[kFxtNameSize] { return m_Create.independent ? m_szNamesIndependent : m_szNames; }
+  char (*Names())[kFxtNameSize] { return m_bIndependent ? m_szNamesIndependent : m_szNames; }
   bool IsMainFormula(const tag_INDEXINFO* info) const;
   void FreeBuffers(FxtIndicator* ind);
   void LayoutWindows();

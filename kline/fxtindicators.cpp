@@ -68,7 +68,7 @@ void CFxtChart::AllocIndicatorBuffers(FxtIndicator* ind, int n) {
 }
 
 void CFxtChart::ResizeIndicators(int n) {
-  if (m_pIndicators) m_pIndicators->security = m_nSecurity;
+  if (m_pIndicators) m_pIndicators->security = m_nGpIndex;
   m_BarX.assign((size_t)std::max(n, 0), 0);
   m_BarTable2.assign((size_t)std::max(n, 0), 0);
   for (FxtIndicator* ind = m_pIndicators; ind; ind = ind->next) AllocIndicatorBuffers(ind, n);
@@ -101,7 +101,7 @@ int CFxtChart::CalcIndicator(FxtIndicator* ind, int mode) {
   if (ind->kind > kFxtColorK) return 1;
   if (!m_pCalc || !g_pCalcInterface || !m_pStock) return 0;
   if (ind->bars < n) return 0;   // buffers sized for fewer bars than the engine would write
-  if (!SameSecurity(ind->security, m_nSecurity)) {
+  if (!SameSecurity(ind->security, m_nGpIndex)) {
     const FxtIndicator* k = nullptr;
     for (const FxtIndicator* p = m_pIndicators; p; p = p->next)
       if (p->kind == kFxtKLine && p->security == ind->security && p != m_pIndicators) k = p;
@@ -117,7 +117,7 @@ int CFxtChart::CalcIndicator(FxtIndicator* ind, int mode) {
     m_pCalc->SetData(m_pStock->Code, m_pStock->nMarket, (short)m_nPeriod, m_Calc.data(), n,
                      (BYTE)g_nAdjustMode, 0);
   }
-  void* context = m_Create.creationMode == 2 ? m_Create.context : nullptr;
+  void* context = CreationMode() == 2 ? CalcContext() : nullptr;
   if (!g_pCalcInterface->GetIndexInfo(ind->kind, ind->number)) return 0;
   m_bCalculating = 1;
   ind->calcMs = 0;
@@ -235,13 +235,13 @@ void CFxtChart::SetWindowIndicator(int window, int number, int kind, BOOL calcNo
   }
   if (slot >= kFxtWindowSlots) return;
 
-  FxtIndicator* ind = CreateIndicator(kind, number, m_nSecurity);
+  FxtIndicator* ind = CreateIndicator(kind, number, m_nGpIndex);
   if (!ind) return;
   FxtWindow& w = m_Win[window];
   w.ind[slot] = ind;
   if (w.count < slot + 1) w.count = (SHORT)(slot + 1);
   UserSettingsRec& s = UserSettings;
-  if (!replace && !m_Create.independent && window < kFxtExtraWindows) {
+  if (!replace && !m_bIndependent && window < kFxtExtraWindows) {
     char* list = g_FxtExtraList[m_nLayoutClass][window];
     std::string grown = std::string(list) + "|" + ind->name;
     if (grown.size() < 99) std::snprintf(list, kFxtExtraSize, "%s", grown.c_str());
@@ -251,10 +251,10 @@ void CFxtChart::SetWindowIndicator(int window, int number, int kind, BOOL calcNo
     if (main) {
       std::snprintf(Names()[0], kFxtNameSize, "%s", ind->name);
       m_bMainShown = 1;
-      if (!m_Create.independent) s.DrawMainZb = 1;
+      if (!m_bIndependent) s.DrawMainZb = 1;
     } else if (window >= 1 && window < kFxtWindowNames) {
       std::snprintf(Names()[window], kFxtNameSize, "%s", ind->name);
-      if (!m_Create.independent)
+      if (!m_bIndependent)
         std::snprintf(s.FavUseZb[m_nLayoutClass][window - 1], kZbNameSize, "%s", ind->name);
     }
   }
@@ -268,7 +268,7 @@ void CFxtChart::SetWindowIndicator(int window, int number, int kind, BOOL calcNo
 }
 
 FxtIndicator* CFxtChart::AddIndicator(int kind, const char* name, const char* code, int market) {
-  int security = m_nSecurity;
+  int security = m_nGpIndex;
   if (g_pHqDataMgr && code && *code) {
     const StockInfo* s = market <= 1 ? g_pHqDataMgr->FindStockByCodeInMarket(code, (short)market)
                                      : g_pHqDataMgr->FindExtStock(market, code);
@@ -285,7 +285,7 @@ FxtIndicator* CFxtChart::AddIndicator(int kind, const char* name, const char* co
 void CFxtChart::RemoveIndicator(int window, FxtIndicator* ind, BOOL byUser) {
   if (!ind || window < 0 || window >= m_nWindows) return;
   bool extra = false;
-  if (ind->kind == kFxtTechnical && !m_Create.independent && window < kFxtExtraWindows) {
+  if (ind->kind == kFxtTechnical && !m_bIndependent && window < kFxtExtraWindows) {
     char* list = g_FxtExtraList[m_nLayoutClass][window];
     std::string l(list), item = std::string("|") + ind->name;
     size_t at = l.find(item);
@@ -300,7 +300,7 @@ void CFxtChart::RemoveIndicator(int window, FxtIndicator* ind, BOOL byUser) {
   if (!extra && window == 0 && byUser && ind->kind == kFxtTechnical && g_pCalcInterface &&
       IsMainFormula(g_pCalcInterface->GetIndexInfo(ind->kind, ind->number))) {
     m_bMainShown = 0;
-    if (!m_Create.independent) UserSettings.DrawMainZb = 0;
+    if (!m_bIndependent) UserSettings.DrawMainZb = 0;
   }
   FxtWindow& w = m_Win[window];
   int slot = -1;
@@ -351,7 +351,7 @@ void CFxtChart::RunExpertAndColorK() {
     for (int i = 0; i < w0.count; ++i)
       if (w0.ind[i] && w0.ind[i]->kind == kind && w0.ind[i]->number == sel->nIndexNo) present = true;
     if (present) continue;
-    FxtIndicator* ind = CreateIndicator(kind, sel->nIndexNo, m_nSecurity);
+    FxtIndicator* ind = CreateIndicator(kind, sel->nIndexNo, m_nGpIndex);
     if (!ind) continue;
     PlaceIndicator(0, w0.count, ind);
     AllocIndicatorBuffers(ind, m_nLoaded + m_nReserve);

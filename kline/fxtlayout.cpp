@@ -64,9 +64,9 @@ void CFxtChart::CalcBarLayout(BOOL keep) {
     L = std::max(N - 1, 0);
     m_dStep = std::min(P / std::max(W, 1), 48.0);
   }
-  const int fixedCount = m_Create.independent ? UserSettings.InitKNum2 : UserSettings.InitKNum;
+  const int fixedCount = m_bIndependent ? UserSettings.InitKNum2 : UserSettings.InitKNum;
   const bool fixed = fixedCount >= 20;
-  if (!fixed && m_Create.kindCode == kFxtPlainKind && N > 0) {
+  if (!fixed && m_nStyle == kFxtPlainKind && N > 0) {
     if (m_nKeptWanted == 0) m_nKeptWanted = W;
     if (m_nKeptWanted == W && m_dKeptStep > 0.0001) {
       W = (int)(P / m_dKeptStep);
@@ -115,7 +115,7 @@ void CFxtChart::CalcBarLayout(BOOL keep) {
   }
   for (int j = 0; j < N && j < (int)m_BarX.size(); ++j)
     m_BarX[(size_t)j] = (int)((j - F) * m_dStep + m_dBody * 0.5);
-  if (!fixed && m_Create.kindCode == kFxtPlainKind && N > 0) m_dKeptStep = m_dStep;
+  if (!fixed && m_nStyle == kFxtPlainKind && N > 0) m_dKeptStep = m_dStep;
   for (FxtIndicator* ind = m_pIndicators; ind; ind = ind->next) CalcIndicatorRange(ind, F);
   for (int w = 0; w < m_nWindows; ++w) CalcWindowRange(w);
 }

@@ -1,4 +1,4 @@
-// The K-line chart's last values as lines of text (GB), which its unit draws inside its frame
+// The K-line chart's last values as lines of display text, which its unit draws inside its frame
 // until the chart's painting exists.
 #pragma once
 

@@ -19,7 +19,7 @@
 #include "datastore/basedata/extralists.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
-#include "datastore/sync/postlogin.h"
+#include "comm/sync/postlogin.h"
 #include "login/accountkinds.h"
 #include "login/l2account.h"
 #include "login/loginfiles.h"

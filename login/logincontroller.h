@@ -63,7 +63,7 @@ class CLoginController {
   CString m_strL2User;
   CString m_strL2Pass;
   int m_nL2Type = 0;
-  // The period of timer 258 (the Part's 20 s; the tests shorten it).
+  // The period of timer 258 (20 s; the tests shorten it).
   UINT m_nStepTickMs = kStepTickMs;
 
   // ---- The operations of the login road.

@@ -1,5 +1,5 @@
-// The rights record and its parser, the rights predicates, the reconnect-burst check, the
-// rights-denial table and the small helpers of the rights.
+// The parser of the rights record, the rights predicates, the rights-denial table and the small
+// helpers of the rights.
 #include "login/userrights.h"
 
 #include <strings.h>
@@ -13,20 +13,16 @@
 #include "app/features/predicates.h"
 #include "comm/hqprotocol.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/classify/stockpreds.h"
 #include "datastore/hqdatamgr.h"
 #include "login/accountcaches.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
 
-UserRightState g_UserRight;
-char g_szRightLetters[64] = {};
 int g_bL2RightsFlag = 0;
 int g_bL2DisplayFlag = 0;
 
 namespace {
-
-time_t g_burstStart = 0;
-int g_burstCount = 0;
 
 bool Has(const char* letters, char c) { return std::strchr(letters, c) != nullptr; }
 
@@ -76,11 +72,6 @@ const char* const kFundPrefixes[] = {"15", "16", "51"};
 
 }  // namespace
 
-void ResetUserRights() {
-  std::memset(&g_UserRight, 0, sizeof g_UserRight);
-  g_PredInputs.bShL2Right = g_PredInputs.bSzL2Right = g_PredInputs.bHKRight = 0;
-}
-
 int ParseRightLetters() {
   UserRightState& r = g_UserRight;
   int rememberedHK = r.bHKRight;
@@ -118,24 +109,6 @@ int ParseRightLetters() {
   g_PredInputs.bSzL2Right = (BYTE)r.bL2RightB;
   g_PredInputs.bHKRight = (BYTE)r.bHKRight;
   return result;
-}
-
-int IsReconnectBurst() { return IsReconnectBurstAt(::time(nullptr)); }
-
-int IsReconnectBurstAt(time_t now) {
-  if (g_burstStart == 0) g_burstStart = now;
-  if (now - g_burstStart < 20 && g_burstCount > 8) return 1;
-  ++g_burstCount;
-  if (now - g_burstStart > 20) {
-    g_burstStart = 0;
-    g_burstCount = 0;
-  }
-  return 0;
-}
-
-void ResetReconnectBurst() {
-  g_burstStart = 0;
-  g_burstCount = 0;
 }
 
 int CheckWebPageRight(CWnd* parent, const char* url) {

@@ -117,6 +117,16 @@ bool WriteDemoHistory(const CMarketFolder& folder, unsigned long long seed, LONG
       all[m].push_back(std::move(h));
     }
   }
+  // Shanghai 999999 is the composite 000001 under the client's code: the same days.
+  {
+    const SecHistory* composite = nullptr;
+    SecHistory* alias = nullptr;
+    for (SecHistory& h : all[1]) {
+      if (h.rule.code == "000001") composite = &h;
+      if (h.rule.code == "999999") alias = &h;
+    }
+    if (composite && alias) alias->bars = composite->bars;
+  }
   // Index volume and amount: the sums of their members; the extra word counts rising and
   // falling members.
   for (int m = 0; m < 2; ++m) {

@@ -98,7 +98,7 @@ const std::vector<DemoOptionSecurity>& DemoOptionSecurities() {
   return k;
 }
 
-bool WriteDemoOptionFiles(const std::string& folder, std::string* error) {
+std::vector<std::pair<std::string, std::string>> DemoOptionLists() {
   std::string gg = "code,contract,name,under,undername,month,,unit,strike,listed,expiry,,,flags\n";
   char line[256];
   for (const EtfOption& o : EtfOptions()) {
@@ -116,6 +116,11 @@ bool WriteDemoOptionFiles(const std::string& folder, std::string* error) {
   // The index options' product: reference contract 2601 expiring on its date, later ones on the
   // third Friday of their month; 100 a point.
   const std::string qq = "IO,沪深300,OJ,1,2601,20260116,100,,,,,,点,100,3\n";
-  return WriteText(folder + "/ggqqcode.txt", gg, error) &&
-         WriteText(folder + "/code2name_qq.ini", qq, error);
+  return {{"ggqqcode.txt", gg}, {"code2name_qq.ini", qq}};
+}
+
+bool WriteDemoOptionFiles(const std::string& folder, std::string* error) {
+  for (const auto& [name, text] : DemoOptionLists())
+    if (!WriteText(folder + "/" + name, text, error)) return false;
+  return true;
 }

@@ -1,9 +1,11 @@
 // The options of the extended demo: the 300 index (market 47) and its index options IO
-// (market 7), the stock options on 510050 (market 8) with two months of five strikes, and the
-// option lists the extended host hands out beside its tables (ggqqcode.txt, code2name_qq.ini).
+// (market 7), the stock options on 510050 (market 8) with two months of five strikes, and their
+// option lists (ggqqcode.txt, code2name_qq.ini): beside the extended host's tables and in the
+// quote host's information package.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win/wintypes.h"
@@ -20,5 +22,7 @@ struct DemoOptionSecurity {
 
 // The option securities of the demo and the underlying index they need, in table order.
 const std::vector<DemoOptionSecurity>& DemoOptionSecurities();
+// The option lists: (file name, GB text) of ggqqcode.txt and code2name_qq.ini.
+std::vector<std::pair<std::string, std::string>> DemoOptionLists();
 // Writes the option lists into the folder; false with *error when a file cannot be written.
 bool WriteDemoOptionFiles(const std::string& folder, std::string* error);

@@ -108,7 +108,7 @@ bool CHostSession::Greeting(std::vector<BYTE>* out) {
   wire::AnswerHead h;
   h.flags = wire::kFlagHello;
   m_bGreeted = wire::BuildAnswer(out, h, body.data(), body.size(), m_config.compressAbove,
-                                 m_config.compressLevel);
+                                 m_config.compressLevel, m_config.compressor);
   return m_bGreeted;
 }
 
@@ -210,7 +210,7 @@ void CHostSession::Answer(const wire::RequestHead& h, WORD function, const std::
   a.mode = h.mode;
   a.function = function;
   wire::BuildAnswer(out, a, body.data(), body.size(), m_config.compressAbove,
-                   m_config.compressLevel);
+                   m_config.compressLevel, m_config.compressor);
 }
 
 void CHostSession::Error(const wire::RequestHead& h, WORD function, WORD code,
@@ -224,7 +224,7 @@ void CHostSession::Error(const wire::RequestHead& h, WORD function, WORD code,
   a.function = function;
   a.flags = wire::kFlagError;
   wire::BuildAnswer(out, a, body.data(), body.size(), m_config.compressAbove,
-                   m_config.compressLevel);
+                   m_config.compressLevel, m_config.compressor);
 }
 
 void CHostSession::OnServerDate(const wire::RequestHead& h, WORD function, const BYTE* body,

@@ -26,6 +26,8 @@ struct QuoteHostConfig {
   DWORD iterations = wire::kDefaultLoginIterations;
   size_t compressAbove = wire::kDefaultCompressAbove;
   int compressLevel = wire::kDefaultCompressLevel;
+  // Not an option of the program: the benchmarks serve the former zlib way beside it.
+  wire::Compressor compressor = wire::Compressor::Libdeflate;
   // The market served; without one only the logins and the server date are served.
   const CMarketFolder* market = nullptr;
   // The live market built from it (snapshots, ticks, minute lines, books); none: the market-data

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <map>
+#include <unordered_map>
 #include <mutex>
 #include <thread>
 
@@ -127,7 +127,7 @@ struct CLiveMarket::Impl {
   BYTE closedDay = 0;
   std::vector<LiveSecurity> sec[2];
   std::vector<SecState> st[2];
-  std::map<std::string, size_t> index[2];
+  std::unordered_map<std::string, size_t> index[2];   // by code
   std::vector<LiveEvent> events[2];
   std::vector<int> eventSteps[2];        // the grid step of each event of the span being made
   int stepNow = 0;                       // the grid step being made

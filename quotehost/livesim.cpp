@@ -80,7 +80,7 @@ LiveClass ClassOf(int market, const std::string& code) {
     return LiveClass::Other;
   }
   if (market == 1) {
-    if (Begins(code, "000")) return LiveClass::Index;
+    if (Begins(code, "000") || Begins(code, "99")) return LiveClass::Index;   // 999999: 上证指数
     if (Begins(code, "5")) return LiveClass::Fund;
     if (Begins(code, "900")) return LiveClass::BShare;
     if (Begins(code, "60") || Begins(code, "68")) return LiveClass::Share;

@@ -12,11 +12,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "quotehost/demohistory.h"
+#include "quotehost/extdemooptions.h"
 #include "quotehost/livesim.h"
+#include "quotehost/zipfile.h"
 
 namespace {
 
@@ -479,6 +482,9 @@ const DemoStock kDemoSh[] = {
     {"688003", "天准精密", 2, 28.40f}, {"000016", "上证50", 2, 2480.66f},
     {"510300", "300ETF", 3, 3.856f},   {"510500", "500ETF", 3, 5.712f},
     {"113001", "中行转债", 3, 110.520f}, {"110059", "浦发转债", 3, 104.230f},
+    // The Shanghai composite again under the code the client's tables give it (board indices,
+    // fixed securities): the same days and quotes as 000001.
+    {"999999", "上证指数", 2, 3120.45f},
 };
 // The demo's default day and seed: the history ends on the weekday before this day.
 constexpr LONG kDemoToday = 20261228;
@@ -606,7 +612,10 @@ bool BuildDemoMarket(const std::string& folder, std::string* error, unsigned lon
       !WriteText(folder + "/notice.txt",
                  "欢迎登录演示行情主站。\r\n本主站的行情数据仅供演示,不构成投资建议。\r\n",
                  error) ||
-      !WriteText(folder + "/remote.txt", "演示主站运行正常\n", error))
+      !WriteText(folder + "/remote.txt", "演示主站运行正常\n", error) ||
+      // The information package the login's synchronisation unpacks into hq_cache\: the option
+      // lists the store reads the extended demo's contract terms from.
+      !WriteZipFile(folder + "/files/zhb.zip", DemoOptionLists(), error))
     return false;
   // The day and minute history, drawn to end on the code tables' previous closes.
   CMarketFolder written;

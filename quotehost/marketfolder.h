@@ -2,7 +2,7 @@
 // base data, ex-rights, notice, texts of the login answers, the file folder); and the demo market.
 #pragma once
 
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -61,7 +61,7 @@ class CMarketFolder {
 
   std::string m_folder;
   std::vector<MarketSecurity> m_sec[2];
-  std::map<std::string, size_t> m_index[2];
+  std::unordered_map<std::string, size_t> m_index[2];   // by code: every request looks up here
   std::string m_hostName = "Qel quote host";
   std::string m_hostName2;
   LONG m_codeDate[2] = {};
@@ -82,8 +82,9 @@ class CMarketFolder {
 
 // Writes the demo market into folder (created when missing): two hundred Shenzhen and two hundred
 // Shanghai securities (shares of every board, a few ST names, indices, funds, bonds) with names,
-// base data, a few ex-rights events, a notice, two files and the vipdoc day history (from
-// January three years back) with a few days of 1- and 5-minute history. The same bytes for the
+// base data, a few ex-rights events, a notice, two files, the information package files/zhb.zip
+// (the option lists of the extended demo) and the vipdoc day history (from January three years
+// back) with a few days of 1- and 5-minute history. The same bytes for the
 // same seed and day. False with *error when a file cannot be written.
 bool BuildDemoMarket(const std::string& folder, std::string* error);   // seed 1, day 20261228
 // The history ends on the last weekday before `today`. `perMarket` securities a market (the

@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build pkg-config ccache git
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev zlib1g-dev libjsoncpp-dev libopencc-dev libopencc-data
-  libpugixml-dev libminizip-dev libcurl4-openssl-dev nettle-dev libshp-dev python3-dbfread
+  libpugixml-dev libminizip-dev libdeflate-dev libcurl4-openssl-dev nettle-dev libshp-dev python3-dbfread
   fonts-wqy-microhei xvfb xauth libx11-dev clang libclang-rt-14-dev libsqlite3-dev
 )
 missing=()
@@ -42,15 +42,27 @@ case "$mode" in
     ;;
   run)
     bin="$(cd "$build/bin" && pwd)"
+    # "/hq": started as by the quote companion, QelW logs in by itself for quotes only.
+    args=(/hq)
     if [ -x "$bin/quotehost" ]; then
-      "$bin/quotehost" --demo &
+      # QelW would log in to whatever answers on the port: it must be this quote host.
+      if (exec 3<>/dev/tcp/127.0.0.1/7709) 2>/dev/null; then
+        echo "Port 7709 is taken by another program: stop it first (QelW is not run)." >&2
+        exit 1
+      fi
+      "$bin/quotehost" --demo --bind 127.0.0.1 &
       host_pid=$!
       trap 'kill $host_pid 2>/dev/null || true' EXIT
       # The demo market listens on 7709 once it is written; QelW connects to it at once.
       for _ in $(seq 1 100); do
+        kill -0 "$host_pid" 2>/dev/null || break
         (exec 3<>/dev/tcp/127.0.0.1/7709) 2>/dev/null && break
         sleep 0.2
       done
+      if ! kill -0 "$host_pid" 2>/dev/null; then
+        echo "The quote host did not start (is port 7709 or 7721 taken?): QelW is not run." >&2
+        exit 1
+      fi
     fi
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       shot="$(cd "$build" && pwd)/qelw-screenshot.png"
@@ -58,13 +70,14 @@ case "$mode" in
       rm -f "$shot"
       rc=0
       xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
-        cd "$1" && ./QelW &
+        cd "$1" || exit 3
+        ./QelW "${@:4}" &
         app=$!
         "$2" "$3"
         rc=$?
         kill $app 2>/dev/null
         wait $app 2>/dev/null
-        exit $rc' _ "$bin" "$(cd "$build/tools" && pwd)/qelshot" "$shot" || rc=$?
+        exit $rc' _ "$bin" "$(cd "$build/tools" && pwd)/qelshot" "$shot" "${args[@]}" || rc=$?
       if [ "$rc" -eq 0 ]; then
         echo "Screenshot of the main window: $shot"
       else
@@ -72,7 +85,7 @@ case "$mode" in
       fi
       exit "$rc"
     fi
-    (cd "$bin" && ./QelW)
+    (cd "$bin" && ./QelW "${args[@]}")
     ;;
   build) ;;
   *) echo "usage: $0 [run|test|build]" >&2; exit 2 ;;

@@ -6,6 +6,7 @@
 
 #include "app/features/predicates.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/classify/stockpreds.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
 
@@ -28,7 +29,6 @@ const LowerChoiceRow kLowerChoices[] = {
 const int kSixPeriods[8] = {7, 0, 1, 2, 3, 4, 5, 6};
 
 constexpr const char* kIntraday = "the intraday and tick charts";
-constexpr const char* kKline = "the K-line analysis chart";
 constexpr const char* kPanels = "the quote and analysis panels";
 constexpr const char* kWeb = "the information and web views";
 
@@ -42,10 +42,10 @@ struct FactoryInit {
     auto set = [](int type, FactoryCase make, const char* cls, const char* waits) {
       g_factory[type] = FactoryRow{make, cls, waits};
     };
-    set(0, kMakeZst, "ZST_UNIT", kIntraday);
-    set(1, kMakeFxt, "FXT_UNIT", kKline);
-    set(14, kMakeFxt14, "FXT_UNIT", kKline);
-    set(7, kMakeFxtSide, "FXT_UNIT", kKline);
+    set(0, kMakeZst, "ZST_UNIT", nullptr);
+    set(1, kMakeFxt, "FXT_UNIT", nullptr);
+    set(14, kMakeFxt14, "FXT_UNIT", nullptr);
+    set(7, kMakeFxtSide, "FXT_UNIT", nullptr);
     set(2, kMakeHq, "HQ_UNIT", kPanels);
     set(16, kMakeLowHq, "LOWHQ_UNIT", kPanels);
     set(3, kMakeTick, "TICK_UNIT", kIntraday);

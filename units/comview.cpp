@@ -10,6 +10,7 @@
 #include "app/settings/usersettings.h"
 #include "datastore/classify/boardindex.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/classify/stockpreds.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
 #include "platform/docview/winapp.h"
@@ -124,9 +125,20 @@ BOOL CComView::SetUnitSecurity(int slot, int security) {
   return TRUE;
 }
 
+namespace {
+ChartUnitMaker g_pfnChartUnitMaker = nullptr;
+}  // namespace
+
+void SetChartUnitMaker(ChartUnitMaker maker) { g_pfnChartUnitMaker = maker; }
+
 CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& info) {
   const FactoryRow& row = GetFactoryRow(type);
   switch (row.make) {
+    case kMakeZst:
+    case kMakeFxt:
+    case kMakeFxt14:
+    case kMakeFxtSide:
+      return g_pfnChartUnitMaker ? g_pfnChartUnitMaker(row.make, info, m_fBarWidth) : nullptr;
     case kMakeEmpty:
       return new CEmptyUnit(&info);
     case kMakeHostF10:

@@ -10,6 +10,7 @@
 #include "app/features/predicates.h"
 #include "app/settings/usersettings.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/classify/stockpreds.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
 

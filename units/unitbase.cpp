@@ -12,6 +12,7 @@
 #include "comm/dsconnect.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
+#include "datastore/classify/stockpreds.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"

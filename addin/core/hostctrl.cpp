@@ -36,9 +36,9 @@ BOOL CHostCtrl::ReplaceDlgItem(IAddinPort* creator, CWnd* dialog, UINT id) {
   item->GetWindowText(text, sizeof text);
   if (!CreateByHost(creator, dialog, r, id, item->GetStyle(), text)) return FALSE;
   SetWindowPos(item, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
-  HWND placeholder = item->GetSafeHwnd();
-  if (CWnd::FromHandlePermanent(placeholder) == item && item != this) item->Detach();
-  ::DestroyWindow(placeholder);
+  // The placeholder's object goes with its window when the layer made it; a program's own object
+  // stays without a window.
+  ::DestroyWindow(item->GetSafeHwnd());
   return TRUE;
 }
 

@@ -1,4 +1,4 @@
-// The user's security marks in mark.dat, the colour rules of prices and marks, number texts, grid
+// The symbols and colours of the security marks, the colour rules of prices, number texts, grid
 // and key tests, code-page helpers, the account-id encoding and the message pump of long loops.
 #include "app/features/marks.h"
 
@@ -6,46 +6,18 @@
 #include <cstring>
 #include <vector>
 
-#include "app/appdirs.h"
 #include "app/features/predicates.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
-#include "app/util/tradstr.h"
-#include "datastore/classify/quotemath.h"
-#include "datastore/classify/stockclass.h"
-#include "datastore/hqdatamgr.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/codepage.h"
-#include "platform/sys/profile.h"
 #include "platform/wnd/winapi.h"
-#include "toolkit/drawtoolkit.h"
 
 int g_bViewsClosing = 0;
 
 namespace {
-
-constexpr char kMarkSection[] = "MARK";
-constexpr char kTipSection[] = "TIP";
-constexpr char kLineBreak[] = "\r\n";
-constexpr char kStoredBreak[] = "#$";
-constexpr int kShortNoteSize = 1000;
-constexpr int kLongNoteSize = 50000;
-// The font the mark symbols are drawn in.
-constexpr int kMarkFont = 5;
-
-// Every occurrence of `from` (two characters) replaced by `to` (two characters).
-std::string ReplacePairs(const char* text, const char* from, const char* to) {
-  std::string s = text ? text : "";
-  for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + 2)) s.replace(p, 2, to);
-  return s;
-}
-
-bool IsDomesticRecord(const StockInfo* info) {
-  int index = g_pHqDataMgr ? g_pHqDataMgr->GetIndexOf(info) : -1;
-  return index >= 0 ? index < kExtIndexBase : info->nMarket <= 1;
-}
 
 struct MarkLook {
   const char* symbol;
@@ -67,60 +39,6 @@ const MarkLook kMarkLooks[kMarkTypeMax + 1] = {
 
 }  // namespace
 
-// ---- Marks ------------------------------------------------------------------------------------------
-
-void GetMarkFilePath(char* out, size_t size) { std::snprintf(out, size, "%smark.dat", g_UserDir); }
-
-void GetGpMarkKey(const StockInfo* info, char* out, size_t size) {
-  if (!info) {
-    if (size) out[0] = 0;
-    return;
-  }
-  std::snprintf(out, size, IsDomesticRecord(info) ? "%02d%s" : "%02d#%s", info->nMarket,
-                info->Code);
-}
-
-void SetGpMark(StockInfo* info, int type) {
-  if (!info) return;
-  info->nMark = static_cast<char>(type);
-  char path[MAX_PATH * 2], key[32], value[16];
-  GetMarkFilePath(path, sizeof path);
-  GetGpMarkKey(info, key, sizeof key);
-  std::snprintf(value, sizeof value, "%d", type);
-  WritePrivateProfileString(kMarkSection, key, value, path);
-}
-
-void SetGpMarkText(StockInfo* info, const char* text) {
-  if (!info) return;
-  SetGpMark(info, kMarkTypeText);
-  char path[MAX_PATH * 2], key[32];
-  GetMarkFilePath(path, sizeof path);
-  GetGpMarkKey(info, key, sizeof key);
-  std::string stored = ReplacePairs(text, kLineBreak, kStoredBreak);
-  WritePrivateProfileString(kTipSection, key, stored.c_str(), path);
-}
-
-int GetGpMarkText(std::string& out, const StockInfo* info, BOOL shortText, BOOL withName) {
-  out.clear();
-  if (!info || info->nMark != kMarkTypeText) return 0;
-  char path[MAX_PATH * 2], key[32];
-  GetMarkFilePath(path, sizeof path);
-  GetGpMarkKey(info, key, sizeof key);
-  std::vector<char> buf(shortText ? kShortNoteSize : kLongNoteSize);
-  GetPrivateProfileString(kTipSection, key, info->Name, buf.data(),
-                          static_cast<DWORD>(buf.size()), path);
-  std::string note = ReplacePairs(buf.data(), kStoredBreak, kLineBreak);
-  if (!withName) {
-    out = note;
-    return 1;
-  }
-  // The hint goes through the shared conversion buffer: copied before the next conversion.
-  std::string hint = ToTradStr("标记文字(选中品种按Ctrl+Q修改)\r\n");
-  out.reserve(sizeof info->Name + sizeof info->Code + hint.size() + note.size() + 2);
-  out.append(info->Name).append("(").append(info->Code).append(")").append(hint).append(note);
-  return 1;
-}
-
 const char* GetMarkSymbol(int type) {
   return type >= 1 && type <= kMarkTypeMax ? kMarkLooks[type].symbol : "";
 }
@@ -129,24 +47,6 @@ COLORREF GetMarkColor(int type) {
   if (type < 1 || type > kMarkTypeMax) return GetSchemeColor(kSlotGridOther);
   const MarkLook& m = kMarkLooks[type];
   return m.slot < 0 ? m.fixed : GetSchemeColor(m.slot);
-}
-
-CSize DrawGpMark(CDC* dc, const StockInfo* info, int x, int y, int dx, int dy, CWnd* owner) {
-  (void)dx;
-  (void)dy;
-  (void)owner;
-  if (!dc || !info || info->nMark <= 0) return CSize(0, 0);
-  int type = info->nMark;
-  const char* symbol = GetMarkSymbol(type);
-  CFont* old = g_DrawToolkit.SelectFont(dc, kMarkFont);
-  int shift = type == kMarkTypeText || type > 10 ? 3 : 0;
-  CSize size = g_DrawToolkit.DrawString(dc, x + shift, y, GetMarkColor(type), symbol);
-  g_DrawToolkit.RestoreFont(dc, old);
-  if (size.cx < 12) size.cx = 12;
-  // Waits for the drawing toolkit's tooltip manager: a text mark registers the rectangle
-  // (x - 10, y - 2)-(x + width of "T" + 10, y + text height + 2), moved by (dx, dy), for this
-  // security and the owner window, so that hovering shows GetGpMarkText.
-  return size;
 }
 
 // ---- Colours and numbers ------------------------------------------------------------------------
@@ -197,14 +97,6 @@ const char* FormatNumberEx(float value, int decimals, int kind) {
   text[20] = 0;
   AddNumberSuffix(kind, value > 0.0001f, text, sizeof text);
   return text;
-}
-
-int GetPriceUnit(const StockInfo* info) {
-  if (!info) return 100;
-  int decimals = GetPriceDecimals(info);
-  if (info->nMarket > 1 && decimals > 3) return 10000;
-  if (decimals == 3 || IsBondClass(GetStockClass(info))) return 1000;
-  return 100;
 }
 
 // ---- Grid and key tests ---------------------------------------------------------------------------

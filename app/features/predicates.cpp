@@ -1,5 +1,4 @@
-// The rights and edition predicates and the refresh periods, with the inputs they own; the
-// security predicates are in stockpreds.cpp, the trading and local-data checks in tradecheck.cpp.
+// The rights and edition predicates and the refresh periods, with the inputs they own.
 #include "app/features/predicates.h"
 
 #include <cstring>

@@ -1,17 +1,11 @@
-// Edition, rights and connection predicates: the one place where gated features ask, and the
-// inputs of those predicates that no other unit of the program holds.
-//
-// Where they are built: the rights and edition predicates and the refresh periods in qel_appcore
-// (predicates.cpp), the security predicates in qel_datastore (stockpreds.cpp), and
-// IsBrokerInList, CheckTradeLogin and CheckLocalDataReady, which ask the trading host, in
-// qel_features (tradecheck.cpp).
+// Edition, rights and connection predicates and their inputs that no other unit of the program
+// holds. The predicates of a security are the store's (datastore/classify/stockpreds.h), those
+// that ask the trading host trade's (trade/tradecheck.h).
 #pragma once
 
 #include <cstddef>
 
 #include "platform/win/wintypes.h"
-
-struct StockInfo;
 
 // ---- Inputs -------------------------------------------------------------------------------------
 // The feature flags of the post-login information answer and the Level-2 login mode: the answer
@@ -73,32 +67,10 @@ int HasAdvancedQuoteRight();
 int HasAccountLoginInfo();
 // Broker-edition number 20; this edition has number 0.
 inline int IsQsEdition20() { return 0; }
-// The trading module is logged in and the account's broker number is in g_szBrokerNoList.
-int IsBrokerInList();
 // Both ask for switches this edition never has.
 inline int IsQsTradeEdition() { return 0; }
 inline int IsL2TradeSelect() { return 0; }
-// The trading host's status: 1 when logged in; otherwise the refusal is shown and 0 returned.
-// strict is kept for the callers; both forms check the same.
-int CheckTradeLogin(HWND parent, BOOL strict);
-
-// ---- Security predicates (a missing security answers 0) -----------------------------------------
-int IsLevel2Gp2(int index);
-int IsSzOptionL2Gp(int index);
-int IsLevel2Gp3(const StockInfo* info);
-int IsLevel2Gp4(const StockInfo* info);
-int IsLevel2Gp(const StockInfo* info);
-int IsAShareGp(int index);
-int IsFundClassGp(const StockInfo* info);
-// The market byte, -1 for a missing security.
-int GetGpMarket(int index);
-// The extended host serves the day-or-longer period itself (version above 2.59, not the day).
-int ExtMarketHasServerPeriod(const StockInfo* info, int period);
 
 // ---- Refresh periods (milliseconds) --------------------------------------------------------------
 int GetGridRefreshTime(BOOL myStocks, BOOL extMarket);
 int GetViewRefreshPeriod(BOOL ext);
-
-// ---- Local data completeness ----------------------------------------------------------------------
-// 1 when the caller may go on, 0 when the user refused. name may be null.
-int CheckLocalDataReady(HWND parent, BOOL extMarket, int period, BOOL warnOnly, const char* name);

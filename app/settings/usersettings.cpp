@@ -19,7 +19,7 @@
 #include "app/util/registry.h"
 #include "app/util/tradstr.h"
 #include "extlibs/umbrel/umbrel.h"
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
 #include "platform/wnd/winapi.h"

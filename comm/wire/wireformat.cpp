@@ -1,6 +1,8 @@
-// Encoding and checked decoding of request and answer frames, with zlib for answer bodies.
+// Encoding and checked decoding of request and answer frames; answer bodies are zlib streams
+// (written with libdeflate, read with zlib).
 #include "comm/wire/wireformat.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -36,69 +38,96 @@ BYTE AnswerCheck(const BYTE* p) {
   return c;
 }
 
-// Idle deflate states by level, reset and ready for the next body. At most kPoolIdle of a
-// level are kept; the others are freed when given back.
+// Idle compressors by level, ready for the next body. At most kPoolIdle of a level are kept; the
+// others are freed when given back. `Ops` allocates and frees one (and makes a given-back one
+// ready again: false frees it).
 constexpr size_t kPoolIdle = 64;
-class DeflatePool {
+template <class C, class Ops>
+class CompressorPool {
  public:
-  ~DeflatePool() {
-    for (auto& idle : m_idle)
-      for (z_stream* z : idle) Free(z);
+  ~CompressorPool() {
+    for (int level = 0; level <= kMaxCompressLevel; ++level)
+      for (C* c : m_idle[level]) Ops::Free(c);
   }
-  z_stream* Take(int level) {
+  C* Take(int level) {
     {
       std::lock_guard<std::mutex> g(m_lock);
-      std::vector<z_stream*>& idle = m_idle[level];
+      std::vector<C*>& idle = m_idle[level];
       if (!idle.empty()) {
-        z_stream* z = idle.back();
+        C* c = idle.back();
         idle.pop_back();
-        return z;
+        return c;
       }
     }
-    z_stream* z = new z_stream();
-    if (deflateInit(z, level) != Z_OK) {
-      delete z;
-      return nullptr;
-    }
-    return z;
+    return Ops::Alloc(level);
   }
-  void Give(int level, z_stream* z) {
-    if (deflateReset(z) == Z_OK) {
+  void Give(int level, C* c) {
+    if (Ops::Reset(c)) {
       std::lock_guard<std::mutex> g(m_lock);
-      std::vector<z_stream*>& idle = m_idle[level];
+      std::vector<C*>& idle = m_idle[level];
       if (idle.size() < kPoolIdle) {
-        idle.push_back(z);
+        idle.push_back(c);
         return;
       }
     }
-    Free(z);
+    Ops::Free(c);
   }
 
  private:
+  std::mutex m_lock;
+  std::vector<C*> m_idle[kMaxCompressLevel + 1];
+};
+
+// libdeflate: a compressor keeps no state between bodies.
+struct LibdeflateOps {
+  static libdeflate_compressor* Alloc(int level) { return libdeflate_alloc_compressor(level); }
+  static bool Reset(libdeflate_compressor*) { return true; }
+  static void Free(libdeflate_compressor* c) { libdeflate_free_compressor(c); }
+};
+
+// zlib's deflate: a state kept and reset between bodies.
+struct ZlibOps {
+  static z_stream* Alloc(int level) {
+    z_stream* z = new z_stream();
+    if (deflateInit(z, level) == Z_OK) return z;
+    delete z;
+    return nullptr;
+  }
+  static bool Reset(z_stream* z) { return deflateReset(z) == Z_OK; }
   static void Free(z_stream* z) {
     deflateEnd(z);
     delete z;
   }
-  std::mutex m_lock;
-  std::vector<z_stream*> m_idle[kMaxCompressLevel + 1];
 };
 
-DeflatePool& Pool() {
-  static DeflatePool* pool = new DeflatePool;   // never destroyed: threads may compress at exit
+// Never destroyed: threads may compress at exit.
+CompressorPool<libdeflate_compressor, LibdeflateOps>& LibdeflatePool() {
+  static auto* pool = new CompressorPool<libdeflate_compressor, LibdeflateOps>;
+  return *pool;
+}
+CompressorPool<z_stream, ZlibOps>& ZlibPool() {
+  static auto* pool = new CompressorPool<z_stream, ZlibOps>;
   return *pool;
 }
 
-// Deflates body into out[0..cap) as one zlib stream; its length, or 0 when it does not fit.
-size_t DeflateInto(int level, const BYTE* body, size_t len, BYTE* out, size_t cap) {
-  z_stream* z = Pool().Take(level);
-  if (!z) return 0;
-  z->next_in = const_cast<Bytef*>(body);
-  z->avail_in = (uInt)len;
-  z->next_out = out;
-  z->avail_out = (uInt)cap;
-  int r = deflate(z, Z_FINISH);
-  size_t n = r == Z_STREAM_END ? cap - z->avail_out : 0;
-  Pool().Give(level, z);
+// Compresses body into out[0..cap) as one zlib stream; its length, or 0 when it does not fit.
+size_t DeflateInto(Compressor with, int level, const BYTE* body, size_t len, BYTE* out,
+                   size_t cap) {
+  if (with == Compressor::Zlib) {
+    z_stream* z = ZlibPool().Take(level);
+    if (!z) return 0;
+    z->next_in = const_cast<Bytef*>(body);
+    z->avail_in = (uInt)len;
+    z->next_out = out;
+    z->avail_out = (uInt)cap;
+    size_t n = deflate(z, Z_FINISH) == Z_STREAM_END ? cap - z->avail_out : 0;
+    ZlibPool().Give(level, z);
+    return n;
+  }
+  libdeflate_compressor* c = LibdeflatePool().Take(level);
+  if (!c) return 0;
+  size_t n = libdeflate_zlib_compress(c, body, len, out, cap);
+  LibdeflatePool().Give(level, c);
   return n;
 }
 
@@ -202,7 +231,7 @@ bool BuildRequest(std::vector<BYTE>* out, WORD requesterId, WORD answerKind, BYT
 }
 
 bool BuildAnswer(std::vector<BYTE>* out, const AnswerHead& fields, const BYTE* body, size_t len,
-                 size_t compressAbove, int level) {
+                 size_t compressAbove, int level, Compressor with) {
   if (!out || len > kMaxAnswerBody || (len && !body)) return false;
   AnswerHead h = fields;
   h.flags &= (BYTE)(kFlagError | kFlagHello);
@@ -214,7 +243,7 @@ bool BuildAnswer(std::vector<BYTE>* out, const AnswerHead& fields, const BYTE* b
   if (len > compressAbove && len > 1) {
     if (level < kMinCompressLevel) level = kMinCompressLevel;
     if (level > kMaxCompressLevel) level = kMaxCompressLevel;
-    if (size_t zlen = DeflateInto(level, body, len, dest, len - 1)) {
+    if (size_t zlen = DeflateInto(with, level, body, len, dest, len - 1)) {
       out->resize(at + kAnswerHeadSize + zlen);
       h.flags |= kFlagCompressed;
       h.wireLen = (DWORD)zlen;

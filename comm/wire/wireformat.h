@@ -27,11 +27,15 @@ constexpr size_t kMaxRequestBody = 0xFFFF;
 constexpr size_t kMaxAnswerBody = 4u << 20;
 // The quote host compresses bodies longer than this unless told otherwise.
 constexpr size_t kDefaultCompressAbove = 512;
-// The deflate level of answer bodies (1 fastest .. 9 smallest). Level 1 takes well under half
-// the CPU of zlib's default level on snapshot answers for a few percent more bytes.
+// The compression level of answer bodies (1 fastest .. 9 smallest), libdeflate's level of the
+// same number (its scale is zlib's: about zlib's bytes at each level, in under half the time).
+// Level 1 takes under half the CPU of level 6 on snapshot answers for 4 % more bytes.
 constexpr int kMinCompressLevel = 1;
 constexpr int kMaxCompressLevel = 9;
 constexpr int kDefaultCompressLevel = 1;
+// What writes the zlib streams: libdeflate (the host's), or zlib's own deflate with states kept
+// between bodies (the former way, kept as the benchmarks' alternative). Both are read by zlib.
+enum class Compressor : BYTE { Libdeflate, Zlib };
 
 // Byte layouts (little-endian, packed). The header classes below are what the code uses.
 #pragma pack(push, 1)
@@ -111,11 +115,12 @@ bool BuildRequest(std::vector<BYTE>* out, WORD requesterId, WORD answerKind, BYT
 // A whole answer frame appended to out. The body is deflated at `level` (clamped to 1..9) when
 // it is longer than compressAbove and deflating makes it smaller. `h` gives requester, kind,
 // mode, function and the error/hello flags; the lengths are filled in. False when the body is
-// too long. The deflate states are kept in a pool shared by every thread and reset between
-// answers, so an answer costs no allocation of zlib's tables.
+// too long. The compressors are kept in a pool shared by every thread, so an answer costs no
+// allocation of their tables.
 bool BuildAnswer(std::vector<BYTE>* out, const AnswerHead& h, const BYTE* body, size_t len,
                  size_t compressAbove = kDefaultCompressAbove,
-                 int level = kDefaultCompressLevel);
+                 int level = kDefaultCompressLevel,
+                 Compressor with = Compressor::Libdeflate);
 
 // The body as the decoders read it: inflated into *raw when compressed, else copied. The wire
 // length must be h.wireLen.

@@ -10,7 +10,6 @@
 #include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/features/embui.h"
-#include "app/features/marks.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/blowfish.h"

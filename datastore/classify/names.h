@@ -1,5 +1,6 @@
 // The texts shown for a security's code and name, view-unit titles, text splitting, the colour
-// choice of numbers, the label-and-value painter, the quote box and the small display helpers.
+// choice of numbers, the rows of the label-and-value painter (toolkit/storepaint.h) and the small
+// display helpers.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +10,6 @@
 #include "platform/win/wintypes.h"
 
 struct StockInfo;
-struct CurrQuote;
-class CDC;
-class CWnd;
 
 // ---- Names and codes --------------------------------------------------------------------------
 // Markets 4 to 7: the name; other markets: the code; no record: empty.
@@ -38,9 +36,8 @@ struct UnitNameTables {
 extern UnitNameTables g_UnitNameTables;
 int IsKnownUnitName(const char* name);
 
-// ---- Colours and drawing -----------------------------------------------------------------------
+// ---- Colours -----------------------------------------------------------------------------------
 COLORREF GetUpDownColor(float price, float reference, int decimals);
-COLORREF GetRatioColor(float ratio);
 
 // The no-value and dashes markers of the painter's 32-bit values.
 constexpr DWORD kNoValueMark = 0xF8F8F8F8u;
@@ -66,12 +63,6 @@ struct LabelValueItem {
 #pragma pack(pop)
 static_assert(sizeof(LabelValueItem) == 35, "LabelValueItem is 35 bytes");
 
-int DrawLabelValueList(CDC* dc, int width, int bottom, int y, int count,
-                       const LabelValueItem* items, int decimals, float reference,
-                       int rowHeight, int sepHeight, BOOL compact);
-void DrawQuoteBox(CDC* dc, int x, int y, int rowHeight, int width, int decimals,
-                  const CurrQuote* quote);
-void DrawZoomRect(CWnd* window, const RECT& from, const RECT& to);
 double PointToLineDistance(double x, double y, double x1, double y1, double x2, double y2);
 
 // ---- Other helpers -----------------------------------------------------------------------------

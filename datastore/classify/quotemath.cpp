@@ -120,6 +120,14 @@ int GetPriceDecimals(const StockInfo* info) {
   return 2;
 }
 
+int GetPriceUnit(const StockInfo* info) {
+  if (!info) return 100;
+  int decimals = GetPriceDecimals(info);
+  if (info->nMarket > 1 && decimals > 3) return 10000;
+  if (decimals == 3 || IsBondClass(GetStockClass(info))) return 1000;
+  return 100;
+}
+
 int GetShowDecimals(int decimals, const PriceViewSettings* view) {
   if (!view) return 2;
   if (decimals < 0) decimals = 0;

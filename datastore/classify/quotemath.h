@@ -36,6 +36,8 @@ constexpr int kExtLimitUpOffset = 0;
 constexpr int kExtLimitDownOffset = 4;
 
 int GetPriceDecimals(const StockInfo* info);
+// 100, 1000 or 10000: the factor between a price and the integer of the local day files.
+int GetPriceUnit(const StockInfo* info);
 int GetShowDecimals(int decimals, const PriceViewSettings* view);
 const char* GetPriceFormat(int decimals, const PriceViewSettings* view);
 const char* GetWidthPriceFormat(int decimals);

@@ -9,6 +9,7 @@
 #include "app/features/embui.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/storefile.h"
+#include "app/features/rightsrecord.h"
 #include "platform/sys/files.h"
 
 DsMarketInfo g_DsMarkets[kMaxDsMarkets];
@@ -194,8 +195,7 @@ int LoadDsMarkets() {
   std::memset(g_DsMarkets, 0, sizeof g_DsMarkets);
   g_nDsMarketNum = 0;
   bool groups = g_nGuiMarketNum > 0;
-  // Waits for the login: the Hong Kong "P" right of the user-rights record also keeps 23..26.
-  bool keepPRS = g_HasPRSQQMarket != 0;
+  bool keepPRS = g_UserRight.bHKExtraRight || g_HasPRSQQMarket;
   for (size_t i = 0; i < n; ++i) {
     DsMarketInfo rec = read[i];
     rec.Name[sizeof rec.Name - 1] = 0;

@@ -41,7 +41,7 @@ void TakeKey(const StockInfo& s, short* setcode, char (&code)[23]) {
 }
 
 // Legs in use of a record held in memory: at most the four it has.
-int LegCount(const QQClRecord& r) { return std::clamp<int>(r.legNum, 0, kMaxClLegs); }
+int LegCount(const QQClRecord& r) { return std::clamp<int>(static_cast<int>(r.legNum), 0, kMaxClLegs); }
 
 // The records of a file with their texts cut and the leg count in range.
 BOOL ReadRecords(const char* name, std::vector<QQClRecord>* out) {

@@ -314,18 +314,9 @@ void Paint(HWND h, ButtonState* s, HDC dc) {
 }
 
 LRESULT ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  ButtonState* s = StateOf<ButtonState>(h);
-  switch (msg) {
-    case WM_NCCREATE:
-      SetStateOf(h, new ButtonState);
-      return TRUE;
-    case WM_NCDESTROY:
-      delete s;
-      SetStateOf(h, nullptr);
-      return DefWindowProc(h, msg, w, l);
-    default: break;
-  }
-  if (!s) return DefWindowProc(h, msg, w, l);
+  LRESULT answer;
+  ButtonState* s = qelctl::EnterControlProc<ButtonState>(h, msg, w, l, &answer);
+  if (!s) return answer;
   UINT type = TypeOf(Style(h));
   switch (msg) {
     case WM_CREATE:
@@ -346,18 +337,9 @@ LRESULT ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_NCHITTEST:
       if (type == BS_GROUPBOX) return HTTRANSPARENT;
       return DefWindowProc(h, msg, w, l);
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(h, &ps);
-      if (dc) Paint(h, s, dc);
-      EndPaint(h, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_ENABLE:
-      Redraw(h);
-      return 0;
+    case WM_PAINT: return PaintControl(h, s, &Paint);
+    case WM_ERASEBKGND: return 1;
+    case WM_ENABLE: Redraw(h); return 0;
     case WM_GETDLGCODE:
       switch (type) {
         case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;

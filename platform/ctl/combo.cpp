@@ -332,34 +332,24 @@ UINT ListMessage(UINT msg) {
 }
 
 LRESULT ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  ComboState* s = StateOf<ComboState>(h);
-  switch (msg) {
-    case WM_NCCREATE:
-      SetStateOf(h, new ComboState);
-      return TRUE;
-    case WM_NCCALCSIZE: {
-      // WS_VSCROLL and WS_HSCROLL are the list's, not the field's.
-      RECT* r = reinterpret_cast<RECT*>(l);
-      if (!r) return 0;
-      QMargins m = qelwnd::DefaultNonClient(Style(h) & ~(WS_VSCROLL | WS_HSCROLL),
-                                            static_cast<DWORD>(GetWindowLong(h, GWL_EXSTYLE)), false);
-      r->left += m.left();
-      r->top += m.top();
-      r->right = std::max(r->left, r->right - m.right());
-      r->bottom = std::max(r->top, r->bottom - m.bottom());
-      return 0;
-    }
-    case WM_NCDESTROY:
-      if (s) {
-        if (s->edit) SetComboOf(s->edit, nullptr);
-        if (s->list) SetComboOf(s->list, nullptr);
-      }
-      delete s;
-      SetStateOf(h, nullptr);
-      return DefWindowProc(h, msg, w, l);
-    default: break;
+  if (msg == WM_NCCALCSIZE) {
+    // WS_VSCROLL and WS_HSCROLL are the list's, not the field's.
+    RECT* r = reinterpret_cast<RECT*>(l);
+    if (!r) return 0;
+    QMargins m = qelwnd::DefaultNonClient(Style(h) & ~(WS_VSCROLL | WS_HSCROLL),
+                                          static_cast<DWORD>(GetWindowLong(h, GWL_EXSTYLE)), false);
+    r->left += m.left();
+    r->top += m.top();
+    r->right = std::max(r->left, r->right - m.right());
+    r->bottom = std::max(r->top, r->bottom - m.bottom());
+    return 0;
   }
-  if (!s) return DefWindowProc(h, msg, w, l);
+  LRESULT answer;
+  ComboState* s = qelctl::EnterControlProc<ComboState>(h, msg, w, l, &answer, nullptr, [](HWND, ComboState* c) {
+    if (c->edit) SetComboOf(c->edit, nullptr);
+    if (c->list) SetComboOf(c->list, nullptr);
+  });
+  if (!s) return answer;
   if (UINT lm = ListMessage(msg)) {
     LRESULT r = L(s->list, lm, w, l);
     if (msg == CB_DELETESTRING || msg == CB_INSERTSTRING || msg == CB_ADDSTRING) Redraw(h);
@@ -393,15 +383,8 @@ LRESULT ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
       Layout(h, s);
       Redraw(h);
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(h, &ps);
-      if (dc) PaintField(h, s, dc);
-      EndPaint(h, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: return PaintControl(h, s, &PaintField);
+    case WM_ERASEBKGND: return 1;
     case WM_ENABLE:
       if (s->edit) EnableWindow(s->edit, static_cast<BOOL>(w));
       if (s->list) EnableWindow(s->list, static_cast<BOOL>(w));

@@ -4,6 +4,8 @@
 // control made from a dialog template and one made by Create are the same. Texts: code page 950.
 #pragma once
 
+#include <memory>
+
 #include "platform/ctl/controls.h"
 #include "platform/ctl/imagelist.h"
 #include "platform/sys/clock.h"
@@ -44,6 +46,7 @@ class CListCtrl : public CQelControl {
   DECLARE_DYNAMIC(CListCtrl)
 public:
   CListCtrl();
+  ~CListCtrl() override;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   BOOL CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
@@ -128,6 +131,10 @@ public:
   // LVS_OWNERDRAWFIXED: called with WM_DRAWITEM when the parent leaves it.
   virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+private:
+  // The header's object when the list made it (GetHeaderCtrl).
+  mutable std::unique_ptr<CHeaderCtrl> m_pHeader;
 };
 
 // The tree view: items with texts, images, item data and states, expanding (TVN_ITEMEXPANDING /

@@ -41,6 +41,48 @@ T* StateOf(HWND h) {
 }
 inline void SetStateOf(HWND h, void* p) { SetWindowLong(h, 0, reinterpret_cast<LONG_PTR>(p)); }
 
+// The opening of every control's window procedure. WM_NCCREATE makes the state (then `created`
+// sets it up from the CREATESTRUCT); WM_NCDESTROY hands it to `destroyed` for what the control
+// owns beside it, then deletes it; a message the window gets without a state goes to
+// DefWindowProc. Returns the state to handle the message with, or null when it is answered
+// (*answer).
+template <class T>
+T* EnterControlProc(HWND h, UINT msg, WPARAM w, LPARAM l, LRESULT* answer,
+                    void (*created)(HWND, T*, const CREATESTRUCT*) = nullptr,
+                    void (*destroyed)(HWND, T*) = nullptr) {
+  T* s = StateOf<T>(h);
+  switch (msg) {
+    case WM_NCCREATE:
+      if (!s) {
+        s = new T;
+        SetStateOf(h, s);
+        if (created) created(h, s, reinterpret_cast<const CREATESTRUCT*>(l));
+      }
+      *answer = TRUE;
+      return nullptr;
+    case WM_NCDESTROY:
+      if (s && destroyed) destroyed(h, s);
+      // `destroyed` may send notifications: the slot is read again.
+      delete StateOf<T>(h);
+      SetStateOf(h, nullptr);
+      *answer = DefWindowProc(h, msg, w, l);
+      return nullptr;
+    default:
+      if (!s) *answer = DefWindowProc(h, msg, w, l);
+      return s;
+  }
+}
+
+// WM_PAINT of a control that paints through paint(h, s, dc) between BeginPaint and EndPaint.
+template <class T>
+LRESULT PaintControl(HWND h, T* s, void (*paint)(HWND, T*, HDC)) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(h, &ps);
+  if (dc) paint(h, s, dc);
+  EndPaint(h, &ps);
+  return 0;
+}
+
 // WM_COMMAND (id, code) to the control's parent.
 void Notify(HWND h, int code);
 // The control's font (WM_GETFONT), or the default dialog face.

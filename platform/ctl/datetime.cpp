@@ -162,22 +162,9 @@ void Build(HWND h, Picker* s) {
 }
 
 LRESULT PickerProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  Picker* s = S(h);
-  switch (msg) {
-    case WM_NCCREATE:
-      qelctl::SetStateOf(h, new Picker);
-      return DefWindowProc(h, msg, w, l);
-    case WM_NCDESTROY:
-      if (s) {
-        delete s->box;
-        delete s;
-      }
-      qelctl::SetStateOf(h, nullptr);
-      return DefWindowProc(h, msg, w, l);
-    default:
-      break;
-  }
-  if (!s) return DefWindowProc(h, msg, w, l);
+  LRESULT answer;
+  Picker* s = qelctl::EnterControlProc<Picker>(h, msg, w, l, &answer, nullptr, [](HWND, Picker* p) { delete p->box; });
+  if (!s) return answer;
   switch (msg) {
     case WM_CREATE:
       Build(h, s);

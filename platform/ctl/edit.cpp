@@ -597,28 +597,19 @@ void Paint(HWND h, EditState* s, HDC dc) {
   SelectObject(dc, oldFont);
 }
 
+// The edit keeps its text itself: the window's own text stays empty.
+void EditCreated(HWND h, EditState* s, const CREATESTRUCT* cs) {
+  if (Style(h) & ES_PASSWORD) s->password = '*';
+  if (Style(h) & ES_MULTILINE) s->limit = kMaxLimit;
+  if (cs && cs->lpszName) s->text = cs->lpszName;
+  DefWindowProc(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+}
+
 LRESULT EditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  EditState* s = StateOf<EditState>(h);
-  switch (msg) {
-    case WM_NCCREATE: {
-      s = new EditState;
-      SetStateOf(h, s);
-      if (Style(h) & ES_PASSWORD) s->password = '*';
-      if (Style(h) & ES_MULTILINE) s->limit = kMaxLimit;
-      const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(l);
-      if (cs && cs->lpszName) s->text = cs->lpszName;
-      DefWindowProc(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
-      return TRUE;
-    }
-    case WM_NCDESTROY:
-      delete s;
-      SetStateOf(h, nullptr);
-      return DefWindowProc(h, msg, w, l);
-    case WM_NCCALCSIZE:
-      return DefWindowProc(h, msg, w, l);
-    default: break;
-  }
-  if (!s) return DefWindowProc(h, msg, w, l);
+  if (msg == WM_NCCALCSIZE) return DefWindowProc(h, msg, w, l);
+  LRESULT answer;
+  EditState* s = EnterControlProc<EditState>(h, msg, w, l, &answer, &EditCreated);
+  if (!s) return answer;
   switch (msg) {
     case WM_CREATE:
       Layout(h, s);
@@ -629,15 +620,8 @@ LRESULT EditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
       ScrollCaret(h, s);
       Redraw(h);
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(h, &ps);
-      if (dc) Paint(h, s, dc);
-      EndPaint(h, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: return PaintControl(h, s, &Paint);
+    case WM_ERASEBKGND: return 1;
     case WM_SETFONT: {
       DefWindowProc(h, msg, w, l);
       Layout(h, s);
@@ -645,9 +629,7 @@ LRESULT EditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
       if (l) Redraw(h);
       return 0;
     }
-    case WM_ENABLE:
-      Redraw(h);
-      return 0;
+    case WM_ENABLE: Redraw(h); return 0;
     case WM_SETTEXT: {
       s->text = l ? reinterpret_cast<LPCSTR>(l) : "";
       s->anchor = s->caret = 0;

@@ -171,25 +171,12 @@ void Paint(HWND h, Header* s) {
 }
 
 LRESULT CALLBACK_Header(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  Header* s = H(h);
+  LRESULT answer;
+  Header* s = qelctl::EnterControlProc<Header>(h, msg, w, l, &answer);
+  if (!s) return answer;
   switch (msg) {
-    case WM_NCCREATE:
-      qelctl::SetStateOf(h, new Header);
-      return DefWindowProc(h, msg, w, l);
-    case WM_NCDESTROY:
-      delete s;
-      qelctl::SetStateOf(h, nullptr);
-      return DefWindowProc(h, msg, w, l);
-    default:
-      break;
-  }
-  if (!s) return DefWindowProc(h, msg, w, l);
-  switch (msg) {
-    case WM_PAINT:
-      Paint(h, s);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: Paint(h, s); return 0;
+    case WM_ERASEBKGND: return 1;
     case HDM_GETITEMCOUNT:
       return static_cast<LRESULT>(s->items.size());
     case HDM_INSERTITEMA: {

@@ -20,8 +20,6 @@ struct HotKey {
   bool composing = false;
 };
 
-HotKey* S(HWND h) { return qelctl::StateOf<HotKey>(h); }
-
 WORD HeldModifiers() {
   WORD m = 0;
   if (GetKeyState(VK_SHIFT) & 0x8000) m |= HOTKEYF_SHIFT;
@@ -65,19 +63,9 @@ void Changed(HWND h) {
 }
 
 LRESULT HotKeyProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  HotKey* s = S(h);
-  switch (msg) {
-    case WM_NCCREATE:
-      qelctl::SetStateOf(h, new HotKey);
-      return DefWindowProc(h, msg, w, l);
-    case WM_NCDESTROY:
-      delete s;
-      qelctl::SetStateOf(h, nullptr);
-      return DefWindowProc(h, msg, w, l);
-    default:
-      break;
-  }
-  if (!s) return DefWindowProc(h, msg, w, l);
+  LRESULT answer;
+  HotKey* s = qelctl::EnterControlProc<HotKey>(h, msg, w, l, &answer);
+  if (!s) return answer;
   switch (msg) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -96,8 +84,7 @@ LRESULT HotKeyProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
       EndPaint(h, &ps);
       return 0;
     }
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:

@@ -395,30 +395,23 @@ void KeyMove(HWND h, ListState* s, int to) {
   Select(h, s, to, true);
 }
 
+void ListCreated(HWND h, ListState* s, const CREATESTRUCT* cs) {
+  // A combo box's list is told its combo box at creation.
+  char cls[16];
+  GetClassName(h, cls, sizeof cls);
+  if (CompareText(cls, "ComboLBox") == 0 && cs) s->combo = static_cast<HWND>(cs->lpCreateParams);
+  s->vBar = (Style(h) & WS_VSCROLL) != 0;
+  s->hBar = (Style(h) & WS_HSCROLL) != 0;
+}
+
+void ListDestroyed(HWND h, ListState* s) {
+  for (int i = 0; i < Count(s); ++i) DeleteNotify(h, s, i);
+}
+
 LRESULT ListProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  ListState* s = StateOf<ListState>(h);
-  switch (msg) {
-    case WM_NCCREATE: {
-      s = new ListState;
-      SetStateOf(h, s);
-      // A combo box's list is told its combo box at creation.
-      char cls[16];
-      GetClassName(h, cls, sizeof cls);
-      const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(l);
-      if (CompareText(cls, "ComboLBox") == 0 && cs) s->combo = static_cast<HWND>(cs->lpCreateParams);
-      s->vBar = (Style(h) & WS_VSCROLL) != 0;
-      s->hBar = (Style(h) & WS_HSCROLL) != 0;
-      return TRUE;
-    }
-    case WM_NCDESTROY:
-      if (s)
-        for (int i = 0; i < Count(s); ++i) DeleteNotify(h, s, i);
-      delete s;
-      SetStateOf(h, nullptr);
-      return DefWindowProc(h, msg, w, l);
-    default: break;
-  }
-  if (!s) return DefWindowProc(h, msg, w, l);
+  LRESULT answer;
+  ListState* s = EnterControlProc<ListState>(h, msg, w, l, &answer, &ListCreated, &ListDestroyed);
+  if (!s) return answer;
   int n = Count(s);
   switch (msg) {
     case WM_CREATE:
@@ -437,18 +430,9 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
       UpdateBars(h, s);
       if (l) Redraw(h);
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(h, &ps);
-      if (dc) Paint(h, s, dc);
-      EndPaint(h, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_ENABLE:
-      Redraw(h);
-      return 0;
+    case WM_PAINT: return PaintControl(h, s, &Paint);
+    case WM_ERASEBKGND: return 1;
+    case WM_ENABLE: Redraw(h); return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_MOUSEACTIVATE:

@@ -974,28 +974,19 @@ LRESULT OnHeaderNotify(HWND h, ListView* s, NMHDR* hdr) {
   return r;
 }
 
-LRESULT ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  ListView* s = LV(h);
-  switch (msg) {
-    case WM_NCCREATE:
-      qelctl::SetStateOf(h, new ListView);
-      return DefWindowProc(h, msg, w, l);
-    case WM_NCDESTROY:
-      if (s) {
-        // Without LVS_SHAREIMAGELISTS the list's image lists go with it, as the platform's do.
-        if (s->ownState || !(Style(h) & LVS_SHAREIMAGELISTS)) ImageList_Destroy(s->imgState);
-        if (!(Style(h) & LVS_SHAREIMAGELISTS)) {
-          ImageList_Destroy(s->imgNormal);
-          ImageList_Destroy(s->imgSmall);
-        }
-        delete s;
-        qelctl::SetStateOf(h, nullptr);
-      }
-      return DefWindowProc(h, msg, w, l);
-    default:
-      break;
+// Without LVS_SHAREIMAGELISTS the list's image lists go with it, as the platform's do.
+void ListViewDestroyed(HWND h, ListView* s) {
+  if (s->ownState || !(Style(h) & LVS_SHAREIMAGELISTS)) ImageList_Destroy(s->imgState);
+  if (!(Style(h) & LVS_SHAREIMAGELISTS)) {
+    ImageList_Destroy(s->imgNormal);
+    ImageList_Destroy(s->imgSmall);
   }
-  if (!s) return DefWindowProc(h, msg, w, l);
+}
+
+LRESULT ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  LRESULT answer;
+  ListView* s = qelctl::EnterControlProc<ListView>(h, msg, w, l, &answer, nullptr, &ListViewDestroyed);
+  if (!s) return answer;
   switch (msg) {
     case WM_CREATE: {
       DWORD hs = WS_CHILD | HDS_HORZ | HDS_FULLDRAG | (Style(h) & LVS_NOSORTHEADER ? 0 : HDS_BUTTONS);
@@ -1013,8 +1004,7 @@ LRESULT ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_PAINT:
       Paint(h);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_SETFONT:
       DefWindowProc(h, msg, w, l);
       if (s->header) SendMessage(s->header, WM_SETFONT, w, l);
@@ -1368,6 +1358,10 @@ LRESULT Send(const CListCtrl* c, UINT m, WPARAM w = 0, LPARAM l = 0) { return ::
 }  // namespace
 
 CListCtrl::CListCtrl() { qelcmn::EnsureCommonClasses(); }
+// The header window stays with the list window; only its object goes.
+CListCtrl::~CListCtrl() {
+  if (m_pHeader && m_pHeader->m_hWnd) m_pHeader->Detach();
+}
 
 BOOL CListCtrl::Create(DWORD style, const RECT& rc, CWnd* parent, UINT id) {
   qelcmn::EnsureCommonClasses();
@@ -1420,10 +1414,15 @@ BOOL CListCtrl::GetColumnOrderArray(LPINT a, int n) {
 BOOL CListCtrl::SetColumnOrderArray(int n, LPINT a) {
   return static_cast<BOOL>(Send(this, LVM_SETCOLUMNORDERARRAY, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(a)));
 }
-// The header is the list's own window; like the class library, its object is taken as a
-// CHeaderCtrl (which adds no data to CWnd).
+// The header is the list's own window. Unless the program gave it a CHeaderCtrl of its own, the
+// list's CHeaderCtrl takes it over from the layer's plain object (never a CWnd taken as one).
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
-  return static_cast<CHeaderCtrl*>(CWnd::FromHandle(reinterpret_cast<HWND>(Send(this, LVM_GETHEADER))));
+  HWND header = reinterpret_cast<HWND>(Send(this, LVM_GETHEADER));
+  if (!header) return nullptr;
+  if (auto* own = dynamic_cast<CHeaderCtrl*>(CWnd::FromHandlePermanent(header))) return own;
+  if (!m_pHeader) m_pHeader = std::make_unique<CHeaderCtrl>();
+  if (m_pHeader->m_hWnd) m_pHeader->Detach();
+  return m_pHeader->SubclassWindow(header) ? m_pHeader.get() : nullptr;
 }
 
 int CListCtrl::InsertItem(const LVITEM* item) {

@@ -295,6 +295,8 @@ CQelMenuBar* MakeBar(CFrameWnd* frame) {
 HMENU HookLoadMenu(HINSTANCE inst, LPCSTR name) { return LoadMenuA(inst, name); }
 HACCEL HookLoadAccelerators(HINSTANCE inst, LPCSTR name) { return LoadAcceleratorsA(inst, name); }
 BOOL HookTranslate(HWND h, HACCEL table, MSG* msg) { return TranslateAcceleratorA(h, table, msg); }
+BOOL HookDestroyMenu(HMENU menu) { return DestroyMenu(menu); }
+BOOL HookDestroyAccelerators(HACCEL table) { return DestroyAcceleratorTable(table); }
 void HookMenuChanged(HWND frame, HMENU menu) {
   if (CWnd* w = CWnd::FromHandle(frame)) w->QelSetMenuHandle(menu);
   BarRefresh(frame);
@@ -306,6 +308,8 @@ struct InstallHooks {
     h.loadMenu = &HookLoadMenu;
     h.loadAccelerators = &HookLoadAccelerators;
     h.translateAccelerator = &HookTranslate;
+    h.destroyMenu = &HookDestroyMenu;
+    h.destroyAccelerators = &HookDestroyAccelerators;
     h.menuChanged = &HookMenuChanged;
     QelSetFrameResourceHooks(h);
   }

@@ -4,6 +4,7 @@
 
 #include "platform/ctl/menuimpl.h"
 #include "platform/sys/codepage.h"
+#include "platform/wnd/wndimpl.h"
 
 namespace qelmenu {
 namespace {
@@ -13,18 +14,20 @@ std::unordered_map<HWND, HMENU>& SystemMenus() {
   return map;
 }
 
-// Menus of windows that have gone.
-void DropStale() {
+// A window has gone: its menu and its system menu go with it.
+void WindowMenusGone(HWND h, HMENU menu) {
+  if (menu && Find(menu)) ::DestroyMenu(menu);
   auto& map = SystemMenus();
-  for (auto it = map.begin(); it != map.end();) {
-    if (!::IsWindow(it->first)) {
-      ::DestroyMenu(it->second);
-      it = map.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  auto it = map.find(h);
+  if (it == map.end()) return;
+  ::DestroyMenu(it->second);
+  map.erase(it);
 }
+
+struct InstallMenusGone {
+  InstallMenusGone() { qelwnd::SetWindowMenusGone(&WindowMenusGone); }
+};
+InstallMenusGone g_installMenusGone;
 
 HMENU MakeSystemMenu(HWND h) {
   DWORD style = static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
@@ -79,7 +82,6 @@ BOOL DrawMenuBar(HWND h) {
 
 HMENU GetSystemMenu(HWND h, BOOL revert) {
   if (!::IsWindow(h)) return nullptr;
-  DropStale();
   auto& map = SystemMenus();
   auto it = map.find(h);
   if (revert) {

@@ -1,4 +1,4 @@
-// Property sheets: the sheet window (its tab strip, pages and OK / Cancel / Apply / Help buttons),
+// Property sheets: the sheet window (its tab control, pages and OK / Cancel / Apply / Help buttons),
 // page activation with the pages' checks, the sheet's OK over every page made so far, and
 // CPropertyPage.
 #include "platform/ctl/propsheet.h"
@@ -15,121 +15,10 @@
 namespace qelctl {
 namespace {
 
-constexpr UINT kTabsSetCur = WM_USER + 0x3C2;   // wParam: index
-constexpr UINT kTabsAdd = WM_USER + 0x3C3;      // lParam: text (950)
-constexpr UINT kTabsClear = WM_USER + 0x3C4;
-constexpr UINT kSheetSelect = WM_USER + 0x3C5;  // to the sheet: wParam index chosen on the strip
 constexpr int kTabsId = 0x3020;
 
 std::string Big5(const char8_t* utf8) {
   return QelFromUtf8(reinterpret_cast<const char*>(utf8), kQelAnsiCodePage);
-}
-
-// ---- The tab strip: one tab per page, the current one raised.
-struct TabsState {
-  std::vector<std::string> items;
-  int cur = -1;
-  bool focus = false;
-};
-
-int TabHeight(HWND h) { return LineHeight(FontOf(h)) + 8; }
-
-std::vector<RECT> TabRects(HWND h, const TabsState* s) {
-  std::vector<RECT> out;
-  int x = 2;
-  int th = TabHeight(h);
-  for (const std::string& t : s->items) {
-    int w = TextWidth(FontOf(h), t) + 12;
-    out.push_back(RECT{x, 2, x + w, th});
-    x += w;
-  }
-  return out;
-}
-
-void PaintTabs(HWND h, TabsState* s, HDC dc) {
-  RECT rc = ClientRect(h);
-  FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
-  int th = TabHeight(h);
-  HGDIOBJ of = SelectObject(dc, FontOf(h));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, Sys(COLOR_BTNTEXT));
-  std::vector<RECT> rects = TabRects(h, s);
-  // The line the tabs stand on.
-  RECT base{0, th - 1, rc.right, th + 1};
-  DrawEdge(dc, &base, EDGE_RAISED, BF_TOP);
-  for (size_t i = 0; i < rects.size(); ++i) {
-    RECT r = rects[i];
-    bool cur = static_cast<int>(i) == s->cur;
-    if (cur) InflateRect(&r, 2, 0), r.top -= 2, r.bottom += 1;
-    RECT fill = r;
-    FillRect(dc, &fill, GetSysColorBrush(COLOR_BTNFACE));
-    DrawEdge(dc, &r, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT | BF_SOFT);
-    RECT tr = r;
-    DrawText(dc, s->items[i].data(), static_cast<int>(s->items[i].size()), &tr,
-             DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    if (cur && s->focus) {
-      RECT f = r;
-      InflateRect(&f, -3, -3);
-      DrawFocusRect(dc, &f);
-    }
-  }
-  SelectObject(dc, of);
-}
-
-LRESULT TabsProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  TabsState* s = StateOf<TabsState>(h);
-  switch (msg) {
-    case WM_NCCREATE:
-      SetStateOf(h, new TabsState);
-      return TRUE;
-    case WM_NCDESTROY:
-      delete s;
-      SetStateOf(h, nullptr);
-      return DefWindowProc(h, msg, w, l);
-    default: break;
-  }
-  if (!s) return DefWindowProc(h, msg, w, l);
-  switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(h, &ps);
-      if (dc) PaintTabs(h, s, dc);
-      EndPaint(h, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS;
-    case WM_SETFOCUS: s->focus = true; Redraw(h); return 0;
-    case WM_KILLFOCUS: s->focus = false; Redraw(h); return 0;
-    case WM_LBUTTONDOWN: {
-      POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-      std::vector<RECT> rects = TabRects(h, s);
-      for (size_t i = 0; i < rects.size(); ++i)
-        if (PtInRect(&rects[i], p)) {
-          SendMessage(GetParent(h), kSheetSelect, i, 0);
-          break;
-        }
-      return 0;
-    }
-    case WM_KEYDOWN:
-      if ((w == VK_LEFT || w == VK_RIGHT) && !s->items.empty()) {
-        int n = static_cast<int>(s->items.size());
-        int to = (s->cur + (w == VK_LEFT ? n - 1 : 1)) % n;
-        SendMessage(GetParent(h), kSheetSelect, static_cast<WPARAM>(to), 0);
-      }
-      return 0;
-    case kTabsSetCur: s->cur = static_cast<int>(w); Redraw(h); return 0;
-    case kTabsAdd: s->items.push_back(l ? reinterpret_cast<LPCSTR>(l) : ""); Redraw(h); return 0;
-    case kTabsClear: s->items.clear(); s->cur = -1; Redraw(h); return 0;
-    default: return DefWindowProc(h, msg, w, l);
-  }
-}
-
-void EnsureTabsClass() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  RegisterControlClass("QelSheetTabs", &TabsProc, CS_PARENTDC);
 }
 
 }  // namespace
@@ -242,10 +131,16 @@ void CPropertySheet::AddPage(CPropertyPage* page) {
   page->m_pSheet = this;
   m_pages.push_back(page);
   m_psh.nPages = static_cast<UINT>(m_pages.size());
-  if (m_hTabs) {
-    CString c = page->QelCaption();
-    ::SendMessage(m_hTabs, kTabsAdd, 0, reinterpret_cast<LPARAM>(c.GetString()));
-  }
+  if (m_hTabs) AddTab(page);
+}
+
+void CPropertySheet::AddTab(CPropertyPage* page) {
+  CString caption = page->QelCaption();
+  m_tabs.InsertItem(m_tabs.GetItemCount(), caption.GetString());
+}
+
+void CPropertySheet::ShowTab(int n) {
+  if (m_hTabs) m_tabs.SetCurSel(n);
 }
 
 void CPropertySheet::RemovePage(CPropertyPage* page) { RemovePage(GetPageIndex(page)); }
@@ -262,13 +157,9 @@ void CPropertySheet::RemovePage(int n) {
   if (m_nCurrent > n) --m_nCurrent;
   else if (wasCurrent) m_nCurrent = -1;
   if (m_hTabs) {
-    ::SendMessage(m_hTabs, kTabsClear, 0, 0);
-    for (CPropertyPage* p : m_pages) {
-      CString c = p->QelCaption();
-      ::SendMessage(m_hTabs, kTabsAdd, 0, reinterpret_cast<LPARAM>(c.GetString()));
-    }
+    m_tabs.DeleteItem(n);
     if (wasCurrent && !m_pages.empty()) ShowPage(std::min(n, GetPageCount() - 1));
-    else ::SendMessage(m_hTabs, kTabsSetCur, static_cast<WPARAM>(m_nCurrent), 0);
+    else ShowTab(m_nCurrent);
   }
 }
 
@@ -310,7 +201,7 @@ void CPropertySheet::SetTitle(LPCSTR text, UINT style) {
   }
 }
 
-CWnd* CPropertySheet::GetTabControl() const { return m_pTabs; }
+CTabCtrl* CPropertySheet::GetTabControl() const { return m_hTabs ? &m_tabs : nullptr; }
 
 bool CPropertySheet::EnsurePage(int n) {
   CPropertyPage* page = GetPage(n);
@@ -348,7 +239,7 @@ BOOL CPropertySheet::ShowPage(int n) {
   m_nCurrent = n;
   ::SetWindowPos(page->m_hWnd, m_hTabs, m_rcPage.left, m_rcPage.top, m_rcPage.right - m_rcPage.left,
                  m_rcPage.bottom - m_rcPage.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  if (m_hTabs) ::SendMessage(m_hTabs, kTabsSetCur, static_cast<WPARAM>(n), 0);
+  ShowTab(n);
   if (focusInOld) {
     HWND first = ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE);
     if (first) FocusControl(m_hWnd, first);
@@ -362,11 +253,11 @@ BOOL CPropertySheet::Activate(int n, bool validate) {
   if (n == m_nCurrent) return TRUE;
   CPropertyPage* cur = GetPage(m_nCurrent);
   if (validate && cur && cur->m_hWnd && !cur->OnKillActive()) {
-    if (m_hTabs) ::SendMessage(m_hTabs, kTabsSetCur, static_cast<WPARAM>(m_nCurrent), 0);
+    ShowTab(m_nCurrent);
     return FALSE;
   }
   if (!ShowPage(n)) {
-    if (m_hTabs) ::SendMessage(m_hTabs, kTabsSetCur, static_cast<WPARAM>(m_nCurrent), 0);
+    ShowTab(m_nCurrent);
     return FALSE;
   }
   return TRUE;
@@ -395,7 +286,7 @@ BOOL CPropertySheet::DoOK(bool close) {
       m_nCurrent = i;
       ::SetWindowPos(p->m_hWnd, m_hTabs, m_rcPage.left, m_rcPage.top, m_rcPage.right - m_rcPage.left,
                      m_rcPage.bottom - m_rcPage.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-      if (m_hTabs) ::SendMessage(m_hTabs, kTabsSetCur, static_cast<WPARAM>(i), 0);
+      ShowTab(i);
       return FALSE;
     }
   }
@@ -462,7 +353,13 @@ void CPropertySheet::Layout() {
   if (pw == 0) pw = MulDiv(212, base.cx, 4);
   if (ph == 0) ph = MulDiv(188, base.cy, 8);
   const int margin = MulDiv(4, base.cx, 4) + 3;
-  const int tabH = LineHeight(font) + 8;
+  // The tab control stands above the page area as a strip of its row of tabs.
+  int tabH = LineHeight(font) + 8;
+  if (m_hTabs) {
+    RECT probe{0, 0, 100, 100};
+    m_tabs.AdjustRect(FALSE, &probe);
+    tabH = probe.top;
+  }
   const int bw = MulDiv(50, base.cx, 4), bh = MulDiv(14, base.cy, 8), gap = MulDiv(4, base.cx, 4);
   int clientW = margin * 2 + pw + 4;
   int clientH = margin + tabH + ph + 4 + margin + bh + margin;
@@ -482,7 +379,6 @@ void CPropertySheet::Layout() {
 }
 
 BOOL CPropertySheet::Build(CWnd* parent, bool modal, DWORD style, DWORD exStyle) {
-  EnsureTabsClass();
   QelDlgTemplateInfo st;
   st.style = style;
   st.exStyle = exStyle | WS_EX_CONTROLPARENT;
@@ -520,15 +416,14 @@ BOOL CPropertySheet::Build(CWnd* parent, bool modal, DWORD style, DWORD exStyle)
 LRESULT CPropertySheet::WindowProc(UINT msg, WPARAM w, LPARAM l) {
   switch (msg) {
     case WM_INITDIALOG: {
-      // The tab strip, the buttons, the layout and the start page, then the sheet's own start-up.
+      // The tab control, the buttons, the layout and the start page, then the sheet's own
+      // start-up.
       HFONT font = FontOf(m_hWnd);
-      m_hTabs = CreateWindowEx(0, "QelSheetTabs", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0, m_hWnd,
-                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTabsId)), nullptr, nullptr);
-      m_pTabs = CWnd::FromHandlePermanent(m_hTabs);
-      ::SendMessage(m_hTabs, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-      for (CPropertyPage* p : m_pages) {
-        CString c = p->QelCaption();
-        ::SendMessage(m_hTabs, kTabsAdd, 0, reinterpret_cast<LPARAM>(c.GetString()));
+      RECT none{0, 0, 0, 0};
+      m_hTabs = m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, none, this, kTabsId) ? m_tabs.m_hWnd : nullptr;
+      if (m_hTabs) {
+        m_tabs.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        for (CPropertyPage* p : m_pages) AddTab(p);
       }
       struct Btn { int id; const char8_t* text; DWORD style; bool show; };
       const Btn buttons[] = {
@@ -560,9 +455,15 @@ LRESULT CPropertySheet::WindowProc(UINT msg, WPARAM w, LPARAM l) {
       if (!m_hWnd) return FALSE;
       return OnInitDialog();
     }
-    case kSheetSelect:
-      Activate(static_cast<int>(w), true);
-      return 0;
+    case WM_NOTIFY: {
+      // A tab the user chose: the current page is asked first; a refusal keeps its tab.
+      const auto* hdr = reinterpret_cast<const NMHDR*>(l);
+      if (hdr && m_hTabs && hdr->hwndFrom == m_hTabs && hdr->code == TCN_SELCHANGE) {
+        Activate(m_tabs.GetCurSel(), true);
+        return 0;
+      }
+      return CWnd::WindowProc(msg, w, l);
+    }
     case PSM_SETCURSEL:
       if (l) return SetActivePage(GetPageIndex(dynamic_cast<CPropertyPage*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(l)))));
       return SetActivePage(static_cast<int>(w));
@@ -600,7 +501,6 @@ LRESULT CPropertySheet::WindowProc(UINT msg, WPARAM w, LPARAM l) {
     case WM_NCDESTROY: {
       LRESULT r = CWnd::WindowProc(msg, w, l);
       m_hTabs = nullptr;
-      m_pTabs = nullptr;
       m_nCurrent = -1;
       for (CPropertyPage* p : m_pages) p->m_bFirstSetActive = TRUE;
       return r;

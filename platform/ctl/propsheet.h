@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/ctl/commonctl.h"
 #include "platform/ctl/dialog.h"
 
 #define ID_APPLY_NOW 0x3021
@@ -138,8 +139,8 @@ public:
   BOOL SetActivePage(CPropertyPage* pPage);
   // Text in code page 950; PSH_PROPTITLE gives "Properties for <text>" as the platform's.
   void SetTitle(LPCSTR lpszText, UINT nStyle = 0);
-  // The tab strip window.
-  CWnd* GetTabControl() const;
+  // The tab control of the pages (null before the sheet is made).
+  CTabCtrl* GetTabControl() const;
 
   // IDOK or IDCANCEL; -1 when the sheet cannot be made.
   virtual INT_PTR DoModal();
@@ -168,6 +169,8 @@ private:
   BOOL DoOK(bool close);
   void DoCancel();
   void UpdateApply();
+  void AddTab(CPropertyPage* page);
+  void ShowTab(int nPage);
 
   std::vector<CPropertyPage*> m_pages;
   int m_nCurrent = -1;
@@ -175,5 +178,5 @@ private:
   bool m_bCancelToClose = false;
   RECT m_rcPage{};
   HWND m_hTabs = nullptr;
-  CWnd* m_pTabs = nullptr;
+  mutable CTabCtrl m_tabs;
 };

@@ -178,18 +178,19 @@ protected:
     Rich* s = ::IsWindow(m_h) ? S(m_h) : nullptr;
     if (!s || !s->edit) return false;
     UINT msg = 0;
-    auto* me = static_cast<QMouseEvent*>(e);
+    // Only a mouse event is taken as one.
     switch (e->type()) {
       case QEvent::MouseMove: msg = WM_MOUSEMOVE; break;
       case QEvent::MouseButtonPress:
-        msg = me->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+        msg = static_cast<QMouseEvent*>(e)->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
         break;
       case QEvent::MouseButtonRelease:
-        msg = me->button() == Qt::RightButton ? WM_RBUTTONUP : WM_LBUTTONUP;
+        msg = static_cast<QMouseEvent*>(e)->button() == Qt::RightButton ? WM_RBUTTONUP : WM_LBUTTONUP;
         break;
       case QEvent::MouseButtonDblClick: msg = WM_LBUTTONDBLCLK; break;
       default: return QObject::eventFilter(o, e);
     }
+    auto* me = static_cast<QMouseEvent*>(e);
     int pos = s->edit->cursorForPosition(me->position().toPoint()).position();
     bool overLink = LinkAt(s, pos) >= 0 || LinkAt(s, pos - 1) >= 0;
     s->edit->viewport()->setCursor(overLink && (s->events & ENM_LINK) ? Qt::PointingHandCursor : Qt::IBeamCursor);
@@ -396,22 +397,9 @@ void SetFormatAll(Rich* s, const QTextCharFormat& f) {
 }
 
 LRESULT RichProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  Rich* s = S(h);
-  switch (msg) {
-    case WM_NCCREATE:
-      qelctl::SetStateOf(h, new Rich);
-      return DefWindowProc(h, msg, w, l);
-    case WM_NCDESTROY:
-      if (s) {
-        delete s->edit;
-        delete s;
-      }
-      qelctl::SetStateOf(h, nullptr);
-      return DefWindowProc(h, msg, w, l);
-    default:
-      break;
-  }
-  if (!s) return DefWindowProc(h, msg, w, l);
+  LRESULT answer;
+  Rich* s = qelctl::EnterControlProc<Rich>(h, msg, w, l, &answer, nullptr, [](HWND, Rich* r) { delete r->edit; });
+  if (!s) return answer;
   if (!s->edit && msg != WM_CREATE) return DefWindowProc(h, msg, w, l);
   switch (msg) {
     case WM_CREATE: {

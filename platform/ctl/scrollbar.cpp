@@ -424,21 +424,9 @@ int CodeOf(BarPart part) {
 }
 
 LRESULT ScrollBarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  CtlBar* s = StateOf<CtlBar>(h);
-  switch (msg) {
-    case WM_NCCREATE: {
-      s = new CtlBar;
-      s->info.nMax = 100;
-      SetStateOf(h, s);
-      return TRUE;
-    }
-    case WM_NCDESTROY:
-      delete s;
-      SetStateOf(h, nullptr);
-      return DefWindowProc(h, msg, w, l);
-    default: break;
-  }
-  if (!s) return DefWindowProc(h, msg, w, l);
+  LRESULT answer;
+  CtlBar* s = EnterControlProc<CtlBar>(h, msg, w, l, &answer);
+  if (!s) return answer;
   switch (msg) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -457,8 +445,7 @@ LRESULT ScrollBarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
       EndPaint(h, &ps);
       return 0;
     }
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE:
       return 0;
     case WM_SETFOCUS: s->focus = true; Redraw(h); return 0;

@@ -149,26 +149,11 @@ void Paint(HWND h, SliderState* s, HDC dc) {
 }
 
 LRESULT SliderProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  SliderState* s = StateOf<SliderState>(h);
+  LRESULT answer;
+  SliderState* s = qelctl::EnterControlProc<SliderState>(h, msg, w, l, &answer);
+  if (!s) return answer;
   switch (msg) {
-    case WM_NCCREATE:
-      SetStateOf(h, new SliderState);
-      return TRUE;
-    case WM_NCDESTROY:
-      delete s;
-      SetStateOf(h, nullptr);
-      return DefWindowProc(h, msg, w, l);
-    default: break;
-  }
-  if (!s) return DefWindowProc(h, msg, w, l);
-  switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(h, &ps);
-      if (dc) Paint(h, s, dc);
-      EndPaint(h, &ps);
-      return 0;
-    }
+    case WM_PAINT: return PaintControl(h, s, &Paint);
     case WM_ERASEBKGND: return 1;
     case WM_ENABLE: Redraw(h); return 0;
     case WM_SETFOCUS: s->focus = true; Redraw(h); return 0;
@@ -389,18 +374,9 @@ void PaintProgress(HWND h, ProgressState* s, HDC dc) {
 }
 
 LRESULT ProgressProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  ProgressState* s = StateOf<ProgressState>(h);
-  switch (msg) {
-    case WM_NCCREATE:
-      SetStateOf(h, new ProgressState);
-      return TRUE;
-    case WM_NCDESTROY:
-      delete s;
-      SetStateOf(h, nullptr);
-      return DefWindowProc(h, msg, w, l);
-    default: break;
-  }
-  if (!s) return DefWindowProc(h, msg, w, l);
+  LRESULT answer;
+  ProgressState* s = qelctl::EnterControlProc<ProgressState>(h, msg, w, l, &answer);
+  if (!s) return answer;
   auto setPos = [&](int v) {
     int old = s->pos;
     s->pos = std::clamp(v, s->lo, std::max(s->lo, s->hi));
@@ -408,13 +384,7 @@ LRESULT ProgressProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     return old;
   };
   switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(h, &ps);
-      if (dc) PaintProgress(h, s, dc);
-      EndPaint(h, &ps);
-      return 0;
-    }
+    case WM_PAINT: return PaintControl(h, s, &PaintProgress);
     case WM_ERASEBKGND: return 1;
     case WM_NCHITTEST: return HTTRANSPARENT;
     case PBM_SETRANGE: {

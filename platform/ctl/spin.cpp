@@ -241,19 +241,10 @@ void EndPress(HWND h, SpinState* s) {
 }
 
 LRESULT SpinProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  SpinState* s = StateOf<SpinState>(h);
-  switch (msg) {
-    case WM_NCCREATE:
-      SetStateOf(h, new SpinState);
-      return TRUE;
-    case WM_NCDESTROY:
-      if (s && s->buddy) Unhook(h, s->buddy);
-      delete s;
-      SetStateOf(h, nullptr);
-      return DefWindowProc(h, msg, w, l);
-    default: break;
-  }
-  if (!s) return DefWindowProc(h, msg, w, l);
+  LRESULT answer;
+  SpinState* s = qelctl::EnterControlProc<SpinState>(h, msg, w, l, &answer, nullptr,
+                                   [](HWND h, SpinState* st) { if (st->buddy) Unhook(h, st->buddy); });
+  if (!s) return answer;
   switch (msg) {
     case WM_CREATE:
       if (Style(h) & UDS_AUTOBUDDY) {
@@ -272,18 +263,9 @@ LRESULT SpinProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (best) SetBuddy(h, s, best);
       }
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(h, &ps);
-      if (dc) Paint(h, s, dc);
-      EndPaint(h, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_ENABLE:
-      Redraw(h);
-      return 0;
+    case WM_PAINT: return PaintControl(h, s, &Paint);
+    case WM_ERASEBKGND: return 1;
+    case WM_ENABLE: Redraw(h); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if (s->pressed) return 0;

@@ -184,34 +184,28 @@ void Paint(HWND h, StaticState* s, HDC dc) {
   SelectObject(dc, oldFont);
 }
 
-LRESULT StaticProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  StaticState* s = StateOf<StaticState>(h);
-  switch (msg) {
-    case WM_NCCREATE: {
-      SetStateOf(h, new StaticState);
-      DWORD style = Style(h);
-      if (style & SS_SUNKEN)
-        SetWindowLong(h, GWL_EXSTYLE, GetWindowLong(h, GWL_EXSTYLE) | WS_EX_STATICEDGE);
-      UINT t = TypeOf(style);
-      if (t == SS_ICON || t == SS_BITMAP) {
-        // The template's text names the picture; the window keeps no text.
-        const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(l);
-        StateOf<StaticState>(h)->pending = cs && cs->lpszName ? cs->lpszName : "";
-        DefWindowProc(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
-      }
-      return TRUE;
-    }
-    case WM_NCDESTROY:
-      if (s && s->ownsImage && s->image) {
-        if (s->imageType == IMAGE_ICON) DestroyIcon(static_cast<HICON>(s->image));
-        else DeleteObject(s->image);
-      }
-      delete s;
-      SetStateOf(h, nullptr);
-      return DefWindowProc(h, msg, w, l);
-    default: break;
+void StaticCreated(HWND h, StaticState* s, const CREATESTRUCT* cs) {
+  DWORD style = Style(h);
+  if (style & SS_SUNKEN)
+    SetWindowLong(h, GWL_EXSTYLE, GetWindowLong(h, GWL_EXSTYLE) | WS_EX_STATICEDGE);
+  UINT t = TypeOf(style);
+  if (t == SS_ICON || t == SS_BITMAP) {
+    // The template's text names the picture; the window keeps no text.
+    s->pending = cs && cs->lpszName ? cs->lpszName : "";
+    DefWindowProc(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
   }
-  if (!s) return DefWindowProc(h, msg, w, l);
+}
+
+void StaticDestroyed(HWND, StaticState* s) {
+  if (!s->ownsImage || !s->image) return;
+  if (s->imageType == IMAGE_ICON) DestroyIcon(static_cast<HICON>(s->image));
+  else DeleteObject(s->image);
+}
+
+LRESULT StaticProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  LRESULT answer;
+  StaticState* s = qelctl::EnterControlProc<StaticState>(h, msg, w, l, &answer, &StaticCreated, &StaticDestroyed);
+  if (!s) return answer;
   switch (msg) {
     case WM_CREATE:
     case WM_SIZE:
@@ -222,15 +216,8 @@ LRESULT StaticProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         LoadTemplateImage(h, s, name.c_str());
       }
       return DefWindowProc(h, msg, w, l);
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(h, &ps);
-      if (dc) Paint(h, s, dc);
-      EndPaint(h, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: return PaintControl(h, s, &Paint);
+    case WM_ERASEBKGND: return 1;
     case WM_SETTEXT: {
       UINT t = TypeOf(Style(h));
       if (t == SS_ICON || t == SS_BITMAP) {

@@ -163,25 +163,12 @@ const Part* PartAt(Bar* s, int index) {
 }
 
 LRESULT CALLBACK StatusProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  Bar* s = S(h);
+  LRESULT answer;
+  Bar* s = qelctl::EnterControlProc<Bar>(h, msg, w, l, &answer);
+  if (!s) return answer;
   switch (msg) {
-    case WM_NCCREATE:
-      qelctl::SetStateOf(h, new Bar);
-      return TRUE;
-    case WM_NCDESTROY:
-      delete s;
-      qelctl::SetStateOf(h, nullptr);
-      return DefWindowProc(h, msg, w, l);
-    default:
-      break;
-  }
-  if (!s) return DefWindowProc(h, msg, w, l);
-  switch (msg) {
-    case WM_PAINT:
-      Paint(h, s);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: Paint(h, s); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_SIZE:
       InvalidateRect(h, nullptr, TRUE);
       return 0;

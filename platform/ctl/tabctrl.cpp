@@ -172,26 +172,13 @@ void ApplyItem(TabItem& it, const TCITEMA* in) {
 }
 
 LRESULT TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  Tabs* s = S(h);
-  switch (msg) {
-    case WM_NCCREATE:
-      qelctl::SetStateOf(h, new Tabs);
-      return DefWindowProc(h, msg, w, l);
-    case WM_NCDESTROY:
-      delete s;
-      qelctl::SetStateOf(h, nullptr);
-      return DefWindowProc(h, msg, w, l);
-    default:
-      break;
-  }
-  if (!s) return DefWindowProc(h, msg, w, l);
+  LRESULT answer;
+  Tabs* s = qelctl::EnterControlProc<Tabs>(h, msg, w, l, &answer);
+  if (!s) return answer;
   const int n = static_cast<int>(s->items.size());
   switch (msg) {
-    case WM_PAINT:
-      Paint(h, s);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: Paint(h, s); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_SIZE:
     case WM_SETFONT:
       if (msg == WM_SETFONT) DefWindowProc(h, msg, w, l);

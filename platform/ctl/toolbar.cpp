@@ -446,34 +446,22 @@ Button FromTb(Bar* s, const TBBUTTON& t) {
 }
 
 LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  Bar* s = S(h);
-  switch (msg) {
-    case WM_NCCREATE:
-      qelctl::SetStateOf(h, new Bar);
-      return TRUE;
-    case WM_CREATE:
-      if ((Style(h) & TBSTYLE_TOOLTIPS) && s) {
-        s->tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP, 0, 0, 0, 0,
-                                h, nullptr, nullptr, nullptr);
-        s->ownTip = s->tip != nullptr;
-      }
-      return 0;
-    case WM_NCDESTROY:
-      if (s) {
-        if (s->own) ImageList_Destroy(s->own);
-        if (s->ownTip && IsWindow(s->tip)) DestroyWindow(s->tip);
-        delete s;
-        qelctl::SetStateOf(h, nullptr);
-      }
-      return DefWindowProc(h, msg, w, l);
-    default:
-      break;
+  LRESULT answer;
+  Bar* s = qelctl::EnterControlProc<Bar>(h, msg, w, l, &answer, nullptr, [](HWND, Bar* b) {
+    if (b->own) ImageList_Destroy(b->own);
+    if (b->ownTip && IsWindow(b->tip)) DestroyWindow(b->tip);
+  });
+  if (!s) return answer;
+  if (msg == WM_CREATE) {
+    if (Style(h) & TBSTYLE_TOOLTIPS) {
+      s->tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP, 0, 0, 0, 0,
+                              h, nullptr, nullptr, nullptr);
+      s->ownTip = s->tip != nullptr;
+    }
+    return 0;
   }
-  if (!s) return DefWindowProc(h, msg, w, l);
   switch (msg) {
-    case WM_PAINT:
-      Paint(h, s);
-      return 0;
+    case WM_PAINT: Paint(h, s); return 0;
     case WM_ERASEBKGND: {
       RECT cl = qelctl::ClientRect(h);
       CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(w));

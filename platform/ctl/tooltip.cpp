@@ -327,24 +327,16 @@ void ApplyInfo(Tool& t, const TOOLINFOA* in) {
   t.text = (!t.callback && !t.textId && in->lpszText) ? in->lpszText : "";
 }
 
+// The tools' windows leave the tip's subclass with it.
+void TipDestroyed(HWND h, Tip* s) {
+  for (const Tool& t : s->tools)
+    if (t.flags & TTF_SUBCLASS) Unsubclass(h, ToolWindow(t));
+}
+
 LRESULT TipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  Tip* s = S(h);
-  switch (msg) {
-    case WM_NCCREATE:
-      qelctl::SetStateOf(h, new Tip);
-      return DefWindowProc(h, msg, w, l);
-    case WM_NCDESTROY:
-      if (s) {
-        for (const Tool& t : s->tools)
-          if (t.flags & TTF_SUBCLASS) Unsubclass(h, ToolWindow(t));
-        delete s;
-      }
-      qelctl::SetStateOf(h, nullptr);
-      return DefWindowProc(h, msg, w, l);
-    default:
-      break;
-  }
-  if (!s) return DefWindowProc(h, msg, w, l);
+  LRESULT answer;
+  Tip* s = qelctl::EnterControlProc<Tip>(h, msg, w, l, &answer, nullptr, &TipDestroyed);
+  if (!s) return answer;
   switch (msg) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -362,8 +354,7 @@ LRESULT TipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
       EndPaint(h, &ps);
       return 0;
     }
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
     case WM_NCHITTEST:

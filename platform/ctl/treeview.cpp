@@ -690,26 +690,16 @@ void OnKeyDown(HWND h, UINT vk) {
   }
 }
 
+// The items go with their notifications, then the tree's own state image list.
+void TreeDestroyed(HWND h, Tree* t) {
+  DeleteTree(h, &t->root);
+  if ((t = T(h)) && t->ownState) ImageList_Destroy(t->imgState);
+}
+
 LRESULT TreeViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-  Tree* t = T(h);
-  switch (msg) {
-    case WM_NCCREATE:
-      qelctl::SetStateOf(h, new Tree);
-      return DefWindowProc(h, msg, w, l);
-    case WM_NCDESTROY:
-      if (t) {
-        DeleteTree(h, &t->root);
-        if ((t = T(h))) {
-          if (t->ownState) ImageList_Destroy(t->imgState);
-          delete t;
-        }
-        qelctl::SetStateOf(h, nullptr);
-      }
-      return DefWindowProc(h, msg, w, l);
-    default:
-      break;
-  }
-  if (!t) return DefWindowProc(h, msg, w, l);
+  LRESULT answer;
+  Tree* t = qelctl::EnterControlProc<Tree>(h, msg, w, l, &answer, nullptr, &TreeDestroyed);
+  if (!t) return answer;
   switch (msg) {
     case WM_CREATE:
       if (Style(h) & TVS_CHECKBOXES) {
@@ -725,8 +715,7 @@ LRESULT TreeViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_PAINT:
       Paint(h);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_SETFONT:
       DefWindowProc(h, msg, w, l);
       Changed(h, t);

@@ -104,6 +104,10 @@ CMultiDocTemplate::CMultiDocTemplate(UINT id, CRuntimeClass* doc, CRuntimeClass*
 
 CMultiDocTemplate::~CMultiDocTemplate() {
   for (CDocument* d : m_docList) d->m_pDocTemplate = nullptr;
+  // The shared menu and accelerators are the template's: its frames only borrow them.
+  const QelFrameResourceHooks& hooks = QelGetFrameResourceHooks();
+  if (m_hMenuShared && hooks.destroyMenu) hooks.destroyMenu(m_hMenuShared);
+  if (m_hAccelTable && hooks.destroyAccelerators) hooks.destroyAccelerators(m_hAccelTable);
 }
 
 POSITION CMultiDocTemplate::GetFirstDocPosition() const {

@@ -86,8 +86,10 @@ BOOL CFrameWnd::Create(LPCSTR cls, LPCSTR name, DWORD style, const RECT& rc, CWn
   int x = rc.left, y = rc.top;
   int w = byDefault ? CW_USEDEFAULT : rc.right - rc.left;
   int h = byDefault ? CW_USEDEFAULT : rc.bottom - rc.top;
-  if (!CreateEx(exStyle, cls, name, style, x, y, w, h, parent ? parent->GetSafeHwnd() : nullptr, menu, ctx))
+  if (!CreateEx(exStyle, cls, name, style, x, y, w, h, parent ? parent->GetSafeHwnd() : nullptr, menu, ctx)) {
+    if (menu && g_hooks.destroyMenu) g_hooks.destroyMenu(menu);
     return FALSE;
+  }
   m_hMenuDefault = menu;
   if (menu && g_hooks.menuChanged) g_hooks.menuChanged(m_hWnd, menu);
   return TRUE;
@@ -99,7 +101,10 @@ BOOL CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext* ct
   if (LoadStringA(AfxGetResourceHandle(), id, text, sizeof text) > 0) AfxExtractSubString(m_strTitle, text, 0);
   CString title = m_strTitle;
   if (!Create(nullptr, title, style, rectDefault, parent, MAKEINTRESOURCE(id), 0, ctx)) return FALSE;
-  if (g_hooks.loadAccelerators) m_hAccelTable = g_hooks.loadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
+  if (g_hooks.loadAccelerators) {
+    m_hAccelTable = g_hooks.loadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
+    m_hAccelOwned = m_hAccelTable;
+  }
   if (!ctx) SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
   return TRUE;
 }
@@ -310,6 +315,13 @@ void CFrameWnd::PostNcDestroy() { delete this; }
 
 void CFrameWnd::OnDestroy() {
   m_listControlBars.clear();
+  // The window takes its menu with it: the frame's own, not a template's shared menu it shows.
+  if (m_hMenuDefault && QelGetMenuHandle() != m_hMenuDefault) QelSetMenuHandle(m_hMenuDefault);
+  if (m_hAccelOwned) {
+    if (g_hooks.destroyAccelerators) g_hooks.destroyAccelerators(m_hAccelOwned);
+    if (m_hAccelTable == m_hAccelOwned) m_hAccelTable = nullptr;
+    m_hAccelOwned = nullptr;
+  }
   CWnd::OnDestroy();
 }
 

@@ -88,6 +88,9 @@ public:
   UINT m_nIDHelp = 0;
   HACCEL m_hAccelTable = nullptr;
   HMENU m_hMenuDefault = nullptr;
+  // The accelerator table LoadFrame loaded: the frame's own, released with the window (an MDI
+  // child's m_hAccelTable is its template's).
+  HACCEL m_hAccelOwned = nullptr;
   CView* m_pViewActive = nullptr;
   int m_nIdleFlags = 0;
   BOOL m_bInRecalcLayout = FALSE;

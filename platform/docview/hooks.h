@@ -11,6 +11,9 @@ struct QelFrameResourceHooks {
   HACCEL (*loadAccelerators)(HINSTANCE instance, LPCSTR name) = nullptr;
   // Turns a key message into WM_COMMAND through the table; TRUE when it did.
   BOOL (*translateAccelerator)(HWND window, HACCEL table, MSG* msg) = nullptr;
+  // Release a menu or an accelerator table that a frame or a template loaded.
+  BOOL (*destroyMenu)(HMENU menu) = nullptr;
+  BOOL (*destroyAccelerators)(HACCEL table) = nullptr;
   // A frame's menu changed (SetMenu of a frame, MDI child activation): the bar shows hMenu.
   void (*menuChanged)(HWND frame, HMENU menu) = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -342,6 +343,11 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
   std::lock_guard<std::mutex> g(qel::WaitMutex());
   *exitCode = p->exitCode;
   return TRUE;
+}
+
+void ExitProcess(UINT exitCode) {
+  std::fflush(nullptr);
+  _exit(static_cast<int>(exitCode));
 }
 
 BOOL TerminateProcess(HANDLE process, UINT exitCode) {

@@ -32,6 +32,9 @@ BOOL CreateProcessA(LPCSTR appName, LPSTR commandLine, LPSECURITY_ATTRIBUTES pro
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 // Sends SIGKILL; FALSE when the process has already ended.
 BOOL TerminateProcess(HANDLE process, UINT exitCode);
+// Ends this process at once with the code: open C streams are flushed, no destructor or exit
+// handler runs.
+[[noreturn]] void ExitProcess(UINT exitCode);
 DWORD GetProcessId(HANDLE process);
 DWORD GetCurrentProcessId();
 

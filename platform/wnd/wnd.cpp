@@ -386,6 +386,8 @@ BOOL ShowWindowImpl(WndState* st, int cmd) {
 // WM_NCDESTROY from the children up, then forgets the handles.
 namespace {
 
+WindowMenusGone g_menusGone = nullptr;
+
 void SendDestroy(HWND h) {
   WndState* st = LookupUi(h);
   if (!st || st->destroySent) return;
@@ -398,6 +400,10 @@ void SendDestroy(HWND h) {
 
 void Finalize(WndState* st) {
   HWND h = st->hwnd;
+  // The menu of a top-level window and its system menu go with it.
+  HMENU menu = st->IsChild() ? nullptr : st->menu;
+  st->menu = nullptr;
+  if (g_menusGone) g_menusGone(h, menu);
   KillWindowTimers(h);
   DropDirty(st);
   DetachWindowDCs(st);
@@ -445,6 +451,8 @@ void MarkDestroying(WndState* st) {
 }
 
 }  // namespace
+
+void SetWindowMenusGone(WindowMenusGone f) { g_menusGone = f; }
 
 BOOL DestroyWindowImpl(HWND h) {
   QEL_ASSERT_UI("DestroyWindow");

@@ -187,6 +187,11 @@ bool HasHooks(int type);
 // Runs the hook chain of a type (debug hooks guarding it); the first hook's answer, 0 for none.
 LRESULT CallHooks(int type, int code, WPARAM w, LPARAM l);
 
+// ---- The menus of a window (the menu layer fills it in): called as a window goes, with its menu
+// (NULL for a child window); releases that menu and the window's system menu.
+using WindowMenusGone = void (*)(HWND h, HMENU menu);
+void SetWindowMenusGone(WindowMenusGone f);
+
 // ---- The caret (caret.cpp): goes with its window.
 void DropCaretOf(WndState* st);
 // ---- Window properties (props.cpp): go with their window.

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-# Draws the program's own pictures that the main frame uses into resources/images: the main tool
-# bar's button strip (128.bmp), the side bars' images (240.bmp) and the program icon (128.ico).
-# Run it after changing a picture here; the files it writes are kept in the tree.
+# Draws the program's own pictures into resources/images: the main tool bar's button strip
+# (128.bmp), the side bars' images (240.bmp) and the program icon (128.ico); and into
+# resources/program/images the start-up's shared pictures: the image-list strips 242..272, the
+# cursors and the icons. Run it after changing a picture here; the files it writes are kept.
 import os
+import shutil
 import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 IMAGES = os.path.join(HERE, "..", "images")
+PROGRAM_IMAGES = os.path.join(HERE, "..", "program", "images")
 
 FACE = (192, 192, 192)     # the tool bar's face colour: transparent in its buttons
 GREEN = (0, 255, 0)        # the side bars' mask colour
@@ -229,10 +232,205 @@ def write_ico(path, sizes):
         f.write(out)
 
 
+# ---- The start-up's shared pictures (image lists, cursors, icons) ----------------------------
+
+BLACK = (0, 0, 0)
+# Bright colours only: black (and pure green) are the strips' mask colours.
+MARKS = [(220, 40, 40), (40, 170, 60), (40, 90, 210), (240, 200, 30), (230, 120, 20),
+         (40, 180, 200), (160, 70, 190), (200, 200, 200), (250, 120, 160), (140, 100, 60)]
+
+
+def shape_hit(kind, u, v):
+    """Whether the point (u, v) in [0, 1) x [0, 1) lies on shape `kind` (0..11)."""
+    du, dv = u - 0.5, v - 0.5
+    k = kind % 12
+    if k == 0:   # disc
+        return du * du + dv * dv <= 0.16
+    if k == 1:   # square
+        return abs(du) <= 0.36 and abs(dv) <= 0.36
+    if k == 2:   # up triangle
+        return 0.12 <= v <= 0.88 and abs(du) <= (v - 0.12) * 0.5
+    if k == 3:   # down triangle
+        return 0.12 <= v <= 0.88 and abs(du) <= (0.88 - v) * 0.5
+    if k == 4:   # diamond
+        return abs(du) + abs(dv) <= 0.42
+    if k == 5:   # plus
+        return (abs(du) <= 0.12 and abs(dv) <= 0.4) or (abs(dv) <= 0.12 and abs(du) <= 0.4)
+    if k == 6:   # ring
+        r = du * du + dv * dv
+        return 0.06 <= r <= 0.17
+    if k == 7:   # right arrow
+        return (abs(dv) <= 0.1 and -0.4 <= du <= 0.05) or (0.0 <= du <= 0.4 and abs(dv) <= (0.4 - du) * 0.9)
+    if k == 8:   # left arrow
+        return (abs(dv) <= 0.1 and -0.05 <= du <= 0.4) or (-0.4 <= du <= 0.0 and abs(dv) <= (du + 0.4) * 0.9)
+    if k == 9:   # bar
+        return abs(dv) <= 0.14 and abs(du) <= 0.4
+    if k == 10:  # cross
+        return abs(abs(du) - abs(dv)) <= 0.09 and abs(du) <= 0.38
+    return abs(du) <= 0.14 and abs(dv) <= 0.4   # upright bar
+
+
+def shape_cell(kind, colour, w, h, back):
+    """One image: the shape scaled to the cell, its outline drawn in a lighter tone."""
+    light = tuple(min(255, c + 60) for c in colour)
+    cell = [[back] * w for _ in range(h)]
+    for y in range(h):
+        for x in range(w):
+            # Keep the shape square in wide or tall cells.
+            side = min(w, h)
+            u = (x - (w - side) / 2 + 0.5) / side
+            v = (y - (h - side) / 2 + 0.5) / side
+            if 0 <= u < 1 and 0 <= v < 1 and shape_hit(kind, u, v):
+                edge = not all(shape_hit(kind, u + a / side, v + b / side)
+                               for a, b in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+                cell[y][x] = light if edge and side >= 12 else colour
+    return cell
+
+
+def image_strip(count, w, h, back, start):
+    rows = [[] for _ in range(h)]
+    for i in range(count):
+        cell = shape_cell(start + i, MARKS[(start + i) % len(MARKS)], w, h, back)
+        for y in range(h):
+            rows[y] += cell[y]
+    return rows
+
+
+# The image lists of the start-up: (bitmap, cell width, cell height, images, mask colour).
+IMAGE_LISTS = [
+    (242, 12, 12, 11, GREEN), (243, 12, 12, 6, BLACK), (244, 16, 16, 13, BLACK),
+    (250, 64, 70, 7, GREEN), (251, 7, 21, 9, BLACK), (252, 20, 20, 4, BLACK),
+    (253, 30, 15, 4, BLACK), (269, 6, 7, 6, BLACK), (270, 16, 16, 36, BLACK),
+    (271, 12, 12, 12, BLACK), (272, 60, 18, 3, BLACK),
+]
+
+PROGRAM_CURSORS = [134, 361, 471, 362, 451, 453, 819, 4004, 407, 473, 474, 493, 516, 517]
+PROGRAM_ICONS = [475, 476, 480, 481, 477, 478, 482, 483, 485, 486, 487, 488, 479, 484, 536, 537,
+                 576, 577, 578, 579, 639, 652, 9108, 9158, 9159, 9160, 666, 9106, 9107, 9105,
+                 730, 9112, 731, 9113, 9114, 9115, 9116, 9117, 9162, 9167, 9168, 1024]
+
+ARROW = [
+    "k...........", "kk..........", "kwk.........", "kwwk........", "kwwwk.......",
+    "kwwwwk......", "kwwwwwk.....", "kwwwwwwk....", "kwwwwwwwk...", "kwwwwwwwwk..",
+    "kwwwwwkkkkk.", "kwwkwwk.....", "kwk.kwwk....", "kk..kwwk....", "k....kwwk...",
+    ".....kwwk...", "......kk....",
+]
+
+
+def cursor_image(n, index):
+    """32 x 32 (r, g, b, a): the drawing, move and point cursors by their look, the others an
+    arrow with a coloured mark of their own at the lower right; and the hot spot."""
+    pix = [[(0, 0, 0, 0)] * 32 for _ in range(32)]
+
+    def put(x, y, c):
+        if 0 <= x < 32 and 0 <= y < 32:
+            pix[y][x] = c + (255,)
+
+    if n == 407:   # drawing: a pencil, its point at the lower left
+        for i in range(20):
+            for t in range(-2, 3):
+                put(4 + i + t, 27 - i + t, (240, 200, 30) if abs(t) < 2 else BLACK)
+        for i in range(3):
+            put(2 + i, 29 - i, BLACK)
+        return pix, (2, 29)
+    if n == 473:   # move: four arrows
+        for i in range(-11, 12):
+            for t in (-1, 0, 1):
+                put(16 + i, 16 + t, BLACK)
+                put(16 + t, 16 + i, BLACK)
+        for d in range(5):
+            for t in range(-d, d + 1):
+                put(16 + t, 4 + d, BLACK)
+                put(16 + t, 28 - d, BLACK)
+                put(4 + d, 16 + t, BLACK)
+                put(28 - d, 16 + t, BLACK)
+        return pix, (16, 16)
+    if n == 474:   # point: a cross-hair with a ring
+        for i in range(-12, 13):
+            if abs(i) > 2:
+                put(16 + i, 16, BLACK)
+                put(16, 16 + i, BLACK)
+        for y in range(32):
+            for x in range(32):
+                r = (x - 16) ** 2 + (y - 16) ** 2
+                if 30 <= r <= 45:
+                    put(x, y, (220, 40, 40))
+        return pix, (16, 16)
+    for y, row in enumerate(ARROW):
+        for x, ch in enumerate(row):
+            if ch != ".":
+                put(x, y, PALETTE[ch])
+    cell = shape_cell(index, MARKS[index % len(MARKS)], 12, 12, None)
+    for y in range(12):
+        for x in range(12):
+            if cell[y][x] is not None:
+                put(18 + x, 18 + y, cell[y][x])
+    return pix, (0, 0)
+
+
+def icon_tile(index):
+    """32 x 32 (r, g, b, a): a framed tile in one of the colours, a shape of its own on it."""
+    back = MARKS[(index * 7 + 3) % len(MARKS)]
+    dark = tuple(c // 3 for c in back)
+    pix = [[(0, 0, 0, 0)] * 32 for _ in range(32)]
+    for y in range(1, 31):
+        for x in range(1, 31):
+            edge = x in (1, 30) or y in (1, 30)
+            pix[y][x] = (dark if edge else back) + (255,)
+    cell = shape_cell(index, (255, 255, 255) if sum(back) < 450 else (30, 30, 30), 22, 22, None)
+    for y in range(22):
+        for x in range(22):
+            if cell[y][x] is not None:
+                pix[5 + y][5 + x] = cell[y][x] + (255,)
+    return pix
+
+
+def dib_entry(pix, n):
+    xor = bytearray()
+    for row in reversed(pix):
+        for r, g, b, a in row:
+            xor += bytes((b, g, r, a))
+    stride = ((n + 31) // 32) * 4
+    mask = bytearray()
+    for row in reversed(pix):
+        bits = bytearray(stride)
+        for x, (_, _, _, a) in enumerate(row):
+            if a == 0:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bits
+    header = struct.pack("<IiiHHIIiiII", 40, n, 2 * n, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+    return header + xor + mask
+
+
+def write_one_image(path, kind, data, n, hot):
+    out = struct.pack("<HHH", 0, kind, 1)
+    planes, bits = (hot[0], hot[1]) if kind == 2 else (1, 32)
+    out += struct.pack("<BBBBHHII", n, n, 0, 0, planes, bits, len(data), 22)
+    with open(path, "wb") as f:
+        f.write(out + data)
+
+
+def draw_startup_pictures():
+    os.makedirs(PROGRAM_IMAGES, exist_ok=True)
+    # The splitter cursors are the toolkit's pictures; the program holds copies of them.
+    for n in (463, 470):
+        shutil.copyfile(os.path.join(IMAGES, "%d.cur" % n), os.path.join(PROGRAM_IMAGES, "%d.cur" % n))
+    for start, (bitmap, w, h, count, mask) in enumerate(IMAGE_LISTS):
+        write_bmp(os.path.join(PROGRAM_IMAGES, "%d.bmp" % bitmap),
+                  image_strip(count, w, h, mask, start * 3))
+    for i, n in enumerate(PROGRAM_CURSORS):
+        pix, hot = cursor_image(n, i)
+        write_one_image(os.path.join(PROGRAM_IMAGES, "%d.cur" % n), 2, dib_entry(pix, 32), 32, hot)
+    for i, n in enumerate(PROGRAM_ICONS):
+        write_one_image(os.path.join(PROGRAM_IMAGES, "%d.ico" % n), 1,
+                        dib_entry(icon_tile(i), 32), 32, None)
+
+
 def main():
     write_bmp(os.path.join(IMAGES, "128.bmp"), strip(TOOLBAR, 16, 15, FACE))
     write_bmp(os.path.join(IMAGES, "240.bmp"), strip(SIDEBAR, 13, 13, GREEN))
     write_ico(os.path.join(IMAGES, "128.ico"), [32, 16])
+    draw_startup_pictures()
     return 0
 
 

@@ -241,7 +241,7 @@ TEST(SortComparators, NumbersWithinTheToleranceOrderByIndex) {
       {1.0, 5, 0}, {1.00005, 2, 0}, {0.5, 9, 0}, {-3.0, 1, 0}, {1.0002, 0, 0}, {0.5, 3, 0}};
   std::qsort(recs.data(), recs.size(), sizeof(NumSortRec), CompareNumSortRec);
   std::vector<int> order;
-  for (const auto& r : recs) order.push_back(r.index);
+  for (const auto& r : recs) order.push_back(+r.index);
   EXPECT_EQ(order, (std::vector<int>{1, 3, 9, 2, 5, 0}));
 
   NumSortRec x{2.0, 7, 0}, y{2.0 + 0.00009, 7, 0}, z{2.0 + 0.0002, 7, 0};
@@ -261,7 +261,7 @@ TEST(SortComparators, TextsByUnsignedBytesThenIndex) {
   }
   std::qsort(recs.data(), recs.size(), sizeof(TextSortRec), CompareTextSortRec);
   std::vector<int> order;
-  for (const auto& r : recs) order.push_back(r.index);
+  for (const auto& r : recs) order.push_back(+r.index);
   EXPECT_EQ(order, (std::vector<int>{4, 7, 1, 3, 0}));
 
   // A full 44-byte key next to the index bytes compares on the key alone.

@@ -1,6 +1,7 @@
 // InitGlobalData: the free-space limit, the reset and defaults it sets, the start-up stamps and
 // the registered messages named after the program folder.
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "app/appdirs.h"
@@ -10,7 +11,11 @@
 #include "app/settings/globalobjects.h"
 #include "app/settings/usersettings.h"
 #include "appcore_fixture.h"
+#include "app/features/rightsrecord.h"
+#include "platform/ctl/imagelist.h"
 #include "platform/wnd/winapi.h"
+
+#include <QImage>
 
 namespace {
 
@@ -27,14 +32,20 @@ TEST_F(GlobalStateTest, FreeSpaceLimitIs200MB) {
 TEST_F(GlobalStateTest, ClockCheck) {
   EXPECT_TRUE(LocalTimeUsable(time(nullptr)));
   EXPECT_TRUE(LocalTimeUsable(0));
+  // Beyond any year the local time can hold.
+  EXPECT_FALSE(LocalTimeUsable(std::numeric_limits<time_t>::max()));
+  EXPECT_FALSE(LocalTimeUsable(std::numeric_limits<time_t>::min()));
 }
 
 TEST_F(GlobalStateTest, InitialisesTheGlobalState) {
   g_HKVersion = 1;
   UserSettings.AutoPageTime = 77;
   EmbUiSettings.NoJY = 1;
+  g_UserRight.bHKExtraRight = g_UserRight.bFeatureE = 1;
   ASSERT_EQ(InitGlobalData(), 1);
   EXPECT_EQ(g_HKVersion, 0);
+  EXPECT_EQ(g_UserRight.bHKExtraRight, 0);   // the rights record starts zeroed
+  EXPECT_EQ(g_UserRight.bFeatureE, 0);
   EXPECT_EQ(UserSettings.AutoPageTime, 0);
   EXPECT_EQ(EmbUiSettings.NoJY, 0);
   EXPECT_STREQ(EmbUiSettings.Sel1Caption, "行情+交易");
@@ -51,6 +62,45 @@ TEST_F(GlobalStateTest, InitialisesTheGlobalState) {
   FreeGlobalData();
   EXPECT_EQ(g_pInfoTitleTable1, nullptr);
   FreeGlobalData();
+}
+
+// The image lists hold their images at their sizes, and every cursor and icon is loaded from
+// the program's own resources; all of them are freed.
+TEST_F(GlobalStateTest, ThePicturesOfTheProgramsResources) {
+  struct Case {
+    UINT bitmap;
+    int cx, cy, count;
+  } lists[] = {{242, 12, 12, 11}, {243, 12, 12, 6}, {244, 16, 16, 13}, {250, 64, 70, 7},
+               {251, 7, 21, 9},   {252, 20, 20, 4}, {253, 30, 15, 4},  {269, 6, 7, 6},
+               {270, 16, 16, 36}, {271, 12, 12, 12}, {272, 60, 18, 3}};
+  ASSERT_EQ(InitGlobalData(), 1);
+  for (const Case& c : lists) {
+    HIMAGELIST h = GetGlobalImageList(c.bitmap);
+    ASSERT_NE(h, nullptr) << c.bitmap;
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(h, &cx, &cy)) << c.bitmap;
+    EXPECT_EQ(cx, c.cx) << c.bitmap;
+    EXPECT_EQ(cy, c.cy) << c.bitmap;
+    EXPECT_EQ(ImageList_GetImageCount(h), c.count) << c.bitmap;
+  }
+  // The 242 strip is masked by pure green: its corners are transparent, its middles are not.
+  QImage first = QelImageListImage(GetGlobalImageList(242), 0);
+  EXPECT_EQ(qAlpha(first.pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(first.pixel(6, 6)), 255);
+  const UINT cursors[] = {134, 361, 471, 362, 451, 453, 819, 463,
+                          470, 4004, 407, 473, 474, 493, 516, 517};
+  for (UINT id : cursors) EXPECT_NE(GetGlobalCursor(id), nullptr) << id;
+  const UINT icons[] = {475, 476, 480, 481, 477, 478, 482, 483, 485, 486, 487, 488, 479, 484,
+                        536, 537, 576, 577, 578, 579, 639, 652, 9108, 9158, 9159, 9160, 666,
+                        9106, 9107, 9105, 730, 9112, 731, 9113, 9114, 9115, 9116, 9117, 9162,
+                        9167, 9168, 1024};
+  for (UINT id : icons) EXPECT_NE(GetGlobalIcon(id), nullptr) << id;
+  EXPECT_EQ(GetGlobalCursor(128), nullptr);   // not one of the program's cursors
+  HICON icon = GetGlobalIcon(475);
+  FreeGlobalData();
+  EXPECT_EQ(GetGlobalImageList(242), nullptr);
+  EXPECT_EQ(GetGlobalIcon(475), nullptr);
+  EXPECT_FALSE(DestroyIcon(icon));   // already destroyed
 }
 
 TEST_F(GlobalStateTest, FolderMessagesBelongToTheirFolder) {

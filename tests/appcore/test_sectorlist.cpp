@@ -120,7 +120,7 @@ TEST_F(SectorListTest, ColoursDefaultsFileAndOlderFile) {
   BlockColorEntry t[kBlockColorNum];
   LoadBlockColors(t);
   EXPECT_STREQ("自选股", t[0].Name);
-  EXPECT_EQ(0xF4E202u, t[0].Color);
+  EXPECT_EQ(0xF4E202u, +t[0].Color);
   EXPECT_STREQ("", t[19].Name);
   EXPECT_EQ(0x00A0B0C0u, t[19].Color);
 

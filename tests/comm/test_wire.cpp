@@ -1,10 +1,13 @@
 // The codec of the host protocol: header and body round trips with and without compression,
 // truncated, oversized and foreign frames refused, and the login proof.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string>
+#include <thread>
 
 #include "comm/wire/wirebodies.h"
 #include "comm/wire/wirebuf.h"
@@ -109,7 +112,7 @@ TEST(WireHeaders, AnswerRoundTripsCompressedAndNot) {
       {Compressible(513), 512, 0, true},
       {Compressible(300000), 512, wire::kFlagError, true},
       {Noise(5000, 1), 512, 0, false},                // does not shrink: sent as is
-      {Compressible(40), 0, wire::kFlagHello, true},
+      {Compressible(80), 0, wire::kFlagHello, true},
   };
   for (const Case& c : cases) {
     wire::AnswerHead in;
@@ -139,6 +142,90 @@ TEST(WireHeaders, AnswerRoundTripsCompressedAndNot) {
                                                    h.wireLen, &raw));
     EXPECT_EQ(c.body, raw);
   }
+}
+
+// Records like the snapshots of an answer: fixed fields, prices that differ a little, noise in
+// the low bytes.
+std::vector<BYTE> Records(size_t count, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<BYTE> b;
+  for (size_t r = 0; r < count; ++r) {
+    for (size_t i = 0; i < 154; ++i) {
+      BYTE x = i < 7 ? (BYTE)"\x01" "600000"[i] : (BYTE)(i * 3);
+      if (i % 4 == 0) x = (BYTE)(rng() % 16);
+      if (i % 4 == 1) x = (BYTE)(r + i);
+      b.push_back(x);
+    }
+  }
+  return b;
+}
+
+// zlib's own uncompress reads what the host writes, with either compressor at every level (those
+// outside 1..9 are held to it), from one thread and from several at once sharing the compressors.
+TEST(WireHeaders, ZlibInflatesEveryCompressedAnswer) {
+  const std::vector<std::vector<BYTE>> bodies = {
+      Compressible(513), Records(80, 1), Records(1, 2), Compressible(300000), Records(20000, 3),
+      Noise(5000, 4)};
+  auto check = [](const std::vector<BYTE>& body, int level, wire::Compressor with,
+                  std::string* fault) {
+    wire::AnswerHead in;
+    in.function = 1342;
+    std::vector<BYTE> frame;
+    if (!wire::BuildAnswer(&frame, in, body.data(), body.size(), 512, level, with)) {
+      *fault = "not built";
+      return;
+    }
+    wire::AnswerHead h;
+    Fault f;
+    if (wire::SplitAnswer(frame.data(), frame.size(), &h, &f) != frame.size()) {
+      *fault = "not one frame";
+      return;
+    }
+    if (!h.IsCompressed()) {
+      if (h.wireLen != body.size() ||
+          std::memcmp(frame.data() + wire::kAnswerHeadSize, body.data(), body.size()) != 0)
+        *fault = "plain body changed";
+      return;
+    }
+    std::vector<BYTE> raw(body.size() + 1);
+    uLongf n = raw.size();
+    if (h.wireLen >= body.size() ||
+        uncompress(raw.data(), &n, frame.data() + wire::kAnswerHeadSize, h.wireLen) != Z_OK ||
+        n != body.size() || std::memcmp(raw.data(), body.data(), n) != 0)
+      *fault = "zlib reads something else";
+  };
+  for (wire::Compressor with : {wire::Compressor::Libdeflate, wire::Compressor::Zlib}) {
+    for (int level = 0; level <= 10; ++level) {
+      for (size_t b = 0; b < bodies.size(); ++b) {
+        std::string fault;
+        check(bodies[b], level, with, &fault);
+        EXPECT_EQ("", fault) << "compressor " << (int)with << ", level " << level << ", body " << b;
+      }
+    }
+  }
+  // Noise does not shrink: sent as it is; the others are compressed.
+  wire::AnswerHead in, h;
+  std::vector<BYTE> frame;
+  wire::BuildAnswer(&frame, in, bodies[1].data(), bodies[1].size(), 512, 1);
+  ASSERT_EQ(Fault::None, wire::DecodeAnswerHead(frame.data(), frame.size(), &h));
+  EXPECT_TRUE(h.IsCompressed());
+  frame.clear();
+  wire::BuildAnswer(&frame, in, bodies[5].data(), bodies[5].size(), 512, 1);
+  ASSERT_EQ(Fault::None, wire::DecodeAnswerHead(frame.data(), frame.size(), &h));
+  EXPECT_FALSE(h.IsCompressed());
+
+  std::vector<std::string> faults(8);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < faults.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 200 && faults[t].empty(); ++i)
+        check(Records(10 + (t * 7 + (size_t)i) % 90, (unsigned)(t * 1000 + (size_t)i)),
+              i % 2 ? 1 : 6, t % 2 ? wire::Compressor::Zlib : wire::Compressor::Libdeflate,
+              &faults[t]);
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  for (size_t t = 0; t < faults.size(); ++t) EXPECT_EQ("", faults[t]) << "thread " << t;
 }
 
 TEST(WireHeaders, AnswerFaults) {
@@ -283,6 +370,72 @@ TEST(WireBodies, GreetingErrorAndServerDate) {
   EXPECT_EQ(93000, d2.time);
   EXPECT_EQ(77u, d2.noticeStamp);
   ExpectPrefixesRefused<wire::ServerDateBody>(b, wire::DecodeServerDateAnswer);
+}
+
+// The layouts as bytes written out by hand from the protocol's tables (little-endian; the check
+// bytes are CRC-8 with polynomial 0x07 worked out separately), so that encoder and decoder cannot
+// agree on a wrong layout.
+TEST(WireBytes, HeadersAndSmallBodiesAsWritten) {
+  // Request: magic, flags, requester 0x1234, kind 40, mode 1, body length 2, check; the body is
+  // the server-date function code.
+  const std::vector<BYTE> request = {0xA7, 0x00, 0x34, 0x12, 0x28, 0x00, 0x01, 0x02, 0x00, 0xA6,
+                                     0x03, 0x00};
+  std::vector<BYTE> frame, body;
+  wire::EncodeServerDateRequest(&body);
+  ASSERT_TRUE(wire::BuildRequest(&frame, 0x1234, 40, 1, body.data(), body.size()));
+  EXPECT_EQ(request, frame);
+  wire::RequestHead rh;
+  Fault f;
+  ASSERT_EQ(request.size(), wire::SplitRequest(request.data(), request.size(), &rh, &f));
+  EXPECT_EQ(0x1234, rh.requesterId);
+  EXPECT_EQ(40, rh.answerKind);
+  EXPECT_EQ(1, rh.mode);
+  EXPECT_EQ(2, rh.bodyLen);
+
+  // Answer to it: magic, flags, function 3, check, requester, kind, mode, 24-bit lengths 12 and
+  // 12; the body is date 20240105, time 93000 and notice stamp 7.
+  const std::vector<BYTE> answer = {0xB7, 0x00, 0x03, 0x00, 0x39, 0x34, 0x12, 0x28, 0x00, 0x01,
+                                    0x0C, 0x00, 0x00, 0x0C, 0x00, 0x00,
+                                    0xE9, 0xD6, 0x34, 0x01, 0x48, 0x6B, 0x01, 0x00,
+                                    0x07, 0x00, 0x00, 0x00};
+  body.clear();
+  wire::EncodeServerDateAnswer(wire::ServerDateBody{20240105, 93000, 7}, &body);
+  wire::AnswerHead ah;
+  ah.requesterId = 0x1234;
+  ah.answerKind = 40;
+  ah.mode = 1;
+  ah.function = 3;
+  frame.clear();
+  ASSERT_TRUE(wire::BuildAnswer(&frame, ah, body.data(), body.size()));
+  EXPECT_EQ(answer, frame);
+  wire::AnswerHead got;
+  ASSERT_EQ(answer.size(), wire::SplitAnswer(answer.data(), answer.size(), &got, &f));
+  EXPECT_EQ(3, got.function);
+  EXPECT_EQ(12u, got.rawLen);
+  wire::ServerDateBody d;
+  ASSERT_EQ(Fault::None, wire::DecodeServerDateAnswer(answer.data() + 16, 12, &d));
+  EXPECT_EQ(20240105, d.date);
+  EXPECT_EQ(93000, d.time);
+  EXPECT_EQ(7u, d.noticeStamp);
+
+  // Error body: code 3, text length 3, the text.
+  body.clear();
+  wire::EncodeError(3, "abc", &body);
+  EXPECT_EQ((std::vector<BYTE>{0x03, 0x00, 0x03, 'a', 'b', 'c'}), body);
+
+  // Greeting body: revision 1, host kind 1, the 16-byte challenge, 4096 iterations, realm "qel".
+  std::vector<BYTE> hello = {0x01, 0x00, 0x01, 0x00};
+  for (BYTE i = 0; i < 16; ++i) hello.push_back(i);
+  hello.insert(hello.end(), {0x00, 0x10, 0x00, 0x00, 0x03, 'q', 'e', 'l'});
+  wire::HelloBody hb;
+  ASSERT_EQ(Fault::None, wire::DecodeHello(hello.data(), hello.size(), &hb));
+  EXPECT_EQ(1, hb.hostKind);
+  EXPECT_EQ(4096u, hb.iterations);
+  EXPECT_STREQ("qel", hb.realm);
+  EXPECT_EQ(15, hb.nonce[15]);
+  body.clear();
+  wire::EncodeHello(hb, &body);
+  EXPECT_EQ(hello, body);
 }
 
 TEST(WireBodies, LoginRequestsAndAnswers) {

@@ -16,7 +16,6 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/features/predicates.h"
 #include "comm/basefilerefresh.h"
 #include "comm/blockwait.h"
 #include "comm/dsconnect.h"
@@ -26,6 +25,7 @@
 #include "comm/requester.h"
 #include "comm/wire/wireext.h"
 #include "datastore/barrecord.h"
+#include "datastore/classify/stockpreds.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/intradayrecs.h"
@@ -336,7 +336,7 @@ TEST_F(ExtHostTest, ChangedServerInformationDeletesTheCodeTableAndReconnects) {
   DsCodeHeader h;
   ASSERT_EQ(1u, std::fread(&h, sizeof h, 1, f));
   std::fclose(f);
-  EXPECT_EQ(2, h.lCodeVersion);
+  EXPECT_EQ(2, +h.lCodeVersion);
 }
 
 TEST_F(ExtHostTest, SnapshotTicksAndMinutesOfAFuturesContractEndToEnd) {

@@ -87,6 +87,13 @@ TEST(ExtWire, ServerInfoIsTheThirtyOneByteHeader) {
   DsCodeHeader g;
   ASSERT_EQ(Fault::None, DecodeDsServerInfoAnswer(body.data(), body.size(), &g));
   EXPECT_EQ(0, std::memcmp(&h, &g, sizeof h));
+  // The layout written out by hand: text[11], then five little-endian i32.
+  const std::vector<BYTE> bytes = {'Q', 'E', 'L', 'D', 'S', 0, 0, 0, 0, 0, 0,
+                                   5, 0, 0, 0, 6, 0, 0, 0, 14, 0, 0, 0, 5, 0, 0, 0, 9, 0, 0, 0};
+  EXPECT_EQ(bytes, body);
+  ASSERT_EQ(Fault::None, DecodeDsServerInfoAnswer(bytes.data(), bytes.size(), &g));
+  EXPECT_EQ(14, g.lCodeCount);
+  EXPECT_EQ(6, g.lTimeVersion);
   h.lCodeCount = -1;
   body.clear();
   EncodeDsServerInfoAnswer(h, &body);
@@ -155,7 +162,7 @@ ArbitrageRow Row(WORD market, const char* code, float v) {
   std::memset(&r, 0, sizeof r);
   r.nMarket = market;
   std::memcpy(r.Code, code, std::min<size_t>(8, std::strlen(code)));
-  for (float& f : r.fValue) f = v;
+  for (size_t i = 0; i < sizeof r.fValue / sizeof r.fValue[0]; ++i) r.fValue[i] = v;
   return r;
 }
 }  // namespace

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "comm/commsetdlg.h"
+#include "commdlg/commsetdlg.h"
 #include "comm/hostlist.h"
 #include "comm/loginconfig.h"
 #include "comm/proxy.h"

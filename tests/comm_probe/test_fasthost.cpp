@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "comm/fasthostdlg.h"
+#include "commdlg/fasthostdlg.h"
 #include "comm/proxy.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/codepage.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "comm/hostspeeddlg.h"
+#include "commdlg/hostspeeddlg.h"
 #include "comm/proxy.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/ctltest.h"

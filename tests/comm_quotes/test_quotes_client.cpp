@@ -138,7 +138,7 @@ TEST_F(QuotesClientTest, OverlappingMainForceAnswersAddOnlyNewEvents) {
   std::vector<LONG> got;
   decode = [&] {
     int n = proto.GetPushAns(ev, 100);
-    for (int i = 0; i < n; ++i) got.push_back(ev[i].lSerial);
+    for (int i = 0; i < n; ++i) got.push_back(+ev[i].lSerial);
   };
   EXPECT_EQ(0, proto.NextPushSerial(0));
   ASSERT_TRUE(proto.ReqPush(0, proto.NextPushSerial(0), 100));

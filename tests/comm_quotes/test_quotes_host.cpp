@@ -130,7 +130,7 @@ TEST_F(QuotesHostTest, EightySecuritiesDecodeIntoTheStoreAtThePriceScaleOfTheirD
     EXPECT_EQ(0, std::memcmp(&q, &recs[(size_t)i].Quote, sizeof q));
     DWORD high = i == 1 ? 0xABCD0000u : 0;
     EXPECT_EQ(high | (s.quote.dwStamp & 0xFFFFu), q.dwStamp);
-    EXPECT_EQ((LONG)q.dwStamp, si->lQuoteStamp);
+    EXPECT_EQ((LONG)q.dwStamp, +si->lQuoteStamp);
   }
   // The three-decimal security keeps its third decimal (a scale of 100 would lose it).
   const StockInfo* fund = g_pHqDataMgr->FindStockByCodeInMarket(secs[0]->code.c_str(), secs[0]->market);

@@ -78,7 +78,7 @@ TEST(QuotesWire, CompactRoundTripKeepsPricesAtTheScaleAndOnlyTheLowStampBits) {
     QuoteFromCompact(got[0].compact, decimals, &held);
     EXPECT_EQ(0xABCD1234u, held.dwStamp);
     EXPECT_EQ(77, held.lOpenPosVol);
-    EXPECT_EQ(5u, held.dwExtra1);
+    EXPECT_EQ(5u, +held.dwExtra1);
     const float tol = decimals == 2 ? 0.0051f : 0.00051f;
     EXPECT_NEAR(src.fNow, held.fNow, tol);
     EXPECT_NEAR(src.fHigh, held.fHigh, tol);

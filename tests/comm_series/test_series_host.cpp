@@ -305,7 +305,7 @@ TEST_F(SeriesHostTest, TodaysMinuteLineIsCachedAndServedFromTheCache) {
   ASSERT_EQ(minutes, got);
   EXPECT_EQ(live->minutes[0].minute, line[0].nMinute);
   EXPECT_FLOAT_EQ(live->minutes[minutes - 1].price, line[minutes - 1].fPrice);
-  EXPECT_EQ(live->minutes[10].volume, line[10].dwVolume);
+  EXPECT_EQ(+live->minutes[10].volume, +line[10].dwVolume);
 
   size_t before = Answers();
   count = minutes;

@@ -316,3 +316,54 @@ TEST(DownloadBodies, FixedLayoutsAndBadFields) {
   ASSERT_EQ(Fault::None, DecodeDayDownloadRequest(kb.data(), kb.size(), &dk));
   EXPECT_EQ(2u, dk.size());
 }
+
+// The K-line request and answer as bytes written out by hand from the layout (little-endian;
+// floats as their IEEE bits), so that encoder and decoder cannot agree on a wrong one.
+TEST(SeriesBytes, KLineRequestAndAnswerAsWritten) {
+  // Function 1350, market 0, "000001", period 7, multiple 3, offset 840, count 420, key1 3,
+  // key2 20240105.
+  const std::vector<BYTE> request = {0x46, 0x05, 0x00, 0x00, '0', '0', '0', '0', '0', '1',
+                                     0x07, 0x00, 0x03, 0x00, 0x48, 0x03, 0x00, 0x00, 0xA4, 0x01,
+                                     0x03, 0x00, 0x00, 0x00, 0xE9, 0xD6, 0x34, 0x01};
+  SeriesRequest q;
+  q.function = kFuncKLine;
+  q.key = Key(0, "000001");
+  q.period = 7;
+  q.multiple = 3;
+  q.start = 840;
+  q.count = 420;
+  q.key1 = 3;
+  q.key2 = 20240105;
+  std::vector<BYTE> b;
+  ASSERT_TRUE(EncodeSeriesRequest(q, &b));
+  EXPECT_EQ(request, b);
+
+  // Market 1, "600000", period 4, multiple 1, offset 420, asked 420, key1 0, key2 20240105,
+  // one bar: 20240105, open 10.5, high 11.25, low 10, close 11, amount 1.5e6, volume 1234.
+  const std::vector<BYTE> answer = {
+      0x01, 0x00, '6', '0', '0', '0', '0', '0', 0x04, 0x00, 0x01, 0x00, 0xA4, 0x01, 0x00, 0x00,
+      0xA4, 0x01, 0x00, 0x00, 0x00, 0x00, 0xE9, 0xD6, 0x34, 0x01, 0x01, 0x00,
+      0xE9, 0xD6, 0x34, 0x01, 0x00, 0x00, 0x28, 0x41, 0x00, 0x00, 0x34, 0x41, 0x00, 0x00, 0x20, 0x41,
+      0x00, 0x00, 0x30, 0x41, 0x00, 0x1B, 0xB7, 0x49, 0xD2, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+  KLineAnswer d;
+  ASSERT_EQ(Fault::None, DecodeKLineAnswer(answer.data(), answer.size(), &d));
+  EXPECT_EQ(1, d.key.market);
+  EXPECT_STREQ("600000", d.key.code);
+  EXPECT_EQ(4, d.period);
+  EXPECT_EQ(420, d.offset);
+  EXPECT_EQ(420, d.asked);
+  EXPECT_EQ(20240105u, d.key2);
+  ASSERT_EQ(1, d.count);
+  BarRecord bar;
+  std::memcpy(&bar, d.bars, sizeof bar);
+  EXPECT_EQ(20240105, bar.lDate);
+  EXPECT_EQ(10.5f, bar.fOpen);
+  EXPECT_EQ(11.25f, bar.fHigh);
+  EXPECT_EQ(10.0f, bar.fLow);
+  EXPECT_EQ(11.0f, bar.fClose);
+  EXPECT_EQ(1.5e6f, bar.fAmount);
+  EXPECT_EQ(1234u, bar.dwVolume);
+  b.clear();
+  ASSERT_TRUE(EncodeKLineAnswer(d, &bar, &b));
+  EXPECT_EQ(answer, b);
+}

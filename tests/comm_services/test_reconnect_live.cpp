@@ -14,6 +14,7 @@
 #include "comm/wire/wirequotes.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/quoterecs.h"
+#include "app/features/rightsrecord.h"
 #include "tests/comm_services/relayedhost.h"
 
 namespace {
@@ -85,6 +86,25 @@ TEST_F(ReconnectLiveTest, AConnectionTheHostClosesIsReconnectedAndServesAgain) {
 
   // The data comes again.
   EXPECT_EQ(1, AskOneQuote());
+}
+
+// The tenth reconnect within 20 s is a burst: the connection is dropped without a login again.
+TEST_F(ReconnectLiveTest, AReconnectBurstLogsInNoMore) {
+  m_relay->DropClient();
+  ASSERT_TRUE(m_sink.WaitLost(5000));
+  OnQuoteConnLost();
+  ResetReconnectBurst();
+  for (int i = 0; i < 9; ++i) ASSERT_EQ(0, IsReconnectBurst()) << i;
+  ASSERT_TRUE(ReconnectHost(kQuoteHost));
+  int code = m_sink.WaitResult(5000);
+  ASSERT_EQ(kConnectOk, code);
+  size_t before = m_sink.AnswerCount();
+  EXPECT_FALSE(OnReconnectResult(kQuoteHost, code));
+  EXPECT_FALSE(m_conn->IsConnected());
+  EXPECT_EQ(kReconnectNone, m_conn->m_nReconnectState);
+  EXPECT_FALSE(g_bHostOnline[kQuoteHost]);
+  EXPECT_EQ(before, m_sink.AnswerCount());
+  ResetReconnectBurst();
 }
 
 TEST_F(ReconnectLiveTest, AConnectionTheUserClosesStaysClosed) {

@@ -10,6 +10,7 @@
 #include "comm/hostlist.h"
 #include "comm/morningfetch.h"
 #include "datastore/hqdatamgr.h"
+#include "app/features/rightsrecord.h"
 #include "platform/wnd/winapi.h"
 #include "tests/comm_services/relayedhost.h"
 
@@ -73,6 +74,23 @@ TEST_F(WorkersLiveTest, TheHeartbeatMarksEachVerifiedCycleAndStopsWhenAsked) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(StopHeartbeatThread(5000));
   EXPECT_FALSE(TakeHeartbeatActivity());
+}
+
+// The thread's rights check: a feature in use whose letter the account lacks is found.
+TEST_F(WorkersLiveTest, TheHeartbeatFindsAFeatureWithoutItsRightsLetter) {
+  ResetUserRights();
+  g_szRightLetters[0] = 'A';
+  g_szRightLetters[1] = 0;
+  g_bRightsRefused = 0;
+  g_UserRight.bFeatureE = 1;
+  ASSERT_TRUE(StartHeartbeatThread(&m_frame, 60000, 20));
+  for (int i = 0; i < 250 && !g_bRightsRefused.load(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(1, g_bRightsRefused.load());
+  EXPECT_TRUE(StopHeartbeatThread(5000));
+  g_bRightsRefused = 0;
+  g_szRightLetters[0] = 0;
+  ResetUserRights();
 }
 
 TEST_F(WorkersLiveTest, TheMorningRefreshBringsTheStatisticsOfEverySecurity) {

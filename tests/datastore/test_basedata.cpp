@@ -240,7 +240,7 @@ TEST_F(BaseDataTest, CodeListsOptionsAndThirdBoard) {
   // The futures take unit and expiry from their product entry, the options their listed entry.
   const ExtStockInfo* cf05 = m_store->GetExtInfoByIndex(m_store->FindExtStock(47, "CF1505")->nRow);
   EXPECT_STREQ(cf05->Unit, "吨");
-  EXPECT_EQ(cf05->lExpiryDate, 20150515);
+  EXPECT_EQ(+cf05->lExpiryDate, 20150515);
   EXPECT_EQ(cf05->nExpiryRule, 100);
   const ExtStockInfo* cf09 = m_store->GetExtInfoByIndex(m_store->FindExtStock(47, "CF1509")->nRow);
   EXPECT_EQ(cf09->lExpiryDate, ComputeExpiryDate(1509, 100, 2));

@@ -57,7 +57,7 @@ TEST_F(BlockCfgTest, RegulatorIndustriesLevelsFlagsAndNumbers) {
     EXPECT_STREQ(e->Code, cases[i].code);
     EXPECT_EQ(e->nLevel, cases[i].level) << cases[i].code;
     EXPECT_EQ(e->bListed, cases[i].listed) << cases[i].code;
-    EXPECT_EQ(e->lNumber, cases[i].number) << cases[i].code;
+    EXPECT_EQ(+e->lNumber, cases[i].number) << cases[i].code;
     EXPECT_EQ(e->lPosition, i);
   }
   // The line longer than its buffer was cut; the lines after it still loaded.

@@ -9,6 +9,7 @@
 #include "datastore/marketclock.h"
 #include "datastore/sync/dshelpers.h"
 #include "datastore/sync/dstables.h"
+#include "app/features/rightsrecord.h"
 #include "datastore_fixture.h"
 
 namespace {
@@ -67,6 +68,18 @@ TEST_F(DsTablesTest, MarketTableFilterAndGroups) {
   ASSERT_EQ(WriteDsMarkets(markets, 6), 1);
   EXPECT_EQ(LoadDsMarkets(), 1);
   ASSERT_EQ(g_nDsMarketNum, 3);   // market 1, the empty name and market 24 are dropped
+  // The user's Hong Kong "P" right keeps markets 23 to 26.
+  auto reload = [] {
+    std::memset(g_GuiMarkets, 0, sizeof g_GuiMarkets);
+    g_nGuiMarketNum = 0;
+    return LoadDsMarkets();
+  };
+  g_UserRight.bHKExtraRight = 1;
+  EXPECT_EQ(reload(), 1);
+  EXPECT_EQ(g_nDsMarketNum, 4);
+  EXPECT_EQ(FindMarketByShortName("QQ"), 24);
+  ResetUserRights();
+  EXPECT_EQ(reload(), 1);
   EXPECT_EQ(GetExtMarketClass(47), 5);
   EXPECT_EQ(GetExtMarketClass(99), 1);
   EXPECT_EQ(FindMarketByShortName("ZZ"), 28);

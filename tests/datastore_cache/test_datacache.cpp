@@ -10,7 +10,7 @@
 #include "app/appdirs.h"
 #include "app/settings/usersettings.h"
 #include "cache_fixture.h"
-#include "app/features/marks.h"
+#include "datastore/classify/quotemath.h"
 #include "datastore/datacache.h"
 #include "datastore/marketclock.h"
 

@@ -18,10 +18,14 @@
 #include "datastore/marketclock.h"
 #include "extlibs/umbrel/umbrel_hooks.h"
 #include "platform/docview/winapp.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/thread.h"
+#include "platform/wnd/winapi.h"
 #include "store2_fixture.h"
 #include "tests/platform_wnd/testapp.h"
 #include "tests/toolkit/toolkit_canvas.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/storepaint.h"
 
 namespace {
 
@@ -426,7 +430,7 @@ TEST_F(Names, ZoomAnimationLeavesTheWindowAsItWas) {
 int g_beeps;
 void CountBeep() { ++g_beeps; }
 
-TEST_F(Names, FlashThrottledToOncePerSecond) {
+TEST_F(Names, FlashOnlyFromBehindAndOncePerSecond) {
   EnsureQApp();
   CWinApp app;
   CLogWnd frame(nullptr);
@@ -434,12 +438,27 @@ TEST_F(Names, FlashThrottledToOncePerSecond) {
                              nullptr));
   app.m_pMainWnd = &frame;
   QelSetBeepHook(CountBeep);
-  g_beeps = 0;
-  if (GetForegroundWindow() == nullptr) {
-    FlashMainWindow(TRUE);
-    FlashMainWindow(TRUE);
-    EXPECT_EQ(g_beeps, 1);
+  // Another program in front: none of ours is the foreground window once the only visible one
+  // that was goes away.
+  {
+    CLogWnd other(nullptr);
+    ASSERT_TRUE(other.CreateEx(0, "AfxWnd42", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 50,
+                               50, nullptr, nullptr));
+    ASSERT_TRUE(::SetForegroundWindow(other.m_hWnd));
+    other.DestroyWindow();
   }
+  ASSERT_EQ(GetForegroundWindow(), nullptr);
+  g_beeps = 0;
+  const DWORD start = GetTickCount();
+  FlashMainWindow(TRUE);
+  FlashMainWindow(TRUE);
+  EXPECT_EQ(g_beeps, 1) << "twice within a second flashes once";
+  // A second later, with the program in front, nothing happens.
+  while (GetTickCount() - start < 1100) Sleep(20);
+  ASSERT_TRUE(::SetForegroundWindow(frame.m_hWnd));
+  ASSERT_EQ(GetForegroundWindow(), frame.m_hWnd);
+  FlashMainWindow(TRUE);
+  EXPECT_EQ(g_beeps, 1) << "the program in front is not flashed";
   QelSetBeepHook(nullptr);
   app.m_pMainWnd = nullptr;
   frame.DestroyWindow();

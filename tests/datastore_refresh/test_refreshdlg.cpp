@@ -23,10 +23,10 @@
 #include "datastore/barrecord.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
-#include "datastore/classify/timedrefresh.h"
+#include "comm/sync/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
-#include "datastore/sync/refreshdlgs.h"
+#include "commdlg/refreshdlgs.h"
 #include "platform/ctl/ctlconst.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/docview/winapp.h"
@@ -357,7 +357,7 @@ TEST_F(RefreshDlgTest, DialogFiveTwentySixBringsTheBarsOfAnalysisRequests) {
   BarRecord* bars = req[0].pBars;
   ASSERT_NE(nullptr, bars);
   EXPECT_GT(bars[got - 1].lDate, bars[0].lDate);
-  EXPECT_EQ(0, req[1].lReceived);
+  EXPECT_EQ(0, +req[1].lReceived);
   delete[] bars;
 }
 

@@ -10,7 +10,7 @@
 #include "comm/hqprotocol.h"
 #include "comm/loginconfig.h"
 #include "datastore/marketclock.h"
-#include "datastore/sync/refreshrun.h"
+#include "comm/sync/refreshrun.h"
 #include "store2_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "comm/refreshqueue.h"
 #include "datastore/classify/sessions.h"
-#include "datastore/classify/timedrefresh.h"
+#include "comm/sync/timedrefresh.h"
 #include "datastore/marketclock.h"
-#include "datastore/sync/refreshdlgs.h"
+#include "commdlg/refreshdlgs.h"
 #include "datastore_fixture.h"
 #include "platform/docview/winapp.h"
 #include "store2_fixture.h"

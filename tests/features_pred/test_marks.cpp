@@ -9,6 +9,8 @@
 #include <tuple>
 
 #include "app/features/marks.h"
+#include "datastore/classify/quotemath.h"
+#include "datastore/classify/stockmarks.h"
 #include "app/features/predicates.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"

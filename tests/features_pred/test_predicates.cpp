@@ -9,16 +9,18 @@
 
 #include "app/editions.h"
 #include "app/features/embui.h"
-#include "app/features/helplaunch.h"
 #include "app/features/predicates.h"
 #include "app/settings/usersettings.h"
 #include "datastore/barrecord.h"
 #include "datastore/classify/sessions.h"
+#include "datastore/classify/stockpreds.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "platform/wnd/msgbox.h"
+#include "info/helplaunch.h"
 #include "store2_fixture.h"
 #include "trade/modulehost.h"
+#include "trade/tradecheck.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/features/marks.h"
+#include "toolkit/storepaint.h"
 #include "platform/docview/winapp.h"
 #include "store2_fixture.h"
 #include "tests/platform_wnd/testapp.h"

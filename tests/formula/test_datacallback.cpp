@@ -12,6 +12,7 @@
 #include "formula/calcrecords.h"
 #include "formula/calcstock.h"
 #include "formula/hostcallbacks.h"
+#include "app/settings/periodtable.h"
 #include "store2_fixture.h"
 
 namespace {
@@ -249,6 +250,46 @@ TEST_F(DataCallback, KeyListsOfSevenBytes) {
   std::string unknown = std::string("\x00", 1) + "999999";
   EXPECT_TRUE(KeysToIndices(unknown.data(), 7, 100, false).empty());
   EXPECT_EQ(1u, KeysToIndices(keys.data(), 20, 1, false).size());
+}
+
+TEST_F(DataCallback, ThePeriodTableWithAUserPeriod) {
+  ResetPeriodTable();
+  PERIOD_ITEM& diy = g_PeriodTable[kStdPeriodItems];
+  diy = PERIOD_ITEM{};
+  diy.type = 14;
+  std::snprintf(diy.name, sizeof diy.name, "%s", "3日线");
+  diy.baseType = kPeriodBaseDay;
+  diy.multiple = 3;
+  diy.canF8 = 1;
+  g_nDiyPeriodCount = 1;
+  g_nPeriodCount = kStdPeriodItems + 1;
+
+  std::vector<BYTE> out(4 + 25 * 26, 0x5A);
+  ASSERT_EQ(1, Call(nullptr, 0, 32, out.data(), 25));
+  int32_t n;
+  std::memcpy(&n, out.data(), 4);
+  ASSERT_EQ(15, n);
+  const BYTE* first = out.data() + 4;          // the standard table starts with the minute
+  EXPECT_EQ(7, first[0]);
+  EXPECT_STREQ("1分钟", reinterpret_cast<const char*>(first + 1));
+  const BYTE* last = out.data() + 4 + 14 * 26;
+  EXPECT_EQ(14, last[0]);
+  EXPECT_STREQ("3日线", reinterpret_cast<const char*>(last + 1));
+  EXPECT_EQ(kPeriodBaseDay, last[22]);
+  int16_t multiple;
+  std::memcpy(&multiple, last + 23, 2);
+  EXPECT_EQ(3, multiple);
+  EXPECT_EQ(1, last[25]);
+  EXPECT_EQ(0x5A, out[4 + 15 * 26]);          // nothing written past the entries
+
+  // A smaller buffer takes as many entries as it holds.
+  std::vector<BYTE> small(4 + 2 * 26 + 1, 0x5A);
+  ASSERT_EQ(1, Call(nullptr, 0, 32, small.data(), 2));
+  std::memcpy(&n, small.data(), 4);
+  EXPECT_EQ(2, n);
+  EXPECT_EQ(0x5A, small.back());
+  EXPECT_EQ(0, Call(nullptr, 0, 32, nullptr, 25));
+  g_nPeriodCount = g_nDiyPeriodCount = 0;
 }
 
 }  // namespace

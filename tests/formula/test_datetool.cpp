@@ -14,10 +14,10 @@ TEST(DateTool, DayNumbers) {
       {20000229, 1900, 36584}, {19000229, 1900, 0},    {20031231, 2004, 0},
       {50010101, 2004, 0},     {20041301, 2004, 0},    {20040431, 2004, 0},
       {20040100, 2004, 0},     {20040101, 0, 0},       {30010101, 3001, 0},
-      {50001231, 2004, CDateTool::DateToDays(50001231, 2004)},
+      // The last date of the range: 2997 years of 365 days and 727 leap days, counted by hand.
+      {50001231, 2004, 1094632},
   };
   for (const Case& c : cases) EXPECT_EQ(c.days, CDateTool::DateToDays(c.date, c.base)) << c.date;
-  EXPECT_GT(CDateTool::DateToDays(50001231, 2004), 0);
   for (LONG d : {20040101, 20041231, 20050101, 20000229, 20240229, 20991231})
     EXPECT_EQ(d, CDateTool::DaysToDate(CDateTool::DateToDays(d, 1900), 1900)) << d;
   EXPECT_EQ(20040101, CDateTool::DaysToDate(1, 2004));

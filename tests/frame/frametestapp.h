@@ -9,6 +9,14 @@
 #include "platform/wnd/wndtest.h"
 #include "tests/common/resourcelib.h"
 #include "units/comview.h"
+#include "comm/commmsg.h"
+#include "comm/hostconnect.h"
+#include "frame/viewhelpers.h"
+#include "units/frameservices.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 #include <vector>
 
@@ -52,6 +60,34 @@ inline CMainFrame* MakeShownMainFrame(CFrameTestApp& app) {
   frame->MoveWindow(0, 0, 1024, 700);
   frame->ShowWindow(SW_SHOW);
   return frame;
+}
+
+// The main frame shown, the answers of the sink's connection handed to it as the program's sink
+// does (4045), the quote host marked online as the login leaves it, and the composite view of the
+// Shanghai security `code` opened in it (null when any step failed).
+template <class Sink>
+CComView* OpenLiveComView(CFrameTestApp& app, Sink& sink, const char* code, CMainFrame** frame) {
+  std::snprintf(g_PendingShow.code, sizeof g_PendingShow.code, "%s", code);
+  g_PendingShow.market = 1;
+  *frame = MakeShownMainFrame(app);
+  if (!*frame) return nullptr;
+  const HWND hFrame = (*frame)->GetSafeHwnd();
+  sink.onAnswer = [hFrame](int c, const auto&) {
+    SendMessage(hFrame, UM_ANSWER_ARRIVED, static_cast<WPARAM>(c), 0);
+  };
+  g_bHostOnline[kQuoteHost] = TRUE;
+  return static_cast<CComView*>(OpenViewByName("Com"));
+}
+
+// Pumps the window messages until the connection has no request left unanswered (at most 5 s);
+// true when it got there.
+inline bool WaitConnectionIdle(CHostConnect& conn) {
+  for (int i = 0; i < 500 && (i < 3 || conn.IsBusy()); ++i) {
+    QelTest::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  QelTest::Pump();
+  return !conn.IsBusy();
 }
 
 inline void CloseMainFrame(CFrameTestApp& app) {

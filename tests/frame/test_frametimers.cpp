@@ -5,6 +5,7 @@
 #include <map>
 
 #include "frame/frametimers.h"
+#include "login/userrights.h"
 
 namespace {
 
@@ -32,6 +33,11 @@ TEST(FrameTimers, PeriodsOfTheMainTimers) {
   EXPECT_EQ(1000u, p[2]);
   EXPECT_EQ(30000u, p[14]);
   EXPECT_EQ(120000u, p[28]);
+  // The right is the account's, from the rights record.
+  g_UserRight.bOneSecondRefresh = 1;
+  EXPECT_EQ(1000u, Periods(CurrentFrameTimerInputs())[2]);
+  g_UserRight.bOneSecondRefresh = 0;
+  EXPECT_EQ(3000u, Periods(CurrentFrameTimerInputs())[2]);
 }
 
 TEST(FrameTimers, QuoteCycleByTickAndTradingTime) {

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "app/appflags.h"
+#include "comm/heartbeat.h"
 #include "comm/hostconnect.h"
+#include "comm/loginconfig.h"
 #include "comm/reconnect.h"
 #include "frame/mainframe.h"
 #include "platform/wnd/msgqueue.h"
@@ -55,6 +57,19 @@ TEST_F(MainFrameTest, CreationPostsTheStartUpThenTheStartPagesAndSetsTheTimers) 
     ++set;
   }
   EXPECT_EQ(18, set);   // 1 to 10, 13, 15, 27 to 30, 13107, 13108 (14 only on request)
+}
+
+TEST_F(MainFrameTest, OnlyTheBuiltInLevel2UserStartsTheHeartbeat) {
+  g_bL2LoginMode = 0;
+  Create();
+  EXPECT_FALSE(IsHeartbeatRunning());
+  frame->DestroyWindow();
+  QelTest::Pump();
+  g_bL2LoginMode = 1;
+  Create();
+  g_bL2LoginMode = 0;
+  EXPECT_TRUE(IsHeartbeatRunning());
+  EXPECT_TRUE(StopHeartbeatThread(5000));
 }
 
 TEST_F(MainFrameTest, SilentHostsDropOnSecond52AndSecond31) {

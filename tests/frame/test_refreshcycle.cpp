@@ -33,19 +33,13 @@ class RefreshCycle : public LiveHostTest {
 TEST_F(RefreshCycle, ViewQuotesComeBackToTheStoreAndTheView) {
   const int index = g_pHqDataMgr->GetIndexByNumCode(600000, 1);
   ASSERT_GE(index, 0);
-  std::strcpy(g_PendingShow.code, "600000");
-  g_PendingShow.market = 1;
-  CMainFrame* frame = MakeShownMainFrame(app);
-  ASSERT_NE(nullptr, frame);
-  // The answers now come to the frame as 4045, as the program's sink hands them over.
-  const HWND hFrame = frame->GetSafeHwnd();
-  m_sink.onAnswer = [hFrame](int c, const wire::AnswerHead&) {
-    SendMessage(hFrame, UM_ANSWER_ARRIVED, static_cast<WPARAM>(c), 0);
-  };
-  g_bHostOnline[kQuoteHost] = TRUE;   // logged in, as the login window leaves it
-  auto* view = static_cast<CComView*>(OpenViewByName("Com"));
+  CMainFrame* frame = nullptr;
+  CComView* view = OpenLiveComView(app, m_sink, "600000", &frame);
   ASSERT_NE(nullptr, view);
   EXPECT_EQ(index, view->GetCurrentSecurity());
+  // The view's chart asked for its data when it was placed; the background request waits for an
+  // idle connection.
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
   CRecComView::Log().clear();
   const int sent = frame->GetRequestsSent(kKindViewQuotes);
   frame->SendMessage(kMsgViewQuotes, 0, 0);

@@ -32,14 +32,8 @@ class ZstHostTest : public LiveHostTest {
     g_bHostOnline[0] = FALSE;
     SetLocalTimeSource(nullptr);
   }
-  // The host's minutes of a security and its snapshot, under the market's lock.
   void HostDay(const char* code, std::vector<LiveMinute>* minutes, CurrQuote* quote) {
-    auto lk = m_live.ReadLock();
-    for (const LiveSecurity& s : m_live.Securities(1))
-      if (s.code == code) {
-        *minutes = s.minutes;
-        *quote = s.quote;
-      }
+    zt::HostDay(m_live, code, minutes, quote);
   }
   // The snapshot of 600000 into the store.
   void FetchQuote() {
@@ -56,13 +50,11 @@ class ZstHostTest : public LiveHostTest {
 TEST_F(ZstHostTest, TodaysMinuteLineIsTheHostsAndRefreshes) {
   StockInfo* s = g_pHqDataMgr->FindStockByCodeInMarket("600000", 1);
   ASSERT_NE(nullptr, s);
-  ZstUnitFields f;
-  f.unitNo = 0;
-  DeriveZstUnitFields(g_pHqDataMgr->GetIndexOf(s), &f);
-  ASSERT_EQ(s, f.info);
-  CZstChart c(f, false);
-  c.sendToView = [](UINT m, WPARAM, LPARAM) -> LRESULT {
-    if (m == kZstMsgRequester) g_CurRequest.requesterId = 0x0401;
+  zt::TestChart c(nullptr, 0, 0);
+  c.SetSecurity(g_pHqDataMgr->GetIndexOf(s));
+  ASSERT_EQ(s, c.GetStock());
+  c.view = [](UINT m, WPARAM, LPARAM) -> LRESULT {
+    if (m == kUmGetCommId) g_CurRequest.requesterId = 0x0401;
     return 0;
   };
   size_t before = m_sink.AnswerCount();
@@ -86,7 +78,7 @@ TEST_F(ZstHostTest, TodaysMinuteLineIsTheHostsAndRefreshes) {
     EXPECT_EQ(host[i].minute, c.m_Minutes[i].nMinute);
     EXPECT_FLOAT_EQ(host[i].price, c.m_Minutes[i].fPrice);
     EXPECT_FLOAT_EQ(host[i].avgPrice, c.m_Minutes[i].fAvgPrice);
-    EXPECT_EQ(host[i].volume, c.m_Minutes[i].dwVolume);
+    EXPECT_EQ(+host[i].volume, +c.m_Minutes[i].dwVolume);
   }
 
   // Two minutes later the view's 5-second timer takes the new snapshot into the newest minute.
@@ -117,12 +109,10 @@ TEST_F(ZstHostTest, TodaysMinuteLineIsTheHostsAndRefreshes) {
 TEST_F(ZstHostTest, MultiDayChartAndTheCacheOffline) {
   StockInfo* s = g_pHqDataMgr->FindStockByCodeInMarket("600000", 1);
   ASSERT_NE(nullptr, s);
-  ZstUnitFields f;
-  DeriveZstUnitFields(g_pHqDataMgr->GetIndexOf(s), &f);
   g_ZstShared.bMultiDay = 1;
   g_ZstShared.nPastDays = 1;
-  CZstChart c(f, false);
-  c.sendToView = [](UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
+  zt::TestChart c(nullptr, 0, 0);
+  c.SetSecurity(g_pHqDataMgr->GetIndexOf(s));
   m_decode = [&c](const wire::AnswerHead& h) {
     int unit = 0, sub = 0;
     SplitUnitAnswerKind(h.answerKind, &unit, &sub);
@@ -142,8 +132,8 @@ TEST_F(ZstHostTest, MultiDayChartAndTheCacheOffline) {
   EXPECT_FLOAT_EQ(day.prevClose, c.m_fDayPrevClose[0]);
 
   g_bHostOnline[0] = FALSE;
-  CZstChart offline(f, false);
-  offline.sendToView = c.sendToView;
+  zt::TestChart offline(nullptr, 0, 0);
+  offline.SetSecurity(g_pHqDataMgr->GetIndexOf(s));
   before = m_sink.AnswerCount();
   offline.OnRequestData(0);
   EXPECT_EQ(before, m_sink.AnswerCount());

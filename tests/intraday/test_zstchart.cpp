@@ -21,7 +21,7 @@ class ZstChartTest : public ::testing::Test {
 
 TEST_F(ZstChartTest, AreaModesChooseAxesDecorationAndVolumeArea) {
   StockInfo s = zt::Stock("600000", 1);
-  CZstChart c(zt::Fields(&s, 0), false);
+  zt::TestChart c(&s, 0);
   struct Case {
     int mode, left, right, decoration, volume;
   } cases[] = {{5, 55, 51, 0, 0}, {0, 55, 51, 1, 0}, {4, 55, 51, 0, 1}, {1, 0, 51, 1, 1},
@@ -50,13 +50,13 @@ TEST_F(ZstChartTest, SubChartTypesOutsideTheirRangeBecomeZero) {
                {&home, true, false, 2, 0},  {&ext, false, true, 2, 0},
                {&ext, false, true, 1, 1},   {&ext, false, false, 3, 3},
                {&home, false, true, 4, 4}};
+  UnitSlotTable slots;
   for (const Case& k : cases) {
-    ZstUnitFields f = zt::Fields(k.s, 0);
-    f.historyDialog = k.history;
-    f.compositeView = k.composite;
-    CZstChart c(f, false);
+    zt::TestChart c(k.s, 0);
+    c.m_bHistoryDialog = k.history;
+    c.m_pSlots = k.composite ? &slots : nullptr;
     c.SetSubChartType(k.type);
-    EXPECT_EQ(k.expected, c.Base().areaType) << k.type << k.history << k.composite;
+    EXPECT_EQ(k.expected, c.AreaType()) << k.type << k.history << k.composite;
   }
 }
 
@@ -66,31 +66,32 @@ TEST_F(ZstChartTest, ConstructionBuffersNamesAndTheRememberedAuctionView) {
   std::strcpy(g_ZstShared.names[kZstGroupMain][1], "X");
   std::strcpy(g_ZstShared.names[kZstGroupMainHis][0], "");
   {
-    CZstChart c(zt::Fields(&s, 0), false);
+    zt::TestChart c(&s, 0);
     EXPECT_EQ(525000u, c.m_IndicatorBars.size() * sizeof(IndicatorBar));
     EXPECT_EQ(1, c.m_bMainIndicator);
     EXPECT_EQ(1, c.m_bWholeDay);
     EXPECT_FLOAT_EQ(-0.0001f, c.m_fUpperBreak);
     EXPECT_EQ(-1, c.m_nIntervalStart);
   }
-  EXPECT_EQ(0, CZstChart(zt::Fields(&idx, 0), false).m_bMainIndicator);   // one character
-  ZstUnitFields his = zt::Fields(&s, 0);
-  his.historyDialog = true;
-  EXPECT_EQ(0, CZstChart(his, false).m_bMainIndicator);
-  EXPECT_TRUE(CZstChart(zt::Fields(&s, 51), false).m_IndicatorBars.empty());
-  EXPECT_FALSE(CZstChart(zt::Fields(&s, 50), false).m_IndicatorBars.empty());
+  EXPECT_EQ(0, zt::TestChart(&idx, 0).m_bMainIndicator);   // one character
+  zt::TestChart his(&s, 0);
+  his.m_bHistoryDialog = 1;
+  his.ResetForSecurity();
+  EXPECT_EQ(0, his.m_bMainIndicator);
+  EXPECT_TRUE(zt::TestChart(&s, 51).m_IndicatorBars.empty());
+  EXPECT_FALSE(zt::TestChart(&s, 50).m_IndicatorBars.empty());
 
   // The first unit of a view closed on the auction view: later small charts show it too,
   // except for extended securities; a chart of another unit number leaves the memory alone.
-  { CZstChart first(zt::Fields(&s, 4, 0), false); }
-  EXPECT_TRUE(CZstChart(zt::Fields(&s, 50), false).IsAuctionView());
-  EXPECT_FALSE(CZstChart(zt::Fields(&ext, 50), false).IsAuctionView());
-  { CZstChart other(zt::Fields(&s, 0, 3), false); }
-  EXPECT_TRUE(CZstChart(zt::Fields(&s, 50), false).IsAuctionView());
-  { CZstChart first(zt::Fields(&s, 1, 0), false); }
-  EXPECT_FALSE(CZstChart(zt::Fields(&s, 50), false).IsAuctionView());
+  { zt::TestChart first(&s, 4, 0); }
+  EXPECT_TRUE(zt::TestChart(&s, 50).IsAuctionView());
+  EXPECT_FALSE(zt::TestChart(&ext, 50).IsAuctionView());
+  { zt::TestChart other(&s, 0, 3); }
+  EXPECT_TRUE(zt::TestChart(&s, 50).IsAuctionView());
+  { zt::TestChart first(&s, 1, 0); }
+  EXPECT_FALSE(zt::TestChart(&s, 50).IsAuctionView());
 
-  CZstChart multi(zt::Fields(&s, 63), true);
+  zt::TestChart multi(&s, 63, 2, true);
   EXPECT_EQ(1, multi.m_nListCount);
   EXPECT_EQ(-1, multi.m_StockList[19]);
 }
@@ -98,15 +99,14 @@ TEST_F(ZstChartTest, ConstructionBuffersNamesAndTheRememberedAuctionView) {
 TEST_F(ZstChartTest, DayDatesOfSlotsAndTheAverageLine) {
   StockInfo s = zt::Stock("600000", 1);
   ServerDate = 20240105;
-  CZstChart c(zt::Fields(&s, 0), false);
+  zt::TestChart c(&s, 0);
   c.m_bMultiDay = 1;
   c.m_lDayDate[3] = 20240102;
   EXPECT_EQ(20240102, c.GetDayDate(3));
   EXPECT_EQ(20240105, c.GetDayDate(4));    // an empty slot
   EXPECT_EQ(20240105, c.GetDayDate(10));
-  ZstUnitFields f = zt::Fields(&s, 0);
-  f.historyDate = 20231229;
-  CZstChart h(f, false);
+  zt::TestChart h(&s, 0);
+  h.m_lShownDay = 20231229;
   EXPECT_EQ(20231229, h.GetDayDate(12));
 
   // The running volume-weighted price; minutes before the first volume keep the previous close.
@@ -127,7 +127,7 @@ TEST_F(ZstChartTest, DayDatesOfSlotsAndTheAverageLine) {
 
 TEST_F(ZstChartTest, LiveMinuteTakesTheSnapshot) {
   StockInfo s = zt::Stock("600000", 1);
-  CZstChart c(zt::Fields(&s, 0), false);
+  zt::TestChart c(&s, 0);
   c.m_nMinuteCount = 3;
   for (int i = 0; i < 2; ++i) {
     c.m_Minutes[i].fPrice = 10.0f + i;
@@ -144,7 +144,7 @@ TEST_F(ZstChartTest, LiveMinuteTakesTheSnapshot) {
   const ZstMinuteRec& r = c.m_Minutes[2];
   EXPECT_EQ(573, r.nMinute);                // the third minute ends at 09:33
   EXPECT_FLOAT_EQ(11.0f, r.fPrice);         // no last price: the previous minute's
-  EXPECT_EQ(500u, r.dwVolume);              // the day's 2500 less the 2000 before
+  EXPECT_EQ(500u, +r.dwVolume);              // the day's 2500 less the 2000 before
   EXPECT_EQ(50u, r.dwBuyVol);
   EXPECT_EQ(100u, r.dwSellVol);
   EXPECT_FLOAT_EQ(10.5f, r.fAvgPrice);
@@ -158,10 +158,10 @@ TEST_F(ZstChartTest, LiveMinuteTakesTheSnapshot) {
 
 TEST_F(ZstChartTest, ReplayStepsStayWithinTheDay) {
   StockInfo s = zt::Stock("600000", 1);
-  CZstChart c(zt::Fields(&s, 0), false);
+  zt::TestChart c(&s, 0);
   std::vector<std::pair<UINT, LPARAM>> sent;
-  c.sendToView = [&](UINT m, WPARAM w, LPARAM l) -> LRESULT {
-    if (m != kZstMsgRequester) sent.emplace_back(m * 10 + (UINT)w, l);
+  c.view = [&](UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m != kUmGetCommId) sent.emplace_back(m * 10 + (UINT)w, l);
     return 0;
   };
   EXPECT_FALSE(c.SetReplay(TRUE));          // nothing to replay yet
@@ -197,9 +197,9 @@ TEST_F(ZstChartTest, ReplayStepsStayWithinTheDay) {
 TEST_F(ZstChartTest, MultiDayReplayStartsAtTheOldestDay) {
   StockInfo s = zt::Stock("600000", 1);
   ServerDate = 20240105;
-  CZstChart c(zt::Fields(&s, 0), false);
+  zt::TestChart c(&s, 0);
   std::vector<std::pair<WPARAM, LPARAM>> days;
-  c.sendToView = [&](UINT m, WPARAM w, LPARAM l) -> LRESULT {
+  c.view = [&](UINT m, WPARAM w, LPARAM l) -> LRESULT {
     if (m == kZstMsgReplayDay) days.emplace_back(w, l);
     return 0;
   };
@@ -225,19 +225,19 @@ TEST_F(ZstChartTest, MultiDayReplayStartsAtTheOldestDay) {
 
 TEST_F(ZstChartTest, LowerAreaCyclingAndTheAuctionViewInMultiDay) {
   StockInfo s = zt::Stock("600000", 1);
-  CZstChart c(zt::Fields(&s, 0), false);
+  zt::TestChart c(&s, 0);
   c.m_bMinuteLineArrived = 1;
   struct Case {
     int back, tab, expected;
   } cases[] = {{0, 0, 1}, {1, 0, 0}, {1, 0, 4}, {0, 0, 0}, {0, 3, 2}, {0, 9, 4}};
   for (const Case& k : cases) {
     c.CycleLowerArea(k.back, k.tab);
-    EXPECT_EQ(k.expected, c.Base().areaType) << k.back << k.tab;
+    EXPECT_EQ(k.expected, c.AreaType()) << k.back << k.tab;
   }
   EXPECT_EQ(1, g_ZstShared.bAuctionChosen);
   c.m_bLineTool = 1;
   c.CycleLowerArea(0, 0);
-  EXPECT_EQ(4, c.Base().areaType);          // not while the line tool is active
+  EXPECT_EQ(4, c.AreaType());          // not while the line tool is active
 
   g_ZstShared.bMultiDay = 1;
   g_ZstShared.nPastDays = 3;
@@ -250,7 +250,7 @@ TEST_F(ZstChartTest, LowerAreaCyclingAndTheAuctionViewInMultiDay) {
 
 TEST_F(ZstChartTest, PushedChangesOfOtherSecurities) {
   StockInfo s = zt::Stock("600000", 1);
-  CZstChart c(zt::Fields(&s, 0), false);
+  zt::TestChart c(&s, 0);
   // Without a store the chart cannot tell its own index: nothing is taken.
   EXPECT_FALSE(c.OnSecurityChanged(5));
 }

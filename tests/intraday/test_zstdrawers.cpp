@@ -146,7 +146,7 @@ class Ranges : public ::testing::Test {
 
 TEST_F(Ranges, FlatStockIndexAndRows) {
   StockInfo s = zt::Stock("600000", 1);
-  CZstChart c(zt::Fields(&s, 0), false);
+  zt::TestChart c(&s, 0);
   c.m_Quote.fPrevClose = c.m_Quote.fHigh = c.m_Quote.fLow = 10.0f;
   c.CalcAxisCentre();
   c.CalcAreaRanges();
@@ -156,9 +156,8 @@ TEST_F(Ranges, FlatStockIndexAndRows) {
 
   StockInfo i = zt::Stock("000001", 1);
   i.nType = 0;
-  ZstUnitFields f = zt::Fields(&i, 0);
-  f.index = true;
-  CZstChart ic(f, false);
+  zt::TestChart ic(&i, 0);
+  ic.m_bIndex = 1;
   ic.m_Quote.fPrevClose = ic.m_Quote.fHigh = ic.m_Quote.fLow = 3000.0f;
   ic.CalcAxisCentre();
   ic.CalcAreaRanges();
@@ -168,7 +167,7 @@ TEST_F(Ranges, FlatStockIndexAndRows) {
   UserSettings.ZSTVolScale = 0;
   const struct { int area, rows, volume; } cases[] = {{0, 10, 0}, {1, 10, 0}, {50, 10, 0}, {3, 7, 1}};
   for (const auto& k : cases) {
-    CZstChart a(zt::Fields(&s, k.area), false);
+    zt::TestChart a(&s, k.area);
     a.m_Quote.fPrevClose = 10.0f;
     a.CalcAreaRanges();
     EXPECT_EQ(k.rows, a.m_Ranges.priceRows) << k.area;
@@ -180,7 +179,7 @@ TEST_F(Ranges, CountsRoundUpToMultiplesOfFour) {
   StockInfo s = zt::Stock("600000", 1);
   const struct { DWORD extreme; int want; } cases[] = {{4, 4}, {5, 8}, {0, 4}, {100, 108}};
   for (const auto& k : cases) {
-    CZstChart c(zt::Fields(&s, 3), false);
+    zt::TestChart c(&s, 3);
     c.m_Quote.fPrevClose = 10.0f;
     std::vector<ZstMinuteRec> m = zt::Minutes(3);
     m[1].dwBuyVol = k.extreme;
@@ -273,7 +272,7 @@ TEST_F(IndexDrawer, NotesAndRanges) {
 
 TEST(ZstHelpers, MineTitlesMoveToTheNextOpenOrTheLastClose) {
   StockInfo s = zt::Stock("600000", 1);
-  CZstChart c(zt::Fields(&s, 0), false);
+  zt::TestChart c(&s, 0);
   const int32_t times[] = {114500, 152000, 93000, 93010};
   c.m_nMineTitles = 4;
   c.m_MineTitles.assign(4 * 156, 0);
@@ -288,14 +287,14 @@ TEST(ZstHelpers, MineTitlesMoveToTheNextOpenOrTheLastClose) {
 
 TEST(ZstHelpers, LowerAreaTabsByKind) {
   StockInfo i = zt::Stock("000001", 1);
-  ZstUnitFields f = zt::Fields(&i, 0, 0);
-  f.index = true;
+  zt::TestChart ic(&i, 0, 0);
+  ic.m_bIndex = 1;
   const char* tabs[16];
-  EXPECT_EQ(4, CZstChart(f, false).LowerAreaTabs(tabs, 16));   // no Level-2 quotes
+  EXPECT_EQ(4, ic.LowerAreaTabs(tabs, 16));   // no Level-2 quotes
   EXPECT_STREQ("涨跌率", tabs[3]);
   StockInfo s = zt::Stock("600000", 1);
-  EXPECT_EQ(5, CZstChart(zt::Fields(&s, 0, 0), false).LowerAreaTabs(tabs, 16));
-  EXPECT_EQ(0, CZstChart(zt::Fields(&s, 0, 2), false).LowerAreaTabs(tabs, 16));   // not unit 0
+  EXPECT_EQ(5, zt::TestChart(&s, 0, 0).LowerAreaTabs(tabs, 16));
+  EXPECT_EQ(0, zt::TestChart(&s, 0, 2).LowerAreaTabs(tabs, 16));   // not unit 0
 }
 
 TEST(ZstHelpers, TheTwentyFirstSecurityIsRefused) {
@@ -305,7 +304,7 @@ TEST(ZstHelpers, TheTwentyFirstSecurityIsRefused) {
     return IDOK;
   });
   StockInfo s = zt::Stock("600000", 1);
-  CZstChart c(zt::Fields(&s, 0), true);
+  zt::TestChart c(&s, 0, 2, true);
   c.m_bListStrip = 1;
   int list[20];
   for (int k = 0; k < 20; ++k) list[k] = 100 + k;

@@ -110,12 +110,12 @@ class ZstRequestTest : public ::testing::Test {
 
 TEST_F(ZstRequestTest, TodaysRequestsFollowTheAreaTypeAndTheOverlays) {
   StockInfo s = zt::Stock("600000", 1), o = zt::Stock("000001", 0);
-  CZstChart c(zt::Fields(&s, 10), false);
+  zt::TestChart c(&s, 10);
   c.m_nOverlays = 1;
   c.m_pOverlay[0] = &o;
   int asked = 0;
-  c.sendToView = [&](UINT m, WPARAM, LPARAM) -> LRESULT {
-    asked += m == kZstMsgRequester;
+  c.view = [&](UINT m, WPARAM, LPARAM) -> LRESULT {
+    asked += m == kUmGetCommId;
     return 0;
   };
   c.RequestData(false, true);
@@ -140,7 +140,7 @@ TEST_F(ZstRequestTest, TodaysRequestsFollowTheAreaTypeAndTheOverlays) {
                {0, 0}, {1, 0}, {2, 0}};
   for (const Case& k : cases) {
     size_t from = client_->fake.RequestCount();
-    CZstChart a(zt::Fields(&s, k.area), false);
+    zt::TestChart a(&s, k.area);
     a.RequestData(false, true);
     std::vector<Sent> got = Requests(k.function ? 2 : 1, from);
     ASSERT_EQ(k.function ? 2u : 1u, got.size()) << k.area;
@@ -152,7 +152,7 @@ TEST_F(ZstRequestTest, TodaysRequestsFollowTheAreaTypeAndTheOverlays) {
   StockInfo idx = zt::Stock("000300", 1);
   ASSERT_TRUE(IsIndexStock(&idx));
   size_t from = client_->fake.RequestCount();
-  CZstChart ix(zt::Fields(&idx, 2), false);
+  zt::TestChart ix(&idx, 2);
   ix.RequestData(false, true);
   std::vector<Sent> got = Requests(2, from);
   ASSERT_EQ(2u, got.size());
@@ -163,7 +163,7 @@ TEST_F(ZstRequestTest, TodaysRequestsFollowTheAreaTypeAndTheOverlays) {
 TEST_F(ZstRequestTest, ExtendedSecuritiesAskNoLowerAreaSeries) {
   StockInfo s = zt::Stock("00700", 31, 2);
   for (int area : {3, 4, 10, 11}) {
-    CZstChart c(zt::Fields(&s, area), false);
+    zt::TestChart c(&s, area);
     c.RequestData(false, true);
     c.SetLowerArea(area, true);
   }
@@ -175,9 +175,8 @@ TEST_F(ZstRequestTest, HistoryDateAndMultiDayRequests) {
   // A history-date chart sends its overlay and past-day requests without the send flag.
   g_ZstShared.bHisMultiDay = 1;
   g_ZstShared.nHisPastDays = 1;
-  ZstUnitFields f = zt::Fields(&s, 0);
-  f.historyDate = 20240103;
-  CZstChart h(f, false);
+  zt::TestChart h(&s, 0);
+  h.m_lShownDay = 20240103;
   h.m_nOverlays = 1;
   h.m_pOverlay[0] = &o;
   h.RequestData(false, false);
@@ -195,9 +194,9 @@ TEST_F(ZstRequestTest, HistoryDateAndMultiDayRequests) {
   g_ZstShared.bMultiDay = 1;
   g_ZstShared.nPastDays = 2;
   size_t from = client_->fake.RequestCount();
-  CZstChart m(zt::Fields(&s, 4), false);
+  zt::TestChart m(&s, 4);
   m.RequestData(false, true);
-  EXPECT_EQ(0, m.Base().areaType);
+  EXPECT_EQ(0, m.AreaType());
   EXPECT_EQ(1, m.m_bMultiDay);
   r = Requests(3, from);
   ASSERT_EQ(3u, r.size());
@@ -211,7 +210,7 @@ TEST_F(ZstRequestTest, HistoryDateAndMultiDayRequests) {
 
 TEST_F(ZstRequestTest, AnswersFillTheChart) {
   StockInfo s = zt::Stock("600000", 1);
-  CZstChart c(zt::Fields(&s, 4), false);
+  zt::TestChart c(&s, 4);
   Route(&c);
   c.RequestData(false, true);
   std::vector<Sent> r = Requests(2);
@@ -227,7 +226,7 @@ TEST_F(ZstRequestTest, AnswersFillTheChart) {
   for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(five[i].fPrice, c.m_Minutes[i].fPrice) << i;
   EXPECT_FLOAT_EQ(five[4].fPrice, c.m_Minutes[20].fPrice);
   EXPECT_FLOAT_EQ(five[4].fAvgPrice, c.m_Minutes[20].fAvgPrice);
-  EXPECT_EQ(0u, c.m_Minutes[20].dwVolume);
+  EXPECT_EQ(0u, +c.m_Minutes[20].dwVolume);
   EXPECT_EQ(571 + 20, c.m_Minutes[20].nMinute);
   double before = 0;
   for (int i = 0; i < 30; ++i) before += c.m_Minutes[i].dwVolume;
@@ -254,7 +253,7 @@ TEST_F(ZstRequestTest, AnswersFillTheChart) {
 
 TEST_F(ZstRequestTest, IndexVolumesAreHundredsAndAnOverflowTakesThePreviousMinute) {
   StockInfo idx = zt::Stock("000300", 1);
-  CZstChart c(zt::Fields(&idx, 0), false);
+  zt::TestChart c(&idx, 0);
   Route(&c);
   c.RequestData(false, true);
   ASSERT_EQ(1u, Requests(1).size());
@@ -298,7 +297,7 @@ TEST_F(ZstRequestTest, BadMinuteAnswersLeaveThePreviousLine) {
   };
   for (const Case& k : cases) {
     ASSERT_NO_FATAL_FAILURE(Connect());
-    CZstChart c(zt::Fields(&s, 0), false);
+    zt::TestChart c(&s, 0);
     Route(&c);
     c.RequestData(false, true);
     ASSERT_EQ(1u, Requests(1).size()) << k.what;
@@ -313,7 +312,7 @@ TEST_F(ZstRequestTest, BadMinuteAnswersLeaveThePreviousLine) {
   }
   // Another security's line is not this chart's: nothing changes and the link stays.
   ASSERT_NO_FATAL_FAILURE(Connect());
-  CZstChart c(zt::Fields(&s, 0), false);
+  zt::TestChart c(&s, 0);
   Route(&c);
   c.RequestData(false, true);
   ASSERT_EQ(1u, Requests(1).size());

@@ -1,9 +1,10 @@
 // Helpers of the intraday chart tests: a fixed clock for the store, securities made by hand, the
-// unit fields of a chart on them, and minute lines as the host encodes them.
+// charts on them, and minute lines as the host encodes them.
 #pragma once
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "comm/wire/wireseries.h"
@@ -12,6 +13,9 @@
 #include "datastore/intradayrecs.h"
 #include "datastore/marketclock.h"
 #include "intraday/zstchart.h"
+#include "quotehost/livemarket.h"
+#include "tests/common/unitinfo.h"
+#include "datastore/hqdatamgr.h"
 
 namespace zt {
 
@@ -44,21 +48,30 @@ inline StockInfo Stock(const char* code, int market, BYTE type = 0) {
   return s;
 }
 
-// The fields of a chart of unit `unit` on `s` as the unit base sets them.
-inline ZstUnitFields Fields(StockInfo* s, int area, int unit = 2) {
-  ZstUnitFields f;
-  f.unitNo = unit;
-  f.areaType = area;
-  f.info = s;
-  f.securityIndex = s ? 7 : -1;
-  f.market = s ? s->nMarket : 0;
-  GetMarketSessions(s && s->nMarket == 1, &f.sessions);
-  f.minutesPerDay = 240;
-  f.extended = s && s->nMarket >= 2;
-  f.index = s && IsIndexStock(s);
-  f.typeByte = s ? s->nType : 0;
-  return f;
-}
+// A chart on a hand-made security, its base fields as message 5084 sets them, that hands what it
+// asks of its view to `view`.
+class TestChart : public CZstChart {
+ public:
+  TestChart(StockInfo* s, int area, int unit = 2, bool multi = false)
+      : CZstChart(TestUnitInfo(area, unit), multi) {
+    Place(s);
+  }
+  void Place(StockInfo* s) {
+    m_pStock = s;
+    m_nGpIndex = s ? (s->nMarket >= 2 ? kExtIndexBase + 7 : 7) : -1;
+    m_nMarket = s ? s->nMarket : 0;
+    m_bExtSecurity = s && s->nMarket >= 2;
+    m_bIndex = s && IsIndexStock(s);
+    SessionTable t{};
+    GetMarketSessions(s && s->nMarket == 1, &t);
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 2; ++j) m_Sessions[i][j] = (WORD)t.sTime[i][j];
+    m_nSessionMinutes = 240;
+    ResetForSecurity();
+  }
+  LRESULT SendToView(UINT m, WPARAM w, LPARAM l) override { return view ? view(m, w, l) : 0; }
+  std::function<LRESULT(UINT, WPARAM, LPARAM)> view;
+};
 
 // n minutes of a line from 09:31 at prices 10.00, 10.01, ... with volume 100 + i.
 inline std::vector<ZstMinuteRec> Minutes(int n, float base = 10.0f) {
@@ -88,6 +101,17 @@ inline std::vector<BYTE> MinuteBody(const StockInfo& s, const std::vector<ZstMin
   std::vector<BYTE> b;
   wire::EncodeSeriesList(function, l, recs.data(), &b);
   return b;
+}
+
+// The live market's minutes of a Shanghai security and its snapshot, under the market's lock.
+inline void HostDay(CLiveMarket& live, const char* code, std::vector<LiveMinute>* minutes,
+                    CurrQuote* quote) {
+  auto lk = live.ReadLock();
+  for (const LiveSecurity& s : live.Securities(1))
+    if (s.code == code) {
+      *minutes = s.minutes;
+      *quote = s.quote;
+    }
 }
 
 }  // namespace zt

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,9 +16,10 @@
 #include "formula/formulaglue.h"
 #include "kline/fxtchart.h"
 #include "kline/fxtshared.h"
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/common/testfolders.h"
+#include "tests/common/unitinfo.h"
 
 namespace ft {
 
@@ -84,12 +88,46 @@ inline Macd HandMacd(const std::vector<double>& closes) {
   return m;
 }
 
+// The layout class of a chart made while no view is active: the class of no security.
+constexpr int kNoViewClass = 18;
+
+// A chart that hands what it asks of its view to `view`.
+class TestChart : public CFxtChart {
+ public:
+  TestChart(int kind, int unit, float* barWidths = nullptr)
+      : CFxtChart(TestUnitInfo(kind, unit), FALSE, FALSE, barWidths) {}
+  LRESULT SendToView(UINT m, WPARAM w, LPARAM l) override { return view ? view(m, w, l) : 0; }
+  std::function<LRESULT(UINT, WPARAM, LPARAM)> view;
+};
+
 // The first indicator of the name in a window, or null.
 inline FxtIndicator* Find(CFxtChart& c, int window, const char* name) {
   for (int i = 0; i < c.m_Win[window].count; ++i)
     if (c.m_Win[window].ind[i] && std::strcmp(c.m_Win[window].ind[i]->name, name) == 0)
       return c.m_Win[window].ind[i];
   return nullptr;
+}
+
+// The chart's bars are the newest of the host's `host` and the MACD of window `window` equals
+// MACD(12, 26, 9) of their closes by hand.
+inline void ExpectHostBarsAndMacd(CFxtChart& c, int window, const std::vector<BarRecord>& host) {
+  const int n = c.m_nLoaded;
+  ASSERT_GT(n, 0);
+  ASSERT_LE((size_t)n, host.size());
+  const size_t from = host.size() - (size_t)n;
+  ASSERT_NE(nullptr, c.Bars());
+  EXPECT_EQ(0, std::memcmp(host.data() + from, c.Bars(), sizeof(BarRecord) * (size_t)n));
+  FxtIndicator* macd = Find(c, window, "MACD");
+  ASSERT_NE(nullptr, macd);
+  std::vector<double> closes;
+  for (size_t i = from; i < host.size(); ++i) closes.push_back(host[i].fClose);
+  Macd m = HandMacd(closes);
+  for (int i = 0; i < n; ++i) {
+    const double tol = 1e-4 * (1 + std::fabs(m.dif[i]));
+    ASSERT_NEAR(m.dif[i], macd->out[0][i], tol) << i;
+    ASSERT_NEAR(m.dea[i], macd->out[1][i], tol) << i;
+    ASSERT_NEAR(m.macd[i], macd->out[2][i], 2 * tol) << i;
+  }
 }
 
 }  // namespace ft

@@ -15,6 +15,7 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "kline/fxtchart.h"
+#include "app/util/tradstr.h"
 #include "kline/fxttext.h"
 #include "tests/comm/livehost.h"
 #include "tests/kline/fxttest.h"
@@ -36,7 +37,7 @@ class FxtHostTest : public LiveHostTest {
                                m_root + "/vandel/system.fml");
     ResetPeriodTable();
     ASSERT_EQ(1, InitCalcInterface());
-    ft::SetClass(1, "MA", {"VOL", "MACD"});
+    ft::SetClass(ft::kNoViewClass, "MA", {"VOL", "MACD"});
   }
   void TearDown() override {
     ExitCalcInterface();
@@ -53,11 +54,8 @@ TEST_F(FxtHostTest, DayBarsAreTheHostsAndMacdIsTheEnginesOverThem) {
   ASSERT_TRUE(m_live.DayBars(1, "600000", &host));
   ASSERT_GT(host.size(), (size_t)(2 * kPage));
 
-  FxtCreateInfo info;
-  info.unitNo = 1;
-  info.layoutClass = 1;
-  CFxtChart c(info, nullptr, false);
-  c.sendToView = [](UINT msg, WPARAM, LPARAM) -> LRESULT {
+  ft::TestChart c(kFxtPlainKind, 1);
+  c.view = [](UINT msg, WPARAM, LPARAM) -> LRESULT {
     if (msg == 4050) g_CurRequest.requesterId = 0x0401;
     return 0;
   };
@@ -75,21 +73,7 @@ TEST_F(FxtHostTest, DayBarsAreTheHostsAndMacdIsTheEnginesOverThem) {
     ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
     const int n = page * kPage;
     ASSERT_EQ(n, c.m_nLoaded);
-    const BarRecord* bars = c.Bars();
-    const size_t from = host.size() - (size_t)n;
-    EXPECT_EQ(0, std::memcmp(host.data() + from, bars, sizeof(BarRecord) * (size_t)n));
-
-    FxtIndicator* macd = ft::Find(c, 2, "MACD");
-    ASSERT_NE(nullptr, macd);
-    std::vector<double> closes;
-    for (size_t i = from; i < host.size(); ++i) closes.push_back(host[i].fClose);
-    ft::Macd m = ft::HandMacd(closes);
-    for (int i = 0; i < n; ++i) {
-      const double tol = 1e-4 * (1 + std::fabs(m.dif[i]));
-      ASSERT_NEAR(m.dif[i], macd->out[0][i], tol) << i;
-      ASSERT_NEAR(m.dea[i], macd->out[1][i], tol) << i;
-      ASSERT_NEAR(m.macd[i], macd->out[2][i], 2 * tol) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(ft::ExpectHostBarsAndMacd(c, 2, host));
   }
   m_decode = nullptr;
   EXPECT_EQ(0, c.m_bNoMore);
@@ -97,7 +81,7 @@ TEST_F(FxtHostTest, DayBarsAreTheHostsAndMacdIsTheEnginesOverThem) {
   std::vector<std::string> lines = FxtLastValueLines(c);
   ASSERT_GE(lines.size(), 5u);
   char close[32];
-  std::snprintf(close, sizeof close, "收 %.2f", host.back().fClose);
+  std::snprintf(close, sizeof close, "%s %.2f", ToTradStr("收"), host.back().fClose);
   EXPECT_NE(std::string::npos, lines[1].find(close)) << lines[1];
   EXPECT_EQ(0u, lines[4].find("MACD ")) << lines[4];
   char dif[32];

@@ -15,7 +15,7 @@
 #include "datastore/datacache.h"
 #include "datastore/marketclock.h"
 #include "kline/fxtchart.h"
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 #include "tests/comm/scriptedclient.h"
 #include "tests/common/testfolders.h"
 #include "tests/kline/fxttest.h"
@@ -57,11 +57,9 @@ class FxtBarsTest : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(client_->Start());
     g_pHqProtocol = &client_->protocol;
     g_bHostOnline[0] = TRUE;
-    FxtCreateInfo info;
-    info.unitNo = kUnit;
-    chart_ = std::make_unique<CFxtChart>(info, nullptr, false);
+    chart_ = std::make_unique<ft::TestChart>(kFxtPlainKind, kUnit);
     chart_->m_pStock = &stock_;
-    chart_->m_nSecurity = 0;
+    chart_->m_nGpIndex = 0;
     CFxtChart* c = chart_.get();
     client_->sink.onAnswer = [c](int, const wire::AnswerHead& h) {
       int unit = 0, sub = 0;

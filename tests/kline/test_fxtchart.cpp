@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kCls = 1;
+constexpr int kCls = ft::kNoViewClass;
 
 class FxtChartTest : public ::testing::Test {
  protected:
@@ -36,20 +36,16 @@ class FxtChartTest : public ::testing::Test {
   void TearDown() override { ft::StopEngine(root_); }
 
   std::unique_ptr<CFxtChart> Chart(int kind = kFxtPlainKind, int unit = 1) {
-    FxtCreateInfo info;
-    info.unitNo = unit;
-    info.kindCode = kind;
-    info.layoutClass = kCls;
-    auto c = std::make_unique<CFxtChart>(info, unitValues_, false);
+    auto c = std::make_unique<ft::TestChart>(kind, unit, unitValues_);
     c->m_pStock = &stock_;
-    c->m_nSecurity = 0;
+    c->m_nGpIndex = 0;
     return c;
   }
   int No(const char* name) { return g_pCalcInterface->GetIndexNo(0, name); }
 
   std::string root_;
   StockInfo stock_;
-  double unitValues_[8] = {};
+  float unitValues_[8] = {};
 };
 
 TEST_F(FxtChartTest, DefaultSplitAndWindows) {
@@ -220,7 +216,7 @@ TEST_F(FxtChartTest, IndicatorsComputeThroughTheEngine) {
   c->m_nLoaded = 300;
 
   // A formula bound to the previous security moves with the window-0 K-line to the new one.
-  c->m_nSecurity = 9;
+  c->m_nGpIndex = 9;
   c->ResizeIndicators(310 + 720);
   EXPECT_EQ(9, c->HeadKLine()->security);
 }
@@ -297,10 +293,10 @@ TEST_F(FxtChartTest, BarLayoutAndScrolling) {
   EXPECT_EQ(0, d->ScrollBars(0));
 
   // The step is kept for the unit: a new chart in the same place takes it.
-  EXPECT_DOUBLE_EQ(0, unitValues_[1]);
+  EXPECT_FLOAT_EQ(0, unitValues_[1]);
   d.reset();
-  EXPECT_DOUBLE_EQ(10.0, unitValues_[1]);
-  unitValues_[1] = 20.0;
+  EXPECT_FLOAT_EQ(10.0f, unitValues_[1]);
+  unitValues_[1] = 20.0f;
   auto e = Chart();
   e->SetRect(RECT{0, 0, 1200 + 51, 600});
   e->SetBars(bars.data(), 200);

@@ -31,9 +31,7 @@ class Render : public ::testing::Test {
     UserSettings.BoldFXTLine = 0;
     UserSettings.RealUPK = 0;
     g_DrawToolkit.CreateSchemeObjects();
-    FxtCreateInfo info;
-    info.kindCode = 101;
-    chart_ = std::make_unique<CFxtChart>(info, nullptr, false);
+    chart_ = std::make_unique<ft::TestChart>(101, 0);
     CFxtChart& c = *chart_;
     c.FreeIndicators();
     c.m_nLoaded = kBars;
@@ -239,18 +237,15 @@ TEST(RenderPainter, ThreeWindowsGolden) {
   g_DrawToolkit.CreateSchemeObjects();
   g_FxtShared = FxtSharedState{};
   std::memset(g_fFxtSplit, 0, sizeof g_fFxtSplit);
-  ft::SetClass(1, "MA", {"VOL", "MACD"});
+  ft::SetClass(ft::kNoViewClass, "MA", {"VOL", "MACD"});
   StockInfo stock{};
   std::snprintf(stock.Code, sizeof stock.Code, "600000");
   stock.nMarket = 1;
   stock.nDecimals = 2;
   {
-    FxtCreateInfo info;
-    info.layoutClass = 1;
-    info.unitNo = 3;
-    CFxtChart c(info, nullptr, false);
+    ft::TestChart c(kFxtPlainKind, 3);
     c.m_pStock = &stock;
-    c.m_nSecurity = 0;
+    c.m_nGpIndex = 0;
     c.SetRect(RECT{0, 0, 320, 240});
     std::vector<BarRecord> bars = ft::Bars(80);
     c.SetBars(bars.data(), (int)bars.size());

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/appdirs.h"
-#include "kline/periodtable.h"
+#include "app/settings/periodtable.h"
 #include "platform/sys/profile.h"
 #include "tests/common/testfolders.h"
 

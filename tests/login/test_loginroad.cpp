@@ -15,6 +15,7 @@
 #include "datastore/classify/sessions.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/files.h"
+#include "quotehost/extdemooptions.h"
 #include "tests/comm/fakehost.h"
 #include "tests/login/roadfixture.h"
 
@@ -92,6 +93,12 @@ TEST_F(LoginRoad, WholeSequenceWritesWhatTheStoreReads) {
   ASSERT_TRUE(FileMd5(m_market + "/files/infoharbor_spec.cfg", md5, nullptr));
   ASSERT_TRUE(FileMd5(UserFile("hq_cache/infoharbor_spec.cfg"), local, nullptr));
   EXPECT_STREQ(md5, local);
+  // The information package unpacked into hq_cache: the option lists the store reads the
+  // extended options' terms from.
+  for (const auto& [name, text] : DemoOptionLists()) {
+    std::ifstream in(UserFile(("hq_cache/" + name).c_str()), std::ios::binary);
+    EXPECT_EQ(text, std::string(std::istreambuf_iterator<char>(in), {})) << name;
+  }
 
   // The store loads the served code tables with their base data and reads the ex-rights.
   g_pHqDataMgr = new CHqDataMgr;

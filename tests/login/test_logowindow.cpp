@@ -16,7 +16,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
-#include "comm/hostspeeddlg.h"
+#include "commdlg/hostspeeddlg.h"
 #include "comm/hostlist.h"
 #include "comm/hostwndsink.h"
 #include "comm/hqprotocol.h"

@@ -64,6 +64,29 @@ TEST_F(Rights, ReconnectBurstAfterNineWithinTwentySeconds) {
   EXPECT_EQ(0, IsReconnectBurstAt(1031));
 }
 
+TEST_F(Rights, AFeatureInUseWithoutItsLetterIsRefused) {
+  struct Case {
+    int featureE, featureI, switchI;
+    const char* letters;
+    bool refused;
+  } cases[] = {
+      {0, 0, 0, "", false},    {1, 0, 0, "ABC", true},  {1, 0, 0, "AE", false},
+      {0, 1, 1, "E", true},    {0, 1, 1, "IE", false},  {0, 1, 0, "", false},   // I needs its switch
+      {1, 1, 1, "I", true},    {1, 1, 1, "EI", false},
+  };
+  for (const Case& c : cases) {
+    ResetUserRights();
+    g_UserRight.bFeatureE = c.featureE;
+    g_UserRight.bFeatureI = c.featureI;
+    g_bCheckRightI = c.switchI;
+    std::snprintf(g_szRightLetters, sizeof g_szRightLetters, "%s", c.letters);
+    EXPECT_EQ(c.refused, CheckUserRightLetters()) << c.featureE << c.featureI << c.letters;
+  }
+  g_bCheckRightI = 0;
+  g_szRightLetters[0] = 0;
+  ResetUserRights();
+}
+
 TEST_F(Rights, DenialTextsHelpersAndPalette) {
   EXPECT_STREQ("版本设置，不支持此功能！", GetRightsDenyText(1003));
   EXPECT_STREQ("您尚未登录交易，请登录交易后查看资讯产品。", GetRightsDenyText(1015));

@@ -1,13 +1,18 @@
 // The options analysis end to end against the project's quote host: logged in to the quote host
 // and to its extended port, the option contracts of the demo market loaded from the extended
 // host's tables and option lists, the chains of 510050 and of the 300 index built by month and
-// strike, and every contract's value figures, greeks and status texts computed from the quotes.
+// strike, and every contract's value figures, greeks and status texts computed from the quotes;
+// the option lists brought by the post-login synchronisation from the quote host's package.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +30,8 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "datastore/quoterecs.h"
+#include "datastore/classify/relatedstocks.h"
+#include "comm/sync/postlogin.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "options/contracts/customvol.h"
 #include "options/contracts/optionchain.h"
@@ -182,6 +189,26 @@ class OptionsLiveTest : public LiveHostTest {
     ASSERT_EQ(1, n);
   }
 
+  // The post-login synchronisation on the quote connection as the login window runs it: start()
+  // and then every answer to the runner until it gives a result; -100 when none came in time.
+  int Drive(CPostLoginSync& sync, const std::function<int()>& start) {
+    std::mutex lock;
+    std::condition_variable cv;
+    int result = CPostLoginSync::kSyncPending;
+    std::unique_lock<std::mutex> lk(lock);
+    m_decode = [&](const wire::AnswerHead& h) {
+      std::lock_guard<std::mutex> g(lock);
+      if (result != CPostLoginSync::kSyncPending) return;
+      result = sync.OnAnswer(h);
+      if (result != CPostLoginSync::kSyncPending) cv.notify_all();
+    };
+    result = start();
+    bool done = cv.wait_for(lk, std::chrono::seconds(30),
+                            [&] { return result != CPostLoginSync::kSyncPending; });
+    m_decode = nullptr;
+    return done ? result : -100;
+  }
+
   CExtMarket m_ext;
   ExtHostMode m_mode;
   QuoteHostConfig m_extConfig;
@@ -236,7 +263,7 @@ TEST_F(OptionsLiveTest, ChainsLoadAfterLoginAndEveryContractIsValued) {
         EXPECT_EQ('C', c->cCallPut);
         EXPECT_EQ('P', q->cCallPut);
         EXPECT_FLOAT_EQ(c->fStrike, q->fStrike);
-        EXPECT_GT(c->fStrike, last);
+        EXPECT_GT(+c->fStrike, last);
         EXPECT_GT(c->lExpiryDate, kDate);
         last = c->fStrike;
         contracts.push_back(calls[r]);
@@ -313,4 +340,62 @@ TEST_F(OptionsLiveTest, ChainsLoadAfterLoginAndEveryContractIsValued) {
     EXPECT_EQ((s->nMarket == 8 ? std::string("存续期") : std::string()) + days, text);
   }
   EXPECT_GE(implied, 20);   // most of the demo's prices lie inside their bounds
+}
+
+// The program's way to the option lists: the post-login synchronisation fetches the quote host's
+// information package zhb.zip and unpacks it into hq_cache\; the extended connection then loads
+// the contracts with the terms the lists give.
+TEST_F(OptionsLiveTest, PostLoginSyncBringsTheOptionListsTheTermsComeFrom) {
+  const std::string cache = m_root + "/K0002/hq_cache/";
+  for (const auto& [name, text] : DemoOptionLists()) ASSERT_FALSE(fs::exists(cache + name)) << name;
+  WORD requester = 0;
+  CPostLoginSync sync(&m_proto, &requester, 6);
+  ASSERT_EQ(CPostLoginSync::kSyncFilesDone, Drive(sync, [&] { return sync.StartFiles(); }))
+      << sync.FailText();
+  ASSERT_EQ(CPostLoginSync::kSyncFinished,
+            Drive(sync, [&] { return sync.StartCodeTables(kDate, 0, kDate, 0); }))
+      << sync.FailText();
+  ASSERT_TRUE(sync.TablesWritten());   // a first login: tables, then the block files and zhb.zip
+  for (const auto& [name, text] : DemoOptionLists()) {
+    std::ifstream in(cache + name, std::ios::binary);
+    EXPECT_EQ(text, std::string(std::istreambuf_iterator<char>(in), {})) << name;
+  }
+
+  ASSERT_NO_FATAL_FAILURE(ConnectExtended());
+  // 10009001: January's 2.8 call on 510050 (ggqqcode.txt).
+  int index = FindIndexByMarketCode(8, "10009001");
+  ASSERT_GE(index, kExtIndexBase);
+  OptionContractTerms t;
+  GetOptionContractTerms(*g_pHqDataMgr->GetExtInfoByIndex(index), &t);
+  EXPECT_STREQ("510050", t.underCode);
+  EXPECT_EQ(1, t.underMarket);
+  EXPECT_FLOAT_EQ(2.8f, t.strike);
+  EXPECT_EQ(20260128, t.expiryDate);
+  EXPECT_EQ('C', t.callPut);
+  EXPECT_EQ('E', t.exerciseStyle);
+  EXPECT_EQ(10000, t.contractUnit);
+  // Every contract of both products has its terms; the index options their product's name and
+  // figure from code2name_qq.ini.
+  int stock = 0, io = 0;
+  for (const ExtSecurity& d : m_ext.Securities()) {
+    if (d.rec.nType != 12) continue;
+    const std::string code(d.rec.Code, strnlen(d.rec.Code, sizeof d.rec.Code));
+    index = FindIndexByMarketCode(d.rec.nMarket, code.c_str());
+    ASSERT_GE(index, kExtIndexBase) << code;
+    const ExtStockInfo& x = *g_pHqDataMgr->GetExtInfoByIndex(index);
+    GetOptionContractTerms(x, &t);
+    EXPECT_GT(t.strike, 0) << code;
+    EXPECT_TRUE(t.callPut == 'C' || t.callPut == 'P') << code;
+    if (d.rec.nMarket == 8) {
+      ++stock;
+      EXPECT_EQ(10000, t.contractUnit) << code;
+      EXPECT_GT(t.expiryDate, kDate) << code;
+    } else {
+      ++io;
+      EXPECT_STREQ("沪深300", x.ProductName) << code;
+      EXPECT_EQ(100u, x.dwProductFigure) << code;
+    }
+  }
+  EXPECT_EQ(20, stock);
+  EXPECT_EQ(20, io);
 }

@@ -640,7 +640,32 @@ TEST_F(ResourceMenuTest, LoadFrameGivesTheFrameItsMenuBarAndAccelerators) {
   EXPECT_EQ(last.right, origin.x + client.right);
   EXPECT_EQ(help.right, last.left);
   EXPECT_GT(help.left, item.right);
+  // The window takes its menu, its system menu and the accelerators LoadFrame loaded with it.
+  HACCEL acc = frame->m_hAccelTable;
+  HMENU sys = ::GetSystemMenu(frame->m_hWnd, FALSE);
+  ASSERT_TRUE(IsMenu(sys));
   frame->DestroyWindow();
+  EXPECT_FALSE(IsMenu(m));
+  EXPECT_FALSE(IsMenu(sys));
+  EXPECT_EQ(CopyAcceleratorTable(acc, nullptr, 0), 0);
+}
+
+TEST_F(MenuTest, AWindowsMenuGoesWithItAndAMenuItDoesNotHoldStays) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+  HMENU bar = CreateMenu();
+  HMENU other = CreateMenu();
+  ASSERT_TRUE(SetMenu(frame->m_hWnd, bar));
+  // A child window holds no menu: the handle passed as its id is not destroyed with it.
+  CWnd child;
+  ASSERT_TRUE(child.CreateEx(0, "AfxWnd42", "child", WS_CHILD, 0, 0, 10, 10, frame->m_hWnd,
+                             reinterpret_cast<HMENU>(other)));
+  child.DestroyWindow();
+  EXPECT_TRUE(IsMenu(other));
+  frame->DestroyWindow();
+  EXPECT_FALSE(IsMenu(bar));
+  EXPECT_TRUE(IsMenu(other));
+  DestroyMenu(other);
 }
 
 }  // namespace

@@ -149,7 +149,18 @@ TEST_F(PropSheetTest, PagesNeverShownAreNeverMadeNorAsked) {
     EXPECT_EQ(s->GetActiveIndex(), 1);
     EXPECT_EQ(p1.m_hWnd, nullptr);
     EXPECT_EQ(p3.m_hWnd, nullptr);
-    // The tabs' captions are the templates'.
+    // The tabs of the tab control are the templates' captions.
+    CTabCtrl* tabs = s->GetTabControl();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->GetItemCount(), 3);
+    char text[32] = {};
+    TCITEM item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    ASSERT_TRUE(tabs->GetItem(2, &item));
+    EXPECT_EQ(std::string(text), B5(u8"頁3"));
+    EXPECT_EQ(tabs->GetCurSel(), 1);
     QelCtlTest::Press(s, IDOK);
   });
   EXPECT_EQ(sheet.DoModal(), IDOK);
@@ -188,4 +199,39 @@ TEST_F(PropSheetTest, ApplyModifiedPagesAndPageKeys) {
   });
   EXPECT_EQ(sheet.DoModal(), IDCANCEL);
   EXPECT_EQ(p1.m_value, 77);  // applied before the sheet was cancelled
+}
+
+TEST_F(PropSheetTest, AClickOnATabAsksTheCurrentPageFirst) {
+  std::vector<std::string> log;
+  CNumberPage p1(1, &log), p2(2, &log);
+  CPropertySheet sheet(B5(u8"設置").c_str());
+  sheet.AddPage(&p1);
+  sheet.AddPage(&p2);
+  Scope scope;
+  scope.AnswerDialogCaption(u8"設置", [&](CWnd* w) {
+    auto* s = static_cast<CPropertySheet*>(w);
+    CTabCtrl* tabs = s->GetTabControl();
+    ASSERT_NE(tabs, nullptr);
+    RECT second{}, first{};
+    ASSERT_TRUE(tabs->GetItemRect(1, &second));
+    ASSERT_TRUE(tabs->GetItemRect(0, &first));
+    QelTest::Click(tabs->m_hWnd, (second.left + second.right) / 2, (second.top + second.bottom) / 2);
+    EXPECT_EQ(s->GetActiveIndex(), 1);
+    EXPECT_TRUE(p2.IsWindowVisible());
+    // Page 2 refuses to be left: its tab stays chosen.
+    p2.SetDlgItemInt(p2.Edit(), 999);
+    QelTest::Click(tabs->m_hWnd, (first.left + first.right) / 2, (first.top + first.bottom) / 2);
+    EXPECT_EQ(s->GetActiveIndex(), 1);
+    EXPECT_EQ(tabs->GetCurSel(), 1);
+    EXPECT_FALSE(p1.IsWindowVisible());
+    p2.SetDlgItemInt(p2.Edit(), 20);
+    QelTest::Click(tabs->m_hWnd, (first.left + first.right) / 2, (first.top + first.bottom) / 2);
+    EXPECT_EQ(s->GetActiveIndex(), 0);
+    EXPECT_EQ(tabs->GetCurSel(), 0);
+    // A page removed takes its tab with it.
+    s->RemovePage(1);
+    EXPECT_EQ(tabs->GetItemCount(), 1);
+    QelCtlTest::Press(s, IDCANCEL);
+  });
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
 }

@@ -18,7 +18,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
-#include "app/qelwapp.h"
+#include "frame/qelwapp.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
 #include "extlibs/umbrel/umbrel.h"
@@ -169,9 +169,9 @@ TEST_F(StartupTest, CleanInstallationRunsToTheMainFrameAndShutsDownQuietly) {
   EXPECT_TRUE(Start());
   EXPECT_TRUE(boxes_.empty()) << ShownTexts();
   // The main frame's title is the program title with the version; the first view opened is the
-  // composite chart view (the quote grid's template waits for its view).
+  // quote grid.
   EXPECT_EQ(std::string(ToTradStr("Qel集成版V7.20")), mainTitle_);
-  EXPECT_EQ("CComView", firstView_);
+  EXPECT_EQ("CGridView", firstView_);
   EXPECT_EQ(1, logins_);  // the login window ran once
   EXPECT_EQ(dir_.string(), fs::path(QelOsPath(g_ProgramDir)).parent_path().string());
   // The system log has the version line; the debug log the three shut-down phases.
@@ -252,14 +252,42 @@ TEST_F(StartupTest, SecondInstanceIsRefusedOrAskedAboutByOnlyOne) {
 }
 
 TEST_F(StartupTest, CompanionCommandLinesSetTheirFlags) {
+  // "/hq" logs in by itself, for quotes only, and keeps that choice out of Connect.cfg.
+  WriteConnect("[Other]\nEmbedTabSel=2\nSaveEmbedTabSel=1\n[Version]\nNewJy=6\n");
   Start("/HQ");
   EXPECT_EQ(1, g_bAutoConnect);
   EXPECT_EQ(0, g_bStartedByTradeProg);
+  EXPECT_EQ(1, g_nLoginMode);
+  EXPECT_EQ(0, g_SaveEmbedTabSel);
   ResetGlobals();
   g_nLoginMode = 2;
   Start("/wT");
   EXPECT_EQ(1, g_bStartedByTradeProg);
   EXPECT_EQ(0, g_nLoginMode);
+}
+
+TEST_F(StartupTest, LoginModeAdjustmentsOfTheCustomisation) {
+  struct Case {
+    const char* embui;
+    const char* cmd;
+    int mode, autoConnect;
+  } cases[] = {
+      {"", "", 2, 0},                          // the saved mode stays
+      {"FCLogoVersion=1\n", "/hq", 0, 0},      // captions emptied: no login by itself
+      {"NoJY=1\n", "", 1, 0},
+      {"NoJY=1\nFCLogoVersion=1\n", "", 0, 0},
+      {"Sel2Caption=\n", "/hq", 2, 0},          // no quotes-only choice offered
+  };
+  for (const auto& c : cases) {
+    ResetGlobals();
+    WriteConnect("[Other]\nEmbedTabSel=2\n[Version]\nNewJy=6\n");
+    std::string embui = std::string("[EMBUI]\nQSID=qel\n") + c.embui;
+    ASSERT_TRUE(WriteQelIniFile((dir_ / "embui.dai").string().c_str(), "QelEmbUiDai1", embui.data(),
+                                embui.size()));
+    Start(c.cmd);
+    EXPECT_EQ(c.mode, g_nLoginMode) << c.embui << c.cmd;
+    EXPECT_EQ(c.autoConnect, g_bAutoConnect) << c.embui << c.cmd;
+  }
 }
 
 TEST_F(StartupTest, PostUpdateActionsOnlyWithLowerCaseConnectAndOnlyInsideTheProgramFolder) {

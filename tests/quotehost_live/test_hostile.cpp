@@ -1,7 +1,7 @@
 // The quote host under hostile clients, over the loopback: 256 idle and 256 slow sockets that
 // never log in, then 100 clients that log in and ask snapshot batches every 100 ms, beside a
 // client that pipelines 64 KiB of sorted-page requests and reads nothing and one that pipelines
-// 8 KiB of them and reads. Every client gets in at its first try and every batch is answered; the pipeliner
+// 32 KiB of them and reads. Every client gets in at its first try and every batch is answered; the pipeliner
 // that reads nothing is cut off, the one that reads is held to its CPU budget, and the answers
 // the host holds unsent stay within its queue bound. The latency bound is generous (the
 // benchmark measures it); what is checked is counts and states.
@@ -149,18 +149,18 @@ TEST(QuoteHostHostile, SocketsThatNeverLogInAndPipelinersStarveNoClient) {
   }
 
   // The pipeliner that reads nothing (64 KiB of requests), and one that reads every answer
-  // (8 KiB: about 400 requests, more CPU than its first second's budget).
-  const std::vector<BYTE> flood = SortFlood(64 * 1024), flood8 = SortFlood(8 * 1024);
+  // (32 KiB: about 1,600 requests, a few times the CPU of its first second's budget).
+  const std::vector<BYTE> flood = SortFlood(64 * 1024), flood32 = SortFlood(32 * 1024);
   CSnapClient deaf, greedy;
   ASSERT_TRUE(deaf.Connect(port) && deaf.Login());
   ASSERT_TRUE(greedy.Connect(port) && greedy.Login());
   std::thread deafThread([&] { deaf.SendRaw(flood); });
   size_t greedyAnswers = 0;
   std::thread greedyThread([&] {
-    if (!greedy.SendRaw(flood8)) return;
+    if (!greedy.SendRaw(flood32)) return;
     wire::AnswerHead h;
     std::vector<BYTE> body;
-    while (greedyAnswers < FrameCount(flood8) && greedy.ReadAnswer(&h, &body)) ++greedyAnswers;
+    while (greedyAnswers < FrameCount(flood32) && greedy.ReadAnswer(&h, &body)) ++greedyAnswers;
   });
 
   for (auto& t : askers) t.join();
@@ -193,7 +193,7 @@ TEST(QuoteHostHostile, SocketsThatNeverLogInAndPipelinersStarveNoClient) {
   EXPECT_GE(answers.load(), (long)kClients * (kSeconds * 10 - 2));
   EXPECT_LT(p99, 1000000);   // generous: the goal is 100 ms, measured by bench_quotehost
   EXPECT_EQ(1u, k.stalled);
-  EXPECT_EQ(FrameCount(flood8), greedyAnswers);
+  EXPECT_EQ(FrameCount(flood32), greedyAnswers);
   EXPECT_GE(k.throttled, 1u);
   EXPECT_LE(k.peakQueued, limits.answerQueue + 64 * 1024);
   EXPECT_EQ(0u, k.queuedBytes);

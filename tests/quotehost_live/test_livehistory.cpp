@@ -56,7 +56,7 @@ TEST(DemoHistory, SameSeedSameBytesAndTheStoresFormats) {
     double scale;
     double volumeFactor;
   } cases[] = {{0, "000001", 100, 100}, {0, "159901", 1000, 1}, {0, "123001", 1000, 1},
-               {1, "000001", 100, 1}, {1, "688001", 100, 100}};
+               {1, "000001", 100, 1}, {1, "999999", 100, 1}, {1, "688001", 100, 100}};
   const CMarketFolder& folder = DemoFolder::Get();
   for (const Case& c : cases) {
     std::string bytes = ReadFile(livefiles::BarFilePath(root + "/m", c.market, c.code, 0));
@@ -73,6 +73,38 @@ TEST(DemoHistory, SameSeedSameBytesAndTheStoresFormats) {
     ASSERT_TRUE(t.live.DayBars(c.market, c.code, &bars));
     EXPECT_DOUBLE_EQ(last.dwVolume / c.volumeFactor, (double)bars.back().dwVolume) << c.code;
   }
+}
+
+// The Shanghai composite is served under 000001 and under 999999 as one index: the same day file,
+// the same days and the same quote while the day trades.
+TEST(DemoHistory, TheShanghaiCompositeIsOneIndexUnderBothCodes) {
+  const std::string& root = DemoFolder::Path();
+  const std::string day = ReadFile(livefiles::BarFilePath(root + "/m", 1, "000001", 0));
+  ASSERT_FALSE(day.empty());
+  EXPECT_EQ(day, ReadFile(livefiles::BarFilePath(root + "/m", 1, "999999", 0)));
+  const CMarketFolder& folder = DemoFolder::Get();
+  ASSERT_NE(nullptr, folder.Find(1, "999999"));
+  EXPECT_STREQ(folder.Find(1, "000001")->rec.name, folder.Find(1, "999999")->rec.name);
+  EXPECT_EQ(LiveClass::Index, livesim::ClassOf(1, "999999"));
+
+  TestMarket t;
+  t.At(20261228, 103000);
+  const LiveSecurity* a = t.live.Find(1, "000001");
+  const LiveSecurity* b = t.live.Find(1, "999999");
+  ASSERT_TRUE(a && b);
+  EXPECT_GT(a->quote.dwVolume, 0u);
+  EXPECT_NE(a->prevClose, a->quote.fNow);   // it moved since the open
+  EXPECT_EQ(a->quote.fNow, b->quote.fNow);
+  EXPECT_EQ(a->quote.fOpen, b->quote.fOpen);
+  EXPECT_EQ(a->quote.fHigh, b->quote.fHigh);
+  EXPECT_EQ(a->quote.fLow, b->quote.fLow);
+  EXPECT_EQ(a->quote.dwVolume, b->quote.dwVolume);
+  EXPECT_EQ(a->quote.fAmount, b->quote.fAmount);
+  std::vector<BarRecord> da, db;
+  ASSERT_TRUE(t.live.DayBars(1, "000001", &da));
+  ASSERT_TRUE(t.live.DayBars(1, "999999", &db));
+  ASSERT_EQ(da.size(), db.size());
+  EXPECT_EQ(0, std::memcmp(da.data(), db.data(), da.size() * sizeof(BarRecord)));
 }
 
 TEST(DemoHistory, EveryDayBarPassesTheStoresChecks) {

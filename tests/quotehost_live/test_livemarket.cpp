@@ -253,7 +253,7 @@ TEST(LiveMarket, BooksQueuesAndCountsAgree) {
       if (bids[0] > 0 && asks[0] > 0) ++books;
       // The queue at the best bid holds the level's volume in its orders.
       const BestOrderQueue& b = s.queue;
-      EXPECT_EQ(q.fBuyPrice[0], b.fBuyPrice);
+      EXPECT_EQ(+q.fBuyPrice[0], +b.fBuyPrice);
       DWORD listed = 0;
       for (int k = 0; k < 25 && k < b.nBuyOrders; ++k) listed += b.dwBuyQueue[k];
       if (b.nBuyOrders <= 25) {
@@ -379,11 +379,10 @@ TEST(LiveMarket, ReadersBesideAdvance) {
       }
     });
   }
-  for (LONG h = 9; h <= 15; ++h) {
-    for (LONG mm = 0; mm < 60; ++mm) {
-      t.time = h * 10000 + mm * 100;
-      t.live.Advance();
-    }
+  // The clock only goes forward from where the market stands, so no stamp may fall.
+  for (LONG m = 9 * 60 + 25; m <= 15 * 60 + 59; ++m) {
+    t.time = m / 60 * 10000 + m % 60 * 100;
+    t.live.Advance();
   }
   stop = true;
   for (auto& th : readers) th.join();

@@ -2,9 +2,6 @@
 // the hand-over of answers to the step runner; zip and DBF writers for the fixtures.
 #include "tests/storesync/synchost.h"
 
-#include <minizip/zip.h>
-#include <zlib.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +17,7 @@
 #include "extlibs/hestel/hestel.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/msgbox.h"
+#include "quotehost/zipfile.h"
 #include "tests/common/testfolders.h"
 
 namespace fs = std::filesystem;
@@ -45,16 +43,8 @@ void WriteAll(const std::string& osPath, const std::string& data) {
 void WriteZip(const std::string& osPath,
               const std::vector<std::pair<std::string, std::string>>& members) {
   fs::create_directories(fs::path(osPath).parent_path());
-  zipFile zip = zipOpen64(osPath.c_str(), 0);
-  if (!zip) return;
-  for (const auto& [name, data] : members) {
-    zip_fileinfo info = {};
-    zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6,
-                          0);
-    if (!data.empty()) zipWriteInFileInZip(zip, data.data(), (unsigned)data.size());
-    zipCloseFileInZip(zip);
-  }
-  zipClose(zip, nullptr);
+  std::string error;
+  WriteZipFile(osPath, members, &error);
 }
 
 void WriteBaseDbf(const std::string& gbPath, const std::vector<std::string>& codes) {

@@ -13,7 +13,7 @@
 #include "comm/hostconnect.h"
 #include "comm/hostsink.h"
 #include "comm/hqprotocol.h"
-#include "datastore/sync/postlogin.h"
+#include "comm/sync/postlogin.h"
 #include "platform/win/winuser.h"
 #include "quotehost/hoststats.h"
 #include "quotehost/marketfolder.h"

@@ -13,7 +13,7 @@
 #include "app/editions.h"
 #include "comm/hostlist.h"
 #include "comm/wire/wirecodes.h"
-#include "datastore/sync/postlogin.h"
+#include "comm/sync/postlogin.h"
 #include "extlibs/hestel/hestel.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/files.h"
@@ -99,7 +99,7 @@ TEST_F(SyncTest, WholeSynchronisationInstallsWhatTheHostServes) {
                                               {"sub/inner.dat", "nested"}});
   WriteAll(h->Prog("Connect.cfg"),
            "[HQHOST]\r\nHostNum=1\r\nHostName01=old\r\nIPAddress01=10.0.0.1\r\n");
-  WriteBaseDbf(QelSystemPath(m_root + "/base.dbf"), {"000001", "999999"});
+  WriteBaseDbf(QelSystemPath(m_root + "/base.dbf"), {"000001", "999998"});
   // Files the host no longer has: their local copies go.
   g_HasXMLFunc = 1;
   g_bBigData = 1;
@@ -179,7 +179,7 @@ TEST_F(SyncTest, WholeSynchronisationInstallsWhatTheHostServes) {
   EXPECT_NE(std::string::npos, std::string(text).find('.')) << text;
   ASSERT_EQ(HESTEL_OK, ReadDbf(&info, 2));
   GetFieldStr(&info, "GPDM", text);
-  EXPECT_STREQ("999999", text);
+  EXPECT_STREQ("999998", text);
   GetFieldStr(&info, "LTAG", text);
   EXPECT_EQ(0, std::strncmp(text, "old", 3));
   CloseBase(&info);
@@ -392,7 +392,7 @@ TEST_F(SyncTest, ExRightsBatchesEndWhenNothingIsServed) {
   int answers = 0;
   h->before = [&](const wire::AnswerHead& a) {
     if (a.answerKind == wire::kKindExRights && answers++ == 0) {
-      for (const char* code : {"999997", "999998", "999999"}) {
+      for (const char* code : {"999996", "999997", "999998"}) {
         StockInfo s = {};
         std::snprintf(s.Code, sizeof s.Code, "%s", code);
         s.nMarket = 1;

@@ -8,6 +8,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "controls_env.h"
+#include "tests/common/pictures.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/sys/module.h"
 #include "platform/sys/resource.h"
@@ -205,40 +206,12 @@ struct Sample {
   }
 };
 
-// The share of pixels whose colour differs by more than 40 in a channel.
-double DifferingShare(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return 1.0;
-  long long differ = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      differ += std::abs(qRed(p) - qRed(q)) > 40 || std::abs(qGreen(p) - qGreen(q)) > 40 ||
-                std::abs(qBlue(p) - qBlue(q)) > 40;
-    }
-  return static_cast<double>(differ) / (static_cast<double>(a.width()) * a.height());
-}
-
 class ScreenshotTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(ScreenshotTest, OneOfEachControlLooksAsItsPicture) {
   EnsureWidgetApp();
   const int set = GetParam();
-  ColorScheme scheme;
-  GetBuiltinScheme(set, &scheme);
-  g_ColorScheme[0] = scheme;
-  g_nSchemeNum = 1;
-  SelectColorScheme(0);
-  // Fixed font roles, so the picture depends on nothing of the machine's settings.
-  const char* faces[kFontNum] = {"System", "Arial", "MingLiU", "System", "MingLiU",
-                                 "System", "MingLiU", "Arial", "MingLiU"};
-  const int sizes[kFontNum] = {16, 15, 14, 16, 14, 16, 14, 15, 14};
-  for (int k = 0; k < kFontNum; ++k) {
-    std::snprintf(UserSettings.FONTNAME[k], sizeof UserSettings.FONTNAME[k], "%s", faces[k]);
-    UserSettings.FONTSIZE[k] = sizes[k];
-    UserSettings.FontWeigth[k] = 400;
-  }
-  ClearFontFaceMap();
-  g_DrawToolkit.CreateSchemeObjects();
+  UseTestDrawingSettings(set);
   HMODULE lib = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
   ASSERT_NE(lib, nullptr);
   HINSTANCE previous = AfxGetResourceHandle();

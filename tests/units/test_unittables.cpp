@@ -126,7 +126,7 @@ TEST_F(MultiList, WithoutSavedListOrContractsOnly000300AndMissingSavedCodesReadN
   ASSERT_EQ(1, GetMultiSecurityList(&list, 5));
   EXPECT_STREQ("000300", list.code[0]);
   EXPECT_EQ(1, list.market[0]);
-  EXPECT_EQ(1, list.value[0]);
+  EXPECT_EQ(1, +list.value[0]);
   UserSettings.TL.TLCType = 1;
   std::strcpy(UserSettings.TL.item[0].code, "000001");
   UserSettings.TL.item[0].setcode = 0;

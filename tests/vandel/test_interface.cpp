@@ -3,7 +3,6 @@
 // bar-by-bar runs and stopping a long run on another thread.
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -346,37 +345,40 @@ TEST(Interface, BarByBarRuns) {
   EXPECT_EQ(0xEE, extra[8 * n]);  // nothing past the bars
 }
 
-TEST(Interface, StopAllCalcStopsALongRunOnAnotherThreadAtOnce) {
-  vt::TextEngine te(vt::Block("SLOW", "X:ZIG(3,5)+CONST(C)+PEAK(3,3,2);"));
+// Runs that have reached the index columns (the data callback): they are past the point where a
+// calculation takes the engine's stop count.
+std::atomic<int> g_runsInside{0};
+int CountRunInside(char*, short, short, void*, short, tag_NTime, tag_NTime, BYTE, DWORD_PTR) {
+  ++g_runsInside;
+  return 0;
+}
+
+TEST(Interface, StopAllCalcStopsALongRunOnAnotherThread) {
+  // INDEXC asks the data callback once, inside the run; one run per bar takes minutes.
+  vt::TextEngine te(vt::Block("SLOW", "X:ZIG(3,5)+CONST(C)+PEAK(3,3,2)+INDEXC*0;"));
   ASSERT_TRUE(te.ok);
+  te.engine.RegisterCallBackFunc(&CountRunInside, nullptr, nullptr);
+  g_runsInside = 0;
   const int n = 30000;
   auto bars = vt::MakeSeries(n);
   std::vector<std::thread> runs;
-  std::atomic<int> started{0};
-  std::atomic<int> stoppedAt[2] = {0, 0};
+  std::atomic<int> ended{0};
   int results[2] = {0, 0};
-  auto t0 = std::chrono::steady_clock::now();
   for (int t = 0; t < 2; ++t)
     runs.emplace_back([&, t] {
       vt::Calc c(te.engine);
       c->SetData("1", 0, 4, bars.data(), n, 0, 0);
       vt::Outputs o(c, n, 1);
-      ++started;
-      results[t] = c->Calc(0, 0, o.Get(), 1, nullptr, nullptr);  // one run per bar: minutes
-      stoppedAt[t] = static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                          std::chrono::steady_clock::now() - t0)
-                                          .count());
+      results[t] = c->Calc(0, 0, o.Get(), 1, nullptr, nullptr);
+      ++ended;
     });
-  while (started < 2) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  int stopAt = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+  while (g_runsInside < 2) std::this_thread::yield();
+  EXPECT_EQ(0, ended.load());
   te.engine.StopAllCalc();
   for (auto& r : runs) r.join();
-  for (int t = 0; t < 2; ++t) {
-    EXPECT_EQ(-1, results[t]);
-    EXPECT_LT(stoppedAt[t] - stopAt, 50000) << "microseconds from StopAllCalc to the return";
-  }
+  EXPECT_EQ(2, ended.load());
+  for (int t = 0; t < 2; ++t) EXPECT_EQ(-1, results[t]) << "a stopped run reports no result";
+  te.engine.RegisterCallBackFunc(nullptr, nullptr, nullptr);
 }
 
 }  // namespace

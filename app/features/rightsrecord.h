@@ -1,0 +1,39 @@
+// The rights record of the logged-in user and the rights letters it is read from, the heartbeat's
+// rights check and the reconnect-burst check: below the login, as the connections and the store read them.
+#pragma once
+
+#include <ctime>
+
+// The rights record (one global instance, zeroed by the start-up's global data).
+struct UserRightState {
+  // Written by ParseRightLetters.
+  int bL2RightA;        // "A" or "C": advanced quotes, first right
+  int bL2RightB;        // "B" or "C": advanced quotes, second right
+  int bHKRight;         // "H": real-time Hong Kong quotes
+  int bHKExtraRight;    // "P" with "H": the second Hong Kong right (not cleared by the parser)
+  int bRightS;          // "S"
+  int bFeatureE;        // set by its feature; the heartbeat's rights check then requires "E"
+  int nFeature[4];      // cleared by the parser; the host-list choice reads nFeature[1]
+  void* pFeature;       // cleared by the parser
+  int bFeatureI;        // set by its feature; the rights check then requires "I"
+  // Fields other subsystems own.
+  int bStockPoolRight;  // the stock-pool commands are enabled
+  int bDsQuoteRight;    // the extended-quote right, set by the extended host's login
+  int bOneSecondRefresh;  // the push poll (the main frame's timer 2) runs every second
+};
+extern UserRightState g_UserRight;
+
+// The rights letters the user-communication module hands over (single capital letters).
+extern char g_szRightLetters[64];
+// The switch under which feature I needs its letter (off until a setting turns it on).
+extern int g_bCheckRightI;
+
+// Zeroes the record (start-up and each new run of the login).
+void ResetUserRights();
+// True when a feature in use needs a rights letter the account does not hold: feature E needs
+// "E", feature I (with its switch on) needs "I". The heartbeat's caller then ends the program.
+bool CheckUserRightLetters();
+// 1 when the main quote connection reconnected more than 8 times within 20 seconds.
+int IsReconnectBurst();
+int IsReconnectBurstAt(time_t now);
+void ResetReconnectBurst();

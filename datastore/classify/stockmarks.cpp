@@ -1,0 +1,86 @@
+// The user's security marks kept in mark.dat: the mark of a security and its note text.
+#include "datastore/classify/stockmarks.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/appdirs.h"
+#include "app/util/tradstr.h"
+#include "datastore/hqdatamgr.h"
+#include "platform/sys/profile.h"
+
+namespace {
+
+constexpr char kMarkSection[] = "MARK";
+constexpr char kTipSection[] = "TIP";
+constexpr char kLineBreak[] = "\r\n";
+constexpr char kStoredBreak[] = "#$";
+constexpr int kShortNoteSize = 1000;
+constexpr int kLongNoteSize = 50000;
+
+// Every occurrence of `from` (two characters) replaced by `to` (two characters).
+std::string ReplacePairs(const char* text, const char* from, const char* to) {
+  std::string s = text ? text : "";
+  for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + 2)) s.replace(p, 2, to);
+  return s;
+}
+
+bool IsDomesticRecord(const StockInfo* info) {
+  int index = g_pHqDataMgr ? g_pHqDataMgr->GetIndexOf(info) : -1;
+  return index >= 0 ? index < kExtIndexBase : info->nMarket <= 1;
+}
+
+}  // namespace
+
+void GetMarkFilePath(char* out, size_t size) { std::snprintf(out, size, "%smark.dat", g_UserDir); }
+
+void GetGpMarkKey(const StockInfo* info, char* out, size_t size) {
+  if (!info) {
+    if (size) out[0] = 0;
+    return;
+  }
+  std::snprintf(out, size, IsDomesticRecord(info) ? "%02d%s" : "%02d#%s", info->nMarket,
+                info->Code);
+}
+
+void SetGpMark(StockInfo* info, int type) {
+  if (!info) return;
+  info->nMark = static_cast<char>(type);
+  char path[MAX_PATH * 2], key[32], value[16];
+  GetMarkFilePath(path, sizeof path);
+  GetGpMarkKey(info, key, sizeof key);
+  std::snprintf(value, sizeof value, "%d", type);
+  WritePrivateProfileString(kMarkSection, key, value, path);
+}
+
+void SetGpMarkText(StockInfo* info, const char* text) {
+  if (!info) return;
+  SetGpMark(info, kMarkTypeText);
+  char path[MAX_PATH * 2], key[32];
+  GetMarkFilePath(path, sizeof path);
+  GetGpMarkKey(info, key, sizeof key);
+  std::string stored = ReplacePairs(text, kLineBreak, kStoredBreak);
+  WritePrivateProfileString(kTipSection, key, stored.c_str(), path);
+}
+
+int GetGpMarkText(std::string& out, const StockInfo* info, BOOL shortText, BOOL withName) {
+  out.clear();
+  if (!info || info->nMark != kMarkTypeText) return 0;
+  char path[MAX_PATH * 2], key[32];
+  GetMarkFilePath(path, sizeof path);
+  GetGpMarkKey(info, key, sizeof key);
+  std::vector<char> buf(shortText ? kShortNoteSize : kLongNoteSize);
+  GetPrivateProfileString(kTipSection, key, info->Name, buf.data(),
+                          static_cast<DWORD>(buf.size()), path);
+  std::string note = ReplacePairs(buf.data(), kStoredBreak, kLineBreak);
+  if (!withName) {
+    out = note;
+    return 1;
+  }
+  // The hint goes through the shared conversion buffer: copied before the next conversion.
+  std::string hint = ToTradStr("标记文字(选中品种按Ctrl+Q修改)\r\n");
+  out.reserve(sizeof info->Name + sizeof info->Code + hint.size() + note.size() + 2);
+  out.append(info->Name).append("(").append(info->Code).append(")").append(hint).append(note);
+  return 1;
+}

@@ -1,0 +1,941 @@
+// CQelWApp: the start-up sequence in its fixed order, ExitInstance's release in its fixed order,
+// restart after a re-login, and the pre-translation of messages.
+#include "frame/qelwapp.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <strings.h>
+
+#include "app/appdirs.h"
+#include "app/appflags.h"
+#include "app/applogs.h"
+#include "app/editions.h"
+#include "app/features/embui.h"
+#include "app/folders.h"
+#include "app/globalstate.h"
+#include "app/settings/brokerpages.h"
+#include "app/settings/columnfiles.h"
+#include "app/settings/colorscheme.h"
+#include "app/settings/globalobjects.h"
+#include "app/settings/sectorlist.h"
+#include "app/settings/smallfiles.h"
+#include "app/settings/usersettings.h"
+#include "app/util/appmsgbox.h"
+#include "app/util/numfmt.h"
+#include "app/util/registry.h"
+#include "app/util/tradstr.h"
+#include "datastore/datacache.h"
+#include "datastore/basedata/extralists.h"
+#include "datastore/hqdatamgr.h"
+#include "comm/hostconnect.h"
+#include "comm/hostlist.h"
+#include "comm/hostwndsink.h"
+#include "comm/hqprotocol.h"
+#include "extlibs/glimra/glimra.h"
+#include "extlibs/umbrel/umbrel.h"
+#include "formula/formulaglue.h"
+#include "formula/hostcallbacks.h"
+#include "frame/childframe.h"
+#include "frame/mainframe.h"
+#include "frame/viewhelpers.h"
+#include "grid/columns/colcatalog.h"
+#include "info/shellopen.h"
+#include "intraday/chartunits.h"
+#include "login/accountkinds.h"
+#include "login/declaredlg.h"
+#include "login/l2account.h"
+#include "login/loginstate.h"
+#include "login/logodlgclassic.h"
+#include "login/savedaccounts.h"
+#include "login/usercomm.h"
+#include "login/userrights.h"
+#include "options/contracts/optionsetup.h"
+#include "platform/ctl/menu.h"
+#include "platform/docview/doctemplate.h"
+#include "platform/docview/stdids.h"
+#include "platform/gdi/gdiplus.h"
+#include "platform/sys/files.h"
+#include "platform/sys/module.h"
+#include "platform/sys/mutex.h"
+#include "platform/sys/profile.h"
+#include "platform/sys/resource.h"
+#include "platform/sys/sync.h"
+#include "platform/wnd/msgbox.h"
+#include "platform/wnd/winapi.h"
+#include "toolkit/drawtoolkit.h"
+#include "toolkit/fontfacemap.h"
+#include "trade/modulehost.h"
+#include "trade/tcdll.h"
+#include "grid/engine/gridtabs.h"
+#include "grid/engine/gridview.h"
+#include "units/comview.h"
+
+BEGIN_MESSAGE_MAP(CQelWApp, CWinApp)
+  ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+END_MESSAGE_MAP()
+
+const DocTemplateEntry g_DocTemplateTable[CQelWApp::kDocTemplateCount] = {
+    {132, "HomePage", "CHomePageView"}, {130, "Grid", "CGridView"},
+    {179, "News", "CNewsView"},         {178, "Txt", "CTxtView"},
+    {177, "F11Txt", "CF11View"},        {332, "His", "CHisView"},
+    {449, "Com", "CComView"},           {448, "Com2", "CComView2"},
+    {450, "WebInfo", "CIEBrowserView"}, {497, "Cjzx", "CCjzxView"},
+    {498, "Cjzx2", "CCjzx2View"},       {796, "Jj", "CJJView"},
+    {797, "TopFunc", "CTopFuncView"},   {494, "Pool", "CPoolView"},
+    {793, "TGrid", "CTGridView"},       {349, "HkQz", "CQzView"},
+    {333, "Topic", "CTopicView"},       {338, "F9", "CF9View"},
+    {499, "Cwzb", "CCwzbView"},         {331, "BKCwzb", "CBKCwzbView"},
+    {339, "BKHqxl", "CBKHqxlView"},     {495, "Py", "CPyView"},
+    {334, "DBAdv", "CDBAdvView"},       {335, "HKAdv", "CHKAdvView"},
+    {330, "BKAdv", "CBKAdvView"},       {343, "HGAdv", "CHGAdvView"},
+    {344, "LLAdv", "CLLAdvView"},       {345, "CDBAdv", "CCDBAdvView"},
+    {336, "JJAdv", "CJJAdvView"},       {346, "LCAdv", "CLCAdvView"},
+    {347, "ZQAdv", "CZQAdvView"},       {348, "QHAdv", "CQHAdvView"},
+    {337, "HomeJs", "CHomeJsView"},     {350, "OtherJs", "COtherJsView"},
+    {176, "Chrome", "CChromeView"},     {351, "CloudCalc", "CCloudCalcView"},
+    {352, "ZCAnaly", "CZCAnalyView"},
+};
+
+namespace {
+
+// The view classes of the program's own libraries, named here so that the linker keeps them.
+CRuntimeClass* const kLinkedViews[] = {RUNTIME_CLASS(CGridView), RUNTIME_CLASS(CComView)};
+
+CRuntimeClass* FindViewClass(const char* name) {
+  for (CRuntimeClass* c : kLinkedViews)
+    if (std::strcmp(c->m_lpszClassName, name) == 0) return c;
+  return CRuntimeClass::FromName(name);
+}
+
+using Step = CQelWApp::StepResult (CQelWApp::*)();
+
+// The start-up order. Each step either goes on, ends the start-up, or posts the quit message.
+const Step kStartSteps[] = {
+    &CQelWApp::FindProgramDir,        &CQelWApp::OpenDebugLog,
+    &CQelWApp::GuardSingleInstance,   &CQelWApp::InitPlatform,
+    &CQelWApp::PostUpdateActions,     &CQelWApp::InitGlobalState,
+    &CQelWApp::ReadEditionSwitches,   &CQelWApp::SetupFolders,
+    &CQelWApp::RestoreSettingsArchive, &CQelWApp::LoadUserSettings,
+    &CQelWApp::ReadUpdateChannel,     &CQelWApp::CloseOlderInstance,
+    &CQelWApp::ReadVersionFile,       &CQelWApp::CheckStrategyTrading,
+    &CQelWApp::ReadFuturesSettings,   &CQelWApp::ChooseTradingMode,
+    &CQelWApp::ReadLevel2Settings,    &CQelWApp::ClearCaches,
+    &CQelWApp::LoadResourceLibrary,   &CQelWApp::ReadBulletSettings,
+    &CQelWApp::LoadFirstModules,      &CQelWApp::CheckVersionFilesStep,
+    &CQelWApp::ApplyCustomSwitches,   &CQelWApp::LoadSettingsFiles,
+    &CQelWApp::CreateConnections,     &CQelWApp::ReadHostLists,
+    &CQelWApp::LoadTradingHost,       &CQelWApp::LoadOptionalModules,
+    &CQelWApp::AdjustLoginMode,       &CQelWApp::ShowDisclaimer,
+    &CQelWApp::ShowStartupPopups,     &CQelWApp::LoadNetworkAreas,
+    &CQelWApp::StartChromeCore,       &CQelWApp::StartEmbeddedTerminal,
+    &CQelWApp::RunLogin,              &CQelWApp::ShowSplashWindow,
+    &CQelWApp::LoadMarketData,        &CQelWApp::StartTradingFrame,
+    &CQelWApp::StartFormulaEngine,    &CQelWApp::StartHomeModules,
+    &CQelWApp::ReadStatusRoll,        &CQelWApp::LoadMoreStartupData,
+    &CQelWApp::ChooseHomePage,        &CQelWApp::LoadSectorCaches,
+    &CQelWApp::RegisterDocTemplates,  &CQelWApp::CreateMainFrame,
+    &CQelWApp::PlaceMainWindow,       &CQelWApp::RunShellCommand,
+    &CQelWApp::OpenFirstView,         &CQelWApp::FinishFirstView,
+    &CQelWApp::SetMenuStyle,
+};
+static_assert(sizeof kStartSteps / sizeof kStartSteps[0] == 51, "one entry per start-up step");
+
+const char* CmdLine(const CWinApp* app) { return app->m_lpCmdLine ? app->m_lpCmdLine : ""; }
+
+bool CmdIs(const char* cmd, const char* word) { return std::strcmp(cmd, word) == 0; }
+bool CmdStarts(const char* cmd, const char* word) {
+  return strncasecmp(cmd, word, std::strlen(word)) == 0;
+}
+
+// A name that Connect.cfg hands to the post-update actions: a plain file name, never a path.
+bool IsPlainFileName(const char* name) {
+  if (!name[0] || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+  return std::strpbrk(name, "\\/:") == nullptr;
+}
+
+void ProgramFile(char* out, size_t size, const char* name) {
+  std::snprintf(out, size, "%s%s", g_ProgramDir, name);
+}
+
+}  // namespace
+
+CQelWApp::CQelWApp() = default;
+
+BOOL CQelWApp::InitInstance() {
+  for (Step step : kStartSteps) {
+    switch ((this->*step)()) {
+      case StepResult::Next: break;
+      case StepResult::End: return FALSE;
+      case StepResult::Quit: PostQuitMessage(0); return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+// 1. The current folder, or the executable's when Connect.cfg is not there.
+CQelWApp::StepResult CQelWApp::FindProgramDir() {
+  char dir[MAX_PATH] = {};
+  DWORD n = GetCurrentDirectoryA(256, dir);
+  if (n > 0 && n < 256) {
+    if (dir[n - 1] != '\\') std::strcat(dir, "\\");
+    std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", dir);
+  }
+  ProgramFile(g_ConnectCfg, sizeof g_ConnectCfg, "Connect.cfg");
+  if (!g_ProgramDir[0] || !TestFileExist(g_ConnectCfg)) {
+    GetModuleDir(g_ProgramDir, sizeof g_ProgramDir);
+    ProgramFile(g_ConnectCfg, sizeof g_ConnectCfg, "Connect.cfg");
+  }
+  return StepResult::Next;
+}
+
+// 2. The debug log, when Connect.cfg asks for it.
+CQelWApp::StepResult CQelWApp::OpenDebugLog() {
+  g_HasLog = GetPrivateProfileInt("Other", "HasLog", 0, g_ConnectCfg);
+  g_DebugMode = GetPrivateProfileInt("Other", "DebugMode", 0, g_ConnectCfg);
+  if (g_DebugMode) g_HasLog = 1;
+  if (g_HasLog) g_DebugLog.Open(1, g_ProgramDir, "qelw");
+  return StepResult::Next;
+}
+
+void BuildInstanceMutexName(const char* programDir, char* out, size_t size) {
+  std::snprintf(out, size, "%sQelw Mutex", programDir);
+  for (char* p = out; *p; ++p) {
+    if (*p == '\\') *p = ' ';
+    else if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
+  }
+}
+
+// 3. One instance per program folder.
+CQelWApp::StepResult CQelWApp::GuardSingleInstance() {
+  g_OnlyOne = GetPrivateProfileInt("Other", "OnlyOne", 0, g_ConnectCfg);
+  char name[MAX_PATH + 16];
+  BuildInstanceMutexName(g_ProgramDir, name, sizeof name);
+  m_hInstanceMutex = CreateMutexA(nullptr, FALSE, name);
+  DWORD err = GetLastError();
+  const char* cmd = CmdLine(this);
+  if (CmdIs(cmd, "nodetect") || CmdStarts(cmd, "/hq") || CmdStarts(cmd, "/wt"))
+    return StepResult::Next;
+  if (m_hInstanceMutex == nullptr || err == ERROR_ALREADY_EXISTS) {
+    if (g_OnlyOne) {
+      AppMessageBox(nullptr, "一个目录下只能运行一个本系统!", MB_ICONERROR);
+      m_bQuit = 1;
+      return StepResult::End;
+    }
+    if (AppMessageBox(nullptr,
+                      "您已经在同一目录下运行了相同类型的本系统,继续运行可能会造成冲突.\n"
+                      "是否继续?(强烈建议不要继续这样运行)",
+                      MB_ICONWARNING | MB_OKCANCEL) == IDCANCEL) {
+      m_bQuit = 1;
+      return StepResult::End;
+    }
+  }
+  return StepResult::Next;
+}
+
+// 4. Platform initialisation and GDI+.
+CQelWApp::StepResult CQelWApp::InitPlatform() {
+  // OLE, rich edit, control containers, COM and 3D controls need no set-up on this platform.
+  // Waits for the information views: the script-bridge object CWebExternal.
+  SetRegistryKey("Local AppWizard-Generated Applications");
+  LoadStdProfileSettings(4);
+  Gdiplus::GdiplusStartupInput input;
+  if (Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr) != Gdiplus::Ok) {
+    MessageBoxA(nullptr, "Initialize GDI+ library failed", "Error", MB_ICONERROR);
+    return StepResult::End;
+  }
+  return StepResult::Next;
+}
+
+// 5. The updater's post-update actions (command line "connect").
+CQelWApp::StepResult CQelWApp::PostUpdateActions() {
+  if (!CmdIs(CmdLine(this), "connect")) return StepResult::Next;
+  // The names stay GB: the layer's file calls take GB names.
+  auto read = [](const char* key, char* out, DWORD size) {
+    GetPrivateProfileString("Other", key, "", out, size, g_ConnectCfg);
+    AllTrim(out);
+    return out[0] != 0;
+  };
+  char value[260], path[MAX_PATH * 2];
+  if (read("AutoupMakeLinkName", value, sizeof value)) MakeDesktopShortcutToProgram(value);
+  for (const char* key : {"AutoupDeleteLinkName1", "AutoupDeleteLinkName2"})
+    if (read(key, value, sizeof value)) DeleteDesktopShortcut(value);
+  for (const char* key : {"AutoupDeleteFile1", "AutoupDeleteFile2"}) {
+    if (read(key, value, sizeof value) && IsPlainFileName(value)) {
+      ProgramFile(path, sizeof path, value);
+      DeleteFileA(path);
+    }
+  }
+  for (const char* key : {"AutoupRunFile1", "AutoupRunFile2"}) {
+    if (read(key, value, sizeof value) && IsPlainFileName(value)) {
+      ProgramFile(path, sizeof path, value);
+      RunExternProgram(path, g_ProgramDir, "", 0);
+    }
+  }
+  return StepResult::Next;
+}
+
+// 6. Global state and the user-rights record.
+CQelWApp::StepResult CQelWApp::InitGlobalState() {
+  if (!InitGlobalData()) return StepResult::End;
+  ResetUserRights();
+  ResetLoginRunState();
+  return StepResult::Next;
+}
+
+// 7. The edition switches of Connect.cfg.
+CQelWApp::StepResult CQelWApp::ReadEditionSwitches() {
+  ReadConnectSwitches();
+  return StepResult::Next;
+}
+
+// 8. User and data folders, the K0001, figs and files folders, the system log.
+CQelWApp::StepResult CQelWApp::SetupFolders() {
+  SetupUserDirs();
+  std::snprintf(g_K0001Dir, sizeof g_K0001Dir, "%sK0001\\", g_ProgramDir);
+  std::snprintf(g_FigsDir, sizeof g_FigsDir, "%sfigs\\", g_ProgramDir);
+  std::snprintf(g_FilesDir, sizeof g_FilesDir, "%sfiles\\", g_ProgramDir);
+  g_SysLog.Open(0, g_K0001Dir, "qelsys");
+  CreateDataDirs();
+  MakeUserDirs();
+  return StepResult::Next;
+}
+
+// 9. A settings archive left by the personal-data download.
+CQelWApp::StepResult CQelWApp::RestoreSettingsArchive() {
+  if (!g_UserDir[0]) return StepResult::Next;
+  char zip[MAX_PATH * 2];
+  std::snprintf(zip, sizeof zip, "%sdiydata.zip", g_UserDir);
+  if (TestFileExist(zip)) {
+    g_SysLog.WriteLog("解压diydata.zip到%s", g_UserDir);
+    int f[9];
+    UnZipSomeFile_Detect(zip, g_UserDir, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]);
+    DeleteFileA(zip);
+  }
+  return StepResult::Next;
+}
+
+// 10. Pending updaters and the user settings.
+CQelWApp::StepResult CQelWApp::LoadUserSettings() {
+  InstallPendingUpdaters();
+  if (!LoadSettingsAll()) return StepResult::Quit;
+  LoadSavedAccountsAtStartup();
+  return StepResult::Next;
+}
+
+// 11. Message-box switch, custom resource library, update channel.
+CQelWApp::StepResult CQelWApp::ReadUpdateChannel() {
+  g_ForbidMsgBox = GetPrivateProfileInt("Version", "ForbidMsgBox", 0, g_ConnectCfg);
+  g_CustomJCB = GetPrivateProfileInt("Version", "CustomJCB", 0, g_ConnectCfg);
+  if (g_CustomJCB)
+    GetPrivateProfileString("Version", "ResDllName", "Quorvel.dll", g_ResDllName,
+                            sizeof g_ResDllName, g_ConnectCfg);
+  g_WhichAutoUpInfo = GetPrivateProfileInt("Other", "WhichAutoUpInfo", 2, g_ConnectCfg);
+  if (g_WhichAutoUpInfo < 1 || g_WhichAutoUpInfo > 125)
+    AppMessageBox(nullptr, "升级标识设置不合法(1-125)", MB_ICONERROR);
+  return StepResult::Next;
+}
+
+// 12. Started by a companion program: the older instance is asked to close.
+CQelWApp::StepResult CQelWApp::CloseOlderInstance() {
+  const char* cmd = CmdLine(this);
+  bool hq = CmdStarts(cmd, "/hq"), wt = CmdStarts(cmd, "/wt");
+  if (!hq && !wt) return StepResult::Next;
+  if (wt) g_nLoginMode = 0;
+  SendMessageA(HWND_BROADCAST, g_uCloseClientMsg, 0, 0);
+  if (hq) g_bAutoConnect = 1;
+  if (wt) g_bStartedByTradeProg = 1;
+  return StepResult::Next;
+}
+
+// 13. The protected version file.
+CQelWApp::StepResult CQelWApp::ReadVersionFile() {
+  char path[MAX_PATH * 2], pass[128];
+  ProgramFile(path, sizeof path, "qelw.daq");
+  BuildVersionPassPhrase(pass, sizeof pass);
+  HQELINI ini = OpenQelIni(path, pass);
+  std::memset(pass, 0, sizeof pass);
+  if (!ini) {
+    AppMessageBox(nullptr, "版本解析出错！", MB_ICONERROR);
+    return StepResult::End;
+  }
+  ReadVersionFileSwitches(ini);
+  g_SysLog.WriteLog("版本:V%s", g_MAINVERSION);
+  if (g_SupportCloudHQ && !g_CloudQSID[0]) {
+    CloseQelIni(ini);
+    AppMessageBox(nullptr, "支持云行情的话,需要设置qelw.daq的CloudQSID", MB_ICONERROR);
+    return StepResult::End;
+  }
+  CloseQelIni(ini);
+  return StepResult::Next;
+}
+
+// 14. Strategy trading needs futures trading.
+CQelWApp::StepResult CQelWApp::CheckStrategyTrading() {
+  if (g_HasCL && !g_CTPWTVersion) {
+    AppMessageBox(nullptr, "策略交易功能需要CTP交易模式！", MB_ICONERROR);
+    return StepResult::End;
+  }
+  return StepResult::Next;
+}
+
+// 15. Futures plug-in settings, the traditional edition, Version_SpecInfo.
+CQelWApp::StepResult CQelWApp::ReadFuturesSettings() {
+  ReadFuturesPluginSettings();
+  return StepResult::Next;
+}
+
+// 16. The trading mode and the interface-customisation file.
+CQelWApp::StepResult CQelWApp::ChooseTradingMode() {
+  g_NewJy = GetPrivateProfileInt("Version", "NewJy", 1, g_ConnectCfg);
+  g_nJyMode = (g_NewJy >= 1 && g_NewJy <= 13) ? g_NewJy : 6;
+  if (g_nJyMode == 9) g_bJyMode9 = 1;
+  ApplyTradingModeCustomisation(g_nJyMode);
+  return StepResult::Next;
+}
+
+int ParseExternZhCommand(const char* cmdLine, char* name, char* password) {
+  name[0] = password[0] = 0;
+  if (!cmdLine || strncasecmp(cmdLine, "externzh", 8) != 0) return 0;
+  char fields[3][50] = {};
+  int n = 0;
+  const char* p = cmdLine;
+  while (n < 3) {
+    const char* comma = std::strchr(p, ',');
+    size_t len = comma ? static_cast<size_t>(comma - p) : std::strlen(p);
+    std::snprintf(fields[n], sizeof fields[n], "%.*s", static_cast<int>(len < 49 ? len : 49), p);
+    ++n;
+    if (!comma) break;
+    p = comma + 1;
+  }
+  if (n < 3) return 0;
+  std::memcpy(name, fields[1], 50);
+  std::memcpy(password, fields[2], 50);
+  std::memset(fields, 0, sizeof fields);
+  return name[0] && password[0];
+}
+
+// 17. Level-2.
+CQelWApp::StepResult CQelWApp::ReadLevel2Settings() {
+  if (ReadLevel2PluginSettings())
+    ParseExternZhCommand(CmdLine(this), g_szExternL2User, g_szExternL2Pass);
+  InstallL2AccountLookup();
+  return StepResult::Next;
+}
+
+// 18. Caches the customisation forbids, appcache.dat, urgent updates.
+CQelWApp::StepResult CQelWApp::ClearCaches() {
+  // Waits for the interface customisation and the login caches: NoCacheRight.
+  if (g_UserDir[0]) {
+    char path[MAX_PATH * 2];
+    std::snprintf(path, sizeof path, "%sappcache.dat", g_UserDir);
+    DeleteFileA(path);
+  }
+  ForceUrgentUpdateNotices();
+  return StepResult::Next;
+}
+
+// 19. The resource library.
+CQelWApp::StepResult CQelWApp::LoadResourceLibrary() {
+  TakeEmbUiResDllName(g_ResDllName, sizeof g_ResDllName);
+  char path[MAX_PATH * 2];
+  if (strcasecmp(g_ResDllName, "Quorvel.dll") == 0) {
+    ProgramFile(path, sizeof path, g_ResDllName);
+    if (!TestFileExist(path)) std::snprintf(g_ResDllName, sizeof g_ResDllName, "Quorvel2.dll");
+  }
+  InstallPendingResDll();
+  ProgramFile(path, sizeof path, g_ResDllName);
+  m_hResDll = LoadLibraryA(path);
+  if (!m_hResDll) {
+    AppMessageBox(nullptr, "加载资源文件失败!", MB_ICONWARNING);
+    return StepResult::End;
+  }
+  AfxSetResourceHandle(m_hResDll);
+  // Waits for the interface customisation: HQPopRuvekLogin (res_ruveklogin.dll) and
+  // AldroskForJYLogin (res_aldrosklogin.dll).
+  return StepResult::Next;
+}
+
+// 20. Bullet-comment settings.
+CQelWApp::StepResult CQelWApp::ReadBulletSettings() {
+  // Waits for the edition switches and the bullet-comment panel: SupportPopScreen.
+  return StepResult::Next;
+}
+
+// 21. The URL-parameter, encryption and image modules.
+CQelWApp::StepResult CQelWApp::LoadFirstModules() {
+  SetModuleHostDirs(g_ProgramDir, g_UserDir);
+  LoadPreskinDll();  // failure ignored
+  BOOL encrypt = LoadEncryptDll();
+  BOOL image = LoadImageDll();
+  if (!encrypt || !image) {
+    AppMessageBox(nullptr, "Gosmer或QelImage.dll模块加载文件失败!", MB_ICONWARNING);
+    return StepResult::End;
+  }
+  // Waits for the interface customisation: QSRun (the broker-edition run module).
+  return StepResult::Next;
+}
+
+int CheckVersionFiles(char* reason, size_t size) {
+  reason[0] = 0;
+  char path[MAX_PATH * 2];
+  // The Level-2 host file matters only while the Level-2 engine is on (l2plugin.cfg).
+  if (g_HKVersion && g_bLevel2) {
+    if (!std::strstr(g_Level2_SepcComte, "sscomte.dat")) {
+      std::snprintf(reason, size, "Level2主站文件应为sscomte.dat");
+      return 0;
+    }
+    ProgramFile(path, sizeof path, g_Level2_SepcComte);
+    if (!TestFileExist(path)) {
+      std::snprintf(reason, size, "缺少%s文件", g_Level2_SepcComte);
+      return 0;
+    }
+  }
+  if (g_nJyMode == 1 && std::strcmp(g_QSID, "Domrik证券") != 0) {
+    std::snprintf(reason, size, "版本设置不一致");
+    return 0;
+  }
+  ProgramFile(path, sizeof path, "Sorvane.exe");
+  if (!TestFileExist(path)) {
+    std::snprintf(reason, size, "缺少Sorvane.exe文件");
+    return 0;
+  }
+  return 1;
+}
+
+// 22. The installation is consistent.
+CQelWApp::StepResult CQelWApp::CheckVersionFilesStep() {
+  char reason[128], text[256];
+  if (!CheckVersionFiles(reason, sizeof reason)) {
+    std::snprintf(text, sizeof text, "版本文件不匹配!%s", reason);
+    AppMessageBox(nullptr, text, MB_ICONWARNING);
+    return StepResult::End;
+  }
+  return StepResult::Next;
+}
+
+// 23. Customisation switches on the settings.
+CQelWApp::StepResult CQelWApp::ApplyCustomSwitches() {
+  // Waits for the interface customisation and the user settings: UpDownZXGInJy, CanUpDownZXG,
+  // ZXGUseZjzh, NoAdvert.
+  return StepResult::Next;
+}
+
+// 24. The settings files.
+CQelWApp::StepResult CQelWApp::LoadSettingsFiles() {
+  LoadColumnConfig();
+  InitGridColumnLists();
+  LoadColorSchemes();
+  // Waits for the utility library's window styles: ClassXP with EnableClassXP.
+  LoadBlockCfg();
+  LoadBlockColors(g_BlockColors);
+  LoadFontFaceMap();
+  g_DrawToolkit.CreateSchemeObjects();
+  // Waits for the user drawing tools: the user-drawn lines (CSelfLineMgr).
+  LoadOverlapSettings();
+  // Waits for the information views: the information-provider list named by QelInfoIniName.
+  return StepResult::Next;
+}
+
+// 25. The two host connections, the user-communication module, the protocol object.
+CQelWApp::StepResult CQelWApp::CreateConnections() {
+  g_pHostConnect[kQuoteHost] = new CHostConnect(FALSE, &g_HostWndSink);
+  g_pHostConnect[kExtHost] = new CHostConnect(TRUE, &g_HostWndSink);
+  if (!CreateUserComm()) return StepResult::Quit;
+  g_pHqProtocol = new CHqProtocol;
+  if (!g_pHqProtocol->Init()) return StepResult::Quit;
+  return StepResult::Next;
+}
+
+// 26. The trading broker id and the host lists.
+CQelWApp::StepResult CQelWApp::ReadHostLists() {
+  std::snprintf(g_szJyQSID, sizeof g_szJyQSID, "%s", g_QSID);
+  // Waits for the login: TolvaneXG raises its login flag.
+  ReadAllHostLists();
+  LoadBrokerFile(EmbUiSettings.SpecialCfgFileName);
+  // Waits for the login windows: the trading-program chooser of F12SelectWT.
+  return StepResult::Next;
+}
+
+// 27. The trading host.
+CQelWApp::StepResult CQelWApp::LoadTradingHost() {
+  SetModuleHostDirs(g_ProgramDir, g_UserDir);
+  if (!LoadTcDll()) {
+    AppMessageBox(nullptr, "交易模块装载失败!请检查运行环境是否完整.", MB_ICONERROR);
+    return StepResult::Quit;
+  }
+  char path[MAX_PATH * 2];
+  ProgramFile(path, sizeof path, "JelkPlugins\\Telmoro.dll");
+  g_bTelmoro = TestFileExist(path) ? 1 : 0;
+  HandCallbacksToTradingHost();  // the program callbacks InitTcDll hands over
+  if (!InitTcDll(g_szJyQSID, g_ProgramDir, g_UserDir, g_ConnectCfg, g_ResDllName)) {
+    AppMessageBox(nullptr, "交易模块初始化失败装载失败!请检查运行环境是否完整.", MB_ICONERROR);
+    return StepResult::Quit;
+  }
+  // The broker name of the trading definition handed to the trading host.
+  BuildAccountTypeList(1);
+  PassBrokerNameToJy();
+  if (g_QSQYB) {
+    // The broker-extension window: trading-host function 25 with the broker id.
+    int outLen = 0;
+    g_ModuleEntry.pJelk_DoBrannokGN(25, g_szJyQSID, static_cast<int>(std::strlen(g_szJyQSID)),
+                                    nullptr, &outLen, 0);
+  }
+  float version = 0;
+  char build[64] = {};
+  if (g_MAINTC > 0.0001 && g_ModuleEntry.pJelk_GetVersion &&
+      g_ModuleEntry.pJelk_GetVersion(&version, build)) {
+    double diff = static_cast<double>(version) - g_MAINTC;
+    if (diff > 0.0001 || diff < -0.0001) {
+      AppMessageBox(nullptr, "版本配置出错！", MB_ICONERROR);
+      return StepResult::End;
+    }
+  }
+  return StepResult::Next;
+}
+
+// 28. Optional modules.
+CQelWApp::StepResult CQelWApp::LoadOptionalModules() {
+  // Waits for the edition switches and their modules: the big-data module Tarnovek
+  // ("BigData模块加载文件失败!"), the futures plug-in Ebraxon ("CTP模块加载文件失败!"), and the
+  // stock-pool right with HasPool.
+  return StepResult::Next;
+}
+
+// 29. Login-mode adjustments.
+CQelWApp::StepResult CQelWApp::AdjustLoginMode() {
+  EmbUiSettingsRec& e = EmbUiSettings;
+  auto clearCaptions = [&e] { e.Sel1Caption[0] = e.Sel2Caption[0] = e.Sel3Caption[0] = 0; };
+  if (e.RuvekBrokerVersion || e.FCLogoVersion) {
+    g_nLoginMode = 0;
+    clearCaptions();
+  }
+  if (e.NoJY) {
+    clearCaptions();
+    g_nLoginMode = e.FCLogoVersion ? 0 : 1;
+  }
+  // A start that logs in by itself (the companion's "/hq", AutoLogo) logs in for quotes only.
+  if (e.Sel2Caption[0]) {
+    if (g_bAutoConnect || UserSettings.AutoLogo) {
+      g_nLoginMode = 1;
+      g_SaveEmbedTabSel = 0;
+    }
+  } else {
+    g_bAutoConnect = 0;
+    UserSettings.AutoLogo = 0;
+  }
+  return StepResult::Next;
+}
+
+// 30. The risk disclosure on the first start.
+CQelWApp::StepResult CQelWApp::ShowDisclaimer() {
+  if (UserSettings.QelUseCount == 1 && EmbUiSettings.FirstUseShowDeclare == 1 && DeclareFileShown()) {
+    CDeclareDlg dlg;
+    if (dlg.DoModal() != IDOK) return StepResult::Quit;
+    g_bDeclareAccepted = 1;
+  }
+  return StepResult::Next;
+}
+
+// 31. Start-up notice file and logo pop-up.
+CQelWApp::StepResult CQelWApp::ShowStartupPopups() {
+  // Waits for the start-up notice file and the start-up pop-ups: ShowLogoGIF with logo.gif.
+  return StepResult::Next;
+}
+
+// 32. Network areas.
+CQelWApp::StepResult CQelWApp::LoadNetworkAreas() {
+  delete g_pExtraDataLists;
+  g_pExtraDataLists = new (std::nothrow) CExtraDataLists;
+  if (!g_pExtraDataLists || !g_pExtraDataLists->LoadAreas(g_HasAreas)) {
+    AppMessageBox(nullptr, "模块配置装载失败!请检查运行环境是否正确.", MB_ICONERROR);
+    return StepResult::Quit;
+  }
+  // Waits for the connection dialogs: the area chooser CNetAreaDlg, run modally when
+  // userareas.ini [Other] CurArea is below 0 and the area list is not empty.
+  return StepResult::Next;
+}
+
+// 33. The Chrome-core browser module.
+CQelWApp::StepResult CQelWApp::StartChromeCore() {
+  // Waits for the edition switches and the module host: UseChromeCore.
+  return StepResult::Next;
+}
+
+// 34. The broker's embedded trading terminal.
+CQelWApp::StepResult CQelWApp::StartEmbeddedTerminal() {
+  // Waits for the edition switches and the module host: QSWTVersion with broker "Vorb"
+  // (InitEmbWt, ParseEmbWtLoginAns).
+  return StepResult::Next;
+}
+
+// 35. The modal login.
+CQelWApp::StepResult CQelWApp::RunLogin() {
+  INT_PTR result = IDCANCEL;
+  bool failed = false;
+  {
+    CLogoDlgClassic dlg(nullptr, 0);
+    g_pCurLoginWnd = &dlg;
+    try {
+      result = dlg.DoModal();
+    } catch (...) {
+      failed = true;
+    }
+    g_pCurLoginWnd = nullptr;
+    if (dlg.GetSafeHwnd()) dlg.DestroyWindow();
+  }
+  if (failed) {
+    AppMessageBox(nullptr, "登录过程中出现未知错误，请重新运行本程序!", MB_ICONWARNING);
+    return StepResult::Quit;
+  }
+  return result == IDOK ? StepResult::Next : StepResult::Quit;
+}
+
+// 36. The splash window and the online flag.
+CQelWApp::StepResult CQelWApp::ShowSplashWindow() {
+  // Waits for the start-up pop-ups (ShowSplash).
+  g_bOnline = g_bOfflineLogin || g_nLoginMode == 2 ? 0 : 1;
+  return StepResult::Next;
+}
+
+// 37. The market data store.
+CQelWApp::StepResult CQelWApp::LoadMarketData() {
+  // The options analysis follows the store's option product table from its first build on.
+  InstallOptionsAnalysis();
+  CreateDataObjects();
+  if (g_pHqDataMgr) {
+    g_pHqDataMgr->SaveAndFree();
+    delete g_pHqDataMgr;
+    g_pHqDataMgr = nullptr;
+  }
+  g_pHqDataMgr = new CHqDataMgr;
+  if (!g_pHqDataMgr->LoadCodeTables(!g_bOnline)) return StepResult::Quit;
+  return StepResult::Next;
+}
+
+// 38. The programmatic-trading frame.
+CQelWApp::StepResult CQelWApp::StartTradingFrame() {
+  if (!InitYeltor()) {
+    AppMessageBox(nullptr, "Yeltor模块装载失败!请检查运行环境是否完整.", MB_ICONERROR);
+    return StepResult::Quit;
+  }
+  ApplyStartupOptionFixes();
+  LoadCategoryData();
+  return StepResult::Next;
+}
+
+// 39. The formula engine.
+CQelWApp::StepResult CQelWApp::StartFormulaEngine() {
+  return InitCalcInterface() ? StepResult::Next : StepResult::Quit;
+}
+
+// 40. Home-page run and deep-data modules, sector map, cloud calculation, asset analysis.
+CQelWApp::StepResult CQelWApp::StartHomeModules() {
+  if (!InitHomeRun() || !InitDeepData()) {
+    AppMessageBox(nullptr, "QelRun和QelDeep模块装载失败!请检查运行环境是否完整.", MB_ICONERROR);
+    return StepResult::Quit;
+  }
+  // Waits for the edition switches and the module host: Tessalin with QelCloudAddress_Calc,
+  // Nimbarat with HasCloudCalc, Lombrec with HasZCAnaly.
+  return StepResult::Next;
+}
+
+// 41. Status-bar roll.
+CQelWApp::StepResult CQelWApp::ReadStatusRoll() {
+  // Waits for the user settings and the user rights: SupportStatusRoll, RollOpen.
+  return StepResult::Next;
+}
+
+// 42. Indicator templates, trading-extension plug-ins, grid tabs, layouts, start-up notices.
+CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
+  // Waits for the formula glue, the module host's TE_*.dll scan, the main frame's layout list and
+  // the start-up notice file.
+  LoadGridTab(TRUE);
+  return StepResult::Next;
+}
+
+// 43. Home page switches.
+CQelWApp::StepResult CQelWApp::ChooseHomePage() {
+  // Waits for the edition switches and the user settings: HasHomePage, ShowHomePage, login mode 2.
+  return StepResult::Next;
+}
+
+// 44. Sector caches and the web pages of Connect.cfg.
+CQelWApp::StepResult CQelWApp::LoadSectorCaches() {
+  // Waits for the sectors: the sector member caches (LoadBlockCache).
+  LoadBrokerWebPages();
+  return StepResult::Next;
+}
+
+// 45. The document templates of g_DocTemplateTable, in order.
+CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
+  InstallChartUnits();
+  for (int i = 0; i < kDocTemplateCount; ++i) {
+    const DocTemplateEntry& e = g_DocTemplateTable[i];
+    // Waits for the menu kit: CNewMultiDocTemplate with its shared CNewMenu. A view class that is
+    // not built yet has no template until its subsystem adds it.
+    CRuntimeClass* view = FindViewClass(e.viewClass);
+    if (!view || !view->m_pfnCreateObject) continue;
+    auto* t = new CMultiDocTemplate(e.resource, RUNTIME_CLASS(CComDoc), RUNTIME_CLASS(CChildFrame),
+                                    view);
+    m_pDocTemplates[i] = t;
+    AddDocTemplate(t);
+  }
+  return StepResult::Next;
+}
+
+// 46. The main frame, from frame resource 128.
+CQelWApp::StepResult CQelWApp::CreateMainFrame() {
+  auto* frame = new CMainFrame;
+  if (!frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+    delete frame;
+    g_DebugLog.WriteLog("主窗口创建失败,程序结束");
+    return StepResult::End;
+  }
+  m_pMainWnd = frame;
+  return StepResult::Next;
+}
+
+// 47. Main-window placement.
+CQelWApp::StepResult CQelWApp::PlaceMainWindow() {
+  const UserSettingsRec& u = UserSettings;
+  const CRect saved(u.SaveMainRect_Left, u.SaveMainRect_Top, u.SaveMainRect_Right,
+                    u.SaveMainRect_Bottom);
+  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  int show = SW_SHOWMAXIMIZED;
+  if (g_nLoginMode != 2) {
+    if (saved.Width() > 0 && saved.Height() > 0 && saved.Width() < 2 * sw &&
+        saved.Height() < 2 * sh) {
+      m_pMainWnd->MoveWindow(&saved);
+      show = SW_SHOW;
+    }
+  } else if (!u.LastIsMaximize) {
+    m_pMainWnd->CenterWindow();
+    show = SW_SHOW;
+  }
+  m_pMainWnd->ShowWindow(show);
+  m_pMainWnd->UpdateWindow();
+  m_pMainWnd->SetForegroundWindow();
+  return StepResult::Next;
+}
+
+// 48. The platform's shell command with nothing to open.
+CQelWApp::StepResult CQelWApp::RunShellCommand() {
+  CCommandLineInfo info;
+  info.m_nShellCommand = CCommandLineInfo::FileNothing;
+  return ProcessShellCommand(info) ? StepResult::Next : StepResult::End;
+}
+
+// 49. The first view.
+CQelWApp::StepResult CQelWApp::OpenFirstView() {
+  // Waits for the home-page views ("HomeJs"/"HomePage" with HasHomePage and ShowHomePage 1) and
+  // the custom layout view with the screen-layout list ("Com2" for UserDef_CudPad).
+  // The quote grid, or the composite chart view when the grid cannot open.
+  if (!OpenViewByName("Grid")) OpenViewByName("Com");
+  return StepResult::Next;
+}
+
+// 50. The first child frame's Close item and the main window's activation.
+CQelWApp::StepResult CQelWApp::FinishFirstView() {
+  auto* frame = static_cast<CMDIFrameWnd*>(m_pMainWnd);
+  if (CMDIChildWnd* child = frame->MDIGetActive()) {
+    if (CMenu* menu = child->GetSystemMenu(FALSE))
+      menu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    g_hProtectedChildFrame = child->GetSafeHwnd();
+  }
+  m_pMainWnd->SetActiveWindow();
+  return StepResult::Next;
+}
+
+// 51. The menu drawing style.
+CQelWApp::StepResult CQelWApp::SetMenuStyle() {
+  // Waits for the menu kit: SetMenuDrawMode(MenuMode ? 3 : 1).
+  return StepResult::Next;
+}
+
+int CQelWApp::ExitInstance() {
+  int result = CWinApp::ExitInstance();
+  if (m_bQuit) return result;
+
+  if (m_gdiplusToken) {
+    Gdiplus::GdiplusShutdown(m_gdiplusToken);
+    m_gdiplusToken = 0;
+  }
+  if (m_hInstanceMutex) {
+    ReleaseMutex(m_hInstanceMutex);
+    CloseHandle(m_hInstanceMutex);
+    m_hInstanceMutex = nullptr;
+  }
+  FreeIntradayCache();
+  g_DrawToolkit.DeleteSchemeObjects();
+  if (g_CTPWTVersion) {
+    // Waits for the edition switches: the new-trading flag joins CTPWTVersion here.
+    DeleteTempHtmlPages();
+  }
+  if (g_pHqDataMgr) {
+    g_pHqDataMgr->SaveAndFree();
+    delete g_pHqDataMgr;
+    g_pHqDataMgr = nullptr;
+  }
+  delete g_pExtraDataLists;
+  g_pExtraDataLists = nullptr;
+  DeleteDataObjects();
+  delete g_pHqProtocol;
+  g_pHqProtocol = nullptr;
+  for (int c : {kQuoteHost, kExtHost}) {
+    delete g_pHostConnect[c];
+    g_pHostConnect[c] = nullptr;
+  }
+  FreeUserComm();
+  ExitCalcInterface();
+  // Waits for the run-time buffers; the quote-grid switch presets.
+  ReleaseInfoTitleTables();
+  if (m_hResDll) {
+    AfxSetResourceHandle(nullptr);
+    FreeLibrary(m_hResDll);
+    m_hResDll = nullptr;
+  }
+  g_DebugLog.WriteLog("退出交易模块");
+  FreeTcDll();
+  g_DebugLog.WriteLog("退出其它模块");
+  FreePreskinDll();
+  FreeEncryptDll();
+  FreeImageDll();
+  FreeHomeRunDll();
+  FreeDeepDataDll();
+  FreeYeltorDll();
+  FreeGlobalData();
+  ResetUserRights();
+  if (g_bReLogin) {
+    char exe[MAX_PATH * 2] = {};
+    if (GetModuleFileNameA(nullptr, exe, sizeof exe) > 0)
+      ShellOpenURL(nullptr, nullptr, exe, SW_SHOWNORMAL);
+  }
+  // Waits for the information views: the script-bridge object is released here.
+  g_DebugLog.WriteLog("退出程序");
+  return result;
+}
+
+BOOL CQelWApp::PreTranslateMessage(MSG* pMsg) {
+  // Waits for the start-up pop-ups: SplashFilterMessage closes the splash on the first input.
+  if (g_bMainFrameCreated) {
+    if (g_ModuleEntry.pTFrame_DllPreTranslateMessage &&
+        g_ModuleEntry.pTFrame_DllPreTranslateMessage(pMsg))
+      return TRUE;
+    // Waits for the module host: Harvol_DllPreTranslateMessage of the stock pool.
+  }
+  return CWinApp::PreTranslateMessage(pMsg);
+}
+
+BOOL CQelWApp::OnIdle(LONG lCount) { return CWinApp::OnIdle(lCount) ? TRUE : FALSE; }
+
+void CQelWApp::OnAppAbout() {
+  char url[251];
+  GetPrivateProfileString("Other", "AboutURL", "", url, sizeof url, g_ConnectCfg);
+  if (url[0]) {
+    ShellOpenURL(nullptr, "open", url, SW_SHOWNORMAL);
+    return;
+  }
+  // Waits for the About dialog.
+}

@@ -1,0 +1,23 @@
+// The list kinds of the quote grids (sector-like lists, the user's own lists, extended markets)
+// and the few edition values the grids read that no settings file sets.
+#pragma once
+
+#include "platform/win/wintypes.h"
+
+// List types 15..38 and -1 (a sector by its code): sorted locally, quotes by code list.
+BOOL IsBlockGridType(int listType);
+// My-stocks, condition stocks and the custom sectors (type -1 with a code below 400).
+BOOL IsUserBlockType(int listType, int listCode);
+inline BOOL IsExtMarketList(int listType) { return listType >= 50 && listType <= 299; }
+// The host of a list: 1 the extended host for list types 50..299, else 0 the quote host.
+inline int ListHost(int listType) { return IsExtMarketList(listType) ? 1 : 0; }
+// The column-set kind of an extended-market group (code - 3300).
+int GetExtGroupKind(int group);
+// The column-set kind of an extended market (its class byte in the market table, 1 without).
+int GetExtMarketKind(int market);
+
+// Edition values of the grids, off unless the edition data set them: the grid presets, the Hong
+// Kong display of kind 5, and the extended quote level (column-set kind 12 above level 2).
+extern int g_bGridPresetEdition;
+extern int g_bHkDisplay;
+extern int g_nExtQuoteLevel;

@@ -1,0 +1,186 @@
+// The grid-tab list: the built-in tables, reading and writing gridtab.dat, the feature and
+// extended-market tabs added at load, and the labels cut on whole characters.
+#include "grid/engine/gridtabs.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/appdirs.h"
+#include "app/editions.h"
+#include "app/features/embui.h"
+#include "app/settings/usersettings.h"
+#include "app/util/gbfile.h"
+#include "datastore/classify/categorylist.h"
+#include "datastore/classify/stockclass.h"
+#include "login/userrights.h"
+
+std::vector<GridTabItem> g_GridTabs;
+
+namespace {
+
+// One built-in tab: a plain tab (command, select key) or a drop-down tab (455, menu code).
+struct TabDef {
+  const char* name;
+  int commandId;
+  int menuCode;
+  int selectKey;
+};
+#define PLAIN(n, cmd, key) {n, cmd, 0, key}
+#define DROP(n, menu) {n, kCmdDropTab, menu, -1}
+
+constexpr TabDef kDefaultTabs[] = {
+    PLAIN("Ａ股", 32851, 6),       PLAIN("中小", 32857, 12),     PLAIN("创业", 32859, 14),
+    PLAIN("Ｂ股", 32852, 7),       DROP("基金", -107),           DROP("债券", -108),
+    DROP("股转", -110),            PLAIN("板块指数", 32863, 18), PLAIN("港美联动", 32878, 33),
+    PLAIN("券商组合", 32873, 28),  PLAIN("定制品种", 32865, 20), PLAIN("自选", 32860, 15),
+    DROP("板块", -4),              DROP("自定", -3),
+};
+constexpr TabDef kHkTabs[] = {
+    PLAIN("港股联动", 32881, 36), PLAIN("AH对照", 32864, 19), PLAIN("Ａ股", 32851, 6),
+    PLAIN("自选", 32860, 15),     DROP("自定", -3),           PLAIN("定制品种", 32865, 20),
+};
+constexpr TabDef kFuturesTabs[] = {
+    PLAIN("Ａ股", 32851, 6), DROP("Ａ股板块", -4), PLAIN("自选", 32860, 15), DROP("自定", -3),
+    PLAIN("定制品种", 32865, 20),
+};
+constexpr TabDef kBulkTabs[] = {PLAIN("自选", 32860, 15)};
+constexpr TabDef kCatalogue[] = {
+    PLAIN("Ａ股", 32851, 6),        PLAIN("沪Ａ", 32845, 0),       PLAIN("深Ａ", 32847, 2),
+    PLAIN("深主", 39437, 3336),     PLAIN("中小", 32857, 12),      PLAIN("创业", 32859, 14),
+    PLAIN("Ｂ股", 32852, 7),        PLAIN("权证", 32858, 13),      DROP("基金", -107),
+    DROP("债券", -108),             DROP("股转", -110),            PLAIN("退市整理", 32862, 17),
+    PLAIN("板块指数", 32863, 18),   PLAIN("港美联动", 32878, 33),  PLAIN("券商组合", 32873, 28),
+    PLAIN("定制品种", 32865, 20),   PLAIN("AH对照", 32864, 19),    PLAIN("自选", 32860, 15),
+    DROP("地区", 16),               DROP("行业", -6),              DROP("证监会行业", -5),
+    DROP("概念", -1),               DROP("风格", -7),              DROP("指数", -8),
+    DROP("组合", -2),               DROP("板块", -4),              DROP("自定", -3),
+};
+#undef PLAIN
+#undef DROP
+
+GridTabItem MakeTab(int kind, const char* name, int commandId, int menuCode, int selectKey) {
+  GridTabItem t{};
+  t.kind = static_cast<uint8_t>(kind);
+  SetGridTabName(&t, name);
+  t.message = 273;
+  t.commandId = commandId;
+  t.menuCode = menuCode;
+  t.hasMenu = commandId == kCmdDropTab ? 1 : 0;
+  t.selectKey = selectKey;
+  return t;
+}
+
+template <size_t N>
+void Append(std::vector<GridTabItem>* list, const TabDef (&defs)[N]) {
+  for (const TabDef& d : defs) list->push_back(MakeTab(0, d.name, d.commandId, d.menuCode, d.selectKey));
+}
+
+std::string GridTabPath() { return std::string(g_UserDir) + "gridtab.dat"; }
+
+bool ExtTabsWanted(BOOL full) { return full && g_HasDS && UserSettings.DSInTabSet; }
+
+void AddExtMarketTabs() {
+  int r = 0;
+  if (g_HKVersion) {
+    for (auto [name, menu] : {std::pair{"港板块", -103}, std::pair{"港行业", -104}}) {
+      GridTabItem t = MakeTab(1, name, kCmdDropTab, menu, 0);
+      t.marketKind = 1;
+      g_GridTabs.push_back(t);
+    }
+    r = 2;
+  } else if (g_QHVersion) {
+    GridTabItem t = MakeTab(1, "期货品种", kCmdDropTab, -100, r++);
+    t.marketKind = 2;
+    g_GridTabs.push_back(t);
+  }
+  // Waits for the extended-market group table with its sub-lists and the Hong Kong and futures
+  // menu tables: the groups shown in the menus get plain tabs, in group order.
+  for (int n = 0; n <= 50; ++n) {
+    const char* name = GetExtGroupName(n);
+    if (!name || !name[0] || !IsExtGroupInMenu(n)) continue;
+    g_GridTabs.push_back(MakeTab(1, name, 9300 + n, 0, r++));
+  }
+}
+
+void AddFeatureTabs() {
+  if (HasRight107() && UserSettings.HQShowZJLX)
+    g_GridTabs.push_back(MakeTab(2, "即时决策", 32868, 0, 23));
+  // Waits for the automatic stock selection (its result list: the strategy tabs with their
+  // menus, or "自动选股"), the login data's signal flag ("决策信号") and the edition's fund-flow
+  // switch ("资金选股" with level-2 quotes).
+}
+
+}  // namespace
+
+void SetGridTabName(GridTabItem* tab, const char* name) {
+  std::memset(tab->name, 0, sizeof tab->name);
+  if (!name) return;
+  size_t n = 0;
+  const size_t len = std::strlen(name);
+  while (n < len) {
+    const size_t step = static_cast<unsigned char>(name[n]) >= 0x81 && n + 1 < len ? 2 : 1;
+    if (n + step > 12) break;
+    n += step;
+  }
+  std::memcpy(tab->name, name, n);
+}
+
+int AddDefaultGridTabs(std::vector<GridTabItem>* list, BOOL catalogue) {
+  if (catalogue) Append(list, kCatalogue);
+  else if (g_HKVersion) Append(list, kHkTabs);
+  else if (g_QHVersion) Append(list, kFuturesTabs);
+  else if (g_DZVersion) Append(list, kBulkTabs);
+  else Append(list, kDefaultTabs);
+  return static_cast<int>(list->size());
+}
+
+void LoadGridTab(BOOL full) {
+  g_GridTabs.clear();
+  const bool extFirst = g_DSTabFirst && ExtTabsWanted(full);
+  if (extFirst) AddExtMarketTabs();
+  if (full) AddFeatureTabs();
+  bool loaded = false;
+  if (FILE* f = GbFileOpen(GridTabPath().c_str(), "rb")) {
+    const long len = GbFileLength(f);
+    if (len >= 1 && len % kGridTabRecordSize == 0) {
+      loaded = true;
+      unsigned char rec[kGridTabRecordSize];
+      while (std::fread(rec, 1, sizeof rec, f) == sizeof rec) {
+        GridTabItem t;
+        std::memcpy(&t, rec, sizeof t);
+        t.name[12] = 0;
+        // Waits for the sectors: with full, concept, style and index tabs are bound again to
+        // their sectors by label (37301, 37801, 38101 + index; 37300, 37800, 38100 when the label
+        // is not found) once any sector of their kind exists.
+        g_GridTabs.push_back(t);
+      }
+    }
+    std::fclose(f);
+  }
+  if (!loaded) AddDefaultGridTabs(&g_GridTabs, FALSE);
+  if (!extFirst && ExtTabsWanted(full)) AddExtMarketTabs();
+}
+
+BOOL SaveGridTab() {
+  std::string bytes;
+  for (const GridTabItem& t : g_GridTabs) {
+    if (t.kind != 0) continue;
+    bytes.append(reinterpret_cast<const char*>(&t), sizeof t);
+  }
+  return GbFileReplace(GridTabPath().c_str(), bytes.data(), bytes.size()) ? TRUE : FALSE;
+}
+
+void RefreshGridTabBlocks() {
+  LoadGridTab(FALSE);
+  // Waits for the custom sectors: each tab of 36901..37300 bound again by its label (no case),
+  // 37300 when the sector is gone. Without the sector list the tabs stay as they are, so that
+  // no saved tab loses its sector.
+  SaveGridTab();
+  LoadGridTab(TRUE);
+}
+
+void RenameGridTabBlock(int index, const char* name) {
+  for (GridTabItem& t : g_GridTabs)
+    if (t.commandId == 36901 + index) SetGridTabName(&t, name);
+}

@@ -1,0 +1,387 @@
+// CGridView: creation with its unit and timers, the start list, activation, the messages, keys
+// and mouse passed to the unit, the requester ids and answers, the retitle, and the commands.
+#include "grid/engine/gridview.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/editions.h"
+#include "app/features/predicates.h"
+#include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
+#include "comm/hostconnect.h"
+#include "comm/requester.h"
+#include "datastore/basedata/blockcfg.h"
+#include "datastore/classify/categorylist.h"
+#include "frame/frameutil.h"
+#include "grid/engine/gridlists.h"
+#include "platform/docview/frame.h"
+#include "platform/docview/winapp.h"
+#include "platform/wnd/winapi.h"
+#include "toolkit/hovertip.h"
+#include "units/unitmsg.h"
+#include "units/viewmanager.h"
+
+IMPLEMENT_DYNCREATE(CGridView, CView)
+
+namespace {
+
+constexpr UINT kMsgStartList = 2185;
+
+// The command ranges of the view, one line each.
+struct CmdRange {
+  UINT first, last;
+  GridViewCmd kind;
+  UINT postAs;
+};
+constexpr CmdRange kCmdRanges[] = {
+    {559, 559, GridViewCmd::ToUnit, 0},           {7010, 7010, GridViewCmd::ToUnit, 0},
+    {33092, 33092, GridViewCmd::ToUnit, 0},       {115, 115, GridViewCmd::ToUnit, 0},
+    {32790, 32799, GridViewCmd::ToUnit, 0},       {40001, 40505, GridViewCmd::ToUnit, 0},
+    {32845, 32883, GridViewCmd::ToUnit, 0},       {9123, 9154, GridViewCmd::ToUnit, 0},
+    {36500, 36699, GridViewCmd::ToUnit, 0},       {37601, 37800, GridViewCmd::ToUnit, 0},
+    {37301, 37600, GridViewCmd::ToUnit, 0},       {37801, 38100, GridViewCmd::ToUnit, 0},
+    {38101, 38400, GridViewCmd::ToUnit, 0},       {39401, 39600, GridViewCmd::ToUnit, 0},
+    {36000, 36499, GridViewCmd::ToUnit, 0},       {35501, 35900, GridViewCmd::ToUnit, 0},
+    {36901, 37300, GridViewCmd::ToUnit, 0},       {36700, 36899, GridViewCmd::ToUnit, 0},
+    {39601, 40000, GridViewCmd::ToUnit, 0},       {9170, 9173, GridViewCmd::ToUnit, 0},
+    {31977, 32002, GridViewCmd::ToUnit, 0},       {33781, 33797, GridViewCmd::ToUnit, 0},
+    {9300, 9425, GridViewCmd::ToUnitWithDs, 0},   {30001, 31100, GridViewCmd::ToUnitWithDs, 0},
+    {20001, 21600, GridViewCmd::Preset, 0},       {7090, 7097, GridViewCmd::HistoryCheck, 0},
+    {9289, 9294, GridViewCmd::PostMinus8, 0},     {9295, 9295, GridViewCmd::PostAs, 648},
+    {9426, 9426, GridViewCmd::PostAs, 9061},      {9427, 9427, GridViewCmd::PostAs, 33235},
+    {9428, 9428, GridViewCmd::PostAs, 645},       {9429, 9429, GridViewCmd::PostAs, 34398},
+    {33744, 33748, GridViewCmd::Stats, 0},        {33749, 33749, GridViewCmd::StatSettings, 0},
+    {9066, 9066, GridViewCmd::IndustryMode, 0},   {9067, 9067, GridViewCmd::BlockMenuSort, 0},
+    {33233, 33233, GridViewCmd::Export, 0},       {6001, 6001, GridViewCmd::PageUp, 0},
+    {6002, 6002, GridViewCmd::PageDown, 0},
+};
+
+// The messages passed to the unit that the view reports handled.
+constexpr UINT kUnitOnly[] = {2129, 2130, 2132, 2139, 2228, 2229, 6056, 6075, 6085, 6095, 6744, 9001};
+// Passed to the unit, then the default processing.
+constexpr UINT kUnitThenDefault[] = {4054, 6041, 6045};
+
+bool In(UINT m, const UINT* first, const UINT* last) { return std::find(first, last, m) != last; }
+
+void PostToMain(UINT message, WPARAM w, LPARAM l) {
+  CWinApp* app = AfxGetApp();
+  if (app && app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())
+    ::PostMessage(app->m_pMainWnd->GetSafeHwnd(), message, w, l);
+}
+
+// The number of entries of a sector range that exists (0: the range has none).
+struct SectorRange {
+  int first, last;   // codes of the range
+  int (*count)();
+};
+int NoEntries() { return 0; }
+int IndustryCount() { return g_pBlockCfgData ? g_pBlockCfgData->GetCount(g_UseSWHY ? 3 : 1) : 0; }
+int GroupCount0() { return g_pBlockCfgData ? g_pBlockCfgData->GetCount(0) : 0; }
+int GroupCount2() { return g_pBlockCfgData ? g_pBlockCfgData->GetCount(2) : 0; }
+int GroupCount4() { return g_pBlockCfgData ? g_pBlockCfgData->GetCount(4) : 0; }
+// Waits for the sectors: the custom, concept, style, index sectors and local composite indices
+// have no entries until the sector service holds them.
+constexpr SectorRange kSectorRanges[] = {
+    {0, 399, NoEntries},       {500, 699, IndustryCount}, {700, 999, NoEntries},
+    {1000, 1299, NoEntries},   {1300, 1599, NoEntries},   {1600, 2199, NoEntries},
+    {2200, 2699, GroupCount0}, {2700, 2899, GroupCount2}, {2900, 3299, GroupCount4},
+};
+
+}  // namespace
+
+std::vector<GridViewTimer> GetGridViewTimers() {
+  const UINT grid = static_cast<UINT>(GetGridRefreshTime(FALSE, FALSE));
+  const UINT page = static_cast<UINT>(std::max(2, UserSettings.AutoPageTime) * 1000);
+  return {{1, grid}, {2, page}, {3, 2000}, {30583, 12000}, {30584, 100}};
+}
+
+void NormaliseGridStartList(int* type, int* code) {
+  if (*type == 19) *type = 6;
+  if (*type != -1) {
+    *code = -1;
+  } else {
+    int c = std::max(*code, 0);
+    if (c >= 400 && c <= 499) {
+      c = std::min(c, 431);
+    } else if (c >= 3300) {
+      *type = 6;
+      c = -1;
+    } else {
+      for (const SectorRange& r : kSectorRanges) {
+        if (c < r.first || c > r.last) continue;
+        const int n = std::min(r.count(), r.last - r.first + 1);
+        if (n <= 0) {
+          *type = 6;
+          c = -1;
+        } else {
+          c = std::min(c, r.first + n - 1);
+        }
+        break;
+      }
+      // Codes between the ranges (432..499 is handled above) keep their value.
+    }
+    *code = c;
+  }
+  // Waits for the grid presets: the preset edition flag always starts on list 6.
+  if (g_bSpecialEdition) {
+    *type = 15;
+    *code = -1;
+  }
+}
+
+GridViewCmdRoute GetGridViewCmdRoute(UINT id) {
+  for (const CmdRange& r : kCmdRanges)
+    if (id >= r.first && id <= r.last) return {r.kind, r.postAs};
+  return {GridViewCmd::None, 0};
+}
+
+CGridView::CGridView() {
+  // Printing waits for the window layer, which offers none: no print device or bitmap.
+  m_pUnit = std::make_unique<HQGRID_UNIT>(nullptr);
+}
+
+CGridView::~CGridView() {
+  m_pUnit.reset();
+  g_ViewManager.RemoveView(this);
+}
+
+BOOL CGridView::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+  return CView::PreCreateWindow(cs);
+}
+
+int CGridView::GetCurrentIndex() const { return m_pUnit ? m_pUnit->GetCurrentIndex() : -1; }
+
+int CGridView::CopyRows(int* out, int maxCount) const {
+  return m_pUnit ? m_pUnit->CopyRows(out, maxCount) : 0;
+}
+
+const GridListContext* CGridView::GetListContext() {
+  return m_pUnit && m_pUnit->GetGrid() ? &m_pUnit->GetListContext() : nullptr;
+}
+
+BOOL CGridView::IsActiveGridView() const {
+  return g_ViewManager.m_pActiveView == static_cast<const CView*>(this);
+}
+
+void CGridView::OnInitialUpdate() {
+  CView::OnInitialUpdate();
+  g_ViewManager.AddView("行情表", this);
+  if (g_pHoverTip) g_pHoverTip->AddTool(this);
+  if (g_ViewManager.GetViewCount() == 0)
+    SendMessage(kMsgStartList, 0, 0);
+  else
+    PostMessage(kMsgStartList, 1, 0);
+}
+
+void CGridView::OnStartList(WPARAM wParam) {
+  if (!m_pUnit || !m_pUnit->GetGrid()) return;
+  if (wParam == 1 && m_pUnit->GetGrid()->GetRowCount() > 0) return;
+  int type = g_LastGridList.type, code = g_LastGridList.code;
+  NormaliseGridStartList(&type, &code);
+  m_pUnit->ChangeList(code, type, FALSE, 0, TRUE, FALSE, FALSE);
+  // Waits for the sector service: its "sector data missing" flag for an empty sector above 399.
+}
+
+void CGridView::OnDraw(CDC*) {
+  if (m_pUnit) m_pUnit->UnitProc(kUmPaint, 0, 0);
+}
+
+void CGridView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+  const CView* before = g_ViewManager.m_pActiveView;
+  g_ViewManager.ActivateView(bActivate, this);
+  CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+  if (bActivate) {
+    PostToMain(kMsgScreenKind, 0, 0);
+    NotifyFrameCurGp("Grid", "行情表", 0);
+    if (before && before != this && m_pUnit && m_pUnit->GetGrid()) {
+      // Waits for the composite view's TAB hand-over (the latest-request slots reset instead).
+      m_pUnit->GetGrid()->TimerRefresh();
+    }
+  }
+  PostToMain(4054, 0, 0);
+}
+
+void CGridView::Retitle() {
+  if (!m_pUnit) return;
+  const char* name = m_pUnit->GetTitle();
+  g_ViewManager.SetViewName(name, this);
+  std::string caption = std::string("行情表-") + name;
+  if (CFrameWnd* f = GetParentFrame()) f->SetWindowText(ToTradStr(caption.c_str()));
+}
+
+void CGridView::KeyPressAndRelease(UINT vk) {
+  if (!m_pUnit) return;
+  m_pUnit->UnitProc(kUmKeyDown, vk, 0);
+  m_pUnit->UnitProc(257, vk, 0);
+}
+
+LRESULT CGridView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  HQGRID_UNIT* u = m_pUnit.get();
+  switch (message) {
+    case WM_CREATE: {
+      LRESULT r = CView::WindowProc(message, wParam, lParam);
+      if (r == -1 || !u) return r;
+      u->Create(TRUE, this, CRect(), 0, 0);
+      m_bCreated = TRUE;
+      for (const GridViewTimer& t : GetGridViewTimers()) SetTimer(t.id, t.period, nullptr);
+      return r;
+    }
+    case WM_SIZE:
+      if (m_bCreated && u) u->UnitProc(kUmSetRect, 0, lParam);
+      break;
+    case WM_TIMER:
+      if (u && IsActiveGridView()) u->UnitProc(kUmTimer, wParam, 0);
+      break;
+    case WM_KEYDOWN:
+      if (u) u->UnitProc(kUmKeyDown, wParam, lParam);
+      break;
+    case WM_KEYUP:
+      if (u) u->UnitProc(257, wParam, lParam);
+      break;
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_RBUTTONUP: {
+      if (!u || !u->GetGrid()) break;
+      const CPoint pt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      CRect rc;
+      GetClientRect(&rc);
+      if (rc.PtInRect(pt)) u->UnitProc(message, wParam, lParam);
+      break;
+    }
+    case WM_MOUSEMOVE:
+      if (u) u->UnitProc(message, wParam, lParam);
+      break;
+    case WM_MOUSEWHEEL:
+      KeyPressAndRelease(static_cast<short>(HIWORD(wParam)) < 0 ? VK_NEXT : VK_PRIOR);
+      return 0;
+    case kMsgStartList:
+      OnStartList(wParam);
+      return 0;
+    case kUmAnswer:
+      if (u && u->GetGrid()) u->GetGrid()->OnAnswer(m_nRequesterId, wParam == 1);
+      break;
+    case kUmGetCommId:
+      NextRequesterId(&m_nRequesterId, kViewKindGrid);
+      return 0;
+    case kMsgGridRetitle:
+      Retitle();
+      return 0;
+    default:
+      if (u && In(message, std::begin(kUnitOnly), std::end(kUnitOnly))) {
+        u->UnitProc(message, wParam, lParam);
+        return 1;
+      }
+      if (u && In(message, std::begin(kUnitThenDefault), std::end(kUnitThenDefault)))
+        u->UnitProc(message, wParam, message == 4054 ? lParam : 0);
+      break;
+  }
+  return CView::WindowProc(message, wParam, lParam);
+}
+
+BOOL CGridView::PreTranslateMessage(MSG* pMsg) {
+  HQGRID_UNIT* u = m_pUnit.get();
+  if (u && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+    // Waits for the grid presets (6085 leaves a chosen preset item) and the bottom tabs'
+    // industry schemes (command 9170 for a scheme other than 0).
+  }
+  if (u && pMsg->message == WM_CHAR) {
+    const WPARAM c = pMsg->wParam;
+    if (c == '\t' || c == ' ' || c == '+' || c == '-') {
+      u->UnitProc(kUmChar, c, pMsg->lParam);
+      return TRUE;
+    }
+    // Waits for the keyboard wizard: other characters go to it while m_nKeyGuyState is 0.
+  }
+  if (u && pMsg->message >= kUmRelayFirst && pMsg->message <= kUmRelayLast) {
+    u->UnitProc(pMsg->message, pMsg->wParam, pMsg->lParam);
+    return TRUE;
+  }
+  if (g_pHoverTip) g_pHoverTip->RelayEvent(pMsg);
+  return CView::PreTranslateMessage(pMsg);
+}
+
+void CGridView::RunCommand(UINT id) {
+  HQGRID_UNIT* u = m_pUnit.get();
+  const GridViewCmdRoute route = GetGridViewCmdRoute(id);
+  switch (route.kind) {
+    case GridViewCmd::ToUnit:
+    case GridViewCmd::HistoryCheck:
+      // Waits for the local history check (CheckLocalDataReady) of command 7094.
+      u->UnitProc(kUmCommand, id, 0);
+      break;
+    case GridViewCmd::ToUnitWithDs:
+      if (EnsureDsLink(nullptr)) u->UnitProc(kUmCommand, id, 0);
+      break;
+    case GridViewCmd::Preset:
+      // Waits for the grid presets: 6085 with the market mode and item of the id.
+      break;
+    case GridViewCmd::PostMinus8: PostToMain(WM_COMMAND, id - 8, 0); break;
+    case GridViewCmd::PostAs: PostToMain(WM_COMMAND, route.postAs, 0); break;
+    case GridViewCmd::Stats:
+    case GridViewCmd::StatSettings:
+      // Waits for the statistics rows and their settings dialog.
+      break;
+    case GridViewCmd::IndustryMode:
+      if (!g_bSpecialEdition) UserSettings.HasHYFLSel = !UserSettings.HasHYFLSel;
+      // Waits for the category tab bar's rebuild (ResetTabs).
+      break;
+    case GridViewCmd::BlockMenuSort:
+      if (!g_bSpecialEdition) UserSettings.BlockMenuSort = !UserSettings.BlockMenuSort;
+      break;
+    case GridViewCmd::Export: u->UnitProc(kUmCommand, id, 0); break;
+    case GridViewCmd::PageUp: KeyPressAndRelease(VK_PRIOR); break;
+    case GridViewCmd::PageDown: KeyPressAndRelease(VK_NEXT); break;
+    case GridViewCmd::None: break;
+  }
+}
+
+void CGridView::UpdateCommand(CCmdUI* ui) {
+  const UINT id = ui->m_nID;
+  CHqGrid* g = m_pUnit ? m_pUnit->GetGrid() : nullptr;
+  if (!g) return;
+  const int type = g->GetListType(), code = g->GetListCode();
+  if (id >= 32845 && id <= 32883) {
+    ui->SetCheck(code == -1 && static_cast<int>(id) - 32845 == type);
+  } else if (id >= 9300 && id <= 9425) {
+    ui->SetCheck(code == -1 && type >= 50 && static_cast<int>(id) == 9300 + type - 50);
+  } else if (id >= 32790 && id <= 32799) {
+    BOOL on = g->GetRowCount() > 0;
+    if (id >= 32795) on = on && IsUserBlockType(type, code);
+    ui->Enable(on);
+  } else if (id >= 31977 && id <= 32002) {
+    ui->Enable(type < 300);
+    if (id == 31977) ui->SetCheck(!g->IsSorted());
+  } else if (id == 115) {
+    ui->SetCheck(m_pUnit->IsAutoPage());
+  } else if (id == 9066 || id == 9067) {
+    ui->Enable(!g_bSpecialEdition);
+    ui->SetCheck(id == 9066 ? UserSettings.HasHYFLSel : UserSettings.BlockMenuSort);
+  } else if (type == -1) {
+    // Sector commands: the range base plus the code.
+    for (int base : {8723, 36000, 37101, 36601, 36801, 36101, 33901, 33800, 36901, 26501}) {
+      const GridViewCmdRoute r = GetGridViewCmdRoute(id);
+      if (r.kind == GridViewCmd::None) break;
+      if (static_cast<int>(id) == base + code) {
+        ui->SetCheck(1);
+        break;
+      }
+    }
+  }
+}
+
+BOOL CGridView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (m_pUnit && m_pUnit->GetGrid() && !pHandlerInfo) {
+    const GridViewCmdRoute route = GetGridViewCmdRoute(nID);
+    if (route.kind != GridViewCmd::None) {
+      if (nCode == static_cast<int>(CN_COMMAND)) {
+        RunCommand(nID);
+        return TRUE;
+      }
+      if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pExtra) {
+        UpdateCommand(static_cast<CCmdUI*>(pExtra));
+        return TRUE;
+      }
+    }
+  }
+  return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}

@@ -1,0 +1,426 @@
+// CHqGrid, the engine of the quote grid: one list of securities and one column set, the page and
+// columns on screen, the cursor and the sort, the page requests and answers, and the painting.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/util/numfmt.h"
+#include "datastore/stockrecs.h"
+#include "grid/columns/celldata.h"
+#include "grid/columns/colcatalog.h"
+#include "grid/gridmsg.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/geometry.h"
+#include "platform/win/wintypes.h"
+
+class CWnd;
+struct CellStyle;
+
+constexpr int kMaxGridRows = 9900;
+constexpr int kMaxPageRows = 79;
+constexpr int kMaxPageRequest = 80;
+constexpr int kGridStatSwitches = 10;
+
+// Answer kinds of the grid's requests.
+constexpr WORD kKindGridPage = 10;       // main host: sorted page or quotes by list
+constexpr WORD kKindGridDsPage = 11;     // extended host: sorted page
+constexpr WORD kKindGridDsQuotes = 41;   // extended host: quotes by list
+
+// What the engine needs of the unit that owns it (the quote-grid unit, or a test's owner).
+class IHqGridOwner {
+ public:
+  virtual ~IHqGridOwner() = default;
+  // The owner window's view is the active view (only then pages are requested).
+  virtual BOOL IsViewActive() const = 0;
+  // The unit lives in a composite view.
+  virtual BOOL IsInComposite() const = 0;
+  // The category tab bar is in a group mode (1 or 2).
+  virtual BOOL IsTabBarGroupMode() const { return FALSE; }
+  // Re-arms the refresh timers (a user action postpones the next timed refresh).
+  virtual void StartRefreshTimers() {}
+  // The view-mode bar back to its first item.
+  virtual void ResetModeBar() {}
+  // Re-colours the bars and resets the scroll ranges after a list or sort change.
+  virtual void OnGridLayoutChanged() {}
+  virtual void SetScrollPos(BOOL horizontal, int pos) {}
+  // The list title shown in the option band.
+  virtual const char* GetTitle() const { return ""; }
+  // Starts the composite view's refresh timer for the unit (first page taken in host mode 2).
+  virtual void StartCompositeTimer() {}
+};
+
+#pragma pack(push, 2)
+// The list handed to a view opened from the grid.
+struct GridListContext {
+  int32_t bValid;
+  int32_t nListType;
+  int32_t nReserved1;
+  int16_t nSortColumn;
+  int32_t nTopRow;
+  int32_t nRowCount;
+  int32_t nRowsPerRequest;
+  int32_t nRowsPerPage;
+  int32_t nSortCode;      // 0 unsorted, 1 descending, 2 ascending
+  int32_t nReserved2;
+  int32_t nIndex[kMaxGridRows];
+};
+#pragma pack(pop)
+
+// One marked security for batch operations.
+struct GridSelItem {
+  int32_t bSelected;
+  int32_t nTopRow;
+  int32_t nPageRow;
+  int32_t nIndex;
+};
+static_assert(sizeof(GridSelItem) == 16);
+
+// One sub-tab of the band.
+struct GridSubTab {
+  CRect rcHit;
+  char name[41];
+  BYTE bSelected;
+  BYTE nIndex;
+  int32_t nValue;
+};
+
+class CHqGrid {
+ public:
+  CHqGrid();
+  ~CHqGrid();
+  CHqGrid(const CHqGrid&) = delete;
+  CHqGrid& operator=(const CHqGrid&) = delete;
+
+  // ---- Owner and geometry --------------------------------------------------------------------
+  void SetOwner(IHqGridOwner* owner, CWnd* ownerWnd, const CRect& rect, int unitNo);
+  void SetRect(const CRect& rect) { m_rcUnit = rect; }
+  const CRect& GetUnitRect() const { return m_rcUnit; }
+  CRect GetCornerRect() const;
+  CWnd* GetOwnerWnd() const { return m_pOwnerWnd; }
+  int GetUnitNo() const { return m_nUnitNo; }
+  BOOL IsInComposite() const;
+
+  // ---- List and columns ----------------------------------------------------------------------
+  void FillRows();
+  void GetList(int* type, int* code) const {
+    *type = m_nListType;
+    *code = m_nListCode;
+  }
+  void StoreList(int type, int code) {
+    m_nListType = type;
+    m_nListCode = code;
+  }
+  void GetSort(int* pos, BOOL* desc) const {
+    *pos = m_nSortPos;
+    *desc = m_bSortDesc;
+  }
+  BOOL IsSorted() const { return m_nSortPos != 0; }
+  void SetSortPos(int pos) { m_nSortPos = pos; }
+  void SetSortDesc(BOOL desc) { m_bSortDesc = desc; }
+  int GetColumnId(int pos) const { return m_pColIds[pos]; }
+  int GetColumnIdChecked(int pos) const;
+  BOOL HasColumn(int id) const;
+  int FindColumn(int id) const;   // its position, -1 when the set lacks it
+  int GetColumnCount() const { return m_nColCount; }
+  int GetRowCount() const { return m_nRowCount; }
+  int GetRow(int pos) const { return pos >= 0 && pos < m_nRowCount ? m_Rows[pos] : -1; }
+  BOOL IsWholeListOnPage() const { return m_nPageRows == m_nRowCount; }
+  int GetCurrentIndex() const;
+  int CopyRows(int* out, int maxCount) const;
+  int GetRows(int* out, BOOL all) const;
+  void SetCurRow(int row) { m_nCurRow = row; }
+  int GetCurRow() const { return m_nCurRow; }
+  int GetTopRow() const { return m_nTopRow; }
+  int GetPageRows() const { return m_nPageRows; }
+  int GetPageRowsReq() const { return m_nPageRowsReq; }
+  int GetBottomRow() const { return m_nBottomRow; }
+  void SetPageMode(BOOL on) { m_bPageMode = on; }
+  void SetColSet(int n) { m_nColSet = n; }
+  int GetColSet() const { return m_nColSet; }
+  void SetRankPreset(int n) { m_nRankPreset = n; }
+  void SetAnaModes(BOOL a1, BOOL a2, BOOL a3);
+  void GetDualFlags(BOOL* a, BOOL* b) const {
+    *a = m_bDualA;
+    *b = m_bDualB;
+  }
+  int GetColSetKind() const { return m_nColSetKind; }
+  void SetHostMode(int mode) { m_nHostMode = mode; }
+  int GetFixedCols() const { return m_nFixedCols; }
+  int GetFirstScrollCol() const { return m_nFirstScrollCol; }
+  int GetScrollColCount() const { return m_nScrollColCount; }
+  float GetColumnWidth(int id) const { return id >= 0 && id < kColumnIdCount ? m_pColWidths[id] : 0; }
+  BOOL IsTwoLineHeader() const { return m_bTwoLineHeader; }
+  const GridListContext& GetListContext();
+  void ResetWidths();
+  // The header text (display form); plain: "%%" as one percent sign.
+  const char* GetColumnTitle(int id, BOOL plain) const;
+
+  // ---- Lists and sorting -------------------------------------------------------------------
+  void SetList(int code, int type);
+  void SetupSort(BOOL explicitSort, int columnId, BOOL desc, BOOL clear);
+  // The header click: sort by position p (0 unsorted), or reverse when it is the sort column.
+  void SortByPosition(int pos);
+  void ToggleSortDirection();
+  int LocalSort();
+  // The sort value of the column m_nSortColId for a security; of any column from its records.
+  double GetColumnValue(int index) const;
+  double GetColumnValueOf(int id, const CellData& d) const;
+
+  // ---- Refresh, requests and answers ---------------------------------------------------------
+  void Refresh(BOOL rebuild, BOOL full);
+  void RepaintFull();
+  void RefreshAll(int mode);
+  void RequestPage();
+  void TimerRefresh();
+  // Message 4045 of the grid's view: the answer being delivered on the connection.
+  void OnAnswer(WORD viewRequesterId, BOOL extHost);
+  void TakePage(BOOL extHost, WORD answerKind);
+  void QueueDualQuotes(BOOL byRelation);
+  void QueueFundFlowRefresh(BOOL timer);
+  // The refresh queue's completion messages 4075, 4076, 4079.
+  void OnRefreshDone(UINT message);
+
+  // ---- Keys, scrolling and the mouse ---------------------------------------------------------
+  void OnKeyDown(UINT vk, BOOL ctrl);
+  void OnKeyUp(UINT vk);
+  void RowUp();
+  void RowDown();
+  void PageUp(BOOL release);
+  void PageDown(BOOL release);
+  void FirstRow();
+  void LastRow();
+  void ColumnLeft();
+  void ColumnRight();
+  void FirstColumn();
+  void LastColumn();
+  void ColumnPageLeft();
+  void ColumnPageRight();
+  // TAB and command 33092: the column window to the first finance column and back.
+  void ToggleFinanceColumns();
+  // The cursor to the security on the page (pageOnly) or in the whole list; 1 found, 0 not.
+  int GotoSecurity(int index, BOOL pageOnly);
+  // One step of automatic paging (the unit's timer 2).
+  void AutoPageStep();
+  void SetTopRow(int row);
+  void SetFirstScrollCol(int col);
+  void ResetPosition();
+  void OnScroll(BOOL horizontal, int pos);
+  // Left button down at owner-window coordinates: the cursor row or the header sort.
+  void OnLButtonDown(int x, int y);
+  int RowAtY(int y) const;
+  BOOL IsBelowHeader(int y) const;
+  BOOL IsOverPartnerColumns(int x, int y, BOOL byRelation) const;
+
+  // ---- Export -----------------------------------------------------------------------------------
+  // Command 33233: the export dialog's choice written.
+  void Export();
+  // The text forms (kind 0 plain, 1 Excel) by one paint in export mode; FALSE (after the warning
+  // "文件创建错误!" with the reason) when the file cannot be created or written.
+  BOOL ExportText(const char* path, int kind);
+  // Kind 0 or 1 as text (every row with allRows), 2 the grid window's picture as PNG.
+  BOOL ExportAs(const char* path, int kind, BOOL allRows);
+
+  // ---- Painting --------------------------------------------------------------------------------
+  // Paints onto the owner window's client DC (or dc when given).
+  void PaintByMode(CDC* dc);
+  void PaintGrid(CDC* dc, BOOL full);
+  void CalcMetrics(CDC* dc);
+  void CalcVisibleRows();
+  void CalcVisibleCols();
+  int GetColumnPixelWidth(int id) const;
+  int GetColumnX(int pos, int* width) const;
+  static BOOL IsNumericColumn(int id);
+  void DrawCursorMark(CDC* dc);
+  void DrawRowMark(CDC* dc, int row);
+  int GetRowH() const { return m_nRowH; }
+  int GetHeaderH() const { return m_nHeaderH; }
+  int GetBodyTop() const { return m_nBodyTop; }
+  int GetBandH() const { return m_nBandH; }
+  int GetMarkerW() const { return m_nMarkerW; }
+  int GetRefreshMode() const { return m_nRefreshMode; }
+  int GetLastPaint() const { return m_nLastPaint; }
+  BOOL IsPrevValid() const { return m_bPrevValid; }
+
+  // ---- Cell primitives (row slot and column position) ----------------------------------------
+  void DrawCellText(CDC* dc, int slot, int pos, int vmode, const char* text, COLORREF color,
+                    BOOL left, BOOL plain, const StockInfo* stock);
+  void DrawCellTextF(CDC* dc, int slot, int pos, int vmode, COLORREF color, const char* format,
+                     ...) __attribute__((format(printf, 7, 8)));
+  void DrawCellNumber(CDC* dc, int slot, int pos, int vmode, double value, int decimals,
+                      COLORREF color, int suffix);
+  void DrawCellPrice(CDC* dc, int slot, int pos, int vmode, double value, double reference,
+                     int decimals, int suffix);
+  void DrawCellTextAligned(CDC* dc, int slot, int pos, int valign, int halign, COLORREF color,
+                           BOOL convert, const char* text);
+  void DrawCellTextAlignedF(CDC* dc, int slot, int pos, int valign, int halign, COLORREF color,
+                            BOOL convert, const char* format, ...)
+      __attribute__((format(printf, 9, 10)));
+  void DrawCellBar(CDC* dc, int slot, int pos, double value, double scale, const char* text);
+  void DrawCellTag(CDC* dc, int slot, int pos, const char* text);
+  void DrawCellBoxedNumber(CDC* dc, int slot, int pos, double value, int decimals,
+                           COLORREF color, BOOL shift);
+  void DrawCellImage(CDC* dc, int slot, int pos, int image);
+  // The text a DrawCellNumber call shows.
+  static void FormatCellNumber(char* out, size_t size, double value, int decimals, int suffix);
+
+  // ---- Cells ---------------------------------------------------------------------------------------
+  void PaintCell(CDC* dc, int slot, int pos, int decimals, const StockInfo* stock,
+                 const CurrQuote* quote, const ExtQuoteInfo* ext);
+  void PaintPairCell(CDC* dc, int slot, int pos, int decimals, const StockInfo* stock,
+                     const CurrQuote* quote, const ExtQuoteInfo* ext, const StockInfo* other,
+                     const CurrQuote* otherQuote, const ExtQuoteInfo* otherExt);
+
+  // Relative change of the two market indices at the last full paint.
+  float GetIndexChangeSZ() const { return m_fIdxChgSZ; }
+  float GetIndexChangeSH() const { return m_fIdxChgSH; }
+  BOOL IsDualA() const { return m_bDualA; }
+  BOOL IsDualB() const { return m_bDualB; }
+  BOOL IsAnaMode2() const { return m_bAnaMode2; }
+  int GetListType() const { return m_nListType; }
+  int GetListCode() const { return m_nListCode; }
+  // Pages taken since the last list switch.
+  int GetPagesTaken() const { return m_nPagesTaken; }
+  // A host answered that it cannot sort by this column: it is sorted here until the next switch.
+  int GetHostRefusedColumn() const { return m_nHostRefusedCol; }
+
+ private:
+  friend class HqGridTestAccess;
+  void ChooseColSetKind();
+  void ApplyColSetKind();
+  void RelayColumns();
+  BOOL IsListHostLinked() const;
+  BOOL IsSectorLike() const;
+  BOOL IsHostPaged() const;
+  BOOL IsHostSortable(int columnId) const;
+  int DirectionCode() const;
+  void AskRequester(int conn);
+  WORD AnswerKind(WORD plainKind, int sub) const;
+  void SortOrQueueAfterChange();
+  void AfterRowMove();
+  void ScrollOneRow(int delta);
+  void AfterPageMove();
+  void MoveCursorOnPage(int row);
+  void RepaintRows(int a, int b);
+  CDC* OwnerDC(CDC* given, bool* release);
+  void PaintHeader(CDC* dc, COLORREF line);
+  void PaintBand(CDC* dc, COLORREF line);
+  void PaintRows(CDC* dc, BOOL full);
+  void SnapshotPrevValues();
+  // The cell painter over records already read (PaintCell reads them first).
+  void PaintCellOf(CDC* dc, int slot, int pos, int decimals, const CellData& d);
+  // The memory bitmap of the painting, kept while the grid's size stays.
+  CDC* MemoryDC(CDC* target, int w, int h);
+
+ public:
+  // ---- Fields in the order of the data model -------------------------------------------------
+  BOOL m_bPrevValid = FALSE;
+  int m_nRefreshMode = 1;
+  BOOL m_bInTimerRefresh = FALSE;
+  int m_nLastPaint = 1;
+  BOOL m_bPageMode = TRUE;
+  int m_nRankPreset = 0;
+  int m_nHostMode = 0;
+  BOOL m_bDualA = FALSE, m_bDualB = FALSE;
+  BOOL m_bAnaMode1 = FALSE, m_bAnaMode2 = FALSE, m_bAnaMode3 = FALSE;
+  int m_nRowCount = 0;
+  int m_nScrollColCount = 0;
+  int m_nCurRow = -1;
+  int m_nTopRow = 0;
+  int m_nFirstScrollCol = 0;
+  int m_nLastShownCol = 0;
+  int m_nBottomRow = -1;
+  int m_nShownScrollCols = 0;
+  int m_nPageRows = 0;
+  int m_nPageRowsReq = 0;
+  int m_nColsToPaint = 0;
+  BOOL m_bNoPartialRow = TRUE, m_bNoPartialCol = TRUE;
+  int m_nFixedCols = 2;
+  int m_nListType = 6, m_nListCode = -1;
+  int m_nSortPos = 0;
+  BOOL m_bSortDesc = TRUE;
+  int m_nColSetKind = 1;
+  BOOL m_bTwoLineHeader = FALSE;
+  BOOL m_bHasUserCols = FALSE;
+  int32_t* m_pColIds = nullptr;
+  int32_t* m_pColCountSrc = nullptr;
+  int m_nColCount = 0;
+  float* m_pColWidths = nullptr;
+  int m_nColSet = 0, m_nColSetOld = 0;
+  int32_t m_OrigRows[kMaxGridRows];
+  int32_t m_Rows[kMaxGridRows];
+  std::vector<GridSelItem> m_Selection;
+  GridListContext m_ListCtx;
+  GridSubTab m_SubTabs[8];
+  int m_nSubTabCount = 0;
+  std::string m_strSubBtn1, m_strSubBtn2;
+  CRect m_rcSubBtn1, m_rcSubBtn2;
+  std::string m_strOptTools[6];
+  CRect m_rcOptBtn[6];
+  const StockInfo* m_pHotStock = nullptr;
+  int m_nBodyTop = 22, m_nRowH = 20, m_nHeaderH = 22, m_nBaseRowH = 20, m_nMarkerW = 36;
+  int m_nDigitW = 8, m_nDigitH = 16, m_nBandH = 0;
+  BOOL m_bExportAllRows = FALSE;
+  std::string m_strExportLine;
+  FILE* m_pExportFile = nullptr;
+  int m_nExportMode = 0;
+  float m_fIdxChgSZ = 0, m_fIdxChgSH = 0;
+  int m_nSortColId = 0;
+  int m_nMenuColId = -1;
+  float m_PrevLast[kMaxGridRows];
+  float m_PrevBid[kMaxGridRows];
+  float m_PrevAsk[kMaxGridRows];
+  int m_DragState[8] = {0, 0, 0, 0, 0, 0, 0, -1};
+  BOOL m_bInfoConnected = FALSE;
+  float m_StatMean[kColumnIdCount], m_StatSum[kColumnIdCount], m_StatMax[kColumnIdCount];
+  float m_StatMin[kColumnIdCount], m_StatDev[kColumnIdCount], m_StatWeight[kColumnIdCount];
+  int32_t m_StatDevCount[kColumnIdCount];
+  int16_t m_StatOn[kGridStatSwitches] = {};
+  CRect m_rcUnit, m_rcPaint, m_rcHeaderHelp, m_rcBandHelp;
+  NumSortRec m_NumSort[kMaxGridRows];
+  TextSortRec m_TextSort[kMaxGridRows];
+  int m_nPagesTaken = 0;
+  IHqGridOwner* m_pOwner = nullptr;
+
+  // Not of the data model: the owner window, the unit number, and the sort column a host
+  // refused (sorted here instead).
+  CWnd* m_pOwnerWnd = nullptr;
+  int m_nUnitNo = 0;
+  int m_nHostRefusedCol = -1;
+  // The records of the row being painted, read once for all its cells, and of the row whose
+  // sort value is computed.
+  CellData m_RowData;
+  mutable CellData m_ValueData;
+
+ private:
+  // One memory DC with its bitmap selected, made again only when the grid's size changes.
+  struct MemoryPicture {
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+    int w = 0, h = 0;
+    ~MemoryPicture() {
+      if (old) dc.SelectObject(old);
+    }
+  };
+  std::unique_ptr<MemoryPicture> m_pMemory;
+};
+
+// The process-wide sort kept with LockHQSort.
+struct RememberedGridSort {
+  int nSortPos = 0;
+  BOOL bSortDesc = TRUE;
+};
+extern RememberedGridSort g_RememberedGridSort;
+// Every 30th locally sorted answer queues a refresh of all rows (one counter for all grids).
+extern int g_nGridLocalSortAnswers;
+
+// Sorts the 14-byte records ascending by value and security index: values that round down to the
+// same 0.0001 step count as equal, so the order is a strict weak one. Records whose value is
+// kNoValue, NaN or infinite go after all others, by security index. The keys are left as their
+// steps (infinity for no value).
+void SortNumRecords(NumSortRec* recs, int count);
+// Ascending by the bytes of the 45-byte texts, then security index.
+void SortTextRecords(TextSortRec* recs, int count);

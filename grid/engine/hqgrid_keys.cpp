@@ -1,0 +1,416 @@
+// CHqGrid's cursor, paging and column window on keys and scroll bars, and the mouse in the grid:
+// the cursor row on a click and the sort on a header click.
+#include <algorithm>
+
+#include "app/settings/usersettings.h"
+#include "datastore/hqdatamgr.h"
+#include "grid/engine/hqgrid.h"
+#include "platform/win/winuser.h"
+#include "platform/wnd/windc.h"
+#include "toolkit/hovertip.h"
+
+void CHqGrid::OnKeyDown(UINT vk, BOOL ctrl) {
+  switch (vk) {
+    case VK_PRIOR: PageUp(FALSE); break;
+    case VK_NEXT: PageDown(FALSE); break;
+    case VK_UP: RowUp(); break;
+    case VK_DOWN: RowDown(); break;
+    case VK_HOME: ctrl ? FirstRow() : FirstColumn(); break;
+    case VK_END: ctrl ? LastRow() : LastColumn(); break;
+    case VK_LEFT: ctrl ? ColumnPageLeft() : ColumnLeft(); break;
+    case VK_RIGHT: ctrl ? ColumnPageRight() : ColumnRight(); break;
+    default: break;
+  }
+}
+
+void CHqGrid::OnKeyUp(UINT vk) {
+  if (!m_bPageMode) return;
+  if (vk == VK_PRIOR) PageUp(TRUE);
+  else if (vk == VK_NEXT) PageDown(TRUE);
+}
+
+// Every row move ends here: the scroll bar follows the cursor and the highlighted security is
+// re-read.
+void CHqGrid::AfterRowMove() {
+  if (m_nCurRow < 0) return;
+  if (m_pOwner) m_pOwner->SetScrollPos(FALSE, m_nCurRow);
+  m_pHotStock = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(GetCurrentIndex()) : nullptr;
+  if (UserSettings.ShowSelStockInGrid && m_pHotStock) RefreshAll(2);
+}
+
+// The cursor moved inside the page: the old and the new mark are drawn again (XOR).
+void CHqGrid::RepaintRows(int oldRow, int newRow) {
+  if (!m_pOwnerWnd || !m_pOwnerWnd->m_hWnd) return;
+  CClientDC dc(m_pOwnerWnd);
+  if (m_Selection.empty()) {
+    if (oldRow >= 0) DrawRowMark(&dc, oldRow);
+    if (newRow >= 0) DrawRowMark(&dc, newRow);
+  }
+}
+
+// The cursor moved to another row of the page: two marks redrawn, no request.
+void CHqGrid::MoveCursorOnPage(int row) {
+  int old = m_nCurRow;
+  m_nCurRow = row;
+  RepaintRows(old, row);
+  AfterRowMove();
+}
+
+// A page move: in page mode a repaint from the held values (the request follows on the key's
+// release), else the request at once.
+void CHqGrid::AfterPageMove() {
+  if (m_bPageMode) {
+    m_bPrevValid = FALSE;
+    m_nRefreshMode = 0;
+  } else {
+    m_nRefreshMode = 1;
+  }
+  Refresh(FALSE, FALSE);
+  AfterRowMove();
+}
+
+static void HideTip() {
+  if (g_pHoverTip) g_pHoverTip->Hide();
+}
+
+// The page and the cursor move one row together; the new row's figures are requested.
+void CHqGrid::ScrollOneRow(int delta) {
+  m_nTopRow += delta;
+  m_nCurRow += delta;
+  m_nRefreshMode = 1;
+  Refresh(FALSE, FALSE);
+  AfterRowMove();
+}
+
+void CHqGrid::RowUp() {
+  HideTip();
+  if (m_nRowCount <= 0) return;
+  const int last = std::min(m_nTopRow + m_nPageRows, m_nRowCount) - 1;
+  int old = m_nCurRow;
+  if (m_nCurRow > last || m_nCurRow < 0) {
+    m_nCurRow = last;
+  } else if (m_nCurRow > m_nTopRow) {
+    --m_nCurRow;
+  } else if (m_bPageMode || m_nCurRow == 0) {
+    if (m_bPageMode) m_nCurRow = last;
+  } else {
+    ScrollOneRow(-1);
+    return;
+  }
+  RepaintRows(old, m_nCurRow);
+  AfterRowMove();
+}
+
+void CHqGrid::RowDown() {
+  HideTip();
+  if (m_nRowCount <= 0) return;
+  const int last = std::min(m_nTopRow + m_nPageRows, m_nRowCount) - 1;
+  int old = m_nCurRow;
+  if (m_nCurRow > last) {
+    m_nCurRow = last;
+  } else if (m_nCurRow == m_nRowCount - 1) {
+    return;
+  } else if (m_nCurRow < last) {
+    m_nCurRow = m_nCurRow < m_nTopRow ? m_nTopRow : m_nCurRow + 1;
+  } else if (m_bPageMode) {
+    m_nCurRow = m_nTopRow;
+  } else {
+    ScrollOneRow(+1);
+    return;
+  }
+  RepaintRows(old, m_nCurRow);
+  AfterRowMove();
+}
+
+void CHqGrid::PageDown(BOOL release) {
+  HideTip();
+  if (m_nRowCount <= 0) return;
+  if (IsWholeListOnPage() && m_nCurRow == m_nRowCount - 1) return;
+  if (m_bPageMode && release) {
+    m_nRefreshMode = 1;
+    Refresh(FALSE, FALSE);
+    return;
+  }
+  const int last = m_nTopRow + m_nPageRows - 1;
+  if (m_nCurRow > last) m_nCurRow = last;
+  if (m_nTopRow + m_nPageRows < m_nRowCount) {
+    if (m_nCurRow >= 0) m_nCurRow = std::min(m_nCurRow + m_nPageRows, m_nRowCount - 1);
+    m_nTopRow = last + 1;
+  } else if (IsWholeListOnPage()) {
+    MoveCursorOnPage(m_nRowCount - 1);
+    return;
+  } else {
+    m_nTopRow = 0;
+    if (m_nCurRow >= 0) m_nCurRow = 0;
+  }
+  AfterPageMove();
+}
+
+void CHqGrid::PageUp(BOOL release) {
+  HideTip();
+  if (m_nRowCount <= 0) return;
+  if (IsWholeListOnPage() && m_nCurRow == 0) return;
+  if (m_bPageMode && release) {
+    m_nRefreshMode = 1;
+    Refresh(FALSE, FALSE);
+    return;
+  }
+  const int last = m_nTopRow + m_nPageRows - 1;
+  if (m_nCurRow > last) m_nCurRow = last;
+  if (m_nTopRow > 0) {
+    // The whole rows that fit, from the rectangle.
+    int fit = m_nRowH > 0 ? (m_rcUnit.Height() - m_nBodyTop - m_nBandH) / m_nRowH : 0;
+    fit = std::clamp(fit, 1, kMaxPageRows);
+    m_nTopRow = std::max(0, m_nTopRow - fit);
+    if (m_nCurRow >= 0) m_nCurRow = std::max(0, m_nCurRow - fit);
+  } else if (IsWholeListOnPage()) {
+    MoveCursorOnPage(0);
+    return;
+  } else {
+    m_nTopRow = std::max(0, m_nRowCount - m_nPageRows);
+    if (m_nCurRow >= 0) m_nCurRow = m_nTopRow;
+  }
+  AfterPageMove();
+}
+
+void CHqGrid::FirstRow() {
+  if (m_nRowCount <= 0) return;
+  if (m_nTopRow != 0) {
+    m_nTopRow = 0;
+    m_nCurRow = 0;
+    if (m_bPageMode) m_bPrevValid = FALSE;
+    m_nRefreshMode = 1;
+    Refresh(FALSE, FALSE);
+  } else {
+    int old = m_nCurRow;
+    m_nCurRow = 0;
+    RepaintRows(old, 0);
+  }
+  AfterRowMove();
+}
+
+void CHqGrid::LastRow() {
+  if (m_nRowCount <= 0) return;
+  const int lastRow = m_nRowCount - 1;
+  if (lastRow < m_nTopRow + m_nPageRows) {
+    int old = m_nCurRow;
+    m_nCurRow = lastRow;
+    RepaintRows(old, lastRow);
+  } else {
+    m_nTopRow = lastRow;
+    m_nCurRow = lastRow;
+    m_nRefreshMode = 1;
+    Refresh(FALSE, FALSE);
+  }
+  AfterRowMove();
+}
+
+static void AfterColumnMove(CHqGrid* g) {
+  g->m_nRefreshMode = 2;
+  g->Refresh(FALSE, FALSE);
+  if (g->m_pOwner) g->m_pOwner->SetScrollPos(TRUE, g->m_nFirstScrollCol);
+}
+
+void CHqGrid::ColumnLeft() {
+  if (m_nFirstScrollCol <= 0) return;
+  --m_nFirstScrollCol;
+  AfterColumnMove(this);
+}
+
+void CHqGrid::ColumnRight() {
+  if (m_nFirstScrollCol >= m_nScrollColCount - 1) return;
+  ++m_nFirstScrollCol;
+  AfterColumnMove(this);
+}
+
+void CHqGrid::FirstColumn() {
+  m_nFirstScrollCol = 0;
+  AfterColumnMove(this);
+}
+
+void CHqGrid::LastColumn() {
+  m_nFirstScrollCol = std::max(0, m_nScrollColCount - 1);
+  AfterColumnMove(this);
+}
+
+void CHqGrid::ColumnPageRight() {
+  const int lastScroll = std::max(0, m_nScrollColCount - 1);
+  const int next = std::min(m_nLastShownCol + 1, lastScroll);
+  if (next == m_nFirstScrollCol) return;
+  m_nFirstScrollCol = next;
+  AfterColumnMove(this);
+}
+
+void CHqGrid::ColumnPageLeft() {
+  if (m_nFirstScrollCol <= 0) return;
+  // The fixed part of the width: the columns at positions 0 and 1 and the marker column.
+  int used = m_nMarkerW;
+  for (int pos = 0; pos < 2 && pos < m_nColCount; ++pos) used += GetColumnPixelWidth(m_pColIds[pos]);
+  int first = m_nFirstScrollCol;
+  for (int c = m_nFirstScrollCol - 1; c >= 0; --c) {
+    const int pos = m_nFixedCols + c;
+    if (pos >= m_nColCount) continue;
+    used += GetColumnPixelWidth(m_pColIds[pos]);
+    if (used > m_rcUnit.Width()) break;
+    first = c;
+  }
+  if (first == m_nFirstScrollCol) first = m_nFirstScrollCol - 1;
+  m_nFirstScrollCol = std::max(first, 0);
+  AfterColumnMove(this);
+}
+
+void CHqGrid::ToggleFinanceColumns() {
+  int financePos = -1;
+  for (int pos = m_nFixedCols; pos < m_nColCount; ++pos) {
+    const int id = m_pColIds[pos];
+    if (id == 50 || id == 106 || id == 120) {
+      financePos = pos - m_nFixedCols;
+      break;
+    }
+  }
+  if (financePos < 0) {
+    if (m_nFirstScrollCol == 0) return;
+    m_nFirstScrollCol = 0;
+  } else {
+    m_nFirstScrollCol = m_nFirstScrollCol == financePos ? 0 : financePos;
+  }
+  m_bPrevValid = FALSE;
+  AfterColumnMove(this);
+}
+
+int CHqGrid::GotoSecurity(int index, BOOL pageOnly) {
+  int from = 0, to = m_nRowCount;
+  if (pageOnly) {
+    from = m_nTopRow;
+    to = std::min(m_nTopRow + m_nPageRows, m_nRowCount);
+  }
+  int row = -1;
+  for (int r = from; r < to; ++r)
+    if (m_Rows[r] == index) {
+      row = r;
+      break;
+    }
+  if (row < 0) return 0;
+  m_nCurRow = row;
+  int fit = m_nRowH > 0 ? (m_rcUnit.Height() - m_nBodyTop - m_nBandH) / m_nRowH : 0;
+  m_nPageRows = std::clamp(fit, 1, kMaxPageRows);
+  const int oldTop = m_nTopRow;
+  m_nTopRow = row / m_nPageRows * m_nPageRows;
+  // A search of the page that keeps the page repaints from the held values.
+  m_nRefreshMode = pageOnly && m_nTopRow == oldTop ? 2 : 1;
+  Refresh(FALSE, FALSE);
+  if (m_pOwner) m_pOwner->SetScrollPos(FALSE, m_nCurRow);
+  m_pHotStock = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(GetCurrentIndex()) : nullptr;
+  return 1;
+}
+
+void CHqGrid::AutoPageStep() {
+  if (m_nRowCount <= 0 || IsWholeListOnPage()) return;
+  if (m_nCurRow == m_nRowCount - 1) {
+    FirstRow();
+    return;
+  }
+  PageDown(FALSE);
+  if (m_bPageMode) PageDown(TRUE);
+}
+
+void CHqGrid::SetTopRow(int row) {
+  if (row < 0 || row >= std::max(m_nRowCount, 1)) return;
+  m_nTopRow = row;
+  if (m_nCurRow >= 0) m_nCurRow = row;
+  if (m_pOwner) m_pOwner->SetScrollPos(FALSE, row);
+}
+
+void CHqGrid::SetFirstScrollCol(int col) {
+  if (col < 0) return;
+  m_nFirstScrollCol = col;
+  if (m_pOwner) m_pOwner->SetScrollPos(TRUE, col);
+}
+
+void CHqGrid::ResetPosition() {
+  m_nTopRow = 0;
+  m_nFirstScrollCol = 0;
+  if (m_nCurRow >= 0) m_nCurRow = 0;
+  for (int i = 0; i < 7; ++i) m_DragState[i] = 0;
+  m_DragState[7] = -1;
+}
+
+void CHqGrid::OnScroll(BOOL horizontal, int pos) {
+  if (horizontal) {
+    if (pos == m_nFirstScrollCol || pos < 0 || pos >= std::max(m_nScrollColCount, 1)) return;
+    m_nFirstScrollCol = pos;
+    m_nRefreshMode = 2;
+  } else {
+    if (pos == m_nTopRow || pos < 0 || pos >= m_nRowCount) return;
+    int delta = pos - m_nTopRow;
+    m_nTopRow = pos;
+    if (m_nCurRow >= 0) m_nCurRow = std::clamp(m_nCurRow + delta, 0, m_nRowCount - 1);
+    m_nRefreshMode = 1;
+  }
+  Refresh(FALSE, FALSE);
+}
+
+// ---- The mouse ------------------------------------------------------------------------------------
+
+int CHqGrid::RowAtY(int y) const {
+  int local = y - m_rcUnit.top - m_nBandH - m_nBodyTop;
+  if (local < 0 || m_nRowH <= 0) return -1;
+  int r = local / m_nRowH;
+  if (r >= m_nPageRows) return -1;
+  return GetRow(m_nTopRow + r);
+}
+
+BOOL CHqGrid::IsBelowHeader(int y) const {
+  return y - m_rcUnit.top >= m_nBodyTop + m_nBandH;
+}
+
+BOOL CHqGrid::IsOverPartnerColumns(int x, int y, BOOL byRelation) const {
+  (void)y;
+  if (!(byRelation ? m_bDualA : m_bDualB)) return FALSE;
+  const int lx = x - m_rcUnit.left;
+  for (int l = 0; l < m_nShownScrollCols; ++l) {
+    int pos = m_nFixedCols + m_nFirstScrollCol + l;
+    if (pos >= m_nColCount) break;
+    int w = 0, cx = GetColumnX(pos, &w);
+    if (m_pColIds[pos] > 129 && lx >= cx) return TRUE;
+  }
+  return FALSE;
+}
+
+void CHqGrid::OnLButtonDown(int x, int y) {
+  const int lx = x - m_rcUnit.left, ly = y - m_rcUnit.top;
+  if (lx < 0 || ly < 0 || lx >= m_rcUnit.Width() || ly >= m_rcUnit.Height()) return;
+  if (ly >= m_nBandH + m_nBodyTop) {
+    // A row: the cursor moves there.
+    int r = (ly - m_nBandH - m_nBodyTop) / std::max(m_nRowH, 1);
+    if (r < 0 || r >= m_nPageRows || m_nTopRow + r >= m_nRowCount) return;
+    if (!m_Selection.empty()) {
+      m_Selection.clear();
+      Refresh(FALSE, FALSE);
+    }
+    int old = m_nCurRow;
+    m_nCurRow = m_nTopRow + r;
+    RepaintRows(old, m_nCurRow);
+    m_pHotStock = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(GetCurrentIndex()) : nullptr;
+    if (UserSettings.ShowSelStockInGrid && m_pHotStock) RefreshAll(2);
+    return;
+  }
+  if (ly < m_nBandH + 1 || ly >= m_nBandH + 1 + m_nHeaderH) return;
+  // The header: the shown columns, fixed first, then the scrolled ones.
+  const int shown = m_nFixedCols + m_nShownScrollCols;
+  for (int c = 0; c < shown; ++c) {
+    int pos = c < m_nFixedCols ? c : c + m_nFirstScrollCol;
+    if (pos >= m_nColCount) break;
+    int w = 0, cx = GetColumnX(pos, &w);
+    if (w <= 0 || lx < cx || lx >= cx + w) continue;
+    int hit = c;
+    // The right end of the name cell sorts the column after it.
+    if (hit == 1 && lx >= cx + w - 12) hit = 2;
+    if (hit + m_nFirstScrollCol > m_nScrollColCount - 2 && m_nListType == 110 &&
+        m_nColSetKind == 3)
+      return;
+    int p = hit < m_nFixedCols ? hit : hit + m_nFirstScrollCol;
+    if (p < m_nColCount) SortByPosition(p);
+    return;
+  }
+}

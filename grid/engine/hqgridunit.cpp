@@ -1,0 +1,476 @@
+// HQGRID_UNIT: creation of the engine and the bars, the layout, the list switch, the refresh
+// timers, and the unit procedure that turns the host view's messages into engine calls.
+#include "grid/engine/hqgridunit.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/features/predicates.h"
+#include "app/settings/colorscheme.h"
+#include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
+#include "comm/dsconnect.h"
+#include "comm/requester.h"
+#include "datastore/classify/categorylist.h"
+#include "comm/sync/timedrefresh.h"
+#include "datastore/hqdatamgr.h"
+#include "grid/engine/gridlists.h"
+#include "grid/engine/gridtabs.h"
+#include "platform/docview/view.h"
+#include "platform/win/winuser.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wnd.h"
+#include "toolkit/drawtoolkit.h"
+#include "toolkit/skinscrollbar.h"
+#include "toolkit/switchex.h"
+#include "units/unitmsg.h"
+#include "units/viewmanager.h"
+
+LastGridList g_LastGridList;
+
+namespace {
+
+constexpr int kScrollWidth = 15;
+constexpr int kTabStrip = 18;
+constexpr int kModeBarH = 23;
+constexpr int kModeSubBarH = 25;
+constexpr int kExtraTabsH = 24;
+constexpr DWORD kScrollInterval = 30;
+
+// The lists of the market modes (type, code) of a new unit.
+constexpr int kDefaultGroupLists[2][14] = {
+    {6, 6, 81, 83, 110, -1, 57, 124, 22, 60, 95, 62, -1, -1},
+    {-1, -1, -1, -1, -1, 3310, -1, -1, -1, -1, -1, -1, 3318, 3340}};
+
+// The process-wide record of the list and kind the timers were last set for.
+struct TimedList {
+  int kind = -100, type = -100, code = -100;
+};
+TimedList g_TimedList;
+
+}  // namespace
+
+HQGRID_UNIT::HQGRID_UNIT(const UnitCreateInfo* info) : CUnitBase(info) {
+  m_bPageMode = UserSettings.NoVScroll != 0;
+  std::memcpy(m_GroupLists, kDefaultGroupLists, sizeof m_GroupLists);
+}
+
+HQGRID_UNIT::~HQGRID_UNIT() {
+  g_LastGridList.type = m_nListType;
+  g_LastGridList.code = m_nListCode;
+  for (auto* bar : {m_pModeBar.get(), m_pModeButtons.get(), m_pModeSubBar.get(), m_pCatTabs.get(),
+                    m_pGroupTabs.get(), m_pExtraTabs.get()})
+    if (bar && bar->m_hWnd) bar->DestroyWindow();
+  for (auto* bar : {m_pHScroll.get(), m_pVScroll.get()})
+    if (bar && bar->m_hWnd) bar->DestroyWindow();
+}
+
+int HQGRID_UNIT::Create(BOOL standalone, CWnd* owner, const CRect& rect, int unitNo,
+                        int bottomTabArg) {
+  m_rcUnitArea = rect;
+  m_pOwnerWnd = owner;
+  m_nUnitNo = unitNo;
+  m_bStandalone = standalone;
+  m_bInComposite = !standalone;
+  // Waits for the fund filter bar (dialog 1055): never shown in this system.
+  m_pGrid = std::make_unique<CHqGrid>();
+  m_pGrid->SetOwner(this, owner, CRect(), unitNo);
+  m_pGrid->SetPageMode(m_bPageMode);
+  // Waits for the related-quotes list GLHQ_UNIT (unit type 22) and, standalone with HasXMLFunc,
+  // the XML grid library's object.
+  const DWORD child = WS_CHILD;
+  m_pHScroll = std::make_unique<CSkinScrollBar>();
+  if (!m_pHScroll->Create("Vesk_ScrollBar", "", child, CRect(), owner, kIdGridHScroll)) return 0;
+  m_pHScroll->SetOwner(1, owner, kMsgGridHScroll, unitNo);
+  m_pVScroll = std::make_unique<CSkinScrollBar>();
+  if (!m_pVScroll->Create("Vesk_ScrollBar", "", child, CRect(), owner, kIdGridVScroll)) return 0;
+  m_pVScroll->SetOwner(0, owner, kMsgGridVScroll, unitNo);
+  struct BarMade {
+    std::unique_ptr<CSwitchEx>* bar;
+    int style;
+    UINT id;
+    int failure;
+  };
+  const int tabStyle = 0;
+  const BarMade bars[] = {
+      {&m_pModeBar, 2, kIdGridModeBar, -1},    {&m_pModeButtons, 1, kIdGridModeButtons, -1},
+      {&m_pModeSubBar, 2, kIdGridModeSubBar, 0}, {&m_pCatTabs, tabStyle, kIdGridCatTabs, 0},
+      {&m_pGroupTabs, tabStyle, kIdGridGroupTabs, 0}, {&m_pExtraTabs, 2, kIdGridExtraTabs, 0},
+  };
+  for (const BarMade& b : bars) {
+    *b.bar = std::make_unique<CSwitchEx>(b.style, owner);
+    if (!(*b.bar)->Create("Vesk_SwitchEx", "", child, CRect(), owner, b.id)) return b.failure;
+  }
+  // Waits for the grid presets and the mode bars (the market modes and the industry schemes): the
+  // mode and group bars stay empty; the category bar shows the grid-tab list.
+  (void)bottomTabArg;
+  FillCategoryTabs();
+  m_nPresetGroup = 0;
+  m_nPresetItem = m_nPresetSubItem = m_nBottomTabMode = 0;
+  Layout();
+  return 1;
+}
+
+// ---- The category tabs ------------------------------------------------------------------------
+
+void HQGRID_UNIT::FillCategoryTabs() {
+  if (!m_pCatTabs || !m_pCatTabs->m_hWnd) return;
+  m_pCatTabs->DeleteAllItems();
+  // Waits for the frame's command-availability test (IsCmdUnavailable) and the sector and
+  // category menus of the drop-down tabs: every tab of the list is shown.
+  for (const GridTabItem& t : g_GridTabs)
+    m_pCatTabs->InsertItem(-1, ToTradStr(t.name), static_cast<UINT>(t.message),
+                           static_cast<UINT>(t.commandId), t.menuCode, t.hasMenu ? TRUE : FALSE);
+  SelectCategoryTab();
+}
+
+void HQGRID_UNIT::SelectCategoryTab() {
+  if (!m_pCatTabs || !m_pCatTabs->m_hWnd) return;
+  if (m_nListType < 0 || m_nListType == 35) return;
+  int pos = kSwitchNoSel;
+  for (size_t i = 0; i < g_GridTabs.size(); ++i) {
+    const GridTabItem& t = g_GridTabs[i];
+    if (t.kind != 1 && t.selectKey == m_nListType) {
+      pos = static_cast<int>(i);
+      break;
+    }
+  }
+  m_pCatTabs->SetCurSel(pos);
+}
+
+// ---- Layout -------------------------------------------------------------------------------------
+
+void HQGRID_UNIT::Layout() {
+  if (!m_pGrid) return;
+  const CRect& r = m_rcUnitArea;
+  const int t = m_nListType, c = m_nListCode;
+  bool hideTabs = m_bNoBottomTabs || m_nTabBarMode == 4;
+  if (!hideTabs && m_bInComposite && m_nTabBarMode != 0 && m_nTabBarMode != 3 &&
+      (c == 3334 || c == 3337 || t == 18 || t == 33 || t == 35))
+    hideTabs = true;
+  m_nTabStripHeight = hideTabs ? 0 : kTabStrip;
+  int top = r.top;
+  auto place = [](CWnd* w, const CRect& rc, bool show) {
+    if (!w || !w->m_hWnd) return;
+    w->MoveWindow(rc.left, rc.top, std::max<int>(rc.Width(), 0), std::max<int>(rc.Height(), 0), FALSE);
+    w->ShowWindow(show && rc.Width() > 0 && rc.Height() > 0 ? SW_SHOW : SW_HIDE);
+  };
+  if (m_bShowModeBar) {
+    place(m_pModeBar.get(), CRect(r.left, top, r.right, top + kModeBarH), true);
+    top += kModeBarH;
+  } else {
+    place(m_pModeBar.get(), CRect(), false);
+  }
+  place(m_pModeButtons.get(), CRect(), false);
+  if (m_bShowModeBar && m_bShowModeSubBar) {
+    m_rcCaption = CRect(r.left, top, r.left + 320, top + kModeSubBarH);
+    place(m_pModeSubBar.get(), CRect(r.left + 320, top, r.right, top + kModeSubBarH), true);
+    top += kModeSubBarH;
+  } else {
+    m_rcCaption.SetRectEmpty();
+    place(m_pModeSubBar.get(), CRect(), false);
+  }
+  int bottom = r.bottom;
+  const int stripH = std::max(m_nTabStripHeight, kTabStrip);
+  // The bottom line: the two tab bars side by side, the horizontal bar in the rest.
+  int x = r.left;
+  if (m_nTabStripHeight > 0) {
+    auto extent = [](CSwitchEx* bar) {
+      return bar && bar->m_hWnd && bar->GetItemCount() > 0 ? bar->RecalcLayout() : 0;
+    };
+    const int w1 = extent(m_pCatTabs.get());
+    const int w2 = std::min(extent(m_pGroupTabs.get()), GetSystemMetrics(SM_CXSCREEN) + 20);
+    place(m_pCatTabs.get(), CRect(x, bottom - stripH, x + w1, bottom), w1 > 0);
+    x += w1;
+    place(m_pGroupTabs.get(), CRect(x, bottom - stripH, x + w2, bottom), w2 > 0);
+    x += w2;
+  } else {
+    place(m_pCatTabs.get(), CRect(), false);
+    place(m_pGroupTabs.get(), CRect(), false);
+  }
+  place(m_pHScroll.get(), CRect(x, bottom - stripH, r.right, bottom), true);
+  bottom -= stripH;
+  if (m_bShowExtraTabs) {
+    place(m_pExtraTabs.get(), CRect(r.left, bottom - kExtraTabsH, r.right, bottom), true);
+    bottom -= kExtraTabsH;
+  } else {
+    place(m_pExtraTabs.get(), CRect(), false);
+  }
+  int right = r.right;
+  if (!m_bPageMode && !m_bXmlMode) {
+    place(m_pVScroll.get(), CRect(right - kScrollWidth, top, right, bottom), true);
+    right -= kScrollWidth;
+  } else {
+    place(m_pVScroll.get(), CRect(), false);
+  }
+  m_rcGrid = CRect(r.left, top, right, bottom);
+  m_rcRelated.SetRectEmpty();
+  m_pGrid->SetRect(m_rcGrid);
+  Recolor();
+}
+
+void HQGRID_UNIT::Recolor() {
+  const COLORREF back = GetSchemeColor(kSlotGridBack), line = GetSchemeColor(kSlotAxis);
+  for (CSkinScrollBar* b : {m_pHScroll.get(), m_pVScroll.get()}) {
+    if (!b || !b->m_hWnd) continue;
+    b->SetColors(g_DrawToolkit.GetGrayLineColor(), 1, back, line);
+  }
+  // The tab bars draw in the scheme's colours (their default look) until the tab bars' own
+  // looks are set with their items.
+  OnGridLayoutChanged();
+}
+
+void HQGRID_UNIT::OnGridLayoutChanged() {
+  if (!m_pGrid) return;
+  if (m_pVScroll && m_pVScroll->m_hWnd) {
+    m_pVScroll->SetRange(0, std::max(m_pGrid->GetRowCount() - 1, 0));
+    m_pVScroll->SetPos(0);
+  }
+  if (m_pHScroll && m_pHScroll->m_hWnd) {
+    m_pHScroll->SetRange(0, std::max(m_pGrid->GetScrollColCount() - 1, 0));
+    m_pHScroll->SetPos(0);
+  }
+}
+
+void HQGRID_UNIT::SetScrollPos(BOOL horizontal, int pos) {
+  CSkinScrollBar* b = horizontal ? m_pHScroll.get() : m_pVScroll.get();
+  if (b && b->m_hWnd) b->SetPos(pos);
+}
+
+void HQGRID_UNIT::ResetModeBar() {
+  if (m_pModeBar && m_pModeBar->m_hWnd && m_pModeBar->GetItemCount() > 0) m_pModeBar->SetCurSel(0);
+}
+
+void HQGRID_UNIT::SetNoBottomTabs(BOOL flag) {
+  m_bNoBottomTabs = flag;
+  Layout();
+  if (m_pGrid) m_pGrid->RefreshAll(2);
+}
+
+void HQGRID_UNIT::RefreshAll(int mode) {
+  Recolor();
+  Layout();
+  if (m_pGrid) m_pGrid->RefreshAll(mode);
+}
+
+BOOL HQGRID_UNIT::IsViewActive() const {
+  return m_pOwnerWnd && g_ViewManager.m_pActiveView &&
+         static_cast<CWnd*>(g_ViewManager.m_pActiveView) == m_pOwnerWnd;
+}
+
+void HQGRID_UNIT::StartCompositeTimer() {
+  // Waits for the custom-layout view (CComView2::StartRefreshTimer).
+}
+
+// ---- Lists --------------------------------------------------------------------------------------
+
+void HQGRID_UNIT::ResetGridPosition() {
+  if (m_pGrid) m_pGrid->ResetPosition();
+}
+
+void HQGRID_UNIT::SwitchList(int code, int type) {
+  if (code == -1 && type == -1) {
+    code = g_LastGridList.code;
+    type = g_LastGridList.type;
+  }
+  m_pGrid->SetAnaModes(m_bAnaMode1, m_bAnaMode2, m_bAnaMode3);
+  const int oldType = m_nListType, oldCode = m_nListCode;
+  m_pGrid->SetList(code, type);
+  m_pGrid->GetList(&m_nListType, &m_nListCode);
+  m_pGrid->GetDualFlags(&m_bDualA, &m_bDualB);
+  m_nColSetKind = m_pGrid->GetColSetKind();
+  g_LastGridList.type = m_nListType;
+  g_LastGridList.code = m_nListCode;
+  if (oldType != m_nListType || oldCode != m_nListCode) Layout();
+  SelectCategoryTab();
+  // Waits for the group tab bar: the group tab's name.
+  if (g_TimedList.kind != m_nColSetKind || g_TimedList.type != m_nListType ||
+      g_TimedList.code != m_nListCode) {
+    g_TimedList = {m_nColSetKind, m_nListType, m_nListCode};
+    StartRefreshTimers();
+  }
+  // Waits for the related-quotes list: message 4065 for the lists that show it.
+  char name[96];
+  GetCategoryName(name, sizeof name, m_nListType, m_nListCode);
+  m_strTitle = name;
+  if (m_pOwnerWnd && m_pOwnerWnd->m_hWnd) ::SendMessage(m_pOwnerWnd->m_hWnd, kMsgGridRetitle, 0, 0);
+}
+
+void HQGRID_UNIT::ChangeList(int code, int type, BOOL explicitSort, int columnId, BOOL desc,
+                             BOOL clearSort, BOOL noSync) {
+  // Waits for the my-stocks cloud sync (SyncZxgCloud with AutoCloud, list type 15).
+  (void)noSync;
+  if (!m_pGrid) return;
+  SwitchList(code, type);
+  m_pGrid->SetupSort(explicitSort, columnId, desc, clearSort);
+}
+
+int HQGRID_UNIT::GetCurrentIndex() const { return m_pGrid ? m_pGrid->GetCurrentIndex() : -1; }
+
+int HQGRID_UNIT::NextInList(int security, BOOL forward) const {
+  const int n = m_pGrid ? m_pGrid->GetRowCount() : 0;
+  for (int i = 0; i < n; ++i) {
+    if (m_pGrid->GetRow(i) != security) continue;
+    return m_pGrid->GetRow(forward ? (i + 1) % n : (i + n - 1) % n);
+  }
+  const int domestic = g_pHqDataMgr ? g_pHqDataMgr->GetStockCount(10) : 0;
+  if (domestic <= 0) return -1;
+  int next = forward ? security + 1 : security - 1;
+  if (next < 0) next = domestic - 1;
+  if (next >= domestic) next = 0;
+  return next;
+}
+
+std::vector<GridUnitTimer> GetGridUnitTimers(int colSetKind, int listType) {
+  const int k = colSetKind;
+  std::vector<GridUnitTimer> out = {
+      {1, static_cast<UINT>(GetGridRefreshTime(listType == 15, IsExtMarketList(listType)))},
+      {3, k == 0 || k == 3 || k == 12 ? 600u : 2000u},
+      {4, k == 34 || k == 35 ? 40000u : 0u},
+      {5, k >= 31 && k <= 33 ? 40000u : 0u}};
+  // Waits for the decision model: 5,000 ms for list type 23 once it is started.
+  if (k == 37) out.push_back({6, 120000});
+  return out;
+}
+
+void HQGRID_UNIT::StartRefreshTimers() {
+  if (!m_pOwnerWnd || !m_pOwnerWnd->m_hWnd) return;
+  const HWND w = m_pOwnerWnd->m_hWnd;
+  for (const GridUnitTimer& t : GetGridUnitTimers(m_nColSetKind, m_nListType)) {
+    ::KillTimer(w, t.id);
+    if (t.period) ::SetTimer(w, t.id, t.period, nullptr);
+  }
+}
+
+// ---- The unit procedure --------------------------------------------------------------------------
+
+void HQGRID_UNIT::OnTimer(UINT_PTR id) {
+  switch (id) {
+    case 1:
+      if (g_RefreshBusy.bDataDownload || g_RefreshBusy.bDayFileDownload) return;
+      // Waits for the Hong Kong right of the user-rights record (kind 2 in the restricting
+      // edition).
+      m_pGrid->TimerRefresh();
+      break;
+    case 2:
+      if (m_bAutoPage) m_pGrid->AutoPageStep();
+      break;
+    case 3: m_pGrid->RepaintFull(); break;
+    case 4: m_pGrid->QueueDualQuotes(m_nColSetKind == 34); break;
+    case 5: m_pGrid->QueueFundFlowRefresh(TRUE); break;
+    default:
+      // Waits for the decision model (6), the XML grid (11) and the related-quotes list
+      // (30584).
+      break;
+  }
+}
+
+LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!m_pGrid) return CUnitBase::UnitProc(message, wParam, lParam);
+  switch (message) {
+    case kUmSetRect: {
+      const int oldH = m_rcUnitArea.Height();
+      const int x = static_cast<short>(wParam & 0xFFFF), y = static_cast<short>(wParam >> 16);
+      const int w = static_cast<short>(lParam & 0xFFFF), h = static_cast<short>(lParam >> 16);
+      CUnitBase::UnitProc(message, wParam, lParam);
+      m_rcUnitArea = CRect(x, y, x + w, y + h);
+      Layout();
+      if (h > oldH) m_pGrid->Refresh(TRUE, TRUE);
+      return 1;
+    }
+    case kUmPaint:
+      // Waits for the view-mode bars: the line under them and the caption of the preset item.
+      m_pGrid->Refresh(FALSE, FALSE);
+      return 1;
+    case kUmChar:
+      if (wParam == '+' && m_pGrid->IsSorted()) m_pGrid->ToggleSortDirection();
+      else if (wParam == '\t') OnCommand(33092);
+      else if (wParam == '-') OnCommand(115);
+      // Waits for the column menu: space opens the corner menu.
+      return 1;
+    case kUmKeyDown:
+      if (wParam == VK_RETURN) {
+        OpenCurrent(TRUE, FALSE);
+        return 1;
+      }
+      m_pGrid->OnKeyDown(static_cast<UINT>(wParam), GetKeyState(VK_CONTROL) < 0);
+      // Waits for the row operations: Delete and Ctrl+Z on a user sector.
+      return 1;
+    case kUmCommand:
+      return OnCommand(static_cast<UINT>(LOWORD(wParam)));
+    case kMsgShowFunc:
+      OnFunction(static_cast<int>(wParam));
+      return 1;
+    case kMsgSectorItem:
+      OnSectorItem(wParam);
+      return 1;
+    case kMsgShowSecurity:
+      ShowSecurity(static_cast<int>(wParam));
+      return 1;
+    case kMsgShowSector:
+      ShowSector(static_cast<int>(wParam), static_cast<int>(lParam));
+      return 1;
+    case kMsgBackToStart:
+      BackToStart();
+      return 1;
+    case 257:
+      m_pGrid->OnKeyUp(static_cast<UINT>(wParam));
+      return 1;
+    case WM_LBUTTONDOWN:
+      m_pGrid->OnLButtonDown(static_cast<short>(lParam & 0xFFFF), static_cast<short>(lParam >> 16));
+      return 1;
+    case WM_MOUSEMOVE: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      // Waits for the grid's mouse handling: marking, drags, column widths and the menus.
+      return 1;
+    case kMsgGridHScroll: case kMsgGridVScroll: {
+      if (static_cast<int>(lParam) != m_nUnitNo) return 0;
+      const DWORD now = GetTickCount();
+      if (now - m_dwLastScroll < kScrollInterval) return 1;
+      m_dwLastScroll = now;
+      m_pGrid->OnScroll(message == kMsgGridHScroll, static_cast<int>(wParam));
+      return 1;
+    }
+    case kMsgColumnsChanged:
+      // Waits for the grid presets: a special preset is left first (6074).
+      if (IsExtMarketList(m_nListType)) ConnectDsHost(0, nullptr, 0);
+      ChangeList(m_nListCode, m_nListType, FALSE, 0, TRUE, FALSE, TRUE);
+      return 1;
+    case kMsgWidthsReset:
+      m_pGrid->ResetWidths();
+      return UnitProc(kMsgColumnsChanged, 0, 0);
+    case 4054:
+      if (IsUserBlockType(m_nListType, m_nListCode)) {
+        int pos = 0;
+        BOOL desc = TRUE;
+        m_pGrid->GetSort(&pos, &desc);
+        ChangeList(m_nListCode, m_nListType, pos > 0, m_pGrid->GetColumnIdChecked(pos), desc,
+                   FALSE, TRUE);
+      }
+      return 1;
+    case kUmAnswer: {
+      // In a composite view: the answer of the unit's own kind (99 main host, 100 extended host).
+      const BOOL ext = lParam == 1;
+      const int conn = ext ? 1 : 0;
+      m_pGrid->TakePage(ext, g_CurAnswer[conn].answerKind);
+      return 1;
+    }
+    case kMsgRefreshDone: case kMsgRefreshSorted: case kMsgL2StatsDone:
+      m_pGrid->OnRefreshDone(message);
+      return 1;
+    case kUmTimer:
+      OnTimer(static_cast<UINT_PTR>(wParam));
+      return 1;
+    case kUmSetSecurity:
+      return 1;
+    case kUmGetSecurity:
+      return static_cast<LRESULT>(GetCurrentIndex());
+    case kMsgTabsChanged:
+      m_pGrid->GetList(&m_nListType, &m_nListCode);
+      FillCategoryTabs();
+      Layout();
+      return 1;
+    default:
+      return CUnitBase::UnitProc(message, wParam, lParam);
+  }
+}

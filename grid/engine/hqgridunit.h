@@ -1,0 +1,139 @@
+// HQGRID_UNIT, the quote grid as a unit (type 8): it owns the engine CHqGrid with its scroll bars
+// and tab bars, lays them out, turns unit messages, keys, mouse and timers into engine calls and
+// switches lists.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grid/engine/hqgrid.h"
+#include "platform/gdi/geometry.h"
+#include "units/unitbase.h"
+
+class CSkinScrollBar;
+class CSwitchEx;
+
+constexpr int kGridUnitType = 8;
+// Control ids of the unit's bars.
+constexpr UINT kIdGridHScroll = 191, kIdGridVScroll = 192;
+constexpr UINT kIdGridCatTabs = 210, kIdGridGroupTabs = 211, kIdGridExtraTabs = 212;
+constexpr UINT kIdGridModeBar = 213, kIdGridModeButtons = 218, kIdGridModeSubBar = 214;
+
+class HQGRID_UNIT : public CUnitBase, public IHqGridOwner {
+ public:
+  explicit HQGRID_UNIT(const UnitCreateInfo* info);
+  ~HQGRID_UNIT() override;
+
+  // standalone: the unit is the quote-grid view's own (not in a composite view). 1 on success,
+  // 0 or -1 when a bar cannot be made.
+  int Create(BOOL standalone, CWnd* owner, const CRect& rect, int unitNo, int bottomTabArg);
+  void ChangeList(int code, int type, BOOL explicitSort, int columnId, BOOL desc, BOOL clearSort,
+                  BOOL noSync);
+  void ResetGridPosition();
+  void StartRefreshTimers() override;
+  int GetCurrentIndex() const;
+  const GridListContext& GetListContext() { return m_pGrid->GetListContext(); }
+  int GetRows(int* out, BOOL all) const { return m_pGrid->GetRows(out, all); }
+  int CopyRows(int* out, int maxCount) const { return m_pGrid->CopyRows(out, maxCount); }
+  const char* GetTitle() const override { return m_strTitle.c_str(); }
+  int NextInList(int security, BOOL forward) const;
+  void SetRankPreset(int n) { m_pGrid->SetRankPreset(n); }
+  void SetHostMode(int mode) { m_pGrid->SetHostMode(mode); }
+  void SetNoBottomTabs(BOOL flag);
+  void RefreshAll(int mode);
+  CHqGrid* GetGrid() const { return m_pGrid.get(); }
+
+  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // ---- Commands and list selection.
+  // Message 273: 1 when the command is the unit's.
+  LRESULT OnCommand(UINT id);
+  // Message 2229: a function number (list types, market rankings, rank by a column).
+  void OnFunction(int n);
+  // Message 2228: a sector-group item (group in the high word, index in the low word).
+  void OnSectorItem(WPARAM item);
+  // Message 6056: the cursor to the security, on its class list when it is not on the page.
+  void ShowSecurity(int index);
+  // Message 9001: -1 condition stocks, -2 my-stocks, else the sector code; then the security.
+  void ShowSector(int code, int security);
+  // Message 9025: the current list again from its start.
+  void BackToStart();
+  void OpenCurrent(BOOL bEnter, BOOL bPartner);
+  void ToggleAutoPage();
+  BOOL IsAutoPage() const { return m_bAutoPage; }
+
+  // IHqGridOwner
+  BOOL IsViewActive() const override;
+  BOOL IsInComposite() const override { return m_bInComposite; }
+  BOOL IsTabBarGroupMode() const override { return m_nTabBarMode == 1 || m_nTabBarMode == 2; }
+  void ResetModeBar() override;
+  void OnGridLayoutChanged() override;
+  void SetScrollPos(BOOL horizontal, int pos) override;
+  void StartCompositeTimer() override;
+
+  // ---- Fields in their declared order (the tab and mode bars stay empty until they get items).
+  std::unique_ptr<CSkinScrollBar> m_pHScroll, m_pVScroll;
+  std::unique_ptr<CSwitchEx> m_pCatTabs, m_pGroupTabs, m_pExtraTabs;
+  std::unique_ptr<CSwitchEx> m_pModeBar, m_pModeButtons, m_pModeSubBar;
+  std::unique_ptr<CHqGrid> m_pGrid;
+  BOOL m_bInComposite = FALSE;
+  BOOL m_bShowFundBar = FALSE;
+  BOOL m_bShowModeBar = FALSE;
+  BOOL m_bShowModeSubBar = FALSE;
+  BOOL m_bShowExtraTabs = FALSE;
+  int m_nPresetGroup = 0;
+  int m_GroupLists[2][14] = {};
+  int m_nPresetItem = 0, m_nPresetSubItem = 0;
+  int m_nBottomTabMode = 0;
+  BOOL m_bNoBottomTabs = FALSE;
+  BOOL m_bStandalone = TRUE;
+  BOOL m_bXmlMode = FALSE;
+  BOOL m_bShowRelated = FALSE;
+  CRect m_rcCaption;
+  std::string m_strCaption;
+  CRect m_rcUnitArea, m_rcGrid, m_rcRelated;
+  BOOL m_bRelatedFocus = FALSE;
+  int m_nListType = 6, m_nListCode = -1;
+  BOOL m_bPageMode = TRUE;
+  std::string m_strTitle;
+  BOOL m_bAutoPage = FALSE;
+  int m_nTabBarMode = 0;
+  int m_nTabStripHeight = 18;
+  int m_nColSetKind = 1;
+  DWORD m_dwLastScroll = 0;
+  BOOL m_bDualA = FALSE, m_bDualB = FALSE;
+  BOOL m_bAnaMode1 = FALSE, m_bAnaMode2 = FALSE, m_bAnaMode3 = FALSE;
+  CWnd* m_pOwnerWnd = nullptr;
+  int m_nUnitNo = 0;
+
+ private:
+  void Layout();
+  void Recolor();
+  void SwitchList(int code, int type);
+  void OnTimer(UINT_PTR id);
+  void FillCategoryTabs();
+  void SelectCategoryTab();
+  BOOL OnListCommand(UINT id);
+  void OnViewMode(UINT id);
+  void SwitchListFromCommand(int code, int type);
+};
+
+// Makes sure the extended-market link is usable: a quiet connect first, then the connect dialog.
+// 1 when the extended host is logged in afterwards (also through *usable, which may be null).
+int EnsureDsLink(int* usable);
+
+// The unit's timers on its owner window for a column-set kind and list type: each is killed and,
+// with a period, set again; timer 6 is left alone for kinds without it.
+struct GridUnitTimer {
+  UINT_PTR id;
+  UINT period;   // 0: stays off
+};
+std::vector<GridUnitTimer> GetGridUnitTimers(int colSetKind, int listType);
+
+// The last list shown in this process (restored when a new grid opens).
+struct LastGridList {
+  int type = 6;
+  int code = -1;
+};
+extern LastGridList g_LastGridList;

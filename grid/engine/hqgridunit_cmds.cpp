@@ -1,0 +1,325 @@
+// HQGRID_UNIT's commands and list selection: the list commands by id range, the view modes, the
+// ranking function numbers, the sector-group items, showing a security or a sector, and opening
+// the cursor security in a view.
+#include <cstring>
+
+#include "app/editions.h"
+#include "app/features/marks.h"
+#include "app/features/predicates.h"
+#include "comm/dsconnect.h"
+#include "comm/hostconnect.h"
+#include "datastore/classify/categorylist.h"
+#include "datastore/classify/stockclass.h"
+#include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
+#include "frame/viewhelpers.h"
+#include "grid/engine/gridlists.h"
+#include "grid/engine/hqgridunit.h"
+#include "login/userrights.h"
+#include "platform/docview/winapp.h"
+#include "app/util/appmsgbox.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wnd.h"
+
+namespace {
+
+constexpr int kColRise = 14;
+
+// List commands: id - base is the list type (code -1) or the sector code (type -1).
+enum class ListCmd { Type, Code, ExtMarket };
+struct ListCmdRange {
+  UINT first, last;
+  int base;
+  ListCmd kind;
+  bool needsDs;   // the extended link is made sure first
+};
+constexpr ListCmdRange kListCmds[] = {
+    {9123, 9154, 8723, ListCmd::Code, false},     // regions 400..431
+    {32845, 32883, 32845, ListCmd::Type, false},  // market categories 0..38
+    {9300, 9425, 9250, ListCmd::ExtMarket, true}, // extended markets 50..175
+    {36500, 36699, 36000, ListCmd::Code, false},  // industries 500..699
+    {37601, 37800, 37101, ListCmd::Code, false},
+    {36901, 37300, 36901, ListCmd::Code, false},  // custom sectors 0..399
+    {37301, 37600, 36601, ListCmd::Code, false},  // concept sectors 700..999
+    {37801, 38400, 36801, ListCmd::Code, false},  // style and index sectors 1000..1599
+    {35501, 35900, 33901, ListCmd::Code, false},  // local composite indices 1600..1999
+    {36000, 36499, 33800, ListCmd::Code, false},  // configured groups 2200..2699
+    {36700, 36899, 34000, ListCmd::Code, false},  // 2700..2899
+    {39601, 40000, 36701, ListCmd::Code, false},  // 2900..3299
+    {39401, 39600, 36101, ListCmd::Code, true},   // extended-market groups 3300..3499
+    {30001, 31100, 26501, ListCmd::Code, true},   // further groups 3500..4599
+};
+
+// The view modes 7090..7097: column set, sort column (0 none), analysis mode, mode-bar item.
+struct ViewMode {
+  int colSet, sortCol, anaMode, modeItem;
+  bool allShares;   // always list 6
+};
+constexpr ViewMode kViewModes[8] = {
+    {0, 0, 0, 0, false},   {1, 256, 0, 1, false}, {2, 211, 0, 2, false}, {3, 273, 1, 3, false},
+    {5, 113, 2, 5, false}, {4, 140, 3, 4, false}, {1, 256, 0, 1, true},  {2, 211, 0, 2, true},
+};
+
+// The ranking function numbers 202..226: the column and the direction.
+struct RankFunction {
+  int function, column;
+  bool desc;
+};
+constexpr RankFunction kRankFunctions[] = {
+    {202, 15, true},  {203, 14, true},  {204, 14, false}, {205, 9, true},   {206, 10, true},
+    {207, 35, true},  {208, 46, true},  {209, 6, true},   {210, 11, true},  {211, 17, false},
+    {212, 36, true},  {213, 67, true},  {214, 59, true},  {215, 83, true},  {216, 81, true},
+    {217, 38, true},  {218, 37, true},  {219, 39, true},  {220, 52, true},  {221, 84, true},
+    {222, 47, true},  {223, 48, true},  {224, 49, true},  {225, 85, true},  {226, 110, true},
+};
+
+// The market lists 61..68 and the single ones, each sorted by rise % descending.
+int MarketListOfFunction(int n) {
+  if (n >= 61 && n <= 68) return n - 61;
+  switch (n) {
+    case 69: return 12;
+    case 611: return 13;
+    case 612: return 14;
+    case 615: return 18;
+    case 671: return 121;
+    default: return -2;
+  }
+}
+
+// Sector-group items of message 2228: the code offset of each group (1..8).
+constexpr int kGroupItemBase[9] = {0, 0, 400, 500, 700, 1000, 1300, 1600, 3300};
+
+// The unsorted class list a security belongs to (message 6056).
+int ClassListOf(const StockInfo* s) {
+  if (s->nMarket != 0 && s->nMarket != 1) return 50 + s->nMarket;
+  if (IsLocalInstrument(s)) return 20;
+  switch (GetStockClass(s)) {
+    case 0: return 2;
+    case 1: case 12: return 13;
+    case 6: case 17: return 9;
+    case 7: return 3;
+    case 8: return 12;
+    case 9: return 14;
+    case 11: return 0;
+    case 18: return 1;
+    case 21: return 27;
+    default: break;
+  }
+  if (std::strncmp(s->Code, "880", 3) == 0) return 18;
+  return IsIndexStock(s) ? 11 : 10;
+}
+
+void PostToMain(UINT message, WPARAM w, LPARAM l) {
+  CWinApp* app = AfxGetApp();
+  if (app && app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())
+    ::PostMessage(app->m_pMainWnd->GetSafeHwnd(), message, w, l);
+}
+
+}  // namespace
+
+int EnsureDsLink(int* usable) {
+  auto online = [] { return g_bHostOnline[kExtHost] ? 1 : 0; };
+  int ok = online();
+  if (!ok) {
+    ConnectDsHost(1, nullptr, 0);
+    ok = online();
+  }
+  if (!ok) {
+    ConnectDsHost(0, nullptr, 0);
+    ok = online();
+  }
+  if (usable) *usable = ok;
+  return ok;
+}
+
+void HQGRID_UNIT::SwitchListFromCommand(int code, int type) {
+  ResetGridPosition();
+  ChangeList(code, type, FALSE, 0, TRUE, FALSE, FALSE);
+}
+
+BOOL HQGRID_UNIT::OnListCommand(UINT id) {
+  for (const ListCmdRange& r : kListCmds) {
+    if (id < r.first || id > r.last) continue;
+    const int n = static_cast<int>(id) - r.base;
+    switch (r.kind) {
+      case ListCmd::Type:
+        // The AH list comes from the extended host.
+        if (n == 19 && !EnsureDsLink(nullptr)) return TRUE;
+        SwitchListFromCommand(-1, n);
+        break;
+      case ListCmd::ExtMarket:
+        if (!EnsureDsLink(nullptr)) return TRUE;
+        m_bAnaMode1 = m_bAnaMode2 = m_bAnaMode3 = FALSE;
+        m_pGrid->SetColSet(0);
+        SwitchListFromCommand(-1, n);
+        break;
+      case ListCmd::Code:
+        if (r.needsDs && !EnsureDsLink(nullptr)) return TRUE;
+        SwitchListFromCommand(n, -1);
+        break;
+    }
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void HQGRID_UNIT::OnViewMode(UINT id) {
+  const int k = static_cast<int>(id) - 7090;
+  if (k < 0 || k > 7) return;
+  if (k > 0 && !HasL2Quote()) return;
+  const ViewMode& m = kViewModes[k];
+  m_strCaption.clear();
+  m_pGrid->SetColSet(m.colSet);
+  m_bAnaMode1 = m.anaMode == 1;
+  m_bAnaMode2 = m.anaMode == 2;
+  m_bAnaMode3 = m.anaMode == 3;
+  // Waits for the view-mode bar's items: item m.modeItem selected.
+  int type = m_nListType, code = m_nListCode;
+  // The market-specific column-set kinds (extended markets and groups) cannot show these sets.
+  if (m.allShares || (k > 0 && m_nColSetKind != 0 && m_nColSetKind != 1)) {
+    type = 6;
+    code = -1;
+  }
+  ResetGridPosition();
+  if (m.sortCol)
+    ChangeList(code, type, TRUE, m.sortCol, TRUE, FALSE, FALSE);
+  else
+    ChangeList(code, type, FALSE, 0, TRUE, FALSE, FALSE);
+}
+
+void HQGRID_UNIT::OnFunction(int n) {
+  auto sorted = [&](int type, int column, BOOL desc) {
+    ResetGridPosition();
+    ChangeList(-1, type, TRUE, column, desc, FALSE, FALSE);
+  };
+  // Waits for the grid presets: a special preset is left first (6074).
+  if (n >= 1 && n <= 39) {
+    SwitchListFromCommand(-1, n - 1);
+    return;
+  }
+  const int market = MarketListOfFunction(n);
+  if (market != -2) {
+    m_bAnaMode1 = m_bAnaMode2 = m_bAnaMode3 = FALSE;
+    // Waits for the Hong Kong connect right: 671 then shows the connect group (3500 + index).
+    sorted(market, kColRise, TRUE);
+    return;
+  }
+  if (n == 613) {
+    sorted(m_nListType == 0 && m_nListCode == -1 ? 2 : 0, kColRise, TRUE);
+    return;
+  }
+  if (n == 201) {
+    ResetGridPosition();
+    ChangeList(m_nListCode, m_nListType, FALSE, 0, TRUE, TRUE, FALSE);
+    return;
+  }
+  for (const RankFunction& f : kRankFunctions) {
+    if (f.function != n) continue;
+    ResetGridPosition();
+    if (m_pGrid->HasColumn(f.column))
+      ChangeList(m_nListCode, m_nListType, TRUE, f.column, f.desc, FALSE, FALSE);
+    else
+      ChangeList(-1, 6, TRUE, f.column, f.desc, FALSE, FALSE);
+    return;
+  }
+}
+
+void HQGRID_UNIT::OnSectorItem(WPARAM w) {
+  if (w >= 0xA0000) return;
+  const int group = static_cast<int>(w >> 16), index = static_cast<int>(w & 0xFFFF);
+  if (group == 9) {
+    PostToMain(WM_COMMAND, 9300 + index, 0);
+    return;
+  }
+  if (group == 0) {
+    SwitchListFromCommand(-1, index);
+    return;
+  }
+  if (group >= 1 && group <= 8) SwitchListFromCommand(kGroupItemBase[group] + index, -1);
+}
+
+void HQGRID_UNIT::ShowSecurity(int index) {
+  if (m_pGrid->GotoSecurity(index, TRUE)) return;
+  const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+  if (!s) return;
+  ResetGridPosition();
+  ChangeList(-1, ClassListOf(s), FALSE, 0, TRUE, TRUE, FALSE);
+  m_pGrid->GotoSecurity(index, FALSE);
+}
+
+void HQGRID_UNIT::ShowSector(int code, int security) {
+  // Waits for the group tab bar: its first item selected.
+  ResetGridPosition();
+  if (code == -1)
+    ChangeList(-1, 16, FALSE, 0, TRUE, FALSE, FALSE);
+  else if (code == -2)
+    ChangeList(-1, 15, FALSE, 0, TRUE, FALSE, FALSE);
+  else
+    ChangeList(code, -1, FALSE, 0, TRUE, FALSE, FALSE);
+  if (security >= 0) m_pGrid->GotoSecurity(security, FALSE);
+}
+
+void HQGRID_UNIT::BackToStart() {
+  if (IsTabBarGroupMode()) return;
+  // Waits for the grid presets and the group tab bar: the special preset left, the first item.
+  ChangeList(m_nListCode, m_nListType, FALSE, 0, TRUE, FALSE, FALSE);
+}
+
+void HQGRID_UNIT::OpenCurrent(BOOL bEnter, BOOL bPartner) {
+  int index = GetCurrentIndex();
+  // Waits for the dual listings: the partner of the cursor security with bPartner.
+  (void)bPartner;
+  const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+  if (!s) return;
+  // Waits for the custom layouts: a linked layout name shows the security there first.
+  static int rows[kMaxGridRows];
+  const int n = m_pGrid->GetRows(rows, TRUE);
+  char code[sizeof s->Code + 1] = {};
+  std::memcpy(code, s->Code, sizeof s->Code);
+  const GridListContext& ctx = m_pGrid->GetListContext();
+  OpenFuncInView(0, code, s->nMarket, 0, 0, rows, n, index, ctx.bValid, bEnter, -1);
+}
+
+void HQGRID_UNIT::ToggleAutoPage() {
+  if (m_bXmlMode) return;
+  if (!m_bAutoPage && m_bStandalone && m_pOwnerWnd &&
+      !ConfirmAutoPage(m_pOwnerWnd->GetSafeHwnd()))
+    return;
+  m_bAutoPage = !m_bAutoPage;
+}
+
+LRESULT HQGRID_UNIT::OnCommand(UINT id) {
+  if (OnListCommand(id)) return 1;
+  if (id >= 7090 && id <= 7097) {
+    OnViewMode(id);
+    return 1;
+  }
+  if (id >= 31977 && id <= 32002) {
+    // Waits for the grid presets: a special preset is left first (6074).
+    OnFunction(static_cast<int>(id) - 31776);
+    return 1;
+  }
+  switch (id) {
+    case 115: ToggleAutoPage(); return 1;
+    case 33092:
+      if (!m_bXmlMode) m_pGrid->ToggleFinanceColumns();
+      return 1;
+    case 32790: OpenCurrent(FALSE, FALSE); return 1;
+    case 559: {
+      const int index = GetCurrentIndex();
+      if (index < 0) {
+        HWND owner = m_pOwnerWnd ? m_pOwnerWnd->GetSafeHwnd() : nullptr;
+        AppMessageBox(owner, GetRightsDenyText(1020), MB_OK | MB_ICONINFORMATION);
+        return 1;
+      }
+      PostToMain(6040, static_cast<WPARAM>(index), 0);
+      return 1;
+    }
+    case 33233: m_pGrid->Export(); return 1;
+    default:
+      // Waits for the column commands (40001..40505, 8.111), the bottom tabs' industry schemes
+      // (9170..9173), the row marks and sector operations (33781..33797, 32791..32799), the batch
+      // dialog (7010) and the sector service's dialogs.
+      return 0;
+  }
+}

@@ -1,0 +1,28 @@
+// InstallChartUnits (see chartunits.h).
+#include "intraday/chartunits.h"
+
+#include "intraday/zstunit.h"
+#include "kline/fxtunit.h"
+#include "units/comscreen.h"
+#include "units/comview.h"
+
+namespace {
+
+CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
+  switch (make) {
+    case kMakeZst:
+      return new ZST_UNIT(&info, false);
+    case kMakeFxt:
+      return new FXT_UNIT(&info, FALSE, FALSE, barWidths);
+    case kMakeFxt14:
+      return new FXT_UNIT(&info, TRUE, FALSE, barWidths);
+    case kMakeFxtSide:
+      return new FXT_UNIT(&info, FALSE, FALSE, nullptr);
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void InstallChartUnits() { SetChartUnitMaker(&MakeChartUnit); }

@@ -1,0 +1,314 @@
+// The quote-grid view and the unit's commands: the view's timers and start list, the function
+// numbers and list commands, the sector messages, paging keys, the grid tabs and gridtab.dat, and
+// the text export with its CR LF lines and its failure message.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/appdirs.h"
+#include "app/editions.h"
+#include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
+#include "grid/engine/gridtabs.h"
+#include "grid/engine/gridview.h"
+#include "grid/engine/hqgridunit.h"
+#include "platform/sys/files.h"
+#include "platform/wnd/msgbox.h"
+#include "tests/grid/grid_fixture.h"
+#include "units/unitbase.h"
+#include "units/unitmsg.h"
+
+namespace {
+
+TEST(GridViewTimers, PeriodsBySettings) {
+  struct Case {
+    int netCondition, autoPage;
+    UINT t1, t2;
+  };
+  const Case cases[] = {{1, 8, 5000, 8000}, {0, 8, 10000, 8000}, {1, 1, 5000, 2000},
+                        {1, 30, 5000, 30000}};
+  for (const Case& c : cases) {
+    UserSettings.NetCondition = c.netCondition;
+    UserSettings.AutoPageTime = c.autoPage;
+    const std::vector<GridViewTimer> t = GetGridViewTimers();
+    ASSERT_EQ(5u, t.size());
+    EXPECT_EQ((GridViewTimer{1, c.t1}.period), t[0].period);
+    EXPECT_EQ(c.t2, t[1].period);
+    EXPECT_EQ(3u, t[2].id);
+    EXPECT_EQ(2000u, t[2].period);
+    EXPECT_EQ(30583u, t[3].id);
+    EXPECT_EQ(12000u, t[3].period);
+    EXPECT_EQ(30584u, t[4].id);
+    EXPECT_EQ(100u, t[4].period);
+  }
+  UserSettings.NetCondition = 1;
+  UserSettings.AutoPageTime = 8;
+}
+
+TEST(GridViewStartList, TheLastListIsNormalised) {
+  struct Case {
+    int type, code, wantType, wantCode;
+  };
+  // No sector service here: custom, concept and the other sector ranges have no entries.
+  const Case cases[] = {
+      {19, -1, 6, -1},   {0, 5, 0, -1},      {-1, -5, 6, -1},  {-1, 12, 6, -1},
+      {-1, 410, -1, 410}, {-1, 450, -1, 431}, {-1, 3300, 6, -1}, {-1, 800, 6, -1},
+  };
+  for (const Case& c : cases) {
+    int type = c.type, code = c.code;
+    NormaliseGridStartList(&type, &code);
+    EXPECT_EQ(c.wantType, type) << c.type << "/" << c.code;
+    EXPECT_EQ(c.wantCode, code) << c.type << "/" << c.code;
+  }
+}
+
+TEST(GridViewCommands, RangesRouteByTable) {
+  EXPECT_EQ(GridViewCmd::ToUnit, GetGridViewCmdRoute(32864).kind);
+  EXPECT_EQ(GridViewCmd::ToUnitWithDs, GetGridViewCmdRoute(9344).kind);
+  EXPECT_EQ(GridViewCmd::PostMinus8, GetGridViewCmdRoute(9290).kind);
+  const GridViewCmdRoute r = GetGridViewCmdRoute(9427);
+  EXPECT_EQ(GridViewCmd::PostAs, r.kind);
+  EXPECT_EQ(33235u, r.postAs);
+  EXPECT_EQ(GridViewCmd::PageDown, GetGridViewCmdRoute(6002).kind);
+  EXPECT_EQ(GridViewCmd::Export, GetGridViewCmdRoute(33233).kind);
+  EXPECT_EQ(GridViewCmd::None, GetGridViewCmdRoute(1).kind);
+}
+
+class GridCmdTest : public GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    InitDrawing(0);
+    Load(MakeRows(0, 60), MakeRows(1, 30));
+    m_host = std::make_unique<CGridOwnerWnd>();
+    ASSERT_TRUE(m_host->Make(800, 600));
+    UnitCreateInfo info;
+    info.pView = m_host.get();
+    info.nUnitType = kGridUnitType;
+    m_unit = std::make_unique<HQGRID_UNIT>(&info);
+    ASSERT_EQ(1, m_unit->Create(TRUE, m_host.get(), CRect(0, 0, 800, 600), 0, 0));
+    m_unit->ChangeList(-1, 6, FALSE, 0, TRUE, FALSE, TRUE);
+  }
+  void TearDown() override {
+    m_unit.reset();
+    if (m_host && m_host->m_hWnd) m_host->DestroyWindow();
+    m_host.reset();
+    GridTest::TearDown();
+  }
+  int ListType() const { return m_unit->GetGrid()->GetListType(); }
+  int ListCode() const { return m_unit->GetGrid()->GetListCode(); }
+  std::unique_ptr<CGridOwnerWnd> m_host;
+  std::unique_ptr<HQGRID_UNIT> m_unit;
+};
+
+TEST_F(GridCmdTest, FunctionNumbersSwitchAndRank) {
+  // 613 toggles the Shanghai and Shenzhen A shares, each sorted by rise % descending.
+  m_unit->UnitProc(kMsgShowFunc, 613, 0);
+  EXPECT_EQ(0, ListType());
+  int pos = 0;
+  BOOL desc = FALSE;
+  m_unit->GetGrid()->GetSort(&pos, &desc);
+  EXPECT_EQ(14, m_unit->GetGrid()->GetColumnIdChecked(pos));
+  EXPECT_TRUE(desc);
+  m_unit->UnitProc(kMsgShowFunc, 613, 0);
+  EXPECT_EQ(2, ListType());
+  m_unit->UnitProc(kMsgShowFunc, 613, 0);
+  EXPECT_EQ(0, ListType());
+
+  // 211 ranks by "市盈(动)" (17) ascending.
+  m_unit->UnitProc(kMsgShowFunc, 211, 0);
+  m_unit->GetGrid()->GetSort(&pos, &desc);
+  ASSERT_GT(pos, 0);
+  EXPECT_EQ(17, m_unit->GetGrid()->GetColumnIdChecked(pos));
+  EXPECT_FALSE(desc);
+  EXPECT_EQ(0, ListType());
+
+  // 201 drops the sort; 1..39 choose list type n - 1.
+  m_unit->UnitProc(kMsgShowFunc, 201, 0);
+  EXPECT_FALSE(m_unit->GetGrid()->IsSorted());
+  m_unit->UnitProc(kMsgShowFunc, 3, 0);
+  EXPECT_EQ(2, ListType());
+  EXPECT_EQ(-1, ListCode());
+}
+
+TEST_F(GridCmdTest, ListCommandsAndSectorMessages) {
+  // 32845 + type; the AH list needs the extended host, which is not there: the list stays.
+  m_unit->UnitProc(kUmCommand, 32847, 0);
+  EXPECT_EQ(2, ListType());
+  m_unit->UnitProc(kUmCommand, 32864, 0);
+  EXPECT_EQ(2, ListType());
+  // Region sectors: code id - 8723, type -1.
+  m_unit->UnitProc(kUmCommand, 9125, 0);
+  EXPECT_EQ(-1, ListType());
+  EXPECT_EQ(402, ListCode());
+  // 9001: -2 my-stocks, -1 the condition stocks.
+  m_unit->UnitProc(kMsgShowSector, static_cast<WPARAM>(-2), -1);
+  EXPECT_EQ(15, ListType());
+  m_unit->UnitProc(kMsgShowSector, static_cast<WPARAM>(-1), -1);
+  EXPECT_EQ(16, ListType());
+  // 2228 group 0: a list type; group 2: a region by index.
+  m_unit->UnitProc(kMsgSectorItem, 6, 0);
+  EXPECT_EQ(6, ListType());
+  m_unit->UnitProc(kMsgSectorItem, (2 << 16) | 3, 0);
+  EXPECT_EQ(-1, ListType());
+  EXPECT_EQ(403, ListCode());
+}
+
+TEST_F(GridCmdTest, ShowSecurityGoesToItsRow) {
+  CHqGrid* g = m_unit->GetGrid();
+  const int target = g->GetRow(45);
+  ASSERT_GE(target, 0);
+  m_unit->UnitProc(kMsgShowSecurity, static_cast<WPARAM>(target), 0);
+  // Not on the first page: the grid switches to the security's class list and finds it there.
+  EXPECT_EQ(target, m_unit->GetCurrentIndex());
+  EXPECT_EQ(0, g->GetTopRow() % std::max(g->GetPageRows(), 1));
+  EXPECT_LE(g->GetTopRow(), g->GetCurRow());
+}
+
+TEST_F(GridCmdTest, PageModeHeldKeysPageWithoutRequestsAndWrap) {
+  CHqGrid* g = m_unit->GetGrid();
+  g->SetPageMode(TRUE);
+  g->SetCurRow(0);
+  m_unit->UnitProc(kUmPaint, 0, 0);
+  const int page = g->GetPageRows();
+  ASSERT_GT(page, 0);
+  ASSERT_LT(page, g->GetRowCount());
+  // A held PageDown moves the page; its release keeps it.
+  m_unit->UnitProc(kUmKeyDown, VK_NEXT, 0);
+  EXPECT_EQ(page, g->GetTopRow());
+  EXPECT_EQ(page, g->GetCurRow());
+  m_unit->UnitProc(257, VK_NEXT, 0);
+  EXPECT_EQ(page, g->GetTopRow());
+  // Down to the last page, then PageDown wraps to row 0.
+  while (g->GetTopRow() + page < g->GetRowCount()) m_unit->UnitProc(kUmKeyDown, VK_NEXT, 0);
+  m_unit->UnitProc(kUmKeyDown, VK_NEXT, 0);
+  EXPECT_EQ(0, g->GetTopRow());
+  EXPECT_EQ(0, g->GetCurRow());
+}
+
+TEST_F(GridCmdTest, TabTogglesTheFinanceColumnsAndAutoPageSteps) {
+  CHqGrid* g = m_unit->GetGrid();
+  const int finance = g->FindColumn(50);
+  m_unit->UnitProc(kUmChar, '\t', 0);
+  if (finance >= 0) {
+    EXPECT_EQ(finance - g->GetFixedCols(), g->GetFirstScrollCol());
+    m_unit->UnitProc(kUmChar, '\t', 0);
+  }
+  EXPECT_EQ(0, g->GetFirstScrollCol());
+  // Automatic paging: on the last row it goes to the first row.
+  m_unit->UnitProc(kUmPaint, 0, 0);
+  g->SetCurRow(g->GetRowCount() - 1);
+  g->AutoPageStep();
+  EXPECT_EQ(0, g->GetCurRow());
+  EXPECT_EQ(0, g->GetTopRow());
+}
+
+// ---- gridtab.dat ----------------------------------------------------------------------------------
+
+class GridTabTest : public GridTest {
+ protected:
+  std::string TabFile() const { return QelOsPath(std::string(g_UserDir) + "gridtab.dat"); }
+  void WriteTabs(const std::vector<GridTabItem>& tabs, size_t extra) {
+    std::string bytes;
+    for (const GridTabItem& t : tabs) bytes.append(reinterpret_cast<const char*>(&t), sizeof t);
+    bytes.append(extra, '\0');
+    std::ofstream(TabFile(), std::ios::binary) << bytes;
+  }
+  static GridTabItem Tab(const char* name, int cmd, int key) {
+    GridTabItem t{};
+    SetGridTabName(&t, name);
+    t.message = 273;
+    t.commandId = cmd;
+    t.selectKey = key;
+    return t;
+  }
+};
+
+TEST_F(GridTabTest, FileLengthDecidesBetweenItsTabsAndTheDefault) {
+  WriteTabs({Tab("沪Ａ", 32845, 0), Tab("深Ａ", 32847, 2)}, 0);
+  LoadGridTab(TRUE);
+  ASSERT_EQ(2u, g_GridTabs.size());
+  EXPECT_STREQ("沪Ａ", g_GridTabs[0].name);
+  EXPECT_EQ(32847, g_GridTabs[1].commandId);
+
+  // 75 bytes: not a whole number of records, so the 14-tab default.
+  WriteTabs({Tab("沪Ａ", 32845, 0)}, 37);
+  LoadGridTab(TRUE);
+  ASSERT_EQ(14u, g_GridTabs.size());
+  EXPECT_STREQ("Ａ股", g_GridTabs[0].name);
+  EXPECT_EQ(32851, g_GridTabs[0].commandId);
+  EXPECT_EQ(6, g_GridTabs[0].selectKey);
+  EXPECT_EQ(455, g_GridTabs[13].commandId);
+  EXPECT_EQ(-3, g_GridTabs[13].menuCode);
+  EXPECT_EQ(1, g_GridTabs[13].hasMenu);
+  EXPECT_EQ(-1, g_GridTabs[13].selectKey);
+
+  std::remove(TabFile().c_str());
+  LoadGridTab(FALSE);
+  EXPECT_EQ(14u, g_GridTabs.size());
+}
+
+TEST_F(GridTabTest, SaveWritesOnlyUserTabsAs38Bytes) {
+  g_GridTabs = {Tab("自选", 32860, 15), Tab("即时决策", 32868, 23), Tab("自定", 455, -1)};
+  g_GridTabs[1].kind = 2;
+  ASSERT_TRUE(SaveGridTab());
+  std::ifstream in(TabFile(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(76u, bytes.size());
+  // Record 1 at offset 38: kind 0, label, message 273 at 14, command 455 at 18.
+  EXPECT_EQ(0, bytes[38]);
+  EXPECT_EQ(std::string("自定"), std::string(bytes.data() + 39));
+  EXPECT_EQ(std::string("\x11\x01\x00\x00", 4), bytes.substr(38 + 14, 4));
+  EXPECT_EQ(std::string("\xC7\x01\x00\x00", 4), bytes.substr(38 + 18, 4));
+  EXPECT_FALSE(std::ifstream(TabFile() + ".tmp").good());
+}
+
+TEST(GridTabNames, LabelsAreCutOnWholeCharacters) {
+  GridTabItem t{};
+  // Seven double-byte characters (14 bytes): six fit in 12 bytes.
+  SetGridTabName(&t, "一二三四五六七");
+  EXPECT_STREQ("一二三四五六", t.name);
+  // "A" and six characters would be 13 bytes: the last character does not fit whole.
+  SetGridTabName(&t, "A一二三四五六");
+  EXPECT_STREQ("A一二三四五", t.name);
+  EXPECT_EQ(0, t.name[12]);
+}
+
+// ---- Export ----------------------------------------------------------------------------------------
+
+TEST_F(GridCmdTest, ExportWritesCrLfLinesAndReportsAFolderThatCannotBeWritten) {
+  CHqGrid* g = m_unit->GetGrid();
+  m_unit->UnitProc(kUmPaint, 0, 0);
+  const std::string path = std::string(g_UserDir) + "grid.txt";
+  ASSERT_TRUE(g->ExportText(path.c_str(), 0));
+  std::ifstream in(QelOsPath(path), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Header, one line per painted row, the source line; every line ends in CR LF.
+  size_t lines = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n') continue;
+    ASSERT_GT(i, 0u);
+    EXPECT_EQ('\r', text[i - 1]);
+    ++lines;
+  }
+  EXPECT_EQ(static_cast<size_t>(g->GetPageRowsReq()) + 2, lines);
+  EXPECT_NE(std::string::npos, text.find(ToTradStr("数据来源:")));
+
+  std::string shown;
+  QelSetMessageBoxHook([&](HWND, LPCSTR t, LPCSTR, UINT) {
+    shown = t;
+    return IDOK;
+  });
+  const std::string bad = std::string(g_UserDir) + "no-such-folder/grid.txt";
+  EXPECT_FALSE(g->ExportText(bad.c_str(), 0));
+  QelSetMessageBoxHook(nullptr);
+  EXPECT_EQ(0u, shown.find(ToTradStr("文件创建错误!\n")));
+  EXPECT_GT(shown.size(), std::string(ToTradStr("文件创建错误!\n")).size());
+}
+
+}  // namespace
