@@ -10,6 +10,7 @@
 #include "app/settings/usersettings.h"
 #include "datastore/classify/boardindex.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/classify/stockpreds.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
 #include "platform/docview/winapp.h"
