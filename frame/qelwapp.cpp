@@ -72,6 +72,9 @@
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
 #include "units/comview.h"
+#include "units/comview2.h"
+#include "units/padlist.h"
+#include "units/shortcutfile.h"
 
 BEGIN_MESSAGE_MAP(CQelWApp, CWinApp)
   ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
@@ -750,9 +753,13 @@ CQelWApp::StepResult CQelWApp::ReadStatusRoll() {
 
 // 42. Indicator templates, trading-extension plug-ins, grid tabs, layouts, start-up notices.
 CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
-  // Waits for the formula glue, the module host's TE_*.dll scan, the main frame's layout list and
-  // the start-up notice file.
+  // Waits for the formula glue, the module host's TE_*.dll scan and the start-up notice file.
   LoadGridTab(TRUE);
+  LoadPadList();
+  LoadUserShortcuts();
+  g_pfnOpenGpInSingleView = [](const char* code, int market) {
+    return OpenGpInView(code, market, 0, nullptr, 0, -1, 0, -1);
+  };
   return StepResult::Next;
 }
 
