@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/options/pagecommon.h"
-#include "app/options/usershortcuts.h"
+#include "units/shortcutfile.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "datastore/hqdatamgr.h"
