@@ -5,6 +5,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
+#include "app/features/usagestat.h"
 #include "app/settings/smallfiles.h"
 #include "datastore/basedata/baseloaders.h"
 #include "datastore/basedata/blockcfg.h"
@@ -94,7 +95,7 @@ void LoadCategoryData() {
 }
 
 void ApplyStartupOptionFixes() {
-  // Waits for the viewing history: CUsageStat::Init.
+  g_UsageStat.Init();
   if (g_DebugMode || !g_TolvaneXG || g_nLoginMode == 0) {
     LoadFastXgInfo();
   }

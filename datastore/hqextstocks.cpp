@@ -20,6 +20,7 @@
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/sync/brokerseats.h"
 #include "datastore/storefile.h"
 #include "datastore/storenotify.h"
 #include "datastore/sync/dshelpers.h"
@@ -268,7 +269,7 @@ void CHqDataMgr::LoadExtMarkets(BOOL threadFlag) {
   char path[MAX_PATH * 2];
   std::snprintf(path, sizeof path, "%sdsmarket.dat", g_ProgramDir);
   LoadGuiMarkets(path, g_UserRight.bHKExtraRight ? TRUE : FALSE);
-  // Waits for the broker seat tables: LoadBrokerSeatTables when they are not loaded yet.
+  if (!g_bBrokerSeatsLoaded) LoadBrokerSeatTables();
   int loaded = LoadExtCodeTable();
   m_bExtLoaded = 1;
   if (loaded) {

@@ -24,6 +24,7 @@
 #include "datastore/hisstat.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
+#include "formula/calcoption.h"
 #include "formula/calcrecords.h"
 #include "formula/calcstock.h"
 #include "formula/datetool.h"
@@ -57,6 +58,13 @@ bool Absent(const tag_NTime& t) {
 }
 LONG DateOf(const tag_NTime& t) { return t.year * 10000 + t.month * 100 + t.day; }
 bool SizeQuery(const Req& r) { return r.count == -1 || !r.buf; }
+
+template <class T>
+T Get(const void* p, size_t off) {
+  T v;
+  std::memcpy(&v, static_cast<const BYTE*>(p) + off, sizeof v);
+  return v;
+}
 
 template <class T>
 void Put(void* p, size_t off, T v) {
@@ -284,41 +292,51 @@ int Level2Stats(Req& r) {
   return 1;
 }
 
-// The price of an option or its underlying: the last price, else the previous close.
-float QuotePrice(const StockInfo* s) {
-  CurrQuote q{};
-  if (!s || !g_pHqDataMgr->GetCurrQuote(s, &q, nullptr, nullptr)) return 0;
-  return q.fNow > 0.00009f ? q.fNow : q.fPrevClose;
-}
-
+// Input slots 10 volatility, 11 years, 12 rate, 13 strike, 14 underlying price (the model is the
+// inputs' own).
+// An entry's two (slot, value) pairs override slots 10 to 14; its kind picks the library's result.
 int OptionValues(Req& r) {
-  if (!r.buf || !(r.s->nType == 12 || r.s->nMarket == 32)) return 0;
-  ExtQuoteInfo extQuote{};
-  ExtStockInfo ext{};
-  g_pHqDataMgr->GetExtQuote(r.s, nullptr, nullptr, &extQuote, &ext);
-  char underCode[24] = {};
-  std::memcpy(underCode, ext.UnderCode, sizeof ext.UnderCode);
-  const StockInfo* under = FindCalcStock(underCode, ext.nUnderMarket);
+  CalcOptionInputs in;
+  if (!r.buf || !GetCalcOptionInputs(r.s, &in)) return 0;
   float slots[15] = {};
-  std::memcpy(&slots[10], extQuote.Head + 44, 4);
-  LONG expiry = ext.lExpiryDate;
-  if (expiry > 20100101) {
-    LONG days = DaysBetween(Today(), expiry);
-    slots[11] = static_cast<float>((days + 1) * 0.0027397260273972603);
-  }
-  slots[13] = ext.fStrike;
-  slots[14] = QuotePrice(under);
-  // Waits for the option settings: the risk-free rate (slot 12) and the option model (slot 0).
+  slots[10] = in.volatility;
+  slots[11] = in.years;
+  slots[12] = in.rate;
+  slots[13] = in.terms.strike;
+  slots[14] = in.underPrice;
+  auto overridable = [](int32_t slot) { return slot >= 10 && slot <= 14; };
+  BYTE* buf = static_cast<BYTE*>(r.buf);
   if (r.count == -1) {
     for (int k = 0; k < 2; ++k) {
-      int32_t slot;
-      std::memcpy(&slot, static_cast<BYTE*>(r.buf) + 8 * k, 4);
-      if (slot == 10 || slot == 11 || slot == 13 || slot == 14)
-        Put<float>(r.buf, 8 * k + 4, slots[slot]);
+      const int32_t slot = Get<int32_t>(buf, 8 * k);
+      if (overridable(slot)) Put<float>(buf, 8 * k + 4, slots[slot]);
     }
     return 0;
   }
-  // Waits for the option library: Siltor_Index gives the entries' results.
+  // Kind 0 delta, 1 theta, 2 rho, 3 gamma, 4 vega, 5 theoretical price: the library's position.
+  static const int kResultOfKind[6] = {1, 3, 5, 2, 4, 0};
+  for (int e = 0; e < r.count; ++e) {
+    BYTE* entry = buf + 24 * e;
+    float v[15];
+    std::memcpy(v, slots, sizeof v);
+    for (int k = 0; k < 2; ++k) {
+      const int32_t slot = Get<int32_t>(entry, 8 * k);
+      if (overridable(slot)) v[slot] = Get<float>(entry, 8 * k + 4);
+    }
+    const int32_t kind = Get<int32_t>(entry, 16);
+    float results[6] = {};
+    float* wanted[6] = {};
+    if (kind >= 0 && kind <= 5) wanted[kResultOfKind[kind]] = &results[kResultOfKind[kind]];
+    CalcOptionInputs at = in;
+    at.volatility = v[10];
+    at.years = v[11];
+    at.terms.strike = v[13];
+    at.underPrice = v[14];
+    at.rate = v[12];
+    CalcOptionFigures(at, wanted[0], wanted[1], wanted[2], wanted[3], wanted[4], wanted[5],
+                      nullptr);
+    Put<float>(entry, 20, kind >= 0 && kind <= 5 ? results[kResultOfKind[kind]] : 0.0f);
+  }
   return 0;
 }
 

@@ -13,6 +13,9 @@
 #include "app/applogs.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/classify/names.h"
+#include "comm/sync/timedrefresh.h"
+#include "extlibs/siltor/siltor.h"
+#include "formula/calcoption.h"
 #include "formula/calcstock.h"
 #include "formula/hostcallbacks.h"
 
@@ -45,6 +48,22 @@ double HistoricalVolatility(const float* closes, int n) {
   return std::sqrt(var) * std::sqrt(250.0);
 }
 
+int OptionFigures(const void* in, int inLen, void* out, int& outLen) {
+  if (!IsStoreLoaded() || !in || !out || inLen < 37 || outLen < 28) return 0;
+  RefreshExtQuotesIfDue(300);
+  char code[32] = {};
+  std::memcpy(code, static_cast<const BYTE*>(in) + 2, 31);
+  CalcOptionInputs x;
+  if (!GetCalcOptionInputs(FindCalcStock(code, Get<int16_t>(in, 0)), &x)) return 0;
+  const float years = Get<float>(in, 33);
+  if (years != kComputeYears) x.years = years;
+  float r[7] = {};
+  CalcOptionFigures(x, &r[0], &r[1], &r[2], &r[3], &r[4], &r[5], &r[6]);
+  std::memcpy(out, r, sizeof r);
+  outLen = sizeof r;
+  return 1;
+}
+
 int VolatilitySeries(const void* in, int inLen, void* out, int& outLen) {
   if (!IsStoreLoaded() || !in || !out || inLen < 46) return 0;
   if (Get<int32_t>(in, 33) != 4) return 0;
@@ -53,30 +72,37 @@ int VolatilitySeries(const void* in, int inLen, void* out, int& outLen) {
   if (n < 2 || n > 32767 || dates < 0 || 46 + 23LL * dates > inLen) return 0;
   char code[32] = {};
   std::memcpy(code, static_cast<const BYTE*>(in) + 2, 31);
-  StockInfo* option = FindCalcStock(code, Get<int16_t>(in, 0));
-  ExtStockInfo ext{};
-  if (!option || !g_pHqDataMgr->GetExtQuote(option, nullptr, nullptr, nullptr, &ext)) return 0;
-  char underCode[24] = {};
-  std::memcpy(underCode, ext.UnderCode, sizeof ext.UnderCode);
-  if (!FindCalcStock(underCode, ext.nUnderMarket)) return 0;
-  if (static_cast<BYTE>(static_cast<const BYTE*>(in)[41]) == 1) {
-    // Waits for the option library: Siltor_Yhbdl gives the implied volatility from the historical
-    // one, the entry's option price, the strike, the years to expiry and the rate setting.
-    return 0;
-  }
-  EnsureLocalDayData(ext.nUnderMarket, underCode, g_lCodeTableDate);
+  CalcOptionInputs x;
+  if (!GetCalcOptionInputs(FindCalcStock(code, Get<int16_t>(in, 0)), &x)) return 0;
+  char underCode[sizeof x.terms.underCode + 1] = {};
+  std::memcpy(underCode, x.terms.underCode, sizeof x.terms.underCode);
+  if (!FindCalcStock(underCode, x.terms.underMarket)) return 0;
+  const bool implied = static_cast<const BYTE*>(in)[41] == 1;
+  EnsureLocalDayData(x.terms.underMarket, underCode, g_lCodeTableDate);
   int room = outLen / 4;
   std::vector<CalcBarRecord> bars(n);
   std::vector<float> closes(n);
   int written = 0;
   for (int k = 0; k < dates && k < room; ++k) {
+    const BYTE* entry = static_cast<const BYTE*>(in) + 46 + 23 * k;
     tag_NTime to;
-    std::memcpy(&to, static_cast<const BYTE*>(in) + 46 + 23 * k, sizeof to);
-    int got = CalcDataCallBack(underCode, ext.nUnderMarket, 4, bars.data(), static_cast<short>(n),
+    std::memcpy(&to, entry, sizeof to);
+    int got = CalcDataCallBack(underCode, x.terms.underMarket, 4, bars.data(), static_cast<short>(n),
                                tag_NTime{}, to, 1, 0);
     got = std::max(0, std::min(got, n));
     for (int i = 0; i < got; ++i) closes[i] = bars[i].fClose;
     float v = static_cast<float>(HistoricalVolatility(closes.data(), got));
+    if (implied) {
+      // The last bar's close as the underlying price, the years from the entry's date.
+      const LONG date = to.year * 10000 + to.month * 100 + to.day;
+      const float iv = got > 0 ? Siltor_Yhbdl(x.futures, x.terms.exerciseStyle != 'E',
+                                              x.terms.callPut != 'C', x.terms.ratio,
+                                              closes[got - 1], x.terms.strike,
+                                              CalcOptionYears(date, x.terms.expiryDate), v, x.rate,
+                                              Get<float>(entry, 19))
+                               : kSiltorNoValue;
+      v = iv == kSiltorNoValue ? 0 : iv;
+    }
     std::memcpy(static_cast<BYTE*>(out) + 4 * k, &v, 4);
     ++written;
   }

@@ -1,15 +1,21 @@
-// The information callback's own computations and tables: the volatility series of an option's
-// underlying, the bound trading accounts of the embedded broker terminal, and the chart
-// annotations outside modules place.
+// The information callback's own computations and tables: an option's figures, the volatility
+// series of an option's underlying, the bound trading accounts of the embedded broker terminal,
+// and the chart annotations outside modules place.
 #pragma once
 
 #include <string>
 
 #include "platform/win/wintypes.h"
 
+// Type 34. in: i16 market +0, code +2, f32 years at +33 (kComputeYears: from today to expiry).
+// out: 7 f32 (theoretical price, delta, gamma, theta, vega, rho, implied volatility); outLen:
+// capacity in (at least 28), bytes out. 1 when computed, 0 for no option or no store.
+constexpr float kComputeYears = 7654321.0f;
+int OptionFigures(const void* in, int inLen, void* out, int& outLen);
 // Type 35. in: i16 market +0, code +2, i32 4 at +33, i32 bars per estimate at +37 (>= 2), byte at
 // +41 (1 implied, 0 historical), i32 number of dates at +42, 23-byte date entries from +46
-// (tag_NTime +0, f32 option price +19). out: one f32 per date (outLen: capacity in, bytes out).
+// (tag_NTime +0, f32 option price +19). out: one f32 per date (outLen: capacity in, bytes out);
+// an implied volatility the price admits none of is 0.
 // 1 when computed, 0 when the option or its underlying is not found.
 int VolatilitySeries(const void* in, int inLen, void* out, int& outLen);
 // The historical volatility of closes: r = ln(c / c') per later bar (0 when either close is not

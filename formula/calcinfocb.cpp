@@ -83,6 +83,7 @@ int ColourScheme(const Info& c) {
   return 1;
 }
 
+int Figures(const Info& c) { return OptionFigures(c.in, c.inLen, c.out, c.outLen); }
 int Volatility(const Info& c) { return VolatilitySeries(c.in, c.inLen, c.out, c.outLen); }
 
 int AccountBinding(const Info& c) {
@@ -166,14 +167,14 @@ struct InfoEntry {
 
 // Types 9 and 10 (security picker), 11, 21, 22 (keyboard wizard), 12 and 16 to 19 (information
 // library), 14 (trading platform), 15 (service plug-in), 30 (package functions), 32 (URL macros),
-// 34 (option library), 36 (assistant companion), 37 (company-data views): waiting for their
+// 36 (assistant companion), 37 (company-data views): waiting for their
 // dialogs, views and modules.
 const InfoEntry kInfos[] = {
     {9, NotBuilt},          {10, NotBuilt},      {11, NotBuilt},     {12, NotBuilt},
     {13, CheckIdentifier},  {14, NotBuilt},      {15, NotBuilt},     {16, NotBuilt},
     {17, NotBuilt},         {18, NotBuilt},      {19, NotBuilt},     {20, WizardSearch},
     {21, NotBuilt},         {22, NotBuilt},      {30, NotBuilt},     {31, PreRightsPrice},
-    {32, NotBuilt},         {33, ColourScheme},  {34, NotBuilt},     {35, Volatility},
+    {32, NotBuilt},         {33, ColourScheme},  {34, Figures},      {35, Volatility},
     {36, NotBuilt},         {37, NotBuilt},      {40, AccountBinding}, {50, TradeMessage},
     {60, Annotation},       {80, OrderCheck},    {81, TradeLookup},
 };

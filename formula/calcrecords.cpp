@@ -8,9 +8,12 @@
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "formula/calcstock.h"
 #include "formula/datetool.h"
+#include "options/contracts/optionterms.h"
+#include "options/contracts/optionvalue.h"
 
 namespace {
 
@@ -23,6 +26,33 @@ float F(const StockInfo& s, size_t off) {
   float v;
   std::memcpy(&v, reinterpret_cast<const BYTE*>(&s) + off, sizeof v);
   return v;
+}
+
+// An option's leverage, intrinsic value and premium percent, its theoretical price, delta and
+// implied volatility in place of three share figures, and the days to expiry in place of the ratio.
+void FillOptionFigures(const StockInfo& s, CalcStockRecord* out) {
+  CurrQuote q{};
+  ExtQuoteInfo x{};
+  ExtStockInfo ext{};
+  if (!g_pHqDataMgr || !g_pHqDataMgr->GetExtQuote(&s, &q, nullptr, &x, &ext)) return;
+  float leverage = 0, intrinsic = 0, premium = 0;
+  CalcQQValueInfo(&s, &q, &x, &intrinsic, nullptr, &premium, &leverage, nullptr, nullptr, nullptr);
+  out->afClass[0] = leverage;
+  out->afClass[1] = intrinsic;
+  out->afClass[2] = premium;
+  float price = 0, delta = 0, impliedVol = 0;
+  CalcQQGreeks(&s, &q, &x, &price, &delta, nullptr, nullptr, nullptr, nullptr, &impliedVol);
+  out->afAssets[3] = price;
+  out->fUndistributed = delta;
+  out->fAdjNetPerShare = impliedVol;
+  OptionContractTerms t;
+  GetOptionContractTerms(ext, &t);
+  out->fRatio177 = 0;
+  if (t.expiryDate > kUnknownExpiryDate) {
+    const LONG a = CDateTool::DateToDays(ServerDate, 1);
+    const LONG b = CDateTool::DateToDays(t.expiryDate, 1);
+    if (a && b) out->fRatio177 = static_cast<float>(b - a);
+  }
 }
 
 bool IsDomestic(const StockInfo* info) { return info && info->nMarket <= 1; }
@@ -236,8 +266,7 @@ void FillCalcStockRecord(const StockInfo& s, CalcStockRecord* out) {
   out->fRatio177 = netAssets > 0.0001f ? F(s, 240) / netAssets * 100 : 0;
   const short stockClass = GetStockClass(&s);
   if (cls == 12 || m == 32) {
-    // Waits for the option figures: CalcQQValueInfo and CalcQQGreeks (they also replace +101,
-    // +169, +173 and +177 with the option's extended-record figures).
+    FillOptionFigures(s, out);
   } else if (stockClass == kClassSzWarrant || stockClass == kClassShWarrant) {
     out->afClass[0] = 1;
     CurrQuote q{};

@@ -71,9 +71,14 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_MESSAGE(kMsgScreenKind, OnToolBarSet)
   ON_MESSAGE(kMsgViewHistory, OnViewHistory)
   ON_COMMAND(33046, OnViewBack)
+  ON_COMMAND(32958, OnSystemSettings)
   ON_COMMAND(kCmdRefreshQuotes, OnRefreshQuotes)
   ON_MESSAGE(kMsgRefreshStat, OnRefreshStat)
   ON_MESSAGE(kMsgRefreshPage, OnRefreshPage)
+  ON_MESSAGE(UM_UPDATE_NOTICE_CHECK, OnUpdateNotice)
+  ON_COMMAND(kCmdSysStatus, OnSysStatus)
+  ON_COMMAND(kCmdGbbqQuery, OnGbbqQuery)
+  ON_MESSAGE(kMsgReleaseDialog, OnReleaseDialog)
 END_MESSAGE_MAP()
 
 namespace {
@@ -289,6 +294,7 @@ void CMainFrame::OnClose() {
     UserSettings.SaveMainRect_Bottom = r.bottom;
   }
   WriteUserIni();
+  SaveFeatureFiles();
   SaveColumnConfig();
   SaveWarnColumnFiles();
   SaveOverlapSettings();

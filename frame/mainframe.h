@@ -12,6 +12,18 @@
 #include "platform/docview/mdi.h"
 #include "toolkit/truecolortoolbar.h"
 
+constexpr UINT kCmdSysStatus = 9276;
+constexpr UINT kCmdGbbqQuery = 32161;
+constexpr UINT kMsgReleaseDialog = 167;   // WM_NCMBUTTONDOWN's number
+
+class CGbbqQueryDlg;
+
+class SysSheetHost;
+// The system option sheet's runner (its library sits above the frame); the program installs it
+// at start-up. Without it command 32958 does nothing.
+using SystemSettingsRunner = INT_PTR (*)(CWnd* parent, int startSelector, SysSheetHost& host);
+void SetSystemSettingsRunner(SystemSettingsRunner run);
+
 class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNAMIC(CMainFrame)
  public:
@@ -41,6 +53,13 @@ class CMainFrame : public CMDIFrameWnd {
   // The request kinds the timers sent (for the status of the refresh cycle and its tests).
   int GetRequestsSent(WORD answerKind) const;
 
+  // The system option sheet (command 32958): the start-page selector its callers set, and the
+  // frame's steps after OK.
+  int m_nSheetStartPage = 0;
+  void ApplySchemeChange();
+  void RestyleMainToolBar();
+  void SetTrayIcon(bool shown);
+
   CAnswerDispatcher& Dispatcher() { return m_dispatch; }
   CToolBar& GetMainToolBar() { return m_wndToolBar; }
   CStatusBar& GetStatusBar() { return m_wndStatusBar; }
@@ -61,11 +80,19 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnToolBarSet(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnViewHistory(WPARAM wParam, LPARAM lParam);
   afx_msg void OnViewBack();
+  afx_msg void OnSystemSettings();
   // The timed refreshes' command 33303 and message 4059 (wparam 3, 4 or 5) over the refresh list,
   // and 4058 with the page record of a grid (lparam, sent): the refresh dialog, modally.
   afx_msg void OnRefreshQuotes();
   afx_msg LRESULT OnRefreshStat(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRefreshPage(WPARAM wParam, LPARAM lParam);
+  // The version notice (2186), the status dialog, the ex-rights query (modeless; 167 from it,
+  // wparam the dialog, releases it) and the files the close saves (featurecmds.cpp).
+  afx_msg LRESULT OnUpdateNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnSysStatus();
+  afx_msg void OnGbbqQuery();
+  afx_msg LRESULT OnReleaseDialog(WPARAM wParam, LPARAM lParam);
+  void SaveFeatureFiles();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -101,6 +128,7 @@ class CMainFrame : public CMDIFrameWnd {
   BYTE* m_pViewQuoteBuf = nullptr;   // 350 bytes: 50 domestic 7-byte entries
   BYTE* m_pViewDsBuf = nullptr;      // 500 bytes: 50 extended 10-byte entries
   int m_nSent[256] = {};
+  CGbbqQueryDlg* m_pGbbqDlg = nullptr;
 };
 
 // The main frame while it exists (set at the start of its creation, cleared at its close) and the

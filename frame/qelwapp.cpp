@@ -42,6 +42,7 @@
 #include "frame/viewhelpers.h"
 #include "grid/columns/colcatalog.h"
 #include "info/shellopen.h"
+#include "app/options/syssheet.h"
 #include "intraday/chartunits.h"
 #include "login/accountkinds.h"
 #include "login/declaredlg.h"
@@ -75,6 +76,9 @@
 #include "sectors/blocks/serverblocks.h"
 #include "sectors/blocks/systemsectors.h"
 #include "units/comview.h"
+#include "units/comview2.h"
+#include "units/padlist.h"
+#include "units/shortcutfile.h"
 
 BEGIN_MESSAGE_MAP(CQelWApp, CWinApp)
   ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
@@ -758,9 +762,13 @@ CQelWApp::StepResult CQelWApp::ReadStatusRoll() {
 
 // 42. Indicator templates, trading-extension plug-ins, grid tabs, layouts, start-up notices.
 CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
-  // Waits for the formula glue, the module host's TE_*.dll scan, the main frame's layout list and
-  // the start-up notice file.
+  // Waits for the formula glue, the module host's TE_*.dll scan and the start-up notice file.
   LoadGridTab(TRUE);
+  LoadPadList();
+  LoadUserShortcuts();
+  g_pfnOpenGpInSingleView = [](const char* code, int market) {
+    return OpenGpInView(code, market, 0, nullptr, 0, -1, 0, -1);
+  };
   return StepResult::Next;
 }
 
@@ -782,6 +790,8 @@ CQelWApp::StepResult CQelWApp::LoadSectorCaches() {
 // 45. The document templates of g_DocTemplateTable, in order.
 CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   InstallChartUnits();
+  SetSystemSettingsRunner(&RunSystemSettings);
+  InstallGridViewHooks();
   for (int i = 0; i < kDocTemplateCount; ++i) {
     const DocTemplateEntry& e = g_DocTemplateTable[i];
     // Waits for the menu kit: CNewMultiDocTemplate with its shared CNewMenu. A view class that is

@@ -18,6 +18,10 @@
 #include "units/unitbase.h"
 #include "units/unitmsg.h"
 
+class CSwitchEx;
+class CWnd;
+class CZstTabStrip;
+
 constexpr int kZstMaxOverlays = 3;
 constexpr int kZstDaySlots = 10;
 constexpr int kZstIndicatorBars = 15000;   // 525,000 bytes
@@ -152,6 +156,9 @@ class CZstChart : public CUnitBase {
   // 35935 add (the picked security), 35936 replace the current one, 35937 remove it; picked is
   // the security the picker gave (-1 cancelled). The message shown when refused, else null.
   const char* StockListCommand(int command, int picked);
+  // The command with the security picker run over parent for 35935 (while the list has room)
+  // and 35936.
+  const char* RunStockListCommand(int command, CWnd* parent);
   void SelectStockListEntry(int entry);
   StockInfo* GetOverlayStock(int i) const;
   void AddBulletComment(const char* comment240);
@@ -172,10 +179,23 @@ class CZstChart : public CUnitBase {
   BOOL HasArbitrageChannel() const;
 
   // ---- Helpers: overlays, marks, tabs.
+  // Today's overlays of the security by the automatic switches and the lists (security indices,
+  // at most capacity); the count.
+  int CollectAutoOverlays(int* list, int capacity) const;
+  // The overlay slots from today's rules or the history-day dialog's choices; a slot whose
+  // security changed starts without quote and lines.
+  void UpdateOverlayList();
+  // The overlays' empty minute lines from the local intraday cache (full charts only).
+  void FillOverlaysFromCache();
   void BuildMineMarks();
   int GetOrderState(int order) const;
   // The lower-area tab texts of the security (GB); 0 tabs when the unit shows none.
   int LowerAreaTabs(const char** out, int capacity) const;
+  // The unit's lower band refilled from the tabs; an area type beyond them becomes 0.
+  void SetupButtons(CZstTabStrip* band);
+  // SetupButtons, then the band placed along the unit and the security strip (may be null)
+  // refreshed above it.
+  void LayoutButtons(CZstTabStrip* band, CSwitchEx* listStrip, const RECT& unit);
   BOOL HasAuctionView() const;
   // The area type the auction window asks for at the local time of day (-1: no change).
   int AutoSwitchAuctionView(int secondsOfDay, BOOL tradingDay);
@@ -287,6 +307,9 @@ class CZstChart : public CUnitBase {
   // unit has one.
   int m_bListStrip = 0;
   std::vector<std::string> m_ListTabs;
+  // The lower band: its tab count and whether the unit shows it.
+  int m_nLowerTabs = 0;
+  int m_bTabStrip = 0;
 
   // ---- Drawers.
   CZstBidAskOverlay m_BidAsk;

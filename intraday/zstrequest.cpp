@@ -69,7 +69,9 @@ void CZstChart::RequestData(bool decode, bool send) {
     std::fill(std::begin(m_fDayPrevClose), std::end(m_fDayPrevClose), 0.0f);
     if (!m_DayBuf.empty()) std::fill(m_DayBuf.begin(), m_DayBuf.end(), ZstMinuteRec{});
   }
-  // Waits for the intraday helpers: the overlaid securities refreshed (UpdateOverlayList).
+  // The overlaid securities are refreshed from their lists here (UpdateOverlayList) once the
+  // requests take their overlays from the lists over the store; until then the unit's slots are
+  // taken as they are.
 
   const bool history = m_lShownDay > 0;
   m_nPastDays = history ? g_ZstShared.nHisPastDays : g_ZstShared.nPastDays;
@@ -117,7 +119,7 @@ void CZstChart::RequestData(bool decode, bool send) {
       if (ReadZstCache(s, s->nMarket, reinterpret_cast<BYTE*>(m_Minutes.data()), 0, &value, 0)) {
         m_nMinuteCount = current;
         decoded = true;
-        // Waits for the intraday helpers: the overlays filled from the cache too.
+        FillOverlaysFromCache();
         LoadMultiDayFromCache(today);
       }
       // Waits for the information library and the trading hand-over: the announcement titles

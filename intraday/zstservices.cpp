@@ -4,14 +4,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
+#include "app/util/tradstr.h"
 #include "datastore/classify/names.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/hqdatamgr.h"
 #include "intraday/zstchart.h"
+#include "intraday/zstoverlaylist.h"
 #include "panels/bulletlist.h"
+#include "platform/sys/cstring.h"
 #include "platform/win/winuser.h"
 
 const char* const kZstListFullText = "最多支持添加20只品种!";
@@ -23,6 +27,18 @@ int32_t CommentId(const char* c) {
   int32_t id;
   std::memcpy(&id, c, sizeof id);
   return id;
+}
+
+// Cuts a last whole character pair "指数" (names are held as shown) off the name.
+void DropIndexSuffix(char* name) {
+  const std::string suffix = ToTradStr("指数");
+  size_t at = 0, last = 0, before = 0;   // the starts of the last two characters
+  for (size_t len = std::strlen(name); at < len; at += QelIsLeadByte((unsigned char)name[at]) ? 2 : 1) {
+    before = last;
+    last = at;
+  }
+  if (at != std::strlen(name) || last == before) return;
+  if (std::strcmp(name + before, suffix.c_str()) == 0) name[before] = 0;
 }
 
 // Bullet lanes are 28 pixels apart below a 45-pixel head.
@@ -43,14 +59,12 @@ BOOL CZstChart::SetStockList(const int* list, int count, int current, BOOL selec
   for (int i = 0; i < count; ++i) {
     char name[64] = {};
     GetStockNameByIndex(name, sizeof name, m_StockList[i]);
-    size_t len = std::strlen(name);
-    // An extended-market index keeps its name unless it is longer than four characters.
-    if (m_StockList[i] >= 20000 && len > 8 && std::strcmp(name + len - 4, "指数") == 0)
-      name[len - 4] = 0;
+    // An extended-market index keeps its name unless it is longer than eight bytes.
+    if (m_StockList[i] >= 20000 && std::strlen(name) > 8) DropIndexSuffix(name);
     m_ListTabs.emplace_back(name);
   }
-  // Waits for the unit: the strip at (unit left + 16, unit top - 19), (unit width - 15) x 19,
-  // each tab sending unit command 1182, shown and redrawn at once.
+  // Waits for the unit's windows: its security strip filled and placed over the unit rectangle
+  // (FillSecurityStrip).
   if (select) SelectStockListEntry(m_nListCurrent);
   return TRUE;
 }
@@ -223,10 +237,7 @@ int CZstChart::AlignOverlayMinutes(BOOL wholeDay, const StockInfo* overlay, ZstM
   int m = GetStockCurMinute(overlay, nullptr, FALSE);
   if (wholeDay) m = GetTotalTradeMinutes(ot);
   m = std::clamp(m, 0, kZstMinutes);
-  for (int i = 0; i < m; ++i) {
-    received[i].nMinute = (SHORT)BarIndexToMinute(i, 1, ot);
-    if (i > 0 && received[i].fPrice < 0.00009f) received[i].fPrice = received[i - 1].fPrice;
-  }
+  StampOverlayLine(received, m, ot, 0.00009f);
   // Waits for the markets' quote delays: lines of the same sessions are copied as they are.
   if (std::memcmp(&ot, &m_SessionTable, sizeof ot) == 0) {
     std::memcpy(aligned, received, sizeof(ZstMinuteRec) * kZstMinutes);

@@ -24,7 +24,8 @@ struct ZstSharedState {
   int bRatioMode = 0;         // ratio display of the price area
   int nCentreMode = 0;        // 0 centred on the previous close, 1 on today's open
   int bStatIndexAverage = 0;  // statistics indices take the volume-weighted average line
-  int nAutoOverlay = 0;       // automatic overlay: 2 the underlying of an option
+  int nAutoOverlay = 0;       // automatic-overlay switches: 1 market index, 2 underlying,
+                              // 4 industry index, 8 counterparts
   int bFlip = 0;              // the price axis flipped (not saved)
 };
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/appdirs.h"
+#include "app/globalstate.h"
 #include "app/util/numfmt.h"
 #include "datastore/classify/quotemath.h"
 #include "platform/sys/resource.h"
@@ -74,18 +75,11 @@ const SignalIconEntry kSignalIcons[] = {
 }  // namespace
 
 HICON GetSignalIcon(int code, int* yOffset, DWORD* bit) {
-  static HICON icons[8];
-  static bool loaded = false;
-  if (!loaded) {
-    for (int i = 0; i < 8; ++i)
-      icons[i] = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(kSignalIcons[i].resource));
-    loaded = true;
-  }
   if (code < 12 || code > 19) return nullptr;
   const SignalIconEntry& e = kSignalIcons[code - 12];
   if (yOffset) *yOffset = e.yOffset;
   if (bit) *bit = e.bit;
-  return icons[code - 12];
+  return GetGlobalIcon((UINT)e.resource);   // among the program's icons loaded at start-up
 }
 
 void DrawFormulaIcon(CDC* dc, HICON icon, int x, int y, int size) {

@@ -27,8 +27,8 @@ HBITMAP LoadSignalPicture(const char* name);
 // The 16 x 16 icon of an icon number: resource 820 + (number mod 42) of the current resource
 // module; NULL when it is missing (820 is never held). Kept for the program's life.
 HICON GetFormulaIcon(int number);
-// The 32 x 32 signal icon of drawing codes 12..19 and its y offset; NULL for other codes or a
-// missing resource. Loaded once.
+// The 32 x 32 signal icon of drawing codes 12..19 (one of the program's icons loaded at start-up)
+// and its y offset; NULL for other codes or an icon not loaded.
 HICON GetSignalIcon(int code, int* yOffset, DWORD* bit);
 // An icon drawn at its size at (x, y).
 void DrawFormulaIcon(CDC* dc, HICON icon, int x, int y, int size);

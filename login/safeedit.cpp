@@ -865,13 +865,22 @@ void CSafeEdit::OnLButtonDblClk(UINT, CPoint) { OnSelectAll(); }
 void CSafeEdit::OnSetFocus(CWnd*) {
   m_bFocus = TRUE;
   MakeCaret();
-  // Waits for the input-method calls of the system layer: switching the input method off.
+  // A protected edit takes no text from the input method while it has the focus.
+  if (IsKeyboardProtected() && !m_bImeOff) {
+    m_hSavedImc = ImmAssociateContext(m_hWnd, nullptr);
+    m_bImeOff = TRUE;
+  }
   Invalidate(FALSE);
   Notify(EN_SETFOCUS);
 }
 
 void CSafeEdit::OnKillFocus(CWnd*) {
   m_bFocus = FALSE;
+  if (m_bImeOff) {
+    ImmAssociateContext(m_hWnd, m_hSavedImc);
+    m_bImeOff = FALSE;
+    m_hSavedImc = nullptr;
+  }
   ::DestroyCaret();
   m_bCaretShown = FALSE;
   if (m_bDragging) ReleaseCapture();

@@ -10,6 +10,7 @@
 #include "platform/ctl/controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/cstring.h"
+#include "platform/wnd/imm.h"
 #include "platform/wnd/wnd.h"
 
 // A key event as the hooks or a keyboard message give it.
@@ -157,6 +158,8 @@ class CSafeEdit : public CWnd, public ISafeKeySink {
   UINT m_nNotifyMessage = 0;
   DWORD m_dwLayout = 0x08040804;
   BOOL m_bProtected = TRUE;
+  BOOL m_bImeOff = FALSE;        // the input context was taken away on the focus
+  HIMC m_hSavedImc = nullptr;    // and is given back when the focus leaves
   BYTE m_pendingLead = 0;   // the first byte of a double-byte character typed as two characters
 };
 

@@ -1,7 +1,6 @@
 // jyverify.dat, the machine stamp and the remote user check through libcurl.
 #include "login/verifycache.h"
 
-#include <curl/curl.h>
 #include <json/json.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -16,6 +15,7 @@
 #include "app/appdirs.h"
 #include "app/applogs.h"
 #include "app/editions.h"
+#include "app/net/httphelpers.h"
 #include "comm/hostlist.h"
 #include "comm/loginconfig.h"
 #include "datastore/marketclock.h"
@@ -42,14 +42,6 @@ void SetMessage(char* message, size_t size, const char* text) {
 int JsonInt(const Json::Value& obj, const char* name) {
   if (!obj.isMember(name) || !obj[name].isIntegral()) return 0;
   return obj[name].asInt();
-}
-
-size_t CollectAnswer(char* data, size_t one, size_t n, void* user) {
-  std::string* s = static_cast<std::string*>(user);
-  size_t len = one * n;
-  size_t room = kMaxAnswer > s->size() ? kMaxAnswer - s->size() : 0;
-  s->append(data, len < room ? len : room);
-  return len;   // what does not fit is read and dropped
 }
 
 bool ParseJson(const char* text, Json::Value* root) {
@@ -180,29 +172,15 @@ int ParseCheckUserAnswer(const char* text, int personal, char* message, size_t s
 int CheckUserViaUrl(const char* url, char* message, size_t size, int mode) {
   g_DebugLog.WriteLog("用户校验(模式%d)", mode);
   SetMessage(message, size, "验证失败,请确认您的用户名和密码!");
-  CURL* curl = curl_easy_init();
-  if (!curl || !url || !*url) {
-    if (curl) curl_easy_cleanup(curl);
-    SetMessage(message, size, "验证失败!不能打开验证页");
-    return 0;
-  }
   std::string answer;
-  curl_easy_setopt(curl, CURLOPT_URL, url);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kHttpTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectAnswer);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-  CURLcode rc = curl_easy_perform(curl);
-  long status = 0;
-  bool haveStatus = rc == CURLE_OK &&
-                    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
-                    status > 0;
-  curl_easy_cleanup(curl);
-  if (rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST ||
-      rc == CURLE_URL_MALFORMAT || rc == CURLE_UNSUPPORTED_PROTOCOL ||
-      rc == CURLE_OPERATION_TIMEDOUT) {
+  HttpOptions options;
+  options.timeoutMs = kHttpTimeoutSeconds * 1000;
+  options.maxBody = kMaxAnswer;
+  HttpResult got = HttpGet(url, &answer, options);
+  bool haveStatus = got.fault == HttpFault::None && got.status > 0;
+  long status = got.status;
+  if (got.fault == HttpFault::BadUrl || got.fault == HttpFault::Connect ||
+      got.fault == HttpFault::Timeout) {
     SetMessage(message, size, "验证失败!不能打开验证页");
     return 0;
   }

@@ -55,9 +55,12 @@ CComView::CComView() : CUnitView(FALSE) {
   m_nPageGp[0] = m_nCurGp;
   int code = 0;
   if (g_PendingShow.function >= 0) {
-    // Waits for the fixed view's screen switching: ModeForFunction and ApplyOpenRequest of the
-    // pending function; the request is used up either way.
+    // The pending function decides the first screen; the request is used up either way.
+    const int f = g_PendingShow.function;
     g_PendingShow.function = -1;
+    StoreCode(MakeScreenCode(kScreenIntraday, UserSettings.PinAssistPad ? 1 : 5, 1));
+    code = ModeForFunction(f, nullptr, 0);
+    if (code) ApplyOpenRequest(f);
   }
   const StockInfo* s = Record(m_nCurGp);
   if (code == 0) {
@@ -99,20 +102,7 @@ CComView::~CComView() {
 }
 
 int CComView::ResolveStartSecurity() const {
-  const CHqDataMgr* store = g_pHqDataMgr;
-  const char* code = g_PendingShow.code;
-  const int market = g_PendingShow.market;
-  if (!store || !code[0]) return kFallbackSecurity;
-  int index = -1;
-  if (market == 0 || market == 1) {
-    char six[7] = {};
-    std::memcpy(six, code, strnlen(code, 6));
-    index = store->GetIndexByNumCode(std::atol(six), static_cast<short>(market));
-  } else if (market < 126 && store->IsExtLoaded()) {
-    if (const StockInfo* s = store->FindExtStock(market, code)) index = store->GetIndexOf(s);
-  } else {
-    index = store->GetIndexByCode(code, TRUE);
-  }
+  const int index = LookupSecurity(g_PendingShow.code, g_PendingShow.market);
   return index >= 0 ? index : kFallbackSecurity;
 }
 

@@ -40,6 +40,20 @@ class CComView : public CUnitView {
   void CollectQuoteSecurities(std::vector<const StockInfo*>* home,
                               std::vector<const StockInfo*>* ext, BOOL secondPass, BOOL force);
 
+  // ---- Switching of screens and securities.
+  void SetMode(int code, BOOL newPanel, BOOL level2);
+  int ModeForFunction(int function, const char* code, int market);
+  int ApplyOpenRequest(int function);
+  void ShowSecurity(const char* code, int market, int screenCode);
+  void UpdateRelatedKind(int security, BOOL styleFirst);
+  void FillRelatedTabs(BOOL firstFill, int kind);
+  LRESULT PaintUnits();
+  // Messages 2229, 2231 and 2234 of the frame and the show-in-view calls.
+  void OnShowFunction(int function);
+  void OnCurrentSecurityChanged();
+  void OnShowFunctionWithSecurity(int function);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
   int GetScreenCode() const { return m_nScreenCode; }
   int GetScreenKindField() const { return m_nKindField; }
   int GetTrailingSlot() const { return m_nTrailingSlot; }
@@ -90,6 +104,8 @@ class CComView : public CUnitView {
  private:
   void StoreCode(int code);
   int ResolveStartSecurity() const;
+  int LookupSecurity(const char* code, int market) const;
+  void EnsureKlineScreen();
   int SecurityForRole(const PlannedUnit& p) const;
   CUnitBase* MakeUnit(int slot, int type, int style, UnitCreateInfo& info);
   CUnitBase* MakeRelatedTabUnit(int slot, UnitCreateInfo& info);
@@ -99,5 +115,9 @@ class CComView : public CUnitView {
 // The one-shot daily-report request of the open-by-kind dispatcher (type 3 then makes the daily
 // report unit once).
 extern int g_bDayReportRequest;
+// The lightning mode of the intraday screen (functions 501 and 508).
+extern int g_bLightningMode;
+// The length of the common-indicator list (functions 301.. up to 300 + the length).
+extern int g_nCommonIndicatorCount;
 // The F10 mode of the fixed screens (0 none, 1 company data, 2 the script component).
 extern int g_nComViewF10Mode;

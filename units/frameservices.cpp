@@ -15,6 +15,9 @@
 
 PendingShowRequest g_PendingShow;
 int g_nCurGpOverride = -1;
+static ViewCurGpHook g_pfnViewCurGp = nullptr;
+
+void SetViewCurGpHook(ViewCurGpHook hook) { g_pfnViewCurGp = hook; }
 
 int IsEditFocus() {
   HWND focus = GetFocus();
@@ -32,7 +35,8 @@ int GetCurGpIndex() {
   if (!HasCurrentView()) return -1;
   CView* v = g_ViewManager.m_pActiveView;
   if (v->IsKindOf(RUNTIME_CLASS(CUnitView))) return static_cast<CUnitView*>(v)->GetCurrentSecurity();
-  // Waits for the quote grids (CGridView, CTGridView, CQzView), the report and text views
+  if (g_pfnViewCurGp) return g_pfnViewCurGp(v);
+  // Waits for the other quote grids (CTGridView, CQzView), the report and text views
   // (CHisView, CTxtView, CF11View) and the data views (CJJView, CF9View ...): their current
   // security. The page views (browser, information, home page) answer -1.
   return -1;

@@ -23,6 +23,10 @@ extern int g_nCurGpOverride;
 int IsEditFocus();
 
 class CView;
+// The current security of a view class above the units (the quote grids): -1 when the view is not
+// one of its classes or has no current security. The program installs it at start-up.
+using ViewCurGpHook = int (*)(CView* view);
+void SetViewCurGpHook(ViewCurGpHook hook);
 // The current security of the program: the override, else the active view's (-1 none).
 int GetCurGpIndex();
 // The active fixed composite view's current security, -1 when the active view is none.

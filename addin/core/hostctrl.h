@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "addin/core/modalstate.h"
 #include "extlibs/jelk/addinapi.h"
 #include "platform/wnd/wnd.h"
 
@@ -22,12 +23,15 @@ class CHostCtrl : public CWnd {
 
   IControl* Control() const { return m_control; }
   const std::string& TypeName() const { return m_type; }
+  void BeginModalState() override { m_modal.Begin(m_hWnd); }
+  void EndModalState() override { m_modal.End(m_hWnd); }
 
  protected:
   virtual void QueryTyped() {}
   std::string m_type;
   IAddinPort* m_creator = nullptr;
   IControl* m_control = nullptr;
+  CAddinModalState m_modal;
 };
 
 // A wrapper that asks the control for its typed interface T with parameter 0.

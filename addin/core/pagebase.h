@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "addin/core/features.h"
+#include "addin/core/modalstate.h"
 #include "addin/core/portref.h"
 #include "platform/ctl/dialog.h"
 
@@ -57,11 +58,14 @@ class CFeatureDlg : public CDialog, public CFeatureObject {
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  void BeginModalState() override { m_modal.Begin(m_hWnd); }
+  void EndModalState() override { m_modal.End(m_hWnd); }
   // Makes the page's window as a modeless child of parent (from its template by default).
   virtual BOOL CreatePage(CWnd* parent, UINT templateId);
 
  protected:
   UINT m_templateId;
+  CAddinModalState m_modal;
 };
 
 class CSettingDlg : public CDialog, public CFeatureObject, public ISettingPage {
@@ -87,4 +91,9 @@ class CSettingDlg : public CDialog, public CFeatureObject, public ISettingPage {
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   virtual BOOL CreatePage(CWnd* parent, UINT templateId);
+  void BeginModalState() override { m_modal.Begin(m_hWnd); }
+  void EndModalState() override { m_modal.End(m_hWnd); }
+
+ private:
+  CAddinModalState m_modal;
 };

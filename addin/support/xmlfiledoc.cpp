@@ -21,10 +21,9 @@ std::string FromUtf16Bytes(const unsigned char* p, size_t n, bool bigEndian, uns
   return QelFromUtf16(w, codePage);
 }
 
-// Text of code page from into code page to (936, 950 or 65001); false for pages this layer
-// does not convert (UTF-7).
+// Text of code page from into code page to (936, 950, 65000 or 65001); false for other pages.
 bool Recode(const std::string& in, unsigned from, unsigned to, std::string* out) {
-  auto known = [](unsigned cp) { return cp == 936 || cp == 950 || cp == 65001; };
+  auto known = [](unsigned cp) { return cp == 936 || cp == 950 || cp == 65000 || cp == 65001; };
   if (!known(from) || !known(to)) return false;
   *out = from == to ? in : QelFromUtf16(QelToUtf16(in, from), to);
   return true;

@@ -549,6 +549,15 @@ bool IsNoHomePageBroker() {
 
 }  // namespace
 
+void RestoreDefaultFonts() {
+  for (int k = 0; k < kFontNum; ++k) {
+    std::snprintf(UserSettings.FONTNAME[k], sizeof UserSettings.FONTNAME[k], "%s",
+                  kFontDefaults[k].face);
+    UserSettings.FONTSIZE[k] = kFontDefaults[k].size;
+    UserSettings.FontWeigth[k] = 400;
+  }
+}
+
 void GroupSuffix(int group, char* out, size_t size) {
   if (group <= 0) std::snprintf(out, size, "%s", "");
   else std::snprintf(out, size, "_%02d", group);

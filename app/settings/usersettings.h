@@ -188,5 +188,8 @@ void ReadUserIniWithScreen(int screenWidth);
 // leaves the previous file as it was; returns FALSE then.
 BOOL WriteUserIni();
 
+// The nine display fonts back to their built-in faces, heights and weights.
+void RestoreDefaultFonts();
+
 // The security-group suffix of a key: "" for group 0, "_%02d" for groups 1..18.
 void GroupSuffix(int group, char* out, size_t size);

@@ -19,6 +19,7 @@
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/hovertip.h"
+#include "units/frameservices.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
 
@@ -152,6 +153,13 @@ BOOL CGridView::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 int CGridView::GetCurrentIndex() const { return m_pUnit ? m_pUnit->GetCurrentIndex() : -1; }
+
+static int GridViewCurGp(CView* view) {
+  return view->IsKindOf(RUNTIME_CLASS(CGridView)) ? static_cast<CGridView*>(view)->GetCurrentIndex()
+                                                  : -1;
+}
+
+void InstallGridViewHooks() { SetViewCurGpHook(&GridViewCurGp); }
 
 int CGridView::CopyRows(int* out, int maxCount) const {
   return m_pUnit ? m_pUnit->CopyRows(out, maxCount) : 0;

@@ -31,6 +31,9 @@ struct GridViewCmdRoute {
 };
 GridViewCmdRoute GetGridViewCmdRoute(UINT id);
 
+// Lets the program's current security (GetCurGpIndex) ask a CGridView for its cursor security.
+void InstallGridViewHooks();
+
 class CGridView : public CView {
   DECLARE_DYNCREATE(CGridView)
  public:

@@ -18,8 +18,6 @@
 #include "platform/wnd/wnd.h"
 #include "toolkit/drawtoolkit.h"
 
-namespace {
-
 // The painters write lines ending in "\n"; on disk a line ends in CR LF.
 std::string ToCrLf(const char* data, size_t size) {
   std::string out;
@@ -37,8 +35,6 @@ void ShowCreateError(HWND owner, int error) {
   std::string text = std::string("文件创建错误!\n") + reason;
   AppMessageBox(owner, text.c_str(), MB_OK | MB_ICONWARNING);
 }
-
-}  // namespace
 
 BOOL CHqGrid::ExportText(const char* path, int kind) {
   m_strExportLine.clear();

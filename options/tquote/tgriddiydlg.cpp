@@ -34,7 +34,7 @@ BOOL CTGridDiyDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_edit = CTGridDiyEdit(g_TGridDiyList);
   m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
-  // The item picture; without it in the resources the lines show no picture.
+  // The item picture of every line.
   if (HICON icon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(kIconItem)))
     m_images.Add(icon);
   SetUpList(m_catalogue);

@@ -523,8 +523,7 @@ HWND CreateDialogParamA(HINSTANCE inst, LPCSTR name, HWND parent, DLGPROC proc, 
 namespace {
 INT_PTR RunRawModal(const QelDlgTemplateInfo& t, UINT id, HWND parent, DLGPROC proc, LPARAM param) {
   HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
-  bool disabled = owner && IsWindowEnabled(owner);
-  if (disabled) EnableWindow(owner, FALSE);
+  const bool disabled = QelDisableForModal(owner);
   HWND h = CreateDialogFrom(t, owner, proc, param, nullptr, true);
   INT_PTR result = -1;
   if (h) {
@@ -850,8 +849,7 @@ INT_PTR CDialog::DoModal() {
   HWND owner = parent && parent->GetSafeHwnd() ? GetAncestor(parent->GetSafeHwnd(), GA_ROOT) : nullptr;
   if (owner && !IsWindow(owner)) owner = nullptr;
   m_hWndTop = owner;
-  bool disabled = owner && ::IsWindowEnabled(owner);
-  if (disabled) ::EnableWindow(owner, FALSE);
+  const bool disabled = QelDisableForModal(owner);
   m_nModalResult = -1;
   INT_PTR result = -1;
   if (CreateFromTemplate(tpl, size, owner ? CWnd::FromHandlePermanent(owner) : nullptr, true)) {

@@ -540,8 +540,7 @@ INT_PTR CPropertySheet::DoModal() {
   CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
   HWND owner = parent && parent->GetSafeHwnd() ? ::GetAncestor(parent->GetSafeHwnd(), GA_ROOT) : nullptr;
   if (owner && !::IsWindow(owner)) owner = nullptr;
-  bool disabled = owner && ::IsWindowEnabled(owner);
-  if (disabled) ::EnableWindow(owner, FALSE);
+  const bool disabled = QelDisableForModal(owner);
   m_nModalResult = -1;
   INT_PTR result = -1;
   DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_CENTER;

@@ -70,6 +70,46 @@ END_MESSAGE_MAP()
 CFrameWnd::CFrameWnd() = default;
 CFrameWnd::~CFrameWnd() = default;
 
+namespace {
+struct OwnedWindows {
+  HWND frame;
+  std::vector<HWND>* out;
+};
+BOOL CALLBACK CollectOwned(HWND h, LPARAM p) {
+  auto* o = reinterpret_cast<OwnedWindows*>(p);
+  for (HWND owner = ::GetWindow(h, GW_OWNER); owner; owner = ::GetWindow(owner, GW_OWNER))
+    if (owner == o->frame) {
+      o->out->push_back(h);
+      break;
+    }
+  return TRUE;
+}
+}  // namespace
+
+void CFrameWnd::BeginModalState() {
+  if (m_nModalStates++ > 0 || !m_hWnd) return;
+  std::vector<HWND> windows{m_hWnd};
+  OwnedWindows owned{m_hWnd, &windows};
+  ::EnumWindows(CollectOwned, reinterpret_cast<LPARAM>(&owned));
+  for (HWND h : windows)
+    if (QelDisableForModal(h)) m_modalDisabled.push_back(h);
+  for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+    if (CWnd* obj = CWnd::FromHandlePermanent(c)) {
+      m_modalChildren.push_back(c);
+      obj->BeginModalState();
+    }
+}
+
+void CFrameWnd::EndModalState() {
+  if (m_nModalStates == 0 || --m_nModalStates > 0) return;
+  for (HWND c : m_modalChildren)
+    if (CWnd* obj = ::IsWindow(c) ? CWnd::FromHandlePermanent(c) : nullptr) obj->EndModalState();
+  for (HWND h : m_modalDisabled)
+    if (::IsWindow(h)) ::EnableWindow(h, TRUE);
+  m_modalChildren.clear();
+  m_modalDisabled.clear();
+}
+
 BOOL CFrameWnd::Create(LPCSTR cls, LPCSTR name, DWORD style, const RECT& rc, CWnd* parent,
                        LPCSTR menuName, DWORD exStyle, CCreateContext* ctx) {
   HMENU menu = nullptr;

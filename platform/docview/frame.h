@@ -54,6 +54,13 @@ public:
   CControlBar* GetControlBar(UINT nID);
   void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
   virtual CWnd* GetMessageBar();
+
+  // While a modal state lasts (states nest) the frame and the top-level windows it owns are
+  // disabled, and its child windows' objects are in a modal state of their own; the end enables
+  // again what the beginning disabled.
+  void BeginModalState() override;
+  void EndModalState() override;
+  BOOL InModalState() const { return m_nModalStates > 0; }
   void SetMessageText(LPCSTR lpszText);
   void SetMessageText(UINT nID);
   // Sends WM_IDLEUPDATECMDUI to the frame's bars (the idle update).
@@ -117,6 +124,11 @@ protected:
   afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
   UINT m_nIDTracking = 0;     // the menu item whose prompt shows
+
+private:
+  int m_nModalStates = 0;
+  std::vector<HWND> m_modalDisabled;   // what the modal state disabled
+  std::vector<HWND> m_modalChildren;   // children told of the modal state
 };
 
 // Layout modes of CControlBar::CalcDynamicLayout.

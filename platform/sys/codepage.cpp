@@ -1,4 +1,5 @@
-// Code-page conversion through iconv and the simplified/traditional mapping through OpenCC.
+// Code-page conversion through iconv (UTF-7 by a codec of its own) and the simplified/traditional
+// mapping through OpenCC.
 #include "platform/sys/codepage.h"
 
 #include <iconv.h>
@@ -59,6 +60,85 @@ iconv_t GetConverter(const char* from, const char* to) {
   return cd;
 }
 
+// ---- UTF-7: direct characters, and base64 runs of UTF-16 units between '+' and an optional '-'.
+
+int Base64Value(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+void DecodeUtf7(const char* src, size_t n, char16_t bad, std::u16string& out) {
+  out.clear();
+  const auto* p = reinterpret_cast<const unsigned char*>(src);
+  for (size_t i = 0; i < n;) {
+    if (p[i] >= 0x80) {
+      out.push_back(bad);
+      ++i;
+    } else if (p[i] != '+') {
+      out.push_back(p[i++]);
+    } else if (i + 1 < n && p[i + 1] == '-') {
+      out.push_back(u'+');
+      i += 2;
+    } else {
+      // Bits gather until they make a unit; what is left at the run's end is padding.
+      uint32_t bits = 0;
+      int count = 0;
+      for (++i; i < n && Base64Value(p[i]) >= 0; ++i) {
+        bits = (bits << 6) | static_cast<uint32_t>(Base64Value(p[i]));
+        count += 6;
+        if (count >= 16) {
+          count -= 16;
+          out.push_back(static_cast<char16_t>(bits >> count));
+          bits &= (1u << count) - 1;
+        }
+      }
+      if (i < n && p[i] == '-') ++i;   // the run's end mark is absorbed
+    }
+  }
+}
+
+// Written as themselves: letters, digits, white space and the punctuation that needs no shift
+// ('+' is written "+-"; '\\' and '~' go into base64 runs).
+bool DirectInUtf7(char16_t c) {
+  if (c >= 0x80) return false;
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  return c != 0 && std::strchr(" \t\r\n'(),-./:?!\"#$%&*;<=>@[]^_`{|}", static_cast<char>(c));
+}
+
+void EncodeUtf7(const char16_t* src, size_t n, std::string& out) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  out.clear();
+  for (size_t i = 0; i < n;) {
+    if (src[i] == u'+') {
+      out += "+-";
+      ++i;
+    } else if (DirectInUtf7(src[i])) {
+      out.push_back(static_cast<char>(src[i++]));
+    } else {
+      out.push_back('+');
+      uint32_t bits = 0;
+      int count = 0;
+      for (; i < n && src[i] != u'+' && !DirectInUtf7(src[i]); ++i) {
+        bits = (bits << 16) | src[i];
+        count += 16;
+        while (count >= 6) {
+          count -= 6;
+          out.push_back(kDigits[(bits >> count) & 63]);
+        }
+        bits &= (1u << count) - 1;
+      }
+      if (count > 0) out.push_back(kDigits[(bits << (6 - count)) & 63]);
+      // The end mark where the next character would read as base64 (or is '-'), and at the end.
+      if (i == n || Base64Value(static_cast<unsigned char>(src[i])) >= 0 || src[i] == u'-')
+        out.push_back('-');
+    }
+  }
+}
+
 bool IsAscii(const char* s, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
@@ -68,6 +148,10 @@ bool IsAscii(const char* s, size_t n) {
 // Bytes in `cp` to UTF-16; an undecodable byte becomes `bad` and is skipped.
 bool Decode(const char* src, size_t n, UINT cp, char16_t bad, std::u16string& out) {
   out.clear();
+  if (cp == CP_UTF7) {
+    DecodeUtf7(src, n, bad, out);
+    return true;
+  }
   if (IsAscii(src, n)) {
     out.assign(src, src + n);
     return true;
@@ -111,6 +195,10 @@ bool Decode(const char* src, size_t n, UINT cp, char16_t bad, std::u16string& ou
 // UTF-16 to bytes in `cp`; a character the code page lacks becomes `bad`.
 bool Encode(const char16_t* src, size_t n, UINT cp, const char* bad, std::string& out, bool* usedBad) {
   out.clear();
+  if (cp == CP_UTF7) {   // every UTF-16 unit has a form
+    EncodeUtf7(src, n, out);
+    return true;
+  }
   bool ascii = true;
   for (size_t i = 0; i < n; ++i)
     if (src[i] >= 0x80) { ascii = false; break; }

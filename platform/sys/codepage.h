@@ -11,6 +11,7 @@
 #define CP_OEMCP 1
 #define CP_GB 936
 #define CP_BIG5 950
+#define CP_UTF7 65000
 #define CP_UTF8 65001
 
 #define LCMAP_SIMPLIFIED_CHINESE 0x02000000u

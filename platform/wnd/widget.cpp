@@ -495,8 +495,14 @@ void Widget::inputMethodEvent(QInputMethodEvent* e) {
   e->accept();
 }
 
+// The input method is on unless the window with the focus (else this one) has no input context.
 QVariant Widget::inputMethodQuery(Qt::InputMethodQuery q) const {
-  if (q == Qt::ImEnabled) return true;
+  if (q == Qt::ImEnabled) {
+    HWND f = GetFocus();
+    const WndState* st = f ? LookupUi(f) : nullptr;
+    if (!st) st = m_state;
+    return !(st && st->imeOff);
+  }
   return QWidget::inputMethodQuery(q);
 }
 

@@ -1434,6 +1434,12 @@ namespace {
 constexpr DWORD kContinueModal = 0x0010;
 }
 
+BOOL QelDisableForModal(HWND h) {
+  if (!h || !::IsWindow(h) || !::IsWindowEnabled(h)) return FALSE;
+  ::EnableWindow(h, FALSE);
+  return TRUE;
+}
+
 int CWnd::RunModalLoop(DWORD flags) {
   QEL_ASSERT_UI("RunModalLoop");
   if (!m_hWnd || !QCoreApplication::instance()) return -1;

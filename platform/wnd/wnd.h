@@ -237,6 +237,10 @@ public:
 
   // ---- Modal loops for windows that run one themselves (the dialog layer builds on this).
   int RunModalLoop(DWORD dwFlags = 0);
+  // A modal state begun on this window: nothing for a plain window; a frame disables its
+  // windows until the state ends, and a window that must take no input meanwhile disables itself.
+  virtual void BeginModalState() {}
+  virtual void EndModalState() {}
   virtual BOOL ContinueModal();
   virtual void EndModalLoop(int nResult);
 
@@ -356,6 +360,10 @@ struct CCreateContext {
 // Creates the object's window from a prepared CREATESTRUCT without calling PreCreateWindow again
 // (the MDI child frame prepares it itself).
 BOOL QelCreateWindowFor(CWnd* pWnd, const CREATESTRUCT& cs);
+// Disables the window for a modal loop or state when it is enabled; TRUE when it did, so that the
+// caller enables it again afterwards (and only then).
+BOOL QelDisableForModal(HWND hWnd);
+
 // Gives a maximised child window the rectangle that makes its client area fill its parent's.
 BOOL QelRefitMaximizedChild(HWND hWnd);
 

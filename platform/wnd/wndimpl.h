@@ -137,6 +137,7 @@ struct WndState {
   DWORD hoverTime = 0;
   bool hoverArmed = false;
   HWND lastFocus = nullptr;        // focus to give back when a top-level window is activated
+  bool imeOff = false;             // ImmAssociateContext took the input context away
   HCURSOR cursorShown = nullptr;
 
   bool IsChild() const { return (style & WS_CHILD) != 0; }

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # Draws the program's own pictures into resources/images: the main tool bar's button strip
-# (128.bmp), the side bars' images (240.bmp) and the program icon (128.ico); and into
-# resources/program/images the start-up's shared pictures: the image-list strips 242..272, the
-# cursors and the icons. Run it after changing a picture here; the files it writes are kept.
+# (128.bmp), the side bars' images (240.bmp), the program icon (128.ico), the formulas' chart
+# icons (821.ico to 861.ico) and the custom T-quote column dialog's item picture (595.ico); and
+# into resources/program/images the start-up's shared pictures: the image-list strips 242..272, the
+# cursors and the icons, the charts' signal icons among them.
+# Run it after changing a picture here; the files it writes are kept.
 import os
 import shutil
 import struct
@@ -426,11 +428,121 @@ def draw_startup_pictures():
                         dib_entry(icon_tile(i), 32), 32, None)
 
 
+# ---- The chart icons: plain shapes in the formula colours, with a dark outline.
+
+CHART_COLOURS = [(220, 30, 30), (20, 150, 40), (30, 80, 200), (240, 200, 30), (150, 60, 180),
+                 (40, 170, 200)]
+OUTLINE = (40, 40, 40)
+
+
+def inside_polygon(px, py, pts):
+    inside = False
+    j = len(pts) - 1
+    for i in range(len(pts)):
+        xi, yi = pts[i]
+        xj, yj = pts[j]
+        if (yi > py) != (yj > py) and px < (xj - xi) * (py - yi) / (yj - yi) + xi:
+            inside = not inside
+        j = i
+    return inside
+
+
+def flipped(pts):
+    return [(x, 1.0 - y) for x, y in pts]
+
+
+UP_ARROW = [(0.5, 0.03), (0.95, 0.5), (0.68, 0.5), (0.68, 0.97), (0.32, 0.97), (0.32, 0.5),
+            (0.05, 0.5)]
+UP_TRIANGLE = [(0.5, 0.06), (0.95, 0.92), (0.05, 0.92)]
+
+# Each shape: a test of a point of the unit square.
+CHART_SHAPES = [
+    lambda x, y: inside_polygon(x, y, UP_ARROW),
+    lambda x, y: inside_polygon(x, y, flipped(UP_ARROW)),
+    lambda x, y: (x - 0.5) ** 2 + (y - 0.5) ** 2 < 0.45 ** 2,
+    lambda x, y: 0.1 < x < 0.9 and 0.1 < y < 0.9,
+    lambda x, y: abs(x - 0.5) + abs(y - 0.5) < 0.47,
+    lambda x, y: inside_polygon(x, y, UP_TRIANGLE),
+    lambda x, y: inside_polygon(x, y, flipped(UP_TRIANGLE)),
+]
+
+
+def shape_picture(size, shape, colour):
+    """The shape filled in the colour over transparency, its edge pixels in the outline colour."""
+    fill = [[shape((x + 0.5) / size, (y + 0.5) / size) for x in range(size)] for y in range(size)]
+
+    def filled(x, y):
+        return 0 <= x < size and 0 <= y < size and fill[y][x]
+
+    pix = [[(0, 0, 0, 0)] * size for _ in range(size)]
+    for y in range(size):
+        for x in range(size):
+            if not fill[y][x]:
+                continue
+            edge = not all(filled(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+            pix[y][x] = (OUTLINE if edge else colour) + (255,)
+    return pix
+
+
+def write_formula_icons():
+    """Icons 821 to 861 (16 x 16) of the icon-drawing function: icon 820 + n is shape (n - 1) mod 7
+    (up arrow, down arrow, circle, square, diamond, up and down triangle) in colour (n - 1) / 7."""
+    for n in range(1, 42):
+        pix = shape_picture(16, CHART_SHAPES[(n - 1) % 7], CHART_COLOURS[(n - 1) // 7])
+        write_one_image(os.path.join(IMAGES, "%d.ico" % (820 + n)), 1, dib_entry(pix, 16), 16, None)
+
+
+# The signal icons (32 x 32) among the start-up's icons, drawn over their tiles: those drawn below
+# the price point up to it, those above point down.
+SIGNAL_ICONS = [
+    (475, 0, (220, 30, 30)), (476, 6, (20, 150, 40)), (477, 5, (220, 30, 30)),
+    (478, 1, (20, 150, 40)), (485, 0, (230, 120, 20)), (486, 1, (30, 80, 200)),
+    (487, 6, (150, 60, 180)), (488, 5, (40, 170, 200)),
+]
+
+
+def write_signal_icons():
+    for number, shape, colour in SIGNAL_ICONS:
+        pix = shape_picture(32, CHART_SHAPES[shape], colour)
+        write_one_image(os.path.join(PROGRAM_IMAGES, "%d.ico" % number), 1, dib_entry(pix, 32), 32, None)
+
+
+# ---- The custom T-quote column dialog's item picture (595.ico) ----------------------------------
+
+COLUMN_HEAD = (30, 80, 200)
+COLUMN_BODY = (255, 255, 255)
+COLUMN_LINE = (120, 120, 120)
+
+
+def column_item_icon():
+    """16 x 16 (r, g, b, a): a white column with a blue head and grey lines, framed in grey."""
+    pix = [[(0, 0, 0, 0)] * 16 for _ in range(16)]
+    for y in range(1, 15):
+        for x in range(3, 13):
+            if x in (3, 12) or y in (1, 14):
+                colour = COLUMN_LINE
+            elif y <= 4:
+                colour = COLUMN_HEAD
+            elif y % 3 == 0 and 5 <= x <= 10:
+                colour = COLUMN_LINE
+            else:
+                colour = COLUMN_BODY
+            pix[y][x] = colour + (255,)
+    return pix
+
+
+def draw_column_item_icon():
+    write_one_image(os.path.join(IMAGES, "595.ico"), 1, dib_entry(column_item_icon(), 16), 16, None)
+
+
 def main():
     write_bmp(os.path.join(IMAGES, "128.bmp"), strip(TOOLBAR, 16, 15, FACE))
     write_bmp(os.path.join(IMAGES, "240.bmp"), strip(SIDEBAR, 13, 13, GREEN))
     write_ico(os.path.join(IMAGES, "128.ico"), [32, 16])
     draw_startup_pictures()
+    write_formula_icons()
+    write_signal_icons()
+    draw_column_item_icon()
     return 0
 
 

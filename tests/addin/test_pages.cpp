@@ -13,6 +13,7 @@
 #include "addin/core/hostctrl.h"
 #include "addin/core/pagebase.h"
 #include "platform/ctl/controls.h"
+#include "platform/docview/frame.h"
 #include "tests/addin/fakehost.h"
 #include "tests/platform_wnd/testapp.h"
 
@@ -187,6 +188,36 @@ TEST_F(PagesTest, HostControlsReplaceTheirPlaceholder) {
   EXPECT_FALSE(missing.AttachToDlgItem(&port, page, 999));
   EXPECT_FALSE(missing.Create(nullptr, page, RECT{0, 0, 5, 5}, 5));
   f->Destroy();
+}
+
+TEST_F(PagesTest, PagesAndHostControlsTakeNoInputDuringAModalState) {
+  CFrameWnd* host = new CFrameWnd;
+  ASSERT_TRUE(host->Create(nullptr, "host"));
+  CFeatureEntry entry(TheAddin(), kFeaturePage, 2, "Option.Test", "123", nullptr, &kTestPageInfo, 0);
+  void* out = nullptr;
+  ASSERT_EQ(entry.Create(host->GetSafeHwnd(), nullptr, &out), 1);
+  IFeature* f = static_cast<IFeature*>(out);
+  HWND page = f->GetHwnd();
+  ASSERT_EQ(::GetParent(page), host->GetSafeHwnd());
+  CHostCtrl ctrl("Label");
+  ASSERT_TRUE(ctrl.AttachToDlgItem(&port, CWnd::FromHandlePermanent(page), 200));
+
+  // The frame's modal state reaches the page, which disables its own window.
+  host->BeginModalState();
+  EXPECT_FALSE(::IsWindowEnabled(page));
+  host->EndModalState();
+  EXPECT_TRUE(::IsWindowEnabled(page));
+  // A host control wrapper does the same; one disabled before stays disabled.
+  ctrl.BeginModalState();
+  EXPECT_FALSE(::IsWindowEnabled(ctrl.m_hWnd));
+  ctrl.EndModalState();
+  EXPECT_TRUE(::IsWindowEnabled(ctrl.m_hWnd));
+  ::EnableWindow(page, FALSE);
+  host->BeginModalState();
+  host->EndModalState();
+  EXPECT_FALSE(::IsWindowEnabled(page));
+  f->Destroy();
+  host->DestroyWindow();
 }
 
 TEST_F(PagesTest, StockMessageInHostModeOne) {

@@ -218,6 +218,23 @@ TEST(XmlDoc, LayoutOfSavedDocuments) {
   EXPECT_NE(out.find("\t<m>\r\n\t\tone\r\n\t\t<x/>\r\n\t\ttwo\r\n\t</m>\r\n"), std::string::npos) << out;
 }
 
+TEST(XmlDoc, Utf7FilesLoadAndSave) {
+  // 行情 is U+884C U+60C5: "+iExgxQ-" in UTF-7.
+  const char text[] = "<?xml version=\"1.0\" encoding=\"UTF-7\"?><R><S A=\"+iExgxQ-\" B=\"1+-1\"/></R>";
+  CXmlFileDoc doc("R", 936);
+  ASSERT_TRUE(doc.Parse(text, sizeof text - 1, 936));
+  XMLNODE s = doc.GetFirstChild(doc.GetRoot());
+  ASSERT_NE(s, nullptr);
+  EXPECT_STREQ(doc.GetAttribute(s, "A"), "行情");
+  EXPECT_STREQ(doc.GetAttribute(s, "B"), "1+1");
+  const std::string out = Saved(doc, 65000);
+  EXPECT_EQ(out.find("<?xml version=\"1.0\" encoding=\"UTF-7\"?>"), 0u) << out;
+  EXPECT_NE(out.find("<S A=\"+iExgxQ\" B=\"1+-1\"/>"), std::string::npos) << out;
+  CXmlFileDoc again("R", 936);
+  ASSERT_TRUE(again.Parse(out.data(), out.size(), 936));
+  EXPECT_STREQ(again.GetAttribute(again.GetFirstChild(again.GetRoot()), "A"), "行情");
+}
+
 TEST(XmlDoc, ShortTextsUseSmallBlocks) {
   CXmlDoc doc("R");
   XMLNODE a = doc.AddChild(doc.GetRoot(), "123456789012345", kXmlElem, 0);   // 15 bytes

@@ -122,7 +122,7 @@ TEST_F(SectorListTest, ColoursDefaultsFileAndOlderFile) {
   EXPECT_STREQ("自选股", t[0].Name);
   EXPECT_EQ(0xF4E202u, +t[0].Color);
   EXPECT_STREQ("", t[19].Name);
-  EXPECT_EQ(0x00A0B0C0u, t[19].Color);
+  EXPECT_EQ(0x00A0B0C0u, +t[19].Color);
 
   // The older eight records fill entries 0 to 7.
   std::string old(144, '\0');
@@ -135,8 +135,8 @@ TEST_F(SectorListTest, ColoursDefaultsFileAndOlderFile) {
   WriteFile(UserPath("block.clr"), old);
   LoadBlockColors(t);
   EXPECT_STREQ("旧0ABCDEF", t[0].Name);
-  EXPECT_EQ(0x107u, t[7].Color);
-  EXPECT_EQ(0x00A0B0C0u, t[8].Color);
+  EXPECT_EQ(0x107u, +t[7].Color);
+  EXPECT_EQ(0x00A0B0C0u, +t[8].Color);
   WriteFile(UserPath("block.clr"), old.substr(0, 143));
   LoadBlockColors(t);
   EXPECT_STREQ("", t[1].Name);   // a short older table: the defaults
@@ -153,7 +153,7 @@ TEST_F(SectorListTest, ColoursDefaultsFileAndOlderFile) {
   WriteFile(UserPath("blocknew\\blocknew.clr"), clr);
   LoadBlockColors(t);
   EXPECT_STREQ("板3", t[3].Name);
-  EXPECT_EQ(0x10000u * 19 + 1, t[19].Color);
+  EXPECT_EQ(0x10000u * 19 + 1, +t[19].Color);
   ASSERT_EQ(1, SaveBlockColors(t));
   EXPECT_EQ(clr, ReadFile(UserPath("blocknew\\blocknew.clr")));
   // A short file leaves the defaults.

@@ -17,6 +17,10 @@
 #include "comm/wire/wirelogin.h"
 #include "datastore/hqdatamgr.h"
 
+// The bound of a wait for something that must come: only a hang runs it out, never a slow or
+// loaded machine.
+constexpr int kMustComeMs = 120000;
+
 struct Delivered {
   int conn = 0;
   wire::AnswerHead head;
@@ -77,6 +81,16 @@ class TestSink : public CHostSink {
     std::unique_lock<std::mutex> lk(m);
     return cv.wait_for(lk, std::chrono::milliseconds(ms), [&] { return initialising > 0; });
   }
+  // Waits until an answer from index `from` on has `kind` (the answer kind of its request);
+  // false after ms.
+  bool WaitAnswerOfKind(size_t from, WORD kind, int ms) {
+    std::unique_lock<std::mutex> lk(m);
+    return cv.wait_for(lk, std::chrono::milliseconds(ms), [&] {
+      for (size_t i = from; i < answers.size(); ++i)
+        if (answers[i].head.answerKind == kind) return true;
+      return false;
+    });
+  }
   size_t AnswerCount() {
     std::lock_guard<std::mutex> g(m);
     return answers.size();
@@ -100,7 +114,7 @@ class TestSink : public CHostSink {
 inline int ConnectAndStart(CHostConnect* c, TestSink* sink, int port) {
   c->SetHost("127.0.0.1", port);
   if (!c->Connect()) return -2;
-  int code = sink->WaitResult(5000);
+  int code = sink->WaitResult(kMustComeMs);
   if (code == kConnectOk && !c->StartReqThread()) return -3;
   return code;
 }

@@ -101,6 +101,6 @@ void LiveHostTest::Login() {
   size_t before = m_sink.AnswerCount();
   g_CurRequest.answerKind = wire::kKindLogin;
   ASSERT_TRUE(m_conn->Send(body.data(), (int)body.size()));
-  ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+  ASSERT_TRUE(m_sink.WaitAnswers(before + 1, kMustComeMs));
   ASSERT_FALSE(m_sink.Answer(before).head.IsError());
 }

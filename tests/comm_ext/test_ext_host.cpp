@@ -200,7 +200,7 @@ TEST_F(ExtHostTest, ConnectStepsDownloadTheTablesAndLoadTheExtendedSecurities) {
   EXPECT_EQ((int)m_market.Securities().size(), g_pHqDataMgr->GetExtCount());
   StockInfo* s = Ext(kExtMarketFutures, "IF2601");
   ASSERT_NE(nullptr, s);
-  EXPECT_EQ(1, s->nExtDecimals);   // the market's default decimals
+  EXPECT_EQ(1, +s->nExtDecimals);   // the market's default decimals
 
   // The wait for the extended sector data ends with the base-file thread; then none runs.
   WaitBlockDataReady(nullptr);
@@ -357,10 +357,10 @@ TEST_F(ExtHostTest, SnapshotTicksAndMinutesOfAFuturesContractEndToEnd) {
   CurrQuote q = {};
   BookLevels6to10 book = {};
   ASSERT_TRUE(g_pHqDataMgr->GetExtQuote(s, &q, &book, nullptr, nullptr));
-  EXPECT_FLOAT_EQ(live.quote.fNow, q.fNow);
-  EXPECT_EQ(live.quote.dwVolume, q.dwVolume);
-  EXPECT_FLOAT_EQ(live.prevClose, q.fPrevClose);
-  EXPECT_FLOAT_EQ(live.book2.fBuyPrice[0], book.fBuyPrice[0]);   // levels 6 to 10 (9226)
+  EXPECT_FLOAT_EQ(+live.quote.fNow, +q.fNow);
+  EXPECT_EQ(+live.quote.dwVolume, +q.dwVolume);
+  EXPECT_FLOAT_EQ(live.prevClose, +q.fPrevClose);
+  EXPECT_FLOAT_EQ(+live.book2.fBuyPrice[0], +book.fBuyPrice[0]);   // levels 6 to 10 (9226)
 
   // The newest 30 ticks oldest first; above 3.256 the side carries the second.
   std::vector<TickRec> ticks(40);
@@ -369,12 +369,12 @@ TEST_F(ExtHostTest, SnapshotTicksAndMinutesOfAFuturesContractEndToEnd) {
                      [&] { n = m_proto.GetDsTicksAns(s, ticks.data(), 40); }));
   ASSERT_EQ(30, n);
   const LiveTick& last = live.ticks.back();
-  EXPECT_EQ(std::lround(last.price * 10), ticks[29].lPrice);
-  EXPECT_EQ(last.volume, ticks[29].dwVolume);
-  EXPECT_EQ(last.direction, ticks[29].nSide / 10000);
-  EXPECT_EQ(last.seconds % 60, ticks[29].nSide % 10000);
-  EXPECT_EQ(last.seconds / 60, ticks[29].nMinute);
-  EXPECT_EQ(0, ticks[30].lPrice);   // zeroed past the answer
+  EXPECT_EQ(std::lround(last.price * 10), +ticks[29].lPrice);
+  EXPECT_EQ(last.volume, +ticks[29].dwVolume);
+  EXPECT_EQ(last.direction, +ticks[29].nSide / 10000);
+  EXPECT_EQ(last.seconds % 60, +ticks[29].nSide % 10000);
+  EXPECT_EQ(last.seconds / 60, +ticks[29].nMinute);
+  EXPECT_EQ(0, +ticks[30].lPrice);   // zeroed past the answer
 
   // Today's minutes from the first one, then a past day whole (four trading hours).
   std::vector<ZstMinuteRec> mins(wire::kMaxMinutes);
@@ -384,9 +384,9 @@ TEST_F(ExtHostTest, SnapshotTicksAndMinutesOfAFuturesContractEndToEnd) {
                      [&] { n = m_proto.GetDsMinuteLineAns(s, mins.data()); }));
   EXPECT_EQ(-1, count);
   ASSERT_EQ((int)live.minutes.size(), n);
-  EXPECT_EQ(live.minutes.back().minute, mins[(size_t)n - 1].nMinute);
-  EXPECT_FLOAT_EQ(live.minutes.back().price, mins[(size_t)n - 1].fPrice);
-  EXPECT_FLOAT_EQ((float)live.quote.dwOpenInterest, mins[(size_t)n - 1].fExtra);
+  EXPECT_EQ(live.minutes.back().minute, +mins[(size_t)n - 1].nMinute);
+  EXPECT_FLOAT_EQ(live.minutes.back().price, +mins[(size_t)n - 1].fPrice);
+  EXPECT_FLOAT_EQ((float)live.quote.dwOpenInterest, +mins[(size_t)n - 1].fExtra);
 
   float prev = 0;
   EXPECT_EQ(wire::kFuncDsHisMinuteAvg,
@@ -394,7 +394,7 @@ TEST_F(ExtHostTest, SnapshotTicksAndMinutesOfAFuturesContractEndToEnd) {
                      [&] { n = m_proto.GetDsHisMinuteLineAns(s, mins.data(), &prev, 20240104); }));
   EXPECT_EQ(240, n);
   EXPECT_GT(prev, 0.0f);
-  EXPECT_EQ(900, mins[239].nMinute);
+  EXPECT_EQ(900, +mins[239].nMinute);
 
   // A minute answer of another security is not taken.
   StockInfo* other = Ext(kExtMarketFutures, "IF2603");
@@ -437,7 +437,7 @@ TEST_F(ExtHostTest, ArbitrageMergeReplacesByContractAndKeepsAtMost9900Rows) {
   EXPECT_EQ(4, rows);   // IF2601, IF2603, IC2601, IF300
   EXPECT_EQ(wire::kMaxArbitrageRows, count);
   LiveSecurity c = Live(kExtMarketFutures, "IF2603");
-  EXPECT_FLOAT_EQ(c.quote.fNow, table[0].fValue[0]);
+  EXPECT_FLOAT_EQ(+c.quote.fNow, +table[0].fValue[0]);
   // One of the two new contracts found room, in answer order.
   EXPECT_EQ(0, std::memcmp(table[wire::kMaxArbitrageRows - 1].Code, "IF2601", 6));
 }
@@ -452,8 +452,8 @@ TEST_F(ExtHostTest, RankingOfAnExtendedMarketDropsNothingTheStoreHolds) {
                      [&] { ok = m_proto.GetDsZhSortAns(kExtMarketUs, blocks); }));
   EXPECT_FALSE(fromCache);
   ASSERT_TRUE(ok);
-  EXPECT_EQ(3, blocks[0].nCount);
-  EXPECT_EQ(3, blocks[8].nCount);
+  EXPECT_EQ(3, +blocks[0].nCount);
+  EXPECT_EQ(3, +blocks[8].nCount);
   EXPECT_GE(blocks[0].Entry[0].value, blocks[0].Entry[2].value);
   EXPECT_EQ(g_pHqDataMgr->GetIndexOf(Ext(kExtMarketUs, blocks[0].Entry[0].code)),
             blocks[0].nIndex[0]);
@@ -467,8 +467,8 @@ TEST_F(ExtHostTest, RankingOfAnExtendedMarketDropsNothingTheStoreHolds) {
   EXPECT_TRUE(fromCache);
   EXPECT_EQ(answers, m_sink.AnswerCount());
   for (int b = 0; b < 9; ++b) {
-    ASSERT_EQ(blocks[b].nCount, again[b].nCount) << b;
-    for (int i = 0; i < blocks[b].nCount; ++i) EXPECT_EQ(blocks[b].nIndex[i], again[b].nIndex[i]);
+    ASSERT_EQ(+blocks[b].nCount, +again[b].nCount) << b;
+    for (int i = 0; i < +blocks[b].nCount; ++i) EXPECT_EQ(+blocks[b].nIndex[i], +again[b].nIndex[i]);
   }
   fromCache = TRUE;
   Exchange([&] { return m_proto.ReqDsZhSort(kExtMarketHkShares, 20, again, &fromCache); },
@@ -502,7 +502,7 @@ TEST_F(ExtHostTest, PushSortedPageAndPriceVolumeOfTheHongKongShares) {
   EXPECT_STREQ("00005", reinterpret_cast<const char*>(keys + 1));
   CurrQuote q = {};
   ASSERT_TRUE(g_pHqDataMgr->GetExtQuote(hsbc, &q, nullptr, nullptr, nullptr));
-  EXPECT_FLOAT_EQ(Live(kExtMarketHkShares, "00005").quote.fNow, q.fNow);
+  EXPECT_FLOAT_EQ(Live(kExtMarketHkShares, "00005").quote.fNow, +q.fNow);
 
   // A page of two rows by change, descending, of the market's three.
   Exchange([&] { return m_proto.ReqDsSortList(50 + kExtMarketHkShares, 2, 0, 2, 1); },
@@ -523,9 +523,9 @@ TEST_F(ExtHostTest, PushSortedPageAndPriceVolumeOfTheHongKongShares) {
   DWORD total = 0;
   for (int i = 0; i < n; ++i) {
     total += pv[(size_t)i].dwVolume;
-    EXPECT_GE(pv[(size_t)i].dwVolume, pv[(size_t)i].dwBuyVol + pv[(size_t)i].dwSellVol);
+    EXPECT_GE(+pv[(size_t)i].dwVolume, +pv[(size_t)i].dwBuyVol + +pv[(size_t)i].dwSellVol);
     if (i) {
-      EXPECT_GT(pv[(size_t)i].lPrice, pv[(size_t)i - 1].lPrice);
+      EXPECT_GT(+pv[(size_t)i].lPrice, +pv[(size_t)i - 1].lPrice);
     }
   }
   EXPECT_EQ(Live(kExtMarketHkShares, "00700").quote.dwVolume, total);
@@ -541,10 +541,10 @@ TEST_F(ExtHostTest, QueuePerTradeAndOrderListsOfAFuturesContract) {
   EXPECT_EQ(1, r);
   BestOrderQueue queue = {};
   ASSERT_TRUE(g_pHqDataMgr->GetOrderQueue(s, &queue));
-  EXPECT_FLOAT_EQ(live.quote.fBuyPrice[0], queue.fBuyPrice);
+  EXPECT_FLOAT_EQ(+live.quote.fBuyPrice[0], +queue.fBuyPrice);
   DWORD sum = 0;
   for (int i = 0; i < queue.nBuyOrders; ++i) sum += queue.dwBuyQueue[i];
-  EXPECT_EQ(live.quote.dwBuyVol[0], sum);
+  EXPECT_EQ(+live.quote.dwBuyVol[0], sum);
   Exchange([&] { return m_proto.ReqDsQueue(s, (LONG)live.quote.dwStamp); },
            [&] { r = m_proto.GetDsQueueAns(s); });
   EXPECT_EQ(0, r);   // unchanged
@@ -559,8 +559,8 @@ TEST_F(ExtHostTest, QueuePerTradeAndOrderListsOfAFuturesContract) {
            [&] { r = m_proto.GetDsTick2Ans(s, trades.data(), 20, &pos); });
   ASSERT_EQ(10, r);
   EXPECT_EQ(total, pos);
-  EXPECT_EQ((DWORD)std::lround(live.ticks.back().price * 10000.0), trades[9].dwPrice);
-  EXPECT_EQ((WORD)(live.ticks.back().seconds - 21600), trades[9].wTime);
+  EXPECT_EQ((DWORD)std::lround(live.ticks.back().price * 10000.0), +trades[9].dwPrice);
+  EXPECT_EQ((WORD)(live.ticks.back().seconds - 21600), +trades[9].wTime);
   // Forward from a position past the end: nothing.
   Exchange([&] { return m_proto.ReqDsTick2(s, total, 10, 0); },
            [&] { r = m_proto.GetDsTick2Ans(s, trades.data(), 20, &pos); });
@@ -610,14 +610,14 @@ TEST_F(ExtHostTest, SeatsDownloadAndMainForceEvents) {
   Exchange([&] { return m_proto.ReqDsHeartbeat(1, 0, 5); },
            [&] { r = m_proto.GetDsItemListAns(ev.data(), 100); });
   ASSERT_EQ(5, r);
-  EXPECT_EQ(1, ev[0].lSerial);
-  EXPECT_EQ(5, ev[4].lSerial);
+  EXPECT_EQ(1, +ev[0].lSerial);
+  EXPECT_EQ(5, +ev[4].lSerial);
   EXPECT_EQ(5, m_proto.DsPushSequenceNumbers[0]);
   EXPECT_TRUE(ev[0].nMarket == kExtMarketFutures || ev[0].nMarket == kExtMarketOptions);
   Exchange([&] { return m_proto.ReqDsHeartbeat(1, 3, 5); },
            [&] { r = m_proto.GetDsItemListAns(ev.data(), 100); });
   EXPECT_EQ(2, r);   // 3..7 asked, 3..5 taken already
-  EXPECT_EQ(6, ev[0].lSerial);
+  EXPECT_EQ(6, +ev[0].lSerial);
   EXPECT_EQ(7, m_proto.DsPushSequenceNumbers[0]);
   EXPECT_EQ(-1, m_proto.DsPushSequenceNumbers[1]);
 }
@@ -643,7 +643,7 @@ TEST_F(ExtHostTest, TheKLineOfAnExtendedFutureLoadsYearsOfBars) {
   ASSERT_EQ(786u, all.size());
   EXPECT_EQ(20210101, all.front().lDate);
   EXPECT_EQ(kDate, all.back().lDate);
-  for (size_t i = 1; i < all.size(); ++i) ASSERT_LT(all[i - 1].lDate, all[i].lDate);
+  for (size_t i = 1; i < all.size(); ++i) ASSERT_LT(+all[i - 1].lDate, +all[i].lDate);
   auto at = [&](LONG date) {
     return std::find_if(all.begin(), all.end(), [date](const BarRecord& b) { return b.lDate == date; });
   };
@@ -652,19 +652,19 @@ TEST_F(ExtHostTest, TheKLineOfAnExtendedFutureLoadsYearsOfBars) {
   ASSERT_TRUE(m_market.Day(kExtMarketFutures, "IF2601", 20231229, &day));
   auto past = at(20231229);
   ASSERT_NE(all.end(), past);
-  EXPECT_FLOAT_EQ(day.quote.fOpen, past->fOpen);
-  EXPECT_FLOAT_EQ(day.quote.fHigh, past->fHigh);
-  EXPECT_FLOAT_EQ(day.quote.fLow, past->fLow);
-  EXPECT_FLOAT_EQ(day.quote.fNow, past->fClose);
-  EXPECT_EQ(day.quote.dwVolume, past->dwVolume);
+  EXPECT_FLOAT_EQ(+day.quote.fOpen, +past->fOpen);
+  EXPECT_FLOAT_EQ(+day.quote.fHigh, +past->fHigh);
+  EXPECT_FLOAT_EQ(+day.quote.fLow, +past->fLow);
+  EXPECT_FLOAT_EQ(+day.quote.fNow, +past->fClose);
+  EXPECT_EQ(+day.quote.dwVolume, +past->dwVolume);
   LiveSecurity now = Live(kExtMarketFutures, "IF2601");
-  EXPECT_FLOAT_EQ(now.quote.fNow, all.back().fClose);
-  EXPECT_EQ(now.quote.dwVolume, all.back().dwVolume);
+  EXPECT_FLOAT_EQ(+now.quote.fNow, all.back().fClose);
+  EXPECT_EQ(+now.quote.dwVolume, all.back().dwVolume);
 
   // The first page again: from the bar cache, nothing sent.
   size_t answers = m_sink.AnswerCount();
   EXPECT_EQ(420, m_proto.ReqDsKLine(s, hisperiod::kDay, 1, 0, 420, page.data(), 0));
-  EXPECT_EQ(all.back().lDate, page[419].lDate);
+  EXPECT_EQ(all.back().lDate, +page[419].lDate);
   EXPECT_EQ(answers, m_sink.AnswerCount());
 
   // Weeks: the last one is Monday 1 to Friday 5 January 2024.
@@ -678,24 +678,24 @@ TEST_F(ExtHostTest, TheKLineOfAnExtendedFutureLoadsYearsOfBars) {
   float hi = 0;
   DWORD vol = 0;
   for (auto it = monday; it != all.end(); ++it) {
-    hi = std::max(hi, it->fHigh);
+    hi = std::max(hi, +it->fHigh);
     vol += it->dwVolume;
   }
-  EXPECT_FLOAT_EQ(monday->fOpen, week.fOpen);
-  EXPECT_FLOAT_EQ(hi, week.fHigh);
-  EXPECT_FLOAT_EQ(all.back().fClose, week.fClose);
-  EXPECT_EQ(vol, week.dwVolume);
+  EXPECT_FLOAT_EQ(+monday->fOpen, +week.fOpen);
+  EXPECT_FLOAT_EQ(hi, +week.fHigh);
+  EXPECT_FLOAT_EQ(all.back().fClose, +week.fClose);
+  EXPECT_EQ(vol, +week.dwVolume);
 
   // One-minute bars at 10:30: today's 60 ended minutes (09:31 to 10:30) after the last 40 of
   // Thursday (14:21 to 15:00).
   Exchange([&] { return m_proto.ReqDsKLine(s, hisperiod::kMin1, 1, 0, 100, page.data(), 0) == 0; },
            [&] { n = m_proto.GetDsKLineAns(s, page.data(), hisperiod::kMin1, 0); });
   ASSERT_EQ(100, n);
-  EXPECT_EQ(20240104, UnpackBarDate(page[0].t.wDate));
-  EXPECT_EQ(14 * 60 + 21, page[0].t.wMinutes);
-  EXPECT_EQ(kDate, UnpackBarDate(page[40].t.wDate));
-  EXPECT_EQ(9 * 60 + 31, page[40].t.wMinutes);
-  EXPECT_EQ(10 * 60 + 30, page[99].t.wMinutes);
+  EXPECT_EQ(20240104, UnpackBarDate(+page[0].t.wDate));
+  EXPECT_EQ(14 * 60 + 21, +page[0].t.wMinutes);
+  EXPECT_EQ(kDate, UnpackBarDate(+page[40].t.wDate));
+  EXPECT_EQ(9 * 60 + 31, +page[40].t.wMinutes);
+  EXPECT_EQ(10 * 60 + 30, +page[99].t.wMinutes);
 
   // An answer about another security is not taken.
   StockInfo* other = Ext(kExtMarketFutures, "IF2603");
@@ -793,9 +793,9 @@ TEST_P(ExtVersionTest, LoginVersionPicksTheRequestCodes) {
   EXPECT_EQ(330, n);   // 09:30-12:00 and 13:00-16:00
   // The average price is carried only by the newer record.
   if (newer) {
-    EXPECT_GT(mins[100].fAvgPrice, 0.0f);
+    EXPECT_GT(+mins[100].fAvgPrice, 0.0f);
   } else {
-    EXPECT_EQ(0.0f, mins[100].fAvgPrice);
+    EXPECT_EQ(0.0f, +mins[100].fAvgPrice);
   }
 
   CHqProtocol::DsRankBlock blocks[9];
@@ -805,7 +805,7 @@ TEST_P(ExtVersionTest, LoginVersionPicksTheRequestCodes) {
                      [&] { ok = m_proto.GetDsZhSortAns(kExtMarketHkShares, blocks); }));
   EXPECT_FALSE(m_lastError);
   EXPECT_TRUE(ok);
-  EXPECT_EQ(3, blocks[0].nCount);
+  EXPECT_EQ(3, +blocks[0].nCount);
 
   BYTE keys[10];
   EXPECT_EQ(newer ? wire::kFuncDsQuotesL : wire::kFuncDsQuotes,

@@ -92,8 +92,8 @@ TEST(ExtWire, ServerInfoIsTheThirtyOneByteHeader) {
                                    5, 0, 0, 0, 6, 0, 0, 0, 14, 0, 0, 0, 5, 0, 0, 0, 9, 0, 0, 0};
   EXPECT_EQ(bytes, body);
   ASSERT_EQ(Fault::None, DecodeDsServerInfoAnswer(bytes.data(), bytes.size(), &g));
-  EXPECT_EQ(14, g.lCodeCount);
-  EXPECT_EQ(6, g.lTimeVersion);
+  EXPECT_EQ(14, +g.lCodeCount);
+  EXPECT_EQ(6, +g.lTimeVersion);
   h.lCodeCount = -1;
   body.clear();
   EncodeDsServerInfoAnswer(h, &body);
@@ -177,9 +177,9 @@ TEST(ExtWire, ArbitrageMergeReplacesByContractAndKeepsAtMost9900Rows) {
   ArbitrageRow again[] = {Row(8, "10009001", 30), Row(47, "IF2601", 10)};
   EXPECT_EQ(2, MergeArbitrageRows(table.data(), &count, again, 2));
   EXPECT_EQ(3, count);
-  EXPECT_FLOAT_EQ(10, table[0].fValue[3]);
-  EXPECT_FLOAT_EQ(2, table[1].fValue[0]);
-  EXPECT_FLOAT_EQ(30, table[2].fValue[0]);
+  EXPECT_FLOAT_EQ(10, +table[0].fValue[3]);
+  EXPECT_FLOAT_EQ(2, +table[1].fValue[0]);
+  EXPECT_FLOAT_EQ(30, +table[2].fValue[0]);
 
   // Fill up to one below the cap: one new row fits, the next does not, a known one still updates.
   for (int i = count; i < kMaxArbitrageRows - 1; ++i) {
@@ -192,7 +192,7 @@ TEST(ExtWire, ArbitrageMergeReplacesByContractAndKeepsAtMost9900Rows) {
   EXPECT_EQ(2, MergeArbitrageRows(table.data(), &count, late, 3));
   EXPECT_EQ(kMaxArbitrageRows, count);
   EXPECT_EQ(0, std::memcmp(table[kMaxArbitrageRows - 1].Code, "NEW1", 4));
-  EXPECT_FLOAT_EQ(7, table[0].fValue[0]);
+  EXPECT_FLOAT_EQ(7, +table[0].fValue[0]);
 }
 
 TEST(ExtWire, ListAnswersAreCheckedAgainstTheirFunction) {

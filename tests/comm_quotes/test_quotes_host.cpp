@@ -116,26 +116,26 @@ TEST_F(QuotesHostTest, EightySecuritiesDecodeIntoTheStoreAtThePriceScaleOfTheirD
   for (int i = 0; i < 80; ++i) {
     const LiveSecurity& s = *secs[(size_t)i];
     SCOPED_TRACE(s.code);
-    EXPECT_EQ(s.market, recs[(size_t)i].nMarket);
+    EXPECT_EQ(s.market, +recs[(size_t)i].nMarket);
     EXPECT_STREQ(s.code.c_str(), recs[(size_t)i].Code);
     const StockInfo* si = g_pHqDataMgr->FindStockByCodeInMarket(s.code.c_str(), s.market);
     ASSERT_NE(nullptr, si);
-    EXPECT_EQ(g_pHqDataMgr->GetIndexOf(si), recs[(size_t)i].nIndex);
+    EXPECT_EQ(g_pHqDataMgr->GetIndexOf(si), +recs[(size_t)i].nIndex);
     CurrQuote q = {};
     ASSERT_TRUE(g_pHqDataMgr->GetCurrQuote(si, &q, nullptr, nullptr));
-    EXPECT_FLOAT_EQ(AtScale(s.quote.fNow, si->nDecimals), q.fNow);
-    EXPECT_FLOAT_EQ(AtScale(s.quote.fPrevClose, si->nDecimals), q.fPrevClose);
-    EXPECT_FLOAT_EQ(AtScale(s.quote.fBuyPrice[0], si->nDecimals), q.fBuyPrice[0]);
-    EXPECT_EQ(s.quote.dwVolume, q.dwVolume);
+    EXPECT_FLOAT_EQ(AtScale(+s.quote.fNow, +si->nDecimals), +q.fNow);
+    EXPECT_FLOAT_EQ(AtScale(+s.quote.fPrevClose, +si->nDecimals), +q.fPrevClose);
+    EXPECT_FLOAT_EQ(AtScale(+s.quote.fBuyPrice[0], +si->nDecimals), +q.fBuyPrice[0]);
+    EXPECT_EQ(+s.quote.dwVolume, +q.dwVolume);
     EXPECT_EQ(0, std::memcmp(&q, &recs[(size_t)i].Quote, sizeof q));
     DWORD high = i == 1 ? 0xABCD0000u : 0;
-    EXPECT_EQ(high | (s.quote.dwStamp & 0xFFFFu), q.dwStamp);
+    EXPECT_EQ(high | (+s.quote.dwStamp & 0xFFFFu), +q.dwStamp);
     EXPECT_EQ((LONG)q.dwStamp, +si->lQuoteStamp);
   }
   // The three-decimal security keeps its third decimal (a scale of 100 would lose it).
   const StockInfo* fund = g_pHqDataMgr->FindStockByCodeInMarket(secs[0]->code.c_str(), secs[0]->market);
-  EXPECT_EQ(3, fund->nDecimals);
-  EXPECT_NEAR(secs[0]->quote.fNow, recs[0].Quote.fNow, 0.00051);
+  EXPECT_EQ(3, +fund->nDecimals);
+  EXPECT_NEAR(+secs[0]->quote.fNow, +recs[0].Quote.fNow, 0.00051);
 }
 
 TEST_F(QuotesHostTest, SnapshotListWithHeldStampsAnswersOnlyWhatChanged) {
@@ -152,7 +152,7 @@ TEST_F(QuotesHostTest, SnapshotListWithHeldStampsAnswersOnlyWhatChanged) {
   ASSERT_EQ(5, n);
   {
     auto lk = m_live.ReadLock();
-    EXPECT_EQ(secs[4]->quote.dwStamp, recs[4].Quote.dwStamp);
+    EXPECT_EQ(+secs[4]->quote.dwStamp, +recs[4].Quote.dwStamp);
     EXPECT_EQ(0, std::memcmp(&secs[4]->book2, &recs[4].Book, sizeof recs[4].Book));
   }
   // The store now holds every stamp: the market stands still, so nothing is new.
@@ -170,7 +170,7 @@ TEST_F(QuotesHostTest, SnapshotListWithHeldStampsAnswersOnlyWhatChanged) {
            [&](const wire::AnswerHead&) { held = m_proto.ReqQuotesAndRefresh(si, &q, &b); });
   EXPECT_TRUE(held);
   auto lk = m_live.ReadLock();
-  EXPECT_FLOAT_EQ(AtScale(secs[2]->quote.fHigh, si->nDecimals), q.fHigh);
+  EXPECT_FLOAT_EQ(AtScale(+secs[2]->quote.fHigh, +si->nDecimals), +q.fHigh);
 }
 
 // The host's rows of a sorted page, sorted here from the live data: change % and amount.
@@ -291,7 +291,7 @@ TEST_F(QuotesHostTest, RankingIsAnsweredFromTheCacheTheSecondTime) {
   ASSERT_TRUE(got);
   // Without an item set block b holds item b + 1.
   const int rise = kZhRise - 1;
-  ASSERT_GT(blocks[rise].nCount, 0);
+  ASSERT_GT(+blocks[rise].nCount, 0);
   // The first of the rise block is the A share with the highest change.
   {
     auto lk = m_live.ReadLock();
@@ -304,7 +304,7 @@ TEST_F(QuotesHostTest, RankingIsAnsweredFromTheCacheTheSecondTime) {
         if (v > best) best = v, code = s.code;
       }
     EXPECT_EQ(code, std::string(blocks[rise].Entry[0].Code, 6));
-    EXPECT_NEAR(best, blocks[rise].Entry[0].fValue, 0.001);
+    EXPECT_NEAR(best, +blocks[rise].Entry[0].fValue, 0.001);
   }
   for (int b = 0; b < kZhSortBlocks; ++b) {
     for (int i = 1; i < blocks[b].nCount; ++i) {
@@ -321,7 +321,7 @@ TEST_F(QuotesHostTest, RankingIsAnsweredFromTheCacheTheSecondTime) {
   ASSERT_TRUE(m_proto.ReqZhSort(6, 20, nullptr, again, &fromCache));
   EXPECT_TRUE(fromCache);
   for (int b = 0; b < kZhSortBlocks; ++b) {
-    ASSERT_EQ(blocks[b].nCount, again[b].nCount);
+    ASSERT_EQ(+blocks[b].nCount, +again[b].nCount);
     EXPECT_EQ(0, std::memcmp(blocks[b].Entry, again[b].Entry, sizeof(ZhSortEntry) * blocks[b].nCount));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -352,7 +352,7 @@ TEST_F(QuotesHostTest, MainForceSerialsContinueWithoutDuplicatesOverSeveralAnswe
     EXPECT_EQ(wire::kKindPushSz, d.head.answerKind);
     ASSERT_LE(n, 100);
     EXPECT_EQ(count, n);
-    for (int i = 0; i < n; ++i) seen.push_back(ev[i].lSerial);
+    for (int i = 0; i < n; ++i) seen.push_back(+ev[i].lSerial);
     if (n == 0) break;
   }
   ASSERT_EQ(hostSerials.size(), seen.size());
@@ -405,10 +405,10 @@ TEST_F(QuotesHostTest, SupplementaryRecordsAndDetailGoIntoTheSecurityRecords) {
     EXPECT_EQ(0, std::memcmp(&secs[1]->flow, &r110, sizeof r110));
     float now = 0;
     std::memcpy(&now, g_pHqDataMgr->GetStatInfoByIndex(idx[1])->StatBlock + 12, 4);
-    EXPECT_EQ(secs[1]->quote.fNow, now);
+    EXPECT_EQ(+secs[1]->quote.fNow, now);
   }
-  EXPECT_GT(si->wL2Arrive20, 0);
-  EXPECT_GT(si->wL2Arrive110, 0);
+  EXPECT_GT(+si->wL2Arrive20, 0);
+  EXPECT_GT(+si->wL2Arrive110, 0);
 
   StockInfo* stock = g_pHqDataMgr->GetStockByIndex(idx[0]);
   BOOL ok = FALSE;
@@ -422,15 +422,15 @@ TEST_F(QuotesHostTest, SupplementaryRecordsAndDetailGoIntoTheSecurityRecords) {
     if (b.lDate < kDate) prev = &b;
   ASSERT_NE(nullptr, prev);
   float cdp = (prev->fHigh + prev->fLow + 2 * prev->fClose) / 4;
-  EXPECT_FLOAT_EQ(cdp, stock->fDetail[0]);
-  EXPECT_FLOAT_EQ(cdp + prev->fHigh - prev->fLow, stock->fDetail[3]);
+  EXPECT_FLOAT_EQ(cdp, +stock->fDetail[0]);
+  EXPECT_FLOAT_EQ(cdp + +prev->fHigh - +prev->fLow, +stock->fDetail[3]);
   // Another security's record is not written by this answer.
   StockInfo* other = g_pHqDataMgr->GetStockByIndex(idx[2]);
   other->fDetail[0] = -1;
   Exchange(kKindQuotes, [&] { return m_proto.ReqDetail(stock); },
            [&](const wire::AnswerHead&) { ok = m_proto.GetDetailAns(other); });
   EXPECT_FALSE(ok);
-  EXPECT_EQ(-1, other->fDetail[0]);
+  EXPECT_EQ(-1, +other->fDetail[0]);
   g_bHostOnline[kQuoteHost] = FALSE;
   g_lServerSeconds = 0;
 }
@@ -485,16 +485,16 @@ TEST_F(QuotesHostTest, LevelTwoQuotesAskTheLevelTwoFunctionsAndKeepTheTenLevelBo
                [&](const wire::AnswerHead&) { got = m_proto.GetZhSortAns(6, items, 2, blocks); });
   EXPECT_EQ(wire::kFuncZhSortL2, d.head.function);
   ASSERT_TRUE(got);
-  ASSERT_EQ(10, blocks[0].nCount);
+  ASSERT_EQ(10, +blocks[0].nCount);
   for (int i = 1; i < blocks[0].nCount; ++i)
-    EXPECT_GE(blocks[0].Entry[i - 1].fValue, blocks[0].Entry[i].fValue);
+    EXPECT_GE(+blocks[0].Entry[i - 1].fValue, +blocks[0].Entry[i].fValue);
   {
     auto lk = m_live.ReadLock();
     float most = 0;
     for (int m = 0; m < 2; ++m)
       for (const LiveSecurity& s : m_live.Securities(m))
-        if (s.cls == LiveClass::Share && s.quote.fNow > 0) most = std::max(most, s.quote.fAmount);
-    EXPECT_EQ(most, blocks[0].Entry[0].fValue);
+        if (s.cls == LiveClass::Share && +s.quote.fNow > 0) most = std::max(most, +s.quote.fAmount);
+    EXPECT_EQ(most, +blocks[0].Entry[0].fValue);
   }
   fromCache = TRUE;
   ZhSortBlock again[kZhSortBlocks];
@@ -530,7 +530,7 @@ TEST_F(QuotesHostTest, LevelTwoQuotesAskTheLevelTwoFunctionsAndKeepTheTenLevelBo
   EXPECT_EQ(wire::kFuncZhSortL2, d.head.function);
   EXPECT_FALSE(d.head.IsError());
   ASSERT_TRUE(got);
-  for (int b = 0; b < kZhSortBlocks; ++b) EXPECT_EQ(0, byBox[b].nCount) << b;
+  for (int b = 0; b < kZhSortBlocks; ++b) EXPECT_EQ(0, +byBox[b].nCount) << b;
 }
 
 // With level-2 rights on a host that serves no level-2 the request is the plain 1343, but the
@@ -560,7 +560,7 @@ TEST_F(QuotesHostTest, RankingOfALevel2LoginWithoutLevel2HostIsCachedUnderTheCal
     fromCache = TRUE;
     ASSERT_TRUE(m_proto.ReqZhSort(6, 20, c.items, again, &fromCache)) << c.what;
     EXPECT_TRUE(fromCache) << c.what;
-    EXPECT_EQ(blocks[1].nCount, again[1].nCount) << c.what;
+    EXPECT_EQ(+blocks[1].nCount, +again[1].nCount) << c.what;
     if (!fromCache) {
       // The request went out: take its answer so that the next case starts clean.
       ASSERT_TRUE(m_sink.WaitAnswers(answers + 1, 5000));

@@ -109,9 +109,9 @@ TEST_F(SeriesHostTest, KLinePagingFillsTheBarCacheAndTheSecondRequestIsServedFro
   ASSERT_EQ(P, got1);
   ASSERT_EQ(P, got2);
   size_t n = host.size();
-  EXPECT_EQ(host[n - 1].lDate, page1[P - 1].lDate);   // oldest first, newest last
-  EXPECT_EQ(host[n - P].lDate, page1[0].lDate);
-  EXPECT_EQ(host[n - P - 1].lDate, page2[P - 1].lDate);
+  EXPECT_EQ(+host[n - 1].lDate, +page1[P - 1].lDate);   // oldest first, newest last
+  EXPECT_EQ(+host[n - P].lDate, +page1[0].lDate);
+  EXPECT_EQ(+host[n - P - 1].lDate, +page2[P - 1].lDate);
   EXPECT_EQ(0, std::memcmp(&host[n - 2 * P], page2.data(), sizeof(BarRecord) * P));
 
   // Both pages again: served at once from the cache, nothing sent.
@@ -157,9 +157,9 @@ TEST_F(SeriesHostTest, DayStatisticsCacheIsWrittenForTheStoreToRead) {
   int got = g_pHqDataMgr->ReadEdayCache(s, recs.data(), (int)recs.size());
   g_PredInputs.bHasL2Quote = 0;
   ASSERT_EQ(std::min<int>(n, kEdayMaxRead) + 1, got);   // and today's record
-  EXPECT_EQ(kDate, recs[(size_t)got - 1].lDate);
+  EXPECT_EQ(kDate, +recs[(size_t)got - 1].lDate);
   const EdayStatRec& last = recs[(size_t)got - 2];
-  EXPECT_EQ(host.back().lDate, last.lDate);
+  EXPECT_EQ(host.back().lDate, +last.lDate);
   double sum = 0;
   for (int c = 0; c < 4; ++c) sum += last.fA[4 * c] + last.fA[4 * c + 1];
   EXPECT_NEAR(host.back().dwVolume, sum, host.back().dwVolume * 0.001 + 1);
@@ -182,7 +182,7 @@ TEST_F(SeriesHostTest, KLineAnswerPastTheOldestBarIsShortThenEmpty) {
   Exchange([&] { return m_proto.ReqKLine(s, total - 30, 100, 4, 1, bars.data()); },
            [&] { got = m_proto.GetKLineAns(s, bars.data(), 4, 0); });
   EXPECT_EQ(30, got);
-  EXPECT_EQ(host[0].lDate, bars[0].lDate);
+  EXPECT_EQ(+host[0].lDate, +bars[0].lDate);
   Exchange([&] { return m_proto.ReqKLine(s, total, 100, 4, 1, bars.data()); },
            [&] { got = m_proto.GetKLineAns(s, bars.data(), 4, 0); });
   EXPECT_EQ(0, got);
@@ -221,8 +221,8 @@ TEST_F(SeriesHostTest, LongAndMultiplePeriodsGroupTheBaseBars) {
         continue;
       }
       BarRecord& w = want.back();
-      w.fHigh = std::max(w.fHigh, days[i].fHigh);
-      w.fLow = std::min(w.fLow, days[i].fLow);
+      w.fHigh = std::max(+w.fHigh, +days[i].fHigh);
+      w.fLow = std::min(+w.fLow, +days[i].fLow);
       w.fClose = days[i].fClose;
       w.fAmount += days[i].fAmount;
       w.dwVolume += days[i].dwVolume;
@@ -238,12 +238,12 @@ TEST_F(SeriesHostTest, LongAndMultiplePeriodsGroupTheBaseBars) {
     ASSERT_EQ(n, got) << c.what;
     for (int i = 0; i < n; ++i) {
       const BarRecord& w = want[want.size() - (size_t)n + (size_t)i];
-      EXPECT_EQ(w.lDate, bars[i].lDate) << c.what << " bar " << i;
-      EXPECT_EQ(w.fOpen, bars[i].fOpen) << c.what << " bar " << i;
-      EXPECT_EQ(w.fHigh, bars[i].fHigh) << c.what << " bar " << i;
-      EXPECT_EQ(w.fLow, bars[i].fLow) << c.what << " bar " << i;
-      EXPECT_EQ(w.fClose, bars[i].fClose) << c.what << " bar " << i;
-      EXPECT_EQ(w.dwVolume, bars[i].dwVolume) << c.what << " bar " << i;
+      EXPECT_EQ(+w.lDate, +bars[i].lDate) << c.what << " bar " << i;
+      EXPECT_EQ(+w.fOpen, +bars[i].fOpen) << c.what << " bar " << i;
+      EXPECT_EQ(+w.fHigh, +bars[i].fHigh) << c.what << " bar " << i;
+      EXPECT_EQ(+w.fLow, +bars[i].fLow) << c.what << " bar " << i;
+      EXPECT_EQ(+w.fClose, +bars[i].fClose) << c.what << " bar " << i;
+      EXPECT_EQ(+w.dwVolume, +bars[i].dwVolume) << c.what << " bar " << i;
     }
   }
 
@@ -266,8 +266,8 @@ TEST_F(SeriesHostTest, LongAndMultiplePeriodsGroupTheBaseBars) {
   for (const BarRecord& b : mins) {
     if (!want.empty() && inGroup < 10 && want.back().t.wDate == b.t.wDate) {
       BarRecord& w = want.back();
-      w.fHigh = std::max(w.fHigh, b.fHigh);
-      w.fLow = std::min(w.fLow, b.fLow);
+      w.fHigh = std::max(+w.fHigh, +b.fHigh);
+      w.fLow = std::min(+w.fLow, +b.fLow);
       w.fClose = b.fClose;
       w.dwVolume += b.dwVolume;
       w.t.wMinutes = b.t.wMinutes;
@@ -284,10 +284,10 @@ TEST_F(SeriesHostTest, LongAndMultiplePeriodsGroupTheBaseBars) {
   ASSERT_EQ(20, got);
   for (int i = 0; i < 20; ++i) {
     const BarRecord& w = want[want.size() - 20 + (size_t)i];
-    EXPECT_EQ(w.t.wDate, bars[i].t.wDate) << i;
-    EXPECT_EQ(w.t.wMinutes, bars[i].t.wMinutes) << i;
-    EXPECT_EQ(w.fHigh, bars[i].fHigh) << i;
-    EXPECT_EQ(w.dwVolume, bars[i].dwVolume) << i;
+    EXPECT_EQ(+w.t.wDate, +bars[i].t.wDate) << i;
+    EXPECT_EQ(+w.t.wMinutes, +bars[i].t.wMinutes) << i;
+    EXPECT_EQ(+w.fHigh, +bars[i].fHigh) << i;
+    EXPECT_EQ(+w.dwVolume, +bars[i].dwVolume) << i;
   }
 }
 
@@ -303,8 +303,8 @@ TEST_F(SeriesHostTest, TodaysMinuteLineIsCachedAndServedFromTheCache) {
                         [&] { got = m_proto.GetMinuteLineAns(s, line.data()); }));
   EXPECT_EQ(-1, count);
   ASSERT_EQ(minutes, got);
-  EXPECT_EQ(live->minutes[0].minute, line[0].nMinute);
-  EXPECT_FLOAT_EQ(live->minutes[minutes - 1].price, line[minutes - 1].fPrice);
+  EXPECT_EQ(live->minutes[0].minute, +line[0].nMinute);
+  EXPECT_FLOAT_EQ(live->minutes[minutes - 1].price, +line[minutes - 1].fPrice);
   EXPECT_EQ(+live->minutes[10].volume, +line[10].dwVolume);
 
   size_t before = Answers();
@@ -358,18 +358,18 @@ TEST_F(SeriesHostTest, TicksComeOldestFirstPageByPageUntilNoMore) {
   ASSERT_EQ(20, got);
   const LiveTick& newest = live->ticks[total - 1];
   const LiveTick& oldest = live->ticks[total - 20];
-  EXPECT_EQ(newest.seconds / 60, page[19].nMinute);
-  EXPECT_EQ(oldest.seconds / 60, page[0].nMinute);
-  EXPECT_EQ(std::lround(newest.price * 1000), page[19].lPrice);   // 2 decimals: x10 by the client
-  EXPECT_EQ(newest.volume, page[19].dwVolume);
-  EXPECT_EQ(0, page[20].nMinute);   // the rest of the buffer zeroed
-  for (int i = 1; i < 20; ++i) EXPECT_LE(page[i - 1].nMinute, page[i].nMinute);
+  EXPECT_EQ(newest.seconds / 60, +page[19].nMinute);
+  EXPECT_EQ(oldest.seconds / 60, +page[0].nMinute);
+  EXPECT_EQ(std::lround(newest.price * 1000), +page[19].lPrice);   // 2 decimals: x10 by the client
+  EXPECT_EQ(newest.volume, +page[19].dwVolume);
+  EXPECT_EQ(0, +page[20].nMinute);   // the rest of the buffer zeroed
+  for (int i = 1; i < 20; ++i) EXPECT_LE(+page[i - 1].nMinute, +page[i].nMinute);
 
   // Skipping all but 5: the last page is short; skipping all: 0 = no more.
   Exchange([&] { return m_proto.ReqTicks(s, total - 5, 20, 1); },
            [&] { got = m_proto.GetTicksAns(s, page.data(), 60, 1); });
   EXPECT_EQ(5, got);
-  EXPECT_EQ(live->ticks[0].seconds / 60, page[0].nMinute);
+  EXPECT_EQ(live->ticks[0].seconds / 60, +page[0].nMinute);
   Exchange([&] { return m_proto.ReqTicks(s, total, 20, 0); },
            [&] { got = m_proto.GetTicksAns(s, page.data(), 60, 0); });
   EXPECT_EQ(0, got);
@@ -394,7 +394,7 @@ TEST_F(SeriesHostTest, TicksComeOldestFirstPageByPageUntilNoMore) {
     Exchange([&] { return m_proto.ReqTicks(ts, 0, 1, 0); },
              [&] { got = m_proto.GetTicksAns(ts, page.data(), 60, 0); });
     ASSERT_EQ(1, got) << code;
-    EXPECT_EQ(std::lround(three->ticks.back().price * 1000), page[0].lPrice) << code;
+    EXPECT_EQ(std::lround(three->ticks.back().price * 1000), +page[0].lPrice) << code;
   }
   // The variant the decoder expects must match the answer.
   Exchange([&] { return m_proto.ReqTicks(s, 0, 20, 1); },
@@ -427,7 +427,7 @@ TEST_F(SeriesHostTest, Level2ListsPositionsAndFilters) {
   EXPECT_EQ(total, pos);     // the position after the newest record
   EXPECT_EQ(0, state);       // -1 became 0, not examined
   EXPECT_EQ(50, kept);
-  EXPECT_EQ(DetailTimeFromSeconds(live->ticks[total - 1].seconds), recs[49].wTime);
+  EXPECT_EQ(DetailTimeFromSeconds(live->ticks[total - 1].seconds), +recs[49].wTime);
   // Forwards from a position, with a volume filter.
   DWORD minVol = live->ticks[total - 10].volume;
   UserSettings.FilterCJVol = (int)minVol;
@@ -462,7 +462,7 @@ TEST_F(SeriesHostTest, Level2ListsPositionsAndFilters) {
   EXPECT_EQ(40, reported);
   EXPECT_EQ(orders, next);
   EXPECT_EQ(sells, kept);
-  for (int i = 0; i < kept; ++i) EXPECT_EQ('S', ord[i].cSide);
+  for (int i = 0; i < kept; ++i) EXPECT_EQ('S', +ord[i].cSide);
   UserSettings.FilterB = 0;
 
   // Without level-2 rights the per-trade page is not asked (outside level-2 mode), though the
@@ -518,9 +518,9 @@ TEST_F(SeriesHostTest, QueueStatisticsAndPriceVolume) {
   unsigned long long sum = 0, volume = 0;
   for (int i = 0; i < rows; ++i) {
     sum += table[i].dwVolume;
-    EXPECT_LE(table[i].dwBuyVol + table[i].dwSellVol, table[i].dwVolume);
+    EXPECT_LE(+table[i].dwBuyVol + +table[i].dwSellVol, +table[i].dwVolume);
     if (i) {
-      EXPECT_LT(table[i - 1].lPrice, table[i].lPrice);
+      EXPECT_LT(+table[i - 1].lPrice, +table[i].lPrice);
     }
   }
   for (const LiveTick& t : live->ticks) volume += t.volume;
@@ -541,8 +541,8 @@ TEST_F(SeriesHostTest, IntradayAuxiliariesDecodeIntoTheirRecords) {
   Exchange([&] { return m_proto.ReqZstAux1(s); },
            [&] { got = m_proto.GetZstAux1Ans(s, line.data(), kZstMinutes); });
   EXPECT_EQ(n, got);
-  EXPECT_EQ(mins[5].buyVolume, line[5].dwBuyVol);
-  EXPECT_EQ(mins[5].sellVolume, line[5].dwSellVol);
+  EXPECT_EQ(mins[5].buyVolume, +line[5].dwBuyVol);
+  EXPECT_EQ(mins[5].sellVolume, +line[5].dwSellVol);
   std::vector<AuxSeriesRec> aux(kZstMinutes);
   Exchange([&] { return m_proto.ReqZstAux3(s); },
            [&] { got = m_proto.GetZstAux3Ans(s, aux.data(), kZstMinutes); });
@@ -551,11 +551,11 @@ TEST_F(SeriesHostTest, IntradayAuxiliariesDecodeIntoTheirRecords) {
            [&] { got = m_proto.GetZstAux4Ans(s, aux.data(), kZstMinutes); });
   EXPECT_EQ(n, got);
   for (int i : {0, n / 2, n - 1}) {
-    EXPECT_FLOAT_EQ(mins[i].bidAvgPrice, aux[i].fBidAvgPrice) << i;
-    EXPECT_EQ((DWORD)((float)mins[i].bidTotal + 0.503f), aux[i].dwBidTotal) << i;
-    EXPECT_EQ((DWORD)((float)mins[i].askTotal + 0.503f), aux[i].dwAskTotal) << i;
-    EXPECT_FLOAT_EQ((float)mins[i].buyCancel, aux[i].fBuyCancel) << i;   // 1381 kept 1380's
-    EXPECT_FLOAT_EQ((float)mins[i].sellOrderAdd, aux[i].fSellOrderAdd) << i;
+    EXPECT_FLOAT_EQ(mins[i].bidAvgPrice, +aux[i].fBidAvgPrice) << i;
+    EXPECT_EQ((DWORD)((float)mins[i].bidTotal + 0.503f), +aux[i].dwBidTotal) << i;
+    EXPECT_EQ((DWORD)((float)mins[i].askTotal + 0.503f), +aux[i].dwAskTotal) << i;
+    EXPECT_FLOAT_EQ((float)mins[i].buyCancel, +aux[i].fBuyCancel) << i;   // 1381 kept 1380's
+    EXPECT_FLOAT_EQ((float)mins[i].sellOrderAdd, +aux[i].fSellOrderAdd) << i;
   }
   // A smaller buffer takes only what fits.
   Exchange([&] { return m_proto.ReqZstAux3(s); },
@@ -595,7 +595,7 @@ TEST_F(SeriesHostTest, IntradayAuxiliariesDecodeIntoTheirRecords) {
                                   : m_proto.GetZstAux8Ans(s, flow.data(), kZstMinutes);
              });
     EXPECT_EQ(n, got) << which;
-    EXPECT_EQ((WORD)mins[n - 1].minute, flow[n - 1].wHead) << which;
+    EXPECT_EQ((WORD)mins[n - 1].minute, +flow[n - 1].wHead) << which;
   }
   // A decoder of another function takes nothing of the answer.
   Exchange([&] { return m_proto.ReqZstAux6(s); },
@@ -620,7 +620,7 @@ TEST_F(SeriesHostTest, PastDayTicksAndPriceVolumeCarryThatDaysPreviousClose) {
            [&] { got = m_proto.GetHisTicksAns(s, ticks.data(), 100, &prev); });
   EXPECT_EQ(std::min<int>(100, (int)day.ticks.size()), got);
   EXPECT_FLOAT_EQ(day.prevClose, prev);
-  EXPECT_EQ(day.ticks.back().seconds / 60, ticks[got - 1].nMinute);
+  EXPECT_EQ(day.ticks.back().seconds / 60, +ticks[got - 1].nMinute);
   std::vector<PriceVolEntry> table(800);
   prev = 0;
   Exchange([&] { return m_proto.ReqHisPriceVolTable(s, past); },
@@ -667,28 +667,28 @@ TEST_F(SeriesHostTest, DownloadsMergeIntoTheLocalDayFile) {
   std::vector<BarRecord> file(12);
   f.read(reinterpret_cast<char*>(file.data()), sizeof(BarRecord) * 12);
   ASSERT_EQ((std::streamsize)(sizeof(BarRecord) * 11), f.gcount());
-  EXPECT_EQ(host[0].lDate, file[0].lDate);
+  EXPECT_EQ(+host[0].lDate, +file[0].lDate);
   for (int i = 0; i < 9; ++i) {
     const BarRecord& h = host[n - 10 + i];
     const BarRecord& r = file[1 + i];
-    EXPECT_EQ(h.lDate, r.lDate);
+    EXPECT_EQ(+h.lDate, +r.lDate);
     DWORD close;
     std::memcpy(&close, &r.fClose, 4);
-    EXPECT_EQ((DWORD)(h.fClose * 100 + 0.503), close);   // the day file's integer prices
-    EXPECT_EQ(h.dwVolume * live->volUnit, r.dwVolume);   // shares
+    EXPECT_EQ((DWORD)(+h.fClose * 100 + 0.503), close);   // the day file's integer prices
+    EXPECT_EQ(+h.dwVolume * live->volUnit, +r.dwVolume);   // shares
   }
-  EXPECT_EQ(host[n - 1].lDate, file[10].lDate);
+  EXPECT_EQ(+host[n - 1].lDate, +file[10].lDate);
   // The store reads the merged file.
   std::vector<BarRecord> read(20);
   int got = g_pHqDataMgr->ReadLocalBars(s, read.data(), 20, 4, 1);
   ASSERT_EQ(11, got);
-  EXPECT_NEAR(host[n - 2].fClose, read[9].fClose, 0.006);
+  EXPECT_NEAR(+host[n - 2].fClose, +read[9].fClose, 0.006);
   // Offline, K-line pages come from the local history at once.
   m_conn->Close();
   std::vector<BarRecord> offline(5);
   EXPECT_EQ(5, m_proto.ReqKLine(s, 1, 5, 4, 1, offline.data()));
-  EXPECT_EQ(read[5].lDate, offline[0].lDate);
-  EXPECT_EQ(read[9].lDate, offline[4].lDate);
+  EXPECT_EQ(+read[5].lDate, +offline[0].lDate);
+  EXPECT_EQ(+read[9].lDate, +offline[4].lDate);
   EXPECT_EQ(-1, m_proto.ReqKLine(s, 11, 5, 4, 1, offline.data()));   // nothing older held
 }
 
@@ -710,7 +710,7 @@ TEST_F(SeriesHostTest, DownloadSnapshotsAndDayStatistics) {
   EXPECT_EQ(1, merged);
   CurrQuote cq;
   ASSERT_TRUE(g_pHqDataMgr->GetCurrQuote(s, &cq, nullptr, nullptr));
-  EXPECT_FLOAT_EQ(live->quote.fNow, cq.fNow);
+  EXPECT_FLOAT_EQ(+live->quote.fNow, +cq.fNow);
 
   // The market's day statistics in chunks.
   std::vector<BYTE> chunk(30000);
@@ -742,7 +742,7 @@ TEST_F(SeriesHostTest, DownloadSnapshotsAndDayStatistics) {
   ASSERT_NE(recs.end(), mine);
   BarRecord dayFile;
   std::memcpy(&dayFile, mine->dayBar, sizeof dayFile);
-  EXPECT_EQ(host[n - 2].lDate, dayFile.lDate);
+  EXPECT_EQ(+host[n - 2].lDate, +dayFile.lDate);
   // A buffer too small for the chunk: not taken.
   Exchange([&] { return m_proto.ReqDownloadInfo(0, host[n - 2].lDate, 0); },
            [&] { ok = m_proto.GetDownloadInfoAns(&market, &totalLen, &len, chunk.data(), 10); });

@@ -41,7 +41,7 @@ int RelayedHostTest::LogInWithProtocol() {
   size_t before = m_sink.AnswerCount();
   g_CurRequest.answerKind = wire::kKindLogin;
   EXPECT_TRUE(m_proto.ReqLoginAlt("alice", "s3cret"));
-  EXPECT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+  EXPECT_TRUE(m_sink.WaitAnswers(before + 1, kMustComeMs));
   m_decode = nullptr;
   return result;
 }

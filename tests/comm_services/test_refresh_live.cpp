@@ -37,9 +37,17 @@ class RefreshQueueLiveTest : public RelayedHostTest {
       m_told.push_back({m, w, l});
       m_cv.notify_all();
     });
-    // The frame's 4045: answers of the queue's kind go to the queue, error answers too.
+    // The frame's 4045: answers of the queue's kind go to the queue, error answers too; after a
+    // reconnect the login's answer goes to the relogin. On the frame the answers and the test's
+    // calls into the queue share one thread; here they take turns under m_ui, so an answer is
+    // never taken before the queue has marked its batch sent.
     m_sink.onAnswer = [this](int conn, const wire::AnswerHead& h) {
+      std::lock_guard<std::mutex> ui(m_ui);
+      if (h.answerKind == wire::kKindLogin && m_relogin) OnReloginAnswer();
       if (h.answerKind == kKindRefreshQueue) m_queue.OnAnswer(conn);
+      std::lock_guard<std::mutex> g(m_lock);
+      m_batchesSent = m_queue.GetBatchesSent();
+      m_cv.notify_all();
     };
     m_answersBefore = m_sink.AnswerCount();
   }
@@ -49,12 +57,19 @@ class RefreshQueueLiveTest : public RelayedHostTest {
   }
   // Waits for n requests told, then for the sink to have recorded `answers` answers since the
   // queue started (the last one is told from inside its delivery).
-  bool WaitTold(size_t n, size_t answers, int ms) {
+  bool WaitTold(size_t n, size_t answers) {
     std::unique_lock<std::mutex> lk(m_lock);
-    if (!m_cv.wait_for(lk, std::chrono::milliseconds(ms), [&] { return m_told.size() >= n; }))
+    if (!m_cv.wait_for(lk, std::chrono::milliseconds(kMustComeMs),
+                       [&] { return m_told.size() >= n; }))
       return false;
     lk.unlock();
-    return m_sink.WaitAnswers(m_answersBefore + answers, 5000);
+    return m_sink.WaitAnswers(m_answersBefore + answers, kMustComeMs);
+  }
+  // Waits until the queue has sent n batches, as counted after each answer it took.
+  bool WaitBatchesSent(int n) {
+    std::unique_lock<std::mutex> lk(m_lock);
+    return m_cv.wait_for(lk, std::chrono::milliseconds(kMustComeMs),
+                         [&] { return m_batchesSent >= n; });
   }
   // The codes of the securities the queue's answers held, in the order they came.
   std::vector<std::string> AnsweredCodes() {
@@ -71,9 +86,12 @@ class RefreshQueueLiveTest : public RelayedHostTest {
 
   CRefreshQueue m_queue{nullptr};
   size_t m_answersBefore = 0;   // answers recorded when the queue started
-  std::mutex m_lock;
+  std::mutex m_ui;              // the frame's thread: the queue and the relogin
+  bool m_relogin = false;       // the login's answer goes to the relogin
+  std::mutex m_lock;            // what the answers leave for the test
   std::condition_variable m_cv;
   std::vector<Told> m_told;
+  int m_batchesSent = 0;
 };
 
 TEST_F(RefreshQueueLiveTest, TwoHundredSecuritiesThroughASlowHostCompleteInOrder) {
@@ -85,15 +103,19 @@ TEST_F(RefreshQueueLiveTest, TwoHundredSecuritiesThroughASlowHostCompleteInOrder
     list.push_back(i);
   }
   HWND wnd = m_frame.m_hWnd;
-  ASSERT_TRUE(m_queue.AddRequest(wnd, 4081, 7, 0, 0, list.data(), (int)list.size(), 0, nullptr));
-  // Queued while it runs: another of the same kind (the running one is not replaced), another kind.
   int five[5] = {300, 301, 302, 303, 304};
   int ten[10] = {200, 201, 202, 203, 204, 205, 206, 207, 208, 209};
-  ASSERT_TRUE(m_queue.AddRequest(wnd, 4075, 7, 0, 0, five, 5, 0, nullptr));
-  ASSERT_TRUE(m_queue.AddRequest(wnd, 4076, 7, 1, 0, ten, 10, 0, nullptr));
-  EXPECT_EQ(3, m_queue.GetPendingCount());
+  {
+    std::lock_guard<std::mutex> ui(m_ui);
+    ASSERT_TRUE(m_queue.AddRequest(wnd, 4081, 7, 0, 0, list.data(), (int)list.size(), 0, nullptr));
+    // Queued while it runs: another of the same kind (the running one is not replaced), another
+    // kind.
+    ASSERT_TRUE(m_queue.AddRequest(wnd, 4075, 7, 0, 0, five, 5, 0, nullptr));
+    ASSERT_TRUE(m_queue.AddRequest(wnd, 4076, 7, 1, 0, ten, 10, 0, nullptr));
+    EXPECT_EQ(3, m_queue.GetPendingCount());
+  }
 
-  ASSERT_TRUE(WaitTold(3, 5, 30000));   // 80 + 80 + 40, then one batch each
+  ASSERT_TRUE(WaitTold(3, 5));   // 80 + 80 + 40, then one batch each
   ASSERT_EQ(3u, m_told.size());
   EXPECT_EQ(4081u, m_told[0].msg);
   EXPECT_EQ(0u, m_told[0].kind);
@@ -122,14 +144,16 @@ TEST_F(RefreshQueueLiveTest, ABatchLostWithItsConnectionGoesOutAgainAfterTheReco
   for (int i = 0; i < 100; ++i) list.push_back(i);
   // The second batch is lost: the host drops the connection before its answer.
   m_relay->StopAfter(m_relay->FramesPassed() + 1);   // the first batch's answer passes
-  ASSERT_TRUE(m_queue.AddRequest(m_frame.m_hWnd, 4081, 7, 0, 0, list.data(), 100, 0, nullptr));
-  for (int i = 0; i < 300 && m_queue.GetBatchesSent() < 2; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  {
+    std::lock_guard<std::mutex> ui(m_ui);
+    ASSERT_TRUE(m_queue.AddRequest(m_frame.m_hWnd, 4081, 7, 0, 0, list.data(), 100, 0, nullptr));
   }
-  ASSERT_EQ(2, m_queue.GetBatchesSent());
+  ASSERT_TRUE(WaitBatchesSent(2));   // the first answer taken, the second batch sent
   m_relay->StopAfter(-1);
   m_relay->DropClient();
-  ASSERT_TRUE(m_sink.WaitLost(5000));
+  ASSERT_TRUE(m_sink.WaitLost(kMustComeMs));
+  std::unique_lock<std::mutex> ui(m_ui);
+  EXPECT_EQ(2, m_queue.GetBatchesSent());
   m_queue.OnTimer();   // the batch is seen lost; its host is not back yet
   EXPECT_EQ(2, m_queue.GetBatchesSent());
 
@@ -137,19 +161,19 @@ TEST_F(RefreshQueueLiveTest, ABatchLostWithItsConnectionGoesOutAgainAfterTheReco
   OnQuoteConnLost();
   EXPECT_TRUE(OnReconnectStates(nullptr));
   EXPECT_EQ(kReconnectStepStarted, OnReconnectStep(kQuoteHost, ReconnectGates{}, nullptr));
-  int code = m_sink.WaitResult(5000);
+  int code = m_sink.WaitResult(kMustComeMs);
   ASSERT_EQ(kConnectOk, code);
-  m_sink.onAnswer = [this](int conn, const wire::AnswerHead& h) {
-    if (h.answerKind == wire::kKindLogin) OnReloginAnswer();
-    if (h.answerKind == kKindRefreshQueue) m_queue.OnAnswer(conn);
-  };
+  m_relogin = true;
   size_t before = m_sink.AnswerCount();
   ASSERT_TRUE(OnReconnectResult(kQuoteHost, code));
-  ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+  ui.unlock();
+  ASSERT_TRUE(m_sink.WaitAnswers(before + 1, kMustComeMs));
+  ui.lock();
   ASSERT_TRUE(g_bHostOnline[kQuoteHost]);
   m_queue.OnTimer();
   EXPECT_EQ(3, m_queue.GetBatchesSent());
-  ASSERT_TRUE(WaitTold(1, 3, 10000));   // two batches and the login again
+  ui.unlock();
+  ASSERT_TRUE(WaitTold(1, 3));   // two batches and the login again
   EXPECT_EQ(100, m_told[0].refreshed);
   std::vector<std::string> codes = AnsweredCodes();
   ASSERT_EQ(100u, codes.size());   // the lost batch's answer never came; its second one did

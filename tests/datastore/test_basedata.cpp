@@ -118,12 +118,12 @@ TEST_F(BaseDataTest, HongKongFinanceReadsAnEmptyFieldAsZero) {
   LoadExtended({{2, 31, "00700", "腾讯"}});
   StockInfo* hk = m_store->FindExtStock(31, "00700");
   ASSERT_NE(hk, nullptr);
-  EXPECT_FLOAT_EQ(hk->fFinance[kFinHG], 1.2345f);
-  EXPECT_EQ(hk->lFinanceDate, 0);
-  EXPECT_FLOAT_EQ(hk->fFinance[kFinZYSY], 1.5f);
-  EXPECT_FLOAT_EQ(hk->fFinance[kFinWFPLY], 2.0f);
-  EXPECT_FLOAT_EQ(hk->fFinance[kFinZGG], 3.0f);
-  EXPECT_FLOAT_EQ(hk->fFinance[kFinTZMGJZ], 7.0f);
+  EXPECT_FLOAT_EQ(+hk->fFinance[kFinHG], 1.2345f);
+  EXPECT_EQ(+hk->lFinanceDate, 0);
+  EXPECT_FLOAT_EQ(+hk->fFinance[kFinZYSY], 1.5f);
+  EXPECT_FLOAT_EQ(+hk->fFinance[kFinWFPLY], 2.0f);
+  EXPECT_FLOAT_EQ(+hk->fFinance[kFinZGG], 3.0f);
+  EXPECT_FLOAT_EQ(+hk->fFinance[kFinTZMGJZ], 7.0f);
   const char* x = reinterpret_cast<const char*>(m_store->GetExtInfoByIndex(hk->nRow));
   EXPECT_STREQ(x + 43, "INTERNET");
 }
@@ -136,7 +136,7 @@ TEST_F(BaseDataTest, UsCorporateActionsAdjustUsBars) {
   LoadExtended({{13, 74, "AAPL", "苹果"}});
   StockInfo* us = m_store->FindExtStock(74, "AAPL");
   ASSERT_NE(us, nullptr);
-  EXPECT_FLOAT_EQ(us->fFinance[kFinZGB], 0.5f);
+  EXPECT_FLOAT_EQ(+us->fFinance[kFinZGB], 0.5f);
   ExtRightsRecord recs[4];
   ASSERT_EQ(m_store->GetExtFinance(us, recs, 4), 2);
   EXPECT_STREQ(recs[0].Text, "派息:0.500 分拆:2.000");
@@ -144,16 +144,16 @@ TEST_F(BaseDataTest, UsCorporateActionsAdjustUsBars) {
   std::vector<BarRecord> bars = {Day(20150605, 100, 100, 100, 100), Day(20150612, 50, 50, 50, 50)};
   std::vector<BarRecord> fwd = bars;
   EXPECT_EQ(m_store->AdjustBarsForRights(us, fwd.data(), 0, 1, 2, kAdjustForward, 4, FALSE), 2);
-  EXPECT_FLOAT_EQ(fwd[0].fClose, 49.75f);   // (100 - 0.5) / 2
-  EXPECT_FLOAT_EQ(fwd[1].fClose, 50.0f);
+  EXPECT_FLOAT_EQ(+fwd[0].fClose, 49.75f);   // (100 - 0.5) / 2
+  EXPECT_FLOAT_EQ(+fwd[1].fClose, 50.0f);
   std::vector<BarRecord> back = bars;
   m_store->GetBaseDataLoader()->AdjustUsBars(us, back.data(), 0, 1, 2, kAdjustBackward, 4);
-  EXPECT_FLOAT_EQ(back[1].fClose, 101.0f);  // (50 + 0.5) x 2
-  EXPECT_FLOAT_EQ(back[0].fClose, 100.0f);
+  EXPECT_FLOAT_EQ(+back[1].fClose, 101.0f);  // (50 + 0.5) x 2
+  EXPECT_FLOAT_EQ(+back[0].fClose, 100.0f);
   g_HasUSMarket = 1;
   std::vector<BarRecord> off = bars;
   m_store->GetBaseDataLoader()->AdjustUsBars(us, off.data(), 0, 1, 2, kAdjustForward, 4);
-  EXPECT_FLOAT_EQ(off[0].fClose, 100.0f);
+  EXPECT_FLOAT_EQ(+off[0].fClose, 100.0f);
 }
 
 TEST_F(BaseDataTest, FundFilesUnderTheirKey) {
@@ -183,8 +183,8 @@ TEST_F(BaseDataTest, FundFilesUnderTheirKey) {
   LoadExtended({{8, 33, "510050", "50ETF"}});
   StockInfo* fund = m_store->FindExtStock(33, "510050");
   ASSERT_NE(fund, nullptr);
-  EXPECT_EQ(fund->nRegion, 1);
-  EXPECT_EQ(fund->nIndustry, 1);
+  EXPECT_EQ(+fund->nRegion, 1);
+  EXPECT_EQ(+fund->nIndustry, 1);
   ASSERT_EQ(GetFundInfoCount(), 1);
   EXPECT_STREQ(GetFundInfo(0)->Company, "华夏");
   ExtRightsRecord recs[4];
@@ -194,7 +194,7 @@ TEST_F(BaseDataTest, FundFilesUnderTheirKey) {
   // Fund bars: forward the bars before a record lose the dividend per unit, then the ratio.
   std::vector<BarRecord> bars = {Day(20150227, 3, 3, 3, 3), Day(20150305, 1.4f, 1.4f, 1.4f, 1.4f)};
   m_store->GetBaseDataLoader()->AdjustFundBars(fund, bars.data(), 0, 1, 2, kAdjustForward, 4);
-  EXPECT_FLOAT_EQ(bars[0].fClose, (3 - 0.015f) / 2);
+  EXPECT_FLOAT_EQ(+bars[0].fClose, (3 - 0.015f) / 2);
 }
 
 TEST_F(BaseDataTest, FundHoldingsAreReadOnceWithTheirKey) {
@@ -241,24 +241,24 @@ TEST_F(BaseDataTest, CodeListsOptionsAndThirdBoard) {
   const ExtStockInfo* cf05 = m_store->GetExtInfoByIndex(m_store->FindExtStock(47, "CF1505")->nRow);
   EXPECT_STREQ(cf05->Unit, "吨");
   EXPECT_EQ(+cf05->lExpiryDate, 20150515);
-  EXPECT_EQ(cf05->nExpiryRule, 100);
+  EXPECT_EQ(+cf05->nExpiryRule, 100);
   const ExtStockInfo* cf09 = m_store->GetExtInfoByIndex(m_store->FindExtStock(47, "CF1509")->nRow);
-  EXPECT_EQ(cf09->lExpiryDate, ComputeExpiryDate(1509, 100, 2));
+  EXPECT_EQ(+cf09->lExpiryDate, ComputeExpiryDate(1509, 100, 2));
   const ExtStockInfo* opt = m_store->GetExtInfoByIndex(m_store->FindExtStock(9, "90000001")->nRow);
   EXPECT_STREQ(opt->LongName, "平安购6月");
-  EXPECT_EQ(opt->lContractMonth, 123);
-  EXPECT_FLOAT_EQ(opt->fStrike, 1.5f);
-  EXPECT_EQ(opt->cMark218, 'M');
+  EXPECT_EQ(+opt->lContractMonth, 123);
+  EXPECT_FLOAT_EQ(+opt->fStrike, 1.5f);
+  EXPECT_EQ(+opt->cMark218, 'M');
   EXPECT_EQ(m_store->GetCode2NameCount(), 3);   // the empty code and the exchange XX skipped
   const Code2NameEntry* cf = m_store->FindCode2Name(47, "cf");
   ASSERT_NE(cf, nullptr);
-  EXPECT_EQ(cf->nValue24, 5);
-  EXPECT_EQ(cf->lValue26, 1505);
-  EXPECT_EQ(cf->lValue30, 20150515);
-  EXPECT_EQ(cf->lValue38, 7);
+  EXPECT_EQ(+cf->nValue24, 5);
+  EXPECT_EQ(+cf->lValue26, 1505);
+  EXPECT_EQ(+cf->lValue30, 20150515);
+  EXPECT_EQ(+cf->lValue38, 7);
   EXPECT_STREQ(cf->Text42, "吨");
-  EXPECT_EQ(cf->nValue34, 100);
-  EXPECT_EQ(cf->nValue36, 2);
+  EXPECT_EQ(+cf->nValue34, 100);
+  EXPECT_EQ(+cf->nValue36, 2);
   ASSERT_NE(m_store->FindCode2Name(4, "SR"), nullptr);
   char code[16], name[16];
   EXPECT_EQ(m_store->GetCode2NameText(2, code, name), 1);
@@ -268,20 +268,20 @@ TEST_F(BaseDataTest, CodeListsOptionsAndThirdBoard) {
   ASSERT_EQ(loader->GetOptionCodeCount(), 2);
   const OptionCodeEntry* call = loader->FindOptionCode(9, "90000001");
   ASSERT_NE(call, nullptr);
-  EXPECT_EQ(call->lValue147, 123);   // above 200000: modulo 10000
-  EXPECT_EQ(call->cValue151, 'M');
+  EXPECT_EQ(+call->lValue147, 123);   // above 200000: modulo 10000
+  EXPECT_EQ(+call->cValue151, 'M');
   EXPECT_EQ(std::string(call->UnderName), Trad("平安银行"));
-  EXPECT_FLOAT_EQ(call->fValue156, 1.5f);
+  EXPECT_FLOAT_EQ(+call->fValue156, 1.5f);
   const OptionCodeEntry* put = loader->FindOptionCode(9, "90000002");
   ASSERT_NE(put, nullptr);
-  EXPECT_EQ(put->lValue147, 200000);
-  EXPECT_EQ(put->cValue151, 0);
+  EXPECT_EQ(+put->lValue147, 200000);
+  EXPECT_EQ(+put->cValue151, 0);
 
   StockInfo* neeq = m_store->FindExtStock(44, "430002");
   ASSERT_NE(neeq, nullptr);
-  EXPECT_FLOAT_EQ(neeq->fFinance[kFinZGB], 5.0f);
-  EXPECT_FLOAT_EQ(neeq->fLTAG, 3.0f);
-  EXPECT_EQ(neeq->lListDate, 20150101);
+  EXPECT_FLOAT_EQ(+neeq->fFinance[kFinZGB], 5.0f);
+  EXPECT_FLOAT_EQ(+neeq->fLTAG, 3.0f);
+  EXPECT_EQ(+neeq->lListDate, 20150101);
   const char* x = reinterpret_cast<const char*>(m_store->GetExtInfoByIndex(neeq->nRow));
   EXPECT_STREQ(x + 265, "YTT1");
   short layer;
@@ -294,7 +294,7 @@ TEST_F(BaseDataTest, CodeListsOptionsAndThirdBoard) {
   EXPECT_EQ(idx[1], 2);
   QsFundEntry fund;
   ASSERT_TRUE(m_store->FindQsFund(m_store->FindExtStock(33, "510050"), &fund));
-  EXPECT_EQ(fund.cValue7, 'A');
+  EXPECT_EQ(+fund.cValue7, 'A');
   EXPECT_STREQ(fund.Text9, "中文");
   EXPECT_FALSE(m_store->FindQsFund(m_store->GetStockByIndex(0), &fund));   // not extended
 }

@@ -55,10 +55,10 @@ TEST_F(BlockCfgTest, RegulatorIndustriesLevelsFlagsAndNumbers) {
     const CategoryEntry* e = m_cfg->GetEntry(0, i);
     ASSERT_NE(e, nullptr);
     EXPECT_STREQ(e->Code, cases[i].code);
-    EXPECT_EQ(e->nLevel, cases[i].level) << cases[i].code;
-    EXPECT_EQ(e->bListed, cases[i].listed) << cases[i].code;
+    EXPECT_EQ(+e->nLevel, cases[i].level) << cases[i].code;
+    EXPECT_EQ(+e->bListed, cases[i].listed) << cases[i].code;
     EXPECT_EQ(+e->lNumber, cases[i].number) << cases[i].code;
-    EXPECT_EQ(e->lPosition, i);
+    EXPECT_EQ(+e->lPosition, i);
   }
   // The line longer than its buffer was cut; the lines after it still loaded.
   EXPECT_EQ(std::string(m_cfg->GetName(0, 2)), std::string(49, 'x'));
@@ -150,7 +150,7 @@ TEST_F(BlockCfgTest, IndexAdrBondAndNewIssueFiles) {
   const IndexDefEntry* bank = m_cfg->FindIndexDefByCode("881001");
   ASSERT_NE(bank, nullptr);
   EXPECT_STREQ(bank->Name, "银行");
-  EXPECT_EQ(bank->lMemberKey, 12);
+  EXPECT_EQ(+bank->lMemberKey, 12);
   EXPECT_STREQ(m_cfg->GetIndexDef(1)->Member, "T010101");
   EXPECT_STREQ(m_cfg->GetIndexKindName("881002"), "Qel细分行业");
   EXPECT_STREQ(m_cfg->GetIndexKindName("881003"), "概念");

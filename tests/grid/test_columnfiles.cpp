@@ -105,8 +105,8 @@ TEST_F(ColumnFilesTest, WrittenFilesReadBackByteForByte) {
   const std::string w1 = Read("colwidth.dat"), d1 = Read("diycol.dat"), k1 = Read("user_fx.dat");
   LoadColumnFiles(m_folder.c_str());
   EXPECT_EQ(9.5f, g_fColumnWidths[14]);
-  EXPECT_EQ(3, g_SavedColumnSets[kColSetUS].nCount);
-  EXPECT_EQ(77, g_UserDataColumns[1].dataId);
+  EXPECT_EQ(3, +g_SavedColumnSets[kColSetUS].nCount);
+  EXPECT_EQ(77, +g_UserDataColumns[1].dataId);
   EXPECT_EQ(1.5f, g_fKLineUserBlock[0]);
   ASSERT_EQ(3, SaveColumnFiles(m_folder.c_str()));
   EXPECT_EQ(w1, Read("colwidth.dat"));
@@ -126,8 +126,8 @@ TEST_F(ColumnFilesTest, ShortAndOlderColWidthFiles) {
   LoadColumnFiles(m_folder.c_str());
   EXPECT_EQ(10.0f, g_fColumnWidths[1]);
   for (int s = 0; s < 8; ++s) {
-    EXPECT_EQ(4, g_SavedColumnSets[s].nCount) << s;
-    EXPECT_EQ(100 + s, g_SavedColumnSets[s].nIds[3]) << s;
+    EXPECT_EQ(4, +g_SavedColumnSets[s].nCount) << s;
+    EXPECT_EQ(100 + s, +g_SavedColumnSets[s].nIds[3]) << s;
   }
 
   // Only four sets (an older file): sets 5 to 8 keep their defaults; 41 is 0 whatever is stored.
@@ -139,10 +139,10 @@ TEST_F(ColumnFilesTest, ShortAndOlderColWidthFiles) {
   LoadColumnFiles(m_folder.c_str());
   EXPECT_EQ(5.0f, g_fColumnWidths[1]);
   EXPECT_EQ(0.0f, g_fColumnWidths[41]);
-  EXPECT_EQ(4, g_SavedColumnSets[3].nCount);
-  EXPECT_EQ(50, g_SavedColumnSets[kColSetOption].nCount);
-  EXPECT_EQ(22, g_SavedColumnSets[kColSetSectorIndex].nCount);
-  EXPECT_EQ(26, g_SavedColumnSets[kColSetCommodity].nCount);
+  EXPECT_EQ(4, +g_SavedColumnSets[3].nCount);
+  EXPECT_EQ(50, +g_SavedColumnSets[kColSetOption].nCount);
+  EXPECT_EQ(22, +g_SavedColumnSets[kColSetSectorIndex].nCount);
+  EXPECT_EQ(26, +g_SavedColumnSets[kColSetCommodity].nCount);
 
   // A width count outside 1..338 ignores the whole file; a set count beyond 120 keeps its default.
   for (int32_t bad : {0, -5, 339}) {
@@ -152,7 +152,7 @@ TEST_F(ColumnFilesTest, ShortAndOlderColWidthFiles) {
     Write("colwidth.dat", b);
     LoadColumnFiles(m_folder.c_str());
     EXPECT_EQ(10.0f, g_fColumnWidths[1]) << bad;
-    EXPECT_EQ(84, g_SavedColumnSets[0].nCount) << bad;
+    EXPECT_EQ(84, +g_SavedColumnSets[0].nCount) << bad;
   }
   b.clear();
   PutI32(b, 338);
@@ -162,9 +162,9 @@ TEST_F(ColumnFilesTest, ShortAndOlderColWidthFiles) {
   PutSet(b, {0, 1, 41});
   Write("colwidth.dat", b);
   LoadColumnFiles(m_folder.c_str());
-  EXPECT_EQ(84, g_SavedColumnSets[0].nCount);
-  EXPECT_EQ(14, g_SavedColumnSets[0].nIds[3]);
-  EXPECT_EQ(3, g_SavedColumnSets[1].nCount);
+  EXPECT_EQ(84, +g_SavedColumnSets[0].nCount);
+  EXPECT_EQ(14, +g_SavedColumnSets[0].nIds[3]);
+  EXPECT_EQ(3, +g_SavedColumnSets[1].nCount);
 }
 
 TEST_F(ColumnFilesTest, DiyColReadsAtMostFourRecords) {
@@ -181,7 +181,7 @@ TEST_F(ColumnFilesTest, DiyColReadsAtMostFourRecords) {
     LoadColumnFiles(m_folder.c_str());
     int expect = count > 4 ? 4 : count > 0 ? count : 0;
     for (int k = 0; k < 4; ++k)
-      EXPECT_EQ(k < expect ? 1000 + k : 0, g_UserDataColumns[k].dataId) << count << " " << k;
+      EXPECT_EQ(k < expect ? 1000 + k : 0, +g_UserDataColumns[k].dataId) << count << " " << k;
   }
 }
 
@@ -190,11 +190,11 @@ TEST_F(ColumnFilesTest, CommodityDefaultFollowsTheEdition) {
     g_DZVerType = type;
     LoadColumnFiles(m_folder.c_str());
     const GridColumnSet& s = g_SavedColumnSets[kColSetCommodity];
-    ASSERT_EQ(26, s.nCount);
+    ASSERT_EQ(26, +s.nCount);
     // The fourth id tells the three lists apart: 6 for type 1, 12 for type 2 and the others;
     // the tenth: 36, 11 and 9.
-    EXPECT_EQ(type == 1 ? 6 : 12, s.nIds[3]) << type;
-    EXPECT_EQ(type == 1 ? 36 : type == 2 ? 11 : 9, s.nIds[9]) << type;
+    EXPECT_EQ(type == 1 ? 6 : 12, +s.nIds[3]) << type;
+    EXPECT_EQ(type == 1 ? 36 : type == 2 ? 11 : 9, +s.nIds[9]) << type;
   }
   // A saved commodity set loads as saved whatever the edition says now.
   g_DZVerType = 1;
@@ -203,7 +203,7 @@ TEST_F(ColumnFilesTest, CommodityDefaultFollowsTheEdition) {
   SaveColumnFiles(m_folder.c_str());
   g_DZVerType = 2;
   LoadColumnFiles(m_folder.c_str());
-  EXPECT_EQ(5, g_SavedColumnSets[kColSetCommodity].nCount);
+  EXPECT_EQ(5, +g_SavedColumnSets[kColSetCommodity].nCount);
 }
 
 // ---- Alert files ----------------------------------------------------------------------------------
@@ -238,10 +238,10 @@ TEST_F(ColumnFilesTest, AlertBlockDefaultsAndCounts) {
   for (int i = 0; i < 250; ++i) t += std::string(112, static_cast<char>(i));
   Write("col_tlwarn.dat", t);
   LoadAlertFiles(m_folder.c_str(), FALSE);
-  EXPECT_EQ(0, g_AlertLists.nSecurities);
+  EXPECT_EQ(0, +g_AlertLists.nSecurities);
   ASSERT_EQ(3u, g_AlertLists.records.size());
   EXPECT_EQ('C', g_AlertLists.records[2].bytes[0]);
-  EXPECT_EQ(100, g_AlertLists.nArbitrage);
+  EXPECT_EQ(100, +g_AlertLists.nArbitrage);
   EXPECT_EQ(99, g_AlertLists.arbitrage[99 * 112]);
 
   // Written back with the counts held.
@@ -277,7 +277,7 @@ TEST_F(ColumnFilesTest, OlderAlertFilesAreConvertedOnce) {
   EXPECT_EQ(0, std::memcmp(r.bytes, "600036", 6));
   EXPECT_EQ(1, r.bytes[23]);
   EXPECT_EQ(42, At<int32_t>(std::string(reinterpret_cast<const char*>(r.bytes), 61), 25));
-  ASSERT_EQ(1, g_AlertLists.nSecurities);
+  ASSERT_EQ(1, +g_AlertLists.nSecurities);
   EXPECT_EQ(0, std::memcmp(g_AlertLists.securities[0].bytes, "000858", 6));
   EXPECT_EQ(0x11, g_AlertLists.block[0]);
   EXPECT_EQ(0x22, g_AlertLists.block[180]);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/appdirs.h"
+#include "app/appflags.h"
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
@@ -21,7 +22,9 @@
 #include "platform/wnd/msgbox.h"
 #include "tests/grid/grid_fixture.h"
 #include "units/unitbase.h"
+#include "units/frameservices.h"
 #include "units/unitmsg.h"
+#include "units/viewmanager.h"
 
 namespace {
 
@@ -277,6 +280,30 @@ TEST(GridTabNames, LabelsAreCutOnWholeCharacters) {
   SetGridTabName(&t, "A一二三四五六");
   EXPECT_STREQ("A一二三四五", t.name);
   EXPECT_EQ(0, t.name[12]);
+}
+
+TEST_F(GridCmdTest, TheProgramsCurrentSecurityIsTheGridViewsCursorRow) {
+  m_unit->GetGrid()->SetCurRow(3);
+  CGridView view;
+  std::unique_ptr<HQGRID_UNIT> own = std::move(view.m_pUnit);
+  view.m_pUnit = std::move(m_unit);
+  const int flag = g_bMainFrameCreated;
+  g_bMainFrameCreated = 1;
+  g_ViewManager.m_views.push_back(&view);
+  g_ViewManager.m_pActiveView = &view;
+  const int want = view.m_pUnit->GetGrid()->GetRow(3);
+  ASSERT_GE(want, 0);
+  SetViewCurGpHook(nullptr);
+  const int before = GetCurGpIndex();
+  InstallGridViewHooks();
+  const int after = GetCurGpIndex();
+  g_ViewManager.m_pActiveView = nullptr;
+  g_ViewManager.m_views.clear();
+  g_bMainFrameCreated = flag;
+  m_unit = std::move(view.m_pUnit);
+  view.m_pUnit = std::move(own);
+  EXPECT_EQ(-1, before);
+  EXPECT_EQ(want, after);
 }
 
 // ---- Export ----------------------------------------------------------------------------------------

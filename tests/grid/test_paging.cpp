@@ -197,7 +197,7 @@ TEST_F(GridPagingTest, DirectionCodesOfTheLists) {
     m_grid->StoreList(c.type, -1);
     m_grid->SetSortPos(c.sortPos);
     m_grid->SetSortDesc(c.desc);
-    EXPECT_EQ(c.code, m_grid->GetListContext().nSortCode) << c.type << " " << c.sortPos;
+    EXPECT_EQ(c.code, +m_grid->GetListContext().nSortCode) << c.type << " " << c.sortPos;
   }
 }
 

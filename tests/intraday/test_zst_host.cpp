@@ -2,6 +2,8 @@
 // the loopback: today's minute line as the host holds it, then a refresh a minute later.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <mutex>
 #include <vector>
 
 #include "comm/hqprotocol.h"
@@ -26,8 +28,21 @@ class ZstHostTest : public LiveHostTest {
     zt::SetClock(kDate, 14, 30);
     StartLiveHost("zsthost", kDate, 143000, {"cache", "zst_cache"}, 0, true);
     g_bHostOnline[0] = TRUE;
+    // Set once, while nothing is on its way: the snapshot goes to the store, the chart's answers
+    // to the chart the test names, one at a time beside the test's own steps.
+    m_decode = [this](const wire::AnswerHead& h) {
+      std::lock_guard<std::mutex> g(m_chartLock);
+      if (h.answerKind == kQuoteKind) {
+        m_proto.GetQuotesAns(nullptr, 1);
+        return;
+      }
+      int unit = 0, sub = 0;
+      SplitUnitAnswerKind(h.answerKind, &unit, &sub);
+      if (unit == 0 && m_chart) m_chart->OnAnswer(sub);
+    };
   }
   void TearDown() override {
+    SetChart(nullptr);
     StopLiveHost();
     g_bHostOnline[0] = FALSE;
     SetLocalTimeSource(nullptr);
@@ -35,16 +50,33 @@ class ZstHostTest : public LiveHostTest {
   void HostDay(const char* code, std::vector<LiveMinute>* minutes, CurrQuote* quote) {
     zt::HostDay(m_live, code, minutes, quote);
   }
-  // The snapshot of 600000 into the store.
+  // The snapshot of 600000 into the store; returns once its own answer was taken.
   void FetchQuote() {
     static const BYTE kKey[7] = {1, '6', '0', '0', '0', '0', '0'};
     size_t before = m_sink.AnswerCount();
-    m_decode = [this](const wire::AnswerHead&) { m_proto.GetQuotesAns(nullptr, 1); };
-    g_CurRequest.answerKind = 0x0164;
+    g_CurRequest.answerKind = kQuoteKind;
     ASSERT_TRUE(m_proto.ReqQuotes(kKey, 1));
-    ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
-    m_decode = nullptr;
+    ASSERT_TRUE(m_sink.WaitAnswerOfKind(before, kQuoteKind, kMustComeMs));
   }
+  // The chart the answers of unit 0 go to; nullptr stops them (before the chart goes).
+  void SetChart(CZstChart* c) {
+    std::lock_guard<std::mutex> g(m_chartLock);
+    m_chart = c;
+  }
+  // Returns once the chart asked and its answers of the sub-requests `subs` were taken.
+  void RequestAndWait(CZstChart* c, std::initializer_list<int> subs) {
+    size_t before = m_sink.AnswerCount();
+    {
+      std::lock_guard<std::mutex> g(m_chartLock);
+      c->OnRequestData(0);
+    }
+    for (int sub : subs)
+      ASSERT_TRUE(m_sink.WaitAnswerOfKind(before, MakeUnitAnswerKind(0, sub), kMustComeMs)) << sub;
+  }
+
+  static constexpr WORD kQuoteKind = 0x0164;   // unit 0's sub-request 100: no chart's answer
+  std::mutex m_chartLock;
+  CZstChart* m_chart = nullptr;
 };
 
 TEST_F(ZstHostTest, TodaysMinuteLineIsTheHostsAndRefreshes) {
@@ -57,15 +89,9 @@ TEST_F(ZstHostTest, TodaysMinuteLineIsTheHostsAndRefreshes) {
     if (m == kUmGetCommId) g_CurRequest.requesterId = 0x0401;
     return 0;
   };
-  size_t before = m_sink.AnswerCount();
-  m_decode = [&c](const wire::AnswerHead& h) {
-    int unit = 0, sub = 0;
-    SplitUnitAnswerKind(h.answerKind, &unit, &sub);
-    if (unit == 0) c.OnAnswer(sub);
-  };
-  c.OnRequestData(0);
-  ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
-  m_decode = nullptr;
+  SetChart(&c);
+  ASSERT_NO_FATAL_FAILURE(RequestAndWait(&c, {kZstSubMinutes}));
+  SetChart(nullptr);
 
   std::vector<LiveMinute> host;
   CurrQuote quote;
@@ -113,15 +139,10 @@ TEST_F(ZstHostTest, MultiDayChartAndTheCacheOffline) {
   g_ZstShared.nPastDays = 1;
   zt::TestChart c(nullptr, 0, 0);
   c.SetSecurity(g_pHqDataMgr->GetIndexOf(s));
-  m_decode = [&c](const wire::AnswerHead& h) {
-    int unit = 0, sub = 0;
-    SplitUnitAnswerKind(h.answerKind, &unit, &sub);
-    if (unit == 0) c.OnAnswer(sub);
-  };
-  size_t before = m_sink.AnswerCount();
-  c.OnRequestData(0);
-  ASSERT_TRUE(m_sink.WaitAnswers(before + 2, 5000));   // today's line and the day before
-  m_decode = nullptr;
+  SetChart(&c);
+  // Today's line and the day before.
+  ASSERT_NO_FATAL_FAILURE(RequestAndWait(&c, {kZstSubMinutes, kZstSubPastDay}));
+  SetChart(nullptr);
   ASSERT_EQ(1, c.m_bMultiDay);
   const LONG past = 20240104;
   EXPECT_EQ(past, c.m_lDayDate[0]);
@@ -134,7 +155,7 @@ TEST_F(ZstHostTest, MultiDayChartAndTheCacheOffline) {
   g_bHostOnline[0] = FALSE;
   zt::TestChart offline(nullptr, 0, 0);
   offline.SetSecurity(g_pHqDataMgr->GetIndexOf(s));
-  before = m_sink.AnswerCount();
+  size_t before = m_sink.AnswerCount();
   offline.OnRequestData(0);
   EXPECT_EQ(before, m_sink.AnswerCount());
   EXPECT_EQ(211, offline.m_nMinuteCount);

@@ -119,10 +119,10 @@ TEST_F(ZstChartTest, DayDatesOfSlotsAndTheAverageLine) {
     c.m_Minutes[i].dwVolume = volume[i];
   }
   c.RecalcAveragePrice();
-  EXPECT_FLOAT_EQ(9.5f, c.m_Minutes[0].fAvgPrice);
-  EXPECT_FLOAT_EQ(9.5f, c.m_Minutes[1].fAvgPrice);
-  EXPECT_FLOAT_EQ(12.0f, c.m_Minutes[2].fAvgPrice);
-  EXPECT_FLOAT_EQ((1200.0f + 3900.0f) / 400.0f, c.m_Minutes[3].fAvgPrice);
+  EXPECT_FLOAT_EQ(9.5f, +c.m_Minutes[0].fAvgPrice);
+  EXPECT_FLOAT_EQ(9.5f, +c.m_Minutes[1].fAvgPrice);
+  EXPECT_FLOAT_EQ(12.0f, +c.m_Minutes[2].fAvgPrice);
+  EXPECT_FLOAT_EQ((1200.0f + 3900.0f) / 400.0f, +c.m_Minutes[3].fAvgPrice);
 }
 
 TEST_F(ZstChartTest, LiveMinuteTakesTheSnapshot) {
@@ -142,18 +142,18 @@ TEST_F(ZstChartTest, LiveMinuteTakesTheSnapshot) {
   }
   c.UpdateLastMinute();
   const ZstMinuteRec& r = c.m_Minutes[2];
-  EXPECT_EQ(573, r.nMinute);                // the third minute ends at 09:33
-  EXPECT_FLOAT_EQ(11.0f, r.fPrice);         // no last price: the previous minute's
+  EXPECT_EQ(573, +r.nMinute);                // the third minute ends at 09:33
+  EXPECT_FLOAT_EQ(11.0f, +r.fPrice);         // no last price: the previous minute's
   EXPECT_EQ(500u, +r.dwVolume);              // the day's 2500 less the 2000 before
-  EXPECT_EQ(50u, r.dwBuyVol);
-  EXPECT_EQ(100u, r.dwSellVol);
-  EXPECT_FLOAT_EQ(10.5f, r.fAvgPrice);
+  EXPECT_EQ(50u, +r.dwBuyVol);
+  EXPECT_EQ(100u, +r.dwSellVol);
+  EXPECT_FLOAT_EQ(10.5f, +r.fAvgPrice);
   c.m_Quote.fNow = 12.5f;
   c.m_Quote.dwVolume = 1500;                // below what the minutes hold: no negative volume
   c.m_dVolumeBefore = 2000;
   c.UpdateLastMinute();
-  EXPECT_FLOAT_EQ(12.5f, r.fPrice);
-  EXPECT_EQ(0u, r.dwVolume);
+  EXPECT_FLOAT_EQ(12.5f, +r.fPrice);
+  EXPECT_EQ(0u, +r.dwVolume);
 }
 
 TEST_F(ZstChartTest, ReplayStepsStayWithinTheDay) {
@@ -234,7 +234,7 @@ TEST_F(ZstChartTest, LowerAreaCyclingAndTheAuctionViewInMultiDay) {
     c.CycleLowerArea(k.back, k.tab);
     EXPECT_EQ(k.expected, c.AreaType()) << k.back << k.tab;
   }
-  EXPECT_EQ(1, g_ZstShared.bAuctionChosen);
+  EXPECT_EQ(1, +g_ZstShared.bAuctionChosen);
   c.m_bLineTool = 1;
   c.CycleLowerArea(0, 0);
   EXPECT_EQ(4, c.AreaType());          // not while the line tool is active
@@ -243,8 +243,8 @@ TEST_F(ZstChartTest, LowerAreaCyclingAndTheAuctionViewInMultiDay) {
   g_ZstShared.nPastDays = 3;
   c.m_bMultiDay = 1;
   c.SetLowerArea(4, false);
-  EXPECT_EQ(0, g_ZstShared.bMultiDay);
-  EXPECT_EQ(1, g_ZstShared.nPastDays);
+  EXPECT_EQ(0, +g_ZstShared.bMultiDay);
+  EXPECT_EQ(1, +g_ZstShared.nPastDays);
   EXPECT_EQ(0, c.m_bMultiDay);
 }
 

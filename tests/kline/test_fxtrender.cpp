@@ -1,15 +1,18 @@
 // The K-line chart's indicator renderers on an image, checked pixel by pixel against positions
 // worked out by hand: lone values, shifted lines, widths, volume sticks that share a column,
-// stick lines, bands that touch or cross, icons that do not exist, and the window painter.
+// stick lines, bands that touch or cross, icons that do not exist and those that do, and the
+// window painter.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "app/globalstate.h"
 #include "kline/fxtchart.h"
 #include "kline/indicatorart.h"
 #include "tests/common/golden.h"
+#include "tests/common/resourcelib.h"
 #include "tests/kline/fxttest.h"
 #include "tests/toolkit/toolkit_canvas.h"
 #include "toolkit/drawtoolkit.h"
@@ -209,6 +212,47 @@ TEST_F(Render, IconsOfMultiplesOfFortyTwoAndUnsafePictureNames) {
   EXPECT_NE(nullptr, std::strstr(path, "signals\\buy.bmp"));
   for (const char* bad : {"", "..\\..\\x", "a/b", "c:x", "sub\\pic", ".."})
     EXPECT_FALSE(SignalPicturePath(bad, path, sizeof path)) << bad;
+}
+
+// Icon 1 (of the resource library) is a red up arrow of 16 x 16; the program's signal icons 475
+// (code 12) a red up arrow and 478 (code 13) a green down arrow of 32 x 32; each with a dark
+// outline over a transparent ground.
+TEST_F(Render, IconAndSignalCodesDrawTheirPictures) {
+  ASSERT_TRUE(UseTestResourceLibrary());   // the formula icons
+  ASSERT_EQ(1, InitGlobalData());          // the program's icons: the signal icons among them
+  const COLORREF red = RGB(220, 30, 30), green = RGB(20, 150, 40);
+  Code(0, 3);
+  A(0, 0)[3] = 1;
+  A(0, 1)[3] = 5;             // bar 3: x 70, y 50
+  A(0, 2)[kBars - 1] = 43;    // icon number of the last bar: 43 mod 42 = 1
+  Canvas c(200, 100);
+  chart_->DrawIconFunc(&c.dc, 0, 0, 0);
+  // Drawn at (x - 7, y - 9) = (63, 41); the arrow fills columns 1..14 and rows 1..15 of its
+  // picture, the corners stay as they were.
+  EXPECT_EQ(QRect(64, 42, 14, 15), c.Ink(kTestBack));
+  EXPECT_EQ(red, c.At(63 + 8, 41 + 8));
+  EXPECT_EQ(red, c.At(63 + 8, 41 + 13));
+  EXPECT_EQ(kTestBack, c.At(63, 41));
+  EXPECT_EQ(kTestBack, c.At(63 + 1, 41 + 14));   // beside the shaft
+
+  // Codes 12 and 13 at bar 3: (x - 15, y + 2) below the price and (x - 15, y - 34) above it.
+  Code(1, 12);
+  A(1, 0)[3] = 1;
+  A(1, 1)[3] = 5;
+  Canvas up(200, 100);
+  chart_->DrawSignalIconFunc(&up.dc, 0, 0, 1, 0x1);
+  // Both arrows fill columns 2..29 and rows 1..30 of their pictures.
+  EXPECT_EQ(QRect(57, 53, 28, 30), up.Ink(kTestBack));
+  EXPECT_EQ(red, up.At(55 + 16, 52 + 20));
+  EXPECT_EQ(kTestBack, up.At(55 + 3, 52 + 28));
+  Canvas down(200, 100);
+  chart_->DrawSignalIconFunc(&down.dc, 0, 0, 1, 0x10);
+  EXPECT_EQ(QRect(57, 17, 28, 30), down.Ink(kTestBack));
+  EXPECT_EQ(green, down.At(55 + 16, 16 + 10));
+  EXPECT_EQ(kTestBack, down.At(55 + 3, 16 + 3));
+  for (int code = 12; code <= 19; ++code) EXPECT_NE(nullptr, GetSignalIcon(code, nullptr, nullptr)) << code;
+  FreeGlobalData();
+  EXPECT_EQ(nullptr, GetSignalIcon(12, nullptr, nullptr));
 }
 
 TEST_F(Render, FixedTextAtTheBottomAndBackgroundWithoutPicture) {

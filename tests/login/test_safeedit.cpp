@@ -3,6 +3,7 @@
 // the dialog's, and the registry of protected edits follows their windows; and the placement of
 // the login windows' controls between their rectangles.
 #include <QApplication>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -217,6 +218,36 @@ TEST_F(SafeEditTest, CaretFollowsTheTextWhileFocused) {
   m_parent.SetFocus();
   QelTest::Pump();
   EXPECT_FALSE(QelCaretShown(&owner, &at));
+}
+
+// The focused protected edit has no input context, so the input method is off for the window
+// that holds it; the context comes back when the focus leaves. An unprotected edit keeps it.
+TEST_F(SafeEditTest, InputMethodIsOffWhileAProtectedEditHasTheFocus) {
+  auto imeOn = [&] { return m_parent.QelWidget()->inputMethodQuery(Qt::ImEnabled).toBool(); };
+  EXPECT_EQ(nullptr, ImmGetContext(m_edit.GetSafeHwnd()));
+  EXPECT_FALSE(m_edit.QelWidget()->testAttribute(Qt::WA_InputMethodEnabled));
+  EXPECT_FALSE(imeOn());
+  m_parent.SetFocus();
+  QelTest::Pump();
+  HIMC context = ImmGetContext(m_edit.GetSafeHwnd());
+  EXPECT_NE(nullptr, context);
+  ImmReleaseContext(m_edit.GetSafeHwnd(), context);
+  EXPECT_TRUE(m_edit.QelWidget()->testAttribute(Qt::WA_InputMethodEnabled));
+  EXPECT_TRUE(imeOn());
+  // Focus twice and leave: one context to give back, and it is given back.
+  m_edit.SetFocus();
+  m_edit.SetFocus();
+  QelTest::Pump();
+  EXPECT_FALSE(imeOn());
+  m_parent.SetFocus();
+  QelTest::Pump();
+  EXPECT_NE(nullptr, ImmGetContext(m_edit.GetSafeHwnd()));
+
+  m_edit.SetKeyboardProtection(FALSE);
+  m_edit.SetFocus();
+  QelTest::Pump();
+  EXPECT_NE(nullptr, ImmGetContext(m_edit.GetSafeHwnd()));
+  EXPECT_TRUE(imeOn());
 }
 
 std::vector<UINT> g_spied;

@@ -1,5 +1,6 @@
 // The custom T-quote columns dialog 1051 from the resource library: the two lists, add (button
-// and double click), the refusals, remove, move, OK saving the setting, and Cancel.
+// and double click), the refusals, remove, move, OK saving the setting, Cancel, and the lines'
+// picture.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "options/tquote/tgriddiy.h"
 #include "options/tquote/tgriddiydlg.h"
 #include "platform/ctl/ctltest.h"
+#include "platform/ctl/imagelist.h"
+#include "platform/gdi/gdi.h"
 #include "platform/sys/profile.h"
 #include "tests/common/resourcelib.h"
 #include "tests/common/testfolders.h"
@@ -92,6 +95,40 @@ TEST_F(DiyDlgTest, EditsAndSavesTheColumns) {
   EXPECT_TRUE(scope.Last(QelCtlTest::Kind::MessageBox)->answered);
   EXPECT_EQ("1,2,3,4,5,6,9,7", TGridDiyText(g_TGridDiyList));
   EXPECT_EQ("1,2,3,4,5,6,9,7", Setting());
+}
+
+TEST_F(DiyDlgTest, LinesShowTheItemPicture) {
+  Scope scope;
+  scope.AnswerDialog(CTGridDiyDlg::IDD, [&](CWnd* w) {
+    for (int id : {CTGridDiyDlg::kIdcCatalogue, CTGridDiyDlg::kIdcChosen}) {
+      auto* list = static_cast<CListCtrl*>(w->GetDlgItem(id));
+      CImageList* images = list->GetImageList(LVSIL_SMALL);
+      ASSERT_NE(nullptr, images);
+      ASSERT_EQ(1, images->GetImageCount());
+      LVITEM item{};
+      item.mask = LVIF_IMAGE;
+      item.iItem = list->GetItemCount() - 1;
+      ASSERT_TRUE(list->GetItem(&item));
+      EXPECT_EQ(0, item.iImage);
+      // The picture: a blue head over a white column, its corners transparent.
+      CDC dc;
+      dc.CreateCompatibleDC(nullptr);
+      CBitmap target;
+      target.CreateBitmap(16, 16, 1, 32, nullptr);
+      CBitmap* old = dc.SelectObject(&target);
+      RECT all{0, 0, 16, 16};
+      CBrush back(RGB(0, 255, 0));
+      dc.FillRect(&all, &back);
+      ASSERT_TRUE(images->Draw(&dc, 0, CPoint(0, 0), ILD_TRANSPARENT));
+      EXPECT_EQ(RGB(30, 80, 200), dc.GetPixel(8, 3));
+      EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(8, 8));
+      EXPECT_EQ(RGB(0, 255, 0), dc.GetPixel(0, 0));
+      dc.SelectObject(old);
+    }
+    Press(w, IDCANCEL);
+  });
+  CTGridDiyDlg dlg;
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());
 }
 
 TEST_F(DiyDlgTest, AnEmptyListIsRefusedAndCancelKeepsEverything) {

@@ -1,4 +1,4 @@
-// Code pages 936 and 950 and the simplified/traditional mapping.
+// Code pages 936, 950 and UTF-7, and the simplified/traditional mapping.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -26,6 +26,38 @@ TEST(CodePage, MapsSimplifiedToTraditionalAndOnToBig5) {
   std::u16string w = QelToUtf16(mapped, CP_GB);
   std::string big5 = QelFromUtf16(w, CP_BIG5);
   EXPECT_EQ(U8(u8"關於本系統"), QelToUtf8(big5, CP_BIG5));
+}
+
+// The examples of the UTF-7 definition, worked by hand: U+263A is 0010 0110 0011 1010, six bits a
+// digit "Jjo"; U+2262 U+0391 give "ImIDkQ"; U+65E5 U+672C U+8A9E give "ZeVnLIqe".
+TEST(CodePage, Utf7BothWays) {
+  struct Case {
+    std::u16string text;
+    std::string utf7;
+  } cases[] = {
+      {u"Hi Mom -\u263A-!", "Hi Mom -+Jjo--!"},   // '-' after a run: the end mark is written
+      {u"A\u2262\u0391.", "A+ImIDkQ."},            // '.' reads as no base64: no end mark
+      {u"\u65E5\u672C\u8A9E", "+ZeVnLIqe-"},      // the end of the text: the end mark
+      {u"1+1=2", "1+-1=2"},
+      {u"a~b\\", "a+AH4-b+AFw-"},
+  };
+  for (const Case& c : cases) {
+    char bytes[64] = {};
+    const int n = WideCharToMultiByte(CP_UTF7, 0, c.text.data(), static_cast<int>(c.text.size()),
+                                      bytes, sizeof bytes, nullptr, nullptr);
+    EXPECT_EQ(c.utf7, std::string(bytes, n > 0 ? n : 0));
+    char16_t wide[64] = {};
+    const int m = MultiByteToWideChar(CP_UTF7, 0, c.utf7.data(), static_cast<int>(c.utf7.size()),
+                                      wide, 64);
+    EXPECT_EQ(c.text, std::u16string(wide, m > 0 ? m : 0)) << c.utf7;
+  }
+  // Decoding only: a run ended by a direct character, and a byte UTF-7 never holds.
+  EXPECT_EQ(u"\u263A!", QelToUtf16("+Jjo!", CP_UTF7));
+  EXPECT_EQ(u"a\uFFFDb", QelToUtf16("a\xC4" "b", CP_UTF7));
+  // Chinese text from GB through UTF-7 and back.
+  const std::string utf7 = QelFromUtf16(QelToUtf16("行情", CP_GB), CP_UTF7);
+  EXPECT_EQ("+iExgxQ-", utf7);
+  EXPECT_EQ(std::string("行情"), QelFromUtf16(QelToUtf16(utf7, CP_UTF7), CP_GB));
 }
 
 TEST(CodePage, SizeQueriesAndShortBuffers) {

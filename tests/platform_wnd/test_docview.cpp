@@ -1,6 +1,7 @@
 // A small sample frame with two MDI views: the messages each view receives and their order,
 // children that stay maximised, activation and focus, command routing and update-UI, bars laid
-// out by RecalcLayout, timers, posts from worker threads, destroyed windows, and AfxWinMain.
+// out by RecalcLayout, timers, posts from worker threads, destroyed windows, the frame's modal
+// state, and AfxWinMain.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -437,6 +438,51 @@ TEST_F(DocViewTest, ClosingTheMainFrameEndsTheLoop) {
   int code = -1;
   EXPECT_TRUE(QelQuitPending(&code));
   EXPECT_EQ(code, 0);
+}
+
+// A child that records the modal states the frame tells it of.
+class CStateChild : public CWnd {
+public:
+  std::vector<std::string> states;
+  void BeginModalState() override { states.push_back("begin"); }
+  void EndModalState() override { states.push_back("end"); }
+};
+
+TEST(FrameModalStateTest, DisablesTheFramesWindowsUntilTheLastStateEnds) {
+  EnsureQApp();
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Main"));
+  HWND main = frame->GetSafeHwnd();
+  CWnd owned, disabled, stranger;
+  ASSERT_TRUE(owned.CreateEx(0, nullptr, "owned", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, main, nullptr));
+  ASSERT_TRUE(disabled.CreateEx(0, nullptr, "off", WS_POPUP | WS_DISABLED, 0, 0, 50, 50, main, nullptr));
+  ASSERT_TRUE(stranger.CreateEx(0, nullptr, "other", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+  CStateChild child;
+  ASSERT_TRUE(child.CreateEx(0, nullptr, "child", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, main, nullptr));
+
+  frame->BeginModalState();
+  EXPECT_TRUE(frame->InModalState());
+  EXPECT_FALSE(::IsWindowEnabled(main));
+  EXPECT_FALSE(::IsWindowEnabled(owned.m_hWnd));
+  EXPECT_TRUE(::IsWindowEnabled(stranger.m_hWnd));   // not the frame's
+  frame->BeginModalState();                          // nested: nothing more
+  frame->EndModalState();
+  EXPECT_FALSE(::IsWindowEnabled(main));
+  EXPECT_FALSE(::IsWindowEnabled(owned.m_hWnd));
+  frame->EndModalState();
+  EXPECT_FALSE(frame->InModalState());
+  EXPECT_TRUE(::IsWindowEnabled(main));
+  EXPECT_TRUE(::IsWindowEnabled(owned.m_hWnd));
+  EXPECT_FALSE(::IsWindowEnabled(disabled.m_hWnd));  // disabled before: stays so
+  EXPECT_EQ(child.states, (std::vector<std::string>{"begin", "end"}));
+  frame->EndModalState();                            // no state: nothing
+  EXPECT_TRUE(::IsWindowEnabled(main));
+
+  child.DestroyWindow();
+  owned.DestroyWindow();
+  disabled.DestroyWindow();
+  stranger.DestroyWindow();
+  frame->DestroyWindow();
 }
 
 TEST(RuntimeClassTest, ClassesAreKnownByNameKindAndCreatableByRecord) {

@@ -358,11 +358,12 @@ TEST(LiveMarket, ReadersBesideAdvance) {
   t.At(20261228, 92400);
   std::atomic<bool> stop{false};
   std::atomic<long> reads{0};
+  std::atomic<int> started{0};   // readers that have read once
   std::vector<std::thread> readers;
   for (int r = 0; r < 4; ++r) {
     readers.emplace_back([&, r] {
       std::vector<DWORD> stamps(t.live.Securities(r & 1).size(), 0);
-      while (!stop) {
+      for (bool first = true; first || !stop; first = false) {
         t.live.Advance();
         auto lk = t.live.ReadLock();
         const auto& list = t.live.Securities(r & 1);
@@ -376,15 +377,20 @@ TEST(LiveMarket, ReadersBesideAdvance) {
         std::vector<BarRecord> bars;
         t.live.DayBars(r & 1, list[r].code.c_str(), &bars);
         ++reads;
+        if (first) ++started;
       }
     });
   }
-  // The clock only goes forward from where the market stands, so no stamp may fall.
+  // The clock only goes forward from where the market stands, so no stamp may fall. However late
+  // the readers start, the market waits at 11:00 until each has read once, so the afternoon is
+  // advanced beside them.
   for (LONG m = 9 * 60 + 25; m <= 15 * 60 + 59; ++m) {
+    if (m == 11 * 60)
+      while (started.load() < 4) std::this_thread::yield();
     t.time = m / 60 * 10000 + m % 60 * 100;
     t.live.Advance();
   }
   stop = true;
   for (auto& th : readers) th.join();
-  EXPECT_GT(reads.load(), 0);
+  EXPECT_GE(reads.load(), 4);
 }

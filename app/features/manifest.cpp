@@ -1,0 +1,63 @@
+// LoadProductList over the control library's XML reader; texts cut to their fields on a character
+// boundary, numbers read as the runtime's atoi and atof read them.
+#include "app/features/manifest.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/appdirs.h"
+#include "app/util/gbtext.h"
+#include "extlibs/glimra/markup.h"
+
+std::vector<ProductEntry> g_ProductList;
+std::vector<ProductEntry> g_FuncList;
+
+namespace {
+
+void CopyField(char* out, size_t size, const CString& text) {
+  std::memset(out, 0, size);
+  CopyText(out, size, text);
+}
+
+}  // namespace
+
+void LoadProductList(std::vector<ProductEntry>& table, const char* path, BOOL functions) {
+  table.clear();
+  CMarkup xml;
+  if (!path || !xml.Load(path)) return;
+  if (!xml.FindElem()) return;
+  const char* tag = functions ? "Func" : "Product";
+  while (xml.FindChildElem(tag)) {
+    ProductEntry e{};
+    e.id = std::atoi(xml.GetChildAttrib("ID"));
+    if (!functions) {
+      bool seen = false;
+      for (const ProductEntry& p : table) seen = seen || p.id == e.id;
+      if (seen) continue;
+    }
+    CopyField(e.name, sizeof e.name, xml.GetChildAttrib("Name"));
+    CopyField(e.link, sizeof e.link, xml.GetChildAttrib("Url"));
+    CopyField(e.icon, sizeof e.icon, xml.GetChildAttrib("Image"));
+    e.newVer = (float)std::atof(xml.GetChildAttrib("NewVer"));
+    e.leastVer = (float)std::atof(xml.GetChildAttrib("LeastVer"));
+    e.frameVer = (float)std::atof(xml.GetChildAttrib("FrameVer"));
+    e.tradeVer = (float)std::atof(xml.GetChildAttrib("TradeVer"));
+    e.kernelVer = (float)std::atof(xml.GetChildAttrib("PruvVer"));
+    e.hasFiles = (BYTE)std::atoi(xml.GetChildAttrib("HasFiles"));
+    table.push_back(e);
+  }
+}
+
+void LoadManifests() {
+  LoadProductList(g_ProductList, (std::string(g_ProgramDir) + "Products.xml").c_str(), FALSE);
+  LoadProductList(g_FuncList, (std::string(g_ProgramDir) + "Funcs.xml").c_str(), TRUE);
+}
+
+const ProductEntry* FindProduct(int id) {
+  for (const ProductEntry& p : g_ProductList)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+BOOL HasProduct(int) { return FALSE; }

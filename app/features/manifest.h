@@ -1,0 +1,37 @@
+// The product and function manifests Products.xml and Funcs.xml of the program folder, loaded
+// after each login into two tables; HasProduct answers whether the user holds a product.
+#pragma once
+
+#include <vector>
+
+#include "platform/win/wintypes.h"
+
+#pragma pack(push, 1)
+struct ProductEntry {
+  int id;
+  char name[50];       // at most 49 characters
+  char link[255];      // at most 254
+  char icon[30];       // at most 29
+  float newVer;
+  float leastVer;
+  float frameVer;
+  float tradeVer;
+  float kernelVer;     // PruvVer
+  BYTE hasFiles;
+  BYTE enabled;        // 0 on loading
+};
+#pragma pack(pop)
+static_assert(sizeof(ProductEntry) == 4 + 50 + 255 + 30 + 20 + 2);
+
+extern std::vector<ProductEntry> g_ProductList;
+extern std::vector<ProductEntry> g_FuncList;
+
+// Empties the table and appends one entry per Func (functions) or Product element under the
+// root, in document order; a product whose id is already there is skipped. A file that cannot be
+// loaded leaves the table empty; nothing is shown.
+void LoadProductList(std::vector<ProductEntry>& table, const char* path, BOOL functions);
+// Both manifests of the program folder, as the login loads them.
+void LoadManifests();
+const ProductEntry* FindProduct(int id);
+// The product-rights switch is off in this edition: no product grants anything.
+BOOL HasProduct(int id);

@@ -1,0 +1,160 @@
+// CTabSetPage: the candidate tree built from the catalogue (custom sectors as members of their
+// group), the add, remove, move and default actions on the live tab list, and OK and Cancel.
+#include "app/options/tabsetpage.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/options/pagecommon.h"
+#include "app/settings/sectorlist.h"
+#include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
+#include "comm/refreshqueue.h"
+#include "platform/ctl/commonctl.h"
+
+namespace {
+
+constexpr int kGroupCustom = -3;
+constexpr int kCustomFirstCmd = 36901;
+constexpr DWORD_PTR kMemberFlag = 0x80000000u;   // a member's item data: flag | command id
+
+CListCtrl* ListOf(CWnd* p) { return static_cast<CListCtrl*>(p->GetDlgItem(CTabSetPage::kList)); }
+CTreeCtrl* TreeOf(CWnd* p) { return static_cast<CTreeCtrl*>(p->GetDlgItem(CTabSetPage::kTree)); }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CTabSetPage, CPropertyPage)
+  ON_BN_CLICKED(CTabSetPage::kAdd, OnAdd)
+  ON_BN_CLICKED(CTabSetPage::kRemove, OnRemove)
+  ON_BN_CLICKED(CTabSetPage::kUp, OnUp)
+  ON_BN_CLICKED(CTabSetPage::kDown, OnDown)
+  ON_BN_CLICKED(CTabSetPage::kDefault, OnDefault)
+  ON_BN_CLICKED(CTabSetPage::kDSCheck, OnDSCheck)
+  ON_NOTIFY(NM_DBLCLK, CTabSetPage::kTree, OnTreeDblClk)
+  ON_NOTIFY(NM_DBLCLK, CTabSetPage::kList, OnListDblClk)
+END_MESSAGE_MAP()
+
+CTabSetPage::CTabSetPage() : CPropertyPage(kTabSetPageId), m_bDSInTabSet(UserSettings.DSInTabSet) {}
+
+BOOL CTabSetPage::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  static const int kWidths[1] = {110};
+  SetupReportList(ListOf(this), kWidths, 1);
+  m_candidates.clear();
+  AddDefaultGridTabs(&m_candidates, TRUE);
+  FillTree();
+  LoadGridTab(FALSE);
+  FillList(-1);
+  SetCheck(this, kDSCheck, m_bDSInTabSet != 0);
+  // Waits for the extended-market groups: "显示%s标签" with the extended-market tab name, shown
+  // when the extended markets are on outside an extended-market edition.
+  ShowItem(this, kDSCheck, false);
+  return TRUE;
+}
+
+void CTabSetPage::FillTree() {
+  CTreeCtrl* tree = TreeOf(this);
+  tree->DeleteAllItems();
+  for (size_t i = 0; i < m_candidates.size(); ++i) {
+    const GridTabItem& c = m_candidates[i];
+    HTREEITEM node = tree->InsertItem(ToTradStr(c.name));
+    tree->SetItemData(node, static_cast<DWORD_PTR>(i));
+    if (!c.hasMenu) continue;
+    if (c.menuCode == kGroupCustom) {
+      for (int k = 0; k < g_nBlockNum; ++k) {
+        HTREEITEM m = tree->InsertItem(g_BlockCfg[k].Name, node);
+        tree->SetItemData(m, kMemberFlag | static_cast<DWORD_PTR>(kCustomFirstCmd + k));
+      }
+    }
+    // Waits for the sector and category lists: the members of the concept, style and index
+    // sectors, local composite indices, industries, regions and extended-market groups.
+  }
+}
+
+void CTabSetPage::FillList(int select) {
+  CListCtrl* list = ListOf(this);
+  list->DeleteAllItems();
+  for (size_t i = 0; i < g_GridTabs.size(); ++i)
+    list->InsertItem(static_cast<int>(i), ToTradStr(g_GridTabs[i].name));
+  SelectRow(list, select);
+}
+
+BOOL CTabSetPage::InsertTab(const GridTabItem& tab) {
+  for (const GridTabItem& t : g_GridTabs)
+    if (std::memcmp(&t, &tab, sizeof t) == 0) return FALSE;   // all 19 words equal
+  int at = SelectedRow(ListOf(this));
+  if (at < 0 || at > static_cast<int>(g_GridTabs.size())) at = static_cast<int>(g_GridTabs.size());
+  g_GridTabs.insert(g_GridTabs.begin() + at, tab);
+  FillList(at);
+  m_bChanged = TRUE;
+  return TRUE;
+}
+
+void CTabSetPage::AddSelectedTreeItem() {
+  CTreeCtrl* tree = TreeOf(this);
+  HTREEITEM item = tree->GetSelectedItem();
+  if (!item) return;
+  const DWORD_PTR data = tree->GetItemData(item);
+  if (data & kMemberFlag) {
+    HTREEITEM parent = tree->GetParentItem(item);
+    if (!parent) return;
+    GridTabItem tab = m_candidates[tree->GetItemData(parent)];
+    std::memset(tab.name, 0, sizeof tab.name);
+    SetGridTabName(&tab, tree->GetItemText(item));
+    tab.commandId = static_cast<int>(data & ~kMemberFlag);
+    tab.menuCode = 0;
+    tab.hasMenu = 0;
+    InsertTab(tab);
+    return;
+  }
+  if (data < m_candidates.size()) InsertTab(m_candidates[data]);
+}
+
+void CTabSetPage::RemoveSelected() {
+  const int row = SelectedRow(ListOf(this));
+  if (row < 0 || row >= static_cast<int>(g_GridTabs.size())) return;
+  g_GridTabs.erase(g_GridTabs.begin() + row);
+  FillList(row < static_cast<int>(g_GridTabs.size()) ? row : row - 1);
+  m_bChanged = TRUE;
+}
+
+void CTabSetPage::MoveSelected(int delta) {
+  const int row = SelectedRow(ListOf(this)), to = row + delta;
+  if (row < 0 || to < 0 || to >= static_cast<int>(g_GridTabs.size())) return;
+  std::swap(g_GridTabs[static_cast<size_t>(row)], g_GridTabs[static_cast<size_t>(to)]);
+  FillList(to);
+  m_bChanged = TRUE;
+}
+
+void CTabSetPage::RestoreDefault() {
+  g_GridTabs.clear();
+  AddDefaultGridTabs(&g_GridTabs, FALSE);
+  FillList(-1);
+  SetCheck(this, kDSCheck, true);
+  m_bChanged = TRUE;
+}
+
+void CTabSetPage::OnTreeDblClk(NMHDR*, LRESULT* result) {
+  *result = 0;
+  CTreeCtrl* tree = TreeOf(this);
+  HTREEITEM item = tree->GetSelectedItem();
+  if (item && !tree->ItemHasChildren(item)) AddSelectedTreeItem();
+}
+
+void CTabSetPage::OnListDblClk(NMHDR*, LRESULT* result) {
+  *result = 0;
+  RemoveSelected();
+}
+
+void CTabSetPage::OnOK() {
+  UserSettings.DSInTabSet = IsChecked(this, kDSCheck) ? 1 : 0;
+  SaveGridTab();
+  LoadGridTab(TRUE);
+  if (m_bChanged) RefreshViewsAfterConnect(1);
+  CPropertyPage::OnOK();
+}
+
+void CTabSetPage::OnCancel() {
+  LoadGridTab(TRUE);
+  CPropertyPage::OnCancel();
+}

@@ -1,0 +1,50 @@
+// The main frame's share of the application features: the version notice, the status dialog,
+// the modeless ex-rights query and the viewing history saved at close.
+#include <cstring>
+
+#include "app/features/sysstatus.h"
+#include "app/features/usagestat.h"
+#include "app/features/versionnotice.h"
+#include "commdlg/gbbqquery.h"
+#include "app/util/appmsgbox.h"
+#include "frame/mainframe.h"
+#include "frame/viewhelpers.h"
+
+LRESULT CMainFrame::OnUpdateNotice(WPARAM, LPARAM) { return ShowUpdateNotice(); }
+
+void CMainFrame::OnSysStatus() {
+  CSysStatusDlg dlg(this);
+  dlg.DoModal();
+}
+
+void CMainFrame::OnGbbqQuery() {
+  if (RefuseInSpecialEdition()) return;
+  if (m_pGbbqDlg) {
+    m_pGbbqDlg->ShowWindow(SW_SHOW);
+    m_pGbbqDlg->SetActiveWindow();
+    return;
+  }
+  CGbbqQueryDlg::s_showSecurity = [](const char* code, int market) {
+    char c[9] = {};
+    std::strncpy(c, code, 8);
+    ShowGpInCurView(c, market, 0, 0);
+  };
+  m_pGbbqDlg = new CGbbqQueryDlg(this);
+  if (!m_pGbbqDlg->Create(CGbbqQueryDlg::IDD, this)) {
+    delete m_pGbbqDlg;
+    m_pGbbqDlg = nullptr;
+    return;
+  }
+  m_pGbbqDlg->ShowWindow(SW_SHOW);
+}
+
+LRESULT CMainFrame::OnReleaseDialog(WPARAM wParam, LPARAM) {
+  if (m_pGbbqDlg && reinterpret_cast<CGbbqQueryDlg*>(wParam) == m_pGbbqDlg) {
+    m_pGbbqDlg->DestroyWindow();
+    delete m_pGbbqDlg;
+    m_pGbbqDlg = nullptr;
+  }
+  return 0;
+}
+
+void CMainFrame::SaveFeatureFiles() { g_UsageStat.Save(); }

@@ -1,0 +1,93 @@
+// The main frame's command "系統設置" (32958): runs the system option sheet and does the frame's
+// share of the steps after OK (scheme, tool bar, tray icon, composite views, 4066).
+#include "app/options/syssheet.h"
+#include "app/settings/colorscheme.h"
+#include "app/settings/usersettings.h"
+#include "frame/mainframe.h"
+#include "frame/viewhelpers.h"
+#include "platform/ctl/shell.h"
+#include "platform/docview/view.h"
+#include "units/frameservices.h"
+#include "units/unitmsg.h"
+#include "units/viewmanager.h"
+
+namespace {
+
+constexpr UINT kMsgSettingsChanged = 4066;
+constexpr UINT kTrayIconId = 1;
+
+class CFrameSheetHost : public SysSheetHost {
+ public:
+  explicit CFrameSheetHost(CMainFrame* frame) : m_frame(frame) {}
+  void ApplySchemeChange() override { m_frame->ApplySchemeChange(); }
+  void RestyleToolBar() override { m_frame->RestyleMainToolBar(); }
+  void SetTrayIcon(bool shown) override { m_frame->SetTrayIcon(shown); }
+  void ApplyBossKey() override {
+    // Waits for the platform's system-wide hot keys: RegisterHotKey(1001) from [HOTKEY] VIRTKEY
+    // and COMBOKEY when BOSSKEY is set, else UnregisterHotKey(1001).
+  }
+  void CloseComViews() override {
+    CloseViewByName("Com");
+    // Waits for the start-up's first-view record: "Com2" is closed too unless a saved layout was
+    // the first view.
+  }
+  void NotifyActiveComView() override {
+    if (!HasCurrentView()) return;
+    CView* v = g_ViewManager.m_pActiveView;
+    if (IsObjectOfClass(v, "CComView") || IsObjectOfClass(v, "CComView2"))
+      v->SendMessage(kUmDisplayOptions, 0, 0);
+  }
+  void SettingsChanged() override {
+    // Waits for the left bar's function trees: their pages are refreshed here.
+    m_frame->PostMessage(kMsgSettingsChanged, 1, 0);
+  }
+
+ private:
+  CMainFrame* m_frame;
+};
+
+SystemSettingsRunner g_pfnRunSystemSettings = nullptr;
+
+}  // namespace
+
+void SetSystemSettingsRunner(SystemSettingsRunner run) { g_pfnRunSystemSettings = run; }
+
+void CMainFrame::OnSystemSettings() {
+  if (!g_pfnRunSystemSettings) return;
+  CFrameSheetHost host(this);
+  g_pfnRunSystemSettings(this, m_nSheetStartPage, host);
+}
+
+void CMainFrame::ApplySchemeChange() {
+  ApplyColorScheme(g_nCurrentScheme, FALSE);
+  // Waits for the trees, the caption bar, the option-analysis and information libraries and the
+  // news and text views: their re-colouring after a scheme change.
+  SaveColorSchemes();
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
+}
+
+void CMainFrame::RestyleMainToolBar() {
+  if (!m_wndToolBar.GetSafeHwnd()) return;
+  const UserSettingsRec& u = UserSettings;
+  const int mode = u.AutoHideToolBar;
+  if (mode == 1 || mode == 2 || u.ToolBarPos == 2) m_nToolBarDockBar = AFX_IDW_DOCKBAR_TOP;
+  else if (u.ToolBarPos == 1) m_nToolBarDockBar = AFX_IDW_DOCKBAR_RIGHT;
+  else if (u.ToolBarPos == 3) m_nToolBarDockBar = AFX_IDW_DOCKBAR_BOTTOM;
+  else m_nToolBarDockBar = AFX_IDW_DOCKBAR_LEFT;
+  m_wndToolBar.EnableDocking(mode == 1 || mode == 2 ? CBRS_ALIGN_TOP : CBRS_ALIGN_ANY);
+  DockControlBar(&m_wndToolBar, m_nToolBarDockBar);
+  if (mode == 0 || mode == 3) ShowControlBar(&m_wndToolBar, TRUE, FALSE);
+  RecalcLayout();
+}
+
+void CMainFrame::SetTrayIcon(bool shown) {
+  NOTIFYICONDATA nid{};
+  nid.cbSize = sizeof nid;
+  nid.hWnd = GetSafeHwnd();
+  nid.uID = kTrayIconId;
+  nid.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
+  nid.uCallbackMessage = WM_USER + 1;
+  nid.hIcon = m_hAppIcon;
+  GetWindowText(nid.szTip, sizeof nid.szTip);
+  Shell_NotifyIcon(shown ? NIM_ADD : NIM_DELETE, &nid);
+}

@@ -1,0 +1,119 @@
+// The intraday unit's lower-area tab strip and its three buttons, and the multi-security tab
+// strip: made, filled in the band's look and placed along the unit; the chart's side of them and
+// the security picker of the multi-security list's commands.
+#include "intraday/zsttabstrip.h"
+
+#include "app/util/tradstr.h"
+#include "intraday/zstchart.h"
+#include "toolkit/securitypickdlg.h"
+#include "toolkit/drawtoolkit.h"
+
+namespace {
+
+// The band's look: background scheme colour 0, frame 1, text 9, the selected and hot texts 4;
+// font height 12.
+void SetBandLook(CSwitchEx& bar) {
+  const COLORREF back = GetSchemeColor(0), frame = GetSchemeColor(1), text = GetSchemeColor(9),
+                 hot = GetSchemeColor(4);
+  const COLORREF look[kBarColorNum] = {back, back, back, back, frame, text, hot, hot, hot};
+  bar.SetLook(look, 12, nullptr);
+}
+
+struct ButtonDef {
+  CSwitchEx CZstTabStrip::*bar;
+  UINT id;
+  const char* label;
+  UINT command;
+  const char* tip;
+};
+const ButtonDef kButtons[] = {
+    {&CZstTabStrip::m_Plus, kZstPlusButtonId, "+", 1175, "增加多日分时图天数(Ctrl+下箭头)"},
+    {&CZstTabStrip::m_Minus, kZstMinusButtonId, "-", 1176, "减少多日分时图天数(Ctrl+上箭头)"},
+    {&CZstTabStrip::m_Back, kZstBackButtonId, "O", 1177, "后退至上一界面(ESC键)"},
+};
+
+}  // namespace
+
+BOOL CZstTabStrip::Create(CWnd* parent, CWnd* view, int unitNo) {
+  if (!parent || IsCreated()) return IsCreated();
+  const CRect none(0, 0, 0, 0);
+  if (!m_Strip.Create(kSwitchExClass, "", WS_CHILD, none, parent, kZstTabStripId)) return FALSE;
+  for (const ButtonDef& b : kButtons) {
+    CSwitchEx& bar = this->*b.bar;
+    if (view) bar.SetNotifyWnd(view->m_hWnd);
+    if (!bar.Create(kSwitchExClass, "", WS_CHILD, none, parent, b.id)) return FALSE;
+    bar.InsertItemEx(0, b.label, ToTradStr(b.tip), kZstButtonMessage, b.command, unitNo);
+    SetBandLook(bar);
+  }
+  SetBandLook(m_Strip);
+  return TRUE;
+}
+
+void CZstTabStrip::Fill(const char* const* tabs, int count) {
+  if (!IsCreated()) return;
+  m_Strip.DeleteAllItems();
+  for (int i = 0; tabs && i < count; ++i) {
+    const char* text = ToTradStr(tabs[i]);   // the tab's label and tip alike
+    m_Strip.InsertItemEx(-1, text, text, WM_COMMAND, kZstTabCommand);
+  }
+  for (CSwitchEx* bar : {&m_Strip, &m_Plus, &m_Minus, &m_Back}) SetBandLook(*bar);
+}
+
+void CZstTabStrip::Place(const RECT& unit) {
+  if (!IsCreated()) return;
+  const int height = unit.bottom - unit.top;
+  CSwitchEx* all[] = {&m_Strip, &m_Plus, &m_Minus, &m_Back};
+  if (height <= kZstBandHeight) {
+    for (CSwitchEx* bar : all) bar->ShowWindow(SW_HIDE);
+    return;
+  }
+  const int y = unit.bottom - kZstBandHeight, r = unit.right;
+  m_Strip.SetWindowPos(unit.left, y, r - unit.left - 50, kZstBandHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
+  m_Plus.SetWindowPos(r - 51, y, 17, kZstBandHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
+  m_Minus.SetWindowPos(r - 35, y, 17, kZstBandHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
+  m_Back.SetWindowPos(r - 19, y, 20, kZstBandHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
+  for (CSwitchEx* bar : all) bar->RedrawWindow();
+}
+
+void FillSecurityStrip(CSwitchEx* strip, const std::vector<std::string>& labels, int current,
+                       const RECT& unit) {
+  if (!strip || !strip->m_hWnd) return;
+  strip->DeleteAllItems();
+  for (const std::string& label : labels) strip->InsertItem(-1, label.c_str(), WM_COMMAND, kZstListTabCommand);
+  strip->SetCurSel(current);
+  strip->SetWindowPos(unit.left + 16, unit.top - 19, unit.right - unit.left - 15, 19,
+                      SWP_NOZORDER | SWP_SHOWWINDOW);
+  strip->RedrawWindow();
+}
+
+// ---- The chart's side of the band and of the multi-security list.
+
+void CZstChart::SetupButtons(CZstTabStrip* band) {
+  if (band) band->Fill(nullptr, 0);
+  m_bTabStrip = 0;
+  m_nLowerTabs = 0;
+  const char* tabs[16];
+  const int n = LowerAreaTabs(tabs, 16);
+  if (n <= 0 || !band || !band->IsCreated()) return;
+  band->Fill(tabs, n);
+  m_nLowerTabs = n;
+  m_bTabStrip = 1;
+  if (m_nStyle >= n) m_nStyle = 0;
+}
+
+void CZstChart::LayoutButtons(CZstTabStrip* band, CSwitchEx* listStrip, const RECT& unit) {
+  // Waits for the unit: its background brush made anew in scheme colour 0.
+  SetupButtons(band);
+  if (m_bTabStrip) band->Place(unit);   // hidden when the unit is too low for the band
+  if (listStrip && m_bMultiSecurity) FillSecurityStrip(listStrip, m_ListTabs, m_nListCurrent, unit);
+}
+
+const char* CZstChart::RunStockListCommand(int command, CWnd* parent) {
+  int picked = -1;
+  if ((command == 35935 && m_nListCount < kZstListMax) || command == 35936) {
+    CSecurityPickDlg dlg(parent);
+    dlg.m_bSingle = TRUE;
+    if (dlg.DoModal() == IDOK) picked = dlg.GetFirstIndex();
+  }
+  return StockListCommand(command, picked);
+}

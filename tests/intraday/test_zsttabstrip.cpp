@@ -1,0 +1,159 @@
+// The intraday unit's windows on an offscreen parent: the lower-area tab strip and its buttons
+// filled, placed and sending their messages; the security strip of the multi-security list, its
+// names, and a security picked into the list.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../datastore/store2_fixture.h"
+#include "../platform_ctl_ctrl/ctltestapp.h"
+#include "../toolkit/toolkit_canvas.h"
+#include "datastore/classify/relatedstocks.h"
+#include "intraday/zsttabstrip.h"
+#include "platform/ctl/ctltest.h"
+#include "platform/sys/module.h"
+#include "platform/sys/resource.h"
+#include "toolkit/drawtoolkit.h"
+#include "toolkit/securitypickdlg.h"
+#include "zsttest.h"
+
+namespace {
+
+class TabStripTest : public Store2Test {
+ protected:
+  void SetUp() override {
+    EnsureQApp();
+    Store2Test::SetUp();
+    UseTestScheme();
+    g_DrawToolkit.CreateSchemeObjects();
+    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "unit parent", WS_POPUP | WS_VISIBLE, 0, 0,
+                                 500, 400, nullptr, nullptr));
+    ASSERT_TRUE(view_.CreateEx(0, AfxRegisterWndClass(0), "view", WS_POPUP, 0, 0, 10, 10, nullptr,
+                               nullptr));
+  }
+  void TearDown() override {
+    parent_.DestroyWindow();
+    view_.DestroyWindow();
+    QelTest::Pump();
+    Store2Test::TearDown();
+  }
+  // The window's rectangle in the parent's client coordinates.
+  CRect Placed(CWnd& w) {
+    CRect r;
+    w.GetWindowRect(&r);
+    parent_.ScreenToClient(&r);
+    return r;
+  }
+  static std::vector<std::string> Labels(const CSwitchEx& bar) {
+    std::vector<std::string> v;
+    for (int i = 0; i < bar.GetItemCount(); ++i) v.push_back(bar.GetItem(i)->label);
+    return v;
+  }
+  CLogWnd parent_, view_;
+};
+
+TEST_F(TabStripTest, TheLowerBandShowsTheTabsAlongTheUnitsBottom) {
+  StockInfo idx = zt::Stock("000300", 1);
+  zt::TestChart c(&idx, 7, 0);
+  CZstTabStrip band;
+  ASSERT_TRUE(band.Create(&parent_, &view_, 0));
+  c.LayoutButtons(&band, nullptr, CRect(0, 0, 400, 300));
+  // An index without Level-2 quotes: four tabs, shown as traditional text; area type 7 lies
+  // beyond them and becomes 0.
+  EXPECT_EQ((std::vector<std::string>{Big5(u8"成交額"), Big5(u8"指標"), Big5(u8"多空指標"),
+                                      Big5(u8"漲跌率")}),
+            Labels(band.m_Strip));
+  EXPECT_EQ(4, c.m_nLowerTabs);
+  EXPECT_EQ(1, c.m_bTabStrip);
+  EXPECT_EQ(0, c.AreaType());
+  EXPECT_EQ(CRect(0, 282, 350, 300), Placed(band.m_Strip));
+  EXPECT_EQ(CRect(349, 282, 366, 300), Placed(band.m_Plus));
+  EXPECT_EQ(CRect(365, 282, 382, 300), Placed(band.m_Minus));
+  EXPECT_EQ(CRect(381, 282, 401, 300), Placed(band.m_Back));
+  EXPECT_TRUE(band.m_Strip.IsWindowVisible());
+
+  // A tab sends command 33187 to the unit's window, the buttons 1174 with 1175..1177 and the
+  // unit number to the view.
+  parent_.watch = {WM_COMMAND};
+  view_.watch = {kZstButtonMessage};
+  band.m_Strip.ClickItem(2);
+  band.m_Plus.ClickItem(0);
+  band.m_Back.ClickItem(0);
+  ASSERT_EQ(1u, parent_.log.size());
+  EXPECT_EQ((WPARAM)kZstTabCommand, parent_.log[0].wParam);
+  ASSERT_EQ(2u, view_.log.size());
+  EXPECT_EQ(1175u, view_.log[0].wParam);
+  EXPECT_EQ(1177u, view_.log[1].wParam);
+  EXPECT_EQ(0, view_.log[1].lParam);
+  EXPECT_EQ(Big5(u8"後退至上一界面(ESC鍵)"), band.m_Back.GetItem(0)->tip);
+
+  // A unit too low for the band hides it; a composite-view unit has none.
+  c.LayoutButtons(&band, nullptr, CRect(0, 0, 400, 18));
+  EXPECT_FALSE(band.m_Strip.IsWindowVisible());
+  EXPECT_FALSE(band.m_Back.IsWindowVisible());
+  zt::TestChart part(&idx, 2, 0);
+  UnitSlotTable table;
+  part.m_pSlots = &table;
+  part.SetupButtons(&band);
+  EXPECT_EQ(0, band.m_Strip.GetItemCount());
+  EXPECT_EQ(0, part.m_bTabStrip);
+  EXPECT_EQ(2, part.AreaType());
+}
+
+TEST_F(TabStripTest, TheSecurityStripNamesTheListAndThePickerAddsToIt) {
+  LoadStore({Stock("000001", "平安银行", 0), Stock("399001", "深证成指", 0)},
+            {Stock("600000", "浦发银行", 1)});
+  LoadExtended({{0, 27, "HSI", "恒生指数"}, {0, 27, "HSTECH", "恒生科技指数"}});
+  StockInfo* s = g_pHqDataMgr->GetStockByIndex(FindIndexByMarketCode(0, "000001"));
+  zt::TestChart c(s, 0, 2, true);
+  c.m_bListStrip = 1;
+  const int list[] = {FindIndexByMarketCode(0, "000001"), FindIndexByMarketCode(27, "HSI"),
+                      FindIndexByMarketCode(27, "HSTECH")};
+  ASSERT_GE(list[1], kExtIndexBase);
+  ASSERT_TRUE(c.SetStockList(list, 3, 1, FALSE));
+  // Names as the store holds them; an extended index longer than eight bytes loses "指數".
+  const std::vector<std::string> names = {Trad("平安银行"), Trad("恒生指数"), Trad("恒生科技")};
+  EXPECT_EQ(names, c.m_ListTabs);
+
+  CSwitchEx strip(kSwitchDark, &parent_);
+  ASSERT_TRUE(strip.Create(kSwitchExClass, "", WS_CHILD, CRect(0, 0, 0, 0), &parent_, 260));
+  c.LayoutButtons(nullptr, &strip, CRect(10, 40, 310, 240));
+  EXPECT_EQ(names, Labels(strip));
+  EXPECT_EQ(1, strip.GetCurSel());
+  EXPECT_EQ(CRect(26, 21, 311, 40), Placed(strip));   // (left + 16, top - 19), width - 15, 19 high
+  parent_.watch = {WM_COMMAND};
+  strip.ClickItem(2);
+  ASSERT_EQ(1u, parent_.log.size());
+  EXPECT_EQ((WPARAM)kZstListTabCommand, parent_.log[0].wParam);
+
+  // 35935 runs the picker: the pick is appended and becomes the chart's security; a cancelled
+  // pick changes nothing.
+  static HMODULE lib = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
+  ASSERT_NE(nullptr, lib);
+  HINSTANCE previous = AfxGetResourceHandle();
+  AfxSetResourceHandle(lib);
+  {
+    QelCtlTest::Scope scope;
+    scope.AnswerDialog(kSecurityPickDlgId, [](CWnd* d) {
+      d->SetDlgItemText(CSecurityPickDlg::kFilterId, "600000");
+      static_cast<CListBox*>(d->GetDlgItem(CSecurityPickDlg::kSingleListId))->SetCurSel(0);
+      QelCtlTest::Press(d, IDOK);
+    });
+    EXPECT_EQ(nullptr, c.RunStockListCommand(35935, &parent_));
+  }
+  const int picked = FindIndexByMarketCode(1, "600000");
+  ASSERT_EQ(4, c.GetStockListCount());
+  EXPECT_EQ(picked, c.GetStockListItem(3));
+  EXPECT_EQ(3, c.GetStockListCurrent());
+  EXPECT_EQ(picked, c.m_nGpIndex);
+  {
+    QelCtlTest::Scope scope;
+    scope.AnswerDialog(kSecurityPickDlgId, IDCANCEL);
+    c.RunStockListCommand(35935, &parent_);
+  }
+  EXPECT_EQ(4, c.GetStockListCount());
+  AfxSetResourceHandle(previous);
+}
+
+}  // namespace

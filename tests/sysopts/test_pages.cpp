@@ -1,0 +1,282 @@
+// The option pages driven inside the sheet through the layer's test answers: the scheme limit,
+// the paging bounds, the frequent-indicator limit, the rates written, the boss-key filter, the
+// status-bar slot text, the period checks and names, the grid tabs' Cancel, the order programs
+// written back, the SUP swap, the arbitrage legs and the link names.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "app/options/syssheet.h"
+#include "app/util/tradstr.h"
+#include "grid/engine/gridtabs.h"
+#include "platform/ctl/commonctl.h"
+#include "platform/ctl/controls.h"
+#include "platform/wnd/wndtest.h"
+#include "tests/sysopts/sheetfixture.h"
+
+using QelCtlTest::Kind;
+using QelCtlTest::Scope;
+
+namespace {
+
+class Pages : public SheetTest {
+ protected:
+  // Runs the sheet on a page; `act` works on that page, then the sheet ends with `button`.
+  INT_PTR RunOn(Scope& scope, int index, std::function<void(CPropertyPage*)> act, int button = IDOK) {
+    pages = std::make_unique<SysSheetPages>();
+    CPropertySheet sheet("");
+    BuildSystemSheet(sheet, *pages, 0);
+    scope.AnswerDialogCaption(u8"系統設置", [&](CWnd* w) {
+      auto* s = static_cast<CPropertySheet*>(w);
+      ASSERT_TRUE(s->SetActivePage(index));
+      act(s->GetPage(index));
+      QelCtlTest::Press(s, button);
+    });
+    return sheet.DoModal();
+  }
+  std::unique_ptr<SysSheetPages> pages;
+};
+
+}  // namespace
+
+TEST_F(Pages, SaveAsIsRefusedWithFiftySchemes) {
+  const int count = g_nSchemeNum;
+  SelectColorScheme(0);   // save-as is offered for the editable scheme
+  g_nSchemeNum = kMaxSchemeNum;
+  Scope scope;
+  RunOn(scope, 0, [](CPropertyPage* p) { QelCtlTest::Press(p, CColorPage::kSaveAs); }, IDCANCEL);
+  EXPECT_EQ(scope.Count(Kind::Dialog), 0);   // refused before asking for a name
+  ASSERT_NE(scope.Last(Kind::MessageBox), nullptr);
+  EXPECT_EQ(scope.Last(Kind::MessageBox)->text, S(u8"配色方案太多，不能再添加!"));
+  g_nSchemeNum = count;
+}
+
+TEST_F(Pages, SaveAsUnderAnExistingNameOverwritesIt) {
+  const int count = g_nSchemeNum;
+  Scope scope;
+  scope.AnswerDialog(267, [](CWnd* d) {
+    d->SetDlgItemText(1002, (std::string("  ") + ToTradStr(g_strSchemeName[0])).c_str());
+    QelCtlTest::Press(d, IDOK);
+  });
+  RunOn(scope, 0, [](CPropertyPage* p) { QelCtlTest::Press(p, CColorPage::kSaveAs); }, IDCANCEL);
+  EXPECT_EQ(g_nSchemeNum, count);
+}
+
+TEST_F(Pages, PagingEditBoundsAndTheTooSmallNotice) {
+  struct Case {
+    int typed, shown;
+  } cases[] = {{700, 60}, {1, 2}, {600, 600}, {8, 8}};
+  for (const Case& c : cases) {
+    Scope scope;
+    int shown = -1;
+    RunOn(scope, 1, [&](CPropertyPage* p) {
+      p->SetDlgItemInt(COtherPage::kAutoPage, static_cast<UINT>(c.typed));
+      p->SendMessage(WM_COMMAND, MAKEWPARAM(COtherPage::kAutoPage, EN_KILLFOCUS),
+                     (LPARAM)p->GetDlgItem(COtherPage::kAutoPage)->m_hWnd);
+      shown = static_cast<int>(p->GetDlgItemInt(COtherPage::kAutoPage));
+    }, IDCANCEL);
+    EXPECT_EQ(shown, c.shown) << c.typed;
+  }
+  // 0 typed and OK pressed at once: the notice, and 2 is taken.
+  Scope scope;
+  RunOn(scope, 1, [](CPropertyPage* p) { p->SetDlgItemInt(COtherPage::kAutoPage, 0); });
+  ASSERT_NE(scope.Last(Kind::MessageBox), nullptr);
+  EXPECT_EQ(scope.Last(Kind::MessageBox)->text, Shown("您设置的自动换页时间太小,系统自动恢复成2秒钟!"));
+  EXPECT_EQ(pages->other.m_nAutoPageTime, 2);
+}
+
+TEST_F(Pages, RangeChecksKeepTheSheetOpen) {
+  Scope scope;
+  bool open = false;
+  RunOn(scope, 1, [&](CPropertyPage* p) {
+    p->SetDlgItemInt(COtherPage::kZFPeriod, 241);
+    QelCtlTest::Press(p->QelSheet(), IDOK);
+    open = ::IsWindowVisible(p->QelSheet()->m_hWnd) != FALSE;
+    p->SetDlgItemInt(COtherPage::kZFPeriod, 5);
+  });
+  EXPECT_TRUE(open);
+  EXPECT_EQ(scope.Count(Kind::MessageBox), 1);
+}
+
+TEST_F(Pages, FrequentIndicatorsLimitDuplicateAndKeys) {
+  UserSettings.nOftenUseZb = kMaxOftenUseZb;
+  for (int i = 0; i < kMaxOftenUseZb; ++i) std::snprintf(UserSettings.OftenUseZb[i], kZbNameSize, "Z%02d", i);
+  Scope scope;
+  RunOn(scope, 2, [](CPropertyPage* p) {
+    auto* page = static_cast<COther2Page*>(p);
+    page->AddSelected();   // the last candidate, "TOW"
+  }, IDCANCEL);
+  ASSERT_NE(scope.Last(Kind::MessageBox), nullptr);
+  EXPECT_EQ(scope.Last(Kind::MessageBox)->text,
+            S(u8"常用指標數已經達到上限50個,請從右邊列表中先刪除掉一部分再添加!"));
+  EXPECT_EQ(pages->other2.m_nCount, kMaxOftenUseZb);
+
+  UserSettings.nOftenUseZb = 1;
+  std::snprintf(UserSettings.OftenUseZb[0], kZbNameSize, "MACD");
+  Scope scope2;
+  RunOn(scope2, 2, [](CPropertyPage* p) {
+    auto* page = static_cast<COther2Page*>(p);
+    page->AddSelected();   // "TOW" appended
+    page->AddSelected();   // again: refused
+    page->MoveSelected(1); // the last down: nothing
+  });
+  EXPECT_EQ(scope2.Last(Kind::MessageBox)->text, S(u8"此指標在常用指標中已經存在!"));
+  EXPECT_EQ(UserSettings.nOftenUseZb, 2);
+  EXPECT_EQ(IniValue(UserIni(), "Other", "nOftenUseZb"), "2");
+  EXPECT_EQ(IniValue(UserIni(), "Other", "OftenUseZb01"), "TOW");
+}
+
+TEST_F(Pages, RatesAreWrittenWithTheirDecimals) {
+  Scope scope;
+  RunOn(scope, 3, [](CPropertyPage* p) {
+    p->SetDlgItemText(COther3Page::kUsd, "6.38");
+    p->SetDlgItemText(COther3Page::kNoRisk, "0.035");
+    p->SetDlgItemText(COther3Page::kPerScale, "0");
+    p->SetDlgItemText(COther3Page::kPerSect, "150");
+  });
+  EXPECT_EQ(IniValue(UserIni(), "RATE", "USD_RATE"), "6.380");
+  EXPECT_EQ(IniValue(UserIni(), "RATE", "NORISK_RATE").size(), 4u);   // "0.03" or "0.04"
+  EXPECT_EQ(UserSettings.PerScale, 1);
+  EXPECT_EQ(UserSettings.PerSect, 100);
+}
+
+TEST_F(Pages, BossKeyFilter) {
+  EXPECT_EQ(FilterBossKey('A'), HotKeyFilter::WithCtrlAlt);
+  EXPECT_EQ(FilterBossKey(VK_F5), HotKeyFilter::AsIs);
+  EXPECT_EQ(FilterBossKey(VK_RETURN), HotKeyFilter::AsIs);
+  EXPECT_EQ(FilterBossKey(VK_TAB), HotKeyFilter::Normal);
+  EXPECT_EQ(FilterBossKey(VK_LWIN), HotKeyFilter::Swallow);
+  // A plain A typed into the control becomes control+alt+A.
+  Scope scope;
+  UserSettings.BOSSKEY = 1;
+  RunOn(scope, 3, [](CPropertyPage* p) {
+    p->GotoDlgCtrl(p->GetDlgItem(COther3Page::kHotKey));
+    QelCtlTest::Key(p, 'A');
+  });
+  EXPECT_EQ(UserSettings.VIRTKEY, 'A');
+  EXPECT_EQ(UserSettings.COMBOKEY, HOTKEYF_CONTROL | HOTKEYF_ALT);
+}
+
+TEST_F(Pages, StatusSlotTextIsCutToFourBytes) {
+  SetStatusSlot(3, "上证指数", 1, "999999");
+  EXPECT_STREQ(GetStatusSlot(3).text, "上证");
+  EXPECT_STREQ(GetStatusSlot(3).code, "999999");
+  SetStatusSlot(0, "A上证", 1, "000001");   // a character that does not fit whole is left out
+  EXPECT_STREQ(GetStatusSlot(0).text, "A上");
+  ClearStatusSlot(3);
+  EXPECT_STREQ(GetStatusSlot(3).text, "");
+  EXPECT_STREQ(GetStatusSlot(0).text, "A上");
+}
+
+TEST_F(Pages, PeriodChecksAndTheProposedName) {
+  Scope scope;
+  std::string proposed;
+  const int count = g_nPeriodCount;
+  RunOn(scope, 5, [&](CPropertyPage* p) {
+    auto* combo = static_cast<CComboBox*>(p->GetDlgItem(CPrdPage::kBase));
+    combo->SetCurSel(2);   // "5秒线"
+    p->SetDlgItemText(CPrdPage::kMultiple, "3");
+    char name[64];
+    p->GetDlgItemText(CPrdPage::kName, name, sizeof name);
+    proposed = U8(name);
+    p->SetDlgItemText(CPrdPage::kMultiple, "501");
+    static_cast<CPrdPage*>(p)->AddPeriod();
+  }, IDCANCEL);
+  EXPECT_EQ(proposed, S(u8"秒*15"));
+  EXPECT_EQ(scope.Last(Kind::MessageBox)->text, S(u8"分析周期倍數不合理(至少2,最多500)!"));
+  EXPECT_EQ(g_nPeriodCount, count);
+}
+
+TEST_F(Pages, DeletingTheDefaultPeriodOnlyResetsTheDefault) {
+  Scope scope;
+  RunOn(scope, 5, [&](CPropertyPage* p) {
+    auto* page = static_cast<CPrdPage*>(p);
+    static_cast<CComboBox*>(p->GetDlgItem(CPrdPage::kBase))->SetCurSel(0);
+    p->SetDlgItemText(CPrdPage::kMultiple, "3");
+    page->AddPeriod();   // "日线*3", selected
+    UserSettings.DefaultPeriod = g_PeriodTable[g_nPeriodCount - 1].type;
+    const int n = g_nPeriodCount;
+    page->DeletePeriod();
+    EXPECT_EQ(g_nPeriodCount, n);
+    EXPECT_EQ(UserSettings.DefaultPeriod, kPeriodDay);
+    page->DeletePeriod();
+    EXPECT_EQ(g_nPeriodCount, n - 1);
+  }, IDCANCEL);
+}
+
+TEST_F(Pages, CancelOnTheTabPageReloadsTheFile) {
+  g_GridTabs.clear();
+  AddDefaultGridTabs(&g_GridTabs, FALSE);
+  g_GridTabs.resize(3);
+  SaveGridTab();
+  EXPECT_EQ(std::filesystem::file_size(m_root + "/K0002/gridtab.dat"), 3u * 38u);
+  Scope scope;
+  RunOn(scope, 6, [](CPropertyPage* p) {
+    auto* page = static_cast<CTabSetPage*>(p);
+    auto* list = static_cast<CListCtrl*>(p->GetDlgItem(CTabSetPage::kList));
+    list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    page->MoveSelected(1);
+    page->RemoveSelected();
+    EXPECT_EQ(g_GridTabs.size(), 2u);
+  }, IDCANCEL);
+  ASSERT_EQ(g_GridTabs.size(), 3u);
+  EXPECT_STREQ(g_GridTabs[0].name, "Ａ股");
+  EXPECT_STREQ(g_GridTabs[1].name, "中小");
+}
+
+TEST_F(Pages, TheSameTabIsAddedOnce) {
+  Scope scope;
+  RunOn(scope, 6, [](CPropertyPage* p) {
+    auto* page = static_cast<CTabSetPage*>(p);
+    g_GridTabs.clear();
+    EXPECT_TRUE(page->InsertTab(page->m_candidates[1]));
+    EXPECT_FALSE(page->InsertTab(page->m_candidates[1]));
+    page->RemoveSelected();
+  });
+  EXPECT_EQ(std::filesystem::file_size(m_root + "/K0002/gridtab.dat"), 0u);   // an empty list saved
+}
+
+TEST_F(Pages, DeletedOrderProgramsAreWrittenBackInOrder) {
+  {
+    std::ofstream cfg(m_root + "/Connect.cfg");
+    cfg << "[EXTERN]\r\nWTPATH=c:\\wt.exe\r\n";
+    for (int i = 1; i <= 5; ++i) cfg << "WTNAME" << i << "=p" << i << "\r\nWTPATH" << i << "=c:\\p" << i << ".exe\r\n";
+  }
+  Scope scope;
+  RunOn(scope, 8, [](CPropertyPage* p) {
+    auto* page = static_cast<CExternPage*>(p);
+    EXPECT_EQ(page->m_programs.size(), 5u);
+    page->DeleteProgram(1);
+    page->DeleteProgram(2);   // p2 and p4 gone
+  });
+  const std::string cfg = m_root + "/Connect.cfg";
+  EXPECT_EQ(IniValue(cfg, "EXTERN", "WTNAME1"), "p1");
+  EXPECT_EQ(IniValue(cfg, "EXTERN", "WTNAME2"), "p3");
+  EXPECT_EQ(IniValue(cfg, "EXTERN", "WTNAME3"), "p5");
+  EXPECT_EQ(IniValue(cfg, "EXTERN", "WTPATH3"), "c:\\p5.exe");
+  for (int i = 4; i <= 10; ++i) EXPECT_EQ(IniValue(cfg, "EXTERN", ("WTNAME" + std::to_string(i)).c_str()), "") << i;
+  EXPECT_EQ(PadLinkName("新浪"), "新浪 ");
+  EXPECT_EQ(PadLinkName("新浪网"), "新浪网");
+}
+
+TEST_F(Pages, SupPeriodsAreSwappedAndOneTypeStaysTicked) {
+  int s = 30, l = 10;
+  OrderSupPeriods(s, l);
+  EXPECT_EQ(s, 10);
+  EXPECT_EQ(l, 30);
+  int s2 = 5, l2 = 60;
+  OrderSupPeriods(s2, l2);
+  EXPECT_EQ(s2, 5);
+  EXPECT_EQ(l2, 60);
+}
+
+TEST_F(Pages, AStockLegIsRefusedOnTheArbitragePage) {
+  CTlPage page;
+  Scope scope;
+  EXPECT_FALSE(page.SetLeg(0, 1, "600000"));
+  ASSERT_NE(scope.Last(Kind::MessageBox), nullptr);
+  EXPECT_EQ(scope.Last(Kind::MessageBox)->text, S(u8"請用鍵盤精靈輸入國內的期貨品種的代碼!"));
+  EXPECT_TRUE(page.SetLeg(0, 47, "IF2406"));
+  EXPECT_EQ(page.m_legs[0].setcode, 47);
+  EXPECT_EQ(TlExchangeOrder(30), 3);
+}

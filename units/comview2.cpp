@@ -1,0 +1,649 @@
+// CComView2: construction and end, the unit factory and the one way a unit is told a security,
+// the unit predicate, placement and drawing of the cells and splitters, the splitter drag.
+#include "units/comview2.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/editions.h"
+#include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
+#include "app/util/appmsgbox.h"
+#include "datastore/hqdatamgr.h"
+#include "platform/docview/winapp.h"
+#include "platform/wnd/winapi.h"
+#include "toolkit/drawtoolkit.h"
+#include "toolkit/hovertip.h"
+#include "toolkit/switchex.h"
+#include "units/hostunit.h"
+#include "units/padlist.h"
+#include "units/unitmsg.h"
+#include "units/unittypes.h"
+#include "units/viewmanager.h"
+
+IMPLEMENT_DYNCREATE(CComView2, CUnitView)
+
+BEGIN_MESSAGE_MAP(CComView2, CUnitView)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_TIMER()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_SETCURSOR()
+  ON_MESSAGE(kMsgOpenPad, OnOpenPad)
+  ON_MESSAGE(kMsgRefreshPadBars, OnRefreshPadBars)
+END_MESSAGE_MAP()
+
+namespace {
+
+const CRect kEmptyCell(-1, -1, 0, 0);
+
+BOOL IsQuoteGridType(int type) { return type == 8; }
+
+// Types whose units keep a list or stand on their own (they do not follow the group security).
+BOOL IsListOrSelfType(int type) {
+  switch (type) {
+    case 8: case 11: case 13: case 15: case 25: case 28: case 37: case 39: case 40: case 41:
+    case 42: case 43: case 44: case 45: case 49: case 59: case 61: case 62: case 70:
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+BOOL IsPlaybackStyle(int style) {
+  return (style >= 60 && style <= 62) || (style >= 109 && style <= 111);
+}
+
+}  // namespace
+
+CComView2* AsComView2(CView* view) {
+  return view && view->IsKindOf(RUNTIME_CLASS(CComView2)) ? static_cast<CComView2*>(view)
+                                                           : nullptr;
+}
+
+CComView2::CComView2() : CUnitView(TRUE) {
+  m_nViewKind = kViewKindComView2;
+  m_bCustomLayout = 1;
+  BuildUnitTypeMaps();
+  ResetUnitSettings();
+  // Waits for the interface customisation: styles 3 and 24 use 22 and 24 pixels.
+  m_nAreaBarHeight = 20;
+  m_nPadBarHeight = 20;
+  for (short& s : m_nGroupSource) s = -1;
+  for (int& g : m_nFixedGp) g = -1;
+  m_nActiveUnit = -1;
+}
+
+CComView2::~CComView2() {
+  g_ViewManager.RemoveView(this);
+  m_Tree.DeleteAreaTree();
+  DeleteAllUnits();
+  delete m_pPadBar;
+}
+
+void CComView2::ResetUnitSettings() {
+  for (int i = 0; i < kMaxUnits; ++i) {
+    m_nGPType[i] = m_nBlockFlag[i] = -1;
+    m_bGridFlag[i] = m_nZAFMode[i] = m_nLineSelMode[i] = m_nGridNoSwitch[i] = 0;
+    m_nZstYAxisEmpty[i] = m_nFxtYAxisEmpty[i] = m_nGlhqToZst[i] = 0;
+    m_szCfgName[i][0] = m_szFeatureId[i][0] = 0;
+  }
+}
+
+// ---------------------------------------------------------------- factory and securities
+
+void CComView2::CreateUnit(int security, int type, int style, int position, CUnitBase*& slot) {
+  delete slot;
+  slot = nullptr;
+  UnitCreateInfo info;
+  info.pView = this;
+  info.nOwnerContext = m_nCurPadIndex;
+  info.pSlots = &m_Slots;
+  info.nSlot = position;
+  info.nUnitType = type;
+  info.nStyle = style >= 53 && style <= 63 ? 0 : style;
+  info.nLayoutFamily = 1;
+  info.nParam3 = 0;
+  if (type >= 100 && type <= 138) info.byPlugin = 1;
+  switch (type) {
+    case -1:
+      if (style == -1) slot = new CEmptyUnit(&info);
+      break;
+    case 24: case 25: case 28: case 49: case 59: case 61: case 62:
+      slot = new CHostUnit(&info, "");
+      break;
+    case 70:
+      slot = new CHostUnit(&info, position >= 0 && position < kMaxUnits ? m_szFeatureId[position] : "");
+      break;
+    case 20:
+      // Waits for the quote panels (SEAT_UNIT); nothing at all without the extended host.
+      break;
+    default:
+      // Types 0..6, 8, 9, 11, 13, 15..19, 22, 29..34, 36..46, 52..58, 63 wait for their unit
+      // subsystems (intraday, K-line, quote grids, panels, formulas, web, options); plug-in
+      // types 100..138 wait for the plug-in module registry. The slot stays empty.
+      break;
+  }
+  if (!slot) return;
+  int first = security;
+  switch (style) {
+    case 53: case 102: first = m_nFixedGp[kFixSHDP]; break;
+    case 54: case 103: first = m_nFixedGp[kFixSZDP]; break;
+    case 55: case 104: first = m_nFixedGp[kFixHS300]; break;
+    case 56: case 105: first = m_nFixedGp[kFixZXB]; break;
+    case 57: case 106: first = m_nFixedGp[kFixCYB]; break;
+    case 58: case 107: first = m_nFixedGp[kFixHSI]; break;
+    case 59: case 108: first = m_nFixedGp[kFixIFL8]; break;
+    // Sub-styles 60..62 and 109..111 start on the first or second my-stock: waits for the
+    // sectors (the my-stocks list); until then they take the security passed in.
+    default: break;
+  }
+  SetUnitSecurity(slot, first, 0);
+}
+
+int CComView2::SetUnitSecurity(CUnitBase* unit, int security, int force) {
+  if (!unit) return 0;
+  int found = -1;
+  for (int i = 0; i < m_Slots.nCount && i < kMaxUnits; ++i)
+    if (m_Slots.pUnit[i] == unit) found = i;
+  if (found >= 0) {
+    if (IsSlotUsable(found, 1024)) return 0;
+    if (!force && m_nGroup[found] == kGroupRelated) return 0;
+  }
+  unit->UnitProc(kUmSetSecurity, static_cast<WPARAM>(security), 0);
+  return 1;
+}
+
+int CComView2::HasPlainGridUnit() {
+  // Waits for the quote grids: the grid unit's list mode (a plain list is mode 0).
+  return 0;
+}
+
+int CComView2::HasPyUnit() {
+  for (int i = 0; i < m_Slots.nCount; ++i)
+    if (m_Slots.pUnit[i] && m_nUnitType[i] == 49) return 1;
+  return 0;
+}
+
+int CComView2::FixedSecurityOf(int group) const {
+  return group >= 0 && group < kFixCount ? m_nFixedGp[group] : -1;
+}
+
+int CComView2::GroupSecurity(int group) const {
+  if (group >= 0 && group < kFixCount) return m_nFixedGp[group];
+  if (group >= kGroupFirstLinked && group <= kGroupReserved) return m_nGroupGp[group - 8];
+  return m_nGroupGp[0];
+}
+
+int CComView2::GetCurrentSecurity() {
+  const int a = m_nActiveUnit;
+  if (a < 0 || a >= kMaxUnits || !m_Slots.pUnit[a]) return -1;
+  const int type = m_nUnitType[a];
+  const int g = m_nGroup[a];
+  // Waits for the quote grids, rankings, radar and option units: their own selected-security
+  // queries (types 8, 11, 13, 15, 37, 39..42, 44, 45); the group answers until then.
+  if (type == 61 && g >= kGroupFirstLinked && g <= kGroupReserved) return m_nGroupGp[g - 8];
+  if (g == kGroupIndependent)
+    return static_cast<int>(m_Slots.pUnit[a]->UnitProc(kUmGetSecurity, 0, 0));
+  if (g >= 0 && g <= kGroupReserved) return GroupSecurity(g);
+  return m_nGroupGp[0];
+}
+
+int CComView2::ShownUnitOfArea(int index) const {
+  const LayoutArea* a = m_Tree.Area(m_Tree.FindAreaOfPosition(index));
+  if (!a || a->unitCount <= 1) return index;
+  return a->units[a->current].position;
+}
+
+int CComView2::IsShownInArea(int index) const { return ShownUnitOfArea(index) == index; }
+
+BOOL CComView2::IsSlotUsable(int index, int mask) {
+  if (index < 0 || index >= kMaxUnits) return FALSE;
+  CUnitBase* u = m_Slots.pUnit[index];
+  const int type = m_nUnitType[index];
+  const int style = m_nUnitStyle[index];
+  const BOOL plugin = type >= 100 && type <= 138;
+  const BOOL pluginOption = u && u->m_byPluginOption;
+  if ((mask & 1) && !u) return FALSE;
+  if ((mask & 2) && u) return FALSE;
+  if ((mask & 4) && m_bRemoved[index]) return FALSE;
+  if ((mask & 8) && !m_bRemoved[index]) return FALSE;
+  if ((mask & 16) && type == -1 && style == -1) return FALSE;
+  if ((mask & 32) && type != -1) return FALSE;
+  const BOOL listKind = IsListOrSelfType(type) || (plugin && !pluginOption);
+  if ((mask & 64) && listKind) return FALSE;
+  if ((mask & 128) && !listKind) return FALSE;
+  if (mask & (1024 | 2048)) {
+    const LayoutArea* a = m_Tree.Area(m_Tree.FindAreaOfPosition(index));
+    const AreaUnit* e = nullptr;
+    if (a)
+      for (int j = 0; j < a->unitCount; ++j)
+        if (a->units[j].position == index) e = &a->units[j];
+    if (!e) return FALSE;
+    if ((mask & 1024) && !e->locked) return FALSE;
+    if ((mask & 2048) && e->locked) return FALSE;
+  }
+  const int act = m_nActiveUnit;
+  if (act >= 0 && act < kMaxUnits) {
+    if ((mask & 4096) && m_nGroup[index] != m_nGroup[act]) return FALSE;
+    if ((mask & 8192) && m_nGroup[index] == m_nGroup[act]) return FALSE;
+  }
+  if (mask & (65536 | 131072)) {
+    const int cur = GetCurrentSecurity();
+    if ((mask & 65536) && !(cur >= 0 && cur < 20000)) return FALSE;
+    if ((mask & 131072) && cur < 20000) return FALSE;
+  }
+  const CRect& r = m_rcUnit[index];
+  const BOOL visible = r.Width() >= 1 && r.Height() >= 1;
+  if ((mask & 1048576) && !visible) return FALSE;
+  if ((mask & 2097152) && visible) return FALSE;
+  return TRUE;
+}
+
+int CComView2::FindUnitAt(int x, int y) {
+  for (int i = 0; i < m_Slots.nCount; ++i)
+    if (m_Slots.pUnit[i] && !m_bRemoved[i] && m_rcUnit[i].PtInRect(CPoint(x, y))) return i;
+  return -1;
+}
+
+int CComView2::HasGroup(int group) {
+  for (int i = 0; i < m_Slots.nCount; ++i)
+    if (m_Slots.pUnit[i] && m_nGroup[i] == group) return 1;
+  return 0;
+}
+
+int CComView2::SameGroup(int a, int b) {
+  const int n = m_Slots.nCount;
+  return a >= 0 && b >= 0 && a < n && b < n && m_nGroup[a] == m_nGroup[b];
+}
+
+int CComView2::IsViewSecurity(int security) {
+  for (int g : m_nFixedGp)
+    if (g == security) return 1;
+  for (int g : m_nGroupGp)
+    if (g == security) return 1;
+  return 0;
+}
+
+// ---------------------------------------------------------------- the tree's host
+
+void CComView2::TreeAddUnit(AreaUnit& entry, int security, const CRect& rect) {
+  const int p = m_Slots.nCount;
+  if (p >= kMaxUnits) return;
+  entry.position = p;
+  m_nUnitType[p] = static_cast<short>(entry.type);
+  m_nUnitStyle[p] = entry.style;
+  m_bRemoved[p] = 0;
+  m_nGroup[p] = entry.group;
+  m_byMarkA[p] = m_byMarkB[p] = 0;
+  CreateUnit(security, entry.type, entry.style, p, m_Slots.pUnit[p]);
+  entry.unit = m_Slots.pUnit[p];
+  m_rcUnit[p] = rect;
+  m_Slots.nCount = static_cast<short>(p + 1);
+}
+
+int CComView2::TreeGroupSecurity(int groupIndex) const {
+  switch (groupIndex) {
+    case -8: return m_nFixedGp[kFixIFL8];
+    case -7: return m_nFixedGp[kFixHS300];
+    case -6: return m_nFixedGp[kFixZXB];
+    case -5: return m_nFixedGp[kFixCYB];
+    case -4: return m_nFixedGp[kFixHSI];
+    case -3: return m_nFixedGp[kFixSHDP];
+    case -2: return m_nFixedGp[kFixSZDP];
+    case -1: return m_nGroupGp[0];
+    default:
+      return groupIndex >= 0 && groupIndex < 20 ? m_nGroupGp[groupIndex] : 0;
+  }
+}
+
+void CComView2::TreeHandGroupSecurity(const AreaUnit& entry) {
+  if (entry.group >= kGroupFirstLinked && entry.group <= kGroupReserved)
+    SetUnitSecurity(entry.unit, m_nGroupGp[entry.group - 8], 0);
+}
+
+void CComView2::TreeInfoBox(const char* gbText) {
+  AppMessageBox(GetSafeHwnd(), gbText, MB_OK | MB_ICONINFORMATION);
+}
+
+BOOL CComView2::TreeUpdateSwitchBar(LayoutArea& area) {
+  if (!area.ShowsSwitchBar()) {
+    TreeDestroySwitchBar(area);
+    return TRUE;
+  }
+  if (!GetSafeHwnd()) return FALSE;
+  if (!area.switchBar) {
+    auto* bar = new CSwitchEx(this, this, area.switchBarStyle == 1
+                                               ? kSwitchFlat
+                                               : (area.switchBarPos ? kSwitchNormal : kSwitchBottom));
+    if (!bar->Create("SysHeader32", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this,
+                     static_cast<UINT>(m_nNextBarId++))) {
+      delete bar;
+      return FALSE;
+    }
+    area.switchBar = bar;
+  }
+  CSwitchEx* bar = area.switchBar;
+  bar->DeleteAllItems();
+  for (int j = 0; j < area.unitCount; ++j)
+    bar->InsertItem(j, ToTradStr(area.units[j].title), kMsgAreaSwitch, 0,
+                    area.index * 100 + j);
+  bar->SetCurSel(area.current);
+  return TRUE;
+}
+
+void CComView2::TreeDestroySwitchBar(LayoutArea& area) {
+  if (!area.switchBar) return;
+  if (area.switchBar->GetSafeHwnd()) area.switchBar->DestroyWindow();
+  delete area.switchBar;
+  area.switchBar = nullptr;
+}
+
+void CComView2::TreeSetUnitRect(int position, const CRect& rect, int paintMode) {
+  SetUnitRect(position, rect, paintMode);
+}
+
+COLORREF CComView2::TreeSplitterColour() const { return g_DrawToolkit.GetRoleColor(kColorSplitter); }
+
+// ---------------------------------------------------------------- placement and drawing
+
+void CComView2::SetUnitRect(int index, const CRect& rect, int paintMode) {
+  if (index < 0 || index >= m_Slots.nCount || m_bRemoved[index]) return;
+  CRect r = rect;
+  if (r.Width() < 1 || r.Height() < 1) r = kEmptyCell;
+  m_rcUnit[index] = r;
+  CUnitBase* u = m_Slots.pUnit[index];
+  if (!u || paintMode < 0) return;
+  const WPARAM pos = (static_cast<DWORD>(r.top + 1) << 16) | static_cast<DWORD>((r.left + 1) & 0xFFFF);
+  const int w = r == kEmptyCell ? 0 : r.Width() - 1;
+  const int h = r == kEmptyCell ? 0 : r.Height() - 1;
+  u->UnitProc(kUmSetRect, r == kEmptyCell ? 0 : pos, (static_cast<DWORD>(h) << 16) | (w & 0xFFFF));
+  if (m_nUnitType[index] == -1) {
+    if (GetSafeHwnd()) InvalidateRect(&r, FALSE);
+    return;
+  }
+  const int type = m_nUnitType[index];
+  // Waits for the quote grids: the grid's refresh and reload with the stored list and modes.
+  if (paintMode == 0 || paintMode == 1) {
+    u->UnitProc(kUmPaint, static_cast<WPARAM>(paintMode), 0);
+  } else if (paintMode == 2 || type == 11 || type == 15) {
+    u->UnitProc(kUmRequestData, 0, 0);
+  } else {
+    u->UnitProc(kUmPaint, 0, 0);
+  }
+}
+
+void CComView2::Relayout(int paintMode) {
+  if (m_bLoading) return;
+  if (m_Slots.nCount == 1 && m_Tree.IsLeaf(0) && m_Tree.Area(0)->unitCount == 1) {
+    m_Tree.Area(0)->rect = m_rcLayout;
+    SetUnitRect(0, m_rcLayout, paintMode);
+  } else if (!m_Tree.Empty()) {
+    m_Tree.LayoutAreaTree(0, paintMode, -1);
+    if (GetSafeHwnd()) Invalidate(FALSE);
+  }
+  for (int k = 0; k < kLayoutSlots; ++k) {
+    LayoutArea* a = m_Tree.Area(k);
+    if (!a || !a->switchBar || !a->switchBar->GetSafeHwnd()) continue;
+    const CRect& r = a->rect;
+    const int h = m_nAreaBarHeight;
+    if (r.Width() < 2 || r.Height() <= h) {
+      a->switchBar->ShowWindow(SW_HIDE);
+      continue;
+    }
+    const int top = a->switchBarPos == 1 ? r.top : r.bottom - h;
+    a->switchBar->SetWindowPos(r.left + 1, top, r.Width() - 2, h - 1, SWP_NOZORDER | SWP_SHOWWINDOW);
+  }
+}
+
+void CComView2::RecalcLayout() {
+  CRect client;
+  if (GetSafeHwnd()) GetClientRect(&client);
+  const int mode = GetPadBarMode();
+  int top = -1, bottom = client.bottom;
+  // The left tab bar (mode 3) and the market-page bar wait for the interface customisation;
+  // the layout tab bar stands at the top (1) or the bottom (2).
+  if (mode == 1) top = m_nPadBarHeight;
+  if (mode == 2) bottom = std::max(client.bottom - m_nPadBarHeight, top);
+  m_rcLayout.SetRect(-1, top, client.right, bottom);
+  m_Tree.SetLayoutRect(m_rcLayout);
+  if (m_pPadBar && m_pPadBar->GetSafeHwnd()) {
+    if (mode == 1 || mode == 2) {
+      const int y = mode == 1 ? 0 : bottom;
+      m_pPadBar->SetWindowPos(0, y, client.Width(), m_nPadBarHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
+    } else {
+      m_pPadBar->ShowWindow(SW_HIDE);
+    }
+  }
+  if (client.IsRectEmpty()) {
+    for (int i = 0; i < m_Slots.nCount; ++i) SetUnitRect(i, client, -1);
+    return;
+  }
+  Relayout(3);
+}
+
+void CComView2::DrawEmptyCell(CDC* dc, int index) {
+  CRect r = m_rcUnit[index];
+  if (r.Width() < 1 || r.Height() < 1) return;
+  CRect fill(r.left, r.top, r.right + 3, r.bottom + 3);
+  dc->FillSolidRect(&fill, g_DrawToolkit.GetRoleColor(kColorBack));
+  const char* text = m_bEditMode ? "空白单元 请点右键进行操作" : "定制版面 空白单元";
+  CFont* old = dc->SelectObject(g_DrawToolkit.GetFont(13));
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(g_DrawToolkit.GetRoleColor(kColorText));
+  dc->DrawText(ToTradStr(text), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  dc->SelectObject(old);
+}
+
+void CComView2::DrawSplitters(CDC* dc) {
+  CPen pen(PS_SOLID, 1, g_DrawToolkit.GetRoleColor(kColorFrame));
+  CPen* old = dc->SelectObject(&pen);
+  for (int i = 0; i < m_Slots.nCount; ++i) {
+    if (m_bRemoved[i] || (!m_Slots.pUnit[i] && m_nUnitType[i] == -1)) continue;
+    const CRect& r = m_rcUnit[i];
+    if (r.Width() < 1 || r.Height() < 1) continue;
+    dc->MoveTo(r.left, r.top);
+    dc->LineTo(r.right, r.top);
+    dc->LineTo(r.right, r.bottom);
+    dc->LineTo(r.left, r.bottom);
+    dc->LineTo(r.left, r.top);
+  }
+  for (int k = 0; k < kLayoutSlots; ++k) {
+    const LayoutArea* a = m_Tree.Area(k);
+    if (!a || !a->switchBar) continue;
+    const CRect& r = a->rect;
+    if (a->switchBarPos == 1) {
+      dc->MoveTo(r.left, r.top);
+      dc->LineTo(r.left, r.bottom);
+      dc->MoveTo(r.right, r.top);
+      dc->LineTo(r.right, r.bottom);
+      if (r.top == m_nPadBarHeight) {
+        dc->MoveTo(r.left, r.top);
+        dc->LineTo(r.right, r.top);
+      }
+    } else {
+      dc->MoveTo(r.left, r.bottom - m_nAreaBarHeight);
+      dc->LineTo(r.left, r.bottom);
+      dc->MoveTo(r.right, r.bottom - m_nAreaBarHeight);
+      dc->LineTo(r.right, r.bottom);
+    }
+  }
+  dc->SelectObject(old);
+}
+
+void CComView2::OnDraw(CDC* pDC) {
+  if (g_pHoverTip) g_pHoverTip->RemoveRegions(this);
+  CRect client;
+  GetClientRect(&client);
+  pDC->FillSolidRect(&client, g_DrawToolkit.GetRoleColor(kColorBack));
+  for (int i = 0; i < m_Slots.nCount; ++i) {
+    if (m_bRemoved[i] || !IsSlotUsable(i, 1048576)) continue;
+    // A cell whose unit kind is not built here draws as an empty cell.
+    if (!m_Slots.pUnit[i] || m_nUnitType[i] == -1) DrawEmptyCell(pDC, i);
+    else m_Slots.pUnit[i]->UnitProc(kUmPaint, 0, 0);
+  }
+  DrawSplitters(pDC);
+}
+
+int CComView2::SplitBarAt(CPoint pt) const {
+  const auto& bars = m_Tree.SplitBars();
+  for (size_t i = 0; i < bars.size(); ++i)
+    if (bars[i].dir != 0 && bars[i].rect.PtInRect(pt)) return static_cast<int>(i);
+  return -1;
+}
+
+void CComView2::DragSplitBar(int i, CPoint pt) {
+  const auto& bars = m_Tree.SplitBars();
+  if (i < 0 || i >= static_cast<int>(bars.size())) return;
+  const int slot = bars[i].slot;
+  LayoutArea* p = m_Tree.Area(slot);
+  LayoutArea* f = m_Tree.Area(2 * slot + 1);
+  LayoutArea* s = m_Tree.Area(2 * slot + 2);
+  if (!p || !f || !s) return;
+  const bool vertical = p->splitDir == -1;
+  const int origin = vertical ? p->rect.top : p->rect.left;
+  const int extent = vertical ? p->rect.Height() : p->rect.Width();
+  if (extent <= 0) return;
+  const int at = vertical ? pt.y : pt.x;
+  // The second child's share, kept inside 1..99 so that neither side collapses by a drag.
+  float share = 100.0f * static_cast<float>(origin + extent - at) / static_cast<float>(extent);
+  share = std::min(99.0f, std::max(1.0f, share));
+  s->ratio = share;
+  f->ratio = 100.0f - share;
+  Relayout(0);
+}
+
+// ---------------------------------------------------------------- window
+
+int CComView2::OnCreate(LPCREATESTRUCT cs) {
+  if (CUnitView::OnCreate(cs) == -1) return -1;
+  m_pPadBar = new CSwitchEx(this, this, kSwitchNormal);
+  if (!m_pPadBar->Create("Vesk_SwitchEx", "", WS_CHILD, CRect(0, 0, 0, 0), this, 9985)) {
+    delete m_pPadBar;
+    m_pPadBar = nullptr;
+  }
+  // Waits for the interface customisation: the market-page bar (9986), the left tab bar (111)
+  // and the option tool buttons; the close button 1552 comes with the editing commands.
+  return 0;
+}
+
+void CComView2::OnInitialUpdate() {
+  CUnitView::OnInitialUpdate();
+  g_ViewManager.AddView("版面", this);
+  const int i = UserSettings.UserDef_CudPad[0] ? LayoutFindByName(UserSettings.UserDef_CudPad, 0) : -1;
+  if (i >= 0) SendMessage(kMsgOpenPad, static_cast<WPARAM>(i), 0);
+}
+
+void CComView2::OnSize(UINT, int, int) { RecalcLayout(); }
+
+void CComView2::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+  g_ViewManager.ActivateView(bActivate, this);
+  CUnitView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+  if (!bActivate) {
+    for (int i = 0; i < m_Slots.nCount; ++i)
+      if (CUnitBase* u = m_Slots.pUnit[i]) u->OnDeactivate();
+  }
+}
+
+void CComView2::OnMouseMove(UINT flags, CPoint pt) {
+  if (m_nDragBar >= 0) {
+    DragSplitBar(m_nDragBar, pt);
+    return;
+  }
+  m_nHoverBar = (m_nUnsizeMode && !m_bEditMode) ? -1 : SplitBarAt(pt);
+  const int i = FindUnitAt(pt.x, pt.y);
+  if (i >= 0 && m_Slots.pUnit[i]) m_Slots.pUnit[i]->UnitProc(WM_MOUSEMOVE, flags, MAKELPARAM(pt.x, pt.y));
+}
+
+void CComView2::OnLButtonDown(UINT flags, CPoint pt) {
+  if (!(m_nUnsizeMode && !m_bEditMode)) {
+    const int bar = SplitBarAt(pt);
+    if (bar >= 0) {
+      m_nDragBar = bar;
+      SetCapture();
+      return;
+    }
+  }
+  const int i = FindUnitAt(pt.x, pt.y);
+  if (i < 0) return;
+  m_nActiveUnit = i;
+  if (m_Slots.pUnit[i]) m_Slots.pUnit[i]->UnitProc(WM_LBUTTONDOWN, flags, MAKELPARAM(pt.x, pt.y));
+}
+
+void CComView2::OnLButtonUp(UINT flags, CPoint pt) {
+  if (m_nDragBar >= 0) {
+    DragSplitBar(m_nDragBar, pt);
+    m_nDragBar = -1;
+    if (GetCapture() == this) ReleaseCapture();
+    Relayout(1);
+    return;
+  }
+  const int i = FindUnitAt(pt.x, pt.y);
+  if (i >= 0 && m_Slots.pUnit[i]) m_Slots.pUnit[i]->UnitProc(WM_LBUTTONUP, flags, MAKELPARAM(pt.x, pt.y));
+}
+
+BOOL CComView2::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  const int bar = m_nDragBar >= 0 ? m_nDragBar : m_nHoverBar;
+  const auto& bars = m_Tree.SplitBars();
+  if (bar >= 0 && bar < static_cast<int>(bars.size())) {
+    ::SetCursor(::LoadCursor(nullptr, bars[bar].dir == 1 ? IDC_SIZEWE : IDC_SIZENS));
+    return TRUE;
+  }
+  return CUnitView::OnSetCursor(wnd, hitTest, message);
+}
+
+void CComView2::StopLayoutTimers() {
+  if (!GetSafeHwnd()) return;
+  KillTimer(kTimerZxgPlay);
+  KillTimer(kTimerSecond);
+  KillTimer(kTimerRelatedGroup);
+  for (UINT_PTR id = kTimerUnitFirst; id < kTimerUnitFirst + kMaxUnits; ++id) KillTimer(id);
+}
+
+void CComView2::OnTimer(UINT_PTR id) {
+  switch (id) {
+    case kTimerRelatedGroup: OnRelatedGroupTimer(); return;
+    case kTimerGroupCycle: OnGroupCycleTimer(); return;
+    case kTimerZxgPlay:
+      // Waits for the sectors: the my-stocks list that the playback charts step through.
+      return;
+    case kTimerSecond:
+      return;
+    default:
+      if (id >= kTimerUnitFirst && id < kTimerUnitFirst + kMaxUnits) {
+        const int i = static_cast<int>(id - kTimerUnitFirst);
+        if (IsLiveSlot(i)) m_Slots.pUnit[i]->UnitProc(kUmTimer, id, 0);
+        return;
+      }
+      CUnitView::OnTimer(id);
+  }
+}
+
+LRESULT CComView2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) {
+    const UINT id = LOWORD(wParam);
+    if (id >= kCmdPadTabFirst && id <= kCmdPadTabLast) {
+      PostMessage(kMsgOpenPad, id - kCmdPadTabFirst, 0);
+      return 0;
+    }
+    if (id == kCmdNewBlankPad) {
+      NewBlankLayout();
+      return 0;
+    }
+  }
+  if (message == kMsgAreaSwitch) {
+    const int slot = static_cast<int>(lParam) / 100;
+    const int pos = static_cast<int>(lParam) % 100;
+    LayoutArea* a = m_Tree.Area(slot);
+    if (a && pos >= 0 && pos < a->unitCount) {
+      a->current = pos;
+      m_Tree.LayoutAreaTree(slot, 1, -1);
+      m_nActiveUnit = a->units[pos].position;
+      Invalidate(FALSE);
+    }
+    return 0;
+  }
+  return CUnitView::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,183 @@
+// CComView2, the custom layout view ("定制版面"): the layout's units in the areas of its split
+// tree, the unit factory, the layout files read and written, opening layouts and the layout tab
+// bar, placement and drawing, the splitters, and the linkage of the units' securities by group.
+#pragma once
+
+#include <string>
+
+#include "units/layoutfile.h"
+#include "units/layouttree.h"
+#include "units/unitview.h"
+
+class CSwitchEx;
+
+// Messages of the view.
+constexpr UINT kMsgOpenPad = 6657;          // wparam list index or 10000, lparam reopen
+constexpr UINT kMsgRefreshPadBars = 6658;
+constexpr UINT kMsgFrameFit = 2128;         // to the main frame: wparam the fitting kind
+constexpr UINT kMsgAreaSwitch = 2240;       // an area's switch bar: value index * 100 + position
+constexpr UINT kCmdPadMenu = 19400;
+constexpr UINT kCmdPadTabFirst = 19401;
+constexpr UINT kCmdPadTabLast = 19500;
+constexpr UINT kCmdNewBlankPad = 33653;
+// Timers of the view.
+constexpr UINT_PTR kTimerGroupCycle = 8738;
+constexpr UINT_PTR kTimerZxgPlay = 8739;
+constexpr UINT_PTR kTimerSecond = 8740;
+constexpr UINT_PTR kTimerRelatedGroup = 8741;
+constexpr UINT_PTR kTimerUnitFirst = 8752;  // 80 per-unit timers
+
+// Groups of the units (group codes).
+constexpr int kGroupIndependent = 7;
+constexpr int kGroupFirstLinked = 8;
+constexpr int kGroupRelated = 26;
+constexpr int kGroupReserved = 27;
+
+// The seven fixed securities in the order of the group codes 0..6.
+enum FixedSecurity {
+  kFixIFL8 = 0, kFixHS300, kFixZXB, kFixCYB, kFixHSI, kFixSHDP, kFixSZDP, kFixCount
+};
+
+// The security the main frame leaves for group 1 of the next layout opened (-1 none), and the
+// initial bar count the next K-line unit takes (-1 none).
+extern int g_nPadStartSecurity;
+extern int g_nPendingBarCount;
+
+// The frame's single-security view (OpenGpInView), set by the main frame.
+extern int (*g_pfnOpenGpInSingleView)(const char* code, int market);
+
+// The 100 ms throttle of the links from units (shared by every layout view): TRUE when a link at
+// the time may go on (and records it).
+BOOL PassLinkThrottle(DWORD now);
+void ResetLinkThrottle();
+
+class CComView2 : public CUnitView, public CLayoutTreeHost {
+  DECLARE_DYNCREATE(CComView2)
+ public:
+  CComView2();
+  ~CComView2() override;
+
+  // ---- Factory and securities.
+  void CreateUnit(int security, int type, int style, int position, CUnitBase*& slot);
+  int SetUnitSecurity(CUnitBase* unit, int security, int force);
+  int HasPlainGridUnit();
+  int HasPyUnit();
+  int GetCurrentSecurity() override;
+  BOOL IsSlotUsable(int index, int mask) override;
+  int FindUnitAt(int x, int y);
+  int HasGroup(int group);
+  int SameGroup(int a, int b);
+  int IsViewSecurity(int security);
+  int FindAreaOfUnit(int index) const { return m_Tree.FindAreaOfPosition(index); }
+  int ShownUnitOfArea(int index) const;
+  int IsShownInArea(int index) const;
+  int FixedSecurityOf(int group) const;
+  int GroupSecurity(int group) const;
+
+  // ---- Layout files and opening.
+  BOOL LoadLayout(const char* stem);
+  void SaveLayout(int cmdNum);
+  void ReadGroupSecurities(const char* file, BOOL* needExt);
+  void WriteGroupSecurities(CLayoutFileWriter& w);
+  void EnsureExtHost(BOOL* done);
+  void ResolveFixedSecurities();
+  void ResetUnitSettings();
+  LRESULT OnOpenPad(WPARAM wParam, LPARAM lParam);
+  LRESULT OnRefreshPadBars(WPARAM wParam, LPARAM lParam);
+  void NewBlankLayout();
+  int GetPadBarMode() const;
+  void FillPadTabs(int sel);
+
+  // ---- Placement and drawing.
+  void SetUnitRect(int index, const CRect& r, int paintMode);
+  void Relayout(int paintMode);
+  void RecalcLayout();
+  void DrawEmptyCell(CDC* dc, int index);
+  void DrawSplitters(CDC* dc);
+  // The split bar under a point, -1 for none.
+  int SplitBarAt(CPoint pt) const;
+  // Moves the cut of split bar i to the point (the drag of a splitter).
+  void DragSplitBar(int i, CPoint pt);
+
+  // ---- Linkage.
+  int ChangeSecurity(int security, int force, int wait, int renewId);
+  void LinkFromUnit(int index, int wait, int x, int y, int renewId);
+  void OpenInSingleView(int index, int security);
+  int HasLinkedFollower(int skipHidden);
+  int IsClickLinked();
+  int NextListSecurity(int security, int down);
+  void OnRelatedGroupTimer();
+  void OnGroupCycleTimer();
+
+  // ---- The tree's host.
+  int TreeUnitCount() const override { return m_Slots.nCount; }
+  void TreeAddUnit(AreaUnit& entry, int security, const CRect& rect) override;
+  int TreeGroupSecurity(int groupIndex) const override;
+  void TreeHandGroupSecurity(const AreaUnit& entry) override;
+  void TreeInfoBox(const char* gbText) override;
+  BOOL TreeUpdateSwitchBar(LayoutArea& area) override;
+  void TreeDestroySwitchBar(LayoutArea& area) override;
+  void TreeSetUnitRect(int position, const CRect& rect, int paintMode) override;
+  int TreeAutoSize() const override { return m_nAutoSize; }
+  int TreeSwitchBarHeight() const override { return m_nAreaBarHeight; }
+  COLORREF TreeSplitterColour() const override;
+
+  void OnInitialUpdate() override;
+  void OnDraw(CDC* pDC) override;
+  void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  CLayoutTree& Tree() { return m_Tree; }
+
+  // ---- The current layout.
+  int m_nPadKind = -1;                 // -1 none, 0 user, 1 system, 2 cloud
+  BYTE m_byPadGroup = 0;               // UserPadFlag
+  int m_nKeyGuyToExtern = 0, m_nUnsizeMode = 0, m_nAutoFitMode = 0, m_nRelType = 0;
+  int m_nAutoSize = 0, m_nFixMode = 0;
+  int m_nCurPadIndex = -1;             // 10000 for the temporary layout
+  char m_szName[50] = {};
+  char m_szShowName[50] = {};
+  std::string m_strLoadName;
+  int m_bLoading = 0, m_bTempPad = 0, m_bNoSave = 0;
+  int m_nGroupGp[20] = {};             // groups 8..27
+  short m_nGroupSource[20] = {};       // the unit that last set each group, -1 none
+  int m_nFixedGp[kFixCount] = {};
+  int m_nZxgCursor[3] = {-1, -1, -1};  // sequential, odd, even playback cursors
+  int m_nRelatedGp = -1, m_nLastRelatedSent = -1, m_nRelatedUnit = -1;
+  int m_bRelatedTimerArmed = 0;
+  // Per-unit layout values the units do not keep.
+  int m_nGPType[kMaxUnits] = {}, m_nBlockFlag[kMaxUnits] = {}, m_bGridFlag[kMaxUnits] = {};
+  int m_nZAFMode[kMaxUnits] = {}, m_nLineSelMode[kMaxUnits] = {}, m_nGridNoSwitch[kMaxUnits] = {};
+  int m_nZstYAxisEmpty[kMaxUnits] = {}, m_nFxtYAxisEmpty[kMaxUnits] = {};
+  int m_nGlhqToZst[kMaxUnits] = {};
+  char m_szCfgName[kMaxUnits][128] = {};
+  char m_szFeatureId[kMaxUnits][128] = {};
+  int m_nAreaBarHeight = 20;
+  int m_nPadBarHeight = 20;
+  int m_bEditMode = 0;
+  int m_nDragBar = -1;                 // the split bar being dragged
+  int m_nHoverBar = -1;
+  CSwitchEx* m_pPadBar = nullptr;      // the layout tab bar (9985)
+  int m_nNextBarId = 12000;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void StopLayoutTimers();
+  void ApplyPreCreationKeys(const char* file, int n, const LayoutStepKeys& k, int position,
+                            BOOL* needExt);
+  void ApplyPostCreationKeys(const char* file, int n, int position);
+  int ActiveGroup() const;
+  CLayoutTree m_Tree{this};
+};
+
+// The layout list index of the view's open request for a type-name lookup ("Com2").
+CComView2* AsComView2(CView* view);

@@ -1,0 +1,217 @@
+// CComView2's linkage: a security typed or picked moves the units of the active unit's group,
+// the related group follows group 1 after 500 ms, links from units are throttled to one per
+// 100 ms, paging through the list, the automatic cycling of the groups, the single-security view.
+#include <cstdio>
+#include <cstring>
+
+#include "app/appflags.h"
+#include "app/editions.h"
+#include "app/settings/usersettings.h"
+#include "comm/hostconnect.h"
+#include "datastore/classify/boardindex.h"
+#include "datastore/hqdatamgr.h"
+#include "platform/docview/winapp.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/thread.h"
+#include "platform/wnd/winapi.h"
+#include "units/comview2.h"
+#include "units/unitmsg.h"
+
+int (*g_pfnOpenGpInSingleView)(const char* code, int market) = nullptr;
+
+namespace {
+
+DWORD g_dwLastLink = 0;
+BOOL g_bLinkedOnce = FALSE;
+
+// Mask of a follower: present, not removed, real, follows the security, not locked, visible,
+// in the active unit's group.
+constexpr int kFollowerMask = 1054805;
+// The same without the group test (the group cycling).
+constexpr int kCycleMask = 1050709;
+
+BOOL HostBusy(int n) {
+  const CHostConnect* h = GetHostConnect(n);
+  return h && h->IsConnected() && h->IsBusy();
+}
+
+}  // namespace
+
+BOOL PassLinkThrottle(DWORD now) {
+  if (g_bLinkedOnce && now - g_dwLastLink < 100) return FALSE;
+  g_bLinkedOnce = TRUE;
+  g_dwLastLink = now;
+  return TRUE;
+}
+
+void ResetLinkThrottle() {
+  g_bLinkedOnce = FALSE;
+  g_dwLastLink = 0;
+}
+
+int CComView2::ActiveGroup() const {
+  const int a = m_nActiveUnit;
+  return a >= 0 && a < kMaxUnits ? m_nGroup[a] : -1;
+}
+
+int CComView2::ChangeSecurity(int security, int force, int wait, int renewId) {
+  const int a = m_nActiveUnit;
+  if (a < 0 || a >= m_Slots.nCount) return 0;
+  const int g = m_nGroup[a];
+  const CHqDataMgr* store = g_pHqDataMgr;
+  if (!store || !store->GetStockByIndex(security)) return 0;
+  if (UserSettings.SingleClick > 0 && wait) {
+    if (renewId) {
+      AllocCommId();
+    } else {
+      while (HostBusy(kQuoteHost) || HostBusy(kExtHost)) {
+        QelPumpMessages();
+        Sleep(1);
+      }
+    }
+  }
+  if (!g_bMainFrameCreated) return 0;
+  AllocCommId();
+  if (g >= kGroupFirstLinked && g <= kGroupReserved) m_nGroupGp[g - 8] = security;
+  BOOL handled = FALSE;
+  if (IsSlotUsable(a, kFollowerMask)) {
+    if (m_nUnitType[a] != 8) SetUnitSecurity(m_Slots.pUnit[a], security, force);
+    m_Slots.pUnit[a]->UnitProc(kUmPaint, 1, 0);
+    for (int i = 0; i < m_Slots.nCount; ++i) {
+      if (i == a || !IsSlotUsable(i, kFollowerMask)) continue;
+      SetUnitSecurity(m_Slots.pUnit[i], security, force);
+      m_Slots.pUnit[i]->UnitProc(kUmPaint, 1, 0);
+    }
+  } else {
+    // Waits for the quote grids and the option units: a grid of the option-underlying list
+    // (3337) hands the security to the T-quote and strategy units of its group as underlying.
+    BOOL any = FALSE;
+    for (int i = 0; i < m_Slots.nCount; ++i) {
+      if (i == a || !IsSlotUsable(i, kFollowerMask)) continue;
+      SetUnitSecurity(m_Slots.pUnit[i], security, force);
+      m_Slots.pUnit[i]->UnitProc(kUmPaint, 1, 0);
+      any = TRUE;
+    }
+    if (!any) OpenInSingleView(a, security);
+    handled = FALSE;
+  }
+  (void)handled;
+  // Waits for the quote grids: the member list of a sector index to the grids of group g + 1
+  // (message 9025).
+  if (g == kGroupFirstLinked && m_nRelType > 0) {
+    // Kind 2 is the security's index; the A/H pair (1), the industry index (3) and an option's
+    // underlying (4) wait for their related-security services: group 26 gets nothing for them.
+    const int related = m_nRelType == 2 ? GetBoardIndexOfStock(security, FALSE) : -1;
+    m_nRelatedGp = related;
+    if (related >= 0 && related != m_nLastRelatedSent) {
+      m_nRelatedUnit = -1;
+      for (int i = 0; i < m_Slots.nCount; ++i)
+        if (m_nGroup[i] == kGroupRelated && IsSlotUsable(i, 85)) {
+          m_nRelatedUnit = i;
+          break;
+        }
+      if (m_nRelatedUnit >= 0) {
+        m_bRelatedTimerArmed = 1;
+        if (GetSafeHwnd()) SetTimer(kTimerRelatedGroup, 500, nullptr);
+      }
+    }
+  }
+  const StockInfo* s = store->GetStockByIndex(security);
+  CWinApp* app = AfxGetApp();
+  if (s && s->nMarket != 0 && s->nMarket != 1 && app && app->m_pMainWnd &&
+      app->m_pMainWnd->GetSafeHwnd())
+    app->m_pMainWnd->SendMessage(kMsgViewQuotes, 1, 1);
+  return 1;
+}
+
+void CComView2::OnRelatedGroupTimer() {
+  if (GetSafeHwnd()) KillTimer(kTimerRelatedGroup);
+  m_bRelatedTimerArmed = 0;
+  if (m_nRelatedUnit < 0 || m_nRelatedUnit >= m_Slots.nCount) return;
+  const int keep = m_nActiveUnit;
+  m_nActiveUnit = m_nRelatedUnit;
+  ChangeSecurity(m_nRelatedGp, 1, 1, 0);
+  m_nActiveUnit = keep;
+  m_nLastRelatedSent = m_nRelatedGp;
+}
+
+void CComView2::LinkFromUnit(int index, int wait, int x, int y, int renewId) {
+  if (!PassLinkThrottle(GetTickCount())) return;
+  if (index < 0 || index >= m_Slots.nCount || !m_Slots.pUnit[index]) return;
+  const int security = static_cast<int>(m_Slots.pUnit[index]->UnitProc(kUmGetSecurity, 0, 0));
+  const CHqDataMgr* store = g_pHqDataMgr;
+  if (store && store->GetStockByIndex(security)) {
+    // Waits for the quote grids and the rankings: their hit tests of a point on a data row and
+    // the linked-listing column (x, y).
+    (void)x;
+    (void)y;
+    ChangeSecurity(security, 0, wait, renewId);
+  }
+  const int g = m_nGroup[index];
+  if (g >= kGroupFirstLinked && g <= kGroupReserved) m_nGroupSource[g - 8] = static_cast<short>(index);
+}
+
+void CComView2::OpenInSingleView(int, int security) {
+  // Waits for the frame's linked-layout setting ("設置特定版面", ShowGpInPadLayout) and the
+  // quote grids' lists for paging.
+  const CHqDataMgr* store = g_pHqDataMgr;
+  const StockInfo* s = store ? store->GetStockByIndex(security) : nullptr;
+  if (!s) return;
+  if (g_pfnOpenGpInSingleView) g_pfnOpenGpInSingleView(s->Code, s->nMarket);
+}
+
+int CComView2::HasLinkedFollower(int skipHidden) {
+  if (skipHidden && (m_nKeyGuyToExtern || m_nPadKind == 1 || m_nPadKind == 2)) return 0;
+  const int a = m_nActiveUnit;
+  const int activeType = a >= 0 && a < kMaxUnits && m_Slots.pUnit[a] ? m_nUnitType[a] : -100;
+  for (int i = 0; i < m_Slots.nCount; ++i) {
+    const int g = m_nGroup[i];
+    if (g < kGroupFirstLinked || g == kGroupRelated) continue;
+    const int st = m_nUnitStyle[i];
+    if ((st >= 60 && st <= 62) || (st >= 109 && st <= 111)) continue;
+    if (skipHidden && !IsShownInArea(i)) continue;
+    const int t = m_nUnitType[i];
+    const bool follows = (t >= 0 && t <= 3) || t == 16 || t == 19 || t == 24 ||
+                         (t >= 29 && t <= 34) || t == 55;
+    const bool option = (t == 37 || (t >= 39 && t <= 44)) && activeType != -100 && activeType != t;
+    if (follows || option) return 1;
+  }
+  return 0;
+}
+
+int CComView2::IsClickLinked() {
+  return UserSettings.SingleClick > 0 && HasLinkedFollower(0) ? 1 : 0;
+}
+
+int CComView2::NextListSecurity(int security, int down) {
+  const int g = ActiveGroup();
+  if (g < kGroupFirstLinked || g > kGroupReserved) return 0;
+  // Waits for the quote grids: the next or previous row of the group's source grid, or of the
+  // first list unit of another group.
+  const CHqDataMgr* store = g_pHqDataMgr;
+  const int count = store ? store->GetStockCount(10) : 0;
+  if (count <= 0) return 0;
+  return down ? (count + security + 1) % count : (count + security - 1) % count;
+}
+
+void CComView2::OnGroupCycleTimer() {
+  const CHqDataMgr* store = g_pHqDataMgr;
+  if (!m_bAutoPage || !store || HostBusy(kQuoteHost) || HostBusy(kExtHost)) return;
+  AllocCommId();
+  const int home = store->GetStockCount(10);
+  for (int g = kGroupFirstLinked; g <= kGroupRelated; ++g) {
+    int& s = m_nGroupGp[g - 8];
+    if (s >= 20000) {
+      // Waits for the data store's count of extended securities: they are not stepped yet.
+      continue;
+    }
+    if (home > 0) s = s + 1 >= home ? 0 : s + 1;
+  }
+  for (int i = 0; i < m_Slots.nCount; ++i) {
+    if (!IsSlotUsable(i, kCycleMask)) continue;
+    const int g = m_nGroup[i];
+    if (g >= kGroupFirstLinked && g <= kGroupRelated)
+      SetUnitSecurity(m_Slots.pUnit[i], m_nGroupGp[g - 8], 0);
+    m_Slots.pUnit[i]->UnitProc(kUmPaint, 1, 0);
+  }
+}

@@ -1,0 +1,475 @@
+// CComView2's layouts: reading a layout file into units and areas, writing it back, the group and
+// fixed securities, opening a layout by its list index (6657), the new blank layout and the
+// layout tab bar (6658).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/editions.h"
+#include "app/settings/usersettings.h"
+#include "app/util/appmsgbox.h"
+#include "app/util/tradstr.h"
+#include "comm/dsconnect.h"
+#include "comm/hostconnect.h"
+#include "datastore/hqdatamgr.h"
+#include "platform/docview/winapp.h"
+#include "platform/sys/files.h"
+#include "platform/win/winbase.h"
+#include "toolkit/switchex.h"
+#include "units/comview2.h"
+#include "units/padlist.h"
+#include "units/unittypes.h"
+
+int g_nPadStartSecurity = -1;
+int g_nPendingBarCount = -1;
+int g_nPadOpenCount = 0;
+DWORD g_dwPadOpenTick = 0;
+
+namespace {
+
+constexpr char kTooManyPads[] =
+    "超过系统支持的最大定制版面数!\r\n呵,看来您就是传说中的Qel版面控^_^";
+
+// Sub-styles that need the extended host: ZST_HSI, ZST_IFL8, FXT_HSI, FXT_IFL8.
+bool StyleNeedsExt(int style) { return style == 58 || style == 59 || style == 107 || style == 108; }
+
+void WriteText(CLayoutFileWriter& w, const char* sec, const char* key, const char* v) {
+  w.Write(sec, key, v);
+}
+
+}  // namespace
+
+void CComView2::ResolveFixedSecurities() {
+  const CHqDataMgr* store = g_pHqDataMgr;
+  if (!store) return;
+  m_nFixedGp[kFixHS300] = store->GetIndexByNumCode(300, 1);
+  m_nFixedGp[kFixSHDP] = store->GetIndexByNumCode(999999, 1);
+  m_nFixedGp[kFixZXB] = store->GetIndexByNumCode(399005, 0);
+  m_nFixedGp[kFixCYB] = store->GetIndexByNumCode(399006, 0);
+  m_nFixedGp[kFixSZDP] = store->GetIndexByNumCode(399001, 0);
+  auto ext = [store](int market, const char* code) {
+    if (g_HasDS) {
+      const StockInfo* s = store->FindExtStock(market, code);
+      return s ? store->GetIndexOf(s) : -1;
+    }
+    return store->GetIndexByCode(code, TRUE);
+  };
+  m_nFixedGp[kFixHSI] = ext(27, "HSI");
+  m_nFixedGp[kFixIFL8] = ext(47, "IFL8");
+}
+
+void CComView2::ReadGroupSecurities(const char* file, BOOL* needExt) {
+  for (int i = 1; i <= kLayoutGroupCount; ++i) {
+    char key[32];
+    std::snprintf(key, sizeof key, "GPSetCode_Code%d", i);
+    const std::string text = GetProfileText(file, kLayoutHeaderSection, key,
+                                            DefaultGroupSecurityText(i).c_str(), 63);
+    int market = 0;
+    char code[23];
+    int index = -1;
+    if (ParseLayoutSecurity(text.c_str(), &market, code)) {
+      if (market != 0 && market != 1 && needExt) *needExt = TRUE;
+      index = ResolveLayoutSecurity(market, code);
+    }
+    m_nGroupGp[i - 1] = index >= 0 ? index : 1000 + i - 1;
+  }
+}
+
+void CComView2::WriteGroupSecurities(CLayoutFileWriter& w) {
+  const CHqDataMgr* store = g_pHqDataMgr;
+  if (!store) return;
+  for (int i = 1; i <= kLayoutGroupCount; ++i) {
+    const StockInfo* s = store->GetStockByIndex(m_nGroupGp[i - 1]);
+    if (!s) continue;
+    char key[32], value[48];
+    std::snprintf(key, sizeof key, "GPSetCode_Code%d", i);
+    std::snprintf(value, sizeof value, "%d_%.9s", s->nMarket, s->Code);
+    w.Write(kLayoutHeaderSection, key, value);
+  }
+}
+
+void CComView2::EnsureExtHost(BOOL* done) {
+  if (*done) return;
+  *done = TRUE;
+  const CHostConnect* ext = GetHostConnect(kExtHost);
+  if (!g_HasDS || (ext && ext->IsConnected())) return;
+  int result = 0;
+  ConnectDsHost(0, &result, 0);
+  const CHqDataMgr* store = g_pHqDataMgr;
+  if (!store) return;
+  if (const StockInfo* s = store->FindExtStock(27, "HSI")) m_nFixedGp[kFixHSI] = store->GetIndexOf(s);
+  if (const StockInfo* s = store->FindExtStock(47, "IFL8")) m_nFixedGp[kFixIFL8] = store->GetIndexOf(s);
+}
+
+void CComView2::ApplyPreCreationKeys(const char* file, int n, const LayoutStepKeys& k,
+                                     int position, BOOL* needExt) {
+  const std::string sec = StepSection(n);
+  const char* s = sec.c_str();
+  if (position < 0 || position >= kMaxUnits) return;
+  switch (k.type) {
+    case 8: {
+      m_nGPType[position] = GetProfileIntKey(file, s, "GPType", 6);
+      m_nBlockFlag[position] = GetProfileIntKey(file, s, "BlockFlag", 0);
+      // Waits for the sectors: ZSBlockName, FGBlockName and ConceptBlockName by FindZsBlock,
+      // FindFgBlock and FindGnBlock (the stored number stands until then).
+      const int gp = m_nGPType[position], bf = m_nBlockFlag[position];
+      if (gp >= 50 || bf >= 3500) *needExt = TRUE;
+      if (!g_HasDS && gp >= 50 && gp < 300) {
+        m_nGPType[position] = 6;
+        m_nBlockFlag[position] = -1;
+      }
+      m_nZAFMode[position] = GetProfileIntKey(file, s, "ZAFMode", 0);
+      m_nLineSelMode[position] = GetProfileIntKey(file, s, "LineSelMode", 0);
+      m_nGridNoSwitch[position] = GetProfileIntKey(file, s, "GridNoSwitch", 0);
+      m_bGridFlag[position] = 1;
+      break;
+    }
+    case 13:
+      if (GetProfileIntKey(file, s, "GPType", 6) > 49) *needExt = TRUE;
+      break;
+    case 37: case 39: case 40: case 41: case 42: case 43: case 44: case 45:
+      *needExt = TRUE;
+      break;
+    case 1:
+      g_nPendingBarCount = GetProfileIntKey(file, s, "InitShowNum", -1);
+      break;
+    case 61: {
+      const std::string cfg = GetProfileText(file, s, "CfgName", "", 127);
+      std::snprintf(m_szCfgName[position], 128, "%s", cfg.c_str());
+      break;
+    }
+    case 70: {
+      const std::string id = GetProfileText(file, s, "JelkFeatureID", "", 127);
+      std::snprintf(m_szFeatureId[position], 128, "%s", id.c_str());
+      // Waits for the trading host's feature components: the input dialog "请输入交易功能
+      // FeatureID" for an empty id (nothing would use the answer yet).
+      break;
+    }
+    default:
+      break;
+  }
+  if (StyleNeedsExt(k.style)) *needExt = TRUE;
+}
+
+void CComView2::ApplyPostCreationKeys(const char* file, int n, int position) {
+  const std::string sec = StepSection(n);
+  const char* s = sec.c_str();
+  switch (m_nUnitType[position]) {
+    case 0:
+      m_nZstYAxisEmpty[position] = GetProfileIntKey(file, s, "ZstYAxisEmpty", 0);
+      // Waits for the intraday chart: SetAreaMode, SetSubChartType and the multi-security list.
+      break;
+    case 1:
+      g_nPendingBarCount = -1;
+      m_nFxtYAxisEmpty[position] = GetProfileIntKey(file, s, "FxtYAxisEmpty", 0);
+      // Waits for the K-line chart: SetDisplayMode, SetIndicatorSlot, SetExpertAndColorK and the
+      // multi-security list.
+      break;
+    case 22:
+      m_nGlhqToZst[position] = GetProfileIntKey(file, s, "GlhqToZst", 0);
+      break;
+    default:
+      // Waits for the quote panels, grids, rankings, web units and option units: ShowPkxd,
+      // GridNoSwitch/WhichGUI, Url/ZSCheck/AutoRefreshMin, the option records, SortNum and
+      // NewSortOpt; and for the hosted components: Topic, PyName and CfgName (their prompts).
+      break;
+  }
+}
+
+BOOL CComView2::LoadLayout(const char* stem) {
+  const std::string file = LayoutFilePath(m_nPadKind, m_byPadGroup, stem, TRUE);
+  {
+    FILE* f = std::fopen(QelOsPath(file.c_str()).c_str(), "rb");
+    if (!f) return FALSE;
+    std::fclose(f);
+  }
+  const char* fp = file.c_str();
+  m_strLoadName = stem ? stem : "";
+  m_bLoading = 1;
+  BOOL needExt = FALSE, extDone = FALSE;
+  ReadGroupSecurities(fp, &needExt);
+  if (g_nPadStartSecurity >= 0) {
+    m_nGroupGp[0] = g_nPadStartSecurity;
+    g_nPadStartSecurity = -1;
+  }
+  if (needExt && g_HasDS) {
+    const CHostConnect* ext = GetHostConnect(kExtHost);
+    if (!ext || !ext->IsConnected()) {
+      EnsureExtHost(&extDone);
+      ReadGroupSecurities(fp, nullptr);
+    }
+  }
+  const int unitNum = std::min(GetProfileIntKey(fp, kLayoutHeaderSection, "UnitNum", 3), kLayoutMaxUnits);
+  m_nAutoSize = GetProfileIntKey(fp, kLayoutHeaderSection, "AutoSize", 0);
+  int fit = 0;
+  if (m_nAutoFitMode == 1) fit = 4;
+  else if (m_nAutoFitMode == 2) fit = 5;
+  else if (m_nPadKind == 1) fit = 6;
+  CWinApp* app = AfxGetApp();
+  if (fit && app && app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())
+    app->m_pMainWnd->SendMessage(kMsgFrameFit, static_cast<WPARAM>(fit), 0);
+
+  int prevTarget = -1;
+  for (int n = 0; n < unitNum; ++n) {
+    LayoutStepKeys k;
+    ReadLayoutStepKeys(fp, n, &k);
+    const int groupIndex = k.showGpNo - 1;
+    BOOL stepNeedsExt = FALSE;
+    const int position = m_Slots.nCount;
+    if (position < kMaxUnits) ApplyPreCreationKeys(fp, n, k, position, &stepNeedsExt);
+    if (stepNeedsExt && g_HasDS) {
+      const CHostConnect* ext = GetHostConnect(kExtHost);
+      if (!ext || !ext->IsConnected()) EnsureExtHost(&extDone);
+    }
+    BOOL made;
+    int target = -1;
+    if (n == 0) {
+      made = m_Tree.CreateFirstArea(k.type, k.style, groupIndex, k.isLocked, k.unitStr);
+    } else {
+      target = k.splitWhich == -2 ? prevTarget : m_Tree.FindAreaOfUnitOrdinal(k.splitWhich);
+      if (target < 0)
+        made = m_Tree.StackUnitInArea(0, k.type, k.style, groupIndex, k.isLocked, k.isCurrent,
+                                      k.unitStr);
+      else
+        made = m_Tree.SplitArea(target, k.type, k.style, k.howToSplit, k.splitRatio, groupIndex,
+                                k.isLocked, k.isCurrent, k.unitStr);
+    }
+    prevTarget = target;
+    if (made && m_Slots.nCount == position + 1) ApplyPostCreationKeys(fp, n, position);
+  }
+  // Waits for the option units: LinkOptionUnits.
+  for (int n = 0; n < std::min(unitNum, static_cast<int>(m_Slots.nCount)); ++n) {
+    const int slot = m_Tree.FindAreaOfPosition(n);
+    LayoutArea* a = m_Tree.Area(slot);
+    if (!a) continue;
+    LayoutAreaKeys k;
+    ReadLayoutAreaKeys(fp, n, &k);
+    if (k.fixedWidth >= 0) a->fixedWidth = k.fixedWidth;
+    if (k.fixedHeight >= 0) a->fixedHeight = k.fixedHeight;
+    if (a->fixedWidth > 0 || a->fixedHeight > 0) m_Tree.PropagateFixedSize(slot);
+    a->oneCanShowSwitch = k.oneCanShowSwitch;
+    a->switchBarPos = k.switchBarPos;
+    a->switchBarStyle = k.switchBarStyle;
+    TreeUpdateSwitchBar(*a);
+  }
+  m_bLoading = 0;
+  return TRUE;
+}
+
+void CComView2::SaveLayout(int cmdNum) {
+  if (m_Slots.nCount < 1 || m_strLoadName.empty() || m_bNoSave || m_Tree.Empty()) return;
+  const std::string file = LayoutFilePath(m_nPadKind, m_byPadGroup, m_strLoadName.c_str(), FALSE);
+  CLayoutFileWriter w(file);
+  if (!w.IsOpen()) return;
+  const char* H = kLayoutHeaderSection;
+  const BOOL fixed = m_nFixMode || m_nPadKind == 1;
+  m_Tree.FlattenAreaTree(0);
+  // The sections written, so that UnitNum counts exactly what the file holds.
+  int sections = 0;
+  for (const LayoutStep& st : m_Tree.Steps())
+    if (const LayoutArea* a = m_Tree.Area(st.leafSlot)) sections += a->unitCount;
+  if (!fixed) {
+    w.Write(H, "Name", m_szName);
+    w.Write(H, "ShowName", m_szShowName);
+    if (cmdNum >= 0) w.WriteInt(H, "CmdNum", cmdNum);
+  }
+  WriteGroupSecurities(w);
+  if (!fixed) {
+    w.WriteInt(H, "UnitNum", sections);
+    w.Write(H, "KeyGuyToExtern", m_nKeyGuyToExtern ? "1" : "0");
+    w.Write(H, "UnSizeMode", m_nUnsizeMode ? "1" : "0");
+    w.WriteInt(H, "AutoFitMode", m_nAutoFitMode);
+    w.WriteInt(H, "UserPadFlag", m_byPadGroup);
+    w.WriteInt(H, "RelType", m_nRelType);
+    w.Write(H, "AutoSize", m_nAutoSize ? "1" : "0");
+  }
+  int n = 0;
+  for (const LayoutStep& st : m_Tree.Steps()) {
+    const LayoutArea* a = m_Tree.Area(st.leafSlot);
+    if (!a) continue;
+    for (int j = 0; j < a->unitCount; ++j, ++n) {
+      const AreaUnit& e = a->units[j];
+      const std::string sec = StepSection(n);
+      const char* s = sec.c_str();
+      if (!fixed) {
+        w.WriteInt(s, "SplitWhich", j > 0 ? -2 : st.splitWhich);
+        WriteText(w, s, "UnitStr", e.title);
+        w.Write(s, "UnitType", UnitTypeName(e.type).c_str());
+        w.Write(s, "UnitStyle", UnitStyleName(e.style).c_str());
+        w.WriteInt(s, "HowToSplit", st.dir);
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%.2f", static_cast<double>(st.ratio));
+        w.Write(s, "SplitRatio", ratio);
+        w.WriteInt(s, "ShowGpNo", e.group - 7);
+        w.WriteInt(s, "IsLocked", e.locked);
+        w.WriteInt(s, "Fixed_Width", a->fixedWidth);
+        w.WriteInt(s, "Fixed_Height", a->fixedHeight);
+      }
+      w.Write(s, "IsCurrent", j == a->current ? "1" : "0");
+      w.WriteInt(s, "OneCanShowSwitch", a->oneCanShowSwitch);
+      w.WriteInt(s, "SwitchBarPos", a->switchBarPos);
+      w.WriteInt(s, "SwitchBarStyle", a->switchBarStyle);
+      const int p = e.position;
+      if (p < 0 || p >= kMaxUnits) continue;
+      switch (e.type) {
+        case 8:
+          // Waits for the quote grids: the grid's current GPType and BlockFlag (and the sector
+          // name keys); the values read stand until then.
+          w.WriteInt(s, "GPType", m_nGPType[p]);
+          w.WriteInt(s, "BlockFlag", m_nBlockFlag[p]);
+          w.WriteInt(s, "ZAFMode", m_nZAFMode[p]);
+          w.WriteInt(s, "LineSelMode", m_nLineSelMode[p]);
+          w.WriteInt(s, "GridNoSwitch", m_nGridNoSwitch[p]);
+          break;
+        case 0: w.WriteInt(s, "ZstYAxisEmpty", m_nZstYAxisEmpty[p]); break;
+        case 1: w.WriteInt(s, "FxtYAxisEmpty", m_nFxtYAxisEmpty[p]); break;
+        case 22: w.WriteInt(s, "GlhqToZst", m_nGlhqToZst[p]); break;
+        case 61: w.Write(s, "CfgName", m_szCfgName[p]); break;
+        default: break;
+      }
+    }
+  }
+  w.Commit();
+}
+
+void CComView2::NewBlankLayout() {
+  // The temporary layout with one empty cell.
+  m_Tree.DeleteAreaTree();
+  DeleteAllUnits();
+  ResetUnitSettings();
+  m_nPadKind = 0;
+  m_byPadGroup = 0;
+  m_nCurPadIndex = kTempPadIndex;
+  m_bTempPad = 1;
+  std::snprintf(m_szName, sizeof m_szName, "tmp");
+  m_szShowName[0] = 0;
+  m_strLoadName = "tmp";
+  m_Tree.SetLayoutRect(m_rcLayout);
+  m_Tree.CreateFirstArea(-1, -1, 0, 0, "");
+  m_nActiveUnit = 0;
+  if (GetSafeHwnd()) {
+    RecalcLayout();
+    Invalidate(FALSE);
+  }
+}
+
+LRESULT CComView2::OnOpenPad(WPARAM wParam, LPARAM lParam) {
+  const int index = static_cast<int>(wParam);
+  if (index == kTempPadIndex &&
+      static_cast<int>(PadList.size()) >= PadSysCount + PadCloudCount + kPadKindLimit) {
+    AppMessageBox(GetSafeHwnd(), kTooManyPads, MB_OK | MB_ICONINFORMATION);
+    return 0;
+  }
+  m_bNoSave = 0;
+  g_dwPadOpenTick = GetTickCount();
+  // Waits for the editing commands: 33664 (name and keep the temporary layout) when a temporary
+  // layout is left for another one.
+  if (index == m_nCurPadIndex && lParam == 0) return 0;
+  ResolveFixedSecurities();
+  StopLayoutTimers();
+  if (GetSafeHwnd()) {
+    const int secs = UserSettings.ZxgPlaySeconds;
+    if (secs > 0) SetTimer(kTimerZxgPlay, static_cast<UINT>(secs) * 1000, nullptr);
+    SetTimer(kTimerSecond, 1000, nullptr);
+  }
+  for (int& c : m_nZxgCursor) c = -1;
+  SaveLayout(-1);
+  m_Tree.DeleteAreaTree();
+  DeleteAllUnits();
+  AllocCommId();
+  m_bTempPad = 1;
+  m_nActiveUnit = -1;
+  const int oldKind = m_nPadKind, oldGroup = m_byPadGroup;
+  m_nCurPadIndex = index;
+  ++g_nPadOpenCount;
+  for (short& s : m_nGroupSource) s = -1;
+  BOOL refresh = FALSE;
+  if (index == kTempPadIndex) {
+    m_nPadKind = 0;
+    m_byPadGroup = 0;
+    m_nKeyGuyToExtern = m_nUnsizeMode = m_nAutoFitMode = m_nRelType = m_nAutoSize = m_nFixMode = 0;
+    ResetUnitSettings();
+    std::snprintf(m_szName, sizeof m_szName, "tmp");
+    m_szShowName[0] = 0;
+    m_strLoadName = "tmp";
+    refresh = TRUE;
+  } else if (index >= 0 && index < static_cast<int>(PadList.size())) {
+    const PadInfo& p = PadList[index];
+    m_bTempPad = 0;
+    m_strLoadName = p.stem;
+    std::snprintf(m_szName, sizeof m_szName, "%s", p.name);
+    std::snprintf(m_szShowName, sizeof m_szShowName, "%s", p.showName);
+    m_nPadKind = p.kind;
+    m_byPadGroup = p.group;
+    m_nKeyGuyToExtern = p.keyGuyToExtern;
+    m_nUnsizeMode = p.unsizeMode;
+    m_nAutoFitMode = p.autoFitMode;
+    m_nRelType = p.relType;
+    m_nFixMode = p.fixMode;
+    ResetUnitSettings();
+    refresh = m_nPadKind != oldKind || m_byPadGroup != oldGroup;
+  } else {
+    m_szName[0] = m_szShowName[0] = 0;
+    m_strLoadName.clear();
+  }
+  ResetLoginSlots();
+  m_Tree.SetLayoutRect(m_rcLayout);
+  if (!m_strLoadName.empty() && LoadLayout(m_strLoadName.c_str())) {
+    if (GetSafeHwnd()) {
+      RecalcLayout();
+      CString title = ToTradStr(m_szShowName[0] ? m_szShowName : m_szName);
+      if (CDocument* doc = GetDocument()) doc->SetTitle(title);
+    }
+    if (refresh && GetSafeHwnd()) SendMessage(kMsgRefreshPadBars, 0, 0);
+    m_nActiveUnit = 0;
+    for (int i = 0; i < m_Slots.nCount; ++i)
+      if (m_nUnitType[i] >= 39 && m_nUnitType[i] <= 41) {
+        m_nActiveUnit = i;
+        break;
+      }
+    if (GetSafeHwnd()) SetFocus();
+  } else {
+    NewBlankLayout();
+  }
+  return 0;
+}
+
+int CComView2::GetPadBarMode() const {
+  // Waits for the interface customisation: the market-page mode, the compact-frame and cloud-tab
+  // options and interface style 20; the layout-bar setting (32800, 35949..35951) is shown at
+  // the top until the option sheet keeps it.
+  if (m_nPadKind == 1) return 2;
+  if (m_byPadGroup != 0) return 1;
+  return 1;
+}
+
+void CComView2::FillPadTabs(int sel) {
+  if (!m_pPadBar || !m_pPadBar->GetSafeHwnd()) return;
+  const int mode = GetPadBarMode();
+  m_pPadBar->SetSwitchStyle(mode == 2 ? kSwitchBottom : kSwitchNormal);
+  m_pPadBar->DeleteAllItems();
+  int remembered = -1;
+  if (m_nPadKind == 0 && m_byPadGroup == 0)
+    m_pPadBar->InsertItem(-1, ToTradStr("设置版面"), WM_COMMAND, kCmdPadMenu);
+  if (m_nPadKind == 0 || m_nPadKind == 1) {
+    for (size_t j = 0; j < PadList.size(); ++j) {
+      const PadInfo& p = PadList[j];
+      if (!p.showShortCut || p.kind != m_nPadKind || p.group != m_byPadGroup) continue;
+      const int pos = m_pPadBar->InsertItem(-1, ToTradStr(p.showName[0] ? p.showName : p.name),
+                                            WM_COMMAND, kCmdPadTabFirst + static_cast<UINT>(j));
+      if (m_strLoadName == p.stem) remembered = pos;
+    }
+  }
+  // Waits for the cloud-data feature list: the tabs of the cloud layouts (kind 2, message 2242).
+  m_pPadBar->SetCurSel(sel != -1 ? sel : (remembered >= 0 ? remembered : kSwitchNoSel));
+  m_pPadBar->RecalcLayout();
+  m_pPadBar->Invalidate(FALSE);
+}
+
+LRESULT CComView2::OnRefreshPadBars(WPARAM, LPARAM) {
+  // Waits for the interface customisation: the market-page bar (FillMarketBar).
+  FillPadTabs(-1);
+  RecalcLayout();
+  return 0;
+}
