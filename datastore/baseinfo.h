@@ -23,3 +23,6 @@ struct BaseInfoRows {
 void ResetBaseFields(BaseInfoRows& rows);
 // The reload in its order, then message 2141 to the main window.
 void ReloadBaseInfoAll(BaseInfoRows& rows);
+// Run by every base-data reload after the base fields are read: the sectors install their
+// server-file loaders here (they swap fresh tables in, so the thread may run them).
+void SetBaseReloadSectorLoader(void (*loader)());

@@ -1,5 +1,6 @@
 // The base-information reload after a code-table load: on the UI thread once the main frame
 // exists, else on its own thread over copies of the records that the UI thread takes over whole.
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -35,11 +36,17 @@ void ResetBaseFields(BaseInfoRows& rows) {
   }
 }
 
+namespace {
+std::atomic<void (*)()> g_sectorLoader{nullptr};
+}  // namespace
+
+void SetBaseReloadSectorLoader(void (*loader)()) { g_sectorLoader = loader; }
+
 void ReloadBaseInfoAll(BaseInfoRows& rows) {
   ResetBaseFields(rows);
   LoadBaseDbf(rows);
-  // Waits for the sectors: the concept, style and index sector files (LoadGnBlocks,
-  // LoadFgBlocks, LoadZsBlocks) and the local composite-index member table
+  if (auto loader = g_sectorLoader.load()) loader();
+  // Waits for the local instrument store: the local composite-index member table
   // (BuildLocalIndexGpTable).
   if (!rows.Cancelled()) RefreshStatMarks(rows);
   PostToMainWnd(kMsgBaseInfoReloaded, 0, 0);

@@ -481,6 +481,20 @@ int CHqDataMgr::GetIndexBySetCode(const char* setCode) const {
   return index;
 }
 
+int CHqDataMgr::GetIndexByMarketCode(const char* code, short market) const {
+  if (!code) return -1;
+  if (market == 0 || market == 1) {
+    int row = FindDomesticNumeric(market, code);
+    if (row < 0) return -1;
+    return market == 0 ? row : m_Market[0].nCount + row;
+  }
+  if (market >= 2 && market <= 125 && g_HasDS) {
+    int p = FindExtPosition(market, code);
+    return p < 0 ? -1 : kExtIndexBase + p;
+  }
+  return GetIndexByCode(code, TRUE);
+}
+
 int CHqDataMgr::GetIndexByNumCode(LONG number, short market) const {
   if (market != 0 && market != 1) return -1;
   char text[16];

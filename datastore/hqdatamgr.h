@@ -73,6 +73,9 @@ class CHqDataMgr {
   StockInfo* FindStockBySetCode(const char* setCode) const;
   int GetIndexBySetCode(const char* setCode) const;
   int GetIndexByNumCode(LONG number, short market) const;
+  // Markets 0 and 1 by the number of the code's first six characters; markets 2 to 125 through
+  // the extended map while the extended service is on; any other by code alone. -1 when none.
+  int GetIndexByMarketCode(const char* code, short market) const;
   StockInfo* FindStockByCodeInMarket(const char* code, short market) const;
   BYTE GetMarket(const StockInfo* info) const { return info ? info->nMarket : 0; }
   // The global index of a record of this store, or -1.

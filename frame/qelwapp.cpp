@@ -71,6 +71,10 @@
 #include "trade/tcdll.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
+#include "sectors/blocks/blockcache.h"
+#include "sectors/blocks/customblocks.h"
+#include "sectors/blocks/serverblocks.h"
+#include "sectors/blocks/systemsectors.h"
 #include "units/comview.h"
 #include "units/comview2.h"
 #include "units/padlist.h"
@@ -713,6 +717,11 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
     delete g_pHqDataMgr;
     g_pHqDataMgr = nullptr;
   }
+  // The sector lists and the server sector loader are in place before the code tables load, as
+  // the base-data reload that follows reads the sector files.
+  InstallCustomBlockLists();
+  InstallSystemSectorLists();
+  InstallServerSectorLoader();
   g_pHqDataMgr = new CHqDataMgr;
   if (!g_pHqDataMgr->LoadCodeTables(!g_bOnline)) return StepResult::Quit;
   return StepResult::Next;
@@ -771,7 +780,9 @@ CQelWApp::StepResult CQelWApp::ChooseHomePage() {
 
 // 44. Sector caches and the web pages of Connect.cfg.
 CQelWApp::StepResult CQelWApp::LoadSectorCaches() {
-  // Waits for the sectors: the sector member caches (LoadBlockCache).
+  // Waits for the edition switches: the per-user my-stocks switch (ZXG_<user>.blk).
+  SetZxgUser(g_szLoginUser, false);
+  LoadBlockCache();
   LoadBrokerWebPages();
   return StepResult::Next;
 }

@@ -3,6 +3,7 @@
 #include "datastore/classify/categorylist.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -394,32 +395,48 @@ int GetLocalInstrumentStocks(int* out, int maxCount) {
 
 namespace {
 
+std::atomic<CustomBlockReader> g_customReader{nullptr};
+std::atomic<SystemSectorReader> g_systemReader{nullptr};
+
+int SystemSector(int listType, int code, int* out, int maxCount) {
+  SystemSectorReader r = g_systemReader.load();
+  return r ? r(listType, code, out, maxCount) : 0;
+}
+
+int CustomBlock(int customIndex, int* out, int maxCount, int runPlan) {
+  CustomBlockReader r = g_customReader.load();
+  return r ? r(customIndex, out, maxCount, runPlan ? TRUE : FALSE) : 0;
+}
+
 int SourceList(int listType, int* out, int maxCount, int signalArg, int sectorKind,
                int customArg) {
   (void)signalArg;
   (void)sectorKind;
-  (void)customArg;
   switch (listType) {
     case 19: return GetAhStocks(out, maxCount);
     case 20: return GetLocalInstrumentStocks(out, maxCount);
     case 25: return 0;
     case 34: return GetAdrStocks(out, maxCount);
+    case 15: return CustomBlock(0, out, maxCount, customArg);
+    case 16: return CustomBlock(1, out, maxCount, customArg);
+    case 22:
+    case 27:
+    case 28:
+    case 29: return SystemSector(listType, 0, out, maxCount);
     default:
-      // Waits for the sectors and the decision engine: my-stocks and condition stocks
-      // (GetCustomBlockGp 0 and 1), the delisting-arrangement, sector-index (with the sector-index
-      // kind), holding, share-transfer, broker-portfolio, risk-warning, main-index, linkage and
+      // Waits for the sectors and the decision engine: the delisting-arrangement, sector-index
+      // (with the sector-index kind), holding, share-transfer, broker-portfolio, linkage and
       // Hong Kong special-warrant lists, the fund-flow lists and the decision-model and signal
       // lists.
       return 0;
   }
 }
 
-int ByCategory(int code, int* out, int maxCount) {
-  if (code < 400) {
-    // Waits for the sectors: GetCustomBlockGp(code + 2).
-    return 0;
-  }
+int ByCategory(int code, int* out, int maxCount, int customArg) {
+  if (code < 400) return code >= -2 ? CustomBlock(code + 2, out, maxCount, customArg) : 0;
   if (code >= 3300 && code < 3500) return GetExtGroupStocks(code - 3300, out, maxCount, 0);
+  if ((code >= 400 && code < 500) || (code >= 700 && code < 1600))
+    return SystemSector(kListByCategory, code, out, maxCount);
   // Waits for the sectors: the bond markets (4500 up) and categories (4400 up), the code-name
   // lists (4100 up), the US and Hong Kong industries and sectors (4000, 3800, 3700, 3500 up), the
   // industries of the two classifications with flag 1 (2900, 2700 up), the kind-0 configuration
@@ -430,13 +447,16 @@ int ByCategory(int code, int* out, int maxCount) {
 
 }  // namespace
 
+void SetCustomBlockReader(CustomBlockReader reader) { g_customReader = reader; }
+void SetSystemSectorReader(SystemSectorReader reader) { g_systemReader = reader; }
+
 int GetCategoryStocks(int category, int listType, int reserved, int* out, int maxCount,
                       int signalArg, int sectorKind, int customArg) {
   (void)reserved;
   if (!out || maxCount <= 0 || !g_pHqDataMgr) return 0;
   if (listType >= kListExtMarketFirst && listType <= kListExtMarketLast)
     return CollectExtStocksOfMarket(listType - kListExtMarketFirst, out, maxCount, TRUE);
-  if (listType == kListByCategory) return ByCategory(category, out, maxCount);
+  if (listType == kListByCategory) return ByCategory(category, out, maxCount, customArg);
   if (listType >= 15 && listType <= 38)
     return SourceList(listType, out, maxCount, signalArg, sectorKind, customArg);
   if (listType < 0 || listType > 14) return 0;

@@ -40,5 +40,14 @@ int GetAhStocks(int* out, int maxCount);
 int GetAdrStocks(int* out, int maxCount);
 int GetLocalInstrumentStocks(int* out, int maxCount);
 
+// The reader of the custom sectors (custom index 0 my-stocks, 1 condition stocks, i + 2 custom
+// sector i) that the sectors install; without one those lists are empty.
+using CustomBlockReader = int (*)(int customIndex, int* out, int maxCount, BOOL runPlan);
+void SetCustomBlockReader(CustomBlockReader reader);
+// The reader of the system sectors: list types 22, 27, 28, 29 and, with list type -1, the region,
+// concept, style and index sector codes (400 to 499, 700 to 1599).
+using SystemSectorReader = int (*)(int listType, int code, int* out, int maxCount);
+void SetSystemSectorReader(SystemSectorReader reader);
+
 // The server's group list (the broker run module's groups, numbers 150 and up).
 int GetServerGroupCount();

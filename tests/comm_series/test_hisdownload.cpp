@@ -12,6 +12,7 @@
 #include "app/appdirs.h"
 #include "datastore/hisbars.h"
 #include "datastore/hisdownload.h"
+#include "datastore/hisfiledates.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/common/testfolders.h"
@@ -152,6 +153,31 @@ TEST_F(MergeTest, AFileThatCannotBeWrittenIsAFailure) {
   std::ofstream(fs::path(Path(4)).parent_path()) << "x";
   BarRecord b = Day(20240103, 1);
   EXPECT_FALSE(MergeDayFile(&m_stock, &b, 1, 4));
+}
+
+TEST_F(MergeTest, FileDatesAndTheirFloor) {
+  LONG first = -1;
+  EXPECT_EQ(GetLastDayDate(nullptr, FALSE, &m_stock), 20111001);   // no file
+  EXPECT_EQ(GetDayFileDateRange(0, "000001", &first), 0);
+  EXPECT_EQ(first, 0);
+  Write(4, {Day(20100104, 1), Day(20110930, 2)});
+  EXPECT_EQ(GetLastDayDate(nullptr, FALSE, &m_stock), 20111001);   // older than the floor
+  EXPECT_EQ(GetDayFileDateRange(0, "000001", &first), 20110930);
+  EXPECT_EQ(first, 20100104);
+  Write(4, {Day(20240102, 1), Day(20240315, 2)});
+  EXPECT_EQ(GetLastDayDate(nullptr, FALSE, &m_stock), 20240315);
+  // A packed date with bits above the low 16 set still unpacks from its low word.
+  BarRecord m = Minute(20240315, 570, 1);
+  EXPECT_EQ(m.t.wDate, (2024 - 2004) * 2048 + 315);
+  Write(7, {Minute(20240102, 571, 1), m});
+  {
+    std::fstream f(Path(7), std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(32 + 2);
+    f.write("\x01\x00", 2);   // the clock minute word, not part of the date
+  }
+  EXPECT_EQ(GetMinuteFileDateRange(0, "000001", &first, FALSE), 20240315);
+  EXPECT_EQ(first, 20240102);
+  EXPECT_EQ(GetMinuteFileDateRange(0, "000001", &first, TRUE), 0);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ void Store2Test::WriteExtCodes(const std::vector<DsCodeRecord>& recs) {
 
 void Store2Test::LoadExtended(const std::vector<ExtDef>& defs) {
   g_HasDS = 1;
-  const int numbers[] = {8, 9, 10, 11, 12, 13, 27, 28, 29, 30, 31, 32, 33, 42, 44, 47, 48, 49, 70, 71, 74};
+  const int numbers[] = {8, 9, 10, 11, 12, 13, 27, 28, 29, 30, 31, 32, 33, 34, 42, 44, 47, 48, 49, 70, 71, 74};
   std::vector<DsMarketInfo> markets;
   for (int m : numbers) {
     DsMarketInfo info;

@@ -1,0 +1,251 @@
+// System sectors: member rules by sector code over the store's code tables and the sector tables
+// of the server files, and the membership tests of the feature lists.
+#include "sectors/blocks/systemsectors.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/editions.h"
+#include "datastore/classify/categorylist.h"
+#include "datastore/classify/stockclass.h"
+#include "datastore/hqdatamgr.h"
+#include "sectors/blocks/serverblocks.h"
+
+namespace {
+
+struct Sink {
+  int* out;
+  int max;
+  int n = 0;
+  bool Full() const { return n >= max; }
+  void Add(int index) {
+    if (index >= 0 && !Full()) out[n++] = index;
+  }
+};
+
+template <class Pred>
+int Domestic(int* out, int maxCount, Pred pred) {
+  if (!out || maxCount <= 0 || !g_pHqDataMgr) return 0;
+  Sink sink{out, maxCount};
+  int total = g_pHqDataMgr->GetStockCount(10);
+  for (int i = 0; i < total && !sink.Full(); ++i) {
+    const StockInfo* s = g_pHqDataMgr->GetStockByIndex(i);
+    if (s && pred(*s)) sink.Add(i);
+  }
+  return sink.n;
+}
+
+bool Begins(const char* code, const char* prefix) {
+  return std::strncmp(code, prefix, std::strlen(prefix)) == 0;
+}
+
+std::string CodeOf(const StockInfo& s) {
+  return std::string(s.Code, strnlen(s.Code, sizeof s.Code));
+}
+
+bool IsShareClass(short c, bool withB) {
+  return c == 0 || c == 8 || c == 9 || c == 11 || (withB && (c == 7 || c == 18));
+}
+
+int Copy(const std::vector<int>& list, int* out, int maxCount) {
+  if (!out || maxCount <= 0) return 0;
+  int n = 0;
+  for (int i : list) {
+    if (n >= maxCount) break;
+    out[n++] = i;
+  }
+  return n;
+}
+
+int Stored(const SectorRecord& r, int* out, int maxCount, bool domesticOnly) {
+  if (!out || maxCount <= 0) return 0;
+  int n = 0;
+  for (int i = 0; i < r.nCount && n < maxCount; ++i) {
+    int index = r.Members[i];
+    if (domesticOnly && (!g_pHqDataMgr || index >= g_pHqDataMgr->GetStockCount(10))) continue;
+    out[n++] = index;
+  }
+  return n;
+}
+
+int FindIn(int kind, const char* name) {
+  if (!name) return -1;
+  auto t = GetSectorTable(kind);
+  for (size_t i = 0; i < t->size(); ++i)
+    if (strcasecmp((*t)[i].Name, name) == 0) return (int)i;
+  return -1;
+}
+
+bool InList(const char* list, int index) {
+  for (int i : GetFeatureList(list))
+    if (i == index) return true;
+  return false;
+}
+
+bool CodeInList(const char* list, int market, const char* code) {
+  if ((market != 0 && market != 1) || !code || !g_pHqDataMgr) return false;
+  long number = std::atol(code);
+  for (int i : GetFeatureList(list)) {
+    const StockInfo* s = g_pHqDataMgr->GetStockByIndex(i);
+    if (s && s->nMarket == market && std::atol(CodeOf(*s).c_str()) == number) return true;
+  }
+  return false;
+}
+
+int FixedIndices(const std::vector<std::pair<int, const char*>>& codes, int* out, int maxCount) {
+  if (!out || maxCount <= 0 || !g_pHqDataMgr) return 0;
+  Sink sink{out, maxCount};
+  for (const auto& c : codes) {
+    if (sink.Full()) break;
+    sink.Add(g_pHqDataMgr->GetIndexByMarketCode(c.second, (short)c.first));
+  }
+  return sink.n;
+}
+
+}  // namespace
+
+int GetRegionGp(int region, int* out, int maxCount) {
+  if (region < 0 || region >= kRegionCount) return 0;
+  return Domestic(out, maxCount, [&](const StockInfo& s) { return s.nRegion == region + 1; });
+}
+
+int GetGnBlockGp(int n, int* out, int maxCount) {
+  auto t = GetSectorTable(kGnSectors);
+  if (n < 0 || n >= (int)t->size()) return 0;
+  const SectorRecord& r = (*t)[(size_t)n];
+  if (!g_DebugMode) {
+    LONG today = g_lCodeTableDate;
+    if (std::strcmp(r.Name, "次新股") == 0)
+      return Domestic(out, maxCount, [&](const StockInfo& s) {
+        return s.lListDate > today - 10000 && s.lListDate < today &&
+               IsShareClass(GetStockClass(&s), false);
+      });
+    if (std::strcmp(r.Name, "ST板块") == 0) return GetStGp(out, maxCount);
+    if (std::strcmp(r.Name, "ETF基金") == 0)
+      return Domestic(out, maxCount, [](const StockInfo& s) {
+        std::string c = CodeOf(s);
+        if (s.nMarket == 0) return Begins(c.c_str(), "159") && c != "159900";
+        bool etf = Begins(c.c_str(), "510") || Begins(c.c_str(), "511") ||
+                   Begins(c.c_str(), "512") || Begins(c.c_str(), "513") || Begins(c.c_str(), "518");
+        return s.nMarket == 1 && etf && c.size() >= 6 && c[5] == '0';
+      });
+  }
+  if (g_NewJy == 7 && std::strcmp(r.Name, "融资融券标的") == 0)
+    return Copy(GetFeatureList("融资融券"), out, maxCount);
+  return Stored(r, out, maxCount, false);
+}
+
+int GetFgBlockGp(int n, int* out, int maxCount) {
+  auto t = GetSectorTable(kFgSectors);
+  if (n < 0 || n >= (int)t->size()) return 0;
+  const SectorRecord& r = (*t)[(size_t)n];
+  if (std::strcmp(r.Name, "融资融券") == 0) return Copy(GetFeatureList("融资融券"), out, maxCount);
+  if (std::strcmp(r.Name, "沪港通SH") == 0) return Copy(GetFeatureList("沪港通SH"), out, maxCount);
+  return Stored(r, out, maxCount, true);
+}
+
+int GetZsBlockGp(int n, int* out, int maxCount) {
+  auto t = GetSectorTable(kZsSectors);
+  if (n < 0 || n >= (int)t->size()) return 0;
+  const SectorRecord& r = (*t)[(size_t)n];
+  if (std::strcmp(r.Name, "重点沪指") == 0)
+    return FixedIndices({{1, "000016"}, {1, "000132"}, {1, "000133"}, {1, "000010"},
+                         {1, "000009"}, {1, "999999"}, {1, "999997"}, {1, "000012"},
+                         {1, "000011"}, {1, "000013"}},
+                        out, maxCount);
+  if (std::strcmp(r.Name, "精选指数") == 0)
+    return FixedIndices({{1, "999999"}, {0, "399001"}, {0, "399005"}, {0, "399006"},
+                         {0, "399106"}, {0, "399004"}, {0, "399007"}, {0, "399008"},
+                         {1, "000016"}, {1, "000010"}, {1, "000009"}, {1, "000300"},
+                         {1, "000903"}, {1, "000905"}},
+                        out, maxCount);
+  if (std::strcmp(r.Name, "中证500") == 0) return Copy(GetFeatureList("中证500"), out, maxCount);
+  if (std::strcmp(r.Name, "深证成指") == 0) {
+    std::vector<int> list = GetFeatureList("深证成指");
+    if (!list.empty()) return Copy(list, out, maxCount);
+  }
+  return Stored(r, out, maxCount, false);
+}
+
+int FindGnBlock(const char* name) { return FindIn(kGnSectors, name); }
+int FindFgBlock(const char* name) { return FindIn(kFgSectors, name); }
+int FindZsBlock(const char* name) { return FindIn(kZsSectors, name); }
+
+int GetGnBlockGpByName(const char* name, int* out, int maxCount) {
+  int n = FindGnBlock(name);
+  return n < 0 ? 0 : GetGnBlockGp(n, out, maxCount);
+}
+int GetFgBlockGpByName(const char* name, int* out, int maxCount) {
+  int n = FindFgBlock(name);
+  return n < 0 ? 0 : GetFgBlockGp(n, out, maxCount);
+}
+int GetZsBlockGpByName(const char* name, int* out, int maxCount) {
+  int n = FindZsBlock(name);
+  return n < 0 ? 0 : GetZsBlockGp(n, out, maxCount);
+}
+
+int IsFgBlockGpByName(const char* name, int index) {
+  int n = FindFgBlock(name);
+  if (n < 0) return 0;
+  auto t = GetSectorTable(kFgSectors);
+  const SectorRecord& r = (*t)[(size_t)n];
+  for (int i = 0; i < r.nCount; ++i)
+    if (r.Members[i] == index) return 1;
+  return 0;
+}
+
+int GetThirdBoardGp(int* out, int maxCount) {
+  return Domestic(out, maxCount, [](const StockInfo& s) {
+    return s.nMarket == 0 && (s.Code[0] == '4' || s.Code[0] == '8');
+  });
+}
+
+int GetStGp(int* out, int maxCount) {
+  return Domestic(out, maxCount, [](const StockInfo& s) {
+    std::string name(s.Name, strnlen(s.Name, sizeof s.Name));
+    return name.find("ST") != std::string::npos && IsShareClass(GetStockClass(&s), true);
+  });
+}
+
+int GetStatIndexGp(int* out, int maxCount) {
+  return Domestic(out, maxCount, [](const StockInfo& s) {
+    const char* c = s.Code;
+    return ((Begins(c, "888") && !Begins(c, "88888")) || Begins(c, "889") || Begins(c, "898") ||
+            Begins(c, "800") || Begins(c, "811"));
+  });
+}
+
+int IsHs300Gp(int index) { return InList("沪深300", index); }
+int IsHs300Code(int market, const char* code) { return CodeInList("沪深300", market, code); }
+int IsZz500Gp(int index) { return InList("中证500", index); }
+int IsZz500Code(int market, const char* code) { return CodeInList("中证500", market, code); }
+int IsKzzGnGp(int index) { return InList("含可转债", index); }
+int IsRzrqGp(int index) { return InList("融资融券", index); }
+int IsRzrqCode(int market, const char* code) { return CodeInList("融资融券", market, code); }
+int IsHgBondGp(int index) { return InList("合格投资者债券", index); }
+int IsHgtGp(int index) { return InList("沪港通SH", index); }
+int IsHgtCode(int market, const char* code) { return CodeInList("沪港通SH", market, code); }
+
+int GetSystemSectorGp(int listType, int code, int* out, int maxCount) {
+  switch (listType) {
+    case 22: return GetZsBlockGpByName("精选指数", out, maxCount);
+    case 27: return GetThirdBoardGp(out, maxCount);
+    case 28: return GetStatIndexGp(out, maxCount);
+    case 29: return GetStGp(out, maxCount);
+    case -1: break;
+    default: return 0;
+  }
+  if (code >= 400 && code < 500) return GetRegionGp(code - 400, out, maxCount);
+  if (code >= 700 && code < 1000) return GetGnBlockGp(code - 700, out, maxCount);
+  if (code >= 1000 && code < 1300) return GetFgBlockGp(code - 1000, out, maxCount);
+  if (code >= 1300 && code < 1600) return GetZsBlockGp(code - 1300, out, maxCount);
+  // Waits for the category configuration's industry lists (500, 2200, 2700, 2900 up) and the
+  // local instrument store (1600 up).
+  return 0;
+}
+
+void InstallSystemSectorLists() { SetSystemSectorReader(&GetSystemSectorGp); }

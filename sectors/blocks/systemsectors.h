@@ -1,0 +1,40 @@
+// System sectors by sector code: regions, the concept, style and index sectors with their named
+// rules, the feature lists of the list types, and the membership tests over the feature lists.
+#pragma once
+
+#include "platform/win/wintypes.h"
+
+constexpr int kRegionCount = 32;
+
+int GetRegionGp(int region, int* out, int maxCount);
+int GetGnBlockGp(int n, int* out, int maxCount);
+int GetFgBlockGp(int n, int* out, int maxCount);
+int GetZsBlockGp(int n, int* out, int maxCount);
+int GetGnBlockGpByName(const char* name, int* out, int maxCount);
+int GetFgBlockGpByName(const char* name, int* out, int maxCount);
+int GetZsBlockGpByName(const char* name, int* out, int maxCount);
+int FindGnBlock(const char* name);
+int FindFgBlock(const char* name);
+int FindZsBlock(const char* name);
+int IsFgBlockGpByName(const char* name, int index);
+
+int GetThirdBoardGp(int* out, int maxCount);
+int GetStGp(int* out, int maxCount);
+int GetStatIndexGp(int* out, int maxCount);
+
+int IsHs300Gp(int index);
+int IsHs300Code(int market, const char* code);
+int IsZz500Gp(int index);
+int IsZz500Code(int market, const char* code);
+int IsKzzGnGp(int index);
+int IsRzrqGp(int index);
+int IsRzrqCode(int market, const char* code);
+int IsHgBondGp(int index);
+int IsHgtGp(int index);
+int IsHgtCode(int market, const char* code);
+
+// The members of a sector code of list type -1 that the sectors serve (400 to 1599), or of list
+// types 22, 27, 28 and 29.
+int GetSystemSectorGp(int listType, int code, int* out, int maxCount);
+// Installs the system-sector reader behind GetCategoryStocks.
+void InstallSystemSectorLists();

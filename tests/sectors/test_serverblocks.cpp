@@ -1,0 +1,240 @@
+// Server sector files: the tree file's checks, the limits of the sector tables, and the sections
+// of spblock.dat.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "datastore/classify/categorylist.h"
+#include "sectors/blocks/serverblocks.h"
+#include "sectors/blocks/systemsectors.h"
+#include "sectors/blocks/treefile.h"
+#include "store2_fixture.h"
+
+namespace {
+
+void Put32(std::string& b, size_t at, int32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + (size_t)i] = (char)((uint32_t)v >> (8 * i));
+}
+
+struct TNode {
+  const char* name;
+  int kind;
+  std::string data;
+  int prev, next, parent, child;
+};
+
+// Header, node table right after it, then the data area.
+std::string Tree(const std::vector<TNode>& nodes, const char* sig = kTreeSignature,
+                 int slots = -1) {
+  std::string data;
+  std::vector<int> offsets;
+  for (const TNode& n : nodes) {
+    offsets.push_back((int)data.size());
+    data += n.data;
+  }
+  if (slots < 0) slots = (int)nodes.size();
+  std::string b(84 + nodes.size() * 100, '\0');
+  std::memcpy(&b[0], sig, std::strlen(sig));
+  Put32(b, 64, 84);
+  Put32(b, 68, (int32_t)(84 + nodes.size() * 100));
+  Put32(b, 72, slots);
+  Put32(b, 80, (int32_t)nodes.size());
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    size_t at = 84 + i * 100;
+    const TNode& n = nodes[i];
+    std::memcpy(&b[at], n.name, std::strlen(n.name));
+    Put32(b, at + 64, n.kind);
+    Put32(b, at + 72, (int32_t)n.data.size());
+    Put32(b, at + 76, offsets[i]);
+    Put32(b, at + 80, n.prev);
+    Put32(b, at + 84, n.next);
+    Put32(b, at + 88, n.parent);
+    Put32(b, at + 92, n.child);
+    Put32(b, at + 96, 1);
+  }
+  return b + data;
+}
+
+std::string Entry(const char* name, const std::vector<std::string>& codes, int count = -1) {
+  ServerSectorEntry e;
+  std::memset(&e, 0, sizeof e);
+  std::memcpy(e.Name, name, std::strlen(name));
+  e.nCount = (short)(count < 0 ? (int)codes.size() : count);
+  for (size_t i = 0; i < codes.size() && i < 400; ++i)
+    std::memcpy(e.Members[i], codes[i].data(), 6);
+  return std::string(reinterpret_cast<const char*>(&e), sizeof e);
+}
+
+// Root -> key "Block" (16-bit count) -> value "Val" (the entries).
+std::string SectorTree(short count, const std::string& entries, const char* sig = kTreeSignature) {
+  std::string c(reinterpret_cast<const char*>(&count), 2);
+  return Tree({{"Root", 0, "", -1, -1, -1, 1}, {"Block", 1, c, -1, -1, 0, 2},
+               {"Val", 65, entries, -1, -1, 1, -1}},
+              sig);
+}
+
+TEST(TreeFileTest, PathsKindsAndDamagedFiles) {
+  TreeFile t(kTreeSignature);
+  ASSERT_EQ(t.LoadBytes(SectorTree(2, "abc")), 0);
+  EXPECT_EQ(t.FindPath("Block\\"), 1);
+  EXPECT_EQ(t.FindPath("Block\\Val"), 2);
+  EXPECT_EQ(t.FindPath("Block\\Val\\"), -1);   // a value, not a key
+  EXPECT_EQ(t.FindPath("Block"), -1);          // a key, not a value
+  char buf[8] = {};
+  EXPECT_EQ(t.GetValue("Block\\Val", buf, 2), 0);
+  EXPECT_EQ(std::string(buf), "ab");
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::string sig = kTreeSignature;
+  sig[9] = ';';
+  std::string pastEnd = SectorTree(2, "abc");
+  pastEnd.resize(pastEnd.size() - 1);
+  std::string negative = SectorTree(2, "abc");
+  Put32(negative, 84 + 2 * 100 + 76, -5);
+  std::string slots = SectorTree(2, "abc");
+  Put32(slots, 72, 5000);
+  std::string cycle = Tree({{"Root", 0, "", -1, -1, -1, 1}, {"A", 0, "", 2, 2, 0, -1},
+                            {"B", 0, "", 1, 1, 0, -1}});
+  std::string badLink = Tree({{"Root", 0, "", -1, -1, -1, 7}});
+  std::vector<Case> cases = {{"signature one byte off", SectorTree(2, "abc", sig.c_str())},
+                             {"data past the end", pastEnd},
+                             {"negative data offset", negative},
+                             {"slots beyond the file", slots},
+                             {"sibling cycle", cycle},
+                             {"link out of range", badLink},
+                             {"short header", std::string(40, 'x')}};
+  for (const Case& c : cases) {
+    TreeFile bad(kTreeSignature);
+    EXPECT_EQ(bad.LoadBytes(c.bytes), -1) << c.what;
+    EXPECT_EQ(bad.GetValue("Block\\", buf, 2), -1) << c.what;
+  }
+}
+
+TEST(TreeFileTest, AddedNodesAreFoundByPath) {
+  TreeFile t(kTreeSignature);
+  ASSERT_EQ(t.Load(nullptr, true), 0);
+  int key = t.AddNode("Cfg", 1, "k", 1, 0);
+  t.AddNode("Name", 67, "hello", 5, key);
+  char text[4];
+  ASSERT_EQ(t.GetValue("Cfg\\Name", text, sizeof text), 0);
+  EXPECT_STREQ(text, "hel");
+}
+
+class ServerBlockTest : public Store2Test {
+ protected:
+  void SetUp() override {
+    Store2Test::SetUp();
+    std::vector<StockInfo> sz = MakeRows(0, 450);
+    LoadStore(sz, {Stock("600000", "浦发银行", 1)});
+  }
+  void WriteCache(const char* name, const std::string& bytes) {
+    WriteBytes(UserPath(std::string("hq_cache\\") + name), bytes);
+  }
+};
+
+TEST_F(ServerBlockTest, TablesKeepTheirLimits) {
+  std::vector<std::string> many;
+  char code[8];
+  for (int i = 1; i <= 420; ++i) {
+    std::snprintf(code, sizeof code, "%06d", i);
+    many.push_back(code);
+  }
+  std::string entries = Entry("大板块", many);
+  for (int i = 1; i < 350; ++i) entries += Entry("概念", {"000001", "999998"});
+  WriteCache("block_gn.dat", SectorTree(350, entries));
+  LoadGnBlocks();
+  auto t = GetSectorTable(kGnSectors);
+  ASSERT_EQ(t->size(), 300u);
+  EXPECT_EQ((*t)[0].nCount, 400);
+  EXPECT_EQ((*t)[0].Members[399], g_pHqDataMgr->GetIndexByCode("000400", FALSE));
+  EXPECT_EQ((*t)[1].nCount, 1);   // the code the store does not know is dropped
+  EXPECT_EQ((*t)[299].nOrdinal, 299);
+
+  // An entry claiming more members than its 400 slots reads no further than them.
+  WriteCache("block_zs.dat", SectorTree(1, Entry("沪深300", {"000001", "600000"}, 30000)));
+  LoadZsBlocks();
+  EXPECT_EQ(GetSectorTable(kZsSectors)->at(0).nCount, 2);
+  EXPECT_EQ(GetFeatureList("沪深300").size(), 2u);
+
+  std::string sig = kTreeSignature;
+  sig.back() = ']';
+  WriteCache("block_fg.dat", SectorTree(1, Entry("风格", {"000001"}), sig.c_str()));
+  LoadFgBlocks();
+  EXPECT_EQ(GetSectorCount(kFgSectors), 0);
+}
+
+TEST_F(ServerBlockTest, SpBlockSectionsEndAtTheNextHeader) {
+  WriteCache("spblock.dat", "#其他\r\n0000002\r\n#融资融券\r\n0000001\r\n 1600000 \r\n1999999\r\n"
+                            "#\r\n0000003\r\n#融资融券\r\n0000004\r\n");
+  int out[8];
+  ASSERT_EQ(ReadSpBlockFile("融资融券", out, 8), 2);
+  EXPECT_EQ(out[0], g_pHqDataMgr->GetIndexByCode("000001", FALSE));
+  EXPECT_EQ(out[1], g_pHqDataMgr->GetIndexBySetCode("1600000"));
+  EXPECT_EQ(ReadSpBlockFile("融资融券", out, 1), 1);
+  EXPECT_EQ(ReadSpBlockFile("无", out, 8), 0);
+}
+
+class SystemSectorTest : public Store2Test {
+ protected:
+  void SetUp() override {
+    Store2Test::SetUp();
+    LoadStore({Stock("000001", "平安银行", 0), Stock("000002", "*ST万科", 0),
+               Stock("159900", "特别", 0), Stock("159901", "深100ETF", 0),
+               Stock("399001", "深证成指", 0)},
+              {Stock("600000", "浦发银行", 1), Stock("510050", "50ETF", 1),
+               Stock("510051", "非ETF", 1), Stock("999999", "上证指数", 1),
+               Stock("000016", "上证50", 1)});
+    SetSystemSectorReader(&GetSystemSectorGp);
+    std::string gn = Entry("ETF基金", {"000001"}) + Entry("券商", {"600000", "000001"});
+    WriteBytes(UserPath("hq_cache\\block_gn.dat"), SectorTree(2, gn));
+    std::string zs = Entry("中证500", {"000001"}) + Entry("深证成指", {"399001"}) +
+                     Entry("精选指数", {}) + Entry("沪深300", {"600000"});
+    WriteBytes(UserPath("hq_cache\\block_zs.dat"), SectorTree(4, zs));
+    LoadServerSectors();
+  }
+  void TearDown() override {
+    SetSystemSectorReader(nullptr);
+    Store2Test::TearDown();
+  }
+  std::vector<std::string> Codes(int code, int type = -1, int max = 32) {
+    int out[32];
+    int n = GetCategoryStocks(code, type, 0, out, max);
+    std::vector<std::string> v;
+    for (int i = 0; i < n; ++i) v.push_back(g_pHqDataMgr->GetStockByIndex(out[i])->Code);
+    return v;
+  }
+};
+
+TEST_F(SystemSectorTest, SectorCodesReachTheTablesAndTheirNamedRules) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Codes(700 + FindGnBlock("券商")), (V{"600000", "000001"}));   // stored order
+  // ETF: not 159900, not a 510 code whose sixth character is not 0; stored members ignored.
+  EXPECT_EQ(Codes(700 + FindGnBlock("etf基金")), (V{"159901", "510050"}));
+  EXPECT_EQ(Codes(1300 + FindZsBlock("中证500")), V{});   // the empty spblock list wins
+  EXPECT_EQ(Codes(1300 + FindZsBlock("深证成指")), (V{"399001"}));   // falls back to stored
+  EXPECT_EQ(Codes(0, 22), (V{"999999", "399001", "000016"}));
+  EXPECT_EQ(Codes(0, 22, 2), (V{"999999", "399001"}));
+  EXPECT_EQ(Codes(0, 29), (V{"000002"}));
+  EXPECT_EQ(Codes(700 + 5), V{});
+  int hs = g_pHqDataMgr->GetIndexByMarketCode("600000", 1);
+  EXPECT_TRUE(IsHs300Gp(hs));
+  EXPECT_TRUE(IsHs300Code(1, "600000"));
+  EXPECT_FALSE(IsHs300Code(0, "600000"));
+}
+
+TEST_F(SystemSectorTest, LookupByMarketAndCode) {
+  EXPECT_EQ(g_pHqDataMgr->GetIndexByMarketCode("600000", 1), 5);
+  EXPECT_EQ(g_pHqDataMgr->GetIndexByMarketCode("600000", 0), -1);
+  EXPECT_NE(g_pHqDataMgr->GetIndexByMarketCode("000016", 1),
+            g_pHqDataMgr->GetIndexByMarketCode("000001", 0));
+  EXPECT_EQ(g_pHqDataMgr->GetIndexByMarketCode("600000xyz", 1), 5);
+  EXPECT_EQ(g_pHqDataMgr->GetIndexByMarketCode(nullptr, 1), -1);
+}
+
+}  // namespace
