@@ -35,11 +35,11 @@ int LookupForPredicates(char* name, size_t nameSize, char* pass, size_t passSize
 }  // namespace
 
 void ReadL2Settings(CString& user, CString& password, int& type) {
-  const char* spec = EmbUiSettings.SpecUserPassword;
-  if (spec[0]) {
+  const char* builtIn = EmbUiSettings.SpecUserPassword;
+  if (builtIn[0]) {
     char u[100] = {}, p[100] = {};
-    ParseMessageStr(spec, u, sizeof u, "|", 1);
-    ParseMessageStr(spec, p, sizeof p, "|", 2);
+    ParseMessageStr(builtIn, u, sizeof u, "|", 1);
+    ParseMessageStr(builtIn, p, sizeof p, "|", 2);
     user = u;
     password = p;
     WipeBuffer(p, sizeof p);
