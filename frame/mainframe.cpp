@@ -35,6 +35,7 @@
 #include "app/features/rightsrecord.h"
 #include "login/accountkinds.h"
 #include "login/logodlg.h"
+#include "login/savedaccounts.h"
 #include "login/userrights.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/clock.h"
@@ -294,6 +295,8 @@ void CMainFrame::OnClose() {
     UserSettings.SaveMainRect_Bottom = r.bottom;
   }
   WriteUserIni();
+  // The saved trade accounts go to their own file beside user.ini.
+  if (UserSettings.SAVEZH) WriteJyzhInfo();
   SaveFeatureFiles();
   SaveColumnConfig();
   SaveWarnColumnFiles();

@@ -520,7 +520,7 @@ void ReadSavedAccounts(const char* ini) {
     UserFile(jyzh, sizeof jyzh, "jyzhinfo.dat");
     if (TestFileExist(jyzh)) {
       s.Embed_SaveZhPos = IniInt("Other", "Embed_SaveZhPos", 0, ini);
-      // Waits for the login accounts: the saved accounts of jyzhinfo.dat.
+      // The saved accounts themselves are read from jyzhinfo.dat by the login at start-up.
     } else {
       s.Embed_SaveZhNum = Clamp(IniInt("Other", "Embed_SaveZhNum", 0, ini), 0, kMaxSavedAccounts);
       for (int n = 0; n < s.Embed_SaveZhNum; ++n) {
@@ -910,7 +910,7 @@ BOOL WriteUserIni() {
   w.Text("Other", "Embed_YybID", s.Embed_YybID);
   if (s.SAVEZH) {
     w.Int("Other", "Embed_SaveZhPos", s.Embed_SaveZhPos);
-    // Waits for the login accounts: the saved accounts written to jyzhinfo.dat.
+    // The saved accounts themselves are written to jyzhinfo.dat by the frame at close.
   }
 
   if (!w.Commit() || !MoveFileExA(tmp, ini, MOVEFILE_REPLACE_EXISTING)) {
