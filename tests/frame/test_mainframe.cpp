@@ -2,20 +2,27 @@
 // connections through its timer 6 on a virtual clock.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "app/appflags.h"
+#include "app/settings/usersettings.h"
 #include "comm/heartbeat.h"
 #include "comm/hostconnect.h"
 #include "comm/loginconfig.h"
 #include "comm/reconnect.h"
 #include "frame/mainframe.h"
+#include "login/savedaccounts.h"
 #include "platform/wnd/msgqueue.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/comm/commtest.h"
 #include "tests/comm/fakehost.h"
 #include "tests/common/resourcelib.h"
+#include "tests/common/testfolders.h"
+#include "units/viewmanager.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -92,6 +99,29 @@ TEST_F(MainFrameTest, SilentHostsDropOnSecond52AndSecond31) {
   EXPECT_TRUE(conns[kQuoteHost]->IsConnected());
   QelTestClock::Advance(1000);   // second 52
   EXPECT_FALSE(conns[kQuoteHost]->IsConnected());
+}
+
+TEST_F(MainFrameTest, ClosingSavesTheSettingsAndTheSavedAccounts) {
+  const std::string root = MakeTestRoot("frameclose", {"K0002"});
+  ASSERT_FALSE(root.empty());
+  SetTestFolders(root);
+  UserSettings.SAVEZH = 1;
+  std::memset(g_SavedZh, 0, sizeof g_SavedZh);
+  std::snprintf(g_SavedZh[0].szAccount, sizeof g_SavedZh[0].szAccount, "%s", "10001");
+  g_SavedZh[0].nKind = 8;
+  g_nSavedZhCount = 1;
+  Create();
+  frame->SendMessage(WM_CLOSE, 0, 0);   // the frame destroys and deletes itself
+  frame = nullptr;
+  g_ViewManager.m_bClosing = FALSE;
+  EXPECT_TRUE(std::filesystem::exists(root + "/K0002/user.ini"));
+  ASSERT_EQ(80u, std::filesystem::file_size(root + "/K0002/jyzhinfo.dat"));
+  std::memset(g_SavedZh, 0, sizeof g_SavedZh);
+  g_nSavedZhCount = 0;
+  EXPECT_EQ(1, ReadJyzhInfo());
+  EXPECT_STREQ("10001", g_SavedZh[0].szAccount);
+  g_nSavedZhCount = 0;
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
