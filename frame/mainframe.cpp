@@ -152,9 +152,10 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 void CMainFrame::DecideDsConnect() {
-  // Waits for the login: the advanced-quote right of UserRightState and the futures trade
-  // module's account of kind 98.
-  if (g_HKVersion || g_QHVersion || g_DZVersion || g_HasCL) g_HasDS = 1;
+  // The account's advanced-quote right forces the extended host on, as the editions do.
+  const bool advanced = g_UserRight.bL2RightA || g_UserRight.bL2RightB;
+  if (advanced || g_HKVersion || g_QHVersion || g_DZVersion || g_HasCL) g_HasDS = 1;
+  // Waits for the futures trade module: its logged-in account of kind 98.
   // Waits for the login settings: usercomm.ini [Other] UseDS and the three market-use flags.
   m_bWantDsHost = g_HasDS ? TRUE : FALSE;
 }

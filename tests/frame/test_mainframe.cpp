@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/appflags.h"
+#include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "comm/heartbeat.h"
 #include "comm/hostconnect.h"
@@ -15,6 +16,7 @@
 #include "comm/reconnect.h"
 #include "frame/mainframe.h"
 #include "login/savedaccounts.h"
+#include "login/userrights.h"
 #include "platform/wnd/msgqueue.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
@@ -122,6 +124,25 @@ TEST_F(MainFrameTest, ClosingSavesTheSettingsAndTheSavedAccounts) {
   EXPECT_STREQ("10001", g_SavedZh[0].szAccount);
   g_nSavedZhCount = 0;
   std::filesystem::remove_all(root);
+}
+
+TEST_F(MainFrameTest, TheAdvancedQuoteRightForcesTheExtendedHost) {
+  CMainFrame f;
+  struct Case {
+    int rightA, rightB;
+    int hasDs;
+  } cases[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 1}};
+  const int oldHasDs = g_HasDS;
+  for (const Case& c : cases) {
+    ResetUserRights();
+    g_UserRight.bL2RightA = c.rightA;
+    g_UserRight.bL2RightB = c.rightB;
+    g_HasDS = 0;
+    f.DecideDsConnect();
+    EXPECT_EQ(c.hasDs, g_HasDS) << c.rightA << c.rightB;
+  }
+  ResetUserRights();
+  g_HasDS = oldHasDs;
 }
 
 }  // namespace
