@@ -254,8 +254,8 @@ void CZstChart::CalcAreaRanges() {
     bidAsk = std::max({bidAsk, (double)a.dwBidTotal, (double)a.dwAskTotal});
     if (k > 0) place = std::max({place, std::trunc((double)a.fBuyOrderAdd), std::trunc((double)a.fSellOrderAdd)});
     place = std::max({place, std::trunc((double)a.fBuyCancel), std::trunc((double)a.fSellCancel)});
-    buyCancels += std::max(0.0f, a.fBuyCancel);
-    sellCancels += std::max(0.0f, a.fSellCancel);
+    buyCancels += std::max(0.0f, +a.fBuyCancel);
+    sellCancels += std::max(0.0f, +a.fSellCancel);
   }
   r.bidAskMax = RoundUpFour(bidAsk);
   m_BidAsk.SetRange(r.bidAskMax, 0, 10);

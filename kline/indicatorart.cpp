@@ -18,7 +18,7 @@
 int ParseMoveShift(const char* name) {
   if (!name) return 0;
   char text[17] = {};
-  std::memcpy(text, name, 16);   // output names are 16 bytes, not always terminated
+  std::memcpy(text, name, strnlen(name, 16));   // output names are 16 bytes, not always terminated
   const char* p = std::strstr(text, "MOVE");
   if (!p) return 0;
   p += 4;

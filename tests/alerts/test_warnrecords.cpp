@@ -62,7 +62,7 @@ TEST_F(WarnFilesTest, DeclaredCountsAreClampedToTheArrays) {
   EXPECT_EQ(m_w.settings.nRadarDomain, 2);
   EXPECT_TRUE(m_w.pairs.empty());
   // No formula file: every record free with the day period.
-  EXPECT_EQ(m_w.formulas[49].nFormula, -1);
+  EXPECT_EQ(+m_w.formulas[49].nFormula, -1);
   EXPECT_EQ(m_w.formulas[49].nPeriod, 4);
   EXPECT_EQ(FindWarnCondItem(m_w, 0, "000123"), 123);
   EXPECT_EQ(FindWarnCondItem(m_w, 1, "000123"), -1);

@@ -156,8 +156,8 @@ TEST_F(FeaturesTest, ViewingHistoryRoundTripsAndKeepsSevenDates) {
   u.AddEventAt(0, "600000", t);   // the same code in another market: a record of its own
   u.AddEventAt(31, "00700", t);
   ASSERT_EQ(3, u.GetViewCount());
-  EXPECT_EQ(2700, u.GetView(0)->accumMs);
-  EXPECT_EQ(7000, u.GetView(2)->accumMs);
+  EXPECT_EQ(2700, +u.GetView(0)->accumMs);
+  EXPECT_EQ(7000, +u.GetView(2)->accumMs);
   // Ten dates: the load keeps the seven most recent.
   for (int d = 1; d <= 10; ++d) {
     t.tm_mday = 10 + d;

@@ -129,7 +129,7 @@ TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
     SCOPED_TRACE(i);
     EXPECT_EQ(minutes[i].minute, zst->m_Minutes[i].nMinute);
     EXPECT_FLOAT_EQ(minutes[i].price, zst->m_Minutes[i].fPrice);
-    EXPECT_EQ(minutes[i].volume, zst->m_Minutes[i].dwVolume);
+    EXPECT_EQ(minutes[i].volume, +zst->m_Minutes[i].dwVolume);
   }
   EXPECT_EQ(3u, ZstLastValueLines(*zst).size());
   ASSERT_NO_FATAL_FAILURE(ExpectFrameAndText(frame, *zst, "intraday-unit.png"));

@@ -244,8 +244,8 @@ TEST_F(GridTabTest, FileLengthDecidesBetweenItsTabsAndTheDefault) {
   LoadGridTab(TRUE);
   ASSERT_EQ(14u, g_GridTabs.size());
   EXPECT_STREQ("Ａ股", g_GridTabs[0].name);
-  EXPECT_EQ(32851, g_GridTabs[0].commandId);
-  EXPECT_EQ(6, g_GridTabs[0].selectKey);
+  EXPECT_EQ(32851, +g_GridTabs[0].commandId);
+  EXPECT_EQ(6, +g_GridTabs[0].selectKey);
   EXPECT_EQ(455, g_GridTabs[13].commandId);
   EXPECT_EQ(-3, g_GridTabs[13].menuCode);
   EXPECT_EQ(1, g_GridTabs[13].hasMenu);

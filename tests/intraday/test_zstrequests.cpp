@@ -262,9 +262,9 @@ TEST_F(ZstRequestTest, IndexVolumesAreHundredsAndAnOverflowTakesThePreviousMinut
   m[1].dwVolume = 2100000001u;
   m[2].dwVolume = 2100000000u;
   Answer(0, zt::MinuteBody(idx, m));
-  EXPECT_EQ(1234u, c.m_Minutes[0].dwVolume);
+  EXPECT_EQ(1234u, +c.m_Minutes[0].dwVolume);
   EXPECT_EQ(1234u, c.m_Minutes[1].dwVolume);
-  EXPECT_EQ(21000000u, c.m_Minutes[2].dwVolume);
+  EXPECT_EQ(21000000u, +c.m_Minutes[2].dwVolume);
 }
 
 // Minute-line answers the decoder refuses: the chart keeps the line it held, and the bad body

@@ -135,7 +135,7 @@ TEST_F(FilesTest, MyStrategiesAddDeleteAndClear) {
   ASSERT_EQ(1u, MyClList.size());
   EXPECT_EQ(1, MyClList[0].setcode);
   EXPECT_STREQ("510050", MyClList[0].code);
-  EXPECT_EQ(8, MyClList[0].legs[0].setcode);
+  EXPECT_EQ(8, +MyClList[0].legs[0].setcode);
   EXPECT_STREQ("10000001", MyClList[0].legs[0].code);
   EXPECT_STREQ("10000002", MyClList[0].legs[1].code);
   // Refused: no legs, or an underlying that is no security.
@@ -175,9 +175,9 @@ TEST_F(FilesTest, StrategyFilesAreCheckedRecordByRecord) {
   std::vector<QQClRecord> mine;
   ASSERT_TRUE(ReadMyClFile(&mine));
   ASSERT_EQ(1u, mine.size());
-  EXPECT_EQ(m_etf, mine[0].index);
-  EXPECT_EQ(m_c, mine[0].legs[0].index);
-  EXPECT_EQ(m_p, mine[0].legs[1].index);
+  EXPECT_EQ(m_etf, +mine[0].index);
+  EXPECT_EQ(m_c, +mine[0].legs[0].index);
+  EXPECT_EQ(m_p, +mine[0].legs[1].index);
   EXPECT_EQ(std::string(49, 'N'), mine[0].name);
 
   // The kept screening results keep a record with the legs found, moved up.
@@ -186,10 +186,10 @@ TEST_F(FilesTest, StrategyFilesAreCheckedRecordByRecord) {
   std::vector<QQClRecord> kept;
   ASSERT_TRUE(ReadQQClChosePzFile(&kept));
   ASSERT_EQ(1u, kept.size());
-  EXPECT_EQ(1, kept[0].legNum);
-  EXPECT_EQ(m_c9, kept[0].legs[0].index);
+  EXPECT_EQ(1, +kept[0].legNum);
+  EXPECT_EQ(m_c9, +kept[0].legs[0].index);
   EXPECT_STREQ("10000003", kept[0].legs[0].code);
-  EXPECT_EQ(0, kept[0].legs[1].volume);
+  EXPECT_EQ(0, +kept[0].legs[1].volume);
 
   // Once a run: the first load appends, the next does nothing.
   ASSERT_EQ(1, LoadMyCl());

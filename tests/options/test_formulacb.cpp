@@ -203,7 +203,7 @@ TEST_F(FormulaOptionTest, SecurityRecordOfAnOption) {
   EXPECT_NEAR(c.price, r.afAssets[3], 2e-5);
   EXPECT_NEAR(c.delta, r.fUndistributed, 2e-5);
   EXPECT_NEAR(ImpliedByBisection(2.5, 2.4, kT, kRate, 0.15), r.fAdjNetPerShare, 1e-5);
-  EXPECT_EQ(23, r.fRatio177);   // days from 2 June to 25 June
+  EXPECT_EQ(23, +r.fRatio177);   // days from 2 June to 25 June
   EXPECT_EQ(1, r.bOption);
 }
 

@@ -264,7 +264,7 @@ TEST_F(OptionsLiveTest, ChainsLoadAfterLoginAndEveryContractIsValued) {
         EXPECT_EQ('P', q->cCallPut);
         EXPECT_FLOAT_EQ(c->fStrike, q->fStrike);
         EXPECT_GT(+c->fStrike, last);
-        EXPECT_GT(c->lExpiryDate, kDate);
+        EXPECT_GT(+c->lExpiryDate, kDate);
         last = c->fStrike;
         contracts.push_back(calls[r]);
         contracts.push_back(puts[r]);
@@ -393,7 +393,7 @@ TEST_F(OptionsLiveTest, PostLoginSyncBringsTheOptionListsTheTermsComeFrom) {
     } else {
       ++io;
       EXPECT_STREQ("沪深300", x.ProductName) << code;
-      EXPECT_EQ(100u, x.dwProductFigure) << code;
+      EXPECT_EQ(100u, +x.dwProductFigure) << code;
     }
   }
   EXPECT_EQ(20, stock);

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The suite built with the address and undefined-behaviour sanitizers (QEL_ASAN) in a folder of
+# its own ($QEL_BUILD_DIR-asan), leak checking on. Any report fails the test that made it; the
+# only leaks let pass are those inside outside libraries (sanitize.supp says which and why).
+# The tests labelled "load" (the host under hundreds of clients) are left out: under the
+# sanitizers they alone would take longer than the rest of the stage, and they test throughput,
+# which the main build's run covers.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+here=$(pwd)
+build="${QEL_BUILD_DIR:-build}-asan"
+jobs="${QEL_JOBS:-$(nproc)}"
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEL_ASAN=ON \
+  -DQEL_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build "$build" -j "$jobs"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$here/scripts/ci/sanitize.supp:print_suppressions=0"
+cd "$build"
+ctest -j "$jobs" -LE load --output-on-failure
