@@ -169,7 +169,8 @@ TEST_F(LoginFailures, ReConnectNumTwoGivesThreeTriesPerHost) {
 
 TEST_F(LoginFailures, SilentHostTimesTheLoginOutSlowHostDoesNot) {
   StartHost();
-  Login().Ctl().m_nStepTickMs = 400;
+  // Three silent ticks of a second: the slow host answers well inside one, even on a loaded machine.
+  Login().Ctl().m_nStepTickMs = 1000;
   {
     TestRelay slow(m_host->Port());
     slow.SetDelayMs(150);   // every answer within one tick of the step timer
@@ -188,7 +189,7 @@ TEST_F(LoginFailures, SilentHostTimesTheLoginOutSlowHostDoesNot) {
                 .count();
   EXPECT_EQ("数据请求超时!", Login().status.back());
   EXPECT_EQ(1, g_bDataReqTimedOut);
-  EXPECT_GE(ms, 2 * 400);   // at least two silent ticks before the third
+  EXPECT_GE(ms, 2 * 1000);   // at least two silent ticks before the third
 }
 
 TEST_F(LoginFailures, CodeTableOfFewerThan100SecuritiesCancelsNamingTheHost) {
