@@ -132,9 +132,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Ratio("selection, five workers against one thread", "time", "BM_SelectFiveWorkers",
-                 "BM_SelectOneThread");
+  reporter.Ratio("selection, five workers against one thread", "time", "BM_SelectFiveWorkers/repeats:3/real_time",
+                 "BM_SelectOneThread/repeats:3/real_time");
   reporter.Ratio("selection on five workers against a hand-written loop", "time",
-                 "BM_SelectFiveWorkers", "BM_HandLoop");
+                 "BM_SelectFiveWorkers/repeats:3/real_time", "BM_HandLoop/repeats:3/real_time");
   return 0;
 }
