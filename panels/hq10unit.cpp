@@ -8,6 +8,7 @@
 
 #include "app/settings/usersettings.h"
 #include "app/util/numfmt.h"
+#include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
 #include "datastore/classify/names.h"
@@ -215,7 +216,7 @@ void HQ10_UNIT::DrawBook(CDC* dc) {
       continue;
     }
     g_DrawToolkit.TextOutF(dc, 3, y, Slot(kSlotLabel), "%s",
-                           row.ask ? kAskLabels[row.level] : kBidLabels[row.level]);
+                           ToTradStr(row.ask ? kAskLabels[row.level] : kBidLabels[row.level]));
     hit = {3, y + 2, w / 2 - 4, y + 16};
     if (m_bNoData) continue;
     if (row.level == 0 && u.ShowMmpChg && inSession && price > 0 && m_bChangeArmed) {
@@ -272,10 +273,10 @@ void HQ10_UNIT::DrawSummaries(CDC* dc, int y0, bool /*barsMode*/) {
        m_history.trend[kTrendTotalBuy]},
   };
   for (const Side& s : sides) {
-    g_DrawToolkit.TextOutF(dc, 3, s.y, Slot(kSlotLabel), "%s", s.label);
+    g_DrawToolkit.TextOutF(dc, 3, s.y, Slot(kSlotLabel), "%s", ToTradStr(s.label));
     if (s.avgTrend == 0) DrawMarkIcon(dc, kIconRise, 35, s.y + 2);
     else if (s.avgTrend == 1) DrawMarkIcon(dc, kIconFall, 35, s.y + 2);
-    g_DrawToolkit.TextOutF(dc, w / 2 + 3, s.y, Slot(kSlotLabel), "%s", s.totalLabel);
+    g_DrawToolkit.TextOutF(dc, w / 2 + 3, s.y, Slot(kSlotLabel), "%s", ToTradStr(s.totalLabel));
     if (m_bNoData) continue;
     if (s.avg > 0)
       g_DrawToolkit.DrawNumberVsRef(dc, col.priceX, s.y, s.avg, c.fPrevClose, m_nDecimals, col.priceW);

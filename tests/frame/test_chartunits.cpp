@@ -2,7 +2,8 @@
 // market: the K-line unit of 600000 gets the host's day bars and its MACD is the engine's over
 // them, the intraday unit holds the host's minute line of today; each request goes out with the
 // view's requester id and its answer comes back through the frame's dispatch and the view's
-// routing to the unit that asked.
+// routing to the unit that asked. The ten-level order book of 600000 shows the host's ten levels
+// and follows them.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -25,6 +26,10 @@
 #include "intraday/chartunits.h"
 #include "kline/fxttext.h"
 #include "kline/fxtunit.h"
+#include "panels/hq10unit.h"
+#include "app/features/predicates.h"
+#include "app/settings/usersettings.h"
+#include "comm/hqprotocol.h"
 #include "app/settings/periodtable.h"
 #include "tests/comm/livehost.h"
 #include "tests/intraday/zsttest.h"
@@ -138,6 +143,65 @@ TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
   zst->m_nShownMinutes = 1;
   view->SendMessage(kUmQuoteChanged, static_cast<WPARAM>(index), 0);
   EXPECT_EQ(zst->m_nMinuteCount, zst->m_nShownMinutes);
+}
+
+// The book of the host's security as the unit builds it: levels 1-5 of the quote, 6-10 of the book.
+TenLevelBook HostBook(const CLiveMarket& live, const char* code) {
+  auto lk = live.ReadLock();
+  const LiveSecurity* s = live.Find(1, code);
+  return s ? MakeTenLevelBook(s->quote, s->book2, true) : TenLevelBook{};
+}
+
+TEST_F(ChartUnits, TheOrderBookOf600000ShowsAndFollowsTheHostsTenLevels) {
+  g_bL2Server = 1;
+  g_PredInputs.bShL2Right = 1;
+  g_PredInputs.bHasL2Quote = 1;
+  UserSettings.RightShow = 1;        // the right panel with the level-2 face: the book's slot
+  UserSettings.FXTLevel2Face = 1;
+  UserSettings.ShowMmpChg = 1;
+  UserSettings.FixedWidth = 200;     // the widths of the right columns as the settings' defaults
+  UserSettings.FixedWidth2 = 212;
+  const int index = g_pHqDataMgr->GetIndexByNumCode(600000, 1);
+  ASSERT_GE(index, 0);
+  CMainFrame* frame = nullptr;
+  CComView* view = OpenLiveComView(app, m_sink, "600000", &frame);
+  ASSERT_NE(nullptr, view);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  HQ10_UNIT* book = nullptr;
+  for (int slot = 0; slot < kMaxUnits && !book; ++slot)
+    book = dynamic_cast<HQ10_UNIT*>(view->GetUnit(slot));
+  ASSERT_NE(nullptr, book);
+  EXPECT_EQ(index, book->GetSecurity());
+  EXPECT_GE(book->GetRect().Height(), 390);   // the level-2 face gives it 399 px
+
+  // Its own request (1318 with the held stamp), the answer routed back to it: the host's ten
+  // levels on both sides and the side summaries.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    book->UnitProc(kUmRequestData, 0, 0);
+    ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+    const TenLevelBook host = HostBook(m_live, "600000");
+    const TenLevelBook& shown = book->Current();
+    ASSERT_GT(host.fBuyPrice[9], 0.0f);
+    ASSERT_GT(host.fSellPrice[9], 0.0f);
+    for (int k = 0; k < 10; ++k) {
+      EXPECT_FLOAT_EQ(host.fBuyPrice[k], shown.fBuyPrice[k]) << k;
+      EXPECT_EQ(host.dwBuyVol[k], shown.dwBuyVol[k]) << k;
+      EXPECT_FLOAT_EQ(host.fSellPrice[k], shown.fSellPrice[k]) << k;
+      EXPECT_EQ(host.dwSellVol[k], shown.dwSellVol[k]) << k;
+    }
+    EXPECT_FLOAT_EQ(host.fPrevClose, shown.fPrevClose);
+    EXPECT_EQ(host.dwTotalBuy, shown.dwTotalBuy);
+    EXPECT_EQ(host.dwTotalSell, shown.dwTotalSell);
+    EXPECT_EQ(0, book->m_bNewSecurity) << "the same security keeps its history";
+  }
+  book->UnitProc(kUmPaint, 0, 0);
+  QelTest::Pump();
+  QImage pic = QelTest::RenderWindow(frame->GetSafeHwnd());
+  pic.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../") + QString::fromUtf8("hq10-unit.png"));
+  g_bL2Server = 0;
+  g_PredInputs.bShL2Right = 0;
+  g_PredInputs.bHasL2Quote = 0;
 }
 
 }  // namespace
