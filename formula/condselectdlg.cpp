@@ -109,6 +109,7 @@ BEGIN_MESSAGE_MAP(CCondSelectDlg, CDialog)
   ON_BN_CLICKED(kIdWindow, OnDateWindow)
   ON_BN_CLICKED(kIdUsage, OnUsage)
   ON_BN_CLICKED(kIdShowFormula, OnShowFormula)
+  ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CCondSelectDlg::CCondSelectDlg(CWnd* frame) : CDialog(static_cast<UINT>(IDD), frame), m_pFrame(frame) {}
@@ -116,6 +117,12 @@ CCondSelectDlg::CCondSelectDlg(CWnd* frame) : CDialog(static_cast<UINT>(IDD), fr
 CCondSelectDlg::~CCondSelectDlg() = default;
 
 void CCondSelectDlg::Preselect(const char* name) { m_preselect = name ? name : ""; }
+
+HBRUSH CCondSelectDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+  HBRUSH brush = CDialog::OnCtlColor(dc, wnd, ctlColor);
+  if (wnd && wnd->GetDlgCtrlID() == kIdStatus) dc->SetTextColor(RGB(240, 0, 0));
+  return brush;
+}
 
 void CCondSelectDlg::Message(const char* gb, UINT icon) { AppMessageBox(GetSafeHwnd(), gb, icon); }
 
@@ -137,7 +144,7 @@ BOOL CCondSelectDlg::OnInitDialog() {
     ScreenToClient(&r);
     r.DeflateRect(6, 6);
     r.top += 20;
-    r.bottom -= 50 - 30;   // leaves the row of the usage buttons inside the group
+    r.bottom -= 50;   // the usage buttons sit below the form inside the group
     m_form.CreateIn(this, r, this);
   }
   auto* formulas = static_cast<CComboBox*>(GetDlgItem(kIdFormula));

@@ -49,6 +49,7 @@ class CCondSelectDlg : public CDialog {
   afx_msg void OnDateWindow();
   afx_msg void OnUsage();
   afx_msg void OnShowFormula();
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -52,14 +52,21 @@ BOOL CDescFormDlg::CreateIn(CWnd* host, const RECT& rect, CWnd* notify) {
 
 BOOL CDescFormDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  if (m_font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                        ToTradStr("細明體"))) {
+    for (UINT id : kEditIds)
+      if (CWnd* e = GetDlgItem(id)) e->SetFont(&m_font);
+  }
   HideParams();
   return TRUE;
 }
 
+CFont* CDescFormDlg::TextFont() { return m_font.GetSafeHandle() ? &m_font : GetFont(); }
+
 void CDescFormDlg::Measure() {
   if (m_measured) return;
   CClientDC dc(this);
-  CFont* old = dc.SelectObject(GetFont());
+  CFont* old = dc.SelectObject(TextFont());
   const CSize x = dc.GetTextExtent("X", 1);
   dc.SelectObject(old);
   if (x.cx > 0) m_charW = x.cx;
@@ -201,16 +208,27 @@ void CDescFormDlg::OnPaint() {
   GetClientRect(&client);
   dc.FillSolidRect(&client, GetSysColor(COLOR_WINDOW));
   if (!m_info) return;
-  CFont* old = dc.SelectObject(GetFont());
+  CFont* old = dc.SelectObject(TextFont());
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(RGB(0, 0, 0));
   if (m_info->nParamNum == 0) {
     const char* none = ToTradStr("无参数需要设置");
     dc.TextOut(1, 8, none, static_cast<int>(std::strlen(none)));
   } else {
+    // Character cells of the measured width, so that the boxes sit where the blanks are.
     for (size_t r = 0; r < m_layout.rows.size(); ++r) {
-      const char* row = ToTradStr(m_layout.rows[r].c_str());
-      dc.TextOut(0, 8 + static_cast<int>(r) * (m_charH + 8), row, static_cast<int>(std::strlen(row)));
+      const std::string& row = m_layout.rows[r];
+      const int y = 8 + static_cast<int>(r) * (m_charH + 8);
+      for (size_t i = 0, col = 0; i < row.size();) {
+        const bool wide = static_cast<unsigned char>(row[i]) >= 0x81 && i + 1 < row.size();
+        const size_t len = wide ? 2 : 1;
+        if (row[i] != ' ') {
+          const char* cell = ToTradStr(row.substr(i, len).c_str());
+          dc.TextOut(static_cast<int>(col) * m_charW, y, cell, static_cast<int>(std::strlen(cell)));
+        }
+        i += len;
+        col += len;
+      }
     }
   }
   dc.SelectObject(old);

@@ -6,6 +6,7 @@
 
 #include "formula/descformtext.h"
 #include "platform/ctl/dialog.h"
+#include "platform/gdi/gdi.h"
 
 constexpr UINT kMsgParamsChanged = 1139;    // to the host window: a parameter changed
 constexpr UINT kMsgRestoreParams = 1140;    // the saved values back into the form's copy
@@ -38,6 +39,7 @@ class CDescFormDlg : public CDialog {
   void Place();
   void StoreValue(int k, float v, bool rewrite);
   void Notify();
+  CFont* TextFont();
 
   tag_INDEXINFO* m_info = nullptr;
   int m_nPeriod = 4;
@@ -48,6 +50,7 @@ class CDescFormDlg : public CDialog {
   bool m_updating = false;
   DescFormLayout m_layout;
   CWnd* m_pNotify = nullptr;
+  CFont m_font;   // 12-pixel 細明體
 };
 
 class CIndexHelpDlg : public CDialog {

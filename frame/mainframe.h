@@ -29,6 +29,8 @@ void SetSystemSettingsRunner(SystemSettingsRunner run);
 class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNAMIC(CMainFrame)
  public:
+  // The condition selection window while it is open (created once by command 33030).
+  CCondSelectDlg* CondSelectDialog() const { return m_pCondSelectDlg; }
   CMainFrame();
   ~CMainFrame() override;
 

@@ -3,7 +3,8 @@
 // them, the intraday unit holds the host's minute line of today; each request goes out with the
 // view's requester id and its answer comes back through the frame's dispatch and the view's
 // routing to the unit that asked. The ten-level order book of 600000 shows the host's ten levels
-// and follows them.
+// and follows them. A condition selection of the MACD cross over the demo market's A shares fills
+// the condition-stocks sector with the securities a plain computation over the same bars picks.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -27,6 +28,11 @@
 #include "kline/fxttext.h"
 #include "kline/fxtunit.h"
 #include "panels/hq10unit.h"
+#include "formula/condselectdlg.h"
+#include "datastore/hisdownload.h"
+#include "datastore/classify/quotemath.h"
+#include "sectors/blocks/customblocks.h"
+#include "platform/wnd/msgbox.h"
 #include "app/features/predicates.h"
 #include "app/settings/usersettings.h"
 #include "comm/hqprotocol.h"
@@ -202,6 +208,91 @@ TEST_F(ChartUnits, TheOrderBookOf600000ShowsAndFollowsTheHostsTenLevels) {
   g_bL2Server = 0;
   g_PredInputs.bShL2Right = 0;
   g_PredInputs.bHasL2Quote = 0;
+}
+
+// The MACD cross (12, 26, 9) on the last bar, computed here.
+bool MacdCrossAtLast(const std::vector<BarRecord>& bars) {
+  const size_t n = bars.size();
+  if (n < 2) return false;
+  double es = 0, el = 0, dea = 0, dif = 0, prevDif = 0, prevDea = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const double c = bars[k].fClose;
+    es = k ? (2 * c + 11 * es) / 13 : c;
+    el = k ? (2 * c + 25 * el) / 27 : c;
+    prevDif = dif;
+    prevDea = dea;
+    dif = es - el;
+    dea = k ? (2 * dif + 8 * dea) / 10 : dif;
+  }
+  return dif > dea && prevDif <= prevDea;
+}
+
+TEST_F(ChartUnits, AConditionSelectionOverTheDemoMarketFillsTheConditionSector) {
+  std::vector<std::string> boxes;
+  QelSetMessageBoxHook([&boxes](HWND, LPCSTR text, LPCSTR, UINT) {
+    boxes.push_back(text ? text : "");
+    return IDOK;
+  });
+  CMainFrame* frame = nullptr;
+  ASSERT_NE(nullptr, OpenLiveComView(app, m_sink, "600000", &frame));
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  // The local day bars: the host's day bars of every security of the range, as a download
+  // leaves them.
+  const std::vector<CondTarget> targets = CollectCondTargets(DefaultSelectionRange());
+  ASSERT_GT(targets.size(), 20u);
+  std::vector<int> expected;
+  for (const CondTarget& t : targets) {
+    std::vector<BarRecord> bars;
+    ASSERT_TRUE(m_live.DayBars(t.market, t.code, &bars)) << t.code;
+    const StockInfo* stock = g_pHqDataMgr->GetStockByIndex(t.index);
+    // The day file holds prices x price unit, rounded; the selection reads them back so.
+    const double unit = GetPriceUnit(stock);
+    std::vector<BarRecord> file = bars;
+    for (size_t k = 0; k < bars.size(); ++k) {
+      for (float BarRecord::*f : {&BarRecord::fOpen, &BarRecord::fHigh, &BarRecord::fLow,
+                                  &BarRecord::fClose}) {
+        const DWORD raw = static_cast<DWORD>(bars[k].*f * unit + 0.503);
+        std::memcpy(&(file[k].*f), &raw, sizeof raw);
+        bars[k].*f = static_cast<float>(raw / unit);
+      }
+    }
+    ASSERT_TRUE(MergeDayFile(stock, file.data(), static_cast<int>(file.size()), 4));
+    if (MacdCrossAtLast(bars)) expected.push_back(t.index);
+  }
+
+  frame->SendMessage(WM_COMMAND, kCmdCondSelect, 0);
+  CCondSelectDlg* dlg = nullptr;
+  for (int i = 0; i < 20 && !dlg; ++i) {
+    QelTest::Pump();
+    dlg = frame->CondSelectDialog();
+  }
+  ASSERT_NE(nullptr, dlg);
+  auto* formulas = static_cast<CComboBox*>(dlg->GetDlgItem(1645));
+  const int macd = g_pCalcInterface->GetIndexNo(1, "MACD买入");
+  ASSERT_GE(macd, 0);
+  formulas->SetCurSel(macd);
+  dlg->OnFormulaChange();
+  dlg->CheckDlgButton(1336, BST_UNCHECKED);   // the bars as the host gave them
+  ASSERT_TRUE(dlg->AddCondition());
+  ASSERT_EQ(1, dlg->Conditions().count);
+  EXPECT_EQ(26.0f, dlg->Conditions().item[0].afParam[1]);
+  ASSERT_TRUE(dlg->Run(-1)) << (boxes.empty() ? "" : boxes.back());
+  EXPECT_EQ(expected, dlg->Result());
+  std::vector<int> sector(1000);
+  sector.resize(static_cast<size_t>(GetCustomBlockGp(kTjgBlock, sector.data(), 1000, FALSE)));
+  std::sort(sector.begin(), sector.end());
+  std::vector<int> sortedExpected = expected;
+  std::sort(sortedExpected.begin(), sortedExpected.end());
+  EXPECT_EQ(sortedExpected, sector);
+  EXPECT_EQ(0, g_bSelectionRunning);
+  QelTest::Pump();
+  QImage pic = QelTest::RenderWindow(dlg->GetSafeHwnd());
+  pic.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../") + QString::fromUtf8("condselect-dialog.png"));
+  // Close: the frame is asked to release it (167) and forgets it.
+  dlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  QelTest::Pump();
+  EXPECT_EQ(nullptr, frame->CondSelectDialog());
+  QelSetMessageBoxHook(nullptr);
 }
 
 }  // namespace
