@@ -11,11 +11,13 @@
 #include "app/features/predicates.h"
 #include "app/settings/periodtable.h"
 #include "app/util/appmsgbox.h"
+#include "app/util/editionflags.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
 #include "datastore/hqdatamgr.h"
 #include "formula/formulaglue.h"
+#include "formula/selectdomain.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/controls.h"
 #include "platform/sys/files.h"
@@ -129,8 +131,10 @@ void CCondSelectDlg::Message(const char* gb, UINT icon) { AppMessageBox(GetSafeH
 BOOL CCondSelectDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetDlgItemText(kIdStatus, ToTradStr("选股在下载的本地数据中进行,请确保数据完整"));
-  // Waits for the range store of [XGDomain] and the sectors' range dialog: the default range.
-  if (!RefuseInSpecialEdition()) m_range = DefaultSelectionRange();
+  GroupRecord stored[kMaxDomainItems];
+  const int kept = ReadSelectDomain(stored, kMaxDomainItems);
+  m_range.assign(stored, stored + kept);
+  if (m_range.empty() && !g_bSpecialEdition) m_range = DefaultSelectionRange();
   std::string names;
   for (const GroupRecord& g : m_range) {
     char n[52] = {};
