@@ -5,6 +5,7 @@
 // routing to the unit that asked. The ten-level order book of 600000 shows the host's ten levels
 // and follows them. A condition selection of the MACD cross over the demo market's A shares fills
 // the condition-stocks sector with the securities a plain computation over the same bars picks.
+// The parameter form edits the engine's values of its period in place.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -293,6 +294,49 @@ TEST_F(ChartUnits, AConditionSelectionOverTheDemoMarketFillsTheConditionSector) 
   QelTest::Pump();
   EXPECT_EQ(nullptr, frame->CondSelectDialog());
   QelSetMessageBoxHook(nullptr);
+}
+
+TEST_F(ChartUnits, TheParameterFormEditsTheEnginesValuesOfItsPeriod) {
+  CMainFrame* frame = MakeShownMainFrame(app);
+  ASSERT_NE(nullptr, frame);
+  CDescFormDlg form;
+  ASSERT_TRUE(form.CreateIn(frame, CRect(0, 0, 300, 200), nullptr));
+  const int macd = g_pCalcInterface->GetIndexNo(1, "MACD买入");
+  tag_INDEXINFO* info = g_pCalcInterface->GetIndexInfo(1, macd);
+  const float dayShort = VandelGetParamValue(info, 0, 4);
+  form.SetIndex(1, macd, 3, FALSE, FALSE, nullptr);   // the 60-minute values
+  QelTest::Pump();
+  for (int id : {1397, 1398, 1399}) EXPECT_TRUE(form.GetDlgItem(id)->IsWindowVisible()) << id;
+  EXPECT_FALSE(form.GetDlgItem(1400)->IsWindowVisible());
+  EXPECT_TRUE(form.GetDlgItem(1270)->IsWindowVisible());
+
+  // Typing 500 where the maximum is 200 stores 200 in the 60-minute cell only.
+  form.SetDlgItemText(1397, "500");
+  QelTest::Pump();
+  float values[16] = {};
+  form.GetParamValues(values);
+  EXPECT_EQ(200.0f, values[0]);
+  EXPECT_EQ(200.0f, VandelGetParamValue(info, 0, 3));
+  EXPECT_EQ(dayShort, VandelGetParamValue(info, 0, 4));
+  CString shown;
+  form.GetDlgItemText(1397, shown);
+  EXPECT_STREQ("200", shown.GetString());
+
+  // A spin up from the maximum gives the minimum.
+  NMUPDOWN nm = {};
+  nm.hdr.hwndFrom = form.GetDlgItem(1270)->GetSafeHwnd();
+  nm.hdr.idFrom = 1270;
+  nm.hdr.code = UDN_DELTAPOS;
+  nm.iDelta = 1;
+  form.SendMessage(WM_NOTIFY, 1270, reinterpret_cast<LPARAM>(&nm));
+  EXPECT_EQ(2.0f, VandelGetParamValue(info, 0, 3));
+  EXPECT_EQ(2.0f, form.Current()[0]);
+  // 1140: the form's own copy goes back to the values it was given; the engine keeps its own.
+  form.SendMessage(kMsgRestoreParams, 0, 0);
+  EXPECT_NE(2.0f, form.Current()[0]);
+  EXPECT_EQ(2.0f, VandelGetParamValue(info, 0, 3));
+  VandelSetParamValue(info, 0, 3, info->aParam[0].fDefault);
+  form.DestroyWindow();
 }
 
 }  // namespace
