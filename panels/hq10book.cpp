@@ -191,3 +191,67 @@ void SumOwnOrders(const OwnOrder* orders, int count, int market, const char* cod
     (o.side == 0 ? *buy : *sell) += (o.ordered - o.filled) / lot;
   }
 }
+
+bool BookRatio(const TenLevelBook& b, double* ratio, long long* difference) {
+  long long diff = 0, sum = 0;
+  for (int i = 0; i < 10; ++i) {
+    diff += static_cast<long long>(b.dwBuyVol[i]) - b.dwSellVol[i];
+    sum += static_cast<long long>(b.dwBuyVol[i]) + b.dwSellVol[i];
+  }
+  if (b.fNow <= kBookEps || sum <= 0) return false;
+  *ratio = 100.0 * static_cast<double>(diff) / static_cast<double>(sum);
+  *difference = diff;
+  return true;
+}
+
+namespace {
+
+int OrderCount(const ExtQuoteInfo& ext, bool ask, int level) {
+  static_assert(sizeof(ExtQuoteInfo) == 140, "the extended record is 140 bytes");
+  const size_t base = level < 5 ? (ask ? 74 : 64) : (ask ? 123 : 113);
+  uint16_t n;
+  std::memcpy(&n, reinterpret_cast<const BYTE*>(&ext) + base + 2 * (level % 5), sizeof n);
+  return n;
+}
+
+const char* const kHkAsk[10] = {"卖一", "卖二", "卖三", "卖四", "卖五",
+                                 "卖六", "卖七", "卖八", "卖九", "卖十"};
+const char* const kHkBid[10] = {"买一", "买二", "买三", "买四", "买五",
+                                 "买六", "买七", "买八", "买九", "买十"};
+
+float NoValue() {
+  const DWORD bits = kNoValueMark;
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+}  // namespace
+
+int BuildHkBookItems(const TenLevelBook& b, const ExtQuoteInfo& ext, LabelValueItem* out) {
+  int n = 0;
+  auto level = [&](bool ask, int k) {
+    const float price = ask ? b.fSellPrice[k] : b.fBuyPrice[k];
+    const DWORD vol = ask ? b.dwSellVol[k] : b.dwBuyVol[k];
+    LabelValueItem& left = out[n++];
+    left.Set(ask ? kHkAsk[k] : kHkBid[k], 20, 0);
+    left.SetInt(OrderCount(ext, ask, k));
+    left.SetFloat(price > kBookEps ? price : NoValue());
+    LabelValueItem& right = out[n++];
+    right.Set("", 4, 1);
+    right.SetInt(vol ? static_cast<LONG>(vol) : static_cast<LONG>(kDashValueMark));
+  };
+  for (int k = 9; k >= 0; --k) level(true, k);
+  out[n++].Set("", 0, 0);
+  for (int k = 0; k < 10; ++k) level(false, k);
+  out[n++].Set("", 0, 0);
+  double ratio = 0;
+  long long diff = 0;
+  if (BookRatio(b, &ratio, &diff)) {
+    out[n].Set("委比", 3, 0);
+    out[n++].SetFloat(static_cast<float>(ratio));
+    out[n].Set("委差", 18, 1);
+    out[n++].SetInt(static_cast<LONG>(diff));
+  }
+  return n;
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "datastore/classify/names.h"
 #include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
 
@@ -112,3 +113,14 @@ struct OwnOrder {
 };
 void SumOwnOrders(const OwnOrder* orders, int count, int market, const char* code, float price,
                   double lot, double* buy, double* sell);
+
+// The Hong Kong level-2 layout: for 卖十 .. 卖一 then 买一 .. 买十 a price item with the level's
+// order count (kind 20, left) and a volume item (kind 4, right; dashes for none), a separator
+// after each side, then 委比 (percent) and 委差, left out when the last price is not above
+// 0.00009 or the ten levels hold no volume. The order counts are the u16 fields of the
+// 140-byte extended record (+64 bid 1-5, +74 ask 1-5, +113 bid 6-10, +123 ask 6-10). Returns
+// the number of items (at most 44).
+constexpr int kHkBookItems = 44;
+int BuildHkBookItems(const TenLevelBook& b, const ExtQuoteInfo& ext, LabelValueItem* out);
+// 委比 in percent and 委差 over the ten levels of both sides; false when they are left out.
+bool BookRatio(const TenLevelBook& b, double* ratio, long long* difference);

@@ -16,6 +16,7 @@
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/storepaint.h"
 #include "platform/docview/winapp.h"
 #include "units/hostunit.h"
 #include "units/unitmsg.h"
@@ -180,8 +181,18 @@ void HQ10_UNIT::DrawBook(CDC* dc) {
     y0 = 29;
   }
   m_nTop = y0;
-  // Waits for the label-and-value list of the Hong Kong level-2 layout; Hong Kong securities
-  // are drawn in rows meanwhile.
+  if (m_pStock->nType == 2 && m_bL2[0]) {
+    // Hong Kong with level-2 rights: the label-and-value list with order counts.
+    LabelValueItem items[kHkBookItems];
+    const int n = BuildHkBookItems(c, m_extQuote, items);
+    DrawLabelValueList(dc, w - 1, h, y0 + 2, n, items, decimals, c.fPrevClose, kBookRowHeight, 6,
+                       FALSE);
+    for (int k = 9, y = y0 + 2; k >= 0; --k, y += kBookRowHeight)
+      m_sellRects[k] = {3, y, w / 2 - 2, y + kBookRowHeight};
+    for (int k = 0, y = y0 + 2 + 10 * kBookRowHeight + 6; k < 10; ++k, y += kBookRowHeight)
+      m_buyRects[k] = {3, y, w / 2 - 2, y + kBookRowHeight};
+    return;
+  }
 
   if (!barsMode) m_history.Advance(c);
   const Hq10History& hist = m_history;

@@ -243,3 +243,41 @@ TEST(TenLevelMarks, DoubleClickCommandsByLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TenLevelHongKong, ListItemsCountsAndRatio) {
+  TenLevelBook b = Book();   // bids 100..109, asks 200..209
+  b.fNow = 10.0f;
+  b.fSellPrice[9] = 0;       // an empty level: no price
+  b.dwBuyVol[9] = 0;         // and no volume
+  ExtQuoteInfo ext;
+  std::memset(&ext, 0, sizeof ext);
+  const uint16_t bid1 = 7, ask10 = 9;
+  std::memcpy(reinterpret_cast<BYTE*>(&ext) + 64, &bid1, 2);
+  std::memcpy(reinterpret_cast<BYTE*>(&ext) + 123 + 8, &ask10, 2);
+  LabelValueItem items[kHkBookItems];
+  ASSERT_EQ(44, BuildHkBookItems(b, ext, items));
+  EXPECT_STREQ("卖十", items[0].Label);
+  EXPECT_EQ(20, items[0].nKind);
+  EXPECT_EQ(9, items[0].GetInt());                        // its order count
+  DWORD bits;
+  float f = items[0].GetFloat();
+  std::memcpy(&bits, &f, 4);
+  EXPECT_EQ(kNoValueMark, bits);                          // no price at that level
+  EXPECT_STREQ("卖一", items[18].Label);
+  EXPECT_EQ(0, items[20].nKind);                          // the line between the sides
+  EXPECT_STREQ("买一", items[21].Label);
+  EXPECT_EQ(7, items[21].GetInt());
+  EXPECT_EQ(100, items[22].GetInt());
+  EXPECT_EQ(static_cast<LONG>(kDashValueMark), items[40].GetInt());   // 买十 without volume
+  EXPECT_EQ(0, items[41].nKind);
+  EXPECT_STREQ("委比", items[42].Label);
+  // Bids 100..108 (936), asks 200..209 (2045): (936 - 2045) / 2981.
+  EXPECT_NEAR(100.0 * -1109 / 2981, items[42].GetFloat(), 1e-4);
+  EXPECT_EQ(-1109, items[43].GetInt());
+  b.fNow = 0;   // no last price: the ratio rows are left out
+  EXPECT_EQ(42, BuildHkBookItems(b, ext, items));
+}
+
+}  // namespace
