@@ -35,8 +35,13 @@ int SpinIndex(UINT id) {
 
 }  // namespace
 
+// The scroll offset is program-wide: every form opens where the last one was scrolled to, until
+// SetIndex returns it to the top.
+int CDescFormDlg::s_nScroll = 0;
+
 BEGIN_MESSAGE_MAP(CDescFormDlg, CDialog)
   ON_WM_PAINT()
+  ON_WM_VSCROLL()
   ON_MESSAGE(kMsgRestoreParams, OnRestoreParams)
 END_MESSAGE_MAP()
 
@@ -94,6 +99,7 @@ void CDescFormDlg::SetIndex(int kind, int number, int period, BOOL reset, BOOL u
   if (!reset && g_pCalcInterface)
     m_info = g_pCalcInterface->GetIndexInfo(static_cast<BYTE>(kind), number);
   m_nPeriod = period;
+  s_nScroll = 0;
   if (m_info) {
     for (int k = 0; k < m_info->nParamNum && k < kDescFormParams; ++k) {
       const INDEXPARAM& p = m_info->aParam[k];
@@ -119,7 +125,7 @@ void CDescFormDlg::Place() {
     auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(kSpinIds[k]));
     if (!e) continue;
     const int x = m_layout.column[k] * m_charW + 2;
-    const int y = m_layout.row[k] * (m_charH + 8) + 6;
+    const int y = m_layout.row[k] * (m_charH + 8) + 6 - s_nScroll;
     e->MoveWindow(x, y, m_editW - 10, m_charH + 4);
     e->SetWindowText(SmartFloatToStr(m_current[k], 2));
     e->ShowWindow(SW_SHOW);
@@ -129,6 +135,34 @@ void CDescFormDlg::Place() {
     }
   }
   m_updating = false;
+  const int size = (static_cast<int>(m_layout.rows.size()) + 1) * (m_charH + 8);
+  m_nScrollRange = size > client.Height() ? size - client.Height() : 0;
+  SetScrollRange(SB_VERT, 0, m_nScrollRange, FALSE);
+  SetScrollPos(SB_VERT, s_nScroll > m_nScrollRange ? m_nScrollRange : s_nScroll, TRUE);
+}
+
+void CDescFormDlg::ScrollTo(int pos) {
+  if (pos > m_nScrollRange) pos = m_nScrollRange;
+  if (pos < 0) pos = 0;
+  if (pos == s_nScroll) return;
+  s_nScroll = pos;
+  if (m_info) Place();
+  Invalidate();
+}
+
+void CDescFormDlg::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  const int line = m_nScrollRange / 100 > 1 ? m_nScrollRange / 100 : 1;
+  const int page = m_nScrollRange / 10 > 1 ? m_nScrollRange / 10 : 1;
+  switch (code) {
+    case SB_LINEUP: ScrollTo(s_nScroll - line); break;
+    case SB_LINEDOWN: ScrollTo(s_nScroll + line); break;
+    case SB_PAGEUP: ScrollTo(s_nScroll - page); break;
+    case SB_PAGEDOWN: ScrollTo(s_nScroll + page); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: ScrollTo(static_cast<int>(pos)); break;
+    case SB_TOP: ScrollTo(0); break;
+    default: break;
+  }
 }
 
 void CDescFormDlg::StoreValue(int k, float v, bool rewrite) {
@@ -218,7 +252,7 @@ void CDescFormDlg::OnPaint() {
     // Character cells of the measured width, so that the boxes sit where the blanks are.
     for (size_t r = 0; r < m_layout.rows.size(); ++r) {
       const std::string& row = m_layout.rows[r];
-      const int y = 8 + static_cast<int>(r) * (m_charH + 8);
+      const int y = 8 + static_cast<int>(r) * (m_charH + 8) - s_nScroll;
       for (size_t i = 0, col = 0; i < row.size();) {
         const bool wide = static_cast<unsigned char>(row[i]) >= 0x81 && i + 1 < row.size();
         const size_t len = wide ? 2 : 1;

@@ -31,6 +31,7 @@ class CDescFormDlg : public CDialog {
   BOOL PreTranslateMessage(MSG* msg) override;
 
   afx_msg void OnPaint();
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg LRESULT OnRestoreParams(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
@@ -40,6 +41,7 @@ class CDescFormDlg : public CDialog {
   void StoreValue(int k, float v, bool rewrite);
   void Notify();
   CFont* TextFont();
+  void ScrollTo(int pos);
 
   tag_INDEXINFO* m_info = nullptr;
   int m_nPeriod = 4;
@@ -51,6 +53,8 @@ class CDescFormDlg : public CDialog {
   DescFormLayout m_layout;
   CWnd* m_pNotify = nullptr;
   CFont m_font;   // 12-pixel 細明體
+  int m_nScrollRange = 0;
+  static int s_nScroll;
 };
 
 class CIndexHelpDlg : public CDialog {

@@ -337,6 +337,24 @@ TEST_F(ChartUnits, TheParameterFormEditsTheEnginesValuesOfItsPeriod) {
   EXPECT_EQ(2.0f, VandelGetParamValue(info, 0, 3));
   VandelSetParamValue(info, 0, 3, info->aParam[0].fDefault);
   form.DestroyWindow();
+
+  // A form lower than its text scrolls: the boxes move with the text, the top command returns.
+  CDescFormDlg low;
+  ASSERT_TRUE(low.CreateIn(frame, CRect(0, 0, 300, 40), nullptr));
+  low.SetIndex(1, macd, 4, FALSE, FALSE, nullptr);
+  QelTest::Pump();
+  auto boxTop = [&low](int id) {
+    CRect r;
+    low.GetDlgItem(id)->GetWindowRect(&r);
+    low.ScreenToClient(&r);
+    return r.top;
+  };
+  const int before = boxTop(1399);
+  low.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_LT(boxTop(1399), before);
+  low.SendMessage(WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(before, boxTop(1399));
+  low.DestroyWindow();
 }
 
 }  // namespace
