@@ -6,6 +6,7 @@
 #include "app/features/usagestat.h"
 #include "app/features/versionnotice.h"
 #include "commdlg/gbbqquery.h"
+#include "formula/condselectdlg.h"
 #include "app/util/appmsgbox.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
@@ -38,7 +39,28 @@ void CMainFrame::OnGbbqQuery() {
   m_pGbbqDlg->ShowWindow(SW_SHOW);
 }
 
+void CMainFrame::OnCondSelect() {
+  if (m_pCondSelectDlg) {
+    m_pCondSelectDlg->ShowWindow(SW_SHOW);
+    m_pCondSelectDlg->SetActiveWindow();
+    return;
+  }
+  // Waits for the indicator dialogs: the formula name they hand over to preselect.
+  m_pCondSelectDlg = new CCondSelectDlg(this);
+  if (!m_pCondSelectDlg->Create(CCondSelectDlg::IDD, this)) {
+    delete m_pCondSelectDlg;
+    m_pCondSelectDlg = nullptr;
+    return;
+  }
+  m_pCondSelectDlg->ShowWindow(SW_SHOW);
+}
+
 LRESULT CMainFrame::OnReleaseDialog(WPARAM wParam, LPARAM) {
+  if (m_pCondSelectDlg && reinterpret_cast<CCondSelectDlg*>(wParam) == m_pCondSelectDlg) {
+    m_pCondSelectDlg->DestroyWindow();
+    delete m_pCondSelectDlg;
+    m_pCondSelectDlg = nullptr;
+  }
   if (m_pGbbqDlg && reinterpret_cast<CGbbqQueryDlg*>(wParam) == m_pGbbqDlg) {
     m_pGbbqDlg->DestroyWindow();
     delete m_pGbbqDlg;

@@ -79,6 +79,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_MESSAGE(UM_UPDATE_NOTICE_CHECK, OnUpdateNotice)
   ON_COMMAND(kCmdSysStatus, OnSysStatus)
   ON_COMMAND(kCmdGbbqQuery, OnGbbqQuery)
+  ON_COMMAND(kCmdCondSelect, OnCondSelect)
   ON_MESSAGE(kMsgReleaseDialog, OnReleaseDialog)
 END_MESSAGE_MAP()
 

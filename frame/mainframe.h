@@ -14,9 +14,11 @@
 
 constexpr UINT kCmdSysStatus = 9276;
 constexpr UINT kCmdGbbqQuery = 32161;
+constexpr UINT kCmdCondSelect = 33030;   // "條件選股"
 constexpr UINT kMsgReleaseDialog = 167;   // WM_NCMBUTTONDOWN's number
 
 class CGbbqQueryDlg;
+class CCondSelectDlg;
 
 class SysSheetHost;
 // The system option sheet's runner (its library sits above the frame); the program installs it
@@ -27,6 +29,8 @@ void SetSystemSettingsRunner(SystemSettingsRunner run);
 class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNAMIC(CMainFrame)
  public:
+  // The condition selection window while it is open (created once by command 33030).
+  CCondSelectDlg* CondSelectDialog() const { return m_pCondSelectDlg; }
   CMainFrame();
   ~CMainFrame() override;
 
@@ -91,6 +95,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnUpdateNotice(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSysStatus();
   afx_msg void OnGbbqQuery();
+  afx_msg void OnCondSelect();
   afx_msg LRESULT OnReleaseDialog(WPARAM wParam, LPARAM lParam);
   void SaveFeatureFiles();
   DECLARE_MESSAGE_MAP()
@@ -129,6 +134,7 @@ class CMainFrame : public CMDIFrameWnd {
   BYTE* m_pViewDsBuf = nullptr;      // 500 bytes: 50 extended 10-byte entries
   int m_nSent[256] = {};
   CGbbqQueryDlg* m_pGbbqDlg = nullptr;
+  CCondSelectDlg* m_pCondSelectDlg = nullptr;
 };
 
 // The main frame while it exists (set at the start of its creation, cleared at its close) and the

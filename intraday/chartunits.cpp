@@ -3,6 +3,7 @@
 
 #include "intraday/zstunit.h"
 #include "kline/fxtunit.h"
+#include "panels/hq10unit.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
 
@@ -18,6 +19,8 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new FXT_UNIT(&info, TRUE, FALSE, barWidths);
     case kMakeFxtSide:
       return new FXT_UNIT(&info, FALSE, FALSE, nullptr);
+    case kMakeHq10:
+      return new HQ10_UNIT(&info);
     default:
       return nullptr;
   }

@@ -57,7 +57,7 @@ struct FactoryInit {
     set(18, kMakeTickStat, "TICKSTAT_UNIT", kIntraday);
     set(19, kMakeTickZst, "TICKZST_UNIT", kPanels);
     set(20, kMakeSeat, "SEAT_UNIT", kPanels);
-    set(30, kMakeHq10, "HQ10_UNIT", kPanels);
+    set(30, kMakeHq10, "HQ10_UNIT", nullptr);
     set(31, kMakeTick2, "TICK2_UNIT", kIntraday);
     set(32, kMakeQueue, "QUEUE_UNIT", kPanels);
     set(35, kMakeEmpty, "CEmptyUnit", nullptr);

@@ -138,6 +138,7 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
     case kMakeFxt:
     case kMakeFxt14:
     case kMakeFxtSide:
+    case kMakeHq10:
       return g_pfnChartUnitMaker ? g_pfnChartUnitMaker(row.make, info, m_fBarWidth) : nullptr;
     case kMakeEmpty:
       return new CEmptyUnit(&info);

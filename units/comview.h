@@ -7,8 +7,8 @@
 #include "units/comscreen.h"
 #include "units/unitview.h"
 
-// The chart units (intraday and K-line) live in libraries above the views; they install their
-// maker here at start-up (InstallChartUnits). Without it the chart slots stay empty.
+// The chart units (intraday and K-line) and the order book live in libraries above the views; they
+// install their maker here at start-up (InstallChartUnits). Without it those slots stay empty.
 using ChartUnitMaker = CUnitBase* (*)(int make, UnitCreateInfo& info, float* barWidths);
 void SetChartUnitMaker(ChartUnitMaker maker);
 

@@ -2,7 +2,10 @@
 // market: the K-line unit of 600000 gets the host's day bars and its MACD is the engine's over
 // them, the intraday unit holds the host's minute line of today; each request goes out with the
 // view's requester id and its answer comes back through the frame's dispatch and the view's
-// routing to the unit that asked.
+// routing to the unit that asked. The ten-level order book of 600000 shows the host's ten levels
+// and follows them. A condition selection of the MACD cross over the demo market's A shares fills
+// the condition-stocks sector with the securities a plain computation over the same bars picks.
+// The parameter form edits the engine's values of its period in place.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -25,6 +28,15 @@
 #include "intraday/chartunits.h"
 #include "kline/fxttext.h"
 #include "kline/fxtunit.h"
+#include "panels/hq10unit.h"
+#include "formula/condselectdlg.h"
+#include "datastore/hisdownload.h"
+#include "datastore/classify/quotemath.h"
+#include "sectors/blocks/customblocks.h"
+#include "platform/wnd/msgbox.h"
+#include "app/features/predicates.h"
+#include "app/settings/usersettings.h"
+#include "comm/hqprotocol.h"
 #include "app/settings/periodtable.h"
 #include "tests/comm/livehost.h"
 #include "tests/intraday/zsttest.h"
@@ -138,6 +150,211 @@ TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
   zst->m_nShownMinutes = 1;
   view->SendMessage(kUmQuoteChanged, static_cast<WPARAM>(index), 0);
   EXPECT_EQ(zst->m_nMinuteCount, zst->m_nShownMinutes);
+}
+
+// The book of the host's security as the unit builds it: levels 1-5 of the quote, 6-10 of the book.
+TenLevelBook HostBook(const CLiveMarket& live, const char* code) {
+  auto lk = live.ReadLock();
+  const LiveSecurity* s = live.Find(1, code);
+  return s ? MakeTenLevelBook(s->quote, s->book2, true) : TenLevelBook{};
+}
+
+TEST_F(ChartUnits, TheOrderBookOf600000ShowsAndFollowsTheHostsTenLevels) {
+  g_bL2Server = 1;
+  g_PredInputs.bShL2Right = 1;
+  g_PredInputs.bHasL2Quote = 1;
+  UserSettings.RightShow = 1;        // the right panel with the level-2 face: the book's slot
+  UserSettings.FXTLevel2Face = 1;
+  UserSettings.ShowMmpChg = 1;
+  UserSettings.FixedWidth = 200;     // the widths of the right columns as the settings' defaults
+  UserSettings.FixedWidth2 = 212;
+  const int index = g_pHqDataMgr->GetIndexByNumCode(600000, 1);
+  ASSERT_GE(index, 0);
+  CMainFrame* frame = nullptr;
+  CComView* view = OpenLiveComView(app, m_sink, "600000", &frame);
+  ASSERT_NE(nullptr, view);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  HQ10_UNIT* book = nullptr;
+  for (int slot = 0; slot < kMaxUnits && !book; ++slot)
+    book = dynamic_cast<HQ10_UNIT*>(view->GetUnit(slot));
+  ASSERT_NE(nullptr, book);
+  EXPECT_EQ(index, book->GetSecurity());
+  EXPECT_GE(book->GetRect().Height(), 390);   // the level-2 face gives it 399 px
+
+  // Its own request (1318 with the held stamp), the answer routed back to it: the host's ten
+  // levels on both sides and the side summaries.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    book->UnitProc(kUmRequestData, 0, 0);
+    ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+    const TenLevelBook host = HostBook(m_live, "600000");
+    const TenLevelBook& shown = book->Current();
+    ASSERT_GT(host.fBuyPrice[9], 0.0f);
+    ASSERT_GT(host.fSellPrice[9], 0.0f);
+    for (int k = 0; k < 10; ++k) {
+      EXPECT_FLOAT_EQ(host.fBuyPrice[k], shown.fBuyPrice[k]) << k;
+      EXPECT_EQ(host.dwBuyVol[k], shown.dwBuyVol[k]) << k;
+      EXPECT_FLOAT_EQ(host.fSellPrice[k], shown.fSellPrice[k]) << k;
+      EXPECT_EQ(host.dwSellVol[k], shown.dwSellVol[k]) << k;
+    }
+    EXPECT_FLOAT_EQ(host.fPrevClose, shown.fPrevClose);
+    EXPECT_EQ(host.dwTotalBuy, shown.dwTotalBuy);
+    EXPECT_EQ(host.dwTotalSell, shown.dwTotalSell);
+    EXPECT_EQ(0, book->m_bNewSecurity) << "the same security keeps its history";
+  }
+  book->UnitProc(kUmPaint, 0, 0);
+  QelTest::Pump();
+  QImage pic = QelTest::RenderWindow(frame->GetSafeHwnd());
+  pic.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../") + QString::fromUtf8("hq10-unit.png"));
+  g_bL2Server = 0;
+  g_PredInputs.bShL2Right = 0;
+  g_PredInputs.bHasL2Quote = 0;
+}
+
+// The MACD cross (12, 26, 9) on the last bar, computed here.
+bool MacdCrossAtLast(const std::vector<BarRecord>& bars) {
+  const size_t n = bars.size();
+  if (n < 2) return false;
+  double es = 0, el = 0, dea = 0, dif = 0, prevDif = 0, prevDea = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const double c = bars[k].fClose;
+    es = k ? (2 * c + 11 * es) / 13 : c;
+    el = k ? (2 * c + 25 * el) / 27 : c;
+    prevDif = dif;
+    prevDea = dea;
+    dif = es - el;
+    dea = k ? (2 * dif + 8 * dea) / 10 : dif;
+  }
+  return dif > dea && prevDif <= prevDea;
+}
+
+TEST_F(ChartUnits, AConditionSelectionOverTheDemoMarketFillsTheConditionSector) {
+  std::vector<std::string> boxes;
+  QelSetMessageBoxHook([&boxes](HWND, LPCSTR text, LPCSTR, UINT) {
+    boxes.push_back(text ? text : "");
+    return IDOK;
+  });
+  CMainFrame* frame = nullptr;
+  ASSERT_NE(nullptr, OpenLiveComView(app, m_sink, "600000", &frame));
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  // The local day bars: the host's day bars of every security of the range, as a download
+  // leaves them.
+  const std::vector<CondTarget> targets = CollectCondTargets(DefaultSelectionRange());
+  ASSERT_GT(targets.size(), 20u);
+  std::vector<int> expected;
+  for (const CondTarget& t : targets) {
+    std::vector<BarRecord> bars;
+    ASSERT_TRUE(m_live.DayBars(t.market, t.code, &bars)) << t.code;
+    const StockInfo* stock = g_pHqDataMgr->GetStockByIndex(t.index);
+    // The day file holds prices x price unit, rounded; the selection reads them back so.
+    const double unit = GetPriceUnit(stock);
+    std::vector<BarRecord> file = bars;
+    for (size_t k = 0; k < bars.size(); ++k) {
+      for (float BarRecord::*f : {&BarRecord::fOpen, &BarRecord::fHigh, &BarRecord::fLow,
+                                  &BarRecord::fClose}) {
+        const DWORD raw = static_cast<DWORD>(bars[k].*f * unit + 0.503);
+        std::memcpy(&(file[k].*f), &raw, sizeof raw);
+        bars[k].*f = static_cast<float>(raw / unit);
+      }
+    }
+    ASSERT_TRUE(MergeDayFile(stock, file.data(), static_cast<int>(file.size()), 4));
+    if (MacdCrossAtLast(bars)) expected.push_back(t.index);
+  }
+
+  frame->SendMessage(WM_COMMAND, kCmdCondSelect, 0);
+  CCondSelectDlg* dlg = nullptr;
+  for (int i = 0; i < 20 && !dlg; ++i) {
+    QelTest::Pump();
+    dlg = frame->CondSelectDialog();
+  }
+  ASSERT_NE(nullptr, dlg);
+  auto* formulas = static_cast<CComboBox*>(dlg->GetDlgItem(1645));
+  const int macd = g_pCalcInterface->GetIndexNo(1, "MACD买入");
+  ASSERT_GE(macd, 0);
+  formulas->SetCurSel(macd);
+  dlg->OnFormulaChange();
+  dlg->CheckDlgButton(1336, BST_UNCHECKED);   // the bars as the host gave them
+  ASSERT_TRUE(dlg->AddCondition());
+  ASSERT_EQ(1, dlg->Conditions().count);
+  EXPECT_EQ(26.0f, dlg->Conditions().item[0].afParam[1]);
+  ASSERT_TRUE(dlg->Run(-1)) << (boxes.empty() ? "" : boxes.back());
+  EXPECT_EQ(expected, dlg->Result());
+  std::vector<int> sector(1000);
+  sector.resize(static_cast<size_t>(GetCustomBlockGp(kTjgBlock, sector.data(), 1000, FALSE)));
+  std::sort(sector.begin(), sector.end());
+  std::vector<int> sortedExpected = expected;
+  std::sort(sortedExpected.begin(), sortedExpected.end());
+  EXPECT_EQ(sortedExpected, sector);
+  EXPECT_EQ(0, g_bSelectionRunning);
+  QelTest::Pump();
+  QImage pic = QelTest::RenderWindow(dlg->GetSafeHwnd());
+  pic.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../") + QString::fromUtf8("condselect-dialog.png"));
+  // Close: the frame is asked to release it (167) and forgets it.
+  dlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  QelTest::Pump();
+  EXPECT_EQ(nullptr, frame->CondSelectDialog());
+  QelSetMessageBoxHook(nullptr);
+}
+
+TEST_F(ChartUnits, TheParameterFormEditsTheEnginesValuesOfItsPeriod) {
+  CMainFrame* frame = MakeShownMainFrame(app);
+  ASSERT_NE(nullptr, frame);
+  CDescFormDlg form;
+  ASSERT_TRUE(form.CreateIn(frame, CRect(0, 0, 300, 200), nullptr));
+  const int macd = g_pCalcInterface->GetIndexNo(1, "MACD买入");
+  tag_INDEXINFO* info = g_pCalcInterface->GetIndexInfo(1, macd);
+  const float dayShort = VandelGetParamValue(info, 0, 4);
+  form.SetIndex(1, macd, 3, FALSE, FALSE, nullptr);   // the 60-minute values
+  QelTest::Pump();
+  for (int id : {1397, 1398, 1399}) EXPECT_TRUE(form.GetDlgItem(id)->IsWindowVisible()) << id;
+  EXPECT_FALSE(form.GetDlgItem(1400)->IsWindowVisible());
+  EXPECT_TRUE(form.GetDlgItem(1270)->IsWindowVisible());
+
+  // Typing 500 where the maximum is 200 stores 200 in the 60-minute cell only.
+  form.SetDlgItemText(1397, "500");
+  QelTest::Pump();
+  float values[16] = {};
+  form.GetParamValues(values);
+  EXPECT_EQ(200.0f, values[0]);
+  EXPECT_EQ(200.0f, VandelGetParamValue(info, 0, 3));
+  EXPECT_EQ(dayShort, VandelGetParamValue(info, 0, 4));
+  CString shown;
+  form.GetDlgItemText(1397, shown);
+  EXPECT_STREQ("200", shown.GetString());
+
+  // A spin up from the maximum gives the minimum.
+  NMUPDOWN nm = {};
+  nm.hdr.hwndFrom = form.GetDlgItem(1270)->GetSafeHwnd();
+  nm.hdr.idFrom = 1270;
+  nm.hdr.code = UDN_DELTAPOS;
+  nm.iDelta = 1;
+  form.SendMessage(WM_NOTIFY, 1270, reinterpret_cast<LPARAM>(&nm));
+  EXPECT_EQ(2.0f, VandelGetParamValue(info, 0, 3));
+  EXPECT_EQ(2.0f, form.Current()[0]);
+  // 1140: the form's own copy goes back to the values it was given; the engine keeps its own.
+  form.SendMessage(kMsgRestoreParams, 0, 0);
+  EXPECT_NE(2.0f, form.Current()[0]);
+  EXPECT_EQ(2.0f, VandelGetParamValue(info, 0, 3));
+  VandelSetParamValue(info, 0, 3, info->aParam[0].fDefault);
+  form.DestroyWindow();
+
+  // A form lower than its text scrolls: the boxes move with the text, the top command returns.
+  CDescFormDlg low;
+  ASSERT_TRUE(low.CreateIn(frame, CRect(0, 0, 300, 40), nullptr));
+  low.SetIndex(1, macd, 4, FALSE, FALSE, nullptr);
+  QelTest::Pump();
+  auto boxTop = [&low](int id) {
+    CRect r;
+    low.GetDlgItem(id)->GetWindowRect(&r);
+    low.ScreenToClient(&r);
+    return r.top;
+  };
+  const int before = boxTop(1399);
+  low.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_LT(boxTop(1399), before);
+  low.SendMessage(WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(before, boxTop(1399));
+  low.DestroyWindow();
 }
 
 }  // namespace
