@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev zlib1g-dev libjsoncpp-dev libopencc-dev libopencc-data
   libpugixml-dev libminizip-dev libdeflate-dev libcurl4-openssl-dev nettle-dev libshp-dev python3-dbfread
-  fonts-wqy-microhei xvfb xauth libx11-dev clang libclang-rt-14-dev libsqlite3-dev
+  fonts-wqy-microhei xvfb xauth libx11-dev libxtst-dev clang libclang-rt-14-dev libsqlite3-dev
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -73,7 +73,7 @@ case "$mode" in
         cd "$1" || exit 3
         ./QelW "${@:4}" &
         app=$!
-        "$2" "$3"
+        if [ -n "${QEL_RUN_KEYS:-}" ]; then "$2" --keys "$QEL_RUN_KEYS" "$3"; else "$2" "$3"; fi
         rc=$?
         kill $app 2>/dev/null
         wait $app 2>/dev/null

@@ -1,7 +1,12 @@
 // qelshot: the run command's picture of the program's main window on an X display (Xvfb when the
 // machine has no display of its own): waits for the window, lets it paint, saves it as PNG.
 //
-//   qelshot [--class NAME] [--min-width W] [--min-height H] [--timeout S] [--settle S] OUT.png
+//   qelshot [--class NAME] [--min-width W] [--min-height H] [--timeout S] [--settle S]
+//           [--keys KEYS] OUT.png
+//
+// --keys types into the window once it has settled, then lets it settle again before the picture:
+// KEYS are key names split by spaces, each a character ("6"), an X key name ("Return", "F5",
+// "Page_Down") or either with modifiers ("ctrl+d", "shift+Tab"); "wait" pauses a second.
 //
 // The window is the largest mapped top-level window whose WM_CLASS names NAME (default "QelW")
 // and that is at least W x H (default 700 x 450, which the login window is not). Exit 0 once
@@ -12,6 +17,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +26,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -28,6 +36,7 @@ struct Options {
   int minHeight = 450;
   int timeout = 180;
   int settle = 8;
+  std::string keys;
   std::string out;
 };
 
@@ -42,6 +51,8 @@ bool ParseArgs(int argc, char** argv, Options* o) {
     std::string v;
     if (a == "--class") {
       if (!next(&o->cls)) return false;
+    } else if (a == "--keys") {
+      if (!next(&o->keys)) return false;
     } else if (a == "--min-width" || a == "--min-height" || a == "--timeout" || a == "--settle") {
       if (!next(&v)) return false;
       int n = std::atoi(v.c_str());
@@ -128,6 +139,64 @@ bool Save(Display* d, Window w, const std::string& path) {
   return out.save(QString::fromStdString(path), "PNG");
 }
 
+std::vector<std::string> SplitBy(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : s) {
+    if (c == sep) {
+      if (!cur.empty()) out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+KeySym KeyNamed(const std::string& name) {
+  if (name.size() == 1) return static_cast<KeySym>(static_cast<unsigned char>(name[0]));
+  return XStringToKeysym(name.c_str());
+}
+
+// Presses and releases each key in turn with its modifiers held, through the X test extension,
+// after giving the window the input focus. False for a key name X does not know.
+bool TypeKeys(Display* d, Window w, const std::string& keys) {
+  XSetInputFocus(d, w, RevertToParent, CurrentTime);
+  XSync(d, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  for (const std::string& token : SplitBy(keys, ' ')) {
+    if (token == "wait") {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      continue;
+    }
+    std::vector<std::string> parts = token.size() > 1 ? SplitBy(token, '+') : std::vector<std::string>{token};
+    std::vector<KeyCode> held;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+      const std::string& m = parts[i];
+      KeySym sym = m == "ctrl" ? XK_Control_L : m == "shift" ? XK_Shift_L : m == "alt" ? XK_Alt_L : NoSymbol;
+      if (sym == NoSymbol) {
+        std::fprintf(stderr, "qelshot: unknown modifier %s\n", m.c_str());
+        return false;
+      }
+      held.push_back(XKeysymToKeycode(d, sym));
+    }
+    const KeySym sym = parts.empty() ? NoSymbol : KeyNamed(parts.back());
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+    if (!code) {
+      std::fprintf(stderr, "qelshot: unknown key %s\n", token.c_str());
+      return false;
+    }
+    for (KeyCode k : held) XTestFakeKeyEvent(d, k, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    for (auto k = held.rbegin(); k != held.rend(); ++k) XTestFakeKeyEvent(d, *k, False, CurrentTime);
+    XSync(d, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,7 +204,7 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, &o)) {
     std::fprintf(stderr,
                  "usage: qelshot [--class NAME] [--min-width W] [--min-height H] [--timeout S] "
-                 "[--settle S] OUT.png\n");
+                 "[--settle S] [--keys KEYS] OUT.png\n");
     return 1;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -155,6 +224,19 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
   std::this_thread::sleep_for(std::chrono::seconds(o.settle));
+  if (!o.keys.empty()) {
+    int xtEvent = 0, xtError = 0, xtMajor = 0, xtMinor = 0;
+    if (!XTestQueryExtension(d, &xtEvent, &xtError, &xtMajor, &xtMinor)) {
+      std::fprintf(stderr, "qelshot: the display has no X test extension to type with\n");
+      XCloseDisplay(d);
+      return 3;
+    }
+    if (!TypeKeys(d, w, o.keys)) {
+      XCloseDisplay(d);
+      return 1;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(o.settle));
+  }
   // The window may have been replaced meanwhile (a new main window): look again.
   if (Window again = FindWindow(d, o)) w = again;
   const bool ok = Save(d, w, o.out);
