@@ -22,6 +22,10 @@
 #include "app/settings/sectorlist.h"
 #include "app/settings/smallfiles.h"
 #include "app/settings/usersettings.h"
+#include "app/features/aboutdlg.h"
+#include "app/features/logopop.h"
+#include "app/features/notefile.h"
+#include "app/features/splash.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/numfmt.h"
 #include "app/util/registry.h"
@@ -648,7 +652,8 @@ CQelWApp::StepResult CQelWApp::ShowDisclaimer() {
 
 // 31. Start-up notice file and logo pop-up.
 CQelWApp::StepResult CQelWApp::ShowStartupPopups() {
-  // Waits for the start-up notice file and the start-up pop-ups: ShowLogoGIF with logo.gif.
+  ReadNoteLogoUrl();
+  ShowLogoGif();
   return StepResult::Next;
 }
 
@@ -702,7 +707,7 @@ CQelWApp::StepResult CQelWApp::RunLogin() {
 
 // 36. The splash window and the online flag.
 CQelWApp::StepResult CQelWApp::ShowSplashWindow() {
-  // Waits for the start-up pop-ups (ShowSplash).
+  ShowSplash(nullptr);
   g_bOnline = g_bOfflineLogin || g_nLoginMode == 2 ? 0 : 1;
   return StepResult::Next;
 }
@@ -939,7 +944,8 @@ int CQelWApp::ExitInstance() {
 }
 
 BOOL CQelWApp::PreTranslateMessage(MSG* pMsg) {
-  // Waits for the start-up pop-ups: SplashFilterMessage closes the splash on the first input.
+  // The first click or key press closes the splash window and goes no further.
+  if (SplashFilterMessage(pMsg)) return TRUE;
   if (g_bMainFrameCreated) {
     if (g_ModuleEntry.pTFrame_DllPreTranslateMessage &&
         g_ModuleEntry.pTFrame_DllPreTranslateMessage(pMsg))
@@ -951,12 +957,4 @@ BOOL CQelWApp::PreTranslateMessage(MSG* pMsg) {
 
 BOOL CQelWApp::OnIdle(LONG lCount) { return CWinApp::OnIdle(lCount) ? TRUE : FALSE; }
 
-void CQelWApp::OnAppAbout() {
-  char url[251];
-  GetPrivateProfileString("Other", "AboutURL", "", url, sizeof url, g_ConnectCfg);
-  if (url[0]) {
-    ShellOpenURL(nullptr, "open", url, SW_SHOWNORMAL);
-    return;
-  }
-  // Waits for the About dialog.
-}
+void CQelWApp::OnAppAbout() { RunAbout(); }
