@@ -46,6 +46,7 @@
 #include "frame/viewhelpers.h"
 #include "grid/columns/colcatalog.h"
 #include "info/shellopen.h"
+#include "app/options/blocksheet.h"
 #include "app/options/syssheet.h"
 #include "intraday/chartunits.h"
 #include "login/accountkinds.h"
@@ -796,6 +797,7 @@ CQelWApp::StepResult CQelWApp::LoadSectorCaches() {
 CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   InstallChartUnits();
   SetSystemSettingsRunner(&RunSystemSettings);
+  SetCustomSectorSheetRunner(&RunCustomSectorSheet);
   InstallGridViewHooks();
   for (int i = 0; i < kDocTemplateCount; ++i) {
     const DocTemplateEntry& e = g_DocTemplateTable[i];
