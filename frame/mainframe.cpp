@@ -8,6 +8,8 @@
 
 #include "app/appdirs.h"
 #include "app/features/autoclosemsg.h"
+#include "app/features/bigdatacfg.h"
+#include "app/features/tabbarcfg.h"
 #include "app/appflags.h"
 #include "app/applogs.h"
 #include "app/editions.h"
@@ -209,7 +211,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   char title[300];
   std::snprintf(title, sizeof title, "%sV%s", g_PreName, g_MAINVERSION);
   SetWindowText(ToTradStr(title));
-  // 7. Waits for the big-data module (bigdata.cfg) and the ribbon tab bar.
+  // 7. The cloud-data list and the ribbon's tab groups; the bar that draws them waits for the
+  // caption bar.
+  if (g_bBigData) LoadBigDataCfg();
+  LoadTabBarCfg();
   // 8. Waits for the caption bar of CustomMenu (dialog template 9530).
   // 9-10.
   if (!CreateMainToolBar() || !CreateStatusBar()) return -1;
