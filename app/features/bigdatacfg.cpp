@@ -117,6 +117,7 @@ void LoadBigDataCfg() {
   }
 
   BigDataSettings& b = g_BigData;
+  b.changed = FALSE;
   Put(b.name, ReadText("BIGDATA", "Name", "云数据", 31, path));
   b.needTopShow = ReadInt("BIGDATA", "NeedTopShow", 0, path);
   b.topShowLen = ReadInt("BIGDATA", "TopShowLen", 40, path);

@@ -40,8 +40,8 @@ std::vector<TabBarGroup> ParseTabBarXml(const std::string& xml) {
   std::vector<TabBarGroup> out;
   CMarkup doc;
   if (!doc.SetDoc(xml.c_str()) || !doc.FindElem()) return out;
-  doc.IntoElem();
-  while (doc.FindElem("TAB")) {
+  while (doc.FindChildElem("TAB")) {
+    doc.IntoElem();
     auto g = std::make_unique<TabBarGroup>();
     std::memset(g.get(), 0, sizeof(TabBarGroup));
     g->id = Number(doc.GetAttrib("ID"));
@@ -62,6 +62,7 @@ std::vector<TabBarGroup> ParseTabBarXml(const std::string& xml) {
       if (menuNo.GetLength() > 0) it.menuNo = Number(menuNo);
       it.hide = Number(doc.GetChildAttrib("HIDE"));
     }
+    doc.OutOfElem();
     out.push_back(*g);
   }
   return out;
