@@ -6,6 +6,7 @@
 #include "app/appdirs.h"
 #include "platform/docview/winapp.h"
 #include "platform/gdi/dc.h"
+#include "platform/wnd/shownow.h"
 #include "platform/wnd/windc.h"
 
 CSplashWnd* g_pSplashWnd = nullptr;
@@ -40,6 +41,8 @@ BOOL CSplashWnd::Make(CWnd* parent) {
     return FALSE;
   CenterWindow();
   UpdateWindow();
+  // The loading that follows does not pump: the picture must be on the screen before it starts.
+  QelShowWindowNow(m_hWnd, 1000);
   return TRUE;
 }
 

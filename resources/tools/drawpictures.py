@@ -3,7 +3,8 @@
 # (128.bmp), the side bars' images (240.bmp), the program icon (128.ico), the formulas' chart
 # icons (821.ico to 861.ico) and the custom T-quote column dialog's item picture (595.ico); and
 # into resources/program/images the start-up's shared pictures: the image-list strips 242..272, the
-# cursors and the icons, the charts' signal icons among them.
+# cursors and the icons, the charts' signal icons among them. Also the dialogs' list icons (324, 325,
+# 534, 535, 377) and the help icon (814), the credits' picture and the splash picture (progdir).
 # Run it after changing a picture here; the files it writes are kept.
 import os
 import shutil
@@ -603,6 +604,38 @@ def draw_credits_picture():
     write_bmp(os.path.join(IMAGES, "CREDITS.bmp"), pix)
 
 
+def draw_splash_picture():
+    """The splash window's picture (progdir/load.bmp, 480 x 280): candles over a price line on a
+    dark blue field, framed."""
+    w, h = 480, 280
+    pix = [[(10, 24, 60)] * w for _ in range(h)]
+    for y in range(h):
+        for x in range(w):
+            if x < 3 or y < 3 or x >= w - 3 or y >= h - 3:
+                pix[y][x] = (200, 170, 60)
+            else:
+                pix[y][x] = (12, 30 + y // 6, 70 + y // 4)
+    closes = [150, 138, 144, 126, 118, 124, 108, 112, 96, 102, 88, 92, 76, 84, 70]
+    for i, close in enumerate(closes):
+        x0 = 40 + i * 27
+        opening = closes[i - 1] if i else 160
+        top, bottom = min(opening, close), max(opening, close) + 1
+        colour = (220, 40, 40) if close < opening else (40, 190, 70)
+        for y in range(top - 12, bottom + 12):
+            pix[y][x0 + 7] = (230, 230, 230)
+        for y in range(top, bottom + 6):
+            for x in range(x0, x0 + 15):
+                pix[y][x] = colour
+    for x in range(30, w - 30):
+        y = int(230 - (x - 30) * 90 / (w - 60))
+        for d in (0, 1):
+            pix[y + d][x] = (250, 210, 40)
+    for y in range(250, 262):
+        for x in range(40, w - 40):
+            pix[y][x] = (60, 90, 150) if x < 40 + (w - 80) * 2 // 3 else (30, 50, 90)
+    write_bmp(os.path.join(HERE, "..", "progdir", "load.bmp"), pix)
+
+
 def main():
     write_bmp(os.path.join(IMAGES, "128.bmp"), strip(TOOLBAR, 16, 15, FACE))
     write_bmp(os.path.join(IMAGES, "240.bmp"), strip(SIDEBAR, 13, 13, GREEN))
@@ -613,6 +646,7 @@ def main():
     draw_column_item_icon()
     draw_dialog_icons()
     draw_credits_picture()
+    draw_splash_picture()
     return 0
 
 
