@@ -33,6 +33,7 @@
 #include "datastore/datacache.h"
 #include "datastore/basedata/extralists.h"
 #include "datastore/hqdatamgr.h"
+#include "comm/configreaders.h"
 #include "comm/hostconnect.h"
 #include "comm/hostlist.h"
 #include "comm/hostwndsink.h"
@@ -686,6 +687,8 @@ CQelWApp::StepResult CQelWApp::StartEmbeddedTerminal() {
 
 // 35. The modal login.
 CQelWApp::StepResult CQelWApp::RunLogin() {
+  // The caption and About address of the configuration readers the login window runs.
+  ReadCaptionConfig();
   INT_PTR result = IDCANCEL;
   bool failed = false;
   {

@@ -38,6 +38,9 @@ BOOL CBlockColorPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   SetCheck(this, kChartTitles, UserSettings.BlockColorInZXTFXT != 0);
   SetCheck(this, kTabsAndMenus, UserSettings.BlockColorInHQTab != 0);
+  // The swatch controls only mark the places: the page draws them.
+  for (int id : kSwatchIds)
+    if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
   ShowNames();
   return TRUE;
 }
@@ -58,6 +61,7 @@ void CBlockColorPage::OnPaint() {
     RECT r;
     swatch->GetWindowRect(&r);
     ScreenToClient(&r);
+    dc.Draw3dRect(&r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
     InflateRect(&r, -1, -1);
     const COLORREF c = g_BlockColors[i].Color;
     CPen pen(PS_SOLID, 1, c);

@@ -239,7 +239,7 @@ TEST_F(PopupsTest, AboutShowsTheInstallationAndTheCreditsToggleAndLoop) {
   std::ofstream(m_root + "/Connect.cfg") << "[Other]\r\nHQSourceInfo=demo source\r\n";
   Scope scope;
   std::string version, source, risk, memory, buttonOn, buttonOff;
-  bool riskHiddenWithCredits = false, riskBack = false;
+  bool riskHiddenWithCredits = false, riskBack = false, creditsButtonHidden = false;
   std::vector<int> order;
   scope.AnswerDialog(CAboutDlg::IDD, [&](CWnd* d) {
     auto* about = static_cast<CAboutDlg*>(d);
@@ -247,6 +247,7 @@ TEST_F(PopupsTest, AboutShowsTheInstallationAndTheCreditsToggleAndLoop) {
     source = TextOf(d, CAboutDlg::kIdcSource);
     risk = TextOf(d, CAboutDlg::kIdcRisk);
     memory = TextOf(d, CAboutDlg::kIdcMemory);
+    creditsButtonHidden = !::IsWindowVisible(d->GetDlgItem(CAboutDlg::kIdcCredits)->m_hWnd);
     // The credits button is hidden in the resource: its command comes from the credits timer.
     d->SendMessage(WM_COMMAND, CAboutDlg::kIdcCredits, 0);
     buttonOn = TextOf(d, CAboutDlg::kIdcCredits);
@@ -271,6 +272,7 @@ TEST_F(PopupsTest, AboutShowsTheInstallationAndTheCreditsToggleAndLoop) {
   EXPECT_EQ(source, "demo source");
   EXPECT_EQ(risk, S(u8"\r\n風險提示"));
   EXPECT_NE(memory.find("MB"), std::string::npos);
+  EXPECT_TRUE(creditsButtonHidden);
   EXPECT_EQ(buttonOn, S(u8"版權信息"));
   EXPECT_TRUE(riskHiddenWithCredits);
   EXPECT_EQ(buttonOff, S(u8"協作團隊"));
