@@ -14,8 +14,10 @@
 #include "app/editions.h"
 #include "app/features/aboutdlg.h"
 #include "app/features/autoclosemsg.h"
+#include "app/features/logopop.h"
 #include "app/features/splash.h"
 #include "app/features/tipdlg.h"
+#include "app/settings/brokerpages.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "platform/ctl/ctltest.h"
@@ -23,8 +25,10 @@
 #include "platform/sys/module.h"
 #include "platform/sys/resource.h"
 #include "platform/wnd/winapi.h"
+#include "platform/wnd/wndtest.h"
 #include "tests/common/testfolders.h"
 #include "tests/platform_wnd/testapp.h"
+#include "trade/modulehost.h"
 
 using QelCtlTest::Scope;
 
@@ -278,4 +282,40 @@ TEST_F(PopupsTest, AboutShowsTheInstallationAndTheCreditsToggleAndLoop) {
   EXPECT_EQ(buttonOff, S(u8"協作團隊"));
   EXPECT_TRUE(riskBack);
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2})) << "the tenth line wraps to the first";
+}
+
+TEST_F(PopupsTest, LogoPopUpTakesThePicturesSizeAndReleasesItOnItsTimer) {
+  g_BrokerPages.ShowLogoGIF = 1;
+  Scope scope;
+  EXPECT_EQ(ShowLogoGif(), 0) << "no logo.gif";
+  // A one-pixel GIF.
+  const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff,
+                               '!', 0xf9, 4, 1, 0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+  std::ofstream(m_root + "/logo.gif", std::ios::binary).write(reinterpret_cast<const char*>(gif), sizeof gif);
+  g_BrokerPages.ShowLogoGIF = 0;
+  EXPECT_EQ(ShowLogoGif(), 0) << "switched off in the broker file";
+  EXPECT_EQ(scope.Count(QelCtlTest::Kind::Dialog), 0);
+
+  g_BrokerPages.ShowLogoGIF = 1;
+  SetModuleHostDirs(QEL_PROGRAM_DIR, (m_root + "/K0002/").c_str());
+  ASSERT_TRUE(LoadImageDll());
+  ASSERT_NE(g_ModuleEntry.pNewGP, nullptr);
+  bool hadPicture = false, releasedBeforeEnd = false;
+  RECT rc{};
+  scope.AnswerDialog(CLogoPopDlg::IDD, [&](CWnd* d) {
+    auto* dlg = static_cast<CLogoPopDlg*>(d);
+    hadPicture = dlg->Picture() != nullptr;
+    d->GetWindowRect(&rc);
+    d->SendMessage(WM_TIMER, CLogoPopDlg::kTimerClose, 0);
+    QelTest::Pump();
+    releasedBeforeEnd = dlg->Picture() == nullptr;
+  });
+  EXPECT_EQ(ShowLogoGif(), 1);
+  EXPECT_TRUE(hadPicture);
+  EXPECT_EQ(rc.right - rc.left, 1);
+  EXPECT_EQ(rc.bottom - rc.top, 1);
+  EXPECT_TRUE(releasedBeforeEnd);
+  ASSERT_NE(scope.Last(QelCtlTest::Kind::Dialog), nullptr);
+  EXPECT_FALSE(scope.Last(QelCtlTest::Kind::Dialog)->leftOpen) << "its own timer closed it";
+  FreeImageDll();
 }
