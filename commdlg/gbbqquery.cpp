@@ -18,6 +18,7 @@
 #include "platform/ctl/ctlmsgmap.h"
 #include "platform/sys/process.h"
 #include "platform/wnd/winapi.h"
+#include "sectors/blocks/blockcache.h"
 
 GbbqQueryState g_GbbqQueryState;
 std::function<void(const char*, int)> CGbbqQueryDlg::s_showSecurity;
@@ -68,8 +69,7 @@ std::vector<GbbqRow> BuildGbbqRows(const CHqDataMgr* store, int tab, bool includ
     int index = e.nMarket <= 1 ? store->GetIndexByNumCode(std::atol(code), e.nMarket) : -1;
     const StockInfo* info = store->GetStockByIndex(index);
     if (!info) continue;
-    // Waits for the sectors: IsZxgGp; no security is known as a my-stock meanwhile.
-    const bool myStock = false;
+    const bool myStock = IsZxgGp(info) != 0;
     if (myStocksOnly && !myStock) continue;
     GbbqRow r;
     r.index = index;

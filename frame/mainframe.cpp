@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "app/appdirs.h"
+#include "app/features/autoclosemsg.h"
+#include "app/features/bigdatacfg.h"
+#include "app/features/tabbarcfg.h"
 #include "app/appflags.h"
 #include "app/applogs.h"
 #include "app/editions.h"
@@ -80,6 +83,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdSysStatus, OnSysStatus)
   ON_COMMAND(kCmdGbbqQuery, OnGbbqQuery)
   ON_COMMAND(kCmdCondSelect, OnCondSelect)
+  ON_COMMAND(kCmdTipOfDay, OnTipOfDay)
+  ON_COMMAND(kCmdCustomSectorSheet, OnCustomSectorOptions)
+  ON_WM_HOTKEY()
   ON_MESSAGE(kMsgReleaseDialog, OnReleaseDialog)
 END_MESSAGE_MAP()
 
@@ -206,7 +212,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   char title[300];
   std::snprintf(title, sizeof title, "%sV%s", g_PreName, g_MAINVERSION);
   SetWindowText(ToTradStr(title));
-  // 7. Waits for the big-data module (bigdata.cfg) and the ribbon tab bar.
+  // 7. The cloud-data list and the ribbon's tab groups; the bar that draws them waits for the
+  // caption bar.
+  if (g_bBigData) LoadBigDataCfg();
+  LoadTabBarCfg();
   // 8. Waits for the caption bar of CustomMenu (dialog template 9530).
   // 9-10.
   if (!CreateMainToolBar() || !CreateStatusBar()) return -1;
@@ -254,7 +263,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // 35.
   if (g_HasDS && m_bWantDsHost && HostOnline(kQuoteHost)) PostMessage(kMsgDsConnectAtStart, 0, 0);
   if (g_bMorningRefresh && UserSettings.HQShowZJLX) PostMessage(kMsgMorningRefresh, 0, 0);
-  // 36. Waits for the frame's window handling: the boss hot key 1001.
+  // 36.
+  ApplyBossKey();
   // 37-39. Waits for the information library: INFO_AllRegisterCallBack, INFO_InitAll,
   // INFO_SetLoginName.
   // 40. The scheme records; the option-analysis and information libraries wait.
@@ -283,6 +293,7 @@ void CMainFrame::OnClose() {
   // Waits for the frame's close: the exit question, the after-close download, the saves.
   g_bMainFrameCreated = 0;
   g_ViewManager.m_bClosing = TRUE;
+  ReleaseBossKey();
   StopHeartbeatThread(5000);
   if (g_pRefreshQueue) g_pRefreshQueue->Clear();
   // The window state and the settings files of the close.
@@ -318,8 +329,9 @@ void CMainFrame::OnDestroy() {
 // ---- The start-up posts -----------------------------------------------------------------------
 
 LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
-  // Waits for the post-login start-up: HideSplash, the tips, notices, usage counters, sector
-  // set-up, the home page and the start-up download and bullet-comment threads.
+  ShowStartupPopups();
+  // Waits for the post-login start-up: the notices, usage counters, sector set-up, the home page
+  // and the start-up download and bullet-comment threads.
   return 0;
 }
 
@@ -410,11 +422,12 @@ void CMainFrame::AutoReconnect() {
 
 void CMainFrame::PromptClientReset() {
   g_bReLogin = 1;
-  // Waits for the prompt dialogs with a check box: the notice closes itself after 30 s there.
-  AppMessageBox(m_hWnd,
-                "客户端状态需要重置.\r\n\r\n(注:如果此提示发生在凌晨,属于保证系统运行的正常现象)."
-                "\r\n\r\n点确定按钮后系统将会退出并重新进入!",
-                MB_OK | MB_ICONINFORMATION);
+  CAutoCloseMsgDlg dlg(this);
+  dlg.m_strMessage = ToTradStr(
+      "客户端状态需要重置.\r\n\r\n(注:如果此提示发生在凌晨,属于保证系统运行的正常现象)."
+      "\r\n\r\n点确定按钮后系统将会退出并重新进入!");
+  dlg.m_nSeconds = 30;
+  dlg.DoModal();
   CloseModalPopups();
   PostMessage(WM_CLOSE, 0, 0);
 }

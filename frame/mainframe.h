@@ -25,6 +25,15 @@ class SysSheetHost;
 // at start-up. Without it command 32958 does nothing.
 using SystemSettingsRunner = INT_PTR (*)(CWnd* parent, int startSelector, SysSheetHost& host);
 void SetSystemSettingsRunner(SystemSettingsRunner run);
+// The custom-sector sheet's runner (9061), installed the same way.
+using CustomSectorSheetRunner = INT_PTR (*)(CWnd* parent);
+void SetCustomSectorSheetRunner(CustomSectorSheetRunner run);
+constexpr UINT kCmdTipOfDay = 182;
+constexpr UINT kCmdCustomSectorSheet = 9061;
+constexpr int kHotKeyBoss = 1001;
+// [HOTKEY] COMBOKEY (1 Shift, 2 Ctrl, 4 Alt, as the hot-key control gives them) as hot-key
+// modifiers.
+UINT BossKeyModifiers(int comboKey);
 
 class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNAMIC(CMainFrame)
@@ -98,6 +107,21 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnCondSelect();
   afx_msg LRESULT OnReleaseDialog(WPARAM wParam, LPARAM lParam);
   void SaveFeatureFiles();
+  // The tip of the day, the custom-sector sheet and, at the start-up message, the splash closed
+  // and the tips shown when StartTips is set (popupcmds.cpp).
+  afx_msg void OnTipOfDay();
+  afx_msg void OnCustomSectorOptions();
+  // The boss key (framehotkeys.cpp): hot key 1001 hides the program and shows it again.
+  afx_msg void OnHotKey(UINT id, UINT modifiers, UINT vk);
+
+ public:
+  void ShowStartupPopups();
+  // Registered from [HOTKEY] when BOSSKEY is set (else released); released at close.
+  void ApplyBossKey();
+  void ReleaseBossKey();
+  BOOL IsBossHidden() const { return m_bBossHidden; }
+
+ protected:
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -135,6 +159,10 @@ class CMainFrame : public CMDIFrameWnd {
   int m_nSent[256] = {};
   CGbbqQueryDlg* m_pGbbqDlg = nullptr;
   CCondSelectDlg* m_pCondSelectDlg = nullptr;
+  BOOL m_bBossKeyRegistered = FALSE;
+  BOOL m_bBossHidden = FALSE;
+  BOOL m_bBossAsking = FALSE;
+  std::vector<HWND> m_bossHiddenBefore;   // owned windows already hidden when the program hid
 };
 
 // The main frame while it exists (set at the start of its creation, cleared at its close) and the

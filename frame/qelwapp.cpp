@@ -22,6 +22,10 @@
 #include "app/settings/sectorlist.h"
 #include "app/settings/smallfiles.h"
 #include "app/settings/usersettings.h"
+#include "app/features/aboutdlg.h"
+#include "app/features/logopop.h"
+#include "app/features/notefile.h"
+#include "app/features/splash.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/numfmt.h"
 #include "app/util/registry.h"
@@ -29,6 +33,7 @@
 #include "datastore/datacache.h"
 #include "datastore/basedata/extralists.h"
 #include "datastore/hqdatamgr.h"
+#include "comm/configreaders.h"
 #include "comm/hostconnect.h"
 #include "comm/hostlist.h"
 #include "comm/hostwndsink.h"
@@ -42,6 +47,7 @@
 #include "frame/viewhelpers.h"
 #include "grid/columns/colcatalog.h"
 #include "info/shellopen.h"
+#include "app/options/blocksheet.h"
 #include "app/options/syssheet.h"
 #include "intraday/chartunits.h"
 #include "login/accountkinds.h"
@@ -648,7 +654,8 @@ CQelWApp::StepResult CQelWApp::ShowDisclaimer() {
 
 // 31. Start-up notice file and logo pop-up.
 CQelWApp::StepResult CQelWApp::ShowStartupPopups() {
-  // Waits for the start-up notice file and the start-up pop-ups: ShowLogoGIF with logo.gif.
+  ReadNoteLogoUrl();
+  ShowLogoGif();
   return StepResult::Next;
 }
 
@@ -680,6 +687,8 @@ CQelWApp::StepResult CQelWApp::StartEmbeddedTerminal() {
 
 // 35. The modal login.
 CQelWApp::StepResult CQelWApp::RunLogin() {
+  // The caption and About address of the configuration readers the login window runs.
+  ReadCaptionConfig();
   INT_PTR result = IDCANCEL;
   bool failed = false;
   {
@@ -702,7 +711,7 @@ CQelWApp::StepResult CQelWApp::RunLogin() {
 
 // 36. The splash window and the online flag.
 CQelWApp::StepResult CQelWApp::ShowSplashWindow() {
-  // Waits for the start-up pop-ups (ShowSplash).
+  ShowSplash(nullptr);
   g_bOnline = g_bOfflineLogin || g_nLoginMode == 2 ? 0 : 1;
   return StepResult::Next;
 }
@@ -791,6 +800,7 @@ CQelWApp::StepResult CQelWApp::LoadSectorCaches() {
 CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   InstallChartUnits();
   SetSystemSettingsRunner(&RunSystemSettings);
+  SetCustomSectorSheetRunner(&RunCustomSectorSheet);
   InstallGridViewHooks();
   for (int i = 0; i < kDocTemplateCount; ++i) {
     const DocTemplateEntry& e = g_DocTemplateTable[i];
@@ -939,7 +949,8 @@ int CQelWApp::ExitInstance() {
 }
 
 BOOL CQelWApp::PreTranslateMessage(MSG* pMsg) {
-  // Waits for the start-up pop-ups: SplashFilterMessage closes the splash on the first input.
+  // The first click or key press closes the splash window and goes no further.
+  if (SplashFilterMessage(pMsg)) return TRUE;
   if (g_bMainFrameCreated) {
     if (g_ModuleEntry.pTFrame_DllPreTranslateMessage &&
         g_ModuleEntry.pTFrame_DllPreTranslateMessage(pMsg))
@@ -951,12 +962,4 @@ BOOL CQelWApp::PreTranslateMessage(MSG* pMsg) {
 
 BOOL CQelWApp::OnIdle(LONG lCount) { return CWinApp::OnIdle(lCount) ? TRUE : FALSE; }
 
-void CQelWApp::OnAppAbout() {
-  char url[251];
-  GetPrivateProfileString("Other", "AboutURL", "", url, sizeof url, g_ConnectCfg);
-  if (url[0]) {
-    ShellOpenURL(nullptr, "open", url, SW_SHOWNORMAL);
-    return;
-  }
-  // Waits for the About dialog.
-}
+void CQelWApp::OnAppAbout() { RunAbout(); }

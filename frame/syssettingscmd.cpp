@@ -22,10 +22,7 @@ class CFrameSheetHost : public SysSheetHost {
   void ApplySchemeChange() override { m_frame->ApplySchemeChange(); }
   void RestyleToolBar() override { m_frame->RestyleMainToolBar(); }
   void SetTrayIcon(bool shown) override { m_frame->SetTrayIcon(shown); }
-  void ApplyBossKey() override {
-    // Waits for the platform's system-wide hot keys: RegisterHotKey(1001) from [HOTKEY] VIRTKEY
-    // and COMBOKEY when BOSSKEY is set, else UnregisterHotKey(1001).
-  }
+  void ApplyBossKey() override { m_frame->ApplyBossKey(); }
   void CloseComViews() override {
     CloseViewByName("Com");
     // Waits for the start-up's first-view record: "Com2" is closed too unless a saved layout was

@@ -106,6 +106,8 @@ BOOL LoadImageDll() {
   bool ok = Bind(m, "NewQelImg", e.pNewQelImg, true);
   ok = Bind(m, "DeleteQelImg", e.pDeleteQelImg, true) && ok;
   Bind(m, "QelImage_GetVersion", e.pQelImage_GetVersion, false);
+  Bind(m, "NewGP", e.pNewGP, false);
+  Bind(m, "DeleteGP", e.pDeleteGP, false);
   if (!ok) {
     FreeLibrary(m);
     return FALSE;
@@ -123,6 +125,8 @@ void FreeImageDll() {
   e.hImage = nullptr;
   e.pNewQelImg = nullptr;
   e.pDeleteQelImg = nullptr;
+  e.pNewGP = nullptr;
+  e.pDeleteGP = nullptr;
   e.pQelImage_GetVersion = nullptr;
 }
 

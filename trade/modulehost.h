@@ -34,10 +34,12 @@ struct ModuleEntryPointers {
   HMODULE hEncrypt = nullptr;
   decltype(&T_Encode) pT_Encode = nullptr;
   decltype(&Gosmer_GetVersion) pGosmer_GetVersion = nullptr;
-  // Image module. NewGP/DeleteGP (the picture child window) are not offered by the module yet.
+  // Image module; NewGP/DeleteGP (the picture child window) are optional entries.
   HMODULE hImage = nullptr;
   decltype(&NewQelImg) pNewQelImg = nullptr;
   decltype(&DeleteQelImg) pDeleteQelImg = nullptr;
+  decltype(&NewGP) pNewGP = nullptr;
+  decltype(&DeleteGP) pDeleteGP = nullptr;
   decltype(&QelImage_GetVersion) pQelImage_GetVersion = nullptr;
   // Trading host.
   HMODULE hTc = nullptr;

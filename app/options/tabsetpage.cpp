@@ -5,16 +5,26 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/editions.h"
 #include "app/options/pagecommon.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/refreshqueue.h"
+#include "datastore/basedata/blockcfg.h"
+#include "datastore/classify/categorylist.h"
 #include "platform/ctl/commonctl.h"
+#include "sectors/blocks/serverblocks.h"
 
 namespace {
 
+constexpr int kGroupConcept = -1;
 constexpr int kGroupCustom = -3;
+constexpr int kGroupRegulator = -5;
+constexpr int kGroupIndustry = -6;
+constexpr int kGroupStyle = -7;
+constexpr int kGroupIndex = -8;
+constexpr int kGroupExtGroups = -9;
 constexpr int kCustomFirstCmd = 36901;
 constexpr DWORD_PTR kMemberFlag = 0x80000000u;   // a member's item data: flag | command id
 
@@ -52,22 +62,64 @@ BOOL CTabSetPage::OnInitDialog() {
   return TRUE;
 }
 
+void CTabSetPage::AddMember(HTREEITEM node, const char* shown, int commandId, const char* gbName) {
+  CTreeCtrl* tree = TreeOf(this);
+  HTREEITEM m = tree->InsertItem(shown, node);
+  tree->SetItemData(m, kMemberFlag | static_cast<DWORD_PTR>(commandId));
+  m_memberNames[commandId] = gbName;
+}
+
 void CTabSetPage::FillTree() {
   CTreeCtrl* tree = TreeOf(this);
   tree->DeleteAllItems();
+  m_memberNames.clear();
+  // Sector tables by group kind: concept, style and index sectors.
+  struct SectorGroup {
+    int kind, table, firstCmd;
+  };
+  static const SectorGroup kSectorGroups[] = {{kGroupConcept, kGnSectors, 37301},
+                                              {kGroupStyle, kFgSectors, 37801},
+                                              {kGroupIndex, kZsSectors, 38101}};
   for (size_t i = 0; i < m_candidates.size(); ++i) {
     const GridTabItem& c = m_candidates[i];
     HTREEITEM node = tree->InsertItem(ToTradStr(c.name));
     tree->SetItemData(node, static_cast<DWORD_PTR>(i));
     if (!c.hasMenu) continue;
     if (c.menuCode == kGroupCustom) {
-      for (int k = 0; k < g_nBlockNum; ++k) {
-        HTREEITEM m = tree->InsertItem(g_BlockCfg[k].Name, node);
-        tree->SetItemData(m, kMemberFlag | static_cast<DWORD_PTR>(kCustomFirstCmd + k));
+      // Custom sector names are shown as the sector list stores them.
+      for (int k = 0; k < g_nBlockNum; ++k) AddMember(node, g_BlockCfg[k].Name, kCustomFirstCmd + k, g_BlockCfg[k].Name);
+      continue;
+    }
+    bool done = false;
+    for (const SectorGroup& g : kSectorGroups) {
+      if (c.menuCode != g.kind) continue;
+      done = true;
+      auto table = GetSectorTable(g.table);
+      for (size_t k = 0; table && k < table->size(); ++k) {
+        char name[sizeof(SectorRecord::Name) + 1] = {};
+        std::memcpy(name, (*table)[k].Name, sizeof(SectorRecord::Name));
+        AddMember(node, ToTradStr(name), g.firstCmd + static_cast<int>(k), name);
       }
     }
-    // Waits for the sector and category lists: the members of the concept, style and index
-    // sectors, local composite indices, industries, regions and extended-market groups.
+    if (done) continue;
+    if (c.menuCode == kGroupExtGroups) {
+      for (int k = 0; k <= 50; ++k) {
+        const char* name = GetExtGroupName(k);
+        if (name && name[0]) AddMember(node, ToTradStr(name), 39401 + k, name);
+      }
+    } else if ((c.menuCode == kGroupRegulator || c.menuCode == kGroupIndustry) && g_pBlockCfgData) {
+      // Regulator industries with a level; the industries of SW when it is on, else the program's.
+      const bool regulator = c.menuCode == kGroupRegulator;
+      const int list = regulator ? 0 : (g_UseSWHY ? 3 : 1);
+      const int first = regulator ? 36000 : (g_UseSWHY ? 37601 : 36500);
+      for (int k = 0; k < g_pBlockCfgData->GetCount(list); ++k) {
+        if (regulator && !g_pBlockCfgData->GetEntryLevel(list, k)) continue;
+        const char* name = g_pBlockCfgData->GetName(list, k);
+        if (name) AddMember(node, ToTradStr(name), first + k, name);
+      }
+    }
+    // Waits for the local composite indices, the extended-market categories and the menu-resource
+    // groups: their members.
   }
 }
 
@@ -99,9 +151,10 @@ void CTabSetPage::AddSelectedTreeItem() {
     HTREEITEM parent = tree->GetParentItem(item);
     if (!parent) return;
     GridTabItem tab = m_candidates[tree->GetItemData(parent)];
+    const int command = static_cast<int>(data & ~kMemberFlag);
     std::memset(tab.name, 0, sizeof tab.name);
-    SetGridTabName(&tab, tree->GetItemText(item));
-    tab.commandId = static_cast<int>(data & ~kMemberFlag);
+    SetGridTabName(&tab, m_memberNames[command].c_str());
+    tab.commandId = command;
     tab.menuCode = 0;
     tab.hasMenu = 0;
     InsertTab(tab);

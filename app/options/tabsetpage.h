@@ -3,6 +3,8 @@
 // Cancel.
 #pragma once
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "grid/engine/gridtabs.h"
@@ -45,4 +47,7 @@ class CTabSetPage : public CPropertyPage {
  private:
   void FillList(int select);
   void FillTree();
+  // A member of a group node: shown (display text), its tab's command id, its GB name.
+  void AddMember(HTREEITEM node, const char* shown, int commandId, const char* gbName);
+  std::map<int, std::string> m_memberNames;   // command id -> GB name of the tab it makes
 };

@@ -3,7 +3,8 @@
 # (128.bmp), the side bars' images (240.bmp), the program icon (128.ico), the formulas' chart
 # icons (821.ico to 861.ico) and the custom T-quote column dialog's item picture (595.ico); and
 # into resources/program/images the start-up's shared pictures: the image-list strips 242..272, the
-# cursors and the icons, the charts' signal icons among them.
+# cursors and the icons, the charts' signal icons among them. Also the dialogs' list icons (324, 325,
+# 534, 535, 377) and the help icon (814), the credits' picture and the splash picture (progdir).
 # Run it after changing a picture here; the files it writes are kept.
 import os
 import shutil
@@ -535,6 +536,106 @@ def draw_column_item_icon():
     write_one_image(os.path.join(IMAGES, "595.ico"), 1, dib_entry(column_item_icon(), 16), 16, None)
 
 
+# The dialogs' list icons (16 x 16) and the help dialog's big icon (814, 32 x 32, drawn at twice
+# the size): 324 a security and 325 a my-stock in the ex-rights query, 534 the program, 535 data
+# and connections and 377 information in the status dialog.
+DIALOG_ICONS = {
+    324: ["................", ".nnnnnnnnnnnn...", ".nwwwwwwwwwwn...", ".nwwwwwwwwbwn...",
+          ".nwwwwwwwbwwn...", ".nwwbwwwbwwwn...", ".nwbwbwbwwwwn...", ".nbwwwbwwwwwn...",
+          ".nwwwwwwwwwwn...", ".nwrwgwrwgwwn...", ".nwrwgwrwgwwn...", ".nwrwgwrwgwwn...",
+          ".nwwwwwwwwwwn...", ".nnnnnnnnnnnn...", "................", "................"],
+    325: ["................", ".......r........", "......rrr.......", "......rrr.......",
+          ".....rrrrr......", "rrrrrrryrrrrrrr.", ".rrrrryyyrrrrr..", "..rrrryyyrrrr...",
+          "...rrrrrrrrr....", "...rrrrrrrrr....", "..rrrrr.rrrrr...", "..rrrr...rrrr...",
+          ".rrr.......rrr..", ".rr.........rr..", "................", "................"],
+    534: ["................", "bbbbbbbbbbbbbbb.", "bwbbbbbbbbbbwbb.", "bbbbbbbbbbbbbbb.",
+          "bwwwwwwwwwwwwwb.", "bwwwwwwwwwwwwwb.", "bwwrwwwwwwwwwwb.", "bwwrwwwwwgwwwwb.",
+          "bwrrrwwwgggwwwb.", "bwwrwwwwwgwwwwb.", "bwwrwwwwwgwwwwb.", "bwwwwwwwwwwwwwb.",
+          "bwwwwwwwwwwwwwb.", "bbbbbbbbbbbbbbb.", "................", "................"],
+    535: ["................", "....gggggggg....", "..gg........gg..", "..g..........g..",
+          "..gg........gg..", "..g.gggggggg.g..", "..g..........g..", "..gg........gg..",
+          "..g.gggggggg.g..", "..g..........g..", "..gg........gg..", "..g.gggggggg.g..",
+          "..g..........g..", "...gg......gg...", ".....gggggg.....", "................"],
+    377: ["................", ".....bbbbbb.....", "...bbbbbbbbbb...", "..bbbbbwwbbbbb..",
+          "..bbbbbwwbbbbb..", ".bbbbbbbbbbbbbb.", ".bbbbbwwwbbbbbb.", ".bbbbbbwwbbbbbb.",
+          ".bbbbbbwwbbbbbb.", ".bbbbbbwwbbbbbb.", "..bbbbbwwbbbbb..", "..bbbbwwwwbbbb..",
+          "...bbbbbbbbbb...", ".....bbbbbb.....", "................", "................"],
+    814: ["................", ".....bbbbbb.....", "...bbbbbbbbbb...", "..bbbbwwwwbbbb..",
+          "..bbbwwbbwwbbb..", ".bbbbbbbbwwbbbb.", ".bbbbbbbwwbbbbb.", ".bbbbbbwwbbbbbb.",
+          ".bbbbbbwwbbbbbb.", ".bbbbbbbbbbbbbb.", "..bbbbbwwbbbbb..", "..bbbbbwwbbbbb..",
+          "...bbbbbbbbbb...", ".....bbbbbb.....", "................", "................"],
+}
+
+
+def glyph_icon(rows, scale):
+    """(r, g, b, a) rows of a 16 x 16 glyph, each pixel drawn scale x scale; "." is transparent."""
+    out = []
+    for row in glyph(rows, 16, 16):
+        line = []
+        for ch in row:
+            px = (0, 0, 0, 0) if ch == "." else PALETTE[ch] + (255,)
+            line += [px] * scale
+        out += [list(line) for _ in range(scale)]
+    return out
+
+
+def draw_dialog_icons():
+    for number, rows in DIALOG_ICONS.items():
+        scale = 2 if number == 814 else 1
+        write_one_image(os.path.join(IMAGES, "%d.ico" % number), 1,
+                        dib_entry(glyph_icon(rows, scale), 16 * scale), 16 * scale, None)
+
+
+def draw_credits_picture():
+    """The credits' picture line (CREDITS.bmp, 96 x 28): the program's candles on a blue band."""
+    w, h = 96, 28
+    pix = [[(10, 30, 80)] * w for _ in range(h)]
+    for y in range(2, h - 2):
+        for x in range(2, w - 2):
+            pix[y][x] = (20, 60 + y * 2, 150)
+    for x0, top, bottom, colour in ((14, 6, 20, (220, 40, 40)), (30, 10, 24, (40, 190, 70)),
+                                    (46, 4, 18, (220, 40, 40)), (62, 8, 22, (40, 190, 70)),
+                                    (78, 5, 16, (220, 40, 40))):
+        for y in range(top - 2, bottom + 2):
+            pix[y][x0 + 2] = (230, 230, 230)
+        for y in range(top, bottom):
+            for x in range(x0, x0 + 5):
+                pix[y][x] = colour
+    write_bmp(os.path.join(IMAGES, "CREDITS.bmp"), pix)
+
+
+def draw_splash_picture():
+    """The splash window's picture (progdir/load.bmp, 480 x 280): candles over a price line on a
+    dark blue field, framed."""
+    w, h = 480, 280
+    pix = [[(10, 24, 60)] * w for _ in range(h)]
+    for y in range(h):
+        for x in range(w):
+            if x < 3 or y < 3 or x >= w - 3 or y >= h - 3:
+                pix[y][x] = (200, 170, 60)
+            else:
+                pix[y][x] = (12, 30 + y // 6, 70 + y // 4)
+    closes = [150, 138, 144, 126, 118, 124, 108, 112, 96, 102, 88, 92, 76, 84, 70]
+    for i, close in enumerate(closes):
+        x0 = 40 + i * 27
+        opening = closes[i - 1] if i else 160
+        top, bottom = min(opening, close), max(opening, close) + 1
+        colour = (220, 40, 40) if close < opening else (40, 190, 70)
+        for y in range(top - 12, bottom + 12):
+            pix[y][x0 + 7] = (230, 230, 230)
+        for y in range(top, bottom + 6):
+            for x in range(x0, x0 + 15):
+                pix[y][x] = colour
+    for x in range(30, w - 30):
+        y = int(230 - (x - 30) * 90 / (w - 60))
+        for d in (0, 1):
+            pix[y + d][x] = (250, 210, 40)
+    for y in range(250, 262):
+        for x in range(40, w - 40):
+            pix[y][x] = (60, 90, 150) if x < 40 + (w - 80) * 2 // 3 else (30, 50, 90)
+    write_bmp(os.path.join(HERE, "..", "progdir", "load.bmp"), pix)
+
+
 def main():
     write_bmp(os.path.join(IMAGES, "128.bmp"), strip(TOOLBAR, 16, 15, FACE))
     write_bmp(os.path.join(IMAGES, "240.bmp"), strip(SIDEBAR, 13, 13, GREEN))
@@ -543,6 +644,9 @@ def main():
     write_formula_icons()
     write_signal_icons()
     draw_column_item_icon()
+    draw_dialog_icons()
+    draw_credits_picture()
+    draw_splash_picture()
     return 0
 
 

@@ -20,6 +20,7 @@
 #include "platform/sys/module.h"
 #include "platform/sys/resource.h"
 #include "platform/wnd/wndtest.h"
+#include "sectors/blocks/blockcache.h"
 #include "tests/comm/livehost.h"
 #include "tests/common/testfolders.h"
 #include "tests/platform_wnd/testapp.h"
@@ -97,6 +98,15 @@ TEST_F(LiveDialogsTest, ExRightsQueryListsTheDemoEventsOfThePastYear) {
   EXPECT_EQ(wantDates, dates);
   EXPECT_EQ(wantDiv, dividends);
   EXPECT_FALSE(pic.isNull());
+
+  // "只显示自选股" keeps the my-stocks: 600000 is one once the my-stocks file names it.
+  std::filesystem::create_directories(QelOsPath(std::string(g_UserDir) + "blocknew"));
+  std::ofstream(QelOsPath(std::string(g_UserDir) + "blocknew/ZXG.blk")) << "\r\n1600000";
+  LoadBlockCache();
+  std::vector<GbbqRow> mine = BuildGbbqRows(g_pHqDataMgr, 2, false, true);
+  ASSERT_EQ(mine.size(), 1u);
+  EXPECT_EQ(mine[0].cells[0], "600000");
+  EXPECT_TRUE(mine[0].myStock);
 }
 
 TEST_F(LiveDialogsTest, StatusDialogShowsTheDemoHostAndTheLocalDayRange) {

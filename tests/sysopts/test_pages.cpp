@@ -8,6 +8,7 @@
 
 #include "app/options/syssheet.h"
 #include "app/util/tradstr.h"
+#include "datastore/basedata/blockcfg.h"
 #include "grid/engine/gridtabs.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/controls.h"
@@ -234,6 +235,39 @@ TEST_F(Pages, TheSameTabIsAddedOnce) {
     page->RemoveSelected();
   });
   EXPECT_EQ(std::filesystem::file_size(m_root + "/K0002/gridtab.dat"), 0u);   // an empty list saved
+}
+
+TEST_F(Pages, IndustryGroupsListTheirMembersAndAMemberMakesItsTab) {
+  // The regulator's industries with a level; "C" has none in this file (as the store reads it).
+  std::ofstream(m_root + "/incon.dat", std::ios::binary)
+      << "#ZJHHY\r\nA|农林牧渔\r\nA01|农业\r\nC|制造业\r\nC13|食品\r\nM|科研\r\nM73|研究\r\n######\r\n";
+  CBlockCfgData cfg;
+  cfg.LoadCategoryFiles();
+  ASSERT_EQ(cfg.GetCount(0), 6);
+  ASSERT_EQ(cfg.GetEntryLevel(0, 2), 0) << "the fixture's premise";
+  g_pBlockCfgData = &cfg;
+  Scope scope;
+  std::vector<std::string> members;
+  RunOn(scope, 6, [&](CPropertyPage* p) {
+    auto* page = static_cast<CTabSetPage*>(p);
+    auto* tree = static_cast<CTreeCtrl*>(p->GetDlgItem(CTabSetPage::kTree));
+    HTREEITEM group = tree->GetRootItem();
+    while (group && U8(std::string(tree->GetItemText(group))) != S(u8"證監會行業")) group = tree->GetNextSiblingItem(group);
+    ASSERT_NE(group, nullptr);
+    HTREEITEM food = nullptr;
+    for (HTREEITEM m = tree->GetChildItem(group); m; m = tree->GetNextSiblingItem(m)) {
+      members.push_back(U8(std::string(tree->GetItemText(m))));
+      if (members.back() == S(u8"食品")) food = m;
+    }
+    ASSERT_NE(food, nullptr);
+    tree->SelectItem(food);
+    page->AddSelectedTreeItem();
+  });
+  g_pBlockCfgData = nullptr;
+  EXPECT_EQ(members, (std::vector<std::string>{S(u8"農林牧漁"), S(u8"農業"), S(u8"食品"), S(u8"科研"), S(u8"研究")}));
+  ASSERT_FALSE(g_GridTabs.empty());
+  EXPECT_STREQ(g_GridTabs.back().name, "食品") << "the tab keeps the GB name";
+  EXPECT_EQ(g_GridTabs.back().commandId, 36003) << "36000 + the entry's place in the list";
 }
 
 TEST_F(Pages, DeletedOrderProgramsAreWrittenBackInOrder) {
