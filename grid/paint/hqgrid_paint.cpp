@@ -16,6 +16,7 @@
 #include "datastore/marketclock.h"
 #include "grid/columns/celldata.h"
 #include "grid/engine/gridlists.h"
+#include "grid/engine/gridexport.h"
 #include "grid/engine/hqgrid.h"
 #include "platform/gdi/gdi.h"
 #include "platform/wnd/windc.h"
@@ -319,7 +320,7 @@ void CHqGrid::PaintRows(CDC* dc, BOOL full) {
     }
   }
   if (!full) return;
-  if (m_pExportFile) std::fputs(ToTradStr("数据来源:QelW\n"), m_pExportFile);
+  if (m_pExportFile) std::fputs(ToTradStr(kExportClosingLine), m_pExportFile);
   SnapshotPrevValues();
 }
 
