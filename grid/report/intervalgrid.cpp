@@ -396,7 +396,7 @@ void CIntervalAnalyGrid::PaintTitle(CDC* dc, int width) {
   const int y = (colHeaderHeight - textHeight) / 2;
   for (const auto& p : parts) {
     x += g_DrawToolkit.TextOutF(dc, x, y, p.color, "%s", p.text).cx;
-    if (exportFile) ExportCell(p.text);
+    if (exportFile) ExportCell(ToTradStr(p.text));
   }
   if (exportFile) ExportEndLine();
   if (ReportFqMode() == 1 || ReportFqMode() == 2)
@@ -437,7 +437,7 @@ void CIntervalAnalyGrid::PaintHeader(CDC* dc) {
       g_DrawToolkit.TextOutF(dc, ax, y, Slot(kSlotSortArrow), "%s", sortDescending ? "↓" : "↑");
       g_DrawToolkit.RestoreFont(dc, f);
     }
-    if (exportFile) ExportCell(title.c_str());
+    if (exportFile) ExportCell(ToTradStr(title.c_str()));
   }
   if (exportFile) ExportEndLine();
 }

@@ -257,18 +257,18 @@ TEST_F(IntervalGridTest, ExportWritesTheTitleWithBothDatesAndThePercentagesOfTwo
     for (int i = 0; i < n; ++i) from = text.find("\r\n", from) + 2;
     return text.substr(from, text.find("\r\n", from) - from);
   };
-  EXPECT_EQ(0u, line(0).find(std::string("区间分析--涨跌幅度\t 市场:\t")));
-  EXPECT_NE(std::string::npos,
-            line(0).find(std::string(" 区间:\t2015-06-05,五 - 2015-06-11,四\t")));
-  EXPECT_EQ(std::string("代码   \t名称\t涨跌幅度\t前收盘\t最高\t最低\t收盘\t振荡幅度\t成交量\t"
-                        "总金额\t市场比%\t换手率%\t5日量变%\t"),
+  // Texts as shown: converted for display, as the quote grid writes them.
+  EXPECT_EQ(0u, line(0).find(Trad("区间分析--涨跌幅度\t 市场:\t")));
+  EXPECT_NE(std::string::npos, line(0).find(Trad(" 区间:\t2015-06-05,五 - 2015-06-11,四\t")));
+  EXPECT_EQ(Trad("代码   \t名称\t涨跌幅度\t前收盘\t最高\t最低\t收盘\t振荡幅度\t成交量\t"
+                 "总金额\t市场比%\t换手率%\t5日量变%\t"),
             line(1));
   // The code kept for spreadsheets; change % 12.62, then the start price 10.30.
   EXPECT_EQ(0u, line(2).find("=\"000001\"\t"));
   EXPECT_NE(std::string::npos, line(2).find("\t12.62\t10.30\t11.80\t10.30\t11.60\t14.56\t"));
   // The security without bars: blank two-line cells, "--  " elsewhere.
   EXPECT_NE(std::string::npos, line(3).find("\t\t--  \t--  \t"));
-  EXPECT_NE(std::string::npos, text.find(ToTradStr("数据来源:")));
+  EXPECT_NE(std::string::npos, text.find(Trad("数据来源:")));
 }
 
 }  // namespace
