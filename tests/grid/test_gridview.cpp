@@ -1,6 +1,7 @@
 // The quote-grid view and the unit's commands: the view's timers and start list, the function
 // numbers and list commands, the sector messages, paging keys, the grid tabs and gridtab.dat, and
-// the text export with its CR LF lines and its failure message.
+// the text export with its CR LF lines and its failure message, and the view's picture with its
+// tab bar.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +20,9 @@
 #include "grid/engine/gridview.h"
 #include "grid/engine/hqgridunit.h"
 #include "platform/sys/files.h"
+#include "platform/wnd/wndtest.h"
+#include "tests/common/pictures.h"
+#include "toolkit/switchex.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/grid/grid_fixture.h"
 #include "units/unitbase.h"
@@ -336,6 +340,62 @@ TEST_F(GridCmdTest, ExportWritesCrLfLinesAndReportsAFolderThatCannotBeWritten) {
   QelSetMessageBoxHook(nullptr);
   EXPECT_EQ(0u, shown.find(ToTradStr("文件创建错误!\n")));
   EXPECT_GT(shown.size(), std::string(ToTradStr("文件创建错误!\n")).size());
+}
+
+// ---- The view on screen --------------------------------------------------------------------------
+
+class GridViewScreenTest : public GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    InitDrawing(0);
+    Load(MakeRows(0, 60), MakeRows(1, 30));
+    for (int i = 0; i < 60; ++i) {
+      char code[8];
+      std::snprintf(code, sizeof code, "%06d", i + 1);
+      SetQuote(0, code, Quote(10, 10 + 0.1f * (i % 7) - 0.3f, 10, 11, 9));
+    }
+    LoadGridTab(TRUE);
+    g_LastGridList = {6, -1};   // the A shares of both markets
+  }
+};
+
+TEST_F(GridViewScreenTest, TheViewShowsItsListWithTheTabBarBelow) {
+  MakeOwnerWindow(800, 420);
+  auto* view = new CGridView;   // destroyed with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 420), m_wnd.get(),
+                           0xE900, nullptr));
+  view->SendMessage(2185, 0, 0);   // the start list, as the first view's initial update sends it
+  HQGRID_UNIT* unit = view->GetUnit();
+  ASSERT_NE(nullptr, unit);
+  ASSERT_GT(unit->GetGrid()->GetRowCount(), 0);
+  // The tab bar lies along the bottom, under the grid, and has the shown list's tab selected.
+  CSwitchEx* tabs = unit->m_pCatTabs.get();
+  ASSERT_NE(nullptr, tabs);
+  CRect bar;
+  tabs->GetWindowRect(&bar);
+  view->ScreenToClient(&bar);
+  EXPECT_EQ(420, bar.bottom);
+  EXPECT_GT(bar.Width(), 100);
+  EXPECT_LE(unit->GetGrid()->GetUnitRect().bottom, bar.top);
+  ASSERT_GE(tabs->GetCurSel(), 0);
+  EXPECT_EQ(std::string(ToTradStr("Ａ股")), tabs->GetItem(tabs->GetCurSel())->label);
+
+  view->Invalidate(FALSE);
+  QelTest::Pump();
+  const QImage shot = QelTest::RenderWindow(m_wnd->m_hWnd);
+  shot.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../grid-view.png"));
+  const std::string path = std::string(QEL_FIXTURES) + "/grid/grid_view.png";
+  const char* update = std::getenv("QEL_UPDATE_FIXTURES");
+  if (update && *update == '1') {
+    ASSERT_TRUE(shot.save(QString::fromStdString(path))) << path;
+    GTEST_SKIP() << "written " << path;
+  }
+  QImage expect(QString::fromStdString(path));
+  ASSERT_FALSE(expect.isNull()) << path;
+  EXPECT_LT(DifferingShare(shot.convertToFormat(QImage::Format_RGB32),
+                           expect.convertToFormat(QImage::Format_RGB32)),
+            0.01);
 }
 
 }  // namespace
