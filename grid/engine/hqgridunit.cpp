@@ -14,6 +14,7 @@
 #include "datastore/classify/categorylist.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
+#include "grid/engine/fundfilterbar.h"
 #include "grid/engine/gridlists.h"
 #include "grid/engine/gridtabs.h"
 #include "platform/docview/view.h"
@@ -63,6 +64,7 @@ HQGRID_UNIT::~HQGRID_UNIT() {
     if (bar && bar->m_hWnd) bar->DestroyWindow();
   for (auto* bar : {m_pHScroll.get(), m_pVScroll.get()})
     if (bar && bar->m_hWnd) bar->DestroyWindow();
+  if (m_pFundBar && m_pFundBar->m_hWnd) m_pFundBar->DestroyWindow();
 }
 
 int HQGRID_UNIT::Create(BOOL standalone, CWnd* owner, const CRect& rect, int unitNo,
@@ -72,7 +74,10 @@ int HQGRID_UNIT::Create(BOOL standalone, CWnd* owner, const CRect& rect, int uni
   m_nUnitNo = unitNo;
   m_bStandalone = standalone;
   m_bInComposite = !standalone;
-  // Waits for the fund filter bar (dialog 1055): never shown in this system.
+  // The fund filter bar: made, but kept hidden in this system (m_bShowFundBar stays 0, and the
+  // lists are asked with filter code 0).
+  m_pFundBar = std::make_unique<CFundFilterBar>(this);
+  if (!m_pFundBar->Create(owner, kIdGridFundBar)) return 0;
   m_pGrid = std::make_unique<CHqGrid>();
   m_pGrid->SetOwner(this, owner, CRect(), unitNo);
   m_pGrid->SetPageMode(m_bPageMode);
@@ -155,6 +160,12 @@ void HQGRID_UNIT::Layout() {
     w->MoveWindow(rc.left, rc.top, std::max<int>(rc.Width(), 0), std::max<int>(rc.Height(), 0), FALSE);
     w->ShowWindow(show && rc.Width() > 0 && rc.Height() > 0 ? SW_SHOW : SW_HIDE);
   };
+  if (m_bShowFundBar) {
+    place(m_pFundBar.get(), CRect(r.left, top, r.right, top + kFundFilterBarHeight), true);
+    top += kFundFilterBarHeight;
+  } else {
+    place(m_pFundBar.get(), CRect(r.left, top, r.left, top), false);
+  }
   if (m_bShowModeBar) {
     place(m_pModeBar.get(), CRect(r.left, top, r.right, top + kModeBarH), true);
     top += kModeBarH;

@@ -13,12 +13,14 @@
 
 class CSkinScrollBar;
 class CSwitchEx;
+class CFundFilterBar;
 
 constexpr int kGridUnitType = 8;
 // Control ids of the unit's bars.
 constexpr UINT kIdGridHScroll = 191, kIdGridVScroll = 192;
 constexpr UINT kIdGridCatTabs = 210, kIdGridGroupTabs = 211, kIdGridExtraTabs = 212;
 constexpr UINT kIdGridModeBar = 213, kIdGridModeButtons = 218, kIdGridModeSubBar = 214;
+constexpr UINT kIdGridFundBar = 1055;
 
 class HQGRID_UNIT : public CUnitBase, public IHqGridOwner {
  public:
@@ -77,6 +79,7 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner {
   std::unique_ptr<CSwitchEx> m_pCatTabs, m_pGroupTabs, m_pExtraTabs;
   std::unique_ptr<CSwitchEx> m_pModeBar, m_pModeButtons, m_pModeSubBar;
   std::unique_ptr<CHqGrid> m_pGrid;
+  std::unique_ptr<CFundFilterBar> m_pFundBar;
   BOOL m_bInComposite = FALSE;
   BOOL m_bShowFundBar = FALSE;
   BOOL m_bShowModeBar = FALSE;
