@@ -1,14 +1,17 @@
 // The cells and the painting frame: number texts and cell figures, the cell primitives' shapes,
 // the page's rows and columns from the rectangle, the header's groups and sort mark, the grid
-// lines, the change snapshot, the XOR cursor, the small-grid rule and the text export.
+// lines, the change snapshot, the XOR cursor, the small-grid rule, the colour-marked sectors and
+// the text export.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/settings/colorscheme.h"
+#include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "app/appdirs.h"
 #include "app/util/tradstr.h"
@@ -18,6 +21,7 @@
 #include "grid/columns/cellformat.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/files.h"
+#include "sectors/blocks/blockcache.h"
 #include "tests/grid/grid_fixture.h"
 #include "tests/platform_ctl_ctrl/ctltestapp.h"
 #include "toolkit/drawtoolkit.h"
@@ -331,6 +335,33 @@ TEST_F(GridPaintTest, TheCursorMarkIsDrawnInXorTwiceToNothing) {
   m_grid->DrawCursorMark(&dc);
   dc.QelDetachImage();
   EXPECT_EQ(withMark, img);
+}
+
+TEST_F(GridPaintTest, ANameInAColourMarkedSectorTakesItsColourAndMarkOrder) {
+  LoadShares(3);
+  std::memset(g_BlockCfg, 0, sizeof g_BlockCfg);
+  std::strcpy(g_BlockCfg[0].Name, "板块A");
+  std::strcpy(g_BlockCfg[0].Stem, "BKA");
+  g_nBlockNum = 1;
+  std::memset(g_BlockColors, 0, sizeof g_BlockColors);
+  std::strcpy(g_BlockColors[3].Name, "板块A");
+  g_BlockColors[3].Color = 0x00FF00;
+  WriteBytes(UserPath("blocknew\\BKA.blk"), "0000002\r\n");
+  LoadBlockCache();
+  COLORREF marked = 0, plain = 0;
+  Cell(kColName, 0, "000002", &marked);
+  Cell(kColName, 0, "000001", &plain);
+  EXPECT_EQ(0x00FF00u, marked);
+  EXPECT_EQ(GetSchemeColor(kSlotGridName), plain);
+  // The mark order: the sector's number times 10,000; a user mark goes before it.
+  CellData d;
+  ASSERT_TRUE(LoadCellData(g_pHqDataMgr->FindStockByCodeInMarket("000002", 0), false, &d));
+  EXPECT_EQ(30000.0, m_grid->GetColumnValueOf(41, d));
+  ASSERT_TRUE(LoadCellData(g_pHqDataMgr->FindStockByCodeInMarket("000001", 0), false, &d));
+  EXPECT_EQ(0.0, m_grid->GetColumnValueOf(41, d));
+  g_nBlockNum = 0;
+  std::memset(g_BlockColors, 0, sizeof g_BlockColors);
+  LoadBlockCache();
 }
 
 TEST_F(GridPaintTest, TheTextExportOfThreeColumnsAndTwoRowsIsByteExact) {
