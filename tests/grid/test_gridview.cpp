@@ -16,9 +16,11 @@
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
+#include "grid/columns/colcatalog.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
 #include "grid/engine/hqgridunit.h"
+#include "grid/gridmsg.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/common/pictures.h"
@@ -396,6 +398,34 @@ TEST_F(GridViewScreenTest, TheViewShowsItsListWithTheTabBarBelow) {
   EXPECT_LT(DifferingShare(shot.convertToFormat(QImage::Format_RGB32),
                            expect.convertToFormat(QImage::Format_RGB32)),
             0.01);
+}
+
+// A grid view that counts the column notices it gets.
+class CCountingGridView : public CGridView {
+ public:
+  int columnNotices = 0;
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == kMsgColumnsChanged) ++columnNotices;
+    return CGridView::WindowProc(m, w, l);
+  }
+};
+
+TEST_F(GridViewScreenTest, ARestoredColumnOrderReachesTheOpenGridView) {
+  MakeOwnerWindow(800, 420);
+  auto* view = new CCountingGridView;   // destroyed with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 420), m_wnd.get(),
+                           0xE900, nullptr));
+  g_ViewManager.AddView("行情表", view);
+  int answer = IDNO;
+  QelSetMessageBoxHook([&](HWND, LPCSTR, LPCSTR, UINT) { return answer; });
+  EXPECT_EQ(0, ResetGridColumnOrder(nullptr, TRUE));   // declined
+  answer = IDYES;
+  EXPECT_EQ(1, ResetGridColumnOrder(nullptr, FALSE));
+  EXPECT_EQ(0, view->columnNotices);
+  EXPECT_EQ(1, ResetGridColumnOrder(nullptr, TRUE));
+  EXPECT_EQ(1, view->columnNotices);
+  QelSetMessageBoxHook(nullptr);
+  g_ViewManager.RemoveView(view);
 }
 
 }  // namespace
