@@ -13,7 +13,9 @@
 #include "comm/requester.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
+#include "extlibs/zintar/zintar.h"
 #include "frame/frameutil.h"
+#include "frame/viewhelpers.h"
 #include "grid/engine/gridlists.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
@@ -203,6 +205,7 @@ void CGridView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDea
   if (bActivate) {
     PostToMain(kMsgScreenKind, 0, 0);
     NotifyFrameCurGp("Grid", "行情表", 0);
+    if (m_pUnit && m_pUnit->IsXmlMode()) m_pUnit->m_pXmlGrid->Activate(TRUE);
     if (before && before != this && m_pUnit && m_pUnit->GetGrid()) {
       // Waits for the composite view's TAB hand-over (the latest-request slots reset instead).
       m_pUnit->GetGrid()->TimerRefresh();
@@ -314,6 +317,14 @@ void CGridView::RunCommand(UINT id) {
   switch (route.kind) {
     case GridViewCmd::ToUnit:
     case GridViewCmd::HistoryCheck:
+      if (id == 32790 && u->IsXmlMode()) {
+        // The XML grid's current security in the current view.
+        int market = 0;
+        char code[32] = {};
+        if (u->m_pXmlGrid->GetCurrentRow(&market, code, sizeof code))
+          ShowGpInCurView(code, market, 0, 0);
+        break;
+      }
       // Waits for the local history check (CheckLocalDataReady) of command 7094.
       u->UnitProc(kUmCommand, id, 0);
       break;
@@ -355,7 +366,7 @@ void CGridView::UpdateCommand(CCmdUI* ui) {
   } else if (id >= 32790 && id <= 32799) {
     BOOL on = g->GetRowCount() > 0;
     if (id >= 32795) on = on && IsUserBlockType(type, code);
-    ui->Enable(on);
+    ui->Enable(on || m_pUnit->IsXmlMode());
   } else if (id >= 31977 && id <= 32002) {
     ui->Enable(type < 300);
     if (id == 31977) ui->SetCheck(!g->IsSorted());
