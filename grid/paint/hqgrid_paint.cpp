@@ -328,11 +328,7 @@ void CHqGrid::SnapshotPrevValues() {
   for (int k = 0; k < m_nRowCount; ++k) {
     const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(m_Rows[k]) : nullptr;
     if (!s) continue;
-    CurrQuote q;
-    g_pHqDataMgr->GetCurrQuote(s, &q, nullptr, nullptr);
-    m_PrevLast[k] = q.fNow;
-    m_PrevBid[k] = q.fBuyPrice[0];
-    m_PrevAsk[k] = q.fSellPrice[0];
+    g_pHqDataMgr->GetQuotePrices(s, &m_PrevLast[k], &m_PrevBid[k], &m_PrevAsk[k]);
   }
   m_bPrevValid = m_nSortPos == 0;
 }
