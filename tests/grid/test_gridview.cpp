@@ -23,7 +23,6 @@
 #include "grid/gridmsg.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/wndtest.h"
-#include "tests/common/pictures.h"
 #include "toolkit/switchex.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/grid/grid_fixture.h"
@@ -387,17 +386,8 @@ TEST_F(GridViewScreenTest, TheViewShowsItsListWithTheTabBarBelow) {
   QelTest::Pump();
   const QImage shot = QelTest::RenderWindow(m_wnd->m_hWnd);
   shot.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../grid-view.png"));
-  const std::string path = std::string(QEL_FIXTURES) + "/grid/grid_view.png";
-  const char* update = std::getenv("QEL_UPDATE_FIXTURES");
-  if (update && *update == '1') {
-    ASSERT_TRUE(shot.save(QString::fromStdString(path))) << path;
-    GTEST_SKIP() << "written " << path;
-  }
-  QImage expect(QString::fromStdString(path));
-  ASSERT_FALSE(expect.isNull()) << path;
-  EXPECT_LT(DifferingShare(shot.convertToFormat(QImage::Format_RGB32),
-                           expect.convertToFormat(QImage::Format_RGB32)),
-            0.01);
+  if (WriteGridFixtureIfAsked(shot, "grid_view.png")) GTEST_SKIP() << "fixture written";
+  ExpectLikeGridFixture(shot, "grid_view.png");
 }
 
 // A grid view that counts the column notices it gets.

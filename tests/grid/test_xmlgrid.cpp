@@ -72,6 +72,14 @@ class XmlGridTest : public GridTest {
     g_HasXMLFunc = 0;
     GridTest::TearDown();
   }
+  // A standalone unit over the owner window's area.
+  void MakeUnit() {
+    UnitCreateInfo info;
+    info.pView = m_owner.get();
+    info.nUnitType = kGridUnitType;
+    m_unit = std::make_unique<HQGRID_UNIT>(&info);
+    ASSERT_EQ(1, m_unit->Create(TRUE, m_owner.get(), CRect(0, 0, 800, 400), 0, 0));
+  }
   std::string CachePath(const char* name) {
     return std::string(g_UserDir) + "xml_cache\\" + name;
   }
@@ -159,11 +167,7 @@ TEST_F(XmlGridTest, TheLibrarysGridShowsTheFileAndTellsItsOwner) {
 
 TEST_F(XmlGridTest, TheUnitsXmlModeTakesTheAreaAndAnswersTheRowsSecurity) {
   g_HasXMLFunc = 1;
-  UnitCreateInfo info;
-  info.pView = m_owner.get();
-  info.nUnitType = kGridUnitType;
-  m_unit = std::make_unique<HQGRID_UNIT>(&info);
-  ASSERT_EQ(1, m_unit->Create(TRUE, m_owner.get(), CRect(0, 0, 800, 400), 0, 0));
+  ASSERT_NO_FATAL_FAILURE(MakeUnit());
   m_unit->ChangeList(-1, 6, FALSE, 0, TRUE, FALSE, TRUE);
   ASSERT_NE(nullptr, m_unit->m_pXmlFunc);
   EXPECT_FALSE(m_unit->IsXmlMode());
@@ -210,11 +214,7 @@ TEST_F(XmlGridTest, TheUnitsXmlModeTakesTheAreaAndAnswersTheRowsSecurity) {
 
 TEST_F(XmlGridTest, WithoutTheSettingNoXmlGridIsMade) {
   g_HasXMLFunc = 0;
-  UnitCreateInfo info;
-  info.pView = m_owner.get();
-  info.nUnitType = kGridUnitType;
-  m_unit = std::make_unique<HQGRID_UNIT>(&info);
-  ASSERT_EQ(1, m_unit->Create(TRUE, m_owner.get(), CRect(0, 0, 800, 400), 0, 0));
+  ASSERT_NO_FATAL_FAILURE(MakeUnit());
   EXPECT_EQ(nullptr, m_unit->m_pXmlFunc);
   EXPECT_FALSE(m_unit->ShowXmlItem("list.xml"));
 }
