@@ -4,6 +4,7 @@
 // export lines with both dates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -203,6 +204,38 @@ TEST_F(IntervalGridTest, SortingPutsRowsWithoutValueLastAndKindsPickTheKeyColumn
   EXPECT_TRUE(std::is_sorted(g->rows, g->rows + 4));
 }
 
+TEST_F(IntervalGridTest, HeaderClicksSortAndToggleExceptOnTheCodeColumn) {
+  auto g = Grid({"000004", "000002", "000001", "600000"});
+  g->Sort();
+  // The metrics before a paint: header 22 pixels, its title band the last 20; number column 36,
+  // half-character 4: code 36..64, name 64..100, column 2 100..136, column 3 136..164.
+  struct Click {
+    int x;
+    int wantColumn, wantDescending;
+  };
+  const Click clicks[] = {
+      {110, 2, 0},   // the sort column again: the direction turns
+      {110, 2, 1},
+      {50, 0, 0},    // the code column sorts ascending
+      {50, 0, 0},    // and a second click changes nothing
+      {150, 3, 1},   // another column: descending
+      {80, 1, 1},
+  };
+  for (const Click& c : clicks) {
+    g->OnLButtonDown(nullptr, CPoint(c.x, 10));
+    EXPECT_EQ(c.wantColumn, g->sortColumn) << c.x;
+    EXPECT_EQ(c.wantDescending, g->sortDescending) << c.x;
+  }
+  EXPECT_TRUE(std::is_sorted(g->rows, g->rows + 4, [&](int a, int b) {
+    // Names descending by their bytes.
+    return std::string(g_pHqDataMgr->GetStockByIndex(a)->Name) >
+           std::string(g_pHqDataMgr->GetStockByIndex(b)->Name);
+  }));
+  // Above the title band nothing is sorted.
+  g->OnLButtonDown(nullptr, CPoint(110, 1));
+  EXPECT_EQ(1, g->sortColumn);
+}
+
 TEST_F(IntervalGridTest, TheIntervalSnapsToTheReferenceDays) {
   auto g = Grid({"000001"});
   ASSERT_EQ(10, g->m_nRefBarCount);
@@ -226,11 +259,11 @@ TEST_F(IntervalGridTest, TheIntervalSnapsToTheReferenceDays) {
   EXPECT_EQ(20150609, g_nQjEndDate);
   // Without a chosen start, fifteen calendar days before the end (across the month).
   QjBgnDate() = 0;
-  CIntervalAnalyGrid fresh;
-  EXPECT_EQ(20150525, fresh.m_nBgnDate);
+  auto fresh = std::make_unique<CIntervalAnalyGrid>();   // megabytes: not on the stack
+  EXPECT_EQ(20150525, fresh->m_nBgnDate);
   // Without reference days nothing changes.
-  fresh.SetInterval(20150601, 20150602);
-  EXPECT_EQ(20150525, fresh.m_nBgnDate);
+  fresh->SetInterval(20150601, 20150602);
+  EXPECT_EQ(20150525, fresh->m_nBgnDate);
 }
 
 TEST_F(IntervalGridTest, ExportWritesTheTitleWithBothDatesAndThePercentagesOfTwoLineCells) {
