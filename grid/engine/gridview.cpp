@@ -7,6 +7,7 @@
 
 #include "app/editions.h"
 #include "app/features/predicates.h"
+#include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
@@ -83,10 +84,11 @@ int IndustryCount() { return g_pBlockCfgData ? g_pBlockCfgData->GetCount(g_UseSW
 int GroupCount0() { return g_pBlockCfgData ? g_pBlockCfgData->GetCount(0) : 0; }
 int GroupCount2() { return g_pBlockCfgData ? g_pBlockCfgData->GetCount(2) : 0; }
 int GroupCount4() { return g_pBlockCfgData ? g_pBlockCfgData->GetCount(4) : 0; }
-// Waits for the sectors: the custom, concept, style, index sectors and local composite indices
+int CustomSectorCount() { return g_nBlockNum; }
+// Waits for the sectors: the concept, style and index sectors and the local composite indices
 // have no entries until the sector service holds them.
 constexpr SectorRange kSectorRanges[] = {
-    {0, 399, NoEntries},       {500, 699, IndustryCount}, {700, 999, NoEntries},
+    {0, 399, CustomSectorCount}, {500, 699, IndustryCount}, {700, 999, NoEntries},
     {1000, 1299, NoEntries},   {1300, 1599, NoEntries},   {1600, 2199, NoEntries},
     {2200, 2699, GroupCount0}, {2700, 2899, GroupCount2}, {2900, 3299, GroupCount4},
 };

@@ -14,6 +14,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
+#include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "grid/columns/colcatalog.h"
@@ -62,7 +63,7 @@ TEST(GridViewStartList, TheLastListIsNormalised) {
   struct Case {
     int type, code, wantType, wantCode;
   };
-  // No sector service here: custom, concept and the other sector ranges have no entries.
+  // No sectors here: the custom, concept and the other sector ranges have no entries.
   const Case cases[] = {
       {19, -1, 6, -1},   {0, 5, 0, -1},      {-1, -5, 6, -1},  {-1, 12, 6, -1},
       {-1, 410, -1, 410}, {-1, 450, -1, 431}, {-1, 3300, 6, -1}, {-1, 800, 6, -1},
@@ -73,6 +74,17 @@ TEST(GridViewStartList, TheLastListIsNormalised) {
     EXPECT_EQ(c.wantType, type) << c.type << "/" << c.code;
     EXPECT_EQ(c.wantCode, code) << c.type << "/" << c.code;
   }
+  // Three custom sectors: a code past them takes the last one.
+  const int before = g_nBlockNum;
+  g_nBlockNum = 3;
+  const Case custom[] = {{-1, 1, -1, 1}, {-1, 12, -1, 2}, {-1, -4, -1, 0}};
+  for (const Case& c : custom) {
+    int type = c.type, code = c.code;
+    NormaliseGridStartList(&type, &code);
+    EXPECT_EQ(c.wantType, type) << c.code;
+    EXPECT_EQ(c.wantCode, code) << c.code;
+  }
+  g_nBlockNum = before;
 }
 
 TEST(GridViewCommands, RangesRouteByTable) {
