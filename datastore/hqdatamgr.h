@@ -158,6 +158,9 @@ class CHqDataMgr {
                     const BookLevels6to10* book);
   BOOL GetCurrQuote(const StockInfo* info, CurrQuote* quote, BookLevels6to10* book,
                     ExtQuoteInfo* ext) const;
+  // The snapshot's last, first bid and first ask price (zeros and FALSE without a snapshot), read
+  // without copying the whole snapshot.
+  BOOL GetQuotePrices(const StockInfo* info, float* last, float* bid, float* ask) const;
   BOOL GetCurrQuoteByCode(CurrQuote* quote, const char* code, short market, BookLevels6to10* book,
                           ExtQuoteInfo* ext) const;
   void SetOrderQueue(short market, int rowOrIndex, const BestOrderQueue* queue);

@@ -55,6 +55,27 @@ BOOL CHqDataMgr::GetCurrQuote(const StockInfo* info, CurrQuote* quote, BookLevel
   return TRUE;
 }
 
+BOOL CHqDataMgr::GetQuotePrices(const StockInfo* info, float* last, float* bid,
+                                float* ask) const {
+  *last = *bid = *ask = 0;
+  if (!info) return FALSE;
+  if (info->nMarket > 1) {
+    CurrQuote q;
+    if (!GetCurrQuote(info, &q, nullptr, nullptr)) return FALSE;
+    *last = q.fNow;
+    *bid = q.fBuyPrice[0];
+    *ask = q.fSellPrice[0];
+    return TRUE;
+  }
+  const MarketRows& r = m_Market[info->nMarket];
+  if (info->nRow < 0 || info->nRow >= r.nCount) return FALSE;
+  const CurrQuote& q = r.pQuote[info->nRow];
+  *last = q.fNow;
+  *bid = q.fBuyPrice[0];
+  *ask = q.fSellPrice[0];
+  return TRUE;
+}
+
 BOOL CHqDataMgr::GetCurrQuoteByCode(CurrQuote* quote, const char* code, short market,
                                     BookLevels6to10* book, ExtQuoteInfo* ext) const {
   Zero(quote);

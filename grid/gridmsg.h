@@ -19,3 +19,4 @@ constexpr UINT kMsgRefreshDone = 4075;     // refresh-queue completions
 constexpr UINT kMsgRefreshSorted = 4076;
 constexpr UINT kMsgL2StatsFirst = 4078;
 constexpr UINT kMsgL2StatsDone = 4079;
+constexpr UINT kMsgXmlGridUpdate = 4080;   // wparam 1: the XML grid's update call

@@ -23,6 +23,7 @@
 #include "datastore/sync/dshelpers.h"
 #include "datastore/sync/dstables.h"
 #include "grid/engine/hqgrid.h"
+#include "sectors/blocks/blockcache.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/storepaint.h"
 
@@ -128,8 +129,7 @@ void FormatGridCell(const CHqGrid& grid, int id, const CellData& d, const CellDa
       GetStockName(name, sizeof name, s);
       Copy(t, n, name);
       o->style.align = 0;
-      // Waits for the colour-marked sectors (GetGpBlockColor): the default name colour.
-      color(Slot(kSlotGridName));
+      color(GetGpBlockColor(s, Slot(kSlotGridName), grid.GetListType()));
       return;
     }
     case 2:

@@ -12,6 +12,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "datastore/hqdatamgr.h"
+#include "frame/viewhelpers.h"
 #include "grid/gridmsg.h"
 #include "platform/docview/view.h"
 #include "platform/wnd/winapi.h"
@@ -733,9 +734,10 @@ int ResetGridColumnOrder(HWND parent, BOOL notify) {
                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return 0;
   RestoreDefaultColumnOrder();
-  // Waits for the quote-grid view: with notify, message 2132 to the view "Grid" (opened when none
-  // is open) under the program-wide guard flag.
-  (void)notify;
+  // The quote-grid view reloads its list and columns (opened when none is open).
+  if (notify)
+    if (CView* view = GetOrOpenView("Grid"); view && view->m_hWnd)
+      view->SendMessage(kMsgColumnsChanged, 0, 0);
   return 1;
 }
 

@@ -17,6 +17,7 @@
 #include "grid/engine/hqgrid.h"
 #include "options/contracts/customvol.h"
 #include "options/contracts/optionvalue.h"
+#include "sectors/blocks/blockcache.h"
 
 bool ColumnReadsStat(int id) {
   return id == 13 || id == 17 || id == 38 || id == 39 || id == 312 || id == 313 ||
@@ -284,9 +285,9 @@ double CHqGrid::GetColumnValueOf(int id, const CellData& d) const {
     case 41: {
       if (index < 0 || index > 19899) return 0;
       if (s->nMark >= 1) return 100000 + s->nMark;
-      // Waits for the colour-marked sectors (FindSectorColorMark) and the main frame's
-      // information-mark table.
-      return 0;
+      // Waits for the main frame's information-mark table: its entry counts 0 here.
+      const int sector = GetGpColorBlockNo(s);
+      return sector >= 0 ? sector * 10000.0 : 0;
     }
     case 42:
       if (IsDomestic(d) && !d.index && q.fNow < 0.0001f && q.fOpen < 0.0001f &&

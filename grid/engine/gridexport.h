@@ -8,6 +8,9 @@
 
 class CWnd;
 
+// The closing line of every text export, after the rows.
+constexpr const char* kExportClosingLine = "数据来源:QelW\n";
+
 // FALSE when the window has no area or the picture cannot be saved.
 BOOL ExportWindowPicture(const char* path, CWnd* window);
 // The lines as the painters write them ("\n") with CR LF line ends, as they go to disk.

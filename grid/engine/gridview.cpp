@@ -7,13 +7,16 @@
 
 #include "app/editions.h"
 #include "app/features/predicates.h"
+#include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
 #include "comm/requester.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
+#include "extlibs/zintar/zintar.h"
 #include "frame/frameutil.h"
+#include "frame/viewhelpers.h"
 #include "grid/engine/gridlists.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
@@ -81,10 +84,11 @@ int IndustryCount() { return g_pBlockCfgData ? g_pBlockCfgData->GetCount(g_UseSW
 int GroupCount0() { return g_pBlockCfgData ? g_pBlockCfgData->GetCount(0) : 0; }
 int GroupCount2() { return g_pBlockCfgData ? g_pBlockCfgData->GetCount(2) : 0; }
 int GroupCount4() { return g_pBlockCfgData ? g_pBlockCfgData->GetCount(4) : 0; }
-// Waits for the sectors: the custom, concept, style, index sectors and local composite indices
+int CustomSectorCount() { return g_nBlockNum; }
+// Waits for the sectors: the concept, style and index sectors and the local composite indices
 // have no entries until the sector service holds them.
 constexpr SectorRange kSectorRanges[] = {
-    {0, 399, NoEntries},       {500, 699, IndustryCount}, {700, 999, NoEntries},
+    {0, 399, CustomSectorCount}, {500, 699, IndustryCount}, {700, 999, NoEntries},
     {1000, 1299, NoEntries},   {1300, 1599, NoEntries},   {1600, 2199, NoEntries},
     {2200, 2699, GroupCount0}, {2700, 2899, GroupCount2}, {2900, 3299, GroupCount4},
 };
@@ -203,6 +207,7 @@ void CGridView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDea
   if (bActivate) {
     PostToMain(kMsgScreenKind, 0, 0);
     NotifyFrameCurGp("Grid", "行情表", 0);
+    if (m_pUnit && m_pUnit->IsXmlMode()) m_pUnit->m_pXmlGrid->Activate(TRUE);
     if (before && before != this && m_pUnit && m_pUnit->GetGrid()) {
       // Waits for the composite view's TAB hand-over (the latest-request slots reset instead).
       m_pUnit->GetGrid()->TimerRefresh();
@@ -314,6 +319,14 @@ void CGridView::RunCommand(UINT id) {
   switch (route.kind) {
     case GridViewCmd::ToUnit:
     case GridViewCmd::HistoryCheck:
+      if (id == 32790 && u->IsXmlMode()) {
+        // The XML grid's current security in the current view.
+        int market = 0;
+        char code[32] = {};
+        if (u->m_pXmlGrid->GetCurrentRow(&market, code, sizeof code))
+          ShowGpInCurView(code, market, 0, 0);
+        break;
+      }
       // Waits for the local history check (CheckLocalDataReady) of command 7094.
       u->UnitProc(kUmCommand, id, 0);
       break;
@@ -355,7 +368,7 @@ void CGridView::UpdateCommand(CCmdUI* ui) {
   } else if (id >= 32790 && id <= 32799) {
     BOOL on = g->GetRowCount() > 0;
     if (id >= 32795) on = on && IsUserBlockType(type, code);
-    ui->Enable(on);
+    ui->Enable(on || m_pUnit->IsXmlMode());
   } else if (id >= 31977 && id <= 32002) {
     ui->Enable(type < 300);
     if (id == 31977) ui->SetCheck(!g->IsSorted());

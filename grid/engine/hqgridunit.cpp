@@ -3,8 +3,12 @@
 #include "grid/engine/hqgridunit.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "app/appdirs.h"
+#include "app/editions.h"
 #include "app/features/predicates.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
@@ -14,8 +18,10 @@
 #include "datastore/classify/categorylist.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
+#include "grid/engine/fundfilterbar.h"
 #include "grid/engine/gridlists.h"
 #include "grid/engine/gridtabs.h"
+#include "grid/engine/xmlgridlib.h"
 #include "platform/docview/view.h"
 #include "platform/win/winuser.h"
 #include "platform/wnd/winapi.h"
@@ -63,6 +69,9 @@ HQGRID_UNIT::~HQGRID_UNIT() {
     if (bar && bar->m_hWnd) bar->DestroyWindow();
   for (auto* bar : {m_pHScroll.get(), m_pVScroll.get()})
     if (bar && bar->m_hWnd) bar->DestroyWindow();
+  if (m_pFundBar && m_pFundBar->m_hWnd) m_pFundBar->DestroyWindow();
+  m_pXmlGrid = nullptr;
+  DeleteXmlGrid(m_pXmlFunc);
 }
 
 int HQGRID_UNIT::Create(BOOL standalone, CWnd* owner, const CRect& rect, int unitNo,
@@ -72,12 +81,15 @@ int HQGRID_UNIT::Create(BOOL standalone, CWnd* owner, const CRect& rect, int uni
   m_nUnitNo = unitNo;
   m_bStandalone = standalone;
   m_bInComposite = !standalone;
-  // Waits for the fund filter bar (dialog 1055): never shown in this system.
+  // The fund filter bar: made, but kept hidden in this system (m_bShowFundBar stays 0, and the
+  // lists are asked with filter code 0).
+  m_pFundBar = std::make_unique<CFundFilterBar>(this);
+  if (!m_pFundBar->Create(owner, kIdGridFundBar)) return 0;
   m_pGrid = std::make_unique<CHqGrid>();
   m_pGrid->SetOwner(this, owner, CRect(), unitNo);
   m_pGrid->SetPageMode(m_bPageMode);
-  // Waits for the related-quotes list GLHQ_UNIT (unit type 22) and, standalone with HasXMLFunc,
-  // the XML grid library's object.
+  // Waits for the related-quotes list GLHQ_UNIT (unit type 22).
+  if (standalone && g_HasXMLFunc && owner && owner->m_hWnd) m_pXmlFunc = NewXmlGrid(owner->m_hWnd);
   const DWORD child = WS_CHILD;
   m_pHScroll = std::make_unique<CSkinScrollBar>();
   if (!m_pHScroll->Create("Vesk_ScrollBar", "", child, CRect(), owner, kIdGridHScroll)) return 0;
@@ -155,6 +167,12 @@ void HQGRID_UNIT::Layout() {
     w->MoveWindow(rc.left, rc.top, std::max<int>(rc.Width(), 0), std::max<int>(rc.Height(), 0), FALSE);
     w->ShowWindow(show && rc.Width() > 0 && rc.Height() > 0 ? SW_SHOW : SW_HIDE);
   };
+  if (m_bShowFundBar) {
+    place(m_pFundBar.get(), CRect(r.left, top, r.right, top + kFundFilterBarHeight), true);
+    top += kFundFilterBarHeight;
+  } else {
+    place(m_pFundBar.get(), CRect(r.left, top, r.left, top), false);
+  }
   if (m_bShowModeBar) {
     place(m_pModeBar.get(), CRect(r.left, top, r.right, top + kModeBarH), true);
     top += kModeBarH;
@@ -203,8 +221,15 @@ void HQGRID_UNIT::Layout() {
   } else {
     place(m_pVScroll.get(), CRect(), false);
   }
-  m_rcGrid = CRect(r.left, top, right, bottom);
   m_rcRelated.SetRectEmpty();
+  if (IsXmlMode()) {
+    // The XML grid takes the whole area; the engine gets nothing.
+    m_rcGrid.SetRectEmpty();
+    m_pXmlGrid->SetRect(CRect(r.left, top, right, bottom));
+  } else {
+    m_rcGrid = CRect(r.left, top, right, bottom);
+    if (m_pXmlFunc) m_pXmlFunc->SetRect(CRect());
+  }
   m_pGrid->SetRect(m_rcGrid);
   Recolor();
 }
@@ -217,6 +242,11 @@ void HQGRID_UNIT::Recolor() {
   }
   // The tab bars draw in the scheme's colours (their default look) until the tab bars' own
   // looks are set with their items.
+  if (m_pXmlFunc)
+    m_pXmlFunc->SetScheme({back, GetSchemeColor(kSlotGridOther), GetSchemeColor(kSlotGridLine),
+                           back, GetSchemeColor(kSlotGridHeader),
+                           GetSchemeColor(kSlotHighlightBack), GetSchemeColor(kSlotGridUp),
+                           GetSchemeColor(kSlotGridDown)});
   OnGridLayoutChanged();
 }
 
@@ -227,9 +257,39 @@ void HQGRID_UNIT::OnGridLayoutChanged() {
     m_pVScroll->SetPos(0);
   }
   if (m_pHScroll && m_pHScroll->m_hWnd) {
-    m_pHScroll->SetRange(0, std::max(m_pGrid->GetScrollColCount() - 1, 0));
+    // In XML mode the horizontal bar scrolls the XML grid's rows.
+    const int n = IsXmlMode() ? m_pXmlGrid->GetRowCount() : m_pGrid->GetScrollColCount();
+    m_pHScroll->SetRange(0, std::max(n - 1, 0));
     m_pHScroll->SetPos(0);
   }
+}
+
+BOOL HQGRID_UNIT::ShowXmlItem(const char* fileName) {
+  if (!m_pXmlFunc || !fileName || !*fileName || std::strchr(fileName, '\\') ||
+      std::strchr(fileName, '/') || std::strstr(fileName, ".."))
+    return FALSE;
+  // Waits for the utility library's recent-file test and the main window's download (33659 with
+  // "xml/" and the name): the cached file is shown as it is.
+  const std::string path = std::string(g_UserDir) + "xml_cache\\" + fileName;
+  m_bXmlMode = TRUE;
+  m_pXmlGrid = m_pXmlFunc;
+  if (!m_pXmlGrid->LoadFile(path.c_str())) {
+    LeaveXmlMode();
+    return FALSE;
+  }
+  Layout();
+  if (m_pOwnerWnd && m_pOwnerWnd->m_hWnd) {
+    ::KillTimer(m_pOwnerWnd->m_hWnd, kTimerXmlRefresh);
+    ::SetTimer(m_pOwnerWnd->m_hWnd, kTimerXmlRefresh, 20000, nullptr);
+  }
+  return TRUE;
+}
+
+void HQGRID_UNIT::LeaveXmlMode() {
+  m_bXmlMode = FALSE;
+  m_pXmlGrid = nullptr;
+  if (m_pOwnerWnd && m_pOwnerWnd->m_hWnd) ::KillTimer(m_pOwnerWnd->m_hWnd, kTimerXmlRefresh);
+  Layout();
 }
 
 void HQGRID_UNIT::SetScrollPos(BOOL horizontal, int pos) {
@@ -302,10 +362,26 @@ void HQGRID_UNIT::ChangeList(int code, int type, BOOL explicitSort, int columnId
   (void)noSync;
   if (!m_pGrid) return;
   SwitchList(code, type);
+  if (IsXmlMode()) {
+    OnGridLayoutChanged();
+    return;
+  }
   m_pGrid->SetupSort(explicitSort, columnId, desc, clearSort);
 }
 
-int HQGRID_UNIT::GetCurrentIndex() const { return m_pGrid ? m_pGrid->GetCurrentIndex() : -1; }
+int HQGRID_UNIT::GetCurrentIndex() const {
+  if (IsXmlMode()) {
+    // The XML grid's row by market and code: markets 0 and 1 by the numeric code.
+    int market = 0;
+    char code[32] = {};
+    if (!g_pHqDataMgr || !m_pXmlGrid->GetCurrentRow(&market, code, sizeof code)) return -1;
+    if (market == 0 || market == 1)
+      return g_pHqDataMgr->GetIndexByNumCode(std::atol(code), static_cast<short>(market));
+    const StockInfo* s = g_pHqDataMgr->FindExtStock(market, code);
+    return s ? g_pHqDataMgr->GetIndexOf(s) : -1;
+  }
+  return m_pGrid ? m_pGrid->GetCurrentIndex() : -1;
+}
 
 int HQGRID_UNIT::NextInList(int security, BOOL forward) const {
   const int n = m_pGrid ? m_pGrid->GetRowCount() : 0;
@@ -358,9 +434,11 @@ void HQGRID_UNIT::OnTimer(UINT_PTR id) {
     case 3: m_pGrid->RepaintFull(); break;
     case 4: m_pGrid->QueueDualQuotes(m_nColSetKind == 34); break;
     case 5: m_pGrid->QueueFundFlowRefresh(TRUE); break;
+    case kTimerXmlRefresh:
+      if (IsXmlMode()) m_pXmlGrid->Refresh();
+      break;
     default:
-      // Waits for the decision model (6), the XML grid (11) and the related-quotes list
-      // (30584).
+      // Waits for the decision model (6) and the related-quotes list (30584).
       break;
   }
 }
@@ -380,7 +458,7 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case kUmPaint:
       // Waits for the view-mode bars: the line under them and the caption of the preset item.
-      m_pGrid->Refresh(FALSE, FALSE);
+      if (!IsXmlMode()) m_pGrid->Refresh(FALSE, FALSE);
       return 1;
     case kUmChar:
       if (wParam == '+' && m_pGrid->IsSorted()) m_pGrid->ToggleSortDirection();
@@ -428,9 +506,21 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       const DWORD now = GetTickCount();
       if (now - m_dwLastScroll < kScrollInterval) return 1;
       m_dwLastScroll = now;
+      if (IsXmlMode()) {
+        if (message == kMsgGridHScroll) m_pXmlGrid->SetFirstRow(static_cast<int>(wParam));
+        return 1;
+      }
       m_pGrid->OnScroll(message == kMsgGridHScroll, static_cast<int>(wParam));
       return 1;
     }
+    case kMsgXmlGridUpdate:
+      if (wParam == 1 && IsXmlMode()) m_pXmlGrid->Update(1);
+      return 1;
+    case kMsgXmlGridNotify:
+      if (!IsXmlMode()) return 0;
+      if (wParam == 2) SetScrollPos(TRUE, static_cast<int>(lParam));
+      // wparam 1 waits for the menu resources: menu 181, sub-menu 10 with its quick-trade entries.
+      return 1;
     case kMsgColumnsChanged:
       // Waits for the grid presets: a special preset is left first (6074).
       if (IsExtMarketList(m_nListType)) ConnectDsHost(0, nullptr, 0);

@@ -13,12 +13,17 @@
 
 class CSkinScrollBar;
 class CSwitchEx;
+class CFundFilterBar;
+class IXmlFunc;
 
 constexpr int kGridUnitType = 8;
 // Control ids of the unit's bars.
 constexpr UINT kIdGridHScroll = 191, kIdGridVScroll = 192;
 constexpr UINT kIdGridCatTabs = 210, kIdGridGroupTabs = 211, kIdGridExtraTabs = 212;
 constexpr UINT kIdGridModeBar = 213, kIdGridModeButtons = 218, kIdGridModeSubBar = 214;
+constexpr UINT kIdGridFundBar = 1055;
+// The XML grid's refresh timer (20,000 ms while an XML item is shown).
+constexpr UINT kTimerXmlRefresh = 11;
 
 class HQGRID_UNIT : public CUnitBase, public IHqGridOwner {
  public:
@@ -60,6 +65,12 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner {
   // Message 9025: the current list again from its start.
   void BackToStart();
   void OpenCurrent(BOOL bEnter, BOOL bPartner);
+  // The XML item of a preset: the XML grid over "xml_cache\<name>" of the user folder, in the
+  // whole area, its rows on the horizontal bar, refreshed by timer 11. FALSE without the XML
+  // grid or when the file cannot be read (the mode is left then).
+  BOOL ShowXmlItem(const char* fileName);
+  void LeaveXmlMode();
+  BOOL IsXmlMode() const { return m_bXmlMode && m_pXmlGrid; }
   void ToggleAutoPage();
   BOOL IsAutoPage() const { return m_bAutoPage; }
 
@@ -77,6 +88,9 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner {
   std::unique_ptr<CSwitchEx> m_pCatTabs, m_pGroupTabs, m_pExtraTabs;
   std::unique_ptr<CSwitchEx> m_pModeBar, m_pModeButtons, m_pModeSubBar;
   std::unique_ptr<CHqGrid> m_pGrid;
+  std::unique_ptr<CFundFilterBar> m_pFundBar;
+  IXmlFunc* m_pXmlFunc = nullptr;   // the XML grid library's object, when the library is present
+  IXmlFunc* m_pXmlGrid = nullptr;   // the same while the XML grid mode is on
   BOOL m_bInComposite = FALSE;
   BOOL m_bShowFundBar = FALSE;
   BOOL m_bShowModeBar = FALSE;

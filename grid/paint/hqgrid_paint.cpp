@@ -16,6 +16,7 @@
 #include "datastore/marketclock.h"
 #include "grid/columns/celldata.h"
 #include "grid/engine/gridlists.h"
+#include "grid/engine/gridexport.h"
 #include "grid/engine/hqgrid.h"
 #include "platform/gdi/gdi.h"
 #include "platform/wnd/windc.h"
@@ -319,7 +320,7 @@ void CHqGrid::PaintRows(CDC* dc, BOOL full) {
     }
   }
   if (!full) return;
-  if (m_pExportFile) std::fputs(ToTradStr("数据来源:QelW\n"), m_pExportFile);
+  if (m_pExportFile) std::fputs(ToTradStr(kExportClosingLine), m_pExportFile);
   SnapshotPrevValues();
 }
 
@@ -327,11 +328,7 @@ void CHqGrid::SnapshotPrevValues() {
   for (int k = 0; k < m_nRowCount; ++k) {
     const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(m_Rows[k]) : nullptr;
     if (!s) continue;
-    CurrQuote q;
-    g_pHqDataMgr->GetCurrQuote(s, &q, nullptr, nullptr);
-    m_PrevLast[k] = q.fNow;
-    m_PrevBid[k] = q.fBuyPrice[0];
-    m_PrevAsk[k] = q.fSellPrice[0];
+    g_pHqDataMgr->GetQuotePrices(s, &m_PrevLast[k], &m_PrevBid[k], &m_PrevAsk[k]);
   }
   m_bPrevValid = m_nSortPos == 0;
 }

@@ -30,6 +30,7 @@
 #include "toolkit/skinscrollbar.h"
 #include "toolkit/storepaint.h"
 #include "toolkit/switchex.h"
+#include "sectors/blocks/customblocks.h"
 #include "units/frameservices.h"
 
 CGridUnit::CGridUnit(int fixed, int tabBarFlag, int hScrollFlag, const UnitCreateInfo* info)
@@ -676,10 +677,25 @@ void CGridUnit::ClearItemMarks() {
   Repaint();
 }
 
-// Waits for the sector service: the add-to-sector dialog (CAddToBlockDlg, ShowAddToBlockDlg),
-// the custom list (AddGpToBlock, AddToZxg) and the sectors of a security (ShowGpInBlocksDlg).
+// Waits for the sector dialogs: the add-to-sector dialog (CAddToBlockDlg, ShowAddToBlockDlg) and
+// the sectors of a security (ShowGpInBlocksDlg).
 void CGridUnit::AddMarkedToSector() {}
-void CGridUnit::AddMarkedToZxg() {}
+
+void CGridUnit::AddMarkedToZxg() {
+  if (marks.empty()) {
+    AddToZxg(GetCurGpIndex());
+    return;
+  }
+  for (int index : MarkedSecurities()) {
+    const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+    if (!s) continue;
+    char code[sizeof s->Code + 1] = {};
+    std::memcpy(code, s->Code, sizeof s->Code);
+    if (!AddGpToBlock(kZxgBlock, code, s->nMarket, TRUE)) break;
+    RaiseBlockChanged();
+  }
+}
+
 void CGridUnit::ShowItemSectors(int) { marks.clear(); }
 
 // ---- Paging and finding -------------------------------------------------------------------------

@@ -10,7 +10,7 @@ namespace qelgdi {
 int DcImpl::TextWidth(const QString& t) const {
   if (t.isEmpty()) return 0;
   FontData* f = Font();
-  return TextCache::ForThread().Width(f->layoutId, *f->fm, t) + s.charExtra * int(t.size());
+  return TextCache::ForThread().Width(f->layoutId, f->qfont, *f->fm, t) + s.charExtra * int(t.size());
 }
 
 void DcImpl::TextMetrics(TEXTMETRICA* tm) const {

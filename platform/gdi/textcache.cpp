@@ -105,32 +105,48 @@ int TextCache::Width(uint32_t fontId, const QFontMetrics& fm, const QString& t) 
   return e->width;
 }
 
+int TextCache::Width(uint32_t fontId, const QFont& font, const QFontMetrics& fm, const QString& t) {
+  Entry* e = Find(fontId, t);
+  if (!e) return fm.horizontalAdvance(t);
+  if (e->width < 0) {
+    // The one-line layout's advance, rounded, is the metrics' advance of the text.
+    LayOut(e, font);
+    e->width = qRound(e->advance);
+  }
+  return e->width;
+}
+
+void TextCache::LayOut(Entry* e, const QFont& font) {
+  if (e->laidOut) return;
+  const QString& t = e->key.text;
+  QTextLayout layout(t, font);
+  QTextOption one;
+  one.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(one);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid()) line.setLineWidth(1e6);
+  layout.endLayout();
+  if (line.isValid()) {
+    e->advance = line.horizontalAdvance();
+    // From the top of the line to its baseline.
+    double ascent = line.ascent();
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    e->runs.reserve(size_t(runs.size()));
+    for (QGlyphRun run : runs) {
+      QList<QPointF> at = run.positions();
+      for (QPointF& p : at) p.ry() -= ascent;
+      run.setPositions(at);
+      e->runs.push_back(std::move(run));
+    }
+  }
+  e->laidOut = true;
+}
+
 const std::vector<QGlyphRun>* TextCache::Runs(uint32_t fontId, const QFont& font, const QString& t) {
   Entry* e = Find(fontId, t);
   if (!e) return nullptr;
-  if (!e->laidOut) {
-    QTextLayout layout(t, font);
-    QTextOption one;
-    one.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(one);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) line.setLineWidth(1e6);
-    layout.endLayout();
-    if (line.isValid()) {
-      // From the top of the line to its baseline.
-      double ascent = line.ascent();
-      const QList<QGlyphRun> runs = line.glyphRuns();
-      e->runs.reserve(size_t(runs.size()));
-      for (QGlyphRun run : runs) {
-        QList<QPointF> at = run.positions();
-        for (QPointF& p : at) p.ry() -= ascent;
-        run.setPositions(at);
-        e->runs.push_back(std::move(run));
-      }
-    }
-    e->laidOut = true;
-  }
+  LayOut(e, font);
   return &e->runs;
 }
 

@@ -32,6 +32,9 @@ public:
 
   // QFontMetrics::horizontalAdvance of t; fontId is FontLayoutId of the metrics' font.
   int Width(uint32_t fontId, const QFontMetrics& fm, const QString& t);
+  // The same, for the font of the metrics given as well: a text not kept yet is laid out once,
+  // and its width taken from that layout, so that drawing it next shapes it no second time.
+  int Width(uint32_t fontId, const QFont& font, const QFontMetrics& fm, const QString& t);
   // The glyph runs of t laid out in one line in font (the font the painter draws with, fontId its
   // FontLayoutId), positions from the left end of the baseline; NULL when t is not kept.
   const std::vector<QGlyphRun>* Runs(uint32_t fontId, const QFont& font, const QString& t);
@@ -53,9 +56,11 @@ private:
     Key key;
     int width = -1;                 // not measured yet
     bool laidOut = false;
+    double advance = 0;             // of the laid-out line
     std::vector<QGlyphRun> runs;
   };
   Entry* Find(uint32_t fontId, const QString& t);
+  static void LayOut(Entry* e, const QFont& font);
 
   std::list<Entry> lru_;            // most recently used first
   std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;

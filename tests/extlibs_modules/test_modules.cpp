@@ -28,6 +28,7 @@ TEST(Modules, EachLoadsFromTheProgramFolderAndAnswersItsVersion) {
       {"QelRun.dll", "QelRun_GetVersion", "QelRun 1.0"},
       {"QelDeep.dll", "QelDeep_GetVersion", "QelDeep 1.0"},
       {"Preskin.dll", "Preskin_GetVersion", "Preskin 1.0"},
+      {"Zintar.dll", "Zintar_GetVersion", "Zintar 1.0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

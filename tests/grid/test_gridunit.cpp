@@ -1,6 +1,6 @@
 // The quote grid as a unit: its timers by column-set kind and list, the layout of the engine and
 // its bars in the unit's rectangle, and the list switch with its title, its retitle notice and
-// the last list remembered by the process.
+// the last list remembered by the process, and the fund filter bar above the grid.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,8 +9,11 @@
 
 #include "app/settings/columnfiles.h"
 #include "app/settings/usersettings.h"
+#include "grid/engine/fundfilterbar.h"
 #include "grid/engine/hqgridunit.h"
 #include "tests/grid/grid_fixture.h"
+#include "toolkit/ctlcommon.h"
+#include "toolkit/dropdownbox.h"
 #include "toolkit/skinscrollbar.h"
 #include "units/unitbase.h"
 #include "units/unitmsg.h"
@@ -172,6 +175,54 @@ TEST_F(GridUnitTest, WidthsResetTakesTheLiveWidthsAgain) {
   EXPECT_NE(0, m_unit->UnitProc(kMsgWidthsReset, 0, 0));
   EXPECT_EQ(before + 3, m_unit->GetGrid()->GetColumnWidth(14));
   g_fColumnWidths[14] = before;
+}
+
+TEST_F(GridUnitTest, TheFundFilterBarIsHiddenUnlessShownAndTracksItsChoices) {
+  MakeUnit(CRect(0, 0, 800, 600));
+  CFundFilterBar* bar = m_unit->m_pFundBar.get();
+  ASSERT_NE(nullptr, bar);
+  ASSERT_TRUE(bar->m_hWnd);
+  // Hidden in this system: no size, and the grid starts at the top.
+  EXPECT_FALSE(bar->IsWindowVisible());
+  EXPECT_EQ(0, WindowRect(bar).Height());
+  EXPECT_EQ(0, m_unit->GetGrid()->GetUnitRect().top);
+  // Shown, it takes 22 pixels above the grid and places its six boxes.
+  m_unit->m_bShowFundBar = TRUE;
+  m_unit->UnitProc(kUmSetRect, PackUnitPos(0, 0), PackUnitSize(1000, 600));
+  EXPECT_EQ(CRect(0, 0, 1000, 22), WindowRect(bar));
+  EXPECT_EQ(22, m_unit->GetGrid()->GetUnitRect().top);
+  const int lefts[kFundFilterBoxes] = {270, 385, 500, 615, 730, 845};
+  for (int i = 0; i < kFundFilterBoxes; ++i) {
+    CDropDownBox* box = bar->GetBox(i);
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(CRect(lefts[i], 0, lefts[i] + 100, 21), WindowRect(box)) << i;
+    EXPECT_EQ(kIdFundFilterFirstBox + static_cast<UINT>(i), static_cast<UINT>(box->GetDlgCtrlID()));
+  }
+
+  // A chosen item makes the link "显示全部"; a negative item is not taken.
+  EXPECT_TRUE(bar->IsShowAll());
+  bar->SendMessage(kMsgDropBoxChosen, 1003, -1);
+  EXPECT_TRUE(bar->IsShowAll());
+  bar->SendMessage(kMsgDropBoxChosen, 1003, 4);
+  EXPECT_EQ(4, bar->GetChoice(3));
+  EXPECT_FALSE(bar->IsShowAll());
+  bar->SendMessage(kMsgDropBoxChosen, 1006, 2);   // no box of the bar
+  bar->SendMessage(kMsgDropBoxChosen, 1003, 0);   // back to no criterion
+  EXPECT_TRUE(bar->IsShowAll());
+  bar->SendMessage(kMsgDropBoxChosen, 1001, 2);
+  // A click beside the link keeps the choices; on the link it clears them all.
+  bar->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(100, 10));
+  EXPECT_EQ(2, bar->GetChoice(1));
+  bar->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(200, 10));
+  EXPECT_EQ(0, bar->GetChoice(1));
+  EXPECT_TRUE(bar->IsShowAll());
+  // Only the list button drops a box's list.
+  bar->GetBox(2)->AddItem("A");
+  bar->SendMessage(kMsgDropBoxButton, 1002, kDropStepUp);
+  EXPECT_FALSE(bar->GetBox(2)->IsListShown());
+  bar->SendMessage(kMsgDropBoxButton, 1002, kDropListButton);
+  EXPECT_TRUE(bar->GetBox(2)->IsListShown());
+  bar->GetBox(2)->HideList();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The grid-unit base: page rows and the partial row, paging with its wraps, the page-bound
 // cursor, the throttle of scroll notices, Ctrl and Shift marks, the mark commands on the marked
-// rows, number cells, the list switch and the byte-exact export.
+// rows, adding them to my-stocks, number cells, the list switch and the byte-exact export.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,11 +9,13 @@
 #include <string>
 
 #include "app/appdirs.h"
+#include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/msgbox.h"
 #include "grid/units/gridunit.h"
+#include "sectors/blocks/customblocks.h"
 #include "tests/grid/grid_fixture.h"
 
 namespace {
@@ -177,6 +179,29 @@ TEST_F(GridUnitStoreTest, MarkCommandsWorkOnTheMarkedRows) {
   g->ClearItemMarks();
   EXPECT_EQ(0, mark(2));
   EXPECT_EQ(3u, g->MarkedSecurities().size());   // the grid's own marks stay
+}
+
+TEST_F(GridUnitStoreTest, TheMarkedRowsGoToMyStocks) {
+  UserSettings.AddBlockPrompt = 0;
+  UserSettings.BlockToHead = 0;
+  SetZxgUser("", false);
+  auto g = MakeGrid(0, 22 + 200);
+  g->SetCategory(-1, 6);
+  g->gridRect = CRect(0, 0, 400, 22 + 200);
+  g->CalcPageRows();
+  auto y = [](int row) { return 22 + row * 20 + 5; };
+  g->ClickRowWith(nullptr, 50, y(1), FALSE, FALSE, FALSE);
+  g->ClickRowWith(nullptr, 50, y(3), FALSE, FALSE, TRUE);   // rows 1..3 marked
+  g->AddMarkedToZxg();
+  std::string want;
+  for (int row = 1; row <= 3; ++row) {
+    const StockInfo* s = g_pHqDataMgr->GetStockByIndex(g->rows[row]);
+    want += (want.empty() ? "" : "\r\n") + BlockKey(s->nMarket, s->Code);
+  }
+  const std::string file = ReadBytes(UserPath("blocknew\\ZXG.blk"));
+  EXPECT_NE(std::string::npos, file.find(want)) << file;
+  EXPECT_EQ(std::string::npos,
+            file.find(BlockKey(0, g_pHqDataMgr->GetStockByIndex(g->rows[4])->Code)));
 }
 
 TEST_F(GridUnitStoreTest, TheListSwitchKeepsTheStoredListWhereItMust) {

@@ -1,6 +1,7 @@
 // The quote-grid view and the unit's commands: the view's timers and start list, the function
 // numbers and list commands, the sector messages, paging keys, the grid tabs and gridtab.dat, and
-// the text export with its CR LF lines and its failure message.
+// the text export with its CR LF lines and its failure message, and the view's picture with its
+// tab bar.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,12 +14,17 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
+#include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
+#include "grid/columns/colcatalog.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
 #include "grid/engine/hqgridunit.h"
+#include "grid/gridmsg.h"
 #include "platform/sys/files.h"
+#include "platform/wnd/wndtest.h"
+#include "toolkit/switchex.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/grid/grid_fixture.h"
 #include "units/unitbase.h"
@@ -57,7 +63,7 @@ TEST(GridViewStartList, TheLastListIsNormalised) {
   struct Case {
     int type, code, wantType, wantCode;
   };
-  // No sector service here: custom, concept and the other sector ranges have no entries.
+  // No sectors here: the custom, concept and the other sector ranges have no entries.
   const Case cases[] = {
       {19, -1, 6, -1},   {0, 5, 0, -1},      {-1, -5, 6, -1},  {-1, 12, 6, -1},
       {-1, 410, -1, 410}, {-1, 450, -1, 431}, {-1, 3300, 6, -1}, {-1, 800, 6, -1},
@@ -68,6 +74,17 @@ TEST(GridViewStartList, TheLastListIsNormalised) {
     EXPECT_EQ(c.wantType, type) << c.type << "/" << c.code;
     EXPECT_EQ(c.wantCode, code) << c.type << "/" << c.code;
   }
+  // Three custom sectors: a code past them takes the last one.
+  const int before = g_nBlockNum;
+  g_nBlockNum = 3;
+  const Case custom[] = {{-1, 1, -1, 1}, {-1, 12, -1, 2}, {-1, -4, -1, 0}};
+  for (const Case& c : custom) {
+    int type = c.type, code = c.code;
+    NormaliseGridStartList(&type, &code);
+    EXPECT_EQ(c.wantType, type) << c.code;
+    EXPECT_EQ(c.wantCode, code) << c.code;
+  }
+  g_nBlockNum = before;
 }
 
 TEST(GridViewCommands, RangesRouteByTable) {
@@ -336,6 +353,81 @@ TEST_F(GridCmdTest, ExportWritesCrLfLinesAndReportsAFolderThatCannotBeWritten) {
   QelSetMessageBoxHook(nullptr);
   EXPECT_EQ(0u, shown.find(ToTradStr("文件创建错误!\n")));
   EXPECT_GT(shown.size(), std::string(ToTradStr("文件创建错误!\n")).size());
+}
+
+// ---- The view on screen --------------------------------------------------------------------------
+
+class GridViewScreenTest : public GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    InitDrawing(0);
+    Load(MakeRows(0, 60), MakeRows(1, 30));
+    for (int i = 0; i < 60; ++i) {
+      char code[8];
+      std::snprintf(code, sizeof code, "%06d", i + 1);
+      SetQuote(0, code, Quote(10, 10 + 0.1f * (i % 7) - 0.3f, 10, 11, 9));
+    }
+    LoadGridTab(TRUE);
+    g_LastGridList = {6, -1};   // the A shares of both markets
+  }
+};
+
+TEST_F(GridViewScreenTest, TheViewShowsItsListWithTheTabBarBelow) {
+  MakeOwnerWindow(800, 420);
+  auto* view = new CGridView;   // destroyed with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 420), m_wnd.get(),
+                           0xE900, nullptr));
+  view->SendMessage(2185, 0, 0);   // the start list, as the first view's initial update sends it
+  HQGRID_UNIT* unit = view->GetUnit();
+  ASSERT_NE(nullptr, unit);
+  ASSERT_GT(unit->GetGrid()->GetRowCount(), 0);
+  // The tab bar lies along the bottom, under the grid, and has the shown list's tab selected.
+  CSwitchEx* tabs = unit->m_pCatTabs.get();
+  ASSERT_NE(nullptr, tabs);
+  CRect bar;
+  tabs->GetWindowRect(&bar);
+  view->ScreenToClient(&bar);
+  EXPECT_EQ(420, bar.bottom);
+  EXPECT_GT(bar.Width(), 100);
+  EXPECT_LE(unit->GetGrid()->GetUnitRect().bottom, bar.top);
+  ASSERT_GE(tabs->GetCurSel(), 0);
+  EXPECT_EQ(std::string(ToTradStr("Ａ股")), tabs->GetItem(tabs->GetCurSel())->label);
+
+  view->Invalidate(FALSE);
+  QelTest::Pump();
+  const QImage shot = QelTest::RenderWindow(m_wnd->m_hWnd);
+  shot.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../grid-view.png"));
+  if (WriteGridFixtureIfAsked(shot, "grid_view.png")) GTEST_SKIP() << "fixture written";
+  ExpectLikeGridFixture(shot, "grid_view.png");
+}
+
+// A grid view that counts the column notices it gets.
+class CCountingGridView : public CGridView {
+ public:
+  int columnNotices = 0;
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == kMsgColumnsChanged) ++columnNotices;
+    return CGridView::WindowProc(m, w, l);
+  }
+};
+
+TEST_F(GridViewScreenTest, ARestoredColumnOrderReachesTheOpenGridView) {
+  MakeOwnerWindow(800, 420);
+  auto* view = new CCountingGridView;   // destroyed with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 420), m_wnd.get(),
+                           0xE900, nullptr));
+  g_ViewManager.AddView("行情表", view);
+  int answer = IDNO;
+  QelSetMessageBoxHook([&](HWND, LPCSTR, LPCSTR, UINT) { return answer; });
+  EXPECT_EQ(0, ResetGridColumnOrder(nullptr, TRUE));   // declined
+  answer = IDYES;
+  EXPECT_EQ(1, ResetGridColumnOrder(nullptr, FALSE));
+  EXPECT_EQ(0, view->columnNotices);
+  EXPECT_EQ(1, ResetGridColumnOrder(nullptr, TRUE));
+  EXPECT_EQ(1, view->columnNotices);
+  QelSetMessageBoxHook(nullptr);
+  g_ViewManager.RemoveView(view);
 }
 
 }  // namespace

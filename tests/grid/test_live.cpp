@@ -130,17 +130,8 @@ TEST_F(GridLiveTest, APageLooksAsItsPicture) {
   m_grid->SetCurRow(2);
   m_grid->RepaintFull();
   const QImage shot = QelTest::RenderWindow(m_wnd->m_hWnd);
-  const std::string path = std::string(QEL_FIXTURES) + "/grid/grid_page.png";
-  const char* update = std::getenv("QEL_UPDATE_FIXTURES");
-  if (update && *update == '1') {
-    ASSERT_TRUE(shot.save(QString::fromStdString(path))) << path;
-    GTEST_SKIP() << "written " << path;
-  }
-  QImage expect(QString::fromStdString(path));
-  ASSERT_FALSE(expect.isNull()) << path;
-  EXPECT_LT(DifferingShare(shot.convertToFormat(QImage::Format_RGB32),
-                           expect.convertToFormat(QImage::Format_RGB32)),
-            0.01);
+  if (WriteGridFixtureIfAsked(shot, "grid_page.png")) GTEST_SKIP() << "fixture written";
+  ExpectLikeGridFixture(shot, "grid_page.png");
 }
 
 }  // namespace

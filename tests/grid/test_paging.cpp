@@ -1,5 +1,5 @@
 // The grid's page requests against a scripted host: the sorted page a sort asks for, the newest
-// of quick page moves winning, a column the host cannot sort sorted here with the page's quotes
+// of quick page moves winning, a held page key asking only at its release, a column the host cannot sort sorted here with the page's quotes
 // asked by code, and a host's refusal of a sort column.
 #include <gtest/gtest.h>
 
@@ -142,6 +142,25 @@ TEST_F(GridPagingTest, ThreeQuickPageDownsSendTheFirstAndTheThird) {
   AnswerEmptyPage(2, static_cast<DWORD>(3 * page));
   ASSERT_TRUE(PumpUntil([&] { return m_conn->GetLatestSlotState() == 0; }));
   EXPECT_EQ(3u, Requests()) << "the second page was never asked for";
+}
+
+TEST_F(GridPagingTest, AHeldPageDownSendsNothingAndItsReleaseOneRequest) {
+  Show(600);
+  m_grid->SetupSort(TRUE, 14, TRUE, FALSE);
+  ASSERT_TRUE(PumpUntil([&] { return Requests() >= 1; }));
+  AnswerEmptyPage(0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return m_conn->GetLatestSlotState() == 0 && !m_conn->IsBusy(); }));
+  const int page = m_grid->GetPageRows();
+  // The key held: three repeats move the page without asking. A request of any of them would
+  // go out at once on the idle connection, and be the next one the host sees.
+  for (int k = 0; k < 3; ++k) m_grid->OnKeyDown(VK_NEXT, FALSE);
+  EXPECT_EQ(3 * page, m_grid->GetTopRow());
+  m_grid->OnKeyUp(VK_NEXT);
+  ASSERT_TRUE(PumpUntil([&] { return Requests() >= 2; }));
+  EXPECT_EQ(static_cast<DWORD>(3 * page), SortRequestAt(1).first);
+  AnswerEmptyPage(1, static_cast<DWORD>(3 * page));
+  ASSERT_TRUE(PumpUntil([&] { return m_conn->GetLatestSlotState() == 0 && !m_conn->IsBusy(); }));
+  EXPECT_EQ(2u, Requests());
 }
 
 TEST_F(GridPagingTest, AColumnTheHostCannotSortIsSortedHere) {

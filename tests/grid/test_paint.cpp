@@ -1,19 +1,27 @@
 // The cells and the painting frame: number texts and cell figures, the cell primitives' shapes,
 // the page's rows and columns from the rectangle, the header's groups and sort mark, the grid
-// lines, the change snapshot, the XOR cursor and the small-grid rule.
+// lines, the change snapshot, the XOR cursor, the small-grid rule, the colour-marked sectors and
+// the text export.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/settings/colorscheme.h"
+#include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
+#include "app/appdirs.h"
 #include "app/util/tradstr.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "grid/columns/celldata.h"
 #include "grid/columns/cellformat.h"
 #include "platform/gdi/gdi.h"
+#include "platform/sys/files.h"
+#include "sectors/blocks/blockcache.h"
 #include "tests/grid/grid_fixture.h"
 #include "tests/platform_ctl_ctrl/ctltestapp.h"
 #include "toolkit/drawtoolkit.h"
@@ -327,6 +335,55 @@ TEST_F(GridPaintTest, TheCursorMarkIsDrawnInXorTwiceToNothing) {
   m_grid->DrawCursorMark(&dc);
   dc.QelDetachImage();
   EXPECT_EQ(withMark, img);
+}
+
+TEST_F(GridPaintTest, ANameInAColourMarkedSectorTakesItsColourAndMarkOrder) {
+  LoadShares(3);
+  std::memset(g_BlockCfg, 0, sizeof g_BlockCfg);
+  std::strcpy(g_BlockCfg[0].Name, "板块A");
+  std::strcpy(g_BlockCfg[0].Stem, "BKA");
+  g_nBlockNum = 1;
+  std::memset(g_BlockColors, 0, sizeof g_BlockColors);
+  std::strcpy(g_BlockColors[3].Name, "板块A");
+  g_BlockColors[3].Color = 0x00FF00;
+  WriteBytes(UserPath("blocknew\\BKA.blk"), "0000002\r\n");
+  LoadBlockCache();
+  COLORREF marked = 0, plain = 0;
+  Cell(kColName, 0, "000002", &marked);
+  Cell(kColName, 0, "000001", &plain);
+  EXPECT_EQ(0x00FF00u, marked);
+  EXPECT_EQ(GetSchemeColor(kSlotGridName), plain);
+  // The mark order: the sector's number times 10,000; a user mark goes before it.
+  CellData d;
+  ASSERT_TRUE(LoadCellData(g_pHqDataMgr->FindStockByCodeInMarket("000002", 0), false, &d));
+  EXPECT_EQ(30000.0, m_grid->GetColumnValueOf(41, d));
+  ASSERT_TRUE(LoadCellData(g_pHqDataMgr->FindStockByCodeInMarket("000001", 0), false, &d));
+  EXPECT_EQ(0.0, m_grid->GetColumnValueOf(41, d));
+  g_nBlockNum = 0;
+  std::memset(g_BlockColors, 0, sizeof g_BlockColors);
+  LoadBlockCache();
+}
+
+TEST_F(GridPaintTest, TheTextExportOfThreeColumnsAndTwoRowsIsByteExact) {
+  Load({Stock("000001", "平安银行", 0, 10), Stock("000002", "万科Ａ", 0, 7)}, {});
+  SetQuote(0, "000001", Quote(10, 10.5f, 10, 10.8f, 9.9f));
+  SetQuote(0, "000002", Quote(7, 7.25f, 7, 7.3f, 6.9f));
+  UseRows({IndexOf(0, "000001"), IndexOf(0, "000002")});
+  static int32_t ids[3] = {kColCode, kColName, 6};   // code, name, last price
+  m_grid->m_pColIds = ids;
+  m_grid->m_pColCountSrc = nullptr;
+  m_grid->m_nColCount = 3;
+  m_grid->SetRect(CRect(0, 0, 600, 300));
+  const std::string path = std::string(g_UserDir) + "grid3x2.txt";
+  ASSERT_TRUE(m_grid->ExportText(path.c_str(), 0));
+  std::ifstream in(QelOsPath(path), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The header, one line a row (every cell followed by a tab), the source line; CR LF each.
+  // Texts as shown: converted for display.
+  const std::string want = Trad("代码") + "\t" + Trad("名称") + "\t" + Trad("现价") + "\t\r\n" +
+                           "000001\t" + Trad("平安银行") + "\t10.50\t\r\n" + "000002\t" +
+                           Trad("万科Ａ") + "\t7.25\t\r\n" + Trad("数据来源:QelW") + "\r\n";
+  EXPECT_EQ(want, text);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Text drawn through the kept layouts: the same pixels as the painter's own text drawing, first
-// time and again, never an entry of another font, text or spacing, and a cache that stays bounded.
+// time and again, widths from the kept layouts as the metrics give them, never an entry of another
+// font, text or spacing, and a cache that stays bounded.
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -145,6 +146,29 @@ TEST(TextCache, AnotherFontTextOrSpacingIsNotServedFromAStaleEntry) {
     EXPECT_EQ(c.dc.GetTextExtent(s.text, int(std::strlen(s.text))).cx, width + 5 * s.extra);
     c.dc.SelectObject(old);
   }
+}
+
+TEST(TextCache, AWidthTakenFromTheKeptLayoutIsTheMetricsAdvance) {
+  // Right-aligned cells depend on it to the pixel: fresh texts (laid out by the measure) and kept
+  // ones, figures, padded, wide characters and mixed, in several faces and sizes.
+  const char* faces[] = {"Arial", "System", "MingLiU"};
+  const QString texts[] = {QStringLiteral("12.34"), QStringLiteral("  -0.07  "),
+                           QStringLiteral("000001"), QString::fromUtf8("股票0042"),
+                           QString::fromUtf8("漲幅% "), QStringLiteral("+12.50%"),
+                           QStringLiteral("1")};
+  for (const char* face : faces)
+    for (int height : {-12, -15, -16, -20}) {
+      TextCache::ForThread().Clear();
+      CFont f;
+      LOGFONT lf = Font(height, face);
+      ASSERT_TRUE(f.CreateFontIndirect(&lf));
+      const qelgdi::FontData& d = DataOf(f);
+      for (int pass = 0; pass < 2; ++pass)
+        for (const QString& t : texts)
+          EXPECT_EQ(d.fm->horizontalAdvance(t),
+                    TextCache::ForThread().Width(d.layoutId, d.qfont, *d.fm, t))
+              << face << " " << height << " '" << t.toStdString() << "' pass " << pass;
+    }
 }
 
 TEST(TextCache, StaysBoundedAndDrawsWhatItDropped) {

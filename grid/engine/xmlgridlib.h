@@ -1,0 +1,13 @@
+// The XML grid library (Zintar.dll in the program folder), loaded once when a grid first asks
+// for its object; without the library there is no XML grid.
+#pragma once
+
+#include "extlibs/zintar/zintar.h"
+#include "platform/win/wintypes.h"
+
+constexpr UINT kMsgXmlGridNotify = 6744;
+
+// A new XML grid for the owner window, notifying it with 6744; NULL without the library.
+IXmlFunc* NewXmlGrid(HWND owner);
+// Through the library's delete call; NULL is a no-op.
+void DeleteXmlGrid(IXmlFunc* grid);
