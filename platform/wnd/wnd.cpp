@@ -834,6 +834,8 @@ HWND CreateWindowImpl(CWnd* wnd, bool layerOwned, DWORD exStyle, LPCSTR classNam
     TopLevelAdd(h);
   }
   st->widget = new Widget(st, qparent, flags);
+  // Hidden until shown: a child not hidden explicitly would come up with its parent's first show.
+  if (style & WS_CHILD) st->widget->hide();
   if (!(style & WS_CHILD)) st->widget->setWindowTitle(QelFrom950(st->text));
 
   CREATESTRUCT cs{param, inst, hMenu, hParent, st->rcWindow.height(), st->rcWindow.width(),

@@ -808,6 +808,28 @@ TEST_F(WndTest, ChildrenShowOverTheirParentInAWindowPicture) {
   parent.DestroyWindow();
 }
 
+// A child made without WS_VISIBLE stays hidden when its parent is shown later, as a dialog's
+// hidden controls do (it showed as an unpainted box).
+TEST_F(WndTest, AHiddenChildStaysHiddenWhenItsParentIsShown) {
+  CPainted parent;
+  CPainted child;
+  child.color = RGB(0, 255, 0);
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+  ASSERT_TRUE(child.CreateEx(0, nullptr, nullptr, WS_CHILD, 20, 20, 40, 40, parent.m_hWnd, nullptr));
+  parent.ShowWindow(SW_SHOW);
+  QelTest::Pump();
+  EXPECT_TRUE(parent.QelWidget()->isVisible());
+  EXPECT_FALSE(child.IsWindowVisible());
+  EXPECT_FALSE(child.QelWidget()->isVisible());
+  QImage img = QelTest::RenderWindow(parent.m_hWnd);
+  EXPECT_EQ(Pixel(img, 40, 40), 0x0000FFu);
+  child.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(child.QelWidget()->isVisible());
+  img = QelTest::RenderWindow(parent.m_hWnd);
+  EXPECT_EQ(Pixel(img, 40, 40), 0x00FF00u);
+  parent.DestroyWindow();
+}
+
 TEST_F(WndTest, MouseTrackingGivesLeaveAndHover) {
   Scene s;
   CLogWnd other(&s.log);
