@@ -26,6 +26,7 @@
 #include "comm/refreshqueue.h"
 #include "comm/requester.h"
 #include "app/settings/smallfiles.h"
+#include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "comm/sync/timedrefresh.h"
 #include "commdlg/refreshdlgs.h"
@@ -80,6 +81,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdSysStatus, OnSysStatus)
   ON_COMMAND(kCmdGbbqQuery, OnGbbqQuery)
   ON_MESSAGE(kMsgReleaseDialog, OnReleaseDialog)
+  ON_MESSAGE(kMsgCondHit, OnCondHit)
+  ON_COMMAND(kCmdRadarSwitch, OnRadarSwitch)
+  ON_COMMAND(kCmdCondSwitch, OnCondSwitch)
+  ON_COMMAND(kCmdConnectExtHost, OnConnectExtHost)
 END_MESSAGE_MAP()
 
 namespace {
@@ -244,7 +249,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     delete g_pHoverTip;
     g_pHoverTip = nullptr;
   }
-  // 32. Waits for the condition alerts: CWarnManager's worker.
+  // 32.
+  TakeWarnLists(g_Warn, g_AlertLists);
+  m_dispatch.m_pWarn = &m_warn;
+  m_warn.StartWarnThread(m_hWnd, g_pCalcInterface);
   // 33.
   SendMessage(kMsgTickerQuotes, 0, 0);
   SendMessage(kMsgTickerQuotes, 1, 0);
@@ -283,6 +291,7 @@ void CMainFrame::OnClose() {
   g_bMainFrameCreated = 0;
   g_ViewManager.m_bClosing = TRUE;
   StopHeartbeatThread(5000);
+  m_warn.StopWarnThread();
   if (g_pRefreshQueue) g_pRefreshQueue->Clear();
   // The window state and the settings files of the close.
   WINDOWPLACEMENT place{};
@@ -300,6 +309,7 @@ void CMainFrame::OnClose() {
   if (UserSettings.SAVEZH) WriteJyzhInfo();
   SaveFeatureFiles();
   SaveColumnConfig();
+  PutWarnLists(g_Warn, g_AlertLists);
   SaveWarnColumnFiles();
   SaveOverlapSettings();
   CMDIFrameWnd::OnClose();
@@ -642,9 +652,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     case kTimerMyStocks:
       // Waits for the sectors: PageMyStocksQuotes over the my-stocks list (trading time only).
       break;
-    case kTimerAlerts:
-      // Waits for the condition alerts: the monitored set of CWarnManager.
-      break;
+    case kTimerAlerts: OnAlertSetTick(tradingTime); break;
     case kTimerFundFlow:
     case kTimerLevel2:
       // Waits for the fixed view's data collection: CollectStaleSecurities of the active view.
@@ -742,6 +750,68 @@ LRESULT CMainFrame::RequestTickerQuotes(WPARAM wParam, LPARAM) {
   if (nHome > 0 && HostOnline(kQuoteHost))
     FrameRequest(kKindTickers, FALSE, [&](CHqProtocol* p) { return p->ReqQuoteList11(home, nHome); });
   return 0;
+}
+
+void CMainFrame::OnAlertSetTick(BOOL tradingTime) {
+  // Waits for the stock pool: its forced refresh also keeps this poll running.
+  if (!m_warn.RadarRunning() && !m_warn.CondRunning()) return;
+  // Waits for the login windows: no poll while one is open.
+  if (!HostOnline(kQuoteHost) || g_bDownloadBusy || !tradingTime || !g_pHqDataMgr ||
+      !g_pHqProtocol)
+    return;
+  if (m_nWarnPass < 1) {
+    m_warn.BuildWarnGPList();
+    m_nWarnPass = 1;
+    m_nWarnCursor = 0;
+  }
+  const std::vector<int>& set = m_warn.GetMonitorSet().indices;
+  if (set.empty()) return;
+  // Condition alerts watch their securities the whole session, as the extended markets need.
+  const bool continuous = m_warn.GetMonitorSet().hasExt || m_warn.CondRunning();
+  if (!(IsNearSessionEdge(15) || continuous || m_nWarnPass < 2)) return;
+  int home = 0, ext = 0;
+  size_t i = static_cast<size_t>(m_nWarnCursor);
+  for (; i < set.size() && home < 80 && ext < 80; ++i) {
+    const StockInfo* s = g_pHqDataMgr->GetStockByIndex(set[i]);
+    if (!s) continue;
+    if (set[i] >= kExtIndexBase)
+      PutEntry(m_warnExtBuf + 10 * ext++, 10, s->nMarket, s->Code);
+    else
+      PutEntry(m_warnHomeBuf + 7 * home++, 7, s->nMarket, s->Code);
+  }
+  if (home > 0)
+    FrameRequest(kKindAlertSet, TRUE, [&](CHqProtocol* p) { return p->ReqQuotes(m_warnHomeBuf, home); });
+  if (ext > 0 && HostOnline(kExtHost))
+    FrameRequest(kKindAlertSet, TRUE,
+                 [&](CHqProtocol* p) { return p->ReqDsQuotes(m_warnExtBuf, ext, 0); });
+  if (i < set.size()) {
+    m_nWarnCursor = static_cast<int>(i);
+  } else {
+    m_nWarnCursor = 0;
+    ++m_nWarnPass;
+  }
+}
+
+LRESULT CMainFrame::OnCondHit(WPARAM wParam, LPARAM lParam) {
+  m_warn.OnCondHit(static_cast<int>(wParam), static_cast<int>(lParam));
+  return 0;
+}
+
+void CMainFrame::OnRadarSwitch() {
+  m_warn.SetRadarSwitch(UserSettings.WarnSwitch == 0);
+  m_warn.UpdateListDlgs();
+  RestartAlertPolling();
+}
+
+void CMainFrame::OnCondSwitch() {
+  m_warn.SetCondSwitch(!m_warn.CondRunning());
+  m_warn.CheckCondWarnReady();
+  m_warn.UpdateListDlgs();
+  RestartAlertPolling();
+}
+
+void CMainFrame::OnConnectExtHost() {
+  if (HostOnline(kQuoteHost)) ConnectDsHost(1, nullptr, 0);
 }
 
 LRESULT CMainFrame::RequestViewQuotes(WPARAM wParam, LPARAM lParam) {
