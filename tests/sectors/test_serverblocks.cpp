@@ -12,6 +12,7 @@
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/hisdatacache.h"
+#include "quotehost/demosectors.h"
 #include "sectors/blocks/belongblocks.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/serverblocks.h"
@@ -346,6 +347,19 @@ TEST_F(BelongBlocksTest, RowsOfAShareInDialogAndTabMode) {
   EXPECT_EQ(GetGpBelongBlocks(-1, nullptr, 0, TRUE, FALSE), 0);
   GpListEntry two[2];
   EXPECT_EQ(GetGpBelongBlocks(g_pHqDataMgr->GetIndexByMarketCode("000001", 0), two, 2, FALSE, FALSE), 2);
+}
+
+// The demo host's sector files read back by the client's loader.
+TEST_F(SystemSectorTest, DemoHostSectorFilesLoad) {
+  for (const auto& [name, bytes] : DemoSectorFiles())
+    WriteBytes(UserPath("hq_cache\\" + name), bytes);
+  LoadServerSectors();
+  EXPECT_EQ(GetSectorCount(kGnSectors), 4);
+  EXPECT_EQ(GetSectorCount(kFgSectors), 2);
+  EXPECT_EQ(GetSectorCount(kZsSectors), 2);
+  // Members the store holds; the others are skipped.
+  EXPECT_EQ(Codes(700 + FindGnBlock("银行")), (std::vector<std::string>{"000001", "600000"}));
+  EXPECT_GE(FindZsBlock("上证50"), 0);
 }
 
 }  // namespace
