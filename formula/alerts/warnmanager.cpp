@@ -10,6 +10,7 @@
 
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
+#include "app/util/tradstr.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
@@ -310,6 +311,9 @@ void CWarnManager::OnCondHit(int index, int kind) {
         name = (const char*)text;
       }
     }
+    // The security's name is held in display form: the kind's name goes the same way, so that
+    // the line is in one code.
+    name = ToTradStr(name.c_str());
     char path[sizeof ws.LogPath + 1] = {};
     std::memcpy(path, ws.LogPath, sizeof ws.LogPath);
     AppendWarnLog(path, FormatWarnLogLine(in, name.c_str()));

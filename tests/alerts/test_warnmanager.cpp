@@ -140,6 +140,9 @@ TEST_F(WarnManagerTest, PriceAlertFiresOnceWhenThePriceCrossesIt) {
   std::string text = ReadBytes(log);
   EXPECT_NE(text.find("600000\t"), std::string::npos);
   EXPECT_NE(text.find("\t10.50\t 5.00%\t"), std::string::npos);
+  // Name and kind in the one display code.
+  EXPECT_NE(text.find(Trad("浦发银行") + "\t"), std::string::npos);
+  EXPECT_NE(text.find("\t" + Trad("价位上破") + "\t\r\n"), std::string::npos);
   EXPECT_EQ(text.find("\r\n"), text.size() - 2);   // one line
 
   // Switched off, or a snapshot without a previous close: nothing is evaluated.
