@@ -44,6 +44,7 @@
 #include "platform/sys/profile.h"
 #include "platform/sys/resource.h"
 #include "platform/wnd/winapi.h"
+#include "sectors/blocks/blockcache.h"
 #include "toolkit/hovertip.h"
 #include "trade/modulehost.h"
 #include "units/comview.h"
@@ -96,6 +97,21 @@ constexpr UINT kCmdInfoCentre = 33027;
 constexpr UINT kMsgDsConnectAtStart = kMsgDsConnectStart;
 
 bool HostOnline(int c) { return g_bHostOnline[c] ? true : false; }
+
+// A changed member count of my-stocks (radar domain 1) or of the radar's sector (domain 3)
+// rebuilds the alerts' monitored set. Waits for the frame's options: message 7428 (wparam 1)
+// after a changed my-stocks count.
+void OnBlockCountChanged(bool zxgChanged, bool radarChanged) {
+  CMainFrame* frame = g_pMainFrame;
+  if (!frame || !g_bMainFrameCreated) return;
+  CWarnManager& warn = frame->Warn();
+  if (!warn.RadarRunning() && !warn.CondRunning()) return;
+  const int domain = g_Warn.settings.nRadarDomain;
+  if ((zxgChanged && (domain == 1 || domain > 4)) || (radarChanged && domain == 3)) {
+    warn.BuildWarnGPList();
+    frame->RestartAlertPolling();
+  }
+}
 
 // A 7-byte domestic entry (market byte, six code characters) or a 10-byte extended one.
 void PutEntry(BYTE* at, int size, int market, const char* code) {
@@ -250,6 +266,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     g_pHoverTip = nullptr;
   }
   // 32.
+  SetBlockCountHook(&OnBlockCountChanged);
   TakeWarnLists(g_Warn, g_AlertLists);
   m_dispatch.m_pWarn = &m_warn;
   m_warn.StartWarnThread(m_hWnd, g_pCalcInterface);
@@ -292,6 +309,7 @@ void CMainFrame::OnClose() {
   g_ViewManager.m_bClosing = TRUE;
   StopHeartbeatThread(5000);
   m_warn.StopWarnThread();
+  SetBlockCountHook(nullptr);
   if (g_pRefreshQueue) g_pRefreshQueue->Clear();
   // The window state and the settings files of the close.
   WINDOWPLACEMENT place{};
