@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/editions.h"
+#include "app/settings/sectorlist.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/basedata/extralists.h"
 #include "datastore/basedata/textlines.h"
@@ -397,6 +398,7 @@ namespace {
 
 std::atomic<CustomBlockReader> g_customReader{nullptr};
 std::atomic<SystemSectorReader> g_systemReader{nullptr};
+std::atomic<SectorNameReader> g_nameReader{nullptr};
 
 int SystemSector(int listType, int code, int* out, int maxCount) {
   SystemSectorReader r = g_systemReader.load();
@@ -447,6 +449,7 @@ int ByCategory(int code, int* out, int maxCount, int customArg) {
 
 void SetCustomBlockReader(CustomBlockReader reader) { g_customReader = reader; }
 void SetSystemSectorReader(SystemSectorReader reader) { g_systemReader = reader; }
+void SetSectorNameReader(SectorNameReader reader) { g_nameReader = reader; }
 
 int GetCategoryStocks(int category, int listType, int reserved, int* out, int maxCount,
                       int signalArg, int sectorKind, int customArg) {
@@ -529,14 +532,20 @@ const char* GetCategoryName(char* out, size_t size, int t, int c) {
     else if (t >= 15 && t <= 38) name = kSourceListNames[t - 15];
   } else if (c < 0) {
   } else if (c < 400) {
-    // Waits for the custom sector list: the name of custom sector c.
+    if (c < g_nBlockNum) {
+      char held[sizeof g_BlockCfg[c].Name + 1] = {};
+      std::memcpy(held, g_BlockCfg[c].Name, sizeof g_BlockCfg[c].Name);
+      CopyText(out, size, held);
+      return out;
+    }
   } else if (c < 432) {
     name = kRegionNames[c - 400];
   } else if (c < 500) {
   } else if (c < 700) {
     name = kindName(g_UseSWHY ? 3 : 1, c - 500);
   } else if (c < 1600) {
-    // Waits for the sectors: the concept, style and index sector names (854-byte entries).
+    SectorNameReader r = g_nameReader.load();
+    if (r && r(c, out, size)) return out;
   } else if (c < 2200) {
     // Waits for the sectors: the name of local composite index c - 1600 when it exists.
   } else if (c < 2700) {

@@ -45,9 +45,13 @@ int GetLocalInstrumentStocks(int* out, int maxCount);
 using CustomBlockReader = int (*)(int customIndex, int* out, int maxCount, BOOL runPlan);
 void SetCustomBlockReader(CustomBlockReader reader);
 // The reader of the system sectors: list types 22, 27, 28, 29 and, with list type -1, the region,
-// concept, style and index sector codes (400 to 499, 700 to 1599).
+// concept, style and index sector codes (400 to 1599) and the industries (2700 to 3299).
 using SystemSectorReader = int (*)(int listType, int code, int* out, int maxCount);
 void SetSystemSectorReader(SystemSectorReader reader);
+// The names of the concept, style and index sectors (codes 700 to 1599) that the sectors
+// install; false when the code names no sector.
+using SectorNameReader = bool (*)(int code, char* out, size_t size);
+void SetSectorNameReader(SectorNameReader reader);
 
 // The server's group list (the broker run module's groups, numbers 150 and up).
 int GetServerGroupCount();

@@ -22,6 +22,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/cstring.h"
 #include "platform/wnd/winapi.h"
+#include "trade/tradecheck.h"
 
 namespace {
 
@@ -336,7 +337,8 @@ void CWarnManager::CheckCondWarnReady() {
     if (f.nFormula != -1 && f.bEnabled) ++enabled;
   if (enabled < 1) return;
   if (!g_Warn.cond.empty()) {
-    // Waits for the local-data check (CheckLocalDataReady 0, 4, 1, 0); its answer is not used.
+    // The day data's completeness, as a warning only; its answer is not used.
+    CheckLocalDataReady(m_owner, FALSE, 4, TRUE, nullptr);
     return;
   }
   AppMessageBox(m_owner, "提示:您设置了预警公式,但没有设置预警品种", MB_ICONWARNING);

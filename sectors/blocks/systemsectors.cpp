@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -288,4 +289,26 @@ int GetSystemSectorGp(int listType, int code, int* out, int maxCount) {
   return 0;
 }
 
-void InstallSystemSectorLists() { SetSystemSectorReader(&GetSystemSectorGp); }
+namespace {
+
+bool SectorNameOf(int code, char* out, size_t size) {
+  static const struct {
+    int base, end, kind;
+  } kRanges[] = {{700, 1000, kGnSectors}, {1000, 1300, kFgSectors}, {1300, 1600, kZsSectors}};
+  for (const auto& r : kRanges) {
+    if (code < r.base || code >= r.end) continue;
+    auto t = GetSectorTable(r.kind);
+    const size_t n = (size_t)(code - r.base);
+    if (n >= t->size()) return false;
+    std::snprintf(out, size, "%.*s", (int)sizeof (*t)[n].Name, (*t)[n].Name);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void InstallSystemSectorLists() {
+  SetSystemSectorReader(&GetSystemSectorGp);
+  SetSectorNameReader(&SectorNameOf);
+}

@@ -345,6 +345,15 @@ TEST_F(BelongBlocksTest, RowsOfAShareInDialogAndTabMode) {
             (std::vector<Row>{{kRowIndexMembers, Trad("成份股"), ""}, {1301, Trad("深证成指"), ""}}));
   EXPECT_EQ(Rows(0, "399001", TRUE).front().code, kRowRelated);
   EXPECT_EQ(GetGpBelongBlocks(-1, nullptr, 0, TRUE, FALSE), 0);
+  // The category names of the custom and server sectors.
+  InstallSystemSectorLists();
+  char name[64];
+  EXPECT_STREQ(GetCategoryName(name, sizeof name, -1, 701), "券商");
+  EXPECT_STREQ(GetCategoryName(name, sizeof name, -1, 1302), "上证50");
+  EXPECT_STREQ(GetCategoryName(name, sizeof name, -1, 1303), "");
+  EXPECT_STREQ(GetCategoryName(name, sizeof name, -1, 1), "乙");
+  EXPECT_STREQ(GetCategoryName(name, sizeof name, -1, 3), "");
+  SetSectorNameReader(nullptr);
   GpListEntry two[2];
   EXPECT_EQ(GetGpBelongBlocks(g_pHqDataMgr->GetIndexByMarketCode("000001", 0), two, 2, FALSE, FALSE), 2);
 }
