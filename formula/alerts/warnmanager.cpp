@@ -333,8 +333,12 @@ void CWarnManager::OnCondHit(int index, int kind) {
 void CWarnManager::CheckCondWarnReady() {
   if (!CondRunning()) return;
   int enabled = 0;
-  for (const WarnFormulaItem& f : g_Warn.formulas)
-    if (f.nFormula != -1 && f.bEnabled) ++enabled;
+  {
+    // The calculation thread frees the records of formulas the engine lost.
+    std::lock_guard<std::mutex> lock(EvalLock());
+    for (const WarnFormulaItem& f : g_Warn.formulas)
+      if (f.nFormula != -1 && f.bEnabled) ++enabled;
+  }
   if (enabled < 1) return;
   if (!g_Warn.cond.empty()) {
     // The day data's completeness, as a warning only; its answer is not used.
