@@ -399,6 +399,8 @@ namespace {
 std::atomic<CustomBlockReader> g_customReader{nullptr};
 std::atomic<SystemSectorReader> g_systemReader{nullptr};
 std::atomic<SectorNameReader> g_nameReader{nullptr};
+std::atomic<int (*)(int, const char*)> g_sectorFind{nullptr};
+std::atomic<int (*)(int, int)> g_indexMember{nullptr};
 
 int SystemSector(int listType, int code, int* out, int maxCount) {
   SystemSectorReader r = g_systemReader.load();
@@ -450,6 +452,18 @@ int ByCategory(int code, int* out, int maxCount, int customArg) {
 void SetCustomBlockReader(CustomBlockReader reader) { g_customReader = reader; }
 void SetSystemSectorReader(SystemSectorReader reader) { g_systemReader = reader; }
 void SetSectorNameReader(SectorNameReader reader) { g_nameReader = reader; }
+void SetSectorLookups(const SectorLookups& lookups) {
+  g_sectorFind = lookups.find;
+  g_indexMember = lookups.isIndexMember;
+}
+int FindServerSector(int kind, const char* name) {
+  auto f = g_sectorFind.load();
+  return f && name ? f(kind, name) : -1;
+}
+int IsIndexFeatureMember(int which, int index) {
+  auto f = g_indexMember.load();
+  return f ? f(which, index) : 0;
+}
 
 int GetCategoryStocks(int category, int listType, int reserved, int* out, int maxCount,
                       int signalArg, int sectorKind, int customArg) {

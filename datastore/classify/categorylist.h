@@ -52,6 +52,16 @@ void SetSystemSectorReader(SystemSectorReader reader);
 // install; false when the code names no sector.
 using SectorNameReader = bool (*)(int code, char* out, size_t size);
 void SetSectorNameReader(SectorNameReader reader);
+// The server sectors by name (kind 0 concept, 1 style, 2 index: the position, -1 for none) and
+// the membership of 沪深300 (which 0) and 中证500 (which 1), as the sectors install them; without
+// them nothing is found and nothing is a member.
+struct SectorLookups {
+  int (*find)(int kind, const char* name);
+  int (*isIndexMember)(int which, int index);
+};
+void SetSectorLookups(const SectorLookups& lookups);
+int FindServerSector(int kind, const char* name);
+int IsIndexFeatureMember(int which, int index);
 
 // The server's group list (the broker run module's groups, numbers 150 and up).
 int GetServerGroupCount();

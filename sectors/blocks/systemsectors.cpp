@@ -311,4 +311,12 @@ bool SectorNameOf(int code, char* out, size_t size) {
 void InstallSystemSectorLists() {
   SetSystemSectorReader(&GetSystemSectorGp);
   SetSectorNameReader(&SectorNameOf);
+  SectorLookups lookups;
+  lookups.find = [](int kind, const char* name) {
+    return kind == 0 ? FindGnBlock(name) : kind == 1 ? FindFgBlock(name) : kind == 2 ? FindZsBlock(name) : -1;
+  };
+  lookups.isIndexMember = [](int which, int index) {
+    return which == 0 ? IsHs300Gp(index) : which == 1 ? IsZz500Gp(index) : 0;
+  };
+  SetSectorLookups(lookups);
 }
