@@ -339,8 +339,8 @@ int GetExtGroupStocks(int group, int* out, int maxCount, int part) {
   } else if (group >= 38 && group <= 44) {
     AddNeeqStatus(group, sink);
   } else if (group >= 45 && group <= 47) {
-    // Waits for the sectors: the cached members of the style sectors "货币ETF", "跨境基金" and
-    // "合格投资者债券".
+    static const char* const kLists[3] = {"货币ETF", "跨境基金", "合格投资者债券"};
+    sink.n = GetFeatureListStocks(kLists[group - 45], out, maxCount);
   } else if (group == 48) {
     int index = IndexOfCode(44, "899002");
     if (index < 0) index = IndexOfCode(62, "899002");
@@ -400,7 +400,8 @@ std::atomic<CustomBlockReader> g_customReader{nullptr};
 std::atomic<SystemSectorReader> g_systemReader{nullptr};
 std::atomic<SectorNameReader> g_nameReader{nullptr};
 std::atomic<int (*)(int, const char*)> g_sectorFind{nullptr};
-std::atomic<int (*)(int, int)> g_indexMember{nullptr};
+std::atomic<int (*)(const char*, int*, int)> g_featureMembers{nullptr};
+std::atomic<int (*)(const char*, int)> g_isFeatureMember{nullptr};
 
 int SystemSector(int listType, int code, int* out, int maxCount) {
   SystemSectorReader r = g_systemReader.load();
@@ -454,15 +455,20 @@ void SetSystemSectorReader(SystemSectorReader reader) { g_systemReader = reader;
 void SetSectorNameReader(SectorNameReader reader) { g_nameReader = reader; }
 void SetSectorLookups(const SectorLookups& lookups) {
   g_sectorFind = lookups.find;
-  g_indexMember = lookups.isIndexMember;
+  g_featureMembers = lookups.featureMembers;
+  g_isFeatureMember = lookups.isFeatureMember;
 }
 int FindServerSector(int kind, const char* name) {
   auto f = g_sectorFind.load();
   return f && name ? f(kind, name) : -1;
 }
-int IsIndexFeatureMember(int which, int index) {
-  auto f = g_indexMember.load();
-  return f ? f(which, index) : 0;
+int GetFeatureListStocks(const char* list, int* out, int maxCount) {
+  auto f = g_featureMembers.load();
+  return f && list && out && maxCount > 0 ? f(list, out, maxCount) : 0;
+}
+int IsFeatureListMember(const char* list, int index) {
+  auto f = g_isFeatureMember.load();
+  return f && list && index >= 0 ? f(list, index) : 0;
 }
 
 int GetCategoryStocks(int category, int listType, int reserved, int* out, int maxCount,

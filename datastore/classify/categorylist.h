@@ -53,15 +53,17 @@ void SetSystemSectorReader(SystemSectorReader reader);
 using SectorNameReader = bool (*)(int code, char* out, size_t size);
 void SetSectorNameReader(SectorNameReader reader);
 // The server sectors by name (kind 0 concept, 1 style, 2 index: the position, -1 for none) and
-// the membership of 沪深300 (which 0) and 中证500 (which 1), as the sectors install them; without
-// them nothing is found and nothing is a member.
+// the sectors' cached feature lists by name ("沪深300", "中证500", "货币ETF", ...), as the sectors
+// install them; without them nothing is found and the lists are empty.
 struct SectorLookups {
   int (*find)(int kind, const char* name);
-  int (*isIndexMember)(int which, int index);
+  int (*featureMembers)(const char* list, int* out, int maxCount);
+  int (*isFeatureMember)(const char* list, int index);
 };
 void SetSectorLookups(const SectorLookups& lookups);
 int FindServerSector(int kind, const char* name);
-int IsIndexFeatureMember(int which, int index);
+int GetFeatureListStocks(const char* list, int* out, int maxCount);
+int IsFeatureListMember(const char* list, int index);
 
 // The server's group list (the broker run module's groups, numbers 150 and up).
 int GetServerGroupCount();

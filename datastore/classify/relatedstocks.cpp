@@ -530,9 +530,9 @@ int GetRelatedList(int index, int* out, int maxCount) {
   }
 
   if (g_OnlyHK) return list.Count();
-  if (IsIndexFeatureMember(0, index))
+  if (IsFeatureListMember("沪深300", index))
     list.Add(1, "000300");
-  else if (IsIndexFeatureMember(1, index))
+  else if (IsFeatureListMember("中证500", index))
     list.Add(1, "000905");
   std::vector<RelationRecord> rel(kMaxRelated);
   int n = g_pHqDataMgr->FindRelatedStocks(s, rel.data(), kMaxRelated);

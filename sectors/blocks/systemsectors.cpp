@@ -315,8 +315,9 @@ void InstallSystemSectorLists() {
   lookups.find = [](int kind, const char* name) {
     return kind == 0 ? FindGnBlock(name) : kind == 1 ? FindFgBlock(name) : kind == 2 ? FindZsBlock(name) : -1;
   };
-  lookups.isIndexMember = [](int which, int index) {
-    return which == 0 ? IsHs300Gp(index) : which == 1 ? IsZz500Gp(index) : 0;
+  lookups.featureMembers = [](const char* list, int* out, int maxCount) {
+    return Copy(GetFeatureList(list), out, maxCount);
   };
+  lookups.isFeatureMember = [](const char* list, int index) { return InList(list, index) ? 1 : 0; };
   SetSectorLookups(lookups);
 }

@@ -263,7 +263,9 @@ TEST_F(RelatedTest, SectorLookupsOfTheIndices) {
     if (kind == 0 && std::strcmp(name, "含H股") == 0) return 3;
     return -1;
   };
-  lookups.isIndexMember = [](int which, int index) { return which == 0 && index == s_member ? 1 : 0; };
+  lookups.isFeatureMember = [](const char* list, int index) {
+    return std::strcmp(list, "沪深300") == 0 && index == s_member ? 1 : 0;
+  };
   SetSectorLookups(lookups);
   SetSystemSectorReader([](int type, int code, int* out, int max) {
     if (type != -1 || code != 1301 || max < 2) return 0;

@@ -235,6 +235,23 @@ TEST_F(SystemSectorTest, SectorCodesReachTheTablesAndTheirNamedRules) {
   EXPECT_FALSE(IsHs300Code(0, "600000"));
 }
 
+// The lookups the sectors install for the store's lists.
+TEST_F(SystemSectorTest, LookupsInstalledForTheStore) {
+  InstallSystemSectorLists();
+  EXPECT_EQ(FindServerSector(0, "券商"), FindGnBlock("券商"));
+  EXPECT_EQ(FindServerSector(2, "深证成指"), FindZsBlock("深证成指"));
+  EXPECT_EQ(FindServerSector(1, "券商"), -1);
+  int hs = g_pHqDataMgr->GetIndexByMarketCode("600000", 1);
+  EXPECT_EQ(IsFeatureListMember("沪深300", hs), 1);
+  EXPECT_EQ(IsFeatureListMember("沪深300", hs + 1), 0);
+  int out[4];
+  ASSERT_EQ(GetFeatureListStocks("沪深300", out, 4), 1);
+  EXPECT_EQ(out[0], hs);
+  SetSectorLookups(SectorLookups{});
+  SetSectorNameReader(nullptr);
+  EXPECT_EQ(IsFeatureListMember("沪深300", hs), 0);
+}
+
 TEST_F(SystemSectorTest, LookupByMarketAndCode) {
   EXPECT_EQ(g_pHqDataMgr->GetIndexByMarketCode("600000", 1), 5);
   EXPECT_EQ(g_pHqDataMgr->GetIndexByMarketCode("600000", 0), -1);
