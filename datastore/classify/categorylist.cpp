@@ -307,9 +307,16 @@ int GetExtGroupStocks(int group, int* out, int maxCount, int part) {
       return s.nMarket == 32 && x && x[251] == kind;
     });
   } else if (group == 14) {
-    // Waits for the sectors: the members of the index sector "精选指数" (GetZsBlockGpByName) come
-    // first here.
+    // The members of the index sector "精选指数" first.
+    const int pos = FindServerSector(2, "精选指数");
+    if (pos >= 0) sink.n = GetCategoryStocks(1300 + pos, kListByCategory, 0, out, maxCount);
+    const int first = sink.n;
     AddFixedGroup(2, 1, sink);
+    // A fixed index the sector lists already is kept once, in its first place.
+    int kept = first;
+    for (int i = first; i < sink.n; ++i)
+      if (std::find(out, out + first, out[i]) == out + first) out[kept++] = out[i];
+    sink.n = kept;
   } else if (group == 15) {
     AddFixedGroup(0, 0, sink);
     AddFixedGroup(1, 0, sink);

@@ -2,6 +2,7 @@
 // of spblock.dat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -247,6 +248,13 @@ TEST_F(SystemSectorTest, LookupsInstalledForTheStore) {
   int out[4];
   ASSERT_EQ(GetFeatureListStocks("沪深300", out, 4), 1);
   EXPECT_EQ(out[0], hs);
+  // Group 14 of the store: the members of the index sector "精选指数" (its named rule) first, the
+  // fixed indices after, each once.
+  std::vector<std::string> sector = Codes(0, 22), group = Codes(3314);
+  ASSERT_EQ(sector, (std::vector<std::string>{"999999", "399001", "000016"}));
+  ASSERT_GE(group.size(), sector.size());
+  EXPECT_TRUE(std::equal(sector.begin(), sector.end(), group.begin()));
+  for (const std::string& c : group) EXPECT_EQ(std::count(group.begin(), group.end(), c), 1) << c;
   SetSectorLookups(SectorLookups{});
   SetSectorNameReader(nullptr);
   EXPECT_EQ(IsFeatureListMember("沪深300", hs), 0);
