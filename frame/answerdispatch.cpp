@@ -304,6 +304,9 @@ void CAnswerDispatcher::DecodeQuoteHost(WORD kind) {
         // Waits for the status window: its repaint. The open views refresh through the road.
         CloseModalPopups();
         PostToActiveComView(kMsgDsLoggedIn);
+        // The alerts start afresh: their hits and set name securities by index.
+        if (m_pWarn) m_pWarn->ResetHits();
+        if (auto* frame = dynamic_cast<CMainFrame*>(m_pFrame)) frame->RestartAlertPolling();
       }
       return;
     default:
