@@ -18,6 +18,7 @@
 #include "datastore/basedata/textlines.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
 #include "datastore/sync/dstables.h"
 #include "extlibs/umbrel/umbrel.h"
 
@@ -404,6 +405,7 @@ int GetLocalInstrumentStocks(int* out, int maxCount) {
 namespace {
 
 std::atomic<CustomBlockReader> g_customReader{nullptr};
+int g_nExtListKind = 0;
 std::atomic<SystemSectorReader> g_systemReader{nullptr};
 std::atomic<SectorNameReader> g_nameReader{nullptr};
 std::atomic<int (*)(int, const char*)> g_sectorFind{nullptr};
@@ -420,6 +422,32 @@ int CustomBlock(int customIndex, int* out, int maxCount, int runPlan) {
   return r ? r(customIndex, out, maxCount, runPlan ? TRUE : FALSE) : 0;
 }
 
+// Kinds 0 and 1: market-70 securities of the Hong Kong ("HK") or US ("US") codes; kind 2: the
+// codes of the block-index list as market-74 securities.
+int GetExtListGp(int* out, int maxCount, int kind) {
+  if (!out || maxCount <= 0 || !g_pHqDataMgr) return 0;
+  Sink sink{out, maxCount};
+  if (kind == 0 || kind == 1) {
+    const char* prefix = kind == 0 ? "HK" : "US";
+    AddExtended(sink, [&](const StockInfo& s, int) {
+      return s.nMarket == 70 && std::strncmp(s.Code, prefix, 2) == 0;
+    });
+  } else if (kind == 2 && g_pBlockCfgData) {
+    for (int i = 0; i < g_pBlockCfgData->GetIndexDefCount() && !sink.Full(); ++i) {
+      const IndexDefEntry* e = g_pBlockCfgData->GetIndexDef(i);
+      char code[sizeof e->Code + 1] = {};
+      std::memcpy(code, e->Code, sizeof e->Code);
+      if (g_bHostOnline[1]) {
+        if (const StockInfo* x = g_pHqDataMgr->FindExtStock(74, code))
+          sink.Add(g_pHqDataMgr->GetIndexOf(x));
+      } else {
+        sink.Add(g_pHqDataMgr->GetIndexByCode(code, TRUE));
+      }
+    }
+  }
+  return sink.n;
+}
+
 int SourceList(int listType, int* out, int maxCount, int signalArg, int sectorKind,
                int customArg) {
   (void)signalArg;
@@ -429,6 +457,10 @@ int SourceList(int listType, int* out, int maxCount, int signalArg, int sectorKi
     case 20: return GetLocalInstrumentStocks(out, maxCount);
     case 25: return 0;
     case 34: return GetAdrStocks(out, maxCount);
+    case 33: return GetExtListGp(out, maxCount, g_nExtListKind);
+    case 36:
+    case 37:
+    case 38: return GetExtListGp(out, maxCount, listType - 36);
     case 15: return CustomBlock(0, out, maxCount, customArg);
     case 16: return CustomBlock(1, out, maxCount, customArg);
     case 22:
@@ -460,6 +492,7 @@ int ByCategory(int code, int* out, int maxCount, int customArg) {
 void SetCustomBlockReader(CustomBlockReader reader) { g_customReader = reader; }
 void SetSystemSectorReader(SystemSectorReader reader) { g_systemReader = reader; }
 void SetSectorNameReader(SectorNameReader reader) { g_nameReader = reader; }
+void SetExtListKind(int kind) { g_nExtListKind = kind >= 0 && kind <= 2 ? kind : 0; }
 void SetSectorLookups(const SectorLookups& lookups) {
   g_sectorFind = lookups.find;
   g_featureMembers = lookups.featureMembers;

@@ -52,6 +52,9 @@ void SetSystemSectorReader(SystemSectorReader reader);
 // install; false when the code names no sector.
 using SectorNameReader = bool (*)(int code, char* out, size_t size);
 void SetSectorNameReader(SectorNameReader reader);
+// List type 33 follows the kind last chosen for it (0 Hong Kong, 1 US, 2 the block indices as
+// market-74 securities); 36, 37 and 38 are those kinds fixed.
+void SetExtListKind(int kind);
 // The server sectors by name (kind 0 concept, 1 style, 2 index: the position, -1 for none) and
 // the sectors' cached feature lists by name ("沪深300", "中证500", "货币ETF", ...), as the sectors
 // install them; without them nothing is found and the lists are empty.
