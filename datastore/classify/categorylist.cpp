@@ -16,6 +16,7 @@
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/basedata/extralists.h"
 #include "datastore/basedata/textlines.h"
+#include "datastore/classify/relatedstocks.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
@@ -406,6 +407,7 @@ namespace {
 
 std::atomic<CustomBlockReader> g_customReader{nullptr};
 int g_nExtListKind = 0;
+int g_nBlockIndexKind = 0;
 std::atomic<SystemSectorReader> g_systemReader{nullptr};
 std::atomic<SectorNameReader> g_nameReader{nullptr};
 std::atomic<int (*)(int, const char*)> g_sectorFind{nullptr};
@@ -448,15 +450,43 @@ int GetExtListGp(int* out, int maxCount, int kind) {
   return sink.n;
 }
 
+// The sector-index securities of a sector kind (0 all, 1 industry, 2 concept, 3 style, 4 region,
+// 5 statistics): the "880" codes by their block-index entry, or the "887" codes of a table
+// that has those and no "880" code.
+int GetBlockIndexGp(int* out, int maxCount, int kind) {
+  if (!out || maxCount <= 0 || !g_pHqDataMgr) return 0;
+  Sink sink{out, maxCount};
+  const CBlockCfgData* cfg = g_pBlockCfgData;
+  const bool use880 = g_bHas880Code || !g_bHas887Code;
+  AddDomestic(sink, [&](const StockInfo& s) {
+    if (!use880) return Begins(s.Code, "887");
+    if (!Begins(s.Code, "880")) return false;
+    char code[sizeof s.Code + 1] = {};
+    std::memcpy(code, s.Code, sizeof s.Code);
+    if (kind == 5) return Begins(code, "8800") || std::atol(code) > 880980;
+    const IndexDefEntry* e = cfg ? cfg->FindIndexDefByCode(code) : nullptr;
+    if (!e) return false;
+    switch (kind) {
+      case 0: return IsHyIndexEntry2(e) || e->nKind == 3 || e->nKind == 4 || e->nKind == 5;
+      case 1: return IsHyIndexEntry2(e) != FALSE;
+      case 2: return e->nKind == 4;
+      case 3: return e->nKind == 5;
+      case 4: return e->nKind == 3;
+      default: return false;
+    }
+  });
+  return sink.n;
+}
+
 int SourceList(int listType, int* out, int maxCount, int signalArg, int sectorKind,
                int customArg) {
   (void)signalArg;
-  (void)sectorKind;
   switch (listType) {
     case 19: return GetAhStocks(out, maxCount);
     case 20: return GetLocalInstrumentStocks(out, maxCount);
     case 25: return 0;
     case 34: return GetAdrStocks(out, maxCount);
+    case 18: return GetBlockIndexGp(out, maxCount, sectorKind >= 0 ? sectorKind : g_nBlockIndexKind);
     case 33: return GetExtListGp(out, maxCount, g_nExtListKind);
     case 36:
     case 37:
@@ -493,6 +523,7 @@ void SetCustomBlockReader(CustomBlockReader reader) { g_customReader = reader; }
 void SetSystemSectorReader(SystemSectorReader reader) { g_systemReader = reader; }
 void SetSectorNameReader(SectorNameReader reader) { g_nameReader = reader; }
 void SetExtListKind(int kind) { g_nExtListKind = kind >= 0 && kind <= 2 ? kind : 0; }
+void SetBlockIndexKind(int kind) { g_nBlockIndexKind = kind >= 0 && kind <= 5 ? kind : 0; }
 void SetSectorLookups(const SectorLookups& lookups) {
   g_sectorFind = lookups.find;
   g_featureMembers = lookups.featureMembers;

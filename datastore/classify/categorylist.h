@@ -55,6 +55,9 @@ void SetSectorNameReader(SectorNameReader reader);
 // List type 33 follows the kind last chosen for it (0 Hong Kong, 1 US, 2 the block indices as
 // market-74 securities); 36, 37 and 38 are those kinds fixed.
 void SetExtListKind(int kind);
+// List type 18 follows the sector kind last chosen (0 all, 1 industry, 2 concept, 3 style,
+// 4 region, 5 statistics) unless a call passes its own sectorKind.
+void SetBlockIndexKind(int kind);
 // The server sectors by name (kind 0 concept, 1 style, 2 index: the position, -1 for none) and
 // the sectors' cached feature lists by name ("沪深300", "中证500", "货币ETF", ...), as the sectors
 // install them; without them nothing is found and the lists are empty.

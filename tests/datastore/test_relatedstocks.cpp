@@ -286,6 +286,23 @@ TEST_F(RelatedTest, SectorLookupsOfTheIndices) {
   EXPECT_EQ(-1, GetBlockCodeOfSectorIndex(1, "880304"));
 }
 
+// List 18: the "880" sector indices by the kind of their block-index entry.
+TEST_F(RelatedTest, SectorIndexListByKind) {
+  auto kind = [&](int k) {
+    return List([&](int* o, int m) { return GetCategoryStocks(0, 18, 0, o, m, 0, k); });
+  };
+  EXPECT_EQ(V{"880301"}, kind(1));   // the five-character industry of the current classification
+  EXPECT_EQ(V{"880310"}, kind(4));
+  EXPECT_EQ(V{"880001"}, kind(5));   // "8800"
+  EXPECT_EQ((V{"880301", "880310"}), kind(0));
+  EXPECT_EQ(V{}, kind(2));            // the concept entry has no security here
+  SetBlockIndexKind(4);
+  EXPECT_EQ(V{"880310"}, kind(-1));   // the kind last chosen
+  SetBlockIndexKind(0);
+  g_UseSWHY = 1;
+  EXPECT_EQ(V{"880305"}, kind(1));
+}
+
 TEST_F(RelatedTest, RelatedQuoteLists) {
   LoadExt();
   auto related = [&](int market, const char* code) {
