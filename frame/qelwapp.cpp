@@ -29,6 +29,7 @@
 #include "app/util/tradstr.h"
 #include "datastore/datacache.h"
 #include "datastore/basedata/extralists.h"
+#include "datastore/classify/categorylist.h"
 #include "datastore/hqdatamgr.h"
 #include "comm/hostconnect.h"
 #include "comm/hostlist.h"
@@ -45,6 +46,7 @@
 #include "info/shellopen.h"
 #include "app/options/syssheet.h"
 #include "intraday/chartunits.h"
+#include "login/accountcaches.h"
 #include "login/accountkinds.h"
 #include "login/declaredlg.h"
 #include "login/l2account.h"
@@ -741,6 +743,7 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   InstallSystemSectorLists();
   InstallServerSectorLoader();
   SetBelongRowTest(&BelongRowOffered);
+  SetPositionCacheReader(&ReadCcCache);
   g_pHqDataMgr = new CHqDataMgr;
   if (!g_pHqDataMgr->LoadCodeTables(!g_bOnline)) return StepResult::Quit;
   return StepResult::Next;

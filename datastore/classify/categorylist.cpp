@@ -408,6 +408,7 @@ namespace {
 std::atomic<CustomBlockReader> g_customReader{nullptr};
 int g_nExtListKind = 0;
 int g_nBlockIndexKind = 0;
+std::atomic<PositionCacheReader> g_ccReader{nullptr};
 std::atomic<SystemSectorReader> g_systemReader{nullptr};
 std::atomic<SectorNameReader> g_nameReader{nullptr};
 std::atomic<int (*)(int, const char*)> g_sectorFind{nullptr};
@@ -478,6 +479,23 @@ int GetBlockIndexGp(int* out, int maxCount, int kind) {
   return sink.n;
 }
 
+// The Shenzhen and Shanghai securities of the position cache, in its order.
+int GetCcGp(int* out, int maxCount) {
+  constexpr int kEntrySize = 96, kMaxEntries = 19900;
+  PositionCacheReader read = g_ccReader.load();
+  if (!read || !out || maxCount <= 0 || !g_pHqDataMgr) return 0;
+  std::vector<BYTE> entries((size_t)kEntrySize * kMaxEntries);
+  const int n = std::clamp(read(entries.data(), kMaxEntries), 0, kMaxEntries);
+  Sink sink{out, maxCount};
+  for (int i = 0; i < n && !sink.Full(); ++i) {
+    const char* e = reinterpret_cast<const char*>(entries.data() + (size_t)i * kEntrySize);
+    char code[kEntrySize + 1] = {};
+    std::memcpy(code, e, strnlen(e, kEntrySize));
+    sink.Add(g_pHqDataMgr->GetIndexByCode(code, FALSE));
+  }
+  return sink.n;
+}
+
 int SourceList(int listType, int* out, int maxCount, int signalArg, int sectorKind,
                int customArg) {
   (void)signalArg;
@@ -486,6 +504,7 @@ int SourceList(int listType, int* out, int maxCount, int signalArg, int sectorKi
     case 20: return GetLocalInstrumentStocks(out, maxCount);
     case 25: return 0;
     case 34: return GetAdrStocks(out, maxCount);
+    case 21: return GetCcGp(out, maxCount);
     case 18: return GetBlockIndexGp(out, maxCount, sectorKind >= 0 ? sectorKind : g_nBlockIndexKind);
     case 33: return GetExtListGp(out, maxCount, g_nExtListKind);
     case 36:
@@ -524,6 +543,7 @@ void SetSystemSectorReader(SystemSectorReader reader) { g_systemReader = reader;
 void SetSectorNameReader(SectorNameReader reader) { g_nameReader = reader; }
 void SetExtListKind(int kind) { g_nExtListKind = kind >= 0 && kind <= 2 ? kind : 0; }
 void SetBlockIndexKind(int kind) { g_nBlockIndexKind = kind >= 0 && kind <= 5 ? kind : 0; }
+void SetPositionCacheReader(PositionCacheReader reader) { g_ccReader = reader; }
 void SetSectorLookups(const SectorLookups& lookups) {
   g_sectorFind = lookups.find;
   g_featureMembers = lookups.featureMembers;

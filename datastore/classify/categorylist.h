@@ -58,6 +58,10 @@ void SetExtListKind(int kind);
 // List type 18 follows the sector kind last chosen (0 all, 1 industry, 2 concept, 3 style,
 // 4 region, 5 statistics) unless a call passes its own sectorKind.
 void SetBlockIndexKind(int kind);
+// List type 21 reads the position cache (96-byte entries, the code text leading) through the
+// reader the program installs (the accounts sit above the store); without one it is empty.
+using PositionCacheReader = int (*)(BYTE* entries, int maxCount);
+void SetPositionCacheReader(PositionCacheReader reader);
 // The server sectors by name (kind 0 concept, 1 style, 2 index: the position, -1 for none) and
 // the sectors' cached feature lists by name ("沪深300", "中证500", "货币ETF", ...), as the sectors
 // install them; without them nothing is found and the lists are empty.

@@ -155,6 +155,19 @@ TEST_F(CategoryTest, ExtendedCodeLists) {
   g_pBlockCfgData = nullptr;
 }
 
+// List 21: the position cache's securities through the reader the program installs.
+TEST_F(CategoryTest, PositionCacheList) {
+  EXPECT_TRUE(List(0, 21).empty());
+  SetPositionCacheReader([](BYTE* entries, int maxCount) {
+    const char* codes[] = {"600000", "999888", "300001"};
+    int n = std::min(3, maxCount);
+    for (int i = 0; i < n; ++i) std::memcpy(entries + 96 * i, codes[i], 7);
+    return n;
+  });
+  EXPECT_EQ(Codes(List(0, 21)), (std::vector<std::string>{"600000", "300001"}));
+  SetPositionCacheReader(nullptr);
+}
+
 TEST_F(CategoryTest, NamesOfListsAndCategories) {
   EXPECT_EQ(Name(10, -1), "所有沪深品种");
   EXPECT_EQ(Name(11, -1), "所有沪深指数");
