@@ -6,13 +6,17 @@
 #include <string>
 
 #include "app/applogs.h"
+#include "app/appdirs.h"
 #include "datastore/hqdatamgr.h"
 #include "formula/calcstock.h"
 #include "formula/hostcallbacks.h"
 #include "platform/docview/winapp.h"
+#include "platform/sys/profile.h"
 #include "platform/sys/clock.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
+#include "sectors/blocks/blockcache.h"
+#include "sectors/blocks/customblocks.h"
 #include "trade/modulehost.h"
 
 CalcCmdState g_CalcCmdState{};
@@ -107,7 +111,7 @@ int ReloadMarks(const Call& c) {
   if (!frame) return 0;
   g_pHqDataMgr->LoadStockMarks();
   g_pHqDataMgr->LoadExtStockMarks();
-  // Waits for the sectors: LoadBlockCache.
+  LoadBlockCache();
   g_CalcCmdState.changeFlags[0] = TRUE;
   PostMessage(frame, kMsgSectorsChanged, 0, 0);
   return 1;
@@ -129,14 +133,26 @@ int SendToFrame(const Call& c) {
 }
 
 int IsMyStock(const Call& c) {
-  // Waits for the sectors: IsZxgGp. A security that cannot be found answers 0 as well.
-  return 0;
+  const StockInfo* s = FindCalcStock(c.code, c.setcode);
+  return s && IsZxgGp(s) ? 1 : 0;
+}
+
+// The quote-only installations of winyyb.cfg keep my-stocks as they are.
+bool MyStocksLocked() {
+  char yyb[MAX_PATH * 2];
+  std::snprintf(yyb, sizeof yyb, "%swinyyb.cfg", g_ProgramDir);
+  return GetPrivateProfileInt("YYB", "InitAutoConnectHQ", 0, yyb) != 0 ||
+         GetPrivateProfileInt("YYB", "ShareMode", 0, yyb) >= 1;
 }
 
 int AddMyStock(const Call& c) {
-  // Waits for the sectors: AddGpToBlock (sector 0, flags 1) unless InitAutoConnectHQ or
-  // ShareMode, then every change flag set.
-  return 0;
+  if (MyStocksLocked()) return 1;
+  if (const StockInfo* s = FindCalcStock(c.code, c.setcode)) {
+    std::string code(s->Code, strnlen(s->Code, sizeof s->Code));
+    AddGpToBlock(0, code.c_str(), s->nMarket, TRUE);
+  }
+  for (BOOL& f : g_CalcCmdState.changeFlags) f = TRUE;
+  return 1;
 }
 
 int TreeMaximized(const Call& c) {
@@ -236,7 +252,7 @@ int Attention(const Call& c) {
 int Nothing(const Call&) { return 1; }
 
 int ReloadSectors(const Call& c) {
-  // Waits for the sectors: LoadBlockCache; the change flags tell the rest of the program.
+  LoadBlockCache();
   for (BOOL& f : g_CalcCmdState.changeFlags) f = TRUE;
   return 1;
 }
@@ -270,7 +286,20 @@ int BrokerAccount(const Call& c) {
 }
 
 int AddToSector(const Call& c) {
-  // Waits for the sectors: AddGpToBlock into the custom sector named by the code.
+  const int n = c.code ? FindCustomBlock(c.code) : -1;
+  if (n < 0 || !HasData(c)) return 0;
+  bool added = false;
+  for (int index : KeysToIndices(c.data, c.len, kMaxListed, false)) {
+    const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+    if (!s) continue;
+    std::string code(s->Code, strnlen(s->Code, sizeof s->Code));
+    if (AddGpToBlock(n + 2, code.c_str(), s->nMarket, FALSE)) added = true;
+  }
+  if (added) {
+    LoadBlockCache();
+    for (BOOL& f : g_CalcCmdState.changeFlags) f = TRUE;
+    if (HWND frame = CalcMainFrame()) PostMessage(frame, kMsgSectorsChanged, 0, 0);
+  }
   return 0;
 }
 

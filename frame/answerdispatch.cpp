@@ -258,10 +258,12 @@ void CAnswerDispatcher::DecodeQuoteHost(WORD kind) {
     case kKindAlertSet: {
       auto* buf = new (std::nothrow) QuoteAnsRec[80];
       if (!buf) return;
-      p->GetQuotesAns(buf, 80);
-      // Waits for the condition alerts and the market radar: CWarnManager::CheckGpRadar and
-      // CheckGpWarn over the entries.
+      const int n = p->GetQuotesAns(buf, 80);
+      std::vector<int> indices;
+      for (int i = 0; i < n && g_pHqDataMgr; ++i)
+        indices.push_back(g_pHqDataMgr->GetIndexByMarketCode(buf[i].Code, buf[i].nMarket));
       delete[] buf;
+      PassToAlerts(indices);
       return;
     }
     case kKindPageData: {
@@ -302,6 +304,9 @@ void CAnswerDispatcher::DecodeQuoteHost(WORD kind) {
         // Waits for the status window: its repaint. The open views refresh through the road.
         CloseModalPopups();
         PostToActiveComView(kMsgDsLoggedIn);
+        // The alerts start afresh: their hits and set name securities by index.
+        if (m_pWarn) m_pWarn->ResetHits();
+        if (auto* frame = dynamic_cast<CMainFrame*>(m_pFrame)) frame->RestartAlertPolling();
       }
       return;
     default:
@@ -319,10 +324,18 @@ void CAnswerDispatcher::DecodeExtHost(WORD kind) {
       p->GetDsQuotesAns(nullptr, 3);
       // Waits for the status window: it repaints its tickers here.
       return;
-    case kKindAlertSet:
-      p->GetDsQuotesAns(nullptr, 80);
-      // Waits for the condition alerts and the market radar (as on the quote host).
+    case kKindAlertSet: {
+      BYTE keys[80 * 10];
+      const int n = p->GetDsQuotesAns(keys, 80);
+      std::vector<int> indices;
+      for (int i = 0; i < n && g_pHqDataMgr; ++i) {
+        char code[10] = {};
+        std::memcpy(code, keys + 10 * i + 1, 9);
+        indices.push_back(g_pHqDataMgr->GetIndexByMarketCode(code, keys[10 * i]));
+      }
+      PassToAlerts(indices);
       return;
+    }
     case kKindPageData:
       p->GetDsQuotesAns(nullptr, kMaxPushed);
       // Waits for the web views: the pending page data request.
@@ -349,4 +362,17 @@ void CAnswerDispatcher::DecodeExtHost(WORD kind) {
     default:
       return;
   }
+}
+
+void CAnswerDispatcher::PassToAlerts(const std::vector<int>& indices) {
+  if (!m_pWarn || !g_pHqDataMgr) return;
+  // The radar's pass, then the condition alerts' pass, while the frame runs.
+  if (m_pWarn->RadarRunning())
+    for (int index : indices)
+      if (g_bMainFrameCreated)
+        if (const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index)) m_pWarn->OnRadarQuote(s);
+  if (m_pWarn->CondRunning())
+    for (int index : indices)
+      if (g_bMainFrameCreated)
+        if (const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index)) m_pWarn->OnCondQuote(s);
 }

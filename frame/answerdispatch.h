@@ -10,6 +10,7 @@
 #include "platform/win/wintypes.h"
 
 class CWnd;
+class CWarnManager;
 
 // The answer kinds of the frame's own requests (requester view kind 0).
 enum FrameAnswerKind : WORD {
@@ -97,8 +98,12 @@ class CAnswerDispatcher {
 
   // The frame's own requester id, drawn by NextRequesterId for each follow-up request.
   WORD m_wFrameRequester = 0;
+  // The frame's alert manager; the answers of the monitored set go to its hooks.
+  CWarnManager* m_pWarn = nullptr;
 
  private:
+  // The hooks of the alert manager over the securities of a monitored-set answer.
+  void PassToAlerts(const std::vector<int>& indices);
   void Decode(int nConnect, WORD answerKind);
   void DecodeQuoteHost(WORD kind);
   void DecodeExtHost(WORD kind);

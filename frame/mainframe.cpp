@@ -29,6 +29,7 @@
 #include "comm/refreshqueue.h"
 #include "comm/requester.h"
 #include "app/settings/smallfiles.h"
+#include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "comm/sync/timedrefresh.h"
 #include "commdlg/refreshdlgs.h"
@@ -46,6 +47,7 @@
 #include "platform/sys/profile.h"
 #include "platform/sys/resource.h"
 #include "platform/wnd/winapi.h"
+#include "sectors/blocks/blockcache.h"
 #include "toolkit/hovertip.h"
 #include "trade/modulehost.h"
 #include "units/comview.h"
@@ -87,6 +89,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdCustomSectorSheet, OnCustomSectorOptions)
   ON_WM_HOTKEY()
   ON_MESSAGE(kMsgReleaseDialog, OnReleaseDialog)
+  ON_MESSAGE(kMsgCondHit, OnCondHit)
+  ON_COMMAND(kCmdRadarSwitch, OnRadarSwitch)
+  ON_COMMAND(kCmdCondSwitch, OnCondSwitch)
+  ON_COMMAND(kCmdConnectExtHost, OnConnectExtHost)
 END_MESSAGE_MAP()
 
 namespace {
@@ -98,6 +104,21 @@ constexpr UINT kCmdInfoCentre = 33027;
 constexpr UINT kMsgDsConnectAtStart = kMsgDsConnectStart;
 
 bool HostOnline(int c) { return g_bHostOnline[c] ? true : false; }
+
+// A changed member count of my-stocks (radar domain 1) or of the radar's sector (domain 3)
+// rebuilds the alerts' monitored set. Waits for the frame's options: message 7428 (wparam 1)
+// after a changed my-stocks count.
+void OnBlockCountChanged(bool zxgChanged, bool radarChanged) {
+  CMainFrame* frame = g_pMainFrame;
+  if (!frame || !g_bMainFrameCreated) return;
+  CWarnManager& warn = frame->Warn();
+  if (!warn.RadarRunning() && !warn.CondRunning()) return;
+  const int domain = g_Warn.settings.nRadarDomain;
+  if ((zxgChanged && (domain == 1 || domain > 4)) || (radarChanged && domain == 3)) {
+    warn.BuildWarnGPList();
+    frame->RestartAlertPolling();
+  }
+}
 
 // A 7-byte domestic entry (market byte, six code characters) or a 10-byte extended one.
 void PutEntry(BYTE* at, int size, int market, const char* code) {
@@ -254,7 +275,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     delete g_pHoverTip;
     g_pHoverTip = nullptr;
   }
-  // 32. Waits for the condition alerts: CWarnManager's worker.
+  // 32.
+  SetBlockCountHook(&OnBlockCountChanged);
+  TakeWarnLists(g_Warn, g_AlertLists);
+  m_dispatch.m_pWarn = &m_warn;
+  m_warn.StartWarnThread(m_hWnd, g_pCalcInterface);
   // 33.
   SendMessage(kMsgTickerQuotes, 0, 0);
   SendMessage(kMsgTickerQuotes, 1, 0);
@@ -295,6 +320,8 @@ void CMainFrame::OnClose() {
   g_ViewManager.m_bClosing = TRUE;
   ReleaseBossKey();
   StopHeartbeatThread(5000);
+  m_warn.StopWarnThread();
+  SetBlockCountHook(nullptr);
   if (g_pRefreshQueue) g_pRefreshQueue->Clear();
   // The window state and the settings files of the close.
   WINDOWPLACEMENT place{};
@@ -312,6 +339,7 @@ void CMainFrame::OnClose() {
   if (UserSettings.SAVEZH) WriteJyzhInfo();
   SaveFeatureFiles();
   SaveColumnConfig();
+  PutWarnLists(g_Warn, g_AlertLists);
   SaveWarnColumnFiles();
   SaveOverlapSettings();
   CMDIFrameWnd::OnClose();
@@ -656,9 +684,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     case kTimerMyStocks:
       // Waits for the sectors: PageMyStocksQuotes over the my-stocks list (trading time only).
       break;
-    case kTimerAlerts:
-      // Waits for the condition alerts: the monitored set of CWarnManager.
-      break;
+    case kTimerAlerts: OnAlertSetTick(tradingTime); break;
     case kTimerFundFlow:
     case kTimerLevel2:
       // Waits for the fixed view's data collection: CollectStaleSecurities of the active view.
@@ -756,6 +782,68 @@ LRESULT CMainFrame::RequestTickerQuotes(WPARAM wParam, LPARAM) {
   if (nHome > 0 && HostOnline(kQuoteHost))
     FrameRequest(kKindTickers, FALSE, [&](CHqProtocol* p) { return p->ReqQuoteList11(home, nHome); });
   return 0;
+}
+
+void CMainFrame::OnAlertSetTick(BOOL tradingTime) {
+  // Waits for the stock pool: its forced refresh also keeps this poll running.
+  if (!m_warn.RadarRunning() && !m_warn.CondRunning()) return;
+  // Waits for the login windows: no poll while one is open.
+  if (!HostOnline(kQuoteHost) || g_bDownloadBusy || !tradingTime || !g_pHqDataMgr ||
+      !g_pHqProtocol)
+    return;
+  if (m_nWarnPass < 1) {
+    m_warn.BuildWarnGPList();
+    m_nWarnPass = 1;
+    m_nWarnCursor = 0;
+  }
+  const std::vector<int>& set = m_warn.GetMonitorSet().indices;
+  if (set.empty()) return;
+  // Condition alerts watch their securities the whole session, as the extended markets need.
+  const bool continuous = m_warn.GetMonitorSet().hasExt || m_warn.CondRunning();
+  if (!(IsNearSessionEdge(15) || continuous || m_nWarnPass < 2)) return;
+  int home = 0, ext = 0;
+  size_t i = static_cast<size_t>(m_nWarnCursor);
+  for (; i < set.size() && home < 80 && ext < 80; ++i) {
+    const StockInfo* s = g_pHqDataMgr->GetStockByIndex(set[i]);
+    if (!s) continue;
+    if (set[i] >= kExtIndexBase)
+      PutEntry(m_warnExtBuf + 10 * ext++, 10, s->nMarket, s->Code);
+    else
+      PutEntry(m_warnHomeBuf + 7 * home++, 7, s->nMarket, s->Code);
+  }
+  if (home > 0)
+    FrameRequest(kKindAlertSet, TRUE, [&](CHqProtocol* p) { return p->ReqQuotes(m_warnHomeBuf, home); });
+  if (ext > 0 && HostOnline(kExtHost))
+    FrameRequest(kKindAlertSet, TRUE,
+                 [&](CHqProtocol* p) { return p->ReqDsQuotes(m_warnExtBuf, ext, 0); });
+  if (i < set.size()) {
+    m_nWarnCursor = static_cast<int>(i);
+  } else {
+    m_nWarnCursor = 0;
+    ++m_nWarnPass;
+  }
+}
+
+LRESULT CMainFrame::OnCondHit(WPARAM wParam, LPARAM lParam) {
+  m_warn.OnCondHit(static_cast<int>(wParam), static_cast<int>(lParam));
+  return 0;
+}
+
+void CMainFrame::OnRadarSwitch() {
+  m_warn.SetRadarSwitch(UserSettings.WarnSwitch == 0);
+  m_warn.UpdateListDlgs();
+  RestartAlertPolling();
+}
+
+void CMainFrame::OnCondSwitch() {
+  m_warn.SetCondSwitch(!m_warn.CondRunning());
+  m_warn.CheckCondWarnReady();
+  m_warn.UpdateListDlgs();
+  RestartAlertPolling();
+}
+
+void CMainFrame::OnConnectExtHost() {
+  if (HostOnline(kQuoteHost)) ConnectDsHost(1, nullptr, 0);
 }
 
 LRESULT CMainFrame::RequestViewQuotes(WPARAM wParam, LPARAM lParam) {

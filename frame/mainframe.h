@@ -7,6 +7,7 @@
 
 #include "frame/answerdispatch.h"
 #include "frame/frametimers.h"
+#include "formula/alerts/warnmanager.h"
 #include "platform/ctl/bars.h"
 #include "platform/ctl/imagelist.h"
 #include "platform/docview/mdi.h"
@@ -16,6 +17,8 @@ constexpr UINT kCmdSysStatus = 9276;
 constexpr UINT kCmdGbbqQuery = 32161;
 constexpr UINT kCmdCondSelect = 33030;   // "條件選股"
 constexpr UINT kMsgReleaseDialog = 167;   // WM_NCMBUTTONDOWN's number
+constexpr UINT kCmdRadarSwitch = 33094;   // "市場雷達開關"
+constexpr UINT kCmdCondSwitch = 33718;    // "條件預警開關"
 
 class CGbbqQueryDlg;
 class CCondSelectDlg;
@@ -77,6 +80,14 @@ class CMainFrame : public CMDIFrameWnd {
   CToolBar& GetMainToolBar() { return m_wndToolBar; }
   CStatusBar& GetStatusBar() { return m_wndStatusBar; }
   ClockWatchState& ClockWatch() { return m_clock; }
+  CWarnManager& Warn() { return m_warn; }
+  // Timer 8: the monitored set's snapshots, a page per tick from the alert cursor.
+  void OnAlertSetTick(BOOL tradingTime);
+  // The alert commands and settings make the next tick build the set again and poll it anew.
+  void RestartAlertPolling() {
+    m_nWarnPass = 0;
+    m_nWarnCursor = 0;
+  }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -106,6 +117,11 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnGbbqQuery();
   afx_msg void OnCondSelect();
   afx_msg LRESULT OnReleaseDialog(WPARAM wParam, LPARAM lParam);
+  // Message 2177 and the two alert switches.
+  afx_msg LRESULT OnCondHit(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnRadarSwitch();
+  afx_msg void OnCondSwitch();
+  afx_msg void OnConnectExtHost();
   void SaveFeatureFiles();
   // The tip of the day, the custom-sector sheet and, at the start-up message, the splash closed
   // and the tips shown when StartTips is set (popupcmds.cpp).
@@ -163,6 +179,10 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL m_bBossHidden = FALSE;
   BOOL m_bBossAsking = FALSE;
   std::vector<HWND> m_bossHiddenBefore;   // owned windows already hidden when the program hid
+  CWarnManager m_warn;
+  int m_nWarnCursor = 0, m_nWarnPass = 0;
+  BYTE m_warnHomeBuf[560] = {};      // 80 domestic 7-byte entries
+  BYTE m_warnExtBuf[800] = {};       // 80 extended 10-byte entries
 };
 
 // The main frame while it exists (set at the start of its creation, cleared at its close) and the

@@ -13,6 +13,7 @@
 #include "app/applogs.h"
 #include "app/editions.h"
 #include "app/features/embui.h"
+#include "app/features/rightsrecord.h"
 #include "app/folders.h"
 #include "app/globalstate.h"
 #include "app/settings/brokerpages.h"
@@ -32,6 +33,7 @@
 #include "app/util/tradstr.h"
 #include "datastore/datacache.h"
 #include "datastore/basedata/extralists.h"
+#include "datastore/classify/categorylist.h"
 #include "datastore/hqdatamgr.h"
 #include "comm/configreaders.h"
 #include "comm/hostconnect.h"
@@ -50,6 +52,7 @@
 #include "app/options/blocksheet.h"
 #include "app/options/syssheet.h"
 #include "intraday/chartunits.h"
+#include "login/accountcaches.h"
 #include "login/accountkinds.h"
 #include "login/declaredlg.h"
 #include "login/l2account.h"
@@ -77,6 +80,7 @@
 #include "trade/tcdll.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
+#include "sectors/blocks/belongblocks.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/serverblocks.h"
@@ -116,6 +120,22 @@ namespace {
 
 // The view classes of the program's own libraries, named here so that the linker keeps them.
 CRuntimeClass* const kLinkedViews[] = {RUNTIME_CLASS(CGridView), RUNTIME_CLASS(CComView)};
+
+// The rows of the sectors holding one security that rights and editions gate.
+BOOL BelongRowOffered(int rowCode, const StockInfo* s) {
+  if (!s) return FALSE;
+  if (rowCode == kRowWarrants) {
+    const std::string code(s->Code, strnlen(s->Code, sizeof s->Code));
+    return g_HKVersion && g_UserRight.bHKRight &&
+                   (code == "HSI" || code == "HZ5014" || s->nMarket == 31 || s->nMarket == 48 ||
+                    s->nMarket == 49)
+               ? TRUE
+               : FALSE;
+  }
+  // Waits for the store's option marks of an underlying: the call and put rows (with HasQQMarket
+  // and QHVersion 0).
+  return FALSE;
+}
 
 CRuntimeClass* FindViewClass(const char* name) {
   for (CRuntimeClass* c : kLinkedViews)
@@ -731,6 +751,8 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   InstallCustomBlockLists();
   InstallSystemSectorLists();
   InstallServerSectorLoader();
+  SetBelongRowTest(&BelongRowOffered);
+  SetPositionCacheReader(&ReadCcCache);
   g_pHqDataMgr = new CHqDataMgr;
   if (!g_pHqDataMgr->LoadCodeTables(!g_bOnline)) return StepResult::Quit;
   return StepResult::Next;

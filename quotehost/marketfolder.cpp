@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "quotehost/demohistory.h"
+#include "quotehost/demosectors.h"
 #include "quotehost/extdemooptions.h"
 #include "quotehost/livesim.h"
 #include "quotehost/zipfile.h"
@@ -617,6 +618,9 @@ bool BuildDemoMarket(const std::string& folder, std::string* error, unsigned lon
       // lists the store reads the extended demo's contract terms from.
       !WriteZipFile(folder + "/files/zhb.zip", DemoOptionLists(), error))
     return false;
+  // The concept, style and index sectors the login's synchronisation fetches.
+  for (const auto& [name, bytes] : DemoSectorFiles())
+    if (!WriteText(folder + "/files/" + name, bytes, error)) return false;
   // The day and minute history, drawn to end on the code tables' previous closes.
   CMarketFolder written;
   if (!written.Load(folder, error)) return false;

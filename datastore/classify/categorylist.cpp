@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "app/editions.h"
+#include "app/settings/sectorlist.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/basedata/extralists.h"
 #include "datastore/basedata/textlines.h"
+#include "datastore/classify/relatedstocks.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
 #include "datastore/sync/dstables.h"
 #include "extlibs/umbrel/umbrel.h"
 
@@ -306,9 +309,16 @@ int GetExtGroupStocks(int group, int* out, int maxCount, int part) {
       return s.nMarket == 32 && x && x[251] == kind;
     });
   } else if (group == 14) {
-    // Waits for the sectors: the members of the index sector "精选指数" (GetZsBlockGpByName) come
-    // first here.
+    // The members of the index sector "精选指数" first.
+    const int pos = FindServerSector(2, "精选指数");
+    if (pos >= 0) sink.n = GetCategoryStocks(1300 + pos, kListByCategory, 0, out, maxCount);
+    const int first = sink.n;
     AddFixedGroup(2, 1, sink);
+    // A fixed index the sector lists already is kept once, in its first place.
+    int kept = first;
+    for (int i = first; i < sink.n; ++i)
+      if (std::find(out, out + first, out[i]) == out + first) out[kept++] = out[i];
+    sink.n = kept;
   } else if (group == 15) {
     AddFixedGroup(0, 0, sink);
     AddFixedGroup(1, 0, sink);
@@ -338,8 +348,8 @@ int GetExtGroupStocks(int group, int* out, int maxCount, int part) {
   } else if (group >= 38 && group <= 44) {
     AddNeeqStatus(group, sink);
   } else if (group >= 45 && group <= 47) {
-    // Waits for the sectors: the cached members of the style sectors "货币ETF", "跨境基金" and
-    // "合格投资者债券".
+    static const char* const kLists[3] = {"货币ETF", "跨境基金", "合格投资者债券"};
+    sink.n = GetFeatureListStocks(kLists[group - 45], out, maxCount);
   } else if (group == 48) {
     int index = IndexOfCode(44, "899002");
     if (index < 0) index = IndexOfCode(62, "899002");
@@ -396,7 +406,14 @@ int GetLocalInstrumentStocks(int* out, int maxCount) {
 namespace {
 
 std::atomic<CustomBlockReader> g_customReader{nullptr};
+int g_nExtListKind = 0;
+int g_nBlockIndexKind = 0;
+std::atomic<PositionCacheReader> g_ccReader{nullptr};
 std::atomic<SystemSectorReader> g_systemReader{nullptr};
+std::atomic<SectorNameReader> g_nameReader{nullptr};
+std::atomic<int (*)(int, const char*)> g_sectorFind{nullptr};
+std::atomic<int (*)(const char*, int*, int)> g_featureMembers{nullptr};
+std::atomic<int (*)(const char*, int)> g_isFeatureMember{nullptr};
 
 int SystemSector(int listType, int code, int* out, int maxCount) {
   SystemSectorReader r = g_systemReader.load();
@@ -408,15 +425,91 @@ int CustomBlock(int customIndex, int* out, int maxCount, int runPlan) {
   return r ? r(customIndex, out, maxCount, runPlan ? TRUE : FALSE) : 0;
 }
 
+// Kinds 0 and 1: market-70 securities of the Hong Kong ("HK") or US ("US") codes; kind 2: the
+// codes of the block-index list as market-74 securities.
+int GetExtListGp(int* out, int maxCount, int kind) {
+  if (!out || maxCount <= 0 || !g_pHqDataMgr) return 0;
+  Sink sink{out, maxCount};
+  if (kind == 0 || kind == 1) {
+    const char* prefix = kind == 0 ? "HK" : "US";
+    AddExtended(sink, [&](const StockInfo& s, int) {
+      return s.nMarket == 70 && std::strncmp(s.Code, prefix, 2) == 0;
+    });
+  } else if (kind == 2 && g_pBlockCfgData) {
+    for (int i = 0; i < g_pBlockCfgData->GetIndexDefCount() && !sink.Full(); ++i) {
+      const IndexDefEntry* e = g_pBlockCfgData->GetIndexDef(i);
+      char code[sizeof e->Code + 1] = {};
+      std::memcpy(code, e->Code, sizeof e->Code);
+      if (g_bHostOnline[1]) {
+        if (const StockInfo* x = g_pHqDataMgr->FindExtStock(74, code))
+          sink.Add(g_pHqDataMgr->GetIndexOf(x));
+      } else {
+        sink.Add(g_pHqDataMgr->GetIndexByCode(code, TRUE));
+      }
+    }
+  }
+  return sink.n;
+}
+
+// The sector-index securities of a sector kind (0 all, 1 industry, 2 concept, 3 style, 4 region,
+// 5 statistics): the "880" codes by their block-index entry, or the "887" codes of a table
+// that has those and no "880" code.
+int GetBlockIndexGp(int* out, int maxCount, int kind) {
+  if (!out || maxCount <= 0 || !g_pHqDataMgr) return 0;
+  Sink sink{out, maxCount};
+  const CBlockCfgData* cfg = g_pBlockCfgData;
+  const bool use880 = g_bHas880Code || !g_bHas887Code;
+  AddDomestic(sink, [&](const StockInfo& s) {
+    if (!use880) return Begins(s.Code, "887");
+    if (!Begins(s.Code, "880")) return false;
+    char code[sizeof s.Code + 1] = {};
+    std::memcpy(code, s.Code, sizeof s.Code);
+    if (kind == 5) return Begins(code, "8800") || std::atol(code) > 880980;
+    const IndexDefEntry* e = cfg ? cfg->FindIndexDefByCode(code) : nullptr;
+    if (!e) return false;
+    switch (kind) {
+      case 0: return IsHyIndexEntry2(e) || e->nKind == 3 || e->nKind == 4 || e->nKind == 5;
+      case 1: return IsHyIndexEntry2(e) != FALSE;
+      case 2: return e->nKind == 4;
+      case 3: return e->nKind == 5;
+      case 4: return e->nKind == 3;
+      default: return false;
+    }
+  });
+  return sink.n;
+}
+
+// The Shenzhen and Shanghai securities of the position cache, in its order.
+int GetCcGp(int* out, int maxCount) {
+  constexpr int kEntrySize = 96, kMaxEntries = 19900;
+  PositionCacheReader read = g_ccReader.load();
+  if (!read || !out || maxCount <= 0 || !g_pHqDataMgr) return 0;
+  std::vector<BYTE> entries((size_t)kEntrySize * kMaxEntries);
+  const int n = std::clamp(read(entries.data(), kMaxEntries), 0, kMaxEntries);
+  Sink sink{out, maxCount};
+  for (int i = 0; i < n && !sink.Full(); ++i) {
+    const char* e = reinterpret_cast<const char*>(entries.data() + (size_t)i * kEntrySize);
+    char code[kEntrySize + 1] = {};
+    std::memcpy(code, e, strnlen(e, kEntrySize));
+    sink.Add(g_pHqDataMgr->GetIndexByCode(code, FALSE));
+  }
+  return sink.n;
+}
+
 int SourceList(int listType, int* out, int maxCount, int signalArg, int sectorKind,
                int customArg) {
   (void)signalArg;
-  (void)sectorKind;
   switch (listType) {
     case 19: return GetAhStocks(out, maxCount);
     case 20: return GetLocalInstrumentStocks(out, maxCount);
     case 25: return 0;
     case 34: return GetAdrStocks(out, maxCount);
+    case 21: return GetCcGp(out, maxCount);
+    case 18: return GetBlockIndexGp(out, maxCount, sectorKind >= 0 ? sectorKind : g_nBlockIndexKind);
+    case 33: return GetExtListGp(out, maxCount, g_nExtListKind);
+    case 36:
+    case 37:
+    case 38: return GetExtListGp(out, maxCount, listType - 36);
     case 15: return CustomBlock(0, out, maxCount, customArg);
     case 16: return CustomBlock(1, out, maxCount, customArg);
     case 22:
@@ -435,13 +528,11 @@ int SourceList(int listType, int* out, int maxCount, int signalArg, int sectorKi
 int ByCategory(int code, int* out, int maxCount, int customArg) {
   if (code < 400) return code >= -2 ? CustomBlock(code + 2, out, maxCount, customArg) : 0;
   if (code >= 3300 && code < 3500) return GetExtGroupStocks(code - 3300, out, maxCount, 0);
-  if ((code >= 400 && code < 500) || (code >= 700 && code < 1600))
+  if ((code >= 400 && code < 1600) || (code >= 2700 && code < 3300))
     return SystemSector(kListByCategory, code, out, maxCount);
   // Waits for the sectors: the bond markets (4500 up) and categories (4400 up), the code-name
   // lists (4100 up), the US and Hong Kong industries and sectors (4000, 3800, 3700, 3500 up), the
-  // industries of the two classifications with flag 1 (2900, 2700 up), the kind-0 configuration
-  // lists (2200 up), local composite indices (1600 up), index, style and concept sectors (1300,
-  // 1000, 700 up), regions (below 500) and the industries (500 to 699).
+  // kind-0 configuration lists (2200 up) and local composite indices (1600 up).
   return 0;
 }
 
@@ -449,6 +540,27 @@ int ByCategory(int code, int* out, int maxCount, int customArg) {
 
 void SetCustomBlockReader(CustomBlockReader reader) { g_customReader = reader; }
 void SetSystemSectorReader(SystemSectorReader reader) { g_systemReader = reader; }
+void SetSectorNameReader(SectorNameReader reader) { g_nameReader = reader; }
+void SetExtListKind(int kind) { g_nExtListKind = kind >= 0 && kind <= 2 ? kind : 0; }
+void SetBlockIndexKind(int kind) { g_nBlockIndexKind = kind >= 0 && kind <= 5 ? kind : 0; }
+void SetPositionCacheReader(PositionCacheReader reader) { g_ccReader = reader; }
+void SetSectorLookups(const SectorLookups& lookups) {
+  g_sectorFind = lookups.find;
+  g_featureMembers = lookups.featureMembers;
+  g_isFeatureMember = lookups.isFeatureMember;
+}
+int FindServerSector(int kind, const char* name) {
+  auto f = g_sectorFind.load();
+  return f && name ? f(kind, name) : -1;
+}
+int GetFeatureListStocks(const char* list, int* out, int maxCount) {
+  auto f = g_featureMembers.load();
+  return f && list && out && maxCount > 0 ? f(list, out, maxCount) : 0;
+}
+int IsFeatureListMember(const char* list, int index) {
+  auto f = g_isFeatureMember.load();
+  return f && list && index >= 0 ? f(list, index) : 0;
+}
 
 int GetCategoryStocks(int category, int listType, int reserved, int* out, int maxCount,
                       int signalArg, int sectorKind, int customArg) {
@@ -531,14 +643,20 @@ const char* GetCategoryName(char* out, size_t size, int t, int c) {
     else if (t >= 15 && t <= 38) name = kSourceListNames[t - 15];
   } else if (c < 0) {
   } else if (c < 400) {
-    // Waits for the custom sector list: the name of custom sector c.
+    if (c < g_nBlockNum) {
+      char held[sizeof g_BlockCfg[c].Name + 1] = {};
+      std::memcpy(held, g_BlockCfg[c].Name, sizeof g_BlockCfg[c].Name);
+      CopyText(out, size, held);
+      return out;
+    }
   } else if (c < 432) {
     name = kRegionNames[c - 400];
   } else if (c < 500) {
   } else if (c < 700) {
     name = kindName(g_UseSWHY ? 3 : 1, c - 500);
   } else if (c < 1600) {
-    // Waits for the sectors: the concept, style and index sector names (854-byte entries).
+    SectorNameReader r = g_nameReader.load();
+    if (r && r(c, out, size)) return out;
   } else if (c < 2200) {
     // Waits for the sectors: the name of local composite index c - 1600 when it exists.
   } else if (c < 2700) {

@@ -45,9 +45,35 @@ int GetLocalInstrumentStocks(int* out, int maxCount);
 using CustomBlockReader = int (*)(int customIndex, int* out, int maxCount, BOOL runPlan);
 void SetCustomBlockReader(CustomBlockReader reader);
 // The reader of the system sectors: list types 22, 27, 28, 29 and, with list type -1, the region,
-// concept, style and index sector codes (400 to 499, 700 to 1599).
+// concept, style and index sector codes (400 to 1599) and the industries (2700 to 3299).
 using SystemSectorReader = int (*)(int listType, int code, int* out, int maxCount);
 void SetSystemSectorReader(SystemSectorReader reader);
+// The names of the concept, style and index sectors (codes 700 to 1599) that the sectors
+// install; false when the code names no sector.
+using SectorNameReader = bool (*)(int code, char* out, size_t size);
+void SetSectorNameReader(SectorNameReader reader);
+// List type 33 follows the kind last chosen for it (0 Hong Kong, 1 US, 2 the block indices as
+// market-74 securities); 36, 37 and 38 are those kinds fixed.
+void SetExtListKind(int kind);
+// List type 18 follows the sector kind last chosen (0 all, 1 industry, 2 concept, 3 style,
+// 4 region, 5 statistics) unless a call passes its own sectorKind.
+void SetBlockIndexKind(int kind);
+// List type 21 reads the position cache (96-byte entries, the code text leading) through the
+// reader the program installs (the accounts sit above the store); without one it is empty.
+using PositionCacheReader = int (*)(BYTE* entries, int maxCount);
+void SetPositionCacheReader(PositionCacheReader reader);
+// The server sectors by name (kind 0 concept, 1 style, 2 index: the position, -1 for none) and
+// the sectors' cached feature lists by name ("沪深300", "中证500", "货币ETF", ...), as the sectors
+// install them; without them nothing is found and the lists are empty.
+struct SectorLookups {
+  int (*find)(int kind, const char* name);
+  int (*featureMembers)(const char* list, int* out, int maxCount);
+  int (*isFeatureMember)(const char* list, int index);
+};
+void SetSectorLookups(const SectorLookups& lookups);
+int FindServerSector(int kind, const char* name);
+int GetFeatureListStocks(const char* list, int* out, int maxCount);
+int IsFeatureListMember(const char* list, int index);
 
 // The server's group list (the broker run module's groups, numbers 150 and up).
 int GetServerGroupCount();

@@ -416,11 +416,17 @@ int GetIndexComponents(const StockInfo* info, int* out, int maxCount) {
     case 5:
       return g_pHqDataMgr->CollectStocksByClass(
           0, kClassMaskAShare | kClassMaskSme | kClassMaskGrowth, out, maxCount);
-    default:
-      // Waits for the sectors: the index sectors by name (GetZsBlockGpByName) for 深证成指,
-      // 中小板指, 创业板指, 深证100, 深证300, 中小300, 上证50, 上证180, 上证380, 沪深300, 中证100
-      // and 中证500.
-      return 0;
+    default: {
+      // The index sector of the index's name, by its position in the main-index list.
+      static const char* const kSectorOf[18] = {
+          nullptr,  nullptr,  "深证成指", "中小板指", "创业板指", nullptr,
+          "深证100", "深证300", "中小300", "上证50",  "上证180", "上证380",
+          "沪深300", "沪深300", "中证100", "中证100", "中证500", "中证500"};
+      const int no = GetMainIndexNo(info);
+      const char* name = no >= 0 && no < 18 ? kSectorOf[no] : nullptr;
+      const int pos = name ? FindServerSector(2, name) : -1;
+      return pos < 0 ? 0 : GetCategoryStocks(1300 + pos, kListByCategory, 0, out, maxCount);
+    }
   }
 }
 
@@ -524,8 +530,10 @@ int GetRelatedList(int index, int* out, int maxCount) {
   }
 
   if (g_OnlyHK) return list.Count();
-  // Waits for the sectors: 000300 for a member of 沪深300 (IsHs300Gp), else 000905 for a member
-  // of 中证500 (IsZz500Gp).
+  if (IsFeatureListMember("沪深300", index))
+    list.Add(1, "000300");
+  else if (IsFeatureListMember("中证500", index))
+    list.Add(1, "000905");
   std::vector<RelationRecord> rel(kMaxRelated);
   int n = g_pHqDataMgr->FindRelatedStocks(s, rel.data(), kMaxRelated);
   for (int i = 0; i < n && !list.Full(); ++i) {
@@ -583,10 +591,13 @@ int GetBlockCodeOfSectorIndex(int market, const char* code) {
       int p = g_pBlockCfgData->FindIndexByCode4(e->Member);
       return p < 0 ? -1 : 2900 + p;
     }
-    case 4: case 5:
-      // Waits for the sectors: the position of the concept (700 +) or style (1000 +) sector named
-      // by the member code (FindGnBlock, FindFgBlock).
-      return -1;
+    case 4: case 5: {
+      // The concept (700 +) or style (1000 +) sector named by the member text.
+      char name[sizeof e->Member + 1] = {};
+      std::memcpy(name, e->Member, sizeof e->Member);
+      int p = FindServerSector(e->nKind == 4 ? 0 : 1, name);
+      return p < 0 ? -1 : (e->nKind == 4 ? 700 : 1000) + p;
+    }
     default: return -1;
   }
 }

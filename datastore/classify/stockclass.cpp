@@ -7,6 +7,7 @@
 
 #include "app/editions.h"
 #include "app/features/predicates.h"
+#include "datastore/classify/categorylist.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
 #include "platform/sys/cstring.h"
@@ -188,9 +189,8 @@ BOOL IsFundCode(const StockInfo* info) {
 }
 
 BOOL IsInSpecialStockList(const StockInfo* info) {
-  // Waits for the sectors: the cached members of the style sector "货币ETF"; none until then.
-  (void)info;
-  return FALSE;
+  if (!info || !g_pHqDataMgr) return FALSE;
+  return IsFeatureListMember("货币ETF", g_pHqDataMgr->GetIndexOf(info)) ? TRUE : FALSE;
 }
 
 BOOL IsMainIndex(const StockInfo* info) {

@@ -23,6 +23,7 @@ class WarnCalcWorker {
   // Queues a security and wakes the thread.
   void Push(int index);
   WarnCalcStack& Stack() { return m_stack; }
+  const WarnCalcStack& Stack() const { return m_stack; }
   // Held by the thread for one security's evaluation; UI code changing the formula records takes
   // it too.
   std::mutex& EvalLock() { return m_evalLock; }

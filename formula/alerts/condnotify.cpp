@@ -69,7 +69,6 @@ bool OutputHitToBlock(const char* stem, bool clearFirst, short market, const cha
   if (!AddGpToBlock(found + 2, code, market, FALSE)) return false;
   LoadBlockCache();
   RaiseBlockChanged();
-  // Waits for the main frame: message 4054 posted to it.
   return true;
 }
 

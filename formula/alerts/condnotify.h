@@ -29,7 +29,8 @@ std::string FormatWarnLogLine(const CondHitInput& in, const char* kindName);
 void AppendWarnLog(const char* path, const std::string& line);
 
 // Adds the security to the custom sector whose stem equals `stem` ignoring case; on the first
-// call of a run, with clearFirst, the sector's file is emptied first. True when added.
+// call of a run, with clearFirst, the sector's file is emptied first. True when added (the caller
+// then posts 4054 to the main frame).
 bool OutputHitToBlock(const char* stem, bool clearFirst, short market, const char* code);
 
 // The condition sound's gate: true when more than 1000 ms have passed since the last sound.

@@ -2,10 +2,12 @@
 // the table of signal kinds, and the lookups and hit lists over the records.
 #include "formula/alerts/warnrecords.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "app/settings/columnfiles.h"
 #include "app/util/gbfile.h"
 
 WarnRecords g_Warn;
@@ -215,4 +217,40 @@ bool InsertWarnCondItem(WarnRecords& w, const WarnCondItem& item) {
   if ((int)w.cond.size() >= kMaxWarnCond) return false;
   w.cond.insert(w.cond.begin(), item);
   return true;
+}
+
+void TakeWarnLists(WarnRecords& w, const AlertLists& a) {
+  static_assert(sizeof(WarnSettings) == kAlertBlockSize && sizeof(WarnCondItem) == kAlertItemSize &&
+                sizeof(RadarGpItem) == kAlertItemSize && sizeof(WarnPairItem) == kArbitrageRecordSize &&
+                sizeof(WarnFormulaItem) * kWarnFormulaCount == sizeof a.formulas);
+  std::memcpy(&w.settings, a.block, sizeof w.settings);
+  int n = std::min<int>(a.nSecurities, std::min<int>((int)a.securities.size(), kMaxWarnCond));
+  w.cond.resize((size_t)std::max(n, 0));
+  for (int i = 0; i < n; ++i) std::memcpy(&w.cond[(size_t)i], &a.securities[(size_t)i], kAlertItemSize);
+  size_t r = std::min<size_t>(a.records.size(), kMaxRadarGp);
+  w.radarList.resize(r);
+  for (size_t i = 0; i < r; ++i) std::memcpy(&w.radarList[i], &a.records[i], kAlertItemSize);
+  int p = std::clamp(a.nArbitrage, 0, std::min(kMaxWarnPair, kMaxArbitrageRecords));
+  w.pairs.resize((size_t)p);
+  for (int i = 0; i < p; ++i)
+    std::memcpy(&w.pairs[(size_t)i], a.arbitrage + (size_t)i * kArbitrageRecordSize,
+                kArbitrageRecordSize);
+  std::memcpy(w.formulas, a.formulas, sizeof w.formulas);
+}
+
+void PutWarnLists(const WarnRecords& w, AlertLists& a) {
+  std::memcpy(a.block, &w.settings, sizeof a.block);
+  int n = std::min<int>((int)w.cond.size(), kMaxAlertSecurities);
+  if ((int)a.securities.size() < n) a.securities.resize((size_t)n);
+  for (int i = 0; i < n; ++i) std::memcpy(&a.securities[(size_t)i], &w.cond[(size_t)i], kAlertItemSize);
+  a.nSecurities = n;
+  a.records.resize(w.radarList.size());
+  for (size_t i = 0; i < w.radarList.size(); ++i)
+    std::memcpy(&a.records[i], &w.radarList[i], kAlertItemSize);
+  int p = std::min<int>((int)w.pairs.size(), kMaxArbitrageRecords);
+  for (int i = 0; i < p; ++i)
+    std::memcpy(a.arbitrage + (size_t)i * kArbitrageRecordSize, &w.pairs[(size_t)i],
+                kArbitrageRecordSize);
+  a.nArbitrage = p;
+  std::memcpy(a.formulas, w.formulas, sizeof a.formulas);
 }

@@ -143,6 +143,13 @@ void LoadWarnFiles(WarnRecords& w, const char* folder, bool radarDomainMyStocks)
 // Writes the three files; false when one cannot be written.
 bool SaveWarnFiles(const WarnRecords& w, const char* folder);
 
+// The settings loader reads the alert files into its byte lists at start-up (with the older
+// forms converted) and writes them at the close: the records are taken from those lists and
+// handed back to them before the close writes them.
+struct AlertLists;
+void TakeWarnLists(WarnRecords& w, const AlertLists& a);
+void PutWarnLists(const WarnRecords& w, AlertLists& a);
+
 const char* GetWarnKindName(int kind);
 // 0 rise, 1 fall, 2 neutral.
 int GetWarnKindDirection(int kind, int tradeBits);

@@ -20,6 +20,8 @@
 
 namespace {
 
+BlockCountHook g_countHook = nullptr;
+
 struct KeySet {
   std::vector<std::string> keys;   // in file order, at most kMaxCacheKeys, each cut to 15
   std::unordered_set<std::string> set;
@@ -63,6 +65,8 @@ std::string KeyOf(const StockInfo* s) {
 
 }  // namespace
 
+void SetBlockCountHook(BlockCountHook hook) { g_countHook = hook; }
+
 void LoadBlockCache() {
   auto fresh = std::make_shared<KeyCaches>();
   for (int i = 0; i < kBlockColorNum; ++i) {
@@ -86,14 +90,10 @@ void LoadBlockCache() {
     std::lock_guard<std::mutex> lock(g_lock);
     g_caches = fresh;
   }
-  // Waits for the alert manager: a changed radar count (radar domain 3) or my-stocks count
-  // (radar domain 1) rebuilds its monitored set; waits for the main frame: a changed my-stocks
-  // count posts it message 7428 with wparam 1 when its options ask for it.
-  (void)oldZxg;
-  (void)oldRadar;
-  (void)newZxg;
-  (void)newRadar;
   g_HisDataCache.ClearLists();
+  // The main frame rebuilds the alerts' monitored set when the count of its domain changed.
+  if (g_countHook && (oldZxg != newZxg || oldRadar != newRadar))
+    g_countHook(oldZxg != newZxg, oldRadar != newRadar);
 }
 
 int GetZxgKeyCount() { return (int)Current()->zxg.keys.size(); }

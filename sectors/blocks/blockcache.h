@@ -10,6 +10,10 @@ constexpr int kMaxCacheKeys = 9900;
 // Rebuilds every key cache (as a fresh copy swapped in; readers on other threads keep the copy
 // they hold) and empties the member list cache.
 void LoadBlockCache();
+// Called after a reload whose my-stocks or radar-sector member count changed; the program
+// installs it (the alerts sit above the sectors).
+using BlockCountHook = void (*)(bool zxgChanged, bool radarChanged);
+void SetBlockCountHook(BlockCountHook hook);
 
 int IsZxgGp(const StockInfo* s);
 int IsZxgCode(int market, const char* code);

@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "app/editions.h"
 #include "datastore/classify/categorylist.h"
+#include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "sectors/blocks/serverblocks.h"
@@ -49,6 +51,10 @@ std::string CodeOf(const StockInfo& s) {
 
 bool IsShareClass(short c, bool withB) {
   return c == 0 || c == 8 || c == 9 || c == 11 || (withB && (c == 7 || c == 18));
+}
+
+const StockStatInfo* StatOf(const StockInfo& s) {
+  return g_pHqDataMgr ? g_pHqDataMgr->GetStatInfoInMarket(s.nMarket, s.nRow) : nullptr;
 }
 
 int Copy(const std::vector<int>& list, int* out, int maxCount) {
@@ -111,6 +117,36 @@ int FixedIndices(const std::vector<std::pair<int, const char*>>& codes, int* out
 int GetRegionGp(int region, int* out, int maxCount) {
   if (region < 0 || region >= kRegionCount) return 0;
   return Domestic(out, maxCount, [&](const StockInfo& s) { return s.nRegion == region + 1; });
+}
+
+int GetHyBlockGp(int n, int* out, BOOL level2, int maxCount) {
+  const CBlockCfgData* cfg = g_pBlockCfgData;
+  const int kind = level2 ? 2 : 1;
+  if (!cfg || n < 0 || n >= cfg->GetCount(kind)) return 0;
+  const std::string entry = cfg->GetCode(kind, n);
+  if (entry.empty()) return 0;
+  return Domestic(out, maxCount, [&](const StockInfo& s) {
+    const StockStatInfo* st = StatOf(s);
+    return st && st->HyCode[0] &&
+           strncasecmp(std::string(st->HyCode, strnlen(st->HyCode, sizeof st->HyCode)).c_str(),
+                       entry.c_str(), entry.size()) == 0;
+  });
+}
+
+int GetHy2BlockGp(int n, int* out, BOOL level2, int maxCount) {
+  const CBlockCfgData* cfg = g_pBlockCfgData;
+  const int kind = level2 ? 4 : 3;
+  if (!cfg || n < 0 || n >= cfg->GetCount(kind)) return 0;
+  std::string entry = cfg->GetCode(kind, n);
+  entry.resize(6, ' ');
+  // "xx0000" names a top industry, "xxxx00" a middle one, else all six characters count.
+  const size_t width = entry.compare(2, 4, "0000") == 0 ? 2 : entry.compare(4, 2, "00") == 0 ? 4 : 6;
+  return Domestic(out, maxCount, [&](const StockInfo& s) {
+    const StockStatInfo* st = StatOf(s);
+    if (!st) return false;
+    std::string code(st->HyCode2, strnlen(st->HyCode2, sizeof st->HyCode2));
+    return code.size() >= width && code.compare(0, width, entry, 0, width) == 0;
+  });
 }
 
 int GetGnBlockGp(int n, int* out, int maxCount) {
@@ -240,12 +276,48 @@ int GetSystemSectorGp(int listType, int code, int* out, int maxCount) {
     default: return 0;
   }
   if (code >= 400 && code < 500) return GetRegionGp(code - 400, out, maxCount);
+  if (code >= 500 && code < 700)
+    return g_UseSWHY ? GetHy2BlockGp(code - 500, out, FALSE, maxCount)
+                     : GetHyBlockGp(code - 500, out, FALSE, maxCount);
+  if (code >= 2700 && code < 2900) return GetHyBlockGp(code - 2700, out, TRUE, maxCount);
+  if (code >= 2900 && code < 3300) return GetHy2BlockGp(code - 2900, out, TRUE, maxCount);
   if (code >= 700 && code < 1000) return GetGnBlockGp(code - 700, out, maxCount);
   if (code >= 1000 && code < 1300) return GetFgBlockGp(code - 1000, out, maxCount);
   if (code >= 1300 && code < 1600) return GetZsBlockGp(code - 1300, out, maxCount);
-  // Waits for the category configuration's industry lists (500, 2200, 2700, 2900 up) and the
-  // local instrument store (1600 up).
+  // Waits for the base data's industry number of the security record: the numbered industries
+  // (2200 up). Waits for the local instrument store: its composite indices (1600 up).
   return 0;
 }
 
-void InstallSystemSectorLists() { SetSystemSectorReader(&GetSystemSectorGp); }
+namespace {
+
+bool SectorNameOf(int code, char* out, size_t size) {
+  static const struct {
+    int base, end, kind;
+  } kRanges[] = {{700, 1000, kGnSectors}, {1000, 1300, kFgSectors}, {1300, 1600, kZsSectors}};
+  for (const auto& r : kRanges) {
+    if (code < r.base || code >= r.end) continue;
+    auto t = GetSectorTable(r.kind);
+    const size_t n = (size_t)(code - r.base);
+    if (n >= t->size()) return false;
+    std::snprintf(out, size, "%.*s", (int)sizeof (*t)[n].Name, (*t)[n].Name);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void InstallSystemSectorLists() {
+  SetSystemSectorReader(&GetSystemSectorGp);
+  SetSectorNameReader(&SectorNameOf);
+  SectorLookups lookups;
+  lookups.find = [](int kind, const char* name) {
+    return kind == 0 ? FindGnBlock(name) : kind == 1 ? FindFgBlock(name) : kind == 2 ? FindZsBlock(name) : -1;
+  };
+  lookups.featureMembers = [](const char* list, int* out, int maxCount) {
+    return Copy(GetFeatureList(list), out, maxCount);
+  };
+  lookups.isFeatureMember = [](const char* list, int index) { return InList(list, index) ? 1 : 0; };
+  SetSectorLookups(lookups);
+}

@@ -7,6 +7,10 @@
 constexpr int kRegionCount = 32;
 
 int GetRegionGp(int region, int* out, int maxCount);
+// Industry n of the first classification (category list kind 1, kind 2 with level2) by the
+// first industry code, and of the second (kinds 3 and 4) by the second industry code.
+int GetHyBlockGp(int n, int* out, BOOL level2, int maxCount);
+int GetHy2BlockGp(int n, int* out, BOOL level2, int maxCount);
 int GetGnBlockGp(int n, int* out, int maxCount);
 int GetFgBlockGp(int n, int* out, int maxCount);
 int GetZsBlockGp(int n, int* out, int maxCount);
@@ -33,8 +37,8 @@ int IsHgBondGp(int index);
 int IsHgtGp(int index);
 int IsHgtCode(int market, const char* code);
 
-// The members of a sector code of list type -1 that the sectors serve (400 to 1599), or of list
-// types 22, 27, 28 and 29.
+// The members of a sector code of list type -1 that the sectors serve (400 to 1599, the
+// industries 500 to 699 and 2700 to 3299), or of list types 22, 27, 28 and 29.
 int GetSystemSectorGp(int listType, int code, int* out, int maxCount);
 // Installs the system-sector reader behind GetCategoryStocks.
 void InstallSystemSectorLists();

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/marketclock.h"
 #include "store2_fixture.h"
 
 namespace {
@@ -128,6 +130,42 @@ TEST_F(CategoryTest, ExtendedGroupsByPart) {
   std::memset(&unknown, 0, sizeof unknown);
   unknown.nKind = 14;
   EXPECT_EQ(GetGroupStocks(unknown, out, 64), 0);
+}
+
+// Lists 33 and 36 to 38: Hong Kong and US codes of market 70, and the block-index codes as
+// market-74 securities.
+TEST_F(CategoryTest, ExtendedCodeLists) {
+  LoadExtended({{1, 70, "HK0102", "港股软件"}, {1, 70, "US0011", "美股医疗"},
+                {1, 70, "XX0001", "其它"}, {1, 74, "880301", "石油"}});
+  WriteBytes(UserPath("hq_cache\\qelzs.cfg"), "石油|880301|2|0|0|T0101\r\n无|880399|2|0|0|T02\r\n");
+  WriteBytes(m_root + "incon.dat", "");
+  CBlockCfgData cfg;
+  g_pBlockCfgData = &cfg;
+  cfg.LoadCategoryFiles();
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Codes(List(0, 36)), V{"HK0102"});
+  EXPECT_EQ(Codes(List(0, 37)), V{"US0011"});
+  g_bHostOnline[1] = TRUE;
+  EXPECT_EQ(Codes(List(0, 38)), V{"880301"});   // 880399 is no security
+  g_bHostOnline[1] = FALSE;
+  EXPECT_EQ(Codes(List(0, 33)), V{"HK0102"});   // kind 0 until another is chosen
+  SetExtListKind(1);
+  EXPECT_EQ(Codes(List(0, 33)), V{"US0011"});
+  SetExtListKind(0);
+  g_pBlockCfgData = nullptr;
+}
+
+// List 21: the position cache's securities through the reader the program installs.
+TEST_F(CategoryTest, PositionCacheList) {
+  EXPECT_TRUE(List(0, 21).empty());
+  SetPositionCacheReader([](BYTE* entries, int maxCount) {
+    const char* codes[] = {"600000", "999888", "300001"};
+    int n = std::min(3, maxCount);
+    for (int i = 0; i < n; ++i) std::memcpy(entries + 96 * i, codes[i], 7);
+    return n;
+  });
+  EXPECT_EQ(Codes(List(0, 21)), (std::vector<std::string>{"600000", "300001"}));
+  SetPositionCacheReader(nullptr);
 }
 
 TEST_F(CategoryTest, NamesOfListsAndCategories) {

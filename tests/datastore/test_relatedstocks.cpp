@@ -252,6 +252,57 @@ TEST_F(RelatedTest, IndexMembers) {
   EXPECT_EQ(V{}, List([&](int* o, int m) { return GetIndexComponents(At(0, "000001"), o, m); }));
 }
 
+// What the sectors answer through their lookups: index sectors by name for the main indices,
+// the 沪深300 relation, and the concept sector behind a concept index.
+TEST_F(RelatedTest, SectorLookupsOfTheIndices) {
+  static int s_member = -1;
+  s_member = Index(0, "000001");
+  SectorLookups lookups;
+  lookups.find = [](int kind, const char* name) {
+    if (kind == 2 && std::strcmp(name, "深证成指") == 0) return 1;
+    if (kind == 0 && std::strcmp(name, "含H股") == 0) return 3;
+    return -1;
+  };
+  lookups.isFeatureMember = [](const char* list, int index) {
+    return std::strcmp(list, "沪深300") == 0 && index == s_member ? 1 : 0;
+  };
+  SetSectorLookups(lookups);
+  SetSystemSectorReader([](int type, int code, int* out, int max) {
+    if (type != -1 || code != 1301 || max < 2) return 0;
+    out[0] = FindIndexByMarketCode(0, "000001");
+    out[1] = FindIndexByMarketCode(0, "002001");
+    return 2;
+  });
+  EXPECT_EQ((V{"000001", "002001"}),
+            List([&](int* o, int m) { return GetIndexComponents(At(0, "399001"), o, m); }));
+  EXPECT_EQ(V{}, List([&](int* o, int m) { return GetIndexComponents(At(0, "399006"), o, m); }));
+  StockInfo* s = At(0, "000001");
+  std::snprintf(m_store->GetStatInfoInMarket(0, s->nRow)->HyCode, 10, "%s", "T0101");
+  EXPECT_EQ((V{"000300", "880301"}),
+            List([&](int* o, int m) { return GetRelatedList(Index(0, "000001"), o, m); }));
+  EXPECT_EQ(703, GetBlockCodeOfSectorIndex(1, "880304"));
+  SetSystemSectorReader(nullptr);
+  SetSectorLookups(SectorLookups{});
+  EXPECT_EQ(-1, GetBlockCodeOfSectorIndex(1, "880304"));
+}
+
+// List 18: the "880" sector indices by the kind of their block-index entry.
+TEST_F(RelatedTest, SectorIndexListByKind) {
+  auto kind = [&](int k) {
+    return List([&](int* o, int m) { return GetCategoryStocks(0, 18, 0, o, m, 0, k); });
+  };
+  EXPECT_EQ(V{"880301"}, kind(1));   // the five-character industry of the current classification
+  EXPECT_EQ(V{"880310"}, kind(4));
+  EXPECT_EQ(V{"880001"}, kind(5));   // "8800"
+  EXPECT_EQ((V{"880301", "880310"}), kind(0));
+  EXPECT_EQ(V{}, kind(2));            // the concept entry has no security here
+  SetBlockIndexKind(4);
+  EXPECT_EQ(V{"880310"}, kind(-1));   // the kind last chosen
+  SetBlockIndexKind(0);
+  g_UseSWHY = 1;
+  EXPECT_EQ(V{"880305"}, kind(1));
+}
+
 TEST_F(RelatedTest, RelatedQuoteLists) {
   LoadExt();
   auto related = [&](int market, const char* code) {

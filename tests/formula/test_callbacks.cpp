@@ -6,11 +6,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/appdirs.h"
 #include "app/settings/colorscheme.h"
+#include "app/settings/sectorlist.h"
+#include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"
 #include "formula/calcinfo.h"
 #include "formula/hostcallbacks.h"
 #include "platform/docview/winapp.h"
+#include "sectors/blocks/blockcache.h"
 #include "store2_fixture.h"
 #include "tests/platform_wnd/testapp.h"
 
@@ -69,6 +73,37 @@ TEST_F(Callbacks, CommandState) {
   EXPECT_EQ(0, Cmd(31, 0, 0, "", "999999"));
   // Without the main frame nothing is posted.
   EXPECT_EQ(0, Cmd(4321, 0, 7));
+}
+
+// Commands 31, 32 and 88: my-stocks asked and added (kept in its file for the next start), and
+// securities added to a custom sector by its name.
+TEST_F(Callbacks, MyStocksAndCustomSectors) {
+  UserSettings.AddBlockPrompt = 0;
+  UserSettings.BlockToHead = 0;
+  std::memset(g_BlockCfg, 0, sizeof g_BlockCfg);
+  std::strcpy(g_BlockCfg[0].Name, "板块A");
+  std::strcpy(g_BlockCfg[0].Stem, "BKA");
+  g_nBlockNum = 1;
+  LoadBlockCache();
+  EXPECT_EQ(0, Cmd(31, 0, 0, "", "600000", 1));
+  EXPECT_EQ(1, Cmd(32, 0, 0, "", "600000", 1));
+  EXPECT_EQ(ReadBytes(UserPath("blocknew\\ZXG.blk")), "\r\n1600000");
+  for (short k = 0; k < 3; ++k) EXPECT_EQ(1, Cmd(21, k));
+  LoadBlockCache();   // as the next start reads it
+  EXPECT_EQ(1, Cmd(31, 0, 0, "", "600000", 1));
+  EXPECT_EQ(0, Cmd(31, 0, 0, "", "600004", 1));
+
+  EXPECT_EQ(0, Cmd(88, 0, 0, Key(0, "000001") + Key(1, "600004"), "板块a"));
+  EXPECT_EQ(ReadBytes(UserPath("blocknew\\BKA.blk")), "\r\n0000001\r\n1600004");
+  for (short k = 0; k < 3; ++k) EXPECT_EQ(1, Cmd(21, k));
+  EXPECT_EQ(0, Cmd(88, 0, 0, Key(0, "000001"), "nothing"));
+
+  // A quote-only installation leaves my-stocks alone.
+  WriteBytes(m_root + "winyyb.cfg", "[YYB]\r\nInitAutoConnectHQ=1\r\n");
+  EXPECT_EQ(1, Cmd(32, 0, 0, "", "600004", 1));
+  EXPECT_EQ(ReadBytes(UserPath("blocknew\\ZXG.blk")), "\r\n1600000");
+  EXPECT_EQ(0, Cmd(21, 1));
+  g_nBlockNum = 0;
 }
 
 TEST_F(Callbacks, CommandsReachTheMainFrame) {

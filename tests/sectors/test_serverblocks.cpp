@@ -2,12 +2,20 @@
 // of spblock.dat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/editions.h"
+#include "app/settings/sectorlist.h"
+#include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
+#include "datastore/hisdatacache.h"
+#include "quotehost/demosectors.h"
+#include "sectors/blocks/belongblocks.h"
+#include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/serverblocks.h"
 #include "sectors/blocks/systemsectors.h"
 #include "sectors/blocks/treefile.h"
@@ -228,6 +236,30 @@ TEST_F(SystemSectorTest, SectorCodesReachTheTablesAndTheirNamedRules) {
   EXPECT_FALSE(IsHs300Code(0, "600000"));
 }
 
+// The lookups the sectors install for the store's lists.
+TEST_F(SystemSectorTest, LookupsInstalledForTheStore) {
+  InstallSystemSectorLists();
+  EXPECT_EQ(FindServerSector(0, "券商"), FindGnBlock("券商"));
+  EXPECT_EQ(FindServerSector(2, "深证成指"), FindZsBlock("深证成指"));
+  EXPECT_EQ(FindServerSector(1, "券商"), -1);
+  int hs = g_pHqDataMgr->GetIndexByMarketCode("600000", 1);
+  EXPECT_EQ(IsFeatureListMember("沪深300", hs), 1);
+  EXPECT_EQ(IsFeatureListMember("沪深300", hs + 1), 0);
+  int out[4];
+  ASSERT_EQ(GetFeatureListStocks("沪深300", out, 4), 1);
+  EXPECT_EQ(out[0], hs);
+  // Group 14 of the store: the members of the index sector "精选指数" (its named rule) first, the
+  // fixed indices after, each once.
+  std::vector<std::string> sector = Codes(0, 22), group = Codes(3314);
+  ASSERT_EQ(sector, (std::vector<std::string>{"999999", "399001", "000016"}));
+  ASSERT_GE(group.size(), sector.size());
+  EXPECT_TRUE(std::equal(sector.begin(), sector.end(), group.begin()));
+  for (const std::string& c : group) EXPECT_EQ(std::count(group.begin(), group.end(), c), 1) << c;
+  SetSectorLookups(SectorLookups{});
+  SetSectorNameReader(nullptr);
+  EXPECT_EQ(IsFeatureListMember("沪深300", hs), 0);
+}
+
 TEST_F(SystemSectorTest, LookupByMarketAndCode) {
   EXPECT_EQ(g_pHqDataMgr->GetIndexByMarketCode("600000", 1), 5);
   EXPECT_EQ(g_pHqDataMgr->GetIndexByMarketCode("600000", 0), -1);
@@ -235,6 +267,133 @@ TEST_F(SystemSectorTest, LookupByMarketAndCode) {
             g_pHqDataMgr->GetIndexByMarketCode("000001", 0));
   EXPECT_EQ(g_pHqDataMgr->GetIndexByMarketCode("600000xyz", 1), 5);
   EXPECT_EQ(g_pHqDataMgr->GetIndexByMarketCode(nullptr, 1), -1);
+}
+
+// Industries of the two classifications and the sectors holding one security.
+class BelongBlocksTest : public SystemSectorTest {
+ protected:
+  void SetUp() override {
+    SystemSectorTest::SetUp();
+    WriteBytes(m_root + "incon.dat",
+               "#QelNHY\r\nT01|能源\r\nT0101|石油\r\nT0102|煤炭\r\n######\r\n"
+               "#SWHY\r\n110000|农林牧渔\r\n110100|种植业\r\n110101|种子\r\n######\r\n");
+    WriteBytes(UserPath("hq_cache\\qelzs.cfg"),
+               "石油|881001|2|0|0|T0101\r\n券商|881003|4|0|0|券商\r\n");
+    m_cfg = new CBlockCfgData;
+    g_pBlockCfgData = m_cfg;
+    m_cfg->LoadCategoryFiles();
+    Stat(0, "000001", "T010101", "110101");
+    Stat(1, "600000", "T0102", "110200");
+    Sec(0, "000001")->nRegion = 3;
+    // Index sectors again, one of them holding 000001.
+    std::string zs = Entry("中证500", {"000001"}) + Entry("深证成指", {"399001"}) +
+                     Entry("上证50", {"000001"});
+    WriteBytes(UserPath("hq_cache\\block_zs.dat"), SectorTree(3, zs));
+    WriteBytes(UserPath("hq_cache\\block_fg.dat"), SectorTree(1, Entry("大盘", {"000001"})));
+    LoadServerSectors();
+    std::memset(g_BlockCfg, 0, sizeof g_BlockCfg);
+    const char* names[3][2] = {{"甲", "BKA"}, {"乙", "BKB"}, {"丙", "BKC"}};
+    for (int i = 0; i < 3; ++i) {
+      std::strcpy(g_BlockCfg[i].Name, names[i][0]);
+      std::strcpy(g_BlockCfg[i].Stem, names[i][1]);
+    }
+    g_nBlockNum = 3;
+    WriteBytes(UserPath("blocknew\\BKA.blk"), "1600000\r\n0000001\r\n");
+    WriteBytes(UserPath("blocknew\\BKB.blk"), "0000001\r\n");
+    WriteBytes(UserPath("blocknew\\BKC.blk"), "1600000\r\n");
+    g_HisDataCache.ClearLists();
+  }
+  void TearDown() override {
+    g_pBlockCfgData = nullptr;
+    delete m_cfg;
+    g_nBlockNum = 0;
+    g_UseSWHY = 0;
+    SystemSectorTest::TearDown();
+  }
+  StockInfo* Sec(int market, const char* code) {
+    return g_pHqDataMgr->GetStockByIndex(g_pHqDataMgr->GetIndexByMarketCode(code, (short)market));
+  }
+  void Stat(int market, const char* code, const char* hy, const char* hy2) {
+    StockInfo* s = Sec(market, code);
+    StockStatInfo* st = g_pHqDataMgr->GetStatInfoInMarket(s->nMarket, s->nRow);
+    std::strcpy(st->HyCode, hy);
+    std::strcpy(st->HyCode2, hy2);
+  }
+  struct Row {
+    int code;
+    std::string name;
+    std::string index;
+    bool operator==(const Row& o) const { return code == o.code && name == o.name && index == o.index; }
+    friend void PrintTo(const Row& r, std::ostream* os) { *os << r.code << " " << r.index; }
+  };
+  std::vector<Row> Rows(int market, const char* code, BOOL tab) {
+    GpListEntry out[32];
+    int n = GetGpBelongBlocks(g_pHqDataMgr->GetIndexByMarketCode(code, (short)market), out, 32, tab,
+                              FALSE);
+    std::vector<Row> v;
+    for (int i = 0; i < n; ++i) v.push_back({out[i].nCode, out[i].Name, out[i].IndexCode});
+    return v;
+  }
+  CBlockCfgData* m_cfg = nullptr;
+};
+
+TEST_F(BelongBlocksTest, IndustriesOfBothClassifications) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Codes(500), V{"000001"});        // T0101 covers T010101
+  EXPECT_EQ(Codes(501), V{"600000"});
+  EXPECT_EQ(Codes(2700), (V{"000001", "600000"}));   // T01, the first of the level-2 list
+  // Second classification: "xx0000" compares two characters, "xxxx00" four, else six.
+  EXPECT_EQ(Codes(2900), (V{"000001", "600000"}));
+  EXPECT_EQ(Codes(2901), V{"000001"});
+  EXPECT_EQ(Codes(2902), V{"000001"});
+  EXPECT_EQ(Codes(2903), V{});
+  g_UseSWHY = 1;
+  EXPECT_EQ(Codes(500), V{"000001"});        // 110100 of the second classification
+}
+
+TEST_F(BelongBlocksTest, RowsOfAShareInDialogAndTabMode) {
+  char region[64] = {};
+  GetCategoryName(region, sizeof region, -1, 402);
+  std::string r = Trad(region), oil = Trad("石油"), broker = Trad("券商");
+  std::vector<Row> dialog = {{402, r, ""},          {500, oil, "881001"},
+                             {0, "甲", ""},          {1, "乙", ""},
+                             {701, broker, "881003"}, {1000, Trad("大盘"), ""},
+                             {1300, Trad("中证500"), ""}, {1302, Trad("上证50"), ""}};
+  // 中证500's empty list of the named rule counts, not its stored member.
+  dialog.erase(dialog.begin() + 6);
+  EXPECT_EQ(Rows(0, "000001", FALSE), dialog);
+  std::vector<Row> tab = {{kRowRelated, Trad("关联品种"), ""}};
+  tab.insert(tab.end(), dialog.begin(), dialog.begin() + 6);   // no index sectors
+  EXPECT_EQ(Rows(0, "000001", TRUE), tab);
+  // A main index: its members row in both modes, then the index sector holding it.
+  EXPECT_EQ(Rows(0, "399001", FALSE),
+            (std::vector<Row>{{kRowIndexMembers, Trad("成份股"), ""}, {1301, Trad("深证成指"), ""}}));
+  EXPECT_EQ(Rows(0, "399001", TRUE).front().code, kRowRelated);
+  EXPECT_EQ(GetGpBelongBlocks(-1, nullptr, 0, TRUE, FALSE), 0);
+  // The category names of the custom and server sectors.
+  InstallSystemSectorLists();
+  char name[64];
+  EXPECT_STREQ(GetCategoryName(name, sizeof name, -1, 701), "券商");
+  EXPECT_STREQ(GetCategoryName(name, sizeof name, -1, 1302), "上证50");
+  EXPECT_STREQ(GetCategoryName(name, sizeof name, -1, 1303), "");
+  EXPECT_STREQ(GetCategoryName(name, sizeof name, -1, 1), "乙");
+  EXPECT_STREQ(GetCategoryName(name, sizeof name, -1, 3), "");
+  SetSectorNameReader(nullptr);
+  GpListEntry two[2];
+  EXPECT_EQ(GetGpBelongBlocks(g_pHqDataMgr->GetIndexByMarketCode("000001", 0), two, 2, FALSE, FALSE), 2);
+}
+
+// The demo host's sector files read back by the client's loader.
+TEST_F(SystemSectorTest, DemoHostSectorFilesLoad) {
+  for (const auto& [name, bytes] : DemoSectorFiles())
+    WriteBytes(UserPath("hq_cache\\" + name), bytes);
+  LoadServerSectors();
+  EXPECT_EQ(GetSectorCount(kGnSectors), 4);
+  EXPECT_EQ(GetSectorCount(kFgSectors), 2);
+  EXPECT_EQ(GetSectorCount(kZsSectors), 2);
+  // Members the store holds; the others are skipped.
+  EXPECT_EQ(Codes(700 + FindGnBlock("银行")), (std::vector<std::string>{"000001", "600000"}));
+  EXPECT_GE(FindZsBlock("上证50"), 0);
 }
 
 }  // namespace
