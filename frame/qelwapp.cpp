@@ -69,6 +69,7 @@
 #include "toolkit/fontfacemap.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
+#include "trade/temodulemgr.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
 #include "sectors/blocks/blockcache.h"
@@ -762,7 +763,8 @@ CQelWApp::StepResult CQelWApp::ReadStatusRoll() {
 
 // 42. Indicator templates, trading-extension plug-ins, grid tabs, layouts, start-up notices.
 CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
-  // Waits for the formula glue, the module host's TE_*.dll scan and the start-up notice file.
+  // Waits for the formula glue and the start-up notice file.
+  g_TEModuleMgr.LoadAll(&CalcDataCallBack, &CalcCmdCallBack, &CalcInfoCallBack);
   LoadGridTab(TRUE);
   LoadPadList();
   LoadUserShortcuts();
@@ -926,6 +928,7 @@ int CQelWApp::ExitInstance() {
   FreeHomeRunDll();
   FreeDeepDataDll();
   FreeYeltorDll();
+  g_TEModuleMgr.Release();
   FreeGlobalData();
   ResetUserRights();
   if (g_bReLogin) {
