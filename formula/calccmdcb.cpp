@@ -14,6 +14,7 @@
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
 #include "trade/modulehost.h"
+#include "trade/strategystore.h"
 
 CalcCmdState g_CalcCmdState{};
 
@@ -260,7 +261,7 @@ int KLineScreen(const Call& c) {
 }
 
 int StrategyCommand(const Call& c) {
-  // Waits for the strategy store (the frame's strategy step with value 1 or 2).
+  g_StrategyStore.Command(static_cast<int>(c.value));
   return Default(c);
 }
 

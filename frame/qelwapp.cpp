@@ -69,6 +69,8 @@
 #include "toolkit/fontfacemap.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
+#include "trade/strategysignals.h"
+#include "trade/strategystore.h"
 #include "trade/temodulemgr.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
@@ -765,6 +767,9 @@ CQelWApp::StepResult CQelWApp::ReadStatusRoll() {
 CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
   // Waits for the formula glue and the start-up notice file.
   g_TEModuleMgr.LoadAll(&CalcDataCallBack, &CalcCmdCallBack, &CalcInfoCallBack);
+  g_StrategySignals.SetUserDir(g_UserDir);
+  g_StrategyStore.SetUserDir(g_UserDir);
+  g_StrategyStore.Load();
   LoadGridTab(TRUE);
   LoadPadList();
   LoadUserShortcuts();

@@ -85,8 +85,10 @@ BOOL QueryPositionList(int flag, int* count, PositionListEntry* out) {
   for (int i = 0; i < n; ++i) {
     const JelkPositionRecord& p = all[static_cast<size_t>(i)];
     PositionListEntry e{};
-    std::memcpy(&e.market, &p.market, sizeof e.market);
-    std::memcpy(e.code, p.code, sizeof e.code);
+    int32_t market = 0;
+    std::memcpy(&market, &p.market, sizeof market);
+    e.market = static_cast<int16_t>(market);
+    std::memcpy(e.code, p.code, sizeof e.code - 1);
     std::memcpy(&e.quantity, &p.quantity, sizeof e.quantity);
     out[i] = e;
   }

@@ -1,5 +1,6 @@
 // The trading host's broker books: the link to the broker of Connect.cfg's [BROKER] that a login
 // opens, and the functions that answer today's orders, the deals and the positions from it.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +20,23 @@ std::mutex g_lock;
 std::shared_ptr<CBrokerLink> g_link;
 std::string g_account;
 
+// Copies a GB text into a field of size bytes with its zero, cut before a character that does
+// not fit whole (GB18030: a lead byte 0x81..0xFE starts 2 bytes, or 4 when a digit follows).
 void CopyText(char* to, size_t size, const std::string& from) {
-  std::snprintf(to, size, "%s", from.c_str());
+  if (size == 0) return;
+  size_t end = 0;
+  while (end < from.size()) {
+    const auto c = static_cast<unsigned char>(from[end]);
+    size_t len = 1;
+    if (c >= 0x81 && c <= 0xFE && end + 1 < from.size()) {
+      const auto d = static_cast<unsigned char>(from[end + 1]);
+      len = d >= 0x30 && d <= 0x39 ? 4 : 2;
+    }
+    if (end + len > size - 1 || end + len > from.size()) break;
+    end += len;
+  }
+  std::memcpy(to, from.data(), end);
+  to[end] = 0;
 }
 
 int Int(const std::string& s) { return std::atoi(s.c_str()); }
@@ -151,13 +167,17 @@ int Positions(void* out, int* outLen) {
   for (size_t i = 0; i < a.rows.size() && n < capacity; ++i) {
     JelkPositionRecord r{};
     // The contract as the quotes know it: its quote market, not its exchange (125).
-    r.market = static_cast<int16_t>(Int(a.Get(i, 100)));
+    const int market = Int(a.Get(i, 100));
     CopyText(r.code, sizeof r.code, a.Get(i, 391));
+    CopyText(r.name, sizeof r.name, a.Get(i, 511));
+    CopyText(r.marketText, sizeof r.marketText, std::to_string(market));
+    CopyText(r.holder, sizeof r.holder, a.Get(i, 123));
     r.quantity = Int(a.Get(i, 756));
     r.today = Int(a.Get(i, 755));
+    r.side = Int(a.Get(i, 660)) == 1 ? 1 : 0;
+    r.market = market;
     r.cost = std::atof(a.Get(i, 145).c_str());
-    r.side = static_cast<int16_t>(Int(a.Get(i, 660)) == 1 ? 1 : 0);
-    CopyText(r.name, sizeof r.name, a.Get(i, 511));
+    r.costUnits = static_cast<int32_t>(std::llround(r.cost * 10000));
     std::memcpy(static_cast<char*>(out) + n * sizeof r, &r, sizeof r);
     ++n;
   }

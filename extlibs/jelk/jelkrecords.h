@@ -49,16 +49,21 @@ struct JelkDealRecord {
   char reserved[3];      // +69
 };
 
-// One position: 3014 bytes.
+// One position: 3014 bytes. The program's data type 80 copies the texts at 0, 36, 52, 58 and
+// the six numbers from 90.
 struct JelkPositionRecord {
-  int16_t market;        // +0
-  char code[23];         // +2
-  int32_t quantity;      // +25
-  int32_t today;         // +29 opened today
-  double cost;           // +33 cost price
-  int16_t side;          // +41 0 long, 1 short
-  char name[64];         // +43
-  char reserved[2907];   // +107
+  char code[36];         // +0
+  char name[16];         // +36
+  char marketText[6];    // +52 the market number as text
+  char holder[32];       // +58 the shareholder account
+  int32_t quantity;      // +90
+  int32_t today;         // +94 opened today
+  int32_t side;          // +98 0 long, 1 short
+  int32_t market;        // +102
+  int32_t costUnits;     // +106 cost price in 1/10000
+  int32_t reserved110;   // +110
+  double cost;           // +114 cost price
+  char reserved[2892];   // +122
 };
 #pragma pack(pop)
 
