@@ -68,6 +68,7 @@
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/fontfacemap.h"
 #include "trade/modulehost.h"
+#include "trade/optmodules.h"
 #include "trade/tcdll.h"
 #include "trade/strategysignals.h"
 #include "trade/strategystore.h"
@@ -608,9 +609,16 @@ CQelWApp::StepResult CQelWApp::LoadTradingHost() {
 
 // 28. Optional modules.
 CQelWApp::StepResult CQelWApp::LoadOptionalModules() {
-  // Waits for the edition switches and their modules: the big-data module Tarnovek
-  // ("BigData模块加载文件失败!"), the futures plug-in Ebraxon ("CTP模块加载文件失败!"), and the
-  // stock-pool right with HasPool.
+  SetOptModuleCallbacks({&CalcDataCallBack, &CalcCmdCallBack, &CalcInfoCallBack});
+  if (g_bBigData && !StartOptModule(kOptBigData, g_bNewTrading)) {
+    AppMessageBox(nullptr, "BigData模块加载文件失败!", MB_ICONWARNING);
+    g_bBigData = 0;
+  }
+  if (g_CTPWTVersion && !StartOptModule(kOptFutures, 0)) {
+    AppMessageBox(nullptr, "CTP模块加载文件失败!", MB_ICONWARNING);
+    g_CTPWTVersion = 0;
+  }
+  // Waits for the user rights: the stock-pool right with HasPool when Harvol.dll exists.
   return StepResult::Next;
 }
 
@@ -670,7 +678,7 @@ CQelWApp::StepResult CQelWApp::LoadNetworkAreas() {
 
 // 33. The Chrome-core browser module.
 CQelWApp::StepResult CQelWApp::StartChromeCore() {
-  // Waits for the edition switches and the module host: UseChromeCore.
+  if (g_UseChromeCore && !StartOptModule(kOptChromeCore, 0)) g_UseChromeCore = 0;
   return StepResult::Next;
 }
 
@@ -752,8 +760,15 @@ CQelWApp::StepResult CQelWApp::StartHomeModules() {
     AppMessageBox(nullptr, "QelRun和QelDeep模块装载失败!请检查运行环境是否完整.", MB_ICONERROR);
     return StepResult::Quit;
   }
-  // Waits for the edition switches and the module host: Tessalin with QelCloudAddress_Calc,
-  // Nimbarat with HasCloudCalc, Lombrec with HasZCAnaly.
+  if (g_QelCloudAddress_Calc[0]) StartOptModule(kOptSectorMap, 0);   // failure ignored
+  if (g_HasCloudCalc && !StartOptModule(kOptCloudCalc, 0)) {
+    AppMessageBox(nullptr, "CloudCalc模块装载失败!请检查运行环境是否完整.", MB_ICONERROR);
+    return StepResult::Quit;
+  }
+  if (g_HasZCAnaly && !StartOptModule(kOptAssetAnalysis, 0)) {
+    AppMessageBox(nullptr, "Lombrec模块装载失败!请检查运行环境是否完整.", MB_ICONERROR);
+    return StepResult::Quit;
+  }
   return StepResult::Next;
 }
 
@@ -927,13 +942,33 @@ int CQelWApp::ExitInstance() {
   g_DebugLog.WriteLog("退出交易模块");
   FreeTcDll();
   g_DebugLog.WriteLog("退出其它模块");
+  FreeOptModule(kOptFutures);
+  FreeOptModule(kOptSectorMap);
+  FreeOptModule(kOptCloudCalc);
+  FreeOptModule(kOptAssetAnalysis);
+  // The cooperating-host modules.
+  FreeOptModule(kOptTPEngine);
+  FreeOptModule(kOptReportLib);
+  FreeOptModule(kOptPortfolio);
+  // The stock pool: stopped, then released.
+  if (auto stop = reinterpret_cast<void (*)()>(OptModuleEntry(kOptStockPool, "Harvol_StopRun")))
+    stop();
+  FreeOptModule(kOptStockPool);
   FreePreskinDll();
   FreeEncryptDll();
   FreeImageDll();
+  FreeOptModule(kOptBrokerRun);
+  FreeOptModule(kOptIm);
   FreeHomeRunDll();
   FreeDeepDataDll();
   FreeYeltorDll();
+  FreeOptModule(kOptXmlGrid);
   g_TEModuleMgr.Release();
+  FreeOptModule(kOptCalculator);
+  FreeOptModule(kOptMail);
+  FreeOptModule(kOptBigData);
+  FreeOptModule(kOptChromeCore);
+  FreeOptModule(kOptEmbTerminal);
   FreeGlobalData();
   ResetUserRights();
   if (g_bReLogin) {
