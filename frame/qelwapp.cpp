@@ -70,6 +70,7 @@
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
 #include "trade/tcdll.h"
+#include "trade/strategyrunwnd.h"
 #include "trade/strategysignals.h"
 #include "trade/strategystore.h"
 #include "trade/temodulemgr.h"
@@ -785,6 +786,7 @@ CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
   g_StrategySignals.SetUserDir(g_UserDir);
   g_StrategyStore.SetUserDir(g_UserDir);
   g_StrategyStore.Load();
+  SetStrategySlotOpener(&OpenStrategyRunWnd);
   LoadGridTab(TRUE);
   LoadPadList();
   LoadUserShortcuts();
@@ -939,6 +941,7 @@ int CQelWApp::ExitInstance() {
     FreeLibrary(m_hResDll);
     m_hResDll = nullptr;
   }
+  DestroyAllStrategyRunWnds();
   g_DebugLog.WriteLog("退出交易模块");
   FreeTcDll();
   g_DebugLog.WriteLog("退出其它模块");

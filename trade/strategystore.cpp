@@ -146,7 +146,7 @@ int CStrategyStore::ResumeRunning(BOOL drop) {
   for (const StrategyStoreEntry& e : m_entries) {
     if (!e.cRunning) continue;
     const std::string name = NameOf(e);
-    if (OpenStrategySlot(name.c_str(), 0)) {
+    if (OpenStrategySlot(name.c_str(), kStrategySlotResume)) {
       m_runList.Add(name.c_str());
       ++resumed;
     }

@@ -57,7 +57,7 @@ class CStrategyStore {
   // names as fit in size - 1 bytes; the count is of the names written).
   int GetRunningNames(char* out, int size) const;
   // Drop set: clears every running mark and saves. Otherwise opens each marked strategy in its
-  // slot (OpenStrategySlot); returns how many were resumed.
+  // slot to run again (OpenStrategySlot with kStrategySlotResume); returns how many were.
   int ResumeRunning(BOOL drop);
   // Marks a listed strategy running (with its mode) or stopped, in the run list and the file.
   BOOL SetRunning(const char* name, BOOL running, int runMode);
@@ -81,7 +81,9 @@ class CStrategyStore {
 extern CStrategyStore g_StrategyStore;
 
 // The main window's opener of a strategy slot (installed by the frame): TRUE when the slot's
-// strategy window was opened.
+// strategy window was opened. flag 0 opens it hidden, 1 shown, kStrategySlotResume shown and
+// running again with its run mode (the resume of the last run's strategies).
+constexpr int kStrategySlotResume = 2;
 using StrategySlotOpener = BOOL (*)(int slot, const char* name, int flag);
 void SetStrategySlotOpener(StrategySlotOpener opener);
 // Finds the name among the 8 slots, else takes the first empty one (none: FALSE), keeps the name

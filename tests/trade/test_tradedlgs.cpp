@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/util/tradstr.h"
 #include "datastore/stockrecs.h"
@@ -10,6 +14,8 @@
 #include "tests/common/resourcelib.h"
 #include "tests/platform_wnd/testapp.h"
 #include "trade/lineorderdlg.h"
+#include "trade/strategyrunwnd.h"
+#include "trade/strategystore.h"
 
 namespace {
 
@@ -73,6 +79,53 @@ TEST_F(TradeDlgTest, ExternItemNeedsBothFields) {
   EXPECT_STREQ(dlg.m_strDesc, "新程序");
   EXPECT_STREQ(dlg.m_strPath, "/opt/wt/order.exe");
   EXPECT_EQ(scope.Count(QelCtlTest::Kind::MessageBox), 1);
+}
+
+TEST_F(TradeDlgTest, RunWindowsOfTheSlotsResumeStopAndGiveTheirSlotBack) {
+  namespace fs = std::filesystem;
+  const fs::path user = fs::temp_directory_path() / ("qelrunwnd-" + std::to_string(::getpid()));
+  fs::create_directories(user);
+  g_StrategyStore.SetUserDir((user.string() + "/").c_str());
+  StrategyStoreEntry e{};
+  std::strcpy(e.szName, "均线");
+  e.cRunning = 1;
+  e.cRunMode = 2;
+  ASSERT_TRUE(g_StrategyStore.Put(e));
+  std::strcpy(e.szName, "突破");
+  e.cRunning = 0;
+  ASSERT_TRUE(g_StrategyStore.Put(e));
+  ASSERT_TRUE(g_StrategyStore.Save());
+  SetStrategySlotOpener(&OpenStrategyRunWnd);
+
+  ASSERT_EQ(g_StrategyStore.ResumeRunning(FALSE), 1);
+  CStrategyRunWnd* w = GetStrategyRunWnd(0);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->IsRunning());
+  EXPECT_TRUE(w->IsWindowVisible());
+  CString text;
+  w->GetWindowText(text);
+  EXPECT_STREQ(text, ToTradStr("策略交易方案"));
+  w->GetDlgItemText(CStrategyRunWnd::kState, text);
+  EXPECT_STREQ(text, ToTradStr("运行状态: 运行中"));
+  // Stopped by its button: the store no longer marks it running.
+  Press(w, CStrategyRunWnd::kStop);
+  EXPECT_FALSE(w->IsRunning());
+  char names[64];
+  EXPECT_EQ(g_StrategyStore.GetRunningNames(names, sizeof names), 0);
+  // The same name brings the same window; another name in its slot replaces it.
+  EXPECT_TRUE(OpenStrategySlot("均线", 1));
+  EXPECT_EQ(GetStrategyRunWnd(0), w);
+  ASSERT_TRUE(OpenStrategyRunWnd(0, "突破", 1));
+  ASSERT_NE(GetStrategyRunWnd(0), nullptr);
+  EXPECT_EQ(GetStrategyRunWnd(0)->Name(), "突破");
+  // Closing gives the slot back.
+  GetStrategyRunWnd(0)->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(GetStrategyRunWnd(0), nullptr);
+  EXPECT_STREQ(GetStrategySlotName(0), "");
+  DestroyAllStrategyRunWnds();
+  SetStrategySlotOpener(nullptr);
+  g_StrategyStore.SetUserDir("");
+  fs::remove_all(user);
 }
 
 }  // namespace
