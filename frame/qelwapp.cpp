@@ -28,6 +28,7 @@
 #include "app/util/tradstr.h"
 #include "datastore/datacache.h"
 #include "datastore/basedata/extralists.h"
+#include "datastore/classify/names.h"
 #include "datastore/hqdatamgr.h"
 #include "comm/hostconnect.h"
 #include "comm/hostlist.h"
@@ -783,6 +784,7 @@ CQelWApp::StepResult CQelWApp::ReadStatusRoll() {
 CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
   // Waits for the formula glue and the start-up notice file.
   g_TEModuleMgr.LoadAll(&CalcDataCallBack, &CalcCmdCallBack, &CalcInfoCallBack);
+  SetPluginUnitNameSource([](int unitType) { return g_TEModuleMgr.FindModuleById(unitType); });
   g_StrategySignals.SetUserDir(g_UserDir);
   g_StrategyStore.SetUserDir(g_UserDir);
   g_StrategyStore.Load();
