@@ -1,5 +1,6 @@
 // The trading host's broker books: the link to the broker of Connect.cfg's [BROKER] that a login
 // opens, and the functions that answer today's orders, the deals and the positions from it.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include "platform/sys/profile.h"
 
 namespace {
+
+constexpr int kAnswerWaitSeconds = 40;   // above the link's 30 s read time-out
 
 std::mutex g_lock;
 std::shared_ptr<CBrokerLink> g_link;
@@ -77,8 +80,14 @@ jobwire::Answer Call(uint16_t function, std::vector<jobwire::Field> fields) {
   for (auto& f : fields) r.fields.push_back(std::move(f));
   auto done = std::make_shared<std::promise<jobwire::Answer>>();
   std::future<jobwire::Answer> answer = done->get_future();
-  // The link answers every job it queued, with an error when it is lost or closed.
+  // The link answers every job it runs, with an error when the connection is lost; a job
+  // queued while the link was being closed is given up after the link's own answer time.
   link->Post(std::move(r), [done](const jobwire::Answer& x) { done->set_value(x); });
+  if (answer.wait_for(std::chrono::seconds(kAnswerWaitSeconds)) != std::future_status::ready) {
+    a.error = true;
+    a.errorText = "交易服务器应答超时";
+    return a;
+  }
   return answer.get();
 }
 
