@@ -100,6 +100,23 @@ bool Matches(const JelkSecurityKey* key, int market, const std::string& code) {
   return wantMarket == market && code == want;
 }
 
+// Each answer row of the key's security (market 100, code 391) made into a record by make and
+// copied into out, up to capacity; the number copied.
+template <typename Make>
+int EachRow(const jobwire::Answer& a, const JelkSecurityKey* key, int capacity, void* out,
+            Make make) {
+  int n = 0;
+  for (size_t i = 0; i < a.rows.size() && n < capacity; ++i) {
+    const int market = Int(a.Get(i, 100));
+    const std::string code = a.Get(i, 391);
+    if (!Matches(key, market, code)) continue;
+    const auto r = make(i, market, code);
+    std::memcpy(static_cast<char*>(out) + static_cast<size_t>(n) * sizeof r, &r, sizeof r);
+    ++n;
+  }
+  return n;
+}
+
 template <typename Record>
 int Capacity(void* out, const int* outLen) {
   if (out == nullptr || outLen == nullptr || *outLen <= 0) return 0;
@@ -110,11 +127,7 @@ int TodayOrders(const JelkSecurityKey* key, void* out, int* outLen) {
   const int capacity = Capacity<JelkOrderRecord>(out, outLen);
   jobwire::Answer a = Call(1312, {});
   if (a.error) return 0;
-  int n = 0;
-  for (size_t i = 0; i < a.rows.size() && n < capacity; ++i) {
-    const int market = Int(a.Get(i, 100));
-    const std::string code = a.Get(i, 391);
-    if (!Matches(key, market, code)) continue;
+  const int n = EachRow(a, key, capacity, out, [&](size_t i, int market, const std::string& code) {
     JelkOrderRecord r{};
     CopyText(r.orderNo, sizeof r.orderNo, a.Get(i, 146));
     CopyText(r.name, sizeof r.name, a.Get(i, 511));
@@ -131,9 +144,8 @@ int TodayOrders(const JelkSecurityKey* key, void* out, int* outLen) {
     r.filledPrice = static_cast<float>(std::atof(a.Get(i, 153).c_str()));
     r.filled = Int(a.Get(i, 152));
     r.ordered = Int(a.Get(i, 144));
-    std::memcpy(static_cast<char*>(out) + n * sizeof r, &r, sizeof r);
-    ++n;
-  }
+    return r;
+  });
   *outLen = n * static_cast<int>(sizeof(JelkOrderRecord));
   return 1;
 }
@@ -148,22 +160,19 @@ int Deals(const JelkSecurityKey* key, void* out, int* outLen) {
   jobwire::Answer a = Call(1314, {{1001, std::to_string(first), false},
                                   {1002, std::to_string(last), false}});
   if (a.error) return 0;
-  int n = 0;
-  for (size_t i = 0; i < a.rows.size() && n < capacity; ++i) {
-    const int market = Int(a.Get(i, 100));
-    const std::string code = a.Get(i, 391);
-    if (!Matches(key, market, code)) continue;
+  const int n = EachRow(a, key, capacity, out, [&](size_t i, int market, const std::string& code) {
     JelkDealRecord r{};
-    SplitStamp(a.Get(i, 235), r.stamp);
+    int32_t stamp[6];
+    SplitStamp(a.Get(i, 235), stamp);
+    std::memcpy(r.stamp, stamp, sizeof stamp);
     r.price = std::atof(a.Get(i, 153).c_str());
     r.quantity = Int(a.Get(i, 152));
     r.market = static_cast<int16_t>(market);
     CopyText(r.code, sizeof r.code, code);
     r.side = static_cast<int16_t>(Int(a.Get(i, 130)) == 1 ? 1 : 0);
     CopyText(r.orderNo, sizeof r.orderNo, a.Get(i, 146));
-    std::memcpy(static_cast<char*>(out) + n * sizeof r, &r, sizeof r);
-    ++n;
-  }
+    return r;
+  });
   *outLen = n * static_cast<int>(sizeof(JelkDealRecord));
   return 1;
 }
@@ -172,12 +181,10 @@ int Positions(void* out, int* outLen) {
   const int capacity = Capacity<JelkPositionRecord>(out, outLen);
   jobwire::Answer a = Call(1320, {});
   if (a.error) return 0;
-  int n = 0;
-  for (size_t i = 0; i < a.rows.size() && n < capacity; ++i) {
+  // The contract as the quotes know it: its quote market (100), not its exchange (125).
+  const int n = EachRow(a, nullptr, capacity, out, [&](size_t i, int market, const std::string& code) {
     JelkPositionRecord r{};
-    // The contract as the quotes know it: its quote market, not its exchange (125).
-    const int market = Int(a.Get(i, 100));
-    CopyText(r.code, sizeof r.code, a.Get(i, 391));
+    CopyText(r.code, sizeof r.code, code);
     CopyText(r.name, sizeof r.name, a.Get(i, 511));
     CopyText(r.marketText, sizeof r.marketText, std::to_string(market));
     CopyText(r.holder, sizeof r.holder, a.Get(i, 123));
@@ -187,9 +194,8 @@ int Positions(void* out, int* outLen) {
     r.market = market;
     r.cost = std::atof(a.Get(i, 145).c_str());
     r.costUnits = static_cast<int32_t>(std::llround(r.cost * 10000));
-    std::memcpy(static_cast<char*>(out) + n * sizeof r, &r, sizeof r);
-    ++n;
-  }
+    return r;
+  });
   *outLen = n * static_cast<int>(sizeof(JelkPositionRecord));
   return 1;
 }
