@@ -10,12 +10,14 @@
 
 #include "app/util/tradstr.h"
 #include "datastore/stockrecs.h"
+#include "platform/ctl/controls.h"
 #include "platform/ctl/ctltest.h"
 #include "tests/common/resourcelib.h"
 #include "tests/platform_wnd/testapp.h"
 #include "trade/lineorderdlg.h"
 #include "trade/strategyrunwnd.h"
 #include "trade/strategystore.h"
+#include "trade/wtprogseldlg.h"
 
 namespace {
 
@@ -79,6 +81,38 @@ TEST_F(TradeDlgTest, ExternItemNeedsBothFields) {
   EXPECT_STREQ(dlg.m_strDesc, "新程序");
   EXPECT_STREQ(dlg.m_strPath, "/opt/wt/order.exe");
   EXPECT_EQ(scope.Count(QelCtlTest::Kind::MessageBox), 1);
+}
+
+TEST_F(TradeDlgTest, OrderProgramChoiceStartsOnTheCurrentAndReturnsTheChosen) {
+  {
+    Scope scope;
+    scope.AnswerDialog(CWtProgSelDlg::IDD, [&](CWnd* w) {
+      auto* list = static_cast<CListBox*>(w->GetDlgItem(CWtProgSelDlg::kList));
+      ASSERT_EQ(list->GetCount(), 3);
+      EXPECT_EQ(list->GetCurSel(), 1);
+      CString text;
+      list->GetText(2, text);
+      EXPECT_STREQ(text, ToTradStr("期货委托"));
+      list->SetCurSel(2);
+      Press(w, IDOK);
+    });
+    CWtProgSelDlg dlg;
+    std::strcpy(dlg.m_szNames[0], "证券委托");
+    std::strcpy(dlg.m_szNames[1], "信用委托");
+    std::strcpy(dlg.m_szNames[2], "期货委托");
+    dlg.m_nCount = 3;
+    dlg.m_nCurrent = 1;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_nCurrent, 2);
+  }
+  // Cancelled: the choice stays.
+  Scope scope;
+  scope.AnswerDialog(CWtProgSelDlg::IDD, IDCANCEL);
+  CWtProgSelDlg again;
+  again.m_nCount = 9;   // more than it holds: three at most
+  again.m_nCurrent = 2;
+  EXPECT_EQ(again.DoModal(), IDCANCEL);
+  EXPECT_EQ(again.m_nCurrent, 2);
 }
 
 TEST_F(TradeDlgTest, RunWindowsOfTheSlotsResumeStopAndGiveTheirSlotBack) {
