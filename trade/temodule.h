@@ -38,13 +38,18 @@ typedef CalcDataCallBackFunc TECalcDataFn;
 typedef CalcCmdCallBackFunc TECalcCmdFn;
 typedef CalcInfoCallBackFunc TECalcInfoFn;
 
-// Entries by name. TE_GetModuleInfo is required; every other entry may be missing.
+// Entries by name. TE_GetModuleInfo is required; every other entry may be missing. The unit
+// entries take the unit's key last (slot + 101 in custom layouts, slot + 1 in fixed views); key 0
+// of TE_ExitModule is the module's own release.
 typedef BOOL (*TE_GetModuleInfoFn)(TEModuleInfo* info);
 typedef void (*TE_RegisterCallBackFn)(TECalcDataFn data, TECalcCmdFn cmd, TECalcInfoFn info);
 typedef int (*TE_ShowFuncFn)(HWND parent, int function, const char* code, short setcode);
-typedef HWND (*TE_ShowModuleFn)(HWND parent, int unitKey, int show);
-typedef void (*TE_ArrangeWndFn)(int unitKey, const RECT* rect);
-typedef LRESULT (*TE_ProcMsgFn)(int unitKey, UINT message, WPARAM wParam, LPARAM lParam);
-typedef void (*TE_ExitModuleFn)();
-typedef void (*TE_SetCurrentGPCodeFn)(int unitKey, const char* code, short setcode);
+// (container window, a zeroed 260-byte buffer, key): nonzero when the module shows the unit.
+constexpr int kTEShowBufferSize = 260;
+typedef LRESULT (*TE_ShowModuleFn)(HWND container, char* buffer, int unitKey);
+typedef void (*TE_ArrangeWndFn)(int width, int height, int unitKey);
+typedef LRESULT (*TE_ProcMsgFn)(UINT message, WPARAM wParam, LPARAM lParam, int unitKey);
+typedef void (*TE_ExitModuleFn)(int unitKey);
+// (the security record's market, the record, key).
+typedef void (*TE_SetCurrentGPCodeFn)(short market, const void* record, int unitKey);
 typedef void (*TE_SetSchemeFn)(const void* scheme, int size);

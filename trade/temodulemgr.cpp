@@ -92,7 +92,7 @@ int CTEModuleMgr::LoadAll(TECalcDataFn data, TECalcCmdFn cmd, TECalcInfoFn info)
 void CTEModuleMgr::Release() {
   // Last loaded first, each by its own exit entry.
   for (auto it = m_modules.rbegin(); it != m_modules.rend(); ++it) {
-    if (it->pExitModule != nullptr) it->pExitModule();
+    if (it->pExitModule != nullptr) it->pExitModule(0);
     FreeLibrary(it->hModule);
   }
   m_modules.clear();
@@ -145,11 +145,11 @@ int CTEModuleMgr::FindPluginModule(const char* name, int kind) const {
   return static_cast<int>(e - m_modules.data());
 }
 
-LRESULT CTEModuleMgr::ForwardMessage(const char* name, int unitKey, UINT message, WPARAM wParam,
-                                     LPARAM lParam) const {
+LRESULT CTEModuleMgr::ForwardMessage(const char* name, UINT message, WPARAM wParam, LPARAM lParam,
+                                     int unitKey) const {
   const TEModuleEntry* e = FindModule(name);
   if (e == nullptr || e->pProcMsg == nullptr) return 0;
-  return e->pProcMsg(unitKey, message, wParam, lParam);
+  return e->pProcMsg(message, wParam, lParam, unitKey);
 }
 
 int CTEModuleMgr::PushScheme(const void* scheme, int size) const {

@@ -45,7 +45,7 @@ class CTEModuleMgr {
   // keeping each module whose TE_GetModuleInfo answers with a name not taken yet, and hands the
   // three callbacks to each. Returns the number of modules kept; a second call keeps them.
   int LoadAll(TECalcDataFn data, TECalcCmdFn cmd, TECalcInfoFn info);
-  // Calls each module's exit entry and unloads it; the registry is empty after.
+  // Calls each module's exit entry (key 0) and unloads it; the registry is empty after.
   void Release();
 
   int GetModuleNum() const { return static_cast<int>(m_modules.size()); }
@@ -60,8 +60,8 @@ class CTEModuleMgr {
   // The place of the module with that name and kind (1 dialog, 2 view), or -1.
   int FindPluginModule(const char* name, int kind) const;
   // Forwards a message to the named module's TE_ProcMsg; 0 when it or the entry is missing.
-  LRESULT ForwardMessage(const char* name, int unitKey, UINT message, WPARAM wParam,
-                         LPARAM lParam) const;
+  LRESULT ForwardMessage(const char* name, UINT message, WPARAM wParam, LPARAM lParam,
+                         int unitKey) const;
   // The options push: the scheme block to every module that takes it. Returns how many took it.
   int PushScheme(const void* scheme, int size) const;
 

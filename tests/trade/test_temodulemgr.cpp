@@ -1,15 +1,19 @@
 // The function-module registry against the program's "GNPlugins" and against program folders
-// holding a broken module, a duplicate name and a link to a module outside the folder.
+// holding a broken module, a duplicate name and a link to a module outside the folder; a plug-in
+// unit's component bound to its module; module names holding a path.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "datastore/stockrecs.h"
 #include "trade/modulebind.h"
 #include "trade/modulehost.h"
 #include "trade/temodulemgr.h"
 #include "trade/temodules/tesample.h"
+#include "units/hostunit.h"
 
 namespace fs = std::filesystem;
 
@@ -68,29 +72,29 @@ TEST_F(TEModuleMgrTest, TheBuiltModuleIsListedFromItsInformationRecord) {
   EXPECT_EQ(m_mgr.GetNthModuleOfKind(kTEKindView, 0), 0);
   EXPECT_EQ(m_mgr.GetNthModuleOfKind(kTEKindView, 1), -1);
 
-  // Entries it lacks stay null; those it has work through the registry.
+  // Entries it lacks stay null; those it has work through the registry, the unit key last.
   EXPECT_EQ(e->pShowFunc, nullptr);
-  EXPECT_EQ(e->pShowModule, nullptr);
   ASSERT_NE(e->pSetCurrentGPCode, nullptr);
-  EXPECT_EQ(m_mgr.ForwardMessage("Sample", 7, kTESampleMsgHasCallbacks, 0, 0), 1);
-  e->pSetCurrentGPCode(7, "600000", 1);
+  EXPECT_EQ(m_mgr.ForwardMessage("Sample", kTESampleMsgHasCallbacks, 0, 0, 7), 1);
+  char record[9] = "600000";
+  e->pSetCurrentGPCode(1, record, 7);
   char code[32] = {};
-  EXPECT_EQ(m_mgr.ForwardMessage("Sample", 7, kTESampleMsgCode, sizeof code,
-                                 reinterpret_cast<LPARAM>(code)), 8);
+  EXPECT_EQ(m_mgr.ForwardMessage("Sample", kTESampleMsgCode, sizeof code,
+                                 reinterpret_cast<LPARAM>(code), 7), 8);
   EXPECT_STREQ(code, "1:600000");
-  EXPECT_EQ(m_mgr.ForwardMessage("Nothing", 7, kTESampleMsgCode, sizeof code,
-                                 reinterpret_cast<LPARAM>(code)), 0);
+  EXPECT_EQ(m_mgr.ForwardMessage("Nothing", kTESampleMsgCode, sizeof code,
+                                 reinterpret_cast<LPARAM>(code), 7), 0);
   const char scheme[300] = {};
   EXPECT_EQ(m_mgr.PushScheme(scheme, sizeof scheme), 1);
-  EXPECT_EQ(m_mgr.ForwardMessage("Sample", 0, kTESampleMsgSchemeSize, 0, 0), 300);
+  EXPECT_EQ(m_mgr.ForwardMessage("Sample", kTESampleMsgSchemeSize, 0, 0, 0), 300);
 
   // Released by its exit entry: the registry is empty and may scan again.
   m_mgr.Release();
   EXPECT_EQ(m_mgr.GetModuleNum(), 0);
   EXPECT_EQ(m_mgr.FindModule("Sample"), nullptr);
   EXPECT_EQ(m_mgr.LoadAll(nullptr, nullptr, nullptr), 1);
-  EXPECT_EQ(m_mgr.ForwardMessage("Sample", 7, kTESampleMsgCode, sizeof code,
-                                 reinterpret_cast<LPARAM>(code)), 0);
+  EXPECT_EQ(m_mgr.ForwardMessage("Sample", kTESampleMsgCode, sizeof code,
+                                 reinterpret_cast<LPARAM>(code), 7), 0);
 }
 
 TEST_F(TEModuleMgrTest, OnlyModulesInsideTheFolderWithAnInformationRecordAreKept) {
@@ -111,6 +115,34 @@ TEST_F(TEModuleMgrTest, OnlyModulesInsideTheFolderWithAnInformationRecordAreKept
   m_mgr.Release();
   fs::remove_all(prog.path / "GNPlugins");
   EXPECT_EQ(m_mgr.LoadAll(nullptr, nullptr, nullptr), 0);
+}
+
+TEST(PluginUnits, AComponentUnitCallsItsModuleWithItsKeyLast) {
+  SetModuleHostDirs(QEL_PROGRAM_DIR, "");
+  ASSERT_EQ(g_TEModuleMgr.LoadAll(nullptr, nullptr, nullptr), 1);
+  UnitCreateInfo info;
+  info.nSlot = 4;
+  info.nLayoutFamily = 1;   // a custom layout: key 105
+  CComponentUnit unit(info, "Sample");
+  ASSERT_EQ(unit.GetUnitKey(), 105);
+  EXPECT_EQ(unit.Show(reinterpret_cast<HWND>(1)), 1);
+  unit.Arrange(300, 200);
+  EXPECT_EQ(unit.ProcessMessage(kTESampleMsgSize, 0, 0), 3000200);
+  StockInfo s{};
+  std::strcpy(s.Code, "600000");
+  s.nMarket = 1;
+  unit.SetCurrentStock(&s);
+  char code[32] = {};
+  EXPECT_EQ(unit.ProcessMessage(kTESampleMsgCode, sizeof code, reinterpret_cast<LPARAM>(code)), 8);
+  EXPECT_STREQ(code, "1:600000");
+  unit.Destroy();
+  EXPECT_EQ(unit.ProcessMessage(kTESampleMsgSize, 0, 0), -1);
+  // A name the registry does not hold binds nothing.
+  CComponentUnit none(info, "Nothing");
+  EXPECT_EQ(none.Show(reinterpret_cast<HWND>(1)), 0);
+  EXPECT_EQ(none.ProcessMessage(kTESampleMsgSize, 0, 0), 0);
+  g_TEModuleMgr.Release();
+  SetModuleHostDirs(nullptr, nullptr);
 }
 
 TEST(ModuleHostNames, NamesHoldingAPathAreNeverLoaded) {

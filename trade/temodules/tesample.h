@@ -9,6 +9,8 @@ constexpr char kTESampleDisplayName[] = "示例功能";
 constexpr char kTESampleRightLetter = 'S';
 // lParam a buffer of wParam bytes: the unit's "market:code"; returns its length, 0 when unset.
 constexpr UINT kTESampleMsgCode = 0x0401;
+// The unit's width x 10000 + height; -1 when the unit is not shown.
+constexpr UINT kTESampleMsgSize = 0x0404;
 // The size of the scheme block last pushed.
 constexpr UINT kTESampleMsgSchemeSize = 0x0402;
 // 1 when the program's callbacks were handed over.
