@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "comm/hqprotocol.h"
+#include "comm/sync/timedrefresh.h"
 #include "datastore/classify/names.h"
 #include "datastore/stockrecs.h"
 #include "platform/gdi/gdi.h"
@@ -165,8 +167,11 @@ CHostUnit::~CHostUnit() {
 
 void CHostUnit::ShowComponent() {
   if (!m_pComponent) return;
-  // Waits for the plug-in module registry: the module's data-needs byte asks for
-  // RefreshAllQuotesIfDue (600 s) and, above 1 with level-2 quotes, RefreshStatDataIfDue.
+  // The module's data-needs byte: quotes when due, and the statistics too above 1 with level-2.
+  if (m_pModule && m_pModule->info.cDataNeeds != 0) {
+    RefreshAllQuotesIfDue(600, FALSE);
+    if (m_pModule->info.cDataNeeds > 1 && g_bL2Server) RefreshStatDataIfDue(600);
+  }
   m_bShown = m_pComponent->Show(m_pContainer->GetSafeHwnd()) ? TRUE : FALSE;
 }
 
