@@ -1,5 +1,6 @@
-// The chart-order confirmation (1056) and the outside order program dialog (737) from the
-// resource library: their texts, the quantity and the refusals.
+// The trading dialogs from the resource library: the chart-order confirmation (1056), the outside
+// order program (737) and its choice (637), and the strategy run windows (11043) of the slots;
+// the pictures of the first and the last are left in the build folder.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "datastore/stockrecs.h"
 #include "platform/ctl/controls.h"
 #include "platform/ctl/ctltest.h"
+#include "platform/wnd/winapi.h"
 #include "tests/common/resourcelib.h"
 #include "tests/platform_wnd/testapp.h"
 #include "trade/lineorderdlg.h"
@@ -50,6 +52,7 @@ TEST_F(TradeDlgTest, LineOrderTakesAWholePositiveNumberOfLots) {
       EXPECT_TRUE(w->IsWindowVisible()) << bad;   // refused, still open
     }
     w->SetDlgItemText(CLineOrderDlg::kLots, "12");
+    QelSaveWindowPicture(w->m_hWnd, QEL_PROGRAM_DIR "/../line-order.png");
     Press(w, IDOK);
   });
   CLineOrderDlg dlg(nullptr, &sec, 1);
@@ -141,6 +144,7 @@ TEST_F(TradeDlgTest, RunWindowsOfTheSlotsResumeStopAndGiveTheirSlotBack) {
   EXPECT_STREQ(text, ToTradStr("策略交易方案"));
   w->GetDlgItemText(CStrategyRunWnd::kState, text);
   EXPECT_STREQ(text, ToTradStr("运行状态: 运行中"));
+  QelSaveWindowPicture(w->m_hWnd, QEL_PROGRAM_DIR "/../strategy-run-window.png");
   // Stopped by its button: the store no longer marks it running.
   Press(w, CStrategyRunWnd::kStop);
   EXPECT_FALSE(w->IsRunning());
