@@ -18,6 +18,7 @@
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
 #include "trade/modulehost.h"
+#include "trade/strategystore.h"
 
 CalcCmdState g_CalcCmdState{};
 
@@ -276,7 +277,7 @@ int KLineScreen(const Call& c) {
 }
 
 int StrategyCommand(const Call& c) {
-  // Waits for the strategy store (the frame's strategy step with value 1 or 2).
+  g_StrategyStore.Command(static_cast<int>(c.value));
   return Default(c);
 }
 

@@ -35,6 +35,7 @@
 #include "platform/wnd/wnd.h"
 #include "platform/docview/view.h"
 #include "trade/modulehost.h"
+#include "trade/strategysignals.h"
 #include "units/frameservices.h"
 #include "units/viewmanager.h"
 
@@ -229,14 +230,24 @@ int Code2Names(Req& r) {
   return written;
 }
 
-int StrategySignals(Req& r) {
-  if (SizeQuery(r)) return 30000;
-  // Waits for the strategy store: the strategy signal list.
-  return 0;
-}
-
 LONG FromDate(const Req& r) { return Absent(r.from) ? 0 : DateOf(r.from); }
 LONG ToDate(const Req& r) { return Absent(r.to) ? 99991231 : DateOf(r.to); }
+
+int StrategySignals(Req& r) {
+  if (SizeQuery(r)) return 30000;
+  if (r.count <= 0) return 0;
+  std::vector<SignalPoint> points(static_cast<size_t>(r.count));
+  const int n = g_StrategySignals.GetSignals(r.s->nMarket, r.s->Code, static_cast<int>(r.reserved),
+                                             FromDate(r), ToDate(r), points.data(), r.count);
+  auto* out = static_cast<BYTE*>(r.buf);
+  for (int i = 0; i < n; ++i) {
+    BYTE* rec = out + static_cast<size_t>(i) * 32;
+    std::memset(rec, 0, 32);
+    Put<int32_t>(rec, 0, points[static_cast<size_t>(i)].date);
+    Put<int32_t>(rec, 4, points[static_cast<size_t>(i)].value);
+  }
+  return n;
+}
 
 int OutsideSignals(Req& r) {
   if (SizeQuery(r)) return 30000;

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "app/appflags.h"
+#include "app/editions.h"
 #include "comm/dsconnect.h"
 #include "comm/hostconnect.h"
 #include "comm/hqprotocol.h"
@@ -22,6 +23,7 @@
 #include "platform/docview/view.h"
 #include "platform/wnd/wnd.h"
 #include "trade/modulehost.h"
+#include "trade/strategyrunwnd.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
 
@@ -123,8 +125,12 @@ void CAnswerDispatcher::AnnouncePushed(const std::vector<int>& indices) {
   for (int index : indices)
     for (CWnd* v : CompositeViews()) m_send(v, kUmQuoteChanged, static_cast<WPARAM>(index), 0);
   if (indices.empty()) return;
-  // Waits for the strategy run windows: with HasCL and the frame up, 4045 (wparam the security)
-  // to each running one, security by security.
+  if (g_HasCL && m_pFrame != nullptr) {
+    for (int index : indices)
+      for (int slot = 0; slot < kStrategySlots; ++slot)
+        if (CStrategyRunWnd* w = GetStrategyRunWnd(slot); w != nullptr && w->IsRunning())
+          m_post(w, kMsgStrategyQuote, static_cast<WPARAM>(index), 0);
+  }
   m_post(m_pFrame, kMsgPluginQuotes, 0, 0);
 }
 

@@ -50,6 +50,7 @@
 #include "sectors/blocks/blockcache.h"
 #include "toolkit/hovertip.h"
 #include "trade/modulehost.h"
+#include "trade/strategystore.h"
 #include "units/comview.h"
 #include "units/schemerecs.h"
 #include "units/unitmsg.h"
@@ -73,6 +74,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_MESSAGE(kMsgTickerQuotes, RequestTickerQuotes)
   ON_MESSAGE(kMsgViewQuotes, RequestViewQuotes)
   ON_MESSAGE(kMsgPostCreate, OnPostCreate)
+  ON_MESSAGE(kMsgResumeStrategies, OnResumeStrategies)
   ON_MESSAGE(kMsgStartPages, OnStartPages)
   ON_MESSAGE(kMsgScreenKind, OnToolBarSet)
   ON_MESSAGE(kMsgViewHistory, OnViewHistory)
@@ -358,8 +360,26 @@ void CMainFrame::OnDestroy() {
 
 LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
   ShowStartupPopups();
-  // Waits for the post-login start-up: the notices, usage counters, sector set-up, the home page
-  // and the start-up download and bullet-comment threads.
+  // Waits for the post-login start-up: the notices, usage counters, sector
+  // set-up, the home page and the start-up download and bullet-comment threads.
+  // With the extended host wanted, its start-up connect (6163) posts it: waits for that handler.
+  if (!m_bWantDsHost && g_HasCL) PostMessage(kMsgResumeStrategies, 0, 0);
+  return 0;
+}
+
+LRESULT CMainFrame::OnResumeStrategies(WPARAM, LPARAM) {
+  if (!g_HasCL) return 0;
+  QelPumpMessages();
+  g_StrategyStore.EnsureFolder();
+  char names[1024];
+  BOOL drop = TRUE;
+  if (g_StrategyStore.GetRunningNames(names, sizeof names) > 0) {
+    char text[1200];
+    std::snprintf(text, sizeof text, "上次退出时有交易策略[%s]正在运行,\r\n\r\n是否继续运行策略?",
+                  names);
+    drop = AppMessageBox(m_hWnd, text, MB_YESNO | MB_ICONQUESTION) == IDYES ? FALSE : TRUE;
+  }
+  g_StrategyStore.ResumeRunning(drop);
   return 0;
 }
 

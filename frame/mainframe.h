@@ -100,6 +100,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnReconnectStep(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnHostInitialising(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPostCreate(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnResumeStrategies(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnStartPages(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnToolBarSet(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnViewHistory(WPARAM wParam, LPARAM lParam);

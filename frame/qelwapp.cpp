@@ -34,6 +34,7 @@
 #include "datastore/datacache.h"
 #include "datastore/basedata/extralists.h"
 #include "datastore/classify/categorylist.h"
+#include "datastore/classify/names.h"
 #include "datastore/hqdatamgr.h"
 #include "comm/configreaders.h"
 #include "comm/hostconnect.h"
@@ -77,7 +78,12 @@
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/fontfacemap.h"
 #include "trade/modulehost.h"
+#include "trade/optmodules.h"
 #include "trade/tcdll.h"
+#include "trade/strategyrunwnd.h"
+#include "trade/strategysignals.h"
+#include "trade/strategystore.h"
+#include "trade/temodulemgr.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
 #include "sectors/blocks/belongblocks.h"
@@ -631,9 +637,16 @@ CQelWApp::StepResult CQelWApp::LoadTradingHost() {
 
 // 28. Optional modules.
 CQelWApp::StepResult CQelWApp::LoadOptionalModules() {
-  // Waits for the edition switches and their modules: the big-data module Tarnovek
-  // ("BigData模块加载文件失败!"), the futures plug-in Ebraxon ("CTP模块加载文件失败!"), and the
-  // stock-pool right with HasPool.
+  SetOptModuleCallbacks({&CalcDataCallBack, &CalcCmdCallBack, &CalcInfoCallBack});
+  if (g_bBigData && !StartOptModule(kOptBigData, g_bNewTrading)) {
+    AppMessageBox(nullptr, "BigData模块加载文件失败!", MB_ICONWARNING);
+    g_bBigData = 0;
+  }
+  if (g_CTPWTVersion && !StartOptModule(kOptFutures, 0)) {
+    AppMessageBox(nullptr, "CTP模块加载文件失败!", MB_ICONWARNING);
+    g_CTPWTVersion = 0;
+  }
+  // Waits for the user rights: the stock-pool right with HasPool when Harvol.dll exists.
   return StepResult::Next;
 }
 
@@ -694,7 +707,7 @@ CQelWApp::StepResult CQelWApp::LoadNetworkAreas() {
 
 // 33. The Chrome-core browser module.
 CQelWApp::StepResult CQelWApp::StartChromeCore() {
-  // Waits for the edition switches and the module host: UseChromeCore.
+  if (g_UseChromeCore && !StartOptModule(kOptChromeCore, 0)) g_UseChromeCore = 0;
   return StepResult::Next;
 }
 
@@ -780,8 +793,15 @@ CQelWApp::StepResult CQelWApp::StartHomeModules() {
     AppMessageBox(nullptr, "QelRun和QelDeep模块装载失败!请检查运行环境是否完整.", MB_ICONERROR);
     return StepResult::Quit;
   }
-  // Waits for the edition switches and the module host: Tessalin with QelCloudAddress_Calc,
-  // Nimbarat with HasCloudCalc, Lombrec with HasZCAnaly.
+  if (g_QelCloudAddress_Calc[0]) StartOptModule(kOptSectorMap, 0);   // failure ignored
+  if (g_HasCloudCalc && !StartOptModule(kOptCloudCalc, 0)) {
+    AppMessageBox(nullptr, "CloudCalc模块装载失败!请检查运行环境是否完整.", MB_ICONERROR);
+    return StepResult::Quit;
+  }
+  if (g_HasZCAnaly && !StartOptModule(kOptAssetAnalysis, 0)) {
+    AppMessageBox(nullptr, "Lombrec模块装载失败!请检查运行环境是否完整.", MB_ICONERROR);
+    return StepResult::Quit;
+  }
   return StepResult::Next;
 }
 
@@ -793,7 +813,13 @@ CQelWApp::StepResult CQelWApp::ReadStatusRoll() {
 
 // 42. Indicator templates, trading-extension plug-ins, grid tabs, layouts, start-up notices.
 CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
-  // Waits for the formula glue, the module host's TE_*.dll scan and the start-up notice file.
+  // Waits for the formula glue and the start-up notice file.
+  g_TEModuleMgr.LoadAll(&CalcDataCallBack, &CalcCmdCallBack, &CalcInfoCallBack);
+  SetPluginUnitNameSource([](int unitType) { return g_TEModuleMgr.FindModuleById(unitType); });
+  g_StrategySignals.SetUserDir(g_UserDir);
+  g_StrategyStore.SetUserDir(g_UserDir);
+  g_StrategyStore.Load();
+  SetStrategySlotOpener(&OpenStrategyRunWnd);
   LoadGridTab(TRUE);
   LoadPadList();
   LoadUserShortcuts();
@@ -949,15 +975,37 @@ int CQelWApp::ExitInstance() {
     FreeLibrary(m_hResDll);
     m_hResDll = nullptr;
   }
+  DestroyAllStrategyRunWnds();
   g_DebugLog.WriteLog("退出交易模块");
   FreeTcDll();
   g_DebugLog.WriteLog("退出其它模块");
+  FreeOptModule(kOptFutures);
+  FreeOptModule(kOptSectorMap);
+  FreeOptModule(kOptCloudCalc);
+  FreeOptModule(kOptAssetAnalysis);
+  // The cooperating-host modules.
+  FreeOptModule(kOptTPEngine);
+  FreeOptModule(kOptReportLib);
+  FreeOptModule(kOptPortfolio);
+  // The stock pool: stopped, then released.
+  if (auto stop = reinterpret_cast<void (*)()>(OptModuleEntry(kOptStockPool, "Harvol_StopRun")))
+    stop();
+  FreeOptModule(kOptStockPool);
   FreePreskinDll();
   FreeEncryptDll();
   FreeImageDll();
+  FreeOptModule(kOptBrokerRun);
+  FreeOptModule(kOptIm);
   FreeHomeRunDll();
   FreeDeepDataDll();
   FreeYeltorDll();
+  FreeOptModule(kOptXmlGrid);
+  g_TEModuleMgr.Release();
+  FreeOptModule(kOptCalculator);
+  FreeOptModule(kOptMail);
+  FreeOptModule(kOptBigData);
+  FreeOptModule(kOptChromeCore);
+  FreeOptModule(kOptEmbTerminal);
   FreeGlobalData();
   ResetUserRights();
   if (g_bReLogin) {

@@ -16,6 +16,7 @@
 #include "datastore/classify/stockclass.h"
 #include "datastore/stockrecs.h"
 #include "trade/modulehost.h"
+#include "trade/optmodules.h"
 
 WtDefInfo g_WtDef;
 char g_szBrokerName[64] = {};
@@ -202,10 +203,7 @@ bool IsUserAccountLogin() {
 
 bool IsJyLogin() { return JelkStatusBit0(); }
 
-bool IsCtpJyLogin() {
-  // Waits for the futures plug-in Ebraxon (CTP_GetJyStatus): not loaded, so not logged in.
-  return false;
-}
+bool IsCtpJyLogin() { return (GetCtpJyStatus() & 1) != 0; }
 
 bool IsCurJyLogin() {
   if (g_bCtpTradePageCurrent && g_CTPWTVersion) return IsCtpJyLogin();

@@ -6,7 +6,12 @@
 
 namespace modulehost {
 
-// LoadLibraryA of the module's file in the program folder; NULL when it cannot be loaded.
+// A file name without a folder, a drive or a leading dot.
+bool IsBareModuleName(const char* fileName);
+// LoadLibraryA of the module's file in the program folder (or its sub-folder, itself a bare
+// name); NULL when it cannot be loaded or the name holds a path: nothing outside the program's
+// folders is loaded.
+HMODULE OpenModuleIn(const char* subFolder, const char* fileName);
 HMODULE OpenModule(const char* fileName);
 // The program folder the modules are started with (the executable's folder when none was set)
 // and the user folder ("" when none was set).

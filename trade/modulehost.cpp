@@ -33,7 +33,22 @@ const char* ProgramDir() {
 
 const char* UserDir() { return g_userDir; }
 
-HMODULE OpenModule(const char* fileName) { return LoadLibraryA(ModuleHostPath(fileName).c_str()); }
+bool IsBareModuleName(const char* fileName) {
+  if (fileName == nullptr || fileName[0] == 0 || fileName[0] == '.') return false;
+  return std::strpbrk(fileName, "/\\:") == nullptr;
+}
+
+HMODULE OpenModuleIn(const char* subFolder, const char* fileName) {
+  if (!IsBareModuleName(fileName)) return nullptr;
+  if (subFolder != nullptr && !IsBareModuleName(subFolder)) return nullptr;
+  std::string path = ProgramDir();
+  if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
+  if (subFolder != nullptr) path += std::string(subFolder) + '\\';
+  path += fileName;
+  return LoadLibraryA(path.c_str());
+}
+
+HMODULE OpenModule(const char* fileName) { return OpenModuleIn(nullptr, fileName); }
 
 }  // namespace modulehost
 
@@ -46,7 +61,7 @@ void SetModuleHostDirs(const char* programDir, const char* userDir) {
 }
 
 std::string ModuleHostPath(const char* fileName) {
-  std::string path = g_programDir;
+  std::string path = modulehost::ProgramDir();
   if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
   return path + fileName;
 }

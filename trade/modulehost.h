@@ -82,8 +82,8 @@ struct ModuleEntryPointers {
 extern ModuleEntryPointers g_ModuleEntry;
 
 // The folders the modules are loaded from and started with (the application object's program
-// and user folders, GB-coded, "\" or "/" separated). Unset, a module is looked up by its bare
-// name (the executable's folder, then the current folder).
+// and user folders, GB-coded, "\" or "/" separated). Unset, modules load from the executable's
+// folder; never from the current folder or by a name holding a path.
 void SetModuleHostDirs(const char* programDir, const char* userDir);
 
 // Loaders: 1 when the module is loaded (also when it already was) with every entry it must

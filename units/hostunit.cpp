@@ -5,10 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "comm/hqprotocol.h"
+#include "comm/sync/timedrefresh.h"
 #include "datastore/classify/names.h"
+#include "datastore/stockrecs.h"
 #include "platform/gdi/gdi.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/memdc.h"
+#include "trade/temodulemgr.h"
 #include "units/unitmsg.h"
 
 // ---- CUnitPaintDC ---------------------------------------------------------------------------------
@@ -37,23 +41,36 @@ CUnitPaintDC::~CUnitPaintDC() {
 
 // ---- CComponentUnit -------------------------------------------------------------------------------
 
-CComponentUnit::CComponentUnit(const UnitCreateInfo& info, const char*) : m_info(info) {
+CComponentUnit::CComponentUnit(const UnitCreateInfo& info, const char* moduleName) : m_info(info) {
   m_nKey = info.nLayoutFamily == 1 ? info.nSlot + 101 : info.nSlot + 1;
-  // Waits for the plug-in module registry: CTEModuleMgr::FindModule of the name binds the
-  // module's TE_ entries; until then no module is bound and every module call below is skipped.
-  m_pModule = nullptr;
+  // The module's TE_ entries by its name; without a module every call below is skipped.
+  m_pModule = g_TEModuleMgr.FindModule(moduleName);
 }
 
 CComponentUnit::~CComponentUnit() = default;
 
-// Each default calls the bound module's entry with the unit key last; none is bound yet.
-void CComponentUnit::Destroy() {}
-LRESULT CComponentUnit::Show(HWND) { return 0; }
-void CComponentUnit::Arrange(int, int) {}
+// Each default calls the bound module's entry with the unit key last.
+void CComponentUnit::Destroy() {
+  if (m_pModule && m_pModule->pExitModule) m_pModule->pExitModule(m_nKey);
+}
+LRESULT CComponentUnit::Show(HWND container) {
+  if (!m_pModule || !m_pModule->pShowModule) return 0;
+  char buffer[kTEShowBufferSize] = {};
+  return m_pModule->pShowModule(container, buffer, m_nKey);
+}
+void CComponentUnit::Arrange(int width, int height) {
+  if (m_pModule && m_pModule->pArrangeWnd) m_pModule->pArrangeWnd(width, height, m_nKey);
+}
 void CComponentUnit::OnAnswer(int, int) {}
-void CComponentUnit::SetCurrentStock(const StockInfo*) {}
+void CComponentUnit::SetCurrentStock(const StockInfo* stock) {
+  if (stock && m_pModule && m_pModule->pSetCurrentGPCode)
+    m_pModule->pSetCurrentGPCode(stock->nMarket, stock, m_nKey);
+}
 int CComponentUnit::GetCurrentSecurity() { return -1; }
-LRESULT CComponentUnit::ProcessMessage(UINT, WPARAM, LPARAM) { return 0; }
+LRESULT CComponentUnit::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!m_pModule || !m_pModule->pProcMsg) return 0;
+  return m_pModule->pProcMsg(message, wParam, lParam, m_nKey);
+}
 void CComponentUnit::OpenContent(const char*, const char*, int) {}
 std::string CComponentUnit::GetContentName() { return {}; }
 void CComponentUnit::SetContentParams(int, int) {}
@@ -121,8 +138,7 @@ CHostUnit::CHostUnit(const UnitCreateInfo* info, const char* moduleName) : CUnit
   const char* title = GetUnitTitle(type, m_nStyle);
   m_strTitle = title ? title : "";
   std::snprintf(m_szModule, sizeof m_szModule, "%s", moduleName ? moduleName : "");
-  // Waits for the plug-in module registry: CTEModuleMgr::FindModule (the module record).
-  m_pModule = nullptr;
+  m_pModule = g_TEModuleMgr.FindModule(m_szModule);
   bool builtIn = false;
   for (const BuiltInComponent& c : kBuiltIn) builtIn = builtIn || c.kind == type;
   // The built-in kinds wait for their subsystems' host windows (kBuiltIn); a plug-in kind gets
@@ -151,8 +167,11 @@ CHostUnit::~CHostUnit() {
 
 void CHostUnit::ShowComponent() {
   if (!m_pComponent) return;
-  // Waits for the plug-in module registry: the module's data-needs byte asks for
-  // RefreshAllQuotesIfDue (600 s) and, above 1 with level-2 quotes, RefreshStatDataIfDue.
+  // The module's data-needs byte: quotes when due, and the statistics too above 1 with level-2.
+  if (m_pModule && m_pModule->info.cDataNeeds != 0) {
+    RefreshAllQuotesIfDue(600, FALSE);
+    if (m_pModule->info.cDataNeeds > 1 && g_bL2Server) RefreshStatDataIfDue(600);
+  }
   m_bShown = m_pComponent->Show(m_pContainer->GetSafeHwnd()) ? TRUE : FALSE;
 }
 

@@ -8,7 +8,7 @@
 #include "platform/wnd/wnd.h"
 #include "units/unitbase.h"
 
-struct TEModuleRecord;   // a module of the plug-in module registry
+struct TEModuleEntry;   // a module of the plug-in module registry (trade/temodulemgr.h)
 
 class CComponentUnit {
  public:
@@ -37,7 +37,7 @@ class CComponentUnit {
 
  protected:
   UnitCreateInfo m_info;
-  TEModuleRecord* m_pModule = nullptr;
+  const TEModuleEntry* m_pModule = nullptr;
   int m_nKey = 0;   // slot + 101 in custom layouts, slot + 1 in fixed views
 };
 
@@ -84,7 +84,7 @@ class CHostUnit : public CUnitBase {
   CUnitHeaderWnd* m_pContainer = nullptr;
   char m_szModule[41] = {};
   CComponentUnit* m_pComponent = nullptr;
-  TEModuleRecord* m_pModule = nullptr;
+  const TEModuleEntry* m_pModule = nullptr;
   BOOL m_bShown = FALSE;
   BOOL m_bCollapsed = FALSE;
   std::string m_strTitle;

@@ -86,6 +86,7 @@ constexpr UINT kMsgMainForceEvents = 2176;   // new main-force events
 constexpr UINT kMsgPluginQuotes = 4066;      // relayed to plug-in modules: pushed quotes arrived
 constexpr UINT kMsgPluginSupplement = 4067;  // relayed to plug-in modules: supplementary data
 constexpr UINT kMsgDsConnectStart = 6163;    // connect the extended host at start-up
+constexpr UINT kMsgResumeStrategies = 7175;  // offer to resume the strategies of the last run
 constexpr UINT kMsgMorningRefresh = 6164;    // the morning full-market refresh
 constexpr UINT kMsgChildClosed = 167;        // a modeless window of the frame closed (wparam it)
 constexpr UINT kMsgViewHistory = 2833;       // WM_USER + 1809: wparam 1 Back, 2 Forward, 0 home

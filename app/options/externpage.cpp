@@ -15,6 +15,7 @@
 #include "platform/ctl/controls.h"
 #include "platform/ctl/ddx.h"
 #include "platform/sys/profile.h"
+#include "trade/lineorderdlg.h"
 
 namespace {
 
@@ -218,11 +219,23 @@ void CExternPage::OnProgAdd() {
     PageBox(this, "最多只能加入10个委托程序!", MB_OK | MB_ICONWARNING);
     return;
   }
-  // Waits for the order-program pair dialog CExternItemDlg ("添加新委托").
+  CExternItemDlg dlg(this);
+  dlg.m_strCaption = "添加新委托";
+  if (dlg.DoModal() != IDOK) return;
+  m_programs.emplace_back((LPCSTR)dlg.m_strDesc, (LPCSTR)dlg.m_strPath);
+  FillPrograms(static_cast<int>(m_programs.size()) - 1);
 }
 
 void CExternPage::OnProgEdit() {
-  // Waits for the order-program pair dialog CExternItemDlg ("修改委托").
+  const int sel = ListBoxSel(this, kPrograms);
+  if (sel < 0 || sel >= static_cast<int>(m_programs.size())) return;
+  CExternItemDlg dlg(this);
+  dlg.m_strCaption = "修改委托";
+  dlg.m_strDesc = m_programs[sel].first.c_str();
+  dlg.m_strPath = m_programs[sel].second.c_str();
+  if (dlg.DoModal() != IDOK) return;
+  m_programs[sel] = {(LPCSTR)dlg.m_strDesc, (LPCSTR)dlg.m_strPath};
+  FillPrograms(sel);
 }
 
 void CExternPage::DeleteProgram(int index) {

@@ -12,6 +12,7 @@
 #include "grid/engine/gridtabs.h"
 #include "platform/wnd/winapi.h"
 #include "platform/docview/view.h"
+#include "trade/temodulemgr.h"
 #include "units/viewmanager.h"
 
 namespace {
@@ -66,7 +67,9 @@ void ApplySystemSheet(SysSheetPages& p, const SysSheetBefore& before, SysSheetHo
     if (p.color.m_nChosen >= 0 && p.color.m_nChosen < g_nSchemeNum) g_nCurrentScheme = p.color.m_nChosen;
     host.ApplySchemeChange();
   }
-  // 4. Waits for the function modules: the current scheme block pushed to each loaded one.
+  // 4. The current scheme block to each loaded function module.
+  if (g_nCurrentScheme >= 0 && g_nCurrentScheme < kMaxSchemeNum)
+    g_TEModuleMgr.PushScheme(&g_ColorScheme[g_nCurrentScheme], static_cast<int>(sizeof(ColorScheme)));
   // 5. The automatic paging interval.
   if (p.other.m_nAutoPageTime != before.autoPage) {
     s.AutoPageTime = p.other.m_nAutoPageTime;

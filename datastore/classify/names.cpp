@@ -115,9 +115,16 @@ void SplitString(const char* text, std::vector<std::string>& out, char separator
   }
 }
 
+namespace {
+PluginUnitNameFn g_pluginUnitName = nullptr;
+}  // namespace
+
+void SetPluginUnitNameSource(PluginUnitNameFn source) { g_pluginUnitName = source; }
+
 const char* GetUnitTitle(int unitType, int subType) {
-  // Waits for the plug-in units: unit types 100 to 138 first take the name of the plug-in unit
-  // registered with that number.
+  if (unitType >= 100 && unitType <= 138 && g_pluginUnitName != nullptr) {
+    if (const char* name = g_pluginUnitName(unitType)) return name;
+  }
   struct SubTitle {
     int sub;
     const char* title;

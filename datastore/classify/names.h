@@ -23,6 +23,10 @@ void GetStockNameByIndex(char* out, size_t size, int index);
 void GetPairLegName(char* out, size_t size, const StockInfo* leg, const StockInfo* partner);
 void SplitString(const char* text, std::vector<std::string>& out, char separator, BOOL skipEmpty);
 const char* GetUnitTitle(int unitType, int subType);
+// The plug-in unit registry's name of unit types 100 to 138 (null when none is registered), as
+// the program installs it; unset, those types take their built-in titles.
+using PluginUnitNameFn = const char* (*)(int unitType);
+void SetPluginUnitNameSource(PluginUnitNameFn source);
 int IsDotCommand(const char* text);
 // Names of the saved screen layouts: the custom-layout table (100-byte entries) in custom-layout
 // mode, else the layout table (5764-byte entries). The main frame registers them.

@@ -1,5 +1,5 @@
 // The trading host Jelk.dll: checks and keeps what the program initialises it with, answers its
-// version and its status ("not logged in"), and refuses the trading functions it cannot run.
+// version and its status, runs the book functions of a logged-in account and refuses the rest.
 #include "extlibs/jelk/jelk.h"
 
 #include <cstring>
@@ -60,6 +60,7 @@ QEL_EXPORT BOOL Jelk_Init(const char* brokerId, const char* programDir, const ch
 
 QEL_EXPORT void Jelk_Exit() {
   JelkForgetLogin();
+  JelkCloseBroker();
   std::lock_guard<std::mutex> hold(g_lock);
   g_state = JelkState{};
 }
@@ -85,6 +86,14 @@ QEL_EXPORT int Jelk_GetJyStatus(char* text, int* number, int flags) {
 
 QEL_EXPORT int Jelk_DoBrannokGN(int function, const void* in, int inLen, void* out, int* outLen,
                                 int flag) {
+  (void)flag;
+  if ((JelkLoginStatusBits() & JELK_STATUS_LOGGED_IN) != 0) {
+    int done = JelkBookFunction(function, in, inLen, out, outLen);
+    if (done >= 0) {
+      if (done == 0 && outLen != nullptr) *outLen = 0;
+      return done;
+    }
+  }
   if (outLen != nullptr) *outLen = 0;
   return function == kFunctionZeroIsSuccess ? -1 : 0;
 }

@@ -1,5 +1,5 @@
 // The trading host Jelk.dll: initialised with the installation's folders and names, it answers
-// its version and status truthfully; without a trading account it can run no trading function.
+// its version and status truthfully and, once an account is logged in, its broker's books.
 #pragma once
 
 #include "platform/sys/module.h"
@@ -34,8 +34,9 @@ QEL_EXPORT BOOL Jelk_GetVersion(float* version, char* build);
 // Status bits; text (when not NULL) gets an empty text and number (when not NULL) 0: no account
 // is logged in.
 QEL_EXPORT int Jelk_GetJyStatus(char* text, int* number, int flags);
-// Runs a numbered trading function. Every function needs a logged-in trading account, so each
-// answers failure with an empty answer (*outLen 0): 0 for the functions that report success as
-// nonzero, -1 for function 904, whose success is 0.
+// Runs a numbered trading function. With an account logged in at the broker, the book
+// functions of jelkrecords.h answer 1 and their records (*outLen in: the buffer's bytes, out: the
+// bytes written). Every other case answers failure with an empty answer (*outLen 0): 0 for the
+// functions that report success as nonzero, -1 for function 904, whose success is 0.
 QEL_EXPORT int Jelk_DoBrannokGN(int function, const void* in, int inLen, void* out, int* outLen,
                                 int flag);

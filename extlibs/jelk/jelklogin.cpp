@@ -1,6 +1,6 @@
 // The trading host's login: the records deciphered with the login-info key of Connect.cfg, each
-// account checked with a login proof (function 30) on a connection of its own to the trade
-// centre ([JYHOST], else [HQHOST] of Connect.cfg); the password never leaves this process.
+// account checked by the broker of [BROKER] (its link kept for the books), else with a login
+// proof (function 30) on a connection of its own to the trade centre ([JYHOST], else [HQHOST]).
 #include "extlibs/jelk/jelklogin.h"
 
 #include <cstdio>
@@ -161,7 +161,12 @@ int LoginRecords(int count, const BYTE* records, int recordSize) {
   std::string address;
   int port = 0;
   std::string refusal;
-  if (!TradeCentre(cfg, &address, &port)) {
+  if (JelkBrokerOf(cfg, &address, &port)) {
+    // The broker checks each account; the first one's link stays open for the books.
+    for (size_t i = 0; i < accounts.size() && refusal.empty(); ++i)
+      refusal = JelkBrokerLogin(address, port, accounts[i].account, accounts[i].password, i == 0);
+    if (!refusal.empty()) JelkCloseBroker();
+  } else if (!TradeCentre(cfg, &address, &port)) {
     refusal = "没有配置交易中心";
   } else {
     for (const Account& a : accounts) {

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "options/contracts/optionterms.h"
+#include "trade/contractcode.h"
+
 namespace {
 
 BOOL Call(CtpBrannokGNFn fn, int function, const void* request, int len, BYTE answer[kCtpAnswerSize]) {
@@ -40,9 +43,14 @@ BOOL GetCtpContractCode(const StockInfo* contract, char* out, size_t size) {
     std::snprintf(out, size, "%.*s", static_cast<int>(sizeof contract->Code), contract->Code);
     return TRUE;
   }
-  // Waits for the plug-in loader's code formatters (FormatContractCodeByExch for option
-  // contracts by market and name, FormatContractCodeByMarket for the others).
-  return FALSE;
+  if (IsOptionContract(contract)) {
+    char name[sizeof contract->Name + 1] = {};
+    std::memcpy(name, contract->Name, sizeof contract->Name);
+    return FormatContractCodeByExch(out, size, contract->nMarket, name) > 0 ? TRUE : FALSE;
+  }
+  char code[sizeof contract->Code + 1] = {};
+  std::memcpy(code, contract->Code, sizeof contract->Code);
+  return FormatContractCodeByMarket(out, size, contract->nMarket, code) > 0 ? TRUE : FALSE;
 }
 
 BOOL QueryCtpMargin(CtpBrannokGNFn fn, const StockInfo* contract, double* margin) {

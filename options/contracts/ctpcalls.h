@@ -22,8 +22,8 @@ constexpr int kCtpOrderBlockSize = 670;
 BOOL BuildCtpMarginRequest(short market, const char* contractCode, BYTE out[kCtpRequestSize]);
 // The funds request: 35 zero bytes.
 void BuildCtpFundsRequest(BYTE out[kCtpRequestSize]);
-// The contract code the plug-in knows a contract by: the security code for markets 8 and 9.
-// FALSE for other markets until the plug-in's code formatters are there.
+// The contract code the plug-in knows a contract by: the security code for markets 8 and 9, the
+// exchange's form of the name for other options, of the code for the rest. FALSE when empty.
 BOOL GetCtpContractCode(const StockInfo* contract, char* out, size_t size);
 
 // The margin of one contract (answer offset 40); FALSE when there is no entry point, the call

@@ -126,6 +126,12 @@ TEST_F(Names, UnitTitles) {
         {59, 600, "算法成交"}, {59, 599, "CTP组件"}, {70, 705, "明细查询"}, {70, 0, "交易组件"},
         {63, 0, "风险分析"}, {100, 0, "__"}, {-1, 0, "__"}})
     EXPECT_STREQ(GetUnitTitle(type, sub), want) << type << "/" << sub;
+  // The plug-in unit registry names unit types 100 to 138 it holds; the others keep theirs.
+  SetPluginUnitNameSource([](int type) -> const char* { return type == 101 ? "Sample" : nullptr; });
+  EXPECT_STREQ(GetUnitTitle(101, 0), "Sample");
+  EXPECT_STREQ(GetUnitTitle(100, 0), "__");
+  EXPECT_STREQ(GetUnitTitle(70, 0), "交易组件");
+  SetPluginUnitNameSource(nullptr);
 
   for (auto [text, want] : {std::pair{".A", 1}, {".Z1", 1}, {".a", 0}, {"A.", 0}, {".", 0},
                             {"", 0}, {".[", 0}})

@@ -1,11 +1,15 @@
 // The data callback over a loaded store: bars of a local day file through every request form
 // (size query, count, range, adjustment and direction runs) also as the formula engine fetches
-// them, the failure values, the size answers, snapshots and records, and the security lookups.
+// them, the failure values, the size answers, snapshots and records, the security lookups and
+// the strategy signals.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "app/appdirs.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
@@ -13,6 +17,7 @@
 #include "formula/calcstock.h"
 #include "formula/hostcallbacks.h"
 #include "app/settings/periodtable.h"
+#include "trade/strategysignals.h"
 #include "store2_fixture.h"
 
 namespace {
@@ -290,6 +295,47 @@ TEST_F(DataCallback, ThePeriodTableWithAUserPeriod) {
   EXPECT_EQ(0x5A, small.back());
   EXPECT_EQ(0, Call(nullptr, 0, 32, nullptr, 25));
   g_nPeriodCount = g_nDiyPeriodCount = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataCallback, StrategySignalsOfTheSecurity) {
+  // Entries of 16 bytes: market, code number, strategy, date, flag, value.
+  auto entry = [](BYTE market, int32_t code, int16_t strategy, int32_t date, BYTE flag,
+                  int32_t value) {
+    std::string e(16, '\0');
+    e[0] = static_cast<char>(market);
+    std::memcpy(&e[1], &code, 4);
+    std::memcpy(&e[5], &strategy, 2);
+    std::memcpy(&e[7], &date, 4);
+    e[11] = static_cast<char>(flag);
+    std::memcpy(&e[12], &value, 4);
+    return e;
+  };
+  std::filesystem::create_directories(UserPath("signals"));
+  WriteBytes(UserPath("signals\\signals_sys.dat"),
+             entry(1, 600000, 3, 20150602, 0, 7) + entry(1, 600000, 3, 20150603, 1, 8) +
+                 entry(0, 0, 3, 20150604, 0, -9) + entry(1, 600000, 4, 20150605, 0, 10));
+  g_StrategySignals.SetUserDir(g_UserDir);
+  EXPECT_EQ(30000, Call("600000", 1, 35, nullptr, -1));
+  std::vector<BYTE> out(32 * 4, 0xEE);
+  ASSERT_EQ(2, Call("600000", 1, 35, out.data(), 4, tag_NTime{2015, 6, 1}, tag_NTime{2015, 6, 30},
+                    0, 3));
+  int32_t v[2];
+  std::memcpy(v, &out[0], 8);
+  EXPECT_EQ(20150602, v[0]);
+  EXPECT_EQ(7, v[1]);
+  std::memcpy(v, &out[32], 8);
+  EXPECT_EQ(20150604, v[0]);
+  EXPECT_EQ(-9, v[1]);
+  EXPECT_EQ(0, out[8]);      // the rest of a record is zero
+  EXPECT_EQ(0xEE, out[64]);  // nothing written past the records
+  // Outside the range, or a count of 1.
+  EXPECT_EQ(0, Call("600000", 1, 35, out.data(), 4, tag_NTime{2015, 7, 1}, {}, 0, 3));
+  EXPECT_EQ(1, Call("600000", 1, 35, out.data(), 1, {}, {}, 0, 3));
+  g_StrategySignals.SetUserDir("");
 }
 
 }  // namespace

@@ -308,11 +308,17 @@ TEST_F(FilesTest, FuturesPluginRequestsAndAnswers) {
   EXPECT_TRUE(SendCtpMultiLegOrder(&FakeCtp, block.data()));
   EXPECT_EQ(kCtpFuncMultiLeg, g_ctp.function);
   EXPECT_EQ(block, g_ctp.request);
-  // No entry point, a refusal, or a contract whose code the plug-in's formatters must make.
+  // A future of another market goes by the exchange's form of its code.
+  ASSERT_TRUE(QueryCtpMargin(&FakeCtp, Sec(Ext(47, "IF2506")), &margin));
+  want.assign(35, '\0');
+  want[0] = 1;
+  want[1] = 47;
+  std::memcpy(&want[3], "IF2506", 6);
+  EXPECT_EQ(want, g_ctp.request);
+  // No entry point or a refusal.
   margin = -1;
   EXPECT_FALSE(QueryCtpMargin(nullptr, Sec(m_c), &margin));
   EXPECT_FALSE(QueryCtpMargin(&RefusingCtp, Sec(m_c), &margin));
-  EXPECT_FALSE(QueryCtpMargin(&FakeCtp, Sec(Ext(47, "IF2506")), &margin));
   EXPECT_EQ(-1, margin);
   EXPECT_FALSE(QueryCtpFunds(nullptr, &available, &pnl));
 }

@@ -400,6 +400,51 @@ TEST_F(StartupTest, MissingModulesStopWithTheirMessages) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+TEST_F(StartupTest, OptionalModulesWithoutWithAndBroken) {
+  // Every switch that starts an optional module on (the big-data flag is on by default).
+  WriteConnect("[Other]\nHasLog=1\n[Version]\nNewJy=6\nHasZCAnaly=1\nQelCloudAddress_Calc=x\n");
+  WriteVersionFile("[VERSION]\nMAINVERSION=7.20\nCTPWTVersion=1\nUseChromeCore=1\nHasCloudCalc=1\n",
+                   "qel@2@Qelwdq");
+  struct Module {
+    const char* file;
+    const char* message;   // shown when the file is there but is not the module; null: none
+    bool quits;
+  } modules[] = {
+      {"Tarnovek.dll", "BigData模块加载文件失败!", false},
+      {"QHPlugins/Ebraxon.dll", "CTP模块加载文件失败!", false},
+      {"QelChrome.dll", nullptr, false},
+      {"Tessalin.dll", nullptr, false},
+      {"Nimbarat.dll", "CloudCalc模块装载失败!请检查运行环境是否完整.", true},
+      {"Lombrec.dll", "Lombrec模块装载失败!请检查运行环境是否完整.", true},
+  };
+  fs::create_directories(dir_ / "QHPlugins");
+  // Without them the stand-ins start quietly; with them the start-up goes on quietly too.
+  for (const char* from : {static_cast<const char*>(nullptr), OPTIONAL_FULL_PATH}) {
+    for (const Module& m : modules) {
+      fs::remove(dir_ / m.file);
+      if (from) fs::copy_file(from, dir_ / m.file);
+    }
+    ResetGlobals();
+    boxes_.clear();
+    EXPECT_TRUE(Start()) << (from ? from : "none") << ShownTexts();
+    EXPECT_TRUE(boxes_.empty()) << ShownTexts();
+  }
+  // A file that is not the module: its message, then on or out.
+  for (const Module& m : modules) {
+    for (const Module& x : modules) fs::remove(dir_ / x.file);
+    fs::copy_file(BROKEN_NONE_PATH, dir_ / m.file);
+    ResetGlobals();
+    boxes_.clear();
+    EXPECT_EQ(Start(), m.quits ? FALSE : TRUE) << m.file;
+    if (m.message) {
+      EXPECT_TRUE(Shown(m.message)) << m.file << ShownTexts();
+      EXPECT_EQ(1u, boxes_.size()) << m.file << ShownTexts();
+    } else {
+      EXPECT_TRUE(boxes_.empty()) << m.file << ShownTexts();
+    }
+  }
+}
+
 TEST_F(StartupTest, VersionFileChecksOfTheInstallation) {
   // Trading mode 1 (the default NewJy) belongs to one broker only.
   WriteConnect("[Other]\n");

@@ -73,7 +73,8 @@ long long ShortMargin(const Contract& c, long long premium) {
 
 }  // namespace
 
-const int kServedFunctions[] = {322, 1294, 1296, 1300, 1302, 1306, 1310, 1318, 1320, 1322, 1332};
+const int kServedFunctions[] = {322,  1294, 1296, 1300, 1302, 1306, 1310,
+                                1312, 1314, 1318, 1320, 1322, 1332};
 const size_t kServedFunctionCount = sizeof kServedFunctions / sizeof kServedFunctions[0];
 
 std::string CBrokerService::Login(const Request& login, Answer* answer) {
@@ -112,6 +113,8 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
       case 1302: a = Funds(account); break;
       case 1306: a = Unlockable(account, r); break;
       case 1310: a = OpenOrders(account); break;
+      case 1312: a = TodayOrders(account); break;
+      case 1314: a = Deals(account, FieldOf(r, 1001), FieldOf(r, 1002)); break;
       case 1318: a = Shareholders(account); break;
       case 1320: a = Positions(account); break;
       case 1322: a = Contracts(FieldOf(r, 140)); break;
@@ -326,6 +329,35 @@ Answer CBrokerService::OpenOrders(const std::string& account) {
   return a;
 }
 
+Answer CBrokerService::TodayOrders(const std::string& account) {
+  Answer a;
+  m_store->Exec("SELECT o.order_no, o.contract, c.name, c.quote_market, o.direction, o.op, o.qty,"
+                " o.price, o.status, o.filled, o.stamp, (SELECT SUM(f.qty * f.price) FROM fills f"
+                " WHERE f.order_no=o.order_no) FROM orders o JOIN contracts c ON c.code=o.contract"
+                " WHERE o.account=? AND substr(o.stamp, 1, 8)=? ORDER BY o.order_no",
+                {account, Now().substr(0, 8)}, [&](const std::vector<std::string>& r) {
+                  long long filled = Num(r[9]);
+                  long long average = filled > 0 ? Num(r[11]) / filled : 0;
+                  a.AddRow({{146, r[0]}, {391, r[1]}, {511, r[2]}, {100, r[3]}, {130, r[4]},
+                            {113, r[5]}, {144, r[6]}, {145, Price(Num(r[7]))}, {234, r[8]},
+                            {152, r[9]}, {153, Price(average)}, {235, r[10]}});
+                });
+  return a;
+}
+
+Answer CBrokerService::Deals(const std::string& account, const std::string& from,
+                             const std::string& to) {
+  Answer a;
+  m_store->Exec("SELECT o.order_no, o.contract, c.quote_market, o.direction, f.qty, f.price, f.stamp"
+                " FROM fills f JOIN orders o ON o.order_no=f.order_no JOIN contracts c ON"
+                " c.code=o.contract WHERE o.account=? AND substr(f.stamp, 1, 8) BETWEEN ? AND ?"
+                " ORDER BY f.id", {account, from, to}, [&](const std::vector<std::string>& r) {
+                  a.AddRow({{146, r[0]}, {391, r[1]}, {100, r[2]}, {130, r[3]}, {152, r[4]},
+                            {153, Price(Num(r[5]))}, {235, r[6]}});
+                });
+  return a;
+}
+
 Answer CBrokerService::Positions(const std::string& account) {
   Answer a;
   m_store->Exec("SELECT p.contract, c.name, c.trading_code, c.underlying, c.underlying_name, c.type,"
@@ -338,7 +370,8 @@ Answer CBrokerService::Positions(const std::string& account) {
                                 {account, r[6]}, [&](const std::vector<std::string>& s) { shareholder = s[0]; });
                   a.AddRow({{391, r[0]}, {511, r[1]}, {510, r[2]}, {140, r[3]}, {141, r[4]},
                             {333, r[5]}, {125, r[6]}, {123, shareholder}, {660, r[7]}, {662, "0"},
-                            {756, r[8]}, {755, r[9]}, {145, Price(Num(r[10]))}, {540, r[11]}});
+                            {756, r[8]}, {755, r[9]}, {145, Price(Num(r[10]))}, {540, r[11]},
+                            {100, r[14]}});
                 });
   return a;
 }

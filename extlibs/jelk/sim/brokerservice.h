@@ -28,6 +28,10 @@ class CBrokerService {
   Answer Order(const std::string& a, const jobwire::Request& r);
   Answer Cancel(const std::string& a, const jobwire::Request& r);
   Answer OpenOrders(const std::string& a);
+  // Every order of today, with its filled quantity, average fill price and stamp.
+  Answer TodayOrders(const std::string& a);
+  // The fills whose day (yyyymmdd) lies from..to.
+  Answer Deals(const std::string& a, const std::string& from, const std::string& to);
   Answer Positions(const std::string& a);
   Answer Unlockable(const std::string& a, const jobwire::Request& r);
   Answer Agreements(const std::string& a);

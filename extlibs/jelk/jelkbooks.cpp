@@ -1,0 +1,256 @@
+// The trading host's broker books: the link to the broker of Connect.cfg's [BROKER] that a login
+// opens, and the functions that answer today's orders, the deals and the positions from it.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "extlibs/jelk/brokerlink.h"
+#include "extlibs/jelk/jelkrecords.h"
+#include "extlibs/jelk/jelkstate.h"
+#include "platform/sys/profile.h"
+
+namespace {
+
+constexpr int kAnswerWaitSeconds = 40;   // above the link's 30 s read time-out
+
+std::mutex g_lock;
+std::shared_ptr<CBrokerLink> g_link;
+std::string g_account;
+
+// Copies a GB text into a field of size bytes with its zero, cut before a character that does
+// not fit whole (GB18030: a lead byte 0x81..0xFE starts 2 bytes, or 4 when a digit follows).
+void CopyText(char* to, size_t size, const std::string& from) {
+  if (size == 0) return;
+  size_t end = 0;
+  while (end < from.size()) {
+    const auto c = static_cast<unsigned char>(from[end]);
+    size_t len = 1;
+    if (c >= 0x81 && c <= 0xFE && end + 1 < from.size()) {
+      const auto d = static_cast<unsigned char>(from[end + 1]);
+      len = d >= 0x30 && d <= 0x39 ? 4 : 2;
+    }
+    if (end + len > size - 1 || end + len > from.size()) break;
+    end += len;
+  }
+  std::memcpy(to, from.data(), end);
+  to[end] = 0;
+}
+
+int Int(const std::string& s) { return std::atoi(s.c_str()); }
+
+// "YYYYMMDD HH:MM:SS" into its six numbers (zeros where it is shorter).
+void SplitStamp(const std::string& s, int32_t out[6]) {
+  std::memset(out, 0, 6 * sizeof(int32_t));
+  if (s.size() >= 8) {
+    out[0] = Int(s.substr(0, 4));
+    out[1] = Int(s.substr(4, 2));
+    out[2] = Int(s.substr(6, 2));
+  }
+  if (s.size() >= 17) {
+    out[3] = Int(s.substr(9, 2));
+    out[4] = Int(s.substr(12, 2));
+    out[5] = Int(s.substr(15, 2));
+  }
+}
+
+// The answer of one job of the logged-in account; an error answer without a link.
+jobwire::Answer Call(uint16_t function, std::vector<jobwire::Field> fields) {
+  std::shared_ptr<CBrokerLink> link;
+  std::string account;
+  {
+    std::lock_guard<std::mutex> hold(g_lock);
+    link = g_link;
+    account = g_account;
+  }
+  jobwire::Answer a;
+  if (!link || !link->IsOpen()) {
+    a.error = true;
+    a.errorText = "未连接交易服务器";
+    return a;
+  }
+  jobwire::Request r;
+  r.function = function;
+  r.fields.push_back({121, account, false});
+  for (auto& f : fields) r.fields.push_back(std::move(f));
+  auto done = std::make_shared<std::promise<jobwire::Answer>>();
+  std::future<jobwire::Answer> answer = done->get_future();
+  // The link answers every job it runs, with an error when the connection is lost; a job
+  // queued while the link was being closed is given up after the link's own answer time.
+  link->Post(std::move(r), [done](const jobwire::Answer& x) { done->set_value(x); });
+  if (answer.wait_for(std::chrono::seconds(kAnswerWaitSeconds)) != std::future_status::ready) {
+    a.error = true;
+    a.errorText = "交易服务器应答超时";
+    return a;
+  }
+  return answer.get();
+}
+
+bool Matches(const JelkSecurityKey* key, int market, const std::string& code) {
+  if (key == nullptr || key->code[0] == 0) return true;
+  char want[sizeof key->code + 1] = {};
+  std::memcpy(want, key->code, sizeof key->code);
+  int16_t wantMarket = 0;
+  std::memcpy(&wantMarket, &key->market, sizeof wantMarket);
+  return wantMarket == market && code == want;
+}
+
+// Each answer row of the key's security (market 100, code 391) made into a record by make and
+// copied into out, up to capacity; the number copied.
+template <typename Make>
+int EachRow(const jobwire::Answer& a, const JelkSecurityKey* key, int capacity, void* out,
+            Make make) {
+  int n = 0;
+  for (size_t i = 0; i < a.rows.size() && n < capacity; ++i) {
+    const int market = Int(a.Get(i, 100));
+    const std::string code = a.Get(i, 391);
+    if (!Matches(key, market, code)) continue;
+    const auto r = make(i, market, code);
+    std::memcpy(static_cast<char*>(out) + static_cast<size_t>(n) * sizeof r, &r, sizeof r);
+    ++n;
+  }
+  return n;
+}
+
+template <typename Record>
+int Capacity(void* out, const int* outLen) {
+  if (out == nullptr || outLen == nullptr || *outLen <= 0) return 0;
+  return *outLen / static_cast<int>(sizeof(Record));
+}
+
+int TodayOrders(const JelkSecurityKey* key, void* out, int* outLen) {
+  const int capacity = Capacity<JelkOrderRecord>(out, outLen);
+  jobwire::Answer a = Call(1312, {});
+  if (a.error) return 0;
+  const int n = EachRow(a, key, capacity, out, [&](size_t i, int market, const std::string& code) {
+    JelkOrderRecord r{};
+    CopyText(r.orderNo, sizeof r.orderNo, a.Get(i, 146));
+    CopyText(r.name, sizeof r.name, a.Get(i, 511));
+    r.market = static_cast<int16_t>(market);
+    CopyText(r.code, sizeof r.code, code);
+    r.side = static_cast<int16_t>(Int(a.Get(i, 130)) == 1 ? 1 : 0);
+    int32_t stamp[6];
+    SplitStamp(a.Get(i, 235), stamp);
+    r.date = stamp[0] * 10000 + stamp[1] * 100 + stamp[2];
+    r.time = stamp[3] * 3600 + stamp[4] * 60 + stamp[5];
+    r.op = static_cast<int16_t>(Int(a.Get(i, 113)));
+    r.status = static_cast<int16_t>(Int(a.Get(i, 234)));
+    r.price = static_cast<float>(std::atof(a.Get(i, 145).c_str()));
+    r.filledPrice = static_cast<float>(std::atof(a.Get(i, 153).c_str()));
+    r.filled = Int(a.Get(i, 152));
+    r.ordered = Int(a.Get(i, 144));
+    return r;
+  });
+  *outLen = n * static_cast<int>(sizeof(JelkOrderRecord));
+  return 1;
+}
+
+int Deals(const JelkSecurityKey* key, void* out, int* outLen) {
+  const int capacity = Capacity<JelkDealRecord>(out, outLen);
+  if (key == nullptr) return 0;
+  int32_t first = 0, last = 0;
+  std::memcpy(&first, &key->firstDay, sizeof first);
+  std::memcpy(&last, &key->lastDay, sizeof last);
+  if (first <= 0 || last < first) return 0;
+  jobwire::Answer a = Call(1314, {{1001, std::to_string(first), false},
+                                  {1002, std::to_string(last), false}});
+  if (a.error) return 0;
+  const int n = EachRow(a, key, capacity, out, [&](size_t i, int market, const std::string& code) {
+    JelkDealRecord r{};
+    int32_t stamp[6];
+    SplitStamp(a.Get(i, 235), stamp);
+    std::memcpy(r.stamp, stamp, sizeof stamp);
+    r.price = std::atof(a.Get(i, 153).c_str());
+    r.quantity = Int(a.Get(i, 152));
+    r.market = static_cast<int16_t>(market);
+    CopyText(r.code, sizeof r.code, code);
+    r.side = static_cast<int16_t>(Int(a.Get(i, 130)) == 1 ? 1 : 0);
+    CopyText(r.orderNo, sizeof r.orderNo, a.Get(i, 146));
+    return r;
+  });
+  *outLen = n * static_cast<int>(sizeof(JelkDealRecord));
+  return 1;
+}
+
+int Positions(void* out, int* outLen) {
+  const int capacity = Capacity<JelkPositionRecord>(out, outLen);
+  jobwire::Answer a = Call(1320, {});
+  if (a.error) return 0;
+  // The contract as the quotes know it: its quote market (100), not its exchange (125).
+  const int n = EachRow(a, nullptr, capacity, out, [&](size_t i, int market, const std::string& code) {
+    JelkPositionRecord r{};
+    CopyText(r.code, sizeof r.code, code);
+    CopyText(r.name, sizeof r.name, a.Get(i, 511));
+    CopyText(r.marketText, sizeof r.marketText, std::to_string(market));
+    CopyText(r.holder, sizeof r.holder, a.Get(i, 123));
+    r.quantity = Int(a.Get(i, 756));
+    r.today = Int(a.Get(i, 755));
+    r.side = Int(a.Get(i, 660)) == 1 ? 1 : 0;
+    r.market = market;
+    r.cost = std::atof(a.Get(i, 145).c_str());
+    r.costUnits = static_cast<int32_t>(std::llround(r.cost * 10000));
+    return r;
+  });
+  *outLen = n * static_cast<int>(sizeof(JelkPositionRecord));
+  return 1;
+}
+
+}  // namespace
+
+bool JelkBrokerOf(const std::string& cfg, std::string* address, int* port) {
+  char addr[64] = {};
+  GetPrivateProfileStringA("BROKER", "IPAddress01", "", addr, sizeof addr, cfg.c_str());
+  if (!addr[0]) return false;
+  int p = (int)GetPrivateProfileIntA("BROKER", "Port01", 7730, cfg.c_str());
+  *address = addr;
+  *port = p > 0 && p < 65536 ? p : 7730;
+  return true;
+}
+
+std::string JelkBrokerLogin(const std::string& address, int port, const std::string& account,
+                            std::string password, bool keep) {
+  auto link = std::make_shared<CBrokerLink>();
+  jobwire::Answer login;
+  std::string error;
+  if (!link->Open(address, port, account, std::move(password), &login, &error))
+    return error.empty() ? "交易服务器拒绝登录" : error;
+  if (!keep) return std::string();
+  std::shared_ptr<CBrokerLink> old;
+  {
+    std::lock_guard<std::mutex> hold(g_lock);
+    old = std::move(g_link);
+    g_link = std::move(link);
+    g_account = account;
+  }
+  return std::string();
+}
+
+void JelkCloseBroker() {
+  std::shared_ptr<CBrokerLink> old;
+  {
+    std::lock_guard<std::mutex> hold(g_lock);
+    old = std::move(g_link);
+    g_account.clear();
+  }
+  if (old) old->Close();
+}
+
+int JelkBookFunction(int function, const void* in, int inLen, void* out, int* outLen) {
+  const JelkSecurityKey* key = nullptr;
+  JelkSecurityKey copy{};
+  if (in != nullptr && inLen >= static_cast<int>(sizeof copy)) {
+    std::memcpy(&copy, in, sizeof copy);
+    key = &copy;
+  }
+  switch (function) {
+    case kJelkFnTodayOrders: return TodayOrders(key, out, outLen);
+    case kJelkFnDeals: return Deals(key, out, outLen);
+    case kJelkFnPositions: return Positions(out, outLen);
+    default: return -1;
+  }
+}

@@ -1,0 +1,106 @@
+// The trading hand-over's queries over the trading host's book functions (806, 807, 820).
+#include "trade/handover.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "datastore/stockrecs.h"
+#include "extlibs/jelk/jelklogin.h"
+#include "trade/modulehost.h"
+
+namespace {
+
+JelkSecurityKey KeyOf(const StockInfo* sec, int firstDay = 0, int lastDay = 0) {
+  JelkSecurityKey k{};
+  if (sec != nullptr) {
+    k.market = sec->nMarket;
+    std::memcpy(k.code, sec->Code, sizeof sec->Code);
+  }
+  k.firstDay = firstDay;
+  k.lastDay = lastDay;
+  return k;
+}
+
+// Runs a book function into out (capacity records); the number of whole records written, or -1.
+template <typename Record>
+int Ask(int function, const JelkSecurityKey* key, Record* out, int capacity) {
+  if (!IsTradeLoggedIn() || out == nullptr || capacity <= 0) return -1;
+  int bytes = capacity * static_cast<int>(sizeof(Record));
+  const int keyLen = key != nullptr ? static_cast<int>(sizeof *key) : 0;
+  if (!g_ModuleEntry.pJelk_DoBrannokGN(function, key, keyLen, out, &bytes, 0))
+    return -1;
+  if (bytes < 0) return -1;
+  const int n = bytes / static_cast<int>(sizeof(Record));
+  return n < capacity ? n : capacity;
+}
+
+BOOL Done(int n, int* count) {
+  if (count != nullptr) *count = n > 0 ? n : 0;
+  return n >= 0 ? TRUE : FALSE;
+}
+
+}  // namespace
+
+BOOL IsTradeLoggedIn() {
+  const ModuleEntryPointers& e = g_ModuleEntry;
+  return e.pJelk_GetJyStatus != nullptr && e.pJelk_DoBrannokGN != nullptr &&
+         (e.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN) != 0;
+}
+
+BOOL QueryTodayOrders(int flag, const StockInfo* sec, int* count, JelkOrderRecord* out) {
+  (void)flag;
+  const JelkSecurityKey key = KeyOf(sec);
+  return Done(Ask(kJelkFnTodayOrders, &key, out, kMaxTodayOrders), count);
+}
+
+BOOL QueryTodayDeals(int flag, const StockInfo* sec, int firstDay, int lastDay, int* count,
+                     JelkDealRecord* out) {
+  (void)flag;
+  const JelkSecurityKey key = KeyOf(sec, firstDay, lastDay);
+  return Done(Ask(kJelkFnDeals, &key, out, kMaxTodayDeals), count);
+}
+
+BOOL QueryPendingOrders(const StockInfo* sec, int* count, JelkOrderRecord* out) {
+  if (out == nullptr) return Done(-1, count);
+  const JelkSecurityKey key = KeyOf(sec);
+  std::vector<JelkOrderRecord> all(kMaxTodayOrders);
+  const int n = Ask(kJelkFnTodayOrders, &key, all.data(), kMaxTodayOrders);
+  if (n < 0) return Done(-1, count);
+  int kept = 0;
+  for (int i = 0; i < n && kept < kMaxPendingOrders; ++i) {
+    int16_t status = 0;
+    std::memcpy(&status, &all[static_cast<size_t>(i)].status, sizeof status);
+    if (status == 0) out[kept++] = all[static_cast<size_t>(i)];
+  }
+  return Done(kept, count);
+}
+
+BOOL QueryPositionList(int flag, int* count, PositionListEntry* out) {
+  (void)flag;
+  if (out == nullptr) return Done(-1, count);
+  std::vector<JelkPositionRecord> all(kMaxPositionList);
+  const int n = Ask(kJelkFnPositions, nullptr, all.data(), kMaxPositionList);
+  if (n < 0) return Done(-1, count);
+  for (int i = 0; i < n; ++i) {
+    const JelkPositionRecord& p = all[static_cast<size_t>(i)];
+    PositionListEntry e{};
+    int32_t market = 0;
+    std::memcpy(&market, &p.market, sizeof market);
+    e.market = static_cast<int16_t>(market);
+    std::memcpy(e.code, p.code, sizeof e.code - 1);
+    std::memcpy(&e.quantity, &p.quantity, sizeof e.quantity);
+    out[i] = e;
+  }
+  return Done(n, count);
+}
+
+int GetTradeAccountId(char* out, int size) {
+  if (out == nullptr || size <= 0) return 0;
+  out[0] = 0;
+  if (!IsTradeLoggedIn() || g_ModuleEntry.pJelk_GetRightInfo == nullptr) return 0;
+  char user[kJelkUserTextSize + 1] = {};
+  g_ModuleEntry.pJelk_GetRightInfo(nullptr, nullptr, user);
+  std::snprintf(out, static_cast<size_t>(size), "%s", user);
+  return static_cast<int>(std::strlen(out));
+}

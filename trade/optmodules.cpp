@@ -1,0 +1,144 @@
+// The optional outside modules' table, their loading with the stand-in for a missing file, and
+// the program's calls of them.
+#include "trade/optmodules.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/sys/files.h"
+#include "trade/modulebind.h"
+
+const OptModuleDef kOptModules[kOptModuleCount] = {
+    {"Tarnovek", nullptr, "Tarnovek.dll", "Tarnovek_Init", "Tarnovek_Exit", true},
+    {"Ebraxon", "QHPlugins", "Ebraxon.dll", "Ebraxon_Init", "Ebraxon_Exit", true},
+    {"QelChrome", nullptr, "QelChrome.dll", "QelChrome_Init", "QelChrome_Exit", true},
+    {"Tessalin", nullptr, "Tessalin.dll", "Tessalin_Init", "Tessalin_Exit", true},
+    {"Nimbarat", nullptr, "Nimbarat.dll", "Nimbarat_Init", "Nimbarat_Exit", true},
+    {"Lombrec", nullptr, "Lombrec.dll", "Lombrec_Init", "Lombrec_Exit", true},
+    {"Wunsa", nullptr, "Wunsa.dll", "Wunsa_Init", "Wunsa_Exit", true},
+    {"Faldrin", nullptr, "Faldrin.dll", "Faldrin_Init", "Faldrin_Exit", true},
+    {"Ravinor", nullptr, "Ravinor.dll", "Ravinor_Init", "Ravinor_Exit", true},
+    {"Elvask", nullptr, "Elvask.dll", "Elvask_Init", "Elvask_Exit", true},
+    {"Ruvek", nullptr, "Ruvek.dll", "Ruvek_Init", "Ruvek_Exit", true},
+    {"Harvol", nullptr, "Harvol.dll", "Harvol_Init", "Harvol_Exit", true},
+    {"Zintar", nullptr, "Zintar.dll", "Zintar_Init", "Zintar_Exit", true},
+    {"QelCalc", nullptr, "QelCalc.dll", "QelCalc_Init", "QelCalc_Exit", true},
+    {"Vespin", "GNPlugins", "Vespin.dll", "InitMail", "ExitMail", false},
+    {"Pomril", nullptr, "Pomril.dll", "Pomril_Init", "Pomril_Exit", true},
+};
+
+namespace {
+
+enum class State { NotLoaded, StandIn, Real };
+
+struct Loaded {
+  State state = State::NotLoaded;
+  HMODULE module = nullptr;
+  OptModuleExitFn exit = nullptr;
+};
+Loaded g_loaded[kOptModuleCount];
+OptModuleCallbacks g_callbacks{};
+
+bool Valid(OptModuleId id) { return id >= 0 && id < kOptModuleCount; }
+
+bool FilePresent(const OptModuleDef& d) {
+  std::string path = modulehost::ProgramDir();
+  if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
+  if (d.folder) path += std::string(d.folder) + '\\';
+  return QelFileExists((path + d.file).c_str());
+}
+
+}  // namespace
+
+void SetOptModuleCallbacks(const OptModuleCallbacks& callbacks) { g_callbacks = callbacks; }
+
+BOOL StartOptModule(OptModuleId id, int flag) {
+  if (!Valid(id)) return FALSE;
+  Loaded& l = g_loaded[id];
+  if (l.state != State::NotLoaded) return TRUE;
+  const OptModuleDef& d = kOptModules[id];
+  if (!FilePresent(d)) {
+    if (!d.standIn) return FALSE;
+    l.state = State::StandIn;
+    return TRUE;
+  }
+  HMODULE m = modulehost::OpenModuleIn(d.folder, d.file);
+  if (m == nullptr) return FALSE;
+  OptModuleInitFn init = nullptr;
+  OptModuleExitFn exit = nullptr;
+  if (!modulehost::Bind(m, d.init, init, true) ||
+      !init(modulehost::ProgramDir(), modulehost::UserDir(), flag, &g_callbacks)) {
+    FreeLibrary(m);
+    return FALSE;
+  }
+  modulehost::Bind(m, d.exit, exit, false);
+  l.state = State::Real;
+  l.module = m;
+  l.exit = exit;
+  return TRUE;
+}
+
+void FreeOptModule(OptModuleId id) {
+  if (!Valid(id)) return;
+  Loaded& l = g_loaded[id];
+  if (l.state == State::Real) {
+    if (l.exit) l.exit();
+    FreeLibrary(l.module);
+  }
+  l = Loaded{};
+}
+
+BOOL IsOptModuleLoaded(OptModuleId id) {
+  return Valid(id) && g_loaded[id].state != State::NotLoaded;
+}
+
+BOOL IsOptModulePresent(OptModuleId id) { return Valid(id) && g_loaded[id].state == State::Real; }
+
+void* OptModuleEntry(OptModuleId id, const char* name) {
+  if (!IsOptModulePresent(id) || name == nullptr) return nullptr;
+  return reinterpret_cast<void*>(GetProcAddress(g_loaded[id].module, name));
+}
+
+const char* OptModuleState(OptModuleId id) {
+  if (IsOptModulePresent(id)) return "已装载";
+  return IsOptModuleLoaded(id) ? "未安装(替代)" : "未装载";
+}
+
+int CheckTPLogin(HWND owner, int kind, const char* account, const char* branchNo,
+                 const char* branchId, const char* credential, const char* password) {
+  using Fn = int (*)(HWND, int, const char*, const char*, const char*, const char*, const char*);
+  auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptTPEngine, "CheckTPLogin"));
+  return fn ? fn(owner, kind, account, branchNo, branchId, credential, password) : -1;
+}
+
+int StartImModule(HWND owner, const char* account, const char* password, int flag) {
+  if (!StartOptModule(kOptIm, 0)) return 0;
+  using Fn = int (*)(HWND, const char*, const char*, int);
+  auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptIm, "URuvek_Start"));
+  return fn ? fn(owner, account, password, flag) : 0;
+}
+
+int SendImSwapData(const BYTE* record) {
+  if (record == nullptr) return 0;
+  using Fn = int (*)(const BYTE*, int);
+  auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptIm, "URuvek_TakeSwapData"));
+  return fn && fn(record, kImSwapRecordSize) ? 1 : 0;
+}
+
+int GetCtpJyStatus() {
+  using Fn = int (*)(int, int, int);
+  auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptFutures, "CTP_GetJyStatus"));
+  return fn ? fn(0, 0, 0) : 0;
+}
+
+int LoadMailDll() {
+  if (IsOptModulePresent(kOptMail)) return 1;
+  if (!StartOptModule(kOptMail, 0)) return 0;
+  for (const char* entry : {"SetMail", "SendMail"}) {
+    if (OptModuleEntry(kOptMail, entry) == nullptr) {
+      FreeOptModule(kOptMail);
+      return 0;
+    }
+  }
+  return 1;
+}

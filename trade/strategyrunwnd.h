@@ -1,0 +1,54 @@
+// CStrategyRunWnd: the modeless run window of one strategy slot (dialog 11043) with the
+// strategy's run state, the securities its pushed quotes came for, and the slots' opener.
+#pragma once
+
+#include <string>
+
+#include "platform/ctl/dialog.h"
+#include "trade/strategystore.h"
+
+constexpr UINT kMsgStrategyQuote = 4045;   // wparam: the security index of a pushed quote
+constexpr int kStrategyRunListMax = 50;
+
+class CStrategyRunWnd : public CDialog {
+ public:
+  enum { IDD = 11043, kName = 1001, kState = 1002, kList = 1003, kStart = 1004, kStop = 1005 };
+  CStrategyRunWnd(CWnd* frame, const char* name, int slot);
+  BOOL CreateRunWnd(BOOL show);
+  const std::string& Name() const { return m_name; }
+  int Slot() const { return m_nSlot; }
+  // Running: it has a run mode and was started.
+  BOOL IsRunning() const { return m_nRunMode != 0 && m_bStarted; }
+  // Takes another strategy by name (its state as the store has it).
+  void ReInit(const char* name);
+  BOOL Start(int runMode);
+  void Stop();
+  CStrategyRunList& RunList() { return m_runList; }
+
+  BOOL OnInitDialog() override;
+  void OnCancel() override;
+  void PostNcDestroy() override;
+
+ protected:
+  afx_msg void OnStart();
+  afx_msg void OnStop();
+  afx_msg LRESULT OnQuote(WPARAM index, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void ShowState();
+  CWnd* m_pFrame;
+  std::string m_name;
+  int m_nSlot;
+  int m_nRunMode = 0;
+  BOOL m_bStarted = FALSE;
+  CStrategyRunList m_runList;   // the codes of the securities whose quotes were pushed
+};
+
+// The run window of slot 0..7, or null.
+CStrategyRunWnd* GetStrategyRunWnd(int slot);
+// The slots' opener (SetStrategySlotOpener): the slot's window of that name brought forward,
+// another strategy's window replaced, a new one made; shown when flag is nonzero.
+BOOL OpenStrategyRunWnd(int slot, const char* name, int flag);
+// Closes every run window (the frame's close).
+void DestroyAllStrategyRunWnds();
