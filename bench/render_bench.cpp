@@ -99,10 +99,10 @@ void BM_QPainterFrame(benchmark::State& state) {
       const FxtIndicator* ind = c.m_Win[w].ind[s];
       const tag_INDEXINFO* info = ind && ind->kind == 0 ? g_pCalcInterface->GetIndexInfo(0, ind->number) : nullptr;
       for (int k = 0; info && k < ind->outputs; ++k) {
-        Run r{c.m_Win[w].rect.top, info->aLine[k].nStyle != 0, c.ValueToY(w, 0, s), {}};
+        Run r{c.m_Win[w].plot.top, info->aLine[k].nStyle != 0, c.PlotY(w, 0, s), {}};
         for (int i = 0; i < c.m_nShown && c.m_nFirst + i < n; ++i) {
           const float v = ind->out[k][c.m_nFirst + i];
-          if (!VandelIsInvalid(v)) r.pts.emplace_back(c.m_BarX[(size_t)(c.m_nFirst + i)], c.ValueToY(w, v, s));
+          if (!VandelIsInvalid(v)) r.pts.emplace_back(c.m_BarX[(size_t)(c.m_nFirst + i)], c.PlotY(w, v, s));
         }
         runs.push_back(std::move(r));
       }

@@ -3,6 +3,7 @@
 
 #include "intraday/zstunit.h"
 #include "kline/fxtunit.h"
+#include "panels/hqunit.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
 
@@ -18,6 +19,10 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new FXT_UNIT(&info, TRUE, FALSE, barWidths);
     case kMakeFxtSide:
       return new FXT_UNIT(&info, FALSE, FALSE, nullptr);
+    case kMakeHq:
+      return new HQ_UNIT(&info, FALSE);
+    case kMakeLowHq:
+      return new HQ_UNIT(&info, TRUE);
     default:
       return nullptr;
   }

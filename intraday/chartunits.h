@@ -1,5 +1,6 @@
-// The chart units' maker for the composite view's factory: the intraday unit and the K-line units
-// (their libraries sit above the views, so the views take them through this hook).
+// The chart units' maker for the composite view's factory: the intraday unit, the K-line units and
+// the quote panel units (their libraries sit above the views, so the views take them through this
+// hook).
 #pragma once
 
 // Installs the maker once; the program calls it at start-up, before the first view.

@@ -51,6 +51,7 @@ struct FxtIndicator {
 
 struct FxtWindow {
   RECT rect = {};
+  int titleBottom = 0;               // window 0: where the title lines end
   RECT plot = {};
   SHORT count = 0;
   double maximum = 0, minimum = 0, pixelsPerUnit = 0;
@@ -60,6 +61,8 @@ struct FxtWindow {
 
 // The invalid formula value: four 0xF8 bytes.
 bool FxtIsInvalid(float v);
+// The placeholder bar of an overlaid series (a date its security has no bar for): 32 bytes 0x7A.
+bool FxtIsPlaceholder(const BarRecord& b);
 // The number of a special chart (kind 6) by its name ("EQUVOL", "EQUK", "CAN", "OX", "OXHL",
 // "TPO", "TBL", "TOW"), or -1.
 int FindFxtSpecialChart(const char* name);

@@ -138,6 +138,8 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
     case kMakeFxt:
     case kMakeFxt14:
     case kMakeFxtSide:
+    case kMakeHq:
+    case kMakeLowHq:
       return g_pfnChartUnitMaker ? g_pfnChartUnitMaker(row.make, info, m_fBarWidth) : nullptr;
     case kMakeEmpty:
       return new CEmptyUnit(&info);

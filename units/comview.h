@@ -7,8 +7,9 @@
 #include "units/comscreen.h"
 #include "units/unitview.h"
 
-// The chart units (intraday and K-line) live in libraries above the views; they install their
-// maker here at start-up (InstallChartUnits). Without it the chart slots stay empty.
+// The chart and quote panel units (intraday, K-line, HQ_UNIT) live in libraries above the views;
+// they install their maker here at start-up (InstallChartUnits). Without it their slots stay
+// empty.
 using ChartUnitMaker = CUnitBase* (*)(int make, UnitCreateInfo& info, float* barWidths);
 void SetChartUnitMaker(ChartUnitMaker maker);
 

@@ -86,7 +86,7 @@ class FxtBarsTest : public ::testing::Test {
   int AskAndAnswer(const std::vector<BYTE>& body) {
     size_t i = client_->fake.RequestCount();
     size_t delivered = client_->sink.AnswerCount();
-    EXPECT_EQ(0, chart_->LoadBars(FALSE));
+    EXPECT_EQ(1, chart_->LoadBars(FALSE));   // the request went out, the derived state redone
     EXPECT_TRUE(client_->fake.WaitRequests(i + 1, 2000));
     FakeRequest r = client_->fake.Request(i);
     client_->fake.Answer(i, body);

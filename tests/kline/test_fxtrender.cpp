@@ -61,9 +61,10 @@ class Render : public ::testing::Test {
     chart_.reset();
     ft::StopEngine(root_);
   }
+  // The window's range down from maximum over its 100 pixels: y = (maximum - v) x pixels.
   void Range(double maximum, double pixels) {
     chart_->m_Win[0].maximum = maximum;
-    chart_->m_Win[0].minimum = 0;
+    chart_->m_Win[0].minimum = maximum - 100 / pixels;
     chart_->m_Win[0].pixelsPerUnit = pixels;
   }
   // Array a of output k (n values each).
