@@ -1,6 +1,6 @@
 // The K-line chart's pages of bars against a scripted host: pages taken into the front of the
-// bars, the page shorter than asked ending the paging, and answers the decoder refuses leaving
-// the bars the chart held.
+// bars, the page shorter than asked ending the paging, empty newest bars trimmed and skipped, and
+// answers the decoder refuses leaving the bars the chart held.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -68,14 +68,14 @@ class FxtBarsTest : public ::testing::Test {
     };
   }
   // The page of `count` bars at `offset` from the newest, as the host encodes it.
-  std::vector<BYTE> Page(int offset, int count) {
+  std::vector<BYTE> Page(int offset, int count, int asked = kPage) {
     wire::KLineAnswer a;
     a.key.market = 1;
     std::snprintf(a.key.code, sizeof a.key.code, "600000");
     a.period = 4;
     a.multiple = 1;
     a.offset = offset;
-    a.asked = kPage;
+    a.asked = (WORD)asked;
     a.count = (WORD)count;
     std::vector<BYTE> b;
     const int end = (int)history_.size() - offset;
@@ -93,8 +93,11 @@ class FxtBarsTest : public ::testing::Test {
     EXPECT_TRUE(client_->sink.WaitAnswers(delivered + 1, 2000));
     int unit = 0, sub = 0;
     SplitUnitAnswerKind(r.head.answerKind, &unit, &sub);
+    lastRequest_ = wire::SeriesRequest{};
+    wire::DecodeSeriesRequest(r.body.data(), r.body.size(), &lastRequest_);
     return sub;
   }
+  wire::SeriesRequest lastRequest_;
 
   std::string root_;
   StockInfo stock_;
@@ -173,6 +176,60 @@ TEST_F(FxtBarsTest, BadPagesLeaveTheBarsHeld) {
     EXPECT_EQ(0, std::memcmp(held.data(), chart_->Bars(), kPage * sizeof(BarRecord))) << k.what;
     EXPECT_FALSE(client_->quote.IsConnected()) << k.what;
   }
+}
+
+// With the page size of the network setting, P = 140 x (NetCondition + 1): pages of P, P and 10
+// leave 2P + 10 bars oldest first, the unadjusted copy equal to them; the short page ends it.
+TEST_F(FxtBarsTest, PagesOfTheNetworkSettingsSize) {
+  UserSettings.NetCondition = 0;
+  UserSettings.nKLineReqNum = 140 * (UserSettings.NetCondition + 1);
+  SetKLinePageSize(0);
+  const int P = KLinePageSize();
+  ASSERT_EQ(140, P);
+  history_ = ft::Bars(400);
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  EXPECT_EQ(kFxtSubFirstPage, AskAndAnswer(Page(0, P, P)));
+  EXPECT_EQ(0, lastRequest_.start);
+  EXPECT_EQ(P, lastRequest_.count);
+  EXPECT_EQ(0, chart_->m_bNoMore);   // a full first page: more may follow
+  EXPECT_EQ(kFxtSubNextPage, AskAndAnswer(Page(P, P, P)));
+  EXPECT_EQ(P, lastRequest_.start);
+  EXPECT_EQ(kFxtSubNextPage, AskAndAnswer(Page(2 * P, 10, P)));
+  EXPECT_EQ(2 * P, lastRequest_.start);
+  ASSERT_EQ(2 * P + 10, chart_->m_nLoaded);
+  EXPECT_EQ(0, std::memcmp(history_.data() + 400 - (2 * P + 10), chart_->Bars(),
+                           (size_t)(2 * P + 10) * sizeof(BarRecord)));
+  ASSERT_EQ((size_t)(2 * P + 10), chart_->m_RawBars.size());
+  EXPECT_EQ(0, std::memcmp(chart_->m_RawBars.data(), chart_->Bars(),
+                           (size_t)(2 * P + 10) * sizeof(BarRecord)));
+  EXPECT_EQ(1, chart_->m_bNoMore);
+}
+
+TEST_F(FxtBarsTest, AShortFirstPageEndsThePaging) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  AskAndAnswer(Page(0, kPage - 1));
+  EXPECT_EQ(kPage - 1, chart_->m_nLoaded);
+  EXPECT_EQ(1, chart_->m_bNoMore);
+  const size_t before = client_->fake.RequestCount();
+  EXPECT_EQ(0, chart_->LoadBars(FALSE));
+  EXPECT_EQ(before, client_->fake.RequestCount());
+}
+
+// The newest bars empty (all prices 0): shown without them, and the next page's offset skips
+// them through the trimmed count.
+TEST_F(FxtBarsTest, EmptyNewestBarsAreTrimmedAndSkipped) {
+  for (int i = 98; i < 100; ++i) {
+    BarRecord& b = history_[(size_t)i];
+    b.fOpen = b.fHigh = b.fLow = b.fClose = 0;
+  }
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  AskAndAnswer(Page(0, kPage));
+  EXPECT_EQ(kPage - 2, chart_->m_nLoaded);
+  EXPECT_EQ(2, chart_->m_nTrimmed);
+  EXPECT_EQ(0, std::memcmp(history_.data() + 90, chart_->Bars(), (kPage - 2) * sizeof(BarRecord)));
+  AskAndAnswer(Page(kPage, kPage));
+  EXPECT_EQ(kPage, lastRequest_.start);   // 8 held + 2 trimmed
+  EXPECT_EQ(2 * kPage - 2, chart_->m_nLoaded);
 }
 
 }  // namespace
