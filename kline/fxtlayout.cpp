@@ -48,7 +48,8 @@ void CFxtChart::CalcBarLayout(BOOL keep) {
       W = (int)(P / m_dKeptStep);
       m_dStep = m_dKeptStep;
     }
-    const int most = MaxKeptBars() + 3;
+    // At most the bars kept a security, or all bars held once older pages came in.
+    const int most = std::max(MaxKeptBars(), N) + 3;
     if (W > most) {
       W = most;
       m_dStep = P / W;
