@@ -240,6 +240,7 @@ void CFxtChart::OnAnswer(int sub) {
     m_nWanted = 0;
   }
   const int oldLoaded = m_nLoaded;
+  const int requested = m_nWanted;   // the laying out of the page may change it
   LoadBars(TRUE);
   m_bDataReady = 1;
   m_bLoading = 0;
@@ -250,7 +251,7 @@ void CFxtChart::OnAnswer(int sub) {
     const int S = std::max(m_nShown, 1);
     m_nLast = std::clamp(added - 1 + S - 1, 0, std::max(m_nLoaded - 1, 0));
   } else {
-    m_nWanted = m_nWanted > 0 ? m_nLoaded + 3 : m_nDefaultRequest + 2;
+    m_nWanted = requested > 0 ? m_nLoaded + 3 : m_nDefaultRequest + 2;
   }
   CalcBarLayout(TRUE);
   // Waits for the live merge: the snapshot merged into the newest bar after the first page.

@@ -100,6 +100,8 @@ class CComView : public CUnitView {
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   DECLARE_MESSAGE_MAP()
 
  private:
