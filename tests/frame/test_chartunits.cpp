@@ -134,6 +134,23 @@ TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
   const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
   EXPECT_NE(std::string::npos, klines[0].find(std::string("600000 ") + s->Name)) << klines[0];
   ASSERT_NO_FATAL_FAILURE(ExpectChartPainted(frame, *kline, "kline-unit.png"));
+  // The first page shows the default zoom, the newest bar at the right.
+  EXPECT_EQ(kline->m_nDefaultRequest + 2, kline->m_nWanted);
+  EXPECT_EQ(kline->m_nLoaded - 1, kline->m_nLast);
+  // Keys through the view: Left scrolls the chart one bar back, "]" moves to the next period of
+  // the cycle (the week) and loads its bars.
+  const int first = kline->m_nFirst;
+  ASSERT_GT(first, 0);
+  view->SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+  EXPECT_EQ(first - 1, kline->m_nFirst);
+  view->SendMessage(WM_CHAR, ']', 1);
+  EXPECT_EQ(kPeriodWeek, kline->m_nPeriod);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  QelTest::Pump();
+  EXPECT_EQ(1, kline->m_bDataReady);
+  // Weeks, not days: about a fifth of the day bars.
+  EXPECT_GE(kline->m_nLoaded, (int)host.size() / 6);
+  EXPECT_LE(kline->m_nLoaded, (int)host.size() / 4);
 
   // The intraday screen: slot 0 holds today's minute line of the host.
   view->ApplyMode(MakeScreenCode(kScreenIntraday, 1, 1), index);
