@@ -11,6 +11,7 @@
 
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
+#include "comm/wire/wirebars.h"
 #include "comm/wire/wireseries.h"
 #include "datastore/datacache.h"
 #include "datastore/marketclock.h"
@@ -46,7 +47,7 @@ class FxtBarsTest : public ::testing::Test {
     chart_.reset();
     client_.reset();
     g_pHqProtocol = nullptr;
-    g_bHostOnline[0] = FALSE;
+    g_bHostOnline[0] = g_bHostOnline[1] = FALSE;
     SetKLinePageSize(0);
     std::filesystem::remove_all(root_);
   }
@@ -230,6 +231,48 @@ TEST_F(FxtBarsTest, EmptyNewestBarsAreTrimmedAndSkipped) {
   AskAndAnswer(Page(kPage, kPage));
   EXPECT_EQ(kPage, lastRequest_.start);   // 8 held + 2 trimmed
   EXPECT_EQ(2 * kPage - 2, chart_->m_nLoaded);
+}
+
+// A security of the extended host pages through it with its own sub-requests: 106 first, 107 after.
+TEST_F(FxtBarsTest, ExtendedSecuritiesPageThroughTheExtendedHost) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  FakeHost extHost;
+  ASSERT_EQ(kConnectOk, ConnectAndStart(&client_->ext, &client_->sink, extHost.Port()));
+  g_bHostOnline[1] = TRUE;
+  stock_.nMarket = 31;
+  std::snprintf(stock_.Code, sizeof stock_.Code, "00700");
+  auto page = [&](int offset, int count) {
+    wire::DsKLineAnswer a;
+    a.key.market = 31;
+    std::snprintf(a.key.code, sizeof a.key.code, "00700");
+    a.period = 4;
+    a.offset = offset;
+    a.asked = kPage;
+    a.count = (WORD)count;
+    std::vector<BYTE> b;
+    const int end = (int)history_.size() - offset;
+    EXPECT_TRUE(wire::EncodeDsKLineAnswer(a, history_.data() + end - count, &b));
+    return b;
+  };
+  auto askAndAnswer = [&](const std::vector<BYTE>& body) {
+    const size_t i = extHost.RequestCount(), delivered = client_->sink.AnswerCount();
+    EXPECT_EQ(1, chart_->LoadBars(FALSE));
+    EXPECT_TRUE(extHost.WaitRequests(i + 1, 2000));
+    const FakeRequest r = extHost.Request(i);
+    extHost.Answer(i, body);
+    EXPECT_TRUE(client_->sink.WaitAnswers(delivered + 1, 2000));
+    int unit = 0, sub = 0;
+    SplitUnitAnswerKind(r.head.answerKind, &unit, &sub);
+    return sub;
+  };
+  EXPECT_EQ(kFxtSubDsFirstPage, askAndAnswer(page(0, kPage)));
+  ASSERT_EQ(kPage, chart_->m_nLoaded);
+  EXPECT_EQ(kFxtSubDsNextPage, askAndAnswer(page(kPage, 5)));
+  ASSERT_EQ(kPage + 5, chart_->m_nLoaded);
+  EXPECT_EQ(0, std::memcmp(history_.data() + 100 - kPage - 5, chart_->Bars(),
+                           (kPage + 5) * sizeof(BarRecord)));
+  EXPECT_EQ(1, chart_->m_bNoMore);
+  client_->ext.Close();
 }
 
 }  // namespace
