@@ -138,6 +138,9 @@ class CFxtChart : public CUnitBase {
   // reference lines.
   void PaintFormulaEntry(CDC* dc, int window, int slot);
   int PriceBarStyle() const;
+  // Window 0's newest gaps (at most maxGaps) that no later bar filled, as bands to the plot's
+  // right end with their two prices.
+  void DrawGapBands(CDC* dc, int maxGaps);
   // The crosshair (or the key cursor) in XOR across every window; drawn again it goes away.
   void DrawCrosshairXor(CDC* dc);
   void EraseCrosshair(CDC* dc);

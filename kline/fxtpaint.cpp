@@ -1,6 +1,6 @@
 // CFxtChart's paint: the layout and range recalculation it triggers, each window's plot drawn in
-// its own bitmap (price bars, formulas with their status texts and warnings, reference lines),
-// the period box and the XOR crosshair.
+// its own bitmap (gap bands, price bars, formulas with their status texts and warnings, reference
+// lines), the period box and the XOR crosshair.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -88,6 +88,8 @@ int CFxtChart::PaintWindow(CDC* dc, int w) {
       if (win.ind[j] && win.ind[j]->kind == kFxtTechnical && (win.ind[j]->flags & 0x200)) return true;
     return false;
   }();
+  // Waits for the unit base's second display flag, which keeps the gap bands out.
+  if (w == 0 && UserSettings.ShowKGap) DrawGapBands(&mem, UserSettings.ShowGapNum);
   for (int s = 0; s < win.count; ++s) {
     const FxtIndicator* ind = win.ind[s];
     if (!ind) continue;
@@ -182,4 +184,44 @@ void CFxtChart::EraseCrosshair(CDC* dc) {
   DrawCrosshairXor(dc);
   m_bCross = 0;
   m_ptCross = POINT{0, 0};
+}
+
+void CFxtChart::DrawGapBands(CDC* dc, int maxGaps) {
+  const BarRecord* bars = Bars();
+  const int n = m_nLoaded, first = m_nFirst, last = m_nLast;
+  if (!dc || !bars || n <= 0 || m_nWindows <= 0 || m_Win[0].count <= 0) return;
+  if (first < 0 || last < first || last >= n) return;
+  const RECT local = LocalRect(0);
+  const int half = (int)(m_dBody * 0.5);
+  const bool threeDecimals = m_pStock && m_pStock->nDecimals == 3;
+  const COLORREF text = g_DrawToolkit.GetSchemeColor(kSlotChartText);
+  CFont* oldFont = g_DrawToolkit.SelectFont(dc, 1);
+  double lowest = bars[last].fLow, highest = bars[last].fHigh;
+  for (int i = last; i > first && maxGaps > 0; --i) {
+    const BarRecord& before = bars[i - 1];
+    double lo = 0, hi = 0;
+    bool gap = false;
+    if (before.fHigh + 0.0001 < lowest) {
+      lo = before.fHigh;   // a gap up not filled since
+      hi = lowest;
+      gap = true;
+    } else if (before.fLow - 0.0001 > highest) {
+      lo = highest;        // a gap down
+      hi = before.fLow;
+      gap = true;
+    }
+    if (gap) {
+      --maxGaps;
+      const int x = BarXOf(i - 1) + half;
+      const int right = std::max((int)local.right, x + 1);
+      const int y1 = PlotY(0, hi, 0), y2 = PlotY(0, lo, 0);
+      g_DrawToolkit.FillBar(dc, x, std::min(y1, y2), right, std::max(y1, y2), 7);
+      const int ty = g_FxtShared.bFlip ? std::max(y1, y2) + 2 : std::min(y1, y2) - 16;
+      g_DrawToolkit.TextOutAlignF(dc, x + 2, ty, text, 0, threeDecimals ? "%.3f - %.3f" : "%.2f - %.2f",
+                                  lo, hi);
+    }
+    lowest = std::min(lowest, (double)before.fLow);
+    highest = std::max(highest, (double)before.fHigh);
+  }
+  g_DrawToolkit.RestoreFont(dc, oldFont);
 }

@@ -209,4 +209,47 @@ TEST_F(FxtUnit, DefaultColoursInTurnAndTheStatusOfABrokenFormula) {
   EXPECT_NEAR((r.top + r.bottom) / 2.0, ink.center().y(), 3);
 }
 
+// Unfilled gaps: the newest first, as many as ShowGapNum; a gap a later bar filled is none.
+TEST_F(FxtUnit, GapBandsOfTheNewestUnfilledGaps) {
+  Unit& u = Make({"VOL"});
+  // Bars 0..4 around 8, 5..14 around 10, 15..19 around 12: two gaps up, neither filled since.
+  std::vector<BarRecord> bars(20);
+  for (int i = 0; i < 20; ++i) {
+    const float c = i < 5 ? 8.0f : i < 15 ? 10.0f : 12.0f;
+    bars[(size_t)i] = BarRecord{};
+    bars[(size_t)i].lDate = 20230102 + i;
+    bars[(size_t)i].fOpen = bars[(size_t)i].fClose = c;
+    bars[(size_t)i].fHigh = c + 0.2f;
+    bars[(size_t)i].fLow = c - 0.2f;
+    bars[(size_t)i].dwVolume = 100;
+  }
+  u.SetBars(bars.data(), 20);
+  UserSettings.ShowKGap = 1;
+  const COLORREF band = g_DrawToolkit.GetBrushColor(7);
+  const RECT& plot = u.m_Win[0].plot;
+  auto at = [&](const Canvas& c, double price) {
+    return c.At(plot.right - 3, u.ValueToY(0, price, 0));
+  };
+  struct Case {
+    int gaps;
+    bool newest, older;
+  } cases[] = {{1, true, false}, {2, true, true}, {0, false, false}};
+  for (const Case& k : cases) {
+    UserSettings.ShowGapNum = k.gaps;
+    Canvas pic(640, 480);
+    u.PaintWindow(&pic.dc, 0);
+    EXPECT_EQ(k.newest, at(pic, 11.0) == band) << k.gaps;   // between 10.2 and 11.8
+    EXPECT_EQ(k.older, at(pic, 9.0) == band) << k.gaps;     // between 8.2 and 9.8
+  }
+  // The band starts half a body right of the bar before the gap.
+  UserSettings.ShowGapNum = 1;
+  Canvas pic(640, 480);
+  u.PaintWindow(&pic.dc, 0);
+  const int y = u.ValueToY(0, 11.0, 0);
+  const int start = plot.left + u.m_BarX[14] + (int)(u.m_dBody * 0.5);
+  EXPECT_EQ(band, pic.At(start + 1, y));
+  EXPECT_NE(band, pic.At(start - 2, y));
+  UserSettings.ShowKGap = 0;
+}
+
 }  // namespace
