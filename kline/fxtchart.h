@@ -141,6 +141,8 @@ class CFxtChart : public CUnitBase {
   // Window 0's newest gaps (at most maxGaps) that no later bar filled, as bands to the plot's
   // right end with their two prices.
   void DrawGapBands(CDC* dc, int maxGaps);
+  // The expert system at (w, s): its four signals as icons at the bars' lows and highs.
+  void DrawExpertSignals(CDC* dc, int w, int s);
   // The crosshair (or the key cursor) in XOR across every window; drawn again it goes away.
   void DrawCrosshairXor(CDC* dc);
   void EraseCrosshair(CDC* dc);

@@ -1,18 +1,20 @@
 // CFxtChart's paint: the layout and range recalculation it triggers, each window's plot drawn in
 // its own bitmap (gap bands, price bars, formulas with their status texts and warnings, reference
-// lines), the period box and the XOR crosshair.
+// lines, the expert system's signals), the period box and the XOR crosshair.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "app/globalstate.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "formula/formulaglue.h"
 #include "kline/fxtchart.h"
+#include "kline/indicatorart.h"
 #include "platform/gdi/gdi.h"
 #include "toolkit/drawtoolkit.h"
 
@@ -97,9 +99,11 @@ int CFxtChart::PaintWindow(CDC* dc, int w) {
       if (!(priceFormula && m_bMainShown)) DrawPriceBars(&mem, w, s, PriceBarStyle(), -1);
     } else if (ind->kind == kFxtTechnical) {
       PaintFormulaEntry(&mem, w, s);
+    } else if (ind->kind == kFxtExpert) {
+      DrawExpertSignals(&mem, w, s);
     }
-    // Waits for the special charts (EQUVOL) and the expert system's signal icons; the colour
-    // K-line colours the bars and the mark layers are drawn by the marks layer.
+    // Waits for the special charts (EQUVOL); the colour K-line colours the bars and the mark
+    // layers are drawn by the marks layer.
   }
   dc->BitBlt(win.plot.left, win.plot.top, local.right, local.bottom, &mem, 0, 0, SRCCOPY);
   mem.SelectObject(old);
@@ -224,4 +228,35 @@ void CFxtChart::DrawGapBands(CDC* dc, int maxGaps) {
     highest = std::max(highest, (double)before.fHigh);
   }
   g_DrawToolkit.RestoreFont(dc, oldFont);
+}
+
+void CFxtChart::DrawExpertSignals(CDC* dc, int w, int s) {
+  const FxtIndicator* ind = m_Win[w].ind[s];
+  const BarRecord* bars = Bars();
+  if (!dc || !ind || !bars || m_nWindows <= 0 || m_Win[0].count <= 0) return;
+  if (ind->computed < m_nLoaded || ind->bars < m_nLoaded) return;
+  // Each of the four signals with its own icon, 15 pixels left of the bar: (icon, selected icon,
+  // anchored at the low (else the high), y offset of the icon's top).
+  struct Signal {
+    UINT icon, selected;
+    bool atLow;
+    int dy;
+  };
+  static const Signal kSignals[4] = {
+      {475, 485, true, 2}, {478, 486, false, -34}, {476, 487, false, -42}, {477, 488, true, 10}};
+  const bool selected = m_bOutputSelected && m_nSelWindow == w && m_nSelSlot == s;
+  int f, c;
+  VisibleBars(&f, &c);
+  for (int k = 0; k < 4 && k < ind->outputs; ++k) {
+    const float* o = ind->out[k];
+    HICON icon = o ? GetGlobalIcon(selected ? kSignals[k].selected : kSignals[k].icon) : nullptr;
+    if (!icon) continue;
+    for (int i = 0; i < c; ++i) {
+      const float v = o[f + i];
+      if (FxtIsInvalid(v) || !(std::fabs(v) > 0.1f)) continue;
+      const BarRecord& b = bars[f + i];
+      const int y = PlotY(0, kSignals[k].atLow ? b.fLow : b.fHigh, 0) + kSignals[k].dy;
+      DrawFormulaIcon(dc, icon, BarXOf(f + i) - 15, y, 32);
+    }
+  }
 }
