@@ -15,6 +15,7 @@
 
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
+#include "bench/klinebench.h"
 #include "bench/ratio_reporter.h"
 #include "formula/formulaglue.h"
 #include "kline/fxtchart.h"
@@ -32,36 +33,8 @@ std::vector<BarRecord> g_bars;
 StockInfo g_stock;
 
 void Setup() {
-  std::string root = MakeTestRoot("bench_kline", {"vandel", "K0002"});
-  SetTestFolders(root);
-  std::filesystem::copy_file(std::string(QEL_PROGRAM_DIR) + "/vandel/system.fml", root + "/vandel/system.fml");
-  QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
-  ResetPeriodTable();
-  InitCalcInterface();
-  g_DrawToolkit.CreateSchemeObjects();
-  UserSettingsRec& s = UserSettings;
-  constexpr int kClass = 18;   // no view is active: the layout class of no security
-  std::snprintf(s.FirstChartZb[kClass], kZbNameSize, "MA");
-  std::snprintf(s.FavUseZb[kClass][0], kZbNameSize, "VOL");
-  std::snprintf(s.FavUseZb[kClass][1], kZbNameSize, "MACD");
-  s.ZBWINNUM[kClass] = 3;
-  s.DrawMainZb = 1;
-  s.InitKNum = s.InitKNum2 = -1;
-  std::snprintf(g_stock.Code, sizeof g_stock.Code, "600000");
-  g_stock.nMarket = 1;
-  g_stock.nDecimals = 2;
-  g_bars.resize(kBars);
-  for (int i = 0; i < kBars; ++i) {
-    BarRecord& b = g_bars[(size_t)i];
-    b = BarRecord{};
-    b.lDate = 20000101 + i;
-    const float c = 10.0f + (i % 37) * 0.05f + i * 0.002f;
-    b.fOpen = c - 0.03f;
-    b.fHigh = c + 0.1f;
-    b.fLow = c - 0.1f;
-    b.fClose = c;
-    b.dwVolume = 1000u + (DWORD)(i % 97) * 10;
-  }
+  StartKLineBench("bench_kline", -1, &g_stock);
+  g_bars = BenchDayBars(kBars);
   g_chart = std::make_unique<CFxtChart>(TestUnitInfo(kFxtPlainKind, 3), FALSE, FALSE, nullptr);
   g_chart->m_pStock = &g_stock;
   g_chart->m_nGpIndex = 0;
