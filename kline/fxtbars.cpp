@@ -201,7 +201,8 @@ void CFxtChart::LoadTail(bool stillLoading) {
                                         m_nLoaded, mode, m_nPeriod, FALSE);
     }
   }
-  m_nLast = std::max(m_nLoaded - 1, 0);
+  // The view goes to the newest bar, but not while a page asked by scrolling is awaited.
+  if (!(m_bPageByScroll && stillLoading)) m_nLast = std::max(m_nLoaded - 1, 0);
   // Waits for the irregular period's rebuild.
   FillCalcRecords();
   // The live merge's baselines.
@@ -245,15 +246,20 @@ void CFxtChart::OnAnswer(int sub) {
   m_bDataReady = 1;
   m_bLoading = 0;
   if (m_bPageByScroll && !first && !unsolicited) {
-    // A page asked by scrolling keeps the zoom and shows the bars just older than the view.
-    m_bPageByScroll = 0;
-    const int added = m_nLoaded - oldLoaded;
-    const int S = std::max(m_nShown, 1);
-    m_nLast = std::clamp(added - 1 + S - 1, 0, std::max(m_nLoaded - 1, 0));
+    KeepViewAfterOlderPage(m_nLoaded - oldLoaded, m_nScrollWanted, m_nScrollShown);
   } else {
+    m_bPageByScroll = 0;
     m_nWanted = requested > 0 ? m_nLoaded + 3 : m_nDefaultRequest + 2;
+    CalcBarLayout(TRUE);
   }
-  CalcBarLayout(TRUE);
   // Waits for the live merge: the snapshot merged into the newest bar after the first page.
-  (void)first;
+}
+
+void CFxtChart::KeepViewAfterOlderPage(int added, int wanted, int shown) {
+  // The zoom stays; the view shows the bars just older than the ones it showed.
+  m_bPageByScroll = 0;
+  m_nWanted = wanted;
+  const int S = std::max(shown, 1);
+  m_nLast = std::clamp(added - 1 + S - 1, 0, std::max(m_nLoaded - 1, 0));
+  CalcBarLayout(TRUE);
 }

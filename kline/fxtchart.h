@@ -178,6 +178,8 @@ class CFxtChart : public CUnitBase {
   // zoom set to all bars (or kept for a page asked by scrolling) and the bars laid out.
   void OnAnswer(int sub);
   void ResetBars();
+  // After an older page asked by scrolling: the zoom kept, the view just left of where it was.
+  void KeepViewAfterOlderPage(int added, int wanted, int shown);
   bool UsesLocalHistory() const;
 
   FxtIndicator* HeadKLine() const { return m_pIndicators; }
@@ -210,7 +212,9 @@ class CFxtChart : public CUnitBase {
   int m_bLoading = 0, m_bNoMore = 0, m_bDataReady = 0, m_bEverLoaded = 0;
   int m_nTrimmed = 0;
   int m_nDefaultRequest = 130;
-  int m_bLocalLoaded = 0, m_bSandbox = 0, m_bPageByScroll = 0;
+  int m_bLocalLoaded = 0, m_bSandbox = 0;
+  // A page asked by scrolling past the oldest bar, with the zoom and visible count of then.
+  int m_bPageByScroll = 0, m_nScrollWanted = 0, m_nScrollShown = 0;
   int m_bNeedRecalc = 1, m_bNeedLayout = 1;
   int m_nHomeEnd[2] = {};            // Home and End presses of the key cursor
   // The snapshot copy and the live merge's baselines.

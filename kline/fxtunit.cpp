@@ -137,8 +137,14 @@ int FXT_UNIT::OnKey(int key) {
       if (step < 0 && m_nFirst == 0) {
         // At the oldest bar held: the next older page, the zoom kept.
         if (!UsesLocalHistory() && !m_bNoMore && !m_bLoading) {
+          const int loaded = m_nLoaded;
           m_bPageByScroll = 1;
+          m_nScrollWanted = m_nWanted;
+          m_nScrollShown = m_nShown;
           LoadBars(FALSE);
+          // A page served at once from the store is taken now, not as an answer.
+          if (!m_bLoading && m_nLoaded > loaded)
+            KeepViewAfterOlderPage(m_nLoaded - loaded, m_nScrollWanted, m_nScrollShown);
         }
       } else {
         ScrollBars(step);

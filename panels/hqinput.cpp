@@ -115,9 +115,13 @@ CRect DisclaimerBand(const CRect& unit, bool isCompact) {
   return isCompact ? CRect(0, 180, unit.Width(), 240) : CRect(0, 339, unit.Width(), 399);
 }
 
-std::string HQ_UNIT::TipAt(CPoint pt) const {
+std::string HQ_UNIT::TipAt(CPoint pt, CRect* hit) const {
   if (!m_pStock) return {};
-  auto in = [&](const CRect& r) { return !r.IsRectEmpty() && r.PtInRect(pt); };
+  auto in = [&](const CRect& r) {
+    if (r.IsRectEmpty() || !r.PtInRect(pt)) return false;
+    if (hit) *hit = r;
+    return true;
+  };
   if (in(relatedRect)) return "点击查看关联证券品种";
   if (in(orderToggleRect)) return "点击切换盘口下单,Insert键可以切换";
   if (in(contribRect)) return "点击查看个股对该指数的贡献度";

@@ -185,8 +185,10 @@ LRESULT HQ_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case 512: {   // WM_MOUSEMOVE
       const CPoint pt(GET_X_LPARAM(lParam) - m_rcUnit.left, GET_Y_LPARAM(lParam) - m_rcUnit.top);
-      const std::string tip = TipAt(pt);
-      ShowTip(tip, m_rcUnit);
+      CRect hit;
+      const std::string tip = TipAt(pt, &hit);
+      hit.OffsetRect(m_rcUnit.left, m_rcUnit.top);   // the tool covers it on the owner view
+      ShowTip(tip, hit);
       return 1;
     }
     case 513:     // WM_LBUTTONDOWN

@@ -47,8 +47,9 @@ class HQ_UNIT : public CUnitBase {
   int LayoutOrderPanel(int y, BOOL noPanel);
   void DestroyOrderPanels();
 
-  // The tip of the point (unit coordinates) as the hover test finds it, empty when none.
-  std::string TipAt(CPoint pt) const;
+  // The tip of the point (unit coordinates) as the hover test finds it, empty when none; hit gets
+  // the rectangle that holds the point.
+  std::string TipAt(CPoint pt, CRect* hit = nullptr) const;
 
   // ---- Members (the painters fill the rectangles).
   int freshData = 0;

@@ -233,6 +233,35 @@ TEST_F(FxtBarsTest, EmptyNewestBarsAreTrimmedAndSkipped) {
   EXPECT_EQ(2 * kPage - 2, chart_->m_nLoaded);
 }
 
+// A page asked by scrolling past the oldest bar keeps the zoom and steps one bar into it.
+TEST_F(FxtBarsTest, APageAskedByScrollingKeepsTheZoom) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  AskAndAnswer(Page(0, kPage));
+  chart_->m_nWanted = 8;
+  chart_->CalcBarLayout(TRUE);
+  chart_->ScrollBars(-kPage);
+  ASSERT_EQ(0, chart_->m_nFirst);
+  const int shown = chart_->m_nShown;
+  ASSERT_GT(shown, 1);
+  chart_->m_bPageByScroll = 1;   // as the unit's Left key at the oldest bar sets it
+  chart_->m_nScrollWanted = chart_->m_nWanted;
+  chart_->m_nScrollShown = shown;
+  // While the page is awaited the view stays where it was.
+  const size_t i = client_->fake.RequestCount(), delivered = client_->sink.AnswerCount();
+  EXPECT_EQ(1, chart_->LoadBars(FALSE));
+  EXPECT_EQ(0, chart_->m_nFirst);
+  EXPECT_EQ(shown, chart_->m_nShown);
+  ASSERT_TRUE(client_->fake.WaitRequests(i + 1, 2000));
+  client_->fake.Answer(i, Page(kPage, kPage));
+  ASSERT_TRUE(client_->sink.WaitAnswers(delivered + 1, 2000));
+  ASSERT_EQ(2 * kPage, chart_->m_nLoaded);
+  EXPECT_EQ(8, chart_->m_nWanted);
+  EXPECT_EQ(shown, chart_->m_nShown);
+  EXPECT_EQ(kPage - 1, chart_->m_nFirst);   // the newest bar of the older page, then the old view
+  EXPECT_EQ(kPage - 1 + shown - 1, chart_->m_nLast);
+  EXPECT_EQ(0, chart_->m_bPageByScroll);
+}
+
 // A security of the extended host pages through it with its own sub-requests: 106 first, 107 after.
 TEST_F(FxtBarsTest, ExtendedSecuritiesPageThroughTheExtendedHost) {
   ASSERT_NO_FATAL_FAILURE(Connect());

@@ -133,7 +133,9 @@ TEST_F(HqUnitTest, TheDisclaimerBandAndItsTip) {
   EXPECT_EQ(CRect(0, 180, 200, 240), DisclaimerBand(CRect(0, 0, 200, 500), true));
   const std::string base = "免责条款:\r\n本程序力求但不保证数据的完全准确,\r\n提供的信息仅供参考";
   auto stock = PanelOf("000001", 0);
-  EXPECT_EQ(base + "\r\n双击查看权息资料内容", stock->TipAt(CPoint(50, 339)));
+  CRect hit;
+  EXPECT_EQ(base + "\r\n双击查看权息资料内容", stock->TipAt(CPoint(50, 339), &hit));
+  EXPECT_EQ(CRect(0, 339, 200, 399), hit);   // the tip's tool covers the band
   EXPECT_EQ("", stock->TipAt(CPoint(50, 338)));
   EXPECT_EQ("", stock->TipAt(CPoint(50, 399)));
   EXPECT_EQ(base + "\r\n双击查看权息资料内容", PanelOf("000001", 0, TRUE)->TipAt(CPoint(50, 200)));
