@@ -41,6 +41,14 @@ struct FxtSignalCapture {
   int capturing = 0;
 };
 
+// One text of a window's title: display text, colour, and the entry and line of a legend (-1 for
+// the other texts).
+struct FxtTitleItem {
+  std::string text;
+  COLORREF colour;
+  int slot, line;
+};
+
 class CFxtChart : public CUnitBase {
  public:
   // The base's style word is the kind code (101, 120, 122 compact variants; any other the full
@@ -143,6 +151,12 @@ class CFxtChart : public CUnitBase {
   void DrawGapBands(CDC* dc, int maxGaps);
   // The expert system at (w, s): its four signals as icons at the bars' lows and highs.
   void DrawExpertSignals(CDC* dc, int w, int s);
+  // ---- Titles: the texts of window w's title for the bar (absolute index), drawn one after the
+  // other from the window's top left; every title for the bar under cursorX (the last visible
+  // bar when cursorX < 0).
+  std::vector<FxtTitleItem> TitleItems(int w, int bar) const;
+  int DrawWindowTitle(CDC* dc, int w, int barOffset);
+  void RedrawTitles(CDC* dc, int cursorX);
   // The crosshair (or the key cursor) in XOR across every window; drawn again it goes away.
   void DrawCrosshairXor(CDC* dc);
   void EraseCrosshair(CDC* dc);

@@ -49,6 +49,14 @@ struct FxtIndicator {
   FxtIndicator* next = nullptr;
 };
 
+// A line legend of a window's title: the entry and its output line, where it was drawn.
+struct FxtTitleHit {
+  WORD entry = 0;
+  BYTE line = 0;
+  RECT rc = {};
+};
+constexpr int kFxtTitleHits = 55;
+
 struct FxtWindow {
   RECT rect = {};
   int titleBottom = 0;               // window 0: where the title lines end
@@ -57,6 +65,8 @@ struct FxtWindow {
   double maximum = 0, minimum = 0, pixelsPerUnit = 0;
   double copyMax = 0, copyMin = 0, copyPixels = 0;
   FxtIndicator* ind[kFxtWindowSlots] = {};
+  SHORT titleHitCount = 0;
+  FxtTitleHit titleHits[kFxtTitleHits] = {};
 };
 
 // The invalid formula value: four 0xF8 bytes.

@@ -64,6 +64,8 @@ void CFxtChart::Paint(CDC* dc) {
     const std::string name = ToTradStr(GetPeriodName(m_nPeriod));
     g_DrawToolkit.DrawTextF(dc, &box, text, "%s", name.c_str());
   }
+  if (!compact && m_nLoaded > 0 && m_bDataReady)
+    RedrawTitles(dc, m_bCross && m_ptCross.x > 0 ? m_ptCross.x : -1);
   if (IsSecondPeriod(m_nPeriod) && m_nWindows > 0 && m_pStock && m_pStock->nMarket < 2) {
     const CRect plot(m_Win[0].plot);
     g_DrawToolkit.DrawTextF(dc, &plot, text, "%s", ToTradStr("当前品种不支持秒周期"));

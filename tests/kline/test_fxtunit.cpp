@@ -252,4 +252,42 @@ TEST_F(FxtUnit, GapBandsOfTheNewestUnfilledGaps) {
   UserSettings.ShowKGap = 0;
 }
 
+// Titles: window 0 names the security and the period; MA shows only its line legends; MACD its
+// name with the parameters of the period; a bar outside the data shows ": -" for every line.
+TEST_F(FxtUnit, TitlesNameIndicatorsAndTheirValuesAtTheBar) {
+  Unit& u = Make({"VOL", "MACD"}, 80);
+  const int last = u.m_nLoaded - 1;
+  auto texts = [&](int w, int bar) {
+    std::vector<std::string> v;
+    for (const FxtTitleItem& i : u.TitleItems(w, bar)) v.push_back(i.text);
+    return v;
+  };
+  const std::vector<std::string> w0 = texts(0, last);
+  ASSERT_GE(w0.size(), 3u);
+  EXPECT_EQ("600000  ", w0[0]);                          // the code and the (empty) name
+  EXPECT_EQ(std::string(ToTradStr("(日线) ")), w0[1]);
+  EXPECT_EQ(0u, w0[2].find("MA1: "));                    // MA: no name of its own, its lines
+  FxtIndicator* ma = ft::Find(u, 0, "MA");
+  ASSERT_NE(nullptr, ma);
+  char want[32];
+  std::snprintf(want, sizeof want, "MA1: %.2f", ma->out[0][last]);
+  EXPECT_EQ(want, w0[2]);
+  const std::vector<std::string> w2 = texts(2, last);
+  ASSERT_GE(w2.size(), 4u);
+  EXPECT_EQ("MACD(12,26,9)", w2[0]);
+  EXPECT_EQ(0u, w2[1].find("DIF: "));
+  for (int bar : {-1, u.m_nLoaded}) {
+    const std::vector<std::string> outside = texts(2, bar);
+    ASSERT_EQ(w2.size(), outside.size());
+    for (size_t k = 1; k < outside.size(); ++k)
+      EXPECT_EQ(": -", outside[k].substr(outside[k].size() - 3)) << bar << " " << outside[k];
+  }
+  // The legends' hit rectangles are kept, one a line drawn.
+  Canvas pic(640, 480);
+  EXPECT_EQ(1, u.DrawWindowTitle(&pic.dc, 2, u.m_nShown - 1));
+  EXPECT_EQ((SHORT)(w2.size() - 1), u.m_Win[2].titleHitCount);
+  EXPECT_EQ(0, u.m_Win[2].titleHits[0].line);
+  EXPECT_LT(u.m_Win[2].titleHits[0].rc.right, u.m_Win[2].titleHits[1].rc.left);
+}
+
 }  // namespace
