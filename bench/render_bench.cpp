@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/settings/usersettings.h"
+#include "bench/klinebench.h"
 #include "bench/ratio_reporter.h"
 #include "formula/formulaglue.h"
 #include "kline/fxtchart.h"
@@ -31,42 +32,13 @@ std::unique_ptr<CFxtChart> g_chart;
 StockInfo g_stock;
 
 void MakeChart() {
-  std::string root = MakeTestRoot("bench_render", {"vandel", "K0002"});
-  SetTestFolders(root);
-  std::filesystem::copy_file(std::string(QEL_PROGRAM_DIR) + "/vandel/system.fml", root + "/vandel/system.fml");
-  QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
-  ResetPeriodTable();
-  InitCalcInterface();
-  g_DrawToolkit.CreateSchemeObjects();
-  UserSettingsRec& s = UserSettings;
-  // No view is active: the chart takes the layout class of no security.
-  constexpr int kClass = 18;
-  std::snprintf(s.FirstChartZb[kClass], kZbNameSize, "MA");
-  std::snprintf(s.FavUseZb[kClass][0], kZbNameSize, "VOL");
-  std::snprintf(s.FavUseZb[kClass][1], kZbNameSize, "MACD");
-  s.ZBWINNUM[kClass] = 3;
-  s.DrawMainZb = 1;
-  s.InitKNum = s.InitKNum2 = kBars;
-  std::snprintf(g_stock.Code, sizeof g_stock.Code, "600000");
-  g_stock.nMarket = 1;
-  g_stock.nDecimals = 2;
+  StartKLineBench("bench_render", kBars, &g_stock);
   g_chart = std::make_unique<CFxtChart>(TestUnitInfo(kFxtPlainKind, 3), FALSE, FALSE, nullptr);
   g_chart->m_pStock = &g_stock;
   g_chart->m_nGpIndex = 0;
   g_chart->m_nWanted = kBars;
   g_chart->SetRect(RECT{0, 0, kW, kH});
-  std::vector<BarRecord> bars(kBars);
-  for (int i = 0; i < kBars; ++i) {
-    BarRecord& b = bars[(size_t)i];
-    b = BarRecord{};
-    b.lDate = 20000101 + i;
-    const float c = 10.0f + (i % 37) * 0.05f + i * 0.002f;
-    b.fOpen = c - 0.03f;
-    b.fHigh = c + 0.1f;
-    b.fLow = c - 0.1f;
-    b.fClose = c;
-    b.dwVolume = 1000u + (DWORD)(i % 97) * 10;
-  }
+  std::vector<BarRecord> bars = BenchDayBars(kBars);
   g_chart->SetBars(bars.data(), kBars);
 }
 
@@ -99,10 +71,10 @@ void BM_QPainterFrame(benchmark::State& state) {
       const FxtIndicator* ind = c.m_Win[w].ind[s];
       const tag_INDEXINFO* info = ind && ind->kind == 0 ? g_pCalcInterface->GetIndexInfo(0, ind->number) : nullptr;
       for (int k = 0; info && k < ind->outputs; ++k) {
-        Run r{c.m_Win[w].rect.top, info->aLine[k].nStyle != 0, c.ValueToY(w, 0, s), {}};
+        Run r{c.m_Win[w].plot.top, info->aLine[k].nStyle != 0, c.PlotY(w, 0, s), {}};
         for (int i = 0; i < c.m_nShown && c.m_nFirst + i < n; ++i) {
           const float v = ind->out[k][c.m_nFirst + i];
-          if (!VandelIsInvalid(v)) r.pts.emplace_back(c.m_BarX[(size_t)(c.m_nFirst + i)], c.ValueToY(w, v, s));
+          if (!VandelIsInvalid(v)) r.pts.emplace_back(c.m_BarX[(size_t)(c.m_nFirst + i)], c.PlotY(w, v, s));
         }
         runs.push_back(std::move(r));
       }

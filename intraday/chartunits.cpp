@@ -4,6 +4,7 @@
 #include "intraday/zstunit.h"
 #include "kline/fxtunit.h"
 #include "panels/hq10unit.h"
+#include "panels/hqunit.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
 
@@ -21,6 +22,10 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new FXT_UNIT(&info, FALSE, FALSE, nullptr);
     case kMakeHq10:
       return new HQ10_UNIT(&info);
+    case kMakeHq:
+      return new HQ_UNIT(&info, FALSE);
+    case kMakeLowHq:
+      return new HQ_UNIT(&info, TRUE);
     default:
       return nullptr;
   }

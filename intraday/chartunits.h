@@ -1,5 +1,6 @@
 // The chart units' maker for the composite view's factory: the intraday unit, the K-line units and
-// the ten-level order book (their libraries sit above the views, so the views take them here).
+// the quote panel units and the ten-level order book (their libraries sit above the views, so the
+// views take them through this hook).
 #pragma once
 
 // Installs the maker once; the program calls it at start-up, before the first view.

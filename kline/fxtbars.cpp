@@ -1,17 +1,20 @@
 // CFxtChart's security, period and bars: pages of bars asked of the quote hosts newest first and
-// taken into the front of the bars, then the engine's records and every indicator computed.
+// taken into the front of the bars, local bars, the unadjusted copy and the price adjustment,
+// then the engine's records and every indicator computed.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "app/settings/periodtable.h"
+#include "app/settings/usersettings.h"
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
 #include "comm/wire/wireseries.h"
+#include "datastore/classify/quotemath.h"
+#include "datastore/classify/sessions.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
-#include "datastore/marketclock.h"
 #include "kline/fxtchart.h"
-#include "app/settings/periodtable.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -29,6 +32,11 @@ void CFxtChart::SetSecurity(int securityIndex) {
     if (ind->security == previous && std::strcmp(ind->name, "OVERLAPK") != 0)
       ind->security = m_nGpIndex;
   if (m_pIndicators) m_pIndicators->security = m_nGpIndex;
+  ResetBars();
+  m_bLocalLoaded = 0;
+}
+
+void CFxtChart::ResetBars() {
   m_nLoaded = 0;
   m_RawBars.clear();
   m_bDataReady = m_bLoading = m_bNoMore = 0;
@@ -43,90 +51,215 @@ void CFxtChart::SetPeriod(int period) {
   m_nPeriodIndex = FindPeriodIndex(period, FALSE);
   m_byBasePeriod = (BYTE)period;
   m_nLoaded = 0;
+  m_nWanted = 0;
   m_RawBars.clear();
   m_bDataReady = m_bNoMore = 0;
+  m_bLocalLoaded = 0;
+}
+
+bool CFxtChart::UsesLocalHistory() const {
+  // Waits for the K-line services' local-data test (offline mode, local instruments): the
+  // creation mode alone decides here.
+  return CreationMode() != 0;
 }
 
 int CFxtChart::LoadBars(BOOL takeAnswer) {
-  if (m_bReplay || !m_pStock) return 0;
-  // Waits for the K-line chart core: the overlaid securities' bars, the irregular period, the
-  // local history and owner-window roads, the price adjustment of the unadjusted bars, the marks
-  // and the data window; only the quote hosts' pages are taken here.
+  if (m_bReplay || m_bSandbox || !m_pStock) return 0;
   const bool ext = m_pStock->nMarket >= 2;
-  const bool online = g_bHostOnline[ext ? 1 : 0] != 0;
-  if (online && !m_bDataReady && !takeAnswer) {
+  const bool local = UsesLocalHistory();
+  const bool online = IsServerOnline() != 0;
+  if (g_pHqDataMgr) g_pHqDataMgr->GetCurrQuote(m_pStock, &m_Quote, nullptr, &m_ExtQuote);
+  // Waits for the overlay and irregular-period bars: the overlaid securities' reload and the
+  // irregular period's saved bars.
+  SendToView(kFxtMsgToView, 4, (LPARAM)m_nSlot);
+  if ((online && !m_bDataReady) || local) {
     m_nLoaded = 0;
-    m_RawBars.clear();
     m_nFirst = m_nLast = 0;
     m_bNoMore = 0;
     m_nTrimmed = 0;
     m_nCursorBar = -1;
   }
   if (m_bNoMore) return 0;
+  // Waits for the mark layers: the GGBW layer's reload.
   const int P = KLinePageSize();
   const int multiple = GetPeriodMultiple(m_nPeriod);
-  // The decoders copy as many bars as the answer says it was asked for (at most the wire's cap),
-  // which a host may set above the page asked: the buffer holds the cap.
-  std::vector<BarRecord> page((size_t)std::max<int>(P, wire::kMaxKLineBars));
-  int n = 0;
-  if (takeAnswer) {
-    n = ext ? (int)(WORD)g_pHqProtocol->GetDsKLineAns(m_pStock, page.data(), m_nPeriod, m_nLoaded)
-            : (int)(SHORT)g_pHqProtocol->GetKLineAns(m_pStock, page.data(), m_nPeriod, m_nLoaded);
+  std::vector<BarRecord> held(m_RawBars.begin(), m_RawBars.begin() + std::min<size_t>(m_nLoaded, m_RawBars.size()));
+  bool stillLoading = false;
+
+  if (takeAnswer && !local) {
+    // Road A: the K-line answer being delivered. The decoders copy as many bars as the answer
+    // says it was asked for (at most the wire's cap), which a host may set above the page asked:
+    // the buffer holds the cap.
+    std::vector<BarRecord> page((size_t)std::max<int>(P, wire::kMaxKLineBars));
+    int n = 0;
+    if (g_pHqProtocol)
+      n = ext ? (int)(WORD)g_pHqProtocol->GetDsKLineAns(m_pStock, page.data(), m_nPeriod, m_nLoaded)
+              : (int)(SHORT)g_pHqProtocol->GetKLineAns(m_pStock, page.data(), m_nPeriod, m_nLoaded);
     m_bLoading = 0;
-    // An answer the decoder refused, one for another security, or one of more bars than the page
-    // asked brings nothing: the bars already held stay as they are.
-    if (n <= 0 || n > P) {
-      m_bNoMore = 1;
-      return 0;
+    // An answer the decoder refused, or one of more bars than the page asked, brings nothing: it
+    // ends the paging and the bars already held stay as they are.
+    if (n < 0 || n > P) n = 0;
+    if (n < P) m_bNoMore = 1;
+    TakePage(page.data(), n, held);
+    // Waits for the comment ring and the information library: the first page's comments and
+    // mine titles.
+  } else if (takeAnswer || local) {
+    // Road B: local history (or the owner window's bars).
+    // Waits for the programmatic-trading monitor: the owner window's bars of creation mode 2.
+    const int N = g_pHqDataMgr && CreationMode() != 2
+                      ? g_pHqDataMgr->GetLocalBarCount(m_pStock, m_nPeriod, multiple) : 0;
+    std::vector<BarRecord> bars((size_t)N + (size_t)m_nReserve);
+    int n = 0;
+    if (N > 0)
+      n = g_pHqDataMgr->ReadBarsWithToday(m_pStock, bars.data(), N, m_nPeriod, &m_Quote, multiple);
+    n = std::clamp(n, 0, N);
+    // Waits for the frame's locked display end date.
+    if (UserSettings.OnlyTodayMinLine && !IsDayPeriod(m_nPeriod) && n > 0) {
+      const LONG today = GetTodayDate();
+      int kept = 0;
+      for (int i = 0; i < n; ++i)
+        if (UnpackBarDate(bars[(size_t)i].t.wDate) == today) bars[(size_t)kept++] = bars[(size_t)i];
+      n = kept;
     }
+    m_RawBars.assign(bars.begin(), bars.begin() + n);
+    m_nLoaded = n;
+    m_bDataReady = 1;
+    m_bLocalLoaded = 1;
+    while (m_nLoaded >= 1 && IsEmptyBar(m_RawBars[(size_t)m_nLoaded - 1])) {
+      --m_nLoaded;
+      ++m_nTrimmed;
+    }
+    m_RawBars.resize((size_t)m_nLoaded);
   } else {
-    if (!online || !g_pHqProtocol) return 0;
-    m_bLoading = 1;
-    SendToView(kUmGetCommId, 0, 0);
-    const int offset = m_nLoaded + m_nTrimmed;
-    if (ext) {
-      g_CurRequest.answerKind = MakeUnitAnswerKind(m_nSlot, m_nLoaded ? kFxtSubDsNextPage : kFxtSubDsFirstPage);
-      int adjust = g_nAdjustMode == 1 || g_nAdjustMode == 2 ? g_nAdjustMode : 0;
-      n = g_pHqProtocol->ReqDsKLine(m_pStock, m_nPeriod, multiple, offset, P, page.data(), adjust);
-    } else {
-      g_CurRequest.answerKind = MakeUnitAnswerKind(m_nSlot, m_nLoaded ? kFxtSubNextPage : kFxtSubFirstPage);
-      n = g_pHqProtocol->ReqKLine(m_pStock, offset, P, m_nPeriod, multiple, page.data());
+    // Road C: ask the next page; nothing goes out while the host is offline.
+    if (online && g_pHqProtocol) {
+      m_nHomeEnd[0] = m_nHomeEnd[1] = 0;
+      m_bLoading = 1;
+      std::vector<BarRecord> page((size_t)std::max<int>(P, wire::kMaxKLineBars));
+      SendToView(kUmGetCommId, 0, 0);
+      const int offset = m_nLoaded + m_nTrimmed;
+      int n;
+      if (ext) {
+        g_CurRequest.answerKind =
+            MakeUnitAnswerKind(m_nSlot, m_nLoaded ? kFxtSubDsNextPage : kFxtSubDsFirstPage);
+        const int adjust = (g_nAdjustMode == 1 || g_nAdjustMode == 2) ? g_nAdjustMode : 0;
+        n = g_pHqProtocol->ReqDsKLine(m_pStock, m_nPeriod, multiple, offset, P, page.data(), adjust);
+      } else {
+        g_CurRequest.answerKind =
+            MakeUnitAnswerKind(m_nSlot, m_nLoaded ? kFxtSubNextPage : kFxtSubFirstPage);
+        n = g_pHqProtocol->ReqKLine(m_pStock, offset, P, m_nPeriod, multiple, page.data());
+        // Waits for the extended day-data cache (sub-request 109) of formulas that need it.
+      }
+      if (n > 0) {
+        n = std::min(n, P);
+        if (n < P) m_bNoMore = 1;
+        TakePage(page.data(), n, held);
+        m_nWanted = m_nWanted != 0 ? m_nLoaded + 3 : m_nDefaultRequest + 2;
+        m_bDataReady = 1;
+        m_bLoading = 0;
+      } else {
+        if (n < 0) {
+          m_bNoMore = 1;
+          m_bLoading = 0;
+        }
+        stillLoading = n == 0;
+      }
     }
-    if (n < 0) m_bNoMore = 1;
-    if (n <= 0) return 0;   // the answer comes as 4045
-    m_bLoading = 0;
   }
-  if (n < P) m_bNoMore = 1;
-  // The new page goes in front of the bars held (pages arrive newest first).
-  std::vector<BarRecord> bars(page.begin(), page.begin() + n);
-  bars.insert(bars.end(), m_RawBars.begin(), m_RawBars.begin() + m_nLoaded);
+  LoadTail(stillLoading);
+  return 1;
+}
+
+void CFxtChart::TakePage(const BarRecord* page, int n, const std::vector<BarRecord>& held) {
+  // Pages arrive newest first: the new page goes in front of the bars held.
+  std::vector<BarRecord> bars(page, page + std::max(n, 0));
+  bars.insert(bars.end(), held.begin(), held.end());
   while (!bars.empty() && IsEmptyBar(bars.back())) {
     bars.pop_back();
     ++m_nTrimmed;
   }
-  SetBars(bars.data(), (int)bars.size());
-  return 1;
+  m_RawBars = std::move(bars);
+  m_nLoaded = (int)m_RawBars.size();
 }
 
 void CFxtChart::SetBars(const BarRecord* bars, int count) {
   m_RawBars.assign(bars, bars + std::max(count, 0));
   m_nLoaded = (int)m_RawBars.size();
   m_bDataReady = 1;
+  LoadTail(false);
+}
+
+void CFxtChart::LoadTail(bool stillLoading) {
   ResizeIndicators(m_nLoaded + m_nReserve);
-  if (m_pIndicators && m_nLoaded)
+  if (m_pIndicators && m_nLoaded) {
     std::memcpy(m_pIndicators->barCopy.data(), m_RawBars.data(), (size_t)m_nLoaded * sizeof(BarRecord));
-  m_nLast = std::max(m_nLoaded - 1, 0);
+    // Adjustment always starts from the unadjusted copy, so a reload never adjusts twice.
+    if (g_nAdjustMode != 0 && g_pHqDataMgr && m_pStock) {
+      const int mode = g_nAdjustMode == 3 ? 3 + g_nAdjustDirection : g_nAdjustMode;
+      // Waits for the frame's sandbox training mode (the flag passed as 0).
+      g_pHqDataMgr->AdjustBarsForRights(m_pStock, m_pIndicators->barCopy.data(), 0, m_nLoaded - 1,
+                                        m_nLoaded, mode, m_nPeriod, FALSE);
+    }
+  }
+  // The view goes to the newest bar, but not while a page asked by scrolling is awaited.
+  if (!(m_bPageByScroll && stillLoading)) m_nLast = std::max(m_nLoaded - 1, 0);
+  // Waits for the irregular period's rebuild.
   FillCalcRecords();
-  CalcAllIndicators(0);
-  if (!m_bEverLoaded) {
+  // The live merge's baselines.
+  m_nAppended = 0;
+  m_dBaseVolume = GetPackedVolume(m_pStock ? m_pStock->nMarket >= 2 : FALSE, &m_Quote);
+  m_dBaseAmount = m_Quote.fAmount;
+  // Waits for the mark layers, the info box and the data window.
+  if (m_nCursorBar > m_nLoaded - 1) m_nCursorBar = std::max(m_nLoaded - 1, 0);
+  // Waits for the overlay bars: every overlay refilled against the new main bars.
+  CalcAllIndicators(stillLoading ? 2 : 0);
+  if (!m_bEverLoaded && m_nLoaded > 0) {
     m_bEverLoaded = 1;
     RunExpertAndColorK();
   }
   CalcBarLayout(TRUE);
+  m_bNeedRecalc = 1;
 }
 
 void CFxtChart::OnAnswer(int sub) {
-  if (sub == kFxtSubFirstPage || sub == kFxtSubNextPage || sub == kFxtSubDsFirstPage ||
-      sub == kFxtSubDsNextPage)
-    LoadBars(TRUE);
+  if (sub < 100) return;
+  if (sub == kFxtSubQuote || sub == kFxtSubDsQuote || sub == kFxtSubEdayCache) {
+    // Waits for the extended-market quote and day-cache decoders of the K-line chart; the home
+    // quote answer is decoded into the store.
+    if (sub == kFxtSubQuote && g_pHqProtocol && m_pStock)
+      g_pHqProtocol->ReqQuotesAndRefresh(m_pStock, &m_Quote, nullptr);
+    CalcBarLayout(TRUE);
+    m_bNeedRecalc = 1;
+    return;
+  }
+  const bool first = !m_bDataReady;
+  const bool unsolicited = !m_bLoading && m_bDataReady;
+  if (unsolicited) {
+    m_bLoading = 1;
+    m_bNoMore = 0;
+    m_bDataReady = 0;
+    m_nWanted = 0;
+  }
+  const int oldLoaded = m_nLoaded;
+  const int requested = m_nWanted;   // the laying out of the page may change it
+  LoadBars(TRUE);
+  m_bDataReady = 1;
+  m_bLoading = 0;
+  if (m_bPageByScroll && !first && !unsolicited) {
+    KeepViewAfterOlderPage(m_nLoaded - oldLoaded, m_nScrollWanted, m_nScrollShown);
+  } else {
+    m_bPageByScroll = 0;
+    m_nWanted = requested > 0 ? m_nLoaded + 3 : m_nDefaultRequest + 2;
+    CalcBarLayout(TRUE);
+  }
+  // Waits for the live merge: the snapshot merged into the newest bar after the first page.
+}
+
+void CFxtChart::KeepViewAfterOlderPage(int added, int wanted, int shown) {
+  // The zoom stays; the view shows the bars just older than the ones it showed.
+  m_bPageByScroll = 0;
+  m_nWanted = wanted;
+  const int S = std::max(shown, 1);
+  m_nLast = std::clamp(added - 1 + S - 1, 0, std::max(m_nLoaded - 1, 0));
+  CalcBarLayout(TRUE);
 }

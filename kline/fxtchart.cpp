@@ -63,6 +63,13 @@ LRESULT CFxtChart::SendToView(UINT msg, WPARAM wparam, LPARAM lparam) {
 
 bool FxtIsInvalid(float v) { return VandelIsInvalid(v); }
 
+bool FxtIsPlaceholder(const BarRecord& b) {
+  const BYTE* p = reinterpret_cast<const BYTE*>(&b);
+  for (size_t i = 0; i < sizeof b; ++i)
+    if (p[i] != 0x7A) return false;
+  return true;
+}
+
 int FindFxtSpecialChart(const char* name) {
   for (int i = 0; name && i < kSpecialChartCount; ++i)
     if (strcasecmp(kSpecialCharts[i], name) == 0) return i;
@@ -81,10 +88,8 @@ CFxtChart::CFxtChart(const UnitCreateInfo* info, BOOL independent, BOOL multiSec
   for (int& e : m_StockList) e = -1;
 
   SetDisplayMode(0);
-  if (!LoadWindowSplit()) {
-    for (int i = 1; i <= kFxtMaxWindows; ++i)
-      for (int k = 1; k <= i; ++k) m_fSplit[i * (i - 1) / 2 + k - 1] = (float)(k + 2) / (i + 2);
-  }
+  m_nTitleHeight = m_nRowHeight;
+  LoadWindowSplit();
   InitBarCount();
 
   const UserSettingsRec& s = UserSettings;
@@ -186,7 +191,7 @@ void CFxtChart::SaveBarCount() {
 }
 
 BOOL CFxtChart::LoadWindowSplit() {
-  std::memcpy(m_fSplit, g_fFxtSplit, sizeof m_fSplit);
+  ApplySplitTable(g_fFxtSplit);
   return g_fFxtSplit[0] >= 0.0001f;
 }
 

@@ -25,6 +25,10 @@ constexpr int kFxtPlainKind = 100;
 // Sub-requests of the K-line chart's answer kinds.
 constexpr int kFxtSubFirstPage = 100, kFxtSubNextPage = 101;
 constexpr int kFxtSubDsFirstPage = 106, kFxtSubDsNextPage = 107;
+constexpr int kFxtSubQuote = 103, kFxtSubDsQuote = 105, kFxtSubEdayCache = 109;
+// To the chart's view: wparam 3 recalculated or period changed, 4 loading bars, 5 cursor moved,
+// 6 cursor shown; lparam the unit number.
+constexpr UINT kFxtMsgToView = 5087;
 
 // The signals a formula's signal icons showed on the last two visible bars (captured while the
 // chart recalculates for a new bar).
@@ -35,6 +39,14 @@ struct FxtSignalCapture {
   DWORD prevBits = 0;
   LONG prevDate = 0;
   int capturing = 0;
+};
+
+// One text of a window's title: display text, colour, and the entry and line of a legend (-1 for
+// the other texts).
+struct FxtTitleItem {
+  std::string text;
+  COLORREF colour;
+  int slot, line;
 };
 
 class CFxtChart : public CUnitBase {
@@ -91,14 +103,32 @@ class CFxtChart : public CUnitBase {
   // The window rectangles from the split table over the chart's rectangle.
   void SetRect(const RECT& rc);
 
-  // ---- Indicator rendering, in window-local coordinates (the window's rectangle at the origin).
-  // The y of a value on the window's axis; 0 when the window or the slot holds no indicator or
-  // the y lies 10,000,000 pixels or more away.
+  // ---- Window layout and coordinate mapping, in the unit's coordinates.
+  static void DefaultSplit(float* table);
+  // The default split, then each group of the stored table that rises strictly within (0, 1] and
+  // ends at 1; a stored table whose first value is below 0.0001 is not used at all.
+  void ApplySplitTable(const float* stored);
+  void LayoutWindows();
+  int XToBarOffset(int x) const;
+  int XToBar(int x) const;
+  POINT BarToPoint(int offset) const;
+  // The y of a value of the slot's indicator in the window; 0 when the window or the slot holds
+  // no indicator or the y lies 10,000,000 pixels or more away.
   int ValueToY(int window, double value, int slot) const;
+  int PercentValueToY(double value, int slot) const;
+  double YToValue(int window, int y) const;
+  int FindBarByTime(LONG key) const;   // -1 when no bar holds it
+
+  // ---- Indicator rendering, in plot-local coordinates (the window's plot at the origin).
+  // ValueToY within the window's plot; 0 where ValueToY clips.
+  int PlotY(int window, double value, int slot) const;
   // Each window into an off-screen bitmap of its size, copied to its rectangle on dc.
   void PaintIndicatorWindows(CDC* dc);
   // The outputs of every formula indicator of the window, by draw style and drawing function.
   void PaintIndicators(CDC* dc, int window);
+  // The output lines of the formula at (window, slot); lines without a colour of their own take
+  // the scheme's six indicator colours in turn.
+  void PaintFormulaLines(CDC* dc, int window, int slot);
   // Draw styles.
   void DrawLineOutput(CDC* dc, int w, int s, int k, COLORREF color, int width, BOOL dotted,
                       int shift);
@@ -109,6 +139,30 @@ class CFxtChart : public CUnitBase {
   void DrawDotOutput(CDC* dc, int w, int s, int k, COLORREF color, int width);
   void DrawCrossDotOutput(CDC* dc, int w, int s, int k, COLORREF color, int width);
   void DrawCircleDotOutput(CDC* dc, int w, int s, int k, COLORREF color, int width);
+  // ---- Paint: layout and ranges when flagged, every window, the period box.
+  void Paint(CDC* dc);
+  int PaintWindow(CDC* dc, int window);
+  // A formula entry: its status text instead of its lines, its warnings, its lines and its
+  // reference lines.
+  void PaintFormulaEntry(CDC* dc, int window, int slot);
+  int PriceBarStyle() const;
+  // Window 0's newest gaps (at most maxGaps) that no later bar filled, as bands to the plot's
+  // right end with their two prices.
+  void DrawGapBands(CDC* dc, int maxGaps);
+  // The expert system at (w, s): its four signals as icons at the bars' lows and highs.
+  void DrawExpertSignals(CDC* dc, int w, int s);
+  // ---- Titles: the texts of window w's title for the bar (absolute index), drawn one after the
+  // other from the window's top left; every title for the bar under cursorX (the last visible
+  // bar when cursorX < 0).
+  std::vector<FxtTitleItem> TitleItems(int w, int bar) const;
+  int DrawWindowTitle(CDC* dc, int w, int barOffset);
+  void RedrawTitles(CDC* dc, int cursorX);
+  // The crosshair (or the key cursor) in XOR across every window; drawn again it goes away.
+  void DrawCrosshairXor(CDC* dc);
+  void EraseCrosshair(CDC* dc);
+  // The bars of the K-line at (w, s): style 0 candles, 1 bars, 2 close line, 3 close line with
+  // marks, 4 and above tower bars; target the window whose axis scales them, -1 for w.
+  void DrawPriceBars(CDC* dc, int w, int s, int style, int target);
   // Drawing functions (codes 1..19 at element 6n of a style-0 buffer).
   void DrawKLineFunc(CDC* dc, int w, int s, int k, int width);
   void DrawStickLineFunc(CDC* dc, int w, int s, int k, COLORREF color, int width);
@@ -134,7 +188,13 @@ class CFxtChart : public CUnitBase {
   // Takes the bars (oldest first) as the chart's: the buffers sized, the engine's records
   // filled, every indicator computed and the visible bars laid out.
   void SetBars(const BarRecord* bars, int count);
-  void OnAnswer(int sub);   // 4045 with the sub-request
+  // 4045 with the sub-request: a page of bars (100 and above but 103, 105, 109) taken, the
+  // zoom set to all bars (or kept for a page asked by scrolling) and the bars laid out.
+  void OnAnswer(int sub);
+  void ResetBars();
+  // After an older page asked by scrolling: the zoom kept, the view just left of where it was.
+  void KeepViewAfterOlderPage(int added, int wanted, int shown);
+  bool UsesLocalHistory() const;
 
   FxtIndicator* HeadKLine() const { return m_pIndicators; }
   const BarRecord* Bars() const {
@@ -165,6 +225,17 @@ class CFxtChart : public CUnitBase {
   int m_nShown = 130;                // S
   int m_bLoading = 0, m_bNoMore = 0, m_bDataReady = 0, m_bEverLoaded = 0;
   int m_nTrimmed = 0;
+  int m_nDefaultRequest = 130;
+  int m_bLocalLoaded = 0, m_bSandbox = 0;
+  // A page asked by scrolling past the oldest bar, with the zoom and visible count of then.
+  int m_bPageByScroll = 0, m_nScrollWanted = 0, m_nScrollShown = 0;
+  int m_bNeedRecalc = 1, m_bNeedLayout = 1;
+  int m_nHomeEnd[2] = {};            // Home and End presses of the key cursor
+  // The snapshot copy and the live merge's baselines.
+  CurrQuote m_Quote = {};
+  ExtQuoteInfo m_ExtQuote = {};
+  int m_nAppended = 0;
+  double m_dBaseVolume = 0, m_dBaseAmount = 0;
 
   // ---- Indicators and windows.
   FxtIndicator* m_pIndicators = nullptr;
@@ -177,6 +248,7 @@ class CFxtChart : public CUnitBase {
   SHORT m_nSelWindow = 0;
   FxtWindow m_Win[kFxtMaxWindows];
   int m_bZoomed = 0, m_nZoomFrom = -1;
+  SHORT m_nWindowsSaved = 0;         // the normal window count while zoomed
   char m_szZoomName[kFxtNameSize] = {};
   char m_szNames[kFxtWindowNames][kFxtNameSize] = {};
   char m_szNamesIndependent[kFxtWindowNames][kFxtNameSize] = {};
@@ -189,7 +261,10 @@ class CFxtChart : public CUnitBase {
   int m_nAxisMode = 0;               // 3 percentage
   int m_bLogAxis = 0;
   int m_bTabs = 1;
-  int m_nBand = kFxtBandWidth;
+  int m_nBand = kFxtBandWidth;       // the price axis at the right edge
+  int m_nTitleHeight = 16;           // the row height at construction
+  int m_bMineIcons = 0, m_bSignLayer = 0;   // rows reserved in window 0 for their marks
+  RECT m_rcAxis0 = {};
   int m_nUntimedMode = 0;
   int m_bReplay = 0;
   int m_nTabMode = 0;
@@ -213,12 +288,19 @@ class CFxtChart : public CUnitBase {
   BYTE m_bySelKind = 0;
   int m_bColorKActive = 0;
   int m_nIntervalMark[2] = {-1, -1};
+  // The mouse crosshair and the key cursor (unit coordinates).
+  int m_bCross = 0, m_bKeyCursor = 0;
+  POINT m_ptCross = {}, m_ptKey = {};
   int m_bSelMarksDrawn = 0;          // the renderers drew the selected output's marks
   FxtSignalCapture m_Signal;
 
  private:
   // The records the engine is given for the chart's own bars.
   void FillCalcRecords();
+  // The page in front of the bars held, empty bars dropped from the newest end.
+  void TakePage(const BarRecord* page, int n, const std::vector<BarRecord>& held);
+  // What every load ends with: adjustment, the engine's records, the indicators and the layout.
+  void LoadTail(bool stillLoading);
   // Appends ind into window w at the slot; the count grows to at least slot + 1.
   void PlaceIndicator(int window, int slot, FxtIndicator* ind);
   void AppendToList(FxtIndicator* ind);
@@ -226,7 +308,13 @@ class CFxtChart : public CUnitBase {
   char (*Names())[kFxtNameSize] { return m_bIndependent ? m_szNamesIndependent : m_szNames; }
   bool IsMainFormula(const tag_INDEXINFO* info) const;
   void FreeBuffers(FxtIndicator* ind);
-  void LayoutWindows();
+  // The pixel distance of a value from the plot's bottom (top when flipped) and the mapping rule
+  // (1..5) that applies; false when the window or slot holds nothing to map.
+  bool MapDistance(int window, double value, int slot, double* d, int* rule) const;
+  bool PercentDistance(double value, int slot, double* d) const;
+  int DistanceToY(int window, double d, bool clip) const;
+  int MapY(int window, double value, int slot, bool* mapped) const;
+  int VisX(int k) const;
   // The output buffer k of the indicator at (w, s), null when missing or not computed.
   const float* OutputOf(int w, int s, int k) const;
   // The visible bars: first index and count (within the loaded bars).
@@ -238,7 +326,7 @@ class CFxtChart : public CUnitBase {
   void ForEachValue(CDC* dc, int w, int s, int k, Fn draw);
   // The 5 x 5 selection square at a point (every 40 pixels or more apart).
   void SelectionMark(CDC* dc, int w, int s, int k, int x, int y, int* lastX);
-  // The window rectangle at the origin.
+  // The window's plot at the origin.
   RECT LocalRect(int w) const;
   std::vector<POINT> m_Points;       // the renderers' polyline scratch
 

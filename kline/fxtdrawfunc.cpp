@@ -1,5 +1,6 @@
-// CFxtChart's renderers of the formulas' drawing functions: price bars, sticks between two prices,
-// icons, texts and numbers, bands, pictures, backgrounds, rectangles and signal icons.
+// CFxtChart's price-bar painter and the renderers of the formulas' drawing functions: price bars,
+// sticks between two prices, icons, texts and numbers, bands, pictures, backgrounds, rectangles and
+// signal icons.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -42,6 +43,45 @@ void BothWays(CDC* dc, int x1, int x2, int y) {
   dc->LineTo(x1, y);
 }
 
+// One candle at x of half width d in the rising, falling or flat pen.
+void Candle(CDC* dc, int x, int d, int yh, int yo, int yl, int yc, float open, float close,
+            bool realUp) {
+  if (std::fabs(open - close) <= 0.0001f) {
+    CPen* old = g_DrawToolkit.SelectPen(dc, kPenLevel);
+    if (d <= 0) dc->SetPixelV(x, yc, g_DrawToolkit.GetSchemeColor(5));
+    else BothWays(dc, x - d, x + d, yc);
+    Wick(dc, x, yh, yl);
+    g_DrawToolkit.RestorePen(dc, old);
+  } else if (open > close) {
+    CPen* old = g_DrawToolkit.SelectPen(dc, kPenDown);
+    if (d >= 1) {
+      if (yo == yc) BothWays(dc, x - d, x + d, yc);
+      else g_DrawToolkit.FillBar(dc, x - d, std::min(yo, yc), x + d, std::max(yo, yc), kBrushDown);
+    }
+    Wick(dc, x, yh, yl);
+    g_DrawToolkit.RestorePen(dc, old);
+  } else {
+    CPen* old = g_DrawToolkit.SelectPen(dc, kPenUp);
+    if (realUp) {
+      if (d >= 1) g_DrawToolkit.FillBar(dc, x - d, std::min(yo, yc), x + d, std::max(yo, yc), kBrushUp);
+      Wick(dc, x, yh, yl);
+    } else if (d > 0) {
+      if (yo == yc) {
+        BothWays(dc, x - d, x + d, yc);
+      } else {
+        CBrush* ob = g_DrawToolkit.SelectBrush(dc, kBrushBack);
+        dc->Rectangle(x - d, yc, x + d + 1, yo + 1);
+        g_DrawToolkit.RestoreBrush(dc, ob);
+      }
+      if (yh < yc) Wick(dc, x, yh, yc);
+      if (yl > yo) Wick(dc, x, yo, yl);
+    } else {
+      Wick(dc, x, yh, yl);
+    }
+    g_DrawToolkit.RestorePen(dc, old);
+  }
+}
+
 }  // namespace
 
 void CFxtChart::DrawKLineFunc(CDC* dc, int w, int s, int k, int width) {
@@ -57,42 +97,9 @@ void CFxtChart::DrawKLineFunc(CDC* dc, int w, int s, int k, int width) {
     const float high = o[b], open = o[N + b], low = o[2 * N + b], close = o[3 * N + b];
     if (!Valid(high) || !Valid(open) || !Valid(low) || !Valid(close)) continue;
     const int x = BarXOf(f + i);
-    const int yh = ValueToY(w, high, s), yo = ValueToY(w, open, s), yl = ValueToY(w, low, s),
-              yc = ValueToY(w, close, s);
-    if (std::fabs(open - close) <= 0.0001f) {
-      CPen* old = g_DrawToolkit.SelectPen(dc, kPenLevel);
-      if (d <= 0) dc->SetPixelV(x, yc, g_DrawToolkit.GetSchemeColor(5));
-      else BothWays(dc, x - d, x + d, yc);
-      Wick(dc, x, yh, yl);
-      g_DrawToolkit.RestorePen(dc, old);
-    } else if (open > close) {
-      CPen* old = g_DrawToolkit.SelectPen(dc, kPenDown);
-      if (d >= 1) {
-        if (yo == yc) BothWays(dc, x - d, x + d, yc);
-        else g_DrawToolkit.FillBar(dc, x - d, std::min(yo, yc), x + d, std::max(yo, yc), kBrushDown);
-      }
-      Wick(dc, x, yh, yl);
-      g_DrawToolkit.RestorePen(dc, old);
-    } else {
-      CPen* old = g_DrawToolkit.SelectPen(dc, kPenUp);
-      if (realUp) {
-        if (d >= 1) g_DrawToolkit.FillBar(dc, x - d, std::min(yo, yc), x + d, std::max(yo, yc), kBrushUp);
-        Wick(dc, x, yh, yl);
-      } else if (d > 0) {
-        if (yo == yc) {
-          BothWays(dc, x - d, x + d, yc);
-        } else {
-          CBrush* ob = g_DrawToolkit.SelectBrush(dc, kBrushBack);
-          dc->Rectangle(x - d, yc, x + d + 1, yo + 1);
-          g_DrawToolkit.RestoreBrush(dc, ob);
-        }
-        if (yh < yc) Wick(dc, x, yh, yc);
-        if (yl > yo) Wick(dc, x, yo, yl);
-      } else {
-        Wick(dc, x, yh, yl);
-      }
-      g_DrawToolkit.RestorePen(dc, old);
-    }
+    const int yh = PlotY(w, high, s), yo = PlotY(w, open, s), yl = PlotY(w, low, s),
+              yc = PlotY(w, close, s);
+    Candle(dc, x, d, yh, yo, yl, yc, open, close, realUp);
   }
 }
 
@@ -115,7 +122,7 @@ void CFxtChart::DrawStickLineFunc(CDC* dc, int w, int s, int k, COLORREF color, 
     const size_t b = (size_t)(f + i);
     const float cond = o[b], p1 = o[N + b], p2 = o[2 * N + b];
     if (!Valid(cond) || std::fabs(cond) <= 0.0001f || !Valid(p1) || !Valid(p2)) continue;
-    const int y1 = ValueToY(w, p1, s), y2 = ValueToY(w, p2, s);
+    const int y1 = PlotY(w, p1, s), y2 = PlotY(w, p2, s);
     const int top = std::min(y1, y2), bottom = std::max(y1, y2);
     const int x = BarXOf(f + i);
     CRect rc(x - h, top, x + h, bottom);
@@ -146,7 +153,7 @@ void CFxtChart::DrawIconFunc(CDC* dc, int w, int s, int k) {
   for (int i = 0; i < c; ++i) {
     const size_t b = (size_t)(f + i);
     if (!Holds(o[b]) || !Valid(o[N + b])) continue;
-    const int x = BarXOf(f + i), y = ValueToY(w, o[N + b], s);
+    const int x = BarXOf(f + i), y = PlotY(w, o[N + b], s);
     DrawFormulaIcon(dc, icon, std::max(x - 7, 0), std::max(y - 9, 0), 16);
   }
 }
@@ -181,7 +188,7 @@ void CFxtChart::DrawSignalIconFunc(CDC* dc, int w, int s, int k, DWORD bit) {
         m_Signal.prevDate = bars[b].lDate;
       }
     }
-    DrawFormulaIcon(dc, icon, BarXOf(f + i) - 15, ValueToY(w, o[N + b], s) + offset, 32);
+    DrawFormulaIcon(dc, icon, BarXOf(f + i) - 15, PlotY(w, o[N + b], s) + offset, 32);
   }
 }
 
@@ -198,7 +205,7 @@ void CFxtChart::DrawTextFunc(CDC* dc, int w, int s, int k, COLORREF color, BOOL 
     const size_t b = (size_t)(f + i);
     if (!Holds(o[b]) || !Valid(o[N + b])) continue;
     TextOf(o[2 * N + b], text);
-    int y = ValueToY(w, o[N + b], s);
+    int y = PlotY(w, o[N + b], s);
     if (raise) y -= m_nRowHeight - 2;
     g_DrawToolkit.DrawString(dc, BarXOf(f + i), y - 8, color, ToTradStr(text));
   }
@@ -219,7 +226,7 @@ void CFxtChart::DrawNumberFunc(CDC* dc, int w, int s, int k, COLORREF color, BOO
   for (int i = 0; i < c; ++i) {
     const size_t b = (size_t)(f + i);
     if (!Holds(o[b]) || !Valid(o[N + b]) || !Valid(o[2 * N + b])) continue;
-    int y = ValueToY(w, o[N + b], s);
+    int y = PlotY(w, o[N + b], s);
     if (raise) y -= m_nRowHeight - 2;
     CString text = FormatFormulaNumber(o[2 * N + b], decimals, info);
     g_DrawToolkit.DrawString(dc, BarXOf(f + i) + 2, y, color, text);
@@ -302,8 +309,8 @@ void CFxtChart::DrawBandFunc(CDC* dc, int w, int s, int k) {
     const size_t b = (size_t)(f + i);
     const float l1a = o[b - 1], l2a = o[2 * N + b - 1], l1b = o[b], l2b = o[2 * N + b];
     if (!Valid(l1a) || !Valid(l2a) || !Valid(l1b) || !Valid(l2b)) continue;
-    DrawBandSegment(dc, BarXOf(f + i - 1), ValueToY(w, l1a, s), ValueToY(w, l2a, s), BarXOf(f + i),
-                    ValueToY(w, l1b, s), ValueToY(w, l2b, s), ink);
+    DrawBandSegment(dc, BarXOf(f + i - 1), PlotY(w, l1a, s), PlotY(w, l2a, s), BarXOf(f + i),
+                    PlotY(w, l1b, s), PlotY(w, l2b, s), ink);
   }
 }
 
@@ -320,7 +327,7 @@ void CFxtChart::DrawBitmapFunc(CDC* dc, int w, int s, int k) {
     TextOf(o[2 * N + b], name);
     CBitmap picture;
     if (!picture.Attach(LoadSignalPicture(name))) continue;
-    CDrawModule::DrawBitmap(dc, &picture, BarXOf(f + i), ValueToY(w, o[N + b], s));
+    CDrawModule::DrawBitmap(dc, &picture, BarXOf(f + i), PlotY(w, o[N + b], s));
   }
 }
 
@@ -373,4 +380,115 @@ void CFxtChart::DrawRectFunc(CDC* dc, int w, int s, int k, BOOL raise) {
   }
   const COLORREF fill = ColourOf(o[4 * N]);
   if (fill) dc->FillSolidRect(&rc, fill);
+}
+
+void CFxtChart::DrawPriceBars(CDC* dc, int w, int s, int style, int target) {
+  if (!dc || w < 0 || w >= m_nWindows || s < 0 || s >= m_Win[w].count) return;
+  const FxtIndicator* ind = m_Win[w].ind[s];
+  if (!ind || (int)ind->barCopy.size() < m_nLoaded || m_nLoaded <= 0) return;
+  // Waits for the overlays' palette pens and brushes, the colour K-line passes, the point-and-
+  // figure columns and the highlighted bars: an overlaid K-line is left out here.
+  if (std::strcmp(ind->name, "OVERLAPK") == 0) return;
+  const int tw = target < 0 ? w : target;
+  const int ts = target < 0 ? s : 0;
+  const BarRecord* bars = ind->barCopy.data();
+  int f, c;
+  VisibleBars(&f, &c);
+  const int h = (int)(m_dBody * 0.5);
+  const bool realUp = UserSettings.RealUPK != 0;
+  auto y = [&](float v) { return PlotY(tw, v, ts); };
+  if (style <= 1) {
+    for (int i = 0; i < c; ++i) {
+      const BarRecord& b = bars[f + i];
+      if (FxtIsPlaceholder(b)) continue;
+      const int x = BarXOf(f + i);
+      if (style == 0) {
+        Candle(dc, x, h, y(b.fHigh), y(b.fOpen), y(b.fLow), y(b.fClose), b.fOpen, b.fClose, realUp);
+        continue;
+      }
+      const bool flat = std::fabs(b.fOpen - b.fClose) <= 0.0001f;
+      CPen* old = g_DrawToolkit.SelectPen(dc, flat ? kPenLevel : b.fClose > b.fOpen ? kPenUp : kPenDown);
+      Wick(dc, x, y(b.fHigh), y(b.fLow));
+      if (flat) {
+        if (h > 0) BothWays(dc, x - h, x + h, y(b.fClose));
+        else dc->SetPixelV(x, y(b.fClose), g_DrawToolkit.GetSchemeColor(5));
+      } else if (h > 0) {
+        BothWays(dc, x - h, x, y(b.fOpen));
+        BothWays(dc, x, x + h, y(b.fClose));
+      }
+      g_DrawToolkit.RestorePen(dc, old);
+    }
+    return;
+  }
+  if (style <= 3) {
+    CPen pen(PS_SOLID, UserSettings.BoldFXTLine ? 2 : 1, g_DrawToolkit.GetSchemeColor(3));
+    CPen* old = dc->SelectObject(&pen);
+    bool started = false;
+    POINT last{};
+    for (int i = 0; i < c; ++i) {
+      const BarRecord& b = bars[f + i];
+      if (FxtIsPlaceholder(b)) continue;
+      const POINT p{BarXOf(f + i) - 1, y(b.fClose)};
+      if (!started) {
+        dc->MoveTo(p.x, p.y);
+        started = true;
+      } else if (p.x != last.x || p.y != last.y) {
+        dc->LineTo(p.x, p.y);
+      }
+      last = p;
+    }
+    dc->SelectObject(old);
+    if (style == 3) {
+      const COLORREF colour = g_DrawToolkit.GetSchemeColor(3);
+      for (int i = 0; i < c; ++i) {
+        const BarRecord& b = bars[f + i];
+        if (FxtIsPlaceholder(b) || !(std::fabs(b.fClose) > 0.0001f)) continue;
+        const int x = BarXOf(f + i) - 1, yy = y(b.fClose);
+        if (m_dBody + m_dGap < 6) {
+          dc->SetPixelV(x - 1, yy, colour);
+          dc->SetPixelV(x + 1, yy, colour);
+          dc->SetPixelV(x, yy - 1, colour);
+          dc->SetPixelV(x, yy + 1, colour);
+        } else {
+          CBrush brush(colour);
+          CPen dot(PS_SOLID, 1, colour);
+          CBrush* ob = dc->SelectObject(&brush);
+          CPen* op = dc->SelectObject(&dot);
+          dc->Ellipse(x - 3, yy - 3, x + 4, yy + 4);
+          dc->SelectObject(op);
+          dc->SelectObject(ob);
+        }
+      }
+    }
+    return;
+  }
+  // Tower bars from the third visible bar on: red (brush 8) for rises, green (brush 9) for falls.
+  constexpr int kRed = 8, kGreen = 9;
+  auto block = [&](int x, float a, float b, int brush) {
+    const int ya = y(a), yb = y(b);
+    g_DrawToolkit.FillBar(dc, x - h, std::min(ya, yb), x + h, std::max(ya, yb), brush);
+  };
+  for (int i = 2; i < c; ++i) {
+    const float c0 = bars[f + i].fClose, c1 = bars[f + i - 1].fClose, c2 = bars[f + i - 2].fClose;
+    const int x = BarXOf(f + i);
+    if (c0 >= c1 && c1 >= c2) {
+      block(x, std::max(c1, c2), std::max(c0, c1), kRed);
+    } else if (c0 < c1 && c1 < c2) {
+      block(x, std::min(c1, c2), std::min(c0, c1), kGreen);
+    } else if (c0 >= c1) {   // after a fall
+      if (c0 <= c2) {
+        block(x, c1, c0, kGreen);
+      } else {
+        block(x, c1, c2, kGreen);
+        block(x, c2, c0, kRed);
+      }
+    } else {                 // c0 < c1 after a rise
+      if (c0 >= c2) {
+        block(x, c1, c0, kRed);
+      } else {
+        block(x, c1, c2, kRed);
+        block(x, c2, c0, kGreen);
+      }
+    }
+  }
 }

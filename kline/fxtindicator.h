@@ -49,17 +49,30 @@ struct FxtIndicator {
   FxtIndicator* next = nullptr;
 };
 
+// A line legend of a window's title: the entry and its output line, where it was drawn.
+struct FxtTitleHit {
+  WORD entry = 0;
+  BYTE line = 0;
+  RECT rc = {};
+};
+constexpr int kFxtTitleHits = 55;
+
 struct FxtWindow {
   RECT rect = {};
+  int titleBottom = 0;               // window 0: where the title lines end
   RECT plot = {};
   SHORT count = 0;
   double maximum = 0, minimum = 0, pixelsPerUnit = 0;
   double copyMax = 0, copyMin = 0, copyPixels = 0;
   FxtIndicator* ind[kFxtWindowSlots] = {};
+  SHORT titleHitCount = 0;
+  FxtTitleHit titleHits[kFxtTitleHits] = {};
 };
 
 // The invalid formula value: four 0xF8 bytes.
 bool FxtIsInvalid(float v);
+// The placeholder bar of an overlaid series (a date its security has no bar for): 32 bytes 0x7A.
+bool FxtIsPlaceholder(const BarRecord& b);
 // The number of a special chart (kind 6) by its name ("EQUVOL", "EQUK", "CAN", "OX", "OXHL",
 // "TPO", "TBL", "TOW"), or -1.
 int FindFxtSpecialChart(const char* name);

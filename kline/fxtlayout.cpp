@@ -10,14 +10,6 @@
 
 namespace {
 
-// A placeholder bar (a date without data of an overlaid security): all 32 bytes 0x7A.
-bool IsPlaceholder(const BarRecord& b) {
-  const BYTE* p = reinterpret_cast<const BYTE*>(&b);
-  for (int i = 0; i < 32; ++i)
-    if (p[i] != 0x7A) return false;
-  return true;
-}
-
 bool NearMaxSentinel(double v) { return std::fabs(v - kFxtMaxSentinel) < 1.0; }
 bool NearMinSentinel(double v) { return std::fabs(v - kFxtMinSentinel) < 1.0; }
 
@@ -32,22 +24,6 @@ void Widen(double* hi, double* lo, double hi2, double lo2) {
 void CFxtChart::SetRect(const RECT& rc) {
   m_Rect = rc;
   LayoutWindows();
-}
-
-void CFxtChart::LayoutWindows() {
-  // Waits for the K-line window layout: the axes, titles and tabs inside each window; here each
-  // window takes its share of the chart's height from the split table.
-  const int n = std::clamp<int>(m_nWindows, 0, kFxtMaxWindows);
-  const int height = m_Rect.bottom - m_Rect.top;
-  int top = m_Rect.top;
-  for (int k = 0; k < n; ++k) {
-    float f = m_fSplit[n * (n - 1) / 2 + k];
-    int bottom = k == n - 1 ? m_Rect.bottom : m_Rect.top + (int)(f * height + 0.503);
-    FxtWindow& w = m_Win[k];
-    w.rect = RECT{m_Rect.left, top, m_Rect.right, bottom};
-    w.plot = RECT{m_Rect.left, top, m_Rect.right - m_nBand, bottom};
-    top = bottom;
-  }
 }
 
 void CFxtChart::CalcBarLayout(BOOL keep) {
@@ -72,7 +48,8 @@ void CFxtChart::CalcBarLayout(BOOL keep) {
       W = (int)(P / m_dKeptStep);
       m_dStep = m_dKeptStep;
     }
-    const int most = MaxKeptBars() + 3;
+    // At most the bars kept a security, or all bars held once older pages came in.
+    const int most = std::max(MaxKeptBars(), N) + 3;
     if (W > most) {
       W = most;
       m_dStep = P / W;
@@ -208,7 +185,7 @@ void CFxtChart::CalcIndicatorRange(FxtIndicator* ind, int first) {
     ind->highPos = ind->lowPos = -1;
     for (int i = 0; i < m_nShown && first + i < N; ++i) {
       const BarRecord& b = bars[first + i];
-      if (IsPlaceholder(b)) continue;
+      if (FxtIsPlaceholder(b)) continue;
       double h = closeOnly ? b.fClose : b.fHigh, l = closeOnly ? b.fClose : b.fLow;
       if (h > hi) {
         hi = h;
@@ -282,12 +259,12 @@ void CFxtChart::CalcPercentRange() {
     if (!k || k->kind != kFxtKLine || (int)k->barCopy.size() < N) continue;
     const BarRecord* bars = k->barCopy.data();
     int base = F;
-    while (base < N && IsPlaceholder(bars[base])) ++base;
+    while (base < N && FxtIsPlaceholder(bars[base])) ++base;
     if (base >= N || bars[base].fOpen <= 0) continue;
     const double open = bars[base].fOpen;
     for (int j = 0; j < m_nShown && F + j < N; ++j) {
       const BarRecord& b = bars[F + j];
-      if (IsPlaceholder(b)) continue;
+      if (FxtIsPlaceholder(b)) continue;
       high = std::max(high, (b.fHigh - open) / open);
       low = std::min(low, (b.fLow - open) / open);
     }

@@ -28,21 +28,8 @@ bool AdvancesColour(int style, int code) {
 // ---- Geometry.
 
 RECT CFxtChart::LocalRect(int w) const {
-  const RECT& r = m_Win[w].rect;
+  const RECT& r = m_Win[w].plot;
   return RECT{0, 0, r.right - r.left, r.bottom - r.top};
-}
-
-int CFxtChart::ValueToY(int window, double value, int slot) const {
-  if (window < 0 || window >= m_nWindows) return 0;
-  const FxtWindow& w = m_Win[window];
-  if (slot < 0 || slot >= w.count || !w.ind[slot]) return 0;
-  double y;
-  if (window == 0 && m_bLogAxis && m_nAxisMode != 3)
-    y = (w.maximum - std::log10(std::max(value, 0.0001))) * w.pixelsPerUnit;
-  else
-    y = (w.maximum - value) * w.pixelsPerUnit;
-  if (!std::isfinite(y) || std::fabs(y) >= 10000000.0) return 0;
-  return (int)std::floor(y + 0.503);
 }
 
 void CFxtChart::VisibleBars(int* first, int* count) const {
@@ -96,7 +83,7 @@ void CFxtChart::PaintIndicatorWindows(CDC* dc) {
     mem.FillSolidRect(&local, g_DrawToolkit.GetSchemeColor(0));
     mem.SetBkMode(TRANSPARENT);
     PaintIndicators(&mem, w);
-    dc->BitBlt(m_Win[w].rect.left, m_Win[w].rect.top, local.right, local.bottom, &mem, 0, 0,
+    dc->BitBlt(m_Win[w].plot.left, m_Win[w].plot.top, local.right, local.bottom, &mem, 0, 0,
                SRCCOPY);
     mem.SelectObject(old);
   }
@@ -104,15 +91,20 @@ void CFxtChart::PaintIndicatorWindows(CDC* dc) {
 
 void CFxtChart::PaintIndicators(CDC* dc, int w) {
   if (!dc || w < 0 || w >= m_nWindows || !g_pCalcInterface) return;
+  for (int s = 0; s < m_Win[w].count; ++s) PaintFormulaLines(dc, w, s);
+}
+
+void CFxtChart::PaintFormulaLines(CDC* dc, int w, int s) {
+  if (!dc || w < 0 || w >= m_nWindows || !g_pCalcInterface) return;
   const FxtWindow& win = m_Win[w];
   const bool rangeShown = (std::fabs(win.maximum) + std::fabs(win.minimum)) * 0.5 > 0.0001;
   const int n = m_nLoaded;
-  for (int s = 0; s < win.count; ++s) {
-    const FxtIndicator* ind = win.ind[s];
+  {
+    const FxtIndicator* ind = s >= 0 && s < win.count ? win.ind[s] : nullptr;
     // Price bars, special charts and the mark layers have painters of their own.
-    if (!ind || ind->kind != kFxtTechnical) continue;
+    if (!ind || ind->kind != kFxtTechnical) return;
     const tag_INDEXINFO* info = g_pCalcInterface->GetIndexInfo(ind->kind, ind->number);
-    if (!info) continue;
+    if (!info) return;
     int cycle = 0;
     for (int k = 0; k < ind->outputs && k < info->nLineNum; ++k) {
       const float* o = OutputOf(w, s, k);
@@ -148,6 +140,8 @@ void CFxtChart::PaintIndicators(CDC* dc, int w) {
             }
           }
         } else {
+          // A line whose width is below 1 takes the default colour and is drawn 1 pixel wide.
+          const int width = std::max(line.nWidth, 1);
           switch (style) {
             case 0:
               if (rangeShown) DrawLineOutput(dc, w, s, k, colour, width, FALSE, ParseMoveShift(line.acName));
@@ -200,7 +194,7 @@ void CFxtChart::DrawLineOutput(CDC* dc, int w, int s, int k, COLORREF color, int
       const int d = x - BarXOf(f + i - 1);
       if (d > 0) x += shift * d;
     }
-    const POINT p{x, ValueToY(w, v, s)};
+    const POINT p{x, PlotY(w, v, s)};
     SelectionMark(dc, w, s, k, p.x, p.y, &lastMark);
     if (!run.empty() && run.back().x == p.x && run.back().y == p.y) continue;
     run.push_back(p);
@@ -224,7 +218,7 @@ void CFxtChart::DrawVolStickOutput(CDC* dc, int w, int s, int k) {
   if (!dc || !o) return;
   int f, c;
   VisibleBars(&f, &c);
-  const int y0 = ValueToY(w, 0, s);
+  const int y0 = PlotY(w, 0, s);
   const int half = (int)(m_dBody * 0.5);
   const bool realUp = UserSettings.RealUPK != 0;
   auto rising = [&](int idx) {
@@ -250,7 +244,7 @@ void CFxtChart::DrawVolStickOutput(CDC* dc, int w, int s, int k) {
       if (best > -1e299 && !(v > best + 0.0001)) continue;
       best = v;
       const int x = BarXOf(idx);
-      int y = ValueToY(w, v, s);
+      int y = PlotY(w, v, s);
       if (v > 0.1 && y >= y0) y = y0 - 1;
       if (half < 1) {
         dc->MoveTo(x, y0);
@@ -269,7 +263,7 @@ void CFxtChart::DrawVolStickOutput(CDC* dc, int w, int s, int k) {
   int lastMark = INT_MIN / 2;
   for (int i = 0; i < c; ++i) {
     const float v = o[(size_t)(f + i)];
-    if (!VandelIsInvalid(v)) SelectionMark(dc, w, s, k, BarXOf(f + i), ValueToY(w, v, s), &lastMark);
+    if (!VandelIsInvalid(v)) SelectionMark(dc, w, s, k, BarXOf(f + i), PlotY(w, v, s), &lastMark);
   }
 }
 
@@ -283,14 +277,14 @@ void CFxtChart::ForEachValue(CDC* dc, int w, int s, int k, Fn draw) {
   for (int i = 0; i < c; ++i) {
     const float v = o[(size_t)(f + i)];
     if (VandelIsInvalid(v)) continue;
-    const int x = BarXOf(f + i), y = ValueToY(w, v, s);
+    const int x = BarXOf(f + i), y = PlotY(w, v, s);
     draw(x, y, v);
     SelectionMark(dc, w, s, k, x, y, &lastMark);
   }
 }
 
 void CFxtChart::DrawSignStickOutput(CDC* dc, int w, int s, int k) {
-  const int y0 = ValueToY(w, 0, s);
+  const int y0 = PlotY(w, 0, s);
   ForEachValue(dc, w, s, k, [&](int x, int y, float v) {
     CPen* old = g_DrawToolkit.SelectPen(dc, v >= 0.0001 ? kPenUp : kPenDown);
     dc->MoveTo(x, y0);
@@ -301,7 +295,7 @@ void CFxtChart::DrawSignStickOutput(CDC* dc, int w, int s, int k) {
 
 void CFxtChart::DrawColorStickOutput(CDC* dc, int w, int s, int k, COLORREF color, int width) {
   if (!dc) return;
-  const int y0 = ValueToY(w, 0, s);
+  const int y0 = PlotY(w, 0, s);
   CPen pen(PS_SOLID, std::max(width, 1), color);
   CPen* old = dc->SelectObject(&pen);
   ForEachValue(dc, w, s, k, [&](int x, int y, float) {
@@ -316,7 +310,7 @@ void CFxtChart::DrawLineStickOutput(CDC* dc, int w, int s, int k, COLORREF color
   if (!dc || !o) return;
   int f, c;
   VisibleBars(&f, &c);
-  const int y0 = ValueToY(w, 0, s);
+  const int y0 = PlotY(w, 0, s);
   CPen pen(PS_SOLID, std::max(width, 1), color);
   CPen* old = dc->SelectObject(&pen);
   std::vector<POINT>& run = m_Points;
@@ -332,7 +326,7 @@ void CFxtChart::DrawLineStickOutput(CDC* dc, int w, int s, int k, COLORREF color
       flush();
       continue;
     }
-    const POINT p{BarXOf(f + i), ValueToY(w, v, s)};
+    const POINT p{BarXOf(f + i), PlotY(w, v, s)};
     SelectionMark(dc, w, s, k, p.x, p.y, &lastMark);
     if (run.empty() || run.back().x != p.x || run.back().y != p.y) run.push_back(p);
   }
@@ -342,7 +336,7 @@ void CFxtChart::DrawLineStickOutput(CDC* dc, int w, int s, int k, COLORREF color
     if (VandelIsInvalid(v)) continue;
     const int x = BarXOf(f + i);
     dc->MoveTo(x, y0);
-    dc->LineTo(x, ValueToY(w, v, s));
+    dc->LineTo(x, PlotY(w, v, s));
   }
   dc->SelectObject(old);
 }

@@ -17,17 +17,20 @@ struct FxtSharedState {
   int nTabMode = 0;
   int nDataWindowLeft = 600, nDataWindowTop = 500, bDataWindowMin = 0;
   int nReplaySpeed = 120;
+  int bFlip = 0;              // window 0's price axis flipped (not saved)
 };
 extern FxtSharedState g_FxtShared;
 
-// The shared window split (user_fx.dat); a first value below 0.0001 means unset.
-extern float g_fFxtSplit[kFxtSplitFloats];
+// The shared window split, the user_fx.dat table that app core reads and writes; a first value
+// below 0.0001 means unset.
+extern float (&g_fFxtSplit)[kFxtSplitFloats];
 
 // "|"-separated extra indicators of each layout class and window, in memory only.
 extern char g_FxtExtraList[kFxtLayoutClasses][kFxtExtraWindows][kFxtExtraSize];
 
 // The price adjustment of the K-line charts: 0 none, 1 forward, 2 backward, 3 to a fixed date.
 extern int g_nAdjustMode;
+extern int g_nAdjustDirection;   // mode 3: the direction of the fixed-date adjustment
 
 // The most day bars the program keeps per security: 140 x (NetCondition + 1).
 int MaxKeptBars();

@@ -1,13 +1,48 @@
-// FXT_UNIT: the unit procedure over the K-line chart object, and its frame and text lines.
+// FXT_UNIT: the unit procedure over the K-line chart object: size, paint, keys and characters,
+// the view's timers, the chart commands, pushed changes, requests and answers.
 #include "kline/fxtunit.h"
 
-#include "kline/fxttext.h"
+#include <algorithm>
+#include <cstdio>
+
+#include "app/settings/periodtable.h"
+#include "app/settings/usersettings.h"
+#include "app/util/appmsgbox.h"
+#include "datastore/datacache.h"
+#include "formula/formulaglue.h"
+#include "toolkit/drawtoolkit.h"
+#include "units/hostunit.h"
 #include "units/unitmsg.h"
-#include "units/unittext.h"
 
 namespace {
 
-constexpr UINT kUmSetPeriodCmd = 1124;   // the chart's own period command (wparam the code)
+constexpr UINT kKeyDown = 256, kChar = 258;
+constexpr UINT kCmdPeriod = 1124, kCmdAddOverlay = 1127, kCmdExpertColorK = 1135,
+               kCmdRemoveExpert = 1138, kCmdCoordType = 1148, kCmdLogAxis = 1149,
+               kCmdAdjust = 1150, kCmdRemoveOverlays = 1152, kCmdZoomOut = 1175, kCmdZoomIn = 1176;
+constexpr UINT kMsgSnapshotTick = 5091, kMsgReload = 2248, kMsgClearAxisCursor = 6162;
+constexpr WPARAM kTimer5s = 4369, kTimer500ms = 4389;
+constexpr int kVkEscape = 27, kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40;
+constexpr int kMaxOverlays = 3;
+
+// The zoom steps of the requested bar count: the step of the first floor the count reaches.
+struct ZoomStep {
+  int from, step;
+};
+constexpr ZoomStep kZoomIn[] = {{2700, 1000}, {1700, 500}, {1200, 400}, {800, 300}, {500, 200},
+                                {300, 100},   {200, 50},   {100, 40},   {40, 20},   {20, 10}};
+constexpr ZoomStep kZoomOut[] = {{2700, 2000}, {1700, 1000}, {1200, 500}, {800, 400},
+                                 {500, 300},   {300, 200},   {200, 100},  {100, 50},
+                                 {60, 40},     {20, 20},     {10, 10}};
+
+template <size_t N>
+int ZoomStepOf(const ZoomStep (&table)[N], int n) {
+  for (const ZoomStep& s : table)
+    if (n >= s.from) return s.step;
+  return 5;
+}
+
+bool IsCompactStyle(int style) { return style == 101 || style == 120 || style == 122; }
 
 }  // namespace
 
@@ -24,45 +59,331 @@ void FXT_UNIT::OnDeactivate() {
   m_nCursorBar = -1;
 }
 
-void FXT_UNIT::Paint() {
-  // Waits for the K-line painting: the indicator painter, axes and tabs of every window.
-  PaintUnitFrameAndLines(this, m_nGpIndex >= 0 ? FxtLastValueLines(*this)
-                                               : std::vector<std::string>());
+void FXT_UNIT::Repaint() {
+  CUnitPaintDC paint(this);
+  CDC* dc = paint.Get();
+  if (!dc) return;
+  const CRect& r = m_rcLocal;
+  dc->FillSolidRect(&r, g_DrawToolkit.GetSchemeColor(0));
+  if (m_nGpIndex < 0) return;
+  Paint(dc);
+  // Waits for the user lines, the interval marks and the bullet comments; and, on the screen,
+  // the titles and the axes' cursor labels.
+  DrawCrosshairXor(dc);
+}
+
+void FXT_UNIT::RequestData(WPARAM wParam) {
+  const int P = KLinePageSize();
+  if (!UsesLocalHistory() && m_nStyle != 120) {
+    m_bLoading = 1;
+    m_bNoMore = 0;
+    m_bDataReady = 0;
+    const int initial = m_nLayoutFamily == 1 ? UserSettings.InitKNum2 : UserSettings.InitKNum;
+    if (initial >= 20) m_nShown = std::min(initial, P);
+    if (m_nShown > 0) m_nDefaultRequest = std::min(std::max(m_nShown + 1, 20), P);
+    if (wParam == 0) {
+      m_nWanted = 0;
+      LoadBars(FALSE);
+    } else {
+      m_nLoaded = 0;
+      m_nShown = 0;
+      m_nWanted = m_nDefaultRequest + 3;
+      ResizeIndicators(m_nReserve);
+    }
+    return;
+  }
+  if (!m_bLocalLoaded) {
+    m_bDataReady = 1;
+    LoadBars(TRUE);
+    // Waits for the comment ring and the information library: comments and mine titles.
+  }
+}
+
+void FXT_UNIT::ChangePeriod(int period, BOOL reload) {
+  if (period < 0 || FindPeriodIndex(period, FALSE) < 0) return;
+  // The period changes at once; a page still outstanding for the former period is taken as
+  // an unsolicited answer of the new one and read again from its start (no waiting).
+  SetPeriod(period);
+  if (!reload) return;
+  m_nCursorBar = -1;
+  m_bCross = m_bKeyCursor = 0;
+  if (!UsesLocalHistory()) {
+    m_nLoaded = 0;
+    m_nWanted = 0;
+    m_nShown = m_nDefaultRequest > 0 ? m_nDefaultRequest - 1 : m_nShown;
+    m_bNoMore = 0;
+    m_bDataReady = 0;
+    m_RawBars.clear();
+    LoadBars(FALSE);
+  } else {
+    LoadBars(TRUE);
+  }
+  Repaint();
+}
+
+int FXT_UNIT::OnKey(int key) {
+  if (!m_bDataReady && key != kVkEscape) return CUnitBase::UnitProc(kKeyDown, (WPARAM)key, 0);
+  const bool compact = m_nStyle == 101 || m_nStyle == 122;
+  switch (key) {
+    case kVkEscape:
+      m_bCross = m_bKeyCursor = 0;
+      m_nCursorBar = -1;
+      Repaint();
+      return 1;
+    case kVkLeft:
+    case kVkRight: {
+      if (compact) break;
+      const int step = key == kVkLeft ? -1 : 1;
+      if (step < 0 && m_nFirst == 0) {
+        // At the oldest bar held: the next older page, the zoom kept.
+        if (!UsesLocalHistory() && !m_bNoMore && !m_bLoading) {
+          const int loaded = m_nLoaded;
+          m_bPageByScroll = 1;
+          m_nScrollWanted = m_nWanted;
+          m_nScrollShown = m_nShown;
+          LoadBars(FALSE);
+          // A page served at once from the store is taken now, not as an answer.
+          if (!m_bLoading && m_nLoaded > loaded)
+            KeepViewAfterOlderPage(m_nLoaded - loaded, m_nScrollWanted, m_nScrollShown);
+        }
+      } else {
+        ScrollBars(step);
+      }
+      Repaint();
+      return 1;
+    }
+    case kVkUp:
+      if (m_nWanted <= 8) return 1;
+      m_nHomeEnd[0] = m_nHomeEnd[1] = 0;
+      m_nWanted = std::max(m_nWanted - ZoomStepOf(kZoomIn, m_nWanted), 8);
+      CalcBarLayout(TRUE);
+      Repaint();
+      return 1;
+    case kVkDown:
+      ZoomOut();
+      return 1;
+    default:
+      break;
+  }
+  return CUnitBase::UnitProc(kKeyDown, (WPARAM)key, 0);
+}
+
+void FXT_UNIT::ZoomOut() {
+  const bool allVisible = m_nWanted >= m_nLoaded + 3;
+  if (!UsesLocalHistory() && allVisible && !m_bNoMore) {
+    if (m_bLoading) return;
+    m_bPageByScroll = 0;
+    LoadBars(FALSE);
+    Repaint();
+    return;
+  }
+  if (UsesLocalHistory() && m_nWanted == m_nLoaded + 3) return;
+  m_nHomeEnd[0] = m_nHomeEnd[1] = 0;
+  if (allVisible && m_dBody + m_dGap < 4.0) return;
+  m_nWanted = std::min(m_nWanted + ZoomStepOf(kZoomOut, m_nWanted), m_nLoaded + 3);
+  CalcBarLayout(TRUE);
+  Repaint();
+}
+
+LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kCmdPeriod:
+      ChangePeriod(static_cast<int>(wParam), TRUE);
+      return CUnitBase::UnitProc(message, wParam, lParam);
+    case kCmdAddOverlay:
+      if (m_nOverlays >= kMaxOverlays) {
+        AppMessageBox(m_pView ? m_pView->GetSafeHwnd() : nullptr, "超过叠加的最大品种数!",
+                      MB_ICONWARNING);
+        return 1;
+      }
+      // Waits for the overlay dialog of the K-line services.
+      return CUnitBase::UnitProc(message, wParam, lParam);
+    case kUmSpecialIndexA:
+    case kUmSpecialIndexB: {
+      const int kind = message == kUmSpecialIndexA ? kFxtTechnical : kFxtSpecial;
+      SetWindowIndicator(m_nSelWindow, static_cast<int>(wParam), kind, TRUE, TRUE, lParam != 0);
+      m_bNeedLayout = 1;
+      Repaint();
+      return CUnitBase::UnitProc(message, wParam, lParam);
+    }
+    case kCmdExpertColorK:
+      return SetExpertOrColorK(static_cast<int>(wParam), static_cast<int>(lParam));
+    case kCmdRemoveExpert:
+      SetExpertOrColorK(0, 0);
+      return CUnitBase::UnitProc(message, wParam, lParam);
+    case kCmdCoordType:
+      // Leaving the percentage axis with overlays outside the day-like periods removes them.
+      if (m_nAxisMode == 3 && wParam != 3 && m_nOverlays > 0 && !IsDayPeriod(m_nPeriod))
+        RemoveOverlays();
+      m_nAxisMode = static_cast<int>(wParam);
+      m_bNeedRecalc = 1;
+      Repaint();
+      return CUnitBase::UnitProc(message, wParam, lParam);
+    case kCmdLogAxis:
+      m_bLogAxis = wParam ? 1 : 0;
+      m_bNeedRecalc = 1;
+      Repaint();
+      return CUnitBase::UnitProc(message, wParam, lParam);
+    case kCmdAdjust:
+      // Waits for the rights test of the security and period and the fixed-date dialog.
+      if (wParam == 0) g_nAdjustMode = 0;
+      else if (wParam == 1) g_nAdjustMode = g_nAdjustMode == 1 ? 0 : 1;
+      else if (wParam == 2) g_nAdjustMode = g_nAdjustMode == 2 ? 0 : 2;
+      UnitProc(kMsgReload, 0, 0);
+      return CUnitBase::UnitProc(message, wParam, lParam);
+    case kCmdRemoveOverlays:
+      RemoveOverlays();
+      UnitProc(kCmdCoordType, 0, 0);
+      return CUnitBase::UnitProc(message, wParam, lParam);
+    case kCmdZoomOut:
+      if (m_bDataReady) ZoomOut();
+      return 1;
+    case kCmdZoomIn:
+      if (m_bDataReady) OnKey(kVkUp);
+      return 1;
+    default:
+      // Waits for the chart commands of the context menu, the templates and the window count.
+      return CUnitBase::UnitProc(message, wParam, lParam);
+  }
+}
+
+LRESULT FXT_UNIT::SetExpertOrColorK(int which, int number) {
+  if (which == 0) {
+    FxtWindow& w0 = m_Win[0];
+    for (int i = w0.count - 1; i >= 0; --i)
+      if (w0.ind[i] && (w0.ind[i]->kind == kFxtExpert || w0.ind[i]->kind == kFxtColorK))
+        RemoveIndicator(0, w0.ind[i], TRUE);
+    m_pExpert = m_pColorK = nullptr;
+    m_bColorKActive = 0;
+    if (!IsCompactStyle(m_nStyle) && m_nLayoutFamily != 1) {
+      UserSettings.LastExp[m_nLayoutClass][0] = 0;
+      UserSettings.LastKLine[m_nLayoutClass][0] = 0;
+    }
+    Repaint();
+    return 1;
+  }
+  const int kind = which == 1 ? kFxtExpert : kFxtColorK;
+  const tag_INDEXINFO* info = g_pCalcInterface ? g_pCalcInterface->GetIndexInfo(kind, number) : nullptr;
+  // No such formula, or one the engine could not compile: refused, nothing changes.
+  if (!info || (info->dwFlags & IOF_COMPILEFAIL)) return 0;
+  if (which == 1) m_pExpert = info;
+  else m_pColorK = info;
+  RunExpertAndColorK();
+  if (!IsCompactStyle(m_nStyle) && m_nLayoutFamily != 1) {
+    char* stored = which == 1 ? UserSettings.LastExp[m_nLayoutClass] : UserSettings.LastKLine[m_nLayoutClass];
+    std::snprintf(stored, kZbNameSize, "%s", info->acName);
+  }
+  m_bNeedRecalc = 1;
+  Repaint();
+  return 1;
 }
 
 LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case kUmPaint:
-      if (m_nGpIndex >= 0 && wParam == 1) UnitProc(kUmRequestData, static_cast<WPARAM>(lParam), 0);
-      Paint();
+  if (m_nGpIndex < 0 && message != kUmSetSecurity) {
+    if (message == kUmPaint) {
+      Repaint();
       return 1;
-    case kUmSetRect: {
+    }
+    if (message == kUmSetRect) {
       CUnitBase::UnitProc(message, wParam, lParam);
+      SetRect(m_rcLocal);
+      return 1;
+    }
+    return CUnitBase::UnitProc(message, wParam, lParam);
+  }
+  if (message >= kUmChartFirst && message <= kUmChartLast) return OnChartCommand(message, wParam, lParam);
+  switch (message) {
+    case kUmSetRect:
+      m_bNeedLayout = m_bNeedRecalc = 1;
+      m_bCross = m_bKeyCursor = 0;
+      CUnitBase::UnitProc(message, wParam, lParam);
+      // Waits for the multi-security and indicator tab strips: their rows taken off the top and
+      // the bottom, the buttons laid out again.
       SetRect(m_rcLocal);
       if (m_nLoaded > 0) CalcBarLayout(TRUE);
       return 1;
-    }
+    case kUmPaint:
+      if (wParam == 1) UnitProc(kUmRequestData, static_cast<WPARAM>(lParam), 0);
+      Repaint();
+      return 1;
+    case kKeyDown:
+      return OnKey(static_cast<int>(wParam));
+    case kChar:
+      if (m_bDataReady && (wParam == '[' || wParam == ']')) {
+        const int next = NextF8Period(m_nPeriodIndex, wParam == ']');
+        if (next >= 0 && next < g_nPeriodCount) ChangePeriod(g_PeriodTable[next].type, TRUE);
+        // Waits for the view's period bar: the new period reported to the view.
+      }
+      return CUnitBase::UnitProc(message, wParam, lParam);
+    case kUmTimer:
+      if (!m_bDataReady) return 1;
+      if (wParam == kTimer5s) {
+        UnitProc(kUmDataArrived, 0, 0);
+        m_bRefreshPending = 0;
+      } else if (wParam == kTimer500ms && m_bRefreshPending) {
+        UnitProc(kUmDataArrived, 0, 0);
+        m_bRefreshPending = 0;
+      }
+      return 1;
+    case kUmSupplementData:
+    case kUmQuoteChanged:
+      if (!m_bDataReady || static_cast<int>(wParam) != m_nGpIndex) return 1;
+      if (message == kUmSupplementData) {
+        UnitProc(kMsgSnapshotTick, 0, 0);
+      } else if (IsSecondPeriod(m_nPeriod) || CreationMode() != 0) {
+        UnitProc(kUmDataArrived, 0, 0);
+      } else {
+        m_bRefreshPending = 1;
+      }
+      return 1;
+    case kUmDisplayOptions:
+      m_bNeedRecalc = 1;
+      Repaint();
+      return 1;
+    case kMsgReload:
+      ChangePeriod(m_nPeriod, TRUE);
+      return CUnitBase::UnitProc(message, wParam, lParam);
+    case kUmSetPeriod:
+      if (FindPeriodIndex(static_cast<int>(wParam), FALSE) >= 0) {
+        m_nPeriod = static_cast<int>(wParam);
+        m_nPeriodIndex = FindPeriodIndex(m_nPeriod, FALSE);
+        m_byBasePeriod = (BYTE)m_nPeriod;
+      }
+      return CUnitBase::UnitProc(message, wParam, lParam);
+    case kUmLoadSpecialIndex:
+      SetWindowIndicator(m_nSelWindow, static_cast<int>(wParam), kFxtTechnical, TRUE, TRUE, FALSE);
+      return CUnitBase::UnitProc(message, wParam, lParam);
+    case kUmAnswer:
+      if (wParam < 100) return 1;
+      OnAnswer(static_cast<int>(wParam));
+      // Waits for the live merge: the snapshot merged into the newest bar after the first page.
+      Repaint();
+      return 1;
     case kUmSetSecurity:
       SetSecurity(static_cast<int>(wParam));
+      // Waits for the indicator templates: the security's bound template applied.
       return 1;
     case kUmRequestData:
-      LoadBars(FALSE);
-      Paint();
+      RequestData(wParam);
       return 1;
-    case kUmAnswer:
-      OnAnswer(static_cast<int>(wParam));
-      Paint();
-      return 1;
-    case kUmSetPeriod:
-    case kUmSetPeriodCmd:
-      SetPeriod(static_cast<int>(wParam));
+    case kUmDataArrived:
+      if (!m_bDataReady) return 1;
+      // Waits for the live merge: the snapshot re-read and merged into the newest bar.
+      Repaint();
       return 1;
     case kUmActiveCell:
       m_nHostFlag = static_cast<int>(wParam);
       return 1;
+    case kUmGetActiveCell:
+      return m_nHostFlag != 0 ? 1 : 0;
+    case kMsgSnapshotTick:
+      // Waits for the live merge (a new tick); the chart is repainted.
+      if (m_bDataReady) Repaint();
+      return 1;
+    case kMsgClearAxisCursor:
+      return OnKey(kVkEscape);
     default:
-      // Waits for the K-line unit procedure: keys, mouse, commands, the pushed snapshot bar, the
-      // tabs and switch bars (216, 217, 254-256), the data window and the sandbox replay.
+      // Waits for the mouse interaction, the context menu, the replay and the bullet comments.
       return CUnitBase::UnitProc(message, wParam, lParam);
   }
 }

@@ -1,6 +1,5 @@
 // FXT_UNIT, the K-line analysis chart unit (unit types 1, 14 and 7): the chart object as a unit of
-// an analysis view, its unit procedure and, until the chart's painting exists, its frame, window
-// borders and the last values as text.
+// an analysis view and its unit procedure.
 #pragma once
 
 #include "kline/fxtchart.h"
@@ -15,8 +14,19 @@ class FXT_UNIT : public CFxtChart {
   LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnDeactivate() override;
 
-  int m_nHostFlag = 0;   // 5089: the active cell of a multi screen
+  int m_nHostFlag = 0;        // 5089: the unit value
+  int m_bRefreshPending = 0;  // a pushed change waits for the 500 ms timer
 
  private:
-  void Paint();
+  // The chart through the unit's off-screen picture.
+  void Repaint();
+  // 5086: wparam 0 asks the first page, any other resets without a request.
+  void RequestData(WPARAM wParam);
+  void ChangePeriod(int period, BOOL reload);
+  int OnKey(int key);
+  void ZoomOut();
+  LRESULT OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam);
+  // 1135: which 0 removes both formulas, 1 the expert system, 2 the colour K-line; 0 when the
+  // formula is refused.
+  LRESULT SetExpertOrColorK(int which, int number);
 };

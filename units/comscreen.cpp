@@ -46,8 +46,8 @@ struct FactoryInit {
     set(1, kMakeFxt, "FXT_UNIT", nullptr);
     set(14, kMakeFxt14, "FXT_UNIT", nullptr);
     set(7, kMakeFxtSide, "FXT_UNIT", nullptr);
-    set(2, kMakeHq, "HQ_UNIT", kPanels);
-    set(16, kMakeLowHq, "LOWHQ_UNIT", kPanels);
+    set(2, kMakeHq, "HQ_UNIT", nullptr);
+    set(16, kMakeLowHq, "LOWHQ_UNIT", nullptr);
     set(3, kMakeTick, "TICK_UNIT", kIntraday);
     set(4, kMakeFjb, "FJB_UNIT", kIntraday);
     set(6, kMakeCdp, "CDP_UNIT", kPanels);

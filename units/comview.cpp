@@ -27,6 +27,8 @@ IMPLEMENT_DYNCREATE(CComView, CUnitView)
 
 BEGIN_MESSAGE_MAP(CComView, CUnitView)
   ON_WM_SIZE()
+  ON_WM_KEYDOWN()
+  ON_WM_CHAR()
 END_MESSAGE_MAP()
 
 int g_bDayReportRequest = 0;
@@ -139,6 +141,8 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
     case kMakeFxt14:
     case kMakeFxtSide:
     case kMakeHq10:
+    case kMakeHq:
+    case kMakeLowHq:
       return g_pfnChartUnitMaker ? g_pfnChartUnitMaker(row.make, info, m_fBarWidth) : nullptr;
     case kMakeEmpty:
       return new CEmptyUnit(&info);
@@ -414,6 +418,31 @@ void CComView::OnInitialUpdate() {
 void CComView::OnSize(UINT, int cx, int cy) {
   m_rcClient.SetRect(0, 0, cx, cy);
   if (cx > 0 && cy > 0) ArrangeUnits(3, -1);
+}
+
+void CComView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  // Waits for the multi screens, the paging of securities (Page Up / Page Down), the trailing
+  // chart's Esc, the order unit and the arrow-key hold: here the arrows go to slot 0 in the
+  // K-line screens, to every unit but the trailing chart elsewhere, as every other key does.
+  const int kind = ScreenKindOf(m_nScreenCode);
+  const bool arrow = nChar == VK_LEFT || nChar == VK_UP || nChar == VK_RIGHT || nChar == VK_DOWN;
+  if (nChar != VK_PRIOR && nChar != VK_NEXT) {
+    if (arrow && (kind == kScreenKline || kind == kScreenKline14)) {
+      if (CUnitBase* u = GetUnit(0)) u->UnitProc(kUmKeyDown, nChar, nRepCnt);
+    } else {
+      for (int i = 0; i < m_Slots.nCount; ++i)
+        if (i != m_nTrailingSlot && m_Slots.pUnit[i])
+          m_Slots.pUnit[i]->UnitProc(kUmKeyDown, nChar, nRepCnt);
+    }
+  }
+  CUnitView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CComView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  // Waits for the intraday screens' "*", "/" and ";": every character goes to every unit.
+  for (int i = 0; i < m_Slots.nCount; ++i)
+    if (m_Slots.pUnit[i]) m_Slots.pUnit[i]->UnitProc(kUmChar, nChar, nRepCnt);
+  CUnitView::OnChar(nChar, nRepCnt, nFlags);
 }
 
 void CComView::OnDraw(CDC* pDC) {

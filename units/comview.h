@@ -7,8 +7,9 @@
 #include "units/comscreen.h"
 #include "units/unitview.h"
 
-// The chart units (intraday and K-line) and the order book live in libraries above the views; they
-// install their maker here at start-up (InstallChartUnits). Without it those slots stay empty.
+// The chart units (intraday, K-line), the quote panel unit HQ_UNIT and the order book live in
+// libraries above the views; they install their maker here at start-up (InstallChartUnits).
+// Without it their slots stay empty.
 using ChartUnitMaker = CUnitBase* (*)(int make, UnitCreateInfo& info, float* barWidths);
 void SetChartUnitMaker(ChartUnitMaker maker);
 
@@ -99,6 +100,8 @@ class CComView : public CUnitView {
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   DECLARE_MESSAGE_MAP()
 
  private:

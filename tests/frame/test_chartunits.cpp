@@ -97,6 +97,28 @@ class ChartUnits : public LiveHostTest {
       for (int x = r.left + 2; x < r.left + 300; ++x) text += pic.pixel(x, y) == textColour;
     EXPECT_GT(text, 20) << name;
   }
+  // The K-line unit's picture (kept as `name`): every window's plot holds rising or falling bars
+  // or sticks, in their scheme colours.
+  void ExpectChartPainted(CMainFrame* frame, const FXT_UNIT& unit, const char* name) {
+    QelTest::Pump();
+    QImage pic = QelTest::RenderWindow(frame->GetSafeHwnd());
+    pic.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../") + QString::fromUtf8(name));
+    CPoint origin(0, 0);
+    ::ClientToScreen(unit.GetView()->GetSafeHwnd(), &origin);
+    CPoint base(0, 0);
+    ::ClientToScreen(frame->GetSafeHwnd(), &base);
+    auto rgb = [](COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)).rgb(); };
+    const QRgb up = rgb(g_DrawToolkit.GetSchemeColor(kSlotUp));
+    const QRgb down = rgb(g_DrawToolkit.GetSchemeColor(kSlotDownCandle));
+    for (int w = 0; w < unit.m_nWindows; ++w) {
+      CRect r(unit.m_Win[w].plot);
+      r.OffsetRect(unit.GetRect().left + origin.x - base.x, unit.GetRect().top + origin.y - base.y);
+      int ink = 0;
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) ink += pic.pixel(x, y) == up || pic.pixel(x, y) == down;
+      EXPECT_GT(ink, 50) << name << " window " << w;
+    }
+  }
   CFrameTestApp& app = FrameTestApp();
 };
 
@@ -123,7 +145,24 @@ TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
   // The store holds the name as it is shown: the line carries it unconverted.
   const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
   EXPECT_NE(std::string::npos, klines[0].find(std::string("600000 ") + s->Name)) << klines[0];
-  ASSERT_NO_FATAL_FAILURE(ExpectFrameAndText(frame, *kline, "kline-unit.png"));
+  ASSERT_NO_FATAL_FAILURE(ExpectChartPainted(frame, *kline, "kline-unit.png"));
+  // The first page shows the default zoom, the newest bar at the right.
+  EXPECT_EQ(kline->m_nDefaultRequest + 2, kline->m_nWanted);
+  EXPECT_EQ(kline->m_nLoaded - 1, kline->m_nLast);
+  // Keys through the view: Left scrolls the chart one bar back, "]" moves to the next period of
+  // the cycle (the week) and loads its bars.
+  const int first = kline->m_nFirst;
+  ASSERT_GT(first, 0);
+  view->SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+  EXPECT_EQ(first - 1, kline->m_nFirst);
+  view->SendMessage(WM_CHAR, ']', 1);
+  EXPECT_EQ(kPeriodWeek, kline->m_nPeriod);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  QelTest::Pump();
+  EXPECT_EQ(1, kline->m_bDataReady);
+  // Weeks, not days: about a fifth of the day bars.
+  EXPECT_GE(kline->m_nLoaded, (int)host.size() / 6);
+  EXPECT_LE(kline->m_nLoaded, (int)host.size() / 4);
 
   // The intraday screen: slot 0 holds today's minute line of the host.
   view->ApplyMode(MakeScreenCode(kScreenIntraday, 1, 1), index);

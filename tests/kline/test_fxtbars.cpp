@@ -1,6 +1,6 @@
 // The K-line chart's pages of bars against a scripted host: pages taken into the front of the
-// bars, the page shorter than asked ending the paging, and answers the decoder refuses leaving
-// the bars the chart held.
+// bars, the page shorter than asked ending the paging, empty newest bars trimmed and skipped, and
+// answers the decoder refuses leaving the bars the chart held.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
+#include "comm/wire/wirebars.h"
 #include "comm/wire/wireseries.h"
 #include "datastore/datacache.h"
 #include "datastore/marketclock.h"
@@ -46,7 +47,7 @@ class FxtBarsTest : public ::testing::Test {
     chart_.reset();
     client_.reset();
     g_pHqProtocol = nullptr;
-    g_bHostOnline[0] = FALSE;
+    g_bHostOnline[0] = g_bHostOnline[1] = FALSE;
     SetKLinePageSize(0);
     std::filesystem::remove_all(root_);
   }
@@ -68,14 +69,14 @@ class FxtBarsTest : public ::testing::Test {
     };
   }
   // The page of `count` bars at `offset` from the newest, as the host encodes it.
-  std::vector<BYTE> Page(int offset, int count) {
+  std::vector<BYTE> Page(int offset, int count, int asked = kPage) {
     wire::KLineAnswer a;
     a.key.market = 1;
     std::snprintf(a.key.code, sizeof a.key.code, "600000");
     a.period = 4;
     a.multiple = 1;
     a.offset = offset;
-    a.asked = kPage;
+    a.asked = (WORD)asked;
     a.count = (WORD)count;
     std::vector<BYTE> b;
     const int end = (int)history_.size() - offset;
@@ -86,15 +87,18 @@ class FxtBarsTest : public ::testing::Test {
   int AskAndAnswer(const std::vector<BYTE>& body) {
     size_t i = client_->fake.RequestCount();
     size_t delivered = client_->sink.AnswerCount();
-    EXPECT_EQ(0, chart_->LoadBars(FALSE));
+    EXPECT_EQ(1, chart_->LoadBars(FALSE));   // the request went out, the derived state redone
     EXPECT_TRUE(client_->fake.WaitRequests(i + 1, 2000));
     FakeRequest r = client_->fake.Request(i);
     client_->fake.Answer(i, body);
     EXPECT_TRUE(client_->sink.WaitAnswers(delivered + 1, 2000));
     int unit = 0, sub = 0;
     SplitUnitAnswerKind(r.head.answerKind, &unit, &sub);
+    lastRequest_ = wire::SeriesRequest{};
+    wire::DecodeSeriesRequest(r.body.data(), r.body.size(), &lastRequest_);
     return sub;
   }
+  wire::SeriesRequest lastRequest_;
 
   std::string root_;
   StockInfo stock_;
@@ -173,6 +177,131 @@ TEST_F(FxtBarsTest, BadPagesLeaveTheBarsHeld) {
     EXPECT_EQ(0, std::memcmp(held.data(), chart_->Bars(), kPage * sizeof(BarRecord))) << k.what;
     EXPECT_FALSE(client_->quote.IsConnected()) << k.what;
   }
+}
+
+// With the page size of the network setting, P = 140 x (NetCondition + 1): pages of P, P and 10
+// leave 2P + 10 bars oldest first, the unadjusted copy equal to them; the short page ends it.
+TEST_F(FxtBarsTest, PagesOfTheNetworkSettingsSize) {
+  UserSettings.NetCondition = 0;
+  UserSettings.nKLineReqNum = 140 * (UserSettings.NetCondition + 1);
+  SetKLinePageSize(0);
+  const int P = KLinePageSize();
+  ASSERT_EQ(140, P);
+  history_ = ft::Bars(400);
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  EXPECT_EQ(kFxtSubFirstPage, AskAndAnswer(Page(0, P, P)));
+  EXPECT_EQ(0, lastRequest_.start);
+  EXPECT_EQ(P, lastRequest_.count);
+  EXPECT_EQ(0, chart_->m_bNoMore);   // a full first page: more may follow
+  EXPECT_EQ(kFxtSubNextPage, AskAndAnswer(Page(P, P, P)));
+  EXPECT_EQ(P, lastRequest_.start);
+  EXPECT_EQ(kFxtSubNextPage, AskAndAnswer(Page(2 * P, 10, P)));
+  EXPECT_EQ(2 * P, lastRequest_.start);
+  ASSERT_EQ(2 * P + 10, chart_->m_nLoaded);
+  EXPECT_EQ(0, std::memcmp(history_.data() + 400 - (2 * P + 10), chart_->Bars(),
+                           (size_t)(2 * P + 10) * sizeof(BarRecord)));
+  ASSERT_EQ((size_t)(2 * P + 10), chart_->m_RawBars.size());
+  EXPECT_EQ(0, std::memcmp(chart_->m_RawBars.data(), chart_->Bars(),
+                           (size_t)(2 * P + 10) * sizeof(BarRecord)));
+  EXPECT_EQ(1, chart_->m_bNoMore);
+}
+
+TEST_F(FxtBarsTest, AShortFirstPageEndsThePaging) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  AskAndAnswer(Page(0, kPage - 1));
+  EXPECT_EQ(kPage - 1, chart_->m_nLoaded);
+  EXPECT_EQ(1, chart_->m_bNoMore);
+  const size_t before = client_->fake.RequestCount();
+  EXPECT_EQ(0, chart_->LoadBars(FALSE));
+  EXPECT_EQ(before, client_->fake.RequestCount());
+}
+
+// The newest bars empty (all prices 0): shown without them, and the next page's offset skips
+// them through the trimmed count.
+TEST_F(FxtBarsTest, EmptyNewestBarsAreTrimmedAndSkipped) {
+  for (int i = 98; i < 100; ++i) {
+    BarRecord& b = history_[(size_t)i];
+    b.fOpen = b.fHigh = b.fLow = b.fClose = 0;
+  }
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  AskAndAnswer(Page(0, kPage));
+  EXPECT_EQ(kPage - 2, chart_->m_nLoaded);
+  EXPECT_EQ(2, chart_->m_nTrimmed);
+  EXPECT_EQ(0, std::memcmp(history_.data() + 90, chart_->Bars(), (kPage - 2) * sizeof(BarRecord)));
+  AskAndAnswer(Page(kPage, kPage));
+  EXPECT_EQ(kPage, lastRequest_.start);   // 8 held + 2 trimmed
+  EXPECT_EQ(2 * kPage - 2, chart_->m_nLoaded);
+}
+
+// A page asked by scrolling past the oldest bar keeps the zoom and steps one bar into it.
+TEST_F(FxtBarsTest, APageAskedByScrollingKeepsTheZoom) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  AskAndAnswer(Page(0, kPage));
+  chart_->m_nWanted = 8;
+  chart_->CalcBarLayout(TRUE);
+  chart_->ScrollBars(-kPage);
+  ASSERT_EQ(0, chart_->m_nFirst);
+  const int shown = chart_->m_nShown;
+  ASSERT_GT(shown, 1);
+  chart_->m_bPageByScroll = 1;   // as the unit's Left key at the oldest bar sets it
+  chart_->m_nScrollWanted = chart_->m_nWanted;
+  chart_->m_nScrollShown = shown;
+  // While the page is awaited the view stays where it was.
+  const size_t i = client_->fake.RequestCount(), delivered = client_->sink.AnswerCount();
+  EXPECT_EQ(1, chart_->LoadBars(FALSE));
+  EXPECT_EQ(0, chart_->m_nFirst);
+  EXPECT_EQ(shown, chart_->m_nShown);
+  ASSERT_TRUE(client_->fake.WaitRequests(i + 1, 2000));
+  client_->fake.Answer(i, Page(kPage, kPage));
+  ASSERT_TRUE(client_->sink.WaitAnswers(delivered + 1, 2000));
+  ASSERT_EQ(2 * kPage, chart_->m_nLoaded);
+  EXPECT_EQ(8, chart_->m_nWanted);
+  EXPECT_EQ(shown, chart_->m_nShown);
+  EXPECT_EQ(kPage - 1, chart_->m_nFirst);   // the newest bar of the older page, then the old view
+  EXPECT_EQ(kPage - 1 + shown - 1, chart_->m_nLast);
+  EXPECT_EQ(0, chart_->m_bPageByScroll);
+}
+
+// A security of the extended host pages through it with its own sub-requests: 106 first, 107 after.
+TEST_F(FxtBarsTest, ExtendedSecuritiesPageThroughTheExtendedHost) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  FakeHost extHost;
+  ASSERT_EQ(kConnectOk, ConnectAndStart(&client_->ext, &client_->sink, extHost.Port()));
+  g_bHostOnline[1] = TRUE;
+  stock_.nMarket = 31;
+  std::snprintf(stock_.Code, sizeof stock_.Code, "00700");
+  auto page = [&](int offset, int count) {
+    wire::DsKLineAnswer a;
+    a.key.market = 31;
+    std::snprintf(a.key.code, sizeof a.key.code, "00700");
+    a.period = 4;
+    a.offset = offset;
+    a.asked = kPage;
+    a.count = (WORD)count;
+    std::vector<BYTE> b;
+    const int end = (int)history_.size() - offset;
+    EXPECT_TRUE(wire::EncodeDsKLineAnswer(a, history_.data() + end - count, &b));
+    return b;
+  };
+  auto askAndAnswer = [&](const std::vector<BYTE>& body) {
+    const size_t i = extHost.RequestCount(), delivered = client_->sink.AnswerCount();
+    EXPECT_EQ(1, chart_->LoadBars(FALSE));
+    EXPECT_TRUE(extHost.WaitRequests(i + 1, 2000));
+    const FakeRequest r = extHost.Request(i);
+    extHost.Answer(i, body);
+    EXPECT_TRUE(client_->sink.WaitAnswers(delivered + 1, 2000));
+    int unit = 0, sub = 0;
+    SplitUnitAnswerKind(r.head.answerKind, &unit, &sub);
+    return sub;
+  };
+  EXPECT_EQ(kFxtSubDsFirstPage, askAndAnswer(page(0, kPage)));
+  ASSERT_EQ(kPage, chart_->m_nLoaded);
+  EXPECT_EQ(kFxtSubDsNextPage, askAndAnswer(page(kPage, 5)));
+  ASSERT_EQ(kPage + 5, chart_->m_nLoaded);
+  EXPECT_EQ(0, std::memcmp(history_.data() + 100 - kPage - 5, chart_->Bars(),
+                           (kPage + 5) * sizeof(BarRecord)));
+  EXPECT_EQ(1, chart_->m_bNoMore);
+  client_->ext.Close();
 }
 
 }  // namespace

@@ -72,9 +72,11 @@ TEST_F(FxtChartTest, DefaultSplitAndWindows) {
   EXPECT_EQ(1, c->m_bTabs);
   EXPECT_EQ(51, c->m_nBand);
 
-  // A split table the user keeps is taken as it stands.
-  g_fFxtSplit[3] = 0.5f;
+  // A split the user keeps is taken where its group rises to 1.
   g_fFxtSplit[0] = 1.0f;
+  g_fFxtSplit[3] = 0.5f;
+  g_fFxtSplit[4] = 0.8f;
+  g_fFxtSplit[5] = 1.0f;
   EXPECT_FLOAT_EQ(0.5f, Chart()->m_fSplit[3]);
 }
 

@@ -61,9 +61,10 @@ class Render : public ::testing::Test {
     chart_.reset();
     ft::StopEngine(root_);
   }
+  // The window's range down from maximum over its 100 pixels: y = (maximum - v) x pixels.
   void Range(double maximum, double pixels) {
     chart_->m_Win[0].maximum = maximum;
-    chart_->m_Win[0].minimum = 0;
+    chart_->m_Win[0].minimum = maximum - 100 / pixels;
     chart_->m_Win[0].pixelsPerUnit = pixels;
   }
   // Array a of output k (n values each).
@@ -253,6 +254,52 @@ TEST_F(Render, IconAndSignalCodesDrawTheirPictures) {
   for (int code = 12; code <= 19; ++code) EXPECT_NE(nullptr, GetSignalIcon(code, nullptr, nullptr)) << code;
   FreeGlobalData();
   EXPECT_EQ(nullptr, GetSignalIcon(12, nullptr, nullptr));
+}
+
+// The expert system's signals: output 1 (x - 15, 2 below the low), output 2 (x - 15, 34 above the
+// high); a value of 0.1 or less shows nothing.
+TEST_F(Render, ExpertSignalsAtTheBarsLowsAndHighs) {
+  ASSERT_EQ(1, InitGlobalData());   // the program's icons: the signal icons among them
+  CFxtChart& c = *chart_;
+  FxtIndicator kline;
+  kline.kind = kFxtKLine;
+  kline.barCopy.assign(kBars, BarRecord{});
+  for (BarRecord& b : kline.barCopy) {
+    b.fOpen = b.fClose = 5;
+    b.fLow = 4;    // y 60
+    b.fHigh = 6;   // y 40
+  }
+  FxtIndicator expert;
+  expert.kind = kFxtExpert;
+  expert.outputs = 4;
+  expert.computed = expert.bars = kBars;
+  std::vector<float> out[4];
+  for (int k = 0; k < 4; ++k) {
+    out[k].assign((size_t)6 * kBars + 1, kX);
+    expert.out[k] = out[k].data();
+  }
+  FxtWindow& w = c.m_Win[0];
+  w.ind[0] = &kline;
+  w.ind[1] = &expert;
+  w.count = 2;
+  w.copyMin = 0;
+  w.copyPixels = 10;
+  c.m_pIndicators = &kline;
+  out[0][3] = 1;      // bar 3, x 70
+  out[0][8] = 0.05f;  // too small
+  Canvas low(200, 100);
+  c.DrawExpertSignals(&low.dc, 0, 1);
+  EXPECT_EQ(QRect(57, 63, 28, 30), low.Ink(kTestBack));   // the arrow's columns 2..29, rows 1..30
+  out[0][3] = kX;
+  out[1][6] = -1;     // bar 6, x 130
+  Canvas high(200, 100);
+  c.DrawExpertSignals(&high.dc, 0, 1);
+  EXPECT_EQ(QRect(117, 7, 28, 30), high.Ink(kTestBack));
+  c.m_pIndicators = nullptr;
+  w.ind[0] = &ind_;
+  w.ind[1] = nullptr;
+  w.count = 1;
+  FreeGlobalData();
 }
 
 TEST_F(Render, FixedTextAtTheBottomAndBackgroundWithoutPicture) {

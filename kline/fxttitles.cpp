@@ -1,0 +1,156 @@
+// CFxtChart's window titles: window 0's security, period, adjustment and states, then every
+// indicator's name with its parameters and each line's value at the bar shown, in the line's
+// colour, with the hit rectangles of the legends.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/settings/colorscheme.h"
+#include "app/settings/periodtable.h"
+#include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
+#include "datastore/classify/quotemath.h"
+#include "formula/formulaglue.h"
+#include "kline/fxtchart.h"
+#include "kline/indicatorart.h"
+#include "toolkit/drawtoolkit.h"
+
+namespace {
+
+constexpr int kChartFont = 0;
+
+// A parameter value as the shortest text with at most two decimals.
+std::string ParamText(float v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f", v);
+  std::string s = b;
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
+
+bool NamedLikeItsLines(const char* name) {
+  return std::strcmp(name, "MA") == 0 || std::strcmp(name, "MA2") == 0 || std::strcmp(name, "VOL") == 0;
+}
+
+const char* AdjustSuffix(int mode) {
+  switch (mode) {
+    case 1: return ".前复权";
+    case 2: return ".后复权";
+    case 3: return ".定点复权";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+std::vector<FxtTitleItem> CFxtChart::TitleItems(int w, int bar) const {
+  std::vector<FxtTitleItem> items;
+  if (w < 0 || w >= m_nWindows || !m_Win[w].ind[0]) return items;
+  const FxtWindow& win = m_Win[w];
+  const COLORREF text = g_DrawToolkit.GetSchemeColor(kSlotChartText);
+  int first = 0;
+  if (win.ind[0]->kind == kFxtKLine) {
+    first = 1;
+    char b[160];
+    if (m_pStock) {
+      // The store holds names as they are shown.
+      std::snprintf(b, sizeof b, "%.*s %s ", (int)sizeof m_pStock->Code, m_pStock->Code, m_pStock->Name);
+      items.push_back({b, text, -1, -1});
+    }
+    std::snprintf(b, sizeof b, "(%s%s%s) ", GetPeriodName(m_nPeriod), AdjustSuffix(g_nAdjustMode),
+                  m_bLogAxis == 1 ? ".对数" : "");
+    items.push_back({ToTradStr(b), text, -1, -1});
+    const COLORREF highlight = g_DrawToolkit.GetSchemeColor(kSlotHighlightBack);
+    if (m_bSandbox) items.push_back({ToTradStr("模拟"), highlight, -1, -1});
+    if (g_FxtShared.bFlip) items.push_back({ToTradStr("翻转"), highlight, -1, -1});
+    if (UserSettings.OnlyTodayMinLine && !IsDayPeriod(m_nPeriod))
+      items.push_back({ToTradStr("仅当日数据"), highlight, -1, -1});
+    // Waits for the frame's locked display dates and the system indicators' title icons.
+  }
+  if (!g_pCalcInterface) return items;
+  const int n = m_nLoaded;
+  for (int s = first; s < win.count; ++s) {
+    const FxtIndicator* ind = win.ind[s];
+    if (!ind || ind->kind != kFxtTechnical) continue;   // waits for the overlays' "[%s]" names
+    const tag_INDEXINFO* info = g_pCalcInterface->GetIndexInfo(ind->kind, ind->number);
+    if (!info) continue;
+    if (!NamedLikeItsLines(ind->name)) {
+      std::string name(ind->name, strnlen(ind->name, kFxtNameSize));
+      for (int k = 0; k < info->nParamNum && k < VANDEL_MAX_PARAMS; ++k)
+        name += (k ? "," : "(") + ParamText(VandelGetParamValue(info, k, m_nPeriod));
+      if (info->nParamNum > 0) name += ")";
+      items.push_back({ToTradStr(name.c_str()), text, -1, -1});
+    }
+    const bool maLike = std::strcmp(ind->name, "MA") == 0 || std::strcmp(ind->name, "MA2") == 0;
+    const PriceViewSettings view{info->nPrecisionMode, info->nDecimals};
+    int turn = 0;
+    for (int k = 0; k < ind->outputs && k < info->nLineNum; ++k) {
+      const INDEXOUTLINE& line = info->aLine[k];
+      const float* o = ind->out[k];
+      const bool own = line.dwColor <= 0xFFFFFF && line.nWidth >= 1;
+      const COLORREF colour = own ? line.dwColor : g_DrawToolkit.GetSchemeColor(kSlotIndicator1 + turn % 6);
+      if (line.nStyle == 0 || (line.nStyle >= 4 && line.nStyle <= 7) || line.nStyle == 9 ||
+          line.nStyle == 255)
+        ++turn;
+      char name[17] = {};
+      std::memcpy(name, line.acName, 16);
+      const bool code = o && n > 0 && line.nStyle == 0 && DrawFunctionCode(o[(size_t)6 * n]) > 0;
+      const bool zeroMa = maLike && k < info->nParamNum && VandelGetParamValue(info, k, m_nPeriod) == 0;
+      if (strncasecmp(name, "NOTEXT", 6) == 0 || code || zeroMa) continue;
+      char b[128];
+      const bool inData = o && bar >= 0 && bar < n && ind->computed >= n;
+      if (!inData || FxtIsInvalid(o[bar]) || !std::isfinite(o[bar])) {
+        std::snprintf(b, sizeof b, "%s: -", name);
+      } else {
+        char number[64];
+        std::snprintf(number, sizeof number, GetPriceFormat(m_nDecimals, &view), (double)o[bar]);
+        std::snprintf(b, sizeof b, "%s: %s", name, number);
+      }
+      items.push_back({ToTradStr(b), colour, s, k});
+    }
+  }
+  return items;
+}
+
+int CFxtChart::DrawWindowTitle(CDC* dc, int w, int barOffset) {
+  if (!dc || w < 0 || w >= m_nWindows) return 1;
+  FxtWindow& win = m_Win[w];
+  win.titleHitCount = 0;
+  const int bar = m_nCursorBar >= 0 && m_nCursorBar < m_nLoaded ? m_nCursorBar : m_nFirst + barOffset;
+  CFont* old = g_DrawToolkit.SelectFont(dc, kChartFont);
+  dc->SetBkMode(TRANSPARENT);
+  int x = win.rect.left + 2;
+  const int y = win.rect.top + 1;
+  // Waits for the title wrap to a second row and the quote row of window 0.
+  for (const FxtTitleItem& item : TitleItems(w, bar)) {
+    const CSize size = g_DrawToolkit.DrawString(dc, x, y, item.colour, item.text.c_str());
+    if (item.slot >= 0 && win.titleHitCount < kFxtTitleHits) {
+      FxtTitleHit& h = win.titleHits[win.titleHitCount++];
+      h.entry = (WORD)item.slot;
+      h.line = (BYTE)item.line;
+      h.rc = RECT{x, y, x + (int)size.cx, y + m_nRowHeight};
+    }
+    x += (int)size.cx + (item.slot >= 0 ? 5 : 3);
+  }
+  g_DrawToolkit.RestoreFont(dc, old);
+  return 1;
+}
+
+void CFxtChart::RedrawTitles(CDC* dc, int cursorX) {
+  if (!dc || m_nStyle == 101 || m_nStyle == 122) return;
+  const int visible = std::min(m_nShown, m_nLoaded - m_nFirst);
+  const int offset = cursorX >= 0 ? XToBarOffset(cursorX) : visible - 1;
+  const COLORREF back = g_DrawToolkit.GetSchemeColor(kSlotBack);
+  for (int w = 0; w < m_nWindows; ++w) {
+    const FxtWindow& win = m_Win[w];
+    if (!win.ind[0]) continue;
+    const int bottom = w == 0 && win.titleBottom > 0 ? win.titleBottom : win.plot.top;
+    const CRect strip(win.rect.left, win.rect.top + 1, win.rect.right, std::max(bottom, win.rect.top + 1));
+    dc->FillSolidRect(&strip, back);
+    DrawWindowTitle(dc, w, offset);
+  }
+}

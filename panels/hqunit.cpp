@@ -1,0 +1,277 @@
+// HQ_UNIT: construction, the unit procedure, the request and answers, the pushed changes and the
+// paint that chooses the panel painter.
+#include "panels/hqunit.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/util/appmsgbox.h"
+#include "app/util/tradstr.h"
+#include "comm/hqprotocol.h"
+#include "comm/requester.h"
+#include "datastore/hqdatamgr.h"
+#include "login/accountkinds.h"
+#include "login/userrights.h"
+#include "platform/docview/winapp.h"
+#include "platform/wnd/winapi.h"
+#include "toolkit/tipctrl.h"
+#include "units/unitmsg.h"
+#include "units/unittext.h"
+
+int g_bHqOrderPanelShown = 0;
+
+namespace {
+
+constexpr UINT kMsgFixedMinute = 5105;
+constexpr UINT kMsgToggleOrderPanel = 2262;
+constexpr UINT kMsgNextRelated = 2263;
+constexpr UINT kMsgInfoNotify = 6752;
+
+bool IsCrossMarketIndex(const CUnitBase& u, const StockInfo* s) {
+  static const char* const kCodes[] = {"399300", "000300", "399903", "000903", "000905"};
+  for (const char* c : kCodes)
+    if (std::strcmp(s->Code, c) == 0) return true;
+  return u.GetStock() && u.m_bSectorIndex;
+}
+
+CWnd* MainWindow() {
+  CWinApp* app = AfxGetApp();
+  CWnd* main = app ? app->m_pMainWnd : nullptr;
+  return main && main->GetSafeHwnd() ? main : nullptr;
+}
+
+std::string Shown(const char* gb) { return ToTradStr(gb); }
+
+std::string Price(float v, int decimals) {
+  if (!(v > 0.0001f)) return "--";
+  char b[32];
+  std::snprintf(b, sizeof b, "%.*f", decimals, v);
+  return b;
+}
+
+}  // namespace
+
+HQ_UNIT::HQ_UNIT(const UnitCreateInfo* info, BOOL isCompact) : CUnitBase(info) {
+  compact = isCompact ? 1 : 0;
+  m_pTip = new CTipCtrl;
+  if (m_pView && m_pView->GetSafeHwnd()) m_pTip->CreateFor(m_pView);
+}
+
+HQ_UNIT::~HQ_UNIT() {
+  DestroyOrderPanels();
+  delete m_pTip;
+}
+
+void HQ_UNIT::DestroyOrderPanels() {
+  // The futures order panel itself waits for the trading plug-ins' order panel.
+  orderPanel = nullptr;
+  orderPanelTop = orderPanelHeight = 0;
+  orderPanelShown = 0;
+}
+
+int HQ_UNIT::LayoutOrderPanel(int y, BOOL noPanel) {
+  if (orderPanel && orderPanelShown && !noPanel) {
+    orderPanelTop = y;
+    orderPanelHeight = m_rcLocal.Height() - y;
+    return y;
+  }
+  orderPanelTop = orderPanelHeight = 0;
+  return y;
+}
+
+void HQ_UNIT::CalcPanelValues() {
+  // Waits for the home-market and index panels: their value blocks derived from the copies.
+}
+
+bool HQ_UNIT::ChangeConcernsUnit(int changed) const {
+  if (!m_pStock) return false;
+  if (changed == m_nGpIndex) return true;
+  if (m_bClass12or1) return true;   // a warrant follows every change
+  if (m_bIndex && g_pHqDataMgr && m_pStock->nMarket <= 1) {
+    static const char* const kSz[] = {"399001", "399002", "399003"};
+    static const char* const kSh[] = {"999999", "999998", "999997"};
+    for (const char* code : m_pStock->nMarket == 0 ? kSz : kSh) {
+      const StockInfo* s = g_pHqDataMgr->FindStockByCodeInMarket(code, m_pStock->nMarket);
+      if (s && g_pHqDataMgr->GetIndexByCode(s->Code, FALSE) == changed) return true;
+    }
+  }
+  return false;
+}
+
+void HQ_UNIT::RequestData(BOOL fromAnswer, BOOL send) {
+  if (!m_pStock) return;
+  const bool ext = m_bExtSecurity != 0;
+  if (g_pHqDataMgr) g_pHqDataMgr->GetCurrQuote(m_pStock, &quote, &bookExt, &extQuote);
+  if (m_bIndex) CalcMarketTotals(IsCrossMarketIndex(*this, m_pStock) ? 2 : m_pStock->nMarket, &marketTotals);
+  if (!fromAnswer) {
+    if (IsServerOnline() && send) {
+      if (ext) {
+        if (CWnd* main = MainWindow()) main->SendMessage(kMsgViewQuotes, 1, 1);
+      } else if (g_pHqProtocol) {
+        if (m_pView && m_pView->GetSafeHwnd()) m_pView->SendMessage(kUmGetCommId, 0, 0);
+        g_CurRequest.answerKind = MakeUnitAnswerKind(m_nSlot, 0);
+        g_pHqProtocol->ReqQuoteOne(m_pStock);
+      }
+      freshData = 0;
+    }
+  } else if (!ext && g_pHqProtocol) {
+    g_pHqProtocol->ReqQuotesAndRefresh(m_pStock, &quote, &bookExt);
+  }
+  CalcPanelValues();
+  // Waits for the home-page run module: the institutional rating query.
+  ratingAvailable = 0;
+  relatedCount = g_pHqDataMgr ? g_pHqDataMgr->FindRelatedStocks(m_pStock, related, kHqRelatedMax) : 0;
+  orderPanelKind = IsCtpTradable(m_pStock) ? 1 : 0;
+  if (!orderPanelKind) {
+    DestroyOrderPanels();
+    return;
+  }
+  orderPanelShown = m_nLayoutFamily == 0 ? g_bHqOrderPanelShown : orderPanelShownHere;
+  // Waits for the trading plug-ins' futures order panel (dialog 4072): created and placed here.
+}
+
+void HQ_UNIT::Paint(WPARAM wParam, LPARAM lParam) {
+  if (wParam == 1) UnitProc(kUmRequestData, static_cast<WPARAM>(lParam), 0);
+  // Waits for the panel painters (the home-market panel with its index panel, the extended-market
+  // and the compact panels): until then the panel shows its snapshot copy as rows of text.
+  std::vector<std::string> lines;
+  if (m_pStock) {
+    const int d = m_nDecimals;
+    char b[160];
+    std::snprintf(b, sizeof b, "%s  %s", m_pStock->Code, m_pStock->Name);
+    lines.emplace_back(b);
+    const float now = quote.fNow > 0.0001f ? quote.fNow : 0.0f;
+    const float change = now > 0 && quote.fPrevClose > 0.0001f ? now - quote.fPrevClose : 0.0f;
+    lines.push_back(Shown("现价 ") + Price(now, d));
+    std::snprintf(b, sizeof b, "%+.*f", d, change);
+    lines.push_back(Shown("涨跌 ") + (now > 0 ? b : "--"));
+    std::snprintf(b, sizeof b, "%+.2f%%", quote.fPrevClose > 0.0001f ? change / quote.fPrevClose * 100 : 0.0f);
+    lines.push_back(Shown("涨幅 ") + (now > 0 ? b : "--"));
+    std::snprintf(b, sizeof b, "%u", (unsigned)quote.dwVolume);
+    lines.push_back(Shown("总量 ") + b);
+    std::snprintf(b, sizeof b, "%ld", (long)quote.lNowVol);
+    lines.push_back(Shown("现量 ") + b);
+    static const char* const kSell[5] = {"卖一 ", "卖二 ", "卖三 ", "卖四 ", "卖五 "};
+    static const char* const kBuy[5] = {"买一 ", "买二 ", "买三 ", "买四 ", "买五 "};
+    for (int i = 4; i >= 0; --i) {
+      std::snprintf(b, sizeof b, " %u", (unsigned)quote.dwSellVol[i]);
+      lines.push_back(Shown(kSell[i]) + Price(quote.fSellPrice[i], d) + b);
+    }
+    for (int i = 0; i < 5; ++i) {
+      std::snprintf(b, sizeof b, " %u", (unsigned)quote.dwBuyVol[i]);
+      lines.push_back(Shown(kBuy[i]) + Price(quote.fBuyPrice[i], d) + b);
+    }
+  }
+  PaintUnitFrameAndLines(this, lines);
+}
+
+LRESULT HQ_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_nGpIndex < 0 && message != kUmSetSecurity) {
+    if (message == kUmPaint) {
+      PaintUnitFrameAndLines(this, {});
+      return 1;
+    }
+    return CUnitBase::UnitProc(message, wParam, lParam);
+  }
+  switch (message) {
+    case kUmSetRect:
+      CUnitBase::UnitProc(message, wParam, lParam);
+      // Waits for the futures order panel: placed again after the size change.
+      return 1;
+    case kUmPaint:
+      Paint(wParam, lParam);
+      return 1;
+    case 512: {   // WM_MOUSEMOVE
+      const CPoint pt(GET_X_LPARAM(lParam) - m_rcUnit.left, GET_Y_LPARAM(lParam) - m_rcUnit.top);
+      CRect hit;
+      const std::string tip = TipAt(pt, &hit);
+      hit.OffsetRect(m_rcUnit.left, m_rcUnit.top);   // the tool covers it on the owner view
+      ShowTip(tip, hit);
+      return 1;
+    }
+    case 513:     // WM_LBUTTONDOWN
+      OnLeftDown(CPoint(GET_X_LPARAM(lParam) - m_rcUnit.left, GET_Y_LPARAM(lParam) - m_rcUnit.top));
+      return 1;
+    case 515:     // WM_LBUTTONDBLCLK
+    case 517:     // WM_RBUTTONUP
+      // Waits for the trading hand-over (quick trade by double click, the menu's quick-trade
+      // entries) and the main frame's ex-rights window: nothing is done with the click here.
+      return 1;
+    case kUmQuoteChanged:
+      if (ChangeConcernsUnit(static_cast<int>(wParam))) UnitProc(kUmDataArrived, 0, 0);
+      return 1;
+    case kUmReplayOnOff:
+      if (wParam == 1) {
+        fixedTimeMode = 1;
+      } else {
+        fixedTimeMode = 0;
+        UnitProc(kUmPaint, 1, 0);
+      }
+      return 1;
+    case kUmReplayQuery:
+      return fixedTimeMode ? 1 : 0;
+    case kUmDisplayOptions:
+    case kMsgInfoNotify:
+      CalcPanelValues();
+      Paint(0, 0);
+      return CUnitBase::UnitProc(message, wParam, lParam);
+    case kMsgToggleOrderPanel:
+      if (!orderPanelKind) return 0;
+      orderPanelShown = !orderPanelShown;
+      if (m_nLayoutFamily == 0) g_bHqOrderPanelShown = orderPanelShown;
+      else orderPanelShownHere = orderPanelShown;
+      return 1;
+    case kMsgNextRelated:
+      if (relatedCount <= 1) {
+        AppMessageBox(m_pView ? m_pView->GetSafeHwnd() : nullptr, "无关联品种或关联品种没有行情",
+                      MB_ICONINFORMATION);
+      }
+      // Waits for the frame's show-in-view hook: the next related security shown in the view.
+      return 1;
+    case kUmAnswer:
+      if (wParam == 0) {
+        answerRefresh = 1;
+        RequestData(TRUE, TRUE);
+        if (HasL2Quote() && g_pHqProtocol && !m_bExtSecurity) {
+          if (m_pView && m_pView->GetSafeHwnd()) m_pView->SendMessage(kUmGetCommId, 0, 0);
+          g_CurRequest.answerKind = MakeUnitAnswerKind(m_nSlot, 4);
+          const int index = m_nGpIndex;
+          g_pHqProtocol->ReqSupplementData(&index, 1, 1);
+        }
+      } else if (wParam == 4 && g_pHqProtocol) {
+        const int got = g_pHqProtocol->GetByCodeListAns(1395, nullptr, 0);
+        if ((got & 0xFFFF) != 0) {
+          // Waits for the view registry's post to every composite view (2232).
+          if (CWnd* main = MainWindow()) main->PostMessage(kMsgPluginSupplement, 0, 0);
+        }
+      }
+      Paint(0, 0);
+      return 1;
+    case kUmSetSecurity: {
+      const LRESULT r = CUnitBase::UnitProc(message, wParam, lParam);
+      if (m_pTip && m_pView) m_pTip->RemoveWindowTool(m_pView);
+      (void)r;
+      return 1;
+    }
+    case kUmRequestData:
+      answerRefresh = 0;
+      RequestData(FALSE, wParam == 0);
+      return 1;
+    case kUmDataArrived:
+      if (answerRefresh == 1) freshData = 1;
+      if (g_pHqDataMgr && m_pStock) g_pHqDataMgr->GetCurrQuote(m_pStock, &quote, &bookExt, &extQuote);
+      CalcPanelValues();
+      Paint(0, 0);
+      return 1;
+    case kMsgFixedMinute:
+      if (!fixedTimeMode) UnitProc(kUmReplayOnOff, 1, 0);
+      fixedMinute = static_cast<short>(wParam);
+      CalcPanelValues();
+      Paint(0, 0);
+      return 1;
+    default:
+      return CUnitBase::UnitProc(message, wParam, lParam);
+  }
+}

@@ -1,0 +1,90 @@
+// HQ_UNIT, the quote panel unit (unit type 2, and 16 LOWHQ_UNIT in its compact form): its own copy
+// of the security's snapshot, requests, answers and pushed changes, the market totals of an
+// index, the hit rectangles its painters fill, hover tips, clicks and the two-leg order.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "datastore/basedata/basedatarecs.h"
+#include "datastore/stockrecs.h"
+#include "panels/markettotals.h"
+#include "platform/gdi/geometry.h"
+#include "units/unitbase.h"
+
+class CTipCtrl;
+class CWnd;
+
+constexpr int kHqRelatedMax = 100;
+constexpr int kSpreadOrderSize = 670;
+constexpr int kSpreadLegOffset[2] = {54, 158};
+// The answer length the order declares to the futures plug-in, and its buffer's size.
+constexpr int kSpreadAnswerSize = 240;
+
+// The two-leg order of a market-61 combination (670 bytes, zero-filled): the combination code at
+// 0, the leg count 2 at 50, two leg records of 104 bytes at 54 and 158. open: the opening order,
+// else the closing one (sides reversed). Legs are priced from the combination's book: a buy leg
+// at the sell price, a sell leg at the buy price, level 2 for leg 1 and level 3 for leg 2.
+std::array<unsigned char, kSpreadOrderSize> BuildSpreadOrder(const VarietyEntry& entry,
+                                                             const CurrQuote& quote, bool open);
+// The confirmation text of a two-leg order, decimals of the security's prices.
+std::string SpreadOrderConfirmText(const std::array<unsigned char, kSpreadOrderSize>& order,
+                                   int decimals);
+
+// The disclaimer band of the panel: y 339 to 399 across the unit (180 to 240 compact).
+CRect DisclaimerBand(const CRect& unit, bool compact);
+
+class HQ_UNIT : public CUnitBase {
+ public:
+  HQ_UNIT(const UnitCreateInfo* info, BOOL compact);
+  ~HQ_UNIT() override;
+
+  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  void RequestData(BOOL fromAnswer, BOOL send);
+  // Fills the panel values of the painters; waits for the home-market and index panels.
+  void CalcPanelValues();
+  int LayoutOrderPanel(int y, BOOL noPanel);
+  void DestroyOrderPanels();
+
+  // The tip of the point (unit coordinates) as the hover test finds it, empty when none; hit gets
+  // the rectangle that holds the point.
+  std::string TipAt(CPoint pt, CRect* hit = nullptr) const;
+
+  // ---- Members (the painters fill the rectangles).
+  int freshData = 0;
+  int fixedTimeMode = 0;
+  short fixedMinute = 0;
+  int noData = 1;
+  CurrQuote quote = {};
+  BookLevels6to10 bookExt = {};
+  ExtQuoteInfo extQuote = {};
+  MarketTotals marketTotals = {};
+  CRect frontBarRect, spreadOpenRect, spreadCloseRect, flashOrderRect;
+  int frontBarShown = 0;
+  int ratingAvailable = 0;
+  RelationRecord related[kHqRelatedMax] = {};
+  int relatedCount = 0;
+  int orderPanelKind = 0;
+  int answerRefresh = 0;
+  int compact = 0;
+  CRect buyRowRects[5], sellRowRects[5];
+  CRect priceRect, relatedRect, orderToggleRect, ratingRect, contribRect, constituentRect,
+      marginRect, noticeRect;
+  int orderPanelTop = 0, orderPanelHeight = 0;
+  CWnd* orderPanel = nullptr;
+  int orderPanelShown = 0, orderPanelShownHere = 0;
+
+ private:
+  void Paint(WPARAM wParam, LPARAM lParam);
+  // The security index the store gives the unit's own security (the 2233 comparison).
+  bool ChangeConcernsUnit(int changed) const;
+  void OnLeftDown(CPoint pt);
+  void OnSpreadOrder(bool open);
+  void ShowTip(const std::string& text, const CRect& rc);
+
+  CTipCtrl* m_pTip = nullptr;
+};
+
+// The program-wide order-panel shown setting of the quote panels of CComView views.
+extern int g_bHqOrderPanelShown;

@@ -1,0 +1,293 @@
+// FXT_UNIT's procedure and paint with the formula engine on the shipped formulas and three of the
+// test's own (seven lines without colours, a body that does not compile, an expert system that
+// does not compile): pushed changes waiting for the 500 ms timer, the overlay limit, the expert
+// system refused for a compile failure, answers below 100, the zoom steps, the default colours
+// taken in turn and the status text of a formula that did not compile.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/util/tradstr.h"
+#include "kline/fxtunit.h"
+#include "tests/kline/fxttest.h"
+#include "tests/toolkit/toolkit_canvas.h"
+#include "toolkit/drawtoolkit.h"
+#include "units/unitmsg.h"
+
+namespace {
+
+constexpr const char* kOwnFormulas =
+    "\r\n#FORMULA SEVEN\r\n#KIND 0\r\n#DESC seven\r\n"
+    "A1:1;\r\nA2:2;\r\nA3:3;\r\nA4:4;\r\nA5:5;\r\nA6:6;\r\nA7:7;\r\n#END\r\n"
+    "\r\n#FORMULA BROKEN\r\n#KIND 0\r\n#DESC broken\r\nX:CLOSE+;\r\n#END\r\n"
+    "\r\n#FORMULA BADEXP\r\n#KIND 2\r\n#DESC broken expert\r\nENTERLONG(CLOSE>>1);\r\n#END\r\n";
+
+// The unit with the unit messages it sends itself recorded.
+class Unit : public FXT_UNIT {
+ public:
+  Unit() : FXT_UNIT(TestUnitInfo(kFxtPlainKind, 0), FALSE, FALSE, nullptr) {}
+  LRESULT UnitProc(UINT m, WPARAM w, LPARAM l) override {
+    seen.push_back(m);
+    return FXT_UNIT::UnitProc(m, w, l);
+  }
+  int Count(UINT m) const { return (int)std::count(seen.begin(), seen.end(), m); }
+  std::vector<UINT> seen;
+};
+
+class FxtUnit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = MakeTestRoot("fxtunit", {"vandel", "K0002"});
+    SetTestFolders(root_);
+    std::filesystem::copy_file(std::string(QEL_PROGRAM_DIR) + "/vandel/system.fml",
+                               root_ + "/vandel/system.fml");
+    std::ofstream(root_ + "/vandel/system.fml", std::ios::app | std::ios::binary) << kOwnFormulas;
+    QelSetMessageBoxHook([this](HWND, LPCSTR text, LPCSTR, UINT style) {
+      boxes_.push_back(text);
+      styles_.push_back(style);
+      return IDOK;
+    });
+    ResetPeriodTable();
+    ASSERT_EQ(1, InitCalcInterface());
+    UseTestScheme();
+    g_DrawToolkit.CreateSchemeObjects();
+    UserSettings.InitKNum = UserSettings.InitKNum2 = -1;
+    UserSettings.FxtShowInfoDlg = 0;
+    g_FxtShared = FxtSharedState{};
+    std::memset(g_fFxtSplit, 0, sizeof g_fFxtSplit);
+    stock_ = StockInfo{};
+    std::snprintf(stock_.Code, sizeof stock_.Code, "600000");
+    stock_.nMarket = 1;
+    stock_.nDecimals = 2;
+  }
+  void TearDown() override {
+    unit_.reset();
+    ExitCalcInterface();
+    QelSetMessageBoxHook(nullptr);
+    std::filesystem::remove_all(root_);
+  }
+  Unit& Make(std::vector<const char*> windows, int bars = 80) {
+    ft::SetClass(ft::kNoViewClass, "MA", windows);
+    unit_ = std::make_unique<Unit>();
+    unit_->m_pStock = &stock_;
+    unit_->m_nGpIndex = 0;
+    unit_->SetRect(RECT{0, 0, 640, 480});
+    std::vector<BarRecord> b = ft::Bars(bars);
+    unit_->SetBars(b.data(), bars);
+    unit_->seen.clear();
+    return *unit_;
+  }
+  std::string root_;
+  StockInfo stock_;
+  std::unique_ptr<Unit> unit_;
+  std::vector<std::string> boxes_;
+  std::vector<UINT> styles_;
+};
+
+TEST_F(FxtUnit, PushedChangesWaitForTheHalfSecondTimer) {
+  Unit& u = Make({"VOL"});
+  struct Case {
+    const char* what;
+    int period;
+    bool atOnce;
+  } cases[] = {
+      {"a minute period", kPeriodMin5, false},
+      {"the day", kPeriodDay, false},
+      {"a second period", kPeriodSec5, true},
+  };
+  for (const Case& k : cases) {
+    u.UnitProc(kUmSetPeriod, (WPARAM)k.period, 0);
+    u.seen.clear();
+    EXPECT_EQ(1, u.UnitProc(kUmQuoteChanged, 0, 0)) << k.what;
+    EXPECT_EQ(k.atOnce ? 1 : 0, u.Count(kUmDataArrived)) << k.what;
+    EXPECT_EQ(k.atOnce ? 0 : 1, u.m_bRefreshPending) << k.what;
+    u.UnitProc(kUmTimer, 4389, 0);
+    EXPECT_EQ(1, u.Count(kUmDataArrived)) << k.what;
+    EXPECT_EQ(0, u.m_bRefreshPending) << k.what;
+  }
+  // Another security's change, or one before the bars are ready, does nothing.
+  u.seen.clear();
+  u.UnitProc(kUmQuoteChanged, 5, 0);
+  EXPECT_EQ(0, u.m_bRefreshPending);
+  u.m_bDataReady = 0;
+  u.UnitProc(kUmQuoteChanged, 0, 0);
+  EXPECT_EQ(0, u.m_bRefreshPending);
+}
+
+TEST_F(FxtUnit, CommandsRefusedAndAnswersIgnored) {
+  Unit& u = Make({"VOL"});
+  // A fourth overlaid security.
+  u.m_nOverlays = 3;
+  EXPECT_EQ(1, u.UnitProc(1127, 0, 0));
+  ASSERT_EQ(1u, boxes_.size());
+  EXPECT_EQ(std::string(ToTradStr("超过叠加的最大品种数!")), boxes_[0]);
+  EXPECT_NE(0u, styles_[0] & MB_ICONWARNING);
+
+  // An expert system the engine could not compile is refused; one it compiled is placed.
+  const int bad = g_pCalcInterface->GetIndexNo(kFxtExpert, "BADEXP");
+  ASSERT_GE(bad, 0);
+  ASSERT_NE(0u, g_pCalcInterface->GetIndexInfo(kFxtExpert, bad)->dwFlags & 0x40);
+  const int before = u.m_Win[0].count;
+  EXPECT_EQ(0, u.UnitProc(1135, 1, bad));
+  EXPECT_EQ(before, u.m_Win[0].count);
+  EXPECT_EQ(nullptr, u.m_pExpert);
+  EXPECT_EQ(0, u.UnitProc(1135, 1, 9999));   // no such formula
+  const int good = g_pCalcInterface->GetIndexNo(kFxtExpert, "MACD专家");
+  ASSERT_GE(good, 0);
+  EXPECT_EQ(1, u.UnitProc(1135, 1, good));
+  ASSERT_NE(nullptr, ft::Find(u, 0, "MACD专家"));
+  EXPECT_EQ(1, u.UnitProc(1135, 0, 0));      // both removed
+  EXPECT_EQ(nullptr, ft::Find(u, 0, "MACD专家"));
+
+  // Answer kinds below 100 are ignored.
+  const int loaded = u.m_nLoaded;
+  EXPECT_EQ(1, u.UnitProc(kUmAnswer, 99, 0));
+  EXPECT_EQ(loaded, u.m_nLoaded);
+}
+
+TEST_F(FxtUnit, ZoomSteps) {
+  Unit& u = Make({"VOL"}, 300);
+  u.m_bNoMore = 1;
+  ASSERT_EQ(133, u.m_nWanted);
+  u.UnitProc(256, 38, 0);     // Up: 40 fewer from 100
+  EXPECT_EQ(93, u.m_nWanted);
+  u.UnitProc(256, 38, 0);     // from 60: 20 fewer
+  EXPECT_EQ(73, u.m_nWanted);
+  u.UnitProc(256, 40, 0);     // Down: 40 more from 60
+  EXPECT_EQ(113, u.m_nWanted);
+  u.m_nWanted = 9;
+  u.UnitProc(256, 38, 0);     // at least 8
+  EXPECT_EQ(8, u.m_nWanted);
+  u.UnitProc(256, 38, 0);     // 8 or fewer: unchanged
+  EXPECT_EQ(8, u.m_nWanted);
+  u.m_nWanted = 290;
+  u.UnitProc(1175, 0, 0);     // zoom out never past all bars + 3
+  EXPECT_EQ(303, u.m_nWanted);
+}
+
+TEST_F(FxtUnit, DefaultColoursInTurnAndTheStatusOfABrokenFormula) {
+  Unit& u = Make({"SEVEN", "BROKEN"});
+  ASSERT_EQ(3, u.m_nWindows);
+  ASSERT_NE(nullptr, ft::Find(u, 1, "SEVEN"));
+  ASSERT_NE(nullptr, ft::Find(u, 2, "BROKEN"));
+  Canvas pic(640, 480);
+  u.PaintWindow(&pic.dc, 1);
+  u.PaintWindow(&pic.dc, 2);
+  // Seven lines without colours of their own: slots 12 to 17, then 12 again.
+  const int x = u.m_Win[1].plot.left + u.m_BarX[(size_t)u.m_nFirst + 10];
+  for (int k = 0; k < 7; ++k) {
+    const int y = u.ValueToY(1, k + 1, 0);
+    EXPECT_EQ(g_DrawToolkit.GetSchemeColor(kSlotIndicator1 + k % 6), pic.At(x, y)) << k;
+  }
+  // The formula that did not compile shows its status text, and nothing else, in its window.
+  const RECT& r = u.m_Win[2].plot;
+  int text = 0, lines = 0;
+  for (int py = r.top; py < r.bottom; ++py)
+    for (int px = r.left; px < r.right; ++px) {
+      const COLORREF c = pic.At(px, py);
+      text += c == kTestText;
+      for (int k = 0; k < 6; ++k) lines += c == g_DrawToolkit.GetSchemeColor(kSlotIndicator1 + k);
+      lines += c == kTestUp || c == kTestDown;
+    }
+  EXPECT_GT(text, 20);
+  EXPECT_EQ(0, lines);
+  // The status text's position: centred in the window.
+  const QRect ink = [&] {
+    QRect box;
+    for (int py = r.top; py < r.bottom; ++py)
+      for (int px = r.left; px < r.right; ++px)
+        if (pic.At(px, py) == kTestText) box |= QRect(px, py, 1, 1);
+    return box;
+  }();
+  EXPECT_NEAR((r.left + r.right) / 2.0, ink.center().x(), 3);
+  EXPECT_NEAR((r.top + r.bottom) / 2.0, ink.center().y(), 3);
+}
+
+// Unfilled gaps: the newest first, as many as ShowGapNum; a gap a later bar filled is none.
+TEST_F(FxtUnit, GapBandsOfTheNewestUnfilledGaps) {
+  Unit& u = Make({"VOL"});
+  // Bars 0..4 around 8, 5..14 around 10, 15..19 around 12: two gaps up, neither filled since.
+  std::vector<BarRecord> bars(20);
+  for (int i = 0; i < 20; ++i) {
+    const float c = i < 5 ? 8.0f : i < 15 ? 10.0f : 12.0f;
+    bars[(size_t)i] = BarRecord{};
+    bars[(size_t)i].lDate = 20230102 + i;
+    bars[(size_t)i].fOpen = bars[(size_t)i].fClose = c;
+    bars[(size_t)i].fHigh = c + 0.2f;
+    bars[(size_t)i].fLow = c - 0.2f;
+    bars[(size_t)i].dwVolume = 100;
+  }
+  u.SetBars(bars.data(), 20);
+  UserSettings.ShowKGap = 1;
+  const COLORREF band = g_DrawToolkit.GetBrushColor(7);
+  const RECT& plot = u.m_Win[0].plot;
+  auto at = [&](const Canvas& c, double price) {
+    return c.At(plot.right - 3, u.ValueToY(0, price, 0));
+  };
+  struct Case {
+    int gaps;
+    bool newest, older;
+  } cases[] = {{1, true, false}, {2, true, true}, {0, false, false}};
+  for (const Case& k : cases) {
+    UserSettings.ShowGapNum = k.gaps;
+    Canvas pic(640, 480);
+    u.PaintWindow(&pic.dc, 0);
+    EXPECT_EQ(k.newest, at(pic, 11.0) == band) << k.gaps;   // between 10.2 and 11.8
+    EXPECT_EQ(k.older, at(pic, 9.0) == band) << k.gaps;     // between 8.2 and 9.8
+  }
+  // The band starts half a body right of the bar before the gap.
+  UserSettings.ShowGapNum = 1;
+  Canvas pic(640, 480);
+  u.PaintWindow(&pic.dc, 0);
+  const int y = u.ValueToY(0, 11.0, 0);
+  const int start = plot.left + u.m_BarX[14] + (int)(u.m_dBody * 0.5);
+  EXPECT_EQ(band, pic.At(start + 1, y));
+  EXPECT_NE(band, pic.At(start - 2, y));
+  UserSettings.ShowKGap = 0;
+}
+
+// Titles: window 0 names the security and the period; MA shows only its line legends; MACD its
+// name with the parameters of the period; a bar outside the data shows ": -" for every line.
+TEST_F(FxtUnit, TitlesNameIndicatorsAndTheirValuesAtTheBar) {
+  Unit& u = Make({"VOL", "MACD"}, 80);
+  const int last = u.m_nLoaded - 1;
+  auto texts = [&](int w, int bar) {
+    std::vector<std::string> v;
+    for (const FxtTitleItem& i : u.TitleItems(w, bar)) v.push_back(i.text);
+    return v;
+  };
+  const std::vector<std::string> w0 = texts(0, last);
+  ASSERT_GE(w0.size(), 3u);
+  EXPECT_EQ("600000  ", w0[0]);                          // the code and the (empty) name
+  EXPECT_EQ(std::string(ToTradStr("(日线) ")), w0[1]);
+  EXPECT_EQ(0u, w0[2].find("MA1: "));                    // MA: no name of its own, its lines
+  FxtIndicator* ma = ft::Find(u, 0, "MA");
+  ASSERT_NE(nullptr, ma);
+  char want[32];
+  std::snprintf(want, sizeof want, "MA1: %.2f", ma->out[0][last]);
+  EXPECT_EQ(want, w0[2]);
+  const std::vector<std::string> w2 = texts(2, last);
+  ASSERT_GE(w2.size(), 4u);
+  EXPECT_EQ("MACD(12,26,9)", w2[0]);
+  EXPECT_EQ(0u, w2[1].find("DIF: "));
+  for (int bar : {-1, u.m_nLoaded}) {
+    const std::vector<std::string> outside = texts(2, bar);
+    ASSERT_EQ(w2.size(), outside.size());
+    for (size_t k = 1; k < outside.size(); ++k)
+      EXPECT_EQ(": -", outside[k].substr(outside[k].size() - 3)) << bar << " " << outside[k];
+  }
+  // The legends' hit rectangles are kept, one a line drawn.
+  Canvas pic(640, 480);
+  EXPECT_EQ(1, u.DrawWindowTitle(&pic.dc, 2, u.m_nShown - 1));
+  EXPECT_EQ((SHORT)(w2.size() - 1), u.m_Win[2].titleHitCount);
+  EXPECT_EQ(0, u.m_Win[2].titleHits[0].line);
+  EXPECT_LT(u.m_Win[2].titleHits[0].rc.right, u.m_Win[2].titleHits[1].rc.left);
+}
+
+}  // namespace

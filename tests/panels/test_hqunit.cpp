@@ -1,0 +1,186 @@
+// HQ_UNIT: the two-leg order record byte by byte, its confirmation, the disclaimer band and its
+// tip, pushed changes of the unit's own and of its exchange's main indices, the fixed-time mode,
+// and the order-panel toggle of a security the futures module cannot trade.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "panels/hqunit.h"
+#include "tests/common/unitinfo.h"
+#include "tests/datastore/datastore_fixture.h"
+#include "units/unitmsg.h"
+
+namespace {
+
+int I16(const unsigned char* p) { return (short)(p[0] | p[1] << 8); }
+long I32(const unsigned char* p) {
+  return (long)(int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 |
+                         (uint32_t)p[3] << 24);
+}
+float F32(const unsigned char* p) {
+  uint32_t u = (uint32_t)I32(p);
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+
+TEST(SpreadOrder, TheTwoLegRecordByteByByte) {
+  VarietyEntry e{};
+  std::memcpy(reinterpret_cast<unsigned char*>(&e) + 9, "SP a2301&m2301", 15);
+  e.nValue73 = 29;
+  std::memcpy(e.Text75, "a2301", 6);
+  e.byValue84 = 1;      // buy
+  e.nValue85 = 2;
+  e.nValue87 = 29;
+  std::memcpy(e.Text89, "m2301", 6);
+  e.byValue98 = 2;      // sell
+  e.nValue99 = -3;      // taken by its magnitude
+  CurrQuote q{};
+  q.fSellPrice[1] = 4100.5f;   // level 2
+  q.fSellPrice[2] = 4101.0f;   // level 3
+  q.fBuyPrice[1] = 3000.0f;
+  q.fBuyPrice[2] = 2999.0f;
+
+  const auto open = BuildSpreadOrder(e, q, true);
+  static_assert(sizeof(open) == 670);
+  EXPECT_EQ(0, std::memcmp(open.data(), "SP a2301&m2301", 15));
+  EXPECT_EQ(2, I32(open.data() + 50));
+  struct Leg {
+    int at, market;
+    const char* code;
+    int side, offsetFlag;
+    float price;
+    long quantity;
+  };
+  const Leg opening[] = {{54, 29, "a2301", 0, 0, 4100.5f, 2}, {158, 29, "m2301", 1, 0, 2999.0f, 3}};
+  auto check = [](const std::array<unsigned char, 670>& r, const Leg& l) {
+    const unsigned char* p = r.data() + l.at;
+    EXPECT_EQ(l.market, I16(p)) << l.at;
+    EXPECT_STREQ(l.code, reinterpret_cast<const char*>(p + 2)) << l.at;
+    EXPECT_EQ(l.side, I16(p + 34)) << l.at;
+    EXPECT_EQ(l.offsetFlag, I16(p + 36)) << l.at;
+    EXPECT_FLOAT_EQ(l.price, F32(p + 40)) << l.at;
+    EXPECT_EQ(l.quantity, I32(p + 44)) << l.at;
+    EXPECT_EQ(1, I32(p + 50)) << l.at;
+  };
+  for (const Leg& l : opening) check(open, l);
+  // Everything else is zero: the gaps inside the legs and the bytes after the second leg.
+  std::vector<int> used;
+  auto mark = [&](int from, int n) {
+    for (int i = from; i < from + n; ++i) used.push_back(i);
+  };
+  mark(0, 15);
+  mark(50, 4);
+  for (int at : {54, 158}) {
+    mark(at, 2);
+    mark(at + 2, 5);
+    mark(at + 34, 4);
+    mark(at + 40, 8);
+    mark(at + 50, 4);
+  }
+  for (int i = 0; i < 670; ++i)
+    if (std::find(used.begin(), used.end(), i) == used.end() && open[(size_t)i] != 0)
+      ADD_FAILURE() << "byte " << i << " is " << (int)open[(size_t)i];
+
+  // Closing reverses the sides and prices each leg from the other side of its level.
+  const auto close = BuildSpreadOrder(e, q, false);
+  const Leg closing[] = {{54, 29, "a2301", 1, 1, 3000.0f, 2}, {158, 29, "m2301", 0, 1, 4101.0f, 3}};
+  for (const Leg& l : closing) check(close, l);
+
+  const std::string text = SpreadOrderConfirmText(open, 1);
+  EXPECT_EQ(0u, text.find("请确认委托信息"));
+  EXPECT_NE(std::string::npos, text.find("合约代码：a2301\r\n开平标志：开仓\r\n买卖标志：买\r\n委托价格：4100.5\r\n委托数量：2"));
+  EXPECT_NE(std::string::npos, text.find("合约代码：m2301\r\n开平标志：开仓\r\n买卖标志：卖\r\n委托价格：2999.0\r\n委托数量：3"));
+}
+
+class Panel : public HQ_UNIT {
+ public:
+  explicit Panel(BOOL compact) : HQ_UNIT(TestUnitInfo(0, 1), compact) {}
+  LRESULT UnitProc(UINT m, WPARAM w, LPARAM l) override {
+    seen.push_back(m);
+    return HQ_UNIT::UnitProc(m, w, l);
+  }
+  int Count(UINT m) const { return (int)std::count(seen.begin(), seen.end(), m); }
+  std::vector<UINT> seen;
+};
+
+class HqUnitTest : public DataStoreTest {
+ protected:
+  void SetUp() override {
+    DataStoreTest::SetUp();
+    LoadStore({Stock("000001", "A1", 0), Stock("031001", "W1", 0), Stock("399001", "I1", 0),
+               Stock("399002", "I2", 0), Stock("399003", "I3", 0), Stock("399005", "I5", 0)},
+              {Stock("600000", "A2", 1), Stock("999998", "I6", 1)});
+  }
+  std::unique_ptr<Panel> PanelOf(const char* code, short market, BOOL compact = FALSE) {
+    auto p = std::make_unique<Panel>(compact);
+    p->UnitProc(kUmSetSecurity, (WPARAM)IndexOf(code, market), 0);
+    p->UnitProc(kUmSetRect, 0, 200 | (500 << 16));
+    p->seen.clear();
+    return p;
+  }
+  int IndexOf(const char* code, short market) {
+    return g_pHqDataMgr->GetIndexByCode(g_pHqDataMgr->FindStockByCodeInMarket(code, market)->Code,
+                                        FALSE);
+  }
+};
+
+TEST_F(HqUnitTest, TheDisclaimerBandAndItsTip) {
+  EXPECT_EQ(CRect(0, 339, 200, 399), DisclaimerBand(CRect(0, 0, 200, 500), false));
+  EXPECT_EQ(CRect(0, 180, 200, 240), DisclaimerBand(CRect(0, 0, 200, 500), true));
+  const std::string base = "免责条款:\r\n本程序力求但不保证数据的完全准确,\r\n提供的信息仅供参考";
+  auto stock = PanelOf("000001", 0);
+  CRect hit;
+  EXPECT_EQ(base + "\r\n双击查看权息资料内容", stock->TipAt(CPoint(50, 339), &hit));
+  EXPECT_EQ(CRect(0, 339, 200, 399), hit);   // the tip's tool covers the band
+  EXPECT_EQ("", stock->TipAt(CPoint(50, 338)));
+  EXPECT_EQ("", stock->TipAt(CPoint(50, 399)));
+  EXPECT_EQ(base + "\r\n双击查看权息资料内容", PanelOf("000001", 0, TRUE)->TipAt(CPoint(50, 200)));
+  EXPECT_EQ(base, PanelOf("031001", 0)->TipAt(CPoint(50, 350)));   // a warrant: no second line
+  EXPECT_EQ("", PanelOf("399001", 0)->TipAt(CPoint(50, 350)));     // an index: no band
+}
+
+TEST_F(HqUnitTest, PushedChangesOfTheUnitAndOfItsExchangesMainIndices) {
+  struct Case {
+    const char* panel;
+    short market;
+    const char* changed;
+    short changedMarket;
+    int refreshes;
+  } cases[] = {
+      {"000001", 0, "000001", 0, 1},   // its own
+      {"000001", 0, "600000", 1, 0},
+      {"399005", 0, "399002", 0, 1},   // a Shenzhen index follows 399001, 399002, 399003
+      {"399005", 0, "999998", 1, 0},
+      {"031001", 0, "600000", 1, 1},   // a warrant follows every change
+  };
+  for (const Case& k : cases) {
+    auto p = PanelOf(k.panel, k.market);
+    EXPECT_EQ(1, p->UnitProc(kUmQuoteChanged, (WPARAM)IndexOf(k.changed, k.changedMarket), 0));
+    EXPECT_EQ(k.refreshes, p->Count(kUmDataArrived)) << k.panel << " " << k.changed;
+  }
+}
+
+TEST_F(HqUnitTest, FixedTimeModeAndTheOrderPanelToggle) {
+  auto p = PanelOf("000001", 0);
+  EXPECT_EQ(0, p->UnitProc(kUmReplayQuery, 0, 0));
+  EXPECT_EQ(1, p->UnitProc(5105, 600, 0));   // a replay minute turns the mode on first
+  EXPECT_EQ(1, p->Count(kUmReplayOnOff));
+  EXPECT_EQ(1, p->UnitProc(kUmReplayQuery, 0, 0));
+  EXPECT_EQ(600, p->fixedMinute);
+  p->UnitProc(kUmReplayOnOff, 0, 0);         // off: painted with a request first
+  EXPECT_EQ(0, p->UnitProc(kUmReplayQuery, 0, 0));
+  EXPECT_EQ(1, p->Count(kUmRequestData));
+  EXPECT_EQ(600, p->fixedMinute);            // kept
+  // A security the futures module cannot trade has no order panel: 2262 changes nothing.
+  p->UnitProc(kUmRequestData, 1, 0);
+  EXPECT_EQ(0, p->orderPanelKind);
+  EXPECT_EQ(0, p->UnitProc(2262, 0, 0));
+  EXPECT_EQ(0, p->orderPanelShown);
+  EXPECT_EQ(0, g_bHqOrderPanelShown);
+}
+
+}  // namespace
