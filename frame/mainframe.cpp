@@ -32,6 +32,7 @@
 #include "datastore/hqdatamgr.h"
 #include "formula/formulaglue.h"
 #include "frame/frameutil.h"
+#include "frame/keyguydlg.h"
 #include "app/features/rightsrecord.h"
 #include "login/accountkinds.h"
 #include "login/logodlg.h"
@@ -73,6 +74,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_MESSAGE(kMsgViewHistory, OnViewHistory)
   ON_COMMAND(33046, OnViewBack)
   ON_COMMAND(32958, OnSystemSettings)
+  ON_COMMAND(31704, OnKeyGuyCommand)
+  ON_MESSAGE(6400, OnMsg6400)
   ON_COMMAND(kCmdRefreshQuotes, OnRefreshQuotes)
   ON_MESSAGE(kMsgRefreshStat, OnRefreshStat)
   ON_MESSAGE(kMsgRefreshPage, OnRefreshPage)
@@ -682,7 +685,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       break;
     case kTimerKeyWizard:
       KillTimer(kTimerKeyWizard);
-      // Waits for the keyboard wizard: CKeyGuyDlg with the typed text.
+      OnKeyGuyTimer();
       break;
     case kTimerFastViews:
       if (tradingTime) SendMessage(kMsgViewQuotes, 0, 0);

@@ -38,6 +38,7 @@
 #include "formula/formulaglue.h"
 #include "formula/hostcallbacks.h"
 #include "frame/childframe.h"
+#include "frame/keyguydlg.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
 #include "grid/columns/colcatalog.h"
@@ -77,6 +78,7 @@
 #include "sectors/blocks/systemsectors.h"
 #include "units/comview.h"
 #include "units/comview2.h"
+#include "units/frameservices.h"
 #include "units/padlist.h"
 #include "units/shortcutfile.h"
 
@@ -792,6 +794,7 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   InstallChartUnits();
   SetSystemSettingsRunner(&RunSystemSettings);
   InstallGridViewHooks();
+  SetViewCharHook(&KeyGuyOnChar);
   for (int i = 0; i < kDocTemplateCount; ++i) {
     const DocTemplateEntry& e = g_DocTemplateTable[i];
     // Waits for the menu kit: CNewMultiDocTemplate with its shared CNewMenu. A view class that is

@@ -535,6 +535,33 @@ def draw_column_item_icon():
     write_one_image(os.path.join(IMAGES, "595.ico"), 1, dib_entry(column_item_icon(), 16), 16, None)
 
 
+def keyguy_picture(w, h):
+    """The keyboard wizard's background: rounded corners in the transparent green, a dark caption
+    strip with a close box, a lighter body framing the edit line and the list."""
+    caption, body, edge, box = (36, 60, 112), (214, 222, 236), (20, 32, 70), (200, 60, 60)
+    pix = [[body for _ in range(w)] for _ in range(h)]
+    for y in range(h):
+        for x in range(w):
+            if y < 22:
+                pix[y][x] = caption
+            if x in (0, w - 1) or y in (0, h - 1):
+                pix[y][x] = edge
+    for y in range(4, 19):
+        for x in range(w - 22, w - 7):
+            pix[y][x] = box if (x - (w - 22)) not in (0, 14) and y not in (4, 18) else edge
+    for k in range(4):
+        for y, x in ((k, 0), (0, k), (k, w - 1), (0, w - 1 - k), (h - 1 - k, 0), (h - 1, k),
+                     (h - 1 - k, w - 1), (h - 1, w - 1 - k)):
+            if k < 3 or (y, x) in ((0, 0), (0, w - 1), (h - 1, 0), (h - 1, w - 1)):
+                pix[y][x] = GREEN
+    return pix
+
+
+def draw_keyguy_pictures():
+    write_bmp(os.path.join(IMAGES, "701.bmp"), keyguy_picture(173, 228))
+    write_bmp(os.path.join(IMAGES, "702.bmp"), keyguy_picture(285, 340))
+
+
 def main():
     write_bmp(os.path.join(IMAGES, "128.bmp"), strip(TOOLBAR, 16, 15, FACE))
     write_bmp(os.path.join(IMAGES, "240.bmp"), strip(SIDEBAR, 13, 13, GREEN))
@@ -543,6 +570,7 @@ def main():
     write_formula_icons()
     write_signal_icons()
     draw_column_item_icon()
+    draw_keyguy_pictures()
     return 0
 
 
