@@ -55,7 +55,7 @@ struct LevelOrder {
 };
 const LevelOrder kLevelOrders[] = {{1011, 5091}, {1016, 5081}, {1021, 5111}, {1026, 5121}};
 
-CView* ActiveView() { return g_ViewManager.m_pActiveView; }
+CView* ActiveView() { return HasCurrentView() ? g_ViewManager.m_pActiveView : nullptr; }
 CComView* ActiveComView() { return dynamic_cast<CComView*>(ActiveView()); }
 CComView2* ActiveLayoutView() { return dynamic_cast<CComView2*>(ActiveView()); }
 

@@ -291,7 +291,7 @@ void OnKeyGuyTimer() {
 }
 
 void OpenKeyGuyAtActiveView() {
-  CView* v = g_ViewManager.m_pActiveView;
+  CView* v = HasCurrentView() ? g_ViewManager.m_pActiveView : nullptr;
   if (!v || !v->GetSafeHwnd()) return;
   RunAtView(v->GetSafeHwnd(), "", 1, 0, nullptr);
 }

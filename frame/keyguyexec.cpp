@@ -20,7 +20,7 @@ namespace {
 
 constexpr UINT kMsgGridSector = 9001;   // wparam sector code, lparam -1
 
-CView* ActiveView() { return g_ViewManager.m_pActiveView; }
+CView* ActiveView() { return HasCurrentView() ? g_ViewManager.m_pActiveView : nullptr; }
 
 const StockInfo* FindSecurity(int kind, const char* code) {
   if (!g_pHqDataMgr) return nullptr;

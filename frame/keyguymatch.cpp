@@ -228,7 +228,11 @@ bool CodeOrUnderscore(const StockInfo& s, const char* text, int n) {
   return Contains(s.Code, probe);
 }
 
-bool MatchDomestic(const KeyGuySource& src, const char* text, int n, bool digits, Codes& c) {
+// Names of securities are held in their display form: a typed text is compared with them in
+// that form too.
+bool MatchDomestic(const KeyGuySource& src, const char* text, int n, const char* shown,
+                   bool digits, Codes& c) {
+  const int sn = static_cast<int>(std::strlen(shown));
   const int count = src.DomesticCount();
   if (digits) {
     char search[16] = {};
@@ -267,7 +271,7 @@ bool MatchDomestic(const KeyGuySource& src, const char* text, int n, bool digits
       if (!a && Is880Code(s->Code) && !src.HasSectorData(i)) continue;
       char py[10] = {};
       std::memcpy(py, s->PyCode, sizeof s->PyCode);
-      bool hit = Fuzzy(py, text, n) || Fuzzy(s->Name, text, n) ||
+      bool hit = Fuzzy(py, text, n) || Fuzzy(s->Name, shown, sn) ||
                  (n >= 3 && (py[0] == 'N' || py[0] == '*') && Fuzzy(py + 1, text, n)) ||
                  (a && st && Fuzzy(py, star, n + 1));
       if (hit && c.Add(i)) return true;
@@ -285,7 +289,9 @@ bool MatchDomestic(const KeyGuySource& src, const char* text, int n, bool digits
     const StockInfo* s = index >= 0 && index < kExtIndexBase ? src.Domestic(index)
                          : index >= kExtIndexBase          ? src.Ext(index - kExtIndexBase)
                                                            : nullptr;
-    if (s && std::strcmp(s->Name, old) != 0 && c.Add(kKgFormerName + i)) return true;
+    const char* oldShown = ToTradStr(old);
+    if (s && std::strcmp(s->Name, oldShown ? oldShown : old) != 0 && c.Add(kKgFormerName + i))
+      return true;
   }
   return false;
 }
@@ -375,6 +381,10 @@ int MatchKeyGuyText(const KeyGuySource& src, char* text, int fullMode, int marke
   const bool digits = AllDigits(text);
   const bool chinese = static_cast<unsigned char>(text[0]) >= 128;
   const KeyGuyFlags& f = src.Flags();
+  char shown[64];
+  const char* trad = chinese ? ToTradStr(text) : nullptr;
+  std::snprintf(shown, sizeof shown, "%s", trad && trad[0] ? trad : text);
+  const int sn = static_cast<int>(std::strlen(shown));
 
   int market = 0;
   std::string code;
@@ -410,7 +420,7 @@ int MatchKeyGuyText(const KeyGuySource& src, char* text, int fullMode, int marke
     }
   }
   if (!f.onlyHK && (marketKind == kKgHomeOnly || marketKind == kKgAllMarkets) &&
-      MatchDomestic(src, text, n, digits, c))
+      MatchDomestic(src, text, n, shown, digits, c))
     return c.count;
   if (marketKind == kKgSectors) {
     for (int i = 0; i < src.DomesticCount(); ++i) {
@@ -418,7 +428,7 @@ int MatchKeyGuyText(const KeyGuySource& src, char* text, int fullMode, int marke
       if (!s || !Is880Code(s->Code) || !src.HasSectorData(i)) continue;
       char py[10] = {};
       std::memcpy(py, s->PyCode, sizeof s->PyCode);
-      if ((PrefixNoCase(s->Code, text, n) || Fuzzy(py, text, n) || Fuzzy(s->Name, text, n)) &&
+      if ((PrefixNoCase(s->Code, text, n) || Fuzzy(py, text, n) || Fuzzy(s->Name, shown, sn)) &&
           c.Add(i))
         return c.count;
     }
@@ -428,7 +438,7 @@ int MatchKeyGuyText(const KeyGuySource& src, char* text, int fullMode, int marke
       if (!s || s->nMarket != 70 || IsHiddenExtSecurity(*s)) continue;
       char py[10] = {};
       std::memcpy(py, s->PyCode, sizeof s->PyCode);
-      if ((PrefixNoCase(s->Code, text, n) || Contains(py, text) || Contains(s->Name, text)) &&
+      if ((PrefixNoCase(s->Code, text, n) || Contains(py, text) || Contains(s->Name, shown)) &&
           c.Add(kKgExtStock + j))
         return c.count;
     }
@@ -449,7 +459,7 @@ int MatchKeyGuyText(const KeyGuySource& src, char* text, int fullMode, int marke
         std::memcpy(py, s->PyCode, 8);
         char name[17] = {};
         std::strncpy(name, s->Name, 16);
-        if ((Fuzzy(py, text, n) || MatchPattern(name, text, n, 0) == 0) &&
+        if ((Fuzzy(py, text, n) || MatchPattern(name, shown, sn, 0) == 0) &&
             !c.Has(kKgExtStock + j) && c.Add(kKgExtStock + j))
           return c.count;
       }

@@ -17,7 +17,7 @@ namespace {
 StockInfo Sec(const char* code, const char* name, const char* py, int market, int type = 0) {
   StockInfo s{};
   std::strncpy(s.Code, code, sizeof s.Code - 1);
-  std::strncpy(s.Name, name, sizeof s.Name - 1);
+  std::strncpy(s.Name, ToTradStr(name), sizeof s.Name - 1);   // names are held for display
   std::strncpy(s.PyCode, py, sizeof s.PyCode - 1);
   s.nMarket = static_cast<BYTE>(market);
   s.nType = static_cast<BYTE>(type);
@@ -217,10 +217,10 @@ TEST(KeyGuyRows, TextsLabelsAndTypeColumn) {
   EXPECT_STREQ(ToTradStr("新能源[概念]"), text);
   // Security rows: code and name, or pinyin first when letters were typed.
   FormatKeyGuyRow(src, text, &row, 0, 0, 0);
-  EXPECT_STREQ("600000  浦发银行", text);
+  EXPECT_EQ(std::string("600000  ") + ToTradStr("浦发银行"), text);
   EXPECT_EQ(2, row.nKind);
   FormatKeyGuyRow(src, text, &row, 0, 1, 1);
-  EXPECT_STREQ("PFYH    浦发银行(600000)", text);
+  EXPECT_EQ(std::string("PFYH    ") + ToTradStr("浦发银行") + "(600000)", text);
   // A code that names nothing any more gives no text.
   FormatKeyGuyRow(src, text, &row, 5, 0, 0);
   EXPECT_STREQ("", text);
