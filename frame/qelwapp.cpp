@@ -38,6 +38,7 @@
 #include "formula/formulaglue.h"
 #include "formula/hostcallbacks.h"
 #include "frame/childframe.h"
+#include "frame/innerurl.h"
 #include "frame/keyguydlg.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
@@ -795,6 +796,7 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   SetSystemSettingsRunner(&RunSystemSettings);
   InstallGridViewHooks();
   SetViewCharHook(&KeyGuyOnChar);
+  SetInnerLinkDispatcher(&DispatchInnerUrl);
   for (int i = 0; i < kDocTemplateCount; ++i) {
     const DocTemplateEntry& e = g_DocTemplateTable[i];
     // Waits for the menu kit: CNewMultiDocTemplate with its shared CNewMenu. A view class that is

@@ -17,7 +17,7 @@
 #include "app/util/tradstr.h"
 #include "frame/keyguydlg.h"
 #include "frame/viewhelpers.h"
-#include "frametestapp.h"
+#include "keyguyfixture.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
@@ -27,95 +27,7 @@
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
 
-// Records what the grid and layout views are sent; the layout view also acts on it.
-struct RouteLog {
-  UINT view;   // 130 grid, 448 layout
-  UINT msg;
-  WPARAM w;
-};
-std::vector<RouteLog>& Routes() {
-  static std::vector<RouteLog> log;
-  return log;
-}
-
-class CRecGridView : public CView {
-  DECLARE_DYNCREATE(CRecGridView)
- public:
-  ~CRecGridView() override { g_ViewManager.RemoveView(this); }
-  void OnDraw(CDC*) override {}
-  void OnInitialUpdate() override {
-    CView::OnInitialUpdate();
-    g_ViewManager.AddView("Grid", this);
-  }
-  void OnActivateView(BOOL on, CView* a, CView* d) override {
-    g_ViewManager.ActivateView(on, this);
-    CView::OnActivateView(on, a, d);
-  }
-  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
-    if (m == kMsgShowFunc || m == WM_COMMAND || m == 9001) Routes().push_back({130, m, w});
-    return CView::WindowProc(m, w, l);
-  }
-};
-IMPLEMENT_DYNCREATE(CRecGridView, CView)
-
-class CRecComView2 : public CComView2 {
-  DECLARE_DYNCREATE(CRecComView2)
- public:
-  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
-    if (m == kMsgOpenPad) Routes().push_back({448, m, w});
-    return CComView2::WindowProc(m, w, l);
-  }
-};
-IMPLEMENT_DYNCREATE(CRecComView2, CComView2)
-
 namespace {
-
-class KeyGuyWindow : public DataStoreTest {
- protected:
-  void SetUp() override {
-    DataStoreTest::SetUp();
-    std::filesystem::create_directories(m_root + "K0002/pad");
-    LoadStore({Stock("000001", "平安银行", 0)}, {Stock("600000", "浦发银行", 1)});
-    static bool templates = false;
-    if (!templates) {
-      templates = true;
-      app.AddDocTemplate(new CMultiDocTemplate(130, RUNTIME_CLASS(CComDoc),
-                                               RUNTIME_CLASS(CChildFrame),
-                                               RUNTIME_CLASS(CRecGridView)));
-      app.AddDocTemplate(new CMultiDocTemplate(448, RUNTIME_CLASS(CComDoc),
-                                               RUNTIME_CLASS(CChildFrame),
-                                               RUNTIME_CLASS(CRecComView2)));
-    }
-    frame = MakeShownMainFrame(app);
-    ASSERT_NE(nullptr, frame);
-    g_pMainFrame = frame;
-    g_bMainFrameCreated = 1;
-    CRecComView::Log().clear();
-    Routes().clear();
-    ClearKeyGuyRecent();
-    PadList.clear();
-    PadSysCount = PadCloudCount = 0;
-  }
-  void TearDown() override {
-    CloseMainFrame(app);
-    g_pMainFrame = nullptr;
-    g_ViewManager.Clear();
-    g_ViewManager.m_bClosing = FALSE;
-    g_ViewManager.m_pActiveView = g_ViewManager.m_pPrevView = nullptr;
-    DataStoreTest::TearDown();
-  }
-  static std::string EditText(CWnd* dlg) {
-    CString t;
-    dlg->GetDlgItem(kIdcKeyGuyEdit)->GetWindowText(t);
-    const char* gb = t.IsEmpty() ? "" : ToSimpStr(t);
-    return gb ? gb : "";
-  }
-  static void Type(CWnd* dlg, const char* gb) {
-    dlg->GetDlgItem(kIdcKeyGuyEdit)->SetWindowText(ToTradStr(gb));
-  }
-  CFrameTestApp& app = FrameTestApp();
-  CMainFrame* frame = nullptr;
-};
 
 TEST_F(KeyGuyWindow, ATypedDigitOpensTheWizardAndItsChoiceShowsTheSecurity) {
   CView* com = OpenViewByName("Com");
