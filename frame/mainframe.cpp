@@ -75,6 +75,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(33046, OnViewBack)
   ON_COMMAND(32958, OnSystemSettings)
   ON_COMMAND(31704, OnKeyGuyCommand)
+  ON_WM_INITMENUPOPUP()
+  ON_WM_MENUCHAR()
   ON_MESSAGE(6400, OnMsg6400)
   ON_COMMAND(kCmdRefreshQuotes, OnRefreshQuotes)
   ON_MESSAGE(kMsgRefreshStat, OnRefreshStat)
@@ -191,6 +193,10 @@ int CMainFrame::RepaintStatusWindow() {
 int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // 1-2.
   if (CMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
+  if (HMENU bar = ::GetMenu(m_hWnd)) {
+    m_menuBar.AttachMenu(bar);
+    m_menuBar.SetIconSize(16, 15);
+  }
   g_pMainFrame = this;
   g_HostWndSink.SetMainWnd(m_hWnd);
   // 3. Waits for the trading platform: CheckTPLogin with the account of TPInitInFrame.
@@ -278,6 +284,16 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // 47.
   if (UserSettings.TopMost) ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   return 0;
+}
+
+void CMainFrame::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) {
+  CMDIFrameWnd::OnInitMenuPopup(popup, index, sysMenu);
+  NewMenuInitPopup(this, popup, index, sysMenu);
+}
+
+LRESULT CMainFrame::OnMenuChar(UINT ch, UINT flags, CMenu* menu) {
+  if (LRESULT r = CNewMenu::FindMenuChar(ch, flags, menu)) return r;
+  return CMDIFrameWnd::OnMenuChar(ch, flags, menu);
 }
 
 void CMainFrame::OnClose() {

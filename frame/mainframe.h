@@ -10,6 +10,7 @@
 #include "platform/ctl/bars.h"
 #include "platform/ctl/imagelist.h"
 #include "platform/docview/mdi.h"
+#include "toolkit/newmenu.h"
 #include "toolkit/truecolortoolbar.h"
 
 constexpr UINT kCmdSysStatus = 9276;
@@ -93,6 +94,9 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnViewHistory(WPARAM wParam, LPARAM lParam);
   afx_msg void OnViewBack();
   afx_msg void OnSystemSettings();
+  // The owner-drawn menu bar: its popups rebuilt as they open, mnemonics found in its entries.
+  afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+  afx_msg LRESULT OnMenuChar(UINT ch, UINT flags, CMenu* menu);
   // Message 6400 of plug-ins and pages: wparam the sub-function, lparam its argument.
   afx_msg LRESULT OnMsg6400(WPARAM wParam, LPARAM lParam);
   // Command 31704: the keyboard wizard at the active view with an empty text.
@@ -145,6 +149,7 @@ class CMainFrame : public CMDIFrameWnd {
   BYTE* m_pViewDsBuf = nullptr;      // 500 bytes: 50 extended 10-byte entries
   int m_nSent[256] = {};
   CGbbqQueryDlg* m_pGbbqDlg = nullptr;
+  CNewMenu m_menuBar;              // the frame's menu (resource 128), owner-drawn
 };
 
 // The main frame while it exists (set at the start of its creation, cleared at its close) and the

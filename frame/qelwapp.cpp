@@ -77,6 +77,7 @@
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/serverblocks.h"
 #include "sectors/blocks/systemsectors.h"
+#include "toolkit/menustyle.h"
 #include "units/comview.h"
 #include "units/comview2.h"
 #include "units/frameservices.h"
@@ -876,7 +877,7 @@ CQelWApp::StepResult CQelWApp::FinishFirstView() {
 
 // 51. The menu drawing style.
 CQelWApp::StepResult CQelWApp::SetMenuStyle() {
-  // Waits for the menu kit: SetMenuDrawMode(MenuMode ? 3 : 1).
+  SetMenuDrawMode(UserSettings.MenuMode ? 3 : 1);
   return StepResult::Next;
 }
 
