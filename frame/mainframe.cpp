@@ -195,7 +195,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (CMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
   if (HMENU bar = ::GetMenu(m_hWnd)) {
     m_menuBar.AttachMenu(bar);
-    m_menuBar.SetIconSize(16, 15);
+    m_menuBar.LoadToolBarIcons(128);   // the main tool bar's pictures beside its commands
   }
   g_pMainFrame = this;
   g_HostWndSink.SetMainWnd(m_hWnd);

@@ -206,8 +206,31 @@ void DrawItemFlat(CNewMenu* menu, DRAWITEMSTRUCT* dis, BOOL bar) {
     CBrush pen(frame);
     dc->FrameRect(&r, &pen);
   }
-  // Waits for the menu images: the entry's normal, shadow or greyed picture in the column.
-  if (st & ODS_CHECKED) {
+  const bool hasImage = d->images && d->imageIndex >= 0;
+  if (hasImage) {
+    const CSize cell = d->images->GetIconSize();
+    const int x = column.left + 3 + (cell.cx < menu->IconWidth() ? (menu->IconWidth() - cell.cx) / 2 : 0);
+    const int y = r.top + (r.Height() - cell.cy) / 2;
+    CImageList& list = d->images->List();
+    const bool disabled = grey || (st & ODS_DISABLED);
+    if (st & ODS_CHECKED) {
+      CRect box = column;
+      box.DeflateRect(1, 1);
+      dc->FillSolidRect(&box, MenuMixColor(selected ? kSelectFill : kImageColumn, frame));
+      CBrush pen(frame);
+      dc->FrameRect(&box, &pen);
+    }
+    // The shadow form stands for the one-colour silhouettes of the disabled and selected forms.
+    if (disabled) {
+      list.Draw(dc, d->imageIndex + (MenuMutedImages() ? 2 : 1), CPoint(x, y), ILD_TRANSPARENT);
+    } else if (selected && !(st & ODS_CHECKED)) {
+      list.Draw(dc, d->imageIndex + 1, CPoint(x + 1, y + 1), ILD_TRANSPARENT);
+      list.Draw(dc, d->imageIndex, CPoint(x - 1, y - 1), ILD_TRANSPARENT);
+    } else {
+      list.Draw(dc, d->imageIndex + (MenuMutedImages() && !(st & ODS_CHECKED) ? 1 : 0), CPoint(x, y),
+                ILD_TRANSPARENT);
+    }
+  } else if (st & ODS_CHECKED) {
     CRect box = column;
     box.DeflateRect(1, 1);
     dc->FillSolidRect(&box, selected ? MenuMixColor(kSelectFill, frame) : kSelectFill);
@@ -260,14 +283,21 @@ void DrawItemClassic(CNewMenu* menu, DRAWITEMSTRUCT* dis, BOOL bar) {
   }
   const bool checked = (st & ODS_CHECKED) != 0;
   if (selected) {
-    const int from = checked ? r.left + menu->IconWidth() + 6 : r.left;
+    const int from = checked || (d->images && d->imageIndex >= 0) ? r.left + menu->IconWidth() + 6 : r.left;
     dc->FillSolidRect(from, r.top, r.right - from, r.Height(), GetSysColor(COLOR_HIGHLIGHT));
   }
   CRect frame(r.left + 3, r.top + (r.Height() - menu->IconHeight()) / 2, r.left + 3 + menu->IconWidth(),
               r.top + (r.Height() - menu->IconHeight()) / 2 + menu->IconHeight());
   frame.InflateRect(2, 2);
-  // Waits for the menu images: the entry's picture in its frame.
-  if (checked) {
+  if (d->images && d->imageIndex >= 0) {
+    const CSize cell = d->images->GetIconSize();
+    if (IsKnownOsVersion() && checked)
+      dc->Draw3dRect(&frame, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+    else if (IsKnownOsVersion() && selected && !grey)
+      dc->Draw3dRect(&frame, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+    const CPoint at(frame.left + (frame.Width() - cell.cx) / 2, frame.top + (frame.Height() - cell.cy) / 2);
+    d->images->List().Draw(dc, d->imageIndex + (grey || (st & ODS_DISABLED) ? 2 : 0), at, ILD_TRANSPARENT);
+  } else if (checked) {
     CRect in = frame;
     in.DeflateRect(1, 1);
     if (IsKnownOsVersion()) dc->Draw3dRect(&in, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));

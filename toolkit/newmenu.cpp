@@ -257,6 +257,45 @@ LRESULT CNewMenu::FindMenuChar(UINT ch, UINT, CMenu* menu) {
   return 0;
 }
 
+void CNewMenu::GrowCell(CSize size) {
+  if (size.cx > m_iconWidth) m_iconWidth = size.cx;
+  if (size.cy > m_iconHeight) m_iconHeight = size.cy;
+}
+
+void CNewMenu::ApplyIcons(CNewMenuIcons* icons) {
+  for (size_t i = 0; i < m_items.size(); ++i) {
+    HMENU sub = m_hMenu ? ::GetSubMenu(m_hMenu, static_cast<int>(i)) : nullptr;
+    if (sub) {
+      if (auto* child = dynamic_cast<CNewMenu*>(CMenu::FromHandlePermanent(sub))) child->ApplyIcons(icons);
+      continue;
+    }
+    CNewMenuItemData& d = *m_items[i];
+    const int at = d.command ? icons->FindCommandImage(static_cast<UINT>(d.command)) : -1;
+    if (at < 0) continue;
+    d.SetImage(icons, at);
+    GrowCell(icons->GetIconSize());
+  }
+}
+
+BOOL CNewMenu::LoadToolBarIcons(UINT resource, HINSTANCE module) {
+  CNewMenuIcons* icons = FindToolBarIcons(resource, module, m_bitmapMask);
+  if (!icons) return FALSE;
+  ApplyIcons(icons);
+  return TRUE;
+}
+
+BOOL CNewMenu::SetItemBitmap(UINT_PTR id, UINT bitmap) {
+  int pos = -1;
+  CNewMenu* holder = FindMenuByCommand(id, &pos);
+  CNewMenuItemData* d = holder ? holder->ItemAt(pos) : nullptr;
+  if (!d) return FALSE;
+  int index = -1;
+  CNewMenuBitmaps* list = FindBitmapImage(&index, bitmap, m_bitmapMask);
+  d->SetImage(list, index);
+  if (list) holder->GrowCell(list->GetIconSize());
+  return list != nullptr;
+}
+
 void CNewMenu::OnInitMenuPopup() {
   m_bPopup = TRUE;
   RebuildItems();

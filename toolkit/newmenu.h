@@ -8,16 +8,26 @@
 #include <vector>
 
 #include "platform/ctl/menu.h"
+#include "toolkit/menuicons.h"
 
 // One entry's record; its pointer is the platform entry's item data.
 class CNewMenuItemData {
  public:
+  ~CNewMenuItemData() { CNewMenuIcons::Release(images); }
+  // The entry's image: the shared list (one reference held) and its normal image's index.
+  void SetImage(CNewMenuIcons* list, int index) {
+    CNewMenuIcons::AddRef(list);
+    CNewMenuIcons::Release(images);
+    images = list;
+    imageIndex = list ? index : -1;
+  }
   std::string text;          // with the tab and the accelerator behind it (code page 950)
   UINT titleFlags = 0;
   UINT menuFlags = 0;        // the flags the entry was last made with (owner-draw always set)
   UINT_PTR command = 0;      // command id, or the sub-menu handle
   int used = 0;              // set while the menu is rebuilt
-  int imageIndex = -1;       // waits for the menu images: always -1 here
+  CNewMenuIcons* images = nullptr;
+  int imageIndex = -1;
 };
 
 class CNewMenu : public CMenu {
@@ -53,6 +63,11 @@ class CNewMenu : public CMenu {
   void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
 
   void SetIconSize(int w, int h) { m_iconWidth = w, m_iconHeight = h; }
+  // Every entry of a command of the tool bar gets that button's image; nonzero when the list was
+  // found or loaded.
+  BOOL LoadToolBarIcons(UINT resource, HINSTANCE module = nullptr);
+  // The image of the entry of a command from a bitmap resource (a shared bitmap list).
+  BOOL SetItemBitmap(UINT_PTR id, UINT bitmap);
   int IconWidth() const { return m_iconWidth; }
   int IconHeight() const { return m_iconHeight; }
   HMENU Parent() const { return m_hParent; }
@@ -67,6 +82,8 @@ class CNewMenu : public CMenu {
   CNewMenuItemData* ItemAt(int position) const;
   BOOL RemoveImpl(UINT position, UINT flags, bool destroy);
   bool IsBarEntry(const CNewMenuItemData* data) const;
+  void ApplyIcons(CNewMenuIcons* icons);
+  void GrowCell(CSize size);
 
   std::vector<std::unique_ptr<CNewMenuItemData>> m_items;
   std::vector<std::unique_ptr<CNewMenu>> m_subMenus;

@@ -35,11 +35,17 @@ TEST(FrameMenus, EveryMenuOfTheBarOpensOwnerDrawn) {
     CMenu::FromHandle(sub)->TrackPopupMenu(TPM_LEFTALIGN, 20, 20, frame);
     ASSERT_FALSE(picture.isNull()) << i;
     if (i == 0) picture.save(QStringLiteral(QEL_PROGRAM_DIR "/../frame-menu-flat.png"));
+    if (i == 1) picture.save(QStringLiteral(QEL_PROGRAM_DIR "/../frame-menu-functions.png"));
     int column = 0;
     for (int y = 0; y < picture.height(); ++y)
       column += (picture.pixel(3, y) & 0xFFFFFF) == (qRgb(204, 204, 204) & 0xFFFFFF);
     EXPECT_GT(column, picture.height() / 2) << "menu " << i;
   }
+  // Entries whose command sits on the main tool bar show its picture.
+  int pos = -1;
+  CNewMenu* holder = menu->FindMenuByCommand(33039, &pos);
+  ASSERT_NE(nullptr, holder);
+  EXPECT_NE(nullptr, holder->Items()[static_cast<size_t>(pos)]->images);
   QelMenuTest::Reset();
   CloseMainFrame(app);
 }

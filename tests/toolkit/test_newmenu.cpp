@@ -3,6 +3,7 @@
 // open popup in the classic and the flat look.
 #include <QImage>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "controls_env.h"
 #include "platform/ctl/menutest.h"
 #include "platform/wnd/wndtest.h"
+#include "tests/common/resourcelib.h"
+#include "toolkit/menuicons.h"
 #include "toolkit/menustyle.h"
 #include "toolkit/newmenu.h"
 
@@ -152,6 +155,54 @@ TEST_F(NewMenuTest, StylesMeasuringAndColours) {
     m.MeasureItem(&mis);
     EXPECT_EQ(3u, mis.itemHeight);   // a separator
   }
+}
+
+TEST_F(NewMenuTest, ToolBarAndBitmapImagesAreSharedLists) {
+  ASSERT_TRUE(UseTestResourceLibrary());
+  // Tool bar 128 for two menus: one list, loaded once, a reference per entry that shows it.
+  CNewMenu a, b;
+  a.CreatePopupMenu();
+  b.CreatePopupMenu();
+  a.AppendMenuItem(MF_STRING, 6002, "Third button");
+  a.AppendMenuItem(MF_STRING, 999, "No button");
+  b.AppendMenuItem(MF_STRING, 4439, "First button");
+  const size_t before = MenuIconRegistry().size();
+  ASSERT_TRUE(a.LoadToolBarIcons(128));
+  ASSERT_TRUE(b.LoadToolBarIcons(128));
+  EXPECT_EQ(before + 1, MenuIconRegistry().size());
+  CNewMenuIcons* icons = a.Items()[0]->images;
+  ASSERT_NE(nullptr, icons);
+  EXPECT_EQ(icons, b.Items()[0]->images);
+  EXPECT_EQ(2, icons->References());
+  // The command at list position 2 has its normal image at 6; the separator gives no id.
+  EXPECT_EQ(6, a.Items()[0]->imageIndex);
+  EXPECT_EQ(0, b.Items()[0]->imageIndex);
+  EXPECT_EQ(nullptr, a.Items()[1]->images);
+  EXPECT_EQ(14u, icons->Ids().size());
+  EXPECT_EQ(3 * 14, icons->List().GetImageCount());
+  EXPECT_EQ(CSize(16, 15), icons->GetIconSize());
+  // Bitmaps: a second bitmap of another size does not fit the first list and starts its own.
+  int first = -1, second = -1;
+  CNewMenuBitmaps* small = FindBitmapImage(&first, 240, RGB(0, 255, 0));
+  CNewMenuBitmaps* other = FindBitmapImage(&second, 128, RGB(192, 192, 192));
+  ASSERT_TRUE(small && other);
+  EXPECT_NE(small, other);
+  EXPECT_EQ(0, first);
+  int again = -1;
+  EXPECT_EQ(small, FindBitmapImage(&again, 240, RGB(0, 255, 0)));
+  EXPECT_EQ(0, again);
+  CNewMenuIcons::AddRef(small);
+  EXPECT_EQ(0, CNewMenuIcons::Release(small));   // the last reference removes the list
+  EXPECT_EQ(MenuIconRegistry().end(),
+            std::find(MenuIconRegistry().begin(), MenuIconRegistry().end(), small));
+  // The shadow form darkens by 50, the greyed one is a light grey mixed with the menu colour.
+  QImage px(1, 1, QImage::Format_ARGB32);
+  px.setPixel(0, 0, qRgba(255, 0, 0, 255));
+  EXPECT_EQ(qRgba(205, 0, 0, 255), CNewMenuIcons::ShadowImage(px).pixel(0, 0));
+  // Colour changes rebuild the lists at most once in 2000 ms.
+  EXPECT_TRUE(RefreshMenuIcons(100000));
+  EXPECT_FALSE(RefreshMenuIcons(101000));
+  EXPECT_TRUE(RefreshMenuIcons(102500));
 }
 
 // The open popup of the sample menu in a style, as the platform shows it.
