@@ -78,6 +78,7 @@
 #include "sectors/blocks/serverblocks.h"
 #include "sectors/blocks/systemsectors.h"
 #include "toolkit/menustyle.h"
+#include "toolkit/newdoctemplate.h"
 #include "units/comview.h"
 #include "units/comview2.h"
 #include "units/frameservices.h"
@@ -800,12 +801,11 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   SetInnerLinkDispatcher(&DispatchInnerUrl);
   for (int i = 0; i < kDocTemplateCount; ++i) {
     const DocTemplateEntry& e = g_DocTemplateTable[i];
-    // Waits for the menu kit: CNewMultiDocTemplate with its shared CNewMenu. A view class that is
-    // not built yet has no template until its subsystem adds it.
+    // A view class that is not built yet has no template until its subsystem adds it.
     CRuntimeClass* view = FindViewClass(e.viewClass);
     if (!view || !view->m_pfnCreateObject) continue;
-    auto* t = new CMultiDocTemplate(e.resource, RUNTIME_CLASS(CComDoc), RUNTIME_CLASS(CChildFrame),
-                                    view);
+    auto* t = new CNewMultiDocTemplate(e.resource, RUNTIME_CLASS(CComDoc),
+                                       RUNTIME_CLASS(CChildFrame), view);
     m_pDocTemplates[i] = t;
     AddDocTemplate(t);
   }

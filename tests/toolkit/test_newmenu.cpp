@@ -10,10 +10,14 @@
 #include "app/util/tradstr.h"
 #include "controls_env.h"
 #include "platform/ctl/menutest.h"
+#include "platform/docview/document.h"
+#include "platform/docview/mdi.h"
+#include "platform/docview/view.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/common/resourcelib.h"
 #include "toolkit/menuicons.h"
 #include "toolkit/menustyle.h"
+#include "toolkit/newdoctemplate.h"
 #include "toolkit/newmenu.h"
 
 namespace {
@@ -203,6 +207,24 @@ TEST_F(NewMenuTest, ToolBarAndBitmapImagesAreSharedLists) {
   EXPECT_TRUE(RefreshMenuIcons(100000));
   EXPECT_FALSE(RefreshMenuIcons(101000));
   EXPECT_TRUE(RefreshMenuIcons(102500));
+}
+
+TEST_F(NewMenuTest, ATemplatesSharedMenuIsOwnerDrawnWithItsToolBarImages) {
+  ASSERT_TRUE(UseTestResourceLibrary());
+  HMENU shared = nullptr;
+  {
+    CNewMultiDocTemplate t(128, RUNTIME_CLASS(CDocument), RUNTIME_CLASS(CMDIChildWnd),
+                           RUNTIME_CLASS(CView));
+    t.LoadTemplate();
+    shared = t.m_hMenuShared;
+    ASSERT_NE(nullptr, shared);
+    EXPECT_EQ(&t.Menu(), CMenu::FromHandlePermanent(shared));
+    int pos = -1;
+    CNewMenu* holder = t.Menu().FindMenuByCommand(33039, &pos);
+    ASSERT_NE(nullptr, holder);
+    EXPECT_NE(nullptr, holder->Items()[static_cast<size_t>(pos)]->images);
+  }
+  EXPECT_FALSE(::IsMenu(shared));   // destroyed once, with the template's menu object
 }
 
 // The open popup of the sample menu in a style, as the platform shows it.
