@@ -4,9 +4,9 @@
 //   qelshot [--class NAME] [--min-width W] [--min-height H] [--timeout S] [--settle S]
 //           [--keys TEXT] OUT.png
 //
-// With --keys, the text is typed into the window once it has settled (letters, digits, "." and
-// "\n" for Enter, as key presses to the window with the input focus), and the picture is taken
-// after a second settle.
+// With --keys, the text is typed into the window once it has settled (letters, digits, ".",
+// "\n" for Enter and "\a" before a letter for Alt with it, as key presses to the window with the
+// input focus), and the picture is taken after a second settle.
 // The window is the largest mapped top-level window whose WM_CLASS names NAME (default "QelW")
 // and that is at least W x H (default 700 x 450, which the login window is not). Exit 0 once
 // saved, 1 on a bad argument, 2 when no such window showed within the time-out, 3 when the
@@ -145,6 +145,11 @@ void TypeKeys(Display* d, Window w, const std::string& text) {
     XGetInputFocus(d, &focus, &revert);
     if (focus == 0 || focus == PointerRoot || focus == static_cast<Window>(1)) focus = w;
     KeySym sym = 0;
+    bool alt = false;
+    if (text[i] == '\\' && i + 2 < text.size() && text[i + 1] == 'a') {
+      alt = true;   // "\a" and a letter: the letter with Alt held
+      i += 2;
+    }
     if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
       sym = XK_Return;
       ++i;
@@ -165,7 +170,7 @@ void TypeKeys(Display* d, Window w, const std::string& text) {
       e.time = CurrentTime;
       e.same_screen = True;
       e.keycode = code;
-      e.state = upper ? ShiftMask : 0;
+      e.state = (upper ? ShiftMask : 0) | (alt ? Mod1Mask : 0);
       XSendEvent(d, focus, True, press ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
       XFlush(d);
       std::this_thread::sleep_for(std::chrono::milliseconds(60));
