@@ -69,12 +69,11 @@ case "$mode" in
       echo "No display here: QelW runs under Xvfb, and a screenshot of its main window is saved."
       rm -f "$shot"
       rc=0
-      # QEL_RUN_KEYS: a text qelshot types into the main window before the picture.
       xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
         cd "$1" || exit 3
         ./QelW "${@:4}" &
         app=$!
-        if [ -n "${QEL_RUN_KEYS:-}" ]; then "$2" --keys "$QEL_RUN_KEYS" "$3"; else "$2" "$3"; fi
+        "$2" "$3"
         rc=$?
         kill $app 2>/dev/null
         wait $app 2>/dev/null

@@ -1,12 +1,8 @@
 // qelshot: the run command's picture of the program's main window on an X display (Xvfb when the
 // machine has no display of its own): waits for the window, lets it paint, saves it as PNG.
 //
-//   qelshot [--class NAME] [--min-width W] [--min-height H] [--timeout S] [--settle S]
-//           [--keys TEXT] OUT.png
+//   qelshot [--class NAME] [--min-width W] [--min-height H] [--timeout S] [--settle S] OUT.png
 //
-// With --keys, the text is typed into the window once it has settled (letters, digits, ".",
-// "\n" for Enter and "\a" before a letter for Alt with it, as key presses to the window with the
-// input focus), and the picture is taken after a second settle.
 // The window is the largest mapped top-level window whose WM_CLASS names NAME (default "QelW")
 // and that is at least W x H (default 700 x 450, which the login window is not). Exit 0 once
 // saved, 1 on a bad argument, 2 when no such window showed within the time-out, 3 when the
@@ -16,7 +12,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 
 #include <chrono>
 #include <cstdio>
@@ -33,7 +28,6 @@ struct Options {
   int minHeight = 450;
   int timeout = 180;
   int settle = 8;
-  std::string keys;
   std::string out;
 };
 
@@ -48,8 +42,6 @@ bool ParseArgs(int argc, char** argv, Options* o) {
     std::string v;
     if (a == "--class") {
       if (!next(&o->cls)) return false;
-    } else if (a == "--keys") {
-      if (!next(&o->keys)) return false;
     } else if (a == "--min-width" || a == "--min-height" || a == "--timeout" || a == "--settle") {
       if (!next(&v)) return false;
       int n = std::atoi(v.c_str());
@@ -136,49 +128,6 @@ bool Save(Display* d, Window w, const std::string& path) {
   return out.save(QString::fromStdString(path), "PNG");
 }
 
-// Presses and releases the key of each character at the window with the input focus (or w).
-void TypeKeys(Display* d, Window w, const std::string& text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    // A key may open a window that takes the focus: ask for each key.
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(d, &focus, &revert);
-    if (focus == 0 || focus == PointerRoot || focus == static_cast<Window>(1)) focus = w;
-    KeySym sym = 0;
-    bool alt = false;
-    if (text[i] == '\\' && i + 2 < text.size() && text[i + 1] == 'a') {
-      alt = true;   // "\a" and a letter: the letter with Alt held
-      i += 2;
-    }
-    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-      sym = XK_Return;
-      ++i;
-    } else {
-      const char one[2] = {text[i], 0};
-      sym = text[i] == '.' ? XK_period : XStringToKeysym(one);
-    }
-    const KeyCode code = XKeysymToKeycode(d, sym);
-    if (!code) continue;
-    const bool upper = text[i] >= 'A' && text[i] <= 'Z';
-    for (int press = 1; press >= 0; --press) {
-      XKeyEvent e{};
-      e.type = press ? KeyPress : KeyRelease;
-      e.display = d;
-      e.window = focus;
-      e.root = DefaultRootWindow(d);
-      e.subwindow = 0;
-      e.time = CurrentTime;
-      e.same_screen = True;
-      e.keycode = code;
-      e.state = (upper ? ShiftMask : 0) | (alt ? Mod1Mask : 0);
-      XSendEvent(d, focus, True, press ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
-      XFlush(d);
-      std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,7 +135,7 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, &o)) {
     std::fprintf(stderr,
                  "usage: qelshot [--class NAME] [--min-width W] [--min-height H] [--timeout S] "
-                 "[--settle S] [--keys TEXT] OUT.png\n");
+                 "[--settle S] OUT.png\n");
     return 1;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -208,11 +157,6 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(std::chrono::seconds(o.settle));
   // The window may have been replaced meanwhile (a new main window): look again.
   if (Window again = FindWindow(d, o)) w = again;
-  if (!o.keys.empty()) {
-    TypeKeys(d, w, o.keys);
-    std::this_thread::sleep_for(std::chrono::seconds(o.settle));
-    if (Window again = FindWindow(d, o)) w = again;
-  }
   const bool ok = Save(d, w, o.out);
   XCloseDisplay(d);
   if (!ok) {
