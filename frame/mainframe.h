@@ -138,6 +138,7 @@ class CMainFrame : public CMDIFrameWnd {
   int m_nToolBarFloating = -1;     // the floating state noted by timer 27, -1 before its first tick
   std::vector<FrameTimerDef> m_timersSet;
   CImageList m_barImages;          // bitmap 240, shared by the two side bars
+  CNewMenu m_menuBar;              // the frame's menu (resource 128), owner-drawn
   HICON m_hAppIcon = nullptr;
   BOOL m_bWantDsHost = FALSE;
   BOOL m_bBigToolBar = FALSE;
@@ -149,7 +150,6 @@ class CMainFrame : public CMDIFrameWnd {
   BYTE* m_pViewDsBuf = nullptr;      // 500 bytes: 50 extended 10-byte entries
   int m_nSent[256] = {};
   CGbbqQueryDlg* m_pGbbqDlg = nullptr;
-  CNewMenu m_menuBar;              // the frame's menu (resource 128), owner-drawn
 };
 
 // The main frame while it exists (set at the start of its creation, cleared at its close) and the

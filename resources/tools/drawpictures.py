@@ -514,27 +514,6 @@ COLUMN_BODY = (255, 255, 255)
 COLUMN_LINE = (120, 120, 120)
 
 
-def column_item_icon():
-    """16 x 16 (r, g, b, a): a white column with a blue head and grey lines, framed in grey."""
-    pix = [[(0, 0, 0, 0)] * 16 for _ in range(16)]
-    for y in range(1, 15):
-        for x in range(3, 13):
-            if x in (3, 12) or y in (1, 14):
-                colour = COLUMN_LINE
-            elif y <= 4:
-                colour = COLUMN_HEAD
-            elif y % 3 == 0 and 5 <= x <= 10:
-                colour = COLUMN_LINE
-            else:
-                colour = COLUMN_BODY
-            pix[y][x] = colour + (255,)
-    return pix
-
-
-def draw_column_item_icon():
-    write_one_image(os.path.join(IMAGES, "595.ico"), 1, dib_entry(column_item_icon(), 16), 16, None)
-
-
 def keyguy_picture(w, h):
     """The keyboard wizard's background: rounded corners in the transparent green, a dark caption
     strip with a close box, a lighter body framing the edit line and the list."""
@@ -562,15 +541,36 @@ def draw_keyguy_pictures():
     write_bmp(os.path.join(IMAGES, "702.bmp"), keyguy_picture(285, 340))
 
 
+def column_item_icon():
+    """16 x 16 (r, g, b, a): a white column with a blue head and grey lines, framed in grey."""
+    pix = [[(0, 0, 0, 0)] * 16 for _ in range(16)]
+    for y in range(1, 15):
+        for x in range(3, 13):
+            if x in (3, 12) or y in (1, 14):
+                colour = COLUMN_LINE
+            elif y <= 4:
+                colour = COLUMN_HEAD
+            elif y % 3 == 0 and 5 <= x <= 10:
+                colour = COLUMN_LINE
+            else:
+                colour = COLUMN_BODY
+            pix[y][x] = colour + (255,)
+    return pix
+
+
+def draw_column_item_icon():
+    write_one_image(os.path.join(IMAGES, "595.ico"), 1, dib_entry(column_item_icon(), 16), 16, None)
+
+
 def main():
     write_bmp(os.path.join(IMAGES, "128.bmp"), strip(TOOLBAR, 16, 15, FACE))
     write_bmp(os.path.join(IMAGES, "240.bmp"), strip(SIDEBAR, 13, 13, GREEN))
     write_ico(os.path.join(IMAGES, "128.ico"), [32, 16])
     draw_startup_pictures()
     write_formula_icons()
+    draw_keyguy_pictures()
     write_signal_icons()
     draw_column_item_icon()
-    draw_keyguy_pictures()
     return 0
 
 
