@@ -38,6 +38,16 @@ void SetInnerLinkDispatcher(InnerLinkDispatcher dispatch);
 // "%XX" sequences back into bytes ("+" stays); a malformed sequence is copied as it stands.
 std::string UrlDecode(const std::string& text);
 
+// The keyboard wizard for outside modules (installed by the program; types 11, 20 and 22 answer
+// 0 until installed): its search into result codes, the picker, and the execution of a row.
+struct KeyGuyServices {
+  int (*search)(char* text, int fullMode, int marketKind, int maxCount, int* codes) = nullptr;
+  const char* (*pick)(int x, int y, int anchorX, int anchorY, int marketKind, int hasChar,
+                      char firstChar, short* market) = nullptr;
+  int (*execute)(int kind, const char* code) = nullptr;
+};
+void SetKeyGuyServices(const KeyGuyServices& services);
+
 // The program messages the callbacks post or send.
 constexpr UINT kMsgPluginCommand = 6434;   // main frame: wparam low word = command, lparam = value
 constexpr UINT kMsgSectorsChanged = 4054;  // main window: the sector caches were reloaded

@@ -83,6 +83,7 @@
 #include "units/comview2.h"
 #include "units/frameservices.h"
 #include "units/padlist.h"
+#include "units/viewmanager.h"
 #include "units/shortcutfile.h"
 
 BEGIN_MESSAGE_MAP(CQelWApp, CWinApp)
@@ -799,6 +800,17 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   InstallGridViewHooks();
   SetViewCharHook(&KeyGuyOnChar);
   SetInnerLinkDispatcher(&DispatchInnerUrl);
+  KeyGuyServices keyGuy;
+  keyGuy.search = [](char* text, int full, int kind, int max, int* codes) {
+    return MatchKeyGuyText(ProgramKeyGuySource(), text, full, kind, max, codes, 0);
+  };
+  keyGuy.pick = &OpenKeyGuyDlg;
+  keyGuy.execute = [](int kind, const char* code) {
+    ExecKeyGuyResult(kind, code, 0);
+    if (HasCurrentView()) g_ViewManager.m_pActiveView->SetFocus();   // the focus back to the view
+    return 0;
+  };
+  SetKeyGuyServices(keyGuy);
   for (int i = 0; i < kDocTemplateCount; ++i) {
     const DocTemplateEntry& e = g_DocTemplateTable[i];
     // A view class that is not built yet has no template until its subsystem adds it.
