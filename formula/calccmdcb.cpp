@@ -304,10 +304,38 @@ int AddToSector(const Call& c) {
   return 0;
 }
 
+InnerLinkDispatcher s_innerLink = nullptr;
+
 int InnerLink(const Call& c) {
-  // Waits for the internal-link dispatcher: DispatchInnerUrl of the URL-decoded data.
-  return 0;
+  if (!HasData(c) || !s_innerLink) return 0;
+  const std::string url = UrlDecode(std::string(c.data, strnlen(c.data, static_cast<size_t>(c.len))));
+  return s_innerLink(url.c_str());
 }
+
+}  // namespace
+
+void SetInnerLinkDispatcher(InnerLinkDispatcher dispatch) { s_innerLink = dispatch; }
+
+std::string UrlDecode(const std::string& text) {
+  auto hex = [](char ch) {
+    return ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+         : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+  };
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int hi = text[i] == '%' && i + 2 < text.size() ? hex(text[i + 1]) : -1;
+    const int lo = hi >= 0 ? hex(text[i + 2]) : -1;
+    if (hi >= 0 && lo >= 0) {
+      out += static_cast<char>(hi * 16 + lo);
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+namespace {
 
 struct CommandEntry {
   short cmd;

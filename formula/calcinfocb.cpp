@@ -1,6 +1,7 @@
 // CalcInfoCallBack: dialogs, computed figures and program services outside modules ask for by
 // information type, one entry of a table each. Types whose dialog, view or module is not built yet
 // answer 0 with `out` untouched.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -57,10 +58,53 @@ int CheckIdentifier(const Info& c) {
   return 1;
 }
 
+KeyGuyServices s_keyGuy;
+
+// 20: the text at +0 (20 bytes), full mode at +21, market kind at +22, the maximum at +23. The
+// answer holds as many codes as its 276 bytes take, and the count says how many it holds.
 int WizardSearch(const Info& c) {
-  if (c.out && c.outLen >= 276) std::memset(c.out, 0, 276);
-  // Waits for the keyboard wizard: its search over securities and indicators (30000 + number).
-  return 0;
+  constexpr int kAnswer = 276;
+  if (!c.out || c.outLen < kAnswer || !c.in || c.inLen < 27) return 0;
+  std::memset(c.out, 0, kAnswer);
+  if (!s_keyGuy.search) return 0;
+  char text[21] = {};
+  std::memcpy(text, c.in, 20);
+  int max = Get<int32_t>(c.in, 23);
+  if (max > 9900) max = 9900;
+  if (max < 0) max = 0;
+  std::vector<int> codes(static_cast<size_t>(max > 0 ? max : 1));
+  const int n = max > 0 ? s_keyGuy.search(text, Get<BYTE>(c.in, 21), Get<BYTE>(c.in, 22), max,
+                                          codes.data())
+                        : 0;
+  const int fits = std::min(n, (kAnswer - 4) / 4);
+  Put<int32_t>(c.out, 0, fits);
+  for (int i = 0; i < fits; ++i) Put<int32_t>(c.out, 4 + 4 * static_cast<size_t>(i), codes[static_cast<size_t>(i)]);
+  c.outLen = kAnswer;
+  return 1;
+}
+
+// 11: the picker with x, y, anchor x, anchor y at +0..+12 and the market kind, the has-character
+// flag and the character at +16..+18; the code at +0 of the 64-byte answer, its market at +21.
+int WizardPick(const Info& c) {
+  if (!s_keyGuy.pick || !c.in || c.inLen < 19 || !c.out || c.outLen < 64) return 0;
+  short market = 0;
+  const char* code = s_keyGuy.pick(Get<int32_t>(c.in, 0), Get<int32_t>(c.in, 4), Get<int32_t>(c.in, 8),
+                                   Get<int32_t>(c.in, 12), Get<BYTE>(c.in, 16), Get<BYTE>(c.in, 17),
+                                   Get<char>(c.in, 18), &market);
+  std::memset(c.out, 0, 64);
+  c.outLen = 64;
+  if (!code || !code[0]) return 0;
+  std::memcpy(c.out, code, std::min<size_t>(std::strlen(code), 20));
+  Put<BYTE>(c.out, 21, static_cast<BYTE>(market));
+  return 1;
+}
+
+// 22: a row kind at +0 and its code at +2 (18 bytes) carried out.
+int WizardExecute(const Info& c) {
+  if (!s_keyGuy.execute || !c.in || c.inLen < 3) return 0;
+  const std::string code = Field(c.in, 2, static_cast<size_t>(std::min(c.inLen - 2, 18)));
+  s_keyGuy.execute(Get<int16_t>(c.in, 0), code.c_str());
+  return 1;
 }
 
 int PreRightsPrice(const Info& c) {
@@ -165,21 +209,23 @@ struct InfoEntry {
   int (*run)(const Info&);
 };
 
-// Types 9 and 10 (security picker), 11, 21, 22 (keyboard wizard), 12 and 16 to 19 (information
+// Types 9 and 10 (security picker), 21 (keyboard wizard window), 12 and 16 to 19 (information
 // library), 14 (trading platform), 15 (service plug-in), 30 (package functions), 32 (URL macros),
 // 36 (assistant companion), 37 (company-data views): waiting for their
 // dialogs, views and modules.
 const InfoEntry kInfos[] = {
-    {9, NotBuilt},          {10, NotBuilt},      {11, NotBuilt},     {12, NotBuilt},
+    {9, NotBuilt},          {10, NotBuilt},      {11, WizardPick},     {12, NotBuilt},
     {13, CheckIdentifier},  {14, NotBuilt},      {15, NotBuilt},     {16, NotBuilt},
     {17, NotBuilt},         {18, NotBuilt},      {19, NotBuilt},     {20, WizardSearch},
-    {21, NotBuilt},         {22, NotBuilt},      {30, NotBuilt},     {31, PreRightsPrice},
+    {21, NotBuilt},         {22, WizardExecute},      {30, NotBuilt},     {31, PreRightsPrice},
     {32, NotBuilt},         {33, ColourScheme},  {34, Figures},      {35, Volatility},
     {36, NotBuilt},         {37, NotBuilt},      {40, AccountBinding}, {50, TradeMessage},
     {60, Annotation},       {80, OrderCheck},    {81, TradeLookup},
 };
 
 }  // namespace
+
+void SetKeyGuyServices(const KeyGuyServices& services) { s_keyGuy = services; }
 
 int CalcInfoCallBack(int type, void* in, int inLen, void* out, int& outLen, int kind) {
   Info c{type, in, inLen, out, outLen, kind};

@@ -12,6 +12,8 @@
 #include "app/util/appmsgbox.h"
 #include "datastore/hqdatamgr.h"
 #include "formula/hostcallbacks.h"
+#include "formula/keyfunctable.h"
+#include "app/settings/periodtable.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
 
@@ -132,9 +134,22 @@ void FillIndexShortcuts(KeyGuyShortcut* table, int count, const ShortcutNames& n
 }
 
 void InitDefIndexList() {
-  // Waits for the keyboard wizard: its shortcut table (66-byte entries), the period table with
-  // GetPeriodName and the extended host's name; then FillIndexShortcuts with the often-used list
-  // of UserSettings, the program title and g_QHShortName.
+  const char* often[kMaxOftenUseZb];
+  const int oftenCount = UserSettings.nOftenUseZb < kMaxOftenUseZb ? UserSettings.nOftenUseZb
+                                                                   : kMaxOftenUseZb;
+  for (int i = 0; i < oftenCount; ++i) often[i] = UserSettings.OftenUseZb[i];
+  const char* periods[kMaxPeriodItems];
+  int periodCount = 0;
+  for (int i = 0; i < g_nPeriodCount && i < kMaxPeriodItems; ++i)
+    if (g_PeriodTable[i].type >= kFirstDiyPeriodType) periods[periodCount++] = g_PeriodTable[i].name;
+  // The futures plug-in's short name, at most 39 characters.
+  char futures[40];
+  char ini[MAX_PATH * 2];
+  std::snprintf(ini, sizeof ini, "%sQHPlugins\\Ebraxon.ini", g_ProgramDir);
+  GetPrivateProfileString("OTHER", "ShortName", "期权交易", futures, sizeof futures, ini);
+  ShortcutNames names{often,  oftenCount, periods, periodCount, "扩展行情主站", "QelW",
+                      futures};
+  FillIndexShortcuts(g_KeyFuncTable, kKeyFuncRows, names);
 }
 
 // ---- The least formula dialogs --------------------------------------------------------------------

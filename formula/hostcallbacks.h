@@ -3,6 +3,7 @@
 // command callback keeps for the rest of the program.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "extlibs/vandel/vandel.h"
@@ -29,6 +30,23 @@ HWND CalcMainFrame();
 
 // The trading host receives the three callbacks at its initialisation: call before InitTcDll.
 void HandCallbacksToTradingHost();
+
+// The internal-link dispatcher of the frame (installed by the program): 1 when the URL was an
+// internal link. Until installed, command 38's links do nothing.
+using InnerLinkDispatcher = int (*)(const char* url);
+void SetInnerLinkDispatcher(InnerLinkDispatcher dispatch);
+// "%XX" sequences back into bytes ("+" stays); a malformed sequence is copied as it stands.
+std::string UrlDecode(const std::string& text);
+
+// The keyboard wizard for outside modules (installed by the program; types 11, 20 and 22 answer
+// 0 until installed): its search into result codes, the picker, and the execution of a row.
+struct KeyGuyServices {
+  int (*search)(char* text, int fullMode, int marketKind, int maxCount, int* codes) = nullptr;
+  const char* (*pick)(int x, int y, int anchorX, int anchorY, int marketKind, int hasChar,
+                      char firstChar, short* market) = nullptr;
+  int (*execute)(int kind, const char* code) = nullptr;
+};
+void SetKeyGuyServices(const KeyGuyServices& services);
 
 // The program messages the callbacks post or send.
 constexpr UINT kMsgPluginCommand = 6434;   // main frame: wparam low word = command, lparam = value

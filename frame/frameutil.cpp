@@ -10,6 +10,7 @@
 #include "app/util/tradstr.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/hqdatamgr.h"
+#include "frame/keyguydlg.h"
 #include "platform/ctl/menu.h"
 #include "platform/docview/view.h"
 #include "platform/docview/winapp.h"
@@ -52,7 +53,8 @@ struct StatusSlot {
 int PluginPreTranslate(MSG* msg, HWND) {
   if (!msg) return 0;
   if (msg->message == WM_CHAR) {
-    // Waits for the keyboard wizard: KeyGuyOnChar takes the typed characters.
+    int handled = 0;
+    if (KeyGuyOnChar(msg, msg->hwnd, &handled, 0)) return 1;
   }
   if ((g_HasLog || g_DebugMode) && msg->message == WM_KEYDOWN && msg->wParam == VK_F5) {
     PostMessage(msg->hwnd, 6055, 0, 0);

@@ -36,6 +36,7 @@
 #include "datastore/hqdatamgr.h"
 #include "formula/formulaglue.h"
 #include "frame/frameutil.h"
+#include "frame/keyguydlg.h"
 #include "app/features/rightsrecord.h"
 #include "login/accountkinds.h"
 #include "login/logodlg.h"
@@ -80,6 +81,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_MESSAGE(kMsgViewHistory, OnViewHistory)
   ON_COMMAND(33046, OnViewBack)
   ON_COMMAND(32958, OnSystemSettings)
+  ON_COMMAND(31704, OnKeyGuyCommand)
+  ON_WM_INITMENUPOPUP()
+  ON_WM_MENUCHAR()
+  ON_MESSAGE(6400, OnMsg6400)
   ON_COMMAND(kCmdRefreshQuotes, OnRefreshQuotes)
   ON_MESSAGE(kMsgRefreshStat, OnRefreshStat)
   ON_MESSAGE(kMsgRefreshPage, OnRefreshPage)
@@ -218,6 +223,10 @@ int CMainFrame::RepaintStatusWindow() {
 int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // 1-2.
   if (CMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
+  if (HMENU bar = ::GetMenu(m_hWnd)) {
+    m_menuBar.AttachMenu(bar);
+    m_menuBar.LoadToolBarIcons(128);   // the main tool bar's pictures beside its commands
+  }
   g_pMainFrame = this;
   g_HostWndSink.SetMainWnd(m_hWnd);
   // 3. Waits for the trading platform: CheckTPLogin with the account of TPInitInFrame.
@@ -313,6 +322,16 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // 47.
   if (UserSettings.TopMost) ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   return 0;
+}
+
+void CMainFrame::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) {
+  CMDIFrameWnd::OnInitMenuPopup(popup, index, sysMenu);
+  NewMenuInitPopup(this, popup, index, sysMenu);
+}
+
+LRESULT CMainFrame::OnMenuChar(UINT ch, UINT flags, CMenu* menu) {
+  if (LRESULT r = CNewMenu::FindMenuChar(ch, flags, menu)) return r;
+  return CMDIFrameWnd::OnMenuChar(ch, flags, menu);
 }
 
 void CMainFrame::OnClose() {
@@ -742,7 +761,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       break;
     case kTimerKeyWizard:
       KillTimer(kTimerKeyWizard);
-      // Waits for the keyboard wizard: CKeyGuyDlg with the typed text.
+      OnKeyGuyTimer();
       break;
     case kTimerFastViews:
       if (tradingTime) SendMessage(kMsgViewQuotes, 0, 0);

@@ -11,6 +11,7 @@
 #include "platform/ctl/bars.h"
 #include "platform/ctl/imagelist.h"
 #include "platform/docview/mdi.h"
+#include "toolkit/newmenu.h"
 #include "toolkit/truecolortoolbar.h"
 
 constexpr UINT kCmdSysStatus = 9276;
@@ -76,6 +77,18 @@ class CMainFrame : public CMDIFrameWnd {
   void RestyleMainToolBar();
   void SetTrayIcon(bool shown);
 
+  // ---- Function dispatch (funcdispatch.cpp).
+  // A (kind, value) pair into its view and message: 1 when a view message handled it.
+  int OpenFuncByKind(int kind, int value);
+  // A function number of kind 0 into its frame command.
+  void ExecFuncNumber(int number);
+  // The custom-layout view ("Com2") opened or found and sent 6657 with the layout index; 0 when
+  // it cannot be opened.
+  int SendToLayoutView(int index);
+  // The command ranges routed to the dispatch; TRUE when the command was one of them.
+  BOOL RouteFuncCommand(UINT id);
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
   CAnswerDispatcher& Dispatcher() { return m_dispatch; }
   CToolBar& GetMainToolBar() { return m_wndToolBar; }
   CStatusBar& GetStatusBar() { return m_wndStatusBar; }
@@ -106,6 +119,13 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnViewHistory(WPARAM wParam, LPARAM lParam);
   afx_msg void OnViewBack();
   afx_msg void OnSystemSettings();
+  // The owner-drawn menu bar: its popups rebuilt as they open, mnemonics found in its entries.
+  afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+  afx_msg LRESULT OnMenuChar(UINT ch, UINT flags, CMenu* menu);
+  // Message 6400 of plug-ins and pages: wparam the sub-function, lparam its argument.
+  afx_msg LRESULT OnMsg6400(WPARAM wParam, LPARAM lParam);
+  // Command 31704: the keyboard wizard at the active view with an empty text.
+  afx_msg void OnKeyGuyCommand();
   // The timed refreshes' command 33303 and message 4059 (wparam 3, 4 or 5) over the refresh list,
   // and 4058 with the page record of a grid (lparam, sent): the refresh dialog, modally.
   afx_msg void OnRefreshQuotes();
@@ -164,6 +184,7 @@ class CMainFrame : public CMDIFrameWnd {
   int m_nToolBarFloating = -1;     // the floating state noted by timer 27, -1 before its first tick
   std::vector<FrameTimerDef> m_timersSet;
   CImageList m_barImages;          // bitmap 240, shared by the two side bars
+  CNewMenu m_menuBar;              // the frame's menu (resource 128), owner-drawn
   HICON m_hAppIcon = nullptr;
   BOOL m_bWantDsHost = FALSE;
   BOOL m_bBigToolBar = FALSE;
@@ -189,6 +210,9 @@ class CMainFrame : public CMDIFrameWnd {
 // The main frame while it exists (set at the start of its creation, cleared at its close) and the
 // owner frame of dialogs (set once the frame runs). The frame-running flag is g_bMainFrameCreated.
 extern CMainFrame* g_pMainFrame;
+// Cleared while the dispatch looks up or opens the quote-grid view for a routed message: the grid
+// view's activation then leaves the refresh of its grid to that message.
+extern int g_bGridActivateRefresh;
 extern CWnd* g_pDlgOwnerFrame;
 // Cancels the last active pop-up of the main window (or the dialog-owner frame).
 void CloseModalPopups();

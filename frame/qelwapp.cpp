@@ -46,6 +46,8 @@
 #include "formula/formulaglue.h"
 #include "formula/hostcallbacks.h"
 #include "frame/childframe.h"
+#include "frame/innerurl.h"
+#include "frame/keyguydlg.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
 #include "grid/columns/colcatalog.h"
@@ -91,9 +93,13 @@
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/serverblocks.h"
 #include "sectors/blocks/systemsectors.h"
+#include "toolkit/menustyle.h"
+#include "toolkit/newdoctemplate.h"
 #include "units/comview.h"
 #include "units/comview2.h"
+#include "units/frameservices.h"
 #include "units/padlist.h"
+#include "units/viewmanager.h"
 #include "units/shortcutfile.h"
 
 BEGIN_MESSAGE_MAP(CQelWApp, CWinApp)
@@ -850,14 +856,26 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   SetSystemSettingsRunner(&RunSystemSettings);
   SetCustomSectorSheetRunner(&RunCustomSectorSheet);
   InstallGridViewHooks();
+  SetViewCharHook(&KeyGuyOnChar);
+  SetInnerLinkDispatcher(&DispatchInnerUrl);
+  KeyGuyServices keyGuy;
+  keyGuy.search = [](char* text, int full, int kind, int max, int* codes) {
+    return MatchKeyGuyText(ProgramKeyGuySource(), text, full, kind, max, codes, 0);
+  };
+  keyGuy.pick = &OpenKeyGuyDlg;
+  keyGuy.execute = [](int kind, const char* code) {
+    ExecKeyGuyResult(kind, code, 0);
+    if (HasCurrentView()) g_ViewManager.m_pActiveView->SetFocus();   // the focus back to the view
+    return 0;
+  };
+  SetKeyGuyServices(keyGuy);
   for (int i = 0; i < kDocTemplateCount; ++i) {
     const DocTemplateEntry& e = g_DocTemplateTable[i];
-    // Waits for the menu kit: CNewMultiDocTemplate with its shared CNewMenu. A view class that is
-    // not built yet has no template until its subsystem adds it.
+    // A view class that is not built yet has no template until its subsystem adds it.
     CRuntimeClass* view = FindViewClass(e.viewClass);
     if (!view || !view->m_pfnCreateObject) continue;
-    auto* t = new CMultiDocTemplate(e.resource, RUNTIME_CLASS(CComDoc), RUNTIME_CLASS(CChildFrame),
-                                    view);
+    auto* t = new CNewMultiDocTemplate(e.resource, RUNTIME_CLASS(CComDoc),
+                                       RUNTIME_CLASS(CChildFrame), view);
     m_pDocTemplates[i] = t;
     AddDocTemplate(t);
   }
@@ -929,7 +947,7 @@ CQelWApp::StepResult CQelWApp::FinishFirstView() {
 
 // 51. The menu drawing style.
 CQelWApp::StepResult CQelWApp::SetMenuStyle() {
-  // Waits for the menu kit: SetMenuDrawMode(MenuMode ? 3 : 1).
+  SetMenuDrawMode(UserSettings.MenuMode ? 3 : 1);
   return StepResult::Next;
 }
 

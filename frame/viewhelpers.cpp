@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "app/settings/usersettings.h"
+#include "datastore/hqdatamgr.h"
 #include "platform/docview/doctemplate.h"
 #include "platform/docview/winapp.h"
 #include "units/comview.h"
+#include "units/comview2.h"
 #include "units/frameservices.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
@@ -188,8 +190,15 @@ int OpenFuncInView(int kind, const char* code, int market, int function, int, co
 int ShowGpInCurView(const char* code, int market, int bWithFunction, int mode) {
   if (bWithFunction)
     return OpenFuncInView(2, code, market, kFuncCycleReturn, 0, nullptr, 0, 0, 0, 0, -1);
-  if (mode != 1 && HasCurrentView() && IsObjectOfClass(g_ViewManager.m_pActiveView, "CComView2")) {
-    // Waits for the custom layout view: HasLinkedFollower and ChangeSecurity of its linked group.
+  if (mode != 1 && HasCurrentView()) {
+    if (auto* layout = dynamic_cast<CComView2*>(g_ViewManager.m_pActiveView)) {
+      const int index =
+          g_pHqDataMgr ? g_pHqDataMgr->GetIndexByMarketCode(code, static_cast<short>(market)) : -1;
+      if (index >= 0 && layout->HasLinkedFollower(0)) {
+        layout->ChangeSecurity(index, 0, 0, 0);
+        return 1;
+      }
+    }
   }
   if (mode == 2) return 0;
   return OpenFuncInView(0, code, market, 0, 0, nullptr, 0, 0, 0, 0, -1);

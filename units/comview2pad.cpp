@@ -18,6 +18,7 @@
 #include "platform/win/winbase.h"
 #include "toolkit/switchex.h"
 #include "units/comview2.h"
+#include "units/layoutload.h"
 #include "units/padlist.h"
 #include "units/unittypes.h"
 
@@ -210,49 +211,28 @@ BOOL CComView2::LoadLayout(const char* stem) {
   if (fit && app && app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())
     app->m_pMainWnd->SendMessage(kMsgFrameFit, static_cast<WPARAM>(fit), 0);
 
-  int prevTarget = -1;
-  for (int n = 0; n < unitNum; ++n) {
-    LayoutStepKeys k;
-    ReadLayoutStepKeys(fp, n, &k);
-    const int groupIndex = k.showGpNo - 1;
-    BOOL stepNeedsExt = FALSE;
-    const int position = m_Slots.nCount;
-    if (position < kMaxUnits) ApplyPreCreationKeys(fp, n, k, position, &stepNeedsExt);
-    if (stepNeedsExt && g_HasDS) {
-      const CHostConnect* ext = GetHostConnect(kExtHost);
-      if (!ext || !ext->IsConnected()) EnsureExtHost(&extDone);
+  // The view's keys around each step: those read before its unit exists (with the extended host
+  // they may need) and those applied to the unit made.
+  struct Hooks : CLayoutLoadHooks {
+    CComView2* v;
+    const char* fp;
+    BOOL* extDone;
+    void BeforeStep(int n, const LayoutStepKeys& k, int position) override {
+      BOOL stepNeedsExt = FALSE;
+      if (position < kMaxUnits) v->ApplyPreCreationKeys(fp, n, k, position, &stepNeedsExt);
+      if (stepNeedsExt && g_HasDS) {
+        const CHostConnect* ext = GetHostConnect(kExtHost);
+        if (!ext || !ext->IsConnected()) v->EnsureExtHost(extDone);
+      }
     }
-    BOOL made;
-    int target = -1;
-    if (n == 0) {
-      made = m_Tree.CreateFirstArea(k.type, k.style, groupIndex, k.isLocked, k.unitStr);
-    } else {
-      target = k.splitWhich == -2 ? prevTarget : m_Tree.FindAreaOfUnitOrdinal(k.splitWhich);
-      if (target < 0)
-        made = m_Tree.StackUnitInArea(0, k.type, k.style, groupIndex, k.isLocked, k.isCurrent,
-                                      k.unitStr);
-      else
-        made = m_Tree.SplitArea(target, k.type, k.style, k.howToSplit, k.splitRatio, groupIndex,
-                                k.isLocked, k.isCurrent, k.unitStr);
-    }
-    prevTarget = target;
-    if (made && m_Slots.nCount == position + 1) ApplyPostCreationKeys(fp, n, position);
-  }
+    void AfterStep(int n, int position) override { v->ApplyPostCreationKeys(fp, n, position); }
+  } hooks;
+  hooks.v = this;
+  hooks.fp = fp;
+  hooks.extDone = &extDone;
+  BuildLayoutTree(fp, unitNum, m_Tree, *this, &hooks);
   // Waits for the option units: LinkOptionUnits.
-  for (int n = 0; n < std::min(unitNum, static_cast<int>(m_Slots.nCount)); ++n) {
-    const int slot = m_Tree.FindAreaOfPosition(n);
-    LayoutArea* a = m_Tree.Area(slot);
-    if (!a) continue;
-    LayoutAreaKeys k;
-    ReadLayoutAreaKeys(fp, n, &k);
-    if (k.fixedWidth >= 0) a->fixedWidth = k.fixedWidth;
-    if (k.fixedHeight >= 0) a->fixedHeight = k.fixedHeight;
-    if (a->fixedWidth > 0 || a->fixedHeight > 0) m_Tree.PropagateFixedSize(slot);
-    a->oneCanShowSwitch = k.oneCanShowSwitch;
-    a->switchBarPos = k.switchBarPos;
-    a->switchBarStyle = k.switchBarStyle;
-    TreeUpdateSwitchBar(*a);
-  }
+  ApplyLayoutAreaKeys(fp, std::min(unitNum, static_cast<int>(m_Slots.nCount)), m_Tree, *this);
   m_bLoading = 0;
   return TRUE;
 }

@@ -19,6 +19,14 @@ static ViewCurGpHook g_pfnViewCurGp = nullptr;
 
 void SetViewCurGpHook(ViewCurGpHook hook) { g_pfnViewCurGp = hook; }
 
+static ViewCharHook g_pfnViewChar = nullptr;
+void SetViewCharHook(ViewCharHook hook) { g_pfnViewChar = hook; }
+int PassCharToKeyGuy(const MSG* msg, HWND view) {
+  if (!g_pfnViewChar || !msg) return 0;
+  int handled = 0;
+  return g_pfnViewChar(msg, view, &handled, 0);
+}
+
 int IsEditFocus() {
   HWND focus = GetFocus();
   if (!focus) return 0;

@@ -3,6 +3,7 @@
 // the program, the edit-focus test of key handling, and the colour-scheme switch of the views.
 #pragma once
 
+#include "platform/win/winuser.h"
 #include "platform/win/wintypes.h"
 
 // The composite views' current security and the pending function: set by OpenFuncInView before
@@ -27,6 +28,13 @@ class CView;
 // one of its classes or has no current security. The program installs it at start-up.
 using ViewCurGpHook = int (*)(CView* view);
 void SetViewCurGpHook(ViewCurGpHook hook);
+// The keyboard wizard's entry for a character of a view (the frame installs it): 1 when it took
+// the character; *handled is 1 while the wizard runs.
+using ViewCharHook = int (*)(const MSG* msg, HWND view, int* handled, int skipViewHandling);
+void SetViewCharHook(ViewCharHook hook);
+// The character to the installed wizard entry; 0 without one.
+int PassCharToKeyGuy(const MSG* msg, HWND view);
+
 // The current security of the program: the override, else the active view's (-1 none).
 int GetCurGpIndex();
 // The active fixed composite view's current security, -1 when the active view is none.

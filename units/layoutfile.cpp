@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "app/appdirs.h"
-#include "app/editions.h"
-#include "datastore/hqdatamgr.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
 #include "platform/win/winbase.h"
@@ -143,21 +141,6 @@ std::string DefaultGroupSecurityText(int i) {
   char s[24];
   std::snprintf(s, sizeof s, "1_6008%02d", i - 1);
   return s;
-}
-
-int ResolveLayoutSecurity(int market, const char* code) {
-  const CHqDataMgr* store = g_pHqDataMgr;
-  if (!store || !code || !code[0]) return -1;
-  if (market == 0 || market == 1) {
-    char six[7] = {};
-    std::memcpy(six, code, strnlen(code, 6));
-    return store->GetIndexByNumCode(std::atol(six), static_cast<short>(market));
-  }
-  if (g_HasDS && market >= 2 && market <= 125) {
-    const StockInfo* s = store->FindExtStock(market, code);
-    return s ? store->GetIndexOf(s) : -1;
-  }
-  return store->GetIndexByCode(code, TRUE);
 }
 
 CLayoutFileWriter::CLayoutFileWriter(std::string file) : m_file(std::move(file)) {

@@ -322,6 +322,8 @@ BOOL CUnitView::HandleKey(const MSG* msg) {
 
 BOOL CUnitView::PreTranslateMessage(MSG* pMsg) {
   if (HandleKey(pMsg)) return TRUE;
+  if (pMsg->message == WM_CHAR && !IsEditFocus() && PassCharToKeyGuy(pMsg, GetSafeHwnd()))
+    return TRUE;
   if (g_pHoverTip) g_pHoverTip->RelayEvent(pMsg);
   // Waits for the chart, panel and list units: the relay to the tooltip controls of kinds 0, 1,
   // 14, 2, 16, 3, 20, 30, 31, 39, 47 and 48.

@@ -13,6 +13,7 @@
 #include "platform/ctl/controls.h"
 #include "platform/ctl/ddx.h"
 #include "platform/wnd/winapi.h"
+#include "toolkit/menustyle.h"
 
 namespace {
 
@@ -159,6 +160,6 @@ void COther3Page::OnOK() {
   WriteUserKey("RATE", "USD_RATE", FloatToStr(s.USD_RATE, 3));
   WriteUserKey("RATE", "HKD_RATE", FloatToStr(s.HKD_RATE, 3));
   WriteUserKey("RATE", "NORISK_RATE", FloatToStr(s.NORISK_RATE, 2));
-  // Waits for the main frame's owner-drawn menus: SetMenuDrawMode(3 for the XP style, 1 classic).
+  SetMenuDrawMode(s.MenuMode ? 3 : 1);
   CPropertyPage::OnOK();
 }

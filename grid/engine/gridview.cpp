@@ -16,6 +16,7 @@
 #include "datastore/classify/categorylist.h"
 #include "extlibs/zintar/zintar.h"
 #include "frame/frameutil.h"
+#include "frame/keyguydlg.h"
 #include "frame/viewhelpers.h"
 #include "grid/engine/gridlists.h"
 #include "platform/docview/frame.h"
@@ -303,7 +304,10 @@ BOOL CGridView::PreTranslateMessage(MSG* pMsg) {
       u->UnitProc(kUmChar, c, pMsg->lParam);
       return TRUE;
     }
-    // Waits for the keyboard wizard: other characters go to it while m_nKeyGuyState is 0.
+    if (m_nKeyGuyState == 0) {
+      int handled = 0;
+      if (KeyGuyOnChar(pMsg, GetSafeHwnd(), &handled, 0)) return TRUE;
+    }
   }
   if (u && pMsg->message >= kUmRelayFirst && pMsg->message <= kUmRelayLast) {
     u->UnitProc(pMsg->message, pMsg->wParam, pMsg->lParam);

@@ -103,6 +103,11 @@ bool SetFromFlags(Item& it, UINT flags, UINT_PTR idNew, LPCSTR newItem) {
   it.bmpItem = nullptr;
   if (flags & MF_SEPARATOR) {
     it.type |= MFT_SEPARATOR;
+    // An owner-drawn separator keeps its data and is drawn by its owner.
+    if (flags & MF_OWNERDRAW) {
+      it.type |= MFT_OWNERDRAW;
+      it.data = reinterpret_cast<ULONG_PTR>(newItem);
+    }
   } else if (flags & MF_BITMAP) {
     it.type |= MFT_BITMAP;
     it.bmpItem = reinterpret_cast<HBITMAP>(const_cast<char*>(newItem));

@@ -515,6 +515,33 @@ COLUMN_BODY = (255, 255, 255)
 COLUMN_LINE = (120, 120, 120)
 
 
+def keyguy_picture(w, h):
+    """The keyboard wizard's background: rounded corners in the transparent green, a dark caption
+    strip with a close box, a lighter body framing the edit line and the list."""
+    caption, body, edge, box = (36, 60, 112), (214, 222, 236), (20, 32, 70), (200, 60, 60)
+    pix = [[body for _ in range(w)] for _ in range(h)]
+    for y in range(h):
+        for x in range(w):
+            if y < 22:
+                pix[y][x] = caption
+            if x in (0, w - 1) or y in (0, h - 1):
+                pix[y][x] = edge
+    for y in range(4, 19):
+        for x in range(w - 22, w - 7):
+            pix[y][x] = box if (x - (w - 22)) not in (0, 14) and y not in (4, 18) else edge
+    for k in range(4):
+        for y, x in ((k, 0), (0, k), (k, w - 1), (0, w - 1 - k), (h - 1 - k, 0), (h - 1, k),
+                     (h - 1 - k, w - 1), (h - 1, w - 1 - k)):
+            if k < 3 or (y, x) in ((0, 0), (0, w - 1), (h - 1, 0), (h - 1, w - 1)):
+                pix[y][x] = GREEN
+    return pix
+
+
+def draw_keyguy_pictures():
+    write_bmp(os.path.join(IMAGES, "701.bmp"), keyguy_picture(173, 228))
+    write_bmp(os.path.join(IMAGES, "702.bmp"), keyguy_picture(285, 340))
+
+
 def column_item_icon():
     """16 x 16 (r, g, b, a): a white column with a blue head and grey lines, framed in grey."""
     pix = [[(0, 0, 0, 0)] * 16 for _ in range(16)]
@@ -642,6 +669,7 @@ def main():
     write_ico(os.path.join(IMAGES, "128.ico"), [32, 16])
     draw_startup_pictures()
     write_formula_icons()
+    draw_keyguy_pictures()
     write_signal_icons()
     draw_column_item_icon()
     draw_dialog_icons()

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "app/appdirs.h"
 #include "app/settings/colorscheme.h"
@@ -164,6 +165,53 @@ BYTE* Item(BYTE* it, int market, const char* code, int key, int op) {
   int positive = 5;
   std::memcpy(it + 85, &positive, 4);
   return it;
+}
+
+TEST(KeyGuyServices, SearchAnswersWhatFitsAndExecuteCutsTheCode) {
+  BYTE in[27] = {};
+  std::memcpy(in, "6", 1);
+  in[21] = 1;   // full mode
+  in[22] = 1;   // all markets
+  const int32_t max = 500;
+  std::memcpy(in + 23, &max, 4);
+  BYTE out[276];
+  int outLen = sizeof out;
+  SetKeyGuyServices(KeyGuyServices{});
+  EXPECT_EQ(0, CalcInfoCallBack(20, in, sizeof in, out, outLen, 0));   // no wizard installed
+  static int s_max = 0;
+  static std::string s_text, s_code;
+  static int s_kind = 0;
+  KeyGuyServices svc;
+  svc.search = [](char* text, int full, int kind, int m, int* codes) {
+    s_text = text;
+    s_max = m;
+    for (int i = 0; i < 100; ++i) codes[i] = 1000 + i;
+    return full == 1 && kind == 1 ? 100 : 0;
+  };
+  svc.execute = [](int kind, const char* code) {
+    s_kind = kind;
+    s_code = code;
+    return 0;
+  };
+  SetKeyGuyServices(svc);
+  ASSERT_EQ(1, CalcInfoCallBack(20, in, sizeof in, out, outLen, 0));
+  EXPECT_EQ("6", s_text);
+  EXPECT_EQ(500, s_max);
+  // 100 codes found; the 276 bytes hold the count and 68 of them, and the count says 68.
+  int32_t count = 0, last = 0;
+  std::memcpy(&count, out, 4);
+  std::memcpy(&last, out + 4 + 67 * 4, 4);
+  EXPECT_EQ(68, count);
+  EXPECT_EQ(1067, last);
+  // A row kind and a code of more than 18 bytes.
+  BYTE row[40] = {};
+  const int16_t kind = 7;
+  std::memcpy(row, &kind, 2);
+  std::memcpy(row + 2, "ABCDEFGHIJKLMNOPQRSTUVWX", 24);
+  EXPECT_EQ(1, CalcInfoCallBack(22, row, sizeof row, nullptr, outLen, 0));
+  EXPECT_EQ(7, s_kind);
+  EXPECT_EQ("ABCDEFGHIJKLMNOPQR", s_code);
+  SetKeyGuyServices(KeyGuyServices{});
 }
 
 TEST_F(Callbacks, Annotations) {

@@ -1,0 +1,47 @@
+// The handlers of the internal command families (view, layout and security commands; page,
+// information and chat commands), called by the executor with the command and its word's length.
+#pragma once
+
+#include <string>
+
+using InnerCmdHandler = void (*)(const char* command, size_t wordLength);
+
+namespace innercmd {
+
+// Views, layouts, securities and the main window.
+void ExpandBigData(const char* c, size_t n);
+void HideControl(const char* c, size_t n);
+void Ignore(const char* c, size_t n);
+void AddToZxg(const char* c, size_t n);
+void DataBrowser(const char* c, size_t n);
+void Cwzb(const char* c, size_t n);
+void ReenterOrQuit(const char* c, size_t n);
+void Topic(const char* c, size_t n);
+void Deep(const char* c, size_t n);
+void Script(const char* c, size_t n);
+void Indicator(const char* c, size_t n);
+void Selection(const char* c, size_t n);
+void BreedIndicator(const char* c, size_t n);
+void Layout(const char* c, size_t n);
+void GnPlugin(const char* c, size_t n);
+void Security(const char* c, size_t n);
+void RefreshAllHq(const char* c, size_t n);
+void CloseMyView(const char* c, size_t n);
+
+// Pages, links, information and chat.
+void RibbonJsView(const char* c, size_t n);
+void RibbonEntry(const char* c, size_t n);
+void Link(const char* c, size_t n);
+void F11Tree(const char* c, size_t n);
+void TpAnswer(const char* c, size_t n);
+void PopupPage(const char* c, size_t n);
+void RunProgram(const char* c, size_t n);
+void Chat(const char* c, size_t n);
+
+// A link as the link opener takes it: an internal URL runs its command; mode 0 an outside address
+// in the system's browser. Modes 1 and 2 wait for the browser views.
+void OpenLink(const char* url, int mode);
+// A field of a text at a one-character separator (1 upward), at most size - 1 bytes.
+std::string Field(const char* text, char separator, int n);
+
+}  // namespace innercmd

@@ -1,0 +1,269 @@
+// The internal URL dispatcher and the command executor: the five URL forms, and the command
+// words in their order (the order is part of the grammar: a longer word before its beginning).
+#include "frame/innerurl.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "frame/innercmds.h"
+#include "frame/viewhelpers.h"
+#include "login/userrights.h"
+
+int g_bRestartProgram = 0;
+int g_bCloseByCommand = 0;
+
+PendingPageTexts& PendingPages() {
+  static PendingPageTexts p;
+  return p;
+}
+
+namespace {
+
+bool StartsNoCase(const char* text, const char* prefix) {
+  return strncasecmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+struct Word {
+  const char* word;
+  bool exact;
+  InnerCmdHandler handler;   // null: the family waits for its subsystem (the command ends here)
+};
+
+using namespace innercmd;
+
+// The words in the order they are tried; the first that matches wins.
+const Word kWords[] = {
+    // Waits for the trading commands: "VORBJY_", "hqjy", "thirdlogin_".
+    {"VORBJY_", false, nullptr},
+    {"expandbigdata", false, ExpandBigData},
+    {"hidecontrol_", false, HideControl},
+    {"hqjy", false, nullptr},
+    {"thirdlogin_", false, nullptr},
+    {"outlookbarindex_", false, Ignore},
+    {"ribbonbarindex_", false, Ignore},
+    {"ribbonbarmenu_", false, Ignore},
+    // Waits for the information library's message boxes.
+    {"msgbox_", false, nullptr},
+    // Waits for the home views and the top page of the frame.
+    {"refreshhomepage", false, nullptr},
+    {"refreshtoppage", false, nullptr},
+    {"hidetoppage", false, nullptr},
+    {"firstshowpage_", false, nullptr},
+    {"addtoshortcut_", false, Ignore},
+    {"addtozxg", false, AddToZxg},
+    {"adv_", false, DataBrowser},
+    {"hkadv_", false, DataBrowser},
+    {"jjadv_", false, DataBrowser},
+    {"lcadv_", false, DataBrowser},
+    {"zqadv_", false, DataBrowser},
+    {"qhadv_", false, DataBrowser},
+    {"cwzb", false, Cwzb},
+    // Waits for the report-window library: the script dialogs and "myright_hobrek".
+    {"myright_hobrek", false, nullptr},
+    {"dlgpylib_", false, nullptr},
+    {"dlgpy_", false, nullptr},
+    {"dlgpytp_", false, nullptr},
+    {"dlglocalpy_", false, nullptr},
+    {"winpy_", false, nullptr},
+    // Waits for the function-module registry (FindPluginModule).
+    {"pluginview_", false, nullptr},
+    {"plugindlg_", false, nullptr},
+    {"reenter", true, ReenterOrQuit},
+    {"quitall", true, ReenterOrQuit},
+    {"topic_", false, Topic},
+    {"topictp_", false, Topic},
+    {"topic2_", false, Topic},
+    {"topic3_", false, Topic},
+    {"topicadv_", false, Topic},
+    {"topicjj_", false, Topic},
+    {"topicqh_", false, Topic},
+    {"topiczq_", false, Topic},
+    {"topichk_", false, Topic},
+    {"topiclc_", false, Topic},
+    {"topiczx_", false, Topic},
+    {"topichg_", false, Topic},
+    {"topichg2_", false, Topic},
+    {"topicfav_", false, Topic},
+    {"localtopic_", false, Topic},
+    {"deep_", false, Deep},
+    {"py_", false, Script},
+    {"localpy_", false, Script},
+    {"pytp_", false, Script},
+    // Waits for the information library: "info2_".
+    {"info2_", false, nullptr},
+    {"breedzb_", false, BreedIndicator},
+    {"zb_", false, Indicator},
+    {"speczb_", false, Indicator},
+    {"sel_", false, Selection},
+    {"exp_", false, Indicator},
+    {"padcode_", false, Layout},
+    {"syspadcode_", false, Layout},
+    {"cloudpadcode_", false, Layout},
+    {"cloudpad", false, Layout},
+    {"gnplug_view_", false, GnPlugin},
+    {"gnplug_dlg_", false, GnPlugin},
+    // Waits for the browser views (Chrome and OtherJs) and their pages.
+    {"chromeview", false, nullptr},
+    {"jsview", false, nullptr},
+    {"tabjsview_", false, nullptr},
+    {"specialjsview", false, nullptr},
+    {"ribbonjsview", false, RibbonJsView},
+    {"openribbonjs_", false, RibbonEntry},
+    {"deleteribbonjs_", false, RibbonEntry},
+    {"localurl", false, Link},
+    {"dlglocalurl_tp", false, Link},
+    {"dlglocalurl", false, Link},
+    {"inhttp", false, Link},
+    {"dlghttp", false, Link},
+    // Waits for the layout web unit's pending page ("unithttp").
+    {"unithttp", false, nullptr},
+    {"f11treeid/", false, F11Tree},
+    {"tpanswer/", false, TpAnswer},
+    {"qelpopie/", false, PopupPage},
+    {"exe:", false, RunProgram},
+    {"http", false, Link},
+    // Waits for the information library: its columns, contents and F10 functions.
+    {"info_", false, nullptr},
+    {"infocontent_", false, nullptr},
+    {"topinfo_", false, nullptr},
+    {"rollinfo_", false, nullptr},
+    {"gpmeta_", false, nullptr},
+    {"code_", false, Security},
+    {"breedjj_", false, Security},
+    {"breed_", false, Security},
+    {"tozst_", false, Security},
+    {"tloverlap_", false, Security},
+    {"block_", false, Security},
+    {"dssc_", false, Security},
+    {"HQGUI_", false, Security},
+    {"f10fun_", false, nullptr},
+    {"fixfile_", false, nullptr},
+    {"infourl_", false, nullptr},
+    // Waits for the strategy store and the stock-pool module.
+    {"opencl_", false, nullptr},
+    {"stoppool_", false, nullptr},
+    {"pausepool_", false, nullptr},
+    {"runpool_", false, nullptr},
+    {"openpool_", false, nullptr},
+    // Waits for the chip-analysis module.
+    {"zcfile", false, nullptr},
+    {"RefreshAllHq", true, RefreshAllHq},
+    {"closemyview", true, CloseMyView},
+    // Waits for the trading commands: "jy/", "jylogin/", "flatjy".
+    {"jy/", false, nullptr},
+    {"jylogin/", false, nullptr},
+    {"flatjy", false, nullptr},
+    {"ruvek/", false, Chat},
+    // The broker-run module's words ("addinwt_on" ...) are tried only while its trigger entry is
+    // loaded: waits for that module; until then such commands go to the named functions.
+};
+
+}  // namespace
+
+BOOL ParseAttachmentUrl(const char* rest, int* id, std::string* name) {
+  if (!rest) return FALSE;
+  const size_t len = std::strlen(rest);
+  const std::string digits(rest, len < 8 ? len : 8);
+  char* end = nullptr;
+  const long v = std::strtol(digits.c_str(), &end, 10);
+  if (digits.empty() || !end || *end) return FALSE;
+  *id = static_cast<int>(v);
+  *name = len > 8 ? std::string(rest + 8) : std::string();
+  return TRUE;
+}
+
+void ExecInnerUrlCmd(const char* command) {
+  if (!command || !command[0]) return;
+  // Waits for the module configuration's function right list (the right check of right-bound
+  // functions) and the product and function stores (their use counting).
+  for (const Word& w : kWords) {
+    const size_t n = std::strlen(w.word);
+    const bool hit = w.exact ? strcasecmp(command, w.word) == 0 : strncasecmp(command, w.word, n) == 0;
+    if (!hit) continue;
+    if (w.handler) w.handler(command, n);
+    return;
+  }
+  ExecNamedFunction(command);
+}
+
+int DispatchInnerUrl(const char* url) {
+  if (!url) return 0;
+  if (StartsNoCase(url, "HTTP://WWW.TREEID/")) {
+    ExecInnerUrlCmd(url + 18);
+    return 1;
+  }
+  if (StartsNoCase(url, "HTTP://TREEID/")) {
+    ExecInnerUrlCmd(url + 14);
+    return 1;
+  }
+  if (StartsNoCase(url, "HTTP://ATTACH/")) {
+    int id = 0;
+    std::string name;
+    if (ParseAttachmentUrl(url + 14, &id, &name)) {
+      // Waits for the information library: INFO_ShowFunc (function 1001) with the name and the
+      // id at byte 10 of its 156-byte title record.
+    }
+    return 1;
+  }
+  if (StartsNoCase(url, "http://f11treeid/")) {
+    if (!HasRight105()) return 1;
+    // Waits for the F11 view: CF11View::NavigateTo of the rest in the open "F11Txt" view.
+    return 1;
+  }
+  if (StartsNoCase(url, "http://notesystem.qelv6/")) {
+    // Waits for the trading host's Jelk_CallExtrenURL entry.
+    return 1;
+  }
+  return 0;
+}
+
+// ---- Ribbon pool ----------------------------------------------------------------------------------
+
+CRibbonPool& RibbonPool() {
+  static CRibbonPool p;
+  return p;
+}
+
+CRibbonPool::Entry* CRibbonPool::Find(int sequence) {
+  for (Entry& e : m_entries)
+    if (e.sequence == sequence) return &e;
+  return nullptr;
+}
+
+void CRibbonPool::Remove(CView* view) {
+  for (size_t i = 0; i < m_entries.size(); ++i)
+    if (m_entries[i].view == view) {
+      m_entries.erase(m_entries.begin() + static_cast<long>(i));
+      return;
+    }
+}
+
+void CRibbonPool::Show(const std::string& url, const std::string& title) {
+  const std::string cut = url.substr(0, 255);
+  for (Entry& e : m_entries) {
+    if (e.url != cut) continue;
+    // Waits for the script views' last-load time: a page older than 600 s is reloaded.
+    if (activate) activate(e.view);
+    return;
+  }
+  ++m_counter;
+  char named[32];
+  std::snprintf(named, sizeof named, "titletitle_%d", m_counter);
+  const std::string shown = title.empty() ? named : title;
+  if (m_entries.size() < static_cast<size_t>(kMaxEntries)) {
+    CView* v = openView ? openView() : nullptr;
+    if (!v) return;
+    m_entries.push_back({v, m_counter, cut});
+    if (loadPage) loadPage(v, cut, shown);
+    return;
+  }
+  Entry* oldest = &m_entries[0];
+  for (Entry& e : m_entries)
+    if (e.sequence < oldest->sequence) oldest = &e;
+  oldest->sequence = m_counter;
+  oldest->url = cut;
+  if (activate) activate(oldest->view);
+  if (loadPage) loadPage(oldest->view, cut, shown);
+}

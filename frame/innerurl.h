@@ -1,0 +1,81 @@
+// Internal command URLs on the pseudo-host "treeid": the dispatcher of the five URL forms, the
+// executor of one command with its word table, the named-function table, and the state the
+// command families leave for the views and the frame (pending texts, the page pools, the
+// restart flag).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win/wintypes.h"
+
+class CView;
+
+constexpr char kInnerUrlPrefix[] = "http://www.treeid/";
+
+// 1 when the URL was an internal one (whether or not its command did anything), 0 for an
+// ordinary URL the caller opens itself.
+int DispatchInnerUrl(const char* url);
+// The rest of an attachment URL: its first eight characters the id, the rest the file name
+// (empty when the text is shorter). FALSE when the id is not a number.
+BOOL ParseAttachmentUrl(const char* rest, int* id, std::string* name);
+// Runs one command (the text after the pseudo-host).
+void ExecInnerUrlCmd(const char* command);
+
+// The last step of the executor: a command looked up whole in the named-function table. TRUE
+// when the name was found (whatever its kind did).
+BOOL ExecNamedFunction(const char* name);
+// The table's entry of a name (case-insensitive), or null.
+struct NamedFunction {
+  char name[20];
+  int32_t kind;
+  int32_t value;
+};
+static_assert(sizeof(NamedFunction) == 28, "a named function is 28 bytes");
+const NamedFunction* FindNamedFunction(const char* name);
+
+// The pending parameter texts the command families fill for the views they start.
+struct PendingPageTexts {
+  std::string advPage;     // the data browsers
+  std::string topic;       // the topic view, and "deep" for the deep-data view
+  std::string script;      // the script view
+  std::string selection;   // the condition selection (cleared after the command)
+  std::string title;       // the script dialogs' window title
+};
+PendingPageTexts& PendingPages();
+
+// The program's restart flag ("reenter" 1, "quitall" 0) and the closing-by-command flag.
+extern int g_bRestartProgram;
+extern int g_bCloseByCommand;
+
+// The ribbon pool of script pages: at most 10 entries; the counter rises for each new page; the
+// eleventh different page reuses the entry with the smallest sequence number.
+class CRibbonPool {
+ public:
+  struct Entry {
+    CView* view;
+    int sequence;
+    std::string url;
+  };
+  static constexpr int kMaxEntries = 10;
+  // Opens a script view (null when none opens) and loads a page into a view (URL and title).
+  std::function<CView*()> openView;
+  std::function<void(CView*, const std::string&, const std::string&)> loadPage;
+  std::function<void(CView*)> activate;
+  // The page: an entry with the same URL is activated; else a new view, or the oldest entry's.
+  void Show(const std::string& url, const std::string& title);
+  // The entry of a sequence number, or null.
+  Entry* Find(int sequence);
+  void Remove(CView* view);
+  const std::vector<Entry>& Entries() const { return m_entries; }
+  int Counter() const { return m_counter; }
+
+ private:
+  std::vector<Entry> m_entries;
+  int m_counter = 0;
+};
+CRibbonPool& RibbonPool();
+
+// The text of a chat request that the messaging module may take (at most 1000 characters).
+constexpr size_t kMaxChatText = 1000;

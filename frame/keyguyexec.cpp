@@ -1,0 +1,149 @@
+// ExecKeyGuyResult: a chosen row of the keyboard wizard (or a kind and code of the same meaning
+// from the frame, internal links and outside modules) carried into the right view or function.
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "app/features/rightsrecord.h"
+#include "app/settings/periodtable.h"
+#include "datastore/hqdatamgr.h"
+#include "formula/keyfunctable.h"
+#include "frame/keyguydlg.h"
+#include "frame/mainframe.h"
+#include "frame/viewhelpers.h"
+#include "units/comview.h"
+#include "units/comview2.h"
+#include "units/unitmsg.h"
+#include "units/viewmanager.h"
+
+namespace {
+
+constexpr UINT kMsgGridSector = 9001;   // wparam sector code, lparam -1
+
+CView* ActiveView() { return HasCurrentView() ? g_ViewManager.m_pActiveView : nullptr; }
+
+const StockInfo* FindSecurity(int kind, const char* code) {
+  if (!g_pHqDataMgr) return nullptr;
+  if (kind >= 20) return g_pHqDataMgr->FindExtStock(kind - 20, code);
+  if (kind == 1 || kind == 2) {
+    char six[7] = {};
+    std::strncpy(six, code, 6);
+    const int index = g_pHqDataMgr->GetIndexByNumCode(std::atol(six), static_cast<short>(kind - 1));
+    return g_pHqDataMgr->GetStockByIndex(index);
+  }
+  return g_pHqDataMgr->FindStockByCode(code, FALSE);
+}
+
+void ShowSecurity(const StockInfo& s, int skip) {
+  CView* v = ActiveView();
+  const int market = s.nMarket;
+  if (!skip && v) {
+    // Waits for the text, F11, deep-data, history-report and deep-analysis views: each takes the
+    // security itself when it is the active view.
+    if (auto* com2 = dynamic_cast<CComView2*>(v)) {
+      if (com2->HasLinkedFollower(0)) {
+        com2->ChangeSecurity(g_pHqDataMgr->GetIndexOf(&s), 0, 0, 0);
+        return;
+      }
+    }
+  }
+  // Waits for the linked-layout setting (ShowGpInPadLayout) of views other than the fixed one.
+  if (auto* com = dynamic_cast<CComView*>(v)) {
+    com->ShowSecurity(s.Code, market, -1);
+    return;
+  }
+  const int period = s.nType >= 8 && s.nType <= 11 && market >= 2 ? 4 : -1;
+  OpenGpInView(s.Code, market, 0, nullptr, 0, -1, -1, period);
+}
+
+}  // namespace
+
+int ExecKeyGuyResult(int kind, const char* code, int skip) {
+  if (!code) code = "";
+  const bool security = kind == 0 || kind == 1 || kind == 2 || kind >= 20;
+  if (security) {
+    const StockInfo* s = FindSecurity(kind, code);
+    if (!s) return 0;
+    CloseModalPopups();
+    ShowSecurity(*s, skip);
+    return 0;
+  }
+  CView* v = ActiveView();
+  auto* com2 = dynamic_cast<CComView2*>(v);
+  switch (kind) {
+    case 3: {
+      const int sector = std::atoi(code);
+      // The Hong Kong and US sectors need the extended host logged in. Waits for the grid's
+      // EnsureDsLink to be reachable from here: it would try a quiet connect first.
+      if (sector >= 3500 && sector <= 4099 && !g_UserRight.bDsQuoteRight) return 0;
+      if (com2 && com2->HasPlainGridUnit()) {
+        com2->SendMessage(kMsgGridSector, static_cast<WPARAM>(sector), static_cast<LPARAM>(-1));
+      } else if (CView* grid = GetOrOpenView("Grid")) {
+        grid->SendMessage(kMsgGridSector, static_cast<WPARAM>(sector), static_cast<LPARAM>(-1));
+      }
+      return 0;
+    }
+    case 4:
+    case 5:
+    case 11: {
+      const int code2 = kind == 11 ? FindExpertByName(ProgramKeyGuySource(), code)
+                                   : FindIndexByName(ProgramKeyGuySource(), code, kind == 5);
+      if (!code2) return 0;
+      if (com2) com2->SendMessage(kMsgShowFunc, static_cast<WPARAM>(code2), 0);
+      else OpenFuncInView(1, nullptr, 0, code2, 0, nullptr, 0, -1, -1, 0, -1);
+      return 0;
+    }
+    case 6: {
+      for (int k = 0; k < 6; ++k) {
+        if (strcasecmp(kChartTypes[k].key, code) != 0) continue;
+        // Waits for the K-line chart's main-chart style and solid-candle flag (the style of key k).
+        if (com2) com2->Invalidate();
+        else OpenFuncInView(1, nullptr, 0, kKgChartType + k, 0, nullptr, 0, -1, -1, 0, -1);
+        return 0;
+      }
+      return 0;
+    }
+    case 7: {
+      const int row = FindKeyFuncRow(code);
+      int fkind = 0, id = 0;
+      if (row >= 0) {
+        fkind = g_KeyFuncTable[row].nKind;
+        id = g_KeyFuncTable[row].nFunction;
+        if (fkind == 2 && id >= 831 && id <= 842) {
+          // 831.. are the period types 0..; the position in the table plus 801.
+          static const int kTypes[12] = {kPeriodMin5,  kPeriodMin15, kPeriodMin30, kPeriodMin60,
+                                         kPeriodDay,   kPeriodWeek,  kPeriodMonth, kPeriodMin1,
+                                         kPeriodMinN,  kPeriodDayN,  kPeriodSeason, kPeriodYear};
+          const int pos = FindPeriodIndex(kTypes[id - 831], FALSE);
+          if (pos < 0) return 0;
+          id = pos + 801;
+        }
+      } else {
+        const KeyGuySource& src = ProgramKeyGuySource();
+        int j = 0;
+        for (; j < src.LayoutCount(); ++j)
+          if (src.LayoutKey(j) == code) break;
+        if (j >= src.LayoutCount()) return 0;
+        fkind = 0;
+        id = 2000 + j;
+      }
+      if (g_pMainFrame) g_pMainFrame->OpenFuncByKind(fkind, id);
+      return 0;
+    }
+    case 8:
+      if (g_pMainFrame) g_pMainFrame->PostMessage(WM_COMMAND, std::atoi(code) + 9300, 0);
+      return 0;
+    case 9:
+      if (g_pMainFrame) g_pMainFrame->PostMessage(WM_COMMAND, std::atoi(code) + 3050, 0);
+      return 0;
+    case 10:
+    case 12:
+      // Waits for the area list, the product list and the web views (OpenURL).
+      return 0;
+    case 13:
+      // Waits for the futures trade module (IsCtpJyLogin, its order entry).
+      return 0;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,162 @@
+// The program's tables for the keyboard wizard: the store's securities and former names, the
+// formula engine's indicators, the sectors, the layout list and the user's shortcuts.
+#include <cstring>
+
+#include "app/editions.h"
+#include "app/features/embui.h"
+#include "app/features/rightsrecord.h"
+#include "app/settings/periodtable.h"
+#include "app/settings/usersettings.h"
+#include "datastore/basedata/blockcfg.h"
+#include "datastore/hqdatamgr.h"
+#include "formula/formulaglue.h"
+#include "frame/keyguymatch.h"
+#include "sectors/blocks/customblocks.h"
+#include "sectors/blocks/serverblocks.h"
+#include "units/padlist.h"
+#include "units/shortcutfile.h"
+
+namespace {
+
+constexpr int kMaxCustomSectors = 400;
+
+class ProgramSource : public KeyGuySource {
+ public:
+  const KeyGuyFlags& Flags() const override {
+    KeyGuyFlags& f = ProgramKeyGuyFlags();
+    f.hasDS = g_HasDS;
+    f.dsConnected = g_UserRight.bDsQuoteRight;
+    f.hkVersion = g_HKVersion;
+    f.dzVersion = g_DZVersion;
+    f.onlyHK = g_OnlyHK;
+    f.hkMarket = g_HasHKMarket;
+    f.usMarket = g_HasUSMarket;
+    f.hkRight = g_UserRight.bHKRight;
+    f.futuresModule = g_CTPWTVersion;
+    f.brokerTradeModule = g_QSWTVersion;
+    f.hasBatchZQ = g_HasBatchZQ;
+    f.useSWHY = g_UseSWHY;
+    f.oftenUseCount = UserSettings.nOftenUseZb;
+    f.periodCount = g_nDiyPeriodCount;
+    // Waits for the trading modules: the one-key cancel and grid-trading flag, the margin-trading
+    // flag, the broker edition number, the futures trade login and the product list.
+    return f;
+  }
+  int DomesticCount() const override {
+    return g_pHqDataMgr && g_pHqDataMgr->IsLoaded() ? g_pHqDataMgr->GetStockCount(10) : 0;
+  }
+  const StockInfo* Domestic(int index) const override {
+    return index >= 0 && index < DomesticCount() ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+  }
+  bool HasSectorData(int index) const override {
+    // Waits for the sector list's member data of the 880 sector indices.
+    (void)index;
+    return false;
+  }
+  int ExtCount() const override { return g_pHqDataMgr ? g_pHqDataMgr->GetExtCount() : 0; }
+  const StockInfo* Ext(int j) const override {
+    return g_pHqDataMgr ? g_pHqDataMgr->GetExtStockInternal(kExtIndexBase + j) : nullptr;
+  }
+  int FormerCount() const override {
+    const RenameRecord* t = nullptr;
+    return g_pHqDataMgr ? g_pHqDataMgr->GetProfileCount(&t) : 0;
+  }
+  const RenameRecord* Former(int i) const override {
+    const RenameRecord* t = nullptr;
+    const int n = g_pHqDataMgr ? g_pHqDataMgr->GetProfileCount(&t) : 0;
+    return t && i >= 0 && i < n ? t + i : nullptr;
+  }
+  int ResolveSecurity(int market, const char* code) const override {
+    return g_pHqDataMgr && code ? g_pHqDataMgr->GetIndexByMarketCode(code, static_cast<short>(market))
+                                : -1;
+  }
+  bool FindShortcut(const char* text, int* market, std::string* code) const override {
+    auto it = UserShortcuts.find(text);
+    if (it == UserShortcuts.end()) return false;
+    *market = it->second.market;
+    *code = it->second.code;
+    return true;
+  }
+  int IndicatorCount(int kind) const override {
+    return g_pCalcInterface ? g_pCalcInterface->GetIndexNum(static_cast<BYTE>(kind)) : 0;
+  }
+  bool IndicatorInfo(int kind, int i, std::string* name, std::string* desc) const override {
+    const tag_INDEXINFO* r =
+        g_pCalcInterface ? g_pCalcInterface->GetIndexInfo(static_cast<BYTE>(kind), i) : nullptr;
+    if (!r) return false;
+    *name = r->acName;
+    *desc = r->acDesc;
+    return true;
+  }
+  int CustomSectorCount() const override {
+    int k = 0;
+    while (k < kMaxCustomSectors && !GetBlockName(k + 2).empty()) ++k;
+    return k;
+  }
+  std::string CustomSectorName(int k) const override { return GetBlockName(k + 2); }
+  std::string CustomSectorStem(int k) const override { return GetBlockStem(k + 2); }
+  int SectorCount(int list) const override {
+    switch (list) {
+      case kIndustries:
+        return g_pBlockCfgData ? g_pBlockCfgData->GetCount(g_UseSWHY ? 3 : 1) : 0;
+      case kConcepts: return GetSectorCount(kGnSectors);
+      case kStyles: return GetSectorCount(kFgSectors);
+      case kIndexMembers: return GetSectorCount(kZsSectors);
+      case kUsSectors: return g_pBlockCfgData ? g_pBlockCfgData->GetUsSectorCount() : 0;
+      default:
+        // Waits for the sector service: the combination sectors and the Hong Kong lists.
+        return 0;
+    }
+  }
+  std::string SectorName(int list, int i) const override {
+    if (list == kIndustries && g_pBlockCfgData) {
+      const char* n = g_pBlockCfgData->GetName(g_UseSWHY ? 3 : 1, i);
+      return n ? n : "";
+    }
+    if (list == kUsSectors && g_pBlockCfgData) {
+      const UsSectorEntry* e = g_pBlockCfgData->GetUsSector(i);
+      return e ? std::string(e->Name, strnlen(e->Name, sizeof e->Name)) : "";
+    }
+    const int kind = list == kConcepts ? kGnSectors : list == kStyles ? kFgSectors : kZsSectors;
+    if (list != kConcepts && list != kStyles && list != kIndexMembers) return {};
+    auto table = GetSectorTable(kind);
+    if (!table || i < 0 || i >= static_cast<int>(table->size())) return {};
+    const SectorRecord& r = (*table)[static_cast<size_t>(i)];
+    return std::string(r.Name, strnlen(r.Name, sizeof r.Name));
+  }
+  // Waits for the market-category table (numbers and names of the categories).
+  int CategoryCount() const override { return 0; }
+  int CategoryNumber(int) const override { return 0; }
+  std::string CategoryName(int) const override { return {}; }
+  int LayoutCount() const override {
+    const int first = PadSysCount + PadCloudCount;
+    return static_cast<int>(PadList.size()) > first ? static_cast<int>(PadList.size()) - first : 0;
+  }
+  std::string LayoutKey(int j) const override { return Pad(j).shortcutText; }
+  std::string LayoutStem(int j) const override { return Pad(j).stem; }
+  std::string LayoutName(int j) const override { return Pad(j).showName; }
+  // Waits for the initial-layout and linked-layout settings: no layout is marked yet.
+  int LayoutRole(int) const override { return 0; }
+  // Waits for the area list (CAreaList) and the product list.
+  int AreaCount() const override { return 0; }
+  bool AreaEntry(int, std::string*, std::string*, std::string*) const override { return false; }
+  int ProductCount() const override { return 0; }
+  bool ProductEntry(int, std::string*, bool*) const override { return false; }
+
+ private:
+  static const PadInfo& Pad(int j) {
+    return PadList[static_cast<size_t>(PadSysCount + PadCloudCount + j)];
+  }
+};
+
+}  // namespace
+
+KeyGuyFlags& ProgramKeyGuyFlags() {
+  static KeyGuyFlags f;
+  return f;
+}
+
+KeyGuySource& ProgramKeyGuySource() {
+  static ProgramSource s;
+  return s;
+}

@@ -1,0 +1,151 @@
+// The internal commands of pages, links and chat: the ribbon pool's pages, the link words, the
+// F11 tree, answers of the cooperating host, the pop-up page, outside programs and chat texts.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <strings.h>
+
+#include "app/appdirs.h"
+#include "app/editions.h"
+#include "app/util/appmsgbox.h"
+#include "frame/innercmds.h"
+#include "frame/innerurl.h"
+#include "frame/mainframe.h"
+#include "info/shellopen.h"
+#include "login/userrights.h"
+#include "platform/sys/files.h"
+
+namespace {
+
+CWnd* Main() {
+  return g_pMainFrame && g_pMainFrame->GetSafeHwnd() ? g_pMainFrame : nullptr;
+}
+
+// The title of a ribbon page after its marker "qelmyietitle" (the character after it skipped);
+// the URL keeps the marker.
+std::string RibbonTitle(const std::string& url) {
+  const size_t at = url.find("qelmyietitle");
+  return at == std::string::npos || at + 13 > url.size() ? std::string() : url.substr(at + 13);
+}
+
+// An outside program only from the program's own folder (no ".." out of it).
+bool InsideProgramFolder(const std::string& program) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path base = fs::weakly_canonical(QelOsPath(g_ProgramDir), ec);
+  if (ec) return false;
+  fs::path p = QelOsPath(program.c_str());
+  if (p.is_relative()) p = base / p;
+  const fs::path full = fs::weakly_canonical(p, ec);
+  if (ec) return false;
+  const auto rel = full.lexically_relative(base);
+  return !rel.empty() && *rel.begin() != ".." && fs::is_regular_file(full, ec);
+}
+
+}  // namespace
+
+namespace innercmd {
+
+std::string Field(const char* text, char separator, int n) {
+  std::string s = text ? text : "";
+  size_t start = 0;
+  for (int i = 1; i < n; ++i) {
+    const size_t at = s.find(separator, start);
+    if (at == std::string::npos) return {};
+    start = at + 1;
+  }
+  const size_t end = s.find(separator, start);
+  return s.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+void OpenLink(const char* url, int mode) {
+  if (!url || !url[0]) return;
+  if (DispatchInnerUrl(url)) return;
+  if (mode == 0) {
+    ShellOpenURL(Main() ? Main()->GetSafeHwnd() : nullptr, "open", url, SW_SHOWNORMAL);
+    return;
+  }
+  // Waits for the browser view (mode 1) and the pop-up browser (mode 2), with the URL macros.
+}
+
+void Link(const char* c, size_t n) {
+  if (strncasecmp(c, "localurl", 8) == 0) return OpenLink(c + n, 1);
+  if (strncasecmp(c, "dlglocalurl", 11) == 0) return OpenLink(c + n, 2);
+  if (strncasecmp(c, "inhttp", 6) == 0) return OpenLink(c + 2, 1);
+  if (strncasecmp(c, "dlghttp", 7) == 0) return OpenLink(c + 3, 2);
+  OpenLink(c, 0);   // "http": the whole command
+}
+
+void RibbonJsView(const char* c, size_t n) {
+  // Waits for the URL macros of the browser views (ReplaceURLMacro).
+  const std::string url = c + n;
+  RibbonPool().Show(url, RibbonTitle(url));
+}
+
+void RibbonEntry(const char* c, size_t n) {
+  CRibbonPool::Entry* e = RibbonPool().Find(std::atoi(c + n));
+  if (!e || !e->view) return;
+  if (strncasecmp(c, "openribbonjs_", 13) == 0) {
+    if (RibbonPool().activate) RibbonPool().activate(e->view);
+  } else if (CFrameWnd* f = e->view->GetParentFrame()) {
+    f->PostMessage(WM_CLOSE, 0, 0);
+  }
+}
+
+void F11Tree(const char*, size_t) {
+  if (!HasRight105()) return;
+  // Waits for the F11 view ("F11Txt"): its page, the pending F11 texts and message 2226.
+}
+
+void TpAnswer(const char* c, size_t n) {
+  CWnd* m = Main();
+  if (!m) return;
+  const char* p = c + n;
+  const char* us = std::strchr(p, '_');
+  const long b = us && us != p ? std::atol(us + 1) : 0;
+  m->PostMessage(2126, static_cast<WPARAM>(std::atol(p)), b);
+}
+
+void PopupPage(const char*, size_t) {
+  // Waits for the pop-up browser (its pending title and URL, message 2180).
+}
+
+void RunProgram(const char* c, size_t n) {
+  // Waits for the URL macros (ReplaceURLMacro) of the program text.
+  const std::string text = c + n;
+  const size_t at = text.find("param:");
+  const bool withArgs = at != std::string::npos && at + n >= 6;
+  const std::string program = withArgs ? text.substr(0, at) : text;
+  const std::string args = withArgs ? text.substr(at + 6) : std::string();
+  // Only a program of the program's own folders, its arguments handed over as they are.
+  if (!InsideProgramFolder(program)) return;
+  RunExternProgram(program.c_str(), nullptr, args.c_str(), 0);
+}
+
+void Chat(const char* c, size_t n) {
+  const char* sub = c + n;
+  struct Sub {
+    const char* word;
+    bool checked;
+  };
+  static const Sub kSubs[] = {{"OpenChatWnd/", true}, {"SendMsg/", true}, {"SendSMS/", false},
+                              {"ExecURL/", false}};
+  for (const Sub& s : kSubs) {
+    const size_t k = std::strlen(s.word);
+    if (strncasecmp(sub, s.word, k) != 0) continue;
+    const char* text = sub + k;
+    if (s.checked && std::strlen(text) > kMaxChatText) {
+      if (CWnd* m = Main()) AppMessageBox(m->GetSafeHwnd(), "内容太长", MB_ICONERROR);
+      return;
+    }
+    if (k == 12 && Field(text, '_', 1).empty()) {   // OpenChatWnd/ without a partner
+      ExecInnerUrlCmd("SHOWRUVEKMAIN");
+      return;
+    }
+    // Waits for the instant-messaging module's entries (URuvek_OpenChatWnd, SendMsg, SendSMS,
+    // ExecURL) with the fields of the text.
+    return;
+  }
+}
+
+}  // namespace innercmd

@@ -1,0 +1,161 @@
+// Internal command URLs in a running main frame: the five URL forms, a whole internal URL run
+// once, the deep-data, plug-in and layout commands, the ribbon pool, the chat text limit and the
+// named-function table.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/innerurl.h"
+#include "keyguyfixture.h"
+#include "platform/ctl/ctltest.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wndtest.h"
+
+namespace {
+
+class InnerUrl : public KeyGuyWindow {
+ protected:
+  // The commands and messages posted to the main window since the last call, in order (taken
+  // off its queue, so they do not run).
+  std::vector<std::pair<UINT, WPARAM>> Posted() {
+    std::vector<std::pair<UINT, WPARAM>> out;
+    MSG m;
+    while (PeekMessage(&m, frame->GetSafeHwnd(), 0, 0, PM_REMOVE))
+      if (m.message == WM_COMMAND || m.message == 2128) out.emplace_back(m.message, m.wParam);
+    return out;
+  }
+  static std::pair<UINT, WPARAM> Cmd(WPARAM id) { return {static_cast<UINT>(WM_COMMAND), id}; }
+  void TearDown() override {
+    g_bRestartProgram = g_bCloseByCommand = 0;
+    KeyGuyWindow::TearDown();
+  }
+};
+
+TEST_F(InnerUrl, TheFiveFormsAndOrdinaryUrls) {
+  Posted();
+  // Both prefixes in any case; "reenter" in any case sets the restart flag and closes.
+  EXPECT_EQ(1, DispatchInnerUrl("HTTP://TREEID/reenter"));
+  EXPECT_EQ(1, g_bRestartProgram);
+  EXPECT_EQ(1, g_bCloseByCommand);
+  EXPECT_EQ(1, DispatchInnerUrl("http://www.TreeId/QUITALL"));
+  EXPECT_EQ(0, g_bRestartProgram);
+  Posted();
+  // An attachment: eight characters of id, the rest the file name.
+  EXPECT_EQ(1, DispatchInnerUrl("http://attach/00001234a.doc"));
+  int id = 0;
+  std::string name;
+  ASSERT_TRUE(ParseAttachmentUrl("00001234a.doc", &id, &name));
+  EXPECT_EQ(1234, id);
+  EXPECT_EQ("a.doc", name);
+  ASSERT_TRUE(ParseAttachmentUrl("12", &id, &name));
+  EXPECT_EQ(12, id);
+  EXPECT_EQ("", name);
+  EXPECT_FALSE(ParseAttachmentUrl("abcdefgh.doc", &id, &name));
+  // An F11 link without right 105 is swallowed; an ordinary address is the caller's.
+  EXPECT_EQ(1, DispatchInnerUrl("http://f11treeid/page"));
+  EXPECT_EQ(0, DispatchInnerUrl("http://example.com/treeid/reenter"));
+  EXPECT_EQ(0, DispatchInnerUrl("https://www.treeid/hq"));
+  EXPECT_EQ(0, DispatchInnerUrl(""));
+  // A whole internal URL handed to the executor runs once (through the link row).
+  ExecInnerUrlCmd("http://www.treeid/gnplug_dlg_3");
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(23403)}), Posted());
+}
+
+TEST_F(InnerUrl, DeepDataPluginAndLayoutCommands) {
+  Posted();
+  // "deep_gp" without a current security: kind 1 for 601398 of market 1, to the F9 view.
+  ExecInnerUrlCmd("deep_gp");
+  QelTest::Pump();
+  ASSERT_FALSE(Routes().empty());
+  const RouteLog r = Routes().back();
+  EXPECT_EQ(338u, r.view);
+  EXPECT_EQ(kMsgShowFuncGp, r.msg);
+  EXPECT_EQ(1u, r.w);
+  EXPECT_EQ(g_pHqDataMgr->GetIndexByMarketCode("601398", 1), r.l);
+  EXPECT_EQ("deep", PendingPages().topic);
+  Posted();
+  // Plug-in numbers count from 1; 0 is raised to the first entry.
+  ExecInnerUrlCmd("gnplug_dlg_0");
+  ExecInnerUrlCmd("GNPLUG_VIEW_2");
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(23401), Cmd(23502)}), Posted());
+  // "cloudpadcode_" is a layout code, never "cloudpad"; a user layout posts 2100 + its place.
+  PadList.resize(4);
+  PadSysCount = 1;
+  PadCloudCount = 1;
+  std::snprintf(PadList[0].stem, sizeof PadList[0].stem, "sys");
+  std::snprintf(PadList[1].stem, sizeof PadList[1].stem, "cloud");
+  std::snprintf(PadList[2].stem, sizeof PadList[2].stem, "mine");
+  std::snprintf(PadList[3].stem, sizeof PadList[3].stem, "other");
+  ExecInnerUrlCmd("padcode_OTHER");
+  ExecInnerUrlCmd("syspadcode_sys");
+  ExecInnerUrlCmd("cloudpadcode_cloud");
+  ExecInnerUrlCmd("padcode_sys");   // not in the user part: nothing
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(2101), Cmd(2500), Cmd(2700)}), Posted());
+  PadList.clear();
+  PadSysCount = PadCloudCount = 0;
+}
+
+TEST_F(InnerUrl, TheEleventhRibbonPageReusesTheOldestEntry) {
+  CRibbonPool pool;
+  std::vector<std::unique_ptr<CRecGridView>> views;
+  std::vector<std::pair<CView*, std::string>> loads;
+  int activations = 0;
+  pool.openView = [&] {
+    views.push_back(std::make_unique<CRecGridView>());
+    return views.back().get();
+  };
+  pool.loadPage = [&](CView* v, const std::string& url, const std::string&) {
+    loads.emplace_back(v, url);
+  };
+  pool.activate = [&](CView*) { ++activations; };
+  for (int i = 1; i <= 10; ++i) pool.Show("page" + std::to_string(i), "");
+  EXPECT_EQ(10u, views.size());
+  pool.Show("page3", "");   // open already: activated, no new view, the counter stays
+  EXPECT_EQ(1, activations);
+  EXPECT_EQ(10, pool.Counter());
+  pool.Show("page11", "");
+  EXPECT_EQ(10u, views.size());
+  EXPECT_EQ(views[0].get(), loads.back().first);   // the entry of sequence 1
+  EXPECT_EQ(nullptr, pool.Find(1));
+  ASSERT_NE(nullptr, pool.Find(11));
+  EXPECT_EQ("page11", pool.Find(11)->url);
+}
+
+TEST_F(InnerUrl, ChatTextsAreLimitedTo1000Characters) {
+  QelCtlTest::Scope scope;
+  Posted();
+  ExecInnerUrlCmd(("ruvek/OpenChatWnd/" + std::string(1000, 'a')).c_str());
+  EXPECT_EQ(0, scope.Count(QelCtlTest::Kind::MessageBox));
+  ExecInnerUrlCmd(("ruvek/openchatwnd/" + std::string(1001, 'a')).c_str());
+  ASSERT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+  EXPECT_NE(std::string::npos, scope.Last(QelCtlTest::Kind::MessageBox)->text.find(
+                                   reinterpret_cast<const char*>(u8"內容太長")));
+  // Without a partner the messaging module's main window is asked for by its name.
+  ExecInnerUrlCmd("ruvek/OpenChatWnd/_hello");
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(629)}), Posted());
+}
+
+TEST_F(InnerUrl, NamedFunctions) {
+  Posted();
+  for (const char* name : {"hq", "Hq", "HQ"}) ExecInnerUrlCmd(name);
+  ExecInnerUrlCmd("HQX");
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(33039), Cmd(33039), Cmd(33039)}), Posted());
+  ExecInnerUrlCmd("GZQH");
+  ExecInnerUrlCmd("QH");
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(9347), Cmd(9347)}), Posted());
+  ExecInnerUrlCmd("PAD3");
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{{2128u, 1u}, Cmd(2102)}), Posted());
+  ExecInnerUrlCmd("MODULE14");
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(33714)}), Posted());
+  // "jy/closejy" belongs to the trading commands; alone it is no named function.
+  EXPECT_EQ(nullptr, FindNamedFunction("closejy"));
+  // A grid class opens the grid view with the class.
+  Routes().clear();
+  ExecInnerUrlCmd("ZXG");
+  ASSERT_FALSE(Routes().empty());
+  EXPECT_EQ(16u, Routes().back().w);
+}
+
+}  // namespace

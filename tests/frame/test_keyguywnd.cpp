@@ -1,0 +1,209 @@
+// The keyboard wizard in a running main frame over a small store: a typed character opens it and
+// its choice shows the security, an input-method burst opens it once with the whole text, the
+// security picker's market, the function dispatch into the grid and layout views, and a picture
+// of a two-area layout view with the wizard over it.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <filesystem>
+#include <set>
+
+#include "app/appdirs.h"
+#include "app/appflags.h"
+#include "app/settings/colorscheme.h"
+#include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
+#include "frame/keyguydlg.h"
+#include "frame/viewhelpers.h"
+#include "keyguyfixture.h"
+#include "platform/ctl/ctltest.h"
+#include "platform/sys/files.h"
+#include "platform/sys/profile.h"
+#include "tests/datastore/datastore_fixture.h"
+#include "units/comview2.h"
+#include "units/padlist.h"
+#include "units/unitmsg.h"
+#include "units/viewmanager.h"
+
+namespace {
+
+TEST_F(KeyGuyWindow, ATypedDigitOpensTheWizardAndItsChoiceShowsTheSecurity) {
+  CView* com = OpenViewByName("Com");
+  ASSERT_NE(nullptr, com);
+  QelCtlTest::Scope scope;
+  std::string first;
+  size_t rowsAt6 = 0;
+  scope.AnswerDialog(kKeyGuyDlgId, [&](CWnd* d) {
+    auto* k = static_cast<CKeyGuyDlg*>(d);
+    first = EditText(d);
+    rowsAt6 = k->ShownRows().size();
+    Type(d, "600000");
+    k->OnOK();
+  });
+  MSG m{com->GetSafeHwnd(), WM_CHAR, '6', 0, 0, {}};
+  int handled = 0;
+  EXPECT_EQ(1, KeyGuyOnChar(&m, com->GetSafeHwnd(), &handled, 0));
+  EXPECT_EQ(0, handled);
+  EXPECT_EQ("6", first);
+  EXPECT_GE(rowsAt6, 1u);
+  // The composite view shows the chosen security, and the row entered the recent results.
+  EXPECT_EQ(g_pHqDataMgr->GetIndexByNumCode(600000, 1), static_cast<CComView*>(com)->GetCurrentSecurity());
+  ASSERT_EQ(1u, KeyGuyRecent().size());
+  // A character the wizard does not take, and one while the assistant bar fills the frame.
+  MSG other{com->GetSafeHwnd(), WM_CHAR, '#', 0, 0, {}};
+  EXPECT_EQ(0, KeyGuyOnChar(&other, com->GetSafeHwnd(), &handled, 0));
+  SetKeyGuyBarMaximizedHook([] { return 1; });
+  EXPECT_EQ(0, KeyGuyOnChar(&m, com->GetSafeHwnd(), &handled, 0));
+  SetKeyGuyBarMaximizedHook(nullptr);
+  EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::Dialog));
+}
+
+TEST_F(KeyGuyWindow, AnInputMethodBurstOpensTheWizardOnceWithTheWholeText) {
+  CView* com = OpenViewByName("Com");
+  ASSERT_NE(nullptr, com);
+  QelCtlTest::Scope scope;
+  std::string seen;
+  std::vector<std::string> rows;
+  scope.AnswerDialog(kKeyGuyDlgId, [&](CWnd* d) {
+    seen = EditText(d);
+    for (const auto& r : static_cast<CKeyGuyDlg*>(d)->ShownRows()) rows.push_back(r.text);
+    static_cast<CKeyGuyDlg*>(d)->OnCancel();
+  });
+  const char* name = "浦发";   // four GB bytes
+  int handled = 0;
+  for (int i = 0; i < 4; ++i) {
+    MSG m{com->GetSafeHwnd(), WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(name[i])), 0, 0, {}};
+    EXPECT_EQ(0, KeyGuyOnChar(&m, com->GetSafeHwnd(), &handled, 0));
+  }
+  EXPECT_EQ(0, scope.Count(QelCtlTest::Kind::Dialog));   // nothing before the timer
+  EXPECT_STREQ(name, KeyGuyPendingText().text);
+  OnKeyGuyTimer();
+  EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::Dialog));
+  EXPECT_EQ(name, seen);
+  ASSERT_EQ(1u, rows.size());
+  EXPECT_NE(std::string::npos, rows[0].find("600000"));
+  EXPECT_EQ(0, KeyGuyPendingText().pending);
+  OnKeyGuyTimer();   // nothing pending: nothing opens
+  EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::Dialog));
+}
+
+TEST_F(KeyGuyWindow, ThePickerGivesTheMarketOfTheRowAndNullWhenCancelled) {
+  QelCtlTest::Scope scope;
+  const char* typed = "000001";
+  scope.AnswerDialog(kKeyGuyDlgId, [&](CWnd* d) {
+    EXPECT_EQ("0", EditText(d));   // the first character given
+    Type(d, typed);
+    static_cast<CKeyGuyDlg*>(d)->OnOK();
+  });
+  short market = 9;
+  const char* code = OpenKeyGuyDlg(0, 0, 500, 400, 1, 1, '0', &market);
+  ASSERT_NE(nullptr, code);
+  EXPECT_STREQ("000001", code);
+  EXPECT_EQ(0, market);
+  typed = "600000";
+  code = OpenKeyGuyDlg(10, 10, 0, 0, 1, 1, '0', &market);
+  ASSERT_NE(nullptr, code);
+  EXPECT_EQ(1, market);
+  // The picker searches securities only: a function key gives no row, so OK gives "".
+  typed = ".501";
+  code = OpenKeyGuyDlg(10, 10, 0, 0, 1, 1, '0', &market);
+  ASSERT_NE(nullptr, code);
+  EXPECT_STREQ("", code);
+  QelCtlTest::Scope cancel;
+  cancel.AnswerDialog(kKeyGuyDlgId, IDCANCEL);
+  EXPECT_EQ(nullptr, OpenKeyGuyDlg(0, 0, 500, 400, 1, 0, 0, &market));
+}
+
+TEST_F(KeyGuyWindow, FunctionsDispatchIntoTheGridAndLayoutViews) {
+  QelCtlTest::Scope scope;
+  auto last = [] { return Routes().empty() ? RouteLog{0, 0, 0} : Routes().back(); };
+  // Grid class 200 is opened as 201; the wizard's "HQT" row reaches the same.
+  EXPECT_EQ(1, frame->OpenFuncByKind(1, 200));
+  EXPECT_EQ(130u, last().view);
+  EXPECT_EQ(kMsgShowFunc, last().msg);
+  EXPECT_EQ(201u, last().w);
+  Routes().clear();
+  ExecKeyGuyResult(7, "HQT", 0);
+  ASSERT_FALSE(Routes().empty());
+  EXPECT_EQ(201u, last().w);
+  // A market-category row posts 9300 + its number, which the frame routes to the grid.
+  ExecKeyGuyResult(8, "5", 0);
+  QelTest::Pump();
+  EXPECT_EQ(static_cast<UINT>(WM_COMMAND), last().msg);
+  EXPECT_EQ(9305u, last().w);
+  // Numbers of 2000 and more go to the layout view past the system and cloud layouts.
+  PadSysCount = 2;
+  PadCloudCount = 1;
+  frame->OpenFuncByKind(0, 2003);
+  EXPECT_EQ(448u, last().view);
+  EXPECT_EQ(6u, last().w);
+  frame->SendMessage(WM_COMMAND, 2502, 0);
+  EXPECT_EQ(2u, last().w);
+  frame->SendMessage(WM_COMMAND, 2701, 0);
+  EXPECT_EQ(3u, last().w);
+  frame->SendMessage(WM_COMMAND, 2105, 0);
+  EXPECT_EQ(8u, last().w);
+  PadSysCount = PadCloudCount = 0;
+  // The book-level quick orders outside a composite view only tell; unknown numbers do nothing.
+  const size_t before = Routes().size();
+  frame->ExecFuncNumber(1011);
+  EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+  frame->ExecFuncNumber(1999);
+  EXPECT_EQ(before, Routes().size());
+  // A sector row sends 9001 to the grid; an unknown function key does nothing.
+  ExecKeyGuyResult(3, "700", 0);
+  EXPECT_EQ(9001u, last().msg);
+  EXPECT_EQ(700u, last().w);
+  const size_t count = Routes().size();
+  ExecKeyGuyResult(7, "NOSUCH", 0);
+  EXPECT_EQ(count, Routes().size());
+}
+
+TEST_F(KeyGuyWindow, PictureOfATwoAreaLayoutWithTheWizardOverIt) {
+  LoadColorSchemes();   // the built-in light set without a scheme file
+  SelectColorScheme(0);
+  const std::string file = std::string(g_UserDir) + "pad\\two.sp";
+  QelFlushProfileCache();
+  WriteBytes(QelOsPath(file.c_str()),
+             "[DEAFULTGP]\r\nName=two\r\nShowName=two\r\nUnitNum=2\r\n[STEP0]\r\nUnitStr=A\r\n"
+             "[STEP1]\r\nSplitWhich=0\r\nHowToSplit=1\r\nSplitRatio=40\r\nUnitStr=B\r\n");
+  LoadPadList();
+  const int index = LayoutFindByFile("two", 0);
+  ASSERT_GE(index, 0);
+  ASSERT_EQ(1, frame->SendToLayoutView(index));
+  auto* view = dynamic_cast<CComView2*>(g_ViewManager.m_pActiveView);
+  ASSERT_NE(nullptr, view);
+  QelTest::Pump();
+  EXPECT_EQ(2, view->GetUnitCount());
+  QelCtlTest::Scope scope;
+  QImage picture;
+  CRect wizard;
+  scope.AnswerDialog(kKeyGuyDlgId, [&](CWnd* d) {
+    QelTest::Pump();
+    picture = QelTest::RenderWindow(frame->GetSafeHwnd());
+    d->GetWindowRect(&wizard);
+    frame->ScreenToClient(&wizard);
+    QImage over = QelTest::RenderWindow(d->GetSafeHwnd());
+    QPainter p(&picture);
+    p.drawImage(wizard.left, wizard.top, over);
+    p.end();
+    static_cast<CKeyGuyDlg*>(d)->OnCancel();
+  });
+  MSG m{view->GetSafeHwnd(), WM_CHAR, '6', 0, 0, {}};
+  int handled = 0;
+  KeyGuyOnChar(&m, view->GetSafeHwnd(), &handled, 0);
+  ASSERT_FALSE(picture.isNull());
+  picture.save(QStringLiteral(QEL_PROGRAM_DIR "/../keyguy-layout.png"));
+  std::set<QRgb> colours;
+  for (int y = 0; y < picture.height(); y += 3)
+    for (int x = 0; x < picture.width(); x += 3) colours.insert(picture.pixel(x, y) & 0xFFFFFF);
+  EXPECT_GT(colours.size(), 4u);
+  // The wizard's caption strip is there, inside the frame's client area.
+  ASSERT_TRUE(wizard.Width() > 0 && wizard.left >= 0 && wizard.top >= 0);
+  EXPECT_EQ(qRgb(36, 60, 112) & 0xFFFFFF,
+            picture.pixel(wizard.left + wizard.Width() / 2, wizard.top + 10) & 0xFFFFFF);
+}
+
+}  // namespace
