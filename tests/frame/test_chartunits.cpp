@@ -85,6 +85,28 @@ class ChartUnits : public LiveHostTest {
       for (int x = r.left + 2; x < r.left + 300; ++x) text += pic.pixel(x, y) == textColour;
     EXPECT_GT(text, 20) << name;
   }
+  // The intraday chart's picture: the plot's right edge in the axis colour and the price line
+  // (pen 10) inside the plot, at the y of the host's last price.
+  void ExpectMinuteLine(CMainFrame* frame, const ZST_UNIT& unit, const char* name) {
+    QelTest::Pump();
+    QImage pic = QelTest::RenderWindow(frame->GetSafeHwnd());
+    pic.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../") + QString::fromUtf8(name));
+    CPoint origin(0, 0);
+    ::ClientToScreen(unit.GetView()->GetSafeHwnd(), &origin);
+    CPoint base(0, 0);
+    ::ClientToScreen(frame->GetSafeHwnd(), &base);
+    const CPoint at(unit.GetRect().left + origin.x - base.x, unit.GetRect().top + origin.y - base.y);
+    auto rgb = [](COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)).rgb(); };
+    const ZstLayout& L = unit.m_Layout;
+    EXPECT_EQ(rgb(g_DrawToolkit.GetRoleColor(kColorFrame)), pic.pixel(at.x + L.plotRight, at.y + L.centreLine - 5));
+    const QRgb line = rgb(g_DrawToolkit.GetPenColor(10));
+    int last = unit.m_nMinuteCount - 2;
+    const int x = at.x + unit.MinuteToPlotX(unit.m_Minutes[last].nMinute, -1);
+    const int y = at.y + unit.PriceToPlotY(unit.m_Minutes[last].fPrice);
+    int found = 0;
+    for (int dy = -1; dy <= 1; ++dy) found += pic.pixel(x, y + dy) == line;
+    EXPECT_GT(found, 0) << name << " at " << x << "," << y;
+  }
   CFrameTestApp& app = FrameTestApp();
 };
 
@@ -132,7 +154,7 @@ TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
     EXPECT_EQ(minutes[i].volume, zst->m_Minutes[i].dwVolume);
   }
   EXPECT_EQ(3u, ZstLastValueLines(*zst).size());
-  ASSERT_NO_FATAL_FAILURE(ExpectFrameAndText(frame, *zst, "intraday-unit.png"));
+  ASSERT_NO_FATAL_FAILURE(ExpectMinuteLine(frame, *zst, "intraday-unit.png"));
 
   // A pushed change of the security reaches the unit through the view (2233) and re-reads it.
   zst->m_nShownMinutes = 1;
