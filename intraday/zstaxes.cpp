@@ -251,37 +251,38 @@ void ZST_UNIT::DrawCrosshair(CDC* given, int x, int y, BOOL viewRelative) {
     const int dx = given ? 0 : m_rcUnit.left, dy = given ? 0 : m_rcUnit.top;
     if (dc) {
       // The one drawn before goes by drawing it again, on the DC it was drawn on.
-      if (m_bCursorDrawn && (m_nCrossX || m_nCrossY) && m_pCrossDC == given)
-        XorCross(dc, m_nCrossX, m_nCrossY, dx, dy);
+      if (m_bXorShown && m_pCrossDC == given) XorCross(dc, m_nCrossX, m_nCrossY, dx, dy);
       XorCross(dc, x, y, dx, dy);
       if (!given) view->ReleaseDC(dc);
-      m_nCrossX = x;
-      m_nCrossY = y;
+      m_bXorShown = 1;
       m_pCrossDC = given;
-      m_bCursorDrawn = 1;
-      m_bLabelsShown = 1;
     }
+    m_nCrossX = x;
+    m_nCrossY = y;
+    m_bLabelsShown = 1;
     // Waits for the minute detail column and the lower-area value line that follow the cursor.
   }
   PaintAxisBand(given, 0, m_bCursorOn, x);
   PaintAxisBand(given, 2, m_bCursorOn, y);
+  m_bCursorDrawn = 1;
 }
 
 void ZST_UNIT::HideCrosshair(CDC* given) {
   if (!m_bCursorOn || !m_bLabelsShown) return;
   PaintAxisBand(given, 1, FALSE, 0);
-  if (m_bCursorDrawn && (m_nCrossX || m_nCrossY)) {
+  if (m_bXorShown && m_pCrossDC == given) {
     CWnd* view = GetView();
     CDC* dc = given;
     if (!dc && view && view->GetSafeHwnd()) dc = view->GetDC();
     if (dc) {
       const int dx = given ? 0 : m_rcUnit.left, dy = given ? 0 : m_rcUnit.top;
-      if (m_pCrossDC == given) XorCross(dc, m_nCrossX, m_nCrossY, dx, dy);
+      XorCross(dc, m_nCrossX, m_nCrossY, dx, dy);
       if (!given) view->ReleaseDC(dc);
     }
   }
   m_nCrossX = m_nCrossY = 0;
   m_bLabelsShown = 0;
+  m_bXorShown = 0;
   m_pCrossDC = nullptr;
   PaintAxisBand(given, 0, FALSE, 0);
   PaintAxisBand(given, 2, FALSE, 0);
@@ -305,7 +306,7 @@ void ZST_UNIT::MoveCursorByKey(int kind, int step) {
   const double ppm = L.pixelsPerMinute > 0 ? L.pixelsPerMinute : 1.0;
   const bool drawn = m_bCursorDrawn != 0;
   if (!m_bKeyPositionSet) {
-    m_nKeyPosition = drawn ? (int)((m_nCrossX - L.plotLeft) / ppm) + 1 : a;
+    m_nKeyPosition = (int)((m_nCrossX - L.plotLeft) / ppm) + 1;
     m_bKeyPositionSet = 1;
   }
   m_nKeyPosition = std::clamp(m_nKeyPosition, 1, a);

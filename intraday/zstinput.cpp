@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/util/appmsgbox.h"
+#include "formula/alerts/warnbreak.h"
 #include "intraday/zstunit.h"
 #include "platform/ctl/menu.h"
 #include "platform/docview/winapp.h"
@@ -33,12 +34,14 @@ bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 }  // namespace
 
 UINT ZstDayCommand(UINT unitCommand, int pastDays, BOOL multiDay) {
-  const int n = std::max(1, pastDays);
+  // One day shown (multi-day off) counts as one earlier day, whatever count is kept: fewer stays
+  // at one day and more shows two.
+  const int n = multiDay ? std::max(1, pastDays) : 1;
   int command = 0;
   if (unitCommand == kCmdMore)
-    command = (n == 1 && !multiDay) ? 4871 : (int)kCmdOneDay + 1 + n;
+    command = multiDay ? (int)kCmdOneDay + 1 + n : 4871;
   else
-    command = (int)kCmdOneDay - 1 + n;
+    command = multiDay ? (int)kCmdOneDay - 1 + n : (int)kCmdOneDay;
   return (UINT)std::clamp(command, (int)kCmdOneDay, (int)kCmdOneDay + 9);
 }
 
@@ -139,7 +142,12 @@ LRESULT ZST_UNIT::OnKeyDown(UINT key) {
       return CUnitBase::UnitProc(kUmKeyDown, key, 0);
     case VK_DELETE:
       if (m_nSelectedAlert == 1 || m_nSelectedAlert == 2) {
-        // Waits for the condition-alert list's entry of the security (its break price cleared).
+        const int at = m_pStock ? FindWarnCondItem(g_Warn, m_pStock->nMarket, m_pStock->Code) : -1;
+        if (at >= 0) {
+          WarnCondItem& item = g_Warn.cond[(size_t)at];
+          if (m_nSelectedAlert == 1) item.fUpPrice = 0;
+          else item.fDownPrice = 0;
+        }
         (m_nSelectedAlert == 1 ? m_fUpperBreak : m_fLowerBreak) = -0.0001f;
         m_nSelectedAlert = -1;
         PaintCycle();
@@ -244,8 +252,10 @@ void ZST_UNIT::FinishAlertDrag(int y) {
     m_fLowerBreak = price;
     if (m_fUpperBreak > 0.0001f && m_fLowerBreak > m_fUpperBreak) std::swap(m_fUpperBreak, m_fLowerBreak);
   }
-  // Waits for the condition-alert list (SetWarnBreakPrice): the prices above 0.0001 are kept by
-  // the unit only.
+  CWnd* view = GetView();
+  const HWND owner = view ? view->GetSafeHwnd() : nullptr;
+  if (m_fUpperBreak > 0.0001f) SetWarnBreakPrice(g_Warn, owner, m_pStock, m_nDecimals, 1, m_fUpperBreak);
+  if (m_fLowerBreak > 0.0001f) SetWarnBreakPrice(g_Warn, owner, m_pStock, m_nDecimals, 2, m_fLowerBreak);
   m_nSelectedAlert = line;
   PaintCycle();
 }

@@ -240,6 +240,20 @@ int ZST_UNIT::CursorPriceY(double x) const {
 
 // ---- The paint cycle ----------------------------------------------------------------------------
 
+void ZST_UNIT::PaintPicture(CDC* dc) {
+  dc->FillSolidRect(&m_rcLocal, Scheme(kSlotBack));
+  dc->SetBkMode(TRANSPARENT);
+  CFont* oldFont = g_DrawToolkit.SelectFont(dc, 1);
+  CPen* oldPen = g_DrawToolkit.SelectPen(dc, 0);
+  Paint(dc);
+  // Waits for the user drawing tools: the security's user lines (PaintSelfLines).
+  g_DrawToolkit.RestorePen(dc, oldPen);
+  g_DrawToolkit.RestoreFont(dc, oldFont);
+  // The picture is new: no XOR cross-hair stands on it.
+  m_bXorShown = 0;
+  m_pCrossDC = nullptr;
+}
+
 void ZST_UNIT::PaintCycle() {
   // A drag wider than 10 pixels keeps its XOR rectangle: no paint over it.
   if (m_bZoomDrag && m_ZoomEnd.x >= 0 && std::abs(m_ZoomEnd.x - m_ZoomStart.x) > 10) return;
@@ -248,27 +262,14 @@ void ZST_UNIT::PaintCycle() {
     CUnitPaintDC paint(this);
     CDC* dc = paint.Get();
     if (!dc) return;
-    // The picture is new: an XOR cross-hair on the window is gone with the copy.
-    m_bCursorDrawn = 0;
-    m_pCrossDC = nullptr;
-    const CRect& r = m_rcLocal;
-    dc->FillSolidRect(&r, Scheme(kSlotBack));
-    dc->SetBkMode(TRANSPARENT);
-    CFont* oldFont = g_DrawToolkit.SelectFont(dc, 1);
-    CPen* oldPen = g_DrawToolkit.SelectPen(dc, 0);
-    Paint(dc);
-    // Waits for the user drawing tools: the security's user lines (PaintSelfLines).
-    g_DrawToolkit.RestorePen(dc, oldPen);
-    g_DrawToolkit.RestoreFont(dc, oldFont);
+    PaintPicture(dc);
   }
   // The picture is on the window: the cross-hair goes over it again.
   const ZstLayout& L = m_Layout;
-  const int x = m_nCrossX - m_rcUnit.left, y = m_nCrossY - m_rcUnit.top;
+  const int x = m_nCrossX, y = m_nCrossY;
   if (m_bCursorOn && m_bLabelsShown && x > L.plotLeft && x < L.plotRight && y > L.plotTop &&
-      y < L.plotBottom) {
-    m_nCrossX = m_nCrossY = 0;
-    DrawCrosshair(nullptr, x + m_rcUnit.left, y + m_rcUnit.top, TRUE);
-  }
+      y < L.plotBottom)
+    DrawCrosshair(nullptr, x, y, FALSE);
 }
 
 void ZST_UNIT::Paint(CDC* dc) {

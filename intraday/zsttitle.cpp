@@ -39,10 +39,13 @@ void ZST_UNIT::PaintTitle(CDC* dc) {
   const int W = m_rcLocal.Width();
   const int area = m_nStyle;
   const StockInfo* s = m_pStock;
+  m_TitleItems.clear();
   if (!s) return;
   int x = L.stripLeft + 2;
   const int y = 2;
+  m_TitleItems.clear();
   auto put = [&](COLORREF colour, int gap, const char* text) {
+    m_TitleItems.emplace_back(text);
     const CSize e = g_DrawToolkit.TextOutF(dc, x, y, colour, "%s", text);
     x += e.cx + gap;
   };

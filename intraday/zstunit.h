@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "intraday/zstchart.h"
 #include "platform/gdi/geometry.h"
@@ -78,6 +79,8 @@ class ZST_UNIT : public CZstChart {
   // The paint cycle of message 15 without data request: the unit drawn through an off-screen
   // picture onto the view, then the cross-hair redrawn.
   void PaintCycle();
+  // The whole picture into dc (unit coordinates): background, then every layer.
+  void PaintPicture(CDC* dc);
   // Every layer into dc (unit coordinates).
   void Paint(CDC* dc);
   // Layout, session table, frame, grid and the title line.
@@ -128,12 +131,14 @@ class ZST_UNIT : public CZstChart {
   ZstLayout m_Layout;
   ZstAxisSessions m_AxisSessions;
   CRect m_HotSpots[kZstHotCount];
+  std::vector<std::string> m_TitleItems;   // the title line's texts of the last paint, in order
   int m_bShowLayoutButton = 1;   // the unit's layout-button flag
   int m_bCursorOn = 1;           // the cross-hair follows the mouse (a double-click toggles it)
-  int m_bCursorDrawn = 0;        // an XOR cross-hair stands on the window
+  int m_bCursorDrawn = 0;        // the cross-hair counts as drawn (the keyboard cursor reads it)
   int m_bLabelsShown = 0;
-  int m_nCrossX = 0, m_nCrossY = 0;        // where it was drawn (view coordinates)
-  CDC* m_pCrossDC = nullptr;               // the DC it was drawn on (null: the window)
+  int m_nCrossX = 0, m_nCrossY = 0;        // where it stands (unit coordinates)
+  int m_bXorShown = 0;                     // its XOR lines stand on m_pCrossDC
+  CDC* m_pCrossDC = nullptr;               // the DC they were drawn on (null: the window)
   int m_nKeyPosition = 0;                  // 1-based minute of the keyboard cursor
   int m_bKeyPositionSet = 0;
   // Mouse.
