@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
@@ -339,7 +340,7 @@ void ZST_UNIT::PaintFrame(CDC* dc) {
         (m_bShowLayoutButton && !InCompositeView() && !m_bHistoryDialog) || m_lShownDay > 0;
     if (layoutButton) {
       g_DrawToolkit.TextOutF(dc, L.plotRight + 11, L.plotBottom + 1, Scheme(9), "%s",
-                             m_lShownDay > 0 ? "操作" : "布局");
+                             ToTradStr(m_lShownDay > 0 ? "操作" : "布局"));
       m_HotSpots[kZstHotLayout].SetRect(L.plotRight + 11, L.plotBottom + 1, L.plotRight + 30,
                                         L.plotBottom + 20);
     }

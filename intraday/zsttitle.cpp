@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
 #include "datastore/classify/names.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
@@ -44,9 +45,10 @@ void ZST_UNIT::PaintTitle(CDC* dc) {
   int x = L.stripLeft + 2;
   const int y = 2;
   m_TitleItems.clear();
-  auto put = [&](COLORREF colour, int gap, const char* text) {
+  // Texts of the program are GB and shown converted; names are held as shown.
+  auto put = [&](COLORREF colour, int gap, const char* text, bool shown = false) {
     m_TitleItems.emplace_back(text);
-    const CSize e = g_DrawToolkit.TextOutF(dc, x, y, colour, "%s", text);
+    const CSize e = g_DrawToolkit.TextOutF(dc, x, y, colour, "%s", shown ? text : ToTradStr(text));
     x += e.cx + gap;
   };
   char buf[160];
@@ -59,10 +61,10 @@ void ZST_UNIT::PaintTitle(CDC* dc) {
       std::snprintf(buf, sizeof buf, "%s %s ", s->Code, s->Name);
     else
       std::snprintf(buf, sizeof buf, "%s ", s->Name);
-    put(Scheme(9), 6, buf);
+    put(Scheme(9), 6, buf, true);
   } else if (area == 51 || area == 52) {
     std::snprintf(buf, sizeof buf, "%s ", s->Name);
-    put(Scheme(9), 8, buf);
+    put(Scheme(9), 8, buf, true);
   }
   // 2, 3. The single session, the flipped axis.
   if (!m_bWholeDay && m_AxisSessions.count > 0) {
@@ -132,7 +134,7 @@ void ZST_UNIT::PaintTitle(CDC* dc) {
       } else {
         std::snprintf(buf, sizeof buf, "[%s]", o->Name);
       }
-      put(g_DrawToolkit.GetPenColor(30 + k), 4, buf);
+      put(g_DrawToolkit.GetPenColor(30 + k), 4, buf, true);
     }
   }
   // After the items: the axis-centre switch and the trading items.

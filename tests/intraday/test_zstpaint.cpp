@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
 #include "formula/alerts/warnbreak.h"
 #include "intraday/zstunit.h"
 #include "platform/wnd/wndimpl.h"
@@ -142,7 +143,7 @@ TEST_F(ZstPaint, TheLayoutButtonReadsOperationsOnAHistoryChart) {
     CFont* old = g_DrawToolkit.SelectFont(&want.dc, 1);
     want.dc.SetBkMode(TRANSPARENT);
     g_DrawToolkit.TextOutF(&want.dc, b.left, b.top, g_DrawToolkit.GetSchemeColor(9), "%s",
-                           day ? "操作" : "布局");
+                           ToTradStr(day ? "操作" : "布局"));
     g_DrawToolkit.RestoreFont(&want.dc, old);
     int ink = 0, differ = 0;
     for (int y = b.top; y < kH; ++y)
@@ -418,9 +419,11 @@ TEST_F(ZstPaint, AFixedDayMatchesItsPicture) {
   u.m_Quote.fHigh = 10.35f;
   u.m_Quote.fLow = 9.70f;
   u.CalcAxisCentre();
-  u.m_fUpperBreak = 10.25f;
+  g_Warn.cond.clear();
+  SetWarnBreakPrice(g_Warn, nullptr, &s_, 2, 1, 10.25f);
   Canvas c(kW, kH);
   u.PaintPicture(&c.dc);
+  g_Warn.cond.clear();
   EXPECT_TRUE(MatchesGolden(c.img, "intraday/zst_fixed_day.png"));
 }
 
