@@ -14,6 +14,7 @@
 
 constexpr UINT kCmdSysStatus = 9276;
 constexpr UINT kCmdGbbqQuery = 32161;
+constexpr UINT kCmdChartSwitch = 33299;   // "分時/分析圖切換" (F5)
 constexpr UINT kMsgReleaseDialog = 167;   // WM_NCMBUTTONDOWN's number
 
 class CGbbqQueryDlg;
@@ -31,6 +32,7 @@ class CMainFrame : public CMDIFrameWnd {
   ~CMainFrame() override;
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   // ---- Creation helpers.
   void DecideDsConnect();
@@ -91,6 +93,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnUpdateNotice(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSysStatus();
   afx_msg void OnGbbqQuery();
+  afx_msg void OnChartSwitch();
   afx_msg LRESULT OnReleaseDialog(WPARAM wParam, LPARAM lParam);
   void SaveFeatureFiles();
   DECLARE_MESSAGE_MAP()

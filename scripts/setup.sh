@@ -66,18 +66,21 @@ case "$mode" in
     fi
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       shot="$(cd "$build" && pwd)/qelw-screenshot.png"
+      # QEL_SHOT_INPUT: keys and pointer moves given to the window before the picture (qelshot's
+      # --input steps, e.g. "key:Down*3 key:Return move:600,300").
       echo "No display here: QelW runs under Xvfb, and a screenshot of its main window is saved."
       rm -f "$shot"
       rc=0
       xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
         cd "$1" || exit 3
-        ./QelW "${@:4}" &
+        ./QelW "${@:5}" &
         app=$!
-        "$2" "$3"
+        "$2" ${4:+--input "$4"} "$3"
         rc=$?
         kill $app 2>/dev/null
         wait $app 2>/dev/null
-        exit $rc' _ "$bin" "$(cd "$build/tools" && pwd)/qelshot" "$shot" "${args[@]}" || rc=$?
+        exit $rc' _ "$bin" "$(cd "$build/tools" && pwd)/qelshot" "$shot" "${QEL_SHOT_INPUT:-}" \
+        "${args[@]}" || rc=$?
       if [ "$rc" -eq 0 ]; then
         echo "Screenshot of the main window: $shot"
       else

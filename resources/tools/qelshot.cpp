@@ -1,7 +1,12 @@
 // qelshot: the run command's picture of the program's main window on an X display (Xvfb when the
 // machine has no display of its own): waits for the window, lets it paint, saves it as PNG.
 //
-//   qelshot [--class NAME] [--min-width W] [--min-height H] [--timeout S] [--settle S] OUT.png
+//   qelshot [--class NAME] [--min-width W] [--min-height H] [--timeout S] [--settle S]
+//           [--input STEPS] OUT.png
+//
+// STEPS, run once the window has settled, separated by blanks: "key:NAME" or "key:NAME*N" (an X
+// key name such as Down, Return, F5, sent N times to the window with the focus), "move:X,Y" (the
+// pointer moved to X, Y of the window) and "wait:S" (S seconds); the window settles again after.
 //
 // The window is the largest mapped top-level window whose WM_CLASS names NAME (default "QelW")
 // and that is at least W x H (default 700 x 450, which the login window is not). Exit 0 once
@@ -28,6 +33,7 @@ struct Options {
   int minHeight = 450;
   int timeout = 180;
   int settle = 8;
+  std::string input;
   std::string out;
 };
 
@@ -42,6 +48,8 @@ bool ParseArgs(int argc, char** argv, Options* o) {
     std::string v;
     if (a == "--class") {
       if (!next(&o->cls)) return false;
+    } else if (a == "--input") {
+      if (!next(&o->input)) return false;
     } else if (a == "--min-width" || a == "--min-height" || a == "--timeout" || a == "--settle") {
       if (!next(&v)) return false;
       int n = std::atoi(v.c_str());
@@ -128,6 +136,62 @@ bool Save(Display* d, Window w, const std::string& path) {
   return out.save(QString::fromStdString(path), "PNG");
 }
 
+// Runs the input steps on window w; false on a step it does not know.
+bool RunInput(Display* d, Window w, const std::string& steps) {
+  size_t at = 0;
+  while (at < steps.size()) {
+    size_t end = steps.find(' ', at);
+    if (end == std::string::npos) end = steps.size();
+    const std::string step = steps.substr(at, end - at);
+    at = end + 1;
+    if (step.empty()) continue;
+    if (step.rfind("key:", 0) == 0) {
+      std::string name = step.substr(4);
+      int times = 1;
+      const size_t star = name.find('*');
+      if (star != std::string::npos) {
+        times = std::atoi(name.c_str() + star + 1);
+        name.resize(star);
+      }
+      const KeySym sym = XStringToKeysym(name.c_str());
+      const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+      if (!code) return false;
+      for (int i = 0; i < times; ++i) {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(d, &focus, &revert);
+        if (focus == None || focus == PointerRoot) focus = w;
+        for (int type : {KeyPress, KeyRelease}) {
+          XKeyEvent e{};
+          e.type = type;
+          e.display = d;
+          e.window = focus;
+          e.root = DefaultRootWindow(d);
+          e.subwindow = None;
+          e.time = CurrentTime;
+          e.same_screen = True;
+          e.keycode = code;
+          XSendEvent(d, focus, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+                     reinterpret_cast<XEvent*>(&e));
+        }
+        XFlush(d);
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+      }
+    } else if (step.rfind("move:", 0) == 0) {
+      int x = 0, y = 0;
+      if (std::sscanf(step.c_str() + 5, "%d,%d", &x, &y) != 2) return false;
+      XWarpPointer(d, None, w, 0, 0, 0, 0, x, y);
+      XFlush(d);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    } else if (step.rfind("wait:", 0) == 0) {
+      std::this_thread::sleep_for(std::chrono::seconds(std::atoi(step.c_str() + 5)));
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,7 +199,7 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, &o)) {
     std::fprintf(stderr,
                  "usage: qelshot [--class NAME] [--min-width W] [--min-height H] [--timeout S] "
-                 "[--settle S] OUT.png\n");
+                 "[--settle S] [--input STEPS] OUT.png\n");
     return 1;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -155,6 +219,14 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
   std::this_thread::sleep_for(std::chrono::seconds(o.settle));
+  if (!o.input.empty()) {
+    if (!RunInput(d, w, o.input)) {
+      std::fprintf(stderr, "qelshot: a step of --input it does not know: %s\n", o.input.c_str());
+      XCloseDisplay(d);
+      return 1;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(o.settle));
+  }
   // The window may have been replaced meanwhile (a new main window): look again.
   if (Window again = FindWindow(d, o)) w = again;
   const bool ok = Save(d, w, o.out);
