@@ -31,6 +31,7 @@
 #include "tests/kline/fxttest.h"
 #include "app/settings/colorscheme.h"
 #include "units/frameservices.h"
+#include "units/viewmanager.h"
 #include "toolkit/drawtoolkit.h"
 
 namespace {
@@ -156,10 +157,30 @@ TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
   EXPECT_EQ(3u, ZstLastValueLines(*zst).size());
   ASSERT_NO_FATAL_FAILURE(ExpectMinuteLine(frame, *zst, "intraday-unit.png"));
 
+  // The mouse over the plot: the view hands the move to the unit, whose cross-hair stands there.
+  const ZstLayout& L = zst->m_Layout;
+  const CPoint over(zst->GetRect().left + (L.plotLeft + L.plotRight) / 2,
+                    zst->GetRect().top + (L.plotTop + L.priceBottom) / 2);
+  view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+  EXPECT_EQ(1, zst->m_bLabelsShown);
+  EXPECT_EQ(over.x - zst->GetRect().left, zst->m_nCrossX);
+  EXPECT_EQ(over.y - zst->GetRect().top, zst->m_nCrossY);
+
   // A pushed change of the security reaches the unit through the view (2233) and re-reads it.
   zst->m_nShownMinutes = 1;
   view->SendMessage(kUmQuoteChanged, static_cast<WPARAM>(index), 0);
   EXPECT_EQ(zst->m_nMinuteCount, zst->m_nShownMinutes);
+
+  // F5 (command 33299) turns the intraday screen into the analysis screen, and back.
+  g_ViewManager.SetActiveView(view);
+  frame->SendMessage(WM_COMMAND, kCmdChartSwitch, 0);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  EXPECT_EQ(kScreenKline, ScreenKindOf(view->GetScreenCode()));
+  EXPECT_NE(nullptr, dynamic_cast<FXT_UNIT*>(view->GetUnit(0)));
+  frame->SendMessage(WM_COMMAND, kCmdChartSwitch, 0);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  EXPECT_EQ(kScreenIntraday, ScreenKindOf(view->GetScreenCode()));
+  EXPECT_NE(nullptr, dynamic_cast<ZST_UNIT*>(view->GetUnit(0)));
 }
 
 }  // namespace
