@@ -260,7 +260,10 @@ void ZST_UNIT::DrawCrosshair(CDC* given, int x, int y, BOOL viewRelative) {
     m_nCrossX = x;
     m_nCrossY = y;
     m_bLabelsShown = 1;
-    // Waits for the minute detail column and the lower-area value line that follow the cursor.
+    PaintMinuteDetail(given, x, !given);
+    PaintLowerInfoLine(given, x, FALSE);
+  } else {
+    PaintLowerInfoLine(given, 0, TRUE);
   }
   PaintAxisBand(given, 0, m_bCursorOn, x);
   PaintAxisBand(given, 2, m_bCursorOn, y);
@@ -268,7 +271,10 @@ void ZST_UNIT::DrawCrosshair(CDC* given, int x, int y, BOOL viewRelative) {
 }
 
 void ZST_UNIT::HideCrosshair(CDC* given) {
-  if (!m_bCursorOn || !m_bLabelsShown) return;
+  if (!m_bCursorOn || !m_bLabelsShown) {
+    PaintLowerInfoLine(given, 0, TRUE);
+    return;
+  }
   PaintAxisBand(given, 1, FALSE, 0);
   if (m_bXorShown && m_pCrossDC == given) {
     CWnd* view = GetView();
@@ -287,6 +293,7 @@ void ZST_UNIT::HideCrosshair(CDC* given) {
   PaintAxisBand(given, 0, FALSE, 0);
   PaintAxisBand(given, 2, FALSE, 0);
   m_bCursorDrawn = 0;
+  PaintLowerInfoLine(given, 0, TRUE);
 }
 
 int ZST_UNIT::LastPosition() const {

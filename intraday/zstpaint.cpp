@@ -300,6 +300,7 @@ void ZST_UNIT::Paint(CDC* dc) {
   // Waits for the chart-order store of the trading hand-over: the line orders.
   DrawBreakoutLines(dc);
   DrawCurves(dc);
+  PaintLowerInfoLine(dc, 0, TRUE);
 }
 
 void ZST_UNIT::PaintFrame(CDC* dc) {

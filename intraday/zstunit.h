@@ -40,7 +40,7 @@ struct ZstAxisSessions {
 // Hot spots of the title line and the bands (numbers as the mouse code tests them).
 enum ZstHotSpot : int {
   kZstHotQuoteInfo = 0, kZstHotStat = 1, kZstHotCentre = 10, kZstHotAlert = 11,
-  kZstHotCloseLower = 12, kZstHotLayout = 15, kZstHotQuoteBox = 16, kZstHotCount = 17
+  kZstHotCloseLower = 12, kZstHotLowerHelp = 13, kZstHotDisplayMode = 14, kZstHotLayout = 15, kZstHotQuoteBox = 16, kZstHotCount = 17
 };
 
 // The grid interval in minutes: 30 (full charts) or 60 (small charts), doubled from 480 total
@@ -113,6 +113,12 @@ class ZST_UNIT : public CZstChart {
   // ---- Title line.
   void PaintTitle(CDC* dc);
 
+  // ---- Read-outs. The lower area's values at the minute under x (the last minute with latest)
+  // in the band above the lower area, with its buttons; the minute detail column over the left
+  // axis. With no dc onto the view's window.
+  void PaintLowerInfoLine(CDC* dc, int x, BOOL latest);
+  void PaintMinuteDetail(CDC* dc, int x, BOOL viewRelative);
+
   // ---- Keys, commands, mouse; each returns 1 when handled.
   LRESULT OnKeyDown(UINT key);
   LRESULT OnChar(UINT ch);
@@ -132,6 +138,8 @@ class ZST_UNIT : public CZstChart {
   ZstAxisSessions m_AxisSessions;
   CRect m_HotSpots[kZstHotCount];
   std::vector<std::string> m_TitleItems;   // the title line's texts of the last paint, in order
+  std::vector<std::string> m_LowerTexts;   // the value line's texts as last drawn
+  std::vector<std::string> m_DetailRows;   // the detail column's labels as last drawn
   int m_bShowLayoutButton = 1;   // the unit's layout-button flag
   int m_bCursorOn = 1;           // the cross-hair follows the mouse (a double-click toggles it)
   int m_bCursorDrawn = 0;        // the cross-hair counts as drawn (the keyboard cursor reads it)

@@ -285,6 +285,43 @@ TEST_F(ZstPaint, TheCrosshairIsDrawnAndErasedInXor) {
   EXPECT_EQ(before, c.img);
 }
 
+TEST_F(ZstPaint, TheReadoutsFollowTheCursor) {
+  // Area 0 has no band for a value line.
+  PaintUnit plain(&s_, 0);
+  plain.Fill(30);
+  Canvas c(kW, kH);
+  plain.PaintPicture(&c.dc);
+  EXPECT_TRUE(plain.m_LowerTexts.empty());
+
+  // Area 5: the minute's net inflow is written from the second minute on; the last minute's
+  // values without a cursor.
+  PaintUnit u(&s_, 5);
+  u.Fill(30);
+  for (int i = 0; i < 30; ++i) u.m_L2[(size_t)i] = L2FlowStat{};
+  u.m_nL2Count = 30;
+  u.PaintPicture(&c.dc);
+  ASSERT_EQ(4u, u.m_LowerTexts.size());
+  EXPECT_EQ(0u, u.m_LowerTexts[3].find("分钟内净流入:"));
+  const ZstLayout& L = u.m_Layout;
+  const int first = u.MinuteToPlotX(571, -1);
+  u.DrawCrosshair(&c.dc, first, L.plotTop + 30, FALSE);
+  ASSERT_EQ(3u, u.m_LowerTexts.size());
+  EXPECT_EQ(0u, u.m_LowerTexts[0].find("累计净流入:"));
+  u.DrawCrosshair(&c.dc, u.MinuteToPlotX(575, -1), L.plotTop + 30, FALSE);
+  EXPECT_EQ(4u, u.m_LowerTexts.size());
+
+  // The detail column at the cursor: the minute's time and price; a price of 100000 or more
+  // shows no decimals.
+  PaintUnit big(&s_, 0);
+  big.Fill(30, 100000.0f);
+  for (int i = 0; i < 30; ++i) big.m_Minutes[(size_t)i].fPrice = 123456.78f;
+  big.PaintPicture(&c.dc);
+  big.DrawCrosshair(&c.dc, big.MinuteToPlotX(600, -1), big.m_Layout.plotTop + 30, FALSE);
+  ASSERT_GE(big.m_DetailRows.size(), 3u);
+  EXPECT_EQ("时间 10:00", big.m_DetailRows[0]);   // the cursor on the x of 10:00's record
+  EXPECT_EQ("价位 123457", big.m_DetailRows[1]);
+}
+
 TEST_F(ZstPaint, TheKeyboardCursorWrapsAtBothEnds) {
   PaintUnit u(&s_, 0);
   u.Fill(30);
