@@ -560,6 +560,52 @@ void ZST_UNIT::DrawCurves(CDC* dc) {
   }
   g_DrawToolkit.RestorePen(dc, old);
   DrawLowerArea(dc);
+  DrawEarlierDays(dc);
+}
+
+void ZST_UNIT::DrawEarlierDays(CDC* dc) {
+  const ZstLayout& L = m_Layout;
+  if (!m_bMultiDay || m_DayBuf.empty()) return;
+  const int perDay = std::min(MinutesPerDay(), kZstMinutes);
+  CPen* old = g_DrawToolkit.SelectPen(dc, 10);
+  for (int slot = 0; slot < m_nPastDays && slot < kZstDaySlots; ++slot) {
+    if (m_fDayPrevClose[slot] < 0.0001f) continue;
+    const ZstMinuteRec* day = Day(slot);
+    std::vector<int> xs((size_t)perDay, L.plotLeft);
+    for (int i = 0; i < perDay; ++i) xs[(size_t)i] = MinuteToPlotX(day[i].nMinute, slot);
+    auto pair = [&](int i, int* x0, int* x1) {
+      *x0 = xs[(size_t)i];
+      *x1 = xs[(size_t)i + 1];
+      if (*x1 < *x0) *x0 = *x1 = std::clamp(*x0, L.plotLeft, L.plotRight);
+    };
+    auto line = [&](int pen, auto value) {
+      g_DrawToolkit.SelectPen(dc, pen);
+      for (int i = 0; i + 1 < perDay; ++i) {
+        const float a = value(day[i]), b = value(day[i + 1]);
+        if (a <= 0.00009f || b <= 0.00009f) continue;
+        int x0, x1;
+        pair(i, &x0, &x1);
+        Line(dc, x0, PriceToPlotY(a), x1, PriceToPlotY(b));
+      }
+    };
+    line(10, [](const ZstMinuteRec& r) { return r.fPrice; });
+    if (m_Ranges.averageLine && (!m_bMainIndicator || UserSettings.ShowAverage_ZBMain))
+      line(11, [](const ZstMinuteRec& r) { return r.fAvgPrice; });
+    if (m_Ranges.volumeBars && L.volumeBottom > L.priceBottom) {
+      for (int i = 0; i < perDay; ++i) {
+        if (day[i].dwVolume == 0) continue;
+        int pen = 8;
+        if (UserSettings.DiffVolColor) {
+          const float before = i > 0 ? day[i - 1].fPrice : m_fDayPrevClose[slot];
+          pen = day[i].fPrice > before + 0.00009f ? 15 : day[i].fPrice < before - 0.00009f ? 16 : 17;
+        }
+        g_DrawToolkit.SelectPen(dc, pen);
+        Line(dc, xs[(size_t)i], VolumeToY(day[i].dwVolume, true), xs[(size_t)i], L.volumeBottom);
+      }
+    }
+    // Waits for the IOPV and open-interest series of the day buffers (pens 12 and 9).
+  }
+  g_DrawToolkit.RestorePen(dc, old);
 }
 
 void ZST_UNIT::DrawLowerArea(CDC* dc) {

@@ -165,6 +165,8 @@ class ZST_UNIT : public CZstChart {
   void DrawAuctionStrip(CDC* dc);
   void DrawBreakoutLines(CDC* dc);
   void DrawLowerArea(CDC* dc);
+  // The earlier days of a multi-day chart in their slots, oldest first.
+  void DrawEarlierDays(CDC* dc);
   void DrawZoomRect(CDC* dc);
   void XorCross(CDC* dc, int x, int y, int dx, int dy);
   int LastPosition() const;

@@ -322,6 +322,43 @@ TEST_F(ZstPaint, TheReadoutsFollowTheCursor) {
   EXPECT_EQ("价位 123457", big.m_DetailRows[1]);
 }
 
+TEST_F(ZstPaint, AMultiDayChartDrawsTheEarlierDayInItsSlot) {
+  PaintUnit u(&s_, 3);
+  u.Fill(30);
+  u.m_bMultiDay = 1;
+  u.m_nPastDays = 1;
+  u.AllocDayBuffers();
+  ZstMinuteRec* day = u.Day(0);
+  std::vector<ZstMinuteRec> m = zt::Minutes(240, 10.1f);
+  for (int i = 0; i < 240; ++i) {
+    m[(size_t)i].nMinute = (SHORT)BarIndexToMinute(i, 1, u.m_SessionTable);
+    m[(size_t)i].fPrice = 10.1f;
+    m[(size_t)i].fAvgPrice = 10.05f;
+  }
+  std::copy(m.begin(), m.end(), day);
+  u.m_fDayPrevClose[0] = 10.0f;
+  u.m_lDayDate[0] = 20240104;
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  const ZstLayout& L = u.m_Layout;
+  const int w = L.plotRight - L.plotLeft;
+  // Today starts half way (D / (D + 1) of the width); the earlier day's flat line at 10.10 runs
+  // through the left half in the price pen.
+  EXPECT_EQ(L.plotLeft + w / 2 + w / 480, u.MinuteToPlotX(571, -1));
+  const int y = u.PriceToPlotY(10.1);
+  const COLORREF pen = g_DrawToolkit.GetPenColor(10);
+  EXPECT_EQ(pen, c.At(L.plotLeft + w / 4, y));
+  // Over the earlier day the value line says nothing and the detail column shows its date.
+  u.DrawCrosshair(&c.dc, L.plotLeft + w / 4, y, FALSE);
+  EXPECT_TRUE(u.m_LowerTexts.empty());
+  ASSERT_FALSE(u.m_DetailRows.empty());
+  EXPECT_EQ("日期 01/04", u.m_DetailRows[0]);
+  EXPECT_EQ("价位 10.10", u.m_DetailRows[2]);
+  // Over today the value line is back; an x past the plot's right clamps to the last minute.
+  u.DrawCrosshair(&c.dc, L.plotRight + 400, L.plotTop + 30, FALSE);
+  EXPECT_EQ(2u, u.m_LowerTexts.size());
+}
+
 TEST_F(ZstPaint, TheKeyboardCursorWrapsAtBothEnds) {
   PaintUnit u(&s_, 0);
   u.Fill(30);
