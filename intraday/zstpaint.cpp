@@ -11,6 +11,7 @@
 #include "datastore/hqdatamgr.h"
 #include "intraday/zstunit.h"
 #include "platform/wnd/wnd.h"
+#include "toolkit/drawmodule.h"
 #include "toolkit/drawtoolkit.h"
 #include "units/hostunit.h"
 
@@ -349,8 +350,62 @@ void ZST_UNIT::PaintFrame(CDC* dc) {
     Line(dc, L.plotRight, L.plotTop, L.plotRight, L.plotBottom);
   }
   Line(dc, 0, L.plotBottom, W, L.plotBottom);
+  if (UserSettings.ZstGradient) {
+    DrawGradientFill(dc);
+    Line(dc, L.plotLeft, L.plotTop, L.plotRight, L.plotTop);
+    Line(dc, L.plotLeft, L.plotTop, L.plotLeft, L.plotBottom);
+  }
   DrawGrid(dc);
   PaintTitle(dc);
+}
+
+void ZST_UNIT::DrawGradientFill(CDC* dc) {
+  const ZstLayout& L = m_Layout;
+  if (m_dCentrePrice < 0.0001 || m_Ranges.halfRange <= 0) return;
+  // One day's line: the gradient in the rectangle under it, then the part above the line filled
+  // with the background again.
+  auto fill = [&](const ZstMinuteRec* m, int n, int slot, COLORREF top, bool fromOpen) {
+    const int firstOpen = m_AxisSessions.count ? m_AxisSessions.open[0] : 0;
+    int first = -1, last = -1;
+    for (int i = 0; i < n; ++i) {
+      if (m[i].nMinute < firstOpen || m[i].fPrice <= 0.00009f) continue;
+      if (first < 0) first = i;
+      last = i;
+    }
+    if (first < 0) return;
+    std::vector<POINT> path;
+    const int startX = fromOpen ? L.plotLeft + 1 : MinuteToPlotX(m[first].nMinute, slot);
+    path.push_back({startX, L.plotTop + 1});
+    if (fromOpen) path.push_back({startX, PriceToPlotY(m_Quote.fOpen)});
+    int lastX = startX;
+    for (int i = first; i <= last; ++i) {
+      if (m[i].fPrice <= 0.00009f) continue;
+      lastX = MinuteToPlotX(m[i].nMinute, slot);
+      path.push_back({lastX, PriceToPlotY(m[i].fPrice)});
+    }
+    path.push_back({lastX, L.plotTop + 1});
+    const CRect r(startX, L.plotTop + 1, lastX, L.volumeBottom);
+    if (r.Width() <= 0) return;
+    CDrawModule::GradientRect(dc, &r, top, Scheme(kSlotBack), 0);
+    CBrush back(Scheme(kSlotBack));
+    CPen none(PS_NULL, 0, (COLORREF)0);
+    CBrush* oldBrush = dc->SelectObject(&back);
+    CPen* oldPen = dc->SelectObject(&none);
+    dc->Polygon(path.data(), (int)path.size());
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+  };
+  const int n = std::clamp(m_nShownMinutes > 0 ? m_nShownMinutes : m_nMinuteCount, 0, kZstMinutes);
+  const bool fromOpen = m_lShownDay <= 0 && m_bWholeDay && !m_bMultiDay && m_Quote.fOpen > 0.0003f &&
+                        n > 0 && m_Minutes[0].fPrice > 0.0001f && m_Minutes[0].dwVolume > 0 &&
+                        m_Quote.dwStamp > 1;
+  fill(m_Minutes.data(), n, -1, Scheme(19), fromOpen);
+  if (m_bMultiDay && !m_DayBuf.empty()) {
+    const COLORREF grey = g_DrawToolkit.IsDarkBack() ? g_DrawToolkit.GetGrayLineColor() : RGB(230, 230, 230);
+    for (int slot = 0; slot < m_nPastDays && slot < kZstDaySlots; ++slot)
+      if (m_fDayPrevClose[slot] >= 0.0001f)
+        fill(Day(slot), std::min(MinutesPerDay(), kZstMinutes), slot, grey, false);
+  }
 }
 
 void ZST_UNIT::DrawGrid(CDC* dc) {

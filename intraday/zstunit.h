@@ -161,6 +161,8 @@ class ZST_UNIT : public CZstChart {
 
  private:
   void DrawGrid(CDC* dc);
+  // The gradient under the price lines (the ZstGradient setting).
+  void DrawGradientFill(CDC* dc);
   void DrawCurves(CDC* dc);
   void DrawAuctionStrip(CDC* dc);
   void DrawBreakoutLines(CDC* dc);

@@ -359,6 +359,21 @@ TEST_F(ZstPaint, AMultiDayChartDrawsTheEarlierDayInItsSlot) {
   EXPECT_EQ(2u, u.m_LowerTexts.size());
 }
 
+TEST_F(ZstPaint, TheGradientLiesOnlyUnderThePriceLine) {
+  UserSettings.ZstGradient = 1;
+  PaintUnit u(&s_, 0);
+  u.Fill(60);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  UserSettings.ZstGradient = 0;
+  const ZstLayout& L = u.m_Layout;
+  const int x = u.MinuteToPlotX(u.m_Minutes[40].nMinute, -1) + 1;
+  const int y = u.PriceToPlotY(u.m_Minutes[40].fPrice);
+  EXPECT_EQ(kTestBack, c.At(x, (L.plotTop + y) / 2));        // above the line: the background
+  EXPECT_NE(kTestBack, c.At(x, y + 6));                      // under it: the gradient
+  EXPECT_EQ(kTestBack, c.At(u.MinuteToPlotX(u.m_Minutes[59].nMinute, -1) + 20, y + 6));   // after the last minute
+}
+
 TEST_F(ZstPaint, TheKeyboardCursorWrapsAtBothEnds) {
   PaintUnit u(&s_, 0);
   u.Fill(30);
