@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/editions.h"
 #include "app/util/appmsgbox.h"
 #include "formula/alerts/warnbreak.h"
 #include "intraday/zstunit.h"
@@ -28,6 +29,7 @@ constexpr UINT kMsgAnalysisOfSecurity = 6056;
 constexpr UINT kCmdMore = 1175, kCmdFewer = 1176, kCmdBackButton = 1177;
 constexpr UINT kCmdRefresh = 1153, kCmdRefreshOverlays = 1154, kCmdSelectListEntry = 1182;
 constexpr int kZoomMenu = 472, kZoomSubMenu = 3;
+constexpr UINT kCmdIntervalStat = 919;
 
 bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
@@ -294,6 +296,17 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
       return 1;
     }
     case WM_LBUTTONDOWN:
+      if (m_HotSpots[kZstHotStat].PtInRect(p)) {
+        if (m_bHistoryDialog) PostViewCommand(kCmdIntervalStat);
+        else PostFrameCommand(kCmdIntervalStat);
+        return 1;
+      }
+      if (m_HotSpots[kZstHotPage].PtInRect(p) && m_pStock) {
+        const std::string url = ZstSectorPageUrl(g_QelCloudAddress_Calc, m_pStock->Name);
+        // Waits for the web views (OpenURL of the information subsystem) to open the page.
+        (void)url;
+        return 1;
+      }
       if (m_UpperLineRect.PtInRect(p)) {
         m_nAlertDrag = 1;
       } else if (m_LowerLineRect.PtInRect(p)) {

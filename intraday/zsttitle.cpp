@@ -6,13 +6,16 @@
 #include <cstring>
 
 #include "app/settings/usersettings.h"
+#include "app/editions.h"
 #include "app/util/tradstr.h"
+#include "app/util/urlencode.h"
 #include "datastore/classify/names.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "intraday/zsthelpers.h"
 #include "intraday/zstunit.h"
+#include "toolkit/drawmodule.h"
 #include "toolkit/drawtoolkit.h"
 
 ZstChartTradeState g_pfnChartTradeState = nullptr;
@@ -20,6 +23,12 @@ ZstChartTradeState g_pfnChartTradeState = nullptr;
 BOOL CanTradeOnChart(const StockInfo* s) {
   if (!s || s->nMarket > 1) return FALSE;
   return g_pfnChartTradeState && (g_pfnChartTradeState(s) & 1) ? TRUE : FALSE;
+}
+
+std::string ZstSectorPageUrl(const char* host, const char* name) {
+  const std::string n = UrlEncode(name ? name : "");
+  return std::string(host ? host : "") + "/site/f11/zs_bkhy.html?name=" + n +
+         "&flag=1&ispc=1&qelmyietitle=" + n + "&qelmyiewidth=1020&qelmyieheight=700";
 }
 
 namespace {
@@ -31,6 +40,16 @@ const char* const kLevel2Names[] = {"资金驱动力", "资金博弈", "大单�
                                     "大单差分",   "总买总卖", "净挂净撤", "撤单累计"};
 
 }  // namespace
+
+bool ZST_UNIT::StatButtonApplies() const {
+  const StockInfo* s = m_pStock;
+  if (!s || m_bIndex || m_nMarket == 76) return false;
+  const int cls = GetStockClass(s->nMarket, s->Code);
+  if ((cls >= 2 && cls <= 5) || (cls >= 13 && cls <= 16)) return false;
+  const int type = TypeByte();
+  // Waits for the unit base's no-intraday flag (every security is taken as having its chart).
+  return type != 4 && type != 5 && type != 11 && type != 13;
+}
 
 const char* const kZstTooManyOrdersText = "委托数太多,自动关闭图标";
 const char* const kZstManyOrdersText = "委托数过多,建议关闭图标";
@@ -52,6 +71,24 @@ void ZST_UNIT::PaintTitle(CDC* dc) {
     x += e.cx + gap;
   };
   char buf[160];
+  // The title buttons of full charts: 统计, and the page button of a sector index.
+  if (area < 50 && !InCompositeView()) {
+    const CRect toggle(L.plotRight - 16, 0, L.plotRight, 18);
+    CRect slot(toggle.left - 55, 2, toggle.right - 15, toggle.bottom);
+    if (StatButtonApplies()) {
+      const CRect stat(toggle.left - 35, 2, toggle.right - 15, toggle.bottom);
+      m_HotSpots[kZstHotStat] = stat;
+      CDrawModule::DrawGradientLabel(dc, &stat, ToTradStr("统计"), Scheme(kSlotBack),
+                                     Scheme(kSlotBack), Scheme(9));
+      slot = CRect(stat.left - 55, stat.top, stat.right - 35, stat.bottom);
+    }
+    if (!m_bHistoryDialog && g_QelCloudAddress_Calc[0] && std::strncmp(s->Code, "880", 3) == 0) {
+      slot.left -= 16;
+      m_HotSpots[kZstHotPage] = slot;
+      CDrawModule::DrawGradientLabel(dc, &slot, ToTradStr("板块详解"), Scheme(kSlotBack),
+                                     Scheme(kSlotBack), Scheme(3));
+    }
+  }
   // 1. Name, or code and name.
   if (area < 51 && !m_bMultiSecurity) {
     const bool withCode = (area != 50 || UserSettings.BlockColorInZXTFXT) &&

@@ -39,7 +39,7 @@ struct ZstAxisSessions {
 
 // Hot spots of the title line and the bands (numbers as the mouse code tests them).
 enum ZstHotSpot : int {
-  kZstHotQuoteInfo = 0, kZstHotStat = 1, kZstHotCentre = 10, kZstHotAlert = 11,
+  kZstHotQuoteInfo = 0, kZstHotStat = 1, kZstHotPage = 3, kZstHotCentre = 10, kZstHotAlert = 11,
   kZstHotCloseLower = 12, kZstHotLowerHelp = 13, kZstHotDisplayMode = 14, kZstHotLayout = 15, kZstHotQuoteBox = 16, kZstHotCount = 17
 };
 
@@ -59,6 +59,9 @@ using ZstChartTradeState = int (*)(const StockInfo* security);
 extern ZstChartTradeState g_pfnChartTradeState;
 // Trading on the chart: home markets only, and the trading module's chart state allows it.
 BOOL CanTradeOnChart(const StockInfo* security);
+
+// The concept sector's page on the calculation host, the name percent-encoded in both places.
+std::string ZstSectorPageUrl(const char* host, const char* name);
 
 extern const char* const kZstTooManyOrdersText;   // "委托数太多,自动关闭图标"
 extern const char* const kZstManyOrdersText;      // "委托数过多,建议关闭图标"
@@ -173,6 +176,8 @@ class ZST_UNIT : public CZstChart {
   void XorCross(CDC* dc, int x, int y, int dx, int dy);
   int LastPosition() const;
   bool SmallChart() const { return m_nStyle > 50; }
+  // The 统计 button applies to the security (shares and funds with an intraday chart).
+  bool StatButtonApplies() const;
   bool InPlot(int x, int y) const;
   double PriceAtY(int y) const;
   void FinishAlertDrag(int y);

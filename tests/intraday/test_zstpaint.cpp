@@ -262,6 +262,28 @@ TEST_F(ZstPaint, TitleItemsFollowTheRoomAndTheOrderCount) {
   EXPECT_EQ(1, UserSettings.ShowBSToken);
 }
 
+TEST_F(ZstPaint, TitleButtonsAndTheSectorPage) {
+  // A share has the statistics button; a click on it asks the main frame for command 919.
+  PaintUnit u(&s_, 0);
+  u.Fill(30);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  const CRect stat = u.m_HotSpots[kZstHotStat];
+  ASSERT_EQ(CRect(kW - 51 - 16 - 35, 2, kW - 51 - 15, 18), stat);
+  u.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(stat.CenterPoint().x, stat.CenterPoint().y));
+  EXPECT_EQ((std::vector<UINT>{919}), u.frame);
+  // An index has none.
+  StockInfo idx = zt::Stock("000300", 1);
+  PaintUnit i(&idx, 0);
+  i.Fill(30, 3000.0f);
+  i.PaintPicture(&c.dc);
+  EXPECT_TRUE(i.m_HotSpots[kZstHotStat].IsRectEmpty());
+  // The sector page's address carries the name percent-encoded in both of its places.
+  EXPECT_EQ("http://calc/site/f11/zs_bkhy.html?name=A%26B%3DC%20%B0%E5&flag=1&ispc=1"
+            "&qelmyietitle=A%26B%3DC%20%B0%E5&qelmyiewidth=1020&qelmyieheight=700",
+            ZstSectorPageUrl("http://calc", "A&B=C \xB0\xE5"));
+}
+
 TEST_F(ZstPaint, TheCrosshairIsDrawnAndErasedInXor) {
   PaintUnit u(&s_, 3);
   u.Fill(120);
