@@ -30,6 +30,9 @@ constexpr UINT kCmdMore = 1175, kCmdFewer = 1176, kCmdBackButton = 1177;
 constexpr UINT kCmdRefresh = 1153, kCmdRefreshOverlays = 1154, kCmdSelectListEntry = 1182;
 constexpr int kZoomMenu = 472, kZoomSubMenu = 3;
 constexpr UINT kCmdIntervalStat = 919;
+constexpr UINT kCmdQuoteInfo = 4021;
+constexpr UINT kCmdConditionAlert = 5350;
+constexpr UINT kMsgLowerAreaClosed = 2140;
 
 bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
@@ -296,6 +299,22 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
       return 1;
     }
     case WM_LBUTTONDOWN:
+      if (m_HotSpots[kZstHotQuoteInfo].PtInRect(p)) {
+        PostViewCommand(kCmdQuoteInfo);
+        return 1;
+      }
+      if (m_HotSpots[kZstHotCentre].PtInRect(p)) {
+        m_nCentreMode = !m_nCentreMode;
+        m_bOpenCentre = m_nCentreMode;
+        g_ZstShared.nCentreMode = m_nCentreMode;
+        CalcAxisCentre();
+        PaintCycle();
+        return 1;
+      }
+      if (m_HotSpots[kZstHotAlert].PtInRect(p)) {
+        PostFrameCommand(kCmdConditionAlert);
+        return 1;
+      }
       if (m_HotSpots[kZstHotStat].PtInRect(p)) {
         if (m_bHistoryDialog) PostViewCommand(kCmdIntervalStat);
         else PostFrameCommand(kCmdIntervalStat);
@@ -312,7 +331,19 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
       } else if (m_LowerLineRect.PtInRect(p)) {
         m_nAlertDrag = 2;
       } else if (m_HotSpots[kZstHotCloseLower].PtInRect(p) && m_nStyle != 0) {
-        SetLowerArea(0, true);
+        if (m_bAuctionRemembered) {
+          m_bAuctionRemembered = 0;
+          PaintCycle();
+        } else {
+          UnitProc(kUmSetZstStyle, 0, 1);
+          CWnd* view = GetView();
+          if (view && view->GetSafeHwnd()) view->PostMessage(kMsgLowerAreaClosed, 0, 0);
+        }
+        return 1;
+      } else if (m_HotSpots[kZstHotDisplayMode].PtInRect(p)) {
+        m_bRatioMode = !m_bRatioMode;
+        g_ZstShared.bRatioMode = m_bRatioMode;
+        CalcAreaRanges();
         PaintCycle();
         return 1;
       } else {

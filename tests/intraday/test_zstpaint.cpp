@@ -278,6 +278,20 @@ TEST_F(ZstPaint, TitleButtonsAndTheSectorPage) {
   i.Fill(30, 3000.0f);
   i.PaintPicture(&c.dc);
   EXPECT_TRUE(i.m_HotSpots[kZstHotStat].IsRectEmpty());
+  // Area 3's band: the display-mode switch toggles the ratio view here and program-wide; the
+  // close button returns the chart to area 0.
+  PaintUnit a(&s_, 3);
+  a.Fill(30);
+  a.PaintPicture(&c.dc);
+  auto click = [&](const CRect& r) {
+    ASSERT_FALSE(r.IsRectEmpty());
+    a.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(r.CenterPoint().x, r.CenterPoint().y));
+  };
+  click(a.m_HotSpots[kZstHotDisplayMode]);
+  EXPECT_EQ(1, a.m_bRatioMode);
+  EXPECT_EQ(1, g_ZstShared.bRatioMode);
+  click(a.m_HotSpots[kZstHotCloseLower]);
+  EXPECT_EQ(0, a.AreaType());
   // The sector page's address carries the name percent-encoded in both of its places.
   EXPECT_EQ("http://calc/site/f11/zs_bkhy.html?name=A%26B%3DC%20%B0%E5&flag=1&ispc=1"
             "&qelmyietitle=A%26B%3DC%20%B0%E5&qelmyiewidth=1020&qelmyieheight=700",
