@@ -80,6 +80,19 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kUmTimer:
       OnTimer(static_cast<UINT>(wParam));
       return 1;
+    case kUmCommand:
+      if (wParam >= kZstCmdOneDay && wParam <= kZstCmdOneDay + 9) {
+        // Refused while an online chart still waits for its minute line.
+        if (IsServerOnline() && !m_bMinuteLineArrived) return 1;
+        const int days = static_cast<int>(wParam - kZstCmdOneDay);
+        int& count = m_lShownDay > 0 ? g_ZstShared.nHisPastDays : g_ZstShared.nPastDays;
+        int& multi = m_lShownDay > 0 ? g_ZstShared.bHisMultiDay : g_ZstShared.bMultiDay;
+        multi = days > 0 ? 1 : 0;
+        count = days > 0 ? days : 1;
+        return OnUnitCommand(1153, 0);
+      }
+      // Waits for the trading hand-over: the chart-trading commands 34056 to 34061.
+      return CUnitBase::UnitProc(message, wParam, lParam);
     default:
       // Waits for the trading hand-over: the chart-trading commands 34056 to 34061.
       return CUnitBase::UnitProc(message, wParam, lParam);

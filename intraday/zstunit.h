@@ -43,6 +43,8 @@ enum ZstHotSpot : int {
   kZstHotCloseLower = 12, kZstHotLowerHelp = 13, kZstHotDisplayMode = 14, kZstHotLayout = 15, kZstHotQuoteBox = 16, kZstHotCount = 17
 };
 
+constexpr UINT kZstCmdOneDay = 4870;   // 4870..4879: one to ten days
+
 // The grid interval in minutes: 30 (full charts) or 60 (small charts), doubled from 480 total
 // minutes and quadrupled from 960.
 int ZstGridInterval(int totalMinutes, bool smallChart);

@@ -29,6 +29,7 @@ BEGIN_MESSAGE_MAP(CUnitView, CView)
   ON_MESSAGE(kUmGetCommId, OnGetCommId)
   ON_MESSAGE(kUmPostedUnitMsg, OnPostedUnitMsg)
   ON_MESSAGE(kUmDataWindow, OnUnitMsg5136)
+  ON_COMMAND_RANGE(4870, 4879, OnMultiDay)   // one to ten days of the intraday chart
 END_MESSAGE_MAP()
 
 namespace {
@@ -326,4 +327,15 @@ BOOL CUnitView::PreTranslateMessage(MSG* pMsg) {
   // Waits for the chart, panel and list units: the relay to the tooltip controls of kinds 0, 1,
   // 14, 2, 16, 3, 20, 30, 31, 39, 47 and 48.
   return CView::PreTranslateMessage(pMsg);
+}
+
+// 4870..4879, one to ten days of the intraday chart: a fresh requester id, then the active
+// intraday unit (or the first) sets the day count and refreshes.
+void CUnitView::OnMultiDay(UINT id) {
+  int slot = IsIntradayKind(m_nActiveUnit) ? m_nActiveUnit : -1;
+  for (int i = 0; slot < 0 && i < m_Slots.nCount; ++i)
+    if (IsIntradayKind(i)) slot = i;
+  if (slot < 0) return;
+  AllocCommId();
+  m_Slots.pUnit[slot]->UnitProc(kUmCommand, id, 0);
 }

@@ -171,6 +171,20 @@ TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
   view->SendMessage(kUmQuoteChanged, static_cast<WPARAM>(index), 0);
   EXPECT_EQ(zst->m_nMinuteCount, zst->m_nShownMinutes);
 
+  // Three days (4872, as Alt+3 and the day buttons give it): the chart asks for its earlier
+  // days; one day (4870 through the main frame's command routing) again.
+  view->SendMessage(WM_COMMAND, 4872, 0);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  EXPECT_EQ(1, g_ZstShared.bMultiDay);
+  EXPECT_EQ(2, g_ZstShared.nPastDays);
+  EXPECT_EQ(1, zst->m_bMultiDay);
+  EXPECT_EQ(2, zst->m_nPastDays);
+  g_ViewManager.SetActiveView(view);
+  frame->SendMessage(WM_COMMAND, 4870, 0);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  EXPECT_EQ(0, g_ZstShared.bMultiDay);
+  EXPECT_EQ(0, zst->m_bMultiDay);
+
   // F5 (command 33299) turns the intraday screen into the analysis screen, and back.
   g_ViewManager.SetActiveView(view);
   frame->SendMessage(WM_COMMAND, kCmdChartSwitch, 0);
