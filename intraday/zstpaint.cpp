@@ -8,7 +8,9 @@
 #include "app/util/tradstr.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/classify/names.h"
 #include "datastore/hqdatamgr.h"
+#include "login/loginstate.h"
 #include "intraday/zstunit.h"
 #include "platform/wnd/wnd.h"
 #include "toolkit/drawmodule.h"
@@ -210,6 +212,25 @@ int ZST_UNIT::LowerValueToY(double v) const {
   const double range = m_Ranges.lowerMax - m_Ranges.lowerMin;
   if (range <= 0) return L.plotBottom;
   return L.plotBottom - (int)((L.plotBottom - L.lowerTop) * (v - m_Ranges.lowerMin) / range);
+}
+
+int ZST_UNIT::LowerCountToY(int n) const {
+  const ZstLayout& L = m_Layout;
+  if (m_Ranges.countMax <= 0) return L.plotBottom;
+  return L.plotBottom - (int)((long long)(L.plotBottom - L.lowerTop) * n / m_Ranges.countMax);
+}
+
+int ZST_UNIT::LowerRatioToY(double v) const {
+  const ZstLayout& L = m_Layout;
+  if (m_Ranges.ratioMax <= 0) return L.plotBottom;
+  return L.plotBottom - (int)((L.plotBottom - L.lowerTop) * v / m_Ranges.ratioMax);
+}
+
+int ZST_UNIT::LowerSignedToY(int n) const {
+  const ZstLayout& L = m_Layout;
+  if (m_Ranges.countMax <= 0) return (L.plotBottom + L.lowerTop) / 2;
+  return (L.plotBottom + L.lowerTop) / 2 -
+         (int)((long long)(L.plotBottom - L.lowerTop) * (n / 2) / m_Ranges.countMax);
 }
 
 int ZST_UNIT::AuctionIndexToX(int j) const {
@@ -538,6 +559,8 @@ void ZST_UNIT::DrawCurves(CDC* dc) {
   if (L.stripShown && !m_bExtSecurity && !m_bMultiDay) DrawAuctionStrip(dc);
   g_DrawToolkit.SelectPen(dc, 10);
 
+  // Area 3 in online mode for a home-market security: the ratio or the buy-side counts.
+  const bool area3Lines = m_nStyle == 3 && !g_bOfflineLogin && !m_bExtSecurity;
   // x of every shown minute; a next x left of this one clamps both into the plot.
   std::vector<int> xs((size_t)n + 1, L.plotLeft);
   for (int i = 0; i < n; ++i) xs[(size_t)i] = MinuteToPlotX(m[i].nMinute, -1);
@@ -556,6 +579,19 @@ void ZST_UNIT::DrawCurves(CDC* dc) {
       Line(dc, x0, PriceToPlotY(m[i].fPrice), x1, PriceToPlotY(m[i + 1].fPrice));
     if (m_nStyle == 2 && m_nServerRatioCount > 0 && i + 1 < (int)m_VolRatio.size())
       Line(dc, x0, LowerValueToY(m_VolRatio[(size_t)i]), x1, LowerValueToY(m_VolRatio[(size_t)i + 1]));
+    if (area3Lines) {
+      if (m_bRatioMode) {
+        if (m_Ranges.ratioMax > 0.0001 && m[i].dwSellVol && m[i + 1].dwSellVol) {
+          CPen pen(PS_SOLID, 1, GetUpDownColor((float)m[i + 1].dwBuyVol, (float)m[i + 1].dwSellVol, 0));
+          CPen* was = dc->SelectObject(&pen);
+          Line(dc, x0, LowerRatioToY((double)m[i].dwBuyVol / m[i].dwSellVol), x1,
+               LowerRatioToY((double)m[i + 1].dwBuyVol / m[i + 1].dwSellVol));
+          dc->SelectObject(was);
+        }
+      } else if (m_Ranges.countMax > 5) {
+        Line(dc, x0, LowerCountToY((int)m[i].dwBuyVol), x1, LowerCountToY((int)m[i + 1].dwBuyVol));
+      }
+    }
   }
   // The first segment from the open for today's whole one-day chart.
   if (n > 0 && m_lShownDay <= 0 && m_bWholeDay && !m_bMultiDay && m_Quote.fOpen > 0.0003f &&
@@ -571,6 +607,29 @@ void ZST_UNIT::DrawCurves(CDC* dc) {
       int x0, x1;
       pair(i, &x0, &x1);
       Line(dc, x0, PriceToPlotY(m[i].fAvgPrice), x1, PriceToPlotY(m[i + 1].fAvgPrice));
+    }
+  }
+  // The sell-side counts of area 3.
+  if (area3Lines && !m_bRatioMode && m_Ranges.countMax > 5) {
+    g_DrawToolkit.SelectPen(dc, 11);
+    for (int i = 0; i + 1 < n; ++i) {
+      if (m[i].nMinute < firstOpen) continue;
+      int x0, x1;
+      pair(i, &x0, &x1);
+      Line(dc, x0, LowerCountToY((int)m[i].dwSellVol), x1, LowerCountToY((int)m[i + 1].dwSellVol));
+    }
+  }
+  // The IOPV line of funds, while its last value lies inside the price area.
+  if (m_bIopv && m_bDecoration && n > 0 && m[n - 1].fExtra > 0.0001f) {
+    const int last = PriceToPlotY(m[n - 1].fExtra);
+    if (last >= L.plotTop && last <= L.priceBottom) {
+      g_DrawToolkit.SelectPen(dc, 12);
+      for (int i = 0; i + 1 < n; ++i) {
+        if (m[i].fExtra <= 0.0001f || m[i + 1].fExtra <= 0.0001f) continue;
+        int x0, x1;
+        pair(i, &x0, &x1);
+        Line(dc, x0, PriceToPlotY(m[i].fExtra), x1, PriceToPlotY(m[i + 1].fExtra));
+      }
     }
   }
   // Overlaid securities, against their previous closes (or at their prices with the flag).
@@ -611,6 +670,18 @@ void ZST_UNIT::DrawCurves(CDC* dc) {
         x = x1;
       }
       Line(dc, x, VolumeToY(m[i].dwVolume, true), x, L.volumeBottom);
+    }
+  }
+  // Area 3's differences of the counts as bars from the middle of the lower area.
+  if (area3Lines && !m_bRatioMode && m_Ranges.countMax > 5) {
+    const int middle = (L.plotBottom + L.lowerTop) / 2;
+    for (int i = 0; i < n; ++i) {
+      if (m[i].nMinute < firstOpen) continue;
+      const int d = (int)m[i].dwBuyVol - (int)m[i].dwSellVol;
+      CPen pen(PS_SOLID, 1, Scheme(d >= 1 ? 3 : 6));
+      CPen* was = dc->SelectObject(&pen);
+      Line(dc, xs[(size_t)i], LowerSignedToY(d), xs[(size_t)i], middle);
+      dc->SelectObject(was);
     }
   }
   g_DrawToolkit.RestorePen(dc, old);

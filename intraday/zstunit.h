@@ -100,6 +100,9 @@ class ZST_UNIT : public CZstChart {
   double PlotYToPrice(int y) const;
   int VolumeToY(double volume, bool fromZero) const;
   int LowerValueToY(double value) const;
+  int LowerCountToY(int count) const;
+  int LowerRatioToY(double ratio) const;
+  int LowerSignedToY(int value) const;
   int AuctionIndexToX(int entry) const;
   int CursorPriceY(double x) const;
 
