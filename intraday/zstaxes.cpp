@@ -147,6 +147,63 @@ void ZST_UNIT::PaintAxis(CDC* dc, int xo, int yo, int kind, BOOL cursor, int at)
       }
     }
   }
+  // Lower-area labels on the left axis (extended securities: areas 1 to 3 only).
+  const int area = m_nStyle;
+  if (kind == 1 && L.plotBottom > L.lowerTop && area >= 1 && area <= 12 && area != 4 &&
+      (!m_bExtSecurity || area <= 3)) {
+    const int lrows = std::max(1, L.lowerRows);
+    const int span = L.plotBottom - L.lowerTop;
+    const ZstAreaRanges& R = m_Ranges;
+    auto rowY = [&](int i) { return L.plotBottom - span * i / lrows + yo - 7; };
+    auto right = [&](int y, COLORREF c, const char* text) {
+      g_DrawToolkit.DrawStringRight(dc, xo, y, c, leftWidth, text);
+    };
+    char text[48];
+    if (area == 2) {
+      const double step = (R.lowerMax - R.lowerMin) / lrows;
+      for (int i = 1; i <= lrows; ++i) {
+        std::snprintf(text, sizeof text, "%.2f", R.lowerMin + i * step);
+        right(rowY(i), Scheme(9), text);
+      }
+    } else if (area == 3) {
+      for (int i = 1; i <= lrows; ++i) {
+        if (m_bRatioMode) {
+          std::snprintf(text, sizeof text, "%.2f", i * R.ratioMax / lrows);
+          right(rowY(i), Scheme(9), text);
+        } else {
+          right(rowY(i), Scheme(9), FormatVolume7((uint32_t)std::max(0.0, (double)i * R.countMax / lrows)));
+        }
+      }
+    } else if (area == 1) {
+      const double mx = R.windowMax, mn = R.windowMin, step = (mx - mn) / lrows;
+      // Waits for the formula window's reference lines (at most six) of its indicator.
+      if (mx > 0 && mn < 0 && step > 0) {
+        const int zero = L.plotBottom - (int)(span * (0 - mn) / (mx - mn));
+        right(zero + yo - 7, Scheme(9), "0.00");
+        for (int k = 1; k <= lrows; ++k) {
+          const int dy = (int)(span * k * step / (mx - mn));
+          if (zero - dy >= L.lowerTop) right(zero - dy + yo - 7, Scheme(9), FormatAmountSigned(k * step, 1));
+          if (zero + dy <= L.plotBottom) right(zero + dy + yo - 7, Scheme(9), FormatAmountSigned(-k * step, 1));
+        }
+      } else {
+        for (int i = 1; i <= lrows; ++i)
+          right(L.lowerTop + span * i / lrows + yo - 7, Scheme(9), FormatAmountSigned(mx - step * i, 1));
+      }
+    } else if (area == 5 || area == 6) {
+      const double mx = area == 5 ? R.driveMax : R.gameMax, mn = area == 5 ? R.driveMin : R.gameMin;
+      for (int i = 1; i <= lrows; ++i) {
+        const double v = mn + (mx - mn) * i / lrows;
+        right(rowY(i), GetUpDownColor((float)v, 0.0f, 2), FormatAmountSigned(v, 1));
+      }
+    } else {
+      const double mx = area == 7 ? R.largeDirMax : area == 8 ? R.causeMax : area == 9 ? R.largeDiffMax
+                      : area == 10 ? R.bidAskMax : area == 11 ? R.placeCancelMax : R.cancelSumMax;
+      for (int i = 1; i <= lrows; ++i) {
+        const double v = area == 11 ? std::fabs(2 * mx * i / lrows - mx) : mx / lrows * i;
+        right(rowY(i), Scheme(9), FormatVolume7((uint32_t)std::max(0.0, v)));
+      }
+    }
+  }
   // The cursor's value on the right axis.
   if (kind == 2 && cursor) {
     std::string text;
