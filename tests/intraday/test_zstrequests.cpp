@@ -33,13 +33,6 @@ struct Sent {
   LONG date;
 };
 
-ZstOverlayCode Listed(int market, const char* code) {
-  ZstOverlayCode c;
-  c.market = (SHORT)market;
-  std::snprintf(c.code, sizeof c.code, "%s", code);
-  return c;
-}
-
 class ZstRequestTest : public DataStoreTest {
  protected:
   void SetUp() override {
@@ -130,7 +123,7 @@ class ZstRequestTest : public DataStoreTest {
 
 TEST_F(ZstRequestTest, TodaysRequestsFollowTheAreaTypeAndTheOverlays) {
   StockInfo s = zt::Stock("600000", 1);
-  g_ZstOverlayLists.manual = {Listed(0, "000001")};
+  g_ZstOverlayLists.manual = {zt::OverlayCode(0, "000001")};
   zt::TestChart c(&s, 10);
   int asked = 0;
   c.view = [&](UINT m, WPARAM, LPARAM) -> LRESULT {
@@ -208,7 +201,7 @@ TEST_F(ZstRequestTest, HistoryDateAndMultiDayRequests) {
   g_ZstShared.bHisMultiDay = 1;
   g_ZstShared.nHisPastDays = 1;
   g_ZstOverlayLists.hisChosen = 1;
-  g_ZstOverlayLists.hisChosenCode = Listed(0, "000001");
+  g_ZstOverlayLists.hisChosenCode = zt::OverlayCode(0, "000001");
   zt::TestChart h(&s, 0);
   h.m_lShownDay = 20240103;
   h.RequestData(false, false);

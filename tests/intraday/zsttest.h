@@ -13,6 +13,7 @@
 #include "datastore/intradayrecs.h"
 #include "datastore/marketclock.h"
 #include "intraday/zstchart.h"
+#include "intraday/zstoverlaylist.h"
 #include "quotehost/livemarket.h"
 #include "tests/common/unitinfo.h"
 #include "datastore/hqdatamgr.h"
@@ -46,6 +47,14 @@ inline StockInfo Stock(const char* code, int market, BYTE type = 0) {
   s.nDecimals = 2;
   s.fVolUnit = 100;
   return s;
+}
+
+// A listed overlay of market and code.
+inline ZstOverlayCode OverlayCode(int market, const char* code) {
+  ZstOverlayCode c;
+  c.market = (SHORT)market;
+  std::snprintf(c.code, sizeof c.code, "%s", code);
+  return c;
 }
 
 // A hand-made security on a chart, its base fields as message 5084 sets them.
