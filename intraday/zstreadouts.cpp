@@ -264,9 +264,12 @@ void ZST_UNIT::PaintMinuteDetail(CDC* dc, int x, BOOL viewRelative) {
   const ZstMinuteRec r = line[index];
   const int rowH = g_DrawToolkit.GetFontHeight(3) + 2;
   int y = 2;
+  // A label on its row and its value right-aligned on the row under it: the column is as narrow
+  // as the left axis.
   auto label = [&](const char* text) {
     m_DetailRows.emplace_back(text);
     g_DrawToolkit.TextOutF(m, 2, y, Scheme(9), "%s", ToTradStr(text));
+    y += rowH;
   };
   auto value = [&](COLORREF c, const char* text) {
     m_DetailRows.back() += std::string(" ") + text;
