@@ -188,10 +188,11 @@ void ZST_UNIT::PaintTitle(CDC* dc) {
   if (!InCompositeView() && !m_bHistoryDialog && m_lShownDay <= 0 && m_nSlot == 0 &&
       GetRemainingWidth(x, W) > 200 && CanTradeOnChart(s)) {
     // Waits for the trading hand-over: the account name and the position size.
-    if (m_nOrderMarksShown == 3000) {
+    const int marks = (int)m_Orders.size();
+    if (marks == 3000) {
       put(Scheme(3), 4, kZstTooManyOrdersText);
       UserSettings.ShowBSToken = 0;
-    } else if (m_nOrderMarksShown > 500 && UserSettings.ShowBSToken) {
+    } else if (marks > 500 && UserSettings.ShowBSToken) {
       put(Scheme(3), 4, kZstManyOrdersText);
     }
   }

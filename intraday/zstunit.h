@@ -165,7 +165,6 @@ class ZST_UNIT : public CZstChart {
   CPoint m_ZoomEnd{-1, -1};
   int m_bZoomShown = 0;
   CRect m_UpperLineRect, m_LowerLineRect;  // hit rectangles of the breakout lines (unit)
-  int m_nOrderMarksShown = 0;              // order marks on the chart (title's 3000 rule)
 
  private:
   void DrawGrid(CDC* dc);

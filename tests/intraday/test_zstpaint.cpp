@@ -247,7 +247,7 @@ TEST_F(ZstPaint, TitleItemsFollowTheRoomAndTheOrderCount) {
   UserSettings.ShowBSToken = 1;
   PaintUnit t(&s_, 0);
   t.Fill(30);
-  t.m_nOrderMarksShown = 3000;
+  t.m_Orders.resize(3000);
   t.PaintPicture(&c.dc);
   EXPECT_FALSE(Has(t.m_TitleItems, kZstTooManyOrdersText));
   EXPECT_EQ(1, UserSettings.ShowBSToken);
@@ -256,7 +256,7 @@ TEST_F(ZstPaint, TitleItemsFollowTheRoomAndTheOrderCount) {
   EXPECT_TRUE(Has(t.m_TitleItems, kZstTooManyOrdersText));
   EXPECT_EQ(0, UserSettings.ShowBSToken);
   UserSettings.ShowBSToken = 1;
-  t.m_nOrderMarksShown = 501;
+  t.m_Orders.resize(501);
   t.PaintPicture(&c.dc);
   EXPECT_TRUE(Has(t.m_TitleItems, kZstManyOrdersText));
   EXPECT_EQ(1, UserSettings.ShowBSToken);
