@@ -6,6 +6,9 @@
 
 #include "app/editions.h"
 #include "app/util/appmsgbox.h"
+#include "datastore/classify/stockclass.h"
+#include "login/accountkinds.h"
+#include "login/userrights.h"
 #include "formula/alerts/warnbreak.h"
 #include "intraday/zstunit.h"
 #include "platform/ctl/menu.h"
@@ -223,6 +226,46 @@ LRESULT ZST_UNIT::OnUnitCommand(UINT command, WPARAM wparam) {
   }
 }
 
+// ---- Breakout lines and line orders placed from the chart ----------------------------------------
+
+void ZST_UNIT::BreakoutLineCommand(int code) {
+  if (!m_pStock) return;
+  if (code == 0 || code == 1) {
+    m_nBreakoutPlacing = code + 1;
+    m_nSelectedAlert = code + 1;
+    m_nOrderDrag[0] = m_nOrderDrag[1] = -1;
+    float& price = code == 0 ? m_fUpperBreak : m_fLowerBreak;
+    if (price <= 0.0001f) price = code == 0 ? m_Quote.fHigh : m_Quote.fLow;
+    m_fPlacingPrice = price;
+    m_nPlacingY = -1;
+  } else if (code >= 2 && code <= 4 &&
+             (IsFuturesContractCode(m_pStock) || IsSpecialMarketKind(m_nMarket, TRUE, TRUE))) {
+    if (IsCtpJyLogin()) {
+      // Waits for the trading hand-over: the line-order dialog (CLineOrderDlg) and line-order
+      // placing with its quantity.
+    } else {
+      // Waits for the futures module's display name before the text.
+      ShowMessage(GetRightsDenyText(1111), MB_OK | MB_ICONINFORMATION);
+    }
+  }
+  PaintCycle();
+}
+
+void ZST_UNIT::XorPlacingLine(int y) {
+  CWnd* view = GetView();
+  CDC* dc = view && view->GetSafeHwnd() ? view->GetDC() : nullptr;
+  if (!dc) return;
+  const ZstLayout& L = m_Layout;
+  CPen pen(PS_SOLID, 1, g_DrawToolkit.GetXorPenColor());
+  CPen* old = dc->SelectObject(&pen);
+  const int rop = dc->SetROP2(R2_XORPEN);
+  dc->MoveTo(m_rcUnit.left + L.plotLeft + 1, m_rcUnit.top + y);
+  dc->LineTo(m_rcUnit.left + L.plotRight, m_rcUnit.top + y);
+  dc->SetROP2(rop);
+  dc->SelectObject(old);
+  view->ReleaseDC(dc);
+}
+
 // ---- Mouse --------------------------------------------------------------------------------------
 
 void ZST_UNIT::DrawZoomRect(CDC* dc) {
@@ -288,6 +331,17 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         return 1;
       }
       if (m_nAlertDrag) return 1;   // the line moves when the button comes up
+      if (m_nBreakoutPlacing) {
+        // The line being placed follows the mouse in XOR inside the price area.
+        const int y = std::clamp(p.y, L.plotTop + 2, L.priceBottom - 2);
+        if (y != m_nPlacingY) {
+          if (m_nPlacingY >= 0) XorPlacingLine(m_nPlacingY);
+          XorPlacingLine(y);
+          m_nPlacingY = y;
+          m_fPlacingPrice = (float)PriceAtY(y);
+        }
+        return 1;
+      }
       if (InPlot(p.x, p.y)) {
         if (!m_bCursorOn) {
           m_bCursorOn = 1;
@@ -299,6 +353,21 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
       return 1;
     }
     case WM_LBUTTONDOWN:
+      if (m_nBreakoutPlacing) {
+        // The click fixes the placed line at its price.
+        const int line = m_nBreakoutPlacing;
+        m_nBreakoutPlacing = 0;
+        m_nPlacingY = -1;
+        const float price = InPlot(p.x, p.y) ? (float)PriceAtY(std::clamp(p.y, L.plotTop + 2, L.priceBottom - 2))
+                                             : m_fPlacingPrice;
+        CWnd* view = GetView();
+        if (price > 0.0001f)
+          SetWarnBreakPrice(g_Warn, view ? view->GetSafeHwnd() : nullptr, m_pStock, m_nDecimals, line, price);
+        (line == 1 ? m_fUpperBreak : m_fLowerBreak) = price;
+        m_nSelectedAlert = line;
+        PaintCycle();
+        return 1;
+      }
       if (m_HotSpots[kZstHotQuoteInfo].PtInRect(p)) {
         PostViewCommand(kCmdQuoteInfo);
         return 1;

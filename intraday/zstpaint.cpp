@@ -287,7 +287,9 @@ void ZST_UNIT::PaintCycle() {
     if (!dc) return;
     PaintPicture(dc);
   }
-  // The picture is on the window: the cross-hair goes over it again.
+  // The picture is on the window: a breakout line being placed and the cross-hair go over it
+  // again.
+  if (m_nBreakoutPlacing && m_nPlacingY >= 0) XorPlacingLine(m_nPlacingY);
   const ZstLayout& L = m_Layout;
   const int x = m_nCrossX, y = m_nCrossY;
   if (m_bCursorOn && m_bLabelsShown && x > L.plotLeft && x < L.plotRight && y > L.plotTop &&

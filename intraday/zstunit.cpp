@@ -12,6 +12,9 @@ ZST_UNIT::ZST_UNIT(const UnitCreateInfo* info, bool multiSecurity) : CZstChart(i
 ZST_UNIT::~ZST_UNIT() = default;
 
 void ZST_UNIT::OnDeactivate() {
+  // A breakout line being placed is given up (its XOR line goes with the next paint).
+  m_nBreakoutPlacing = 0;
+  m_nPlacingY = -1;
   HideCrosshair(nullptr);
   m_nAlertDrag = 0;
   m_bZoomDrag = 0;
@@ -81,6 +84,10 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnTimer(static_cast<UINT>(wParam));
       return 1;
     case kUmCommand:
+      if (wParam >= kZstCmdBreakoutFirst && wParam <= kZstCmdBreakoutFirst + 4) {
+        BreakoutLineCommand(static_cast<int>(wParam - kZstCmdBreakoutFirst));
+        return 1;
+      }
       if (wParam >= kZstCmdOneDay && wParam <= kZstCmdOneDay + 9) {
         // Refused while an online chart still waits for its minute line.
         if (IsServerOnline() && !m_bMinuteLineArrived) return 1;

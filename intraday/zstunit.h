@@ -43,7 +43,8 @@ enum ZstHotSpot : int {
   kZstHotCloseLower = 12, kZstHotLowerHelp = 13, kZstHotDisplayMode = 14, kZstHotLayout = 15, kZstHotQuoteBox = 16, kZstHotCount = 17
 };
 
-constexpr UINT kZstCmdOneDay = 4870;   // 4870..4879: one to ten days
+constexpr UINT kZstCmdOneDay = 4870;          // 4870..4879: one to ten days
+constexpr UINT kZstCmdBreakoutFirst = 33695;  // 33695..33699: breakout lines and line orders
 
 // The grid interval in minutes: 30 (full charts) or 60 (small charts), doubled from 480 total
 // minutes and quadrupled from 960.
@@ -132,6 +133,11 @@ class ZST_UNIT : public CZstChart {
   LRESULT OnChar(UINT ch);
   LRESULT OnUnitCommand(UINT command, WPARAM wparam);
   LRESULT OnMouse(UINT message, UINT flags, CPoint viewPoint);
+  // Commands 33695..33699 as codes 0..4: place the upper or lower breakout line (it starts at
+  // the day's high or low when unset; a click fixes it), or a line order (futures).
+  void BreakoutLineCommand(int code);
+  // The XOR line of a breakout line being placed, at y of the unit, on the view's window.
+  void XorPlacingLine(int y);
 
   // What the unit asks of the main frame and the view (commands posted); overridable by tests.
   virtual void PostFrameCommand(UINT command);
@@ -165,6 +171,9 @@ class ZST_UNIT : public CZstChart {
   CPoint m_ZoomEnd{-1, -1};
   int m_bZoomShown = 0;
   CRect m_UpperLineRect, m_LowerLineRect;  // hit rectangles of the breakout lines (unit)
+  int m_nBreakoutPlacing = 0;              // 1 upper, 2 lower breakout line being placed
+  int m_nPlacingY = -1;                    // its XOR line on the window, -1 none
+  float m_fPlacingPrice = 0;
 
  private:
   void DrawGrid(CDC* dc);

@@ -30,6 +30,7 @@ BEGIN_MESSAGE_MAP(CUnitView, CView)
   ON_MESSAGE(kUmPostedUnitMsg, OnPostedUnitMsg)
   ON_MESSAGE(kUmDataWindow, OnUnitMsg5136)
   ON_COMMAND_RANGE(4870, 4879, OnMultiDay)   // one to ten days of the intraday chart
+  ON_COMMAND_RANGE(33695, 33699, OnLineCommand)   // breakout lines and line orders
 END_MESSAGE_MAP()
 
 namespace {
@@ -337,5 +338,16 @@ void CUnitView::OnMultiDay(UINT id) {
     if (IsIntradayKind(i)) slot = i;
   if (slot < 0) return;
   AllocCommId();
+  m_Slots.pUnit[slot]->UnitProc(kUmCommand, id, 0);
+}
+
+// 33695..33699, the breakout lines and line orders: the K-line unit, else the active unit of
+// kind 0 (the intraday chart), takes them as its own command.
+void CUnitView::OnLineCommand(UINT id) {
+  int slot = -1;
+  for (int i = 0; slot < 0 && i < m_Slots.nCount; ++i)
+    if (IsKlineKind(i)) slot = i;
+  if (slot < 0 && IsIntradayKind(m_nActiveUnit)) slot = m_nActiveUnit;
+  if (slot < 0) return;
   m_Slots.pUnit[slot]->UnitProc(kUmCommand, id, 0);
 }

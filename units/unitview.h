@@ -65,6 +65,7 @@ class CUnitView : public CView {
   BOOL ForwardToUnits(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
   afx_msg void OnMultiDay(UINT id);
+  afx_msg void OnLineCommand(UINT id);
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;

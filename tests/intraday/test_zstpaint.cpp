@@ -517,6 +517,35 @@ TEST_F(ZstPaint, BreakoutLineDragsSetThePriceAndSwapWhenTheyCross) {
   g_Warn.cond.clear();
 }
 
+TEST_F(ZstPaint, BreakoutLinesArePlacedFromTheirCommands) {
+  g_Warn.cond.clear();
+  PaintUnit u(&s_, 0);
+  u.Fill(30);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  // 33695: the upper line starts at the day's high; the mouse moves it and a click fixes it.
+  u.UnitProc(kUmCommand, 33695, 0);
+  EXPECT_EQ(1, u.m_nBreakoutPlacing);
+  EXPECT_FLOAT_EQ(u.m_Quote.fHigh, u.m_fUpperBreak);
+  const ZstLayout& L = u.m_Layout;
+  const int y = L.plotTop + 40;
+  u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(300, y));
+  u.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(300, y));
+  EXPECT_EQ(0, u.m_nBreakoutPlacing);
+  EXPECT_EQ(1, u.m_nSelectedAlert);
+  ASSERT_EQ(1u, g_Warn.cond.size());
+  EXPECT_NEAR(u.PlotYToPrice(y), g_Warn.cond[0].fUpPrice, 0.005);
+  // A line order on a share does nothing but repaint; on a futures contract without the
+  // futures trading login the unit says so.
+  u.UnitProc(kUmCommand, 33697, 0);
+  EXPECT_TRUE(u.messages.empty());
+  StockInfo fut = zt::Stock("IF2401", 5);
+  PaintUnit f(&fut, 0);
+  f.UnitProc(kUmCommand, 33698, 0);
+  EXPECT_EQ((std::vector<std::string>{"未登录，请先登录交易，再进行相关操作！"}), f.messages);
+  g_Warn.cond.clear();
+}
+
 TEST_F(ZstPaint, AZoomDragOverTenPixelsShowsTheIntervalMenu) {
   for (int dx : {10, 11, -11}) {
     PaintUnit u(&s_, 0);
