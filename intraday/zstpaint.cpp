@@ -323,7 +323,12 @@ void ZST_UNIT::Paint(CDC* dc) {
   }
   // Waits for the chart-order store of the trading hand-over: the line orders.
   DrawBreakoutLines(dc);
+  // The curves stay inside the plot (an overlay or an entry beyond the range would run over
+  // the axes and the time band).
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(m_Layout.stripLeft, m_Layout.plotTop, m_Layout.plotRight + 1, m_Layout.plotBottom + 1);
   DrawCurves(dc);
+  dc->RestoreDC(saved);
   PaintLowerInfoLine(dc, 0, TRUE);
 }
 
@@ -502,11 +507,12 @@ void ZST_UNIT::DrawAuctionStrip(CDC* dc) {
   CPen* old = g_DrawToolkit.SelectPen(dc, 10);
   const bool fromOpen = IsNoPriceLimit() && m_nCentreMode && m_Quote.fOpen > 0.0001f;
   for (int j = 0; j < n; ++j) {
+    if (m_Auction[(size_t)j].fPrice <= 0.0001f) continue;   // no indicative price yet
     const int x = AuctionIndexToX(j), y = PriceToPlotY(m_Auction[(size_t)j].fPrice);
     if (j == 0 && !fromOpen) {
       dc->MoveTo(L.stripLeft, PriceToPlotY(m_Quote.fPrevClose));
       dc->LineTo(x, y);
-    } else if (j > 0) {
+    } else if (j > 0 && m_Auction[(size_t)j - 1].fPrice > 0.0001f) {
       dc->MoveTo(AuctionIndexToX(j - 1), PriceToPlotY(m_Auction[(size_t)j - 1].fPrice));
       dc->LineTo(x, y);
     }

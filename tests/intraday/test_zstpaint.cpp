@@ -118,6 +118,39 @@ TEST_F(ZstPaint, TheAreasLieWhereTheLayoutPutsThem) {
   }
 }
 
+TEST_F(ZstPaint, EveryAreaTypePaintsItsPriceLine) {
+  // Every lower area, the small chart styles and an extended security: the price line stands
+  // at the last minute's point, and the cross-hair goes on and off again cleanly.
+  StockInfo hk = zt::Stock("00700", 31, 2);
+  struct Case {
+    StockInfo* s;
+    int area;
+  } cases[] = {{&s_, 0}, {&s_, 1}, {&s_, 2}, {&s_, 3}, {&s_, 4}, {&s_, 5}, {&s_, 6},
+               {&s_, 7}, {&s_, 8}, {&s_, 9}, {&s_, 10}, {&s_, 11}, {&s_, 12}, {&s_, 50},
+               {&s_, 51}, {&s_, 52}, {&s_, 63}, {&hk, 0}, {&hk, 3}};
+  for (const Case& k : cases) {
+    PaintUnit u(k.s, k.area);
+    u.Fill(60);
+    u.m_nL2Count = 60;
+    u.m_nAuxCount = 60;
+    u.m_nAuctionCount = 5;
+    Canvas c(kW, kH);
+    u.PaintPicture(&c.dc);
+    const ZstLayout& L = u.m_Layout;
+    const QImage before = c.img.copy();
+    // The middle of the segment from minute 58 to 59, where nothing else is drawn over it.
+    const int x0 = u.MinuteToPlotX(u.m_Minutes[58].nMinute, -1), x1 = u.MinuteToPlotX(u.m_Minutes[59].nMinute, -1);
+    const int y0 = u.PriceToPlotY(u.m_Minutes[58].fPrice), y1 = u.PriceToPlotY(u.m_Minutes[59].fPrice);
+    int found = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      found += c.At(x0, y0 + dy) == g_DrawToolkit.GetPenColor(10) || c.At(x1 - 1, y1 + dy) == g_DrawToolkit.GetPenColor(10);
+    EXPECT_GT(found, 0) << k.area << " " << k.s->Code;
+    u.DrawCrosshair(&c.dc, (L.plotLeft + L.plotRight) / 2, (L.plotTop + L.priceBottom) / 2, FALSE);
+    u.HideCrosshair(&c.dc);
+    if (k.area < 50) EXPECT_EQ(before, c.img) << k.area << " " << k.s->Code;
+  }
+}
+
 TEST_F(ZstPaint, ASmallUnitPaintsOnlyItsLeftLine) {
   for (CSize size : {CSize(kW, 57), CSize(55 + 51 + 19, kH)}) {
     PaintUnit u(&s_, 0);
