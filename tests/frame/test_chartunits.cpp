@@ -27,6 +27,7 @@
 #include "kline/fxtunit.h"
 #include "app/settings/periodtable.h"
 #include "tests/comm/livehost.h"
+#include "tests/common/golden.h"
 #include "tests/intraday/zsttest.h"
 #include "tests/kline/fxttest.h"
 #include "app/settings/colorscheme.h"
@@ -107,6 +108,9 @@ class ChartUnits : public LiveHostTest {
     int found = 0;
     for (int dy = -1; dy <= 1; ++dy) found += pic.pixel(x, y + dy) == line;
     EXPECT_GT(found, 0) << name << " at " << x << "," << y;
+    // The chart of the demo market's fixed day against its stored picture.
+    const QImage chart = pic.copy(at.x, at.y, unit.GetRect().Width(), unit.GetRect().Height());
+    EXPECT_TRUE(MatchesGolden(chart, "intraday/zst_demo_600000.png"));
   }
   CFrameTestApp& app = FrameTestApp();
 };
