@@ -52,6 +52,7 @@
 #include "toolkit/hovertip.h"
 #include "trade/modulehost.h"
 #include "trade/strategystore.h"
+#include "units/comscreen.h"
 #include "units/comview.h"
 #include "units/schemerecs.h"
 #include "units/unitmsg.h"
@@ -95,6 +96,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdTipOfDay, OnTipOfDay)
   ON_COMMAND(kCmdCustomSectorSheet, OnCustomSectorOptions)
   ON_WM_HOTKEY()
+  ON_COMMAND(kCmdChartSwitch, OnChartSwitch)
   ON_MESSAGE(kMsgReleaseDialog, OnReleaseDialog)
   ON_MESSAGE(kMsgCondHit, OnCondHit)
   ON_COMMAND(kCmdRadarSwitch, OnRadarSwitch)
@@ -913,4 +915,27 @@ LRESULT CMainFrame::RequestViewQuotes(WPARAM wParam, LPARAM lParam) {
     ok = FrameRequest(kKindViewQuotes, queued,
                       [&](CHqProtocol* p) { return p->ReqDsQuotes(m_pViewDsBuf, m, 0); });
   return ok;
+}
+
+// ---- F5 and command 33299 "分時/分析圖切換": the fixed composite view between its intraday and
+// analysis forms.
+
+BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
+  // Waits for the rest of the main window's key table (Ctrl+digits, F1 to F4, F6, F9).
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_F5) {
+    SendMessage(WM_COMMAND, kCmdChartSwitch, 0);
+    return TRUE;
+  }
+  return CMDIFrameWnd::PreTranslateMessage(msg);
+}
+
+void CMainFrame::OnChartSwitch() {
+  CView* active = g_ViewManager.m_pActiveView;
+  CComView* v = active && active->IsKindOf(RUNTIME_CLASS(CComView)) ? static_cast<CComView*>(active)
+                                                                      : nullptr;
+  // Waits for the custom layout view's own switch and for the function opening of other views
+  // (OpenFuncByKind), and the K-line return mark (function 508).
+  if (!v) return;
+  const int kind = ScreenKindOf(v->GetScreenCode());
+  v->SendMessage(kMsgShowFunc, kind == kScreenIntraday || kind == kScreenMultiIntraday ? 300 : 501, 0);
 }

@@ -8,6 +8,7 @@
 #include "app/settings/usersettings.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/hqdatamgr.h"
+#include "formula/alerts/warnbreak.h"
 #include "intraday/zstchart.h"
 #include "panels/fundflow.h"
 
@@ -309,10 +310,19 @@ void CZstChart::CalcAreaRanges() {
   r.auctionHalfRange = auctionHalf;
   r.auctionVolMax = (int)std::min(1.2 * auctionVol, 2147483647.0);
 
-  // 25, 26. Alert lines and the chart-order group.
+  // 25, 26. Alert lines from the security's condition-alert item, and the chart-order group.
   m_fUpperBreak = m_fLowerBreak = -0.0001f;
   r.changeAlert = r.otherAlerts = 0;
-  // Waits for the condition alerts: the security's break prices and alert values from their list.
+  if (s) {
+    const int at = FindWarnCondItem(g_Warn, s->nMarket, s->Code);
+    if (at >= 0) {
+      const WarnCondItem item = g_Warn.cond[(size_t)at];
+      if (item.fUpPrice > 0.0001f) m_fUpperBreak = item.fUpPrice;
+      if (item.fDownPrice > 0.0001f) m_fLowerBreak = item.fDownPrice;
+      r.changeAlert = item.wDailyChange;
+      r.otherAlerts = item.wEtfPremium + item.wTurnover;
+    }
+  }
   m_nOrderGroupIndex = -1;   // waits for chart trading's order groups
 
   // 27, 28. The two formula indicators.

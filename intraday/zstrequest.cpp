@@ -69,9 +69,7 @@ void CZstChart::RequestData(bool decode, bool send) {
     std::fill(std::begin(m_fDayPrevClose), std::end(m_fDayPrevClose), 0.0f);
     if (!m_DayBuf.empty()) std::fill(m_DayBuf.begin(), m_DayBuf.end(), ZstMinuteRec{});
   }
-  // The overlaid securities are refreshed from their lists here (UpdateOverlayList) once the
-  // requests take their overlays from the lists over the store; until then the unit's slots are
-  // taken as they are.
+  UpdateOverlayList();
 
   const bool history = m_lShownDay > 0;
   m_nPastDays = history ? g_ZstShared.nHisPastDays : g_ZstShared.nPastDays;

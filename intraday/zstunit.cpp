@@ -1,9 +1,7 @@
-// ZST_UNIT: the unit procedure over the intraday chart object, and its frame and text lines.
+// ZST_UNIT: the unit procedure over the intraday chart object.
 #include "intraday/zstunit.h"
 
-#include "intraday/zsttext.h"
 #include "units/unitmsg.h"
-#include "units/unittext.h"
 
 ZST_UNIT::ZST_UNIT(const UnitCreateInfo* info, bool multiSecurity) : CZstChart(info, multiSecurity) {
   // Waits for the intraday helpers: the lower-area tab strip (215), the "+", "-" and "O" buttons
@@ -14,20 +12,19 @@ ZST_UNIT::ZST_UNIT(const UnitCreateInfo* info, bool multiSecurity) : CZstChart(i
 ZST_UNIT::~ZST_UNIT() = default;
 
 void ZST_UNIT::OnDeactivate() {
-  // Waits for the intraday mouse handling: the selection and crosshair state it clears.
+  // A breakout line being placed is given up (its XOR line goes with the next paint).
+  m_nBreakoutPlacing = 0;
+  m_nPlacingY = -1;
+  HideCrosshair(nullptr);
+  m_nAlertDrag = 0;
+  m_bZoomDrag = 0;
   ResetLineDrawing();
-}
-
-void ZST_UNIT::Paint() {
-  // Waits for the intraday painting: the price, volume and lower areas with their axes.
-  PaintUnitFrameAndLines(this, m_nGpIndex >= 0 ? ZstLastValueLines(*this)
-                                               : std::vector<std::string>());
 }
 
 LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kUmPaint) {
     if (m_nGpIndex >= 0 && wParam == 1) UnitProc(kUmRequestData, static_cast<WPARAM>(lParam), 0);
-    Paint();
+    PaintCycle();
     return 1;
   }
   if (message == kUmSetSecurity) {
@@ -36,7 +33,15 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   // Without a security every other message is the base's.
   if (m_nGpIndex < 0) return CUnitBase::UnitProc(message, wParam, lParam);
+  if (message >= kUmMouseFirst && message <= kUmMouseLast)
+    return OnMouse(message, static_cast<UINT>(wParam),
+                   CPoint((short)LOWORD(lParam), (short)HIWORD(lParam)));
+  if (message >= kUmChartFirst && message <= kUmChartLast) return OnUnitCommand(message, wParam);
   switch (message) {
+    case kUmKeyDown:
+      return OnKeyDown(static_cast<UINT>(wParam));
+    case kUmChar:
+      return OnChar(static_cast<UINT>(wParam));
     case kUmRequestData:
       OnRequestData(wParam);
       return 1;
@@ -78,8 +83,25 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kUmTimer:
       OnTimer(static_cast<UINT>(wParam));
       return 1;
+    case kUmCommand:
+      if (wParam >= kZstCmdBreakoutFirst && wParam <= kZstCmdBreakoutFirst + 4) {
+        BreakoutLineCommand(static_cast<int>(wParam - kZstCmdBreakoutFirst));
+        return 1;
+      }
+      if (wParam >= kZstCmdOneDay && wParam <= kZstCmdOneDay + 9) {
+        // Refused while an online chart still waits for its minute line.
+        if (IsServerOnline() && !m_bMinuteLineArrived) return 1;
+        const int days = static_cast<int>(wParam - kZstCmdOneDay);
+        int& count = m_lShownDay > 0 ? g_ZstShared.nHisPastDays : g_ZstShared.nPastDays;
+        int& multi = m_lShownDay > 0 ? g_ZstShared.bHisMultiDay : g_ZstShared.bMultiDay;
+        multi = days > 0 ? 1 : 0;
+        count = days > 0 ? days : 1;
+        return OnUnitCommand(1153, 0);
+      }
+      // Waits for the trading hand-over: the chart-trading commands 34056 to 34061.
+      return CUnitBase::UnitProc(message, wParam, lParam);
     default:
-      // Waits for the intraday keyboard, commands and mouse handling (their own messages).
+      // Waits for the trading hand-over: the chart-trading commands 34056 to 34061.
       return CUnitBase::UnitProc(message, wParam, lParam);
   }
 }

@@ -1,9 +1,74 @@
 // ZST_UNIT, the intraday chart unit (unit type 0, kind "ZST_UNIT"): the chart object as a unit of
-// an analysis view, its unit procedure and, until the chart's painting exists, its frame and the
-// last values as text.
+// an analysis view, its unit procedure, its paint cycle with layout, axes, curves, title line and
+// marks, the XOR cross-hair, and its keys, commands and mouse.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "intraday/zstchart.h"
+#include "platform/gdi/geometry.h"
+
+class CDC;
+
+// Where the areas of the chart lie (unit coordinates), recomputed by every paint.
+struct ZstLayout {
+  int plotTop = 20;
+  int centreLine = 0;
+  int priceBottom = 0;
+  int volumeBottom = 0;
+  int lowerTop = 0;
+  int plotBottom = 0;
+  int stripLeft = 0;
+  int plotLeft = 0;
+  int plotRight = 0;
+  int priceRows = 1, volumeRows = 1, lowerRows = 1;
+  double pixelsPerMinute = 1.0;
+  int stripShown = 0;
+  int stripWidth = 0;
+};
+
+// The sessions of the time axis: one day's sessions, repeated for every day of a multi-day chart.
+struct ZstAxisSessions {
+  short open[40] = {};
+  short close[40] = {};
+  int count = 0;
+  int shown = 0;      // the session of the single-session view
+  int total = 0;      // minutes of all sessions
+};
+
+// Hot spots of the title line and the bands (numbers as the mouse code tests them).
+enum ZstHotSpot : int {
+  kZstHotQuoteInfo = 0, kZstHotStat = 1, kZstHotPage = 3, kZstHotCentre = 10, kZstHotAlert = 11,
+  kZstHotCloseLower = 12, kZstHotLowerHelp = 13, kZstHotDisplayMode = 14, kZstHotLayout = 15, kZstHotQuoteBox = 16, kZstHotCount = 17
+};
+
+constexpr UINT kZstCmdOneDay = 4870;          // 4870..4879: one to ten days
+constexpr UINT kZstCmdBreakoutFirst = 33695;  // 33695..33699: breakout lines and line orders
+
+// The grid interval in minutes: 30 (full charts) or 60 (small charts), doubled from 480 total
+// minutes and quadrupled from 960.
+int ZstGridInterval(int totalMinutes, bool smallChart);
+// A percentage label of the right axis: "%6.2f%%" up to 100, "%6.1f%%" up to 1000, "%6.0f%%"
+// beyond, of the magnitude.
+std::string FormatZstPercent(double percent);
+// The command the day buttons send for the past-day count n (1175 more, 1176 fewer), clamped
+// to the one-day to ten-day commands 4870..4879.
+UINT ZstDayCommand(UINT unitCommand, int pastDays, BOOL multiDay);
+
+// The trading module's chart-state callback (bit 0: orders may be placed from the chart); none
+// until the trading module installs it.
+using ZstChartTradeState = int (*)(const StockInfo* security);
+extern ZstChartTradeState g_pfnChartTradeState;
+// Trading on the chart: home markets only, and the trading module's chart state allows it.
+BOOL CanTradeOnChart(const StockInfo* security);
+
+// The concept sector's page on the calculation host, the name percent-encoded in both places.
+std::string ZstSectorPageUrl(const char* host, const char* name);
+
+extern const char* const kZstTooManyOrdersText;   // "委托数太多,自动关闭图标"
+extern const char* const kZstManyOrdersText;      // "委托数过多,建议关闭图标"
+extern const char* const kZstOfflineText;         // "请先连接行情主站!"
 
 class ZST_UNIT : public CZstChart {
  public:
@@ -16,6 +81,118 @@ class ZST_UNIT : public CZstChart {
 
   int m_nHostFlag = 0;   // 5089 / 5090: the host view's flag: the active cell of a multi screen
 
+  // ---- Painting.
+  // The paint cycle of message 15 without data request: the unit drawn through an off-screen
+  // picture onto the view, then the cross-hair redrawn.
+  void PaintCycle();
+  // The whole picture into dc (unit coordinates): background, then every layer.
+  void PaintPicture(CDC* dc);
+  // Every layer into dc (unit coordinates).
+  void Paint(CDC* dc);
+  // Layout, session table, frame, grid and the title line.
+  void PaintFrame(CDC* dc);
+  void ComputeLayout(int width, int height);
+  void BuildAxisSessions();
+
+  // ---- Coordinate maps (unit coordinates).
+  int MinuteToPlotX(int clockMinute, int daySlot) const;
+  int XToClockMinute(double x) const;
+  int PriceToPlotY(double price) const;
+  double PlotYToPrice(int y) const;
+  int VolumeToY(double volume, bool fromZero) const;
+  int LowerValueToY(double value) const;
+  int LowerCountToY(int count) const;
+  int LowerRatioToY(double ratio) const;
+  int LowerSignedToY(int value) const;
+  int AuctionIndexToX(int entry) const;
+  int CursorPriceY(double x) const;
+
+  // ---- Axes and cross-hair.
+  // kind 0 time axis, 1 left axis, 2 right axis, 3 the small charts' right axis.
+  void PaintAxis(CDC* dc, int xOrigin, int yOrigin, int kind, BOOL cursor, int at);
+  // One band repainted; with no dc onto the view's window.
+  void PaintAxisBand(CDC* dc, int kind, BOOL cursor, int at);
+  // The XOR cross-hair at (x, y) of the unit: the one drawn before is erased by drawing it again.
+  // With no dc the view's window DC; viewRelative: x and y are view coordinates.
+  void DrawCrosshair(CDC* dc, int x, int y, BOOL viewRelative);
+  void HideCrosshair(CDC* dc);
+  // 0 left by step, 1 right by step, 2 first minute, 3 last minute.
+  void MoveCursorByKey(int kind, int step);
+
+  // ---- Title line.
+  void PaintTitle(CDC* dc);
+
+  // ---- Read-outs. The lower area's values at the minute under x (the last minute with latest)
+  // in the band above the lower area, with its buttons; the minute detail column over the left
+  // axis. With no dc onto the view's window.
+  void PaintLowerInfoLine(CDC* dc, int x, BOOL latest);
+  void PaintMinuteDetail(CDC* dc, int x, BOOL viewRelative);
+
+  // ---- Keys, commands, mouse; each returns 1 when handled.
+  LRESULT OnKeyDown(UINT key);
+  LRESULT OnChar(UINT ch);
+  LRESULT OnUnitCommand(UINT command, WPARAM wparam);
+  LRESULT OnMouse(UINT message, UINT flags, CPoint viewPoint);
+  // Commands 33695..33699 as codes 0..4: place the upper or lower breakout line (it starts at
+  // the day's high or low when unset; a click fixes it), or a line order (futures).
+  void BreakoutLineCommand(int code);
+  // The XOR line of a breakout line being placed, at y of the unit, on the view's window.
+  void XorPlacingLine(int y);
+
+  // What the unit asks of the main frame and the view (commands posted); overridable by tests.
+  virtual void PostFrameCommand(UINT command);
+  virtual void PostViewCommand(UINT command);
+  // The context menu (menu, sub-menu) shown at the view point; the command chosen, 0 none.
+  virtual UINT ShowMenu(int menu, int subMenu, CPoint viewPoint);
+  // The error or warning box of the unit.
+  virtual void ShowMessage(const char* text, UINT type);
+
+  // ---- State.
+  ZstLayout m_Layout;
+  ZstAxisSessions m_AxisSessions;
+  CRect m_HotSpots[kZstHotCount];
+  std::vector<std::string> m_TitleItems;   // the title line's texts of the last paint, in order
+  std::vector<std::string> m_LowerTexts;   // the value line's texts as last drawn
+  std::vector<std::string> m_DetailRows;   // the detail column's labels as last drawn
+  int m_bShowLayoutButton = 1;   // the unit's layout-button flag
+  int m_bCursorOn = 1;           // the cross-hair follows the mouse (a double-click toggles it)
+  int m_bCursorDrawn = 0;        // the cross-hair counts as drawn (the keyboard cursor reads it)
+  int m_bLabelsShown = 0;
+  int m_nCrossX = 0, m_nCrossY = 0;        // where it stands (unit coordinates)
+  int m_bXorShown = 0;                     // its XOR lines stand on m_pCrossDC
+  CDC* m_pCrossDC = nullptr;               // the DC they were drawn on (null: the window)
+  int m_nKeyPosition = 0;                  // 1-based minute of the keyboard cursor
+  int m_bKeyPositionSet = 0;
+  // Mouse.
+  CPoint m_LastPoint;
+  int m_nAlertDrag = 0;                    // 1 upper, 2 lower breakout line dragged
+  int m_nDragStartY = 0;
+  CPoint m_ZoomStart{-1, -1};
+  CPoint m_ZoomEnd{-1, -1};
+  int m_bZoomShown = 0;
+  CRect m_UpperLineRect, m_LowerLineRect;  // hit rectangles of the breakout lines (unit)
+  int m_nBreakoutPlacing = 0;              // 1 upper, 2 lower breakout line being placed
+  int m_nPlacingY = -1;                    // its XOR line on the window, -1 none
+  float m_fPlacingPrice = 0;
+
  private:
-  void Paint();
+  void DrawGrid(CDC* dc);
+  // The gradient under the price lines (the ZstGradient setting).
+  void DrawGradientFill(CDC* dc);
+  void DrawCurves(CDC* dc);
+  void DrawAuctionStrip(CDC* dc);
+  void DrawBreakoutLines(CDC* dc);
+  void DrawLowerArea(CDC* dc);
+  // The earlier days of a multi-day chart in their slots, oldest first.
+  void DrawEarlierDays(CDC* dc);
+  void DrawZoomRect(CDC* dc);
+  void XorCross(CDC* dc, int x, int y, int dx, int dy);
+  int LastPosition() const;
+  bool SmallChart() const { return m_nStyle > 50; }
+  // The 统计 button applies to the security (shares and funds with an intraday chart).
+  bool StatButtonApplies() const;
+  bool InPlot(int x, int y) const;
+  double PriceAtY(int y) const;
+  void FinishAlertDrag(int y);
+  void IntervalSelect();
 };

@@ -27,6 +27,12 @@ IMPLEMENT_DYNCREATE(CComView, CUnitView)
 
 BEGIN_MESSAGE_MAP(CComView, CUnitView)
   ON_WM_SIZE()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
   ON_WM_KEYDOWN()
   ON_WM_CHAR()
 END_MESSAGE_MAP()
@@ -470,3 +476,29 @@ void CComView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeac
     // Waits for the caption status text: the main frame's current-function note ("Com", "组合图").
   }
 }
+
+// ---- Mouse: the unit under the mouse gets its messages (a press makes it the active one).
+
+int CComView::UnitAt(CPoint pt) const {
+  for (int i = 0; i < m_Slots.nCount; ++i)
+    if (m_Slots.pUnit[i] && m_Slots.pUnit[i]->GetRect().PtInRect(pt)) return i;
+  return -1;
+}
+
+void CComView::ToUnitAt(UINT message, UINT flags, CPoint pt, BOOL activate) {
+  const int i = UnitAt(pt);
+  if (i < 0) return;
+  if (activate) m_nActiveUnit = i;
+  m_Slots.pUnit[i]->UnitProc(message, flags, MAKELPARAM(pt.x, pt.y));
+}
+
+void CComView::OnMouseMove(UINT flags, CPoint pt) { ToUnitAt(WM_MOUSEMOVE, flags, pt, FALSE); }
+void CComView::OnLButtonDown(UINT flags, CPoint pt) {
+  SetFocus();
+  ToUnitAt(WM_LBUTTONDOWN, flags, pt, TRUE);
+}
+void CComView::OnLButtonUp(UINT flags, CPoint pt) { ToUnitAt(WM_LBUTTONUP, flags, pt, FALSE); }
+void CComView::OnLButtonDblClk(UINT flags, CPoint pt) { ToUnitAt(WM_LBUTTONDBLCLK, flags, pt, TRUE); }
+void CComView::OnRButtonDown(UINT flags, CPoint pt) { ToUnitAt(WM_RBUTTONDOWN, flags, pt, TRUE); }
+void CComView::OnRButtonUp(UINT flags, CPoint pt) { ToUnitAt(WM_RBUTTONUP, flags, pt, FALSE); }
+

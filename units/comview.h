@@ -100,9 +100,20 @@ class CComView : public CUnitView {
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg void OnRButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnRButtonUp(UINT flags, CPoint pt);
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // The slot of the unit whose rectangle holds the point, -1 none.
+  int UnitAt(CPoint pt) const;
+  void ToUnitAt(UINT message, UINT flags, CPoint pt, BOOL activate);
 
  private:
   void StoreCode(int code);

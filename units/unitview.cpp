@@ -29,6 +29,8 @@ BEGIN_MESSAGE_MAP(CUnitView, CView)
   ON_MESSAGE(kUmGetCommId, OnGetCommId)
   ON_MESSAGE(kUmPostedUnitMsg, OnPostedUnitMsg)
   ON_MESSAGE(kUmDataWindow, OnUnitMsg5136)
+  ON_COMMAND_RANGE(4870, 4879, OnMultiDay)   // one to ten days of the intraday chart
+  ON_COMMAND_RANGE(33695, 33699, OnLineCommand)   // breakout lines and line orders
 END_MESSAGE_MAP()
 
 namespace {
@@ -328,4 +330,26 @@ BOOL CUnitView::PreTranslateMessage(MSG* pMsg) {
   // Waits for the chart, panel and list units: the relay to the tooltip controls of kinds 0, 1,
   // 14, 2, 16, 3, 20, 30, 31, 39, 47 and 48.
   return CView::PreTranslateMessage(pMsg);
+}
+
+// 4870..4879, one to ten days of the intraday chart: a fresh requester id, then the active
+// intraday unit (or the first) sets the day count and refreshes.
+void CUnitView::OnMultiDay(UINT id) {
+  int slot = IsIntradayKind(m_nActiveUnit) ? m_nActiveUnit : -1;
+  for (int i = 0; slot < 0 && i < m_Slots.nCount; ++i)
+    if (IsIntradayKind(i)) slot = i;
+  if (slot < 0) return;
+  AllocCommId();
+  m_Slots.pUnit[slot]->UnitProc(kUmCommand, id, 0);
+}
+
+// 33695..33699, the breakout lines and line orders: the K-line unit, else the active unit of
+// kind 0 (the intraday chart), takes them as its own command.
+void CUnitView::OnLineCommand(UINT id) {
+  int slot = -1;
+  for (int i = 0; slot < 0 && i < m_Slots.nCount; ++i)
+    if (IsKlineKind(i)) slot = i;
+  if (slot < 0 && IsIntradayKind(m_nActiveUnit)) slot = m_nActiveUnit;
+  if (slot < 0) return;
+  m_Slots.pUnit[slot]->UnitProc(kUmCommand, id, 0);
 }

@@ -64,6 +64,9 @@ class CUnitView : public CView {
   // is one of them (5097 then answered through *pResult).
   BOOL ForwardToUnits(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
+  afx_msg void OnMultiDay(UINT id);
+  afx_msg void OnLineCommand(UINT id);
+
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

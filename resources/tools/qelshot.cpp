@@ -6,7 +6,8 @@
 //
 // --keys types into the window once it has settled, then lets it settle again before the picture:
 // KEYS are key names split by spaces, each a character ("6"), an X key name ("Return", "F5",
-// "Page_Down") or either with modifiers ("ctrl+d", "shift+Tab"); "wait" pauses a second.
+// "Page_Down") or either with modifiers ("ctrl+d", "shift+Tab"); "move:X,Y" moves the pointer to
+// X, Y of the window; "wait" pauses a second.
 //
 // The window is the largest mapped top-level window whose WM_CLASS names NAME (default "QelW")
 // and that is at least W x H (default 700 x 450, which the login window is not). Exit 0 once
@@ -168,6 +169,17 @@ bool TypeKeys(Display* d, Window w, const std::string& keys) {
   for (const std::string& token : SplitBy(keys, ' ')) {
     if (token == "wait") {
       std::this_thread::sleep_for(std::chrono::seconds(1));
+      continue;
+    }
+    if (token.rfind("move:", 0) == 0) {
+      int x = 0, y = 0;
+      if (std::sscanf(token.c_str() + 5, "%d,%d", &x, &y) != 2) {
+        std::fprintf(stderr, "qelshot: bad pointer move %s\n", token.c_str());
+        return false;
+      }
+      XWarpPointer(d, None, w, 0, 0, 0, 0, x, y);
+      XSync(d, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
       continue;
     }
     std::vector<std::string> parts = token.size() > 1 ? SplitBy(token, '+') : std::vector<std::string>{token};

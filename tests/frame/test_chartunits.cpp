@@ -39,10 +39,12 @@
 #include "comm/hqprotocol.h"
 #include "app/settings/periodtable.h"
 #include "tests/comm/livehost.h"
+#include "tests/common/golden.h"
 #include "tests/intraday/zsttest.h"
 #include "tests/kline/fxttest.h"
 #include "app/settings/colorscheme.h"
 #include "units/frameservices.h"
+#include "units/viewmanager.h"
 #include "toolkit/drawtoolkit.h"
 
 namespace {
@@ -119,6 +121,31 @@ class ChartUnits : public LiveHostTest {
       EXPECT_GT(ink, 50) << name << " window " << w;
     }
   }
+  // The intraday chart's picture: the plot's right edge in the axis colour and the price line
+  // (pen 10) inside the plot, at the y of the host's last price.
+  void ExpectMinuteLine(CMainFrame* frame, const ZST_UNIT& unit, const char* name) {
+    QelTest::Pump();
+    QImage pic = QelTest::RenderWindow(frame->GetSafeHwnd());
+    pic.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../") + QString::fromUtf8(name));
+    CPoint origin(0, 0);
+    ::ClientToScreen(unit.GetView()->GetSafeHwnd(), &origin);
+    CPoint base(0, 0);
+    ::ClientToScreen(frame->GetSafeHwnd(), &base);
+    const CPoint at(unit.GetRect().left + origin.x - base.x, unit.GetRect().top + origin.y - base.y);
+    auto rgb = [](COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)).rgb(); };
+    const ZstLayout& L = unit.m_Layout;
+    EXPECT_EQ(rgb(g_DrawToolkit.GetRoleColor(kColorFrame)), pic.pixel(at.x + L.plotRight, at.y + L.centreLine - 5));
+    const QRgb line = rgb(g_DrawToolkit.GetPenColor(10));
+    int last = unit.m_nMinuteCount - 2;
+    const int x = at.x + unit.MinuteToPlotX(unit.m_Minutes[last].nMinute, -1);
+    const int y = at.y + unit.PriceToPlotY(unit.m_Minutes[last].fPrice);
+    int found = 0;
+    for (int dy = -1; dy <= 1; ++dy) found += pic.pixel(x, y + dy) == line;
+    EXPECT_GT(found, 0) << name << " at " << x << "," << y;
+    // The chart of the demo market's fixed day against its stored picture.
+    const QImage chart = pic.copy(at.x, at.y, unit.GetRect().Width(), unit.GetRect().Height());
+    EXPECT_TRUE(MatchesGolden(chart, "intraday/zst_demo_600000.png"));
+  }
   CFrameTestApp& app = FrameTestApp();
 };
 
@@ -183,12 +210,46 @@ TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
     EXPECT_EQ(minutes[i].volume, +zst->m_Minutes[i].dwVolume);
   }
   EXPECT_EQ(3u, ZstLastValueLines(*zst).size());
-  ASSERT_NO_FATAL_FAILURE(ExpectFrameAndText(frame, *zst, "intraday-unit.png"));
+  ASSERT_NO_FATAL_FAILURE(ExpectMinuteLine(frame, *zst, "intraday-unit.png"));
+
+  // The mouse over the plot: the view hands the move to the unit, whose cross-hair stands there.
+  const ZstLayout& L = zst->m_Layout;
+  const CPoint over(zst->GetRect().left + (L.plotLeft + L.plotRight) / 2,
+                    zst->GetRect().top + (L.plotTop + L.priceBottom) / 2);
+  view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+  EXPECT_EQ(1, zst->m_bLabelsShown);
+  EXPECT_EQ(over.x - zst->GetRect().left, zst->m_nCrossX);
+  EXPECT_EQ(over.y - zst->GetRect().top, zst->m_nCrossY);
 
   // A pushed change of the security reaches the unit through the view (2233) and re-reads it.
   zst->m_nShownMinutes = 1;
   view->SendMessage(kUmQuoteChanged, static_cast<WPARAM>(index), 0);
   EXPECT_EQ(zst->m_nMinuteCount, zst->m_nShownMinutes);
+
+  // Three days (4872, as Alt+3 and the day buttons give it): the chart asks for its earlier
+  // days; one day (4870 through the main frame's command routing) again.
+  view->SendMessage(WM_COMMAND, 4872, 0);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  EXPECT_EQ(1, g_ZstShared.bMultiDay);
+  EXPECT_EQ(2, g_ZstShared.nPastDays);
+  EXPECT_EQ(1, zst->m_bMultiDay);
+  EXPECT_EQ(2, zst->m_nPastDays);
+  g_ViewManager.SetActiveView(view);
+  frame->SendMessage(WM_COMMAND, 4870, 0);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  EXPECT_EQ(0, g_ZstShared.bMultiDay);
+  EXPECT_EQ(0, zst->m_bMultiDay);
+
+  // F5 (command 33299) turns the intraday screen into the analysis screen, and back.
+  g_ViewManager.SetActiveView(view);
+  frame->SendMessage(WM_COMMAND, kCmdChartSwitch, 0);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  EXPECT_EQ(kScreenKline, ScreenKindOf(view->GetScreenCode()));
+  EXPECT_NE(nullptr, dynamic_cast<FXT_UNIT*>(view->GetUnit(0)));
+  frame->SendMessage(WM_COMMAND, kCmdChartSwitch, 0);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  EXPECT_EQ(kScreenIntraday, ScreenKindOf(view->GetScreenCode()));
+  EXPECT_NE(nullptr, dynamic_cast<ZST_UNIT*>(view->GetUnit(0)));
 }
 
 // The book of the host's security as the unit builds it: levels 1-5 of the quote, 6-10 of the book.

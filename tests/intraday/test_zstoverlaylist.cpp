@@ -20,13 +20,7 @@ namespace {
 
 using V = std::vector<std::string>;
 
-ZstOverlayCode Code(int market, const char* code) {
-  ZstOverlayCode c;
-  c.market = (SHORT)market;
-  std::snprintf(c.code, sizeof c.code, "%s", code);
-  return c;
-}
-
+using zt::OverlayCode;
 class OverlayListTest : public Store2Test {
  protected:
   void SetUp() override {
@@ -66,8 +60,8 @@ class OverlayListTest : public Store2Test {
 
 TEST_F(OverlayListTest, TodaysRulesFollowTheSwitchesElseTheManualList) {
   ZstOverlayLists lists;
-  lists.manual = {Code(1, "600000"), Code(0, "399999"), Code(0, "399006")};
-  lists.arbitrage = {Code(0, "300001")};
+  lists.manual = {OverlayCode(1, "600000"), OverlayCode(0, "399999"), OverlayCode(0, "399006")};
+  lists.arbitrage = {OverlayCode(0, "300001")};
   const StockInfo* s = At(0, "000001");
   struct Case {
     const char* what;
@@ -101,7 +95,7 @@ TEST_F(OverlayListTest, TodaysRulesFollowTheSwitchesElseTheManualList) {
 TEST_F(OverlayListTest, HistoryChartsTakeTheDialogsChoices) {
   ZstOverlayLists lists;
   lists.hisMarketIndex = lists.hisIndustryIndex = lists.hisChosen = 1;
-  lists.hisChosenCode = Code(1, "600000");
+  lists.hisChosenCode = OverlayCode(1, "600000");
   int out[3];
   int n = CollectHistoryOverlays(At(0, "000001"), lists, out, 3);
   EXPECT_EQ((V{"399001", "880301", "600000"}), Codes(out, n));
@@ -109,14 +103,14 @@ TEST_F(OverlayListTest, HistoryChartsTakeTheDialogsChoices) {
   StockInfo hk = zt::Stock("00700", 31, 2);
   n = CollectHistoryOverlays(&hk, lists, out, 3);
   EXPECT_EQ(V{"600000"}, Codes(out, n));
-  lists.hisChosenCode = Code(1, "601999");   // not in the store
+  lists.hisChosenCode = OverlayCode(1, "601999");   // not in the store
   EXPECT_EQ(0, CollectHistoryOverlays(&hk, lists, out, 3));
 }
 
 TEST_F(OverlayListTest, SlotsKeepTheirLinesUntilTheirSecurityChanges) {
   StockInfo* s = At(0, "000001");
   zt::TestChart c(s, 0);
-  g_ZstOverlayLists.manual = {Code(1, "600000"), Code(0, "399006")};
+  g_ZstOverlayLists.manual = {OverlayCode(1, "600000"), OverlayCode(0, "399006")};
   c.UpdateOverlayList();
   ASSERT_EQ(2, c.m_nOverlays);
   EXPECT_EQ(At(1, "600000"), c.m_pOverlay[0]);
@@ -127,7 +121,7 @@ TEST_F(OverlayListTest, SlotsKeepTheirLinesUntilTheirSecurityChanges) {
     c.m_OverlayAligned[i][0].fPrice = 10.0f + i;
     c.m_OverlayQuote[i].fNow = 10.0f + i;
   }
-  g_ZstOverlayLists.manual = {Code(1, "600000"), Code(0, "399001")};
+  g_ZstOverlayLists.manual = {OverlayCode(1, "600000"), OverlayCode(0, "399001")};
   c.UpdateOverlayList();
   ASSERT_EQ(2, c.m_nOverlays);
   EXPECT_FLOAT_EQ(10.0f, c.m_OverlayRecv[0][0].fPrice);   // unchanged slot keeps its line
@@ -150,7 +144,7 @@ TEST_F(OverlayListTest, SlotsKeepTheirLinesUntilTheirSecurityChanges) {
   EXPECT_EQ(nullptr, c.m_pOverlay[0]);
 
   // A history chart: the dialog's switches, not today's list.
-  g_ZstOverlayLists.manual = {Code(1, "600000")};
+  g_ZstOverlayLists.manual = {OverlayCode(1, "600000")};
   g_ZstOverlayLists.hisIndustryIndex = 1;
   zt::TestChart h(s, 0);
   h.m_lShownDay = 20240103;

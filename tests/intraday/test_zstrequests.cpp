@@ -1,6 +1,7 @@
-// The intraday chart's requests and answers against a scripted host: which requests the area
-// type, the overlays, the history date and multi-day mode send with which answer kinds; the
-// answers filling the chart, and answers the decoders refuse leaving what the chart held.
+// The intraday chart's requests and answers against a scripted host over a small store: which
+// requests the area type, the overlays listed for it, the history date and multi-day mode send
+// with which answer kinds; the answers filling the chart, and answers the decoders refuse leaving
+// what the chart held.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,11 +13,13 @@
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
 #include "comm/wire/wireseries.h"
+#include "datastore/classify/relatedstocks.h"
 #include "datastore/marketclock.h"
 #include "intraday/zstchart.h"
+#include "intraday/zstoverlaylist.h"
 #include "intraday/zstshared.h"
 #include "tests/comm/scriptedclient.h"
-#include "tests/common/testfolders.h"
+#include "tests/datastore/datastore_fixture.h"
 #include "tests/intraday/zsttest.h"
 
 namespace {
@@ -30,15 +33,23 @@ struct Sent {
   LONG date;
 };
 
-class ZstRequestTest : public ::testing::Test {
+class ZstRequestTest : public DataStoreTest {
  protected:
   void SetUp() override {
-    root_ = MakeTestRoot("zstreq", {"K0002/zst_cache", "K0002/cache"});
-    ASSERT_FALSE(root_.empty());
-    SetTestFolders(root_);
+    DataStoreTest::SetUp();
+    std::filesystem::create_directories(m_root + "K0002/zst_cache");
+    std::filesystem::create_directories(m_root + "K0002/cache");
+    // The overlays come from the program-wide lists, resolved in the store.
+    // The code tables are of today: the day is a trading day.
+    WriteCodeTable(0, {Stock("000001", "平安银行", 0), Stock("000002", "万科A", 0)}, kToday);
+    WriteCodeTable(1, {Stock("600000", "浦发银行", 1)}, kToday);
+    g_pHqDataMgr = new CHqDataMgr;
+    ASSERT_EQ(1, g_pHqDataMgr->LoadCodeTables(false));
+    g_ZstOverlayLists = ZstOverlayLists{};
     g_ZstShared = ZstSharedState{};
     ServerDate = kToday;
     zt::SetClock(kToday, 10, 0);    // minute position 31 of the day
+    RecomputeClosedDay();
     Connect();
   }
   void TearDown() override {
@@ -46,8 +57,11 @@ class ZstRequestTest : public ::testing::Test {
     g_pHqProtocol = nullptr;
     g_bHostOnline[0] = FALSE;
     g_bHostOnline[1] = FALSE;
-    SetLocalTimeSource(nullptr);
-    std::filesystem::remove_all(root_);
+    g_ZstOverlayLists = ZstOverlayLists{};
+    DataStoreTest::TearDown();
+  }
+  StockInfo* At(int market, const char* code) {
+    return g_pHqDataMgr->GetStockByIndex(FindIndexByMarketCode(market, code));
   }
   void Connect() {
     client_.reset();
@@ -103,16 +117,14 @@ class ZstRequestTest : public ::testing::Test {
     ASSERT_TRUE(client_->sink.WaitAnswers(before + 1, 2000));
   }
 
-  std::string root_;
   std::unique_ptr<ScriptedClient> client_;
   bool release_ = true;   // Requests answers each request it reads
 };
 
 TEST_F(ZstRequestTest, TodaysRequestsFollowTheAreaTypeAndTheOverlays) {
-  StockInfo s = zt::Stock("600000", 1), o = zt::Stock("000001", 0);
+  StockInfo s = zt::Stock("600000", 1);
+  g_ZstOverlayLists.manual = {zt::OverlayCode(0, "000001")};
   zt::TestChart c(&s, 10);
-  c.m_nOverlays = 1;
-  c.m_pOverlay[0] = &o;
   int asked = 0;
   c.view = [&](UINT m, WPARAM, LPARAM) -> LRESULT {
     asked += m == kUmGetCommId;
@@ -128,6 +140,17 @@ TEST_F(ZstRequestTest, TodaysRequestsFollowTheAreaTypeAndTheOverlays) {
   EXPECT_EQ(wire::kFuncMinute, r[2].function);
   EXPECT_EQ(30, r[2].sub);
   EXPECT_EQ(3, asked);   // every request asked the view for its requester id first
+  ASSERT_EQ(1, c.m_nOverlays);   // the request refreshed the slots from the manual list
+  EXPECT_EQ(At(0, "000001"), c.m_pOverlay[0]);
+
+  // The list emptied: the next request drops the overlay and asks for no overlay line.
+  g_ZstOverlayLists.manual.clear();
+  c.RequestData(false, true);
+  EXPECT_EQ(0, c.m_nOverlays);
+  EXPECT_EQ(nullptr, c.m_pOverlay[0]);
+  r = Requests(2, 3);
+  ASSERT_EQ(2u, r.size());
+  EXPECT_EQ(10, r[1].sub);
   EXPECT_EQ(0x300 + 30, (int)MakeUnitAnswerKind(kUnit, 30));
 
   // One lower-area request a call, by area type; the volume ratio only for indices.
@@ -158,6 +181,7 @@ TEST_F(ZstRequestTest, TodaysRequestsFollowTheAreaTypeAndTheOverlays) {
   ASSERT_EQ(2u, got.size());
   EXPECT_EQ(wire::kFuncZstAux2, got[1].function);
   EXPECT_EQ(2, got[1].sub);
+
 }
 
 TEST_F(ZstRequestTest, ExtendedSecuritiesAskNoLowerAreaSeries) {
@@ -171,14 +195,15 @@ TEST_F(ZstRequestTest, ExtendedSecuritiesAskNoLowerAreaSeries) {
 }
 
 TEST_F(ZstRequestTest, HistoryDateAndMultiDayRequests) {
-  StockInfo s = zt::Stock("600000", 1), o = zt::Stock("000001", 0);
-  // A history-date chart sends its overlay and past-day requests without the send flag.
+  StockInfo s = zt::Stock("600000", 1);
+  // A history-date chart sends its overlay and past-day requests without the send flag; its
+  // overlay is the history-day dialog's chosen security.
   g_ZstShared.bHisMultiDay = 1;
   g_ZstShared.nHisPastDays = 1;
+  g_ZstOverlayLists.hisChosen = 1;
+  g_ZstOverlayLists.hisChosenCode = zt::OverlayCode(0, "000001");
   zt::TestChart h(&s, 0);
   h.m_lShownDay = 20240103;
-  h.m_nOverlays = 1;
-  h.m_pOverlay[0] = &o;
   h.RequestData(false, false);
   std::vector<Sent> r = Requests(2);
   ASSERT_EQ(2u, r.size());

@@ -13,6 +13,7 @@
 #include "datastore/intradayrecs.h"
 #include "datastore/marketclock.h"
 #include "intraday/zstchart.h"
+#include "intraday/zstoverlaylist.h"
 #include "quotehost/livemarket.h"
 #include "tests/common/unitinfo.h"
 #include "datastore/hqdatamgr.h"
@@ -48,6 +49,30 @@ inline StockInfo Stock(const char* code, int market, BYTE type = 0) {
   return s;
 }
 
+// A listed overlay of market and code.
+inline ZstOverlayCode OverlayCode(int market, const char* code) {
+  ZstOverlayCode c;
+  c.market = (SHORT)market;
+  std::snprintf(c.code, sizeof c.code, "%s", code);
+  return c;
+}
+
+// A hand-made security on a chart, its base fields as message 5084 sets them.
+inline void PlaceSecurity(CZstChart* c, StockInfo* s) {
+  c->m_pStock = s;
+  c->m_nGpIndex = s ? (s->nMarket >= 2 ? kExtIndexBase + 7 : 7) : -1;
+  c->m_nMarket = s ? s->nMarket : 0;
+  c->m_nDecimals = s ? s->nDecimals : 2;
+  c->m_bExtSecurity = s && s->nMarket >= 2;
+  c->m_bIndex = s && IsIndexStock(s);
+  SessionTable t{};
+  GetMarketSessions(s && s->nMarket == 1, &t);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 2; ++j) c->m_Sessions[i][j] = (WORD)t.sTime[i][j];
+  c->m_nSessionMinutes = 240;
+  c->ResetForSecurity();
+}
+
 // A chart on a hand-made security, its base fields as message 5084 sets them, that hands what it
 // asks of its view to `view`.
 class TestChart : public CZstChart {
@@ -56,19 +81,7 @@ class TestChart : public CZstChart {
       : CZstChart(TestUnitInfo(area, unit), multi) {
     Place(s);
   }
-  void Place(StockInfo* s) {
-    m_pStock = s;
-    m_nGpIndex = s ? (s->nMarket >= 2 ? kExtIndexBase + 7 : 7) : -1;
-    m_nMarket = s ? s->nMarket : 0;
-    m_bExtSecurity = s && s->nMarket >= 2;
-    m_bIndex = s && IsIndexStock(s);
-    SessionTable t{};
-    GetMarketSessions(s && s->nMarket == 1, &t);
-    for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 2; ++j) m_Sessions[i][j] = (WORD)t.sTime[i][j];
-    m_nSessionMinutes = 240;
-    ResetForSecurity();
-  }
+  void Place(StockInfo* s) { PlaceSecurity(this, s); }
   LRESULT SendToView(UINT m, WPARAM w, LPARAM l) override { return view ? view(m, w, l) : 0; }
   std::function<LRESULT(UINT, WPARAM, LPARAM)> view;
 };

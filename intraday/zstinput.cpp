@@ -1,0 +1,478 @@
+// ZST_UNIT's keys, typed characters, unit commands and mouse: the keyboard cursor, the day
+// commands, the interval selection, the cross-hair under the mouse, the breakout-line drags and
+// the zoom drag with its menu.
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/editions.h"
+#include "app/util/appmsgbox.h"
+#include "datastore/classify/stockclass.h"
+#include "login/accountkinds.h"
+#include "login/userrights.h"
+#include "formula/alerts/warnbreak.h"
+#include "intraday/zstunit.h"
+#include "platform/ctl/menu.h"
+#include "platform/docview/winapp.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wnd.h"
+#include "toolkit/drawtoolkit.h"
+#include "units/unitmsg.h"
+
+const char* const kZstOfflineText = "请先连接行情主站!";
+
+namespace {
+
+constexpr UINT kCmdOneDay = 4870;       // 4870..4879: one to ten days
+constexpr UINT kCmdAnalysisChart = 4330;
+constexpr UINT kCmdBack = 4439;
+constexpr UINT kCmdRemoveFromSector = 32794;
+constexpr UINT kCmdCoordinateSwitch = 33234;
+constexpr UINT kCmdLineToolOff = 4105;
+constexpr UINT kMsgAnalysisOfSecurity = 6056;
+constexpr UINT kCmdMore = 1175, kCmdFewer = 1176, kCmdBackButton = 1177;
+constexpr UINT kCmdRefresh = 1153, kCmdRefreshOverlays = 1154, kCmdSelectListEntry = 1182;
+constexpr int kZoomMenu = 472, kZoomSubMenu = 3;
+constexpr UINT kCmdIntervalStat = 919;
+constexpr UINT kCmdQuoteInfo = 4021;
+constexpr UINT kCmdConditionAlert = 5350;
+constexpr UINT kMsgLowerAreaClosed = 2140;
+
+bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+}  // namespace
+
+UINT ZstDayCommand(UINT unitCommand, int pastDays, BOOL multiDay) {
+  // One day shown (multi-day off) counts as one earlier day, whatever count is kept: fewer stays
+  // at one day and more shows two.
+  const int n = multiDay ? std::max(1, pastDays) : 1;
+  int command = 0;
+  if (unitCommand == kCmdMore)
+    command = multiDay ? (int)kCmdOneDay + 1 + n : 4871;
+  else
+    command = multiDay ? (int)kCmdOneDay - 1 + n : (int)kCmdOneDay;
+  return (UINT)std::clamp(command, (int)kCmdOneDay, (int)kCmdOneDay + 9);
+}
+
+void ZST_UNIT::PostFrameCommand(UINT command) {
+  CWnd* main = AfxGetMainWnd();
+  if (main && main->GetSafeHwnd()) main->PostMessage(WM_COMMAND, command, 0);
+}
+
+void ZST_UNIT::PostViewCommand(UINT command) {
+  CWnd* view = GetView();
+  if (view && view->GetSafeHwnd()) view->PostMessage(WM_COMMAND, command, 0);
+}
+
+UINT ZST_UNIT::ShowMenu(int menu, int subMenu, CPoint viewPoint) {
+  CWnd* view = GetView();
+  if (!view || !view->GetSafeHwnd()) return 0;
+  CMenu m;
+  if (!m.LoadMenu(menu)) return 0;
+  CMenu* sub = m.GetSubMenu(subMenu);
+  if (!sub) return 0;
+  view->ClientToScreen(&viewPoint);
+  sub->TrackPopupMenu(TPM_LEFTALIGN, viewPoint.x, viewPoint.y, view);
+  return 0;
+}
+
+void ZST_UNIT::ShowMessage(const char* text, UINT type) {
+  CWnd* view = GetView();
+  AppMessageBox(view ? view->GetSafeHwnd() : nullptr, text, type);
+}
+
+bool ZST_UNIT::InPlot(int x, int y) const {
+  const ZstLayout& L = m_Layout;
+  return x > L.plotLeft && x < L.plotRight && y > L.plotTop && y < L.plotBottom;
+}
+
+double ZST_UNIT::PriceAtY(int y) const { return std::max(0.00009, PlotYToPrice(y)); }
+
+// ---- Keys ---------------------------------------------------------------------------------------
+
+LRESULT ZST_UNIT::OnKeyDown(UINT key) {
+  if (m_nStyle >= 50) return CUnitBase::UnitProc(kUmKeyDown, key, 0);
+  const bool ctrl = Held(VK_CONTROL), shift = Held(VK_SHIFT);
+  switch (key) {
+    case VK_TAB:
+      if (m_lShownDay > 0) return 1;
+      if (m_bMultiDay) PostViewCommand(kCmdOneDay);
+      m_bWholeDay = !m_bWholeDay;
+      PaintCycle();
+      return 1;
+    case VK_RETURN:
+      if (shift) return 1;   // waits for the information library (2259, the mines' titles)
+      // Waits for the trading hand-over's keyboard price entry: Enter places nothing here.
+      if (m_bCursorOn || InCompositeView() || m_bHistoryDialog) {
+        if (m_bCursorOn && m_bCursorDrawn) {
+          const int clock = XToClockMinute(m_nCrossX);
+          SendToView(kZstMsgMinute, 1, MinuteToIndex(clock, m_SessionTable) - 1);
+        }
+        return 1;
+      }
+      if (ctrl) {
+        CWnd* main = AfxGetMainWnd();
+        if (main && main->GetSafeHwnd()) main->PostMessage(kMsgAnalysisOfSecurity, (WPARAM)m_nGpIndex, 0);
+      } else {
+        PostFrameCommand(kCmdAnalysisChart);
+      }
+      return 1;
+    case VK_ESCAPE:
+      m_nIntervalStart = m_nIntervalEnd = -1;
+      if (m_bCursorOn) {
+        HideCrosshair(nullptr);
+        m_bCursorOn = 0;
+        m_bKeyPositionSet = 0;
+        return 1;
+      }
+      if (m_bLineTool) {
+        PostViewCommand(kCmdLineToolOff);
+        return 1;
+      }
+      return 0;
+    case VK_SPACE:
+      IntervalSelect();
+      return 1;
+    case VK_END:
+      MoveCursorByKey(3, 1);
+      return 1;
+    case VK_HOME:
+      MoveCursorByKey(2, 1);
+      return 1;
+    case VK_LEFT:
+    case VK_RIGHT:
+      // Waits for the information library: Shift with the arrows walks the mine marks.
+      if (shift) return 1;
+      MoveCursorByKey(key == VK_LEFT ? 0 : 1, ctrl ? 5 : 1);
+      return 1;
+    case VK_UP:
+    case VK_DOWN:
+      if (ctrl) return OnUnitCommand(key == VK_UP ? kCmdFewer : kCmdMore, 0);
+      return CUnitBase::UnitProc(kUmKeyDown, key, 0);
+    case VK_DELETE:
+      if (m_nSelectedAlert == 1 || m_nSelectedAlert == 2) {
+        const int at = m_pStock ? FindWarnCondItem(g_Warn, m_pStock->nMarket, m_pStock->Code) : -1;
+        if (at >= 0) {
+          WarnCondItem& item = g_Warn.cond[(size_t)at];
+          if (m_nSelectedAlert == 1) item.fUpPrice = 0;
+          else item.fDownPrice = 0;
+        }
+        (m_nSelectedAlert == 1 ? m_fUpperBreak : m_fLowerBreak) = -0.0001f;
+        m_nSelectedAlert = -1;
+        PaintCycle();
+        return 1;
+      }
+      if (!InCompositeView()) PostViewCommand(kCmdRemoveFromSector);
+      return 1;
+    default:
+      return CUnitBase::UnitProc(kUmKeyDown, key, 0);
+  }
+}
+
+LRESULT ZST_UNIT::OnChar(UINT ch) {
+  if (m_nStyle >= 50) return 1;
+  if (ch == '*') CycleLowerArea(1, -1);
+  else if (ch == '/') CycleLowerArea(0, -1);
+  else if (ch == ';') PostViewCommand(kCmdCoordinateSwitch);
+  return 1;
+}
+
+void ZST_UNIT::IntervalSelect() {
+  const int x = m_bCursorDrawn ? m_nCrossX : m_ZoomEnd.x - m_rcUnit.left;
+  if (m_nIntervalStart < 0 || m_nIntervalEnd >= 0) {
+    m_nIntervalStart = x;
+    m_nIntervalEnd = -1;
+  } else {
+    m_nIntervalEnd = x;
+  }
+  // Waits for the interval lines of the paint cycle (DrawIntervalLines).
+  if (m_nIntervalStart < 0 || m_nIntervalEnd < 0) return;
+  if (!IsServerOnline()) {
+    ShowMessage(kZstOfflineText, MB_OK | MB_ICONERROR);
+  } else {
+    // Waits for the intraday interval statistics dialog (dialog 635): the two ends as (days back,
+    // clock minute) are what it is opened with.
+    HideCrosshair(nullptr);
+    PaintCycle();
+  }
+  m_nIntervalStart = m_nIntervalEnd = -1;
+  PaintCycle();
+}
+
+LRESULT ZST_UNIT::OnUnitCommand(UINT command, WPARAM wparam) {
+  const int days = m_lShownDay > 0 ? g_ZstShared.nHisPastDays : g_ZstShared.nPastDays;
+  const int multi = m_lShownDay > 0 ? g_ZstShared.bHisMultiDay : g_ZstShared.bMultiDay;
+  switch (command) {
+    case kCmdMore:
+    case kCmdFewer:
+      PostViewCommand(ZstDayCommand(command, days, multi));
+      return 1;
+    case kCmdBackButton:
+      PostFrameCommand(kCmdBack);
+      return 1;
+    case kCmdRefreshOverlays:
+      UpdateOverlayList();
+      [[fallthrough]];
+    case kCmdRefresh:
+      UnitProc(kUmRequestData, 0, 0);
+      PaintCycle();
+      return 1;
+    case kCmdSelectListEntry:
+      if (m_bMultiSecurity) SelectStockListEntry((int)wparam);
+      return 1;
+    default:
+      // Waits for the formula dialogs, the security picker of the overlays and the indicator
+      // choice (1127, 1128, 1136 .. 1139, 1152, 1178 .. 1181).
+      return CUnitBase::UnitProc(command, wparam, 0);
+  }
+}
+
+// ---- Breakout lines and line orders placed from the chart ----------------------------------------
+
+void ZST_UNIT::BreakoutLineCommand(int code) {
+  if (!m_pStock) return;
+  if (code == 0 || code == 1) {
+    m_nBreakoutPlacing = code + 1;
+    m_nSelectedAlert = code + 1;
+    m_nOrderDrag[0] = m_nOrderDrag[1] = -1;
+    float& price = code == 0 ? m_fUpperBreak : m_fLowerBreak;
+    if (price <= 0.0001f) price = code == 0 ? m_Quote.fHigh : m_Quote.fLow;
+    m_fPlacingPrice = price;
+    m_nPlacingY = -1;
+  } else if (code >= 2 && code <= 4 &&
+             (IsFuturesContractCode(m_pStock) || IsSpecialMarketKind(m_nMarket, TRUE, TRUE))) {
+    if (IsCtpJyLogin()) {
+      // Waits for the trading hand-over: the line-order dialog (CLineOrderDlg) and line-order
+      // placing with its quantity.
+    } else {
+      // Waits for the futures module's display name before the text.
+      ShowMessage(GetRightsDenyText(1111), MB_OK | MB_ICONINFORMATION);
+    }
+  }
+  PaintCycle();
+}
+
+void ZST_UNIT::XorPlacingLine(int y) {
+  CWnd* view = GetView();
+  CDC* dc = view && view->GetSafeHwnd() ? view->GetDC() : nullptr;
+  if (!dc) return;
+  const ZstLayout& L = m_Layout;
+  CPen pen(PS_SOLID, 1, g_DrawToolkit.GetXorPenColor());
+  CPen* old = dc->SelectObject(&pen);
+  const int rop = dc->SetROP2(R2_XORPEN);
+  dc->MoveTo(m_rcUnit.left + L.plotLeft + 1, m_rcUnit.top + y);
+  dc->LineTo(m_rcUnit.left + L.plotRight, m_rcUnit.top + y);
+  dc->SetROP2(rop);
+  dc->SelectObject(old);
+  view->ReleaseDC(dc);
+}
+
+// ---- Mouse --------------------------------------------------------------------------------------
+
+void ZST_UNIT::DrawZoomRect(CDC* dc) {
+  if (!dc) return;
+  const CRect r(std::min(m_ZoomStart.x, m_ZoomEnd.x), std::min(m_ZoomStart.y, m_ZoomEnd.y),
+                std::max(m_ZoomStart.x, m_ZoomEnd.x), std::max(m_ZoomStart.y, m_ZoomEnd.y));
+  CPen pen(PS_SOLID, 1, g_DrawToolkit.GetXorPenColor());
+  CPen* old = dc->SelectObject(&pen);
+  const int rop = dc->SetROP2(R2_XORPEN);
+  dc->MoveTo(r.left, r.top);
+  dc->LineTo(r.right, r.top);
+  dc->LineTo(r.right, r.bottom);
+  dc->LineTo(r.left, r.bottom);
+  dc->LineTo(r.left, r.top);
+  dc->SetROP2(rop);
+  dc->SelectObject(old);
+}
+
+void ZST_UNIT::FinishAlertDrag(int y) {
+  const int line = m_nAlertDrag;
+  m_nAlertDrag = 0;
+  if (std::abs(y - m_nDragStartY) <= 4) {
+    m_nSelectedAlert = line;   // a click selects the line
+    PaintCycle();
+    return;
+  }
+  const float price = (float)PriceAtY(y);
+  if (line == 1) {
+    m_fUpperBreak = price;
+    if (m_fLowerBreak > 0.0001f && m_fUpperBreak < m_fLowerBreak) std::swap(m_fUpperBreak, m_fLowerBreak);
+  } else {
+    m_fLowerBreak = price;
+    if (m_fUpperBreak > 0.0001f && m_fLowerBreak > m_fUpperBreak) std::swap(m_fUpperBreak, m_fLowerBreak);
+  }
+  CWnd* view = GetView();
+  const HWND owner = view ? view->GetSafeHwnd() : nullptr;
+  if (m_fUpperBreak > 0.0001f) SetWarnBreakPrice(g_Warn, owner, m_pStock, m_nDecimals, 1, m_fUpperBreak);
+  if (m_fLowerBreak > 0.0001f) SetWarnBreakPrice(g_Warn, owner, m_pStock, m_nDecimals, 2, m_fLowerBreak);
+  m_nSelectedAlert = line;
+  PaintCycle();
+}
+
+LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
+  const CPoint p(vp.x - m_rcUnit.left, vp.y - m_rcUnit.top);
+  const ZstLayout& L = m_Layout;
+  switch (message) {
+    case WM_MOUSEMOVE: {
+      if (m_nStyle >= 50) return 1;
+      if (p == m_LastPoint) return 1;
+      m_LastPoint = p;
+      if (m_bZoomDrag && m_ZoomStart.x >= 0) {
+        CWnd* view = GetView();
+        CDC* dc = view && view->GetSafeHwnd() ? view->GetDC() : nullptr;
+        if (std::abs(vp.x - m_ZoomStart.x) > 10 && dc) {
+          if (m_bZoomShown) DrawZoomRect(dc);
+          m_ZoomEnd = vp;
+          DrawZoomRect(dc);
+          m_bZoomShown = 1;
+        } else {
+          m_ZoomEnd = vp;
+        }
+        if (dc) view->ReleaseDC(dc);
+        return 1;
+      }
+      if (m_nAlertDrag) return 1;   // the line moves when the button comes up
+      if (m_nBreakoutPlacing) {
+        // The line being placed follows the mouse in XOR inside the price area.
+        const int y = std::clamp(p.y, L.plotTop + 2, L.priceBottom - 2);
+        if (y != m_nPlacingY) {
+          if (m_nPlacingY >= 0) XorPlacingLine(m_nPlacingY);
+          XorPlacingLine(y);
+          m_nPlacingY = y;
+          m_fPlacingPrice = (float)PriceAtY(y);
+        }
+        return 1;
+      }
+      if (InPlot(p.x, p.y)) {
+        if (!m_bCursorOn) {
+          m_bCursorOn = 1;
+        }
+        DrawCrosshair(nullptr, p.x, p.y, FALSE);
+      } else {
+        HideCrosshair(nullptr);
+      }
+      return 1;
+    }
+    case WM_LBUTTONDOWN:
+      if (m_nBreakoutPlacing) {
+        // The click fixes the placed line at its price.
+        const int line = m_nBreakoutPlacing;
+        m_nBreakoutPlacing = 0;
+        m_nPlacingY = -1;
+        const float price = InPlot(p.x, p.y) ? (float)PriceAtY(std::clamp(p.y, L.plotTop + 2, L.priceBottom - 2))
+                                             : m_fPlacingPrice;
+        CWnd* view = GetView();
+        if (price > 0.0001f)
+          SetWarnBreakPrice(g_Warn, view ? view->GetSafeHwnd() : nullptr, m_pStock, m_nDecimals, line, price);
+        (line == 1 ? m_fUpperBreak : m_fLowerBreak) = price;
+        m_nSelectedAlert = line;
+        PaintCycle();
+        return 1;
+      }
+      if (m_HotSpots[kZstHotQuoteInfo].PtInRect(p)) {
+        PostViewCommand(kCmdQuoteInfo);
+        return 1;
+      }
+      if (m_HotSpots[kZstHotCentre].PtInRect(p)) {
+        m_nCentreMode = !m_nCentreMode;
+        m_bOpenCentre = m_nCentreMode;
+        g_ZstShared.nCentreMode = m_nCentreMode;
+        CalcAxisCentre();
+        PaintCycle();
+        return 1;
+      }
+      if (m_HotSpots[kZstHotAlert].PtInRect(p)) {
+        PostFrameCommand(kCmdConditionAlert);
+        return 1;
+      }
+      if (m_HotSpots[kZstHotStat].PtInRect(p)) {
+        if (m_bHistoryDialog) PostViewCommand(kCmdIntervalStat);
+        else PostFrameCommand(kCmdIntervalStat);
+        return 1;
+      }
+      if (m_HotSpots[kZstHotPage].PtInRect(p) && m_pStock) {
+        const std::string url = ZstSectorPageUrl(g_QelCloudAddress_Calc, m_pStock->Name);
+        // Waits for the web views (OpenURL of the information subsystem) to open the page.
+        (void)url;
+        return 1;
+      }
+      if (m_UpperLineRect.PtInRect(p)) {
+        m_nAlertDrag = 1;
+      } else if (m_LowerLineRect.PtInRect(p)) {
+        m_nAlertDrag = 2;
+      } else if (m_HotSpots[kZstHotCloseLower].PtInRect(p) && m_nStyle != 0) {
+        if (m_bAuctionRemembered) {
+          m_bAuctionRemembered = 0;
+          PaintCycle();
+        } else {
+          UnitProc(kUmSetZstStyle, 0, 1);
+          CWnd* view = GetView();
+          if (view && view->GetSafeHwnd()) view->PostMessage(kMsgLowerAreaClosed, 0, 0);
+        }
+        return 1;
+      } else if (m_HotSpots[kZstHotDisplayMode].PtInRect(p)) {
+        m_bRatioMode = !m_bRatioMode;
+        g_ZstShared.bRatioMode = m_bRatioMode;
+        CalcAreaRanges();
+        PaintCycle();
+        return 1;
+      } else {
+        if (m_nSelectedAlert > 0) {
+          m_nSelectedAlert = -1;
+          PaintCycle();
+        }
+        return 1;
+      }
+      // Waits for the window layer's cursor clipping: the drag is not confined to the price area.
+      m_nDragStartY = p.y;
+      return 1;
+    case WM_LBUTTONUP:
+      if (m_nAlertDrag) FinishAlertDrag(p.y);
+      return 1;
+    case WM_LBUTTONDBLCLK:
+      if (m_nStyle >= 50) return 1;
+      if (InPlot(p.x, p.y)) {
+        if (m_bCursorOn) {
+          HideCrosshair(nullptr);
+          m_bCursorOn = 0;
+        } else {
+          m_bCursorOn = 1;
+          DrawCrosshair(nullptr, p.x, p.y, FALSE);
+        }
+        return 1;
+      }
+      if (p.x > L.plotRight && p.y < L.plotBottom && !m_bHistoryDialog) {
+        if (InCompositeView()) PostViewCommand(33291);
+        else PostFrameCommand(kCmdAnalysisChart);
+      }
+      return 1;
+    case WM_RBUTTONDOWN:
+      if (m_nStyle >= 50) return 1;
+      m_bZoomDrag = 1;
+      m_ZoomStart = vp;
+      m_ZoomEnd = CPoint(-1, -1);
+      m_bZoomShown = 0;
+      return 1;
+    case WM_RBUTTONUP: {
+      if (m_nStyle > 50) return 1;
+      const bool zoom = m_bZoomDrag && m_ZoomEnd.x >= 0 && std::abs(m_ZoomEnd.x - m_ZoomStart.x) > 10;
+      if (m_bZoomShown) {
+        CWnd* view = GetView();
+        if (CDC* dc = view && view->GetSafeHwnd() ? view->GetDC() : nullptr) {
+          DrawZoomRect(dc);
+          view->ReleaseDC(dc);
+        }
+        m_bZoomShown = 0;
+      }
+      m_bZoomDrag = 0;
+      if (zoom) {
+        ShowMenu(kZoomMenu, kZoomSubMenu, vp);
+        return 1;
+      }
+      // Waits for menu 455: the chart's ordinary context menus (sub-menus 7, 11, 21, 30, 31).
+      return 1;
+    }
+    default:
+      return 1;
+  }
+  (void)flags;
+}

@@ -1,0 +1,617 @@
+// The intraday chart painted on images and driven by keys and mouse: the layout of the areas, the
+// size guard, the layout button's text, the grid interval and percentage labels, the volume bars
+// of market 74, the title line's rules, the XOR cross-hair restoring the picture, the keyboard
+// cursor's wrap, the day commands, the interval selection offline, the breakout-line drags and
+// the zoom drag's menu, and a fixed day against a stored picture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
+#include "formula/alerts/warnbreak.h"
+#include "intraday/zstunit.h"
+#include "platform/wnd/wndimpl.h"
+#include "tests/common/golden.h"
+#include "tests/intraday/zsttest.h"
+#include "tests/toolkit/toolkit_canvas.h"
+#include "toolkit/drawtoolkit.h"
+#include "units/unitmsg.h"
+
+namespace {
+
+constexpr int kW = 640, kH = 400;
+
+// The unit on a hand-made security, recording what it posts, shows and says.
+class PaintUnit : public ZST_UNIT {
+ public:
+  PaintUnit(StockInfo* s, int area) : ZST_UNIT(TestUnitInfo(area, 0), false) {
+    zt::PlaceSecurity(this, s);
+    Place(0, 0, kW, kH);
+  }
+  void Place(int x, int y, int w, int h) { UnitProc(kUmSetRect, PackUnitPos(x, y), PackUnitSize(w, h)); }
+  // n minutes from 09:31 at 10.00, 10.01, ... against a previous close of 10.
+  void Fill(int n, float prevClose = 10.0f) {
+    std::vector<ZstMinuteRec> m = zt::Minutes(n);
+    std::copy(m.begin(), m.end(), m_Minutes.begin());
+    m_nMinuteCount = m_nShownMinutes = n;
+    m_Quote.fPrevClose = prevClose;
+    m_Quote.fNow = m[(size_t)n - 1].fPrice;
+    m_Quote.fHigh = m[(size_t)n - 1].fPrice;
+    m_Quote.fLow = prevClose;
+    CalcAxisCentre();
+  }
+  void PostFrameCommand(UINT c) override { frame.push_back(c); }
+  void PostViewCommand(UINT c) override { view.push_back(c); }
+  UINT ShowMenu(int menu, int sub, CPoint) override {
+    menus.push_back({menu, sub});
+    return 0;
+  }
+  void ShowMessage(const char* text, UINT) override { messages.emplace_back(text); }
+  std::vector<UINT> frame, view;
+  std::vector<std::pair<int, int>> menus;
+  std::vector<std::string> messages;
+};
+
+class ZstPaint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseTestScheme();
+    UserSettings.BoldZSTLine = 0;
+    UserSettings.ZSTVolScale = 7;
+    UserSettings.DenseZSTAxis = 0;
+    UserSettings.ShowAverage = 1;
+    UserSettings.DiffVolColor = 0;
+    UserSettings.ZSTAxis = 0;
+    g_DrawToolkit.CreateSchemeObjects();
+    g_ZstShared = ZstSharedState{};
+  }
+  void TearDown() override {
+    g_pfnChartTradeState = nullptr;
+    qelwnd::NoteKeyEvent(VK_CONTROL, false);
+  }
+  StockInfo s_ = zt::Stock("600000", 1);
+};
+
+bool Has(const std::vector<std::string>& v, const char* text) {
+  return std::find(v.begin(), v.end(), std::string(text)) != v.end();
+}
+
+TEST_F(ZstPaint, TheAreasLieWhereTheLayoutPutsThem) {
+  // Plot top 20, the time band 18 and the axes 55 / 51 of a full chart; price half, volume a
+  // quarter and the lower area under its 20-pixel band for area 3; the auction strip 90 pixels,
+  // 45 in a composite view or the history-day dialog.
+  UnitSlotTable table;
+  struct Case {
+    const char* what;
+    int area;
+    bool composite, dialog;
+    int plotLeft, priceBottom, volumeBottom, lowerTop;
+  } cases[] = {
+      {"area 3", 3, false, false, 55, 20 + 181, 201 + 91, 292 + 20},
+      {"auction strip", 4, false, false, 55 + 90, -1, -1, -1},
+      {"auction strip in a composite view", 4, true, false, 55 + 45, -1, -1, -1},
+      {"auction strip in the dialog", 4, false, true, 55 + 45, -1, -1, -1},
+  };
+  for (const Case& k : cases) {
+    PaintUnit u(&s_, k.area);
+    if (k.composite) u.m_pSlots = &table;
+    u.m_bHistoryDialog = k.dialog;
+    u.Fill(30);
+    u.CalcAreaRanges();
+    u.ComputeLayout(kW, kH);
+    const ZstLayout& L = u.m_Layout;
+    EXPECT_EQ(20, L.plotTop) << k.what;
+    EXPECT_EQ(kH - 18, L.plotBottom) << k.what;
+    EXPECT_EQ(55, L.stripLeft) << k.what;
+    EXPECT_EQ(kW - 51, L.plotRight) << k.what;
+    EXPECT_EQ(k.plotLeft, L.plotLeft) << k.what;
+    if (k.priceBottom >= 0) {
+      EXPECT_EQ(k.priceBottom, L.priceBottom) << k.what;   // 20 + 362 x 0.5 rounded
+      EXPECT_EQ(k.volumeBottom, L.volumeBottom) << k.what;
+      EXPECT_EQ(k.lowerTop, L.lowerTop) << k.what;
+      EXPECT_EQ(20 + (201 - 20) / 2, L.centreLine) << k.what;
+    }
+    EXPECT_DOUBLE_EQ((kW - 51 - k.plotLeft) / 240.0, L.pixelsPerMinute) << k.what;
+  }
+}
+
+TEST_F(ZstPaint, EveryAreaTypePaintsItsPriceLine) {
+  // Every lower area, the small chart styles and an extended security: the price line stands
+  // at the last minute's point, and the cross-hair goes on and off again cleanly.
+  StockInfo hk = zt::Stock("00700", 31, 2);
+  struct Case {
+    StockInfo* s;
+    int area;
+  } cases[] = {{&s_, 0}, {&s_, 1}, {&s_, 2}, {&s_, 3}, {&s_, 4}, {&s_, 5}, {&s_, 6},
+               {&s_, 7}, {&s_, 8}, {&s_, 9}, {&s_, 10}, {&s_, 11}, {&s_, 12}, {&s_, 50},
+               {&s_, 51}, {&s_, 52}, {&s_, 63}, {&hk, 0}, {&hk, 3}};
+  for (const Case& k : cases) {
+    PaintUnit u(k.s, k.area);
+    u.Fill(60);
+    u.m_nL2Count = 60;
+    u.m_nAuxCount = 60;
+    u.m_nAuctionCount = 5;
+    Canvas c(kW, kH);
+    u.PaintPicture(&c.dc);
+    const ZstLayout& L = u.m_Layout;
+    const QImage before = c.img.copy();
+    // The middle of the segment from minute 58 to 59, where nothing else is drawn over it.
+    const int x0 = u.MinuteToPlotX(u.m_Minutes[58].nMinute, -1), x1 = u.MinuteToPlotX(u.m_Minutes[59].nMinute, -1);
+    const int y0 = u.PriceToPlotY(u.m_Minutes[58].fPrice), y1 = u.PriceToPlotY(u.m_Minutes[59].fPrice);
+    int found = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      found += c.At(x0, y0 + dy) == g_DrawToolkit.GetPenColor(10) || c.At(x1 - 1, y1 + dy) == g_DrawToolkit.GetPenColor(10);
+    EXPECT_GT(found, 0) << k.area << " " << k.s->Code;
+    u.DrawCrosshair(&c.dc, (L.plotLeft + L.plotRight) / 2, (L.plotTop + L.priceBottom) / 2, FALSE);
+    u.HideCrosshair(&c.dc);
+    if (k.area < 50) EXPECT_EQ(before, c.img) << k.area << " " << k.s->Code;
+  }
+}
+
+TEST_F(ZstPaint, ASmallUnitPaintsOnlyItsLeftLine) {
+  for (CSize size : {CSize(kW, 57), CSize(55 + 51 + 19, kH)}) {
+    PaintUnit u(&s_, 0);
+    u.Place(0, 0, size.cx, size.cy);
+    u.Fill(30);
+    Canvas c(size.cx, size.cy);
+    u.PaintPicture(&c.dc);
+    EXPECT_EQ(QRect(0, 0, 1, size.cy), c.Ink(kTestBack)) << size.cx << "x" << size.cy;
+  }
+}
+
+TEST_F(ZstPaint, TheLayoutButtonReadsOperationsOnAHistoryChart) {
+  // The text at the right of the time band, compared with the Part's text drawn there by itself.
+  for (LONG day : {0L, 20240103L}) {
+    PaintUnit u(&s_, 0);
+    u.m_lShownDay = day;
+    u.Fill(30);
+    Canvas c(kW, kH);
+    u.PaintPicture(&c.dc);
+    const CRect b = u.m_HotSpots[kZstHotLayout];
+    ASSERT_EQ(CRect(kW - 51 + 11, kH - 17, kW - 51 + 30, kH + 2), b);
+    Canvas want(kW, kH);
+    CFont* old = g_DrawToolkit.SelectFont(&want.dc, 1);
+    want.dc.SetBkMode(TRANSPARENT);
+    g_DrawToolkit.TextOutF(&want.dc, b.left, b.top, g_DrawToolkit.GetSchemeColor(9), "%s",
+                           ToTradStr(day ? "操作" : "布局"));
+    g_DrawToolkit.RestoreFont(&want.dc, old);
+    int ink = 0, differ = 0;
+    for (int y = b.top; y < kH; ++y)
+      for (int x = b.left; x < b.right; ++x) {
+        ink += want.At(x, y) != kTestBack;
+        differ += want.At(x, y) != c.At(x, y);
+      }
+    EXPECT_GT(ink, 10) << day;
+    EXPECT_EQ(0, differ) << day;
+  }
+}
+
+TEST_F(ZstPaint, GridIntervalAndPercentLabels) {
+  struct Interval {
+    int total;
+    bool small;
+    int want;
+  } intervals[] = {{240, false, 30}, {479, false, 30}, {480, false, 60}, {959, false, 60},
+                   {960, false, 120}, {240, true, 60}, {480, true, 120}, {2400, true, 240}};
+  for (const Interval& k : intervals)
+    EXPECT_EQ(k.want, ZstGridInterval(k.total, k.small)) << k.total << " " << k.small;
+  struct Percent {
+    double value;
+    const char* text;
+  } percents[] = {{9.99, "  9.99%"}, {-100.0, "100.00%"}, {100.25, " 100.2%"},
+                  {999.94, " 999.9%"}, {1000.5, "  1000%"}, {-12345.6, " 12346%"}};
+  for (const Percent& k : percents) EXPECT_EQ(k.text, FormatZstPercent(k.value)) << k.value;
+}
+
+TEST_F(ZstPaint, MapsFollowTheFlipAndTheSessions) {
+  PaintUnit u(&s_, 0);
+  u.Fill(30);
+  u.CalcAreaRanges();
+  u.ComputeLayout(kW, kH);
+  const ZstLayout& L = u.m_Layout;
+  // 09:30 lies at the plot's left (clamped to the first minute), 11:30 and 13:00 at the middle,
+  // 15:00 at the right.
+  const int w = L.plotRight - L.plotLeft;
+  EXPECT_EQ(L.plotLeft + w * 1 / 240, u.MinuteToPlotX(570, -1));
+  EXPECT_EQ(L.plotLeft + w * 120 / 240, u.MinuteToPlotX(690, -1));
+  EXPECT_EQ(L.plotLeft + w * 120 / 240, u.MinuteToPlotX(780, -1));
+  EXPECT_EQ(L.plotRight, u.MinuteToPlotX(900, -1));
+  // x back to a clock minute counts one minute less than the position (13:00 is position 121).
+  EXPECT_EQ(780, u.XToClockMinute(L.plotLeft + 121 * L.pixelsPerMinute));
+  EXPECT_EQ(781, u.XToClockMinute(L.plotLeft + 122 * L.pixelsPerMinute));
+  EXPECT_EQ(689, u.XToClockMinute(L.plotLeft + 120 * L.pixelsPerMinute));
+  EXPECT_EQ(900, u.XToClockMinute(L.plotRight + 50));
+  // The centre price on the centre line; higher prices higher, lower when flipped.
+  EXPECT_EQ(L.centreLine, u.PriceToPlotY(u.m_dCentrePrice));
+  const double up = u.m_dCentrePrice + u.m_Ranges.halfRange / 2;
+  EXPECT_LT(u.PriceToPlotY(up), L.centreLine);
+  g_ZstShared.bFlip = 1;
+  EXPECT_GT(u.PriceToPlotY(up), L.centreLine);
+  EXPECT_NEAR(up, u.PlotYToPrice(u.PriceToPlotY(up)), u.m_Ranges.halfRange / 50);
+}
+
+TEST_F(ZstPaint, Market74HasNoVolumeBarsForItsLastTwoMinutes) {
+  StockInfo us = zt::Stock("AAPL", 74);
+  for (int market : {1, 74}) {
+    StockInfo* s = market == 74 ? &us : &s_;
+    PaintUnit u(s, 0);
+    u.m_bExtSecurity = 0;   // the home sessions, so both charts share their x
+    u.m_nMarket = (short)market;
+    u.m_nSessionMinutes = 240;
+    u.Fill(240);
+    Canvas c(kW, kH);
+    u.PaintPicture(&c.dc);
+    const ZstLayout& L = u.m_Layout;
+    ASSERT_GT(L.volumeBottom, L.priceBottom);
+    const COLORREF bar = g_DrawToolkit.GetPenColor(8);
+    auto barAt = [&](int i) {
+      int x = u.MinuteToPlotX(u.m_Minutes[i].nMinute, -1);
+      if (i == 239) x = u.MinuteToPlotX(u.m_Minutes[i].nMinute, -1);
+      return c.At(x, L.volumeBottom - 1) == bar;
+    };
+    EXPECT_TRUE(barAt(100)) << market;
+    EXPECT_EQ(market != 74, barAt(238)) << market;
+  }
+}
+
+TEST_F(ZstPaint, TitleItemsFollowTheRoomAndTheOrderCount) {
+  // Items 6 to 12 need more than 200 pixels before the right axis.
+  PaintUnit wide(&s_, 3);
+  wide.Fill(30);
+  Canvas c(kW, kH);
+  wide.PaintPicture(&c.dc);
+  EXPECT_TRUE(Has(wide.m_TitleItems, "分时"));
+  EXPECT_TRUE(Has(wide.m_TitleItems, "均线"));
+  EXPECT_TRUE(Has(wide.m_TitleItems, "买卖力道"));
+  PaintUnit narrow(&s_, 3);
+  narrow.Place(0, 0, 300, kH);
+  narrow.Fill(30);
+  Canvas n(300, kH);
+  narrow.PaintPicture(&n.dc);
+  EXPECT_TRUE(Has(narrow.m_TitleItems, "分时"));
+  EXPECT_FALSE(Has(narrow.m_TitleItems, "均线"));
+  EXPECT_FALSE(Has(narrow.m_TitleItems, "买卖力道"));
+
+  // 3000 order marks on a chart that trades: the note, and the order icons switched off; without
+  // the trading module's chart state nothing is said.
+  UserSettings.ShowBSToken = 1;
+  PaintUnit t(&s_, 0);
+  t.Fill(30);
+  t.m_Orders.resize(3000);
+  t.PaintPicture(&c.dc);
+  EXPECT_FALSE(Has(t.m_TitleItems, kZstTooManyOrdersText));
+  EXPECT_EQ(1, UserSettings.ShowBSToken);
+  g_pfnChartTradeState = [](const StockInfo*) { return 1; };
+  t.PaintPicture(&c.dc);
+  EXPECT_TRUE(Has(t.m_TitleItems, kZstTooManyOrdersText));
+  EXPECT_EQ(0, UserSettings.ShowBSToken);
+  UserSettings.ShowBSToken = 1;
+  t.m_Orders.resize(501);
+  t.PaintPicture(&c.dc);
+  EXPECT_TRUE(Has(t.m_TitleItems, kZstManyOrdersText));
+  EXPECT_EQ(1, UserSettings.ShowBSToken);
+}
+
+TEST_F(ZstPaint, TitleButtonsAndTheSectorPage) {
+  // A share has the statistics button; a click on it asks the main frame for command 919.
+  PaintUnit u(&s_, 0);
+  u.Fill(30);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  const CRect stat = u.m_HotSpots[kZstHotStat];
+  ASSERT_EQ(CRect(kW - 51 - 16 - 35, 2, kW - 51 - 15, 18), stat);
+  u.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(stat.CenterPoint().x, stat.CenterPoint().y));
+  EXPECT_EQ((std::vector<UINT>{919}), u.frame);
+  // An index has none.
+  StockInfo idx = zt::Stock("000300", 1);
+  PaintUnit i(&idx, 0);
+  i.Fill(30, 3000.0f);
+  i.PaintPicture(&c.dc);
+  EXPECT_TRUE(i.m_HotSpots[kZstHotStat].IsRectEmpty());
+  // Area 3's band: the display-mode switch toggles the ratio view here and program-wide; the
+  // close button returns the chart to area 0.
+  PaintUnit a(&s_, 3);
+  a.Fill(30);
+  a.PaintPicture(&c.dc);
+  auto click = [&](const CRect& r) {
+    ASSERT_FALSE(r.IsRectEmpty());
+    a.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(r.CenterPoint().x, r.CenterPoint().y));
+  };
+  click(a.m_HotSpots[kZstHotDisplayMode]);
+  EXPECT_EQ(1, a.m_bRatioMode);
+  EXPECT_EQ(1, g_ZstShared.bRatioMode);
+  click(a.m_HotSpots[kZstHotCloseLower]);
+  EXPECT_EQ(0, a.AreaType());
+  // The sector page's address carries the name percent-encoded in both of its places.
+  EXPECT_EQ("http://calc/site/f11/zs_bkhy.html?name=A%26B%3DC%20%B0%E5&flag=1&ispc=1"
+            "&qelmyietitle=A%26B%3DC%20%B0%E5&qelmyiewidth=1020&qelmyieheight=700",
+            ZstSectorPageUrl("http://calc", "A&B=C \xB0\xE5"));
+}
+
+TEST_F(ZstPaint, TheCrosshairIsDrawnAndErasedInXor) {
+  PaintUnit u(&s_, 3);
+  u.Fill(120);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  const QImage before = c.img.copy();
+  const ZstLayout& L = u.m_Layout;
+  u.DrawCrosshair(&c.dc, 200, 100, FALSE);
+  const QImage first = c.img.copy();
+  EXPECT_NE(before, first);
+  // The line shows in the chart text colour where it crosses the background.
+  EXPECT_EQ(kTestText, c.At(200, L.plotTop + 3));
+  EXPECT_EQ(kTestText, c.At(L.plotLeft + 3, 100));
+  // Moving on and back gives the first picture again; hiding it gives the picture without it.
+  u.DrawCrosshair(&c.dc, 300, 150, FALSE);
+  EXPECT_EQ(kTestText, c.At(300, L.plotTop + 3));
+  EXPECT_NE(kTestText, c.At(200, L.plotTop + 3));
+  u.DrawCrosshair(&c.dc, 200, 100, FALSE);
+  EXPECT_EQ(first, c.img);
+  u.HideCrosshair(&c.dc);
+  EXPECT_EQ(before, c.img);
+}
+
+TEST_F(ZstPaint, TheReadoutsFollowTheCursor) {
+  // Area 0 has no band for a value line.
+  PaintUnit plain(&s_, 0);
+  plain.Fill(30);
+  Canvas c(kW, kH);
+  plain.PaintPicture(&c.dc);
+  EXPECT_TRUE(plain.m_LowerTexts.empty());
+
+  // Area 5: the minute's net inflow is written from the second minute on; the last minute's
+  // values without a cursor.
+  PaintUnit u(&s_, 5);
+  u.Fill(30);
+  for (int i = 0; i < 30; ++i) u.m_L2[(size_t)i] = L2FlowStat{};
+  u.m_nL2Count = 30;
+  u.PaintPicture(&c.dc);
+  ASSERT_EQ(4u, u.m_LowerTexts.size());
+  EXPECT_EQ(0u, u.m_LowerTexts[3].find("分钟内净流入:"));
+  const ZstLayout& L = u.m_Layout;
+  const int first = u.MinuteToPlotX(571, -1);
+  u.DrawCrosshair(&c.dc, first, L.plotTop + 30, FALSE);
+  ASSERT_EQ(3u, u.m_LowerTexts.size());
+  EXPECT_EQ(0u, u.m_LowerTexts[0].find("累计净流入:"));
+  u.DrawCrosshair(&c.dc, u.MinuteToPlotX(575, -1), L.plotTop + 30, FALSE);
+  EXPECT_EQ(4u, u.m_LowerTexts.size());
+
+  // The detail column at the cursor: the minute's time and price; a price of 100000 or more
+  // shows no decimals.
+  PaintUnit big(&s_, 0);
+  big.Fill(30, 100000.0f);
+  for (int i = 0; i < 30; ++i) big.m_Minutes[(size_t)i].fPrice = 123456.78f;
+  big.PaintPicture(&c.dc);
+  big.DrawCrosshair(&c.dc, big.MinuteToPlotX(600, -1), big.m_Layout.plotTop + 30, FALSE);
+  ASSERT_GE(big.m_DetailRows.size(), 3u);
+  EXPECT_EQ("时间 10:00", big.m_DetailRows[0]);   // the cursor on the x of 10:00's record
+  EXPECT_EQ("价位 123457", big.m_DetailRows[1]);
+}
+
+TEST_F(ZstPaint, AMultiDayChartDrawsTheEarlierDayInItsSlot) {
+  PaintUnit u(&s_, 3);
+  u.Fill(30);
+  u.m_bMultiDay = 1;
+  u.m_nPastDays = 1;
+  u.AllocDayBuffers();
+  ZstMinuteRec* day = u.Day(0);
+  std::vector<ZstMinuteRec> m = zt::Minutes(240, 10.1f);
+  for (int i = 0; i < 240; ++i) {
+    m[(size_t)i].nMinute = (SHORT)BarIndexToMinute(i, 1, u.m_SessionTable);
+    m[(size_t)i].fPrice = 10.1f;
+    m[(size_t)i].fAvgPrice = 10.05f;
+  }
+  std::copy(m.begin(), m.end(), day);
+  u.m_fDayPrevClose[0] = 10.0f;
+  u.m_lDayDate[0] = 20240104;
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  const ZstLayout& L = u.m_Layout;
+  const int w = L.plotRight - L.plotLeft;
+  // Today starts half way (D / (D + 1) of the width); the earlier day's flat line at 10.10 runs
+  // through the left half in the price pen.
+  EXPECT_EQ(L.plotLeft + w / 2 + w / 480, u.MinuteToPlotX(571, -1));
+  const int y = u.PriceToPlotY(10.1);
+  const COLORREF pen = g_DrawToolkit.GetPenColor(10);
+  EXPECT_EQ(pen, c.At(L.plotLeft + w / 4, y));
+  // Over the earlier day the value line says nothing and the detail column shows its date.
+  u.DrawCrosshair(&c.dc, L.plotLeft + w / 4, y, FALSE);
+  EXPECT_TRUE(u.m_LowerTexts.empty());
+  ASSERT_FALSE(u.m_DetailRows.empty());
+  EXPECT_EQ("日期 01/04", u.m_DetailRows[0]);
+  EXPECT_EQ("价位 10.10", u.m_DetailRows[2]);
+  // Over today the value line is back; an x past the plot's right clamps to the last minute.
+  u.DrawCrosshair(&c.dc, L.plotRight + 400, L.plotTop + 30, FALSE);
+  EXPECT_EQ(2u, u.m_LowerTexts.size());
+}
+
+TEST_F(ZstPaint, TheGradientLiesOnlyUnderThePriceLine) {
+  UserSettings.ZstGradient = 1;
+  PaintUnit u(&s_, 0);
+  u.Fill(60);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  UserSettings.ZstGradient = 0;
+  const ZstLayout& L = u.m_Layout;
+  const int x = u.MinuteToPlotX(u.m_Minutes[40].nMinute, -1) + 1;
+  const int y = u.PriceToPlotY(u.m_Minutes[40].fPrice);
+  EXPECT_EQ(kTestBack, c.At(x, (L.plotTop + y) / 2));        // above the line: the background
+  EXPECT_NE(kTestBack, c.At(x, y + 6));                      // under it: the gradient
+  EXPECT_EQ(kTestBack, c.At(u.MinuteToPlotX(u.m_Minutes[59].nMinute, -1) + 20, y + 6));   // after the last minute
+}
+
+TEST_F(ZstPaint, TheKeyboardCursorWrapsAtBothEnds) {
+  PaintUnit u(&s_, 0);
+  u.Fill(30);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  u.MoveCursorByKey(2, 1);   // Home: the first minute
+  EXPECT_EQ(1, u.m_nKeyPosition);
+  u.MoveCursorByKey(0, 1);   // left from the first wraps to the last
+  EXPECT_EQ(30, u.m_nKeyPosition);
+  u.MoveCursorByKey(1, 1);   // right from the last wraps to the first
+  EXPECT_EQ(1, u.m_nKeyPosition);
+  u.MoveCursorByKey(1, 5);
+  EXPECT_EQ(6, u.m_nKeyPosition);
+  u.MoveCursorByKey(3, 1);   // End
+  EXPECT_EQ(30, u.m_nKeyPosition);
+}
+
+TEST_F(ZstPaint, DayCommandsStayWithinOneToTenDays) {
+  struct Case {
+    UINT command;
+    int days;
+    BOOL multi;
+    UINT want;
+  } cases[] = {{1175, 1, FALSE, 4871}, {1175, 1, TRUE, 4872}, {1175, 3, TRUE, 4874},
+               {1175, 9, TRUE, 4879}, {1175, 12, TRUE, 4879}, {1176, 1, FALSE, 4870},
+               {1176, 1, TRUE, 4870}, {1176, 5, TRUE, 4874}, {1176, 0, FALSE, 4870},
+               // One day shown with a larger count kept: fewer stays at one day, more shows two.
+               {1176, 3, FALSE, 4870}, {1175, 3, FALSE, 4871}};
+  for (const Case& k : cases)
+    EXPECT_EQ(k.want, ZstDayCommand(k.command, k.days, k.multi)) << k.command << " " << k.days;
+  // Ctrl+Down sends 1175, Ctrl+Up 1176: the view gets their day commands; without Ctrl the
+  // arrows are the base's.
+  PaintUnit u(&s_, 0);
+  g_ZstShared.nPastDays = 3;
+  g_ZstShared.bMultiDay = 1;
+  qelwnd::NoteKeyEvent(VK_CONTROL, true);
+  u.UnitProc(kUmKeyDown, VK_DOWN, 0);
+  u.UnitProc(kUmKeyDown, VK_UP, 0);
+  qelwnd::NoteKeyEvent(VK_CONTROL, false);
+  u.UnitProc(kUmKeyDown, VK_DOWN, 0);
+  EXPECT_EQ((std::vector<UINT>{4874, 4872}), u.view);
+}
+
+TEST_F(ZstPaint, SpaceTwiceOfflineAsksForTheHost) {
+  g_bHostOnline[0] = g_bHostOnline[1] = FALSE;
+  PaintUnit u(&s_, 0);
+  u.Fill(30);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  u.DrawCrosshair(&c.dc, 200, 100, FALSE);
+  u.UnitProc(kUmKeyDown, VK_SPACE, 0);
+  EXPECT_TRUE(u.messages.empty());
+  EXPECT_EQ(200, u.m_nIntervalStart);
+  u.UnitProc(kUmKeyDown, VK_SPACE, 0);
+  EXPECT_EQ((std::vector<std::string>{kZstOfflineText}), u.messages);
+  EXPECT_EQ(-1, u.m_nIntervalStart);   // cleared: the next press starts anew
+  EXPECT_EQ(-1, u.m_nIntervalEnd);
+}
+
+TEST_F(ZstPaint, BreakoutLineDragsSetThePriceAndSwapWhenTheyCross) {
+  PaintUnit u(&s_, 0);
+  u.Place(10, 5, kW, kH);   // view coordinates are the unit's moved by (10, 5)
+  u.Fill(30);
+  // The break prices come from the security's condition-alert item.
+  g_Warn.cond.clear();
+  ASSERT_TRUE(SetWarnBreakPrice(g_Warn, nullptr, &s_, 2, 1, 10.20f));
+  ASSERT_TRUE(SetWarnBreakPrice(g_Warn, nullptr, &s_, 2, 2, 10.05f));
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  auto drag = [&](const CRect& line, int toY) {
+    const int x = line.CenterPoint().x + 10, y = line.CenterPoint().y + 5;
+    u.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(x, y));
+    u.UnitProc(WM_LBUTTONUP, 0, MAKELPARAM(x, toY + 5));
+    u.PaintPicture(&c.dc);
+  };
+  ASSERT_FALSE(u.m_UpperLineRect.IsRectEmpty());
+  const int upperY = u.m_UpperLineRect.CenterPoint().y;
+  // Four pixels select the line and keep its price.
+  drag(u.m_UpperLineRect, upperY + 4);
+  EXPECT_FLOAT_EQ(10.20f, u.m_fUpperBreak);
+  EXPECT_EQ(1, u.m_nSelectedAlert);
+  // Upwards: the price at the mouse.
+  const int to = upperY - 20;
+  const double want = u.PlotYToPrice(to);
+  drag(u.m_UpperLineRect, to);
+  EXPECT_NEAR(want, u.m_fUpperBreak, 0.005);   // rounded to 2 decimals by the list
+  EXPECT_FLOAT_EQ(10.05f, u.m_fLowerBreak);
+  // The upper line dragged below the lower one: the two prices swap.
+  const int below = u.PriceToPlotY(10.01);
+  const double low = u.PlotYToPrice(below);
+  drag(u.m_UpperLineRect, below);
+  EXPECT_FLOAT_EQ(10.05f, u.m_fUpperBreak);
+  EXPECT_NEAR(low, u.m_fLowerBreak, 0.005);
+  // The list holds the swapped pair, rounded to the security's decimals; Delete on the selected
+  // lower line clears its price there too.
+  ASSERT_EQ(1u, g_Warn.cond.size());
+  EXPECT_FLOAT_EQ(10.05f, g_Warn.cond[0].fUpPrice);
+  EXPECT_FLOAT_EQ((float)(std::floor(low * 100 + 0.5) / 100), g_Warn.cond[0].fDownPrice);
+  u.m_nSelectedAlert = 2;
+  u.UnitProc(kUmKeyDown, VK_DELETE, 0);
+  EXPECT_FLOAT_EQ(0.0f, g_Warn.cond[0].fDownPrice);
+  u.PaintPicture(&c.dc);
+  EXPECT_TRUE(u.m_LowerLineRect.IsRectEmpty());
+  EXPECT_FLOAT_EQ(10.05f, u.m_fUpperBreak);
+  g_Warn.cond.clear();
+}
+
+TEST_F(ZstPaint, BreakoutLinesArePlacedFromTheirCommands) {
+  g_Warn.cond.clear();
+  PaintUnit u(&s_, 0);
+  u.Fill(30);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  // 33695: the upper line starts at the day's high; the mouse moves it and a click fixes it.
+  u.UnitProc(kUmCommand, 33695, 0);
+  EXPECT_EQ(1, u.m_nBreakoutPlacing);
+  EXPECT_FLOAT_EQ(u.m_Quote.fHigh, u.m_fUpperBreak);
+  const ZstLayout& L = u.m_Layout;
+  const int y = L.plotTop + 40;
+  u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(300, y));
+  u.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(300, y));
+  EXPECT_EQ(0, u.m_nBreakoutPlacing);
+  EXPECT_EQ(1, u.m_nSelectedAlert);
+  ASSERT_EQ(1u, g_Warn.cond.size());
+  EXPECT_NEAR(u.PlotYToPrice(y), g_Warn.cond[0].fUpPrice, 0.005);
+  // A line order on a share does nothing but repaint; on a futures contract without the
+  // futures trading login the unit says so.
+  u.UnitProc(kUmCommand, 33697, 0);
+  EXPECT_TRUE(u.messages.empty());
+  StockInfo fut = zt::Stock("IF2401", 5);
+  PaintUnit f(&fut, 0);
+  f.UnitProc(kUmCommand, 33698, 0);
+  EXPECT_EQ((std::vector<std::string>{"未登录，请先登录交易，再进行相关操作！"}), f.messages);
+  g_Warn.cond.clear();
+}
+
+TEST_F(ZstPaint, AZoomDragOverTenPixelsShowsTheIntervalMenu) {
+  for (int dx : {10, 11, -11}) {
+    PaintUnit u(&s_, 0);
+    u.Fill(30);
+    u.UnitProc(WM_RBUTTONDOWN, 0, MAKELPARAM(300, 100));
+    u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(300 + dx, 140));
+    u.UnitProc(WM_RBUTTONUP, 0, MAKELPARAM(300 + dx, 140));
+    const bool shown = dx > 10 || dx < -10;
+    EXPECT_EQ(shown ? 1u : 0u, u.menus.size()) << dx;
+    if (shown) EXPECT_EQ(std::make_pair(472, 3), u.menus[0]);
+  }
+}
+
+TEST_F(ZstPaint, AFixedDayMatchesItsPicture) {
+  PaintUnit u(&s_, 3);
+  u.Fill(180);
+  for (int i = 0; i < 180; ++i) {
+    ZstMinuteRec& r = u.m_Minutes[(size_t)i];
+    r.fPrice = 10.0f + 0.3f * (float)std::sin(i / 17.0) + 0.001f * (float)i;
+    r.fAvgPrice = 10.0f + 0.1f * (float)std::sin(i / 40.0);
+    r.dwVolume = 100 + (DWORD)((i * 37) % 400);
+    r.dwBuyVol = 50 + (DWORD)(i % 90);
+    r.dwSellVol = 60 + (DWORD)(i % 70);
+  }
+  u.m_Quote.fHigh = 10.35f;
+  u.m_Quote.fLow = 9.70f;
+  u.CalcAxisCentre();
+  g_Warn.cond.clear();
+  SetWarnBreakPrice(g_Warn, nullptr, &s_, 2, 1, 10.25f);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  g_Warn.cond.clear();
+  EXPECT_TRUE(MatchesGolden(c.img, "intraday/zst_fixed_day.png"));
+}
+
+}  // namespace
