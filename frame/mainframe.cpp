@@ -37,6 +37,7 @@
 #include "frame/frameutil.h"
 #include "app/features/rightsrecord.h"
 #include "login/accountkinds.h"
+#include "frame/optionboardcmd.h"
 #include "login/logodlg.h"
 #include "login/savedaccounts.h"
 #include "login/userrights.h"
@@ -87,6 +88,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdCustomSectorSheet, OnCustomSectorOptions)
   ON_WM_HOTKEY()
   ON_MESSAGE(kMsgReleaseDialog, OnReleaseDialog)
+  ON_COMMAND(kCmdOptionBoard, OnOptionBoard)
+  ON_MESSAGE(kMsgOptionBoard, OnShowOptionBoard)
 END_MESSAGE_MAP()
 
 namespace {

@@ -77,6 +77,7 @@
 #include "trade/tcdll.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
+#include "options/tquote/tgridview.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/serverblocks.h"
@@ -115,7 +116,8 @@ const DocTemplateEntry g_DocTemplateTable[CQelWApp::kDocTemplateCount] = {
 namespace {
 
 // The view classes of the program's own libraries, named here so that the linker keeps them.
-CRuntimeClass* const kLinkedViews[] = {RUNTIME_CLASS(CGridView), RUNTIME_CLASS(CComView)};
+CRuntimeClass* const kLinkedViews[] = {RUNTIME_CLASS(CGridView), RUNTIME_CLASS(CComView),
+                                      RUNTIME_CLASS(CTGridView)};
 
 CRuntimeClass* FindViewClass(const char* name) {
   for (CRuntimeClass* c : kLinkedViews)
@@ -802,6 +804,7 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   SetSystemSettingsRunner(&RunSystemSettings);
   SetCustomSectorSheetRunner(&RunCustomSectorSheet);
   InstallGridViewHooks();
+  InstallTGridViewHooks();
   for (int i = 0; i < kDocTemplateCount; ++i) {
     const DocTemplateEntry& e = g_DocTemplateTable[i];
     // Waits for the menu kit: CNewMultiDocTemplate with its shared CNewMenu. A view class that is

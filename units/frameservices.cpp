@@ -19,6 +19,8 @@ static ViewCurGpHook g_pfnViewCurGp = nullptr;
 
 void SetViewCurGpHook(ViewCurGpHook hook) { g_pfnViewCurGp = hook; }
 
+ViewCurGpHook GetViewCurGpHook() { return g_pfnViewCurGp; }
+
 int IsEditFocus() {
   HWND focus = GetFocus();
   if (!focus) return 0;

@@ -27,6 +27,8 @@ class CView;
 // one of its classes or has no current security. The program installs it at start-up.
 using ViewCurGpHook = int (*)(CView* view);
 void SetViewCurGpHook(ViewCurGpHook hook);
+// The hook installed now (null when none), for a view class that chains its own before it.
+ViewCurGpHook GetViewCurGpHook();
 // The current security of the program: the override, else the active view's (-1 none).
 int GetCurGpIndex();
 // The active fixed composite view's current security, -1 when the active view is none.

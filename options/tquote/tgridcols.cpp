@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <strings.h>
 
 #include "app/util/numfmt.h"
+#include "datastore/basedata/extralists.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "extlibs/umbrel/umbrel.h"
@@ -250,4 +252,13 @@ TGridRequest CollectTGridRequest(int underlying, const int* left, const int* rig
     if (!full()) add(right[row]);
   }
   return r;
+}
+
+int FindOptionProductByUnderlying(short market, const char* code) {
+  if (!code) return 0;
+  for (int i = 0; i < GetFuturesProductCount(); ++i) {
+    const FuturesProduct* p = GetFuturesProduct(i);
+    if (p->nMarket == market && strcasecmp(p->MainCode, code) == 0) return i;
+  }
+  return 0;
 }

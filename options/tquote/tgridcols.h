@@ -96,3 +96,7 @@ struct TGridRequest {
 };
 TGridRequest CollectTGridRequest(int underlying, const int* left, const int* right, int rowCount,
                                  int firstRow, int pageRows);
+
+// The first product of the table whose underlying is (market, code), the code without regard
+// to case; 0 when none is.
+int FindOptionProductByUnderlying(short market, const char* code);
