@@ -128,7 +128,7 @@ void CTGridHeadWnd::RefreshLists() {
   if (m_box1) m_box1->ResetList();
   if (m_box2) m_box2->ResetList();
   if (!m_product) return;
-  const int today = static_cast<int>(GetServerDate());
+  const int today = static_cast<int>(ServerDate);
   m_items1 = TGridBox1Items(m_product, m_mode, IsCalendarKind(), today);
   int select = m_mode == 0 ? 1 : 0;
   for (size_t i = 0; i < m_items1.size(); ++i) {
@@ -158,7 +158,7 @@ void CTGridHeadWnd::FillBox2() {
   m_box2Choice = -1;
   if (!m_product) return;
   m_items2 = TGridBox2Items(m_product, m_box1Choice, IsCalendarKind(),
-                            static_cast<int>(GetServerDate()));
+                            static_cast<int>(ServerDate));
   int select = 0;
   for (size_t i = 0; i < m_items2.size(); ++i)
     if (MonthCodeOf(m_items2[i].data) == m_month2) select = static_cast<int>(i);

@@ -591,7 +591,7 @@ void TGREPORT_UNIT::DrawBand(CDC* dc, int r, int entry) {
   if (!product || p < 0 || p >= product->nCount) return;
   CFont* old = g_DrawToolkit.SelectFont(dc, 6);
   const std::string t = TGridMonthText(product->lMonthKey[p], product->lExpiry[p],
-                                       static_cast<int>(GetServerDate()));
+                                       static_cast<int>(ServerDate));
   g_DrawToolkit.TextOutF(dc, 18, T + 5, text, "%s", ToTradStr(t.c_str()));
   g_DrawToolkit.RestoreFont(dc, old);
 }
