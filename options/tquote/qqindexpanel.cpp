@@ -37,7 +37,8 @@ int DrawQuoteLine(CDC* dc, int x, const StockInfo* s, const CurrQuote& q, BOOL w
   }
   char name[64];
   GetStockName(name, sizeof name, s);
-  e = g_DrawToolkit.TextOutF(dc, x, kInfoTop, GetSchemeColor(kSlotChartText), "%s", ToTradStr(name));
+  // Names are kept in the store in their shown form.
+  e = g_DrawToolkit.TextOutF(dc, x, kInfoTop, GetSchemeColor(kSlotChartText), "%s", name);
   x += e.cx;
   if (TGridTiny(q.fNow) || TGridTiny(q.fPrevClose)) return x;
   const int decimals = GetPriceDecimals(s);

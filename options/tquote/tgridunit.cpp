@@ -609,8 +609,8 @@ void TGREPORT_UNIT::DrawContractCell(CDC* dc, int r, int col, int contract, int 
     char code[64];
     GetStockCodeText(code, sizeof code, sec);
     const COLORREF c = GetGpBlockColor(sec, GetSchemeColor(kSlotChartText), -1);
-    if (id == 8) g_DrawToolkit.TextOutAlignF(dc, x, y, c, w - 5, "%s", ToTradStr(code));
-    else g_DrawToolkit.TextOutF(dc, x + 5, y, c, "%s", ToTradStr(code));
+    if (id == 8) g_DrawToolkit.TextOutAlignF(dc, x, y, c, w - 5, "%s", code);
+    else g_DrawToolkit.TextOutF(dc, x + 5, y, c, "%s", code);
     return;
   }
   const int item = TGridFigureOf(id, page, g_TGridDiyList);
