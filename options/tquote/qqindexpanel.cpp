@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/features/funchelp.h"
 #include "app/features/marks.h"
+#include "platform/docview/winapp.h"
 #include "app/settings/colorscheme.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
@@ -52,6 +54,24 @@ int DrawQuoteLine(CDC* dc, int x, const StockInfo* s, const CurrQuote& q, BOOL w
 }
 
 }  // namespace
+
+UINT PanelCommandTarget(UINT id, int contract) {
+  switch (id) {
+    case 1002: return 912;   // "定价计算"
+    case 1006: return 913;   // "期权筛选"
+    case 1005: return 914;   // "期权卖方分析"
+    case 1003: {
+      const StockInfo* s = contract >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(contract) : nullptr;
+      return s ? 9300u + static_cast<UINT>(s->nMarket) : 0u;
+    }
+    default: return 0;
+  }
+}
+
+int CQQIndexPanel::SelectedOrOther() const {
+  if (m_side == 1) return m_left >= 0 ? m_left : m_right;
+  return m_right >= 0 ? m_right : m_left;
+}
 
 CQQIndexPanel::CQQIndexPanel(TGREPORT_UNIT* owner) : m_owner(owner) {}
 
@@ -199,6 +219,16 @@ LRESULT CQQIndexPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_owner) m_owner->SetProduct(m_product);
       }
       return 0;
+    case WM_COMMAND: {
+      const UINT id = LOWORD(wParam);
+      CWinApp* app = AfxGetApp();
+      HWND main = app && app->m_pMainWnd ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
+      const UINT post = PanelCommandTarget(id, SelectedOrOther());
+      if (post && main) ::PostMessage(main, WM_COMMAND, post, 0);
+      else if (id == 1009) ShowFuncHelp("QQZBHelp", "期权指标");
+      if (post || id == 1009) return 0;
+      break;
+    }
     case WM_DESTROY:
       if (m_box && m_box->m_hWnd) m_box->DestroyWindow();
       m_box.reset();

@@ -12,6 +12,10 @@ class TGREPORT_UNIT;
 
 constexpr UINT kIdQQIndexPanel = 871, kIdQQIndexProductBox = 1100;
 
+// The main-window command a panel command posts (1002 912, 1006 913, 1005 914, 1003 9300 plus
+// the contract's market), 0 for none.
+UINT PanelCommandTarget(UINT id, int contract);
+
 class CQQIndexPanel : public CWnd {
  public:
   explicit CQQIndexPanel(TGREPORT_UNIT* owner);
@@ -32,6 +36,9 @@ class CQQIndexPanel : public CWnd {
   int Underlying() const { return m_underlying; }
   // The contract on the selected side (the left one for side 1, the right one for side 2).
   int SelectedContract() const { return m_side == 1 ? m_left : m_side == 2 ? m_right : -1; }
+
+  // The contract for the market command 1003: the selected side's, else the other one.
+  int SelectedOrOther() const;
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

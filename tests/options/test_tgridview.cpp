@@ -248,4 +248,60 @@ TEST_F(TGridViewTest, RequesterIdsAreOfViewKind21AndAnOptionOpensItsUnderlying) 
   EXPECT_EQ(4, m_unit->rowCount);
 }
 
+TEST_F(TGridViewTest, ALayoutStateBringsBackMonthAndPage) {
+  TGridLayoutState s;
+  s.underMarket = 1;
+  std::snprintf(s.underCode, sizeof s.underCode, "510050");
+  s.month1 = s.month2 = 2607;
+  s.page = 2;
+  m_unit->LoadLayoutState(s);
+  EXPECT_EQ(1, m_unit->leftMonth);
+  EXPECT_EQ(2, m_unit->rowCount);
+  EXPECT_EQ(2, m_unit->page);
+  // All months kept: the all-months entry and its bands.
+  s.month1 = kTGridAllMonths;
+  m_unit->LoadLayoutState(s);
+  EXPECT_EQ(1, m_unit->boardMode);
+  EXPECT_EQ(8, m_unit->rowCount);
+}
+
+TEST_F(TGridViewTest, AChangedBidFlashesOnlyWithTheSetting) {
+  const int r = Row(2.5f);
+  const int call = m_unit->leftRows[r];
+  auto bidCellCorner = [&] {
+    m_view->Invalidate(FALSE);
+    QelTest::Pump();
+    const QImage shot = QelTest::RenderWindow(m_wnd->m_hWnd);
+    int w = 0;
+    const int x = m_unit->gridRect.left + TGridColumnX(m_unit->ColumnLayout(), 5, &w);   // id 3
+    return shot.pixel(x + 3, m_unit->gridRect.top + m_unit->headerHeight + r * m_unit->rowHeight + 3) &
+           0xFFFFFF;
+  };
+  auto setBid = [&](float bid) {
+    CurrQuote q{};
+    ExtQuoteInfo x{};
+    ASSERT_TRUE(g_pHqDataMgr->GetExtQuote(Sec(call), &q, nullptr, &x, nullptr));
+    q.fBuyPrice[0] = bid;
+    g_pHqDataMgr->SetExtQuote(Sec(call), &q, nullptr, &x);
+  };
+  const COLORREF b = g_DrawToolkit.GetBrushColor(5);
+  const unsigned flash = (GetRValue(b) << 16) | (GetGValue(b) << 8) | GetBValue(b);
+  setBid(0.101f);
+  EXPECT_NE(flash, bidCellCorner());   // first shown: nothing to compare with
+  EXPECT_NE(flash, bidCellCorner());   // unchanged
+  setBid(0.102f);
+  EXPECT_EQ(flash, bidCellCorner());
+  UserSettings.DrawBlue = 0;
+  setBid(0.103f);
+  EXPECT_NE(flash, bidCellCorner());
+}
+
+TEST(TGridPanel, CommandsPostTheMainWindowsOptionTools) {
+  EXPECT_EQ(912u, PanelCommandTarget(1002, -1));
+  EXPECT_EQ(913u, PanelCommandTarget(1006, -1));
+  EXPECT_EQ(914u, PanelCommandTarget(1005, -1));
+  EXPECT_EQ(0u, PanelCommandTarget(1003, -1));   // no contract chosen
+  EXPECT_EQ(0u, PanelCommandTarget(1009, -1));   // the help is the panel's own
+}
+
 }  // namespace
