@@ -17,6 +17,7 @@
 #include "datastore/hqdatamgr.h"
 #include "options/contracts/optionchain.h"
 #include "options/tquote/tgridcols.h"
+#include "options/tquote/tgridhead.h"
 #include "options/tquote/tgridunit.h"
 #include "platform/gdi/dc.h"
 #include "platform/win/wingdi.h"
@@ -128,25 +129,9 @@ void CQQIndexPanel::SetSelection(char sideA, int leftCount, char sideB, int righ
 }
 
 void CQQIndexPanel::ApplyScheme() {
-  ToolkitFontRole roles[9] = {};
-  GetUserFontRoles(roles);
-  for (auto [font, height] : {std::pair{&m_font12, 12}, std::pair{&m_font13, 13}}) {
-    font->DeleteObject();
-    LOGFONT lf{};
-    lf.lfHeight = height;
-    lf.lfWeight = roles[4].weight;
-    lf.lfQuality = ANTIALIASED_QUALITY;
-    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", roles[4].face);
-    font->CreateFontIndirect(&lf);
-  }
-  if (m_box) {
-    const COLORREF gray = g_DrawToolkit.GetGrayLineColor();
-    m_box->SetFont(&m_font13, FALSE);
-    m_box->SetColors(gray, GetSchemeColor(kSlotBack), GetSchemeColor(kSlotChartText),
-                     GetSchemeColor(kSlotChartText), gray);
-    m_box->SetListColors(gray, GetSchemeColor(kSlotBack), GetSchemeColor(kSlotChartText),
-                         RGB(128, 128, 128), 18, 30);
-  }
+  MakeTGridBandFont(&m_font12, 12);
+  MakeTGridBandFont(&m_font13, 13);
+  if (m_box) ApplyTGridBoxLook(m_box.get(), &m_font13);
   if (m_hWnd) Invalidate(FALSE);
 }
 

@@ -32,6 +32,28 @@ TGridMonthItem MonthItem(const FuturesProduct* p, int pos, int today) {
 
 }  // namespace
 
+void MakeTGridBandFont(CFont* font, int height) {
+  font->DeleteObject();
+  ToolkitFontRole roles[9] = {};
+  GetUserFontRoles(roles);
+  const ToolkitFontRole& role = roles[4];
+  LOGFONT lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = role.weight;
+  lf.lfQuality = ANTIALIASED_QUALITY;
+  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", role.face);
+  lf.lfCharSet = std::strcmp(role.face, "System") == 0 ? GB2312_CHARSET : DEFAULT_CHARSET;
+  font->CreateFontIndirect(&lf);
+}
+
+void ApplyTGridBoxLook(CDropDownBox* box, CFont* font) {
+  const COLORREF gray = g_DrawToolkit.GetGrayLineColor();
+  const COLORREF back = GetSchemeColor(kSlotBack), text = GetSchemeColor(kSlotChartText);
+  box->SetFont(font, FALSE);
+  box->SetColors(gray, back, text, text, gray);
+  box->SetListColors(gray, back, text, RGB(128, 128, 128), 18, 30);
+}
+
 std::vector<TGridMonthItem> TGridBox1Items(const FuturesProduct* p, int mode, BOOL calendar,
                                            int today) {
   std::vector<TGridMonthItem> items;
@@ -92,25 +114,10 @@ void CTGridHeadWnd::SetPage(int page) {
 
 void CTGridHeadWnd::ApplyScheme() {
   m_font.DeleteObject();
-  ToolkitFontRole roles[9] = {};
-  GetUserFontRoles(roles);
-  const ToolkitFontRole& role = roles[4];
-  LOGFONT lf{};
-  lf.lfHeight = 14;
-  lf.lfWeight = role.weight;
-  lf.lfQuality = ANTIALIASED_QUALITY;
-  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", role.face);
-  lf.lfCharSet = std::strcmp(role.face, "System") == 0 ? GB2312_CHARSET : DEFAULT_CHARSET;
-  m_font.CreateFontIndirect(&lf);
+  MakeTGridBandFont(&m_font, 14);
+  for (CDropDownBox* b : {m_box1.get(), m_box2.get()})
+    if (b) ApplyTGridBoxLook(b, &m_font);
   const COLORREF gray = g_DrawToolkit.GetGrayLineColor();
-  for (CDropDownBox* b : {m_box1.get(), m_box2.get()}) {
-    if (!b) continue;
-    b->SetFont(&m_font, FALSE);
-    b->SetColors(gray, GetSchemeColor(kSlotBack), GetSchemeColor(kSlotChartText),
-                 GetSchemeColor(kSlotChartText), gray);
-    b->SetListColors(gray, GetSchemeColor(kSlotBack), GetSchemeColor(kSlotChartText),
-                     RGB(128, 128, 128), 18, 30);
-  }
   if (m_box1) m_box1->SetBorderColors(gray, gray);
   if (m_hWnd) Invalidate(FALSE);
 }

@@ -32,6 +32,11 @@ std::vector<TGridMonthItem> TGridBox1Items(const FuturesProduct* product, int mo
 std::vector<TGridMonthItem> TGridBox2Items(const FuturesProduct* product, int box1Choice,
                                            BOOL calendar, int today);
 
+// The bands' font: the face and weight of the fifth font role at the height, antialiased.
+void MakeTGridBandFont(CFont* font, int height);
+// The bands' box look: the font, the gray frame, the scheme's background and chart text.
+void ApplyTGridBoxLook(CDropDownBox* box, CFont* font);
+
 class CTGridHeadWnd : public CWnd {
  public:
   CTGridHeadWnd(TGREPORT_UNIT* owner, int mode);

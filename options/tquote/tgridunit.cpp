@@ -527,29 +527,7 @@ void TGREPORT_UNIT::DrawCursorRow(CDC* dc) {
   if (boardMode == 1 && leftRows[curRow] < -1) return;
   const int y = (curRow - topRow + 1) * rowHeight + headerHeight - 1;
   if (y < headerHeight || y >= gridRect.Height()) return;
-  const int left = gridRect.left + x0 + 1, right = gridRect.left + x1 - 1;
-  if (right <= left) return;
-  const int old = dc->SetROP2(R2_XORPEN);
-  if (UserSettings.LongHighLine) {
-    CPen pen(PS_SOLID, 1, GetSchemeColor(kSlotGridBack) ^ GetSchemeColor(kSlotGridCursor));
-    CPen* before = dc->SelectObject(&pen);
-    dc->MoveTo(left, gridRect.top + y);
-    dc->LineTo(right, gridRect.top + y);
-    dc->SelectObject(before);
-  } else {
-    const int top = gridRect.top + y - rowHeight + 2, bottom = gridRect.top + y - 1;
-    CDC mem;
-    CBitmap bmp;
-    if (bottom > top && mem.CreateCompatibleDC(dc) &&
-        bmp.CreateCompatibleBitmap(dc, right - left, bottom - top)) {
-      CBitmap* before = mem.SelectObject(&bmp);
-      mem.FillSolidRect(0, 0, right - left, bottom - top,
-                        GetSchemeColor(kSlotHighlightBack) ^ GetSchemeColor(kSlotGridBack));
-      dc->BitBlt(left, top, right - left, bottom - top, &mem, 0, 0, SRCINVERT);
-      mem.SelectObject(before);
-    }
-  }
-  dc->SetROP2(old);
+  DrawXorHighlight(dc, gridRect.left + x0 + 1, gridRect.left + x1 - 1, gridRect.top + y);
   TellSelection();
 }
 
