@@ -155,6 +155,13 @@ TEST_F(TGridViewTest, ClicksPickAPutOrOnlyMoveTheCursor) {
   EXPECT_EQ(m_etf, CurQQCl.index);
   EXPECT_EQ(Ext(8, "10000006"), m_unit->GetCurrentSecurity());
   EXPECT_EQ(Ext(8, "10000006"), m_unit->Panel()->SelectedContract());
+  // The arrows and the wheel move the cursor and the strategy follows on the same side.
+  m_view->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(put + 1, m_unit->curRow);
+  EXPECT_EQ(Ext(8, "10000008"), CurQQCl.legs[0].index);
+  m_view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);   // away from the user: up
+  EXPECT_EQ(put, m_unit->curRow);
+  EXPECT_EQ(Ext(8, "10000006"), CurQQCl.legs[0].index);
   // The strike column: the cursor moves, the strategy stays; the current security is the
   // underlying.
   const QQClRecord before = CurQQCl;
@@ -294,6 +301,17 @@ TEST_F(TGridViewTest, AChangedBidFlashesOnlyWithTheSetting) {
   UserSettings.DrawBlue = 0;
   setBid(0.103f);
   EXPECT_NE(flash, bidCellCorner());
+}
+
+TEST_F(TGridViewTest, ALowUnitGivesTheGridEverything) {
+  m_unit->UnitProc(kUmSetRect, 0, PackUnitSize(kWidth, 50));   // below 28 + 28 + 28
+  EXPECT_FALSE(m_unit->Header()->IsWindowVisible());
+  EXPECT_FALSE(m_unit->Panel()->IsWindowVisible());
+  EXPECT_EQ(0, m_unit->unitRect.top);
+  EXPECT_EQ(50, m_unit->unitRect.bottom);
+  m_unit->UnitProc(kUmSetRect, 0, PackUnitSize(kWidth, kHeight));
+  EXPECT_TRUE(m_unit->Header()->IsWindowVisible());
+  EXPECT_EQ(56, m_unit->unitRect.top);
 }
 
 TEST(TGridPanel, CommandsPostTheMainWindowsOptionTools) {
