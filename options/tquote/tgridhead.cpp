@@ -277,13 +277,27 @@ LRESULT CTGridHeadWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       const CRect cap = CaptionRect(client.Height());
       const BOOL over = m_mode != 3 && cap.PtInRect(CPoint(static_cast<short>(LOWORD(lParam)),
                                                            static_cast<short>(HIWORD(lParam))));
+      TrackMouseLeave(m_hWnd);
       if (over != m_captionHover) {
         m_captionHover = over;
-        if (over && m_tip) m_tip->AddWindowTool(this, ToTradStr(CaptionTip()), &cap, kCaptionTool);
+        if (m_tip) {
+          m_tip->RemoveWindowTool(this);
+          if (over) m_tip->AddWindowTool(this, ToTradStr(CaptionTip()), &cap, kCaptionTool);
+        }
         InvalidateRect(&cap, FALSE);
       }
       break;
     }
+    case WM_MOUSELEAVE:
+      if (m_captionHover) {
+        m_captionHover = FALSE;
+        if (m_tip) m_tip->RemoveWindowTool(this);
+        CRect client;
+        GetClientRect(&client);
+        CRect cap = CaptionRect(client.Height());
+        InvalidateRect(&cap, FALSE);
+      }
+      break;
     case WM_LBUTTONDOWN: {
       CRect client;
       GetClientRect(&client);
