@@ -38,6 +38,7 @@
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/skinscrollbar.h"
 #include "toolkit/switchex.h"
+#include "units/comview2.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
 
@@ -85,7 +86,7 @@ TGREPORT_UNIT::~TGREPORT_UNIT() {
 int TGREPORT_UNIT::Create(CWnd* parent) {
   if (!CGridUnit::Create(0, parent, 0, 0, 0, 0, 0, 0)) return 0;
   ownerWnd = parent;
-  if (parent && IsObjectOfClass(parent, "CComView2")) ownerView = reinterpret_cast<CComView2*>(parent);
+  if (parent && IsObjectOfClass(parent, "CComView2")) ownerView = static_cast<CComView2*>(parent);
   if (tabBar && tabBar->m_hWnd) tabBar->ShowWindow(SW_HIDE);
   if (withPanel) {
     panel = std::make_unique<CQQIndexPanel>(this);
