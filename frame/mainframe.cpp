@@ -39,6 +39,7 @@
 #include "frame/keyguydlg.h"
 #include "app/features/rightsrecord.h"
 #include "login/accountkinds.h"
+#include "frame/optionboardcmd.h"
 #include "login/logodlg.h"
 #include "login/savedaccounts.h"
 #include "login/userrights.h"
@@ -102,6 +103,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdRadarSwitch, OnRadarSwitch)
   ON_COMMAND(kCmdCondSwitch, OnCondSwitch)
   ON_COMMAND(kCmdConnectExtHost, OnConnectExtHost)
+  ON_COMMAND(kCmdOptionBoard, OnOptionBoard)
+  ON_MESSAGE(kMsgOptionBoard, OnShowOptionBoard)
 END_MESSAGE_MAP()
 
 namespace {

@@ -151,6 +151,9 @@ class CMainFrame : public CMDIFrameWnd {
   // and the tips shown when StartTips is set (popupcmds.cpp).
   afx_msg void OnTipOfDay();
   afx_msg void OnCustomSectorOptions();
+  // The T-quote command (9270) and message 6066 (frame/optionboardcmd.cpp).
+  afx_msg void OnOptionBoard();
+  afx_msg LRESULT OnShowOptionBoard(WPARAM wParam, LPARAM lParam);
   // The boss key (framehotkeys.cpp): hot key 1001 hides the program and shows it again.
   afx_msg void OnHotKey(UINT id, UINT modifiers, UINT vk);
 

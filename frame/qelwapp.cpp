@@ -89,6 +89,7 @@
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
 #include "sectors/blocks/belongblocks.h"
+#include "options/tquote/tgridview.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/serverblocks.h"
@@ -131,7 +132,8 @@ const DocTemplateEntry g_DocTemplateTable[CQelWApp::kDocTemplateCount] = {
 namespace {
 
 // The view classes of the program's own libraries, named here so that the linker keeps them.
-CRuntimeClass* const kLinkedViews[] = {RUNTIME_CLASS(CGridView), RUNTIME_CLASS(CComView)};
+CRuntimeClass* const kLinkedViews[] = {RUNTIME_CLASS(CGridView), RUNTIME_CLASS(CComView),
+                                      RUNTIME_CLASS(CTGridView)};
 
 // The rows of the sectors holding one security that rights and editions gate.
 BOOL BelongRowOffered(int rowCode, const StockInfo* s) {
@@ -869,6 +871,7 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
     return 0;
   };
   SetKeyGuyServices(keyGuy);
+  InstallTGridViewHooks();
   for (int i = 0; i < kDocTemplateCount; ++i) {
     const DocTemplateEntry& e = g_DocTemplateTable[i];
     // A view class that is not built yet has no template until its subsystem adds it.

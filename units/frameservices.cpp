@@ -26,6 +26,7 @@ int PassCharToKeyGuy(const MSG* msg, HWND view) {
   int handled = 0;
   return g_pfnViewChar(msg, view, &handled, 0);
 }
+ViewCurGpHook GetViewCurGpHook() { return g_pfnViewCurGp; }
 
 int IsEditFocus() {
   HWND focus = GetFocus();

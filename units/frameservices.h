@@ -35,6 +35,8 @@ void SetViewCharHook(ViewCharHook hook);
 // The character to the installed wizard entry; 0 without one.
 int PassCharToKeyGuy(const MSG* msg, HWND view);
 
+// The hook installed now (null when none), for a view class that chains its own before it.
+ViewCurGpHook GetViewCurGpHook();
 // The current security of the program: the override, else the active view's (-1 none).
 int GetCurGpIndex();
 // The active fixed composite view's current security, -1 when the active view is none.

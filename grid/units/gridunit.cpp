@@ -327,17 +327,20 @@ void CGridUnit::DrawRowHighlight(CDC* dc, int row, BOOL cursor) {
   const int y = rowHeight * (row - topRow + 1) + headerHeight - 1;
   if (y >= gridRect.Height()) return;
   const int e = HighlightRight(row, cursor);
-  const int left = unitRect.left + numColWidth + 1, right = unitRect.left + e - 1;
-  if (right <= left) return;
+  DrawXorHighlight(dc, unitRect.left + numColWidth + 1, unitRect.left + e - 1, unitRect.top + y);
+}
+
+void CGridUnit::DrawXorHighlight(CDC* dc, int left, int right, int y) const {
+  if (!dc || right <= left) return;
   const int old = dc->SetROP2(R2_XORPEN);
   if (UserSettings.LongHighLine) {
     CPen pen(PS_SOLID, 1, GetSchemeColor(kSlotGridBack) ^ GetSchemeColor(kSlotGridCursor));
     CPen* before = dc->SelectObject(&pen);
-    dc->MoveTo(left, unitRect.top + y);
-    dc->LineTo(right, unitRect.top + y);
+    dc->MoveTo(left, y);
+    dc->LineTo(right, y);
     dc->SelectObject(before);
   } else {
-    const int top = unitRect.top + y - rowHeight + 2, bottom = unitRect.top + y - 1;
+    const int top = y - rowHeight + 2, bottom = y - 1;
     CDC mem;
     CBitmap bmp;
     if (bottom > top && mem.CreateCompatibleDC(dc) &&

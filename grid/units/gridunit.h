@@ -128,6 +128,9 @@ class CGridUnit : public CUnitBase {
   void EraseMoveDraw(int newRow);
   int HighlightRight(int row, BOOL cursor) const;
   void DrawRowHighlight(CDC* dc, int row, BOOL cursor);
+  // The XOR mark of a row from left to right (dc coordinates), y the row's bottom line: a line
+  // with "LongHighLine", else the inverted row; drawing it twice removes it.
+  void DrawXorHighlight(CDC* dc, int left, int right, int y) const;
 
  public:
   // ---- Fields in their declared order.

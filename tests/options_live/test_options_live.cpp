@@ -45,6 +45,14 @@
 #include "tests/common/resourcelib.h"
 #include "tests/options/bdlrecord.h"
 #include "tests/platform_wnd/testapp.h"
+#include "tests/common/pictures.h"
+#include "options/strategy/qqclrecord.h"
+#include "options/tquote/tgridunit.h"
+#include "options/tquote/tgridview.h"
+#include "platform/wnd/wndtest.h"
+#include <QImage>
+#include <atomic>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -398,4 +406,102 @@ TEST_F(OptionsLiveTest, PostLoginSyncBringsTheOptionListsTheTermsComeFrom) {
   }
   EXPECT_EQ(20, stock);
   EXPECT_EQ(20, io);
+}
+
+// The T-quote view over the demo market: the board of 510050 asks the extended host for its
+// contracts and the quote host for the underlying under one requester id of view kind 21 with
+// answer kind 41, shows their prices and greeks, Tab turns the pages and a click on a put makes
+// it the current strategy. The picture is kept as build/tgrid-demo.png.
+TEST_F(OptionsLiveTest, TQuoteBoardOverTheDemoMarket) {
+  ASSERT_NO_FATAL_FAILURE(ConnectExtended());
+  ASSERT_NO_FATAL_FAILURE(FetchFile("ggqqcode.txt"));
+  ASSERT_NO_FATAL_FAILURE(FetchFile("code2name_qq.ini"));
+  fs::create_directories(m_root + "/K0002/qqdata");
+  const QQBdlSetRecord vol = BdlRecord(1, "510050", {{202601, 25}, {202602, 25}});
+  FILE* f = std::fopen((m_root + "/K0002/qqdata/QQBdlSet.dat").c_str(), "wb");
+  ASSERT_NE(nullptr, f);
+  std::fwrite(&vol, sizeof vol, 1, f);
+  std::fclose(f);
+  g_pHqDataMgr->LoadExtMarkets(FALSE);
+  ASSERT_EQ(2, GetFuturesProductCount());
+  UseTestDrawingSettings(1);
+  UserSettings.QQTGridShowCode = 0;
+  std::memset(&CurQQCl, 0, sizeof CurQQCl);
+  g_bHostOnline[kQuoteHost] = TRUE;   // the live connection is logged in
+
+  auto wnd = std::make_unique<CWnd>();
+  ASSERT_TRUE(wnd->CreateEx(0, AfxRegisterWndClass(0), "tgrid", WS_POPUP | WS_VISIBLE, 0, 0, 1306,
+                            300, nullptr, nullptr));
+  auto* view = new CTGridView;   // destroyed with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1306, 300), wnd.get(),
+                           0xE900, nullptr));
+  std::atomic<int> extQuotes{0}, quotes{0};
+  m_onExt = [&] { extQuotes += g_pHqProtocol->GetDsQuotesAns(nullptr, 80); };
+  m_decode = [&](const wire::AnswerHead&) { quotes += g_pHqProtocol->GetQuotesAns(nullptr, 80); };
+  view->OnInitialUpdate();
+  TGREPORT_UNIT* unit = view->GetUnit();
+  const int etf = g_pHqDataMgr->GetIndexByMarketCode("510050", 1);
+  ASSERT_GE(etf, 0);
+  view->SendMessage(kMsgShowOptionBoard, static_cast<WPARAM>(etf), 1);
+  ASSERT_EQ(etf, unit->underlying);
+  ASSERT_EQ(5, unit->rowCount);
+
+  // One more request of the page once the first ones are answered: the five calls and five puts
+  // from the extended host, the underlying from the quote host.
+  auto settled = [&] {
+    for (int i = 0; i < 50; ++i) {
+      const size_t e = m_extSink.AnswerCount(), q = m_sink.AnswerCount();
+      if (!m_extSink.WaitAnswers(e + 1, 100) && !m_sink.WaitAnswers(q + 1, 1)) return;
+    }
+  };
+  settled();
+  extQuotes = 0;
+  quotes = 0;
+  const size_t extBefore = m_extSink.AnswerCount(), before = m_sink.AnswerCount();
+  unit->RequestQuotes();
+  ASSERT_TRUE(m_extSink.WaitAnswers(extBefore + 1, 5000));
+  ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+  m_onExt = nullptr;
+  m_decode = nullptr;
+  EXPECT_EQ(10, extQuotes.load());
+  EXPECT_EQ(1, quotes.load());
+  const wire::AnswerHead ext = m_extSink.Answer(extBefore).head;
+  EXPECT_EQ(41, ext.answerKind);
+  EXPECT_EQ(21, RequesterType(ext.requesterId));
+  EXPECT_EQ(view->GetRequesterId(), ext.requesterId);
+  EXPECT_EQ(ext.requesterId, m_sink.Answer(before).head.requesterId);
+
+  // Live prices on both sides; the greeks page.
+  CurrQuote q{};
+  ASSERT_TRUE(g_pHqDataMgr->GetExtQuote(g_pHqDataMgr->GetStockByIndex(unit->leftRows[2]), &q,
+                                        nullptr, nullptr, nullptr));
+  EXPECT_GT(q.fNow, 0);
+  EXPECT_GT(unit->atMoneyStrike, -1.0f);
+  for (int page : {1, 2}) {
+    view->SendMessage(WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_EQ(page, unit->page);
+  }
+  view->Invalidate(FALSE);
+  QelTest::Pump();
+  const QImage shot = QelTest::RenderWindow(wnd->m_hWnd);
+  shot.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../tgrid-demo.png"));
+  EXPECT_GT(unit->atMoneyStrike, 0.0f);   // the underlying has a price
+  // The middle call's greeks at the user's 25 %: a delta strictly between 0 and 1.
+  const StockInfo* call = g_pHqDataMgr->GetStockByIndex(unit->leftRows[2]);
+  CurrQuote cq{};
+  ExtQuoteInfo cx{};
+  ASSERT_TRUE(g_pHqDataMgr->GetExtQuote(call, &cq, nullptr, &cx, nullptr));
+  float price = 0, delta = 0, gamma = 0, theta = 0, vega = 0, rho = 0, iv = 0;
+  CalcQQGreeks(call, &cq, &cx, &price, &delta, &gamma, &theta, &vega, &rho, &iv);
+  EXPECT_GT(delta, 0.05f);
+  EXPECT_LT(delta, 0.95f);
+  // A click on a put of the middle row.
+  const int y = unit->gridRect.top + unit->headerHeight + 2 * unit->rowHeight + 4;
+  view->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(unit->ColumnLayout().strikeRight + 30, y));
+  EXPECT_EQ(1, CurQQCl.legNum);
+  EXPECT_EQ(1, CurQQCl.legs[0].cp);
+  EXPECT_EQ(unit->rightRows[2], CurQQCl.legs[0].index);
+  EXPECT_EQ(etf, CurQQCl.index);
+  wnd.reset();
+  g_bHostOnline[kQuoteHost] = FALSE;
 }

@@ -1,0 +1,117 @@
+// TGREPORT_UNIT, the T-quote board: calls left, strikes in the middle, puts right, one row per
+// strike of one month or of all months under collapsible bands; its quotes, cursor, selection
+// and the current strategy it sets.
+#pragma once
+
+#include <memory>
+
+#include "grid/units/gridunit.h"
+#include "options/contracts/optionchain.h"
+#include "options/tquote/tgridcols.h"
+
+class CComView2;
+class CQQIndexPanel;
+class CTGridHeadWnd;
+class CTipCtrl;
+struct FuturesProduct;
+
+constexpr int kTGridRowsMax = kChainCapacity;
+constexpr WORD kKindOptionQuotes = 41;
+constexpr UINT kMsgOptionLink = 5446;
+constexpr UINT kTimerTGridRefresh = 1, kTimerTGridRepaint = 3;
+constexpr UINT kTGridRepaintMs = 600;
+
+// What a layout keeps of a board.
+struct TGridLayoutState {
+  short underMarket = 0;
+  char underCode[23] = {};
+  int month1 = 0, month2 = 0;   // month codes of the header's boxes (-2 all months)
+  int strategy = 0;
+  int page = 0;
+};
+
+class TGREPORT_UNIT : public CGridUnit {
+ public:
+  TGREPORT_UNIT(const UnitCreateInfo* info, int withPanel, int boardMode);
+  ~TGREPORT_UNIT() override;
+
+  // The base's bars and tab bar, the panel, the header; then the first product (which takes
+  // effect only once the unit has a rectangle).
+  int Create(CWnd* parent);
+  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  int GetCurrentSecurity() override;
+  int GetColumnPos(int col, int* width) override;
+  void DrawCursorRow(CDC* dc) override;
+  void ApplyLook() override;
+
+  int FirstContract(BOOL left) const;
+  int FirstRow(BOOL left) const;
+  int LastRow(BOOL left) const;
+  void MeasureRows(CDC* dc);
+
+  // Answers: accepted when the connection's answer carries the requester id or kind 41.
+  void AcceptAnswer(WORD requesterId, BOOL extended);
+  void OnQuotesAnswer(BOOL extended);
+  void ChangeSecurity(short market, const char* code);
+  void SetProduct(int index);
+  void SetMode(int mode) { if (boardMode != 2) boardMode = static_cast<short>(mode == 1 ? 1 : 0); }
+  void SetMonths(int leftMonth, int rightMonth);
+  void OnPageCommand(UINT command);
+  void ApplyPanelProduct();
+  void OnKey(UINT key, UINT repeat, UINT flags);
+  void OnLButtonDown(int x, int y) { OnClick(x, y, FALSE); }
+  void OnRButtonUp(int x, int y) { OnClick(x, y, TRUE); }
+  int CopySideContracts(int* out, int capacity) const;
+  void RefreshQuotes();
+  void RequestQuotes();
+  void Draw(CDC* dc);
+  TGridLayoutState SaveLayoutState() const;
+  void LoadLayoutState(const TGridLayoutState& state);
+
+  // The side of the board an x of the grid lies on: 1 left, 0 strike column, 2 right.
+  int HitSide(int x) const;
+  const FuturesProduct* Product() const { return product; }
+  CTGridHeadWnd* Header() const { return header.get(); }
+  CQQIndexPanel* Panel() const { return panel.get(); }
+  const TGridColumnLayout& ColumnLayout() const { return columns; }
+
+  // ---- Fields.
+  CComView2* ownerView = nullptr;
+  CWnd* ownerWnd = nullptr;
+  std::unique_ptr<CQQIndexPanel> panel;
+  std::unique_ptr<CTGridHeadWnd> header;
+  int withPanel = 0;
+  short boardMode = 0;
+  int productIndex = 0;
+  const FuturesProduct* product = nullptr;
+  int underlying = -1;
+  int leftMonth = -1, rightMonth = -1;
+  int leftRows[kTGridRowsMax];
+  int rightRows[kTGridRowsMax];
+  int expanded[kProductMonths];
+  int leftCount = 0, rightCount = 0;
+  int firstContract = -1;
+  int selSide = 1;
+  int page = 0;
+  float atMoneyStrike = 0;
+  char leftSide = 'C', rightSide = 'P';
+  int strategy = -1;
+  TGridColumnLayout columns;
+  float shownLast[2][kTGridRowsMax] = {}, shownBid[2][kTGridRowsMax] = {},
+        shownAsk[2][kTGridRowsMax] = {};
+
+ private:
+  void OnClick(int x, int y, BOOL right);
+  void LayoutUnit(int x, int y, int w, int h);
+  void SelectFirstProduct();
+  void SetCurrentLeg(int side);
+  void TellSelection();
+  void DrawHeader(CDC* dc);
+  void DrawRow(CDC* dc, int r);
+  void DrawBand(CDC* dc, int r, int entry);
+  void DrawContractCell(CDC* dc, int r, int col, int contract, int side, float s);
+  void RestartTimers();
+  int IndexOf(short market, const char* code) const;
+  float UnderlyingPrice() const;
+  float StrikeOf(int row) const;
+};

@@ -1,0 +1,190 @@
+// CTGridView: creation with its board and timers, activation, the messages, keys and mouse
+// passed to the board, the requester id and answers, the board of a security and the commands.
+#include "options/tquote/tgridview.h"
+
+#include "app/features/predicates.h"
+#include "app/util/tradstr.h"
+#include "comm/hostconnect.h"
+#include "comm/requester.h"
+#include "datastore/hqdatamgr.h"
+#include "frame/frameutil.h"
+#include "frame/optionboardcmd.h"
+#include "frame/viewhelpers.h"
+#include "options/contracts/optionterms.h"
+#include "options/tquote/tgridunit.h"
+#include "platform/docview/frame.h"
+#include "platform/docview/winapp.h"
+#include "platform/wnd/winapi.h"
+#include "sectors/blocks/customblocks.h"
+#include "units/frameservices.h"
+#include "units/unitmsg.h"
+#include "units/viewmanager.h"
+
+IMPLEMENT_DYNCREATE(CTGridView, CView)
+
+namespace {
+
+constexpr UINT kCmdOpen = 32790, kCmdAddToBlock = 32792, kCmdAddToZxg = 32793,
+               kCmdBlocksOf = 32794;
+ViewCurGpHook g_pfnNextCurGp = nullptr;
+
+int TGridViewCurGp(CView* view) {
+  if (view && view->IsKindOf(RUNTIME_CLASS(CTGridView))) {
+    TGREPORT_UNIT* u = static_cast<CTGridView*>(view)->GetUnit();
+    return u ? u->GetCurrentSecurity() : -1;
+  }
+  return g_pfnNextCurGp ? g_pfnNextCurGp(view) : -1;
+}
+
+}  // namespace
+
+void InstallTGridViewHooks() {
+  const ViewCurGpHook current = GetViewCurGpHook();
+  if (current == &TGridViewCurGp) return;
+  g_pfnNextCurGp = current;
+  SetViewCurGpHook(&TGridViewCurGp);
+}
+
+CTGridView::CTGridView() = default;
+
+CTGridView::~CTGridView() {
+  g_ViewManager.RemoveView(this);
+  m_pUnit.reset();
+}
+
+BOOL CTGridView::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+  return CView::PreCreateWindow(cs);
+}
+
+BOOL CTGridView::IsActiveTGridView() const {
+  return g_ViewManager.m_pActiveView == static_cast<const CView*>(this);
+}
+
+void CTGridView::OnInitialUpdate() {
+  CView::OnInitialUpdate();
+  g_ViewManager.AddView(kTGridViewTitle, this);
+  if (CFrameWnd* f = GetParentFrame()) f->SetWindowText(ToTradStr(kTGridViewTitle));
+  if (m_pUnit) m_pUnit->ApplyPanelProduct();
+}
+
+void CTGridView::OnDraw(CDC* pDC) {
+  if (m_pUnit) m_pUnit->Draw(pDC);
+}
+
+void CTGridView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+  const CView* before = g_ViewManager.m_pActiveView;
+  g_ViewManager.ActivateView(bActivate, this);
+  CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+  if (m_bClosing || !bActivate) return;
+  if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())
+    ::SendMessage(app->m_pMainWnd->GetSafeHwnd(), 5137, 13, 0);
+  NotifyFrameCurGp("TGrid", kTGridViewTitle, 0);
+  if (before && before != this) {
+    if (g_bOptionBoardRelay && m_pUnit) m_pUnit->RefreshQuotes();
+    else ResetLoginSlots();
+  }
+}
+
+void CTGridView::ShowSecurityBoard(int index, LPARAM mode) {
+  if (!m_pUnit || !g_pHqDataMgr) return;
+  const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
+  if (!s) return;
+  if (mode == 1) {
+    m_pUnit->ChangeSecurity(s->nMarket, s->Code);
+    return;
+  }
+  ExtStockInfo x{};
+  OptionContractTerms t{};
+  if (g_pHqDataMgr->GetExtQuote(s, nullptr, nullptr, nullptr, &x)) GetOptionContractTerms(x, &t);
+  m_pUnit->ChangeSecurity(t.underMarket, t.underCode);
+}
+
+void CTGridView::OpenCurrent() {
+  if (!m_pUnit || !g_pHqDataMgr) return;
+  const int c = m_pUnit->GetCurrentSecurity();
+  const StockInfo* s = c >= 0 ? g_pHqDataMgr->GetStockByIndex(c) : nullptr;
+  if (!s) return;
+  std::vector<int> list(kTGridRowsMax);
+  const int n = m_pUnit->CopySideContracts(list.data(), kTGridRowsMax);
+  OpenGpInView(s->Code, s->nMarket, 0, n > 0 ? list.data() : nullptr, n, c, -1, -1);
+}
+
+BOOL CTGridView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (!pHandlerInfo && m_pUnit && (nID == kCmdOpen || (nID >= kCmdAddToBlock && nID <= kCmdBlocksOf))) {
+    if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pExtra) {
+      static_cast<CCmdUI*>(pExtra)->Enable(m_pUnit->rowCount > 0);
+      return TRUE;
+    }
+    if (nCode == static_cast<int>(CN_COMMAND)) {
+      if (m_pUnit->rowCount <= 0) return TRUE;
+      if (nID == kCmdOpen) OpenCurrent();
+      else if (nID == kCmdAddToZxg) AddToZxg(GetCurGpIndex());
+      // Waits for the sector dialogs: ShowAddToBlockDlg (32792) and ShowGpInBlocksDlg (32794).
+      return TRUE;
+    }
+  }
+  return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+LRESULT CTGridView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  TGREPORT_UNIT* u = m_pUnit.get();
+  switch (message) {
+    case WM_CREATE: {
+      const LRESULT r = CView::WindowProc(message, wParam, lParam);
+      if (r == -1) return r;
+      m_pUnit = std::make_unique<TGREPORT_UNIT>(nullptr, 1, 0);
+      m_pUnit->Create(this);
+      m_bCreated = TRUE;
+      SetTimer(kTimerTGridRefresh, static_cast<UINT>(GetGridRefreshTime(0, 0)), nullptr);
+      SetTimer(kTimerTGridRepaint, kTGridRepaintMs, nullptr);
+      return r;
+    }
+    case WM_SIZE: {
+      const LRESULT r = CView::WindowProc(message, wParam, lParam);
+      if (u) u->UnitProc(kUmSetRect, 0, lParam);
+      return r;
+    }
+    case WM_ERASEBKGND: return 1;
+    case WM_TIMER:
+      if (u && IsActiveTGridView()) u->UnitProc(WM_TIMER, wParam, 0);
+      break;
+    case kUmAnswer:
+      if (u) u->AcceptAnswer(m_nRequesterId, wParam == 1);
+      break;
+    case kUmGetCommId:
+      NextRequesterId(&m_nRequesterId, kViewKindTGrid);
+      return 0;
+    case kMsgShowOptionBoard:
+      ShowSecurityBoard(static_cast<int>(wParam), lParam);
+      return 0;
+    case WM_LBUTTONDOWN:
+      if (u) u->OnLButtonDown(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      break;
+    case WM_LBUTTONDBLCLK:
+      if (u && u->GetCurrentSecurity() != -1) OpenCurrent();
+      break;
+    case WM_RBUTTONUP:
+      if (u) u->OnRButtonUp(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      break;
+    case WM_MOUSEWHEEL:
+      if (u) u->OnKey(static_cast<short>(HIWORD(wParam)) < 0 ? VK_DOWN : VK_UP, 1, 0);
+      return 0;
+    case WM_KEYDOWN:
+      if (u) {
+        u->OnKey(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        if (wParam == VK_RETURN && u->GetCurrentSecurity() != -1) OpenCurrent();
+      }
+      break;
+    case kMsgGridUnitVScroll:
+      if (u) u->ScrollToRow(static_cast<int>(wParam));   // at most once every 30 ms
+      return 0;
+    case kMsgGridUnitHScroll:
+      return 0;   // the board's columns follow its width; it has no horizontal bar
+    case WM_DESTROY:
+      m_bClosing = TRUE;
+      break;
+    default: break;
+  }
+  return CView::WindowProc(message, wParam, lParam);
+}
