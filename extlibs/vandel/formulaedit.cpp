@@ -110,6 +110,21 @@ BOOL CMainCalcInterface::ModifyFormula(BYTE kind, int number, const char* block,
   return TRUE;
 }
 
+BOOL CMainCalcInterface::CheckFormula(const char* block, VandelCompileError* err) const {
+  FormulaDef def;
+  if (!ReadEdit(block, def, err)) return FALSE;
+  std::vector<std::string> names;
+  for (const auto& p : def.params) names.push_back(p.name);
+  vandel::Program pg;
+  vandel::CompileError ce;
+  vandel::TextPool scratch;  // a test keeps none of its texts
+  if (!vandel::Compile(def.body, names, scratch, pg, ce)) {
+    Reason(err, ce.line, ce.col, ce.message);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 BOOL CMainCalcInterface::DeleteFormula(BYTE kind, int number) {
   Impl& e = *m_p;
   if (e.limited || kind >= VANDEL_KINDS || number < 0 || number >= GetIndexNum(kind)) return FALSE;

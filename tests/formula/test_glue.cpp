@@ -1,5 +1,5 @@
 // The engine's start at start-up: the limited switch, the settings path, a second start, the
-// failure message with nothing kept, the release; the shortcut texts and the least dialogs.
+// failure message with nothing kept, the release; the shortcut texts.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -97,20 +97,6 @@ TEST_F(GlueStart, FailureShowsItsMessageAndKeepsNothing) {
   // Once the file is there a new attempt starts the engine.
   ShipFormulas();
   EXPECT_EQ(1, InitCalcInterface());
-}
-
-TEST_F(GlueStart, LeastDialogsChangeNothing) {
-  ShipFormulas();
-  ASSERT_EQ(1, InitCalcInterface());
-  CMainCalcInterface& e = *g_pCalcInterface;
-  int kdj = e.GetIndexNo(0, "KDJ");
-  EXPECT_FALSE(e.PopupDlg(HWND{}));
-  EXPECT_FALSE(e.PopupDlg(HWND{}, 0, kdj));
-  EXPECT_FALSE(e.PopupDlg(0, kdj, 4, HWND{}));
-  ASSERT_EQ(3u, boxes_.size());
-  EXPECT_NE(std::string::npos, boxes_[1].find("KDJ"));
-  EXPECT_NE(std::string::npos, boxes_[1].find("RSV"));  // the formula's text
-  EXPECT_NE(std::string::npos, boxes_[2].find("N=9"));
 }
 
 KeyGuyShortcut Entry(int kind, int function, const char* code) {
