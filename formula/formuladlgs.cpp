@@ -576,8 +576,25 @@ void CFormulaParamDlg::OnOK() {
 
 // ---- The host ---------------------------------------------------------------------------------------
 
+int g_bFormulaDlgOpen = 0;
+
+namespace {
+
+BOOL RunFormulaDlg(CMainCalcInterface* engine, const VandelDlgRequest* request);
+
+}  // namespace
+
 BOOL FormulaDlgHost(CMainCalcInterface* engine, const VandelDlgRequest* request) {
   if (!engine || !request) return FALSE;
+  g_bFormulaDlgOpen = 1;
+  BOOL changed = RunFormulaDlg(engine, request);
+  g_bFormulaDlgOpen = 0;
+  return changed;
+}
+
+namespace {
+
+BOOL RunFormulaDlg(CMainCalcInterface* engine, const VandelDlgRequest* request) {
   CWnd* owner = request->hOwner ? CWnd::FromHandle(request->hOwner) : nullptr;
   if (request->nForm == VANDEL_DLG_MANAGER) {
     CFormulaManagerDlg dlg(engine, owner);
@@ -599,3 +616,5 @@ BOOL FormulaDlgHost(CMainCalcInterface* engine, const VandelDlgRequest* request)
   CFormulaEditDlg dlg(engine, request->nKind, request->nNumber, owner);
   return dlg.DoModal() == IDOK ? TRUE : FALSE;
 }
+
+}  // namespace

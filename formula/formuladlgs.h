@@ -91,6 +91,10 @@ class CFormulaParamDlg : public CDialog {
   bool m_changed = false;
 };
 
+// Set while one of the engine's dialogs runs (the manager from the frame, a formula's editor from
+// a selection dialog): the formula manager command is disabled meanwhile.
+extern int g_bFormulaDlgOpen;
+
 // The dialog host the program installs (SetDlgHost): the manager, the editor of one formula (its
 // parameters only while the formula set is limited) or its parameters of one period.
 BOOL FormulaDlgHost(CMainCalcInterface* engine, const VandelDlgRequest* request);

@@ -15,6 +15,7 @@
 constexpr UINT kCmdSysStatus = 9276;
 constexpr UINT kCmdGbbqQuery = 32161;
 constexpr UINT kCmdCondSelect = 33030;   // "條件選股"
+constexpr UINT kCmdFormulaManager = 33031;  // "公式管理器"
 constexpr UINT kMsgReleaseDialog = 167;   // WM_NCMBUTTONDOWN's number
 
 class CGbbqQueryDlg;
@@ -105,6 +106,9 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnSysStatus();
   afx_msg void OnGbbqQuery();
   afx_msg void OnCondSelect();
+  // 33031 "公式管理器": the engine's manager; on a change every composite view hears 2136.
+  afx_msg void OnFormulaManager();
+  afx_msg void OnUpdateFormulaManager(CCmdUI* pCmdUI);
   afx_msg LRESULT OnReleaseDialog(WPARAM wParam, LPARAM lParam);
   void SaveFeatureFiles();
   // The tip of the day, the custom-sector sheet and, at the start-up message, the splash closed

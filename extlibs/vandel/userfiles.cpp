@@ -365,6 +365,15 @@ BOOL CMainCalcInterface::ImportFormula(const char* path, BYTE& kind, int& number
   FormulaDef d;
   std::string why;
   if (!JsonToDef(formula, d, why)) return refuse(why.c_str());
+  vandel::CompileError ce;
+  if (!vandel::CompileAlone(d, ce)) {  // refused with its line and column
+    refuse(ce.message.c_str());
+    if (err) {
+      err->nLine = ce.line;
+      err->nColumn = ce.col;
+    }
+    return FALSE;
+  }
   BYTE k = static_cast<BYTE>(d.kind);
   int same = e.Find(k, d.name.c_str());
   int n = -1;
