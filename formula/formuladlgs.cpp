@@ -342,6 +342,7 @@ void CFormulaManagerDlg::Fill() {
       HTREEITEM item = tree->InsertItem(ToTradStr(text), parent);
       tree->SetItemData(item, FormulaData(k, n));
     }
+    tree->Expand(kindItem, TVE_EXPAND);  // the kinds open on their groups
   }
 }
 
