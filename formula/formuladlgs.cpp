@@ -482,7 +482,6 @@ void CFormulaManagerDlg::OnFind() {
   std::string want = Text(this, kIdFind);
   if (want.empty()) return;
   want = ToSimpStr(want.c_str());
-  for (char& c : want) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   BYTE sk = 0;
   int sn = -1;
   if (!Selected(sk, sn)) sk = SelectedKind(), sn = -1;
@@ -492,10 +491,9 @@ void CFormulaManagerDlg::OnFind() {
     for (int n = from; n < m_engine->GetIndexNum(k); ++n) {
       const tag_INDEXINFO* r = m_engine->GetIndexInfo(k, n);
       if (!r || (r->dwFlags & IOF_DELETED)) continue;
-      std::string hay = std::string(r->acName) + " " + r->acDesc;
-      for (char& c : hay)
-        if (static_cast<unsigned char>(c) < 0x80) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (hay.find(want) != std::string::npos && Select(k, n)) return;
+      if ((FormulaTextContains(r->acName, want) || FormulaTextContains(r->acDesc, want)) &&
+          Select(k, n))
+        return;
     }
   }
   Message("没有找到符合条件的公式", MB_ICONINFORMATION);

@@ -138,3 +138,22 @@ std::vector<FormulaWordSpan> FindFormulaWords(const std::string& s) {
   }
   return out;
 }
+
+bool FormulaTextContains(const std::string& s, const std::string& part) {
+  if (part.empty()) return true;
+  auto up = [](char c) {
+    return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  };
+  for (size_t i = 0; i + part.size() <= s.size(); i += GbLen(s, i)) {
+    size_t k = 0;
+    // Compare character by character so that both sides stay on boundaries.
+    while (k < part.size()) {
+      size_t n = GbLen(part, k);
+      if (n == 1 ? up(s[i + k]) != up(part[k]) : s.compare(i + k, n, part, k, n) != 0) break;
+      if (n == 1 && GbLen(s, i + k) != 1) break;
+      k += n;
+    }
+    if (k >= part.size()) return true;
+  }
+  return false;
+}

@@ -37,3 +37,7 @@ struct FormulaWordSpan {
 // The language's names in a GB text; comments ({...}, // to the line's end) and quoted texts are
 // skipped. Line breaks count one character ("\r\n" too: the editor keeps "\n").
 std::vector<FormulaWordSpan> FindFormulaWords(const std::string& gbText);
+
+// True when the GB text holds the GB part, ASCII letters compared ignoring case, matched at
+// character boundaries only (a trail byte is never taken for a letter).
+bool FormulaTextContains(const std::string& gbText, const std::string& gbPart);

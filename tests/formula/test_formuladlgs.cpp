@@ -229,6 +229,32 @@ TEST_F(FormulaDlgs, ManagerRefusesBadImports) {
   EXPECT_FALSE(fs::exists(root_ + "/user/vandel/user.json"));
 }
 
+TEST_F(FormulaDlgs, ManagerFindsByNameOrDescription) {
+  QelCtlTest::Scope scope;
+  std::vector<std::pair<int, int>> found;
+  scope.AnswerDialog(CFormulaManagerDlg::IDD, [&](CWnd* m) {
+    auto* mgr = static_cast<CFormulaManagerDlg*>(m);
+    // From the selection on: after KDJ the next description holding the text is a condition's.
+    for (const char* want : {"kdj", "平滑异同", "NOSUCHNAME"}) {
+      Set(m, 2452, want);
+      QelCtlTest::Press(m, 2453);
+      BYTE kind = 9;
+      int number = -1;
+      if (mgr->Selected(kind, number)) found.emplace_back(kind, number);
+      else found.emplace_back(-1, -1);
+    }
+    QelCtlTest::Press(m, IDCANCEL);
+  });
+  EXPECT_FALSE(e_.PopupDlg(HWND{}));
+  ASSERT_EQ(3u, found.size());
+  EXPECT_EQ(std::make_pair(0, e_.GetIndexNo(0, "KDJ")), found[0]);
+  EXPECT_EQ(std::make_pair(1, e_.GetIndexNo(1, "MACD买入")), found[1]);
+  EXPECT_EQ(found[1], found[2]);  // nothing found: the selection stays
+  const QelCtlTest::Shown* box = scope.Last(QelCtlTest::Kind::MessageBox);
+  ASSERT_TRUE(box);
+  EXPECT_NE(std::string::npos, box->text.find(reinterpret_cast<const char*>(u8"沒有找到")));
+}
+
 TEST(FormulaText, BlockFieldsRoundTrip) {
   const std::string block =
       "#FORMULA MACD\n#KIND 0\n#DESC 平滑异同平均线\n#GROUP 2\n#DRAW 0x1\n"
@@ -268,6 +294,18 @@ TEST(FormulaText, ColourWordsSkipCommentsAndTexts) {
     EXPECT_EQ(want[i].length, w[i].length) << i;
     EXPECT_EQ(want[i].cls, w[i].nameClass) << i;
   }
+}
+
+// The manager's search: ASCII case ignored, GB characters whole ("丄" is 81 41, "乤" 81 61).
+TEST(FormulaText, SearchKeepsToCharacters) {
+  struct Case {
+    const char* text;
+    const char* part;
+    bool found;
+  } cases[] = {{"MACD", "macd", true}, {"平滑异同平均线", "同平", true}, {"丄", "乤", false},
+               {"丄", "A", false},     {"x丄A", "A", true},            {"MA", "MACD", false},
+               {"MACD", "", true}};
+  for (const Case& c : cases) EXPECT_EQ(c.found, FormulaTextContains(c.text, c.part)) << c.text << "/" << c.part;
 }
 
 }  // namespace
