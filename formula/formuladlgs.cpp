@@ -87,6 +87,7 @@ std::string Num(double v) {
 
 BEGIN_MESSAGE_MAP(CFormulaEditDlg, CDialog)
   ON_BN_CLICKED(kIdTest, OnTest)
+  ON_EN_CHANGE(kIdBody, OnBodyChange)
   ON_BN_CLICKED(kIdPSet, OnSetParam)
   ON_BN_CLICKED(kIdPDel, OnDeleteParam)
   ON_NOTIFY(LVN_ITEMCHANGED, kIdParams, OnParamChanged)
@@ -128,6 +129,8 @@ BOOL CFormulaEditDlg::OnInitDialog() {
   }
   FillParams(-1);
   Colour();
+  if (auto* body = static_cast<CRichEditCtrl*>(GetDlgItem(kIdBody)))
+    body->SetEventMask(body->GetEventMask() | ENM_CHANGE);  // colours follow the typing
   return TRUE;
 }
 
@@ -230,9 +233,12 @@ void CFormulaEditDlg::ShowError(const VandelCompileError& err) {
 }
 
 // The language's names in colour: functions blue, data purple, attributes brown, operators red.
+void CFormulaEditDlg::OnBodyChange() { Colour(); }
+
 void CFormulaEditDlg::Colour() {
   auto* body = static_cast<CRichEditCtrl*>(GetDlgItem(kIdBody));
-  if (!body) return;
+  if (!body || m_colouring) return;
+  m_colouring = true;  // the format changes below report changes of their own
   std::string gb = FromCrLf(Gb(Text(this, kIdBody), m_shownBody, m_orig.body));
   long s0, s1;
   body->GetSel(s0, s1);
@@ -250,6 +256,7 @@ void CFormulaEditDlg::Colour() {
     body->SetSelectionCharFormat(cf);
   }
   body->SetSel(s0, s1);
+  m_colouring = false;
 }
 
 void CFormulaEditDlg::OnTest() {

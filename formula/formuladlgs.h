@@ -17,6 +17,7 @@ class CFormulaEditDlg : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
   afx_msg void OnTest();
+  afx_msg void OnBodyChange();
   afx_msg void OnSetParam();
   afx_msg void OnDeleteParam();
   afx_msg void OnParamChanged(NMHDR* hdr, LRESULT* result);
@@ -37,6 +38,7 @@ class CFormulaEditDlg : public CDialog {
   FormulaFields m_orig;   // as loaded (GB)
   FormulaFields m_fields;
   std::string m_shownName, m_shownDesc, m_shownNote, m_shownBody;  // as set in the controls (950)
+  bool m_colouring = false;
 };
 
 class CFormulaManagerDlg : public CDialog {

@@ -96,6 +96,18 @@ TEST_F(FormulaDlgs, ManagerCreatesCompilesAndDeletes) {
     Set(d, 2471, "A:MA(C,N);\r\nB:A+1;");
     QelCtlTest::Press(d, 2474);
     EXPECT_EQ("测试通过", Get(d, 2473));
+    // The language's names in their colours: MA a function, C data, A none.
+    auto* body = static_cast<CRichEditCtrl*>(d->GetDlgItem(2471));
+    auto colourAt = [&](long at) {
+      body->SetSel(at, at + 1);
+      CHARFORMAT cf{};
+      cf.cbSize = sizeof cf;
+      body->GetSelectionCharFormat(cf);
+      return cf.crTextColor;
+    };
+    EXPECT_EQ(RGB(0, 0, 224), colourAt(2));
+    EXPECT_EQ(RGB(128, 0, 128), colourAt(5));
+    EXPECT_EQ(RGB(0, 0, 0), colourAt(0));
     QelCtlTest::Press(d, IDOK);
   });
   // One answer per dialog id: each run takes its step.
