@@ -267,6 +267,37 @@ TEST_F(FormulaDlgs, ManagerFindsByNameOrDescription) {
   EXPECT_NE(std::string::npos, box->text.find(reinterpret_cast<const char*>(u8"沒有找到")));
 }
 
+// A limited formula set: the manager's edit buttons are off, the editor is refused with its
+// message, the parameters of a period stay editable.
+TEST_F(FormulaDlgs, LimitedSetKeepsItsFormulas) {
+  CMainCalcInterface limited;
+  limited.SetSysLimited(0, 1, 0, 0, nullptr, nullptr);
+  ASSERT_TRUE(limited.Init(root_.c_str(), "", "", ""));
+  limited.SetDlgHost(&FormulaDlgHost);
+  QelCtlTest::Scope scope;
+  std::vector<bool> enabled;
+  scope.AnswerDialog(CFormulaManagerDlg::IDD, [&](CWnd* m) {
+    for (UINT id : {2454u, 2455u, 2456u, 2457u, 2458u}) enabled.push_back(m->GetDlgItem(id)->IsWindowEnabled());
+    QelCtlTest::Press(m, IDCANCEL);
+  });
+  EXPECT_FALSE(limited.PopupDlg(HWND{}));
+  EXPECT_EQ(std::vector<bool>(5, false), enabled);
+  const int n = limited.GetIndexNo(0, "MACD");
+  EXPECT_FALSE(limited.PopupDlg(HWND{}, 0, n));
+  EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::Dialog));  // the manager only: no editor shown
+  const QelCtlTest::Shown* box = scope.Last(QelCtlTest::Kind::MessageBox);
+  ASSERT_TRUE(box);
+  EXPECT_NE(std::string::npos, box->text.find(reinterpret_cast<const char*>(u8"不能修改公式")));
+  scope.AnswerDialog(CFormulaParamDlg::IDD, [&](CWnd* d) {
+    static_cast<CListCtrl*>(d->GetDlgItem(2481))->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    d->SetDlgItemText(2482, "7");  // MID
+    QelCtlTest::Press(d, 2483);
+    QelCtlTest::Press(d, IDOK);
+  });
+  EXPECT_TRUE(limited.PopupDlg(0, n, 4, HWND{}));
+  EXPECT_EQ(7.0f, VandelGetParamValue(limited.GetIndexInfo(0, n), 2, 4));
+}
+
 TEST(FormulaText, BlockFieldsRoundTrip) {
   const std::string block =
       "#FORMULA MACD\n#KIND 0\n#DESC 平滑异同平均线\n#GROUP 2\n#DRAW 0x1\n"
