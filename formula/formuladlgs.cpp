@@ -299,7 +299,7 @@ BEGIN_MESSAGE_MAP(CFormulaManagerDlg, CDialog)
   ON_BN_CLICKED(kIdExport, OnExport)
   ON_BN_CLICKED(kIdFindBtn, OnFind)
   ON_NOTIFY(TVN_SELCHANGED, kIdTree, OnSelChanged)
-  ON_NOTIFY(NM_DBLCLK, kIdTree, OnSelChanged)
+  ON_NOTIFY(NM_DBLCLK, kIdTree, OnDblClk)
 END_MESSAGE_MAP()
 
 CFormulaManagerDlg::CFormulaManagerDlg(CMainCalcInterface* engine, CWnd* parent)
@@ -407,6 +407,12 @@ void CFormulaManagerDlg::OnSelChanged(NMHDR*, LRESULT* result) {
     }
   }
   SetDlgItemText(kIdInfo, info.empty() ? "" : ToTradStr(info.c_str()));
+}
+
+// A double click on a formula edits it (nothing while the set is limited).
+void CFormulaManagerDlg::OnDblClk(NMHDR*, LRESULT* result) {
+  *result = 0;
+  if (!m_engine->IsSysLimited()) OnEdit();
 }
 
 void CFormulaManagerDlg::OnNew() {

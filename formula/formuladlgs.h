@@ -54,6 +54,7 @@ class CFormulaManagerDlg : public CDialog {
   afx_msg void OnExport();
   afx_msg void OnFind();
   afx_msg void OnSelChanged(NMHDR* hdr, LRESULT* result);
+  afx_msg void OnDblClk(NMHDR* hdr, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
   bool Changed() const { return m_changed; }
