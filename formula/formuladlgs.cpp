@@ -117,6 +117,17 @@ BOOL CFormulaEditDlg::OnInitDialog() {
   SetDlgItemText(kIdDesc, m_shownDesc.c_str());
   SetDlgItemText(kIdNote, m_shownNote.c_str());
   SetDlgItemText(kIdBody, m_shownBody.c_str());
+  // A field whose GB text has characters the display code page cannot hold is read-only: an edit
+  // of it would lose them. Left alone, it keeps its GB text.
+  bool lossy = false;
+  const std::pair<UINT, const std::string*> fields[] = {
+      {kIdName, &m_orig.name}, {kIdDesc, &m_orig.desc}, {kIdNote, &m_orig.note}, {kIdBody, &m_orig.body}};
+  for (const auto& [id, gb] : fields) {
+    if (gb->empty() || FromCrLf(Gb(Shown(*gb), "", "")) == FromCrLf(*gb)) continue;
+    lossy = true;
+    if (CWnd* w = GetDlgItem(id)) w->SendMessage(EM_SETREADONLY, TRUE, 0);
+  }
+  if (lossy) SetDlgItemText(kIdMsg, ToTradStr("公式中有不能显示的字符,含有它们的栏目不能修改"));
   if (auto* kinds = static_cast<CComboBox*>(GetDlgItem(kIdKind))) {
     for (const char* k : kKindNames) kinds->AddString(ToTradStr(k));
     kinds->SetCurSel(m_kind);

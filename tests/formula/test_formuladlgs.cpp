@@ -191,6 +191,29 @@ TEST_F(FormulaDlgs, EditorChangesMacdInPlace) {
   EXPECT_EQ(after, Line(n, 0));
 }
 
+// A description with a character the display code page cannot hold ("㐀") is shown read-only
+// and kept as it was through an edit of the other fields.
+TEST_F(FormulaDlgs, EditorKeepsTextItCannotShow) {
+  VandelCompileError err{};
+  const int n = e_.AddFormula("#FORMULA RARE\n#KIND 0\n#DESC 古字㐀\nX:C;\n#END\n", &err);
+  ASSERT_GE(n, 0) << err.acMessage;
+  QelCtlTest::Scope scope;
+  bool descReadOnly = false, bodyReadOnly = true;
+  scope.AnswerDialog(CFormulaEditDlg::IDD, [&](CWnd* d) {
+    descReadOnly = (d->GetDlgItem(2462)->GetStyle() & ES_READONLY) != 0;
+    bodyReadOnly = (d->GetDlgItem(2471)->GetStyle() & ES_READONLY) != 0;
+    Set(d, 2471, "X:C+1;");
+    QelCtlTest::Press(d, IDOK);
+  });
+  EXPECT_TRUE(e_.PopupDlg(HWND{}, 0, n));
+  EXPECT_TRUE(descReadOnly);
+  EXPECT_FALSE(bodyReadOnly);
+  EXPECT_STREQ("古字㐀", e_.GetIndexInfo(0, n)->acDesc);
+  std::vector<float> x = Line(n, 0);
+  ASSERT_EQ(60u, x.size());
+  EXPECT_NEAR(10.0 + 3 + 0.3 + 1, x[3], 1e-4);  // the body's edit took effect
+}
+
 // The parameters of one period: a value held within its range, the other periods untouched.
 TEST_F(FormulaDlgs, ParameterDialogOfOnePeriod) {
   QelCtlTest::Scope scope;
