@@ -1,5 +1,5 @@
-// Start and release of the formula engine, the keyboard wizard's indicator shortcut texts, and the
-// least formula dialogs (message boxes).
+// Start and release of the formula engine (with its dialog host) and the keyboard wizard's
+// indicator shortcut texts.
 #include "formula/formulaglue.h"
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "datastore/hqdatamgr.h"
+#include "formula/formuladlgs.h"
 #include "formula/hostcallbacks.h"
 #include "formula/keyfunctable.h"
 #include "app/settings/periodtable.h"
@@ -150,56 +151,4 @@ void InitDefIndexList() {
   ShortcutNames names{often,  oftenCount, periods, periodCount, "扩展行情主站", "QelW",
                       futures};
   FillIndexShortcuts(g_KeyFuncTable, kKeyFuncRows, names);
-}
-
-// ---- The least formula dialogs --------------------------------------------------------------------
-
-namespace {
-
-const char* const kKindNames[VANDEL_KINDS] = {"技术指标", "条件选股", "专家系统", "五彩K线"};
-
-std::string Params(const tag_INDEXINFO& r, int period) {
-  std::string s;
-  char one[64];
-  for (int k = 0; k < r.nParamNum; ++k) {
-    float v = period >= 0 ? VandelGetParamValue(&r, k, period) : r.aParam[k].fDefault;
-    std::snprintf(one, sizeof one, "%s%s=%g", k ? "  " : "", r.aParam[k].acName, v);
-    s += one;
-  }
-  return s.empty() ? "无参数" : s;
-}
-
-}  // namespace
-
-BOOL FormulaDlgHost(CMainCalcInterface* engine, const VandelDlgRequest* request) {
-  if (!engine || !request) return FALSE;
-  std::string text;
-  char line[160];
-  if (request->nForm == VANDEL_DLG_MANAGER) {
-    text = "公式管理器\n";
-    for (BYTE k = 0; k < VANDEL_KINDS; ++k) {
-      std::snprintf(line, sizeof line, "\n%s: %d个", kKindNames[k], engine->GetIndexNum(k));
-      text += line;
-    }
-  } else {
-    const tag_INDEXINFO* r = engine->GetIndexInfo(request->nKind, request->nNumber);
-    if (!r) return FALSE;
-    std::snprintf(line, sizeof line, "[%s] %s\n\n", r->acName, r->acDesc);
-    text = line;
-    if (request->nForm == VANDEL_DLG_PARAM) {
-      std::snprintf(line, sizeof line, "周期%d参数: ", request->nPeriod);
-      text += line + Params(*r, request->nPeriod);
-    } else {
-      text += "参数: " + Params(*r, -1);
-      int need = engine->GetFormulaText(request->nKind, request->nNumber, nullptr, 0);
-      if (need > 0 && !engine->IsSysLimited()) {
-        std::string block(static_cast<size_t>(need), '\0');
-        engine->GetFormulaText(request->nKind, request->nNumber, block.data(), need);
-        block.resize(std::strlen(block.c_str()));
-        text += "\n\n" + CutGb(block, 1500);
-      }
-    }
-  }
-  AppMessageBox(request->hOwner, text.c_str(), MB_OK | MB_ICONINFORMATION);
-  return FALSE;
 }

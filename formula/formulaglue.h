@@ -51,8 +51,3 @@ struct ShortcutNames {
 void FillIndexShortcuts(KeyGuyShortcut* table, int count, const ShortcutNames& names);
 // The same over the program's table and settings.
 void InitDefIndexList();
-
-// The formula dialogs until the selection and chart dialogs take them over: a message box that
-// shows the formula manager's summary, one formula's text, or its parameters of a period, and
-// changes nothing.
-BOOL FormulaDlgHost(CMainCalcInterface* engine, const VandelDlgRequest* request);

@@ -7,6 +7,10 @@
 #include "app/features/versionnotice.h"
 #include "commdlg/gbbqquery.h"
 #include "formula/condselectdlg.h"
+#include "formula/formuladlgs.h"
+#include "formula/formulaglue.h"
+#include "units/unitmsg.h"
+#include "units/viewmanager.h"
 #include "app/util/appmsgbox.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
@@ -53,6 +57,21 @@ void CMainFrame::OnCondSelect() {
     return;
   }
   m_pCondSelectDlg->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::OnFormulaManager() {
+  // The formula tool is busy while a selection runs or another formula dialog is open.
+  if (!g_pCalcInterface || g_bSelectionRunning || g_bFormulaDlgOpen) return;
+  if (!g_pCalcInterface->PopupDlg(GetSafeHwnd())) return;
+  std::vector<CView*> views = g_ViewManager.m_views;  // a view may close while it is told
+  for (CView* v : views)
+    if (IsObjectOfClass(v, "CComView") && v->GetSafeHwnd())
+      v->SendMessage(kUmFormulasChanged, 0, 0);
+  // Waits for the function trees: the indicator trees are rebuilt from the engine here.
+}
+
+void CMainFrame::OnUpdateFormulaManager(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(g_pCalcInterface && !g_bSelectionRunning && !g_bFormulaDlgOpen);
 }
 
 LRESULT CMainFrame::OnReleaseDialog(WPARAM wParam, LPARAM) {

@@ -18,6 +18,7 @@ constexpr UINT kCmdSysStatus = 9276;
 constexpr UINT kCmdGbbqQuery = 32161;
 constexpr UINT kCmdCondSelect = 33030;   // "條件選股"
 constexpr UINT kCmdChartSwitch = 33299;   // "分時/分析圖切換" (F5)
+constexpr UINT kCmdFormulaManager = 33031;  // "公式管理器"
 constexpr UINT kMsgReleaseDialog = 167;   // WM_NCMBUTTONDOWN's number
 constexpr UINT kCmdRadarSwitch = 33094;   // "市場雷達開關"
 constexpr UINT kCmdCondSwitch = 33718;    // "條件預警開關"
@@ -140,6 +141,9 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnGbbqQuery();
   afx_msg void OnCondSelect();
   afx_msg void OnChartSwitch();
+  // 33031 "公式管理器": the engine's manager; on a change every composite view hears 2136.
+  afx_msg void OnFormulaManager();
+  afx_msg void OnUpdateFormulaManager(CCmdUI* pCmdUI);
   afx_msg LRESULT OnReleaseDialog(WPARAM wParam, LPARAM lParam);
   // Message 2177 and the two alert switches.
   afx_msg LRESULT OnCondHit(WPARAM wParam, LPARAM lParam);

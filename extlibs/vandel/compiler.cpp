@@ -750,3 +750,21 @@ bool Compile(const std::string& text, const std::vector<std::string>& paramNames
 }
 
 }  // namespace vandel
+
+int VandelNameClass(const char* word) {
+  using namespace vandel;
+  if (!word || !*word) return 0;
+  std::string u(word);
+  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (u == "AND" || u == "OR" || u == "NOT") return VANDEL_NAME_OPERATOR;
+  if (FindFunc(u) || FindDraw(u) || FindHostFunc(u)) return VANDEL_NAME_FUNCTION;
+  if (FindData(u) || FindHostSeries(u) || u == "DRAWNULL" || u == "ISLASTBAR" || u == "PERIOD")
+    return VANDEL_NAME_DATA;
+  DWORD colour = 0;
+  if (FindColour(u, colour)) return VANDEL_NAME_ATTRIBUTE;
+  for (const auto& st : kStyles)
+    if (u == st.name) return VANDEL_NAME_ATTRIBUTE;
+  if (u.size() == 10 && u.compare(0, 9, "LINETHICK") == 0 && u[9] >= '0' && u[9] <= '9')
+    return VANDEL_NAME_ATTRIBUTE;
+  return 0;
+}

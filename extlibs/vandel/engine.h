@@ -48,6 +48,8 @@ bool SameName(const char* a, const char* b);
 void CopyText(char* dst, size_t cap, const std::string& src);
 std::string JoinPath(const char* dir, const char* rel);
 bool ReadWholeFile(const std::string& path, std::string& out);
+// Compiles def's body on its own (a scratch text pool): false with the fault in err.
+bool CompileAlone(const FormulaDef& def, CompileError& err);
 
 }  // namespace vandel
 

@@ -29,17 +29,22 @@ bool ReadEdit(const char* block, FormulaDef& def, VandelCompileError* err) {
 }
 
 // The compile error of def's body after a refused edit, or the reason.
-void EditRefused(CMainCalcInterface::Impl& e, const FormulaDef& def, const std::string& why,
+void EditRefused(CMainCalcInterface::Impl&, const FormulaDef& def, const std::string& why,
                  VandelCompileError* err) {
-  std::vector<std::string> names;
-  for (const auto& p : def.params) names.push_back(p.name);
-  vandel::Program pg;
   vandel::CompileError ce;
-  if (!vandel::Compile(def.body, names, e.pool, pg, ce)) Reason(err, ce.line, ce.col, ce.message);
+  if (!vandel::CompileAlone(def, ce)) Reason(err, ce.line, ce.col, ce.message);
   else Reason(err, 0, 0, why);
 }
 
 }  // namespace
+
+bool vandel::CompileAlone(const FormulaDef& def, CompileError& err) {
+  std::vector<std::string> names;
+  for (const auto& p : def.params) names.push_back(p.name);
+  Program pg;
+  TextPool scratch;  // the texts of a trial are kept nowhere
+  return Compile(def.body, names, scratch, pg, err);
+}
 
 int CMainCalcInterface::GetTreeInfo(VandelTreeInfo* buf, BYTE kind, int capacity) const {
   int count = 0;
@@ -107,6 +112,17 @@ BOOL CMainCalcInterface::ModifyFormula(BYTE kind, int number, const char* block,
   vandel::FormulaEntry& entry = e.kinds[kind].entries[number];
   if (e.kinds[kind].records[number].dwFlags & IOF_SYSTEM) entry.edited = true;
   e.SaveUserFormulas();
+  return TRUE;
+}
+
+BOOL CMainCalcInterface::CheckFormula(const char* block, VandelCompileError* err) const {
+  FormulaDef def;
+  if (!ReadEdit(block, def, err)) return FALSE;
+  vandel::CompileError ce;
+  if (!vandel::CompileAlone(def, ce)) {
+    Reason(err, ce.line, ce.col, ce.message);
+    return FALSE;
+  }
   return TRUE;
 }
 

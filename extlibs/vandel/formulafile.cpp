@@ -270,6 +270,20 @@ bool HasBlank(const std::string& s) {
   return false;
 }
 
+// A byte of a file-name separator or wildcard outside a GB character (a trail byte may be 0x5C).
+bool HasPathChar(const std::string& s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x81 && c <= 0xFE) {
+      bool four = i + 1 < s.size() && s[i + 1] >= 0x30 && s[i + 1] <= 0x39;
+      i += four ? 3 : 1;
+      continue;
+    }
+    if ((c && std::strchr("\\/:*?\"<>|", c)) || c == 0x7F) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string WriteFormulaBlock(const FormulaDef& d) {
@@ -331,6 +345,15 @@ bool CheckFormulaDef(FormulaDef& d, std::string& why) {
     why = "a name of 1 to 13 bytes without blanks";
     return false;
   }
+  if (HasPathChar(d.name)) {  // names become file names (exports, chart files)
+    why = "公式名称不能含有路径字符";
+    return false;
+  }
+  for (unsigned char c : d.body)
+    if ((c < ' ' && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) {
+      why = "公式内容含有非文本字符";
+      return false;
+    }
   if (d.kind < 0 || d.kind >= VANDEL_KINDS) {
     why = "kind 0..3";
     return false;

@@ -85,14 +85,11 @@ bool CMainCalcInterface::Impl::Lookup(BYTE kind, int number, tag_INDEXINFO*& rec
 
 int CMainCalcInterface::Impl::Find(BYTE kind, const char* name) const {
   if (kind >= VANDEL_KINDS || !name) return -1;
+  // A deleted formula is found by its number only: by name it is gone.
   const vandel::KindTable& t = kinds[kind];
-  int deleted = -1;
   for (int i = t.count.load(std::memory_order_acquire); i-- > 0;)
-    if (SameName(t.records[i].acName, name)) {
-      if (!(t.records[i].dwFlags & IOF_DELETED)) return i;
-      if (deleted < 0) deleted = i;
-    }
-  return deleted;
+    if (SameName(t.records[i].acName, name) && !(t.records[i].dwFlags & IOF_DELETED)) return i;
+  return -1;
 }
 
 namespace {

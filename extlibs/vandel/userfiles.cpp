@@ -334,29 +334,57 @@ BOOL CMainCalcInterface::AutoImportExport(int direction, const char* reserved, c
     return ok ? TRUE : FALSE;
   }
   if (direction != 0) return FALSE;
+  return ImportFormula(path, kind, number, nullptr);
+}
 
+BOOL CMainCalcInterface::ImportFormula(const char* path, BYTE& kind, int& number,
+                                       VandelCompileError* err) {
+  Impl& e = *m_p;
+  auto refuse = [err](const char* why) {
+    if (err) {
+      err->nLine = err->nColumn = 0;
+      vandel::CopyText(err->acMessage, sizeof err->acMessage, why);
+    }
+    return FALSE;
+  };
+  if (e.limited || !e.initResult) return refuse("公式系统受限,不能修改公式");
+  if (!path || !*path) return refuse("没有公式文件");
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) return refuse("不能读取公式文件");
+  if (size > kMaxTniBytes) return refuse("公式文件过大");
   std::string text;
-  if (!vandel::ReadWholeFile(path, text) || text.size() > kMaxTniBytes) return FALSE;
+  if (!vandel::ReadWholeFile(path, text) || text.size() > kMaxTniBytes)
+    return refuse("不能读取公式文件");
   Json::Value root;
   if (!Parse(text, root) || !root.isObject() || root["format"] != kTniFormat ||
       root["version"] != kFileVersion || !root["check"].isString() || !root["formula"].isObject())
-    return FALSE;
+    return refuse("不是公式文件");
   const Json::Value& formula = root["formula"];
-  if (root["check"].asString() != Hex(Check(Compact(formula)))) return FALSE;
+  if (root["check"].asString() != Hex(Check(Compact(formula)))) return refuse("公式文件校验失败");
   FormulaDef d;
   std::string why;
-  if (!JsonToDef(formula, d, why)) return FALSE;
+  if (!JsonToDef(formula, d, why)) return refuse(why.c_str());
+  vandel::CompileError ce;
+  if (!vandel::CompileAlone(d, ce)) {  // refused with its line and column
+    refuse(ce.message.c_str());
+    if (err) {
+      err->nLine = ce.line;
+      err->nColumn = ce.col;
+    }
+    return FALSE;
+  }
   BYTE k = static_cast<BYTE>(d.kind);
   int same = e.Find(k, d.name.c_str());
   int n = -1;
   if (same >= 0 && !(e.kinds[k].records[same].dwFlags & IOF_DELETED)) {
-    if (!e.Replace(d.kind, same, d, true, why)) return FALSE;
+    if (!e.Replace(d.kind, same, d, true, why)) return refuse(why.c_str());
     vandel::FormulaEntry& entry = e.kinds[k].entries[same];
     if (e.kinds[k].records[same].dwFlags & IOF_SYSTEM) entry.edited = true;
     n = same;
   } else {
     n = e.Add(d, 0, true, why);
-    if (n < 0) return FALSE;
+    if (n < 0) return refuse(why.c_str());
     e.kinds[k].entries[n].user = true;
   }
   e.SaveUserFormulas();

@@ -390,6 +390,14 @@ static_assert(sizeof(VandelTreeInfo) == 44);
 static_assert(offsetof(VandelTreeInfo, nParent) == 4 && offsetof(VandelTreeInfo, acName) == 8);
 constexpr int VANDEL_MAX_TREE = 256;  // groups of one kind at most
 
+// What a word of formula text is, for the editor's colours: 0 none of the language's names,
+// else one of the classes below (ASCII case-insensitive).
+constexpr int VANDEL_NAME_FUNCTION = 1;   // functions, host functions and drawing functions
+constexpr int VANDEL_NAME_DATA = 2;       // bar data, host series and the other built-in series
+constexpr int VANDEL_NAME_ATTRIBUTE = 3;  // colours, line styles and widths
+constexpr int VANDEL_NAME_OPERATOR = 4;   // AND, OR, NOT
+int VandelNameClass(const char* word);
+
 // The forms of PopupDlg the program draws through its dialog host.
 constexpr int VANDEL_DLG_MANAGER = 0;  // the formula manager (frame window)
 constexpr int VANDEL_DLG_FORMULA = 1;  // one formula: its text and parameters (window, kind, number)
@@ -493,6 +501,11 @@ class CMainCalcInterface {
   BOOL ModifyFormula(BYTE kind, int number, const char* block, VandelCompileError* err);
   // Marks a user formula deleted (flag 0x20): every number stays; shipped formulas are kept.
   BOOL DeleteFormula(BYTE kind, int number);
+  // Reads and compiles a block without keeping it (the editor's test): TRUE when it would be
+  // accepted as a new formula or as the edit of one; err gets the first fault otherwise.
+  BOOL CheckFormula(const char* block, VandelCompileError* err) const;
+  // AutoImportExport's import with the reason of a refusal (line and column of a compile error).
+  BOOL ImportFormula(const char* path, BYTE& kind, int& number, VandelCompileError* err);
 
   struct Impl;
 

@@ -1,5 +1,5 @@
 // The engine's start at start-up: the limited switch, the settings path, a second start, the
-// failure message with nothing kept, the release; the shortcut texts and the least dialogs.
+// failure message with nothing kept, the release; the shortcut texts.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/appdirs.h"
+#include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "formula/formulaglue.h"
 #include "platform/sys/files.h"
@@ -99,20 +100,6 @@ TEST_F(GlueStart, FailureShowsItsMessageAndKeepsNothing) {
   EXPECT_EQ(1, InitCalcInterface());
 }
 
-TEST_F(GlueStart, LeastDialogsChangeNothing) {
-  ShipFormulas();
-  ASSERT_EQ(1, InitCalcInterface());
-  CMainCalcInterface& e = *g_pCalcInterface;
-  int kdj = e.GetIndexNo(0, "KDJ");
-  EXPECT_FALSE(e.PopupDlg(HWND{}));
-  EXPECT_FALSE(e.PopupDlg(HWND{}, 0, kdj));
-  EXPECT_FALSE(e.PopupDlg(0, kdj, 4, HWND{}));
-  ASSERT_EQ(3u, boxes_.size());
-  EXPECT_NE(std::string::npos, boxes_[1].find("KDJ"));
-  EXPECT_NE(std::string::npos, boxes_[1].find("RSV"));  // the formula's text
-  EXPECT_NE(std::string::npos, boxes_[2].find("N=9"));
-}
-
 KeyGuyShortcut Entry(int kind, int function, const char* code) {
   KeyGuyShortcut e{};
   std::strcpy(e.acText, "old");
@@ -154,6 +141,42 @@ TEST_F(GlueStart, ShortcutTexts) {
   std::vector<KeyGuyShortcut> p = {Entry(2, 801, "801"), KeyGuyShortcut{}};
   FillIndexShortcuts(p.data(), 2, cut);
   EXPECT_EQ(39u, std::strlen(p[0].acText));
+}
+
+// Start-up with the shipped set: every formula the default settings name (main chart, indicator
+// windows of every group, intraday windows, often-used list) and the K-line template fallbacks
+// exist, and the often-used shortcuts show no "未知指标".
+TEST_F(GlueStart, DefaultSettingsNameOnlyShippedFormulas) {
+  ShipFormulas();
+  ReadUserIni();
+  ASSERT_EQ(1, InitCalcInterface());
+  CMainCalcInterface& e = *g_pCalcInterface;
+  std::vector<std::string> names = {"MA", "KDJ", "VOL"};  // the template fallbacks
+  for (int g = 0; g < kSecurityGroups; ++g) {
+    names.push_back(UserSettings.FirstChartZb[g]);
+    for (int j = 0; j < kFavZbNum; ++j) names.push_back(UserSettings.FavUseZb[g][j]);
+  }
+  for (const auto& z : UserSettings.ZstZb) names.push_back(z);
+  ASSERT_EQ(22, UserSettings.nOftenUseZb);
+  std::vector<const char*> often;
+  for (int i = 0; i < UserSettings.nOftenUseZb; ++i) {
+    names.push_back(UserSettings.OftenUseZb[i]);
+    often.push_back(UserSettings.OftenUseZb[i]);
+  }
+  for (const std::string& n : names) {
+    const tag_INDEXINFO* r = e.GetIndexInfo(0, n.c_str());
+    ASSERT_NE(nullptr, r) << n;
+    EXPECT_EQ(0u, r->dwFlags & (IOF_COMPILEFAIL | IOF_DELETED)) << n;
+  }
+  EXPECT_NE(0u, e.GetIndexInfo(0, UserSettings.FirstChartZb[0])->dwDrawFlags & (IDF_MAIN | IDF_MAIN2));
+  std::vector<KeyGuyShortcut> table;
+  for (int i = 0; i < 22; ++i) table.push_back(Entry(2, 301 + i, "3xx"));
+  table.push_back(KeyGuyShortcut{});
+  const char* periods[] = {"日线"};
+  ShortcutNames sn{often.data(), static_cast<int>(often.size()), periods, 0, "", "", ""};
+  FillIndexShortcuts(table.data(), static_cast<int>(table.size()), sn);
+  for (int i = 0; i < 22; ++i) EXPECT_STRNE("未知指标", table[i].acText) << i;
+  EXPECT_STREQ(".301    MACD平滑异同平均线", table[0].acText);
 }
 
 }  // namespace

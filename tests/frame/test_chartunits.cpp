@@ -30,6 +30,8 @@
 #include "kline/fxtunit.h"
 #include "panels/hq10unit.h"
 #include "formula/condselectdlg.h"
+#include "formula/formuladlgs.h"
+#include "platform/ctl/ctltest.h"
 #include "datastore/hisdownload.h"
 #include "datastore/classify/quotemath.h"
 #include "sectors/blocks/customblocks.h"
@@ -458,3 +460,27 @@ TEST_F(ChartUnits, TheParameterFormEditsTheEnginesValuesOfItsPeriod) {
 }
 
 }  // namespace
+
+// 33031 runs the engine's manager with the frame as owner; a change made there is reported; a
+// running selection keeps it closed.
+TEST_F(ChartUnits, TheFormulaManagerCommandRunsTheEnginesManager) {
+  CMainFrame* frame = MakeShownMainFrame(app);
+  ASSERT_NE(nullptr, frame);
+  ASSERT_NE(nullptr, g_pCalcInterface);
+  QelCtlTest::Scope scope;
+  int managers = 0;
+  bool openDuring = false;
+  scope.AnswerDialog(CFormulaManagerDlg::IDD, [&](CWnd* m) {
+    ++managers;
+    openDuring = g_bFormulaDlgOpen != 0;
+    QelCtlTest::Press(m, IDCANCEL);
+  });
+  frame->SendMessage(WM_COMMAND, kCmdFormulaManager, 0);
+  EXPECT_EQ(1, managers);
+  EXPECT_TRUE(openDuring);
+  EXPECT_EQ(0, g_bFormulaDlgOpen);
+  g_bSelectionRunning = 1;
+  frame->SendMessage(WM_COMMAND, kCmdFormulaManager, 0);
+  g_bSelectionRunning = 0;
+  EXPECT_EQ(1, managers);
+}

@@ -308,3 +308,72 @@ TEST(Storage, LimitedEngineKeepsItsFormulaSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names become file names and bodies are text: a path character (outside a GB character) or a
+// control byte is refused; a GB character whose trail byte is 0x5C is not a backslash.
+TEST(Storage, FormulaTextIsCheckedAsText) {
+  Folders f;
+  auto e = f.Engine();
+  VandelCompileError err{};
+  struct Case {
+    const char* name;
+    const char* body;
+    bool ok;
+  } cases[] = {{"A\\B", "X:C;", false}, {"A/B", "X:C;", false},  {"..\\..\\X", "X:C;", false},
+               {"A:B", "X:C;", false},  {"A*", "X:C;", false},    {"BIN", "X:C;\x01\x02", false},
+               {"俓线", "X:C;", true},  {"TAB", "X:C;\t", true}};
+  for (const Case& c : cases) {
+    std::string block = std::string("#FORMULA ") + c.name + "\n#KIND 0\n" + c.body + "\n#END\n";
+    EXPECT_EQ(c.ok, e->AddFormula(block.c_str(), &err) >= 0) << c.name << " " << err.acMessage;
+  }
+  // The editor's test compiles and keeps nothing; a fault comes with its line and column.
+  const int count = e->GetIndexNum(0);
+  EXPECT_TRUE(e->CheckFormula("#FORMULA NEW1\n#KIND 0\nX:MA(C,5);\n#END\n", &err));
+  EXPECT_FALSE(e->CheckFormula("#FORMULA NEW1\n#KIND 0\nX:C;\nY:MA(C,;\n#END\n", &err));
+  EXPECT_EQ(2, err.nLine);
+  EXPECT_EQ(count, e->GetIndexNum(0));
+  EXPECT_LT(e->GetIndexNo(0, "NEW1"), 0);
+  // A formula asking for a library or program is no formula text.
+  EXPECT_FALSE(e->CheckFormula("#FORMULA NEW2\n#KIND 0\nX:CALLDLL(1,C,C,C);\n#END\n", &err));
+  EXPECT_EQ(1, err.nLine);
+}
+
+// A user formula that no longer compiles loads with 0x40; its export does not import elsewhere,
+// and the refusal says where; oversized and binary files are refused with a reason.
+TEST(Storage, ImportsSayWhyTheyAreRefused) {
+  Folders a, b;
+  std::filesystem::create_directories(a.user.Path() + "/vandel");
+  Spit(a.UserFile("user.json"),
+       R"({"version":1,"formulas":[{"kind":0,"name":"BROKEN","desc":"","type":0,"group":0,)"
+       R"("draw":0,"option":0,"params":[],"reflines":[],"precision":0,"decimals":0,"note":"",)"
+       R"("body":"X:C;\nY:MA(C,;"}]})");
+  auto ea = a.Engine();
+  const int broken = ea->GetIndexNo(0, "BROKEN");
+  ASSERT_GE(broken, 0);
+  EXPECT_NE(0u, ea->GetIndexInfo(0, broken)->dwFlags & IOF_COMPILEFAIL);
+  std::string tni = a.user.Path() + "/broken.tni";
+  BYTE kind = 0;
+  int number = broken;
+  ASSERT_TRUE(ea->AutoImportExport(1, "", tni.c_str(), kind, number));
+
+  auto eb = b.Engine();
+  const int before = eb->GetIndexNum(0);
+  VandelCompileError err{};
+  EXPECT_FALSE(eb->ImportFormula(tni.c_str(), kind, number, &err));
+  EXPECT_EQ(2, err.nLine);
+  EXPECT_GT(err.nColumn, 0);
+  std::string big = b.user.Path() + "/big.tni";
+  Spit(big, std::string((1 << 20) + 1, ' '));
+  EXPECT_FALSE(eb->ImportFormula(big.c_str(), kind, number, &err));
+  EXPECT_STREQ("公式文件过大", err.acMessage);
+  std::string bin = b.user.Path() + "/bin.tni";
+  Spit(bin, std::string("\x7f" "ELF\x02\x01\x01\x00\x00", 9));
+  EXPECT_FALSE(eb->ImportFormula(bin.c_str(), kind, number, &err));
+  EXPECT_STREQ("不是公式文件", err.acMessage);
+  EXPECT_EQ(before, eb->GetIndexNum(0));
+  EXPECT_FALSE(std::filesystem::exists(b.UserFile("user.json")));
+}
+
+}  // namespace
