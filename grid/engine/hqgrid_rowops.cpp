@@ -61,7 +61,8 @@ void CHqGrid::MoveRowUp() {
   if (m_nCurRow < m_nTopRow) m_nCurRow = m_nTopRow;
   const int old = m_nCurRow, oldTop = m_nTopRow;
   if (m_nCurRow > 0) {
-    if (m_nCurRow == m_nTopRow) m_nTopRow = std::max(0, m_nTopRow - (m_bPageMode ? m_nPageRows : 1));
+    if (m_nCurRow == m_nTopRow)
+      m_nTopRow = std::max(0, m_nTopRow - (m_bPageMode ? m_nPageRows : 1));
     --m_nCurRow;
   } else {
     m_nCurRow = m_nRowCount - 1;

@@ -476,7 +476,8 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case kUmKeyDown: {
       const BOOL ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
-      if (shift && (wParam == VK_UP || wParam == VK_DOWN)) return OnCommand(wParam == VK_UP ? 32797 : 32798);
+      if (shift && (wParam == VK_UP || wParam == VK_DOWN))
+        return OnCommand(wParam == VK_UP ? 32797 : 32798);
       if (wParam == VK_RETURN) {
         OpenCurrent(TRUE, FALSE);
         return 1;
