@@ -41,6 +41,8 @@ const CRect kEmptyCell(-1, -1, 0, 0);
 
 BOOL IsQuoteGridType(int type) { return type == 8; }
 
+GridUnitMaker g_pfnGridUnitMaker = nullptr;
+
 // Types whose units keep a list or stand on their own (they do not follow the group security).
 BOOL IsListOrSelfType(int type) {
   switch (type) {
@@ -57,6 +59,8 @@ BOOL IsPlaybackStyle(int style) {
 }
 
 }  // namespace
+
+void SetGridUnitMaker(GridUnitMaker maker) { g_pfnGridUnitMaker = maker; }
 
 CComView2* AsComView2(CView* view) {
   return view && view->IsKindOf(RUNTIME_CLASS(CComView2)) ? static_cast<CComView2*>(view)
@@ -117,11 +121,14 @@ void CComView2::CreateUnit(int security, int type, int style, int position, CUni
     case 70:
       slot = new CHostUnit(&info, position >= 0 && position < kMaxUnits ? m_szFeatureId[position] : "");
       break;
+    case 8:
+      if (g_pfnGridUnitMaker) slot = g_pfnGridUnitMaker(info, this, style - 800, position);
+      break;
     case 20:
       // Waits for the quote panels (SEAT_UNIT); nothing at all without the extended host.
       break;
     default:
-      // Types 0..6, 8, 9, 11, 13, 15..19, 22, 29..34, 36..46, 52..58, 63 wait for their unit
+      // Types 0..6, 9, 11, 13, 15..19, 22, 29..34, 36..46, 52..58, 63 wait for their unit
       // subsystems (intraday, K-line, quote grids, panels, formulas, web, options); plug-in
       // types 100..138 wait for the plug-in module registry. The slot stays empty.
       break;

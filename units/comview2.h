@@ -11,6 +11,13 @@
 
 class CSwitchEx;
 
+// The quote-grid unit (type 8) lives in a library above the views; it installs its maker here at
+// start-up (InstallGridViewHooks): the unit for the view, the grid's category page (sub-style -
+// 800) and the unit's position. Without it the grid slots stay empty.
+using GridUnitMaker = CUnitBase* (*)(UnitCreateInfo& info, CView* view, int category,
+                                     int position);
+void SetGridUnitMaker(GridUnitMaker maker);
+
 // Messages of the view.
 constexpr UINT kMsgOpenPad = 6657;          // wparam list index or 10000, lparam reopen
 constexpr UINT kMsgRefreshPadBars = 6658;

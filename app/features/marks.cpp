@@ -2,6 +2,8 @@
 // and key tests, code-page helpers, the account-id encoding and the message pump of long loops.
 #include "app/features/marks.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -84,17 +86,16 @@ void AddNumberSuffix(int kind, BOOL positive, char* buffer, size_t size) {
 
 const char* FormatNumberEx(float value, int decimals, int kind) {
   static char text[64];
-  const char* format;
-  switch (decimals) {
-    case 0: format = "%20.f"; break;
-    case 1: format = "%20.1f"; break;
-    case 3: format = "%20.3f"; break;
-    case 4: format = "%20.4f"; break;
-    case 5: format = "%20.5f"; break;
-    default: format = "%20.2f"; break;
-  }
-  std::snprintf(text, sizeof text, format, static_cast<double>(value));
-  text[20] = 0;
+  const int precision = decimals >= 0 && decimals <= 5 && decimals != 2 ? decimals : 2;
+  // The "%20.Nf" text without its padding, cut at 20 characters: to_chars writes the same
+  // correctly rounded digits as printf, several times faster (it is on every grid cell).
+  char digits[64];
+  const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits,
+                                               static_cast<double>(value),
+                                               std::chars_format::fixed, precision);
+  const size_t len = r.ec == std::errc() ? std::min<size_t>(size_t(r.ptr - digits), 20) : 0;
+  std::memcpy(text, digits, len);
+  text[len] = 0;
   AddNumberSuffix(kind, value > 0.0001f, text, sizeof text);
   return text;
 }

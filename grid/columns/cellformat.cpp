@@ -65,7 +65,12 @@ void Put(char* out, size_t size, const char* format, ...) {
 }
 
 // Copies a display text (the formatters' results are display texts already).
-void Copy(char* out, size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
+void Copy(char* out, size_t size, const char* text) {
+  if (!text) text = "";
+  const size_t n = strnlen(text, size - 1);
+  std::memcpy(out, text, n);
+  out[n] = 0;
+}
 
 // Digits by magnitude: 0 at `big`, 1 at `big` / 10, else 2.
 int MagnitudeDecimals(double v, double big) {

@@ -23,6 +23,7 @@
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/hovertip.h"
+#include "units/comview2.h"
 #include "units/frameservices.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
@@ -164,7 +165,22 @@ static int GridViewCurGp(CView* view) {
                                                   : -1;
 }
 
-void InstallGridViewHooks() { SetViewCurGpHook(&GridViewCurGp); }
+namespace {
+
+// The custom layout view's grid slot: the unit in composite mode on the view's window, numbered
+// by its position, on the category page of its sub-style.
+CUnitBase* MakeLayoutGridUnit(UnitCreateInfo& info, CView* view, int category, int position) {
+  auto unit = std::make_unique<HQGRID_UNIT>(&info);
+  if (unit->Create(FALSE, view, CRect(), position, category) != 1) return nullptr;
+  return unit.release();
+}
+
+}  // namespace
+
+void InstallGridViewHooks() {
+  SetViewCurGpHook(&GridViewCurGp);
+  SetGridUnitMaker(&MakeLayoutGridUnit);
+}
 
 int CGridView::CopyRows(int* out, int maxCount) const {
   return m_pUnit ? m_pUnit->CopyRows(out, maxCount) : 0;

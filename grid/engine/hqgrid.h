@@ -214,6 +214,29 @@ class CHqGrid {
   BOOL IsBelowHeader(int y) const;
   BOOL IsOverPartnerColumns(int x, int y, BOOL byRelation) const;
 
+  // ---- Editing a user sector in place ---------------------------------------------------------
+  // Commands 32797 / 32798 (Shift+Up / Shift+Down): the cursor security one place up or down,
+  // wrapping at the ends.
+  void MoveRowUp();
+  void MoveRowDown();
+  // Commands 32796 / 32799: the current security to the first or last place.
+  void MoveRowToEnd(BOOL first);
+  // The rows in memory: a and b swapped (the first with the last rotates the list), or a moved
+  // before or after b.
+  void ReorderRows(int a, int b, BOOL swap, BOOL before);
+  // Command 32795 (Delete): the marked securities, or the current one, out of the sector; 1 when
+  // marked ones went and the list must be loaded again.
+  int DeleteFromSector();
+  void RemoveCurrentRow();
+  // Command 32793: the marked securities, or the current one, to my-stocks.
+  void AddToMyStocks();
+  // Space, or a click at (x, y) on the corner cell: the corner cell's menu.
+  void ShowCornerMenu(BOOL fromCommand, int x, int y);
+  BOOL IsEditableList() const;
+  // 0 my-stocks, 1 condition stocks, else the custom sector's code + 2.
+  int SectorNumber() const;
+  std::vector<int> SelectedSecurities() const;
+
   // ---- Export -----------------------------------------------------------------------------------
   // Command 33233: the export dialog's choice written.
   void Export();
@@ -299,6 +322,9 @@ class CHqGrid {
   void AskRequester(int conn);
   WORD AnswerKind(WORD plainKind, int sub) const;
   void SortOrQueueAfterChange();
+  BOOL RefuseRowMove() const;
+  void FinishRowMove(int oldRow, int oldTop);
+  BOOL ReorderRowsInMemory(int a, int b, BOOL swap, BOOL before);
   void AfterRowMove();
   void ScrollOneRow(int delta);
   void AfterPageMove();

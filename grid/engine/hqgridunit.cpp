@@ -443,6 +443,14 @@ void HQGRID_UNIT::OnTimer(UINT_PTR id) {
   }
 }
 
+void HQGRID_UNIT::ReloadKeepingSort() {
+  int pos = 0;
+  BOOL desc = TRUE;
+  m_pGrid->GetSort(&pos, &desc);
+  ChangeList(m_nListCode, m_nListType, pos > 0, m_pGrid->GetColumnIdChecked(pos), desc, FALSE,
+             TRUE);
+}
+
 LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!m_pGrid) return CUnitBase::UnitProc(message, wParam, lParam);
   switch (message) {
@@ -464,16 +472,21 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == '+' && m_pGrid->IsSorted()) m_pGrid->ToggleSortDirection();
       else if (wParam == '\t') OnCommand(33092);
       else if (wParam == '-') OnCommand(115);
-      // Waits for the column menu: space opens the corner menu.
+      else if (wParam == ' ') m_pGrid->ShowCornerMenu(TRUE, 0, 0);
       return 1;
-    case kUmKeyDown:
+    case kUmKeyDown: {
+      const BOOL ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+      if (shift && (wParam == VK_UP || wParam == VK_DOWN))
+        return OnCommand(wParam == VK_UP ? 32797 : 32798);
       if (wParam == VK_RETURN) {
         OpenCurrent(TRUE, FALSE);
         return 1;
       }
-      m_pGrid->OnKeyDown(static_cast<UINT>(wParam), GetKeyState(VK_CONTROL) < 0);
-      // Waits for the row operations: Delete and Ctrl+Z on a user sector.
+      m_pGrid->OnKeyDown(static_cast<UINT>(wParam), ctrl);
+      if (wParam == VK_DELETE) OnCommand(32795);
+      else if (ctrl && wParam == 'Z') OnCommand(shift ? 32794 : 32792);
       return 1;
+    }
     case kUmCommand:
       return OnCommand(static_cast<UINT>(LOWORD(wParam)));
     case kMsgShowFunc:
@@ -530,13 +543,7 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_pGrid->ResetWidths();
       return UnitProc(kMsgColumnsChanged, 0, 0);
     case 4054:
-      if (IsUserBlockType(m_nListType, m_nListCode)) {
-        int pos = 0;
-        BOOL desc = TRUE;
-        m_pGrid->GetSort(&pos, &desc);
-        ChangeList(m_nListCode, m_nListType, pos > 0, m_pGrid->GetColumnIdChecked(pos), desc,
-                   FALSE, TRUE);
-      }
+      if (IsUserBlockType(m_nListType, m_nListCode)) ReloadKeepingSort();
       return 1;
     case kUmAnswer: {
       // In a composite view: the answer of the unit's own kind (99 main host, 100 extended host).

@@ -54,6 +54,8 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner {
   // ---- Commands and list selection.
   // Message 273: 1 when the command is the unit's.
   LRESULT OnCommand(UINT id);
+  // The current list loaded again with its sort kept and without the cloud sync.
+  void ReloadKeepingSort();
   // Message 2229: a function number (list types, market rankings, rank by a column).
   void OnFunction(int n);
   // Message 2228: a sector-group item (group in the high word, index in the low word).

@@ -1,0 +1,199 @@
+// CHqGrid's editing of a user sector in place: moving the cursor security up, down, to the top or
+// the bottom, deleting securities, adding them to my-stocks, and the rows following each edit.
+#include <algorithm>
+#include <cstring>
+
+#include "app/util/appmsgbox.h"
+#include "datastore/hqdatamgr.h"
+#include "grid/engine/gridlists.h"
+#include "grid/engine/hqgrid.h"
+#include "platform/docview/winapp.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wnd.h"
+#include "sectors/blocks/customblocks.h"
+#include "trade/modulehost.h"
+
+namespace {
+
+HWND MainHwnd() {
+  CWinApp* app = AfxGetApp();
+  return app && app->m_pMainWnd ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
+}
+
+}  // namespace
+
+BOOL CHqGrid::IsEditableList() const { return IsUserBlockType(m_nListType, m_nListCode); }
+
+int CHqGrid::SectorNumber() const {
+  return m_nListType == 15 ? 0 : m_nListType == 16 ? 1 : m_nListCode + 2;
+}
+
+std::vector<int> CHqGrid::SelectedSecurities() const {
+  std::vector<int> out;
+  for (const GridSelItem& s : m_Selection)
+    if (s.bSelected) out.push_back(s.nIndex);
+  return out;
+}
+
+// Moves act only on an editable list, and not while it is sorted.
+BOOL CHqGrid::RefuseRowMove() const {
+  if (!IsEditableList()) return TRUE;
+  if (m_nSortPos == 0) return FALSE;
+  AppMessageBox(MainHwnd(), "排序状态下,不能调整板块中品种的位置!", MB_OK | MB_ICONWARNING);
+  return TRUE;
+}
+
+// After the cursor moved: the two securities swapped in the sector and in the rows, and the page
+// painted again (with new figures when it scrolled).
+void CHqGrid::FinishRowMove(int oldRow, int oldTop) {
+  const int a = GetRow(oldRow), b = GetRow(m_nCurRow);
+  if (a >= 0 && b >= 0 && a != b) {
+    SwapBlockGp(SectorNumber(), a, b);
+    ReorderRowsInMemory(a, b, TRUE, FALSE);
+  }
+  m_nRefreshMode = m_nTopRow != oldTop ? 1 : 0;
+  Refresh(FALSE, FALSE);
+  if (m_pOwner) m_pOwner->SetScrollPos(FALSE, m_nCurRow);
+}
+
+void CHqGrid::MoveRowUp() {
+  if (RefuseRowMove() || m_nCurRow < 0 || m_nRowCount <= 0) return;
+  if (m_nCurRow < m_nTopRow) m_nCurRow = m_nTopRow;
+  const int old = m_nCurRow, oldTop = m_nTopRow;
+  if (m_nCurRow > 0) {
+    if (m_nCurRow == m_nTopRow)
+      m_nTopRow = std::max(0, m_nTopRow - (m_bPageMode ? m_nPageRows : 1));
+    --m_nCurRow;
+  } else {
+    m_nCurRow = m_nRowCount - 1;
+    if (m_nRowCount > m_nPageRows) m_nTopRow = m_nRowCount - m_nPageRows;
+  }
+  FinishRowMove(old, oldTop);
+}
+
+void CHqGrid::MoveRowDown() {
+  if (RefuseRowMove() || m_nCurRow < 0 || m_nRowCount <= 0) return;
+  const int bottom = std::min(m_nTopRow + m_nPageRows, m_nRowCount) - 1;
+  if (m_nCurRow > bottom) m_nCurRow = bottom;
+  const int old = m_nCurRow, oldTop = m_nTopRow;
+  if (m_nCurRow >= m_nRowCount - 1) {
+    m_nCurRow = 0;
+    m_nTopRow = 0;
+  } else {
+    if (m_nCurRow == bottom) m_nTopRow = m_bPageMode ? bottom + 1 : m_nTopRow + 1;
+    ++m_nCurRow;
+  }
+  FinishRowMove(old, oldTop);
+}
+
+void CHqGrid::MoveRowToEnd(BOOL first) {
+  if (RefuseRowMove() || m_nRowCount < 1) return;
+  const int security = GetCurrentIndex();
+  if (security < 0) return;
+  const int target = first ? m_Rows[0] : m_Rows[m_nRowCount - 1];
+  MoveBlockGp(SectorNumber(), security, target, first);
+  ReorderRows(security, target, FALSE, first);
+  int32_t* end = m_Rows + m_nRowCount;
+  int32_t* at = std::find(m_Rows, end, security);
+  if (at != end) m_nCurRow = static_cast<int>(at - m_Rows);
+  RaiseBlockChanged();
+}
+
+void CHqGrid::ReorderRows(int a, int b, BOOL swap, BOOL before) {
+  if (!ReorderRowsInMemory(a, b, swap, before)) return;
+  m_nRefreshMode = 0;
+  Refresh(FALSE, FALSE);
+}
+
+BOOL CHqGrid::ReorderRowsInMemory(int a, int b, BOOL swap, BOOL before) {
+  int32_t* rows = m_Rows;
+  int32_t* end = rows + m_nRowCount;
+  int32_t* pa = std::find(rows, end, a);
+  int32_t* pb = std::find(rows, end, b);
+  if (pa == end || pb == end || pa == pb) return FALSE;
+  const int ia = static_cast<int>(pa - rows), ib = static_cast<int>(pb - rows);
+  const int last = m_nRowCount - 1;
+  if (swap) {
+    if (ia == 0 && ib == last)
+      std::rotate(rows, rows + 1, end);
+    else if (ia == last && ib == 0)
+      std::rotate(rows, rows + last, end);
+    else
+      std::swap(*pa, *pb);
+  } else {
+    // a out, then in before or after b (b's place after a left).
+    int32_t* from = pa;
+    if (ia < ib) std::rotate(from, from + 1, pb + (before ? 0 : 1));
+    else std::rotate(pb + (before ? 0 : 1), from, from + 1);
+  }
+  return TRUE;
+}
+
+int CHqGrid::DeleteFromSector() {
+  if (!IsEditableList()) return 0;
+  int changed = 0;
+  const std::vector<int> marked = SelectedSecurities();
+  if (!marked.empty()) {
+    if (AppMessageBox(MainHwnd(), "您确实想从当前板块中删除这些品种吗?",
+                      MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+      return 0;
+    for (int s : marked)
+      if (DelGpFromBlock(m_nListType, m_nListCode, s, FALSE)) changed = 1;
+    if (changed) m_Selection.clear();
+  } else if (DelGpFromBlock(m_nListType, m_nListCode, GetCurrentIndex(), TRUE)) {
+    if (g_ModuleEntry.pTFrame_ShowNotify && m_pOwnerWnd && m_pOwnerWnd->m_hWnd) {
+      CPoint p(m_rcUnit.left, m_rcUnit.top);
+      m_pOwnerWnd->ClientToScreen(&p);
+      g_ModuleEntry.pTFrame_ShowNotify(m_pOwnerWnd->m_hWnd, "", "从板块中删除成功", 0, 0, 0, p.x,
+                                       p.y, 0);
+    }
+    RemoveCurrentRow();
+  }
+  RaiseBlockChanged();
+  return changed;
+}
+
+void CHqGrid::RemoveCurrentRow() {
+  if (m_nCurRow < 0 || m_nCurRow >= m_nRowCount) return;
+  if (m_nPageRows == 1 && m_nTopRow > 0) --m_nTopRow;
+  const int security = m_Rows[m_nCurRow];
+  // The unsorted rows hold as many entries as the rows.
+  int32_t* origEnd = m_OrigRows + m_nRowCount;
+  int32_t* o = std::find(m_OrigRows, origEnd, security);
+  if (o != origEnd) std::copy(o + 1, origEnd, o);
+  std::copy(m_Rows + m_nCurRow + 1, m_Rows + m_nRowCount, m_Rows + m_nCurRow);
+  --m_nRowCount;
+  if (m_nCurRow >= m_nRowCount) m_nCurRow = std::max(0, m_nRowCount - 1);
+  if (m_pOwner) {
+    m_pOwner->OnGridLayoutChanged();
+    m_pOwner->SetScrollPos(FALSE, m_nCurRow);
+  }
+  Refresh(TRUE, FALSE);
+}
+
+void CHqGrid::AddToMyStocks() {
+  const std::vector<int> marked = SelectedSecurities();
+  if (marked.empty()) {
+    AddToZxg(GetCurrentIndex());
+    return;
+  }
+  for (int index : marked) {
+    const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+    if (!s) break;
+    char code[sizeof s->Code + 1] = {};
+    std::memcpy(code, s->Code, sizeof s->Code);
+    if (!AddGpToBlock(0, code, s->nMarket, TRUE)) break;
+  }
+  RaiseBlockChanged();
+}
+
+void CHqGrid::ShowCornerMenu(BOOL fromCommand, int x, int y) {
+  if (!fromCommand && !GetCornerRect().PtInRect(CPoint(x, y))) return;
+  if (m_nListCode == 3337) {
+    if (HWND main = MainHwnd()) PostMessage(main, WM_COMMAND, 928, 0);
+    return;
+  }
+  // Waits for the menu resources and the statistics rows: the statistics menu (menu 455, sub-menu
+  // 20, commands 33744..33749), on my-stocks with the cloud and sync entries (34381..34400), on
+  // list type 20 with "刷新组合品种行情" (34024), opened below the corner cell.
+}

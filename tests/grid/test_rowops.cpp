@@ -1,0 +1,270 @@
+// Editing a user sector from the grid: the cursor security moved up, down and to the ends with
+// the member file and the rows following, the refusals, deleting with and without marks, the
+// unit's keys for these commands, and the grid unit made by the custom layout view's factory.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/util/appmsgbox.h"
+#include "app/util/tradstr.h"
+#include "datastore/classify/categorylist.h"
+#include "datastore/hisdatacache.h"
+#include "grid/engine/gridview.h"
+#include "grid/engine/hqgridunit.h"
+#include "platform/docview/winapp.h"
+#include "platform/wnd/msgbox.h"
+#include "platform/wnd/wndimpl.h"
+#include "sectors/blocks/customblocks.h"
+#include "tests/grid/grid_fixture.h"
+#include "units/comview2.h"
+#include "units/unitmsg.h"
+
+namespace {
+
+class GridRowOpsTest : public GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    Load(MakeRows(0, 50), {});
+    SetZxgUser("", false);
+    SetCustomBlockReader(&GetCustomBlockGp);
+    QelSetMessageBoxHook([this](HWND, LPCSTR text, LPCSTR, UINT) {
+      boxes.push_back(text);   // the text as shown
+      return answer;
+    });
+  }
+  void TearDown() override {
+    QelSetMessageBoxHook(nullptr);
+    SetCustomBlockReader(nullptr);
+    GridTest::TearDown();
+  }
+  // Security i of the store is "%06d" of i + 1 in Shenzhen.
+  static std::string Key(int i) {
+    char k[16];
+    std::snprintf(k, sizeof k, "0%06d", i + 1);
+    return k;
+  }
+  // My-stocks holding the first n securities in order, shown by the engine, 20 rows a page.
+  void UseMyStocks(int n) {
+    std::string text;
+    std::vector<int> rows;
+    for (int i = 0; i < n; ++i) {
+      text += Key(i) + "\r\n";
+      rows.push_back(i);
+    }
+    WriteBytes(UserPath("blocknew\\ZXG.blk"), text);
+    g_HisDataCache.ClearLists();
+    m_grid->StoreList(15, -1);
+    UseRows(rows);
+    m_grid->m_nPageRows = 20;
+    m_grid->m_bPageMode = FALSE;
+    m_grid->m_nTopRow = 0;
+    m_grid->m_nCurRow = 0;
+  }
+  // The member file as security indices.
+  std::vector<int> Members() {
+    g_HisDataCache.ClearLists();
+    int out[64];
+    const int n = GetCustomBlockGp(0, out, 64, FALSE);
+    return std::vector<int>(out, out + n);
+  }
+  static std::vector<int> Order(std::initializer_list<int> v) { return v; }
+  std::vector<std::string> boxes;
+  int answer = IDOK;
+};
+
+TEST_F(GridRowOpsTest, MovesUpAndDownWrapAtTheEndsAndFollowTheFile) {
+  UseMyStocks(50);
+  CHqGrid* g = m_grid.get();
+  // Up on row 0: the security goes to row 49, the last page (rows 30..49) shows.
+  g->MoveRowUp();
+  EXPECT_EQ(49, g->GetCurRow());
+  EXPECT_EQ(30, g->GetTopRow());
+  EXPECT_EQ(0, g->GetRow(49));
+  EXPECT_EQ(1, g->GetRow(0));
+  EXPECT_EQ(Rows(), Members());
+  // Down on the last row: back to row 0 and the first page, the first order again.
+  g->MoveRowDown();
+  EXPECT_EQ(0, g->GetCurRow());
+  EXPECT_EQ(0, g->GetTopRow());
+  EXPECT_EQ(0, g->GetRow(0));
+  EXPECT_EQ(49, g->GetRow(49));
+  EXPECT_EQ(Rows(), Members());
+
+  // Inside the list two rows swap; at the page's bottom the page scrolls by one row, or by a page
+  // in whole-page mode, and back up again.
+  struct Case {
+    BOOL pageMode, down;
+    int top, cur, wantTop, wantCur;
+  };
+  const Case cases[] = {
+      {FALSE, TRUE, 0, 5, 0, 6},    {FALSE, TRUE, 0, 19, 1, 20},  {TRUE, TRUE, 0, 19, 20, 20},
+      {FALSE, FALSE, 0, 5, 0, 4},   {FALSE, FALSE, 20, 20, 19, 19}, {TRUE, FALSE, 20, 20, 0, 19},
+      {FALSE, FALSE, 10, 3, 9, 9},   // a cursor above the page starts at the page's top row
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("page mode " + std::to_string(c.pageMode) + " from " + std::to_string(c.cur));
+    UseMyStocks(50);
+    g->m_bPageMode = c.pageMode;
+    g->m_nTopRow = c.top;
+    g->m_nCurRow = c.cur;
+    const int moved = g->GetRow(std::max(c.cur, c.top));
+    if (c.down) g->MoveRowDown();
+    else g->MoveRowUp();
+    EXPECT_EQ(c.wantTop, g->GetTopRow());
+    EXPECT_EQ(c.wantCur, g->GetCurRow());
+    EXPECT_EQ(moved, g->GetRow(c.wantCur));
+    EXPECT_EQ(Rows(), Members());
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(GridRowOpsTest, MovesAreRefusedWhenSortedOrNotAUserSector) {
+  UseMyStocks(5);
+  m_grid->m_nCurRow = 2;
+  m_grid->SetSortPos(3);
+  m_grid->MoveRowUp();
+  m_grid->MoveRowToEnd(TRUE);
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ(std::string(ToTradStr("排序状态下,不能调整板块中品种的位置!")), boxes[0]);
+  EXPECT_EQ(Order({0, 1, 2, 3, 4}), Rows());
+  EXPECT_EQ(Order({0, 1, 2, 3, 4}), Members());
+  // A market list is not edited, and says nothing.
+  m_grid->SetSortPos(0);
+  m_grid->StoreList(6, -1);
+  m_grid->MoveRowDown();
+  EXPECT_EQ(2u, boxes.size());
+  EXPECT_EQ(2, m_grid->GetCurRow());
+  EXPECT_EQ(Order({0, 1, 2, 3, 4}), Rows());
+}
+
+TEST_F(GridRowOpsTest, RowsReorderByMoveOrSwapAndToTheEnds) {
+  struct Case {
+    int a, b;
+    BOOL swap, before;
+    std::vector<int> want;
+  };
+  const Case cases[] = {
+      {0, 3, FALSE, TRUE, {1, 2, 0, 3, 4}},  {0, 3, FALSE, FALSE, {1, 2, 3, 0, 4}},
+      {4, 1, FALSE, TRUE, {0, 4, 1, 2, 3}},  {4, 1, FALSE, FALSE, {0, 1, 4, 2, 3}},
+      {3, 4, TRUE, FALSE, {0, 1, 2, 4, 3}},  {0, 4, TRUE, FALSE, {1, 2, 3, 4, 0}},
+      {4, 0, TRUE, FALSE, {4, 0, 1, 2, 3}},  {2, 2, TRUE, FALSE, {0, 1, 2, 3, 4}},
+      {2, 7, FALSE, TRUE, {0, 1, 2, 3, 4}},   // b not in the list
+  };
+  for (const Case& c : cases) {
+    UseMyStocks(5);
+    m_grid->ReorderRows(c.a, c.b, c.swap, c.before);
+    EXPECT_EQ(c.want, Rows()) << c.a << " " << c.b << " swap " << c.swap;
+  }
+  // The current security to the top, then to the bottom, in the rows and in the file.
+  UseMyStocks(5);
+  m_grid->m_nCurRow = 2;
+  m_grid->MoveRowToEnd(TRUE);
+  EXPECT_EQ(Order({2, 0, 1, 3, 4}), Rows());
+  EXPECT_EQ(Rows(), Members());
+  EXPECT_EQ(0, m_grid->GetCurRow());
+  m_grid->MoveRowToEnd(FALSE);
+  EXPECT_EQ(Order({0, 1, 3, 4, 2}), Rows());
+  EXPECT_EQ(Rows(), Members());
+}
+
+TEST_F(GridRowOpsTest, DeletingWithoutMarksDropsTheCursorRowWithMarksAsksOnce) {
+  UseMyStocks(5);
+  m_grid->m_nCurRow = 4;
+  EXPECT_EQ(0, m_grid->DeleteFromSector());   // the rows follow at once, no reload needed
+  EXPECT_EQ(Order({0, 1, 2, 3}), Rows());
+  EXPECT_EQ(3, m_grid->GetCurRow());
+  EXPECT_EQ(Order({0, 1, 2, 3}), Members());
+  EXPECT_TRUE(boxes.empty());
+
+  // Three marked: one question; Cancel keeps them, OK deletes them and asks for a reload.
+  m_grid->m_Selection = {{1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 2, 2}, {1, 0, 3, 3}};
+  answer = IDCANCEL;
+  EXPECT_EQ(0, m_grid->DeleteFromSector());
+  EXPECT_EQ(Order({0, 1, 2, 3}), Members());
+  answer = IDOK;
+  EXPECT_EQ(1, m_grid->DeleteFromSector());
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ(std::string(ToTradStr("您确实想从当前板块中删除这些品种吗?")), boxes[1]);
+  EXPECT_EQ(Order({1}), Members());
+
+  // A market list loses nothing.
+  m_grid->StoreList(6, -1);
+  m_grid->m_nCurRow = 0;
+  EXPECT_EQ(0, m_grid->DeleteFromSector());
+  EXPECT_EQ(4, m_grid->GetRowCount());
+}
+
+class GridUnitRowKeysTest : public GridRowOpsTest {
+ protected:
+  void TearDown() override {
+    qelwnd::NoteKeyEvent(VK_SHIFT, false);
+    m_unit.reset();
+    if (m_ownerWnd && m_ownerWnd->m_hWnd) m_ownerWnd->DestroyWindow();
+    m_ownerWnd.reset();
+    GridRowOpsTest::TearDown();
+  }
+  std::unique_ptr<CGridOwnerWnd> m_ownerWnd;
+  std::unique_ptr<HQGRID_UNIT> m_unit;
+};
+
+TEST_F(GridUnitRowKeysTest, ShiftArrowsMoveAndDeleteRemovesInMyStocks) {
+  InitDrawing(0);
+  UseMyStocks(6);
+  m_ownerWnd = std::make_unique<CGridOwnerWnd>();
+  ASSERT_TRUE(m_ownerWnd->Make(800, 600));
+  UnitCreateInfo info;
+  info.pView = m_ownerWnd.get();
+  info.nUnitType = kGridUnitType;
+  m_unit = std::make_unique<HQGRID_UNIT>(&info);
+  ASSERT_EQ(1, m_unit->Create(TRUE, m_ownerWnd.get(), CRect(0, 0, 800, 600), 0, 0));
+  m_unit->ChangeList(-1, 15, FALSE, 0, TRUE, FALSE, TRUE);
+  CHqGrid* g = m_unit->GetGrid();
+  ASSERT_EQ(6, g->GetRowCount());
+  g->SetCurRow(1);
+  const int second = g->GetRow(1);
+
+  // Plain Down moves the cursor only; Shift+Down moves the security with it.
+  m_unit->UnitProc(kUmKeyDown, VK_DOWN, 0);
+  EXPECT_EQ(2, g->GetCurRow());
+  EXPECT_EQ(second, g->GetRow(1));
+  g->SetCurRow(1);
+  qelwnd::NoteKeyEvent(VK_SHIFT, true);
+  m_unit->UnitProc(kUmKeyDown, VK_DOWN, 0);
+  EXPECT_EQ(2, g->GetCurRow());
+  EXPECT_EQ(second, g->GetRow(2));
+  m_unit->UnitProc(kUmKeyDown, VK_UP, 0);
+  EXPECT_EQ(second, g->GetRow(1));
+  qelwnd::NoteKeyEvent(VK_SHIFT, false);
+  EXPECT_EQ(Order({0, 1, 2, 3, 4, 5}), Members());
+
+  // Delete takes the cursor security out of the file and the rows.
+  m_unit->UnitProc(kUmKeyDown, VK_DELETE, 0);
+  EXPECT_EQ(Order({0, 2, 3, 4, 5}), Members());
+  EXPECT_EQ(5, g->GetRowCount());
+  EXPECT_EQ(2, g->GetRow(1));
+}
+
+TEST_F(GridUnitRowKeysTest, TheLayoutViewsFactoryMakesTheGridUnit) {
+  InitDrawing(0);
+  MakeOwnerWindow(800, 600);
+  auto* view = new CComView2;   // destroyed with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600),
+                           m_wnd.get(), 0xE901, nullptr));
+  CUnitBase* slot = nullptr;
+  view->CreateUnit(-1, 8, 801, 3, slot);
+  EXPECT_EQ(nullptr, slot);   // no maker installed: the slot stays empty
+  InstallGridViewHooks();
+  view->CreateUnit(-1, 8, 801, 3, slot);
+  auto* unit = dynamic_cast<HQGRID_UNIT*>(slot);
+  ASSERT_NE(nullptr, unit);
+  EXPECT_TRUE(unit->m_bInComposite);
+  EXPECT_FALSE(unit->m_bStandalone);
+  EXPECT_EQ(3, unit->GetGrid()->GetUnitNo());
+  delete slot;
+  SetGridUnitMaker(nullptr);
+}
+
+}  // namespace
