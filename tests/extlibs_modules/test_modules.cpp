@@ -230,6 +230,9 @@ TEST_F(JelkTest, AnswersNotLoggedInAndRefusesTradingFunctions) {
   EXPECT_EQ(outLen, 0);
   exit();
   exit();   // twice is harmless
+  nameLen = sizeof name;   // no settings are kept once released
+  EXPECT_EQ(function(25, "qel", 3, name, &nameLen, 0), 0);
+  EXPECT_EQ(nameLen, 0);
 }
 
 // ---- Programmatic-trading frame, home-page run, deep data, URL parameters.
