@@ -21,6 +21,7 @@
 #include "login/loginfiles.h"
 #include "login/verifycache.h"
 #include "platform/sys/files.h"
+#include "trade/jysettings.h"
 
 AccountInfoBlock g_AccountInfo;
 ZxCacheEntry g_ZxEntries[kMaxZxEntries];
@@ -123,7 +124,7 @@ int ReadClCache(AccountInfoBlock* block) {
     block->flagB = block->flagC = block->flagE = 1;
     result = 1;
   }
-  // Waits for the trading-box add-in Telmoro: flag B handed over with SendAccountFlagToJy.
+  if (g_bTelmoro) SendAccountFlagToJy(block->flagB);
   if (g_HasCL) block->flagB = block->flagC = block->flagE = 0;
   return result;
 }

@@ -347,8 +347,8 @@ LRESULT HQ10_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnDoubleClick(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
       return 1;
     default:
-      // Waits for the main frame's trade menu (MarketMenuHasTrade) and the hover tip: the other
-      // mouse messages go to the base.
+      // Waits for the hover tip and the price rows' trade popup (its entries come from
+      // MarketMenuHasTrade, trade/trademenu.h): the other mouse messages go to the base.
       return CUnitBase::UnitProc(message, wParam, lParam);
   }
 }

@@ -1,5 +1,6 @@
 // The trading host Jelk.dll: checks and keeps what the program initialises it with, answers its
-// version and its status, runs the book functions of a logged-in account and refuses the rest.
+// version and its status, keeps its settings, runs the book functions of a logged-in account and
+// refuses the rest.
 #include "extlibs/jelk/jelk.h"
 
 #include <cstring>
@@ -61,6 +62,7 @@ QEL_EXPORT BOOL Jelk_Init(const char* brokerId, const char* programDir, const ch
 QEL_EXPORT void Jelk_Exit() {
   JelkForgetLogin();
   JelkCloseBroker();
+  JelkForgetSettings();
   std::lock_guard<std::mutex> hold(g_lock);
   g_state = JelkState{};
 }
@@ -87,6 +89,11 @@ QEL_EXPORT int Jelk_GetJyStatus(char* text, int* number, int flags) {
 QEL_EXPORT int Jelk_DoBrannokGN(int function, const void* in, int inLen, void* out, int* outLen,
                                 int flag) {
   (void)flag;
+  const int set = JelkSettingFunction(function, in, inLen, out, outLen);
+  if (set >= 0) {
+    if (set == 0 && outLen != nullptr) *outLen = 0;
+    return set;
+  }
   if ((JelkLoginStatusBits() & JELK_STATUS_LOGGED_IN) != 0) {
     int done = JelkBookFunction(function, in, inLen, out, outLen);
     if (done >= 0) {

@@ -10,6 +10,18 @@ constexpr int kJelkFnDeals = 806;
 constexpr int kJelkFnTodayOrders = 807;
 constexpr int kJelkFnPositions = 820;
 
+// Setting functions: the broker name (25: the name, or a 1136-byte block with the name at byte
+// 7), the account flag and normal-hosts switch (210: asked with no input, or set with the
+// 32-byte block (1, switch); answers two int32, flag and switch) and the account flag set with
+// 927 (a 35-byte block whose first int32 is the flag).
+constexpr int kJelkFnBrokerName = 25;
+constexpr int kJelkFnAccountFlag = 210;
+constexpr int kJelkFnSetAccountFlag = 927;
+constexpr int kJelkBrokerNameBlockSize = 1136;
+constexpr int kJelkBrokerNameOffset = 7;
+constexpr int kJelkSwitchBlockSize = 32;
+constexpr int kJelkAccountFlagBlockSize = 35;
+
 #pragma pack(push, 1)
 // Request of 806 and 807 (and of 820, which ignores it): a security, or code "" for all.
 struct JelkSecurityKey {

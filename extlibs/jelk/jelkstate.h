@@ -21,3 +21,9 @@ void JelkCloseBroker();
 // Today's orders (807), the deals (806) and the positions (820) from the broker: 1 with the
 // records copied (*outLen their bytes), 0 without a broker link; -1 for any other function.
 int JelkBookFunction(int function, const void* in, int inLen, void* out, int* outLen);
+
+// The setting functions of jelkrecords.h: 1 when done (*outLen the bytes answered, 0 without an
+// output), 0 when refused (not initialised, a short block, no room); -1 for any other function.
+int JelkSettingFunction(int function, const void* in, int inLen, void* out, int* outLen);
+// Forgets the settings (Jelk_Exit).
+void JelkForgetSettings();

@@ -211,19 +211,28 @@ TEST_F(JelkTest, AnswersNotLoggedInAndRefusesTradingFunctions) {
   EXPECT_EQ(number, 0);
   EXPECT_EQ(status(nullptr, nullptr, 0), 0);
 
-  // Functions of the start-up, the frame and the trading hand-over: each fails, answer empty.
-  for (int fn : {15, 25, 33, 37, 200, 210, 401, 807, 808, 820, 927}) {
+  // Functions of the start-up, the frame and the trading hand-over: each fails, answer empty
+  // (210 and 927 refuse a 3-byte block).
+  for (int fn : {15, 33, 37, 200, 210, 401, 807, 808, 820, 927}) {
     SCOPED_TRACE(fn);
     char out[64] = "x";
     int outLen = sizeof out;
     EXPECT_EQ(function(fn, "qel", 3, out, &outLen, 0), 0);
     EXPECT_EQ(outLen, 0);
   }
+  // The broker name is kept and answered without a login.
+  char name[8] = {};
+  int nameLen = sizeof name;
+  EXPECT_EQ(function(25, "qel", 3, name, &nameLen, 0), 1);
+  EXPECT_STREQ(name, "qel");
   int outLen = 16;
   EXPECT_NE(function(904, nullptr, 0, nullptr, &outLen, 0), 0);   // 0 would be success there
   EXPECT_EQ(outLen, 0);
   exit();
   exit();   // twice is harmless
+  nameLen = sizeof name;   // no settings are kept once released
+  EXPECT_EQ(function(25, "qel", 3, name, &nameLen, 0), 0);
+  EXPECT_EQ(nameLen, 0);
 }
 
 // ---- Programmatic-trading frame, home-page run, deep data, URL parameters.

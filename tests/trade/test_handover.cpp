@@ -1,6 +1,6 @@
 // The trading hand-over against the trading host logged in at the broker simulator: orders
 // placed through the simulator read back at their record offsets, the deals, the pending orders,
-// the positions, the capacities, and the queries without a login.
+// the positions, the capacities, the queries without a login, and the host's settings.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +13,9 @@
 #include "datastore/stockrecs.h"
 #include "extlibs/jelk/jelklogin.h"
 #include "tests/addin_sim/simhosts.h"
+#include "app/appflags.h"
 #include "trade/handover.h"
+#include "trade/jysettings.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
 
@@ -186,3 +188,65 @@ TEST_F(HandOverTest, EachQueryKeepsToItsCapacity) {
 }
 
 }  // namespace
+
+// The trading host's settings: the broker name in both forms, the account flag set by 927 and
+// read by 210, the normal-hosts switch, the add-in condition of SendAccountFlagToJy, and the
+// refusals (short block, unknown switch block, no room for the answer).
+TEST_F(HandOverTest, SettingsArePassedAndReadBack) {
+  auto fn = g_ModuleEntry.pJelk_DoBrannokGN;
+  char name[64] = {};
+  int len = sizeof name;
+  BYTE block[kJelkBrokerNameBlockSize] = {};
+  std::memcpy(block + 7, "Qel证券", std::strlen("Qel证券"));
+  EXPECT_EQ(fn(kJelkFnBrokerName, block, sizeof block, name, &len, 0), 1);
+  EXPECT_STREQ(name, "Qel证券");
+  EXPECT_EQ(len, static_cast<int>(std::strlen("Qel证券")) + 1);
+  len = sizeof name;
+  EXPECT_EQ(fn(kJelkFnBrokerName, "qel", 3, name, &len, 0), 1);
+  EXPECT_STREQ(name, "qel");
+  len = 2;  // no room for "qel" and its zero
+  EXPECT_EQ(fn(kJelkFnBrokerName, nullptr, 0, name, &len, 0), 0);
+  EXPECT_EQ(len, 0);
+
+  EXPECT_EQ(QueryJyAccountFlag(), 0);
+  BYTE shortBlock[8] = {7};
+  len = 0;
+  EXPECT_EQ(fn(kJelkFnSetAccountFlag, shortBlock, sizeof shortBlock, nullptr, &len, 0), 0);
+  EXPECT_EQ(QueryJyAccountFlag(), 0);
+
+  const int telmoro = g_bTelmoro;
+  g_bTelmoro = 0;
+  EXPECT_FALSE(SendAccountFlagToJy(3));
+  EXPECT_EQ(QueryJyAccountFlag(), 0);
+  g_bTelmoro = 1;
+  EXPECT_TRUE(SendAccountFlagToJy(3));
+  EXPECT_EQ(QueryJyAccountFlag(), 3);
+  g_bTelmoro = telmoro;
+
+  int32_t answer[2] = {-1, -1};
+  auto ask = [&] {
+    len = sizeof answer;
+    return fn(kJelkFnAccountFlag, nullptr, 0, answer, &len, 0);
+  };
+  EXPECT_TRUE(SetTradeNormalHosts(TRUE));
+  ASSERT_EQ(ask(), 1);
+  EXPECT_EQ(len, 8);
+  EXPECT_EQ(answer[0], 3);
+  EXPECT_EQ(answer[1], 1);
+  int32_t other[8] = {2, 0};  // not a switch block: refused, switch kept
+  len = 0;
+  EXPECT_EQ(fn(kJelkFnAccountFlag, other, sizeof other, nullptr, &len, 0), 0);
+  ASSERT_EQ(ask(), 1);
+  EXPECT_EQ(answer[1], 1);
+  EXPECT_TRUE(SetTradeNormalHosts(FALSE));
+  ASSERT_EQ(ask(), 1);
+  EXPECT_EQ(answer[1], 0);
+
+  // A fresh initialisation starts from no settings.
+  FreeTcDll();
+  ASSERT_TRUE(LoadTcDll());
+  std::string prog = std::string(QEL_PROGRAM_DIR) + "/";
+  std::string user = (hosts.root / "user").string() + "/";
+  ASSERT_TRUE(InitTcDll("qel", prog.c_str(), user.c_str(), cfg.c_str(), "Quorvel.dll"));
+  EXPECT_EQ(QueryJyAccountFlag(), 0);
+}

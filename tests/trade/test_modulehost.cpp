@@ -97,7 +97,8 @@ TEST_F(ModuleHostTest, LoadsEveryModuleOfTheProgramFolderAndAnswersTruthfully) {
   EXPECT_FLOAT_EQ(tc, JELK_VERSION);
   EXPECT_EQ(e.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN, 0);
   int outLen = 0;
-  EXPECT_EQ(e.pJelk_DoBrannokGN(25, "qel", 3, nullptr, &outLen, 0), 0);
+  EXPECT_EQ(e.pJelk_DoBrannokGN(25, "qel", 3, nullptr, &outLen, 0), 1);   // the broker name
+  EXPECT_EQ(outLen, 0);
   int msg[8] = {};
   EXPECT_FALSE(e.pTFrame_DllPreTranslateMessage(msg));
   ASSERT_NE(e.pTFrame_ShowNotify, nullptr);

@@ -1,0 +1,61 @@
+// The trading entries of a security's context menu, inserted in front of the menu's own.
+#include "trade/trademenu.h"
+
+#include "app/editions.h"
+#include "app/util/tradstr.h"
+#include "toolkit/newmenu.h"
+
+namespace {
+
+// Order command bases; the command is base + level.
+constexpr int kFlashBuy = 5080;
+constexpr int kFlashSell = 5110;
+constexpr int kPlainBuy = 5280;
+constexpr int kPlainSell = 5310;
+constexpr int kBatchBuy = 5420;
+constexpr int kBatchSell = 5450;
+constexpr int kCancelQuery = 5333;
+
+// At position 0: the entry shows above those inserted before it.
+void Front(CNewMenu* menu, int id, const char* text) {
+  menu->InsertMenuItem(0, MF_BYPOSITION | MF_STRING, static_cast<UINT_PTR>(id), ToTradStr(text));
+}
+
+}  // namespace
+
+void MarketMenuHasTrade(CNewMenu* menu, int rowLower, int rowUpper, int plain, BOOL compact,
+                        BOOL levelZero) {
+  if (menu == nullptr) return;
+  // Waits for the edition's related-information switch: "相关资讯" (5402) goes in first.
+  const bool ordinary = g_QSWTVersion == 0;  // not the broker's own order program
+  if (ordinary) Front(menu, kCancelQuery, "撤单查询\t22");
+
+  int level = 0;
+  if (rowLower >= 0) level = rowLower + 11;
+  else if (rowUpper >= 0) level = rowUpper + 1;
+  else if (plain < 0) return;
+  // A level past the book would name a command of the neighbouring range.
+  if (level > kMaxOrderLevel) return;
+  const bool rowMode = rowLower >= 0 || rowUpper >= 0;
+
+  if (ordinary) {
+    Front(menu, kPlainSell + level, "普通卖出\t223");
+    Front(menu, kPlainBuy + level, "普通买入\t221");
+    // Waits for the trading module's cancel-all entry: "一键全撤\t24" (5335) in plain mode when
+    // not compact.
+  }
+  if (!compact && ordinary) {
+    // Waits for the trade login answer's margin byte and the broker number: a margin account (or
+    // broker 10) gets the margin entries instead of the single-account batch pair.
+    if (g_HasBatchZQ) {
+      Front(menu, kBatchSell + level, "单帐户批量卖出\t253");
+      Front(menu, kBatchBuy + level, "单帐户批量买入\t251");
+    }
+  }
+  // Waits for the broker number and the second trading-account slot: broker 3 with its own order
+  // program adds the margin pair and the repay pair.
+  const int sellLevel = rowMode ? level : levelZero ? 0 : 1;
+  const int buyLevel = rowMode ? level : levelZero ? 0 : 11;
+  Front(menu, kFlashSell + sellLevel, "闪电卖出\t23");
+  Front(menu, kFlashBuy + buyLevel, "闪电买入\t21");
+}
