@@ -384,7 +384,7 @@ void RefreshStatMarks(BaseInfoRows& rows) {
   }
   if (g_RZRQFromQS) LoadQsCode(rows);
   if (rows.Cancelled()) return;
-  // Waits for the sectors: the concept source switch (yhhy.dat as the sector file).
+  // Waits for the edition switches: the concept source switch (yhhy.dat as the sector file).
   LoadHyCfg(rows, FALSE);
   if (rows.Cancelled()) return;
   LoadInfoHarborSpec(rows);
@@ -394,9 +394,9 @@ void RefreshExtMarks() { RefreshExtMarks(g_pHqDataMgr); }
 
 void RefreshExtMarks(CHqDataMgr* store) {
   if (!store || !store->HasExtTables()) return;
-  // Waits for the sectors: the "港股通" member list (at most 19900) when Hong Kong markets are
-  // present, and in the Hong Kong edition with the Hong Kong right the "含权证港股" list
-  // (GetBlockFileGp); they give bytes 3 and 4 below.
+  // Waits for the sectors' named member lists (GetBlockFileGp): the "港股通" list (at most
+  // 19900) when Hong Kong markets are present, and in the Hong Kong edition with the Hong Kong
+  // right the "含权证港股" list; they give bytes 3 and 4 below.
   for (int i = 0; i < store->GetExtCount(); ++i) {
     int index = kExtIndexBase + i;
     StockInfo* s = store->GetExtStockInternal(index);
