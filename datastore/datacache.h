@@ -142,6 +142,11 @@ void CreateDataObjects();
 // After every code-table load: categories and rules, the composite views' reset, and the
 // extended markets or the sector caches.
 void LoadCategoryData();
+// The reload of the sector member caches, which the sectors above the store provide; the program
+// installs it at start-up. ReloadBlockCaches does nothing without it.
+using BlockCacheLoader = void (*)();
+void SetBlockCacheLoader(BlockCacheLoader loader);
+void ReloadBlockCaches();
 // Start-up, right after the store and the data objects are loaded.
 void ApplyStartupOptionFixes();
 // Deletes the global data objects (exit).

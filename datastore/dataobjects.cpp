@@ -1,5 +1,6 @@
 // The life of the global data objects around the store (creation, category load, exit), the
 // start-up option fixes and the clean-up of caches and temporary pages.
+#include <atomic>
 #include <cstdio>
 
 #include "app/appdirs.h"
@@ -21,6 +22,8 @@ namespace {
 void Join(char* out, size_t size, const char* folder, const char* sub) {
   std::snprintf(out, size, "%s%s", folder, sub);
 }
+
+std::atomic<BlockCacheLoader> g_blockCacheLoader{nullptr};
 
 }  // namespace
 
@@ -90,8 +93,14 @@ void LoadCategoryData() {
   if (g_HasDS && g_pHqDataMgr && g_pHqDataMgr->GetExtCount() == 0 && QelFileExists(dsCode)) {
     g_pHqDataMgr->LoadExtMarkets(FALSE);
   } else {
-    // Waits for the sectors: the sector member caches are reloaded (LoadBlockCache).
+    ReloadBlockCaches();
   }
+}
+
+void SetBlockCacheLoader(BlockCacheLoader loader) { g_blockCacheLoader = loader; }
+
+void ReloadBlockCaches() {
+  if (BlockCacheLoader loader = g_blockCacheLoader.load()) loader();
 }
 
 void ApplyStartupOptionFixes() {

@@ -19,6 +19,7 @@
 #include "datastore/basedata/extralists.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/brokerseats.h"
 #include "datastore/storefile.h"
@@ -305,7 +306,7 @@ void CHqDataMgr::LoadExtMarkets(BOOL threadFlag) {
   DeleteDirInfo(path);
   // Waits for the quote grid: its saved sort state is freed and reset here.
   SendToMainWnd(kMsgExtMarketsLoaded, 0, 0);
-  // Waits for the sectors: the sector member caches are reloaded (LoadBlockCache).
+  ReloadBlockCaches();
 }
 
 void CHqDataMgr::LoadExtBaseData() {

@@ -770,6 +770,7 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   // The sector lists and the server sector loader are in place before the code tables load, as
   // the base-data reload that follows reads the sector files.
   InstallCustomBlockLists();
+  SetBlockCacheLoader(&LoadBlockCache);
   InstallSystemSectorLists();
   InstallServerSectorLoader();
   SetBelongRowTest(&BelongRowOffered);

@@ -12,6 +12,7 @@
 #include "app/util/tradstr.h"
 #include "comm/dsconnect.h"
 #include "comm/hostconnect.h"
+#include "datastore/classify/categorylist.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/files.h"
@@ -112,8 +113,17 @@ void CComView2::ApplyPreCreationKeys(const char* file, int n, const LayoutStepKe
     case 8: {
       m_nGPType[position] = GetProfileIntKey(file, s, "GPType", 6);
       m_nBlockFlag[position] = GetProfileIntKey(file, s, "BlockFlag", 0);
-      // Waits for the sectors: ZSBlockName, FGBlockName and ConceptBlockName by FindZsBlock,
-      // FindFgBlock and FindGnBlock (the stored number stands until then).
+      // A sector stored by name wins over its stored number (the positions move as the
+      // server's sector files change); an unknown name leaves the number.
+      if (m_nBlockFlag[position] >= 700) {
+        const int bf0 = m_nBlockFlag[position];
+        const int kind = bf0 >= 1300 ? 2 : bf0 >= 1000 ? 1 : 0;
+        static const char* const kNameKey[] = {"ConceptBlockName", "FGBlockName", "ZSBlockName"};
+        static const int kBase[] = {700, 1000, 1300};
+        const std::string name = GetProfileText(file, s, kNameKey[kind], "", 49);
+        const int at = name.empty() ? -1 : FindServerSector(kind, name.c_str());
+        if (at >= 0) m_nBlockFlag[position] = kBase[kind] + at;
+      }
       const int gp = m_nGPType[position], bf = m_nBlockFlag[position];
       if (gp >= 50 || bf >= 3500) *needExt = TRUE;
       if (!g_HasDS && gp >= 50 && gp < 300) {

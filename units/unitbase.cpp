@@ -10,6 +10,7 @@
 #include "app/features/predicates.h"
 #include "app/settings/usersettings.h"
 #include "comm/dsconnect.h"
+#include "datastore/classify/categorylist.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockpreds.h"
@@ -208,11 +209,13 @@ void CUnitBase::ComputeHome() {
   m_bL2[0] = IsLevel2Gp(s);
   m_bL2[1] = IsLevel2Gp3(s);
   m_bL2[2] = IsLevel2Gp4(s);
-  // Waits for the sectors: the 沪深300, 合格投资者债券, 融资融券 and 沪港通SH member tests (their
-  // cached lists); until they exist no security is a member.
-  m_bHs300 = m_bHgBond = m_bRzrq = m_bHgt = 0;
+  // The sectors' cached lists.
+  m_bHs300 = IsFeatureListMember("沪深300", m_nGpIndex) ? 1 : 0;
+  m_bHgBond = IsFeatureListMember("合格投资者债券", m_nGpIndex) ? 1 : 0;
+  m_bRzrq = IsFeatureListMember("融资融券", m_nGpIndex) ? 1 : 0;
+  m_bHgt = IsFeatureListMember("沪港通SH", m_nGpIndex) ? 1 : 0;
   m_byTfz2 = tfz->Flag[2];
-  // Waits for the sectors: IsConceptBlockIndex (code beginning "880" and a concept sector).
+  // Waits for the sectors' IsConceptBlockIndex (code beginning "880" and a concept sector).
   m_bConceptSector = 0;
 }
 

@@ -13,6 +13,7 @@
 #include "app/util/appmsgbox.h"
 #include "datastore/basedata/financefields.h"
 #include "datastore/basedata/textlines.h"
+#include "datastore/classify/categorylist.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/codeindex.h"
 #include "datastore/hqdatamgr.h"
@@ -368,11 +369,14 @@ void RefreshStatMarks(BaseInfoRows& rows) {
   for (int m = 0; m < 2; ++m) {
     for (int i = 0; i < rows.nCount[m]; ++i) {
       StockStatInfo& st = rows.pStat[m][i];
-      // Waits for the sectors: IsHs300Gp, IsZz500Gp, the two further cached lists, the
-      // "融资融券" style-sector list (unless RZRQFromQS) and, in the Hong Kong edition, the Hong
-      // Kong list give bytes 0 to 5; until their caches exist no security is a member.
-      // With RZRQFromQS, qscode.dat sets the margin mark below.
+      // Bytes 0, 1 and 4 from the sectors' cached lists; with RZRQFromQS, qscode.dat sets the
+      // margin mark below. Waits for the sectors: the two further cached lists (bytes 2 and 3)
+      // and, in the Hong Kong edition, the Hong Kong list (byte 5).
+      const int index = m == 0 ? i : rows.nCount[0] + i;
       std::memset(st.Member, 0, sizeof st.Member);
+      st.Member[0] = IsFeatureListMember("沪深300", index) ? 1 : 0;
+      st.Member[1] = IsFeatureListMember("中证500", index) ? 1 : 0;
+      if (!g_RZRQFromQS) st.Member[4] = IsFeatureListMember("融资融券", index) ? 1 : 0;
       StockFlagRec& flag = rows.pFlag[m][i];
       std::memset(flag.Flag, 0, sizeof flag.Flag);
       flag.Flag[0] = AlertMarkByte(&rows.pStock[m][i]);
@@ -380,7 +384,7 @@ void RefreshStatMarks(BaseInfoRows& rows) {
   }
   if (g_RZRQFromQS) LoadQsCode(rows);
   if (rows.Cancelled()) return;
-  // Waits for the sectors: the concept source switch (yhhy.dat as the sector file).
+  // Waits for the edition switches: the concept source switch (yhhy.dat as the sector file).
   LoadHyCfg(rows, FALSE);
   if (rows.Cancelled()) return;
   LoadInfoHarborSpec(rows);
@@ -390,9 +394,9 @@ void RefreshExtMarks() { RefreshExtMarks(g_pHqDataMgr); }
 
 void RefreshExtMarks(CHqDataMgr* store) {
   if (!store || !store->HasExtTables()) return;
-  // Waits for the sectors: the "港股通" member list (at most 19900) when Hong Kong markets are
-  // present, and in the Hong Kong edition with the Hong Kong right the "含权证港股" list
-  // (GetBlockFileGp); they give bytes 3 and 4 below.
+  // Waits for the sectors' named member lists (GetBlockFileGp): the "港股通" list (at most
+  // 19900) when Hong Kong markets are present, and in the Hong Kong edition with the Hong Kong
+  // right the "含权证港股" list; they give bytes 3 and 4 below.
   for (int i = 0; i < store->GetExtCount(); ++i) {
     int index = kExtIndexBase + i;
     StockInfo* s = store->GetExtStockInternal(index);

@@ -16,6 +16,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "datastore/basedata/textlines.h"
+#include "datastore/classify/categorylist.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/storefile.h"
@@ -917,10 +918,13 @@ BOOL IsIndexMember(const StockInfo* info, const IndexDefEntry* def) {
     case 1: return info->nIndustry == def->lMemberKey;
     case 2: return stat && def->Member[0] && std::strncmp(stat->HyCode, def->Member, std::strlen(def->Member)) == 0;
     case 3: return info->nRegion == def->lMemberKey;
-    case 4: case 5:
-      // Waits for the sectors: the concept and style sector tests of the sector named by the
-      // member code; until they exist no security belongs.
-      return FALSE;
+    case 4: case 5: {
+      // The concept (4) or style (5) sector named by the member code.
+      char name[sizeof def->Member + 1] = {};
+      std::memcpy(name, def->Member, sizeof def->Member);
+      return g_pHqDataMgr && IsServerSectorMember(def->nKind == 4 ? 0 : 1, name,
+                                                  g_pHqDataMgr->GetIndexOf(info));
+    }
     case 8: return stat && std::strlen(def->Member) >= 4 && std::strncmp(stat->HyCode2, def->Member, 4) == 0;
     default: return FALSE;
   }

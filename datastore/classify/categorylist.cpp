@@ -371,10 +371,7 @@ int GetExtGroupStocks(int group, int* out, int maxCount, int part) {
 }
 
 int GetAhStocks(int* out, int maxCount) {
-  (void)out;
-  (void)maxCount;
-  // Waits for the sectors: the members of the concept sector "含H股" that exist in the store.
-  return 0;
+  return GetServerSectorStocks(0, "含H股", out, maxCount);
 }
 
 int GetAdrStocks(int* out, int maxCount) {
@@ -552,6 +549,21 @@ void SetSectorLookups(const SectorLookups& lookups) {
 int FindServerSector(int kind, const char* name) {
   auto f = g_sectorFind.load();
   return f && name ? f(kind, name) : -1;
+}
+int GetServerSectorStocks(int kind, const char* name, int* out, int maxCount) {
+  static constexpr int kBase[] = {700, 1000, 1300};
+  if (kind < 0 || kind > 2 || !out || maxCount <= 0) return 0;
+  const int n = FindServerSector(kind, name);
+  return n < 0 ? 0 : GetCategoryStocks(kBase[kind] + n, kListByCategory, 0, out, maxCount);
+}
+int IsServerSectorMember(int kind, const char* name, int index) {
+  if (index < 0 || !g_pHqDataMgr || FindServerSector(kind, name) < 0) return 0;
+  // Members are Shenzhen and Shanghai securities: their count bounds the list.
+  const int cap = g_pHqDataMgr->GetStockCount(10);
+  if (cap <= 0) return 0;
+  std::vector<int> members((size_t)cap);
+  const int n = GetServerSectorStocks(kind, name, members.data(), cap);
+  return std::find(members.begin(), members.begin() + n, index) != members.begin() + n ? 1 : 0;
 }
 int GetFeatureListStocks(const char* list, int* out, int maxCount) {
   auto f = g_featureMembers.load();

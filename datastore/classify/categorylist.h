@@ -72,6 +72,10 @@ struct SectorLookups {
 };
 void SetSectorLookups(const SectorLookups& lookups);
 int FindServerSector(int kind, const char* name);
+// The members of the server sector of that kind and name (its named rules applied), and whether
+// the security index is one of them; nothing without the sectors.
+int GetServerSectorStocks(int kind, const char* name, int* out, int maxCount);
+int IsServerSectorMember(int kind, const char* name, int index);
 int GetFeatureListStocks(const char* list, int* out, int maxCount);
 int IsFeatureListMember(const char* list, int index);
 

@@ -10,11 +10,15 @@
 
 #include "app/editions.h"
 #include "app/settings/sectorlist.h"
+#include "datastore/basedata/baseloaders.h"
 #include "datastore/basedata/blockcfg.h"
+#include "datastore/baseinfo.h"
+#include "datastore/datacache.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/hisdatacache.h"
 #include "quotehost/demosectors.h"
 #include "sectors/blocks/belongblocks.h"
+#include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/serverblocks.h"
 #include "sectors/blocks/systemsectors.h"
@@ -394,6 +398,106 @@ TEST_F(SystemSectorTest, DemoHostSectorFilesLoad) {
   // Members the store holds; the others are skipped.
   EXPECT_EQ(Codes(700 + FindGnBlock("银行")), (std::vector<std::string>{"000001", "600000"}));
   EXPECT_GE(FindZsBlock("上证50"), 0);
+}
+
+
+// The store's lists and marks that go through the sectors the program installs.
+class StoreThroughSectorsTest : public SystemSectorTest {
+ protected:
+  void SetUp() override {
+    SystemSectorTest::SetUp();
+    InstallSystemSectorLists();
+    std::string gn = Entry("券商", {"600000"}) + Entry("含H股", {"600000", "000002", "000001"});
+    WriteBytes(UserPath("hq_cache\\block_gn.dat"), SectorTree(2, gn));
+    WriteBytes(UserPath("hq_cache\\block_fg.dat"), SectorTree(1, Entry("大盘", {"000001"})));
+    WriteBytes(UserPath("hq_cache\\spblock.dat"), "#融资融券\r\n1600000\r\n#中证500\r\n0000002\r\n");
+    LoadServerSectors();
+  }
+  void TearDown() override {
+    SetSectorLookups(SectorLookups{});
+    SetSectorNameReader(nullptr);
+    SystemSectorTest::TearDown();
+  }
+  int Index(const char* code, int market) {
+    return g_pHqDataMgr->GetIndexByMarketCode(code, (short)market);
+  }
+  const StockInfo* Info(const char* code, int market) {
+    return g_pHqDataMgr->GetStockByIndex(Index(code, market));
+  }
+};
+
+TEST_F(StoreThroughSectorsTest, AhListAndConceptAndStyleIndexMembers) {
+  int out[8];
+  ASSERT_EQ(GetAhStocks(out, 8), 3);   // the sector's order
+  EXPECT_EQ(out[0], Index("600000", 1));
+  EXPECT_EQ(out[1], Index("000002", 0));
+  EXPECT_EQ(out[2], Index("000001", 0));
+  EXPECT_EQ(GetAhStocks(out, 2), 2);
+
+  struct Case {
+    short kind;
+    const char* member;
+    const char* code;
+    int market;
+    BOOL in;
+  };
+  const Case cases[] = {
+      {4, "券商", "600000", 1, TRUE},   {4, "券商", "000001", 0, FALSE},
+      {4, "含H股", "000002", 0, TRUE},  {5, "大盘", "000001", 0, TRUE},
+      {5, "大盘", "600000", 1, FALSE},  {5, "券商", "600000", 1, FALSE},   // a concept, not a style
+      {4, "无此板块", "600000", 1, FALSE},
+  };
+  for (const Case& c : cases) {
+    IndexDefEntry def;
+    std::memset(&def, 0, sizeof def);
+    def.nKind = c.kind;
+    std::memcpy(def.Member, c.member, std::strlen(c.member));
+    EXPECT_EQ(IsIndexMember(Info(c.code, c.market), &def), c.in) << c.kind << " " << c.code;
+  }
+  // A member code filling the whole field, with no terminator, names no sector.
+  IndexDefEntry full;
+  std::memset(&full, 'x', sizeof full);
+  full.nKind = 4;
+  EXPECT_FALSE(IsIndexMember(Info("600000", 1), &full));
+
+  SetSectorLookups(SectorLookups{});
+  EXPECT_EQ(GetAhStocks(out, 8), 0);
+}
+
+TEST_F(StoreThroughSectorsTest, MembershipBytesFromTheCachedLists) {
+  BaseInfoRows rows;
+  g_pHqDataMgr->GetLiveBaseInfoRows(rows);
+  RefreshStatMarks(rows);
+  auto stat = [&](const char* code, int market) {
+    const StockInfo* s = Info(code, market);
+    return *g_pHqDataMgr->GetStatInfoInMarket(s->nMarket, s->nRow);
+  };
+  StockStatInfo pf = stat("600000", 1), wk = stat("000002", 0), pa = stat("000001", 0);
+  EXPECT_EQ(pf.Member[0], 1);   // 沪深300
+  EXPECT_EQ(pf.Member[1], 0);
+  EXPECT_EQ(pf.Member[4], 1);   // 融资融券
+  EXPECT_EQ(wk.Member[1], 1);   // 中证500 of spblock.dat
+  EXPECT_EQ(wk.Member[0] + wk.Member[4], 0);
+  EXPECT_EQ(pa.Member[0] + pa.Member[1] + pa.Member[4], 0);
+  // With the margin list taken from qscode.dat the sector list does not set it.
+  g_RZRQFromQS = 1;
+  RefreshStatMarks(rows);
+  g_RZRQFromQS = 0;
+  EXPECT_EQ(stat("600000", 1).Member[4], 0);
+  EXPECT_EQ(stat("600000", 1).Member[0], 1);
+}
+
+// After a code-table load the sector member caches are reloaded through the installed loader.
+TEST_F(StoreThroughSectorsTest, CategoryLoadReloadsTheSectorCaches) {
+  WriteBytes(UserPath("blocknew\\ZXG.blk"), "");
+  LoadBlockCache();
+  WriteBytes(UserPath("blocknew\\ZXG.blk"), "1600000\r\n");
+  const StockInfo* pf = Info("600000", 1);
+  ASSERT_EQ(IsZxgGp(pf), 0);   // the cache still holds the old file
+  SetBlockCacheLoader(&LoadBlockCache);
+  LoadCategoryData();
+  SetBlockCacheLoader(nullptr);
+  EXPECT_EQ(IsZxgGp(pf), 1);
 }
 
 }  // namespace

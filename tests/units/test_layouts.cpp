@@ -12,9 +12,13 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "datastore/classify/boardindex.h"
+#include "datastore/classify/categorylist.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
+#include "quotehost/demosectors.h"
+#include "sectors/blocks/serverblocks.h"
+#include "sectors/blocks/systemsectors.h"
 #include "tests/datastore/datastore_fixture.h"
 #include "units/comview2.h"
 #include "units/layoutfile.h"
@@ -440,6 +444,36 @@ TEST_F(LayoutViewTest, ChangeSecurityMovesTheActiveGroupAndArmsTheRelatedGroup) 
   v.OnRelatedGroupTimer();
   EXPECT_EQ(board, sec(3));
   EXPECT_EQ(0, v.m_bRelatedTimerArmed);
+}
+
+// A grid unit's sector stored by name is found again at its current position in the server's
+// sector files; an unknown name or a code outside the server sectors keeps the stored number.
+TEST_F(LayoutViewTest, GridSectorNamesWinOverTheirStoredNumbers) {
+  LoadStore(MakeRows(0, 20), MakeRows(1, 20));
+  for (const auto& [name, bytes] : DemoSectorFiles())
+    WriteBytes(QelOsPath((std::string(g_UserDir) + "hq_cache\\" + name).c_str()), bytes);
+  LoadServerSectors();
+  InstallSystemSectorLists();
+  const struct {
+    int stored;
+    const char* key;
+    const char* name;
+    int expected;
+  } steps[] = {{700, "ConceptBlockName", "医药", 703},  {1000, "FGBlockName", "低价股", 1001},
+               {1300, "ZSBlockName", "上证50", 1301},   {705, "ConceptBlockName", "无此板块", 705},
+               {1000, "ConceptBlockName", "医药", 1000}, {15, "ConceptBlockName", "医药", 15}};
+  std::string text = "[DEAFULTGP]\r\nUnitNum=6\r\n";
+  for (int i = 0; i < 6; ++i)
+    text += "[STEP" + std::to_string(i) + "]\r\nUnitType=HQGRID_UNIT\r\nGPType=-1\r\nBlockFlag=" +
+            std::to_string(steps[i].stored) + "\r\n" + steps[i].key + "=" + steps[i].name + "\r\n";
+  WriteText(PadFile("grids"), text);
+  CComView2 v;
+  Open(v, "grids");
+  ASSERT_EQ(6, v.GetUnitCount());
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(steps[i].expected, v.m_nBlockFlag[i]) << i;
+  SetSectorLookups(SectorLookups{});
+  SetSectorNameReader(nullptr);
+  SetSystemSectorReader(nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "../datastore/datastore_fixture.h"
+#include "datastore/classify/categorylist.h"
 #include "datastore/hqdatamgr.h"
+#include "sectors/blocks/serverblocks.h"
+#include "sectors/blocks/systemsectors.h"
 #include "units/unitbase.h"
 #include "units/unitmsg.h"
 
@@ -85,6 +88,32 @@ TEST_F(UnitBaseTest, ShownDayOfTodayReadsBackAsZero) {
   EXPECT_EQ(0, u.UnitProc(kUmGetShownDay, 0, 0));
   u.UnitProc(kUmSetShownDay, 20150101, 0);
   EXPECT_EQ(20150101, u.UnitProc(kUmGetShownDay, 0, 0));
+}
+
+// The member marks of the sectors' cached lists, read through the lookups the sectors install.
+TEST_F(UnitBaseTest, SectorListMarksOfTheSecurity) {
+  LoadSmallStore();
+  WriteBytes(UserPath("hq_cache\\spblock.dat"),
+             "#融资融券\r\n1600000\r\n0000003\r\n#沪港通SH\r\n1600000\r\n#合格投资者债券\r\n0000003\r\n");
+  LoadServerSectors();
+  InstallSystemSectorLists();
+  struct Case {
+    int market;
+    const char* code;
+    int rzrq, hgt, hgBond;
+  } cases[] = {{1, "600000", 1, 1, 0}, {0, "000003", 1, 0, 1}, {0, "000004", 0, 0, 0}};
+  for (const Case& c : cases) {
+    CUnitBase u(&info_);
+    u.UnitProc(kUmSetSecurity, Index(c.market, c.code), 0);
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(c.rzrq, u.m_bRzrq);
+    EXPECT_EQ(c.hgt, u.m_bHgt);
+    EXPECT_EQ(c.hgBond, u.m_bHgBond);
+    EXPECT_EQ(0, u.m_bHs300);   // no index sector file
+  }
+  SetSectorLookups(SectorLookups{});
+  SetSectorNameReader(nullptr);
+  SetSystemSectorReader(nullptr);
 }
 
 TEST(UnitHelpers, UnitKindPredicates) {
