@@ -107,7 +107,7 @@ void EncodeCosBytes(const CondList& list, std::vector<BYTE>* out) {
     char name[14] = {};
     std::memcpy(name, c.acName, sizeof name - 1);
     out->insert(out->end(), name, name + sizeof name);
-    const int32_t count = std::clamp<int32_t>(c.nParamNum, 0, kCondParams);
+    const int32_t count = std::clamp<int32_t>(+c.nParamNum, 0, kCondParams);
     PutI32(out, count);
     for (int k = 0; k < kCondParams; ++k) PutF32(out, k < count ? c.afParam[k] : 0.0f);
     PutI32(out, c.nPeriod);
@@ -150,7 +150,7 @@ std::string CondLineText(const CondSelItem& c, const char* periodName) {
   std::memcpy(name, c.acName, 14);
   std::string s = name;
   s += ' ';
-  const int n = std::clamp<int>(c.nParamNum, 0, kCondParams);
+  const int n = std::clamp<int>(+c.nParamNum, 0, kCondParams);
   if (n > 0) {
     s += '(';
     for (int k = 0; k < n; ++k) {
@@ -197,7 +197,7 @@ BOOL PrepareConditions(CMainCalcInterface* engine, const CondList& list, std::ve
     const CondSelItem& c = list.item[i];
     tag_INDEXINFO* info = engine->GetIndexInfo(1, (*numbers)[i]);
     if (!info) return FALSE;
-    const int n = std::min<int>(std::clamp<int>(c.nParamNum, 0, kCondParams), info->nParamNum);
+    const int n = std::min<int>(std::clamp<int>(+c.nParamNum, 0, kCondParams), info->nParamNum);
     for (int k = 0; k < n; ++k) VandelSetParamValue(info, k, c.nPeriod, c.afParam[k]);
     if (needsStat && (info->dwFlags & IOF_STATDATA)) *needsStat = TRUE;
   }

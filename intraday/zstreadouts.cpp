@@ -240,7 +240,7 @@ void ZST_UNIT::PaintMinuteDetail(CDC* dc, int x, BOOL viewRelative) {
   m_DetailRows.clear();
   // Decimals by the size of the first minute's figures.
   int d = m_nDecimals;
-  const double big = std::max(m_Minutes[0].fPrice, m_Minutes[0].fAvgPrice);
+  const double big = std::max(+m_Minutes[0].fPrice, +m_Minutes[0].fAvgPrice);
   if (big >= 100000) d = 0;
   else if (d > 1 && big >= 10000) d = 1;
   else if (d > 3 && big >= 100) d = 3;

@@ -141,7 +141,7 @@ void CFxtChart::PaintFormulaLines(CDC* dc, int w, int s) {
           }
         } else {
           // A line whose width is below 1 takes the default colour and is drawn 1 pixel wide.
-          const int width = std::max(line.nWidth, 1);
+          const int width = std::max(+line.nWidth, 1);
           switch (style) {
             case 0:
               if (rangeShown) DrawLineOutput(dc, w, s, k, colour, width, FALSE, ParseMoveShift(line.acName));

@@ -320,7 +320,7 @@ TEST_F(FormulaAlertTest, TrueFormulaReportsItsKindAndAMissingOneFreesItsRecord) 
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0].l, up + kFormulaWarnKindBase);
   EXPECT_EQ(g_Warn.formulas[2].nFormula, -1);   // freed
-  EXPECT_EQ(g_Warn.formulas[2].nPeriod, 4);
+  EXPECT_EQ(+g_Warn.formulas[2].nPeriod, 4);
   EXPECT_EQ(g_barReads["600000"], 1);           // one read for the records of one period
 }
 

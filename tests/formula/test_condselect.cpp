@@ -51,7 +51,7 @@ TEST(CondFile, HeaderCountsVersionsAndChecks) {
   AppendRecord(&v1, Cond("均线金叉", {5, 20}, -55));
   ASSERT_EQ(2, ParseCosBytes(v1.data(), v1.size(), &list, nullptr));
   EXPECT_EQ(1, list.join);  // any non-zero byte is OR
-  EXPECT_EQ(4, list.item[0].nPeriod);
+  EXPECT_EQ(4, +list.item[0].nPeriod);
   EXPECT_EQ(4, list.item[1].nPeriod);
 
   // Records failing a check are dropped; a count beyond the bytes reads what is there.

@@ -127,7 +127,7 @@ TEST_F(FormulaDlgs, ManagerCreatesCompilesAndDeletes) {
   ASSERT_EQ(before, my);
   const tag_INDEXINFO* r = e_.GetIndexInfo(0, my);
   EXPECT_STREQ("测试指标", r->acDesc);
-  EXPECT_EQ(5.0f, r->aParam[0].fDefault);
+  EXPECT_EQ(5.0f, +r->aParam[0].fDefault);
   // MA(C,5) + 1 at bar 10, by hand from the series.
   std::vector<float> b = Line(my, 1);
   ASSERT_EQ(60u, b.size());

@@ -36,8 +36,8 @@ TEST(SelectDomain, SkipsBadEntriesAndStopsAtTheRoom) {
   ASSERT_EQ(2, ReadSelectDomain(items, kMaxDomainItems, ini.c_str()));
   EXPECT_EQ(0, items[0].nKind);
   EXPECT_STREQ("A", reinterpret_cast<const char*>(items[0].Caller));
-  EXPECT_EQ(4, items[1].nKind);
-  EXPECT_EQ(7, items[1].nNumber);
+  EXPECT_EQ(4, +items[1].nKind);
+  EXPECT_EQ(7, +items[1].nNumber);
   EXPECT_STREQ("C", reinterpret_cast<const char*>(items[1].Caller));
   {
     std::ofstream f(ini);
@@ -49,7 +49,7 @@ TEST(SelectDomain, SkipsBadEntriesAndStopsAtTheRoom) {
     }
   }
   EXPECT_EQ(100, ReadSelectDomain(items, kMaxDomainItems, ini.c_str()));
-  EXPECT_EQ(100, items[99].nNumber);
+  EXPECT_EQ(100, +items[99].nNumber);
   std::filesystem::remove(ini);
   EXPECT_EQ(0, ReadSelectDomain(items, kMaxDomainItems, ini.c_str()));   // no file: empty
 }
@@ -64,7 +64,7 @@ TEST(SelectDomain, AShorterRangeHidesTheOldKeys) {
   GroupRecord items[kMaxDomainItems];
   ASSERT_EQ(2, ReadSelectDomain(items, kMaxDomainItems, ini.c_str()));
   EXPECT_STREQ("深证Ａ股", reinterpret_cast<const char*>(items[1].Caller));
-  EXPECT_EQ(2, items[1].nNumber);
+  EXPECT_EQ(2, +items[1].nNumber);
   std::ifstream f(ini);
   const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   EXPECT_NE(std::string::npos, text.find("Name05=z"));   // left in the file, hidden by the count

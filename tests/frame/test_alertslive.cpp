@@ -109,7 +109,7 @@ TEST_F(AlertsLive, PriceAlertFiresWithinOneRefreshOfTheCrossing) {
         fired.insert(index);
         // The hit was taken from the snapshot that crossed.
         for (const WarnHit& h : g_Warn.condHits)
-          if (h.nSecurity == index && h.nKind == 13) EXPECT_GE(h.fPrice, g_Warn.cond[k].fUpPrice);
+          if (h.nSecurity == index && h.nKind == 13) EXPECT_GE(+h.fPrice, +g_Warn.cond[k].fUpPrice);
       }
     }
   }

@@ -378,7 +378,7 @@ TEST_F(ChartUnits, AConditionSelectionOverTheDemoMarketFillsTheConditionSector) 
   dlg->CheckDlgButton(1336, BST_UNCHECKED);   // the bars as the host gave them
   ASSERT_TRUE(dlg->AddCondition());
   ASSERT_EQ(1, dlg->Conditions().count);
-  EXPECT_EQ(26.0f, dlg->Conditions().item[0].afParam[1]);
+  EXPECT_EQ(26.0f, +dlg->Conditions().item[0].afParam[1]);
   ASSERT_TRUE(dlg->Run(-1)) << (boxes.empty() ? "" : boxes.back());
   EXPECT_EQ(expected, dlg->Result());
   std::vector<int> sector(1000);

@@ -72,7 +72,7 @@ TEST_F(BlockColors, RightClickEmptiesAnEntryAndMarksTheChangeEvenWhenFree) {
   EXPECT_TRUE(namedChanged);
   EXPECT_EQ(g_BlockColors[0].Name[0], 0);
   EXPECT_EQ(g_BlockColors[11].Name[0], 0) << "the entry stops colouring";
-  EXPECT_EQ(g_BlockColors[11].Color, RGB(1, 2, 3)) << "its colour stays";
+  EXPECT_EQ(+g_BlockColors[11].Color, RGB(1, 2, 3)) << "its colour stays";
 }
 
 TEST_F(BlockColors, ColourDialogCancelChangesNothingAndOkChangesAtOnce) {

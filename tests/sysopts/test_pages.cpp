@@ -267,7 +267,7 @@ TEST_F(Pages, IndustryGroupsListTheirMembersAndAMemberMakesItsTab) {
   EXPECT_EQ(members, (std::vector<std::string>{S(u8"農林牧漁"), S(u8"農業"), S(u8"食品"), S(u8"科研"), S(u8"研究")}));
   ASSERT_FALSE(g_GridTabs.empty());
   EXPECT_STREQ(g_GridTabs.back().name, "食品") << "the tab keeps the GB name";
-  EXPECT_EQ(g_GridTabs.back().commandId, 36003) << "36000 + the entry's place in the list";
+  EXPECT_EQ(+g_GridTabs.back().commandId, 36003) << "36000 + the entry's place in the list";
 }
 
 TEST_F(Pages, DeletedOrderProgramsAreWrittenBackInOrder) {
