@@ -10,6 +10,8 @@
 #include "platform/gdi/geometry.h"
 
 class CDC;
+class CMenu;
+class CTipCtrl;
 
 // Where the areas of the chart lie (unit coordinates), recomputed by every paint.
 struct ZstLayout {
@@ -142,8 +144,21 @@ class ZST_UNIT : public CZstChart {
   // What the unit asks of the main frame and the view (commands posted); overridable by tests.
   virtual void PostFrameCommand(UINT command);
   virtual void PostViewCommand(UINT command);
-  // The context menu (menu, sub-menu) shown at the view point; the command chosen, 0 none.
-  virtual UINT ShowMenu(int menu, int subMenu, CPoint viewPoint);
+  // The context menu (menu, sub-menu), made ready by PrepareMenu, shown at the view point for
+  // the main frame (forFrame) or the view; the command chosen, 0 none.
+  virtual UINT ShowMenu(int menu, int subMenu, CPoint viewPoint, BOOL forFrame);
+  // The items the chart adds to a loaded sub-menu before it is shown.
+  void PrepareMenu(int menu, int subMenu, CMenu* popup);
+  // The layout corner's menu (455/22 today, 455/23 over a history day) at the plot's
+  // lower right corner.
+  void ShowCornerMenu();
+  // The right button's menu at p (unit coordinates) after a button-up without zoom.
+  void ShowContextMenu(CPoint p, CPoint viewPoint);
+  // The help text of a Level-2 lower area (section key, title).
+  virtual void ShowAreaHelp(const char* section, const char* title);
+  // The hover text and cursor at p (unit coordinates): the hot spots' tips, the auction strip's
+  // and the right of the plot's notes; the arrow cursor elsewhere.
+  void UpdateHover(CPoint p);
   // The error or warning box of the unit.
   virtual void ShowMessage(const char* text, UINT type);
 
@@ -174,6 +189,10 @@ class ZST_UNIT : public CZstChart {
   int m_nBreakoutPlacing = 0;              // 1 upper, 2 lower breakout line being placed
   int m_nPlacingY = -1;                    // its XOR line on the window, -1 none
   float m_fPlacingPrice = 0;
+  // Hover.
+  CTipCtrl* m_pTip = nullptr;              // the general tooltip over the view
+  std::string m_TipText;                   // its text as last set (GB), empty when hidden
+  int m_bHandCursor = 0;                   // the hand cursor was last shown
 
  private:
   void DrawGrid(CDC* dc);
