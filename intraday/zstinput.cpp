@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/editions.h"
+#include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "datastore/classify/stockclass.h"
 #include "login/accountkinds.h"
@@ -447,8 +448,14 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         return 1;
       }
       if (p.x > L.plotRight && p.y < L.plotBottom && !m_bHistoryDialog) {
-        if (InCompositeView()) PostViewCommand(33291);
-        else PostFrameCommand(kCmdAnalysisChart);
+        if (m_HotSpots[kZstHotQuoteBox].PtInRect(p)) {
+          UserSettings.IsTokenShow[13] = 0;   // the quote box closed program-wide
+          PaintCycle();
+        } else if (InCompositeView()) {
+          PostViewCommand(33291);
+        } else {
+          PostFrameCommand(kCmdAnalysisChart);
+        }
       }
       return 1;
     case WM_RBUTTONDOWN:

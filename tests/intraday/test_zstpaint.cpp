@@ -644,6 +644,44 @@ TEST_F(ZstPaint, HotSpotsShowTheirTipsAndTheHandCursor) {
   g_Warn.cond.clear();
 }
 
+TEST_F(ZstPaint, TheQuoteBoxStandsOnTheRightAxisUntilADoubleClickClosesIt) {
+  PaintUnit u(&s_, 0);
+  u.Fill(30);
+  Canvas off(kW, kH), on(kW, kH);
+  UserSettings.IsTokenShow[13] = 0;
+  u.PaintPicture(&off.dc);
+  EXPECT_TRUE(u.m_HotSpots[kZstHotQuoteBox].IsRectEmpty());
+  UserSettings.IsTokenShow[13] = 1;
+  u.PaintPicture(&on.dc);
+  const ZstLayout& L = u.m_Layout;
+  const CRect box = u.m_HotSpots[kZstHotQuoteBox];
+  EXPECT_EQ(CRect(L.plotRight, L.plotTop, kW, L.plotTop + 8 * 16 + 14), box);
+  // The box changes pixels on the right axis only, from the top down to its bottom line.
+  int inside = 0, outside = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (off.At(x, y) != on.At(x, y)) ++(x > L.plotRight && y <= box.bottom ? inside : outside);
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(0, outside);
+  // Its tip, then a double-click closes it program-wide without leaving the chart.
+  const CPoint p = box.CenterPoint();
+  u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+  EXPECT_EQ("双击此处关闭买卖盘行情", u.m_TipText);
+  u.UnitProc(WM_LBUTTONDBLCLK, 0, MAKELPARAM(p.x, p.y));
+  EXPECT_EQ(0, UserSettings.IsTokenShow[13]);
+  EXPECT_TRUE(u.frame.empty());
+  u.PaintPicture(&on.dc);
+  EXPECT_TRUE(u.m_HotSpots[kZstHotQuoteBox].IsRectEmpty());
+  // An index has no box.
+  UserSettings.IsTokenShow[13] = 1;
+  StockInfo idx = zt::Stock("000300", 1);
+  PaintUnit i(&idx, 0);
+  i.Fill(30, 3000.0f);
+  i.PaintPicture(&on.dc);
+  EXPECT_TRUE(i.m_HotSpots[kZstHotQuoteBox].IsRectEmpty());
+  UserSettings.IsTokenShow[13] = 0;
+}
+
 TEST_F(ZstPaint, RightClicksAndTheLayoutCornerShowTheirMenus) {
   struct Case {
     int area;
