@@ -36,6 +36,7 @@ constexpr int kZoomMenu = 472, kZoomSubMenu = 3;
 constexpr UINT kCmdIntervalStat = 919;
 constexpr UINT kCmdQuoteInfo = 4021;
 constexpr UINT kCmdConditionAlert = 5350;
+constexpr UINT kCmdBasicData = 622, kCmdRemoveOverlays = 1152, kCmdArbitrageSettings = 9062;
 constexpr UINT kMsgLowerAreaClosed = 2140;
 
 // The help of the Level-2 lower areas, types 5 to 12: section key and title.
@@ -393,6 +394,24 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         const std::string url = ZstSectorPageUrl(g_QelCloudAddress_Calc, m_pStock->Name);
         // Waits for the web views (OpenURL of the information subsystem) to open the page.
         (void)url;
+        return 1;
+      }
+      if (m_HotSpots[kZstHotBasicData].PtInRect(p)) {
+        // Waits for the program-wide alternative page option (647 for class-2 securities).
+        PostFrameCommand(kCmdBasicData);
+        return 1;
+      }
+      if (m_HotSpots[kZstHotOverlays].PtInRect(p)) {
+        UnitProc(kCmdRemoveOverlays, 0, 0);
+        return 1;
+      }
+      if (m_HotSpots[kZstHotArbitrage].PtInRect(p)) {
+        PostFrameCommand(kCmdArbitrageSettings);
+        return 1;
+      }
+      if (m_HotSpots[kZstHotOptionBoard].PtInRect(p)) {
+        // Waits for the screen layouts' lookup by name: the layout "期权Ｔ型报价" opened, or
+        // message 6066 to the main frame when there is none.
         return 1;
       }
       if (m_UpperLineRect.PtInRect(p)) {

@@ -27,7 +27,11 @@ constexpr SpotTip kSpotTips[] = {
     {kZstHotCentre, "点击切换分时图中轴方式(昨收盘/今开盘)"},
     {kZstHotAlert, nullptr},   // formatted with the alert's prices
     {kZstHotStat, "点击进行分时区间统计(Ctrl+W)"},
+    {kZstHotBasicData, "点击查看基本资料"},
     {kZstHotPage, "点击进入概念板块详解"},
+    {kZstHotOverlays, "点击删除叠加品种"},
+    {kZstHotArbitrage, "点击设置套利参数"},
+    {kZstHotOptionBoard, "点击打开期权报价版面"},
     {kZstHotCloseLower, "关闭子窗口"},
     {kZstHotLowerHelp, ""},
     {kZstHotDisplayMode, "切换显示方式,普通方式/比值方式"},

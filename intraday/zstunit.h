@@ -41,7 +41,8 @@ struct ZstAxisSessions {
 
 // Hot spots of the title line and the bands (numbers as the mouse code tests them).
 enum ZstHotSpot : int {
-  kZstHotQuoteInfo = 0, kZstHotStat = 1, kZstHotPage = 3, kZstHotCentre = 10, kZstHotAlert = 11,
+  kZstHotQuoteInfo = 0, kZstHotStat = 1, kZstHotBasicData = 2, kZstHotPage = 3, kZstHotOverlays = 4,
+  kZstHotArbitrage = 5, kZstHotOptionBoard = 6, kZstHotCentre = 10, kZstHotAlert = 11,
   kZstHotCloseLower = 12, kZstHotLowerHelp = 13, kZstHotDisplayMode = 14, kZstHotLayout = 15, kZstHotQuoteBox = 16, kZstHotCount = 17
 };
 
@@ -123,6 +124,9 @@ class ZST_UNIT : public CZstChart {
 
   // ---- Title line.
   void PaintTitle(CDC* dc);
+  // The title line's page button in its slot (basic data, sector page, overlays and arbitrage,
+  // option board), with its hot spot.
+  void PaintPageButton(CDC* dc, CRect slot);
 
   // ---- Read-outs. The lower area's values at the minute under x (the last minute with latest)
   // in the band above the lower area, with its buttons; the minute detail column over the left

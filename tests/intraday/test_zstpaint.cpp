@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/features/embui.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "formula/alerts/warnbreak.h"
@@ -340,6 +341,64 @@ TEST_F(ZstPaint, TitleButtonsAndTheSectorPage) {
   EXPECT_EQ("http://calc/site/f11/zs_bkhy.html?name=A%26B%3DC%20%B0%E5&flag=1&ispc=1"
             "&qelmyietitle=A%26B%3DC%20%B0%E5&qelmyiewidth=1020&qelmyieheight=700",
             ZstSectorPageUrl("http://calc", "A&B=C \xB0\xE5"));
+}
+
+TEST_F(ZstPaint, PageButtonsShareOneSlot) {
+  // The slot lies left of 统计 when that button is drawn, else left of the quote toggle; longer
+  // labels move its left edge. plot right = 640 - 51 = 589, the toggle (573, 0, 589, 18).
+  std::snprintf(g_LCF10Url, sizeof g_LCF10Url, "http://f10");
+  std::snprintf(g_HKF11Url, sizeof g_HKF11Url, "http://hk");
+  g_HKF10Url[0] = 0;
+  g_HasQQMarket = 1;
+  StockInfo board = zt::Stock("430001", 35), hk = zt::Stock("00700", 31, 2),
+            option = zt::Stock("10000001", 8, 12), arb = zt::Stock("600000", 1);
+  struct Case {
+    StockInfo* s;
+    int arbitrage;
+    int spot;
+    int wider;
+    const char* tip;
+    UINT frameCommand;   // 0: nothing posted
+  } cases[] = {
+      {&board, 0, kZstHotBasicData, 20, "点击查看基本资料", 622},
+      {&hk, 0, kZstHotBasicData, 5, "点击查看基本资料", 622},
+      {&option, 0, kZstHotOptionBoard, 26, "点击打开期权报价版面", 0},
+      {&arb, 1, kZstHotArbitrage, 0, "点击设置套利参数", 9062},
+  };
+  for (const Case& k : cases) {
+    PaintUnit u(k.s, 0);
+    u.m_bArbitrage = k.arbitrage;
+    u.Fill(30);
+    Canvas c(kW, kH);
+    u.PaintPicture(&c.dc);
+    const CRect stat = u.m_HotSpots[kZstHotStat];
+    CRect slot = stat.IsRectEmpty() ? CRect(518, 2, 574, 18)
+                                    : CRect(stat.left - 55, stat.top, stat.right - 35, stat.bottom);
+    slot.left -= k.wider;
+    EXPECT_EQ(slot, u.m_HotSpots[k.spot]) << k.s->Code;
+    const CPoint p = u.m_HotSpots[k.spot].CenterPoint();
+    u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(k.tip, u.m_TipText) << k.s->Code;
+    u.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(k.frameCommand ? std::vector<UINT>{k.frameCommand} : std::vector<UINT>{}, u.frame)
+        << k.s->Code;
+    // Not in the history dialog.
+    u.m_bHistoryDialog = 1;
+    u.PaintPicture(&c.dc);
+    EXPECT_TRUE(u.m_HotSpots[k.spot].IsRectEmpty()) << k.s->Code;
+  }
+  // An arbitrage security with overlays: 删除叠加 in the slot, 套利设置 55 pixels left of it.
+  PaintUnit u(&arb, 0);
+  u.m_bArbitrage = 1;
+  u.m_nOverlays = 1;
+  u.Fill(30);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  const CRect del = u.m_HotSpots[kZstHotOverlays];
+  ASSERT_FALSE(del.IsRectEmpty());
+  EXPECT_EQ(del - CPoint(55, 0), u.m_HotSpots[kZstHotArbitrage]);
+  g_LCF10Url[0] = g_HKF11Url[0] = 0;
+  g_HasQQMarket = 0;
 }
 
 TEST_F(ZstPaint, TheCrosshairIsDrawnAndErasedInXor) {
