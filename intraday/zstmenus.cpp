@@ -90,14 +90,20 @@ void ZST_UNIT::UpdateHover(CPoint p) {
       hand = true;   // an alert line can be dragged
     }
   }
+  CWnd* view = GetView();
+  if (!m_pTip && view && view->GetSafeHwnd()) {
+    m_pTip = new CTipCtrl;
+    if (!m_pTip->CreateFor(view)) {
+      delete m_pTip;
+      m_pTip = nullptr;
+    }
+  }
   if (text != m_TipText) {
     m_TipText = text;
-    CWnd* view = GetView();
     if (m_pTip && view && view->GetSafeHwnd())
       m_pTip->UpdateText(view, text.empty() ? "" : ToTradStr(text.c_str()));
   }
   m_bHandCursor = hand ? 1 : 0;
-  CWnd* view = GetView();
   if (view && view->GetSafeHwnd()) ::SetCursor(::LoadCursor(nullptr, hand ? IDC_HAND : IDC_ARROW));
 }
 

@@ -8,14 +8,7 @@ ZST_UNIT::ZST_UNIT(const UnitCreateInfo* info, bool multiSecurity) : CZstChart(i
   // Waits for the intraday helpers: the lower-area tab strip (215), the "+", "-" and "O" buttons
   // (254-256), in multi-security mode the select button (261) and the security strip (260), and
   // the marks' tooltip (the marks wait for the trading hand-over and the information library).
-  CWnd* view = GetView();
-  if (view && view->GetSafeHwnd()) {
-    m_pTip = new CTipCtrl;
-    if (!m_pTip->CreateFor(view)) {
-      delete m_pTip;
-      m_pTip = nullptr;
-    }
-  }
+  // The general tooltip is made with the first hover over a view window.
 }
 
 ZST_UNIT::~ZST_UNIT() { delete m_pTip; }
