@@ -1,5 +1,6 @@
 // The main frame's menu bar as owner-drawn menus: every menu opens in the flat look with its
-// image column, the bar's mnemonics are found in its entries, and a picture of one open menu.
+// image column, the bar's mnemonics are found in its entries, and a picture of one open menu; the
+// system menu is owner-drawn too and its popup window is taken over with it bound.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,6 +9,7 @@
 #include "platform/ctl/menutest.h"
 #include "toolkit/menustyle.h"
 #include "toolkit/newmenu.h"
+#include "toolkit/newmenuwnd.h"
 
 namespace {
 
@@ -46,6 +48,41 @@ TEST(FrameMenus, EveryMenuOfTheBarOpensOwnerDrawn) {
   CNewMenu* holder = menu->FindMenuByCommand(33039, &pos);
   ASSERT_NE(nullptr, holder);
   EXPECT_NE(nullptr, holder->Items()[static_cast<size_t>(pos)]->images);
+  QelMenuTest::Reset();
+  CloseMainFrame(app);
+}
+
+TEST(FrameMenus, TheSystemMenuIsOwnerDrawnInAFlatFramedPopup) {
+  CFrameTestApp& app = FrameTestApp();
+  CMainFrame* frame = MakeShownMainFrame(app);
+  ASSERT_NE(nullptr, frame);
+  ASSERT_TRUE(InstallMenuHook());
+  SetMenuDrawMode(2);
+  HMENU sys = ::GetSystemMenu(frame->GetSafeHwnd(), FALSE);
+  ASSERT_NE(nullptr, sys);
+  ASSERT_NE(nullptr, dynamic_cast<CNewMenu*>(CMenu::FromHandlePermanent(sys)));
+  MenuWndInfo seen{};
+  bool taken = false;
+  RECT wr{}, cr{};
+  QelMenuTest::Answer([&](const QelMenuTrackInfo& info) {
+    if (MenuWndInfo* w = LookupMenuWndInfo(info.hPopup)) {
+      taken = true;
+      seen = *w;
+    }
+    GetWindowRect(info.hPopup, &wr);
+    GetClientRect(info.hPopup, &cr);
+    return 0u;
+  });
+  ::TrackPopupMenu(sys, TPM_LEFTALIGN, 30, 30, 0, frame->GetSafeHwnd(), nullptr);
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(sys, seen.menu);
+  EXPECT_NE(0u, seen.flags & MenuWndInfo::kStylesChanged);
+  EXPECT_EQ(4, (wr.right - wr.left) - cr.right);   // the flat two-pixel frame
+  const int n = ::GetMenuItemCount(sys);
+  ASSERT_GT(n, 0);
+  for (int i = 0; i < n; ++i) EXPECT_NE(0u, ::GetMenuState(sys, static_cast<UINT>(i), MF_BYPOSITION) & MF_OWNERDRAW) << i;
+  SetMenuDrawMode(3);
+  RemoveMenuHook();
   QelMenuTest::Reset();
   CloseMainFrame(app);
 }
