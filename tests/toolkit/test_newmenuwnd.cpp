@@ -148,6 +148,7 @@ TEST_F(MenuWndTest, EachStyleFramesAndErasesThePopupWindow) {
       if (c.style == 2) {
         const QImage whole = QelTest::RenderWholeWindow(h);
         ASSERT_EQ(wr.right - wr.left, whole.width());
+        whole.save(QStringLiteral(QEL_PROGRAM_DIR "/../menu-flat-framed.png"));
         EXPECT_EQ(CDrawModule::DarkenColor(128, GetMenuBackColor()), Px(whole, 0, 0));
         EXPECT_EQ(CDrawModule::DarkenColor(128, GetMenuBackColor()), Px(whole, whole.width() - 1, 5));
         EXPECT_EQ(MenuMixColor(GetSysColor(COLOR_WINDOW), GetMenuBackColor()), Px(whole, 1, 5));
