@@ -300,7 +300,7 @@ BOOL CNewMenu::SetItemBitmap(UINT_PTR id, UINT bitmap) {
 void CNewMenu::OnInitMenuPopup() {
   m_bPopup = TRUE;
   RebuildItems();
-  // Waits for the system menus: the XP-only id shift of restore, close and minimise.
+  // The shift of the restore, close and minimise ids belongs to one old system, not this one.
 }
 
 void CNewMenu::OnUnInitMenuPopup(HWND owner) {
