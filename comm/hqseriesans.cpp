@@ -143,8 +143,8 @@ int CHqProtocol::ReqKLine(const StockInfo* pStock, int nOffset, int nCount, int 
       ExtQuoteInfo ext{};
       // A snapshot without a trade yet leaves the cached totals as they are.
       if (g_pHqDataMgr->GetCurrQuote(pStock, &now, nullptr, &ext) && now.fNow >= 0.0003f)
-        SetBarVolumeAmount(pStock, &pBars[n - 1], &now, &ext, GetPackedVolume(FALSE, &now),
-                           IsPlainShareClass(pStock->nMarket, pStock->Code),
+        // The cache holds the host's bars, in the snapshot's units.
+        SetBarVolumeAmount(pStock, &pBars[n - 1], &now, &ext, GetPackedVolume(FALSE, &now), 0,
                            IsIndexStock(pStock));
     }
     if (n > 0) return n;

@@ -80,7 +80,10 @@ void CFxtChart::MergeSnapshotBar(int force) {
   const int type = m_pStock->nType;
   const bool backward = g_nAdjustMode == 2 || (g_nAdjustMode == 3 && g_nAdjustDirection == 1);
   const bool skip = backward && (type == 2 || (!ext && !m_bIndex));
-  const bool inUnits = ext || m_bPlainShare;
+  // The quote hosts send bars in the snapshot's units; local day files hold shares for the
+  // share classes and long periods in hundreds of them.
+  const bool inUnits = m_bLocalLoaded && m_bPlainShare && !ext;
+  const double longScale = m_bLocalLoaded ? 0.01 : 1.0;
   const bool futures = type == 3 || type == 12;
   const double M = GetPackedVolume(ext, &S);
   const double E = S.fNow >= tau ? S.fNow : S.fPrevClose;
@@ -224,7 +227,8 @@ void CFxtChart::MergeSnapshotBar(int force) {
       SetBarVolumeAmount(m_pStock, &b, &S, &m_ExtQuote, M, inUnits ? 1 : 0, m_bIndex);
     } else {
       const double delta = m_bIndex ? (S.fAmount - m_dBaseAmount) * 0.0001
-                                    : (M - m_dBaseVolume) * (inUnits ? m_pStock->fVolUnit : 1.0) * 0.01;
+                                    : (M - m_dBaseVolume) * (inUnits ? m_pStock->fVolUnit : 1.0) *
+                                          longScale;
       b.dwVolume = ClampToDword(b.dwVolume + std::max(delta, 0.0));
       b.fAmount = futures ? RawAsFloat(RawField(S, 56)) : (float)(b.fAmount + amountDelta);
     }

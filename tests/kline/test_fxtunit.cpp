@@ -294,8 +294,9 @@ TEST_F(FxtUnit, TitlesNameIndicatorsAndTheirValuesAtTheBar) {
   EXPECT_LT(u.m_Win[2].titleHits[0].rc.right, u.m_Win[2].titleHits[1].rc.left);
 }
 
-// The live merge: a unit on today's minute or day bars, the snapshot set by hand with its clock
-// (snapshot-time mode) and the home sessions 09:30-11:30, 13:00-15:00.
+// The live merge: a unit on today's minute or day bars as the local files hold them, the snapshot
+// set by hand with its clock (snapshot-time mode) and the home sessions 09:30-11:30, 13:00-15:00.
+// The host's bars (in the snapshot's units) are merged in the frame's live-host test.
 class FxtMerge : public FxtUnit {
  protected:
   void SetUp() override {
@@ -328,6 +329,7 @@ class FxtMerge : public FxtUnit {
     u.m_bPlainShare = 1;
     u.m_nPeriod = period;
     u.SetBars(bars.data(), (int)bars.size());
+    u.m_bLocalLoaded = 1;   // bars as the local files hold them: shares
     u.m_nDayBars = dayBars;
     u.m_dBaseVolume = baseVolume;
     u.m_dBaseAmount = baseAmount;
