@@ -188,7 +188,12 @@ void CFxtChart::MergeSnapshotBar(int force) {
       }
     }
   } else if (IsDayPeriod(m_nPeriod) && !skip) {
-    if (m_nPeriod == kPeriodDay && bars[m_nLoaded - 1].lDate != D && D > 0 && append()) {
+    if (m_nPeriod == kPeriodDay && bars[m_nLoaded - 1].lDate != D && D > 0) {
+      // Without room for today's bar the chart reloads; yesterday's bar is never overwritten.
+      if (!append()) {
+        UnitProc(kMsgReloadPeriod, 0, 0);
+        return;
+      }
       bars[m_nLoaded - 1].lDate = D;
       opened = true;
     }

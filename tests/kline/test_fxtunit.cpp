@@ -38,10 +38,12 @@ class Unit : public FXT_UNIT {
   Unit() : FXT_UNIT(TestUnitInfo(kFxtPlainKind, 0), FALSE, FALSE, nullptr) {}
   LRESULT UnitProc(UINT m, WPARAM w, LPARAM l) override {
     seen.push_back(m);
+    if (m == 2248 && keepBarsOnReload) return 1;
     return FXT_UNIT::UnitProc(m, w, l);
   }
   int Count(UINT m) const { return (int)std::count(seen.begin(), seen.end(), m); }
   std::vector<UINT> seen;
+  bool keepBarsOnReload = false;   // 2248 recorded, not carried out
 };
 
 class FxtUnit : public ::testing::Test {
@@ -497,6 +499,15 @@ TEST_F(FxtMerge, TheSpareBarsUsedUpReload) {
   u.m_Quote = Quote(93210, 10.0f, 10.3f, 9.9f, 10.2f, 1600, 6.5e5);
   u.MergeSnapshotBar(0);
   EXPECT_EQ(1, u.Count(2248));                   // the 720th
+  // A new day without room for its bar reloads and leaves yesterday's bar as it was.
+  Unit& d = Load(kPeriodDay, ft::Bars(40), 1, 0, 0);
+  d.m_BarX.resize(40);
+  d.keepBarsOnReload = true;
+  const BarRecord yesterday = d.Bars()[39];
+  d.m_Quote = Quote(100000, 10.1f, 10.6f, 9.8f, 10.4f, 3000, 3.1e6);
+  d.MergeSnapshotBar(0);
+  EXPECT_EQ(1, d.Count(2248));
+  EXPECT_EQ(0, std::memcmp(&yesterday, &d.Bars()[39], sizeof yesterday));
 }
 
 }  // namespace
