@@ -137,8 +137,16 @@ int CHqProtocol::ReqKLine(const StockInfo* pStock, int nOffset, int nCount, int 
   if (nPeriod == hisperiod::kDay && page) {
     int n = ReadBarCache(pStock->Code, pStock->nMarket, pBars, nCount, nPeriod, page, q.key1,
                          q.key2);
-    // Waits for the K-line chart's live merge: SetBarVolumeAmount fills the volume and amount of
-    // today's bar of a page served from the cache from the snapshot.
+    // Today's bar of the newest page takes the day's totals from the snapshot.
+    if (n > 0 && nOffset == 0 && g_pHqDataMgr && pBars[n - 1].lDate == ServerDate) {
+      CurrQuote now{};
+      ExtQuoteInfo ext{};
+      // A snapshot without a trade yet leaves the cached totals as they are.
+      if (g_pHqDataMgr->GetCurrQuote(pStock, &now, nullptr, &ext) && now.fNow >= 0.0003f)
+        // The cache holds the host's bars, in the snapshot's units.
+        SetBarVolumeAmount(pStock, &pBars[n - 1], &now, &ext, GetPackedVolume(FALSE, &now), 0,
+                           IsIndexStock(pStock));
+    }
     if (n > 0) return n;
   }
   CHostConnect* c = GetHostConnect(kQuoteHost);

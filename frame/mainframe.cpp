@@ -86,6 +86,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(31704, OnKeyGuyCommand)
   ON_WM_INITMENUPOPUP()
   ON_WM_MENUCHAR()
+  ON_WM_MEASUREITEM()
   ON_MESSAGE(6400, OnMsg6400)
   ON_COMMAND(kCmdRefreshQuotes, OnRefreshQuotes)
   ON_MESSAGE(kMsgRefreshStat, OnRefreshStat)
@@ -234,6 +235,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     m_menuBar.AttachMenu(bar);
     m_menuBar.LoadToolBarIcons(128);   // the main tool bar's pictures beside its commands
   }
+  if (HMENU sys = ::GetSystemMenu(m_hWnd, FALSE)) m_systemMenu.AttachMenu(sys);
   g_pMainFrame = this;
   g_HostWndSink.SetMainWnd(m_hWnd);
   // 3. Waits for the trading platform: CheckTPLogin with the account of TPInitInFrame.
@@ -334,6 +336,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
 void CMainFrame::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) {
   CMDIFrameWnd::OnInitMenuPopup(popup, index, sysMenu);
   NewMenuInitPopup(this, popup, index, sysMenu);
+}
+
+void CMainFrame::OnMeasureItem(int id, MEASUREITEMSTRUCT* mis) {
+  if (!MeasureMenuItem(this, mis)) CMDIFrameWnd::OnMeasureItem(id, mis);
 }
 
 LRESULT CMainFrame::OnMenuChar(UINT ch, UINT flags, CMenu* menu) {

@@ -125,6 +125,7 @@ class CMainFrame : public CMDIFrameWnd {
   // The owner-drawn menu bar: its popups rebuilt as they open, mnemonics found in its entries.
   afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
   afx_msg LRESULT OnMenuChar(UINT ch, UINT flags, CMenu* menu);
+  afx_msg void OnMeasureItem(int id, MEASUREITEMSTRUCT* mis);
   // Message 6400 of plug-ins and pages: wparam the sub-function, lparam its argument.
   afx_msg LRESULT OnMsg6400(WPARAM wParam, LPARAM lParam);
   // Command 31704: the keyboard wizard at the active view with an empty text.
@@ -195,6 +196,7 @@ class CMainFrame : public CMDIFrameWnd {
   std::vector<FrameTimerDef> m_timersSet;
   CImageList m_barImages;          // bitmap 240, shared by the two side bars
   CNewMenu m_menuBar;              // the frame's menu (resource 128), owner-drawn
+  CNewMenu m_systemMenu;           // the window's system menu, owner-drawn
   HICON m_hAppIcon = nullptr;
   BOOL m_bWantDsHost = FALSE;
   BOOL m_bBigToolBar = FALSE;

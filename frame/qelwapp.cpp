@@ -96,6 +96,7 @@
 #include "sectors/blocks/systemsectors.h"
 #include "toolkit/menustyle.h"
 #include "toolkit/newdoctemplate.h"
+#include "toolkit/newmenuwnd.h"
 #include "units/comview.h"
 #include "units/comview2.h"
 #include "units/frameservices.h"
@@ -212,6 +213,8 @@ void ProgramFile(char* out, size_t size, const char* name) {
 CQelWApp::CQelWApp() = default;
 
 BOOL CQelWApp::InitInstance() {
+  // Popup menu windows are taken over from the first one on.
+  if (!InstallMenuHook()) return FALSE;
   for (Step step : kStartSteps) {
     switch ((this->*step)()) {
       case StepResult::Next: break;
@@ -957,6 +960,7 @@ CQelWApp::StepResult CQelWApp::SetMenuStyle() {
 
 int CQelWApp::ExitInstance() {
   int result = CWinApp::ExitInstance();
+  RemoveMenuHook();
   if (m_bQuit) return result;
 
   if (m_gdiplusToken) {

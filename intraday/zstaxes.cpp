@@ -11,6 +11,7 @@
 #include "intraday/zstunit.h"
 #include "platform/wnd/wnd.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/storepaint.h"
 
 namespace {
 
@@ -124,6 +125,14 @@ void ZST_UNIT::PaintAxis(CDC* dc, int xo, int yo, int kind, BOOL cursor, int at)
       g_DrawToolkit.TextOutF(dc, xo + L.plotRight + 3, r.y + yo - 7,
                              GetUpDownColor((float)pct, 0.0f, 2), "%s",
                              Trimmed(FormatZstPercent(pct).c_str()).c_str());
+    }
+    // The quote box ("分时图纵轴显示买卖盘行情", mark kind 14) on the right axis.
+    m_HotSpots[kZstHotQuoteBox].SetRectEmpty();
+    if (kind == 2 && !m_bHistoryDialog && !m_bIndex && UserSettings.IsTokenShow[13]) {
+      const int width = m_rcLocal.Width() - L.plotRight;
+      DrawQuoteBox(dc, xo + L.plotRight + 1, yo + L.plotTop, m_nRowHeight, width, d, &m_Quote);
+      m_HotSpots[kZstHotQuoteBox].SetRect(L.plotRight, L.plotTop, L.plotRight + width,
+                                          L.plotTop + 8 * m_nRowHeight + 14);
     }
   }
   // Volume labels.

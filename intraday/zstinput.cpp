@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/editions.h"
+#include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "datastore/classify/stockclass.h"
 #include "login/accountkinds.h"
@@ -35,7 +36,18 @@ constexpr int kZoomMenu = 472, kZoomSubMenu = 3;
 constexpr UINT kCmdIntervalStat = 919;
 constexpr UINT kCmdQuoteInfo = 4021;
 constexpr UINT kCmdConditionAlert = 5350;
+constexpr UINT kCmdBasicData = 622, kCmdRemoveOverlays = 1152, kCmdArbitrageSettings = 9062;
 constexpr UINT kMsgLowerAreaClosed = 2140;
+
+// The help of the Level-2 lower areas, types 5 to 12: section key and title.
+struct AreaHelp {
+  const char* section;
+  const char* title;
+};
+constexpr AreaHelp kAreaHelp[] = {
+    {"ZstZjPower", "资金驱动力"}, {"ZstZjFlow", "资金博弈"},     {"ZstDDX", "大单动向"},
+    {"ZstDDY", "涨跌动因"},       {"ZstDDZ", "大单差分"},        {"TotalOrder", "总买总卖"},
+    {"TotalCancel", "净挂净撤"},  {"CancelSum", "撤单总计"}};
 
 bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
@@ -61,18 +73,6 @@ void ZST_UNIT::PostFrameCommand(UINT command) {
 void ZST_UNIT::PostViewCommand(UINT command) {
   CWnd* view = GetView();
   if (view && view->GetSafeHwnd()) view->PostMessage(WM_COMMAND, command, 0);
-}
-
-UINT ZST_UNIT::ShowMenu(int menu, int subMenu, CPoint viewPoint) {
-  CWnd* view = GetView();
-  if (!view || !view->GetSafeHwnd()) return 0;
-  CMenu m;
-  if (!m.LoadMenu(menu)) return 0;
-  CMenu* sub = m.GetSubMenu(subMenu);
-  if (!sub) return 0;
-  view->ClientToScreen(&viewPoint);
-  sub->TrackPopupMenu(TPM_LEFTALIGN, viewPoint.x, viewPoint.y, view);
-  return 0;
 }
 
 void ZST_UNIT::ShowMessage(const char* text, UINT type) {
@@ -350,6 +350,7 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
       } else {
         HideCrosshair(nullptr);
       }
+      UpdateHover(p);
       return 1;
     }
     case WM_LBUTTONDOWN:
@@ -395,6 +396,24 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         (void)url;
         return 1;
       }
+      if (m_HotSpots[kZstHotBasicData].PtInRect(p)) {
+        // Waits for the program-wide alternative page option (647 for class-2 securities).
+        PostFrameCommand(kCmdBasicData);
+        return 1;
+      }
+      if (m_HotSpots[kZstHotOverlays].PtInRect(p)) {
+        UnitProc(kCmdRemoveOverlays, 0, 0);
+        return 1;
+      }
+      if (m_HotSpots[kZstHotArbitrage].PtInRect(p)) {
+        PostFrameCommand(kCmdArbitrageSettings);
+        return 1;
+      }
+      if (m_HotSpots[kZstHotOptionBoard].PtInRect(p)) {
+        // Waits for the screen layouts' lookup by name: the layout "期权Ｔ型报价" opened, or
+        // message 6066 to the main frame when there is none.
+        return 1;
+      }
       if (m_UpperLineRect.PtInRect(p)) {
         m_nAlertDrag = 1;
       } else if (m_LowerLineRect.PtInRect(p)) {
@@ -409,11 +428,18 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
           if (view && view->GetSafeHwnd()) view->PostMessage(kMsgLowerAreaClosed, 0, 0);
         }
         return 1;
+      } else if (m_HotSpots[kZstHotLowerHelp].PtInRect(p) && m_nStyle >= 5 && m_nStyle <= 12) {
+        const AreaHelp& h = kAreaHelp[m_nStyle - 5];
+        ShowAreaHelp(h.section, h.title);
+        return 1;
       } else if (m_HotSpots[kZstHotDisplayMode].PtInRect(p)) {
         m_bRatioMode = !m_bRatioMode;
         g_ZstShared.bRatioMode = m_bRatioMode;
         CalcAreaRanges();
         PaintCycle();
+        return 1;
+      } else if (m_HotSpots[kZstHotLayout].PtInRect(p) && m_nStyle < 50) {
+        ShowCornerMenu();
         return 1;
       } else {
         if (m_nSelectedAlert > 0) {
@@ -441,8 +467,14 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         return 1;
       }
       if (p.x > L.plotRight && p.y < L.plotBottom && !m_bHistoryDialog) {
-        if (InCompositeView()) PostViewCommand(33291);
-        else PostFrameCommand(kCmdAnalysisChart);
+        if (m_HotSpots[kZstHotQuoteBox].PtInRect(p)) {
+          UserSettings.IsTokenShow[13] = 0;   // the quote box closed program-wide
+          PaintCycle();
+        } else if (InCompositeView()) {
+          PostViewCommand(33291);
+        } else {
+          PostFrameCommand(kCmdAnalysisChart);
+        }
       }
       return 1;
     case WM_RBUTTONDOWN:
@@ -454,6 +486,11 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
       return 1;
     case WM_RBUTTONUP: {
       if (m_nStyle > 50) return 1;
+      if (m_nStyle == 50) {
+        PaintCycle();
+        ShowMenu(455, 21, vp, TRUE);
+        return 1;
+      }
       const bool zoom = m_bZoomDrag && m_ZoomEnd.x >= 0 && std::abs(m_ZoomEnd.x - m_ZoomStart.x) > 10;
       if (m_bZoomShown) {
         CWnd* view = GetView();
@@ -465,10 +502,10 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
       }
       m_bZoomDrag = 0;
       if (zoom) {
-        ShowMenu(kZoomMenu, kZoomSubMenu, vp);
+        ShowMenu(kZoomMenu, kZoomSubMenu, vp, FALSE);
         return 1;
       }
-      // Waits for menu 455: the chart's ordinary context menus (sub-menus 7, 11, 21, 30, 31).
+      ShowContextMenu(p, vp);
       return 1;
     }
     default:

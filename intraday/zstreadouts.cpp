@@ -87,6 +87,15 @@ void ZST_UNIT::PaintLowerInfoLine(CDC* dc, int x, BOOL latest) {
   if (!(L.lowerTop == L.volumeBottom + 20 && L.plotBottom >= L.lowerTop)) return;
   const int bw = L.plotRight - L.plotLeft;
   if (bw < 10 || m_rcLocal.Height() <= 19 || m_dCentrePrice < 0.0001) return;
+  // The band's buttons' hot spots (unit coordinates), kept whether or not the band can be drawn.
+  if (area != 0 && area != 4) {
+    auto band = [&](int l, int r) {
+      return CRect(L.plotLeft + l, L.volumeBottom + 2, L.plotLeft + r, L.volumeBottom + 17);
+    };
+    m_HotSpots[kZstHotCloseLower] = band(bw - 17, bw - 1);
+    if (area == 3) m_HotSpots[kZstHotDisplayMode] = band(bw - 17 - 64, bw - 17);
+    if (area >= 5 && area <= 12) m_HotSpots[kZstHotLowerHelp] = band(bw - 49, bw - 19);
+  }
   Readout out(this, dc, bw, 20, 1);
   CDC* m = out.Get();
   if (!m) return;
@@ -206,24 +215,13 @@ void ZST_UNIT::PaintLowerInfoLine(CDC* dc, int x, BOOL latest) {
   }
   // The band's buttons (unit coordinates kept for the mouse).
   if (area != 0 && area != 4) {
-    CRect close(bw - 17, 2, bw - 1, 17);
+    const CRect close(bw - 17, 2, bw - 1, 17);
     g_DrawToolkit.DrawCross(m, close.CenterPoint().x, close.CenterPoint().y, 4);
-    close.OffsetRect(L.plotLeft, L.volumeBottom);
-    m_HotSpots[kZstHotCloseLower] = close;
-    if (area == 3) {
-      CRect mode(bw - 17 - 64, 2, bw - 17, 17);
-      g_DrawToolkit.TextOutF(m, mode.left, 2, Scheme(9), "%s",
+    if (area == 3)
+      g_DrawToolkit.TextOutF(m, bw - 17 - 64, 2, Scheme(9), "%s",
                              ToTradStr(m_bRatioMode ? "切换为普通" : "切换为比值"));
-      mode.OffsetRect(L.plotLeft, L.volumeBottom);
-      m_HotSpots[kZstHotDisplayMode] = mode;
-    }
-    if (area >= 5 && area <= 12) {
-      // Its picture waits for the toolkit's image lists; the button is there.
-      CRect help(bw - 49, 2, bw - 19, 17);
-      g_DrawToolkit.DrawRect(m, help.left, help.top, help.right - 1, help.bottom - 1);
-      help.OffsetRect(L.plotLeft, L.volumeBottom);
-      m_HotSpots[kZstHotLowerHelp] = help;
-    }
+    // The help button's picture waits for the toolkit's image lists; the button is there.
+    if (area >= 5 && area <= 12) g_DrawToolkit.DrawRect(m, bw - 49, 2, bw - 20, 16);
   }
   out.CopyTo(L.plotLeft + 1, L.volumeBottom + 1, bw - 2, 18);
 }

@@ -7,6 +7,7 @@
 
 #include "app/settings/usersettings.h"
 #include "app/editions.h"
+#include "app/features/embui.h"
 #include "app/util/tradstr.h"
 #include "app/util/urlencode.h"
 #include "datastore/classify/names.h"
@@ -51,6 +52,38 @@ bool ZST_UNIT::StatButtonApplies() const {
   return type != 4 && type != 5 && type != 11 && type != 13;
 }
 
+void ZST_UNIT::PaintPageButton(CDC* dc, CRect slot) {
+  const StockInfo* s = m_pStock;
+  // One button in the slot, its left edge moved by `wider` for a longer label.
+  auto button = [&](int spot, int wider, const char* label, int colour) {
+    CRect r = slot;
+    r.left -= wider;
+    m_HotSpots[spot] = r;
+    CDrawModule::DrawGradientLabel(dc, &r, ToTradStr(label), Scheme(kSlotBack), Scheme(kSlotBack),
+                                   Scheme(colour));
+  };
+  const int market = s->nMarket;
+  if (((market == 35 || market == 36) && g_LCF10Url[0]) || (market == 45 && g_OTCF10Url[0]) ||
+      (market == 63 && g_QWF10Url[0])) {
+    button(kZstHotBasicData, 20, "基本资料", 3);
+  } else if (TypeByte() == 2 && !g_HKF10Url[0] && g_HKF11Url[0]) {
+    button(kZstHotBasicData, 5, "图文F10", 3);
+  } else if (g_QelCloudAddress_Calc[0] && std::strncmp(s->Code, "880", 3) == 0) {
+    // Waits for the graded-fund pages' option and the unit base's warrant-analysis flag:
+    // "分级基金" and "权证分析" come before this button once they exist.
+    button(kZstHotPage, 16, "板块详解", 3);
+  } else if (m_bArbitrage) {
+    if (m_nOverlays > 0) {
+      button(kZstHotOverlays, 0, "删除叠加", 9);
+      slot.OffsetRect(-55, 0);
+    }
+    button(kZstHotArbitrage, 0, "套利设置", 9);
+  } else if (g_HasQQMarket && TypeByte() == 12) {
+    // Waits for the option chains' underlying test: an underlying security gets the button too.
+    button(kZstHotOptionBoard, 26, "期权报价版面", 9);
+  }
+}
+
 const char* const kZstTooManyOrdersText = "委托数太多,自动关闭图标";
 const char* const kZstManyOrdersText = "委托数过多,建议关闭图标";
 
@@ -82,12 +115,7 @@ void ZST_UNIT::PaintTitle(CDC* dc) {
                                      Scheme(kSlotBack), Scheme(9));
       slot = CRect(stat.left - 55, stat.top, stat.right - 35, stat.bottom);
     }
-    if (!m_bHistoryDialog && g_QelCloudAddress_Calc[0] && std::strncmp(s->Code, "880", 3) == 0) {
-      slot.left -= 16;
-      m_HotSpots[kZstHotPage] = slot;
-      CDrawModule::DrawGradientLabel(dc, &slot, ToTradStr("板块详解"), Scheme(kSlotBack),
-                                     Scheme(kSlotBack), Scheme(3));
-    }
+    if (!m_bHistoryDialog) PaintPageButton(dc, slot);
   }
   // 1. Name, or code and name.
   if (area < 51 && !m_bMultiSecurity) {

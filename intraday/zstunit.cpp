@@ -1,15 +1,17 @@
 // ZST_UNIT: the unit procedure over the intraday chart object.
 #include "intraday/zstunit.h"
 
+#include "toolkit/tipctrl.h"
 #include "units/unitmsg.h"
 
 ZST_UNIT::ZST_UNIT(const UnitCreateInfo* info, bool multiSecurity) : CZstChart(info, multiSecurity) {
   // Waits for the intraday helpers: the lower-area tab strip (215), the "+", "-" and "O" buttons
   // (254-256), in multi-security mode the select button (261) and the security strip (260), and
-  // the two tooltip controls of the chart marks and the title hot spots.
+  // the marks' tooltip (the marks wait for the trading hand-over and the information library).
+  // The general tooltip is made with the first hover over a view window.
 }
 
-ZST_UNIT::~ZST_UNIT() = default;
+ZST_UNIT::~ZST_UNIT() { delete m_pTip; }
 
 void ZST_UNIT::OnDeactivate() {
   // A breakout line being placed is given up (its XOR line goes with the next paint).

@@ -10,6 +10,8 @@
 #include "platform/gdi/geometry.h"
 
 class CDC;
+class CMenu;
+class CTipCtrl;
 
 // Where the areas of the chart lie (unit coordinates), recomputed by every paint.
 struct ZstLayout {
@@ -39,7 +41,8 @@ struct ZstAxisSessions {
 
 // Hot spots of the title line and the bands (numbers as the mouse code tests them).
 enum ZstHotSpot : int {
-  kZstHotQuoteInfo = 0, kZstHotStat = 1, kZstHotPage = 3, kZstHotCentre = 10, kZstHotAlert = 11,
+  kZstHotQuoteInfo = 0, kZstHotStat = 1, kZstHotBasicData = 2, kZstHotPage = 3, kZstHotOverlays = 4,
+  kZstHotArbitrage = 5, kZstHotOptionBoard = 6, kZstHotCentre = 10, kZstHotAlert = 11,
   kZstHotCloseLower = 12, kZstHotLowerHelp = 13, kZstHotDisplayMode = 14, kZstHotLayout = 15, kZstHotQuoteBox = 16, kZstHotCount = 17
 };
 
@@ -121,6 +124,9 @@ class ZST_UNIT : public CZstChart {
 
   // ---- Title line.
   void PaintTitle(CDC* dc);
+  // The title line's page button in its slot (basic data, sector page, overlays and arbitrage,
+  // option board), with its hot spot.
+  void PaintPageButton(CDC* dc, CRect slot);
 
   // ---- Read-outs. The lower area's values at the minute under x (the last minute with latest)
   // in the band above the lower area, with its buttons; the minute detail column over the left
@@ -142,8 +148,21 @@ class ZST_UNIT : public CZstChart {
   // What the unit asks of the main frame and the view (commands posted); overridable by tests.
   virtual void PostFrameCommand(UINT command);
   virtual void PostViewCommand(UINT command);
-  // The context menu (menu, sub-menu) shown at the view point; the command chosen, 0 none.
-  virtual UINT ShowMenu(int menu, int subMenu, CPoint viewPoint);
+  // The context menu (menu, sub-menu), made ready by PrepareMenu, shown at the view point for
+  // the main frame (forFrame) or the view; the command chosen, 0 none.
+  virtual UINT ShowMenu(int menu, int subMenu, CPoint viewPoint, BOOL forFrame);
+  // The items the chart adds to a loaded sub-menu before it is shown.
+  void PrepareMenu(int menu, int subMenu, CMenu* popup);
+  // The layout corner's menu (455/22 today, 455/23 over a history day) at the plot's
+  // lower right corner.
+  void ShowCornerMenu();
+  // The right button's menu at p (unit coordinates) after a button-up without zoom.
+  void ShowContextMenu(CPoint p, CPoint viewPoint);
+  // The help text of a Level-2 lower area (section key, title).
+  virtual void ShowAreaHelp(const char* section, const char* title);
+  // The hover text and cursor at p (unit coordinates): the hot spots' tips, the auction strip's
+  // and the right of the plot's notes; the arrow cursor elsewhere.
+  void UpdateHover(CPoint p);
   // The error or warning box of the unit.
   virtual void ShowMessage(const char* text, UINT type);
 
@@ -174,6 +193,10 @@ class ZST_UNIT : public CZstChart {
   int m_nBreakoutPlacing = 0;              // 1 upper, 2 lower breakout line being placed
   int m_nPlacingY = -1;                    // its XOR line on the window, -1 none
   float m_fPlacingPrice = 0;
+  // Hover.
+  CTipCtrl* m_pTip = nullptr;              // the general tooltip over the view
+  std::string m_TipText;                   // its text as last set (GB), empty when hidden
+  int m_bHandCursor = 0;                   // the hand cursor was last shown
 
  private:
   void DrawGrid(CDC* dc);

@@ -207,6 +207,7 @@ void CFxtChart::LoadTail(bool stillLoading) {
   FillCalcRecords();
   // The live merge's baselines.
   m_nAppended = 0;
+  m_nDayBars = CurBarCountInDay();
   m_dBaseVolume = GetPackedVolume(m_pStock ? m_pStock->nMarket >= 2 : FALSE, &m_Quote);
   m_dBaseAmount = m_Quote.fAmount;
   // Waits for the mark layers, the info box and the data window.
@@ -252,7 +253,8 @@ void CFxtChart::OnAnswer(int sub) {
     m_nWanted = requested > 0 ? m_nLoaded + 3 : m_nDefaultRequest + 2;
     CalcBarLayout(TRUE);
   }
-  // Waits for the live merge: the snapshot merged into the newest bar after the first page.
+  // The first page: the snapshot (re-read by the load) merged into the newest bar.
+  if (first && m_bDataReady && m_nLoaded > 0) MergeSnapshotBar(0);
 }
 
 void CFxtChart::KeepViewAfterOlderPage(int added, int wanted, int shown) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datastore/barrecord.h"
+#include "datastore/classify/sessions.h"
 #include "datastore/stockrecs.h"
 #include "extlibs/vandel/vandel.h"
 #include "kline/fxtindicator.h"
@@ -195,6 +196,15 @@ class CFxtChart : public CUnitBase {
   // After an older page asked by scrolling: the zoom kept, the view just left of where it was.
   void KeepViewAfterOlderPage(int added, int wanted, int shown);
   bool UsesLocalHistory() const;
+  // The snapshot copy (re-read by the caller) merged into the newest bar or opening a new one;
+  // force makes a day-like merge recompute when nothing changed. Sends 2248 once the spare bars
+  // are used up.
+  void MergeSnapshotBar(int force);
+  // After the newest bar changed: the engine's records and every indicator, then the view one
+  // bar on (newBar) or the value ranges, while the newest bar is on screen.
+  void RefreshAfterBarChange(int newBar, int recalc);
+  SessionTable Sessions() const;
+  int CurBarCountInDay() const;
 
   FxtIndicator* HeadKLine() const { return m_pIndicators; }
   const BarRecord* Bars() const {
@@ -235,6 +245,7 @@ class CFxtChart : public CUnitBase {
   CurrQuote m_Quote = {};
   ExtQuoteInfo m_ExtQuote = {};
   int m_nAppended = 0;
+  int m_nDayBars = 0;                // bars of the trading day when the newest bar was opened
   double m_dBaseVolume = 0, m_dBaseAmount = 0;
 
   // ---- Indicators and windows.

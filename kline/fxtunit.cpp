@@ -9,6 +9,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "datastore/datacache.h"
+#include "datastore/hqdatamgr.h"
 #include "formula/formulaglue.h"
 #include "toolkit/drawtoolkit.h"
 #include "units/hostunit.h"
@@ -356,7 +357,6 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kUmAnswer:
       if (wParam < 100) return 1;
       OnAnswer(static_cast<int>(wParam));
-      // Waits for the live merge: the snapshot merged into the newest bar after the first page.
       Repaint();
       return 1;
     case kUmSetSecurity:
@@ -368,7 +368,9 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case kUmDataArrived:
       if (!m_bDataReady) return 1;
-      // Waits for the live merge: the snapshot re-read and merged into the newest bar.
+      // Waits for the frame's suspend-refresh flag (home securities merge only while it is clear).
+      if (g_pHqDataMgr && m_pStock) g_pHqDataMgr->GetCurrQuote(m_pStock, &m_Quote, nullptr, &m_ExtQuote);
+      MergeSnapshotBar(0);
       Repaint();
       return 1;
     case kUmActiveCell:
@@ -377,8 +379,10 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kUmGetActiveCell:
       return m_nHostFlag != 0 ? 1 : 0;
     case kMsgSnapshotTick:
-      // Waits for the live merge (a new tick); the chart is repainted.
-      if (m_bDataReady) Repaint();
+      if (!m_bDataReady) return 1;
+      if (g_pHqDataMgr && m_pStock) g_pHqDataMgr->GetCurrQuote(m_pStock, &m_Quote, nullptr, &m_ExtQuote);
+      MergeSnapshotBar(1);
+      Repaint();
       return 1;
     case kMsgClearAxisCursor:
       return OnKey(kVkEscape);

@@ -7,6 +7,7 @@
 #include "platform/win/commctrl.h"
 
 class CNewMenu;
+struct MenuWndInfo;
 
 using MenuMeasureRoutine = void (*)(CNewMenu* menu, MEASUREITEMSTRUCT* mis, BOOL bar);
 using MenuDrawRoutine = void (*)(CNewMenu* menu, DRAWITEMSTRUCT* dis, BOOL bar);
@@ -16,8 +17,18 @@ class CNewMenuStyle {
   CNewMenuStyle(int number, int decorate, MenuMeasureRoutine measure, MenuDrawRoutine draw)
       : m_nNumber(number), m_nDecorate(decorate), m_pMeasure(measure), m_pDraw(draw) {}
   virtual ~CNewMenuStyle() = default;
-  // Waits for the popup menu windows: the border drawing of a decorating style.
+  // A decorating style draws the flat border of popup menu windows.
   virtual BOOL IsDecorating() const { return (m_nDecorate & 1) != 0; }
+  // Its work on a subclassed popup menu window (newmenuwnd.cpp): styles taken away and put back,
+  // the background (TRUE: erased), the frame's size (TRUE: handled), the placing, the frame's
+  // inner rectangle (screen) and the border.
+  void OnInitWindow(HWND wnd, MenuWndInfo* info);
+  void OnUnInitWindow(HWND wnd, MenuWndInfo* info);
+  BOOL OnEraseWindow(HWND wnd, HDC dc, const MenuWndInfo* info);
+  BOOL OnNcCalcSize(RECT* client);
+  void OnWindowPosChanging(WINDOWPOS* pos);
+  CRect NonClientRect(HWND wnd) const;
+  void OnNcPaintWindow(HWND wnd, HDC dc, const MenuWndInfo* info);
   int Number() const { return m_nNumber; }
   MenuMeasureRoutine Measure() const { return m_pMeasure; }
   MenuDrawRoutine Draw() const { return m_pDraw; }

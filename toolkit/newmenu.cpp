@@ -9,6 +9,7 @@
 #include "app/util/tradstr.h"
 #include "sectors/blocks/blockcache.h"
 #include "toolkit/menustyle.h"
+#include "toolkit/newmenuwnd.h"
 
 const MenuTextColorEntry g_MenuTextColorTable[19] = {
     {5361, "", RGB(255, 0, 0)},  {2321, "", RGB(255, 0, 0)},  {2322, "", RGB(255, 0, 0)},
@@ -299,14 +300,18 @@ BOOL CNewMenu::SetItemBitmap(UINT_PTR id, UINT bitmap) {
 void CNewMenu::OnInitMenuPopup() {
   m_bPopup = TRUE;
   RebuildItems();
-  // Waits for the system menus: the XP-only id shift of restore, close and minimise.
+  // The shift of the restore, close and minimise ids belongs to one old system, not this one.
 }
 
-void CNewMenu::OnUnInitMenuPopup() {
+void CNewMenu::OnUnInitMenuPopup(HWND owner) {
   auto* parent = dynamic_cast<CNewMenu*>(CMenu::FromHandlePermanent(m_hParent));
   if (!parent) return;
   if (parent->m_nOpen > 0) --parent->m_nOpen;
-  if (!parent->m_bPopup && !parent->m_hParent) parent->m_nOpen = 0;
+  if (!parent->m_bPopup && !parent->m_hParent) {
+    parent->m_nOpen = 0;
+    // The bar entry is drawn again without its open look.
+    if (owner && ::IsWindow(owner)) ::DrawMenuBar(owner);
+  }
 }
 
 bool CNewMenu::IsBarEntry(const CNewMenuItemData* d) const {
@@ -326,9 +331,55 @@ void CNewMenu::DrawItem(LPDRAWITEMSTRUCT dis) {
   if (CNewMenuStyle* s = CurrentMenuStyle()) s->Draw()(this, dis, bar);
 }
 
-void NewMenuInitPopup(CWnd*, CMenu* menu, UINT, BOOL) {
+void NewMenuInitPopup(CWnd* wnd, CMenu* menu, UINT, BOOL) {
+  SetPendingPopupMenu(menu ? menu->m_hMenu : nullptr);
   auto* m = dynamic_cast<CNewMenu*>(menu);
   if (!m) return;
   m->OnInitMenuPopup();
-  if (auto* parent = dynamic_cast<CNewMenu*>(CMenu::FromHandlePermanent(m->Parent()))) parent->CountOpen();
+  auto* parent = dynamic_cast<CNewMenu*>(CMenu::FromHandlePermanent(m->Parent()));
+  if (!parent) return;
+  const bool first = parent->OpenCount() == 0;
+  parent->CountOpen();
+  // The bar entry takes its open look.
+  if (first && !parent->Parent() && !parent->IsPopup() && !parent->m_rcBarItem.IsRectEmpty() && wnd)
+    ::DrawMenuBar(wnd->m_hWnd);
+}
+
+CNewMenu* FindMenuByItemData(HMENU root, UINT id, ULONG_PTR data) {
+  const int n = ::GetMenuItemCount(root);
+  for (int i = 0; i < n; ++i) {
+    MENUITEMINFO mii{};
+    mii.cbSize = sizeof mii;
+    mii.fMask = MIIM_ID | MIIM_DATA | MIIM_SUBMENU;
+    if (!::GetMenuItemInfoA(root, static_cast<UINT>(i), TRUE, &mii)) continue;
+    if (mii.hSubMenu) {
+      if (CNewMenu* found = FindMenuByItemData(mii.hSubMenu, id, data)) return found;
+    } else if (mii.wID == id && mii.dwItemData == data) {
+      return dynamic_cast<CNewMenu*>(CMenu::FromHandlePermanent(root));
+    }
+  }
+  return nullptr;
+}
+
+BOOL MeasureMenuItem(CWnd* wnd, MEASUREITEMSTRUCT* mis) {
+  if (!wnd || !mis || mis->CtlType != ODT_MENU) return FALSE;
+  const auto asMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(mis->itemID));
+  if (::IsMenu(asMenu)) {
+    auto* sub = dynamic_cast<CNewMenu*>(CMenu::FromHandlePermanent(asMenu));
+    if (!sub) return FALSE;
+    sub->MeasureItem(mis);
+    return TRUE;
+  }
+  HWND owner = nullptr;
+  HMENU tracked = QelTrackingMenu(&owner);
+  const HMENU roots[] = {owner == wnd->m_hWnd ? tracked : nullptr, ::GetMenu(wnd->m_hWnd),
+                         ::GetSystemMenu(wnd->m_hWnd, FALSE)};
+  for (HMENU root : roots) {
+    if (!root) continue;
+    if (CNewMenu* m = FindMenuByItemData(root, mis->itemID, mis->itemData)) {
+      m->MeasureItem(mis);
+      return TRUE;
+    }
+  }
+  return FALSE;
 }

@@ -57,7 +57,8 @@ class CNewMenu : public CMenu {
   // Makes the entries owner-drawn again (the platform's entries are the truth).
   void RebuildItems();
   void OnInitMenuPopup();
-  void OnUnInitMenuPopup();
+  // The popup's window has gone (owner: the window it was shown for).
+  void OnUnInitMenuPopup(HWND owner = nullptr);
 
   void DrawItem(LPDRAWITEMSTRUCT dis) override;
   void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
@@ -94,9 +95,16 @@ class CNewMenu : public CMenu {
   int m_nOpen = 0;
 };
 
-// A frame's init-popup step, after its own handling: the popup is rebuilt and its bar parent
-// counts it open.
+// A frame's init-popup step, after its own handling: the menu becomes the pending popup menu of
+// the next popup window, the popup is rebuilt and its bar parent counts it open.
 void NewMenuInitPopup(CWnd* wnd, CMenu* menu, UINT index, BOOL sysMenu);
+
+// The CNewMenu of the menu in the tree of root that holds the entry with the id and item data.
+CNewMenu* FindMenuByItemData(HMENU root, UINT id, ULONG_PTR data);
+// A frame's measure step: an entry opening a sub-menu is measured by that sub-menu's CNewMenu,
+// another by the CNewMenu holding it in the popup tracked for the window, its menu or its system
+// menu. 0 when no CNewMenu measured it (the platform measures then).
+BOOL MeasureMenuItem(CWnd* wnd, MEASUREITEMSTRUCT* mis);
 
 // The highlighted entries: a command id, or a text compared up to a tab, and their colour.
 struct MenuTextColorEntry {

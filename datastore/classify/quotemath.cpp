@@ -2,6 +2,7 @@
 // limit-down prices, turnover, average price, price/earnings ratio, big trades and warrants.
 #include "datastore/classify/quotemath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -79,6 +80,47 @@ double GetPackedVolume(BOOL extended, const CurrQuote* quote) {
     return quote->dwVolume + fraction * 0.01;
   }
   return quote->dwVolume;
+}
+
+DWORD ClampToDword(double v) {
+  if (!(v > 0)) return 0;
+  if (v >= 4294967295.0) return 0xFFFFFFFFu;
+  return static_cast<DWORD>(v);
+}
+
+void SetBarVolumeAmount(const StockInfo* info, BarRecord* bar, const CurrQuote* quote,
+                        const ExtQuoteInfo* ext, double volume, int inUnits, int isIndex) {
+  if (!info || !bar || !quote) return;
+  bool overflow = false;
+  if (inUnits) {
+    const double v = volume * info->fVolUnit;
+    if (!isIndex && v > 4.29e9) {
+      bar->dwVolume = ClampToDword(volume);
+      bar->wCount[0] = 0;
+      bar->byExtra[2] = static_cast<BYTE>(std::clamp(static_cast<int>(info->fVolUnit), 0, 255));
+      bar->byExtra[3] = 0xC3;
+      overflow = true;
+    } else {
+      bar->dwVolume = ClampToDword(v);
+    }
+  } else {
+    bar->dwVolume = ClampToDword(volume);
+  }
+  if (info->nType == 3 || info->nType == 12) {
+    std::memcpy(&bar->fAmount, reinterpret_cast<const BYTE*>(quote) + 56, 4);
+    if (!overflow) std::memcpy(&bar->dwExtra, reinterpret_cast<const BYTE*>(quote) + 142, 4);
+    return;
+  }
+  bar->fAmount = static_cast<float>(static_cast<double>(quote->fAmount) * info->fAmountFactor);
+  if (overflow) return;
+  if (isIndex) {
+    bar->wCount[0] = static_cast<WORD>(quote->dwBuyVol[0]);
+    bar->wCount[1] = static_cast<WORD>(quote->dwSellVol[0]);
+  } else if (info->nType == 2 && ext) {
+    std::memcpy(&bar->dwExtra, reinterpret_cast<const BYTE*>(ext) + 84, 4);
+  } else {
+    bar->dwExtra = 0;
+  }
 }
 
 double GetVolumeEx(const StockInfo* info, const CurrQuote* quote) {

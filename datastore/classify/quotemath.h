@@ -17,6 +17,15 @@ double GetPackedVolume(BOOL extended, const CurrQuote* quote);
 // GetPackedVolume with extended = market above 1; without a record the plain volume.
 double GetVolumeEx(const StockInfo* info, const CurrQuote* quote);
 
+// A day bar's volume, amount and last word from a snapshot: volume in trading units x the
+// trading-unit size (a non-index above 4.29e9 keeps the units, marked 0xC3 in byte 31 with the
+// size in byte 30), clamped to 32 bits; futures and options take the raw fields at 56 and 142;
+// an index keeps its rising and falling counts; type 2 the extended record's field at 84.
+void SetBarVolumeAmount(const StockInfo* info, BarRecord* bar, const CurrQuote* quote,
+                        const ExtQuoteInfo* ext, double volume, int inUnits, int isIndex);
+// A double as an unsigned 32-bit count: negatives and NaN 0, above UINT32_MAX clamped.
+DWORD ClampToDword(double v);
+
 // ---- Price decimals, scale, limits and derived figures -----------------------------------------
 
 // The codes without a price limit, as the quote host sends them at login (at most 100

@@ -27,6 +27,8 @@ constexpr int kBarBreakGap = 6;
 constexpr int kCheckColumn = 18;          // check mark column at the left of popup items
 constexpr int kArrowColumn = 16;          // sub-menu arrow column at the right
 constexpr int kAccelGap = 12;
+constexpr DWORD kPopupStyle = WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS;
+constexpr DWORD kPopupExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 
 bool Grey(const Item& it) { return (it.state & (MF_GRAYED | MF_DISABLED)) != 0; }
 bool Selectable(const Item& it) { return !(it.type & MFT_SEPARATOR); }
@@ -388,8 +390,7 @@ bool OpenLevel(Tracker& t, HMENU menu, int parentPos, POINT where, const RECT* a
   Menu* m = Find(menu);
   if (!m || !OwnerAlive(t) || m->items.empty() || t.done) return false;
   EnsureClass();
-  HWND wnd = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE,
-                            QEL_POPUPMENU_CLASS, "", WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS, 0, 0, 10, 10,
+  HWND wnd = CreateWindowEx(kPopupExStyle, QEL_POPUPMENU_CLASS, "", kPopupStyle, 0, 0, 10, 10,
                             t.owner, nullptr, nullptr, nullptr);
   if (!wnd) return false;
   m = Find(menu);
@@ -400,8 +401,9 @@ bool OpenLevel(Tracker& t, HMENU menu, int parentPos, POINT where, const RECT* a
   m->shownIn = wnd;
   SIZE client = LayoutPopup(t.owner, m);
   RECT wr{0, 0, client.cx, client.cy};
-  AdjustWindowRectEx(&wr, static_cast<DWORD>(GetWindowLong(wnd, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLong(wnd, GWL_EXSTYLE)));
+  // Sized for the class's own frame, whatever a subclass made of the styles since (a flat frame
+  // takes its width back when the window is placed).
+  AdjustWindowRectEx(&wr, kPopupStyle, FALSE, kPopupExStyle);
   int w = wr.right - wr.left, h = wr.bottom - wr.top;
   if (align & TPM_CENTERALIGN) where.x -= w / 2;
   else if (align & TPM_RIGHTALIGN) where.x -= w;

@@ -183,3 +183,52 @@ TEST(PriceRounding, MatchesTheUtilityLibrary) {
 }
 
 }  // namespace
+
+// A day bar's volume, amount and last word from a snapshot, worked out by hand.
+TEST(DayBarFromSnapshot, VolumeAmountAndLastWord) {
+  StockInfo s{};
+  s.fVolUnit = 100;
+  s.fAmountFactor = 1;
+  CurrQuote q{};
+  q.fAmount = 2.5e6f;
+  q.dwBuyVol[0] = 0x10123;   // the low 16 bits carry the rising count
+  q.dwSellVol[0] = 456;
+  q.dwOpenInterest = 0x01020304;
+  q.dwExtra1 = 0x0A0B0C0D;
+  struct Case {
+    const char* what;
+    BYTE type;
+    double volume;
+    int inUnits, isIndex;
+    DWORD volumeOut, extraOut;
+  } cases[] = {
+      {"shares from lots", 0, 1234, 1, 0, 123400, 0},
+      {"above 4.29e9 shares: units kept, marked", 0, 5e7, 1, 0, 50000000, 0xC3640000u},
+      {"an index above 4.29e9 is clamped", 0, 5e7, 1, 1, 0xFFFFFFFFu, (456u << 16) | 0x0123u},
+      {"not in units", 0, 777.9, 0, 0, 777, 0},
+      {"a negative volume", 0, -5, 0, 0, 0, 0},
+      {"futures: the settlement field", 3, 10, 1, 0, 1000, 0x0A0B0C0Du},
+  };
+  for (const Case& c : cases) {
+    s.nType = c.type;
+    BarRecord b{};
+    b.dwExtra = 0xFFFFFFFFu;
+    SetBarVolumeAmount(&s, &b, &q, nullptr, c.volume, c.inUnits, c.isIndex);
+    EXPECT_EQ(c.volumeOut, b.dwVolume) << c.what;
+    EXPECT_EQ(c.extraOut, b.dwExtra) << c.what;
+    DWORD amount;
+    std::memcpy(&amount, &b.fAmount, 4);
+    if (c.type == 3)
+      EXPECT_EQ(0x01020304u, amount) << c.what;
+    else
+      EXPECT_FLOAT_EQ(2.5e6f, b.fAmount) << c.what;
+  }
+  // Type 2 takes the extended record's field at 84.
+  ExtQuoteInfo ext{};
+  const DWORD shortVol = 4321;
+  std::memcpy(reinterpret_cast<BYTE*>(&ext) + 84, &shortVol, 4);
+  s.nType = 2;
+  BarRecord b{};
+  SetBarVolumeAmount(&s, &b, &q, &ext, 10, 1, 0);
+  EXPECT_EQ(4321u, b.dwExtra);
+}

@@ -178,6 +178,30 @@ TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
   // The first page shows the default zoom, the newest bar at the right.
   EXPECT_EQ(kline->m_nDefaultRequest + 2, kline->m_nWanted);
   EXPECT_EQ(kline->m_nLoaded - 1, kline->m_nLast);
+  // One refresh at a new price: the newest bar follows the store's snapshot. The host's day ends
+  // at the snapshot of its fixed clock, so a trade at a new high is put in the store.
+  {
+    CurrQuote q{};
+    ASSERT_TRUE(g_pHqDataMgr->GetCurrQuote(s, &q, nullptr, nullptr));
+    ASSERT_GT(q.fNow, 0.0f);
+    q.fNow = q.fHigh = q.fHigh + 0.05f;
+    q.dwVolume += 100;
+    q.fAmount += 100 * s->fVolUnit * q.fNow;
+    g_pHqDataMgr->SetCurrQuote(s->nMarket, s->nRow, &q, nullptr);
+    CurrQuote stored{};
+    ASSERT_TRUE(g_pHqDataMgr->GetCurrQuote(s, &stored, nullptr, nullptr));
+    ASSERT_FLOAT_EQ(q.fNow, stored.fNow);
+    const int n = kline->m_nLoaded;
+    view->SendMessage(kUmQuoteChanged, static_cast<WPARAM>(index), 0);
+    kline->UnitProc(kUmTimer, 4389, 0);   // the pushed change is merged on the half-second timer
+    ASSERT_EQ(n, kline->m_nLoaded);
+    const BarRecord& last = kline->Bars()[n - 1];
+    EXPECT_EQ(ServerDate, last.lDate);
+    EXPECT_FLOAT_EQ(q.fNow, last.fClose);
+    EXPECT_FLOAT_EQ(q.fNow, last.fHigh);
+    EXPECT_FLOAT_EQ(host.back().fLow, last.fLow);
+    EXPECT_EQ(host.back().dwVolume + 100, last.dwVolume);   // the host's bars hold lots
+  }
   // Keys through the view: Left scrolls the chart one bar back, "]" moves to the next period of
   // the cycle (the week) and loads its bars.
   const int first = kline->m_nFirst;

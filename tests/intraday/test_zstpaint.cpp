@@ -2,17 +2,23 @@
 // size guard, the layout button's text, the grid interval and percentage labels, the volume bars
 // of market 74, the title line's rules, the XOR cross-hair restoring the picture, the keyboard
 // cursor's wrap, the day commands, the interval selection offline, the breakout-line drags and
-// the zoom drag's menu, and a fixed day against a stored picture.
+// the zoom drag's menu, the hot spots' tips, the context menus and the menu resource, and a fixed
+// day against a stored picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "app/features/embui.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "formula/alerts/warnbreak.h"
 #include "intraday/zstunit.h"
+#include "platform/ctl/menu.h"
+#include "platform/sys/module.h"
+#include "platform/sys/resource.h"
 #include "platform/wnd/wndimpl.h"
 #include "tests/common/golden.h"
 #include "tests/intraday/zsttest.h"
@@ -45,13 +51,19 @@ class PaintUnit : public ZST_UNIT {
   }
   void PostFrameCommand(UINT c) override { frame.push_back(c); }
   void PostViewCommand(UINT c) override { view.push_back(c); }
-  UINT ShowMenu(int menu, int sub, CPoint) override {
+  UINT ShowMenu(int menu, int sub, CPoint, BOOL toFrame) override {
     menus.push_back({menu, sub});
+    menuForFrame.push_back(toFrame);
     return 0;
   }
   void ShowMessage(const char* text, UINT) override { messages.emplace_back(text); }
+  void ShowAreaHelp(const char* section, const char* title) override {
+    helps.emplace_back(std::string(section) + "|" + title);
+  }
+  std::vector<std::string> helps;
   std::vector<UINT> frame, view;
   std::vector<std::pair<int, int>> menus;
+  std::vector<BOOL> menuForFrame;
   std::vector<std::string> messages;
 };
 
@@ -331,6 +343,64 @@ TEST_F(ZstPaint, TitleButtonsAndTheSectorPage) {
             ZstSectorPageUrl("http://calc", "A&B=C \xB0\xE5"));
 }
 
+TEST_F(ZstPaint, PageButtonsShareOneSlot) {
+  // The slot lies left of 统计 when that button is drawn, else left of the quote toggle; longer
+  // labels move its left edge. plot right = 640 - 51 = 589, the toggle (573, 0, 589, 18).
+  std::snprintf(g_LCF10Url, sizeof g_LCF10Url, "http://f10");
+  std::snprintf(g_HKF11Url, sizeof g_HKF11Url, "http://hk");
+  g_HKF10Url[0] = 0;
+  g_HasQQMarket = 1;
+  StockInfo board = zt::Stock("430001", 35), hk = zt::Stock("00700", 31, 2),
+            option = zt::Stock("10000001", 8, 12), arb = zt::Stock("600000", 1);
+  struct Case {
+    StockInfo* s;
+    int arbitrage;
+    int spot;
+    int wider;
+    const char* tip;
+    UINT frameCommand;   // 0: nothing posted
+  } cases[] = {
+      {&board, 0, kZstHotBasicData, 20, "点击查看基本资料", 622},
+      {&hk, 0, kZstHotBasicData, 5, "点击查看基本资料", 622},
+      {&option, 0, kZstHotOptionBoard, 26, "点击打开期权报价版面", 0},
+      {&arb, 1, kZstHotArbitrage, 0, "点击设置套利参数", 9062},
+  };
+  for (const Case& k : cases) {
+    PaintUnit u(k.s, 0);
+    u.m_bArbitrage = k.arbitrage;
+    u.Fill(30);
+    Canvas c(kW, kH);
+    u.PaintPicture(&c.dc);
+    const CRect stat = u.m_HotSpots[kZstHotStat];
+    CRect slot = stat.IsRectEmpty() ? CRect(518, 2, 574, 18)
+                                    : CRect(stat.left - 55, stat.top, stat.right - 35, stat.bottom);
+    slot.left -= k.wider;
+    EXPECT_EQ(slot, u.m_HotSpots[k.spot]) << k.s->Code;
+    const CPoint p = u.m_HotSpots[k.spot].CenterPoint();
+    u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(k.tip, u.m_TipText) << k.s->Code;
+    u.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(k.frameCommand ? std::vector<UINT>{k.frameCommand} : std::vector<UINT>{}, u.frame)
+        << k.s->Code;
+    // Not in the history dialog.
+    u.m_bHistoryDialog = 1;
+    u.PaintPicture(&c.dc);
+    EXPECT_TRUE(u.m_HotSpots[k.spot].IsRectEmpty()) << k.s->Code;
+  }
+  // An arbitrage security with overlays: 删除叠加 in the slot, 套利设置 55 pixels left of it.
+  PaintUnit u(&arb, 0);
+  u.m_bArbitrage = 1;
+  u.m_nOverlays = 1;
+  u.Fill(30);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  const CRect del = u.m_HotSpots[kZstHotOverlays];
+  ASSERT_FALSE(del.IsRectEmpty());
+  EXPECT_EQ(del - CPoint(55, 0), u.m_HotSpots[kZstHotArbitrage]);
+  g_LCF10Url[0] = g_HKF11Url[0] = 0;
+  g_HasQQMarket = 0;
+}
+
 TEST_F(ZstPaint, TheCrosshairIsDrawnAndErasedInXor) {
   PaintUnit u(&s_, 3);
   u.Fill(120);
@@ -586,10 +656,191 @@ TEST_F(ZstPaint, AZoomDragOverTenPixelsShowsTheIntervalMenu) {
     u.UnitProc(WM_RBUTTONDOWN, 0, MAKELPARAM(300, 100));
     u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(300 + dx, 140));
     u.UnitProc(WM_RBUTTONUP, 0, MAKELPARAM(300 + dx, 140));
-    const bool shown = dx > 10 || dx < -10;
-    EXPECT_EQ(shown ? 1u : 0u, u.menus.size()) << dx;
-    if (shown) EXPECT_EQ(std::make_pair(472, 3), u.menus[0]);
+    // Ten pixels or less: the chart's ordinary menu instead.
+    const bool zoom = dx > 10 || dx < -10;
+    ASSERT_EQ(1u, u.menus.size()) << dx;
+    EXPECT_EQ(zoom ? std::make_pair(472, 3) : std::make_pair(455, 7), u.menus[0]) << dx;
+    EXPECT_EQ(zoom ? FALSE : TRUE, u.menuForFrame[0]) << dx;
   }
+}
+
+TEST_F(ZstPaint, HotSpotsShowTheirTipsAndTheHandCursor) {
+  g_Warn.cond.clear();
+  ASSERT_TRUE(SetWarnBreakPrice(g_Warn, nullptr, &s_, 2, 1, 10.20f));
+  ASSERT_TRUE(SetWarnBreakPrice(g_Warn, nullptr, &s_, 2, 2, 10.05f));
+  PaintUnit u(&s_, 3);
+  u.Fill(30);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  const ZstLayout& L = u.m_Layout;
+  auto hover = [&](CPoint p) {
+    u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    return u.m_TipText;
+  };
+  struct Case {
+    CPoint at;
+    const char* tip;
+    int hand;
+  } cases[] = {
+      {u.m_HotSpots[kZstHotStat].CenterPoint(), "点击进行分时区间统计(Ctrl+W)", 1},
+      {u.m_HotSpots[kZstHotCloseLower].CenterPoint(), "关闭子窗口", 1},
+      {u.m_HotSpots[kZstHotDisplayMode].CenterPoint(), "切换显示方式,普通方式/比值方式", 1},
+      {u.m_HotSpots[kZstHotLayout].CenterPoint(), "点击进行界面操作", 1},
+      {u.m_HotSpots[kZstHotAlert].CenterPoint(),
+       "Test 条件预警\r\n下破价:10.050 上破价:10.200 涨跌幅预警:0.00%\r\n\r\n点击重新设置该品种的预警条件", 1},
+      {CPoint(L.plotRight + 20, L.plotTop + 40), "双击此处可进入分析图", 0},
+      {CPoint(L.plotLeft + 30, L.volumeBottom - 5), "", 0},
+      {u.m_UpperLineRect.CenterPoint(), "", 1},   // an alert line can be dragged
+  };
+  for (const Case& k : cases) {
+    ASSERT_FALSE(k.at == CPoint(0, 0)) << k.tip;
+    EXPECT_EQ(k.tip, hover(k.at)) << k.at.x << "," << k.at.y;
+    EXPECT_EQ(k.hand, u.m_bHandCursor) << k.tip;
+  }
+  // In the history dialog the right of the plot has no note.
+  u.m_bHistoryDialog = 1;
+  EXPECT_EQ("", hover(CPoint(L.plotRight + 21, L.plotTop + 40)));
+  g_Warn.cond.clear();
+}
+
+TEST_F(ZstPaint, TheQuoteBoxStandsOnTheRightAxisUntilADoubleClickClosesIt) {
+  PaintUnit u(&s_, 0);
+  u.Fill(30);
+  Canvas off(kW, kH), on(kW, kH);
+  UserSettings.IsTokenShow[13] = 0;
+  u.PaintPicture(&off.dc);
+  EXPECT_TRUE(u.m_HotSpots[kZstHotQuoteBox].IsRectEmpty());
+  UserSettings.IsTokenShow[13] = 1;
+  u.PaintPicture(&on.dc);
+  const ZstLayout& L = u.m_Layout;
+  const CRect box = u.m_HotSpots[kZstHotQuoteBox];
+  EXPECT_EQ(CRect(L.plotRight, L.plotTop, kW, L.plotTop + 8 * 16 + 14), box);
+  // The box changes pixels on the right axis only, from the top down to its bottom line.
+  int inside = 0, outside = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (off.At(x, y) != on.At(x, y)) ++(x > L.plotRight && y <= box.bottom ? inside : outside);
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(0, outside);
+  // Its tip, then a double-click closes it program-wide without leaving the chart.
+  const CPoint p = box.CenterPoint();
+  u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+  EXPECT_EQ("双击此处关闭买卖盘行情", u.m_TipText);
+  u.UnitProc(WM_LBUTTONDBLCLK, 0, MAKELPARAM(p.x, p.y));
+  EXPECT_EQ(0, UserSettings.IsTokenShow[13]);
+  EXPECT_TRUE(u.frame.empty());
+  u.PaintPicture(&on.dc);
+  EXPECT_TRUE(u.m_HotSpots[kZstHotQuoteBox].IsRectEmpty());
+  // An index has no box.
+  UserSettings.IsTokenShow[13] = 1;
+  StockInfo idx = zt::Stock("000300", 1);
+  PaintUnit i(&idx, 0);
+  i.Fill(30, 3000.0f);
+  i.PaintPicture(&on.dc);
+  EXPECT_TRUE(i.m_HotSpots[kZstHotQuoteBox].IsRectEmpty());
+  UserSettings.IsTokenShow[13] = 0;
+}
+
+TEST_F(ZstPaint, RightClicksAndTheLayoutCornerShowTheirMenus) {
+  struct Case {
+    int area;
+    long day;
+    int where;   // 0 in the plot, 1 right of the plot, 2 the indicator window, 3 the layout button
+    std::pair<int, int> menu;   // (0, 0): none
+    BOOL forFrame;
+  } cases[] = {
+      {0, 0, 0, {455, 7}, TRUE},   {0, 0, 1, {455, 31}, TRUE}, {1, 0, 2, {455, 30}, FALSE},
+      {1, 0, 0, {455, 7}, TRUE},   {50, 0, 0, {455, 21}, TRUE}, {0, 20240105, 0, {0, 0}, FALSE},
+      {0, 0, 3, {455, 22}, TRUE},  {0, 20240105, 3, {455, 23}, FALSE},
+  };
+  for (const Case& k : cases) {
+    PaintUnit u(&s_, k.area);
+    u.m_lShownDay = k.day;
+    u.Fill(30);
+    Canvas c(kW, kH);
+    u.PaintPicture(&c.dc);
+    const ZstLayout& L = u.m_Layout;
+    CPoint p(L.plotLeft + 40, L.plotTop + 30);
+    if (k.where == 1) p = CPoint(L.plotRight + 20, L.plotTop + 30);
+    if (k.where == 2) p = CPoint(L.plotLeft + 40, (L.volumeBottom + L.plotBottom) / 2);
+    if (k.where == 3) {
+      p = u.m_HotSpots[kZstHotLayout].CenterPoint();
+      u.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
+    } else {
+      u.UnitProc(WM_RBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
+      u.UnitProc(WM_RBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    }
+    const char* what = k.where == 3 ? "corner" : "right click";
+    if (k.menu.first == 0) {
+      EXPECT_TRUE(u.menus.empty()) << k.area << " " << k.day << " " << what;
+      continue;
+    }
+    ASSERT_EQ(1u, u.menus.size()) << k.area << " " << k.day << " " << what;
+    EXPECT_EQ(k.menu, u.menus[0]) << k.area << " " << k.day << " " << what;
+    EXPECT_EQ(k.forFrame, u.menuForFrame[0]) << k.area << " " << k.day << " " << what;
+  }
+}
+
+TEST_F(ZstPaint, TheLowerAreaHelpOpensItsSection) {
+  for (auto [area, expected] : {std::pair<int, const char*>{5, "ZstZjPower|资金驱动力"},
+                                {12, "CancelSum|撤单总计"}}) {
+    PaintUnit u(&s_, area);
+    u.Fill(30);
+    Canvas c(kW, kH);
+    u.PaintPicture(&c.dc);
+    const CPoint p = u.m_HotSpots[kZstHotLowerHelp].CenterPoint();
+    ASSERT_FALSE(u.m_HotSpots[kZstHotLowerHelp].IsRectEmpty()) << area;
+    u.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ((std::vector<std::string>{expected}), u.helps) << area;
+  }
+}
+
+// The ids of a loaded menu's items in order, a pop-up's items after its own 0.
+std::vector<UINT> MenuIds(CMenu* m) {
+  std::vector<UINT> ids;
+  for (UINT i = 0; i < m->GetMenuItemCount(); ++i) {
+    if (CMenu* sub = m->GetSubMenu((int)i)) {
+      ids.push_back(0);
+      for (UINT id : MenuIds(sub)) ids.push_back(id);
+    } else if (UINT id = m->GetMenuItemID((int)i); id != 0) {
+      ids.push_back(id);
+    }
+  }
+  return ids;
+}
+
+TEST_F(ZstPaint, TheChartMenusHoldTheirItems) {
+  static HMODULE lib = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
+  ASSERT_NE(nullptr, lib);
+  HINSTANCE previous = AfxGetResourceHandle();
+  AfxSetResourceHandle(lib);
+  CMenu m;
+  ASSERT_TRUE(m.LoadMenu(455));
+  EXPECT_EQ((std::vector<UINT>{33195, 33196, 33197, 33234, 33185}), MenuIds(m.GetSubMenu(31)));
+  EXPECT_EQ((std::vector<UINT>{4024, 4023, 4026}), MenuIds(m.GetSubMenu(22)));
+  const std::vector<UINT> chart = MenuIds(m.GetSubMenu(7));
+  const std::vector<UINT> days{0, 4870, 4871, 4872, 4873, 4874, 4875, 4876, 4877, 4878, 4879};
+  EXPECT_NE(chart.end(), std::search(chart.begin(), chart.end(), days.begin(), days.end()));
+  EXPECT_EQ(4439u, chart[1]);
+  EXPECT_EQ(32794u, chart.back());
+  const std::vector<UINT> composite = MenuIds(m.GetSubMenu(11));
+  EXPECT_EQ(33187u, composite[0]);
+  EXPECT_EQ(composite.end(), std::find(composite.begin(), composite.end(), 917u));
+  EXPECT_EQ(33275u, MenuIds(m.GetSubMenu(21))[0]);
+  EXPECT_EQ(33233u, MenuIds(m.GetSubMenu(23)).back());
+  // The indicator window's menu gains the three indicator items after its first one, outside the
+  // history dialog only.
+  for (int dialog : {0, 1}) {
+    CMenu fresh;
+    ASSERT_TRUE(fresh.LoadMenu(455));
+    PaintUnit u(&s_, 1);
+    u.m_bHistoryDialog = dialog;
+    u.PrepareMenu(455, 30, fresh.GetSubMenu(30));
+    const std::vector<UINT> expected =
+        dialog ? std::vector<UINT>{35400} : std::vector<UINT>{35400, 33062, 33043, 33255};
+    EXPECT_EQ(expected, MenuIds(fresh.GetSubMenu(30))) << dialog;
+  }
+  AfxSetResourceHandle(previous);
 }
 
 TEST_F(ZstPaint, AFixedDayMatchesItsPicture) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include "app/util/tradstr.h"
+#include "formula/datetool.h"
+#include "datastore/classify/sessions.h"
+#include "datastore/marketclock.h"
 #include "kline/fxtunit.h"
 #include "tests/kline/fxttest.h"
 #include "tests/toolkit/toolkit_canvas.h"
@@ -34,10 +38,12 @@ class Unit : public FXT_UNIT {
   Unit() : FXT_UNIT(TestUnitInfo(kFxtPlainKind, 0), FALSE, FALSE, nullptr) {}
   LRESULT UnitProc(UINT m, WPARAM w, LPARAM l) override {
     seen.push_back(m);
+    if (m == 2248 && keepBarsOnReload) return 1;
     return FXT_UNIT::UnitProc(m, w, l);
   }
   int Count(UINT m) const { return (int)std::count(seen.begin(), seen.end(), m); }
   std::vector<UINT> seen;
+  bool keepBarsOnReload = false;   // 2248 recorded, not carried out
 };
 
 class FxtUnit : public ::testing::Test {
@@ -288,6 +294,220 @@ TEST_F(FxtUnit, TitlesNameIndicatorsAndTheirValuesAtTheBar) {
   EXPECT_EQ((SHORT)(w2.size() - 1), u.m_Win[2].titleHitCount);
   EXPECT_EQ(0, u.m_Win[2].titleHits[0].line);
   EXPECT_LT(u.m_Win[2].titleHits[0].rc.right, u.m_Win[2].titleHits[1].rc.left);
+}
+
+// The live merge: a unit on today's minute or day bars as the local files hold them, the snapshot
+// set by hand with its clock (snapshot-time mode) and the home sessions 09:30-11:30, 13:00-15:00.
+// The host's bars (in the snapshot's units) are merged in the frame's live-host test.
+class FxtMerge : public FxtUnit {
+ protected:
+  void SetUp() override {
+    FxtUnit::SetUp();
+    saved_ = {ServerDate, g_bSnapshotTime, g_bClosedDay, g_nAdjustMode};
+    ServerDate = kToday;
+    g_bSnapshotTime = 1;
+    g_bClosedDay = 0;
+    g_nAdjustMode = 0;
+    g_bHostOnline[0] = TRUE;
+    stock_.fVolUnit = 100;
+    stock_.fAmountFactor = 1;
+  }
+  void TearDown() override {
+    ServerDate = saved_[0];
+    g_bSnapshotTime = saved_[1];
+    g_bClosedDay = saved_[2];
+    g_nAdjustMode = saved_[3];
+    g_bHostOnline[0] = FALSE;
+    FxtUnit::TearDown();
+  }
+  // The unit in the period over bars (the day's bars for intraday periods), with the baselines
+  // of a load: the day's bars elapsed and the snapshot's volume and amount.
+  Unit& Load(int period, std::vector<BarRecord> bars, int dayBars, double baseVolume,
+             double baseAmount, bool index = false) {
+    Unit& u = Make({"VOL"});
+    static const WORD kHome[4][2] = {{570, 690}, {780, 900}, {900, 900}, {900, 900}};
+    std::memcpy(u.m_Sessions, kHome, sizeof kHome);
+    u.m_bIndex = index ? 1 : 0;
+    u.m_bPlainShare = 1;
+    u.m_nPeriod = period;
+    u.SetBars(bars.data(), (int)bars.size());
+    u.m_bLocalLoaded = 1;   // bars as the local files hold them: shares
+    u.m_nDayBars = dayBars;
+    u.m_dBaseVolume = baseVolume;
+    u.m_dBaseAmount = baseAmount;
+    u.seen.clear();
+    return u;
+  }
+  // A snapshot at hh:mm:ss with the cumulative volume (lots) and amount.
+  static CurrQuote Quote(LONG hhmmss, float open, float high, float low, float now, DWORD volume,
+                         float amount) {
+    CurrQuote q{};
+    q.fPrevClose = 10.0f;
+    q.fOpen = open;
+    q.fHigh = high;
+    q.fLow = low;
+    q.fNow = now;
+    q.lOpenPosVol = hhmmss;
+    q.dwVolume = volume;
+    q.fAmount = amount;
+    return q;
+  }
+  static std::vector<BarRecord> Minutes(int n) {
+    std::vector<BarRecord> v = ft::Bars(n, true);
+    for (int i = 0; i < n; ++i) {
+      v[(size_t)i].t.wDate = PackBarDate(i == n - 1 ? kToday : 20240102);
+      v[(size_t)i].t.wMinutes = (WORD)(i == n - 1 ? 571 : 600 + i);
+    }
+    return v;
+  }
+  static constexpr LONG kToday = 20240103;
+  std::array<long, 4> saved_{};
+};
+
+TEST_F(FxtMerge, MinuteBarsOpenByTheClockAndAddOnlyTheNewVolume) {
+  // 1 minute at 09:31: one bar of the day elapsed, F = 2.
+  Unit& u = Load(kPeriodMin1, Minutes(30), 1, 1000, 5e5);
+  const BarRecord before = u.Bars()[29];
+  u.m_Quote = Quote(93110, 10.0f, 10.3f, 9.9f, 10.2f, 1500, 6e5);
+  u.MergeSnapshotBar(0);
+  ASSERT_EQ(31, u.m_nLoaded);
+  EXPECT_EQ(0, std::memcmp(&before, &u.Bars()[29], sizeof before));   // the 09:31 bar untouched
+  const BarRecord& b = u.Bars()[30];
+  EXPECT_EQ(PackBarDate(kToday), b.t.wDate);
+  EXPECT_EQ(572, b.t.wMinutes);                 // the end of the session's second bar, 09:32
+  EXPECT_FLOAT_EQ(10.2f, b.fOpen);
+  EXPECT_FLOAT_EQ(10.2f, b.fClose);
+  EXPECT_EQ(50000u, b.dwVolume);                // (1500 - 1000) lots of 100 shares
+  EXPECT_FLOAT_EQ(1e5f, b.fAmount);
+  EXPECT_EQ(0, std::memcmp(&b, &u.m_RawBars[30], sizeof b));
+  EXPECT_EQ(1, u.m_nAppended);
+  EXPECT_EQ(u.m_nLoaded - 1, u.m_nLast);        // the view follows the new bar
+  // A second snapshot in the same minute: the prices widen, only 1600 - 1500 lots are added.
+  u.m_Quote = Quote(93140, 10.0f, 10.5f, 9.9f, 10.5f, 1600, 6.5e5);
+  u.MergeSnapshotBar(0);
+  ASSERT_EQ(31, u.m_nLoaded);
+  EXPECT_FLOAT_EQ(10.5f, u.Bars()[30].fHigh);
+  EXPECT_FLOAT_EQ(10.2f, u.Bars()[30].fLow);
+  EXPECT_FLOAT_EQ(10.5f, u.Bars()[30].fClose);
+  EXPECT_EQ(60000u, u.Bars()[30].dwVolume);
+  EXPECT_FLOAT_EQ(1.5e5f, u.Bars()[30].fAmount);
+  // An older snapshot adds nothing.
+  u.m_Quote = Quote(93150, 10.0f, 10.5f, 9.9f, 10.4f, 1550, 6.4e5);
+  u.MergeSnapshotBar(0);
+  EXPECT_EQ(60000u, u.Bars()[30].dwVolume);
+  // No snapshot for two minutes: one bar at 09:35, and the next merge at 09:34 opens no second.
+  u.m_Quote = Quote(93400, 10.0f, 10.5f, 9.9f, 10.4f, 1700, 7e5);
+  u.MergeSnapshotBar(0);
+  u.MergeSnapshotBar(0);
+  ASSERT_EQ(32, u.m_nLoaded);
+  EXPECT_EQ(575, u.Bars()[31].t.wMinutes);
+  EXPECT_EQ(15000u, u.Bars()[31].dwVolume);    // (1700 - 1550) lots
+}
+
+TEST_F(FxtMerge, AnEmptyFiveSecondBarIsReused) {
+  std::vector<BarRecord> bars = Minutes(10);
+  bars.back().dwVolume = 0;
+  Unit& u = Load(kPeriodSec5, bars, 1, 1000, 5e5);
+  u.m_Quote = Quote(93007, 10.0f, 10.1f, 10.0f, 10.1f, 1010, 5.1e5);   // second 8: F = 2
+  u.MergeSnapshotBar(0);
+  EXPECT_EQ(10, u.m_nLoaded);
+  EXPECT_EQ(0, u.m_nAppended);
+  EXPECT_FLOAT_EQ(10.1f, u.Bars()[9].fClose);
+  EXPECT_EQ(1000u, u.Bars()[9].dwVolume);
+  // Bar 2 of the day ends at 09:30:10.
+  EXPECT_EQ((DWORD)CDateTool::DateToLongTime(kToday, 570 * 60 + 10), (DWORD)u.Bars()[9].lDate);
+}
+
+TEST_F(FxtMerge, TheDayBarOfANewTradingDay) {
+  Unit& u = Load(kPeriodDay, ft::Bars(40), 1, 0, 0);
+  // Before the open: today's bar at once, standing at the previous close.
+  u.m_Quote = Quote(91500, 0, 0, 0, 0, 0, 0);
+  u.MergeSnapshotBar(0);
+  ASSERT_EQ(41, u.m_nLoaded);
+  const BarRecord& b = u.Bars()[40];
+  EXPECT_EQ(kToday, b.lDate);
+  EXPECT_FLOAT_EQ(10.0f, b.fOpen);
+  EXPECT_FLOAT_EQ(10.0f, b.fHigh);
+  EXPECT_FLOAT_EQ(10.0f, b.fLow);
+  EXPECT_FLOAT_EQ(10.0f, b.fClose);
+  // Trading: the snapshot's open, high and low, the last as the close, the day's totals.
+  u.m_Quote = Quote(100000, 10.1f, 10.6f, 9.8f, 10.4f, 3000, 3.1e6);
+  u.MergeSnapshotBar(0);
+  ASSERT_EQ(41, u.m_nLoaded);
+  EXPECT_FLOAT_EQ(10.1f, b.fOpen);
+  EXPECT_FLOAT_EQ(10.6f, b.fHigh);
+  EXPECT_FLOAT_EQ(9.8f, b.fLow);
+  EXPECT_FLOAT_EQ(10.4f, b.fClose);
+  EXPECT_EQ(300000u, b.dwVolume);
+  EXPECT_FLOAT_EQ(3.1e6f, b.fAmount);
+  // A snapshot that has not traded leaves a traded bar of the day as it is.
+  const BarRecord traded = b;
+  u.m_Quote = Quote(100010, 0, 0, 0, 0, 0, 0);
+  u.MergeSnapshotBar(1);
+  EXPECT_EQ(0, std::memcmp(&traded, &u.Bars()[40], sizeof traded));
+  u.m_Quote = Quote(100000, 10.1f, 10.6f, 9.8f, 10.4f, 3000, 3.1e6);
+  // A second merge on the same day updates the bar, never opens another.
+  u.m_Quote.fNow = 10.5f;
+  u.m_Quote.dwVolume = 3100;
+  u.MergeSnapshotBar(0);
+  EXPECT_EQ(41, u.m_nLoaded);
+  EXPECT_FLOAT_EQ(10.5f, u.Bars()[40].fClose);
+  EXPECT_EQ(310000u, u.Bars()[40].dwVolume);
+}
+
+TEST_F(FxtMerge, AWeekKeepsItsOpenAndGrowsByHundredths) {
+  std::vector<BarRecord> bars = ft::Bars(20, true);
+  Unit& u = Load(kPeriodWeek, bars, 1, 1000, 1e6);
+  u.m_Quote = Quote(100000, 10.3f, 10.8f, 9.7f, 10.6f, 1500, 1.5e6);
+  u.MergeSnapshotBar(0);
+  ASSERT_EQ(20, u.m_nLoaded);
+  const BarRecord& b = u.Bars()[19];
+  EXPECT_FLOAT_EQ(10.0f, b.fOpen);
+  EXPECT_FLOAT_EQ(10.8f, b.fHigh);
+  EXPECT_FLOAT_EQ(9.7f, b.fLow);
+  EXPECT_FLOAT_EQ(10.6f, b.fClose);
+  EXPECT_EQ(bars[19].dwVolume + 500u, b.dwVolume);   // 500 lots x 100 shares x 0.01
+  EXPECT_FLOAT_EQ(bars[19].fAmount + 5e5f, b.fAmount);
+  EXPECT_EQ(0, std::memcmp(&bars[19], &u.m_RawBars[19], sizeof(BarRecord)));   // raw kept
+}
+
+TEST_F(FxtMerge, BackwardAdjustmentSkipsStocksButNotIndices) {
+  for (bool index : {false, true}) {
+    Unit& u = Load(kPeriodMin1, Minutes(30), 1, 1000, 5e5, index);
+    g_nAdjustMode = 2;
+    u.m_Quote = Quote(93110, 10.0f, 10.3f, 9.9f, 10.2f, 1500, 6e5);
+    u.m_Quote.dwBuyVol[0] = 700;
+    u.m_Quote.dwSellVol[0] = 300;
+    u.MergeSnapshotBar(0);
+    g_nAdjustMode = 0;
+    ASSERT_EQ(index ? 31 : 30, u.m_nLoaded) << index;
+    if (!index) continue;
+    const BarRecord& b = u.Bars()[30];
+    EXPECT_EQ(10u, b.dwVolume);                  // an index: (6e5 - 5e5) x 0.0001
+    EXPECT_EQ(700, b.wCount[0]);
+    EXPECT_EQ(300, b.wCount[1]);
+  }
+}
+
+TEST_F(FxtMerge, TheSpareBarsUsedUpReload) {
+  Unit& u = Load(kPeriodMin1, Minutes(30), 1, 1000, 5e5);
+  u.m_nAppended = u.m_nReserve - 2;
+  u.m_Quote = Quote(93110, 10.0f, 10.3f, 9.9f, 10.2f, 1500, 6e5);
+  u.MergeSnapshotBar(0);
+  EXPECT_EQ(0, u.Count(2248));                   // the 719th
+  EXPECT_EQ(1500, u.m_dBaseVolume);
+  u.m_Quote = Quote(93210, 10.0f, 10.3f, 9.9f, 10.2f, 1600, 6.5e5);
+  u.MergeSnapshotBar(0);
+  EXPECT_EQ(1, u.Count(2248));                   // the 720th
+  // A new day without room for its bar reloads and leaves yesterday's bar as it was.
+  Unit& d = Load(kPeriodDay, ft::Bars(40), 1, 0, 0);
+  d.m_BarX.resize(40);
+  d.keepBarsOnReload = true;
+  const BarRecord yesterday = d.Bars()[39];
+  d.m_Quote = Quote(100000, 10.1f, 10.6f, 9.8f, 10.4f, 3000, 3.1e6);
+  d.MergeSnapshotBar(0);
+  EXPECT_EQ(1, d.Count(2248));
+  EXPECT_EQ(0, std::memcmp(&yesterday, &d.Bars()[39], sizeof yesterday));
 }
 
 }  // namespace

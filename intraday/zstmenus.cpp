@@ -1,0 +1,172 @@
+// ZST_UNIT's hover texts and context menus: the tips and hand cursor of the hot spots, the
+// layout corner's menu and the right button's menus of menu 455.
+#include <cstdio>
+
+#include "app/features/funchelp.h"
+#include "app/util/tradstr.h"
+#include "intraday/zstunit.h"
+#include "platform/ctl/menu.h"
+#include "platform/docview/winapp.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wnd.h"
+#include "toolkit/tipctrl.h"
+
+namespace {
+
+constexpr int kChartMenu = 455;
+constexpr int kSubChart = 7, kSubComposite = 11, kSubToday = 22, kSubHistory = 23;
+constexpr int kSubIndicatorWindow = 30, kSubCoordinates = 31;
+
+// The hot spots' tips in the order they are tested; an empty text shows the hand cursor only.
+struct SpotTip {
+  int spot;
+  const char* text;
+};
+constexpr SpotTip kSpotTips[] = {
+    {kZstHotQuoteInfo, "显隐行情信息(Ctrl+L)"},
+    {kZstHotCentre, "点击切换分时图中轴方式(昨收盘/今开盘)"},
+    {kZstHotAlert, nullptr},   // formatted with the alert's prices
+    {kZstHotStat, "点击进行分时区间统计(Ctrl+W)"},
+    {kZstHotBasicData, "点击查看基本资料"},
+    {kZstHotPage, "点击进入概念板块详解"},
+    {kZstHotOverlays, "点击删除叠加品种"},
+    {kZstHotArbitrage, "点击设置套利参数"},
+    {kZstHotOptionBoard, "点击打开期权报价版面"},
+    {kZstHotCloseLower, "关闭子窗口"},
+    {kZstHotLowerHelp, ""},
+    {kZstHotDisplayMode, "切换显示方式,普通方式/比值方式"},
+    {kZstHotLayout, "点击进行界面操作"},
+    {kZstHotQuoteBox, "双击此处关闭买卖盘行情"},
+};
+
+constexpr const char* kAuctionTip =
+    "开盘竞价图,\r\n价格折线为匹配价,成交量下部柱线为匹配量,上部倒挂柱线为未匹配量,\r\n"
+    "如果未匹配量在买一侧,显示红色,反之则绿色";
+constexpr const char* kEnterAnalysisTip = "双击此处可进入分析图";
+constexpr const char* kEnlargeTip = "双击此处可放大此分时图";
+
+// The items the indicator window's menu gets outside the history dialog, at positions 1 to 3.
+constexpr struct {
+  UINT id;
+  const char* text;
+} kIndicatorItems[] = {
+    {33062, "指标用法注释\tAlt+R"}, {33043, "调整指标参数\tAlt+T"}, {33255, "修改指标公式\tAlt+S"}};
+
+}  // namespace
+
+// ---- Hover --------------------------------------------------------------------------------------
+
+void ZST_UNIT::UpdateHover(CPoint p) {
+  const ZstLayout& L = m_Layout;
+  std::string text;
+  bool hand = false, found = false;
+  for (const SpotTip& t : kSpotTips) {
+    if (!m_HotSpots[t.spot].PtInRect(p)) continue;
+    if (t.spot == kZstHotLowerHelp && !(m_nStyle >= 5 && m_nStyle <= 12)) continue;
+    if (t.spot == kZstHotCloseLower && m_nStyle == 0) continue;
+    if (t.spot == kZstHotLayout && m_nStyle >= 50) continue;
+    found = hand = true;
+    if (t.text) {
+      text = t.text;
+    } else {
+      char buf[320];
+      const double lower = m_fLowerBreak > 0.0001f ? m_fLowerBreak : 0.0;
+      const double upper = m_fUpperBreak > 0.0001f ? m_fUpperBreak : 0.0;
+      std::snprintf(buf, sizeof buf,
+                    "%s 条件预警\r\n下破价:%.3f 上破价:%.3f 涨跌幅预警:%.2f%%\r\n\r\n"
+                    "点击重新设置该品种的预警条件",
+                    m_pStock ? m_pStock->Name : "", lower, upper, m_Ranges.changeAlert / 100.0);
+      text = buf;
+    }
+    break;
+  }
+  if (!found) {
+    if (L.stripShown && p.x >= L.stripLeft && p.x < L.plotLeft && p.y > L.priceBottom &&
+        p.y <= L.volumeBottom) {
+      text = kAuctionTip;
+    } else if (p.x > L.plotRight && p.y > L.plotTop && p.y < L.plotBottom && !m_bHistoryDialog) {
+      text = InCompositeView() ? kEnlargeTip : kEnterAnalysisTip;
+    } else if (InPlot(p.x, p.y) && (m_UpperLineRect.PtInRect(p) || m_LowerLineRect.PtInRect(p))) {
+      hand = true;   // an alert line can be dragged
+    }
+  }
+  CWnd* view = GetView();
+  if (!m_pTip && view && view->GetSafeHwnd()) {
+    m_pTip = new CTipCtrl;
+    if (!m_pTip->CreateFor(view)) {
+      delete m_pTip;
+      m_pTip = nullptr;
+    }
+  }
+  if (text != m_TipText) {
+    m_TipText = text;
+    if (m_pTip && view && view->GetSafeHwnd())
+      m_pTip->UpdateText(view, text.empty() ? "" : ToTradStr(text.c_str()));
+  }
+  m_bHandCursor = hand ? 1 : 0;
+  if (view && view->GetSafeHwnd()) ::SetCursor(::LoadCursor(nullptr, hand ? IDC_HAND : IDC_ARROW));
+}
+
+// ---- Menus --------------------------------------------------------------------------------------
+
+void ZST_UNIT::ShowAreaHelp(const char* section, const char* title) { ShowFuncHelp(section, title); }
+
+void ZST_UNIT::PrepareMenu(int menu, int subMenu, CMenu* popup) {
+  if (!popup || menu != kChartMenu) return;
+  if (subMenu == kSubIndicatorWindow) {
+    if (!m_bHistoryDialog) {
+      UINT at = 1;
+      for (const auto& item : kIndicatorItems)
+        popup->InsertMenu(at++, MF_BYPOSITION | MF_STRING, item.id, ToTradStr(item.text));
+    }
+    // Waits for the formula engine's intraday indicator list: its formulas as 35401 + i (at most
+    // 50, a column break every 25) and their names for command 1181.
+  } else if (subMenu == kSubHistory) {
+    // Waits for the program-wide market-review option: "当天市场回顾" (9277) added first.
+  } else if (subMenu == kSubChart || subMenu == kSubComposite) {
+    // Waits for the trading hand-over: the flash-order item, the one-key, wealth-management and
+    // fund items, the pending-order and paste items, the trade items and the grid-trading pop-up
+    // at the top, and the navigator signals for securities that cannot be traded.
+  }
+}
+
+UINT ZST_UNIT::ShowMenu(int menu, int subMenu, CPoint viewPoint, BOOL forFrame) {
+  CWnd* view = GetView();
+  if (!view || !view->GetSafeHwnd()) return 0;
+  CWnd* owner = forFrame ? AfxGetMainWnd() : view;
+  if (!owner || !owner->GetSafeHwnd()) owner = view;
+  CMenu m;
+  if (!m.LoadMenu(menu)) return 0;
+  CMenu* sub = m.GetSubMenu(subMenu);
+  if (!sub) return 0;
+  PrepareMenu(menu, subMenu, sub);
+  view->ClientToScreen(&viewPoint);
+  sub->TrackPopupMenu(TPM_LEFTALIGN, viewPoint.x, viewPoint.y, owner);
+  return 0;
+}
+
+void ZST_UNIT::ShowCornerMenu() {
+  if (!m_bShowLayoutButton && m_lShownDay <= 0) return;
+  PaintCycle();
+  const CPoint corner(m_rcUnit.left + m_Layout.plotRight, m_rcUnit.top + m_Layout.plotBottom);
+  if (m_lShownDay > 0)
+    ShowMenu(kChartMenu, kSubHistory, corner, FALSE);
+  else
+    ShowMenu(kChartMenu, kSubToday, corner, TRUE);
+}
+
+void ZST_UNIT::ShowContextMenu(CPoint p, CPoint viewPoint) {
+  const ZstLayout& L = m_Layout;
+  if (m_nStyle == 1 && p.y > L.volumeBottom && p.y < L.plotBottom) {
+    ShowMenu(kChartMenu, kSubIndicatorWindow, viewPoint, FALSE);
+    return;
+  }
+  if (m_lShownDay > 0) return;   // the menus below are today's chart's
+  // Waits for the trading hand-over (the order and pending-order marks' menus 784/2 to 784/4)
+  // and the user drawing tools (472/6 over a line): neither is hit-tested yet.
+  if (p.x > L.plotRight && p.y < L.plotBottom) {
+    ShowMenu(kChartMenu, kSubCoordinates, viewPoint, TRUE);
+    return;
+  }
+  ShowMenu(kChartMenu, InCompositeView() ? kSubComposite : kSubChart, viewPoint, TRUE);
+}
