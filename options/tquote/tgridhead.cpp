@@ -59,7 +59,7 @@ std::vector<TGridMonthItem> TGridBox1Items(const FuturesProduct* p, int mode, BO
   std::vector<TGridMonthItem> items;
   if (!p) return items;
   if (mode == 0) items.push_back({"全部月份的期权合约", kTGridAllMonths});
-  int n = std::clamp<int>(p->nCount, 0, kMaxProductContracts);
+  int n = std::clamp<int>(+p->nCount, 0, kMaxProductContracts);
   if (mode == 2 && calendar) --n;
   for (int i = 0; i < n; ++i) items.push_back(MonthItem(p, i, today));
   return items;
@@ -69,7 +69,7 @@ std::vector<TGridMonthItem> TGridBox2Items(const FuturesProduct* p, int box1Choi
                                            int today) {
   std::vector<TGridMonthItem> items;
   if (!p) return items;
-  const int n = std::clamp<int>(p->nCount, 0, kMaxProductContracts);
+  const int n = std::clamp<int>(+p->nCount, 0, kMaxProductContracts);
   for (int i = 0; i < n; ++i) {
     if (calendar ? i <= box1Choice : i == box1Choice) continue;
     items.push_back(MonthItem(p, i, today));

@@ -147,21 +147,21 @@ TEST_F(TGridViewTest, ClicksPickAPutOrOnlyMoveTheCursor) {
   m_view->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(x, RowY(put)));
   EXPECT_EQ(2, m_unit->selSide);
   EXPECT_EQ(put, m_unit->curRow);
-  EXPECT_EQ(1, CurQQCl.legNum);
+  EXPECT_EQ(1, +CurQQCl.legNum);
   EXPECT_EQ(1, CurQQCl.legs[0].cp);
   EXPECT_EQ(0, CurQQCl.legs[0].bs);
-  EXPECT_EQ(1, CurQQCl.legs[0].volume);
-  EXPECT_EQ(Ext(8, "10000006"), CurQQCl.legs[0].index);
-  EXPECT_EQ(m_etf, CurQQCl.index);
+  EXPECT_EQ(1, +CurQQCl.legs[0].volume);
+  EXPECT_EQ(Ext(8, "10000006"), +CurQQCl.legs[0].index);
+  EXPECT_EQ(m_etf, +CurQQCl.index);
   EXPECT_EQ(Ext(8, "10000006"), m_unit->GetCurrentSecurity());
   EXPECT_EQ(Ext(8, "10000006"), m_unit->Panel()->SelectedContract());
   // The arrows and the wheel move the cursor and the strategy follows on the same side.
   m_view->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
   EXPECT_EQ(put + 1, m_unit->curRow);
-  EXPECT_EQ(Ext(8, "10000008"), CurQQCl.legs[0].index);
+  EXPECT_EQ(Ext(8, "10000008"), +CurQQCl.legs[0].index);
   m_view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);   // away from the user: up
   EXPECT_EQ(put, m_unit->curRow);
-  EXPECT_EQ(Ext(8, "10000006"), CurQQCl.legs[0].index);
+  EXPECT_EQ(Ext(8, "10000006"), +CurQQCl.legs[0].index);
   // The strike column: the cursor moves, the strategy stays; the current security is the
   // underlying.
   const QQClRecord before = CurQQCl;

@@ -498,10 +498,10 @@ TEST_F(OptionsLiveTest, TQuoteBoardOverTheDemoMarket) {
   // A click on a put of the middle row.
   const int y = unit->gridRect.top + unit->headerHeight + 2 * unit->rowHeight + 4;
   view->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(unit->ColumnLayout().strikeRight + 30, y));
-  EXPECT_EQ(1, CurQQCl.legNum);
+  EXPECT_EQ(1, +CurQQCl.legNum);
   EXPECT_EQ(1, CurQQCl.legs[0].cp);
-  EXPECT_EQ(unit->rightRows[2], CurQQCl.legs[0].index);
-  EXPECT_EQ(etf, CurQQCl.index);
+  EXPECT_EQ(+unit->rightRows[2], +CurQQCl.legs[0].index);
+  EXPECT_EQ(etf, +CurQQCl.index);
   wnd.reset();
   g_bHostOnline[kQuoteHost] = FALSE;
 }
