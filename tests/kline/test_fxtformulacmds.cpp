@@ -49,16 +49,7 @@ class FxtFormulaCmds : public ::testing::Test {
                                root_ + "/vandel/system.fml");
     ResetPeriodTable();
     ASSERT_EQ(1, InitCalcInterface());
-    UseTestScheme();
-    g_DrawToolkit.CreateSchemeObjects();
-    UserSettings.InitKNum = UserSettings.InitKNum2 = -1;
-    UserSettings.FxtShowInfoDlg = 0;
-    g_FxtShared = FxtSharedState{};
-    std::memset(g_fFxtSplit, 0, sizeof g_fFxtSplit);
-    stock_ = StockInfo{};
-    std::snprintf(stock_.Code, sizeof stock_.Code, "600000");
-    stock_.nMarket = 1;
-    stock_.nDecimals = 2;
+    ft::ResetUnitState(&stock_);
     Make({"MACD", "VOL"});
   }
   void Make(std::vector<const char*> windows) {
