@@ -75,7 +75,7 @@ BOOL LogIn(CHqSocket& sock, WORD* id, const wire::HelloBody& hello) {
   wire::DsLoginAnswer a;
   if (ok) ok = wire::DecodeDsLoginAnswer(answer.data(), answer.size(), &a) == wire::Fault::None &&
                a.result == 1;
-  if (ok && haveKeys)
+  if (ok && haveKeys && !g_pHqProtocol->IsUnsignedAsSession(a.signature))
     ok = wire::CheckServerSignature(keys.serverKey, wire::kFuncDsLogin, hello.realm, user,
                                     hello.nonce, q.clientNonce, a.signature);
   wire::WipeBytes(&keys, sizeof keys);

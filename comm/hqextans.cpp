@@ -120,7 +120,7 @@ int CHqProtocol::GetDsLoginAns(char* szMessage) {
     DropBadAnswer(kExtHost, "extended login");
     return 0;
   }
-  if (a.result == 1 && m_bDsLoginKeys &&
+  if (a.result == 1 && m_bDsLoginKeys && !IsUnsignedAsSession(a.signature) &&
       !wire::CheckServerSignature(m_DsKeys.serverKey, wire::kFuncDsLogin, m_szDsRealm, m_szDsUser,
                                   m_DsServerNonce, m_DsClientNonce, a.signature)) {
     a.result = 0;

@@ -85,6 +85,7 @@ void CHqProtocol::ForgetLoginKeys() {
   wire::WipeBytes(m_ClientNonce, sizeof m_ClientNonce);
   m_bLoginPending = FALSE;
   m_bSessionKeys = FALSE;
+  m_bSessionSigned = FALSE;
 }
 
 BOOL CHqProtocol::SendQuote() { return SendToHost(kQuoteHost, m_ReqBuf.size()); }
@@ -204,6 +205,7 @@ int CHqProtocol::DecodeLoginAnswer(BYTE* pResult, char* szMessage, size_t nMessa
   if (a.result == 1) {
     std::lock_guard<std::mutex> g(m_KeyLock);
     m_bSessionKeys = TRUE;
+    m_bSessionSigned = !AllZero(a.serverSignature, sizeof a.serverSignature);
     g_bHostOnline[kQuoteHost] = TRUE;
   } else {
     ForgetLoginKeys();
@@ -249,6 +251,7 @@ int CHqProtocol::GetCheckUserAns(BYTE* pResult, char* szMessage) {
   if (a.result == 0) {
     std::lock_guard<std::mutex> g(m_KeyLock);
     m_bSessionKeys = TRUE;
+    m_bSessionSigned = !AllZero(a.serverSignature, sizeof a.serverSignature);
     g_bHostOnline[kQuoteHost] = TRUE;
   } else {
     ForgetLoginKeys();
@@ -266,6 +269,11 @@ BOOL CHqProtocol::GetSessionKeys(char* user, size_t userSize, wire::LoginKeys* k
   CopyText(realm, realmSize, m_szRealm);
   if (keys) *keys = m_LoginKeys;
   return TRUE;
+}
+
+BOOL CHqProtocol::IsUnsignedAsSession(const BYTE* signature) const {
+  std::lock_guard<std::mutex> g(m_KeyLock);
+  return m_bSessionKeys && !m_bSessionSigned && AllZero(signature, wire::kLoginKeySize);
 }
 
 // ---- Post-login requests.

@@ -112,6 +112,11 @@ class CHqProtocol {
   // (the start-up fetch); FALSE when there are none. Any thread.
   BOOL GetSessionKeys(char* user, size_t userSize, wire::LoginKeys* keys, char* realm,
                       size_t realmSize) const;
+  // TRUE for a signature of another host of the realm that is all zero while the accepted
+  // login's answer was unsigned too: a host serving anyone signs nothing, and where the quote
+  // host proved no key the realm's other hosts are taken alike. A session the quote host signed
+  // takes only a valid signature.
+  BOOL IsUnsignedAsSession(const BYTE* signature) const;
 
   // ---- Post-login requests (function code alone).
   BOOL ReqLoginInfo();                 // 13, kind 148
@@ -202,6 +207,7 @@ class CHqProtocol {
   BYTE m_ServerNonce[wire::kNonceSize] = {};
   BYTE m_ClientNonce[wire::kNonceSize] = {};
   BOOL m_bSessionKeys = FALSE;   // m_LoginKeys belong to the accepted login
+  BOOL m_bSessionSigned = FALSE; // the host proved it holds the user's key (an open host signs nothing)
   mutable std::mutex m_KeyLock;  // the keys as GetSessionKeys hands them to other threads
   std::vector<wire::HostEntry> m_HostEntries;
   UpdateInfo m_Update;

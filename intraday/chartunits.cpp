@@ -1,6 +1,7 @@
 // InstallChartUnits (see chartunits.h).
 #include "intraday/chartunits.h"
 
+#include "formula/formulaglue.h"
 #include "intraday/zstunit.h"
 #include "kline/fxtunit.h"
 #include "panels/hq10unit.h"
@@ -31,6 +32,13 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
   }
 }
 
+int TechnicalFormulaNumber(const char* name) {
+  return g_pCalcInterface ? g_pCalcInterface->GetIndexNo(0, name) : -1;
+}
+
 }  // namespace
 
-void InstallChartUnits() { SetChartUnitMaker(&MakeChartUnit); }
+void InstallChartUnits() {
+  SetChartUnitMaker(&MakeChartUnit);
+  SetFormulaNumberLookup(&TechnicalFormulaNumber);
+}

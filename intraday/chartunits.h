@@ -1,6 +1,7 @@
 // The chart units' maker for the composite view's factory: the intraday unit, the K-line units and
 // the quote panel units and the ten-level order book (their libraries sit above the views, so the
-// views take them through this hook).
+// views take them through this hook), and the formula engine's number lookup the composite view
+// needs for a pending common indicator.
 #pragma once
 
 // Installs the maker once; the program calls it at start-up, before the first view.

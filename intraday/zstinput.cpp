@@ -385,6 +385,10 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         PostFrameCommand(kCmdConditionAlert);
         return 1;
       }
+      if (const UINT command = ToolBarCommandAt(p)) {
+        PostFrameCommand(command);
+        return 1;
+      }
       if (m_HotSpots[kZstHotStat].PtInRect(p)) {
         if (m_bHistoryDialog) PostViewCommand(kCmdIntervalStat);
         else PostFrameCommand(kCmdIntervalStat);

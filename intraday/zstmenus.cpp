@@ -1,8 +1,11 @@
 // ZST_UNIT's hover texts and context menus: the tips and hand cursor of the hot spots, the
 // layout corner's menu and the right button's menus of menu 455.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "app/features/funchelp.h"
+#include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "intraday/zstunit.h"
 #include "platform/ctl/menu.h"
@@ -56,11 +59,51 @@ constexpr struct {
 
 // ---- Hover --------------------------------------------------------------------------------------
 
+std::string ZST_UNIT::MineTipAt(CPoint p) const {
+  // The marks come from the information library's titles; waits for that library to fill them.
+  // Waits for the program-wide mark-stacking option: marks of kinds 20 to 31 moved down.
+  constexpr int kTitleSize = 156, kTextAt = 18, kTextEnd = 108, kMaxShown = 8;
+  const ZstLayout& L = m_Layout;
+  if (!m_bDecoration || !UserSettings.IsTokenShow[1] || m_nMarks <= 0 || m_nMineTitles <= 0) return "";
+  if (m_MineTitles.size() < (size_t)m_nMineTitles * kTitleSize) return "";
+  for (int k = 0; k < m_nMarks; ++k) {
+    const MineMark& mark = m_Marks[k];
+    if (mark.minute < m_SessionTable.sTime[0][0]) continue;
+    int x = MinuteToPlotX(mark.minute, -1);
+    if (x == L.plotRight) x = L.plotRight - 8;
+    if (!CRect(x, L.plotTop + 2, x + 14, L.plotTop + 20).PtInRect(p)) continue;
+    std::string tip = "实时信息地雷(双击标记进入查看)\n";
+    const int last = std::min<int>(mark.firstTitle + mark.count, m_nMineTitles);
+    for (int j = std::max<int>(mark.firstTitle, 0), shown = 0; j < last; ++j, ++shown) {
+      if (shown == kMaxShown) {
+        tip += "\r\n........";
+        break;
+      }
+      const char* text = reinterpret_cast<const char*>(m_MineTitles.data()) + (size_t)j * kTitleSize + kTextAt;
+      if (shown) tip += "\r\n";
+      tip.append(text, strnlen(text, kTextEnd - kTextAt));
+    }
+    return tip;
+  }
+  return "";
+}
+
+UINT ZST_UNIT::ToolBarCommandAt(CPoint p) const {
+  for (int i = 0; i < kZstToolBarSpots; ++i)
+    if (m_ToolBarSpots[i].PtInRect(p)) return kZstCmdToolBarFirst + (UINT)i;
+  return m_ToolBarExtra.PtInRect(p) ? kZstCmdToolBarExtra : 0;
+}
+
 void ZST_UNIT::UpdateHover(CPoint p) {
   const ZstLayout& L = m_Layout;
   std::string text;
   bool hand = false, found = false;
   for (const SpotTip& t : kSpotTips) {
+    // The tool-bar spots come before the statistics button, as the clicks test them; no tip.
+    if (t.spot == kZstHotStat && ToolBarCommandAt(p)) {
+      found = hand = true;
+      break;
+    }
     if (!m_HotSpots[t.spot].PtInRect(p)) continue;
     if (t.spot == kZstHotLowerHelp && !(m_nStyle >= 5 && m_nStyle <= 12)) continue;
     if (t.spot == kZstHotCloseLower && m_nStyle == 0) continue;
@@ -81,7 +124,10 @@ void ZST_UNIT::UpdateHover(CPoint p) {
     break;
   }
   if (!found) {
-    if (L.stripShown && p.x >= L.stripLeft && p.x < L.plotLeft && p.y > L.priceBottom &&
+    const std::string mine = MineTipAt(p);
+    if (!mine.empty()) {
+      text = mine;
+    } else if (L.stripShown && p.x >= L.stripLeft && p.x < L.plotLeft && p.y > L.priceBottom &&
         p.y <= L.volumeBottom) {
       text = kAuctionTip;
     } else if (p.x > L.plotRight && p.y > L.plotTop && p.y < L.plotBottom && !m_bHistoryDialog) {

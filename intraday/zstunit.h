@@ -46,6 +46,10 @@ enum ZstHotSpot : int {
   kZstHotCloseLower = 12, kZstHotLowerHelp = 13, kZstHotDisplayMode = 14, kZstHotLayout = 15, kZstHotQuoteBox = 16, kZstHotCount = 17
 };
 
+// The title line's tool-bar hot spots: 20 posting 2301 + i to the main frame, one extra posting 2300.
+constexpr int kZstToolBarSpots = 20;
+constexpr UINT kZstCmdToolBarExtra = 2300, kZstCmdToolBarFirst = 2301;
+
 constexpr UINT kZstCmdOneDay = 4870;          // 4870..4879: one to ten days
 constexpr UINT kZstCmdBreakoutFirst = 33695;  // 33695..33699: breakout lines and line orders
 
@@ -163,6 +167,11 @@ class ZST_UNIT : public CZstChart {
   // The hover text and cursor at p (unit coordinates): the hot spots' tips, the auction strip's
   // and the right of the plot's notes; the arrow cursor elsewhere.
   void UpdateHover(CPoint p);
+  // The tip of the information-mine mark at the point ("" for none): the header and the mark's
+  // titles, at most 8.
+  std::string MineTipAt(CPoint p) const;
+  // The command of the tool-bar hot spot at the point (2301 + i, 2300 for the extra one), 0 for none.
+  UINT ToolBarCommandAt(CPoint p) const;
   // The error or warning box of the unit.
   virtual void ShowMessage(const char* text, UINT type);
 
@@ -170,6 +179,9 @@ class ZST_UNIT : public CZstChart {
   ZstLayout m_Layout;
   ZstAxisSessions m_AxisSessions;
   CRect m_HotSpots[kZstHotCount];
+  // The title line's tool-bar hot spots; no painter places them yet, so they stay empty.
+  CRect m_ToolBarSpots[kZstToolBarSpots];
+  CRect m_ToolBarExtra;
   std::vector<std::string> m_TitleItems;   // the title line's texts of the last paint, in order
   std::vector<std::string> m_LowerTexts;   // the value line's texts as last drawn
   std::vector<std::string> m_DetailRows;   // the detail column's labels as last drawn

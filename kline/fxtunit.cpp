@@ -18,7 +18,8 @@
 namespace {
 
 constexpr UINT kKeyDown = 256, kChar = 258;
-constexpr UINT kCmdPeriod = 1124, kCmdAddOverlay = 1127, kCmdExpertColorK = 1135,
+constexpr UINT kCmdPeriod = 1124, kCmdAddOverlay = 1127, kCmdParams = 1128,
+               kCmdEditFormula = 1136, kCmdExpertColorK = 1135,
                kCmdRemoveExpert = 1138, kCmdCoordType = 1148, kCmdLogAxis = 1149,
                kCmdAdjust = 1150, kCmdRemoveOverlays = 1152, kCmdZoomOut = 1175, kCmdZoomIn = 1176;
 constexpr UINT kMsgSnapshotTick = 5091, kMsgReload = 2248, kMsgClearAxisCursor = 6162;
@@ -207,6 +208,10 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
       Repaint();
       return CUnitBase::UnitProc(message, wParam, lParam);
     }
+    case kCmdParams:
+    case kCmdEditFormula:
+      OnFormulaCommand(message);
+      return CUnitBase::UnitProc(message, wParam, lParam);
     case kCmdExpertColorK:
       return SetExpertOrColorK(static_cast<int>(wParam), static_cast<int>(lParam));
     case kCmdRemoveExpert:
@@ -277,6 +282,67 @@ LRESULT FXT_UNIT::SetExpertOrColorK(int which, int number) {
   m_bNeedRecalc = 1;
   Repaint();
   return 1;
+}
+
+FxtIndicator* FXT_UNIT::SelectedIndicator() const {
+  if (!m_bOutputSelected || m_nSelWindow < 0 || m_nSelWindow >= m_nWindows) return nullptr;
+  const FxtWindow& w = m_Win[m_nSelWindow];
+  if (m_nSelSlot < 0 || m_nSelSlot >= w.count) return nullptr;
+  FxtIndicator* ind = w.ind[m_nSelSlot];
+  return ind && ind->kind <= kFxtColorK ? ind : nullptr;
+}
+
+LRESULT FXT_UNIT::OnFormulaCommand(UINT command) {
+  FxtIndicator* ind = SelectedIndicator();
+  if (ind && command == kCmdParams && ShowSelectedParams(ind)) return 1;
+  if (ind && command == kCmdEditFormula) {
+    const HWND owner = m_pView ? m_pView->GetSafeHwnd() : nullptr;
+    if (g_pCalcInterface && g_pCalcInterface->PopupDlg(owner, ind->kind, ind->number))
+      RefreshFromEngine(ind);
+    return 1;
+  }
+  return IndicatorCommand(command);
+}
+
+int FXT_UNIT::ShowSelectedParams(FxtIndicator* ind) {
+  if (!g_pCalcInterface || !g_pCalcInterface->GetIndexInfo(ind->kind, ind->number)) return 0;
+  const HWND owner = m_pView ? m_pView->GetSafeHwnd() : nullptr;
+  if (g_pCalcInterface->PopupDlg(ind->kind, ind->number, m_nPeriod, owner)) RefreshFromEngine(ind);
+  return 1;
+}
+
+int FXT_UNIT::IndicatorCommand(UINT command) {
+  if (m_nSelWindow < 0 || m_nSelWindow >= m_nWindows) return 0;
+  const FxtWindow& w = m_Win[m_nSelWindow];
+  FxtIndicator* ind = nullptr;
+  for (int i = 0; i < w.count; ++i)
+    if (w.ind[i] && (w.ind[i]->kind == kFxtTechnical || w.ind[i]->kind == kFxtSpecial)) ind = w.ind[i];
+  if (!ind) return 0;   // nothing to work on in this window
+  const HWND owner = m_pView ? m_pView->GetSafeHwnd() : nullptr;
+  const bool known = ind->kind == kFxtTechnical && g_pCalcInterface &&
+                     g_pCalcInterface->GetIndexInfo(ind->kind, ind->number);
+  if (command == kCmdParams) {
+    if (!known) {
+      AppMessageBox(owner, "此指标无参数可调整!", MB_ICONWARNING);
+      return 1;
+    }
+    if (g_pCalcInterface->PopupDlg(ind->kind, ind->number, m_nPeriod, owner)) RefreshFromEngine(ind);
+    return 1;
+  }
+  if (!known) {
+    AppMessageBox(owner, "此指标公式不能修改!", MB_ICONWARNING);
+    return 1;
+  }
+  if (g_pCalcInterface->PopupDlg(owner, ind->kind, ind->number)) RefreshFromEngine(ind);
+  return 1;
+}
+
+void FXT_UNIT::RefreshFromEngine(FxtIndicator* ind) {
+  // The engine dialogs set the program-wide formula-dialog flag around themselves.
+  InitIndicatorFromInfo(ind);
+  CalcIndicatorRange(ind, m_nFirst);
+  m_bNeedRecalc = 1;
+  Repaint();
 }
 
 LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {

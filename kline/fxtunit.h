@@ -29,4 +29,12 @@ class FXT_UNIT : public CFxtChart {
   // 1135: which 0 removes both formulas, 1 the expert system, 2 the colour K-line; 0 when the
   // formula is refused.
   LRESULT SetExpertOrColorK(int which, int number);
+  // 1128 and 1136 on the selected indicator, else on the selected window's last indicator.
+  LRESULT OnFormulaCommand(UINT command);
+  // 1128 with an output selected: 0 when the engine has no information for it.
+  FxtIndicator* SelectedIndicator() const;
+  int ShowSelectedParams(FxtIndicator* ind);
+  int IndicatorCommand(UINT command);
+  // After an engine dialog's OK: name, outputs and flags read again, computed and ranged.
+  void RefreshFromEngine(FxtIndicator* ind);
 };

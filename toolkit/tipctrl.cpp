@@ -65,7 +65,22 @@ void CTipCtrl::RemoveWindowTool(CWnd* window) {
 void CTipCtrl::UpdateText(CWnd* owner, LPCSTR text) {
   if (!m_hWnd || !owner) return;
   UpdateTipText(text ? text : "", owner, 0);
-  SetActive(text && *text);
+  const bool on = text && *text;
+  const bool was = m_active;
+  SetActive(on);
+  // The relay ignores moves while the tip is off, so the move that switched it on was missed:
+  // relay the pointer's place once, or a pointer that stops here would never get its tip.
+  const HWND h = owner->GetSafeHwnd();
+  if (!on || was || !::IsWindow(h)) return;
+  POINT screen{};
+  if (!GetCursorPos(&screen)) return;
+  POINT p = screen;
+  ::ScreenToClient(h, &p);
+  RECT r{};
+  ::GetClientRect(h, &r);
+  if (!PtInRect(&r, p)) return;
+  MSG m{h, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y), GetTickCount(), screen};
+  RelayEvent(&m);
 }
 
 void CTipCtrl::SetActive(BOOL active) {

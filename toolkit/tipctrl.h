@@ -23,6 +23,7 @@ class CTipCtrl : public CToolTipCtrl {
   // Removes every tool added for the window and deactivates the tip.
   void RemoveWindowTool(CWnd* window);
   // The whole-window tool's text; a non-empty text activates the tip, an empty one deactivates it.
+  // Activated with the pointer over the owner, the tip shows there without waiting for a move.
   void UpdateText(CWnd* owner, LPCSTR text);
   BOOL IsActive() const { return m_active; }
 

@@ -135,9 +135,11 @@ BOOL CComView::SetUnitSecurity(int slot, int security) {
 
 namespace {
 ChartUnitMaker g_pfnChartUnitMaker = nullptr;
+FormulaNumberLookup g_pfnFormulaNumber = nullptr;
 }  // namespace
 
 void SetChartUnitMaker(ChartUnitMaker maker) { g_pfnChartUnitMaker = maker; }
+void SetFormulaNumberLookup(FormulaNumberLookup lookup) { g_pfnFormulaNumber = lookup; }
 
 CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& info) {
   const FactoryRow& row = GetFactoryRow(type);
@@ -219,8 +221,14 @@ void CComView::CreateUnit(int slot, int security, int type, int style) {
   SetUnitSecurity(slot, security);
   if (unit && (type == 1 || type == 14)) {
     if (m_nPendingPeriod != -1) unit->UnitProc(kUmSetPeriod, static_cast<WPARAM>(m_nPendingPeriod), 0);
-    // Waits for the K-line chart and the formula glue: a pending common indicator is loaded into
-    // slot 0 by its number (GetIndexNo of its name from the common-indicator list).
+    // A pending common indicator (function 301 on: entry function - 301 of the list) goes to the
+    // unit of slot 0 by its engine number; a name the engine does not hold is dropped.
+    const int entry = m_nPendingIndicator - 301;
+    if (m_nPendingIndicator != -1 && entry >= 0 && entry < UserSettings.nOftenUseZb &&
+        entry < kMaxOftenUseZb && g_pfnFormulaNumber && m_Slots.pUnit[0]) {
+      const int number = g_pfnFormulaNumber(UserSettings.OftenUseZb[entry]);
+      if (number >= 0) m_Slots.pUnit[0]->UnitProc(kUmLoadSpecialIndex, static_cast<WPARAM>(number), 0);
+    }
     m_nPendingIndicator = -1;
   }
 }

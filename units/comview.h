@@ -12,6 +12,10 @@
 // Without it their slots stay empty.
 using ChartUnitMaker = CUnitBase* (*)(int make, UnitCreateInfo& info, float* barWidths);
 void SetChartUnitMaker(ChartUnitMaker maker);
+// The formula engine's number of a technical formula by name (negative when it has none); the
+// formula glue stands above the views and installs it with the chart units.
+using FormulaNumberLookup = int (*)(const char* name);
+void SetFormulaNumberLookup(FormulaNumberLookup lookup);
 
 class CComView : public CUnitView {
   DECLARE_DYNCREATE(CComView)

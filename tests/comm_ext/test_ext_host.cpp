@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -24,6 +25,7 @@
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
 #include "comm/wire/wireext.h"
+#include "comm/wire/wirelogin.h"
 #include "datastore/barrecord.h"
 #include "datastore/classify/stockpreds.h"
 #include "datastore/datacache.h"
@@ -54,6 +56,12 @@ namespace {
 constexpr LONG kDate = 20240105;   // a Friday
 constexpr LONG kTime = 103000;     // the futures trade
 constexpr WORD kKind = 0x0164;     // a unit's kind: queued
+
+// How the extended host's connect steps ended, and their text.
+struct LoginOutcome {
+  CDsConnector::State state;
+  std::string text;
+};
 
 class ExtHostTest : public ::testing::TestWithParam<float> {
  protected:
@@ -169,6 +177,53 @@ class ExtHostTest : public ::testing::TestWithParam<float> {
     return s;
   }
   std::string CachePath(const char* name) { return m_root + "/K0002/hq_cache/" + name; }
+
+  // Logs alice in on a quote host of the realm (with these users, or open when none), then runs
+  // the extended host's connect steps; the quote host is gone again at the end.
+  LoginOutcome QuoteThenExt(CUserStore* quoteUsers) {
+    QuoteHostConfig domestic;
+    if (quoteUsers) {
+      domestic.users = quoteUsers;
+    } else {
+      domestic.openLogins = true;
+      domestic.realm = m_config.users ? m_config.users->Realm() : m_config.realm;   // one realm
+      domestic.iterations = m_config.users ? m_config.users->Iterations() : m_config.iterations;
+    }
+    CQuoteHost quote(domestic);
+    std::string error;
+    EXPECT_TRUE(quote.Start("127.0.0.1", 0, &error)) << error;
+    CHostConnect qc(FALSE, &m_sink);
+    m_sink.connects[kQuoteHost] = &qc;
+    g_pHostConnect[kQuoteHost] = &qc;
+    LoginOutcome out{CDsConnector::kFailed, "quote login"};
+    BYTE res = 0, auth = 0;
+    char msg[64] = {};
+    m_sink.onAnswer = [&](int conn, const wire::AnswerHead&) {
+      if (conn == kQuoteHost) m_proto.GetLoginAltAns(&res, msg, &auth);
+      else if (m_onExt) m_onExt();
+    };
+    if (kConnectOk == ConnectAndStart(&qc, &m_sink, quote.Port()) &&
+        ConnectHostKind(kQuoteHost, kConnectOk)) {
+      size_t before = m_sink.AnswerCount();
+      g_CurRequest.answerKind = wire::kKindLogin;
+      EXPECT_TRUE(m_proto.ReqLoginAlt("alice", "s3cret"));
+      EXPECT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+      EXPECT_EQ(1, res) << msg;
+      CDsConnector c;
+      out.state = RunConnector(&c);
+      out.text = c.GetText();
+      EXPECT_TRUE(WaitBaseFileRefresh(10000));
+    }
+    m_sink.onAnswer = nullptr;
+    qc.Close();
+    g_pHostConnect[kQuoteHost] = nullptr;
+    m_sink.connects[kQuoteHost] = nullptr;
+    quote.Stop();
+    m_sink.onAnswer = [this](int conn, const wire::AnswerHead&) {
+      if (conn == kExtHost && m_onExt) m_onExt();
+    };
+    return out;
+  }
 
   static void* s_res;
   std::string m_root;
@@ -832,40 +887,54 @@ class ExtLoginTest : public ExtHostTest {
 // The program's login on a quote host of the same user store gives the keys the extended login
 // proves itself with; the host's signature is checked.
 TEST_F(ExtLoginTest, TheQuoteLoginsKeysLogInAndTheSignatureIsChecked) {
-  QuoteHostConfig domestic;
-  domestic.users = &m_users;
-  CQuoteHost quote(domestic);
-  std::string error;
-  ASSERT_TRUE(quote.Start("127.0.0.1", 0, &error)) << error;
-  CHostConnect qc(FALSE, &m_sink);
-  m_sink.connects[kQuoteHost] = &qc;
-  g_pHostConnect[kQuoteHost] = &qc;
-  ASSERT_EQ(kConnectOk, ConnectAndStart(&qc, &m_sink, quote.Port()));
-  ASSERT_TRUE(ConnectHostKind(kQuoteHost, kConnectOk));
-  BYTE res = 0, auth = 0;
-  char msg[64] = {};
-  m_sink.onAnswer = [&](int conn, const wire::AnswerHead&) {
-    if (conn == kQuoteHost) m_proto.GetLoginAltAns(&res, msg, &auth);
-    else if (m_onExt) m_onExt();
-  };
-  size_t before = m_sink.AnswerCount();
-  g_CurRequest.answerKind = wire::kKindLogin;
-  ASSERT_TRUE(m_proto.ReqLoginAlt("alice", "s3cret"));
-  ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
-  ASSERT_EQ(1, res) << msg;
-
-  CDsConnector c;
-  EXPECT_EQ(CDsConnector::kDone, RunConnector(&c)) << c.GetText();
+  LoginOutcome o = QuoteThenExt(&m_users);
+  EXPECT_EQ(CDsConnector::kDone, o.state) << o.text;
   EXPECT_TRUE(g_bHostOnline[kExtHost]);
-  ASSERT_TRUE(WaitBaseFileRefresh(10000));
-  m_sink.onAnswer = nullptr;
-  qc.Close();
-  g_pHostConnect[kQuoteHost] = nullptr;
-  m_sink.connects[kQuoteHost] = nullptr;
-  quote.Stop();
-  m_sink.onAnswer = [this](int conn, const wire::AnswerHead&) {
-    if (conn == kExtHost && m_onExt) m_onExt();
+}
+
+// An extended host that takes the proof but does not hold the user's server key: refused by the
+// client although the host accepted.
+TEST_F(ExtLoginTest, AnExtendedHostWithAnotherServerKeyIsRefused) {
+  CUserStore quoteUsers;
+  ASSERT_TRUE(quoteUsers.SetParams("qelw-test", wire::kMinLoginIterations));
+  ASSERT_TRUE(quoteUsers.SetUser("alice", "s3cret"));
+  wire::LoginKeys right, wrong;
+  ASSERT_TRUE(wire::DeriveLoginKeys("qelw-test", "alice", "s3cret", wire::kMinLoginIterations, &right));
+  ASSERT_TRUE(wire::DeriveLoginKeys("qelw-test", "alice", "other", wire::kMinLoginIterations, &wrong));
+  auto hex = [](const BYTE* p) {
+    std::string s;
+    char b[3];
+    for (size_t i = 0; i < wire::kLoginKeySize; ++i) {
+      std::snprintf(b, sizeof b, "%02x", p[i]);
+      s += b;
+    }
+    return s;
   };
+  std::ofstream(m_root + "/users") << "qelw-users 1 qelw-test " << wire::kMinLoginIterations
+                                    << "\nalice " << hex(right.storedKey) << " "
+                                    << hex(wrong.serverKey) << "\n";
+  std::string error;
+  ASSERT_TRUE(m_users.Load((m_root + "/users").c_str(), &error)) << error;
+  LoginOutcome o = QuoteThenExt(&quoteUsers);
+  EXPECT_EQ(CDsConnector::kFailed, o.state);
+  EXPECT_EQ("主站身份验证失败", o.text);
+  EXPECT_FALSE(g_bHostOnline[kExtHost]);
+}
+
+// The demo: the quote host and the extended host both serve anyone and sign nothing. The program
+// logs in to both: the extended host is taken as the quote host was.
+TEST_F(ExtHostTest, AnOpenQuoteHostsLoginLetsTheOpenExtendedHostIn) {
+  LoginOutcome o = QuoteThenExt(nullptr);
+  EXPECT_EQ(CDsConnector::kDone, o.state) << o.text;
+  EXPECT_TRUE(g_bHostOnline[kExtHost]);
+}
+
+// After an open quote host's login, an extended host that checks its users still takes the proof
+// and its signature is still checked: the right key passes, another key is refused.
+TEST_F(ExtLoginTest, AfterAnOpenQuoteHostTheExtendedSignatureIsStillChecked) {
+  LoginOutcome o = QuoteThenExt(nullptr);
+  EXPECT_EQ(CDsConnector::kDone, o.state) << o.text;
+  EXPECT_TRUE(g_bHostOnline[kExtHost]);
 }
 
 TEST_F(ExtLoginTest, ALoginWithoutTheUsersKeysIsRefused) {

@@ -272,6 +272,20 @@ TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
   ASSERT_TRUE(WaitConnectionIdle(*m_conn));
   EXPECT_EQ(kScreenKline, ScreenKindOf(view->GetScreenCode()));
   EXPECT_NE(nullptr, dynamic_cast<FXT_UNIT*>(view->GetUnit(0)));
+  // A pending common indicator (function 301 + its entry of the list) goes into the new K-line
+  // unit by its engine number, and is used up.
+  UserSettings.nOftenUseZb = 2;
+  std::snprintf(UserSettings.OftenUseZb[0], kZbNameSize, "MACD");
+  std::snprintf(UserSettings.OftenUseZb[1], kZbNameSize, "KDJ");
+  view->m_nPendingIndicator = 302;
+  view->Rebuild();
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  auto* withKdj = dynamic_cast<FXT_UNIT*>(view->GetUnit(0));
+  ASSERT_NE(nullptr, withKdj);
+  bool shown = false;
+  for (int w = 0; w < withKdj->m_nWindows; ++w) shown = shown || ft::Find(*withKdj, w, "KDJ");
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(-1, view->m_nPendingIndicator);
   frame->SendMessage(WM_COMMAND, kCmdChartSwitch, 0);
   ASSERT_TRUE(WaitConnectionIdle(*m_conn));
   EXPECT_EQ(kScreenIntraday, ScreenKindOf(view->GetScreenCode()));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -701,6 +702,84 @@ TEST_F(ZstPaint, HotSpotsShowTheirTipsAndTheHandCursor) {
   u.m_bHistoryDialog = 1;
   EXPECT_EQ("", hover(CPoint(L.plotRight + 21, L.plotTop + 40)));
   g_Warn.cond.clear();
+}
+
+// Tool-bar spots laid over the statistics button are tested before it: a click posts their
+// command, hovering shows the hand without a tip; outside them the button acts again.
+TEST_F(ZstPaint, TheTitleToolBarSpotsPostTheirCommandsBeforeTheButtons) {
+  PaintUnit u(&s_, 3);
+  u.Fill(30);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  const CRect stat = u.m_HotSpots[kZstHotStat];
+  ASSERT_FALSE(stat.IsRectEmpty());
+  const CRect left(stat.left, stat.top, stat.left + 6, stat.bottom);
+  const CRect right(stat.right - 6, stat.top, stat.right, stat.bottom);
+  struct Case {
+    int spot;   // -1: the extra spot
+    UINT command;
+  } cases[] = {{0, 2301}, {19, 2320}, {-1, 2300}};
+  const CPoint q = right.CenterPoint();
+  u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(q.x, q.y));
+  int x = left.left + 1;
+  for (const Case& k : cases) {
+    for (CRect& r : u.m_ToolBarSpots) r.SetRectEmpty();
+    u.m_ToolBarExtra.SetRectEmpty();
+    (k.spot < 0 ? u.m_ToolBarExtra : u.m_ToolBarSpots[k.spot]) = left;
+    u.frame.clear();
+    const CPoint p(x++, left.CenterPoint().y);   // a new point each time: a repeated one is ignored
+    u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ("", u.m_TipText) << k.command;
+    EXPECT_EQ(1, u.m_bHandCursor) << k.command;
+    u.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(std::vector<UINT>{k.command}, u.frame);
+  }
+  u.frame.clear();
+  u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(q.x, q.y));
+  EXPECT_EQ("点击进行分时区间统计(Ctrl+W)", u.m_TipText);
+  u.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(q.x, q.y));
+  EXPECT_EQ(std::vector<UINT>{919}, u.frame);
+}
+
+// Ten titles at 10:00 and one at 10:30 make two marks; the first shows eight titles and the
+// "more" line, the second its one title; nothing below the icons or with the marks switched off.
+TEST_F(ZstPaint, AMineMarkShowsItsTitlesAtMostEight) {
+  PaintUnit u(&s_, 3);
+  u.Fill(30);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  auto title = [](int hhmmss, const std::string& text) {
+    std::vector<BYTE> r(156, 0);
+    std::memcpy(r.data() + 14, &hhmmss, 4);
+    std::memcpy(r.data() + 18, text.data(), text.size());
+    return r;
+  };
+  u.m_MineTitles.clear();
+  std::string first = "实时信息地雷(双击标记进入查看)\n";
+  for (int i = 0; i < 10; ++i) {
+    const std::string t = "T" + std::to_string(i);
+    const auto r = title(100000 + i, t);
+    u.m_MineTitles.insert(u.m_MineTitles.end(), r.begin(), r.end());
+    if (i < 8) first += (i ? "\r\n" : "") + t;
+  }
+  first += "\r\n........";
+  const auto late = title(103000, std::string(90, 'x'));   // fills its text field to the kind
+  u.m_MineTitles.insert(u.m_MineTitles.end(), late.begin(), late.end());
+  u.m_nMineTitles = 11;
+  u.BuildMineMarks();
+  ASSERT_EQ(2, u.m_nMarks);
+  const ZstLayout& L = u.m_Layout;
+  const BYTE saved = UserSettings.IsTokenShow[1];
+  UserSettings.IsTokenShow[1] = 1;
+  const int x10 = u.MinuteToPlotX(600, -1), x1030 = u.MinuteToPlotX(630, -1);
+  EXPECT_EQ(first, u.MineTipAt(CPoint(x10 + 3, L.plotTop + 10)));
+  EXPECT_EQ("实时信息地雷(双击标记进入查看)\n" + std::string(90, 'x'), u.MineTipAt(CPoint(x1030, L.plotTop + 2)));
+  EXPECT_EQ("", u.MineTipAt(CPoint(x10 + 3, L.plotTop + 21))) << "below the icon";
+  u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(x10 + 4, L.plotTop + 11));
+  EXPECT_EQ(first, u.m_TipText) << "the hover shows it";
+  UserSettings.IsTokenShow[1] = 0;
+  EXPECT_EQ("", u.MineTipAt(CPoint(x10 + 3, L.plotTop + 10))) << "marks switched off";
+  UserSettings.IsTokenShow[1] = saved;
 }
 
 TEST_F(ZstPaint, TheQuoteBoxStandsOnTheRightAxisUntilADoubleClickClosesIt) {

@@ -20,6 +20,8 @@
 #include "platform/wnd/msgbox.h"
 #include "tests/common/testfolders.h"
 #include "tests/common/unitinfo.h"
+#include "tests/toolkit/toolkit_canvas.h"
+#include "toolkit/drawtoolkit.h"
 
 namespace ft {
 
@@ -37,6 +39,21 @@ inline void StopEngine(const std::string& root) {
   ExitCalcInterface();
   QelSetMessageBoxHook(nullptr);
   if (!root.empty()) std::filesystem::remove_all(root);
+}
+
+// A unit test's start: the test scheme, the chart settings and shared state of no earlier chart,
+// and a Shanghai share 600000 of two decimals.
+inline void ResetUnitState(StockInfo* stock) {
+  UseTestScheme();
+  g_DrawToolkit.CreateSchemeObjects();
+  UserSettings.InitKNum = UserSettings.InitKNum2 = -1;
+  UserSettings.FxtShowInfoDlg = 0;
+  g_FxtShared = FxtSharedState{};
+  std::memset(g_fFxtSplit, 0, sizeof g_fFxtSplit);
+  *stock = StockInfo{};
+  std::snprintf(stock->Code, sizeof stock->Code, "600000");
+  stock->nMarket = 1;
+  stock->nDecimals = 2;
 }
 
 // The settings of a layout class: the main-chart indicator, the window names and their count.

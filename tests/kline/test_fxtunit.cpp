@@ -61,16 +61,7 @@ class FxtUnit : public ::testing::Test {
     });
     ResetPeriodTable();
     ASSERT_EQ(1, InitCalcInterface());
-    UseTestScheme();
-    g_DrawToolkit.CreateSchemeObjects();
-    UserSettings.InitKNum = UserSettings.InitKNum2 = -1;
-    UserSettings.FxtShowInfoDlg = 0;
-    g_FxtShared = FxtSharedState{};
-    std::memset(g_fFxtSplit, 0, sizeof g_fFxtSplit);
-    stock_ = StockInfo{};
-    std::snprintf(stock_.Code, sizeof stock_.Code, "600000");
-    stock_.nMarket = 1;
-    stock_.nDecimals = 2;
+    ft::ResetUnitState(&stock_);
   }
   void TearDown() override {
     unit_.reset();

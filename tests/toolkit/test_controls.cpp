@@ -2,13 +2,17 @@
 // skinned button's messages, latch and pictures, the owner tree's scroll notice and colours,
 // the owner-drawn list box, the filtering edit, the coloured and link labels, the list control's
 // sort state, the pie chart, the tooltip and the hover tip, and the drop-down box.
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 #include "controls_env.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/scrollbar.h"
 #include "platform/sys/module.h"
 #include "platform/sys/resource.h"
+#include "platform/wnd/wndtest.h"
 #include "toolkit/colorstatic.h"
 #include "toolkit/drawmodule.h"
 #include "toolkit/dropdownbox.h"
@@ -408,6 +412,33 @@ TEST_F(ControlTest, TheTooltipActivatesWithItsTextsAndRefusesDeadWindows) {
   tip.RemoveWindowTool(&parent);
   EXPECT_EQ(tip.GetToolCount(), tools) << "the whole-window tool stays";
   EXPECT_FALSE(tip.IsActive());
+}
+
+// Pumps messages until the condition holds or a second (ten times the tip's delay) has gone.
+bool PumpFor(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    QelTest::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// The view makes its tip and sets the text on the first mouse move, which the tip never saw:
+// a pointer that stops there must still get the tip, and one outside the window must not.
+TEST_F(ControlTest, ATipSwitchedOnUnderAStillPointerShowsWithoutAnotherMove) {
+  for (const bool inside : {true, false}) {
+    CTipCtrl tip;
+    ASSERT_TRUE(tip.CreateFor(&parent, 1));
+    POINT p{inside ? 100 : 500, 100};
+    ClientToScreen(parent.m_hWnd, &p);
+    ASSERT_TRUE(SetCursorPos(p.x, p.y));
+    tip.UpdateText(&parent, "price");
+    const bool shown = PumpFor([&] { return ::IsWindowVisible(tip.m_hWnd) != FALSE; });
+    EXPECT_EQ(shown, inside) << (inside ? "pointer over the window" : "pointer outside");
+    EXPECT_EQ(tip.SendMessage(TTM_GETCURRENTTOOLA, 0, 0) != 0, inside);
+  }
 }
 
 BOOL MarkText(const StockInfo* info, std::string* out) {
