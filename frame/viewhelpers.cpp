@@ -9,8 +9,6 @@
 #include "datastore/hqdatamgr.h"
 #include "platform/docview/doctemplate.h"
 #include "platform/docview/winapp.h"
-#include "grid/engine/gridview.h"
-#include "grid/engine/hqgridunit.h"
 #include "units/comview.h"
 #include "units/comview2.h"
 #include "units/frameservices.h"
@@ -134,11 +132,12 @@ CView* GetOrOpenView(const char* name) {
 
 namespace {
 
-// The views that hold a list, in the order they are asked: the quote-grid view, the layout view
+// The views that hold a list, in the order they are asked: the quote-grid view (through the
+// installed hook), the layout view
 // (its active unit when that is a quote grid), the fixed view (its paging list).
 int ListOfView(CView* v, int* out, int max) {
   if (!v) return -1;
-  if (v->IsKindOf(RUNTIME_CLASS(CGridView))) return static_cast<CGridView*>(v)->CopyRows(out, max);
+  if (IListUnit* grid = GetViewListUnit(v)) return grid->GetList(out, max);
   if (v->IsKindOf(RUNTIME_CLASS(CComView2))) return static_cast<CComView2*>(v)->GetGridList(out, max);
   // Waits for the fixed view's paging list (CComView::GetSecurityList) and the historical report
   // (CHisView): a fixed view holds no list yet.
@@ -149,9 +148,9 @@ int ListOfView(CView* v, int* out, int max) {
 IListUnit* GridOfView(CView* v, BOOL* isListView) {
   *isListView = FALSE;
   if (!v) return nullptr;
-  if (v->IsKindOf(RUNTIME_CLASS(CGridView))) {
+  if (IListUnit* grid = GetViewListUnit(v)) {
     *isListView = TRUE;
-    return static_cast<CGridView*>(v)->GetUnit();
+    return grid;
   }
   if (v->IsKindOf(RUNTIME_CLASS(CComView2))) {
     *isListView = TRUE;
