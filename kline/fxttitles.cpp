@@ -126,6 +126,13 @@ std::vector<FxtTitleItem> CFxtChart::TitleItems(int w, int bar) const {
         std::snprintf(b, sizeof b, "%s: %s", name, number);
       }
       items.push_back({ToTradStr(b), colour, s, k});
+      // The arrow option: the value's move from the bar before.
+      if (UserSettings.HasZBFlag && inData && bar > 0 && !FxtIsInvalid(o[bar]) && !FxtIsInvalid(o[bar - 1]) &&
+          std::isfinite(o[bar]) && std::isfinite(o[bar - 1])) {
+        const double move = (double)o[bar] - o[bar - 1];
+        if (move >= 0.0001) items.push_back({ToTradStr("↑"), g_DrawToolkit.GetSchemeColor(kSlotUp), -1, -1});
+        else if (move <= -0.0001) items.push_back({ToTradStr("↓"), g_DrawToolkit.GetSchemeColor(kSlotDown), -1, -1});
+      }
     }
   }
   return items;

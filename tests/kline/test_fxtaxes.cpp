@@ -2,7 +2,7 @@
 // of a table of ranges, the linear labels with their middle labels and grid records, divided
 // volumes, reference values, the logarithmic, geometric and golden-section axes, a flat series,
 // the date strip and separators per period, the cursor texts and boxes, and window 0's title
-// (locked dates, the wrap to a second row).
+// (locked dates, the arrows, the wrap to a second row) and the compact styles' one-line title.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -455,6 +455,27 @@ TEST_F(FxtAxes, TitleLockedDatesAndTheWrapToASecondRow) {
   EXPECT_FALSE(has(t, "开始日:20230105"));
   g_FxtShared = FxtSharedState{};
 
+  // The arrow option: after each value its move from the bar before, none for no move.
+  FxtIndicator* ma = ft::Find(c, 0, "MA");
+  ASSERT_NE(nullptr, ma);
+  const int last = c.m_nLoaded - 1;
+  ma->out[0][last - 1] = ma->out[0][last] - 0.5f;
+  ma->out[1][last - 1] = ma->out[1][last] + 0.5f;
+  ma->out[2][last - 1] = ma->out[2][last];
+  UserSettings.HasZBFlag = 1;
+  std::vector<FxtTitleItem> items = c.TitleItems(0, last);
+  UserSettings.HasZBFlag = 0;
+  std::vector<const FxtTitleItem*> after;   // what follows each of the first three MA legends
+  for (size_t i = 0; i + 1 < items.size(); ++i)
+    if (items[i].slot >= 0 && items[i].line < 3) after.push_back(&items[i + 1]);
+  ASSERT_EQ(3u, after.size());
+  EXPECT_EQ(std::string(ToTradStr("↑")), after[0]->text);
+  EXPECT_EQ(g_DrawToolkit.GetSchemeColor(kSlotUp), after[0]->colour);
+  EXPECT_EQ(std::string(ToTradStr("↓")), after[1]->text);
+  EXPECT_EQ(g_DrawToolkit.GetSchemeColor(kSlotDown), after[1]->colour);
+  EXPECT_EQ(0u, after[2]->text.find("MA4"));
+  EXPECT_EQ(c.TitleItems(0, last).size() + 2, items.size());
+
   // A narrow chart: window 0's legends pass its end; with the wrap the title takes two rows
   // (the layout asked for again), the hits of the second row one row lower; without, one row.
   c.SetRect(RECT{0, 0, 300, 600});
@@ -481,6 +502,41 @@ TEST_F(FxtAxes, TitleLockedDatesAndTheWrapToASecondRow) {
   Canvas painted(300, 600);
   c.Paint(&painted.dc);
   EXPECT_EQ(before + c.m_nRowHeight - 2, c.m_Win[0].plot.top);
+}
+
+TEST_F(FxtAxes, CompactOneLineTitleAsWideAsTheChartAllows) {
+  ft::SetClass(ft::kNoViewClass, "MA", {"VOL"});
+  chart_ = std::make_unique<ft::TestChart>(101, 0);
+  ft::TestChart& c = *chart_;
+  c.m_pStock = &stock_;
+  std::snprintf(stock_.Name, sizeof stock_.Name, "ABC");
+  stock_.fLTAG = 10;   // circulating shares in 10,000s
+  c.m_Quote.fPrevClose = 10;
+  c.m_Quote.fNow = 10.5f;
+  c.m_Quote.dwVolume = 1000;
+  c.m_Quote.lNowVol = 38;
+  g_FxtShared.bFlip = 1;
+  auto texts = [&](int width) {
+    c.SetRect(RECT{0, 0, width, 300});
+    std::vector<std::string> v;
+    for (const FxtTitleItem& i : c.CompactTitleItems()) v.push_back(i.text);
+    return v;
+  };
+  const std::string name = "ABC ", period = ToTradStr("(日线)"), flip = ToTradStr("翻转");
+  // 1000 lots x 100 x 100 / (10 x 10,000 x 10,000): 1.00 %.
+  EXPECT_EQ((std::vector<std::string>{name, period, flip, "10.50", "5.00%", ToTradStr("▲0.50"),
+                                      ToTradStr("现量38"), ToTradStr("换手1.00%")}),
+            texts(400));
+  EXPECT_EQ((std::vector<std::string>{name, period, flip, "10.50", "5.00%", ToTradStr("▲0.50")}), texts(250));
+  EXPECT_EQ((std::vector<std::string>{name, period, flip, "10.50"}), texts(200));
+  // Without volume the amount instead; style 122 stops after the states.
+  c.m_Quote.dwVolume = 0;
+  c.m_Quote.fAmount = 0;
+  std::vector<std::string> t = texts(400);
+  ASSERT_EQ(7u, t.size());
+  EXPECT_EQ(0u, t[6].find(ToTradStr("成交额")));
+  c.m_nStyle = 122;
+  EXPECT_EQ((std::vector<std::string>{name, period, flip}), texts(400));
 }
 
 }  // namespace
