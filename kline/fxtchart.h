@@ -193,6 +193,7 @@ class CFxtChart : public CUnitBase {
   void DrawGridLines(CDC* dc, int w);
   int m_bTitleWrap = 0;              // window 0's title may take two rows (the view kind's option)
   int m_bRelaidPaint = 0;            // the paint after a title's new height is running
+  int m_nTitleOneRow = 0;            // the one-row title height (taken at the first title)
   int m_nLabelHalf = 0;              // half the chart font's height, 0: measured again
   std::vector<int> m_DateGridX;      // separators, from the plot's left edge
   float m_fCursorValue = 0;

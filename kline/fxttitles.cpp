@@ -174,7 +174,8 @@ int CFxtChart::DrawWindowTitle(CDC* dc, int w, int barOffset) {
     x += (int)size.cx + (item.slot >= 0 ? 5 : 3);
   }
   if (w == 0) {
-    const int height = rows == 2 ? 2 * m_nRowHeight - 2 : m_nRowHeight;
+    if (m_nTitleOneRow <= 0) m_nTitleOneRow = m_nTitleHeight;
+    const int height = rows == 2 ? m_nTitleOneRow + m_nRowHeight - 2 : m_nTitleOneRow;
     if (height != m_nTitleHeight) {
       m_nTitleHeight = height;
       m_bNeedLayout = 1;

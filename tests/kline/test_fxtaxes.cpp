@@ -486,7 +486,7 @@ TEST_F(FxtAxes, TitleLockedDatesAndTheWrapToASecondRow) {
   EXPECT_EQ(0, c.m_bNeedLayout);
   c.m_bTitleWrap = 1;
   c.DrawWindowTitle(&pic.dc, 0, c.m_nShown - 1);
-  EXPECT_EQ(2 * c.m_nRowHeight - 2, c.m_nTitleHeight);
+  EXPECT_EQ(16 + c.m_nRowHeight - 2, c.m_nTitleHeight);
   EXPECT_EQ(1, c.m_bNeedLayout);
   const FxtWindow& w0 = c.m_Win[0];
   ASSERT_GE(w0.titleHitCount, 2);
