@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "frame/innercmds.h"
 #include "frame/innerurl.h"
 #include "keyguyfixture.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
+#include "trade/modulehost.h"
 
 namespace {
 
@@ -156,6 +158,41 @@ TEST_F(InnerUrl, NamedFunctions) {
   ExecInnerUrlCmd("ZXG");
   ASSERT_FALSE(Routes().empty());
   EXPECT_EQ(16u, Routes().back().w);
+}
+
+
+// The trading host as the trading commands see it: a status and a function entry that record.
+int g_fakeJyStatus = 0;
+std::vector<std::string> g_pageCalls;
+int FakeJyStatus(char*, int*, int) { return g_fakeJyStatus; }
+int FakeBrannok(int fn, const void* in, int inLen, void*, int* outLen, int) {
+  g_pageCalls.push_back(std::to_string(fn) + "|" + static_cast<const char*>(in) + "|" +
+                        std::to_string(inLen) + "|" + std::to_string(*outLen));
+  return 0;
+}
+
+// "jy/" and "jylogin/": the requested kind; not logged in, open trading (33029) except for
+// "jy/closejy"; logged in, the page's function 200 with the whole address in 304 bytes, and
+// nothing while the trading window is in front.
+TEST_F(InnerUrl, TradingCommandsOpenTradingOrRunThePageFunction) {
+  const ModuleEntryPointers kept = g_ModuleEntry;
+  g_ModuleEntry.pJelk_GetJyStatus = FakeJyStatus;
+  g_ModuleEntry.pJelk_DoBrannokGN = FakeBrannok;
+  g_pageCalls.clear();
+  Posted();
+  g_fakeJyStatus = 0;
+  ExecInnerUrlCmd("jylogin/3");
+  EXPECT_EQ(3, g_nJyRequestedKind);
+  ExecInnerUrlCmd("jy/closejy");
+  EXPECT_EQ(0, g_nJyRequestedKind);
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(33029)}), Posted());
+  g_fakeJyStatus = 1;
+  ExecInnerUrlCmd("jy/cancel");
+  g_fakeJyStatus = 3;
+  ExecInnerUrlCmd("jy/query");
+  EXPECT_TRUE(Posted().empty());
+  EXPECT_EQ((std::vector<std::string>{"200|http://www.treeid/jy/cancel|304|0"}), g_pageCalls);
+  g_ModuleEntry = kept;
 }
 
 }  // namespace
