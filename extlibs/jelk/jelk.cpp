@@ -88,6 +88,11 @@ QEL_EXPORT int Jelk_GetJyStatus(char* text, int* number, int flags) {
   return JelkLoginStatusBits();
 }
 
+QEL_EXPORT BOOL Jelk_GetDlg(int tool) {
+  (void)tool;
+  return FALSE;
+}
+
 QEL_EXPORT int Jelk_DoBrannokGN(int function, const void* in, int inLen, void* out, int* outLen,
                                 int flag) {
   (void)flag;

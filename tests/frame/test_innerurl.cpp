@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/appflags.h"
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
 #include "keyguyfixture.h"
@@ -192,6 +193,45 @@ TEST_F(InnerUrl, TradingCommandsOpenTradingOrRunThePageFunction) {
   ExecInnerUrlCmd("jy/query");
   EXPECT_TRUE(Posted().empty());
   EXPECT_EQ((std::vector<std::string>{"200|http://www.treeid/jy/cancel|304|0"}), g_pageCalls);
+  g_ModuleEntry = kept;
+}
+
+
+std::vector<int> g_tools;
+BOOL FakeGetDlg(int tool) {
+  g_tools.push_back(tool);
+  return FALSE;
+}
+
+// The trading host's tools by name: the account report refused to a quotes-only login, the
+// messages refused without a trade login, the others handed over as they are.
+TEST_F(InnerUrl, TradeToolsAndTheirRefusals) {
+  QelCtlTest::Scope scope;
+  const ModuleEntryPointers kept = g_ModuleEntry;
+  const int keptMode = g_nLoginMode;
+  g_ModuleEntry.pJelk_GetJyStatus = FakeJyStatus;
+  g_ModuleEntry.pJelk_GetDlg = FakeGetDlg;
+  g_tools.clear();
+  auto lastBox = [&] {
+    auto* b = scope.Last(QelCtlTest::Kind::MessageBox);
+    return b ? b->text : std::string();
+  };
+  g_nLoginMode = 1;
+  ExecInnerUrlCmd("REQACCREPORT");
+  EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+  EXPECT_NE(std::string::npos, lastBox().find(reinterpret_cast<const char*>(u8"非交易")));
+  g_nLoginMode = 2;
+  ExecInnerUrlCmd("REQACCREPORT");
+  g_fakeJyStatus = 0;
+  ExecInnerUrlCmd("LEAVEWORD");
+  EXPECT_EQ(2, scope.Count(QelCtlTest::Kind::MessageBox));
+  EXPECT_NE(std::string::npos, lastBox().find(reinterpret_cast<const char*>(u8"留言信息")));
+  g_fakeJyStatus = 1;
+  ExecInnerUrlCmd("LEAVEWORD");
+  ExecInnerUrlCmd("AUTHPASS");
+  EXPECT_EQ((std::vector<int>{24, 6, 11}), g_tools);
+  EXPECT_EQ(2, scope.Count(QelCtlTest::Kind::MessageBox));
+  g_nLoginMode = keptMode;
   g_ModuleEntry = kept;
 }
 
