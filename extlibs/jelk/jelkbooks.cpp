@@ -203,13 +203,6 @@ int Positions(void* out, int* outLen) {
 }
 
 
-// A text field of a request: at most size bytes, ended by its zero when there is one.
-std::string FieldText(const char* p, size_t size) {
-  size_t n = 0;
-  while (n < size && p[n] != 0) ++n;
-  return std::string(p, n);
-}
-
 // The broker's contract whose code or trading code is code: false when there is none (text the
 // reason).
 bool FindContract(const std::string& code, std::string* contract, std::string* name,
@@ -236,7 +229,7 @@ int Lookup(const void* in, int inLen, void* out, int* outLen) {
     return 0;
   JelkLookupRequest r;
   std::memcpy(&r, in, sizeof r);
-  const std::string code = FieldText(r.code, sizeof r.code);
+  const std::string code = JelkFieldText(r.code, sizeof r.code);
   jobwire::Answer a = Call(1296, {});
   if (a.error) return 0;
   JelkLookupAnswer ans{};
@@ -266,8 +259,8 @@ int OrderCheck(const void* in, int inLen, void* out, int* outLen) {
   int32_t quantity = 0, side = 0;
   std::memcpy(&quantity, &r.quantity, sizeof quantity);
   std::memcpy(&side, &r.side, sizeof side);
-  const std::string code = FieldText(r.code, sizeof r.code);
-  const std::string price = FieldText(r.price, sizeof r.price);
+  const std::string code = JelkFieldText(r.code, sizeof r.code);
+  const std::string price = JelkFieldText(r.price, sizeof r.price);
   JelkCheckAnswer ans{};
   std::string contract, text;
   if (FindContract(code, &contract, nullptr, &text)) {
@@ -315,7 +308,7 @@ int OptionOrder(const void* in, int inLen, void* out, int* outLen) {
   std::memcpy(&quantity, &o.quantity, sizeof quantity);
   JelkOptionOrderAnswer ans{};
   std::string contract, text;
-  if (FindContract(FieldText(o.code, sizeof o.code), &contract, nullptr, &text)) {
+  if (FindContract(JelkFieldText(o.code, sizeof o.code), &contract, nullptr, &text)) {
     char priceText[32];
     std::snprintf(priceText, sizeof priceText, "%.4f", static_cast<double>(price));
     jobwire::Answer a = Call(1294, {{391, contract, false},

@@ -20,12 +20,6 @@ struct SubAccount {
 std::mutex g_lock;
 std::vector<SubAccount> g_subAccounts;
 
-std::string TextAt(const char* p, size_t size) {
-  size_t n = 0;
-  while (n < size && p[n] != 0) ++n;
-  return std::string(p, n);
-}
-
 int UInt16At(const char* p, size_t offset) {
   uint16_t v;
   std::memcpy(&v, p + offset, sizeof v);
@@ -41,11 +35,11 @@ int TakeSubAccounts(const char* in, int inLen) {
   for (int i = 0; i < inLen / kJelkSubAccountSize; ++i) {
     const char* r = in + static_cast<size_t>(i) * kJelkSubAccountSize;
     SubAccount s;
-    s.brokerId = TextAt(r + 0, 11);
-    s.branchId = TextAt(r + 11, 6);
+    s.brokerId = JelkFieldText(r + 0, 11);
+    s.branchId = JelkFieldText(r + 11, 6);
     s.hostType = UInt16At(r, 17);
     s.kind = UInt16At(r, 19);
-    s.account = TextAt(r + 21, 62);
+    s.account = JelkFieldText(r + 21, 62);
     if (s.account.empty()) return 0;
     taken.push_back(std::move(s));
   }

@@ -2,7 +2,15 @@
 // exit need of the login, and the broker books the login opens.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+// A text field of a record: at most size bytes, ended by its zero when there is one.
+inline std::string JelkFieldText(const char* p, size_t size) {
+  size_t n = 0;
+  while (n < size && p[n] != 0) ++n;
+  return std::string(p, n);
+}
 
 // TRUE and the path of Connect.cfg when the module is initialised.
 bool JelkInitialisedWith(std::string* connectCfg);
