@@ -151,9 +151,9 @@ const Word kWords[] = {
     {"zcfile", false, nullptr},
     {"RefreshAllHq", true, RefreshAllHq},
     {"closemyview", true, CloseMyView},
-    // Waits for the trading commands: "jy/", "jylogin/", "flatjy".
-    {"jy/", false, nullptr},
-    {"jylogin/", false, nullptr},
+    {"jy/", false, Trade},
+    {"jylogin/", false, Trade},
+    // Waits for the trading layout: "JY1_ZQJY" among the user layouts.
     {"flatjy", false, nullptr},
     {"ruvek/", false, Chat},
     // The broker-run module's words ("addinwt_on" ...) are tried only while its trigger entry is

@@ -54,6 +54,8 @@ struct ModuleEntryPointers {
   decltype(&Jelk_Login2) pJelk_Login2 = nullptr;
   decltype(&Jelk_GetLoginRet) pJelk_GetLoginRet = nullptr;
   decltype(&Jelk_GetRightInfo) pJelk_GetRightInfo = nullptr;
+  // The tool dialogs (optional).
+  decltype(&Jelk_GetDlg) pJelk_GetDlg = nullptr;
   // The advanced-quote account of the trade login (user and password, 256 bytes each).
   void (*pJelk_GetL2Info)(char* user, char* password) = nullptr;
   // Programmatic-trading frame.
