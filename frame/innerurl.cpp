@@ -10,6 +10,7 @@
 #include "frame/innercmds.h"
 #include "frame/viewhelpers.h"
 #include "login/userrights.h"
+#include "trade/modulehost.h"
 
 int g_bRestartProgram = 0;
 int g_bCloseByCommand = 0;
@@ -91,8 +92,7 @@ const Word kWords[] = {
     {"py_", false, Script},
     {"localpy_", false, Script},
     {"pytp_", false, Script},
-    // Waits for the information library: "info2_".
-    {"info2_", false, nullptr},
+    {"info2_", false, InfoItem},
     {"breedzb_", false, BreedIndicator},
     {"zb_", false, Indicator},
     {"speczb_", false, Indicator},
@@ -124,12 +124,11 @@ const Word kWords[] = {
     {"qelpopie/", false, PopupPage},
     {"exe:", false, RunProgram},
     {"http", false, Link},
-    // Waits for the information library: its columns, contents and F10 functions.
-    {"info_", false, nullptr},
-    {"infocontent_", false, nullptr},
-    {"topinfo_", false, nullptr},
-    {"rollinfo_", false, nullptr},
-    {"gpmeta_", false, nullptr},
+    {"info_", false, InfoItem},
+    {"infocontent_", false, InfoItem},
+    {"topinfo_", false, InfoItem},
+    {"rollinfo_", false, InfoItem},
+    {"gpmeta_", false, InfoItem},
     {"code_", false, Security},
     {"breedjj_", false, Security},
     {"breed_", false, Security},
@@ -213,7 +212,7 @@ int DispatchInnerUrl(const char* url) {
     return 1;
   }
   if (StartsNoCase(url, "http://notesystem.qelv6/")) {
-    // Waits for the trading host's Jelk_CallExtrenURL entry.
+    if (g_ModuleEntry.pJelk_CallExtrenURL) g_ModuleEntry.pJelk_CallExtrenURL(url);
     return 1;
   }
   return 0;

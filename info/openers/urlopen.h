@@ -25,3 +25,16 @@ void SetInnerUrlHandler(InnerUrlHandler);
 // browser view, 2 the pop-up browser (width, height; a "&qelmyietitle" part gives the title and
 // size), 0 the default browser. TRUE when the link was handed to something that took it.
 BOOL OpenURL(HWND owner, const char* url, int mode = 0, int width = 0, int height = 0);
+
+// An internal command link ("http://www.treeid/..." or "http://treeid/...") handed to the
+// internal handler with the rest; FALSE for any other address.
+BOOL RunInnerUrl(const char* url);
+
+// The pop-up's title and size of an address: "qelmyietitle=" (percent-decoded), "qelmyiewidth="
+// and "qelmyieheight=" parts; the given size where a part is missing.
+struct PopupTitle {
+  std::string title;
+  int width;
+  int height;
+};
+PopupTitle ParsePopupTitle(const std::string& url, int width, int height);
