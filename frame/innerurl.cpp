@@ -9,6 +9,8 @@
 
 #include "frame/innercmds.h"
 #include "frame/viewhelpers.h"
+#include "app/util/gbtext.h"
+#include "extlibs/ostrid/ostrid.h"
 #include "login/userrights.h"
 #include "trade/modulehost.h"
 
@@ -201,8 +203,10 @@ int DispatchInnerUrl(const char* url) {
     int id = 0;
     std::string name;
     if (ParseAttachmentUrl(url + 14, &id, &name)) {
-      // Waits for the information library: INFO_ShowFunc (function 1001) with the name and the
-      // id at byte 10 of its 156-byte title record.
+      InfoTitleRec t{};
+      t.id = id;
+      CopyText(t.title, name.c_str());
+      INFO_ShowFunc(INFO_FUNC_ATTACHMENT, &t, sizeof t);
     }
     return 1;
   }

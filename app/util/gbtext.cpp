@@ -29,6 +29,12 @@ const char* FindGbChar(const char* text, size_t limit, char ch) {
   return nullptr;
 }
 
+std::string TrimBlanks(const std::string& text) {
+  const size_t a = text.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return {};
+  return text.substr(a, text.find_last_not_of(" \t\r\n") - a + 1);
+}
+
 void CopyText(char* dst, size_t width, const char* src) {
   if (!dst || width == 0) return;
   if (!src) src = "";

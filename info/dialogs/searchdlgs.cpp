@@ -20,13 +20,6 @@ constexpr char kTxtFindPrefix[] = "CACHETXT";
 constexpr size_t kMaxReportCodes = 50;
 constexpr size_t kMaxRecentSearches = 50;
 
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  const size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
-
 }  // namespace
 
 void CTxtFindHistory::Load(const char* userIni) {
@@ -46,11 +39,11 @@ BOOL CTxtFindHistory::Save(const char* userIni) const {
 }
 
 void CTxtFindHistory::Add(const std::string& text) {
-  std::string t = Trim(text);
+  std::string t = TrimBlanks(text);
   for (char& c : t)
     if (static_cast<unsigned char>(c) < 32) c = ' ';
   t.resize(WholeCharBytes(t.c_str(), kIniListEntrySize - 1));
-  if (Trim(t).empty()) return;
+  if (TrimBlanks(t).empty()) return;
   m_entries.erase(std::remove(m_entries.begin(), m_entries.end(), t), m_entries.end());
   m_entries.insert(m_entries.begin(), t);
   if (m_entries.size() > static_cast<size_t>(kMaxEntries)) m_entries.resize(kMaxEntries);
@@ -92,7 +85,7 @@ std::vector<RecentSearch> ReadRecentSearches(const char* file) {
   while (out.size() < kMaxRecentSearches && std::getline(f, line)) {
     const size_t bar = line.find('|');
     if (bar == std::string::npos) continue;
-    RecentSearch r{Trim(line.substr(0, bar)), Trim(line.substr(bar + 1))};
+    RecentSearch r{TrimBlanks(line.substr(0, bar)), TrimBlanks(line.substr(bar + 1))};
     if (r.value.empty()) continue;
     if (r.text.empty()) r.text = r.value;
     out.push_back(std::move(r));

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/appdirs.h"
+#include "app/util/gbtext.h"
 #include "comm/startupfetch.h"
 #include "info/openers/urlopen.h"
 #include "platform/sys/codepage.h"
@@ -39,13 +40,6 @@ bool WebAddress(const std::string& s) {
   return strncasecmp(s.c_str(), "http://", 7) == 0 || strncasecmp(s.c_str(), "https://", 8) == 0;
 }
 
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  const size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
-
 }  // namespace
 
 std::string UrgentPageHtml(const std::string& notice) {
@@ -73,7 +67,7 @@ int BuildUrgentPage(BOOL /*fromButton*/, int kind) {
     source = std::string(g_UserDir) + "tmp\\urgent.dat";
   }
   std::string notice;
-  if (!ReadFile(source, &notice) || Trim(notice).empty()) return 0;
+  if (!ReadFile(source, &notice) || TrimBlanks(notice).empty()) return 0;
   const std::string page = std::string(g_UserDir) + "tmp\\urgent.htm";
   if (!WriteFile(page, UrgentPageHtml(notice))) return 0;
   return OpenURL(nullptr, page.c_str(), 2, 0, 0) ? 1 : 0;
@@ -87,13 +81,13 @@ std::string VardiskPageHtml(int kind, const std::string& list) {
   std::istringstream lines(list);
   std::string line;
   while (std::getline(lines, line)) {
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (line.empty()) continue;
     std::string fields[3];
     size_t from = 0;
     for (int i = 0; i < 3; ++i) {
       const size_t at = i < 2 ? line.find('|', from) : std::string::npos;
-      fields[i] = Trim(line.substr(from, at == std::string::npos ? std::string::npos : at - from));
+      fields[i] = TrimBlanks(line.substr(from, at == std::string::npos ? std::string::npos : at - from));
       if (at == std::string::npos) break;
       from = at + 1;
     }

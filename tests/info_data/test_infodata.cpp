@@ -1,6 +1,6 @@
 // The information items parsed and handed on (the library answers "not connected"), the provider
 // list, the page writers with their escaping, the text-search history, the report codes and the
-// recent-search dialog.
+// recent-search dialog (its picture and the report search's are left in the build folder).
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -20,6 +20,7 @@
 #include "info/pages/infopages.h"
 #include "platform/ctl/controls.h"
 #include "platform/ctl/ctltest.h"
+#include "platform/wnd/winapi.h"
 #include "tests/common/resourcelib.h"
 #include "tests/platform_wnd/testapp.h"
 
@@ -212,6 +213,7 @@ TEST_F(SearchDialogs, RecentSearchReturnsTheChosenValue) {
       list->GetText(1, text);
       EXPECT_STREQ(text, "000001");
       list->SetCurSel(2);
+      QelSaveWindowPicture(w->m_hWnd, QEL_PROGRAM_DIR "/../recent-search.png");
       QelCtlTest::Press(w, IDOK);
     });
     CRecentSearchDlg dlg(d.Path().c_str());
@@ -222,6 +224,7 @@ TEST_F(SearchDialogs, RecentSearchReturnsTheChosenValue) {
     QelCtlTest::Scope scope;
     scope.AnswerDialog(CReportSearchDlg::IDD, [&](CWnd* w) {
       w->SetDlgItemText(CReportSearchDlg::kCodes, "600000, 12, 000001");
+      QelSaveWindowPicture(w->m_hWnd, QEL_PROGRAM_DIR "/../report-search.png");
       QelCtlTest::Press(w, IDOK);
     });
     CReportSearchDlg dlg;
