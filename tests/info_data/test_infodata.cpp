@@ -14,7 +14,9 @@
 #include "app/util/gbtext.h"
 #include "app/util/tradstr.h"
 #include "extlibs/ostrid/ostrid.h"
+#include "datastore/stockrecs.h"
 #include "info/data/infoitems.h"
+#include "info/data/infomine.h"
 #include "info/data/infoproviders.h"
 #include "info/dialogs/searchdlgs.h"
 #include "info/pages/infopages.h"
@@ -83,6 +85,19 @@ TEST(InfoItems, ColumnsReachTheirViewsAndTheLibraryShowsNothing) {
   for (const char* c : {"3", "2_4", "", "-1_2"}) EXPECT_FALSE(ShowRollInfo(c)) << c;
   InfoMineMark marks[4];
   EXPECT_EQ(INFO_GetMineMarks(1, "600000", 31, 20260101, 20261231, marks, 4), 0);
+  // The mine layer: its kinds, and no marks from a library that is not connected.
+  for (int k : {31, 34, 36, 39}) EXPECT_TRUE(CInfoMine::IsMineKind(k)) << k;
+  for (int k : {30, 35, 40}) EXPECT_FALSE(CInfoMine::IsMineKind(k)) << k;
+  StockInfo si{};
+  std::strcpy(si.Code, "600000");
+  const LONG dates[] = {20261224, 20261225, 20261228};
+  CInfoMine mine(31, nullptr);
+  EXPECT_EQ(mine.BuildMarks(&si, 3, dates), 0);
+  EXPECT_EQ(mine.BuildMarks(nullptr, 3, dates), 0);
+  const int xs[] = {10, 20, 30};
+  char text[64] = "";
+  EXPECT_EQ(mine.GetMarkText(20, 2, 0, 0, 2, xs, text, sizeof text), 0);
+  EXPECT_FALSE(mine.ShowInfo(nullptr, 1));
   char buf[8] = "x";
   int len = 5;
   EXPECT_EQ(INFO_CarryoutFunc(2, nullptr, 0, buf, &len), 0);
