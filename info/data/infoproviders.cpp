@@ -10,6 +10,7 @@
 #include "extlibs/ostrid/ostrid.h"
 #include "platform/sys/profile.h"
 #include "app/util/appmsgbox.h"
+#include "app/util/gbtext.h"
 #include "platform/wnd/winapi.h"
 
 InfoProviderList g_InfoProviders;
@@ -44,6 +45,13 @@ int LoadInfoProviders() {
   char path[MAX_PATH * 2];
   std::snprintf(path, sizeof path, "%s%s", g_UserDir, g_QelInfoIniName);
   return ReadInfoProviders(path, &g_InfoProviders);
+}
+
+std::string ReadStatusBarShowUrl(const char* file) {
+  char buf[1024] = {};
+  GetPrivateProfileString("gn", "statusbar_show", "", buf, sizeof buf, file);
+  buf[WholeCharBytes(buf, kMaxStatusBarShowUrl)] = 0;
+  return buf;
 }
 
 void RegisterInfoMessages() {

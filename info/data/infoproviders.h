@@ -2,6 +2,8 @@
 // start-up, and the information library's registered notices and behaviour log.
 #pragma once
 
+#include <string>
+
 #include "platform/win/wintypes.h"
 
 constexpr int kMaxInfoProviders = 30;
@@ -22,6 +24,11 @@ extern InfoProviderList g_InfoProviders;
 int ReadInfoProviders(const char* file, InfoProviderList* list);
 // The start-up reader: the file named by QelInfoIniName in the user folder into g_InfoProviders.
 int LoadInfoProviders();
+
+// [gn] statusbar_show of the information file: the address the status window's information icon
+// opens (at most 197 characters; longer is cut at a whole character). Empty when not set.
+constexpr int kMaxStatusBarShowUrl = 197;
+std::string ReadStatusBarShowUrl(const char* file);
 
 // The notices the information library sends to the frame, registered by name once.
 extern UINT g_uInfoDisconnectMsg, g_uFirstStepFailMsg, g_uCleanCacheMineTitleMsg,

@@ -135,6 +135,11 @@ TEST(InfoProviders, ReadsAtMostThirtyWithDefaults) {
   EXPECT_STREQ(list.entries[1].name, "***");
   EXPECT_EQ(list.entries[1].isMeta, 0);
   EXPECT_EQ(ReadInfoProviders((d.Path() + "none.ini").c_str(), &list), 0);
+  // The status icon's address: at most 197 characters, cut at a whole one.
+  const std::string gn = d.Write("gn.ini", "[gn]\r\nstatusbar_show=https://i.example/" +
+                                               std::string(176, 'a') + "资讯\r\n");
+  EXPECT_EQ(ReadStatusBarShowUrl(gn.c_str()), "https://i.example/" + std::string(176, 'a') + "资");
+  EXPECT_EQ(ReadStatusBarShowUrl(f.c_str()), "");
   d.Write("neg.ini", "[company]\r\ncompany_num=-3\r\n");
   EXPECT_EQ(ReadInfoProviders((d.Path() + "neg.ini").c_str(), &list), 0);
 }
