@@ -9,7 +9,10 @@
 
 #include "frame/innercmds.h"
 #include "frame/viewhelpers.h"
+#include "app/util/gbtext.h"
+#include "extlibs/ostrid/ostrid.h"
 #include "login/userrights.h"
+#include "trade/modulehost.h"
 
 int g_bRestartProgram = 0;
 int g_bCloseByCommand = 0;
@@ -91,8 +94,7 @@ const Word kWords[] = {
     {"py_", false, Script},
     {"localpy_", false, Script},
     {"pytp_", false, Script},
-    // Waits for the information library: "info2_".
-    {"info2_", false, nullptr},
+    {"info2_", false, InfoItem},
     {"breedzb_", false, BreedIndicator},
     {"zb_", false, Indicator},
     {"speczb_", false, Indicator},
@@ -124,12 +126,11 @@ const Word kWords[] = {
     {"qelpopie/", false, PopupPage},
     {"exe:", false, RunProgram},
     {"http", false, Link},
-    // Waits for the information library: its columns, contents and F10 functions.
-    {"info_", false, nullptr},
-    {"infocontent_", false, nullptr},
-    {"topinfo_", false, nullptr},
-    {"rollinfo_", false, nullptr},
-    {"gpmeta_", false, nullptr},
+    {"info_", false, InfoItem},
+    {"infocontent_", false, InfoItem},
+    {"topinfo_", false, InfoItem},
+    {"rollinfo_", false, InfoItem},
+    {"gpmeta_", false, InfoItem},
     {"code_", false, Security},
     {"breedjj_", false, Security},
     {"breed_", false, Security},
@@ -202,8 +203,10 @@ int DispatchInnerUrl(const char* url) {
     int id = 0;
     std::string name;
     if (ParseAttachmentUrl(url + 14, &id, &name)) {
-      // Waits for the information library: INFO_ShowFunc (function 1001) with the name and the
-      // id at byte 10 of its 156-byte title record.
+      InfoTitleRec t{};
+      t.id = id;
+      CopyText(t.title, name.c_str());
+      INFO_ShowFunc(INFO_FUNC_ATTACHMENT, &t, sizeof t);
     }
     return 1;
   }
@@ -213,7 +216,7 @@ int DispatchInnerUrl(const char* url) {
     return 1;
   }
   if (StartsNoCase(url, "http://notesystem.qelv6/")) {
-    // Waits for the trading host's Jelk_CallExtrenURL entry.
+    if (g_ModuleEntry.pJelk_CallExtrenURL) g_ModuleEntry.pJelk_CallExtrenURL(url);
     return 1;
   }
   return 0;

@@ -51,6 +51,9 @@
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
 #include "grid/columns/colcatalog.h"
+#include "info/data/infoitems.h"
+#include "info/data/infoproviders.h"
+#include "info/openers/urlopen.h"
 #include "info/shellopen.h"
 #include "app/options/blocksheet.h"
 #include "app/options/syssheet.h"
@@ -585,7 +588,8 @@ CQelWApp::StepResult CQelWApp::LoadSettingsFiles() {
   g_DrawToolkit.CreateSchemeObjects();
   // Waits for the user drawing tools: the user-drawn lines (CSelfLineMgr).
   LoadOverlapSettings();
-  // Waits for the information views: the information-provider list named by QelInfoIniName.
+  LoadInfoProviders();
+  RegisterInfoMessages();
   return StepResult::Next;
 }
 
@@ -864,6 +868,11 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   InstallGridViewHooks();
   SetViewCharHook(&KeyGuyOnChar);
   SetInnerLinkDispatcher(&DispatchInnerUrl);
+  SetInnerUrlHandler([](const std::string& command) { ExecInnerUrlCmd(command.c_str()); });
+  SetInfoViewPoster([](const char* view, UINT msg, WPARAM w, LPARAM l) -> BOOL {
+    CView* v = GetOrOpenView(view);
+    return v && v->PostMessage(msg, w, l) ? TRUE : FALSE;
+  });
   KeyGuyServices keyGuy;
   keyGuy.search = [](char* text, int full, int kind, int max, int* codes) {
     return MatchKeyGuyText(ProgramKeyGuySource(), text, full, kind, max, codes, 0);

@@ -29,6 +29,7 @@ BOOL LoadTcDll() {
   Bind(m, "Jelk_GetRightInfo", e.pJelk_GetRightInfo, false);
   Bind(m, "Jelk_GetL2Info", e.pJelk_GetL2Info, false);
   Bind(m, "Jelk_GetDlg", e.pJelk_GetDlg, false);
+  Bind(m, "Jelk_CallExtrenURL", e.pJelk_CallExtrenURL, false);
   if (!ok) {
     FreeLibrary(m);
     return FALSE;
@@ -68,4 +69,5 @@ void FreeTcDll() {
   e.pJelk_GetRightInfo = nullptr;
   e.pJelk_GetL2Info = nullptr;
   e.pJelk_GetDlg = nullptr;
+  e.pJelk_CallExtrenURL = nullptr;
 }
