@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
@@ -164,7 +165,21 @@ LRESULT HQ_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case 513:     // WM_LBUTTONDOWN
       OnLeftDown(CPoint(GET_X_LPARAM(lParam) - m_rcUnit.left, GET_Y_LPARAM(lParam) - m_rcUnit.top));
       return 1;
-    case 515:     // WM_LBUTTONDBLCLK
+    case 515: {   // WM_LBUTTONDBLCLK
+      // A government or corporate bond with a valuation switches between the exchange's data and
+      // the valuation view in the disclaimer band.
+      const CPoint pt(GET_X_LPARAM(lParam) - m_rcUnit.left, GET_Y_LPARAM(lParam) - m_rcUnit.top);
+      const bool bond = m_bClass13or2 || m_bClass3or14;
+      if (!m_bExtSecurity && !m_bIndex && bond && values.valuationDate > 0 &&
+          DisclaimerBand(m_rcLocal, compact != 0).PtInRect(pt)) {
+        UserSettings.ForceUseCSIBond = !UserSettings.ForceUseCSIBond;
+        Paint(0, 0);
+        return 1;
+      }
+      // Waits for the trading hand-over (quick trade by double click) and the main frame's
+      // ex-rights window: nothing else is done with the double click here.
+      return 1;
+    }
     case 517:     // WM_RBUTTONUP
       // Waits for the trading hand-over (quick trade by double click, the menu's quick-trade
       // entries) and the main frame's ex-rights window: nothing is done with the click here.

@@ -39,9 +39,9 @@ class PanelsTest : public DataStoreTest {
   void SetUp() override {
     DataStoreTest::SetUp();
     LoadStore({Stock("000001", "A1", 0), Stock("399001", "I1", 0), Stock("399002", "I2", 0),
-               Stock("399003", "I3", 0), Stock("399300", "I4", 0)},
+               Stock("399003", "I3", 0), Stock("399300", "I4", 0), Stock("101001", "G1", 0)},
               {Stock("600000", "A2", 1), Stock("999999", "I5", 1), Stock("999998", "I6", 1),
-               Stock("999997", "I7", 1), Stock("880005", "I8", 1), Stock("900901", "B1", 1)});
+               Stock("999997", "I7", 1), Stock("880005", "I8", 1), Stock("900901", "B1", 1), Stock("010107", "G2", 1)});
     SetLocalTimeSource(&At0940);
     saved = UserSettings;
     UserSettings.ShowJUNJ = 0;
@@ -233,6 +233,56 @@ TEST_F(PanelsTest, HomeLayoutRowsAndRectangles) {
     EXPECT_EQ(j == 3, pillar.Find(T("资产")) != nullptr) << j;
     EXPECT_EQ(CRect(3, 37, 45, 51), p->sellRowRects[4]) << j;
   }
+}
+
+TEST_F(PanelsTest, BondRowsAndTheValuationSwitch) {
+  struct Case {
+    const char* code;
+    short market;
+    float extra;
+    const char* accrued;
+    const char* full;
+    const char* yield;
+  } cases[] = {
+      {"101001", 0, 1.234f, "1.234", "101.734", "3.50"},   // Shenzhen: three decimals, the yield
+      {"010107", 1, 1.234f, "1.234", "101.73", nullptr},    // Shanghai: two, no yield row
+      {"101001", 0, 0.0f, "", "", ""},                      // no accrued interest: labels only
+  };
+  for (const Case& k : cases) {
+    auto p = UnitOf<HQ_UNIT>(k.code, k.market, 200, 500, FALSE);
+    CurrQuote q = Traded(100.0f, 100.5f);
+    q.fAvgPrice = k.extra;
+    q.wFlags = 350 << 2;
+    p->quote = q;
+    p->CalcPanelValues();
+    PanelPicture pic;
+    p->LayoutHomeMarketPanel(nullptr, &pic);
+    EXPECT_EQ(k.accrued, pic.ValueOf(T("应计利息"))) << k.code;
+    EXPECT_EQ(k.full, pic.ValueOf(T("结算价全价"))) << k.code;
+    if (k.yield) EXPECT_EQ(k.yield, pic.ValueOf(T("到期收益率"))) << k.code;
+    else EXPECT_EQ(nullptr, pic.Find(T("到期收益率"))) << k.code;
+    EXPECT_EQ(std::string::npos, p->TipAt(CPoint(50, 350)).find("中证估值")) << k.code;
+  }
+  // With a valuation: the valuation view, its switch line in the tip, and the double click in the
+  // disclaimer band toggling the view.
+  auto p = UnitOf<HQ_UNIT>("101001", 0, 200, 500, FALSE);
+  p->quote = Traded(100.0f, 100.5f);
+  p->CalcPanelValues();
+  p->values.valuationDate = 20240105;
+  p->values.valuation = 100.1234f;
+  p->values.interest = 1.5f;
+  PanelPicture view;
+  p->LayoutHomeMarketPanel(nullptr, &view);
+  EXPECT_NE(nullptr, view.Find(T("01月05日中证估值100.1234")));
+  EXPECT_EQ("1.5000", view.ValueOf(T("利息")));
+  EXPECT_NE(std::string::npos, p->TipAt(CPoint(50, 350)).find("双击在交易所数据和中证估值数据间切换"));
+  p->UnitProc(515, 0, 50 | (350 << 16));
+  EXPECT_EQ(0, UserSettings.ForceUseCSIBond);
+  PanelPicture exchange;
+  p->LayoutHomeMarketPanel(nullptr, &exchange);
+  EXPECT_NE(nullptr, exchange.Find(T("应计利息")));
+  p->UnitProc(515, 0, 50 | (200 << 16));   // outside the band: no switch
+  EXPECT_EQ(0, UserSettings.ForceUseCSIBond);
 }
 
 class IndexPanelTest : public PanelsTest {
