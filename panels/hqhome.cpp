@@ -142,7 +142,36 @@ void RatioStrip(PanelPicture* pic, int w, int y, LONG bid, LONG ask) {
   pic->fills.push_back({CRect(split + 2, y, w, y + 2), 15, 0});
 }
 
+// "总笔" | "每笔": the trade count and the volume a trade ("--  " without trades).
+void TradeCountRow(PanelPicture* pic, const Columns& c, int y, const StockPanelValues& v, bool show) {
+  pic->Label(c.l1, y, "总笔");
+  pic->Label(c.l2, y, "每笔");
+  if (!show) return;
+  const bool trades = v.tradeCount > 0;
+  pic->Value(c.v1, y, c.vw, SlotColor(kSlotVolume), trades ? Trim(FormatVolume7(v.tradeCount)) : "--  ");
+  pic->Value(c.v2, y, c.vw, SlotColor(kSlotVolume),
+             trades ? Fmt("%.1f", static_cast<double>(v.volume) / v.tradeCount) : "--  ");
+}
+
 }  // namespace
+
+void HQ_UNIT::LayoutPanelTitle(CDC* dc, PanelPicture* pic, int fixedX, int codeX, int y) {
+  char name[64];
+  GetStockName(name, sizeof name, m_pStock);
+  char b[160];
+  if (fixedTimeMode) {
+    char minute[16];
+    std::snprintf(minute, sizeof minute, "%02d:%02d", fixedMinute / 60, fixedMinute % 60);
+    std::snprintf(b, sizeof b, "%6s %8s [%s]", m_pStock->Code, name, minute);
+    pic->Text(fixedX, y, SlotColor(kSlotTitle), b, kFontTitle);
+    return;
+  }
+  std::snprintf(b, sizeof b, "%6s ", m_pStock->Code);
+  pic->Text(codeX, y, SlotColor(kSlotTitle), b, kFontTitle);
+  const int x = codeX + PanelTextWidth(dc, kFontTitle, b);
+  pic->Text(x, y, GetGpBlockColor(m_pStock, SlotColor(kSlotTitle), -1), name, kFontTitle);
+  pic->markAt = CPoint(x + PanelTextWidth(dc, kFontTitle, name), y - 3);
+}
 
 void HQ_UNIT::LayoutHomeMarketPanel(CDC* dc, PanelPicture* pic) {
   for (CRect& r : sellRowRects) r = CRect();
@@ -162,22 +191,7 @@ void HQ_UNIT::LayoutHomeMarketPanel(CDC* dc, PanelPicture* pic) {
             v.askPrice[0] + v.bidPrice[0]) < 0.0001 ? 1 : 0;
   const bool show = !noData;
 
-  // Title.
-  char name[64];
-  GetStockName(name, sizeof name, m_pStock);
-  char b[160];
-  if (fixedTimeMode) {
-    char minute[16];
-    std::snprintf(minute, sizeof minute, "%02d:%02d", fixedMinute / 60, fixedMinute % 60);
-    std::snprintf(b, sizeof b, "%6s %8s [%s]", m_pStock->Code, name, minute);
-    pic->Text(2, 6, SlotColor(kSlotTitle), b, kFontTitle);
-  } else {
-    std::snprintf(b, sizeof b, "%6s ", m_pStock->Code);
-    pic->Text(52, 6, SlotColor(kSlotTitle), b, kFontTitle);
-    const int x = 52 + PanelTextWidth(dc, kFontTitle, b);
-    pic->Text(x, 6, GetGpBlockColor(m_pStock, SlotColor(kSlotTitle), -1), name, kFontTitle);
-    pic->markAt = CPoint(x + PanelTextWidth(dc, kFontTitle, name), 3);
-  }
+  LayoutPanelTitle(dc, pic, 2, 52, 6);
 
   if (pillar) RatioStrip(pic, w, 26, v.bidVolumeSum, v.askVolumeSum);
   else pic->HLine(0, w, 27);
@@ -348,14 +362,7 @@ void HQ_UNIT::LayoutHomeMarketPanel(CDC* dc, PanelPicture* pic) {
       if (show && v.downLimit > 0.00009f) pic->Value(c.v2, y, c.vw, SlotColor(kSlotDown), NumberText(v.downLimit, d));
     }
     y += kRow;
-    pic->Label(c.l1, y, "总笔");
-    pic->Label(c.l2, y, "每笔");
-    if (show) {
-      const bool trades = v.tradeCount > 0;
-      pic->Value(c.v1, y, c.vw, SlotColor(kSlotVolume), trades ? Trim(FormatVolume7(v.tradeCount)) : "--  ");
-      pic->Value(c.v2, y, c.vw, SlotColor(kSlotVolume),
-                 trades ? Fmt("%.1f", static_cast<double>(v.volume) / v.tradeCount) : "--  ");
-    }
+    TradeCountRow(pic, c, y, v, show);
     y += kRow;
   }
   pic->Label(c.l1, y, "外盘");
@@ -616,14 +623,7 @@ void HQ_UNIT::LayoutHomeMarketPanelLarge(CDC* dc, PanelPicture* pic) {
   }
   y += kRow;
   if (compact) {
-    pic->Label(c.l1, y, "总笔");
-    pic->Label(c.l2, y, "每笔");
-    if (show) {
-      const bool trades = v.tradeCount > 0;
-      pic->Value(c.v1, y, c.vw, SlotColor(kSlotVolume), trades ? Trim(FormatVolume7(v.tradeCount)) : "--  ");
-      pic->Value(c.v2, y, c.vw, SlotColor(kSlotVolume),
-                 trades ? Fmt("%.1f", static_cast<double>(v.volume) / v.tradeCount) : "--  ");
-    }
+    TradeCountRow(pic, c, y, v, show);
     y += kRow;
   }
   pic->Label(c.l1, y, "外盘");

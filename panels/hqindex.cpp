@@ -79,21 +79,7 @@ void HQ_UNIT::LayoutIndexPanel(CDC* dc, PanelPicture* pic) {
     LayoutLargeHeader(dc, pic);
     y = 64;
   } else {
-    char name[64];
-    GetStockName(name, sizeof name, m_pStock);
-    char b[160];
-    if (fixedTimeMode) {
-      char minute[16];
-      std::snprintf(minute, sizeof minute, "%02d:%02d", fixedMinute / 60, fixedMinute % 60);
-      std::snprintf(b, sizeof b, "%6s %8s [%s]", m_pStock->Code, name, minute);
-      pic->Text(1, 5, SlotColor(kSlotTitle), b, kFontTitle);
-    } else {
-      std::snprintf(b, sizeof b, "%6s ", m_pStock->Code);
-      pic->Text(36, 5, SlotColor(kSlotTitle), b, kFontTitle);
-      const int x = 36 + PanelTextWidth(dc, kFontTitle, b);
-      pic->Text(x, 5, GetGpBlockColor(m_pStock, SlotColor(kSlotTitle), -1), name, kFontTitle);
-      pic->markAt = CPoint(x + PanelTextWidth(dc, kFontTitle, name), 2);
-    }
+    LayoutPanelTitle(dc, pic, 1, 36, 5);
     y = 28;
   }
   pic->HLine(0, w, y);

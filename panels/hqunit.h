@@ -97,6 +97,9 @@ class HQ_UNIT : public CUnitBase {
                            int* firstRow);
   // The large header of the index panel and the large layout; the body starts at y 64.
   void LayoutLargeHeader(CDC* dc, PanelPicture* pic);
+  // The title row of the home-market and index panels: "%6s %8s [%s]" at fixedX in fixed-time
+  // mode, else the code at codeX and the name in its sector colour.
+  void LayoutPanelTitle(CDC* dc, PanelPicture* pic, int fixedX, int codeX, int y);
   // The three rows that depend on the kind of security, from y.
   void LayoutKindGroup(PanelPicture* pic, int y, bool show);
   void DrawHomeMarketPanel(CDC* dc);
