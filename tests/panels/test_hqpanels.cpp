@@ -11,6 +11,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
+#include "comm/requester.h"
 #include "datastore/basedata/financefields.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
@@ -557,9 +558,23 @@ TEST_F(PanelsTest, DetailPageLimitsPivotsAndStatistics) {
     EXPECT_EQ("10.60", pic.ValueOf(T("空头止损")));
     EXPECT_NE(nullptr, pic.Find(T("AB股总市值 ")));
   }
-  // No detail answer yet (AH 0): the labels without values.
-  s->fDetail[3] = 0;
+  // The detail request (1322) goes out on 5086 only while AH is at most 0.0001; its answer kind
+  // names the unit. (No connection here: the request is made, not delivered.)
+  CHqProtocol proto;
+  g_pHqProtocol = &proto;
   auto u = UnitOf<CDP_UNIT>("600000", 1, 200, 400);
+  const WORD mine = MakeUnitAnswerKind(1, 0);
+  for (float ah : {11.0f, 0.0001f, 0.0f}) {
+    s->fDetail[3] = ah;
+    g_CurRequest.answerKind = 0x7777;
+    u->UnitProc(kUmRequestData, 0, 0);
+    EXPECT_EQ(ah > 0.0001f ? 0x7777 : mine, g_CurRequest.answerKind) << ah;
+  }
+  g_CurRequest.answerKind = 0x7777;
+  u->UnitProc(kUmRequestData, 1, 0);   // a refresh without requests
+  EXPECT_EQ(0x7777, g_CurRequest.answerKind);
+  g_pHqProtocol = nullptr;
+  // No detail answer yet (AH 0): the labels without values.
   PanelPicture none;
   u->LayoutHomePage(&none);
   EXPECT_EQ("", none.ValueOf(T("ＣＤＰ")));
