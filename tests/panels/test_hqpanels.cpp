@@ -353,6 +353,36 @@ TEST_F(IndexPanelTest, TurnoverByKindAndTurnoverRateByScope) {
   }
 }
 
+TEST_F(IndexPanelTest, TheLargeHeaderLayouts) {
+  UserSettings.BigHQ = 1;
+  CurrQuote own{};
+  own.fPrevClose = 1000;
+  own.fNow = own.fOpen = own.fHigh = own.fLow = 1010;
+  auto index = UnitOf<HQ_UNIT>("999999", 1, 200, 600, FALSE);
+  index->quote = own;
+  index->marketTotals.abMarketValue = 2.5e12f;
+  index->CalcPanelValues();
+  PanelPicture pic;
+  index->LayoutIndexPanel(nullptr, &pic);
+  for (const char* gone : {"最新指数", "指数涨跌", "指数涨幅"}) EXPECT_EQ(nullptr, pic.Find(T(gone))) << gone;
+  EXPECT_NE(nullptr, pic.Find(T("今日开盘")));
+  ASSERT_NE(nullptr, pic.Find(T("沪总市值")));
+  EXPECT_GE(pic.Find(T("沪总市值"))->y, 64);   // the body below the large header
+  EXPECT_NE(nullptr, pic.Find("1010.00"));       // the big price
+  // The home-market large layout: asks from y 57 in steps 18, 18, 18, 19, 19, then the bids.
+  auto stock = UnitOf<HQ_UNIT>("600000", 1, 200, 600, FALSE);
+  stock->quote = Traded(10.0f, 10.5f);
+  stock->CalcPanelValues();
+  PanelPicture big;
+  stock->LayoutHomeMarketPanelLarge(nullptr, &big);
+  EXPECT_EQ(57, big.Find(T("卖五"))->y);
+  EXPECT_EQ(130, big.Find(T("卖一"))->y);
+  EXPECT_EQ(152, big.Find(T("买一"))->y);   // the strip at 149, then 3 px
+  EXPECT_EQ(nullptr, big.Find(T("现价")));   // the price is the header's
+  EXPECT_NE(nullptr, big.Find("10.50"));
+  EXPECT_EQ(CRect(1, 32, 1 + 5 * 7, 48), stock->priceRect);   // "10.50" at 7 px a byte
+}
+
 TEST_F(IndexPanelTest, MarketFrontBarsAndTheirDirections) {
   CurrQuote own{};
   own.fPrevClose = 1000;
