@@ -604,6 +604,11 @@ TEST_F(PanelsTest, DetailPageLimitsPivotsAndStatistics) {
   u->UnitProc(kUmRequestData, 1, 0);   // a refresh without requests
   EXPECT_EQ(0x7777, g_CurRequest.answerKind);
   g_pHqProtocol = nullptr;
+  // A pushed change of any security re-reads the snapshot (5088): the panel follows the store.
+  CurrQuote moved = Traded(10.0f, 10.4f);
+  Put("600000", 1, moved);
+  EXPECT_EQ(1, u->UnitProc(kUmQuoteChanged, (WPARAM)IndexOf("000001", 0), 0));
+  EXPECT_FLOAT_EQ(10.4f, u->quote.fNow);
   // No detail answer yet (AH 0): the labels without values.
   PanelPicture none;
   u->LayoutHomePage(&none);
