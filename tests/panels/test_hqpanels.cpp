@@ -19,6 +19,7 @@
 #include "panels/hqunit.h"
 #include "tests/common/unitinfo.h"
 #include "tests/datastore/datastore_fixture.h"
+#include "tests/datastore/store2_fixture.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -548,6 +549,43 @@ TEST(ExtPanel, DerivedValuesAndTheGenericLayout) {
   EXPECT_STREQ("买一", items[14].Label);
   EXPECT_STREQ("现价", items[25].Label);
   EXPECT_EQ(kNoValueMark, (DWORD)items[25].GetInt());   // no last price: the label alone
+}
+
+class ExtTitleTest : public Store2Test {};
+
+TEST_F(ExtTitleTest, TheTitleLineByMarketAndTheFirstRow) {
+  LoadStore({Stock("000001", "A1", 0)}, {Stock("600000", "A2", 1)});
+  LoadExtended({{3, 47, "IF2601", "F1"}, {0, 44, "430001", "T1"}});
+  struct Case {
+    int market;
+    const char* code;
+    int titleY, line, first;
+  } cases[] = {{47, "IF2601", 6, 28, 31}, {44, "430001", 5, 25, 28}};   // market 44 1 px and 2 px higher
+  for (const Case& k : cases) {
+    const StockInfo* s = g_pHqDataMgr->FindExtStock(k.market, k.code);
+    ASSERT_NE(nullptr, s) << k.code;
+    HQ_UNIT u(TestUnitInfo(0, 1), FALSE);
+    u.UnitProc(kUmSetSecurity, (WPARAM)s->nRow, 0);
+    u.UnitProc(kUmSetRect, 0, 200 | (500 << 16));
+    ASSERT_TRUE(u.m_bExtSecurity) << k.code;
+    PanelPicture pic;
+    std::vector<LabelValueItem> items;
+    int first = 0;
+    u.LayoutExtQuotePanel(nullptr, &pic, &items, &first);
+    EXPECT_EQ(39u, items.size()) << k.code;
+    EXPECT_EQ(k.first, first) << k.code;
+    EXPECT_TRUE(pic.HasLineAt(k.line)) << k.code;
+    const PanelText* code = pic.Find(std::string(k.code) + " ");
+    ASSERT_NE(nullptr, code) << k.code;
+    EXPECT_EQ(20, code->x);
+    EXPECT_EQ(k.titleY, code->y) << k.code;
+    // A unit lower than 20 px draws nothing.
+    u.UnitProc(kUmSetRect, 0, 200 | (19 << 16));
+    PanelPicture none;
+    u.LayoutExtQuotePanel(nullptr, &none, &items, &first);
+    EXPECT_TRUE(items.empty());
+    EXPECT_TRUE(none.texts.empty());
+  }
 }
 
 TEST_F(PanelsTest, DetailPageLimitsPivotsAndStatistics) {
