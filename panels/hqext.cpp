@@ -134,13 +134,14 @@ std::vector<LabelValueItem> GenericExtItems(const StockInfo* s, const CurrQuote&
 
 void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, std::vector<LabelValueItem>* items,
                                   int* firstRow) {
-  for (CRect& r : sellRowRects) r = CRect();
-  for (CRect& r : buyRowRects) r = CRect();
-  priceRect = CRect();
   items->clear();
   *firstRow = 0;
   const int w = m_rcLocal.Width();
+  // No security or too low: nothing drawn, the rectangles keep their values.
   if (m_rcLocal.Height() < 20 || !m_pStock) return;
+  for (CRect& r : sellRowRects) r = CRect();
+  for (CRect& r : buyRowRects) r = CRect();
+  priceRect = CRect();
   if (g_pHqDataMgr) g_pHqDataMgr->GetExtQuote(m_pStock, &quote, &bookExt, &extQuote, nullptr);
   relatedRect = orderToggleRect = CRect();
   if (relatedCount >= 1) {

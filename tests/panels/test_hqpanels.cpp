@@ -579,12 +579,14 @@ TEST_F(ExtTitleTest, TheTitleLineByMarketAndTheFirstRow) {
     ASSERT_NE(nullptr, code) << k.code;
     EXPECT_EQ(20, code->x);
     EXPECT_EQ(k.titleY, code->y) << k.code;
-    // A unit lower than 20 px draws nothing.
+    // A unit lower than 20 px draws nothing and keeps its rectangles.
+    u.priceRect = CRect(1, 2, 3, 4);
     u.UnitProc(kUmSetRect, 0, 200 | (19 << 16));
     PanelPicture none;
     u.LayoutExtQuotePanel(nullptr, &none, &items, &first);
     EXPECT_TRUE(items.empty());
     EXPECT_TRUE(none.texts.empty());
+    EXPECT_EQ(CRect(1, 2, 3, 4), u.priceRect);
   }
 }
 
