@@ -4,6 +4,7 @@
 #include "formula/formulaglue.h"
 #include "intraday/zstunit.h"
 #include "kline/fxtunit.h"
+#include "panels/detailunit.h"
 #include "panels/hq10unit.h"
 #include "panels/hqunit.h"
 #include "units/comscreen.h"
@@ -27,6 +28,8 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new HQ_UNIT(&info, FALSE);
     case kMakeLowHq:
       return new HQ_UNIT(&info, TRUE);
+    case kMakeCdp:
+      return new CDP_UNIT(&info);
     default:
       return nullptr;
   }

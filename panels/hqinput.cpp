@@ -140,7 +140,7 @@ std::string HQ_UNIT::TipAt(CPoint pt, CRect* hit) const {
     std::string text = "免责条款:\r\n本程序力求但不保证数据的完全准确,\r\n提供的信息仅供参考";
     const bool bond = m_bClass13or2 || m_bClass3or14;
     if (!m_bClass12or1 && !bond && m_nLayoutFamily == 0) text += "\r\n双击查看权息资料内容";
-    // Waits for the home-market panel's valuation date: the bond's switch line.
+    if (bond && values.valuationDate > 0) text += "\r\n双击在交易所数据和中证估值数据间切换";
     return text;
   }
   return {};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
@@ -17,6 +18,8 @@
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/tipctrl.h"
+#include "toolkit/drawtoolkit.h"
+#include "units/hostunit.h"
 #include "units/unitmsg.h"
 #include "units/unittext.h"
 
@@ -29,26 +32,10 @@ constexpr UINT kMsgToggleOrderPanel = 2262;
 constexpr UINT kMsgNextRelated = 2263;
 constexpr UINT kMsgInfoNotify = 6752;
 
-bool IsCrossMarketIndex(const CUnitBase& u, const StockInfo* s) {
-  static const char* const kCodes[] = {"399300", "000300", "399903", "000903", "000905"};
-  for (const char* c : kCodes)
-    if (std::strcmp(s->Code, c) == 0) return true;
-  return u.GetStock() && u.m_bSectorIndex;
-}
-
 CWnd* MainWindow() {
   CWinApp* app = AfxGetApp();
   CWnd* main = app ? app->m_pMainWnd : nullptr;
   return main && main->GetSafeHwnd() ? main : nullptr;
-}
-
-std::string Shown(const char* gb) { return ToTradStr(gb); }
-
-std::string Price(float v, int decimals) {
-  if (!(v > 0.0001f)) return "--";
-  char b[32];
-  std::snprintf(b, sizeof b, "%.*f", decimals, v);
-  return b;
 }
 
 }  // namespace
@@ -81,10 +68,6 @@ int HQ_UNIT::LayoutOrderPanel(int y, BOOL noPanel) {
   return y;
 }
 
-void HQ_UNIT::CalcPanelValues() {
-  // Waits for the home-market and index panels: their value blocks derived from the copies.
-}
-
 bool HQ_UNIT::ChangeConcernsUnit(int changed) const {
   if (!m_pStock) return false;
   if (changed == m_nGpIndex) return true;
@@ -104,7 +87,11 @@ void HQ_UNIT::RequestData(BOOL fromAnswer, BOOL send) {
   if (!m_pStock) return;
   const bool ext = m_bExtSecurity != 0;
   if (g_pHqDataMgr) g_pHqDataMgr->GetCurrQuote(m_pStock, &quote, &bookExt, &extQuote);
-  if (m_bIndex) CalcMarketTotals(IsCrossMarketIndex(*this, m_pStock) ? 2 : m_pStock->nMarket, &marketTotals);
+  level2 = !ext && HasL2Quote() ? 1 : 0;
+  // Waits for the login session's grant of the deep order-book totals: the index panel's market
+  // front measures the first five levels until then.
+  deepTotals = 0;
+  if (m_bIndex) CalcMarketTotals(IndexScopeOf(*this), &marketTotals);
   if (!fromAnswer) {
     if (IsServerOnline() && send) {
       if (ext) {
@@ -134,37 +121,21 @@ void HQ_UNIT::RequestData(BOOL fromAnswer, BOOL send) {
 
 void HQ_UNIT::Paint(WPARAM wParam, LPARAM lParam) {
   if (wParam == 1) UnitProc(kUmRequestData, static_cast<WPARAM>(lParam), 0);
-  // Waits for the panel painters (the home-market panel with its index panel, the extended-market
-  // and the compact panels): until then the panel shows its snapshot copy as rows of text.
-  std::vector<std::string> lines;
-  if (m_pStock) {
-    const int d = m_nDecimals;
-    char b[160];
-    std::snprintf(b, sizeof b, "%s  %s", m_pStock->Code, m_pStock->Name);
-    lines.emplace_back(b);
-    const float now = quote.fNow > 0.0001f ? quote.fNow : 0.0f;
-    const float change = now > 0 && quote.fPrevClose > 0.0001f ? now - quote.fPrevClose : 0.0f;
-    lines.push_back(Shown("现价 ") + Price(now, d));
-    std::snprintf(b, sizeof b, "%+.*f", d, change);
-    lines.push_back(Shown("涨跌 ") + (now > 0 ? b : "--"));
-    std::snprintf(b, sizeof b, "%+.2f%%", quote.fPrevClose > 0.0001f ? change / quote.fPrevClose * 100 : 0.0f);
-    lines.push_back(Shown("涨幅 ") + (now > 0 ? b : "--"));
-    std::snprintf(b, sizeof b, "%u", (unsigned)quote.dwVolume);
-    lines.push_back(Shown("总量 ") + b);
-    std::snprintf(b, sizeof b, "%ld", (long)quote.lNowVol);
-    lines.push_back(Shown("现量 ") + b);
-    static const char* const kSell[5] = {"卖一 ", "卖二 ", "卖三 ", "卖四 ", "卖五 "};
-    static const char* const kBuy[5] = {"买一 ", "买二 ", "买三 ", "买四 ", "买五 "};
-    for (int i = 4; i >= 0; --i) {
-      std::snprintf(b, sizeof b, " %u", (unsigned)quote.dwSellVol[i]);
-      lines.push_back(Shown(kSell[i]) + Price(quote.fSellPrice[i], d) + b);
-    }
-    for (int i = 0; i < 5; ++i) {
-      std::snprintf(b, sizeof b, " %u", (unsigned)quote.dwBuyVol[i]);
-      lines.push_back(Shown(kBuy[i]) + Price(quote.fBuyPrice[i], d) + b);
-    }
-  }
-  PaintUnitFrameAndLines(this, lines);
+  CUnitPaintDC paint(this);
+  CDC* dc = paint.Get();
+  if (!dc) return;
+  const CRect& r = m_rcLocal;
+  dc->FillSolidRect(&r, g_DrawToolkit.GetRoleColor(kColorBack));
+  if (!m_pStock) return;
+  CPen* oldPen = g_DrawToolkit.SelectPen(dc, 0);
+  CFont* oldFont = g_DrawToolkit.SelectFont(dc, 3);
+  dc->SetBkMode(TRANSPARENT);
+  g_DrawToolkit.DrawLine(dc, 0, 0, 0, r.bottom);
+  // Waits for the compact panel: the compact form of extended securities takes the full one.
+  if (m_bExtSecurity) DrawExtQuotePanel(dc);
+  else DrawHomeMarketPanel(dc);
+  g_DrawToolkit.RestoreFont(dc, oldFont);
+  g_DrawToolkit.RestorePen(dc, oldPen);
 }
 
 LRESULT HQ_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -194,7 +165,21 @@ LRESULT HQ_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case 513:     // WM_LBUTTONDOWN
       OnLeftDown(CPoint(GET_X_LPARAM(lParam) - m_rcUnit.left, GET_Y_LPARAM(lParam) - m_rcUnit.top));
       return 1;
-    case 515:     // WM_LBUTTONDBLCLK
+    case 515: {   // WM_LBUTTONDBLCLK
+      // A government or corporate bond with a valuation switches between the exchange's data and
+      // the valuation view in the disclaimer band.
+      const CPoint pt(GET_X_LPARAM(lParam) - m_rcUnit.left, GET_Y_LPARAM(lParam) - m_rcUnit.top);
+      const bool bond = m_bClass13or2 || m_bClass3or14;
+      if (!m_bExtSecurity && !m_bIndex && bond && values.valuationDate > 0 &&
+          DisclaimerBand(m_rcLocal, compact != 0).PtInRect(pt)) {
+        UserSettings.ForceUseCSIBond = !UserSettings.ForceUseCSIBond;
+        Paint(0, 0);
+        return 1;
+      }
+      // Waits for the trading hand-over (quick trade by double click) and the main frame's
+      // ex-rights window: nothing else is done with the double click here.
+      return 1;
+    }
     case 517:     // WM_RBUTTONUP
       // Waits for the trading hand-over (quick trade by double click, the menu's quick-trade
       // entries) and the main frame's ex-rights window: nothing is done with the click here.

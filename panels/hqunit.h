@@ -5,10 +5,14 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "datastore/basedata/basedatarecs.h"
+#include "datastore/classify/names.h"
 #include "datastore/stockrecs.h"
 #include "panels/markettotals.h"
+#include "panels/panelpic.h"
+#include "panels/panelvalues.h"
 #include "platform/gdi/geometry.h"
 #include "units/unitbase.h"
 
@@ -42,7 +46,7 @@ class HQ_UNIT : public CUnitBase {
   LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   void RequestData(BOOL fromAnswer, BOOL send);
-  // Fills the panel values of the painters; waits for the home-market and index panels.
+  // Fills the value block of the home-market painter (the index block for an index).
   void CalcPanelValues();
   int LayoutOrderPanel(int y, BOOL noPanel);
   void DestroyOrderPanels();
@@ -74,6 +78,32 @@ class HQ_UNIT : public CUnitBase {
   int orderPanelTop = 0, orderPanelHeight = 0;
   CWnd* orderPanel = nullptr;
   int orderPanelShown = 0, orderPanelShownHere = 0;
+  // The painters' values: the general block, its newer and older copies for the book's change
+  // marks, the index block with the memory of the market's depth totals.
+  StockPanelValues values = {}, newerValues = {}, olderValues = {};
+  int newSecurity = 0;
+  const StockInfo* lastComputed = nullptr;
+  int level2 = 0;
+  IndexPanelValues indexValues = {};
+  IndexDepthMemory depthMemory;
+  int deepTotals = 0;
+
+  // The painters. Each Layout* builds the picture of its panel in unit coordinates and fills the
+  // hit rectangles; dc (may be null) measures the texts. Draw* lays out and draws.
+  void LayoutHomeMarketPanel(CDC* dc, PanelPicture* pic);
+  void LayoutHomeMarketPanelLarge(CDC* dc, PanelPicture* pic);
+  void LayoutIndexPanel(CDC* dc, PanelPicture* pic);
+  void LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, std::vector<LabelValueItem>* items,
+                           int* firstRow);
+  // The large header of the index panel and the large layout; the body starts at y 64.
+  void LayoutLargeHeader(CDC* dc, PanelPicture* pic);
+  // The title row of the home-market and index panels: "%6s %8s [%s]" at fixedX in fixed-time
+  // mode, else the code at codeX and the name in its sector colour.
+  void LayoutPanelTitle(CDC* dc, PanelPicture* pic, int fixedX, int codeX, int y);
+  // The three rows that depend on the kind of security, from y.
+  void LayoutKindGroup(PanelPicture* pic, int y, bool show);
+  void DrawHomeMarketPanel(CDC* dc);
+  void DrawExtQuotePanel(CDC* dc);
 
  private:
   void Paint(WPARAM wParam, LPARAM lParam);
@@ -88,3 +118,26 @@ class HQ_UNIT : public CUnitBase {
 
 // The program-wide order-panel shown setting of the quote panels of CComView views.
 extern int g_bHqOrderPanelShown;
+
+// The decimals of the large header's change: none for the breadth indices, one for an index
+// change beyond ±99, else the security's.
+int LargeHeaderChangeDecimals(const StockInfo* s, BOOL index, int decimals, float change);
+// The Stock Connect quota strip from y: the channel security's snapshot (initial quota at byte 76,
+// remaining at 116, in yuan) and extended record (bytes 32 to 35), the shown security's own
+// extended record. Returns the y after it.
+int LayoutConnectQuota(PanelPicture* pic, int width, int y, const CurrQuote& channel,
+                       const ExtQuoteInfo& channelExt, const ExtQuoteInfo& ownExt, BOOL compact);
+
+// The values the extended panel derives before it chooses a layout.
+struct ExtDerivedValues {
+  LONG bookDiff = 0;
+  float bookRatio = 0, refLast = 0, change = 0, changePct = 0, amplitude = 0;
+  float avgPrice = 0, volumeRatio = 0;
+  double volume = 0;
+  bool lastPresent = false, ratioPresent = false, changePresent = false;
+  bool changePctPresent = false, amplitudePresent = false;
+};
+ExtDerivedValues DeriveExtValues(const StockInfo* s, const CurrQuote& q, const ExtQuoteInfo& e);
+// The generic layout's 39 items.
+std::vector<LabelValueItem> GenericExtItems(const StockInfo* s, const CurrQuote& q,
+                                            const ExtDerivedValues& v);

@@ -50,7 +50,7 @@ struct FactoryInit {
     set(16, kMakeLowHq, "LOWHQ_UNIT", nullptr);
     set(3, kMakeTick, "TICK_UNIT", kIntraday);
     set(4, kMakeFjb, "FJB_UNIT", kIntraday);
-    set(6, kMakeCdp, "CDP_UNIT", kPanels);
+    set(6, kMakeCdp, "CDP_UNIT", nullptr);
     set(9, kMakeCb, "CB_UNIT", kPanels);
     set(11, kMakeBigVol, "BIGVOL_UNIT", kPanels);
     set(17, kMakeWeb, "WEB_UNIT", kWeb);

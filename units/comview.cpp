@@ -151,6 +151,7 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
     case kMakeHq10:
     case kMakeHq:
     case kMakeLowHq:
+    case kMakeCdp:
       return g_pfnChartUnitMaker ? g_pfnChartUnitMaker(row.make, info, m_fBarWidth) : nullptr;
     case kMakeEmpty:
       return new CEmptyUnit(&info);

@@ -29,6 +29,8 @@
 #include "kline/fxttext.h"
 #include "kline/fxtunit.h"
 #include "panels/hq10unit.h"
+#include "panels/hqunit.h"
+#include "app/util/tradstr.h"
 #include "formula/condselectdlg.h"
 #include "formula/formuladlgs.h"
 #include "platform/ctl/ctltest.h"
@@ -349,6 +351,69 @@ TEST_F(ChartUnits, TheOrderBookOf600000ShowsAndFollowsTheHostsTenLevels) {
   g_bL2Server = 0;
   g_PredInputs.bShL2Right = 0;
   g_PredInputs.bHasL2Quote = 0;
+}
+
+// The quote panel of a Shanghai security's K-line view over the demo market: its rows read the
+// host's snapshot, and its picture is the stored one of the fixed day.
+void ExpectQuotePanel(CFrameTestApp& app, TestSink& sink, CHostConnect& conn,
+                      const char* code, const char* golden) {
+  const UserSettingsRec saved = UserSettings;
+  UserSettings.RightShow = 1;        // the right column with the quote panel
+  UserSettings.FixedWidth = 200;
+  UserSettings.FixedWidth2 = 212;
+  UserSettings.BigHQ = 0;
+  UserSettings.PillarBSChart = 0;
+  UserSettings.ShowJUNJ = 0;
+  CMainFrame* frame = nullptr;
+  CComView* view = OpenLiveComView(app, sink, code, &frame);
+  ASSERT_NE(nullptr, view);
+  ASSERT_TRUE(WaitConnectionIdle(conn));
+  HQ_UNIT* hq = nullptr;
+  for (int slot = 0; slot < kMaxUnits && !hq; ++slot) hq = dynamic_cast<HQ_UNIT*>(view->GetUnit(slot));
+  ASSERT_NE(nullptr, hq);
+  ASSERT_GE(hq->GetRect().Width(), 150);
+  ASSERT_GE(hq->GetRect().Height(), 300);
+  hq->UnitProc(kUmRequestData, 0, 0);
+  ASSERT_TRUE(WaitConnectionIdle(conn));
+  CurrQuote q{};
+  ASSERT_TRUE(g_pHqDataMgr->GetCurrQuote(hq->GetStock(), &q, nullptr, nullptr));
+  ASSERT_GT(q.fNow, 0.0f);
+  PanelPicture rows;
+  char last[32];
+  std::snprintf(last, sizeof last, "%.2f", q.fNow);
+  if (hq->m_bIndex) {
+    hq->LayoutIndexPanel(nullptr, &rows);
+    EXPECT_EQ(last, rows.ValueOf(ToTradStr("最新指数")));
+    EXPECT_NE(nullptr, rows.Find(ToTradStr("上证换手")));
+    EXPECT_NE(nullptr, rows.Find(ToTradStr("涨家数")));
+  } else {
+    hq->LayoutHomeMarketPanel(nullptr, &rows);
+    EXPECT_EQ(last, rows.ValueOf(ToTradStr("现价")));
+    char bid[32];
+    std::snprintf(bid, sizeof bid, "%.2f", q.fBuyPrice[0]);
+    EXPECT_EQ(bid, rows.ValueOf(ToTradStr("买一")));
+    EXPECT_EQ(0, hq->noData);
+  }
+  hq->UnitProc(kUmPaint, 0, 0);
+  QelTest::Pump();
+  const QImage pic = QelTest::RenderWindow(frame->GetSafeHwnd());
+  CPoint origin(0, 0);
+  ::ClientToScreen(view->GetSafeHwnd(), &origin);
+  CPoint base(0, 0);
+  ::ClientToScreen(frame->GetSafeHwnd(), &base);
+  const CRect r = hq->GetRect();
+  const QImage panel = pic.copy(r.left + origin.x - base.x, r.top + origin.y - base.y, r.Width(), r.Height());
+  panel.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../") + QString::fromUtf8(golden).section('/', -1));
+  EXPECT_TRUE(MatchesGolden(panel, golden));
+  UserSettings = saved;
+}
+
+TEST_F(ChartUnits, TheQuotePanelOf600000IsTheHomeMarketPanel) {
+  ExpectQuotePanel(app, m_sink, *m_conn, "600000", "panels/hq_demo_600000.png");
+}
+
+TEST_F(ChartUnits, TheQuotePanelOfTheShanghaiCompositeIsTheIndexPanel) {
+  ExpectQuotePanel(app, m_sink, *m_conn, "999999", "panels/hq_demo_999999.png");
 }
 
 // The MACD cross (12, 26, 9) on the last bar, computed here.

@@ -1,0 +1,192 @@
+// The extended-market panel of HQ_UNIT: the title line, the values derived before a layout is
+// chosen, and the generic layout of label-and-value rows.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/util/tradstr.h"
+#include "datastore/classify/names.h"
+#include "datastore/classify/quotemath.h"
+#include "datastore/classify/sessions.h"
+#include "datastore/classify/stockclass.h"
+#include "datastore/hqdatamgr.h"
+#include "panels/hqunit.h"
+#include "sectors/blocks/blockcache.h"
+#include "toolkit/drawtoolkit.h"
+#include "toolkit/storepaint.h"
+
+namespace {
+
+constexpr int kSlotTitle = 7, kSlotText = 9;
+constexpr float kPresent = 0.00009f;
+
+float ExtFloat(const ExtQuoteInfo& e, int at) {
+  float f;
+  std::memcpy(&f, reinterpret_cast<const BYTE*>(&e) + at, 4);
+  return f;
+}
+
+LabelValueItem Item(const char* label, int kind, int column) {
+  LabelValueItem it;
+  std::memset(&it, 0, sizeof it);
+  it.Set(label, kind, column);
+  return it;
+}
+LabelValueItem FloatItem(const char* label, int kind, int column, bool present, float value) {
+  LabelValueItem it = Item(label, kind, column);
+  if (present) {
+    it.SetFloat(value);
+  } else {
+    const DWORD mark = kNoValueMark;
+    std::memcpy(it.Value, &mark, 4);
+    std::memcpy(it.Value + 4, &mark, 4);
+  }
+  return it;
+}
+LabelValueItem IntItem(const char* label, int kind, int column, bool present, LONG value) {
+  LabelValueItem it = Item(label, kind, column);
+  it.SetInt(present ? value : static_cast<LONG>(kNoValueMark));
+  return it;
+}
+
+}  // namespace
+
+ExtDerivedValues DeriveExtValues(const StockInfo* s, const CurrQuote& q, const ExtQuoteInfo& e) {
+  ExtDerivedValues v;
+  long long diff = 0, total = 0;
+  for (int i = 0; i < 5; ++i) {
+    diff += static_cast<long long>(q.dwBuyVol[i]) - q.dwSellVol[i];
+    total += static_cast<long long>(q.dwBuyVol[i]) + q.dwSellVol[i];
+  }
+  v.bookDiff = static_cast<LONG>(diff);
+  v.lastPresent = q.fNow > kPresent;
+  v.ratioPresent = v.lastPresent && total > 0;
+  if (v.ratioPresent) v.bookRatio = static_cast<float>(diff * 100.0 / static_cast<double>(total));
+  v.refLast = q.fNow;
+  const int m = s ? s->nMarket : 0;
+  if ((m == 8 || m == 9) && !v.lastPresent && q.fBuyPrice[0] > kPresent &&
+      std::fabs(q.fBuyPrice[0] - q.fSellPrice[0]) < kPresent)
+    v.refLast = q.fBuyPrice[0];
+  const bool prev = q.fPrevClose > kPresent;
+  if (v.lastPresent && prev) {
+    v.change = v.refLast - q.fPrevClose;
+    v.changePresent = true;
+  }
+  if (v.refLast > kPresent && prev) {
+    v.changePct = (v.refLast - q.fPrevClose) * 100.0f / q.fPrevClose;
+    v.changePctPresent = true;
+  }
+  if (prev && v.lastPresent && q.fHigh > kPresent && q.fLow > kPresent) {
+    v.amplitude = (q.fHigh - q.fLow) * 100.0f / q.fPrevClose;
+    v.amplitudePresent = true;
+  }
+  v.volume = GetPackedVolume(TRUE, &q);
+  const float hostAvg = ExtFloat(e, 0);
+  if (hostAvg > kPresent) v.avgPrice = hostAvg;
+  else if (v.volume > 0) v.avgPrice = static_cast<float>(q.fAmount / v.volume * 0.01);
+  // An average outside the day's range is no average of it.
+  if (v.avgPrice > q.fHigh || v.avgPrice < q.fLow) v.avgPrice = q.fPrevClose;
+  const float perMinute = ExtFloat(e, 109);
+  const int minutes = s && perMinute > kPresent ? GetStockCurMinute(s, &e, FALSE) : 0;
+  if (minutes >= 1) v.volumeRatio = static_cast<float>(v.volume / minutes / perMinute);
+  return v;
+}
+
+std::vector<LabelValueItem> GenericExtItems(const StockInfo* s, const CurrQuote& q,
+                                            const ExtDerivedValues& v) {
+  std::vector<LabelValueItem> items;
+  items.reserve(39);
+  const LabelValueItem sep = Item("", 0, 0);
+  items.push_back(FloatItem("委比", 3, 0, v.ratioPresent, v.bookRatio));
+  items.push_back(IntItem("委差", 18, 1, v.ratioPresent, v.bookDiff));
+  items.push_back(sep);
+  static const char* const kSell[5] = {"卖一", "卖二", "卖三", "卖四", "卖五"};
+  static const char* const kBuy[5] = {"买一", "买二", "买三", "买四", "买五"};
+  for (int level = 4; level >= 0; --level) {
+    items.push_back(FloatItem(kSell[level], 20, 0, q.fSellPrice[level] > kPresent, q.fSellPrice[level]));
+    items.push_back(IntItem("", 4, 1, q.dwSellVol[level] != 0, static_cast<LONG>(q.dwSellVol[level])));
+  }
+  items.push_back(sep);
+  for (int level = 0; level < 5; ++level) {
+    items.push_back(FloatItem(kBuy[level], 20, 0, q.fBuyPrice[level] > kPresent, q.fBuyPrice[level]));
+    items.push_back(IntItem("", 4, 1, q.dwBuyVol[level] != 0, static_cast<LONG>(q.dwBuyVol[level])));
+  }
+  items.push_back(sep);
+  items.push_back(FloatItem("现价", 1, 0, v.lastPresent, q.fNow));
+  items.push_back(FloatItem("昨收", 1, 1, q.fPrevClose > kPresent, q.fPrevClose));
+  items.push_back(FloatItem("涨跌", 2, 0, v.changePresent, v.change));
+  items.push_back(FloatItem("最高", 1, 1, q.fHigh > kPresent, q.fHigh));
+  items.push_back(FloatItem("涨幅", 3, 0, v.changePctPresent, v.changePct));
+  items.push_back(FloatItem("最低", 1, 1, q.fLow > kPresent, q.fLow));
+  items.push_back(FloatItem("振幅", 17, 0, v.amplitudePresent, v.amplitude));
+  items.push_back(FloatItem("今开", 1, 1, q.fOpen > kPresent, q.fOpen));
+  items.push_back(FloatItem("总量", 31, 0, v.lastPresent, static_cast<float>(v.volume)));
+  items.push_back(IntItem("现量", 4, 1, q.lNowVol != 0, q.lNowVol));
+  items.push_back(sep);
+  items.push_back(Item("市场", 36, 0));
+  LabelValueItem market = Item("", 19, 1);
+  market.SetText(GetMarketName(s));
+  items.push_back(market);
+  items.push_back(sep);
+  return items;
+}
+
+void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, std::vector<LabelValueItem>* items,
+                                  int* firstRow) {
+  items->clear();
+  *firstRow = 0;
+  const int w = m_rcLocal.Width();
+  // No security or too low: nothing drawn, the rectangles keep their values.
+  if (m_rcLocal.Height() < 20 || !m_pStock) return;
+  for (CRect& r : sellRowRects) r = CRect();
+  for (CRect& r : buyRowRects) r = CRect();
+  priceRect = CRect();
+  if (g_pHqDataMgr) g_pHqDataMgr->GetExtQuote(m_pStock, &quote, &bookExt, &extQuote, nullptr);
+  relatedRect = orderToggleRect = CRect();
+  if (relatedCount >= 1) {
+    relatedRect = CRect(2, 4, 18, 20);
+    pic->fills.push_back({CRect(5, 7, 15, 17), -1, SlotColor(18)});
+  } else if (orderPanelKind) {
+    orderToggleRect = CRect(2, 4, 18, 20);
+    pic->fills.push_back({CRect(5, 7, 15, 17), -1, SlotColor(kSlotTitle)});
+  }
+  const int m = m_pStock->nMarket;
+  const int y = m == 44 ? 5 : 6;
+  int codeWidth = 0;
+  char code[16];
+  std::snprintf(code, sizeof code, "%s ", m_pStock->Code);
+  if (m == 8 || m == 9) {
+    pic->Text(20, y + 1, SlotColor(kSlotText), code, 1);
+    codeWidth = PanelTextWidth(dc, 1, code);
+  } else if (!IsSpecialMarketKind(m, FALSE, FALSE) && m != 61 && m != 63 && m != 64) {
+    pic->Text(20, y, SlotColor(kSlotTitle), code);
+    codeWidth = PanelTextWidth(dc, -1, code);
+  }
+  char name[64];
+  GetStockName(name, sizeof name, m_pStock);
+  pic->Text(20 + codeWidth, y, GetGpBlockColor(m_pStock, SlotColor(kSlotTitle), -1), name);
+  pic->markAt = CPoint(20 + codeWidth + PanelTextWidth(dc, -1, name), y - 3);
+  // Waits for the Hong Kong layouts: the southbound marks and the Hong Kong new-share notice.
+  const int line = y + (m == 44 ? 20 : 22);
+  pic->HLine(0, w, line);
+  *firstRow = line + 3;
+  const ExtDerivedValues v = DeriveExtValues(m_pStock, quote, extQuote);
+  // Waits for the layouts of the Hong Kong, US and third-board stocks, the futures, options, spot
+  // and warrants, and the indices, funds and economic figures: every security takes the generic
+  // layout until they are built.
+  *items = GenericExtItems(m_pStock, quote, v);
+}
+
+void HQ_UNIT::DrawExtQuotePanel(CDC* dc) {
+  PanelPicture pic;
+  std::vector<LabelValueItem> items;
+  int first = 0;
+  LayoutExtQuotePanel(dc, &pic, &items, &first);
+  if (items.empty()) return;
+  DrawPanelPicture(dc, pic);
+  if (pic.markAt.x >= 0) DrawGpMark(dc, m_pStock, pic.markAt.x, pic.markAt.y, 0, 0, m_pView);
+  const int decimals = m_pStock->nExtDecimals ? m_pStock->nExtDecimals : m_nDecimals;
+  DrawLabelValueList(dc, m_rcLocal.Width() - 1, m_rcLocal.Height(), first, static_cast<int>(items.size()),
+                     items.data(), decimals, quote.fPrevClose, 20, 6, FALSE);
+}

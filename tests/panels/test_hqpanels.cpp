@@ -1,0 +1,682 @@
+// The quote panel's painters over a small store: the home-market values (matched auction price,
+// volume ratio, hidden finance codes, earnings label) and the layout's rows and rectangles; the
+// index panel's turnover by kind, turnover rate, market front and breadth bands; the large
+// header's change decimals, the quota strip, the extended panel's generic layout, and the
+// detail panel's limit prices, pivot levels and market statistics.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
+#include "comm/hqprotocol.h"
+#include "comm/requester.h"
+#include "datastore/basedata/financefields.h"
+#include "datastore/classify/sessions.h"
+#include "datastore/marketclock.h"
+#include "panels/detailunit.h"
+#include "panels/hqunit.h"
+#include "tests/common/unitinfo.h"
+#include "tests/datastore/datastore_fixture.h"
+#include "tests/datastore/store2_fixture.h"
+#include "units/unitmsg.h"
+
+namespace {
+
+std::string T(const char* gb) { return ToTradStr(gb); }
+
+void At0940(SYSTEMTIME* t) {
+  *t = SYSTEMTIME{};
+  t->wYear = 2024;
+  t->wMonth = 1;
+  t->wDay = 5;
+  t->wDayOfWeek = 5;
+  t->wHour = 9;
+  t->wMinute = 40;
+}
+
+class PanelsTest : public DataStoreTest {
+ protected:
+  void SetUp() override {
+    DataStoreTest::SetUp();
+    LoadStore({Stock("000001", "A1", 0), Stock("399001", "I1", 0), Stock("399002", "I2", 0),
+               Stock("399003", "I3", 0), Stock("399300", "I4", 0), Stock("101001", "G1", 0)},
+              {Stock("600000", "A2", 1), Stock("999999", "I5", 1), Stock("999998", "I6", 1),
+               Stock("999997", "I7", 1), Stock("880005", "I8", 1), Stock("900901", "B1", 1), Stock("010107", "G2", 1)});
+    SetLocalTimeSource(&At0940);
+    saved = UserSettings;
+    UserSettings.ShowJUNJ = 0;
+    UserSettings.PillarBSChart = 0;
+    UserSettings.BigHQ = 0;
+    UserSettings.ForceUseCSIBond = 1;
+    g_szHiddenFinanceCodes[0] = 0;
+    closedDay = g_bClosedDay;
+    g_bClosedDay = 0;
+  }
+  void TearDown() override {
+    g_bClosedDay = closedDay;
+    UserSettings = saved;
+    g_szHiddenFinanceCodes[0] = 0;
+    g_bHostOnline[0] = FALSE;
+    SetLocalTimeSource(nullptr);
+    DataStoreTest::TearDown();
+  }
+  StockInfo* S(const char* code, short market) {
+    return g_pHqDataMgr->FindStockByCodeInMarket(code, market);
+  }
+  int IndexOf(const char* code, short market) {
+    return g_pHqDataMgr->GetIndexByCode(S(code, market)->Code, FALSE);
+  }
+  template <class U, class... A>
+  std::unique_ptr<U> UnitOf(const char* code, short market, int w, int h, A... args) {
+    auto u = std::make_unique<U>(TestUnitInfo(0, 1), args...);
+    u->UnitProc(kUmSetSecurity, (WPARAM)IndexOf(code, market), 0);
+    u->UnitProc(kUmSetRect, 0, w | (h << 16));
+    return u;
+  }
+  void Put(const char* code, short market, const CurrQuote& q) {
+    g_pHqDataMgr->SetCurrQuote(market, S(code, market)->nRow, &q, nullptr);
+  }
+  UserSettingsRec saved;
+  int closedDay = 0;
+};
+
+CurrQuote Traded(float prev, float now) {
+  CurrQuote q{};
+  q.fPrevClose = prev;
+  q.fOpen = q.fHigh = q.fLow = q.fNow = now;
+  q.dwVolume = 1000;
+  q.fAmount = 1000 * 100 * now;
+  for (int i = 0; i < 5; ++i) {
+    q.fBuyPrice[i] = now - 0.01f * (i + 1);
+    q.fSellPrice[i] = now + 0.01f * (i + 1);
+    q.dwBuyVol[i] = 100;
+    q.dwSellVol[i] = 50;
+  }
+  return q;
+}
+
+TEST_F(PanelsTest, HomeValuesMatchedAuctionAndVolumeRatio) {
+  StockInfo* s = S("600000", 1);
+  s->lVolBase = 50;
+  auto p = UnitOf<HQ_UNIT>("600000", 1, 200, 500, FALSE);
+  SessionTable t;
+  GetSessionTable(&t, s);
+  const int minute = MinuteToIndex(9 * 60 + 40, t);
+  ASSERT_GT(minute, 0);
+  // No last price, best bid equal to best ask: the matched price and its volume.
+  CurrQuote q{};
+  q.fPrevClose = 10.0f;
+  q.fBuyPrice[0] = q.fSellPrice[0] = 10.2f;
+  q.dwBuyVol[0] = 300;
+  q.dwSellVol[0] = 200;
+  q.dwVolume = 0;
+  p->quote = q;
+  p->CalcPanelValues();
+  const StockPanelValues& v = p->values;
+  EXPECT_FLOAT_EQ(10.2f, v.price);
+  EXPECT_NEAR(0.2f, v.change, 1e-5);
+  EXPECT_NEAR(2.0f, v.changePct, 1e-4);
+  EXPECT_NEAR(300.0 / minute / 50, v.volumeRatio, 1e-6);
+  EXPECT_FLOAT_EQ(20.0f, v.bidAskRatio);   // (300 - 200) x 100 / 500
+  EXPECT_EQ(100, v.bidAskDiff);
+  EXPECT_EQ(1, p->newSecurity);
+  // With a last price the volume counts; a bid apart from the ask is no matched price either.
+  q.fNow = 10.1f;
+  q.dwVolume = 4000;
+  p->quote = q;
+  p->CalcPanelValues();
+  EXPECT_FLOAT_EQ(10.1f, p->values.price);
+  EXPECT_NEAR(4000.0 / minute / 50, p->values.volumeRatio, 1e-6);
+  EXPECT_EQ(0, p->newSecurity);
+  q.fNow = 0;
+  q.fSellPrice[0] = 10.21f;
+  p->quote = q;
+  p->CalcPanelValues();
+  EXPECT_FLOAT_EQ(0.0f, p->values.price);
+  EXPECT_FLOAT_EQ(0.0f, p->values.change);
+}
+
+TEST_F(PanelsTest, HomeEarningsPeAndHiddenFinanceCodes) {
+  StockInfo* s = S("600000", 1);
+  s->fFinance[kFinZGB] = 10000;   // 10^4 shares
+  s->fLTAG = 5000;
+  s->fFinance[kFinJLY] = 1500;
+  s->fReportMonths = 9;
+  auto p = UnitOf<HQ_UNIT>("600000", 1, 200, 500, FALSE);
+  p->quote = Traded(10.0f, 10.1f);
+  struct Case {
+    const char* list;
+    bool hidden;
+  } cases[] = {{"", false}, {"000001,600000", true}, {"60000,6000001", false}, {"600000", true}};
+  for (const Case& k : cases) {
+    std::snprintf(g_szHiddenFinanceCodes, sizeof g_szHiddenFinanceCodes, "%s", k.list);
+    p->CalcPanelValues();
+    PanelPicture pic;
+    p->LayoutHomeMarketPanel(nullptr, &pic);
+    // Annual earnings 1500 x 12 / 9 / 10000 = 0.2 a share: PE 10.1 / 0.2.
+    EXPECT_NEAR(k.hidden ? 0.0 : 50.5, p->values.pe, 1e-3) << k.list;
+    EXPECT_EQ(k.hidden ? "--  " : "50.5", pic.ValueOf(T("PE(动)"))) << k.list;
+    EXPECT_EQ(k.hidden ? "" : "0.150", pic.ValueOf(T("收益㈢"))) << k.list;   // 1500 / 10000
+    EXPECT_EQ(k.hidden ? "" : "0.20%", pic.ValueOf(T("换手"))) << k.list;    // 100 x 1000 / (5000 x 100)
+  }
+  const struct {
+    float months;
+    const char* label;
+  } labels[] = {{3, "收益㈠"}, {6, "收益㈡"}, {12, "收益㈣"}, {5, "收益"}};
+  for (const auto& k : labels) {
+    s->fReportMonths = k.months;
+    PanelPicture pic;
+    p->LayoutHomeMarketPanel(nullptr, &pic);
+    EXPECT_NE(nullptr, pic.Find(T(k.label))) << k.months;
+  }
+}
+
+TEST_F(PanelsTest, HomeLayoutRowsAndRectangles) {
+  auto p = UnitOf<HQ_UNIT>("600000", 1, 200, 500, FALSE);
+  // Before the first quote only labels: no value right of any label.
+  p->quote = CurrQuote{};
+  p->quote.fPrevClose = 10.0f;
+  p->CalcPanelValues();
+  {
+    PanelPicture pic;
+    p->LayoutHomeMarketPanel(nullptr, &pic);
+    EXPECT_EQ(1, p->noData);
+    for (const char* l : {"现价", "卖一", "买五", "委比", "外盘"}) EXPECT_EQ("", pic.ValueOf(T(l))) << l;
+  }
+  p->quote = Traded(10.0f, 10.5f);
+  p->quote.fHigh = 11.0f;   // at the limit (10 % of 10.00)
+  p->CalcPanelValues();
+  PanelPicture pic;
+  p->LayoutHomeMarketPanel(nullptr, &pic);
+  EXPECT_EQ(0, p->noData);
+  // W = 200: value column 1 from 35, 63 wide; rows 19 apart.
+  const struct {
+    const char* label;
+    int x, y;
+  } rows[] = {{"委比", 3, 29},  {"委差", 103, 29}, {"卖五", 3, 50},  {"卖一", 3, 126},
+              {"买一", 3, 147}, {"买五", 3, 223},  {"现价", 3, 244}, {"今开", 103, 244},
+              {"涨幅", 3, 282}, {"总量", 3, 301},  {"外盘", 3, 320}, {"换手", 3, 342}};
+  for (const auto& r : rows) {
+    const PanelText* t = pic.Find(T(r.label));
+    ASSERT_NE(nullptr, t) << r.label;
+    EXPECT_EQ(r.x, t->x) << r.label;
+    EXPECT_EQ(r.y, t->y) << r.label;
+  }
+  for (int y : {27, 47, 144, 241, 339, 499}) EXPECT_TRUE(pic.HasLineAt(y)) << y;
+  EXPECT_EQ(CRect(3, 52, 98, 66), p->sellRowRects[4]);
+  EXPECT_EQ(CRect(3, 128, 98, 142), p->sellRowRects[0]);
+  EXPECT_EQ(CRect(3, 149, 98, 163), p->buyRowRects[0]);
+  EXPECT_EQ(CRect(35, 244, 98, 260), p->priceRect);
+  EXPECT_EQ("10.50", pic.ValueOf(T("现价")));
+  EXPECT_EQ("5.00%", pic.ValueOf(T("涨幅")));
+  EXPECT_EQ("10.51", pic.ValueOf(T("卖一")));
+  ASSERT_EQ(1u, pic.boxes.size());   // the high at the limit-up price is boxed
+  EXPECT_EQ(263, pic.boxes[0].top);
+
+  // ShowJUNJ 1: no bid/ask ratio row, the book from y 31, the current volume row.
+  UserSettings.ShowJUNJ = 1;
+  PanelPicture junj;
+  p->LayoutHomeMarketPanel(nullptr, &junj);
+  EXPECT_EQ(nullptr, junj.Find(T("委比")));
+  EXPECT_EQ(31, junj.Find(T("卖五"))->y);
+  EXPECT_NE(nullptr, junj.Find(T("现量")));
+  // The pillar book draws neither the ratio row nor the optional rows of ShowJUNJ 1 and 2, but
+  // the row of ShowJUNJ 3.
+  UserSettings.PillarBSChart = 1;
+  for (int j : {1, 2, 3}) {
+    UserSettings.ShowJUNJ = j;
+    PanelPicture pillar;
+    p->LayoutHomeMarketPanel(nullptr, &pillar);
+    EXPECT_EQ(nullptr, pillar.Find(T("委比"))) << j;
+    EXPECT_EQ(nullptr, pillar.Find(T("现量"))) << j;
+    EXPECT_EQ(nullptr, pillar.Find(T("振幅"))) << j;
+    EXPECT_EQ(j == 3, pillar.Find(T("资产")) != nullptr) << j;
+    EXPECT_EQ(CRect(3, 37, 45, 51), p->sellRowRects[4]) << j;
+  }
+}
+
+TEST_F(PanelsTest, BondRowsAndTheValuationSwitch) {
+  struct Case {
+    const char* code;
+    short market;
+    float extra;
+    const char* accrued;
+    const char* full;
+    const char* yield;
+  } cases[] = {
+      {"101001", 0, 1.234f, "1.234", "101.734", "3.50"},   // Shenzhen: three decimals, the yield
+      {"010107", 1, 1.234f, "1.234", "101.73", nullptr},    // Shanghai: two, no yield row
+      {"101001", 0, 0.0f, "", "", ""},                      // no accrued interest: labels only
+  };
+  for (const Case& k : cases) {
+    auto p = UnitOf<HQ_UNIT>(k.code, k.market, 200, 500, FALSE);
+    CurrQuote q = Traded(100.0f, 100.5f);
+    q.fAvgPrice = k.extra;
+    q.wFlags = 350 << 2;
+    p->quote = q;
+    p->CalcPanelValues();
+    PanelPicture pic;
+    p->LayoutHomeMarketPanel(nullptr, &pic);
+    EXPECT_EQ(k.accrued, pic.ValueOf(T("应计利息"))) << k.code;
+    EXPECT_EQ(k.full, pic.ValueOf(T("结算价全价"))) << k.code;
+    if (k.yield) EXPECT_EQ(k.yield, pic.ValueOf(T("到期收益率"))) << k.code;
+    else EXPECT_EQ(nullptr, pic.Find(T("到期收益率"))) << k.code;
+    EXPECT_EQ(std::string::npos, p->TipAt(CPoint(50, 350)).find("中证估值")) << k.code;
+  }
+  // With a valuation: the valuation view, its switch line in the tip, and the double click in the
+  // disclaimer band toggling the view.
+  auto p = UnitOf<HQ_UNIT>("101001", 0, 200, 500, FALSE);
+  p->quote = Traded(100.0f, 100.5f);
+  p->CalcPanelValues();
+  p->values.valuationDate = 20240105;
+  p->values.valuation = 100.1234f;
+  p->values.interest = 1.5f;
+  PanelPicture view;
+  p->LayoutHomeMarketPanel(nullptr, &view);
+  EXPECT_NE(nullptr, view.Find(T("01月05日中证估值100.1234")));
+  EXPECT_EQ("1.5000", view.ValueOf(T("利息")));
+  EXPECT_NE(std::string::npos, p->TipAt(CPoint(50, 350)).find("双击在交易所数据和中证估值数据间切换"));
+  p->UnitProc(515, 0, 50 | (350 << 16));
+  EXPECT_EQ(0, UserSettings.ForceUseCSIBond);
+  PanelPicture exchange;
+  p->LayoutHomeMarketPanel(nullptr, &exchange);
+  EXPECT_NE(nullptr, exchange.Find(T("应计利息")));
+  p->UnitProc(515, 0, 50 | (200 << 16));   // outside the band: no switch
+  EXPECT_EQ(0, UserSettings.ForceUseCSIBond);
+}
+
+class IndexPanelTest : public PanelsTest {
+ protected:
+  void SetUp() override {
+    PanelsTest::SetUp();
+    auto amount = [](float a, DWORD vol) {
+      CurrQuote q{};
+      q.fAmount = a;
+      q.dwVolume = vol;
+      return q;
+    };
+    CurrQuote sz = amount(0, 0), sh = amount(0, 0);
+    sz.fBuyPrice[0] = 1e8f;   // fund
+    sz.fBuyPrice[1] = 2e8f;   // bond
+    sz.fBuyPrice[2] = 3e8f;   // government bond
+    sz.fSellPrice[0] = 4e8f;  // warrant
+    sh.fBuyPrice[0] = 10e8f;
+    sh.fBuyPrice[2] = 30e8f;
+    Put("399001", 0, sz);
+    Put("999999", 1, sh);
+    Put("399002", 0, amount(50e8f, 30));
+    Put("399003", 0, amount(5e8f, 10));
+    Put("999998", 1, amount(70e8f, 60));
+    CurrQuote totals = amount(7e8f, 20);   // 999997: B shares of Shanghai and the book totals
+    totals.fBuyPrice[3] = 500;             // Shenzhen bids of five levels, 10^4 yuan
+    totals.fBuyPrice[4] = 400;
+    totals.fBuyPrice[0] = 100;
+    totals.fBuyPrice[1] = 80;
+    totals.fSellPrice[3] = 900;            // Shanghai
+    totals.fSellPrice[4] = 1000;
+    Put("999997", 1, totals);
+  }
+};
+
+TEST_F(IndexPanelTest, TurnoverByKindAndTurnoverRateByScope) {
+  struct Case {
+    const char* code;
+    short market;
+    float a, gov, fund;
+    const char* label;
+    const char* turnover;
+  } cases[] = {
+      {"399001", 0, 50e8f, 3e8f, 1e8f, "深证换手", "0.04%"},    // (30 + 10) / 1000
+      {"999999", 1, 70e8f, 30e8f, 10e8f, "上证换手", "0.08%"},  // (60 + 20) / 1000
+      {"399300", 0, 120e8f, 33e8f, 11e8f, "市场换手", "0.12%"}, // both exchanges
+  };
+  for (const Case& k : cases) {
+    CurrQuote own{};
+    own.fPrevClose = 1000;
+    own.fNow = own.fOpen = own.fHigh = own.fLow = 1010;
+    own.dwVolume = 5;
+    auto p = UnitOf<HQ_UNIT>(k.code, k.market, 200, 600, FALSE);
+    p->quote = own;
+    p->marketTotals.totalFloatShares = 1000;
+    p->CalcPanelValues();
+    const IndexPanelValues& v = p->indexValues;
+    EXPECT_FLOAT_EQ(k.a, v.amountA) << k.code;
+    EXPECT_FLOAT_EQ(k.gov, v.amountGovBond) << k.code;
+    EXPECT_FLOAT_EQ(k.fund, v.amountFund) << k.code;
+    EXPECT_FLOAT_EQ(10.0f, v.change) << k.code;
+    EXPECT_FLOAT_EQ(0.0f, v.amplitudePct) << k.code;
+    PanelPicture pic;
+    p->LayoutIndexPanel(nullptr, &pic);
+    EXPECT_EQ(k.turnover, pic.ValueOf(T(k.label))) << k.code;
+    EXPECT_EQ(nullptr, pic.Find(T("其它成交"))) << k.code;
+  }
+}
+
+TEST_F(IndexPanelTest, TheLargeHeaderLayouts) {
+  UserSettings.BigHQ = 1;
+  CurrQuote own{};
+  own.fPrevClose = 1000;
+  own.fNow = own.fOpen = own.fHigh = own.fLow = 1010;
+  auto index = UnitOf<HQ_UNIT>("999999", 1, 200, 600, FALSE);
+  index->quote = own;
+  index->marketTotals.abMarketValue = 2.5e12f;
+  index->CalcPanelValues();
+  PanelPicture pic;
+  index->LayoutIndexPanel(nullptr, &pic);
+  for (const char* gone : {"最新指数", "指数涨跌", "指数涨幅"}) EXPECT_EQ(nullptr, pic.Find(T(gone))) << gone;
+  EXPECT_NE(nullptr, pic.Find(T("今日开盘")));
+  ASSERT_NE(nullptr, pic.Find(T("沪总市值")));
+  EXPECT_GE(pic.Find(T("沪总市值"))->y, 64);   // the body below the large header
+  EXPECT_NE(nullptr, pic.Find("1010.00"));       // the big price
+  // The home-market large layout: asks from y 57 in steps 18, 18, 18, 19, 19, then the bids.
+  auto stock = UnitOf<HQ_UNIT>("600000", 1, 200, 600, FALSE);
+  stock->quote = Traded(10.0f, 10.5f);
+  stock->CalcPanelValues();
+  PanelPicture big;
+  stock->LayoutHomeMarketPanelLarge(nullptr, &big);
+  EXPECT_EQ(57, big.Find(T("卖五"))->y);
+  EXPECT_EQ(130, big.Find(T("卖一"))->y);
+  EXPECT_EQ(152, big.Find(T("买一"))->y);   // the strip at 149, then 3 px
+  EXPECT_EQ(nullptr, big.Find(T("现价")));   // the price is the header's
+  EXPECT_NE(nullptr, big.Find("10.50"));
+  EXPECT_EQ(CRect(1, 32, 1 + 5 * 7, 48), stock->priceRect);   // "10.50" at 7 px a byte
+}
+
+TEST_F(IndexPanelTest, MarketFrontBarsAndTheirDirections) {
+  CurrQuote own{};
+  own.fPrevClose = 1000;
+  own.fNow = 1010;
+  auto p = UnitOf<HQ_UNIT>("399001", 0, 200, 600, FALSE);
+  p->quote = own;
+  p->CalcPanelValues();
+  EXPECT_FLOAT_EQ(500.0f, p->indexValues.buyDepthTotal);
+  EXPECT_FLOAT_EQ(400.0f, p->indexValues.sellDepthTotal);
+  EXPECT_EQ(0, p->depthMemory.buyDir[0]);   // not known yet
+  PanelPicture pic;
+  p->LayoutIndexPanel(nullptr, &pic);
+  EXPECT_EQ(1, p->frontBarShown);
+  // Shown: four turnover rows, no warrant row.
+  EXPECT_NE(nullptr, pic.Find(T("基金成交")));
+  EXPECT_EQ(nullptr, pic.Find(T("权证成交")));
+  EXPECT_EQ(CRect(0, 40, 144, 66), p->frontBarRect);   // body at 31, W - 56
+  // Bars: N = min(200 - 59, 150) = 141 over M = 500; bids 141, asks 112 long from x 3.
+  auto fillAt = [&](int top, int brush) -> const PanelFill* {
+    for (const PanelFill& f : pic.fills)
+      if (f.rect.top == top && f.brush == brush) return &f;
+    return nullptr;
+  };
+  ASSERT_NE(nullptr, fillAt(55, 0));
+  EXPECT_EQ(144, fillAt(55, 0)->rect.right);
+  ASSERT_NE(nullptr, fillAt(40, 4));
+  EXPECT_EQ(115, fillAt(40, 4)->rect.right);
+  // Rising and falling totals set the directions; a change within 0.0001 keeps them.
+  CurrQuote t{};
+  g_pHqDataMgr->GetCurrQuote(S("999997", 1), &t, nullptr, nullptr);
+  t.fBuyPrice[3] = 600;
+  t.fBuyPrice[4] = 300;
+  Put("999997", 1, t);
+  p->CalcPanelValues();
+  EXPECT_EQ(1, p->depthMemory.buyDir[0]);
+  EXPECT_EQ(-1, p->depthMemory.sellDir[0]);
+  t.fBuyPrice[3] = 600.00001f;
+  Put("999997", 1, t);
+  p->CalcPanelValues();
+  EXPECT_EQ(1, p->depthMemory.buyDir[0]);
+  // Without totals: no front and six turnover rows.
+  CurrQuote none{};
+  Put("999997", 1, none);
+  p->CalcPanelValues();
+  PanelPicture bare;
+  p->LayoutIndexPanel(nullptr, &bare);
+  EXPECT_EQ(0, p->frontBarShown);
+  EXPECT_NE(nullptr, bare.Find(T("债券成交")));
+}
+
+TEST_F(IndexPanelTest, BreadthBandsAndTheirBars) {
+  CurrQuote q{};
+  q.fPrevClose = 1000;
+  q.fNow = 600;     // advancing
+  q.fHigh = 1500;   // total count
+  q.fAvgPrice = 700;  // declining
+  const DWORD up[5] = {300, 150, 100, 40, 10}, down[5] = {400, 200, 70, 20, 10};
+  for (int i = 0; i < 5; ++i) {
+    q.dwBuyVol[i] = up[i];
+    q.dwSellVol[i] = down[i];
+  }
+  Put("880005", 1, q);
+  auto p = UnitOf<HQ_UNIT>("880005", 1, 200, 600, FALSE);
+  p->quote = q;
+  p->CalcPanelValues();
+  PanelPicture pic;
+  p->LayoutIndexPanel(nullptr, &pic);
+  EXPECT_EQ("10", pic.ValueOf(T("其中 涨停")));
+  EXPECT_EQ("300", pic.ValueOf(T("涨幅 0-3%")));   // the format text's "%%" shows as "%"
+  EXPECT_EQ("400", pic.ValueOf(T("跌幅 0-3%")));
+  EXPECT_EQ("600", pic.ValueOf(T("上涨家数")));
+  EXPECT_EQ("700", pic.ValueOf(T("下跌家数")));
+  EXPECT_EQ("200", pic.ValueOf(T("平盘停牌")));
+  // Bars from x = 200/6 + 55 = 88, length count x 70 / 400.
+  int longest = 0;
+  for (const PanelFill& f : pic.fills)
+    if (f.rect.left == 88) longest = std::max(longest, f.rect.Width());
+  EXPECT_EQ(70, longest);
+  // All counts 0: zero-length bars, no division by zero.
+  CurrQuote zero{};
+  zero.fPrevClose = 1000;
+  zero.fNow = 1;
+  p->quote = zero;
+  p->CalcPanelValues();
+  PanelPicture empty;
+  p->LayoutIndexPanel(nullptr, &empty);
+  for (const PanelFill& f : empty.fills)
+    if (f.rect.left == 88) EXPECT_EQ(0, f.rect.Width());
+  // Breadth indices show their change without decimals, indices beyond ±99 with one.
+  EXPECT_EQ(0, LargeHeaderChangeDecimals(S("880005", 1), TRUE, 2, 12.0f));
+  EXPECT_EQ(1, LargeHeaderChangeDecimals(S("999999", 1), TRUE, 2, 120.0f));
+  EXPECT_EQ(1, LargeHeaderChangeDecimals(S("999999", 1), TRUE, 2, -99.5f));
+  EXPECT_EQ(2, LargeHeaderChangeDecimals(S("999999", 1), TRUE, 2, 99.0f));
+  EXPECT_EQ(2, LargeHeaderChangeDecimals(S("600000", 1), FALSE, 2, 120.0f));
+}
+
+TEST(ConnectQuota, NonTradingDayAndNoQuota) {
+  CurrQuote channel{};
+  ExtQuoteInfo ext{}, own{};
+  auto bytes = [](ExtQuoteInfo& e) { return reinterpret_cast<BYTE*>(&e); };
+  bytes(ext)[34] = '0';
+  PanelPicture pic;
+  EXPECT_EQ(77, LayoutConnectQuota(&pic, 200, 0, channel, ext, own, FALSE));
+  EXPECT_EQ(T(" 非交易日"), pic.ValueOf(T("港股通")));
+  EXPECT_EQ(nullptr, pic.Find(T("当前股")));
+  EXPECT_EQ("", pic.ValueOf(T("初始额度")));   // no quota: labels only
+  // A trading day with quota: the channel's states and the security's own.
+  bytes(ext)[34] = '1';
+  bytes(ext)[35] = '2';
+  bytes(ext)[32] = '1';
+  bytes(ext)[33] = '0';
+  bytes(own)[32] = '1';
+  bytes(own)[33] = '1';
+  bytes(own)[35] = '0';
+  const float initial = 420e8f, remaining = 105e8f;
+  std::memcpy(reinterpret_cast<BYTE*>(&channel) + 76, &initial, 4);
+  std::memcpy(reinterpret_cast<BYTE*>(&channel) + 116, &remaining, 4);
+  PanelPicture day;
+  EXPECT_EQ(77, LayoutConnectQuota(&day, 200, 0, channel, ext, own, FALSE));
+  EXPECT_EQ(T(" 额度可用 可买限卖"), day.ValueOf(T("港股通")));
+  EXPECT_EQ(T("420.0000亿"), day.ValueOf(T("初始额度")));
+  EXPECT_EQ(T("105.0000亿(25%)"), day.ValueOf(T("剩余额度")));
+  EXPECT_EQ(T("可买可卖 碎股限卖"), day.ValueOf(T("当前股")));
+  PanelPicture small;
+  LayoutConnectQuota(&small, 200, 0, channel, ext, own, TRUE);
+  EXPECT_EQ(T("105.00亿(25%)/420.00亿"), small.ValueOf(T("额度")));
+}
+
+TEST(ExtPanel, DerivedValuesAndTheGenericLayout) {
+  StockInfo s{};
+  std::strcpy(s.Code, "X1");
+  s.nMarket = 47;
+  CurrQuote q{};
+  ExtQuoteInfo e{};
+  q.fPrevClose = 100;
+  q.fNow = 0;
+  q.fHigh = 102;
+  q.fLow = 99;
+  q.fAmount = 50000;
+  q.dwVolume = 5;   // 50000 / 5 x 0.01 = 100: within the day
+  ExtDerivedValues v = DeriveExtValues(&s, q, e);
+  EXPECT_FALSE(v.lastPresent);
+  EXPECT_FALSE(v.changePresent);
+  EXPECT_FALSE(v.ratioPresent);
+  EXPECT_FLOAT_EQ(100.0f, v.avgPrice);
+  q.fAmount = 60000;   // 120: outside [low, high], the previous close
+  q.fPrevClose = 101;
+  EXPECT_FLOAT_EQ(101.0f, DeriveExtValues(&s, q, e).avgPrice);
+  // Markets 8 and 9 before the first trade: change percent from the matched buy price 1.
+  s.nMarket = 8;
+  q.fBuyPrice[0] = q.fSellPrice[0] = 0.505f;
+  q.fPrevClose = 0.5f;
+  v = DeriveExtValues(&s, q, e);
+  EXPECT_FALSE(v.changePresent);
+  ASSERT_TRUE(v.changePctPresent);
+  EXPECT_NEAR(1.0f, v.changePct, 1e-4);
+  const std::vector<LabelValueItem> items = GenericExtItems(&s, q, v);
+  ASSERT_EQ(39u, items.size());
+  int separators = 0;
+  for (const LabelValueItem& it : items) separators += it.nKind == 0;
+  EXPECT_EQ(5, separators);
+  EXPECT_STREQ("卖五", items[3].Label);
+  EXPECT_STREQ("买一", items[14].Label);
+  EXPECT_STREQ("现价", items[25].Label);
+  EXPECT_EQ(kNoValueMark, (DWORD)items[25].GetInt());   // no last price: the label alone
+}
+
+class ExtTitleTest : public Store2Test {};
+
+TEST_F(ExtTitleTest, TheTitleLineByMarketAndTheFirstRow) {
+  LoadStore({Stock("000001", "A1", 0)}, {Stock("600000", "A2", 1)});
+  LoadExtended({{3, 47, "IF2601", "F1"}, {0, 44, "430001", "T1"}});
+  struct Case {
+    int market;
+    const char* code;
+    int titleY, line, first;
+  } cases[] = {{47, "IF2601", 6, 28, 31}, {44, "430001", 5, 25, 28}};   // market 44 1 px and 2 px higher
+  for (const Case& k : cases) {
+    const StockInfo* s = g_pHqDataMgr->FindExtStock(k.market, k.code);
+    ASSERT_NE(nullptr, s) << k.code;
+    HQ_UNIT u(TestUnitInfo(0, 1), FALSE);
+    u.UnitProc(kUmSetSecurity, (WPARAM)s->nRow, 0);
+    u.UnitProc(kUmSetRect, 0, 200 | (500 << 16));
+    ASSERT_TRUE(u.m_bExtSecurity) << k.code;
+    PanelPicture pic;
+    std::vector<LabelValueItem> items;
+    int first = 0;
+    u.LayoutExtQuotePanel(nullptr, &pic, &items, &first);
+    EXPECT_EQ(39u, items.size()) << k.code;
+    EXPECT_EQ(k.first, first) << k.code;
+    EXPECT_TRUE(pic.HasLineAt(k.line)) << k.code;
+    const PanelText* code = pic.Find(std::string(k.code) + " ");
+    ASSERT_NE(nullptr, code) << k.code;
+    EXPECT_EQ(20, code->x);
+    EXPECT_EQ(k.titleY, code->y) << k.code;
+    // A unit lower than 20 px draws nothing and keeps its rectangles.
+    u.priceRect = CRect(1, 2, 3, 4);
+    u.UnitProc(kUmSetRect, 0, 200 | (19 << 16));
+    PanelPicture none;
+    u.LayoutExtQuotePanel(nullptr, &none, &items, &first);
+    EXPECT_TRUE(items.empty());
+    EXPECT_TRUE(none.texts.empty());
+    EXPECT_EQ(CRect(1, 2, 3, 4), u.priceRect);
+  }
+}
+
+TEST_F(PanelsTest, DetailPageLimitsPivotsAndStatistics) {
+  g_bHostOnline[0] = TRUE;
+  StockInfo* s = S("600000", 1);
+  s->fPrevClose = 10.0f;
+  s->fDetail[0] = 10.2f;   // CDP, NH, NL, AH, AL
+  s->fDetail[1] = 10.6f;
+  s->fDetail[2] = 9.9f;
+  s->fDetail[3] = 11.0f;
+  s->fDetail[4] = 9.4f;
+  const short flag = 0;
+  std::memcpy(reinterpret_cast<BYTE*>(s) + offsetof(StockInfo, cDetail), &flag, 2);
+  const float balance = 10.1f;
+  std::memcpy(&s->lDetail112, &balance, 4);
+  s->fDetail116 = 10.6f;   // stop
+  s->fDetail120 = 9.4f;    // target
+  Put("600000", 1, Traded(10.0f, 10.3f));
+  struct Case {
+    int h;
+    bool down, pivots;
+  } cases[] = {{19, false, false}, {20, false, false}, {61, false, false}, {62, true, false},
+               {400, true, true}};
+  for (const Case& k : cases) {
+    auto u = UnitOf<CDP_UNIT>("600000", 1, 200, k.h);
+    u->UnitProc(kUmRequestData, 1, 0);
+    EXPECT_FLOAT_EQ(11.0f, u->upLimitPrice);
+    EXPECT_FLOAT_EQ(9.0f, u->downLimitPrice);
+    PanelPicture pic;
+    u->LayoutHomePage(&pic);
+    EXPECT_EQ(k.h >= 20 ? "11.00" : "", pic.ValueOf(T("涨停价"))) << k.h;
+    EXPECT_EQ(k.down ? "9.00" : "", pic.ValueOf(T("跌停价"))) << k.h;
+    EXPECT_EQ(k.pivots ? "10.20" : "", pic.ValueOf(T("ＣＤＰ"))) << k.h;
+    if (!k.pivots) continue;
+    EXPECT_EQ("11.00", pic.ValueOf(T("ＡＨ")));
+    EXPECT_EQ("10.10", pic.ValueOf(T("多空平衡")));
+    EXPECT_EQ("9.40", pic.ValueOf(T("空头回补")));   // the short side: its target
+    EXPECT_EQ("10.60", pic.ValueOf(T("空头止损")));
+    EXPECT_NE(nullptr, pic.Find(T("AB股总市值 ")));
+  }
+  // The detail request (1322) goes out on 5086 only while AH is at most 0.0001; its answer kind
+  // names the unit. (No connection here: the request is made, not delivered.)
+  CHqProtocol proto;
+  g_pHqProtocol = &proto;
+  auto u = UnitOf<CDP_UNIT>("600000", 1, 200, 400);
+  const WORD mine = MakeUnitAnswerKind(1, 0);
+  for (float ah : {11.0f, 0.0001f, 0.0f}) {
+    s->fDetail[3] = ah;
+    g_CurRequest.answerKind = 0x7777;
+    u->UnitProc(kUmRequestData, 0, 0);
+    EXPECT_EQ(ah > 0.0001f ? 0x7777 : mine, g_CurRequest.answerKind) << ah;
+  }
+  g_CurRequest.answerKind = 0x7777;
+  u->UnitProc(kUmRequestData, 1, 0);   // a refresh without requests
+  EXPECT_EQ(0x7777, g_CurRequest.answerKind);
+  g_pHqProtocol = nullptr;
+  // A pushed change of any security re-reads the snapshot (5088): the panel follows the store.
+  CurrQuote moved = Traded(10.0f, 10.4f);
+  Put("600000", 1, moved);
+  EXPECT_EQ(1, u->UnitProc(kUmQuoteChanged, (WPARAM)IndexOf("000001", 0), 0));
+  EXPECT_FLOAT_EQ(10.4f, u->quote.fNow);
+  // No detail answer yet (AH 0): the labels without values.
+  PanelPicture none;
+  u->LayoutHomePage(&none);
+  EXPECT_EQ("", none.ValueOf(T("ＣＤＰ")));
+  EXPECT_NE(nullptr, none.Find(T("ＮＬ")));
+  // A B share has no AB-share value row; an index has no limit and titles its statistics by
+  // its scope.
+  auto b = UnitOf<CDP_UNIT>("900901", 1, 200, 400);
+  PanelPicture bp;
+  b->LayoutHomePage(&bp);
+  EXPECT_EQ(nullptr, bp.Find(T("AB股总市值 ")));
+  EXPECT_NE(nullptr, bp.Find(T("流通市值 ")));
+  const struct {
+    const char* code;
+    short market;
+    const char* title;
+  } indices[] = {{"399001", 0, "深圳市场统计 含B股,除H股:"}, {"999999", 1, "上海市场统计 含B股,除H股:"},
+                 {"399300", 0, "沪深市场统计 含B股,除H股:"}};
+  for (const auto& k : indices) {
+    Put(k.code, k.market, Traded(1000.0f, 1010.0f));
+    auto i = UnitOf<CDP_UNIT>(k.code, k.market, 200, 400);
+    i->UnitProc(kUmRequestData, 1, 0);
+    EXPECT_FLOAT_EQ(0.0f, i->upLimitPrice) << k.code;
+    PanelPicture ip;
+    i->LayoutHomePage(&ip);
+    EXPECT_NE(nullptr, ip.Find(T(k.title))) << k.code;
+    EXPECT_EQ(nullptr, ip.Find(T("涨停价"))) << k.code;
+  }
+}
+
+}  // namespace
