@@ -402,8 +402,9 @@ void CGridView::UpdateCommand(CCmdUI* ui) {
     if (id == 31977) ui->SetCheck(!g->IsSorted());
   } else if (id == 115) {
     ui->SetCheck(m_pUnit->IsAutoPage());
-  } else if (id >= 33744 && id <= 33748) {
-    ui->SetCheck(g->IsStatRowOn(static_cast<int>(id) - 33744));
+  } else if (id >= 33744 && id <= 33749) {
+    ui->Enable(TRUE);
+    if (id <= 33748) ui->SetCheck(g->IsStatRowOn(static_cast<int>(id) - 33744));
   } else if (id == 9066 || id == 9067) {
     ui->Enable(!g_bSpecialEdition);
     ui->SetCheck(id == 9066 ? UserSettings.HasHYFLSel : UserSettings.BlockMenuSort);

@@ -447,6 +447,14 @@ TEST_F(GridViewScreenTest, TheCornerCellOpensTheStatisticsMenuWhoseRowsTheViewSw
   // The mean row is on before the menu opens: its entry is checked.
   view->SendMessage(WM_COMMAND, 33744, 0);
   EXPECT_TRUE(g->IsStatRowOn(0));
+  // The menu's update step, as a frame runs it: every entry enabled, the mean checked.
+  for (UINT id = 33744; id <= 33749; ++id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(view, TRUE);
+    EXPECT_TRUE(ui.m_bEnabled) << id;
+    EXPECT_EQ(id == 33744 ? 1 : 0, ui.m_nCheck) << id;
+  }
   const CRect corner = g->GetCornerRect();
   std::vector<std::pair<UINT, std::string>> items;
   std::vector<UINT> checked;
