@@ -1,6 +1,6 @@
 // The grid's statistics rows: the five figures over every security of the list, the weighting
 // by market value and by the traded rows, columns without values, and the room the rows take
-// under the header in their fixed order.
+// under the header in their fixed order; the weighting dialog.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +8,10 @@
 
 #include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"
+#include "grid/engine/gridstatdlg.h"
 #include "grid/engine/hqgrid.h"
+#include "platform/ctl/ctltest.h"
+#include "tests/common/resourcelib.h"
 #include "tests/grid/grid_fixture.h"
 
 namespace {
@@ -128,6 +131,36 @@ TEST_F(GridStatsTest, RowsTakeTheirRoomUnderTheHeaderInTheirOrder) {
   PaintPicture(900, 400);
   EXPECT_EQ(header, m_grid->GetBodyTop());
   EXPECT_FALSE(m_grid->ToggleStatRow(5));   // not a row of the menu
+}
+
+TEST_F(GridStatsTest, TheWeightingDialogTellsWhenTheChoiceChanged) {
+  ASSERT_TRUE(UseTestResourceLibrary());   // the dialog template
+  QelCtlTest::Scope scope;
+  int checked = -1, choose = -1;   // the radio to check before OK, -1 none
+  scope.AnswerDialog(CGridStatDlg::IDD, [&](CWnd* w) {
+    checked = -1;
+    for (int id = 1853; id <= 1855; ++id)
+      if (w->IsDlgButtonChecked(id)) checked = id - 1853;
+    if (choose >= 0) w->CheckRadioButton(1853, 1855, 1853 + choose);
+    QelCtlTest::Press(w, IDOK);
+  });
+  auto answer = [&](int c) { choose = c; };
+  // OK on the shown choice: no change, no repaint.
+  UserSettings.GridHZType = 2;
+  answer(-1);
+  EXPECT_FALSE(RunGridStatDlg(nullptr));
+  EXPECT_EQ(2, checked);
+  EXPECT_EQ(2, UserSettings.GridHZType);
+  // Another choice: stored, and the grid repaints.
+  answer(1);
+  EXPECT_TRUE(RunGridStatDlg(nullptr));
+  EXPECT_EQ(1, UserSettings.GridHZType);
+  // A stored value outside 0..2 checks nothing; OK keeps it rather than storing -1.
+  UserSettings.GridHZType = 7;
+  answer(-1);
+  EXPECT_FALSE(RunGridStatDlg(nullptr));
+  EXPECT_EQ(-1, checked);
+  EXPECT_EQ(7, UserSettings.GridHZType);
 }
 
 }  // namespace
