@@ -162,6 +162,36 @@ void BM_GridRepaintPage(benchmark::State& state) {
 }
 BENCHMARK(BM_GridRepaintPage)->Unit(benchmark::kMillisecond);
 
+// A refresh cycle of one page: the same 40 rows painted again after 4 of them got a new price, as
+// the grid does each refresh. The texts of the unchanged cells are in the shaped-text cache then.
+void BM_GridRepaintSamePage(benchmark::State& state) {
+  Bench& b = Bench::Get();
+  CDC screen;
+  screen.CreateCompatibleDC(nullptr);
+  CDC target;
+  target.CreateCompatibleDC(&screen);
+  CBitmap bmp;
+  bmp.CreateBitmap(b.width, b.height, 1, 32, nullptr);
+  CBitmap* old = target.SelectObject(&bmp);
+  b.grid->m_nTopRow = 0;
+  int tick = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int k = 0; k < 4; ++k) {
+      const int row = (tick * 7 + k * 10) % kPageRows;
+      CurrQuote q;
+      g_pHqDataMgr->GetCurrQuote(g_pHqDataMgr->GetStockByIndex(row), &q, nullptr, nullptr);
+      q.fNow += (tick & 1) ? 0.01f : -0.01f;
+      g_pHqDataMgr->SetCurrQuote(0, row, &q, nullptr);
+    }
+    ++tick;
+    state.ResumeTiming();
+    b.grid->PaintGrid(&target, TRUE);
+  }
+  target.SelectObject(old);
+}
+BENCHMARK(BM_GridRepaintSamePage)->Unit(benchmark::kMillisecond);
+
 // The same page drawn straight with QPainter: the header titles, the row numbers, each cell's
 // figure formatted from the snapshot and coloured against the previous close, the row lines.
 void BM_QPainterPage(benchmark::State& state) {
@@ -282,6 +312,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.Ratio("repaint", "engine / QPainter", "BM_GridRepaintPage", "BM_QPainterPage");
+  reporter.Ratio("refresh", "same page again / QPainter", "BM_GridRepaintSamePage", "BM_QPainterPage");
   reporter.Ratio("sort", "engine / stable_sort", "BM_GridLocalSort", "BM_StableSortCopiedKeys");
   benchmark::Shutdown();
   return 0;

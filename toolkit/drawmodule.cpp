@@ -34,17 +34,6 @@ const char* ResourceBytes(HMODULE module, LPCSTR name, LPCSTR type, DWORD* size)
   return static_cast<const char*>(p);
 }
 
-// A Qt image as a bitmap of the layer (32-bit, alpha dropped).
-HBITMAP BitmapFromImage(const QImage& image) {
-  if (image.isNull()) return nullptr;
-  QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-  std::vector<uint32_t> bits(size_t(rgb.width()) * rgb.height());
-  for (int y = 0; y < rgb.height(); ++y) {
-    std::memcpy(&bits[size_t(y) * rgb.width()], rgb.constScanLine(y), size_t(rgb.width()) * 4);
-  }
-  return ::CreateBitmap(rgb.width(), rgb.height(), 1, 32, bits.data());
-}
-
 bool KeyEquals(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -89,6 +78,17 @@ COLORREF CDrawModule::GrayColor(COLORREF c) {
 }
 
 // ---- Bitmaps ----------------------------------------------------------------------------------
+
+// A Qt image as a bitmap of the layer (32-bit, alpha dropped).
+HBITMAP CDrawModule::BitmapFromImage(const QImage& image) {
+  if (image.isNull()) return nullptr;
+  QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  std::vector<uint32_t> bits(size_t(rgb.width()) * rgb.height());
+  for (int y = 0; y < rgb.height(); ++y) {
+    std::memcpy(&bits[size_t(y) * rgb.width()], rgb.constScanLine(y), size_t(rgb.width()) * 4);
+  }
+  return ::CreateBitmap(rgb.width(), rgb.height(), 1, 32, bits.data());
+}
 
 HBITMAP CDrawModule::LoadResBitmap(LPCSTR name) {
   if (!name) return nullptr;

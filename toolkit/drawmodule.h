@@ -6,6 +6,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/sys/resource.h"
 
+class QImage;
+
 class CDrawModule {
  public:
   // ---- Colour arithmetic, channel by channel with integer multiply-divide.
@@ -22,6 +24,8 @@ class CDrawModule {
   // MAKEINTRESOURCE number: a bitmap resource, else a PNG, GIF or JPG picture of that key.
   // The caller owns the result; NULL when it is missing.
   static HBITMAP LoadResBitmap(LPCSTR name);
+  // A Qt image as a bitmap of the layer (32-bit, alpha dropped).
+  static HBITMAP BitmapFromImage(const QImage& image);
   // (0, 0) when the picture is missing.
   static CSize GetBitmapSize(LPCSTR name);
   static CSize GetBitmapSize(UINT id) { return GetBitmapSize(MAKEINTRESOURCE(id)); }

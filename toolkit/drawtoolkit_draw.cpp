@@ -158,8 +158,11 @@ CSize CDrawToolkit::DrawStringRight(CDC* dc, int x, int y, COLORREF color, int w
   if (!dc) return CSize();
   if (!text) text = "";
   int len = int(std::strlen(text));
+  // Measured once: the extent after drawing is the same one.
   CSize size = dc->GetTextExtent(text, len);
-  return OutText(dc, width > 0 ? x + width - size.cx : x, y, color, text, len);
+  dc->SetTextColor(color);
+  dc->TextOut(width > 0 ? x + width - size.cx : x, y, text, len);
+  return size;
 }
 
 CSize CDrawToolkit::DrawUpDownText(CDC* dc, int x, int y, int kind, int width, double value,

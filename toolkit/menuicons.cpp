@@ -5,14 +5,30 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "platform/sys/resource.h"
+#include "platform/wnd/winapi.h"
 #include "toolkit/drawmodule.h"
 #include "toolkit/menustyle.h"
 
 namespace {
 
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const unsigned char* p) { return U16(p) | (static_cast<uint32_t>(U16(p + 2)) << 16); }
+
+// The fixed colours of a 16-colour picture and the button colours they follow.
+struct SysColourMap {
+  COLORREF from;
+  int sysColour;
+};
+constexpr SysColourMap kSysColourMap[] = {
+    {RGB(0, 0, 0), COLOR_BTNTEXT},
+    {RGB(128, 128, 128), COLOR_BTNSHADOW},
+    {RGB(192, 192, 192), COLOR_BTNFACE},
+    {RGB(255, 255, 255), COLOR_BTNHIGHLIGHT},
+};
 
 // Each colour pixel recoloured, alpha kept.
 template <class F>
@@ -85,11 +101,12 @@ BOOL CNewMenuIcons::LoadToolBarResource(UINT resource, HINSTANCE module) {
   if (!d || size < 8 || U16(d) != 1) return FALSE;
   const int w = U16(d + 2), h = U16(d + 4), count = U16(d + 6);
   if (8 + 2u * static_cast<DWORD>(count) > size || w <= 0 || h <= 0) return FALSE;
+  const COLORREF mask = m_mask == static_cast<COLORREF>(-1) ? RGB(192, 192, 192) : m_mask;
   CBitmap bmp;
-  if (!bmp.Attach(CDrawModule::LoadResBitmap(MAKEINTRESOURCE(resource)))) return FALSE;
+  if (!bmp.Attach(LoadMenuBitmap(resource, mask, &m_colours))) return FALSE;
   m_list.DeleteImageList();
   m_list.Create(w, h, ILC_COLORDDB | ILC_MASK, 0, 10);
-  m_list.Add(&bmp, m_mask == static_cast<COLORREF>(-1) ? RGB(192, 192, 192) : m_mask);
+  m_list.Add(&bmp, mask);
   m_ids.clear();
   for (int i = 0; i < count; ++i)
     if (const UINT id = U16(d + 8 + 2 * i)) m_ids.push_back(id);
@@ -132,7 +149,8 @@ int CNewMenuBitmaps::AddBitmap(UINT bitmap, COLORREF mask) {
   for (size_t i = 0; i < m_ids.size(); ++i)
     if (m_ids[i] == bitmap) return static_cast<int>(3 * i);
   CBitmap bmp;
-  if (!bmp.Attach(CDrawModule::LoadResBitmap(MAKEINTRESOURCE(bitmap)))) return -1;
+  int colours = 0;
+  if (!bmp.Attach(LoadMenuBitmap(bitmap, mask, &colours))) return -1;
   const CSize size = CDrawModule::GetBitmapSize(&bmp);
   if (m_list.m_hImageList && m_list.GetImageCount() > 0) {
     if (GetIconSize() != size) return -1;
@@ -185,6 +203,132 @@ CNewMenuBitmaps* FindBitmapImage(int* index, UINT bitmap, COLORREF mask) {
   }
   MenuIconRegistry().push_back(b);
   return b;
+}
+
+int CNewMenuBitmaps::AddIcon(HICON icon, UINT key) {
+  const QImage picture = icon ? QelIconImage(icon) : QImage();
+  if (picture.isNull()) return -1;
+  const CSize size(picture.width(), picture.height());
+  if (m_list.m_hImageList && m_list.GetImageCount() > 0) {
+    if (GetIconSize() != size) return -1;
+  } else {
+    m_list.DeleteImageList();
+    m_list.Create(size.cx, size.cy, ILC_COLORDDB | ILC_MASK, 0, 10);
+  }
+  const QImage forms[3] = {picture, ShadowImage(picture), GreyedImage(picture)};
+  if (key) {
+    for (size_t i = 0; i < m_ids.size(); ++i) {
+      if (m_ids[i] != key) continue;
+      const int at = static_cast<int>(3 * i);
+      for (int k = 0; k < 3; ++k) {
+        HICON form = QelCreateIcon(forms[k]);
+        const int done = ImageList_ReplaceIcon(m_list.m_hImageList, at + k, form);
+        DestroyIcon(form);
+        if (done < 0) return -1;
+      }
+      return at;
+    }
+  }
+  const int at = QelImageListAdd(m_list.m_hImageList, forms[0]);
+  if (at < 0) return -1;
+  QelImageListAdd(m_list.m_hImageList, forms[1]);
+  QelImageListAdd(m_list.m_hImageList, forms[2]);
+  m_masks.push_back(static_cast<COLORREF>(-1));
+  m_ids.push_back(key);
+  return at;
+}
+
+CNewMenuBitmaps* CopyListImage(int* index, UINT id, HIMAGELIST list, int image) {
+  *index = -1;
+  if (!list || image < 0) return nullptr;
+  HICON icon = ImageList_GetIcon(list, image, 0);
+  if (!icon) return nullptr;
+  CNewMenuBitmaps* found = nullptr;
+  for (CNewMenuIcons* i : MenuIconRegistry()) {
+    auto* b = dynamic_cast<CNewMenuBitmaps*>(i);
+    if (b && (*index = b->AddIcon(icon, id)) >= 0) {
+      found = b;
+      break;
+    }
+  }
+  if (!found) {
+    auto* b = new CNewMenuBitmaps;
+    *index = b->AddIcon(icon, id);
+    if (*index < 0) {
+      delete b;
+    } else {
+      MenuIconRegistry().push_back(b);
+      found = b;
+    }
+  }
+  DestroyIcon(icon);
+  return found;
+}
+
+int BitmapColourCount(const void* dib, size_t size) {
+  const auto* d = static_cast<const unsigned char*>(dib);
+  if (!d || size < 40 || U32(d) < 40) return 0;
+  const uint32_t used = U32(d + 32);
+  if (used) return static_cast<int>(used);
+  switch (U16(d + 14)) {
+    case 1: return 2;
+    case 4: return 16;
+    case 8: return 256;
+    default: return 0;
+  }
+}
+
+HBITMAP LoadMenuBitmapFromDib(const void* dib, size_t size, COLORREF mask, int* colours) {
+  *colours = BitmapColourCount(dib, size);
+  const auto* d = static_cast<const unsigned char*>(dib);
+  if (!d || size < 40) return nullptr;
+  // As a bitmap file: the 14-byte file header in front, the bits after the colour table.
+  const uint32_t header = U32(d), bits = U16(d + 14);
+  const uint32_t table = bits <= 8 ? (U32(d + 32) ? U32(d + 32) : (1u << bits)) : 0;
+  const uint32_t offset = 14 + header + 4 * table;
+  std::vector<unsigned char> file(14 + size);
+  const uint32_t total = static_cast<uint32_t>(file.size());
+  const unsigned char head[14] = {'B', 'M',
+                                  static_cast<unsigned char>(total), static_cast<unsigned char>(total >> 8),
+                                  static_cast<unsigned char>(total >> 16), static_cast<unsigned char>(total >> 24),
+                                  0, 0, 0, 0,
+                                  static_cast<unsigned char>(offset), static_cast<unsigned char>(offset >> 8),
+                                  static_cast<unsigned char>(offset >> 16), static_cast<unsigned char>(offset >> 24)};
+  std::memcpy(file.data(), head, sizeof head);
+  std::memcpy(file.data() + 14, d, size);
+  QImage image = QImage::fromData(file.data(), static_cast<int>(file.size()), "BMP");
+  if (image.isNull()) return nullptr;
+  if (*colours == 16) {
+    image = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb keep = qRgb(GetRValue(mask), GetGValue(mask), GetBValue(mask));
+    for (int y = 0; y < image.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = line[x] | 0xFF000000u;
+        if (mask != static_cast<COLORREF>(-1) && p == (keep | 0xFF000000u)) continue;
+        for (const SysColourMap& m : kSysColourMap) {
+          if (p != (qRgb(GetRValue(m.from), GetGValue(m.from), GetBValue(m.from)) | 0xFF000000u)) continue;
+          const COLORREF c = GetSysColor(m.sysColour);
+          line[x] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+          break;
+        }
+      }
+    }
+  }
+  return CDrawModule::BitmapFromImage(image);
+}
+
+HBITMAP LoadMenuBitmap(UINT resource, COLORREF mask, int* colours) {
+  *colours = 0;
+  HINSTANCE inst = AfxGetResourceHandle();
+  HRSRC res = FindResourceA(inst, MAKEINTRESOURCE(resource), RT_BITMAP);
+  const void* data = res ? LockResource(LoadResource(inst, res)) : nullptr;
+  const size_t size = data ? SizeofResource(inst, res) : 0;
+  *colours = BitmapColourCount(data, size);
+  // Only the 16-colour pictures are mapped; every other one is loaded as it stands.
+  if (*colours == 16)
+    if (HBITMAP b = LoadMenuBitmapFromDib(data, size, mask, colours)) return b;
+  return CDrawModule::LoadResBitmap(MAKEINTRESOURCE(resource));
 }
 
 BOOL RefreshMenuIcons(ULONGLONG now) {

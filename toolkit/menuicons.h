@@ -52,6 +52,9 @@ class CNewMenuBitmaps : public CNewMenuIcons {
  public:
   // The normal image of the bitmap, -1 when it cannot be loaded or its size is not the list's.
   int AddBitmap(UINT bitmap, COLORREF mask);
+  // The normal image of the icon under the key (a command id; 0 none): a key already listed has
+  // its three images replaced. -1 when the icon has no picture or its size is not the list's.
+  int AddIcon(HICON icon, UINT key);
   void Reload() override;   // the shadow and greyed forms rebuilt in place
 
  private:
@@ -66,5 +69,20 @@ CNewMenuIcons* FindToolBarIcons(UINT resource, HINSTANCE module, COLORREF mask);
 // The first registered bitmap list that takes the bitmap, else a new one; null and -1 when the
 // bitmap cannot be loaded.
 CNewMenuBitmaps* FindBitmapImage(int* index, UINT bitmap, COLORREF mask);
+// The image of an image list's entry copied into the first registered bitmap list that takes it
+// (AddIcon under the command id), else into a new one; null and -1 without a list or with a
+// negative index.
+CNewMenuBitmaps* CopyListImage(int* index, UINT id, HIMAGELIST list, int image);
+
+// The colours of a bitmap resource's header (device-independent bitmap data): its used-colour
+// count, else 2, 16 or 256 for 1, 4 and 8 bits a pixel, else 0.
+int BitmapColourCount(const void* dib, size_t size);
+// A bitmap from device-independent bitmap data; one of 16 colours has its black, greys and white
+// mapped to the button colours (pixels of the mask colour stay, so they remain transparent).
+// *colours gets the header's colour count. Null when the data is not a bitmap.
+HBITMAP LoadMenuBitmapFromDib(const void* dib, size_t size, COLORREF mask, int* colours);
+// The bitmap resource as menus load it (see above); other picture resources unchanged.
+HBITMAP LoadMenuBitmap(UINT resource, COLORREF mask, int* colours);
+
 // After the system colours changed: every list rebuilt, at most once in 2000 ms (now in ms).
 BOOL RefreshMenuIcons(ULONGLONG now);

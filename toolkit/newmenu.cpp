@@ -7,6 +7,7 @@
 
 #include "app/settings/colorscheme.h"
 #include "app/util/tradstr.h"
+#include "platform/sys/resource.h"
 #include "sectors/blocks/blockcache.h"
 #include "toolkit/menustyle.h"
 #include "toolkit/newmenuwnd.h"
@@ -166,21 +167,89 @@ BOOL CNewMenu::AppendMenuItem(UINT flags, UINT_PTR id, const char* text) {
   return TRUE;
 }
 
-BOOL CNewMenu::InsertMenuItem(UINT position, UINT flags, UINT_PTR id, const char* text) {
+BOOL CNewMenu::InsertMenuItem(UINT position, UINT flags, UINT_PTR id, const char* text,
+                              int imageSource) {
   CNewMenu* target = this;
   int pos = static_cast<int>(position);
   if (!(flags & MF_BYPOSITION) && position != static_cast<UINT>(-1)) {
     target = FindMenuByCommand(position, &pos);
     if (!target) return FALSE;
   }
-  if (pos < 0 || pos >= static_cast<int>(target->m_items.size())) return target->AppendMenuItem(flags | MF_BYPOSITION, id, text);
-  auto d = std::make_unique<CNewMenuItemData>();
-  d->command = id;
-  d->menuFlags = id == 0 ? (MF_OWNERDRAW | MF_SEPARATOR | MF_BYPOSITION) : (flags | kDataFlags);
-  if (id) d->text = text ? text : "";
-  if (!::InsertMenuA(target->m_hMenu, static_cast<UINT>(pos), d->menuFlags, id, AsData(d.get()))) return FALSE;
-  target->m_items.insert(target->m_items.begin() + pos, std::move(d));
+  CNewMenuItemData* added = nullptr;
+  if (pos < 0 || pos >= static_cast<int>(target->m_items.size())) {
+    if (!target->AppendMenuItem(flags | MF_BYPOSITION, id, text)) return FALSE;
+    added = target->m_items.back().get();
+  } else {
+    auto d = std::make_unique<CNewMenuItemData>();
+    d->command = id;
+    d->menuFlags = id == 0 ? (MF_OWNERDRAW | MF_SEPARATOR | MF_BYPOSITION) : (flags | kDataFlags);
+    if (id) d->text = text ? text : "";
+    if (!::InsertMenuA(target->m_hMenu, static_cast<UINT>(pos), d->menuFlags, id, AsData(d.get()))) return FALSE;
+    added = d.get();
+    target->m_items.insert(target->m_items.begin() + pos, std::move(d));
+  }
+  if (id && imageSource >= 0) {
+    int index = -1;
+    if (CNewMenuIcons* list = ResolveImage(id, imageSource, &index)) {
+      added->SetImage(list, index);
+      target->GrowCell(list->GetIconSize());
+    }
+  }
   return TRUE;
+}
+
+BOOL CNewMenu::AppendMenuItemFromList(UINT flags, UINT_PTR id, const char* text, HIMAGELIST list,
+                                      int image) {
+  if (!AppendMenuItem(flags, id, text)) return FALSE;
+  int index = -1;
+  if (CNewMenuBitmaps* icons = list && image >= 0 ? CopyListImage(&index, static_cast<UINT>(id), list, image)
+                                                  : nullptr) {
+    m_items.back()->SetImage(icons, index);
+    GrowCell(icons->GetIconSize());
+  }
+  return TRUE;
+}
+
+CNewMenuIcons* CNewMenu::ResolveImage(UINT_PTR id, int imageSource, int* index) const {
+  *index = -1;
+  if (imageSource < 0) return nullptr;
+  const UINT resource = static_cast<UINT>(imageSource);
+  if (ToolBarImageOfCommand(static_cast<UINT>(id), resource)) {
+    if (CNewMenuIcons* icons = FindToolBarIcons(resource, nullptr, m_bitmapMask)) {
+      *index = icons->FindCommandImage(static_cast<UINT>(id));
+      if (*index >= 0) return icons;
+    }
+  }
+  return FindBitmapImage(index, resource, m_bitmapMask);
+}
+
+BOOL CNewMenu::ModifyInTree(const char* text, UINT_PTR id, int imageSource, int* found) {
+  BOOL ok = TRUE;
+  for (size_t i = 0; i < m_items.size(); ++i) {
+    HMENU sub = m_hMenu ? ::GetSubMenu(m_hMenu, static_cast<int>(i)) : nullptr;
+    if (sub) {
+      if (auto* child = dynamic_cast<CNewMenu*>(CMenu::FromHandlePermanent(sub)))
+        ok = child->ModifyInTree(text, id, imageSource, found) && ok;
+      continue;
+    }
+    CNewMenuItemData& d = *m_items[i];
+    if (d.command != id || (d.menuFlags & MF_SEPARATOR)) continue;
+    ++*found;
+    if (text) d.text = text;
+    int index = -1;
+    CNewMenuIcons* list = ResolveImage(id, imageSource, &index);
+    d.SetImage(list, index);
+    if (list) GrowCell(list->GetIconSize());
+    ok = ::ModifyMenuA(m_hMenu, static_cast<UINT>(i), MF_BYPOSITION | MF_STRING | MF_ENABLED | MF_UNCHECKED,
+                       id, d.text.c_str()) && ok;
+  }
+  return ok;
+}
+
+BOOL CNewMenu::ModifyMenuItem(const char* text, UINT_PTR id, int imageSource) {
+  int found = 0;
+  const BOOL ok = ModifyInTree(text, id, imageSource, &found);
+  return found > 0 && ok;
 }
 
 BOOL CNewMenu::RemoveImpl(UINT position, UINT flags, bool destroy) {
@@ -283,6 +352,18 @@ BOOL CNewMenu::LoadToolBarIcons(UINT resource, HINSTANCE module) {
   if (!icons) return FALSE;
   ApplyIcons(icons);
   return TRUE;
+}
+
+BOOL ToolBarImageOfCommand(UINT id, UINT resource) {
+  HINSTANCE inst = AfxGetResourceHandle();
+  HRSRC res = FindResourceA(inst, MAKEINTRESOURCE(resource), RT_TOOLBAR);
+  const auto* d = res ? static_cast<const unsigned char*>(LockResource(LoadResource(inst, res))) : nullptr;
+  const DWORD size = d ? SizeofResource(inst, res) : 0;
+  if (!d || size < 8) return FALSE;
+  const int count = d[6] | (d[7] << 8);
+  for (int i = 0; i < count && 8u + 2u * static_cast<DWORD>(i) + 1 < size; ++i)
+    if (id && static_cast<UINT>(d[8 + 2 * i] | (d[9 + 2 * i] << 8)) == id) return TRUE;
+  return FALSE;
 }
 
 BOOL CNewMenu::SetItemBitmap(UINT_PTR id, UINT bitmap) {

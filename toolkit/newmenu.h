@@ -45,7 +45,15 @@ class CNewMenu : public CMenu {
   BOOL AppendMenuItem(UINT flags, UINT_PTR id, const char* text);
   // Before the position (-1 at the end); without MF_BYPOSITION the position names a command and
   // the entry goes into the sub-menu holding it, before it.
-  BOOL InsertMenuItem(UINT position, UINT flags, UINT_PTR id, const char* text);
+  // imageSource: -1 none; else a tool-bar resource holding the command (its image from that tool
+  // bar's shared list) or a bitmap resource used as the image.
+  BOOL InsertMenuItem(UINT position, UINT flags, UINT_PTR id, const char* text, int imageSource = -1);
+  // Appended with the image of an image list's entry (copied into a shared bitmap list).
+  BOOL AppendMenuItemFromList(UINT flags, UINT_PTR id, const char* text, HIMAGELIST list, int image);
+  // Every entry of the command in the tree: the text (when given) and the image (imageSource as
+  // for InsertMenuItem, -1 none); the platform entry becomes a plain enabled unchecked text entry
+  // until its popup opens again. 0 when no entry has the id.
+  BOOL ModifyMenuItem(const char* text, UINT_PTR id, int imageSource);
   BOOL RemoveMenuItem(UINT position, UINT flags);   // a sub-menu it opens is destroyed
   BOOL UnlinkMenuItem(UINT position, UINT flags);   // a sub-menu it opens stays alive
   BOOL GetMenuItemText(UINT position, std::string* text, UINT flags);
@@ -84,6 +92,9 @@ class CNewMenu : public CMenu {
   BOOL RemoveImpl(UINT position, UINT flags, bool destroy);
   bool IsBarEntry(const CNewMenuItemData* data) const;
   void ApplyIcons(CNewMenuIcons* icons);
+  // The list and image of an image source for the command; null and -1 for none.
+  CNewMenuIcons* ResolveImage(UINT_PTR id, int imageSource, int* index) const;
+  BOOL ModifyInTree(const char* text, UINT_PTR id, int imageSource, int* found);
   void GrowCell(CSize size);
 
   std::vector<std::unique_ptr<CNewMenuItemData>> m_items;
@@ -94,6 +105,9 @@ class CNewMenu : public CMenu {
   BOOL m_bPopup = TRUE;
   int m_nOpen = 0;
 };
+
+// Nonzero when the tool-bar resource lists the command.
+BOOL ToolBarImageOfCommand(UINT id, UINT resource);
 
 // A frame's init-popup step, after its own handling: the menu becomes the pending popup menu of
 // the next popup window, the popup is rebuilt and its bar parent counts it open.

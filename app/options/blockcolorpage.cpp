@@ -2,16 +2,20 @@
 // whichever button closed it.
 #include "app/options/blockcolorpage.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "app/options/pagecommon.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/refreshqueue.h"
+#include "commdlg/blockdlgs.h"
 #include "platform/ctl/commdlg.h"
 #include "platform/ctl/ctlmsgmap.h"
 #include "platform/wnd/windc.h"
+#include "sectors/blocks/customblocks.h"
 
 namespace {
 
@@ -98,9 +102,15 @@ void CBlockColorPage::PickColor(int entry) {
 
 void CBlockColorPage::PickSector(int entry) {
   if (entry < 0 || entry >= kBlockColorNum) return;
-  // Waits for the sector chooser (CAddToBlockDlg): on OK the chosen sector's display name
-  // (GetBlockName of its number plus 2) goes into the entry, which is shown again and marks the
-  // page changed.
+  CAddToBlockDlg dlg(this);
+  dlg.m_bChooseOnly = TRUE;
+  if (dlg.DoModal() != IDOK) return;
+  const std::string name = GetBlockName(dlg.m_nChosen + 2);
+  char* out = g_BlockColors[entry].Name;
+  std::memset(out, 0, sizeof g_BlockColors[entry].Name);
+  std::memcpy(out, name.data(), std::min(name.size(), sizeof g_BlockColors[entry].Name - 1));
+  m_bChanged = TRUE;
+  ShowNames();
 }
 
 void CBlockColorPage::ClearSector(int entry) {

@@ -12,6 +12,7 @@
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
 #include "comm/requester.h"
+#include "comm/sync/timedrefresh.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
 #include "extlibs/zintar/zintar.h"
@@ -19,6 +20,7 @@
 #include "frame/keyguydlg.h"
 #include "frame/viewhelpers.h"
 #include "grid/engine/gridlists.h"
+#include "grid/engine/gridstatdlg.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
@@ -364,8 +366,14 @@ void CGridView::RunCommand(UINT id) {
     case GridViewCmd::PostMinus8: PostToMain(WM_COMMAND, id - 8, 0); break;
     case GridViewCmd::PostAs: PostToMain(WM_COMMAND, route.postAs, 0); break;
     case GridViewCmd::Stats:
+      if (CHqGrid* g = u ? u->GetGrid() : nullptr) {
+        // More rows on: the statistics cover the whole list, so all snapshots are brought in.
+        if (g->ToggleStatRow(static_cast<int>(id) - 33744)) RefreshAllQuotesIfDue(120, FALSE);
+        u->UnitProc(kUmPaint, 0, 0);
+      }
+      break;
     case GridViewCmd::StatSettings:
-      // Waits for the statistics rows and their settings dialog.
+      if (RunGridStatDlg(this) && u) u->UnitProc(kUmPaint, 0, 0);
       break;
     case GridViewCmd::IndustryMode:
       if (!g_bSpecialEdition) UserSettings.HasHYFLSel = !UserSettings.HasHYFLSel;
@@ -399,6 +407,9 @@ void CGridView::UpdateCommand(CCmdUI* ui) {
     if (id == 31977) ui->SetCheck(!g->IsSorted());
   } else if (id == 115) {
     ui->SetCheck(m_pUnit->IsAutoPage());
+  } else if (id >= 33744 && id <= 33749) {
+    ui->Enable(TRUE);
+    if (id <= 33748) ui->SetCheck(g->IsStatRowOn(static_cast<int>(id) - 33744));
   } else if (id == 9066 || id == 9067) {
     ui->Enable(!g_bSpecialEdition);
     ui->SetCheck(id == 9066 ? UserSettings.HasHYFLSel : UserSettings.BlockMenuSort);

@@ -23,6 +23,7 @@ constexpr int kMaxGridRows = 9900;
 constexpr int kMaxPageRows = 79;
 constexpr int kMaxPageRequest = 80;
 constexpr int kGridStatSwitches = 10;
+constexpr int kGridStatRows = 5;   // mean, sum, maximum, minimum, deviation
 
 // Answer kinds of the grid's requests.
 constexpr WORD kKindGridPage = 10;       // main host: sorted page or quotes by list
@@ -208,8 +209,14 @@ class CHqGrid {
   void SetFirstScrollCol(int col);
   void ResetPosition();
   void OnScroll(BOOL horizontal, int pos);
-  // Left button down at owner-window coordinates: the cursor row or the header sort.
-  void OnLButtonDown(int x, int y);
+  // Left button down at owner-window coordinates: the row click with its marking, the header
+  // sort and the corner cell's menu. keys: the MK_ flags of the message (Ctrl and Shift mark).
+  void OnLButtonDown(int x, int y, UINT keys);
+  void OnRButtonDown(int x, int y, UINT keys);
+  // A click on a row: Ctrl or Shift marks rows, a plain click moves the cursor (and a left one
+  // clears the marks).
+  void OnClick(int x, int y, BOOL right, UINT keys);
+  void MarkRowByClick(int pageRow, BOOL shift);
   int RowAtY(int y) const;
   BOOL IsBelowHeader(int y) const;
   BOOL IsOverPartnerColumns(int x, int y, BOOL byRelation) const;
@@ -230,12 +237,28 @@ class CHqGrid {
   void RemoveCurrentRow();
   // Command 32793: the marked securities, or the current one, to my-stocks.
   void AddToMyStocks();
+  // Command 32792: the sector chooser for the marked securities, or for the current one.
+  void AddToSector();
+  // Command 32794: the marks cleared and the user sectors holding the security shown.
+  void ShowSectorsOfSecurity(int index);
   // Space, or a click at (x, y) on the corner cell: the corner cell's menu.
   void ShowCornerMenu(BOOL fromCommand, int x, int y);
   BOOL IsEditableList() const;
   // 0 my-stocks, 1 condition stocks, else the custom sector's code + 2.
   int SectorNumber() const;
   std::vector<int> SelectedSecurities() const;
+
+  // ---- Statistics rows ---------------------------------------------------------------------------
+  // Switch n (0 mean .. 4 deviation) flipped; TRUE when more switches are on than before.
+  BOOL ToggleStatRow(int n);
+  BOOL IsStatRowOn(int n) const { return n >= 0 && n < kGridStatRows && m_StatOn[n] > 0; }
+  int GetStatRowsOn() const;
+  static const char* GetStatLabel(int kind);   // GB
+  // The accumulators over every security of the list for the painted columns.
+  void ComputeStatistics();
+  void PaintStatRows(CDC* dc);
+  void AccumulateStatCell(int pos, int decimals, const CellData& d, float weight, int pass);
+  void DrawStatCell(CDC* dc, int kind, const float* values, int slot, int pos, int decimals);
 
   // ---- Export -----------------------------------------------------------------------------------
   // Command 33233: the export dialog's choice written.

@@ -377,40 +377,94 @@ BOOL CHqGrid::IsOverPartnerColumns(int x, int y, BOOL byRelation) const {
   return FALSE;
 }
 
-void CHqGrid::OnLButtonDown(int x, int y) {
+void CHqGrid::OnClick(int x, int y, BOOL right, UINT keys) {
   const int lx = x - m_rcUnit.left, ly = y - m_rcUnit.top;
   if (lx < 0 || ly < 0 || lx >= m_rcUnit.Width() || ly >= m_rcUnit.Height()) return;
-  if (ly >= m_nBandH + m_nBodyTop) {
-    // A row: the cursor moves there.
-    int r = (ly - m_nBandH - m_nBodyTop) / std::max(m_nRowH, 1);
-    if (r < 0 || r >= m_nPageRows || m_nTopRow + r >= m_nRowCount) return;
-    if (!m_Selection.empty()) {
-      m_Selection.clear();
-      Refresh(FALSE, FALSE);
-    }
-    int old = m_nCurRow;
-    m_nCurRow = m_nTopRow + r;
-    RepaintRows(old, m_nCurRow);
-    m_pHotStock = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(GetCurrentIndex()) : nullptr;
-    if (UserSettings.ShowSelStockInGrid && m_pHotStock) RefreshAll(2);
+  if (ly < m_nBandH + m_nBodyTop) {
+    // Waits for the column menu of the header (right click in the header band).
     return;
   }
-  if (ly < m_nBandH + 1 || ly >= m_nBandH + 1 + m_nHeaderH) return;
-  // The header: the shown columns, fixed first, then the scrolled ones.
-  const int shown = m_nFixedCols + m_nShownScrollCols;
-  for (int c = 0; c < shown; ++c) {
-    int pos = c < m_nFixedCols ? c : c + m_nFirstScrollCol;
-    if (pos >= m_nColCount) break;
-    int w = 0, cx = GetColumnX(pos, &w);
-    if (w <= 0 || lx < cx || lx >= cx + w) continue;
-    int hit = c;
-    // The right end of the name cell sorts the column after it.
-    if (hit == 1 && lx >= cx + w - 12) hit = 2;
-    if (hit + m_nFirstScrollCol > m_nScrollColCount - 2 && m_nListType == 110 &&
-        m_nColSetKind == 3)
+  const int r = (ly - m_nBandH - m_nBodyTop) / std::max(m_nRowH, 1);
+  if (r < 0 || r >= m_nPageRows || m_nTopRow + r >= m_nRowCount) return;
+  const BOOL ctrl = (keys & MK_CONTROL) != 0, shift = (keys & MK_SHIFT) != 0;
+  if (ctrl || shift) {
+    MarkRowByClick(r, shift);
+  } else if (!SelectedSecurities().empty()) {
+    // Waits for the row menu: a right click keeps the marks and opens it at once.
+    if (right) return;
+    m_Selection.clear();
+    Refresh(FALSE, FALSE);
+  }
+  const int old = m_nCurRow;
+  m_nCurRow = m_nTopRow + r;
+  RepaintRows(old, m_nCurRow);
+  m_pHotStock = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(GetCurrentIndex()) : nullptr;
+  if (UserSettings.ShowSelStockInGrid && m_pHotStock) RefreshAll(2);
+  // Waits for the cloud web address setting: the concept sector's page from the name cell's end.
+  // Waits for the row menu (a right click opens it here).
+}
+
+void CHqGrid::MarkRowByClick(int r, BOOL shift) {
+  auto find = [&](int pageRow) {
+    for (GridSelItem& s : m_Selection)
+      if (s.bSelected && s.nTopRow == m_nTopRow && s.nPageRow == pageRow) return &s;
+    return static_cast<GridSelItem*>(nullptr);
+  };
+  // Marks are drawn inverted on the window: drawing one again takes it off.
+  auto toggleOnScreen = [&](int row) {
+    if (!m_pOwnerWnd || !m_pOwnerWnd->m_hWnd) return;
+    CClientDC dc(m_pOwnerWnd);
+    DrawRowMark(&dc, row);
+  };
+  auto mark = [&](int pageRow) {
+    if (find(pageRow)) return;
+    m_Selection.push_back({1, m_nTopRow, pageRow, GetRow(m_nTopRow + pageRow)});
+    toggleOnScreen(m_nTopRow + pageRow);
+  };
+  // The cursor row is the first mark (its cursor mark already shows).
+  if (m_Selection.empty() && m_nCurRow >= m_nTopRow && m_nCurRow < m_nRowCount)
+    m_Selection.push_back({1, m_nTopRow, m_nCurRow - m_nTopRow, GetRow(m_nCurRow)});
+  if (GridSelItem* same = find(r)) {
+    same->bSelected = 0;
+    toggleOnScreen(m_nTopRow + r);
+    return;
+  }
+  const GridSelItem* last = m_Selection.empty() ? nullptr : &m_Selection.back();
+  if (shift && last && last->bSelected && last->nTopRow == m_nTopRow) {
+    const int a = std::min(last->nPageRow, r), b = std::max(last->nPageRow, r);
+    for (int i = a; i <= b; ++i) mark(i);
+    return;
+  }
+  mark(r);
+}
+
+void CHqGrid::OnRButtonDown(int x, int y, UINT keys) { OnClick(x, y, TRUE, keys); }
+
+void CHqGrid::OnLButtonDown(int x, int y, UINT keys) {
+  // Waits for the column widths: a press on a column border starts resizing instead.
+  OnClick(x, y, FALSE, keys);
+  const int lx = x - m_rcUnit.left, ly = y - m_rcUnit.top;
+  if (lx < 0 || ly < 0 || lx >= m_rcUnit.Width() || ly >= m_rcUnit.Height()) return;
+  // Waits for the sub-tab band's items and the header's help spots.
+  if (ly >= m_nBandH + 1 && ly < m_nBandH + 1 + m_nHeaderH) {
+    // The header: the shown columns, fixed first, then the scrolled ones.
+    const int shown = m_nFixedCols + m_nShownScrollCols;
+    for (int c = 0; c < shown; ++c) {
+      int pos = c < m_nFixedCols ? c : c + m_nFirstScrollCol;
+      if (pos >= m_nColCount) break;
+      int w = 0, cx = GetColumnX(pos, &w);
+      if (w <= 0 || lx < cx || lx >= cx + w) continue;
+      int hit = c;
+      // The right end of the name cell sorts the column after it.
+      if (hit == 1 && lx >= cx + w - 12) hit = 2;
+      if (hit + m_nFirstScrollCol > m_nScrollColCount - 2 && m_nListType == 110 &&
+          m_nColSetKind == 3)
+        return;
+      int p = hit < m_nFixedCols ? hit : hit + m_nFirstScrollCol;
+      if (p < m_nColCount) SortByPosition(p);
       return;
-    int p = hit < m_nFixedCols ? hit : hit + m_nFirstScrollCol;
-    if (p < m_nColCount) SortByPosition(p);
-    return;
+    }
   }
+  // Waits for the row drag (a security dragged to another place or view).
+  ShowCornerMenu(FALSE, x, y);
 }

@@ -4,9 +4,12 @@
 #include <cstring>
 
 #include "app/util/appmsgbox.h"
+#include "app/util/tradstr.h"
+#include "commdlg/blockdlgs.h"
 #include "datastore/hqdatamgr.h"
 #include "grid/engine/gridlists.h"
 #include "grid/engine/hqgrid.h"
+#include "platform/ctl/menu.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
@@ -14,6 +17,11 @@
 #include "trade/modulehost.h"
 
 namespace {
+
+constexpr UINT kGridMenuResource = 455;
+constexpr int kStatMenuIndex = 20;
+constexpr UINT kCmdStatFirst = 33744;
+constexpr UINT kCmdRefreshCombo = 34024;
 
 HWND MainHwnd() {
   CWinApp* app = AfxGetApp();
@@ -187,13 +195,48 @@ void CHqGrid::AddToMyStocks() {
   RaiseBlockChanged();
 }
 
+void CHqGrid::AddToSector() {
+  const std::vector<int> marked = SelectedSecurities();
+  if (marked.empty()) {
+    const int index = GetCurrentIndex();
+    if (index >= 0) ShowAddToBlockDlg(index);
+    return;
+  }
+  CAddToBlockDlg dlg(m_pOwnerWnd);
+  dlg.SetStocks(marked.data(), static_cast<int>(marked.size()));
+  if (dlg.DoModal() == IDOK) RaiseBlockChanged();
+}
+
+void CHqGrid::ShowSectorsOfSecurity(int index) {
+  if (index < 0) return;
+  m_Selection.clear();
+  ShowGpInBlocksDlg(index);
+}
+
 void CHqGrid::ShowCornerMenu(BOOL fromCommand, int x, int y) {
   if (!fromCommand && !GetCornerRect().PtInRect(CPoint(x, y))) return;
   if (m_nListCode == 3337) {
     if (HWND main = MainHwnd()) PostMessage(main, WM_COMMAND, 928, 0);
     return;
   }
-  // Waits for the menu resources and the statistics rows: the statistics menu (menu 455, sub-menu
-  // 20, commands 33744..33749), on my-stocks with the cloud and sync entries (34381..34400), on
-  // list type 20 with "刷新组合品种行情" (34024), opened below the corner cell.
+  CMenu menu;
+  if (!menu.LoadMenu(kGridMenuResource)) return;
+  CMenu* stats = menu.GetSubMenu(kStatMenuIndex);
+  if (!stats) return;
+  for (int n = 0; n < kGridStatRows; ++n)
+    stats->CheckMenuItem(kCmdStatFirst + n, MF_BYCOMMAND | (IsStatRowOn(n) ? MF_CHECKED : MF_UNCHECKED));
+  // Waits for the interface customisation's sync switches: on my-stocks the cloud upload and
+  // download entries (34399, 34400) or the my-stocks sync entries (34395..34397, 34381, 34382)
+  // above "报价操作" with the statistics menu; without them the statistics menu is shown.
+  if (m_nListType == 20) {
+    stats->InsertMenu(0, MF_BYPOSITION | MF_SEPARATOR, UINT_PTR{0}, static_cast<LPCSTR>(nullptr));
+    stats->InsertMenu(0, MF_BYPOSITION | MF_STRING, UINT_PTR{kCmdRefreshCombo}, ToTradStr("刷新组合品种行情"));
+  }
+  const CRect corner = GetCornerRect();
+  POINT pt{corner.left, corner.bottom};
+  if (m_pOwnerWnd && m_pOwnerWnd->m_hWnd) ::ClientToScreen(m_pOwnerWnd->m_hWnd, &pt);
+  HWND owner = MainHwnd();
+  if (!owner && m_pOwnerWnd) owner = m_pOwnerWnd->GetSafeHwnd();
+  ::TrackPopupMenu(stats->GetSafeHmenu(), TPM_LEFTALIGN | TPM_LEFTBUTTON, pt.x, pt.y, 0, owner,
+                   nullptr);
 }

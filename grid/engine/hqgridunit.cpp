@@ -508,11 +508,16 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_pGrid->OnKeyUp(static_cast<UINT>(wParam));
       return 1;
     case WM_LBUTTONDOWN:
-      m_pGrid->OnLButtonDown(static_cast<short>(lParam & 0xFFFF), static_cast<short>(lParam >> 16));
+      m_pGrid->OnLButtonDown(static_cast<short>(lParam & 0xFFFF), static_cast<short>(lParam >> 16),
+                             static_cast<UINT>(wParam));
+      return 1;
+    case WM_RBUTTONUP:
+      // The view hands the right button over on its release.
+      m_pGrid->OnRButtonDown(static_cast<short>(lParam & 0xFFFF), static_cast<short>(lParam >> 16),
+                             static_cast<UINT>(wParam));
       return 1;
     case WM_MOUSEMOVE: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-      // Waits for the grid's mouse handling: marking, drags, column widths and the menus.
+      // Waits for the grid's drags, column widths and double click.
       return 1;
     case kMsgGridHScroll: case kMsgGridVScroll: {
       if (static_cast<int>(lParam) != m_nUnitNo) return 0;

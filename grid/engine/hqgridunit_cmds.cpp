@@ -323,14 +323,18 @@ LRESULT HQGRID_UNIT::OnCommand(UINT id) {
     case 32795:
       if (m_pGrid->DeleteFromSector()) ReloadKeepingSort();
       return 1;
+    case 32792: m_pGrid->AddToSector(); return 1;
+    case 32794:
+      m_pGrid->ShowSectorsOfSecurity(GetCurrentIndex());
+      m_pGrid->Refresh(FALSE, FALSE);
+      return 1;
     case 32796: case 32799: m_pGrid->MoveRowToEnd(id == 32796); return 1;
     case 32797: m_pGrid->MoveRowUp(); return 1;
     case 32798: m_pGrid->MoveRowDown(); return 1;
     default:
       // Waits for the column commands (40001..40505), the bottom tabs' industry schemes
-      // (9170..9173), the row marks (33781..33797), the batch dialog (7010), and the sector
-      // service's dialogs: the sector chooser (32792, Ctrl+Z), the sectors holding a security
-      // (32794, Ctrl+Shift+Z) and the companion hand-over (32791).
+      // (9170..9173), the row marks (33781..33797), the batch dialog (7010) and the companion
+      // hand-over (32791).
       return 0;
   }
 }

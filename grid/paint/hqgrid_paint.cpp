@@ -60,9 +60,7 @@ void CHqGrid::CalcMetrics(CDC* dc) {
   m_nBandH = band ? 22 : 0;
   m_nRowH = m_nBaseRowH;
   m_nMarkerW = UserSettings.NoXHCol ? 0 : 5 * m_nDigitW;
-  int stats = 0;
-  for (int16_t on : m_StatOn) stats += on > 0;
-  m_nBodyTop = m_nHeaderH + m_nRowH * stats;
+  m_nBodyTop = m_nHeaderH + m_nRowH * GetStatRowsOn();
 }
 
 void CHqGrid::CalcVisibleRows() {
@@ -203,7 +201,7 @@ void CHqGrid::PaintGrid(CDC* dc, BOOL full) {
   const COLORREF lineL = HeaderLineColor();
   PaintHeader(&mem, lineL);
   CalcVisibleCols();
-  // Waits for the statistics rows ("平均值", "合计", ...): no switch is on without them.
+  PaintStatRows(&mem);
 
   if (!broker24) {
     const COLORREF headerLine = shaded ? lineL : Slot(kSlotGridLine);

@@ -14,6 +14,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/gbfile.h"
 #include "app/util/tradstr.h"
+#include "commdlg/blockdlgs.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/stockmarks.h"
 #include "datastore/hqdatamgr.h"
@@ -680,9 +681,16 @@ void CGridUnit::ClearItemMarks() {
   Repaint();
 }
 
-// Waits for the sector dialogs: the add-to-sector dialog (CAddToBlockDlg, ShowAddToBlockDlg) and
-// the sectors of a security (ShowGpInBlocksDlg).
-void CGridUnit::AddMarkedToSector() {}
+void CGridUnit::AddMarkedToSector() {
+  if (marks.empty()) {
+    ShowAddToBlockDlg(GetCurGpIndex());
+    return;
+  }
+  const std::vector<int> secs = MarkedSecurities();
+  CAddToBlockDlg dlg;
+  dlg.SetStocks(secs.data(), static_cast<int>(secs.size()));
+  if (dlg.DoModal() == IDOK) RaiseBlockChanged();
+}
 
 void CGridUnit::AddMarkedToZxg() {
   if (marks.empty()) {
@@ -699,7 +707,10 @@ void CGridUnit::AddMarkedToZxg() {
   }
 }
 
-void CGridUnit::ShowItemSectors(int) { marks.clear(); }
+void CGridUnit::ShowItemSectors(int security) {
+  marks.clear();
+  ShowGpInBlocksDlg(security);
+}
 
 // ---- Paging and finding -------------------------------------------------------------------------
 

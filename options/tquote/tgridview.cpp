@@ -6,6 +6,7 @@
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
 #include "comm/requester.h"
+#include "commdlg/blockdlgs.h"
 #include "datastore/hqdatamgr.h"
 #include "frame/frameutil.h"
 #include "frame/optionboardcmd.h"
@@ -120,7 +121,8 @@ BOOL CTGridView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
       if (m_pUnit->rowCount <= 0) return TRUE;
       if (nID == kCmdOpen) OpenCurrent();
       else if (nID == kCmdAddToZxg) AddToZxg(GetCurGpIndex());
-      // Waits for the sector dialogs: ShowAddToBlockDlg (32792) and ShowGpInBlocksDlg (32794).
+      else if (nID == kCmdAddToBlock) ShowAddToBlockDlg(GetCurGpIndex());
+      else if (nID == kCmdBlocksOf) ShowGpInBlocksDlg(GetCurGpIndex());
       return TRUE;
     }
   }

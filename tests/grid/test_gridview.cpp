@@ -22,10 +22,13 @@
 #include "grid/engine/gridview.h"
 #include "grid/engine/hqgridunit.h"
 #include "grid/gridmsg.h"
+#include "platform/ctl/menu.h"
+#include "platform/ctl/menutest.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/wndtest.h"
 #include "toolkit/switchex.h"
 #include "platform/wnd/msgbox.h"
+#include "tests/common/resourcelib.h"
 #include "tests/grid/grid_fixture.h"
 #include "units/unitbase.h"
 #include "units/frameservices.h"
@@ -428,6 +431,73 @@ TEST_F(GridViewScreenTest, ARestoredColumnOrderReachesTheOpenGridView) {
   EXPECT_EQ(1, view->columnNotices);
   QelSetMessageBoxHook(nullptr);
   g_ViewManager.RemoveView(view);
+}
+
+TEST_F(GridViewScreenTest, TheCornerCellOpensTheStatisticsMenuWhoseRowsTheViewSwitches) {
+  ASSERT_TRUE(UseTestResourceLibrary());   // the menu resources
+  MakeOwnerWindow(800, 420);
+  auto* view = new CGridView;   // destroyed with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 420), m_wnd.get(),
+                           0xE900, nullptr));
+  view->SendMessage(2185, 0, 0);
+  CHqGrid* g = view->GetUnit()->GetGrid();
+  ASSERT_GT(g->GetRowCount(), 0);
+  view->UpdateWindow();
+  const int bodyTop = g->GetBodyTop();
+  // The mean row is on before the menu opens: its entry is checked.
+  view->SendMessage(WM_COMMAND, 33744, 0);
+  EXPECT_TRUE(g->IsStatRowOn(0));
+  // The menu's update step, as a frame runs it: every entry enabled, the mean checked.
+  for (UINT id = 33744; id <= 33749; ++id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(view, TRUE);
+    EXPECT_TRUE(ui.m_bEnabled) << id;
+    EXPECT_EQ(id == 33744 ? 1 : 0, ui.m_nCheck) << id;
+  }
+  const CRect corner = g->GetCornerRect();
+  std::vector<std::pair<UINT, std::string>> items;
+  std::vector<UINT> checked;
+  POINT at{};
+  QelMenuTest::Answer([&](const QelMenuTrackInfo& info) {
+    at = info.pt;
+    for (int i = 0; i < ::GetMenuItemCount(info.hMenu); ++i) {
+      char text[64] = {};
+      const UINT id = ::GetMenuItemID(info.hMenu, i);
+      ::GetMenuStringA(info.hMenu, i, text, sizeof text, MF_BYPOSITION);
+      items.emplace_back(id, text);
+      if (::GetMenuState(info.hMenu, i, MF_BYPOSITION) & MF_CHECKED) checked.push_back(id);
+    }
+    return 33745u;   // 合計
+  });
+  // A click on a row opens nothing; the corner cell opens the menu below itself.
+  view->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(corner.left + 5, corner.bottom + 30));
+  EXPECT_TRUE(items.empty());
+  view->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(corner.left + 2, corner.top + 2));
+  QelTest::Pump();
+  QelMenuTest::Reset();
+  const std::vector<std::pair<UINT, std::string>> want = {
+      {33744, ToTradStr("平均值")}, {33745, ToTradStr("合计")}, {33746, ToTradStr("最大值")},
+      {33747, ToTradStr("最小值")}, {33748, ToTradStr("方差")},   {0, ""},
+      {33749, ToTradStr("统计设置")}};
+  EXPECT_EQ(want, items);
+  EXPECT_EQ(std::vector<UINT>{33744}, checked);
+  POINT below{corner.left, corner.bottom};
+  view->ClientToScreen(&below);
+  EXPECT_EQ(below.x, at.x);
+  EXPECT_EQ(below.y, at.y);
+  // The chosen 合計 reached the view: two rows under the header now.
+  EXPECT_TRUE(g->IsStatRowOn(1));
+  view->UpdateWindow();
+  EXPECT_EQ(bodyTop + 2 * g->GetRowH(), g->GetBodyTop());
+  view->Invalidate(FALSE);
+  QelTest::Pump();
+  QelTest::RenderWindow(m_wnd->m_hWnd).save(QString::fromUtf8(QEL_PROGRAM_DIR "/../grid-view-stats.png"));
+  // Both off again: the header alone.
+  view->SendMessage(WM_COMMAND, 33744, 0);
+  view->SendMessage(WM_COMMAND, 33745, 0);
+  view->UpdateWindow();
+  EXPECT_EQ(bodyTop, g->GetBodyTop());
 }
 
 }  // namespace

@@ -8,23 +8,31 @@
 #include <vector>
 
 #include "app/util/appmsgbox.h"
+#include "app/settings/sectorlist.h"
 #include "app/util/tradstr.h"
+#include "commdlg/blockdlgs.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/hisdatacache.h"
 #include "grid/engine/gridview.h"
 #include "grid/engine/hqgridunit.h"
 #include "app/appdirs.h"
+#include "platform/ctl/commonctl.h"
+#include "platform/ctl/ctltest.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/profile.h"
 #include "platform/wnd/msgbox.h"
 #include "platform/wnd/wndimpl.h"
 #include "sectors/blocks/customblocks.h"
+#include "tests/common/resourcelib.h"
 #include "tests/grid/grid_fixture.h"
 #include "units/comview2.h"
 #include "units/layoutfile.h"
 #include "units/unitmsg.h"
 
 namespace {
+
+using QelCtlTest::Press;
+using QelCtlTest::Scope;
 
 class GridRowOpsTest : public GridTest {
  protected:
@@ -209,22 +217,26 @@ class GridUnitRowKeysTest : public GridRowOpsTest {
     m_ownerWnd.reset();
     GridRowOpsTest::TearDown();
   }
+  // The unit on my-stocks of the first n securities in its own 800 × 600 window.
+  CHqGrid* MakeMyStocksUnit(int n) {
+    InitDrawing(0);
+    UseMyStocks(n);
+    m_ownerWnd = std::make_unique<CGridOwnerWnd>();
+    EXPECT_TRUE(m_ownerWnd->Make(800, 600));
+    UnitCreateInfo info;
+    info.pView = m_ownerWnd.get();
+    info.nUnitType = kGridUnitType;
+    m_unit = std::make_unique<HQGRID_UNIT>(&info);
+    EXPECT_EQ(1, m_unit->Create(TRUE, m_ownerWnd.get(), CRect(0, 0, 800, 600), 0, 0));
+    m_unit->ChangeList(-1, 15, FALSE, 0, TRUE, FALSE, TRUE);
+    return m_unit->GetGrid();
+  }
   std::unique_ptr<CGridOwnerWnd> m_ownerWnd;
   std::unique_ptr<HQGRID_UNIT> m_unit;
 };
 
 TEST_F(GridUnitRowKeysTest, ShiftArrowsMoveAndDeleteRemovesInMyStocks) {
-  InitDrawing(0);
-  UseMyStocks(6);
-  m_ownerWnd = std::make_unique<CGridOwnerWnd>();
-  ASSERT_TRUE(m_ownerWnd->Make(800, 600));
-  UnitCreateInfo info;
-  info.pView = m_ownerWnd.get();
-  info.nUnitType = kGridUnitType;
-  m_unit = std::make_unique<HQGRID_UNIT>(&info);
-  ASSERT_EQ(1, m_unit->Create(TRUE, m_ownerWnd.get(), CRect(0, 0, 800, 600), 0, 0));
-  m_unit->ChangeList(-1, 15, FALSE, 0, TRUE, FALSE, TRUE);
-  CHqGrid* g = m_unit->GetGrid();
+  CHqGrid* g = MakeMyStocksUnit(6);
   ASSERT_EQ(6, g->GetRowCount());
   g->SetCurRow(1);
   const int second = g->GetRow(1);
@@ -321,6 +333,160 @@ TEST_F(GridUnitRowKeysTest, TheLayoutViewAsksItsGridForListCurrentAndNext) {
   const std::string file = std::string(g_UserDir) + "pad\\grid.sp";
   EXPECT_EQ(15, GetProfileIntKey(file.c_str(), "STEP0", "GPType", 0));
   SetGridUnitMaker(nullptr);
+// The unit on my-stocks of n securities in its own window, with one custom sector "板块A"
+// (file BKA.blk) holding the securities given.
+class GridMouseTest : public GridUnitRowKeysTest {
+ protected:
+  void SetUp() override {
+    GridUnitRowKeysTest::SetUp();
+    ASSERT_TRUE(UseTestResourceLibrary());   // the dialog templates
+    m_blocksBefore = g_nBlockNum;
+    g_nBlockNum = 1;
+    std::memset(&g_BlockCfg[0], 0, sizeof g_BlockCfg[0]);
+    std::strcpy(g_BlockCfg[0].Name, "板块A");
+    std::strcpy(g_BlockCfg[0].Stem, "BKA");
+    CAddToBlockDlg::s_nLastAddRow = 0;
+    CGpInBlocksDlg::s_bFirstTicked = FALSE;
+  }
+  void TearDown() override {
+    g_nBlockNum = m_blocksBefore;
+    GridUnitRowKeysTest::TearDown();
+  }
+  CHqGrid* MakeUnit(int n, std::initializer_list<int> inSector) {
+    std::string text;
+    for (int i : inSector) text += Key(i) + "\r\n";
+    WriteBytes(UserPath("blocknew\\BKA.blk"), text);
+    CHqGrid* g = MakeMyStocksUnit(n);
+    CClientDC dc(m_ownerWnd.get());
+    g->PaintGrid(&dc, TRUE);
+    return g;
+  }
+  // A click at the middle of the page's row r (keys: MK_ flags).
+  void Click(UINT message, int r, UINT keys) {
+    CHqGrid* g = m_unit->GetGrid();
+    const CRect& rc = g->GetUnitRect();
+    const int y = rc.top + g->GetBandH() + g->GetBodyTop() + r * g->GetRowH() + g->GetRowH() / 2;
+    m_unit->UnitProc(message, keys, MAKELPARAM(rc.left + 200, y));
+  }
+  std::vector<int> Sector() {
+    g_HisDataCache.ClearLists();
+    int out[64];
+    const int n = GetCustomBlockGp(2, out, 64, FALSE);
+    return std::vector<int>(out, out + n);
+  }
+  int m_blocksBefore = 0;
+};
+
+TEST_F(GridMouseTest, CtrlAndShiftClicksMarkRowsThatTheSectorChooserAdds) {
+  CHqGrid* g = MakeUnit(10, {});
+  ASSERT_EQ(10, g->GetRowCount());
+  Click(WM_LBUTTONDOWN, 3, 0);
+  EXPECT_EQ(3, g->GetCurRow());
+  // Shift from the cursor row 3 to row 7 marks 3..7; Ctrl on row 5 takes it off again.
+  Click(WM_LBUTTONDOWN, 7, MK_SHIFT);
+  EXPECT_EQ(Order({3, 4, 5, 6, 7}), g->SelectedSecurities());
+  Click(WM_LBUTTONDOWN, 5, MK_CONTROL);
+  EXPECT_EQ(Order({3, 4, 6, 7}), g->SelectedSecurities());
+  Click(WM_LBUTTONDOWN, 9, MK_CONTROL);
+  EXPECT_EQ(Order({3, 4, 6, 7, 9}), g->SelectedSecurities());
+  EXPECT_EQ(9, g->GetCurRow());
+  // A plain right click keeps the marks and the cursor.
+  Click(WM_RBUTTONUP, 1, 0);
+  EXPECT_EQ(Order({3, 4, 6, 7, 9}), g->SelectedSecurities());
+  EXPECT_EQ(9, g->GetCurRow());
+
+  // Ctrl+Z: the chooser gets the marked securities; the custom sector (row 2) takes them all.
+  {
+    Scope scope;
+    int rows = 0;
+    scope.AnswerDialog(CAddToBlockDlg::IDD, [&](CWnd* w) {
+      auto* list = static_cast<CListCtrl*>(w->GetDlgItem(CAddToBlockDlg::kList));
+      rows = list->GetItemCount();
+      EXPECT_EQ(std::string(ToTradStr("板块A")), std::string(list->GetItemText(2, 0)));
+      list->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+      Press(w, IDOK);
+    });
+    qelwnd::NoteKeyEvent(VK_CONTROL, true);
+    m_unit->UnitProc(kUmKeyDown, 'Z', 0);
+    qelwnd::NoteKeyEvent(VK_CONTROL, false);
+    EXPECT_EQ(3, rows);   // my-stocks, condition stocks, the one custom sector
+    EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::Dialog));
+  }
+  EXPECT_EQ(Order({3, 4, 6, 7, 9}), Sector());
+  EXPECT_EQ(2, CAddToBlockDlg::s_nLastAddRow);
+
+  // A plain left click clears the marks; without marks Ctrl+Z offers the cursor security alone,
+  // opening on the row used last.
+  Click(WM_LBUTTONDOWN, 0, 0);
+  EXPECT_TRUE(g->SelectedSecurities().empty());
+  EXPECT_EQ(0, g->GetCurRow());
+  {
+    Scope scope;
+    scope.AnswerDialog(CAddToBlockDlg::IDD, [&](CWnd* w) {
+      auto* list = static_cast<CListCtrl*>(w->GetDlgItem(CAddToBlockDlg::kList));
+      EXPECT_EQ(2, list->GetNextItem(-1, LVNI_SELECTED));
+      Press(w, IDOK);
+    });
+    g->AddToSector();
+  }
+  EXPECT_EQ(Order({3, 4, 6, 7, 9, 0}), Sector());
+
+  // Choose mode returns the row - 2 and adds nothing.
+  Scope scope;
+  scope.AnswerDialog(CAddToBlockDlg::IDD, [&](CWnd* w) {
+    auto* list = static_cast<CListCtrl*>(w->GetDlgItem(CAddToBlockDlg::kList));
+    list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    Press(w, IDOK);
+  });
+  CAddToBlockDlg choose;
+  choose.m_bChooseOnly = TRUE;
+  EXPECT_EQ(IDOK, choose.DoModal());
+  EXPECT_EQ(-1, choose.m_nChosen);
+  EXPECT_EQ(Order({3, 4, 6, 7, 9, 0}), Sector());
+}
+
+TEST_F(GridMouseTest, TheSectorsOfASecurityListAndDeleteTheTickedOnes) {
+  CHqGrid* g = MakeUnit(4, {1, 2});
+  g->SetCurRow(1);
+  g->m_Selection = {{1, 0, 3, 3}};
+  {
+    Scope scope;
+    std::vector<std::string> names;
+    std::vector<BOOL> ticked;
+    scope.AnswerDialog(CGpInBlocksDlg::IDD, [&](CWnd* w) {
+      auto* list = static_cast<CListCtrl*>(w->GetDlgItem(CGpInBlocksDlg::kList));
+      for (int i = 0; i < list->GetItemCount(); ++i) {
+        names.push_back(std::string(list->GetItemText(i, 0)) + "/" +
+                        std::string(list->GetItemText(i, 1)));
+        ticked.push_back(list->GetCheck(i));
+      }
+      Press(w, CGpInBlocksDlg::kAll);
+      Press(w, CGpInBlocksDlg::kDelete);
+    });
+    qelwnd::NoteKeyEvent(VK_CONTROL, true);
+    qelwnd::NoteKeyEvent(VK_SHIFT, true);
+    m_unit->UnitProc(kUmKeyDown, 'Z', 0);
+    qelwnd::NoteKeyEvent(VK_SHIFT, false);
+    qelwnd::NoteKeyEvent(VK_CONTROL, false);
+    const std::vector<std::string> want = {std::string("ZXG/") + ToTradStr("自选股"),
+                                           std::string("BKA/") + ToTradStr("板块A")};
+    EXPECT_EQ(want, names);
+    EXPECT_EQ((std::vector<BOOL>{FALSE, FALSE}), ticked);   // two rows: none ticked at first
+    ASSERT_EQ(1, scope.Count(QelCtlTest::Kind::Dialog));
+    EXPECT_EQ(IDOK, scope.Last(QelCtlTest::Kind::Dialog)->result);
+  }
+  EXPECT_TRUE(g->SelectedSecurities().empty());   // the marks are cleared first
+  EXPECT_EQ(Order({0, 2, 3}), Members());
+  EXPECT_EQ(Order({2}), Sector());
+  EXPECT_TRUE(CGpInBlocksDlg::s_bFirstTicked);
+
+  // Security 1 is in no user sector now: the hint, and the list closes by itself.
+  Scope scope;
+  EXPECT_EQ(0, ShowGpInBlocksDlg(1));
+  const QelCtlTest::Shown* box = scope.Last(QelCtlTest::Kind::MessageBox);
+  ASSERT_NE(nullptr, box);
+  EXPECT_NE(std::string::npos, box->text.find(reinterpret_cast<const char*>(u8"該品種不屬於任何自定義板塊")));
+  EXPECT_EQ(IDCANCEL, scope.Last(QelCtlTest::Kind::Dialog)->result);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The custom-sector sheet's colour page: clicks on swatches and names through the page's own hit
 // test, the colour dialog's OK and Cancel, the two check boxes, and the colour file written after
-// the sheet whichever button closed it.
+// the sheet whichever button closed it; a name click taking the sector chosen in the chooser.
 #include <cstring>
 
 #include "app/options/blockcolorpage.h"
 #include "app/options/blocksheet.h"
 #include "app/settings/sectorlist.h"
+#include "commdlg/blockdlgs.h"
+#include "platform/ctl/commonctl.h"
 #include "platform/ctl/propsheet.h"
 #include "tests/sysopts/sheetfixture.h"
 
@@ -104,4 +106,33 @@ TEST_F(BlockColors, OkStoresTheTwoPlacesThatTakeTheColours) {
   EXPECT_EQ(UserSettings.BlockColorInZXTFXT, 0);
   EXPECT_EQ(UserSettings.BlockColorInHQTab, 1);
   EXPECT_EQ(ColorFile().size(), 1600u);
+}
+
+TEST_F(BlockColors, ANameClickTakesTheSectorChosenInTheChooser) {
+  Scope scope;
+  int answers = 0;
+  scope.AnswerDialog(CAddToBlockDlg::IDD, [&](CWnd* w) {
+    auto* list = static_cast<CListCtrl*>(w->GetDlgItem(CAddToBlockDlg::kList));
+    if (++answers == 1) {
+      QelCtlTest::Press(w, IDCANCEL);
+      return;
+    }
+    list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);   // condition stocks
+    QelCtlTest::Press(w, IDOK);
+  });
+  bool changedAfterCancel = true, changedAfterOk = false;
+  std::string nameAfterCancel;
+  Run(scope, [&](CBlockColorPage* p) {
+    Click(p, BlockColorNameId(11), WM_LBUTTONDOWN);
+    changedAfterCancel = p->Changed();
+    nameAfterCancel = g_BlockColors[11].Name;
+    Click(p, BlockColorNameId(11), WM_LBUTTONDOWN);
+    changedAfterOk = p->Changed();
+  }, IDCANCEL);
+  EXPECT_EQ(2, answers);
+  EXPECT_FALSE(changedAfterCancel);
+  EXPECT_EQ("我的板块", nameAfterCancel);
+  EXPECT_TRUE(changedAfterOk);
+  EXPECT_STREQ("条件股", g_BlockColors[11].Name);
+  EXPECT_EQ(+g_BlockColors[11].Color, RGB(1, 2, 3));
 }

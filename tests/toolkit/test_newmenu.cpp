@@ -4,11 +4,13 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 
 #include "app/util/tradstr.h"
 #include "controls_env.h"
+#include "platform/ctl/imagelist.h"
 #include "platform/ctl/menutest.h"
 #include "platform/docview/document.h"
 #include "platform/docview/mdi.h"
@@ -266,6 +268,188 @@ TEST_F(NewMenuTest, PicturesOfAnOpenMenuInEachStyle) {
   const COLORREF menu = GetSysColor(COLOR_MENU);
   EXPECT_GT(count(classic, qRgb(GetRValue(menu), GetGValue(menu), GetBValue(menu))), 100);
   EXPECT_GT(count(classic, qRgb(255, 0, 0)), 5);
+}
+
+// A one-colour picture of the size.
+QImage Solid(int w, int h, QRgb c) {
+  QImage img(w, h, QImage::Format_ARGB32);
+  img.fill(c);
+  return img;
+}
+
+TEST_F(NewMenuTest, ListImagesAreCopiedIntoSharedBitmapListsByCommand) {
+  CImageList small, big;
+  ASSERT_TRUE(small.Create(16, 15, ILC_COLOR32 | ILC_MASK, 0, 4));
+  ASSERT_TRUE(big.Create(20, 20, ILC_COLOR32 | ILC_MASK, 0, 4));
+  QelImageListAdd(small.m_hImageList, Solid(16, 15, qRgb(255, 0, 0)));
+  QelImageListAdd(small.m_hImageList, Solid(16, 15, qRgb(0, 0, 255)));
+  QelImageListAdd(big.m_hImageList, Solid(20, 20, qRgb(0, 255, 0)));
+  auto normal = [](CNewMenuIcons* list, int i) {
+    return QelImageListImage(list->List().m_hImageList, i).pixel(4, 4) & 0xFFFFFF;
+  };
+  int blue = -1;
+  CNewMenuBitmaps* list = CopyListImage(&blue, 5001, small.m_hImageList, 1);
+  ASSERT_NE(nullptr, list);
+  ASSERT_GE(blue, 0);
+  EXPECT_EQ(0, blue % 3);
+  EXPECT_EQ(0x0000FFu, normal(list, blue));
+  EXPECT_EQ(qRgb(0, 0, 205) & 0xFFFFFF, normal(list, blue + 1));   // the shadow form
+  // The same command again: its three images are replaced in place.
+  const int count = list->List().GetImageCount();
+  int red = -1;
+  EXPECT_EQ(list, CopyListImage(&red, 5001, small.m_hImageList, 0));
+  EXPECT_EQ(blue, red);
+  EXPECT_EQ(count, list->List().GetImageCount());
+  EXPECT_EQ(0xFF0000u, normal(list, red));
+  // Another size does not fit that list and starts its own.
+  int green = -1;
+  CNewMenuBitmaps* other = CopyListImage(&green, 5002, big.m_hImageList, 0);
+  ASSERT_NE(nullptr, other);
+  EXPECT_NE(list, other);
+  EXPECT_EQ(CSize(20, 20), other->GetIconSize());
+  // No list, a negative index, an index past the list: no image.
+  int none = 7;
+  EXPECT_EQ(nullptr, CopyListImage(&none, 5003, nullptr, 0));
+  EXPECT_EQ(-1, none);
+  EXPECT_EQ(nullptr, CopyListImage(&none, 5003, small.m_hImageList, -1));
+  EXPECT_EQ(nullptr, CopyListImage(&none, 5003, small.m_hImageList, 9));
+  EXPECT_EQ(-1, none);
+  // An entry appended from a list holds the image and the menu's cell grows to it.
+  CNewMenu m;
+  m.CreatePopupMenu();
+  ASSERT_TRUE(m.AppendMenuItemFromList(MF_STRING, 5002, "Green", big.m_hImageList, 0));
+  ASSERT_TRUE(m.AppendMenuItemFromList(MF_STRING, 5004, "Plain", big.m_hImageList, -1));
+  EXPECT_EQ(other, m.Items()[0]->images);
+  EXPECT_EQ(green, m.Items()[0]->imageIndex);
+  EXPECT_EQ(nullptr, m.Items()[1]->images);
+  EXPECT_EQ(20, m.IconWidth());
+  EXPECT_EQ(20, m.IconHeight());
+}
+
+TEST_F(NewMenuTest, InsertAndModifyTakeToolBarOrBitmapImageSources) {
+  ASSERT_TRUE(UseTestResourceLibrary());
+  EXPECT_TRUE(ToolBarImageOfCommand(4439, 128));
+  EXPECT_FALSE(ToolBarImageOfCommand(999, 128));
+  EXPECT_FALSE(ToolBarImageOfCommand(4439, 240));   // a bitmap, no tool bar
+  CNewMenu m;
+  m.CreatePopupMenu();
+  ASSERT_TRUE(m.InsertMenuItem(static_cast<UINT>(-1), MF_STRING, 700, "Plain", -1));
+  ASSERT_TRUE(m.InsertMenuItem(0, MF_BYPOSITION | MF_STRING, 4439, "Back", 128));
+  ASSERT_TRUE(m.InsertMenuItem(static_cast<UINT>(-1), MF_STRING, 701, "Picture", 240));
+  ASSERT_EQ(3u, m.Items().size());
+  const CNewMenuIcons* toolbar = m.Items()[0]->images;
+  ASSERT_NE(nullptr, toolbar);
+  EXPECT_EQ(nullptr, dynamic_cast<const CNewMenuBitmaps*>(toolbar));
+  EXPECT_EQ(0, m.Items()[0]->imageIndex);   // the tool bar's first button
+  EXPECT_EQ(nullptr, m.Items()[1]->images);
+  ASSERT_NE(nullptr, dynamic_cast<const CNewMenuBitmaps*>(m.Items()[2]->images));
+  EXPECT_EQ(CSize(104, 13), m.Items()[2]->images->GetIconSize());
+  EXPECT_EQ(104, m.IconWidth());   // grown to the bitmap, never shrunk
+  EXPECT_EQ(15, m.IconHeight());
+
+  // Modify reaches every entry of the command, in sub-menus too, and leaves them plain text.
+  HMENU root = ::CreatePopupMenu(), sub = ::CreatePopupMenu();
+  ::AppendMenuA(sub, MF_STRING, 4439, "Back below");
+  ::AppendMenuA(root, MF_STRING | MF_CHECKED | MF_GRAYED, 4439, "Back");
+  ::AppendMenuA(root, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "Sub");
+  ::AppendMenuA(root, MF_STRING, 700, "Other");
+  CNewMenu tree;
+  ASSERT_TRUE(tree.AttachMenu(root));
+  auto* below = dynamic_cast<CNewMenu*>(CMenu::FromHandlePermanent(sub));
+  ASSERT_NE(nullptr, below);
+  ASSERT_TRUE(tree.ModifyMenuItem("New", 4439, 128));
+  for (CNewMenu* menu : {&tree, below}) {
+    const CNewMenuItemData& d = *menu->Items()[0];
+    EXPECT_EQ("New", d.text);
+    EXPECT_EQ(toolbar, d.images);
+    EXPECT_EQ(0, d.imageIndex);
+    const UINT state = ::GetMenuState(menu->GetSafeHmenu(), 0, MF_BYPOSITION);
+    EXPECT_EQ(0u, state & (MF_OWNERDRAW | MF_CHECKED | MF_GRAYED | MF_DISABLED));
+    char text[32] = {};
+    ::GetMenuStringA(menu->GetSafeHmenu(), 0, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ("New", text);
+  }
+  EXPECT_NE(0u, ::GetMenuState(root, 2, MF_BYPOSITION) & MF_OWNERDRAW);   // 700 untouched
+  // The popup's next opening makes it owner-drawn again with the new record.
+  tree.RebuildItems();
+  EXPECT_NE(0u, ::GetMenuState(root, 0, MF_BYPOSITION) & MF_OWNERDRAW);
+  EXPECT_EQ("New", tree.Items()[0]->text);
+  EXPECT_EQ(toolbar, tree.Items()[0]->images);
+  // No text keeps the text; -1 takes the image away; an unknown command changes nothing.
+  ASSERT_TRUE(tree.ModifyMenuItem(nullptr, 4439, -1));
+  EXPECT_EQ("New", tree.Items()[0]->text);
+  EXPECT_EQ(nullptr, tree.Items()[0]->images);
+  EXPECT_EQ(nullptr, below->Items()[0]->images);
+  EXPECT_FALSE(tree.ModifyMenuItem("x", 9999, -1));
+}
+
+// A 4-bit picture of five pixels: black, grey, light grey, white and red.
+std::vector<unsigned char> SixteenColourDib(uint16_t bits, uint32_t used) {
+  std::vector<unsigned char> d(40 + 16 * 4 + 4, 0);
+  auto put16 = [&](size_t at, uint16_t v) { d[at] = v & 0xFF, d[at + 1] = v >> 8; };
+  auto put32 = [&](size_t at, uint32_t v) { put16(at, v & 0xFFFF), put16(at + 2, v >> 16); };
+  put32(0, 40);
+  put32(4, 5);
+  put32(8, 1);
+  put16(12, 1);
+  put16(14, bits);
+  put32(20, 4);
+  put32(32, used);
+  const unsigned char palette[5][4] = {{0, 0, 0, 0}, {128, 128, 128, 0}, {192, 192, 192, 0},
+                                       {255, 255, 255, 0}, {0, 0, 255, 0}};   // blue, green, red
+  std::memcpy(&d[40], palette, sizeof palette);
+  d[40 + 64] = 0x01;
+  d[40 + 65] = 0x23;
+  d[40 + 66] = 0x40;
+  return d;
+}
+
+TEST_F(NewMenuTest, SixteenColourBitmapsFollowTheButtonColours) {
+  struct Case {
+    uint16_t bits;
+    uint32_t used;
+    int colours;
+  };
+  const Case cases[] = {{1, 0, 2}, {4, 0, 16}, {8, 0, 256}, {24, 0, 0}, {4, 5, 5}, {32, 0, 0}};
+  for (const Case& c : cases) {
+    const std::vector<unsigned char> dib = SixteenColourDib(c.bits, c.used);
+    EXPECT_EQ(c.colours, BitmapColourCount(dib.data(), dib.size())) << c.bits << "/" << c.used;
+  }
+  EXPECT_EQ(0, BitmapColourCount(nullptr, 0));
+
+  auto pixels = [](HBITMAP h) {
+    CBitmap bmp;
+    bmp.Attach(h);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&bmp);
+    std::vector<COLORREF> out;
+    for (int x = 0; x < 5; ++x) out.push_back(dc.GetPixel(x, 0) & 0xFFFFFF);
+    dc.SelectObject(old);
+    return out;
+  };
+  const std::vector<unsigned char> dib = SixteenColourDib(4, 0);
+  int colours = 0;
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  ASSERT_NE(RGB(192, 192, 192), face);   // else the mapping would not show
+  // No mask colour among them: the black, greys and white become the button colours.
+  const std::vector<COLORREF> mapped = {GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNSHADOW),
+                                        face, GetSysColor(COLOR_BTNHIGHLIGHT), RGB(255, 0, 0)};
+  EXPECT_EQ(mapped, pixels(LoadMenuBitmapFromDib(dib.data(), dib.size(), RGB(255, 0, 255), &colours)));
+  EXPECT_EQ(16, colours);
+  // The mask colour stays, so that it remains transparent.
+  std::vector<COLORREF> masked = mapped;
+  masked[2] = RGB(192, 192, 192);
+  EXPECT_EQ(masked, pixels(LoadMenuBitmapFromDib(dib.data(), dib.size(), RGB(192, 192, 192), &colours)));
+  // A 256-colour picture keeps its colours.
+  std::vector<unsigned char> eight(40 + 256 * 4 + 8, 0);
+  std::memcpy(eight.data(), dib.data(), 40 + 5 * 4);
+  eight[14] = 8;
+  for (int x = 0; x < 5; ++x) eight[40 + 1024 + x] = static_cast<unsigned char>(x);
+  const std::vector<COLORREF> plain = {RGB(0, 0, 0), RGB(128, 128, 128), RGB(192, 192, 192),
+                                       RGB(255, 255, 255), RGB(255, 0, 0)};
+  EXPECT_EQ(plain, pixels(LoadMenuBitmapFromDib(eight.data(), eight.size(), RGB(255, 0, 255), &colours)));
+  EXPECT_EQ(256, colours);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// The sector dialogs over the custom sectors: the sector chooser (dialog 378) that adds one or
+// many securities to a chosen sector or only returns the choice, and the list of the user sectors
+// holding one security (dialog 636) that deletes it from the ticked ones.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ctl/dialog.h"
+
+class CAddToBlockDlg : public CDialog {
+ public:
+  enum { IDD = 378, kList = 1032 };
+  explicit CAddToBlockDlg(CWnd* parent = nullptr);
+  // Add mode (the default): the securities to add (at most 9,900 are taken), or with none the
+  // one security m_strCode / m_nMarket. Choose mode: nothing is added, m_nChosen is the row - 2
+  // (-2 my-stocks, -1 condition stocks, 0 and up the custom sectors).
+  void SetStocks(const int* indices, int count);
+  std::vector<int> m_Stocks;
+  std::string m_strCode;
+  int m_nMarket = 0;
+  BOOL m_bChooseOnly = FALSE;
+  int m_nChosen = -3;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  // The row last used for adding (process memory).
+  static int s_nLastAddRow;
+
+ protected:
+  afx_msg void OnListChanged(NMHDR*, LRESULT* result);
+  afx_msg void OnListDblClk(NMHDR*, LRESULT* result);
+  int ChosenRow() const;
+  void AddTo(int row);
+  DECLARE_MESSAGE_MAP()
+};
+
+class CGpInBlocksDlg : public CDialog {
+ public:
+  enum { IDD = 636, kList = 1303, kDelete = 36, kAll = 1408, kNone = 43 };
+  explicit CGpInBlocksDlg(CWnd* parent = nullptr);
+  std::string m_strCode;   // GB
+  short m_nMarket = 0;
+  int m_nRows = 0;
+  BOOL OnInitDialog() override;
+  // Whether the first row was ticked at the last delete (process memory).
+  static BOOL s_bFirstTicked;
+
+ protected:
+  afx_msg void OnDelete();
+  afx_msg void OnAll();
+  afx_msg void OnNone();
+  void TickAll(BOOL on);
+  int FindSecurity() const;
+  DECLARE_MESSAGE_MAP()
+};
+
+// The chooser in add mode for one security; on OK the sector-change flags. 1 when it ended with OK.
+int ShowAddToBlockDlg(int securityIndex);
+// The user sectors holding the security. 1 when it ended with OK (something was deleted).
+int ShowGpInBlocksDlg(int securityIndex);
