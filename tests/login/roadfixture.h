@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +57,8 @@ class LoginRoadTest : public ::testing::Test {
     ASSERT_TRUE(m_users.SetUser("alice", "s3cret"));
   }
   void TearDown() override {
+    for (int fd : m_heldPorts) ::close(fd);
+    m_heldPorts.clear();
     m_login.reset();
     if (m_host) m_host->Stop();
     FreeDataMgr();
@@ -76,22 +83,27 @@ class LoginRoadTest : public ::testing::Test {
     if (!m_login) m_login = std::make_unique<CLoginHarness>();
     return *m_login;
   }
-  static int DeadPort() {
-    int err = 0;
-    SOCKET s = QelListenTcp("127.0.0.1", 0, 1, &err);
-    int port = QelSocketPort(s);
-    closesocket(s);
-    return port;
+  // A port on which nobody listens. A socket stays bound to it without listening until the
+  // test ends, so no other program can take the port meanwhile and connects are refused.
+  int DeadPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) != 0) {
+      ADD_FAILURE() << "no port to hold";
+      if (fd >= 0) ::close(fd);
+      return 0;
+    }
+    m_heldPorts.push_back(fd);
+    return ntohs(a.sin_port);
   }
-  // Two ports on which nobody listens (taken at the same time, so they differ).
-  static void DeadPorts(int* a, int* b) {
-    int err = 0;
-    SOCKET s1 = QelListenTcp("127.0.0.1", 0, 1, &err);
-    SOCKET s2 = QelListenTcp("127.0.0.1", 0, 1, &err);
-    *a = QelSocketPort(s1);
-    *b = QelSocketPort(s2);
-    closesocket(s1);
-    closesocket(s2);
+  // Two such ports.
+  void DeadPorts(int* a, int* b) {
+    *a = DeadPort();
+    *b = DeadPort();
   }
   std::string UserFile(const char* rel) const { return m_root + "/K0002/" + rel; }
   // The first 40 bytes of a code-table file are zero (it counts as stale).
@@ -102,6 +114,7 @@ class LoginRoadTest : public ::testing::Test {
     return std::all_of(head, head + 40, [](char c) { return c == 0; });
   }
 
+  std::vector<int> m_heldPorts;
   std::string m_root, m_market;
   CUserStore m_users;
   CMarketFolder m_folder;
