@@ -73,7 +73,7 @@ void CFxtChart::MergeSnapshotBar(int force) {
   if (S.fPrevClose < tau) return;
   if (ext && IsExtQuoteStale(m_pStock->nMarket, &m_ExtQuote, m_pExtTime)) return;
   if (m_bGlobalIndex || m_bSandbox) return;
-  // Waits for the frame's locked display end date: no merge while one is set.
+  if (g_FxtShared.lLockedEnd > 0) return;   // the bars end at the locked date
   if (ext && S.fNow < 0.0001f) return;
 
   const bool connected = IsServerOnline() != 0;

@@ -18,6 +18,7 @@ struct FxtSharedState {
   int nDataWindowLeft = 600, nDataWindowTop = 500, bDataWindowMin = 0;
   int nReplaySpeed = 120;
   int bFlip = 0;              // window 0's price axis flipped (not saved)
+  LONG lLockedEnd = 0;        // the locked display end date as a bar time key, 0 none
 };
 extern FxtSharedState g_FxtShared;
 

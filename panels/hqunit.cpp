@@ -195,9 +195,10 @@ LRESULT HQ_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnLeftDown(CPoint(GET_X_LPARAM(lParam) - m_rcUnit.left, GET_Y_LPARAM(lParam) - m_rcUnit.top));
       return 1;
     case 515:     // WM_LBUTTONDBLCLK
+      OnDoubleClick(CPoint(GET_X_LPARAM(lParam) - m_rcUnit.left, GET_Y_LPARAM(lParam) - m_rcUnit.top));
+      return 1;
     case 517:     // WM_RBUTTONUP
-      // Waits for the trading hand-over (quick trade by double click, the menu's quick-trade
-      // entries) and the main frame's ex-rights window: nothing is done with the click here.
+      OnContextMenu(CPoint(GET_X_LPARAM(lParam) - m_rcUnit.left, GET_Y_LPARAM(lParam) - m_rcUnit.top));
       return 1;
     case kUmQuoteChanged:
       if (ChangeConcernsUnit(static_cast<int>(wParam))) UnitProc(kUmDataArrived, 0, 0);
@@ -227,8 +228,9 @@ LRESULT HQ_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (relatedCount <= 1) {
         AppMessageBox(m_pView ? m_pView->GetSafeHwnd() : nullptr, "无关联品种或关联品种没有行情",
                       MB_ICONINFORMATION);
+      } else {
+        ShowNextRelated();
       }
-      // Waits for the frame's show-in-view hook: the next related security shown in the view.
       return 1;
     case kUmAnswer:
       if (wParam == 0) {
