@@ -18,7 +18,6 @@
 #include "units/unitbase.h"
 
 class CDC;
-struct PositionTableRecord;
 
 constexpr int kFxtWindowNames = 12;   // [0] the main-chart indicator, [1..11] windows 1..11
 constexpr int kFxtBandWidth = 51;
@@ -155,8 +154,7 @@ class CFxtChart : public CUnitBase {
   void DrawExpertSignals(CDC* dc, int w, int s);
   // ---- Marks over the bars (window 0): the position and break lines and the price ticks in the
   // plot's bitmap, the marks layer on the unit's.
-  // The security's trading-account positions and its condition alert's break prices, looked up
-  // when the chart recalculates.
+  // The condition alert's break prices of the security, looked up when the chart recalculates.
   void FindPositionAndAlerts();
   void DrawPositionLines(CDC* dc);
   void DrawAlertLines(CDC* dc);
@@ -172,7 +170,6 @@ class CFxtChart : public CUnitBase {
   // curve of output 0 against output 1 (flag 0x20).
   void DrawPriceDotOutput(CDC* dc, int w, int s);
   void DrawTrackCurve(CDC* dc, int w, int s);
-  const PositionTableRecord* m_pPosition = nullptr;
   std::vector<RECT> m_PositionHits;  // the ±3-pixel bands of the position lines
   int m_nSelPosition = -1;
   float m_fAlertUpper = -0.0001f, m_fAlertLower = -0.0001f;

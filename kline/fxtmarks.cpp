@@ -69,7 +69,6 @@ LONG NthWeekdayOfMonth(LONG date, int weekday, int n) {
 }  // namespace
 
 void CFxtChart::FindPositionAndAlerts() {
-  m_pPosition = m_pStock ? g_PositionTable.Find(m_pStock->nMarket, m_pStock->Code) : nullptr;
   m_nSelAlert = 0;
   m_rcAlertHit[0] = m_rcAlertHit[1] = RECT{};
   m_fAlertUpper = m_fAlertLower = kNoAlert;
@@ -83,7 +82,8 @@ void CFxtChart::FindPositionAndAlerts() {
 
 void CFxtChart::DrawPositionLines(CDC* dc) {
   m_PositionHits.clear();
-  const PositionTableRecord* rec = m_pPosition;
+  // Looked up at every paint: the table is rebuilt whenever the trading host answers.
+  const PositionTableRecord* rec = m_pStock ? g_PositionTable.Find(m_pStock->nMarket, m_pStock->Code) : nullptr;
   if (!dc || !rec || m_nWindows <= 0 || m_Win[0].count <= 0) return;
   const RECT local = LocalRect(0);
   const COLORREF text = g_DrawToolkit.GetSchemeColor(kSlotChartText);
