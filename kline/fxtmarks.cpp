@@ -35,21 +35,16 @@ constexpr DWORD kInfoExtDayData = 0x80, kInfoSectorIndex = 0x1000;
 
 bool Token(int i) { return UserSettings.IsTokenShow[i] != 0; }
 
-void HLine(CDC* dc, int x1, int x2, int y, int style, COLORREF colour) {
+// A line from (x1, y1) to (x2, y2) in a pen of its own.
+void Line(CDC* dc, int x1, int y1, int x2, int y2, int style, COLORREF colour) {
   CPen pen(style, 1, colour);
   CPen* op = dc->SelectObject(&pen);
-  dc->MoveTo(x1, y);
-  dc->LineTo(x2, y);
+  dc->MoveTo(x1, y1);
+  dc->LineTo(x2, y2);
   dc->SelectObject(op);
 }
-
-void VLine(CDC* dc, int x, int y1, int y2, int style, COLORREF colour) {
-  CPen pen(style, 1, colour);
-  CPen* op = dc->SelectObject(&pen);
-  dc->MoveTo(x, y1);
-  dc->LineTo(x, y2);
-  dc->SelectObject(op);
-}
+void HLine(CDC* dc, int x1, int x2, int y, int style, COLORREF colour) { Line(dc, x1, y, x2, y, style, colour); }
+void VLine(CDC* dc, int x, int y1, int y2, int style, COLORREF colour) { Line(dc, x, y1, x, y2, style, colour); }
 
 // The two 6 x 6 handles of a selected line, at 2/5 and 3/5 of the width.
 void Handles(CDC* dc, int width, int y, COLORREF colour) {
