@@ -222,4 +222,32 @@ TEST_F(FxtMarks, HighlightedBarsAndColourKLinePasses) {
   EXPECT_GT(InColumn(pic, oldest, top, bottom, base), 2);
 }
 
+TEST_F(FxtMarks, ATrackCurveOfAConstantSecondOutputStandsAtTheRightEdge) {
+  Chart();
+  const int n = chart_->m_nLoaded;
+  std::vector<float> y((size_t)n * 6 + 1), x((size_t)n * 6 + 1, 5.0f);
+  for (int i = 0; i < n; ++i) y[(size_t)i] = 9.0f + 0.03f * (float)i;
+  FxtIndicator track;
+  track.outputs = 2;
+  track.out[0] = y.data();
+  track.out[1] = x.data();
+  track.computed = track.bars = n;
+  track.maximum = 12;
+  track.minimum = 9;
+  FxtWindow& w0 = chart_->m_Win[0];
+  const int slot = w0.count;
+  w0.ind[slot] = &track;
+  w0.count = (SHORT)(slot + 1);
+  const int width = w0.plot.right - w0.plot.left, height = w0.plot.bottom - w0.plot.top;
+  Canvas pic(width + 10, height);
+  chart_->DrawTrackCurve(&pic.dc, 0, slot);
+  // Every point at x = the plot's width: the moves are vertical lines there, nothing elsewhere.
+  const QRect ink = pic.Ink(RGB(0, 0, 0));
+  EXPECT_FALSE(ink.isEmpty());
+  EXPECT_EQ(width, ink.right());
+  EXPECT_GE(ink.left(), width - 10);   // only the arrowhead's stroke reaches left of it
+  w0.ind[slot] = nullptr;
+  w0.count = (SHORT)slot;
+}
+
 }  // namespace
