@@ -2,7 +2,7 @@
 // date with placeholders where the other security has none, the chart's own security and minute
 // periods never aligning, weeks paired by their Friday, the user's overlay command with its
 // refusals, the shared set re-applied to a new chart, the overlay's palette colour on screen and
-// its name in window 0's title.
+// its name in window 0's title; a locked end date cutting both series.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -253,6 +253,32 @@ TEST_F(FxtOverlay, OverlayDrawsInItsPaletteColourAndNamesItselfInTheTitle) {
   ASSERT_NE(items.end(), it);
   EXPECT_EQ(palette, it->colour);
   EXPECT_EQ(items.end() - 1, it);
+}
+
+TEST_F(FxtOverlay, ALockedEndDateCutsTheLocalAndTheOverlaidBarsAndStopsTheMerge) {
+  WriteDayFile(1, "600000", {At(20230102, 10), At(20230103, 11), At(20230104, 12), At(20230105, 13)});
+  WriteDayFile(0, "000001", {At(20230102, 20), At(20230103, 21), At(20230104, 22), At(20230105, 23)});
+  chart_ = std::make_unique<OverlayChart>();
+  OverlayChart& c = *chart_;
+  c.m_nParam1 = 1;   // local data
+  c.SetSecurity(main_);
+  c.SetPeriod(kPeriodDay);
+  c.SetRect(RECT{0, 0, 640, 480});
+  g_FxtShared.lLockedEnd = 20230103;
+  ASSERT_EQ(1, c.LoadBars(TRUE));
+  ASSERT_EQ(2, c.m_nLoaded);
+  EXPECT_EQ(20230103, c.Bars()[1].lDate);
+  FxtIndicator* o = c.AddOverlay(other_);
+  ASSERT_NE(nullptr, o);
+  EXPECT_EQ(2, o->filled);
+  EXPECT_FLOAT_EQ(21, o->barCopy[1].fClose);
+  // No merge of the snapshot while the end is locked.
+  c.m_Quote.fPrevClose = 11;
+  c.m_Quote.fNow = 15;
+  c.MergeSnapshotBar(1);
+  EXPECT_EQ(2, c.m_nLoaded);
+  EXPECT_FLOAT_EQ(11, c.Bars()[1].fClose);
+  g_FxtShared.lLockedEnd = 0;
 }
 
 }  // namespace
