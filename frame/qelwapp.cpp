@@ -842,6 +842,7 @@ CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
   g_pfnOpenGpInSingleView = [](const char* code, int market) {
     return OpenGpInView(code, market, 0, nullptr, 0, -1, 0, -1);
   };
+  SetShowInViewHook([](const char* code, int market) { return ShowGpInCurView(code, market, 0, 0); });
   return StepResult::Next;
 }
 

@@ -69,8 +69,8 @@ int CFxtChart::LoadBars(BOOL takeAnswer) {
   const bool local = UsesLocalHistory();
   const bool online = IsServerOnline() != 0;
   if (g_pHqDataMgr) g_pHqDataMgr->GetCurrQuote(m_pStock, &m_Quote, nullptr, &m_ExtQuote);
-  // Waits for the overlay and irregular-period bars: the overlaid securities' reload and the
-  // irregular period's saved bars.
+  LoadOverlayBars(FALSE);
+  // Waits for the irregular period: its saved bars restored.
   SendToView(kFxtMsgToView, 4, (LPARAM)m_nSlot);
   if ((online && !m_bDataReady) || local) {
     m_nLoaded = 0;
@@ -113,7 +113,8 @@ int CFxtChart::LoadBars(BOOL takeAnswer) {
     if (N > 0)
       n = g_pHqDataMgr->ReadBarsWithToday(m_pStock, bars.data(), N, m_nPeriod, &m_Quote, multiple);
     n = std::clamp(n, 0, N);
-    // Waits for the frame's locked display end date.
+    if (g_FxtShared.lLockEnd > 0)
+      while (n > 0 && GetBarTimeKey(bars[(size_t)n - 1], m_nPeriod) > g_FxtShared.lLockEnd) --n;
     if (UserSettings.OnlyTodayMinLine && !IsDayPeriod(m_nPeriod) && n > 0) {
       const LONG today = GetTodayDate();
       int kept = 0;
@@ -121,6 +122,7 @@ int CFxtChart::LoadBars(BOOL takeAnswer) {
         if (UnpackBarDate(bars[(size_t)i].t.wDate) == today) bars[(size_t)kept++] = bars[(size_t)i];
       n = kept;
     }
+    if (m_nLoaded == 0) RequestExtDayData();
     m_RawBars.assign(bars.begin(), bars.begin() + n);
     m_nLoaded = n;
     m_bDataReady = 1;
@@ -137,6 +139,14 @@ int CFxtChart::LoadBars(BOOL takeAnswer) {
       m_bLoading = 1;
       std::vector<BarRecord> page((size_t)std::max<int>(P, wire::kMaxKLineBars));
       SendToView(kUmGetCommId, 0, 0);
+      // The compact and small charts, and a custom layout's chart below the day, ask the snapshot
+      // first.
+      if (m_nStyle == 101 || m_nStyle == 122 || m_nStyle == 120 ||
+          (m_nLayoutFamily == 1 && !IsDayPeriod(m_nPeriod))) {
+        g_CurRequest.answerKind = MakeUnitAnswerKind(m_nSlot, ext ? kFxtSubDsQuote : kFxtSubQuote);
+        if (ext) g_pHqProtocol->ReqDsQuote(m_pStock);
+        else g_pHqProtocol->ReqQuoteOne(m_pStock);
+      }
       const int offset = m_nLoaded + m_nTrimmed;
       int n;
       if (ext) {
@@ -148,7 +158,7 @@ int CFxtChart::LoadBars(BOOL takeAnswer) {
         g_CurRequest.answerKind =
             MakeUnitAnswerKind(m_nSlot, m_nLoaded ? kFxtSubNextPage : kFxtSubFirstPage);
         n = g_pHqProtocol->ReqKLine(m_pStock, offset, P, m_nPeriod, multiple, page.data());
-        // Waits for the extended day-data cache (sub-request 109) of formulas that need it.
+        if (m_nLoaded == 0) RequestExtDayData();
       }
       if (n > 0) {
         n = std::min(n, P);
@@ -212,7 +222,7 @@ void CFxtChart::LoadTail(bool stillLoading) {
   m_dBaseAmount = m_Quote.fAmount;
   // Waits for the mark layers, the info box and the data window.
   if (m_nCursorBar > m_nLoaded - 1) m_nCursorBar = std::max(m_nLoaded - 1, 0);
-  // Waits for the overlay bars: every overlay refilled against the new main bars.
+  LoadAllOverlayBars();
   CalcAllIndicators(stillLoading ? 2 : 0);
   if (!m_bEverLoaded && m_nLoaded > 0) {
     m_bEverLoaded = 1;
@@ -222,13 +232,25 @@ void CFxtChart::LoadTail(bool stillLoading) {
   m_bNeedRecalc = 1;
 }
 
+void CFxtChart::RequestExtDayData() {
+  if (!g_pHqProtocol || !m_pStock || !NeedsExtDayData()) return;
+  SendToView(kUmGetCommId, 0, 0);
+  g_CurRequest.answerKind = MakeUnitAnswerKind(m_nSlot, kFxtSubEdayCache);
+  g_pHqProtocol->ReqEdayCache(m_pStock);
+}
+
 void CFxtChart::OnAnswer(int sub) {
   if (sub < 100) return;
   if (sub == kFxtSubQuote || sub == kFxtSubDsQuote || sub == kFxtSubEdayCache) {
-    // Waits for the extended-market quote and day-cache decoders of the K-line chart; the home
-    // quote answer is decoded into the store.
+    // The snapshots go into the store and the copy is read again; the day statistics become the
+    // security's cache file, which the formulas read.
     if (sub == kFxtSubQuote && g_pHqProtocol && m_pStock)
       g_pHqProtocol->ReqQuotesAndRefresh(m_pStock, &m_Quote, nullptr);
+    if (sub == kFxtSubDsQuote && g_pHqProtocol && m_pStock && g_pHqProtocol->GetDsQuotesAns(nullptr, 80) > 0 &&
+        g_pHqDataMgr)
+      g_pHqDataMgr->GetCurrQuote(m_pStock, &m_Quote, nullptr, &m_ExtQuote);
+    if (sub == kFxtSubEdayCache && g_pHqProtocol && m_pStock && g_pHqProtocol->GetEdayCacheAns(m_pStock) > 0)
+      CalcAllIndicators(0);
     CalcBarLayout(TRUE);
     m_bNeedRecalc = 1;
     return;

@@ -218,7 +218,7 @@ FxtIndicator* CFxtChart::CreateIndicator(int kind, int number, int security) {
     CopyName(ind->name, sizeof ind->name, name);
     // Waits for the information subsystem: the layer's CInfoMine of this kind.
   } else if (kind == kFxtKLine) {
-    bool overlay = m_pIndicators && security >= 0 && security != m_nGpIndex;
+    bool overlay = m_pIndicators && (m_bOverlayActive || (security >= 0 && security != m_nGpIndex));
     CopyName(ind->name, sizeof ind->name, overlay ? "OVERLAPK" : "STANDK");
     ind->outputs = 1;
     ind->flags = kFxtFlagKLine;

@@ -166,6 +166,29 @@ class CFxtChart : public CUnitBase {
   void DrawGapBands(CDC* dc, int maxGaps);
   // The expert system at (w, s): its four signals as icons at the bars' lows and highs.
   void DrawExpertSignals(CDC* dc, int w, int s);
+  // ---- Marks over the bars (window 0): the position and break lines and the price ticks in the
+  // plot's bitmap, the marks layer on the unit's.
+  // The condition alert's break prices of the security, looked up when the chart recalculates.
+  void FindPositionAndAlerts();
+  void DrawPositionLines(CDC* dc);
+  void DrawAlertLines(CDC* dc);
+  void DrawTokenTicks(CDC* dc);
+  void DrawMarksLayer(CDC* dc);
+  // 1 when a formula needs the extended day data (home day charts under level-2 quotes without the
+  // fund-flow display).
+  int NeedsExtDayData() const;
+  // The sector index of the security when a formula asks for it, else null.
+  const StockInfo* GetIndexStockForIndicators() const;
+  bool AnyFormulaWithInfoFlag(DWORD flag) const;
+  // The whole-formula renderers: dots of output 0 against the close (flag 0x40) and the track
+  // curve of output 0 against output 1 (flag 0x20).
+  void DrawPriceDotOutput(CDC* dc, int w, int s);
+  void DrawTrackCurve(CDC* dc, int w, int s);
+  std::vector<RECT> m_PositionHits;  // the ±3-pixel bands of the position lines
+  int m_nSelPosition = -1;
+  float m_fAlertUpper = -0.0001f, m_fAlertLower = -0.0001f;
+  int m_nSelAlert = 0;               // 1 upper, 2 lower
+  RECT m_rcAlertHit[2] = {};
   // ---- Titles: the texts of window w's title for the bar (absolute index), drawn one after the
   // other from the window's top left; every title for the bar under cursorX (the last visible
   // bar when cursorX < 0).
@@ -203,6 +226,12 @@ class CFxtChart : public CUnitBase {
   // The bars of the K-line at (w, s): style 0 candles, 1 bars, 2 close line, 3 close line with
   // marks, 4 and above tower bars; target the window whose axis scales them, -1 for w.
   void DrawPriceBars(CDC* dc, int w, int s, int style, int target);
+  // The chosen bar, or a bar on a time point of the chart's period.
+  bool IsHighlightedBar(int index) const;
+  // The palette colour (0..16) of the colour K-line's output j.
+  static int ColorKPalette(const tag_INDEXINFO* info, int j);
+  // The point-and-figure columns of the visible bars (f first, c count) in window 0.
+  void DrawPointAndFigure(CDC* dc, int w, int s, int f, int c);
   // Drawing functions (codes 1..19 at element 6n of a style-0 buffer).
   void DrawKLineFunc(CDC* dc, int w, int s, int k, int width);
   void DrawStickLineFunc(CDC* dc, int w, int s, int k, COLORREF color, int width);
@@ -219,6 +248,36 @@ class CFxtChart : public CUnitBase {
   void DrawRectFunc(CDC* dc, int w, int s, int k, BOOL raise);
   void DrawSignalIconFunc(CDC* dc, int w, int s, int k, DWORD bit);
 
+  // ---- Overlaid securities (at most three K-lines of other securities in window 0).
+  // 1 when both dates fall into one bar of the period: day, week (the Friday), month, quarter,
+  // year; 0 for any other period.
+  static int SamePeriodBucket(LONG mainDate, LONG otherDate, int period);
+  // Every overlay entry refilled against the main bars.
+  void LoadAllOverlayBars();
+  void FillOverlayEntry(FxtIndicator* entry);
+  // The overlaid security's local bars (with today's) aligned bar by bar to the main bars, the
+  // placeholder where it has none; null when it has fewer bars than the main series.
+  FxtIndicator* AlignOverlayBars(FxtIndicator* entry);
+  // Adds the security as an overlay of window 0: its bars aligned, computed and ranged. Null
+  // when three are held or the security is not in the store.
+  FxtIndicator* AddOverlay(int security);
+  // The user's overlay: checks, the security picked, the percentage axis asked, the shared set
+  // recorded.
+  void AddOverlayStock();
+  // The security the user picks for an overlay, -1 when none (the security picker).
+  virtual int PickOverlaySecurity();
+  // Re-applies the shared overlay set (overlap.dat); ask asks about the percentage axis and
+  // checks the period.
+  void LoadOverlayBars(BOOL ask);
+  // The store indices of the shared set's securities found, at most limit.
+  int ParseOverlayCode(int* out, int limit) const;
+  // Records the axis mode and the overlaid securities of window 0 into the shared set.
+  void CollectOverlayCodes();
+  // The shared set emptied (all overlays removed by the user).
+  static void ClearOverlaySet();
+  static bool IsOverlayPeriod(int period);
+  int m_bOverlayActive = 0;          // set while an overlay K-line is created
+
   // ---- Security, period and bars.
   void SetSecurity(int securityIndex);
   void SetPeriod(int period);
@@ -231,6 +290,8 @@ class CFxtChart : public CUnitBase {
   // 4045 with the sub-request: a page of bars (100 and above but 103, 105, 109) taken, the
   // zoom set to all bars (or kept for a page asked by scrolling) and the bars laid out.
   void OnAnswer(int sub);
+  // The day statistics (sub-request 109) asked when a formula needs them.
+  void RequestExtDayData();
   void ResetBars();
   // After an older page asked by scrolling: the zoom kept, the view just left of where it was.
   void KeepViewAfterOlderPage(int added, int wanted, int shown);
@@ -337,6 +398,7 @@ class CFxtChart : public CUnitBase {
   int m_bOutputSelected = 0, m_nSelSlot = -1, m_nSelLine = -1;
   BYTE m_bySelKind = 0;
   int m_bColorKActive = 0;
+  int m_bHighlightBar = 0, m_nHighlightBar = -1;   // one bar drawn in the highlight colour
   int m_nIntervalMark[2] = {-1, -1};
   // The mouse crosshair and the key cursor (unit coordinates).
   int m_bCross = 0, m_bKeyCursor = 0;

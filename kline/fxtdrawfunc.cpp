@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
+#include "datastore/classify/sessions.h"
 #include "formula/formulaglue.h"
 #include "kline/fxtchart.h"
 #include "kline/indicatorart.h"
@@ -43,33 +45,60 @@ void BothWays(CDC* dc, int x1, int x2, int y) {
   dc->LineTo(x1, y);
 }
 
+// The pens and brushes a set of bars is drawn with: the scheme's, an overlay's palette colour,
+// the highlight or a colour K-line pass.
+struct BarPens {
+  int up = kPenUp, down = kPenDown, flat = kPenLevel;
+  int upBrush = kBrushUp, downBrush = kBrushDown, backBrush = kBrushBack;
+  COLORREF flatPixel = 0;
+  bool flatPixelShown = true;   // a flat bar of no width as one pixel
+};
+
+BarPens SchemePens() {
+  BarPens p;
+  p.flatPixel = g_DrawToolkit.GetSchemeColor(5);
+  return p;
+}
+
+// Every pen and brush one palette colour (an overlay, or a colour K-line pass).
+BarPens PalettePens(int pen, int brush) {
+  BarPens p;
+  p.up = p.down = p.flat = pen;
+  p.upBrush = p.downBrush = brush;
+  p.flatPixel = g_DrawToolkit.GetPenColor(pen);
+  return p;
+}
+
 // One candle at x of half width d in the rising, falling or flat pen.
 void Candle(CDC* dc, int x, int d, int yh, int yo, int yl, int yc, float open, float close,
-            bool realUp) {
+            bool realUp, const BarPens& p = SchemePens()) {
   if (std::fabs(open - close) <= 0.0001f) {
-    CPen* old = g_DrawToolkit.SelectPen(dc, kPenLevel);
-    if (d <= 0) dc->SetPixelV(x, yc, g_DrawToolkit.GetSchemeColor(5));
-    else BothWays(dc, x - d, x + d, yc);
+    CPen* old = g_DrawToolkit.SelectPen(dc, p.flat);
+    if (d <= 0) {
+      if (p.flatPixelShown) dc->SetPixelV(x, yc, p.flatPixel);
+    } else {
+      BothWays(dc, x - d, x + d, yc);
+    }
     Wick(dc, x, yh, yl);
     g_DrawToolkit.RestorePen(dc, old);
   } else if (open > close) {
-    CPen* old = g_DrawToolkit.SelectPen(dc, kPenDown);
+    CPen* old = g_DrawToolkit.SelectPen(dc, p.down);
     if (d >= 1) {
       if (yo == yc) BothWays(dc, x - d, x + d, yc);
-      else g_DrawToolkit.FillBar(dc, x - d, std::min(yo, yc), x + d, std::max(yo, yc), kBrushDown);
+      else g_DrawToolkit.FillBar(dc, x - d, std::min(yo, yc), x + d, std::max(yo, yc), p.downBrush);
     }
     Wick(dc, x, yh, yl);
     g_DrawToolkit.RestorePen(dc, old);
   } else {
-    CPen* old = g_DrawToolkit.SelectPen(dc, kPenUp);
+    CPen* old = g_DrawToolkit.SelectPen(dc, p.up);
     if (realUp) {
-      if (d >= 1) g_DrawToolkit.FillBar(dc, x - d, std::min(yo, yc), x + d, std::max(yo, yc), kBrushUp);
+      if (d >= 1) g_DrawToolkit.FillBar(dc, x - d, std::min(yo, yc), x + d, std::max(yo, yc), p.upBrush);
       Wick(dc, x, yh, yl);
     } else if (d > 0) {
       if (yo == yc) {
         BothWays(dc, x - d, x + d, yc);
       } else {
-        CBrush* ob = g_DrawToolkit.SelectBrush(dc, kBrushBack);
+        CBrush* ob = g_DrawToolkit.SelectBrush(dc, p.backBrush);
         dc->Rectangle(x - d, yc, x + d + 1, yo + 1);
         g_DrawToolkit.RestoreBrush(dc, ob);
       }
@@ -80,6 +109,23 @@ void Candle(CDC* dc, int x, int d, int yh, int yo, int yl, int yc, float open, f
     }
     g_DrawToolkit.RestorePen(dc, old);
   }
+}
+
+// One US bar: the high-low line, the open tick left and the close tick right (a flat bar a
+// line at the close, or one pixel when it has no width).
+void UsBar(CDC* dc, int x, int h, int yh, int yo, int yl, int yc, float open, float close,
+           const BarPens& p) {
+  const bool flat = std::fabs(open - close) <= 0.0001f;
+  CPen* old = g_DrawToolkit.SelectPen(dc, flat ? p.flat : close > open ? p.up : p.down);
+  Wick(dc, x, yh, yl);
+  if (flat) {
+    if (h > 0) BothWays(dc, x - h, x + h, yc);
+    else if (p.flatPixelShown) dc->SetPixelV(x, yc, p.flatPixel);
+  } else if (h > 0) {
+    BothWays(dc, x - h, x, yo);
+    BothWays(dc, x, x + h, yc);
+  }
+  g_DrawToolkit.RestorePen(dc, old);
 }
 
 }  // namespace
@@ -382,13 +428,26 @@ void CFxtChart::DrawRectFunc(CDC* dc, int w, int s, int k, BOOL raise) {
   if (fill) dc->FillSolidRect(&rc, fill);
 }
 
+bool CFxtChart::IsHighlightedBar(int index) const {
+  if (m_bHighlightBar && index == m_nHighlightBar) return true;
+  const BarRecord* bars = Bars();
+  if (!bars || index < 0 || index >= m_nLoaded) return false;
+  // A time point of the bar's date in the chart's period.
+  const LONG date = IsDayPeriod(m_nPeriod) ? bars[index].lDate : UnpackBarDate(bars[index].t.wDate);
+  for (int i = 0, n = GetTimePointCount(); i < n; ++i) {
+    LONG d = 0;
+    short period = 0;
+    if (GetTimePoint(i, &d, &period) && d == date && period == m_nPeriod) return true;
+  }
+  return false;
+}
+
 void CFxtChart::DrawPriceBars(CDC* dc, int w, int s, int style, int target) {
   if (!dc || w < 0 || w >= m_nWindows || s < 0 || s >= m_Win[w].count) return;
   const FxtIndicator* ind = m_Win[w].ind[s];
   if (!ind || (int)ind->barCopy.size() < m_nLoaded || m_nLoaded <= 0) return;
-  // Waits for the overlays' palette pens and brushes, the colour K-line passes, the point-and-
-  // figure columns and the highlighted bars: an overlaid K-line is left out here.
-  if (std::strcmp(ind->name, "OVERLAPK") == 0) return;
+  const bool overlay = std::strcmp(ind->name, "OVERLAPK") == 0;
+  if (overlay && m_nUntimedMode > 0) return;
   const int tw = target < 0 ? w : target;
   const int ts = target < 0 ? s : 0;
   const BarRecord* bars = ind->barCopy.data();
@@ -397,31 +456,72 @@ void CFxtChart::DrawPriceBars(CDC* dc, int w, int s, int style, int target) {
   const int h = (int)(m_dBody * 0.5);
   const bool realUp = UserSettings.RealUPK != 0;
   auto y = [&](float v) { return PlotY(tw, v, ts); };
+  const BarPens own = overlay ? PalettePens(m_nOverlayPen, m_nOverlayBrush) : SchemePens();
+  // After a K-line in its own window the overlay colours move on: overlay k draws in pen 26 + k.
+  struct NextColour {
+    CFxtChart* chart;
+    bool on;
+    ~NextColour() {
+      if (!on) return;
+      if (++chart->m_nOverlayPen > 26 + chart->m_nOverlays) chart->m_nOverlayPen = 26;
+      if (++chart->m_nOverlayBrush > 22 + chart->m_nOverlays) chart->m_nOverlayBrush = 22;
+    }
+  } next{this, target < 0};
+  if (m_nUntimedMode == 2 && w == 0 && s == 0 && c >= 2) {
+    DrawPointAndFigure(dc, w, s, f, c);
+    return;
+  }
+  const FxtIndicator* colorK = nullptr;
+  if (w == 0 && m_bColorKActive && m_pColorK)
+    for (int j = 0; j < m_Win[0].count; ++j)
+      if (m_Win[0].ind[j] && m_Win[0].ind[j]->kind == kFxtColorK && m_Win[0].ind[j]->computed >= m_nLoaded)
+        colorK = m_Win[0].ind[j];
   if (style <= 1) {
-    for (int i = 0; i < c; ++i) {
+    auto drawBar = [&](int i, const BarPens& p) {
       const BarRecord& b = bars[f + i];
-      if (FxtIsPlaceholder(b)) continue;
       const int x = BarXOf(f + i);
-      if (style == 0) {
-        Candle(dc, x, h, y(b.fHigh), y(b.fOpen), y(b.fLow), y(b.fClose), b.fOpen, b.fClose, realUp);
-        continue;
+      if (style == 0) Candle(dc, x, h, y(b.fHigh), y(b.fOpen), y(b.fLow), y(b.fClose), b.fOpen, b.fClose, realUp, p);
+      else UsBar(dc, x, h, y(b.fHigh), y(b.fOpen), y(b.fLow), y(b.fClose), b.fOpen, b.fClose, p);
+    };
+    if (!colorK) {
+      BarPens lit = own;
+      lit.up = lit.down = lit.flat = 8;
+      lit.downBrush = 13;
+      lit.flatPixel = g_DrawToolkit.GetSchemeColor(18);
+      for (int i = 0; i < c; ++i) {
+        if (FxtIsPlaceholder(bars[f + i])) continue;
+        drawBar(i, style == 0 && !overlay && IsHighlightedBar(f + i) ? lit : own);
       }
-      const bool flat = std::fabs(b.fOpen - b.fClose) <= 0.0001f;
-      CPen* old = g_DrawToolkit.SelectPen(dc, flat ? kPenLevel : b.fClose > b.fOpen ? kPenUp : kPenDown);
-      Wick(dc, x, y(b.fHigh), y(b.fLow));
-      if (flat) {
-        if (h > 0) BothWays(dc, x - h, x + h, y(b.fClose));
-        else dc->SetPixelV(x, y(b.fClose), g_DrawToolkit.GetSchemeColor(5));
-      } else if (h > 0) {
-        BothWays(dc, x - h, x, y(b.fOpen));
-        BothWays(dc, x, x + h, y(b.fClose));
+      return;
+    }
+    // The colour K-line: every bar in palette colour 16 first, then each output's bars again in
+    // that output's palette colour, later outputs over earlier ones.
+    BarPens base = own;
+    if (!overlay) {
+      base.up = base.down = base.flat = 37;
+      base.upBrush = base.downBrush = 33;
+      base.flatPixel = g_DrawToolkit.GetPenColor(37);
+    }
+    for (int i = 0; i < c; ++i)
+      if (!FxtIsPlaceholder(bars[f + i])) drawBar(i, base);
+    const tag_INDEXINFO* info = m_pColorK;
+    for (int j = 0; j < colorK->outputs && j < kFxtMaxOutputs && j < info->nLineNum; ++j) {
+      const float* o = colorK->out[j];
+      if (!o) break;
+      BarPens p = overlay ? own : PalettePens(21 + ColorKPalette(info, j), 17 + ColorKPalette(info, j));
+      p.flatPixelShown = false;
+      for (int i = 0; i < c; ++i) {
+        const float v = o[f + i];
+        if (FxtIsInvalid(v) || !std::isfinite(v) || std::fabs(v) <= 0.0001f) continue;
+        if (!FxtIsPlaceholder(bars[f + i])) drawBar(i, p);
       }
-      g_DrawToolkit.RestorePen(dc, old);
     }
     return;
   }
   if (style <= 3) {
-    CPen pen(PS_SOLID, UserSettings.BoldFXTLine ? 2 : 1, g_DrawToolkit.GetSchemeColor(3));
+    const COLORREF lineColour =
+        overlay ? g_DrawToolkit.GetPenColor(m_nOverlayPen) : g_DrawToolkit.GetSchemeColor(3);
+    CPen pen(PS_SOLID, UserSettings.BoldFXTLine ? 2 : 1, lineColour);
     CPen* old = dc->SelectObject(&pen);
     bool started = false;
     POINT last{};
@@ -439,7 +539,7 @@ void CFxtChart::DrawPriceBars(CDC* dc, int w, int s, int style, int target) {
     }
     dc->SelectObject(old);
     if (style == 3) {
-      const COLORREF colour = g_DrawToolkit.GetSchemeColor(3);
+      const COLORREF colour = lineColour;
       for (int i = 0; i < c; ++i) {
         const BarRecord& b = bars[f + i];
         if (FxtIsPlaceholder(b) || !(std::fabs(b.fClose) > 0.0001f)) continue;
@@ -490,5 +590,42 @@ void CFxtChart::DrawPriceBars(CDC* dc, int w, int s, int style, int target) {
         block(x, c2, c0, kGreen);
       }
     }
+  }
+}
+
+int CFxtChart::ColorKPalette(const tag_INDEXINFO* info, int j) {
+  // A descriptor colour below 17 is a palette index; any other takes the palette from 12 on.
+  const DWORD c = info && j < info->nLineNum ? info->aLine[j].dwColor : 0xFFFFFFFFu;
+  return c < 17 ? (int)c : (12 + j) % 17;
+}
+
+void CFxtChart::DrawPointAndFigure(CDC* dc, int w, int s, int f, int c) {
+  const BarRecord* bars = m_Win[w].ind[s]->barCopy.data();
+  const RECT local = LocalRect(w);
+  const int k = std::max((BarXOf(f + c - 1) - BarXOf(f)) / (c - 1), 2);
+  const int r = k / 2;
+  for (int i = c - 1; i >= 0; --i) {
+    const BarRecord& b = bars[f + i];
+    if (FxtIsPlaceholder(b)) continue;
+    const int x = BarXOf(f + i);
+    const int yh = PlotY(w, b.fHigh, s), yl = PlotY(w, b.fLow, s);
+    const int top = local.top + k * ((yh - local.top) / k);
+    const int bottom = local.bottom - k * ((local.bottom - yl) / k);
+    // The first bar of the data has no close before it: it counts as rising.
+    const bool rising = f + i == 0 || !(b.fClose < bars[f + i - 1].fClose - 0.0001f);
+    CPen* op = g_DrawToolkit.SelectPen(dc, rising ? kPenUp : kPenDown);
+    CBrush* ob = rising ? nullptr : g_DrawToolkit.SelectBrush(dc, kBrushBack);
+    for (int row = top; row <= bottom; row += k) {
+      if (rising) {
+        dc->MoveTo(x - r, row - r);
+        dc->LineTo(x + r + 1, row + r + 1);
+        dc->MoveTo(x + r, row - r);
+        dc->LineTo(x - r - 1, row + r + 1);
+      } else {
+        dc->Ellipse(x - r, row - r, x + r + 1, row + r + 1);
+      }
+    }
+    if (ob) g_DrawToolkit.RestoreBrush(dc, ob);
+    g_DrawToolkit.RestorePen(dc, op);
   }
 }

@@ -46,6 +46,7 @@ struct FxtIndicator {
   // lowest bar.
   std::vector<BarRecord> barCopy;
   int highPos = -1, lowPos = -1;
+  int filled = 0;                    // an overlay: the bars aligned to the main series
   FxtIndicator* next = nullptr;
 };
 

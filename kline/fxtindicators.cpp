@@ -108,7 +108,6 @@ int CFxtChart::CalcIndicator(FxtIndicator* ind, int mode) {
     const StockInfo* other = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(ind->security) : nullptr;
     if (k && other && (int)k->barCopy.size() >= n) {
       std::vector<CalcBarRecord> scratch((size_t)n + m_nReserve, CalcBarRecord{});
-      // Waits for the overlaid securities: the overlay's bars aligned to the chart's dates.
       FillCalcBars(other, m_nPeriod, k->barCopy.data(), n, scratch.data());
       m_pCalc->SetData(other->Code, other->nMarket, (short)m_nPeriod, scratch.data(), n,
                        (BYTE)g_nAdjustMode, 0);

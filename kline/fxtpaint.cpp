@@ -45,7 +45,7 @@ void CFxtChart::Paint(CDC* dc) {
     m_nCursorBar = -1;
   }
   if (m_bNeedRecalc) {
-    // Waits for the trading hand-over's position table and the condition alerts' break prices.
+    FindPositionAndAlerts();
     if (m_nLoaded > 0) CalcBarLayout(TRUE);
     CalcAllAxisTicks();
     m_bNeedRecalc = 0;
@@ -74,6 +74,7 @@ void CFxtChart::Paint(CDC* dc) {
     const std::string name = ToTradStr(GetPeriodName(m_nPeriod));
     g_DrawToolkit.DrawTextF(dc, &box, text, "%s", name.c_str());
   }
+  if (!compact) DrawMarksLayer(dc);
   if (!compact && m_nLoaded > 0 && m_bDataReady)
     RedrawTitles(dc, m_bCross && m_ptCross.x > 0 ? m_ptCross.x : -1);
   if (IsSecondPeriod(m_nPeriod) && m_nWindows > 0 && m_pStock && m_pStock->nMarket < 2) {
@@ -101,8 +102,12 @@ int CFxtChart::PaintWindow(CDC* dc, int w) {
   mem.FillSolidRect(&local, g_DrawToolkit.GetSchemeColor(kSlotBack));
   mem.SetBkMode(TRANSPARENT);
   DrawGridLines(&mem, w);
-  // Waits for the trading hand-over (position lines) and the condition alerts (break lines),
-  // which go between the grid lines and the date separators.
+  // The position lines and the condition alerts' break lines, between the grid lines and the
+  // date separators.
+  if (w == 0) {
+    DrawPositionLines(&mem);
+    DrawAlertLines(&mem);
+  }
   const FxtWindow& win = m_Win[w];
   const bool priceFormula = w == 0 && win.count > 0 && [&] {
     for (int j = 0; j < win.count; ++j)
@@ -124,6 +129,7 @@ int CFxtChart::PaintWindow(CDC* dc, int w) {
     // Waits for the special charts (EQUVOL); the colour K-line colours the bars and the mark
     // layers are drawn by the marks layer.
   }
+  if (w == 0) DrawTokenTicks(&mem);
   dc->BitBlt(win.plot.left, win.plot.top, local.right, local.bottom, &mem, 0, 0, SRCCOPY);
   mem.SelectObject(old);
   return 1;
@@ -169,8 +175,10 @@ void CFxtChart::PaintFormulaEntry(CDC* dc, int w, int s) {
   if (!warning.empty())
     g_DrawToolkit.TextOutAlignF(dc, 2, local.bottom - 15, text, 0, "%s", warning.c_str());
   g_DrawToolkit.RestoreFont(dc, oldFont);
-  // Waits for the whole-formula renderers (flags 0x20, 0x40 and 0x100 of the drawing flags).
-  PaintFormulaLines(dc, w, s);
+  if (info->dwDrawFlags & IDF_TRACK) DrawTrackCurve(dc, w, s);
+  else if (info->dwDrawFlags & IDF_PRICEDOT) DrawPriceDotOutput(dc, w, s);
+  else if (info->dwDrawFlags & IDF_WAVE) return;   // waits for the wave analysis of the price
+  else PaintFormulaLines(dc, w, s);
   if ((ind->flags & kFxtFlagBarByBar) && info->nRefLineNum > 0) {
     CPen pen(PS_DOT, 1, text);
     CPen* op = dc->SelectObject(&pen);

@@ -13,6 +13,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "datastore/classify/quotemath.h"
+#include "datastore/hqdatamgr.h"
 #include "formula/formulaglue.h"
 #include "kline/fxtchart.h"
 #include "kline/indicatorart.h"
@@ -88,9 +89,19 @@ std::vector<FxtTitleItem> CFxtChart::TitleItems(int w, int bar) const {
   }
   if (!g_pCalcInterface) return items;
   const int n = m_nLoaded;
+  int overlay = 0;
   for (int s = first; s < win.count; ++s) {
     const FxtIndicator* ind = win.ind[s];
-    if (!ind || ind->kind != kFxtTechnical) continue;   // waits for the overlays' "[%s]" names
+    if (ind && ind->kind == kFxtKLine && g_pHqDataMgr) {
+      // An overlaid security's name in its colour (pen 26 + k for overlay k).
+      if (const StockInfo* other = g_pHqDataMgr->GetStockByIndex(ind->security)) {
+        char b[64];
+        std::snprintf(b, sizeof b, "[%.*s]", (int)strnlen(other->Name, sizeof other->Name), other->Name);
+        items.push_back({b, g_DrawToolkit.GetPenColor(26 + ++overlay), -1, -1});
+      }
+      continue;
+    }
+    if (!ind || ind->kind != kFxtTechnical) continue;
     const tag_INDEXINFO* info = g_pCalcInterface->GetIndexInfo(ind->kind, ind->number);
     if (!info) continue;
     if (!NamedLikeItsLines(ind->name)) {

@@ -198,7 +198,7 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
                       MB_ICONWARNING);
         return 1;
       }
-      // Waits for the overlay dialog of the K-line services.
+      AddOverlayStock();
       return CUnitBase::UnitProc(message, wParam, lParam);
     case kUmSpecialIndexA:
     case kUmSpecialIndexB: {
@@ -219,7 +219,7 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
       return CUnitBase::UnitProc(message, wParam, lParam);
     case kCmdCoordType:
       // Leaving the percentage axis with overlays outside the day-like periods removes them.
-      if (m_nAxisMode == 3 && wParam != 3 && m_nOverlays > 0 && !IsDayPeriod(m_nPeriod))
+      if (m_nAxisMode == 3 && wParam != 3 && m_nOverlays > 0 && !IsOverlayPeriod(m_nPeriod))
         RemoveOverlays();
       m_nAxisMode = static_cast<int>(wParam);
       m_bNeedRecalc = 1;
@@ -240,6 +240,7 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
     case kCmdRemoveOverlays:
       RemoveOverlays();
       UnitProc(kCmdCoordType, 0, 0);
+      ClearOverlaySet();
       return CUnitBase::UnitProc(message, wParam, lParam);
     case kCmdZoomOut:
       if (m_bDataReady) ZoomOut();

@@ -165,24 +165,11 @@ LRESULT HQ_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case 513:     // WM_LBUTTONDOWN
       OnLeftDown(CPoint(GET_X_LPARAM(lParam) - m_rcUnit.left, GET_Y_LPARAM(lParam) - m_rcUnit.top));
       return 1;
-    case 515: {   // WM_LBUTTONDBLCLK
-      // A government or corporate bond with a valuation switches between the exchange's data and
-      // the valuation view in the disclaimer band.
-      const CPoint pt(GET_X_LPARAM(lParam) - m_rcUnit.left, GET_Y_LPARAM(lParam) - m_rcUnit.top);
-      const bool bond = m_bClass13or2 || m_bClass3or14;
-      if (!m_bExtSecurity && !m_bIndex && bond && values.valuationDate > 0 &&
-          DisclaimerBand(m_rcLocal, compact != 0).PtInRect(pt)) {
-        UserSettings.ForceUseCSIBond = !UserSettings.ForceUseCSIBond;
-        Paint(0, 0);
-        return 1;
-      }
-      // Waits for the trading hand-over (quick trade by double click) and the main frame's
-      // ex-rights window: nothing else is done with the double click here.
+    case 515:     // WM_LBUTTONDBLCLK
+      OnDoubleClick(CPoint(GET_X_LPARAM(lParam) - m_rcUnit.left, GET_Y_LPARAM(lParam) - m_rcUnit.top));
       return 1;
-    }
     case 517:     // WM_RBUTTONUP
-      // Waits for the trading hand-over (quick trade by double click, the menu's quick-trade
-      // entries) and the main frame's ex-rights window: nothing is done with the click here.
+      OnContextMenu(CPoint(GET_X_LPARAM(lParam) - m_rcUnit.left, GET_Y_LPARAM(lParam) - m_rcUnit.top));
       return 1;
     case kUmQuoteChanged:
       if (ChangeConcernsUnit(static_cast<int>(wParam))) UnitProc(kUmDataArrived, 0, 0);
@@ -212,8 +199,9 @@ LRESULT HQ_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (relatedCount <= 1) {
         AppMessageBox(m_pView ? m_pView->GetSafeHwnd() : nullptr, "无关联品种或关联品种没有行情",
                       MB_ICONINFORMATION);
+      } else {
+        ShowNextRelated();
       }
-      // Waits for the frame's show-in-view hook: the next related security shown in the view.
       return 1;
     case kUmAnswer:
       if (wParam == 0) {

@@ -16,6 +16,8 @@
 #include "platform/gdi/geometry.h"
 #include "units/unitbase.h"
 
+class CMenu;
+class CNewMenu;
 class CTipCtrl;
 class CWnd;
 
@@ -38,6 +40,13 @@ std::string SpreadOrderConfirmText(const std::array<unsigned char, kSpreadOrderS
 // The disclaimer band of the panel: y 339 to 399 across the unit (180 to 240 compact).
 CRect DisclaimerBand(const CRect& unit, bool compact);
 
+// The book row or price cell under a point: a sell row (tested first), a buy row, the price.
+struct HqBookHit {
+  int sellRow = -1, buyRow = -1;
+  bool price = false;
+  bool Any() const { return sellRow >= 0 || buyRow >= 0 || price; }
+};
+
 class HQ_UNIT : public CUnitBase {
  public:
   HQ_UNIT(const UnitCreateInfo* info, BOOL compact);
@@ -54,6 +63,21 @@ class HQ_UNIT : public CUnitBase {
   // The tip of the point (unit coordinates) as the hover test finds it, empty when none; hit gets
   // the rectangle that holds the point.
   std::string TipAt(CPoint pt, CRect* hit = nullptr) const;
+
+  // ---- The trading hand-over (unit coordinates).
+  HqBookHit BookRowAt(CPoint pt) const;
+  // The click's quick-trade menu of a book row or the price; false when the click is not one.
+  bool QuickTradeMenuAt(CPoint pt);
+  void OnDoubleClick(CPoint pt);
+  // The entries put at the top of the context menu for the point.
+  void PrepareContextMenu(CNewMenu* menu, CPoint pt) const;
+  void OnContextMenu(CPoint pt);
+  // The related security after the current one that the store holds, null when none.
+  const StockInfo* NextRelatedSecurity() const;
+  void ShowNextRelated();
+  // Quick trade by double click instead of the click's menu (waits for the trading settings'
+  // option that sets it).
+  int tradeByDoubleClick = 0;
 
   // ---- Members (the painters fill the rectangles).
   int freshData = 0;
@@ -112,6 +136,8 @@ class HQ_UNIT : public CUnitBase {
   void OnLeftDown(CPoint pt);
   void OnSpreadOrder(bool open);
   void ShowTip(const std::string& text, const CRect& rc);
+  // Repaints, then shows the menu at the point, the main window taking its commands.
+  void ShowPanelMenu(CMenu* menu, CPoint pt);
 
   CTipCtrl* m_pTip = nullptr;
 };

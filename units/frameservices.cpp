@@ -27,6 +27,15 @@ IListUnit* GetViewListUnit(CView* view) { return view && g_pfnViewListUnit ? g_p
 
 static ViewCharHook g_pfnViewChar = nullptr;
 void SetViewCharHook(ViewCharHook hook) { g_pfnViewChar = hook; }
+
+namespace {
+ShowInViewHook g_pfnShowInView = nullptr;
+}  // namespace
+
+void SetShowInViewHook(ShowInViewHook hook) { g_pfnShowInView = hook; }
+int ShowGpInActiveView(const char* code, int market) {
+  return g_pfnShowInView && code ? g_pfnShowInView(code, market) : 0;
+}
 int PassCharToKeyGuy(const MSG* msg, HWND view) {
   if (!g_pfnViewChar || !msg) return 0;
   int handled = 0;

@@ -41,6 +41,12 @@ void SetViewCharHook(ViewCharHook hook);
 // The character to the installed wizard entry; 0 without one.
 int PassCharToKeyGuy(const MSG* msg, HWND view);
 
+// Shows a security in the active view (the frame's ShowGpInCurView); the frame installs it.
+using ShowInViewHook = int (*)(const char* code, int market);
+void SetShowInViewHook(ShowInViewHook hook);
+// The security in the active view through the installed hook; 0 without one.
+int ShowGpInActiveView(const char* code, int market);
+
 // The hook installed now (null when none), for a view class that chains its own before it.
 ViewCurGpHook GetViewCurGpHook();
 // The current security of the program: the override, else the active view's (-1 none).

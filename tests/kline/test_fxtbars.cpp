@@ -121,6 +121,22 @@ TEST_F(FxtBarsTest, PagesGoInFrontOldestFirst) {
   EXPECT_EQ(before, client_->fake.RequestCount());
 }
 
+TEST_F(FxtBarsTest, CompactChartsAskTheSnapshotBeforeThePage) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  chart_ = std::make_unique<ft::TestChart>(101, kUnit);
+  chart_->m_pStock = &stock_;
+  chart_->m_nGpIndex = 0;
+  const size_t i = client_->fake.RequestCount();
+  EXPECT_EQ(1, chart_->LoadBars(FALSE));
+  // The connection holds one request in flight: the first to reach the host is the snapshot.
+  ASSERT_TRUE(client_->fake.WaitRequests(i + 1, 2000));
+  int unit = 0, sub = 0;
+  SplitUnitAnswerKind(client_->fake.Request(i).head.answerKind, &unit, &sub);
+  EXPECT_EQ(kUnit, unit);
+  EXPECT_EQ(kFxtSubQuote, sub);
+  EXPECT_EQ(1, chart_->m_bLoading);   // the page is asked behind it
+}
+
 // A host that answers more bars than the page asked, claiming it was asked for them: the chart
 // takes nothing and never writes past its buffer.
 TEST_F(FxtBarsTest, AnAnswerLongerThanThePageIsRefused) {

@@ -11,6 +11,8 @@
 #include "panels/hqunit.h"
 #include "tests/common/unitinfo.h"
 #include "tests/datastore/datastore_fixture.h"
+#include "toolkit/newmenu.h"
+#include "units/frameservices.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -181,6 +183,55 @@ TEST_F(HqUnitTest, FixedTimeModeAndTheOrderPanelToggle) {
   EXPECT_EQ(0, p->UnitProc(2262, 0, 0));
   EXPECT_EQ(0, p->orderPanelShown);
   EXPECT_EQ(0, g_bHqOrderPanelShown);
+}
+
+TEST_F(HqUnitTest, TheNextRelatedSecurityGoesToTheActiveViewThroughTheFramesHook) {
+  static std::vector<std::pair<std::string, int>> shown;
+  shown.clear();
+  SetShowInViewHook([](const char* code, int market) {
+    shown.emplace_back(code, market);
+    return 1;
+  });
+  auto p = PanelOf("600000", 1);
+  auto relate = [](RelationRecord* r, const char* code, short market) {
+    *r = RelationRecord{};
+    r->nMarket = market;
+    std::strncpy(r->Code, code, sizeof r->Code - 1);
+  };
+  // After 600000 comes a code the store does not hold, then the list wraps to 000001.
+  relate(&p->related[0], "000001", 0);
+  relate(&p->related[1], "600000", 1);
+  relate(&p->related[2], "600999", 1);
+  p->relatedCount = 3;
+  EXPECT_EQ(1, p->UnitProc(2263, 0, 0));
+  ASSERT_EQ(1u, shown.size());
+  EXPECT_EQ("000001", shown[0].first);
+  EXPECT_EQ(0, shown[0].second);
+  // The current code absent from the list, or a single entry: nothing is shown.
+  relate(&p->related[1], "600001", 1);
+  EXPECT_EQ(nullptr, p->NextRelatedSecurity());
+  p->relatedCount = 1;
+  p->UnitProc(2263, 0, 0);
+  EXPECT_EQ(1u, shown.size());
+  EXPECT_EQ(1u, m_boxes.size());
+  SetShowInViewHook(nullptr);
+}
+
+TEST_F(HqUnitTest, TheContextMenuGetsTheAmountEntryForAnAShare) {
+  auto ids = [](CNewMenu& m) {
+    std::vector<UINT> v;
+    for (int i = 0; i < m.GetMenuItemCount(); ++i) v.push_back(m.GetMenuItemID(i));
+    return v;
+  };
+  for (const char* code : {"000001", "399001"}) {
+    CNewMenu m;
+    ASSERT_TRUE(m.CreatePopupMenu());
+    m.AppendMenuItem(MF_STRING, 559, "x");
+    PanelOf(code, 0)->PrepareContextMenu(&m, CPoint(10, 10));
+    // Quick trade waits for a trading module here: only the A share's amount entry goes in.
+    const std::vector<UINT> expected = code[0] == '0' ? std::vector<UINT>{5069, 0, 559} : std::vector<UINT>{559};
+    EXPECT_EQ(expected, ids(m)) << code;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,261 @@
+// CFxtChart's overlaid securities: their bars read from the store and aligned bar by bar to the
+// main series, the user's overlay command, and the shared overlay set of overlap.dat.
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+#include "app/settings/periodtable.h"
+#include "app/settings/smallfiles.h"
+#include "datastore/classify/sessions.h"
+#include "datastore/hqdatamgr.h"
+#include "extlibs/umbrel/umbrel.h"
+#include "kline/fxtchart.h"
+#include "app/util/appmsgbox.h"
+#include "toolkit/securitypickdlg.h"
+
+namespace {
+
+constexpr int kMaxOverlays = 3;
+constexpr UINT kCmdCoordType = 1148;
+constexpr int kPercentAxis = 3;
+// The shared set's fields within overlap.dat.
+constexpr int kSetAxisAt = 1, kSetCountAt = 125, kSetMarketsAt = 127, kSetCodesAt = 133;
+constexpr int kSetCodeSize = 23;
+
+WORD GetWord(int at) {
+  return (WORD)(g_OverlapSettings.bytes[at] | g_OverlapSettings.bytes[at + 1] << 8);
+}
+void SetWord(int at, int v) {
+  g_OverlapSettings.bytes[at] = (BYTE)(v & 0xFF);
+  g_OverlapSettings.bytes[at + 1] = (BYTE)((v >> 8) & 0xFF);
+}
+bool SetSuspended() { return g_OverlapSettings.bytes[0] != 0; }
+
+// The date that names a bar's bucket in the period; 0 for periods that never align.
+LONG BucketKey(LONG date, int period) {
+  switch (period) {
+    case 4: return date;
+    case 5: return GetFriday(date);
+    case 6: return GetMonth1st(date);
+    case 10: return GetSeason1st(date);
+    case 11: return GetYear1st(date);
+    default: return 0;
+  }
+}
+
+// Periods built on days with a multiple of their own (N days).
+bool IsNDayPeriod(int period) {
+  return IsPeriodOfBase(period, 4) && period != 4 && IsMultiplePeriod(period);
+}
+
+void Placeholder(BarRecord* b) { std::memset(b, 0x7A, sizeof *b); }
+
+}  // namespace
+
+bool CFxtChart::IsOverlayPeriod(int period) {
+  return period == 4 || period == 5 || period == 6 || period == 10 || period == 11;
+}
+
+int CFxtChart::SamePeriodBucket(LONG mainDate, LONG otherDate, int period) {
+  const LONG a = BucketKey(mainDate, period);
+  return a > 0 && a == BucketKey(otherDate, period) ? 1 : 0;
+}
+
+void CFxtChart::LoadAllOverlayBars() {
+  if (!m_pIndicators) return;
+  for (FxtIndicator* ind = m_pIndicators->next; ind; ind = ind->next)
+    if (ind->kind == kFxtKLine) FillOverlayEntry(ind);
+}
+
+void CFxtChart::FillOverlayEntry(FxtIndicator* entry) {
+  const int n = m_nLoaded;
+  if (!entry || n <= 0 || !g_pHqDataMgr) return;
+  const StockInfo* other = g_pHqDataMgr->GetStockByIndex(entry->security);
+  if (!other) return;
+  if ((int)entry->barCopy.size() < n) entry->barCopy.resize((size_t)n + 1);
+  if (m_pStock && other->nMarket == m_pStock->nMarket &&
+      strncasecmp(other->Code, m_pStock->Code, sizeof other->Code) == 0) {
+    // The chart's own security overlaid shows nothing, not a second copy of its bars.
+    for (int i = 0; i < n; ++i) Placeholder(&entry->barCopy[(size_t)i]);
+    entry->filled = n;
+    return;
+  }
+  AlignOverlayBars(entry);
+}
+
+FxtIndicator* CFxtChart::AlignOverlayBars(FxtIndicator* entry) {
+  const int main = m_nLoaded;
+  const BarRecord* own = Bars();
+  const StockInfo* other = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(entry->security) : nullptr;
+  if (!other || !own || main <= 0) return nullptr;
+  const int multiple = GetPeriodMultiple(m_nPeriod);
+  const int n = std::max(g_pHqDataMgr->GetLocalBarCount(other, m_nPeriod, multiple), 0);
+  std::vector<BarRecord> work((size_t)n + 1);
+  CurrQuote quote{};
+  g_pHqDataMgr->GetCurrQuote(other, &quote, nullptr, nullptr);
+  int read = n > 0 ? g_pHqDataMgr->ReadBarsWithToday(other, work.data(), n, m_nPeriod, &quote, multiple) : 0;
+  read = std::clamp(read, 0, n);
+  for (int i = 0; i < main; ++i) Placeholder(&entry->barCopy[(size_t)i]);
+  if (g_FxtShared.lLockEnd > 0)
+    while (read > 0 && GetBarTimeKey(work[(size_t)read - 1], m_nPeriod) > g_FxtShared.lLockEnd) --read;
+  if (g_nAdjustMode != 0 && read > 1) {
+    const int mode = g_nAdjustMode == 3 ? 3 + g_nAdjustDirection : g_nAdjustMode;
+    // Waits for the frame's sandbox training mode (the flag passed as 0).
+    g_pHqDataMgr->AdjustBarsForRights(other, work.data(), 0, read - 1, read, mode, m_nPeriod, FALSE);
+  }
+  if (IsNDayPeriod(m_nPeriod)) {
+    // N-day bars have no calendar bucket: they pair by their distance from the newest bar.
+    for (int i = main - 1, k = read - 1; i >= 0 && k >= 0; --i, --k)
+      entry->barCopy[(size_t)i] = work[(size_t)k];
+  } else {
+    int k = read - 1;
+    for (int i = main - 1; i >= 0 && k >= 0; --i) {
+      const LONG mainKey = BucketKey(own[i].lDate, m_nPeriod);
+      if (mainKey <= 0) break;   // minute periods never align
+      // Overlay bars newer than this main bar have no main bar to go with.
+      while (k >= 0 && BucketKey(work[(size_t)k].lDate, m_nPeriod) > mainKey) --k;
+      if (k >= 0 && SamePeriodBucket(own[i].lDate, work[(size_t)k].lDate, m_nPeriod)) {
+        entry->barCopy[(size_t)i] = work[(size_t)k];
+        --k;
+      }
+    }
+  }
+  entry->filled = std::min(read, main);
+  return read < main ? nullptr : entry;
+}
+
+FxtIndicator* CFxtChart::AddOverlay(int security) {
+  if (m_nOverlays >= kMaxOverlays || !m_pIndicators || m_nWindows <= 0) return nullptr;
+  if (!g_pHqDataMgr || !g_pHqDataMgr->GetStockByIndex(security)) return nullptr;
+  m_bOverlayActive = 1;
+  const int before = m_nOverlays;
+  FxtIndicator* ind = CreateIndicator(kFxtKLine, 0, security);
+  m_bOverlayActive = 0;
+  if (!ind) return nullptr;
+  if (m_nOverlays == before) ++m_nOverlays;
+  PlaceIndicator(0, m_Win[0].count, ind);
+  m_bNeedLayout = 1;
+  AllocIndicatorBuffers(ind, m_nLoaded + m_nReserve);
+  FillOverlayEntry(ind);
+  CalcIndicator(ind, 0);
+  CalcIndicatorRange(ind, m_nFirst);
+  m_bOverlayInWindow0 = 1;
+  m_bNeedRecalc = 1;
+  return ind;
+}
+
+int CFxtChart::PickOverlaySecurity() {
+  CSecurityPickDlg dlg(m_pView);
+  dlg.m_pCurStock = m_pStock;
+  dlg.m_bSingle = TRUE;
+  return dlg.DoModal() == IDOK ? dlg.GetFirstIndex() : -1;
+}
+
+void CFxtChart::AddOverlayStock() {
+  const HWND owner = m_pView ? m_pView->GetSafeHwnd() : nullptr;
+  if (m_nUntimedMode > 0) {
+    AppMessageBox(owner, "不定周期下不支持叠加!", MB_ICONWARNING);
+    return;
+  }
+  if (!IsOverlayPeriod(m_nPeriod)) {
+    AppMessageBox(owner, "当前周期不支持叠加!", MB_ICONWARNING);
+    return;
+  }
+  const int security = PickOverlaySecurity();
+  const StockInfo* other = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(security) : nullptr;
+  if (!other) return;
+  for (int i = 0; i < m_Win[0].count; ++i)
+    if (m_Win[0].ind[i] && m_Win[0].ind[i]->kind == kFxtKLine &&
+        (m_Win[0].ind[i]->security == security || (i == 0 && security == m_nGpIndex))) {
+      AppMessageBox(owner, "当前品种已经存在该品种!", MB_ICONWARNING);
+      return;
+    }
+  // Waits for the store's test that the local day data is current: the check rests on the bar
+  // count alone.
+  if (g_pHqDataMgr->GetLocalBarCount(other, m_nPeriod, GetPeriodMultiple(m_nPeriod)) < 2)
+    AppMessageBox(owner, "本地数据不全,若需要完整的叠加信息,请先用[数据下载]功能补充日线数据",
+                  MB_ICONWARNING);
+  bool percent = false;
+  if (m_nAxisMode != kPercentAxis)
+    percent = AppMessageBox(owner, "叠加时,是否换成百分比坐标?", MB_YESNO | MB_ICONQUESTION) == IDYES;
+  AddOverlay(security);
+  if (percent) UnitProc(kCmdCoordType, kPercentAxis, 0);
+  else UnitProc(15, 0, 0);
+  CollectOverlayCodes();
+}
+
+int CFxtChart::ParseOverlayCode(int* out, int limit) const {
+  if (SetSuspended()) {
+    SetWord(kSetCountAt, 0);
+    return 0;
+  }
+  if (!g_pHqDataMgr) return 0;
+  const int count = std::min<int>(GetWord(kSetCountAt), kMaxOverlays);
+  int found = 0;
+  for (int i = 0; i < count && found < limit; ++i) {
+    const short market = (short)GetWord(kSetMarketsAt + 2 * i);
+    char code[kSetCodeSize + 1] = {};
+    std::memcpy(code, &g_OverlapSettings.bytes[kSetCodesAt + kSetCodeSize * i], kSetCodeSize);
+    const int index = g_pHqDataMgr->GetIndexByMarketCode(code, market);
+    if (index >= 0) out[found++] = index;
+  }
+  return found;
+}
+
+void CFxtChart::CollectOverlayCodes() {
+  if (SetSuspended() || m_nOverlays <= 0 || !g_pHqDataMgr) return;
+  SetWord(kSetAxisAt, m_nAxisMode);
+  int n = 0;
+  for (int i = 1; i < m_Win[0].count && n < kMaxOverlays; ++i) {
+    const FxtIndicator* ind = m_Win[0].ind[i];
+    const StockInfo* s = ind && ind->kind == kFxtKLine ? g_pHqDataMgr->GetStockByIndex(ind->security) : nullptr;
+    if (!s) continue;
+    SetWord(kSetMarketsAt + 2 * n, s->nMarket);
+    BYTE* code = &g_OverlapSettings.bytes[kSetCodesAt + kSetCodeSize * n];
+    std::memset(code, 0, kSetCodeSize);
+    std::memcpy(code, s->Code, std::min<size_t>(strnlen(s->Code, sizeof s->Code), kSetCodeSize - 1));
+    ++n;
+  }
+  SetWord(kSetCountAt, n);
+}
+
+void CFxtChart::ClearOverlaySet() {
+  if (!SetSuspended()) SetWord(kSetCountAt, 0);
+}
+
+void CFxtChart::LoadOverlayBars(BOOL ask) {
+  if (m_nUntimedMode > 0 || CreationMode() != 0) return;
+  const HWND owner = m_pView ? m_pView->GetSafeHwnd() : nullptr;
+  if (ask && !IsOverlayPeriod(m_nPeriod)) {
+    AppMessageBox(owner, "当前周期不支持叠加!", MB_ICONWARNING);
+    return;
+  }
+  if (IsSecondPeriod(m_nPeriod) && m_nAxisMode == kPercentAxis) m_nAxisMode = 0;
+  int found[kMaxOverlays];
+  const int n = ParseOverlayCode(found, kMaxOverlays);
+  if (n <= m_nOverlays) return;
+  int pending = -1;
+  for (int i = 0; i < n; ++i) {
+    bool held = false;
+    for (int s = 1; s < m_Win[0].count; ++s)
+      if (m_Win[0].ind[s] && m_Win[0].ind[s]->kind == kFxtKLine && m_Win[0].ind[s]->security == found[i])
+        held = true;
+    if (held) continue;
+    if (ask && m_nAxisMode != kPercentAxis && pending != kPercentAxis) {
+      if (AppMessageBox(owner, "叠加时,是否换成百分比坐标?", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        if (AddOverlay(found[i])) pending = kPercentAxis;
+        continue;
+      }
+    }
+    AddOverlay(found[i]);
+    const int setAxis = (int)GetWord(kSetAxisAt);
+    if (pending < 0 && setAxis != m_nAxisMode) pending = setAxis;
+  }
+  if (pending >= 0) {
+    m_nAxisMode = pending;
+    m_bNeedRecalc = 1;
+  }
+  if (!SetSuspended()) SetWord(kSetAxisAt, m_nAxisMode);
+  if (m_nOverlays == 0) UnitProc(kCmdCoordType, 0, 0);
+}
