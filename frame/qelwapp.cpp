@@ -88,10 +88,13 @@
 #include "trade/temodulemgr.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
+#include "comm/blockwait.h"
+#include "datastore/hisfiledates.h"
 #include "sectors/blocks/belongblocks.h"
 #include "options/tquote/tgridview.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
+#include "sectors/blocks/hkusblocks.h"
 #include "sectors/blocks/serverblocks.h"
 #include "sectors/blocks/systemsectors.h"
 #include "toolkit/menustyle.h"
@@ -775,6 +778,8 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   InstallCustomBlockLists();
   SetBlockCacheLoader(&LoadBlockCache);
   InstallSystemSectorLists();
+  SetHkUsSectorWait(&WaitBlockDataReady);
+  SetOneMinuteDataQuery([] { return g_bOneMinuteData; });
   InstallServerSectorLoader();
   SetBelongRowTest(&BelongRowOffered);
   SetPositionCacheReader(&ReadCcCache);

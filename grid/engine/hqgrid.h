@@ -210,6 +210,10 @@ class CHqGrid {
   void OnScroll(BOOL horizontal, int pos);
   // Left button down at owner-window coordinates: the cursor row or the header sort.
   void OnLButtonDown(int x, int y);
+  // Right button up at owner-window coordinates of `wnd` on a row: the cursor moves there (marked
+  // rows stay when the row is one of them) and the row menu opens there, its commands going to
+  // the main window.
+  void OnRButtonUp(int x, int y, HWND wnd);
   int RowAtY(int y) const;
   BOOL IsBelowHeader(int y) const;
   BOOL IsOverPartnerColumns(int x, int y, BOOL byRelation) const;

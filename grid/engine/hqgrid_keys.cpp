@@ -4,8 +4,12 @@
 
 #include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"
+#include "grid/engine/gridrowmenu.h"
 #include "grid/engine/hqgrid.h"
+#include "platform/docview/winapp.h"
 #include "platform/win/winuser.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wnd.h"
 #include "platform/wnd/windc.h"
 #include "toolkit/hovertip.h"
 
@@ -413,4 +417,21 @@ void CHqGrid::OnLButtonDown(int x, int y) {
     if (p < m_nColCount) SortByPosition(p);
     return;
   }
+}
+
+void CHqGrid::OnRButtonUp(int x, int y, HWND wnd) {
+  const int lx = x - m_rcUnit.left, ly = y - m_rcUnit.top;
+  if (lx < 0 || ly < 0 || lx >= m_rcUnit.Width() || ly < m_nBandH + m_nBodyTop) return;
+  const int r = (ly - m_nBandH - m_nBodyTop) / std::max(m_nRowH, 1);
+  if (r < 0 || r >= m_nPageRows || m_nTopRow + r >= m_nRowCount) return;
+  const int index = GetRow(m_nTopRow + r);
+  const std::vector<int> marked = SelectedSecurities();
+  if (std::find(marked.begin(), marked.end(), index) == marked.end()) OnLButtonDown(x, y);
+  CMenu menu;
+  if (!BuildGridRowMenu(&menu, m_pOwner && m_pOwner->IsTabBarGroupMode())) return;
+  // Waits for the trade items at the menu's top (flash order, quick trade).
+  POINT p{x, y};
+  if (wnd) ::ClientToScreen(wnd, &p);
+  CWnd* main = AfxGetMainWnd();
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.x, p.y, main ? main : CWnd::FromHandle(wnd));
 }

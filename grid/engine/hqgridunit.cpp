@@ -510,9 +510,12 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
       m_pGrid->OnLButtonDown(static_cast<short>(lParam & 0xFFFF), static_cast<short>(lParam >> 16));
       return 1;
-    case WM_MOUSEMOVE: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-      // Waits for the grid's mouse handling: marking, drags, column widths and the menus.
+      m_pGrid->OnRButtonUp(static_cast<short>(lParam & 0xFFFF), static_cast<short>(lParam >> 16),
+                           m_pOwnerWnd ? m_pOwnerWnd->GetSafeHwnd() : nullptr);
+      return 1;
+    case WM_MOUSEMOVE: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN:
+      // Waits for the grid's mouse handling: marking, drags, column widths and the other menus.
       return 1;
     case kMsgGridHScroll: case kMsgGridVScroll: {
       if (static_cast<int>(lParam) != m_nUnitNo) return 0;
