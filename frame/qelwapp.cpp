@@ -734,8 +734,10 @@ CQelWApp::StepResult CQelWApp::StartEmbeddedTerminal() {
 
 // 35. The modal login.
 CQelWApp::StepResult CQelWApp::RunLogin() {
-  // The caption and About address of the configuration readers the login window runs.
+  // The caption and About address of the configuration readers the login window runs, and the
+  // start readers: the after-close download switch, the order programs, the security web links.
   ReadCaptionConfig();
+  ReadStartConfig();
   INT_PTR result = IDCANCEL;
   bool failed = false;
   {

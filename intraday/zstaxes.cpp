@@ -9,6 +9,7 @@
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "app/util/numfmt.h"
+#include "app/util/tradstr.h"
 #include "datastore/classify/names.h"
 #include "comm/configreaders.h"
 #include "datastore/classify/sessions.h"
@@ -181,7 +182,7 @@ void ZST_UNIT::PaintAxis(CDC* dc, int xo, int yo, int kind, BOOL cursor, int at)
       const AxisButtonColours c = GetAxisButtonColours(i, count, style);
       char label[sizeof g_WebLinks[i].name + 1] = {};
       std::memcpy(label, g_WebLinks[i].name, sizeof g_WebLinks[i].name);
-      CDrawModule::DrawGradientLabel(dc, &r, label, c.c1, c.c2, c.text);
+      CDrawModule::DrawGradientLabel(dc, &r, ToTradStr(label), c.c1, c.c2, c.text);
     }
   }
   if (kind == 1 || kind == 3) {

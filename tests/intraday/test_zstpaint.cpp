@@ -111,7 +111,10 @@ TEST_F(ZstPaint, TheAreasLieWhereTheLayoutPutsThem) {
   };
   for (const Case& k : cases) {
     PaintUnit u(&s_, k.area);
-    if (k.composite) u.m_pSlots = &table;
+    if (k.composite) {
+      u.m_pSlots = &table;
+      u.m_nLayoutFamily = 1;
+    }
     u.m_bHistoryDialog = k.dialog;
     u.Fill(30);
     u.CalcAreaRanges();
