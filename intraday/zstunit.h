@@ -218,6 +218,7 @@ class ZST_UNIT : public CZstChart {
   float m_fPlacingPrice = 0;
   // Hover.
   CTipCtrl* m_pTip = nullptr;              // the general tooltip over the view
+  void RelayTipEvent(MSG* msg) override;
   std::string m_TipText;                   // its text as last set (GB), empty when hidden
   int m_bHandCursor = 0;                   // the hand cursor was last shown
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/gdi/geometry.h"
+#include "platform/win/winuser.h"
 #include "platform/win/wintypes.h"
 
 class CWnd;
@@ -48,6 +49,8 @@ class CUnitBase {
   virtual LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam);
   // The view deactivated, or another unit became active; the base does nothing.
   virtual void OnDeactivate();
+  // A message of the view for the unit's tooltip controls (their relay); the base keeps none.
+  virtual void RelayTipEvent(MSG* msg) { (void)msg; }
 
   // The host serving the unit's security is connected (quote host for home securities).
   BOOL IsServerOnline() const;

@@ -24,7 +24,10 @@
 #include "sectors/blocks/customblocks.h"
 #include "tests/common/resourcelib.h"
 #include "tests/grid/grid_fixture.h"
+#include "units/comscreen.h"
+#include "units/comview.h"
 #include "units/comview2.h"
+#include "units/hostunit.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -271,6 +274,28 @@ TEST_F(GridUnitRowKeysTest, TheLayoutViewsFactoryMakesTheGridUnit) {
   EXPECT_EQ(3, unit->GetGrid()->GetUnitNo());
   delete slot;
   SetGridUnitMaker(nullptr);
+
+  // The chart types through the chart maker the program installs: intraday, K-line, quote panel
+  // and the compact panel by their kinds; the multi-security styles are left empty.
+  static std::vector<int> made;
+  made.clear();
+  SetChartUnitMaker([](int make, UnitCreateInfo& info, float*) -> CUnitBase* {
+    made.push_back(make);
+    return new CEmptyUnit(&info);
+  });
+  const struct {
+    int type, style, kind;
+  } charts[] = {{0, 0, kMakeZst}, {1, 0, kMakeFxt}, {2, 0, kMakeHq}, {16, 0, kMakeLowHq},
+                {0, 63, -1}, {1, 121, -1}};
+  for (const auto& c : charts) {
+    made.clear();
+    view->CreateUnit(-1, c.type, c.style, 0, slot);
+    EXPECT_EQ(c.kind >= 0, slot != nullptr) << c.type << " " << c.style;
+    EXPECT_EQ(c.kind >= 0 ? std::vector<int>{c.kind} : std::vector<int>{}, made) << c.type;
+    delete slot;
+    slot = nullptr;
+  }
+  SetChartUnitMaker(nullptr);
 }
 
 }  // namespace
