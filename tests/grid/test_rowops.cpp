@@ -273,6 +273,7 @@ TEST_F(GridUnitRowKeysTest, TheLayoutViewsFactoryMakesTheGridUnit) {
   EXPECT_FALSE(unit->m_bStandalone);
   EXPECT_EQ(3, unit->GetGrid()->GetUnitNo());
   delete slot;
+  slot = nullptr;
   SetGridUnitMaker(nullptr);
 
   // The chart types through the chart maker the program installs: intraday, K-line, quote panel
