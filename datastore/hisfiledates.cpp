@@ -1,6 +1,8 @@
 // Dates of the local history files, read from their first and last 32-byte records only.
 #include "datastore/hisfiledates.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,12 +10,27 @@
 #include "app/appdirs.h"
 #include "app/editions.h"
 #include "datastore/barrecord.h"
+#include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/hqdatamgr.h"
 #include "datastore/storefile.h"
 
 namespace {
 
 constexpr long kRecord = 32;
+constexpr LONG kMinuteFloor = 20120101;
+
+std::atomic<OneMinuteDataQuery> g_oneMinute{nullptr};
+
+// yyyymmdd less a number of days, by the calendar.
+LONG DaysBefore(LONG date, int days) {
+  using namespace std::chrono;
+  year_month_day d{year{(int)(date / 10000)}, month{(unsigned)(date / 100 % 100)},
+                   day{(unsigned)(date % 100)}};
+  if (!d.ok()) return date;
+  year_month_day r{sys_days{d} - std::chrono::days{days}};
+  return (LONG)((int)r.year() * 10000 + (unsigned)r.month() * 100 + (unsigned)r.day());
+}
 
 // The file form by market alone: sz/sh for markets 0 and 1, ds with "market#code" otherwise.
 void FilePath(char* out, size_t size, int market, const char* code, const char* folder,
@@ -92,4 +109,44 @@ LONG GetMinuteFileDateRange(short market, const char* code, LONG* first, BOOL fi
   // Only the low 16 bits of a minute record's first word carry its date.
   if (first) *first = UnpackBarDate((WORD)(a & 0xFFFF));
   return UnpackBarDate((WORD)(b & 0xFFFF));
+}
+
+void SetOneMinuteDataQuery(OneMinuteDataQuery query) { g_oneMinute = query; }
+
+LONG GetLastMinuteDate(BOOL* incomplete, BOOL refExt, BOOL fiveMinutes, const StockInfo* info) {
+  if (incomplete) *incomplete = FALSE;
+  OneMinuteDataQuery q = g_oneMinute.load();
+  const int window = refExt ? 300 : (q && q()) ? 100 : 25;
+  LONG floor = DaysBefore(GetTodayDate(), window);
+  if (floor < kMinuteFloor) floor = kMinuteFloor;
+
+  const char* folder = fiveMinutes ? "fzline" : "minline";
+  const char* ext = fiveMinutes ? "lc5" : "lc1";
+  int market;
+  std::string code;
+  if (info) {
+    market = info->nMarket;
+    code = CodeText(info);
+  } else if (!refExt) {
+    market = 1;
+    code = "000001";
+  } else {
+    market = g_HKVersion ? 31 : 47;
+    code = g_HKVersion ? "00001" : "IFL0";
+  }
+  char path[MAX_PATH * 2];
+  FilePath(path, sizeof path, market, code.c_str(), folder, ext);
+  DWORD first, last;
+  if (!EndWords(path, first, last)) return floor;
+  const LONG date = UnpackBarDate((WORD)(last & 0xFFFF));
+  if ((market == 0 || market == 1) && date == g_lCodeTableDate && incomplete) {
+    SessionTable t;
+    GetMarketSessions(TRUE, &t);
+    const int period = fiveMinutes ? 0 : 7;
+    const int minute = (int)(last >> 16);
+    if (MinuteToBarIndex(minute, period, t) <
+        GetCurBarCountInDay(period, t, FALSE, nullptr, 0, nullptr))
+      *incomplete = TRUE;
+  }
+  return date > floor ? date : floor;
 }

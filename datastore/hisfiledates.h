@@ -1,5 +1,5 @@
-// The dates that the local history files cover: the last day of a day file (with its floor
-// 20111001 and the reference files) and the first and last dates of day and minute files.
+// The dates that the local history files cover: the last day of a day or minute file (with their
+// floors and the reference files) and the first and last dates of day and minute files.
 #pragma once
 
 #include "datastore/stockrecs.h"
@@ -13,3 +13,15 @@ LONG GetLastDayDate(const char* relPath, BOOL refExt, const StockInfo* info);
 // Date of the last record, *first that of the first; both 0 for a missing or short file.
 LONG GetDayFileDateRange(short market, const char* code, LONG* first);
 LONG GetMinuteFileDateRange(short market, const char* code, LONG* first, BOOL fiveMinutes);
+
+// Whether the quote host offers one-minute data (its login answer); the program installs it.
+// Without it the minute window is the shorter one.
+using OneMinuteDataQuery = int (*)();
+void SetOneMinuteDataQuery(OneMinuteDataQuery query);
+
+// The last date of the security's .lc1 (.lc5 with fiveMinutes) file, else of the reference's
+// (sh000001; with refExt 31#00001 in the Hong Kong edition, else 47#IFL0), never before the floor:
+// today less 300 days with refExt, else 100 with one-minute data, else 25, and not before
+// 20120101. *incomplete is set when a domestic file's last bar is of the trading date and lies
+// before the bars elapsed so far today.
+LONG GetLastMinuteDate(BOOL* incomplete, BOOL refExt, BOOL fiveMinutes, const StockInfo* info);

@@ -91,10 +91,13 @@
 #include "trade/temodulemgr.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
+#include "comm/blockwait.h"
+#include "datastore/hisfiledates.h"
 #include "sectors/blocks/belongblocks.h"
 #include "options/tquote/tgridview.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
+#include "sectors/blocks/hkusblocks.h"
 #include "sectors/blocks/serverblocks.h"
 #include "sectors/blocks/systemsectors.h"
 #include "toolkit/menustyle.h"
@@ -735,8 +738,10 @@ CQelWApp::StepResult CQelWApp::StartEmbeddedTerminal() {
 
 // 35. The modal login.
 CQelWApp::StepResult CQelWApp::RunLogin() {
-  // The caption and About address of the configuration readers the login window runs.
+  // The caption and About address of the configuration readers the login window runs, and the
+  // start readers: the after-close download switch, the order programs, the security web links.
   ReadCaptionConfig();
+  ReadStartConfig();
   INT_PTR result = IDCANCEL;
   bool failed = false;
   {
@@ -779,6 +784,8 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   InstallCustomBlockLists();
   SetBlockCacheLoader(&LoadBlockCache);
   InstallSystemSectorLists();
+  SetHkUsSectorWait(&WaitBlockDataReady);
+  SetOneMinuteDataQuery([] { return g_bOneMinuteData; });
   InstallServerSectorLoader();
   SetBelongRowTest(&BelongRowOffered);
   SetPositionCacheReader(&ReadCcCache);

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 
+#include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "app/util/numfmt.h"
+#include "app/util/tradstr.h"
 #include "datastore/classify/names.h"
+#include "comm/configreaders.h"
 #include "datastore/classify/sessions.h"
 #include "intraday/zstunit.h"
 #include "platform/wnd/wnd.h"
+#include "toolkit/drawmodule.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/storepaint.h"
 
@@ -30,7 +36,56 @@ std::string Trimmed(const char* s) {
   return t.substr(a, t.find_last_not_of(' ') - a + 1);
 }
 
+bool BeginsAny(const char* code, std::initializer_list<const char*> prefixes) {
+  for (const char* p : prefixes)
+    if (std::strncmp(code, p, std::strlen(p)) == 0) return true;
+  return false;
+}
+
+constexpr int kButtonStep = 22;
+
 }  // namespace
+
+AxisButtonColours GetAxisButtonColours(int row, int count, int style) {
+  const bool even = row % 2 == 0;
+  switch (style) {
+    case 2: {
+      const COLORREF c = even ? RGB(220, 240, 250) : RGB(180, 255, 255);
+      return {c, c, RGB(0, 24, 82)};
+    }
+    case 3: {
+      const COLORREF c = even ? RGB(200, 100, 0) : RGB(150, 100, 0);
+      return {c, c, RGB(255, 255, 255)};
+    }
+    case 4: {
+      const bool lower = row >= count / 2;
+      return {lower ? RGB(192, 192, 192) : RGB(244, 199, 151), RGB(244, 227, 207),
+              lower ? RGB(150, 15, 14) : RGB(96, 58, 13)};
+    }
+    case 5:
+      return {row >= 4 ? RGB(255, 250, 242) : RGB(187, 210, 226),
+              row >= 4 ? RGB(255, 240, 222) : RGB(228, 241, 255), RGB(0, 0, 0)};
+    default: {
+      const COLORREF c = CDrawModule::LightenColor(even ? 15 : 10, Scheme(0));
+      return {c, c, Scheme(9)};
+    }
+  }
+}
+
+bool ZST_UNIT::CustomPageButtonsShown() const {
+  if (SmallChart() || InCompositeView() || m_bHistoryDialog || m_lShownDay > 0 || !m_pStock)
+    return false;
+  // Waits for the edition's extra page button: with it the buttons show without custom pages.
+  if (g_nWebLinks <= 0 || UserSettings.CusWebPageShowInVBar) return false;
+  const int type = m_pStock->nType;
+  if (UserSettings.CusPageHKUS && (type == 2 || type == 13)) return true;
+  if (g_HKVersion) return type == 2;
+  char code[sizeof m_pStock->Code + 1] = {};
+  std::memcpy(code, m_pStock->Code, sizeof m_pStock->Code);
+  const int market = m_pStock->nMarket;
+  return (market == 0 || market == 1 || market == 44) &&
+         !BeginsAny(code, {"880", "888", "889", "898"});
+}
 
 std::string FormatZstPercent(double percent) {
   const double a = std::fabs(percent);
@@ -109,6 +164,27 @@ void ZST_UNIT::PaintAxis(CDC* dc, int xo, int yo, int kind, BOOL cursor, int at)
     rowsAt.push_back({L.centreLine + (L.priceBottom - L.centreLine) * i / rows,
                       centre - (flip ? -1 : 1) * i * step});
   const int leftWidth = m_nLeftAxis - 3;
+  const bool pageButtons = kind == 1 && CustomPageButtonsShown();
+  if (kind == 1) {
+    for (CRect& r : m_ToolBarSpots) r.SetRectEmpty();
+    m_ToolBarExtra.SetRectEmpty();
+  }
+  if (pageButtons) {
+    // Stacked upwards from the plot's bottom, as many as fit below the price area.
+    const int count = std::min({g_nWebLinks, kZstToolBarSpots,
+                                std::max(0, (L.plotBottom - L.priceBottom) / kButtonStep)});
+    // Waits for the broker style flags (styles 5, 3 and 4 in place of the default 1).
+    const int style = UserSettings.CusWebPagShowColor != 0 ? UserSettings.CusWebPagShowColor : 1;
+    for (int i = 0; i < count; ++i) {
+      const int bottom = L.plotBottom - 3 - kButtonStep * i;
+      m_ToolBarSpots[i].SetRect(2, bottom - 21, 53, bottom);
+      const CRect r(xo + 2, bottom - 21 + yo, xo + 53, bottom + yo);
+      const AxisButtonColours c = GetAxisButtonColours(i, count, style);
+      char label[sizeof g_WebLinks[i].name + 1] = {};
+      std::memcpy(label, g_WebLinks[i].name, sizeof g_WebLinks[i].name);
+      CDrawModule::DrawGradientLabel(dc, &r, ToTradStr(label), c.c1, c.c2, c.text);
+    }
+  }
   if (kind == 1 || kind == 3) {
     const int x = kind == 1 ? xo : xo + L.plotRight + 3;
     for (const Row& r : rowsAt) {
@@ -136,7 +212,7 @@ void ZST_UNIT::PaintAxis(CDC* dc, int xo, int yo, int kind, BOOL cursor, int at)
     }
   }
   // Volume labels.
-  if (L.volumeBottom > L.priceBottom) {
+  if (L.volumeBottom > L.priceBottom && !pageButtons) {
     const int vrows = std::max(1, L.volumeRows);
     const double vstep = m_Ranges.volumeMax / vrows;
     for (int i = 1; i <= vrows; ++i) {
@@ -158,7 +234,7 @@ void ZST_UNIT::PaintAxis(CDC* dc, int xo, int yo, int kind, BOOL cursor, int at)
   }
   // Lower-area labels on the left axis (extended securities: areas 1 to 3 only).
   const int area = m_nStyle;
-  if (kind == 1 && L.plotBottom > L.lowerTop && area >= 1 && area <= 12 && area != 4 &&
+  if (kind == 1 && !pageButtons && L.plotBottom > L.lowerTop && area >= 1 && area <= 12 && area != 4 &&
       (!m_bExtSecurity || area <= 3)) {
     const int lrows = std::max(1, L.lowerRows);
     const int span = L.plotBottom - L.lowerTop;

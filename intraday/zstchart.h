@@ -113,7 +113,9 @@ class CZstChart : public CUnitBase {
 
   // ---- The security as the base holds it, and what the chart reads of it beside the base.
   int AreaType() const { return m_nStyle; }
-  bool InCompositeView() const { return m_pSlots != nullptr; }
+  // One of the units of a custom layout (the layout family 1); the fixed views hold slot tables
+  // too, but their charts are full charts.
+  bool InCompositeView() const { return m_nLayoutFamily == 1; }
   bool IsFutures() const;          // type 3 on a futures market
   bool IsOption() const;           // type 12
   bool IsUserInstrument() const;   // the base's three local-instrument flags

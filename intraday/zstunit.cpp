@@ -13,6 +13,10 @@ ZST_UNIT::ZST_UNIT(const UnitCreateInfo* info, bool multiSecurity) : CZstChart(i
 
 ZST_UNIT::~ZST_UNIT() { delete m_pTip; }
 
+void ZST_UNIT::RelayTipEvent(MSG* msg) {
+  if (m_pTip && m_pTip->GetSafeHwnd() && msg) m_pTip->RelayEvent(msg);
+}
+
 void ZST_UNIT::OnDeactivate() {
   // A breakout line being placed is given up (its XOR line goes with the next paint).
   m_nBreakoutPlacing = 0;

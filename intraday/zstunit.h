@@ -77,6 +77,12 @@ extern const char* const kZstTooManyOrdersText;   // "委托数太多,自动关�
 extern const char* const kZstManyOrdersText;      // "委托数过多,建议关闭图标"
 extern const char* const kZstOfflineText;         // "请先连接行情主站!"
 
+// The colours of custom-page button `row` of `count` in a style (1 to 5).
+struct AxisButtonColours {
+  COLORREF c1, c2, text;
+};
+AxisButtonColours GetAxisButtonColours(int row, int count, int style);
+
 class ZST_UNIT : public CZstChart {
  public:
   // multiSecurity: the multi-security small chart (style 63 of the custom layouts).
@@ -170,6 +176,10 @@ class ZST_UNIT : public CZstChart {
   // The tip of the information-mine mark at the point ("" for none): the header and the mark's
   // titles, at most 8.
   std::string MineTipAt(CPoint p) const;
+  // True when the left axis carries the custom-page buttons instead of its volume and lower-area
+  // labels: a full chart on its own, not a past day, with custom web pages outside the vertical
+  // bar, for a security that may show them.
+  bool CustomPageButtonsShown() const;
   // The command of the tool-bar hot spot at the point (2301 + i, 2300 for the extra one), 0 for none.
   UINT ToolBarCommandAt(CPoint p) const;
   // The error or warning box of the unit.
@@ -179,7 +189,8 @@ class ZST_UNIT : public CZstChart {
   ZstLayout m_Layout;
   ZstAxisSessions m_AxisSessions;
   CRect m_HotSpots[kZstHotCount];
-  // The title line's tool-bar hot spots; no painter places them yet, so they stay empty.
+  // The custom-page buttons of the left axis (one a custom web page; the extra page button),
+  // placed by PaintAxis while they are shown, empty otherwise.
   CRect m_ToolBarSpots[kZstToolBarSpots];
   CRect m_ToolBarExtra;
   std::vector<std::string> m_TitleItems;   // the title line's texts of the last paint, in order
@@ -207,6 +218,7 @@ class ZST_UNIT : public CZstChart {
   float m_fPlacingPrice = 0;
   // Hover.
   CTipCtrl* m_pTip = nullptr;              // the general tooltip over the view
+  void RelayTipEvent(MSG* msg) override;
   std::string m_TipText;                   // its text as last set (GB), empty when hidden
   int m_bHandCursor = 0;                   // the hand cursor was last shown
 

@@ -1,7 +1,7 @@
 // The options of the extended demo: the 300 index (market 47) and its index options IO
-// (market 7), the stock options on 510050 (market 8) with two months of five strikes, and their
-// option lists (ggqqcode.txt, code2name_qq.ini): beside the extended host's tables and in the
-// quote host's information package.
+// (market 7), the stock options on 510050 (market 8) with two months of five strikes after the
+// demo's date, and their option lists (ggqqcode.txt, code2name_qq.ini): beside the extended
+// host's tables and in the quote host's information package.
 #pragma once
 
 #include <string>
@@ -20,9 +20,10 @@ struct DemoOptionSecurity {
   float anchor;       // the price its days are built around
 };
 
-// The option securities of the demo and the underlying index they need, in table order.
-const std::vector<DemoOptionSecurity>& DemoOptionSecurities();
+// The option securities of the demo on the date today (yyyymmdd) and the underlying index they
+// need, in table order: the months are the ones after today's month.
+std::vector<DemoOptionSecurity> DemoOptionSecurities(long today);
 // The option lists: (file name, GB text) of ggqqcode.txt and code2name_qq.ini.
-std::vector<std::pair<std::string, std::string>> DemoOptionLists();
+std::vector<std::pair<std::string, std::string>> DemoOptionLists(long today);
 // Writes the option lists into the folder; false with *error when a file cannot be written.
-bool WriteDemoOptionFiles(const std::string& folder, std::string* error);
+bool WriteDemoOptionFiles(const std::string& folder, long today, std::string* error);

@@ -104,9 +104,11 @@ std::vector<std::pair<SHORT, SHORT>> SessionsOf(const StockTimeInfo& t) {
 
 }  // namespace
 
-bool CExtMarket::Build(const std::string& folder, unsigned long long seed, std::string* error) {
+bool CExtMarket::Build(const std::string& folder, unsigned long long seed, long today,
+                       std::string* error) {
   m_folder = folder;
   m_seed = seed;
+  m_today = today;
   mkdir(folder.c_str(), 0755);
   struct stat st;
   if (stat((folder + "/ds_code.dat").c_str(), &st) == 0) return LoadTables(error);
@@ -141,7 +143,9 @@ void CExtMarket::MakeDemo() {
     m_times.push_back(t);
   }
   std::vector<DemoSec> all = DemoSecurities();
-  for (const DemoOptionSecurity& o : DemoOptionSecurities())
+  // Kept alive while `all` points into its texts.
+  const std::vector<DemoOptionSecurity> options = DemoOptionSecurities(m_today);
+  for (const DemoOptionSecurity& o : options)
     all.push_back({o.market, o.type, o.code.c_str(), o.name.c_str(), o.anchor, LiveClass::Other});
   for (const DemoSec& d : all) {
     ExtSecurity s;
@@ -192,7 +196,7 @@ bool CExtMarket::WriteTables(std::string* error) const {
     if (error) *error = "cannot write the extended tables in " + m_folder;
     return false;
   }
-  return WriteDemoOptionFiles(m_folder, error);
+  return WriteDemoOptionFiles(m_folder, m_today, error);
 }
 
 bool CExtMarket::LoadTables(std::string* error) {

@@ -31,9 +31,10 @@ struct ExtSecurity {
 
 class CExtMarket {
  public:
-  // The tables of folder when it holds ds_code.dat, else the demo's written into it (created
-  // when missing). False with *error when a file cannot be read or written.
-  bool Build(const std::string& folder, unsigned long long seed, std::string* error);
+  // The tables of folder when it holds ds_code.dat, else the demo's for the date today (yyyymmdd,
+  // its option months follow it) written into it (created when missing). False with *error when a
+  // file cannot be read or written.
+  bool Build(const std::string& folder, unsigned long long seed, long today, std::string* error);
   const std::string& Folder() const { return m_folder; }
 
   // The header the host announces (9200); its code-table version can be changed while serving.
@@ -80,6 +81,7 @@ class CExtMarket {
 
   std::string m_folder;
   unsigned long long m_seed = 1;
+  long m_today = 0;
   DsCodeHeader m_header = {};
   std::atomic<LONG> m_codeVersion{1};
   std::vector<DsMarketInfo> m_markets;

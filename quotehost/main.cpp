@@ -345,7 +345,7 @@ int main(int argc, char** argv) {
   ExtHostMode extMode;
   std::unique_ptr<CQuoteHost> extHost;
   if (extPort > 0 && !marketDir.empty()) {
-    if (!extMarket.Build(marketDir + "/ext", seed, &error)) {
+    if (!extMarket.Build(marketDir + "/ext", seed, startDate, &error)) {
       std::fprintf(stderr, "quotehost: %s\n", error.c_str());
       host.Stop();
       return 1;

@@ -487,8 +487,7 @@ const DemoStock kDemoSh[] = {
     // fixed securities): the same days and quotes as 000001.
     {"999999", "上证指数", 2, 3120.45f},
 };
-// The demo's default day and seed: the history ends on the weekday before this day.
-constexpr LONG kDemoToday = 20261228;
+// The demo's default seed.
 constexpr unsigned long long kDemoSeed = 1;
 
 bool WriteText(const std::string& path, const std::string& text, std::string* error) {
@@ -616,7 +615,7 @@ bool BuildDemoMarket(const std::string& folder, std::string* error, unsigned lon
       !WriteText(folder + "/remote.txt", "演示主站运行正常\n", error) ||
       // The information package the login's synchronisation unpacks into hq_cache\: the option
       // lists the store reads the extended demo's contract terms from.
-      !WriteZipFile(folder + "/files/zhb.zip", DemoOptionLists(), error))
+      !WriteZipFile(folder + "/files/zhb.zip", DemoOptionLists(today), error))
     return false;
   // The concept, style and index sectors the login's synchronisation fetches.
   for (const auto& [name, bytes] : DemoSectorFiles())

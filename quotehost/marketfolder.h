@@ -86,7 +86,9 @@ class CMarketFolder {
 // (the option lists of the extended demo) and the vipdoc day history (from January three years
 // back) with a few days of 1- and 5-minute history. The same bytes for the
 // same seed and day. False with *error when a file cannot be written.
-bool BuildDemoMarket(const std::string& folder, std::string* error);   // seed 1, day 20261228
+// The demo's default day: the history ends on the weekday before it, the option months follow it.
+constexpr LONG kDemoToday = 20261228;
+bool BuildDemoMarket(const std::string& folder, std::string* error);   // seed 1, kDemoToday
 // The history ends on the last weekday before `today`. `perMarket` securities a market (the
 // demo's own 200 by default; more for the host's benchmarks, at most 9000).
 constexpr int kDemoPerMarket = 200;

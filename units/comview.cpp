@@ -139,6 +139,7 @@ FormulaNumberLookup g_pfnFormulaNumber = nullptr;
 }  // namespace
 
 void SetChartUnitMaker(ChartUnitMaker maker) { g_pfnChartUnitMaker = maker; }
+ChartUnitMaker GetChartUnitMaker() { return g_pfnChartUnitMaker; }
 void SetFormulaNumberLookup(FormulaNumberLookup lookup) { g_pfnFormulaNumber = lookup; }
 
 CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& info) {

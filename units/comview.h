@@ -12,6 +12,8 @@
 // Without it their slots stay empty.
 using ChartUnitMaker = CUnitBase* (*)(int make, UnitCreateInfo& info, float* barWidths);
 void SetChartUnitMaker(ChartUnitMaker maker);
+// The installed maker, null while none is.
+ChartUnitMaker GetChartUnitMaker();
 // The formula engine's number of a technical formula by name (negative when it has none); the
 // formula glue stands above the views and installs it with the chart units.
 using FormulaNumberLookup = int (*)(const char* name);

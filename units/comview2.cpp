@@ -15,6 +15,8 @@
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/hovertip.h"
 #include "toolkit/switchex.h"
+#include "units/comscreen.h"
+#include "units/comview.h"
 #include "units/hostunit.h"
 #include "units/padlist.h"
 #include "units/unitmsg.h"
@@ -127,8 +129,18 @@ void CComView2::CreateUnit(int security, int type, int style, int position, CUni
     case 20:
       // Waits for the quote panels (SEAT_UNIT); nothing at all without the extended host.
       break;
+    case 0: case 1: case 2: case 16: {
+      // The chart units the program installs; the multi-security charts (styles 63 and 121)
+      // wait for their security lists in the chart maker, the K-line chart for the layout's
+      // bar-width block (it keeps its own widths meanwhile).
+      const ChartUnitMaker make = GetChartUnitMaker();
+      if (!make || (type == 0 && style == 63) || (type == 1 && style == 121)) break;
+      const int kind = type == 0 ? kMakeZst : type == 1 ? kMakeFxt : type == 2 ? kMakeHq : kMakeLowHq;
+      slot = make(kind, info, nullptr);
+      break;
+    }
     default:
-      // Types 0..6, 9, 11, 13, 15..19, 22, 29..34, 36..46, 52..58, 63 wait for their unit
+      // Types 3..6, 9, 11, 13, 15..19, 22, 29..34, 36..46, 52..58, 63 wait for their unit
       // subsystems (intraday, K-line, quote grids, panels, formulas, web, options); plug-in
       // types 100..138 wait for the plug-in module registry. The slot stays empty.
       break;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/gdi/geometry.h"
+#include "platform/win/winuser.h"
 #include "platform/win/wintypes.h"
 
 class CWnd;
@@ -64,6 +65,8 @@ class CUnitBase {
   virtual void OnDeactivate();
   // The unit as a list unit, null when it holds no list.
   virtual IListUnit* AsListUnit() { return nullptr; }
+  // A message of the view for the unit's tooltip controls (their relay); the base keeps none.
+  virtual void RelayTipEvent(MSG* msg) { (void)msg; }
 
   // The host serving the unit's security is connected (quote host for home securities).
   BOOL IsServerOnline() const;

@@ -3,6 +3,7 @@
 #include "units/unitview.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/features/predicates.h"
 #include "app/settings/usersettings.h"
@@ -327,8 +328,11 @@ BOOL CUnitView::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_CHAR && !IsEditFocus() && PassCharToKeyGuy(pMsg, GetSafeHwnd()))
     return TRUE;
   if (g_pHoverTip) g_pHoverTip->RelayEvent(pMsg);
-  // Waits for the chart, panel and list units: the relay to the tooltip controls of kinds 0, 1,
-  // 14, 2, 16, 3, 20, 30, 31, 39, 47 and 48.
+  // The tooltip controls of the units that keep one, up to the first empty slot.
+  static constexpr short kTipKinds[] = {0, 1, 14, 2, 16, 3, 20, 30, 31, 39, 47, 48};
+  for (int i = 0; i < m_Slots.nCount && i < kMaxUnits && m_Slots.pUnit[i]; ++i)
+    if (std::find(std::begin(kTipKinds), std::end(kTipKinds), m_nUnitType[i]) != std::end(kTipKinds))
+      m_Slots.pUnit[i]->RelayTipEvent(pMsg);
   return CView::PreTranslateMessage(pMsg);
 }
 

@@ -525,11 +525,11 @@ int SourceList(int listType, int* out, int maxCount, int signalArg, int sectorKi
 int ByCategory(int code, int* out, int maxCount, int customArg) {
   if (code < 400) return code >= -2 ? CustomBlock(code + 2, out, maxCount, customArg) : 0;
   if (code >= 3300 && code < 3500) return GetExtGroupStocks(code - 3300, out, maxCount, 0);
-  if ((code >= 400 && code < 1600) || (code >= 2700 && code < 3300))
+  if ((code >= 400 && code < 1600) || (code >= 2700 && code < 3300) || (code >= 3500 && code < 4100))
     return SystemSector(kListByCategory, code, out, maxCount);
   // Waits for the sectors: the bond markets (4500 up) and categories (4400 up), the code-name
-  // lists (4100 up), the US and Hong Kong industries and sectors (4000, 3800, 3700, 3500 up), the
-  // kind-0 configuration lists (2200 up) and local composite indices (1600 up).
+  // lists (4100 up), the kind-0 configuration lists (2200 up) and local composite indices
+  // (1600 up).
   return 0;
 }
 

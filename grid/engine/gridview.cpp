@@ -427,6 +427,14 @@ void CGridView::UpdateCommand(CCmdUI* ui) {
 }
 
 BOOL CGridView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (m_pUnit && m_pUnit->GetGrid() && pHandlerInfo && nCode == static_cast<int>(CN_COMMAND)) {
+    // The handler probe of the update pass: a routed command has one (it is not run here); the
+    // routes that wait for their subsystems have none, so their items stay disabled.
+    const GridViewCmd kind = GetGridViewCmdRoute(nID).kind;
+    if (kind != GridViewCmd::None && kind != GridViewCmd::Preset && kind != GridViewCmd::Stats &&
+        kind != GridViewCmd::StatSettings)
+      return TRUE;
+  }
   if (m_pUnit && m_pUnit->GetGrid() && !pHandlerInfo) {
     const GridViewCmdRoute route = GetGridViewCmdRoute(nID);
     if (route.kind != GridViewCmd::None) {

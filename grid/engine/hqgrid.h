@@ -217,6 +217,9 @@ class CHqGrid {
   // clears the marks).
   void OnClick(int x, int y, BOOL right, UINT keys);
   void MarkRowByClick(int pageRow, BOOL shift);
+  // Right button up at owner-window coordinates of `wnd` on a row (after the click's own
+  // handling): the row menu opens there, its commands going to the main window.
+  void OnRButtonUp(int x, int y, HWND wnd);
   int RowAtY(int y) const;
   BOOL IsBelowHeader(int y) const;
   BOOL IsOverPartnerColumns(int x, int y, BOOL byRelation) const;

@@ -4,8 +4,12 @@
 
 #include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"
+#include "grid/engine/gridrowmenu.h"
 #include "grid/engine/hqgrid.h"
+#include "platform/docview/winapp.h"
 #include "platform/win/winuser.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wnd.h"
 #include "platform/wnd/windc.h"
 #include "toolkit/hovertip.h"
 
@@ -390,7 +394,7 @@ void CHqGrid::OnClick(int x, int y, BOOL right, UINT keys) {
   if (ctrl || shift) {
     MarkRowByClick(r, shift);
   } else if (!SelectedSecurities().empty()) {
-    // Waits for the row menu: a right click keeps the marks and opens it at once.
+    // A right click keeps the marks (the row menu acts on them).
     if (right) return;
     m_Selection.clear();
     Refresh(FALSE, FALSE);
@@ -401,7 +405,6 @@ void CHqGrid::OnClick(int x, int y, BOOL right, UINT keys) {
   m_pHotStock = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(GetCurrentIndex()) : nullptr;
   if (UserSettings.ShowSelStockInGrid && m_pHotStock) RefreshAll(2);
   // Waits for the cloud web address setting: the concept sector's page from the name cell's end.
-  // Waits for the row menu (a right click opens it here).
 }
 
 void CHqGrid::MarkRowByClick(int r, BOOL shift) {
@@ -467,4 +470,18 @@ void CHqGrid::OnLButtonDown(int x, int y, UINT keys) {
   }
   // Waits for the row drag (a security dragged to another place or view).
   ShowCornerMenu(FALSE, x, y);
+}
+
+void CHqGrid::OnRButtonUp(int x, int y, HWND wnd) {
+  const int lx = x - m_rcUnit.left, ly = y - m_rcUnit.top;
+  if (lx < 0 || ly < 0 || lx >= m_rcUnit.Width() || ly < m_nBandH + m_nBodyTop) return;
+  const int r = (ly - m_nBandH - m_nBodyTop) / std::max(m_nRowH, 1);
+  if (r < 0 || r >= m_nPageRows || m_nTopRow + r >= m_nRowCount) return;
+  CMenu menu;
+  if (!BuildGridRowMenu(&menu, m_pOwner && m_pOwner->IsTabBarGroupMode())) return;
+  // Waits for the trade items at the menu's top (flash order, quick trade).
+  POINT p{x, y};
+  if (wnd) ::ClientToScreen(wnd, &p);
+  CWnd* main = AfxGetMainWnd();
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.x, p.y, main ? main : CWnd::FromHandle(wnd));
 }

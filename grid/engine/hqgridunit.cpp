@@ -512,9 +512,11 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
                              static_cast<UINT>(wParam));
       return 1;
     case WM_RBUTTONUP:
-      // The view hands the right button over on its release.
+      // The view hands the right button over on its release: the click, then the row menu.
       m_pGrid->OnRButtonDown(static_cast<short>(lParam & 0xFFFF), static_cast<short>(lParam >> 16),
                              static_cast<UINT>(wParam));
+      m_pGrid->OnRButtonUp(static_cast<short>(lParam & 0xFFFF), static_cast<short>(lParam >> 16),
+                           m_pOwnerWnd ? m_pOwnerWnd->GetSafeHwnd() : nullptr);
       return 1;
     case WM_MOUSEMOVE: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN:
       // Waits for the grid's drags, column widths and double click.

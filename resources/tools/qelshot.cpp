@@ -7,7 +7,9 @@
 // --keys types into the window once it has settled, then lets it settle again before the picture:
 // KEYS are key names split by spaces, each a character ("6"), an X key name ("Return", "F5",
 // "Page_Down") or either with modifiers ("ctrl+d", "shift+Tab"); "move:X,Y" moves the pointer to
-// X, Y of the window; "wait" pauses a second.
+// X, Y of the window; "click:X,Y" and "rclick:X,Y" press and release the left or right button
+// there; "drag:X1,Y1,X2,Y2" holds the left button from X1, Y1 to X2, Y2 in small steps; "wait"
+// pauses a second.
 //
 // The window is the largest mapped top-level window whose WM_CLASS names NAME (default "QelW")
 // and that is at least W x H (default 700 x 450, which the login window is not). Exit 0 once
@@ -160,6 +162,45 @@ KeySym KeyNamed(const std::string& name) {
   return XStringToKeysym(name.c_str());
 }
 
+// The pointer through the X test extension at a point of the window (root coordinates for XTest).
+void MotionTo(Display* d, Window w, int x, int y) {
+  int rx = 0, ry = 0;
+  Window child = 0;
+  XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
+  XTestFakeMotionEvent(d, -1, rx, ry, CurrentTime);
+  XSync(d, False);
+}
+
+// click:X,Y, rclick:X,Y and drag:X1,Y1,X2,Y2. False for a malformed token.
+bool PointerToken(Display* d, Window w, const std::string& token) {
+  const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  const bool drag = token.rfind("drag:", 0) == 0;
+  const char* args = token.c_str() + token.find(':') + 1;
+  if (drag ? std::sscanf(args, "%d,%d,%d,%d", &x1, &y1, &x2, &y2) != 4
+           : std::sscanf(args, "%d,%d", &x1, &y1) != 2) {
+    std::fprintf(stderr, "qelshot: bad pointer token %s\n", token.c_str());
+    return false;
+  }
+  const unsigned button = token[0] == 'r' ? 3 : 1;
+  MotionTo(d, w, x1, y1);
+  pause(150);
+  XTestFakeButtonEvent(d, button, True, CurrentTime);
+  XSync(d, False);
+  pause(150);
+  if (drag) {
+    constexpr int kSteps = 10;
+    for (int i = 1; i <= kSteps; ++i) {
+      MotionTo(d, w, x1 + (x2 - x1) * i / kSteps, y1 + (y2 - y1) * i / kSteps);
+      pause(40);
+    }
+  }
+  XTestFakeButtonEvent(d, button, False, CurrentTime);
+  XSync(d, False);
+  pause(300);
+  return true;
+}
+
 // Presses and releases each key in turn with its modifiers held, through the X test extension,
 // after giving the window the input focus. False for a key name X does not know.
 bool TypeKeys(Display* d, Window w, const std::string& keys) {
@@ -180,6 +221,11 @@ bool TypeKeys(Display* d, Window w, const std::string& keys) {
       XWarpPointer(d, None, w, 0, 0, 0, 0, x, y);
       XSync(d, False);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      continue;
+    }
+    if (token.rfind("click:", 0) == 0 || token.rfind("rclick:", 0) == 0 ||
+        token.rfind("drag:", 0) == 0) {
+      if (!PointerToken(d, w, token)) return false;
       continue;
     }
     std::vector<std::string> parts = token.size() > 1 ? SplitBy(token, '+') : std::vector<std::string>{token};

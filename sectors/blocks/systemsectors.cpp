@@ -15,6 +15,7 @@
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "sectors/blocks/hkusblocks.h"
 #include "sectors/blocks/serverblocks.h"
 
 namespace {
@@ -284,6 +285,10 @@ int GetSystemSectorGp(int listType, int code, int* out, int maxCount) {
   if (code >= 700 && code < 1000) return GetGnBlockGp(code - 700, out, maxCount);
   if (code >= 1000 && code < 1300) return GetFgBlockGp(code - 1000, out, maxCount);
   if (code >= 1300 && code < 1600) return GetZsBlockGp(code - 1300, out, maxCount);
+  if (code >= 3500 && code < 3700) return GetHkBlockGp(FALSE, code - 3500, out, maxCount);
+  if (code >= 3700 && code < 3800) return GetHkBlockGp(TRUE, code - 3700, out, maxCount);
+  if (code >= 3800 && code < 4000) return GetMgBlockGp(FALSE, code - 3800, out, maxCount);
+  if (code >= 4000 && code < 4100) return GetMgBlockGp(TRUE, code - 4000, out, maxCount);
   // Waits for the base data's industry number of the security record: the numbered industries
   // (2200 up). Waits for the local instrument store: its composite indices (1600 up).
   return 0;

@@ -38,7 +38,8 @@ int IsHgtGp(int index);
 int IsHgtCode(int market, const char* code);
 
 // The members of a sector code of list type -1 that the sectors serve (400 to 1599, the
-// industries 500 to 699 and 2700 to 3299), or of list types 22, 27, 28 and 29.
+// industries 500 to 699 and 2700 to 3299, the Hong Kong and US sectors and industries 3500 to
+// 4099), or of list types 22, 27, 28 and 29.
 int GetSystemSectorGp(int listType, int code, int* out, int maxCount);
 // Installs the system-sector reader behind GetCategoryStocks.
 void InstallSystemSectorLists();

@@ -20,7 +20,7 @@ class SimHosts {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "user");
     std::string error;
-    ASSERT_TRUE(market.Build((root / "ext").string(), 5, &error)) << error;
+    ASSERT_TRUE(market.Build((root / "ext").string(), 5, 20240105, &error)) << error;
     mode.version = 3.3f;
     mode.market = &market;
     config.openLogins = true;

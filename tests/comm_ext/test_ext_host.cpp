@@ -89,7 +89,7 @@ class ExtHostTest : public ::testing::TestWithParam<float> {
     ResetDsServerInfoCheck();
 
     std::string error;
-    ASSERT_TRUE(m_market.Build(m_root + "/ext", 5, &error)) << error;
+    ASSERT_TRUE(m_market.Build(m_root + "/ext", 5, kDate, &error)) << error;
     {
       // A base file of the Hong Kong market beside the tables.
       std::FILE* f = std::fopen((m_root + "/ext/hkcwdata.dat").c_str(), "wb");

@@ -13,6 +13,9 @@
 #include "datastore/hisbars.h"
 #include "datastore/hisdownload.h"
 #include "datastore/hisfiledates.h"
+#include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
+#include "datastore/todaydaybar.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/common/testfolders.h"
@@ -178,6 +181,133 @@ TEST_F(MergeTest, FileDatesAndTheirFloor) {
   EXPECT_EQ(GetMinuteFileDateRange(0, "000001", &first, FALSE), 20240315);
   EXPECT_EQ(first, 20240102);
   EXPECT_EQ(GetMinuteFileDateRange(0, "000001", &first, TRUE), 0);
+}
+
+// The program clock for the minute-date tests: 2024-03-15 at g_clockMinute.
+int g_clockMinute = 600;
+void TestClock(SYSTEMTIME* t) {
+  std::memset(t, 0, sizeof *t);
+  t->wYear = 2024;
+  t->wMonth = 3;
+  t->wDay = 15;
+  t->wHour = (WORD)(g_clockMinute / 60);
+  t->wMinute = (WORD)(g_clockMinute % 60);
+}
+
+class MinuteDateTest : public MergeTest {
+ protected:
+  void SetUp() override {
+    MergeTest::SetUp();
+    SetLocalTimeSource(&TestClock);
+    m_savedTradeDate = g_lCodeTableDate;
+    g_lCodeTableDate = 20240315;
+  }
+  void TearDown() override {
+    SetLocalTimeSource(nullptr);
+    SetOneMinuteDataQuery(nullptr);
+    g_lCodeTableDate = m_savedTradeDate;
+    MergeTest::TearDown();
+  }
+  LONG m_savedTradeDate = 0;
+};
+
+TEST_F(MinuteDateTest, FloorByWindowAndTheIncompleteLastBar) {
+  BOOL incomplete = TRUE;
+  // No file: today less 25 days; 100 with the host's one-minute data; 300 for the reference.
+  EXPECT_EQ(GetLastMinuteDate(&incomplete, FALSE, FALSE, &m_stock), 20240219);
+  EXPECT_FALSE(incomplete);
+  SetOneMinuteDataQuery([] { return 1; });
+  EXPECT_EQ(GetLastMinuteDate(&incomplete, FALSE, FALSE, &m_stock), 20231206);
+  EXPECT_EQ(GetLastMinuteDate(&incomplete, TRUE, FALSE, nullptr), 20230520);
+
+  // The last bar of today at 9:45 while the clock says 10:00: the file is incomplete. A bar of an
+  // earlier day, or one at the latest elapsed bar, is not.
+  g_clockMinute = 600;
+  Write(7, {Minute(20240314, 900, 1), Minute(20240315, 585, 1)});
+  EXPECT_EQ(GetLastMinuteDate(&incomplete, FALSE, FALSE, &m_stock), 20240315);
+  EXPECT_TRUE(incomplete);
+  Write(7, {Minute(20240314, 900, 1), Minute(20240315, 600, 1)});
+  EXPECT_EQ(GetLastMinuteDate(&incomplete, FALSE, FALSE, &m_stock), 20240315);
+  EXPECT_FALSE(incomplete);
+  Write(7, {Minute(20240314, 585, 1)});
+  EXPECT_EQ(GetLastMinuteDate(&incomplete, FALSE, FALSE, &m_stock), 20240314);
+  EXPECT_FALSE(incomplete);
+  // The five-minute file is its own; after the close its 15:00 bar is complete.
+  g_clockMinute = 15 * 60 + 30;
+  Write(0, {Minute(20240315, 900, 1)});
+  EXPECT_EQ(GetLastMinuteDate(&incomplete, FALSE, TRUE, &m_stock), 20240315);
+  EXPECT_FALSE(incomplete);
+  // A file older than the window gives the floor; the floor never lies before 20120101.
+  Write(0, {Minute(20231101, 900, 1)});
+  EXPECT_EQ(GetLastMinuteDate(&incomplete, FALSE, TRUE, &m_stock), 20231206);
+}
+
+TEST(TodayDayBarTest, RecordsFromSnapshots) {
+  LONG saved = g_lCodeTableDate;
+  g_lCodeTableDate = 20240315;
+  struct Case {
+    const char* what;
+    int market;
+    const char* code;
+    float prev, open, high, low, now;
+    DWORD stamp, volume, buy1, sell1;
+    int odd;
+    BOOL ok;
+    DWORD o, h, l, c, vol;
+    WORD up, down;
+  } cases[] = {
+      {"share: prices x100, lots x unit plus odd shares", 1, "600000", 10.0f, 10.01f, 10.5f, 9.9f,
+       10.2f, 7, 1234, 0, 0, 37, TRUE, 1001, 1050, 990, 1020, 123437, 0, 0},
+      {"net-value fund without a trade takes the previous close", 0, "160105", 1.234f, 0, 0, 0, 0,
+       7, 0, 0, 0, 0, TRUE, 1234, 1234, 1234, 1234, 0, 0, 0},
+      {"net-value fund: high at least, low at most the close", 1, "519001", 1.5f, 1.2f, 0, 0, 1.3f,
+       7, 10, 0, 0, 0, TRUE, 1200, 1500, 1300, 1300, 1000, 0, 0},
+      {"Shanghai ETF: empty open, high, low become the close", 1, "510050", 2.6f, 0, 0, 0, 2.615f,
+       7, 10, 0, 0, 0, TRUE, 2615, 2615, 2615, 2615, 1000, 0, 0},
+      {"index: counts from the first book volumes, zero open becomes the close", 1, "000001",
+       3000.0f, 0, 3050.0f, 2990.0f, 3020.0f, 7, 888, 0x10005, 3, 0, TRUE, 302000, 305000,
+       299000, 302000, 888, 5, 3},
+      {"no last price", 1, "600000", 10.0f, 10.0f, 10.0f, 10.0f, 0, 7, 10, 0, 0, 0, FALSE},
+      {"no update yet and no open", 1, "600000", 10.0f, 0, 10.0f, 10.0f, 10.0f, 0, 10, 0, 0, 0,
+       FALSE},
+      {"share without volume and no low", 1, "600000", 10.0f, 10.0f, 10.0f, 0, 10.0f, 7, 0, 0, 0,
+       0, FALSE},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    StockInfo s;
+    std::memset(&s, 0, sizeof s);
+    std::snprintf(s.Code, sizeof s.Code, "%s", k.code);
+    s.nMarket = (BYTE)k.market;
+    s.fVolUnit = 100;
+    CurrQuote q;
+    std::memset(&q, 0, sizeof q);
+    q.dwStamp = k.stamp;
+    q.fPrevClose = k.prev;
+    q.fOpen = k.open;
+    q.fHigh = k.high;
+    q.fLow = k.low;
+    q.fNow = k.now;
+    q.dwVolume = k.volume;
+    q.fAmount = 5e6f;
+    q.dwBuyVol[0] = k.buy1;
+    q.dwSellVol[0] = k.sell1;
+    q.wFlags = (WORD)(k.odd << 6);
+    DayFileRecord r;
+    std::memset(&r, 0xEE, sizeof r);
+    ASSERT_EQ(MakeDayBarFromQuote(&s, q, &r), k.ok);
+    if (!k.ok) continue;
+    EXPECT_EQ(r.lDate, 20240315);
+    EXPECT_EQ(r.dwOpen, k.o);
+    EXPECT_EQ(r.dwHigh, k.h);
+    EXPECT_EQ(r.dwLow, k.l);
+    EXPECT_EQ(r.dwClose, k.c);
+    EXPECT_EQ(r.dwVolume, k.vol);
+    EXPECT_EQ(r.fAmount, 5e6f);
+    EXPECT_EQ(r.wUp, k.up);
+    EXPECT_EQ(r.wDown, k.down);
+  }
+  g_lCodeTableDate = saved;
 }
 
 }  // namespace

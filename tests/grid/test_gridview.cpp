@@ -326,6 +326,28 @@ TEST_F(GridCmdTest, TheProgramsCurrentSecurityIsTheGridViewsCursorRow) {
   EXPECT_EQ(want, after);
 }
 
+// The update pass's handler probe: the row menu's routed commands (open, the sector lists, add to
+// my-stocks) report a handler without running, so their items are enabled; the routes that wait
+// for their subsystems (presets, statistics) and unrouted ids report none.
+TEST_F(GridCmdTest, RoutedCommandsReportAHandlerToTheUpdatePass) {
+  CGridView view;
+  std::unique_ptr<HQGRID_UNIT> own = std::move(view.m_pUnit);
+  view.m_pUnit = std::move(m_unit);
+  const int type = view.m_pUnit->GetGrid()->GetListType();
+  struct Case {
+    UINT id;
+    BOOL handler;
+  } cases[] = {{32790, TRUE}, {32793, TRUE}, {37301, TRUE}, {36901, TRUE}, {559, TRUE},
+               {20001, FALSE}, {33744, FALSE}, {1, FALSE}};
+  for (const Case& k : cases) {
+    AFX_CMDHANDLERINFO info{nullptr, nullptr};
+    EXPECT_EQ(k.handler, view.OnCmdMsg(k.id, (int)CN_COMMAND, nullptr, &info)) << k.id;
+  }
+  EXPECT_EQ(type, view.m_pUnit->GetGrid()->GetListType());   // nothing ran
+  m_unit = std::move(view.m_pUnit);
+  view.m_pUnit = std::move(own);
+}
+
 // ---- Export ----------------------------------------------------------------------------------------
 
 TEST_F(GridCmdTest, ExportWritesCrLfLinesAndReportsAFolderThatCannotBeWritten) {

@@ -3,21 +3,26 @@
 // unit's keys for these commands, and the grid unit made by the custom layout view's factory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/settings/sectorlist.h"
 #include "app/util/appmsgbox.h"
 #include "app/settings/sectorlist.h"
 #include "app/util/tradstr.h"
 #include "commdlg/blockdlgs.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/hisdatacache.h"
+#include "grid/engine/gridrowmenu.h"
 #include "grid/engine/gridview.h"
 #include "grid/engine/hqgridunit.h"
 #include "app/appdirs.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/ctltest.h"
+#include "platform/ctl/menutest.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/profile.h"
 #include "platform/wnd/msgbox.h"
@@ -25,8 +30,11 @@
 #include "sectors/blocks/customblocks.h"
 #include "tests/common/resourcelib.h"
 #include "tests/grid/grid_fixture.h"
+#include "units/comscreen.h"
+#include "units/comview.h"
 #include "units/comview2.h"
 #include "units/layoutfile.h"
+#include "units/hostunit.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -279,7 +287,107 @@ TEST_F(GridUnitRowKeysTest, TheLayoutViewsFactoryMakesTheGridUnit) {
   EXPECT_FALSE(unit->m_bStandalone);
   EXPECT_EQ(3, unit->GetGrid()->GetUnitNo());
   delete slot;
+  slot = nullptr;
   SetGridUnitMaker(nullptr);
+
+  // The chart types through the chart maker the program installs: intraday, K-line, quote panel
+  // and the compact panel by their kinds; the multi-security styles are left empty.
+  static std::vector<int> made;
+  made.clear();
+  SetChartUnitMaker([](int make, UnitCreateInfo& info, float*) -> CUnitBase* {
+    made.push_back(make);
+    return new CEmptyUnit(&info);
+  });
+  const struct {
+    int type, style, kind;
+  } charts[] = {{0, 0, kMakeZst}, {1, 0, kMakeFxt}, {2, 0, kMakeHq}, {16, 0, kMakeLowHq},
+                {0, 63, -1}, {1, 121, -1}};
+  for (const auto& c : charts) {
+    made.clear();
+    view->CreateUnit(-1, c.type, c.style, 0, slot);
+    EXPECT_EQ(c.kind >= 0, slot != nullptr) << c.type << " " << c.style;
+    EXPECT_EQ(c.kind >= 0 ? std::vector<int>{c.kind} : std::vector<int>{}, made) << c.type;
+    delete slot;
+    slot = nullptr;
+  }
+  SetChartUnitMaker(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The row menu: a right click on a row moves the cursor there and opens menu 181's first submenu
+// for the main window, its "加入到自選股" reaching 32793 and its sector submenu listing the custom
+// and server sectors; a grouping tab bar leaves the category submenus out.
+TEST_F(GridUnitRowKeysTest, ARightClickOpensTheRowMenuWithTheSectors) {
+  HINSTANCE previous = AfxGetResourceHandle();
+  ASSERT_TRUE(UseTestResourceLibrary()) << QelLastModuleError();
+  InitDrawing(0);
+  UseMyStocks(6);
+  std::memset(g_BlockCfg, 0, sizeof g_BlockCfg);
+  std::strcpy(g_BlockCfg[0].Name, "甲");
+  std::strcpy(g_BlockCfg[0].Stem, "BKA");
+  g_nBlockNum = 1;
+  m_ownerWnd = std::make_unique<CGridOwnerWnd>();
+  ASSERT_TRUE(m_ownerWnd->Make(800, 600));
+  UnitCreateInfo info;
+  info.pView = m_ownerWnd.get();
+  info.nUnitType = kGridUnitType;
+  m_unit = std::make_unique<HQGRID_UNIT>(&info);
+  ASSERT_EQ(1, m_unit->Create(TRUE, m_ownerWnd.get(), CRect(0, 0, 800, 600), 0, 0));
+  m_unit->ChangeList(-1, 15, FALSE, 0, TRUE, FALSE, TRUE);
+  CHqGrid* g = m_unit->GetGrid();
+  ASSERT_EQ(6, g->GetRowCount());
+  const int y = g->GetUnitRect().top + g->GetBandH() + g->GetBodyTop() + g->GetRowH() * 3 + 2;
+
+  QelMenuTest::Reset();
+  std::vector<std::string> top, sectorKinds, custom;
+  QelMenuTest::Answer([&](const QelMenuTrackInfo& t) -> UINT {
+    CMenu* m = CMenu::FromHandle(t.hMenu);
+    for (UINT i = 0; i < m->GetMenuItemCount(); ++i) {
+      CString s;
+      m->GetMenuString(i, s, MF_BYPOSITION);
+      top.emplace_back((LPCSTR)s);
+    }
+    if (CMenu* sectors = m->GetSubMenu(5)) {
+      for (UINT i = 0; i < sectors->GetMenuItemCount(); ++i) {
+        CString s;
+        sectors->GetMenuString(i, s, MF_BYPOSITION);
+        sectorKinds.emplace_back((LPCSTR)s);
+      }
+      if (CMenu* c = sectors->GetSubMenu(0)) {
+        CString s;
+        c->GetMenuString(0, s, MF_BYPOSITION);
+        custom.emplace_back((LPCSTR)s);
+        EXPECT_EQ(36901u, c->GetMenuItemID(0));
+      }
+    }
+    return 32793;
+  });
+  m_unit->UnitProc(WM_RBUTTONUP, 0, MAKELPARAM(40, y));
+  EXPECT_EQ(3, g->GetCurRow());
+  ASSERT_EQ(1u, QelMenuTest::Records().size());
+  EXPECT_EQ(32793u, QelMenuTest::Records()[0].chosen);
+  ASSERT_GE(top.size(), 6u);
+  EXPECT_EQ(ToTradStr("打开"), top[0]);
+  EXPECT_EQ(ToTradStr("板块分类"), top[5]);
+  EXPECT_NE(std::find(top.begin(), top.end(), std::string(ToTradStr("加入到自选股")) + "\tAlt+Z"),
+            top.end());
+  ASSERT_FALSE(sectorKinds.empty());
+  EXPECT_EQ(ToTradStr("自定义板块"), sectorKinds[0]);
+  EXPECT_EQ(std::vector<std::string>{ToTradStr("甲")}, custom);
+
+  // The grouping tab bar: the five category items go.
+  CMenu grouped;
+  ASSERT_TRUE(BuildGridRowMenu(&grouped, TRUE));
+  EXPECT_EQ(top.size() - 5, grouped.GetMenuItemCount());
+  CString fifth;
+  grouped.GetMenuString(4, fifth, MF_BYPOSITION);
+  EXPECT_EQ(ToTradStr("行情/财务栏目切换") + std::string("\tTAB"), std::string((LPCSTR)fifth));
+  QelMenuTest::Reset();
+  g_nBlockNum = 0;
+  AfxSetResourceHandle(previous);
 }
 
 // A layout with a quote grid of my-stocks and a chart of its group: the grid answers the view's
@@ -392,8 +500,12 @@ TEST_F(GridMouseTest, CtrlAndShiftClicksMarkRowsThatTheSectorChooserAdds) {
   Click(WM_LBUTTONDOWN, 9, MK_CONTROL);
   EXPECT_EQ(Order({3, 4, 6, 7, 9}), g->SelectedSecurities());
   EXPECT_EQ(9, g->GetCurRow());
-  // A plain right click keeps the marks and the cursor.
+  // A plain right click keeps the marks and the cursor; its row menu is cancelled.
+  QelMenuTest::Reset();
+  QelMenuTest::Answer(0u);
   Click(WM_RBUTTONUP, 1, 0);
+  EXPECT_EQ(1u, QelMenuTest::Records().size());
+  QelMenuTest::Reset();
   EXPECT_EQ(Order({3, 4, 6, 7, 9}), g->SelectedSecurities());
   EXPECT_EQ(9, g->GetCurRow());
 

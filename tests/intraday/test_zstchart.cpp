@@ -55,6 +55,7 @@ TEST_F(ZstChartTest, SubChartTypesOutsideTheirRangeBecomeZero) {
     zt::TestChart c(k.s, 0);
     c.m_bHistoryDialog = k.history;
     c.m_pSlots = k.composite ? &slots : nullptr;
+    c.m_nLayoutFamily = k.composite ? 1 : 0;
     c.SetSubChartType(k.type);
     EXPECT_EQ(k.expected, c.AreaType()) << k.type << k.history << k.composite;
   }

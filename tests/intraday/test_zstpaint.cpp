@@ -15,6 +15,7 @@
 #include "app/features/embui.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
+#include "comm/configreaders.h"
 #include "formula/alerts/warnbreak.h"
 #include "intraday/zstunit.h"
 #include "platform/ctl/menu.h"
@@ -110,7 +111,10 @@ TEST_F(ZstPaint, TheAreasLieWhereTheLayoutPutsThem) {
   };
   for (const Case& k : cases) {
     PaintUnit u(&s_, k.area);
-    if (k.composite) u.m_pSlots = &table;
+    if (k.composite) {
+      u.m_pSlots = &table;
+      u.m_nLayoutFamily = 1;
+    }
     u.m_bHistoryDialog = k.dialog;
     u.Fill(30);
     u.CalcAreaRanges();
@@ -945,3 +949,81 @@ TEST_F(ZstPaint, AFixedDayMatchesItsPicture) {
 }
 
 }  // namespace
+
+// Custom web pages outside the vertical bar put their buttons on the left axis: stacked upwards
+// from the plot's bottom, as many as fit under the price area, in the style's colours; a click
+// posts 2301 + the page's position. Inside the vertical bar, or for a sector index, none.
+TEST_F(ZstPaint, CustomPageButtonsStackOnTheLeftAxis) {
+  const int savedLinks = g_nWebLinks;
+  const int savedColor = UserSettings.CusWebPagShowColor, savedBar = UserSettings.CusWebPageShowInVBar;
+  for (int i = 0; i < kMaxWebLinks; ++i) {
+    std::snprintf(g_WebLinks[i].name, sizeof g_WebLinks[i].name, "页%d", i);
+    std::snprintf(g_WebLinks[i].url, sizeof g_WebLinks[i].url, "http://example.invalid/%d", i);
+  }
+  UserSettings.CusWebPagShowColor = 2;
+  UserSettings.CusWebPageShowInVBar = 0;
+  {
+    g_nWebLinks = 2;
+    PaintUnit u(&s_, 3);
+    u.Fill(30);
+    Canvas c(kW, kH);
+    u.PaintPicture(&c.dc);
+    const int bottom = u.m_Layout.plotBottom - 3;
+    EXPECT_EQ(CRect(2, bottom - 21, 53, bottom), u.m_ToolBarSpots[0]);
+    EXPECT_EQ(CRect(2, bottom - 43, 53, bottom - 22), u.m_ToolBarSpots[1]);
+    EXPECT_TRUE(u.m_ToolBarSpots[2].IsRectEmpty());
+    EXPECT_EQ(RGB(220, 240, 250), c.At(3, bottom - 20));   // even row
+    EXPECT_EQ(RGB(180, 255, 255), c.At(3, bottom - 42));   // odd row
+    const CPoint p = u.m_ToolBarSpots[1].CenterPoint();
+    u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(p.x + 1, p.y));
+    EXPECT_EQ(1, u.m_bHandCursor);
+    u.frame.clear();
+    u.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x + 1, p.y));
+    EXPECT_EQ(std::vector<UINT>{2302}, u.frame);
+  }
+  {
+    g_nWebLinks = kMaxWebLinks;   // more than fit
+    PaintUnit u(&s_, 3);
+    u.Fill(30);
+    Canvas c(kW, kH);
+    u.PaintPicture(&c.dc);
+    const int fit = (u.m_Layout.plotBottom - u.m_Layout.priceBottom) / 22;
+    ASSERT_LT(fit, kMaxWebLinks);
+    int shown = 0;
+    for (const CRect& r : u.m_ToolBarSpots) shown += r.IsRectEmpty() ? 0 : 1;
+    EXPECT_EQ(fit, shown);
+  }
+  StockInfo sector = zt::Stock("880301", 1);
+  for (int inBar : {1, 0}) {
+    UserSettings.CusWebPageShowInVBar = inBar;
+    PaintUnit u(inBar ? &s_ : &sector, 3);
+    u.Fill(30);
+    Canvas c(kW, kH);
+    u.PaintPicture(&c.dc);
+    EXPECT_TRUE(u.m_ToolBarSpots[0].IsRectEmpty()) << inBar;
+  }
+  g_nWebLinks = savedLinks;
+  UserSettings.CusWebPagShowColor = savedColor;
+  UserSettings.CusWebPageShowInVBar = savedBar;
+}
+
+TEST(ZstAxisButtons, ColoursOfTheStyles) {
+  struct Case {
+    int row, count, style;
+    COLORREF c1, c2, text;
+  } cases[] = {
+      {0, 4, 3, RGB(200, 100, 0), RGB(200, 100, 0), RGB(255, 255, 255)},
+      {1, 4, 3, RGB(150, 100, 0), RGB(150, 100, 0), RGB(255, 255, 255)},
+      {1, 4, 4, RGB(244, 199, 151), RGB(244, 227, 207), RGB(96, 58, 13)},
+      {2, 4, 4, RGB(192, 192, 192), RGB(244, 227, 207), RGB(150, 15, 14)},   // lower half
+      {3, 6, 5, RGB(187, 210, 226), RGB(228, 241, 255), RGB(0, 0, 0)},
+      {4, 6, 5, RGB(255, 250, 242), RGB(255, 240, 222), RGB(0, 0, 0)},
+  };
+  for (const Case& k : cases) {
+    const AxisButtonColours c = GetAxisButtonColours(k.row, k.count, k.style);
+    EXPECT_EQ(k.c1, c.c1) << k.style << " " << k.row;
+    EXPECT_EQ(k.c2, c.c2) << k.style << " " << k.row;
+    EXPECT_EQ(k.text, c.text) << k.style << " " << k.row;
+  }
+}

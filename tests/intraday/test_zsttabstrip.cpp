@@ -95,6 +95,7 @@ TEST_F(TabStripTest, TheLowerBandShowsTheTabsAlongTheUnitsBottom) {
   zt::TestChart part(&idx, 2, 0);
   UnitSlotTable table;
   part.m_pSlots = &table;
+  part.m_nLayoutFamily = 1;
   part.SetupButtons(&band);
   EXPECT_EQ(0, band.m_Strip.GetItemCount());
   EXPECT_EQ(0, part.m_bTabStrip);

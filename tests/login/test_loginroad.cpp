@@ -16,6 +16,7 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/files.h"
 #include "quotehost/extdemooptions.h"
+#include "quotehost/marketfolder.h"
 #include "tests/comm/userfiles.h"
 #include "tests/comm/fakehost.h"
 #include "tests/login/roadfixture.h"
@@ -96,7 +97,7 @@ TEST_F(LoginRoad, WholeSequenceWritesWhatTheStoreReads) {
   EXPECT_STREQ(md5, local);
   // The information package unpacked into hq_cache: the option lists the store reads the
   // extended options' terms from.
-  for (const auto& [name, text] : DemoOptionLists()) {
+  for (const auto& [name, text] : DemoOptionLists(kDemoToday)) {
     std::ifstream in(UserFile(("hq_cache/" + name).c_str()), std::ios::binary);
     EXPECT_EQ(text, std::string(std::istreambuf_iterator<char>(in), {})) << name;
   }

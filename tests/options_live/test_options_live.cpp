@@ -41,6 +41,7 @@
 #include "options/contracts/optionvalue.h"
 #include "quotehost/extdemooptions.h"
 #include "quotehost/extmarket.h"
+#include "quotehost/marketfolder.h"
 #include "tests/comm/livehost.h"
 #include "tests/common/resourcelib.h"
 #include "tests/options/bdlrecord.h"
@@ -58,7 +59,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr LONG kDate = 20251215;   // a Monday
+constexpr LONG kDate = 20261214;   // a Monday, two weeks before the demo market's day
 constexpr LONG kTime = 103000;
 constexpr WORD kKindOptionQuotes = 41;
 
@@ -90,7 +91,7 @@ class OptionsLiveTest : public LiveHostTest {
 
     // The extended port: the demo's extended markets, open logins.
     std::string error;
-    ASSERT_TRUE(m_ext.Build(m_root + "/ext", 5, &error)) << error;
+    ASSERT_TRUE(m_ext.Build(m_root + "/ext", 5, kDemoToday, &error)) << error;
     m_mode.market = &m_ext;
     m_extConfig.openLogins = true;
     m_extConfig.ext = &m_mode;
@@ -236,8 +237,8 @@ TEST_F(OptionsLiveTest, ChainsLoadAfterLoginAndEveryContractIsValued) {
   ASSERT_NO_FATAL_FAILURE(FetchFile("ggqqcode.txt"));
   ASSERT_NO_FATAL_FAILURE(FetchFile("code2name_qq.ini"));
   fs::create_directories(m_root + "/K0002/qqdata");
-  QQBdlSetRecord vols[] = {BdlRecord(1, "510050", {{202601, 25}, {202602, 25}}),
-                           BdlRecord(47, "IF300", {{202601, 20}, {202603, 20}})};
+  QQBdlSetRecord vols[] = {BdlRecord(1, "510050", {{202701, 25}, {202702, 25}}),
+                           BdlRecord(47, "IF300", {{202701, 20}, {202703, 20}})};
   FILE* f = std::fopen((m_root + "/K0002/qqdata/QQBdlSet.dat").c_str(), "wb");
   ASSERT_NE(nullptr, f);
   std::fwrite(vols, sizeof vols[0], 2, f);
@@ -246,8 +247,10 @@ TEST_F(OptionsLiveTest, ChainsLoadAfterLoginAndEveryContractIsValued) {
   ASSERT_TRUE(g_bOptionMode);
   ASSERT_EQ(2u, g_QQBdlSet.size());
 
-  // Two products: 510050 and the index options IO, two months each.
+  // Two products: 510050 and the index options IO, two months each; 510050 first, as the T-quote
+  // board opens on the first product.
   ASSERT_EQ(2, GetFuturesProductCount());
+  EXPECT_STREQ("510050", GetFuturesProduct(0)->Code);
   std::set<std::string> products;
   std::vector<int> contracts, underlyings;
   for (int i = 0; i < GetFuturesProductCount(); ++i) {
@@ -355,7 +358,7 @@ TEST_F(OptionsLiveTest, ChainsLoadAfterLoginAndEveryContractIsValued) {
 // the contracts with the terms the lists give.
 TEST_F(OptionsLiveTest, PostLoginSyncBringsTheOptionListsTheTermsComeFrom) {
   const std::string cache = m_root + "/K0002/hq_cache/";
-  for (const auto& [name, text] : DemoOptionLists()) ASSERT_FALSE(fs::exists(cache + name)) << name;
+  for (const auto& [name, text] : DemoOptionLists(kDemoToday)) ASSERT_FALSE(fs::exists(cache + name)) << name;
   WORD requester = 0;
   CPostLoginSync sync(&m_proto, &requester, 6);
   ASSERT_EQ(CPostLoginSync::kSyncFilesDone, Drive(sync, [&] { return sync.StartFiles(); }))
@@ -364,13 +367,13 @@ TEST_F(OptionsLiveTest, PostLoginSyncBringsTheOptionListsTheTermsComeFrom) {
             Drive(sync, [&] { return sync.StartCodeTables(kDate, 0, kDate, 0); }))
       << sync.FailText();
   ASSERT_TRUE(sync.TablesWritten());   // a first login: tables, then the block files and zhb.zip
-  for (const auto& [name, text] : DemoOptionLists()) {
+  for (const auto& [name, text] : DemoOptionLists(kDemoToday)) {
     std::ifstream in(cache + name, std::ios::binary);
     EXPECT_EQ(text, std::string(std::istreambuf_iterator<char>(in), {})) << name;
   }
 
   ASSERT_NO_FATAL_FAILURE(ConnectExtended());
-  // 10009001: January's 2.8 call on 510050 (ggqqcode.txt).
+  // 10009001: the 2.8 call on 510050 of the month after the demo's day (ggqqcode.txt).
   int index = FindIndexByMarketCode(8, "10009001");
   ASSERT_GE(index, kExtIndexBase);
   OptionContractTerms t;
@@ -378,7 +381,7 @@ TEST_F(OptionsLiveTest, PostLoginSyncBringsTheOptionListsTheTermsComeFrom) {
   EXPECT_STREQ("510050", t.underCode);
   EXPECT_EQ(1, t.underMarket);
   EXPECT_FLOAT_EQ(2.8f, t.strike);
-  EXPECT_EQ(20260128, t.expiryDate);
+  EXPECT_EQ(20270127, t.expiryDate);   // the fourth Wednesday
   EXPECT_EQ('C', t.callPut);
   EXPECT_EQ('E', t.exerciseStyle);
   EXPECT_EQ(10000, t.contractUnit);
@@ -417,7 +420,7 @@ TEST_F(OptionsLiveTest, TQuoteBoardOverTheDemoMarket) {
   ASSERT_NO_FATAL_FAILURE(FetchFile("ggqqcode.txt"));
   ASSERT_NO_FATAL_FAILURE(FetchFile("code2name_qq.ini"));
   fs::create_directories(m_root + "/K0002/qqdata");
-  const QQBdlSetRecord vol = BdlRecord(1, "510050", {{202601, 25}, {202602, 25}});
+  const QQBdlSetRecord vol = BdlRecord(1, "510050", {{202701, 25}, {202702, 25}});
   FILE* f = std::fopen((m_root + "/K0002/qqdata/QQBdlSet.dat").c_str(), "wb");
   ASSERT_NE(nullptr, f);
   std::fwrite(&vol, sizeof vol, 1, f);

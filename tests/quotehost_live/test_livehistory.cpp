@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "livetest.h"
+#include "quotehost/extdemooptions.h"
 #include "quotehost/livefiles.h"
 #include "quotehost/livesim.h"
 
@@ -234,5 +235,48 @@ TEST(DemoHistory, DaysAfterTheFilesAreTheDaysTheMarketTraded) {
       }
       CheckBars(s.code, b);
     }
+  }
+}
+
+// The demo's options follow the date it is built for: months after it (the stock options' on their
+// fourth Wednesday, the index options' on their third Friday), 510050's contracts last in the
+// table so that the client's product table has 510050 first.
+TEST(DemoOptions, MonthsFollowTheDemosDate) {
+  struct Case {
+    long today;
+    const char* firstEtfExpiry;   // 10009001 in ggqqcode.txt
+    const char* indexReference;   // code2name_qq.ini: month and expiry
+    const char* firstEtfName;
+  } cases[] = {
+      {20251215, "20260128", "2601,20260116", "50ETF购1月2800"},
+      {20261228, "20270127", "2701,20270115", "50ETF购1月2800"},
+      {20260131, "20260225", "2602,20260220", "50ETF购2月2800"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.today);
+    std::string gg, qq;
+    for (const auto& [name, text] : DemoOptionLists(c.today)) (name == "ggqqcode.txt" ? gg : qq) = text;
+    EXPECT_NE(qq.find(c.indexReference), std::string::npos) << qq;
+    size_t at = gg.find("\n10009001,");
+    ASSERT_NE(at, std::string::npos);
+    std::string line = gg.substr(at + 1, gg.find('\n', at + 1) - at - 1);
+    std::vector<std::string> f;
+    for (size_t p = 0;;) {
+      size_t q = line.find(',', p);
+      f.push_back(line.substr(p, q == std::string::npos ? q : q - p));
+      if (q == std::string::npos) break;
+      p = q + 1;
+    }
+    ASSERT_GT(f.size(), 10u);
+    EXPECT_EQ(f[10], c.firstEtfExpiry);
+    EXPECT_LT(std::atol(f[9].c_str()), c.today + 1);   // listed on or before the date
+
+    const std::vector<DemoOptionSecurity> secs = DemoOptionSecurities(c.today);
+    ASSERT_FALSE(secs.empty());
+    EXPECT_EQ(secs.back().market, 8);
+    const auto first = std::find_if(secs.begin(), secs.end(),
+                                    [](const DemoOptionSecurity& s) { return s.code == "10009001"; });
+    ASSERT_NE(first, secs.end());
+    EXPECT_EQ(first->name, c.firstEtfName);
   }
 }

@@ -75,7 +75,7 @@ struct Market {
       __builtin_trap();
     }
     if (!folder.Load(dir, &error) ||
-        !live.Build(folder, 1, &error) || !ext.Build(dir + "/ext", 1, &error)) {
+        !live.Build(folder, 1, &error) || !ext.Build(dir + "/ext", 1, 20261228, &error)) {
       std::fprintf(stderr, "fuzz_host_market: %s\n", error.c_str());
       __builtin_trap();
     }

@@ -1,0 +1,108 @@
+// The quote grid's row menu: copied from menu 181's first submenu, its sector submenu filled with
+// one submenu a sector kind, each with a new column every 25 or 18 items.
+#include "grid/engine/gridrowmenu.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/editions.h"
+#include "app/settings/sectorlist.h"
+#include "app/util/tradstr.h"
+#include "datastore/basedata/blockcfg.h"
+#include "datastore/classify/categorylist.h"
+#include "sectors/blocks/customblocks.h"
+#include "sectors/blocks/serverblocks.h"
+
+namespace {
+
+constexpr int kRegionCount = 32;
+constexpr int kSectorSlot = 5;        // "板塊分類", the sixth item
+constexpr int kCategoryItems = 5;     // the category, sector and ranking submenus and a separator
+
+struct SectorMenuKind {
+  const char* title;  // GB
+  int count;
+  int firstCode;      // the category code of entry 0
+  UINT firstCommand;
+  int perColumn;
+};
+
+// Copies the items of `from` into `to`, submenus as fresh popups.
+void CopyMenu(CMenu* from, CMenu* to) {
+  const int n = (int)from->GetMenuItemCount();
+  for (int i = 0; i < n; ++i) {
+    CString text;
+    from->GetMenuString((UINT)i, text, MF_BYPOSITION);
+    if (CMenu* sub = from->GetSubMenu(i)) {
+      CMenu copy;
+      copy.CreatePopupMenu();
+      CopyMenu(sub, &copy);
+      to->AppendMenu(MF_POPUP | MF_STRING, (UINT_PTR)copy.Detach(), text);
+      continue;
+    }
+    const UINT id = from->GetMenuItemID(i);
+    if (id == 0)
+      to->AppendMenu(MF_SEPARATOR);
+    else
+      to->AppendMenu(MF_STRING, id, text);
+  }
+}
+
+}  // namespace
+
+void FillGridSectorMenu(CMenu* sectors) {
+  if (!sectors) return;
+  while (sectors->GetMenuItemCount() > 0) sectors->DeleteMenu(0, MF_BYPOSITION);
+  const CBlockCfgData* cfg = g_pBlockCfgData;
+  const int industryKind = g_UseSWHY ? 3 : 1;
+  // Waits for the combination sectors, the securities-regulator industries, the global categories
+  // and the Hong Kong and US sector submenus, and for the pinyin order of BlockMenuSort.
+  const SectorMenuKind kinds[] = {
+      {"自定义板块", g_nBlockNum, 0, 36901, 25},
+      {"行业板块", cfg ? cfg->GetCount(industryKind) : 0, 500, 36500, 18},
+      {"地区板块", kRegionCount, 400, 9123, 18},
+      {"指数板块", GetSectorCount(kZsSectors), 1300, 38101, 18},
+      {"风格板块", GetSectorCount(kFgSectors), 1000, 37801, 18},
+      {"概念板块", GetSectorCount(kGnSectors), 700, 37301, 18},
+  };
+  for (const SectorMenuKind& k : kinds) {
+    CMenu sub;
+    sub.CreatePopupMenu();
+    int items = 0;
+    for (int i = 0; i < k.count; ++i) {
+      char name[64] = {};
+      GetCategoryName(name, sizeof name, -1, k.firstCode + i);
+      if (!name[0]) continue;
+      const UINT flags = MF_STRING | (items > 0 && items % k.perColumn == 0 ? MF_MENUBARBREAK : 0);
+      sub.AppendMenu(flags, k.firstCommand + (UINT)i, ToTradStr(name));
+      ++items;
+    }
+    if (items == 0) {
+      sub.DestroyMenu();
+      continue;
+    }
+    sectors->AppendMenu(MF_POPUP | MF_STRING, (UINT_PTR)sub.Detach(), ToTradStr(k.title));
+  }
+}
+
+BOOL BuildGridRowMenu(CMenu* menu, BOOL tabBarGrouped) {
+  CMenu res;
+  if (!menu || !res.LoadMenu(kGridRowMenu)) return FALSE;
+  CMenu* first = res.GetSubMenu(0);
+  if (!first) return FALSE;
+  menu->CreatePopupMenu();
+  CopyMenu(first, menu);
+  if (tabBarGrouped) {
+    const std::string wanted = ToTradStr("品种分类");
+    for (int i = 0; i < (int)menu->GetMenuItemCount(); ++i) {
+      CString text;
+      menu->GetMenuString((UINT)i, text, MF_BYPOSITION);
+      if (wanted != (LPCSTR)text) continue;
+      for (int k = 0; k < kCategoryItems; ++k) menu->DeleteMenu((UINT)i, MF_BYPOSITION);
+      break;
+    }
+  } else {
+    FillGridSectorMenu(menu->GetSubMenu(kSectorSlot));
+  }
+  return TRUE;
+}
