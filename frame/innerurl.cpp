@@ -14,11 +14,6 @@
 int g_bRestartProgram = 0;
 int g_bCloseByCommand = 0;
 
-PendingPageTexts& PendingPages() {
-  static PendingPageTexts p;
-  return p;
-}
-
 namespace {
 
 bool StartsNoCase(const char* text, const char* prefix) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "info/views/pendingpages.h"
 #include "platform/win/wintypes.h"
 
 class CView;
@@ -36,14 +37,7 @@ static_assert(sizeof(NamedFunction) == 28, "a named function is 28 bytes");
 const NamedFunction* FindNamedFunction(const char* name);
 
 // The pending parameter texts the command families fill for the views they start.
-struct PendingPageTexts {
-  std::string advPage;     // the data browsers
-  std::string topic;       // the topic view, and "deep" for the deep-data view
-  std::string script;      // the script view
-  std::string selection;   // the condition selection (cleared after the command)
-  std::string title;       // the script dialogs' window title
-};
-PendingPageTexts& PendingPages();
+using PendingPageTexts = PendingPageParams;
 
 // The program's restart flag ("reenter" 1, "quitall" 0) and the closing-by-command flag.
 extern int g_bRestartProgram;

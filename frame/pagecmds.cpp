@@ -8,6 +8,7 @@
 #include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/util/appmsgbox.h"
+#include "comm/configreaders.h"
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
 #include "frame/mainframe.h"
@@ -106,8 +107,12 @@ void TpAnswer(const char* c, size_t n) {
   m->PostMessage(2126, static_cast<WPARAM>(std::atol(p)), b);
 }
 
-void PopupPage(const char*, size_t) {
-  // Waits for the pop-up browser (its pending title and URL, message 2180).
+void PopupPage(const char* c, size_t n) {
+  PendingPageParams& p = PendingPages();
+  p.popupTitle = std::string(g_szCaption) + "信息";
+  p.popupUrl = c + n;
+  p.popupWidth = p.popupHeight = 0;
+  if (CWnd* m = Main()) m->SendMessage(kMsgPopupView, 1, 0);
 }
 
 void RunProgram(const char* c, size_t n) {

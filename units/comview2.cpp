@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
@@ -20,6 +21,7 @@
 #include "units/unitmsg.h"
 #include "units/unittypes.h"
 #include "units/viewmanager.h"
+#include "units/webunithooks.h"
 
 IMPLEMENT_DYNCREATE(CComView2, CUnitView)
 
@@ -127,9 +129,18 @@ void CComView2::CreateUnit(int security, int type, int style, int position, CUni
     case 20:
       // Waits for the quote panels (SEAT_UNIT); nothing at all without the extended host.
       break;
+    case 17:
+      slot = MakeWebUnit(info, WebUnitSetup{});
+      break;
+    case 52: case 53: case 54: case 56: case 57: case 58: {
+      WebUnitSetup setup;
+      PageUnitSetup(type, g_ProgramDir, &setup);
+      slot = MakeWebUnit(info, setup);
+      break;
+    }
     default:
-      // Types 0..6, 9, 11, 13, 15..19, 22, 29..34, 36..46, 52..58, 63 wait for their unit
-      // subsystems (intraday, K-line, quote grids, panels, formulas, web, options); plug-in
+      // Types 0..6, 9, 11, 13, 15, 16, 18, 19, 22, 29..34, 36..46, 55, 63 wait for their unit
+      // subsystems (intraday, K-line, quote grids, panels, formulas, options); plug-in
       // types 100..138 wait for the plug-in module registry. The slot stays empty.
       break;
   }

@@ -1,0 +1,209 @@
+// The web views and units in the program's frame: F10 on a demo security opens the company-data
+// view at the F10 address and shows the page (a picture is kept in the build folder); the web
+// units the views' factories make, their addresses and their refresh.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "app/appdirs.h"
+#include "frame/webcmds.h"
+#include "info/browser/navpolicy.h"
+#include "info/browser/qelbrowser.h"
+#include "info/units/webunits.h"
+#include "info/views/f10view.h"
+#include "info/views/pendingpages.h"
+#include "tests/frame/frametestapp.h"
+#include "tests/info/pageserver.h"
+#include "units/unitmsg.h"
+#include "units/webunithooks.h"
+
+namespace {
+
+// A company-data page as the quote host serves it: GB18030 with its charset in a meta tag.
+std::string F10Page() {
+  return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb18030\">"
+         "<title>600000 \xB9\xAB\xCB\xBE\xB8\xC5\xBF\xF6</title></head>"
+         "<body style=\"margin:0;background:#2050a0;color:#fff\"><h1>600000 "
+         "\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0</h1><p>\xB9\xAB\xCB\xBE\xB8\xC5\xBF\xF6</p></body></html>";
+}
+
+class WebViewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(0, server.Start());
+    // The F10 address of this machine's Connect.cfg points at the test's server.
+    cfg = std::string(testing::TempDir()) + "qel_web_connect.cfg";
+    std::ofstream(cfg) << "[Other]\nF10Url=" << server.Url("/f10/##SETCODE##/##SC##/index.html")
+                       << "\n";
+    std::snprintf(saved, sizeof saved, "%s", g_ConnectCfg);
+    std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%s", cfg.c_str());
+  }
+  void TearDown() override { std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%s", saved); }
+
+  TestPageServer server;
+  std::string cfg;
+  char saved[MAX_PATH] = {};
+};
+
+TEST_F(WebViewsTest, F10AddressOfASecurity) {
+  const struct {
+    const char* templ;
+    const char* code;
+    int market;
+    const char* host;
+    const char* url;
+  } cases[] = {
+      {kDefaultF10Url, "600000", 1, "", "http://127.0.0.1:7719/f10/1/600000/index.html"},
+      {kDefaultF10Url, "000001", 0, "10.0.0.5", "http://10.0.0.5:7719/f10/0/000001/index.html"},
+      {"https://f10.example.cn/!!xxxxxx.htm", "600000", 1, "", "https://f10.example.cn/sh600000.htm"},
+      // A code that is not plain letters and digits is encoded, not passed into the address.
+      {kDefaultF10Url, "A&B #", 31, "", "http://127.0.0.1:7719/f10/31/A%26B%20%23/index.html"},
+      {kDefaultF10Url, "", 1, "", ""},
+      {kDefaultF10Url, "600000", -1, "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.url, BuildF10Url(c.templ, c.code, c.market, c.host)) << c.code;
+}
+
+TEST_F(WebViewsTest, F10OnADemoSecurityShowsItsPage) {
+  server.Put("/f10/1/600000/index.html", F10Page(), "text/html");
+  CFrameTestApp& app = FrameTestApp();
+  static bool added = false;
+  if (!added) {
+    added = true;
+    app.AddDocTemplate(new CMultiDocTemplate(178, RUNTIME_CLASS(CComDoc), RUNTIME_CLASS(CChildFrame),
+                                             RUNTIME_CLASS(CTxtView)));
+  }
+  CMainFrame* frame = MakeShownMainFrame(app);
+  ASSERT_NE(nullptr, frame);
+  auto* view = dynamic_cast<CTxtView*>(ShowCompanyData("600000", 1));
+  ASSERT_NE(nullptr, view);
+  EXPECT_EQ("600000", view->GetCode());
+  EXPECT_EQ(1, view->GetMarket());
+  EXPECT_EQ(server.Url("/f10/1/600000/index.html"), view->GetStoredUrl());
+  // Message 6055 loads the stored address again.
+  view->SendMessage(kMsgLoadStoredUrl, 0, 0);
+  if (QelBrowserHasScripts()) {
+    // The page's title (GB) becomes the view's.
+    ASSERT_TRUE(WaitUntil([&] { return view->GetTitleText() == "600000 \xB9\xAB\xCB\xBE\xB8\xC5\xBF\xF6"; }))
+        << view->GetTitleText();
+    EXPECT_GE(server.Hits("/f10/1/600000/index.html"), 1);
+  }
+  // The picture: with the web engine the page's own background fills the view below its strip.
+  QImage pic;
+  for (int i = 0; i < 100; ++i) {
+    WaitUntil([] { return false; }, 50);
+    pic = frame->QelWidget()->grab().toImage();
+    CRect rc;
+    view->GetClientRect(&rc);
+    view->ClientToScreen(&rc);
+    frame->ScreenToClient(&rc);
+    const QColor c = pic.pixelColor(rc.CenterPoint().x, rc.CenterPoint().y + 40);
+    if (!QelBrowserHasScripts() || c == QColor(0x20, 0x50, 0xa0)) break;
+  }
+  pic.save(QStringLiteral(QEL_PROGRAM_DIR "/../f10-view.png"));
+  CRect rc;
+  view->GetClientRect(&rc);
+  view->ClientToScreen(&rc);
+  frame->ScreenToClient(&rc);
+  if (QelBrowserHasScripts())
+    EXPECT_EQ(QColor(0x20, 0x50, 0xa0), pic.pixelColor(rc.CenterPoint().x, rc.CenterPoint().y + 40));
+  std::set<QRgb> colours;
+  for (int y = 0; y < pic.height(); y += 4)
+    for (int x = 0; x < pic.width(); x += 4) colours.insert(pic.pixel(x, y));
+  EXPECT_GT(colours.size(), 3u);
+  CloseMainFrame(app);
+}
+
+TEST_F(WebViewsTest, TheFactoriesMakeTheWebUnits) {
+  InstallWebUnits();
+  std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "/opt/qelw/");
+  const struct {
+    int type;
+    int pageKind;
+    const char* file;
+    int follows, optionButton;
+  } cases[] = {
+      {56, 20, "/opt/qelw/webs\\web_cache\\##YYYYMMDD##_broadinfo.htm", 0, 0},
+      {52, 6, "/opt/qelw/webs\\web_cache\\##YYYYMMDD##_zhxxxxxx_##whichunit##.htm", 1, 0},
+      {53, 8, "/opt/qelw/webs\\web_cache\\##YYYYMMDD##_qelhyxxxxxx_##whichunit##.htm", 1, 0},
+      {54, 7, "/opt/qelw/webs\\web_cache\\##YYYYMMDD##_urlxxxxxx_##whichunit##.htm", 1, 0},
+      {57, 21, "/opt/qelw/webs\\web_cache\\##YYYYMMDD##_rollinfo.htm", 0, 0},
+      {58, -1, "/opt/qelw/webs\\web_cache\\##YYYYMMDD##_##SETCODE##_xxxxxx.htm", 1, 1},
+  };
+  for (const auto& c : cases) {
+    WebUnitSetup setup;
+    ASSERT_TRUE(PageUnitSetup(c.type, g_ProgramDir, &setup));
+    UnitCreateInfo info;
+    info.nUnitType = c.type;
+    std::unique_ptr<CUnitBase> unit(MakeWebUnit(info, setup));
+    auto* web = dynamic_cast<WEB_UNIT*>(unit.get());
+    ASSERT_NE(nullptr, web) << c.type;
+    EXPECT_EQ(c.file, web->GetURL()) << c.type;
+    EXPECT_EQ(c.follows, web->GetFollowsSecurity()) << c.type;
+    EXPECT_EQ(c.optionButton, web->HasOptionButton()) << c.type;
+    if (c.pageKind >= 0) {
+      auto* page = dynamic_cast<WEBPAGE_UNIT*>(web);
+      ASSERT_NE(nullptr, page) << c.type;
+      EXPECT_EQ(c.pageKind, page->GetPageKind());
+    } else {
+      EXPECT_NE(nullptr, dynamic_cast<GLWEB_UNIT*>(web));
+    }
+  }
+  WebUnitSetup none;
+  EXPECT_FALSE(PageUnitSetup(17, g_ProgramDir, &none));
+  UnitCreateInfo info;
+  info.nUnitType = 55;
+  EXPECT_EQ(nullptr, MakeWebUnit(info, none));
+}
+
+TEST_F(WebViewsTest, AWebUnitInAViewShowsItsPageAndRefreshesIt) {
+  server.Put("/unit.htm", "<html><head><title>unit</title></head><body>unit</body></html>");
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300,
+                            nullptr, nullptr));
+  UnitCreateInfo info;
+  info.pView = &host;
+  info.nUnitType = 17;
+  InstallWebUnits();
+  std::unique_ptr<CUnitBase> unit(MakeWebUnit(info, WebUnitSetup{}));
+  auto* web = dynamic_cast<WEB_UNIT*>(unit.get());
+  ASSERT_NE(nullptr, web);
+  web->UnitProc(kUmSetRect, PackUnitPos(10, 10), PackUnitSize(300, 200));
+  // A layout's address: refreshed every 2 minutes, loaded when placed.
+  WebUnitSetup setup;
+  setup.url = server.Url("/unit.htm");
+  setup.autoRefreshMin = 2;
+  SetWebUnitUrl(web, setup);
+  EXPECT_EQ(2, web->GetAutoRefreshMin());
+  web->UnitProc(kUmSetRect, PackUnitPos(10, 10), PackUnitSize(320, 200));
+  ASSERT_NE(nullptr, web->Browser());
+  EXPECT_EQ(server.Url("/unit.htm"), web->GetShownUrl());
+  CRect rc;
+  web->Browser()->GetWindowRect(&rc);
+  host.ScreenToClient(&rc);
+  EXPECT_EQ(CRect(10, 10, 330, 210), rc);
+  if (QelBrowserHasScripts()) {
+    ASSERT_TRUE(WaitUntil([&] { return server.Hits("/unit.htm") == 1 && web->Browser()->GetTitle() == "unit"; }));
+  }
+  web->Refresh();
+  if (QelBrowserHasScripts()) EXPECT_TRUE(WaitUntil([&] { return server.Hits("/unit.htm") == 2; }));
+  EXPECT_EQ(2, web->GetLoadCount());
+  unit.reset();
+  host.DestroyWindow();
+}
+
+TEST_F(WebViewsTest, AFollowingUnitFillsTheSecurityMacros) {
+  EXPECT_EQ("https://a.cn/sh600000/600000/1.htm",
+            FillSecurityMacros("https://a.cn/!!xxxxxx/##SC##/##SETCODE##.htm", "600000", 1));
+  EXPECT_EQ("https://a.cn/sz000001.htm", FillSecurityMacros("https://a.cn/!!xxxxxx.htm", "000001", 0));
+  // Extended markets have no "sh"/"sz": "!!" stays.
+  EXPECT_EQ("https://a.cn/!!HSI.htm", FillSecurityMacros("https://a.cn/!!xxxxxx.htm", "HSI", 31));
+}
+
+}  // namespace
