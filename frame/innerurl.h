@@ -57,6 +57,10 @@ class CRibbonPool {
   std::function<CView*()> openView;
   std::function<void(CView*, const std::string&, const std::string&)> loadPage;
   std::function<void(CView*)> activate;
+  // The seconds since midnight of a view's last load (-1 unknown) and the clock in the same
+  // seconds; an open page loaded more than 600 s before is loaded again.
+  std::function<int(CView*)> lastLoad;
+  std::function<int()> now;
   // The page: an entry with the same URL is activated; else a new view, or the oldest entry's.
   void Show(const std::string& url, const std::string& title);
   // The entry of a sequence number, or null.

@@ -12,6 +12,7 @@
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
 #include "frame/mainframe.h"
+#include "frame/webcmds.h"
 #include "info/shellopen.h"
 #include "login/userrights.h"
 #include "platform/sys/files.h"
@@ -66,7 +67,9 @@ void OpenLink(const char* url, int mode) {
     ShellOpenURL(Main() ? Main()->GetSafeHwnd() : nullptr, "open", url, SW_SHOWNORMAL);
     return;
   }
-  // Waits for the browser view (mode 1) and the pop-up browser (mode 2), with the URL macros.
+  // Waits for the URL macros (ReplaceURLMacroCurGP) before either browser.
+  if (mode == 1) OpenBrowserView(url);
+  else OpenPopupBrowser(FALSE, "", url, 0, 0);
 }
 
 void Link(const char* c, size_t n) {

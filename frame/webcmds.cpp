@@ -17,6 +17,7 @@
 #include "info/views/popupbrowser.h"
 #include "info/views/webview.h"
 #include "login/logodlg.h"
+#include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
 #include "units/frameservices.h"
 
@@ -100,6 +101,23 @@ void InstallWebHooks() {
   // Waits for the account binding (BindTradeAccount of the trading host): its hook is installed
   // here with SetBindTradeAccountHook.
   SetScriptViewRemovedHook([](CView* v) { RibbonPool().Remove(v); });
+  CRibbonPool& ribbon = RibbonPool();
+  ribbon.openView = [] { return OpenViewByName("OtherJs"); };
+  ribbon.loadPage = [](CView* v, const std::string& url, const std::string& title) {
+    auto* js = dynamic_cast<COtherJsView*>(v);
+    if (!js) return;
+    js->m_bPoolMember = TRUE;
+    js->SetTitle(title.c_str(), url.c_str());
+    js->Navigate(url);
+  };
+  ribbon.lastLoad = [](CView* v) {
+    auto* js = dynamic_cast<COtherJsView*>(v);
+    return js ? js->m_nLastLoad : -1;
+  };
+  ribbon.now = &SecondsSinceMidnight;
+  ribbon.activate = [](CView* v) {
+    if (CFrameWnd* f = v ? v->GetParentFrame() : nullptr) f->ActivateFrame();
+  };
   // Waits for the link openers (OpenURL): SetBrowserOpeners with OpenBrowserView and
   // OpenPopupBrowser for its modes 1 and 2.
 }
