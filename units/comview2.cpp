@@ -40,6 +40,7 @@ END_MESSAGE_MAP()
 namespace {
 
 const CRect kEmptyCell(-1, -1, 0, 0);
+constexpr UINT kCmdWebUnitSettings = 33155;
 
 BOOL IsQuoteGridType(int type) { return type == 8; }
 
@@ -648,6 +649,12 @@ LRESULT CComView2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (id == kCmdNewBlankPad) {
       NewBlankLayout();
+      return 0;
+    }
+    if (id == kCmdWebUnitSettings) {
+      // The active web unit's address dialog.
+      const int a = m_nActiveUnit;
+      if (a >= 0 && a < kMaxUnits && m_nUnitType[a] == 17) RunWebUnitDialog(m_Slots.pUnit[a], this);
       return 0;
     }
   }

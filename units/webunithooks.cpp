@@ -5,6 +5,7 @@ namespace {
 
 WebUnitMaker g_maker = nullptr;
 WebUnitUrlSetter g_setter = nullptr;
+WebUnitDialog g_dialog = nullptr;
 
 struct PageRow {
   int type;
@@ -22,9 +23,14 @@ const PageRow kPages[] = {
 
 }  // namespace
 
-void SetWebUnitHooks(WebUnitMaker maker, WebUnitUrlSetter setter) {
+void SetWebUnitHooks(WebUnitMaker maker, WebUnitUrlSetter setter, WebUnitDialog dialog) {
   g_maker = maker;
   g_setter = setter;
+  g_dialog = dialog;
+}
+
+BOOL RunWebUnitDialog(CUnitBase* unit, CWnd* parent) {
+  return unit && g_dialog ? g_dialog(unit, parent) : FALSE;
 }
 
 CUnitBase* MakeWebUnit(UnitCreateInfo& info, const WebUnitSetup& setup) {

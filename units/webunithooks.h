@@ -20,10 +20,13 @@ struct WebUnitSetup {
 
 using WebUnitMaker = CUnitBase* (*)(UnitCreateInfo& info, const WebUnitSetup& setup);
 using WebUnitUrlSetter = void (*)(CUnitBase* unit, const WebUnitSetup& setup);
-void SetWebUnitHooks(WebUnitMaker maker, WebUnitUrlSetter setter);
+// The address dialog of a web unit (TRUE when the user stored an address).
+using WebUnitDialog = BOOL (*)(CUnitBase* unit, CWnd* parent);
+void SetWebUnitHooks(WebUnitMaker maker, WebUnitUrlSetter setter, WebUnitDialog dialog);
 // Null without the hook (the information views not installed).
 CUnitBase* MakeWebUnit(UnitCreateInfo& info, const WebUnitSetup& setup);
 void SetWebUnitUrl(CUnitBase* unit, const WebUnitSetup& setup);
+BOOL RunWebUnitDialog(CUnitBase* unit, CWnd* parent);
 
 // The page settings of page unit types 52 to 58 with the program folder; FALSE for another type.
 BOOL PageUnitSetup(int type, const char* programDir, WebUnitSetup* out);

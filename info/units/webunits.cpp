@@ -8,6 +8,7 @@
 
 #include "datastore/stockrecs.h"
 #include "info/views/f10view.h"
+#include "info/units/weburldlg.h"
 #include "info/views/pendingpages.h"
 #include "units/unitmsg.h"
 #include "units/webunithooks.h"
@@ -54,9 +55,13 @@ void SetUnitUrl(CUnitBase* unit, const WebUnitSetup& setup) {
   if (setup.optionButton >= 0) web->SetOptionButton(setup.optionButton);
 }
 
+BOOL UnitDialog(CUnitBase* unit, CWnd* parent) {
+  return RunWebUnitUrlDialog(dynamic_cast<WEB_UNIT*>(unit), parent);
+}
+
 }  // namespace
 
-void InstallWebUnits() { SetWebUnitHooks(&MakeUnit, &SetUnitUrl); }
+void InstallWebUnits() { SetWebUnitHooks(&MakeUnit, &SetUnitUrl, &UnitDialog); }
 
 WEB_UNIT::WEB_UNIT(const UnitCreateInfo* info) : CUnitBase(info) {}
 

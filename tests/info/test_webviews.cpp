@@ -16,6 +16,9 @@
 #include "info/browser/navpolicy.h"
 #include "info/browser/qelbrowser.h"
 #include "info/units/webunits.h"
+#include "info/units/weburldlg.h"
+#include "platform/ctl/ctltest.h"
+#include "app/util/tradstr.h"
 #include "info/views/f10view.h"
 #include "info/views/pendingpages.h"
 #include "tests/frame/frametestapp.h"
@@ -104,7 +107,12 @@ TEST_F(WebViewsTest, F10OnADemoSecurityShowsItsPage) {
     view->ClientToScreen(&rc);
     frame->ScreenToClient(&rc);
     const QColor c = pic.pixelColor(rc.CenterPoint().x, rc.CenterPoint().y + 40);
-    if (!QelBrowserHasScripts() || c == QColor(0x20, 0x50, 0xa0)) break;
+    // The page's background and its white heading text are both painted.
+    int white = 0;
+    for (int y = rc.top + 20; y < rc.top + 80 && y < pic.height(); ++y)
+      for (int x = rc.left; x < rc.left + 300 && x < pic.width(); ++x)
+        if (pic.pixelColor(x, y) == QColor(Qt::white)) ++white;
+    if (!QelBrowserHasScripts() || (c == QColor(0x20, 0x50, 0xa0) && white > 50)) break;
   }
   pic.save(QStringLiteral(QEL_PROGRAM_DIR "/../f10-view.png"));
   CRect rc;
@@ -196,6 +204,47 @@ TEST_F(WebViewsTest, AWebUnitInAViewShowsItsPageAndRefreshesIt) {
   EXPECT_EQ(2, web->GetLoadCount());
   unit.reset();
   host.DestroyWindow();
+}
+
+TEST_F(WebViewsTest, TheAddressDialogStoresATrimmedAddressAndItsOptions) {
+  ASSERT_TRUE(UseTestResourceLibrary());
+  UnitCreateInfo info;
+  info.nUnitType = 17;
+  WEB_UNIT unit(&info);
+  unit.SetURLInfo("https://old.cn/", FALSE, TRUE, TRUE, 3);
+  {
+    QelCtlTest::Scope scope;
+    std::string caption, url, minutes;
+    UINT zs = 0;
+    scope.AnswerDialog(kWebUrlDlgId, [&](CWnd* d) {
+      CString s;
+      d->GetWindowText(s);
+      caption = s.GetString();
+      d->GetDlgItemText(CWebUrlDlg::kUrlId, s);
+      url = s.GetString();
+      d->GetDlgItemText(CWebUrlDlg::kMinutesId, s);
+      minutes = s.GetString();
+      zs = d->IsDlgButtonChecked(CWebUrlDlg::kZSCheckId);
+      d->SetDlgItemText(CWebUrlDlg::kUrlId, "  https://a.cn/!!xxxxxx.htm \t");
+      d->CheckDlgButton(CWebUrlDlg::kZSCheckId, BST_UNCHECKED);
+      d->SetDlgItemText(CWebUrlDlg::kMinutesId, "5");
+      QelCtlTest::Press(d, IDOK);
+    });
+    EXPECT_TRUE(RunWebUnitUrlDialog(&unit, nullptr));
+    EXPECT_EQ(ToTradStr("输入文件路径或网址"), caption);
+    EXPECT_EQ("https://old.cn/", url);
+    EXPECT_EQ("3", minutes);
+    EXPECT_EQ(static_cast<UINT>(BST_CHECKED), zs);
+  }
+  EXPECT_EQ("https://a.cn/!!xxxxxx.htm", unit.GetURL());
+  EXPECT_FALSE(unit.GetZSCheck());
+  EXPECT_EQ(5, unit.GetAutoRefreshMin());
+  // The stored address no longer follows the security.
+  EXPECT_FALSE(unit.GetFollowsSecurity());
+  QelCtlTest::Scope scope;
+  scope.AnswerDialog(kWebUrlDlgId, IDCANCEL);
+  EXPECT_FALSE(RunWebUnitUrlDialog(&unit, nullptr));
+  EXPECT_EQ("https://a.cn/!!xxxxxx.htm", unit.GetURL());
 }
 
 TEST_F(WebViewsTest, AFollowingUnitFillsTheSecurityMacros) {
