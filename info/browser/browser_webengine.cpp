@@ -11,6 +11,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include "info/browser/navpolicy.h"
@@ -81,6 +83,18 @@ class PolicyPage : public QWebEnginePage {
   QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
 };
 
+// Every request of a page (its parts too): plain http only to the hosts the policy allows it for.
+class HttpGuard : public QWebEngineUrlRequestInterceptor {
+ public:
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    const QUrl u = info.requestUrl();
+    if (u.scheme().compare(QStringLiteral("http"), Qt::CaseInsensitive) != 0) return;
+    const std::string url = u.toString().toStdString();
+    if (DecideNavigation(url, std::string(), true, BrowserNavPolicy()) != NavVerdict::kLoad)
+      info.block(true);
+  }
+};
+
 QWebEngineProfile* SharedProfile() {
   // Off the record: nothing of the pages is kept on disk.
   static QWebEngineProfile* profile = [] {
@@ -89,6 +103,7 @@ QWebEngineProfile* SharedProfile() {
     p->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     p->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     p->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    p->setUrlRequestInterceptor(new HttpGuard);
     return p;
   }();
   return profile;

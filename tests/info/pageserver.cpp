@@ -13,9 +13,10 @@
 TestPageServer::TestPageServer() = default;
 TestPageServer::~TestPageServer() { delete m_server; }
 
-int TestPageServer::Start() {
+int TestPageServer::Start(const char* address) {
   m_server = new QTcpServer;
-  if (!m_server->listen(QHostAddress(QStringLiteral("127.0.0.1")), 0)) return 0;
+  m_address = address;
+  if (!m_server->listen(QHostAddress(QString::fromLatin1(address)), 0)) return 0;
   m_port = m_server->serverPort();
   QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] {
     while (QTcpSocket* s = m_server->nextPendingConnection()) {
@@ -51,7 +52,7 @@ int TestPageServer::Start() {
 }
 
 std::string TestPageServer::Url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(m_port) + path;
+  return "http://" + m_address + ":" + std::to_string(m_port) + path;
 }
 
 void TestPageServer::Put(const std::string& path, const std::string& body, const std::string& type) {

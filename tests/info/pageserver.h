@@ -11,8 +11,8 @@ class TestPageServer {
  public:
   TestPageServer();
   ~TestPageServer();
-  // Listens on a free port; 0 when it cannot.
-  int Start();
+  // Listens on a free port of the address; 0 when it cannot.
+  int Start(const char* address = "127.0.0.1");
   int Port() const { return m_port; }
   std::string Url(const std::string& path) const;
   void Put(const std::string& path, const std::string& body,
@@ -22,6 +22,7 @@ class TestPageServer {
  private:
   QTcpServer* m_server = nullptr;
   int m_port = 0;
+  std::string m_address;
   std::map<std::string, std::pair<std::string, std::string>> m_pages;
   std::map<std::string, int> m_hits;
 };

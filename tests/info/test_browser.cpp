@@ -141,4 +141,19 @@ TEST_F(BrowserTest, AnUnlistedHostsCommandsAreRefused) {
   EXPECT_TRUE(refused.empty());
 }
 
+TEST_F(BrowserTest, PartsOfAPageComeOverPlainHttpOnlyFromTheLocalHost) {
+  if (!QelBrowserHasScripts()) GTEST_SKIP() << "the least backend loads no page";
+  // 127.0.0.2 stands for another host: its plain-http image is not fetched, the local one is.
+  TestPageServer other;
+  if (!other.Start("127.0.0.2")) GTEST_SKIP() << "no second loopback address here";
+  other.Put("/far.png", "x", "image/png");
+  server.Put("/near.png", "x", "image/png");
+  server.Put("/parts.htm", "<html><head><title>parts</title></head><body><img src=\"" +
+                               other.Url("/far.png") + "\"><img src=\"" + server.Url("/near.png") +
+                               "\"></body></html>");
+  ASSERT_TRUE(browser->Navigate(server.Url("/parts.htm")));
+  ASSERT_TRUE(WaitUntil([&] { return loaded > 0 && server.Hits("/near.png") > 0; }));
+  EXPECT_EQ(0, other.Hits("/far.png"));
+}
+
 }  // namespace
