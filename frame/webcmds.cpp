@@ -70,6 +70,8 @@ BOOL OpenPopupBrowser(BOOL frameOwn, const std::string& title, const std::string
   return TRUE;
 }
 
+CPopIEDlg* GetWebPopup(BOOL frameOwn) { return (frameOwn ? g_popBrowser : g_popView).get(); }
+
 void ReleaseWebPopups() {
   g_popView.reset();
   g_popBrowser.reset();

@@ -15,6 +15,9 @@ BOOL OpenBrowserView(const char* url);
 // The pop-up browser: frameOwn picks the frame's own window (2181) or the views' one (2180).
 BOOL OpenPopupBrowser(BOOL frameOwn, const std::string& title, const std::string& url, int width,
                       int height);
+// The pop-up of the views (2180) or the frame's own (2181), null when none is open.
+class CPopIEDlg;
+CPopIEDlg* GetWebPopup(BOOL frameOwn);
 // Closes and frees both pop-ups (the frame's end).
 void ReleaseWebPopups();
 // The policy's hosts (the connected quote host, Connect.cfg's command hosts) and the hooks of the

@@ -21,6 +21,8 @@
 #include "app/util/tradstr.h"
 #include "info/views/f10view.h"
 #include "info/views/pendingpages.h"
+#include "info/views/popupbrowser.h"
+#include "frame/innerurl.h"
 #include "tests/frame/frametestapp.h"
 #include "tests/info/pageserver.h"
 #include "units/unitmsg.h"
@@ -126,6 +128,42 @@ TEST_F(WebViewsTest, F10OnADemoSecurityShowsItsPage) {
     for (int x = 0; x < pic.width(); x += 4) colours.insert(pic.pixel(x, y));
   EXPECT_GT(colours.size(), 3u);
   CloseMainFrame(app);
+}
+
+TEST_F(WebViewsTest, TheProgramsBrowserViewAndThePopUpOpenFromTheFrame) {
+  server.Put("/news.htm", "<html><head><title>news</title></head><body>news</body></html>");
+  CFrameTestApp& app = FrameTestApp();
+  static bool added = false;
+  if (!added) {
+    added = true;
+    app.AddDocTemplate(new CMultiDocTemplate(176, RUNTIME_CLASS(CComDoc), RUNTIME_CLASS(CChildFrame),
+                                             RUNTIME_CLASS(CChromeView)));
+  }
+  CMainFrame* frame = MakeShownMainFrame(app);
+  ASSERT_NE(nullptr, frame);
+  // Message 6400 with 5: the address (sent) in the program's browser view.
+  const std::string url = server.Url("/news.htm");
+  frame->SendMessage(6400, 5, reinterpret_cast<LPARAM>(url.c_str()));
+  auto* chrome = dynamic_cast<CChromeView*>(FindViewByName("Chrome"));
+  ASSERT_NE(nullptr, chrome);
+  EXPECT_EQ(url, chrome->GetStoredUrl());
+  // A plain-http address of another host is refused: the view keeps its page.
+  frame->SendMessage(6400, 5, reinterpret_cast<LPARAM>("http://news.example.org/"));
+  EXPECT_EQ(url, chrome->GetStoredUrl());
+  // "qelpopie/": the pending pop-up gets the program's caption with "信息" and the address, and
+  // the views' pop-up shows it.
+  ExecInnerUrlCmd(("qelpopie/" + url).c_str());
+  EXPECT_EQ(url, PendingPages().popupUrl);
+  const std::string& t = PendingPages().popupTitle;
+  ASSERT_GE(t.size(), 4u);
+  EXPECT_EQ("信息", t.substr(t.size() - 4));
+  CPopIEDlg* pop = GetWebPopup(FALSE);
+  ASSERT_NE(nullptr, pop);
+  EXPECT_TRUE(pop->IsWindowVisible());
+  EXPECT_TRUE(WaitUntil([&] { return pop->Page()->GetUrl() == url; })) << pop->Page()->GetUrl();
+  EXPECT_EQ(nullptr, GetWebPopup(TRUE));
+  CloseMainFrame(app);
+  EXPECT_EQ(nullptr, GetWebPopup(FALSE));
 }
 
 TEST_F(WebViewsTest, TheFactoriesMakeTheWebUnits) {
