@@ -5,7 +5,7 @@
 // blit). Prints the layer / QPainter time ratios (target for the frame: at most 1.10).
 #include <benchmark/benchmark.h>
 
-#include "bench/ratio_reporter.h"
+#include "bench/offscreen_main.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -173,17 +173,12 @@ BENCHMARK(BM_QPainterFrame)->Arg(3)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMi
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Ratio("1920x1080 frame, 2,000 lines, 500 texts, one blit (target <= 1.10)",
-                 "layer / QPainter", "BM_GdiFrame/3",
-                 "BM_QPainterFrame/3");
-  reporter.Ratio("the same frame, lines only", "layer / QPainter", "BM_GdiFrame/1", "BM_QPainterFrame/1");
-  reporter.Ratio("the same frame, texts only", "layer / QPainter", "BM_GdiFrame/2", "BM_QPainterFrame/2");
-  reporter.Ratio("the same frame, fill and blit only", "layer / QPainter", "BM_GdiFrame/0", "BM_QPainterFrame/0");
-  benchmark::Shutdown();
-  return 0;
+  return RunOffscreenBenchmarks(argc, argv, {}, [](const RatioReporter& r) {
+    r.Ratio("1920x1080 frame, 2,000 lines, 500 texts, one blit (target <= 1.10)", "layer / QPainter",
+            "BM_GdiFrame/3", "BM_QPainterFrame/3");
+    r.Ratio("the same frame, lines only", "layer / QPainter", "BM_GdiFrame/1", "BM_QPainterFrame/1");
+    r.Ratio("the same frame, texts only", "layer / QPainter", "BM_GdiFrame/2", "BM_QPainterFrame/2");
+    r.Ratio("the same frame, fill and blit only", "layer / QPainter", "BM_GdiFrame/0",
+            "BM_QPainterFrame/0");
+  });
 }

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "app/settings/usersettings.h"
-#include "bench/ratio_reporter.h"
+#include "bench/offscreen_main.h"
 #include "intraday/zstunit.h"
 #include "tests/common/unitinfo.h"
 #include "tests/intraday/zsttest.h"
@@ -73,16 +73,14 @@ BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  MakeChart();
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Ratio("one cross-hair move against repainting the chart for it", "XOR move / full repaint",
-                 "BM_CrosshairMove", "BM_FullRepaint");
-  benchmark::Shutdown();
-  g_dc.QelDetachImage();
-  g_unit.reset();
-  return 0;
+  return RunOffscreenBenchmarks(
+      argc, argv, MakeChart,
+      [](const RatioReporter& r) {
+        r.Ratio("one cross-hair move against repainting the chart for it", "XOR move / full repaint",
+                "BM_CrosshairMove", "BM_FullRepaint");
+      },
+      [] {
+        g_dc.QelDetachImage();
+        g_unit.reset();
+      });
 }

@@ -16,7 +16,7 @@
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
 #include "bench/klinebench.h"
-#include "bench/ratio_reporter.h"
+#include "bench/offscreen_main.h"
 #include "formula/formulaglue.h"
 #include "kline/fxtchart.h"
 #include "platform/wnd/msgbox.h"
@@ -79,16 +79,14 @@ BENCHMARK(BM_ScrollStep)->Arg(133)->Arg(kBars + 3)->Unit(benchmark::kMillisecond
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  Setup();
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Ratio("2,000 day bars with MA, VOL and MACD into 1600x900", "scroll step / load and first paint",
-                 "BM_ScrollStep/133", "BM_LoadAndFirstPaint/133");
-  benchmark::Shutdown();
-  g_chart.reset();
-  ExitCalcInterface();
-  return 0;
+  return RunOffscreenBenchmarks(
+      argc, argv, Setup,
+      [](const RatioReporter& r) {
+        r.Ratio("2,000 day bars with MA, VOL and MACD into 1600x900",
+                "scroll step / load and first paint", "BM_ScrollStep/133", "BM_LoadAndFirstPaint/133");
+      },
+      [] {
+        g_chart.reset();
+        ExitCalcInterface();
+      });
 }

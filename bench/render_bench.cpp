@@ -15,7 +15,7 @@
 
 #include "app/settings/usersettings.h"
 #include "bench/klinebench.h"
-#include "bench/ratio_reporter.h"
+#include "bench/offscreen_main.h"
 #include "formula/formulaglue.h"
 #include "kline/fxtchart.h"
 #include "app/settings/periodtable.h"
@@ -103,16 +103,14 @@ BENCHMARK(BM_QPainterFrame)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  MakeChart();
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Ratio("MA, VOL and MACD over 2,000 bars into 1600x900 (target <= 1.5)", "renderers / QPainter",
-                 "BM_RendererFrame", "BM_QPainterFrame");
-  benchmark::Shutdown();
-  g_chart.reset();
-  ExitCalcInterface();
-  return 0;
+  return RunOffscreenBenchmarks(
+      argc, argv, MakeChart,
+      [](const RatioReporter& r) {
+        r.Ratio("MA, VOL and MACD over 2,000 bars into 1600x900 (target <= 1.5)",
+                "renderers / QPainter", "BM_RendererFrame", "BM_QPainterFrame");
+      },
+      [] {
+        g_chart.reset();
+        ExitCalcInterface();
+      });
 }

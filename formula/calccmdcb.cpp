@@ -1,13 +1,18 @@
 // CalcCmdCallBack: the commands outside modules give the program, each one entry of a table; most
 // post to the main frame. Commands whose target window or module is not built yet do nothing and
 // answer 0 ("nothing done").
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/applogs.h"
 #include "app/appdirs.h"
+#include "app/util/gbtext.h"
 #include "datastore/hqdatamgr.h"
+#include "extlibs/ostrid/ostrid.h"
 #include "formula/calcstock.h"
 #include "formula/hostcallbacks.h"
 #include "platform/docview/winapp.h"
@@ -63,9 +68,17 @@ int Default(const Call& c) {
 
 // 8: a text window through the information library, then as the default command.
 int ShowText(const Call& c) {
-  // Waits for the information library: INFO_CarryoutFunc (function 2) with the 366-byte record
-  // (+59 the title before the first '|' within 200 bytes, else "详细信息"; +362 the text length;
-  // +366 the text).
+  // The 366-byte head (+59 the title before the first '|' within 200 bytes, else "详细信息";
+  // +362 the text length) and the text.
+  const size_t len = HasData(c) ? strnlen(c.data, static_cast<size_t>(c.len)) : 0;
+  std::vector<char> rec(366 + len + 1, 0);
+  const char* bar = len ? FindGbChar(c.data, std::min<size_t>(len, 200), '|') : nullptr;
+  if (bar) std::memcpy(rec.data() + 59, c.data, static_cast<size_t>(bar - c.data));
+  else std::memcpy(rec.data() + 59, "详细信息", std::strlen("详细信息"));
+  const int32_t textLen = static_cast<int32_t>(len);
+  std::memcpy(rec.data() + 362, &textLen, sizeof textLen);
+  if (len) std::memcpy(rec.data() + 366, c.data, len);
+  INFO_CarryoutFunc(2, rec.data(), static_cast<int>(rec.size()), nullptr, nullptr);
   return Default(c) ? 1 : 0;
 }
 
@@ -315,25 +328,6 @@ int InnerLink(const Call& c) {
 }  // namespace
 
 void SetInnerLinkDispatcher(InnerLinkDispatcher dispatch) { s_innerLink = dispatch; }
-
-std::string UrlDecode(const std::string& text) {
-  auto hex = [](char ch) {
-    return ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-         : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
-  };
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const int hi = text[i] == '%' && i + 2 < text.size() ? hex(text[i + 1]) : -1;
-    const int lo = hi >= 0 ? hex(text[i + 2]) : -1;
-    if (hi >= 0 && lo >= 0) {
-      out += static_cast<char>(hi * 16 + lo);
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
 
 namespace {
 

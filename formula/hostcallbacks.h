@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/util/urlencode.h"
 #include "extlibs/vandel/vandel.h"
 #include "platform/win/wintypes.h"
 
@@ -35,8 +36,6 @@ void HandCallbacksToTradingHost();
 // internal link. Until installed, command 38's links do nothing.
 using InnerLinkDispatcher = int (*)(const char* url);
 void SetInnerLinkDispatcher(InnerLinkDispatcher dispatch);
-// "%XX" sequences back into bytes ("+" stays); a malformed sequence is copied as it stands.
-std::string UrlDecode(const std::string& text);
 
 // The keyboard wizard for outside modules (installed by the program; types 11, 20 and 22 answer
 // 0 until installed): its search into result codes, the picker, and the execution of a row.

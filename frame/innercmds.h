@@ -6,6 +6,9 @@
 
 using InnerCmdHandler = void (*)(const char* command, size_t wordLength);
 
+// The trade account kind the trading pages are asked for ("jy/" 0, "jylogin/" its digit).
+extern int g_nJyRequestedKind;
+
 namespace innercmd {
 
 // Views, layouts, securities and the main window.
@@ -37,9 +40,14 @@ void TpAnswer(const char* c, size_t n);
 void PopupPage(const char* c, size_t n);
 void RunProgram(const char* c, size_t n);
 void Chat(const char* c, size_t n);
+// Information items: "info_", "infocontent_", "topinfo_", "rollinfo_", "gpmeta_", "info2_".
+void InfoItem(const char* c, size_t n);
 
-// A link as the link opener takes it: an internal URL runs its command; mode 0 an outside address
-// in the system's browser. Modes 1 and 2 wait for the browser views.
+// Trading: "jy/" and "jylogin/" (the kind they ask for in g_nJyRequestedKind).
+void Trade(const char* c, size_t n);
+
+// A link as the link opener takes it: an internal URL runs its command; any other opens by mode
+// (OpenURL).
 void OpenLink(const char* url, int mode);
 // A field of a text at a one-character separator (1 upward), at most size - 1 bytes.
 std::string Field(const char* text, char separator, int n);

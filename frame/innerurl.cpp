@@ -9,8 +9,11 @@
 
 #include "frame/innercmds.h"
 #include "frame/viewhelpers.h"
+#include "app/util/gbtext.h"
+#include "extlibs/ostrid/ostrid.h"
 #include "info/views/f10view.h"
 #include "login/userrights.h"
+#include "trade/modulehost.h"
 
 int g_bRestartProgram = 0;
 int g_bCloseByCommand = 0;
@@ -87,8 +90,7 @@ const Word kWords[] = {
     {"py_", false, Script},
     {"localpy_", false, Script},
     {"pytp_", false, Script},
-    // Waits for the information library: "info2_".
-    {"info2_", false, nullptr},
+    {"info2_", false, InfoItem},
     {"breedzb_", false, BreedIndicator},
     {"zb_", false, Indicator},
     {"speczb_", false, Indicator},
@@ -120,12 +122,11 @@ const Word kWords[] = {
     {"qelpopie/", false, PopupPage},
     {"exe:", false, RunProgram},
     {"http", false, Link},
-    // Waits for the information library: its columns, contents and F10 functions.
-    {"info_", false, nullptr},
-    {"infocontent_", false, nullptr},
-    {"topinfo_", false, nullptr},
-    {"rollinfo_", false, nullptr},
-    {"gpmeta_", false, nullptr},
+    {"info_", false, InfoItem},
+    {"infocontent_", false, InfoItem},
+    {"topinfo_", false, InfoItem},
+    {"rollinfo_", false, InfoItem},
+    {"gpmeta_", false, InfoItem},
     {"code_", false, Security},
     {"breedjj_", false, Security},
     {"breed_", false, Security},
@@ -147,9 +148,9 @@ const Word kWords[] = {
     {"zcfile", false, nullptr},
     {"RefreshAllHq", true, RefreshAllHq},
     {"closemyview", true, CloseMyView},
-    // Waits for the trading commands: "jy/", "jylogin/", "flatjy".
-    {"jy/", false, nullptr},
-    {"jylogin/", false, nullptr},
+    {"jy/", false, Trade},
+    {"jylogin/", false, Trade},
+    // Waits for the trading layout: "JY1_ZQJY" among the user layouts.
     {"flatjy", false, nullptr},
     {"ruvek/", false, Chat},
     // The broker-run module's words ("addinwt_on" ...) are tried only while its trigger entry is
@@ -198,8 +199,10 @@ int DispatchInnerUrl(const char* url) {
     int id = 0;
     std::string name;
     if (ParseAttachmentUrl(url + 14, &id, &name)) {
-      // Waits for the information library: INFO_ShowFunc (function 1001) with the name and the
-      // id at byte 10 of its 156-byte title record.
+      InfoTitleRec t{};
+      t.id = id;
+      CopyText(t.title, name.c_str());
+      INFO_ShowFunc(INFO_FUNC_ATTACHMENT, &t, sizeof t);
     }
     return 1;
   }
@@ -209,7 +212,7 @@ int DispatchInnerUrl(const char* url) {
     return 1;
   }
   if (StartsNoCase(url, "http://notesystem.qelv6/")) {
-    // Waits for the trading host's Jelk_CallExtrenURL entry.
+    if (g_ModuleEntry.pJelk_CallExtrenURL) g_ModuleEntry.pJelk_CallExtrenURL(url);
     return 1;
   }
   return 0;

@@ -3,10 +3,14 @@
 #include <cstring>
 #include <strings.h>
 
+#include "app/appflags.h"
 #include "app/settings/usersettings.h"
+#include "app/util/appmsgbox.h"
 #include "frame/innerurl.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
+#include "login/accountkinds.h"
+#include "trade/modulehost.h"
 
 namespace {
 
@@ -93,6 +97,29 @@ void FrameCommand(CWnd* m, int value) {
   }
 }
 
+// Kind 51, the trading host's tool dialogs (the main window need not exist): the account report
+// (24) is refused to a quotes-only login and to a login with a non-broker account kind; the
+// messages (6) need the main window and a trade login.
+void RunTradeTool(CWnd* m, int value) {
+  if (!g_ModuleEntry.pJelk_GetDlg) return;
+  const HWND owner = m ? m->GetSafeHwnd() : nullptr;
+  if (value == 24) {
+    if (g_nLoginMode == 1 ||
+        ((g_nLoginMode == 0 || g_nLoginMode == 3) && IsUserAccountType(GetCurAccountType()))) {
+      AppMessageBox(owner, "非交易用户不能进行此操作。", MB_ICONWARNING);
+      return;
+    }
+  } else if (value == 6) {
+    if (!m) return;
+    if (!IsJyLogin()) {
+      AppMessageBox(owner, "交易未登录，无法取留言信息!", MB_ICONERROR);
+      return;
+    }
+    // Waits for the left tree bar: its page 2 (trading) is shown first.
+  }
+  g_ModuleEntry.pJelk_GetDlg(value);
+}
+
 }  // namespace
 
 const NamedFunction* FindNamedFunction(const char* name) {
@@ -122,7 +149,7 @@ BOOL ExecNamedFunction(const char* name) {
       }
       break;
     case 51:
-      // Waits for the trading host's Jelk_GetDlg entry (and its refusals of 24 and 6).
+      RunTradeTool(m, f->value);
       break;
     case 52:
       if (m)

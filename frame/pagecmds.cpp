@@ -12,12 +12,16 @@
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
 #include "frame/mainframe.h"
-#include "frame/webcmds.h"
+#include "info/data/infoitems.h"
+#include "info/openers/urlmacro.h"
+#include "info/openers/urlopen.h"
 #include "info/shellopen.h"
 #include "login/userrights.h"
 #include "platform/sys/files.h"
 
 namespace {
+
+constexpr UINT kMsgRestoreWorkArea = 2128;
 
 CWnd* Main() {
   return g_pMainFrame && g_pMainFrame->GetSafeHwnd() ? g_pMainFrame : nullptr;
@@ -63,13 +67,7 @@ std::string Field(const char* text, char separator, int n) {
 void OpenLink(const char* url, int mode) {
   if (!url || !url[0]) return;
   if (DispatchInnerUrl(url)) return;
-  if (mode == 0) {
-    ShellOpenURL(Main() ? Main()->GetSafeHwnd() : nullptr, "open", url, SW_SHOWNORMAL);
-    return;
-  }
-  // Waits for the URL macros (ReplaceURLMacroCurGP) before either browser.
-  if (mode == 1) OpenBrowserView(url);
-  else OpenPopupBrowser(FALSE, "", url, 0, 0);
+  OpenURL(Main() ? Main()->GetSafeHwnd() : nullptr, url, mode, 0, 0);
 }
 
 void Link(const char* c, size_t n) {
@@ -81,8 +79,8 @@ void Link(const char* c, size_t n) {
 }
 
 void RibbonJsView(const char* c, size_t n) {
-  // Waits for the URL macros of the browser views (ReplaceURLMacro).
-  const std::string url = c + n;
+  std::string url = c + n;
+  ReplaceURLMacro(url, nullptr);
   RibbonPool().Show(url, RibbonTitle(url));
 }
 
@@ -119,8 +117,8 @@ void PopupPage(const char* c, size_t n) {
 }
 
 void RunProgram(const char* c, size_t n) {
-  // Waits for the URL macros (ReplaceURLMacro) of the program text.
-  const std::string text = c + n;
+  std::string text = c + n;
+  ReplaceURLMacroCurGP(text);
   const size_t at = text.find("param:");
   const bool withArgs = at != std::string::npos && at + n >= 6;
   const std::string program = withArgs ? text.substr(0, at) : text;
@@ -128,6 +126,25 @@ void RunProgram(const char* c, size_t n) {
   // Only a program of the program's own folders, its arguments handed over as they are.
   if (!InsideProgramFolder(program)) return;
   RunExternProgram(program.c_str(), nullptr, args.c_str(), 0);
+}
+
+void InfoItem(const char* c, size_t n) {
+  if (strncasecmp(c, "info2_", 6) == 0) {
+    if (CWnd* m = Main()) {
+      m->PostMessage(kMsgRestoreWorkArea, 0, 0);
+      OpenInfoColumn2(std::atoi(c + n));
+    }
+  } else if (strncasecmp(c, "infocontent_", 12) == 0) {
+    ShowInfoContent(c + n);
+  } else if (strncasecmp(c, "topinfo_", 8) == 0) {
+    ShowTopInfo(c);
+  } else if (strncasecmp(c, "rollinfo_", 9) == 0) {
+    ShowRollInfo(c + n);
+  } else if (strncasecmp(c, "gpmeta_", 7) == 0) {
+    ShowGpMetaInfo(c);
+  } else {
+    OpenInfoColumn(Main() ? Main()->GetSafeHwnd() : nullptr, c);
+  }
 }
 
 void Chat(const char* c, size_t n) {

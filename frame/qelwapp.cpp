@@ -52,6 +52,9 @@
 #include "frame/viewhelpers.h"
 #include "frame/webcmds.h"
 #include "grid/columns/colcatalog.h"
+#include "info/data/infoitems.h"
+#include "info/data/infoproviders.h"
+#include "info/openers/urlopen.h"
 #include "info/browser/webexternal.h"
 #include "info/shellopen.h"
 #include "info/units/webunits.h"
@@ -593,7 +596,8 @@ CQelWApp::StepResult CQelWApp::LoadSettingsFiles() {
   g_DrawToolkit.CreateSchemeObjects();
   // Waits for the user drawing tools: the user-drawn lines (CSelfLineMgr).
   LoadOverlapSettings();
-  // Waits for the information views: the information-provider list named by QelInfoIniName.
+  LoadInfoProviders();
+  RegisterInfoMessages();
   return StepResult::Next;
 }
 
@@ -872,6 +876,11 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   InstallGridViewHooks();
   SetViewCharHook(&KeyGuyOnChar);
   SetInnerLinkDispatcher(&DispatchInnerUrl);
+  SetInnerUrlHandler([](const std::string& command) { ExecInnerUrlCmd(command.c_str()); });
+  SetInfoViewPoster([](const char* view, UINT msg, WPARAM w, LPARAM l) -> BOOL {
+    CView* v = GetOrOpenView(view);
+    return v && v->PostMessage(msg, w, l) ? TRUE : FALSE;
+  });
   InstallWebHooks();
   InstallWebUnits();
   KeyGuyServices keyGuy;

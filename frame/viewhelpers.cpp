@@ -132,16 +132,52 @@ CView* GetOrOpenView(const char* name) {
   return v ? v : OpenViewByName(name);
 }
 
-int GetCurGpList(int*, int) {
-  if (!HasCurrentView()) return 0;
-  // Waits for the quote grids and the fixed view's paging list (CGridView, CComView2's grid unit,
-  // CComView's paging list, CHisView): none of them holds a list yet.
-  return 0;
+namespace {
+
+// The views that hold a list, in the order they are asked: the quote-grid view (through the
+// installed hook), the layout view
+// (its active unit when that is a quote grid), the fixed view (its paging list).
+int ListOfView(CView* v, int* out, int max) {
+  if (!v) return -1;
+  if (IListUnit* grid = GetViewListUnit(v)) return grid->GetList(out, max);
+  if (v->IsKindOf(RUNTIME_CLASS(CComView2))) return static_cast<CComView2*>(v)->GetGridList(out, max);
+  // Waits for the fixed view's paging list (CComView::GetSecurityList) and the historical report
+  // (CHisView): a fixed view holds no list yet.
+  if (v->IsKindOf(RUNTIME_CLASS(CComView))) return 0;
+  return -1;
 }
 
-void* GetCurGridObject() {
-  // Waits for the quote grids: CGridView's grid object or CComView2's grid unit.
+IListUnit* GridOfView(CView* v, BOOL* isListView) {
+  *isListView = FALSE;
+  if (!v) return nullptr;
+  if (IListUnit* grid = GetViewListUnit(v)) {
+    *isListView = TRUE;
+    return grid;
+  }
+  if (v->IsKindOf(RUNTIME_CLASS(CComView2))) {
+    *isListView = TRUE;
+    return static_cast<CComView2*>(v)->GetGridObject();
+  }
   return nullptr;
+}
+
+}  // namespace
+
+int GetCurGpList(int* out, int max) {
+  if (!HasCurrentView() || !out || max <= 0) return 0;
+  int n = ListOfView(g_ViewManager.m_pActiveView, out, max);
+  for (size_t i = 0; n < 0 && i < g_ViewManager.m_views.size(); ++i)
+    n = ListOfView(g_ViewManager.m_views[i], out, max);
+  return n < 0 ? 0 : n;
+}
+
+IListUnit* GetCurGridObject() {
+  if (!HasCurrentView()) return nullptr;
+  BOOL listView = FALSE;
+  IListUnit* grid = GridOfView(g_ViewManager.m_pActiveView, &listView);
+  for (size_t i = 0; !listView && i < g_ViewManager.m_views.size(); ++i)
+    grid = GridOfView(g_ViewManager.m_views[i], &listView);
+  return grid;
 }
 
 int OpenFuncInView(int kind, const char* code, int market, int function, int, const int* list,

@@ -6,6 +6,7 @@
 #include "platform/win/wintypes.h"
 
 class CView;
+class IListUnit;
 
 // The 37 type names and their view classes (names compared exactly).
 struct ViewTypeName {
@@ -24,7 +25,7 @@ CView* GetOrOpenView(const char* name);
 
 // GetCurGpIndex and GetComViewCurGp sit with the views (units/frameservices.h).
 int GetCurGpList(int* indices, int max);
-void* GetCurGridObject();
+IListUnit* GetCurGridObject();
 
 // kind 0 shows a security, 1 switches the composite view to a function, 2 does both; list null
 // means no list; period a period command offset (4200 + period), -1 none.

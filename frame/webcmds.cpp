@@ -12,6 +12,7 @@
 #include "frame/viewhelpers.h"
 #include "info/browser/navpolicy.h"
 #include "info/browser/webexternal.h"
+#include "info/openers/urlopen.h"
 #include "info/views/f10view.h"
 #include "info/views/pendingpages.h"
 #include "info/views/popupbrowser.h"
@@ -120,6 +121,10 @@ void InstallWebHooks() {
   ribbon.activate = [](CView* v) {
     if (CFrameWnd* f = v ? v->GetParentFrame() : nullptr) f->ActivateFrame();
   };
-  // Waits for the link openers (OpenURL): SetBrowserOpeners with OpenBrowserView and
-  // OpenPopupBrowser for its modes 1 and 2.
+  // OpenURL's modes 1 and 2: the program's browser view and the views' pop-up.
+  SetBrowserOpeners(
+      [](HWND, const std::string& url) { return OpenBrowserView(url.c_str()) != FALSE; },
+      [](HWND, const std::string& url, const std::string& title, int w, int h) {
+        return OpenPopupBrowser(FALSE, title, url, w, h) != FALSE;
+      });
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <strings.h>
 
+#include "info/openers/urlopen.h"
 #include "platform/sys/process.h"
 
 namespace {
@@ -16,6 +17,14 @@ bool IsWebAddress(LPCSTR s) {
 
 BOOL ShellOpenURL(HWND owner, LPCSTR verb, LPCSTR file, int showCmd) {
   if (!file || !file[0]) return FALSE;
+  // An exported file's path comes in double quotes.
+  std::string unquoted;
+  const size_t n = std::strlen(file);
+  if (n >= 2 && file[0] == '"' && file[n - 1] == '"') {
+    unquoted.assign(file + 1, n - 2);
+    if (unquoted.empty()) return FALSE;
+    file = unquoted.c_str();
+  }
   HINSTANCE r = ShellExecuteA(owner, verb, file, nullptr, nullptr, showCmd);
   if (reinterpret_cast<INT_PTR>(r) > 32) return TRUE;
   if (!IsWebAddress(file)) return FALSE;
@@ -26,6 +35,7 @@ BOOL ShellOpenURL(HWND owner, LPCSTR verb, LPCSTR file, int showCmd) {
 
 BOOL RunExternProgram(LPCSTR path, LPCSTR folder, LPCSTR args, int flag) {
   if (!path || !path[0]) return FALSE;
+  if (RunInnerUrl(path)) return TRUE;
   std::string dir;
   if (folder && folder[0]) {
     dir = folder;

@@ -11,6 +11,7 @@
 #include "login/accountkinds.h"
 #include "login/userrights.h"
 #include "formula/alerts/warnbreak.h"
+#include "info/openers/urlopen.h"
 #include "intraday/zstunit.h"
 #include "platform/ctl/menu.h"
 #include "platform/docview/winapp.h"
@@ -396,8 +397,8 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
       }
       if (m_HotSpots[kZstHotPage].PtInRect(p) && m_pStock) {
         const std::string url = ZstSectorPageUrl(g_QelCloudAddress_Calc, m_pStock->Name);
-        // Waits for the web views (OpenURL of the information subsystem) to open the page.
-        (void)url;
+        CWnd* main = AfxGetMainWnd();
+        OpenURL(main ? main->GetSafeHwnd() : nullptr, url.c_str(), 2, 0, 0);
         return 1;
       }
       if (m_HotSpots[kZstHotBasicData].PtInRect(p)) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datastore/barrecord.h"
@@ -22,6 +23,7 @@ class CDC;
 constexpr int kFxtWindowNames = 12;   // [0] the main-chart indicator, [1..11] windows 1..11
 constexpr int kFxtBandWidth = 51;
 constexpr int kFxtPlainKind = 100;
+constexpr int kFxtCornerArea = 30;   // the corner buttons right of window 0's title
 
 // Sub-requests of the K-line chart's answer kinds.
 constexpr int kFxtSubFirstPage = 100, kFxtSubNextPage = 101;
@@ -48,6 +50,18 @@ struct FxtTitleItem {
   std::string text;
   COLORREF colour;
   int slot, line;
+};
+
+// What an axis shows, in the unit's coordinates: texts at their position (price axis: the centre
+// y; date strip: the left x), ticks (position, length) and the unit tag of divided labels.
+struct FxtAxisText {
+  int pos;
+  std::string text;
+};
+struct FxtAxisMarks {
+  std::vector<FxtAxisText> labels;
+  std::vector<std::pair<int, int>> ticks;
+  std::string tag;
 };
 
 class CFxtChart : public CUnitBase {
@@ -158,6 +172,31 @@ class CFxtChart : public CUnitBase {
   std::vector<FxtTitleItem> TitleItems(int w, int bar) const;
   int DrawWindowTitle(CDC* dc, int w, int barOffset);
   void RedrawTitles(CDC* dc, int cursorX);
+  // ---- Date and price axes. Ticks of a window's linear range (and of every window); the date
+  // separators of the visible bars; each axis's texts and ticks as data (the price axis records
+  // the grid lines); the cursor's labels; the strip and axes drawn (cursor -1: none).
+  void CalcAxisTicks(int w);
+  void CalcAllAxisTicks();
+  void CalcDateGridLines();
+  FxtAxisMarks PriceAxisMarks(int w);
+  FxtAxisMarks DateAxisMarks() const;
+  std::string DateCursorText(int cursorX) const;
+  std::string PriceCursorText(int w, int cursorY);
+  void DrawDateAxis(CDC* dc, int cursorX, int cursorY);
+  void DrawPriceAxes(CDC* dc, int cursorX, int cursorY);
+  void DrawPriceAxis(CDC* bitmap, int w, int cursorX, int cursorY);
+  // The frame's lines; for the compact styles 101 and 122 their one-line title (the texts as
+  // data in CompactTitleItems).
+  void DrawFrameDecor(CDC* dc);
+  std::vector<FxtTitleItem> CompactTitleItems() const;
+  // The grid lines and date separators of window w's plot (plot-local dc).
+  void DrawGridLines(CDC* dc, int w);
+  int m_bTitleWrap = 0;              // window 0's title may take two rows (the view kind's option)
+  int m_bRelaidPaint = 0;            // the paint after a title's new height is running
+  int m_nTitleOneRow = 0;            // the one-row title height (taken at the first title)
+  int m_nLabelHalf = 0;              // half the chart font's height, 0: measured again
+  std::vector<int> m_DateGridX;      // separators, from the plot's left edge
+  float m_fCursorValue = 0;
   // The crosshair (or the key cursor) in XOR across every window; drawn again it goes away.
   void DrawCrosshairXor(CDC* dc);
   void EraseCrosshair(CDC* dc);

@@ -56,6 +56,7 @@ struct FxtTitleHit {
   RECT rc = {};
 };
 constexpr int kFxtTitleHits = 55;
+constexpr int kFxtGridLines = 50;
 
 struct FxtWindow {
   RECT rect = {};
@@ -67,6 +68,13 @@ struct FxtWindow {
   FxtIndicator* ind[kFxtWindowSlots] = {};
   SHORT titleHitCount = 0;
   FxtTitleHit titleHits[kFxtTitleHits] = {};
+  // Axis ticks: labels show value / labelDivisor (0 none) from firstTick every tickStep over
+  // tickSpan; gridY the labelled values' y offsets from the plot top.
+  BYTE ticksOn = 0;
+  int labelDivisor = 0;
+  double firstTick = 0, tickStep = 0, tickSpan = 0;
+  BYTE gridCount = 0;
+  SHORT gridY[kFxtGridLines] = {};
 };
 
 // The invalid formula value: four 0xF8 bytes.

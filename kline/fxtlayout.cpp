@@ -94,7 +94,7 @@ void CFxtChart::CalcBarLayout(BOOL keep) {
     m_BarX[(size_t)j] = (int)((j - F) * m_dStep + m_dBody * 0.5);
   if (!fixed && m_nStyle == kFxtPlainKind && N > 0) m_dKeptStep = m_dStep;
   for (FxtIndicator* ind = m_pIndicators; ind; ind = ind->next) CalcIndicatorRange(ind, F);
-  for (int w = 0; w < m_nWindows; ++w) CalcWindowRange(w);
+  for (int w = 0; w < m_nWindows; ++w) CalcWindowRange(w);  CalcAllAxisTicks();
 }
 
 int CFxtChart::ScrollBars(int n) {
@@ -125,6 +125,7 @@ int CFxtChart::ScrollBars(int n) {
     m_BarX[(size_t)j] = (int)((j - F) * m_dStep + m_dBody * 0.5);
   for (FxtIndicator* ind = m_pIndicators; ind; ind = ind->next) CalcIndicatorRange(ind, L - S + 1);
   for (int w = 0; w < m_nWindows; ++w) CalcWindowRange(w);
+  CalcAllAxisTicks();
   return 1;
 }
 

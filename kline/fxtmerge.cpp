@@ -57,11 +57,12 @@ void CFxtChart::RefreshAfterBarChange(int newBar, int recalc) {
       CalcBarLayout(TRUE);
       return;
     }
-    // ScrollBars recomputes the visible range; waits for the date and price axes: their ticks.
+    // ScrollBars recomputes the visible range and the ticks.
     if (ScrollBars(1)) return;
   }
   for (FxtIndicator* ind = m_pIndicators; ind; ind = ind->next) CalcIndicatorRange(ind, m_nFirst);
   for (int w = 0; w < m_nWindows; ++w) CalcWindowRange(w);
+  CalcAllAxisTicks();
 }
 
 void CFxtChart::MergeSnapshotBar(int force) {
@@ -73,7 +74,8 @@ void CFxtChart::MergeSnapshotBar(int force) {
   if (S.fPrevClose < tau) return;
   if (ext && IsExtQuoteStale(m_pStock->nMarket, &m_ExtQuote, m_pExtTime)) return;
   if (m_bGlobalIndex || m_bSandbox) return;
-  // Waits for the frame's locked display end date: no merge while one is set.
+  // No merge while the display end date is locked (the frame sets it).
+  if (g_FxtShared.lLockEnd) return;
   if (ext && S.fNow < 0.0001f) return;
 
   const bool connected = IsServerOnline() != 0;

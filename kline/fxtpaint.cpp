@@ -47,13 +47,23 @@ void CFxtChart::Paint(CDC* dc) {
   if (m_bNeedRecalc) {
     // Waits for the trading hand-over's position table and the condition alerts' break prices.
     if (m_nLoaded > 0) CalcBarLayout(TRUE);
-    // Waits for the date and price axes: their ticks.
+    CalcAllAxisTicks();
     m_bNeedRecalc = 0;
     SendToView(kFxtMsgToView, 3, (LPARAM)m_nSlot);
   }
-  // Waits for the date and price axes, the frame decorations and the titles: drawn here later.
+  // The axes with the cursor's labels (they record the grid lines the windows draw), the
+  // date separators.
+  {
+    const POINT cursor = m_bCross && m_ptCross.x > 0 ? m_ptCross
+                         : m_bKeyCursor ? m_ptKey : POINT{-1, -1};
+    DrawPriceAxes(dc, cursor.x, cursor.y);
+    DrawDateAxis(dc, cursor.x, cursor.y);
+    CalcDateGridLines();
+  }
   if (m_nLoaded > 0 && m_bDataReady)
     for (int w = 0; w < m_nWindows; ++w) PaintWindow(dc, w);
+  // After the windows, whose plots reach their frames' bottom rows.
+  DrawFrameDecor(dc);
   const bool compact = m_nStyle == 101 || m_nStyle == 122;
   const COLORREF text = g_DrawToolkit.GetSchemeColor(kSlotChartText);
   CFont* oldFont = g_DrawToolkit.SelectFont(dc, kChartFont);
@@ -71,6 +81,12 @@ void CFxtChart::Paint(CDC* dc) {
     g_DrawToolkit.DrawTextF(dc, &plot, text, "%s", ToTradStr("当前品种不支持秒周期"));
   }
   g_DrawToolkit.RestoreFont(dc, oldFont);
+  // A title that changed its height lays the windows out again: painted once more at once.
+  if (m_bNeedLayout && !m_bRelaidPaint) {
+    m_bRelaidPaint = 1;
+    Paint(dc);
+    m_bRelaidPaint = 0;
+  }
 }
 
 int CFxtChart::PaintWindow(CDC* dc, int w) {
@@ -84,8 +100,9 @@ int CFxtChart::PaintWindow(CDC* dc, int w) {
   CBitmap* old = mem.SelectObject(&bitmap);
   mem.FillSolidRect(&local, g_DrawToolkit.GetSchemeColor(kSlotBack));
   mem.SetBkMode(TRANSPARENT);
-  // Waits for the trading hand-over (position lines), the condition alerts (break lines) and the
-  // date axis (separators, grid offsets): drawn in this order before the indicators.
+  DrawGridLines(&mem, w);
+  // Waits for the trading hand-over (position lines) and the condition alerts (break lines),
+  // which go between the grid lines and the date separators.
   const FxtWindow& win = m_Win[w];
   const bool priceFormula = w == 0 && win.count > 0 && [&] {
     for (int j = 0; j < win.count; ++j)

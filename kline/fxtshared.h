@@ -18,6 +18,10 @@ struct FxtSharedState {
   int nDataWindowLeft = 600, nDataWindowTop = 500, bDataWindowMin = 0;
   int nReplaySpeed = 120;
   int bFlip = 0;              // window 0's price axis flipped (not saved)
+  // Every date text shown as "----" (the training mode sets it through the engine's commands).
+  int bDatesHidden = 0;
+  LONG lLockStart = 0, lLockEnd = 0;   // locked display start and end dates (0 none)
+  double dCursorPrice = 0;    // window 0's value under the last crosshair
 };
 extern FxtSharedState g_FxtShared;
 

@@ -16,6 +16,7 @@
 #include "formula/formulaglue.h"
 #include "kline/fxtchart.h"
 #include "kline/indicatorart.h"
+#include "sectors/blocks/blockcache.h"
 #include "toolkit/drawtoolkit.h"
 
 namespace {
@@ -59,7 +60,8 @@ std::vector<FxtTitleItem> CFxtChart::TitleItems(int w, int bar) const {
     if (m_pStock) {
       // The store holds names as they are shown.
       std::snprintf(b, sizeof b, "%.*s %s ", (int)sizeof m_pStock->Code, m_pStock->Code, m_pStock->Name);
-      items.push_back({b, text, -1, -1});
+      const COLORREF named = UserSettings.BlockColorInZXTFXT ? GetGpBlockColor(m_pStock, text, 0) : text;
+      items.push_back({b, named, -1, -1});
     }
     std::snprintf(b, sizeof b, "(%s%s%s) ", GetPeriodName(m_nPeriod), AdjustSuffix(g_nAdjustMode),
                   m_bLogAxis == 1 ? ".对数" : "");
@@ -67,9 +69,22 @@ std::vector<FxtTitleItem> CFxtChart::TitleItems(int w, int bar) const {
     const COLORREF highlight = g_DrawToolkit.GetSchemeColor(kSlotHighlightBack);
     if (m_bSandbox) items.push_back({ToTradStr("模拟"), highlight, -1, -1});
     if (g_FxtShared.bFlip) items.push_back({ToTradStr("翻转"), highlight, -1, -1});
+    // Locked display dates; while dates are hidden neither date is shown.
+    if (g_FxtShared.bDatesHidden && (g_FxtShared.lLockStart || g_FxtShared.lLockEnd)) {
+      items.push_back({ToTradStr("日期已隐藏"), highlight, -1, -1});
+    } else {
+      if (g_FxtShared.lLockStart) {
+        std::snprintf(b, sizeof b, "开始日:%ld", (long)g_FxtShared.lLockStart);
+        items.push_back({ToTradStr(b), highlight, -1, -1});
+      }
+      if (g_FxtShared.lLockEnd) {
+        std::snprintf(b, sizeof b, "截止日:%ld", (long)g_FxtShared.lLockEnd);
+        items.push_back({ToTradStr(b), highlight, -1, -1});
+      }
+    }
     if (UserSettings.OnlyTodayMinLine && !IsDayPeriod(m_nPeriod))
       items.push_back({ToTradStr("仅当日数据"), highlight, -1, -1});
-    // Waits for the frame's locked display dates and the system indicators' title icons.
+    // Waits for the system indicators' title icons (their pictures and hit areas).
   }
   if (!g_pCalcInterface) return items;
   const int n = m_nLoaded;
@@ -111,6 +126,13 @@ std::vector<FxtTitleItem> CFxtChart::TitleItems(int w, int bar) const {
         std::snprintf(b, sizeof b, "%s: %s", name, number);
       }
       items.push_back({ToTradStr(b), colour, s, k});
+      // The arrow option: the value's move from the bar before.
+      if (UserSettings.HasZBFlag && inData && bar > 0 && !FxtIsInvalid(o[bar]) && !FxtIsInvalid(o[bar - 1]) &&
+          std::isfinite(o[bar]) && std::isfinite(o[bar - 1])) {
+        const double move = (double)o[bar] - o[bar - 1];
+        if (move >= 0.0001) items.push_back({ToTradStr("↑"), g_DrawToolkit.GetSchemeColor(kSlotUp), -1, -1});
+        else if (move <= -0.0001) items.push_back({ToTradStr("↓"), g_DrawToolkit.GetSchemeColor(kSlotDown), -1, -1});
+      }
     }
   }
   return items;
@@ -123,10 +145,25 @@ int CFxtChart::DrawWindowTitle(CDC* dc, int w, int barOffset) {
   const int bar = m_nCursorBar >= 0 && m_nCursorBar < m_nLoaded ? m_nCursorBar : m_nFirst + barOffset;
   CFont* old = g_DrawToolkit.SelectFont(dc, kChartFont);
   dc->SetBkMode(TRANSPARENT);
-  int x = win.rect.left + 2;
-  const int y = win.rect.top + 1;
-  // Waits for the title wrap to a second row and the quote row of window 0.
+  const int left = win.rect.left + 2;
+  int x = left, y = win.rect.top + 1;
+  // Window 0 wraps to a second row (when its view kind asks for it) once a text would pass the
+  // plot's end less the corner buttons and 50 pixels; the title stops when that row is full too,
+  // or when two rows would take more than a third of the plot.
+  const bool wrap = w == 0 && m_bTitleWrap;
+  const int end = win.plot.right - kFxtCornerArea - 50;
+  const bool secondRowFits = 2 * m_nRowHeight - 2 <= (win.plot.bottom - win.plot.top) / 3;
+  int rows = 1;
   for (const FxtTitleItem& item : TitleItems(w, bar)) {
+    if (wrap) {
+      const int width = (int)dc->GetTextExtent(item.text.c_str(), (int)item.text.size()).cx;
+      if (x > left && x + width > end) {
+        if (rows == 2 || !secondRowFits) break;
+        rows = 2;
+        x = left;
+        y += m_nRowHeight - 2;
+      }
+    }
     const CSize size = g_DrawToolkit.DrawString(dc, x, y, item.colour, item.text.c_str());
     if (item.slot >= 0 && win.titleHitCount < kFxtTitleHits) {
       FxtTitleHit& h = win.titleHits[win.titleHitCount++];
@@ -136,6 +173,15 @@ int CFxtChart::DrawWindowTitle(CDC* dc, int w, int barOffset) {
     }
     x += (int)size.cx + (item.slot >= 0 ? 5 : 3);
   }
+  if (w == 0) {
+    if (m_nTitleOneRow <= 0) m_nTitleOneRow = m_nTitleHeight;
+    const int height = rows == 2 ? m_nTitleOneRow + m_nRowHeight - 2 : m_nTitleOneRow;
+    if (height != m_nTitleHeight) {
+      m_nTitleHeight = height;
+      m_bNeedLayout = 1;
+    }
+  }
+  // Waits for the bar-info formatter: window 0's quote row of the bar's values.
   g_DrawToolkit.RestoreFont(dc, old);
   return 1;
 }

@@ -19,6 +19,7 @@
 #include "datastore/basedata/extralists.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
+#include "info/openers/urlmacro.h"
 #include "comm/sync/postlogin.h"
 #include "login/accountkinds.h"
 #include "login/l2account.h"
@@ -147,16 +148,17 @@ int CLoginController::VerifyLoginUser() {
     if (kind != 1) return 0;
     if (g_LoginCfg.szCheckUserURL[0]) {
       if (user.IsEmpty()) return RefuseEmptyUser();
-      // Waits for the URL macros of the information views (ReplaceURLMacro): the addresses are
-      // used as configured.
+      std::string checkUrl = g_LoginCfg.szCheckUserURL, quitUrl = g_LoginCfg.szQuitCheckUserURL;
+      ReplaceURLMacro(checkUrl, nullptr);
+      ReplaceURLMacro(quitUrl, nullptr);
       char message[253];
       std::string ini = UserFilePath("user.ini");
       if (g_LoginCfg.szQuitCheckUserURL[0] &&
           GetPrivateProfileIntA("Other", "CheckUserFlag", 0, ini.c_str()) == 1) {
-        CheckUserViaUrl(g_LoginCfg.szQuitCheckUserURL, message, sizeof message, 0);
+        CheckUserViaUrl(quitUrl.c_str(), message, sizeof message, 0);
         WritePrivateProfileStringA("Other", "CheckUserFlag", "0", ini.c_str());
       }
-      if (!CheckUserViaUrl(g_LoginCfg.szCheckUserURL, message, sizeof message, 1)) {
+      if (!CheckUserViaUrl(checkUrl.c_str(), message, sizeof message, 1)) {
         m_pHost->SetStatusText(message);
         m_pHost->ShowMessage(message, MB_ICONWARNING);
         return 0;

@@ -769,8 +769,8 @@ void CLogoDlgClassic::OnSecurityTool() {
   }
   for (const auto& t : kTools) {
     if (t.mode == mode) {
-      // Waits for the trading host's tool dialogs (Jelk_GetDlg).
-      (void)t.tool;
+      if (g_ModuleEntry.pJelk_GetDlg) g_ModuleEntry.pJelk_GetDlg(t.tool);
+      return;
     }
   }
 }

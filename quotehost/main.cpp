@@ -16,6 +16,7 @@
 
 #include "comm/wire/wirelogin.h"
 #include "quotehost/extmarket.h"
+#include "quotehost/f10server.h"
 #include "quotehost/hoststats.h"
 #include "quotehost/livemarket.h"
 #include "quotehost/marketfolder.h"
@@ -29,7 +30,7 @@ const char kUsage[] =
     "                 [--compress-above BYTES] [--compress-level N] [--max-clients N]\n"
     "                 [--realm NAME] [--quiet]\n"
     "                 [--seed N] [--clock HH:MM[:SS]] [--date YYYYMMDD]\n"
-    "                 [--ext-port N] [--ext-version V]\n"
+    "                 [--ext-port N] [--ext-version V] [--f10-port N]\n"
     "       quotehost --add-user NAME --users FILE [--realm NAME] [--iterations N]\n"
     "                 (reads the password from the first line of standard input)\n"
     "  --port N            port to listen on (default 7709)\n"
@@ -53,7 +54,9 @@ const char kUsage[] =
     "  --date YYYYMMDD     the market's date at the start (default the date in China)\n"
     "  --ext-port N        serve the extended markets (folder ext/ of the market folder, the\n"
     "                      demo's when it holds none) on this port (default 7721; 0: none)\n"
-    "  --ext-version V     the protocol version the extended host announces (default 3.3)\n";
+    "  --ext-version V     the protocol version the extended host announces (default 3.3)\n"
+    "  --f10-port N        serve the securities' F10 pages over HTTP on this port (0: none;\n"
+    "                      default 7719 with --demo, else none)\n";
 
 std::mutex g_logLock;
 
@@ -161,7 +164,7 @@ int main(int argc, char** argv) {
   QuoteHostConfig config;
   long port = 7709, extPort = 7721, compressAbove = (long)wire::kDefaultCompressAbove, iterations = 0;
   long compressLevel = wire::kDefaultCompressLevel, maxClients = (long)kDefaultMaxClients;
-  long clockAt = -1, dateAt = 0;
+  long clockAt = -1, dateAt = 0, f10Port = -1;
   unsigned long long seed = 1;
   std::string bind, users, realm, addUser, marketDir;
   bool open = false, quiet = false, demo = false;
@@ -198,6 +201,7 @@ int main(int argc, char** argv) {
     if (a == "--date" && value(&v) && ParseInt(v, 19900101, 29991231, &dateAt) && ValidDate(dateAt))
       continue;
     if (a == "--ext-port" && value(&v) && ParseInt(v, 0, 65535, &extPort)) continue;
+    if (a == "--f10-port" && value(&v) && ParseInt(v, 0, 65535, &f10Port)) continue;
     if (a == "--ext-version" && value(&v)) {
       char* end = nullptr;
       double d = std::strtod(v, &end);
@@ -359,9 +363,23 @@ int main(int argc, char** argv) {
     }
     if (!quiet) LogLine("extended markets on port " + std::to_string(extHost->Port()));
   }
+  // The F10 pages on their own port.
+  if (f10Port < 0) f10Port = demo ? 7719 : 0;
+  std::unique_ptr<CF10Server> f10;
+  if (f10Port > 0 && !marketDir.empty()) {
+    f10 = std::make_unique<CF10Server>(market);
+    if (!f10->Start(bind.c_str(), (int)f10Port, &error)) {
+      std::fprintf(stderr, "quotehost: F10 port: %s\n", error.c_str());
+      if (extHost) extHost->Stop();
+      host.Stop();
+      return 1;
+    }
+    if (!quiet) LogLine("F10 pages on port " + std::to_string(f10->Port()));
+  }
   int sig = 0;
   sigwait(&stopSignals, &sig);
   if (!quiet) LogLine("stopping");
+  if (f10) f10->Stop();
   if (extHost) extHost->Stop();
   host.Stop();
   return 0;

@@ -54,8 +54,12 @@ struct ModuleEntryPointers {
   decltype(&Jelk_Login2) pJelk_Login2 = nullptr;
   decltype(&Jelk_GetLoginRet) pJelk_GetLoginRet = nullptr;
   decltype(&Jelk_GetRightInfo) pJelk_GetRightInfo = nullptr;
+  // The tool dialogs (optional).
+  decltype(&Jelk_GetDlg) pJelk_GetDlg = nullptr;
   // The advanced-quote account of the trade login (user and password, 256 bytes each).
   void (*pJelk_GetL2Info)(char* user, char* password) = nullptr;
+  // The trading host's note links ("http://notesystem.qelv6/..."), an optional entry.
+  void (*pJelk_CallExtrenURL)(const char* url) = nullptr;
   // Programmatic-trading frame.
   HMODULE hYeltor = nullptr;
   decltype(&Yeltor_Exit) pYeltor_Exit = nullptr;

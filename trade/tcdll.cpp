@@ -28,6 +28,8 @@ BOOL LoadTcDll() {
   Bind(m, "Jelk_GetLoginRet", e.pJelk_GetLoginRet, false);
   Bind(m, "Jelk_GetRightInfo", e.pJelk_GetRightInfo, false);
   Bind(m, "Jelk_GetL2Info", e.pJelk_GetL2Info, false);
+  Bind(m, "Jelk_GetDlg", e.pJelk_GetDlg, false);
+  Bind(m, "Jelk_CallExtrenURL", e.pJelk_CallExtrenURL, false);
   if (!ok) {
     FreeLibrary(m);
     return FALSE;
@@ -66,4 +68,6 @@ void FreeTcDll() {
   e.pJelk_GetLoginRet = nullptr;
   e.pJelk_GetRightInfo = nullptr;
   e.pJelk_GetL2Info = nullptr;
+  e.pJelk_GetDlg = nullptr;
+  e.pJelk_CallExtrenURL = nullptr;
 }

@@ -180,6 +180,18 @@ int CComView2::HasPlainGridUnit() {
   return 0;
 }
 
+IListUnit* CComView2::GetGridObject() {
+  const int a = m_nActiveUnit;
+  if (a < 0 || a >= kMaxUnits || a >= m_Slots.nCount || m_nUnitType[a] != 8 || !m_Slots.pUnit[a])
+    return nullptr;
+  return m_Slots.pUnit[a]->AsListUnit();
+}
+
+int CComView2::GetGridList(int* out, int max) {
+  IListUnit* grid = GetGridObject();
+  return grid && out && max > 0 ? grid->GetList(out, max) : 0;
+}
+
 int CComView2::HasPyUnit() {
   for (int i = 0; i < m_Slots.nCount; ++i)
     if (m_Slots.pUnit[i] && m_nUnitType[i] == 49) return 1;
@@ -201,8 +213,11 @@ int CComView2::GetCurrentSecurity() {
   if (a < 0 || a >= kMaxUnits || !m_Slots.pUnit[a]) return -1;
   const int type = m_nUnitType[a];
   const int g = m_nGroup[a];
-  // Waits for the quote grids, rankings, radar and option units: their own selected-security
-  // queries (types 8, 11, 13, 15, 37, 39..42, 44, 45); the group answers until then.
+  // A quote grid answers with its current row. Waits for the rankings, radar and option units:
+  // their own selected-security queries (types 11, 13, 15, 37, 39..42, 44, 45); the group
+  // answers for them until then.
+  if (type == 8 && m_Slots.pUnit[a]->AsListUnit())
+    return static_cast<int>(m_Slots.pUnit[a]->UnitProc(kUmGetSecurity, 0, 0));
   if (type == 61 && g >= kGroupFirstLinked && g <= kGroupReserved) return m_nGroupGp[g - 8];
   if (g == kGroupIndependent)
     return static_cast<int>(m_Slots.pUnit[a]->UnitProc(kUmGetSecurity, 0, 0));

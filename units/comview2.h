@@ -68,6 +68,10 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   void CreateUnit(int security, int type, int style, int position, CUnitBase*& slot);
   int SetUnitSecurity(CUnitBase* unit, int security, int force);
   int HasPlainGridUnit();
+  // The active unit's list when it is a quote grid (type 8): the number written, 0 otherwise.
+  int GetGridList(int* out, int max);
+  // The active unit when it is a quote grid, null otherwise.
+  IListUnit* GetGridObject();
   int HasPyUnit();
   int GetCurrentSecurity() override;
   BOOL IsSlotUsable(int index, int mask) override;

@@ -29,6 +29,9 @@ BOOL g_bLinkedOnce = FALSE;
 constexpr int kFollowerMask = 1054805;
 // The same without the group test (the group cycling).
 constexpr int kCycleMask = 1050709;
+// A list unit of another group: present, not removed, real, a list kind, outside the active
+// unit's group.
+constexpr int kOtherGroupListMask = 8341;
 
 BOOL HostBusy(int n) {
   const CHostConnect* h = GetHostConnect(n);
@@ -186,8 +189,21 @@ int CComView2::IsClickLinked() {
 int CComView2::NextListSecurity(int security, int down) {
   const int g = ActiveGroup();
   if (g < kGroupFirstLinked || g > kGroupReserved) return 0;
-  // Waits for the quote grids: the next or previous row of the group's source grid, or of the
-  // first list unit of another group.
+  // The group's source unit when it is a quote grid (the bound 0..19 read as the group count),
+  // else the first list unit of another group that is one.
+  auto gridAt = [this](int i) -> IListUnit* {
+    if (i < 0 || i >= m_Slots.nCount || m_nUnitType[i] != 8 || !m_Slots.pUnit[i]) return nullptr;
+    return m_Slots.pUnit[i]->AsListUnit();
+  };
+  IListUnit* grid = nullptr;
+  const int source = m_nGroupSource[g - 8];
+  if (source >= 0 && source < 20) grid = gridAt(source);
+  for (int i = 0; !grid && i < m_Slots.nCount; ++i)
+    if (IsSlotUsable(i, kOtherGroupListMask)) grid = gridAt(i);
+  if (grid) {
+    const int next = grid->NextSecurity(security, down ? TRUE : FALSE);
+    if (next >= 0) return next;
+  }
   const CHqDataMgr* store = g_pHqDataMgr;
   const int count = store ? store->GetStockCount(10) : 0;
   if (count <= 0) return 0;

@@ -318,8 +318,11 @@ void CComView2::SaveLayout(int cmdNum) {
       if (p < 0 || p >= kMaxUnits) continue;
       switch (e.type) {
         case 8:
-          // Waits for the quote grids: the grid's current GPType and BlockFlag (and the sector
-          // name keys); the values read stand until then.
+          // The list the grid shows now (the values read when it is not a grid yet). Waits for
+          // the sector name keys.
+          if (p < m_Slots.nCount && m_Slots.pUnit[p])
+            if (IListUnit* grid = m_Slots.pUnit[p]->AsListUnit())
+              grid->GetListSource(&m_nGPType[p], &m_nBlockFlag[p]);
           w.WriteInt(s, "GPType", m_nGPType[p]);
           w.WriteInt(s, "BlockFlag", m_nBlockFlag[p]);
           w.WriteInt(s, "ZAFMode", m_nZAFMode[p]);

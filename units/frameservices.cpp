@@ -19,6 +19,12 @@ static ViewCurGpHook g_pfnViewCurGp = nullptr;
 
 void SetViewCurGpHook(ViewCurGpHook hook) { g_pfnViewCurGp = hook; }
 
+static ViewListUnitHook g_pfnViewListUnit = nullptr;
+
+void SetViewListUnitHook(ViewListUnitHook hook) { g_pfnViewListUnit = hook; }
+
+IListUnit* GetViewListUnit(CView* view) { return view && g_pfnViewListUnit ? g_pfnViewListUnit(view) : nullptr; }
+
 static ViewCharHook g_pfnViewChar = nullptr;
 void SetViewCharHook(ViewCharHook hook) { g_pfnViewChar = hook; }
 int PassCharToKeyGuy(const MSG* msg, HWND view) {

@@ -28,6 +28,12 @@ class CView;
 // one of its classes or has no current security. The program installs it at start-up.
 using ViewCurGpHook = int (*)(CView* view);
 void SetViewCurGpHook(ViewCurGpHook hook);
+// The list unit of a view class above the units (the quote-grid view's grid), null when the view
+// is not one of its classes. The program installs it at start-up.
+class IListUnit;
+using ViewListUnitHook = IListUnit* (*)(CView* view);
+void SetViewListUnitHook(ViewListUnitHook hook);
+IListUnit* GetViewListUnit(CView* view);
 // The keyboard wizard's entry for a character of a view (the frame installs it): 1 when it took
 // the character; *handled is 1 while the wizard runs.
 using ViewCharHook = int (*)(const MSG* msg, HWND view, int* handled, int skipViewHandling);

@@ -37,6 +37,20 @@ struct UnitCreateInfo {
   BYTE byPluginOption = 0;
 };
 
+// What a list unit (the quote grid) answers the views that hold it.
+class IListUnit {
+ public:
+  // Its rows' securities, at most `max`; the number written.
+  virtual int GetList(int* out, int max) const = 0;
+  // The row after (forward) or before the security, -1 when there is none.
+  virtual int NextSecurity(int security, BOOL forward) const = 0;
+  // The list shown: its type (GPType) and code or sector (BlockFlag).
+  virtual void GetListSource(int* type, int* code) const = 0;
+
+ protected:
+  ~IListUnit() = default;
+};
+
 class CUnitBase {
  public:
   explicit CUnitBase(const UnitCreateInfo* info);
@@ -48,6 +62,8 @@ class CUnitBase {
   virtual LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam);
   // The view deactivated, or another unit became active; the base does nothing.
   virtual void OnDeactivate();
+  // The unit as a list unit, null when it holds no list.
+  virtual IListUnit* AsListUnit() { return nullptr; }
 
   // The host serving the unit's security is connected (quote host for home securities).
   BOOL IsServerOnline() const;

@@ -15,6 +15,26 @@ size_t WholeCharBytes(const char* text, size_t limit) {
   return i;
 }
 
+const char* FindGbChar(const char* text, size_t limit, char ch) {
+  if (!text) return nullptr;
+  auto* s = reinterpret_cast<const unsigned char*>(text);
+  for (size_t i = 0; i < limit && s[i];) {
+    if (s[i] >= 0x81 && i + 1 < limit && s[i + 1]) {
+      i += 2;
+      continue;
+    }
+    if (text[i] == ch) return text + i;
+    ++i;
+  }
+  return nullptr;
+}
+
+std::string TrimBlanks(const std::string& text) {
+  const size_t a = text.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return {};
+  return text.substr(a, text.find_last_not_of(" \t\r\n") - a + 1);
+}
+
 void CopyText(char* dst, size_t width, const char* src) {
   if (!dst || width == 0) return;
   if (!src) src = "";

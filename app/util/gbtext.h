@@ -3,9 +3,16 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // The number of bytes of the text's first `limit` bytes that end on a character boundary.
 size_t WholeCharBytes(const char* text, size_t limit);
+// The first single-byte character ch within the text's first `limit` bytes (never the second
+// byte of a double-byte character), or null.
+const char* FindGbChar(const char* text, size_t limit, char ch);
+// The text without blanks, tabs and line ends at either end (none of them is ever a byte of a
+// double-byte character).
+std::string TrimBlanks(const std::string& text);
 // Copies at most width - 1 bytes of the text (cut on a character boundary) and a NUL.
 void CopyText(char* dst, size_t width, const char* src);
 template <size_t N>

@@ -1,4 +1,4 @@
-// UrlEncode over the 21 reserved characters and the bytes outside 33..122.
+// UrlEncode over the 21 reserved characters and the bytes outside 33..122, and its reverse.
 #include "app/util/urlencode.h"
 
 #include <cstring>
@@ -16,6 +16,25 @@ std::string UrlEncode(const char* text) {
       out += kHex[c & 15];
     } else {
       out += (char)c;
+    }
+  }
+  return out;
+}
+
+std::string UrlDecode(const std::string& text) {
+  auto hex = [](char ch) {
+    return ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+         : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+  };
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int hi = text[i] == '%' && i + 2 < text.size() ? hex(text[i + 1]) : -1;
+    const int lo = hi >= 0 ? hex(text[i + 2]) : -1;
+    if (hi >= 0 && lo >= 0) {
+      out += static_cast<char>(hi * 16 + lo);
+      i += 2;
+    } else {
+      out += text[i];
     }
   }
   return out;

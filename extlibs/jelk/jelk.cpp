@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "extlibs/jelk/jelkrecords.h"
 #include "extlibs/jelk/jelkstate.h"
 #include "platform/sys/files.h"
 
@@ -15,7 +16,7 @@ namespace {
 constexpr char kBuild[] = "1.00.0001";
 static_assert(sizeof kBuild - 1 <= JELK_BUILD_TEXT_MAX);
 constexpr size_t kBrokerIdMax = 10;
-constexpr int kFunctionZeroIsSuccess = 904;
+constexpr int kFunctionZeroIsSuccess = kJelkFnOrderCheck;
 
 struct JelkState {
   bool initialised = false;
@@ -63,6 +64,7 @@ QEL_EXPORT void Jelk_Exit() {
   JelkForgetLogin();
   JelkCloseBroker();
   JelkForgetSettings();
+  JelkForgetFrame();
   std::lock_guard<std::mutex> hold(g_lock);
   g_state = JelkState{};
 }
@@ -86,6 +88,11 @@ QEL_EXPORT int Jelk_GetJyStatus(char* text, int* number, int flags) {
   return JelkLoginStatusBits();
 }
 
+QEL_EXPORT BOOL Jelk_GetDlg(int tool) {
+  (void)tool;
+  return FALSE;
+}
+
 QEL_EXPORT int Jelk_DoBrannokGN(int function, const void* in, int inLen, void* out, int* outLen,
                                 int flag) {
   (void)flag;
@@ -94,10 +101,14 @@ QEL_EXPORT int Jelk_DoBrannokGN(int function, const void* in, int inLen, void* o
     if (set == 0 && outLen != nullptr) *outLen = 0;
     return set;
   }
+  const int frame = JelkFrameFunction(function, in, inLen, out, outLen);
+  if (frame >= 0) return frame;
   if ((JelkLoginStatusBits() & JELK_STATUS_LOGGED_IN) != 0) {
     int done = JelkBookFunction(function, in, inLen, out, outLen);
     if (done >= 0) {
-      if (done == 0 && outLen != nullptr) *outLen = 0;
+      // A refused option order keeps its answer: the reason the caller shows.
+      if (done == 0 && outLen != nullptr && function != kJelkFnOptionOrder) *outLen = 0;
+      if (function == kFunctionZeroIsSuccess) return done == 1 ? 0 : -1;
       return done;
     }
   }

@@ -34,11 +34,17 @@ QEL_EXPORT BOOL Jelk_GetVersion(float* version, char* build);
 // Status bits; text (when not NULL) gets an empty text and number (when not NULL) 0: no account
 // is logged in.
 QEL_EXPORT int Jelk_GetJyStatus(char* text, int* number, int flags);
-// Runs a numbered trading function. Once initialised, the setting functions of jelkrecords.h
-// answer 1 (refused with a short block or no room for the answer). With an account logged in at
-// the broker, the book
-// functions of jelkrecords.h answer 1 and their records (*outLen in: the buffer's bytes, out: the
-// bytes written). Every other case answers failure with an empty answer (*outLen 0): 0 for the
-// functions that report success as nonzero, -1 for function 904, whose success is 0.
+// Runs a numbered trading function. Once initialised, the setting functions and the frame and
+// login functions of jelkrecords.h answer 1 (refused with a short block or no room for the
+// answer). With an account logged in at the broker, the book functions of jelkrecords.h answer 1
+// and their records (*outLen in: the buffer's bytes, out: the bytes written); a refused option
+// order (401) answers 0 with its reason. Every other case answers failure with an empty answer
+// (*outLen 0): 0 for the functions that report success as nonzero, -1 for function 904, whose
+// success is 0.
+// Opens a tool dialog of the trading host by its number (1 certificates, 2 trade settings,
+// 11 authentication password, 12 terminal feature, 21 dynamic token, 22 UKey, and the numbers of
+// the named functions such as 6 messages, 24 account report): this host has no certificates,
+// tokens, UKeys or broker pages behind them and offers none of them (FALSE, nothing shown).
+QEL_EXPORT BOOL Jelk_GetDlg(int tool);
 QEL_EXPORT int Jelk_DoBrannokGN(int function, const void* in, int inLen, void* out, int* outLen,
                                 int flag);

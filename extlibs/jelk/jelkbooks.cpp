@@ -1,5 +1,6 @@
 // The trading host's broker books: the link to the broker of Connect.cfg's [BROKER] that a login
-// opens, and the functions that answer today's orders, the deals and the positions from it.
+// opens, the functions that answer today's orders, the deals and the positions from it, and the
+// security lookup, the order check and the option order sent to it.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "extlibs/jelk/brokerlink.h"
 #include "extlibs/jelk/jelkrecords.h"
@@ -200,6 +202,136 @@ int Positions(void* out, int* outLen) {
   return 1;
 }
 
+
+// The broker's contract whose code or trading code is code: false when there is none (text the
+// reason).
+bool FindContract(const std::string& code, std::string* contract, std::string* name,
+                  std::string* text) {
+  jobwire::Answer a = Call(1296, {});
+  if (a.error) {
+    *text = a.errorText;
+    return false;
+  }
+  for (size_t i = 0; i < a.rows.size(); ++i)
+    if (!code.empty() && (a.Get(i, 391) == code || a.Get(i, 510) == code)) {
+      *contract = a.Get(i, 391);
+      if (name) *name = a.Get(i, 511);
+      return true;
+    }
+  *text = "合约不存在";
+  return false;
+}
+
+// 808: a contract by its code or trading code, or an underlying by its code.
+int Lookup(const void* in, int inLen, void* out, int* outLen) {
+  if (in == nullptr || inLen < static_cast<int>(sizeof(JelkLookupRequest)) || out == nullptr ||
+      outLen == nullptr || *outLen < static_cast<int>(sizeof(JelkLookupAnswer)))
+    return 0;
+  JelkLookupRequest r;
+  std::memcpy(&r, in, sizeof r);
+  const std::string code = JelkFieldText(r.code, sizeof r.code);
+  jobwire::Answer a = Call(1296, {});
+  if (a.error) return 0;
+  JelkLookupAnswer ans{};
+  CopyText(ans.text, sizeof ans.text, "证券代码不存在");
+  for (size_t i = 0; i < a.rows.size() && !code.empty(); ++i) {
+    std::string name;
+    if (a.Get(i, 391) == code || a.Get(i, 510) == code) name = a.Get(i, 511);
+    else if (a.Get(i, 140) == code) name = a.Get(i, 141);
+    else continue;
+    ans.found = 1;
+    CopyText(ans.text, sizeof ans.text, name);
+    break;
+  }
+  std::memcpy(out, &ans, sizeof ans);
+  *outLen = sizeof ans;
+  return 1;
+}
+
+// 904: whether the broker would take the order: its largest quantity for the contract, side
+// and kind at the price against the quantity asked.
+int OrderCheck(const void* in, int inLen, void* out, int* outLen) {
+  if (in == nullptr || inLen < static_cast<int>(sizeof(JelkCheckRequest)) || out == nullptr ||
+      outLen == nullptr || *outLen < static_cast<int>(sizeof(JelkCheckAnswer)))
+    return 0;
+  JelkCheckRequest r;
+  std::memcpy(&r, in, sizeof r);
+  int32_t quantity = 0, side = 0;
+  std::memcpy(&quantity, &r.quantity, sizeof quantity);
+  std::memcpy(&side, &r.side, sizeof side);
+  const std::string code = JelkFieldText(r.code, sizeof r.code);
+  const std::string price = JelkFieldText(r.price, sizeof r.price);
+  JelkCheckAnswer ans{};
+  std::string contract, text;
+  if (FindContract(code, &contract, nullptr, &text)) {
+    std::vector<jobwire::Field> fields = {{391, contract, false},
+                                          {113, r.op == 2 ? "2" : "1", false},
+                                          {130, side == 1 ? "1" : "0", false}};
+    if (std::atof(price.c_str()) > 0) fields.push_back({145, price, false});
+    jobwire::Answer a = Call(1300, std::move(fields));
+    if (a.error || a.rows.empty()) {
+      text = a.error ? a.errorText : "委托检查失败";
+    } else {
+      const long long most = std::atoll(a.Get(0, 201).c_str());
+      CopyText(ans.maxQuantity, sizeof ans.maxQuantity, std::to_string(most));
+      if (quantity <= 0) text = "委托数量错误";
+      else if (quantity > most) text = r.op == 2 ? "可平仓数量不足" : "可用资金不足";
+      else ans.passes = 1;
+      if (ans.passes) text = a.Get(0, 149);
+    }
+  } else if (text.empty()) {
+    text = "合约不存在";
+  }
+  CopyText(ans.text, sizeof ans.text, text);
+  std::memcpy(out, &ans, sizeof ans);
+  *outLen = sizeof ans;
+  return 1;
+}
+
+// 401: one leg of the option order box sent to the broker. 1 when the broker took it; 0 when it
+// refused, with the answer's flag 0 and the reason (the answer is written either way).
+int OptionOrder(const void* in, int inLen, void* out, int* outLen) {
+  if (in == nullptr || inLen < static_cast<int>(sizeof(JelkOptionOrder)) || out == nullptr ||
+      outLen == nullptr || *outLen < static_cast<int>(sizeof(JelkOptionOrderAnswer))) {
+    if (outLen) *outLen = 0;
+    return 0;
+  }
+  JelkOptionOrder o;
+  std::memcpy(&o, in, sizeof o);
+  int16_t side = 0, close = 0, priceType = 0;
+  float price = 0;
+  int32_t quantity = 0;
+  std::memcpy(&side, &o.side, sizeof side);
+  std::memcpy(&close, &o.close, sizeof close);
+  std::memcpy(&priceType, &o.priceType, sizeof priceType);
+  std::memcpy(&price, &o.price, sizeof price);
+  std::memcpy(&quantity, &o.quantity, sizeof quantity);
+  JelkOptionOrderAnswer ans{};
+  std::string contract, text;
+  if (FindContract(JelkFieldText(o.code, sizeof o.code), &contract, nullptr, &text)) {
+    char priceText[32];
+    std::snprintf(priceText, sizeof priceText, "%.4f", static_cast<double>(price));
+    jobwire::Answer a = Call(1294, {{391, contract, false},
+                                    {113, close != 0 ? "2" : "1", false},
+                                    {130, side != 0 ? "1" : "0", false},
+                                    {144, std::to_string(quantity), false},
+                                    {145, priceText, false},
+                                    {166, std::to_string(priceType), false},
+                                    {1217, o.covered ? "1" : "0", false}});
+    if (a.error || a.rows.empty()) {
+      text = a.error ? a.errorText : "委托失败";
+    } else {
+      ans.accepted = 1;
+      CopyText(ans.orderNo, sizeof ans.orderNo, a.Get(0, 146));
+      text = a.Get(0, 149);
+    }
+  }
+  CopyText(ans.text, sizeof ans.text, text);
+  std::memcpy(out, &ans, sizeof ans);
+  *outLen = sizeof ans;
+  return ans.accepted;
+}
+
 }  // namespace
 
 bool JelkBrokerOf(const std::string& cfg, std::string* address, int* port) {
@@ -251,6 +383,9 @@ int JelkBookFunction(int function, const void* in, int inLen, void* out, int* ou
     case kJelkFnTodayOrders: return TodayOrders(key, out, outLen);
     case kJelkFnDeals: return Deals(key, out, outLen);
     case kJelkFnPositions: return Positions(out, outLen);
+    case kJelkFnSecurityLookup: return Lookup(in, inLen, out, outLen);
+    case kJelkFnOrderCheck: return OrderCheck(in, inLen, out, outLen);
+    case kJelkFnOptionOrder: return OptionOrder(in, inLen, out, outLen);
     default: return -1;
   }
 }

@@ -1,5 +1,6 @@
-// The records the trading host's hand-over functions answer (little-endian, packed): today's
-// orders (807), the deals between two days (806) and the positions (820), and their requests.
+// The records of the trading host's functions (little-endian, packed): today's orders (807), the
+// deals between two days (806), the positions (820), the security lookup (808), the order check
+// (904), the option order (401), and their requests.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,24 @@
 constexpr int kJelkFnDeals = 806;
 constexpr int kJelkFnTodayOrders = 807;
 constexpr int kJelkFnPositions = 820;
+constexpr int kJelkFnSecurityLookup = 808;
+constexpr int kJelkFnOrderCheck = 904;      // answers 0 on success, -1 on failure
+constexpr int kJelkFnOptionOrder = 401;
+
+// Functions of the frame and the login windows while the module is initialised: the UKey
+// certificates (15: 256-byte records, none without a certificate reader), the unified
+// sub-accounts handed over after a unified login (33: count x 3904-byte records, 1 to 100), the
+// frame's creation (37) and a page's trading function (200: a 304-byte command text).
+constexpr int kJelkFnCertificates = 15;
+constexpr int kJelkFnSubAccounts = 33;
+constexpr int kJelkFnFrameCreated = 37;
+constexpr int kJelkFnPageFunction = 200;
+constexpr int kJelkCertificateSize = 256;
+constexpr int kJelkMaxCertificates = 10;
+constexpr int kJelkSubAccountSize = 3904;
+constexpr int kJelkMaxSubAccounts = 100;
+constexpr int kJelkPageCommandSize = 304;
+constexpr char kJelkPagePrefix[] = "http://www.treeid/";
 
 // Setting functions: the broker name (25: the name, or a 1136-byte block with the name at byte
 // 7), the account flag and normal-hosts switch (210: asked with no input, or set with the
@@ -77,6 +96,60 @@ struct JelkPositionRecord {
   double cost;           // +114 cost price
   char reserved[2892];   // +122
 };
+
+// Request of 808: a security code; the two texts after it are carried, not read here.
+struct JelkLookupRequest {
+  char code[6];          // +0
+  char text1[30];        // +6
+  char gap;              // +36
+  char text2[30];        // +37
+  char end;              // +67
+};
+// Answer of 808: found (1) or not (0), and the security's name or the reason.
+struct JelkLookupAnswer {
+  uint8_t found;         // +0
+  char text[99];         // +1
+};
+
+// Request of 904: checks an order of a contract before it is sent.
+struct JelkCheckRequest {
+  char code[31];         // +0   contract code
+  char holder[31];       // +31  shareholder account (carried)
+  char holder2[31];      // +62  the same again (carried)
+  char price[31];        // +93  price as text; empty or 0: the last price
+  char name[31];         // +124 (carried)
+  int32_t quantity;      // +155
+  int32_t side;          // +159 0 buy, 1 sell
+  uint8_t op;            // +163 2 close, else open
+  char reserved[8];      // +164
+};
+// Answer of 904: passes (1) or not (0), the largest quantity as text, and the reason.
+struct JelkCheckAnswer {
+  uint8_t passes;        // +0
+  char maxQuantity[31];  // +1
+  char text[99];         // +32
+};
+
+// Request of 401: one leg of the option order box.
+struct JelkOptionOrder {
+  int16_t market;        // +0
+  char code[32];         // +2  trading code or contract code
+  int16_t side;          // +34 0 buy, 1 sell
+  int16_t close;         // +36 0 open, 1 close
+  int16_t priceType;     // +38 the box's price type index (0 limit)
+  float price;           // +40
+  int32_t quantity;      // +44
+  uint8_t covered;       // +48
+  uint8_t zero;          // +49
+  int32_t one;           // +50
+  char reserved[50];     // +54
+};
+// Answer of 401: accepted (1) or refused (0), the order number and the broker's text.
+struct JelkOptionOrderAnswer {
+  uint8_t accepted;      // +0
+  char orderNo[64];      // +1
+  char text[175];        // +65
+};
 #pragma pack(pop)
 
 static_assert(sizeof(JelkSecurityKey) == 33);
@@ -89,3 +162,15 @@ static_assert(offsetof(JelkOrderRecord, filled) == 132);
 static_assert(offsetof(JelkOrderRecord, ordered) == 136);
 static_assert(sizeof(JelkDealRecord) == 72);
 static_assert(sizeof(JelkPositionRecord) == 3014);
+static_assert(sizeof(JelkLookupRequest) == 68);
+static_assert(offsetof(JelkLookupRequest, text2) == 37);
+static_assert(sizeof(JelkLookupAnswer) == 100);
+static_assert(sizeof(JelkCheckRequest) == 172);
+static_assert(offsetof(JelkCheckRequest, quantity) == 155);
+static_assert(offsetof(JelkCheckRequest, op) == 163);
+static_assert(sizeof(JelkCheckAnswer) == 131);
+static_assert(sizeof(JelkOptionOrder) == 104);
+static_assert(offsetof(JelkOptionOrder, price) == 40);
+static_assert(offsetof(JelkOptionOrder, covered) == 48);
+static_assert(sizeof(JelkOptionOrderAnswer) == 240);
+static_assert(offsetof(JelkOptionOrderAnswer, text) == 65);

@@ -15,13 +15,6 @@ std::string g_brokerName;
 int32_t g_accountFlag = 0;
 int32_t g_normalHosts = 0;
 
-// A text of at most len bytes, ended by its zero when there is one.
-std::string TextOf(const char* p, int len) {
-  size_t n = 0;
-  while (n < static_cast<size_t>(len) && p[n] != 0) ++n;
-  return std::string(p, n);
-}
-
 int32_t Int32At(const void* p, size_t offset) {
   int32_t v;
   std::memcpy(&v, static_cast<const char*>(p) + offset, sizeof v);
@@ -58,9 +51,10 @@ int JelkSettingFunction(int function, const void* in, int inLen, void* out, int*
     case kJelkFnBrokerName: {
       // The broker-name block (the name at byte 7), or the name itself.
       if (inLen == kJelkBrokerNameBlockSize)
-        g_brokerName = TextOf(input + kJelkBrokerNameOffset, inLen - kJelkBrokerNameOffset);
+        g_brokerName = JelkFieldText(input + kJelkBrokerNameOffset,
+                                     static_cast<size_t>(inLen - kJelkBrokerNameOffset));
       else if (inLen > 0)
-        g_brokerName = TextOf(input, inLen);
+        g_brokerName = JelkFieldText(input, static_cast<size_t>(inLen));
       written = Answer(g_brokerName.c_str(), static_cast<int>(g_brokerName.size()) + 1, out,
                        outLen);
       break;

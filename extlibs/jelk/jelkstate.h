@@ -2,7 +2,15 @@
 // exit need of the login, and the broker books the login opens.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+// A text field of a record: at most size bytes, ended by its zero when there is one.
+inline std::string JelkFieldText(const char* p, size_t size) {
+  size_t n = 0;
+  while (n < size && p[n] != 0) ++n;
+  return std::string(p, n);
+}
 
 // TRUE and the path of Connect.cfg when the module is initialised.
 bool JelkInitialisedWith(std::string* connectCfg);
@@ -18,8 +26,10 @@ bool JelkBrokerOf(const std::string& cfg, std::string* address, int* port);
 std::string JelkBrokerLogin(const std::string& address, int port, const std::string& account,
                             std::string password, bool keep);
 void JelkCloseBroker();
-// Today's orders (807), the deals (806) and the positions (820) from the broker: 1 with the
-// records copied (*outLen their bytes), 0 without a broker link; -1 for any other function.
+// Today's orders (807), the deals (806), the positions (820), the lookup (808), the order check
+// (904) and the option order (401) with the broker: 1 with the records copied (*outLen their
+// bytes), 0 without a broker link; 401 answers 0 also when the broker refused, with its answer
+// written (*outLen its bytes); -1 for any other function.
 int JelkBookFunction(int function, const void* in, int inLen, void* out, int* outLen);
 
 // The setting functions of jelkrecords.h: 1 when done (*outLen the bytes answered, 0 without an
@@ -27,3 +37,9 @@ int JelkBookFunction(int function, const void* in, int inLen, void* out, int* ou
 int JelkSettingFunction(int function, const void* in, int inLen, void* out, int* outLen);
 // Forgets the settings (Jelk_Exit).
 void JelkForgetSettings();
+
+// The frame and login functions of jelkrecords.h (15, 33, 37, 200): 1 when done, 0 when refused
+// (not initialised, a malformed block; *outLen set on every path); -1 for any other function.
+int JelkFrameFunction(int function, const void* in, int inLen, void* out, int* outLen);
+// Forgets the handed-over sub-accounts (Jelk_Exit).
+void JelkForgetFrame();

@@ -177,8 +177,13 @@ CUnitBase* MakeLayoutGridUnit(UnitCreateInfo& info, CView* view, int category, i
 
 }  // namespace
 
+static IListUnit* GridViewListUnit(CView* view) {
+  return view->IsKindOf(RUNTIME_CLASS(CGridView)) ? static_cast<CGridView*>(view)->GetUnit() : nullptr;
+}
+
 void InstallGridViewHooks() {
   SetViewCurGpHook(&GridViewCurGp);
+  SetViewListUnitHook(&GridViewListUnit);
   SetGridUnitMaker(&MakeLayoutGridUnit);
 }
 

@@ -25,7 +25,7 @@ constexpr UINT kIdGridFundBar = 1055;
 // The XML grid's refresh timer (20,000 ms while an XML item is shown).
 constexpr UINT kTimerXmlRefresh = 11;
 
-class HQGRID_UNIT : public CUnitBase, public IHqGridOwner {
+class HQGRID_UNIT : public CUnitBase, public IHqGridOwner, public IListUnit {
  public:
   explicit HQGRID_UNIT(const UnitCreateInfo* info);
   ~HQGRID_UNIT() override;
@@ -50,6 +50,12 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner {
   CHqGrid* GetGrid() const { return m_pGrid.get(); }
 
   LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // IListUnit
+  IListUnit* AsListUnit() override { return this; }
+  int GetList(int* out, int max) const override { return CopyRows(out, max); }
+  int NextSecurity(int security, BOOL forward) const override { return NextInList(security, forward); }
+  void GetListSource(int* type, int* code) const override { m_pGrid->GetList(type, code); }
 
   // ---- Commands and list selection.
   // Message 273: 1 when the command is the unit's.

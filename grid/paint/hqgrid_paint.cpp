@@ -14,6 +14,7 @@
 #include "datastore/classify/quotemath.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
+#include "extlibs/ostrid/ostrid.h"
 #include "grid/columns/celldata.h"
 #include "grid/engine/gridlists.h"
 #include "grid/engine/gridexport.h"
@@ -180,8 +181,7 @@ void CHqGrid::PaintGrid(CDC* dc, BOOL full) {
     dc->FillSolidRect(&m_rcPaint, Slot(kSlotBack));
     return;
   }
-  // Waits for the information library: INFO_IsConnect (news marks are drawn only then).
-  m_bInfoConnected = FALSE;
+  m_bInfoConnected = INFO_IsConnect() ? TRUE : FALSE;   // news marks are drawn only then
 
   CDC* memory = MemoryDC(dc, w, h);
   if (!memory) return;

@@ -6,7 +6,9 @@
 
 #include "app/appdirs.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/hqdatamgr.h"
 #include "datastore/stockrecs.h"
+#include "info/openers/urlmacro.h"
 #include "info/views/pendingpages.h"
 #include "platform/sys/profile.h"
 
@@ -23,22 +25,6 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
     s.replace(at, from.size(), to);
 }
 
-// A security code as an address part: letters and digits only, anything else encoded.
-std::string CodePart(const char* code) {
-  std::string out;
-  static const char kHex[] = "0123456789ABCDEF";
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(code); *p; ++p) {
-    if ((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')) {
-      out += static_cast<char>(*p);
-    } else {
-      out += '%';
-      out += kHex[*p >> 4];
-      out += kHex[*p & 15];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 void SetF10HostAddress(const std::string& address) { g_f10Host = address; }
@@ -52,11 +38,15 @@ std::string F10UrlTemplate() {
 
 std::string FillSecurityMacros(std::string url, const char* code, int market) {
   if (!code || !code[0] || market < 0) return url;
-  // Waits for the link macros (ReplaceURLMacro): the security's own macros are filled here.
-  const std::string c = CodePart(code);
-  ReplaceAll(url, "##SETCODE##", std::to_string(market));
-  ReplaceAll(url, "##SC##", c);
-  ReplaceAll(url, "xxxxxx", c);
+  // The store's record of the security, or one with its code and market only.
+  const StockInfo* si = g_pHqDataMgr ? g_pHqDataMgr->FindStockByCodeInMarket(code, static_cast<short>(market)) : nullptr;
+  StockInfo bare{};
+  if (!si) {
+    std::snprintf(bare.Code, sizeof bare.Code, "%s", code);
+    bare.nMarket = static_cast<BYTE>(market);
+    si = &bare;
+  }
+  ReplaceURLMacro(url, si);
   if (market == 0 || market == 1) ReplaceAll(url, "!!", market == 1 ? "sh" : "sz");
   return url;
 }

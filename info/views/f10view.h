@@ -12,8 +12,8 @@ struct StockInfo;
 // The F10 address setting's default: the project's quote host serves the pages.
 constexpr char kDefaultF10Url[] = "http://127.0.0.1:7719/f10/##SETCODE##/##SC##/index.html";
 
-// The security macros of an address: "##SC##" and "xxxxxx" the code, "##SETCODE##" the market,
-// "!!" "sz" or "sh"; the code is percent-encoded beyond letters and digits.
+// The macros of an address for a security (ReplaceURLMacro with the store's record of it), and
+// "!!" as "sz" or "sh".
 std::string FillSecurityMacros(std::string url, const char* code, int market);
 
 // The F10 address of a security: the template's "127.0.0.1" becomes hostAddress (when given) and

@@ -28,6 +28,5 @@ PendingPageParams& PendingPages();
 // Messages of the page views.
 constexpr unsigned kMsgShowPendingGp = 2226;   // show the requested security
 constexpr unsigned kMsgLoadStoredUrl = 6055;   // WM_USER + 5031: load the stored address
-constexpr unsigned kMsgInfoColumn = 6403;      // WM_USER + 5379
 constexpr unsigned kMsgPopupView = 2180;       // to the frame: the pop-up views open
 constexpr unsigned kMsgPopupBrowser = 2181;    // to the frame: the frame's own pop-up

@@ -46,6 +46,7 @@
 #include "quotehost/userstore.h"
 #include "tests/comm/commtest.h"
 #include "tests/comm/relay.h"
+#include "tests/comm/userfiles.h"
 #include "tests/common/testfolders.h"
 #include "tests/platform_wnd/testapp.h"
 
@@ -898,21 +899,7 @@ TEST_F(ExtLoginTest, AnExtendedHostWithAnotherServerKeyIsRefused) {
   CUserStore quoteUsers;
   ASSERT_TRUE(quoteUsers.SetParams("qelw-test", wire::kMinLoginIterations));
   ASSERT_TRUE(quoteUsers.SetUser("alice", "s3cret"));
-  wire::LoginKeys right, wrong;
-  ASSERT_TRUE(wire::DeriveLoginKeys("qelw-test", "alice", "s3cret", wire::kMinLoginIterations, &right));
-  ASSERT_TRUE(wire::DeriveLoginKeys("qelw-test", "alice", "other", wire::kMinLoginIterations, &wrong));
-  auto hex = [](const BYTE* p) {
-    std::string s;
-    char b[3];
-    for (size_t i = 0; i < wire::kLoginKeySize; ++i) {
-      std::snprintf(b, sizeof b, "%02x", p[i]);
-      s += b;
-    }
-    return s;
-  };
-  std::ofstream(m_root + "/users") << "qelw-users 1 qelw-test " << wire::kMinLoginIterations
-                                    << "\nalice " << hex(right.storedKey) << " "
-                                    << hex(wrong.serverKey) << "\n";
+  ASSERT_TRUE(WriteUsersWithForeignServerKey(m_root + "/users"));
   std::string error;
   ASSERT_TRUE(m_users.Load((m_root + "/users").c_str(), &error)) << error;
   LoginOutcome o = QuoteThenExt(&quoteUsers);

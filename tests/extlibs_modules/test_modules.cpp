@@ -212,12 +212,19 @@ TEST_F(JelkTest, AnswersNotLoggedInAndRefusesTradingFunctions) {
   EXPECT_EQ(status(nullptr, nullptr, 0), 0);
 
   // Functions of the start-up, the frame and the trading hand-over: each fails, answer empty
-  // (210 and 927 refuse a 3-byte block).
-  for (int fn : {15, 33, 37, 200, 210, 401, 807, 808, 820, 927}) {
+  // (33, 200, 210 and 927 refuse a 3-byte block; the others need a login).
+  for (int fn : {33, 200, 210, 401, 807, 808, 820, 927}) {
     SCOPED_TRACE(fn);
     char out[64] = "x";
     int outLen = sizeof out;
     EXPECT_EQ(function(fn, "qel", 3, out, &outLen, 0), 0);
+    EXPECT_EQ(outLen, 0);
+  }
+  // No certificates and the frame's notice taken, without a login.
+  for (int fn : {15, 37}) {
+    char out[64] = "x";
+    int outLen = sizeof out;
+    EXPECT_EQ(function(fn, nullptr, 0, out, &outLen, 0), 1);
     EXPECT_EQ(outLen, 0);
   }
   // The broker name is kept and answered without a login.

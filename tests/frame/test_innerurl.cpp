@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/appflags.h"
+#include "frame/innercmds.h"
 #include "frame/innerurl.h"
 #include "keyguyfixture.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
+#include "trade/modulehost.h"
 
 namespace {
 
@@ -179,6 +182,80 @@ TEST_F(InnerUrl, NamedFunctions) {
   ExecInnerUrlCmd("ZXG");
   ASSERT_FALSE(Routes().empty());
   EXPECT_EQ(16u, Routes().back().w);
+}
+
+
+// The trading host as the trading commands see it: a status and a function entry that record.
+int g_fakeJyStatus = 0;
+std::vector<std::string> g_pageCalls;
+int FakeJyStatus(char*, int*, int) { return g_fakeJyStatus; }
+int FakeBrannok(int fn, const void* in, int inLen, void*, int* outLen, int) {
+  g_pageCalls.push_back(std::to_string(fn) + "|" + static_cast<const char*>(in) + "|" +
+                        std::to_string(inLen) + "|" + std::to_string(*outLen));
+  return 0;
+}
+
+// "jy/" and "jylogin/": the requested kind; not logged in, open trading (33029) except for
+// "jy/closejy"; logged in, the page's function 200 with the whole address in 304 bytes, and
+// nothing while the trading window is in front.
+TEST_F(InnerUrl, TradingCommandsOpenTradingOrRunThePageFunction) {
+  const ModuleEntryPointers kept = g_ModuleEntry;
+  g_ModuleEntry.pJelk_GetJyStatus = FakeJyStatus;
+  g_ModuleEntry.pJelk_DoBrannokGN = FakeBrannok;
+  g_pageCalls.clear();
+  Posted();
+  g_fakeJyStatus = 0;
+  ExecInnerUrlCmd("jylogin/3");
+  EXPECT_EQ(3, g_nJyRequestedKind);
+  ExecInnerUrlCmd("jy/closejy");
+  EXPECT_EQ(0, g_nJyRequestedKind);
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(33029)}), Posted());
+  g_fakeJyStatus = 1;
+  ExecInnerUrlCmd("jy/cancel");
+  g_fakeJyStatus = 3;
+  ExecInnerUrlCmd("jy/query");
+  EXPECT_TRUE(Posted().empty());
+  EXPECT_EQ((std::vector<std::string>{"200|http://www.treeid/jy/cancel|304|0"}), g_pageCalls);
+  g_ModuleEntry = kept;
+}
+
+
+std::vector<int> g_tools;
+BOOL FakeGetDlg(int tool) {
+  g_tools.push_back(tool);
+  return FALSE;
+}
+
+// The trading host's tools by name: the account report refused to a quotes-only login, the
+// messages refused without a trade login, the others handed over as they are.
+TEST_F(InnerUrl, TradeToolsAndTheirRefusals) {
+  QelCtlTest::Scope scope;
+  const ModuleEntryPointers kept = g_ModuleEntry;
+  const int keptMode = g_nLoginMode;
+  g_ModuleEntry.pJelk_GetJyStatus = FakeJyStatus;
+  g_ModuleEntry.pJelk_GetDlg = FakeGetDlg;
+  g_tools.clear();
+  auto lastBox = [&] {
+    auto* b = scope.Last(QelCtlTest::Kind::MessageBox);
+    return b ? b->text : std::string();
+  };
+  g_nLoginMode = 1;
+  ExecInnerUrlCmd("REQACCREPORT");
+  EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+  EXPECT_NE(std::string::npos, lastBox().find(reinterpret_cast<const char*>(u8"非交易")));
+  g_nLoginMode = 2;
+  ExecInnerUrlCmd("REQACCREPORT");
+  g_fakeJyStatus = 0;
+  ExecInnerUrlCmd("LEAVEWORD");
+  EXPECT_EQ(2, scope.Count(QelCtlTest::Kind::MessageBox));
+  EXPECT_NE(std::string::npos, lastBox().find(reinterpret_cast<const char*>(u8"留言信息")));
+  g_fakeJyStatus = 1;
+  ExecInnerUrlCmd("LEAVEWORD");
+  ExecInnerUrlCmd("AUTHPASS");
+  EXPECT_EQ((std::vector<int>{24, 6, 11}), g_tools);
+  EXPECT_EQ(2, scope.Count(QelCtlTest::Kind::MessageBox));
+  g_nLoginMode = keptMode;
+  g_ModuleEntry = kept;
 }
 
 }  // namespace

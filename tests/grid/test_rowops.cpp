@@ -13,12 +13,15 @@
 #include "datastore/hisdatacache.h"
 #include "grid/engine/gridview.h"
 #include "grid/engine/hqgridunit.h"
+#include "app/appdirs.h"
 #include "platform/docview/winapp.h"
+#include "platform/sys/profile.h"
 #include "platform/wnd/msgbox.h"
 #include "platform/wnd/wndimpl.h"
 #include "sectors/blocks/customblocks.h"
 #include "tests/grid/grid_fixture.h"
 #include "units/comview2.h"
+#include "units/layoutfile.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -264,6 +267,59 @@ TEST_F(GridUnitRowKeysTest, TheLayoutViewsFactoryMakesTheGridUnit) {
   EXPECT_FALSE(unit->m_bStandalone);
   EXPECT_EQ(3, unit->GetGrid()->GetUnitNo());
   delete slot;
+  SetGridUnitMaker(nullptr);
+}
+
+// A layout with a quote grid of my-stocks and a chart of its group: the grid answers the view's
+// list, current security and paging, and the saved layout keeps the list the grid shows.
+TEST_F(GridUnitRowKeysTest, TheLayoutViewAsksItsGridForListCurrentAndNext) {
+  InitDrawing(0);
+  UseMyStocks(6);
+  MakeOwnerWindow(1000, 600);
+  InstallGridViewHooks();
+  WriteBytes(UserPath("pad\\grid.sp"),
+             "[DEAFULTGP]\r\nUnitNum=2\r\n"
+             "[STEP0]\r\nUnitType=HQGRID_UNIT\r\nShowGpNo=1\r\nGPType=6\r\nBlockFlag=-1\r\n"
+             "[STEP1]\r\nUnitType=F10_UNIT\r\nShowGpNo=1\r\n");
+  auto* v = new CComView2;   // destroyed with its window
+  ASSERT_TRUE(v->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 600), m_wnd.get(),
+                        0xE901, nullptr));
+  v->m_nPadKind = 0;
+  v->m_rcLayout.SetRect(0, 0, 1000, 600);
+  v->Tree().SetLayoutRect(v->m_rcLayout);
+  ASSERT_TRUE(v->LoadLayout("grid"));
+  ASSERT_EQ(2, v->GetUnitCount());
+  ASSERT_EQ(8, v->m_nUnitType[0]);
+  auto* grid = dynamic_cast<HQGRID_UNIT*>(v->GetUnit(0));
+  ASSERT_NE(nullptr, grid);
+  grid->ChangeList(-1, 15, FALSE, 0, TRUE, FALSE, TRUE);
+  CHqGrid* g = grid->GetGrid();
+  ASSERT_EQ(6, g->GetRowCount());
+  g->SetCurRow(2);
+
+  // The grid active: its rows and its cursor row's security.
+  v->m_nActiveUnit = 0;
+  int list[16];
+  ASSERT_EQ(6, v->GetGridList(list, 16));
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(g->GetRow(i), list[i]);
+  EXPECT_EQ(3, v->GetGridList(list, 3));
+  EXPECT_EQ(grid, v->GetGridObject());
+  EXPECT_EQ(g->GetRow(2), v->GetCurrentSecurity());
+
+  // The chart active: no grid of its own; paging steps the grid's rows, wrapping at both ends.
+  v->m_nActiveUnit = 1;
+  EXPECT_EQ(0, v->GetGridList(list, 16));
+  EXPECT_EQ(nullptr, v->GetGridObject());
+  v->m_nGroupSource[0] = 0;
+  EXPECT_EQ(g->GetRow(3), v->NextListSecurity(g->GetRow(2), 1));
+  EXPECT_EQ(g->GetRow(0), v->NextListSecurity(g->GetRow(5), 1));
+  EXPECT_EQ(g->GetRow(5), v->NextListSecurity(g->GetRow(0), 0));
+
+  // The saved layout names the list the grid shows (my-stocks), not the one it was opened with.
+  v->SaveLayout(0);
+  QelFlushProfileCache();
+  const std::string file = std::string(g_UserDir) + "pad\\grid.sp";
+  EXPECT_EQ(15, GetProfileIntKey(file.c_str(), "STEP0", "GPType", 0));
   SetGridUnitMaker(nullptr);
 }
 

@@ -444,6 +444,12 @@ TEST_F(FxtMerge, TheDayBarOfANewTradingDay) {
   EXPECT_EQ(41, u.m_nLoaded);
   EXPECT_FLOAT_EQ(10.5f, u.Bars()[40].fClose);
   EXPECT_EQ(310000u, u.Bars()[40].dwVolume);
+  // A locked display end date keeps the bars as they are.
+  g_FxtShared.lLockEnd = 20240102;
+  u.m_Quote.fNow = 10.6f;
+  u.MergeSnapshotBar(1);
+  g_FxtShared.lLockEnd = 0;
+  EXPECT_FLOAT_EQ(10.5f, u.Bars()[40].fClose);
 }
 
 TEST_F(FxtMerge, AWeekKeepsItsOpenAndGrowsByHundredths) {

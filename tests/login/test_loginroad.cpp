@@ -16,6 +16,7 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/files.h"
 #include "quotehost/extdemooptions.h"
+#include "tests/comm/userfiles.h"
 #include "tests/comm/fakehost.h"
 #include "tests/login/roadfixture.h"
 
@@ -206,21 +207,7 @@ TEST_F(LoginRoad, RefusalsAndAHostThatIsNoneGiveTheirTexts) {
 
 TEST_F(LoginRoad, AnswerSignedWithAnotherKeyIsRefused) {
   // A host that takes the proof but does not hold the user's server key.
-  wire::LoginKeys right, wrong;
-  ASSERT_TRUE(wire::DeriveLoginKeys("qelw-test", "alice", "s3cret", wire::kMinLoginIterations, &right));
-  ASSERT_TRUE(wire::DeriveLoginKeys("qelw-test", "alice", "other", wire::kMinLoginIterations, &wrong));
-  auto hex = [](const BYTE* p) {
-    std::string s;
-    char b[3];
-    for (size_t i = 0; i < wire::kLoginKeySize; ++i) {
-      std::snprintf(b, sizeof b, "%02x", p[i]);
-      s += b;
-    }
-    return s;
-  };
-  std::ofstream(m_root + "/users") << "qelw-users 1 qelw-test " << wire::kMinLoginIterations
-                                    << "\nalice " << hex(right.storedKey) << " "
-                                    << hex(wrong.serverKey) << "\n";
+  ASSERT_TRUE(WriteUsersWithForeignServerKey(m_root + "/users"));
   std::string error;
   ASSERT_TRUE(m_users.Load((m_root + "/users").c_str(), &error)) << error;
   StartHost();

@@ -13,7 +13,11 @@
 #include "datastore/stockrecs.h"
 #include "extlibs/jelk/jelklogin.h"
 #include "tests/addin_sim/simhosts.h"
+#include "app/appdirs.h"
 #include "app/appflags.h"
+#include "app/editions.h"
+#include "platform/win/winuser.h"
+#include "trade/bindaccount.h"
 #include "trade/handover.h"
 #include "trade/jysettings.h"
 #include "trade/modulehost.h"
@@ -249,4 +253,243 @@ TEST_F(HandOverTest, SettingsArePassedAndReadBack) {
   std::string user = (hosts.root / "user").string() + "/";
   ASSERT_TRUE(InitTcDll("qel", prog.c_str(), user.c_str(), cfg.c_str(), "Quorvel.dll"));
   EXPECT_EQ(QueryJyAccountFlag(), 0);
+}
+
+namespace {
+
+JelkOptionOrder Leg(const char* code, int16_t side, int16_t close, float price, int32_t qty) {
+  JelkOptionOrder o{};
+  o.market = 8;
+  std::snprintf(o.code, sizeof o.code, "%s", code);
+  o.side = side;
+  o.close = close;
+  o.price = price;
+  o.quantity = qty;
+  o.one = 1;
+  return o;
+}
+
+JelkCheckRequest Check(const char* code, const char* price, int32_t qty, int32_t side, uint8_t op) {
+  JelkCheckRequest r{};
+  std::snprintf(r.code, sizeof r.code, "%s", code);
+  std::snprintf(r.price, sizeof r.price, "%s", price);
+  r.quantity = qty;
+  r.side = side;
+  r.op = op;
+  return r;
+}
+
+}  // namespace
+
+// The lookup (808), the order check (904, 0 on success) and the option order (401) against the
+// simulator: nothing without a login; then the account's 100000 of funds allow ten calls at 1.0
+// (unit 10000), no close without a position, a covered leg and an unknown contract refused with
+// their reasons, an accepted leg found among today's orders.
+TEST_F(HandOverTest, OrderFunctionsAskTheBroker) {
+  auto fn = g_ModuleEntry.pJelk_DoBrannokGN;
+  JelkLookupRequest look{};
+  std::memcpy(look.code, "510050", 6);
+  JelkLookupAnswer found{};
+  int len = sizeof found;
+  EXPECT_EQ(fn(kJelkFnSecurityLookup, &look, sizeof look, &found, &len, 0), 0);
+  EXPECT_EQ(len, 0);
+  JelkCheckRequest check = Check("10009001", "1.0", 10, 0, 1);
+  JelkCheckAnswer verdict{};
+  len = sizeof verdict;
+  EXPECT_EQ(fn(kJelkFnOrderCheck, &check, sizeof check, &verdict, &len, 0), -1);
+  EXPECT_EQ(len, 0);
+  ASSERT_TRUE(Login("login-pw"));
+
+  len = sizeof found;
+  ASSERT_EQ(fn(kJelkFnSecurityLookup, &look, sizeof look, &found, &len, 0), 1);
+  EXPECT_EQ(len, static_cast<int>(sizeof found));
+  EXPECT_EQ(found.found, 1);
+  EXPECT_STREQ(found.text, "50ETF");
+  std::memcpy(look.code, "600000", 6);
+  len = sizeof found;
+  ASSERT_EQ(fn(kJelkFnSecurityLookup, &look, sizeof look, &found, &len, 0), 1);
+  EXPECT_EQ(found.found, 0);
+  EXPECT_STREQ(found.text, "证券代码不存在");
+
+  struct CheckCase {
+    JelkCheckRequest request;
+    uint8_t passes;
+    const char* most;
+    const char* text;
+  } checks[] = {
+      {Check("10009001", "1.0", 10, 0, 1), 1, "10", ""},
+      {Check("510050C2601M02800", "1.0", 11, 0, 1), 0, "10", "可用资金不足"},
+      {Check("10009001", "1.0", 1, 1, 2), 0, "0", "可平仓数量不足"},
+      {Check("10009001", "1.0", 0, 0, 1), 0, "10", "委托数量错误"},
+      {Check("99999999", "1.0", 1, 0, 1), 0, "", "合约不存在"},
+  };
+  for (const CheckCase& c : checks) {
+    verdict = JelkCheckAnswer{};
+    len = sizeof verdict;
+    EXPECT_EQ(fn(kJelkFnOrderCheck, &c.request, sizeof c.request, &verdict, &len, 0), 0);
+    EXPECT_EQ(verdict.passes, c.passes) << c.text;
+    EXPECT_STREQ(verdict.maxQuantity, c.most) << c.text;
+    EXPECT_STREQ(verdict.text, c.text);
+  }
+  len = sizeof verdict;
+  EXPECT_EQ(fn(kJelkFnOrderCheck, &check, 100, &verdict, &len, 0), -1);   // a short request
+
+  struct OrderCase {
+    JelkOptionOrder leg;
+    int result;
+    const char* text;
+  } orders[] = {
+      {Leg("510050P2601M02800", 0, 0, 0.0001f, 1), 1, "委托已提交"},
+      {Leg("10009001", 0, 0, 1.0f, 0), 0, "委托数量错误"},
+      {Leg("99999999", 0, 0, 1.0f, 1), 0, "合约不存在"},
+  };
+  for (const OrderCase& c : orders) {
+    JelkOptionOrderAnswer ans{};
+    ans.accepted = 7;
+    len = sizeof ans;
+    EXPECT_EQ(fn(kJelkFnOptionOrder, &c.leg, sizeof c.leg, &ans, &len, 0), c.result) << c.text;
+    EXPECT_EQ(len, 240);
+    EXPECT_EQ(ans.accepted, c.result);
+    EXPECT_STREQ(ans.text, c.text);
+    EXPECT_EQ(ans.orderNo[0] != 0, c.result == 1);
+  }
+  JelkOptionOrder covered = Leg("10009001", 1, 0, 1.0f, 1);
+  covered.covered = 1;
+  JelkOptionOrderAnswer ans{};
+  len = sizeof ans;
+  EXPECT_EQ(fn(kJelkFnOptionOrder, &covered, sizeof covered, &ans, &len, 0), 0);
+  EXPECT_EQ(ans.accepted, 0);
+  EXPECT_STREQ(ans.text, "暂不支持备兑委托");
+  len = 100;   // no room for the answer
+  EXPECT_EQ(fn(kJelkFnOptionOrder, &covered, sizeof covered, &ans, &len, 0), 0);
+  EXPECT_EQ(len, 0);
+
+  std::vector<JelkOrderRecord> today(kMaxTodayOrders);
+  int count = 0;
+  const StockInfo put = Option("10009002");
+  ASSERT_TRUE(QueryTodayOrders(1, &put, &count, today.data()));
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(At<int32_t>(&today[0], 136), 1);
+}
+
+// The frame and login functions: no certificates, the sub-accounts taken as whole records of an
+// account, the frame's notice, and page functions refused with their reason.
+TEST_F(HandOverTest, FrameFunctionsTakeWhatTheyAreGiven) {
+  auto fn = g_ModuleEntry.pJelk_DoBrannokGN;
+  BYTE certs[kJelkCertificateSize * kJelkMaxCertificates] = {};
+  int len = sizeof certs;
+  EXPECT_EQ(fn(kJelkFnCertificates, nullptr, 0, certs, &len, 0), 1);
+  EXPECT_EQ(len, 0);
+  len = 5;
+  EXPECT_EQ(fn(kJelkFnFrameCreated, nullptr, 0, nullptr, &len, 0), 1);
+  EXPECT_EQ(len, 0);
+
+  std::vector<char> subs(2 * kJelkSubAccountSize, 0);
+  std::memcpy(subs.data() + 21, "880001", 6);
+  std::memcpy(subs.data() + kJelkSubAccountSize + 21, "880002", 6);
+  len = 0;
+  EXPECT_EQ(fn(kJelkFnSubAccounts, subs.data(), (int)subs.size(), nullptr, &len, 1), 1);
+  EXPECT_EQ(fn(kJelkFnSubAccounts, subs.data(), (int)subs.size() - 1, nullptr, &len, 1), 0);
+  std::memset(subs.data() + kJelkSubAccountSize + 21, 0, 6);   // a record without an account
+  EXPECT_EQ(fn(kJelkFnSubAccounts, subs.data(), (int)subs.size(), nullptr, &len, 1), 0);
+  std::vector<char> tooMany((kJelkMaxSubAccounts + 1) * kJelkSubAccountSize, 'a');
+  EXPECT_EQ(fn(kJelkFnSubAccounts, tooMany.data(), (int)tooMany.size(), nullptr, &len, 1), 0);
+
+  char command[kJelkPageCommandSize] = "http://www.treeid/jy/closejy";
+  char answer[kJelkPageCommandSize] = {};
+  len = sizeof answer;
+  EXPECT_EQ(fn(kJelkFnPageFunction, command, sizeof command, answer, &len, 0), 0);
+  EXPECT_STREQ(answer, "页面功能jy/closejy暂不支持");
+  EXPECT_EQ(len, static_cast<int>(std::strlen(answer)) + 1);
+  std::memset(command, 'x', sizeof command);   // no end within the block
+  len = sizeof answer;
+  EXPECT_EQ(fn(kJelkFnPageFunction, command, sizeof command, answer, &len, 0), 0);
+  EXPECT_EQ(len, 0);
+
+  FreeTcDll();   // released: every function refused
+  ASSERT_TRUE(LoadTcDll());
+  len = sizeof certs;
+  EXPECT_EQ(g_ModuleEntry.pJelk_DoBrannokGN(kJelkFnCertificates, nullptr, 0, certs, &len, 0), 0);
+  EXPECT_EQ(len, 0);
+}
+
+namespace {
+
+std::vector<std::vector<BYTE>> g_bindRecords;
+int g_bindAnswer = IDOK;
+int g_pagesOpened = 0;
+int RecordBind(HWND, const BYTE* record) {
+  g_bindRecords.emplace_back(record, record + kJelkSubAccountSize);
+  return g_bindAnswer;
+}
+void OpenPage() { ++g_pagesOpened; }
+
+}  // namespace
+
+// The account texts a binding takes (each key into its field, numbers given as numbers or
+// texts, the installation's broker when none is named) and the ones it refuses; the window gets
+// the record, its OK opens the trading page, its cancel, a refused text or no window is FALSE.
+TEST_F(HandOverTest, BindingATradeAccount) {
+  struct Case {
+    const char* text;
+    bool taken;
+    const char* broker;
+    const char* branch;
+    int hostType, kind;
+    const char* account;
+  } cases[] = {
+      {R"({"szQSID":"qs7","szYYBID":"0012","nYYB_HostType":1,"nSCType":8,"szZhInfo":"880001"})",
+       true, "qs7", "0012", 1, 8, "880001"},
+      {R"({"szYYBID":"01","nYYB_HostType":"2","nSCType":"9","szZhInfo":"880002"})", true, "qel",
+       "01", 2, 9, "880002"},
+      {R"({"szQSID":"qs7","szZhInfo":""})", false, "", "", 0, 0, ""},
+      {R"({"szZhInfo":"1234567890123456789012345678901"})", false, "", "", 0, 0, ""},
+      {R"({"szQSID":"12345678901","szZhInfo":"1"})", false, "", "", 0, 0, ""},
+      {R"(["880001"])", false, "", "", 0, 0, ""},
+      {"{szZhInfo:", false, "", "", 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    BindAccount a;
+    ASSERT_EQ(ParseBindAccount(c.text, "qel", &a), c.taken) << c.text;
+    if (!c.taken) continue;
+    BYTE r[kJelkSubAccountSize];
+    std::memset(r, 0x5A, sizeof r);
+    MakeBindRecord(a, r);
+    EXPECT_STREQ(reinterpret_cast<const char*>(r), c.broker);
+    EXPECT_STREQ(reinterpret_cast<const char*>(r + 11), c.branch);
+    EXPECT_EQ(At<int16_t>(r, 17), c.hostType);
+    EXPECT_EQ(At<int16_t>(r, 19), c.kind);
+    EXPECT_STREQ(reinterpret_cast<const char*>(r + 21), c.account);
+    EXPECT_EQ(r[kJelkSubAccountSize - 1], 0);
+  }
+
+  std::snprintf(g_szJyQSID, sizeof g_szJyQSID, "qel");
+  std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s/", QEL_PROGRAM_DIR);
+  std::snprintf(g_UserDir, sizeof g_UserDir, "%s/", (hosts.root / "user").string().c_str());
+  std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%s", cfg.c_str());
+  std::snprintf(g_ResDllName, sizeof g_ResDllName, "Quorvel.dll");
+  const std::string account = R"({"szQSID":"qs7","szZhInfo":"880001","nSCType":8})";
+  g_bindRecords.clear();
+  g_pagesOpened = 0;
+  SetTradePageOpener(OpenPage);
+  EXPECT_FALSE(BindTradeAccount(nullptr, account));   // no login window installed
+  SetBindLoginRunner(RecordBind);
+  g_bindAnswer = IDOK;
+  FreeTcDll();   // the broker's trading host is loaded again for the binding
+  EXPECT_TRUE(BindTradeAccount(nullptr, account));
+  EXPECT_TRUE(g_ModuleEntry.pJelk_Init != nullptr);
+  ASSERT_EQ(g_bindRecords.size(), 1u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(g_bindRecords[0].data() + 21), "880001");
+  EXPECT_EQ(g_pagesOpened, 1);
+  g_bindAnswer = IDCANCEL;
+  EXPECT_FALSE(BindTradeAccount(nullptr, account));
+  EXPECT_FALSE(BindTradeAccount(nullptr, "not json"));
+  EXPECT_EQ(g_bindRecords.size(), 2u);
+  EXPECT_EQ(g_pagesOpened, 1);
+  std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "/no/such/folder/Connect.cfg");
+  g_bindAnswer = IDOK;
+  EXPECT_FALSE(BindTradeAccount(nullptr, account));   // the host refuses to initialise
+  EXPECT_EQ(g_bindRecords.size(), 2u);
+  SetBindLoginRunner(nullptr);
+  SetTradePageOpener(nullptr);
 }

@@ -1,0 +1,65 @@
+// The information library Ostrid: connection state, the show and notify calls, the item titles
+// and contents and the information-mine marks. No information service is reachable from this
+// program, so the library is never connected: states 0, no titles, contents or marks, and the
+// show and notify calls do nothing (they answer 0, "not done").
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/win/wintypes.h"
+
+// Information functions of the show call.
+constexpr int INFO_FUNC_SHOWITEM = 976;     // show an item by its title record
+constexpr int INFO_FUNC_SECMINE = 977;      // show an item of a security's information mine
+constexpr int INFO_FUNC_ATTACHMENT = 1001;  // open an item's attachment
+
+#pragma pack(push, 1)
+// One item's title as the library lists it and the show call takes it.
+struct InfoTitleRec {
+  int16_t source;      // 0   the provider
+  int32_t category;    // 2
+  int32_t date;        // 6   yyyymmdd
+  int32_t id;          // 10  the item
+  int32_t time;        // 14  hhmmss
+  char title[138];     // 18  GB, zero-ended
+};
+#pragma pack(pop)
+static_assert(sizeof(InfoTitleRec) == 156, "a title record is 156 bytes");
+
+// Nonzero while connected to the information service.
+int INFO_IsConnect();
+// Nonzero when new messages wait.
+int INFO_HasNewMsg();
+// Nonzero when the service's list of columns (its meta items) has been loaded; then
+// INFO_HasColumn tells whether a column is among them.
+int INFO_MetaItemsLoaded();
+int INFO_HasColumn(int column);
+// Shows an information function (976, 977, 1001, ...) with its record; nonzero when shown.
+int INFO_ShowFunc(int function, const void* rec, int len);
+// Runs an information function with an answer; nonzero when done (*outLen: bytes written).
+int INFO_CarryoutFunc(int function, const void* in, int inLen, void* out, int* outLen);
+// The library's message box n; nonzero when shown.
+int INFO_ShowMsgBox(int n);
+// Tells the library's message boxes of an event (kind, value); nonzero when taken.
+int INFO_NotifyMsgBox(int kind, int value);
+// The information-centre titles and contents: a request (nonzero when sent) and its result
+// (the count of records or bytes written, 0 when none).
+int INFO_Gen_GetCJZXTitle(int column, int from, int count);
+int INFO_Gen_GetCJZXTitleResult(InfoTitleRec* out, int max);
+int INFO_Gen_GetCJZXContent(const InfoTitleRec* title);
+int INFO_Gen_GetCJZXContentResult(char* out, int max);
+// The title of row `row` of a list: the security's information mine of kind 0..8, the top
+// information of group 0..8, the rolling information of a group; 0 when there is none.
+int INFO_GetMineTitle(int kind, int row, InfoTitleRec* out);
+int INFO_GetTopTitle(int group, int row, InfoTitleRec* out);
+int INFO_GetRollTitle(int group, int row, InfoTitleRec* out);
+// One information-mine mark of a security: a date, its mine kind and the count of items.
+struct InfoMineMark {
+  LONG date;
+  int kind;
+  int count;
+};
+// The marks of a security (market, code) of one mine kind between two dates: the count written.
+int INFO_GetMineMarks(int market, const char* code, int kind, LONG fromDate, LONG toDate,
+                      InfoMineMark* out, int max);

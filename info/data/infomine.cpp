@@ -1,0 +1,71 @@
+// The information-mine mark layer of a chart.
+#include "info/data/infomine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "datastore/stockrecs.h"
+#include "extlibs/ostrid/ostrid.h"
+#include "platform/gdi/dc.h"
+
+namespace {
+constexpr int kMaxMarks = 2000;
+constexpr COLORREF kIconColor = RGB(255, 160, 0);
+}  // namespace
+
+int CInfoMine::BuildMarks(const StockInfo* si, int barCount, const LONG* dates) {
+  m_marks.clear();
+  if (!si || !IsMineKind(m_kind) || barCount <= 0 || !dates) return 0;
+  const StockInfo s = *si;   // the packed record read by copy
+  m_market = s.nMarket;
+  std::memcpy(m_code, s.Code, sizeof m_code);
+  m_code[sizeof m_code - 1] = 0;
+  std::vector<InfoMineMark> found(kMaxMarks);
+  const int n = INFO_GetMineMarks(m_market, m_code, m_kind, dates[0], dates[barCount - 1],
+                                  found.data(), kMaxMarks);
+  for (int i = 0; i < std::min(n, kMaxMarks); ++i) {
+    const LONG* at = std::lower_bound(dates, dates + barCount, found[i].date);
+    if (at == dates + barCount || *at != found[i].date) continue;
+    const int bar = static_cast<int>(at - dates);
+    if (!m_marks.empty() && m_marks.back().bar == bar) m_marks.back().count += found[i].count;
+    else m_marks.push_back({bar, found[i].date, found[i].count});
+  }
+  return static_cast<int>(m_marks.size());
+}
+
+const CInfoMine::Mark* CInfoMine::MarkOfBar(int bar) const {
+  for (const Mark& m : m_marks)
+    if (m.bar == bar) return &m;
+  return nullptr;
+}
+
+void CInfoMine::Draw(CDC* dc, const int* barX, int barCount, int y) const {
+  if (!dc || !barX) return;
+  for (const Mark& m : m_marks)
+    if (m.bar < barCount) dc->FillSolidRect(barX[m.bar] - kIconSize / 2, y, kIconSize, kIconSize, kIconColor);
+}
+
+int CInfoMine::GetMarkText(int x, int y, int iconTop, int firstBar, int lastBar, const int* barX,
+                           char* out, int size) const {
+  if (!barX || y < iconTop || y >= iconTop + kIconSize) return 0;
+  for (const Mark& m : m_marks) {
+    if (m.bar < firstBar || m.bar > lastBar) continue;
+    if (x < barX[m.bar] - kIconSize / 2 || x >= barX[m.bar] + kIconSize / 2) continue;
+    if (out && size > 0)
+      std::snprintf(out, static_cast<size_t>(size), "%04ld-%02ld-%02ld %d条", m.date / 10000,
+                    m.date / 100 % 100, m.date % 100, m.count);
+    return 1;
+  }
+  return 0;
+}
+
+BOOL CInfoMine::ShowInfo(HWND /*window*/, int bar) const {
+  const Mark* m = MarkOfBar(bar);
+  if (!m) return FALSE;
+  InfoTitleRec t{};
+  t.date = m->date;
+  t.category = m_kind;
+  std::snprintf(t.title, sizeof t.title, "%s", m_code);
+  return INFO_ShowFunc(INFO_FUNC_SECMINE, &t, sizeof t) ? TRUE : FALSE;
+}

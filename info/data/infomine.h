@@ -1,0 +1,51 @@
+// CInfoMine: the information-mine mark layer of a chart, one built-in kind (31 to 39 but 35):
+// the marks of the shown bars from the information library, their icons above window 0's bars,
+// the mark under the cursor and the item it shows.
+#pragma once
+
+#include <vector>
+
+#include "platform/win/wintypes.h"
+
+class CDC;
+struct StockInfo;
+
+class CInfoMine {
+ public:
+  static constexpr int kIconSize = 8;
+  // unit: the chart unit the layer belongs to (kept, not owned).
+  CInfoMine(int kind, void* unit) : m_kind(kind), m_unit(unit) {}
+  static bool IsMineKind(int kind) { return kind >= 31 && kind <= 39 && kind != 35; }
+
+  // Rebuilds the marks over the bars shown: dates[0..barCount-1] ascending yyyymmdd. Returns
+  // the number of bars that carry a mark.
+  int BuildMarks(const StockInfo* si, int barCount, const LONG* dates);
+  // The icons: one above each marked bar at its x, the icon's top at y.
+  void Draw(CDC* dc, const int* barX, int barCount, int y) const;
+  // The text of the mark whose icon holds (x, y) among the bars firstBar..lastBar; nonzero
+  // when a mark lies there. iconTop: the y the icons were drawn at.
+  int GetMarkText(int x, int y, int iconTop, int firstBar, int lastBar, const int* barX,
+                  char* out, int size) const;
+  // Shows the information item of bar `bar`'s mark in the information bar; FALSE when none.
+  BOOL ShowInfo(HWND window, int bar) const;
+  int Kind() const { return m_kind; }
+  void* Unit() const { return m_unit; }
+
+ private:
+  struct Mark {
+    int bar;
+    LONG date;
+    int count;
+  };
+  const Mark* MarkOfBar(int bar) const;
+
+  int m_kind;
+  void* m_unit;
+  int m_market = 0;
+  char m_code[9] = {};
+  std::vector<Mark> m_marks;
+};
+
+// The intraday time axis tells the Level-2 panel the minute under the cursor; there is no such
+// panel here.
+inline void L2PanelHook(int /*minute*/) {}
