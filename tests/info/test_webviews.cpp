@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -25,6 +27,9 @@
 #include "frame/innerurl.h"
 #include "tests/frame/frametestapp.h"
 #include "tests/info/pageserver.h"
+#include "platform/sys/codepage.h"
+#include "quotehost/f10server.h"
+#include "quotehost/marketfolder.h"
 #include "units/unitmsg.h"
 #include "units/webunithooks.h"
 
@@ -36,6 +41,12 @@ std::string F10Page() {
          "<title>600000 \xB9\xAB\xCB\xBE\xB8\xC5\xBF\xF6</title></head>"
          "<body style=\"margin:0;background:#2050a0;color:#fff\"><h1>600000 "
          "\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0</h1><p>\xB9\xAB\xCB\xBE\xB8\xC5\xBF\xF6</p></body></html>";
+}
+
+// The "Txt" template is added once a process.
+bool TxtTemplateAdded() {
+  static int calls = 0;
+  return calls++ > 0;
 }
 
 class WebViewsTest : public ::testing::Test {
@@ -78,9 +89,7 @@ TEST_F(WebViewsTest, F10AddressOfASecurity) {
 TEST_F(WebViewsTest, F10OnADemoSecurityShowsItsPage) {
   server.Put("/f10/1/600000/index.html", F10Page(), "text/html");
   CFrameTestApp& app = FrameTestApp();
-  static bool added = false;
-  if (!added) {
-    added = true;
+  if (!TxtTemplateAdded()) {
     app.AddDocTemplate(new CMultiDocTemplate(178, RUNTIME_CLASS(CComDoc), RUNTIME_CLASS(CChildFrame),
                                              RUNTIME_CLASS(CTxtView)));
   }
@@ -128,6 +137,56 @@ TEST_F(WebViewsTest, F10OnADemoSecurityShowsItsPage) {
     for (int x = 0; x < pic.width(); x += 4) colours.insert(pic.pixel(x, y));
   EXPECT_GT(colours.size(), 3u);
   CloseMainFrame(app);
+}
+
+TEST_F(WebViewsTest, F10ShowsTheQuoteHostsPageOfADemoSecurity) {
+  if (!QelBrowserHasScripts()) GTEST_SKIP() << "the least backend shows no page";
+  // The project's quote host serves the demo market's F10 pages.
+  char tmpl[] = "/tmp/qel-web-f10-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(tmpl));
+  std::string error;
+  ASSERT_TRUE(BuildDemoMarket(tmpl, &error)) << error;
+  CMarketFolder market;
+  ASSERT_TRUE(market.Load(tmpl, &error)) << error;
+  CF10Server f10(market);
+  ASSERT_TRUE(f10.Start("127.0.0.1", 0, &error)) << error;
+  std::ofstream(cfg) << "[Other]\nF10Url=http://127.0.0.1:" << f10.Port()
+                     << "/f10/##SETCODE##/##SC##/index.html\n";
+  CFrameTestApp& app = FrameTestApp();
+  if (!TxtTemplateAdded()) {
+    app.AddDocTemplate(new CMultiDocTemplate(178, RUNTIME_CLASS(CComDoc), RUNTIME_CLASS(CChildFrame),
+                                             RUNTIME_CLASS(CTxtView)));
+  }
+  CMainFrame* frame = MakeShownMainFrame(app);
+  ASSERT_NE(nullptr, frame);
+  auto* view = dynamic_cast<CTxtView*>(ShowCompanyData("600000", 1));
+  ASSERT_NE(nullptr, view);
+  // The page's title: the security's name, its code and "公司概况" (GB).
+  const std::string tail = QelFromUtf8(reinterpret_cast<const char*>(u8" 600000 公司概况"), CP_GB);
+  ASSERT_TRUE(WaitUntil([&] {
+    const std::string& t = view->GetTitleText();
+    return t.size() > tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0;
+  })) << view->GetTitleText();
+  // The picture of the page: its table's dark text on white below the strip.
+  CRect rc;
+  view->GetClientRect(&rc);
+  view->ClientToScreen(&rc);
+  frame->ScreenToClient(&rc);
+  QImage pic;
+  int dark = 0;
+  for (int i = 0; i < 100 && dark < 200; ++i) {
+    WaitUntil([] { return false; }, 50);
+    pic = frame->QelWidget()->grab().toImage();
+    dark = 0;
+    for (int y = rc.top + 30; y < rc.top + 400 && y < pic.height(); ++y)
+      for (int x = rc.left + 5; x < rc.left + 400 && x < pic.width(); ++x)
+        if (qGray(pic.pixel(x, y)) < 80) ++dark;
+  }
+  pic.save(QStringLiteral(QEL_PROGRAM_DIR "/../f10-view-quotehost.png"));
+  EXPECT_GE(dark, 200);
+  CloseMainFrame(app);
+  f10.Stop();
+  std::filesystem::remove_all(tmpl);
 }
 
 TEST_F(WebViewsTest, TheProgramsBrowserViewAndThePopUpOpenFromTheFrame) {
