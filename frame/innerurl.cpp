@@ -208,7 +208,7 @@ int DispatchInnerUrl(const char* url) {
   }
   if (StartsNoCase(url, "http://f11treeid/")) {
     if (!HasRight105()) return 1;
-    if (auto* v = dynamic_cast<CF11View*>(GetOrOpenView("F11Txt"))) v->NavigateTo(url + 17);
+    if (auto* v = dynamic_cast<CF11View*>(FindViewByName("F11Txt"))) v->NavigateTo(url + 17, FALSE);
     return 1;
   }
   if (StartsNoCase(url, "http://notesystem.qelv6/")) {

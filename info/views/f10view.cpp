@@ -98,13 +98,22 @@ BOOL CF11View::NavigateTo(const char* page, BOOL check) {
 
 std::string CF11View::SecurityUrl() {
   PendingPageParams& p = PendingPages();
-  if (p.f11Code.empty()) return "";
-  // An index takes the index page, the rest the other one.
-  const bool index = IsIndexCode(p.f11Code.c_str(), p.f11Market) != FALSE;
-  std::string page = index ? p.f11IndexPage : p.f11OtherPage;
-  std::string url = BuildF10Url(page, p.f11Code.c_str(), p.f11Market, g_f10Host);
+  std::string url;
+  if (p.f11Code.empty()) {
+    // A page with no security.
+    url.swap(p.f11OtherPage);
+    return url;
+  }
+  // An index security takes the page for indices when there is one, the rest the other page.
+  const StockInfo* s =
+      g_pHqDataMgr ? g_pHqDataMgr->FindStockByCodeInMarket(p.f11Code.c_str(), p.f11Market) : nullptr;
+  const bool index = s ? IsIndexStock(s) != FALSE : IsIndexCode(p.f11Code.c_str(), p.f11Market) != FALSE;
+  const std::string page = index && !p.f11IndexPage.empty() ? p.f11IndexPage : p.f11OtherPage;
+  url = FillSecurityMacros(page, p.f11Code.c_str(), p.f11Market);
   p.f11Code.clear();
   p.f11Market = -1;
+  p.f11IndexPage.clear();
+  p.f11OtherPage.clear();
   return url;
 }
 
