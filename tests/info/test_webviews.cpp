@@ -225,6 +225,44 @@ TEST_F(WebViewsTest, TheProgramsBrowserViewAndThePopUpOpenFromTheFrame) {
   EXPECT_EQ(nullptr, GetWebPopup(FALSE));
 }
 
+TEST_F(WebViewsTest, TheF11ViewShowsThePendingPageOfTheRequestedSecurity) {
+  CFrameTestApp& app = FrameTestApp();
+  static bool added = false;
+  if (!added) {
+    added = true;
+    app.AddDocTemplate(new CMultiDocTemplate(177, RUNTIME_CLASS(CComDoc), RUNTIME_CLASS(CChildFrame),
+                                             RUNTIME_CLASS(CF11View)));
+  }
+  CMainFrame* frame = MakeShownMainFrame(app);
+  ASSERT_NE(nullptr, frame);
+  auto* view = dynamic_cast<CF11View*>(OpenViewByName("F11Txt"));
+  ASSERT_NE(nullptr, view);
+  // A security that is not an index takes the page for the others, its macros filled.
+  PendingPageParams& p = PendingPages();
+  p.f11IndexPage = server.Url("/index_##SC##.htm");
+  p.f11OtherPage = server.Url("/stock_##SC##_##SETCODE##.htm");
+  p.f11Code = "600000";
+  p.f11Market = 1;
+  view->SendMessage(kMsgShowPendingGp, 0, 0);
+  EXPECT_EQ(server.Url("/stock_600000_1.htm"), view->GetStoredUrl());
+  EXPECT_TRUE(p.f11Code.empty() && p.f11OtherPage.empty() && p.f11IndexPage.empty());
+  // An index takes the index page.
+  p.f11IndexPage = server.Url("/index_##SC##.htm");
+  p.f11OtherPage = server.Url("/stock_##SC##.htm");
+  p.f11Code = "000001";
+  p.f11Market = 1;
+  view->SendMessage(kMsgShowPendingGp, 0, 0);
+  EXPECT_EQ(server.Url("/index_000001.htm"), view->GetStoredUrl());
+  // No security: the page as it is; NavigateTo with the check keeps an equal page.
+  p.f11OtherPage = server.Url("/plain.htm");
+  view->SendMessage(kMsgShowPendingGp, 0, 0);
+  EXPECT_EQ(server.Url("/plain.htm"), view->GetStoredUrl());
+  EXPECT_TRUE(view->NavigateTo(server.Url("/plain.htm").c_str(), TRUE));
+  EXPECT_FALSE(view->NavigateTo("http://news.example.org/", FALSE));
+  EXPECT_EQ(server.Url("/plain.htm"), view->GetStoredUrl());
+  CloseMainFrame(app);
+}
+
 TEST_F(WebViewsTest, TheFactoriesMakeTheWebUnits) {
   InstallWebUnits();
   std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "/opt/qelw/");
