@@ -6,6 +6,7 @@
 #include "app/editions.h"
 #include "datastore/hqdatamgr.h"
 #include "frame/mainframe.h"
+#include "frame/webcmds.h"
 #include "frame/viewhelpers.h"
 #include "app/util/appmsgbox.h"
 #include "frame/keyguydlg.h"
@@ -224,8 +225,12 @@ LRESULT CMainFrame::OnMsg6400(WPARAM wParam, LPARAM lParam) {
       OpenFuncInView(1, nullptr, 0, low + (high == 0 ? 30000 : 52000), 0, nullptr, 0, -1, -1, 0, -1);
       return 0;
     }
+    case 5:
+      // The program's browser view: lparam the address (GB text), sent, never posted.
+      if (lParam) OpenBrowserView(reinterpret_cast<const char*>(lParam));
+      return 0;
     default:
-      // Waits for the special pages and the browser views (4 to 8).
+      // Waits for the special pages (4, 6 to 8).
       return 0;
   }
 }

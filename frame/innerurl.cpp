@@ -11,16 +11,12 @@
 #include "frame/viewhelpers.h"
 #include "app/util/gbtext.h"
 #include "extlibs/ostrid/ostrid.h"
+#include "info/views/f10view.h"
 #include "login/userrights.h"
 #include "trade/modulehost.h"
 
 int g_bRestartProgram = 0;
 int g_bCloseByCommand = 0;
-
-PendingPageTexts& PendingPages() {
-  static PendingPageTexts p;
-  return p;
-}
 
 namespace {
 
@@ -212,7 +208,7 @@ int DispatchInnerUrl(const char* url) {
   }
   if (StartsNoCase(url, "http://f11treeid/")) {
     if (!HasRight105()) return 1;
-    // Waits for the F11 view: CF11View::NavigateTo of the rest in the open "F11Txt" view.
+    if (auto* v = dynamic_cast<CF11View*>(FindViewByName("F11Txt"))) v->NavigateTo(url + 17, FALSE);
     return 1;
   }
   if (StartsNoCase(url, "http://notesystem.qelv6/")) {
@@ -247,7 +243,13 @@ void CRibbonPool::Show(const std::string& url, const std::string& title) {
   const std::string cut = url.substr(0, 255);
   for (Entry& e : m_entries) {
     if (e.url != cut) continue;
-    // Waits for the script views' last-load time: a page older than 600 s is reloaded.
+    const int last = lastLoad ? lastLoad(e.view) : -1;
+    if (last >= 0 && now) {
+      // Seconds since midnight: a load before midnight seen after it is a day less old.
+      int age = now() - last;
+      if (age < 0) age += 86400;
+      if (age > 600 && loadPage) loadPage(e.view, e.url, title);
+    }
     if (activate) activate(e.view);
     return;
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "info/views/pendingpages.h"
 #include "platform/win/wintypes.h"
 
 class CView;
@@ -36,14 +37,7 @@ static_assert(sizeof(NamedFunction) == 28, "a named function is 28 bytes");
 const NamedFunction* FindNamedFunction(const char* name);
 
 // The pending parameter texts the command families fill for the views they start.
-struct PendingPageTexts {
-  std::string advPage;     // the data browsers
-  std::string topic;       // the topic view, and "deep" for the deep-data view
-  std::string script;      // the script view
-  std::string selection;   // the condition selection (cleared after the command)
-  std::string title;       // the script dialogs' window title
-};
-PendingPageTexts& PendingPages();
+using PendingPageTexts = PendingPageParams;
 
 // The program's restart flag ("reenter" 1, "quitall" 0) and the closing-by-command flag.
 extern int g_bRestartProgram;
@@ -63,6 +57,10 @@ class CRibbonPool {
   std::function<CView*()> openView;
   std::function<void(CView*, const std::string&, const std::string&)> loadPage;
   std::function<void(CView*)> activate;
+  // The seconds since midnight of a view's last load (-1 unknown) and the clock in the same
+  // seconds; an open page loaded more than 600 s before is loaded again.
+  std::function<int(CView*)> lastLoad;
+  std::function<int()> now;
   // The page: an entry with the same URL is activated; else a new view, or the oldest entry's.
   void Show(const std::string& url, const std::string& title);
   // The entry of a sequence number, or null.

@@ -40,6 +40,8 @@
 #include "app/features/rightsrecord.h"
 #include "login/accountkinds.h"
 #include "frame/optionboardcmd.h"
+#include "frame/webcmds.h"
+#include "info/views/pendingpages.h"
 #include "login/logodlg.h"
 #include "login/savedaccounts.h"
 #include "login/userrights.h"
@@ -88,6 +90,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_WM_MENUCHAR()
   ON_WM_MEASUREITEM()
   ON_MESSAGE(6400, OnMsg6400)
+  ON_COMMAND(622, OnCompanyData)
+  ON_MESSAGE(kMsgPopupView, OnPopupView)
+  ON_MESSAGE(kMsgPopupBrowser, OnPopupBrowser)
   ON_COMMAND(kCmdRefreshQuotes, OnRefreshQuotes)
   ON_MESSAGE(kMsgRefreshStat, OnRefreshStat)
   ON_MESSAGE(kMsgRefreshPage, OnRefreshPage)
@@ -383,6 +388,7 @@ void CMainFrame::OnDestroy() {
   g_bMainFrameCreated = 0;
   g_HostWndSink.SetMainWnd(nullptr);
   for (const FrameTimerDef& t : m_timersSet) KillTimer(t.id);
+  ReleaseWebPopups();
   CMDIFrameWnd::OnDestroy();
   g_ViewManager.Clear();
   if (g_pDlgOwnerFrame == this) g_pDlgOwnerFrame = nullptr;
@@ -935,6 +941,13 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
   // Waits for the rest of the main window's key table (Ctrl+digits, F1 to F4, F6, F9).
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_F5) {
     SendMessage(WM_COMMAND, kCmdChartSwitch, 0);
+    return TRUE;
+  }
+  // F10 alone (no Ctrl: Ctrl+F10 is the ex-rights query) is the company data; the key comes as a
+  // system key where the platform keeps F10 for the menu bar.
+  if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && msg->wParam == VK_F10 &&
+      !(GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_MENU) & 0x8000)) {
+    SendMessage(WM_COMMAND, 622, 0);
     return TRUE;
   }
   return CMDIFrameWnd::PreTranslateMessage(msg);

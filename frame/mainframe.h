@@ -161,6 +161,11 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnShowOptionBoard(WPARAM wParam, LPARAM lParam);
   // The boss key (framehotkeys.cpp): hot key 1001 hides the program and shows it again.
   afx_msg void OnHotKey(UINT id, UINT modifiers, UINT vk);
+  // The web views (webcmds.cpp): command 622 (F10) shows the company data of the current
+  // security; 2180 and 2181 open the pop-up browsers with the pending pop-up title and address.
+  afx_msg void OnCompanyData();
+  afx_msg LRESULT OnPopupView(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPopupBrowser(WPARAM wParam, LPARAM lParam);
 
  public:
   void ShowStartupPopups();

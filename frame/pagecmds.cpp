@@ -8,13 +8,18 @@
 #include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/util/appmsgbox.h"
+#include "comm/configreaders.h"
+#include "datastore/classify/stockclass.h"
+#include "datastore/hqdatamgr.h"
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
 #include "frame/mainframe.h"
+#include "frame/viewhelpers.h"
 #include "info/data/infoitems.h"
 #include "info/openers/urlmacro.h"
 #include "info/openers/urlopen.h"
 #include "info/shellopen.h"
+#include "info/views/f10view.h"
 #include "login/userrights.h"
 #include "platform/sys/files.h"
 
@@ -93,9 +98,32 @@ void RibbonEntry(const char* c, size_t n) {
   }
 }
 
-void F11Tree(const char*, size_t) {
+void F11Tree(const char* c, size_t n) {
   if (!HasRight105()) return;
-  // Waits for the F11 view ("F11Txt"): its page, the pending F11 texts and message 2226.
+  const std::string text = c + n;
+  auto* open = dynamic_cast<CF11View*>(FindViewByName("F11Txt"));
+  PendingPageParams& p = PendingPages();
+  const size_t slash = text.find('/');
+  if (slash == std::string::npos || slash == 0) {
+    if (open) {
+      open->NavigateTo(text.c_str(), FALSE);
+      return;
+    }
+    p.f11OtherPage = text;
+  } else {
+    // A page and the security's key.
+    const std::string page = text.substr(0, slash);
+    const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->FindStockBySetCode(text.c_str() + slash + 1) : nullptr;
+    if (!s) return;
+    p.f11Code.assign(s->Code, strnlen(s->Code, sizeof s->Code));
+    p.f11Market = s->nMarket;
+    if (open) {
+      open->NavigateTo(page.c_str(), TRUE);
+      return;
+    }
+    (IsIndexStock(s) ? p.f11IndexPage : p.f11OtherPage) = page;
+  }
+  if (CView* v = OpenViewByName("F11Txt")) v->SendMessage(kMsgShowPendingGp, 0, 0);
 }
 
 void TpAnswer(const char* c, size_t n) {
@@ -107,8 +135,12 @@ void TpAnswer(const char* c, size_t n) {
   m->PostMessage(2126, static_cast<WPARAM>(std::atol(p)), b);
 }
 
-void PopupPage(const char*, size_t) {
-  // Waits for the pop-up browser (its pending title and URL, message 2180).
+void PopupPage(const char* c, size_t n) {
+  PendingPageParams& p = PendingPages();
+  p.popupTitle = std::string(g_szCaption) + "信息";
+  p.popupUrl = c + n;
+  p.popupWidth = p.popupHeight = 0;
+  if (CWnd* m = Main()) m->SendMessage(kMsgPopupView, 1, 0);
 }
 
 void RunProgram(const char* c, size_t n) {

@@ -50,11 +50,16 @@
 #include "frame/keyguydlg.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
+#include "frame/webcmds.h"
 #include "grid/columns/colcatalog.h"
 #include "info/data/infoitems.h"
 #include "info/data/infoproviders.h"
 #include "info/openers/urlopen.h"
+#include "info/browser/webexternal.h"
 #include "info/shellopen.h"
+#include "info/units/webunits.h"
+#include "info/views/f10view.h"
+#include "info/views/webview.h"
 #include "app/options/blocksheet.h"
 #include "app/options/syssheet.h"
 #include "intraday/chartunits.h"
@@ -139,8 +144,10 @@ const DocTemplateEntry g_DocTemplateTable[CQelWApp::kDocTemplateCount] = {
 namespace {
 
 // The view classes of the program's own libraries, named here so that the linker keeps them.
-CRuntimeClass* const kLinkedViews[] = {RUNTIME_CLASS(CGridView), RUNTIME_CLASS(CComView),
-                                      RUNTIME_CLASS(CTGridView)};
+CRuntimeClass* const kLinkedViews[] = {
+    RUNTIME_CLASS(CGridView),   RUNTIME_CLASS(CComView),     RUNTIME_CLASS(CTGridView),
+    RUNTIME_CLASS(CChromeView), RUNTIME_CLASS(COtherJsView), RUNTIME_CLASS(CTxtView),
+    RUNTIME_CLASS(CF11View),    RUNTIME_CLASS(CF9View)};
 
 // The rows of the sectors holding one security that rights and editions gate.
 BOOL BelongRowOffered(int rowCode, const StockInfo* s) {
@@ -294,7 +301,8 @@ CQelWApp::StepResult CQelWApp::GuardSingleInstance() {
 // 4. Platform initialisation and GDI+.
 CQelWApp::StepResult CQelWApp::InitPlatform() {
   // OLE, rich edit, control containers, COM and 3D controls need no set-up on this platform.
-  // Waits for the information views: the script-bridge object CWebExternal.
+  // The script-bridge object, kept to the end.
+  if (!GetWebExternal()) SetWebExternal(new CWebExternal);
   SetRegistryKey("Local AppWizard-Generated Applications");
   LoadStdProfileSettings(4);
   Gdiplus::GdiplusStartupInput input;
@@ -881,6 +889,8 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
     CView* v = GetOrOpenView(view);
     return v && v->PostMessage(msg, w, l) ? TRUE : FALSE;
   });
+  InstallWebHooks();
+  InstallWebUnits();
   KeyGuyServices keyGuy;
   keyGuy.search = [](char* text, int full, int kind, int max, int* codes) {
     return MatchKeyGuyText(ProgramKeyGuySource(), text, full, kind, max, codes, 0);
@@ -1056,7 +1066,12 @@ int CQelWApp::ExitInstance() {
     if (GetModuleFileNameA(nullptr, exe, sizeof exe) > 0)
       ShellOpenURL(nullptr, nullptr, exe, SW_SHOWNORMAL);
   }
-  // Waits for the information views: the script-bridge object is released here.
+  // The script-bridge object, released last.
+  if (CWebExternal* external = GetWebExternal()) {
+    external->Reset();
+    SetWebExternal(nullptr);
+    delete external;
+  }
   g_DebugLog.WriteLog("退出程序");
   return result;
 }

@@ -7,6 +7,7 @@
 
 #include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"
+#include "info/views/webview.h"
 #include "platform/docview/doctemplate.h"
 #include "platform/docview/winapp.h"
 #include "units/comview.h"
@@ -49,7 +50,8 @@ constexpr UINT kCmdPeriodBase = 4200;
 // A view of the class, or of a class derived from it, whose name is the view's type.
 bool IsViewOfType(CView* v, const char* name) {
   const char* cls = ViewClassOfTypeName(name);
-  // Waits for the browser views: a COtherJsView opened for a dedicated page never matches.
+  // A script view opened for a dedicated page is that page's own.
+  if (auto* js = dynamic_cast<COtherJsView*>(v); js && js->m_bDedicated) return false;
   return cls && IsObjectOfClass(v, cls);
 }
 

@@ -30,7 +30,6 @@ const int kSixPeriods[8] = {7, 0, 1, 2, 3, 4, 5, 6};
 
 constexpr const char* kIntraday = "the intraday and tick charts";
 constexpr const char* kPanels = "the quote and analysis panels";
-constexpr const char* kWeb = "the information and web views";
 
 // One row per unit type 0..58.
 const FactoryRow kNoRow = {kMakeNothing, nullptr, nullptr};
@@ -53,7 +52,7 @@ struct FactoryInit {
     set(6, kMakeCdp, "CDP_UNIT", nullptr);
     set(9, kMakeCb, "CB_UNIT", kPanels);
     set(11, kMakeBigVol, "BIGVOL_UNIT", kPanels);
-    set(17, kMakeWeb, "WEB_UNIT", kWeb);
+    set(17, kMakeWeb, "WEB_UNIT", nullptr);
     set(18, kMakeTickStat, "TICKSTAT_UNIT", kIntraday);
     set(19, kMakeTickZst, "TICKZST_UNIT", kPanels);
     set(20, kMakeSeat, "SEAT_UNIT", kPanels);
@@ -63,8 +62,8 @@ struct FactoryInit {
     set(35, kMakeEmpty, "CEmptyUnit", nullptr);
     set(46, kMakeWtfb, "WTFB_UNIT", kPanels);
     set(48, kMakeZlgjt, "ZLGJT_UNIT", kPanels);
-    set(56, kMakeBroadInfo, "WEBPAGE_UNIT", kWeb);
-    set(58, kMakeGlWeb, "GLWEB_UNIT", kWeb);
+    set(56, kMakeBroadInfo, "WEBPAGE_UNIT", nullptr);
+    set(58, kMakeGlWeb, "GLWEB_UNIT", nullptr);
     set(24, kMakeHostF10, "CHostUnit", nullptr);
     set(26, kMakeScriptHost, "CHostUnit", nullptr);
     set(27, kMakePluginZjStat, "CHostUnit", nullptr);

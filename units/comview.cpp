@@ -2,9 +2,11 @@
 // units of each screen by the screen plan, their placement, painting and the view's end.
 #include "units/comview.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/features/predicates.h"
 #include "app/settings/usersettings.h"
@@ -22,6 +24,7 @@
 #include "units/relatedtabs.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
+#include "units/webunithooks.h"
 
 IMPLEMENT_DYNCREATE(CComView, CUnitView)
 
@@ -158,6 +161,14 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
       return new CEmptyUnit(&info);
     case kMakeHostF10:
       return new CHostUnit(&info, "");
+    case kMakeWeb:
+      return MakeWebUnit(info, WebUnitSetup{});
+    case kMakeBroadInfo:
+    case kMakeGlWeb: {
+      WebUnitSetup setup;
+      PageUnitSetup(type, g_ProgramDir, &setup);
+      return MakeWebUnit(info, setup);
+    }
     case kMakeScriptHost:
       // Waits for the trading and plug-ins: the script-component feature (type 49); off here.
       return nullptr;
@@ -193,8 +204,28 @@ CUnitBase* CComView::MakeRelatedTabUnit(int slot, UnitCreateInfo& info) {
     host->OpenContent(kind == 7 ? "gpdrv" : "gpconsensus", "", 0);
     return host;
   }
-  // Kinds 1 (ORDER_UNIT), 3 and 38-39 (WEB_UNIT), 4-5 (PJPAGE_UNIT), 10-18 (WEBPAGE_UNIT), the
-  // plug-ins of 22-24 and GLHQ_UNIT for the rest wait for the intraday charts, the web views,
+  if (kind == 3 || kind == 4 || kind == 5) {
+    WebUnitSetup setup;
+    setup.zsCheck = 1;
+    setup.optionButton = 0;
+    if (kind == 3) {
+      // Waits for the related-tab service's web-page address of the kind.
+      m_nUnitType[slot] = 17;
+      info.nUnitType = 17;
+      return MakeWebUnit(info, setup);
+    }
+    char file[MAX_PATH * 2];
+    std::snprintf(file, sizeof file, kind == 4 ? "%swebs\\gppjpage_%d.htm" : "%swebs\\hypjpage_%d.htm",
+                  g_ProgramDir, slot + 1);
+    setup.url = file;
+    setup.followsSecurity = 1;
+    setup.pageFlag = kind == 4 ? 0 : 1;
+    m_nUnitType[slot] = static_cast<short>(kind == 4 ? 50 : 51);
+    info.nUnitType = kind == 4 ? 50 : 51;
+    return MakeWebUnit(info, setup);
+  }
+  // Kinds 1 (ORDER_UNIT), 38-39 (WEB_UNIT), 10-18 (WEBPAGE_UNIT), the plug-ins of 22-24 and
+  // GLHQ_UNIT for the rest wait for the intraday charts, the related-tab service's addresses,
   // the plug-in module registry and the quote panels.
   return nullptr;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
@@ -22,6 +23,7 @@
 #include "units/unitmsg.h"
 #include "units/unittypes.h"
 #include "units/viewmanager.h"
+#include "units/webunithooks.h"
 
 IMPLEMENT_DYNCREATE(CComView2, CUnitView)
 
@@ -40,6 +42,7 @@ END_MESSAGE_MAP()
 namespace {
 
 const CRect kEmptyCell(-1, -1, 0, 0);
+constexpr UINT kCmdWebUnitSettings = 33155;
 
 BOOL IsQuoteGridType(int type) { return type == 8; }
 
@@ -139,9 +142,18 @@ void CComView2::CreateUnit(int security, int type, int style, int position, CUni
       slot = make(kind, info, nullptr);
       break;
     }
+    case 17:
+      slot = MakeWebUnit(info, WebUnitSetup{});
+      break;
+    case 52: case 53: case 54: case 56: case 57: case 58: {
+      WebUnitSetup setup;
+      PageUnitSetup(type, g_ProgramDir, &setup);
+      slot = MakeWebUnit(info, setup);
+      break;
+    }
     default:
-      // Types 3..6, 9, 11, 13, 15..19, 22, 29..34, 36..46, 52..58, 63 wait for their unit
-      // subsystems (intraday, K-line, quote grids, panels, formulas, web, options); plug-in
+      // Types 3..6, 9, 11, 13, 15, 18, 19, 22, 29..34, 36..46, 55, 63 wait for their unit
+      // subsystems (intraday, K-line, quote grids, panels, formulas, options); plug-in
       // types 100..138 wait for the plug-in module registry. The slot stays empty.
       break;
   }
@@ -664,6 +676,12 @@ LRESULT CComView2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (id == kCmdNewBlankPad) {
       NewBlankLayout();
+      return 0;
+    }
+    if (id == kCmdWebUnitSettings) {
+      // The active web unit's address dialog.
+      const int a = m_nActiveUnit;
+      if (a >= 0 && a < kMaxUnits && m_nUnitType[a] == 17) RunWebUnitDialog(m_Slots.pUnit[a], this);
       return 0;
     }
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
@@ -22,6 +23,7 @@
 #include "units/layoutload.h"
 #include "units/padlist.h"
 #include "units/unittypes.h"
+#include "units/webunithooks.h"
 
 int g_nPadStartSecurity = -1;
 int g_nPendingBarCount = -1;
@@ -180,9 +182,21 @@ void CComView2::ApplyPostCreationKeys(const char* file, int n, int position) {
     case 22:
       m_nGlhqToZst[position] = GetProfileIntKey(file, s, "GlhqToZst", 0);
       break;
+    case 17: {
+      WebUnitSetup setup;
+      setup.url = GetProfileText(file, s, "Url", "", 258);
+      setup.zsCheck = GetProfileIntKey(file, s, "ZSCheck", 1);
+      setup.autoRefreshMin = GetProfileIntKey(file, s, "AutoRefreshMin", 0);
+      // The cloud layout "WEBPAD" shows the address its internal command handed over.
+      if (m_nPadKind == 2 && strcasecmp(m_strLoadName.c_str(), "WEBPAD") == 0) setup.pendingUrl = 1;
+      // Waits for the edition's broker name: the "Golvask" service pages of the layout "RUDA".
+      if (setup.url.empty() && !setup.pendingUrl) break;
+      SetWebUnitUrl(m_Slots.pUnit[position], setup);
+      break;
+    }
     default:
-      // Waits for the quote panels, grids, rankings, web units and option units: ShowPkxd,
-      // GridNoSwitch/WhichGUI, Url/ZSCheck/AutoRefreshMin, the option records, SortNum and
+      // Waits for the quote panels, grids, rankings and option units: ShowPkxd,
+      // GridNoSwitch/WhichGUI, the option records, SortNum and
       // NewSortOpt; and for the hosted components: Topic, PyName and CfgName (their prompts).
       break;
   }

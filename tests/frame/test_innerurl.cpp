@@ -126,6 +126,29 @@ TEST_F(InnerUrl, TheEleventhRibbonPageReusesTheOldestEntry) {
   EXPECT_EQ("page11", pool.Find(11)->url);
 }
 
+TEST_F(InnerUrl, AnOpenRibbonPageOlderThanTenMinutesIsLoadedAgain) {
+  CRibbonPool pool;
+  CRecGridView view;
+  int loads = 0, clock = 0, last = -1;
+  pool.openView = [&] { return &view; };
+  pool.loadPage = [&](CView*, const std::string&, const std::string&) {
+    ++loads;
+    last = clock;
+  };
+  pool.lastLoad = [&](CView*) { return last; };
+  pool.now = [&] { return clock; };
+  // Loaded at 23:55; seen again at 00:04 (540 s later, across midnight): kept; at 00:06 reloaded.
+  const struct {
+    int clock;
+    int loads;
+  } steps[] = {{86100, 1}, {86399, 1}, {240, 1}, {360, 2}, {360 + 600, 2}, {360 + 601, 3}};
+  for (const auto& s : steps) {
+    clock = s.clock;
+    pool.Show("page", "");
+    EXPECT_EQ(s.loads, loads) << s.clock;
+  }
+}
+
 TEST_F(InnerUrl, ChatTextsAreLimitedTo1000Characters) {
   QelCtlTest::Scope scope;
   Posted();

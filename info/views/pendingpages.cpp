@@ -1,0 +1,7 @@
+// The one set of pending page texts.
+#include "info/views/pendingpages.h"
+
+PendingPageParams& PendingPages() {
+  static PendingPageParams p;
+  return p;
+}
