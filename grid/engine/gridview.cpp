@@ -22,6 +22,7 @@
 #include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
+#include "sectors/blocks/serverblocks.h"
 #include "toolkit/hovertip.h"
 #include "units/comview2.h"
 #include "units/frameservices.h"
@@ -87,11 +88,13 @@ int GroupCount0() { return g_pBlockCfgData ? g_pBlockCfgData->GetCount(0) : 0; }
 int GroupCount2() { return g_pBlockCfgData ? g_pBlockCfgData->GetCount(2) : 0; }
 int GroupCount4() { return g_pBlockCfgData ? g_pBlockCfgData->GetCount(4) : 0; }
 int CustomSectorCount() { return g_nBlockNum; }
-// Waits for the sectors: the concept, style and index sectors and the local composite indices
-// have no entries until the sector service holds them.
+int ConceptCount() { return GetSectorCount(kGnSectors); }
+int StyleCount() { return GetSectorCount(kFgSectors); }
+int IndexSectorCount() { return GetSectorCount(kZsSectors); }
+// The local composite indices wait for the local-instrument manager (CLocalStkMng): none yet.
 constexpr SectorRange kSectorRanges[] = {
-    {0, 399, CustomSectorCount}, {500, 699, IndustryCount}, {700, 999, NoEntries},
-    {1000, 1299, NoEntries},   {1300, 1599, NoEntries},   {1600, 2199, NoEntries},
+    {0, 399, CustomSectorCount}, {500, 699, IndustryCount}, {700, 999, ConceptCount},
+    {1000, 1299, StyleCount},  {1300, 1599, IndexSectorCount}, {1600, 2199, NoEntries},
     {2200, 2699, GroupCount0}, {2700, 2899, GroupCount2}, {2900, 3299, GroupCount4},
 };
 
