@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "app/editions.h"
 #include "app/features/predicates.h"
@@ -11,6 +12,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
+#include "comm/refreshqueue.h"
 #include "comm/requester.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
@@ -19,6 +21,7 @@
 #include "frame/keyguydlg.h"
 #include "frame/viewhelpers.h"
 #include "grid/engine/gridlists.h"
+#include "grid/engine/gridtabs.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
@@ -184,7 +187,24 @@ static IListUnit* GridViewListUnit(CView* view) {
   return view->IsKindOf(RUNTIME_CLASS(CGridView)) ? static_cast<CGridView*>(view)->GetUnit() : nullptr;
 }
 
+// The grid tabs reloaded in full; with nFlag the open quote views are told to refresh (6041, and
+// 2132 as well to the grid views). The number of open views.
+static int GridViewsAfterConnect(int nFlag) {
+  LoadGridTab(TRUE);
+  if (nFlag) {
+    // Waits for the historical-report view (CHisView): it gets 6041 too once it exists.
+    for (CView* v : std::vector<CView*>(g_ViewManager.m_views)) {
+      if (!v || !v->GetSafeHwnd()) continue;
+      const bool grid = IsObjectOfClass(v, "CGridView");
+      if (grid || IsObjectOfClass(v, "CComView2")) v->SendMessage(6041, 0, 0);
+      if (grid) v->SendMessage(2132, 0, 0);
+    }
+  }
+  return g_ViewManager.GetViewCount();
+}
+
 void InstallGridViewHooks() {
+  SetViewsAfterConnectHook(&GridViewsAfterConnect);
   SetViewCurGpHook(&GridViewCurGp);
   SetViewListUnitHook(&GridViewListUnit);
   SetGridUnitMaker(&MakeLayoutGridUnit);

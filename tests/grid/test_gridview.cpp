@@ -22,6 +22,7 @@
 #include "grid/engine/gridview.h"
 #include "grid/engine/hqgridunit.h"
 #include "grid/gridmsg.h"
+#include "comm/refreshqueue.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/wndtest.h"
 #include "toolkit/switchex.h"
@@ -485,6 +486,23 @@ TEST_F(GridSectorTabsTest, TabsAreBoundAgainToTheirSectorsByLabel) {
   LoadGridTab(FALSE);
   EXPECT_EQ(37305, IdOf("银行"));
   LoadGridTab(TRUE);
+  EXPECT_EQ(37301, IdOf("银行"));
+}
+
+// After a connection the tabs are reloaded in full and the open views counted.
+TEST_F(GridSectorTabsTest, ViewsAfterAConnectionReloadTheTabs) {
+  g_GridTabs = {Tab("银行", 37305)};
+  ASSERT_TRUE(SaveGridTab());
+  g_GridTabs.clear();
+  SetViewsAfterConnectHook(nullptr);
+  EXPECT_EQ(0, RefreshViewsAfterConnect(1));
+  EXPECT_TRUE(g_GridTabs.empty());
+  InstallGridViewHooks();
+  CGridView view;
+  g_ViewManager.m_views.push_back(&view);
+  const int views = RefreshViewsAfterConnect(1);
+  g_ViewManager.m_views.clear();
+  EXPECT_EQ(1, views);
   EXPECT_EQ(37301, IdOf("银行"));
 }
 
