@@ -16,6 +16,7 @@
 #include "platform/wnd/winapi.h"
 #include "units/comview2.h"
 #include "units/unitmsg.h"
+#include "units/viewmanager.h"
 
 int (*g_pfnOpenGpInSingleView)(const char* code, int market) = nullptr;
 
@@ -208,6 +209,21 @@ int CComView2::NextListSecurity(int security, int down) {
   const int count = store ? store->GetStockCount(10) : 0;
   if (count <= 0) return 0;
   return down ? (count + security + 1) % count : (count + security - 1) % count;
+}
+
+void CComView2::OnZxgPlayTimer() {
+  if (m_nZxgCursor[0] == -1 && m_nZxgCursor[1] == -1 && m_nZxgCursor[2] == -1) return;
+  if (g_ViewManager.m_pActiveView != this || HostBusy(kQuoteHost) || HostBusy(kExtHost)) return;
+  const std::vector<int> myStocks = MyStocksList();
+  if (myStocks.empty()) return;
+  AllocCommId();
+  StepPlaybackCursors(m_nZxgCursor, static_cast<int>(myStocks.size()));
+  for (int i = 0; i < m_Slots.nCount && i < kMaxUnits; ++i) {
+    const int security = PlaybackSecurity(m_nUnitStyle[i], myStocks);
+    if (security < 0 || !m_Slots.pUnit[i]) continue;
+    SetUnitSecurity(m_Slots.pUnit[i], security, 0);
+    m_Slots.pUnit[i]->UnitProc(kUmPaint, 1, 0);
+  }
 }
 
 void CComView2::OnGroupCycleTimer() {
