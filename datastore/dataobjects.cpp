@@ -85,7 +85,7 @@ void LoadCategoryData() {
   // Waits for the composite views: their current security becomes market 1, "601398", with its
   // other remembered fields cleared.
   SetHisStatRecalc();
-  // Waits for the quote grid: the remembered selection list is cleared and its five positions set
+  // Waits for the grid presets: the remembered selection list is cleared and its five positions set
   // to -1; with level-2 quotes or the grid's related options the fourteen preset pages are
   // rebuilt.
   char dsCode[MAX_PATH * 2];

@@ -198,7 +198,7 @@ int CComView2::SetUnitSecurity(CUnitBase* unit, int security, int force) {
 }
 
 int CComView2::HasPlainGridUnit() {
-  // Waits for the quote grids: the grid unit's list mode (a plain list is mode 0).
+  // Waits for the layout grid unit's list mode (a plain list is mode 0): it keeps none yet.
   return 0;
 }
 
@@ -425,7 +425,7 @@ void CComView2::SetUnitRect(int index, const CRect& rect, int paintMode) {
     return;
   }
   const int type = m_nUnitType[index];
-  // Waits for the quote grids: the grid's refresh and reload with the stored list and modes.
+  // Waits for the layout grid unit's refresh and reload with the stored list and modes.
   if (paintMode == 0 || paintMode == 1) {
     u->UnitProc(kUmPaint, static_cast<WPARAM>(paintMode), 0);
   } else if (paintMode == 2 || type == 11 || type == 15) {

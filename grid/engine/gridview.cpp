@@ -205,6 +205,7 @@ static int GridViewsAfterConnect(int nFlag) {
 
 void InstallGridViewHooks() {
   SetViewsAfterConnectHook(&GridViewsAfterConnect);
+  SetKeyGuyDsLinkEnsurer(&EnsureDsLink);
   SetViewCurGpHook(&GridViewCurGp);
   SetViewListUnitHook(&GridViewListUnit);
   SetGridUnitMaker(&MakeLayoutGridUnit);
