@@ -2,6 +2,8 @@
 // at a time, decoded into the store as they come; and the view refresh after a connection.
 #include "comm/refreshqueue.h"
 
+#include <atomic>
+
 #include "app/applogs.h"
 #include "comm/hostconnect.h"
 #include "comm/hqprotocol.h"
@@ -241,10 +243,13 @@ void CRefreshQueue::Clear() {
   m_batch = Batch{};
 }
 
+namespace {
+std::atomic<ViewsAfterConnectHook> g_viewsAfterConnect{nullptr};
+}  // namespace
+
+void SetViewsAfterConnectHook(ViewsAfterConnectHook hook) { g_viewsAfterConnect.store(hook); }
+
 int RefreshViewsAfterConnect(int nFlag) {
-  (void)nFlag;
-  // Waits for the quote grid and the open-view registry: LoadGridTab(1); with nFlag, message
-  // 6041 to every open CGridView, CHisView and CComView2 and 2132 to every CGridView; the
-  // number of open views (CViewManager::GetViewCount). No view exists before them.
-  return 0;
+  ViewsAfterConnectHook hook = g_viewsAfterConnect.load();
+  return hook ? hook(nFlag) : 0;
 }

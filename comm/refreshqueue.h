@@ -93,3 +93,7 @@ extern CRefreshQueue* g_pRefreshQueue;
 // After a (re)connection or a change of the grid tabs: reloads the grid-tab list and, with a
 // nonzero flag, tells the open quote views to refresh. The number of open views.
 int RefreshViewsAfterConnect(int nFlag);
+// The quote grid installs what the call does (the views sit above the connections); without it
+// there is no view and the call gives 0.
+using ViewsAfterConnectHook = int (*)(int nFlag);
+void SetViewsAfterConnectHook(ViewsAfterConnectHook hook);

@@ -61,19 +61,19 @@ void DeleteTempHtmlPages() {
 void CreateDataObjects() {
   ClearLocalCaches();
   FreeIntradayCache();
-  // Waits for the sectors: the local-instrument dirty flag is cleared when its guard flag is set.
-  // Waits for the sectors: CLocalStkMng is deleted, re-created and initialised at once.
-  // Waits for the sectors: CExdayPkg is deleted and re-created.
+  // Waits for the local-instrument manager: its dirty flag is cleared when its guard flag is set;
+  // CLocalStkMng is deleted, re-created and initialised at once.
+  // Waits for the day-statistics package reader: CExdayPkg is deleted and re-created.
   delete g_pBlockCfgData;
   g_pBlockCfgData = new CBlockCfgData;
   // Waits for the strategy signals: CStrategySignals is deleted and re-created.
 }
 
 void DeleteDataObjects() {
-  // Waits for the sectors: CLocalStkMng (after releasing its record buffers).
+  // Waits for the local-instrument manager: CLocalStkMng (after releasing its record buffers).
   delete g_pBlockCfgData;
   g_pBlockCfgData = nullptr;
-  // Waits for the sectors: CExdayPkg (closing its package files).
+  // Waits for the day-statistics package reader: CExdayPkg (closing its package files).
 }
 
 void LoadCategoryData() {
@@ -85,7 +85,7 @@ void LoadCategoryData() {
   // Waits for the composite views: their current security becomes market 1, "601398", with its
   // other remembered fields cleared.
   SetHisStatRecalc();
-  // Waits for the quote grid: the remembered selection list is cleared and its five positions set
+  // Waits for the grid presets: the remembered selection list is cleared and its five positions set
   // to -1; with level-2 quotes or the grid's related options the fourteen preset pages are
   // rebuilt.
   char dsCode[MAX_PATH * 2];

@@ -220,8 +220,8 @@ int CHqDataMgr::ReadEdayCache(const StockInfo* info, EdayStatRec* out, int maxCo
   if (!buf) return 0;
   int n = 0;
   if (!g_PredInputs.bHasL2Quote || IsFundFlowOn()) {
-    // Waits for the sectors: up to 3400 records of the day-statistics package reader (CExdayPkg);
-    // none until it is there.
+    // Waits for the day-statistics package reader (CExdayPkg): up to 3400 records; none until it
+    // is there.
   } else if (info->nMarket <= 1) {
     char path[MAX_PATH * 2];
     EdayCachePath(info, path, sizeof path);

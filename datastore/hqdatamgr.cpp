@@ -213,7 +213,8 @@ int CHqDataMgr::LoadMarket(int market, bool offline) {
   LONG date = 0;
   bool ok = std::fseek(f, kTnfDateOffset, SEEK_SET) == 0 && std::fread(&date, 4, 1, f) == 1;
   g_lCodeTableDate = date;
-  // Waits for the sectors: the flag telling that today's day bars were downloaded is cleared here.
+  // Waits for the after-close data download (CDownloadDataDlg): the flag telling that today's day
+  // bars were downloaded is cleared here.
   ok = ok && std::fseek(f, kTnfHeaderSize, SEEK_SET) == 0 &&
        std::fread(r.pStock, sizeof(StockInfo), static_cast<size_t>(n), f) == static_cast<size_t>(n);
   std::fclose(f);
@@ -317,7 +318,7 @@ void CHqDataMgr::FinishRows(int market, int from) {
 
 void CHqDataMgr::AddLocalStocks(short market, bool notify) {
   if (market != 0) return;
-  // Waits for the sectors: CLocalStkMng. When it exists its 28-byte entries go to
+  // Waits for the local-instrument manager (CLocalStkMng). When it exists its 28-byte entries go to
   // AppendLocalStocks here (and the code indices are rebuilt once the store is loaded); with
   // notify and the main window present, the sector member caches are reloaded (LoadBlockCache),
   // the four change flags of the views are set, message 4054 is posted to the main window and

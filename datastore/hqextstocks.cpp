@@ -304,7 +304,8 @@ void CHqDataMgr::LoadExtMarkets(BOOL threadFlag) {
   }
   std::snprintf(path, sizeof path, "%sds_cache\\", g_UserDir);
   DeleteDirInfo(path);
-  // Waits for the quote grid: its saved sort state is freed and reset here.
+  // Waits for the grid's saved sort state of the extended lists (it keeps none yet): freed and
+  // reset here.
   SendToMainWnd(kMsgExtMarketsLoaded, 0, 0);
   ReloadBlockCaches();
 }

@@ -109,8 +109,8 @@ int OpenUrl(const Call& c) {
 }
 
 int ShowOrEnsure(const Call& c) {
-  // Waits for the quote grid (outside-list kind 6, command 33659) and, without data, the local
-  // data manager's EnsureLocalDayData.
+  // Waits for the quote grid's outside list (kind 6) and its command 33659, which the grid has
+  // not yet, and, without data, the local data manager's EnsureLocalDayData.
   return 0;
 }
 

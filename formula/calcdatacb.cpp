@@ -14,11 +14,13 @@
 #include "app/appflags.h"
 #include "app/editions.h"
 #include "app/globalstate.h"
+#include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/names.h"
 #include "datastore/classify/quotemath.h"
+#include "datastore/classify/relatedstocks.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hisstat.h"
@@ -31,6 +33,9 @@
 #include "formula/hostcallbacks.h"
 #include "app/settings/periodtable.h"
 #include "platform/docview/winapp.h"
+#include "sectors/blocks/blockcache.h"
+#include "sectors/blocks/customblocks.h"
+#include "sectors/blocks/serverblocks.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
 #include "platform/docview/view.h"
@@ -467,9 +472,12 @@ std::vector<GroupList> CategoryLists(int type, int maxLists) {
       kind = 2;
       count = g_pBlockCfgData ? g_pBlockCfgData->GetCount(g_UseSWHY ? 3 : 1) : 0;
       break;
+    case 110: kind = 3; count = GetSectorCount(kGnSectors); break;
+    case 113: kind = 4; count = GetSectorCount(kFgSectors); break;
+    case 114: kind = 5; count = GetSectorCount(kZsSectors); break;
+    case 111: kind = 7; count = g_nBlockNum; break;
     default:
-      // Waits for the sectors: the concept, style and third sector lists (854-byte entries),
-      // the custom sectors (39813-byte entries) and the user's sector list (GetBlockName).
+      // Type 112 waits for the local-instrument manager (CLocalStkMng): its composite indices.
       return lists;
   }
   std::vector<int> work(100000);
@@ -477,9 +485,14 @@ std::vector<GroupList> CategoryLists(int type, int maxLists) {
     GroupRecord g{};
     g.nKind = static_cast<short>(kind);
     g.nNumber = static_cast<short>(i);
-    char name[64];
-    GetCategoryName(name, sizeof name, kind == 0 ? i : kListByCategory,
-                    kind == 0 ? -1 : (kind == 1 ? 400 + i : 500 + i));
+    char name[64] = {};
+    if (kind == 7) {
+      std::snprintf(name, sizeof name, "%s", GetBlockName(i + 2).c_str());
+    } else {
+      static const int kBase[] = {0, 400, 500, 700, 1000, 1300};
+      GetCategoryName(name, sizeof name, kind == 0 ? i : kListByCategory,
+                      kind == 0 ? -1 : kBase[kind] + i);
+    }
     if (kind == 2 && std::strlen(name) > 9) name[9] = 0;
     std::memcpy(g.Caller, name, std::min<size_t>(std::strlen(name), 50));
     GroupList list{name, {}};
@@ -594,8 +607,7 @@ int Profile(Req& r) {
   const StockInfo& s = *r.s;
   BYTE* o = static_cast<BYTE*>(r.buf);
   std::memset(o, 0, 200);
-  // Waits for the sectors: GetGpBlockColor (the first colour-marked sector); -1 is its default.
-  Put<int32_t>(o, 0, -1);
+  Put<int32_t>(o, 0, static_cast<int32_t>(GetGpBlockColor(&s, static_cast<COLORREF>(-1), -1)));
   Put<int16_t>(o, 4, s.nMark);
   // Waits for the main frame: its per-security table (+6).
   PutText(o, 8, s.Name, 20);
@@ -640,8 +652,12 @@ int Profile(Req& r) {
     Put<float>(o, 143, price * (total - s.fFinance[5]) * 10000);
     Put<float>(o, 147, price * s.fLTAG * 10000);
   }
-  // Waits for the sectors: FindSectorIndexOfStock for the sector index number (+151); and the
-  // index statistics record for the figures of an index (+143, +147).
+  // Waits for the index statistics record: the figures of an index (+143, +147).
+  if (s.nMarket <= 1) {
+    const StockInfo* sector = g_pHqDataMgr->GetStockByIndex(FindSectorIndexOfStock(&s));
+    const size_t len = sector ? strnlen(sector->Code, sizeof sector->Code) : 0;
+    if (len > 3) Put<int32_t>(o, 151, std::atoi(std::string(sector->Code + 3, len - 3).c_str()));
+  }
   if (s.nMarket == 8 || s.nMarket == 9) {
     ExtStockInfo ext{};
     if (g_pHqDataMgr->GetExtQuote(&s, nullptr, nullptr, nullptr, &ext)) {
@@ -764,9 +780,25 @@ int MessagingToken(Req&) {
   return 0;
 }
 
-int MyStocks(Req&) {
-  // Waits for the sectors: my-stocks (reserved 0) and the position cache (reserved 1).
-  return 0;
+int MyStocks(Req& r) {
+  // My-stocks (list type 15) or the position cache (list type 21).
+  if ((r.reserved != 0 && r.reserved != 1) || !r.buf || r.count <= 0) return 0;
+  std::vector<int> members(kMaxBlockGp);
+  const int n = std::min<int>(GetCategoryStocks(-1, r.reserved == 0 ? 15 : 21, 0, members.data(), kMaxBlockGp),
+                              r.count);
+  BYTE* o = static_cast<BYTE*>(r.buf);
+  int written = 0;
+  for (int i = 0; i < n; ++i) {
+    const StockInfo* s = g_pHqDataMgr->GetStockByIndex(members[static_cast<size_t>(i)]);
+    if (!s) continue;
+    BYTE* e = o + 80 * written++;
+    std::memset(e, 0, 80);
+    Put<int16_t>(e, 0, s->nMarket);
+    PutText(e, 2, s->Code, 20);
+    PutText(e, 23, s->Name, 40);
+    Put<int16_t>(e, 64, static_cast<int16_t>(GetPriceDecimals(s)));
+  }
+  return written;
 }
 
 int Identity(Req& r) {

@@ -397,7 +397,7 @@ BOOL CCondSelectDlg::Run(int sectorCode) {
 
   std::vector<CondTarget> targets = CollectCondTargets(m_range);
   if (targets.empty()) {
-    // Waits for the sectors' range dialog, which opens here.
+    // Waits for the sector dialogs' selection-range dialog, which opens here.
     Message("请选定选股范围!选股范围中没有品种!", MB_ICONWARNING);
     return FALSE;
   }

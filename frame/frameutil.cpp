@@ -152,11 +152,11 @@ int IsMenuCmdHidden(int command, int extra) {
   switch (command) {
     case 32865: return g_pHqDataMgr && g_pHqDataMgr->GetLocalStockCount() > 0 ? 0 : 1;
     case 32863:
-      // Waits for the sectors: the second sector-index flag.
-      return g_bHas880Code ? 0 : 1;
+      // Sector indices are the "880" codes, or the "887" ones of a table without those.
+      return g_bHas880Code || g_bHas887Code ? 0 : 1;
     case 32878: return g_UZMarketFlag == 0 ? 1 : 0;
     case 32873:
-      // Waits for the quote grids: the broker-combination flag.
+      // Waits for the quote grids' broker-combination flag (the broker portfolio lists).
       return 1;
     case 455: return extra == -110 && g_HasSBMarket == 0 ? 1 : 0;
     default: return 0;

@@ -82,6 +82,10 @@ const char* OpenKeyGuyDlg(int x, int y, int anchorX, int anchorY, int marketKind
 void OpenKeyGuyAtActiveView();
 // Carries out a row kind and code; 0.
 int ExecKeyGuyResult(int kind, const char* code, int skipViewHandling);
+// The extended-market link for the Hong Kong and US sectors (the grid installs its EnsureDsLink):
+// 1 when usable. Without it those sectors are not shown.
+using DsLinkEnsurer = int (*)(int* usable);
+void SetKeyGuyDsLinkEnsurer(DsLinkEnsurer ensure);
 
 // The pending input-method text (its view, and up to 19 bytes).
 struct KeyGuyPending {

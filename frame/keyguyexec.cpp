@@ -1,5 +1,6 @@
 // ExecKeyGuyResult: a chosen row of the keyboard wizard (or a kind and code of the same meaning
 // from the frame, internal links and outside modules) carried into the right view or function.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -56,7 +57,11 @@ void ShowSecurity(const StockInfo& s, int skip) {
   OpenGpInView(s.Code, market, 0, nullptr, 0, -1, -1, period);
 }
 
+std::atomic<DsLinkEnsurer> g_dsLinkEnsurer{nullptr};
+
 }  // namespace
+
+void SetKeyGuyDsLinkEnsurer(DsLinkEnsurer ensure) { g_dsLinkEnsurer.store(ensure); }
 
 int ExecKeyGuyResult(int kind, const char* code, int skip) {
   if (!code) code = "";
@@ -73,9 +78,11 @@ int ExecKeyGuyResult(int kind, const char* code, int skip) {
   switch (kind) {
     case 3: {
       const int sector = std::atoi(code);
-      // The Hong Kong and US sectors need the extended host logged in. Waits for the grid's
-      // EnsureDsLink to be reachable from here: it would try a quiet connect first.
-      if (sector >= 3500 && sector <= 4099 && !g_UserRight.bDsQuoteRight) return 0;
+      // The Hong Kong and US sectors need the extended-market link (a quiet connect first).
+      if (sector >= 3500 && sector <= 4099) {
+        DsLinkEnsurer ensure = g_dsLinkEnsurer.load();
+        if (!g_UserRight.bDsQuoteRight || !ensure || !ensure(nullptr)) return 0;
+      }
       if (com2 && com2->HasPlainGridUnit()) {
         com2->SendMessage(kMsgGridSector, static_cast<WPARAM>(sector), static_cast<LPARAM>(-1));
       } else if (CView* grid = GetOrOpenView("Grid")) {

@@ -2,6 +2,7 @@
 // the answer message of both connections and the reconnect road's messages.
 #include "frame/mainframe.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,7 @@
 #include "formula/formulaglue.h"
 #include "frame/frameutil.h"
 #include "frame/keyguydlg.h"
+#include "frame/zxgquotes.h"
 #include "app/features/rightsrecord.h"
 #include "login/accountkinds.h"
 #include "frame/optionboardcmd.h"
@@ -52,6 +54,7 @@
 #include "platform/sys/resource.h"
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/blockcache.h"
+#include "sectors/blocks/customblocks.h"
 #include "toolkit/hovertip.h"
 #include "trade/modulehost.h"
 #include "trade/strategystore.h"
@@ -739,9 +742,14 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       break;
     case kTimerRights: OnRightsTick(); break;
     case kTimerIdle: OnIdleTimer(g_bDownloadBusy); break;
-    case kTimerMyStocks:
-      // Waits for the sectors: PageMyStocksQuotes over the my-stocks list (trading time only).
+    case kTimerMyStocks: {
+      // Waits for the watch wizard (4002), the frame's my-stocks watch mark and the plug-in
+      // pages: they also ask for the paging.
+      const bool rollShowsZxg = (UserSettings.RollOpen && UserSettings.InfoType == 1) ||
+                                (UserSettings.RollOpen_Slow && UserSettings.InfoType_Slow == 1);
+      if (tradingTime && (rollShowsZxg || g_WriteZXGHQ)) PageMyStocksQuotes(TRUE);
       break;
+    }
     case kTimerAlerts: OnAlertSetTick(tradingTime); break;
     case kTimerFundFlow:
     case kTimerLevel2:
@@ -880,6 +888,27 @@ void CMainFrame::OnAlertSetTick(BOOL tradingTime) {
     m_nWarnCursor = 0;
     ++m_nWarnPass;
   }
+}
+
+void CMainFrame::PageMyStocksQuotes(BOOL queued) {
+  if (g_bDownloadBusy || !g_pHqDataMgr) return;
+  std::vector<int> members(kMaxBlockGp);
+  members.resize(static_cast<size_t>(std::max(0, GetCustomBlockGp(kZxgBlock, members.data(), kMaxBlockGp, FALSE))));
+  if (members.empty()) return;
+  if (g_WriteZXGHQ) WriteMyStocksQuoteFile(members);
+  if (!g_pHqProtocol) return;
+  const MyStocksPage page = NextMyStocksPage(members, &m_nZxgCursor);
+  int home = 0, ext = 0;
+  for (int index : page.home)
+    if (const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index))
+      PutEntry(m_zxgHomeBuf + 7 * home++, 7, s->nMarket, s->Code);
+  for (int index : page.ext)
+    if (const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index))
+      PutEntry(m_zxgExtBuf + 10 * ext++, 10, s->nMarket, s->Code);
+  if (home > 0 && HostOnline(kQuoteHost))
+    FrameRequest(kKindPageData, queued, [&](CHqProtocol* p) { return p->ReqQuoteList11(m_zxgHomeBuf, home); });
+  if (ext > 0 && HostOnline(kExtHost))
+    FrameRequest(kKindPageData, queued, [&](CHqProtocol* p) { return p->ReqDsQuotes(m_zxgExtBuf, ext, 1); });
 }
 
 LRESULT CMainFrame::OnCondHit(WPARAM wParam, LPARAM lParam) {

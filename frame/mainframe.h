@@ -99,6 +99,8 @@ class CMainFrame : public CMDIFrameWnd {
   CWarnManager& Warn() { return m_warn; }
   // Timer 8: the monitored set's snapshots, a page per tick from the alert cursor.
   void OnAlertSetTick(BOOL tradingTime);
+  // Asks for the next page of my-stocks quotes (and writes export\zxghq.txt with WriteZXGHQ).
+  void PageMyStocksQuotes(BOOL queued);
   // The alert commands and settings make the next tick build the set again and poll it anew.
   void RestartAlertPolling() {
     m_nWarnPass = 0;
@@ -222,6 +224,9 @@ class CMainFrame : public CMDIFrameWnd {
   int m_nWarnCursor = 0, m_nWarnPass = 0;
   BYTE m_warnHomeBuf[560] = {};      // 80 domestic 7-byte entries
   BYTE m_warnExtBuf[800] = {};       // 80 extended 10-byte entries
+  int m_nZxgCursor = 0;              // the next my-stocks security of the quote paging
+  BYTE m_zxgHomeBuf[350] = {};       // 50 domestic 7-byte entries
+  BYTE m_zxgExtBuf[500] = {};        // 50 extended 10-byte entries
 };
 
 // The main frame while it exists (set at the start of its creation, cleared at its close) and the

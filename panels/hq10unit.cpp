@@ -18,6 +18,7 @@
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/storepaint.h"
 #include "platform/docview/winapp.h"
+#include "sectors/blocks/blockcache.h"
 #include "units/hostunit.h"
 #include "units/unitmsg.h"
 
@@ -174,8 +175,9 @@ void HQ10_UNIT::DrawBook(CDC* dc) {
     const CSize sz = g_DrawToolkit.TextOutF(dc, 18, 6, Slot(kSlotTitle), "%s", code);
     char name[64];
     GetStockName(name, sizeof name, m_pStock);
-    // Waits for the sectors' colour marks (GetGpBlockColor) and the user's mark symbol.
-    g_DrawToolkit.TextOutF(dc, 18 + sz.cx, 6, Slot(kSlotTitle), "%s", name);
+    const COLORREF nameColor = GetGpBlockColor(m_pStock, Slot(kSlotTitle), -1);
+    const CSize nameSize = g_DrawToolkit.TextOutF(dc, 18 + sz.cx, 6, nameColor, "%s", name);
+    DrawGpMark(dc, m_pStock, 18 + sz.cx + nameSize.cx, 6, m_rcUnit.left, m_rcUnit.top, nullptr);
     g_DrawToolkit.RestoreFont(dc, old);
     g_DrawToolkit.DrawLine(dc, 0, 27, w, 27);
     y0 = 29;

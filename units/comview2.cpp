@@ -13,6 +13,7 @@
 #include "datastore/hqdatamgr.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
+#include "sectors/blocks/customblocks.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/hovertip.h"
 #include "toolkit/switchex.h"
@@ -59,11 +60,37 @@ BOOL IsListOrSelfType(int type) {
   }
 }
 
-BOOL IsPlaybackStyle(int style) {
-  return (style >= 60 && style <= 62) || (style >= 109 && style <= 111);
+}  // namespace
+
+std::vector<int> CComView2::MyStocksList() {
+  std::vector<int> list(kMaxBlockGp);
+  list.resize(static_cast<size_t>(std::max(0, GetCustomBlockGp(kZxgBlock, list.data(), kMaxBlockGp, FALSE))));
+  return list;
 }
 
-}  // namespace
+int PlaybackCursorOf(int style) {
+  if (style == 60 || style == 109) return 0;
+  if (style == 61 || style == 110) return 1;
+  if (style == 62 || style == 111) return 2;
+  return -1;
+}
+
+void StepPlaybackCursors(int cursors[3], int count) {
+  static const int kStep[3] = {1, 2, 2}, kRestart[3] = {0, 0, 1};
+  for (int k = 0; k < 3; ++k) {
+    if (cursors[k] == -1) continue;
+    cursors[k] += kStep[k];
+    if (cursors[k] >= count) cursors[k] = kRestart[k];
+  }
+}
+
+int CComView2::PlaybackSecurity(int style, const std::vector<int>& myStocks) const {
+  const int k = PlaybackCursorOf(style);
+  if (k < 0) return -1;
+  const int c = m_nZxgCursor[k];
+  return c >= 0 && c < static_cast<int>(myStocks.size()) ? myStocks[static_cast<size_t>(c)] : -1;
+}
+
 
 void SetGridUnitMaker(GridUnitMaker maker) { g_pfnGridUnitMaker = maker; }
 
@@ -167,9 +194,16 @@ void CComView2::CreateUnit(int security, int type, int style, int position, CUni
     case 57: case 106: first = m_nFixedGp[kFixCYB]; break;
     case 58: case 107: first = m_nFixedGp[kFixHSI]; break;
     case 59: case 108: first = m_nFixedGp[kFixIFL8]; break;
-    // Sub-styles 60..62 and 109..111 start on the first or second my-stock: waits for the
-    // sectors (the my-stocks list); until then they take the security passed in.
-    default: break;
+    default: {
+      // The my-stock charts start their cursor (in order and odd at 0, even at 1) and show the
+      // my-stock there; with fewer my-stocks they keep the security passed in.
+      const int k = PlaybackCursorOf(style);
+      if (k < 0) break;
+      if (m_nZxgCursor[k] == -1) m_nZxgCursor[k] = k == 2 ? 1 : 0;
+      const int mine = PlaybackSecurity(style, MyStocksList());
+      if (mine >= 0) first = mine;
+      break;
+    }
   }
   SetUnitSecurity(slot, first, 0);
 }
@@ -188,7 +222,7 @@ int CComView2::SetUnitSecurity(CUnitBase* unit, int security, int force) {
 }
 
 int CComView2::HasPlainGridUnit() {
-  // Waits for the quote grids: the grid unit's list mode (a plain list is mode 0).
+  // Waits for the layout grid unit's list mode (a plain list is mode 0): it keeps none yet.
   return 0;
 }
 
@@ -231,6 +265,10 @@ int CComView2::GetCurrentSecurity() {
   if (type == 8 && m_Slots.pUnit[a]->AsListUnit())
     return static_cast<int>(m_Slots.pUnit[a]->UnitProc(kUmGetSecurity, 0, 0));
   if (type == 61 && g >= kGroupFirstLinked && g <= kGroupReserved) return m_nGroupGp[g - 8];
+  if (g >= kGroupFirstLinked && PlaybackCursorOf(m_nUnitStyle[a]) >= 0) {
+    const int mine = PlaybackSecurity(m_nUnitStyle[a], MyStocksList());
+    if (mine >= 0) return mine;
+  }
   if (g == kGroupIndependent)
     return static_cast<int>(m_Slots.pUnit[a]->UnitProc(kUmGetSecurity, 0, 0));
   if (g >= 0 && g <= kGroupReserved) return GroupSecurity(g);
@@ -411,7 +449,7 @@ void CComView2::SetUnitRect(int index, const CRect& rect, int paintMode) {
     return;
   }
   const int type = m_nUnitType[index];
-  // Waits for the quote grids: the grid's refresh and reload with the stored list and modes.
+  // Waits for the layout grid unit's refresh and reload with the stored list and modes.
   if (paintMode == 0 || paintMode == 1) {
     u->UnitProc(kUmPaint, static_cast<WPARAM>(paintMode), 0);
   } else if (paintMode == 2 || type == 11 || type == 15) {
@@ -652,9 +690,7 @@ void CComView2::OnTimer(UINT_PTR id) {
   switch (id) {
     case kTimerRelatedGroup: OnRelatedGroupTimer(); return;
     case kTimerGroupCycle: OnGroupCycleTimer(); return;
-    case kTimerZxgPlay:
-      // Waits for the sectors: the my-stocks list that the playback charts step through.
-      return;
+    case kTimerZxgPlay: OnZxgPlayTimer(); return;
     case kTimerSecond:
       return;
     default:

@@ -3,6 +3,8 @@
 // bar, placement and drawing, the splitters, and the linkage of the units' securities by group.
 #pragma once
 
+#include <vector>
+
 #include <string>
 
 #include "units/layoutfile.h"
@@ -30,6 +32,13 @@ constexpr UINT kCmdNewBlankPad = 33653;
 // Timers of the view.
 constexpr UINT_PTR kTimerGroupCycle = 8738;
 constexpr UINT_PTR kTimerZxgPlay = 8739;
+
+// The playback cursor a my-stock chart style steps with: 0 in order (60, 109), 1 the odd
+// positions (61, 110), 2 the even ones (62, 111); -1 for any other style.
+int PlaybackCursorOf(int style);
+// One step of the cursors that are not -1 over a list of count: in order +1, odd and even +2;
+// on reaching the count they start again at 0, 0 and 1.
+void StepPlaybackCursors(int cursors[3], int count);
 constexpr UINT_PTR kTimerSecond = 8740;
 constexpr UINT_PTR kTimerRelatedGroup = 8741;
 constexpr UINT_PTR kTimerUnitFirst = 8752;  // 80 per-unit timers
@@ -154,6 +163,10 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   short m_nGroupSource[20] = {};       // the unit that last set each group, -1 none
   int m_nFixedGp[kFixCount] = {};
   int m_nZxgCursor[3] = {-1, -1, -1};  // sequential, odd, even playback cursors
+  // The my-stock at the cursor of a playback style, -1 when the cursor is outside the list.
+  int PlaybackSecurity(int style, const std::vector<int>& myStocks) const;
+  void OnZxgPlayTimer();
+  static std::vector<int> MyStocksList();
   int m_nRelatedGp = -1, m_nLastRelatedSent = -1, m_nRelatedUnit = -1;
   int m_bRelatedTimerArmed = 0;
   // Per-unit layout values the units do not keep.

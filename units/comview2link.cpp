@@ -16,6 +16,7 @@
 #include "platform/wnd/winapi.h"
 #include "units/comview2.h"
 #include "units/unitmsg.h"
+#include "units/viewmanager.h"
 
 int (*g_pfnOpenGpInSingleView)(const char* code, int market) = nullptr;
 
@@ -86,8 +87,8 @@ int CComView2::ChangeSecurity(int security, int force, int wait, int renewId) {
       m_Slots.pUnit[i]->UnitProc(kUmPaint, 1, 0);
     }
   } else {
-    // Waits for the quote grids and the option units: a grid of the option-underlying list
-    // (3337) hands the security to the T-quote and strategy units of its group as underlying.
+    // Waits for the option units (T-quote and strategy): a grid of the option-underlying list
+    // (3337) hands them the security of its group as underlying.
     BOOL any = FALSE;
     for (int i = 0; i < m_Slots.nCount; ++i) {
       if (i == a || !IsSlotUsable(i, kFollowerMask)) continue;
@@ -99,8 +100,8 @@ int CComView2::ChangeSecurity(int security, int force, int wait, int renewId) {
     handled = FALSE;
   }
   (void)handled;
-  // Waits for the quote grids: the member list of a sector index to the grids of group g + 1
-  // (message 9025).
+  // Waits for the grid units' member-list form of message 9025: the member list of a sector index
+  // to the grids of group g + 1.
   if (g == kGroupFirstLinked && m_nRelType > 0) {
     // Kind 2 is the security's index; the A/H pair (1), the industry index (3) and an option's
     // underlying (4) wait for their related-security services: group 26 gets nothing for them.
@@ -144,8 +145,8 @@ void CComView2::LinkFromUnit(int index, int wait, int x, int y, int renewId) {
   const int security = static_cast<int>(m_Slots.pUnit[index]->UnitProc(kUmGetSecurity, 0, 0));
   const CHqDataMgr* store = g_pHqDataMgr;
   if (store && store->GetStockByIndex(security)) {
-    // Waits for the quote grids and the rankings: their hit tests of a point on a data row and
-    // the linked-listing column (x, y).
+    // Waits for the grid units' and the rankings' hit tests of a point on a data row and the
+    // linked-listing column (x, y).
     (void)x;
     (void)y;
     ChangeSecurity(security, 0, wait, renewId);
@@ -208,6 +209,21 @@ int CComView2::NextListSecurity(int security, int down) {
   const int count = store ? store->GetStockCount(10) : 0;
   if (count <= 0) return 0;
   return down ? (count + security + 1) % count : (count + security - 1) % count;
+}
+
+void CComView2::OnZxgPlayTimer() {
+  if (m_nZxgCursor[0] == -1 && m_nZxgCursor[1] == -1 && m_nZxgCursor[2] == -1) return;
+  if (g_ViewManager.m_pActiveView != this || HostBusy(kQuoteHost) || HostBusy(kExtHost)) return;
+  const std::vector<int> myStocks = MyStocksList();
+  if (myStocks.empty()) return;
+  AllocCommId();
+  StepPlaybackCursors(m_nZxgCursor, static_cast<int>(myStocks.size()));
+  for (int i = 0; i < m_Slots.nCount && i < kMaxUnits; ++i) {
+    const int security = PlaybackSecurity(m_nUnitStyle[i], myStocks);
+    if (security < 0 || !m_Slots.pUnit[i]) continue;
+    SetUnitSecurity(m_Slots.pUnit[i], security, 0);
+    m_Slots.pUnit[i]->UnitProc(kUmPaint, 1, 0);
+  }
 }
 
 void CComView2::OnGroupCycleTimer() {

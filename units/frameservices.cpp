@@ -78,8 +78,8 @@ void RecolorView(CView* view) {
     view->SendMessage(kUmRelayout, 0, 0);
     return;
   }
-  // Waits for the quote grids, the T-grid and warrant views and the historical report (their
-  // own recolour); other views are left alone.
+  // Waits for the grid view's, the T-grid and warrant views' and the historical report's own
+  // recolour (argument 1, the report 2): none has one yet; other views are left alone.
 }
 
 void ApplyColorScheme(int scheme, BOOL repaintActive) {

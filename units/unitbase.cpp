@@ -21,6 +21,7 @@
 #include "datastore/sync/dstables.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/wnd.h"
+#include "sectors/blocks/systemsectors.h"
 #include "toolkit/hovertip.h"
 #include "units/relatedtabs.h"
 #include "units/unitmsg.h"
@@ -215,8 +216,7 @@ void CUnitBase::ComputeHome() {
   m_bRzrq = IsFeatureListMember("融资融券", m_nGpIndex) ? 1 : 0;
   m_bHgt = IsFeatureListMember("沪港通SH", m_nGpIndex) ? 1 : 0;
   m_byTfz2 = tfz->Flag[2];
-  // Waits for the sectors' IsConceptBlockIndex (code beginning "880" and a concept sector).
-  m_bConceptSector = 0;
+  m_bConceptSector = CodeBegins(s, "880") && IsConceptBlockIndex(s->Code) ? 1 : 0;
 }
 
 void CUnitBase::ComputeExtended() {

@@ -83,7 +83,7 @@ BOOL HasGridHelp(int gridType, int kind) { return GridHelpKey(gridType, kind) ? 
 int ShowGridHelp(int gridType, int kind) { return ShowKey(GridHelpKey(gridType, kind)); }
 
 const HelpKey* ListHelpKey(int listType) {
-  // Waits for the quote grids: list 18 has help only with the grid's statistics switch on and its
+  // Waits for the grid's statistics rows: list 18 has help only with their switch on and their
   // statistics kind 5.
   if (listType == 18) return nullptr;
   for (const ListKey& k : kListHelp)

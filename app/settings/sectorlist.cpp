@@ -2,6 +2,7 @@
 // older forms block.cfg and block.clr, and the seeded my-stocks file.
 #include "app/settings/sectorlist.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -50,13 +51,16 @@ void RaiseLongest(const BlockCfgEntry& e) {
   if (NameLen(e) > g_nMaxBlockNameLen) g_nMaxBlockNameLen = NameLen(e);
 }
 
-// The my-stocks member file, relative to the user folder.
-// Waits for the sectors: per-user my-stocks files ("blocknew\ZXG_%s.blk", GetZxgFileName).
-const char* ZxgFileName() { return "blocknew\\ZXG.blk"; }
+std::atomic<ZxgFileNameSource> g_zxgFileName{nullptr};
+
+std::string ZxgFileName() {
+  ZxgFileNameSource source = g_zxgFileName.load();
+  return source ? source() : std::string("blocknew\\ZXG.blk");
+}
 
 void SeedHkMyStocks() {
   char path[MAX_PATH * 2];
-  UserFile(path, sizeof path, ZxgFileName());
+  UserFile(path, sizeof path, ZxgFileName().c_str());
   if (QelFileExists(path)) return;
   char text[64];
   int n = std::snprintf(text, sizeof text, "%d#%s\r\n%d#%s\r\n", 27, "HSI", 27, "GEM");
@@ -64,6 +68,8 @@ void SeedHkMyStocks() {
 }
 
 }  // namespace
+
+void SetZxgFileNameSource(ZxgFileNameSource source) { g_zxgFileName.store(source); }
 
 void LoadBlockCfg() {
   std::memset(g_BlockCfg, 0, sizeof g_BlockCfg);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/win/wintypes.h"
 
@@ -38,13 +39,19 @@ extern int g_nMaxBlockNameLen;
 // The colour table the start-up fills.
 extern BlockColorEntry g_BlockColors[kBlockColorNum];
 
+// The my-stocks member file relative to the user folder as the sectors name it (per user when so
+// set); the sectors install it. Without it the shared "blocknew\ZXG.blk".
+using ZxgFileNameSource = std::string (*)();
+void SetZxgFileNameSource(ZxgFileNameSource source);
+
 // Start-up: blocknew\blocknew.cfg into the table (whole records only, at most 400), else the
 // older block.cfg of the user folder (converted in memory, written at the next save); then, in the
 // Hong Kong edition, a missing my-stocks file is created with 27#HSI and 27#GEM.
 void LoadBlockCfg();
 // Writes the used entries to blocknew\blocknew.cfg; when it cannot be written shows
 // "不能将板块配置文件存盘!" and the file and the table stay as they were. 1 when written. The sector
-// operations call it after a sector is added, removed, renamed or moved (waits for the sectors).
+// operations call it after a sector is added, removed, renamed or moved (waits for the sector
+// dialogs that do so).
 int SaveBlockCfg();
 // The defaults into the table, then blocknew\blocknew.clr over them, else the eight entries of the
 // older block.clr into entries 0 to 7.

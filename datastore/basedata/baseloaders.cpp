@@ -276,7 +276,8 @@ void ZsBase(BaseInfoRows& rows, const RowFinder& finder) {
 
 // The security's entry in the alert list (a price limit or a condition set).
 BYTE AlertMarkByte(const StockInfo*) {
-  // Waits for the sectors and the alerts: GetGpMarkByte; no alert list exists yet, so no mark.
+  // Waits for the alert manager (CWarnManager): GetGpMarkByte over its condition items; the UI
+  // thread owns them and the reload thread reads here, so it needs a copy it may read.
   return 0;
 }
 
@@ -370,8 +371,9 @@ void RefreshStatMarks(BaseInfoRows& rows) {
     for (int i = 0; i < rows.nCount[m]; ++i) {
       StockStatInfo& st = rows.pStat[m][i];
       // Bytes 0, 1 and 4 from the sectors' cached lists; with RZRQFromQS, qscode.dat sets the
-      // margin mark below. Waits for the sectors: the two further cached lists (bytes 2 and 3)
-      // and, in the Hong Kong edition, the Hong Kong list (byte 5).
+      // margin mark below. Bytes 2 and 3 (two further lists the sectors leave unnamed) stay 0.
+      // Waits for the Hong Kong sector file reader (hkblock.dat): in the Hong Kong edition, the
+      // Hong Kong list (byte 5).
       const int index = m == 0 ? i : rows.nCount[0] + i;
       std::memset(st.Member, 0, sizeof st.Member);
       st.Member[0] = IsFeatureListMember("沪深300", index) ? 1 : 0;
@@ -394,8 +396,8 @@ void RefreshExtMarks() { RefreshExtMarks(g_pHqDataMgr); }
 
 void RefreshExtMarks(CHqDataMgr* store) {
   if (!store || !store->HasExtTables()) return;
-  // Waits for the sectors' named member lists (GetBlockFileGp): the "港股通" list (at most
-  // 19900) when Hong Kong markets are present, and in the Hong Kong edition with the Hong Kong
+  // Waits for the Hong Kong sector file reader (hkblock.dat sections through GetBlockFileGp): the
+  // "港股通" list (at most 19900) when Hong Kong markets are present, and in the Hong Kong edition with the Hong Kong
   // right the "含权证港股" list; they give bytes 3 and 4 below.
   for (int i = 0; i < store->GetExtCount(); ++i) {
     int index = kExtIndexBase + i;

@@ -389,8 +389,8 @@ int GetAdrStocks(int* out, int maxCount) {
 
 int GetLocalInstrumentStocks(int* out, int maxCount) {
   if (!out || maxCount <= 0 || !g_pHqDataMgr) return 0;
-  // Waits for the sectors: with the local-instrument engine holding instruments and its setting
-  // on, the engine refreshes them first.
+  // Waits for the local-instrument manager (CLocalStkMng): with instruments and its setting on,
+  // it refreshes them first.
   Sink sink{out, maxCount};
   AddDomestic(sink, [](const StockInfo& s) {
     return Begins(s.Code, "393") || Begins(s.Code, "397") || Begins(s.Code, "394");
@@ -476,6 +476,17 @@ int GetBlockIndexGp(int* out, int maxCount, int kind) {
   return sink.n;
 }
 
+// The Shenzhen and Shanghai securities whose delisting-arrangement mark is set.
+int GetDelistArrangeGp(int* out, int maxCount) {
+  if (!out || maxCount <= 0 || !g_pHqDataMgr) return 0;
+  Sink sink{out, maxCount};
+  AddDomestic(sink, [](const StockInfo& s) {
+    const StockStatInfo* st = g_pHqDataMgr->GetStatInfoInMarket(s.nMarket, s.nRow);
+    return st && st->cDelist != 0;
+  });
+  return sink.n;
+}
+
 // The Shenzhen and Shanghai securities of the position cache, in its order.
 int GetCcGp(int* out, int maxCount) {
   constexpr int kEntrySize = 96, kMaxEntries = 19900;
@@ -513,11 +524,10 @@ int SourceList(int listType, int* out, int maxCount, int signalArg, int sectorKi
     case 27:
     case 28:
     case 29: return SystemSector(listType, 0, out, maxCount);
+    case 17: return GetDelistArrangeGp(out, maxCount);
     default:
-      // Waits for the sectors and the decision engine: the delisting-arrangement, sector-index
-      // (with the sector-index kind), holding, share-transfer, broker-portfolio, linkage and
-      // Hong Kong special-warrant lists, the fund-flow lists and the decision-model and signal
-      // lists.
+      // Waits for the Hong Kong warrant data (list 35, GetHkWarrantGp), the fund-flow lists
+      // (24 and 26, CFundFlowBlocks) and the decision engine (23, 30, 31, 32).
       return 0;
   }
 }
@@ -527,9 +537,9 @@ int ByCategory(int code, int* out, int maxCount, int customArg) {
   if (code >= 3300 && code < 3500) return GetExtGroupStocks(code - 3300, out, maxCount, 0);
   if ((code >= 400 && code < 1600) || (code >= 2700 && code < 3300) || (code >= 3500 && code < 4100))
     return SystemSector(kListByCategory, code, out, maxCount);
-  // Waits for the sectors: the bond markets (4500 up) and categories (4400 up), the code-name
-  // lists (4100 up), the kind-0 configuration lists (2200 up) and local composite indices
-  // (1600 up).
+  // Waits for the sectors' market-99 kinds (4400 up, GetDsKindGp) and futures products (4100 up,
+  // GetFuturesProductGp), the bond markets (4500 up), the base data's industry number (2200 up,
+  // GetHyNumBlockGp) and the local-instrument manager (1600 up).
   return 0;
 }
 
@@ -670,7 +680,8 @@ const char* GetCategoryName(char* out, size_t size, int t, int c) {
     SectorNameReader r = g_nameReader.load();
     if (r && r(c, out, size)) return out;
   } else if (c < 2200) {
-    // Waits for the sectors: the name of local composite index c - 1600 when it exists.
+    // Waits for the local-instrument manager (CLocalStkMng): the name of local composite index
+    // c - 1600 when it exists.
   } else if (c < 2700) {
     name = kindName(0, c - 2200);
   } else if (c < 2900) {

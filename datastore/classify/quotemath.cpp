@@ -134,8 +134,8 @@ double GetVolumeEx(const StockInfo* info, const CurrQuote* quote) {
 int GetPriceDecimals(const StockInfo* info) {
   if (!info) return 0;
   if (IsLocalExternCode(info)) {
-    // Waits for the sectors: the local-instrument engine's definition of the instrument gives 3
-    // when the code it follows begins "58", "03" or "900", else 2; without the engine none exists.
+    // Waits for the local-instrument manager (CLocalStkMng): its definition of the instrument gives
+    // 3 when the code it follows begins "58", "03" or "900", else 2; without it none exists.
   }
   if (IsExtended(info)) {
     const StockInfo* rec = g_pHqDataMgr ? g_pHqDataMgr->FindExtStock(info->nMarket, info->Code)

@@ -457,8 +457,8 @@ int GetLocalIndexComponents(const char* code, int* out, int maxCount) {
   (void)code;
   (void)out;
   (void)maxCount;
-  // Waits for the sectors: the local-instrument engine's composite index with that code and its
-  // member list (8-byte entries of market and code).
+  // Waits for the local-instrument manager (CLocalStkMng): its composite index with that code and
+  // its member list (8-byte entries of market and code).
   return 0;
 }
 

@@ -13,7 +13,8 @@ struct IndexDefEntry;
 
 // The industry-index choice of the sector service: 0 the five-character industries, 1 the
 // second-level ones, 2 the six-digit industry standard (kind 8).
-// Waits for the sectors: the sector service sets it from its settings; until then it stays 0.
+// Waits for the setting that chooses it: the sectors built so far read none; until then it
+// stays 0.
 extern int g_nHyIndexSetting;
 
 // A kind-2 entry is second-level when its member code is a subdivided industry (seven

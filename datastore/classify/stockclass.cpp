@@ -316,7 +316,8 @@ BOOL CanQuickTrade(const StockInfo* info) {
   if (info->nMarket <= 1 || info->nMarket == 71) return TRUE;
   if (IsGlobalIndexStock(info)) return TRUE;
   if (g_HKVersion) return info->nType == 2;
-  // Waits for the sectors' named member lists (GetBlockFileGp): the Hong Kong-connect mark.
+  // Waits for the Hong Kong sector file reader (hkblock.dat, GetBlockFileGp): the Hong
+  // Kong-connect mark.
   return FALSE;
 }
 

@@ -18,6 +18,7 @@
 #include "grid/columns/cellformat.h"
 #include "grid/engine/gridlists.h"
 #include "grid/engine/hqgrid.h"
+#include "sectors/blocks/systemsectors.h"
 #include "platform/gdi/gdi.h"
 #include "toolkit/drawtoolkit.h"
 
@@ -66,7 +67,8 @@ void CHqGrid::PaintCellOf(CDC* dc, int slot, int pos, int decimals, const CellDa
         c = 0xD0D0D0;
       DrawCellText(dc, slot, pos, 0, o.text, c, TRUE, FALSE, s);
       // Waits for the information library and the main frame's information-mark table (the
-      // news mark), and for the sectors' concept-index test (its cloud image).
+      // news mark), and for the grid image lists: image 12 of a concept sector index
+      // (IsConceptBlockIndex) while QelCloudAddress_Calc is set.
       break;
     }
     case 2:
@@ -121,10 +123,12 @@ void CHqGrid::PaintCellOf(CDC* dc, int slot, int pos, int decimals, const CellDa
       }
       plainCell();
       break;
-    case 13: case 40:
-      // Waits for the sectors' industry and region names (GetGpHyName, GetRegionName).
-      dashes();
+    case 13: case 40: {
+      const std::string text = id == 13 ? GetGpHyName(s, FALSE) : GetGpRegionName(s);
+      std::snprintf(o.text2, sizeof o.text2, "%s", ToTradStr(text.c_str()));
+      DrawCellText(dc, slot, pos, 0, o.text2, Slot(kSlotChartText), FALSE, FALSE, nullptr);
       break;
+    }
     case 113: case 114: case 115: case 116: case 117: case 118: case 121: case 122: case 124:
     case 125: {
       if (!d.haveHis) {

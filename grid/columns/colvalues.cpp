@@ -18,6 +18,7 @@
 #include "options/contracts/customvol.h"
 #include "options/contracts/optionvalue.h"
 #include "sectors/blocks/blockcache.h"
+#include "sectors/blocks/systemsectors.h"
 
 bool ColumnReadsStat(int id) {
   return id == 13 || id == 17 || id == 38 || id == 39 || id == 312 || id == 313 ||
@@ -197,9 +198,8 @@ double CHqGrid::GetColumnValueOf(int id, const CellData& d) const {
       return a < 0.0001 ? 0 : a - prev;
     }
     case 13: {
-      // Waits for the sectors' industry names (GetGpHyName): the stored industry code.
-      if (!d.haveStat) return 0;
-      const char* code = d.st.HyCode;
+      const std::string text = GetGpHyName(s, TRUE);
+      const char* code = text.c_str();
       if (IsDomestic(d) && code[0] && !g_UseSWHY) ++code;
       return NumOf(code);
     }

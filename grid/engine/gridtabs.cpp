@@ -14,6 +14,9 @@
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/stockclass.h"
 #include "login/userrights.h"
+#include "sectors/blocks/customblocks.h"
+#include "sectors/blocks/serverblocks.h"
+#include "sectors/blocks/systemsectors.h"
 
 std::vector<GridTabItem> g_GridTabs;
 
@@ -103,6 +106,23 @@ void AddExtMarketTabs() {
   }
 }
 
+// A concept, style or index sector tab bound again to the sector of its label while any sector
+// of its kind exists; a label no sector has gives the range's base minus one.
+void RebindServerSectorTab(GridTabItem* t) {
+  static const struct {
+    int first, last, kind;
+  } kRanges[] = {{37301, 37599, kGnSectors}, {37801, 38099, kFgSectors}, {38101, 38399, kZsSectors}};
+  for (const auto& r : kRanges) {
+    if (t->commandId < r.first || t->commandId > r.last) continue;
+    if (GetSectorCount(r.kind) <= 0) return;
+    const int index = r.kind == kGnSectors ? FindGnBlock(t->name)
+                      : r.kind == kFgSectors ? FindFgBlock(t->name)
+                                             : FindZsBlock(t->name);
+    t->commandId = r.first + index;
+    return;
+  }
+}
+
 void AddFeatureTabs() {
   if (HasRight107() && UserSettings.HQShowZJLX)
     g_GridTabs.push_back(MakeTab(2, "即时决策", 32868, 0, 23));
@@ -150,9 +170,7 @@ void LoadGridTab(BOOL full) {
         GridTabItem t;
         std::memcpy(&t, rec, sizeof t);
         t.name[12] = 0;
-        // Waits for the sectors: with full, concept, style and index tabs are bound again to
-        // their sectors by label (37301, 37801, 38101 + index; 37300, 37800, 38100 when the label
-        // is not found) once any sector of their kind exists.
+        if (full) RebindServerSectorTab(&t);
         g_GridTabs.push_back(t);
       }
     }
@@ -173,9 +191,12 @@ BOOL SaveGridTab() {
 
 void RefreshGridTabBlocks() {
   LoadGridTab(FALSE);
-  // Waits for the custom sectors: each tab of 36901..37300 bound again by its label (no case),
-  // 37300 when the sector is gone. Without the sector list the tabs stay as they are, so that
-  // no saved tab loses its sector.
+  // Each custom-sector tab bound again by its label (no case), 37300 when the sector is gone.
+  for (GridTabItem& t : g_GridTabs)
+    if (t.commandId >= 36901 && t.commandId <= 37300) {
+      const int k = FindCustomBlock(t.name);
+      t.commandId = k >= 0 ? 36901 + k : 37300;
+    }
   SaveGridTab();
   LoadGridTab(TRUE);
 }

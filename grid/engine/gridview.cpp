@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "app/editions.h"
 #include "app/features/predicates.h"
@@ -11,6 +12,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
+#include "comm/refreshqueue.h"
 #include "comm/requester.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/basedata/blockcfg.h"
@@ -21,9 +23,11 @@
 #include "frame/viewhelpers.h"
 #include "grid/engine/gridlists.h"
 #include "grid/engine/gridstatdlg.h"
+#include "grid/engine/gridtabs.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
+#include "sectors/blocks/serverblocks.h"
 #include "toolkit/hovertip.h"
 #include "units/comview2.h"
 #include "units/frameservices.h"
@@ -89,11 +93,13 @@ int GroupCount0() { return g_pBlockCfgData ? g_pBlockCfgData->GetCount(0) : 0; }
 int GroupCount2() { return g_pBlockCfgData ? g_pBlockCfgData->GetCount(2) : 0; }
 int GroupCount4() { return g_pBlockCfgData ? g_pBlockCfgData->GetCount(4) : 0; }
 int CustomSectorCount() { return g_nBlockNum; }
-// Waits for the sectors: the concept, style and index sectors and the local composite indices
-// have no entries until the sector service holds them.
+int ConceptCount() { return GetSectorCount(kGnSectors); }
+int StyleCount() { return GetSectorCount(kFgSectors); }
+int IndexSectorCount() { return GetSectorCount(kZsSectors); }
+// The local composite indices wait for the local-instrument manager (CLocalStkMng): none yet.
 constexpr SectorRange kSectorRanges[] = {
-    {0, 399, CustomSectorCount}, {500, 699, IndustryCount}, {700, 999, NoEntries},
-    {1000, 1299, NoEntries},   {1300, 1599, NoEntries},   {1600, 2199, NoEntries},
+    {0, 399, CustomSectorCount}, {500, 699, IndustryCount}, {700, 999, ConceptCount},
+    {1000, 1299, StyleCount},  {1300, 1599, IndexSectorCount}, {1600, 2199, NoEntries},
     {2200, 2699, GroupCount0}, {2700, 2899, GroupCount2}, {2900, 3299, GroupCount4},
 };
 
@@ -183,7 +189,25 @@ static IListUnit* GridViewListUnit(CView* view) {
   return view->IsKindOf(RUNTIME_CLASS(CGridView)) ? static_cast<CGridView*>(view)->GetUnit() : nullptr;
 }
 
+// The grid tabs reloaded in full; with nFlag the open quote views are told to refresh (6041, and
+// 2132 as well to the grid views). The number of open views.
+static int GridViewsAfterConnect(int nFlag) {
+  LoadGridTab(TRUE);
+  if (nFlag) {
+    // Waits for the historical-report view (CHisView): it gets 6041 too once it exists.
+    for (CView* v : std::vector<CView*>(g_ViewManager.m_views)) {
+      if (!v || !v->GetSafeHwnd()) continue;
+      const bool grid = IsObjectOfClass(v, "CGridView");
+      if (grid || IsObjectOfClass(v, "CComView2")) v->SendMessage(6041, 0, 0);
+      if (grid) v->SendMessage(2132, 0, 0);
+    }
+  }
+  return g_ViewManager.GetViewCount();
+}
+
 void InstallGridViewHooks() {
+  SetViewsAfterConnectHook(&GridViewsAfterConnect);
+  SetKeyGuyDsLinkEnsurer(&EnsureDsLink);
   SetViewCurGpHook(&GridViewCurGp);
   SetViewListUnitHook(&GridViewListUnit);
   SetGridUnitMaker(&MakeLayoutGridUnit);

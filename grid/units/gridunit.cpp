@@ -66,7 +66,7 @@ int CGridUnit::Create(int embeddedFlag, CWnd* host, int left, int top, int right
   tabBar = std::make_unique<CSwitchEx>(0, host);
   if (!tabBar->Create("Vesk_SwitchEx", "", style, CRect(), host, kIdGridUnitTabs)) return 0;
   ApplyLook();
-  // Waits for the sectors: the drop-down menus of the tabs (ShowTabDropMenu).
+  // Waits for the sector menus: the drop-down menus of the tabs (ShowTabDropMenu).
   FillTabBar(tabParam);
   return 1;
 }

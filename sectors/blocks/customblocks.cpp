@@ -435,4 +435,7 @@ int AddToZxg(int securityIndex) {
   return r;
 }
 
-void InstallCustomBlockLists() { SetCustomBlockReader(&GetCustomBlockGp); }
+void InstallCustomBlockLists() {
+  SetCustomBlockReader(&GetCustomBlockGp);
+  SetZxgFileNameSource(&GetZxgFileName);
+}

@@ -15,6 +15,7 @@
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "platform/sys/cstring.h"
 #include "sectors/blocks/hkusblocks.h"
 #include "sectors/blocks/serverblocks.h"
 
@@ -292,6 +293,40 @@ int GetSystemSectorGp(int listType, int code, int* out, int maxCount) {
   // Waits for the base data's industry number of the security record: the numbered industries
   // (2200 up). Waits for the local instrument store: its composite indices (1600 up).
   return 0;
+}
+
+std::string GetGpHyName(const StockInfo* s, BOOL raw) {
+  if (!s || !g_pHqDataMgr) return std::string();
+  if (s->nMarket > 1) {
+    // Waits for the Hong Kong and US industry code of the extended records (the hkblock and
+    // mgblock readers): the US names for market 74, the Hong Kong names for the others.
+    return std::string();
+  }
+  const StockStatInfo* st = StatOf(*s);
+  if (!st) return std::string();
+  const std::string code = g_UseSWHY ? std::string(st->HyCode2, strnlen(st->HyCode2, sizeof st->HyCode2))
+                                     : std::string(st->HyCode, strnlen(st->HyCode, sizeof st->HyCode));
+  if (raw || code.empty()) return code;
+  const CBlockCfgData* cfg = g_pBlockCfgData;
+  if (!cfg) return std::string();
+  return g_UseSWHY ? cfg->FindNameByCode4(code.c_str()) : cfg->FindNameByCode2(code.c_str());
+}
+
+std::string GetGpRegionName(const StockInfo* s) {
+  if (!s || (s->nMarket != 0 && s->nMarket != 1) || s->nRegion < 1 || s->nRegion > kRegionCount)
+    return std::string();
+  char name[64] = {};
+  GetCategoryName(name, sizeof name, -1, 400 + s->nRegion - 1);
+  // Searched by characters: a trail byte followed by a lead byte never passes for "板块".
+  CString text(name);
+  const int at = text.Find("板块");
+  return at < 0 ? std::string(name) : std::string(name, (size_t)at);
+}
+
+int IsConceptBlockIndex(const char* code) {
+  const CBlockCfgData* cfg = g_pBlockCfgData;
+  const IndexDefEntry* e = cfg && code && code[0] ? cfg->FindIndexDefByCode(code) : nullptr;
+  return e && e->nKind == 4 ? 1 : 0;
 }
 
 namespace {

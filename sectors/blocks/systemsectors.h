@@ -2,6 +2,9 @@
 // rules, the feature lists of the list types, and the membership tests over the feature lists.
 #pragma once
 
+#include <string>
+
+#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
 
 constexpr int kRegionCount = 32;
@@ -41,5 +44,15 @@ int IsHgtCode(int market, const char* code);
 // industries 500 to 699 and 2700 to 3299, the Hong Kong and US sectors and industries 3500 to
 // 4099), or of list types 22, 27, 28 and 29.
 int GetSystemSectorGp(int listType, int code, int* out, int maxCount);
+// The industry of a security: with raw its industry code, else the code's name; empty when it has
+// none. Shenzhen and Shanghai: the first code and the kind-2 names, with UseSWHY the second code and
+// the kind-4 names.
+std::string GetGpHyName(const StockInfo* s, BOOL raw);
+// The region name of a Shenzhen or Shanghai security (region 1 to 32) cut before its first "板块";
+// empty for other markets and other region numbers.
+std::string GetGpRegionName(const StockInfo* s);
+// 1 when the program's index definitions hold a concept (kind 4) entry for the code.
+int IsConceptBlockIndex(const char* code);
+
 // Installs the system-sector reader behind GetCategoryStocks.
 void InstallSystemSectorLists();

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "app/appdirs.h"
+#include "app/settings/sectorlist.h"
+#include "datastore/classify/categorylist.h"
+#include "datastore/hisdatacache.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
@@ -17,6 +20,11 @@
 #include "formula/calcstock.h"
 #include "formula/hostcallbacks.h"
 #include "app/settings/periodtable.h"
+#include "quotehost/demosectors.h"
+#include "sectors/blocks/blockcache.h"
+#include "sectors/blocks/customblocks.h"
+#include "sectors/blocks/serverblocks.h"
+#include "sectors/blocks/systemsectors.h"
 #include "trade/strategysignals.h"
 #include "store2_fixture.h"
 
@@ -336,6 +344,113 @@ TEST_F(DataCallback, StrategySignalsOfTheSecurity) {
   EXPECT_EQ(0, Call("600000", 1, 35, out.data(), 4, tag_NTime{2015, 7, 1}, {}, 0, 3));
   EXPECT_EQ(1, Call("600000", 1, 35, out.data(), 1, {}, {}, 0, 3));
   g_StrategySignals.SetUserDir("");
+}
+
+}  // namespace
+
+namespace {
+
+// The concept, index and custom sectors as lists, the colour of the first colour-marked sector
+// in the profile, and the my-stocks and position-cache entries.
+class SectorCallback : public DataCallback {
+ protected:
+  void SetUp() override {
+    DataCallback::SetUp();
+    WriteBytes(UserPath("hq_cache\\block_gn.dat"),
+               MakeSectorTreeFile({{"银行", {"000001", "600000"}}, {"券商", {"600000"}}}));
+    WriteBytes(UserPath("hq_cache\\block_zs.dat"), MakeSectorTreeFile({{"上证50", {"600000"}}}));
+    LoadServerSectors();
+    InstallSystemSectorLists();
+    InstallCustomBlockLists();
+    std::memset(g_BlockCfg, 0, sizeof g_BlockCfg);
+    std::strcpy(g_BlockCfg[0].Name, "甲");
+    std::strcpy(g_BlockCfg[0].Stem, "BKA");
+    g_nBlockNum = 1;
+    WriteBytes(UserPath("blocknew\\BKA.blk"), "1600000\r\n");
+    WriteBytes(UserPath("blocknew\\ZXG.blk"), "0000001\r\n1600000\r\n");
+    std::memset(g_BlockColors, 0, sizeof g_BlockColors);
+    std::strcpy(g_BlockColors[0].Name, "甲");
+    g_BlockColors[0].Color = 0x123456;
+    g_HisDataCache.ClearLists();
+    LoadBlockCache();
+  }
+  void TearDown() override {
+    std::memset(g_BlockColors, 0, sizeof g_BlockColors);
+    g_nBlockNum = 0;
+    LoadBlockCache();
+    SetCustomBlockReader(nullptr);
+    SetSystemSectorReader(nullptr);
+    SetSectorNameReader(nullptr);
+    SetSectorLookups(SectorLookups{});
+    SetPositionCacheReader(nullptr);
+    g_HisDataCache.ClearLists();
+    DataCallback::TearDown();
+  }
+  struct List {
+    std::string name;
+    std::vector<std::string> codes;
+    bool operator==(const List& o) const { return name == o.name && codes == o.codes; }
+  };
+  // The short form of a category-list type read back.
+  std::vector<List> Lists(short type) {
+    const int size = Call(nullptr, 0, type, nullptr, -1);
+    std::vector<BYTE> buf(static_cast<size_t>(size));
+    EXPECT_EQ(1, Call(nullptr, 0, type, buf.data(), 1));
+    std::vector<List> out;
+    size_t at = 2201;
+    for (int i = 0; i < buf[0]; ++i) {
+      List l{reinterpret_cast<const char*>(buf.data() + 1 + 20 * i), {}};
+      uint16_t n;
+      std::memcpy(&n, buf.data() + 2001 + 2 * i, 2);
+      for (int k = 0; k < n; ++k, at += 15)
+        l.codes.emplace_back(reinterpret_cast<const char*>(buf.data() + at + 1), 6);
+      out.push_back(l);
+    }
+    EXPECT_EQ(at, buf.size());
+    return out;
+  }
+};
+
+TEST_F(SectorCallback, SectorListsOfTheCategoryTypes) {
+  using L = std::vector<List>;
+  EXPECT_EQ(Lists(110), (L{{"银行", {"000001", "600000"}}, {"券商", {"600000"}}}));
+  EXPECT_EQ(Lists(114), (L{{"上证50", {"600000"}}}));
+  EXPECT_EQ(Lists(113), L{});                  // no style sectors
+  EXPECT_EQ(Lists(111), (L{{"甲", {"600000"}}}));
+  EXPECT_EQ(2201, Call(nullptr, 0, 112, nullptr, -1));   // no local composite indices
+}
+
+TEST_F(SectorCallback, ProfileColourAndTheMyStocksEntries) {
+  BYTE profile[200];
+  int32_t colour;
+  ASSERT_EQ(1, Call("600000", 1, 120, profile, 1));
+  std::memcpy(&colour, profile, 4);
+  EXPECT_EQ(0x123456, colour);
+  ASSERT_EQ(1, Call("000001", 0, 120, profile, 1));
+  std::memcpy(&colour, profile, 4);
+  EXPECT_EQ(-1, colour);
+
+  std::vector<BYTE> entries(80 * 4, 0xEE);
+  ASSERT_EQ(2, Call(nullptr, 0, 134, entries.data(), 4));
+  int16_t market, decimals;
+  std::memcpy(&market, entries.data() + 80, 2);
+  std::memcpy(&decimals, entries.data() + 80 + 64, 2);
+  EXPECT_EQ(1, market);
+  EXPECT_STREQ("600000", reinterpret_cast<char*>(entries.data() + 80 + 2));
+  EXPECT_STREQ(g_pHqDataMgr->GetStockByIndex(2)->Name, reinterpret_cast<char*>(entries.data() + 80 + 23));
+  EXPECT_EQ(2, decimals);
+  EXPECT_EQ(0xEE, entries[160]);               // nothing past the entries written
+  EXPECT_EQ(1, Call(nullptr, 0, 134, entries.data(), 1));   // the capacity holds
+  EXPECT_EQ(0, Call(nullptr, 0, 134, entries.data(), 4, {}, {}, 0, 2));
+  // The position cache: its Shenzhen and Shanghai securities.
+  SetPositionCacheReader([](BYTE* e, int max) {
+    if (max < 1) return 0;
+    std::memset(e, 0, 96);
+    std::memcpy(e, "600000", 6);
+    return 1;
+  });
+  ASSERT_EQ(1, Call(nullptr, 0, 134, entries.data(), 4, {}, {}, 0, 1));
+  EXPECT_STREQ("600000", reinterpret_cast<char*>(entries.data() + 2));
 }
 
 }  // namespace

@@ -24,11 +24,14 @@
 #include "grid/gridmsg.h"
 #include "platform/ctl/menu.h"
 #include "platform/ctl/menutest.h"
+#include "comm/refreshqueue.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/wndtest.h"
 #include "toolkit/switchex.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/common/resourcelib.h"
+#include "quotehost/demosectors.h"
+#include "sectors/blocks/serverblocks.h"
 #include "tests/grid/grid_fixture.h"
 #include "units/unitbase.h"
 #include "units/frameservices.h"
@@ -520,6 +523,91 @@ TEST_F(GridViewScreenTest, TheCornerCellOpensTheStatisticsMenuWhoseRowsTheViewSw
   view->SendMessage(WM_COMMAND, 33745, 0);
   view->UpdateWindow();
   EXPECT_EQ(bodyTop, g->GetBodyTop());
+}
+
+// ---- The sectors behind the tabs and the start list ---------------------------------------------
+
+class GridSectorTabsTest : public GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    Load({Stock("000001", "平安银行", 0)}, {});
+    WriteBytes(UserPath("hq_cache\\block_gn.dat"),
+               MakeSectorTreeFile({{"银行", {"000001"}}, {"券商", {"000001"}}}));
+    LoadServerSectors();
+    std::memset(g_BlockCfg, 0, sizeof g_BlockCfg);
+    std::strcpy(g_BlockCfg[0].Name, "甲");
+    std::strcpy(g_BlockCfg[1].Name, "Abc");
+    g_nBlockNum = 2;
+  }
+  void TearDown() override {
+    g_nBlockNum = 0;
+    std::remove(QelOsPath(UserPath("hq_cache\\block_gn.dat").c_str()).c_str());
+    LoadServerSectors();
+    g_GridTabs.clear();
+    GridTest::TearDown();
+  }
+  static GridTabItem Tab(const char* name, int id) {
+    GridTabItem t{};
+    SetGridTabName(&t, name);
+    t.message = 273;
+    t.commandId = id;
+    return t;
+  }
+  static int IdOf(const char* name) {
+    for (const GridTabItem& t : g_GridTabs)
+      if (std::strcmp(t.name, name) == 0) return t.commandId;
+    return 0;
+  }
+};
+
+TEST_F(GridSectorTabsTest, TabsAreBoundAgainToTheirSectorsByLabel) {
+  g_GridTabs = {Tab("券商", 37301), Tab("旧概念", 37302), Tab("大盘", 37805), Tab("abc", 36901),
+                Tab("丙", 36903), Tab("中小", 9004)};
+  ASSERT_TRUE(SaveGridTab());
+  RefreshGridTabBlocks();
+  EXPECT_EQ(37302, IdOf("券商"));   // concept sector 1
+  EXPECT_EQ(37300, IdOf("旧概念"));  // no concept sector of that name
+  EXPECT_EQ(37805, IdOf("大盘"));    // no style sector at all: kept
+  EXPECT_EQ(36902, IdOf("abc"));     // custom sector 1, its name in another case
+  EXPECT_EQ(37300, IdOf("丙"));      // custom sector gone
+  EXPECT_EQ(9004, IdOf("中小"));
+  // A bare load keeps the stored concept id; only the full one binds it.
+  g_GridTabs = {Tab("银行", 37305)};
+  ASSERT_TRUE(SaveGridTab());
+  LoadGridTab(FALSE);
+  EXPECT_EQ(37305, IdOf("银行"));
+  LoadGridTab(TRUE);
+  EXPECT_EQ(37301, IdOf("银行"));
+}
+
+// After a connection the tabs are reloaded in full and the open views counted.
+TEST_F(GridSectorTabsTest, ViewsAfterAConnectionReloadTheTabs) {
+  g_GridTabs = {Tab("银行", 37305)};
+  ASSERT_TRUE(SaveGridTab());
+  g_GridTabs.clear();
+  SetViewsAfterConnectHook(nullptr);
+  EXPECT_EQ(0, RefreshViewsAfterConnect(1));
+  EXPECT_TRUE(g_GridTabs.empty());
+  InstallGridViewHooks();
+  CGridView view;
+  g_ViewManager.m_views.push_back(&view);
+  const int views = RefreshViewsAfterConnect(1);
+  g_ViewManager.m_views.clear();
+  EXPECT_EQ(1, views);
+  EXPECT_EQ(37301, IdOf("银行"));
+}
+
+TEST_F(GridSectorTabsTest, StartListWithinTheConceptSectors) {
+  struct Case {
+    int code, wantType, wantCode;
+  } cases[] = {{701, -1, 701}, {800, -1, 701}, {1000, 6, -1}, {1300, 6, -1}};
+  for (const Case& c : cases) {
+    int type = -1, code = c.code;
+    NormaliseGridStartList(&type, &code);
+    EXPECT_EQ(c.wantType, type) << c.code;
+    EXPECT_EQ(c.wantCode, code) << c.code;
+  }
 }
 
 }  // namespace

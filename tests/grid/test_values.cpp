@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/editions.h"
 #include "datastore/hqdatamgr.h"
 #include "grid/columns/celldata.h"
 #include "grid/columns/cellformat.h"
@@ -100,6 +102,22 @@ TEST_F(GridValuesTest, FiguresOfSingleColumns) {
   EXPECT_EQ(kNoValue, value(27, share_i));
   EXPECT_EQ(kNoValue, value(999, share_i));
   EXPECT_EQ(kNoValue, value(14, -1));
+}
+
+// Column 13 sorts by the industry code of the current classification, a Shenzhen or Shanghai
+// first code without its letter.
+TEST_F(GridValuesTest, IndustryColumnFollowsTheClassification) {
+  Load({Stock("000001", "甲", 0)}, {});
+  const int i = IndexOf(0, "000001");
+  StockStatInfo* st = g_pHqDataMgr->GetStatInfoInMarket(0, i);
+  ASSERT_NE(nullptr, st);
+  std::strcpy(st->HyCode, "T0102");
+  std::strcpy(st->HyCode2, "110200");
+  m_grid->m_nSortColId = 13;
+  EXPECT_EQ(102.0, m_grid->GetColumnValue(i));
+  g_UseSWHY = 1;
+  EXPECT_EQ(110200.0, m_grid->GetColumnValue(i));
+  g_UseSWHY = 0;
 }
 
 TEST_F(GridValuesTest, TheAttackWaveSortFollowsTheFiguresShown) {

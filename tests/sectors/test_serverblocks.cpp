@@ -387,6 +387,35 @@ TEST_F(BelongBlocksTest, RowsOfAShareInDialogAndTabMode) {
   EXPECT_EQ(GetGpBelongBlocks(g_pHqDataMgr->GetIndexByMarketCode("000001", 0), two, 2, FALSE, FALSE), 2);
 }
 
+// The industry and region texts of a security and the concept-index test.
+TEST_F(BelongBlocksTest, IndustryAndRegionNamesAndTheConceptIndexTest) {
+  StockInfo* a = Sec(0, "000001");
+  StockInfo* b = Sec(1, "600000");
+  EXPECT_EQ(GetGpHyName(b, FALSE), "煤炭");
+  EXPECT_EQ(GetGpHyName(b, TRUE), "T0102");
+  EXPECT_EQ(GetGpHyName(a, TRUE), "T010101");
+  EXPECT_EQ(GetGpHyName(a, FALSE), "");   // a code the list does not name
+  g_UseSWHY = 1;
+  EXPECT_EQ(GetGpHyName(a, FALSE), "种子");
+  EXPECT_EQ(GetGpHyName(a, TRUE), "110101");
+  EXPECT_EQ(GetGpHyName(b, FALSE), "");
+  EXPECT_EQ(GetGpHyName(nullptr, FALSE), "");
+  // Regions 1 to 32: the name before its first "板块"; the first has none to cut.
+  struct Case {
+    short region;
+    const char* want;
+  } cases[] = {{3, "吉林"}, {1, "黑龙江"}, {32, "内蒙"}, {0, ""}, {33, ""}, {-1, ""}};
+  for (const Case& c : cases) {
+    b->nRegion = c.region;
+    EXPECT_EQ(GetGpRegionName(b), c.want) << c.region;
+  }
+  // Kind 4 of the index definitions is a concept index; kind 2 an industry one.
+  EXPECT_EQ(IsConceptBlockIndex("881003"), 1);
+  EXPECT_EQ(IsConceptBlockIndex("881001"), 0);
+  EXPECT_EQ(IsConceptBlockIndex("880999"), 0);
+  EXPECT_EQ(IsConceptBlockIndex(nullptr), 0);
+}
+
 // The demo host's sector files read back by the client's loader.
 TEST_F(SystemSectorTest, DemoHostSectorFilesLoad) {
   for (const auto& [name, bytes] : DemoSectorFiles())

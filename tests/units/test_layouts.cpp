@@ -476,4 +476,26 @@ TEST_F(LayoutViewTest, GridSectorNamesWinOverTheirStoredNumbers) {
   SetSystemSectorReader(nullptr);
 }
 
+// The my-stock playback cursors: in order by one, the odd and even positions by two, each
+// starting again (at 0, 0 and 1) once it reaches the list's end; -1 stays.
+TEST(LayoutPlayback, CursorsStepAndStartAgainAtTheEnd) {
+  struct Case {
+    int before[3], count, after[3];
+  } cases[] = {
+      {{0, 0, 1}, 5, {1, 2, 3}},  {{4, 2, 3}, 5, {0, 4, 1}},   {{3, 4, 1}, 4, {0, 0, 3}},
+      {{-1, 0, -1}, 1, {-1, 0, -1}}, {{0, -1, 1}, 1, {0, -1, 1}},
+  };
+  for (const Case& c : cases) {
+    int cur[3] = {c.before[0], c.before[1], c.before[2]};
+    StepPlaybackCursors(cur, c.count);
+    EXPECT_EQ(c.after[0], cur[0]) << c.count;
+    EXPECT_EQ(c.after[1], cur[1]) << c.count;
+    EXPECT_EQ(c.after[2], cur[2]) << c.count;
+  }
+  EXPECT_EQ(0, PlaybackCursorOf(60));
+  EXPECT_EQ(1, PlaybackCursorOf(110));
+  EXPECT_EQ(2, PlaybackCursorOf(62));
+  EXPECT_EQ(-1, PlaybackCursorOf(59));
+}
+
 }  // namespace
