@@ -16,6 +16,17 @@
 
 namespace {
 
+constexpr uint32_t kFnvBasis = 2166136261u;
+
+uint32_t Fnv(uint32_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
+  return h;
+}
+
+// A positive version number of a table's bytes.
+LONG TableVersion(uint32_t hash) { return static_cast<LONG>((hash & 0x7FFFFFFFu) | 1u); }
+
 struct DemoMarket {
   BYTE number;
   BYTE cls;
@@ -168,8 +179,13 @@ void CExtMarket::MakeDemo() {
   }
   std::memset(&m_header, 0, sizeof m_header);
   Put(m_header.Text, "QELDS");
-  m_header.lCodeVersion = 1;
-  m_header.lTimeVersion = 1;
+  // The versions follow the tables' contents, so that a client holding the tables of another
+  // day's build fetches them again.
+  uint32_t code = kFnvBasis, time = kFnvBasis;
+  for (const ExtSecurity& sec : m_secs) code = Fnv(code, &sec.rec, sizeof sec.rec);
+  time = Fnv(time, m_times.data(), m_times.size() * sizeof(StockTimeInfo));
+  m_header.lCodeVersion = TableVersion(code);
+  m_header.lTimeVersion = TableVersion(time);
   m_header.lCodeCount = (LONG)m_secs.size();
   m_header.lTimeCount = (LONG)m_times.size();
 }

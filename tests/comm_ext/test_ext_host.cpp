@@ -395,6 +395,25 @@ TEST_F(ExtHostTest, ChangedServerInformationDeletesTheCodeTableAndReconnects) {
   EXPECT_EQ(2, +h.lCodeVersion);
 }
 
+// The code table's version follows its contents: the demo's contracts of another day give
+// another version (a client holding the old table fetches it again), the same day the same one.
+TEST(ExtMarketVersion, FollowsTheTablesContents) {
+  const std::string root = MakeTestRoot("extver");
+  ASSERT_FALSE(root.empty());
+  auto header = [&](const char* sub, long day) {
+    CExtMarket m;
+    std::string error;
+    EXPECT_TRUE(m.Build(root + "/" + sub, 5, day, &error)) << error;
+    return m.Header();
+  };
+  const DsCodeHeader a = header("a", kDate), b = header("b", kDate), c = header("c", 20240305);
+  EXPECT_EQ(+a.lCodeVersion, +b.lCodeVersion);
+  EXPECT_EQ(+a.lTimeVersion, +b.lTimeVersion);
+  EXPECT_NE(+a.lCodeVersion, +c.lCodeVersion);
+  EXPECT_GT(+a.lCodeVersion, 0);
+  std::filesystem::remove_all(root);
+}
+
 TEST_F(ExtHostTest, SnapshotTicksAndMinutesOfAFuturesContractEndToEnd) {
   LogIn();
   StockInfo* s = Ext(kExtMarketFutures, "IF2601");
