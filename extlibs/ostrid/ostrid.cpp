@@ -3,6 +3,10 @@
 
 int INFO_IsConnect() { return 0; }
 int INFO_HasNewMsg() { return 0; }
+int INFO_Connect(int) { return 0; }
+void INFO_OnTimer(int) {}
+int INFO_AskZxgRealinfo() { return 0; }
+int INFO_AskHqMineCount(const void*, int) { return 0; }
 int INFO_MetaItemsLoaded() { return 0; }
 int INFO_HasColumn(int) { return 0; }
 int INFO_ShowFunc(int, const void*, int) { return 0; }

@@ -29,6 +29,16 @@ static_assert(sizeof(InfoTitleRec) == 156, "a title record is 156 bytes");
 
 // Nonzero while connected to the information service.
 int INFO_IsConnect();
+// Connects to the information service (quiet: 0 from a user's command, 1 automatic); nonzero
+// when a connection was started.
+int INFO_Connect(int quiet);
+// The library's periodic work while connected.
+void INFO_OnTimer(int kind);
+// Asks the service for the real-time information of the my-stocks list; nonzero when sent.
+int INFO_AskZxgRealinfo();
+// Asks for the information-mine counts of count securities (7-byte entries: market byte and
+// six code characters); nonzero when sent.
+int INFO_AskHqMineCount(const void* entries, int count);
 // Nonzero when new messages wait.
 int INFO_HasNewMsg();
 // Nonzero when the service's list of columns (its meta items) has been loaded; then
