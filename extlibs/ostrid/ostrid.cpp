@@ -4,6 +4,14 @@
 int INFO_IsConnect() { return 0; }
 int INFO_HasNewMsg() { return 0; }
 int INFO_Connect(int) { return 0; }
+
+int INFO_GetStatus(char* address, int size, int* port, long* date, long* time) {
+  if (address && size > 0) address[0] = 0;
+  if (port) *port = 0;
+  if (date) *date = 0;
+  if (time) *time = 0;
+  return 0;
+}
 void INFO_OnTimer(int) {}
 int INFO_AskZxgRealinfo() { return 0; }
 int INFO_AskHqMineCount(const void*, int) { return 0; }

@@ -39,6 +39,9 @@ int INFO_AskZxgRealinfo();
 // Asks for the information-mine counts of count securities (7-byte entries: market byte and
 // six code characters); nonzero when sent.
 int INFO_AskHqMineCount(const void* entries, int count);
+// The status call: nonzero while connected, with the information host's address (size bytes),
+// its port and the connection's date (yyyymmdd, 0 when not known) and time (hhmmss).
+int INFO_GetStatus(char* address, int size, int* port, long* date, long* time);
 // Nonzero when new messages wait.
 int INFO_HasNewMsg();
 // Nonzero when the service's list of columns (its meta items) has been loaded; then
