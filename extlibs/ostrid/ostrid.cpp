@@ -38,4 +38,7 @@ int INFO_Gen_GetCJZXContentResult(char* out, int max) {
 int INFO_GetMineTitle(int, int, InfoTitleRec*) { return 0; }
 int INFO_GetTopTitle(int, int, InfoTitleRec*) { return 0; }
 int INFO_GetRollTitle(int, int, InfoTitleRec*) { return 0; }
+int INFO_AskMineTitle(int, const void*, int, const LONG*, LONG*) { return 0; }
+int INFO_GetMineNum() { return 0; }
+int INFO_GetMineTitle(int, InfoTitleRec*) { return 0; }
 int INFO_GetMineMarks(int, const char*, int, LONG, LONG, InfoMineMark*, int) { return 0; }

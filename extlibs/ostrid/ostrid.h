@@ -67,6 +67,12 @@ int INFO_Gen_GetCJZXContentResult(char* out, int max);
 int INFO_GetMineTitle(int kind, int row, InfoTitleRec* out);
 int INFO_GetTopTitle(int group, int row, InfoTitleRec* out);
 int INFO_GetRollTitle(int group, int row, InfoTitleRec* out);
+// Asks for the information-mine titles of a security (the record of market `market`) between the
+// dates of the pair; the answer comes as the registered "SendMineMessage". Nonzero when sent.
+int INFO_AskMineTitle(int market, const void* security, int flag, const LONG* dates, LONG* extra);
+// The count of titles the last answer holds, and its titles (156-byte records, n of them).
+int INFO_GetMineNum();
+int INFO_GetMineTitle(int n, InfoTitleRec* out);
 // One information-mine mark of a security: a date, its mine kind and the count of items.
 struct InfoMineMark {
   LONG date;
