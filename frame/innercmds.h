@@ -15,6 +15,8 @@ namespace innercmd {
 void ExpandBigData(const char* c, size_t n);
 void HideControl(const char* c, size_t n);
 void Ignore(const char* c, size_t n);
+// "msgbox_<n>": the information library's message box n (infocmds.cpp).
+void InfoMsgBox(const char* c, size_t n);
 void AddToZxg(const char* c, size_t n);
 void DataBrowser(const char* c, size_t n);
 void Cwzb(const char* c, size_t n);

@@ -43,8 +43,7 @@ const Word kWords[] = {
     {"outlookbarindex_", false, Ignore},
     {"ribbonbarindex_", false, Ignore},
     {"ribbonbarmenu_", false, Ignore},
-    // Waits for the information library's message boxes.
-    {"msgbox_", false, nullptr},
+    {"msgbox_", false, InfoMsgBox},
     // Waits for the home views and the top page of the frame.
     {"refreshhomepage", false, nullptr},
     {"refreshtoppage", false, nullptr},

@@ -26,6 +26,7 @@
 #include "comm/hostwndsink.h"
 #include "comm/hqprotocol.h"
 #include "comm/loginconfig.h"
+#include "extlibs/ostrid/ostrid.h"
 #include "comm/reconnect.h"
 #include "comm/refreshqueue.h"
 #include "comm/requester.h"
@@ -116,12 +117,18 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdConnectExtHost, OnConnectExtHost)
   ON_COMMAND(kCmdOptionBoard, OnOptionBoard)
   ON_MESSAGE(kMsgOptionBoard, OnShowOptionBoard)
+  ON_COMMAND(kCmdMultiPurpose, OnMultiPurposeEntry)
+  ON_COMMAND(kCmdConnectInfo, OnConnectInfo)
+  ON_UPDATE_COMMAND_UI(kCmdConnectInfo, OnUpdateConnectInfo)
+  ON_COMMAND(kCmdServerNotice, OnServerNotice)
+  ON_COMMAND_RANGE(kCmdInfoSearchFirst, kCmdInfoSearchLast, OnInfoCentreSearch)
+  ON_MESSAGE(kMsgUrgentPage, OnUrgentNotice)
+  ON_MESSAGE(kMsgResearchReports, OnResearchReports)
 END_MESSAGE_MAP()
 
 namespace {
 
 constexpr int kMaxListed = 50;
-constexpr UINT kCmdConnectInfo = 33305;    // "連接資訊"
 constexpr UINT kCmdAlongProgram = 33026;
 constexpr UINT kCmdInfoCentre = 33027;
 constexpr UINT kMsgDsConnectAtStart = kMsgDsConnectStart;
@@ -311,8 +318,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // 33.
   SendMessage(kMsgTickerQuotes, 0, 0);
   SendMessage(kMsgTickerQuotes, 1, 0);
-  // 34. Waits for the information library ([INFOHOST] Info, AutoConnectIn): command 33305.
-  (void)kCmdConnectInfo;
+  // 34.
+  if (InfoAutoConnectWanted()) PostMessage(WM_COMMAND, kCmdConnectInfo, 0);
   // 35.
   if (g_HasDS && m_bWantDsHost && HostOnline(kQuoteHost)) PostMessage(kMsgDsConnectAtStart, 0, 0);
   if (g_bMorningRefresh && UserSettings.HQShowZJLX) PostMessage(kMsgMorningRefresh, 0, 0);
@@ -725,7 +732,7 @@ void CMainFrame::OnRightsTick() {
   }
   DsServerInfoTimer();
   if (OnReconnectStates(m_hWnd)) return;
-  // Waits for the information library: INFO_Connect tries (at most 20).
+  TryInfoConnect();
 }
 
 void CMainFrame::OnTimer(UINT_PTR id) {
@@ -759,13 +766,13 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       // Waits for the information library: INFO_AskHqMineCount over the scan window.
       break;
     case kTimerZxgInfo: {
-      // Waits for the information library: INFO_AskZxgRealinfo.
+      if (INFO_IsConnect()) INFO_AskZxgRealinfo();
       UINT secs = GetPrivateProfileInt("gn", "realinfo_askzxgtime", 600, g_ConnectCfg);
       RearmTimer(kTimerZxgInfo, (secs ? secs : 600) * 1000u);
       break;
     }
     case kTimerInfoPoll:
-      // Waits for the information library: INFO_OnTimer(0).
+      if (INFO_IsConnect()) INFO_OnTimer(0);
       RearmTimer(kTimerInfoPoll, 30000);
       break;
     case kTimerAutoReconnect:

@@ -35,6 +35,12 @@ void SetSystemSettingsRunner(SystemSettingsRunner run);
 using CustomSectorSheetRunner = INT_PTR (*)(CWnd* parent);
 void SetCustomSectorSheetRunner(CustomSectorSheetRunner run);
 constexpr UINT kCmdTipOfDay = 182;
+constexpr UINT kCmdMultiPurpose = 611;        // F9
+constexpr UINT kCmdConnectInfo = 33305;       // "連接資訊"
+constexpr UINT kCmdServerNotice = 33307;      // "服務器通告"
+constexpr UINT kCmdInfoSearchFirst = 4401, kCmdInfoSearchLast = 4404;
+constexpr UINT kMsgUrgentPage = 7172;         // (kind, from-button flag)
+constexpr UINT kMsgResearchReports = 6054;    // wparam 0 search, 1 positions' reports, 2 notices
 constexpr UINT kCmdCustomSectorSheet = 9061;
 constexpr int kHotKeyBoss = 1001;
 // [HOTKEY] COMBOKEY (1 Shift, 2 Ctrl, 4 Alt, as the hot-key control gives them) as hot-key
@@ -161,6 +167,18 @@ class CMainFrame : public CMDIFrameWnd {
   // The T-quote command (9270) and message 6066 (frame/optionboardcmd.cpp).
   afx_msg void OnOptionBoard();
   afx_msg LRESULT OnShowOptionBoard(WPARAM wParam, LPARAM lParam);
+  // The information commands (infocmds.cpp).
+  afx_msg void OnMultiPurposeEntry();
+  afx_msg void OnConnectInfo();
+  afx_msg void OnUpdateConnectInfo(CCmdUI* ui);
+  afx_msg void OnServerNotice();
+  afx_msg void OnInfoCentreSearch(UINT id);
+  afx_msg LRESULT OnUrgentNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnResearchReports(WPARAM wParam, LPARAM lParam);
+  // The quote host is connected and [INFOHOST] Info and usercomm [Other] AutoConnectIn are set.
+  BOOL InfoAutoConnectWanted() const;
+  // Timer 5's automatic connection: at most 20 tries, only while the frame is visible.
+  void TryInfoConnect();
   // The boss key (framehotkeys.cpp): hot key 1001 hides the program and shows it again.
   afx_msg void OnHotKey(UINT id, UINT modifiers, UINT vk);
   // The web views (webcmds.cpp): command 622 (F10) shows the company data of the current
@@ -210,6 +228,7 @@ class CMainFrame : public CMDIFrameWnd {
   int m_nToolBarSet = -1;
   ClockWatchState m_clock;
   int m_nMineCursor = 0, m_nMineWindow = 120;
+  int m_nInfoConnectTries = 0;
   int m_c1 = 0, m_c2 = 0, m_c5 = 0, m_c28 = 0, m_c30 = 0;
   BYTE* m_pViewQuoteBuf = nullptr;   // 350 bytes: 50 domestic 7-byte entries
   BYTE* m_pViewDsBuf = nullptr;      // 500 bytes: 50 extended 10-byte entries

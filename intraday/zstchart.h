@@ -190,6 +190,11 @@ class CZstChart : public CUnitBase {
   // The overlays' empty minute lines from the local intraday cache (full charts only).
   void FillOverlaysFromCache();
   void BuildMineMarks();
+  // The security's information-mine titles: the buffer emptied and, on a full chart while the
+  // information library is connected, asked for the shown day. The answer ("SendMineMessage")
+  // is read by ReadMineTitles (number: 0 or the code from its third character, extra 0).
+  void AskMineTitles();
+  void ReadMineTitles(WPARAM number, LPARAM extra);
   int GetOrderState(int order) const;
   // The lower-area tab texts of the security (GB); 0 tabs when the unit shows none.
   int LowerAreaTabs(const char** out, int capacity) const;

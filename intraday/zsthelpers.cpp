@@ -1,11 +1,13 @@
 // CZstChart's helpers: the day before a bar's date, the marks of information-mine titles, the
 // state of the user's orders, the lower-area tab texts and the call-auction view switching.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/features/predicates.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/classify/stockpreds.h"
+#include "extlibs/ostrid/ostrid.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "intraday/zstchart.h"
 #include "intraday/zsthelpers.h"
@@ -65,6 +67,44 @@ void CZstChart::BuildMineMarks() {
   // Waits for the unit: message 2259 when the mark-show flag is set, the repaint and the
   // information panels of the tree bar.
   Repaint();
+}
+
+void CZstChart::AskMineTitles() {
+  if (!m_pStock) return;
+  m_MineTitles.clear();
+  m_nMineTitles = 0;
+  m_nMarks = 0;
+  m_nSelectedMark = -1;
+  if (m_nStyle >= 50 || !INFO_IsConnect()) return;
+  // Waits for the program-wide title cache: titles of a security asked less than 45 s ago.
+  LONG d = m_lShownDay > 0 ? m_lShownDay : TodayDate();
+  if (m_lShownDay <= 0 && m_bExtSecurity && m_ExtQuote.lTradeDate > d) d = m_ExtQuote.lTradeDate;
+  const LONG dates[2] = {d, d};
+  LONG extra[2] = {0, 0};
+  INFO_AskMineTitle(m_pStock->nMarket, m_pStock, 0, dates, extra);
+}
+
+void CZstChart::ReadMineTitles(WPARAM number, LPARAM extra) {
+  if (!m_pStock) return;
+  if ((number != 0 && number != static_cast<WPARAM>(std::atol(m_pStock->Code + 2))) || extra != 0)
+    return;
+  if (!INFO_IsConnect()) return;
+  const int n = INFO_GetMineNum();
+  if (n <= 0) return;
+  std::vector<InfoTitleRec> titles(static_cast<size_t>(n) + 1);
+  INFO_GetMineTitle(n, titles.data());
+  int16_t valid;
+  std::memcpy(&valid, &titles[0], sizeof valid);   // the first title's validity word
+  if (valid != 1) {
+    m_MineTitles.clear();
+    m_nMineTitles = 0;
+    return;
+  }
+  m_MineTitles.assign(reinterpret_cast<const BYTE*>(titles.data()),
+                      reinterpret_cast<const BYTE*>(titles.data()) + (size_t)n * kMineTitleSize);
+  m_nMineTitles = n;
+  // Waits for the program-wide title cache: the security's entry takes the time and the titles.
+  BuildMineMarks();
 }
 
 int CZstChart::GetOrderState(int i) const {

@@ -101,7 +101,7 @@ LRESULT ZST_UNIT::OnKeyDown(UINT key) {
       PaintCycle();
       return 1;
     case VK_RETURN:
-      if (shift) return 1;   // waits for the information library (2259, the mines' titles)
+      if (shift) return 1;   // waits for the tree bar's information pages (2259)
       // Waits for the trading hand-over's keyboard price entry: Enter places nothing here.
       if (m_bCursorOn || InCompositeView() || m_bHistoryDialog) {
         if (m_bCursorOn && m_bCursorDrawn) {

@@ -60,7 +60,7 @@ constexpr struct {
 // ---- Hover --------------------------------------------------------------------------------------
 
 std::string ZST_UNIT::MineTipAt(CPoint p) const {
-  // The marks come from the information library's titles; waits for that library to fill them.
+  // The marks come from the information library's titles (ReadMineTitles).
   // Waits for the program-wide mark-stacking option: marks of kinds 20 to 31 moved down.
   constexpr int kTitleSize = 156, kTextAt = 18, kTextEnd = 108, kMaxShown = 8;
   const ZstLayout& L = m_Layout;

@@ -147,8 +147,9 @@ void CZstChart::RequestData(bool decode, bool send) {
       RequestOverlayMinutes();
       RequestMultiDayMinutes(today);
       m_nBulletCount = 0;
-      // Waits for the intraday services, the information library and the trading hand-over:
-      // the scrolling comments, the mine titles, the announcement titles and the order marks.
+      AskMineTitles();
+      // Waits for the intraday services and the trading hand-over: the scrolling comments, the
+      // announcement titles and the order marks.
     }
     if (m_nMinuteCount > 0) {
       for (int i = 0; i < m_nMinuteCount; ++i)

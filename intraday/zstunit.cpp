@@ -1,6 +1,7 @@
 // ZST_UNIT: the unit procedure over the intraday chart object.
 #include "intraday/zstunit.h"
 
+#include "app/settings/globalobjects.h"
 #include "toolkit/tipctrl.h"
 #include "units/unitmsg.h"
 
@@ -43,6 +44,10 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return OnMouse(message, static_cast<UINT>(wParam),
                    CPoint((short)LOWORD(lParam), (short)HIWORD(lParam)));
   if (message >= kUmChartFirst && message <= kUmChartLast) return OnUnitCommand(message, wParam);
+  if (message == g_uSendMineMsg) {
+    ReadMineTitles(wParam, lParam);
+    return 1;
+  }
   switch (message) {
     case kUmKeyDown:
       return OnKeyDown(static_cast<UINT>(wParam));

@@ -220,6 +220,7 @@ void CFxtChart::LoadTail(bool stillLoading) {
   m_nDayBars = CurBarCountInDay();
   m_dBaseVolume = GetPackedVolume(m_pStock ? m_pStock->nMarket >= 2 : FALSE, &m_Quote);
   m_dBaseAmount = m_Quote.fAmount;
+  BuildMineMarks();
   // Waits for the mark layers, the info box and the data window.
   if (m_nCursorBar > m_nLoaded - 1) m_nCursorBar = std::max(m_nLoaded - 1, 0);
   LoadAllOverlayBars();

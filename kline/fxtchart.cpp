@@ -42,6 +42,12 @@ const char* BuiltInName(int kind) {
   return nullptr;
 }
 
+// The layer slot of a built-in mark kind: 31 to 34 are 0 to 3, 36 to 39 are 4 to 7; -1 else.
+int MineSlot(int kind) {
+  if (!CInfoMine::IsMineKind(kind)) return -1;
+  return kind < 35 ? kind - 31 : kind - 32;
+}
+
 void CopyName(char* out, size_t size, const char* text) {
   size_t n = 0;
   while (text && text[n] && n + 1 < size) {
@@ -208,6 +214,21 @@ void CFxtChart::AppendToList(FxtIndicator* ind) {
   *at = ind;
 }
 
+CInfoMine* CFxtChart::MineLayer(int kind) const {
+  const int slot = MineSlot(kind);
+  return slot >= 0 ? m_pMines[slot].get() : nullptr;
+}
+
+void CFxtChart::BuildMineMarks() {
+  std::vector<LONG> dates(m_RawBars.size());
+  const bool day = IsDayPeriod(m_nPeriod);
+  for (size_t i = 0; i < m_RawBars.size(); ++i)
+    dates[i] = day ? m_RawBars[i].lDate : UnpackBarDate(m_RawBars[i].t.wDate);
+  for (auto& layer : m_pMines)
+    if (layer && layer->Kind() != kFxtThunder)
+      layer->BuildMarks(m_pStock, static_cast<int>(dates.size()), dates.data());
+}
+
 FxtIndicator* CFxtChart::CreateIndicator(int kind, int number, int security) {
   FxtIndicator* ind = new FxtIndicator;
   ind->kind = (BYTE)kind;
@@ -216,7 +237,8 @@ FxtIndicator* CFxtChart::CreateIndicator(int kind, int number, int security) {
   ind->period = (BYTE)m_nPeriod;
   if (const char* name = BuiltInName(kind)) {
     CopyName(ind->name, sizeof ind->name, name);
-    // Waits for the information subsystem: the layer's CInfoMine of this kind.
+    if (const int slot = MineSlot(kind); slot >= 0 && !m_pMines[slot])
+      m_pMines[slot] = std::make_unique<CInfoMine>(kind, this);
   } else if (kind == kFxtKLine) {
     bool overlay = m_pIndicators && (m_bOverlayActive || (security >= 0 && security != m_nGpIndex));
     CopyName(ind->name, sizeof ind->name, overlay ? "OVERLAPK" : "STANDK");

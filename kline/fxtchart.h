@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "datastore/classify/sessions.h"
 #include "datastore/stockrecs.h"
 #include "extlibs/vandel/vandel.h"
+#include "info/data/infomine.h"
 #include "kline/fxtindicator.h"
 #include "kline/fxtshared.h"
 #include "platform/win/wintypes.h"
@@ -306,6 +308,12 @@ class CFxtChart : public CUnitBase {
   SessionTable Sessions() const;
   int CurBarCountInDay() const;
 
+  // ---- Information-mine and mark layers: one CInfoMine a built-in kind (31 to 34, 36 to 39),
+  // made with the first indicator of its kind; null while none was made.
+  CInfoMine* MineLayer(int kind) const;
+  // Every present layer but THUNDER rebuilds its marks over the loaded bars.
+  void BuildMineMarks();
+
   FxtIndicator* HeadKLine() const { return m_pIndicators; }
   const BarRecord* Bars() const {
     return m_pIndicators && !m_pIndicators->barCopy.empty() ? m_pIndicators->barCopy.data() : nullptr;
@@ -405,6 +413,7 @@ class CFxtChart : public CUnitBase {
   POINT m_ptCross = {}, m_ptKey = {};
   int m_bSelMarksDrawn = 0;          // the renderers drew the selected output's marks
   FxtSignalCapture m_Signal;
+  std::unique_ptr<CInfoMine> m_pMines[8];
 
  private:
   // The records the engine is given for the chart's own bars.

@@ -58,8 +58,9 @@ struct ModuleEntryPointers {
   decltype(&Jelk_GetDlg) pJelk_GetDlg = nullptr;
   // The advanced-quote account of the trade login (user and password, 256 bytes each).
   void (*pJelk_GetL2Info)(char* user, char* password) = nullptr;
-  // The trading host's note links ("http://notesystem.qelv6/..."), an optional entry.
-  void (*pJelk_CallExtrenURL)(const char* url) = nullptr;
+  // The trading host's note links ("http://notesystem.qelv6/..."), an optional entry; nonzero
+  // when the host took the link.
+  decltype(&Jelk_CallExtrenURL) pJelk_CallExtrenURL = nullptr;
   // Programmatic-trading frame.
   HMODULE hYeltor = nullptr;
   decltype(&Yeltor_Exit) pYeltor_Exit = nullptr;

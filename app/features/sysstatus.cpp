@@ -20,12 +20,14 @@
 #include "datastore/barrecord.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/localdates.h"
+#include "extlibs/ostrid/ostrid.h"
 #include "platform/ctl/commdlg.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/ctlmsgmap.h"
 #include "platform/ctl/menu.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/process.h"
+#include "platform/sys/profile.h"
 #include "platform/wnd/winapi.h"
 #include "trade/modulehost.h"
 
@@ -121,7 +123,14 @@ std::vector<SysStatusRow> BuildSysStatusRows() {
     add(1, "行情连接时间", F("%08ld %s", hq->m_lConnectDate, ClockText(hq->m_lConnectTime).c_str()));
     if (g_bHostQuoteTime) add(1, "行情时间戳", "使用行情源时间");
   }
-  // Waits for the information library: its status call (资讯系统, 资讯连接时间).
+  if (GetPrivateProfileInt("INFOHOST", "Info", 0, g_ConnectCfg)) {
+    char address[64] = {};
+    int port = 0;
+    long date = 0, time = 0;
+    const bool infoOn = INFO_GetStatus(address, sizeof address, &port, &date, &time) != 0;
+    add(0, "资讯系统", infoOn ? F("连接%s[%d]", address, port) : "没有连接主站");
+    if (infoOn && date) add(0, "资讯连接时间", F("%08ld %s", date, ClockText(time).c_str()));
+  }
   CHostConnect* ds = Conn(kExtHost);
   if (g_HasDS) {
     if (ds && ds->IsConnected()) {

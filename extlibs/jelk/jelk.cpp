@@ -93,6 +93,11 @@ QEL_EXPORT BOOL Jelk_GetDlg(int tool) {
   return FALSE;
 }
 
+QEL_EXPORT int Jelk_CallExtrenURL(const char* url) {
+  (void)url;
+  return 0;
+}
+
 QEL_EXPORT int Jelk_DoBrannokGN(int function, const void* in, int inLen, void* out, int* outLen,
                                 int flag) {
   (void)flag;

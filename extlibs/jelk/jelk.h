@@ -46,5 +46,8 @@ QEL_EXPORT int Jelk_GetJyStatus(char* text, int* number, int flags);
 // the named functions such as 6 messages, 24 account report): this host has no certificates,
 // tokens, UKeys or broker pages behind them and offers none of them (FALSE, nothing shown).
 QEL_EXPORT BOOL Jelk_GetDlg(int tool);
+// A note-system link ("http://notesystem.qelv6/..."). This host keeps only the notes its add-ins
+// make; it has no note system behind such links and opens none: 0, the link was not taken.
+QEL_EXPORT int Jelk_CallExtrenURL(const char* url);
 QEL_EXPORT int Jelk_DoBrannokGN(int function, const void* in, int inLen, void* out, int* outLen,
                                 int flag);

@@ -3,6 +3,18 @@
 
 int INFO_IsConnect() { return 0; }
 int INFO_HasNewMsg() { return 0; }
+int INFO_Connect(int) { return 0; }
+
+int INFO_GetStatus(char* address, int size, int* port, long* date, long* time) {
+  if (address && size > 0) address[0] = 0;
+  if (port) *port = 0;
+  if (date) *date = 0;
+  if (time) *time = 0;
+  return 0;
+}
+void INFO_OnTimer(int) {}
+int INFO_AskZxgRealinfo() { return 0; }
+int INFO_AskHqMineCount(const void*, int) { return 0; }
 int INFO_MetaItemsLoaded() { return 0; }
 int INFO_HasColumn(int) { return 0; }
 int INFO_ShowFunc(int, const void*, int) { return 0; }
@@ -26,4 +38,7 @@ int INFO_Gen_GetCJZXContentResult(char* out, int max) {
 int INFO_GetMineTitle(int, int, InfoTitleRec*) { return 0; }
 int INFO_GetTopTitle(int, int, InfoTitleRec*) { return 0; }
 int INFO_GetRollTitle(int, int, InfoTitleRec*) { return 0; }
+int INFO_AskMineTitle(int, const void*, int, const LONG*, LONG*) { return 0; }
+int INFO_GetMineNum() { return 0; }
+int INFO_GetMineTitle(int, InfoTitleRec*) { return 0; }
 int INFO_GetMineMarks(int, const char*, int, LONG, LONG, InfoMineMark*, int) { return 0; }

@@ -29,6 +29,19 @@ static_assert(sizeof(InfoTitleRec) == 156, "a title record is 156 bytes");
 
 // Nonzero while connected to the information service.
 int INFO_IsConnect();
+// Connects to the information service (quiet: 0 from a user's command, 1 automatic); nonzero
+// when a connection was started.
+int INFO_Connect(int quiet);
+// The library's periodic work while connected.
+void INFO_OnTimer(int kind);
+// Asks the service for the real-time information of the my-stocks list; nonzero when sent.
+int INFO_AskZxgRealinfo();
+// Asks for the information-mine counts of count securities (7-byte entries: market byte and
+// six code characters); nonzero when sent.
+int INFO_AskHqMineCount(const void* entries, int count);
+// The status call: nonzero while connected, with the information host's address (size bytes),
+// its port and the connection's date (yyyymmdd, 0 when not known) and time (hhmmss).
+int INFO_GetStatus(char* address, int size, int* port, long* date, long* time);
 // Nonzero when new messages wait.
 int INFO_HasNewMsg();
 // Nonzero when the service's list of columns (its meta items) has been loaded; then
@@ -54,6 +67,12 @@ int INFO_Gen_GetCJZXContentResult(char* out, int max);
 int INFO_GetMineTitle(int kind, int row, InfoTitleRec* out);
 int INFO_GetTopTitle(int group, int row, InfoTitleRec* out);
 int INFO_GetRollTitle(int group, int row, InfoTitleRec* out);
+// Asks for the information-mine titles of a security (the record of market `market`) between the
+// dates of the pair; the answer comes as the registered "SendMineMessage". Nonzero when sent.
+int INFO_AskMineTitle(int market, const void* security, int flag, const LONG* dates, LONG* extra);
+// The count of titles the last answer holds, and its titles (156-byte records, n of them).
+int INFO_GetMineNum();
+int INFO_GetMineTitle(int n, InfoTitleRec* out);
 // One information-mine mark of a security: a date, its mine kind and the count of items.
 struct InfoMineMark {
   LONG date;

@@ -73,9 +73,8 @@ BOOL OpenURL(HWND owner, const char* url, int mode, int width, int height) {
   if (!url || !url[0]) return FALSE;
   if (RunInnerUrl(url)) return TRUE;
   if (StartsNoCase(url, "http://notesystem.qelv6/")) {
-    if (!g_ModuleEntry.pJelk_CallExtrenURL) return FALSE;
-    g_ModuleEntry.pJelk_CallExtrenURL(url);
-    return TRUE;
+    return g_ModuleEntry.pJelk_CallExtrenURL && g_ModuleEntry.pJelk_CallExtrenURL(url) ? TRUE
+                                                                                        : FALSE;
   }
   std::string address = url;
   ReplaceURLMacroCurGP(address);

@@ -274,3 +274,23 @@ TEST(ExRightsRows, NumericColumnsNeverCompareEqual) {
 }
 
 }  // namespace
+
+// The information rows come only with a configured information host; the library never being
+// connected, it shows "没有连接主站" and no connection time.
+TEST_F(FeaturesTest, StatusRowsOfTheInformationHost) {
+  SetTestFolders(m_root, kTestConnectCfg);
+  auto rowOf = [](const char* label) -> const SysStatusRow* {
+    static std::vector<SysStatusRow> rows;
+    rows = BuildSysStatusRows();
+    for (const SysStatusRow& r : rows)
+      if (r.label == label) return &r;
+    return nullptr;
+  };
+  EXPECT_EQ(rowOf("资讯系统"), nullptr);
+  Write("Connect.cfg", "[INFOHOST]\r\nInfo=1\r\n");
+  const SysStatusRow* info = rowOf("资讯系统");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->value, "没有连接主站");
+  EXPECT_EQ(rowOf("资讯连接时间"), nullptr);
+  g_ConnectCfg[0] = 0;
+}

@@ -125,6 +125,11 @@ TEST_F(LiveDialogsTest, StatusDialogShowsTheDemoHostAndTheLocalDayRange) {
   std::snprintf(g_PreName, sizeof g_PreName, "%s", "QelW");
   // The login names the connected host from its host list.
   std::snprintf(m_conn->m_szHostName, sizeof m_conn->m_szHostName, "%s", "演示行情主站");
+  // An information host configured: its row, the library never connected.
+  char savedCfg[sizeof g_ConnectCfg];
+  std::memcpy(savedCfg, g_ConnectCfg, sizeof savedCfg);
+  std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%s", (m_root + "/Connect.cfg").c_str());
+  std::ofstream(m_root + "/Connect.cfg") << "[INFOHOST]\r\nInfo=1\r\n";
   CSysStatusDlg dlg;
   QelCtlTest::Scope scope;
   std::map<std::string, std::string> shown;
@@ -138,7 +143,9 @@ TEST_F(LiveDialogsTest, StatusDialogShowsTheDemoHostAndTheLocalDayRange) {
     ::SendMessage(w->m_hWnd, WM_COMMAND, IDOK, 0);
   });
   dlg.DoModal();
+  std::memcpy(g_ConnectCfg, savedCfg, sizeof savedCfg);
   pic.save(QStringLiteral(QEL_PROGRAM_DIR "/../system-status.png"));
+  EXPECT_EQ(reinterpret_cast<const char*>(u8"沒有連接主站"), shown[reinterpret_cast<const char*>(u8"資訊系統")]);
   const std::string addr = reinterpret_cast<const char*>(u8"連接127.0.0.1[") + std::to_string(m_host->Port()) + "]";
   EXPECT_EQ(addr, shown[reinterpret_cast<const char*>(u8"行情地址")]);
   EXPECT_EQ(reinterpret_cast<const char*>(u8"演示行情主站"), shown[reinterpret_cast<const char*>(u8"行情主站")]);

@@ -235,6 +235,10 @@ TEST_F(JelkTest, AnswersNotLoggedInAndRefusesTradingFunctions) {
   int outLen = 16;
   EXPECT_NE(function(904, nullptr, 0, nullptr, &outLen, 0), 0);   // 0 would be success there
   EXPECT_EQ(outLen, 0);
+  // No note system behind note links: the link is not taken.
+  auto note = m_module.Get<decltype(&Jelk_CallExtrenURL)>("Jelk_CallExtrenURL");
+  ASSERT_TRUE(note);
+  EXPECT_EQ(note("http://notesystem.qelv6/note?id=3"), 0);
   exit();
   exit();   // twice is harmless
   nameLen = sizeof name;   // no settings are kept once released

@@ -73,7 +73,10 @@ struct Calls {
   std::vector<Popup> popups;
 };
 Calls* g_calls = nullptr;
-void RecordNote(const char* url) { g_calls->notes.push_back(url); }
+int RecordNote(const char* url) {
+  g_calls->notes.push_back(url);
+  return 1;
+}
 
 class OpenUrl : public ::testing::Test {
  protected:
@@ -113,7 +116,9 @@ TEST_F(OpenUrl, RoutesByFormAndMode) {
   EXPECT_EQ(m_calls.notes, std::vector<std::string>{"http://notesystem.qelv6/note?id=3"});
   EXPECT_EQ(m_calls.views, std::vector<std::string>{"https://cloud.example/zx.htm?ispc=1"});
   EXPECT_TRUE(m_calls.popups.empty());
-  // Without the trading host's entry a note link is not taken.
+  // A host that does not take the link, or no entry at all: the link is not taken.
+  g_ModuleEntry.pJelk_CallExtrenURL = [](const char*) { return 0; };
+  EXPECT_FALSE(OpenURL(nullptr, "http://notesystem.qelv6/x", 0));
   g_ModuleEntry.pJelk_CallExtrenURL = nullptr;
   EXPECT_FALSE(OpenURL(nullptr, "http://notesystem.qelv6/x", 0));
   // Internal links given to the program starter go to the internal handler too.

@@ -285,6 +285,25 @@ TEST(ZstHelpers, MineTitlesMoveToTheNextOpenOrTheLastClose) {
   EXPECT_EQ(2, c.m_Marks[2].count);
 }
 
+// Asking anew drops the former security's titles and marks; an answer is read only for this
+// security and only from a connected library (this one never is).
+TEST(ZstHelpers, MineTitlesAskedAnewDropTheOldOnes) {
+  StockInfo s = zt::Stock("600000", 1);
+  zt::TestChart c(&s, 0);
+  c.m_nMineTitles = 1;
+  c.m_MineTitles.assign(156, 0);
+  c.BuildMineMarks();
+  c.m_nSelectedMark = 0;
+  ASSERT_EQ(1, c.m_nMarks);
+  c.ReadMineTitles(0, 0);   // not connected: kept as they are
+  EXPECT_EQ(1, c.m_nMineTitles);
+  c.AskMineTitles();
+  EXPECT_EQ(0, c.m_nMineTitles);
+  EXPECT_TRUE(c.m_MineTitles.empty());
+  EXPECT_EQ(0, c.m_nMarks);
+  EXPECT_EQ(-1, c.m_nSelectedMark);
+}
+
 TEST(ZstHelpers, LowerAreaTabsByKind) {
   StockInfo i = zt::Stock("000001", 1);
   zt::TestChart ic(&i, 0, 0);

@@ -389,3 +389,22 @@ TEST_F(FxtChartTest, DrawCodesShapeAFormulasRange) {
 }
 
 }  // namespace
+
+TEST_F(FxtChartTest, MarkLayersComeWithTheirBuiltInIndicators) {
+  auto c = Chart();
+  // Window 0's built-ins made their layers, each of its own kind and this chart.
+  for (int kind : {kFxtGbbq, kFxtGgbw, kFxtFc, kFxtThunder, kFxtDsdiv, kFxtCjmx, kFxtLocalData}) {
+    SCOPED_TRACE(kind);
+    CInfoMine* layer = c->MineLayer(kind);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->Kind(), kind);
+    EXPECT_EQ(layer->Unit(), c.get());
+  }
+  EXPECT_EQ(c->MineLayer(kFxtSign), nullptr) << "SIGN only with the signal-marks switch";
+  EXPECT_EQ(c->MineLayer(kFxtKLine), nullptr);
+  EXPECT_EQ(c->MineLayer(0), nullptr);
+  // A second indicator of a kind keeps the first layer.
+  CInfoMine* gbbq = c->MineLayer(kFxtGbbq);
+  ASSERT_NE(c->CreateIndicator(kFxtGbbq, 0, -1), nullptr);   // the chart keeps and frees it
+  EXPECT_EQ(c->MineLayer(kFxtGbbq), gbbq);
+}
