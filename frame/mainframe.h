@@ -51,6 +51,9 @@ class CMainFrame : public CMDIFrameWnd {
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Esc as going back: the active fixed view first, then the registry's previous view; TRUE when
+  // the key was taken. Esc with the focus outside the active view is left alone.
+  BOOL GoBackByEscape();
 
   // ---- Creation helpers.
   void DecideDsConnect();
