@@ -77,6 +77,18 @@ TEST_F(ViewHelpers, EscapeInTheActiveViewGoesBackAView) {
   EXPECT_EQ(first, g_ViewManager.m_pActiveView);
 }
 
+// The menu commands "即時分析" and "技術分析" show the intraday (501) and K-line (300) screens.
+TEST_F(ViewHelpers, TheAnalysisCommandsAskTheCompositeViewForTheirScreens) {
+  OpenViewByName("Com");
+  for (auto [command, function] : {std::pair<UINT, UINT>{33040, 501}, {33041, 300}}) {
+    CRecComView::Log().clear();
+    frame->SendMessage(WM_COMMAND, command, 0);
+    QelTest::Pump();
+    ASSERT_FALSE(CRecComView::Log().empty()) << command;
+    EXPECT_EQ(function, CRecComView::Log()[0].w) << command;
+  }
+}
+
 TEST_F(ViewHelpers, OpenFuncInViewMessagesByKind) {
   EXPECT_EQ(0, OpenFuncInView(0, "600000", 1, 0, 0, nullptr, 0, 0, 0, 0, -1));   // no view yet
   OpenViewByName("Com");
