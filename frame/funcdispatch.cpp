@@ -137,6 +137,10 @@ void CMainFrame::ExecFuncNumber(int number) {
   }
 }
 
+void CMainFrame::OnIntradayAnalysis() { OpenFuncByKind(2, 501); }
+
+void CMainFrame::OnTechnicalAnalysis() { OpenFuncByKind(2, 300); }
+
 int CMainFrame::OpenFuncByKind(int kind, int value) {
   switch (kind) {
     case 0:

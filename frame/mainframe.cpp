@@ -110,6 +110,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdCustomSectorSheet, OnCustomSectorOptions)
   ON_WM_HOTKEY()
   ON_COMMAND(kCmdChartSwitch, OnChartSwitch)
+  ON_COMMAND(33040, OnIntradayAnalysis)
+  ON_COMMAND(33041, OnTechnicalAnalysis)
   ON_MESSAGE(kMsgReleaseDialog, OnReleaseDialog)
   ON_MESSAGE(kMsgCondHit, OnCondHit)
   ON_COMMAND(kCmdRadarSwitch, OnRadarSwitch)
@@ -975,6 +977,7 @@ LRESULT CMainFrame::RequestViewQuotes(WPARAM wParam, LPARAM lParam) {
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
   // Waits for the rest of the main window's key table (Ctrl+digits, F1 to F4, F6, F9).
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && GoBackByEscape()) return TRUE;
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_F5) {
     SendMessage(WM_COMMAND, kCmdChartSwitch, 0);
     return TRUE;
@@ -987,6 +990,18 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
     return TRUE;
   }
   return CMDIFrameWnd::PreTranslateMessage(msg);
+}
+
+BOOL CMainFrame::GoBackByEscape() {
+  // Waits for the history-day dialog, the information pop-up slot, the history grid's return and
+  // the home-page frame, which Esc also serves.
+  CView* active = g_ViewManager.m_pActiveView;
+  if (!HasCurrentView() || !active) return FALSE;
+  CWnd* focus = CWnd::GetFocus();
+  if (!focus || (focus != active && !active->IsChild(focus))) return FALSE;
+  if (active->IsKindOf(RUNTIME_CLASS(CComView)) && static_cast<CComView*>(active)->OnEscape())
+    return TRUE;
+  return g_ViewManager.GoBack() ? TRUE : FALSE;
 }
 
 void CMainFrame::OnChartSwitch() {

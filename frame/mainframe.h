@@ -57,6 +57,9 @@ class CMainFrame : public CMDIFrameWnd {
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Esc as going back: the active fixed view first, then the registry's previous view; TRUE when
+  // the key was taken. Esc with the focus outside the active view is left alone.
+  BOOL GoBackByEscape();
 
   // ---- Creation helpers.
   void DecideDsConnect();
@@ -150,6 +153,9 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnGbbqQuery();
   afx_msg void OnCondSelect();
   afx_msg void OnChartSwitch();
+  // Commands 33040 "即時分析" and 33041 "技術分析": the current security's intraday or K-line screen.
+  afx_msg void OnIntradayAnalysis();
+  afx_msg void OnTechnicalAnalysis();
   // 33031 "公式管理器": the engine's manager; on a change every composite view hears 2136.
   afx_msg void OnFormulaManager();
   afx_msg void OnUpdateFormulaManager(CCmdUI* pCmdUI);

@@ -127,11 +127,14 @@ int FXT_UNIT::OnKey(int key) {
   if (!m_bDataReady && key != kVkEscape) return CUnitBase::UnitProc(kKeyDown, (WPARAM)key, 0);
   const bool compact = m_nStyle == 101 || m_nStyle == 122;
   switch (key) {
-    case kVkEscape:
+    case kVkEscape: {
+      // Used only when it turned a cursor off: otherwise the view may take Esc as going back.
+      const bool cursorOn = m_bCross || m_bKeyCursor;
       m_bCross = m_bKeyCursor = 0;
       m_nCursorBar = -1;
       Repaint();
-      return 1;
+      return cursorOn ? 1 : 0;
+    }
     case kVkLeft:
     case kVkRight: {
       if (compact) break;
@@ -452,7 +455,8 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       Repaint();
       return 1;
     case kMsgClearAxisCursor:
-      return OnKey(kVkEscape);
+      OnKey(kVkEscape);
+      return 1;
     default:
       // Waits for the mouse interaction, the context menu, the replay and the bullet comments.
       return CUnitBase::UnitProc(message, wParam, lParam);

@@ -135,20 +135,22 @@ WORD ServeKLine(const HostRequest& req, std::vector<BYTE>* answer) {
 
 // ---- Minute lines.
 
-ZstMinuteRec ToZst(const LiveMinute& m) {
+// An index's minute carries its amount / 100 in the volume word, as its ticks do: the client
+// divides it by 100 and compares it with the snapshot's amount x 0.0001.
+ZstMinuteRec ToZst(const LiveMinute& m, bool index) {
   ZstMinuteRec z = {};
   z.nMinute = m.minute;
   z.fPrice = m.price;
   z.fAvgPrice = m.avgPrice;
-  z.dwVolume = m.volume;
+  z.dwVolume = index ? (DWORD)(m.amount / 100.0 + 0.5) : m.volume;
   z.dwBuyVol = m.buyVolume;
   z.dwSellVol = m.sellVolume;
   return z;
 }
 
-std::vector<ZstMinuteRec> ToZst(const std::vector<LiveMinute>& mins) {
+std::vector<ZstMinuteRec> ToZst(const std::vector<LiveMinute>& mins, bool index) {
   std::vector<ZstMinuteRec> v;
-  for (size_t i = 0; i < mins.size() && i < kMaxMinutes; ++i) v.push_back(ToZst(mins[i]));
+  for (size_t i = 0; i < mins.size() && i < kMaxMinutes; ++i) v.push_back(ToZst(mins[i], index));
   return v;
 }
 
@@ -156,7 +158,7 @@ WORD ServeMinute(const HostRequest& req, std::vector<BYTE>* answer) {
   Served r;
   if (WORD e = BeginLive(req, &r)) return e;
   const LiveSecurity* s = r.s;
-  std::vector<ZstMinuteRec> v = ToZst(s->minutes);
+  std::vector<ZstMinuteRec> v = ToZst(s->minutes, s->cls == LiveClass::Index);
   return Answer(req.function, ListOf(r.q.key, req.config.live->Date(), BitsOf(s->prevClose),
                                      v.size()),
                 v, answer);
@@ -178,7 +180,9 @@ WORD ServeHisMinute(const HostRequest& req, std::vector<BYTE>* answer) {
   Served r;
   LiveHistoryDay day;
   if (WORD e = PastDay(req, &r, &day)) return e;
-  std::vector<ZstMinuteRec> v = ToZst(day.minutes);
+  // A past day's index minutes hold price x volume as their amount, not the index's turnover:
+  // their volume word stays the volume.
+  std::vector<ZstMinuteRec> v = ToZst(day.minutes, false);
   return Answer(req.function, ListOf(r.q.key, r.q.date, BitsOf(day.prevClose), v.size()), v,
                 answer);
 }

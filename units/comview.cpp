@@ -485,6 +485,21 @@ void CComView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   CUnitView::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
+int CComView::OnEscape() {
+  const int kind = ScreenKindOf(m_nScreenCode);
+  if ((kind == kScreenIntraday || kind == kScreenKline) && m_nF10Mode) {
+    m_nF10Mode = g_nComViewF10Mode = 0;
+    Rebuild();
+    return 1;
+  }
+  // Waits for the trailing chart: with one set, Esc goes to it when it is the active unit.
+  CUnitBase* first = GetUnit(0);
+  if (m_nTrailingGp >= 0 || !first) return 0;
+  if (first->UnitProc(kUmKeyDown, VK_ESCAPE, 0)) return 1;
+  // Waits for the multi screens: a zoomed single screen zooms back out here and keeps the key.
+  return 0;
+}
+
 void CComView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   // Waits for the intraday screens' "*", "/" and ";": every character goes to every unit.
   for (int i = 0; i < m_Slots.nCount; ++i)

@@ -55,6 +55,8 @@ class CComView : public CUnitView {
   void UpdateRelatedKind(int security, BOOL styleFirst);
   void FillRelatedTabs(BOOL firstFill, int kind);
   LRESULT PaintUnits();
+  // The Esc key, offered by the main frame before it goes back a view: 1 when the view used it.
+  int OnEscape();
   // Messages 2229, 2231 and 2234 of the frame and the show-in-view calls.
   void OnShowFunction(int function);
   void OnCurrentSecurityChanged();

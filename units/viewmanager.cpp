@@ -140,6 +140,10 @@ int CViewManager::GoForward() {
 void CViewManager::Clear() {
   m_views.clear();
   m_titles.clear();
+  // The history and the active views name views that are gone with the registry.
+  for (CView*& slot : m_history) slot = nullptr;
+  m_nHistoryCount = m_nHistoryPos = 0;
+  m_pActiveView = m_pPrevView = nullptr;
 }
 
 BOOL HasCurrentView() {

@@ -8,8 +8,8 @@
 // KEYS are key names split by spaces, each a character ("6"), an X key name ("Return", "F5",
 // "Page_Down") or either with modifiers ("ctrl+d", "shift+Tab"); "move:X,Y" moves the pointer to
 // X, Y of the window; "click:X,Y" and "rclick:X,Y" press and release the left or right button
-// there; "drag:X1,Y1,X2,Y2" holds the left button from X1, Y1 to X2, Y2 in small steps; "wait"
-// pauses a second.
+// there, "dclick:X,Y" double-clicks the left button; "drag:X1,Y1,X2,Y2" holds the left button
+// from X1, Y1 to X2, Y2 in small steps; "wait" pauses a second.
 //
 // The window is the largest mapped top-level window whose WM_CLASS names NAME (default "QelW")
 // and that is at least W x H (default 700 x 450, which the login window is not). Exit 0 once
@@ -212,15 +212,24 @@ bool TypeKeys(Display* d, Window w, const std::string& keys) {
       std::this_thread::sleep_for(std::chrono::seconds(1));
       continue;
     }
-    if (token.rfind("move:", 0) == 0) {
+    const size_t colon = token.find(':');
+    const std::string verb = colon == std::string::npos ? std::string() : token.substr(0, colon);
+    if (verb == "move" || verb == "dclick") {
       int x = 0, y = 0;
-      if (std::sscanf(token.c_str() + 5, "%d,%d", &x, &y) != 2) {
-        std::fprintf(stderr, "qelshot: bad pointer move %s\n", token.c_str());
+      if (std::sscanf(token.c_str() + colon + 1, "%d,%d", &x, &y) != 2) {
+        std::fprintf(stderr, "qelshot: bad pointer position %s\n", token.c_str());
         return false;
       }
       XWarpPointer(d, None, w, 0, 0, 0, 0, x, y);
       XSync(d, False);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const int clicks = verb == "dclick" ? 2 : 0;
+      for (int c = 0; c < clicks; ++c) {
+        XTestFakeButtonEvent(d, 1, True, CurrentTime);
+        XTestFakeButtonEvent(d, 1, False, CurrentTime);
+        XSync(d, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(c + 1 < clicks ? 60 : 300));
+      }
       continue;
     }
     if (token.rfind("click:", 0) == 0 || token.rfind("rclick:", 0) == 0 ||

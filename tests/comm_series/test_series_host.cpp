@@ -320,6 +320,26 @@ TEST_F(SeriesHostTest, TodaysMinuteLineIsCachedAndServedFromTheCache) {
   EXPECT_EQ(-1, count);
 }
 
+// An index's minutes carry amount / 100 in their volume word, so that the client's minute volumes
+// (word / 100) add up to the snapshot's amount x 0.0001 as its current minute takes it.
+TEST_F(SeriesHostTest, AnIndexsMinuteVolumesAddUpToItsAmountInTenThousands) {
+  const LiveSecurity* live = Live(1, LiveClass::Index);
+  StockInfo* s = Store(live);
+  ASSERT_NE(nullptr, s);
+  const int minutes = (int)live->minutes.size();
+  ASSERT_GT(minutes, 100);
+  std::vector<ZstMinuteRec> line(kZstMinutes);
+  int count = minutes, got = -9;
+  EXPECT_EQ(0, Exchange([&] { return m_proto.ReqMinuteLine(s, &count, line.data(), nullptr); },
+                        [&] { got = m_proto.GetMinuteLineAns(s, line.data()); }));
+  ASSERT_EQ(minutes, got);
+  double sum = 0;
+  for (int i = 0; i < got; ++i) sum += line[(size_t)i].dwVolume / 100.0;
+  const double amount = live->quote.fAmount * 0.0001;
+  ASSERT_GT(amount, 1000.0);
+  EXPECT_NEAR(amount, sum, amount * 0.01);
+}
+
 TEST_F(SeriesHostTest, PastDayMinuteLineCarriesThePreviousCloseAndIsKeptByDate) {
   const LiveSecurity* live = Live(1, LiveClass::Share);
   StockInfo* s = Store(live);

@@ -50,6 +50,45 @@ TEST_F(ViewHelpers, FindReturnsTheFirstRegisteredViewOfTheTypeAndActivatesItsFra
   EXPECT_EQ(first, GetOrOpenView("Com"));
 }
 
+// Esc in the active view goes back to the previously active view; Esc with the focus outside the
+// active view, or with no view to go back to, is left to the window that has the focus.
+TEST_F(ViewHelpers, EscapeInTheActiveViewGoesBackAView) {
+  CView* first = OpenViewByName("Com");
+  CView* second = OpenViewByName("Com");
+  ASSERT_TRUE(first && second && first != second);
+  QelTest::Pump();
+  ASSERT_EQ(second, g_ViewManager.m_pActiveView);
+  auto escape = [&](CWnd* target) {
+    MSG m{};
+    m.hwnd = target->GetSafeHwnd();
+    m.message = WM_KEYDOWN;
+    m.wParam = VK_ESCAPE;
+    return frame->PreTranslateMessage(&m);
+  };
+  frame->SetFocus();
+  EXPECT_FALSE(escape(frame));
+  EXPECT_EQ(second, g_ViewManager.m_pActiveView);
+  second->SetFocus();
+  EXPECT_TRUE(escape(second));
+  QelTest::Pump();
+  EXPECT_EQ(first, g_ViewManager.m_pActiveView);
+  first->SetFocus();
+  EXPECT_FALSE(escape(first));   // the first view: nowhere back
+  EXPECT_EQ(first, g_ViewManager.m_pActiveView);
+}
+
+// The menu commands "即時分析" and "技術分析" show the intraday (501) and K-line (300) screens.
+TEST_F(ViewHelpers, TheAnalysisCommandsAskTheCompositeViewForTheirScreens) {
+  OpenViewByName("Com");
+  for (auto [command, function] : {std::pair<UINT, UINT>{33040, 501}, {33041, 300}}) {
+    CRecComView::Log().clear();
+    frame->SendMessage(WM_COMMAND, command, 0);
+    QelTest::Pump();
+    ASSERT_FALSE(CRecComView::Log().empty()) << command;
+    EXPECT_EQ(function, CRecComView::Log()[0].w) << command;
+  }
+}
+
 TEST_F(ViewHelpers, OpenFuncInViewMessagesByKind) {
   EXPECT_EQ(0, OpenFuncInView(0, "600000", 1, 0, 0, nullptr, 0, 0, 0, 0, -1));   // no view yet
   OpenViewByName("Com");

@@ -148,6 +148,22 @@ TEST_F(FxtUnit, CommandsRefusedAndAnswersIgnored) {
   EXPECT_EQ(loaded, u.m_nLoaded);
 }
 
+// Esc is the chart's only while it turns a cursor off; otherwise it is left to the view, which
+// takes it as going back.
+TEST_F(FxtUnit, EscapeIsUsedOnlyToTurnACursorOff) {
+  Unit& u = Make({"VOL"});
+  EXPECT_EQ(0, u.UnitProc(256, 27, 0));
+  u.m_bKeyCursor = 1;
+  u.m_nCursorBar = 40;
+  EXPECT_EQ(1, u.UnitProc(256, 27, 0));
+  EXPECT_EQ(0, u.m_bKeyCursor);
+  EXPECT_EQ(-1, u.m_nCursorBar);
+  u.m_bCross = 1;
+  EXPECT_EQ(1, u.UnitProc(256, 27, 0));
+  EXPECT_EQ(0, u.m_bCross);
+  EXPECT_EQ(0, u.UnitProc(256, 27, 0));
+}
+
 TEST_F(FxtUnit, ZoomSteps) {
   Unit& u = Make({"VOL"}, 300);
   u.m_bNoMore = 1;
