@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev zlib1g-dev libjsoncpp-dev libopencc-dev libopencc-data
   libpugixml-dev libminizip-dev libdeflate-dev libcurl4-openssl-dev nettle-dev libshp-dev python3-dbfread
-  fonts-wqy-microhei xvfb xauth libx11-dev libxtst-dev clang libclang-rt-14-dev libsqlite3-dev
+  fonts-wqy-microhei fonts-dejavu-core xvfb xauth libx11-dev libxtst-dev clang libclang-rt-14-dev libsqlite3-dev
 )
 missing=()
 for p in "${packages[@]}"; do
