@@ -92,13 +92,15 @@ BOOL CHqProtocol::ReqDsLogin(float fClientVersion) {
   CopyText(m_szDsRealm, sizeof m_szDsRealm, hello->realm);
   std::memcpy(m_DsServerNonce, hello->nonce, sizeof m_DsServerNonce);
   wire::WipeBytes(q.proof, sizeof q.proof);
-  // Pending before the send: the answer may be delivered before SendExt returns.
+  // Pending before the send: the answer may be delivered (and the flag cleared) before SendExt
+  // returns, so what is returned is whether the request went out, not the flag.
   m_bDsLoginPending = TRUE;
   if (!SendExt()) {
     m_bDsLoginPending = FALSE;
     wire::WipeBytes(&m_DsKeys, sizeof m_DsKeys);
+    return FALSE;
   }
-  return m_bDsLoginPending;
+  return TRUE;
 }
 
 int CHqProtocol::GetDsLoginAns(char* szMessage) {

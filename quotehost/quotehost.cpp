@@ -55,11 +55,15 @@ void AtomicMax(std::atomic<uint64_t>* v, uint64_t x) {
 }  // namespace
 
 int64_t CCpuBudget::WaitNs(int64_t cpuNs, int64_t wallNs) {
-  if (m_budgetNs <= 0) return 0;
   if (m_lastWall < 0) {
+    m_firstWall = m_lastWall = wallNs;
+    m_firstCpu = m_lastCpu = cpuNs;
+    m_tokens = (double)m_budgetNs;
+    return 0;
+  }
+  if (m_budgetNs <= 0) {   // no bound: only measured
     m_lastWall = wallNs;
     m_lastCpu = cpuNs;
-    m_tokens = (double)m_budgetNs;
     return 0;
   }
   // A token bucket of CPU time: it fills at the budget's rate up to one second's worth, and
@@ -149,6 +153,17 @@ HostCounters CQuoteHost::Counters() const {
   return k;
 }
 
+std::vector<ConnectionUse> CQuoteHost::Connections() const {
+  std::vector<ConnectionUse> out;
+  std::lock_guard<std::mutex> g(m_lock);
+  for (const auto& c : m_clients) {
+    if (c->done) continue;
+    std::lock_guard<std::mutex> u(c->useLock);
+    out.push_back(c->use);
+  }
+  return out;
+}
+
 void CQuoteHost::Reap(bool all) {
   std::list<std::unique_ptr<Client>> ended;
   {
@@ -223,6 +238,7 @@ void CQuoteHost::AcceptLoop() {
     auto c = std::make_unique<Client>();
     c->fd = s;
     c->address = AddressOf(peer);
+    c->use.peer = peer;
     Client* raw = c.get();
     bool admitted;
     {
@@ -340,7 +356,15 @@ void CQuoteHost::Serve(Client* c, std::string peer) {
     int64_t cpu = ThreadCpuNs();
     m_cpuNs += (uint64_t)(cpu - cpuSeen);
     cpuSeen = cpu;
-    if (int64_t waitNs = budget.WaitNs(cpu, WallNs())) {
+    const int64_t waitNs = budget.WaitNs(cpu, WallNs());
+    {
+      std::lock_guard<std::mutex> u(c->useLock);
+      c->use.requests = answered;
+      c->use.cpuNs = budget.UsedNs();
+      c->use.wallNs = budget.ElapsedNs();
+      if (waitNs) ++c->use.throttled;
+    }
+    if (waitNs) {
       ++m_throttled;
       const int64_t until = WallNs() + waitNs;
       while (!m_stop && WallNs() < until) {

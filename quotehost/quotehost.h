@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "quotehost/hostsession.h"
 
@@ -44,16 +45,33 @@ struct HostCounters {
   size_t pending = 0;           // connections not logged in now
 };
 
+// One open connection's use of its CPU budget, as its thread last measured it.
+struct ConnectionUse {
+  std::string peer;             // "a.b.c.d:port"
+  uint64_t requests = 0;        // requests answered
+  int64_t cpuNs = 0;            // CPU of its thread since the budget's first measure ...
+  int64_t wallNs = 0;           // ... and the wall time since then
+  uint64_t throttled = 0;       // times it waited for its budget
+};
+
 // The CPU budget of one connection: the time it may use within each second. Fed with the
 // connection's thread CPU time and the wall clock (both in ns); tells how long to wait.
+// The bucket starts full and never holds more than one second's budget, so a connection that
+// was never made to wait has used at most the budget times (1 s + the wall time), and one that
+// waited has used more than one second's budget.
 class CCpuBudget {
  public:
   explicit CCpuBudget(DWORD msPerSecond) : m_budgetNs((int64_t)msPerSecond * 1000000) {}
   // The wall time (ns) to wait before serving on, 0 for none.
   int64_t WaitNs(int64_t cpuNs, int64_t wallNs);
+  // CPU and wall time from the first measure to the last (0 before the second).
+  int64_t UsedNs() const { return m_lastCpu - m_firstCpu; }
+  int64_t ElapsedNs() const { return m_lastWall < 0 ? 0 : m_lastWall - m_firstWall; }
 
  private:
   int64_t m_budgetNs;
+  int64_t m_firstWall = 0;
+  int64_t m_firstCpu = 0;
   int64_t m_lastWall = -1;
   int64_t m_lastCpu = 0;
   double m_tokens = 0;          // CPU ns the connection may still use
@@ -80,6 +98,8 @@ class CQuoteHost {
   // Connections open now (logged in or not).
   size_t ClientCount() const;
   HostCounters Counters() const;
+  // Every open connection's CPU use, in accept order.
+  std::vector<ConnectionUse> Connections() const;
 
  private:
   struct Client {
@@ -90,6 +110,8 @@ class CQuoteHost {
     bool evicted = false;        // under m_lock
     std::thread thread;
     std::atomic<bool> done{false};
+    mutable std::mutex useLock;
+    ConnectionUse use;           // under useLock
   };
   void AcceptLoop();
   // Makes room for a new connection from `address` among those not logged in; false when the

@@ -42,8 +42,8 @@ void TestRelay::Pipe(int from, int to, bool answers) {
       if (m_delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(m_delayMs.load()));
       int stopAfter = m_stopAfter.load();
       if (stopAfter < 0 || m_passed < stopAfter) {
+        ++m_passed;   // counted before the client can see it
         if (QelSendAll(to, in.data(), size, 2000) != 0) return;
-        ++m_passed;
       }
       in.erase(in.begin(), in.begin() + (ptrdiff_t)size);
     }

@@ -104,9 +104,15 @@ TEST(CpuBudget, WaitsOnlyForWhatWasUsedBeyondTheBudget) {
   EXPECT_EQ(0, b.WaitNs(400 * ms, 1200 * ms));           // after the wait: 0, nothing owed
   EXPECT_EQ(0, b.WaitNs(400 * ms, 100 * sec));           // idle: full again, not more
   EXPECT_EQ(50 * ms, b.WaitNs(610 * ms, 100 * sec));     // 210 used of 200: 10 ms owed
+  // What it measured: from the first call to the last.
+  EXPECT_EQ(610 * ms, b.UsedNs());
+  EXPECT_EQ(100 * sec, b.ElapsedNs());
   CCpuBudget none(0);
-  EXPECT_EQ(0, none.WaitNs(0, 0));
-  EXPECT_EQ(0, none.WaitNs(100 * sec, 1 * ms));
+  EXPECT_EQ(0, none.ElapsedNs());
+  EXPECT_EQ(0, none.WaitNs(5 * ms, 7 * ms));
+  EXPECT_EQ(0, none.WaitNs(100 * sec, 8 * ms));
+  EXPECT_EQ(100 * sec - 5 * ms, none.UsedNs());            // measured though never bounded
+  EXPECT_EQ(1 * ms, none.ElapsedNs());
 }
 
 class HostLimitsTest : public ::testing::Test {

@@ -127,7 +127,7 @@ class ExtHostTest : public ::testing::TestWithParam<float> {
     Connect();
   }
   void TearDown() override {
-    EXPECT_TRUE(WaitBaseFileRefresh(10000));
+    EXPECT_TRUE(WaitBaseFileRefresh(kMustComeMs));
     m_sink.onAnswer = nullptr;
     m_conn.reset();
     g_pHostConnect[kExtHost] = nullptr;
@@ -147,9 +147,9 @@ class ExtHostTest : public ::testing::TestWithParam<float> {
   CDsConnector::State RunConnector(CDsConnector* c) {
     m_onExt = [c] { c->OnAnswer(); };
     EXPECT_TRUE(c->Begin());
-    for (int i = 0; i < 200 && c->GetState() != CDsConnector::kDone &&
-                    c->GetState() != CDsConnector::kFailed;
-         ++i)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMustComeMs);
+    while (c->GetState() != CDsConnector::kDone && c->GetState() != CDsConnector::kFailed &&
+           std::chrono::steady_clock::now() < until)
       m_sink.WaitAnswers(m_sink.AnswerCount() + 1, 100);
     m_onExt = nullptr;
     return c->GetState();
@@ -165,7 +165,7 @@ class ExtHostTest : public ::testing::TestWithParam<float> {
     g_CurRequest.requesterId = 0x0401;
     g_CurRequest.answerKind = kKind;
     EXPECT_TRUE(req());
-    EXPECT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+    EXPECT_TRUE(m_sink.WaitAnswers(before + 1, kMustComeMs));
     m_onExt = nullptr;
     Delivered d = m_sink.Answer(before);
     m_lastError = d.head.IsError();
@@ -208,12 +208,12 @@ class ExtHostTest : public ::testing::TestWithParam<float> {
       size_t before = m_sink.AnswerCount();
       g_CurRequest.answerKind = wire::kKindLogin;
       EXPECT_TRUE(m_proto.ReqLoginAlt("alice", "s3cret"));
-      EXPECT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+      EXPECT_TRUE(m_sink.WaitAnswers(before + 1, kMustComeMs));
       EXPECT_EQ(1, res) << msg;
       CDsConnector c;
       out.state = RunConnector(&c);
       out.text = c.GetText();
-      EXPECT_TRUE(WaitBaseFileRefresh(10000));
+      EXPECT_TRUE(WaitBaseFileRefresh(kMustComeMs));
     }
     m_sink.onAnswer = nullptr;
     qc.Close();
@@ -264,7 +264,7 @@ TEST_F(ExtHostTest, ConnectStepsDownloadTheTablesAndLoadTheExtendedSecurities) {
   EXPECT_EQ(0, WaitBlockDataReady(nullptr));
 
   // The base-file thread took the host's base file (three chunks) into hq_cache.
-  ASSERT_TRUE(WaitBaseFileRefresh(10000));
+  ASSERT_TRUE(WaitBaseFileRefresh(kMustComeMs));
   EXPECT_EQ(70000u, fs::file_size(CachePath("hkcwdata.dat")));
   EXPECT_FALSE(fs::exists(CachePath("hkqxinfo.dat")));   // the host has none
 
@@ -324,7 +324,7 @@ TEST_F(ExtHostTest, ConnectDsHostRunsTheDialogToTheLoadedTables) {
     scope.AnswerDialog(CDsConnectDlg::IDD, [&](CWnd* w) {
       auto t = std::chrono::steady_clock::now();
       while (::IsWindow(w->m_hWnd) && ::IsWindowVisible(w->m_hWnd) &&
-             std::chrono::steady_clock::now() - t < std::chrono::seconds(8)) {
+             std::chrono::steady_clock::now() - t < std::chrono::milliseconds(kMustComeMs)) {
         QelTest::Pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
@@ -337,7 +337,7 @@ TEST_F(ExtHostTest, ConnectDsHostRunsTheDialogToTheLoadedTables) {
   EXPECT_EQ(nullptr, g_pDsConnectDlg);
   EXPECT_NE(nullptr, Ext(kExtMarketUs, "AAPL"));
   EXPECT_EQ(0, ConnectDsHost(1, &result, 1));   // logged in already
-  ASSERT_TRUE(WaitBaseFileRefresh(10000));
+  ASSERT_TRUE(WaitBaseFileRefresh(kMustComeMs));
   conn->Close();
   g_pHostConnect[kExtHost] = nullptr;
 }
@@ -349,7 +349,7 @@ TEST_F(ExtHostTest, ChangedServerInformationDeletesTheCodeTableAndReconnects) {
   size_t before = m_sink.AnswerCount();
   EXPECT_FALSE(DsServerInfoTimer());
   EXPECT_TRUE(DsServerInfoTimer());
-  ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+  ASSERT_TRUE(m_sink.WaitAnswers(before + 1, kMustComeMs));
   EXPECT_EQ(wire::kFuncDsServerInfo, m_sink.Answer(before).head.function);
   EXPECT_EQ(40, m_sink.Answer(before).head.answerKind);
   EXPECT_EQ(0, RequesterType(m_sink.Answer(before).head.requesterId));   // the frame's
@@ -357,7 +357,7 @@ TEST_F(ExtHostTest, ChangedServerInformationDeletesTheCodeTableAndReconnects) {
     size_t before = m_sink.AnswerCount();
     g_CurRequest.answerKind = 40;
     EXPECT_TRUE(m_proto.ReqDsServerInfo());
-    EXPECT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+    EXPECT_TRUE(m_sink.WaitAnswers(before + 1, kMustComeMs));
     // The frame's handler, on the answer just delivered.
     return OnDsServerInfoAnswer(now);
   };
@@ -800,7 +800,7 @@ TEST_F(ExtHostTest, ADroppedExtendedConnectionReconnectsAndLogsInAgain) {
   EXPECT_TRUE(OnReconnectStates(nullptr));   // 6160 for connection 1
 
   ASSERT_EQ(kReconnectStepStarted, OnReconnectStep(kExtHost, ReconnectGates{}, nullptr));
-  int code = m_sink.WaitResult(5000);
+  int code = m_sink.WaitResult(kMustComeMs);
   ASSERT_EQ(kConnectOk, code);
   BOOL accepted = FALSE;
   m_onExt = [&] {
@@ -809,7 +809,7 @@ TEST_F(ExtHostTest, ADroppedExtendedConnectionReconnectsAndLogsInAgain) {
   };
   size_t before = m_sink.AnswerCount();
   ASSERT_TRUE(OnReconnectResult(kExtHost, code));
-  ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+  ASSERT_TRUE(m_sink.WaitAnswers(before + 1, kMustComeMs));
   m_onExt = nullptr;
   EXPECT_TRUE(accepted);
   EXPECT_TRUE(g_bHostOnline[kExtHost]);

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/appdirs.h"
@@ -111,7 +112,7 @@ class OptionsLiveTest : public LiveHostTest {
     ASSERT_TRUE(ConnectHostKind(kExtHost, kConnectOk));
   }
   void TearDown() override {
-    EXPECT_TRUE(WaitBaseFileRefresh(10000));
+    EXPECT_TRUE(WaitBaseFileRefresh(kMustComeMs));
     m_extSink.onAnswer = nullptr;
     m_extConn.reset();
     g_pHostConnect[kExtHost] = nullptr;
@@ -133,7 +134,7 @@ class OptionsLiveTest : public LiveHostTest {
     g_CurRequest.requesterId = 0x0401;
     g_CurRequest.answerKind = kKindOptionQuotes;
     ASSERT_TRUE(req());
-    ASSERT_TRUE(m_extSink.WaitAnswers(before + 1, 5000));
+    ASSERT_TRUE(m_extSink.WaitAnswers(before + 1, kMustComeMs));
     m_onExt = nullptr;
     ASSERT_FALSE(m_extSink.Answer(before).head.IsError());
   }
@@ -142,9 +143,9 @@ class OptionsLiveTest : public LiveHostTest {
     CDsConnector c;
     m_onExt = [&c] { c.OnAnswer(); };
     ASSERT_TRUE(c.Begin());
-    for (int i = 0; i < 200 && c.GetState() != CDsConnector::kDone &&
-                    c.GetState() != CDsConnector::kFailed;
-         ++i)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMustComeMs);
+    while (c.GetState() != CDsConnector::kDone && c.GetState() != CDsConnector::kFailed &&
+           std::chrono::steady_clock::now() < until)
       m_extSink.WaitAnswers(m_extSink.AnswerCount() + 1, 100);
     m_onExt = nullptr;
     ASSERT_EQ(CDsConnector::kDone, c.GetState()) << c.GetText();
@@ -193,7 +194,7 @@ class OptionsLiveTest : public LiveHostTest {
     g_CurRequest.requesterId = 0x0401;
     g_CurRequest.answerKind = kKindOptionQuotes;
     ASSERT_TRUE(g_pHqProtocol->ReqQuotes(etf, 1));
-    ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+    ASSERT_TRUE(m_sink.WaitAnswers(before + 1, kMustComeMs));
     m_decode = nullptr;
     ASSERT_EQ(1, n);
   }
@@ -212,7 +213,7 @@ class OptionsLiveTest : public LiveHostTest {
       if (result != CPostLoginSync::kSyncPending) cv.notify_all();
     };
     result = start();
-    bool done = cv.wait_for(lk, std::chrono::seconds(30),
+    bool done = cv.wait_for(lk, std::chrono::milliseconds(kMustComeMs),
                             [&] { return result != CPostLoginSync::kSyncPending; });
     m_decode = nullptr;
     return done ? result : -100;
@@ -438,6 +439,11 @@ TEST_F(OptionsLiveTest, TQuoteBoardOverTheDemoMarket) {
   auto* view = new CTGridView;   // destroyed with its window
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1306, 300), wnd.get(),
                            0xE900, nullptr));
+  // What each host answered besides the answers this test's connections delivered (the
+  // base-file thread's own connection), once that thread is done.
+  ASSERT_TRUE(WaitBaseFileRefresh(kMustComeMs));
+  const uint64_t extOthers = m_extHost->Counters().requests - m_extSink.AnswerCount();
+  const uint64_t others = m_host->Counters().requests - m_sink.AnswerCount();
   std::atomic<int> extQuotes{0}, quotes{0};
   m_onExt = [&] { extQuotes += g_pHqProtocol->GetDsQuotesAns(nullptr, 80); };
   m_decode = [&](const wire::AnswerHead&) { quotes += g_pHqProtocol->GetQuotesAns(nullptr, 80); };
@@ -451,19 +457,29 @@ TEST_F(OptionsLiveTest, TQuoteBoardOverTheDemoMarket) {
 
   // One more request of the page once the first ones are answered: the five calls and five puts
   // from the extended host, the underlying from the quote host.
-  auto settled = [&] {
-    for (int i = 0; i < 50; ++i) {
-      const size_t e = m_extSink.AnswerCount(), q = m_sink.AnswerCount();
-      if (!m_extSink.WaitAnswers(e + 1, 100) && !m_sink.WaitAnswers(q + 1, 1)) return;
-    }
+  // The board's first requests settled first: nothing sent and unanswered or queued on either
+  // connection, and every answer its host built delivered.
+  auto quiet = [](CHostConnect& conn, TestSink& sink, const CQuoteHost& host, uint64_t others) {
+    return conn.GetPendingCount() == 0 && conn.GetQueueLen() == 0 &&
+           sink.AnswerCount() + others == host.Counters().requests;
   };
-  settled();
+  auto bothQuiet = [&] {
+    return quiet(*m_extConn, m_extSink, *m_extHost, extOthers) &&
+           quiet(*m_conn, m_sink, *m_host, others);
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMustComeMs);
+  while (!bothQuiet() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(bothQuiet()) << m_extSink.AnswerCount() << " + " << extOthers << " of "
+                           << m_extHost->Counters().requests << " and " << m_sink.AnswerCount()
+                           << " + " << others << " of " << m_host->Counters().requests
+                           << " answers delivered";
   extQuotes = 0;
   quotes = 0;
   const size_t extBefore = m_extSink.AnswerCount(), before = m_sink.AnswerCount();
   unit->RequestQuotes();
-  ASSERT_TRUE(m_extSink.WaitAnswers(extBefore + 1, 5000));
-  ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+  ASSERT_TRUE(m_extSink.WaitAnswers(extBefore + 1, kMustComeMs));
+  ASSERT_TRUE(m_sink.WaitAnswers(before + 1, kMustComeMs));
   m_onExt = nullptr;
   m_decode = nullptr;
   EXPECT_EQ(10, extQuotes.load());

@@ -27,6 +27,8 @@ class CSnapClient {
   // Reads the next answer, inflated; false when the connection was lost or it is malformed.
   bool ReadAnswer(wire::AnswerHead* h, std::vector<BYTE>* body);
   void Close();
+  // The port of the client's end ("127.0.0.1:port" is how the host names it), 0 when closed.
+  int LocalPort() const { return m_sock == INVALID_SOCKET ? 0 : QelSocketPort(m_sock); }
 
  private:
   SOCKET m_sock = INVALID_SOCKET;

@@ -202,7 +202,9 @@ TEST_F(SwitchTest, StylesDrawInTheLookColours) {
     const bool vertical = c.style == kSwitchVertical;
     CSwitchEx bar;
     Make(bar, c.style, vertical ? 20 : 300, vertical ? 200 : 20);
-    bar.SetLook(kLook, -12, "Arial", 0);
+    // A face whose first stand-in is installed by the setup (DejaVu Sans): what "Arial" draws
+    // depends on which Latin faces other packages bring, and some cover no pixel wholly here.
+    bar.SetLook(kLook, -12, "Tahoma", 0);
     for (const char* t : {"AB", "CD", "EF"}) bar.InsertItem(-1, t, WM_COMMAND, 1);
     bar.SetCurSel(1);
     const QImage img = QelTest::RenderWindow(bar.m_hWnd);
