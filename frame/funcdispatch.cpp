@@ -9,7 +9,9 @@
 #include "frame/viewhelpers.h"
 #include "app/util/appmsgbox.h"
 #include "frame/keyguydlg.h"
+#include "login/userrights.h"
 #include "sectors/blocks/customblocks.h"
+#include "trade/tradecheck.h"
 #include "units/comview.h"
 #include "units/frameservices.h"
 #include "units/comview2.h"
@@ -124,7 +126,10 @@ void CMainFrame::ExecFuncNumber(int number) {
       break;
   }
   if (number >= 1041 && number <= 1049) {
-    // Waits for the trading host's grid trade (CheckTradeLogin and its grid-trade entry).
+    // Grid trading: the trading host offers no grid-trade entry, so after the login check the
+    // edition's refusal is all there is.
+    if (!CheckTradeLogin(GetSafeHwnd(), FALSE)) return;
+    AppMessageBox(GetSafeHwnd(), GetRightsDenyText(1018), MB_ICONWARNING);
     return;
   }
   for (const FuncCommand& f : kFuncCommands) {

@@ -333,6 +333,8 @@ TEST_F(GridUnitRowKeysTest, TheLayoutViewAsksItsGridForListCurrentAndNext) {
   const std::string file = std::string(g_UserDir) + "pad\\grid.sp";
   EXPECT_EQ(15, GetProfileIntKey(file.c_str(), "STEP0", "GPType", 0));
   SetGridUnitMaker(nullptr);
+}
+
 // The unit on my-stocks of n securities in its own window, with one custom sector "板块A"
 // (file BKA.blk) holding the securities given.
 class GridMouseTest : public GridUnitRowKeysTest {
