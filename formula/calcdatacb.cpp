@@ -747,7 +747,7 @@ int WindowRects(Req& r) {
 }
 
 int SignOnCode(Req& r) {
-  // Waits for the trading module: its single-sign-on codes; none without a logged-in account.
+  // Waits for a trading host that issues single-sign-on codes (none of its functions gives one).
   return 0;
 }
 

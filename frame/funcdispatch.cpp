@@ -107,7 +107,7 @@ void CMainFrame::ExecFuncNumber(int number) {
       // Waits for the extended host's connect from the frame (ConnectDsHost with its dialog).
       return;
     case 1000:
-      // Waits for the trading host: 33001 when the futures trade page is the current one.
+      // Waits for the futures plug-in's real trading: 33001 when its trade page is the current one.
       SendMessage(WM_COMMAND, 33029, 0);
       return;
     case 1001:

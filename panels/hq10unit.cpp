@@ -373,8 +373,9 @@ LRESULT HQ10_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnDoubleClick(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
       return 1;
     default:
-      // Waits for the hover tip and the price rows' trade popup (its entries come from
-      // MarketMenuHasTrade, trade/trademenu.h): the other mouse messages go to the base.
+      // Waits for the hover tip and the quick-order rule's trading switches (CanQuickTrade) that
+      // open the price rows' trade popup of MarketMenuHasTrade: the other mouse messages go to
+      // the base.
       return CUnitBase::UnitProc(message, wParam, lParam);
   }
 }
