@@ -385,7 +385,8 @@ int StrategyAccount(Req& r) {
                                 &len, 0);
     return 1;
   }
-  // Waits for the main frame: its strategy slots 10000 to 10008 fill these records.
+  // Waits for the strategy run windows' 195-byte list entries and window figures: with them the
+  // slots 10000 to 10008 (trade/strategystore.h) fill these records.
   return 0;
 }
 
