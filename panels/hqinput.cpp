@@ -155,8 +155,7 @@ void HQ_UNIT::ShowTip(const std::string& text, const CRect& rc) {
 
 void HQ_UNIT::OnLeftDown(CPoint pt) {
   if (!m_pStock) return;
-  // Waits for the quick-order rule's trading switches (CanQuickTrade): the quick-trade menu of a
-  // book row or the price.
+  // Waits for the trading hand-over: the quick-trade menu of a book row or the price.
   if (m_pStock->nMarket == 61) {
     if (!spreadOpenRect.IsRectEmpty() && spreadOpenRect.PtInRect(pt)) return OnSpreadOrder(true);
     if (!spreadCloseRect.IsRectEmpty() && spreadCloseRect.PtInRect(pt)) return OnSpreadOrder(false);

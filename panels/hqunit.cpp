@@ -176,14 +176,13 @@ LRESULT HQ_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
         Paint(0, 0);
         return 1;
       }
-      // Waits for the quick-order rule's trading switches (CanQuickTrade) and the main frame's
+      // Waits for the trading hand-over (quick trade by double click) and the main frame's
       // ex-rights window: nothing else is done with the double click here.
       return 1;
     }
     case 517:     // WM_RBUTTONUP
-      // Waits for the quick-order rule's trading switches (CanQuickTrade: the double click and the
-      // menu's quick-trade entries of MarketMenuHasTrade) and the main frame's ex-rights window:
-      // nothing is done with the click here.
+      // Waits for the trading hand-over (quick trade by double click, the menu's quick-trade
+      // entries) and the main frame's ex-rights window: nothing is done with the click here.
       return 1;
     case kUmQuoteChanged:
       if (ChangeConcernsUnit(static_cast<int>(wParam))) UnitProc(kUmDataArrived, 0, 0);
