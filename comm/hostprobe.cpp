@@ -113,7 +113,7 @@ int RunProbe(ProbeState* st, bool extended, const char* address, int port,
 int ProbeWith(const std::shared_ptr<ProbeState>& st, int nKind, int nIndex) {
   if (!ValidIndex(nIndex) || nKind < 0 || nKind >= kHostListKinds) return 0;
   ResetHostSpeed(nIndex);
-  // Waits for the trade module: the trade centres' own status packet.
+  // Waits for the trade centres' own status packet, which the trading host does not offer.
   if (nKind == kListJy || nKind == kListJyVip || nKind == kListJyVip2) return 0;
   const HostList& list = g_HostLists[nKind];
   if (nIndex >= list.nCount) return 0;

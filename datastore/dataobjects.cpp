@@ -66,7 +66,7 @@ void CreateDataObjects() {
   // Waits for the day-statistics package reader: CExdayPkg is deleted and re-created.
   delete g_pBlockCfgData;
   g_pBlockCfgData = new CBlockCfgData;
-  // Waits for the strategy signals: CStrategySignals is deleted and re-created.
+  // The strategy signals live above the store: the program re-creates them right after this.
 }
 
 void DeleteDataObjects() {

@@ -390,7 +390,8 @@ int StrategyAccount(Req& r) {
                                 &len, 0);
     return 1;
   }
-  // Waits for the main frame: its strategy slots 10000 to 10008 fill these records.
+  // Waits for the strategy run windows' 195-byte list entries and window figures: with them the
+  // slots 10000 to 10008 (trade/strategystore.h) fill these records.
   return 0;
 }
 
@@ -763,7 +764,7 @@ int WindowRects(Req& r) {
 }
 
 int SignOnCode(Req& r) {
-  // Waits for the trading module: its single-sign-on codes; none without a logged-in account.
+  // Waits for a trading host that issues single-sign-on codes (none of its functions gives one).
   return 0;
 }
 

@@ -10,7 +10,9 @@
 #include "frame/viewhelpers.h"
 #include "app/util/appmsgbox.h"
 #include "frame/keyguydlg.h"
+#include "login/userrights.h"
 #include "sectors/blocks/customblocks.h"
+#include "trade/tradecheck.h"
 #include "units/comview.h"
 #include "units/frameservices.h"
 #include "units/comview2.h"
@@ -106,7 +108,7 @@ void CMainFrame::ExecFuncNumber(int number) {
       // Waits for the extended host's connect from the frame (ConnectDsHost with its dialog).
       return;
     case 1000:
-      // Waits for the trading host: 33001 when the futures trade page is the current one.
+      // Waits for the futures plug-in's real trading: 33001 when its trade page is the current one.
       SendMessage(WM_COMMAND, 33029, 0);
       return;
     case 1001:
@@ -125,7 +127,10 @@ void CMainFrame::ExecFuncNumber(int number) {
       break;
   }
   if (number >= 1041 && number <= 1049) {
-    // Waits for the trading host's grid trade (CheckTradeLogin and its grid-trade entry).
+    // Grid trading: the trading host offers no grid-trade entry, so after the login check the
+    // edition's refusal is all there is.
+    if (!CheckTradeLogin(GetSafeHwnd(), FALSE)) return;
+    AppMessageBox(GetSafeHwnd(), GetRightsDenyText(1018), MB_ICONWARNING);
     return;
   }
   for (const FuncCommand& f : kFuncCommands) {

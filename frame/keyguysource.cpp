@@ -38,8 +38,9 @@ class ProgramSource : public KeyGuySource {
     f.useSWHY = g_UseSWHY;
     f.oftenUseCount = UserSettings.nOftenUseZb;
     f.periodCount = g_nDiyPeriodCount;
-    // Waits for the trading modules: the one-key cancel and grid-trading flag, the margin-trading
-    // flag, the broker edition number, the futures trade login and the product list.
+    // Waits for the start-up's trading-module flags (the one-key cancel and grid-trading flag, the
+    // margin-trading flag), the broker edition number, the futures plug-in's login and the product
+    // list.
     return f;
   }
   int DomesticCount() const override {

@@ -85,8 +85,8 @@ void FrameCommand(CWnd* m, int value) {
     GetOrOpenView("Grid");
     m->PostMessage(WM_COMMAND, static_cast<WPARAM>(value), 0);
   } else if (value == 2051) {
-    // Waits for the trading switch and the trade status: with FirstHideWTFace or UserHideWTFace
-    // and a logged-in trade the left tree bar's page 2 is shown instead of restoring the area.
+    // Waits for the edition's trading switch and the left tree bar: with FirstHideWTFace or
+    // UserHideWTFace and a logged-in trade its page 2 is shown instead of restoring the area.
     m->PostMessage(kMsgRestoreWorkArea, 1, 0);
     m->PostMessage(WM_COMMAND, 2100, 0);
   } else if (value >= 2052 && value <= 2060) {

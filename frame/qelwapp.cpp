@@ -782,6 +782,7 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   // The options analysis follows the store's option product table from its first build on.
   InstallOptionsAnalysis();
   CreateDataObjects();
+  g_StrategySignals = CStrategySignals();
   if (g_pHqDataMgr) {
     g_pHqDataMgr->SaveAndFree();
     delete g_pHqDataMgr;

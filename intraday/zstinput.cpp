@@ -102,7 +102,8 @@ LRESULT ZST_UNIT::OnKeyDown(UINT key) {
       return 1;
     case VK_RETURN:
       if (shift) return 1;   // waits for the tree bar's information pages (2259)
-      // Waits for the trading hand-over's keyboard price entry: Enter places nothing here.
+      // Waits for the keyboard price entry of chart trading (the login's chart-trading switch and
+      // a trading module's chart callbacks): Enter places nothing here.
       if (m_bCursorOn || InCompositeView() || m_bHistoryDialog) {
         if (m_bCursorOn && m_bCursorDrawn) {
           const int clock = XToClockMinute(m_nCrossX);
@@ -242,8 +243,8 @@ void ZST_UNIT::BreakoutLineCommand(int code) {
   } else if (code >= 2 && code <= 4 &&
              (IsFuturesContractCode(m_pStock) || IsSpecialMarketKind(m_nMarket, TRUE, TRUE))) {
     if (IsCtpJyLogin()) {
-      // Waits for the trading hand-over: the line-order dialog (CLineOrderDlg) and line-order
-      // placing with its quantity.
+      // Waits for the futures plug-in's real trading (its stand-in never logs in): the line-order
+      // dialog (CLineOrderDlg) and line-order placing with its quantity.
     } else {
       // Waits for the futures module's display name before the text.
       ShowMessage(GetRightsDenyText(1111), MB_OK | MB_ICONINFORMATION);

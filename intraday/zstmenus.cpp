@@ -170,9 +170,9 @@ void ZST_UNIT::PrepareMenu(int menu, int subMenu, CMenu* popup) {
   } else if (subMenu == kSubHistory) {
     // Waits for the program-wide market-review option: "当天市场回顾" (9277) added first.
   } else if (subMenu == kSubChart || subMenu == kSubComposite) {
-    // Waits for the trading hand-over: the flash-order item, the one-key, wealth-management and
-    // fund items, the pending-order and paste items, the trade items and the grid-trading pop-up
-    // at the top, and the navigator signals for securities that cannot be traded.
+    // Waits for chart trading and the quick-order switches of the start-up: the flash-order item,
+    // the one-key, wealth-management and fund items, the pending-order and paste items, the trade
+    // items and the grid-trading pop-up at the top, and the navigator signals for securities that cannot be traded.
   }
 }
 
@@ -208,7 +208,7 @@ void ZST_UNIT::ShowContextMenu(CPoint p, CPoint viewPoint) {
     return;
   }
   if (m_lShownDay > 0) return;   // the menus below are today's chart's
-  // Waits for the trading hand-over (the order and pending-order marks' menus 784/2 to 784/4)
+  // Waits for chart trading's order marks (the order and pending-order marks' menus 784/2 to 784/4)
   // and the user drawing tools (472/6 over a line): neither is hit-tested yet.
   if (p.x > L.plotRight && p.y < L.plotBottom) {
     ShowMenu(kChartMenu, kSubCoordinates, viewPoint, TRUE);

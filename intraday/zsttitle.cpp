@@ -215,7 +215,8 @@ void ZST_UNIT::PaintTitle(CDC* dc) {
   }
   if (!InCompositeView() && !m_bHistoryDialog && m_lShownDay <= 0 && m_nSlot == 0 &&
       GetRemainingWidth(x, W) > 200 && CanTradeOnChart(s)) {
-    // Waits for the trading hand-over: the account name and the position size.
+    // Waits for the login's chart-trading switch (the user's products) that lets FetchOrderMarks
+    // ask the trading host: the account name and the position size.
     const int marks = (int)m_Orders.size();
     if (marks == 3000) {
       put(Scheme(3), 4, kZstTooManyOrdersText);

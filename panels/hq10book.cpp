@@ -179,13 +179,39 @@ int BookBarEnd(int w, DWORD volume, DWORD largest) {
   return static_cast<int>(std::max<long long>(48, e));
 }
 
+OwnOrder OwnOrderOf(const JelkOrderRecord& r) {
+  OwnOrder o{};
+  int16_t market = 0, side = 0;
+  int32_t filled = 0, ordered = 0;
+  std::memcpy(&market, &r.market, sizeof market);
+  std::memcpy(&side, &r.side, sizeof side);
+  std::memcpy(&o.price, &r.price, sizeof o.price);
+  std::memcpy(&filled, &r.filled, sizeof filled);
+  std::memcpy(&ordered, &r.ordered, sizeof ordered);
+  o.market = market;
+  std::memcpy(o.code, r.code, std::min(sizeof o.code - 1, sizeof r.code));
+  o.code[sizeof o.code - 1] = 0;
+  o.side = side;
+  o.filled = filled;
+  o.ordered = ordered;
+  return o;
+}
+
+bool OwnOrderTexts(double buy, double sell, char* buyText, char* sellText, int size) {
+  buyText[0] = sellText[0] = 0;
+  if (buy <= 0.503 && sell <= 0.503) return false;
+  if (buy > 0) std::snprintf(buyText, static_cast<size_t>(size), "(%.0f)", buy);
+  if (sell > 0) std::snprintf(sellText, static_cast<size_t>(size), "(%.0f)", sell);
+  return true;
+}
+
 void SumOwnOrders(const OwnOrder* orders, int count, int market, const char* code, float price,
                   double lot, double* buy, double* sell) {
   *buy = *sell = 0;
   if (lot <= 0) lot = 1;
   for (int i = 0; i < count; ++i) {
     const OwnOrder& o = orders[i];
-    if (o.market != market || std::strncmp(o.code, code, 6) != 0) continue;
+    if (o.market != market || std::strncmp(o.code, code, sizeof o.code) != 0) continue;
     if (std::fabs(o.price - price) >= kBookEps) continue;
     if (!(o.filled >= 0 && o.filled < o.ordered)) continue;
     (o.side == 0 ? *buy : *sell) += (o.ordered - o.filled) / lot;

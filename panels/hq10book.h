@@ -7,6 +7,7 @@
 
 #include "datastore/classify/names.h"
 #include "datastore/stockrecs.h"
+#include "extlibs/jelk/jelkrecords.h"
 #include "platform/win/wintypes.h"
 
 #pragma pack(push, 1)
@@ -104,13 +105,18 @@ DWORD LargestVolume(const TenLevelBook& b);
 
 // The user's working orders at one price: sums of (order - filled) / lot for buys and sells.
 struct OwnOrder {
-  char market;
-  char code[7];
+  int market;
+  char code[23];
   int side;          // 0 buy, 1 sell
   float price;
   double ordered;
   double filled;
 };
+// The fields of one of the trading host's 140-byte order records.
+OwnOrder OwnOrderOf(const JelkOrderRecord& r);
+// The marks of one row: "(%.0f)" of each side above 0 when either exceeds 0.503 lots; false
+// (and empty texts) when neither does.
+bool OwnOrderTexts(double buy, double sell, char* buyText, char* sellText, int size);
 void SumOwnOrders(const OwnOrder* orders, int count, int market, const char* code, float price,
                   double lot, double* buy, double* sell);
 

@@ -16,6 +16,7 @@
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "toolkit/drawtoolkit.h"
+#include "trade/handover.h"
 #include "toolkit/storepaint.h"
 #include "platform/docview/winapp.h"
 #include "sectors/blocks/blockcache.h"
@@ -132,8 +133,18 @@ void HQ10_UNIT::Rebuild() {
   }
   m_pLastSecurity = m_pStock;
   if (m_pStock) std::memcpy(&m_lastRecord, m_pStock, sizeof(StockInfo));
-  // Waits for the trading host: today's orders of the user in this security (QueryTodayOrders).
+  // Waits for the login's own-order marks right (the product list); until then the trading
+  // host is asked whenever it is logged in, and answers nothing otherwise.
   m_nMyOrderCount = 0;
+  m_myOrders.clear();
+  if (m_pStock && IsTradeLoggedIn()) {
+    if (m_orderAnswer.empty()) m_orderAnswer.resize(kMaxTodayOrders);
+    int n = 0;
+    if (QueryTodayOrders(1, m_pStock, &n, m_orderAnswer.data())) {
+      for (int i = 0; i < n; ++i) m_myOrders.push_back(OwnOrderOf(m_orderAnswer[i]));
+      m_nMyOrderCount = n;
+    }
+  }
 }
 
 void HQ10_UNIT::Paint() {
@@ -237,10 +248,26 @@ void HQ10_UNIT::DrawBook(CDC* dc) {
     }
     if (price > 0.00009)
       g_DrawToolkit.DrawNumberVsRef(dc, col.priceX, y, price, c.fPrevClose, decimals, col.priceW);
-    // Waits for the trading host's order list: the "(%.0f)" own-order marks; without it the
-    // average-price marks always show.
-    if (int icon = AveragePriceIcon(c, row.ask, row.level, price))
-      DrawMarkIcon(dc, icon, w / 2 - 4, y + 4);
+    bool marked = false;
+    if (u.ShowBSToken && m_nMyOrderCount > 0) {
+      double buy = 0, sell = 0;
+      SumOwnOrders(m_myOrders.data(), m_nMyOrderCount, m_pStock->nMarket, m_pStock->Code, price,
+                   m_pStock->fVolUnit, &buy, &sell);
+      char buyText[32], sellText[32];
+      marked = OwnOrderTexts(buy, sell, buyText, sellText, sizeof buyText);
+      if (marked) {
+        CFont* old = g_DrawToolkit.SelectFont(dc, kFontOrders);
+        const CSize sz = g_DrawToolkit.TextOutF(dc, w / 2 - 4, y + 2, Slot(kSlotUpColor), "%s",
+                                                buyText);
+        g_DrawToolkit.TextOutF(dc, w / 2 - 4 + (buyText[0] ? sz.cx : 0), y + 2,
+                               Slot(kSlotDownCandle), "%s", sellText);
+        g_DrawToolkit.RestoreFont(dc, old);
+      }
+    }
+    if (!marked) {
+      if (int icon = AveragePriceIcon(c, row.ask, row.level, price))
+        DrawMarkIcon(dc, icon, w / 2 - 4, y + 4);
+    }
     if (vol == 0) continue;
     if (u.ShowMmpChg && inSession && !m_bExtSecurity) {
       g_DrawToolkit.TextOutAlignF(dc, col.shiftedVolX, y, Slot(kSlotVolumeColor), col.volW, "%s",
@@ -263,7 +290,6 @@ void HQ10_UNIT::DrawBook(CDC* dc) {
   g_DrawToolkit.DrawLine(dc, 0, BookMidLineY(y0, barsMode), w, BookMidLineY(y0, barsMode));
   g_DrawToolkit.DrawLine(dc, 0, BookEndLineY(y0), w, BookEndLineY(y0));
   DrawSummaries(dc, y0, barsMode);
-  (void)kFontOrders;
 }
 
 void HQ10_UNIT::DrawSummaries(CDC* dc, int y0, bool /*barsMode*/) {
@@ -349,8 +375,9 @@ LRESULT HQ10_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnDoubleClick(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
       return 1;
     default:
-      // Waits for the hover tip and the price rows' trade popup (its entries come from
-      // MarketMenuHasTrade, trade/trademenu.h): the other mouse messages go to the base.
+      // Waits for the hover tip and the quick-order rule's trading switches (CanQuickTrade) that
+      // open the price rows' trade popup of MarketMenuHasTrade: the other mouse messages go to
+      // the base.
       return CUnitBase::UnitProc(message, wParam, lParam);
   }
 }

@@ -2,6 +2,8 @@
 // deep on each side with the change marks and side summaries, fed by the store and the quote host.
 #pragma once
 
+#include <vector>
+
 #include "panels/hq10book.h"
 #include "units/unitbase.h"
 
@@ -42,7 +44,9 @@ class HQ10_UNIT : public CUnitBase {
   StockInfo* m_pLastSecurity = nullptr;
   StockInfo m_lastRecord = {};
   RECT m_hs300Rect = {}, m_marginRect = {};
+  // Today's orders of the user in this security, from the trading host at each Rebuild.
   int m_nMyOrderCount = 0;
+  std::vector<OwnOrder> m_myOrders;
 
  private:
   void Refresh(bool answer, bool request);
@@ -56,4 +60,5 @@ class HQ10_UNIT : public CUnitBase {
   TenLevelBook m_current = {};
   Hq10History m_history;
   int m_nTop = 1;
+  std::vector<JelkOrderRecord> m_orderAnswer;   // the host's records, kMaxTodayOrders long
 };

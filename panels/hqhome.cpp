@@ -18,6 +18,7 @@
 #include "sectors/blocks/blockcache.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/storepaint.h"
+#include "trade/handover.h"
 #include "units/hostunit.h"
 
 namespace {
@@ -83,7 +84,18 @@ void HQ_UNIT::CalcPanelValues() {
     }
   }
   lastComputed = m_pStock;
-  // Waits for the trading host: today's orders of the security for the book's order marks.
+  // Waits for the trading hand-over's order-mark switch; until then the host is asked whenever
+  // it is logged in, and answers nothing otherwise.
+  myOrderCount = 0;
+  myOrders.clear();
+  if (IsTradeLoggedIn()) {
+    if (orderAnswer.empty()) orderAnswer.resize(kMaxTodayOrders);
+    int n = 0;
+    if (QueryTodayOrders(1, m_pStock, &n, orderAnswer.data())) {
+      for (int i = 0; i < n; ++i) myOrders.push_back(OwnOrderOf(orderAnswer[i]));
+      myOrderCount = n;
+    }
+  }
 }
 
 void HQ_UNIT::DrawHomeMarketPanel(CDC* dc) {
@@ -254,6 +266,20 @@ void HQ_UNIT::LayoutHomeMarketPanel(CDC* dc, PanelPicture* pic) {
       if (!show) return;
       if (price > 0.00009f) pic->Value(c.v1, rowTop, c.vw, ColorVsRef(price, v.prevClose, d), NumberText(price, d));
       if (vol > 0 || price > 0.00009f) pic->Text(4 * w / 9 + 4, rowTop, SlotColor(kSlotVolume), volText(vol, price));
+      if (us.ShowBSToken && myOrderCount > 0 && price > 0.00009f) {
+        // Each side above half a lot, right after the price: bids up colour, asks slot 4.
+        double buy = 0, sell = 0;
+        SumOwnOrders(myOrders.data(), myOrderCount, m_pStock->nMarket, m_pStock->Code, price,
+                     m_pStock->fVolUnit, &buy, &sell);
+        char b[32], s[32];
+        OwnOrderTexts(buy > 0.503 ? buy : 0, sell > 0.503 ? sell : 0, b, s, sizeof b);
+        int x = c.v1 + c.vw + 2;
+        if (b[0]) {
+          pic->Text(x, rowTop + 2, SlotColor(kSlotUp), b, kFontOrders);
+          x += dc ? dc->GetTextExtent(b, static_cast<int>(std::strlen(b))).cx : 6 * static_cast<int>(std::strlen(b));
+        }
+        if (s[0]) pic->Text(x, rowTop + 2, g_DrawToolkit.GetSchemeColor(4), s, kFontOrders);
+      }
       if (!marks) return;
       const long long change = LevelChange(olderValues, newerValues, ask, level);
       if (change != 0) {
@@ -280,7 +306,6 @@ void HQ_UNIT::LayoutHomeMarketPanel(CDC* dc, PanelPicture* pic) {
     pic->HLine(0, w, top - 1);
     y = top + 2;
   }
-  // Waits for the trading host's order list: the "(%.0f)" own-order quantities of the levels.
   LayoutOrderPanel(y, 0);
 
   // Price rows.

@@ -10,6 +10,7 @@
 #include "datastore/basedata/basedatarecs.h"
 #include "datastore/classify/names.h"
 #include "datastore/stockrecs.h"
+#include "panels/hq10book.h"
 #include "panels/markettotals.h"
 #include "panels/panelpic.h"
 #include "panels/panelvalues.h"
@@ -107,6 +108,10 @@ class HQ_UNIT : public CUnitBase {
   StockPanelValues values = {}, newerValues = {}, olderValues = {};
   int newSecurity = 0;
   const StockInfo* lastComputed = nullptr;
+  // Today's orders of the user in this security, asked of the trading host with the values.
+  int myOrderCount = 0;
+  std::vector<OwnOrder> myOrders;
+  std::vector<JelkOrderRecord> orderAnswer;   // the host's records, kMaxTodayOrders long
   int level2 = 0;
   IndexPanelValues indexValues = {};
   IndexDepthMemory depthMemory;

@@ -21,6 +21,7 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/localdates.h"
 #include "extlibs/ostrid/ostrid.h"
+#include "trade/handover.h"
 #include "platform/ctl/commdlg.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/ctlmsgmap.h"
@@ -147,7 +148,9 @@ std::vector<SysStatusRow> BuildSysStatusRows() {
     char account[64] = {};
     int number = 0;
     int bits = g_ModuleEntry.pJelk_GetJyStatus(account, &number, 0);
-    // Waits for the trading host's connection report: its host and port.
+    if ((bits & 1) && !account[0]) GetTradeAccountId(account, sizeof account);
+    // Waits for a connection report of the trading host: its status gives neither the host nor
+    // the port of its link.
     add(0, "交易系统", TradeStatusText(bits, account, "", 0, g_LoginCfg.szUserName));
   }
   // Waits for the futures plug-in, the TP data engine and the login's account record (user level

@@ -221,6 +221,58 @@ TEST(TenLevelMarks, OwnOrdersAtAPrice) {
   EXPECT_DOUBLE_EQ(2.0, sell);
 }
 
+// The trading host's 140-byte record read at its offsets; codes compare whole, so two option
+// contracts sharing their first six characters stay apart.
+TEST(TenLevelMarks, OwnOrdersFromTheHostRecords) {
+  auto record = [](int16_t market, const char* code, int16_t side, float price, int32_t filled,
+                   int32_t ordered) {
+    JelkOrderRecord r;
+    std::memset(&r, 0, sizeof r);
+    unsigned char* b = reinterpret_cast<unsigned char*>(&r);
+    std::memcpy(b + 99, &market, 2);
+    std::memcpy(b + 101, code, std::strlen(code));
+    std::memcpy(b + 110, &side, 2);
+    std::memcpy(b + 124, &price, 4);
+    std::memcpy(b + 132, &filled, 4);
+    std::memcpy(b + 136, &ordered, 4);
+    return r;
+  };
+  const JelkOrderRecord host[] = {
+      record(8, "10009001", 1, 0.25f, 3, 13),
+      record(8, "10009002", 1, 0.25f, 0, 40),
+      record(8, "10009001", 0, 0.25f, 0, 1),
+  };
+  OwnOrder orders[3];
+  for (int i = 0; i < 3; ++i) orders[i] = OwnOrderOf(host[i]);
+  EXPECT_EQ(8, orders[0].market);
+  EXPECT_STREQ("10009001", orders[0].code);
+  EXPECT_EQ(1, orders[0].side);
+  double buy = 0, sell = 0;
+  SumOwnOrders(orders, 3, 8, "10009001", 0.25f, 1, &buy, &sell);
+  EXPECT_DOUBLE_EQ(1.0, buy);
+  EXPECT_DOUBLE_EQ(10.0, sell);
+}
+
+TEST(TenLevelMarks, OwnOrderTextsAboveHalfALot) {
+  struct Case {
+    double buy, sell;
+    bool shown;
+    const char* buyText;
+    const char* sellText;
+  } cases[] = {
+      {0.5, 0.503, false, "", ""},   // neither above 0.503 lots
+      {0.504, 0, true, "(1)", ""},
+      {0, 2.4, true, "", "(2)"},
+      {0.3, 7, true, "(0)", "(7)"},  // a positive side shows once the other passes
+  };
+  for (const Case& c : cases) {
+    char b[16], s[16];
+    EXPECT_EQ(c.shown, OwnOrderTexts(c.buy, c.sell, b, s, sizeof b)) << c.buy << " " << c.sell;
+    EXPECT_STREQ(c.buyText, b);
+    EXPECT_STREQ(c.sellText, s);
+  }
+}
+
 }  // namespace
 
 #include "panels/hq10unit.h"
