@@ -18,6 +18,7 @@
 #include "datastore/basedata/textlines.h"
 #include "datastore/classify/relatedstocks.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/classify/indexsink.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "datastore/sync/dstables.h"
@@ -171,15 +172,7 @@ int IndexOfCode(int market, const char* code) {
   return g_pHqDataMgr->GetIndexByCode(code, TRUE);
 }
 
-struct Sink {
-  int* out;
-  int max;
-  int n = 0;
-  bool Full() const { return n >= max; }
-  void Add(int index) {
-    if (index >= 0 && n < max) out[n++] = index;
-  }
-};
+using Sink = IndexSink;
 
 void AddPart(const std::vector<GroupCode>& codes, Sink& sink) {
   for (const GroupCode& c : codes) {

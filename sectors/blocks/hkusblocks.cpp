@@ -12,6 +12,7 @@
 
 #include "app/appdirs.h"
 #include "app/features/rightsrecord.h"
+#include "datastore/classify/indexsink.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
@@ -22,15 +23,7 @@ namespace {
 
 std::atomic<SectorDataWait> g_wait{nullptr};
 
-struct Sink {
-  int* out;
-  int max;
-  int n = 0;
-  bool Full() const { return n >= max; }
-  void Add(int index) {
-    if (index >= 0 && !Full()) out[n++] = index;
-  }
-};
+using Sink = IndexSink;
 
 bool ExtLinkUp() { return g_bHostOnline[1].load() != FALSE; }
 

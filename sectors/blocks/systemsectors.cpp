@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/editions.h"
+#include "datastore/classify/indexsink.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/stockclass.h"
@@ -21,15 +22,7 @@
 
 namespace {
 
-struct Sink {
-  int* out;
-  int max;
-  int n = 0;
-  bool Full() const { return n >= max; }
-  void Add(int index) {
-    if (index >= 0 && !Full()) out[n++] = index;
-  }
-};
+using Sink = IndexSink;
 
 template <class Pred>
 int Domestic(int* out, int maxCount, Pred pred) {
