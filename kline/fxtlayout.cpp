@@ -187,7 +187,7 @@ void CFxtChart::CalcIndicatorRange(FxtIndicator* ind, int first) {
     for (int i = 0; i < m_nShown && first + i < N; ++i) {
       const BarRecord& b = bars[first + i];
       if (FxtIsPlaceholder(b)) continue;
-      double h = closeOnly ? b.fClose : b.fHigh, l = closeOnly ? b.fClose : b.fLow;
+      double h = closeOnly ? +b.fClose : +b.fHigh, l = closeOnly ? +b.fClose : +b.fLow;
       if (h > hi) {
         hi = h;
         ind->highPos = i;

@@ -125,7 +125,7 @@ void CFxtChart::DrawTokenTicks(CDC* dc) {
   if (!dc || !m_pStock || !Token(kTokenAxisTicks) || !(m_Quote.fPrevClose > 0.0001f)) return;
   if (m_nWindows <= 0 || m_Win[0].count <= 0) return;
   const RECT local = LocalRect(0);
-  const float latest = m_Quote.fNow > 0.0001f ? m_Quote.fNow : m_Quote.fPrevClose;
+  const float latest = m_Quote.fNow > 0.0001f ? +m_Quote.fNow : +m_Quote.fPrevClose;
   HLine(dc, local.right - 18, local.right, PlotY(0, latest, 0), PS_SOLID,
         g_DrawToolkit.GetSchemeColor(kSlotVolume));
   // An index has no limits: CalcPriceLimit gives 0 and no tick is drawn.

@@ -88,7 +88,7 @@ void CFxtChart::MergeSnapshotBar(int force) {
   const double longScale = m_bLocalLoaded ? 0.01 : 1.0;
   const bool futures = type == 3 || type == 12;
   const double M = GetPackedVolume(ext, &S);
-  const double E = S.fNow >= tau ? S.fNow : S.fPrevClose;
+  const double E = S.fNow >= tau ? +S.fNow : +S.fPrevClose;
   const int F = CurBarCountInDay();
   if (ext && F < m_nDayBars &&
       m_nDayBars == GetBarsPerDay(m_nPeriod, Sessions(), GetPeriodMultiple(m_nPeriod))) {
@@ -209,7 +209,7 @@ void CFxtChart::MergeSnapshotBar(int force) {
     }
     const bool all = S.fNow > tau && S.fOpen > tau && S.fHigh > tau && S.fLow > tau;
     if (m_nPeriod == kPeriodDay && !all) {
-      const double fill = S.fOpen > tau ? S.fOpen : E;
+      const double fill = S.fOpen > tau ? +S.fOpen : E;
       b.fOpen = (float)(S.fOpen >= tau ? S.fOpen : E);
       b.fClose = (float)(S.fNow >= tau ? S.fNow : fill);
       b.fHigh = (float)(S.fHigh >= tau ? S.fHigh : fill);

@@ -282,7 +282,7 @@ void CFxtChart::DrawExpertSignals(CDC* dc, int w, int s) {
       const float v = o[f + i];
       if (FxtIsInvalid(v) || !(std::fabs(v) > 0.1f)) continue;
       const BarRecord& b = bars[f + i];
-      const int y = PlotY(0, kSignals[k].atLow ? b.fLow : b.fHigh, 0) + kSignals[k].dy;
+      const int y = PlotY(0, kSignals[k].atLow ? +b.fLow : +b.fHigh, 0) + kSignals[k].dy;
       DrawFormulaIcon(dc, icon, BarXOf(f + i) - 15, y, 32);
     }
   }

@@ -149,7 +149,7 @@ void CDP_UNIT::LayoutHomePage(PanelPicture* pic) const {
   // Waits for the sector configuration's industry names of the securities (GetGpHyName).
   pic->Label(3, y, "细分行业 ");
   y += 19;
-  const float p = quote.fNow >= 0.0001f ? quote.fNow : m_pStock->fPrevClose;
+  const float p = quote.fNow >= 0.0001f ? +quote.fNow : +m_pStock->fPrevClose;
   const short cls = GetStockClass(m_pStock);
   if (cls != kClassSzBShare && cls != kClassShBShare) {
     pic->Label(3, y, "AB股总市值 ");

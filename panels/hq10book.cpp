@@ -135,7 +135,7 @@ int BestPriceArrow(const Hq10History& h, bool ask) {
 
 int AveragePriceIcon(const TenLevelBook& b, bool ask, int level, float rowPrice) {
   // Without side summaries (no level-2 book) the averages are 0 and mark nothing.
-  const float avg = ask ? b.fAvgSell : b.fAvgBuy;
+  const float avg = ask ? +b.fAvgSell : +b.fAvgBuy;
   if (avg <= kBookEps || rowPrice <= kBookEps) return 0;
   const float* p = Prices(b, ask);
   if (std::fabs(rowPrice - avg) < kBookEps) return ask ? 9115 : kIconAvgAt;

@@ -123,7 +123,7 @@ void CalcStockPanelValues(const CUnitBase& u, const CurrQuote& q, const BookLeve
   if (v.prevClose > 0.0001f) {
     v.changePct = v.change / v.prevClose * 100.0f;
     if (v.high > 0.0001f && v.low > 0.0001f) v.amplitudePct = (v.high - v.low) / v.prevClose * 100.0f;
-    const float p = q.fNow > 0.0001f ? q.fNow : v.prevClose;
+    const float p = q.fNow > 0.0001f ? +q.fNow : +v.prevClose;
     v.marketValue = static_cast<float>(static_cast<double>(p) * (Fin(s, kFinZGB) - Fin(s, kFinHG)) * 10000.0);
   }
   v.volume = q.dwVolume;

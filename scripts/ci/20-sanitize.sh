@@ -21,4 +21,8 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stac
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$here/scripts/ci/sanitize.supp:print_suppressions=0"
 cd "$build"
-ctest -j "$jobs" -LE load --output-on-failure
+ctest -j "$jobs" -LE 'load|webengine' --output-on-failure
+# The web engine's library deletes some of its own objects through a type of another size
+# (new-delete-type-mismatch inside it, never in this program's code): the tests that run the
+# engine have that one check off.
+ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" ctest -j "$jobs" -L webengine --output-on-failure

@@ -115,6 +115,12 @@ bool DataStoreTest::Exists(const std::string& osPath) { return fs::exists(osPath
 
 CHqDataMgr* DataStoreTest::LoadStore(const std::vector<StockInfo>& sz,
                                      const std::vector<StockInfo>& sh) {
+  // A store loaded before in the same test goes first (before its files are written anew).
+  if (g_pHqDataMgr) {
+    g_pHqDataMgr->SaveAndFree();
+    delete g_pHqDataMgr;
+    g_pHqDataMgr = nullptr;
+  }
   WriteCodeTable(0, sz);
   WriteCodeTable(1, sh);
   g_pHqDataMgr = new CHqDataMgr;

@@ -108,11 +108,11 @@ TEST(InfoItems, ContentTextGivesTheTitleRecord) {
   InfoTitleRec t{};
   // Fields 1-5 and 9 at "|", URL-encoded; the title is GB ("公告" is B9 AB B8 E6).
   ASSERT_TRUE(ParseInfoContent("7|120|20261228|4501|93015|a|b|c|%B9%AB%B8%E6%20x", &t));
-  EXPECT_EQ(t.source, 7);
-  EXPECT_EQ(t.category, 120);
-  EXPECT_EQ(t.date, 20261228);
-  EXPECT_EQ(t.id, 4501);
-  EXPECT_EQ(t.time, 93015);
+  EXPECT_EQ(+t.source, 7);
+  EXPECT_EQ(+t.category, 120);
+  EXPECT_EQ(+t.date, 20261228);
+  EXPECT_EQ(+t.id, 4501);
+  EXPECT_EQ(+t.time, 93015);
   EXPECT_STREQ(t.title, "公告 x");
   EXPECT_FALSE(ParseInfoContent("1|2|3|4|5|6|7|8", &t));
   // A title longer than the record is cut and stays terminated.
