@@ -26,6 +26,7 @@
 #include "toolkit/ctlcommon.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/dropdownbox.h"
+#include "toolkit/memdc.h"
 
 namespace {
 
@@ -140,11 +141,8 @@ void CQQIndexPanel::Paint() {
   CRect client;
   GetClientRect(&client);
   if (client.IsRectEmpty()) return;
-  CDC mem;
-  CBitmap bmp;
-  if (!mem.CreateCompatibleDC(&dc) || !bmp.CreateCompatibleBitmap(&dc, client.Width(), client.Height()))
-    return;
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
+  CMemDC mem(&dc, &client);   // copied to the window when it goes
+  if (!mem.IsValid()) return;
   mem.FillSolidRect(&client, GetSchemeColor(kSlotGridBack));
   mem.FillSolidRect(0, client.bottom - 1, client.Width(), 1, GetSchemeColor(kSlotAxis));
   mem.SetBkMode(TRANSPARENT);
@@ -162,9 +160,7 @@ void CQQIndexPanel::Paint() {
       DrawQuoteLine(&mem, kInfoLeft, u, q, FALSE);
     }
   }
-  dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
   g_DrawToolkit.RestoreFont(&mem, oldFont);
-  mem.SelectObject(oldBmp);
 }
 
 LRESULT CQQIndexPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

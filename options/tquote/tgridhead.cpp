@@ -20,6 +20,7 @@
 #include "toolkit/ctlcommon.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/dropdownbox.h"
+#include "toolkit/memdc.h"
 #include "toolkit/tipctrl.h"
 
 namespace {
@@ -221,11 +222,8 @@ void CTGridHeadWnd::Paint() {
   CRect client;
   GetClientRect(&client);
   if (client.IsRectEmpty()) return;
-  CDC mem;
-  CBitmap bmp;
-  if (!mem.CreateCompatibleDC(&dc) || !bmp.CreateCompatibleBitmap(&dc, client.Width(), client.Height()))
-    return;
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
+  CMemDC mem(&dc, &client);   // copied to the window when it goes
+  if (!mem.IsValid()) return;
   CFont* oldFont = g_DrawToolkit.SelectFont(&mem, 4);
   mem.SetBkMode(TRANSPARENT);
   const int w = client.Width(), h = client.Height(), half = w / 2;
@@ -245,9 +243,7 @@ void CTGridHeadWnd::Paint() {
                             ToTradStr(kTGridPageNames[std::clamp(m_page, 0, 3)]));
     for (int i = 0; i < 4; ++i) mem.FillSolidRect(73 + i, 12 + i, 7 - 2 * i, 1, c);
   }
-  dc.BitBlt(0, 0, w, h, &mem, 0, 0, SRCCOPY);
   g_DrawToolkit.RestoreFont(&mem, oldFont);
-  mem.SelectObject(oldBmp);
 }
 
 LRESULT CTGridHeadWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
