@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -248,9 +249,26 @@ int main(int argc, char** argv) {
   LONG startDate = 0, startTime = 0;
   ShiftedChinaClock(shift, &startDate, &startTime);
 
+  // The signals are taken by sigwait below, not by the serving threads;
+  // blocked before the demo folder exists, so a stop always removes it.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
   CMarketFolder market;
   CHostStats stats;
   CLiveMarket live;
+  // A demo market written to a folder of its own is removed again when the host ends.
+  struct TempFolder {
+    std::string path;
+    ~TempFolder() {
+      std::error_code ec;
+      if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+  } ownFolder;
   if (demo) {
     std::string error;
     if (marketDir.empty()) {
@@ -260,6 +278,7 @@ int main(int argc, char** argv) {
         return 1;
       }
       marketDir = tmpl;
+      ownFolder.path = marketDir;
     }
     FILE* probe = std::fopen((marketDir + "/market.ini").c_str(), "r");
     if (probe) {
@@ -324,14 +343,6 @@ int main(int argc, char** argv) {
     std::snprintf(line, sizeof line, "open-file limit: at most %zu clients", limits.maxClients);
     LogLine(line);
   }
-
-  // The signals are taken by sigwait below, not by the serving threads.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-  signal(SIGPIPE, SIG_IGN);
 
   CQuoteHost host(config);
   host.SetLimits(limits);
