@@ -15,6 +15,7 @@
 #include "comm/refreshqueue.h"
 #include "comm/requester.h"
 #include "comm/sync/timedrefresh.h"
+#include "datastore/barrecord.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
 #include "extlibs/zintar/zintar.h"
@@ -29,6 +30,7 @@
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/serverblocks.h"
 #include "toolkit/hovertip.h"
+#include "trade/tradecheck.h"
 #include "units/comview2.h"
 #include "units/frameservices.h"
 #include "units/unitmsg.h"
@@ -378,7 +380,9 @@ void CGridView::RunCommand(UINT id) {
           ShowGpInCurView(code, market, 0, 0);
         break;
       }
-      // Waits for the local history check (CheckLocalDataReady) of command 7094.
+      // The DDX mode computes over the local day data: the user may stop when they are short.
+      if (id == 7094 && !CheckLocalDataReady(m_hWnd, FALSE, hisperiod::kDay, FALSE, nullptr))
+        break;
       u->UnitProc(kUmCommand, id, 0);
       break;
     case GridViewCmd::ToUnitWithDs:

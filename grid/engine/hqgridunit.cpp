@@ -128,26 +128,41 @@ int HQGRID_UNIT::Create(BOOL standalone, CWnd* owner, const CRect& rect, int uni
 void HQGRID_UNIT::FillCategoryTabs() {
   if (!m_pCatTabs || !m_pCatTabs->m_hWnd) return;
   m_pCatTabs->DeleteAllItems();
-  // Waits for the frame's command-availability test (IsCmdUnavailable) and the sector and
-  // category menus of the drop-down tabs: every tab of the list is shown.
-  for (const GridTabItem& t : g_GridTabs)
+  // Waits for the sector and category menus of the drop-down tabs (ShowTabDropMenu).
+  for (const GridTabItem& t : g_GridTabs) {
+    if (IsTabHidden(t)) continue;
     m_pCatTabs->InsertItem(-1, ToTradStr(t.name), static_cast<UINT>(t.message),
                            static_cast<UINT>(t.commandId), t.menuCode, t.hasMenu ? TRUE : FALSE);
+  }
   SelectCategoryTab();
 }
 
 void HQGRID_UNIT::SelectCategoryTab() {
   if (!m_pCatTabs || !m_pCatTabs->m_hWnd) return;
   if (m_nListType < 0 || m_nListType == 35) return;
-  int pos = kSwitchNoSel;
+  int pos = kSwitchNoSel, hidden = 0;
   for (size_t i = 0; i < g_GridTabs.size(); ++i) {
     const GridTabItem& t = g_GridTabs[i];
+    if (IsTabHidden(t)) {
+      ++hidden;
+      continue;
+    }
     if (t.kind != 1 && t.selectKey == m_nListType) {
-      pos = static_cast<int>(i);
+      pos = static_cast<int>(i) - hidden;
       break;
     }
   }
   m_pCatTabs->SetCurSel(pos);
+}
+
+BOOL HQGRID_UNIT::IsTabHidden(const GridTabItem& t) const {
+  switch (m_nPresetGroup) {
+    case 0: return IsGridTabUnavailable(t);
+    case 1: return t.kind == 1 || t.commandId == 32854 || IsGridTabUnavailable(t);
+    case 2: return t.marketKind != 1;
+    case 4: return t.marketKind != 2;
+    default: return FALSE;
+  }
 }
 
 // ---- Layout -------------------------------------------------------------------------------------
