@@ -10,6 +10,7 @@
 #include "app/util/tradstr.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
+#include "datastore/classify/stockclass.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/serverblocks.h"
 
@@ -105,4 +106,35 @@ BOOL BuildGridRowMenu(CMenu* menu, BOOL tabBarGrouped) {
     FillGridSectorMenu(menu->GetSubMenu(kSectorSlot));
   }
   return TRUE;
+}
+
+void AddGridRowTradeItems(CMenu* menu, const StockInfo* s) {
+  if (!menu || !s) return;
+  // Waits for the flash-order switches: "闪电下单\t28" (4835) for the futures markets and
+  // markets 4-9, 24 and 26, "闪电下单" for market 63, in place of the quick-trade items.
+  if (!CanQuickTrade(s)) return;
+  // Inserted at the top one by one: the last inserted stands first.
+  auto top = [menu](UINT id, const char* text) {
+    if (id == 0)
+      menu->InsertMenu(0, MF_BYPOSITION | MF_SEPARATOR, UINT_PTR{0}, static_cast<LPCSTR>(nullptr));
+    else
+      menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, UINT_PTR{id}, ToTradStr(text));
+  };
+  top(0, nullptr);
+  const int market = s->nMarket;
+  if (Is888Code(s)) {
+    top(5310, "一键式组合卖出\t223");
+    top(5280, "一键式组合买入\t221");
+  } else if ((market >= 33 && market <= 36) || (market >= 56 && market <= 59)) {
+    const bool wealth = market == 35 || market == 36;
+    top(5310, wealth ? "退出理财\t223" : "赎回该基金\t223");
+    top(5280, wealth ? "参与理财\t221" : "申购该基金\t221");
+  } else if (market == 51) {
+    if (g_DZVerType == 1) top(5070, "进入该邮币吧");
+    top(5111, "快速卖出");
+    top(5091, "快速买入");
+  } else {
+    top(5111, "闪电卖出\t23");
+    top(5091, "闪电买入\t21");
+  }
 }

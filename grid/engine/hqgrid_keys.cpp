@@ -479,7 +479,7 @@ void CHqGrid::OnRButtonUp(int x, int y, HWND wnd) {
   if (r < 0 || r >= m_nPageRows || m_nTopRow + r >= m_nRowCount) return;
   CMenu menu;
   if (!BuildGridRowMenu(&menu, m_pOwner && m_pOwner->IsTabBarGroupMode())) return;
-  // Waits for the trade items at the menu's top (flash order, quick trade).
+  if (g_pHqDataMgr) AddGridRowTradeItems(&menu, g_pHqDataMgr->GetStockByIndex(GetCurrentIndex()));
   POINT p{x, y};
   if (wnd) ::ClientToScreen(wnd, &p);
   CWnd* main = AfxGetMainWnd();

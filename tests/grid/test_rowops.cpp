@@ -13,6 +13,7 @@
 #include "app/util/appmsgbox.h"
 #include "app/settings/sectorlist.h"
 #include "app/util/tradstr.h"
+#include "app/editions.h"
 #include "commdlg/blockdlgs.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/hisdatacache.h"
@@ -388,6 +389,48 @@ TEST_F(GridUnitRowKeysTest, ARightClickOpensTheRowMenuWithTheSectors) {
   QelMenuTest::Reset();
   g_nBlockNum = 0;
   AfxSetResourceHandle(previous);
+}
+
+// The quick-trade items stand at the top of the row menu, buy above sell, over a separator; a
+// security that cannot be traded quickly gets none.
+TEST(GridRowTradeItems, QuickTradeItemsByEditionAndMarket) {
+  const BYTE qswt = g_QSWTVersion;
+  const int dzType = g_DZVerType;
+  struct Case {
+    BYTE qswt;
+    int dzType;
+    short market;
+    const char* code;
+    std::vector<UINT> ids;   // top to bottom, 0 the separator
+  };
+  const Case cases[] = {
+      {1, 0, 0, "000002", {5091, 5111, 0}},        // the broker's own order program: A shares
+      {1, 0, 1, "000001", {}},                     // an index is never traded
+      {0, 1, 51, "AG01", {5091, 5111, 5070, 0}},   // the bulk-commodity market's quick pair
+      {0, 0, 0, "000002", {}},                     // no quick-order route
+  };
+  for (const Case& c : cases) {
+    g_QSWTVersion = c.qswt;
+    g_DZVerType = c.dzType;
+    StockInfo s{};
+    s.nMarket = c.market;
+    std::strcpy(s.Code, c.code);
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 32790, "own");
+    AddGridRowTradeItems(&menu, &s);
+    std::vector<UINT> ids;
+    for (UINT i = 0; i + 1 < menu.GetMenuItemCount(); ++i) ids.push_back(menu.GetMenuItemID(i));
+    EXPECT_EQ(c.ids, ids) << c.market << " " << c.code;
+    EXPECT_EQ(32790u, menu.GetMenuItemID(menu.GetMenuItemCount() - 1));
+    if (c.ids.size() == 3) {
+      CString text;
+      menu.GetMenuString(0, text, MF_BYPOSITION);
+      EXPECT_EQ(ToTradStr("闪电买入\t21"), std::string((LPCSTR)text));
+    }
+  }
+  g_QSWTVersion = qswt;
+  g_DZVerType = dzType;
 }
 
 // A layout with a quote grid of my-stocks and a chart of its group: the grid answers the view's
