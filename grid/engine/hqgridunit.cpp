@@ -533,8 +533,15 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_pGrid->OnRButtonUp(static_cast<short>(lParam & 0xFFFF), static_cast<short>(lParam >> 16),
                            m_pOwnerWnd ? m_pOwnerWnd->GetSafeHwnd() : nullptr);
       return 1;
-    case WM_MOUSEMOVE: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN:
-      // Waits for the grid's drags, column widths and double click.
+    case WM_LBUTTONDBLCLK: {
+      BOOL pair = FALSE;
+      if (m_pGrid->OnDblClick(static_cast<short>(lParam & 0xFFFF), static_cast<short>(lParam >> 16),
+                              &pair))
+        OpenCurrent(FALSE, pair);
+      return 1;
+    }
+    case WM_MOUSEMOVE: case WM_LBUTTONUP: case WM_RBUTTONDOWN:
+      // Waits for the grid's row drag and column widths.
       return 1;
     case kMsgGridHScroll: case kMsgGridVScroll: {
       if (static_cast<int>(lParam) != m_nUnitNo) return 0;

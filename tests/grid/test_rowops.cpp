@@ -271,6 +271,24 @@ TEST_F(GridUnitRowKeysTest, ShiftArrowsMoveAndDeleteRemovesInMyStocks) {
   EXPECT_EQ(2, g->GetRow(1));
 }
 
+// A double click opens the cursor security only below the header.
+TEST_F(GridUnitRowKeysTest, ADoubleClickOpensOnlyBelowTheHeader) {
+  CHqGrid* g = MakeMyStocksUnit(6);
+  ASSERT_EQ(6, g->GetRowCount());
+  const int rowTop = g->GetUnitRect().top + g->GetBandH() + g->GetBodyTop();
+  BOOL pair = TRUE;
+  EXPECT_FALSE(g->OnDblClick(40, rowTop - 2, &pair));   // the header
+  EXPECT_FALSE(pair);
+  m_unit->UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(40, rowTop + g->GetRowH() * 2 + 2));
+  EXPECT_EQ(2, g->GetCurRow());
+  EXPECT_TRUE(g->OnDblClick(40, rowTop + g->GetRowH() * 2 + 2, &pair));
+  EXPECT_FALSE(pair);   // no dual-listing columns in this list
+  // An empty list has no cursor security.
+  m_unit->ChangeList(-1, 16, FALSE, 0, TRUE, FALSE, TRUE);
+  ASSERT_EQ(0, g->GetRowCount());
+  EXPECT_FALSE(g->OnDblClick(40, rowTop + 2, &pair));
+}
+
 TEST_F(GridUnitRowKeysTest, TheLayoutViewsFactoryMakesTheGridUnit) {
   InitDrawing(0);
   MakeOwnerWindow(800, 600);
