@@ -291,9 +291,13 @@ int GetSystemSectorGp(int listType, int code, int* out, int maxCount) {
 std::string GetGpHyName(const StockInfo* s, BOOL raw) {
   if (!s || !g_pHqDataMgr) return std::string();
   if (s->nMarket > 1) {
-    // Waits for the Hong Kong and US industry code of the extended records (the hkblock and
-    // mgblock readers): the US names for market 74, the Hong Kong names for the others.
-    return std::string();
+    const ExtStockInfo* x = g_pHqDataMgr->GetExtInfoByIndex(g_pHqDataMgr->GetIndexOf(s));
+    const std::string code = x ? GetExtIndustryCode(*x) : std::string();
+    if (raw || code.empty()) return code;
+    const CBlockCfgData* cfg = g_pBlockCfgData;
+    if (!cfg) return std::string();
+    return s->nMarket == 74 ? cfg->FindUsIndustryName(code.c_str())
+                            : cfg->FindHkIndustryName(code.c_str());
   }
   const StockStatInfo* st = StatOf(*s);
   if (!st) return std::string();
