@@ -2,10 +2,12 @@
 // one submenu a sector kind, each with a new column every 25 or 18 items.
 #include "grid/engine/gridrowmenu.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "app/editions.h"
+#include "app/features/embui.h"
 #include "app/settings/sectorlist.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/blockcfg.h"
@@ -56,17 +58,8 @@ void FillGridSectorMenu(CMenu* sectors) {
   while (sectors->GetMenuItemCount() > 0) sectors->DeleteMenu(0, MF_BYPOSITION);
   const CBlockCfgData* cfg = g_pBlockCfgData;
   const int industryKind = g_UseSWHY ? 3 : 1;
-  // Waits for the combination sectors, the securities-regulator industries, the global categories
-  // and the Hong Kong and US sector submenus, and for the pinyin order of BlockMenuSort.
-  const SectorMenuKind kinds[] = {
-      {"自定义板块", g_nBlockNum, 0, 36901, 25},
-      {"行业板块", cfg ? cfg->GetCount(industryKind) : 0, 500, 36500, 18},
-      {"地区板块", kRegionCount, 400, 9123, 18},
-      {"指数板块", GetSectorCount(kZsSectors), 1300, 38101, 18},
-      {"风格板块", GetSectorCount(kFgSectors), 1000, 37801, 18},
-      {"概念板块", GetSectorCount(kGnSectors), 700, 37301, 18},
-  };
-  for (const SectorMenuKind& k : kinds) {
+  // A kind's submenu, added only when it gets an item.
+  auto add = [sectors](const SectorMenuKind& k) {
     CMenu sub;
     sub.CreatePopupMenu();
     int items = 0;
@@ -80,9 +73,31 @@ void FillGridSectorMenu(CMenu* sectors) {
     }
     if (items == 0) {
       sub.DestroyMenu();
-      continue;
+      return;
     }
     sectors->AppendMenu(MF_POPUP | MF_STRING, (UINT_PTR)sub.Detach(), ToTradStr(k.title));
+  };
+  // Waits for the combination sectors, the securities-regulator industries and the global
+  // categories, and for the pinyin order of BlockMenuSort.
+  const SectorMenuKind kinds[] = {
+      {"自定义板块", g_nBlockNum, 0, 36901, 25},
+      {"行业板块", cfg ? cfg->GetCount(industryKind) : 0, 500, 36500, 18},
+      {"地区板块", kRegionCount, 400, 9123, 18},
+      {"指数板块", GetSectorCount(kZsSectors), 1300, 38101, 18},
+      {"风格板块", GetSectorCount(kFgSectors), 1000, 37801, 18},
+      {"概念板块", GetSectorCount(kGnSectors), 700, 37301, 18},
+  };
+  for (const SectorMenuKind& k : kinds) add(k);
+  // The Hong Kong and US sectors (3500, 3800 up) and industries (3700, 4000 up).
+  if (g_HasHKMarket) {
+    sectors->AppendMenu(MF_SEPARATOR);
+    add({"港股板块", std::min(GetHkBlockCount(), 200), 3500, 30001, 25});
+    add({"港股行业", cfg ? std::min(cfg->GetCount(5), 100) : 0, 3700, 30201, 25});
+  }
+  if (g_HasUSMarket) {
+    sectors->AppendMenu(MF_SEPARATOR);
+    add({"美股板块", std::min(GetUsBlockCount(), 200), 3800, 30301, 25});
+    add({"美股行业", cfg ? std::min(cfg->GetCount(6), 100) : 0, 4000, 30501, 25});
   }
 }
 

@@ -14,6 +14,8 @@
 #include "app/settings/sectorlist.h"
 #include "app/util/tradstr.h"
 #include "app/editions.h"
+#include "app/features/embui.h"
+#include "datastore/basedata/blockcfg.h"
 #include "commdlg/blockdlgs.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/hisdatacache.h"
@@ -407,6 +409,47 @@ TEST_F(GridUnitRowKeysTest, ARightClickOpensTheRowMenuWithTheSectors) {
   QelMenuTest::Reset();
   g_nBlockNum = 0;
   AfxSetResourceHandle(previous);
+}
+
+// The sector submenu ends with the Hong Kong and US sectors and industries, each pair behind its
+// market switch; their commands are the sector codes' (30001, 30201, 30301, 30501 up).
+TEST_F(GridRowOpsTest, TheSectorMenuListsHongKongAndUsSectorsBehindTheirSwitches) {
+  WriteBytes(UserPath("hq_cache\\hkblock.dat"), "#蓝筹股\r\n00700\r\n#红筹股\r\n00005\r\n");
+  WriteBytes(UserPath("hq_cache\\mgblock.dat"), "#科技股\r\nAAPL\r\n");
+  WriteBytes(m_root + "incon.dat",
+             "#HKHY\r\nHK01|资讯科技\r\n######\r\n#MGHY\r\n45|科技\r\n######\r\n");
+  const int hk = g_HasHKMarket, us = g_HasUSMarket;
+  CBlockCfgData* const previous = g_pBlockCfgData;
+  CBlockCfgData cfg;
+  g_pBlockCfgData = &cfg;
+  auto submenus = [] {
+    CMenu m;
+    m.CreatePopupMenu();
+    FillGridSectorMenu(&m);
+    std::vector<std::pair<std::string, std::vector<UINT>>> out;
+    for (int i = 0; i < (int)m.GetMenuItemCount(); ++i) {
+      CMenu* sub = m.GetSubMenu(i);
+      if (!sub) continue;
+      CString title;
+      m.GetMenuString((UINT)i, title, MF_BYPOSITION);
+      std::vector<UINT> ids;
+      for (UINT k = 0; k < sub->GetMenuItemCount(); ++k) ids.push_back(sub->GetMenuItemID((int)k));
+      if (ids.front() >= 30001 && ids.front() < 31100) out.emplace_back((LPCSTR)title, ids);
+    }
+    return out;
+  };
+  g_HasHKMarket = g_HasUSMarket = 1;
+  cfg.LoadCategoryFiles();
+  cfg.LoadHkUsBlocks();
+  const std::vector<std::pair<std::string, std::vector<UINT>>> want = {
+      {ToTradStr("港股板块"), {30001, 30002}}, {ToTradStr("港股行业"), {30201}},
+      {ToTradStr("美股板块"), {30301}},        {ToTradStr("美股行业"), {30501}}};
+  EXPECT_EQ(want, submenus());
+  g_HasHKMarket = g_HasUSMarket = 0;
+  EXPECT_TRUE(submenus().empty());
+  g_pBlockCfgData = previous;
+  g_HasHKMarket = hk;
+  g_HasUSMarket = us;
 }
 
 // The quick-trade items stand at the top of the row menu, buy above sell, over a separator; a
