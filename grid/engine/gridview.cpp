@@ -243,7 +243,8 @@ void CGridView::OnStartList(WPARAM wParam) {
   int type = g_LastGridList.type, code = g_LastGridList.code;
   NormaliseGridStartList(&type, &code);
   m_pUnit->ChangeList(code, type, FALSE, 0, TRUE, FALSE, FALSE);
-  // Waits for the sector service: its "sector data missing" flag for an empty sector above 399.
+  // Waits for the sector service's "sector data missing" flag (set for an empty sector above 399;
+  // the service has no such flag and nothing reads one yet).
 }
 
 void CGridView::OnDraw(CDC*) {

@@ -439,8 +439,8 @@ void HQGRID_UNIT::OnTimer(UINT_PTR id) {
   switch (id) {
     case 1:
       if (g_RefreshBusy.bDataDownload || g_RefreshBusy.bDayFileDownload) return;
-      // Waits for the Hong Kong right of the user-rights record (kind 2 in the restricting
-      // edition).
+      // Waits for the edition switch that restricts Hong Kong quotes (none of the edition flags
+      // says so): then kind 2 skips the refresh without the user's Hong Kong right.
       m_pGrid->TimerRefresh();
       break;
     case 2:

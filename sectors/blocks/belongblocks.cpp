@@ -172,8 +172,8 @@ int GetGpBelongBlocks(int index, GpListEntry* out, int capacity, BOOL tabMode, B
       break;
     }
   }
-  // Waits for the base data's industry number of the security record: the numbered industry row
-  // of the dialog mode (2200 + its position).
+  // Waits for the base data's industry number (a float of the security record, which the store
+  // does not carry): the numbered industry row of the dialog mode (2200 + its position).
   for (int i = 0; i < g_nBlockNum && !rows.Full(); ++i) {
     bool holds = false;
     int count = Holds([&](int* o, int m) { return GetCustomBlockGp(i + 2, o, m, FALSE); }, index,
@@ -187,6 +187,7 @@ int GetGpBelongBlocks(int index, GpListEntry* out, int capacity, BOOL tabMode, B
   ServerRows(rows, kGnSectors, 700, kIndexConcept, &GetGnBlockGp, index, buf);
   ServerRows(rows, kFgSectors, 1000, kIndexStyle, &GetFgBlockGp, index, buf);
   if (!tabMode) ServerRows(rows, kZsSectors, 1300, 0, &GetZsBlockGp, index, buf);
-  // Waits for the local instrument store: the composite indices holding it (1600 up).
+  // Waits for the local-instrument manager (CLocalStkMng): the composite indices holding it
+  // (1600 up).
   return rows.n;
 }

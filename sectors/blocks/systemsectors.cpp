@@ -283,8 +283,9 @@ int GetSystemSectorGp(int listType, int code, int* out, int maxCount) {
   if (code >= 3700 && code < 3800) return GetHkBlockGp(TRUE, code - 3700, out, maxCount);
   if (code >= 3800 && code < 4000) return GetMgBlockGp(FALSE, code - 3800, out, maxCount);
   if (code >= 4000 && code < 4100) return GetMgBlockGp(TRUE, code - 4000, out, maxCount);
-  // Waits for the base data's industry number of the security record: the numbered industries
-  // (2200 up). Waits for the local instrument store: its composite indices (1600 up).
+  // Waits for the base data's industry number (a float of the security record, which the store
+  // does not carry): the numbered industries (2200 up, GetHyNumBlockGp). Waits for the
+  // local-instrument manager (CLocalStkMng): its composite indices (1600 up).
   return 0;
 }
 
