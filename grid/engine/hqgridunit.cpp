@@ -20,6 +20,7 @@
 #include "datastore/hqdatamgr.h"
 #include "grid/engine/fundfilterbar.h"
 #include "grid/engine/gridlists.h"
+#include "grid/engine/gridrowmenu.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/xmlgridlib.h"
 #include "platform/docview/view.h"
@@ -113,6 +114,8 @@ int HQGRID_UNIT::Create(BOOL standalone, CWnd* owner, const CRect& rect, int uni
     *b.bar = std::make_unique<CSwitchEx>(b.style, owner);
     if (!(*b.bar)->Create("Vesk_SwitchEx", "", child, CRect(), owner, b.id)) return b.failure;
   }
+  m_pCatTabs->SetDropMenuHook(&ShowTabDropMenu);
+  m_pGroupTabs->SetDropMenuHook(&ShowTabDropMenu);
   // Waits for the grid presets and the mode bars (the market modes and the industry schemes): the
   // mode and group bars stay empty; the category bar shows the grid-tab list.
   (void)bottomTabArg;
@@ -128,7 +131,6 @@ int HQGRID_UNIT::Create(BOOL standalone, CWnd* owner, const CRect& rect, int uni
 void HQGRID_UNIT::FillCategoryTabs() {
   if (!m_pCatTabs || !m_pCatTabs->m_hWnd) return;
   m_pCatTabs->DeleteAllItems();
-  // Waits for the sector and category menus of the drop-down tabs (ShowTabDropMenu).
   for (const GridTabItem& t : g_GridTabs) {
     if (IsTabHidden(t)) continue;
     m_pCatTabs->InsertItem(-1, ToTradStr(t.name), static_cast<UINT>(t.message),

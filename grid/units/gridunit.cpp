@@ -19,6 +19,7 @@
 #include "datastore/classify/stockmarks.h"
 #include "datastore/hqdatamgr.h"
 #include "grid/engine/gridexport.h"
+#include "grid/engine/gridrowmenu.h"
 #include "grid/engine/gridtabs.h"
 #include "platform/docview/winapp.h"
 #include "platform/gdi/dc.h"
@@ -66,7 +67,7 @@ int CGridUnit::Create(int embeddedFlag, CWnd* host, int left, int top, int right
   tabBar = std::make_unique<CSwitchEx>(0, host);
   if (!tabBar->Create("Vesk_SwitchEx", "", style, CRect(), host, kIdGridUnitTabs)) return 0;
   ApplyLook();
-  // Waits for the sector menus: the drop-down menus of the tabs (ShowTabDropMenu).
+  tabBar->SetDropMenuHook(&ShowTabDropMenu);
   FillTabBar(tabParam);
   return 1;
 }

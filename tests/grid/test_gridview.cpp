@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "grid/columns/colcatalog.h"
+#include "grid/engine/gridrowmenu.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
 #include "grid/engine/hqgridunit.h"
@@ -460,6 +462,54 @@ TEST_F(GridViewScreenTest, TabsOfUnavailableCommandsAreHiddenAndSelectionSkipsTh
     EXPECT_EQ(std::string(ToTradStr("Ａ股")), tabs->GetItem(tabs->GetCurSel())->label);
   }
   g_UZMarketFlag = uz;
+}
+
+// A drop-down tab opens the menu of its code above itself (the bar lies at the bottom), listing
+// the custom sectors with their commands; a code without a menu opens nothing.
+TEST_F(GridViewScreenTest, ADropDownTabOpensItsSectorMenu) {
+  std::memset(g_BlockCfg, 0, sizeof g_BlockCfg);
+  std::strcpy(g_BlockCfg[0].Name, "甲");
+  std::strcpy(g_BlockCfg[1].Name, "乙");
+  g_nBlockNum = 2;
+  GridTabItem drop = ScreenTab("自定", kCmdDropTab, -1);
+  drop.menuCode = -3;
+  drop.hasMenu = 1;
+  GridTabItem funds = ScreenTab("基金", kCmdDropTab, -1);
+  funds.menuCode = -107;
+  funds.hasMenu = 1;
+  g_GridTabs = {ScreenTab("Ａ股", 32851, 6), drop, funds};
+  MakeOwnerWindow(800, 420);
+  auto* view = new CGridView;   // destroyed with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 420), m_wnd.get(),
+                           0xE900, nullptr));
+  view->SendMessage(2185, 0, 0);
+  CSwitchEx* tabs = view->GetUnit()->m_pCatTabs.get();
+  ASSERT_EQ(3, tabs->GetItemCount());
+  std::vector<std::pair<UINT, std::string>> items;
+  UINT flags = 0;
+  QelMenuTest::Reset();
+  QelMenuTest::Answer([&](const QelMenuTrackInfo& info) {
+    flags = info.uFlags;
+    for (int i = 0; i < ::GetMenuItemCount(info.hMenu); ++i) {
+      char text[64] = {};
+      ::GetMenuStringA(info.hMenu, i, text, sizeof text, MF_BYPOSITION);
+      items.emplace_back(::GetMenuItemID(info.hMenu, i), text);
+    }
+    return 0u;
+  });
+  tabs->ClickItem(1);
+  QelTest::Pump();
+  const std::vector<std::pair<UINT, std::string>> want = {{36901, ToTradStr("甲")},
+                                                          {36902, ToTradStr("乙")}};
+  EXPECT_EQ(want, items);
+  EXPECT_TRUE(flags & TPM_BOTTOMALIGN);
+  items.clear();
+  tabs->ClickItem(2);   // the funds' menu is not built: nothing opens
+  QelTest::Pump();
+  EXPECT_TRUE(items.empty());
+  EXPECT_EQ(1u, QelMenuTest::Records().size());
+  QelMenuTest::Reset();
+  g_nBlockNum = 0;
 }
 
 LONG NoLocalDayData(BOOL, const char*) { return 0; }
