@@ -39,6 +39,7 @@
 #include "formula/formulaglue.h"
 #include "frame/frameutil.h"
 #include "frame/keyguydlg.h"
+#include "frame/viewhelpers.h"
 #include "frame/zxgquotes.h"
 #include "app/features/rightsrecord.h"
 #include "login/accountkinds.h"
@@ -150,6 +151,16 @@ void OnBlockCountChanged(bool zxgChanged, bool radarChanged) {
     warn.BuildWarnGPList();
     frame->RestartAlertPolling();
   }
+}
+
+// A sector pushed to the quote grid from outside: the grid's activation refresh is held back.
+BOOL ShowSectorInGrid(int sectorCode) {
+  constexpr UINT kMsgGridSector = 9001;   // wparam sector code, lparam -1
+  g_bGridActivateRefresh = 0;
+  CView* v = GetOrOpenView("Grid");
+  if (v) v->SendMessage(kMsgGridSector, static_cast<WPARAM>(sectorCode), static_cast<LPARAM>(-1));
+  g_bGridActivateRefresh = 1;
+  return v ? TRUE : FALSE;
 }
 
 // A 7-byte domestic entry (market byte, six code characters) or a 10-byte extended one.
@@ -314,6 +325,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   }
   // 32.
   SetBlockCountHook(&OnBlockCountChanged);
+  SetGridSectorShower(&ShowSectorInGrid);
   TakeWarnLists(g_Warn, g_AlertLists);
   m_dispatch.m_pWarn = &m_warn;
   m_warn.StartWarnThread(m_hWnd, g_pCalcInterface);
@@ -373,6 +385,7 @@ void CMainFrame::OnClose() {
   StopHeartbeatThread(5000);
   m_warn.StopWarnThread();
   SetBlockCountHook(nullptr);
+  SetGridSectorShower(nullptr);
   if (g_pRefreshQueue) g_pRefreshQueue->Clear();
   // The window state and the settings files of the close.
   WINDOWPLACEMENT place{};

@@ -4,8 +4,8 @@
 #include "trade/modulebind.h"
 
 namespace {
-// Waits for the formula glue: CalcDataCallBack, CalcCmdCallBack and CalcInfoCallBack are set
-// here with SetTcCallbacks once the host-services callbacks exist.
+// The program's callbacks InitTcDll hands over; the formula glue sets them at start-up
+// (HandCallbacksToTradingHost).
 JelkCallbacks g_tcCallbacks{};
 }  // namespace
 

@@ -2,14 +2,19 @@
 // one submenu a sector kind, each with a new column every 25 or 18 items.
 #include "grid/engine/gridrowmenu.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "app/editions.h"
+#include "app/features/embui.h"
 #include "app/settings/sectorlist.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
+#include "datastore/classify/stockclass.h"
+#include "platform/wnd/winapi.h"
+#include "toolkit/switchex.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/serverblocks.h"
 
@@ -48,41 +53,120 @@ void CopyMenu(CMenu* from, CMenu* to) {
   }
 }
 
+
+// The entries of one kind appended to `sub`, named by their category code; their count.
+int AppendKindItems(CMenu* sub, const SectorMenuKind& k) {
+  int items = 0;
+  for (int i = 0; i < k.count; ++i) {
+    char name[64] = {};
+    GetCategoryName(name, sizeof name, -1, k.firstCode + i);
+    if (!name[0]) continue;
+    const UINT flags = MF_STRING | (items > 0 && items % k.perColumn == 0 ? MF_MENUBARBREAK : 0);
+    sub->AppendMenu(flags, k.firstCommand + (UINT)i, ToTradStr(name));
+    ++items;
+  }
+  return items;
+}
+
+enum class Kind { Custom, Industry, Region, Index, Style, Concept, HkSectors, HkIndustries,
+                  UsSectors, UsIndustries };
+
+SectorMenuKind KindEntries(Kind kind) {
+  const CBlockCfgData* cfg = g_pBlockCfgData;
+  switch (kind) {
+    case Kind::Custom: return {"自定义板块", g_nBlockNum, 0, 36901, 25};
+    case Kind::Industry:
+      return {"行业板块", cfg ? cfg->GetCount(g_UseSWHY ? 3 : 1) : 0, 500, 36500, 18};
+    case Kind::Region: return {"地区板块", kRegionCount, 400, 9123, 18};
+    case Kind::Index: return {"指数板块", GetSectorCount(kZsSectors), 1300, 38101, 18};
+    case Kind::Style: return {"风格板块", GetSectorCount(kFgSectors), 1000, 37801, 18};
+    case Kind::Concept: return {"概念板块", GetSectorCount(kGnSectors), 700, 37301, 18};
+    case Kind::HkSectors: return {"港股板块", std::min(GetHkBlockCount(), 200), 3500, 30001, 25};
+    case Kind::HkIndustries:
+      return {"港股行业", cfg ? std::min(cfg->GetCount(5), 100) : 0, 3700, 30201, 25};
+    case Kind::UsSectors: return {"美股板块", std::min(GetUsBlockCount(), 200), 3800, 30301, 25};
+    case Kind::UsIndustries:
+      return {"美股行业", cfg ? std::min(cfg->GetCount(6), 100) : 0, 4000, 30501, 25};
+  }
+  return {"", 0, 0, 0, 1};
+}
+
+// The drop-down tabs' menu codes that open one sector kind.
+constexpr struct {
+  int menuCode;
+  Kind kind;
+} kTabMenuKinds[] = {{-1, Kind::Concept}, {-3, Kind::Custom},     {-6, Kind::Industry},
+                     {-7, Kind::Style},   {-8, Kind::Index},      {16, Kind::Region},
+                     {-103, Kind::HkSectors}, {-104, Kind::HkIndustries}};
+
 }  // namespace
 
 void FillGridSectorMenu(CMenu* sectors) {
   if (!sectors) return;
   while (sectors->GetMenuItemCount() > 0) sectors->DeleteMenu(0, MF_BYPOSITION);
-  const CBlockCfgData* cfg = g_pBlockCfgData;
-  const int industryKind = g_UseSWHY ? 3 : 1;
-  // Waits for the combination sectors, the securities-regulator industries, the global categories
-  // and the Hong Kong and US sector submenus, and for the pinyin order of BlockMenuSort.
-  const SectorMenuKind kinds[] = {
-      {"自定义板块", g_nBlockNum, 0, 36901, 25},
-      {"行业板块", cfg ? cfg->GetCount(industryKind) : 0, 500, 36500, 18},
-      {"地区板块", kRegionCount, 400, 9123, 18},
-      {"指数板块", GetSectorCount(kZsSectors), 1300, 38101, 18},
-      {"风格板块", GetSectorCount(kFgSectors), 1000, 37801, 18},
-      {"概念板块", GetSectorCount(kGnSectors), 700, 37301, 18},
-  };
-  for (const SectorMenuKind& k : kinds) {
+  // A kind's submenu, added only when it gets an item.
+  auto add = [sectors](Kind kind) {
+    const SectorMenuKind k = KindEntries(kind);
     CMenu sub;
     sub.CreatePopupMenu();
-    int items = 0;
-    for (int i = 0; i < k.count; ++i) {
-      char name[64] = {};
-      GetCategoryName(name, sizeof name, -1, k.firstCode + i);
-      if (!name[0]) continue;
-      const UINT flags = MF_STRING | (items > 0 && items % k.perColumn == 0 ? MF_MENUBARBREAK : 0);
-      sub.AppendMenu(flags, k.firstCommand + (UINT)i, ToTradStr(name));
-      ++items;
-    }
-    if (items == 0) {
+    if (AppendKindItems(&sub, k) == 0) {
       sub.DestroyMenu();
-      continue;
+      return;
     }
     sectors->AppendMenu(MF_POPUP | MF_STRING, (UINT_PTR)sub.Detach(), ToTradStr(k.title));
+  };
+  // Waits for the combination sectors, the securities-regulator industries and the global
+  // categories, and for the pinyin order of BlockMenuSort.
+  for (Kind k : {Kind::Custom, Kind::Industry, Kind::Region, Kind::Index, Kind::Style,
+                 Kind::Concept})
+    add(k);
+  if (g_HasHKMarket) {
+    sectors->AppendMenu(MF_SEPARATOR);
+    add(Kind::HkSectors);
+    add(Kind::HkIndustries);
   }
+  if (g_HasUSMarket) {
+    sectors->AppendMenu(MF_SEPARATOR);
+    add(Kind::UsSectors);
+    add(Kind::UsIndustries);
+  }
+}
+
+BOOL BuildTabDropMenu(CMenu* menu, int menuCode) {
+  if (!menu) return FALSE;
+  if (menuCode == -4) {
+    menu->CreatePopupMenu();
+    FillGridSectorMenu(menu);
+    if (menu->GetMenuItemCount() > 0) return TRUE;
+    menu->DestroyMenu();
+    return FALSE;
+  }
+  // Waits for the combination sectors (-2), the securities-regulator industries (-5), the
+  // extended-market groups' sub-lists (-10 - n), the futures varieties (-100), the funds (-107),
+  // the bonds (-108), the share-transfer system (-110) and the automatic selection's strategy
+  // menus (-111..-114).
+  for (const auto& t : kTabMenuKinds) {
+    if (t.menuCode != menuCode) continue;
+    menu->CreatePopupMenu();
+    if (AppendKindItems(menu, KindEntries(t.kind)) > 0) return TRUE;
+    menu->DestroyMenu();
+    return FALSE;
+  }
+  return FALSE;
+}
+
+void ShowTabDropMenu(CSwitchEx* bar, CWnd* mainWnd, int left, int top, int right, int bottom,
+                     UINT message, UINT menuId, int menuCode, int placement) {
+  (void)right;
+  (void)message;
+  (void)menuId;
+  CMenu menu;
+  if (!bar || !BuildTabDropMenu(&menu, menuCode)) return;
+  // Below the tab, or above it when the bar lies in the lower half of its window.
+  POINT p{left, placement == 0 ? top : bottom};
+  ::ClientToScreen(bar->GetSafeHwnd(), &p);
+  const UINT align = placement == 0 ? TPM_BOTTOMALIGN : TPM_TOPALIGN;
+  menu.TrackPopupMenu(TPM_LEFTALIGN | align, p.x, p.y, mainWnd ? mainWnd : bar);
 }
 
 BOOL BuildGridRowMenu(CMenu* menu, BOOL tabBarGrouped) {
@@ -105,4 +189,35 @@ BOOL BuildGridRowMenu(CMenu* menu, BOOL tabBarGrouped) {
     FillGridSectorMenu(menu->GetSubMenu(kSectorSlot));
   }
   return TRUE;
+}
+
+void AddGridRowTradeItems(CMenu* menu, const StockInfo* s) {
+  if (!menu || !s) return;
+  // Waits for the flash-order switches: "闪电下单\t28" (4835) for the futures markets and
+  // markets 4-9, 24 and 26, "闪电下单" for market 63, in place of the quick-trade items.
+  if (!CanQuickTrade(s)) return;
+  // Inserted at the top one by one: the last inserted stands first.
+  auto top = [menu](UINT id, const char* text) {
+    if (id == 0)
+      menu->InsertMenu(0, MF_BYPOSITION | MF_SEPARATOR, UINT_PTR{0}, static_cast<LPCSTR>(nullptr));
+    else
+      menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, UINT_PTR{id}, ToTradStr(text));
+  };
+  top(0, nullptr);
+  const int market = s->nMarket;
+  if (Is888Code(s)) {
+    top(5310, "一键式组合卖出\t223");
+    top(5280, "一键式组合买入\t221");
+  } else if ((market >= 33 && market <= 36) || (market >= 56 && market <= 59)) {
+    const bool wealth = market == 35 || market == 36;
+    top(5310, wealth ? "退出理财\t223" : "赎回该基金\t223");
+    top(5280, wealth ? "参与理财\t221" : "申购该基金\t221");
+  } else if (market == 51) {
+    if (g_DZVerType == 1) top(5070, "进入该邮币吧");
+    top(5111, "快速卖出");
+    top(5091, "快速买入");
+  } else {
+    top(5111, "闪电卖出\t23");
+    top(5091, "闪电买入\t21");
+  }
 }

@@ -1,14 +1,31 @@
-// The quote grid's row menu: menu 181's first submenu, with its sector submenu filled from the
-// custom and system sectors, or without the category submenus while the tab bar groups.
+// The quote grid's row menu (menu 181's first submenu, its sector submenu filled from the custom,
+// system, Hong Kong and US sectors) and the sector menus of the drop-down grid tabs.
 #pragma once
 
+#include "datastore/stockrecs.h"
 #include "platform/ctl/menu.h"
+
+class CSwitchEx;
+class CWnd;
 
 constexpr UINT kGridRowMenu = 181;
 
 // The sector submenu's kinds in order: custom (36901 + i), industries of the current flavour
-// (36500 + i), regions (9123 + i), index (38101 + i), style (37801 + i), concept (37301 + i).
+// (36500 + i), regions (9123 + i), index (38101 + i), style (37801 + i), concept (37301 + i);
+// with HasHKMarket the Hong Kong sectors (30001 + i) and industries (30201 + i), with HasUSMarket
+// the US ones (30301 + i, 30501 + i).
 void FillGridSectorMenu(CMenu* sectors);
+// The trade items of the security at the menu's top: the quick-trade pair (buy above sell) over
+// a separator, when the security may be traded quickly.
+void AddGridRowTradeItems(CMenu* menu, const StockInfo* s);
+// The menu of a drop-down grid tab by its menu code (the sector kinds: -1 concept, -3 custom,
+// -4 all, -6 industries, -7 style, -8 index, 16 regions, -103/-104 Hong Kong sectors and
+// industries); FALSE, and no menu, for other codes or a kind without entries.
+BOOL BuildTabDropMenu(CMenu* menu, int menuCode);
+// The tab bars' drop-down hook: the menu of the tab's code at the tab, its commands going to the
+// main window.
+void ShowTabDropMenu(CSwitchEx* bar, CWnd* mainWnd, int left, int top, int right, int bottom,
+                     UINT message, UINT menuId, int menuCode, int placement);
 // Makes `menu` the row menu (a fresh popup built from the resource); false when the resource is
 // missing.
 BOOL BuildGridRowMenu(CMenu* menu, BOOL tabBarGrouped);

@@ -13,6 +13,7 @@
 #include "app/util/gbfile.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/stockclass.h"
+#include "frame/frameutil.h"
 #include "login/userrights.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/serverblocks.h"
@@ -204,4 +205,8 @@ void RefreshGridTabBlocks() {
 void RenameGridTabBlock(int index, const char* name) {
   for (GridTabItem& t : g_GridTabs)
     if (t.commandId == 36901 + index) SetGridTabName(&t, name);
+}
+
+BOOL IsGridTabUnavailable(const GridTabItem& tab) {
+  return IsMenuCmdHidden(tab.commandId, tab.menuCode) ? TRUE : FALSE;
 }

@@ -43,5 +43,9 @@ void RefreshGridTabBlocks();
 // Every tab of custom sector index gets the first 12 bytes of the name (whole characters).
 void RenameGridTabBlock(int index, const char* name);
 
+// The tab's command is not available in this edition or state (the frame's test); such tabs are
+// hidden from the tab bars.
+BOOL IsGridTabUnavailable(const GridTabItem& tab);
+
 // Copies at most 12 bytes of a GB text into a label, never splitting a double-byte character.
 void SetGridTabName(GridTabItem* tab, const char* name);

@@ -15,6 +15,7 @@
 #include "comm/refreshqueue.h"
 #include "comm/requester.h"
 #include "comm/sync/timedrefresh.h"
+#include "datastore/barrecord.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
 #include "extlibs/zintar/zintar.h"
@@ -29,6 +30,7 @@
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/serverblocks.h"
 #include "toolkit/hovertip.h"
+#include "trade/tradecheck.h"
 #include "units/comview2.h"
 #include "units/frameservices.h"
 #include "units/unitmsg.h"
@@ -241,7 +243,8 @@ void CGridView::OnStartList(WPARAM wParam) {
   int type = g_LastGridList.type, code = g_LastGridList.code;
   NormaliseGridStartList(&type, &code);
   m_pUnit->ChangeList(code, type, FALSE, 0, TRUE, FALSE, FALSE);
-  // Waits for the sector service: its "sector data missing" flag for an empty sector above 399.
+  // Waits for the sector service's "sector data missing" flag (set for an empty sector above 399;
+  // the service has no such flag and nothing reads one yet).
 }
 
 void CGridView::OnDraw(CDC*) {
@@ -378,7 +381,9 @@ void CGridView::RunCommand(UINT id) {
           ShowGpInCurView(code, market, 0, 0);
         break;
       }
-      // Waits for the local history check (CheckLocalDataReady) of command 7094.
+      // The DDX mode computes over the local day data: the user may stop when they are short.
+      if (id == 7094 && !CheckLocalDataReady(m_hWnd, FALSE, hisperiod::kDay, FALSE, nullptr))
+        break;
       u->UnitProc(kUmCommand, id, 0);
       break;
     case GridViewCmd::ToUnitWithDs:

@@ -220,6 +220,10 @@ class CHqGrid {
   // Right button up at owner-window coordinates of `wnd` on a row (after the click's own
   // handling): the row menu opens there, its commands going to the main window.
   void OnRButtonUp(int x, int y, HWND wnd);
+  // A double click at owner-window coordinates: TRUE when the cursor security is to be opened
+  // (below the header, with a cursor security); *pairColumn tells whether the point lies over a
+  // column of id above 129 (the dual-listing figures).
+  BOOL OnDblClick(int x, int y, BOOL* pairColumn);
   int RowAtY(int y) const;
   BOOL IsBelowHeader(int y) const;
   BOOL IsOverPartnerColumns(int x, int y, BOOL byRelation) const;

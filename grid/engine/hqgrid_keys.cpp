@@ -472,6 +472,16 @@ void CHqGrid::OnLButtonDown(int x, int y, UINT keys) {
   ShowCornerMenu(FALSE, x, y);
 }
 
+BOOL CHqGrid::OnDblClick(int x, int y, BOOL* pairColumn) {
+  if (pairColumn) *pairColumn = FALSE;
+  const int lx = x - m_rcUnit.left, ly = y - m_rcUnit.top;
+  if (lx < 0 || lx >= m_rcUnit.Width() || ly >= m_rcUnit.Height() || !IsBelowHeader(y)) return FALSE;
+  if (!g_pHqDataMgr || !g_pHqDataMgr->GetStockByIndex(GetCurrentIndex())) return FALSE;
+  if (pairColumn)
+    *pairColumn = IsOverPartnerColumns(x, y, TRUE) || IsOverPartnerColumns(x, y, FALSE);
+  return TRUE;
+}
+
 void CHqGrid::OnRButtonUp(int x, int y, HWND wnd) {
   const int lx = x - m_rcUnit.left, ly = y - m_rcUnit.top;
   if (lx < 0 || ly < 0 || lx >= m_rcUnit.Width() || ly < m_nBandH + m_nBodyTop) return;
@@ -479,7 +489,7 @@ void CHqGrid::OnRButtonUp(int x, int y, HWND wnd) {
   if (r < 0 || r >= m_nPageRows || m_nTopRow + r >= m_nRowCount) return;
   CMenu menu;
   if (!BuildGridRowMenu(&menu, m_pOwner && m_pOwner->IsTabBarGroupMode())) return;
-  // Waits for the trade items at the menu's top (flash order, quick trade).
+  if (g_pHqDataMgr) AddGridRowTradeItems(&menu, g_pHqDataMgr->GetStockByIndex(GetCurrentIndex()));
   POINT p{x, y};
   if (wnd) ::ClientToScreen(wnd, &p);
   CWnd* main = AfxGetMainWnd();

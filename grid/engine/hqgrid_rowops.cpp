@@ -225,9 +225,9 @@ void CHqGrid::ShowCornerMenu(BOOL fromCommand, int x, int y) {
   if (!stats) return;
   for (int n = 0; n < kGridStatRows; ++n)
     stats->CheckMenuItem(kCmdStatFirst + n, MF_BYCOMMAND | (IsStatRowOn(n) ? MF_CHECKED : MF_UNCHECKED));
-  // Waits for the interface customisation's sync switches: on my-stocks the cloud upload and
-  // download entries (34399, 34400) or the my-stocks sync entries (34395..34397, 34381, 34382)
-  // above "报价操作" with the statistics menu; without them the statistics menu is shown.
+  // Waits for the my-stocks cloud and sync commands (34395..34400, 34381, 34382: the main frame
+  // handles none yet) and their edition switches: on my-stocks their entries above "报价操作"
+  // with the statistics menu; until then the statistics menu is shown.
   if (m_nListType == 20) {
     stats->InsertMenu(0, MF_BYPOSITION | MF_SEPARATOR, UINT_PTR{0}, static_cast<LPCSTR>(nullptr));
     stats->InsertMenu(0, MF_BYPOSITION | MF_STRING, UINT_PTR{kCmdRefreshCombo}, ToTradStr("刷新组合品种行情"));

@@ -20,6 +20,7 @@
 #include "datastore/hqdatamgr.h"
 #include "grid/engine/fundfilterbar.h"
 #include "grid/engine/gridlists.h"
+#include "grid/engine/gridrowmenu.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/xmlgridlib.h"
 #include "platform/docview/view.h"
@@ -113,6 +114,8 @@ int HQGRID_UNIT::Create(BOOL standalone, CWnd* owner, const CRect& rect, int uni
     *b.bar = std::make_unique<CSwitchEx>(b.style, owner);
     if (!(*b.bar)->Create("Vesk_SwitchEx", "", child, CRect(), owner, b.id)) return b.failure;
   }
+  m_pCatTabs->SetDropMenuHook(&ShowTabDropMenu);
+  m_pGroupTabs->SetDropMenuHook(&ShowTabDropMenu);
   // Waits for the grid presets and the mode bars (the market modes and the industry schemes): the
   // mode and group bars stay empty; the category bar shows the grid-tab list.
   (void)bottomTabArg;
@@ -128,26 +131,40 @@ int HQGRID_UNIT::Create(BOOL standalone, CWnd* owner, const CRect& rect, int uni
 void HQGRID_UNIT::FillCategoryTabs() {
   if (!m_pCatTabs || !m_pCatTabs->m_hWnd) return;
   m_pCatTabs->DeleteAllItems();
-  // Waits for the frame's command-availability test (IsCmdUnavailable) and the sector and
-  // category menus of the drop-down tabs: every tab of the list is shown.
-  for (const GridTabItem& t : g_GridTabs)
+  for (const GridTabItem& t : g_GridTabs) {
+    if (IsTabHidden(t)) continue;
     m_pCatTabs->InsertItem(-1, ToTradStr(t.name), static_cast<UINT>(t.message),
                            static_cast<UINT>(t.commandId), t.menuCode, t.hasMenu ? TRUE : FALSE);
+  }
   SelectCategoryTab();
 }
 
 void HQGRID_UNIT::SelectCategoryTab() {
   if (!m_pCatTabs || !m_pCatTabs->m_hWnd) return;
   if (m_nListType < 0 || m_nListType == 35) return;
-  int pos = kSwitchNoSel;
+  int pos = kSwitchNoSel, hidden = 0;
   for (size_t i = 0; i < g_GridTabs.size(); ++i) {
     const GridTabItem& t = g_GridTabs[i];
+    if (IsTabHidden(t)) {
+      ++hidden;
+      continue;
+    }
     if (t.kind != 1 && t.selectKey == m_nListType) {
-      pos = static_cast<int>(i);
+      pos = static_cast<int>(i) - hidden;
       break;
     }
   }
   m_pCatTabs->SetCurSel(pos);
+}
+
+BOOL HQGRID_UNIT::IsTabHidden(const GridTabItem& t) const {
+  switch (m_nPresetGroup) {
+    case 0: return IsGridTabUnavailable(t);
+    case 1: return t.kind == 1 || t.commandId == 32854 || IsGridTabUnavailable(t);
+    case 2: return t.marketKind != 1;
+    case 4: return t.marketKind != 2;
+    default: return FALSE;
+  }
 }
 
 // ---- Layout -------------------------------------------------------------------------------------
@@ -424,8 +441,8 @@ void HQGRID_UNIT::OnTimer(UINT_PTR id) {
   switch (id) {
     case 1:
       if (g_RefreshBusy.bDataDownload || g_RefreshBusy.bDayFileDownload) return;
-      // Waits for the Hong Kong right of the user-rights record (kind 2 in the restricting
-      // edition).
+      // Waits for the edition switch that restricts Hong Kong quotes (none of the edition flags
+      // says so): then kind 2 skips the refresh without the user's Hong Kong right.
       m_pGrid->TimerRefresh();
       break;
     case 2:
@@ -518,8 +535,15 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_pGrid->OnRButtonUp(static_cast<short>(lParam & 0xFFFF), static_cast<short>(lParam >> 16),
                            m_pOwnerWnd ? m_pOwnerWnd->GetSafeHwnd() : nullptr);
       return 1;
-    case WM_MOUSEMOVE: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN:
-      // Waits for the grid's drags, column widths and double click.
+    case WM_LBUTTONDBLCLK: {
+      BOOL pair = FALSE;
+      if (m_pGrid->OnDblClick(static_cast<short>(lParam & 0xFFFF), static_cast<short>(lParam >> 16),
+                              &pair))
+        OpenCurrent(FALSE, pair);
+      return 1;
+    }
+    case WM_MOUSEMOVE: case WM_LBUTTONUP: case WM_RBUTTONDOWN:
+      // Waits for the grid's row drag and column widths.
       return 1;
     case kMsgGridHScroll: case kMsgGridVScroll: {
       if (static_cast<int>(lParam) != m_nUnitNo) return 0;

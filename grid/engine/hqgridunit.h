@@ -15,6 +15,7 @@ class CSkinScrollBar;
 class CSwitchEx;
 class CFundFilterBar;
 class IXmlFunc;
+struct GridTabItem;
 
 constexpr int kGridUnitType = 8;
 // Control ids of the unit's bars.
@@ -136,6 +137,8 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner, public IListUnit {
   void OnTimer(UINT_PTR id);
   void FillCategoryTabs();
   void SelectCategoryTab();
+  // The tab is hidden in the unit's market mode (m_nPresetGroup).
+  BOOL IsTabHidden(const GridTabItem& tab) const;
   BOOL OnListCommand(UINT id);
   void OnViewMode(UINT id);
   void SwitchListFromCommand(int code, int type);

@@ -124,13 +124,17 @@ void CIntervalAnalyGrid::FillTabBar(int) {
   tabBar->InsertItem(0, ToTradStr(IsExtEdition() ? "沪深" : "分类"), WM_COMMAND, kCmdDropTab, 3,
                      TRUE);
   for (const GridTabItem& t : g_GridTabs) {
-    if (t.kind == 1 && !g_HasDS) continue;
-    // Waits for the frame's command-availability test (IsCmdUnavailable): no tab is hidden.
+    if (!IsTabShown(t)) continue;
     char name[sizeof t.name + 1] = {};
     std::memcpy(name, t.name, sizeof t.name);
     tabBar->InsertItem(-1, ToTradStr(name), static_cast<UINT>(t.message),
                        static_cast<UINT>(t.commandId), t.menuCode, t.hasMenu != 0);
   }
+}
+
+BOOL CIntervalAnalyGrid::IsTabShown(const GridTabItem& t) const {
+  // The extended-market tabs only while the extended link is used.
+  return (t.kind != 1 || g_HasDS) && CGridUnit::IsTabShown(t);
 }
 
 int CIntervalAnalyGrid::DataColumn(int displayCol) const {

@@ -20,6 +20,7 @@ class CIntervalAnalyGrid : public CGridUnit {
   // 15 repaints; 6041 refills the tab bar and lays the unit out again.
   LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void FillTabBar(int param) override;
+  BOOL IsTabShown(const GridTabItem& tab) const override;
   int GetColumnPos(int col, int* width) override;
   void SetCategory(int code, int type) override;
 

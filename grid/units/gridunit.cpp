@@ -19,6 +19,7 @@
 #include "datastore/classify/stockmarks.h"
 #include "datastore/hqdatamgr.h"
 #include "grid/engine/gridexport.h"
+#include "grid/engine/gridrowmenu.h"
 #include "grid/engine/gridtabs.h"
 #include "platform/docview/winapp.h"
 #include "platform/gdi/dc.h"
@@ -66,7 +67,7 @@ int CGridUnit::Create(int embeddedFlag, CWnd* host, int left, int top, int right
   tabBar = std::make_unique<CSwitchEx>(0, host);
   if (!tabBar->Create("Vesk_SwitchEx", "", style, CRect(), host, kIdGridUnitTabs)) return 0;
   ApplyLook();
-  // Waits for the sector menus: the drop-down menus of the tabs (ShowTabDropMenu).
+  tabBar->SetDropMenuHook(&ShowTabDropMenu);
   FillTabBar(tabParam);
   return 1;
 }
@@ -245,6 +246,10 @@ void CGridUnit::SelectTabForList(int type, int code) {
     int hidden = 0;
     for (size_t i = 0; i < g_GridTabs.size(); ++i) {
       const GridTabItem& t = g_GridTabs[i];
+      if (!IsTabShown(t)) {
+        ++hidden;
+        continue;
+      }
       if (t.kind == 1 && t.commandId == 9250 + type) {
         tabBar->SetCurSel(static_cast<int>(i) - hidden + tabBar->GetLeadTabCount());
         return;
@@ -257,17 +262,22 @@ void CGridUnit::SelectTabForList(int type, int code) {
 
 void CGridUnit::SelectTabByType(int type) {
   if (!tabBar || !tabBar->m_hWnd) return;
-  // Waits for the frame's command-availability test (IsCmdUnavailable): no tab is hidden.
-  int pos = -1;
+  int pos = -1, hidden = 0;
   for (size_t i = 0; i < g_GridTabs.size(); ++i) {
     const GridTabItem& t = g_GridTabs[i];
+    if (!IsTabShown(t)) {
+      ++hidden;
+      continue;
+    }
     if (t.kind != 1 && t.selectKey == type) {
-      pos = static_cast<int>(i);
+      pos = static_cast<int>(i) - hidden;
       break;
     }
   }
   tabBar->SetCurSel(pos + tabBar->GetLeadTabCount());
 }
+
+BOOL CGridUnit::IsTabShown(const GridTabItem& tab) const { return !IsGridTabUnavailable(tab); }
 
 // ---- Rows ---------------------------------------------------------------------------------------
 

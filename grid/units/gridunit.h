@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/util/numfmt.h"
+#include "grid/engine/gridtabs.h"
 #include "platform/gdi/geometry.h"
 #include "units/unitbase.h"
 
@@ -40,6 +41,8 @@ class CGridUnit : public CUnitBase {
   virtual int Create(int embedded, CWnd* hostWnd, int left, int top, int right, int bottom,
                      int tabParam, int scrollParam);
   virtual void FillTabBar(int param);
+  // The tab of the grid-tab list stands in the bar: not one the frame says is unavailable.
+  virtual BOOL IsTabShown(const GridTabItem& tab) const;
   virtual int GetCurrentSecurity();
   virtual int CopyRows(int* out, int maxCount);
   virtual void ApplyLook();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/editions.h"
+#include "app/features/embui.h"
 #include "app/settings/sectorlist.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/blockcfg.h"
@@ -16,6 +17,7 @@
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "sectors/blocks/customblocks.h"
+#include "sectors/blocks/hkusblocks.h"
 #include "sectors/blocks/serverblocks.h"
 #include "sectors/blocks/systemsectors.h"
 
@@ -82,6 +84,37 @@ void ServerRows(Rows& rows, int kind, int base, int indexKind, Read read, int in
   }
 }
 
+// The Hong Kong (hk) or US rows of an extended-market security: the first industry holding it,
+// searched from the last, then every sector holding it, from the last to the first.
+void ExtMarketRows(Rows& rows, BOOL hk, int index, std::vector<int>& buf) {
+  const CBlockCfgData* cfg = g_pBlockCfgData;
+  auto indexCode = [cfg](int group, const char* name) {
+    const ExtIndexDefEntry* e = cfg && name ? cfg->FindExtIndexDef(group, name) : nullptr;
+    return e ? std::string(e->Code, strnlen(e->Code, sizeof e->Code)) : std::string();
+  };
+  const int industries = cfg ? cfg->GetCount(hk ? 5 : 6) : 0;
+  for (int i = industries - 1; i >= 0 && !rows.Full(); --i) {
+    bool holds = false;
+    int count = Holds([&](int* o, int m) { return hk ? GetHkBlockGp(TRUE, i, o, m)
+                                                     : GetMgBlockGp(TRUE, i, o, m); },
+                      index, buf, &holds);
+    if (!holds) continue;
+    const char* name = cfg->GetName(hk ? 5 : 6, i);
+    rows.Add(name, true, count, (hk ? 3700 : 4000) + i, 70, indexCode(hk ? 30 : 20, name).c_str());
+    break;
+  }
+  const int sectors = hk ? GetHkBlockCount() : GetUsBlockCount();
+  for (int i = sectors - 1; i >= 0 && !rows.Full(); --i) {
+    bool holds = false;
+    int count = Holds([&](int* o, int m) { return hk ? GetHkBlockGp(FALSE, i, o, m)
+                                                     : GetMgBlockGp(FALSE, i, o, m); },
+                      index, buf, &holds);
+    if (!holds) continue;
+    const char* name = hk ? GetHkBlockName(i) : GetUsBlockName(i);
+    rows.Add(name, true, count, (hk ? 3500 : 3800) + i, 70, indexCode(hk ? 31 : 21, name).c_str());
+  }
+}
+
 }  // namespace
 
 void SetBelongRowTest(BelongRowTest test) { g_rowTest = test; }
@@ -139,19 +172,22 @@ int GetGpBelongBlocks(int index, GpListEntry* out, int capacity, BOOL tabMode, B
       break;
     }
   }
-  // Waits for the base data's industry number of the security record: the numbered industry row
-  // of the dialog mode (2200 + its position).
+  // Waits for the base data's industry number (a float of the security record, which the store
+  // does not carry): the numbered industry row of the dialog mode (2200 + its position).
   for (int i = 0; i < g_nBlockNum && !rows.Full(); ++i) {
     bool holds = false;
     int count = Holds([&](int* o, int m) { return GetCustomBlockGp(i + 2, o, m, FALSE); }, index,
                       buf, &holds);
     if (holds) rows.Add(g_BlockCfg[i].Name, false, count, i, 0, nullptr);
   }
-  // Waits for the Hong Kong and US sector files: the industries (3700, 4000 up) and sectors
-  // (3500, 3800 up) of an extended-market security.
+  if (index >= kExtIndexBase) {
+    if (g_HasHKMarket) ExtMarketRows(rows, TRUE, index, buf);
+    if (g_HasUSMarket) ExtMarketRows(rows, FALSE, index, buf);
+  }
   ServerRows(rows, kGnSectors, 700, kIndexConcept, &GetGnBlockGp, index, buf);
   ServerRows(rows, kFgSectors, 1000, kIndexStyle, &GetFgBlockGp, index, buf);
   if (!tabMode) ServerRows(rows, kZsSectors, 1300, 0, &GetZsBlockGp, index, buf);
-  // Waits for the local instrument store: the composite indices holding it (1600 up).
+  // Waits for the local-instrument manager (CLocalStkMng): the composite indices holding it
+  // (1600 up).
   return rows.n;
 }

@@ -13,6 +13,7 @@
 #include "app/settings/globalobjects.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
+#include "datastore/basedata/extralists.h"
 #include "datastore/hisdatacache.h"
 #include "datastore/hqdatamgr.h"
 #include "sectors/blocks/customblocks.h"
@@ -81,7 +82,7 @@ void LoadBlockCache() {
   int oldZxg = GetZxgKeyCount();
   char path[MAX_PATH * 2];
   if (GetBlockFilePath(kZxgBlock, path, sizeof path)) Fill(fresh->zxg, path);
-  // Waits for the store's my-stocks extra records: ReloadZxgMore.
+  if (g_pExtraDataLists) g_pExtraDataLists->LoadMyStockExtras();
   FillFromStem(fresh->bigVol, g_strZDGBlockFileName.GetString());
   int oldRadar = (int)Current()->radar.keys.size();
   FillFromStem(fresh->radar, g_strRadarBlockFileName.GetString());

@@ -17,10 +17,13 @@
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/gbfile.h"
+#include "datastore/basedata/extralists.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/names.h"
 #include "datastore/hisdatacache.h"
 #include "datastore/hqdatamgr.h"
+#include "platform/docview/winapp.h"
+#include "platform/wnd/wnd.h"
 #include "platform/win/winuser.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/memberfile.h"
@@ -247,7 +250,8 @@ int AddGpToBlock(int customIndex, const char* code, int market, BOOL interactive
     if (interactive) AppMessageBox(nullptr, "不能打开板块股文件!", MB_ICONWARNING);
     return 0;
   }
-  // Waits for the store's my-stocks extra records: AddZxgMore (market, code), saved at once.
+  if (customIndex == kZxgBlock && g_pExtraDataLists)
+    g_pExtraDataLists->SetMyStockExtra((short)market, code, TRUE);
   if (!interactive) return 1;
   if (UserSettings.AddBlockPrompt && customIndex > 1) AskMoveDupGp(customIndex, code, market);
   LoadBlockCache();
@@ -281,7 +285,8 @@ int DelGpFromBlock(int listType, int sector, int securityIndex, BOOL interactive
     if (interactive) AppMessageBox(nullptr, "不能打开板块文件!", MB_ICONWARNING);
     return 0;
   }
-  // Waits for the store's my-stocks extra records: RemoveZxgMore, saved at once.
+  if (customIndex == kZxgBlock && g_pExtraDataLists)
+    g_pExtraDataLists->RemoveMyStockExtra(s->nMarket, code, TRUE);
   LoadBlockCache();
   return 1;
 }
@@ -399,13 +404,22 @@ int SaveGpListToBlock(const int* list, int count, int sectorCode, BOOL refreshGr
   }
   if (!written) return 0;
   LoadBlockCache();
-  if (refreshGrid) {
-    // Waits for the main frame: RefreshGridBlock (sectorCode) shows the sector in the quote grid
-    // (message 9001) and the focus goes back to the main window; until then nothing is shown,
-    // so the sector is only flagged as changed.
+  if (refreshGrid && RefreshGridBlock(sectorCode)) {
+    if (CWnd* main = AfxGetMainWnd()) main->SetFocus();
+    return 1;
   }
   g_bBlockChanged[0] = 1;
   return 0;
+}
+
+namespace {
+GridSectorShower g_gridShower = nullptr;
+}
+
+void SetGridSectorShower(GridSectorShower shower) { g_gridShower = shower; }
+
+int RefreshGridBlock(int sectorCode) {
+  return g_gridShower && g_gridShower(sectorCode) ? 1 : 0;
 }
 
 int AskClearBlockBeforeAdd(int sectorCode, BOOL* clearOut, BOOL noAsk) {

@@ -53,6 +53,12 @@ int DelGpFromBlock(int listType, int sector, int securityIndex, BOOL interactive
 void AskMoveDupGp(int customIndex, const char* code, int market);
 void SwapBlockGp(int customIndex, int securityA, int securityB);
 void MoveBlockGp(int customIndex, int security, int target, BOOL before);
+// Shows a sector in the quote grid (the grid view found or opened, sent the sector code); the
+// main frame installs it. FALSE when no grid view could be had.
+using GridSectorShower = BOOL (*)(int sectorCode);
+void SetGridSectorShower(GridSectorShower shower);
+// Shows the sector of the code in the quote grid: 1 when shown, 0 when there is no grid.
+int RefreshGridBlock(int sectorCode);
 // sectorCode is the custom index - 2. Non-zero only when written and the grid was refreshed.
 int SaveGpListToBlock(const int* list, int count, int sectorCode, BOOL refreshGrid,
                       BOOL overwrite);

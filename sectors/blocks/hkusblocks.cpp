@@ -56,12 +56,6 @@ void ForEachSectionCode(const char* file, const char* name, F f) {
 
 std::string ExtCode(const StockInfo& s) { return std::string(s.Code, strnlen(s.Code, sizeof s.Code)); }
 
-// The industry text of an extended information record (10 characters at 43).
-std::string IndustryOf(const ExtStockInfo& x) {
-  const char* p = reinterpret_cast<const char*>(x.Reserved43);
-  return std::string(p, strnlen(p, 10));
-}
-
 int IndustryMembers(int kind, int n, int* out, int maxCount) {
   const CBlockCfgData* cfg = g_pBlockCfgData;
   if (!cfg || n < 0 || n >= cfg->GetCount(kind)) return 0;
@@ -72,7 +66,7 @@ int IndustryMembers(int kind, int n, int* out, int maxCount) {
   const int total = g_pHqDataMgr->GetExtCount();
   for (int i = kExtIndexBase; i < kExtIndexBase + total && !sink.Full(); ++i) {
     const ExtStockInfo* x = g_pHqDataMgr->GetExtInfoByIndex(i);
-    if (x && strcasecmp(IndustryOf(*x).c_str(), code.c_str()) == 0) sink.Add(i);
+    if (x && strcasecmp(GetExtIndustryCode(*x).c_str(), code.c_str()) == 0) sink.Add(i);
   }
   return sink.n;
 }
@@ -82,6 +76,11 @@ int IndustryMembers(int kind, int n, int* out, int maxCount) {
 static_assert(offsetof(ExtStockInfo, Reserved43) == 43, "industry text at 43");
 
 void SetHkUsSectorWait(SectorDataWait wait) { g_wait = wait; }
+
+std::string GetExtIndustryCode(const ExtStockInfo& x) {
+  const char* p = reinterpret_cast<const char*>(x.Reserved43);
+  return std::string(p, strnlen(p, 10));
+}
 
 int GetBlockFileGp(const char* name, int* out, int maxCount) {
   if (!name || !out || maxCount <= 0 || !g_pHqDataMgr) return 0;

@@ -283,17 +283,22 @@ int GetSystemSectorGp(int listType, int code, int* out, int maxCount) {
   if (code >= 3700 && code < 3800) return GetHkBlockGp(TRUE, code - 3700, out, maxCount);
   if (code >= 3800 && code < 4000) return GetMgBlockGp(FALSE, code - 3800, out, maxCount);
   if (code >= 4000 && code < 4100) return GetMgBlockGp(TRUE, code - 4000, out, maxCount);
-  // Waits for the base data's industry number of the security record: the numbered industries
-  // (2200 up). Waits for the local instrument store: its composite indices (1600 up).
+  // Waits for the base data's industry number (a float of the security record, which the store
+  // does not carry): the numbered industries (2200 up, GetHyNumBlockGp). Waits for the
+  // local-instrument manager (CLocalStkMng): its composite indices (1600 up).
   return 0;
 }
 
 std::string GetGpHyName(const StockInfo* s, BOOL raw) {
   if (!s || !g_pHqDataMgr) return std::string();
   if (s->nMarket > 1) {
-    // Waits for the Hong Kong and US industry code of the extended records (the hkblock and
-    // mgblock readers): the US names for market 74, the Hong Kong names for the others.
-    return std::string();
+    const ExtStockInfo* x = g_pHqDataMgr->GetExtInfoByIndex(g_pHqDataMgr->GetIndexOf(s));
+    const std::string code = x ? GetExtIndustryCode(*x) : std::string();
+    if (raw || code.empty()) return code;
+    const CBlockCfgData* cfg = g_pBlockCfgData;
+    if (!cfg) return std::string();
+    return s->nMarket == 74 ? cfg->FindUsIndustryName(code.c_str())
+                            : cfg->FindHkIndustryName(code.c_str());
   }
   const StockStatInfo* st = StatOf(*s);
   if (!st) return std::string();

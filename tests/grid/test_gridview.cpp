@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,10 +15,13 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
+#include "app/features/embui.h"
+#include "app/features/predicates.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "grid/columns/colcatalog.h"
+#include "grid/engine/gridrowmenu.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
 #include "grid/engine/hqgridunit.h"
@@ -428,6 +432,118 @@ TEST_F(GridViewScreenTest, TheViewShowsItsListWithTheTabBarBelow) {
   shot.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../grid-view.png"));
   if (WriteGridFixtureIfAsked(shot, "grid_view.png")) GTEST_SKIP() << "fixture written";
   ExpectLikeGridFixture(shot, "grid_view.png");
+}
+
+GridTabItem ScreenTab(const char* name, int cmd, int key) {
+  GridTabItem t{};
+  SetGridTabName(&t, name);
+  t.message = 273;
+  t.commandId = cmd;
+  t.selectKey = key;
+  return t;
+}
+
+TEST_F(GridViewScreenTest, TabsOfUnavailableCommandsAreHiddenAndSelectionSkipsThem) {
+  const int uz = g_UZMarketFlag;
+  for (int flag : {0, 1}) {
+    g_UZMarketFlag = flag;   // the Hong Kong/US market switch: "港美联动" (32878) needs it
+    g_GridTabs = {ScreenTab("港美联动", 32878, 40), ScreenTab("上证Ａ股", 32845, 0),
+                  ScreenTab("Ａ股", 32851, 6)};
+    MakeOwnerWindow(800, 420);
+    auto* view = new CGridView;   // destroyed with its window
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 420),
+                             m_wnd.get(), 0xE900, nullptr));
+    view->SendMessage(2185, 0, 0);   // list 6
+    CSwitchEx* tabs = view->GetUnit()->m_pCatTabs.get();
+    ASSERT_NE(nullptr, tabs);
+    ASSERT_EQ(flag ? 3 : 2, tabs->GetItemCount()) << flag;
+    EXPECT_EQ(std::string(ToTradStr(flag ? "港美联动" : "上证Ａ股")), tabs->GetItem(0)->label);
+    ASSERT_EQ(flag ? 2 : 1, tabs->GetCurSel()) << flag;
+    EXPECT_EQ(std::string(ToTradStr("Ａ股")), tabs->GetItem(tabs->GetCurSel())->label);
+  }
+  g_UZMarketFlag = uz;
+}
+
+// A drop-down tab opens the menu of its code above itself (the bar lies at the bottom), listing
+// the custom sectors with their commands; a code without a menu opens nothing.
+TEST_F(GridViewScreenTest, ADropDownTabOpensItsSectorMenu) {
+  std::memset(g_BlockCfg, 0, sizeof g_BlockCfg);
+  std::strcpy(g_BlockCfg[0].Name, "甲");
+  std::strcpy(g_BlockCfg[1].Name, "乙");
+  g_nBlockNum = 2;
+  GridTabItem drop = ScreenTab("自定", kCmdDropTab, -1);
+  drop.menuCode = -3;
+  drop.hasMenu = 1;
+  GridTabItem funds = ScreenTab("基金", kCmdDropTab, -1);
+  funds.menuCode = -107;
+  funds.hasMenu = 1;
+  g_GridTabs = {ScreenTab("Ａ股", 32851, 6), drop, funds};
+  MakeOwnerWindow(800, 420);
+  auto* view = new CGridView;   // destroyed with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 420), m_wnd.get(),
+                           0xE900, nullptr));
+  view->SendMessage(2185, 0, 0);
+  CSwitchEx* tabs = view->GetUnit()->m_pCatTabs.get();
+  ASSERT_EQ(3, tabs->GetItemCount());
+  std::vector<std::pair<UINT, std::string>> items;
+  UINT flags = 0;
+  QelMenuTest::Reset();
+  QelMenuTest::Answer([&](const QelMenuTrackInfo& info) {
+    flags = info.uFlags;
+    for (int i = 0; i < ::GetMenuItemCount(info.hMenu); ++i) {
+      char text[64] = {};
+      ::GetMenuStringA(info.hMenu, i, text, sizeof text, MF_BYPOSITION);
+      items.emplace_back(::GetMenuItemID(info.hMenu, i), text);
+    }
+    return 0u;
+  });
+  tabs->ClickItem(1);
+  QelTest::Pump();
+  const std::vector<std::pair<UINT, std::string>> want = {{36901, ToTradStr("甲")},
+                                                          {36902, ToTradStr("乙")}};
+  EXPECT_EQ(want, items);
+  EXPECT_TRUE(flags & TPM_BOTTOMALIGN);
+  items.clear();
+  tabs->ClickItem(2);   // the funds' menu is not built: nothing opens
+  QelTest::Pump();
+  EXPECT_TRUE(items.empty());
+  EXPECT_EQ(1u, QelMenuTest::Records().size());
+  QelMenuTest::Reset();
+  g_nBlockNum = 0;
+}
+
+LONG NoLocalDayData(BOOL, const char*) { return 0; }
+
+TEST_F(GridViewScreenTest, TheDdxModeAsksWhenTheLocalDayDataAreShort) {
+  MakeOwnerWindow(800, 420);
+  auto* view = new CGridView;   // destroyed with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 420), m_wnd.get(),
+                           0xE900, nullptr));
+  view->SendMessage(2185, 0, 0);
+  const int l2 = g_bL2Server;
+  const PredicateInputs saved = g_PredInputs;
+  g_bL2Server = 1;
+  g_PredInputs.pLastLocalDayDate = &NoLocalDayData;
+  g_PredInputs.bDownloaded = 0;
+  g_PredInputs.bDownloadOffer = 0;
+  int answer = IDCANCEL, asked = 0;
+  QelSetMessageBoxHook([&](HWND, LPCSTR, LPCSTR, UINT) {
+    ++asked;
+    return answer;
+  });
+  HQGRID_UNIT* u = view->GetUnit();
+  view->SendMessage(WM_COMMAND, 7094, 0);   // declined: the mode stays off
+  EXPECT_EQ(1, asked);
+  EXPECT_FALSE(u->m_bAnaMode2);
+  answer = IDOK;
+  view->SendMessage(WM_COMMAND, 7094, 0);
+  EXPECT_EQ(2, asked);
+  EXPECT_TRUE(u->m_bAnaMode2);
+  view->SendMessage(WM_COMMAND, 7093, 0);   // the other modes ask nothing
+  EXPECT_EQ(2, asked);
+  QelSetMessageBoxHook(nullptr);
+  g_PredInputs = saved;
+  g_bL2Server = l2;
 }
 
 // A grid view that counts the column notices it gets.

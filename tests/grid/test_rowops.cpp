@@ -13,6 +13,9 @@
 #include "app/util/appmsgbox.h"
 #include "app/settings/sectorlist.h"
 #include "app/util/tradstr.h"
+#include "app/editions.h"
+#include "app/features/embui.h"
+#include "datastore/basedata/blockcfg.h"
 #include "commdlg/blockdlgs.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/hisdatacache.h"
@@ -270,6 +273,24 @@ TEST_F(GridUnitRowKeysTest, ShiftArrowsMoveAndDeleteRemovesInMyStocks) {
   EXPECT_EQ(2, g->GetRow(1));
 }
 
+// A double click opens the cursor security only below the header.
+TEST_F(GridUnitRowKeysTest, ADoubleClickOpensOnlyBelowTheHeader) {
+  CHqGrid* g = MakeMyStocksUnit(6);
+  ASSERT_EQ(6, g->GetRowCount());
+  const int rowTop = g->GetUnitRect().top + g->GetBandH() + g->GetBodyTop();
+  BOOL pair = TRUE;
+  EXPECT_FALSE(g->OnDblClick(40, rowTop - 2, &pair));   // the header
+  EXPECT_FALSE(pair);
+  m_unit->UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(40, rowTop + g->GetRowH() * 2 + 2));
+  EXPECT_EQ(2, g->GetCurRow());
+  EXPECT_TRUE(g->OnDblClick(40, rowTop + g->GetRowH() * 2 + 2, &pair));
+  EXPECT_FALSE(pair);   // no dual-listing columns in this list
+  // An empty list has no cursor security.
+  m_unit->ChangeList(-1, 16, FALSE, 0, TRUE, FALSE, TRUE);
+  ASSERT_EQ(0, g->GetRowCount());
+  EXPECT_FALSE(g->OnDblClick(40, rowTop + 2, &pair));
+}
+
 TEST_F(GridUnitRowKeysTest, TheLayoutViewsFactoryMakesTheGridUnit) {
   InitDrawing(0);
   MakeOwnerWindow(800, 600);
@@ -388,6 +409,89 @@ TEST_F(GridUnitRowKeysTest, ARightClickOpensTheRowMenuWithTheSectors) {
   QelMenuTest::Reset();
   g_nBlockNum = 0;
   AfxSetResourceHandle(previous);
+}
+
+// The sector submenu ends with the Hong Kong and US sectors and industries, each pair behind its
+// market switch; their commands are the sector codes' (30001, 30201, 30301, 30501 up).
+TEST_F(GridRowOpsTest, TheSectorMenuListsHongKongAndUsSectorsBehindTheirSwitches) {
+  WriteBytes(UserPath("hq_cache\\hkblock.dat"), "#蓝筹股\r\n00700\r\n#红筹股\r\n00005\r\n");
+  WriteBytes(UserPath("hq_cache\\mgblock.dat"), "#科技股\r\nAAPL\r\n");
+  WriteBytes(m_root + "incon.dat",
+             "#HKHY\r\nHK01|资讯科技\r\n######\r\n#MGHY\r\n45|科技\r\n######\r\n");
+  const int hk = g_HasHKMarket, us = g_HasUSMarket;
+  CBlockCfgData* const previous = g_pBlockCfgData;
+  CBlockCfgData cfg;
+  g_pBlockCfgData = &cfg;
+  auto submenus = [] {
+    CMenu m;
+    m.CreatePopupMenu();
+    FillGridSectorMenu(&m);
+    std::vector<std::pair<std::string, std::vector<UINT>>> out;
+    for (int i = 0; i < (int)m.GetMenuItemCount(); ++i) {
+      CMenu* sub = m.GetSubMenu(i);
+      if (!sub) continue;
+      CString title;
+      m.GetMenuString((UINT)i, title, MF_BYPOSITION);
+      std::vector<UINT> ids;
+      for (UINT k = 0; k < sub->GetMenuItemCount(); ++k) ids.push_back(sub->GetMenuItemID((int)k));
+      if (ids.front() >= 30001 && ids.front() < 31100) out.emplace_back((LPCSTR)title, ids);
+    }
+    return out;
+  };
+  g_HasHKMarket = g_HasUSMarket = 1;
+  cfg.LoadCategoryFiles();
+  cfg.LoadHkUsBlocks();
+  const std::vector<std::pair<std::string, std::vector<UINT>>> want = {
+      {ToTradStr("港股板块"), {30001, 30002}}, {ToTradStr("港股行业"), {30201}},
+      {ToTradStr("美股板块"), {30301}},        {ToTradStr("美股行业"), {30501}}};
+  EXPECT_EQ(want, submenus());
+  g_HasHKMarket = g_HasUSMarket = 0;
+  EXPECT_TRUE(submenus().empty());
+  g_pBlockCfgData = previous;
+  g_HasHKMarket = hk;
+  g_HasUSMarket = us;
+}
+
+// The quick-trade items stand at the top of the row menu, buy above sell, over a separator; a
+// security that cannot be traded quickly gets none.
+TEST(GridRowTradeItems, QuickTradeItemsByEditionAndMarket) {
+  const BYTE qswt = g_QSWTVersion;
+  const int dzType = g_DZVerType;
+  struct Case {
+    BYTE qswt;
+    int dzType;
+    short market;
+    const char* code;
+    std::vector<UINT> ids;   // top to bottom, 0 the separator
+  };
+  const Case cases[] = {
+      {1, 0, 0, "000002", {5091, 5111, 0}},        // the broker's own order program: A shares
+      {1, 0, 1, "000001", {}},                     // an index is never traded
+      {0, 1, 51, "AG01", {5091, 5111, 5070, 0}},   // the bulk-commodity market's quick pair
+      {0, 0, 0, "000002", {}},                     // no quick-order route
+  };
+  for (const Case& c : cases) {
+    g_QSWTVersion = c.qswt;
+    g_DZVerType = c.dzType;
+    StockInfo s{};
+    s.nMarket = c.market;
+    std::strcpy(s.Code, c.code);
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 32790, "own");
+    AddGridRowTradeItems(&menu, &s);
+    std::vector<UINT> ids;
+    for (UINT i = 0; i + 1 < menu.GetMenuItemCount(); ++i) ids.push_back(menu.GetMenuItemID(i));
+    EXPECT_EQ(c.ids, ids) << c.market << " " << c.code;
+    EXPECT_EQ(32790u, menu.GetMenuItemID(menu.GetMenuItemCount() - 1));
+    if (c.ids.size() == 3) {
+      CString text;
+      menu.GetMenuString(0, text, MF_BYPOSITION);
+      EXPECT_EQ(ToTradStr("闪电买入\t21"), std::string((LPCSTR)text));
+    }
+  }
+  g_QSWTVersion = qswt;
+  g_DZVerType = dzType;
 }
 
 // A layout with a quote grid of my-stocks and a chart of its group: the grid answers the view's

@@ -8,6 +8,7 @@
 
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
+#include "datastore/basedata/extralists.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/hisdatacache.h"
 #include "sectors/blocks/blockcache.h"
@@ -112,6 +113,30 @@ TEST_F(CustomBlockTest, DeleteMatchesTheAliasMarkets) {
   EXPECT_EQ(File("ZXG"), "0000001\r\n1600000\r\n");
 }
 
+TEST_F(CustomBlockTest, MyStocksExtraRecordsFollowAddsAndRemovalsOnDisk) {
+  g_pExtraDataLists = new CExtraDataLists;
+  ASSERT_EQ(AddGpToBlock(0, "600000", 1, FALSE), 1);
+  ASSERT_EQ(AddGpToBlock(0, "00700", 31, FALSE), 1);
+  ASSERT_EQ(AddGpToBlock(2, "000002", 0, FALSE), 1);   // a custom sector keeps no record
+  ASSERT_EQ(g_pExtraDataLists->GetMyStockExtraCount(), 2);
+  EXPECT_NE(g_pExtraDataLists->FindMyStockExtra(1, "600000"), nullptr);
+  EXPECT_EQ(g_pExtraDataLists->FindMyStockExtra(0, "000002"), nullptr);
+  // Saved at once: 80 bytes a record.
+  EXPECT_EQ(ReadBytes(UserPath("blocknew\\zxgmore.dat")).size(), 160u);
+
+  ASSERT_EQ(DelGpFromBlock(15, 0, Index(1, "600000"), FALSE), 1);
+  EXPECT_EQ(g_pExtraDataLists->FindMyStockExtra(1, "600000"), nullptr);
+  EXPECT_EQ(ReadBytes(UserPath("blocknew\\zxgmore.dat")).size(), 80u);
+
+  // Reloading the caches rereads the records from the file.
+  g_pExtraDataLists->ClearMyStockExtras(FALSE);
+  LoadBlockCache();
+  ASSERT_EQ(g_pExtraDataLists->GetMyStockExtraCount(), 1);
+  EXPECT_NE(g_pExtraDataLists->FindMyStockExtra(31, "00700"), nullptr);
+  delete g_pExtraDataLists;
+  g_pExtraDataLists = nullptr;
+}
+
 TEST_F(CustomBlockTest, SwapOfFirstAndLastRotatesOtherwiseExchanges) {
   int a = Index(0, "000001"), b = Index(0, "000002"), c = Index(1, "600000"),
       d = Index(0, "000004");
@@ -172,6 +197,31 @@ TEST_F(CustomBlockTest, OverwriteSaveAndTheClearQuestion) {
   EXPECT_EQ(clear, FALSE);
   SaveGpListToBlock(list, 1, 0, FALSE, FALSE);   // appended: moves to the end
   EXPECT_EQ(File("BKA"), "\r\n31#00700\r\n1600000");
+}
+
+int g_shownSector = -100;
+BOOL RecordShownSector(int code) {
+  g_shownSector = code;
+  return TRUE;
+}
+
+TEST_F(CustomBlockTest, SavingWithGridRefreshShowsTheSectorInTheGrid) {
+  int list[] = {Index(1, "600000")};
+  // No grid to show it in: the sector is only flagged as changed.
+  g_bBlockChanged[0] = 0;
+  EXPECT_EQ(SaveGpListToBlock(list, 1, 0, TRUE, TRUE), 0);
+  EXPECT_EQ(g_bBlockChanged[0].load(), 1);
+
+  SetGridSectorShower(&RecordShownSector);
+  g_bBlockChanged[0] = 0;
+  EXPECT_NE(SaveGpListToBlock(list, 1, 0, TRUE, TRUE), 0);
+  EXPECT_EQ(g_shownSector, 0);
+  EXPECT_EQ(g_bBlockChanged[0].load(), 0);
+  // Without the refresh asked, nothing is shown.
+  g_shownSector = -100;
+  EXPECT_EQ(SaveGpListToBlock(list, 1, 0, FALSE, TRUE), 0);
+  EXPECT_EQ(g_shownSector, -100);
+  SetGridSectorShower(nullptr);
 }
 
 TEST_F(CustomBlockTest, ListCacheIsUsedOnlyWhenSwitchedOn) {

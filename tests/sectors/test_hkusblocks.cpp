@@ -11,6 +11,8 @@
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/marketclock.h"
+#include "app/util/tradstr.h"
+#include "sectors/blocks/belongblocks.h"
 #include "sectors/blocks/hkusblocks.h"
 #include "sectors/blocks/systemsectors.h"
 #include "store2_fixture.h"
@@ -112,6 +114,46 @@ TEST_F(HkUsBlockTest, UsSectionsAndIndustriesOfBothMarkets) {
   EXPECT_EQ(Category(4000), (V{"74#MSFT"}));
   EXPECT_EQ(Category(3702), V{});  // no such industry
   EXPECT_EQ(Category(4001), V{});
+}
+
+// The sectors holding an extended-market security: its Hong Kong industry, then every Hong Kong
+// sector holding it from the last to the first, all tagged 70; nothing without the market switch.
+TEST_F(HkUsBlockTest, BelongingRowsOfAHongKongSecurity) {
+  g_UserRight.bHKRight = 1;
+  SetIndustry(31, "00700", "HK01");
+  const int index = g_pHqDataMgr->GetIndexOf(g_pHqDataMgr->FindExtStock(31, "00700"));
+  ASSERT_GE(index, kExtIndexBase);
+  std::vector<GpListEntry> rows(64);
+  auto extRows = [&] {
+    const int n = GetGpBelongBlocks(index, rows.data(), (int)rows.size(), FALSE, FALSE);
+    std::vector<std::string> r;
+    for (int i = 0; i < n; ++i)
+      if (rows[(size_t)i].nCode >= 3500 && rows[(size_t)i].nCode < 4100)
+        r.push_back(std::to_string(rows[(size_t)i].nCode) + " " + rows[(size_t)i].Name + " " +
+                    std::to_string(rows[(size_t)i].nCount) + " " +
+                    std::to_string(rows[(size_t)i].nTag));
+    return r;
+  };
+  const std::string blue = ToTradStr("蓝筹股"), tech = ToTradStr("资讯科技");
+  // "蓝筹股" is listed twice by the store (its two sections read as one): both rows hold it.
+  EXPECT_EQ(extRows(), (V{"3700 " + tech + " 1 70", "3502 " + blue + " 4 70",
+                          "3500 " + blue + " 4 70"}));
+  g_HasHKMarket = 0;
+  EXPECT_EQ(extRows(), V{});
+}
+
+// The industry of an extended security: the code of its record, named from the Hong Kong list, or
+// the US one for market 74.
+TEST_F(HkUsBlockTest, IndustryNamesOfExtendedSecurities) {
+  SetIndustry(31, "00700", "HK01");
+  SetIndustry(74, "MSFT", "45");
+  const StockInfo* hk = g_pHqDataMgr->FindExtStock(31, "00700");
+  const StockInfo* us = g_pHqDataMgr->FindExtStock(74, "MSFT");
+  const StockInfo* none = g_pHqDataMgr->FindExtStock(31, "00005");
+  EXPECT_EQ(GetGpHyName(hk, TRUE), "HK01");
+  EXPECT_EQ(GetGpHyName(hk, FALSE), "资讯科技");
+  EXPECT_EQ(GetGpHyName(us, FALSE), "科技");
+  EXPECT_EQ(GetGpHyName(none, FALSE), "");
 }
 
 }  // namespace
