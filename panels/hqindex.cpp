@@ -176,6 +176,8 @@ void HQ_UNIT::LayoutIndexPanel(CDC* dc, PanelPicture* pic) {
     y += kRow;
   };
   const COLORREF text = SlotColor(kSlotText), volume = SlotColor(kSlotVolume);
+  const std::string sectorKind =
+      g_pBlockCfgData ? ToTradStr(g_pBlockCfgData->GetIndexKindName(m_pStock->Code)) : std::string();
   auto volumeText = [&] {
     char b[24];
     std::snprintf(b, sizeof b, "%9u", static_cast<unsigned>(v.volume));
@@ -222,8 +224,7 @@ void HQ_UNIT::LayoutIndexPanel(CDC* dc, PanelPicture* pic) {
     row("指数涨跌", ColorVsRef(v.change, 0, d), NumberText(v.change, d), true);
     row("指数涨幅", ColorVsRef(v.changePct, 0, 2), NumberText(v.changePct, 2, 1), true);
     row("指数量比", GetRatioColor(v.volumeRatio), NumberText(v.volumeRatio, 2), v.volumeRatio > 0.0001f);
-    // Waits for the sector configuration's type names of the sector-index codes.
-    row("板指类型", volume, "", false);
+    row("板指类型", volume, sectorKind, !sectorKind.empty());
   } else {
     struct Kind {
       const char* label;
@@ -253,8 +254,7 @@ void HQ_UNIT::LayoutIndexPanel(CDC* dc, PanelPicture* pic) {
     price("最低指数", v.low, v.low > 0.0001f);
     row("指数量比", GetRatioColor(v.volumeRatio), NumberText(v.volumeRatio, 2), v.volumeRatio > 0.0001f);
     if (m_bSectorIndex) {
-      // Waits for the sector configuration's type names of the sector-index codes.
-      row("板指类型", volume, "", false);
+      row("板指类型", volume, sectorKind, !sectorKind.empty());
     } else {
       char t[32];
       std::snprintf(t, sizeof t, "%9.2f%%", v.turnoverPct);

@@ -12,6 +12,7 @@
 #include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
+#include "datastore/basedata/blockcfg.h"
 #include "datastore/basedata/financefields.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
@@ -43,7 +44,7 @@ class PanelsTest : public DataStoreTest {
     LoadStore({Stock("000001", "A1", 0), Stock("399001", "I1", 0), Stock("399002", "I2", 0),
                Stock("399003", "I3", 0), Stock("399300", "I4", 0), Stock("101001", "G1", 0)},
               {Stock("600000", "A2", 1), Stock("999999", "I5", 1), Stock("999998", "I6", 1),
-               Stock("999997", "I7", 1), Stock("880005", "I8", 1), Stock("900901", "B1", 1), Stock("010107", "G2", 1)});
+               Stock("999997", "I7", 1), Stock("880005", "I8", 1), Stock("880301", "S1", 1), Stock("900901", "B1", 1), Stock("010107", "G2", 1)});
     SetLocalTimeSource(&At0940);
     saved = UserSettings;
     UserSettings.ShowJUNJ = 0;
@@ -457,6 +458,26 @@ TEST_F(IndexPanelTest, BreadthBandsAndTheirBars) {
   EXPECT_EQ("600", pic.ValueOf(T("上涨家数")));
   EXPECT_EQ("700", pic.ValueOf(T("下跌家数")));
   EXPECT_EQ("200", pic.ValueOf(T("平盘停牌")));
+  EXPECT_EQ("", pic.ValueOf(T("板指类型")));   // no sector configuration loaded
+  {
+    // A statistic index names its kind by its code; a sector index by its definition's kind.
+    WriteBytes(m_root + "incon.dat", "");   // the configuration is read only with it
+    WriteBytes(UserPath("hq_cache\\qelzs.cfg"), "煤炭|880301|4|0|0|T0102\r\n");
+    CBlockCfgData cfg;
+    g_pBlockCfgData = &cfg;
+    cfg.LoadCategoryFiles();
+    PanelPicture kinds;
+    p->LayoutIndexPanel(nullptr, &kinds);
+    EXPECT_EQ(T("统计指数"), kinds.ValueOf(T("板指类型")));
+    auto sector = UnitOf<HQ_UNIT>("880301", 1, 200, 600, FALSE);
+    sector->quote = Traded(1000.0f, 1010.0f);
+    sector->CalcPanelValues();
+    PanelPicture other;
+    sector->LayoutIndexPanel(nullptr, &other);
+    EXPECT_EQ(T("概念"), other.ValueOf(T("板指类型")));
+    EXPECT_EQ(nullptr, other.Find(T("上证换手")));
+    g_pBlockCfgData = nullptr;
+  }
   // Bars from x = 200/6 + 55 = 88, length count x 70 / 400.
   int longest = 0;
   for (const PanelFill& f : pic.fills)
@@ -654,6 +675,20 @@ TEST_F(PanelsTest, DetailPageLimitsPivotsAndStatistics) {
   u->LayoutHomePage(&none);
   EXPECT_EQ("", none.ValueOf(T("ＣＤＰ")));
   EXPECT_NE(nullptr, none.Find(T("ＮＬ")));
+  // The industry row names the security's industry code from incon.dat; none when not listed.
+  WriteBytes(m_root + "incon.dat", "#QelNHY\r\nT01|能源\r\nT0102|煤炭\r\n######\r\n");
+  CBlockCfgData cfg;
+  g_pBlockCfgData = &cfg;
+  cfg.LoadCategoryFiles();
+  StockStatInfo* st = g_pHqDataMgr->GetStatInfoInMarket(1, s->nRow);
+  for (const char* code : {"T0102", "T09"}) {
+    std::strcpy(st->HyCode, code);
+    PanelPicture hy;
+    u->LayoutHomePage(&hy);
+    EXPECT_NE(nullptr, hy.Find(T("细分行业 ")));
+    EXPECT_EQ(std::string(code) == "T0102" ? T("煤炭") : "", hy.ValueOf(T("细分行业 "))) << code;
+  }
+  g_pBlockCfgData = nullptr;
   // A B share has no AB-share value row; an index has no limit and titles its statistics by
   // its scope.
   auto b = UnitOf<CDP_UNIT>("900901", 1, 200, 400);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/editions.h"
 #include "panels/hqunit.h"
 #include "tests/common/unitinfo.h"
 #include "tests/datastore/datastore_fixture.h"
@@ -232,6 +233,24 @@ TEST_F(HqUnitTest, TheContextMenuGetsTheAmountEntryForAnAShare) {
     const std::vector<UINT> expected = code[0] == '0' ? std::vector<UINT>{5069, 0, 559} : std::vector<UINT>{559};
     EXPECT_EQ(expected, ids(m)) << code;
   }
+  // Market 51 takes quick orders with DZVerType 1; the entry of its own bar goes in first and
+  // ends below the two quick-order entries.
+  StockInfo* s = g_pHqDataMgr->FindStockByCodeInMarket("600000", 1);
+  const int index = IndexOf("600000", 1);
+  s->nMarket = 51;
+  const int saved = g_DZVerType;
+  g_DZVerType = 1;
+  CNewMenu m;
+  ASSERT_TRUE(m.CreatePopupMenu());
+  m.AppendMenuItem(MF_STRING, 559, "x");
+  auto p = std::make_unique<Panel>(FALSE);
+  p->UnitProc(kUmSetSecurity, (WPARAM)index, 0);
+  p->UnitProc(kUmSetRect, 0, 200 | (500 << 16));
+  p->PrepareContextMenu(&m, CPoint(10, 10));
+  std::vector<UINT> got = ids(m);
+  g_DZVerType = saved;
+  s->nMarket = 1;
+  EXPECT_EQ((std::vector<UINT>{5091, 5111, 5070, 559}), got);
 }
 
 }  // namespace
