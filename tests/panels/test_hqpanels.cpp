@@ -402,6 +402,13 @@ TEST_F(IndexPanelTest, MarketFrontBarsAndTheirDirections) {
   EXPECT_NE(nullptr, pic.Find(T("基金成交")));
   EXPECT_EQ(nullptr, pic.Find(T("权证成交")));
   EXPECT_EQ(CRect(0, 40, 144, 66), p->frontBarRect);   // body at 31, W - 56
+  // Its tip: the five-level text (the host grants no whole-book totals here), nothing appended
+  // for a one-market index.
+  const std::string tip = p->TipAt(CPoint(10, 50), nullptr);
+  EXPECT_EQ(0u, tip.find("大盘多空阵线:\r\n绿线表示当前市场的挂五档卖盘总金额,"));
+  EXPECT_EQ(std::string::npos, tip.find("跨市场"));
+  EXPECT_NE(std::string::npos, FrontBarTipText(true, true).find("挂卖十档"));
+  EXPECT_NE(std::string::npos, FrontBarTipText(true, true).find("对于沪深跨市场指数,统计的是沪深两个市场"));
   // Bars: N = min(200 - 59, 150) = 141 over M = 500; bids 141, asks 112 long from x 3.
   auto fillAt = [&](int top, int brush) -> const PanelFill* {
     for (const PanelFill& f : pic.fills)
@@ -433,6 +440,34 @@ TEST_F(IndexPanelTest, MarketFrontBarsAndTheirDirections) {
   p->LayoutIndexPanel(nullptr, &bare);
   EXPECT_EQ(0, p->frontBarShown);
   EXPECT_NE(nullptr, bare.Find(T("债券成交")));
+}
+
+// The new-share icons of a main index and their tip: today's counts of the calendar (a
+// subscription needs its subscription code and a positive column 4), only the positive ones.
+TEST_F(IndexPanelTest, NewShareNoticeAndItsTip) {
+  const LONG tableDate = g_lCodeTableDate;
+  g_lCodeTableDate = 20240105;
+  WriteBytes(m_root + "incon.dat", "");
+  WriteBytes(UserPath("hq_cache\\xgsg.cfg"),
+             "1|A1|20240105|10|0|0|0||20240110|0|780001|0|20240108|0\r\n"
+             "0|A2|20240105|10|0|0|0||20240105|0|300001|0|20240108|0\r\n"
+             "0|A3|20240105|0|0|0|0||20240201|0|300002|0|20240108|0\r\n"   // column 4 is 0
+             "1|A4|20240105|10|0|0|0||20240201|0|0|0|20240108|0\r\n");     // no subscription code
+  CBlockCfgData cfg;
+  g_pBlockCfgData = &cfg;
+  cfg.LoadCategoryFiles();
+  auto p = UnitOf<HQ_UNIT>("999999", 1, 200, 600, FALSE);
+  p->quote = Traded(3000.0f, 3010.0f);
+  p->CalcPanelValues();
+  PanelPicture pic;
+  p->LayoutIndexPanel(nullptr, &pic);
+  EXPECT_EQ(CRect(152, 6, 200, 22), p->noticeRect);
+  CRect hit;
+  EXPECT_EQ("今日沪深市场有2只新股申购,1只新股上市,点击查看", p->TipAt(CPoint(160, 10), &hit));
+  EXPECT_EQ(p->noticeRect, hit);
+  EXPECT_EQ("今日港股市场有点击查看", NewShareNoticeText(true));   // no Hong Kong calendar
+  g_pBlockCfgData = nullptr;
+  g_lCodeTableDate = tableDate;
 }
 
 TEST_F(IndexPanelTest, BreadthBandsAndTheirBars) {
