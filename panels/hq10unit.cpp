@@ -147,7 +147,10 @@ void HQ10_UNIT::Refresh(bool answer, bool request) {
     }
     m_bChangeArmed = 0;
   } else if (m_pStock && IsServerOnline() && level2 && m_bExtSecurity) {
-    // Waits for the main frame's poll of extended quotes (message 4049) from a composite view.
+    // A request in a composite view has the main frame poll the extended quotes at once.
+    if (request && !answer && m_nLayoutFamily == 0)
+      if (CWinApp* app = AfxGetApp())
+        if (CWnd* main = app->m_pMainWnd; main && main->GetSafeHwnd()) main->SendMessage(kMsgViewQuotes, 1, 1);
     m_bAnswerSeen = 1;
     m_bChangeArmed = 0;
   }
