@@ -200,7 +200,9 @@ void HQ_UNIT::OnLeftDown(CPoint pt) {
     UnitProc(2262, 0, 0);
     return;
   }
-  // Waits for the related-securities and rating dialogs: their buttons open nothing here.
+  // Waits for the related-securities dialog (CRelatedGpDlg, not built) and the home-page run
+  // module's rating query and dialog (no entry of the module host gives them): their buttons
+  // open nothing here.
 }
 
 void HQ_UNIT::OnSpreadOrder(bool open) {
