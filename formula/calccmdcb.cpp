@@ -1,6 +1,8 @@
 // CalcCmdCallBack: the commands outside modules give the program, each one entry of a table; most
 // post to the main frame. Commands whose target window or module is not built yet do nothing and
 // answer 0 ("nothing done").
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -10,9 +12,21 @@
 
 #include "app/applogs.h"
 #include "app/appdirs.h"
+#include "app/appflags.h"
+#include "app/features/funchelp.h"
 #include "app/util/gbtext.h"
+#include "comm/dsconnect.h"
+#include "comm/sync/timedrefresh.h"
+#include "datastore/classify/names.h"
+#include "datastore/barrecord.h"
+#include "datastore/hisbars.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
+#include "datastore/storefile.h"
 #include "extlibs/ostrid/ostrid.h"
+#include "extlibs/umbrel/umbrel.h"
+#include "info/openers/urlopen.h"
+#include "login/logodlg.h"
 #include "formula/calcstock.h"
 #include "formula/hostcallbacks.h"
 #include "platform/docview/winapp.h"
@@ -22,8 +36,12 @@
 #include "platform/wnd/wnd.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
+#include "trade/handover.h"
 #include "trade/modulehost.h"
 #include "trade/strategystore.h"
+#include "trade/tradecheck.h"
+#include "units/frameservices.h"
+#include "units/unitmsg.h"
 
 CalcCmdState g_CalcCmdState{};
 
@@ -98,20 +116,52 @@ int PostList(const Call& c) {
   return 1;
 }
 
+HWND LoginWindow() {
+  HWND h = g_pCurLoginWnd ? g_pCurLoginWnd->GetSafeHwnd() : nullptr;
+  return h && IsWindow(h) ? h : nullptr;
+}
+
+bool BeginsNoCase(const std::string& s, const char* prefix) {
+  const size_t n = std::strlen(prefix);
+  return s.size() >= n && strncasecmp(s.c_str(), prefix, n) == 0;
+}
+
+// 15: with the main frame, mode 2 while trading is logged in or arg is 2, else mode 1; without
+// it, the login window's "reenter" and "quitall" links close that window.
 int OpenUrl(const Call& c) {
   std::string url = HasData(c) ? std::string(c.data, strnlen(c.data, static_cast<size_t>(c.len))) : "";
   g_DebugLog.WriteLog("SWITCH_OPENURL,%s", url.c_str());
-  // Waits for the main frame: OpenURL with mode 2 (trading logged in, trade-window state 2 or
-  // arg 2) or mode 1 (the tree links, or any link while the function tree is not at full height,
-  // else the refusal "独立交易方式和交易全屏状态下,不能使用此功能"); without the frame, the login
-  // window's "reenter" / "quitall" links.
-  return 0;
+  if (HWND frame = CalcMainFrame()) {
+    // Waits for the main frame's trade-window state (its value 2 opens in mode 2 as well) and
+    // the function tree's full height (CTreeBar::IsMaximized), which refuses other links with
+    // "独立交易方式和交易全屏状态下,不能使用此功能"; neither exists, so other links take mode 1.
+    OpenURL(frame, url.c_str(), IsTradeLoggedIn() || c.arg == 2 ? 2 : 1);
+    return 1;
+  }
+  HWND login = LoginWindow();
+  if (!login) return 1;
+  const char* const kTree = "http://www.treeid/";
+  if (!BeginsNoCase(url, kTree)) return 1;
+  const std::string rest = url.substr(std::strlen(kTree));
+  const bool reenter = strcasecmp(rest.c_str(), "reenter") == 0;
+  if (reenter || strcasecmp(rest.c_str(), "quitall") == 0) {
+    if (reenter) g_bReLogin = 1;
+    PostMessage(login, WM_COMMAND, IDCANCEL, 0);
+  }
+  return 1;
 }
 
+// 17: the day files of the listed securities (list kind 6, command 33659 to the main window), or
+// without a list the named security's day file completed up to the code-table date.
 int ShowOrEnsure(const Call& c) {
-  // Waits for the quote grid's outside list (kind 6) and its command 33659, which the grid has
-  // not yet, and, without data, the local data manager's EnsureLocalDayData.
-  return 0;
+  if (HasData(c)) {
+    if (!IsStoreLoaded()) return 1;
+    std::vector<int> list = KeysToIndices(c.data, c.len, kMaxListed, false);
+    if (!list.empty()) RequestDayFilesOfList(list.data(), static_cast<int>(list.size()));
+    return 1;
+  }
+  if (c.code) EnsureLocalDayData(c.setcode, c.code, g_lCodeTableDate);
+  return 1;
 }
 
 int LogLine(const Call& c) {
@@ -139,7 +189,8 @@ int ReadChangeFlag(const Call& c) {
 }
 
 int SendToFrame(const Call& c) {
-  // Waits for the trading frames: nothing is sent while the independent-trading frame exists.
+  // Waits for the independent-trading frame (none is built): nothing is to be sent while it
+  // exists.
   HWND frame = CalcMainFrame();
   if (!frame) return 0;
   SendMessage(frame, kMsgPluginCommand, 29, static_cast<LPARAM>(c.value));
@@ -170,18 +221,19 @@ int AddMyStock(const Call& c) {
 }
 
 int TreeMaximized(const Call& c) {
-  // Waits for the function tree: CTreeBar::IsMaximized.
+  // Waits for the function tree (CTreeBar and its IsMaximized); without it the tree is never at
+  // full height.
   return 0;
 }
 
 int NotifyHome(const Call& c) {
-  // Waits for the home-page views: NotifyHomeViews.
+  // Waits for the home-page views (NotifyHomeViews), which are not built.
   return 0;
 }
 
 int CancelLogin(const Call& c) {
-  // Waits for the login window: its cancel command.
-  return 0;
+  if (HWND login = LoginWindow()) PostMessage(login, WM_COMMAND, IDCANCEL, 0);
+  return 1;
 }
 
 int PostFrame5404(const Call& c) {
@@ -208,8 +260,9 @@ int SetExtraList(const Call& c) {
 
 int ListToView(const Call& c) {
   if (!IsStoreLoaded()) return 1;
-  // Waits for the refresh queue and the views: CRefreshQueue::AddRequest with message 4080 to the
-  // quote grid (arg 1), the custom layout (7), the chip analysis (8) or the main window.
+  // Waits for the handlers of message 4080 with a list (list kinds 7 and 8, the code text or
+  // caption) in the quote-grid, custom-layout and chip-analysis views and the main window; the
+  // request then goes through the refresh queue (CRefreshQueue::AddRequest) to the chosen one.
   return 0;
 }
 
@@ -228,27 +281,45 @@ int TradeSectors(const Call& c) {
     if (frame) PostMessage(frame, kMsgTradeSectors, static_cast<WPARAM>(c.arg), static_cast<LPARAM>(c.value));
     return 1;
   }
-  // Waits for the refresh queue: message 4083 with the list and the code text.
+  // Waits for the main frame's handler of message 4083 (the trading window's sector data), to
+  // which the refresh queue would deliver the list and the code text.
   return 0;
 }
 
+// 50: the main window's refresh command over the list, which lives only during the send.
 int RefreshQuotes(const Call& c) {
   if (!IsStoreLoaded() || !HasData(c)) return 1;
-  // Waits for the main window's refresh trigger: command 33303 with the list.
-  return 0;
+  std::vector<int> list = KeysToIndices(c.data, c.len, kMaxListed, false);
+  HWND frame = CalcMainFrame();
+  if (list.empty() || !frame) return 1;
+  g_RefreshList.pIndices = list.data();
+  g_RefreshList.nCount = static_cast<int>(list.size());
+  SendMessage(frame, WM_COMMAND, kCmdRefreshQuotes, 0);
+  g_RefreshList = RefreshList{};
+  return 1;
 }
 
+// 53: "name|text" or a name alone, at most 99 bytes.
 int FuncHelp(const Call& c) {
   if (!HasData(c)) return 0;
-  // Waits for the help dialog: ShowFuncHelp (name, text) over "ihelp.dat".
-  return 0;
+  const std::string data(c.data, strnlen(c.data, std::min<size_t>(static_cast<size_t>(c.len), 99)));
+  const char* bar = FindGbChar(data.c_str(), data.size(), '|');
+  const size_t at = bar ? static_cast<size_t>(bar - data.c_str()) : data.size();
+  const std::string name = data.substr(0, at), text = bar ? data.substr(at + 1) : std::string();
+  ShowFuncHelp(name.c_str(), text.c_str());
+  return 1;
 }
 
+// 54: the local data checked before a calculation on the security, then a quote refresh.
 int EnsureData(const Call& c) {
-  if (!FindCalcStock(c.code, c.setcode)) return 0;
-  // Waits for the main frame: the extended host's connection, CheckLocalDataReady and
-  // RefreshAllQuotesIfDue.
-  return 0;
+  const StockInfo* s = FindCalcStock(c.code, c.setcode);
+  if (!s) return 0;
+  const BOOL ext = s->nMarket > 1 || c.value != 0;
+  if (ext && !g_bHostOnline[1]) ConnectDsHost(1, nullptr, 0);
+  const std::string name(s->Name, strnlen(s->Name, sizeof s->Name));
+  if (!CheckLocalDataReady(CalcMainFrame(), ext, c.arg, FALSE, name.c_str())) return 0;
+  RefreshAllQuotesIfDue(300, g_bHostOnline[1].load());
+  return 1;
 }
 
 int Attention(const Call& c) {
@@ -258,7 +329,8 @@ int Attention(const Call& c) {
   DWORD now = GetTickCount();
   if (last != 0 && now - last < 1000) return 1;
   last = now;
-  // Waits for the window layer: FlashWindow seven times 100 ms apart; the beep is given.
+  FLASHWINFO flash{sizeof(FLASHWINFO), frame, FLASHW_ALL, 7, 100};
+  FlashWindowEx(&flash);
   MessageBeep(0);
   return 1;
 }
@@ -271,22 +343,43 @@ int ReloadSectors(const Call& c) {
   return 1;
 }
 
+KlineScreenHook s_klineScreen = nullptr;
+
+// The first date of the security's local day file (32-byte bars, the date first); 0 when none.
+LONG FirstLocalDayDate(const StockInfo* s) {
+  char path[MAX_PATH * 2];
+  if (!s || !GetLocalBarFilePath(s, hisperiod::kDay, path, sizeof path)) return 0;
+  FILE* f = StoreFileOpen(path, "rb");
+  if (!f) return 0;
+  BarRecord bar{};
+  const bool got = std::fread(&bar, sizeof bar, 1, f) == 1;
+  std::fclose(f);
+  return got ? +bar.lDate : 0;
+}
+
+// 70: the sandbox date; 9999 picks a random trading date from the first date of the active
+// view's day file up to before the code-table date.
 int Sandbox(const Call& c) {
+  LONG date = static_cast<LONG>(c.value);
   if (c.value == 9999) {
-    // Waits for the K-line chart: the active view's security and the first date of its local
-    // day file for the random trading date.
-    return g_CalcCmdState.lSandboxDate;
+    const int index = GetComViewCurGp();
+    const StockInfo* s = index >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+    static std::mt19937 random{std::random_device{}()};
+    date = PickSandboxDate(FirstLocalDayDate(s), g_lCodeTableDate, random);
+    if (date == 0) return 1;
   }
-  g_CalcCmdState.lSandboxDate = static_cast<LONG>(c.value);
+  g_CalcCmdState.lSandboxDate = date;
   g_CalcCmdState.bSandbox = g_CalcCmdState.lSandboxDate >= 1;
   g_CalcCmdState.bSandboxStart = g_CalcCmdState.bSandbox && c.arg >= 1;
-  // Waits for the views: the active view made the K-line screen, message 2248 posted to it.
+  if (HWND view = s_klineScreen ? s_klineScreen() : nullptr) PostMessage(view, kUmLockDates, 0, 0);
   return g_CalcCmdState.lSandboxDate;
 }
 
 int KLineScreen(const Call& c) {
-  // Waits for the views: the K-line screen and its message 2239; none is active.
-  return 0;
+  HWND view = s_klineScreen ? s_klineScreen() : nullptr;
+  if (!view) return 0;
+  SendMessage(view, kUmBroadcast2239, 0, 0);
+  return g_CalcCmdState.lSandboxDate;
 }
 
 int StrategyCommand(const Call& c) {
@@ -295,7 +388,7 @@ int StrategyCommand(const Call& c) {
 }
 
 int BrokerAccount(const Call& c) {
-  // Waits for the embedded broker terminal: its account name.
+  // Waits for the embedded broker terminal module (Elvask, not built): its account name.
   return 0;
 }
 
@@ -328,6 +421,17 @@ int InnerLink(const Call& c) {
 }  // namespace
 
 void SetInnerLinkDispatcher(InnerLinkDispatcher dispatch) { s_innerLink = dispatch; }
+void SetKlineScreenHook(KlineScreenHook hook) { s_klineScreen = hook; }
+
+LONG PickSandboxDate(LONG first, LONG last, std::mt19937& random) {
+  const LONG span = first > 0 ? SubLongTime(last, first) : 0;
+  if (span < 1) return 0;
+  LONG date;
+  do {
+    date = AddLongTime_ExceptWeekend(first, static_cast<int>(random() % static_cast<unsigned>(span)));
+  } while (date >= last);
+  return date;
+}
 
 namespace {
 

@@ -653,7 +653,11 @@ int Profile(Req& r) {
     Put<float>(o, 143, price * (total - s.fFinance[5]) * 10000);
     Put<float>(o, 147, price * s.fLTAG * 10000);
   }
-  // Waits for the index statistics record: the figures of an index (+143, +147).
+  if (IsIndexStock(&s) && st) {
+    // An index: the first two index figures of its statistics record.
+    if (st->fIndexFig[0] > 0.0001f) Put<float>(o, 143, st->fIndexFig[0] * 10000);
+    if (st->fIndexFig[1] > 0.0001f) Put<float>(o, 147, st->fIndexFig[1] * 10000);
+  }
   if (s.nMarket <= 1) {
     const StockInfo* sector = g_pHqDataMgr->GetStockByIndex(FindSectorIndexOfStock(&s));
     const size_t len = sector ? strnlen(sector->Code, sizeof sector->Code) : 0;

@@ -18,6 +18,8 @@
 #include "formula/calcoption.h"
 #include "formula/calcstock.h"
 #include "formula/hostcallbacks.h"
+#include "platform/docview/view.h"
+#include "units/viewmanager.h"
 
 namespace {
 
@@ -111,7 +113,7 @@ int VolatilitySeries(const void* in, int inLen, void* out, int& outLen) {
 }
 
 int GetEditionNumber() {
-  // Waits for the start-up: the program-wide edition number.
+  // The broker-edition number: no start-up step sets it, it is 0 in this edition.
   return 0;
 }
 
@@ -300,7 +302,7 @@ BOOL ApplyAnnotation(const BYTE* item) {
   } else {
     return FALSE;
   }
-  // Waits for the views: the active view is repainted.
+  if (CView* view = g_ViewManager.m_pActiveView) view->Invalidate();
   return TRUE;
 }
 

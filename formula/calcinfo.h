@@ -23,7 +23,7 @@ int VolatilitySeries(const void* in, int inLen, void* out, int& outLen);
 // 0 for fewer than 2 bars.
 double HistoricalVolatility(const float* closes, int n);
 
-// The program's edition number (0 until the start-up reads it).
+// The broker-edition number (0 in this edition).
 int GetEditionNumber();
 
 // Type 40 in edition 19: kind 0 binds, 1 unbinds, 2 sets the account password (JSON members

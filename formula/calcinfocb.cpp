@@ -11,8 +11,10 @@
 #include <json/json.h>
 
 #include "app/applogs.h"
+#include "app/features/embui.h"
 #include "app/settings/colorscheme.h"
 #include "datastore/hqdatamgr.h"
+#include "extlibs/ostrid/ostrid.h"
 #include "formula/calcinfo.h"
 #include "formula/calcstock.h"
 #include "formula/hostcallbacks.h"
@@ -53,8 +55,8 @@ int NotBuilt(const Info&) { return 0; }
 // 13: the three-part identifier is refused only by an area list in use whose entry's code is not
 // a signed contract.
 int CheckIdentifier(const Info& c) {
-  // Waits for the area list and the account's signed-contract list (IsContractCode); without
-  // them no identifier is refused.
+  // Waits for the area list (CAreaList and its lookup by the three fields); the signed-contract
+  // test (IsContractCode) exists, but without an entry to test no identifier is refused.
   return 1;
 }
 
@@ -131,8 +133,7 @@ int Figures(const Info& c) { return OptionFigures(c.in, c.inLen, c.out, c.outLen
 int Volatility(const Info& c) { return VolatilitySeries(c.in, c.inLen, c.out, c.outLen); }
 
 int AccountBinding(const Info& c) {
-  // Waits for the edition number: only edition 19 binds accounts; every other edition answers 1
-  // at once.
+  // Only edition 19 binds accounts; every other edition answers 1 at once.
   if (GetEditionNumber() != 19) return 1;
   if (c.in && c.inLen > 0)
     BindTradingAccount(c.kind, std::string(static_cast<const char*>(c.in),
@@ -152,7 +153,7 @@ int TradeMessage(const Info& c) {
   if (!r->parse(text.data(), text.data() + text.size(), &root, &errs) || !root.isObject() ||
       !root["category"].isInt() || root["category"].asInt() < 0)
     return 0;
-  // Waits for the information library: INFO_NotifyMsgBox (4, category) while its panel is on.
+  if (EmbUiSettings.HasMsgBox) INFO_NotifyMsgBox(4, root["category"].asInt());
   return 1;
 }
 

@@ -162,8 +162,15 @@ void FillCalcHqRecord(const StockInfo* info, const CurrQuote& q, const float* ex
                                                                  : q.fPrevClose;
   out->fAvgPrice = GetAvgPrice(info, &q, extension);
   out->nDecimals = static_cast<int16_t>(GetPriceDecimals(info));
-  // Waits for the data store: the index statistics record of the base data (its figures at +41,
-  // +45 and +49) for the index figure at +155.
+  // An index: the first two extra figures of its statistics record, plus today's change while the
+  // record is older than the code table, else plus its third extra figure.
+  const int at = index && g_pHqDataMgr ? g_pHqDataMgr->GetIndexOf(info) : -1;
+  const StockStatInfo* st = at >= 0 ? g_pHqDataMgr->GetStatInfoByIndex(at) : nullptr;
+  if (st && q.fPrevClose > 0.0001f) {
+    const bool older = st->lIndexDate < g_lCodeTableDate && q.fNow >= 0.0001f;
+    const float today = older ? (q.fNow - q.fPrevClose) / q.fPrevClose * 100 : +st->fIndexExtra[2];
+    out->fIndexFigure = st->fIndexExtra[0] + st->fIndexExtra[1] + today;
+  }
 }
 
 void FillCalcHqLiteRecord(const StockInfo* info, const CurrQuote& q, CalcHqLiteRecord* out) {

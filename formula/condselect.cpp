@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/util/numfmt.h"
+#include "datastore/barrecord.h"
 
 BOOL CondList::Add(const CondSelItem& c) {
   if (count >= kMaxCondItems) return FALSE;
@@ -21,6 +22,20 @@ void CondList::Remove(int i) {
   if (i < 0 || i >= count) return;
   for (int k = i; k + 1 < count; ++k) item[k] = item[k + 1];
   item[--count] = CondSelItem{};
+}
+
+int CondDataKind(const CondList& list) {
+  int kind = hisperiod::kDay;
+  for (int i = 0; i < list.count; ++i) {
+    const int p = list.item[i].nPeriod;
+    if (!hisperiod::IsMinute(p)) continue;
+    if (p >= hisperiod::kMin5 && p <= hisperiod::kMin60) {
+      if (kind == hisperiod::kDay) kind = hisperiod::kMin5;
+    } else {
+      kind = hisperiod::kMin1;
+    }
+  }
+  return kind;
 }
 
 // ---- .cos files -------------------------------------------------------------------------------

@@ -37,6 +37,10 @@ struct CondList {
   void Remove(int i);
 };
 
+// The local data a run needs, as a period: day (4), five-minute (0) when a condition uses a 5, 15,
+// 30 or 60-minute period, one-minute (7) when one uses another minute period (one-minute wins).
+int CondDataKind(const CondList& list);
+
 // A formula output counts as true when it is not the invalid value and its magnitude is above
 // 0.1 (compared in float, as the value is).
 inline bool CondValueTrue(float v) {

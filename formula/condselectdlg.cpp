@@ -15,7 +15,9 @@
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
+#include "comm/sync/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
 #include "formula/formulaglue.h"
 #include "formula/selectdomain.h"
 #include "platform/ctl/commonctl.h"
@@ -24,6 +26,7 @@
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/customblocks.h"
 #include "toolkit/inputdlg.h"
+#include "trade/tradecheck.h"
 
 int g_bSelectionRunning = 0;
 
@@ -397,12 +400,24 @@ BOOL CCondSelectDlg::Run(int sectorCode) {
 
   std::vector<CondTarget> targets = CollectCondTargets(m_range);
   if (targets.empty()) {
-    // Waits for the sector dialogs' selection-range dialog, which opens here.
+    // Waits for the sector dialogs' selection-range dialog (CSelBlockDlg), which opens here.
     Message("请选定选股范围!选股范围中没有品种!", MB_ICONWARNING);
     return FALSE;
   }
-  // Waits for the local-data check of the trading checks (CheckLocalDataReady) and the timed
-  // refresh of all quotes before a run.
+  const CondTarget* ext = nullptr;
+  for (const CondTarget& t : targets)
+    if (t.market > 1) {
+      ext = &t;
+      break;
+    }
+  std::string extName;
+  if (ext) {
+    const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(ext->index) : nullptr;
+    extName = s ? std::string(s->Name, strnlen(s->Name, sizeof s->Name)) : std::string(ext->code);
+  }
+  if (!CheckLocalDataReady(GetSafeHwnd(), ext != nullptr, CondDataKind(m_list), FALSE,
+                           ext ? extName.c_str() : nullptr))
+    return FALSE;
   const int total = static_cast<int>(targets.size());
   char text[64];
   std::snprintf(text, sizeof text, "%d", total);
@@ -427,6 +442,8 @@ BOOL CCondSelectDlg::Run(int sectorCode) {
     Message("当前使用的指标需要统计数据，但本程序设置为不支持本地的统计数据。这样会造成选股不完整！",
             MB_ICONWARNING);
   m_stopAsked = false;
+  // Before the running flag: a selection in progress holds the timed refreshes back.
+  RefreshAllQuotesIfDue(300, g_bHostOnline[1].load());
   SetRunning(true);
   SetDlgItemText(kIdStatus, ToTradStr("正在进行选股,请稍等... "));
   // The UI thread keeps processing window messages and polls the workers.

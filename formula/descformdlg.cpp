@@ -278,8 +278,8 @@ void CIndexHelpDlg::SetIndex(int kind, const char* name) {
   if (!name) return;
   char caption[80];
   if (kind == 6) {
-    // Waits for the K-line chart's table of the special drawing indicators and their usage
-    // texts; the dialog stays empty meanwhile.
+    // Waits for the usage texts of the K-line chart's special drawing indicators (its table of
+    // 5072-byte entries; only their names and descriptions exist): the dialog stays empty.
     return;
   }
   if (!g_pCalcInterface) return;

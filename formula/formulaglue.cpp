@@ -10,10 +10,12 @@
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
+#include "app/util/gbtext.h"
 #include "datastore/hqdatamgr.h"
 #include "formula/formuladlgs.h"
 #include "formula/hostcallbacks.h"
 #include "formula/keyfunctable.h"
+#include "login/accountkinds.h"
 #include "app/settings/periodtable.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
@@ -26,8 +28,12 @@ int ComputeSysLimited(int debugMode, int tolvaneXG, int embedTabSel) {
 }
 
 void GetGsInfoPath(char* out, int size, const char* userDir, const char* account) {
+  // The account is typed by the user: one that could leave the folder names no file of its own.
+  // (A backslash byte can trail a double-byte character; '/', ':' and '.' cannot.)
+  const bool plain = account && !FindGbChar(account, std::strlen(account), '\\') &&
+                     !std::strpbrk(account, "/:") && !std::strstr(account, "..");
   std::snprintf(out, static_cast<size_t>(size), "%swt_cache\\%s_GsInfo.ini", userDir ? userDir : "",
-                account ? account : "");
+                plain ? account : "");
 }
 
 int InitCalcInterface() {
@@ -37,10 +43,9 @@ int InitCalcInterface() {
                                   GetPrivateProfileInt("Version", "TolvaneXG", 0, g_ConnectCfg),
                                   GetPrivateProfileInt("Other", "EmbedTabSel", 0, g_ConnectCfg));
   engine->SetSysLimited(0, limited, g_lCodeTableDate, 0, nullptr, nullptr);
-  // Waits for the login: the remembered trading account names the settings file; until it is
-  // kept the name is empty.
+  // The login ran before: its remembered trading account names the settings file.
   char settings[MAX_PATH * 2];
-  GetGsInfoPath(settings, sizeof settings, g_UserDir, "");
+  GetGsInfoPath(settings, sizeof settings, g_UserDir, g_szCurAccount);
   std::string programDir = QelOsPath(g_ProgramDir), userDir = QelOsPath(g_UserDir);
   std::string settingsPath = QelOsPath(settings);
   if (!engine->Init(programDir.c_str(), userDir.c_str(), settingsPath.c_str(), "")) {
@@ -52,9 +57,9 @@ int InitCalcInterface() {
   engine->SetDlgHost(&FormulaDlgHost);
   g_pCalcInterface = engine;
   g_pCalc = engine->NewOneCalc(0, 0);
-  // Waits for the module host: the information library, the option-analysis library and the
-  // plug-in loaders get the same three callbacks when they are loaded (the trading host's are
-  // handed over before its start, see HandCallbacksToTradingHost).
+  // The plug-ins get the same three callbacks from their loaders (SetOptModuleCallbacks and the
+  // strategy modules' LoadAll) and the trading host before its start (HandCallbacksToTradingHost);
+  // the information and option-analysis libraries wait for their start in the main frame.
   return 1;
 }
 

@@ -20,7 +20,8 @@ int InitCalcInterface();
 // ExitInstance: the shared calculation object, then the engine (which keeps the user's values).
 void ExitCalcInterface();
 
-// The engine's settings file: "<user folder>wt_cache\<account>_GsInfo.ini" (GB path).
+// The engine's settings file: "<user folder>wt_cache\<account>_GsInfo.ini" (GB path); an
+// account holding a path separator, a drive colon or ".." gives the empty name.
 void GetGsInfoPath(char* out, int size, const char* userDir, const char* account);
 
 // One entry of the keyboard wizard's shortcut table (66 bytes); a table ends at the first entry

@@ -3,6 +3,7 @@
 // command callback keeps for the rest of the program.
 #pragma once
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,16 @@ void HandCallbacksToTradingHost();
 // internal link. Until installed, command 38's links do nothing.
 using InnerLinkDispatcher = int (*)(const char* url);
 void SetInnerLinkDispatcher(InnerLinkDispatcher dispatch);
+
+// Makes the active view the K-line screen (a composite view opened when the active view is none)
+// and gives its window, null when there is none (installed by the program; until then commands 70
+// and 71 reach no view).
+using KlineScreenHook = HWND (*)();
+void SetKlineScreenHook(KlineScreenHook hook);
+
+// Command 70's random sandbox date: `first` plus a random number below the days from `first` to
+// `last` of weekdays, drawn again until it lies before `last`; 0 when the span is under a day.
+LONG PickSandboxDate(LONG first, LONG last, std::mt19937& random);
 
 // The keyboard wizard for outside modules (installed by the program; types 11, 20 and 22 answer
 // 0 until installed): its search into result codes, the picker, and the execution of a row.

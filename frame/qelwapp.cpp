@@ -885,6 +885,11 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   InstallGridViewHooks();
   SetViewCharHook(&KeyGuyOnChar);
   SetInnerLinkDispatcher(&DispatchInnerUrl);
+  SetKlineScreenHook([]() -> HWND {
+    ShowKlineAnalysis(nullptr);
+    CView* v = HasCurrentView() ? g_ViewManager.m_pActiveView : nullptr;
+    return v && v->IsKindOf(RUNTIME_CLASS(CComView)) ? v->GetSafeHwnd() : nullptr;
+  });
   SetInnerUrlHandler([](const std::string& command) { ExecInnerUrlCmd(command.c_str()); });
   SetInfoViewPoster([](const char* view, UINT msg, WPARAM w, LPARAM l) -> BOOL {
     CView* v = GetOrOpenView(view);

@@ -17,6 +17,7 @@
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "panels/panelvalues.h"
+#include "sectors/blocks/systemsectors.h"
 #include "toolkit/drawtoolkit.h"
 #include "units/hostunit.h"
 #include "units/unitmsg.h"
@@ -146,8 +147,8 @@ void CDP_UNIT::LayoutHomePage(PanelPicture* pic) const {
     row("A股平均净益率 ", b, 19);
     return;
   }
-  // Waits for the sector configuration's industry names of the securities (GetGpHyName).
   pic->Label(3, y, "细分行业 ");
+  pic->Value(vx, y, vw, SlotColor(kSlotVolume), ToTradStr(GetGpHyName(m_pStock, FALSE).c_str()));
   y += 19;
   const float p = quote.fNow >= 0.0001f ? +quote.fNow : +m_pStock->fPrevClose;
   const short cls = GetStockClass(m_pStock);

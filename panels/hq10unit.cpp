@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
@@ -15,7 +16,11 @@
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "login/accountkinds.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/hovertip.h"
+#include "toolkit/programcursors.h"
+#include "toolkit/tipctrl.h"
 #include "trade/handover.h"
 #include "toolkit/storepaint.h"
 #include "platform/docview/winapp.h"
@@ -28,6 +33,7 @@ namespace {
 QuickOrderDblClickReader g_pfnQuickOrderDblClick = nullptr;
 
 constexpr UINT kMsgLButtonDblClk = 0x0203;
+constexpr UINT kTipToolId = 206;
 constexpr int kFontVolume = 1, kFontFrame = 3, kFontOrders = 6, kFontTitle = 7;
 constexpr int kSlotUpColor = 3, kSlotDownColor = 6, kSlotTitle = 7;
 constexpr int kSlotLabel = 9, kSlotVolumeColor = 18;
@@ -92,10 +98,36 @@ int BookCommandAt(POINT pt, const RECT* sellRects, const RECT* buyRects) {
 }
 
 HQ10_UNIT::HQ10_UNIT(const UnitCreateInfo* info) : CUnitBase(info) {
-  // Waits for the toolkit's tip control of the owner view (the margin and HS300 tooltips).
+  m_pTip = new CTipCtrl;
+  if (m_pView && m_pView->GetSafeHwnd()) m_pTip->CreateFor(m_pView);
 }
 
-HQ10_UNIT::~HQ10_UNIT() = default;
+HQ10_UNIT::~HQ10_UNIT() { delete m_pTip; }
+
+std::string HQ10_UNIT::TipAt(POINT pt, RECT* hit) const {
+  if (!m_pStock) return {};
+  auto in = [&](const RECT& r) {
+    if (r.right <= r.left || pt.x < r.left || pt.x >= r.right || pt.y < r.top || pt.y >= r.bottom)
+      return false;
+    if (hit) *hit = r;
+    return true;
+  };
+  if (in(m_marginRect)) {
+    if (m_bHgBond) return "此品种为面向合格投资者的公司债券";
+    if (g_RZRQFromQS) {
+      // The broker's margin kind: 2 margin buying only, 3 short selling only.
+      const StockStatInfo* st = g_pHqDataMgr ? g_pHqDataMgr->GetStatInfoByIndex(m_nGpIndex) : nullptr;
+      const int kind = st ? st->Member[4] : 0;
+      char text[160];
+      std::snprintf(text, sizeof text, kind == 2 ? "此品种在%s可融资" : kind == 3 ? "此品种在%s可融券" : "此品种在%s可融资融券",
+                    g_szBrokerName);
+      return text;
+    }
+    return "此品种可融资融券";
+  }
+  if (in(m_hs300Rect)) return "此品种是沪深300的成份股";
+  return {};
+}
 
 void HQ10_UNIT::ReadStore() {
   if (g_pHqDataMgr && m_pStock)
@@ -115,7 +147,10 @@ void HQ10_UNIT::Refresh(bool answer, bool request) {
     }
     m_bChangeArmed = 0;
   } else if (m_pStock && IsServerOnline() && level2 && m_bExtSecurity) {
-    // Waits for the main frame's poll of extended quotes (message 4049) from a composite view.
+    // A request in a composite view has the main frame poll the extended quotes at once.
+    if (request && !answer && m_nLayoutFamily == 0)
+      if (CWinApp* app = AfxGetApp())
+        if (CWnd* main = app->m_pMainWnd; main && main->GetSafeHwnd()) main->SendMessage(kMsgViewQuotes, 1, 1);
     m_bAnswerSeen = 1;
     m_bChangeArmed = 0;
   }
@@ -177,9 +212,17 @@ void HQ10_UNIT::DrawBook(CDC* dc) {
 
   int y0 = 1;
   if (m_nLayoutFamily == 0) {
-    // Waits for the shared image list: the margin (11-13) and HS300 (14) title icons.
-    m_marginRect = {2, 1, 18, 11};
-    m_hs300Rect = {2, 11, 18, 21};
+    // The margin and HS300 marks are the program's own small filled marks, as the quote
+    // panel's.
+    m_marginRect = m_hs300Rect = RECT{};
+    if (m_bRzrq || m_bHgBond) {
+      m_marginRect = {2, 1, 18, 11};
+      dc->FillSolidRect(3, 2, 14, 8, Slot(m_bRzrq ? kSlotUpColor : kSlotDownColor));
+    }
+    if (m_bHs300) {
+      m_hs300Rect = {2, 11, 18, 21};
+      dc->FillSolidRect(3, 12, 14, 8, Slot(kSlotTitle));
+    }
     CFont* old = g_DrawToolkit.SelectFont(dc, kFontTitle);
     char code[16];
     std::snprintf(code, sizeof code, "%6s ", m_pStock->Code);
@@ -353,7 +396,26 @@ LRESULT HQ10_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case kUmSetSecurity:
       CUnitBase::UnitProc(message, wParam, lParam);
+      if (m_pTip && m_pView) m_pTip->RemoveWindowTool(m_pView);
       return 1;
+    case 512: {   // WM_MOUSEMOVE, in view coordinates
+      const POINT view{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (g_pHoverTip && m_pView) g_pHoverTip->OnMouseMove(view.x, view.y, m_pView);
+      const POINT pt{view.x - m_rcUnit.left, view.y - m_rcUnit.top};
+      if (CanQuickTrade(m_pStock) && m_pView && m_pView->GetSafeHwnd())
+        ::SetCursor(BookCommandAt(pt, m_sellRects, m_buyRects) ? GetProgramCursor(kCursorHand)
+                                                              : ::LoadCursor(nullptr, IDC_ARROW));
+      RECT hit{};
+      const std::string tip = TipAt(pt, &hit);
+      if (m_pTip && m_pView && m_pView->GetSafeHwnd()) {
+        m_pTip->RemoveWindowTool(m_pView);
+        if (!tip.empty()) {
+          OffsetRect(&hit, m_rcUnit.left, m_rcUnit.top);   // the tool covers it on the owner view
+          m_pTip->AddWindowTool(m_pView, ToTradStr(tip.c_str()), &hit, kTipToolId);
+        }
+      }
+      return 1;
+    }
     case kUmRequestData:
       m_bAnswerSeen = 0;
       Refresh(false, wParam == 0);
@@ -375,9 +437,9 @@ LRESULT HQ10_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnDoubleClick(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
       return 1;
     default:
-      // Waits for the hover tip and the quick-order rule's trading switches (CanQuickTrade) that
-      // open the price rows' trade popup of MarketMenuHasTrade: the other mouse messages go to
-      // the base.
+      // Waits for the quick-order rule's trading switches (CanQuickTrade is false until they
+      // exist) that open the price rows' trade popup of MarketMenuHasTrade on a click: the other
+      // mouse messages go to the base.
       return CUnitBase::UnitProc(message, wParam, lParam);
   }
 }

@@ -8,6 +8,7 @@
 #include "units/unitbase.h"
 
 class CDC;
+class CTipCtrl;
 
 // The trading host's quick-order setting "a double click places an order"; it installs the
 // reader. Without one the setting reads as off.
@@ -28,6 +29,9 @@ class HQ10_UNIT : public CUnitBase {
 
   // For the tests and the painter: the state after the last Rebuild and paint.
   const TenLevelBook& Current() const { return m_current; }
+  // The tooltip of the title's margin or HS300 mark under a unit point (hit: that mark), empty
+  // elsewhere.
+  std::string TipAt(POINT pt, RECT* hit) const;
   const Hq10History& History() const { return m_history; }
   int Top() const { return m_nTop; }
 
@@ -61,4 +65,5 @@ class HQ10_UNIT : public CUnitBase {
   Hq10History m_history;
   int m_nTop = 1;
   std::vector<JelkOrderRecord> m_orderAnswer;   // the host's records, kMaxTodayOrders long
+  CTipCtrl* m_pTip = nullptr;                   // of the owner view
 };

@@ -3,6 +3,7 @@
 // security shown in the active view.
 #include <cstring>
 
+#include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/dsconnect.h"
@@ -94,7 +95,7 @@ void HQ_UNIT::PrepareContextMenu(CNewMenu* menu, CPoint pt) const {
     top(5310, WealthMarket(market) ? "退出理财\t223" : "赎回该基金\t223");
     top(5280, WealthMarket(market) ? "参与理财\t221" : "申购该基金\t221");
   } else if (market == 51) {
-    // Waits for Connect.cfg's [Version] DZVerType: "进入Zembrak吧" (5070) first when it is 1.
+    if (g_DZVerType == 1) top(5070, "进入Zembrak吧");
     top(5111, "快速卖出");
     top(5091, "快速买入");
   } else {

@@ -41,19 +41,11 @@ CRect Notch(int at, int end, int top, int bottom, bool clamp) {
 
 }  // namespace
 
-// Today's counts of the new-share configuration: subscriptions, lottery results, listings.
-void NewShareCounts(long today, int counts[3]) {
-  counts[0] = counts[1] = counts[2] = 0;
-  if (!g_pBlockCfgData) return;
-  for (int i = 0; i < g_pBlockCfgData->GetNewIssueCount(); ++i) {
-    const NewIssueEntry* e = g_pBlockCfgData->GetNewIssue(i);
-    if (!e) continue;
-    LONG sub = e->lSubscribeDate, result = e->lResultDate, list = e->lListDate;
-    float flag = e->fValue[0];
-    if (sub == today && flag > 0.0001f) ++counts[0];
-    if (result == today) ++counts[1];
-    if (list == today) ++counts[2];
-  }
+void NewShareCounts(int counts[3]) {
+  const CBlockCfgData* c = g_pBlockCfgData;
+  counts[0] = c ? c->GetTodaySubscribeCount() : 0;
+  counts[1] = c ? c->GetTodayResultCount() : 0;
+  counts[2] = c ? c->GetTodayListCount() : 0;
 }
 
 void HQ_UNIT::LayoutIndexPanel(CDC* dc, PanelPicture* pic) {
@@ -87,7 +79,7 @@ void HQ_UNIT::LayoutIndexPanel(CDC* dc, PanelPicture* pic) {
   // New-share notices of the main composite indices.
   if (w > 180 && mainIndex && g_pBlockCfgData) {
     int counts[3];
-    NewShareCounts(GetServerDate(), counts);
+    NewShareCounts(counts);
     if (counts[0] > 0 || counts[1] > 0 || counts[2] > 0) {
       if (big) {
         noticeRect = CRect(w - 20, 6, w, 22);
@@ -176,6 +168,8 @@ void HQ_UNIT::LayoutIndexPanel(CDC* dc, PanelPicture* pic) {
     y += kRow;
   };
   const COLORREF text = SlotColor(kSlotText), volume = SlotColor(kSlotVolume);
+  const std::string sectorKind =
+      g_pBlockCfgData ? ToTradStr(g_pBlockCfgData->GetIndexKindName(m_pStock->Code)) : std::string();
   auto volumeText = [&] {
     char b[24];
     std::snprintf(b, sizeof b, "%9u", static_cast<unsigned>(v.volume));
@@ -222,8 +216,7 @@ void HQ_UNIT::LayoutIndexPanel(CDC* dc, PanelPicture* pic) {
     row("指数涨跌", ColorVsRef(v.change, 0, d), NumberText(v.change, d), true);
     row("指数涨幅", ColorVsRef(v.changePct, 0, 2), NumberText(v.changePct, 2, 1), true);
     row("指数量比", GetRatioColor(v.volumeRatio), NumberText(v.volumeRatio, 2), v.volumeRatio > 0.0001f);
-    // Waits for the sector configuration's type names of the sector-index codes.
-    row("板指类型", volume, "", false);
+    row("板指类型", volume, sectorKind, !sectorKind.empty());
   } else {
     struct Kind {
       const char* label;
@@ -253,8 +246,7 @@ void HQ_UNIT::LayoutIndexPanel(CDC* dc, PanelPicture* pic) {
     price("最低指数", v.low, v.low > 0.0001f);
     row("指数量比", GetRatioColor(v.volumeRatio), NumberText(v.volumeRatio, 2), v.volumeRatio > 0.0001f);
     if (m_bSectorIndex) {
-      // Waits for the sector configuration's type names of the sector-index codes.
-      row("板指类型", volume, "", false);
+      row("板指类型", volume, sectorKind, !sectorKind.empty());
     } else {
       char t[32];
       std::snprintf(t, sizeof t, "%9.2f%%", v.turnoverPct);

@@ -12,9 +12,11 @@
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/basedataloader.h"
+#include "datastore/basedata/blockcfg.h"
 #include "login/accountkinds.h"
 #include "login/userrights.h"
 #include "panels/hqunit.h"
+#include "panels/panelvalues.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/tipctrl.h"
@@ -111,6 +113,32 @@ std::string SpreadOrderConfirmText(const std::array<unsigned char, kSpreadOrderS
   return std::string("请确认委托信息                \r\n\r\n") + legs;
 }
 
+std::string NewShareNoticeText(bool ext) {
+  int counts[3];
+  NewShareCounts(counts);
+  if (ext) {
+    const CBlockCfgData* c = g_pBlockCfgData;
+    counts[0] = c ? c->GetHkSubscribeCount() : 0;
+    counts[1] = 0;
+    counts[2] = c ? c->GetHkListCount() : 0;
+  }
+  std::string text = ext ? "今日港股市场有" : "今日沪深市场有";
+  const char* const what[3] = {"只新股申购,", "只公布中签,", "只新股上市,"};
+  for (int i = 0; i < 3; ++i)
+    if (counts[i] > 0) text += std::to_string(counts[i]) + what[i];
+  return text + "点击查看";
+}
+
+std::string FrontBarTipText(bool wholeBook, bool crossMarket) {
+  std::string text =
+      wholeBook ? "大盘多空阵线:\r\n绿线表示当前市场的所有卖盘总金额,\r\n绿线前面小条分别表示市场的挂卖一档和挂卖十档的总金额.\r\n"
+                  "红线表示当时市场的所有买盘总金额,\r\n红线前面小条分别表示市场的挂买一档和挂买十档的总金额.\r\n提供的信息仅供参考.\r\n"
+                : "大盘多空阵线:\r\n绿线表示当前市场的挂五档卖盘总金额,\r\n绿线前面小条表示市场的挂卖一的总金额.\r\n"
+                  "红线表示当时市场的挂五档买盘总金额,\r\n红线前面小条表示市场的挂买一的总金额.\r\n提供的信息仅供参考.\r\n";
+  if (crossMarket) text += "对于沪深跨市场指数,统计的是沪深两个市场";
+  return text;
+}
+
 CRect DisclaimerBand(const CRect& unit, bool isCompact) {
   return isCompact ? CRect(0, 180, unit.Width(), 240) : CRect(0, 339, unit.Width(), 399);
 }
@@ -134,8 +162,9 @@ std::string HQ_UNIT::TipAt(CPoint pt, CRect* hit) const {
   }
   if (in(constituentRect))
     return m_bExtSecurity && m_byTfz2 ? "此品种为港股通品种" : "此品种是沪深300的成份股";
-  // Waits for the new-share calendar (hq_cache\xgsg.cfg counts) and the front bars' host flags:
-  // the notice and front-bar tips.
+  if (in(noticeRect)) return NewShareNoticeText(m_bExtSecurity != 0);
+  if (m_bIndex && frontBarShown && in(frontBarRect))
+    return FrontBarTipText(deepTotals != 0, IndexScopeOf(*this) == 2);
   if (!m_bExtSecurity && !m_bIndex && in(DisclaimerBand(m_rcLocal, compact != 0))) {
     std::string text = "免责条款:\r\n本程序力求但不保证数据的完全准确,\r\n提供的信息仅供参考";
     const bool bond = m_bClass13or2 || m_bClass3or14;
@@ -171,7 +200,9 @@ void HQ_UNIT::OnLeftDown(CPoint pt) {
     UnitProc(2262, 0, 0);
     return;
   }
-  // Waits for the related-securities and rating dialogs: their buttons open nothing here.
+  // Waits for the related-securities dialog (CRelatedGpDlg, not built) and the home-page run
+  // module's rating query and dialog (no entry of the module host gives them): their buttons
+  // open nothing here.
 }
 
 void HQ_UNIT::OnSpreadOrder(bool open) {

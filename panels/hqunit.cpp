@@ -15,6 +15,7 @@
 #include "datastore/hqdatamgr.h"
 #include "login/accountkinds.h"
 #include "login/userrights.h"
+#include "platform/docview/view.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/tipctrl.h"
@@ -22,6 +23,7 @@
 #include "units/hostunit.h"
 #include "units/unitmsg.h"
 #include "units/unittext.h"
+#include "units/viewmanager.h"
 
 int g_bHqOrderPanelShown = 0;
 
@@ -216,7 +218,10 @@ LRESULT HQ_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       } else if (wParam == 4 && g_pHqProtocol) {
         const int got = g_pHqProtocol->GetByCodeListAns(1395, nullptr, 0);
         if ((got & 0xFFFF) != 0) {
-          // Waits for the view registry's post to every composite view (2232).
+          for (CView* v : g_ViewManager.m_views)
+            if (v && v->GetSafeHwnd() &&
+                (IsObjectOfClass(v, "CComView") || IsObjectOfClass(v, "CComView2")))
+              v->PostMessage(kUmSupplementData, static_cast<WPARAM>(m_nGpIndex), 0);
           if (CWnd* main = MainWindow()) main->PostMessage(kMsgPluginSupplement, 0, 0);
         }
       }

@@ -38,6 +38,15 @@ std::array<unsigned char, kSpreadOrderSize> BuildSpreadOrder(const VarietyEntry&
 std::string SpreadOrderConfirmText(const std::array<unsigned char, kSpreadOrderSize>& order,
                                    int decimals);
 
+// Today's counts of the new-share calendar as the configuration counted them when it read
+// hq_cache\xgsg.cfg: subscriptions, lottery results, listings (0 without the configuration).
+void NewShareCounts(int counts[3]);
+// The new-share notice tip: "今日沪深市场有" (extended: "今日港股市场有") with each positive count.
+std::string NewShareNoticeText(bool ext);
+// The market front bars' tip: the ten-level text when the host totals the whole book; the
+// cross-market index's line appended.
+std::string FrontBarTipText(bool wholeBook, bool crossMarket);
+
 // The disclaimer band of the panel: y 339 to 399 across the unit (180 to 240 compact).
 CRect DisclaimerBand(const CRect& unit, bool compact);
 

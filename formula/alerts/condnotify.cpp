@@ -8,6 +8,7 @@
 
 #include "app/settings/sectorlist.h"
 #include "app/util/gbfile.h"
+#include "app/util/tradstr.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/memberfile.h"
@@ -44,6 +45,28 @@ std::string FormatWarnLogLine(const CondHitInput& in, const char* kindName) {
                 (int)(in.date / 100 % 100), (int)(in.date % 100), (int)(in.seconds / 3600),
                 (int)(in.seconds / 60 % 60), price, change, volume, kindName ? kindName : "");
   return line;
+}
+
+HitMail FormatHitMail(const CondHitInput& in, const char* kindName, const char* extra1,
+                      const char* extra2) {
+  HitMail m;
+  const char* kind = kindName ? kindName : "";
+  const double change = in.prevClose > 0 ? (in.last - in.prevClose) * 100 / in.prevClose : 0;
+  char text[768];
+  // The six-byte title of the subject is the program's name.
+  // The name is held in display form: the subject's words go the same way.
+  const std::string notice = ToTradStr("预警通知"), rise = ToTradStr("涨幅:");
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d,%02d:%02d %s%s [%s(%s) %s%.2f%%]",
+                (int)(in.date / 10000), (int)(in.date / 100 % 100), (int)(in.date % 100),
+                (int)(in.seconds / 3600), (int)(in.seconds / 60 % 60), "[QelW]", notice.c_str(),
+                in.name.c_str(), in.code.c_str(), rise.c_str(), change);
+  m.subject = text;
+  const char* bf = in.decimals >= 4 ? "%s(%s) %.4f,%s" : in.decimals == 3 ? "%s(%s) %.3f,%s" : "%s(%s) %.2f,%s";
+  std::snprintf(text, sizeof text, bf, in.name.c_str(), in.code.c_str(), in.last, kind);
+  m.body = text;
+  const std::string a = extra1 ? extra1 : "", b = extra2 ? extra2 : "";
+  if (!a.empty() || !b.empty()) m.body += "\r\n\r\n" + a + "\r\n" + b;
+  return m;
 }
 
 void AppendWarnLog(const char* path, const std::string& line) {

@@ -25,6 +25,13 @@ struct CondHitInput {
 int RecordCondHit(WarnRecords& w, const CondHitInput& in);
 // One line of the alert log, CR LF at its end. kindName is the kind's or formula's name.
 std::string FormatWarnLogLine(const CondHitInput& in, const char* kindName);
+// The alert e-mail of a hit: subject and body; the two mail texts of the notice file are added
+// after a blank line when either is set.
+struct HitMail {
+  std::string subject, body;
+};
+HitMail FormatHitMail(const CondHitInput& in, const char* kindName, const char* extra1,
+                      const char* extra2);
 // Appends the line to the log file (GB path); a file that cannot be opened is skipped.
 void AppendWarnLog(const char* path, const std::string& line);
 

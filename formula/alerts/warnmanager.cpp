@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/features/notefile.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
@@ -22,6 +23,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/cstring.h"
 #include "platform/wnd/winapi.h"
+#include "trade/optmodules.h"
 #include "trade/tradecheck.h"
 
 namespace {
@@ -299,8 +301,8 @@ void CWarnManager::OnCondHit(int index, int kind) {
     if (OutputHitToBlock(stem, ws.bClearBlockFirst != 0, s->nMarket, in.code.c_str()) && m_owner)
       Post(kMsgSectorsChanged, 0, 0);
   }
-  if (ws.bLog) {
-    std::string name;
+  std::string name;
+  if (ws.bLog || ws.bMail) {
     if (kind < kFormulaWarnKindBase) {
       name = GetWarnKindName(kind);
     } else if (m_engine) {
@@ -315,11 +317,13 @@ void CWarnManager::OnCondHit(int index, int kind) {
     // The security's name is held in display form: the kind's name goes the same way, so that
     // the line is in one code.
     name = ToTradStr(name.c_str());
+  }
+  if (ws.bLog) {
     char path[sizeof ws.LogPath + 1] = {};
     std::memcpy(path, ws.LogPath, sizeof ws.LogPath);
     AppendWarnLog(path, FormatWarnLogLine(in, name.c_str()));
   }
-  // Waits for the mail module: the alert e-mail (LoadMailDll, SendMail) when the mail switch is on.
+  if (ws.bMail && q.fPrevClose > 0.0001f) SendHitMail(in, name.c_str());
   // Waits for the alert list dialogs: 2176 (the status) to the condition list, or its pop-up.
   if (m_condSound.Pass(m_tickMs())) {
     if (ws.nCondSound == 1 && m_beep) {
@@ -328,6 +332,21 @@ void CWarnManager::OnCondHit(int index, int kind) {
     }
     // Waits for a wave player: sound 2 plays the condition wave file.
   }
+}
+
+void CWarnManager::SendHitMail(const CondHitInput& in, const char* kindName) {
+  using SendMailFn = int (*)(const char* subject, const char* body);
+  auto send = LoadMailDll() ? reinterpret_cast<SendMailFn>(OptModuleEntry(kOptMail, "SendMail")) : nullptr;
+  int sent = 0;
+  if (send) {
+    const HitMail mail =
+        FormatHitMail(in, kindName, g_NoteRecord.MailContent1, g_NoteRecord.MailContent2);
+    sent = send(mail.subject.c_str(), mail.body.c_str());
+  }
+  // One message a run; later failures are silent and the alerts go on.
+  if (sent || m_mailFailShown) return;
+  m_mailFailShown = true;
+  AppMessageBox(m_owner, "预警通知邮件发送失败,请检查邮件设置", MB_ICONERROR);
 }
 
 void CWarnManager::CheckCondWarnReady() {

@@ -79,6 +79,7 @@ class CWarnManager {
  private:
   void Post(UINT msg, WPARAM w, LPARAM l);
   void CheckPair(int pair);
+  void SendHitMail(const CondHitInput& in, const char* kindName);
 
   HWND m_owner = nullptr;
   CMainCalcInterface* m_engine = nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/util/tradstr.h"
 #include "formula/alerts/condnotify.h"
 
 namespace {
@@ -51,6 +52,19 @@ TEST(CondNotifyTest, LogLineForms) {
   in.prevClose = 0;
   EXPECT_EQ(FormatWarnLogLine(in, "K"),
             "600000\tPF\t2024-03-15 10:05\t10.500\t     \t  300\tK\t\r\n");
+}
+
+TEST(CondNotifyTest, MailSubjectBodyAndNoticeTexts) {
+  CondHitInput in = Report(13);
+  const std::string notice = ToTradStr("预警通知"), rise = ToTradStr("涨幅:");
+  HitMail m = FormatHitMail(in, "K", "", "");
+  EXPECT_EQ(m.subject, "2024-03-15,10:05 [QelW]" + notice + " [PF(600000) " + rise + "5.00%]");
+  EXPECT_EQ(m.body, "PF(600000) 10.50,K");
+  in.decimals = 4;
+  in.last = 9.5;
+  m = FormatHitMail(in, "K", "", "second");
+  EXPECT_EQ(m.body, "PF(600000) 9.5000,K\r\n\r\n\r\nsecond");
+  EXPECT_NE(m.subject.find(rise + "-5.00%]"), std::string::npos);
 }
 
 TEST(CondNotifyTest, ThreeHitsWithinOneSecondSoundOnce) {

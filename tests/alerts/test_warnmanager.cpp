@@ -177,6 +177,21 @@ TEST_F(WarnManagerTest, HitsWithinOneSecondSoundOnce) {
   EXPECT_EQ(g_Warn.condHits.size(), 4u);
 }
 
+TEST_F(WarnManagerTest, WithoutTheMailModuleOneMessageARun) {
+  g_Warn.settings.bMail = 1;
+  m_mgr->StartWarnThread(FakeOwner(), nullptr);
+  Quote(0, "000001", 10, 11, 1);
+  Quote(0, "000002", 0, 22, 1);   // no previous close: no e-mail
+  m_boxes.clear();
+  m_mgr->OnCondHit(Index(0, "000002"), 42);
+  EXPECT_TRUE(m_boxes.empty());
+  m_mgr->OnCondHit(Index(0, "000001"), 42);
+  m_mgr->OnCondHit(Index(0, "000001"), 43);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], Trad("预警通知邮件发送失败,请检查邮件设置"));
+  EXPECT_EQ(g_Warn.condHits.size(), 3u);   // the alerts go on
+}
+
 TEST_F(WarnManagerTest, ArbitragePairFiresOnItsUpwardCrossingOnly) {
   WarnPairItem p;
   std::memset(&p, 0, sizeof p);

@@ -11,7 +11,11 @@
 #include "app/settings/colorscheme.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
+#include "comm/sync/timedrefresh.h"
+#include "datastore/classify/names.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
+#include "info/openers/urlopen.h"
 #include "formula/calcinfo.h"
 #include "formula/hostcallbacks.h"
 #include "platform/docview/winapp.h"
@@ -133,6 +137,95 @@ TEST_F(Callbacks, CommandsReachTheMainFrame) {
   EXPECT_EQ(CalcMainFrame(), frame.GetSafeHwnd());
   app.m_pMainWnd = nullptr;
   frame.DestroyWindow();
+}
+
+// The refresh command (50), the day files of a list (17), the links (15) and the K-line screen
+// of the sandbox (70, 71): what reaches the main window, the view and the link handler.
+class CommandWnd : public CLogWnd {
+ public:
+  using CLogWnd::CLogWnd;
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == WM_COMMAND && LOWORD(w) == kCmdRefreshQuotes)
+      refreshed.assign(g_RefreshList.pIndices, g_RefreshList.pIndices + g_RefreshList.nCount);
+    if (m == WM_COMMAND && LOWORD(w) == kCmdDownloadDayFiles)
+      downloads.assign(g_DayFileRequest.nIndex, g_DayFileRequest.nIndex + g_DayFileRequest.nCount);
+    return CLogWnd::WindowProc(m, w, l);
+  }
+  std::vector<int> refreshed, downloads;
+};
+
+HWND g_klineView = nullptr;
+
+TEST_F(Callbacks, RefreshDayFilesLinksAndTheKlineScreen) {
+  EnsureQApp();
+  CWinApp app;
+  std::vector<LoggedMsg> log;
+  CommandWnd frame(&log);
+  ASSERT_TRUE(frame.CreateEx(0, "AfxWnd42", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                             nullptr));
+  app.m_pMainWnd = &frame;
+  const int a = g_pHqDataMgr->GetIndexOf(g_pHqDataMgr->FindStockByCodeInMarket("600004", 1));
+  const int b = g_pHqDataMgr->GetIndexOf(g_pHqDataMgr->FindStockByCodeInMarket("000001", 0));
+  // 50: the list is there during the send and gone after it; a list of unknown keys sends nothing.
+  EXPECT_EQ(1, Cmd(50, 0, 0, Key(1, "600004") + Key(0, "999999") + Key(0, "000001")));
+  EXPECT_EQ((std::vector<int>{a, b}), frame.refreshed);
+  EXPECT_EQ(0, g_RefreshList.nCount);
+  frame.refreshed.clear();
+  EXPECT_EQ(1, Cmd(50, 0, 0, Key(0, "999999")));
+  EXPECT_TRUE(frame.refreshed.empty());
+  // 17 with a list: the day files of the list (kind 6) while local data and the host are on.
+  const int localData = UserSettings.LocalData;
+  UserSettings.LocalData = 1;
+  g_bHostOnline[0] = TRUE;
+  EXPECT_EQ(1, Cmd(17, 0, 0, Key(0, "000001") + Key(1, "600004")));
+  EXPECT_EQ(6, g_DayFileRequest.nKind);
+  EXPECT_EQ((std::vector<int>{b, a}), frame.downloads);
+  g_bHostOnline[0] = FALSE;
+  UserSettings.LocalData = localData;
+  // 15: the link opens through the link opener; an internal link reaches its handler.
+  std::string inner;
+  SetInnerUrlHandler([&](const std::string& command) { inner = command; });
+  const std::string link = "http://www.treeid/findstock_600000";
+  EXPECT_EQ(1, Cmd(15, 0, 0, link));
+  EXPECT_EQ("findstock_600000", inner);
+  SetInnerUrlHandler(nullptr);
+  // 70 and 71: no K-line screen, nothing reached; with one, 2248 posted and 2239 sent to it.
+  EXPECT_EQ(0, Cmd(71));
+  std::vector<LoggedMsg> viewLog;
+  CLogWnd view(&viewLog);
+  ASSERT_TRUE(view.CreateEx(0, "AfxWnd42", "view", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                            nullptr));
+  g_klineView = view.GetSafeHwnd();
+  SetKlineScreenHook([] { return g_klineView; });
+  EXPECT_EQ(20150105, Cmd(70, 0, 20150105));
+  QelTest::Pump();
+  EXPECT_EQ(20150105, Cmd(71));
+  EXPECT_EQ((std::vector<UINT>{2248, 2239}), MessagesOf(viewLog, g_klineView, {2248, 2239}));
+  // 9999 without an active composite view: no date to pick, the date stays.
+  EXPECT_EQ(1, Cmd(70, 0, 9999));
+  EXPECT_EQ(20150105, g_CalcCmdState.lSandboxDate);
+  SetKlineScreenHook(nullptr);
+  view.DestroyWindow();
+  app.m_pMainWnd = nullptr;
+  frame.DestroyWindow();
+}
+
+// The random sandbox date lies from the first date up to before the last and is a weekday; a
+// span under a day gives none.
+TEST(SandboxDate, WeekdaysFromTheFirstDateBeforeTheLast) {
+  std::mt19937 random(7);
+  for (int i = 0; i < 200; ++i) {
+    const LONG d = PickSandboxDate(20240102, 20240116, random);   // Tuesday to Tuesday
+    EXPECT_GE(d, 20240102);
+    EXPECT_LT(d, 20240116);
+    EXPECT_NE(d, 20240106);   // Saturday
+    EXPECT_NE(d, 20240107);   // Sunday
+    EXPECT_NE(d, 20240113);
+    EXPECT_NE(d, 20240114);
+  }
+  EXPECT_EQ(20240105, PickSandboxDate(20240105, 20240106, random));
+  EXPECT_EQ(0, PickSandboxDate(20240105, 20240105, random));
+  EXPECT_EQ(0, PickSandboxDate(0, 20240105, random));
 }
 
 TEST_F(Callbacks, InformationTypes) {

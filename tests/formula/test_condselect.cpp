@@ -114,6 +114,21 @@ TEST(CondList, ThirtyFirstIsRefusedAndLinesRead) {
   EXPECT_EQ("创新高 日线", CondLineText(Cond("创新高", {}, 4), "日线"));
 }
 
+// The local data a run checks: day, five-minute for the 5 to 60-minute periods, one-minute for
+// any other minute period even beside a five-minute one.
+TEST(CondList, DataKindOfThePeriods) {
+  const struct {
+    std::vector<int> periods;
+    int kind;
+  } cases[] = {{{}, 4},        {{4, 5, 6}, 4}, {{4, 0}, 0}, {{3, 1}, 0},
+               {{4, 7}, 7},    {{0, 8}, 7},    {{8, 2}, 7}, {{12, 9}, 4}};
+  for (const auto& k : cases) {
+    CondList list;
+    for (int p : k.periods) list.Add(Cond("KDJ买入", {9}, p));
+    EXPECT_EQ(k.kind, CondDataKind(list)) << k.periods.size();
+  }
+}
+
 TEST(CondTruth, MagnitudeAboveOneTenthAndNotInvalid) {
   struct Case {
     float v;

@@ -242,6 +242,46 @@ TEST_F(DataCallback, SnapshotRecordsAndCapital) {
             Call("600000", 1, 125, nullptr, 0));
 }
 
+// An index's figures from its statistics record: the quote record's index figure (the two extras
+// plus today's change while the record is older than the code table, else plus the third extra)
+// and the profile's two market values.
+TEST_F(DataCallback, IndexFiguresFromTheStatisticsRecord) {
+  StockInfo* s = g_pHqDataMgr->FindStockByCodeInMarket("000001", 1);
+  StockStatInfo* st = g_pHqDataMgr->GetStatInfoInMarket(1, s->nRow);
+  st->fIndexFig[0] = 5;
+  st->fIndexFig[1] = 4;
+  st->fIndexExtra[0] = 1.5f;
+  st->fIndexExtra[1] = 2;
+  st->fIndexExtra[2] = 0.7f;
+  const LONG tableDate = g_lCodeTableDate;
+  g_lCodeTableDate = 20150710;
+  const struct {
+    LONG statDate;
+    float prev, now, figure;
+  } cases[] = {{20150709, 3000, 3030, 4.5f},   // 1.5 + 2 + 1% today
+               {20150710, 3000, 3030, 4.2f},   // up to date: + 0.7
+               {20150709, 3000, 0, 4.2f},      // no last price yet
+               {20150709, 0, 3030, 0}};        // no previous close: not written
+  for (const auto& k : cases) {
+    st->lIndexDate = k.statDate;
+    CurrQuote q{};
+    q.fPrevClose = k.prev;
+    q.fNow = k.now;
+    g_pHqDataMgr->SetCurrQuote(1, s->nRow, &q, nullptr);
+    CalcHqRecord hq;
+    ASSERT_EQ(1, Call("000001", 1, 102, &hq, 1));
+    EXPECT_FLOAT_EQ(k.figure, +hq.fIndexFigure) << k.statDate << " " << k.prev << " " << k.now;
+  }
+  g_lCodeTableDate = tableDate;
+  BYTE profile[200];
+  ASSERT_EQ(1, Call("000001", 1, 120, profile, 1));
+  float total, floating;
+  std::memcpy(&total, profile + 143, 4);
+  std::memcpy(&floating, profile + 147, 4);
+  EXPECT_FLOAT_EQ(5e4f, total);
+  EXPECT_FLOAT_EQ(4e4f, floating);
+}
+
 TEST_F(DataCallback, HongKongMarketsStandInForEachOther) {
   LoadExtended({{2, 31, "00700", "腾讯控股"}});
   ASSERT_TRUE(FindCalcStock("00700", 31));

@@ -35,6 +35,14 @@ TEST(FormulaGlue, LimitedSwitch) {
   EXPECT_STREQ("\\q\\K0002\\wt_cache\\abc_GsInfo.ini", path);
   GetGsInfoPath(path, sizeof path, "\\q\\K0002\\", "");
   EXPECT_STREQ("\\q\\K0002\\wt_cache\\_GsInfo.ini", path);
+  // An account that would reach out of the folder names none.
+  for (const char* bad : {"..\\..\\x", "a\\b", "a/b", "c:x", "..", static_cast<const char*>(nullptr)}) {
+    GetGsInfoPath(path, sizeof path, "\\q\\K0002\\", bad);
+    EXPECT_STREQ("\\q\\K0002\\wt_cache\\_GsInfo.ini", path) << (bad ? bad : "null");
+  }
+  // A double-byte account whose second byte is a backslash byte is a plain name.
+  GetGsInfoPath(path, sizeof path, "\\q\\", "\xB1\x5C" "9");
+  EXPECT_STREQ("\\q\\wt_cache\\\xB1\x5C" "9_GsInfo.ini", path);
 }
 
 class GlueStart : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
+#include "datastore/basedata/blockcfg.h"
 #include "datastore/basedata/financefields.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
@@ -43,7 +44,7 @@ class PanelsTest : public DataStoreTest {
     LoadStore({Stock("000001", "A1", 0), Stock("399001", "I1", 0), Stock("399002", "I2", 0),
                Stock("399003", "I3", 0), Stock("399300", "I4", 0), Stock("101001", "G1", 0)},
               {Stock("600000", "A2", 1), Stock("999999", "I5", 1), Stock("999998", "I6", 1),
-               Stock("999997", "I7", 1), Stock("880005", "I8", 1), Stock("900901", "B1", 1), Stock("010107", "G2", 1)});
+               Stock("999997", "I7", 1), Stock("880005", "I8", 1), Stock("880301", "S1", 1), Stock("900901", "B1", 1), Stock("010107", "G2", 1)});
     SetLocalTimeSource(&At0940);
     saved = UserSettings;
     UserSettings.ShowJUNJ = 0;
@@ -401,6 +402,13 @@ TEST_F(IndexPanelTest, MarketFrontBarsAndTheirDirections) {
   EXPECT_NE(nullptr, pic.Find(T("基金成交")));
   EXPECT_EQ(nullptr, pic.Find(T("权证成交")));
   EXPECT_EQ(CRect(0, 40, 144, 66), p->frontBarRect);   // body at 31, W - 56
+  // Its tip: the five-level text (the host grants no whole-book totals here), nothing appended
+  // for a one-market index.
+  const std::string tip = p->TipAt(CPoint(10, 50), nullptr);
+  EXPECT_EQ(0u, tip.find("大盘多空阵线:\r\n绿线表示当前市场的挂五档卖盘总金额,"));
+  EXPECT_EQ(std::string::npos, tip.find("跨市场"));
+  EXPECT_NE(std::string::npos, FrontBarTipText(true, true).find("挂卖十档"));
+  EXPECT_NE(std::string::npos, FrontBarTipText(true, true).find("对于沪深跨市场指数,统计的是沪深两个市场"));
   // Bars: N = min(200 - 59, 150) = 141 over M = 500; bids 141, asks 112 long from x 3.
   auto fillAt = [&](int top, int brush) -> const PanelFill* {
     for (const PanelFill& f : pic.fills)
@@ -434,6 +442,34 @@ TEST_F(IndexPanelTest, MarketFrontBarsAndTheirDirections) {
   EXPECT_NE(nullptr, bare.Find(T("债券成交")));
 }
 
+// The new-share icons of a main index and their tip: today's counts of the calendar (a
+// subscription needs its subscription code and a positive column 4), only the positive ones.
+TEST_F(IndexPanelTest, NewShareNoticeAndItsTip) {
+  const LONG tableDate = g_lCodeTableDate;
+  g_lCodeTableDate = 20240105;
+  WriteBytes(m_root + "incon.dat", "");
+  WriteBytes(UserPath("hq_cache\\xgsg.cfg"),
+             "1|A1|20240105|10|0|0|0||20240110|0|780001|0|20240108|0\r\n"
+             "0|A2|20240105|10|0|0|0||20240105|0|300001|0|20240108|0\r\n"
+             "0|A3|20240105|0|0|0|0||20240201|0|300002|0|20240108|0\r\n"   // column 4 is 0
+             "1|A4|20240105|10|0|0|0||20240201|0|0|0|20240108|0\r\n");     // no subscription code
+  CBlockCfgData cfg;
+  g_pBlockCfgData = &cfg;
+  cfg.LoadCategoryFiles();
+  auto p = UnitOf<HQ_UNIT>("999999", 1, 200, 600, FALSE);
+  p->quote = Traded(3000.0f, 3010.0f);
+  p->CalcPanelValues();
+  PanelPicture pic;
+  p->LayoutIndexPanel(nullptr, &pic);
+  EXPECT_EQ(CRect(152, 6, 200, 22), p->noticeRect);
+  CRect hit;
+  EXPECT_EQ("今日沪深市场有2只新股申购,1只新股上市,点击查看", p->TipAt(CPoint(160, 10), &hit));
+  EXPECT_EQ(p->noticeRect, hit);
+  EXPECT_EQ("今日港股市场有点击查看", NewShareNoticeText(true));   // no Hong Kong calendar
+  g_pBlockCfgData = nullptr;
+  g_lCodeTableDate = tableDate;
+}
+
 TEST_F(IndexPanelTest, BreadthBandsAndTheirBars) {
   CurrQuote q{};
   q.fPrevClose = 1000;
@@ -457,6 +493,26 @@ TEST_F(IndexPanelTest, BreadthBandsAndTheirBars) {
   EXPECT_EQ("600", pic.ValueOf(T("上涨家数")));
   EXPECT_EQ("700", pic.ValueOf(T("下跌家数")));
   EXPECT_EQ("200", pic.ValueOf(T("平盘停牌")));
+  EXPECT_EQ("", pic.ValueOf(T("板指类型")));   // no sector configuration loaded
+  {
+    // A statistic index names its kind by its code; a sector index by its definition's kind.
+    WriteBytes(m_root + "incon.dat", "");   // the configuration is read only with it
+    WriteBytes(UserPath("hq_cache\\qelzs.cfg"), "煤炭|880301|4|0|0|T0102\r\n");
+    CBlockCfgData cfg;
+    g_pBlockCfgData = &cfg;
+    cfg.LoadCategoryFiles();
+    PanelPicture kinds;
+    p->LayoutIndexPanel(nullptr, &kinds);
+    EXPECT_EQ(T("统计指数"), kinds.ValueOf(T("板指类型")));
+    auto sector = UnitOf<HQ_UNIT>("880301", 1, 200, 600, FALSE);
+    sector->quote = Traded(1000.0f, 1010.0f);
+    sector->CalcPanelValues();
+    PanelPicture other;
+    sector->LayoutIndexPanel(nullptr, &other);
+    EXPECT_EQ(T("概念"), other.ValueOf(T("板指类型")));
+    EXPECT_EQ(nullptr, other.Find(T("上证换手")));
+    g_pBlockCfgData = nullptr;
+  }
   // Bars from x = 200/6 + 55 = 88, length count x 70 / 400.
   int longest = 0;
   for (const PanelFill& f : pic.fills)
@@ -654,6 +710,20 @@ TEST_F(PanelsTest, DetailPageLimitsPivotsAndStatistics) {
   u->LayoutHomePage(&none);
   EXPECT_EQ("", none.ValueOf(T("ＣＤＰ")));
   EXPECT_NE(nullptr, none.Find(T("ＮＬ")));
+  // The industry row names the security's industry code from incon.dat; none when not listed.
+  WriteBytes(m_root + "incon.dat", "#QelNHY\r\nT01|能源\r\nT0102|煤炭\r\n######\r\n");
+  CBlockCfgData cfg;
+  g_pBlockCfgData = &cfg;
+  cfg.LoadCategoryFiles();
+  StockStatInfo* st = g_pHqDataMgr->GetStatInfoInMarket(1, s->nRow);
+  for (const char* code : {"T0102", "T09"}) {
+    std::strcpy(st->HyCode, code);
+    PanelPicture hy;
+    u->LayoutHomePage(&hy);
+    EXPECT_NE(nullptr, hy.Find(T("细分行业 ")));
+    EXPECT_EQ(std::string(code) == "T0102" ? T("煤炭") : "", hy.ValueOf(T("细分行业 "))) << code;
+  }
+  g_pBlockCfgData = nullptr;
   // A B share has no AB-share value row; an index has no limit and titles its statistics by
   // its scope.
   auto b = UnitOf<CDP_UNIT>("900901", 1, 200, 400);

@@ -8,9 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "app/editions.h"
+#include "panels/hq10unit.h"
 #include "panels/hqunit.h"
 #include "tests/common/unitinfo.h"
 #include "tests/datastore/datastore_fixture.h"
+#include "login/accountkinds.h"
 #include "toolkit/newmenu.h"
 #include "units/frameservices.h"
 #include "units/unitmsg.h"
@@ -232,6 +235,56 @@ TEST_F(HqUnitTest, TheContextMenuGetsTheAmountEntryForAnAShare) {
     const std::vector<UINT> expected = code[0] == '0' ? std::vector<UINT>{5069, 0, 559} : std::vector<UINT>{559};
     EXPECT_EQ(expected, ids(m)) << code;
   }
+  // Market 51 takes quick orders with DZVerType 1; the entry of its own bar goes in first and
+  // ends below the two quick-order entries.
+  StockInfo* s = g_pHqDataMgr->FindStockByCodeInMarket("600000", 1);
+  const int index = IndexOf("600000", 1);
+  s->nMarket = 51;
+  const int saved = g_DZVerType;
+  g_DZVerType = 1;
+  CNewMenu m;
+  ASSERT_TRUE(m.CreatePopupMenu());
+  m.AppendMenuItem(MF_STRING, 559, "x");
+  auto p = std::make_unique<Panel>(FALSE);
+  p->UnitProc(kUmSetSecurity, (WPARAM)index, 0);
+  p->UnitProc(kUmSetRect, 0, 200 | (500 << 16));
+  p->PrepareContextMenu(&m, CPoint(10, 10));
+  std::vector<UINT> got = ids(m);
+  g_DZVerType = saved;
+  s->nMarket = 1;
+  EXPECT_EQ((std::vector<UINT>{5091, 5111, 5070, 559}), got);
+}
+
+// The ten-level book's title tips: the margin mark by the bond flag, the broker's margin kind
+// with RZRQFromQS, else the plain text; the HS300 mark; nothing elsewhere.
+TEST_F(HqUnitTest, TenLevelTitleTips) {
+  HQ10_UNIT u(TestUnitInfo(0, 1));
+  u.UnitProc(kUmSetSecurity, (WPARAM)IndexOf("000001", 0), 0);
+  u.m_marginRect = {2, 1, 18, 11};
+  u.m_hs300Rect = {2, 11, 18, 21};
+  StockStatInfo* st = g_pHqDataMgr->GetStatInfoByIndex(IndexOf("000001", 0));
+  const int savedFlag = g_RZRQFromQS;
+  std::strcpy(g_szBrokerName, "QB");
+  const struct {
+    int bond, fromBroker, kind;
+    const char* text;
+  } cases[] = {{1, 1, 2, "此品种为面向合格投资者的公司债券"}, {0, 0, 2, "此品种可融资融券"},
+               {0, 1, 2, "此品种在QB可融资"},               {0, 1, 3, "此品种在QB可融券"},
+               {0, 1, 1, "此品种在QB可融资融券"}};
+  for (const auto& k : cases) {
+    u.m_bHgBond = k.bond;
+    g_RZRQFromQS = k.fromBroker;
+    st->Member[4] = static_cast<BYTE>(k.kind);
+    RECT hit{};
+    EXPECT_EQ(k.text, u.TipAt(POINT{5, 5}, &hit)) << k.bond << k.fromBroker << k.kind;
+    EXPECT_EQ(11, hit.bottom);
+  }
+  g_RZRQFromQS = savedFlag;
+  g_szBrokerName[0] = 0;
+  EXPECT_EQ("此品种是沪深300的成份股", u.TipAt(POINT{5, 15}, nullptr));
+  EXPECT_EQ("", u.TipAt(POINT{30, 5}, nullptr));
+  u.m_marginRect = RECT{};   // no mark: no tip
+  EXPECT_EQ("", u.TipAt(POINT{5, 5}, nullptr));
 }
 
 }  // namespace
