@@ -236,6 +236,10 @@ class GridUnitRowKeysTest : public GridRowOpsTest {
   CHqGrid* MakeMyStocksUnit(int n) {
     InitDrawing(0);
     UseMyStocks(n);
+    return MakeUnitOnMyStocks();
+  }
+  // The unit on the my-stocks file as it stands, in its own 800 × 600 window.
+  CHqGrid* MakeUnitOnMyStocks() {
     m_ownerWnd = std::make_unique<CGridOwnerWnd>();
     EXPECT_TRUE(m_ownerWnd->Make(800, 600));
     UnitCreateInfo info;
@@ -297,15 +301,7 @@ TEST_F(GridUnitRowKeysTest, AClickAtTheEndOfAConceptIndexNameOpensItsPage) {
   InitDrawing(0);
   WriteBytes(UserPath("blocknew\\ZXG.blk"), "1880501\r\n1880301\r\n");
   g_HisDataCache.ClearLists();
-  m_ownerWnd = std::make_unique<CGridOwnerWnd>();
-  ASSERT_TRUE(m_ownerWnd->Make(800, 600));
-  UnitCreateInfo info;
-  info.pView = m_ownerWnd.get();
-  info.nUnitType = kGridUnitType;
-  m_unit = std::make_unique<HQGRID_UNIT>(&info);
-  ASSERT_EQ(1, m_unit->Create(TRUE, m_ownerWnd.get(), CRect(0, 0, 800, 600), 0, 0));
-  m_unit->ChangeList(-1, 15, FALSE, 0, TRUE, FALSE, TRUE);
-  CHqGrid* g = m_unit->GetGrid();
+  CHqGrid* g = MakeUnitOnMyStocks();
   ASSERT_EQ(2, g->GetRowCount());
   int w = 0;
   const int edge = g->GetUnitRect().left + g->GetColumnX(2, &w);
