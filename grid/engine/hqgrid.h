@@ -217,6 +217,9 @@ class CHqGrid {
   // clears the marks).
   void OnClick(int x, int y, BOOL right, UINT keys);
   void MarkRowByClick(int pageRow, BOOL shift);
+  // With the cloud host set, a left click at the end of the name cell of a concept sector index
+  // row (x relative to the grid) opens that sector's page in the pop-up browser.
+  BOOL OpenConceptPageAt(int lx);
   // Right button up at owner-window coordinates of `wnd` on a row (after the click's own
   // handling): the row menu opens there, its commands going to the main window.
   void OnRButtonUp(int x, int y, HWND wnd);

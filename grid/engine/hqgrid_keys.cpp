@@ -1,16 +1,22 @@
 // CHqGrid's cursor, paging and column window on keys and scroll bars, and the mouse in the grid:
 // the cursor row on a click and the sort on a header click.
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "app/settings/usersettings.h"
+#include "app/util/urlencode.h"
 #include "datastore/hqdatamgr.h"
 #include "grid/engine/gridrowmenu.h"
 #include "grid/engine/hqgrid.h"
+#include "info/helplaunch.h"
+#include "info/openers/urlopen.h"
 #include "platform/docview/winapp.h"
 #include "platform/win/winuser.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
 #include "platform/wnd/windc.h"
+#include "sectors/blocks/systemsectors.h"
 #include "toolkit/hovertip.h"
 
 void CHqGrid::OnKeyDown(UINT vk, BOOL ctrl) {
@@ -404,7 +410,25 @@ void CHqGrid::OnClick(int x, int y, BOOL right, UINT keys) {
   RepaintRows(old, m_nCurRow);
   m_pHotStock = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(GetCurrentIndex()) : nullptr;
   if (UserSettings.ShowSelStockInGrid && m_pHotStock) RefreshAll(2);
-  // Waits for the cloud web address setting: the concept sector's page from the name cell's end.
+  if (!right) OpenConceptPageAt(lx);
+}
+
+BOOL CHqGrid::OpenConceptPageAt(int lx) {
+  if (!m_pHotStock) return FALSE;
+  GetCloudTpAddress();
+  if (!g_szCloudTpAddress[0]) return FALSE;
+  const StockInfo s = *m_pHotStock;   // the packed record read by copy
+  const std::string code(s.Code, strnlen(s.Code, sizeof s.Code));
+  if (code.compare(0, 3, "880") != 0 || !IsConceptBlockIndex(code.c_str())) return FALSE;
+  // The 20 pixels ending 10 pixels after the left edge of column position 2 (the name's end).
+  int w = 0;
+  const int edge = GetColumnX(2, &w);
+  if (lx < edge - 10 || lx >= edge + 10) return FALSE;
+  const std::string name = UrlEncode(std::string(s.Name, strnlen(s.Name, sizeof s.Name)).c_str());
+  const std::string url = "http://##qelcloudaddress_tp##/site/f11/zs_bkhy.html?name=" + name +
+                          "&flag=1&ispc=1&qelmyietitle=" + name +
+                          "&qelmyiewidth=1020&qelmyieheight=700";
+  return OpenURL(m_pOwnerWnd ? m_pOwnerWnd->GetSafeHwnd() : nullptr, url.c_str(), 2);
 }
 
 void CHqGrid::MarkRowByClick(int r, BOOL shift) {

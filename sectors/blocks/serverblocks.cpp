@@ -16,6 +16,7 @@
 #include "app/util/appmsgbox.h"
 #include "datastore/baseinfo.h"
 #include "datastore/hqdatamgr.h"
+#include "platform/sys/profile.h"
 #include "platform/win/winuser.h"
 #include "sectors/blocks/memberfile.h"
 #include "sectors/blocks/treefile.h"
@@ -129,10 +130,13 @@ std::vector<int> SpList(const char* name, int max) {
   return v;
 }
 
+// The concept sectors come from yhhy.dat in the edition of trading mode 7 whose Connect.cfg
+// [Other] CacheFileName names that file.
 bool TextConceptSource() {
-  // Waits for the edition switches: the concept source switch (NewJy 7 with CacheFileName
-  // "yhhy.dat") of the sector flags.
-  return false;
+  if (g_NewJy != 7 || !g_ConnectCfg[0]) return false;
+  char name[MAX_PATH] = {};
+  GetPrivateProfileStringA("Other", "CacheFileName", "", name, sizeof name, g_ConnectCfg);
+  return strcasecmp(name, "yhhy.dat") == 0;
 }
 
 void LoadTree(int kind, const char* file) {

@@ -13,6 +13,10 @@
 #include "app/appdirs.h"
 #include "app/reportstate.h"
 #include "app/util/tradstr.h"
+#include "app/editions.h"
+#include "app/features/embui.h"
+#include "grid/engine/gridtabs.h"
+#include "toolkit/switchex.h"
 #include "datastore/hqdatamgr.h"
 #include "grid/report/intervalgrid.h"
 #include "platform/sys/files.h"
@@ -302,6 +306,39 @@ TEST_F(IntervalGridTest, ExportWritesTheTitleWithBothDatesAndThePercentagesOfTwo
   // The security without bars: blank two-line cells, "--  " elsewhere.
   EXPECT_NE(std::string::npos, line(3).find("\t\t--  \t--  \t"));
   EXPECT_NE(std::string::npos, text.find(Trad("数据来源:")));
+}
+
+// The report's tab bar leaves out the tabs of unavailable commands and, without the extended
+// link, the extended-market tabs; the tab of a list is found past them (after the lead tab).
+TEST_F(IntervalGridTest, TheTabBarSkipsHiddenTabsWhenItSelects) {
+  InitGridDrawing(0);
+  CGridOwnerWnd* owner = new CGridOwnerWnd;
+  std::unique_ptr<CWnd> keep(owner);
+  ASSERT_TRUE(owner->Make(900, 300));
+  const std::vector<GridTabItem> savedTabs = g_GridTabs;
+  const int uz = g_UZMarketFlag, ds = g_HasDS;
+  g_UZMarketFlag = 0;   // "港美联动" (32878) is unavailable
+  g_HasDS = 0;
+  auto tab = [](const char* name, int cmd, int key, int kind) {
+    GridTabItem t{};
+    SetGridTabName(&t, name);
+    t.kind = static_cast<uint8_t>(kind);
+    t.message = 273;
+    t.commandId = cmd;
+    t.selectKey = key;
+    return t;
+  };
+  g_GridTabs = {tab("港美联动", 32878, 40, 0), tab("港股", 9300, 0, 1), tab("Ａ股", 32851, 6, 0)};
+  CIntervalAnalyGrid g;
+  ASSERT_EQ(1, g.Create(0, owner, 0, 0, 900, 300, 0, 0));
+  ASSERT_NE(nullptr, g.tabBar);
+  ASSERT_EQ(2, g.tabBar->GetItemCount());   // the lead tab and "Ａ股"
+  g.SetCategory(-1, 6);
+  EXPECT_EQ(1, g.tabBar->GetCurSel());
+  EXPECT_EQ(std::string(ToTradStr("Ａ股")), g.tabBar->GetItem(g.tabBar->GetCurSel())->label);
+  g_GridTabs = savedTabs;
+  g_UZMarketFlag = uz;
+  g_HasDS = ds;
 }
 
 }  // namespace

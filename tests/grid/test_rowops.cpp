@@ -13,6 +13,10 @@
 #include "app/util/appmsgbox.h"
 #include "app/settings/sectorlist.h"
 #include "app/util/tradstr.h"
+#include "app/util/urlencode.h"
+#include "info/helplaunch.h"
+#include "info/openers/urlopen.h"
+#include "sectors/blocks/systemsectors.h"
 #include "app/editions.h"
 #include "app/features/embui.h"
 #include "datastore/basedata/blockcfg.h"
@@ -232,6 +236,10 @@ class GridUnitRowKeysTest : public GridRowOpsTest {
   CHqGrid* MakeMyStocksUnit(int n) {
     InitDrawing(0);
     UseMyStocks(n);
+    return MakeUnitOnMyStocks();
+  }
+  // The unit on the my-stocks file as it stands, in its own 800 × 600 window.
+  CHqGrid* MakeUnitOnMyStocks() {
     m_ownerWnd = std::make_unique<CGridOwnerWnd>();
     EXPECT_TRUE(m_ownerWnd->Make(800, 600));
     UnitCreateInfo info;
@@ -271,6 +279,49 @@ TEST_F(GridUnitRowKeysTest, ShiftArrowsMoveAndDeleteRemovesInMyStocks) {
   EXPECT_EQ(Order({0, 2, 3, 4, 5}), Members());
   EXPECT_EQ(5, g->GetRowCount());
   EXPECT_EQ(2, g->GetRow(1));
+}
+
+// With the cloud host set, a left click at the end of a concept sector index's name opens the
+// sector's page in the pop-up browser; elsewhere on the row, or for another index, nothing opens.
+TEST_F(GridUnitRowKeysTest, AClickAtTheEndOfAConceptIndexNameOpensItsPage) {
+  Load(MakeRows(0, 2), {Stock("880501", "锂电池", 1), Stock("880301", "煤炭", 1)});
+  WriteBytes(m_root + "incon.dat", "#QelNHY\r\nT01|能源\r\n######\r\n");
+  WriteBytes(UserPath("hq_cache\\qelzs.cfg"), "锂电池|880501|4|0|0|锂电池\r\n煤炭|880301|2|0|0|T01\r\n");
+  CBlockCfgData cfg;
+  CBlockCfgData* const previous = g_pBlockCfgData;
+  g_pBlockCfgData = &cfg;
+  cfg.LoadCategoryFiles();
+  ASSERT_EQ(1, IsConceptBlockIndex("880501"));
+  std::snprintf(g_szCloudTpAddress, sizeof g_szCloudTpAddress, "cloud.test:80");
+  std::vector<std::pair<std::string, std::string>> opened;
+  SetBrowserOpeners(nullptr, [&](HWND, const std::string& url, const std::string& title, int, int) {
+    opened.emplace_back(url, title);
+    return true;
+  });
+  InitDrawing(0);
+  WriteBytes(UserPath("blocknew\\ZXG.blk"), "1880501\r\n1880301\r\n");
+  g_HisDataCache.ClearLists();
+  CHqGrid* g = MakeUnitOnMyStocks();
+  ASSERT_EQ(2, g->GetRowCount());
+  int w = 0;
+  const int edge = g->GetUnitRect().left + g->GetColumnX(2, &w);
+  const int row0 = g->GetUnitRect().top + g->GetBandH() + g->GetBodyTop() + 2;
+  m_unit->UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(edge - 30, row0));   // inside the name
+  EXPECT_TRUE(opened.empty());
+  m_unit->UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(edge + 5, row0));
+  ASSERT_EQ(1u, opened.size());
+  // The name as the store holds it (converted for display at load).
+  const std::string stored = g_pHqDataMgr->FindStockByCodeInMarket("880501", 1)->Name;
+  const std::string name = UrlEncode(stored.c_str());
+  EXPECT_EQ("http://cloud.test:80/site/f11/zs_bkhy.html?name=" + name + "&flag=1&ispc=1&qelmyietitle=" +
+                name + "&qelmyiewidth=1020&qelmyieheight=700",
+            opened[0].first);
+  EXPECT_EQ(stored, opened[0].second);
+  m_unit->UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(edge + 5, row0 + g->GetRowH()));   // an industry index
+  EXPECT_EQ(1u, opened.size());
+  SetBrowserOpeners(nullptr, nullptr);
+  g_szCloudTpAddress[0] = 0;
+  g_pBlockCfgData = previous;
 }
 
 // A double click opens the cursor security only below the header.

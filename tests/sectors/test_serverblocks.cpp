@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/settings/sectorlist.h"
 #include "datastore/basedata/baseloaders.h"
@@ -16,6 +17,7 @@
 #include "datastore/datacache.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/hisdatacache.h"
+#include "platform/sys/files.h"
 #include "quotehost/demosectors.h"
 #include "sectors/blocks/belongblocks.h"
 #include "sectors/blocks/blockcache.h"
@@ -190,6 +192,33 @@ TEST_F(ServerBlockTest, SpBlockSectionsEndAtTheNextHeader) {
   EXPECT_EQ(out[1], g_pHqDataMgr->GetIndexBySetCode("1600000"));
   EXPECT_EQ(ReadSpBlockFile("融资融券", out, 1), 1);
   EXPECT_EQ(ReadSpBlockFile("无", out, 8), 0);
+}
+
+// Trading mode 7 with Connect.cfg's CacheFileName "yhhy.dat": the concept sectors come from
+// yhhy.dat, and of the tree only the three kept kinds stay; otherwise the tree alone.
+TEST_F(ServerBlockTest, ConceptSectorsFromTheTextFileInItsEdition) {
+  WriteCache("block_gn.dat",
+             SectorTree(2, Entry("含H股", {"000001"}) + Entry("券商", {"000002"})));
+  WriteCache("yhhy.dat", "#GN_题材甲\r\n000001,000002,000003\r\n");
+  const std::string cfg = m_root + "Connect.cfg";
+  WriteBytes(cfg, "[Other]\r\nCacheFileName=YHHY.dat\r\n");
+  std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%s", QelSystemPath(cfg).c_str());
+  auto names = [] {
+    std::vector<std::string> v;
+    for (const SectorRecord& r : *GetSectorTable(kGnSectors))
+      v.emplace_back(r.Name, strnlen(r.Name, sizeof r.Name));
+    return v;
+  };
+  const int mode = g_NewJy;
+  g_NewJy = 7;
+  LoadGnBlocks();
+  EXPECT_EQ(names(), (std::vector<std::string>{"题材甲", "含H股"}));
+  EXPECT_EQ(GetSectorTable(kGnSectors)->at(0).nCount, 3);
+  g_NewJy = 1;
+  LoadGnBlocks();
+  EXPECT_EQ(names(), (std::vector<std::string>{"含H股", "券商"}));
+  g_NewJy = mode;
+  g_ConnectCfg[0] = 0;
 }
 
 class SystemSectorTest : public Store2Test {
