@@ -19,6 +19,7 @@
 #include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
 #include "kline/fxtunit.h"
+#include "platform/wnd/wndimpl.h"
 #include "tests/kline/fxttest.h"
 #include "tests/toolkit/toolkit_canvas.h"
 #include "toolkit/drawtoolkit.h"
@@ -64,6 +65,8 @@ class FxtUnit : public ::testing::Test {
     ft::ResetUnitState(&stock_);
   }
   void TearDown() override {
+    qelwnd::NoteKeyEvent(VK_CONTROL, false);
+    qelwnd::NoteKeyEvent(VK_SHIFT, false);
     unit_.reset();
     ExitCalcInterface();
     QelSetMessageBoxHook(nullptr);
@@ -162,6 +165,114 @@ TEST_F(FxtUnit, EscapeIsUsedOnlyToTurnACursorOff) {
   EXPECT_EQ(1, u.UnitProc(256, 27, 0));
   EXPECT_EQ(0, u.m_bCross);
   EXPECT_EQ(0, u.UnitProc(256, 27, 0));
+}
+
+// The arrow keys turn the key cursor on at the newest visible bar and move it bar by bar; it
+// holds at the newest bar, scrolls the view at the oldest visible one; Ctrl moves 4 or 40 bars.
+TEST_F(FxtUnit, ArrowKeysTurnOnAndMoveTheKeyCursor) {
+  Unit& u = Make({"VOL"}, 300);
+  u.m_bNoMore = 1;
+  ASSERT_EQ(299, u.m_nLast);
+  const int first = u.m_nFirst;
+  ASSERT_GT(first, 50);
+  EXPECT_EQ(1, u.UnitProc(256, 37, 1));        // Left, no cursor yet: on at the newest bar
+  EXPECT_EQ(1, u.m_bKeyCursor);
+  EXPECT_EQ(299, u.m_nCursorBar);
+  EXPECT_GT(u.m_ptKey.x, 0);
+  const int x299 = u.m_ptKey.x;
+  u.UnitProc(256, 37, 1);
+  EXPECT_EQ(298, u.m_nCursorBar);
+  EXPECT_LT(u.m_ptKey.x, x299);
+  EXPECT_EQ(first, u.m_nFirst);                // the view stays
+  u.UnitProc(256, 39, 1);
+  u.UnitProc(256, 39, 1);                      // Right at the newest bar: it stays
+  EXPECT_EQ(299, u.m_nCursorBar);
+  EXPECT_EQ(299, u.m_nLast);
+
+  qelwnd::NoteKeyEvent(VK_CONTROL, true);
+  u.UnitProc(256, 37, 2);                      // 40 bars
+  EXPECT_EQ(259, u.m_nCursorBar);
+  u.UnitProc(256, 37, 1);                      // 4 bars
+  EXPECT_EQ(255, u.m_nCursorBar);
+  qelwnd::NoteKeyEvent(VK_CONTROL, false);
+
+  // At the oldest visible bar Left scrolls the view one bar back with the cursor on its first bar.
+  u.m_nCursorBar = first;
+  u.UnitProc(256, 37, 1);
+  EXPECT_EQ(first - 1, u.m_nFirst);
+  EXPECT_EQ(first - 1, u.m_nCursorBar);
+
+  // With Shift the view moves and the cursor bar with it; not past the newest bar.
+  qelwnd::NoteKeyEvent(VK_SHIFT, true);
+  u.UnitProc(256, 37, 1);
+  EXPECT_EQ(first - 2, u.m_nFirst);
+  EXPECT_EQ(first - 2, u.m_nCursorBar);
+  ASSERT_EQ(299, u.m_nLast);
+  u.UnitProc(256, 39, 1);
+  qelwnd::NoteKeyEvent(VK_SHIFT, false);
+  EXPECT_EQ(first - 2, u.m_nFirst);
+  EXPECT_EQ(first - 2, u.m_nCursorBar);
+
+  // Esc turns it off and is used; the next Esc is not.
+  EXPECT_EQ(1, u.UnitProc(256, 27, 0));
+  EXPECT_EQ(0, u.m_bKeyCursor);
+  EXPECT_EQ(0, u.UnitProc(256, 27, 0));
+}
+
+// At the oldest bar held (nothing more on the host) Left holds; a zoom keeps the cursor on its
+// bar.
+TEST_F(FxtUnit, TheKeyCursorAtTheOldestBarAndThroughAZoom) {
+  Unit& u = Make({"VOL"}, 80);
+  u.m_bNoMore = 1;
+  ASSERT_EQ(0, u.m_nFirst);
+  u.UnitProc(256, 39, 1);
+  ASSERT_EQ(79, u.m_nCursorBar);
+  u.m_nCursorBar = 1;
+  u.UnitProc(256, 37, 1);
+  EXPECT_EQ(0, u.m_nCursorBar);
+  u.UnitProc(256, 37, 1);
+  u.UnitProc(256, 37, 1);
+  EXPECT_EQ(0, u.m_nCursorBar);
+  EXPECT_EQ(0, u.m_nFirst);
+  u.UnitProc(256, 39, 1);                      // Right resets the count and moves on
+  EXPECT_EQ(1, u.m_nCursorBar);
+
+  u.m_nCursorBar = 70;
+  u.UnitProc(256, 39, 1);                      // to 71
+  u.UnitProc(256, 38, 0);                      // Up: fewer bars wanted
+  EXPECT_EQ(1, u.m_bKeyCursor);
+  EXPECT_EQ(71, u.m_nCursorBar);
+}
+
+// Home and End with a cursor go to the first and last visible bar, up to the fourth press in a
+// row; Ctrl jumps once to the first or last bar; without a cursor they leave the cursor off.
+TEST_F(FxtUnit, HomeAndEndWithTheKeyCursor) {
+  Unit& u = Make({"VOL"}, 300);
+  u.m_bNoMore = 1;
+  const int first = u.m_nFirst;
+  u.UnitProc(256, 36, 0);
+  EXPECT_EQ(0, u.m_bKeyCursor);
+  u.UnitProc(256, 37, 1);
+  u.UnitProc(256, 36, 0);                      // Home
+  EXPECT_EQ(first, u.m_nCursorBar);
+  u.UnitProc(256, 35, 0);                      // End
+  EXPECT_EQ(299, u.m_nCursorBar);
+  for (int press = 2; press <= 4; ++press) {
+    u.m_nCursorBar = 200;
+    u.UnitProc(256, 35, 0);
+    EXPECT_EQ(299, u.m_nCursorBar) << press;
+  }
+  u.m_nCursorBar = 200;
+  u.UnitProc(256, 35, 0);                      // the fifth End in a row
+  EXPECT_EQ(200, u.m_nCursorBar);
+
+  qelwnd::NoteKeyEvent(VK_CONTROL, true);
+  u.UnitProc(256, 36, 0);                      // Ctrl+Home: the first bar
+  EXPECT_EQ(0, u.m_nFirst);
+  EXPECT_EQ(0, u.m_nCursorBar);
+  u.UnitProc(256, 36, 0);                      // once only: the first visible bar again
+  EXPECT_EQ(0, u.m_nCursorBar);
+  qelwnd::NoteKeyEvent(VK_CONTROL, false);
 }
 
 TEST_F(FxtUnit, ZoomSteps) {
