@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/util/tradstr.h"
+#include "formula/condselectdlg.h"
 #include "formula/datetool.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
@@ -520,6 +521,27 @@ TEST_F(FxtMerge, MinuteBarsOpenByTheClockAndAddOnlyTheNewVolume) {
   ASSERT_EQ(32, u.m_nLoaded);
   EXPECT_EQ(575, u.Bars()[31].t.wMinutes);
   EXPECT_EQ(15000u, u.Bars()[31].dwVolume);    // (1700 - 1550) lots
+}
+
+// A bar opened with the newest bar in view takes the key cursor one bar on; while a stock
+// selection runs the chart is not refreshed (nothing recomputed, the view stays).
+TEST_F(FxtMerge, TheKeyCursorFollowsANewBarAndASelectionRunHoldsTheRefresh) {
+  Unit& u = Load(kPeriodMin1, Minutes(30), 1, 1000, 5e5);
+  u.UnitProc(256, 37, 1);
+  ASSERT_EQ(29, u.m_nCursorBar);
+  u.m_Quote = Quote(93110, 10.0f, 10.3f, 9.9f, 10.2f, 1500, 6e5);
+  u.MergeSnapshotBar(0);
+  ASSERT_EQ(31, u.m_nLoaded);
+  EXPECT_EQ(30, u.m_nCursorBar);
+  EXPECT_EQ(30, u.m_nLast);
+
+  g_bSelectionRunning = 1;
+  u.m_Quote = Quote(93400, 10.0f, 10.5f, 9.9f, 10.4f, 1700, 7e5);
+  u.MergeSnapshotBar(0);
+  g_bSelectionRunning = 0;
+  ASSERT_EQ(32, u.m_nLoaded);
+  EXPECT_EQ(30, u.m_nLast);        // the view did not follow
+  EXPECT_EQ(30, u.m_nCursorBar);   // nor the cursor, the newest bar being off the view
 }
 
 TEST_F(FxtMerge, AnEmptyFiveSecondBarIsReused) {
