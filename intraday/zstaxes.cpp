@@ -223,12 +223,15 @@ void ZST_UNIT::PaintAxis(CDC* dc, int xo, int yo, int kind, BOOL cursor, int at)
       const bool oi = kind == 2 && (TypeByte() == 3 || TypeByte() == 12);
       if (oi) {
         const double ostep = (m_Ranges.oiMax - m_Ranges.oiMin) / vrows;
-        g_DrawToolkit.TextOutF(dc, xo + L.plotRight + 3, y, Scheme(9), "%s",
-                               FormatVolume7((uint32_t)std::max(0.0, m_Ranges.oiMin + i * ostep)));
+        // The right axis is narrower than a padded seven-wide text: labels go without the pad.
+        g_DrawToolkit.TextOutF(
+            dc, xo + L.plotRight + 3, y, Scheme(9), "%s",
+            Trimmed(FormatVolume7((uint32_t)std::max(0.0, m_Ranges.oiMin + i * ostep))).c_str());
       } else if (kind == 1) {
         g_DrawToolkit.DrawStringRight(dc, xo, y, Scheme(18), leftWidth, FormatAmount7(v));
       } else {
-        g_DrawToolkit.TextOutF(dc, xo + L.plotRight + 3, y, Scheme(18), "%s", FormatAmount7(v));
+        g_DrawToolkit.TextOutF(dc, xo + L.plotRight + 3, y, Scheme(18), "%s",
+                               Trimmed(FormatAmount7(v)).c_str());
       }
     }
   }

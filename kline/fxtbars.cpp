@@ -80,7 +80,8 @@ int CFxtChart::LoadBars(BOOL takeAnswer) {
     m_nCursorBar = -1;
   }
   if (m_bNoMore) return 0;
-  // Waits for the mark layers: the GGBW layer's reload.
+  // Waits for a handler of "ReReadGGBWMessage" (the tree bar's announcement page): the GGBW
+  // layer's reload.
   const int P = KLinePageSize();
   const int multiple = GetPeriodMultiple(m_nPeriod);
   std::vector<BarRecord> held(m_RawBars.begin(), m_RawBars.begin() + std::min<size_t>(m_nLoaded, m_RawBars.size()));
@@ -221,7 +222,8 @@ void CFxtChart::LoadTail(bool stillLoading) {
   m_dBaseVolume = GetPackedVolume(m_pStock ? m_pStock->nMarket >= 2 : FALSE, &m_Quote);
   m_dBaseAmount = m_Quote.fAmount;
   BuildMineMarks();
-  // Waits for the mark layers, the info box and the data window.
+  // Waits for the bar-info formatter and the data window: the info box and the data window
+  // refreshed for the cursor bar.
   if (m_nCursorBar > m_nLoaded - 1) m_nCursorBar = std::max(m_nLoaded - 1, 0);
   LoadAllOverlayBars();
   CalcAllIndicators(stillLoading ? 2 : 0);

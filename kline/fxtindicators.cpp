@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/settings/usersettings.h"
@@ -11,6 +12,8 @@
 #include "formula/calcrecords.h"
 #include "formula/formulaglue.h"
 #include "kline/fxtchart.h"
+#include "toolkit/progresswnd.h"
+#include "units/unitmsg.h"
 
 namespace {
 
@@ -143,9 +146,18 @@ int CFxtChart::CalcIndicator(FxtIndicator* ind, int mode) {
       ind->out[l][(size_t)6 * n] = ind->out2[l][(size_t)6 * n];
     }
   } else if (mode == 0 && barByBar && ind->out2[0]) {
-    // Waits for the unit: the progress window (" 逐K线运行指标:%s,计算中...") around the run.
+    // The bar-by-bar run under the modal progress window, for a chart shown in a view.
+    std::unique_ptr<CProgressWnd> progress;
+    if (m_pView) {
+      progress = std::make_unique<CProgressWnd>(m_pView, "请稍等...", 0);
+      if (progress->GoModal("Progress")) {
+        progress->SetRange(0, 1);
+        progress->SetTextF(" 逐K线运行指标:%s,计算中...", ind->name);
+      }
+    }
     std::fill(ind->signal.begin(), ind->signal.end(), 0);
     got = m_pCalc->Calc(ind->kind, ind->number, ind->out, 1, ind->signal.data(), context);
+    progress.reset();
     if (got < 0) {
       m_bCalculating = 0;
       return 0;
@@ -357,6 +369,6 @@ void CFxtChart::RunExpertAndColorK() {
     CalcIndicator(ind, 0);
     CalcIndicatorRange(ind, m_nFirst);
     CalcWindowRange(0);
-    // Waits for the unit: the repaint (its own message 15).
+    UnitProc(kUmPaint, 0, 0);
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/features/predicates.h"
 #include "app/settings/colorscheme.h"
@@ -19,6 +20,7 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "formula/alerts/warnrecords.h"
 #include "formula/formulaglue.h"
+#include "info/data/infomine.h"
 #include "kline/fxtchart.h"
 #include "platform/gdi/gdi.h"
 #include "toolkit/drawtoolkit.h"
@@ -150,8 +152,9 @@ void CFxtChart::DrawMarksLayer(CDC* dc) {
   auto dateOf = [&](int i) { return IsDayPeriod(m_nPeriod) ? bars[i].lDate : UnpackBarDate(bars[i].t.wDate); };
   // The today tick.
   if (m_bSandbox || (Token(kTokenAxisTicks) && !IsDayPeriod(m_nPeriod))) {
-    // Waits for the extended quotes' own trading date: today's date serves every security.
-    const LONG today = GetTodayDate();
+    // An extended security with its own trading date takes that one.
+    const LONG ownDate = m_ExtQuote.lTradeDate;
+    const LONG today = m_pStock && m_pStock->nMarket >= 2 && ownDate > 0 ? ownDate : GetTodayDate();
     for (int i = f; i < f + c; ++i)
       if (dateOf(i) >= today) {
         VLine(dc, unitX(i), w0.rect.bottom - 20, w0.rect.bottom, PS_SOLID, volume);
@@ -224,7 +227,15 @@ void CFxtChart::DrawMarksLayer(CDC* dc) {
     }
     g_DrawToolkit.RestoreFont(dc, oldFont);
   }
-  // Waits for the information library: the eight mark layers' icons above the bars.
+  // With the price axis shown, the mark layers' icons above the bars: in the row window 0 keeps
+  // for them, else just under its plot's top.
+  if (m_nBand > 0) {
+    std::vector<int> barX((size_t)m_nLoaded);
+    for (int i = 0; i < m_nLoaded; ++i) barX[(size_t)i] = unitX(i);
+    const int y = m_bMineIcons ? w0.plot.top - 30 + (30 - CInfoMine::kIconSize) / 2 : w0.plot.top + 2;
+    for (const auto& layer : m_pMines)
+      if (layer) layer->Draw(dc, barX.data(), m_nLoaded, y);
+  }
 }
 
 int CFxtChart::NeedsExtDayData() const {

@@ -9,6 +9,7 @@
 #include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
 #include "datastore/sync/dshelpers.h"
+#include "formula/condselectdlg.h"
 #include "formula/datetool.h"
 #include "kline/fxtchart.h"
 
@@ -45,7 +46,8 @@ int CFxtChart::CurBarCountInDay() const {
 
 void CFxtChart::RefreshAfterBarChange(int newBar, int recalc) {
   if (!m_pStock || m_nLoaded < 1 || !Bars()) return;
-  // Waits for the stock selection's busy flag: no refresh while a selection run is in progress.
+  // No recalculation while a stock-selection run is in progress.
+  if (g_bSelectionRunning) return;
   FillCalcRecords();
   CalcAllIndicators(recalc ? 1 : 0);
   const int N = m_nLoaded;
@@ -248,8 +250,12 @@ void CFxtChart::MergeSnapshotBar(int force) {
     }
   }
 
-  // Waits for the key cursor, the info box and the data window: the cursor follows a new bar and
-  // the bar's figures are formatted again.
+  // A bar opened with the newest bar in view: the key cursor moves one bar on with it.
+  if (m_bKeyCursor && opened && m_nCursorBar >= 0 && m_nLast >= m_nLoaded - 1 &&
+      m_nCursorBar < m_nLoaded - 1)
+    ++m_nCursorBar;
+  // Waits for the bar-info formatter and the data window: the cursor bar's figures formatted
+  // again.
   if (m_nAppended >= m_nReserve) {
     UnitProc(kMsgReloadPeriod, 0, 0);
   } else {

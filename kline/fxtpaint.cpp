@@ -51,6 +51,16 @@ void CFxtChart::Paint(CDC* dc) {
     m_bNeedRecalc = 0;
     SendToView(kFxtMsgToView, 3, (LPARAM)m_nSlot);
   }
+  // The key cursor stays on its bar through zooms and scrolls, within the visible bars.
+  if (m_bKeyCursor) {
+    if (m_nCursorBar < 0 || m_nLoaded <= 0) {
+      m_bKeyCursor = 0;
+    } else {
+      m_nCursorBar = std::clamp(m_nCursorBar, m_nFirst, std::max(m_nFirst, m_nLast));
+      const POINT at = BarToPoint(m_nCursorBar - m_nFirst);
+      m_ptKey = POINT{std::max<int>(at.x, 1), at.y};
+    }
+  }
   // The axes with the cursor's labels (they record the grid lines the windows draw), the
   // date separators.
   {

@@ -10,6 +10,7 @@
 #include "app/util/appmsgbox.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
+#include "platform/wnd/winapi.h"
 #include "formula/formulaglue.h"
 #include "toolkit/drawtoolkit.h"
 #include "units/hostunit.h"
@@ -24,7 +25,8 @@ constexpr UINT kCmdPeriod = 1124, kCmdAddOverlay = 1127, kCmdParams = 1128,
                kCmdAdjust = 1150, kCmdRemoveOverlays = 1152, kCmdZoomOut = 1175, kCmdZoomIn = 1176;
 constexpr UINT kMsgSnapshotTick = 5091, kMsgReload = 2248, kMsgClearAxisCursor = 6162;
 constexpr WPARAM kTimer5s = 4369, kTimer500ms = 4389;
-constexpr int kVkEscape = 27, kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40;
+constexpr int kVkEscape = 27, kVkEnd = 35, kVkHome = 36, kVkLeft = 37, kVkUp = 38, kVkRight = 39,
+              kVkDown = 40;
 constexpr int kMaxOverlays = 3;
 
 // The zoom steps of the requested bar count: the step of the first floor the count reaches.
@@ -45,6 +47,8 @@ int ZoomStepOf(const ZoomStep (&table)[N], int n) {
 }
 
 bool IsCompactStyle(int style) { return style == 101 || style == 120 || style == 122; }
+
+bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 }  // namespace
 
@@ -69,8 +73,8 @@ void FXT_UNIT::Repaint() {
   dc->FillSolidRect(&r, g_DrawToolkit.GetSchemeColor(0));
   if (m_nGpIndex < 0) return;
   Paint(dc);
-  // Waits for the user lines, the interval marks and the bullet comments; and, on the screen,
-  // the titles and the axes' cursor labels.
+  // Waits for the user lines (the line commands), the interval marks and the bullet comments,
+  // each drawn over the chart here.
   DrawCrosshairXor(dc);
 }
 
@@ -123,7 +127,7 @@ void FXT_UNIT::ChangePeriod(int period, BOOL reload) {
   Repaint();
 }
 
-int FXT_UNIT::OnKey(int key) {
+int FXT_UNIT::OnKey(int key, int selector) {
   if (!m_bDataReady && key != kVkEscape) return CUnitBase::UnitProc(kKeyDown, (WPARAM)key, 0);
   const bool compact = m_nStyle == 101 || m_nStyle == 122;
   switch (key) {
@@ -138,25 +142,16 @@ int FXT_UNIT::OnKey(int key) {
     case kVkLeft:
     case kVkRight: {
       if (compact) break;
-      const int step = key == kVkLeft ? -1 : 1;
-      if (step < 0 && m_nFirst == 0) {
-        // At the oldest bar held: the next older page, the zoom kept.
-        if (!UsesLocalHistory() && !m_bNoMore && !m_bLoading) {
-          const int loaded = m_nLoaded;
-          m_bPageByScroll = 1;
-          m_nScrollWanted = m_nWanted;
-          m_nScrollShown = m_nShown;
-          LoadBars(FALSE);
-          // A page served at once from the store is taken now, not as an answer.
-          if (!m_bLoading && m_nLoaded > loaded)
-            KeepViewAfterOlderPage(m_nLoaded - loaded, m_nScrollWanted, m_nScrollShown);
-        }
-      } else {
-        ScrollBars(step);
-      }
-      Repaint();
+      OnCursorKey(key == kVkLeft ? -1 : 1, selector);
       return 1;
     }
+    case kVkHome:
+    case kVkEnd:
+      if (compact) break;
+      // Waits for the common-indicator list's stepping (Home and End without a cursor).
+      if (!m_bCross && !m_bKeyCursor) break;
+      OnHomeEnd(key == kVkEnd);
+      return 1;
     case kVkUp:
       if (m_nWanted <= 8) return 1;
       m_nHomeEnd[0] = m_nHomeEnd[1] = 0;
@@ -171,6 +166,99 @@ int FXT_UNIT::OnKey(int key) {
       break;
   }
   return CUnitBase::UnitProc(kKeyDown, (WPARAM)key, 0);
+}
+
+void FXT_UNIT::PlaceKeyCursor(int bar) {
+  if (m_nLoaded <= 0) return;
+  bar = std::clamp(bar, 0, m_nLoaded - 1);
+  m_bCross = 0;
+  m_bKeyCursor = 1;
+  m_nCursorBar = bar;
+  const POINT at = BarToPoint(bar - m_nFirst);
+  m_ptKey = POINT{at.x > 0 ? at.x : 1, at.y};
+}
+
+void FXT_UNIT::OnCursorKey(int step, int selector) {
+  if (selector <= 0) selector = 1;
+  if (Held(VK_CONTROL)) step *= 4 * (9 * selector - 8);
+  // Waits for the data window: opened here unless the selector is 8 (day stepping).
+  const int visible = std::max(m_nLast - m_nFirst + 1, 1);
+  if (Held(VK_SHIFT)) {
+    // The view moves one bar, the cursor bar along with it.
+    const int one = step < 0 ? -1 : 1;
+    const bool canMove = one < 0 ? m_nFirst > 0 : m_nLast < m_nLoaded - 1;
+    if (canMove && ScrollBars(one) && m_bKeyCursor && m_nCursorBar >= 0)
+      PlaceKeyCursor(m_nCursorBar + one);
+  } else if (m_bCross) {
+    PlaceKeyCursor(XToBar(m_ptCross.x));
+  } else if (m_bKeyCursor && m_nCursorBar >= 0) {
+    const int offset = m_nCursorBar + step - m_nFirst;
+    const bool olderOnHost = !UsesLocalHistory() && !m_bNoMore;
+    if (step < 0 && offset <= 0 && m_nFirst == 0) {
+      if (olderOnHost && !m_bLoading) {
+        // At the oldest bar held: the next older page, the zoom kept, the cursor on its bar.
+        const int loaded = m_nLoaded, bar = m_nCursorBar;
+        m_bPageByScroll = 1;
+        m_nScrollWanted = m_nWanted;
+        m_nScrollShown = m_nShown;
+        LoadBars(FALSE);
+        // A page served at once from the store is taken now, not as an answer.
+        if (!m_bLoading && m_nLoaded > loaded) {
+          KeepViewAfterOlderPage(m_nLoaded - loaded, m_nScrollWanted, m_nScrollShown);
+          PlaceKeyCursor(bar + (m_nLoaded - loaded) + step);
+          m_nHomeEnd[0] = m_nHomeEnd[1] = 0;
+          Repaint();
+          return;
+        }
+      }
+      m_nHomeEnd[0] = std::min(m_nHomeEnd[0] + 1, 10);
+    } else if (step > 0 && offset >= visible - 1 && m_nLast >= m_nLoaded - 1) {
+      m_nHomeEnd[1] = std::min(m_nHomeEnd[1] + 1, 10);
+    } else {
+      m_nHomeEnd[0] = m_nHomeEnd[1] = 0;
+    }
+    const int count = step < 0 ? m_nHomeEnd[0] : m_nHomeEnd[1];
+    if (count < 2) {
+      if (offset > visible - 1) {
+        ScrollBars(offset - (visible - 1));
+        PlaceKeyCursor(m_nLast);
+      } else if (offset < 0) {
+        ScrollBars(offset);
+        PlaceKeyCursor(m_nFirst);
+      } else {
+        PlaceKeyCursor(std::min(m_nLast, m_nFirst + offset));
+      }
+    }
+  } else {
+    PlaceKeyCursor(m_nLast);
+  }
+  // Waits for the crosshair sync: the cursor published and the view told (5087, 5 and 6).
+  Repaint();
+}
+
+void FXT_UNIT::OnHomeEnd(bool end) {
+  // Waits for the data window: opened here.
+  int& mine = m_nHomeEnd[end ? 1 : 0];
+  int& other = m_nHomeEnd[end ? 0 : 1];
+  const int presses = mine & 0xFFFF;
+  const int jumped = mine & 0x10000;
+  other = 0;
+  mine = std::min(presses + 1, 10) | jumped;
+  if (Held(VK_CONTROL) && !jumped) {
+    // The first Ctrl press jumps to the first or the last bar, once.
+    mine |= 0x10000;
+    if (end) {
+      ScrollBars(m_nLoaded);
+      PlaceKeyCursor(m_nLoaded - 1);
+    } else {
+      ScrollBars(-m_nLoaded);
+      PlaceKeyCursor(0);
+    }
+  } else if (presses + 1 < 5) {
+    PlaceKeyCursor(end ? m_nLast : m_nFirst);
+  }
+  // Waits for the crosshair sync: the cursor published.
+  Repaint();
 }
 
 void FXT_UNIT::ZoomOut() {
@@ -249,7 +337,7 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
       if (m_bDataReady) ZoomOut();
       return 1;
     case kCmdZoomIn:
-      if (m_bDataReady) OnKey(kVkUp);
+      if (m_bDataReady) OnKey(kVkUp, 1);
       return 1;
     default:
       // Waits for the chart commands of the context menu, the templates and the window count.
@@ -378,7 +466,7 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       Repaint();
       return 1;
     case kKeyDown:
-      return OnKey(static_cast<int>(wParam));
+      return OnKey(static_cast<int>(wParam), static_cast<int>(lParam & 0xFFFF));
     case kChar:
       if (m_bDataReady && (wParam == '[' || wParam == ']')) {
         const int next = NextF8Period(m_nPeriodIndex, wParam == ']');
@@ -455,7 +543,7 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       Repaint();
       return 1;
     case kMsgClearAxisCursor:
-      OnKey(kVkEscape);
+      OnKey(kVkEscape, 1);
       return 1;
     default:
       // Waits for the mouse interaction, the context menu, the replay and the bullet comments.

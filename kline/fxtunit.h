@@ -23,7 +23,14 @@ class FXT_UNIT : public CFxtChart {
   // 5086: wparam 0 asks the first page, any other resets without a request.
   void RequestData(WPARAM wParam);
   void ChangePeriod(int period, BOOL reload);
-  int OnKey(int key);
+  // selector: the key message's repeat selector (Ctrl+Left/Right move 4 bars for 1, 40 for 2).
+  int OnKey(int key, int selector);
+  // Left (-1) and Right (+1): the key cursor turned on, moved, or the view scrolled with Shift.
+  void OnCursorKey(int step, int selector);
+  // Home and End with a cursor on: the first or last visible bar, with Ctrl the first or last bar.
+  void OnHomeEnd(bool end);
+  // The key cursor on the bar (clamped to the loaded bars), the crosshair off.
+  void PlaceKeyCursor(int bar);
   void ZoomOut();
   LRESULT OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam);
   // 1135: which 0 removes both formulas, 1 the expert system, 2 the colour K-line; 0 when the

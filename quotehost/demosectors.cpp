@@ -79,3 +79,11 @@ std::vector<std::pair<std::string, std::string>> DemoSectorFiles() {
                                            {"上证50", {"600000", "600016", "600018"}}})},
   };
 }
+
+std::string DemoIndexDefs() {
+  // name|code|kind (4 concept)|0|0|member sector
+  return "银行指数|880301|4|0|0|银行\r\n"
+         "能源指数|880302|4|0|0|新能源\r\n"
+         "科创指数|880303|4|0|0|科创板\r\n"
+         "医药指数|880304|4|0|0|医药\r\n";
+}

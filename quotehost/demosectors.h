@@ -15,3 +15,6 @@ std::string MakeSectorTreeFile(const std::vector<DemoSector>& sectors);
 
 // The three files of the demo market, file name and bytes.
 std::vector<std::pair<std::string, std::string>> DemoSectorFiles();
+// qelzs.cfg of the information package: the demo's sector indices (880xxx of the Shanghai code
+// table), each bound to the concept sector of its name in block_gn.dat.
+std::string DemoIndexDefs();

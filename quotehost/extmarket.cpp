@@ -49,6 +49,7 @@ const std::vector<DemoMarket>& DemoMarkets() {
   static const std::vector<DemoMarket> k = {
       {kExtMarketOptions, 12, "个股期权", "QQ", 4, {{570, 690}, {780, 900}}},
       {kExtMarketIndexOptions, 12, "股指期权", "ZJQQ", 1, {{570, 690}, {780, 900}}},
+      {kExtMarketGlobalIndex, 0, "国际指数", "GI", 2, {{570, 690}, {780, 900}}},
       {kExtMarketHkIndex, 0, "香港指数", "HKI", 2, {{570, 720}, {780, 960}}},
       {kExtMarketHkShares, 2, "香港主板", "HK", 3, {{570, 720}, {780, 960}}},
       {kExtMarketFutures, 3, "中金所期货", "ZJ", 1, {{570, 690}, {780, 900}}},
@@ -59,6 +60,15 @@ const std::vector<DemoMarket>& DemoMarkets() {
 
 const std::vector<DemoSec>& DemoSecurities() {
   static const std::vector<DemoSec> k = {
+      // International indices under the codes of the client's fixed groups: the Americas
+      // (A1x), Europe (B1x) and Asia-Pacific (C1x).
+      {kExtMarketGlobalIndex, 0, "A11", "北美工业", 38650.0f, LiveClass::Index},
+      {kExtMarketGlobalIndex, 0, "A12", "北美科技", 15820.0f, LiveClass::Index},
+      {kExtMarketGlobalIndex, 0, "A13", "北美五百", 4980.0f, LiveClass::Index},
+      {kExtMarketGlobalIndex, 0, "B11", "英伦百强", 7720.0f, LiveClass::Index},
+      {kExtMarketGlobalIndex, 0, "B12", "德意志三十", 17850.0f, LiveClass::Index},
+      {kExtMarketGlobalIndex, 0, "C11", "东京综合", 38200.0f, LiveClass::Index},
+      {kExtMarketGlobalIndex, 0, "C13", "首尔综合", 2650.0f, LiveClass::Index},
       {kExtMarketHkIndex, 0, "HSI", "恒生指数", 20150.0f, LiveClass::Index},
       {kExtMarketHkIndex, 0, "GEM", "创业板指数", 21.5f, LiveClass::Index},
       {kExtMarketHkShares, 2, "00700", "腾讯控股", 380.0f, LiveClass::Share},

@@ -15,6 +15,7 @@
 
 // The market numbers of the demo's extended markets.
 constexpr BYTE kExtMarketOptions = 8;    // stock options
+constexpr BYTE kExtMarketGlobalIndex = 12;   // international indices
 constexpr BYTE kExtMarketHkIndex = 27;   // Hong Kong indices
 constexpr BYTE kExtMarketHkShares = 31;  // Hong Kong shares
 constexpr BYTE kExtMarketFutures = 47;   // financial futures

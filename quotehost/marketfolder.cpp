@@ -486,6 +486,9 @@ const DemoStock kDemoSh[] = {
     // The Shanghai composite again under the code the client's tables give it (board indices,
     // fixed securities): the same days and quotes as 000001.
     {"999999", "上证指数", 2, 3120.45f},
+    // Sector indices of the demo's concept sectors (qelzs.cfg of the information package).
+    {"880301", "银行指数", 2, 1250.30f}, {"880302", "能源指数", 2, 986.40f},
+    {"880303", "科创指数", 2, 1520.75f}, {"880304", "医药指数", 2, 2210.60f},
 };
 // The demo's default seed.
 constexpr unsigned long long kDemoSeed = 1;
@@ -499,6 +502,15 @@ bool WriteText(const std::string& path, const std::string& text, std::string* er
     return false;
   }
   return true;
+}
+
+// The information package: the option lists, the sector indices' definitions and incon.dat,
+// without which the client reads none of its category files (its sections hold no entries here).
+std::vector<std::pair<std::string, std::string>> InformationPackage(LONG today) {
+  std::vector<std::pair<std::string, std::string>> files = DemoOptionLists(today);
+  files.emplace_back("qelzs.cfg", DemoIndexDefs());
+  files.emplace_back("incon.dat", "#ZJHHY\r\n######\r\n#QelNHY\r\n######\r\n#SWHY\r\n######\r\n");
+  return files;
 }
 
 std::string Num(double v, int decimals) {
@@ -615,7 +627,7 @@ bool BuildDemoMarket(const std::string& folder, std::string* error, unsigned lon
       !WriteText(folder + "/remote.txt", "演示主站运行正常\n", error) ||
       // The information package the login's synchronisation unpacks into hq_cache\: the option
       // lists the store reads the extended demo's contract terms from.
-      !WriteZipFile(folder + "/files/zhb.zip", DemoOptionLists(today), error))
+      !WriteZipFile(folder + "/files/zhb.zip", InformationPackage(today), error))
     return false;
   // The concept, style and index sectors the login's synchronisation fetches.
   for (const auto& [name, bytes] : DemoSectorFiles())

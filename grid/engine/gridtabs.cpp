@@ -23,6 +23,8 @@ std::vector<GridTabItem> g_GridTabs;
 
 namespace {
 
+constexpr int kCmdExtGroupFirst = 39401;   // the list of extended-market group 0
+
 // One built-in tab: a plain tab (command, select key) or a drop-down tab (455, menu code).
 struct TabDef {
   const char* name;
@@ -99,11 +101,13 @@ void AddExtMarketTabs() {
     g_GridTabs.push_back(t);
   }
   // Waits for the extended-market group table with its sub-lists and the Hong Kong and futures
-  // menu tables: the groups shown in the menus get plain tabs, in group order.
+  // menu tables: the fixed groups shown in the menus get plain tabs, in group order. Each opens
+  // its group's list (39401 + n, the group code 3300 + n): 9300 + n would name extended market
+  // n, which is not the group.
   for (int n = 0; n <= 50; ++n) {
     const char* name = GetExtGroupName(n);
     if (!name || !name[0] || !IsExtGroupInMenu(n)) continue;
-    g_GridTabs.push_back(MakeTab(1, name, 9300 + n, 0, r++));
+    g_GridTabs.push_back(MakeTab(1, name, kCmdExtGroupFirst + n, 0, r++));
   }
 }
 

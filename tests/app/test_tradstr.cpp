@@ -107,6 +107,22 @@ TEST(ToTradStr, BytesWithoutBig5FormBecomeQuestionMarks) {
   EXPECT_EQ(std::string(ToTradStr("AB\xA4\xCE")), "AB?");
 }
 
+// Enclosed numbers and ideographs that GB holds and Big5 lacks show in their spelled-out form.
+TEST(ToTradStr, EnclosedFormsBig5LacksAreSpelledOut) {
+  const struct {
+    const char* gb;
+    const char8_t* shown;
+  } cases[] = {
+      {"收益㈠", u8"收益(一)"}, {"收益㈢", u8"收益(三)"}, {"收益㈣", u8"收益(四)"},
+      {"㈩", u8"(十)"},         {"①", u8"(1)"},          {"⑩", u8"(10)"},
+      {"⑴⒇", u8"(1)(20)"},     {"⒈⒛", u8"1.20."},       {"㈱", u8"(株)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(std::string(ToTradStr(c.gb)), B5(c.shown)) << c.gb;
+    EXPECT_EQ(nullptr, std::strchr(ToTradStr(c.gb), '?')) << c.gb;
+  }
+}
+
 TEST(ToTradStr, TheNextConversionOverwritesTheResult) {
   const char* first = ToTradStr("软件");
   const char* second = ToTradStr("开发");

@@ -87,6 +87,8 @@ class ExtHostTest : public ::testing::TestWithParam<float> {
     g_HasDS = 1;
     g_bHostOnline[kExtHost] = FALSE;
     ResetDsServerInfoCheck();
+    // The ranking cache is program-wide: every test starts without another test's rankings.
+    ClearRankCache();
 
     std::string error;
     ASSERT_TRUE(m_market.Build(m_root + "/ext", 5, kDate, &error)) << error;
@@ -135,6 +137,7 @@ class ExtHostTest : public ::testing::TestWithParam<float> {
     g_bHostOnline[kExtHost] = FALSE;
     if (m_host) m_host->Stop();
     FreeDataMgr();
+    ClearRankCache();
     fs::remove_all(m_root);
   }
 

@@ -38,6 +38,7 @@
 #include "datastore/classify/quotemath.h"
 #include "sectors/blocks/customblocks.h"
 #include "platform/wnd/msgbox.h"
+#include "platform/wnd/wndimpl.h"
 #include "app/features/predicates.h"
 #include "app/settings/usersettings.h"
 #include "comm/hqprotocol.h"
@@ -204,11 +205,18 @@ TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
     EXPECT_FLOAT_EQ(host.back().fLow, last.fLow);
     EXPECT_EQ(host.back().dwVolume + 100, last.dwVolume);   // the host's bars hold lots
   }
-  // Keys through the view: Left scrolls the chart one bar back, "]" moves to the next period of
-  // the cycle (the week) and loads its bars.
+  // Keys through the view: Left turns the key cursor on at the newest visible bar, Shift+Left
+  // scrolls the chart one bar back, "]" moves to the next period of the cycle (the week) and
+  // loads its bars.
   const int first = kline->m_nFirst;
   ASSERT_GT(first, 0);
   view->SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+  EXPECT_EQ(1, kline->m_bKeyCursor);
+  EXPECT_EQ(kline->m_nLast, kline->m_nCursorBar);
+  EXPECT_EQ(first, kline->m_nFirst);
+  qelwnd::NoteKeyEvent(VK_SHIFT, true);
+  view->SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+  qelwnd::NoteKeyEvent(VK_SHIFT, false);
   EXPECT_EQ(first - 1, kline->m_nFirst);
   view->SendMessage(WM_CHAR, ']', 1);
   EXPECT_EQ(kPeriodWeek, kline->m_nPeriod);

@@ -283,6 +283,28 @@ TEST_F(GridTabTest, FileLengthDecidesBetweenItsTabsAndTheDefault) {
   EXPECT_EQ(14u, g_GridTabs.size());
 }
 
+// The extended-market tabs of the fixed groups open their groups' lists (code 3300 + group),
+// not the extended market of the group's number.
+TEST_F(GridTabTest, ExtendedGroupTabsOpenTheirGroups) {
+  const int hasDs = g_HasDS, inTabs = UserSettings.DSInTabSet;
+  g_HasDS = 1;
+  UserSettings.DSInTabSet = 1;
+  std::remove(TabFile().c_str());
+  LoadGridTab(TRUE);
+  g_HasDS = hasDs;
+  UserSettings.DSInTabSet = inTabs;
+  auto idOf = [](const char* name) {
+    for (const GridTabItem& t : g_GridTabs)
+      if (std::strcmp(t.name, name) == 0) return t.commandId;
+    return 0;
+  };
+  EXPECT_EQ(39401, idOf("美洲股指"));       // group 0
+  EXPECT_EQ(39416, idOf("国际主要指数"));   // group 15
+  EXPECT_EQ(0, idOf("香港认购权证"));       // group 10 is not in the menus
+  for (const GridTabItem& t : g_GridTabs)
+    if (t.kind == 1) EXPECT_TRUE(t.commandId < 9300 || t.commandId > 9425) << t.name;
+}
+
 TEST_F(GridTabTest, SaveWritesOnlyUserTabsAs38Bytes) {
   g_GridTabs = {Tab("自选", 32860, 15), Tab("即时决策", 32868, 23), Tab("自定", 455, -1)};
   g_GridTabs[1].kind = 2;

@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "app/util/tradstr.h"
+#include "formula/condselectdlg.h"
 #include "formula/datetool.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
 #include "kline/fxtunit.h"
+#include "platform/wnd/wndimpl.h"
 #include "tests/kline/fxttest.h"
 #include "tests/toolkit/toolkit_canvas.h"
 #include "toolkit/drawtoolkit.h"
@@ -64,6 +66,8 @@ class FxtUnit : public ::testing::Test {
     ft::ResetUnitState(&stock_);
   }
   void TearDown() override {
+    qelwnd::NoteKeyEvent(VK_CONTROL, false);
+    qelwnd::NoteKeyEvent(VK_SHIFT, false);
     unit_.reset();
     ExitCalcInterface();
     QelSetMessageBoxHook(nullptr);
@@ -162,6 +166,114 @@ TEST_F(FxtUnit, EscapeIsUsedOnlyToTurnACursorOff) {
   EXPECT_EQ(1, u.UnitProc(256, 27, 0));
   EXPECT_EQ(0, u.m_bCross);
   EXPECT_EQ(0, u.UnitProc(256, 27, 0));
+}
+
+// The arrow keys turn the key cursor on at the newest visible bar and move it bar by bar; it
+// holds at the newest bar, scrolls the view at the oldest visible one; Ctrl moves 4 or 40 bars.
+TEST_F(FxtUnit, ArrowKeysTurnOnAndMoveTheKeyCursor) {
+  Unit& u = Make({"VOL"}, 300);
+  u.m_bNoMore = 1;
+  ASSERT_EQ(299, u.m_nLast);
+  const int first = u.m_nFirst;
+  ASSERT_GT(first, 50);
+  EXPECT_EQ(1, u.UnitProc(256, 37, 1));        // Left, no cursor yet: on at the newest bar
+  EXPECT_EQ(1, u.m_bKeyCursor);
+  EXPECT_EQ(299, u.m_nCursorBar);
+  EXPECT_GT(u.m_ptKey.x, 0);
+  const int x299 = u.m_ptKey.x;
+  u.UnitProc(256, 37, 1);
+  EXPECT_EQ(298, u.m_nCursorBar);
+  EXPECT_LT(u.m_ptKey.x, x299);
+  EXPECT_EQ(first, u.m_nFirst);                // the view stays
+  u.UnitProc(256, 39, 1);
+  u.UnitProc(256, 39, 1);                      // Right at the newest bar: it stays
+  EXPECT_EQ(299, u.m_nCursorBar);
+  EXPECT_EQ(299, u.m_nLast);
+
+  qelwnd::NoteKeyEvent(VK_CONTROL, true);
+  u.UnitProc(256, 37, 2);                      // 40 bars
+  EXPECT_EQ(259, u.m_nCursorBar);
+  u.UnitProc(256, 37, 1);                      // 4 bars
+  EXPECT_EQ(255, u.m_nCursorBar);
+  qelwnd::NoteKeyEvent(VK_CONTROL, false);
+
+  // At the oldest visible bar Left scrolls the view one bar back with the cursor on its first bar.
+  u.m_nCursorBar = first;
+  u.UnitProc(256, 37, 1);
+  EXPECT_EQ(first - 1, u.m_nFirst);
+  EXPECT_EQ(first - 1, u.m_nCursorBar);
+
+  // With Shift the view moves and the cursor bar with it; not past the newest bar.
+  qelwnd::NoteKeyEvent(VK_SHIFT, true);
+  u.UnitProc(256, 37, 1);
+  EXPECT_EQ(first - 2, u.m_nFirst);
+  EXPECT_EQ(first - 2, u.m_nCursorBar);
+  ASSERT_EQ(299, u.m_nLast);
+  u.UnitProc(256, 39, 1);
+  qelwnd::NoteKeyEvent(VK_SHIFT, false);
+  EXPECT_EQ(first - 2, u.m_nFirst);
+  EXPECT_EQ(first - 2, u.m_nCursorBar);
+
+  // Esc turns it off and is used; the next Esc is not.
+  EXPECT_EQ(1, u.UnitProc(256, 27, 0));
+  EXPECT_EQ(0, u.m_bKeyCursor);
+  EXPECT_EQ(0, u.UnitProc(256, 27, 0));
+}
+
+// At the oldest bar held (nothing more on the host) Left holds; a zoom keeps the cursor on its
+// bar.
+TEST_F(FxtUnit, TheKeyCursorAtTheOldestBarAndThroughAZoom) {
+  Unit& u = Make({"VOL"}, 80);
+  u.m_bNoMore = 1;
+  ASSERT_EQ(0, u.m_nFirst);
+  u.UnitProc(256, 39, 1);
+  ASSERT_EQ(79, u.m_nCursorBar);
+  u.m_nCursorBar = 1;
+  u.UnitProc(256, 37, 1);
+  EXPECT_EQ(0, u.m_nCursorBar);
+  u.UnitProc(256, 37, 1);
+  u.UnitProc(256, 37, 1);
+  EXPECT_EQ(0, u.m_nCursorBar);
+  EXPECT_EQ(0, u.m_nFirst);
+  u.UnitProc(256, 39, 1);                      // Right resets the count and moves on
+  EXPECT_EQ(1, u.m_nCursorBar);
+
+  u.m_nCursorBar = 70;
+  u.UnitProc(256, 39, 1);                      // to 71
+  u.UnitProc(256, 38, 0);                      // Up: fewer bars wanted
+  EXPECT_EQ(1, u.m_bKeyCursor);
+  EXPECT_EQ(71, u.m_nCursorBar);
+}
+
+// Home and End with a cursor go to the first and last visible bar, up to the fourth press in a
+// row; Ctrl jumps once to the first or last bar; without a cursor they leave the cursor off.
+TEST_F(FxtUnit, HomeAndEndWithTheKeyCursor) {
+  Unit& u = Make({"VOL"}, 300);
+  u.m_bNoMore = 1;
+  const int first = u.m_nFirst;
+  u.UnitProc(256, 36, 0);
+  EXPECT_EQ(0, u.m_bKeyCursor);
+  u.UnitProc(256, 37, 1);
+  u.UnitProc(256, 36, 0);                      // Home
+  EXPECT_EQ(first, u.m_nCursorBar);
+  u.UnitProc(256, 35, 0);                      // End
+  EXPECT_EQ(299, u.m_nCursorBar);
+  for (int press = 2; press <= 4; ++press) {
+    u.m_nCursorBar = 200;
+    u.UnitProc(256, 35, 0);
+    EXPECT_EQ(299, u.m_nCursorBar) << press;
+  }
+  u.m_nCursorBar = 200;
+  u.UnitProc(256, 35, 0);                      // the fifth End in a row
+  EXPECT_EQ(200, u.m_nCursorBar);
+
+  qelwnd::NoteKeyEvent(VK_CONTROL, true);
+  u.UnitProc(256, 36, 0);                      // Ctrl+Home: the first bar
+  EXPECT_EQ(0, u.m_nFirst);
+  EXPECT_EQ(0, u.m_nCursorBar);
+  u.UnitProc(256, 36, 0);                      // once only: the first visible bar again
+  EXPECT_EQ(0, u.m_nCursorBar);
+  qelwnd::NoteKeyEvent(VK_CONTROL, false);
 }
 
 TEST_F(FxtUnit, ZoomSteps) {
@@ -409,6 +521,27 @@ TEST_F(FxtMerge, MinuteBarsOpenByTheClockAndAddOnlyTheNewVolume) {
   ASSERT_EQ(32, u.m_nLoaded);
   EXPECT_EQ(575, u.Bars()[31].t.wMinutes);
   EXPECT_EQ(15000u, u.Bars()[31].dwVolume);    // (1700 - 1550) lots
+}
+
+// A bar opened with the newest bar in view takes the key cursor one bar on; while a stock
+// selection runs the chart is not refreshed (nothing recomputed, the view stays).
+TEST_F(FxtMerge, TheKeyCursorFollowsANewBarAndASelectionRunHoldsTheRefresh) {
+  Unit& u = Load(kPeriodMin1, Minutes(30), 1, 1000, 5e5);
+  u.UnitProc(256, 37, 1);
+  ASSERT_EQ(29, u.m_nCursorBar);
+  u.m_Quote = Quote(93110, 10.0f, 10.3f, 9.9f, 10.2f, 1500, 6e5);
+  u.MergeSnapshotBar(0);
+  ASSERT_EQ(31, u.m_nLoaded);
+  EXPECT_EQ(30, u.m_nCursorBar);
+  EXPECT_EQ(30, u.m_nLast);
+
+  g_bSelectionRunning = 1;
+  u.m_Quote = Quote(93400, 10.0f, 10.5f, 9.9f, 10.4f, 1700, 7e5);
+  u.MergeSnapshotBar(0);
+  g_bSelectionRunning = 0;
+  ASSERT_EQ(32, u.m_nLoaded);
+  EXPECT_EQ(30, u.m_nLast);        // the view did not follow
+  EXPECT_EQ(30, u.m_nCursorBar);   // nor the cursor, the newest bar being off the view
 }
 
 TEST_F(FxtMerge, AnEmptyFiveSecondBarIsReused) {

@@ -456,6 +456,18 @@ TEST_F(SystemSectorTest, DemoHostSectorFilesLoad) {
   // Members the store holds; the others are skipped.
   EXPECT_EQ(Codes(700 + FindGnBlock("银行")), (std::vector<std::string>{"000001", "600000"}));
   EXPECT_GE(FindZsBlock("上证50"), 0);
+  // The sector indices of its information package: concept indices of its concept sectors.
+  WriteBytes(UserPath("hq_cache\\qelzs.cfg"), DemoIndexDefs());
+  WriteBytes(m_root + "incon.dat", "");
+  CBlockCfgData cfg;
+  cfg.LoadCategoryFiles();
+  ASSERT_EQ(4, cfg.GetIndexDefCount());
+  for (int i = 0; i < cfg.GetIndexDefCount(); ++i) {
+    const IndexDefEntry* e = cfg.GetIndexDef(i);
+    EXPECT_EQ(0, std::strncmp(e->Code, "88030", 5)) << e->Code;
+    EXPECT_EQ(4, +e->nKind) << e->Code;
+    EXPECT_GE(FindGnBlock(e->Member), 0) << e->Code;
+  }
 }
 
 
