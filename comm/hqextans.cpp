@@ -251,7 +251,7 @@ int CHqProtocol::GetDsQuotesAns(BYTE* pOut, int nMax) {
     if (n >= nMax) break;
     if (StockInfo* s = FindExt(e.key.market, e.key.code))
       g_pHqDataMgr->SetExtQuote(s, &e.quote, f == wire::kFuncDsQuotesL ? &e.book : nullptr,
-                                nullptr);
+                                f == wire::kFuncDsQuotesL ? &e.ext : nullptr);
     if (pOut) PutDsKeyEntry(e.key, pOut + (size_t)n * wire::kKeySize10);
     ++n;
   }

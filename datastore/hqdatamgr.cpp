@@ -638,6 +638,7 @@ void CHqDataMgr::SaveAndFree() {
   m_pBaseData = nullptr;
   FreeExtTables();
   m_ExtStocks.clear();
+  m_ExtTableOrder.clear();
   m_ExtCodeMap.Clear();
   m_ExtFolded.Clear();
   m_ExtByCode.Clear();

@@ -211,6 +211,9 @@ class CHqDataMgr {
   // The store's extended flag: set by LoadExtMarkets once the extended tables were loaded.
   BOOL IsExtLoaded() const { return m_bExtLoaded; }
   int GetExtCount() const { return m_nExtCount; }
+  // The indices of the last loaded code table in its own order. A reload keeps the positions of
+  // the securities held before, so after one the index order is not the table's.
+  const std::vector<int>& GetExtTableOrder() const { return m_ExtTableOrder; }
   // The extended side tables exist (tables loaded and rows allocated).
   bool HasExtTables() const { return m_bExtLoaded && m_pExtQuote != nullptr; }
 
@@ -268,6 +271,7 @@ class CHqDataMgr {
   StockTimeInfo m_TimeSlots[kTimeSlotCount];
   // Extended vector: capacity reserved once, so that records never move while indices are held.
   mutable std::vector<StockInfo> m_ExtStocks;
+  std::vector<int> m_ExtTableOrder;
   CurrQuote* m_pExtQuote = nullptr;
   BookLevels6to10* m_pExtBook = nullptr;
   BestOrderQueue* m_pExtQueue = nullptr;

@@ -158,6 +158,7 @@ int CHqDataMgr::LoadExtCodeTable() {
   g_nHasMarket71 = 0;
   if (m_ExtStocks.empty() && m_ExtStocks.capacity() < static_cast<size_t>(kExtCapacity))
     m_ExtStocks.reserve(kExtCapacity);
+  m_ExtTableOrder.clear();
   if ((f = StoreFileOpen(path, "rb")) == nullptr) return 0;
   std::fseek(f, kDsHeaderSize, SEEK_SET);
   for (long i = 0; i < count; ++i) {
@@ -219,6 +220,7 @@ void CHqDataMgr::StoreExtRecord(const DsCodeRecord& rec, const DsMarketInfo& mar
   } else {
     s = &m_ExtStocks[static_cast<size_t>(p)];
   }
+  m_ExtTableOrder.push_back(kExtIndexBase + p);
 
   SetText(s->Name, name);
   SetText(s->PyCode, GetQelPYStr(name, 8));

@@ -18,6 +18,8 @@ struct Month {
 
 // 510050 at about 2.615, the 300 index at about 3500.
 constexpr double kEtfLevel = 2.615, kIndexLevel = 3500;
+// The historical volatilities the demo's option prices are drawn with.
+constexpr double kEtfVolatility = 0.25, kIndexVolatility = 0.20;
 const double kEtfStrikes[] = {2.5, 2.6, 2.7, 2.8, 2.9};
 const int kIndexStrikes[] = {3300, 3400, 3500, 3600, 3700};
 
@@ -103,7 +105,7 @@ bool WriteText(const std::string& path, const std::string& text, std::string* er
 
 std::vector<DemoOptionSecurity> DemoOptionSecurities(long today) {
   std::vector<DemoOptionSecurity> v;
-  v.push_back({47, 0, "IF300", "沪深300", (float)kIndexLevel});
+  v.push_back({47, 0, "IF300", "沪深300", (float)kIndexLevel, 0});
   // The index options first, the 510050 ones last: the client builds its product table from the
   // last security down, so 510050 is its first product, the one the T-quote board opens on.
   int n = 1;
@@ -113,14 +115,16 @@ std::vector<DemoOptionSecurity> DemoOptionSecurities(long today) {
       for (bool put : {false, true}) {
         std::snprintf(code, sizeof code, "9000%04d", n++);
         v.push_back({kExtMarketIndexOptions, 12, code, IndexOptionName(m, k, put),
-                     Anchor(put, kIndexLevel, k, m.years, 0.2, 0.2)});
+                     Anchor(put, kIndexLevel, k, m.years, kIndexVolatility, 0.2),
+                     (float)kIndexVolatility});
       }
   char name[32];
   for (const EtfOption& o : EtfOptions(today)) {
     std::snprintf(name, sizeof name, "50ETF%s%s%04d", o.put ? "沽" : "购", o.month.text.c_str(),
                   (int)std::lround(o.strike * 1000));
     v.push_back({8, 12, o.code, name,
-                 Anchor(o.put, kEtfLevel, o.strike, o.month.years, 0.25, 0.0001)});
+                 Anchor(o.put, kEtfLevel, o.strike, o.month.years, kEtfVolatility, 0.0001),
+                 (float)kEtfVolatility});
   }
   return v;
 }

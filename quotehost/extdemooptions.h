@@ -18,6 +18,7 @@ struct DemoOptionSecurity {
   std::string code;
   std::string name;   // GB
   float anchor;       // the price its days are built around
+  float volatility;   // options: the historical volatility its prices follow (a fraction)
 };
 
 // The option securities of the demo on the date today (yyyymmdd) and the underlying index they

@@ -43,6 +43,7 @@ struct DemoSec {
   const char* name;
   float anchor;
   LiveClass cls;
+  float volatility = 0;
 };
 
 const std::vector<DemoMarket>& DemoMarkets() {
@@ -167,7 +168,8 @@ void CExtMarket::MakeDemo() {
   // Kept alive while `all` points into its texts.
   const std::vector<DemoOptionSecurity> options = DemoOptionSecurities(m_today);
   for (const DemoOptionSecurity& o : options)
-    all.push_back({o.market, o.type, o.code.c_str(), o.name.c_str(), o.anchor, LiveClass::Other});
+    all.push_back({o.market, o.type, o.code.c_str(), o.name.c_str(), o.anchor, LiveClass::Other,
+                   o.volatility});
   for (const DemoSec& d : all) {
     ExtSecurity s;
     std::memset(&s.rec, 0, sizeof s.rec);
@@ -185,6 +187,7 @@ void CExtMarket::MakeDemo() {
     short step = 1;
     std::memcpy(s.rec.Value60, &step, 2);
     s.anchor = d.anchor;
+    s.histVolatility = d.volatility;
     m_secs.push_back(s);
   }
   std::memset(&m_header, 0, sizeof m_header);
@@ -207,12 +210,13 @@ bool CExtMarket::WriteTables(std::string* error) const {
     const BYTE* p = reinterpret_cast<const BYTE*>(&s.rec);
     code.insert(code.end(), p, p + sizeof s.rec);
   }
-  // Each record's anchor price goes into the base file the host keeps beside the tables.
+  // Each record's anchor price, and an option's historical volatility, go into the base file the
+  // host keeps beside the tables.
   std::string anchors;
   for (const ExtSecurity& s : m_secs) {
-    char line[64];
-    std::snprintf(line, sizeof line, "%d %.*s %.4f\n", s.rec.nMarket, (int)sizeof s.rec.Code,
-                  s.rec.Code, s.anchor);
+    char line[80];
+    std::snprintf(line, sizeof line, "%d %.*s %.4f %.4f\n", s.rec.nMarket,
+                  (int)sizeof s.rec.Code, s.rec.Code, s.anchor, s.histVolatility);
     anchors += line;
   }
   if (!WriteAll(m_folder + "/ds_mrk.dat", m_markets.data(), m_markets.size() * sizeof(DsMarketInfo)) ||
@@ -243,7 +247,7 @@ bool CExtMarket::LoadTables(std::string* error) {
   m_header.Text[sizeof m_header.Text - 1] = 0;
   m_codeVersion = m_header.lCodeVersion;
 
-  std::map<std::pair<int, std::string>, float> anchors;
+  std::map<std::pair<int, std::string>, std::pair<float, float>> anchors;
   std::vector<BYTE> txt;
   if (ReadAll(m_folder + "/ds_price.txt", &txt)) {
     std::string all(txt.begin(), txt.end());
@@ -253,9 +257,10 @@ bool CExtMarket::LoadTables(std::string* error) {
       if (end == std::string::npos) end = all.size();
       int m = 0;
       char c[16] = {};
-      float a = 0;
-      if (std::sscanf(all.substr(at, end - at).c_str(), "%d %15s %f", &m, c, &a) == 3 && a > 0)
-        anchors[{m, c}] = a;
+      float a = 0, v = 0;   // a line without the volatility: none
+      if (std::sscanf(all.substr(at, end - at).c_str(), "%d %15s %f %f", &m, c, &a, &v) >= 3 &&
+          a > 0)
+        anchors[{m, c}] = {a, v > 0 ? v : 0};
       at = end + 1;
     }
   }
@@ -273,7 +278,8 @@ bool CExtMarket::LoadTables(std::string* error) {
     for (const DsMarketInfo& m : m_markets)
       if (m.nMarket == s.rec.nMarket && decimals == 0) decimals = m.nDefDecimals;
     auto it = anchors.find({s.rec.nMarket, s.code});
-    s.anchor = it != anchors.end() ? it->second : 10.0f;
+    s.anchor = it != anchors.end() ? it->second.first : 10.0f;
+    s.histVolatility = it != anchors.end() ? it->second.second : 0;
     s.sessions = SessionsOf(m_times[(size_t)s.rec.nTimeNo]);
     if (s.sessions.empty()) continue;
     s.rule.market = s.rec.nMarket;

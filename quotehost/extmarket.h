@@ -26,6 +26,7 @@ struct ExtSecurity {
   std::string code;
   std::string name;
   float anchor = 0;                     // the price the days are built around
+  float histVolatility = 0;             // options: the historical volatility (a fraction)
   livesim::SecRule rule;
   std::vector<std::pair<SHORT, SHORT>> sessions;
 };

@@ -513,6 +513,21 @@ std::vector<std::pair<std::string, std::string>> InformationPackage(LONG today) 
   return files;
 }
 
+constexpr uint32_t kFnvBasis = 2166136261u;
+
+// FNV-1a of the bytes and then of their length, so that "ab" + "c" and "a" + "bc" differ.
+uint32_t Fnv(uint32_t h, const std::string& bytes) {
+  for (unsigned char c : bytes) h = (h ^ c) * 16777619u;
+  for (size_t n = bytes.size(), i = 0; i < sizeof n; ++i, n >>= 8) h = (h ^ (n & 0xFFu)) * 16777619u;
+  return h;
+}
+
+// A code-table time stamp HHMM00 of a content hash (the client compares stamps to the minute).
+LONG ContentTimeStamp(uint32_t h) {
+  const LONG minute = static_cast<LONG>(h % 1440u);
+  return minute / 60 * 10000 + minute % 60 * 100;
+}
+
 std::string Num(double v, int decimals) {
   char b[64];
   std::snprintf(b, sizeof b, "%.*f", decimals, v);
@@ -538,16 +553,6 @@ bool BuildDemoMarket(const std::string& folder, std::string* error, unsigned lon
     *error = "cannot create " + folder + "/files";
     return false;
   }
-  std::string ini =
-      "# The demo market of the quote host (written by quotehost --demo).\n"
-      "[Host]\nName=演示行情主站\nName2=Qel demo\nSessionBytes=00 00\n"
-      "[CodeTable]\nSzDate=0\nSzTime=0\nShDate=0\nShTime=0\n"
-      "[Sessions]\nSZ=570-690,780-900\nSH=570-690,780-900\n"
-      "[Flags]\nClosedDay=0\nSnapshotTime=1\nFeatures=00 00 40 45 00 00 00 00\n"
-      "[Lists]\nNoLimit=\nHiddenFinance=\n"
-      "[Version]\nLevel=0\nVersion=0\nPackage=\nHostPackage=0\nSilent=0\n";
-  if (!WriteText(folder + "/market.ini", ini, error)) return false;
-
   std::string codes[2], base, gbbq;
   const DemoStock* named[2] = {kDemoSz, kDemoSh};
   const int namedCount[2] = {(int)(sizeof kDemoSz / sizeof kDemoSz[0]),
@@ -616,7 +621,26 @@ bool BuildDemoMarket(const std::string& folder, std::string* error, unsigned lon
       "1,600004,20220705,1,0,12.50,0,3\n"
       "1,600010,20190830,11,0,0,0.5,0\n"
       "1,601006,20230714,1,4.40,0,0,0\n";
-  if (!WriteText(folder + "/sz.txt", codes[0], error) ||
+  const std::vector<std::pair<std::string, std::string>> package = InformationPackage(today);
+  const std::vector<std::pair<std::string, std::string>> sectors = DemoSectorFiles();
+  // The code tables' date is the host's day; their time stamp follows what the login's
+  // synchronisation fetches with them (tables, base data, ex-rights, sector files, zhb.zip), so
+  // that a client holding the tables of another build of the same day fetches all of it again.
+  uint32_t h = kFnvBasis;
+  for (const std::string* part : {&codes[0], &codes[1], &base, &gbbq}) h = Fnv(h, *part);
+  for (const auto* files : {&package, &sectors})
+    for (const auto& [name, bytes] : *files) h = Fnv(Fnv(h, name), bytes);
+  const std::string stamp = std::to_string(ContentTimeStamp(h));
+  const std::string ini =
+      "# The demo market of the quote host (written by quotehost --demo).\n"
+      "[Host]\nName=演示行情主站\nName2=Qel demo\nSessionBytes=00 00\n"
+      "[CodeTable]\nSzDate=0\nSzTime=" + stamp + "\nShDate=0\nShTime=" + stamp + "\n"
+      "[Sessions]\nSZ=570-690,780-900\nSH=570-690,780-900\n"
+      "[Flags]\nClosedDay=0\nSnapshotTime=1\nFeatures=00 00 40 45 00 00 00 00\n"
+      "[Lists]\nNoLimit=\nHiddenFinance=\n"
+      "[Version]\nLevel=0\nVersion=0\nPackage=\nHostPackage=0\nSilent=0\n";
+  if (!WriteText(folder + "/market.ini", ini, error) ||
+      !WriteText(folder + "/sz.txt", codes[0], error) ||
       !WriteText(folder + "/sh.txt", codes[1], error) ||
       !WriteText(folder + "/base.txt",
                  "# market,code,LTAG,DY,HY,GXRQ,SSDATE,ZBNB,29 figures\n" + base, error) ||
@@ -627,10 +651,10 @@ bool BuildDemoMarket(const std::string& folder, std::string* error, unsigned lon
       !WriteText(folder + "/remote.txt", "演示主站运行正常\n", error) ||
       // The information package the login's synchronisation unpacks into hq_cache\: the option
       // lists the store reads the extended demo's contract terms from.
-      !WriteZipFile(folder + "/files/zhb.zip", InformationPackage(today), error))
+      !WriteZipFile(folder + "/files/zhb.zip", package, error))
     return false;
   // The concept, style and index sectors the login's synchronisation fetches.
-  for (const auto& [name, bytes] : DemoSectorFiles())
+  for (const auto& [name, bytes] : sectors)
     if (!WriteText(folder + "/files/" + name, bytes, error)) return false;
   // The day and minute history, drawn to end on the code tables' previous closes.
   CMarketFolder written;

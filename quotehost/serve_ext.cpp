@@ -94,6 +94,15 @@ WORD ServeFileChunk(const HostRequest& req, std::vector<BYTE>* out) {
   return 0;
 }
 
+// The extended quote record of a security: an option's historical volatility (f32 @44).
+constexpr size_t kExtRecordVolatilityAt = 44;
+ExtQuoteInfo ExtRecordOf(const ExtHostMode* m, const DsKey& k) {
+  ExtQuoteInfo x = {};
+  if (const ExtSecurity* s = m->market->Find(k.market, k.code))
+    std::memcpy(x.Head + kExtRecordVolatilityAt, &s->histVolatility, sizeof s->histVolatility);
+  return x;
+}
+
 WORD ServeQuotes(const HostRequest& req, std::vector<BYTE>* out) {
   const ExtHostMode* m = Mode(req);
   WORD f = 0;
@@ -112,6 +121,7 @@ WORD ServeQuotes(const HostRequest& req, std::vector<BYTE>* out) {
     e.key = k;
     e.quote = s.quote;
     e.book = s.book2;
+    e.ext = ExtRecordOf(m, k);
     entries.push_back(e);
   }
   if (entries.empty()) return kErrUnknownSecurity;
@@ -459,6 +469,7 @@ WORD ServePush(const HostRequest& req, std::vector<BYTE>* out) {
     e.key = k.key;
     e.quote = s.quote;
     e.book = s.book2;
+    e.ext = ExtRecordOf(m, k.key);
     entries.push_back(e);
   }
   EncodeDsQuotesAnswer(kFuncDsQuotesL, entries, out);

@@ -238,7 +238,10 @@ bool EncodeDsQuotesAnswer(WORD function, const std::vector<DsQuoteEntry>& e,
   for (const DsQuoteEntry& q : e) {
     WriteDsKey(w, q.key);
     w.Bytes(&q.quote, sizeof q.quote);
-    if (function == kFuncDsQuotesL) w.Bytes(&q.book, sizeof q.book);
+    if (function == kFuncDsQuotesL) {
+      w.Bytes(&q.book, sizeof q.book);
+      w.Bytes(&q.ext, sizeof q.ext);
+    }
   }
   return true;
 }
@@ -246,7 +249,7 @@ bool EncodeDsQuotesAnswer(WORD function, const std::vector<DsQuoteEntry>& e,
 Fault DecodeDsQuotesAnswer(WORD function, const BYTE* p, size_t n,
                            std::vector<DsQuoteEntry>* out) {
   size_t entry = kKeySize10 + sizeof(CurrQuote) +
-                 (function == kFuncDsQuotesL ? sizeof(BookLevels6to10) : 0);
+                 (function == kFuncDsQuotesL ? sizeof(BookLevels6to10) + sizeof(ExtQuoteInfo) : 0);
   Reader r(p, n);
   WORD count = r.U16();
   if (!r.ok() || count > kMaxQuoteKeys || !r.Need(count, entry)) return Fault::BadBody;
@@ -254,7 +257,10 @@ Fault DecodeDsQuotesAnswer(WORD function, const BYTE* p, size_t n,
   for (DsQuoteEntry& q : v) {
     if (!ReadDsKey(r, &q.key)) return Fault::BadBody;
     r.Bytes(&q.quote, sizeof q.quote);
-    if (function == kFuncDsQuotesL) r.Bytes(&q.book, sizeof q.book);
+    if (function == kFuncDsQuotesL) {
+      r.Bytes(&q.book, sizeof q.book);
+      r.Bytes(&q.ext, sizeof q.ext);
+    }
   }
   if (Finish(r) != Fault::None) return Fault::BadBody;
   *out = std::move(v);

@@ -119,11 +119,13 @@ bool EncodeDsFileChunkRequest(const char* name, LONG offset, std::vector<BYTE>* 
 Fault DecodeDsFileChunkRequest(const BYTE* p, size_t n, std::string* name, LONG* offset);
 
 // ---- Snapshots (9211/9226): u16 code, u16 count (1..80), count 10-byte keys, u8 flag. Answer:
-// u16 count, count entries of the key, the 150-byte quote and, for 9226, the levels 6 to 10.
+// u16 count, count entries of the key, the 150-byte quote and, for 9226, the levels 6 to 10 and
+// the 140-byte extended quote record.
 struct DsQuoteEntry {
   DsKey key;
   CurrQuote quote = {};
   BookLevels6to10 book = {};
+  ExtQuoteInfo ext = {};
 };
 bool EncodeDsQuotesRequest(WORD function, const DsKey* keys, size_t n, BYTE flag,
                            std::vector<BYTE>* body);

@@ -217,8 +217,16 @@ BOOL CFuturesProducts::Build(const CHqDataMgr* store) {
   if (!g_pExtraDataLists) return 0;
   std::vector<FuturesProduct>& table = g_pExtraDataLists->Products();
   table.clear();
-  int last = store ? kExtIndexBase + store->GetExtCount() - 1 : kExtIndexBase - 1;
-  for (int index = last; index >= kExtIndexBase; --index) {
+  // From the code table's last security up: after a reload the positions of the securities held
+  // before are kept, and the index order would give the order of an earlier table.
+  const std::vector<int> none;
+  const std::vector<int>& order = store ? store->GetExtTableOrder() : none;
+  std::vector<char> seen(store ? static_cast<size_t>(store->GetExtCount()) : 0, 0);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const int index = *it;
+    const size_t at = static_cast<size_t>(index - kExtIndexBase);
+    if (index < kExtIndexBase || at >= seen.size() || seen[at]) continue;
+    seen[at] = 1;
     const StockInfo* s = store->GetExtStockInternal(index);
     const ExtStockInfo* x = store->GetExtInfoByIndex(index);
     if (!s || !x || s->nType != kOptionType || s->cDetail < 0) continue;

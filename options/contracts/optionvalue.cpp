@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/settings/usersettings.h"
+#include "datastore/classify/relatedstocks.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "extlibs/siltor/siltor.h"
@@ -42,13 +43,12 @@ bool Prepare(const StockInfo* option, const CurrQuote& quote, const ExtQuoteInfo
   Prepared p;
   GetOptionContractTerms(info, &p.t);
   p.P = quote.fNow > kPricePresent ? quote.fNow : quote.fPrevClose;
-  if (option->nMarket == kHkWarrantMarket) {
-    // Waits for the store's Hong Kong related-security lookup (GetHkRelatedIndex): a market-32
-    // product has no underlying until then.
-    return false;
-  }
+  if (!g_pHqDataMgr) return false;
+  // A Hong Kong warrant's underlying is its related security (by name or its record's number).
   const StockInfo* under =
-      g_pHqDataMgr ? g_pHqDataMgr->FindStockByCodeInMarket(p.t.underCode, p.t.underMarket) : nullptr;
+      option->nMarket == kHkWarrantMarket
+          ? g_pHqDataMgr->GetStockByIndex(GetHkRelatedIndex(option, extQuote))
+          : g_pHqDataMgr->FindStockByCodeInMarket(p.t.underCode, p.t.underMarket);
   if (!under) return false;
   if (p.t.strike <= kStrikeTolerance || p.t.ratio <= kStrikeTolerance || p.P <= kPricePresent)
     return false;

@@ -315,7 +315,8 @@ LRESULT CTGridHeadWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
           menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, at.x, at.y, this);
         }
       }
-      // Waits for the strategy board: "加入我的策略" of mode 2.
+      // Waits for the strategy board, the one owner of a mode-2 header: its "加入我的策略" link
+      // (AddMyCl of the current strategy and the trading frame's notice).
       break;
     }
     case WM_COMMAND: {

@@ -311,7 +311,8 @@ void TGREPORT_UNIT::OnQuotesAnswer(BOOL extended) {
     return;
   }
   Repaint();
-  // Waits for the option units of the composite view: RefreshOptionUnits(view, 1).
+  // Waits for the composite view's option units (types 36, 38, 44, 55, 63) and their
+  // CComView2::RefreshOptionUnits(view, 1).
 }
 
 // ---- Layout and messages ----------------------------------------------------------------------
@@ -427,7 +428,8 @@ void TGREPORT_UNIT::SetCurrentLeg(int side) {
   CurQQCl.legs[0].index = contract;
   CurQQCl.legs[0].volume = 1;
   CurQQCl.index = underlying;
-  // Waits for the option units of the composite view: LinkOptionUnits(view, 0) with an owner view.
+  // Waits for the composite view's option units (types 36, 38, 44, 55, 63) and their
+  // CComView2::LinkOptionUnits(view, 0), with an owner view.
 }
 
 void TGREPORT_UNIT::OnKey(UINT key, UINT, UINT) {

@@ -890,6 +890,18 @@ TEST_P(ExtVersionTest, LoginVersionPicksTheRequestCodes) {
             Exchange([&] { return m_proto.ReqDsQuote(s); },
                      [&] { n = m_proto.GetDsQuotesAns(keys, 1); }));
   EXPECT_EQ(1, n);
+  // An option's snapshot: 9226 brings the extended quote record with the historical volatility
+  // the demo prices it with (25 % for the 510050 options); 9211 carries no record.
+  StockInfo* option = Ext(8, "10009001");
+  ASSERT_NE(nullptr, option);
+  EXPECT_EQ(newer ? wire::kFuncDsQuotesL : wire::kFuncDsQuotes,
+            Exchange([&] { return m_proto.ReqDsQuote(option); },
+                     [&] { n = m_proto.GetDsQuotesAns(keys, 1); }));
+  ExtQuoteInfo record{};
+  ASSERT_TRUE(g_pHqDataMgr->GetExtQuote(option, nullptr, nullptr, &record, nullptr));
+  float volatility = -1;
+  std::memcpy(&volatility, record.Head + 44, sizeof volatility);
+  EXPECT_FLOAT_EQ(newer ? 0.25f : 0.0f, volatility);
 
   int count = 0;
   EXPECT_EQ(newer ? wire::kFuncDsMinuteOi : wire::kFuncDsMinute,

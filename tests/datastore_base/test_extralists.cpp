@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "app/editions.h"
 #include "datastore/basedata/extralists.h"
@@ -228,6 +229,30 @@ TEST_F(ExtraListsTest, OptionProductsFromListedContracts) {
   for (const Case& c : cases)
     EXPECT_EQ(CFuturesProducts::FindMainContract(c.market, c.code), c.pos)
         << c.market << " " << c.code;
+}
+
+// A reload keeps the positions of the securities held before; the products still follow the
+// code table loaded last, from its last security up (here the host moved 510050 to the end).
+TEST_F(ExtraListsTest, OptionProductsFollowTheLastLoadedTableAfterAReload) {
+  LoadStore({Stock("000001", "平安银行", 0)}, {Stock("510050", "50ETF", 1)});
+  const ExtDef etf = {12, 8, "10009001", "50ETF"}, index = {12, 47, "90000001", "IO"};
+  auto products = [&] {
+    for (const auto& [market, code, product] :
+         {std::tuple{8, "10009001", "510050"}, std::tuple{47, "90000001", "IO"}}) {
+      ExtStockInfo* x = g_pHqDataMgr->GetExtInfoByIndex(g_pHqDataMgr->FindExtStock(market, code)->nRow);
+      std::snprintf(x->Product, sizeof x->Product, "%s", product);
+      x->lContractMonth = 2701;
+      x->cMark218 = 'M';
+    }
+    EXPECT_EQ(CFuturesProducts::Build(), 1);
+    EXPECT_EQ(GetFuturesProductCount(), 2);
+    return std::string(GetFuturesProduct(0)->Code);
+  };
+  ASSERT_NO_FATAL_FAILURE(LoadExtended({etf, index}));
+  EXPECT_EQ("IO", products());
+  ASSERT_NO_FATAL_FAILURE(LoadExtended({index, etf}));
+  ASSERT_EQ(kExtIndexBase, g_pHqDataMgr->FindExtStock(8, "10009001")->nRow);   // position kept
+  EXPECT_EQ("510050", products());
 }
 
 // The option fill of the extended load rebuilds the product table and marks the underlyings;

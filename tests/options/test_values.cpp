@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/settings/usersettings.h"
+#include "datastore/classify/relatedstocks.h"
 #include "datastore/marketclock.h"
 #include "options/contracts/customvol.h"
 #include "options/contracts/optionvalue.h"
@@ -221,4 +222,39 @@ TEST_F(ValueTest, ImpliedVolatilityOfGivenPrices) {
   EXPECT_EQ(0, CalcQQImpliedVol(Sec(m_put), &m_ext, 2.5f, 0.05f));
   EXPECT_EQ(0, CalcQQImpliedVol(Sec(Ext(47, "IF2506")), &m_ext, 2.5f, 0.2f));
   EXPECT_EQ(0, CalcQQImpliedVol(Sec(m_put), &m_ext, 0, 0.2f));   // no underlying price
+}
+
+// A Hong Kong warrant (market 32) is priced against its related security: the index its name
+// names, else the share its extended quote record numbers; none, no figures.
+TEST_F(OptionsTest, HongKongWarrantsTakeTheirRelatedSecurity) {
+  ASSERT_NO_FATAL_FAILURE(LoadMarket({{0, 27, "HSI", "恒生指数"},
+                                      {0, 31, "00700", "腾讯控股"},
+                                      {5, 32, "13001", "恒指购C"},
+                                      {5, 32, "12345", "腾讯购A"}}));
+  auto terms = [](float strike, float second) {
+    OptionContractTerms t = EtfTerms('C', strike, 2506);
+    t.productKind = 'C';
+    t.secondLevel = second;
+    t.underCode[0] = 0;   // a warrant names no underlying of its own
+    return t;
+  };
+  const int hsi = Ext(27, "HSI"), tencent = Ext(31, "00700");
+  const int indexWarrant = Ext(32, "13001"), shareWarrant = Ext(32, "12345");
+  SetTerms(indexWarrant, terms(19000, 18000));
+  SetTerms(shareWarrant, terms(300, 0));
+  SetQuote(hsi, 20000, 19900);
+  SetQuote(tencent, 320, 318);
+  SetQuote(indexWarrant, 1200, 1100);
+  SetQuote(shareWarrant, 25, 24);
+
+  Values v = ValuesOf(Sec(indexWarrant));
+  EXPECT_NEAR(1000, v.intrinsic, 1e-3);
+  EXPECT_NEAR(200, v.time, 1e-3);
+  EXPECT_NEAR(20200, v.breakEven, 1e-2);
+  EXPECT_NEAR(2000.0 * 100 / 18000, v.distance, 1e-3);   // S 20000 against the second level
+
+  ExtQuoteInfo numbered{};
+  SetExtUnderlyingNo(&numbered, 700);
+  EXPECT_NEAR(20, ValuesOf(Sec(shareWarrant), &numbered).intrinsic, 1e-4);
+  EXPECT_EQ(0, ValuesOf(Sec(shareWarrant)).breakEven);   // no number, no name: no underlying
 }

@@ -163,7 +163,8 @@ bool SyncHarness::StartAndLogin(bool restartHost) {
     m_config.market = m_folder.get();
     m_config.stats = &m_stats;
     m_host = std::make_unique<CQuoteHost>(m_config);
-    if (!m_host->Start("127.0.0.1", 0, &error)) return false;
+    if (!m_host->Start("127.0.0.1", keepPort ? m_port : 0, &error)) return false;
+    m_port = m_host->Port();
   }
 
   m_conn[0] = std::make_unique<CHostConnect>(FALSE, this);

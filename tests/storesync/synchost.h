@@ -42,6 +42,8 @@ class SyncHarness : public CHostSink {
   // (Re)starts the host on the market folder as it is now (or keeps the running one: same port),
   // connects and logs in; false on failure.
   bool StartAndLogin(bool restartHost = true);
+  // Set: a restarted host listens on the port of the one before (as a host restarted in place).
+  bool keepPort = false;
   void StopHost();
   void Disconnect();
 
@@ -77,6 +79,7 @@ class SyncHarness : public CHostSink {
   std::unique_ptr<CHqProtocol> m_proto;
   std::unique_ptr<CPostLoginSync> m_runner;
   WORD m_requester = 0;
+  int m_port = 0;
 
   std::mutex m_lock;
   std::condition_variable m_cv;

@@ -18,6 +18,7 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
+#include "quotehost/extdemooptions.h"
 #include "tests/common/testfolders.h"
 #include "tests/storesync/synchost.h"
 
@@ -201,6 +202,43 @@ TEST_F(SyncTest, WholeSynchronisationInstallsWhatTheHostServes) {
   EXPECT_EQ(0, h->chunkAnswers);
   EXPECT_FALSE(h->Runner().TablesWritten());
   EXPECT_EQ(baseMap, ReadAll(h->User("hq_cache/base.map")));
+}
+
+// The demo host rebuilt on the same day: with the same contents the next login fetches nothing;
+// with other contents (here the option lists of another day in zhb.zip) the tables are stale, so
+// the login fetches them and the information package again and unpacks the new option lists.
+TEST_F(SyncTest, ADemoHostWithOtherContentsOfTheSameDayIsFetchedAgain) {
+  const std::string market = m_root + "/market";
+  h->keepPort = true;
+  auto login = [&] {
+    h->NewRunner();
+    h->chunkAnswers = 0;
+    ASSERT_TRUE(h->StartAndLogin(true));
+    ASSERT_EQ(CPostLoginSync::kSyncFilesDone, Files()) << h->Runner().FailText();
+    ASSERT_EQ(CPostLoginSync::kSyncFinished, Tables()) << h->Runner().FailText();
+  };
+  auto optionList = [](LONG day) {
+    for (const auto& [name, text] : DemoOptionLists(day))
+      if (name == "ggqqcode.txt") return text;
+    return std::string();
+  };
+  ASSERT_NO_FATAL_FAILURE(login());
+  ASSERT_TRUE(h->Runner().TablesWritten());
+  ASSERT_EQ(optionList(kDemoToday), ReadAll(h->User("hq_cache/ggqqcode.txt")));
+
+  std::string error;
+  ASSERT_TRUE(BuildDemoMarket(market, &error, 1, kDemoToday)) << error;
+  ASSERT_NO_FATAL_FAILURE(login());
+  EXPECT_FALSE(h->Runner().TablesWritten());
+  EXPECT_EQ(0, h->chunkAnswers);
+
+  const LONG otherDay = 20260131;
+  ASSERT_NE(optionList(kDemoToday), optionList(otherDay));
+  ASSERT_TRUE(BuildDemoMarket(market, &error, 1, otherDay)) << error;
+  ASSERT_NO_FATAL_FAILURE(login());
+  EXPECT_TRUE(h->Runner().TablesWritten());
+  EXPECT_TRUE(ReadAll(h->HostFile("zhb.zip")) == ReadAll(h->User("hq_cache/zhb.zip")));
+  EXPECT_EQ(optionList(otherDay), ReadAll(h->User("hq_cache/ggqqcode.txt")));
 }
 
 TEST_F(SyncTest, DeclinedHostListAndHostilePackageInstallNothing) {
