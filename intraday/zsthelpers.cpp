@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "app/features/predicates.h"
+#include "app/settings/usersettings.h"
+#include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/classify/stockpreds.h"
 #include "extlibs/ostrid/ostrid.h"
@@ -170,4 +172,13 @@ int CZstChart::AutoSwitchAuctionView(int secondsOfDay, BOOL tradingDay) {
   }
   if (m_nStyle == 50 && (window || !g_ZstShared.bAuctionChosen)) m_bAuctionRemembered = window;
   return -1;
+}
+
+void CZstChart::ApplyAutoAuction() {
+  if (!UserSettings.AutoShowAution) return;
+  const LONG now = GetNowHHMMSS();
+  const int seconds = (int)(now / 10000 * 3600 + now / 100 % 100 * 60 + now % 100);
+  // Weekends are the days without trading that the program knows of.
+  const int weekday = GetWeek(GetTodayDate());
+  AutoSwitchAuctionView(seconds, weekday >= 1 && weekday <= 5);
 }

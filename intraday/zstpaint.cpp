@@ -748,10 +748,14 @@ void ZST_UNIT::DrawEarlierDays(CDC* dc) {
 void ZST_UNIT::DrawLowerArea(CDC* dc) {
   const ZstLayout& L = m_Layout;
   const int area = m_nStyle;
-  if (L.plotBottom <= L.lowerTop || m_bExtSecurity) return;
+  // Extended-market securities draw only the indicator window.
+  if (L.plotBottom <= L.lowerTop || (m_bExtSecurity && area != 1)) return;
   const int shown = std::clamp(m_nShownMinutes > 0 ? m_nShownMinutes : m_nMinuteCount, 0, kZstMinutes);
   CZstOverlay* drawer = nullptr;
-  if (area >= 5 && area <= 7) {
+  if (area == 1) {
+    RecalcIndicators(shown);
+    drawer = &m_WindowIndex;
+  } else if (area >= 5 && area <= 7) {
     m_Fund.OnMessage((WPARAM)m_L2.data(), std::min<int>(m_nL2Count, shown));
     drawer = &m_Fund;
   } else if (area == 8 || area == 9) {
@@ -764,8 +768,6 @@ void ZST_UNIT::DrawLowerArea(CDC* dc) {
     m_Cancel.OnMessage((WPARAM)m_AuxA.data(), std::min<int>(m_nAuxCount, shown));
     drawer = &m_Cancel;
   }
-  // Waits for the intraday formula window's hand-over in the paint (area type 1): its bars are
-  // built by BuildIndicatorBars and drawn by the formula drawer once the unit loads its formula.
   if (!drawer) return;
   drawer->SetRect(L.plotLeft, L.plotRight - L.plotLeft, L.lowerTop, L.plotBottom - L.lowerTop);
   CalcAreaRanges();

@@ -156,9 +156,7 @@ void CZstChart::RequestData(bool decode, bool send) {
         m_Minutes[i].nMinute = (SHORT)BarIndexToMinute(i, 1, m_SessionTable);
     }
     if (m_Quote.fPrevClose < 0.0001f && m_Quote.fOpen > 0.0001f) m_Quote.fPrevClose = m_Quote.fOpen;
-    // Waits for the axis centre of the intraday chart (CalcAxisCentre); until then the axis is
-    // centred on the previous close.
-    m_dCentrePrice = m_Quote.fPrevClose;
+    CalcAxisCentre();
     if (m_nMinuteCount > 0) NormaliseToday();
   }
 
@@ -185,8 +183,8 @@ void CZstChart::RequestData(bool decode, bool send) {
   }
   m_nShownMinutes = m_nMinuteCount;
   ApplyVolumeRatio();
-  // Waits for the intraday formula drawer and the intraday services: the indicator bars and the
-  // two indicators over the formula output buffer; and for the area ranges (CalcAreaRanges).
+  RecalcIndicators(m_nShownMinutes);
+  CalcAreaRanges();
 }
 
 void CZstChart::NormaliseToday() {
@@ -263,8 +261,8 @@ void CZstChart::RequestOverlayMinutes() {
         g_pHqProtocol->ReqMinuteLine(o, &count, m_OverlayRecv[i].data(), &t);
       }
     }
-    // Waits for the intraday services: the received line aligned onto the chart's minutes
-    // (AlignOverlayMinutes).
+    // The answer may have come from the protocol object's cache at once.
+    AlignOverlayMinutes(FALSE, o, m_OverlayRecv[i].data(), m_OverlayAligned[i].data());
   }
 }
 

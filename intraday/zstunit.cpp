@@ -28,6 +28,10 @@ void ZST_UNIT::OnDeactivate() {
   ResetLineDrawing();
 }
 
+namespace {
+constexpr WPARAM kZstTimerComments = 17478;   // every 50 ms
+}  // namespace
+
 LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kUmPaint) {
     if (m_nGpIndex >= 0 && wParam == 1) UnitProc(kUmRequestData, static_cast<WPARAM>(lParam), 0);
@@ -58,6 +62,9 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case kUmDataArrived:
       OnDataArrived();
+      return 1;
+    case kUmAutoAuction:
+      ApplyAutoAuction();
       return 1;
     case kUmActiveCell:
       m_nHostFlag = static_cast<int>(wParam);
@@ -92,6 +99,10 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnAnswer(static_cast<int>(wParam));
       return 1;
     case kUmTimer:
+      if (wParam == kZstTimerComments) {
+        if (ScrollBulletComments(m_Layout.plotRight)) UnitProc(kUmPaint, 0, 0);
+        return 1;
+      }
       OnTimer(static_cast<UINT>(wParam));
       return 1;
     case kUmCommand:

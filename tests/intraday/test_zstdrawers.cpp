@@ -4,6 +4,8 @@
 // indicator's notes and range, and the helpers (mine marks, tabs, the multi-security list).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -266,6 +268,45 @@ TEST_F(IndexDrawer, NotesAndRanges) {
   EXPECT_NEAR(9.999, lo, 1e-5);
   EXPECT_EQ(0, ma.XToIndex(5));   // no slots: the cursor is -1
   EXPECT_EQ(-1, ma.m_nCursor);
+}
+
+// The chart hands its indicators their formulas by the security's name set and its minutes as
+// bars: the indicator window only in area type 1, the price-area indicator when it has a name;
+// a replay position limits the bars.
+TEST_F(IndexDrawer, TheChartsIndicatorsTakeTheirFormulasAndTheShownMinutes) {
+  const ZstSharedState saved = g_ZstShared;
+  std::snprintf(g_ZstShared.names[kZstGroupWindow][0], kZstNameSize, "MACD");
+  std::snprintf(g_ZstShared.names[kZstGroupMain][0], kZstNameSize, "%s", "");
+  {
+    zt::TestChart c(&stock_, 1);
+    c.ResetForSecurity();
+    EXPECT_EQ(0, c.m_bMainIndicator);
+    const std::vector<ZstMinuteRec> m = zt::Minutes(40);
+    std::copy(m.begin(), m.end(), c.m_Minutes.begin());
+    c.m_nMinuteCount = 40;
+    c.RecalcIndicators(40);
+    EXPECT_EQ(1, c.m_WindowIndex.m_bCalculated);
+    EXPECT_EQ(40, c.m_WindowIndex.m_nBarCount);
+    EXPECT_EQ(0, c.m_MainIndex.m_nBarCount);
+    c.RecalcIndicators(10);   // a replay at the tenth minute
+    EXPECT_EQ(10, c.m_WindowIndex.m_nBarCount);
+    c.RecalcIndicators(99);   // no more than the minutes held
+    EXPECT_EQ(40, c.m_WindowIndex.m_nBarCount);
+  }
+  std::snprintf(g_ZstShared.names[kZstGroupMain][0], kZstNameSize, "MA");
+  {
+    zt::TestChart c(&stock_, 0);
+    c.ResetForSecurity();
+    EXPECT_EQ(1, c.m_bMainIndicator);
+    const std::vector<ZstMinuteRec> m = zt::Minutes(30);
+    std::copy(m.begin(), m.end(), c.m_Minutes.begin());
+    c.m_nMinuteCount = 30;
+    c.RecalcIndicators(30);
+    EXPECT_EQ(30, c.m_MainIndex.m_nBarCount);
+    EXPECT_EQ(1, c.m_MainIndex.m_bCalculated);
+    EXPECT_EQ(0, c.m_WindowIndex.m_nBarCount);   // area type 0: no indicator window
+  }
+  g_ZstShared = saved;
 }
 
 // ---- Helpers.
