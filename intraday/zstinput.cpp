@@ -142,8 +142,10 @@ LRESULT ZST_UNIT::OnKeyDown(UINT key) {
       return 1;
     case VK_LEFT:
     case VK_RIGHT:
-      // Waits for the information library: Shift with the arrows walks the mine marks.
-      if (shift) return 1;
+      if (shift) {
+        SelectMineMark(key == VK_LEFT);
+        return 1;
+      }
       MoveCursorByKey(key == VK_LEFT ? 0 : 1, ctrl ? 5 : 1);
       return 1;
     case VK_UP:
