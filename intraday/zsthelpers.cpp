@@ -66,8 +66,8 @@ void CZstChart::BuildMineMarks() {
     if (m < 0 || m_nMarks >= kZstMinutes) continue;
     m_Marks[m_nMarks++] = MineMark{(SHORT)m, 1, (SHORT)j, kind};
   }
-  // Waits for the unit: message 2259 when the mark-show flag is set, the repaint and the
-  // information panels of the tree bar.
+  // Waits for the main frame's tree bar pages: message 2259 (with the mark-show flag) and the
+  // information panels (ShowInfoPanels).
   Repaint();
 }
 

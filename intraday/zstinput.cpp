@@ -101,7 +101,7 @@ LRESULT ZST_UNIT::OnKeyDown(UINT key) {
       PaintCycle();
       return 1;
     case VK_RETURN:
-      if (shift) return 1;   // waits for the tree bar's information pages (2259)
+      if (shift) return 1;   // waits for the main frame's tree bar pages (2259)
       // Waits for the keyboard price entry of chart trading (the login's chart-trading switch and
       // a trading module's chart callbacks): Enter places nothing here.
       if (m_bCursorOn || InCompositeView() || m_bHistoryDialog) {
