@@ -448,6 +448,32 @@ TEST_F(ChartUnits, TheCompositeIndexsMinuteVolumesShareItsTurnover) {
   EXPECT_LT(zst->m_Minutes[zst->m_nMinuteCount - 1].dwVolume, day * 0.05);
 }
 
+// The intraday chart's indicator window takes the formula of the user settings (ZstZb, loaded
+// with the chart units) and computes it over today's minutes of the host.
+TEST_F(ChartUnits, TheIndicatorWindowComputesTheSettingsFormulaOverTheMinutes) {
+  char saved[sizeof UserSettings.ZstZb[0]];
+  std::memcpy(saved, UserSettings.ZstZb[0], sizeof saved);
+  std::snprintf(UserSettings.ZstZb[0], sizeof UserSettings.ZstZb[0], "MACD");
+  InstallChartUnits();
+  CMainFrame* frame = nullptr;
+  CComView* view = OpenLiveComView(app, m_sink, "600000", &frame);
+  ASSERT_NE(nullptr, view);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  const int index = g_pHqDataMgr->GetIndexByNumCode(600000, 1);
+  view->ApplyMode(MakeScreenCode(kScreenIntraday, 1, 1), index);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  auto* zst = dynamic_cast<ZST_UNIT*>(view->GetUnit(0));
+  ASSERT_NE(nullptr, zst);
+  zst->UnitProc(kUmSetZstStyle, 1, 1);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  EXPECT_EQ(1, zst->m_nStyle);
+  EXPECT_EQ(1, zst->m_WindowIndex.m_bFormulaValid);
+  EXPECT_EQ(1, zst->m_WindowIndex.m_bCalculated);
+  EXPECT_EQ(zst->m_nMinuteCount, zst->m_WindowIndex.m_nBarCount);
+  std::memcpy(UserSettings.ZstZb[0], saved, sizeof saved);
+  InstallChartUnits();
+}
+
 // The MACD cross (12, 26, 9) on the last bar, computed here.
 bool MacdCrossAtLast(const std::vector<BarRecord>& bars) {
   const size_t n = bars.size();
