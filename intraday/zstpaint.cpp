@@ -697,6 +697,7 @@ void ZST_UNIT::DrawCurves(CDC* dc) {
   }
   g_DrawToolkit.RestorePen(dc, old);
   DrawLowerArea(dc);
+  DrawMainIndicator(dc);
   DrawEarlierDays(dc);
 }
 
@@ -779,4 +780,33 @@ void ZST_UNIT::DrawLowerArea(CDC* dc) {
     drawer->SetSlots(std::max(1, span), 0, before);
   }
   drawer->Draw(dc, area);
+}
+
+void ZST_UNIT::DrawMainIndicator(CDC* dc) {
+  if (!m_bMainIndicator || m_nStyle >= 50) return;
+  const ZstLayout& L = m_Layout;
+  const int shown = std::clamp(m_nShownMinutes > 0 ? m_nShownMinutes : m_nMinuteCount, 0, kZstMinutes);
+  RecalcIndicators(shown);
+  CalcAreaRanges();
+  CZstIndexOverlay& d = m_MainIndex;
+  // Stretched so that its values stand at their prices: the drawer maps its maximum to the top.
+  // A flipped scale puts the maximum at the bottom, so the drawer keeps the price area there.
+  int top = L.plotTop, bottom = L.priceBottom;
+  if (m_dCentrePrice >= 0.0001 && !g_ZstShared.bFlip && d.m_fMax > d.m_fMin) {
+    top = PriceToPlotY(d.m_fMax);
+    bottom = PriceToPlotY(d.m_fMin);
+  }
+  d.SetRect(L.plotLeft, L.plotRight - L.plotLeft, top, bottom - top);
+  d.SetClipRect(L.plotLeft, L.plotTop, L.plotRight, L.priceBottom);
+  int span = 0, before = 0;
+  if (m_bWholeDay) {
+    d.SetSlots(std::max(1, m_AxisSessions.total), 0, 0);
+  } else {
+    GetSessionSpan(&span, &before);
+    d.SetSlots(std::max(1, span), 0, before);
+  }
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(L.plotLeft, L.plotTop, L.plotRight, L.priceBottom);
+  d.Draw(dc, 0);
+  dc->RestoreDC(saved);
 }

@@ -241,6 +241,8 @@ class ZST_UNIT : public CZstChart {
   void DrawAuctionStrip(CDC* dc);
   void DrawBreakoutLines(CDC* dc);
   void DrawLowerArea(CDC* dc);
+  // The price-area indicator over the price area, on the price scale when the centre is known.
+  void DrawMainIndicator(CDC* dc);
   // The earlier days of a multi-day chart in their slots, oldest first.
   void DrawEarlierDays(CDC* dc);
   void DrawZoomRect(CDC* dc);

@@ -4,6 +4,7 @@
 // indicator's notes and range, and the helpers (mine marks, tabs, the multi-security list).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <cstring>
@@ -11,6 +12,10 @@
 #include <vector>
 
 #include "intraday/zstchart.h"
+#include "app/settings/usersettings.h"
+#include "units/unitmsg.h"
+#include "tests/common/unitinfo.h"
+#include "intraday/zstunit.h"
 #include "intraday/zsthelpers.h"
 #include "panels/fundflow.h"
 #include "platform/wnd/msgbox.h"
@@ -307,6 +312,55 @@ TEST_F(IndexDrawer, TheChartsIndicatorsTakeTheirFormulasAndTheShownMinutes) {
     EXPECT_EQ(0, c.m_WindowIndex.m_nBarCount);   // area type 0: no indicator window
   }
   g_ZstShared = saved;
+}
+
+// The price-area indicator (a formula name for the main chart) is drawn over the price area on
+// the price scale: MA's first line at the last minute stands at the y of its own value, and the
+// picture changes nowhere below the price area.
+TEST_F(IndexDrawer, ThePriceAreaIndicatorStandsOnThePriceScale) {
+  const ZstSharedState saved = g_ZstShared;
+  const UserSettingsRec savedSettings = UserSettings;
+  UserSettings.ZSTVolScale = 7;
+  UserSettings.ShowAverage = 1;
+  constexpr int kW = 640, kH = 400;
+  auto paint = [&](const char* mainName, Canvas* c, double* lastValue, int* x, int* y) {
+    std::snprintf(g_ZstShared.names[kZstGroupMain][0], kZstNameSize, "%s", mainName);
+    ZST_UNIT u(TestUnitInfo(0, 0), false);
+    zt::PlaceSecurity(&u, &stock_);
+    u.UnitProc(kUmSetRect, PackUnitPos(0, 0), PackUnitSize(kW, kH));
+    const std::vector<ZstMinuteRec> m = zt::Minutes(60);
+    std::copy(m.begin(), m.end(), u.m_Minutes.begin());
+    u.m_nMinuteCount = u.m_nShownMinutes = 60;
+    u.m_Quote.fPrevClose = u.m_Quote.fLow = 10.0f;
+    u.m_Quote.fNow = u.m_Quote.fHigh = m[59].fPrice;
+    u.CalcAxisCentre();
+    u.PaintPicture(&c->dc);
+    if (!lastValue) return u.m_Layout;
+    const CZstIndexOverlay& d = u.m_MainIndex;
+    EXPECT_EQ(1, d.m_bCalculated);
+    *lastValue = d.m_pOut[0] ? d.m_pOut[0][59] : 0;
+    *x = d.XOfBar(59);
+    *y = u.PriceToPlotY(*lastValue);
+    return u.m_Layout;
+  };
+  Canvas plain(kW, kH), withMa(kW, kH);
+  paint("", &plain, nullptr, nullptr, nullptr);
+  double v = 0;
+  int x = 0, y = 0;
+  const ZstLayout L = paint("MA", &withMa, &v, &x, &y);
+  // MA5 of the last five minutes 10.55 .. 10.59.
+  EXPECT_NEAR(10.57, v, 0.001);
+  // A line leaves out its end pixel: the segment into the last bar ends one pixel before x.
+  int near = 0;
+  for (int dx = -2; dx <= 0; ++dx)
+    for (int dy = -2; dy <= 2; ++dy) near += withMa.At(x + dx, y + dy) != plain.At(x + dx, y + dy) ? 1 : 0;
+  EXPECT_GT(near, 0) << x << "," << y;
+  int below = 0;
+  for (int yy = L.priceBottom + 1; yy < kH; ++yy)
+    for (int xx = 0; xx < kW; ++xx) below += withMa.At(xx, yy) != plain.At(xx, yy);
+  EXPECT_EQ(0, below);
+  g_ZstShared = saved;
+  UserSettings = savedSettings;
 }
 
 // ---- Helpers.
