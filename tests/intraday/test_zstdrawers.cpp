@@ -328,12 +328,7 @@ TEST_F(IndexDrawer, ThePriceAreaIndicatorStandsOnThePriceScale) {
     ZST_UNIT u(TestUnitInfo(0, 0), false);
     zt::PlaceSecurity(&u, &stock_);
     u.UnitProc(kUmSetRect, PackUnitPos(0, 0), PackUnitSize(kW, kH));
-    const std::vector<ZstMinuteRec> m = zt::Minutes(60);
-    std::copy(m.begin(), m.end(), u.m_Minutes.begin());
-    u.m_nMinuteCount = u.m_nShownMinutes = 60;
-    u.m_Quote.fPrevClose = u.m_Quote.fLow = 10.0f;
-    u.m_Quote.fNow = u.m_Quote.fHigh = m[59].fPrice;
-    u.CalcAxisCentre();
+    zt::FillDay(&u, 60);
     u.PaintPicture(&c->dc);
     if (!lastValue) return u.m_Layout;
     const CZstIndexOverlay& d = u.m_MainIndex;

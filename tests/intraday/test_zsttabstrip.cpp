@@ -178,12 +178,7 @@ TEST_F(TabStripTest, ShiftArrowsWalkTheMineMarks) {
   zt::PlaceSecurity(&u, &s);
   u.UnitProc(kUmSetRect, PackUnitPos(0, 0), PackUnitSize(kW, kH));
   u.m_pView = &view;
-  const std::vector<ZstMinuteRec> m = zt::Minutes(60);
-  std::copy(m.begin(), m.end(), u.m_Minutes.begin());
-  u.m_nMinuteCount = u.m_nShownMinutes = 60;
-  u.m_Quote.fPrevClose = u.m_Quote.fLow = 10.0f;
-  u.m_Quote.fNow = u.m_Quote.fHigh = m[59].fPrice;
-  u.CalcAxisCentre();
+  zt::FillDay(&u, 60);
   Canvas c(kW, kH);
   u.PaintPicture(&c.dc);
   u.m_MineTitles.clear();
