@@ -126,8 +126,8 @@ int CZstChart::LowerAreaTabs(const char** out, int capacity) const {
   auto add = [&](const char* const* texts, int count) {
     for (int i = 0; i < count && n < capacity; ++i) out[n++] = texts[i];
   };
-  // Waits for the edition switches: 6 rows when fund flow shows as a text summary, 7 when the
-  // host offers no multi-day fund-flow figures.
+  // Waits for the edition flag of the fund-flow text summary (g_bFundFlowTextSummary, not read by
+  // the start-up yet): 6 rows with it, 7 when the host offers no multi-day fund-flow figures.
   const int level2 = s && IsLevel2Gp3(s) ? 8 : 5;   // 13 or 10 tabs with the five of the row
   const bool l2 = HasL2Quote() != 0;
   if (m_bIndex) {

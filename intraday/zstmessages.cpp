@@ -110,7 +110,8 @@ void CZstChart::SetLowerArea(int type, bool request) {
 
 void CZstChart::CycleLowerArea(int back, int tab) {
   if ((!m_bMinuteLineArrived && IsServerOnline()) || m_bLineTool || m_nStyle >= 50) return;
-  // Waits for the intraday helpers' lower-area tab strip: with the strip the target is its tab.
+  // Waits for the unit to make its lower band (CZstTabStrip is there, ZST_UNIT does not make it
+  // yet): with the strip the target is its tab.
   int count = 5;
   if (m_bHistoryDialog || (InCompositeView() && m_bExtSecurity))
     count = m_bArbitrage ? 3 : 2;

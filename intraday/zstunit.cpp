@@ -6,9 +6,10 @@
 #include "units/unitmsg.h"
 
 ZST_UNIT::ZST_UNIT(const UnitCreateInfo* info, bool multiSecurity) : CZstChart(info, multiSecurity) {
-  // Waits for the intraday helpers: the lower-area tab strip (215), the "+", "-" and "O" buttons
-  // (254-256), in multi-security mode the select button (261) and the security strip (260), and
-  // the marks' tooltip (the marks wait for the trading hand-over and the information library).
+  // Not made yet, though their windows exist (CZstTabStrip, FillSecurityStrip): the lower-area
+  // tab strip (215), the "+", "-" and "O" buttons (254-256), in multi-security mode the select
+  // button (261) and the security strip (260). The marks' tooltip waits for chart trading's order
+  // marks.
   // The general tooltip is made with the first hover over a view window.
 }
 
