@@ -129,4 +129,6 @@ void InstallWebHooks() {
       [](HWND, const std::string& url, const std::string& title, int w, int h) {
         return OpenPopupBrowser(FALSE, title, url, w, h) != FALSE;
       });
+  // The views below the frame open their links through it (the custom web pages).
+  SetLinkOpenerHook(&OpenURL);
 }

@@ -2,6 +2,7 @@
 #include "intraday/chartunits.h"
 
 #include "formula/formulaglue.h"
+#include "intraday/zstshared.h"
 #include "intraday/zstunit.h"
 #include "kline/fxtunit.h"
 #include "panels/detailunit.h"
@@ -42,6 +43,7 @@ int TechnicalFormulaNumber(const char* name) {
 }  // namespace
 
 void InstallChartUnits() {
+  LoadZstSharedState();   // the intraday charts' formula names and day count of the settings
   SetChartUnitMaker(&MakeChartUnit);
   SetFormulaNumberLookup(&TechnicalFormulaNumber);
 }

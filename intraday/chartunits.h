@@ -4,5 +4,7 @@
 // needs for a pending common indicator.
 #pragma once
 
-// Installs the maker once; the program calls it at start-up, before the first view.
+// Installs the maker once and takes the intraday charts' shared state from the user settings
+// (LoadZstSharedState); the program calls it at start-up, after the settings, before the first
+// view.
 void InstallChartUnits();

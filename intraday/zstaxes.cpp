@@ -75,7 +75,8 @@ AxisButtonColours GetAxisButtonColours(int row, int count, int style) {
 bool ZST_UNIT::CustomPageButtonsShown() const {
   if (SmallChart() || InCompositeView() || m_bHistoryDialog || m_lShownDay > 0 || !m_pStock)
     return false;
-  // Waits for the edition's extra page button: with it the buttons show without custom pages.
+  // No extra page button (its label and command 2300): no setting names it, and this edition,
+  // broker number 0, has none. With it the buttons would show without custom pages.
   if (g_nWebLinks <= 0 || UserSettings.CusWebPageShowInVBar) return false;
   const int type = m_pStock->nType;
   if (UserSettings.CusPageHKUS && (type == 2 || type == 13)) return true;
@@ -173,7 +174,8 @@ void ZST_UNIT::PaintAxis(CDC* dc, int xo, int yo, int kind, BOOL cursor, int at)
     // Stacked upwards from the plot's bottom, as many as fit below the price area.
     const int count = std::min({g_nWebLinks, kZstToolBarSpots,
                                 std::max(0, (L.plotBottom - L.priceBottom) / kButtonStep)});
-    // Waits for the broker style flags (styles 5, 3 and 4 in place of the default 1).
+    // The broker style flags (styles 5, 3 and 4 in place of the default 1) belong to broker
+    // editions; this one (number 0) sets none of them.
     const int style = UserSettings.CusWebPagShowColor != 0 ? UserSettings.CusWebPagShowColor : 1;
     for (int i = 0; i < count; ++i) {
       const int bottom = L.plotBottom - 3 - kButtonStep * i;

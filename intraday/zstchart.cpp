@@ -170,8 +170,7 @@ void CZstChart::UpdateLastMinute() {
   // the previous price.
   r.fPrice = m_Quote.fNow;
   if (r.fPrice < 0.0001f) r.fPrice = prev ? prev->fPrice : m_Quote.fPrevClose;
-  // Waits for the intraday services: the overlaid lines extended to this minute
-  // (CompleteOverlayLines) and the arbitrage spread series.
+  CompleteOverlayLines();   // the overlaid lines up to this minute, the arbitrage spread
   const int type = TypeByte();
   if (type == 3 || type == 12) {
     float oi = (float)m_Quote.dwOpenInterest;

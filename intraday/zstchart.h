@@ -175,6 +175,11 @@ class CZstChart : public CUnitBase {
                           ZstMinuteRec* aligned);
   void CompleteOverlayLines();
   void BuildIndicatorBars();
+  // Both formula indicators over the minutes up to `shown` of today (every earlier day's in
+  // multi-day mode): the indicator window for area type 1, the price-area one with its flag.
+  void RecalcIndicators(int shown);
+  // 5092: the auction view at the open, while the program-wide option is on.
+  void ApplyAutoAuction();
   // The single-session view's span: minutes shown and the minutes of the sessions before.
   void GetSessionSpan(int* shown, int* before) const;
   BOOL OverlaysComparable() const;

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "app/features/predicates.h"
+#include "app/settings/usersettings.h"
+#include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/classify/stockpreds.h"
 #include "extlibs/ostrid/ostrid.h"
@@ -64,8 +66,8 @@ void CZstChart::BuildMineMarks() {
     if (m < 0 || m_nMarks >= kZstMinutes) continue;
     m_Marks[m_nMarks++] = MineMark{(SHORT)m, 1, (SHORT)j, kind};
   }
-  // Waits for the unit: message 2259 when the mark-show flag is set, the repaint and the
-  // information panels of the tree bar.
+  // Waits for the main frame's tree bar pages: message 2259 (with the mark-show flag) and the
+  // information panels (ShowInfoPanels).
   Repaint();
 }
 
@@ -124,8 +126,8 @@ int CZstChart::LowerAreaTabs(const char** out, int capacity) const {
   auto add = [&](const char* const* texts, int count) {
     for (int i = 0; i < count && n < capacity; ++i) out[n++] = texts[i];
   };
-  // Waits for the edition switches: 6 rows when fund flow shows as a text summary, 7 when the
-  // host offers no multi-day fund-flow figures.
+  // Waits for the edition flag of the fund-flow text summary (g_bFundFlowTextSummary, not read by
+  // the start-up yet): 6 rows with it, 7 when the host offers no multi-day fund-flow figures.
   const int level2 = s && IsLevel2Gp3(s) ? 8 : 5;   // 13 or 10 tabs with the five of the row
   const bool l2 = HasL2Quote() != 0;
   if (m_bIndex) {
@@ -170,4 +172,13 @@ int CZstChart::AutoSwitchAuctionView(int secondsOfDay, BOOL tradingDay) {
   }
   if (m_nStyle == 50 && (window || !g_ZstShared.bAuctionChosen)) m_bAuctionRemembered = window;
   return -1;
+}
+
+void CZstChart::ApplyAutoAuction() {
+  if (!UserSettings.AutoShowAution) return;
+  const LONG now = GetNowHHMMSS();
+  const int seconds = (int)(now / 10000 * 3600 + now / 100 % 100 * 60 + now % 100);
+  // Weekends are the days without trading that the program knows of.
+  const int weekday = GetWeek(GetTodayDate());
+  AutoSwitchAuctionView(seconds, weekday >= 1 && weekday <= 5);
 }

@@ -101,7 +101,7 @@ LRESULT ZST_UNIT::OnKeyDown(UINT key) {
       PaintCycle();
       return 1;
     case VK_RETURN:
-      if (shift) return 1;   // waits for the tree bar's information pages (2259)
+      if (shift) return 1;   // waits for the main frame's tree bar pages (2259)
       // Waits for the keyboard price entry of chart trading (the login's chart-trading switch and
       // a trading module's chart callbacks): Enter places nothing here.
       if (m_bCursorOn || InCompositeView() || m_bHistoryDialog) {
@@ -142,8 +142,10 @@ LRESULT ZST_UNIT::OnKeyDown(UINT key) {
       return 1;
     case VK_LEFT:
     case VK_RIGHT:
-      // Waits for the information library: Shift with the arrows walks the mine marks.
-      if (shift) return 1;
+      if (shift) {
+        SelectMineMark(key == VK_LEFT);
+        return 1;
+      }
       MoveCursorByKey(key == VK_LEFT ? 0 : 1, ctrl ? 5 : 1);
       return 1;
     case VK_UP:

@@ -59,33 +59,96 @@ constexpr struct {
 
 // ---- Hover --------------------------------------------------------------------------------------
 
+namespace {
+constexpr int kTitleSize = 156, kTextAt = 18, kTextEnd = 108, kMaxShown = 8;
+}  // namespace
+
+bool ZST_UNIT::MineMarksShown() const {
+  return m_bDecoration && UserSettings.IsTokenShow[1] && m_nMarks > 0 && m_nMineTitles > 0 &&
+         m_MineTitles.size() >= (size_t)m_nMineTitles * kTitleSize;
+}
+
+std::string ZST_UNIT::MineTitlesText(const MineMark& mark) const {
+  std::string tip;
+  const int last = std::min<int>(mark.firstTitle + mark.count, m_nMineTitles);
+  for (int j = std::max<int>(mark.firstTitle, 0), shown = 0; j < last; ++j, ++shown) {
+    if (shown == kMaxShown) {
+      tip += "\r\n........";
+      break;
+    }
+    // Bounded by its field: a full title has no NUL before the kind word.
+    const char* text = reinterpret_cast<const char*>(m_MineTitles.data()) + (size_t)j * kTitleSize + kTextAt;
+    if (shown) tip += "\r\n";
+    tip.append(text, strnlen(text, kTextEnd - kTextAt));
+  }
+  return tip;
+}
+
 std::string ZST_UNIT::MineTipAt(CPoint p) const {
   // The marks come from the information library's titles (ReadMineTitles).
   // Waits for the program-wide mark-stacking option: marks of kinds 20 to 31 moved down.
-  constexpr int kTitleSize = 156, kTextAt = 18, kTextEnd = 108, kMaxShown = 8;
   const ZstLayout& L = m_Layout;
-  if (!m_bDecoration || !UserSettings.IsTokenShow[1] || m_nMarks <= 0 || m_nMineTitles <= 0) return "";
-  if (m_MineTitles.size() < (size_t)m_nMineTitles * kTitleSize) return "";
+  if (!MineMarksShown()) return "";
   for (int k = 0; k < m_nMarks; ++k) {
     const MineMark& mark = m_Marks[k];
     if (mark.minute < m_SessionTable.sTime[0][0]) continue;
     int x = MinuteToPlotX(mark.minute, -1);
     if (x == L.plotRight) x = L.plotRight - 8;
     if (!CRect(x, L.plotTop + 2, x + 14, L.plotTop + 20).PtInRect(p)) continue;
-    std::string tip = "实时信息地雷(双击标记进入查看)\n";
-    const int last = std::min<int>(mark.firstTitle + mark.count, m_nMineTitles);
-    for (int j = std::max<int>(mark.firstTitle, 0), shown = 0; j < last; ++j, ++shown) {
-      if (shown == kMaxShown) {
-        tip += "\r\n........";
-        break;
-      }
-      const char* text = reinterpret_cast<const char*>(m_MineTitles.data()) + (size_t)j * kTitleSize + kTextAt;
-      if (shown) tip += "\r\n";
-      tip.append(text, strnlen(text, kTextEnd - kTextAt));
-    }
-    return tip;
+    return "实时信息地雷(双击标记进入查看)\n" + MineTitlesText(mark);
   }
   return "";
+}
+
+void ZST_UNIT::SelectMineMark(bool next) {
+  if (!MineMarksShown() || !m_bWholeDay) return;
+  const int n = m_nMarks;
+  if (next) m_nSelectedMark = m_nSelectedMark < 0 || m_nSelectedMark >= n - 1 ? 0 : m_nSelectedMark + 1;
+  else m_nSelectedMark = m_nSelectedMark <= 0 || m_nSelectedMark >= n ? n - 1 : m_nSelectedMark - 1;
+  SyncCursor();
+}
+
+void ZST_UNIT::SyncCursor() {
+  CWnd* view = GetView();
+  if (!view || !view->GetSafeHwnd()) return;
+  const ZstLayout& L = m_Layout;
+  CPoint park(L.plotLeft, 20);
+  view->ClientToScreen(&park);
+  POINT at{};
+  ::GetCursorPos(&at);
+  if (at.x != park.x || at.y != park.y) {
+    // The pointer is parked first; the next key shows the mark.
+    ::SetCursorPos(park.x, park.y);
+    SetTipText("");
+    m_nSelectedMark = -1;
+    return;
+  }
+  if (m_nSelectedMark < 0 || m_nSelectedMark >= m_nMarks) return;
+  if (!m_bCursorOn) {
+    m_bCursorOn = 1;
+    PaintCycle();
+  }
+  const MineMark& mark = m_Marks[m_nSelectedMark];
+  if (mark.minute < m_SessionTable.sTime[0][0]) return;
+  const int x = MinuteToPlotX(mark.minute, -1);
+  DrawCrosshair(nullptr, x + 3 < L.plotRight ? x + 3 : L.plotRight - 5, L.centreLine, FALSE);
+  ::SetCursorPos(park.x, park.y);
+  SetTipText(MineTitlesText(mark));
+}
+
+void ZST_UNIT::SetTipText(const std::string& text) {
+  CWnd* view = GetView();
+  if (!m_pTip && view && view->GetSafeHwnd()) {
+    m_pTip = new CTipCtrl;
+    if (!m_pTip->CreateFor(view)) {
+      delete m_pTip;
+      m_pTip = nullptr;
+    }
+  }
+  if (text == m_TipText) return;
+  m_TipText = text;
+  if (m_pTip && view && view->GetSafeHwnd())
+    m_pTip->UpdateText(view, text.empty() ? "" : ToTradStr(text.c_str()));
 }
 
 UINT ZST_UNIT::ToolBarCommandAt(CPoint p) const {
@@ -136,19 +199,8 @@ void ZST_UNIT::UpdateHover(CPoint p) {
       hand = true;   // an alert line can be dragged
     }
   }
+  SetTipText(text);
   CWnd* view = GetView();
-  if (!m_pTip && view && view->GetSafeHwnd()) {
-    m_pTip = new CTipCtrl;
-    if (!m_pTip->CreateFor(view)) {
-      delete m_pTip;
-      m_pTip = nullptr;
-    }
-  }
-  if (text != m_TipText) {
-    m_TipText = text;
-    if (m_pTip && view && view->GetSafeHwnd())
-      m_pTip->UpdateText(view, text.empty() ? "" : ToTradStr(text.c_str()));
-  }
   m_bHandCursor = hand ? 1 : 0;
   if (view && view->GetSafeHwnd()) ::SetCursor(::LoadCursor(nullptr, hand ? IDC_HAND : IDC_ARROW));
 }

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr UINT kTimerMinute = 4369;   // every 5 s
+constexpr UINT kTimerMineTitles = 17476;   // every 50 s
 
 // An entry without a price takes the one before it.
 void FillFlowGaps(L2FlowStat* recs, int count) {
@@ -36,20 +37,33 @@ void CZstChart::ResetForSecurity() {
   m_bServerRatio = 0;
   m_nAuxCount = m_nL2Count = m_nAuctionCount = 0;
   m_nIndicatorBars = 0;
-  // Waits for the intraday overlay and formula drawers: the empty series and formula output
-  // handed to them, and the indicator names of the new name set loaded into both.
-  int group = m_bHistoryDialog ? kZstGroupMainHis : kZstGroupMain;
-  m_bMainIndicator = std::strlen(m_szZbName[group][GetNameSetIndex()]) > 1;
-  if (m_bMultiSecurity && m_nListCurrent >= 0 && m_nListCurrent < 20)
+  // The empty series and formula output handed to the drawers.
+  m_Fund.OnMessage((WPARAM)m_L2.data(), 0);
+  m_Cause.OnMessage((WPARAM)m_L2.data(), 0);
+  m_BidAsk.OnMessage((WPARAM)m_AuxA.data(), 0);
+  m_Cancel.OnMessage((WPARAM)m_AuxA.data(), 0);
+  m_WindowIndex.SetData(m_IndicatorBars.data(), 0, m_pStock);
+  m_MainIndex.SetData(m_IndicatorBars.data(), 0, m_pStock);
+  // The indicator names of the security's name set.
+  const int set = GetNameSetIndex();
+  const int group = m_bHistoryDialog ? kZstGroupMainHis : kZstGroupMain;
+  m_WindowIndex.SetFormula(m_szZbName[kZstGroupWindow][set]);
+  m_MainIndex.SetFormula(m_szZbName[group][set]);
+  m_bMainIndicator = std::strlen(m_szZbName[group][set]) > 1;
+  m_Ranges = ZstAreaRanges{};
+  ApplyAutoAuction();
+  if (m_bMultiSecurity && m_nListCurrent >= 0 && m_nListCurrent < 20) {
     m_StockList[m_nListCurrent] = m_nGpIndex;
-  // Waits for the intraday helpers: the area ranges' stored values reset, the automatic auction
-  // view (5092) and the multi-security list re-applied (SetStockList).
+    int list[20];
+    std::copy(std::begin(m_StockList), std::end(m_StockList), list);
+    SetStockList(list, m_nListCount, m_nListCurrent, FALSE);
+  }
 }
 
 void CZstChart::OnRequestData(WPARAM first) {
   m_bMinuteLineArrived = 0;
   RequestData(false, first == 0);
-  // Waits for the intraday formula drawer and area ranges: indicators and ranges recomputed.
+  CalcAreaRanges();
 }
 
 void CZstChart::OnDataArrived() {
@@ -57,6 +71,7 @@ void CZstChart::OnDataArrived() {
   ReadQuote(m_pStock, &m_Quote, &m_ExtQuote);
   m_nMinuteCount = GetCurMinute();
   if (m_Quote.fPrevClose < 0.0001f && m_Quote.fOpen > 0.0001f) m_Quote.fPrevClose = m_Quote.fOpen;
+  CalcAxisCentre();
   for (int i = 0; i < m_nOverlays && i < kZstMaxOverlays; ++i) {
     ReadQuote(m_pOverlay[i], &m_OverlayQuote[i], nullptr);
     CurrQuote& q = m_OverlayQuote[i];
@@ -65,7 +80,8 @@ void CZstChart::OnDataArrived() {
   UpdateLastMinute();
   if (m_bReplay) return;
   m_nShownMinutes = m_nMinuteCount;
-  // Waits for the intraday formula drawer and area ranges.
+  RecalcIndicators(m_nShownMinutes);
+  CalcAreaRanges();
   Repaint();
 }
 
@@ -76,7 +92,7 @@ void CZstChart::SetLowerArea(int type, bool request) {
     g_ZstShared.nPastDays = 1;
     m_bMultiDay = 0;
     m_nPastDays = 1;
-    // Waits for the intraday commands: unit command 1153 (the day count changed).
+    UnitProc(1153, 0, 0);   // the day count changed
   }
   if (!request) return;
   const StockInfo* s = m_pStock;
@@ -87,13 +103,15 @@ void CZstChart::SetLowerArea(int type, bool request) {
       RequestLowerArea();
     }
   }
-  // Waits for the intraday formula drawer (area type 1) and the area ranges.
+  if (type == 1) RecalcIndicators(m_nShownMinutes);
+  CalcAreaRanges();
   Repaint();
 }
 
 void CZstChart::CycleLowerArea(int back, int tab) {
   if ((!m_bMinuteLineArrived && IsServerOnline()) || m_bLineTool || m_nStyle >= 50) return;
-  // Waits for the intraday helpers' lower-area tab strip: with the strip the target is its tab.
+  // Waits for the unit to make its lower band (CZstTabStrip is there, ZST_UNIT does not make it
+  // yet): with the strip the target is its tab.
   int count = 5;
   if (m_bHistoryDialog || (InCompositeView() && m_bExtSecurity))
     count = m_bArbitrage ? 3 : 2;
@@ -129,7 +147,7 @@ BOOL CZstChart::SetReplay(BOOL on) {
     m_nShownMinutes = m_nMinuteCount;
     m_bReplay = 0;
   }
-  // Waits for the intraday formula drawer: the indicators over the shown minutes only.
+  RecalcIndicators(m_nShownMinutes);
   Repaint();
   return TRUE;
 }
@@ -159,7 +177,7 @@ void CZstChart::ReplayStep(int step) {
   }
   int before = daysBack(m_nShownMinutes - 1);
   m_nShownMinutes = shown;
-  // Waits for the intraday formula drawer: the indicators up to the position.
+  RecalcIndicators(shown);
   Repaint();
   int now = daysBack(shown - 1);
   if (m_bMultiDay && now != before) SendToView(kZstMsgReplayDay, 0, dayDate(now));
@@ -169,7 +187,9 @@ void CZstChart::ReplayStep(int step) {
 }
 
 void CZstChart::OnDisplayOptionsChanged() {
-  // Waits for the intraday axis centre, formula drawer and area ranges.
+  CalcAxisCentre();
+  RecalcIndicators(m_nShownMinutes);
+  CalcAreaRanges();
   Repaint();
 }
 
@@ -185,7 +205,7 @@ void CZstChart::DecodePastDayAnswer(int slot) {
   std::copy(m_Incoming.begin(), m_Incoming.end(), day);
   m_fDayPrevClose[slot] = prevClose;
   NormalisePastDay(day);
-  // Waits for the intraday formula drawer: the indicators over the days.
+  RecalcIndicators(m_nShownMinutes);
 }
 
 void CZstChart::OnAnswer(int sub) {
@@ -230,12 +250,14 @@ void CZstChart::OnAnswer(int sub) {
       if (sub <= 7) FillFlowGaps(m_L2.data(), n);
       m_nL2Count = (SHORT)n;
     }
-    // Waits for the intraday Level-2 drawers: the series handed to the fund or cause drawer.
+    if (sub <= 7) m_Fund.OnMessage((WPARAM)m_L2.data(), m_nL2Count);
+    else m_Cause.OnMessage((WPARAM)m_L2.data(), m_nL2Count);
   } else if (sub >= 10 && sub <= 12) {
     int n = sub == 10 ? p->GetZstAux3Ans(s, m_AuxA.data(), kZstMinutes)
                       : p->GetZstAux4Ans(s, m_AuxA.data(), kZstMinutes);
     if (n > 0) m_nAuxCount = (SHORT)n;
-    // Waits for the intraday Level-2 drawers: the series handed to the bid/ask or cancel drawer.
+    if (sub == 10) m_BidAsk.OnMessage((WPARAM)m_AuxA.data(), m_nAuxCount);
+    else m_Cancel.OnMessage((WPARAM)m_AuxA.data(), m_nAuxCount);
   } else if ((sub >= kZstSubOverlay && sub < kZstSubOverlay + kZstMaxOverlays) ||
              (sub >= kZstSubOverlayHis && sub < kZstSubOverlayHis + kZstMaxOverlays) ||
              (sub >= kZstSubOverlayExt && sub < kZstSubOverlayExt + kZstMaxOverlays)) {
@@ -251,8 +273,10 @@ void CZstChart::OnAnswer(int sub) {
     std::copy(m_Incoming.begin(), m_Incoming.end(), m_OverlayRecv[i].begin());
     if (sub >= kZstSubOverlayHis && sub < kZstSubOverlayExt)
       m_OverlayQuote[i].fPrevClose = prevClose > 0.0001f ? prevClose : 1.0f;
-    // Waits for the intraday services: the line aligned onto the chart's minutes.
-    if (sub != kZstSubOverlayHis + i) CalcImpliedVolLine();
+    const bool history = sub >= kZstSubOverlayHis && sub < kZstSubOverlayExt;
+    AlignOverlayMinutes(history ? TRUE : FALSE, o, m_OverlayRecv[i].data(),
+                        m_OverlayAligned[i].data());
+    if (!history) CalcImpliedVolLine();
   } else if (sub >= kZstSubPastDay && sub < kZstSubPastDay + kZstDaySlots) {
     DecodePastDayAnswer(sub - kZstSubPastDay);
   } else if (sub == kZstSubQuote) {
@@ -262,14 +286,20 @@ void CZstChart::OnAnswer(int sub) {
     p->GetDsQuotesAns(nullptr, 0);
     return;
   }
-  // Waits for the intraday area ranges: recomputed before the repaint.
+  CalcAreaRanges();
   Repaint();
 }
 
 void CZstChart::OnTimer(UINT id) {
+  if (id == kTimerMineTitles) {
+    // Today's chart asks again once its minute line is there (a full layout, the information
+    // library connected: AskMineTitles checks those).
+    if (m_lShownDay <= 0 && m_bMinuteLineArrived) AskMineTitles();
+    return;
+  }
   if (id != kTimerMinute) {
-    // Waits for the intraday helpers and services: the mine titles (17476), the info-panel
-    // blink (17477) and the scrolling comments (17478).
+    // 17478 (the scrolling comments) is the unit's; 17477 waits for the program-wide blink
+    // option of the information panel, which the settings do not hold yet.
     return;
   }
   if (m_nTimerMinute == -1) return;

@@ -697,6 +697,7 @@ void ZST_UNIT::DrawCurves(CDC* dc) {
   }
   g_DrawToolkit.RestorePen(dc, old);
   DrawLowerArea(dc);
+  DrawMainIndicator(dc);
   DrawEarlierDays(dc);
 }
 
@@ -748,10 +749,14 @@ void ZST_UNIT::DrawEarlierDays(CDC* dc) {
 void ZST_UNIT::DrawLowerArea(CDC* dc) {
   const ZstLayout& L = m_Layout;
   const int area = m_nStyle;
-  if (L.plotBottom <= L.lowerTop || m_bExtSecurity) return;
+  // Extended-market securities draw only the indicator window.
+  if (L.plotBottom <= L.lowerTop || (m_bExtSecurity && area != 1)) return;
   const int shown = std::clamp(m_nShownMinutes > 0 ? m_nShownMinutes : m_nMinuteCount, 0, kZstMinutes);
   CZstOverlay* drawer = nullptr;
-  if (area >= 5 && area <= 7) {
+  if (area == 1) {
+    RecalcIndicators(shown);
+    drawer = &m_WindowIndex;
+  } else if (area >= 5 && area <= 7) {
     m_Fund.OnMessage((WPARAM)m_L2.data(), std::min<int>(m_nL2Count, shown));
     drawer = &m_Fund;
   } else if (area == 8 || area == 9) {
@@ -764,8 +769,6 @@ void ZST_UNIT::DrawLowerArea(CDC* dc) {
     m_Cancel.OnMessage((WPARAM)m_AuxA.data(), std::min<int>(m_nAuxCount, shown));
     drawer = &m_Cancel;
   }
-  // Waits for the intraday formula window's hand-over in the paint (area type 1): its bars are
-  // built by BuildIndicatorBars and drawn by the formula drawer once the unit loads its formula.
   if (!drawer) return;
   drawer->SetRect(L.plotLeft, L.plotRight - L.plotLeft, L.lowerTop, L.plotBottom - L.lowerTop);
   CalcAreaRanges();
@@ -777,4 +780,33 @@ void ZST_UNIT::DrawLowerArea(CDC* dc) {
     drawer->SetSlots(std::max(1, span), 0, before);
   }
   drawer->Draw(dc, area);
+}
+
+void ZST_UNIT::DrawMainIndicator(CDC* dc) {
+  if (!m_bMainIndicator || m_nStyle >= 50) return;
+  const ZstLayout& L = m_Layout;
+  const int shown = std::clamp(m_nShownMinutes > 0 ? m_nShownMinutes : m_nMinuteCount, 0, kZstMinutes);
+  RecalcIndicators(shown);
+  CalcAreaRanges();
+  CZstIndexOverlay& d = m_MainIndex;
+  // Stretched so that its values stand at their prices: the drawer maps its maximum to the top.
+  // A flipped scale puts the maximum at the bottom, so the drawer keeps the price area there.
+  int top = L.plotTop, bottom = L.priceBottom;
+  if (m_dCentrePrice >= 0.0001 && !g_ZstShared.bFlip && d.m_fMax > d.m_fMin) {
+    top = PriceToPlotY(d.m_fMax);
+    bottom = PriceToPlotY(d.m_fMin);
+  }
+  d.SetRect(L.plotLeft, L.plotRight - L.plotLeft, top, bottom - top);
+  d.SetClipRect(L.plotLeft, L.plotTop, L.plotRight, L.priceBottom);
+  int span = 0, before = 0;
+  if (m_bWholeDay) {
+    d.SetSlots(std::max(1, m_AxisSessions.total), 0, 0);
+  } else {
+    GetSessionSpan(&span, &before);
+    d.SetSlots(std::max(1, span), 0, before);
+  }
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(L.plotLeft, L.plotTop, L.plotRight, L.priceBottom);
+  d.Draw(dc, 0);
+  dc->RestoreDC(saved);
 }

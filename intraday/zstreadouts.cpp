@@ -121,8 +121,12 @@ void ZST_UNIT::PaintLowerInfoLine(CDC* dc, int x, BOOL latest) {
   }
   i = std::clamp(i, 0, kZstMinutes - 1);
   char buf[96];
-  if (!earlier && area == 1) {
-    // Waits for the formula window's hand-over in the paint: its name and values at the cursor.
+  if (area == 1) {
+    // The formula, its parameters and its values at the bar under the cursor (the drawer's
+    // slots), the last bar without a cursor.
+    if (latest) m_WindowIndex.m_nCursor = -1;
+    else m_WindowIndex.XToIndex(x);
+    tx = m_WindowIndex.DrawTitle(m, tx, 1, m_nDecimals);
   } else if (!earlier && area == 2) {
     const float v = m_VolRatio[(size_t)i];
     if (m_bArbitrage && m_nOverlays == 0) {

@@ -120,8 +120,8 @@ void CZstChart::RequestData(bool decode, bool send) {
         FillOverlaysFromCache();
         LoadMultiDayFromCache(today);
       }
-      // Waits for the information library and the trading hand-over: the announcement titles
-      // ("ReReadGGBWMessage") and the order marks.
+      // Waits for the main frame's information bar (the announcement titles that
+      // "ReReadGGBWMessage" shows there) and the login's chart-trading switch (the order marks).
     } else if (send && s && p) {
       if (m_bExtSecurity && (m_nStyle == 50 || m_nStyle == 52 || InCompositeView())) {
         PrepareRequest(kZstSubExtQuote);
@@ -148,17 +148,16 @@ void CZstChart::RequestData(bool decode, bool send) {
       RequestMultiDayMinutes(today);
       m_nBulletCount = 0;
       AskMineTitles();
-      // Waits for the intraday services and the trading hand-over: the scrolling comments, the
-      // announcement titles and the order marks.
+      // Waits for the program-wide comment option (0 to 2; not in the settings yet) before the
+      // comments are pulled, the main frame's information bar ("ReReadGGBWMessage") and the
+      // login's chart-trading switch (the order marks).
     }
     if (m_nMinuteCount > 0) {
       for (int i = 0; i < m_nMinuteCount; ++i)
         m_Minutes[i].nMinute = (SHORT)BarIndexToMinute(i, 1, m_SessionTable);
     }
     if (m_Quote.fPrevClose < 0.0001f && m_Quote.fOpen > 0.0001f) m_Quote.fPrevClose = m_Quote.fOpen;
-    // Waits for the axis centre of the intraday chart (CalcAxisCentre); until then the axis is
-    // centred on the previous close.
-    m_dCentrePrice = m_Quote.fPrevClose;
+    CalcAxisCentre();
     if (m_nMinuteCount > 0) NormaliseToday();
   }
 
@@ -185,8 +184,8 @@ void CZstChart::RequestData(bool decode, bool send) {
   }
   m_nShownMinutes = m_nMinuteCount;
   ApplyVolumeRatio();
-  // Waits for the intraday formula drawer and the intraday services: the indicator bars and the
-  // two indicators over the formula output buffer; and for the area ranges (CalcAreaRanges).
+  RecalcIndicators(m_nShownMinutes);
+  CalcAreaRanges();
 }
 
 void CZstChart::NormaliseToday() {
@@ -263,8 +262,8 @@ void CZstChart::RequestOverlayMinutes() {
         g_pHqProtocol->ReqMinuteLine(o, &count, m_OverlayRecv[i].data(), &t);
       }
     }
-    // Waits for the intraday services: the received line aligned onto the chart's minutes
-    // (AlignOverlayMinutes).
+    // The answer may have come from the protocol object's cache at once.
+    AlignOverlayMinutes(FALSE, o, m_OverlayRecv[i].data(), m_OverlayAligned[i].data());
   }
 }
 

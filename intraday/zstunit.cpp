@@ -6,9 +6,10 @@
 #include "units/unitmsg.h"
 
 ZST_UNIT::ZST_UNIT(const UnitCreateInfo* info, bool multiSecurity) : CZstChart(info, multiSecurity) {
-  // Waits for the intraday helpers: the lower-area tab strip (215), the "+", "-" and "O" buttons
-  // (254-256), in multi-security mode the select button (261) and the security strip (260), and
-  // the marks' tooltip (the marks wait for the trading hand-over and the information library).
+  // Not made yet, though their windows exist (CZstTabStrip, FillSecurityStrip): the lower-area
+  // tab strip (215), the "+", "-" and "O" buttons (254-256), in multi-security mode the select
+  // button (261) and the security strip (260). The marks' tooltip waits for chart trading's order
+  // marks.
   // The general tooltip is made with the first hover over a view window.
 }
 
@@ -27,6 +28,10 @@ void ZST_UNIT::OnDeactivate() {
   m_bZoomDrag = 0;
   ResetLineDrawing();
 }
+
+namespace {
+constexpr WPARAM kZstTimerComments = 17478;   // every 50 ms
+}  // namespace
 
 LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kUmPaint) {
@@ -58,6 +63,9 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case kUmDataArrived:
       OnDataArrived();
+      return 1;
+    case kUmAutoAuction:
+      ApplyAutoAuction();
       return 1;
     case kUmActiveCell:
       m_nHostFlag = static_cast<int>(wParam);
@@ -92,6 +100,10 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnAnswer(static_cast<int>(wParam));
       return 1;
     case kUmTimer:
+      if (wParam == kZstTimerComments) {
+        if (ScrollBulletComments(m_Layout.plotRight)) UnitProc(kUmPaint, 0, 0);
+        return 1;
+      }
       OnTimer(static_cast<UINT>(wParam));
       return 1;
     case kUmCommand:

@@ -176,6 +176,17 @@ class ZST_UNIT : public CZstChart {
   // The tip of the information-mine mark at the point ("" for none): the header and the mark's
   // titles, at most 8.
   std::string MineTipAt(CPoint p) const;
+  // The decoration and mark flags on and mine marks with their titles held.
+  bool MineMarksShown() const;
+  // The mark's titles, one a line, at most eight, then "........".
+  std::string MineTitlesText(const MineMark& mark) const;
+  // Shift+Left (next) / Shift+Right (previous) over the mine marks of a whole-day chart.
+  void SelectMineMark(bool next);
+  // The pointer parked at the plot's top left; once there, the cross-hair and tip show the
+  // selected mark.
+  void SyncCursor();
+  // The general tooltip's text (GB; empty hides it), made on first use over a real view window.
+  void SetTipText(const std::string& text);
   // True when the left axis carries the custom-page buttons instead of its volume and lower-area
   // labels: a full chart on its own, not a past day, with custom web pages outside the vertical
   // bar, for a security that may show them.
@@ -230,6 +241,8 @@ class ZST_UNIT : public CZstChart {
   void DrawAuctionStrip(CDC* dc);
   void DrawBreakoutLines(CDC* dc);
   void DrawLowerArea(CDC* dc);
+  // The price-area indicator over the price area, on the price scale when the centre is known.
+  void DrawMainIndicator(CDC* dc);
   // The earlier days of a multi-day chart in their slots, oldest first.
   void DrawEarlierDays(CDC* dc);
   void DrawZoomRect(CDC* dc);

@@ -74,7 +74,7 @@ case "$mode" in
         cd "$1" || exit 3
         ./QelW "${@:4}" &
         app=$!
-        if [ -n "${QEL_RUN_KEYS:-}" ]; then "$2" --keys "$QEL_RUN_KEYS" "$3"; else "$2" "$3"; fi
+        if [ -n "${QEL_RUN_KEYS:-}" ]; then "$2" --keys "$QEL_RUN_KEYS" --after "${QEL_RUN_AFTER:-8}" "$3"; else "$2" "$3"; fi
         rc=$?
         kill $app 2>/dev/null
         wait $app 2>/dev/null

@@ -38,6 +38,7 @@ BEGIN_MESSAGE_MAP(CComView, CUnitView)
   ON_WM_RBUTTONUP()
   ON_WM_KEYDOWN()
   ON_WM_CHAR()
+  ON_COMMAND_RANGE(kCmdCustomPageFirst, kCmdCustomPageLast, OnCustomPage)
 END_MESSAGE_MAP()
 
 int g_bDayReportRequest = 0;

@@ -19,6 +19,10 @@ ChartUnitMaker GetChartUnitMaker();
 using FormulaNumberLookup = int (*)(const char* name);
 void SetFormulaNumberLookup(FormulaNumberLookup lookup);
 
+// The custom web pages' commands (the chart's left-axis buttons and the vertical bar): page
+// id - kCmdCustomPageFirst of the configured web links.
+constexpr UINT kCmdCustomPageFirst = 2301, kCmdCustomPageLast = 2320;
+
 class CComView : public CUnitView {
   DECLARE_DYNCREATE(CComView)
  public:
@@ -116,6 +120,7 @@ class CComView : public CUnitView {
   afx_msg void OnRButtonUp(UINT flags, CPoint pt);
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnCustomPage(UINT id);
   DECLARE_MESSAGE_MAP()
 
  private:

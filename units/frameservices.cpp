@@ -30,7 +30,13 @@ void SetViewCharHook(ViewCharHook hook) { g_pfnViewChar = hook; }
 
 namespace {
 ShowInViewHook g_pfnShowInView = nullptr;
+LinkOpenerHook g_pfnLinkOpener = nullptr;
 }  // namespace
+
+void SetLinkOpenerHook(LinkOpenerHook hook) { g_pfnLinkOpener = hook; }
+BOOL OpenLinkByHook(HWND owner, const char* url, int mode, int width, int height) {
+  return g_pfnLinkOpener && url ? g_pfnLinkOpener(owner, url, mode, width, height) : FALSE;
+}
 
 void SetShowInViewHook(ShowInViewHook hook) { g_pfnShowInView = hook; }
 int ShowGpInActiveView(const char* code, int market) {

@@ -47,6 +47,13 @@ void SetShowInViewHook(ShowInViewHook hook);
 // The security in the active view through the installed hook; 0 without one.
 int ShowGpInActiveView(const char* code, int market);
 
+// The link opener of the information views (owner, address, mode, width, height): TRUE when the
+// address was handed to something that took it; the frame installs it.
+using LinkOpenerHook = BOOL (*)(HWND owner, const char* url, int mode, int width, int height);
+void SetLinkOpenerHook(LinkOpenerHook hook);
+// The address through the installed opener; FALSE without one.
+BOOL OpenLinkByHook(HWND owner, const char* url, int mode, int width, int height);
+
 // The hook installed now (null when none), for a view class that chains its own before it.
 ViewCurGpHook GetViewCurGpHook();
 // The current security of the program: the override, else the active view's (-1 none).

@@ -61,6 +61,7 @@ constexpr UINT kUmRequestData = 5086;        // send the requests for the curren
 constexpr UINT kUmDataArrived = 5088;        // re-read the store and redraw
 constexpr UINT kUmActiveCell = 5089;         // wparam 1: the active cell of a multi screen
 constexpr UINT kUmGetActiveCell = 5090;      // result: the flag of 5089
+constexpr UINT kUmAutoAuction = 5092;        // intraday: apply the auction view at the open
 constexpr UINT kUmCycleLowerArea = 5094;     // intraday: wparam 1 previous, 0 next; lparam a tab
 constexpr UINT kUmSetZstStyle = 5093;        // wparam the intraday style; result the style kept
 constexpr UINT kUmSetShownDay = 5095;        // wparam yyyymmdd

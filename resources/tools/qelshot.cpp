@@ -2,9 +2,10 @@
 // machine has no display of its own): waits for the window, lets it paint, saves it as PNG.
 //
 //   qelshot [--class NAME] [--min-width W] [--min-height H] [--timeout S] [--settle S]
-//           [--keys KEYS] OUT.png
+//           [--keys KEYS] [--after S] OUT.png
 //
-// --keys types into the window once it has settled, then lets it settle again before the picture:
+// --keys types into the window once it has settled, then lets it settle again before the picture
+// (for --after S seconds, default the settle; a tooltip hides itself after 5 s):
 // KEYS are key names split by spaces, each a character ("6"), an X key name ("Return", "F5",
 // "Page_Down") or either with modifiers ("ctrl+d", "shift+Tab"); "move:X,Y" moves the pointer to
 // X, Y of the window; "click:X,Y" and "rclick:X,Y" press and release the left or right button
@@ -39,6 +40,7 @@ struct Options {
   int minHeight = 450;
   int timeout = 180;
   int settle = 8;
+  int after = -1;   // the settle after the keys; -1: the same as settle
   std::string keys;
   std::string out;
 };
@@ -56,13 +58,15 @@ bool ParseArgs(int argc, char** argv, Options* o) {
       if (!next(&o->cls)) return false;
     } else if (a == "--keys") {
       if (!next(&o->keys)) return false;
-    } else if (a == "--min-width" || a == "--min-height" || a == "--timeout" || a == "--settle") {
+    } else if (a == "--min-width" || a == "--min-height" || a == "--timeout" || a == "--settle" ||
+               a == "--after") {
       if (!next(&v)) return false;
       int n = std::atoi(v.c_str());
       if (n < 0) return false;
       if (a == "--min-width") o->minWidth = n;
       else if (a == "--min-height") o->minHeight = n;
       else if (a == "--timeout") o->timeout = n;
+      else if (a == "--after") o->after = n;
       else o->settle = n;
     } else if (!a.empty() && a[0] != '-' && o->out.empty()) {
       o->out = a;
@@ -271,7 +275,7 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, &o)) {
     std::fprintf(stderr,
                  "usage: qelshot [--class NAME] [--min-width W] [--min-height H] [--timeout S] "
-                 "[--settle S] [--keys KEYS] OUT.png\n");
+                 "[--settle S] [--keys KEYS] [--after S] OUT.png\n");
     return 1;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -302,7 +306,7 @@ int main(int argc, char** argv) {
       XCloseDisplay(d);
       return 1;
     }
-    std::this_thread::sleep_for(std::chrono::seconds(o.settle));
+    std::this_thread::sleep_for(std::chrono::seconds(o.after >= 0 ? o.after : o.settle));
   }
   // The window may have been replaced meanwhile (a new main window): look again.
   if (Window again = FindWindow(d, o)) w = again;

@@ -424,6 +424,64 @@ TEST_F(ChartUnits, TheQuotePanelOfTheShanghaiCompositeIsTheIndexPanel) {
   ExpectQuotePanel(app, m_sink, *m_conn, "999999", "panels/hq_demo_999999.png");
 }
 
+// The Shanghai composite's intraday chart: every minute of the day carries its share of the
+// turnover (in ten thousands), and the minutes add up to the snapshot's amount x 0.0001. A minute
+// line in another unit than the current minute's shows as one bar at the last minute.
+TEST_F(ChartUnits, TheCompositeIndexsMinuteVolumesShareItsTurnover) {
+  CMainFrame* frame = nullptr;
+  CComView* view = OpenLiveComView(app, m_sink, "999999", &frame);
+  ASSERT_NE(nullptr, view);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  const int index = g_pHqDataMgr->GetIndexByNumCode(999999, 1);
+  ASSERT_GE(index, 0);
+  view->ApplyMode(MakeScreenCode(kScreenIntraday, 1, 1), index);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  auto* zst = dynamic_cast<ZST_UNIT*>(view->GetUnit(0));
+  ASSERT_NE(nullptr, zst);
+  ASSERT_EQ(1, zst->m_bIndex);
+  ASSERT_EQ(1, zst->m_bMinuteLineArrived);
+  ASSERT_EQ(211, zst->m_nMinuteCount);
+  CurrQuote q{};
+  ASSERT_TRUE(g_pHqDataMgr->GetCurrQuote(zst->GetStock(), &q, nullptr, nullptr));
+  const double day = q.fAmount * 0.0001;
+  ASSERT_GT(day, 1000.0);
+  double sum = 0;
+  int empty = 0;
+  for (int i = 0; i < zst->m_nMinuteCount; ++i) {
+    sum += zst->m_Minutes[i].dwVolume;
+    empty += zst->m_Minutes[i].dwVolume == 0;
+  }
+  EXPECT_EQ(0, empty);
+  EXPECT_NEAR(day, sum, day * 0.01);
+  EXPECT_LT(zst->m_Minutes[zst->m_nMinuteCount - 1].dwVolume, day * 0.05);
+}
+
+// The intraday chart's indicator window takes the formula of the user settings (ZstZb, loaded
+// with the chart units) and computes it over today's minutes of the host.
+TEST_F(ChartUnits, TheIndicatorWindowComputesTheSettingsFormulaOverTheMinutes) {
+  char saved[sizeof UserSettings.ZstZb[0]];
+  std::memcpy(saved, UserSettings.ZstZb[0], sizeof saved);
+  std::snprintf(UserSettings.ZstZb[0], sizeof UserSettings.ZstZb[0], "MACD");
+  InstallChartUnits();
+  CMainFrame* frame = nullptr;
+  CComView* view = OpenLiveComView(app, m_sink, "600000", &frame);
+  ASSERT_NE(nullptr, view);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  const int index = g_pHqDataMgr->GetIndexByNumCode(600000, 1);
+  view->ApplyMode(MakeScreenCode(kScreenIntraday, 1, 1), index);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  auto* zst = dynamic_cast<ZST_UNIT*>(view->GetUnit(0));
+  ASSERT_NE(nullptr, zst);
+  zst->UnitProc(kUmSetZstStyle, 1, 1);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  EXPECT_EQ(1, zst->m_nStyle);
+  EXPECT_EQ(1, zst->m_WindowIndex.m_bFormulaValid);
+  EXPECT_EQ(1, zst->m_WindowIndex.m_bCalculated);
+  EXPECT_EQ(zst->m_nMinuteCount, zst->m_WindowIndex.m_nBarCount);
+  std::memcpy(UserSettings.ZstZb[0], saved, sizeof saved);
+  InstallChartUnits();
+}
+
 // The MACD cross (12, 26, 9) on the last bar, computed here.
 bool MacdCrossAtLast(const std::vector<BarRecord>& bars) {
   const size_t n = bars.size();

@@ -3,13 +3,17 @@
 // named-function table.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/appflags.h"
+#include "app/settings/usersettings.h"
+#include "comm/configreaders.h"
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
+#include "info/openers/urlopen.h"
 #include "keyguyfixture.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/wnd/winapi.h"
@@ -259,3 +263,33 @@ TEST_F(InnerUrl, TradeToolsAndTheirRefusals) {
 }
 
 }  // namespace
+
+// A custom web page's command (2301 + its position) opens the page's address through the link
+// opener in the user's page mode, with the view's security filled in and percent-encoded; a
+// command past the configured pages opens nothing.
+TEST_F(InnerUrl, ACustomPageCommandOpensItsPageForTheViewsSecurity) {
+  const int savedLinks = g_nWebLinks, savedMode = UserSettings.InsideOpenPage;
+  std::snprintf(g_WebLinks[0].url, sizeof g_WebLinks[0].url, "http://example.invalid/first");
+  std::snprintf(g_WebLinks[1].url, sizeof g_WebLinks[1].url,
+                "http://example.invalid/p?c=##SC##&n=##STOCKNAME##");
+  g_nWebLinks = 2;
+  UserSettings.InsideOpenPage = 1;   // the program's browser view
+  std::vector<std::string> opened;
+  SetBrowserOpeners([&](HWND, const std::string& url) { return opened.push_back(url), true; },
+                    nullptr);
+  SetLinkOpenerHook(&OpenURL);
+  std::snprintf(g_PendingShow.code, sizeof g_PendingShow.code, "600000");
+  g_PendingShow.market = 1;
+  ASSERT_NE(nullptr, OpenViewByName("Com"));
+  QelTest::Pump();
+  frame->SendMessage(WM_COMMAND, 2302, 0);
+  frame->SendMessage(WM_COMMAND, 2303, 0);   // no third page
+  // The store keeps names in the display's code page: 浦發銀行 is AE FA, B5 6F ('o'), BB C8, A6 E6.
+  EXPECT_EQ(std::vector<std::string>{"http://example.invalid/p?c=600000&n=%AE%FA%B5o%BB%C8%A6%E6"},
+            opened);
+  SetLinkOpenerHook(nullptr);
+  SetBrowserOpeners(nullptr, nullptr);
+  g_nWebLinks = savedLinks;
+  UserSettings.InsideOpenPage = savedMode;
+  g_PendingShow = PendingShowRequest{};
+}

@@ -4,11 +4,18 @@
 // indicator's notes and range, and the helpers (mine marks, tabs, the multi-security list).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "intraday/zstchart.h"
+#include "app/settings/usersettings.h"
+#include "units/unitmsg.h"
+#include "tests/common/unitinfo.h"
+#include "intraday/zstunit.h"
 #include "intraday/zsthelpers.h"
 #include "panels/fundflow.h"
 #include "platform/wnd/msgbox.h"
@@ -266,6 +273,89 @@ TEST_F(IndexDrawer, NotesAndRanges) {
   EXPECT_NEAR(9.999, lo, 1e-5);
   EXPECT_EQ(0, ma.XToIndex(5));   // no slots: the cursor is -1
   EXPECT_EQ(-1, ma.m_nCursor);
+}
+
+// The chart hands its indicators their formulas by the security's name set and its minutes as
+// bars: the indicator window only in area type 1, the price-area indicator when it has a name;
+// a replay position limits the bars.
+TEST_F(IndexDrawer, TheChartsIndicatorsTakeTheirFormulasAndTheShownMinutes) {
+  const ZstSharedState saved = g_ZstShared;
+  std::snprintf(g_ZstShared.names[kZstGroupWindow][0], kZstNameSize, "MACD");
+  std::snprintf(g_ZstShared.names[kZstGroupMain][0], kZstNameSize, "%s", "");
+  {
+    zt::TestChart c(&stock_, 1);
+    c.ResetForSecurity();
+    EXPECT_EQ(0, c.m_bMainIndicator);
+    const std::vector<ZstMinuteRec> m = zt::Minutes(40);
+    std::copy(m.begin(), m.end(), c.m_Minutes.begin());
+    c.m_nMinuteCount = 40;
+    c.RecalcIndicators(40);
+    EXPECT_EQ(1, c.m_WindowIndex.m_bCalculated);
+    EXPECT_EQ(40, c.m_WindowIndex.m_nBarCount);
+    EXPECT_EQ(0, c.m_MainIndex.m_nBarCount);
+    c.RecalcIndicators(10);   // a replay at the tenth minute
+    EXPECT_EQ(10, c.m_WindowIndex.m_nBarCount);
+    c.RecalcIndicators(99);   // no more than the minutes held
+    EXPECT_EQ(40, c.m_WindowIndex.m_nBarCount);
+  }
+  std::snprintf(g_ZstShared.names[kZstGroupMain][0], kZstNameSize, "MA");
+  {
+    zt::TestChart c(&stock_, 0);
+    c.ResetForSecurity();
+    EXPECT_EQ(1, c.m_bMainIndicator);
+    const std::vector<ZstMinuteRec> m = zt::Minutes(30);
+    std::copy(m.begin(), m.end(), c.m_Minutes.begin());
+    c.m_nMinuteCount = 30;
+    c.RecalcIndicators(30);
+    EXPECT_EQ(30, c.m_MainIndex.m_nBarCount);
+    EXPECT_EQ(1, c.m_MainIndex.m_bCalculated);
+    EXPECT_EQ(0, c.m_WindowIndex.m_nBarCount);   // area type 0: no indicator window
+  }
+  g_ZstShared = saved;
+}
+
+// The price-area indicator (a formula name for the main chart) is drawn over the price area on
+// the price scale: MA's first line at the last minute stands at the y of its own value, and the
+// picture changes nowhere below the price area.
+TEST_F(IndexDrawer, ThePriceAreaIndicatorStandsOnThePriceScale) {
+  const ZstSharedState saved = g_ZstShared;
+  const UserSettingsRec savedSettings = UserSettings;
+  UserSettings.ZSTVolScale = 7;
+  UserSettings.ShowAverage = 1;
+  constexpr int kW = 640, kH = 400;
+  auto paint = [&](const char* mainName, Canvas* c, double* lastValue, int* x, int* y) {
+    std::snprintf(g_ZstShared.names[kZstGroupMain][0], kZstNameSize, "%s", mainName);
+    ZST_UNIT u(TestUnitInfo(0, 0), false);
+    zt::PlaceSecurity(&u, &stock_);
+    u.UnitProc(kUmSetRect, PackUnitPos(0, 0), PackUnitSize(kW, kH));
+    zt::FillDay(&u, 60);
+    u.PaintPicture(&c->dc);
+    if (!lastValue) return u.m_Layout;
+    const CZstIndexOverlay& d = u.m_MainIndex;
+    EXPECT_EQ(1, d.m_bCalculated);
+    *lastValue = d.m_pOut[0] ? d.m_pOut[0][59] : 0;
+    *x = d.XOfBar(59);
+    *y = u.PriceToPlotY(*lastValue);
+    return u.m_Layout;
+  };
+  Canvas plain(kW, kH), withMa(kW, kH);
+  paint("", &plain, nullptr, nullptr, nullptr);
+  double v = 0;
+  int x = 0, y = 0;
+  const ZstLayout L = paint("MA", &withMa, &v, &x, &y);
+  // MA5 of the last five minutes 10.55 .. 10.59.
+  EXPECT_NEAR(10.57, v, 0.001);
+  // A line leaves out its end pixel: the segment into the last bar ends one pixel before x.
+  int near = 0;
+  for (int dx = -2; dx <= 0; ++dx)
+    for (int dy = -2; dy <= 2; ++dy) near += withMa.At(x + dx, y + dy) != plain.At(x + dx, y + dy) ? 1 : 0;
+  EXPECT_GT(near, 0) << x << "," << y;
+  int below = 0;
+  for (int yy = L.priceBottom + 1; yy < kH; ++yy)
+    for (int xx = 0; xx < kW; ++xx) below += withMa.At(xx, yy) != plain.At(xx, yy);
+  EXPECT_EQ(0, below);
+  g_ZstShared = saved;
+  UserSettings = savedSettings;
 }
 
 // ---- Helpers.

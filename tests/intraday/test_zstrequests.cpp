@@ -276,6 +276,30 @@ TEST_F(ZstRequestTest, AnswersFillTheChart) {
   EXPECT_EQ(500, c.m_nAuctionCount);
 }
 
+// An overlaid security's minute line lands on the chart's minutes when it arrives: the minutes
+// it has not traded yet carry its last price.
+TEST_F(ZstRequestTest, AnOverlaysAnswerIsAlignedOntoTheChartsMinutes) {
+  StockInfo s = zt::Stock("600000", 1);
+  g_ZstOverlayLists.manual = {zt::OverlayCode(0, "000001")};
+  zt::TestChart c(&s, 0);
+  Route(&c);
+  release_ = false;
+  c.RequestData(false, true);
+  ASSERT_EQ(1u, Requests(1).size());
+  Answer(0, zt::MinuteBody(s, zt::Minutes(31)));
+  std::vector<Sent> r = Requests(1, 1);
+  ASSERT_EQ(1u, r.size());
+  ASSERT_EQ(30, r[0].sub);
+  StockInfo* overlay = At(0, "000001");
+  ASSERT_EQ(overlay, c.m_pOverlay[0]);
+  const std::vector<ZstMinuteRec> line = zt::Minutes(10, 20.0f);
+  Answer(1, zt::MinuteBody(*overlay, line));
+  const std::vector<ZstMinuteRec>& aligned = c.m_OverlayAligned[0];
+  for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(line[i].fPrice, aligned[i].fPrice) << i;
+  EXPECT_FLOAT_EQ(line[9].fPrice, aligned[20].fPrice);
+  EXPECT_EQ(571 + 20, aligned[20].nMinute);
+}
+
 TEST_F(ZstRequestTest, IndexVolumesAreHundredsAndAnOverflowTakesThePreviousMinute) {
   StockInfo idx = zt::Stock("000300", 1);
   zt::TestChart c(&idx, 0);

@@ -3,6 +3,8 @@
 // names, and a security picked into the list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,11 @@
 #include "../toolkit/toolkit_canvas.h"
 #include "datastore/classify/relatedstocks.h"
 #include "intraday/zsttabstrip.h"
+#include "units/unitmsg.h"
+#include "tests/common/unitinfo.h"
+#include "platform/wnd/wndimpl.h"
+#include "intraday/zstunit.h"
+#include "app/settings/usersettings.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/module.h"
 #include "platform/sys/resource.h"
@@ -155,6 +162,68 @@ TEST_F(TabStripTest, TheSecurityStripNamesTheListAndThePickerAddsToIt) {
   }
   EXPECT_EQ(4, c.GetStockListCount());
   AfxSetResourceHandle(previous);
+}
+
+// Shift+Left and Shift+Right walk the mine marks of a whole-day chart over a view window. The
+// first key parks the pointer at the plot's top left and selects nothing; then Left takes the
+// next mark (wrapping to the first), Right the previous one (wrapping to the last), and the
+// cross-hair and the tip show the selected mark.
+TEST_F(TabStripTest, ShiftArrowsWalkTheMineMarks) {
+  constexpr int kW = 640, kH = 400;
+  CWnd view;
+  ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(0), "view", WS_POPUP | WS_VISIBLE, 40, 30, kW, kH,
+                            nullptr, nullptr));
+  StockInfo s = zt::Stock("600000", 1);
+  ZST_UNIT u(TestUnitInfo(3, 0), false);
+  zt::PlaceSecurity(&u, &s);
+  u.UnitProc(kUmSetRect, PackUnitPos(0, 0), PackUnitSize(kW, kH));
+  u.m_pView = &view;
+  zt::FillDay(&u, 60);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  u.m_MineTitles.clear();
+  for (int hhmmss : {100000, 100005, 103000}) {
+    std::vector<BYTE> r(156, 0);
+    std::memcpy(r.data() + 14, &hhmmss, 4);
+    const std::string t = "T" + std::to_string(hhmmss);
+    std::memcpy(r.data() + 18, t.data(), t.size());
+    u.m_MineTitles.insert(u.m_MineTitles.end(), r.begin(), r.end());
+  }
+  u.m_nMineTitles = 3;
+  u.BuildMineMarks();
+  ASSERT_EQ(2, u.m_nMarks);   // 10:00 with two titles, 10:30 with one
+  const BYTE saved = UserSettings.IsTokenShow[1];
+  UserSettings.IsTokenShow[1] = 1;
+  u.m_bWholeDay = 1;
+  const ZstLayout& L = u.m_Layout;
+  ::SetCursorPos(300, 300);
+  qelwnd::NoteKeyEvent(VK_SHIFT, true);
+  auto key = [&](UINT vk) { u.UnitProc(kUmKeyDown, vk, 0); };
+  key(VK_LEFT);
+  POINT at{};
+  ::GetCursorPos(&at);
+  EXPECT_EQ(40 + L.plotLeft, at.x);
+  EXPECT_EQ(30 + 20, at.y);
+  EXPECT_EQ(-1, u.m_nSelectedMark);
+  key(VK_LEFT);
+  EXPECT_EQ(0, u.m_nSelectedMark);
+  EXPECT_EQ("T100000\r\nT100005", u.m_TipText);
+  EXPECT_EQ(u.MinuteToPlotX(600, -1) + 3, u.m_nCrossX);
+  EXPECT_EQ(L.centreLine, u.m_nCrossY);
+  key(VK_LEFT);
+  EXPECT_EQ(1, u.m_nSelectedMark);
+  EXPECT_EQ("T103000", u.m_TipText);
+  key(VK_LEFT);
+  EXPECT_EQ(0, u.m_nSelectedMark) << "after the last, the first";
+  key(VK_RIGHT);
+  EXPECT_EQ(1, u.m_nSelectedMark) << "before the first, the last";
+  u.m_bWholeDay = 0;   // a single-session view does not walk them
+  key(VK_RIGHT);
+  EXPECT_EQ(1, u.m_nSelectedMark);
+  qelwnd::NoteKeyEvent(VK_SHIFT, false);
+  UserSettings.IsTokenShow[1] = saved;
+  u.m_pView = nullptr;
+  view.DestroyWindow();
 }
 
 }  // namespace

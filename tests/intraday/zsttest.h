@@ -2,6 +2,7 @@
 // charts on them, and minute lines as the host encodes them.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -98,6 +99,17 @@ inline std::vector<ZstMinuteRec> Minutes(int n, float base = 10.0f) {
     r.dwVolume = (DWORD)(100 + i);
   }
   return v;
+}
+
+// A chart holding n minutes of Minutes(n) against a previous close of 10, its quote at the last
+// minute, the axis centred.
+inline void FillDay(CZstChart* c, int n) {
+  const std::vector<ZstMinuteRec> m = Minutes(n);
+  std::copy(m.begin(), m.end(), c->m_Minutes.begin());
+  c->m_nMinuteCount = c->m_nShownMinutes = n;
+  c->m_Quote.fPrevClose = c->m_Quote.fLow = 10.0f;
+  c->m_Quote.fNow = c->m_Quote.fHigh = m[(size_t)n - 1].fPrice;
+  c->CalcAxisCentre();
 }
 
 // A minute-line answer body of `function` for the security holding `recs`; `count` as written
