@@ -29,6 +29,7 @@ void Selection(const char* c, size_t n);
 void BreedIndicator(const char* c, size_t n);
 void Layout(const char* c, size_t n);
 void GnPlugin(const char* c, size_t n);
+void PluginByName(const char* c, size_t n);
 void Security(const char* c, size_t n);
 void RefreshAllHq(const char* c, size_t n);
 void CloseMyView(const char* c, size_t n);

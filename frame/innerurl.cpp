@@ -65,9 +65,8 @@ const Word kWords[] = {
     {"dlgpytp_", false, nullptr},
     {"dlglocalpy_", false, nullptr},
     {"winpy_", false, nullptr},
-    // Waits for the function-module registry (FindPluginModule).
-    {"pluginview_", false, nullptr},
-    {"plugindlg_", false, nullptr},
+    {"pluginview_", false, PluginByName},
+    {"plugindlg_", false, PluginByName},
     {"reenter", true, ReenterOrQuit},
     {"quitall", true, ReenterOrQuit},
     {"topic_", false, Topic},

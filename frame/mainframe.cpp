@@ -109,7 +109,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdTipOfDay, OnTipOfDay)
   ON_COMMAND(kCmdCustomSectorSheet, OnCustomSectorOptions)
   ON_WM_HOTKEY()
-  ON_COMMAND(kCmdChartSwitch, OnChartSwitch)
   ON_COMMAND(33040, OnIntradayAnalysis)
   ON_COMMAND(33041, OnTechnicalAnalysis)
   ON_MESSAGE(kMsgReleaseDialog, OnReleaseDialog)
@@ -976,12 +975,8 @@ LRESULT CMainFrame::RequestViewQuotes(WPARAM wParam, LPARAM lParam) {
 // analysis forms.
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
-  // Waits for the rest of the main window's key table (Ctrl+digits, F1 to F4, F6, F9).
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && GoBackByEscape()) return TRUE;
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_F5) {
-    SendMessage(WM_COMMAND, kCmdChartSwitch, 0);
-    return TRUE;
-  }
+  if (msg->message == WM_KEYDOWN && RouteFrameKey(static_cast<UINT>(msg->wParam))) return TRUE;
   // F10 alone (no Ctrl: Ctrl+F10 is the ex-rights query) is the company data; the key comes as a
   // system key where the platform keeps F10 for the menu bar.
   if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && msg->wParam == VK_F10 &&
@@ -990,6 +985,31 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
     return TRUE;
   }
   return CMDIFrameWnd::PreTranslateMessage(msg);
+}
+
+// Ctrl+0 to Ctrl+5 and the function keys; FALSE for a key that does not act here. No setting
+// blocks the function keys or marks a simplified edition, so those keys always act. The Ctrl+Tab
+// window switcher and the F6 pages of broker editions 1 and 24 wait for the switcher and the
+// broker edition number.
+BOOL CMainFrame::RouteFrameKey(UINT vk) {
+  const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  static const UINT kCtrlDigit[6] = {33263, 245, 246, AFX_IDW_TOOLBAR, AFX_IDW_STATUS_BAR, 33315};
+  if (vk >= '0' && vk <= '5') {
+    if (!ctrl) return FALSE;
+    PostMessage(WM_COMMAND, kCtrlDigit[vk - '0'], 0);
+    return TRUE;
+  }
+  switch (vk) {
+    case VK_F1: return OpenFuncByKind(2, 502), TRUE;
+    case VK_F2: return OpenFuncByKind(2, 503), TRUE;
+    case VK_F3: return ctrl ? FALSE : (OpenFuncByKind(2, 102), TRUE);
+    case VK_F4: return ctrl ? FALSE : (OpenFuncByKind(2, 108), TRUE);
+    case VK_F5: return SendMessage(WM_COMMAND, kCmdChartSwitch, 0), TRUE;
+    case VK_F6: return ctrl || shift ? FALSE : (OpenFuncByKind(1, 16), TRUE);
+    case VK_F9: return SendMessage(WM_COMMAND, 611, 0), TRUE;
+    default: return FALSE;
+  }
 }
 
 BOOL CMainFrame::GoBackByEscape() {
@@ -1002,15 +1022,4 @@ BOOL CMainFrame::GoBackByEscape() {
   if (active->IsKindOf(RUNTIME_CLASS(CComView)) && static_cast<CComView*>(active)->OnEscape())
     return TRUE;
   return g_ViewManager.GoBack() ? TRUE : FALSE;
-}
-
-void CMainFrame::OnChartSwitch() {
-  CView* active = g_ViewManager.m_pActiveView;
-  CComView* v = active && active->IsKindOf(RUNTIME_CLASS(CComView)) ? static_cast<CComView*>(active)
-                                                                      : nullptr;
-  // Waits for the custom layout view's own switch and for the function opening of other views
-  // (OpenFuncByKind), and the K-line return mark (function 508).
-  if (!v) return;
-  const int kind = ScreenKindOf(v->GetScreenCode());
-  v->SendMessage(kMsgShowFunc, kind == kScreenIntraday || kind == kScreenMultiIntraday ? 300 : 501, 0);
 }

@@ -10,6 +10,7 @@
 #include "comm/sync/timedrefresh.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "frame/childframe.h"
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
 #include "frame/keyguydlg.h"
@@ -18,6 +19,7 @@
 #include "login/logodlg.h"
 #include "login/userrights.h"
 #include "sectors/blocks/customblocks.h"
+#include "trade/temodulemgr.h"
 #include "units/frameservices.h"
 #include "units/padlist.h"
 #include "units/unitmsg.h"
@@ -158,7 +160,7 @@ void Deep(const char* c, size_t n) {
 void Indicator(const char* c, size_t n) {
   // "zb_" 4 (indicator), "speczb_" 5 (special indicator), "exp_" 11 (expert system).
   const int kind = strncasecmp(c, "speczb_", 7) == 0 ? 5 : strncasecmp(c, "exp_", 4) == 0 ? 11 : 4;
-  // Waits for the composite view's K-line screen (EnsureKLineComView) before the indicator.
+  ShowKlineAnalysis(nullptr);
   ExecKeyGuyResult(kind, c + n, 0);
 }
 
@@ -187,6 +189,7 @@ void BreedIndicator(const char* c, size_t n) {
   const StockInfo* s = g_pHqDataMgr->FindStockByCodeInMarket(code.c_str(), static_cast<short>(market));
   if (!s) return;
   ShowGpInCurView(s->Code, s->nMarket, 0, 0);
+  ShowKlineAnalysis(nullptr);
   ExecKeyGuyResult(4, hash + 1, 0);
 }
 
@@ -220,6 +223,13 @@ void GnPlugin(const char* c, size_t n) {
   if (CWnd* m = Main()) m->PostMessage(WM_COMMAND, static_cast<WPARAM>((view ? 23501 : 23401) + k), 0);
 }
 
+void PluginByName(const char* c, size_t n) {
+  const bool view = strncasecmp(c, "pluginview_", 11) == 0;
+  const int i = g_TEModuleMgr.FindPluginModule(c + n, view ? 2 : 1);
+  if (i < 0) return;
+  if (CWnd* m = Main()) m->PostMessage(WM_COMMAND, static_cast<WPARAM>((view ? 23501 : 23401) + i), 0);
+}
+
 void Security(const char* c, size_t n) {
   const char* p = c + n;
   if (!g_pHqDataMgr) return;
@@ -244,7 +254,7 @@ void Security(const char* c, size_t n) {
     // Waits for the K-line chart's pending overlay security (the second one).
     show(first, 0);
   } else if (strncasecmp(c, "block_", 6) == 0) {
-    // Waits for the sector service's ShowCustomBlockInGrid.
+    ShowCustomBlockInGrid(p);
   } else if (strncasecmp(c, "dssc_", 5) == 0) {
     GetOrOpenView("Grid");
     if (CWnd* m = Main()) m->PostMessage(WM_COMMAND, static_cast<WPARAM>(9300 + std::atoi(p)), 0);
@@ -258,8 +268,9 @@ void RefreshAllHq(const char*, size_t) { RefreshStockQuotesIfDue(600); }
 void CloseMyView(const char*, size_t) {
   CView* v = HasCurrentView() ? g_ViewManager.m_pActiveView : nullptr;
   if (!v) return;
-  // Waits for the start-up frame's protection: the first frame refuses its close itself.
-  if (CFrameWnd* f = v->GetParentFrame()) f->PostMessage(WM_CLOSE, 0, 0);
+  // The start-up frame is never closed (it refuses only the system menu's close itself).
+  CFrameWnd* f = v->GetParentFrame();
+  if (f && f->GetSafeHwnd() != g_hProtectedChildFrame) f->PostMessage(WM_CLOSE, 0, 0);
   g_ViewManager.GoBack();
 }
 

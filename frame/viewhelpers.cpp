@@ -10,6 +10,8 @@
 #include "info/views/webview.h"
 #include "platform/docview/doctemplate.h"
 #include "platform/docview/winapp.h"
+#include "sectors/blocks/customblocks.h"
+#include "sectors/blocks/systemsectors.h"
 #include "units/comview.h"
 #include "units/comview2.h"
 #include "units/frameservices.h"
@@ -45,6 +47,7 @@ constexpr int kKindShowFunc = 1;
 constexpr int kFuncCycleReturn = 501;
 constexpr int kFuncNoList = 900;
 constexpr UINT kCmdKlineScreen = 33041;   // "技術分析"
+constexpr UINT kMsgShowSectorInGrid = 9001;   // wparam the sector code, lparam the security
 constexpr UINT kCmdPeriodBase = 4200;
 
 // A view of the class, or of a class derived from it, whose name is the view's type.
@@ -258,4 +261,28 @@ void ShowKlineAnalysis(int* bAlreadyShown) {
   } else {
     app->m_pMainWnd->PostMessage(WM_COMMAND, kCmdKlineScreen, 0);
   }
+}
+
+int ShowSectorInGrid(int sectorCode) {
+  CView* grid = GetOrOpenView("Grid");
+  if (!grid) return 0;
+  grid->SendMessage(kMsgShowSectorInGrid, static_cast<WPARAM>(sectorCode), static_cast<LPARAM>(-1));
+  return 1;
+}
+
+// Sector codes: the custom sectors from 0, the concept sectors from 700, the index sectors from
+// 1300.
+int ShowCustomBlockInGrid(const char* name) {
+  const int i = name ? FindCustomBlock(name) : -1;
+  return i < 0 ? 0 : ShowSectorInGrid(i);
+}
+
+int ShowGnBlockInGrid(const char* name) {
+  const int i = name ? FindGnBlock(name) : -1;
+  return i < 0 ? 0 : ShowSectorInGrid(700 + i);
+}
+
+int ShowZsBlockInGrid(const char* name) {
+  const int i = name ? FindZsBlock(name) : -1;
+  return i < 0 ? 0 : ShowSectorInGrid(1300 + i);
 }

@@ -36,3 +36,11 @@ int ShowGpInCurView(const char* code, int market, int bWithFunction, int mode);
 int OpenGpInView(const char* code, int market, int reserved, const int* list, int count,
                  int position, int listState, int period);
 void ShowKlineAnalysis(int* bAlreadyShown);
+
+// The quote grid selects a sector: the "Grid" view (opened when none) is sent message 9001 with
+// the sector code and no security. The named forms find the custom sector (ignoring case), the
+// concept or the index sector of that name; an unknown name shows nothing. Nonzero when sent.
+int ShowSectorInGrid(int sectorCode);
+int ShowCustomBlockInGrid(const char* name);
+int ShowGnBlockInGrid(const char* name);
+int ShowZsBlockInGrid(const char* name);

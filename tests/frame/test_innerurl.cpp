@@ -3,11 +3,15 @@
 // named-function table.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/appflags.h"
+#include "app/settings/sectorlist.h"
+#include "frame/childframe.h"
+#include "frame/viewhelpers.h"
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
 #include "keyguyfixture.h"
@@ -15,6 +19,10 @@
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
 #include "trade/modulehost.h"
+#include "trade/temodulemgr.h"
+#include "trade/temodules/tesample.h"
+#include "units/comview.h"
+#include "units/viewmanager.h"
 
 namespace {
 
@@ -184,6 +192,62 @@ TEST_F(InnerUrl, NamedFunctions) {
   EXPECT_EQ(16u, Routes().back().w);
 }
 
+
+// "block_" selects a custom sector by name in the grid (code = its entry), the named concept and
+// index sectors of 33669/33670 show nothing while those sectors are not loaded, the indicator
+// commands switch the composite view to its K-line screen first, and "closemyview" leaves the
+// start-up frame open.
+TEST_F(InnerUrl, SectorsIndicatorsAndClosingTheActiveView) {
+  std::memset(g_BlockCfg, 0, sizeof g_BlockCfg);
+  std::strcpy(g_BlockCfg[0].Name, "甲");
+  std::strcpy(g_BlockCfg[1].Name, "Tech");
+  g_nBlockNum = 2;
+  Routes().clear();
+  ExecInnerUrlCmd("block_TECH");
+  ASSERT_EQ(1u, Routes().size());
+  EXPECT_EQ(130u, Routes()[0].view);
+  EXPECT_EQ(9001u, Routes()[0].msg);
+  EXPECT_EQ(1u, Routes()[0].w);
+  EXPECT_EQ(-1, Routes()[0].l);
+  ExecInnerUrlCmd("block_乙");
+  frame->SendMessage(WM_COMMAND, 33669, 0);
+  frame->SendMessage(WM_COMMAND, 33670, 0);
+  EXPECT_EQ(1u, Routes().size());
+  g_nBlockNum = 0;
+
+  auto* com = static_cast<CComView*>(OpenViewByName("Com"));
+  ASSERT_NE(nullptr, com);
+  com->m_nKindField = 0x10000;   // the intraday screen
+  Posted();
+  ExecInnerUrlCmd("zb_MACD");
+  ExecInnerUrlCmd("breedzb_1#600000#KDJ");
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(33041), Cmd(33041)}), Posted());
+
+  const HWND child = com->GetParentFrame()->GetSafeHwnd();
+  g_hProtectedChildFrame = child;
+  ExecInnerUrlCmd("closemyview");
+  QelTest::Pump();
+  EXPECT_TRUE(IsWindow(child));
+  g_hProtectedChildFrame = nullptr;
+  g_ViewManager.SetActiveView(com);   // going back made the grid view the active one
+  ExecInnerUrlCmd("closemyview");
+  QelTest::Pump();
+  EXPECT_FALSE(IsWindow(child));
+}
+
+// Plug-in functions by name: the registry's place of a module of the kind asked for (views 23501,
+// dialogs 23401 upward); a name of the other kind or no module posts nothing.
+TEST_F(InnerUrl, PluginFunctionsByNameOfTheRegistry) {
+  SetModuleHostDirs(QEL_PROGRAM_DIR, "");
+  ASSERT_EQ(1, g_TEModuleMgr.LoadAll(nullptr, nullptr, nullptr));
+  Posted();
+  ExecInnerUrlCmd(std::string("pluginview_").append(kTESampleName).c_str());
+  ExecInnerUrlCmd(std::string("plugindlg_").append(kTESampleName).c_str());
+  ExecInnerUrlCmd("pluginview_Nothing");
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(23501)}), Posted());
+  g_TEModuleMgr.Release();
+  SetModuleHostDirs(nullptr, nullptr);
+}
 
 // The trading host as the trading commands see it: a status and a function entry that record.
 int g_fakeJyStatus = 0;
