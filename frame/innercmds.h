@@ -35,6 +35,9 @@ void RefreshAllHq(const char* c, size_t n);
 void CloseMyView(const char* c, size_t n);
 
 // Pages, links, information and chat.
+void ScriptView(const char* c, size_t n);
+void ScriptTab(const char* c, size_t n);
+void SpecialJsView(const char* c, size_t n);
 void RibbonJsView(const char* c, size_t n);
 void RibbonEntry(const char* c, size_t n);
 void Link(const char* c, size_t n);

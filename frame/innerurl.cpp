@@ -100,11 +100,10 @@ const Word kWords[] = {
     {"cloudpad", false, Layout},
     {"gnplug_view_", false, GnPlugin},
     {"gnplug_dlg_", false, GnPlugin},
-    // Waits for the browser views (Chrome and OtherJs) and their pages.
-    {"chromeview", false, nullptr},
-    {"jsview", false, nullptr},
-    {"tabjsview_", false, nullptr},
-    {"specialjsview", false, nullptr},
+    {"chromeview", false, ScriptView},
+    {"jsview", false, ScriptView},
+    {"tabjsview_", false, ScriptTab},
+    {"specialjsview", false, SpecialJsView},
     {"ribbonjsview", false, RibbonJsView},
     {"openribbonjs_", false, RibbonEntry},
     {"deleteribbonjs_", false, RibbonEntry},
@@ -223,6 +222,11 @@ CRibbonPool& RibbonPool() {
   return p;
 }
 
+CRibbonPool& SpecialPool() {
+  static CRibbonPool p(true);
+  return p;
+}
+
 CRibbonPool::Entry* CRibbonPool::Find(int sequence) {
   for (Entry& e : m_entries)
     if (e.sequence == sequence) return &e;
@@ -251,14 +255,14 @@ void CRibbonPool::Show(const std::string& url, const std::string& title) {
     if (activate) activate(e.view);
     return;
   }
-  ++m_counter;
+  if (!m_bSpecial) ++m_counter;
   char named[32];
   std::snprintf(named, sizeof named, "titletitle_%d", m_counter);
-  const std::string shown = title.empty() ? named : title;
-  if (m_entries.size() < static_cast<size_t>(kMaxEntries)) {
+  const std::string shown = title.empty() && !m_bSpecial ? named : title;
+  if (m_bSpecial || m_entries.size() < static_cast<size_t>(kMaxEntries)) {
     CView* v = openView ? openView() : nullptr;
     if (!v) return;
-    m_entries.push_back({v, m_counter, cut});
+    m_entries.push_back({v, m_bSpecial ? 0 : m_counter, cut});
     if (loadPage) loadPage(v, cut, shown);
     return;
   }

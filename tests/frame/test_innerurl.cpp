@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/appflags.h"
+#include "app/features/embui.h"
 #include "app/settings/sectorlist.h"
 #include "frame/childframe.h"
 #include "frame/viewhelpers.h"
+#include "info/openers/urlopen.h"
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
 #include "keyguyfixture.h"
@@ -134,6 +136,33 @@ TEST_F(InnerUrl, TheEleventhRibbonPageReusesTheOldestEntry) {
   EXPECT_EQ("page11", pool.Find(11)->url);
 }
 
+// The special pool has no bound and no numbers: every different page gets a view of its own
+// with the title it was given; the same page again is activated.
+TEST_F(InnerUrl, TheSpecialPoolOpensAViewForEveryDifferentPage) {
+  CRibbonPool pool(true);
+  std::vector<std::unique_ptr<CRecGridView>> views;
+  std::vector<std::string> titles;
+  int activations = 0;
+  pool.openView = [&] {
+    views.push_back(std::make_unique<CRecGridView>());
+    return views.back().get();
+  };
+  pool.loadPage = [&](CView*, const std::string&, const std::string& t) { titles.push_back(t); };
+  pool.activate = [&](CView*) { ++activations; };
+  for (int i = 1; i <= 12; ++i) pool.Show("page" + std::to_string(i), i == 1 ? "first" : "");
+  pool.Show("page5", "");
+  EXPECT_EQ(12u, views.size());
+  EXPECT_EQ(12u, pool.Entries().size());
+  EXPECT_EQ(1, activations);
+  EXPECT_EQ(0, pool.Counter());
+  EXPECT_EQ("first", titles[0]);
+  EXPECT_EQ("", titles[1]);
+  for (const auto& e : pool.Entries()) EXPECT_EQ(0, e.sequence);
+  pool.Remove(views[4].get());
+  pool.Show("page5", "");   // its view went: a new one
+  EXPECT_EQ(13u, views.size());
+}
+
 TEST_F(InnerUrl, AnOpenRibbonPageOlderThanTenMinutesIsLoadedAgain) {
   CRibbonPool pool;
   CRecGridView view;
@@ -183,6 +212,21 @@ TEST_F(InnerUrl, NamedFunctions) {
   EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{{2128u, 1u}, Cmd(2102)}), Posted());
   ExecInnerUrlCmd("MODULE14");
   EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(33714)}), Posted());
+  // "ZX" posts 605, or opens the customisation's web page by its mode when OutStandZXGHY is on.
+  ExecInnerUrlCmd("ZX");
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(605)}), Posted());
+  std::vector<std::string> opened;
+  SetBrowserOpeners([&](HWND, const std::string& url) { return opened.push_back(url), true; },
+                    nullptr);
+  EmbUiSettings.OutStandZXGHY = 1;
+  EmbUiSettings.MainWebPageInsideOpen = 1;
+  std::snprintf(EmbUiSettings.WebButtonURL, sizeof EmbUiSettings.WebButtonURL, "http://example.com/zx");
+  ExecInnerUrlCmd("ZX");
+  EmbUiSettings.OutStandZXGHY = EmbUiSettings.MainWebPageInsideOpen = 0;
+  EmbUiSettings.WebButtonURL[0] = 0;
+  SetBrowserOpeners(nullptr, nullptr);
+  EXPECT_TRUE(Posted().empty());
+  EXPECT_EQ(std::vector<std::string>{"http://example.com/zx"}, opened);
   // "jy/closejy" belongs to the trading commands; alone it is no named function.
   EXPECT_EQ(nullptr, FindNamedFunction("closejy"));
   // A grid class opens the grid view with the class.
