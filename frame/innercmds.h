@@ -30,6 +30,7 @@ void BreedIndicator(const char* c, size_t n);
 void Layout(const char* c, size_t n);
 void GnPlugin(const char* c, size_t n);
 void PluginByName(const char* c, size_t n);
+void OpenStrategy(const char* c, size_t n);
 void Security(const char* c, size_t n);
 void RefreshAllHq(const char* c, size_t n);
 void CloseMyView(const char* c, size_t n);

@@ -135,8 +135,8 @@ const Word kWords[] = {
     {"f10fun_", false, nullptr},
     {"fixfile_", false, nullptr},
     {"infourl_", false, nullptr},
-    // Waits for the strategy store and the stock-pool module.
-    {"opencl_", false, nullptr},
+    {"opencl_", false, OpenStrategy},
+    // Waits for the stock-pool module Harvol (Harvol_ProcessPool), not present.
     {"stoppool_", false, nullptr},
     {"pausepool_", false, nullptr},
     {"runpool_", false, nullptr},

@@ -19,6 +19,7 @@
 #include "login/logodlg.h"
 #include "login/userrights.h"
 #include "sectors/blocks/customblocks.h"
+#include "trade/strategystore.h"
 #include "trade/temodulemgr.h"
 #include "units/frameservices.h"
 #include "units/padlist.h"
@@ -228,6 +229,10 @@ void PluginByName(const char* c, size_t n) {
   const int i = g_TEModuleMgr.FindPluginModule(c + n, view ? 2 : 1);
   if (i < 0) return;
   if (CWnd* m = Main()) m->PostMessage(WM_COMMAND, static_cast<WPARAM>((view ? 23501 : 23401) + i), 0);
+}
+
+void OpenStrategy(const char* c, size_t n) {
+  if (g_StrategyStore.IsLoaded()) OpenStrategySlot(c + n, 1);
 }
 
 void Security(const char* c, size_t n) {

@@ -21,6 +21,7 @@
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
 #include "trade/modulehost.h"
+#include "trade/strategystore.h"
 #include "trade/temodulemgr.h"
 #include "trade/temodules/tesample.h"
 #include "units/comview.h"
@@ -291,6 +292,27 @@ TEST_F(InnerUrl, PluginFunctionsByNameOfTheRegistry) {
   EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(23501)}), Posted());
   g_TEModuleMgr.Release();
   SetModuleHostDirs(nullptr, nullptr);
+}
+
+// "opencl_" opens the named strategy shown in its slot, only once the strategy store is loaded.
+std::vector<std::pair<std::string, int>> g_openedSlots;
+BOOL RecordSlot(int, const char* name, int flag) {
+  g_openedSlots.emplace_back(name, flag);
+  return TRUE;
+}
+
+TEST_F(InnerUrl, StrategyOpensInItsSlotOnceTheStoreIsLoaded) {
+  SetStrategySlotOpener(&RecordSlot);
+  g_openedSlots.clear();
+  ASSERT_FALSE(g_StrategyStore.IsLoaded());
+  ExecInnerUrlCmd("opencl_Trend");
+  EXPECT_TRUE(g_openedSlots.empty());
+  g_StrategyStore.SetUserDir((m_root + "K0002/").c_str());
+  ASSERT_TRUE(g_StrategyStore.Load());
+  ExecInnerUrlCmd("opencl_Trend");
+  EXPECT_EQ((std::vector<std::pair<std::string, int>>{{"Trend", 1}}), g_openedSlots);
+  for (int slot = 0; slot < 8; ++slot) CloseStrategySlot(slot);
+  SetStrategySlotOpener(nullptr);
 }
 
 // The trading host as the trading commands see it: a status and a function entry that record.
