@@ -870,7 +870,9 @@ CQelWApp::StepResult CQelWApp::StartHomeModules() {
 
 // 41. Status-bar roll.
 CQelWApp::StepResult CQelWApp::ReadStatusRoll() {
-  // Waits for the user settings and the user rights: SupportStatusRoll, RollOpen.
+  // Waits for the status-roll right of the user-rights record (the rights parser keeps none) and
+  // the status window's fading roll: with HKVersion or that right both rolls are supported and
+  // [Roll] RollOpen is read again.
   return StepResult::Next;
 }
 
@@ -895,7 +897,17 @@ CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
 
 // 43. Home page switches.
 CQelWApp::StepResult CQelWApp::ChooseHomePage() {
-  // Waits for the edition switches and the user settings: HasHomePage, ShowHomePage, login mode 2.
+  UserSettingsRec& u = UserSettings;
+  if (g_HasHomePage) {
+    if (u.ShowHomePage > 0) u.bTreeShow = 0;
+    else if (u.ShowHomePage == 0) g_HasHomePage = 0;
+  }
+  if (g_nLoginMode == 2) {   // trading only: no home pages and no rolling rows
+    g_HasHomePage = g_HasTopHomePage = g_HasJSHomePage = 0;
+    g_SupportStatusRoll = g_SupportSlowStatusRoll = 0;
+    u.RollOpen = u.RollOpen_Slow = u.bSomeRollOpen = 0;
+    u.OutBarIsExpand = 0;
+  }
   return StepResult::Next;
 }
 

@@ -429,6 +429,31 @@ TEST_F(StartupTest, CustomisationSwitchesCachesAndLoginResources) {
   onLogin_ = nullptr;
 }
 
+// The home-page switches: a shown home page hides the function tree, ShowHomePage 0 turns the
+// home page off, and a trading-only login has neither home pages nor rolling rows.
+TEST_F(StartupTest, HomePageSwitchesAndTheTradingOnlyLogin) {
+  struct Case {
+    const char* user;
+    int embedTab;
+    int homePage, treeShow, roll;
+  } cases[] = {
+      {"[Other]\nShowHomePage=1\nbTreeShow=1\n", 0, 1, 0, 1},
+      {"[Other]\nShowHomePage=0\nbTreeShow=1\n", 0, 0, 1, 1},
+      {"[Other]\nShowHomePage=1\nbTreeShow=1\n", 2, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ResetGlobals();
+    WriteConnect("[Other]\nHasLog=1\nHasHomePage=1\nSupportStatusRoll=1\nEmbedTabSel=" +
+                 std::to_string(c.embedTab) + "\n[Version]\nNewJy=6\n");
+    fs::create_directories(dir_ / "K0002");
+    std::ofstream(dir_ / "K0002" / "user.ini") << c.user << "[Roll]\nRollOpen=1\n";
+    EXPECT_TRUE(Start()) << ShownTexts();
+    EXPECT_EQ(c.homePage, g_HasHomePage) << c.user << c.embedTab;
+    EXPECT_EQ(c.treeShow, UserSettings.bTreeShow) << c.user << c.embedTab;
+    EXPECT_EQ(c.roll, g_SupportStatusRoll && UserSettings.RollOpen ? 1 : 0) << c.user << c.embedTab;
+  }
+}
+
 TEST_F(StartupTest, MissingModulesStopWithTheirMessages) {
   struct Case {
     const char* module;
