@@ -255,12 +255,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   g_pMainFrame = this;
   g_HostWndSink.SetMainWnd(m_hWnd);
   // 3. Waits for the trading platform: CheckTPLogin with the account of TPInitInFrame.
-  // 4. The application icon; the notification icon of Min2Tray 2 waits for the tray handling.
+  // 4. The application icon, and the notification icon with Min2Tray 2.
   m_hAppIcon = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(128));
   if (m_hAppIcon) {
     SetIcon(m_hAppIcon, TRUE);
     SetIcon(m_hAppIcon, FALSE);
   }
+  if (UserSettings.Min2Tray == 2) SetTrayIcon(true);
   // 5.
   InitDefIndexList();
   DecideDsConnect();
@@ -397,6 +398,7 @@ void CMainFrame::OnClose() {
 
 void CMainFrame::OnDestroy() {
   g_bMainFrameCreated = 0;
+  SetTrayIcon(false);   // the notification icon goes with the window (none: nothing)
   g_HostWndSink.SetMainWnd(nullptr);
   for (const FrameTimerDef& t : m_timersSet) KillTimer(t.id);
   ReleaseWebPopups();

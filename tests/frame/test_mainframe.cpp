@@ -17,6 +17,7 @@
 #include "frame/mainframe.h"
 #include "login/savedaccounts.h"
 #include "login/userrights.h"
+#include "platform/ctl/ctltest.h"
 #include "platform/wnd/msgqueue.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
@@ -66,6 +67,27 @@ TEST_F(MainFrameTest, CreationPostsTheStartUpThenTheStartPagesAndSetsTheTimers) 
     ++set;
   }
   EXPECT_EQ(18, set);   // 1 to 10, 13, 15, 27 to 30, 13107, 13108 (14 only on request)
+}
+
+// Min2Tray 2 puts the notification icon up with the frame; it goes when the frame goes.
+TEST_F(MainFrameTest, TheNotificationIconOfMin2TrayLivesWithTheFrame) {
+  auto iconsOf = [](HWND h) {
+    int n = 0;
+    for (const QelTrayIconInfo& i : QelCtlTest::TrayIcons()) n += i.hwnd == h ? 1 : 0;
+    return n;
+  };
+  UserSettings.Min2Tray = 0;
+  Create();
+  EXPECT_EQ(0, iconsOf(frame->GetSafeHwnd()));
+  frame->DestroyWindow();
+  UserSettings.Min2Tray = 2;
+  Create();
+  const HWND h = frame->GetSafeHwnd();
+  EXPECT_EQ(1, iconsOf(h));
+  frame->DestroyWindow();
+  frame = nullptr;
+  EXPECT_EQ(0, iconsOf(h));
+  UserSettings.Min2Tray = 0;
 }
 
 TEST_F(MainFrameTest, OnlyTheBuiltInLevel2UserStartsTheHeartbeat) {
