@@ -196,7 +196,8 @@ int CMainFrame::OpenFuncByKind(int kind, int value) {
       return 0;
     }
     case 3:
-      // Waits for the text view ("Txt") and the ex-rights list it shows.
+      // Waits for the text view's ex-rights list and its query mode: "Txt" (CTxtView) shows
+      // only F10 pages.
       return 0;
     case 4:
       if (CView* v = GetOrOpenView("News")) v->SendMessage(kMsgShowFunc, static_cast<WPARAM>(value), 0);

@@ -44,7 +44,8 @@ const Word kWords[] = {
     {"ribbonbarindex_", false, Ignore},
     {"ribbonbarmenu_", false, Ignore},
     {"msgbox_", false, InfoMsgBox},
-    // Waits for the home views and the top page of the frame.
+    // Waits for the home views (NotifyHomeViews) and the frame's top page (RefreshTopPage,
+    // HideTopPage, SetShowHomePage), not built.
     {"refreshhomepage", false, nullptr},
     {"refreshtoppage", false, nullptr},
     {"hidetoppage", false, nullptr},
@@ -58,7 +59,8 @@ const Word kWords[] = {
     {"zqadv_", false, DataBrowser},
     {"qhadv_", false, DataBrowser},
     {"cwzb", false, Cwzb},
-    // Waits for the report-window library: the script dialogs and "myright_hobrek".
+    // Waits for the report-window library Faldrin (PopF10WndAsModalDlg, the global dialog):
+    // the script dialogs and "myright_hobrek"; the module is not present.
     {"myright_hobrek", false, nullptr},
     {"dlgpylib_", false, nullptr},
     {"dlgpy_", false, nullptr},

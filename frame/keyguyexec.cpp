@@ -89,7 +89,7 @@ int ExecKeyGuyResult(int kind, const char* code, int skip) {
       if (com2 && com2->HasPlainGridUnit()) {
         com2->SendMessage(kMsgGridSector, static_cast<WPARAM>(sector), static_cast<LPARAM>(-1));
       } else {
-        ShowSectorInGrid(sector);
+        RefreshGridBlock(sector);
       }
       return 0;
     }

@@ -254,7 +254,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (HMENU sys = ::GetSystemMenu(m_hWnd, FALSE)) m_systemMenu.AttachMenu(sys);
   g_pMainFrame = this;
   g_HostWndSink.SetMainWnd(m_hWnd);
-  // 3. Waits for the trading platform: CheckTPLogin with the account of TPInitInFrame.
+  // 3. Waits for the trading-platform engine (CheckTPLogin has only its stand-in) and the
+  // account texts it takes: the anonymous platform id and the edition's fixed credential.
   // 4. The application icon, and the notification icon with Min2Tray 2.
   m_hAppIcon = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(128));
   if (m_hAppIcon) {
@@ -327,8 +328,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (g_bMorningRefresh && UserSettings.HQShowZJLX) PostMessage(kMsgMorningRefresh, 0, 0);
   // 36.
   ApplyBossKey();
-  // 37-39. Waits for the information library: INFO_AllRegisterCallBack, INFO_InitAll,
-  // INFO_SetLoginName.
+  // 37-39. Waits for the information library's start calls, which Ostrid does not have:
+  // INFO_AllRegisterCallBack, INFO_InitAll, INFO_SetLoginName.
   // 40. The scheme records; the option-analysis and information libraries wait.
   UnitColorRecord colors;
   UnitFontRecord fonts;

@@ -550,7 +550,8 @@ CQelWApp::StepResult CQelWApp::LoadResourceLibrary() {
 
 // 20. Bullet-comment settings.
 CQelWApp::StepResult CQelWApp::ReadBulletSettings() {
-  // Waits for the edition switches and the bullet-comment panel: SupportPopScreen.
+  // Waits for the bullet-comment settings reader and its readers (the [Trans] PsShow_ keys and
+  // their 12,000-byte buffer with SupportPopScreen), not built.
   return StepResult::Next;
 }
 
@@ -564,7 +565,7 @@ CQelWApp::StepResult CQelWApp::LoadFirstModules() {
     AppMessageBox(nullptr, "Gosmer或QelImage.dll模块加载文件失败!", MB_ICONWARNING);
     return StepResult::End;
   }
-  // Waits for the interface customisation: QSRun (the broker-edition run module).
+  // Waits for the broker-edition run module started with [EMBUI] QSRun (not present).
   return StepResult::Next;
 }
 

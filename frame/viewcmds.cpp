@@ -64,7 +64,8 @@ namespace innercmd {
 void Ignore(const char*, size_t) {}
 
 void ExpandBigData(const char*, size_t) {
-  // Waits for the big-data panel's edition switch and expanded flag (ShowBigDataPanel).
+  // Waits for the big-data panel (CBigDataPanel, not present): its expanded flag and
+  // ShowBigDataPanel.
 }
 
 void HideControl(const char* c, size_t n) {
@@ -143,7 +144,8 @@ void Deep(const char* c, size_t n) {
   }
   const StockInfo* s = index >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
   if (!s) return;
-  // Waits for the broker editions: edition 1 refuses securities outside markets 0 and 1.
+  // Waits for the broker edition number (not kept): edition 1 refuses securities outside
+  // markets 0 and 1.
   const bool refused = (kind == 0 && !HasTickDetail(s)) || (g_QHVersion && !IsFuturesStock(s, TRUE));
   if (refused) {
     if (Main()) AppMessageBox(Main()->GetSafeHwnd(), "该品种无深度资料功能", MB_ICONWARNING);
@@ -256,7 +258,8 @@ void Security(const char* c, size_t n) {
     const StockInfo* first = FindByKey(std::string(p, static_cast<size_t>(us - p)).c_str());
     const StockInfo* second = FindByKey(us + 1);
     if (!first || !second) return;
-    // Waits for the K-line chart's pending overlay security (the second one).
+    // Waits for the K-line chart's PendingOverlayStock record (the second security), which
+    // the chart does not have.
     show(first, 0);
   } else if (strncasecmp(c, "block_", 6) == 0) {
     ShowCustomBlockInGrid(p);

@@ -7,6 +7,7 @@
 
 #include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"
+#include "frame/mainframe.h"
 #include "info/views/webview.h"
 #include "platform/docview/doctemplate.h"
 #include "platform/docview/winapp.h"
@@ -47,7 +48,7 @@ constexpr int kKindShowFunc = 1;
 constexpr int kFuncCycleReturn = 501;
 constexpr int kFuncNoList = 900;
 constexpr UINT kCmdKlineScreen = 33041;   // "技術分析"
-constexpr UINT kMsgShowSectorInGrid = 9001;   // wparam the sector code, lparam the security
+constexpr UINT kMsgRefreshGridBlock = 9001;   // wparam the sector code, lparam the security
 constexpr UINT kCmdPeriodBase = 4200;
 
 // A view of the class, or of a class derived from it, whose name is the view's type.
@@ -263,10 +264,12 @@ void ShowKlineAnalysis(int* bAlreadyShown) {
   }
 }
 
-int ShowSectorInGrid(int sectorCode) {
+int RefreshGridBlock(int sectorCode) {
+  g_bGridActivateRefresh = 0;   // the grid's activation leaves the refresh to the message
   CView* grid = GetOrOpenView("Grid");
+  g_bGridActivateRefresh = 1;
   if (!grid) return 0;
-  grid->SendMessage(kMsgShowSectorInGrid, static_cast<WPARAM>(sectorCode), static_cast<LPARAM>(-1));
+  grid->SendMessage(kMsgRefreshGridBlock, static_cast<WPARAM>(sectorCode), static_cast<LPARAM>(-1));
   return 1;
 }
 
@@ -274,15 +277,15 @@ int ShowSectorInGrid(int sectorCode) {
 // 1300.
 int ShowCustomBlockInGrid(const char* name) {
   const int i = name ? FindCustomBlock(name) : -1;
-  return i < 0 ? 0 : ShowSectorInGrid(i);
+  return i < 0 ? 0 : RefreshGridBlock(i);
 }
 
 int ShowGnBlockInGrid(const char* name) {
   const int i = name ? FindGnBlock(name) : -1;
-  return i < 0 ? 0 : ShowSectorInGrid(700 + i);
+  return i < 0 ? 0 : RefreshGridBlock(700 + i);
 }
 
 int ShowZsBlockInGrid(const char* name) {
   const int i = name ? FindZsBlock(name) : -1;
-  return i < 0 ? 0 : ShowSectorInGrid(1300 + i);
+  return i < 0 ? 0 : RefreshGridBlock(1300 + i);
 }
