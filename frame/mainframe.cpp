@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/appdirs.h"
 #include "app/features/autoclosemsg.h"
 #include "app/features/bigdatacfg.h"
 #include "app/features/tabbarcfg.h"
 #include "app/appflags.h"
+#include "app/reportstate.h"
 #include "app/applogs.h"
 #include "app/editions.h"
 #include "app/features/predicates.h"
@@ -56,6 +58,7 @@
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
+#include "toolkit/choice3dlg.h"
 #include "toolkit/hovertip.h"
 #include "trade/modulehost.h"
 #include "trade/strategystore.h"
@@ -172,6 +175,8 @@ struct UniqueList {
 }  // namespace
 
 // ---- Construction -----------------------------------------------------------------------------
+
+int g_bForceClose = 0;
 
 CMainFrame::CMainFrame() : m_dispatch(this) {
   ResetMineScan(FALSE);
@@ -365,9 +370,37 @@ LRESULT CMainFrame::OnMenuChar(UINT ch, UINT flags, CMenu* menu) {
   return CMDIFrameWnd::OnMenuChar(ch, flags, menu);
 }
 
+BOOL CMainFrame::ConfirmExit() {
+  if (!UserSettings.HasPopTip) return TRUE;
+  // A security key of the trade login still plugged in (the trading host's function 15 answers
+  // with text): the reminder alone, OK goes on.
+  if (g_ModuleEntry.pJelk_DoBrannokGN) {
+    std::vector<char> answer(2560, 0);
+    int outLen = 0;
+    g_ModuleEntry.pJelk_DoBrannokGN(15, nullptr, 0, answer.data(), &outLen, 0);
+    if (answer[0])
+      return AppMessageBox(m_hWnd, GetRightsDenyText(1030), MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
+  }
+  CChoice3Dlg dlg(this);
+  dlg.m_strTitle = "退出确认";
+  dlg.m_strMessage = "您确定退出本系统吗?请您选择:";
+  dlg.m_strButton1 = "退出";
+  dlg.m_strButton2 = "重新登录";
+  const INT_PTR choice = dlg.DoModal();
+  if (choice == 0) return FALSE;
+  if (choice == 2) g_bReLogin = 1;
+  return TRUE;
+}
+
 void CMainFrame::OnClose() {
+  // A report analysis or a selection run in progress keeps the program open.
+  if (g_bBusyCalc) return;
+  // Waits for the charts' order windows: their unconfirmed count refuses the close.
+  if (!g_bForceClose && !ConfirmExit()) return;
+  // Waits for the after-close day-data offer (CExitPromptDlg and the download dialog's
+  // after-close mode) and the my-stocks backup and trade synchronisation (SyncZxgCloud,
+  // SyncTradeZxg), none of them built.
   // The shut-down of the frame: the views' registry stops following, the workers are stopped.
-  // Waits for the frame's close: the exit question, the after-close download, the saves.
   g_bMainFrameCreated = 0;
   g_ViewManager.m_bClosing = TRUE;
   ReleaseBossKey();
@@ -522,6 +555,7 @@ void CMainFrame::AutoReconnect() {
 
 void CMainFrame::PromptClientReset() {
   g_bReLogin = 1;
+  g_bForceClose = 1;
   CAutoCloseMsgDlg dlg(this);
   dlg.m_strMessage = ToTradStr(
       "客户端状态需要重置.\r\n\r\n(注:如果此提示发生在凌晨,属于保证系统运行的正常现象)."

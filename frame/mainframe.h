@@ -60,6 +60,8 @@ class CMainFrame : public CMDIFrameWnd {
   // Esc as going back: the active fixed view first, then the registry's previous view; TRUE when
   // the key was taken. Esc with the focus outside the active view is left alone.
   BOOL GoBackByEscape();
+  // The exit question of the close (HasPopTip): FALSE keeps the program running.
+  BOOL ConfirmExit();
   BOOL RouteFrameKey(UINT vk);
 
   // ---- Creation helpers.
@@ -261,6 +263,8 @@ extern CMainFrame* g_pMainFrame;
 // Cleared while the dispatch looks up or opens the quote-grid view for a routed message: the grid
 // view's activation then leaves the refresh of its grid to that message.
 extern int g_bGridActivateRefresh;
+// Set where the program must end without questions (the client reset); the close asks nothing.
+extern int g_bForceClose;
 extern CWnd* g_pDlgOwnerFrame;
 // Cancels the last active pop-up of the main window (or the dialog-owner frame).
 void CloseModalPopups();

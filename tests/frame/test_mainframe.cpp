@@ -25,6 +25,7 @@
 #include "tests/comm/fakehost.h"
 #include "tests/common/resourcelib.h"
 #include "tests/common/testfolders.h"
+#include "toolkit/choice3dlg.h"
 #include "units/viewmanager.h"
 #include "units/unitmsg.h"
 
@@ -146,6 +147,48 @@ TEST_F(MainFrameTest, ClosingSavesTheSettingsAndTheSavedAccounts) {
   EXPECT_STREQ("10001", g_SavedZh[0].szAccount);
   g_nSavedZhCount = 0;
   std::filesystem::remove_all(root);
+}
+
+// The exit question (HasPopTip): cancelled, the program stays; "重新登录" closes it for a new
+// login; a forced close and HasPopTip 0 ask nothing.
+TEST_F(MainFrameTest, TheCloseAsksUnlessForcedAndReloginIsAChoice) {
+  const std::string root = MakeTestRoot("frameask", {"K0002"});
+  ASSERT_FALSE(root.empty());
+  SetTestFolders(root);
+  QelCtlTest::Scope scope;
+  int asked = 0, button = IDCANCEL;
+  scope.AnswerDialog(kChoice3DlgId, [&](CWnd* d) {
+    ++asked;
+    QelCtlTest::Press(d, button);
+  });
+  auto closeFrame = [&] {
+    Create();
+    const HWND h = frame->GetSafeHwnd();
+    frame->SendMessage(WM_CLOSE, 0, 0);
+    QelTest::Pump();
+    const bool closed = !IsWindow(h);
+    if (closed) frame = nullptr;   // it deleted itself
+    g_ViewManager.m_bClosing = FALSE;
+    return closed;
+  };
+  UserSettings.HasPopTip = 1;
+  g_bReLogin = 0;
+  EXPECT_FALSE(closeFrame());
+  EXPECT_EQ(1, asked);
+  frame->DestroyWindow();
+  frame = nullptr;
+  button = CChoice3Dlg::kSecondId;
+  EXPECT_TRUE(closeFrame());
+  EXPECT_EQ(2, asked);
+  EXPECT_EQ(1, g_bReLogin);
+  g_bReLogin = 0;
+  g_bForceClose = 1;
+  EXPECT_TRUE(closeFrame());
+  g_bForceClose = 0;
+  UserSettings.HasPopTip = 0;
+  EXPECT_TRUE(closeFrame());
+  EXPECT_EQ(2, asked);
+  EXPECT_EQ(0, g_bReLogin);
 }
 
 TEST_F(MainFrameTest, TheAdvancedQuoteRightForcesTheExtendedHost) {
