@@ -7,6 +7,7 @@
 
 #include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"
+#include "frame/childframe.h"
 #include "frame/mainframe.h"
 #include "info/views/webview.h"
 #include "platform/docview/doctemplate.h"
@@ -129,6 +130,15 @@ void CloseViewByName(const char* name) {
       return;
     }
   }
+}
+
+void CloseComViewsForRebuild() {
+  CloseViewByName("Com");
+  for (CView* v : g_ViewManager.m_views) {
+    CFrameWnd* f = IsViewOfType(v, "Com2") ? v->GetParentFrame() : nullptr;
+    if (f && f->GetSafeHwnd() == g_hProtectedChildFrame) return;
+  }
+  CloseViewByName("Com2");
 }
 
 CView* GetOrOpenView(const char* name) {

@@ -22,6 +22,9 @@ CView* OpenViewByName(const char* name);
 CView* FindViewByName(const char* name);
 void CloseViewByName(const char* name);
 CView* GetOrOpenView(const char* name);
+// The composite views rebuilt after changed display options: "Com", and "Com2" unless the
+// start-up opened a layout as its first view (that protected frame stays).
+void CloseComViewsForRebuild();
 
 // GetCurGpIndex and GetComViewCurGp sit with the views (units/frameservices.h).
 int GetCurGpList(int* indices, int max);

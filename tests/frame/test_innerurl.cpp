@@ -315,6 +315,26 @@ TEST_F(InnerUrl, StrategyOpensInItsSlotOnceTheStoreIsLoaded) {
   SetStrategySlotOpener(nullptr);
 }
 
+// After changed display options "Com" and "Com2" close to be rebuilt; a layout view that is the
+// start-up's protected first view stays.
+TEST_F(InnerUrl, CompositeViewsCloseForTheRebuildButNotTheFirstLayout) {
+  auto frameOf = [](const char* name) {
+    CView* v = OpenViewByName(name);
+    return v ? v->GetParentFrame()->GetSafeHwnd() : nullptr;
+  };
+  for (bool firstIsLayout : {false, true}) {
+    const HWND com2 = frameOf("Com2");
+    const HWND com = frameOf("Com");
+    ASSERT_TRUE(com2 && com);
+    g_hProtectedChildFrame = firstIsLayout ? com2 : nullptr;
+    CloseComViewsForRebuild();
+    QelTest::Pump();
+    EXPECT_FALSE(IsWindow(com)) << firstIsLayout;
+    EXPECT_EQ(firstIsLayout, IsWindow(com2) != FALSE) << firstIsLayout;
+  }
+  g_hProtectedChildFrame = nullptr;
+}
+
 // The trading host as the trading commands see it: a status and a function entry that record.
 int g_fakeJyStatus = 0;
 std::vector<std::string> g_pageCalls;
