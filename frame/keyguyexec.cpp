@@ -9,6 +9,7 @@
 #include "app/features/manifest.h"
 #include "app/features/rightsrecord.h"
 #include "app/settings/periodtable.h"
+#include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"
 #include "formula/keyfunctable.h"
 #include "frame/keyguydlg.h"
@@ -106,7 +107,10 @@ int ExecKeyGuyResult(int kind, const char* code, int skip) {
     case 6: {
       for (int k = 0; k < 6; ++k) {
         if (strcasecmp(kChartTypes[k].key, code) != 0) continue;
-        // Waits for the K-line chart's main-chart style and solid-candle flag (the style of key k).
+        // Keys K, KR, BAR, CLOSE, SCLOSE, MTOW: the bar styles 0, 0, 1, 2, 3, 4; KR alone draws
+        // the rising candles solid.
+        UserSettings.MainZb = k == 0 ? 0 : k - 1;
+        UserSettings.RealUPK = k == 1 ? 1 : 0;
         if (com2) com2->Invalidate();
         else OpenFuncInView(1, nullptr, 0, kKgChartType + k, 0, nullptr, 0, -1, -1, 0, -1);
         return 0;

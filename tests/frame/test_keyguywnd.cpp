@@ -207,6 +207,25 @@ TEST_F(KeyGuyWindow, EnabledProductsOfTheLoadedListAreOffered) {
   EXPECT_EQ(0, static_cast<int>(std::count(codes, codes + m, kKgProduct)));
 }
 
+// A main-chart type chosen in the wizard sets the K-line bar style and the solid rising candles.
+TEST_F(KeyGuyWindow, MainChartTypesSetTheBarStyle) {
+  const struct {
+    const char* key;
+    int style, solid;
+  } cases[] = {{"KR", 0, 1}, {"k", 0, 0}, {"BAR", 1, 0}, {"CLOSE", 2, 0},
+               {"SCLOSE", 3, 0}, {"MTOW", 4, 0}};
+  for (const auto& c : cases) {
+    UserSettings.MainZb = 9;
+    UserSettings.RealUPK = 9;
+    ExecKeyGuyResult(6, c.key, 0);
+    EXPECT_EQ(c.style, UserSettings.MainZb) << c.key;
+    EXPECT_EQ(c.solid, UserSettings.RealUPK) << c.key;
+  }
+  UserSettings.MainZb = UserSettings.RealUPK = 0;
+  ExecKeyGuyResult(6, "NONE", 0);   // not a chart type: nothing changes
+  EXPECT_EQ(0, UserSettings.MainZb);
+}
+
 TEST_F(KeyGuyWindow, PictureOfATwoAreaLayoutWithTheWizardOverIt) {
   LoadColorSchemes();   // the built-in light set without a scheme file
   SelectColorScheme(0);
