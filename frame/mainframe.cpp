@@ -873,8 +873,8 @@ LRESULT CMainFrame::RequestTickerQuotes(WPARAM wParam, LPARAM) {
         hsi = hsi || std::strcmp(s.code, "HSI") == 0;
       }
     }
-    // Waits for the data views: the security of an active CF9View; and for the extended mode's
-    // "SHGGT" (market 71).
+    // Waits for the security of an active F9 view (CF9View keeps none) and for the second
+    // extended-market mode's "SHGGT" (market 71).
     if (g_HKVersion && !hsi) PutEntry(ext + 10 * nExt++, 10, 27, "HSI");
     if (nExt > 0 && HostOnline(kExtHost))
       FrameRequest(kKindTickers, FALSE, [&](CHqProtocol* p) { return p->ReqDsQuotes(ext, nExt, 1); });
