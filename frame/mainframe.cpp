@@ -801,7 +801,8 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       // Waits for the fixed view's data collection: CollectStaleSecurities of the active view.
       break;
     case kTimerMineCount:
-      // Waits for the information library: INFO_AskHqMineCount over the scan window.
+      // Waits for the information library's mine-count answers (Ostrid neither connects nor
+      // fills a count table): then INFO_AskHqMineCount over the scan window.
       break;
     case kTimerZxgInfo: {
       if (INFO_IsConnect()) INFO_AskZxgRealinfo();
