@@ -103,8 +103,9 @@ void CAddToBlockDlg::OnOK() {
   } else {
     AddTo(row);
     s_nLastAddRow = row;
-    // Waits for the grid's sector refresh (RefreshGridBlock) asked by the refresh-grid flag, and
-    // for the sector creation, renaming and deletion of this dialog (with the list-changed flag).
+    // Waits for the dialog's refresh-grid flag (no caller asks for it yet) with a hook up to the
+    // main frame's RefreshGridBlock, and for the sector creation, renaming and deletion of this
+    // dialog (with the list-changed flag).
   }
   EndDialog(IDOK);
 }

@@ -36,7 +36,7 @@ BOOL CChildFrame::Create(LPCSTR cls, LPCSTR name, DWORD style, const RECT& rect,
 int CChildFrame::OnCreate(LPCREATESTRUCT lpcs) {
   ModifyStyle(WS_SYSMENU, 0);
   if (CMDIChildWnd::OnCreate(lpcs) == -1) return -1;
-  // Waits for the menu kit: the system menu is attached to the frame's first CNewMenu.
+  // No system menu to hand to the menu kit: without WS_SYSMENU the platform keeps none.
   ShowWindow(SW_SHOWMAXIMIZED);
   return 0;
 }

@@ -1,6 +1,7 @@
 // The main frame's share of the application features: the version notice, the status dialog,
 // the modeless ex-rights query and the viewing history saved at close.
 #include <cstring>
+#include <string>
 
 #include "app/features/sysstatus.h"
 #include "app/features/usagestat.h"
@@ -14,6 +15,7 @@
 #include "app/util/appmsgbox.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
+#include "info/views/pendingpages.h"
 
 LRESULT CMainFrame::OnUpdateNotice(WPARAM, LPARAM) { return ShowUpdateNotice(); }
 
@@ -44,13 +46,18 @@ void CMainFrame::OnGbbqQuery() {
 }
 
 void CMainFrame::OnCondSelect() {
+  // The pending formula name ("sel_" links) is handed over before the dialog shows.
+  const std::string& pending = PendingPages().selection;
   if (m_pCondSelectDlg) {
+    // Waits for the dialog's choice of a formula handed to it once open: Preselect acts only
+    // while the dialog fills its list.
+    if (!pending.empty()) m_pCondSelectDlg->Preselect(pending.c_str());
     m_pCondSelectDlg->ShowWindow(SW_SHOW);
     m_pCondSelectDlg->SetActiveWindow();
     return;
   }
-  // Waits for the indicator dialogs: the formula name they hand over to preselect.
   m_pCondSelectDlg = new CCondSelectDlg(this);
+  if (!pending.empty()) m_pCondSelectDlg->Preselect(pending.c_str());
   if (!m_pCondSelectDlg->Create(CCondSelectDlg::IDD, this)) {
     delete m_pCondSelectDlg;
     m_pCondSelectDlg = nullptr;

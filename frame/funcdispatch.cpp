@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/editions.h"
+#include "comm/dsconnect.h"
 #include "datastore/hqdatamgr.h"
 #include "frame/mainframe.h"
 #include "frame/webcmds.h"
@@ -104,9 +105,11 @@ void CMainFrame::ExecFuncNumber(int number) {
         else if (kind == 2) PostMessage(WM_COMMAND, 33186, 0);
       }
       return;
-    case 998:
-      // Waits for the extended host's connect from the frame (ConnectDsHost with its dialog).
+    case 998: {
+      int result = 0;
+      ConnectDsHost(0, &result, 0);
       return;
+    }
     case 1000:
       // Waits for the futures plug-in's real trading: 33001 when its trade page is the current one.
       SendMessage(WM_COMMAND, 33029, 0);
@@ -181,7 +184,7 @@ int CMainFrame::OpenFuncByKind(int kind, int value) {
         com->SendMessage(WM_COMMAND, 33035, 0);
         return 1;
       }
-      // Waits for the K-line return mark of value 502 (the F5 switch reads it).
+      if (value == 502 && com && (com->GetScreenKindField() >> 16) == 2) m_bKlineReturn = TRUE;
       const int cur = GetCurGpIndex();
       const StockInfo* s = cur >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(cur) : nullptr;
       int mode = 2;
@@ -193,7 +196,8 @@ int CMainFrame::OpenFuncByKind(int kind, int value) {
       return 0;
     }
     case 3:
-      // Waits for the text view ("Txt") and the ex-rights list it shows.
+      // Waits for the text view's ex-rights list and its query mode: "Txt" (CTxtView) shows
+      // only F10 pages.
       return 0;
     case 4:
       if (CView* v = GetOrOpenView("News")) v->SendMessage(kMsgShowFunc, static_cast<WPARAM>(value), 0);
@@ -267,7 +271,10 @@ BOOL CMainFrame::RouteFuncCommand(UINT id) {
     }
     CComView* com = ActiveComView();
     const int kind = com ? com->GetScreenKindField() >> 16 : 0;
-    OpenFuncByKind(2, com && (kind == 1 || kind == 7) ? 300 : 501);
+    if (com && (kind == 1 || kind == 7)) return OpenFuncByKind(2, 300), TRUE;
+    const BOOL back = m_bKlineReturn;
+    m_bKlineReturn = FALSE;
+    OpenFuncByKind(2, back ? 508 : 501);
     return TRUE;
   }
   if (id >= 4301 && id <= 4320) return OpenFuncByKind(2, static_cast<int>(id) - 4200), TRUE;
@@ -289,7 +296,8 @@ BOOL CMainFrame::RouteFuncCommand(UINT id) {
   if (id >= 2500 && id <= 2699) return SendToLayoutView(static_cast<int>(id) - 2500), TRUE;
   if (id >= 2700 && id <= 2899)
     return SendToLayoutView(PadSysCount + static_cast<int>(id) - 2700), TRUE;
-  // Waits for the sector service's named sectors of 33669 ("ETF基金") and 33670 ("重点沪指").
+  if (id == 33669) return ShowGnBlockInGrid("ETF基金"), TRUE;
+  if (id == 33670) return ShowZsBlockInGrid("重点沪指"), TRUE;
   return FALSE;
 }
 

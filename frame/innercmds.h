@@ -29,11 +29,16 @@ void Selection(const char* c, size_t n);
 void BreedIndicator(const char* c, size_t n);
 void Layout(const char* c, size_t n);
 void GnPlugin(const char* c, size_t n);
+void PluginByName(const char* c, size_t n);
+void OpenStrategy(const char* c, size_t n);
 void Security(const char* c, size_t n);
 void RefreshAllHq(const char* c, size_t n);
 void CloseMyView(const char* c, size_t n);
 
 // Pages, links, information and chat.
+void ScriptView(const char* c, size_t n);
+void ScriptTab(const char* c, size_t n);
+void SpecialJsView(const char* c, size_t n);
 void RibbonJsView(const char* c, size_t n);
 void RibbonEntry(const char* c, size_t n);
 void Link(const char* c, size_t n);

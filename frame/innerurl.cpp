@@ -44,7 +44,8 @@ const Word kWords[] = {
     {"ribbonbarindex_", false, Ignore},
     {"ribbonbarmenu_", false, Ignore},
     {"msgbox_", false, InfoMsgBox},
-    // Waits for the home views and the top page of the frame.
+    // Waits for the home views (NotifyHomeViews) and the frame's top page (RefreshTopPage,
+    // HideTopPage, SetShowHomePage), not built.
     {"refreshhomepage", false, nullptr},
     {"refreshtoppage", false, nullptr},
     {"hidetoppage", false, nullptr},
@@ -58,16 +59,16 @@ const Word kWords[] = {
     {"zqadv_", false, DataBrowser},
     {"qhadv_", false, DataBrowser},
     {"cwzb", false, Cwzb},
-    // Waits for the report-window library: the script dialogs and "myright_hobrek".
+    // Waits for the report-window library Faldrin (PopF10WndAsModalDlg, the global dialog):
+    // the script dialogs and "myright_hobrek"; the module is not present.
     {"myright_hobrek", false, nullptr},
     {"dlgpylib_", false, nullptr},
     {"dlgpy_", false, nullptr},
     {"dlgpytp_", false, nullptr},
     {"dlglocalpy_", false, nullptr},
     {"winpy_", false, nullptr},
-    // Waits for the function-module registry (FindPluginModule).
-    {"pluginview_", false, nullptr},
-    {"plugindlg_", false, nullptr},
+    {"pluginview_", false, PluginByName},
+    {"plugindlg_", false, PluginByName},
     {"reenter", true, ReenterOrQuit},
     {"quitall", true, ReenterOrQuit},
     {"topic_", false, Topic},
@@ -101,11 +102,10 @@ const Word kWords[] = {
     {"cloudpad", false, Layout},
     {"gnplug_view_", false, GnPlugin},
     {"gnplug_dlg_", false, GnPlugin},
-    // Waits for the browser views (Chrome and OtherJs) and their pages.
-    {"chromeview", false, nullptr},
-    {"jsview", false, nullptr},
-    {"tabjsview_", false, nullptr},
-    {"specialjsview", false, nullptr},
+    {"chromeview", false, ScriptView},
+    {"jsview", false, ScriptView},
+    {"tabjsview_", false, ScriptTab},
+    {"specialjsview", false, SpecialJsView},
     {"ribbonjsview", false, RibbonJsView},
     {"openribbonjs_", false, RibbonEntry},
     {"deleteribbonjs_", false, RibbonEntry},
@@ -137,8 +137,8 @@ const Word kWords[] = {
     {"f10fun_", false, nullptr},
     {"fixfile_", false, nullptr},
     {"infourl_", false, nullptr},
-    // Waits for the strategy store and the stock-pool module.
-    {"opencl_", false, nullptr},
+    {"opencl_", false, OpenStrategy},
+    // Waits for the stock-pool module Harvol (Harvol_ProcessPool), not present.
     {"stoppool_", false, nullptr},
     {"pausepool_", false, nullptr},
     {"runpool_", false, nullptr},
@@ -224,6 +224,11 @@ CRibbonPool& RibbonPool() {
   return p;
 }
 
+CRibbonPool& SpecialPool() {
+  static CRibbonPool p(true);
+  return p;
+}
+
 CRibbonPool::Entry* CRibbonPool::Find(int sequence) {
   for (Entry& e : m_entries)
     if (e.sequence == sequence) return &e;
@@ -252,14 +257,14 @@ void CRibbonPool::Show(const std::string& url, const std::string& title) {
     if (activate) activate(e.view);
     return;
   }
-  ++m_counter;
+  if (!m_bSpecial) ++m_counter;
   char named[32];
   std::snprintf(named, sizeof named, "titletitle_%d", m_counter);
-  const std::string shown = title.empty() ? named : title;
-  if (m_entries.size() < static_cast<size_t>(kMaxEntries)) {
+  const std::string shown = title.empty() && !m_bSpecial ? named : title;
+  if (m_bSpecial || m_entries.size() < static_cast<size_t>(kMaxEntries)) {
     CView* v = openView ? openView() : nullptr;
     if (!v) return;
-    m_entries.push_back({v, m_counter, cut});
+    m_entries.push_back({v, m_bSpecial ? 0 : m_counter, cut});
     if (loadPage) loadPage(v, cut, shown);
     return;
   }

@@ -43,10 +43,12 @@ using PendingPageTexts = PendingPageParams;
 extern int g_bRestartProgram;
 extern int g_bCloseByCommand;
 
-// The ribbon pool of script pages: at most 10 entries; the counter rises for each new page; the
-// eleventh different page reuses the entry with the smallest sequence number.
+// A pool of script pages. The ribbon pool: at most 10 entries; the counter rises for each new
+// page; the eleventh different page reuses the entry with the smallest sequence number. The
+// special pool (unbounded, unnumbered): every different page gets a view of its own.
 class CRibbonPool {
  public:
+  explicit CRibbonPool(bool special = false) : m_bSpecial(special) {}
   struct Entry {
     CView* view;
     int sequence;
@@ -72,8 +74,10 @@ class CRibbonPool {
  private:
   std::vector<Entry> m_entries;
   int m_counter = 0;
+  bool m_bSpecial = false;
 };
 CRibbonPool& RibbonPool();
+CRibbonPool& SpecialPool();
 
 // The text of a chat request that the messaging module may take (at most 1000 characters).
 constexpr size_t kMaxChatText = 1000;

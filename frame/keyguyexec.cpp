@@ -3,15 +3,19 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
+#include "app/features/manifest.h"
 #include "app/features/rightsrecord.h"
 #include "app/settings/periodtable.h"
+#include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"
 #include "formula/keyfunctable.h"
 #include "frame/keyguydlg.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
+#include "info/openers/urlopen.h"
 #include "units/comview.h"
 #include "units/comview2.h"
 #include "units/unitmsg.h"
@@ -85,8 +89,8 @@ int ExecKeyGuyResult(int kind, const char* code, int skip) {
       }
       if (com2 && com2->HasPlainGridUnit()) {
         com2->SendMessage(kMsgGridSector, static_cast<WPARAM>(sector), static_cast<LPARAM>(-1));
-      } else if (CView* grid = GetOrOpenView("Grid")) {
-        grid->SendMessage(kMsgGridSector, static_cast<WPARAM>(sector), static_cast<LPARAM>(-1));
+      } else {
+        RefreshGridBlock(sector);
       }
       return 0;
     }
@@ -103,7 +107,10 @@ int ExecKeyGuyResult(int kind, const char* code, int skip) {
     case 6: {
       for (int k = 0; k < 6; ++k) {
         if (strcasecmp(kChartTypes[k].key, code) != 0) continue;
-        // Waits for the K-line chart's main-chart style and solid-candle flag (the style of key k).
+        // Keys K, KR, BAR, CLOSE, SCLOSE, MTOW: the bar styles 0, 0, 1, 2, 3, 4; KR alone draws
+        // the rising candles solid.
+        UserSettings.MainZb = k == 0 ? 0 : k - 1;
+        UserSettings.RealUPK = k == 1 ? 1 : 0;
         if (com2) com2->Invalidate();
         else OpenFuncInView(1, nullptr, 0, kKgChartType + k, 0, nullptr, 0, -1, -1, 0, -1);
         return 0;
@@ -144,11 +151,21 @@ int ExecKeyGuyResult(int kind, const char* code, int skip) {
       if (g_pMainFrame) g_pMainFrame->PostMessage(WM_COMMAND, std::atoi(code) + 3050, 0);
       return 0;
     case 10:
-    case 12:
-      // Waits for the area list, the product list and the web views (OpenURL).
+      // Waits for the area list of web links (CAreaList), not built.
       return 0;
+    case 12: {
+      const char* digits = code;
+      while (*digits >= '0' && *digits <= '9') ++digits;
+      const size_t j = static_cast<size_t>(std::atoi(code));
+      if (digits == code || *digits || j >= g_ProductList.size()) return 0;
+      const ProductEntry& e = g_ProductList[j];
+      const std::string link(e.link, strnlen(e.link, sizeof e.link));
+      OpenURL(g_pMainFrame ? g_pMainFrame->GetSafeHwnd() : nullptr, link.c_str(), 1, 0, 0);
+      return 0;
+    }
     case 13:
-      // Waits for the futures trade module (IsCtpJyLogin, its order entry).
+      // Waits for the futures trade plug-in's order entry (not present; IsCtpJyLogin is never
+      // true without it).
       return 0;
     default:
       return 0;

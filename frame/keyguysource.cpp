@@ -4,12 +4,15 @@
 
 #include "app/editions.h"
 #include "app/features/embui.h"
+#include "app/features/manifest.h"
 #include "app/features/rightsrecord.h"
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
 #include "datastore/basedata/blockcfg.h"
+#include "datastore/classify/relatedstocks.h"
 #include "datastore/hqdatamgr.h"
 #include "formula/formulaglue.h"
+#include "login/accountkinds.h"
 #include "frame/keyguymatch.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/serverblocks.h"
@@ -38,9 +41,10 @@ class ProgramSource : public KeyGuySource {
     f.useSWHY = g_UseSWHY;
     f.oftenUseCount = UserSettings.nOftenUseZb;
     f.periodCount = g_nDiyPeriodCount;
+    f.productList = g_ProductList.empty() ? 0 : 1;   // in use once the manifest was loaded
+    f.futuresLoggedIn = IsCtpJyLogin() ? 1 : 0;
     // Waits for the start-up's trading-module flags (the one-key cancel and grid-trading flag, the
-    // margin-trading flag), the broker edition number, the futures plug-in's login and the product
-    // list.
+    // margin-trading flag) and the broker edition number, which nothing reads or keeps yet.
     return f;
   }
   int DomesticCount() const override {
@@ -50,9 +54,8 @@ class ProgramSource : public KeyGuySource {
     return index >= 0 && index < DomesticCount() ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
   }
   bool HasSectorData(int index) const override {
-    // Waits for the sector list's member data of the 880 sector indices.
-    (void)index;
-    return false;
+    const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+    return s && HasSectorBlockData(s->Code);
   }
   int ExtCount() const override { return g_pHqDataMgr ? g_pHqDataMgr->GetExtCount() : 0; }
   const StockInfo* Ext(int j) const override {
@@ -104,8 +107,11 @@ class ProgramSource : public KeyGuySource {
       case kStyles: return GetSectorCount(kFgSectors);
       case kIndexMembers: return GetSectorCount(kZsSectors);
       case kUsSectors: return g_pBlockCfgData ? g_pBlockCfgData->GetUsSectorCount() : 0;
+      case kHkIndustries: return g_pBlockCfgData ? g_pBlockCfgData->GetCount(5) : 0;
+      case kUsIndustries: return g_pBlockCfgData ? g_pBlockCfgData->GetCount(6) : 0;
+      case kHkSectors: return GetHkBlockCount();
       default:
-        // Waits for the sector service: the combination sectors and the Hong Kong lists.
+        // Waits for the sector service's combination sectors (codes 1600 up), not built.
         return 0;
     }
   }
@@ -114,6 +120,11 @@ class ProgramSource : public KeyGuySource {
       const char* n = g_pBlockCfgData->GetName(g_UseSWHY ? 3 : 1, i);
       return n ? n : "";
     }
+    if ((list == kHkIndustries || list == kUsIndustries) && g_pBlockCfgData) {
+      const char* n = g_pBlockCfgData->GetName(list == kHkIndustries ? 5 : 6, i);
+      return n ? n : "";
+    }
+    if (list == kHkSectors) return GetHkBlockName(i);
     if (list == kUsSectors && g_pBlockCfgData) {
       const UsSectorEntry* e = g_pBlockCfgData->GetUsSector(i);
       return e ? std::string(e->Name, strnlen(e->Name, sizeof e->Name)) : "";
@@ -138,11 +149,17 @@ class ProgramSource : public KeyGuySource {
   std::string LayoutName(int j) const override { return Pad(j).showName; }
   // Waits for the initial-layout and linked-layout settings: no layout is marked yet.
   int LayoutRole(int) const override { return 0; }
-  // Waits for the area list (CAreaList) and the product list.
+  // Waits for the area list of web links (CAreaList: key, name, link), which is not built.
   int AreaCount() const override { return 0; }
   bool AreaEntry(int, std::string*, std::string*, std::string*) const override { return false; }
-  int ProductCount() const override { return 0; }
-  bool ProductEntry(int, std::string*, bool*) const override { return false; }
+  int ProductCount() const override { return static_cast<int>(g_ProductList.size()); }
+  bool ProductEntry(int j, std::string* name, bool* enabled) const override {
+    if (j < 0 || j >= ProductCount()) return false;
+    const ::ProductEntry& e = g_ProductList[static_cast<size_t>(j)];
+    *name = std::string(e.name, strnlen(e.name, sizeof e.name));
+    *enabled = e.enabled != 0;
+    return true;
+  }
 
  private:
   static const PadInfo& Pad(int j) {

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/appdirs.h"
 #include "app/features/autoclosemsg.h"
 #include "app/features/bigdatacfg.h"
 #include "app/features/tabbarcfg.h"
 #include "app/appflags.h"
+#include "app/reportstate.h"
 #include "app/applogs.h"
 #include "app/editions.h"
 #include "app/features/predicates.h"
@@ -57,6 +59,7 @@
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
+#include "toolkit/choice3dlg.h"
 #include "toolkit/hovertip.h"
 #include "trade/modulehost.h"
 #include "trade/strategystore.h"
@@ -110,7 +113,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdTipOfDay, OnTipOfDay)
   ON_COMMAND(kCmdCustomSectorSheet, OnCustomSectorOptions)
   ON_WM_HOTKEY()
-  ON_COMMAND(kCmdChartSwitch, OnChartSwitch)
   ON_COMMAND(33040, OnIntradayAnalysis)
   ON_COMMAND(33041, OnTechnicalAnalysis)
   ON_MESSAGE(kMsgReleaseDialog, OnReleaseDialog)
@@ -184,6 +186,8 @@ struct UniqueList {
 }  // namespace
 
 // ---- Construction -----------------------------------------------------------------------------
+
+int g_bForceClose = 0;
 
 CMainFrame::CMainFrame() : m_dispatch(this) {
   ResetMineScan(FALSE);
@@ -266,13 +270,15 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (HMENU sys = ::GetSystemMenu(m_hWnd, FALSE)) m_systemMenu.AttachMenu(sys);
   g_pMainFrame = this;
   g_HostWndSink.SetMainWnd(m_hWnd);
-  // 3. Waits for the trading platform: CheckTPLogin with the account of TPInitInFrame.
-  // 4. The application icon; the notification icon of Min2Tray 2 waits for the tray handling.
+  // 3. Waits for the trading-platform engine (CheckTPLogin has only its stand-in) and the
+  // account texts it takes: the anonymous platform id and the edition's fixed credential.
+  // 4. The application icon, and the notification icon with Min2Tray 2.
   m_hAppIcon = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(128));
   if (m_hAppIcon) {
     SetIcon(m_hAppIcon, TRUE);
     SetIcon(m_hAppIcon, FALSE);
   }
+  if (UserSettings.Min2Tray == 2) SetTrayIcon(true);
   // 5.
   InitDefIndexList();
   DecideDsConnect();
@@ -339,8 +345,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (g_bMorningRefresh && UserSettings.HQShowZJLX) PostMessage(kMsgMorningRefresh, 0, 0);
   // 36.
   ApplyBossKey();
-  // 37-39. Waits for the information library: INFO_AllRegisterCallBack, INFO_InitAll,
-  // INFO_SetLoginName.
+  // 37-39. Waits for the information library's start calls, which Ostrid does not have:
+  // INFO_AllRegisterCallBack, INFO_InitAll, INFO_SetLoginName.
   // 40. The scheme records; the option-analysis and information libraries wait.
   UnitColorRecord colors;
   UnitFontRecord fonts;
@@ -376,9 +382,37 @@ LRESULT CMainFrame::OnMenuChar(UINT ch, UINT flags, CMenu* menu) {
   return CMDIFrameWnd::OnMenuChar(ch, flags, menu);
 }
 
+BOOL CMainFrame::ConfirmExit() {
+  if (!UserSettings.HasPopTip) return TRUE;
+  // A security key of the trade login still plugged in (the trading host's function 15 answers
+  // with text): the reminder alone, OK goes on.
+  if (g_ModuleEntry.pJelk_DoBrannokGN) {
+    std::vector<char> answer(2560, 0);
+    int outLen = 0;
+    g_ModuleEntry.pJelk_DoBrannokGN(15, nullptr, 0, answer.data(), &outLen, 0);
+    if (answer[0])
+      return AppMessageBox(m_hWnd, GetRightsDenyText(1030), MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
+  }
+  CChoice3Dlg dlg(this);
+  dlg.m_strTitle = "退出确认";
+  dlg.m_strMessage = "您确定退出本系统吗?请您选择:";
+  dlg.m_strButton1 = "退出";
+  dlg.m_strButton2 = "重新登录";
+  const INT_PTR choice = dlg.DoModal();
+  if (choice == 0) return FALSE;
+  if (choice == 2) g_bReLogin = 1;
+  return TRUE;
+}
+
 void CMainFrame::OnClose() {
+  // A report analysis or a selection run in progress keeps the program open.
+  if (g_bBusyCalc) return;
+  // Waits for the charts' order windows: their unconfirmed count refuses the close.
+  if (!g_bForceClose && !ConfirmExit()) return;
+  // Waits for the after-close day-data offer (CExitPromptDlg and the download dialog's
+  // after-close mode) and the my-stocks backup and trade synchronisation (SyncZxgCloud,
+  // SyncTradeZxg), none of them built.
   // The shut-down of the frame: the views' registry stops following, the workers are stopped.
-  // Waits for the frame's close: the exit question, the after-close download, the saves.
   g_bMainFrameCreated = 0;
   g_ViewManager.m_bClosing = TRUE;
   ReleaseBossKey();
@@ -411,6 +445,7 @@ void CMainFrame::OnClose() {
 
 void CMainFrame::OnDestroy() {
   g_bMainFrameCreated = 0;
+  SetTrayIcon(false);   // the notification icon goes with the window (none: nothing)
   g_HostWndSink.SetMainWnd(nullptr);
   for (const FrameTimerDef& t : m_timersSet) KillTimer(t.id);
   ReleaseWebPopups();
@@ -533,6 +568,7 @@ void CMainFrame::AutoReconnect() {
 
 void CMainFrame::PromptClientReset() {
   g_bReLogin = 1;
+  g_bForceClose = 1;
   CAutoCloseMsgDlg dlg(this);
   dlg.m_strMessage = ToTradStr(
       "客户端状态需要重置.\r\n\r\n(注:如果此提示发生在凌晨,属于保证系统运行的正常现象)."
@@ -778,7 +814,8 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       // Waits for the fixed view's data collection: CollectStaleSecurities of the active view.
       break;
     case kTimerMineCount:
-      // Waits for the information library: INFO_AskHqMineCount over the scan window.
+      // Waits for the information library's mine-count answers (Ostrid neither connects nor
+      // fills a count table): then INFO_AskHqMineCount over the scan window.
       break;
     case kTimerZxgInfo: {
       if (INFO_IsConnect()) INFO_AskZxgRealinfo();
@@ -850,8 +887,8 @@ LRESULT CMainFrame::RequestTickerQuotes(WPARAM wParam, LPARAM) {
         hsi = hsi || std::strcmp(s.code, "HSI") == 0;
       }
     }
-    // Waits for the data views: the security of an active CF9View; and for the extended mode's
-    // "SHGGT" (market 71).
+    // Waits for the security of an active F9 view (CF9View keeps none) and for the second
+    // extended-market mode's "SHGGT" (market 71).
     if (g_HKVersion && !hsi) PutEntry(ext + 10 * nExt++, 10, 27, "HSI");
     if (nExt > 0 && HostOnline(kExtHost))
       FrameRequest(kKindTickers, FALSE, [&](CHqProtocol* p) { return p->ReqDsQuotes(ext, nExt, 1); });
@@ -989,12 +1026,8 @@ LRESULT CMainFrame::RequestViewQuotes(WPARAM wParam, LPARAM lParam) {
 // analysis forms.
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
-  // Waits for the rest of the main window's key table (Ctrl+digits, F1 to F4, F6, F9).
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && GoBackByEscape()) return TRUE;
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_F5) {
-    SendMessage(WM_COMMAND, kCmdChartSwitch, 0);
-    return TRUE;
-  }
+  if (msg->message == WM_KEYDOWN && RouteFrameKey(static_cast<UINT>(msg->wParam))) return TRUE;
   // F10 alone (no Ctrl: Ctrl+F10 is the ex-rights query) is the company data; the key comes as a
   // system key where the platform keeps F10 for the menu bar.
   if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && msg->wParam == VK_F10 &&
@@ -1003,6 +1036,31 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
     return TRUE;
   }
   return CMDIFrameWnd::PreTranslateMessage(msg);
+}
+
+// Ctrl+0 to Ctrl+5 and the function keys; FALSE for a key that does not act here. No setting
+// blocks the function keys or marks a simplified edition, so those keys always act. The Ctrl+Tab
+// window switcher and the F6 pages of broker editions 1 and 24 wait for the switcher and the
+// broker edition number.
+BOOL CMainFrame::RouteFrameKey(UINT vk) {
+  const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  static const UINT kCtrlDigit[6] = {33263, 245, 246, AFX_IDW_TOOLBAR, AFX_IDW_STATUS_BAR, 33315};
+  if (vk >= '0' && vk <= '5') {
+    if (!ctrl) return FALSE;
+    PostMessage(WM_COMMAND, kCtrlDigit[vk - '0'], 0);
+    return TRUE;
+  }
+  switch (vk) {
+    case VK_F1: return OpenFuncByKind(2, 502), TRUE;
+    case VK_F2: return OpenFuncByKind(2, 503), TRUE;
+    case VK_F3: return ctrl ? FALSE : (OpenFuncByKind(2, 102), TRUE);
+    case VK_F4: return ctrl ? FALSE : (OpenFuncByKind(2, 108), TRUE);
+    case VK_F5: return SendMessage(WM_COMMAND, kCmdChartSwitch, 0), TRUE;
+    case VK_F6: return ctrl || shift ? FALSE : (OpenFuncByKind(1, 16), TRUE);
+    case VK_F9: return SendMessage(WM_COMMAND, 611, 0), TRUE;
+    default: return FALSE;
+  }
 }
 
 BOOL CMainFrame::GoBackByEscape() {
@@ -1015,15 +1073,4 @@ BOOL CMainFrame::GoBackByEscape() {
   if (active->IsKindOf(RUNTIME_CLASS(CComView)) && static_cast<CComView*>(active)->OnEscape())
     return TRUE;
   return g_ViewManager.GoBack() ? TRUE : FALSE;
-}
-
-void CMainFrame::OnChartSwitch() {
-  CView* active = g_ViewManager.m_pActiveView;
-  CComView* v = active && active->IsKindOf(RUNTIME_CLASS(CComView)) ? static_cast<CComView*>(active)
-                                                                      : nullptr;
-  // Waits for the custom layout view's own switch and for the function opening of other views
-  // (OpenFuncByKind), and the K-line return mark (function 508).
-  if (!v) return;
-  const int kind = ScreenKindOf(v->GetScreenCode());
-  v->SendMessage(kMsgShowFunc, kind == kScreenIntraday || kind == kScreenMultiIntraday ? 300 : 501, 0);
 }

@@ -60,6 +60,9 @@ class CMainFrame : public CMDIFrameWnd {
   // Esc as going back: the active fixed view first, then the registry's previous view; TRUE when
   // the key was taken. Esc with the focus outside the active view is left alone.
   BOOL GoBackByEscape();
+  // The exit question of the close (HasPopTip): FALSE keeps the program running.
+  BOOL ConfirmExit();
+  BOOL RouteFrameKey(UINT vk);
 
   // ---- Creation helpers.
   void DecideDsConnect();
@@ -152,7 +155,6 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnSysStatus();
   afx_msg void OnGbbqQuery();
   afx_msg void OnCondSelect();
-  afx_msg void OnChartSwitch();
   // Commands 33040 "即時分析" and 33041 "技術分析": the current security's intraday or K-line screen.
   afx_msg void OnIntradayAnalysis();
   afx_msg void OnTechnicalAnalysis();
@@ -232,6 +234,7 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL m_bWantDsHost = FALSE;
   BOOL m_bBigToolBar = FALSE;
   int m_nToolBarSet = -1;
+  BOOL m_bKlineReturn = FALSE;    // function 502 asked from the K-line screen: F5 goes to 508 once
   ClockWatchState m_clock;
   int m_nMineCursor = 0, m_nMineWindow = 120;
   int m_nInfoConnectTries = 0;
@@ -260,6 +263,8 @@ extern CMainFrame* g_pMainFrame;
 // Cleared while the dispatch looks up or opens the quote-grid view for a routed message: the grid
 // view's activation then leaves the refresh of its grid to that message.
 extern int g_bGridActivateRefresh;
+// Set where the program must end without questions (the client reset); the close asks nothing.
+extern int g_bForceClose;
 extern CWnd* g_pDlgOwnerFrame;
 // Cancels the last active pop-up of the main window (or the dialog-owner frame).
 void CloseModalPopups();

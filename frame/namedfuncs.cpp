@@ -4,11 +4,13 @@
 #include <strings.h>
 
 #include "app/appflags.h"
+#include "app/features/embui.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "frame/innerurl.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
+#include "info/openers/urlopen.h"
 #include "login/accountkinds.h"
 #include "trade/modulehost.h"
 
@@ -79,14 +81,16 @@ CWnd* Main() {
 
 void FrameCommand(CWnd* m, int value) {
   if (value == 605) {
-    // Waits for the interface setting OutStandZXGHY and its web page (OpenURL).
-    m->PostMessage(WM_COMMAND, 605, 0);
+    if (EmbUiSettings.OutStandZXGHY)
+      OpenURL(m->GetSafeHwnd(), EmbUiSettings.WebButtonURL, EmbUiSettings.MainWebPageInsideOpen, 0, 0);
+    else
+      m->PostMessage(WM_COMMAND, 605, 0);
   } else if (value >= 9300 && value <= 9425) {
     GetOrOpenView("Grid");
     m->PostMessage(WM_COMMAND, static_cast<WPARAM>(value), 0);
   } else if (value == 2051) {
-    // Waits for the edition's trading switch and the left tree bar: with FirstHideWTFace or
-    // UserHideWTFace and a logged-in trade its page 2 is shown instead of restoring the area.
+    // Waits for the left tree bar (ShowTreeBarPage): with FirstHideWTFace or UserHideWTFace, the
+    // trading switch and a logged-in trade its page 2 is shown instead of restoring the area.
     m->PostMessage(kMsgRestoreWorkArea, 1, 0);
     m->PostMessage(WM_COMMAND, 2100, 0);
   } else if (value >= 2052 && value <= 2060) {
@@ -115,7 +119,7 @@ void RunTradeTool(CWnd* m, int value) {
       AppMessageBox(owner, "交易未登录，无法取留言信息!", MB_ICONERROR);
       return;
     }
-    // Waits for the left tree bar: its page 2 (trading) is shown first.
+    // Waits for the left tree bar (ShowTreeBarPage): its page 2 (trading) is shown first.
   }
   g_ModuleEntry.pJelk_GetDlg(value);
 }

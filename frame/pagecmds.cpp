@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <strings.h>
 
 #include "app/appdirs.h"
@@ -20,6 +21,8 @@
 #include "info/openers/urlopen.h"
 #include "info/shellopen.h"
 #include "info/views/f10view.h"
+#include "info/views/pendingpages.h"
+#include "info/views/webview.h"
 #include "login/userrights.h"
 #include "platform/sys/files.h"
 
@@ -80,6 +83,44 @@ void Link(const char* c, size_t n) {
   if (strncasecmp(c, "inhttp", 6) == 0) return OpenLink(c + 2, 1);
   if (strncasecmp(c, "dlghttp", 7) == 0) return OpenLink(c + 3, 2);
   OpenLink(c, 0);   // "http": the whole command
+}
+
+// The script view of the Chrome switch: "Chrome" when it is on, else "OtherJs".
+static const char* ScriptViewType() { return g_UseChromeCore ? "Chrome" : "OtherJs"; }
+
+void ScriptView(const char* c, size_t n) {
+  const bool chromeWord = strncasecmp(c, "chromeview", 10) == 0;
+  if (chromeWord != (g_UseChromeCore != 0)) {
+    ExecInnerUrlCmd((std::string(chromeWord ? "jsview" : "chromeview") + (c + n)).c_str());
+    return;
+  }
+  std::string url = c + n;
+  const bool inner = url.compare(0, 5, "inner") == 0;
+  if (inner) url.erase(0, 5);
+  ReplaceURLMacro(url, nullptr);
+  CView* found = FindViewByName(ScriptViewType());
+  auto* v = dynamic_cast<CQelWebView*>(found ? found : OpenViewByName(ScriptViewType()));
+  if (!v) return;
+  if (found && !inner) v->HidePane(999);
+  std::string title;
+  const size_t at = url.find("##qelmyietitle");
+  if (at != std::string::npos) {
+    title = at + 15 < url.size() ? url.substr(at + 15) : std::string();
+    url.erase(at);
+  }
+  v->SetTitle(title.c_str(), url.c_str());
+  v->PostMessage(kMsgLoadStoredUrl, 0, 0);
+}
+
+void ScriptTab(const char* c, size_t n) {
+  CView* v = GetOrOpenView(ScriptViewType());
+  if (auto* web = dynamic_cast<CQelWebView*>(v)) web->ShowTabPage(std::atoi(c + n), TRUE);
+}
+
+void SpecialJsView(const char* c, size_t n) {
+  std::string url = c + n;
+  ReplaceURLMacro(url, nullptr);
+  SpecialPool().Show(url, RibbonTitle(url));
 }
 
 void RibbonJsView(const char* c, size_t n) {

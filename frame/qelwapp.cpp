@@ -491,9 +491,17 @@ CQelWApp::StepResult CQelWApp::ReadLevel2Settings() {
 
 // 18. Caches the customisation forbids, appcache.dat, urgent updates.
 CQelWApp::StepResult CQelWApp::ClearCaches() {
-  // Waits for the interface customisation and the login caches: NoCacheRight.
   if (g_UserDir[0]) {
     char path[MAX_PATH * 2];
+    // The saved login caches, when the customisation forbids keeping them.
+    static const char* const kLoginCaches[] = {"clcache.dat", "zxcache.dat", "cccache.dat",
+                                               "info_cache\\zjzh.dat"};
+    if (EmbUiSettings.NoCacheRight) {
+      for (const char* name : kLoginCaches) {
+        std::snprintf(path, sizeof path, "%s%s", g_UserDir, name);
+        DeleteFileA(path);
+      }
+    }
     std::snprintf(path, sizeof path, "%sappcache.dat", g_UserDir);
     DeleteFileA(path);
   }
@@ -517,14 +525,33 @@ CQelWApp::StepResult CQelWApp::LoadResourceLibrary() {
     return StepResult::End;
   }
   AfxSetResourceHandle(m_hResDll);
-  // Waits for the interface customisation: HQPopRuvekLogin (res_ruveklogin.dll) and
-  // AldroskForJYLogin (res_aldrosklogin.dll).
+  struct LoginRes {
+    int wanted;
+    const char* file;
+    const char* failure;
+    HINSTANCE* handle;
+  };
+  const LoginRes kLoginRes[] = {
+      {EmbUiSettings.HQPopRuvekLogin, "res_ruveklogin.dll", "加载弹出Ruvek登录资源文件失败!",
+       &m_hRuvekLoginRes},
+      {EmbUiSettings.AldroskForJYLogin, "res_aldrosklogin.dll", "加载绑定Jelk资源文件失败!",
+       &m_hAldroskLoginRes}};
+  for (const LoginRes& r : kLoginRes) {
+    if (!r.wanted) continue;
+    ProgramFile(path, sizeof path, r.file);
+    *r.handle = LoadLibraryA(path);
+    if (!*r.handle) {
+      AppMessageBox(nullptr, r.failure, MB_ICONWARNING);
+      return StepResult::End;
+    }
+  }
   return StepResult::Next;
 }
 
 // 20. Bullet-comment settings.
 CQelWApp::StepResult CQelWApp::ReadBulletSettings() {
-  // Waits for the edition switches and the bullet-comment panel: SupportPopScreen.
+  // Waits for the bullet-comment settings reader and its readers (the [Trans] PsShow_ keys and
+  // their 12,000-byte buffer with SupportPopScreen), not built.
   return StepResult::Next;
 }
 
@@ -538,7 +565,7 @@ CQelWApp::StepResult CQelWApp::LoadFirstModules() {
     AppMessageBox(nullptr, "Gosmer或QelImage.dll模块加载文件失败!", MB_ICONWARNING);
     return StepResult::End;
   }
-  // Waits for the interface customisation: QSRun (the broker-edition run module).
+  // Waits for the broker-edition run module started with [EMBUI] QSRun (not present).
   return StepResult::Next;
 }
 
@@ -582,8 +609,9 @@ CQelWApp::StepResult CQelWApp::CheckVersionFilesStep() {
 
 // 23. Customisation switches on the settings.
 CQelWApp::StepResult CQelWApp::ApplyCustomSwitches() {
-  // Waits for the interface customisation and the user settings: UpDownZXGInJy, CanUpDownZXG,
-  // ZXGUseZjzh, NoAdvert.
+  if (EmbUiSettings.UpDownZXGInJy || !EmbUiSettings.CanUpDownZXG) UserSettings.AutoCloud = 0;
+  if (EmbUiSettings.ZXGUseZjzh) g_HasBroadHQ = 0;
+  // NoAdvert waits for the run-time advertisement-off flag of the column files, not built.
   return StepResult::Next;
 }
 
@@ -592,7 +620,7 @@ CQelWApp::StepResult CQelWApp::LoadSettingsFiles() {
   LoadColumnConfig();
   InitGridColumnLists();
   LoadColorSchemes();
-  // Waits for the utility library's window styles: ClassXP with EnableClassXP.
+  if (g_EnableClassXP) ClassXP(0, TRUE);
   LoadBlockCfg();
   LoadBlockColors(g_BlockColors);
   LoadFontFaceMap();
@@ -672,7 +700,11 @@ CQelWApp::StepResult CQelWApp::LoadOptionalModules() {
     AppMessageBox(nullptr, "CTP模块加载文件失败!", MB_ICONWARNING);
     g_CTPWTVersion = 0;
   }
-  // Waits for the user rights: the stock-pool right with HasPool when Harvol.dll exists.
+  if (g_HasPool) {
+    char path[MAX_PATH * 2];
+    ProgramFile(path, sizeof path, "Harvol.dll");
+    if (TestFileExist(path)) g_UserRight.bStockPoolRight = 1;
+  }
   return StepResult::Next;
 }
 
@@ -839,7 +871,9 @@ CQelWApp::StepResult CQelWApp::StartHomeModules() {
 
 // 41. Status-bar roll.
 CQelWApp::StepResult CQelWApp::ReadStatusRoll() {
-  // Waits for the user settings and the user rights: SupportStatusRoll, RollOpen.
+  // Waits for the status-roll right of the user-rights record (the rights parser keeps none) and
+  // the status window's fading roll: with HKVersion or that right both rolls are supported and
+  // [Roll] RollOpen is read again.
   return StepResult::Next;
 }
 
@@ -864,7 +898,17 @@ CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
 
 // 43. Home page switches.
 CQelWApp::StepResult CQelWApp::ChooseHomePage() {
-  // Waits for the edition switches and the user settings: HasHomePage, ShowHomePage, login mode 2.
+  UserSettingsRec& u = UserSettings;
+  if (g_HasHomePage) {
+    if (u.ShowHomePage > 0) u.bTreeShow = 0;
+    else if (u.ShowHomePage == 0) g_HasHomePage = 0;
+  }
+  if (g_nLoginMode == 2) {   // trading only: no home pages and no rolling rows
+    g_HasHomePage = g_HasTopHomePage = g_HasJSHomePage = 0;
+    g_SupportStatusRoll = g_SupportSlowStatusRoll = 0;
+    u.RollOpen = u.RollOpen_Slow = u.bSomeRollOpen = 0;
+    u.OutBarIsExpand = 0;
+  }
   return StepResult::Next;
 }
 
@@ -1033,6 +1077,10 @@ int CQelWApp::ExitInstance() {
     AfxSetResourceHandle(nullptr);
     FreeLibrary(m_hResDll);
     m_hResDll = nullptr;
+  }
+  for (HINSTANCE* h : {&m_hRuvekLoginRes, &m_hAldroskLoginRes}) {
+    if (*h) FreeLibrary(*h);
+    *h = nullptr;
   }
   DestroyAllStrategyRunWnds();
   g_DebugLog.WriteLog("退出交易模块");

@@ -80,6 +80,8 @@ class CQelWApp : public CWinApp {
   static const int kDocTemplateCount = 37;
   void* m_pDocTemplates[kDocTemplateCount] = {};
   HINSTANCE m_hResDll = nullptr;   // the resource library of step 19
+  // The login windows' resource libraries the customisation asks for (step 19), else null.
+  HINSTANCE m_hRuvekLoginRes = nullptr, m_hAldroskLoginRes = nullptr;
 
   DECLARE_MESSAGE_MAP()
 };

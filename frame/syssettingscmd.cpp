@@ -23,11 +23,7 @@ class CFrameSheetHost : public SysSheetHost {
   void RestyleToolBar() override { m_frame->RestyleMainToolBar(); }
   void SetTrayIcon(bool shown) override { m_frame->SetTrayIcon(shown); }
   void ApplyBossKey() override { m_frame->ApplyBossKey(); }
-  void CloseComViews() override {
-    CloseViewByName("Com");
-    // Waits for the start-up's first-view record: "Com2" is closed too unless a saved layout was
-    // the first view.
-  }
+  void CloseComViews() override { CloseComViewsForRebuild(); }
   void NotifyActiveComView() override {
     if (!HasCurrentView()) return;
     CView* v = g_ViewManager.m_pActiveView;

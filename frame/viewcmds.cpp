@@ -10,6 +10,7 @@
 #include "comm/sync/timedrefresh.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "frame/childframe.h"
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
 #include "frame/keyguydlg.h"
@@ -18,6 +19,8 @@
 #include "login/logodlg.h"
 #include "login/userrights.h"
 #include "sectors/blocks/customblocks.h"
+#include "trade/strategystore.h"
+#include "trade/temodulemgr.h"
 #include "units/frameservices.h"
 #include "units/padlist.h"
 #include "units/unitmsg.h"
@@ -61,7 +64,8 @@ namespace innercmd {
 void Ignore(const char*, size_t) {}
 
 void ExpandBigData(const char*, size_t) {
-  // Waits for the big-data panel's edition switch and expanded flag (ShowBigDataPanel).
+  // Waits for the big-data panel (CBigDataPanel, not present): its expanded flag and
+  // ShowBigDataPanel.
 }
 
 void HideControl(const char* c, size_t n) {
@@ -140,7 +144,8 @@ void Deep(const char* c, size_t n) {
   }
   const StockInfo* s = index >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
   if (!s) return;
-  // Waits for the broker editions: edition 1 refuses securities outside markets 0 and 1.
+  // Waits for the broker edition number (not kept): edition 1 refuses securities outside
+  // markets 0 and 1.
   const bool refused = (kind == 0 && !HasTickDetail(s)) || (g_QHVersion && !IsFuturesStock(s, TRUE));
   if (refused) {
     if (Main()) AppMessageBox(Main()->GetSafeHwnd(), "该品种无深度资料功能", MB_ICONWARNING);
@@ -158,7 +163,7 @@ void Deep(const char* c, size_t n) {
 void Indicator(const char* c, size_t n) {
   // "zb_" 4 (indicator), "speczb_" 5 (special indicator), "exp_" 11 (expert system).
   const int kind = strncasecmp(c, "speczb_", 7) == 0 ? 5 : strncasecmp(c, "exp_", 4) == 0 ? 11 : 4;
-  // Waits for the composite view's K-line screen (EnsureKLineComView) before the indicator.
+  ShowKlineAnalysis(nullptr);
   ExecKeyGuyResult(kind, c + n, 0);
 }
 
@@ -187,6 +192,7 @@ void BreedIndicator(const char* c, size_t n) {
   const StockInfo* s = g_pHqDataMgr->FindStockByCodeInMarket(code.c_str(), static_cast<short>(market));
   if (!s) return;
   ShowGpInCurView(s->Code, s->nMarket, 0, 0);
+  ShowKlineAnalysis(nullptr);
   ExecKeyGuyResult(4, hash + 1, 0);
 }
 
@@ -220,6 +226,17 @@ void GnPlugin(const char* c, size_t n) {
   if (CWnd* m = Main()) m->PostMessage(WM_COMMAND, static_cast<WPARAM>((view ? 23501 : 23401) + k), 0);
 }
 
+void PluginByName(const char* c, size_t n) {
+  const bool view = strncasecmp(c, "pluginview_", 11) == 0;
+  const int i = g_TEModuleMgr.FindPluginModule(c + n, view ? 2 : 1);
+  if (i < 0) return;
+  if (CWnd* m = Main()) m->PostMessage(WM_COMMAND, static_cast<WPARAM>((view ? 23501 : 23401) + i), 0);
+}
+
+void OpenStrategy(const char* c, size_t n) {
+  if (g_StrategyStore.IsLoaded()) OpenStrategySlot(c + n, 1);
+}
+
 void Security(const char* c, size_t n) {
   const char* p = c + n;
   if (!g_pHqDataMgr) return;
@@ -241,10 +258,11 @@ void Security(const char* c, size_t n) {
     const StockInfo* first = FindByKey(std::string(p, static_cast<size_t>(us - p)).c_str());
     const StockInfo* second = FindByKey(us + 1);
     if (!first || !second) return;
-    // Waits for the K-line chart's pending overlay security (the second one).
+    // Waits for the K-line chart's PendingOverlayStock record (the second security), which
+    // the chart does not have.
     show(first, 0);
   } else if (strncasecmp(c, "block_", 6) == 0) {
-    // Waits for the sector service's ShowCustomBlockInGrid.
+    ShowCustomBlockInGrid(p);
   } else if (strncasecmp(c, "dssc_", 5) == 0) {
     GetOrOpenView("Grid");
     if (CWnd* m = Main()) m->PostMessage(WM_COMMAND, static_cast<WPARAM>(9300 + std::atoi(p)), 0);
@@ -258,8 +276,9 @@ void RefreshAllHq(const char*, size_t) { RefreshStockQuotesIfDue(600); }
 void CloseMyView(const char*, size_t) {
   CView* v = HasCurrentView() ? g_ViewManager.m_pActiveView : nullptr;
   if (!v) return;
-  // Waits for the start-up frame's protection: the first frame refuses its close itself.
-  if (CFrameWnd* f = v->GetParentFrame()) f->PostMessage(WM_CLOSE, 0, 0);
+  // The start-up frame is never closed (it refuses only the system menu's close itself).
+  CFrameWnd* f = v->GetParentFrame();
+  if (f && f->GetSafeHwnd() != g_hProtectedChildFrame) f->PostMessage(WM_CLOSE, 0, 0);
   g_ViewManager.GoBack();
 }
 

@@ -7,9 +7,13 @@
 
 #include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"
+#include "frame/childframe.h"
+#include "frame/mainframe.h"
 #include "info/views/webview.h"
 #include "platform/docview/doctemplate.h"
 #include "platform/docview/winapp.h"
+#include "sectors/blocks/customblocks.h"
+#include "sectors/blocks/systemsectors.h"
 #include "units/comview.h"
 #include "units/comview2.h"
 #include "units/frameservices.h"
@@ -45,6 +49,7 @@ constexpr int kKindShowFunc = 1;
 constexpr int kFuncCycleReturn = 501;
 constexpr int kFuncNoList = 900;
 constexpr UINT kCmdKlineScreen = 33041;   // "技術分析"
+constexpr UINT kMsgRefreshGridBlock = 9001;   // wparam the sector code, lparam the security
 constexpr UINT kCmdPeriodBase = 4200;
 
 // A view of the class, or of a class derived from it, whose name is the view's type.
@@ -125,6 +130,15 @@ void CloseViewByName(const char* name) {
       return;
     }
   }
+}
+
+void CloseComViewsForRebuild() {
+  CloseViewByName("Com");
+  for (CView* v : g_ViewManager.m_views) {
+    CFrameWnd* f = IsViewOfType(v, "Com2") ? v->GetParentFrame() : nullptr;
+    if (f && f->GetSafeHwnd() == g_hProtectedChildFrame) return;
+  }
+  CloseViewByName("Com2");
 }
 
 CView* GetOrOpenView(const char* name) {
@@ -258,4 +272,30 @@ void ShowKlineAnalysis(int* bAlreadyShown) {
   } else {
     app->m_pMainWnd->PostMessage(WM_COMMAND, kCmdKlineScreen, 0);
   }
+}
+
+int RefreshGridBlock(int sectorCode) {
+  g_bGridActivateRefresh = 0;   // the grid's activation leaves the refresh to the message
+  CView* grid = GetOrOpenView("Grid");
+  g_bGridActivateRefresh = 1;
+  if (!grid) return 0;
+  grid->SendMessage(kMsgRefreshGridBlock, static_cast<WPARAM>(sectorCode), static_cast<LPARAM>(-1));
+  return 1;
+}
+
+// Sector codes: the custom sectors from 0, the concept sectors from 700, the index sectors from
+// 1300.
+int ShowCustomBlockInGrid(const char* name) {
+  const int i = name ? FindCustomBlock(name) : -1;
+  return i < 0 ? 0 : RefreshGridBlock(i);
+}
+
+int ShowGnBlockInGrid(const char* name) {
+  const int i = name ? FindGnBlock(name) : -1;
+  return i < 0 ? 0 : RefreshGridBlock(700 + i);
+}
+
+int ShowZsBlockInGrid(const char* name) {
+  const int i = name ? FindZsBlock(name) : -1;
+  return i < 0 ? 0 : RefreshGridBlock(1300 + i);
 }

@@ -22,6 +22,9 @@ CView* OpenViewByName(const char* name);
 CView* FindViewByName(const char* name);
 void CloseViewByName(const char* name);
 CView* GetOrOpenView(const char* name);
+// The composite views rebuilt after changed display options: "Com", and "Com2" unless the
+// start-up opened a layout as its first view (that protected frame stays).
+void CloseComViewsForRebuild();
 
 // GetCurGpIndex and GetComViewCurGp sit with the views (units/frameservices.h).
 int GetCurGpList(int* indices, int max);
@@ -36,3 +39,11 @@ int ShowGpInCurView(const char* code, int market, int bWithFunction, int mode);
 int OpenGpInView(const char* code, int market, int reserved, const int* list, int count,
                  int position, int listState, int period);
 void ShowKlineAnalysis(int* bAlreadyShown);
+
+// The quote grid selects a sector: the "Grid" view (opened when none, its activation refresh held
+// back) is sent message 9001 with the sector code and no security. The named forms find the custom sector (ignoring case), the
+// concept or the index sector of that name; an unknown name shows nothing. Nonzero when sent.
+int RefreshGridBlock(int sectorCode);
+int ShowCustomBlockInGrid(const char* name);
+int ShowGnBlockInGrid(const char* name);
+int ShowZsBlockInGrid(const char* name);

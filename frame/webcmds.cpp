@@ -105,24 +105,28 @@ void InstallWebHooks() {
   SetBindTradeAccountHook([](HWND owner, const std::string& account) {
     return BindTradeAccount(owner, account) != FALSE;
   });
-  SetScriptViewRemovedHook([](CView* v) { RibbonPool().Remove(v); });
-  CRibbonPool& ribbon = RibbonPool();
-  ribbon.openView = [] { return OpenViewByName("OtherJs"); };
-  ribbon.loadPage = [](CView* v, const std::string& url, const std::string& title) {
-    auto* js = dynamic_cast<COtherJsView*>(v);
-    if (!js) return;
-    js->m_bPoolMember = TRUE;
-    js->SetTitle(title.c_str(), url.c_str());
-    js->Navigate(url);
-  };
-  ribbon.lastLoad = [](CView* v) {
-    auto* js = dynamic_cast<COtherJsView*>(v);
-    return js ? js->m_nLastLoad : -1;
-  };
-  ribbon.now = &SecondsSinceMidnight;
-  ribbon.activate = [](CView* v) {
-    if (CFrameWnd* f = v ? v->GetParentFrame() : nullptr) f->ActivateFrame();
-  };
+  SetScriptViewRemovedHook([](CView* v) {
+    RibbonPool().Remove(v);
+    SpecialPool().Remove(v);
+  });
+  for (CRibbonPool* pool : {&RibbonPool(), &SpecialPool()}) {
+    pool->openView = [] { return OpenViewByName("OtherJs"); };
+    pool->loadPage = [](CView* v, const std::string& url, const std::string& title) {
+      auto* js = dynamic_cast<COtherJsView*>(v);
+      if (!js) return;
+      js->m_bPoolMember = TRUE;
+      js->SetTitle(title.c_str(), url.c_str());
+      js->Navigate(url);
+    };
+    pool->lastLoad = [](CView* v) {
+      auto* js = dynamic_cast<COtherJsView*>(v);
+      return js ? js->m_nLastLoad : -1;
+    };
+    pool->now = &SecondsSinceMidnight;
+    pool->activate = [](CView* v) {
+      if (CFrameWnd* f = v ? v->GetParentFrame() : nullptr) f->ActivateFrame();
+    };
+  }
   // OpenURL's modes 1 and 2: the program's browser view and the views' pop-up.
   SetBrowserOpeners(
       [](HWND, const std::string& url) { return OpenBrowserView(url.c_str()) != FALSE; },

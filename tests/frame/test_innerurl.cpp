@@ -4,21 +4,31 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/appflags.h"
+#include "app/features/embui.h"
+#include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "comm/configreaders.h"
+#include "frame/childframe.h"
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
+#include "frame/viewhelpers.h"
 #include "info/openers/urlopen.h"
 #include "keyguyfixture.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
 #include "trade/modulehost.h"
+#include "trade/strategystore.h"
+#include "trade/temodulemgr.h"
+#include "trade/temodules/tesample.h"
+#include "units/comview.h"
+#include "units/viewmanager.h"
 
 namespace {
 
@@ -130,6 +140,33 @@ TEST_F(InnerUrl, TheEleventhRibbonPageReusesTheOldestEntry) {
   EXPECT_EQ("page11", pool.Find(11)->url);
 }
 
+// The special pool has no bound and no numbers: every different page gets a view of its own
+// with the title it was given; the same page again is activated.
+TEST_F(InnerUrl, TheSpecialPoolOpensAViewForEveryDifferentPage) {
+  CRibbonPool pool(true);
+  std::vector<std::unique_ptr<CRecGridView>> views;
+  std::vector<std::string> titles;
+  int activations = 0;
+  pool.openView = [&] {
+    views.push_back(std::make_unique<CRecGridView>());
+    return views.back().get();
+  };
+  pool.loadPage = [&](CView*, const std::string&, const std::string& t) { titles.push_back(t); };
+  pool.activate = [&](CView*) { ++activations; };
+  for (int i = 1; i <= 12; ++i) pool.Show("page" + std::to_string(i), i == 1 ? "first" : "");
+  pool.Show("page5", "");
+  EXPECT_EQ(12u, views.size());
+  EXPECT_EQ(12u, pool.Entries().size());
+  EXPECT_EQ(1, activations);
+  EXPECT_EQ(0, pool.Counter());
+  EXPECT_EQ("first", titles[0]);
+  EXPECT_EQ("", titles[1]);
+  for (const auto& e : pool.Entries()) EXPECT_EQ(0, e.sequence);
+  pool.Remove(views[4].get());
+  pool.Show("page5", "");   // its view went: a new one
+  EXPECT_EQ(13u, views.size());
+}
+
 TEST_F(InnerUrl, AnOpenRibbonPageOlderThanTenMinutesIsLoadedAgain) {
   CRibbonPool pool;
   CRecGridView view;
@@ -179,6 +216,21 @@ TEST_F(InnerUrl, NamedFunctions) {
   EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{{2128u, 1u}, Cmd(2102)}), Posted());
   ExecInnerUrlCmd("MODULE14");
   EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(33714)}), Posted());
+  // "ZX" posts 605, or opens the customisation's web page by its mode when OutStandZXGHY is on.
+  ExecInnerUrlCmd("ZX");
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(605)}), Posted());
+  std::vector<std::string> opened;
+  SetBrowserOpeners([&](HWND, const std::string& url) { return opened.push_back(url), true; },
+                    nullptr);
+  EmbUiSettings.OutStandZXGHY = 1;
+  EmbUiSettings.MainWebPageInsideOpen = 1;
+  std::snprintf(EmbUiSettings.WebButtonURL, sizeof EmbUiSettings.WebButtonURL, "http://example.com/zx");
+  ExecInnerUrlCmd("ZX");
+  EmbUiSettings.OutStandZXGHY = EmbUiSettings.MainWebPageInsideOpen = 0;
+  EmbUiSettings.WebButtonURL[0] = 0;
+  SetBrowserOpeners(nullptr, nullptr);
+  EXPECT_TRUE(Posted().empty());
+  EXPECT_EQ(std::vector<std::string>{"http://example.com/zx"}, opened);
   // "jy/closejy" belongs to the trading commands; alone it is no named function.
   EXPECT_EQ(nullptr, FindNamedFunction("closejy"));
   // A grid class opens the grid view with the class.
@@ -188,6 +240,103 @@ TEST_F(InnerUrl, NamedFunctions) {
   EXPECT_EQ(16u, Routes().back().w);
 }
 
+
+// "block_" selects a custom sector by name in the grid (code = its entry), the named concept and
+// index sectors of 33669/33670 show nothing while those sectors are not loaded, the indicator
+// commands switch the composite view to its K-line screen first, and "closemyview" leaves the
+// start-up frame open.
+TEST_F(InnerUrl, SectorsIndicatorsAndClosingTheActiveView) {
+  std::memset(g_BlockCfg, 0, sizeof g_BlockCfg);
+  std::strcpy(g_BlockCfg[0].Name, "甲");
+  std::strcpy(g_BlockCfg[1].Name, "Tech");
+  g_nBlockNum = 2;
+  Routes().clear();
+  ExecInnerUrlCmd("block_TECH");
+  ASSERT_EQ(1u, Routes().size());
+  EXPECT_EQ(130u, Routes()[0].view);
+  EXPECT_EQ(9001u, Routes()[0].msg);
+  EXPECT_EQ(1u, Routes()[0].w);
+  EXPECT_EQ(-1, Routes()[0].l);
+  ExecInnerUrlCmd("block_乙");
+  frame->SendMessage(WM_COMMAND, 33669, 0);
+  frame->SendMessage(WM_COMMAND, 33670, 0);
+  EXPECT_EQ(1u, Routes().size());
+  g_nBlockNum = 0;
+
+  auto* com = static_cast<CComView*>(OpenViewByName("Com"));
+  ASSERT_NE(nullptr, com);
+  com->m_nKindField = 0x10000;   // the intraday screen
+  Posted();
+  ExecInnerUrlCmd("zb_MACD");
+  ExecInnerUrlCmd("breedzb_1#600000#KDJ");
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(33041), Cmd(33041)}), Posted());
+
+  const HWND child = com->GetParentFrame()->GetSafeHwnd();
+  g_hProtectedChildFrame = child;
+  ExecInnerUrlCmd("closemyview");
+  QelTest::Pump();
+  EXPECT_TRUE(IsWindow(child));
+  g_hProtectedChildFrame = nullptr;
+  g_ViewManager.SetActiveView(com);   // going back made the grid view the active one
+  ExecInnerUrlCmd("closemyview");
+  QelTest::Pump();
+  EXPECT_FALSE(IsWindow(child));
+}
+
+// Plug-in functions by name: the registry's place of a module of the kind asked for (views 23501,
+// dialogs 23401 upward); a name of the other kind or no module posts nothing.
+TEST_F(InnerUrl, PluginFunctionsByNameOfTheRegistry) {
+  SetModuleHostDirs(QEL_PROGRAM_DIR, "");
+  ASSERT_EQ(1, g_TEModuleMgr.LoadAll(nullptr, nullptr, nullptr));
+  Posted();
+  ExecInnerUrlCmd(std::string("pluginview_").append(kTESampleName).c_str());
+  ExecInnerUrlCmd(std::string("plugindlg_").append(kTESampleName).c_str());
+  ExecInnerUrlCmd("pluginview_Nothing");
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(23501)}), Posted());
+  g_TEModuleMgr.Release();
+  SetModuleHostDirs(nullptr, nullptr);
+}
+
+// "opencl_" opens the named strategy shown in its slot, only once the strategy store is loaded.
+std::vector<std::pair<std::string, int>> g_openedSlots;
+BOOL RecordSlot(int, const char* name, int flag) {
+  g_openedSlots.emplace_back(name, flag);
+  return TRUE;
+}
+
+TEST_F(InnerUrl, StrategyOpensInItsSlotOnceTheStoreIsLoaded) {
+  SetStrategySlotOpener(&RecordSlot);
+  g_openedSlots.clear();
+  ASSERT_FALSE(g_StrategyStore.IsLoaded());
+  ExecInnerUrlCmd("opencl_Trend");
+  EXPECT_TRUE(g_openedSlots.empty());
+  g_StrategyStore.SetUserDir((m_root + "K0002/").c_str());
+  ASSERT_TRUE(g_StrategyStore.Load());
+  ExecInnerUrlCmd("opencl_Trend");
+  EXPECT_EQ((std::vector<std::pair<std::string, int>>{{"Trend", 1}}), g_openedSlots);
+  for (int slot = 0; slot < 8; ++slot) CloseStrategySlot(slot);
+  SetStrategySlotOpener(nullptr);
+}
+
+// After changed display options "Com" and "Com2" close to be rebuilt; a layout view that is the
+// start-up's protected first view stays.
+TEST_F(InnerUrl, CompositeViewsCloseForTheRebuildButNotTheFirstLayout) {
+  auto frameOf = [](const char* name) {
+    CView* v = OpenViewByName(name);
+    return v ? v->GetParentFrame()->GetSafeHwnd() : nullptr;
+  };
+  for (bool firstIsLayout : {false, true}) {
+    const HWND com2 = frameOf("Com2");
+    const HWND com = frameOf("Com");
+    ASSERT_TRUE(com2 && com);
+    g_hProtectedChildFrame = firstIsLayout ? com2 : nullptr;
+    CloseComViewsForRebuild();
+    QelTest::Pump();
+    EXPECT_FALSE(IsWindow(com)) << firstIsLayout;
+    EXPECT_EQ(firstIsLayout, IsWindow(com2) != FALSE) << firstIsLayout;
+  }
+  g_hProtectedChildFrame = nullptr;
+}
 
 // The trading host as the trading commands see it: a status and a function entry that record.
 int g_fakeJyStatus = 0;

@@ -7,16 +7,23 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/appdirs.h"
 #include "app/appflags.h"
+#include "app/features/manifest.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "frame/keyguydlg.h"
+#include "frame/keyguymatch.h"
 #include "frame/viewhelpers.h"
+#include "info/openers/urlopen.h"
 #include "keyguyfixture.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/files.h"
@@ -159,6 +166,64 @@ TEST_F(KeyGuyWindow, FunctionsDispatchIntoTheGridAndLayoutViews) {
   const size_t count = Routes().size();
   ExecKeyGuyResult(7, "NOSUCH", 0);
   EXPECT_EQ(count, Routes().size());
+}
+
+// The program's source offers the loaded product list: a Chinese text lists the enabled products
+// whose name holds it (190000 + position), the row shows the name, and its link opens.
+TEST_F(KeyGuyWindow, EnabledProductsOfTheLoadedListAreOffered) {
+  auto product = [](const char* name, BYTE enabled) {
+    ProductEntry e{};
+    std::strcpy(e.name, name);
+    e.enabled = enabled;
+    return e;
+  };
+  g_ProductList = {product("期权宝", 1), product("期权通", 0), product("资讯", 1)};
+  char text[16] = "期权";
+  int codes[50];
+  const int n = MatchKeyGuyText(ProgramKeyGuySource(), text, 1, 0, 50, codes, 0);
+  const std::set<int> got(codes, codes + n);
+  EXPECT_TRUE(got.count(kKgProduct));
+  EXPECT_FALSE(got.count(kKgProduct + 1));
+  EXPECT_FALSE(got.count(kKgProduct + 2));
+  char row[200] = {};
+  KeyGuyRow rec{};
+  FormatKeyGuyRow(ProgramKeyGuySource(), row, &rec, kKgProduct, 0, 1);
+  EXPECT_EQ(std::string(ToTradStr("期权宝")), std::string(row));
+  // Carried out, the product's link opens in the browser view; a position past the list opens
+  // nothing.
+  std::vector<std::string> opened;
+  SetBrowserOpeners([&](HWND, const std::string& url) { return opened.push_back(url), true; },
+                    nullptr);
+  std::strcpy(g_ProductList[0].link, "http://example.com/p");
+  ExecKeyGuyResult(12, "0", 0);
+  ExecKeyGuyResult(12, "3", 0);
+  ExecKeyGuyResult(12, "x", 0);
+  SetBrowserOpeners(nullptr, nullptr);
+  EXPECT_EQ(std::vector<std::string>{"http://example.com/p"}, opened);
+  // An empty list is not in use: nothing is offered.
+  g_ProductList.clear();
+  std::strcpy(text, "期权");
+  const int m = MatchKeyGuyText(ProgramKeyGuySource(), text, 1, 0, 50, codes, 0);
+  EXPECT_EQ(0, static_cast<int>(std::count(codes, codes + m, kKgProduct)));
+}
+
+// A main-chart type chosen in the wizard sets the K-line bar style and the solid rising candles.
+TEST_F(KeyGuyWindow, MainChartTypesSetTheBarStyle) {
+  const struct {
+    const char* key;
+    int style, solid;
+  } cases[] = {{"KR", 0, 1}, {"k", 0, 0}, {"BAR", 1, 0}, {"CLOSE", 2, 0},
+               {"SCLOSE", 3, 0}, {"MTOW", 4, 0}};
+  for (const auto& c : cases) {
+    UserSettings.MainZb = 9;
+    UserSettings.RealUPK = 9;
+    ExecKeyGuyResult(6, c.key, 0);
+    EXPECT_EQ(c.style, UserSettings.MainZb) << c.key;
+    EXPECT_EQ(c.solid, UserSettings.RealUPK) << c.key;
+  }
+  UserSettings.MainZb = UserSettings.RealUPK = 0;
+  ExecKeyGuyResult(6, "NONE", 0);   // not a chart type: nothing changes
+  EXPECT_EQ(0, UserSettings.MainZb);
 }
 
 TEST_F(KeyGuyWindow, PictureOfATwoAreaLayoutWithTheWizardOverIt) {

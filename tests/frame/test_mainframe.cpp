@@ -17,6 +17,7 @@
 #include "frame/mainframe.h"
 #include "login/savedaccounts.h"
 #include "login/userrights.h"
+#include "platform/ctl/ctltest.h"
 #include "platform/wnd/msgqueue.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
@@ -24,6 +25,7 @@
 #include "tests/comm/fakehost.h"
 #include "tests/common/resourcelib.h"
 #include "tests/common/testfolders.h"
+#include "toolkit/choice3dlg.h"
 #include "units/viewmanager.h"
 #include "units/unitmsg.h"
 
@@ -66,6 +68,27 @@ TEST_F(MainFrameTest, CreationPostsTheStartUpThenTheStartPagesAndSetsTheTimers) 
     ++set;
   }
   EXPECT_EQ(18, set);   // 1 to 10, 13, 15, 27 to 30, 13107, 13108 (14 only on request)
+}
+
+// Min2Tray 2 puts the notification icon up with the frame; it goes when the frame goes.
+TEST_F(MainFrameTest, TheNotificationIconOfMin2TrayLivesWithTheFrame) {
+  auto iconsOf = [](HWND h) {
+    int n = 0;
+    for (const QelTrayIconInfo& i : QelCtlTest::TrayIcons()) n += i.hwnd == h ? 1 : 0;
+    return n;
+  };
+  UserSettings.Min2Tray = 0;
+  Create();
+  EXPECT_EQ(0, iconsOf(frame->GetSafeHwnd()));
+  frame->DestroyWindow();
+  UserSettings.Min2Tray = 2;
+  Create();
+  const HWND h = frame->GetSafeHwnd();
+  EXPECT_EQ(1, iconsOf(h));
+  frame->DestroyWindow();
+  frame = nullptr;
+  EXPECT_EQ(0, iconsOf(h));
+  UserSettings.Min2Tray = 0;
 }
 
 TEST_F(MainFrameTest, OnlyTheBuiltInLevel2UserStartsTheHeartbeat) {
@@ -124,6 +147,48 @@ TEST_F(MainFrameTest, ClosingSavesTheSettingsAndTheSavedAccounts) {
   EXPECT_STREQ("10001", g_SavedZh[0].szAccount);
   g_nSavedZhCount = 0;
   std::filesystem::remove_all(root);
+}
+
+// The exit question (HasPopTip): cancelled, the program stays; "重新登录" closes it for a new
+// login; a forced close and HasPopTip 0 ask nothing.
+TEST_F(MainFrameTest, TheCloseAsksUnlessForcedAndReloginIsAChoice) {
+  const std::string root = MakeTestRoot("frameask", {"K0002"});
+  ASSERT_FALSE(root.empty());
+  SetTestFolders(root);
+  QelCtlTest::Scope scope;
+  int asked = 0, button = IDCANCEL;
+  scope.AnswerDialog(kChoice3DlgId, [&](CWnd* d) {
+    ++asked;
+    QelCtlTest::Press(d, button);
+  });
+  auto closeFrame = [&] {
+    Create();
+    const HWND h = frame->GetSafeHwnd();
+    frame->SendMessage(WM_CLOSE, 0, 0);
+    QelTest::Pump();
+    const bool closed = !IsWindow(h);
+    if (closed) frame = nullptr;   // it deleted itself
+    g_ViewManager.m_bClosing = FALSE;
+    return closed;
+  };
+  UserSettings.HasPopTip = 1;
+  g_bReLogin = 0;
+  EXPECT_FALSE(closeFrame());
+  EXPECT_EQ(1, asked);
+  frame->DestroyWindow();
+  frame = nullptr;
+  button = CChoice3Dlg::kSecondId;
+  EXPECT_TRUE(closeFrame());
+  EXPECT_EQ(2, asked);
+  EXPECT_EQ(1, g_bReLogin);
+  g_bReLogin = 0;
+  g_bForceClose = 1;
+  EXPECT_TRUE(closeFrame());
+  g_bForceClose = 0;
+  UserSettings.HasPopTip = 0;
+  EXPECT_TRUE(closeFrame());
+  EXPECT_EQ(2, asked);
+  EXPECT_EQ(0, g_bReLogin);
 }
 
 TEST_F(MainFrameTest, TheAdvancedQuoteRightForcesTheExtendedHost) {

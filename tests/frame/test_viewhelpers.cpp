@@ -2,6 +2,9 @@
 // the child frame's refusals, and the frame utility functions.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "frame/frameutil.h"
@@ -9,6 +12,8 @@
 #include "frametestapp.h"
 #include "platform/ctl/controls.h"
 #include "platform/ctl/ctlconst.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wndtest.h"
 #include "units/frameservices.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
@@ -75,6 +80,75 @@ TEST_F(ViewHelpers, EscapeInTheActiveViewGoesBackAView) {
   first->SetFocus();
   EXPECT_FALSE(escape(first));   // the first view: nowhere back
   EXPECT_EQ(first, g_ViewManager.m_pActiveView);
+}
+
+// The main window's function keys ask the composite view for their functions; F5 goes to the
+// analysis screen, or once to 508 after F1 (502) asked from the K-line screen; Ctrl+0 to Ctrl+5
+// post their commands, and the digits alone are left to the view.
+TEST_F(ViewHelpers, FunctionKeysAndCtrlDigitsOfTheMainWindow) {
+  auto* view = static_cast<CComView*>(OpenViewByName("Com"));
+  ASSERT_NE(nullptr, view);
+  QelTest::Pump();
+  auto key = [&](UINT vk) {
+    MSG m{};
+    m.hwnd = view->GetSafeHwnd();
+    m.message = WM_KEYDOWN;
+    m.wParam = vk;
+    CRecComView::Log().clear();
+    const BOOL taken = frame->PreTranslateMessage(&m);
+    QelTest::Pump();
+    return taken;
+  };
+  auto function = [&] {
+    for (const auto& g : CRecComView::Log())
+      if (g.msg == kMsgShowFunc) return static_cast<int>(g.w);
+    return -1;
+  };
+  const std::pair<UINT, int> keys[] = {{VK_F1, 502}, {VK_F2, 503}, {VK_F3, 102}, {VK_F4, 108}};
+  view->m_nKindField = 0x10000;   // the intraday screen
+  for (auto [vk, f] : keys) {
+    EXPECT_TRUE(key(vk)) << vk;
+    EXPECT_EQ(f, function()) << vk;
+  }
+  // F5 by the screen the view shows (each function above may have changed it).
+  auto f5On = [&](int kindField) {
+    view->m_nKindField = kindField;
+    EXPECT_TRUE(key(VK_F5));
+    return function();
+  };
+  EXPECT_EQ(501, f5On(0x20000));   // the K-line screen
+  view->m_nKindField = 0x20000;
+  EXPECT_TRUE(key(VK_F1));
+  EXPECT_EQ(508, f5On(0x20000));
+  EXPECT_EQ(501, f5On(0x20000));   // the mark is used once
+  view->m_nKindField = 0x10000;
+  EXPECT_TRUE(key(VK_F1));         // asked from the intraday screen: no mark
+  EXPECT_EQ(501, f5On(0x20000));
+  EXPECT_EQ(300, f5On(0x10000));   // the intraday screen: always the analysis screen
+
+  auto posted = [&] {
+    std::vector<WPARAM> out;
+    MSG m;
+    while (PeekMessage(&m, frame->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE))
+      out.push_back(m.wParam);
+    return out;
+  };
+  posted();
+  EXPECT_FALSE(key('1'));
+  QelTest::KeyDown(frame->GetSafeHwnd(), VK_CONTROL, Qt::ControlModifier);
+  QelTest::Pump();
+  ASSERT_TRUE(GetKeyState(VK_CONTROL) & 0x8000);
+  posted();
+  for (UINT vk = '0'; vk <= '5'; ++vk) {
+    MSG m{};
+    m.hwnd = view->GetSafeHwnd();
+    m.message = WM_KEYDOWN;
+    m.wParam = vk;
+    EXPECT_TRUE(frame->PreTranslateMessage(&m)) << vk;
+  }
+  EXPECT_EQ((std::vector<WPARAM>{33263, 245, 246, 59392, 59393, 33315}), posted());
+  QelTest::KeyUp(frame->GetSafeHwnd(), VK_CONTROL);
+  QelTest::Pump();
 }
 
 // The menu commands "即時分析" and "技術分析" show the intraday (501) and K-line (300) screens.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,9 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
+#include "app/features/embui.h"
+#include "app/features/rightsrecord.h"
+#include "app/settings/usersettings.h"
 #include "frame/qelwapp.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
@@ -83,6 +87,7 @@ class StartupTest : public ::testing::Test {
     dialogs_ = std::make_unique<QelCtlTest::Scope>();
     dialogs_->AnswerDialog(11001, [this](CWnd* d) {
       ++logins_;
+      if (onLogin_) onLogin_();
       static_cast<CDialog*>(d)->EndDialog(loginResult_);
     });
     QelSetMessageBoxHook([this](HWND, LPCSTR text, LPCSTR, UINT type) {
@@ -158,6 +163,7 @@ class StartupTest : public ::testing::Test {
   fs::path dir_, oldCwd_;
   std::unique_ptr<QelCtlTest::Scope> dialogs_;
   int logins_ = 0;
+  std::function<void()> onLogin_;   // run as the login window opens
   int loginResult_ = IDOK;
   std::vector<Box> boxes_;
   int answer_ = IDOK;
@@ -364,6 +370,88 @@ TEST_F(StartupTest, ResourceLibraryFallsBackOnlyFromTheBuiltInName) {
   EXPECT_FALSE(Start());
   EXPECT_TRUE(Shown("加载资源文件失败!"));
   EXPECT_STREQ("Mine.dll", g_ResDllName);
+}
+
+// The customisation's switches on the settings and caches, as the login window finds them: the
+// saved login caches deleted with NoCacheRight, the cloud sync and the broad quotes switched off,
+// the stock-pool right with HasPool and Harvol.dll; a login resource library asked for must load.
+TEST_F(StartupTest, CustomisationSwitchesCachesAndLoginResources) {
+  const fs::path user = dir_ / "K0002";
+  fs::create_directories(user / "info_cache");
+  const char* const caches[] = {"clcache.dat", "zxcache.dat", "cccache.dat", "info_cache/zjzh.dat"};
+  for (const char* c : caches) std::ofstream(user / c) << "x";
+  std::ofstream(user / "otcache.dat") << "x";   // not a login cache of this switch
+  std::ofstream(user / "user.ini") << "[Other]\nAutoCloud=1\n";
+  std::ofstream(dir_ / "Harvol.dll") << "x";
+  WriteConnect("[Other]\nHasLog=1\n[Version]\nNewJy=6\nHasPool=1\n");
+  auto writeEmbUi = [&](const std::string& keys) {
+    const std::string embui = "[EMBUI]\nQSID=qel\n" + keys;
+    ASSERT_TRUE(WriteQelIniFile((dir_ / "embui.dai").string().c_str(), "QelEmbUiDai1", embui.data(),
+                                embui.size()));
+  };
+  writeEmbUi("NoCacheRight=1\nZXGUseZjzh=1\nCanUpDownZXG=1\nUpDownZXGInJy=1\n");
+  int autoCloud = -1, broadHq = -1, poolRight = -1;
+  onLogin_ = [&] {
+    autoCloud = UserSettings.AutoCloud;
+    broadHq = g_HasBroadHQ;
+    poolRight = g_UserRight.bStockPoolRight;
+  };
+  EXPECT_TRUE(Start()) << ShownTexts();
+  for (const char* c : caches) EXPECT_FALSE(fs::exists(user / c)) << c;
+  EXPECT_TRUE(fs::exists(user / "otcache.dat"));
+  EXPECT_EQ(0, autoCloud);
+  EXPECT_EQ(0, broadHq);
+  EXPECT_EQ(1, poolRight);
+
+  // Without the switches the caches stay and the cloud sync keeps its setting (CanUpDownZXG set).
+  for (const char* c : caches) std::ofstream(user / c) << "x";
+  std::ofstream(user / "user.ini") << "[Other]\nAutoCloud=1\n";
+  fs::remove(dir_ / "Harvol.dll");
+  writeEmbUi("CanUpDownZXG=1\n");
+  ResetGlobals();
+  EXPECT_TRUE(Start()) << ShownTexts();
+  for (const char* c : caches) EXPECT_TRUE(fs::exists(user / c)) << c;
+  EXPECT_EQ(1, autoCloud);
+  EXPECT_EQ(1, broadHq);
+  EXPECT_EQ(0, poolRight);
+
+  // A login resource library asked for: missing, its message and the end; present, it loads.
+  writeEmbUi("HQPopRuvekLogin=1\n");
+  ResetGlobals();
+  boxes_.clear();
+  EXPECT_FALSE(Start());
+  EXPECT_TRUE(Shown("加载弹出Ruvek登录资源文件失败!")) << ShownTexts();
+  fs::copy_file(dir_ / "Quorvel.dll", dir_ / "res_ruveklogin.dll");
+  ResetGlobals();
+  boxes_.clear();
+  EXPECT_TRUE(Start()) << ShownTexts();
+  EXPECT_TRUE(boxes_.empty()) << ShownTexts();
+  onLogin_ = nullptr;
+}
+
+// The home-page switches: a shown home page hides the function tree, ShowHomePage 0 turns the
+// home page off, and a trading-only login has neither home pages nor rolling rows.
+TEST_F(StartupTest, HomePageSwitchesAndTheTradingOnlyLogin) {
+  struct Case {
+    const char* user;
+    int embedTab;
+    int homePage, treeShow, roll;
+  } cases[] = {
+      {"[Other]\nShowHomePage=1\nbTreeShow=1\n", 0, 1, 0, 1},
+      {"[Other]\nShowHomePage=0\nbTreeShow=1\n", 0, 0, 1, 1},
+      {"[Other]\nShowHomePage=1\nbTreeShow=1\n", 2, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ResetGlobals();
+    WriteConnect("[Other]\nHasLog=1\nHasHomePage=1\nSupportStatusRoll=1\nEmbedTabSel=" +
+                 std::to_string(c.embedTab) + "\n[Version]\nNewJy=6\n");
+    fs::create_directories(dir_ / "K0002");
+    std::ofstream(dir_ / "K0002" / "user.ini") << c.user << "[Roll]\nRollOpen=1\n";
+    EXPECT_TRUE(Start()) << ShownTexts();
+    EXPECT_EQ(c.homePage, g_HasHomePage) << c.user << c.embedTab;
+    EXPECT_EQ(c.treeShow, UserSettings.bTreeShow) << c.user << c.embedTab;
+    EXPECT_EQ(c.roll, g_SupportStatusRoll && UserSettings.RollOpen ? 1 : 0) << c.user << c.embedTab;
+  }
 }
 
 TEST_F(StartupTest, MissingModulesStopWithTheirMessages) {
