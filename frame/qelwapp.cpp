@@ -27,6 +27,7 @@
 #include "app/features/logopop.h"
 #include "app/features/notefile.h"
 #include "app/features/splash.h"
+#include "app/features/sysstatus.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/numfmt.h"
 #include "app/util/registry.h"
@@ -63,6 +64,7 @@
 #include "app/options/blocksheet.h"
 #include "app/options/syssheet.h"
 #include "intraday/chartunits.h"
+#include "kline/fxtshared.h"
 #include "login/accountcaches.h"
 #include "login/accountkinds.h"
 #include "login/declaredlg.h"
@@ -880,6 +882,7 @@ CQelWApp::StepResult CQelWApp::LoadSectorCaches() {
 // 45. The document templates of g_DocTemplateTable, in order.
 CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   InstallChartUnits();
+  SetBackwardAdjustSource([] { return g_nAdjustMode == 2 || (g_nAdjustMode == 3 && g_nAdjustDirection == 1); });
   SetSystemSettingsRunner(&RunSystemSettings);
   SetCustomSectorSheetRunner(&RunCustomSectorSheet);
   InstallGridViewHooks();
@@ -903,6 +906,7 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
     return 0;
   };
   SetKeyGuyServices(keyGuy);
+  SetTlProductPicker(&OpenKeyGuyDlg);
   InstallTGridViewHooks();
   for (int i = 0; i < kDocTemplateCount; ++i) {
     const DocTemplateEntry& e = g_DocTemplateTable[i];
