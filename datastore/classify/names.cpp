@@ -294,8 +294,9 @@ void FlashMainWindow(BOOL beep) {
   s_last = now;
   CWnd* main = AfxGetMainWnd();
   if (!main || GetForegroundWindow() != nullptr) return;
-  // Waits for the window layer's FlashWindow: the caption is inverted and restored seven times
-  // with 100 ms pauses.
+  // Seven flashes of the caption, 100 ms apart, run by the window layer's timer rather than by
+  // pausing the UI thread.
+  main->FlashWindowEx(FLASHW_CAPTION, 7, 100);
   if (beep) QELBeep(0);
 }
 

@@ -440,8 +440,14 @@ TEST_F(Names, FlashOnlyFromBehindAndOncePerSecond) {
   EnsureQApp();
   CWinApp app;
   CLogWnd frame(nullptr);
-  ASSERT_TRUE(frame.CreateEx(0, "AfxWnd42", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                             nullptr));
+  // A frame the layer draws (as the program's main frame is), so that its flashing can be seen.
+  ASSERT_TRUE(frame.CreateEx(0, "AfxWnd42", "frame", WS_POPUP | WS_THICKFRAME | WS_SYSMENU, 0, 0, 200,
+                             100, nullptr, nullptr));
+  // TRUE when the caption was flashing; stops it.
+  auto stopFlash = [&]() {
+    FLASHWINFO stop{sizeof(FLASHWINFO), frame.m_hWnd, FLASHW_STOP, 0, 0};
+    return FlashWindowEx(&stop);
+  };
   app.m_pMainWnd = &frame;
   QelSetBeepHook(CountBeep);
   // Another program in front: none of ours is the foreground window once the only visible one
@@ -459,12 +465,14 @@ TEST_F(Names, FlashOnlyFromBehindAndOncePerSecond) {
   FlashMainWindow(TRUE);
   FlashMainWindow(TRUE);
   EXPECT_EQ(g_beeps, 1) << "twice within a second flashes once";
+  EXPECT_TRUE(stopFlash()) << "the caption flashes";
   // A second later, with the program in front, nothing happens.
   while (GetTickCount() - start < 1100) Sleep(20);
   ASSERT_TRUE(::SetForegroundWindow(frame.m_hWnd));
   ASSERT_EQ(GetForegroundWindow(), frame.m_hWnd);
   FlashMainWindow(TRUE);
   EXPECT_EQ(g_beeps, 1) << "the program in front is not flashed";
+  EXPECT_FALSE(stopFlash());
   QelSetBeepHook(nullptr);
   app.m_pMainWnd = nullptr;
   frame.DestroyWindow();
