@@ -796,6 +796,7 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   SetBlockCacheLoader(&LoadBlockCache);
   InstallSystemSectorLists();
   SetHkUsSectorWait(&WaitBlockDataReady);
+  SetExtSectorDataWait(&WaitBlockDataReady);
   SetOneMinuteDataQuery([] { return g_bOneMinuteData; });
   InstallServerSectorLoader();
   SetBelongRowTest(&BelongRowOffered);
