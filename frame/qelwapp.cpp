@@ -26,6 +26,7 @@
 #include "app/features/aboutdlg.h"
 #include "app/features/logopop.h"
 #include "app/features/notefile.h"
+#include "app/features/progresspopupwnd.h"
 #include "app/features/splash.h"
 #include "app/features/sysstatus.h"
 #include "app/util/appmsgbox.h"
@@ -797,6 +798,7 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   InstallSystemSectorLists();
   SetHkUsSectorWait(&WaitBlockDataReady);
   SetExtSectorDataWait(&WaitBlockDataReady);
+  InstallProgressPopupWindow();
   SetOneMinuteDataQuery([] { return g_bOneMinuteData; });
   InstallServerSectorLoader();
   SetBelongRowTest(&BelongRowOffered);
