@@ -35,6 +35,7 @@
 #include "app/util/tradstr.h"
 #include "datastore/datacache.h"
 #include "datastore/basedata/extralists.h"
+#include "datastore/basedata/baseloaders.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/names.h"
 #include "datastore/hqdatamgr.h"
@@ -798,6 +799,7 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   InstallSystemSectorLists();
   SetHkUsSectorWait(&WaitBlockDataReady);
   SetExtSectorDataWait(&WaitBlockDataReady);
+  SetHkBlockFileReader(&GetBlockFileGp);
   InstallProgressPopupWindow();
   SetOneMinuteDataQuery([] { return g_bOneMinuteData; });
   InstallServerSectorLoader();
