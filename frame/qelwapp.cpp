@@ -40,6 +40,7 @@
 #include "datastore/classify/names.h"
 #include "datastore/hqdatamgr.h"
 #include "comm/configreaders.h"
+#include "comm/dsconnect.h"
 #include "comm/hostconnect.h"
 #include "comm/hostlist.h"
 #include "comm/hostwndsink.h"
@@ -796,10 +797,15 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   // the base-data reload that follows reads the sector files.
   InstallCustomBlockLists();
   SetBlockCacheLoader(&LoadBlockCache);
+  SetComViewSecurityReset([] { g_PendingShow = PendingShowRequest(); });
   InstallSystemSectorLists();
   SetHkUsSectorWait(&WaitBlockDataReady);
   SetExtSectorDataWait(&WaitBlockDataReady);
   SetHkBlockFileReader(&GetBlockFileGp);
+  SetDsHostConnector([] {
+    int result = 0;
+    return ConnectDsHost(0, &result, 0);
+  });
   InstallProgressPopupWindow();
   SetOneMinuteDataQuery([] { return g_bOneMinuteData; });
   InstallServerSectorLoader();

@@ -2,6 +2,8 @@
 // closed by its timer or a click; it deletes itself when its window is gone.
 #include "extlibs/yeltor/noticewnd.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -117,6 +119,8 @@ class CNoticeWnd : public CWnd {
 
 HWND ShowPassingNotice(const char* title, const char* text, int seconds, int x, int y) {
   if (!text || !*text) return nullptr;
+  // A host without the window layer's application (a tool, a test) gets no notice.
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
   auto* wnd = new CNoticeWnd(title, text);
   if (!wnd->Make(seconds, x, y)) {
     if (wnd->GetSafeHwnd()) {

@@ -378,10 +378,24 @@ TEST_F(Names, DayFileRequestsGoToTheMainFrame) {
   UserSettings.LocalData = 1;
   EXPECT_EQ(commands(), 3);
 
-  // Extended day files: the host must be connected; a code that is not a plain name is refused.
+  // Extended day files: the host must be connected, through the installed connect when it is
+  // not; a code that is not a plain name is refused.
   EXPECT_EQ(EnsureLocalDayData(47, "IF1509", 20150619), 0);
-  g_bHostOnline[1] = TRUE;
+  static int s_connects = 0;
+  SetDsHostConnector([] {   // the connect fails
+    ++s_connects;
+    return 0;
+  });
+  EXPECT_EQ(EnsureLocalDayData(47, "IF1509", 20150619), 0);
+  EXPECT_EQ(s_connects, 1);
+  SetDsHostConnector([] {
+    ++s_connects;
+    g_bHostOnline[1] = TRUE;
+    return 1;
+  });
   EXPECT_EQ(EnsureLocalDayData(47, "IF1509", 20150619), 1);
+  EXPECT_EQ(s_connects, 2);
+  SetDsHostConnector(nullptr);
   EXPECT_EQ(g_DayFileRequest.nKind, 5);
   EXPECT_STREQ(g_DayFileRequest.szRemote, "data/day/47#IF1509.day");
   EXPECT_EQ(std::string(g_DayFileRequest.szLocal),
