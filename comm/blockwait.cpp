@@ -31,7 +31,8 @@ int WaitWhile(HWND owner, const std::function<bool()>& running) {
 }  // namespace
 
 int WaitBlockDataReady2(HWND hParent) {
-  int r = WaitWhile(hParent, [] { return g_pHqDataMgr && g_pHqDataMgr->IsBaseInfoThreadRunning(); });
+  int r = WaitWhile(hParent,
+                    [] { return g_pHqDataMgr && g_pHqDataMgr->IsBaseInfoThreadRunning(); });
   // The reload has ended: its records become the store's now, as the caller needs them.
   if (r && g_pHqDataMgr) g_pHqDataMgr->PublishBaseInfo();
   return r;

@@ -89,7 +89,8 @@ class CNoticeWnd : public CWnd {
     CFont* old = dc.SelectObject(&m_font);
     dc.DrawText(m_text.c_str(), -1, &m_textRect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     dc.SelectObject(old);
-    const int right = std::max(m_textRect.right, m_title.empty() ? 0 : static_cast<int>(m_titleRect.right));
+    const int titleRight = m_title.empty() ? 0 : static_cast<int>(m_titleRect.right);
+    const int right = std::max(static_cast<int>(m_textRect.right), titleRight);
     return CSize(right + kPad, m_textRect.bottom + kPad);
   }
 
