@@ -2,8 +2,10 @@
 #include "comm/blockwait.h"
 
 #include <functional>
+#include <memory>
 
 #include "app/features/marks.h"
+#include "app/util/progresspopup.h"
 #include "comm/basefilerefresh.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/sys/thread.h"
@@ -12,9 +14,12 @@ namespace {
 
 bool g_bWaiting = false;
 
-int WaitWhile(const std::function<bool()>& running) {
+int WaitWhile(HWND owner, const std::function<bool()>& running) {
   if (g_bWaiting || !running()) return 0;
   g_bWaiting = true;
+  // Closed when the wait ends.
+  std::unique_ptr<CProgressPopup> popup =
+      OpenProgressPopup(owner, "等待板块数据就绪中...", "请稍等...", FALSE);
   while (running()) {
     if (!PumpMessages(0)) break;   // the program closes
     Sleep(1);
@@ -25,15 +30,16 @@ int WaitWhile(const std::function<bool()>& running) {
 
 }  // namespace
 
-int WaitBlockDataReady2(HWND /*hParent*/) {
-  int r = WaitWhile([] { return g_pHqDataMgr && g_pHqDataMgr->IsBaseInfoThreadRunning(); });
+int WaitBlockDataReady2(HWND hParent) {
+  int r = WaitWhile(hParent,
+                    [] { return g_pHqDataMgr && g_pHqDataMgr->IsBaseInfoThreadRunning(); });
   // The reload has ended: its records become the store's now, as the caller needs them.
   if (r && g_pHqDataMgr) g_pHqDataMgr->PublishBaseInfo();
   return r;
 }
 
-int WaitBlockDataReady(HWND /*hWnd*/) {
-  int r = WaitWhile([] { return IsBaseFileRefreshRunning() != FALSE; });
+int WaitBlockDataReady(HWND hWnd) {
+  int r = WaitWhile(hWnd, [] { return IsBaseFileRefreshRunning() != FALSE; });
   // The thread posted 4165 before it ended; its answer (the files loaded) runs with this pump.
   if (r) PumpMessages(0);
   return r;

@@ -6,8 +6,8 @@
 
 // Both pump the thread's messages with 1 ms pauses until their load has ended and return 1 then;
 // 0 at once when no load runs or a wait is already under way (they do not nest).
-// Waits for the toolkit's progress pop-up (CProgressWnd): "请稍等..." with "等待板块数据就绪中..."
-// shown over the window meanwhile.
+// Meanwhile the progress pop-up "请稍等..." with "等待板块数据就绪中..." (no cancel button) is shown
+// over the window.
 int WaitBlockDataReady2(HWND hParent);
 int WaitBlockDataReady(HWND hWnd);
 // TRUE while a wait runs.

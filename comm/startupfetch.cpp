@@ -84,7 +84,8 @@ void FetchPackage(CDirectHost& host, const char* name) {
     g_DebugLog.WriteLog("文件写盘有问题:%s", name);
     return;
   }
-  // Waits for the data synchronisation: ApplySyncedFile unpacks and installs the package.
+  // The package stays in the user folder as the host sent it: no install step is named for the
+  // packages of BackGetZipName (the synchronisation's ApplySyncedFile installs only its own entries).
 }
 
 void RunFetch(HWND frame) {

@@ -147,6 +147,11 @@ void LoadCategoryData();
 using BlockCacheLoader = void (*)();
 void SetBlockCacheLoader(BlockCacheLoader loader);
 void ReloadBlockCaches();
+// The reset of the composite views' current security (market 1, "601398", its other remembered
+// fields cleared), which the views above the store own; the program installs it and
+// LoadCategoryData calls it. Nothing is reset without it.
+using ComViewSecurityReset = void (*)();
+void SetComViewSecurityReset(ComViewSecurityReset reset);
 // Start-up, right after the store and the data objects are loaded.
 void ApplyStartupOptionFixes();
 // Deletes the global data objects (exit).

@@ -24,6 +24,7 @@ void Join(char* out, size_t size, const char* folder, const char* sub) {
 }
 
 std::atomic<BlockCacheLoader> g_blockCacheLoader{nullptr};
+std::atomic<ComViewSecurityReset> g_comViewReset{nullptr};
 
 }  // namespace
 
@@ -82,8 +83,7 @@ void LoadCategoryData() {
     g_pBlockCfgData->LoadRules();
     if (g_HasDS) g_pBlockCfgData->LoadHkUsBlocks();
   }
-  // Waits for the composite views: their current security becomes market 1, "601398", with its
-  // other remembered fields cleared.
+  if (ComViewSecurityReset reset = g_comViewReset.load()) reset();
   SetHisStatRecalc();
   // Waits for the grid presets: the remembered selection list is cleared and its five positions set
   // to -1; with level-2 quotes or the grid's related options the fourteen preset pages are
@@ -98,6 +98,8 @@ void LoadCategoryData() {
 }
 
 void SetBlockCacheLoader(BlockCacheLoader loader) { g_blockCacheLoader = loader; }
+
+void SetComViewSecurityReset(ComViewSecurityReset reset) { g_comViewReset = reset; }
 
 void ReloadBlockCaches() {
   if (BlockCacheLoader loader = g_blockCacheLoader.load()) loader();

@@ -10,6 +10,8 @@
 
 #include "app/appdirs.h"
 #include "app/features/predicates.h"
+#include "app/util/appmsgbox.h"
+#include "app/util/progresspopup.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/storefile.h"
@@ -23,9 +25,10 @@ int g_nHisStatDays[2] = {0, 0};
 
 float Ratio(float num, float den) { return den != 0 ? num / den : 0.0f; }
 
-// Waits for the fund-flow figures: a row takes part when IsFundFlowGp (A shares only off) accepts
-// it; until it is there none does.
-bool IsFundFlowRow(const StockInfo*) { return false; }
+// A row takes part in the fund-flow statistics (A shares only off).
+bool IsFundFlowRow(const StockInfo* info) { return IsFundFlowGp(info, FALSE) != FALSE; }
+
+constexpr int kPumpEveryRows = 5;
 
 }  // namespace
 
@@ -289,12 +292,20 @@ void CHqDataMgr::CalcHisStat(int d1, int d2) {
     if (!recs || !bars) return;
     for (int market = 0; market < 2; ++market) {
       if (!rights[market]) continue;
-      // Waits for the start-up pop-ups: CProgressWnd "正在计算,请稍等..." (title "Progress")
-      // over the market's rows, pumping every fifth row; a cancel shows
-      // "计算被取消,报表数据不完整！" and stops the market.
       const MarketRows& m = m_Market[market];
+      std::unique_ptr<CProgressPopup> progress =
+          OpenProgressPopup(nullptr, "正在计算,请稍等...", "Progress", TRUE);
+      if (progress) progress->SetRange(0, m.nCount);
       for (int row = 0; row < m.nCount && m.pHisStat; ++row) {
         const StockInfo* info = m.pStock + row;
+        if (progress) {
+          progress->SetText(info->Name);
+          progress->StepIt();
+          if (row % kPumpEveryRows == 0 && progress->Pump()) {
+            AppMessageBox(nullptr, "计算被取消,报表数据不完整！", MB_OK | MB_ICONINFORMATION);
+            break;
+          }
+        }
         if (!IsFundFlowRow(info)) continue;
         int nRecs = ReadEdayCache(info, recs.get(), c);
         int nBars = ReadLocalBars(info, bars.get(), 2 * c, hisperiod::kDay, 1);

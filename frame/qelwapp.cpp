@@ -26,17 +26,21 @@
 #include "app/features/aboutdlg.h"
 #include "app/features/logopop.h"
 #include "app/features/notefile.h"
+#include "app/features/progresspopupwnd.h"
 #include "app/features/splash.h"
+#include "app/features/sysstatus.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/numfmt.h"
 #include "app/util/registry.h"
 #include "app/util/tradstr.h"
 #include "datastore/datacache.h"
 #include "datastore/basedata/extralists.h"
+#include "datastore/basedata/baseloaders.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/names.h"
 #include "datastore/hqdatamgr.h"
 #include "comm/configreaders.h"
+#include "comm/dsconnect.h"
 #include "comm/hostconnect.h"
 #include "comm/hostlist.h"
 #include "comm/hostwndsink.h"
@@ -63,6 +67,7 @@
 #include "app/options/blocksheet.h"
 #include "app/options/syssheet.h"
 #include "intraday/chartunits.h"
+#include "kline/fxtshared.h"
 #include "login/accountcaches.h"
 #include "login/accountkinds.h"
 #include "login/declaredlg.h"
@@ -824,8 +829,16 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   // the base-data reload that follows reads the sector files.
   InstallCustomBlockLists();
   SetBlockCacheLoader(&LoadBlockCache);
+  SetComViewSecurityReset([] { g_PendingShow = PendingShowRequest(); });
   InstallSystemSectorLists();
   SetHkUsSectorWait(&WaitBlockDataReady);
+  SetExtSectorDataWait(&WaitBlockDataReady);
+  SetHkBlockFileReader(&GetBlockFileGp);
+  SetDsHostConnector([] {
+    int result = 0;
+    return ConnectDsHost(0, &result, 0);
+  });
+  InstallProgressPopupWindow();
   SetOneMinuteDataQuery([] { return g_bOneMinuteData; });
   InstallServerSectorLoader();
   SetBelongRowTest(&BelongRowOffered);
@@ -924,6 +937,7 @@ CQelWApp::StepResult CQelWApp::LoadSectorCaches() {
 // 45. The document templates of g_DocTemplateTable, in order.
 CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   InstallChartUnits();
+  SetBackwardAdjustSource([] { return g_nAdjustMode == 2 || (g_nAdjustMode == 3 && g_nAdjustDirection == 1); });
   SetSystemSettingsRunner(&RunSystemSettings);
   SetCustomSectorSheetRunner(&RunCustomSectorSheet);
   InstallGridViewHooks();
@@ -952,6 +966,7 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
     return 0;
   };
   SetKeyGuyServices(keyGuy);
+  SetTlProductPicker(&OpenKeyGuyDlg);
   InstallTGridViewHooks();
   for (int i = 0; i < kDocTemplateCount; ++i) {
     const DocTemplateEntry& e = g_DocTemplateTable[i];

@@ -10,6 +10,7 @@
 #include "app/editions.h"
 #include "app/features/embui.h"
 #include "app/features/predicates.h"
+#include "app/settings/globalobjects.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/registry.h"
@@ -18,6 +19,7 @@
 #include "comm/hostprobe.h"
 #include "comm/loginconfig.h"
 #include "comm/proxy.h"
+#include "extlibs/ostrid/ostrid.h"
 #include "login/accountcaches.h"
 #include "login/accountkinds.h"
 #include "login/declaredlg.h"
@@ -278,8 +280,12 @@ int CLogoDlgClassic::StartTradeLogin(int wparam, short kind, const CString& acco
   SetRecordText(rec.szDisplay, sizeof rec.szDisplay, account);
   UserSettings.Embed_ScSel = Combo(kIdcKind)->GetCurSel();
   UserSettings.Embed_AqfsSel = Combo(kIdcSecure)->GetCurSel();
-  // Waits for the broker-run module, the information library and the messaging module, which are
-  // told before the call (QS_BeforeLoginJY, INFO_NotifyMsgBox, the pending-login flag).
+  // Before the call: the companion message fetcher is told to end, and the information library's
+  // message box is told. Posted, so that a window that does not answer cannot hold the login.
+  if (g_LoginCfg.bAlongJy && g_uExitGetmsgMsg) ::PostMessage(HWND_BROADCAST, g_uExitGetmsgMsg, 1, 0);
+  // Waits for the broker-run module (QS_BeforeLoginJY (0)) and the messaging module (its
+  // pending-login flag), neither of which is in this system.
+  if (EmbUiSettings.HasMsgBox) INFO_NotifyMsgBox(1, 1);
   int ok = HandTradeLogin(&rec, 1, kind27);
   WipeRecord(&rec);
   if (ok != 1) {

@@ -10,6 +10,7 @@
 #include "app/applogs.h"
 #include "app/editions.h"
 #include "app/features/embui.h"
+#include "app/settings/globalobjects.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
@@ -21,6 +22,7 @@
 #include "comm/hostconnect.h"
 #include "comm/hostwndsink.h"
 #include "comm/loginconfig.h"
+#include "info/helplaunch.h"
 #include "info/shellopen.h"
 #include "login/accountcaches.h"
 #include "login/accountkinds.h"
@@ -129,15 +131,20 @@ void CLogoDlg::OnDestroy() {
 
 BOOL CLogoDlg::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1) {
-    // Waits for the application core's user help (OpenUserHelp).
+    OpenUserHelp();
     return TRUE;
   }
   return CDialog::PreTranslateMessage(pMsg);
 }
 
 LRESULT CLogoDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  // Waits for the two program-wide exit messages of the application core's registered names:
-  // they post a quit and cancel the login.
+  // The program's two close-client messages (its folder's and every client's): quit, and cancel
+  // the login. A message not registered yet (0) is no such message.
+  if (message != 0 && (message == g_uCloseClientMsg || message == g_uCloseAllClientMsg)) {
+    PostQuitMessage(0);
+    OnLoginCancelled();
+    return 0;
+  }
   return CDialog::DefWindowProc(message, wParam, lParam);
 }
 

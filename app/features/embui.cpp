@@ -195,7 +195,7 @@ int LoadEmbUiSettings(EmbUiSettingsRec& rec) {
   if (ini) GetQELProfileString("EMBUI", "QSID", "embuiqel", qsid, sizeof qsid, ini);
   if (!ini || strcasecmp(qsid, g_QSID) != 0) {
     if (ini) CloseQelIni(ini);
-    // Waits for the login: the rights-denial text 1009 of GetRightsDenyText.
+    // The text of the login's rights-denial code 1009 (the login sits above this layer).
     AppMessageBox(nullptr, "客户端中的配置文件不匹配。", MB_ICONERROR);
     return 0;
   }

@@ -14,6 +14,7 @@
 #include "app/util/gbfile.h"
 #include "app/util/listtotext.h"
 #include "app/util/tradstr.h"
+#include "comm/dsconnect.h"
 #include "comm/hostconnect.h"
 #include "comm/hqprotocol.h"
 #include "comm/loginconfig.h"
@@ -58,9 +59,17 @@ std::string RangeOf(const StockInfo* info, int base) {
   return DateRangeText(first, last);
 }
 
+// The extended host's minute files are shown from the version after this one (a float, as the
+// host's version is kept).
+constexpr float kDsMinuteFilesAbove = 3.04f;
+
 CHostConnect* Conn(int n) { return g_pHostConnect[n]; }
 
+BackwardAdjustSource g_backwardAdjust = nullptr;
+
 }  // namespace
+
+void SetBackwardAdjustSource(BackwardAdjustSource source) { g_backwardAdjust = source; }
 
 std::string MaskAccount(const std::string& a) {
   std::string m = a;
@@ -156,7 +165,7 @@ std::vector<SysStatusRow> BuildSysStatusRows() {
   // Waits for the futures plug-in, the TP data engine and the login's account record (user level
   // and branch).
   if (UserSettings.NetCondition == 0) add(1, "初始分析数据设置", "低速上网流量网络,有些数据可能维护不全面");
-  // Waits for the K-line chart's adjustment mode (当前复权处理).
+  if (g_backwardAdjust && g_backwardAdjust()) add(1, "当前复权处理", "设置成后复权,最新分析数据不动态维护");
   const StockInfo* sh = Find("000001", 1);
   add(1, "沪深市场本地日线", RangeOf(sh, hisperiod::kDay));
   add(1, "沪深市场本地5分钟线", RangeOf(sh, hisperiod::kMin5));
@@ -167,7 +176,10 @@ std::vector<SysStatusRow> BuildSysStatusRows() {
   if (g_HasDS) {
     const StockInfo* ext = g_HKVersion ? Find("00001", 31) : Find("IFL0", 47);
     add(1, F("%s本地日线", g_DSOEMName), RangeOf(ext, hisperiod::kDay));
-    // Waits for the extended host's version (above 3.04) for the minute-file rows.
+    if (g_fDsHostVersion > kDsMinuteFilesAbove) {
+      add(1, F("%s本地5分钟线", g_DSOEMName), RangeOf(ext, hisperiod::kMin5));
+      add(1, F("%s本地1分钟线", g_DSOEMName), RangeOf(ext, hisperiod::kMin1));
+    }
   }
   return rows;
 }

@@ -15,6 +15,11 @@ struct SysStatusRow {
   bool convertValue = true;  // the program folder is shown as it stands
 };
 
+// Whether the K-line charts adjust prices backward now (installed by the program; without it the
+// row "当前复权处理" is not shown).
+using BackwardAdjustSource = bool (*)();
+void SetBackwardAdjustSource(BackwardAdjustSource source);
+
 // The rows in the dialog's order, from the program's state at the call.
 std::vector<SysStatusRow> BuildSysStatusRows();
 // A last trading account with its first two and (past three characters) its last two replaced

@@ -2,6 +2,8 @@
 // written on OK with the restart notice.
 #include "app/options/mainpage.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "app/editions.h"
@@ -12,11 +14,18 @@
 #include "app/util/tradstr.h"
 #include "platform/ctl/controls.h"
 
-int GetHomePageCount() {
-  // Waits for the main frame's configured home pages (count and names of at most 20 bytes).
-  return 0;
+int GetHomePageCount() { return std::clamp(EmbUiSettings.OtherHomePageNum, 0, kMaxOtherHomePage); }
+
+const char* GetHomePageName(int index) {
+  // One terminated copy per position: callers keep several names at once.
+  static char s_names[kMaxOtherHomePage][sizeof EmbUiSettings.OtherHomePageName[0] + 1];
+  if (index < 0 || index >= GetHomePageCount()) return "";
+  const char* field = EmbUiSettings.OtherHomePageName[index];
+  const size_t n = strnlen(field, sizeof EmbUiSettings.OtherHomePageName[0]);
+  std::memcpy(s_names[index], field, n);
+  s_names[index][n] = 0;
+  return s_names[index];
 }
-const char* GetHomePageName(int) { return ""; }
 
 CMainPage::CMainPage() : CPropertyPage(kMainPageId), m_nHomePage(1), m_nTopHomePage(1), m_nHideWTFace(0) {}
 

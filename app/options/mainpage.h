@@ -7,7 +7,8 @@
 
 constexpr UINT kMainPageId = 11028;
 
-// The home pages configured for the login (waits for the main frame's home-page list).
+// The home pages of the interface-customisation file ([EMBUI] OtherHomePageNum and its names),
+// offered after login: the count and a name by position ("" outside the list).
 int GetHomePageCount();
 const char* GetHomePageName(int index);
 

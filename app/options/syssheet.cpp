@@ -9,6 +9,7 @@
 #include "app/features/predicates.h"
 #include "app/options/pagecommon.h"
 #include "app/util/tradstr.h"
+#include "comm/hqprotocol.h"
 #include "platform/sys/profile.h"
 
 bool HasExternPage() {
@@ -17,11 +18,7 @@ bool HasExternPage() {
   return !IsExtMarketEdition() && GetPrivateProfileInt("YYB", "InitAutoConnectHQ", 0, yyb) == 0;
 }
 
-bool HasDdesupPage() {
-  // Waits for the post-login information answer: its bits 0x10 and 0x20 with the server's level-2
-  // support also bring the page outside an extended-market edition.
-  return IsFundFlowOn() != 0;
-}
+bool HasDdesupPage() { return IsFundFlowOn() != 0 || g_bFundFlowPage != 0; }
 
 bool HasMainPage() {
   return GetHomePageCount() > 0 || g_HasTopHomePage ||

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/editions.h"
+#include "app/features/embui.h"
 #include "app/options/pagecommon.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
@@ -56,9 +57,14 @@ BOOL CTabSetPage::OnInitDialog() {
   LoadGridTab(FALSE);
   FillList(-1);
   SetCheck(this, kDSCheck, m_bDSInTabSet != 0);
-  // Waits for the extended-market groups: "显示%s标签" with the extended-market tab name, shown
-  // when the extended markets are on outside an extended-market edition.
-  ShowItem(this, kDSCheck, false);
+  // The extended markets' tab, by their display name, outside an extended-market edition.
+  const bool dsTab = g_HasDS && !IsExtMarketEdition();
+  if (dsTab) {
+    char text[96];
+    std::snprintf(text, sizeof text, "显示%s标签", g_DSOEMName);
+    SetItemTextGb(this, kDSCheck, text);
+  }
+  ShowItem(this, kDSCheck, dsTab);
   return TRUE;
 }
 

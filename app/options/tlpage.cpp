@@ -18,8 +18,12 @@ struct TlExchange {
 const TlExchange kExchanges[4] = {{47, "股指期货"}, {28, "郑州期货"}, {29, "大连期货"}, {30, "上海期货"}};
 const int kLotsIds[kTlLegs] = {2018, 2019, 2021, 2023};
 const char* const kModes[2] = {"价格差模式", "价格比模式"};
+constexpr int kPickAllMarkets = 1;   // the wizard's market kind: every market
+TlProductPicker g_pickProduct = nullptr;
 
 }  // namespace
+
+void SetTlProductPicker(TlProductPicker pick) { g_pickProduct = pick; }
 
 int TlExchangeOrder(int market) {
   for (int i = 0; i < 4; ++i)
@@ -108,8 +112,15 @@ BOOL CTlPage::SetLeg(int leg, int market, const char* code) {
   return TRUE;
 }
 
-void CTlPage::OnPick(UINT) {
-  // Waits for the keyboard wizard (OpenKeyGuyDlg under the page): its choice goes to SetLeg.
+void CTlPage::OnPick(UINT id) {
+  if (!g_pickProduct || id < kPick1 || id >= kPick1 + kTlLegs) return;
+  CRect page;
+  GetWindowRect(&page);
+  // Under the page: its top left at the page's lower left corner.
+  short market = -1;
+  const char* code = g_pickProduct(page.left, page.bottom, page.right, page.bottom, kPickAllMarkets,
+                                   0, 0, &market);
+  if (code) SetLeg(static_cast<int>(id - kPick1), market, code);
 }
 
 void CTlPage::OnOK() {

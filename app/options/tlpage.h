@@ -12,6 +12,12 @@ constexpr int kTlLegs = 4;
 // the domestic futures exchanges.
 int TlExchangeOrder(int market);
 
+// The keyboard wizard as a security picker (installed by the program): the chosen code, null when
+// cancelled; *market is set for a security. Without it the pick buttons choose nothing.
+using TlProductPicker = const char* (*)(int x, int y, int anchorX, int anchorY, int marketKind,
+                                        int hasChar, char firstChar, short* market);
+void SetTlProductPicker(TlProductPicker pick);
+
 class CTlPage : public CPropertyPage {
  public:
   CTlPage();

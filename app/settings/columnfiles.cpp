@@ -328,7 +328,8 @@ int SaveColumnFiles(const char* folder) {
 void LoadColumnConfig() {
   LoadColumnFiles(g_UserDir);
   LoadAlertFiles(g_UserDir, g_HasDS != 0);
-  // Waits for the K-line chart: the futures edition's zeroed work buffer of 467,700 bytes.
+  // The K-line charts keep their work arrays themselves: no shared work buffer is allocated here
+  // for the futures edition.
 }
 
 int SaveColumnConfig() { return SaveColumnFiles(g_UserDir); }

@@ -51,11 +51,11 @@ void LoadBlockCfg();
 // Writes the used entries to blocknew\blocknew.cfg; when it cannot be written shows
 // "不能将板块配置文件存盘!" and the file and the table stay as they were. 1 when written. The sector
 // operations call it after a sector is added, removed, renamed or moved (waits for the sector
-// dialogs that do so).
+// manager page CBlockPage of the custom-sector sheet, which does so and is not built).
 int SaveBlockCfg();
 // The defaults into the table, then blocknew\blocknew.clr over them, else the eight entries of the
 // older block.clr into entries 0 to 7.
 void LoadBlockColors(BlockColorEntry* table);
 // Writes the 1600 bytes; "不能将板块颜色配置存盘!" when they cannot be written. 1 when written.
-// The main frame calls it after the sector-colour page (waits for the main frame).
+// The custom-sector sheet calls it after its colour page (RunCustomSectorSheet).
 int SaveBlockColors(const BlockColorEntry* table);

@@ -48,7 +48,8 @@ extern OverlapSettings g_OverlapSettings;
 // count below 1 becomes 1 and the countdown -60 x the repeat count. Nothing when it does not open.
 void LoadFastXgInfo();
 // Writes the whole plan list (replacing the file); 0 when it cannot be written. The quick-selection
-// plan dialog calls it after each change (waits for the stock selection).
+// plan dialog calls it after each change (waits for the automatic selection plans'
+// CSelectPlanListDlg, which is not built).
 int SaveFastXgInfo();
 // Zeroes the block, reads overlap.dat over it, ends every text field with a zero and switches
 // the overlays off (byte 0).

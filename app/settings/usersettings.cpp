@@ -756,7 +756,7 @@ int LoadSettingsAll() {
   SetText(g_szF10CatName[1], "基本资料2");
   SetText(g_szF10CatName[2], "基本资料3");
   ReadUserIni();
-  // Waits for the main frame: the shortcut file.
+  // The shortcut file is read by the program after the screen layouts (LoadUserShortcuts).
   // The period settings must name a period of the table; any other becomes the day.
   LoadPeriodTable();
   UserSettingsRec& s = UserSettings;

@@ -2,15 +2,19 @@
 // conversions and staleness rule, the industry, index, delisting and margin files, and the marks.
 #include "datastore/basedata/baseloaders.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/appdirs.h"
 #include "app/editions.h"
+#include "app/features/embui.h"
 #include "app/util/appmsgbox.h"
+#include "datastore/basedata/basedataloader.h"
 #include "datastore/basedata/financefields.h"
 #include "datastore/basedata/textlines.h"
 #include "datastore/classify/categorylist.h"
@@ -24,6 +28,9 @@
 BYTE g_bBaseDataStale = 0;
 
 namespace {
+
+constexpr int kHkBlockListMax = 19900;
+std::atomic<HkBlockFileReader> g_hkBlockReader{nullptr};
 
 constexpr float kTiny = 0.0001f;
 constexpr int kLineBuf = 255;
@@ -372,8 +379,8 @@ void RefreshStatMarks(BaseInfoRows& rows) {
       StockStatInfo& st = rows.pStat[m][i];
       // Bytes 0, 1 and 4 from the sectors' cached lists; with RZRQFromQS, qscode.dat sets the
       // margin mark below. Bytes 2 and 3 (two further lists the sectors leave unnamed) stay 0.
-      // Waits for the Hong Kong sector file reader (hkblock.dat): in the Hong Kong edition, the
-      // Hong Kong list (byte 5).
+      // Byte 5, in the Hong Kong edition the sector service's Hong Kong list, waits for that
+      // list's name, which the sectors do not give.
       const int index = m == 0 ? i : rows.nCount[0] + i;
       std::memset(st.Member, 0, sizeof st.Member);
       st.Member[0] = IsFeatureListMember("沪深300", index) ? 1 : 0;
@@ -394,12 +401,27 @@ void RefreshStatMarks(BaseInfoRows& rows) {
 
 void RefreshExtMarks() { RefreshExtMarks(g_pHqDataMgr); }
 
+void SetHkBlockFileReader(HkBlockFileReader reader) { g_hkBlockReader = reader; }
+
 void RefreshExtMarks(CHqDataMgr* store) {
   if (!store || !store->HasExtTables()) return;
-  // Waits for the Hong Kong sector file reader (hkblock.dat sections through GetBlockFileGp): the
-  // "港股通" list (at most 19900) when Hong Kong markets are present, and in the Hong Kong edition with the Hong Kong
-  // right the "含权证港股" list; they give bytes 3 and 4 below.
-  for (int i = 0; i < store->GetExtCount(); ++i) {
+  const int extCount = store->GetExtCount();
+  // Membership of an extended security in a named hkblock.dat section, by its position.
+  auto members = [&](const char* name, bool wanted) {
+    std::vector<char> in(static_cast<size_t>(std::max(extCount, 0)), 0);
+    HkBlockFileReader read = g_hkBlockReader.load();
+    if (!read || !wanted) return in;
+    std::vector<int> list(kHkBlockListMax);
+    const int n = read(name, list.data(), kHkBlockListMax);
+    for (int k = 0; k < n; ++k) {
+      const int pos = list[static_cast<size_t>(k)] - kExtIndexBase;
+      if (pos >= 0 && pos < extCount) in[static_cast<size_t>(pos)] = 1;
+    }
+    return in;
+  };
+  const std::vector<char> connect = members("港股通", g_HasHKMarket > 0);
+  const std::vector<char> warrants = members("含权证港股", g_HKVersion && UserHoldsHkRight());
+  for (int i = 0; i < extCount; ++i) {
     int index = kExtIndexBase + i;
     StockInfo* s = store->GetExtStockInternal(index);
     StockFlagRec* flag = store->GetTfzByIndex(index);
@@ -407,8 +429,8 @@ void RefreshExtMarks(CHqDataMgr* store) {
     s->nRegion = -1;
     s->nIndustry = -1;
     flag->Flag[0] = AlertMarkByte(s);
-    flag->Flag[3] = 0;
-    flag->Flag[4] = 0;
+    flag->Flag[3] = static_cast<BYTE>(connect[static_cast<size_t>(i)]);
+    flag->Flag[4] = static_cast<BYTE>(warrants[static_cast<size_t>(i)]);
   }
 }
 

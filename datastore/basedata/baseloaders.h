@@ -35,8 +35,13 @@ void LoadHyCfg(BaseInfoRows& rows, BOOL useYhhy);
 // The membership bytes and byte 0 of the flag record of every Shenzhen and Shanghai security,
 // then LoadQsCode (with RZRQFromQS), LoadHyCfg and LoadInfoHarborSpec.
 void RefreshStatMarks(BaseInfoRows& rows);
-// The extended securities of the store (UI thread): region and industry -1, flag record rebuilt.
+// The extended securities of the store (UI thread): region and industry -1, flag record rebuilt,
+// with the Hong Kong-connect mark (byte 3, the "港股通" section of hkblock.dat when Hong Kong
+// markets are present) and, in the Hong Kong edition with the Hong Kong right, the "含权证港股"
+// mark (byte 4), read through the sectors' reader the program installs.
 class CHqDataMgr;
+using HkBlockFileReader = int (*)(const char* name, int* out, int maxCount);
+void SetHkBlockFileReader(HkBlockFileReader reader);
 void RefreshExtMarks(CHqDataMgr* store);
 void RefreshExtMarks();
 // Byte 0 of the flag record of every Shenzhen, Shanghai and extended security of the store.

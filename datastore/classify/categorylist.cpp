@@ -288,13 +288,23 @@ const char* GetExtGroupName(int group) {
   return "";
 }
 
+namespace {
+std::atomic<ExtSectorDataWait> g_extSectorWait{nullptr};
+}  // namespace
+
+void SetExtSectorDataWait(ExtSectorDataWait wait) { g_extSectorWait = wait; }
+
+void WaitExtSectorData() {
+  if (ExtSectorDataWait wait = g_extSectorWait.load()) wait(nullptr);
+}
+
 int GetExtGroupStocks(int group, int* out, int maxCount, int part) {
   if (!out || maxCount <= 0 || !g_pHqDataMgr) return 0;
   Sink sink{out, maxCount};
   if (group >= 0 && group <= 9) {
     AddFixedGroup(group, part, sink);
   } else if (group >= 10 && group <= 13) {
-    // Waits for the server communication: WaitBlockDataReady, until the sector data is ready.
+    WaitExtSectorData();
     static const char kKinds[4] = {'C', 'P', '1', '2'};
     char kind = kKinds[group - 10];
     AddExtended(sink, [&](const StockInfo& s, int index) {

@@ -34,8 +34,14 @@ int CollectStocksOfGroups(const GroupRecord* groups, int count, int* out, int ma
 // The display name (GB) of a list type or category code; empty when there is none.
 const char* GetCategoryName(char* out, size_t size, int listType, int category);
 const char* GetExtGroupName(int group);
-// part 0 all, 1 the domestic part, 2 the international part of groups 0 to 9.
+// part 0 all, 1 the domestic part, 2 the international part of groups 0 to 9. The Hong Kong
+// warrant groups 10 to 13 wait for the extended markets' sector data first.
 int GetExtGroupStocks(int group, int* out, int maxCount, int part);
+// The wait until the extended markets' sector data are ready, which the connections above the
+// store own; the program installs it. Without it the lists read what the store holds now.
+using ExtSectorDataWait = int (*)(HWND);
+void SetExtSectorDataWait(ExtSectorDataWait wait);
+void WaitExtSectorData();
 int GetAhStocks(int* out, int maxCount);
 int GetAdrStocks(int* out, int maxCount);
 int GetLocalInstrumentStocks(int* out, int maxCount);

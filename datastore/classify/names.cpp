@@ -2,6 +2,7 @@
 // label-and-value rows and the day-file download checks (their painters are the toolkit's).
 #include "datastore/classify/names.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -294,8 +295,9 @@ void FlashMainWindow(BOOL beep) {
   s_last = now;
   CWnd* main = AfxGetMainWnd();
   if (!main || GetForegroundWindow() != nullptr) return;
-  // Waits for the window layer's FlashWindow: the caption is inverted and restored seven times
-  // with 100 ms pauses.
+  // Seven flashes of the caption, 100 ms apart, run by the window layer's timer rather than by
+  // pausing the UI thread.
+  main->FlashWindowEx(FLASHW_CAPTION, 7, 100);
   if (beep) QELBeep(0);
 }
 
@@ -379,6 +381,12 @@ int EnsureLocalDayFileCurrent(const StockInfo* info) {
   return EnsureDomesticDayFile(info, g_lCodeTableDate);
 }
 
+namespace {
+std::atomic<DsHostConnector> g_dsConnector{nullptr};
+}  // namespace
+
+void SetDsHostConnector(DsHostConnector connect) { g_dsConnector = connect; }
+
 int EnsureLocalDayData(int market, const char* code, LONG date) {
   if (!code) return 0;
   if (market == 0 || market == 1) {
@@ -393,8 +401,10 @@ int EnsureLocalDayData(int market, const char* code, LONG date) {
   LONG first = 0, last = 0;
   ReadDayFileDates(path, &first, &last);
   if (ReachesDate(last, date)) return 1;
-  // Waits for the server communication: ConnectDsHost when the extended host is not connected.
-  if (!g_bHostOnline[1]) return 0;
+  if (!g_bHostOnline[1]) {
+    if (DsHostConnector connect = g_dsConnector.load()) connect();
+    if (!g_bHostOnline[1]) return 0;
+  }
   g_HisDataCache.Remove(code, static_cast<short>(market), 4);
   DayFileRequest& r = g_DayFileRequest;
   r.nKind = 5;

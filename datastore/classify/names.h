@@ -87,4 +87,8 @@ struct DayFileRequest {
 extern DayFileRequest g_DayFileRequest;
 int EnsureLocalDayFileCurrent(const StockInfo* info);
 int EnsureLocalDayData(int market, const char* code, LONG date);
+// The connect of the extended host, which the connections above the store own; the program
+// installs it (ConnectDsHost). EnsureLocalDayData calls it when that host is not connected.
+using DsHostConnector = int (*)();
+void SetDsHostConnector(DsHostConnector connect);
 int RequestDayFilesOfList(const int* indices, int count);

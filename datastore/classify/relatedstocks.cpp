@@ -368,8 +368,7 @@ int GetHkLinkStocks(int index, int* out, int maxCount) {
   if (!g_pHqDataMgr || !out || maxCount <= 0) return 0;
   StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
   if (!s) return 0;
-  // The sector data are awaited by the caller (WaitBlockDataReady of the connections), which the
-  // store, below the connections, cannot call.
+  WaitExtSectorData();
   IndexList list(out, maxCount);
   const bool hsi = s->nMarket == 27 && std::strcmp(s->Code, "HSI") == 0;
   const bool hz = s->nMarket == 27 && std::strcmp(s->Code, "HZ5014") == 0;

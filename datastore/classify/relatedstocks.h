@@ -46,8 +46,8 @@ int GetUnderlyingIndex(const StockInfo* info);
 int FindAShareOfBShare(char* outCode, int* outMarket, const char* code, int market);
 // The Hong Kong link list of the security at the index: HSI and HZ5014 their warrants by name;
 // a Hong Kong share its warrants of hq_cache\linktable.txt; a warrant its share, whose index is
-// also kept in the warrant's JLY field. The file is read for every call. Callers wait for the
-// sector data first (WaitBlockDataReady, comm/blockwait.h).
+// also kept in the warrant's JLY field. The file is read for every call, after the wait for the
+// extended markets' sector data (WaitExtSectorData).
 int GetHkLinkStocks(int index, int* out, int maxCount);
 // Members of a main index.
 int GetIndexComponents(const StockInfo* info, int* out, int maxCount);

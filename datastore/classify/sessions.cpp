@@ -320,7 +320,8 @@ LONG GetDaysSinceListing(const StockInfo* info) {
 BOOL IsLongPeriod(int period) { return hisperiod::IsLong(period); }
 
 LONG LongTimeToDateKey(LONG seconds) {
-  // Waits for the formula glue: CDateTool::LongTimeToDate; the same split is done here.
+  // Seconds from 2004-01-01 to their day. The formula glue, above the store, has its own
+  // CDateTool::LongTimeToDate for the formulas.
   return AddLongTime(20040101, static_cast<int>(seconds / 86400));
 }
 

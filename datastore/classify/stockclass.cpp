@@ -316,9 +316,10 @@ BOOL CanQuickTrade(const StockInfo* info) {
   if (info->nMarket <= 1 || info->nMarket == 71) return TRUE;
   if (IsGlobalIndexStock(info)) return TRUE;
   if (g_HKVersion) return info->nType == 2;
-  // Waits for the Hong Kong sector file reader (hkblock.dat, GetBlockFileGp): the Hong
-  // Kong-connect mark.
-  return FALSE;
+  // The Hong Kong-connect mark of the security's flag record (RefreshExtMarks).
+  const StockFlagRec* flag =
+      g_pHqDataMgr ? g_pHqDataMgr->GetTfzByIndex(g_pHqDataMgr->GetIndexOf(info)) : nullptr;
+  return flag && flag->Flag[3] ? TRUE : FALSE;
 }
 
 BOOL IsAmountMeaningful(const StockInfo* info, const CurrQuote* quote) {

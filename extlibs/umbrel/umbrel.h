@@ -154,7 +154,8 @@ BOOL DeleteMatchFile(const char* folder, const char* pattern);
 // exist there, zero keeps them.
 BOOL CopyIt(const char* source, const char* target, BOOL overwrite);
 
-// ListCtrl2Txt (list control, path) waits for the layer's list control.
+// ListCtrl2Txt (list control, path) is the application core's list export (app/util/listtotext.h),
+// which stands on the window layer's list control.
 
 // ---- Machine and program ------------------------------------------------------------------------
 

@@ -1,9 +1,10 @@
 // The programmatic-trading frame Yeltor.dll: start-up checks, the message hook that consumes
-// nothing, and the notice and menu-window entries that truthfully make nothing without windows.
+// nothing, the passing notices, and the menu-window entry that makes nothing.
 #include "extlibs/yeltor/yeltor.h"
 
 #include <cstring>
 
+#include "extlibs/yeltor/noticewnd.h"
 #include "platform/sys/files.h"
 
 namespace {
@@ -16,7 +17,10 @@ QEL_EXPORT BOOL Yeltor_Init(const char* programDir) {
   return TRUE;
 }
 
-QEL_EXPORT void Yeltor_Exit() { g_started = false; }
+QEL_EXPORT void Yeltor_Exit() {
+  CloseAllNotices();
+  g_started = false;
+}
 
 QEL_EXPORT int Yeltor_GetVersion(float* version, char* build, int size) {
   if (version != nullptr) *version = 1.0f;
@@ -29,10 +33,9 @@ QEL_EXPORT int Yeltor_GetVersion(float* version, char* build, int size) {
 
 QEL_EXPORT BOOL TFrame_DllPreTranslateMessage(void* msg) { return FALSE; }
 
-// Showing a notice waits for the window layer (a top-most pop-up at a screen point).
 QEL_EXPORT int TFrame_ShowNotify(HWND owner, const char* title, const char* text, int kind,
                                  int flags, int seconds, int x, int y, int reserved) {
-  return 0;
+  return ShowPassingNotice(title, text, seconds, x, y) ? 1 : 0;
 }
 
 // Menu windows wait for the window layer as well.

@@ -1,6 +1,6 @@
 // The programmatic-trading frame Yeltor.dll: started and stopped with the program, it sees the
-// program's messages first and offers notices and caption-bar menu windows. It has no window of
-// its own here, so it consumes no message and shows no notice.
+// program's messages first and offers notices and caption-bar menu windows. It consumes no
+// message, shows passing notices and makes no menu window.
 #pragma once
 
 #include "platform/sys/module.h"
@@ -13,8 +13,8 @@ QEL_EXPORT void Yeltor_Exit();
 QEL_EXPORT int Yeltor_GetVersion(float* version, char* build, int size);
 // Nonzero when the message was consumed: never.
 QEL_EXPORT BOOL TFrame_DllPreTranslateMessage(void* msg);
-// (owner, title, text, kind, flags, seconds, screen x, screen y, reserved): a passing notice.
-// Returns nonzero when it was shown; 0 here, as there is nothing to show it in.
+// (owner, title, text, kind, flags, seconds, screen x, screen y, reserved): a passing notice
+// (noticewnd.h); kind and flags choose nothing here. Returns nonzero when it was shown.
 QEL_EXPORT int TFrame_ShowNotify(HWND owner, const char* title, const char* text, int kind,
                                  int flags, int seconds, int x, int y, int reserved);
 // (bar window, main window, id, kind, text, URL, width): a menu window object for the caption

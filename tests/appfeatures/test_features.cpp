@@ -2,12 +2,15 @@
 // manifests, recentgp.dat, ihelp.dat, the broker seat files and the status texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/appdirs.h"
+#include "app/editions.h"
+#include "app/features/embui.h"
 #include "app/features/funchelp.h"
 #include "app/features/manifest.h"
 #include "app/features/notefile.h"
@@ -16,6 +19,7 @@
 #include "app/features/versionnotice.h"
 #include "app/util/urlencode.h"
 #include "datastore/sync/brokerseats.h"
+#include "comm/dsconnect.h"
 #include "commdlg/gbbqquery.h"
 #include "tests/common/testfolders.h"
 
@@ -292,5 +296,48 @@ TEST_F(FeaturesTest, StatusRowsOfTheInformationHost) {
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->value, "没有连接主站");
   EXPECT_EQ(rowOf("资讯连接时间"), nullptr);
+  g_ConnectCfg[0] = 0;
+}
+
+// The adjustment row follows the K-line charts' mode as the program reports it; the extended
+// market's minute-file rows come only from a host version above 3.04.
+TEST_F(FeaturesTest, StatusRowsOfTheAdjustmentAndTheExtendedMinuteFiles) {
+  SetTestFolders(m_root, kTestConnectCfg);
+  auto labels = [] {
+    std::vector<std::string> out;
+    for (const SysStatusRow& r : BuildSysStatusRows()) out.push_back(r.label);
+    return out;
+  };
+  auto has = [](const std::vector<std::string>& rows, const std::string& label) {
+    return std::find(rows.begin(), rows.end(), label) != rows.end();
+  };
+  static bool s_backward = false;
+  EXPECT_FALSE(has(labels(), "当前复权处理")) << "no source installed";
+  SetBackwardAdjustSource([] { return s_backward; });
+  s_backward = true;
+  EXPECT_TRUE(has(labels(), "当前复权处理"));
+  s_backward = false;
+  EXPECT_FALSE(has(labels(), "当前复权处理"));
+  SetBackwardAdjustSource(nullptr);
+
+  const int savedDs = g_HasDS;
+  char savedName[sizeof g_DSOEMName];
+  std::memcpy(savedName, g_DSOEMName, sizeof savedName);
+  std::strcpy(g_DSOEMName, "扩展市场");
+  g_HasDS = 1;
+  struct Case {
+    float version;
+    bool minuteRows;
+  } cases[] = {{0.0f, false}, {3.04f, false}, {3.05f, true}, {3.3f, true}};
+  for (const Case& c : cases) {
+    g_fDsHostVersion = c.version;
+    const std::vector<std::string> rows = labels();
+    EXPECT_TRUE(has(rows, "扩展市场本地日线")) << c.version;
+    EXPECT_EQ(has(rows, "扩展市场本地5分钟线"), c.minuteRows) << c.version;
+    EXPECT_EQ(has(rows, "扩展市场本地1分钟线"), c.minuteRows) << c.version;
+  }
+  g_fDsHostVersion = 0;
+  g_HasDS = savedDs;
+  std::memcpy(g_DSOEMName, savedName, sizeof savedName);
   g_ConnectCfg[0] = 0;
 }

@@ -1,6 +1,6 @@
 // The start-up pop-ups and the About window from their templates in the resource library: the
 // splash window and its message filter, the tip of the day, the self-closing message, the About
-// dialog's edition line, its AboutURL road and the credits loop.
+// dialog's edition line, its AboutURL road and the credits loop; the progress pop-up.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -15,10 +15,12 @@
 #include "app/features/aboutdlg.h"
 #include "app/features/autoclosemsg.h"
 #include "app/features/logopop.h"
+#include "app/features/progresspopupwnd.h"
 #include "app/features/splash.h"
 #include "app/features/tipdlg.h"
 #include "app/settings/brokerpages.h"
 #include "app/settings/usersettings.h"
+#include "app/util/progresspopup.h"
 #include "app/util/tradstr.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/codepage.h"
@@ -318,4 +320,26 @@ TEST_F(PopupsTest, LogoPopUpTakesThePicturesSizeAndReleasesItOnItsTimer) {
   ASSERT_NE(scope.Last(QelCtlTest::Kind::Dialog), nullptr);
   EXPECT_FALSE(scope.Last(QelCtlTest::Kind::Dialog)->leftOpen) << "its own timer closed it";
   FreeImageDll();
+}
+
+// The installed progress pop-up is the toolkit's window: shown with its title over a disabled
+// owner while open, gone and the owner enabled again once released.
+TEST_F(PopupsTest, ProgressPopupShowsTheWindowAndReleasingItClosesIt) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+  EXPECT_EQ(OpenProgressPopup(owner.m_hWnd, "t", "Progress", TRUE), nullptr) << "none installed";
+  InstallProgressPopupWindow();
+  std::unique_ptr<CProgressPopup> popup = OpenProgressPopup(owner.m_hWnd, "正在计算,请稍等...", "Progress", TRUE);
+  ASSERT_NE(popup, nullptr);
+  popup->SetRange(0, 10);
+  popup->StepIt();
+  EXPECT_FALSE(popup->Pump());
+  HWND shown = ::FindWindow(nullptr, "Progress");
+  EXPECT_NE(shown, nullptr);
+  EXPECT_FALSE(owner.IsWindowEnabled());
+  popup.reset();
+  EXPECT_FALSE(::IsWindow(shown));
+  EXPECT_TRUE(owner.IsWindowEnabled());
+  SetProgressPopupMaker(nullptr);
+  owner.DestroyWindow();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "comm/blockwait.h"
 #include "comm/hostconnect.h"
@@ -15,6 +16,7 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/quoterecs.h"
 #include "app/features/rightsrecord.h"
+#include "app/util/progresspopup.h"
 #include "tests/comm_services/relayedhost.h"
 
 namespace {
@@ -117,11 +119,29 @@ TEST_F(ReconnectLiveTest, AConnectionTheUserClosesStaysClosed) {
 
 // The sector-data waits end with their loads and return at once when none runs.
 TEST_F(ReconnectLiveTest, TheWaitsForTheSectorDataEndWithTheirLoads) {
-  WaitBlockDataReady2(m_frame.m_hWnd);
+  // A wait that runs shows the pop-up and closes it at its end; one that does not shows none.
+  static int s_opened = 0, s_closed = 0;
+  struct Popup : CProgressPopup {
+    ~Popup() override { ++s_closed; }
+    void SetRange(int, int) override {}
+    void SetText(const char*) override {}
+    void StepIt() override {}
+    BOOL Pump() override { return FALSE; }
+  };
+  SetProgressPopupMaker([](HWND, const char*, const char*, BOOL) -> std::unique_ptr<CProgressPopup> {
+    ++s_opened;
+    return std::make_unique<Popup>();
+  });
+  const int ran = WaitBlockDataReady2(m_frame.m_hWnd);
+  EXPECT_EQ(s_opened, ran);
+  EXPECT_EQ(s_closed, s_opened);
   EXPECT_FALSE(g_pHqDataMgr->IsBaseInfoThreadRunning());
   EXPECT_FALSE(IsWaitingForBlockData());
+  s_opened = s_closed = 0;
   EXPECT_EQ(0, WaitBlockDataReady2(m_frame.m_hWnd));
   EXPECT_EQ(0, WaitBlockDataReady(m_frame.m_hWnd));   // no base files are fetched
+  EXPECT_EQ(s_opened, 0);
+  SetProgressPopupMaker(nullptr);
 }
 
 }  // namespace

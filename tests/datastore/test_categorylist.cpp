@@ -9,6 +9,7 @@
 
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
+#include "datastore/classify/relatedstocks.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/marketclock.h"
 #include "store2_fixture.h"
@@ -188,3 +189,26 @@ TEST_F(CategoryTest, NamesOfListsAndCategories) {
 }
 
 }  // namespace
+
+// The Hong Kong warrant groups and the Hong Kong link lists wait for the extended markets' sector
+// data through the installed wait; the other groups do not.
+TEST_F(CategoryTest, HongKongWarrantListsWaitForTheSectorData) {
+  static int s_waits = 0;
+  SetExtSectorDataWait([](HWND) { return ++s_waits; });
+  struct Case {
+    int group, waits;
+  } cases[] = {{10, 1}, {13, 1}, {2, 0}, {31, 0}};
+  for (const Case& c : cases) {
+    s_waits = 0;
+    Group(c.group);
+    EXPECT_EQ(s_waits, c.waits) << c.group;
+  }
+  s_waits = 0;
+  int out[8];
+  GetHkLinkStocks(0, out, 8);
+  EXPECT_EQ(s_waits, 1);
+  SetExtSectorDataWait(nullptr);
+  s_waits = 0;
+  Group(10);
+  EXPECT_EQ(s_waits, 0);
+}

@@ -1,6 +1,6 @@
 // Tests of the base-data loaders: base.dbf into the records with its conversions, growth figures,
 // bond zeroing and staleness rule, refused tables, and the industry, index, delisting and margin
-// files with their line rules.
+// files with their line rules, the extended securities' Hong Kong marks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
+#include "app/features/embui.h"
 #include "datastore/basedata/baseloaders.h"
 #include "datastore/basedata/financefields.h"
 #include "datastore/baseinfo.h"
@@ -333,3 +334,51 @@ TEST_F(BaseLoaderTest, LoadersWithoutAStoreDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+// The sectors' hkblock.dat reader as a table: "港股通" holds the first and third extended
+// securities, "含权证港股" the second; an index outside the extended range is ignored.
+int ReadHkBlock(const char* name, int* out, int maxCount) {
+  std::vector<int> members;
+  if (std::strcmp(name, "港股通") == 0) members = {kExtIndexBase, kExtIndexBase + 2, 5};
+  if (std::strcmp(name, "含权证港股") == 0) members = {kExtIndexBase + 1};
+  const int n = std::min<int>(static_cast<int>(members.size()), maxCount);
+  std::copy(members.begin(), members.begin() + n, out);
+  return n;
+}
+}  // namespace
+
+// The Hong Kong-connect mark with Hong Kong markets present, and the "含权证港股" mark only in the
+// Hong Kong edition with the Hong Kong right.
+TEST_F(BaseLoaderTest, ExtendedMarksFromTheHongKongSections) {
+  LoadStore({Stock("000001", "平安银行", 0)}, MakeRows(1, 1));
+  LoadExtended({{1, 31, "00001", "长和"}, {1, 31, "00005", "汇丰"}, {1, 31, "00700", "腾讯"}});
+  ASSERT_EQ(g_pHqDataMgr->GetExtCount(), 3);
+  const int savedHk = g_HasHKMarket, savedEdition = g_HKVersion;
+  SetHkBlockFileReader(&ReadHkBlock);
+  auto marks = [](int byte) {
+    std::vector<int> out;
+    for (int i = 0; i < 3; ++i) out.push_back(g_pHqDataMgr->GetTfzByIndex(kExtIndexBase + i)->Flag[byte]);
+    return out;
+  };
+  using V = std::vector<int>;
+  struct Case {
+    int hasHk, edition;
+    V connect, warrants;
+  } cases[] = {{0, 0, {0, 0, 0}, {0, 0, 0}},
+               {1, 0, {1, 0, 1}, {0, 0, 0}},
+               {1, 1, {1, 0, 1}, {0, 0, 0}},     // no Hong Kong right
+               {2, 1, {1, 0, 1}, {0, 1, 0}}};
+  for (const Case& c : cases) {
+    g_HasHKMarket = c.hasHk;
+    g_HKVersion = c.edition;
+    RefreshExtMarks(g_pHqDataMgr);
+    EXPECT_EQ(marks(3), c.connect) << c.hasHk << c.edition;
+    EXPECT_EQ(marks(4), c.warrants) << c.hasHk << c.edition;
+  }
+  SetHkBlockFileReader(nullptr);
+  RefreshExtMarks(g_pHqDataMgr);
+  EXPECT_EQ(marks(3), (V{0, 0, 0})) << "without the reader";
+  g_HasHKMarket = savedHk;
+  g_HKVersion = savedEdition;
+}

@@ -1,16 +1,20 @@
 // History statistics against hand computations: the eday expansion, the window sums with their
-// day rules, today's slots, the store's eday reader and the sector sums.
+// day rules, today's slots, the store's eday reader, the sector sums and the recompute pass's
+// progress.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/appdirs.h"
 #include "app/features/predicates.h"
+#include "app/util/progresspopup.h"
 #include "cache_fixture.h"
 #include "datastore/hisstat.h"
 #include "datastore/hqdatamgr.h"
+#include "platform/ctl/ctltest.h"
 
 using namespace hisstat;
 
@@ -303,4 +307,61 @@ TEST_F(HisStatStoreTest, RecalcRunsOnChangedDayCountsAndClearsTheFlag) {
   SetHisStatRecalc();
   RecalcHisStatIfNeeded(5, 10);
   EXPECT_FALSE(IsHisStatRecalc());
+}
+
+namespace {
+// The pop-up as the pass drives it: its range, steps and texts; it reports a cancel at the pump
+// numbered cancelAt (1-based, 0 never).
+struct PopupLog {
+  int lower = -1, upper = -1, steps = 0, pumps = 0, cancelAt = 0, opened = 0, closed = 0;
+  std::string title, lastText;
+};
+PopupLog g_popup;
+class RecordingPopup : public CProgressPopup {
+ public:
+  ~RecordingPopup() override { ++g_popup.closed; }
+  void SetRange(int lower, int upper) override {
+    g_popup.lower = lower;
+    g_popup.upper = upper;
+  }
+  void SetText(const char* gb) override { g_popup.lastText = gb; }
+  void StepIt() override { ++g_popup.steps; }
+  BOOL Pump() override { return ++g_popup.pumps == g_popup.cancelAt; }
+};
+std::unique_ptr<CProgressPopup> MakeRecordingPopup(HWND, const char*, const char* title, BOOL) {
+  ++g_popup.opened;
+  g_popup.title = title;
+  return std::make_unique<RecordingPopup>();
+}
+}  // namespace
+
+// The pass shows its progress over the rows of a market with the level-2 right, pumps every fifth
+// row, and stops that market at a cancel with the notice; the recompute flag is cleared.
+TEST_F(HisStatStoreTest, RecalcShowsItsProgressAndACancelStopsTheMarket) {
+  LoadStore(MakeRows(0, 12), MakeRows(1, 12));
+  g_PredInputs.bSzL2Right = 1;
+  g_PredInputs.bShL2Right = 0;
+  SetProgressPopupMaker(&MakeRecordingPopup);
+  struct Case {
+    int cancelAt, steps, pumps;
+    bool notice;
+  } cases[] = {{0, 12, 3, false},    // rows 0, 5, 10 pump
+               {2, 6, 2, true}};     // cancelled at row 5: rows 0..5 stepped
+  for (const Case& c : cases) {
+    g_popup = PopupLog();
+    g_popup.cancelAt = c.cancelAt;
+    QelCtlTest::Scope scope;
+    SetHisStatRecalc();
+    g_pHqDataMgr->CalcHisStat(5, 10);
+    EXPECT_EQ(g_popup.opened, 1) << "the Shanghai market has no right";
+    EXPECT_EQ(g_popup.closed, 1);
+    EXPECT_EQ(g_popup.title, "Progress");
+    EXPECT_EQ(g_popup.lower, 0);
+    EXPECT_EQ(g_popup.upper, 12);
+    EXPECT_EQ(g_popup.steps, c.steps) << c.cancelAt;
+    EXPECT_EQ(g_popup.pumps, c.pumps) << c.cancelAt;
+    EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox) != nullptr, c.notice) << c.cancelAt;
+    EXPECT_FALSE(IsHisStatRecalc());
+  }
+  SetProgressPopupMaker(nullptr);
 }

@@ -213,7 +213,11 @@ TEST_F(CacheTest, CategoryLoadFillsTheNewObjectAndSetsTheStatisticsFlag) {
   WriteBytes(m_root + "incon.dat", "#ZJHHY\r\nA|农林牧渔\r\nA01|农业\r\n######\r\n");
   CreateDataObjects();
   ASSERT_EQ(g_pBlockCfgData->GetCount(0), 0);
+  static int s_resets = 0;
+  SetComViewSecurityReset([] { ++s_resets; });
   LoadCategoryData();
+  EXPECT_EQ(s_resets, 1) << "the composite views' security is reset";
+  SetComViewSecurityReset(nullptr);
   EXPECT_EQ(g_pBlockCfgData->GetCount(0), 2);
   EXPECT_FLOAT_EQ(g_pBlockCfgData->GetCYBZDRatio(), 0.20f);
   EXPECT_TRUE(IsHisStatRecalc());

@@ -378,10 +378,24 @@ TEST_F(Names, DayFileRequestsGoToTheMainFrame) {
   UserSettings.LocalData = 1;
   EXPECT_EQ(commands(), 3);
 
-  // Extended day files: the host must be connected; a code that is not a plain name is refused.
+  // Extended day files: the host must be connected, through the installed connect when it is
+  // not; a code that is not a plain name is refused.
   EXPECT_EQ(EnsureLocalDayData(47, "IF1509", 20150619), 0);
-  g_bHostOnline[1] = TRUE;
+  static int s_connects = 0;
+  SetDsHostConnector([] {   // the connect fails
+    ++s_connects;
+    return 0;
+  });
+  EXPECT_EQ(EnsureLocalDayData(47, "IF1509", 20150619), 0);
+  EXPECT_EQ(s_connects, 1);
+  SetDsHostConnector([] {
+    ++s_connects;
+    g_bHostOnline[1] = TRUE;
+    return 1;
+  });
   EXPECT_EQ(EnsureLocalDayData(47, "IF1509", 20150619), 1);
+  EXPECT_EQ(s_connects, 2);
+  SetDsHostConnector(nullptr);
   EXPECT_EQ(g_DayFileRequest.nKind, 5);
   EXPECT_STREQ(g_DayFileRequest.szRemote, "data/day/47#IF1509.day");
   EXPECT_EQ(std::string(g_DayFileRequest.szLocal),
@@ -440,8 +454,14 @@ TEST_F(Names, FlashOnlyFromBehindAndOncePerSecond) {
   EnsureQApp();
   CWinApp app;
   CLogWnd frame(nullptr);
-  ASSERT_TRUE(frame.CreateEx(0, "AfxWnd42", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                             nullptr));
+  // A frame the layer draws (as the program's main frame is), so that its flashing can be seen.
+  ASSERT_TRUE(frame.CreateEx(0, "AfxWnd42", "frame", WS_POPUP | WS_THICKFRAME | WS_SYSMENU, 0, 0, 200,
+                             100, nullptr, nullptr));
+  // TRUE when the caption was flashing; stops it.
+  auto stopFlash = [&]() {
+    FLASHWINFO stop{sizeof(FLASHWINFO), frame.m_hWnd, FLASHW_STOP, 0, 0};
+    return FlashWindowEx(&stop);
+  };
   app.m_pMainWnd = &frame;
   QelSetBeepHook(CountBeep);
   // Another program in front: none of ours is the foreground window once the only visible one
@@ -459,12 +479,14 @@ TEST_F(Names, FlashOnlyFromBehindAndOncePerSecond) {
   FlashMainWindow(TRUE);
   FlashMainWindow(TRUE);
   EXPECT_EQ(g_beeps, 1) << "twice within a second flashes once";
+  EXPECT_TRUE(stopFlash()) << "the caption flashes";
   // A second later, with the program in front, nothing happens.
   while (GetTickCount() - start < 1100) Sleep(20);
   ASSERT_TRUE(::SetForegroundWindow(frame.m_hWnd));
   ASSERT_EQ(GetForegroundWindow(), frame.m_hWnd);
   FlashMainWindow(TRUE);
   EXPECT_EQ(g_beeps, 1) << "the program in front is not flashed";
+  EXPECT_FALSE(stopFlash());
   QelSetBeepHook(nullptr);
   app.m_pMainWnd = nullptr;
   frame.DestroyWindow();

@@ -248,7 +248,7 @@ TEST_F(JelkTest, AnswersNotLoggedInAndRefusesTradingFunctions) {
 
 // ---- Programmatic-trading frame, home-page run, deep data, URL parameters.
 
-TEST(Modules, YeltorConsumesNothingAndShowsNothingWithoutWindows) {
+TEST(Modules, YeltorConsumesNothingAndMakesNoMenuWindow) {
   Module m(ProgramFile("Yeltor.dll"));
   ASSERT_TRUE(m.loaded());
   auto init = m.Get<decltype(&Yeltor_Init)>("Yeltor_Init");
@@ -263,7 +263,7 @@ TEST(Modules, YeltorConsumesNothingAndShowsNothingWithoutWindows) {
   EXPECT_FALSE(init(nullptr));
   int msg[8] = {};
   EXPECT_FALSE(pre(msg));
-  EXPECT_EQ(notify(nullptr, "", "notice", 2, 0, 1, 100, 100, 0), 0);
+  EXPECT_EQ(notify(nullptr, "", "", 2, 0, 1, 100, 100, 0), 0);   // an empty notice (shown ones: test_yeltornotice)
   EXPECT_EQ(create(nullptr, nullptr, 1, 1, "menu", "http://x", 40), nullptr);
   void* slot = msg;
   remove(&slot);

@@ -1,6 +1,6 @@
 // The classic login window against the project's quote host, as a user drives it: the quotes-only
 // login to the end of the start-up data, and the trade login of a broker account through the
-// trading host before the quote login, with a refused password first.
+// trading host before the quote login, with a refused password first and the companion told to end; the close-client messages.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "app/appflags.h"
 #include "app/editions.h"
 #include "app/features/embui.h"
+#include "app/settings/globalobjects.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
@@ -35,6 +36,7 @@
 #include "platform/sys/profile.h"
 #include "platform/sys/registry.h"
 #include "platform/sys/resource.h"
+#include "platform/wnd/msgqueue.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
 #include "quotehost/marketfolder.h"
@@ -56,6 +58,16 @@ void EnsureApp() {
   new QApplication(argc, argv);
   QelNoteUiThread();
 }
+
+// A companion program's top-level window: the wparams of the Exit_Getmsg messages it received.
+class ExitGetmsgRecorder : public CWnd {
+ public:
+  std::vector<WPARAM> wparams;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != 0 && message == g_uExitGetmsgMsg) wparams.push_back(wParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
 
 class LogoWindow : public ::testing::Test {
  protected:
@@ -213,6 +225,13 @@ TEST_F(LogoWindow, BrokerAccountLogsInThroughTheTradingHostFirst) {
   ASSERT_TRUE(LoadTcDll());
   ASSERT_TRUE(InitTcDll("qel", g_ProgramDir, g_UserDir, g_ConnectCfg, "Quorvel.dll"));
   g_nLoginMode = 0;
+  // With [EXTERN] AlongJy the companion message fetcher is told to end before each trade login.
+  std::ofstream(m_root + "/Connect.cfg", std::ios::app) << "[EXTERN]\r\nAlongJy=1\r\n";
+  QelFlushProfileCache();
+  g_LoginCfg.bAlongJy = 1;
+  RegisterProgramMessages(g_ProgramDir);
+  ExitGetmsgRecorder companion;
+  ASSERT_TRUE(companion.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   // The picture code is typed as keys into its protected field; OK is clicked or Enter pressed
   // there (the field's keyboard hook hands Enter on to the window).
   auto type = [](CLogoDlgClassic* w, const char* account, const char* password, bool enter) {
@@ -259,6 +278,9 @@ TEST_F(LogoWindow, BrokerAccountLogsInThroughTheTradingHostFirst) {
   ASSERT_TRUE(fs::exists(m_root + "/K0002/jyzhinfo.dat"));
   EXPECT_EQ(80u, fs::file_size(m_root + "/K0002/jyzhinfo.dat"));
   EXPECT_STREQ("10001", g_SavedZh[0].szAccount);
+  QelTest::Pump();
+  EXPECT_EQ(companion.wparams, (std::vector<WPARAM>{1, 1})) << "one for each of the two trade logins";
+  companion.DestroyWindow();
 }
 
 // The host choice (6421) runs the speed test and takes the user's pick: a quote host becomes the
@@ -416,3 +438,25 @@ TEST_F(LogoWindow, RiskDisclosureComesBeforeTheFirstLogin) {
 }
 
 }  // namespace
+
+// The program's close-client messages end the login as a cancel and leave a quit for the program;
+// any other registered message does nothing to the window.
+TEST_F(LogoWindow, ACloseClientMessageCancelsTheLoginAndQuits) {
+  RegisterProgramMessages(g_ProgramDir);
+  ASSERT_NE(0u, g_uCloseClientMsg);
+  ASSERT_NE(g_uCloseClientMsg, g_uCloseAllClientMsg);
+  for (UINT message : {g_uCloseClientMsg, g_uCloseAllClientMsg}) {
+    bool stillShownAfterOther = false;
+    INT_PTR r = RunWindow([&](CLogoDlgClassic* w) {
+      w->SendMessage(g_uExitGetmsgMsg, 1, 0);
+      stillShownAfterOther = ::IsWindow(w->GetSafeHwnd()) && w->IsWindowVisible();
+      w->SendMessage(message, 0, 0);
+    });
+    EXPECT_TRUE(stillShownAfterOther);
+    EXPECT_EQ(IDCANCEL, r);
+    EXPECT_TRUE(QelQuitPending(nullptr));
+    MSG msg;
+    while (QelQuitPending(nullptr)) PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
+    EXPECT_EQ(0, g_bLoggedInOnce);
+  }
+}

@@ -1,11 +1,15 @@
 // The option pages driven inside the sheet through the layer's test answers: the scheme limit,
 // the paging bounds, the frequent-indicator limit, the rates written, the boss-key filter, the
 // status-bar slot text, the period checks and names, the grid tabs' Cancel, the order programs
-// written back, the SUP swap, the arbitrage legs and the link names.
+// written back, the SUP swap, the arbitrage legs and the link names, the configured home pages,
+// the arbitrage legs' wizard pick and the extended-market tab check.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "app/editions.h"
+#include "app/features/embui.h"
 #include "app/options/syssheet.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/blockcfg.h"
@@ -313,4 +317,122 @@ TEST_F(Pages, AStockLegIsRefusedOnTheArbitragePage) {
   EXPECT_TRUE(page.SetLeg(0, 47, "IF2406"));
   EXPECT_EQ(page.m_legs[0].setcode, 47);
   EXPECT_EQ(TlExchangeOrder(30), 3);
+}
+
+TEST_F(Pages, ConfiguredHomePagesAreListedAndAStoredChoiceBeyondThemIsReset) {
+  // Two home pages of the customisation file bring the page in; their names fill all 19 bytes of
+  // the first field and part of the second.
+  const EmbUiSettingsRec saved = EmbUiSettings;
+  EmbUiSettings.OtherHomePageNum = 2;
+  std::memset(EmbUiSettings.OtherHomePageName[0], 'A', sizeof EmbUiSettings.OtherHomePageName[0]);
+  std::strcpy(EmbUiSettings.OtherHomePageName[1], "资讯首页");
+  EXPECT_EQ(GetHomePageCount(), 2);
+  EXPECT_EQ(std::string(GetHomePageName(0)), std::string(19, 'A')) << "a full field ends at its size";
+  EXPECT_STREQ(GetHomePageName(2), "");
+  EXPECT_STREQ(GetHomePageName(-1), "");
+  struct Case {
+    int stored, selected;
+  } cases[] = {{3, 3}, {7, 0}};   // the second configured page; beyond the list: "不显示首页"
+  for (const Case& c : cases) {
+    WritePrivateProfileString("Other", "ShowHomePage", std::to_string(c.stored).c_str(),
+                              QelSystemPath(UserIni()).c_str());
+    Scope scope;
+    std::vector<std::string> items;
+    int selected = -1;
+    RunOn(scope, 9, [&](CPropertyPage* p) {
+      ASSERT_NE(dynamic_cast<CMainPage*>(p), nullptr);
+      auto* list = static_cast<CListBox*>(p->GetDlgItem(CMainPage::kHomeList));
+      for (int i = 0; i < list->GetCount(); ++i) {
+        CString text;
+        list->GetText(i, text);
+        items.push_back(U8(std::string(text)));
+      }
+      selected = list->GetCurSel();
+    });
+    EXPECT_EQ(items, (std::vector<std::string>{S(u8"不顯示首頁"), S(u8"顯示默認首頁"), std::string(19, 'A'),
+                                               S(u8"資訊首頁")}));
+    EXPECT_EQ(selected, c.selected) << c.stored;
+    EXPECT_EQ(IniValue(UserIni(), "Other", "ShowHomePage"), std::to_string(c.selected)) << c.stored;
+  }
+  EmbUiSettings = saved;
+}
+
+namespace {
+struct PickerAnswer {
+  const char* code;
+  short market;
+};
+PickerAnswer g_pickerAnswer;
+int g_pickerKind = -1;
+const char* AnswerPick(int, int, int, int, int kind, int, char, short* market) {
+  g_pickerKind = kind;
+  if (g_pickerAnswer.market >= 0) *market = g_pickerAnswer.market;
+  return g_pickerAnswer.code;
+}
+}  // namespace
+
+TEST_F(Pages, ALegPickButtonTakesTheWizardsFuturesChoice) {
+  g_HasTL = 2;
+  UserSettings.TL.TLFS = 1;   // a default unit count the page accepts
+  SetTlProductPicker(&AnswerPick);
+  struct Step {
+    PickerAnswer answer;
+    bool message;            // the futures-only notice
+    short setcode;           // leg 2 afterwards
+    const char* code;
+  } steps[] = {{{"IC2409", 47}, false, 47, "IC2409"},
+               {{"600000", 1}, true, 47, "IC2409"},    // a stock: refused, the product kept
+               {{"RB2410", -1}, true, 47, "IC2409"},   // not a security row: no market
+               {{nullptr, 30}, false, 47, "IC2409"},   // cancelled
+               {{"CU2410", 30}, false, 30, "CU2410"}};
+  for (const Step& st : steps) {
+    g_pickerAnswer = st.answer;
+    g_pickerKind = -1;
+    Scope scope;
+    TLItem leg{};
+    RunOn(scope, 9, [&](CPropertyPage* p) {
+      auto* page = dynamic_cast<CTlPage*>(p);
+      ASSERT_NE(page, nullptr);
+      page->SendMessage(WM_COMMAND, CTlPage::kPick1 + 1, 0);
+      leg = page->m_legs[1];
+    });
+    EXPECT_EQ(g_pickerKind, 1) << "every market";
+    EXPECT_EQ(scope.Last(Kind::MessageBox) != nullptr, st.message) << st.answer.code;
+    EXPECT_EQ(leg.setcode, st.setcode) << st.answer.code;
+    EXPECT_STREQ(leg.code, st.code);
+  }
+  EXPECT_EQ(UserSettings.TL.item[1].setcode, 30) << "OK stores the picked leg";
+  SetTlProductPicker(nullptr);
+  g_HasTL = 0;
+}
+
+TEST_F(Pages, TheExtendedMarketTabCheckNamesTheMarketsOutsideTheirOwnEditions) {
+  const int savedDs = g_HasDS, savedHk = g_HKVersion;
+  char savedName[sizeof g_DSOEMName];
+  std::memcpy(savedName, g_DSOEMName, sizeof savedName);
+  std::strcpy(g_DSOEMName, "港美行情");
+  struct Case {
+    int hasDs, hk;
+    bool shown;
+  } cases[] = {{0, 0, false}, {1, 0, true}, {1, 1, false}};
+  for (const Case& c : cases) {
+    g_HasDS = c.hasDs;
+    g_HKVersion = c.hk;
+    Scope scope;
+    bool shown = false;
+    std::string text;
+    RunOn(scope, 6, [&](CPropertyPage* p) {
+      CWnd* check = p->GetDlgItem(CTabSetPage::kDSCheck);
+      ASSERT_NE(check, nullptr);
+      shown = (check->GetStyle() & WS_VISIBLE) != 0;
+      text = U8(TextOfWnd(check->m_hWnd));
+    }, IDCANCEL);
+    EXPECT_EQ(shown, c.shown) << c.hasDs << c.hk;
+    if (c.shown) {
+      EXPECT_EQ(text, S(u8"顯示港美行情標籤"));
+    }
+  }
+  g_HasDS = savedDs;
+  g_HKVersion = savedHk;
+  std::memcpy(g_DSOEMName, savedName, sizeof savedName);
 }

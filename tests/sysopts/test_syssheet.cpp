@@ -7,6 +7,7 @@
 
 #include "app/editions.h"
 #include "app/options/syssheet.h"
+#include "comm/hqprotocol.h"
 #include "platform/ctl/ctlmsgmap.h"
 #include "platform/docview/view.h"
 #include "platform/wnd/wndtest.h"
@@ -203,4 +204,26 @@ TEST_F(SysSheet, PicturesOfThreePages) {
   // The appearance page's preview is drawn in the scheme's background colour.
   EXPECT_NE(shots[0].pixelColor(shots[0].width() / 4, shots[0].height() * 3 / 4),
             shots[1].pixelColor(shots[1].width() / 4, shots[1].height() * 3 / 4));
+}
+
+// The login's information answer with both fund-flow bits on a level-2 host brings the advanced
+// page after the outside-program page, without the fund-flow switch.
+TEST_F(SysSheet, TheLoginsFundFlowBitsBringTheAdvancedPage) {
+  for (int page : {0, 1}) {
+    g_bFundFlowPage = page;
+    SysSheetPages pages;
+    CPropertySheet sheet("");
+    BuildSystemSheet(sheet, pages, 0);
+    Scope scope;
+    std::vector<std::string> tabs;
+    scope.AnswerDialogCaption(u8"系統設置", [&](CWnd* w) {
+      tabs = Tabs(static_cast<CPropertySheet*>(w));
+      QelCtlTest::Press(static_cast<CPropertySheet*>(w), IDCANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    ASSERT_GE(tabs.size(), 9u);
+    EXPECT_EQ(tabs[8], S(u8"外掛"));
+    EXPECT_EQ(tabs.size() == 10 && tabs[9] == S(u8"高級"), page == 1) << page;
+  }
+  g_bFundFlowPage = 0;
 }
