@@ -16,6 +16,7 @@
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
 #include "info/openers/urlopen.h"
+#include "sectors/blocks/customblocks.h"
 #include "units/comview.h"
 #include "units/comview2.h"
 #include "units/unitmsg.h"

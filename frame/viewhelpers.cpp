@@ -49,7 +49,6 @@ constexpr int kKindShowFunc = 1;
 constexpr int kFuncCycleReturn = 501;
 constexpr int kFuncNoList = 900;
 constexpr UINT kCmdKlineScreen = 33041;   // "技術分析"
-constexpr UINT kMsgRefreshGridBlock = 9001;   // wparam the sector code, lparam the security
 constexpr UINT kCmdPeriodBase = 4200;
 
 // A view of the class, or of a class derived from it, whose name is the view's type.
@@ -272,15 +271,6 @@ void ShowKlineAnalysis(int* bAlreadyShown) {
   } else {
     app->m_pMainWnd->PostMessage(WM_COMMAND, kCmdKlineScreen, 0);
   }
-}
-
-int RefreshGridBlock(int sectorCode) {
-  g_bGridActivateRefresh = 0;   // the grid's activation leaves the refresh to the message
-  CView* grid = GetOrOpenView("Grid");
-  g_bGridActivateRefresh = 1;
-  if (!grid) return 0;
-  grid->SendMessage(kMsgRefreshGridBlock, static_cast<WPARAM>(sectorCode), static_cast<LPARAM>(-1));
-  return 1;
 }
 
 // Sector codes: the custom sectors from 0, the concept sectors from 700, the index sectors from

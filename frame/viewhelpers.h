@@ -40,10 +40,9 @@ int OpenGpInView(const char* code, int market, int reserved, const int* list, in
                  int position, int listState, int period);
 void ShowKlineAnalysis(int* bAlreadyShown);
 
-// The quote grid selects a sector: the "Grid" view (opened when none, its activation refresh held
-// back) is sent message 9001 with the sector code and no security. The named forms find the custom sector (ignoring case), the
-// concept or the index sector of that name; an unknown name shows nothing. Nonzero when sent.
-int RefreshGridBlock(int sectorCode);
+// The quote grid selects a sector through the sectors' RefreshGridBlock (the main frame's shower
+// sends the "Grid" view message 9001). The named forms find the custom sector (ignoring case),
+// the concept or the index sector of that name; an unknown name shows nothing. Nonzero when sent.
 int ShowCustomBlockInGrid(const char* name);
 int ShowGnBlockInGrid(const char* name);
 int ShowZsBlockInGrid(const char* name);
