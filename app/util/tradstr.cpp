@@ -43,63 +43,24 @@ int Recode(char* out, const char* in, int len, WCHAR* work, UINT fromCp, UINT to
   return bytes;
 }
 
-// Display forms of the enclosed numbers and ideographs GB holds and Big5 lacks: their
-// compatibility spelling, so that "收益㈣" reads "收益(四)" and not "收益?".
-struct DisplayForm {
-  char16_t first, last;   // a run of code points
-  const char16_t* const* texts;
-};
-const char16_t* const kCircled[] = {u"(1)", u"(2)", u"(3)", u"(4)", u"(5)",
-                                    u"(6)", u"(7)", u"(8)", u"(9)", u"(10)"};
-const char16_t* const kParenthesised[] = {
-    u"(1)",  u"(2)",  u"(3)",  u"(4)",  u"(5)",  u"(6)",  u"(7)",  u"(8)",  u"(9)",  u"(10)",
-    u"(11)", u"(12)", u"(13)", u"(14)", u"(15)", u"(16)", u"(17)", u"(18)", u"(19)", u"(20)"};
-const char16_t* const kFullStop[] = {u"1.",  u"2.",  u"3.",  u"4.",  u"5.",  u"6.",  u"7.",
-                                     u"8.",  u"9.",  u"10.", u"11.", u"12.", u"13.", u"14.",
-                                     u"15.", u"16.", u"17.", u"18.", u"19.", u"20."};
-const char16_t* const kIdeographs[] = {u"(一)", u"(二)", u"(三)", u"(四)", u"(五)",
-                                       u"(六)", u"(七)", u"(八)", u"(九)", u"(十)"};
-const char16_t* const kStock[] = {u"(株)"};
-constexpr DisplayForm kDisplayForms[] = {
-    {0x2460, 0x2469, kCircled},     {0x2474, 0x2487, kParenthesised}, {0x2488, 0x249B, kFullStop},
-    {0x3220, 0x3229, kIdeographs}, {0x3231, 0x3231, kStock},
-};
-
-const char16_t* DisplayFormOf(char16_t c) {
-  for (const DisplayForm& f : kDisplayForms)
-    if (c >= f.first && c <= f.last) return f.texts[c - f.first];
-  return nullptr;
-}
-
-bool Big5Holds(char16_t c) {
-  const WCHAR one[1] = {static_cast<WCHAR>(c)};
-  char bytes[4];
-  BOOL usedDefault = FALSE;
-  return WideCharToMultiByte(CP_BIG5, 0, one, 1, bytes, sizeof bytes, "?", &usedDefault) > 0 &&
-         !usedDefault;
-}
-
-// GB text into Big5: a character Big5 lacks takes its display form where it has one, else "?".
+// GB text into Big5 through the platform's display form (a character Big5 lacks takes its
+// compatibility spelling where it has one, else "?"), cut on a character boundary to the buffer.
 int GbTextToBig5(char* out, const char* in, int len, WCHAR* work) {
   int wide = MultiByteToWideChar(CP_GB, 0, in, len, work, kTradBufSize - 1);
   if (wide <= 0) {
     out[0] = 0;
     return 0;
   }
-  std::u16string text;
-  text.reserve(static_cast<size_t>(wide));
-  for (int i = 0; i < wide; ++i) {
-    const char16_t c = static_cast<char16_t>(work[i]);
-    const char16_t* form = DisplayFormOf(c);
-    if (form && !Big5Holds(c)) text += form;
-    else text += c;
+  const std::string shown = QelUtf16ToDisplay(std::u16string_view(work, static_cast<size_t>(wide)));
+  size_t n = 0;
+  while (n < shown.size()) {
+    const size_t step = static_cast<unsigned char>(shown[n]) >= 0x81 ? 2 : 1;
+    if (n + step > static_cast<size_t>(kTradBufSize - 1) || n + step > shown.size()) break;
+    n += step;
   }
-  int bytes = WideCharToMultiByte(CP_BIG5, 0, text.data(),
-                                  static_cast<int>(text.size()), out, kTradBufSize - 1, "?",
-                                  nullptr);
-  if (bytes < 0) bytes = 0;
-  out[bytes] = 0;
-  return bytes;
+  std::memcpy(out, shown.data(), n);
+  out[n] = 0;
+  return static_cast<int>(n);
 }
 
 }  // namespace

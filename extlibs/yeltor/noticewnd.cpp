@@ -1,5 +1,6 @@
 // CNoticeWnd: the passing notice's window, sized to its text, painted in the notice colours and
-// closed by its timer or a click; it deletes itself when its window is gone.
+// closed by its timer or a click; it deletes itself when its window is gone. Its GB texts are
+// shown in the display's code page.
 #include "extlibs/yeltor/noticewnd.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdiobj.h"
+#include "platform/sys/codepage.h"
 #include "platform/win/wingdi.h"
 #include "platform/win/winuser.h"
 #include "platform/wnd/windc.h"
@@ -29,7 +31,8 @@ std::set<CNoticeWnd*> g_notices;
 
 class CNoticeWnd : public CWnd {
  public:
-  CNoticeWnd(const char* title, const char* text) : m_title(title ? title : ""), m_text(text) {
+  CNoticeWnd(const char* title, const char* text)
+      : m_title(QelGbToDisplay(title ? title : "")), m_text(QelGbToDisplay(text)) {
     g_notices.insert(this);
   }
   ~CNoticeWnd() override { g_notices.erase(this); }

@@ -40,6 +40,10 @@ std::u16string QelToUtf16(std::string_view text, UINT codePage);
 std::string QelFromUtf16(std::u16string_view text, UINT codePage);
 std::string QelToUtf8(std::string_view text, UINT codePage);
 std::string QelFromUtf8(std::string_view utf8, UINT codePage);
+// Texts at the display: traditional characters in Big5; a character Big5 lacks takes its
+// compatibility spelling where it has one ("㈣" shows "(四)"), else "?".
+std::string QelGbToDisplay(std::string_view gb);
+std::string QelUtf16ToDisplay(std::u16string_view text);
 // File names: the system's names are GB; the operating system's are UTF-8.
 inline std::string QelPathToOs(std::string_view gbPath) { return QelToUtf8(gbPath, CP_GB); }
 inline std::string QelPathFromOs(std::string_view osPath) { return QelFromUtf8(osPath, CP_GB); }

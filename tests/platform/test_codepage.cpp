@@ -88,4 +88,21 @@ TEST(CodePage, UnencodableAndInvalidBytesBecomeDefaults) {
   EXPECT_EQ(u'\xFFFD', bad.back());
 }
 
+// The display form every module shows GB texts in: traditional Big5, enclosed forms spelled out.
+TEST(CodePage, GbTextsAtTheDisplay) {
+  const struct {
+    const char* gb;
+    const char8_t* shown;
+  } cases[] = {
+      {"从板块中删除成功", u8"從板塊中刪除成功"},
+      {"收益㈣", u8"收益(四)"},
+      {"A1", u8"A1"},
+      {"", u8""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(QelGbToDisplay(c.gb), QelFromUtf8(reinterpret_cast<const char*>(c.shown), CP_BIG5))
+        << c.gb;
+  EXPECT_EQ(QelUtf16ToDisplay(u"\u2460\u5DF2"), QelFromUtf8("(1)\xE5\xB7\xB2", CP_BIG5));
+}
+
 }  // namespace
