@@ -1,0 +1,196 @@
+// The quote grid of an opened custom layout against a scripted host: it loads the layout's list
+// with its sort and row modes, asks for its page under the view's requester id and its unit
+// number, takes the page the view hands it, refreshes on the view's timers only while the view
+// is current, and links its group after its first page in row mode 2.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/appdirs.h"
+#include "app/appflags.h"
+#include "comm/hostconnect.h"
+#include "comm/hostwndsink.h"
+#include "comm/hqprotocol.h"
+#include "comm/requester.h"
+#include "comm/wire/wirequotes.h"
+#include "datastore/hqdatamgr.h"
+#include "grid/engine/gridview.h"
+#include "grid/engine/hqgridunit.h"
+#include "platform/docview/winapp.h"
+#include "platform/wnd/wndtest.h"
+#include "tests/comm/fakehost.h"
+#include "tests/grid/grid_fixture.h"
+#include "units/comview2.h"
+#include "units/hostunit.h"
+#include "units/padlist.h"
+#include "units/unitmsg.h"
+#include "units/viewmanager.h"
+
+namespace {
+
+class LayoutGridTest : public GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    InitDrawing(0);
+    Load(MakeRows(0, 120), {});
+    MakeOwnerWindow(1000, 700);
+    g_HostWndSink.SetMainWnd(m_wnd->m_hWnd);
+    m_conn = std::make_unique<CHostConnect>(FALSE, &g_HostWndSink);
+    m_conn->SetHost("127.0.0.1", m_host.Port());
+    ASSERT_TRUE(m_conn->Connect());
+    ASSERT_TRUE(PumpUntil([&] { return ConnectResult() >= 0; }));
+    ASSERT_EQ(kConnectOk, ConnectResult());
+    ASSERT_TRUE(m_conn->StartReqThread());
+    ASSERT_TRUE(m_host.WaitClient(2000));
+    g_pHostConnect[kQuoteHost] = m_conn.get();
+    g_pHqProtocol = &m_proto;
+    g_bHostOnline[kQuoteHost] = TRUE;
+    SendMode = 1;
+    InstallGridViewHooks();
+    m_bFrameWas = g_bMainFrameCreated;
+    // The frame hands each answer to the views as message 4045.
+    m_onAnswer = [this](int conn) {
+      if (m_view && m_view->GetSafeHwnd()) m_view->SendMessage(kUmAnswer, static_cast<WPARAM>(conn), 0);
+    };
+  }
+  void TearDown() override {
+    m_onAnswer = nullptr;
+    if (m_view) {
+      g_ViewManager.RemoveView(m_view);
+      g_ViewManager.m_pActiveView = nullptr;
+      if (m_view->GetSafeHwnd()) m_view->DestroyWindow();
+    }
+    g_bMainFrameCreated = m_bFrameWas;
+    SetGridUnitMaker(nullptr);
+    g_HostWndSink.SetMainWnd(nullptr);
+    g_bHostOnline[kQuoteHost] = FALSE;
+    m_conn.reset();
+    g_pHostConnect[kQuoteHost] = nullptr;
+    g_pHqProtocol = nullptr;
+    PadList.clear();
+    GridTest::TearDown();
+  }
+  // A user layout "three": a grid (60 %) over a chart cell of group 1, opened through 6657.
+  void OpenLayout(const std::string& gridKeys) {
+    WriteBytes(UserPath("pad\\three.sp"),
+               "[DEAFULTGP]\r\nName=three\r\nCmdNum=1\r\nUnitNum=2\r\n"
+               "[STEP0]\r\nUnitType=HQGRID_UNIT\r\nUnitStyle=HQGRID_AG\r\nShowGpNo=1\r\n" +
+                   gridKeys +
+                   "[STEP1]\r\nSplitWhich=0\r\nUnitType=F10_UNIT\r\nHowToSplit=-1\r\n"
+                   "SplitRatio=40\r\nShowGpNo=1\r\n");
+    LoadPadList();
+    const int index = LayoutFindByName("three", 0);
+    ASSERT_GE(index, 0);
+    m_view = new CComView2;   // destroyed with its window
+    ASSERT_TRUE(m_view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700),
+                               m_wnd.get(), 0xE901, nullptr));
+    // The layout opens in the active view (the frame activates the view it opens it in).
+    MakeCurrent(TRUE);
+    m_view->SendMessage(kMsgOpenPad, static_cast<WPARAM>(index), 1);
+    ASSERT_EQ(2, m_view->GetUnitCount());
+    m_unit = dynamic_cast<HQGRID_UNIT*>(m_view->GetUnit(0));
+    ASSERT_NE(nullptr, m_unit);
+  }
+  void MakeCurrent(BOOL current) {
+    g_bMainFrameCreated = TRUE;
+    if (g_ViewManager.IndexOf(m_view) < 0) g_ViewManager.AddView("版面", m_view);
+    g_ViewManager.m_pActiveView = current ? m_view : nullptr;
+  }
+  // A sorted page answering request i with the securities of the store indices.
+  void AnswerPage(size_t i, const std::vector<int>& indices) {
+    std::vector<wire::QuoteWire> page;
+    for (int index : indices) {
+      const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
+      wire::QuoteWire e;
+      e.key.market = static_cast<BYTE>(s->nMarket);
+      std::snprintf(e.key.code, sizeof e.key.code, "%s", s->Code);
+      page.push_back(e);
+    }
+    std::vector<BYTE> body;
+    ASSERT_TRUE(wire::EncodeSortAnswer(120, 0, wire::kLayoutCompact, page, &body));
+    m_host.Answer(i, body);
+  }
+
+  FakeHost m_host;
+  std::unique_ptr<CHostConnect> m_conn;
+  CHqProtocol m_proto;
+  CComView2* m_view = nullptr;
+  HQGRID_UNIT* m_unit = nullptr;
+  int m_bFrameWas = 0;
+};
+
+TEST_F(LayoutGridTest, TheOpenedLayoutsGridLoadsItsListAndTakesItsPage) {
+  // List 6 ranked by rise (sort mode 1), without a selected row (row mode 1).
+  OpenLayout("GPType=6\r\nBlockFlag=-1\r\nZAFMode=1\r\nLineSelMode=1\r\n");
+  CHqGrid* g = m_unit->GetGrid();
+  int type = -1, code = 0;
+  g->GetList(&type, &code);
+  EXPECT_EQ(6, type);
+  ASSERT_EQ(120, g->GetRowCount());
+  EXPECT_TRUE(g->IsSorted());
+  EXPECT_EQ(-1, g->GetCurRow());
+
+  // The page goes out as the unit's own (unit 0, sub-request 99) with the view's id.
+  ASSERT_TRUE(PumpUntil([&] { return m_host.RequestCount() >= 1; }));
+  const FakeRequest r = m_host.Request(0);
+  EXPECT_EQ(wire::kFuncSortList, r.Function());
+  EXPECT_EQ(MakeUnitAnswerKind(0, 99), r.head.answerKind);
+  EXPECT_EQ(m_view->GetCommId(), r.head.requesterId);
+
+  // The view hands the answer to the grid: its first rows become the page's securities, and the
+  // connection's latest-request slot is free again.
+  AnswerPage(0, {7, 3, 5});
+  ASSERT_TRUE(PumpUntil([&] { return g->GetRow(0) == 7; }));
+  EXPECT_EQ(3, g->GetRow(1));
+  EXPECT_EQ(5, g->GetRow(2));
+  EXPECT_TRUE(PumpUntil([&] { return m_conn->GetLatestSlotState() == 0; }));
+
+  // The saved layout keeps the list the grid shows.
+  m_view->SaveLayout(-1);
+  std::ifstream in(UserPath("pad\\three.sp"), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(std::string::npos, text.find("GPType=6\r\n")) << text;
+}
+
+TEST_F(LayoutGridTest, RefreshTimersReachTheGridOnlyWhileTheViewIsCurrent) {
+  OpenLayout("GPType=6\r\nBlockFlag=-1\r\nZAFMode=1\r\n");
+  ASSERT_TRUE(PumpUntil([&] { return m_host.RequestCount() >= 1; }));
+  AnswerPage(0, {1, 2});
+  ASSERT_TRUE(PumpUntil([&] { return m_conn->GetLatestSlotState() == 0 && !m_conn->IsBusy(); }));
+  const size_t before = m_host.RequestCount();
+
+  MakeCurrent(FALSE);
+  m_view->SendMessage(WM_TIMER, 1, 0);
+  QelTest::Pump();
+  EXPECT_EQ(before, m_host.RequestCount());
+
+  // Current: the timer refresh asks again, in mode 2.
+  MakeCurrent(TRUE);
+  m_view->SendMessage(WM_TIMER, 1, 0);
+  ASSERT_TRUE(PumpUntil([&] { return m_host.RequestCount() >= before + 1; }));
+  EXPECT_EQ(2, m_host.Request(before).head.mode);
+  EXPECT_EQ(MakeUnitAnswerKind(0, 99), m_host.Request(before).head.answerKind);
+}
+
+TEST_F(LayoutGridTest, RowModeTwoLinksTheGroupAfterTheFirstPage) {
+  OpenLayout("GPType=6\r\nBlockFlag=-1\r\nZAFMode=1\r\nLineSelMode=2\r\n");
+  ASSERT_TRUE(PumpUntil([&] { return m_host.RequestCount() >= 1; }));
+  CHqGrid* g = m_unit->GetGrid();
+  g->SetCurRow(1);
+  m_view->m_nActiveUnit = 1;
+  ResetLinkThrottle();
+  // The first page arms the unit's one-shot link timer; when it fires the grid becomes the
+  // active unit and its group (with the chart cell) moves to the grid's current row.
+  AnswerPage(0, {9, 4});
+  ASSERT_TRUE(PumpUntil([&] { return m_view->GroupSecurity(kGroupFirstLinked) == 4; }));
+  EXPECT_EQ(0, m_view->GetActiveUnit());
+  EXPECT_EQ(9, g->GetRow(0));
+}
+
+}  // namespace
