@@ -123,7 +123,8 @@ CComView2::CComView2() : CUnitView(TRUE) {
   m_bCustomLayout = 1;
   BuildUnitTypeMaps();
   ResetUnitSettings();
-  // Waits for the interface customisation: styles 3 and 24 use 22 and 24 pixels.
+  // Waits for the edition's interface settings (EditionInterfaceSettings): interface styles 3
+  // and 24 use 22 and 24 pixels.
   m_nAreaBarHeight = 20;
   m_nPadBarHeight = 20;
   for (short& s : m_nGroupSource) s = -1;
@@ -249,7 +250,7 @@ int CComView2::SetUnitSecurity(CUnitBase* unit, int security, int force) {
 }
 
 int CComView2::HasPlainGridUnit() {
-  // Waits for the layout grid unit's list mode (a plain list is mode 0): it keeps none yet.
+  // Waits for HQGRID_UNIT's grid mode (a plain list is mode 0): the unit keeps no grid mode.
   return 0;
 }
 
@@ -529,8 +530,9 @@ void CComView2::RecalcLayout() {
   if (GetSafeHwnd()) GetClientRect(&client);
   const int mode = GetPadBarMode();
   int top = -1, bottom = client.bottom;
-  // The left tab bar (mode 3) and the market-page bar wait for the interface customisation;
-  // the layout tab bar stands at the top (1) or the bottom (2).
+  // The left tab bar (mode 3) and the market-page bar wait for the edition's interface
+  // settings (EditionInterfaceSettings); the layout tab bar stands at the top (1) or the
+  // bottom (2).
   if (mode == 1) top = m_nPadBarHeight;
   if (mode == 2) bottom = std::max(client.bottom - m_nPadBarHeight, top);
   m_rcLayout.SetRect(-1, top, client.right, bottom);
@@ -650,8 +652,9 @@ int CComView2::OnCreate(LPCREATESTRUCT cs) {
     delete m_pPadBar;
     m_pPadBar = nullptr;
   }
-  // Waits for the interface customisation: the market-page bar (9986), the left tab bar (111)
-  // and the option tool buttons; the close button 1552 comes with the editing commands.
+  // Waits for the edition's interface settings (EditionInterfaceSettings): the market-page bar
+  // (9986), the left tab bar (111) and the option tool buttons; the close button 1552 comes with
+  // the editing commands.
   return 0;
 }
 

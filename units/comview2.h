@@ -34,6 +34,8 @@ struct LayoutOptionHooks {
   BOOL (*read)(CUnitBase* unit, int type, LayoutOptionKeys* keys) = nullptr;
   // An answer on a connection (1 extended) offered to the unit with the view's requester id.
   void (*answer)(CUnitBase* unit, WORD requesterId, BOOL extended) = nullptr;
+  // The security handed to the unit as its underlying; FALSE when the unit takes none.
+  BOOL (*underlying)(CUnitBase* unit, int type, int security) = nullptr;
 };
 void SetLayoutOptionHooks(const LayoutOptionHooks& hooks);
 const LayoutOptionHooks& GetLayoutOptionHooks();
@@ -164,6 +166,9 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
 
   // ---- Linkage.
   int ChangeSecurity(int security, int force, int wait, int renewId);
+  // The security as underlying of the option units of the active grid's group when that grid
+  // shows the option-underlying list (3337); TRUE when one took it.
+  BOOL UnderlyingToOptionUnits(int active, int security);
   void LinkFromUnit(int index, int wait, int x, int y, int renewId);
   void OpenInSingleView(int index, int security);
   int HasLinkedFollower(int skipHidden);

@@ -58,6 +58,27 @@ int CComView2::ActiveGroup() const {
   return a >= 0 && a < kMaxUnits ? m_nGroup[a] : -1;
 }
 
+BOOL CComView2::UnderlyingToOptionUnits(int active, int security) {
+  // A grid of the option-underlying list hands the security to the option units of its group.
+  IListUnit* grid = active >= 0 && active < m_Slots.nCount && m_nUnitType[active] == 8 &&
+                            m_Slots.pUnit[active]
+                        ? m_Slots.pUnit[active]->AsListUnit()
+                        : nullptr;
+  if (!grid) return FALSE;
+  int type = 0, code = 0;
+  grid->GetListSource(&type, &code);
+  const LayoutOptionHooks& hooks = GetLayoutOptionHooks();
+  if (code != 3337 || !hooks.underlying) return FALSE;
+  BOOL any = FALSE;
+  for (int i = 0; i < m_Slots.nCount; ++i) {
+    const int t = m_nUnitType[i];
+    if (i == active || !m_Slots.pUnit[i] || m_nGroup[i] != m_nGroup[active]) continue;
+    if (!(t == 37 || (t >= 39 && t <= 42))) continue;
+    if (hooks.underlying(m_Slots.pUnit[i], t, security)) any = TRUE;
+  }
+  return any;
+}
+
 int CComView2::ChangeSecurity(int security, int force, int wait, int renewId) {
   const int a = m_nActiveUnit;
   if (a < 0 || a >= m_Slots.nCount) return 0;
@@ -86,9 +107,9 @@ int CComView2::ChangeSecurity(int security, int force, int wait, int renewId) {
       SetUnitSecurity(m_Slots.pUnit[i], security, force);
       m_Slots.pUnit[i]->UnitProc(kUmPaint, 1, 0);
     }
+  } else if (UnderlyingToOptionUnits(a, security)) {
+    handled = TRUE;
   } else {
-    // Waits for the option units (T-quote and strategy): a grid of the option-underlying list
-    // (3337) hands them the security of its group as underlying.
     BOOL any = FALSE;
     for (int i = 0; i < m_Slots.nCount; ++i) {
       if (i == a || !IsSlotUsable(i, kFollowerMask)) continue;
@@ -97,15 +118,14 @@ int CComView2::ChangeSecurity(int security, int force, int wait, int renewId) {
       any = TRUE;
     }
     if (!any) OpenInSingleView(a, security);
-    handled = FALSE;
   }
-  (void)handled;
   // Waits for the grid units' member-list form of message 9025: the member list of a sector index
   // to the grids of group g + 1.
   if (g == kGroupFirstLinked && m_nRelType > 0) {
     // Kind 2 is the security's index; the A/H pair (1), the industry index (3) and an option's
     // underlying (4) wait for their related-security services: group 26 gets nothing for them.
-    const int related = m_nRelType == 2 ? GetBoardIndexOfStock(security, FALSE) : -1;
+    const int related =
+        handled ? security : m_nRelType == 2 ? GetBoardIndexOfStock(security, FALSE) : -1;
     m_nRelatedGp = related;
     if (related >= 0 && related != m_nLastRelatedSent) {
       m_nRelatedUnit = -1;

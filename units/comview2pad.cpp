@@ -513,9 +513,9 @@ LRESULT CComView2::OnOpenPad(WPARAM wParam, LPARAM lParam) {
 }
 
 int CComView2::GetPadBarMode() const {
-  // Waits for the interface customisation: the market-page mode, the compact-frame and cloud-tab
-  // options and interface style 20; the layout-bar setting (32800, 35949..35951) is shown at
-  // the top until the option sheet keeps it.
+  // Waits for the edition's interface settings (EditionInterfaceSettings): the market-page
+  // mode, the compact-frame and cloud-tab options and interface style 20; the layout-bar setting
+  // (32800, 35949..35951) is shown at the top until the option sheet keeps it.
   if (m_nPadKind == 1) return 2;
   if (m_byPadGroup != 0) return 1;
   return 1;
@@ -545,7 +545,8 @@ void CComView2::FillPadTabs(int sel) {
 }
 
 LRESULT CComView2::OnRefreshPadBars(WPARAM, LPARAM) {
-  // Waits for the interface customisation: the market-page bar (FillMarketBar).
+  // Waits for the edition's interface settings (EditionInterfaceSettings): the market-page bar
+  // (FillMarketBar).
   FillPadTabs(-1);
   RecalcLayout();
   return 0;

@@ -78,6 +78,14 @@ BOOL ReadLayoutOptionKeys(CUnitBase* unit, int type, LayoutOptionKeys* keys) {
   return TRUE;
 }
 
+BOOL GiveLayoutOptionUnderlying(CUnitBase* unit, int type, int security) {
+  auto* board = type >= 39 && type <= 41 ? dynamic_cast<TGREPORT_UNIT*>(unit) : nullptr;
+  const StockInfo* s = board && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(security) : nullptr;
+  if (!s) return FALSE;
+  board->ChangeSecurity(s->nMarket, s->Code);
+  return TRUE;
+}
+
 void OfferLayoutOptionAnswer(CUnitBase* unit, WORD requesterId, BOOL extended) {
   if (auto* board = dynamic_cast<TGREPORT_UNIT*>(unit)) board->AcceptAnswer(requesterId, extended);
 }
@@ -90,6 +98,7 @@ void InstallTGridViewHooks() {
   layout.apply = &ApplyLayoutOptionKeys;
   layout.read = &ReadLayoutOptionKeys;
   layout.answer = &OfferLayoutOptionAnswer;
+  layout.underlying = &GiveLayoutOptionUnderlying;
   SetLayoutOptionHooks(layout);
   const ViewCurGpHook current = GetViewCurGpHook();
   if (current == &TGridViewCurGp) return;
