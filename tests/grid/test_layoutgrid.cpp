@@ -13,9 +13,6 @@
 
 #include "app/appdirs.h"
 #include "app/appflags.h"
-#include "comm/hostconnect.h"
-#include "comm/hostwndsink.h"
-#include "comm/hqprotocol.h"
 #include "comm/requester.h"
 #include "comm/wire/wirequotes.h"
 #include "datastore/hqdatamgr.h"
@@ -23,8 +20,7 @@
 #include "grid/engine/hqgridunit.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/wndtest.h"
-#include "tests/comm/fakehost.h"
-#include "tests/grid/grid_fixture.h"
+#include "tests/grid/grid_hostfixture.h"
 #include "units/comview2.h"
 #include "units/hostunit.h"
 #include "units/padlist.h"
@@ -33,25 +29,14 @@
 
 namespace {
 
-class LayoutGridTest : public GridTest {
+class LayoutGridTest : public GridHostTest {
  protected:
   void SetUp() override {
     GridTest::SetUp();
     InitDrawing(0);
     Load(MakeRows(0, 120), {});
     MakeOwnerWindow(1000, 700);
-    g_HostWndSink.SetMainWnd(m_wnd->m_hWnd);
-    m_conn = std::make_unique<CHostConnect>(FALSE, &g_HostWndSink);
-    m_conn->SetHost("127.0.0.1", m_host.Port());
-    ASSERT_TRUE(m_conn->Connect());
-    ASSERT_TRUE(PumpUntil([&] { return ConnectResult() >= 0; }));
-    ASSERT_EQ(kConnectOk, ConnectResult());
-    ASSERT_TRUE(m_conn->StartReqThread());
-    ASSERT_TRUE(m_host.WaitClient(2000));
-    g_pHostConnect[kQuoteHost] = m_conn.get();
-    g_pHqProtocol = &m_proto;
-    g_bHostOnline[kQuoteHost] = TRUE;
-    SendMode = 1;
+    ASSERT_NO_FATAL_FAILURE(ConnectFakeHost());
     InstallGridViewHooks();
     m_bFrameWas = g_bMainFrameCreated;
     // The frame hands each answer to the views as message 4045.
@@ -68,13 +53,8 @@ class LayoutGridTest : public GridTest {
     }
     g_bMainFrameCreated = m_bFrameWas;
     SetGridUnitMaker(nullptr);
-    g_HostWndSink.SetMainWnd(nullptr);
-    g_bHostOnline[kQuoteHost] = FALSE;
-    m_conn.reset();
-    g_pHostConnect[kQuoteHost] = nullptr;
-    g_pHqProtocol = nullptr;
     PadList.clear();
-    GridTest::TearDown();
+    GridHostTest::TearDown();
   }
   // A user layout "three": a grid (60 %) over a chart cell of group 1, opened through 6657.
   void OpenLayout(const std::string& gridKeys) {
@@ -117,9 +97,6 @@ class LayoutGridTest : public GridTest {
     m_host.Answer(i, body);
   }
 
-  FakeHost m_host;
-  std::unique_ptr<CHostConnect> m_conn;
-  CHqProtocol m_proto;
   CComView2* m_view = nullptr;
   HQGRID_UNIT* m_unit = nullptr;
   int m_bFrameWas = 0;
