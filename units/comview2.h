@@ -101,7 +101,10 @@ extern int g_nPendingBarCount;
 extern int g_nPadOpenCount;
 
 // The frame's single-security view (OpenGpInView), set by the main frame.
-extern int (*g_pfnOpenGpInSingleView)(const char* code, int market);
+constexpr int kMaxPagingList = 9900;   // securities of a paging list handed to the single view
+// With a paging list (null none) of count securities, position the security's entry in it.
+extern int (*g_pfnOpenGpInSingleView)(const char* code, int market, const int* list, int count,
+                                      int position);
 
 // The 100 ms throttle of the links from units (shared by every layout view): TRUE when a link at
 // the time may go on (and records it).

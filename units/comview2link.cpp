@@ -1,8 +1,10 @@
 // CComView2's linkage: a security typed or picked moves the units of the active unit's group,
 // the related group follows group 1 after 500 ms, links from units are throttled to one per
 // 100 ms, paging through the list, the automatic cycling of the groups, the single-security view.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/appflags.h"
 #include "app/editions.h"
@@ -18,7 +20,8 @@
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
 
-int (*g_pfnOpenGpInSingleView)(const char* code, int market) = nullptr;
+int (*g_pfnOpenGpInSingleView)(const char* code, int market, const int* list, int count,
+                               int position) = nullptr;
 
 namespace {
 
@@ -175,13 +178,30 @@ void CComView2::LinkFromUnit(int index, int wait, int x, int y, int renewId) {
   if (g >= kGroupFirstLinked && g <= kGroupReserved) m_nGroupSource[g - 8] = static_cast<short>(index);
 }
 
-void CComView2::OpenInSingleView(int, int security) {
-  // Waits for the frame's linked-layout setting ("設置特定版面", ShowGpInPadLayout) and the
-  // quote grids' lists for paging.
+void CComView2::OpenInSingleView(int index, int security) {
+  // Waits for the frame's linked-layout setting ("設置特定版面", ShowGpInPadLayout) and for a
+  // T-quote board's contract list (types 39 to 41) as paging list.
   const CHqDataMgr* store = g_pHqDataMgr;
   const StockInfo* s = store ? store->GetStockByIndex(security) : nullptr;
-  if (!s) return;
-  if (g_pfnOpenGpInSingleView) g_pfnOpenGpInSingleView(s->Code, s->nMarket);
+  if (!s || !g_pfnOpenGpInSingleView) return;
+  // A quote grid pages through its list, the security at its entry there.
+  std::vector<int> list;
+  IListUnit* grid = index >= 0 && index < m_Slots.nCount && m_nUnitType[index] == 8 &&
+                            m_Slots.pUnit[index]
+                        ? m_Slots.pUnit[index]->AsListUnit()
+                        : nullptr;
+  if (grid) {
+    list.resize(kMaxPagingList);
+    list.resize(static_cast<size_t>(std::max(0, grid->GetList(list.data(), kMaxPagingList))));
+  }
+  int position = -1;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == security) {
+      position = static_cast<int>(i);
+      break;
+    }
+  g_pfnOpenGpInSingleView(s->Code, s->nMarket, list.empty() ? nullptr : list.data(),
+                          static_cast<int>(list.size()), position);
 }
 
 int CComView2::HasLinkedFollower(int skipHidden) {

@@ -57,13 +57,13 @@ class LayoutGridTest : public GridHostTest {
     GridHostTest::TearDown();
   }
   // A user layout "three": a grid (60 %) over a chart cell of group 1, opened through 6657.
-  void OpenLayout(const std::string& gridKeys) {
+  void OpenLayout(const std::string& gridKeys, int chartGroup = 1) {
     WriteBytes(UserPath("pad\\three.sp"),
                "[DEAFULTGP]\r\nName=three\r\nCmdNum=1\r\nUnitNum=2\r\n"
                "[STEP0]\r\nUnitType=HQGRID_UNIT\r\nUnitStyle=HQGRID_AG\r\nShowGpNo=1\r\n" +
                    gridKeys +
                    "[STEP1]\r\nSplitWhich=0\r\nUnitType=F10_UNIT\r\nHowToSplit=-1\r\n"
-                   "SplitRatio=40\r\nShowGpNo=1\r\n");
+                   "SplitRatio=40\r\nShowGpNo=" + std::to_string(chartGroup) + "\r\n");
     LoadPadList();
     const int index = LayoutFindByName("three", 0);
     ASSERT_GE(index, 0);
@@ -168,6 +168,28 @@ TEST_F(LayoutGridTest, RowModeTwoLinksTheGroupAfterTheFirstPage) {
   ASSERT_TRUE(PumpUntil([&] { return m_view->GroupSecurity(kGroupFirstLinked) == 4; }));
   EXPECT_EQ(0, m_view->GetActiveUnit());
   EXPECT_EQ(9, g->GetRow(0));
+}
+
+// A grid whose group has no follower opens the security in the single view, paging through
+// the grid's list at the security's entry.
+TEST_F(LayoutGridTest, AGridWithoutFollowersOpensTheSingleViewWithItsList) {
+  OpenLayout("GPType=6\r\nBlockFlag=-1\r\n", 2);
+  static std::vector<int> list;
+  static int position = -2;
+  list.clear();
+  g_pfnOpenGpInSingleView = [](const char*, int, const int* l, int n, int pos) {
+    list.assign(l, l + n);
+    position = pos;
+    return 1;
+  };
+  m_view->m_nActiveUnit = 0;
+  CHqGrid* g = m_unit->GetGrid();
+  ASSERT_EQ(120, g->GetRowCount());
+  m_view->ChangeSecurity(g->GetRow(5), 0, 0, 0);
+  g_pfnOpenGpInSingleView = nullptr;
+  ASSERT_EQ(120u, list.size());
+  EXPECT_EQ(g->GetRow(0), list[0]);
+  EXPECT_EQ(5, position);
 }
 
 }  // namespace
