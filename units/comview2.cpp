@@ -640,7 +640,8 @@ void CComView2::DragSplitBar(int i, CPoint pt) {
   share = std::min(99.0f, std::max(1.0f, share));
   s->ratio = share;
   f->ratio = 100.0f - share;
-  Relayout(0);
+  // Re-split with paint mode 3: the units are placed and redrawn, the grids keep their lists.
+  Relayout(3);
 }
 
 // ---------------------------------------------------------------- window
@@ -706,7 +707,7 @@ void CComView2::OnLButtonUp(UINT flags, CPoint pt) {
     DragSplitBar(m_nDragBar, pt);
     m_nDragBar = -1;
     if (GetCapture() == this) ReleaseCapture();
-    Relayout(1);
+    Relayout(3);
     return;
   }
   const int i = FindUnitAt(pt.x, pt.y);
