@@ -699,7 +699,11 @@ void CComView2::OnLButtonDown(UINT flags, CPoint pt) {
   const int i = FindUnitAt(pt.x, pt.y);
   if (i < 0) return;
   m_nActiveUnit = i;
-  if (m_Slots.pUnit[i]) m_Slots.pUnit[i]->UnitProc(WM_LBUTTONDOWN, flags, MAKELPARAM(pt.x, pt.y));
+  if (!m_Slots.pUnit[i]) return;
+  m_Slots.pUnit[i]->UnitProc(WM_LBUTTONDOWN, flags, MAKELPARAM(pt.x, pt.y));
+  // A click in a list moves the charts of its group (not from the arbitrage unit of style 430).
+  const BOOL arbitrage = m_nUnitType[i] == 43 && m_nUnitStyle[i] == 430;
+  if (!arbitrage && IsSlotUsable(i, 128) && IsClickLinked()) LinkFromUnit(i, 1, pt.x, pt.y, 1);
 }
 
 void CComView2::OnLButtonUp(UINT flags, CPoint pt) {

@@ -54,6 +54,8 @@ class IListUnit {
   virtual void SetLayoutModes(int sortMode, int rowMode) = 0;
   // Hides (or shows again) the list's category bar.
   virtual void SetSwitchBarHidden(BOOL hidden) = 0;
+  // The point (view coordinates) lies on a data row.
+  virtual BOOL HitRow(int x, int y) const = 0;
 
  protected:
   ~IListUnit() = default;

@@ -13,6 +13,7 @@
 
 #include "app/appdirs.h"
 #include "app/appflags.h"
+#include "app/settings/usersettings.h"
 #include "comm/requester.h"
 #include "comm/wire/wirequotes.h"
 #include "datastore/hqdatamgr.h"
@@ -183,6 +184,29 @@ TEST_F(LayoutGridTest, DraggingTheSplitReloadsNoList) {
   EXPECT_LT(m_view->m_rcUnit[0].Height(), was.Height());
   EXPECT_EQ(1, m_unit->GetGrid()->GetRow(0));
   EXPECT_EQ(before, m_host.RequestCount());
+}
+
+// With single-click linkage a click on a grid row moves the chart cell of its group; a click on
+// the grid's header links nothing.
+TEST_F(LayoutGridTest, AClickOnAGridRowMovesItsGroup) {
+  const int single = UserSettings.SingleClick;
+  UserSettings.SingleClick = 1;
+  OpenLayout("GPType=6\r\nBlockFlag=-1\r\n");
+  ASSERT_TRUE(PumpUntil([&] { return m_host.RequestCount() >= 1; }));
+  CHqGrid* g = m_unit->GetGrid();
+  const int x = m_view->m_rcUnit[0].left + 40;
+  const int rowY = g->GetUnitRect().top + g->GetBandH() + g->GetBodyTop() + g->GetRowH() * 3 + 2;
+  const int before = m_view->GroupSecurity(kGroupFirstLinked);
+  ResetLinkThrottle();
+  m_view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, g->GetUnitRect().top + 3));
+  EXPECT_EQ(before, m_view->GroupSecurity(kGroupFirstLinked));
+  ResetLinkThrottle();
+  m_view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, rowY));
+  m_view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, rowY));
+  EXPECT_EQ(0, m_view->GetActiveUnit());
+  EXPECT_EQ(3, g->GetCurRow());
+  EXPECT_EQ(g->GetRow(3), m_view->GroupSecurity(kGroupFirstLinked));
+  UserSettings.SingleClick = single;
 }
 
 // A grid whose group has no follower opens the security in the single view, paging through
