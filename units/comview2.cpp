@@ -764,6 +764,21 @@ void CComView2::OnTimer(UINT_PTR id) {
       // Timer 5 is the grid's own fund-flow refresh on this window.
       if (current && quiet) tick(&IsQuoteGridType);
       return;
+    case 4369: case 4370: case 4371: case 4372:
+      tick([](int) -> BOOL { return TRUE; });
+      return;
+    case 4373: case 4389:
+      tick([](int type) -> BOOL { return type == 1 || type == 14; });
+      return;
+    case 4374:
+      KillTimer(id);
+      SetFocus();
+      return;
+    case 17476: case 26214: case 30583: case 34952:
+      // Waits for the information host setting ([INFOHOST] Info) and the no-refresh time of the
+      // intraday charts (17476), and for ZHSORT_UNIT (26214), GLHQ_UNIT (30583) and the
+      // arbitrage request (34952).
+      return;
     case kTimerRelatedGroup: OnRelatedGroupTimer(); return;
     case kTimerGroupCycle: OnGroupCycleTimer(); return;
     case kTimerZxgPlay: OnZxgPlayTimer(); return;
