@@ -41,6 +41,7 @@ BEGIN_MESSAGE_MAP(CComView2, CUnitView)
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
   ON_WM_SETCURSOR()
   ON_MESSAGE(kMsgOpenPad, OnOpenPad)
   ON_MESSAGE(kUmAnswer, OnLayoutAnswer)
@@ -716,6 +717,30 @@ void CComView2::OnLButtonUp(UINT flags, CPoint pt) {
   }
   const int i = FindUnitAt(pt.x, pt.y);
   if (i >= 0 && m_Slots.pUnit[i]) m_Slots.pUnit[i]->UnitProc(WM_LBUTTONUP, flags, MAKELPARAM(pt.x, pt.y));
+}
+
+void CComView2::OnLButtonDblClk(UINT flags, CPoint pt) {
+  const int i = FindUnitAt(pt.x, pt.y);
+  if (i < 0 || !m_Slots.pUnit[i]) return;
+  m_nActiveUnit = i;
+  CUnitBase* u = m_Slots.pUnit[i];
+  const int type = m_nUnitType[i];
+  const LPARAM at = MAKELPARAM(pt.x, pt.y);
+  if (IsSlotUsable(i, 1 | 16 | 128)) {
+    // A list: the my-strategies unit takes the double click itself, the arbitrage unit (other
+    // than style 430) ignores it; any other opens its security in the single view with a
+    // linkage mode, else links when a single click does not.
+    if (type == 37) {
+      u->UnitProc(WM_LBUTTONDBLCLK, flags, at);
+    } else if (type == 43 && m_nUnitStyle[i] != 430) {
+    } else if (UserSettings.SingleClick > 0) {
+      OpenInSingleView(i, static_cast<int>(u->UnitProc(kUmGetSecurity, 0, 0)));
+    } else if (!IsClickLinked()) {
+      LinkFromUnit(i, 1, pt.x, pt.y, 1);
+    }
+  } else if (IsSlotUsable(i, 1 | 64)) {
+    u->UnitProc(WM_LBUTTONDBLCLK, flags, at);
+  }
 }
 
 BOOL CComView2::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {

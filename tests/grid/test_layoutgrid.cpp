@@ -186,9 +186,9 @@ TEST_F(LayoutGridTest, DraggingTheSplitReloadsNoList) {
   EXPECT_EQ(before, m_host.RequestCount());
 }
 
-// With single-click linkage a click on a grid row moves the chart cell of its group; a click on
-// the grid's header links nothing.
-TEST_F(LayoutGridTest, AClickOnAGridRowMovesItsGroup) {
+// With single-click linkage a click on a grid row moves the chart cell of its group, a click on
+// the grid's header links nothing, and a double click opens the row in the single view.
+TEST_F(LayoutGridTest, AClickOnAGridRowMovesItsGroupADoubleClickOpensIt) {
   const int single = UserSettings.SingleClick;
   UserSettings.SingleClick = 1;
   OpenLayout("GPType=6\r\nBlockFlag=-1\r\n");
@@ -206,6 +206,20 @@ TEST_F(LayoutGridTest, AClickOnAGridRowMovesItsGroup) {
   EXPECT_EQ(0, m_view->GetActiveUnit());
   EXPECT_EQ(3, g->GetCurRow());
   EXPECT_EQ(g->GetRow(3), m_view->GroupSecurity(kGroupFirstLinked));
+
+  // A double click on a row opens that row's security in the single view.
+  static std::string opened;
+  opened.clear();
+  g_pfnOpenGpInSingleView = [](const char* code, int, const int*, int, int) {
+    opened = code;
+    return 1;
+  };
+  const int row5 = rowY + 2 * g->GetRowH();
+  ResetLinkThrottle();
+  m_view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, row5));
+  m_view->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, row5));
+  g_pfnOpenGpInSingleView = nullptr;
+  EXPECT_EQ(g_pHqDataMgr->GetStockByIndex(g->GetRow(5))->Code, opened);
   UserSettings.SingleClick = single;
 }
 
