@@ -902,8 +902,9 @@ CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
   LoadGridTab(TRUE);
   LoadPadList();
   LoadUserShortcuts();
-  g_pfnOpenGpInSingleView = [](const char* code, int market) {
-    return OpenGpInView(code, market, 0, nullptr, 0, -1, 0, -1);
+  g_pfnOpenGpInSingleView = [](const char* code, int market, const int* list, int count,
+                               int position) {
+    return OpenGpInView(code, market, 0, list, count, position, 0, -1);
   };
   SetShowInViewHook([](const char* code, int market) { return ShowGpInCurView(code, market, 0, 0); });
   return StepResult::Next;

@@ -10,6 +10,7 @@
 #include "panels/hqunit.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
+#include "units/comview2.h"
 
 namespace {
 
@@ -17,8 +18,12 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
   switch (make) {
     case kMakeZst:
       return new ZST_UNIT(&info, false);
+    case kMakeZstMulti:
+      return new ZST_UNIT(&info, true);
     case kMakeFxt:
       return new FXT_UNIT(&info, FALSE, FALSE, barWidths);
+    case kMakeFxtMulti:
+      return new FXT_UNIT(&info, FALSE, TRUE, barWidths);
     case kMakeFxt14:
       return new FXT_UNIT(&info, TRUE, FALSE, barWidths);
     case kMakeFxtSide:
@@ -36,6 +41,25 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
   }
 }
 
+// The layout's keys of a chart unit just made.
+void ApplyLayoutChartKeys(CUnitBase* unit, int type, const LayoutChartKeys& keys) {
+  if (type == 0) {
+    auto* zst = dynamic_cast<ZST_UNIT*>(unit);
+    if (!zst) return;
+    zst->SetAreaMode(keys.areaMode);
+    if (keys.subChart >= 0) zst->SetSubChartType(keys.subChart);
+    if (keys.hasList)
+      zst->SetStockList(keys.list.data(), static_cast<int>(keys.list.size()), keys.curSwitch, TRUE);
+  } else if (type == 1) {
+    auto* fxt = dynamic_cast<FXT_UNIT*>(unit);
+    if (!fxt) return;
+    fxt->SetDisplayMode(keys.areaMode);
+    fxt->SetExpertAndColorK(keys.colorK.c_str(), keys.expert.c_str());
+    // Waits for the K-line chart's SetStockList: the multi-security list of FXT_MULGP.
+  }
+  // Waits for the quote panel's ShowPkxd flag (type 2).
+}
+
 int TechnicalFormulaNumber(const char* name) {
   return g_pCalcInterface ? g_pCalcInterface->GetIndexNo(0, name) : -1;
 }
@@ -46,4 +70,5 @@ void InstallChartUnits() {
   LoadZstSharedState();   // the intraday charts' formula names and day count of the settings
   SetChartUnitMaker(&MakeChartUnit);
   SetFormulaNumberLookup(&TechnicalFormulaNumber);
+  SetLayoutChartKeysHook(&ApplyLayoutChartKeys);
 }

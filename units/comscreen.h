@@ -90,6 +90,8 @@ enum FactoryCase {
   kMakeFjb, kMakeCdp, kMakeCb, kMakeBigVol, kMakeWeb, kMakeTickStat, kMakeTickZst, kMakeSeat,
   kMakeHq10, kMakeTick2, kMakeQueue, kMakeEmpty, kMakeWtfb, kMakeZlgjt, kMakeBroadInfo,
   kMakeGlWeb, kMakeHostF10, kMakeScriptHost, kMakePluginZjStat, kMakeRelatedTab,
+  // The multi-security charts of the custom layouts (ZST_MULGP 63, FXT_MULGP 121).
+  kMakeZstMulti, kMakeFxtMulti,
 };
 struct FactoryRow {
   FactoryCase make;

@@ -20,6 +20,7 @@
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/hovertip.h"
 #include "units/frameservices.h"
+#include "trade/temodulemgr.h"
 #include "units/hostunit.h"
 #include "units/relatedtabs.h"
 #include "units/unitmsg.h"
@@ -174,8 +175,7 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
       // Waits for the trading and plug-ins: the script-component feature (type 49); off here.
       return nullptr;
     case kMakePluginZjStat:
-      // Waits for the plug-in module registry: the "ZJStat" module is looked up there.
-      return nullptr;
+      return MakePluginUnit(slot, "ZJStat", info);
     case kMakeRelatedTab:
       return MakeRelatedTabUnit(slot, info);
     case kMakeTick:
@@ -191,6 +191,17 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
       (void)style;
       return nullptr;
   }
+}
+
+CUnitBase* CComView::MakePluginUnit(int slot, const char* module, UnitCreateInfo& info) {
+  // The module by name; the slot takes the unit type of its registry entry.
+  const TEModuleEntry* e = g_TEModuleMgr.FindModule(module);
+  if (!e) return nullptr;
+  m_nUnitType[slot] = static_cast<short>(e->nUnitType);
+  info.nUnitType = e->nUnitType;
+  info.byPlugin = 1;
+  info.byPluginOption = e->info.cUnitOption;
+  return new CHostUnit(&info, module);
 }
 
 CUnitBase* CComView::MakeRelatedTabUnit(int slot, UnitCreateInfo& info) {
@@ -225,9 +236,27 @@ CUnitBase* CComView::MakeRelatedTabUnit(int slot, UnitCreateInfo& info) {
     info.nUnitType = kind == 4 ? 50 : 51;
     return MakeWebUnit(info, setup);
   }
-  // Kinds 1 (ORDER_UNIT), 38-39 (WEB_UNIT), 10-18 (WEBPAGE_UNIT), the plug-ins of 22-24 and
-  // GLHQ_UNIT for the rest wait for the intraday charts, the related-tab service's addresses,
-  // the plug-in module registry and the quote panels.
+  if (kind >= 10 && kind <= 18) {
+    // The page units of kind - 10, on their cached page file.
+    static const char* const kPart[] = {"rp", "pj", "hy", "gg", "xw", "gw", "zh", "url", "qelhy"};
+    char file[MAX_PATH * 2];
+    std::snprintf(file, sizeof file, "%swebs\\web_cache\\##YYYYMMDD##_%sxxxxxx_##whichunit##.htm",
+                  g_ProgramDir, kPart[kind - 10]);
+    WebUnitSetup setup;
+    setup.url = file;
+    setup.followsSecurity = 1;
+    setup.zsCheck = 1;
+    setup.optionButton = 0;
+    setup.pageKind = kind - 10;
+    m_nUnitType[slot] = 52;
+    info.nUnitType = 52;
+    return MakeWebUnit(info, setup);
+  }
+  static const char* const kTabPlugins[] = {"QelTA_ZJLX", "QelTA_Tuvrel", "Arbitrage"};
+  if (kind >= 22 && kind <= 24) return MakePluginUnit(slot, kTabPlugins[kind - 22], info);
+  // Kinds 1 (ORDER_UNIT), 38-39 (WEB_UNIT) and GLHQ_UNIT for the rest wait for the order queue
+  // chart ORDER_UNIT, the cloud-calculation host's address in the configuration and the
+  // related-quotes list GLHQ_UNIT.
   return nullptr;
 }
 

@@ -136,6 +136,8 @@ class CComView : public CUnitView {
   int SecurityForRole(const PlannedUnit& p) const;
   CUnitBase* MakeUnit(int slot, int type, int style, UnitCreateInfo& info);
   CUnitBase* MakeRelatedTabUnit(int slot, UnitCreateInfo& info);
+  // A plug-in unit of the module registered by name (null without one).
+  CUnitBase* MakePluginUnit(int slot, const char* module, UnitCreateInfo& info);
   ArrangeInputs ArrangeInputsFor(int security) const;
 };
 

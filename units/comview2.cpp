@@ -10,6 +10,10 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "app/util/appmsgbox.h"
+#include "comm/hostconnect.h"
+#include "comm/requester.h"
+#include "comm/wire/wirecodes.h"
+#include "comm/sync/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
@@ -19,7 +23,9 @@
 #include "toolkit/switchex.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
+#include "trade/temodulemgr.h"
 #include "units/hostunit.h"
+#include "units/layoutfactory.h"
 #include "units/padlist.h"
 #include "units/unitmsg.h"
 #include "units/unittypes.h"
@@ -35,8 +41,10 @@ BEGIN_MESSAGE_MAP(CComView2, CUnitView)
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
   ON_WM_SETCURSOR()
   ON_MESSAGE(kMsgOpenPad, OnOpenPad)
+  ON_MESSAGE(kUmAnswer, OnLayoutAnswer)
   ON_MESSAGE(kMsgRefreshPadBars, OnRefreshPadBars)
 END_MESSAGE_MAP()
 
@@ -48,6 +56,9 @@ constexpr UINT kCmdWebUnitSettings = 33155;
 BOOL IsQuoteGridType(int type) { return type == 8; }
 
 GridUnitMaker g_pfnGridUnitMaker = nullptr;
+LayoutOptionHooks g_LayoutOptionHooks;
+LayoutChartKeysHook g_pfnLayoutChartKeys = nullptr;
+int g_nDelayedLinkStep = 0;
 
 // Types whose units keep a list or stand on their own (they do not follow the group security).
 BOOL IsListOrSelfType(int type) {
@@ -93,6 +104,15 @@ int CComView2::PlaybackSecurity(int style, const std::vector<int>& myStocks) con
 
 
 void SetGridUnitMaker(GridUnitMaker maker) { g_pfnGridUnitMaker = maker; }
+void SetLayoutOptionHooks(const LayoutOptionHooks& hooks) { g_LayoutOptionHooks = hooks; }
+void SetLayoutChartKeysHook(LayoutChartKeysHook hook) { g_pfnLayoutChartKeys = hook; }
+const LayoutOptionHooks& GetLayoutOptionHooks() { return g_LayoutOptionHooks; }
+LayoutChartKeysHook GetLayoutChartKeysHook() { return g_pfnLayoutChartKeys; }
+
+UINT NextDelayedLinkMs() {
+  const int step = g_nDelayedLinkStep++;
+  return step == 0 ? 800 : step == 1 ? 1500 : 150;
+}
 
 CComView2* AsComView2(CView* view) {
   return view && view->IsKindOf(RUNTIME_CLASS(CComView2)) ? static_cast<CComView2*>(view)
@@ -104,7 +124,8 @@ CComView2::CComView2() : CUnitView(TRUE) {
   m_bCustomLayout = 1;
   BuildUnitTypeMaps();
   ResetUnitSettings();
-  // Waits for the interface customisation: styles 3 and 24 use 22 and 24 pixels.
+  // Waits for the edition's interface settings (EditionInterfaceSettings): interface styles 3
+  // and 24 use 22 and 24 pixels.
   m_nAreaBarHeight = 20;
   m_nPadBarHeight = 20;
   for (short& s : m_nGroupSource) s = -1;
@@ -123,7 +144,7 @@ void CComView2::ResetUnitSettings() {
   for (int i = 0; i < kMaxUnits; ++i) {
     m_nGPType[i] = m_nBlockFlag[i] = -1;
     m_bGridFlag[i] = m_nZAFMode[i] = m_nLineSelMode[i] = m_nGridNoSwitch[i] = 0;
-    m_nZstYAxisEmpty[i] = m_nFxtYAxisEmpty[i] = m_nGlhqToZst[i] = 0;
+    m_nZstYAxisEmpty[i] = m_nFxtYAxisEmpty[i] = m_nGlhqToZst[i] = m_bSecuritySubstituted[i] = 0;
     m_szCfgName[i][0] = m_szFeatureId[i][0] = 0;
   }
 }
@@ -141,47 +162,55 @@ void CComView2::CreateUnit(int security, int type, int style, int position, CUni
   info.nUnitType = type;
   info.nStyle = style >= 53 && style <= 63 ? 0 : style;
   info.nLayoutFamily = 1;
-  info.nParam3 = 0;
+  info.nParam3 = g_nPadOpenCount;
   if (type >= 100 && type <= 138) info.byPlugin = 1;
-  switch (type) {
-    case -1:
+  const LayoutFactoryRow& row = GetLayoutFactoryRow(type);
+  switch (row.make) {
+    case kLayEmpty:
       if (style == -1) slot = new CEmptyUnit(&info);
       break;
-    case 24: case 25: case 28: case 49: case 59: case 61: case 62:
+    case kLayHost:
       slot = new CHostUnit(&info, "");
       break;
-    case 70:
+    case kLayFeatureHost:
       slot = new CHostUnit(&info, position >= 0 && position < kMaxUnits ? m_szFeatureId[position] : "");
       break;
-    case 8:
-      if (g_pfnGridUnitMaker) slot = g_pfnGridUnitMaker(info, this, style - 800, position);
-      break;
-    case 20:
-      // Waits for the quote panels (SEAT_UNIT); nothing at all without the extended host.
-      break;
-    case 0: case 1: case 2: case 16: {
-      // The chart units the program installs; the multi-security charts (styles 63 and 121)
-      // wait for their security lists in the chart maker, the K-line chart for the layout's
-      // bar-width block (it keeps its own widths meanwhile).
-      const ChartUnitMaker make = GetChartUnitMaker();
-      if (!make || (type == 0 && style == 63) || (type == 1 && style == 121)) break;
-      const int kind = type == 0 ? kMakeZst : type == 1 ? kMakeFxt : type == 2 ? kMakeHq : kMakeLowHq;
-      slot = make(kind, info, nullptr);
+    case kLayPlugin: {
+      // The module registered under the type; its registry entry gives the option byte.
+      const char* name = g_TEModuleMgr.FindModuleById(type);
+      if (!name) break;
+      if (const TEModuleEntry* e = g_TEModuleMgr.FindModule(name)) info.byPluginOption = e->info.cUnitOption;
+      slot = new CHostUnit(&info, name);
       break;
     }
-    case 17:
+    case kLayGrid:
+      if (g_pfnGridUnitMaker) slot = g_pfnGridUnitMaker(info, this, style - 800, position);
+      break;
+    case kLayOption:
+      if (g_LayoutOptionHooks.make) slot = g_LayoutOptionHooks.make(type, info, this);
+      break;
+    case kLayChart: {
+      const ChartUnitMaker make = GetChartUnitMaker();
+      if (!make) break;
+      int kind = row.chartKind;
+      if (type == 0 && style == 63) kind = kMakeZstMulti;
+      if (type == 1 && style == 121) kind = kMakeFxtMulti;
+      // A K-line chart starts with the bar width of its unit index and leaves its own there.
+      slot = make(kind, info, type == 1 ? m_fBarWidth : nullptr);
+      break;
+    }
+    case kLayWeb:
       slot = MakeWebUnit(info, WebUnitSetup{});
       break;
-    case 52: case 53: case 54: case 56: case 57: case 58: {
+    case kLayPage: {
       WebUnitSetup setup;
       PageUnitSetup(type, g_ProgramDir, &setup);
       slot = MakeWebUnit(info, setup);
       break;
     }
-    default:
-      // Types 3..6, 9, 11, 13, 15, 18, 19, 22, 29..34, 36..46, 55, 63 wait for their unit
-      // subsystems (intraday, K-line, quote grids, panels, formulas, options); plug-in
-      // types 100..138 wait for the plug-in module registry. The slot stays empty.
+    case kLayWaits:
+      // The slot waits for the unit class the row names (row.waitsFor).
+    case kLayNothing:
       break;
   }
   if (!slot) return;
@@ -222,7 +251,7 @@ int CComView2::SetUnitSecurity(CUnitBase* unit, int security, int force) {
 }
 
 int CComView2::HasPlainGridUnit() {
-  // Waits for the layout grid unit's list mode (a plain list is mode 0): it keeps none yet.
+  // Waits for HQGRID_UNIT's grid mode (a plain list is mode 0): the unit keeps no grid mode.
   return 0;
 }
 
@@ -259,10 +288,11 @@ int CComView2::GetCurrentSecurity() {
   if (a < 0 || a >= kMaxUnits || !m_Slots.pUnit[a]) return -1;
   const int type = m_nUnitType[a];
   const int g = m_nGroup[a];
-  // A quote grid answers with its current row. Waits for the rankings, radar and option units:
-  // their own selected-security queries (types 11, 13, 15, 37, 39..42, 44, 45); the group
-  // answers for them until then.
-  if (type == 8 && m_Slots.pUnit[a]->AsListUnit())
+  // A quote grid answers with its current row, a T-quote board (39 to 41) with its selected
+  // contract. Waits for BIGVOL_UNIT, ZHSORT_UNIT, RADAR_UNIT, QQDIYCL_UNIT, TGRECT_UNIT,
+  // QQCLGRP_UNIT and HKQZFX_UNIT (types 11, 13, 15, 37, 42, 44, 45): none is built, so their
+  // slots are empty and never active.
+  if ((type == 8 && m_Slots.pUnit[a]->AsListUnit()) || (type >= 39 && type <= 41))
     return static_cast<int>(m_Slots.pUnit[a]->UnitProc(kUmGetSecurity, 0, 0));
   if (type == 61 && g >= kGroupFirstLinked && g <= kGroupReserved) return m_nGroupGp[g - 8];
   if (g >= kGroupFirstLinked && PlaybackCursorOf(m_nUnitStyle[a]) >= 0) {
@@ -449,7 +479,21 @@ void CComView2::SetUnitRect(int index, const CRect& rect, int paintMode) {
     return;
   }
   const int type = m_nUnitType[index];
-  // Waits for the layout grid unit's refresh and reload with the stored list and modes.
+  if (IsQuoteGridType(type) && paintMode >= 0 && paintMode <= 2) {
+    // The grid reloads: the layout's list and modes while they are not applied yet, else the
+    // list it shows with its sort.
+    if (IListUnit* grid = u->AsListUnit()) {
+      if (m_bGridFlag[index]) {
+        grid->SetLayoutModes(m_nZAFMode[index], m_nLineSelMode[index]);
+        grid->LoadList(m_nGPType[index], m_nBlockFlag[index], FALSE);
+      } else {
+        grid->LoadList(0, 0, TRUE);
+      }
+    }
+    m_bGridFlag[index] = 0;
+    u->UnitProc(kUmPaint, 0, 0);
+    return;
+  }
   if (paintMode == 0 || paintMode == 1) {
     u->UnitProc(kUmPaint, static_cast<WPARAM>(paintMode), 0);
   } else if (paintMode == 2 || type == 11 || type == 15) {
@@ -487,8 +531,9 @@ void CComView2::RecalcLayout() {
   if (GetSafeHwnd()) GetClientRect(&client);
   const int mode = GetPadBarMode();
   int top = -1, bottom = client.bottom;
-  // The left tab bar (mode 3) and the market-page bar wait for the interface customisation;
-  // the layout tab bar stands at the top (1) or the bottom (2).
+  // The left tab bar (mode 3) and the market-page bar wait for the edition's interface
+  // settings (EditionInterfaceSettings); the layout tab bar stands at the top (1) or the
+  // bottom (2).
   if (mode == 1) top = m_nPadBarHeight;
   if (mode == 2) bottom = std::max(client.bottom - m_nPadBarHeight, top);
   m_rcLayout.SetRect(-1, top, client.right, bottom);
@@ -596,7 +641,8 @@ void CComView2::DragSplitBar(int i, CPoint pt) {
   share = std::min(99.0f, std::max(1.0f, share));
   s->ratio = share;
   f->ratio = 100.0f - share;
-  Relayout(0);
+  // Re-split with paint mode 3: the units are placed and redrawn, the grids keep their lists.
+  Relayout(3);
 }
 
 // ---------------------------------------------------------------- window
@@ -608,8 +654,9 @@ int CComView2::OnCreate(LPCREATESTRUCT cs) {
     delete m_pPadBar;
     m_pPadBar = nullptr;
   }
-  // Waits for the interface customisation: the market-page bar (9986), the left tab bar (111)
-  // and the option tool buttons; the close button 1552 comes with the editing commands.
+  // Waits for the edition's interface settings (EditionInterfaceSettings): the market-page bar
+  // (9986), the left tab bar (111) and the option tool buttons; the close button 1552 comes with
+  // the editing commands.
   return 0;
 }
 
@@ -653,7 +700,11 @@ void CComView2::OnLButtonDown(UINT flags, CPoint pt) {
   const int i = FindUnitAt(pt.x, pt.y);
   if (i < 0) return;
   m_nActiveUnit = i;
-  if (m_Slots.pUnit[i]) m_Slots.pUnit[i]->UnitProc(WM_LBUTTONDOWN, flags, MAKELPARAM(pt.x, pt.y));
+  if (!m_Slots.pUnit[i]) return;
+  m_Slots.pUnit[i]->UnitProc(WM_LBUTTONDOWN, flags, MAKELPARAM(pt.x, pt.y));
+  // A click in a list moves the charts of its group (not from the arbitrage unit of style 430).
+  const BOOL arbitrage = m_nUnitType[i] == 43 && m_nUnitStyle[i] == 430;
+  if (!arbitrage && IsSlotUsable(i, 128) && IsClickLinked()) LinkFromUnit(i, 1, pt.x, pt.y, 1);
 }
 
 void CComView2::OnLButtonUp(UINT flags, CPoint pt) {
@@ -661,11 +712,35 @@ void CComView2::OnLButtonUp(UINT flags, CPoint pt) {
     DragSplitBar(m_nDragBar, pt);
     m_nDragBar = -1;
     if (GetCapture() == this) ReleaseCapture();
-    Relayout(1);
+    Relayout(3);
     return;
   }
   const int i = FindUnitAt(pt.x, pt.y);
   if (i >= 0 && m_Slots.pUnit[i]) m_Slots.pUnit[i]->UnitProc(WM_LBUTTONUP, flags, MAKELPARAM(pt.x, pt.y));
+}
+
+void CComView2::OnLButtonDblClk(UINT flags, CPoint pt) {
+  const int i = FindUnitAt(pt.x, pt.y);
+  if (i < 0 || !m_Slots.pUnit[i]) return;
+  m_nActiveUnit = i;
+  CUnitBase* u = m_Slots.pUnit[i];
+  const int type = m_nUnitType[i];
+  const LPARAM at = MAKELPARAM(pt.x, pt.y);
+  if (IsSlotUsable(i, 1 | 16 | 128)) {
+    // A list: the my-strategies unit takes the double click itself, the arbitrage unit (other
+    // than style 430) ignores it; any other opens its security in the single view with a
+    // linkage mode, else links when a single click does not.
+    if (type == 37) {
+      u->UnitProc(WM_LBUTTONDBLCLK, flags, at);
+    } else if (type == 43 && m_nUnitStyle[i] != 430) {
+    } else if (UserSettings.SingleClick > 0) {
+      OpenInSingleView(i, static_cast<int>(u->UnitProc(kUmGetSecurity, 0, 0)));
+    } else if (!IsClickLinked()) {
+      LinkFromUnit(i, 1, pt.x, pt.y, 1);
+    }
+  } else if (IsSlotUsable(i, 1 | 64)) {
+    u->UnitProc(WM_LBUTTONDBLCLK, flags, at);
+  }
 }
 
 BOOL CComView2::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
@@ -686,21 +761,98 @@ void CComView2::StopLayoutTimers() {
   for (UINT_PTR id = kTimerUnitFirst; id < kTimerUnitFirst + kMaxUnits; ++id) KillTimer(id);
 }
 
+void CComView2::StartRefreshTimer(int index) {
+  if (index < 0 || index >= kMaxUnits || !GetSafeHwnd()) return;
+  SetTimer(kTimerUnitFirst + static_cast<UINT_PTR>(index), NextDelayedLinkMs(), nullptr);
+}
+
+namespace {
+
+BOOL IsOptionBoardType(int type) { return type == 36 || type == 37 || (type >= 39 && type <= 45); }
+
+}  // namespace
+
 void CComView2::OnTimer(UINT_PTR id) {
+  const BOOL current = HasCurrentView() && g_ViewManager.m_pActiveView == this;
+  const BOOL quiet = !g_RefreshBusy.bDataDownload && !g_RefreshBusy.bDayFileDownload;
+  // The live units (not removed) of the kinds a refresh timer reaches.
+  auto tick = [this, id](BOOL (*reaches)(int type)) {
+    for (int i = 0; i < m_Slots.nCount; ++i)
+      if (IsLiveSlot(i) && reaches(m_nUnitType[i])) m_Slots.pUnit[i]->UnitProc(kUmTimer, id, 0);
+  };
   switch (id) {
+    case 1: case 3:
+      if (current && quiet)
+        tick([](int type) -> BOOL { return IsQuoteGridType(type) || IsOptionBoardType(type); });
+      return;
+    case 2: case 4: case 5: case 6:
+      // Timer 5 is the grid's own fund-flow refresh on this window.
+      if (current && quiet) tick(&IsQuoteGridType);
+      return;
+    case 4369: case 4370: case 4371: case 4372:
+      tick([](int) -> BOOL { return TRUE; });
+      return;
+    case 4373: case 4389:
+      tick([](int type) -> BOOL { return type == 1 || type == 14; });
+      return;
+    case 4374:
+      KillTimer(id);
+      SetFocus();
+      return;
+    case 17476: case 26214: case 30583: case 34952:
+      // Waits for the information host setting ([INFOHOST] Info) and the no-refresh time of the
+      // intraday charts (17476), and for ZHSORT_UNIT (26214), GLHQ_UNIT (30583) and the
+      // arbitrage request (34952).
+      return;
     case kTimerRelatedGroup: OnRelatedGroupTimer(); return;
     case kTimerGroupCycle: OnGroupCycleTimer(); return;
     case kTimerZxgPlay: OnZxgPlayTimer(); return;
     case kTimerSecond:
+      // Waits for the intraday chart's "minute data not yet requested" query (the repaint
+      // pending on deactivation).
       return;
     default:
       if (id >= kTimerUnitFirst && id < kTimerUnitFirst + kMaxUnits) {
+        // The delayed link of a grid's first row: the unit becomes active and links its group.
+        KillTimer(id);
         const int i = static_cast<int>(id - kTimerUnitFirst);
-        if (IsLiveSlot(i)) m_Slots.pUnit[i]->UnitProc(kUmTimer, id, 0);
+        if (i < m_Slots.nCount && m_Slots.pUnit[i]) {
+          m_nActiveUnit = i;
+          LinkFromUnit(i, 1, 0, 0, 0);
+        }
         return;
       }
       CUnitView::OnTimer(id);
   }
+}
+
+LRESULT CComView2::OnLayoutAnswer(WPARAM wParam, LPARAM lParam) {
+  const BOOL ext = wParam == 1;
+  const int conn = ext ? kExtHost : kQuoteHost;
+  const CurAnswer head = g_CurAnswer[conn];
+  BOOL taken = FALSE;
+  if (head.answerKind == wire::kKindPush) {
+    // Pushed data (the option boards' quotes): every option board takes it, whatever its
+    // requester id. Waits for the quote grid's push handler: the grids take none.
+    const LayoutOptionHooks& hooks = GetLayoutOptionHooks();
+    for (int i = 0; i < m_Slots.nCount; ++i)
+      if (m_Slots.pUnit[i] && IsOptionBoardType(m_nUnitType[i]) && hooks.answer)
+        hooks.answer(m_Slots.pUnit[i], m_wCommId, ext);
+  } else if (head.requesterId == m_wCommId) {
+    int unit = 0, sub = 0;
+    SplitUnitAnswerKind(head.answerKind, &unit, &sub);
+    const int pageSub = ext ? 100 : 99;
+    if (sub == pageSub && unit >= 0 && unit < m_Slots.nCount && m_Slots.pUnit[unit] &&
+        IsQuoteGridType(m_nUnitType[unit])) {
+      // Waits for the Hong Kong warrant list (type 45): its page handler.
+      m_Slots.pUnit[unit]->UnitProc(kUmAnswer, static_cast<WPARAM>(sub), ext ? 1 : 0);
+      taken = TRUE;
+    }
+  }
+  if (taken && head.mode != 2)
+    if (CHostConnect* c = GetHostConnect(conn)) c->AdvanceLatestSlot();
+  // Waits for the arbitrage unit: answer kind 47 of the extended host.
+  return OnAnswer(wParam, lParam);
 }
 
 LRESULT CComView2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

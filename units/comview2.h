@@ -20,6 +20,45 @@ using GridUnitMaker = CUnitBase* (*)(UnitCreateInfo& info, CView* view, int cate
                                      int position);
 void SetGridUnitMaker(GridUnitMaker maker);
 
+// The option units (types 36 to 45, 63) live in a library above the views; it installs their
+// maker here (the unit made and set up for the view, null when it builds none of the type) and
+// the hand-over of the layout's option record.
+struct LayoutOptionKeys {
+  int underMarket = -1;   // underlysetcode
+  char underCode[23] = {};
+  int leftMonth = 0, rightMonth = 0, strategy = 0, page = 0;   // lmonth, rmonth, cl, pk
+};
+struct LayoutOptionHooks {
+  CUnitBase* (*make)(int type, UnitCreateInfo& info, CView* view) = nullptr;
+  void (*apply)(CUnitBase* unit, int type, const LayoutOptionKeys& keys) = nullptr;
+  BOOL (*read)(CUnitBase* unit, int type, LayoutOptionKeys* keys) = nullptr;
+  // An answer on a connection (1 extended) offered to the unit with the view's requester id.
+  void (*answer)(CUnitBase* unit, WORD requesterId, BOOL extended) = nullptr;
+  // The security handed to the unit as its underlying; FALSE when the unit takes none.
+  BOOL (*underlying)(CUnitBase* unit, int type, int security) = nullptr;
+};
+void SetLayoutOptionHooks(const LayoutOptionHooks& hooks);
+const LayoutOptionHooks& GetLayoutOptionHooks();
+
+// The chart keys of a layout step handed to the chart units the program makes (intraday type 0,
+// K-line 1, quote panel 2), through the hook the chart library installs.
+struct LayoutChartKeys {
+  int areaMode = 0;               // ZstYAxisEmpty / FxtYAxisEmpty
+  int subChart = -1;              // ZstStyle, -1 absent
+  std::string colorK, expert;     // FxtColorIndex, FxtExpIndex
+  BOOL hasList = FALSE;           // ZST_MULGP / FXT_MULGP
+  std::vector<int> list;          // the multi-security list
+  int curSwitch = 0;
+  int showPkxd = 0;               // ShowPkxd
+};
+using LayoutChartKeysHook = void (*)(CUnitBase* unit, int type, const LayoutChartKeys& keys);
+void SetLayoutChartKeysHook(LayoutChartKeysHook hook);
+LayoutChartKeysHook GetLayoutChartKeysHook();
+
+// The delay of the next delayed link of a grid's first row (800, 1500, then 150 ms; the count
+// is program-wide and never reset); the call counts one step.
+UINT NextDelayedLinkMs();
+
 // Messages of the view.
 constexpr UINT kMsgOpenPad = 6657;          // wparam list index or 10000, lparam reopen
 constexpr UINT kMsgRefreshPadBars = 6658;
@@ -58,9 +97,14 @@ enum FixedSecurity {
 // initial bar count the next K-line unit takes (-1 none).
 extern int g_nPadStartSecurity;
 extern int g_nPendingBarCount;
+// The layouts opened in this process (each open counts one).
+extern int g_nPadOpenCount;
 
 // The frame's single-security view (OpenGpInView), set by the main frame.
-extern int (*g_pfnOpenGpInSingleView)(const char* code, int market);
+constexpr int kMaxPagingList = 9900;   // securities of a paging list handed to the single view
+// With a paging list (null none) of count securities, position the security's entry in it.
+extern int (*g_pfnOpenGpInSingleView)(const char* code, int market, const int* list, int count,
+                                      int position);
 
 // The 100 ms throttle of the links from units (shared by every layout view): TRUE when a link at
 // the time may go on (and records it).
@@ -82,6 +126,10 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   // The active unit when it is a quote grid, null otherwise.
   IListUnit* GetGridObject();
   int HasPyUnit();
+  // Arms the one-shot timer 8752 + index that links the unit's group after NextDelayedLinkMs.
+  void StartRefreshTimer(int index);
+  // Message 4045: grid pages and pushed data before the base routes the answer.
+  LRESULT OnLayoutAnswer(WPARAM wParam, LPARAM lParam);
   int GetCurrentSecurity() override;
   BOOL IsSlotUsable(int index, int mask) override;
   int FindUnitAt(int x, int y);
@@ -121,6 +169,9 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
 
   // ---- Linkage.
   int ChangeSecurity(int security, int force, int wait, int renewId);
+  // The security as underlying of the option units of the active grid's group when that grid
+  // shows the option-underlying list (3337); TRUE when one took it.
+  BOOL UnderlyingToOptionUnits(int active, int security);
   void LinkFromUnit(int index, int wait, int x, int y, int renewId);
   void OpenInSingleView(int index, int security);
   int HasLinkedFollower(int skipHidden);
@@ -174,8 +225,10 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   int m_nZAFMode[kMaxUnits] = {}, m_nLineSelMode[kMaxUnits] = {}, m_nGridNoSwitch[kMaxUnits] = {};
   int m_nZstYAxisEmpty[kMaxUnits] = {}, m_nFxtYAxisEmpty[kMaxUnits] = {};
   int m_nGlhqToZst[kMaxUnits] = {};
+  int m_bSecuritySubstituted[kMaxUnits] = {};   // a multi-security entry took the composite
   char m_szCfgName[kMaxUnits][128] = {};
   char m_szFeatureId[kMaxUnits][128] = {};
+  float m_fBarWidth[kMaxUnits] = {};   // the K-line bar width of each unit index
   int m_nAreaBarHeight = 20;
   int m_nPadBarHeight = 20;
   int m_bEditMode = 0;
@@ -191,6 +244,7 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnLButtonUp(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   DECLARE_MESSAGE_MAP()
 

@@ -1,8 +1,10 @@
 // CComView2's linkage: a security typed or picked moves the units of the active unit's group,
 // the related group follows group 1 after 500 ms, links from units are throttled to one per
 // 100 ms, paging through the list, the automatic cycling of the groups, the single-security view.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/appflags.h"
 #include "app/editions.h"
@@ -18,7 +20,8 @@
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
 
-int (*g_pfnOpenGpInSingleView)(const char* code, int market) = nullptr;
+int (*g_pfnOpenGpInSingleView)(const char* code, int market, const int* list, int count,
+                               int position) = nullptr;
 
 namespace {
 
@@ -58,6 +61,27 @@ int CComView2::ActiveGroup() const {
   return a >= 0 && a < kMaxUnits ? m_nGroup[a] : -1;
 }
 
+BOOL CComView2::UnderlyingToOptionUnits(int active, int security) {
+  // A grid of the option-underlying list hands the security to the option units of its group.
+  IListUnit* grid = active >= 0 && active < m_Slots.nCount && m_nUnitType[active] == 8 &&
+                            m_Slots.pUnit[active]
+                        ? m_Slots.pUnit[active]->AsListUnit()
+                        : nullptr;
+  if (!grid) return FALSE;
+  int type = 0, code = 0;
+  grid->GetListSource(&type, &code);
+  const LayoutOptionHooks& hooks = GetLayoutOptionHooks();
+  if (code != 3337 || !hooks.underlying) return FALSE;
+  BOOL any = FALSE;
+  for (int i = 0; i < m_Slots.nCount; ++i) {
+    const int t = m_nUnitType[i];
+    if (i == active || !m_Slots.pUnit[i] || m_nGroup[i] != m_nGroup[active]) continue;
+    if (!(t == 37 || (t >= 39 && t <= 42))) continue;
+    if (hooks.underlying(m_Slots.pUnit[i], t, security)) any = TRUE;
+  }
+  return any;
+}
+
 int CComView2::ChangeSecurity(int security, int force, int wait, int renewId) {
   const int a = m_nActiveUnit;
   if (a < 0 || a >= m_Slots.nCount) return 0;
@@ -86,9 +110,9 @@ int CComView2::ChangeSecurity(int security, int force, int wait, int renewId) {
       SetUnitSecurity(m_Slots.pUnit[i], security, force);
       m_Slots.pUnit[i]->UnitProc(kUmPaint, 1, 0);
     }
+  } else if (UnderlyingToOptionUnits(a, security)) {
+    handled = TRUE;
   } else {
-    // Waits for the option units (T-quote and strategy): a grid of the option-underlying list
-    // (3337) hands them the security of its group as underlying.
     BOOL any = FALSE;
     for (int i = 0; i < m_Slots.nCount; ++i) {
       if (i == a || !IsSlotUsable(i, kFollowerMask)) continue;
@@ -97,15 +121,14 @@ int CComView2::ChangeSecurity(int security, int force, int wait, int renewId) {
       any = TRUE;
     }
     if (!any) OpenInSingleView(a, security);
-    handled = FALSE;
   }
-  (void)handled;
   // Waits for the grid units' member-list form of message 9025: the member list of a sector index
   // to the grids of group g + 1.
   if (g == kGroupFirstLinked && m_nRelType > 0) {
     // Kind 2 is the security's index; the A/H pair (1), the industry index (3) and an option's
     // underlying (4) wait for their related-security services: group 26 gets nothing for them.
-    const int related = m_nRelType == 2 ? GetBoardIndexOfStock(security, FALSE) : -1;
+    const int related =
+        handled ? security : m_nRelType == 2 ? GetBoardIndexOfStock(security, FALSE) : -1;
     m_nRelatedGp = related;
     if (related >= 0 && related != m_nLastRelatedSent) {
       m_nRelatedUnit = -1;
@@ -145,23 +168,43 @@ void CComView2::LinkFromUnit(int index, int wait, int x, int y, int renewId) {
   const int security = static_cast<int>(m_Slots.pUnit[index]->UnitProc(kUmGetSecurity, 0, 0));
   const CHqDataMgr* store = g_pHqDataMgr;
   if (store && store->GetStockByIndex(security)) {
-    // Waits for the grid units' and the rankings' hit tests of a point on a data row and the
-    // linked-listing column (x, y).
-    (void)x;
-    (void)y;
+    // A click links from a grid only on a data row. Waits for the grid's linked-listing column
+    // (the paired listing, FindDualListedStock of the base data) and for BIGVOL_UNIT,
+    // ZHSORT_UNIT and RADAR_UNIT (types 11, 13, 15) and their hit tests.
+    if (x > 0 && y > 0 && m_nUnitType[index] == 8) {
+      IListUnit* grid = m_Slots.pUnit[index]->AsListUnit();
+      if (!grid || !grid->HitRow(x, y)) return;
+    }
     ChangeSecurity(security, 0, wait, renewId);
   }
   const int g = m_nGroup[index];
   if (g >= kGroupFirstLinked && g <= kGroupReserved) m_nGroupSource[g - 8] = static_cast<short>(index);
 }
 
-void CComView2::OpenInSingleView(int, int security) {
-  // Waits for the frame's linked-layout setting ("設置特定版面", ShowGpInPadLayout) and the
-  // quote grids' lists for paging.
+void CComView2::OpenInSingleView(int index, int security) {
+  // Waits for the frame's linked-layout setting ("設置特定版面", ShowGpInPadLayout) and for a
+  // T-quote board's contract list (types 39 to 41) as paging list.
   const CHqDataMgr* store = g_pHqDataMgr;
   const StockInfo* s = store ? store->GetStockByIndex(security) : nullptr;
-  if (!s) return;
-  if (g_pfnOpenGpInSingleView) g_pfnOpenGpInSingleView(s->Code, s->nMarket);
+  if (!s || !g_pfnOpenGpInSingleView) return;
+  // A quote grid pages through its list, the security at its entry there.
+  std::vector<int> list;
+  IListUnit* grid = index >= 0 && index < m_Slots.nCount && m_nUnitType[index] == 8 &&
+                            m_Slots.pUnit[index]
+                        ? m_Slots.pUnit[index]->AsListUnit()
+                        : nullptr;
+  if (grid) {
+    list.resize(kMaxPagingList);
+    list.resize(static_cast<size_t>(std::max(0, grid->GetList(list.data(), kMaxPagingList))));
+  }
+  int position = -1;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == security) {
+      position = static_cast<int>(i);
+      break;
+    }
+  g_pfnOpenGpInSingleView(s->Code, s->nMarket, list.empty() ? nullptr : list.data(),
+                          static_cast<int>(list.size()), position);
 }
 
 int CComView2::HasLinkedFollower(int skipHidden) {

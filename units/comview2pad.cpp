@@ -168,20 +168,73 @@ void CComView2::ApplyPreCreationKeys(const char* file, int n, const LayoutStepKe
 void CComView2::ApplyPostCreationKeys(const char* file, int n, int position) {
   const std::string sec = StepSection(n);
   const char* s = sec.c_str();
-  switch (m_nUnitType[position]) {
-    case 0:
-      m_nZstYAxisEmpty[position] = GetProfileIntKey(file, s, "ZstYAxisEmpty", 0);
-      // Waits for the intraday chart: SetAreaMode, SetSubChartType and the multi-security list.
+  CUnitBase* unit = position < m_Slots.nCount ? m_Slots.pUnit[position] : nullptr;
+  const int type = m_nUnitType[position];
+  const int style = m_nUnitStyle[position];
+  switch (type) {
+    case 0: case 1: case 2: {
+      LayoutChartKeys keys;
+      if (type == 0) {
+        m_nZstYAxisEmpty[position] = GetProfileIntKey(file, s, "ZstYAxisEmpty", 0);
+        keys.areaMode = m_nZstYAxisEmpty[position];
+        keys.subChart = GetProfileIntKey(file, s, "ZstStyle", -1);
+      } else if (type == 1) {
+        g_nPendingBarCount = -1;
+        m_nFxtYAxisEmpty[position] = GetProfileIntKey(file, s, "FxtYAxisEmpty", 0);
+        keys.areaMode = m_nFxtYAxisEmpty[position];
+        keys.colorK = GetProfileText(file, s, "FxtColorIndex", "", 13);
+        keys.expert = GetProfileText(file, s, "FxtExpIndex", "", 13);
+        // Waits for FXT_UNIT::SetIndicatorSlot: WndNum, FXPeriod and Formula%02d.
+      } else {
+        keys.showPkxd = GetProfileIntKey(file, s, "ShowPkxd", 0);
+      }
+      if ((type == 0 && style == 63) || (type == 1 && style == 121)) {
+        // The multi-security list; an entry not found shows the Shanghai composite.
+        keys.hasList = TRUE;
+        const int count = std::min(GetProfileIntKey(file, s, "MulGPNum", 1), kLayoutGroupCount);
+        keys.curSwitch = GetProfileIntKey(file, s, "CurSwitch", 0);
+        for (int j = 0; j < count; ++j) {
+          char key[32];
+          std::snprintf(key, sizeof key, "GPSetCode_Code%d", j + 1);
+          const std::string text = GetProfileText(file, s, key, DefaultGroupSecurityText(j + 1).c_str(), 63);
+          int market = 0;
+          char code[23];
+          int index = ParseLayoutSecurity(text.c_str(), &market, code) ? ResolveLayoutSecurity(market, code) : -1;
+          if (index < 0) {
+            index = m_nFixedGp[kFixSHDP];
+            m_bSecuritySubstituted[position] = 1;
+          }
+          keys.list.push_back(index);
+        }
+      }
+      if (unit && GetLayoutChartKeysHook()) GetLayoutChartKeysHook()(unit, type, keys);
       break;
-    case 1:
-      g_nPendingBarCount = -1;
-      m_nFxtYAxisEmpty[position] = GetProfileIntKey(file, s, "FxtYAxisEmpty", 0);
-      // Waits for the K-line chart: SetDisplayMode, SetIndicatorSlot, SetExpertAndColorK and the
-      // multi-security list.
+    }
+    case 8: {
+      IListUnit* grid = unit ? unit->AsListUnit() : nullptr;
+      if (grid && m_nGridNoSwitch[position]) grid->SetSwitchBarHidden(TRUE);
+      // Waits for the grid presets: WhichGUI (the extended-market group) and the category page
+      // (sub-style - 800, handed to the grid's creation, which keeps no pages yet).
       break;
+    }
     case 22:
       m_nGlhqToZst[position] = GetProfileIntKey(file, s, "GlhqToZst", 0);
       break;
+    case 39: case 40: case 41: case 42: {
+      LayoutOptionKeys keys;
+      keys.underMarket = GetProfileIntKey(file, s, "underlysetcode", -1);
+      const std::string code = GetProfileText(file, s, "underlycode", "", 21);
+      std::snprintf(keys.underCode, sizeof keys.underCode, "%s", code.c_str());
+      if (type != 42) {
+        keys.leftMonth = GetProfileIntKey(file, s, "lmonth", 0);
+        keys.rightMonth = GetProfileIntKey(file, s, "rmonth", 0);
+        keys.strategy = GetProfileIntKey(file, s, "cl", 0);
+        keys.page = GetProfileIntKey(file, s, "pk", 0);
+      }
+      const LayoutOptionHooks& hooks = GetLayoutOptionHooks();
+      if (unit && hooks.apply) hooks.apply(unit, type, keys);
+      break;
+    }
     case 17: {
       WebUnitSetup setup;
       setup.url = GetProfileText(file, s, "Url", "", 258);
@@ -191,13 +244,13 @@ void CComView2::ApplyPostCreationKeys(const char* file, int n, int position) {
       if (m_nPadKind == 2 && strcasecmp(m_strLoadName.c_str(), "WEBPAD") == 0) setup.pendingUrl = 1;
       // Waits for the edition's broker name: the "Golvask" service pages of the layout "RUDA".
       if (setup.url.empty() && !setup.pendingUrl) break;
-      SetWebUnitUrl(m_Slots.pUnit[position], setup);
+      SetWebUnitUrl(unit, setup);
       break;
     }
     default:
-      // Waits for the quote panels, grids, rankings and option units: ShowPkxd,
-      // GridNoSwitch/WhichGUI, the option records, SortNum and
-      // NewSortOpt; and for the hosted components: Topic, PyName and CfgName (their prompts).
+      // Waits for the composite ranking ZHSORT_UNIT (GPType, SortNum, NewSortOpt), the option
+      // strategy unit QQDIYCL_UNIT (underlysetcode, underlycode, defid); and for the hosted
+      // components' prompts: Topic, PyName and CfgName.
       break;
   }
 }
@@ -333,6 +386,19 @@ void CComView2::SaveLayout(int cmdNum) {
         case 1: w.WriteInt(s, "FxtYAxisEmpty", m_nFxtYAxisEmpty[p]); break;
         case 22: w.WriteInt(s, "GlhqToZst", m_nGlhqToZst[p]); break;
         case 61: w.Write(s, "CfgName", m_szCfgName[p]); break;
+        case 39: case 40: case 41: {
+          LayoutOptionKeys keys;
+          const LayoutOptionHooks& hooks = GetLayoutOptionHooks();
+          CUnitBase* unit = p < m_Slots.nCount ? m_Slots.pUnit[p] : nullptr;
+          if (!unit || !hooks.read || !hooks.read(unit, e.type, &keys)) break;
+          w.WriteInt(s, "underlysetcode", keys.underMarket);
+          w.Write(s, "underlycode", keys.underCode);
+          w.WriteInt(s, "lmonth", keys.leftMonth);
+          w.WriteInt(s, "rmonth", keys.rightMonth);
+          w.WriteInt(s, "cl", keys.strategy);
+          w.WriteInt(s, "pk", keys.page);
+          break;
+        }
         default: break;
       }
     }
@@ -384,6 +450,8 @@ LRESULT CComView2::OnOpenPad(WPARAM wParam, LPARAM lParam) {
   SaveLayout(-1);
   m_Tree.DeleteAreaTree();
   DeleteAllUnits();
+  // The K-line bar widths start afresh with each layout (after the old charts left theirs).
+  std::fill(std::begin(m_fBarWidth), std::end(m_fBarWidth), 0.0f);
   AllocCommId();
   m_bTempPad = 1;
   m_nActiveUnit = -1;
@@ -425,6 +493,8 @@ LRESULT CComView2::OnOpenPad(WPARAM wParam, LPARAM lParam) {
   if (!m_strLoadName.empty() && LoadLayout(m_strLoadName.c_str())) {
     if (GetSafeHwnd()) {
       RecalcLayout();
+      // The units laid out once more asking for their data: the grids load their lists.
+      Relayout(2);
       CString title = ToTradStr(m_szShowName[0] ? m_szShowName : m_szName);
       if (CDocument* doc = GetDocument()) doc->SetTitle(title);
     }
@@ -443,9 +513,9 @@ LRESULT CComView2::OnOpenPad(WPARAM wParam, LPARAM lParam) {
 }
 
 int CComView2::GetPadBarMode() const {
-  // Waits for the interface customisation: the market-page mode, the compact-frame and cloud-tab
-  // options and interface style 20; the layout-bar setting (32800, 35949..35951) is shown at
-  // the top until the option sheet keeps it.
+  // Waits for the edition's interface settings (EditionInterfaceSettings): the market-page
+  // mode, the compact-frame and cloud-tab options and interface style 20; the layout-bar setting
+  // (32800, 35949..35951) is shown at the top until the option sheet keeps it.
   if (m_nPadKind == 1) return 2;
   if (m_byPadGroup != 0) return 1;
   return 1;
@@ -475,7 +545,8 @@ void CComView2::FillPadTabs(int sel) {
 }
 
 LRESULT CComView2::OnRefreshPadBars(WPARAM, LPARAM) {
-  // Waits for the interface customisation: the market-page bar (FillMarketBar).
+  // Waits for the edition's interface settings (EditionInterfaceSettings): the market-page bar
+  // (FillMarketBar).
   FillPadTabs(-1);
   RecalcLayout();
   return 0;

@@ -13,7 +13,9 @@
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/memdc.h"
 #include "trade/temodulemgr.h"
+#include "units/comview2.h"
 #include "units/unitmsg.h"
+#include "units/viewmanager.h"
 
 // ---- CUnitPaintDC ---------------------------------------------------------------------------------
 
@@ -181,8 +183,9 @@ void CHostUnit::CloseComponent() {
 }
 
 BOOL CHostUnit::InLayoutEditing() const {
-  // Waits for the custom layout view: its layout-editing mode; the fixed views have none.
-  return FALSE;
+  // The custom layout view's editing mode; the fixed views have none.
+  if (!m_pView || !IsObjectOfClass(m_pView, "CComView2")) return FALSE;
+  return static_cast<const CComView2*>(m_pView)->m_bEditMode ? TRUE : FALSE;
 }
 
 void CHostUnit::PlaceContainer() {

@@ -47,6 +47,15 @@ class IListUnit {
   virtual int NextSecurity(int security, BOOL forward) const = 0;
   // The list shown: its type (GPType) and code or sector (BlockFlag).
   virtual void GetListSource(int* type, int* code) const = 0;
+  // Loads the list of the type and code afresh (keepSort: the list shown, with its sort kept).
+  virtual void LoadList(int type, int code, BOOL keepSort) = 0;
+  // The layout's sort mode (0 none, 1..5 the rankings) and row-selection mode (0 select,
+  // 1 no selection, 2 select and link) for the next list loaded.
+  virtual void SetLayoutModes(int sortMode, int rowMode) = 0;
+  // Hides (or shows again) the list's category bar.
+  virtual void SetSwitchBarHidden(BOOL hidden) = 0;
+  // The point (view coordinates) lies on a data row.
+  virtual BOOL HitRow(int x, int y) const = 0;
 
  protected:
   ~IListUnit() = default;

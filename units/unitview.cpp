@@ -113,7 +113,8 @@ void CUnitView::DeleteAllUnits() {
 }
 
 int CUnitView::GetActiveKlinePeriod() {
-  // Waits for the K-line chart: the period index of the active live K-line unit.
+  // Waits for FXT_UNIT's period query (it answers no unit message with its period yet): the
+  // period index of the active live K-line unit.
   return -1;
 }
 

@@ -30,6 +30,7 @@
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/skinscrollbar.h"
 #include "toolkit/switchex.h"
+#include "units/comview2.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
 
@@ -336,7 +337,21 @@ BOOL HQGRID_UNIT::IsViewActive() const {
 }
 
 void HQGRID_UNIT::StartCompositeTimer() {
-  // Waits for the custom-layout view (CComView2::StartRefreshTimer).
+  // The layout view links the charts of the grid's group to its first row after a delay.
+  if (m_pOwnerWnd && IsObjectOfClass(m_pOwnerWnd, "CComView2"))
+    static_cast<CComView2*>(m_pOwnerWnd)->StartRefreshTimer(m_nUnitNo);
+}
+
+void HQGRID_UNIT::LoadList(int type, int code, BOOL keepSort) {
+  if (!m_pGrid) return;
+  if (keepSort) ReloadKeepingSort();
+  else ChangeList(code, type, FALSE, 0, FALSE, FALSE, FALSE);
+}
+
+void HQGRID_UNIT::SetLayoutModes(int sortMode, int rowMode) {
+  if (!m_pGrid) return;
+  if (sortMode) m_pGrid->SetRankPreset(sortMode);
+  if (rowMode) m_pGrid->SetHostMode(rowMode);
 }
 
 // ---- Lists --------------------------------------------------------------------------------------

@@ -57,6 +57,12 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner, public IListUnit {
   int GetList(int* out, int max) const override { return CopyRows(out, max); }
   int NextSecurity(int security, BOOL forward) const override { return NextInList(security, forward); }
   void GetListSource(int* type, int* code) const override { m_pGrid->GetList(type, code); }
+  void LoadList(int type, int code, BOOL keepSort) override;
+  void SetLayoutModes(int sortMode, int rowMode) override;
+  void SetSwitchBarHidden(BOOL hidden) override { SetNoBottomTabs(hidden); }
+  BOOL HitRow(int x, int y) const override {
+    return m_pGrid && !IsXmlMode() && m_rcGrid.PtInRect(CPoint(x, y)) && m_pGrid->RowAtY(y) >= 0;
+  }
 
   // ---- Commands and list selection.
   // Message 273: 1 when the command is the unit's.

@@ -2,6 +2,9 @@
 // passed to the board, the requester id and answers, the board of a security and the commands.
 #include "options/tquote/tgridview.h"
 
+#include <cstdio>
+#include <memory>
+
 #include "app/features/predicates.h"
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
@@ -17,6 +20,7 @@
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/customblocks.h"
+#include "units/comview2.h"
 #include "units/frameservices.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
@@ -37,9 +41,65 @@ int TGridViewCurGp(CView* view) {
   return g_pfnNextCurGp ? g_pfnNextCurGp(view) : -1;
 }
 
+// The T-quote boards of the custom layouts: 39 the board in mode 2, 40 the plain board, 41 the
+// board with its index panel.
+CUnitBase* MakeLayoutOptionUnit(int type, UnitCreateInfo& info, CView* view) {
+  if (type < 39 || type > 41) return nullptr;
+  const int withPanel = type == 41 ? 1 : 0;
+  const int mode = type == 39 ? 2 : 0;
+  auto unit = std::make_unique<TGREPORT_UNIT>(&info, withPanel, mode);
+  if (!unit->Create(view)) return nullptr;
+  return unit.release();
+}
+
+void ApplyLayoutOptionKeys(CUnitBase* unit, int type, const LayoutOptionKeys& keys) {
+  auto* board = type >= 39 && type <= 41 ? dynamic_cast<TGREPORT_UNIT*>(unit) : nullptr;
+  if (!board) return;
+  TGridLayoutState state;
+  state.underMarket = static_cast<short>(keys.underMarket);
+  std::snprintf(state.underCode, sizeof state.underCode, "%s", keys.underCode);
+  state.month1 = keys.leftMonth;
+  state.month2 = keys.rightMonth;
+  state.strategy = keys.strategy;
+  state.page = keys.page;
+  board->LoadLayoutState(state);
+}
+
+BOOL ReadLayoutOptionKeys(CUnitBase* unit, int type, LayoutOptionKeys* keys) {
+  auto* board = type >= 39 && type <= 41 ? dynamic_cast<TGREPORT_UNIT*>(unit) : nullptr;
+  if (!board || !keys) return FALSE;
+  const TGridLayoutState state = board->SaveLayoutState();
+  keys->underMarket = state.underMarket;
+  std::snprintf(keys->underCode, sizeof keys->underCode, "%s", state.underCode);
+  keys->leftMonth = state.month1;
+  keys->rightMonth = state.month2;
+  keys->strategy = state.strategy;
+  keys->page = state.page;
+  return TRUE;
+}
+
+BOOL GiveLayoutOptionUnderlying(CUnitBase* unit, int type, int security) {
+  auto* board = type >= 39 && type <= 41 ? dynamic_cast<TGREPORT_UNIT*>(unit) : nullptr;
+  const StockInfo* s = board && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(security) : nullptr;
+  if (!s) return FALSE;
+  board->ChangeSecurity(s->nMarket, s->Code);
+  return TRUE;
+}
+
+void OfferLayoutOptionAnswer(CUnitBase* unit, WORD requesterId, BOOL extended) {
+  if (auto* board = dynamic_cast<TGREPORT_UNIT*>(unit)) board->AcceptAnswer(requesterId, extended);
+}
+
 }  // namespace
 
 void InstallTGridViewHooks() {
+  LayoutOptionHooks layout;
+  layout.make = &MakeLayoutOptionUnit;
+  layout.apply = &ApplyLayoutOptionKeys;
+  layout.read = &ReadLayoutOptionKeys;
+  layout.answer = &OfferLayoutOptionAnswer;
+  layout.underlying = &GiveLayoutOptionUnderlying;
+  SetLayoutOptionHooks(layout);
   const ViewCurGpHook current = GetViewCurGpHook();
   if (current == &TGridViewCurGp) return;
   g_pfnNextCurGp = current;

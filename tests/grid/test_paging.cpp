@@ -17,41 +17,19 @@
 #include "datastore/marketclock.h"
 #include "platform/win/winuser.h"
 #include "tests/comm/commtest.h"
-#include "tests/comm/fakehost.h"
-#include "tests/grid/grid_fixture.h"
+#include "tests/grid/grid_hostfixture.h"
 
 namespace {
 
-class GridPagingTest : public GridTest {
+class GridPagingTest : public GridHostTest {
  protected:
   void SetUp() override {
     GridTest::SetUp();
     InitDrawing(0);
     Load(MakeRows(0, 120), {});
     MakeOwnerWindow(700, 600);
-    // Answers reach the owner window as message 4045, as the frame gets them.
-    g_HostWndSink.SetMainWnd(m_wnd->m_hWnd);
-    m_conn = std::make_unique<CHostConnect>(FALSE, &g_HostWndSink);
-    m_conn->SetHost("127.0.0.1", m_host.Port());
-    ASSERT_TRUE(m_conn->Connect());
-    ASSERT_TRUE(PumpUntil([&] { return ConnectResult() >= 0; }));
-    ASSERT_EQ(kConnectOk, ConnectResult());
-    ASSERT_TRUE(m_conn->StartReqThread());
-    ASSERT_TRUE(m_host.WaitClient(2000));
-    g_pHostConnect[kQuoteHost] = m_conn.get();
-    g_pHqProtocol = &m_proto;
-    g_bHostOnline[kQuoteHost] = TRUE;
-    SendMode = 1;
+    ASSERT_NO_FATAL_FAILURE(ConnectFakeHost());
     m_onAnswer = [this](int conn) { m_grid->OnAnswer(Requester(), conn == kExtHost); };
-  }
-  void TearDown() override {
-    m_onAnswer = nullptr;
-    g_HostWndSink.SetMainWnd(nullptr);
-    g_bHostOnline[kQuoteHost] = FALSE;
-    m_conn.reset();
-    g_pHostConnect[kQuoteHost] = nullptr;
-    g_pHqProtocol = nullptr;
-    GridTest::TearDown();
   }
   // The engine on list 6 in a grid of the height, laid out by a first paint.
   void Show(int height) {
@@ -71,10 +49,6 @@ class GridPagingTest : public GridTest {
     m_host.Answer(i, body);
   }
   size_t Requests() { return m_host.RequestCount(); }
-
-  FakeHost m_host;
-  std::unique_ptr<CHostConnect> m_conn;
-  CHqProtocol m_proto;
 };
 
 TEST_F(GridPagingTest, ASortAsksTheHostForThePage) {

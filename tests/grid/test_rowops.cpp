@@ -362,23 +362,30 @@ TEST_F(GridUnitRowKeysTest, TheLayoutViewsFactoryMakesTheGridUnit) {
   slot = nullptr;
   SetGridUnitMaker(nullptr);
 
-  // The chart types through the chart maker the program installs: intraday, K-line, quote panel
-  // and the compact panel by their kinds; the multi-security styles are left empty.
+  // The chart types through the chart maker the program installs: intraday, K-line, quote panel,
+  // the compact panel and the multi-security styles by their kinds; the K-line alone gets the
+  // view's bar widths.
   static std::vector<int> made;
   made.clear();
-  SetChartUnitMaker([](int make, UnitCreateInfo& info, float*) -> CUnitBase* {
+  static std::vector<bool> widths;
+  widths.clear();
+  SetChartUnitMaker([](int make, UnitCreateInfo& info, float* barWidths) -> CUnitBase* {
     made.push_back(make);
+    widths.push_back(barWidths != nullptr);
     return new CEmptyUnit(&info);
   });
   const struct {
     int type, style, kind;
   } charts[] = {{0, 0, kMakeZst}, {1, 0, kMakeFxt}, {2, 0, kMakeHq}, {16, 0, kMakeLowHq},
-                {0, 63, -1}, {1, 121, -1}};
+                {0, 63, kMakeZstMulti}, {1, 121, kMakeFxtMulti}, {6, 0, kMakeCdp},
+                {30, 0, kMakeHq10}};
   for (const auto& c : charts) {
     made.clear();
     view->CreateUnit(-1, c.type, c.style, 0, slot);
     EXPECT_EQ(c.kind >= 0, slot != nullptr) << c.type << " " << c.style;
     EXPECT_EQ(c.kind >= 0 ? std::vector<int>{c.kind} : std::vector<int>{}, made) << c.type;
+    EXPECT_EQ(std::vector<bool>{c.type == 1}, widths) << c.type;
+    widths.clear();
     delete slot;
     slot = nullptr;
   }

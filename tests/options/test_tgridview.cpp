@@ -28,6 +28,7 @@
 #include "tests/platform_ctl_ctrl/ctltestapp.h"
 #include "toolkit/dropdownbox.h"
 #include "comm/requester.h"
+#include "units/comview2.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -270,6 +271,42 @@ TEST_F(TGridViewTest, ALayoutStateBringsBackMonthAndPage) {
   m_unit->LoadLayoutState(s);
   EXPECT_EQ(1, m_unit->boardMode);
   EXPECT_EQ(8, m_unit->rowCount);
+}
+
+// The custom layout view makes the three boards by their types, hands each its step's option
+// record, and writes the record back when the layout is saved.
+TEST_F(TGridViewTest, TheLayoutViewMakesTheBoardsWithTheirRecords) {
+  InstallTGridViewHooks();
+  WriteBytes(UserPath("pad\\opt.sp"),
+             "[DEAFULTGP]\r\nName=opt\r\nUnitNum=3\r\n"
+             "[STEP0]\r\nUnitType=TGREPORT_UNIT\r\nShowGpNo=1\r\nunderlysetcode=1\r\n"
+             "underlycode=510050\r\nlmonth=2607\r\nrmonth=2607\r\npk=2\r\n"
+             "[STEP1]\r\nSplitWhich=0\r\nUnitType=TGREPORT_YP_UNIT\r\nHowToSplit=1\r\nShowGpNo=1\r\n"
+             "[STEP2]\r\nSplitWhich=1\r\nUnitType=TGREPORT_BD_UNIT\r\nHowToSplit=1\r\nShowGpNo=1\r\n");
+  auto* layout = new CComView2;   // destroyed with its window
+  ASSERT_TRUE(layout->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight),
+                             m_wnd.get(), 0xE901, nullptr));
+  layout->m_nPadKind = 0;
+  layout->m_rcLayout.SetRect(0, 0, kWidth, kHeight);
+  layout->Tree().SetLayoutRect(layout->m_rcLayout);
+  ASSERT_TRUE(layout->LoadLayout("opt"));
+  ASSERT_EQ(3, layout->GetUnitCount());
+  auto* plain = dynamic_cast<TGREPORT_UNIT*>(layout->GetUnit(0));
+  auto* mode2 = dynamic_cast<TGREPORT_UNIT*>(layout->GetUnit(1));
+  auto* panel = dynamic_cast<TGREPORT_UNIT*>(layout->GetUnit(2));
+  ASSERT_TRUE(plain && mode2 && panel);
+  EXPECT_EQ(layout, plain->ownerView);
+  EXPECT_EQ(2, mode2->boardMode);
+  EXPECT_EQ(nullptr, plain->Panel());
+  EXPECT_NE(nullptr, panel->Panel());
+  // The first board's record: the second month, page 2.
+  EXPECT_EQ(1, plain->leftMonth);
+  EXPECT_EQ(2, plain->page);
+  layout->SaveLayout(-1);
+  const std::string text = ReadBytes(UserPath("pad\\opt.sp"));
+  EXPECT_NE(std::string::npos, text.find("underlycode=510050")) << text;
+  EXPECT_NE(std::string::npos, text.find("pk=2")) << text;
+  layout->DestroyWindow();
 }
 
 TEST_F(TGridViewTest, AChangedBidFlashesOnlyWithTheSetting) {

@@ -13,6 +13,7 @@
 #include "trade/modulehost.h"
 #include "trade/temodulemgr.h"
 #include "trade/temodules/tesample.h"
+#include "units/comview2.h"
 #include "units/hostunit.h"
 
 namespace fs = std::filesystem;
@@ -141,6 +142,26 @@ TEST(PluginUnits, AComponentUnitCallsItsModuleWithItsKeyLast) {
   CComponentUnit none(info, "Nothing");
   EXPECT_EQ(none.Show(reinterpret_cast<HWND>(1)), 0);
   EXPECT_EQ(none.ProcessMessage(kTESampleMsgSize, 0, 0), 0);
+  g_TEModuleMgr.Release();
+  SetModuleHostDirs(nullptr, nullptr);
+}
+
+// The layout view's plug-in types 100 to 138: the module registered under the type gets a host
+// unit marked as a plug-in; a type without a module makes nothing.
+TEST(PluginUnits, TheLayoutFactoryMakesTheRegisteredModulesUnit) {
+  SetModuleHostDirs(QEL_PROGRAM_DIR, "");
+  ASSERT_EQ(g_TEModuleMgr.LoadAll(nullptr, nullptr, nullptr), 1);
+  {
+    CComView2 view;
+    CUnitBase* slot = nullptr;
+    view.CreateUnit(-1, 100, 0, 2, slot);
+    auto* host = dynamic_cast<CHostUnit*>(slot);
+    ASSERT_NE(nullptr, host);
+    EXPECT_EQ(1, host->m_byPlugin);
+    EXPECT_EQ(g_TEModuleMgr.FindModule("Sample")->info.cUnitOption, host->m_byPluginOption);
+    view.CreateUnit(-1, 101, 0, 2, slot);   // the old unit goes first
+    EXPECT_EQ(nullptr, slot);
+  }
   g_TEModuleMgr.Release();
   SetModuleHostDirs(nullptr, nullptr);
 }

@@ -26,6 +26,7 @@
 #include "units/padlist.h"
 #include "units/shortcutfile.h"
 #include "units/unitmsg.h"
+#include "units/viewmanager.h"
 
 namespace {
 
@@ -496,6 +497,51 @@ TEST(LayoutPlayback, CursorsStepAndStartAgainAtTheEnd) {
   EXPECT_EQ(1, PlaybackCursorOf(110));
   EXPECT_EQ(2, PlaybackCursorOf(62));
   EXPECT_EQ(-1, PlaybackCursorOf(59));
+}
+
+}  // namespace
+
+namespace {
+
+// A unit that counts the view timers reaching it.
+class TimerProbe : public CUnitBase {
+ public:
+  explicit TimerProbe(const UnitCreateInfo* info) : CUnitBase(info) {}
+  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kUmTimer) ticks.push_back(static_cast<int>(wParam));
+    return CUnitBase::UnitProc(message, wParam, lParam);
+  }
+  std::vector<int> ticks;
+};
+
+// The view's refresh timers reach the unit kinds of their rows, the quote-list rows only while
+// the view is the current one; a removed unit gets none.
+TEST_F(LayoutViewTest, RefreshTimersReachTheirUnitKinds) {
+  CComView2 v;
+  const int types[] = {8, 40, 1, 0, 8};
+  UnitCreateInfo info;
+  for (int i = 0; i < 5; ++i) {
+    v.m_Slots.pUnit[i] = new TimerProbe(&info);
+    v.m_nUnitType[i] = static_cast<short>(types[i]);
+  }
+  v.m_Slots.nCount = 5;
+  v.m_bRemoved[4] = 1;
+  auto ticks = [&v](int i) { return static_cast<TimerProbe*>(v.m_Slots.pUnit[i])->ticks; };
+  // Not current: only the timers of every unit and of the K-line charts.
+  for (int id : {1, 2, 4369, 4389}) v.WindowProc(WM_TIMER, static_cast<WPARAM>(id), 0);
+  EXPECT_EQ((std::vector<int>{4369}), ticks(0));
+  EXPECT_EQ((std::vector<int>{4369, 4389}), ticks(2));
+  EXPECT_EQ((std::vector<int>{4369}), ticks(3));
+  // Current: 1 reaches the grid and the T-quote board, 2 the grid only.
+  g_bMainFrameCreated = 1;
+  g_ViewManager.AddView("版面", &v);
+  g_ViewManager.m_pActiveView = &v;
+  for (int id : {1, 2}) v.WindowProc(WM_TIMER, static_cast<WPARAM>(id), 0);
+  g_ViewManager.m_pActiveView = nullptr;
+  EXPECT_EQ((std::vector<int>{4369, 1, 2}), ticks(0));
+  EXPECT_EQ((std::vector<int>{4369, 1}), ticks(1));
+  EXPECT_EQ((std::vector<int>{4369, 4389}), ticks(2));
+  EXPECT_TRUE(ticks(4).empty());
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+// The chart units of the custom layout view through the chart maker the program installs: the
+// K-line bar-width block (a chart re-created in the same cell keeps its zoom, another cell does
+// not share it, a layout opened starts afresh), the multi-security styles and the creation
+// record's style, and the layout's chart keys handed to a new intraday chart.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "intraday/chartunits.h"
+#include "intraday/zstunit.h"
+#include "kline/fxtunit.h"
+#include "panels/detailunit.h"
+#include "panels/hq10unit.h"
+#include "platform/wnd/wnd.h"
+#include "tests/datastore/datastore_fixture.h"
+#include "units/comscreen.h"
+#include "units/comview.h"
+#include "units/comview2.h"
+#include "units/padlist.h"
+#include "datastore/hqdatamgr.h"
+
+namespace {
+
+class LayoutChartsTest : public DataStoreTest {
+ protected:
+  void SetUp() override {
+    DataStoreTest::SetUp();
+    LoadStore(MakeRows(0, 5), MakeRows(1, 5));
+    m_parent = std::make_unique<CWnd>();
+    ASSERT_TRUE(m_parent->CreateEx(0, AfxRegisterWndClass(0), "layout", WS_POPUP, 0, 0, 900, 600,
+                                   nullptr, nullptr));
+    m_view = new CComView2;   // destroyed with its window
+    ASSERT_TRUE(m_view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600),
+                               m_parent.get(), 0xE901, nullptr));
+    InstallChartUnits();
+  }
+  void TearDown() override {
+    SetChartUnitMaker(nullptr);
+    SetLayoutChartKeysHook(nullptr);
+    if (m_view->GetSafeHwnd()) m_view->DestroyWindow();
+    if (m_parent->GetSafeHwnd()) m_parent->DestroyWindow();
+    m_parent.reset();
+    DataStoreTest::TearDown();
+  }
+  // A unit of the type and style made into slot i of the view's array (counted).
+  CUnitBase* Make(int type, int style, int i) {
+    m_view->m_nUnitType[i] = static_cast<short>(type);
+    m_view->m_nUnitStyle[i] = static_cast<short>(style);
+    m_view->CreateUnit(-1, type, style, i, m_view->m_Slots.pUnit[i]);
+    if (m_view->m_Slots.nCount <= i) m_view->m_Slots.nCount = static_cast<short>(i + 1);
+    return m_view->m_Slots.pUnit[i];
+  }
+  static double Step(CUnitBase* u) {
+    auto* f = dynamic_cast<FXT_UNIT*>(u);
+    return f ? f->m_dKeptStep : -1;
+  }
+
+  std::unique_ptr<CWnd> m_parent;
+  CComView2* m_view = nullptr;
+};
+
+TEST_F(LayoutChartsTest, AKlineRecreatedInTheSameCellKeepsItsZoom) {
+  CUnitBase* first = Make(1, 0, 2);
+  ASSERT_NE(nullptr, dynamic_cast<FXT_UNIT*>(first));
+  EXPECT_EQ(0.0, Step(first));
+  static_cast<FXT_UNIT*>(first)->m_dKeptStep = 7.5;
+  // Another cell has its own entry.
+  EXPECT_EQ(0.0, Step(Make(1, 0, 3)));
+  // Re-created in cell 2: the old chart leaves its width, the new one starts with it.
+  EXPECT_EQ(7.5, Step(Make(1, 0, 2)));
+  EXPECT_FLOAT_EQ(7.5f, m_view->m_fBarWidth[2]);
+
+  // A layout opened (here the temporary one) starts every cell afresh, also after the old
+  // charts were destroyed.
+  static_cast<FXT_UNIT*>(m_view->m_Slots.pUnit[2])->m_dKeptStep = 9.0;
+  m_view->SendMessage(kMsgOpenPad, kTempPadIndex, 1);
+  EXPECT_EQ(0.0f, m_view->m_fBarWidth[2]);
+  EXPECT_EQ(0.0, Step(Make(1, 0, 2)));
+}
+
+TEST_F(LayoutChartsTest, FactoryRowsOfTheChartTypes) {
+  // Multi-security charts by their styles; the intraday sub-styles 53..63 make style 0 in the
+  // creation record, the K-line sub-styles keep theirs.
+  auto* zst = dynamic_cast<ZST_UNIT*>(Make(0, 63, 0));
+  ASSERT_NE(nullptr, zst);
+  EXPECT_EQ(1, zst->m_bMultiSecurity);
+  EXPECT_EQ(0, dynamic_cast<ZST_UNIT*>(Make(0, 0, 1))->m_bMultiSecurity);
+  auto* fxt = dynamic_cast<FXT_UNIT*>(Make(1, 121, 2));
+  ASSERT_NE(nullptr, fxt);
+  EXPECT_EQ(1, fxt->m_bMultiSecurity);
+  EXPECT_EQ(0, dynamic_cast<FXT_UNIT*>(Make(1, 102, 3))->m_bMultiSecurity);
+  // The detail panel and the ten-level panel.
+  EXPECT_NE(nullptr, dynamic_cast<CDP_UNIT*>(Make(6, 0, 4)));
+  EXPECT_NE(nullptr, dynamic_cast<HQ10_UNIT*>(Make(30, 0, 5)));
+  // Types whose classes are not built, and types the view makes nothing of, leave the slot null.
+  for (int type : {3, 4, 5, 7, 10, 13, 15, 29, 31, 55, 63, 64, 71, 99, 139})
+    EXPECT_EQ(nullptr, Make(type, 0, 6)) << type;
+}
+
+TEST_F(LayoutChartsTest, TheMultiSecurityKeysOfAStepReachTheIntradayChart) {
+  WriteBytes(UserPath("pad\\multi.sp"),
+             "[DEAFULTGP]\r\nName=multi\r\nUnitNum=1\r\n"
+             "[STEP0]\r\nUnitType=ZST_UNIT\r\nUnitStyle=ZST_MULGP\r\nShowGpNo=1\r\n"
+             "ZstYAxisEmpty=3\r\nZstStyle=1\r\nMulGPNum=3\r\nCurSwitch=1\r\n"
+             "GPSetCode_Code1=0_000002\r\nGPSetCode_Code2=1_600003\r\nGPSetCode_Code3=0_999888\r\n");
+  // What the layout hands the chart (the chart's own tab strip is not part of this test).
+  static std::vector<std::pair<CUnitBase*, LayoutChartKeys>> given;
+  given.clear();
+  SetLayoutChartKeysHook([](CUnitBase* unit, int type, const LayoutChartKeys& keys) {
+    if (type == 0) given.emplace_back(unit, keys);
+  });
+  m_view->m_nPadKind = 0;
+  m_view->ResolveFixedSecurities();
+  ASSERT_TRUE(m_view->LoadLayout("multi"));
+  auto* zst = dynamic_cast<ZST_UNIT*>(m_view->GetUnit(0));
+  ASSERT_NE(nullptr, zst);
+  EXPECT_EQ(1, zst->m_bMultiSecurity);
+  ASSERT_EQ(1u, given.size());
+  EXPECT_EQ(zst, given[0].first);
+  const LayoutChartKeys& k = given[0].second;
+  EXPECT_EQ(3, k.areaMode);
+  EXPECT_EQ(1, k.subChart);
+  EXPECT_TRUE(k.hasList);
+  EXPECT_EQ(1, k.curSwitch);
+  // An entry not in the store shows the Shanghai composite and marks the unit.
+  const std::vector<int> expect = {g_pHqDataMgr->GetIndexByNumCode(2, 0),
+                                   g_pHqDataMgr->GetIndexByNumCode(600003, 1),
+                                   m_view->FixedSecurityOf(kFixSHDP)};
+  EXPECT_EQ(expect, k.list);
+  EXPECT_EQ(1, m_view->m_bSecuritySubstituted[0]);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// GetLayoutFactoryRow: the custom layout view's factory table as data.
+#include "units/layoutfactory.h"
+
+#include "units/comscreen.h"
+
+namespace {
+
+struct Entry {
+  int first, last;
+  LayoutFactoryRow row;
+};
+
+constexpr Entry kRows[] = {
+    {-1, -1, {kLayEmpty, 0, "CEmptyUnit", nullptr}},
+    {0, 0, {kLayChart, kMakeZst, "ZST_UNIT", nullptr}},
+    {1, 1, {kLayChart, kMakeFxt, "FXT_UNIT", nullptr}},
+    {2, 2, {kLayChart, kMakeHq, "HQ_UNIT", nullptr}},
+    {3, 3, {kLayWaits, 0, "TICK_UNIT", "the tick table unit TICK_UNIT"}},
+    {4, 4, {kLayWaits, 0, "FJB_UNIT", "the price table unit FJB_UNIT"}},
+    {5, 5, {kLayWaits, 0, "FSB_UNIT", "the minute table unit FSB_UNIT"}},
+    {6, 6, {kLayChart, kMakeCdp, "CDP_UNIT", nullptr}},
+    {8, 8, {kLayGrid, 0, "HQGRID_UNIT", nullptr}},
+    {9, 9, {kLayWaits, 0, "CB_UNIT", "the chip distribution unit CB_UNIT"}},
+    {11, 11, {kLayWaits, 0, "BIGVOL_UNIT", "the big-order list unit BIGVOL_UNIT"}},
+    {13, 13, {kLayWaits, 0, "ZHSORT_UNIT", "the composite ranking unit ZHSORT_UNIT"}},
+    {15, 15, {kLayWaits, 0, "RADAR_UNIT", "the radar list unit RADAR_UNIT"}},
+    {16, 16, {kLayChart, kMakeLowHq, "HQ_UNIT", nullptr}},
+    {17, 17, {kLayWeb, 0, "WEB_UNIT", nullptr}},
+    {18, 18, {kLayWaits, 0, "TICKSTAT_UNIT", "the tick statistics unit TICKSTAT_UNIT"}},
+    {19, 19, {kLayWaits, 0, "TICKZST_UNIT", "the tick chart unit TICKZST_UNIT"}},
+    {20, 20, {kLayWaits, 0, "SEAT_UNIT", "the broker seat unit SEAT_UNIT (only with HasDS)"}},
+    {22, 22, {kLayWaits, 0, "GLHQ_UNIT", "the related-quotes list unit GLHQ_UNIT"}},
+    {24, 25, {kLayHost, 0, "CHostUnit", nullptr}},
+    {28, 28, {kLayHost, 0, "CHostUnit", nullptr}},
+    {29, 29, {kLayWaits, 0, "ORDER_UNIT", "the order queue chart unit ORDER_UNIT"}},
+    {30, 30, {kLayChart, kMakeHq10, "HQ10_UNIT", nullptr}},
+    {31, 31, {kLayWaits, 0, "TICK2_UNIT", "the level-2 tick table unit TICK2_UNIT"}},
+    {32, 32, {kLayWaits, 0, "QUEUE_UNIT", "the order queue unit QUEUE_UNIT"}},
+    {33, 34, {kLayWaits, 0, "MINIHQ_UNIT", "the mini quote panel unit MINIHQ_UNIT"}},
+    {36, 36, {kLayWaits, 0, "QQMULWT_UNIT", "the option multi-order unit QQMULWT_UNIT"}},
+    {37, 37, {kLayWaits, 0, "QQDIYCL_UNIT", "the option my-strategies unit QQDIYCL_UNIT"}},
+    {38, 38, {kLayWaits, 0, "QQYPGRAPH_UNIT", "the option price-graph unit QQYPGRAPH_UNIT"}},
+    {39, 41, {kLayOption, 0, "TGREPORT_UNIT", nullptr}},
+    {42, 42, {kLayWaits, 0, "TGRECT_UNIT", "the T-quote rectangle unit TGRECT_UNIT"}},
+    {43, 43, {kLayWaits, 0, "QQTLWT_UNIT", "the option arbitrage-order unit QQTLWT_UNIT"}},
+    {44, 44, {kLayWaits, 0, "QQCLGRP_UNIT", "the option strategy-group unit QQCLGRP_UNIT"}},
+    {45, 45, {kLayWaits, 0, "HKQZFX_UNIT", "the Hong Kong warrant list unit HKQZFX_UNIT"}},
+    {46, 46, {kLayWaits, 0, "WTFB_UNIT", "the order distribution unit WTFB_UNIT"}},
+    {49, 49, {kLayHost, 0, "CHostUnit", nullptr}},
+    {52, 54, {kLayPage, 0, "WEBPAGE_UNIT", nullptr}},
+    {55, 55, {kLayWaits, 0, "MINIZST_UNIT", "the mini intraday chart unit MINIZST_UNIT"}},
+    {56, 57, {kLayPage, 0, "WEBPAGE_UNIT", nullptr}},
+    {58, 58, {kLayPage, 0, "GLWEB_UNIT", nullptr}},
+    {59, 59, {kLayHost, 0, "CHostUnit", nullptr}},
+    {61, 62, {kLayHost, 0, "CHostUnit", nullptr}},
+    {63, 63, {kLayWaits, 0, "QQCLFXT_UNIT", "the option strategy chart unit QQCLFXT_UNIT"}},
+    {70, 70, {kLayFeatureHost, 0, "CHostUnit", nullptr}},
+    {100, 138, {kLayPlugin, 0, "CHostUnit", nullptr}},
+};
+
+constexpr LayoutFactoryRow kNothing{kLayNothing, 0, nullptr, nullptr};
+
+}  // namespace
+
+const LayoutFactoryRow& GetLayoutFactoryRow(int type) {
+  for (const Entry& e : kRows)
+    if (type >= e.first && type <= e.last) return e.row;
+  return kNothing;
+}
