@@ -50,7 +50,17 @@ void ExpandUrlMacros(std::string& url, const StockInfo* si, long date) {
   ReplaceAll(url, "##YYYYMMDD##", ymd);
   ReplaceAll(url, "##YYMMDD##", yymd);
   ReplaceAll(url, "##MMDD##", md);
-  ReplaceAll(url, "##qelcloudaddress_tp##", g_szCloudTpAddress);
+  constexpr std::string_view kCloudMacro = "##qelcloudaddress_tp##";
+  if (!g_szCloudTpAddress[0]) {
+    // The cloud host address is taken from the configuration the first time a link needs it.
+    for (size_t at = 0; at + kCloudMacro.size() <= url.size(); ++at) {
+      if (strncasecmp(url.c_str() + at, kCloudMacro.data(), kCloudMacro.size()) == 0) {
+        GetCloudTpAddress();
+        break;
+      }
+    }
+  }
+  ReplaceAll(url, kCloudMacro, g_szCloudTpAddress);
   if (si) {
     StockInfo s = *si;   // the packed record read by copy
     const std::string code = UrlEncode(FixedText(s.Code, sizeof s.Code).c_str());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editions.h"
 #include "datastore/stockrecs.h"
 #include "info/helplaunch.h"
 #include "info/openers/fetchurl.h"
@@ -60,6 +61,22 @@ TEST(UrlMacros, FillTheSecurityDateAndCloudAddress) {
   url = "http://h/?c=##SC##&d=#MMDD#";
   ExpandUrlMacros(url, nullptr, 20261231);
   EXPECT_EQ(url, "http://h/?c=##SC##&d=1231");
+  g_szCloudTpAddress[0] = 0;
+}
+
+// A link naming the cloud host fills the address from the configuration when none is current.
+TEST(UrlMacros, TheCloudAddressIsTakenWhenALinkFirstNeedsIt) {
+  char saved[sizeof g_QelCloudAddress_TP];
+  std::memcpy(saved, g_QelCloudAddress_TP, sizeof saved);
+  g_szCloudTpAddress[0] = 0;
+  std::strcpy(g_QelCloudAddress_TP, "10.4.5.6:7615");
+  std::string url = "http://h/none";
+  ExpandUrlMacros(url, nullptr, 20260105);
+  EXPECT_EQ(g_szCloudTpAddress[0], 0) << "no link asked for it";
+  url = "http://##QelCloudAddress_TP##/site/zx/zx_jhzx.htm?ispc=1";
+  ExpandUrlMacros(url, nullptr, 20260105);
+  EXPECT_EQ(url, "http://10.4.5.6:7615/site/zx/zx_jhzx.htm?ispc=1");
+  std::memcpy(g_QelCloudAddress_TP, saved, sizeof saved);
   g_szCloudTpAddress[0] = 0;
 }
 
