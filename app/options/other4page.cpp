@@ -40,11 +40,11 @@ StatusSlotRef GetStatusSlot(int slot) {
   }
 }
 
-void SetStatusSlot(int slot, const char* gbText, int market, const char* code) {
+void SetStatusSlot(int slot, const char* shownText, int market, const char* code) {
   StatusSlotRef r = GetStatusSlot(slot);
   if (!r.text) return;
   char text[64];
-  std::snprintf(text, sizeof text, "%s", gbText);
+  std::snprintf(text, sizeof text, "%s", shownText);
   CutGb(text, kSlotTextBytes);
   std::memset(r.text, 0, sizeof UserSettings.StatusGP1_Script);
   std::memcpy(r.text, text, std::strlen(text));
@@ -167,8 +167,9 @@ void COther4Page::OnEnableRules() {
 void COther4Page::RefreshAreaLabels() {
   for (int a = 0; a < 3; ++a) {
     char text[32];
+    // The slot texts are held in display form already (the settings reader's defaults are).
     std::snprintf(text, sizeof text, "%s %s", GetStatusSlot(a).text, GetStatusSlot(a + 3).text);
-    SetItemTextGb(this, kAreaLabels[a], text);
+    SetDlgItemText(kAreaLabels[a], text);
   }
 }
 
@@ -195,7 +196,8 @@ BOOL COther4Page::PickSlot(int slot) {
   input.m_strPrompt = "请输入显示字串:";
   input.m_strText = name;
   if (input.DoModal() != IDOK) return FALSE;
-  SetStatusSlot(slot, input.m_strText, info->nMarket, info->Code);
+  // The input dialog gives GB text; the slot keeps it in display form like its defaults.
+  SetStatusSlot(slot, ToTradStr(input.m_strText), info->nMarket, info->Code);
   RefreshAreaLabels();
   return TRUE;
 }

@@ -17,8 +17,9 @@ struct StatusSlotRef {
   char* code;
 };
 StatusSlotRef GetStatusSlot(int slot);
-// Sets slot k to a security and its shown text (cut to 4 bytes on whole characters).
-void SetStatusSlot(int slot, const char* gbText, int market, const char* code);
+// Sets slot k to a security and its shown text, in display form like the defaults of the
+// settings reader (cut to 4 bytes on whole characters).
+void SetStatusSlot(int slot, const char* shownText, int market, const char* code);
 void ClearStatusSlot(int slot);
 
 class COther4Page : public CPropertyPage {

@@ -136,8 +136,15 @@ void DropDirty(WndState* st) {
   g_dirty.erase(std::remove(g_dirty.begin(), g_dirty.end(), st->hwnd), g_dirty.end());
 }
 
-// A window wholly under a visible sibling higher in the z-order (a maximised MDI child under
-// the active one, say) is not painted: its update region waits until it comes up.
+// A sibling with a shape (a group box shows only its frame and caption) or a transparent one
+// lets what lies beneath show, so it covers nothing.
+bool Opaque(const WndState* sib) {
+  if (sib->exStyle & WS_EX_TRANSPARENT) return false;
+  return !(sib->widget && !sib->widget->mask().isEmpty());
+}
+
+// A window wholly under a visible opaque sibling higher in the z-order (a maximised MDI child
+// under the active one, say) is not painted: its update region waits until it comes up.
 bool Covered(const WndState* st) {
   while (st && st->IsChild()) {
     WndState* parent = LookupUi(st->parent);
@@ -145,7 +152,8 @@ bool Covered(const WndState* st) {
     for (HWND s : Children(parent)) {
       if (s == st->hwnd) break;  // the rest lie below
       WndState* sib = LookupUi(s);
-      if (sib && (sib->style & WS_VISIBLE) && !sib->destroying && sib->rcWindow.contains(st->rcWindow))
+      if (sib && (sib->style & WS_VISIBLE) && !sib->destroying && Opaque(sib) &&
+          sib->rcWindow.contains(st->rcWindow))
         return true;
     }
     st = parent;

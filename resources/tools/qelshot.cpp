@@ -206,12 +206,15 @@ bool PointerToken(Display* d, Window w, const std::string& token) {
 }
 
 // Presses and releases each key in turn with its modifiers held, through the X test extension,
-// after giving the window the input focus. False for a key name X does not know.
-bool TypeKeys(Display* d, Window w, const std::string& keys) {
+// after giving the window the input focus. False for a key name X does not know. The window is
+// looked up again before each token: the program may replace its top-level window meanwhile
+// (a web view turns it into one of another kind).
+bool TypeKeys(Display* d, Window w, const Options& o) {
   XSetInputFocus(d, w, RevertToParent, CurrentTime);
   XSync(d, False);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  for (const std::string& token : SplitBy(keys, ' ')) {
+  for (const std::string& token : SplitBy(o.keys, ' ')) {
+    if (Window again = FindWindow(d, o)) w = again;
     if (token == "wait") {
       std::this_thread::sleep_for(std::chrono::seconds(1));
       continue;
@@ -302,7 +305,7 @@ int main(int argc, char** argv) {
       XCloseDisplay(d);
       return 3;
     }
-    if (!TypeKeys(d, w, o.keys)) {
+    if (!TypeKeys(d, w, o)) {
       XCloseDisplay(d);
       return 1;
     }

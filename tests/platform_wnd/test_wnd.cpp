@@ -726,6 +726,33 @@ public:
 
 QRgb Pixel(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
 
+// A child wholly under an opaque sibling higher in the z-order waits for its paint; under a
+// shaped sibling (a group box shows only its frame) or a transparent one it is painted.
+TEST_F(WndTest, AChildUnderAShapedOrTransparentSiblingIsPainted) {
+  struct Case {
+    const char* name;
+    DWORD coverExStyle;
+    bool shaped;
+    bool painted;
+  };
+  const Case cases[] = {{"opaque", 0, false, false},
+                        {"shaped", 0, true, true},
+                        {"transparent", WS_EX_TRANSPARENT, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPainted top, cover, inner;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, 20, 20, 200, 150, nullptr, nullptr));
+    ASSERT_TRUE(inner.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, 20, 20, 60, 30, top.m_hWnd,
+                               reinterpret_cast<HMENU>(2)));
+    // A newer child comes above the older ones.
+    ASSERT_TRUE(cover.CreateEx(c.coverExStyle, nullptr, nullptr, WS_CHILD | WS_VISIBLE, 10, 10, 150, 100,
+                               top.m_hWnd, reinterpret_cast<HMENU>(1)));
+    if (c.shaped) cover.QelWidget()->setMask(QRegion(0, 0, 150, 4));
+    QelTest::Pump();
+    EXPECT_EQ(inner.paints, c.painted ? 1 : 0);
+  }
+}
+
 TEST_F(WndTest, InvalidatingPaintsOnceAndAWindowDcShowsAtOnceWithoutAPaint) {
   CPainted w;
   ASSERT_TRUE(w.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, 20, 20, 120, 80, nullptr, nullptr));

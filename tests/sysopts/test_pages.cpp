@@ -173,6 +173,24 @@ TEST_F(Pages, StatusSlotTextIsCutToFourBytes) {
   EXPECT_STREQ(GetStatusSlot(0).text, "A上");
 }
 
+// The slots hold display text (the settings reader's defaults are converted for display): the
+// page's area labels show them as they are, not converted a second time.
+TEST_F(Pages, AreaLabelsShowTheSlotTextsAsHeld) {
+  std::string sh = ToTradStr("上证"), hs = ToTradStr("沪深");
+  SetStatusSlot(0, sh.c_str(), 1, "999999");
+  ClearStatusSlot(3);
+  SetStatusSlot(1, "", 0, "");
+  SetStatusSlot(4, hs.c_str(), 1, "000300");
+  char area1[32] = {}, area2[32] = {};
+  Scope scope;
+  RunOn(scope, 4, [&](CPropertyPage* p) {
+    p->GetDlgItemText(1843, area1, sizeof area1);
+    p->GetDlgItemText(1845, area2, sizeof area2);
+  }, IDCANCEL);
+  EXPECT_EQ(std::string(area1), sh + " ");
+  EXPECT_EQ(std::string(area2), " " + hs);
+}
+
 TEST_F(Pages, PeriodChecksAndTheProposedName) {
   Scope scope;
   std::string proposed;
