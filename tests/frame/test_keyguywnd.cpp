@@ -168,6 +168,7 @@ TEST_F(KeyGuyWindow, FunctionsDispatchIntoTheGridAndLayoutViews) {
 // thread; the frame takes its records over when it ends, whether it ended before the frame's
 // start-up message or after.
 TEST_F(KeyGuyWindow, TheFrameTakesOverTheStartUpBaseReload) {
+  QelCtlTest::Scope scope;   // the fixture has no base.dbf: its notice is answered
   for (bool postCreate : {true, false}) {
     g_bMainFrameCreated = 0;
     LoadStore({Stock("000001", "平安银行", 0)}, {Stock("600000", "浦发银行", 1)});
