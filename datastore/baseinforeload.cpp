@@ -42,13 +42,21 @@ std::atomic<void (*)()> g_sectorLoader{nullptr};
 
 void SetBaseReloadSectorLoader(void (*loader)()) { g_sectorLoader = loader; }
 
-void ReloadBaseInfoAll(BaseInfoRows& rows) {
+namespace {
+
+void ReloadBaseInfoRecords(BaseInfoRows& rows) {
   ResetBaseFields(rows);
   LoadBaseDbf(rows);
   if (auto loader = g_sectorLoader.load()) loader();
   // Waits for the local instrument store: the local composite-index member table
   // (BuildLocalIndexGpTable).
   if (!rows.Cancelled()) RefreshStatMarks(rows);
+}
+
+}  // namespace
+
+void ReloadBaseInfoAll(BaseInfoRows& rows) {
+  ReloadBaseInfoRecords(rows);
   PostToMainWnd(kMsgBaseInfoReloaded, 0, 0);
 }
 
@@ -58,8 +66,10 @@ DWORD BaseInfoThreadProc(LPVOID param) {
   auto* holder = static_cast<std::shared_ptr<BaseInfoJob>*>(param);
   std::shared_ptr<BaseInfoJob> job = *holder;
   delete holder;
-  ReloadBaseInfoAll(job->rows);
+  ReloadBaseInfoRecords(job->rows);
+  // Done before the main window hears of it: its handler takes the copies over (PublishBaseInfo).
   job->done.store(true, std::memory_order_release);
+  PostToMainWnd(kMsgBaseInfoReloaded, 0, 0);
   // Waits for the open-view registry and the quote grid: with a current view and the grid's
   // repaint-after-base-reload flag set, message 2132 is posted to the active view here.
   return 0;

@@ -145,6 +145,13 @@ void CMainFrame::ExecFuncNumber(int number) {
   }
 }
 
+void CMainFrame::OnQuoteAnalysis() {
+  CView* v = ActiveView();
+  const char* grid = ViewClassOfTypeName("Grid");
+  if (v && grid && IsObjectOfClass(v, grid)) return;
+  GetOrOpenView("Grid");
+}
+
 void CMainFrame::OnIntradayAnalysis() { OpenFuncByKind(2, 501); }
 
 void CMainFrame::OnTechnicalAnalysis() { OpenFuncByKind(2, 300); }

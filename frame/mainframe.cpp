@@ -38,6 +38,7 @@
 #include "comm/sync/timedrefresh.h"
 #include "commdlg/refreshdlgs.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/storenotify.h"
 #include "formula/formulaglue.h"
 #include "frame/frameutil.h"
 #include "frame/keyguydlg.h"
@@ -87,6 +88,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_MESSAGE(kMsgTickerQuotes, RequestTickerQuotes)
   ON_MESSAGE(kMsgViewQuotes, RequestViewQuotes)
   ON_MESSAGE(kMsgPostCreate, OnPostCreate)
+  ON_MESSAGE(kMsgBaseInfoReloaded, OnBaseInfoReloaded)
   ON_MESSAGE(kMsgResumeStrategies, OnResumeStrategies)
   ON_MESSAGE(kMsgStartPages, OnStartPages)
   ON_MESSAGE(kMsgScreenKind, OnToolBarSet)
@@ -113,6 +115,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdTipOfDay, OnTipOfDay)
   ON_COMMAND(kCmdCustomSectorSheet, OnCustomSectorOptions)
   ON_WM_HOTKEY()
+  ON_COMMAND(33039, OnQuoteAnalysis)
   ON_COMMAND(33040, OnIntradayAnalysis)
   ON_COMMAND(33041, OnTechnicalAnalysis)
   ON_MESSAGE(kMsgReleaseDialog, OnReleaseDialog)
@@ -457,11 +460,19 @@ void CMainFrame::OnDestroy() {
 // ---- The start-up posts -----------------------------------------------------------------------
 
 LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
+  // A start-up base reload that ended before this window existed told no one: take it now.
+  if (g_pHqDataMgr) g_pHqDataMgr->PublishBaseInfo();
   ShowStartupPopups();
   // Waits for the post-login start-up: the notices, usage counters, sector
   // set-up, the home page and the start-up download and bullet-comment threads.
   // With the extended host wanted, its start-up connect (6163) posts it: waits for that handler.
   if (!m_bWantDsHost && g_HasCL) PostMessage(kMsgResumeStrategies, 0, 0);
+  return 0;
+}
+
+LRESULT CMainFrame::OnBaseInfoReloaded(WPARAM, LPARAM) {
+  // The reload thread's records become the store's. Waits for the security trees' refresh.
+  if (g_pHqDataMgr) g_pHqDataMgr->PublishBaseInfo();
   return 0;
 }
 

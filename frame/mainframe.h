@@ -130,6 +130,8 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnReconnectStep(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnHostInitialising(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPostCreate(WPARAM wParam, LPARAM lParam);
+  // 2141: the base-information reload has ended.
+  afx_msg LRESULT OnBaseInfoReloaded(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnResumeStrategies(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnStartPages(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnToolBarSet(WPARAM wParam, LPARAM lParam);
@@ -155,6 +157,8 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnSysStatus();
   afx_msg void OnGbbqQuery();
   afx_msg void OnCondSelect();
+  // Command 33039 "報價分析": the quote-grid view, unless it is the active view.
+  afx_msg void OnQuoteAnalysis();
   // Commands 33040 "即時分析" and 33041 "技術分析": the current security's intraday or K-line screen.
   afx_msg void OnIntradayAnalysis();
   afx_msg void OnTechnicalAnalysis();

@@ -601,8 +601,11 @@ bool BuildDemoMarket(const std::string& folder, std::string* error, unsigned lon
       base += std::to_string(m) + "," + code + "," + Num(circ, 2) + "," +
               std::to_string(1 + i % 31) + "," + std::to_string(1 + i % 28) + ",20240331," +
               std::to_string(19910403 + (i % 30) * 10000) + ",3";
+      // The last figure (TZMGJZ) is the net assets per share, in yuan.
       for (size_t k = 0; k < wire::kFinanceFigures; ++k) {
-        double f = k == 0 ? total : total * (0.01 + 0.003 * (double)((k * 13 + i) % 50));
+        double f = total * (0.01 + 0.003 * (double)((k * 13 + i) % 50));
+        if (k == 0) f = total;
+        if (k + 1 == wire::kFinanceFigures) f = 1.0 + 0.05 * (double)(i % 60);
         base += "," + Num(f, 2);
       }
       base += "\n";

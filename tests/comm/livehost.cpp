@@ -44,6 +44,9 @@ void LiveHostTest::StartLiveHost(const char* tag, LONG date, LONG time,
   ASSERT_TRUE(m_host->Start("127.0.0.1", 0, &error)) << error;
 
   WriteCodeTables(date, tfz);
+  // The base table a first login installs from the program folder (empty until data comes).
+  std::filesystem::copy_file(QEL_PROGRAM_DIR "/base.dbf", m_root + "/K0002/hq_cache/base.dbf",
+                             std::filesystem::copy_options::overwrite_existing);
   g_pHqDataMgr = new CHqDataMgr;
   ASSERT_EQ(1, g_pHqDataMgr->LoadCodeTables(false));
 

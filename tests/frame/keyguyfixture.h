@@ -12,6 +12,7 @@
 #include "app/util/tradstr.h"
 #include "frame/keyguydlg.h"
 #include "frametestapp.h"
+#include "platform/ctl/ctltest.h"
 #include "tests/datastore/datastore_fixture.h"
 #include "units/comview2.h"
 #include "units/padlist.h"
@@ -86,6 +87,14 @@ class KeyGuyWindow : public DataStoreTest {
     }
     frame = MakeShownMainFrame(app);
     ASSERT_NE(nullptr, frame);
+    {
+      // The frame's start-up takes the store's base reload over; its notices (no base.dbf in
+      // the fixture) are answered here, not in a test.
+      QelCtlTest::Scope scope;
+      for (int i = 0; i < 500 && g_pHqDataMgr->IsBaseInfoThreadRunning(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      QelTest::Pump();
+    }
     g_pMainFrame = frame;
     g_bMainFrameCreated = 1;
     CRecComView::Log().clear();

@@ -120,4 +120,11 @@ TEST_F(FramePopups, CtrlDOpensTheSystemSheetAndTheStartUpShowsTheTips) {
   QelTest::KeyPress(frame->m_hWnd, 'D', Qt::ControlModifier);
   QelTest::Pump();
   EXPECT_EQ(g_sheetRuns, 1);
+  // The key the tools menu shows beside "公式管理器" is in the frame's table.
+  ACCEL keys[16] = {};
+  const int n = CopyAcceleratorTable(frame->m_hAccelTable, keys, 16);
+  bool ctrlF = false;
+  for (int i = 0; i < n; ++i)
+    ctrlF |= keys[i].key == 'F' && keys[i].cmd == 33031 && (keys[i].fVirt & FCONTROL);
+  EXPECT_TRUE(ctrlF);
 }

@@ -20,6 +20,7 @@
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
+#include "datastore/storenotify.h"
 #include "frame/keyguydlg.h"
 #include "frame/keyguymatch.h"
 #include "frame/viewhelpers.h"
@@ -226,6 +227,44 @@ TEST_F(KeyGuyWindow, MainChartTypesSetTheBarStyle) {
   EXPECT_EQ(0, UserSettings.MainZb);
 }
 
+
+// The base reload of a code-table load made before the main frame existed runs on its own
+// thread; the frame takes its records over when it ends, whether it ended before the frame's
+// start-up message or after.
+TEST_F(KeyGuyWindow, TheFrameTakesOverTheStartUpBaseReload) {
+  QelCtlTest::Scope scope;   // the fixture has no base.dbf: its notice is answered
+  for (bool postCreate : {true, false}) {
+    g_bMainFrameCreated = 0;
+    LoadStore({Stock("000001", "平安银行", 0)}, {Stock("600000", "浦发银行", 1)});
+    g_bMainFrameCreated = 1;
+    for (int i = 0; i < 500 && g_pHqDataMgr->IsBaseInfoThreadRunning(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_FALSE(g_pHqDataMgr->IsBaseInfoThreadRunning());
+    if (postCreate) {
+      MSG m;
+      while (PeekMessage(&m, frame->GetSafeHwnd(), kMsgBaseInfoReloaded, kMsgBaseInfoReloaded,
+                         PM_REMOVE)) {
+      }   // the thread's notice lost, as when no main window existed yet
+      frame->SendMessage(kMsgPostCreate, 0, 0);
+    } else {
+      QelTest::Pump();
+    }
+    EXPECT_FALSE(g_pHqDataMgr->PublishBaseInfo()) << postCreate;   // already taken
+  }
+}
+
+// "報價分析" from a chart screen brings the quote grid up; the menu item is live.
+TEST_F(KeyGuyWindow, TheQuoteAnalysisCommandShowsTheGrid) {
+  CView* com = OpenViewByName("Com");
+  ASSERT_NE(nullptr, com);
+  QelTest::Pump();
+  ASSERT_EQ(com, g_ViewManager.m_pActiveView);
+  AFX_CMDHANDLERINFO info{};
+  EXPECT_TRUE(frame->OnCmdMsg(33039, CN_COMMAND, nullptr, &info));
+  frame->SendMessage(WM_COMMAND, 33039, 0);
+  QelTest::Pump();
+  EXPECT_NE(nullptr, dynamic_cast<CRecGridView*>(g_ViewManager.m_pActiveView));
+}
 TEST_F(KeyGuyWindow, PictureOfATwoAreaLayoutWithTheWizardOverIt) {
   LoadColorSchemes();   // the built-in light set without a scheme file
   SelectColorScheme(0);

@@ -68,6 +68,9 @@ TEST_F(F10Server, ServesTheThreePagesOfADemoSecurity) {
   const MarketSecurity* s = s_market->Find(1, "600000");
   ASSERT_NE(s, nullptr);
   ASSERT_TRUE(s->hasBase);
+  // The net assets per share is a per-share figure, not one in 10 000 yuan like the others.
+  EXPECT_GT(s->base.figures[28], 0.5f);
+  EXPECT_LT(s->base.figures[28], 10.0f);
   char perShare[32], totalShares[32];
   std::snprintf(perShare, sizeof perShare, "%.3f", s->base.figures[28]);
   std::snprintf(totalShares, sizeof totalShares, "%.2f", s->base.figures[0]);

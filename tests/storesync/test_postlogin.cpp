@@ -450,6 +450,35 @@ TEST_F(SyncTest, ExRightsBatchesEndWhenNothingIsServed) {
   EXPECT_EQ(3, h->Runner().Sync().PendingGbbq());
 }
 
+// A first login with no base table of its own: the program folder's empty table is copied and
+// takes every security the host serves finance data for, with its figures.
+TEST_F(SyncTest, TheShippedBaseTableTakesTheFirstFinanceData) {
+  fs::copy_file(QEL_PROGRAM_DIR "/base.dbf", m_root + "/base.dbf");
+  ASSERT_TRUE(h->StartAndLogin());
+  ASSERT_EQ(CPostLoginSync::kSyncFilesDone, Files());
+  ASSERT_EQ(CPostLoginSync::kSyncFinished, Tables()) << h->Runner().FailText();
+  int versioned = 0;
+  for (int m = 0; m < 2; ++m) {
+    for (const StockInfo& s : h->Runner().Sync().Stocks(m)) {
+      versioned += s.nFinanceVer != 0;
+      EXPECT_LE(s.nFinanceVer, 0) << s.Code;  // stored, so current
+    }
+  }
+  ASSERT_GT(versioned, 0);
+  DbfInfo info{};
+  ASSERT_EQ(HESTEL_OK, OpenBase(&info, (std::string(g_UserDir) + "hq_cache\\base.dbf").c_str(),
+                                HESTEL_MODE_READ));
+  EXPECT_EQ(versioned, info.recordCount);
+  char code[32] = {}, ltag[32] = {};
+  ASSERT_EQ(HESTEL_OK, ReadDbf(&info, 1));
+  GetFieldStr(&info, "GPDM", code);
+  GetFieldStr(&info, "LTAG", ltag);
+  CloseBase(&info);
+  EXPECT_EQ(6u, std::strlen(code));
+  EXPECT_GT(std::atof(ltag), 0.0) << code;
+  EXPECT_FALSE(ReadAll(h->User("hq_cache/base.map")).empty());
+}
+
 // ---- The operations on their own.
 
 TEST(SyncNames, PlainNamesAndProgramFiles) {
