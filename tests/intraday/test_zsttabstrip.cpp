@@ -13,6 +13,7 @@
 #include "../toolkit/toolkit_canvas.h"
 #include "datastore/classify/relatedstocks.h"
 #include "datastore/marketclock.h"
+#include "intraday/zstoverlaylist.h"
 #include "intraday/zsttabstrip.h"
 #include "units/unitmsg.h"
 #include "tests/common/unitinfo.h"
@@ -183,6 +184,27 @@ TEST_F(TabStripTest, TheUnitsBandSwitchesTheLowerAreaAndTheDays) {
     EXPECT_EQ(k.chartHeight, u.GetRect().Height()) << k.height;
   }
   parent_.watch.clear();
+}
+
+// An option's third tab (its implied volatility) overlays its underlying automatically, without
+// the manual overlays.
+TEST_F(TabStripTest, AnOptionsVolatilityTabOverlaysItsUnderlying) {
+  g_bHostOnline[0] = g_bHostOnline[1] = FALSE;
+  StockInfo s = zt::Stock("10000001", 8, 12);
+  UnitCreateInfo info = *TestUnitInfo(0, 0);
+  info.pView = &parent_;
+  ZST_UNIT u(&info, false);
+  zt::PlaceSecurity(&u, &s);
+  u.UnitProc(kUmSetRect, PackUnitPos(0, 0), PackUnitSize(400, 300));
+  ASSERT_EQ(3, u.m_nLowerTabs);
+  const int savedAuto = g_ZstShared.nAutoOverlay;
+  g_ZstShared.nAutoOverlay = 0;
+  g_ZstOverlayLists.manual = {zt::OverlayCode(1, "600000")};
+  u.UnitProc(kUmCycleLowerArea, 0, 3);
+  EXPECT_EQ(2, u.AreaType());
+  EXPECT_EQ(2, g_ZstShared.nAutoOverlay);
+  EXPECT_TRUE(g_ZstOverlayLists.manual.empty());
+  g_ZstShared.nAutoOverlay = savedAuto;
 }
 
 TEST_F(TabStripTest, TheSecurityStripNamesTheListAndThePickerAddsToIt) {
