@@ -319,9 +319,11 @@ class CZstChart : public CUnitBase {
   // unit has one.
   int m_bListStrip = 0;
   std::vector<std::string> m_ListTabs;
-  // The lower band: its tab count and whether the unit shows it.
+  // The lower band: its tab count and whether the unit shows it; the unit's band windows once
+  // made (the strip's selected tab follows the area type).
   int m_nLowerTabs = 0;
   int m_bTabStrip = 0;
+  CZstTabStrip* m_pBand = nullptr;
 
   // ---- Drawers.
   CZstBidAskOverlay m_BidAsk;

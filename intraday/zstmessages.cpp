@@ -9,6 +9,8 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "intraday/zstchart.h"
+#include "intraday/zstoverlaylist.h"
+#include "intraday/zsttabstrip.h"
 
 namespace {
 
@@ -87,6 +89,7 @@ void CZstChart::OnDataArrived() {
 
 void CZstChart::SetLowerArea(int type, bool request) {
   m_nStyle = type;
+  if (m_pBand && m_bTabStrip && type < m_nLowerTabs) m_pBand->m_Strip.SetCurSel(type);
   if (type == 4 && m_bMultiDay) {
     g_ZstShared.bMultiDay = 0;
     g_ZstShared.nPastDays = 1;
@@ -110,18 +113,44 @@ void CZstChart::SetLowerArea(int type, bool request) {
 
 void CZstChart::CycleLowerArea(int back, int tab) {
   if ((!m_bMinuteLineArrived && IsServerOnline()) || m_bLineTool || m_nStyle >= 50) return;
-  // Waits for the unit to make its lower band (CZstTabStrip is there, ZST_UNIT does not make it
-  // yet): with the strip the target is its tab.
-  int count = 5;
-  if (m_bHistoryDialog || (InCompositeView() && m_bExtSecurity))
-    count = m_bArbitrage ? 3 : 2;
   int type = m_nStyle;
-  if (tab > 0)
-    type = std::min(tab - 1, count - 1);
-  else if (back)
-    type = (type - 1 + count) % count;
-  else
-    type = (type + 1) % count;
+  if (m_bTabStrip && m_nLowerTabs > 0) {
+    // With the band the target is the strip's selected tab, or a tab given (1-based).
+    const int count = m_nLowerTabs;
+    int target = type;
+    if (tab > 0) {
+      target = std::min(tab - 1, count - 1);
+    } else if (m_pBand) {
+      const int sel = m_pBand->m_Strip.GetCurSel();
+      if (sel >= 0 && sel < count) target = sel;
+    }
+    if (target != type || tab > 0)
+      type = target;
+    else if (back)
+      type = (type - 1 + count) % count;
+    else
+      type = (type + 1) % count;
+    if (IsOption()) {
+      // An option's type 2 shows the implied volatility from its overlaid underlying.
+      if (type == 2) {
+        g_ZstShared.nAutoOverlay = 2;
+        g_ZstOverlayLists.manual.clear();
+        UnitProc(kUmRequestData, 0, 0);
+      } else {
+        UnitProc(1152, 0, 0);   // remove the overlays
+      }
+    }
+  } else {
+    int count = 5;
+    if (m_bHistoryDialog || (InCompositeView() && m_bExtSecurity))
+      count = m_bArbitrage ? 3 : 2;
+    if (tab > 0)
+      type = std::min(tab - 1, count - 1);
+    else if (back)
+      type = (type - 1 + count) % count;
+    else
+      type = (type + 1) % count;
+  }
   if (type == 4) g_ZstShared.bAuctionChosen = 1;
   SetLowerArea(type, true);
 }

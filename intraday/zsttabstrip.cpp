@@ -99,6 +99,7 @@ void CZstChart::SetupButtons(CZstTabStrip* band) {
   m_nLowerTabs = n;
   m_bTabStrip = 1;
   if (m_nStyle >= n) m_nStyle = 0;
+  band->m_Strip.SetCurSel(m_nStyle);
 }
 
 void CZstChart::LayoutButtons(CZstTabStrip* band, CSwitchEx* listStrip, const RECT& unit) {

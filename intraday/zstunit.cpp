@@ -6,14 +6,34 @@
 #include "units/unitmsg.h"
 
 ZST_UNIT::ZST_UNIT(const UnitCreateInfo* info, bool multiSecurity) : CZstChart(info, multiSecurity) {
-  // Not made yet, though their windows exist (CZstTabStrip, FillSecurityStrip): the lower-area
-  // tab strip (215), the "+", "-" and "O" buttons (254-256), in multi-security mode the select
+  // The lower band on the owner view; its tabs come with the security.
+  if (m_pView && m_pView->GetSafeHwnd() && m_Band.Create(m_pView, m_pView, m_nSlot)) m_pBand = &m_Band;
+  // Waits for the custom layouts' multi-security small chart: in multi-security mode the select
   // button (261) and the security strip (260). The marks' tooltip waits for chart trading's order
   // marks.
   // The general tooltip is made with the first hover over a view window.
 }
 
-ZST_UNIT::~ZST_UNIT() { delete m_pTip; }
+ZST_UNIT::~ZST_UNIT() {
+  m_pBand = nullptr;
+  delete m_pTip;
+}
+
+void ZST_UNIT::LayoutBand() {
+  // Waits for the unit's background brush: made anew in scheme colour 0.
+  SetupButtons(m_pBand);
+  const CRect full = m_rcFull;
+  m_rcUnit = full;
+  if (m_bTabStrip) m_rcUnit.bottom = full.Height() < kZstBandHeight ? full.top : full.bottom - kZstBandHeight;
+  m_rcLocal.SetRect(0, 0, m_rcUnit.Width(), m_rcUnit.Height());
+  if (!m_pBand) return;
+  if (m_bTabStrip) {
+    m_pBand->Place(full);   // hidden when the unit is lower than 19 pixels
+  } else {
+    for (CSwitchEx* bar : {&m_Band.m_Strip, &m_Band.m_Plus, &m_Band.m_Minus, &m_Band.m_Back})
+      bar->ShowWindow(SW_HIDE);
+  }
+}
 
 void ZST_UNIT::RelayTipEvent(MSG* msg) {
   if (m_pTip && m_pTip->GetSafeHwnd() && msg) m_pTip->RelayEvent(msg);
@@ -34,6 +54,14 @@ constexpr WPARAM kZstTimerComments = 17478;   // every 50 ms
 }  // namespace
 
 LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kUmSetRect && m_nStyle < 50) {
+    CUnitBase::UnitProc(message, wParam, lParam);
+    m_rcFull = m_rcUnit;
+    if (m_nGpIndex < 0) return 1;   // the band comes with a security
+    LayoutBand();
+    if (m_nBulletCount > 0) LayoutBulletComments();
+    return 1;
+  }
   if (message == kUmPaint) {
     if (m_nGpIndex >= 0 && wParam == 1) UnitProc(kUmRequestData, static_cast<WPARAM>(lParam), 0);
     PaintCycle();
@@ -59,6 +87,7 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kUmChar:
       return OnChar(static_cast<UINT>(wParam));
     case kUmRequestData:
+      if (m_nStyle < 50) LayoutBand();
       OnRequestData(wParam);
       return 1;
     case kUmDataArrived:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "intraday/zstchart.h"
+#include "intraday/zsttabstrip.h"
 #include "platform/gdi/geometry.h"
 
 class CDC;
@@ -93,6 +94,13 @@ class ZST_UNIT : public CZstChart {
   void OnDeactivate() override;
 
   int m_nHostFlag = 0;   // 5089 / 5090: the host view's flag: the active cell of a multi screen
+
+  // ---- The lower band: the tab strip and the "+", "-", "O" buttons, children of the view.
+  CZstTabStrip m_Band;
+  CRect m_rcFull;        // the rectangle the view gave, band included
+  // The tabs made anew, the chart's rectangle fitted above the band and the band placed (hidden
+  // when the unit is lower than 19 pixels or shows no tabs).
+  void LayoutBand();
 
   // ---- Painting.
   // The paint cycle of message 15 without data request: the unit drawn through an off-screen

@@ -324,10 +324,11 @@ int CSwitchEx::RecalcLayout() {
   at += m_leftOffset;
   const int scrollable = std::max(0, shown - lead);
   m_first = std::clamp(m_first, 0, std::max(0, scrollable - 1));
-  // Arrows when the scrolled items do not fit or some are scrolled away.
+  // Arrows when the scrolled items do not fit or some are scrolled away; a single item (a button)
+  // has nothing to scroll to and is clipped to the bar instead.
   int rest = 0;
   for (int i = lead; i < shown; ++i) rest += extent[i];
-  const BOOL arrows = m_first > 0 || at + rest + moreExtent > space;
+  const BOOL arrows = m_first > 0 || (scrollable > 1 && at + rest + moreExtent > space);
   int end = space - moreExtent - (arrows ? 2 * kArrowSize : 0);
   for (int i = lead + m_first; i < shown; ++i) {
     if (at + extent[i] > end && i > lead + m_first) break;

@@ -40,6 +40,7 @@ BEGIN_MESSAGE_MAP(CComView, CUnitView)
   ON_WM_KEYDOWN()
   ON_WM_CHAR()
   ON_COMMAND_RANGE(kCmdCustomPageFirst, kCmdCustomPageLast, OnCustomPage)
+  ON_COMMAND(kCmdSwitchTrendMode, OnSwitchTrendMode)
 END_MESSAGE_MAP()
 
 int g_bDayReportRequest = 0;
@@ -56,6 +57,12 @@ const StockInfo* Record(int index) {
 BOOL IsHkLevel2(const StockInfo* s) { return s && IsHkStock(s) && g_PredInputs.bHKRight; }
 
 }  // namespace
+
+void CComView::OnSwitchTrendMode() {
+  if (ScreenKindOf(m_nScreenCode) != kScreenIntraday || m_nUnitType[0] != 0 || !GetUnit(0)) return;
+  GetUnit(0)->UnitProc(kUmCycleLowerArea, 0, 0);
+  m_nZstStyle = GetUnit(0)->GetStyle();
+}
 
 CComView::CComView() : CUnitView(FALSE) {
   m_nViewKind = kViewKindComView;

@@ -22,6 +22,7 @@ void SetFormulaNumberLookup(FormulaNumberLookup lookup);
 // The custom web pages' commands (the chart's left-axis buttons and the vertical bar): page
 // id - kCmdCustomPageFirst of the configured web links.
 constexpr UINT kCmdCustomPageFirst = 2301, kCmdCustomPageLast = 2320;
+constexpr UINT kCmdSwitchTrendMode = 33187;   // "切換走勢模式": the intraday chart's lower area
 
 class CComView : public CUnitView {
   DECLARE_DYNCREATE(CComView)
@@ -121,6 +122,8 @@ class CComView : public CUnitView {
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnCustomPage(UINT id);
+  // 33187: the intraday screen's chart (slot 0) cycles its lower area; its style read back.
+  afx_msg void OnSwitchTrendMode();
   DECLARE_MESSAGE_MAP()
 
  private:

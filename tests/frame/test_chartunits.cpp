@@ -147,8 +147,8 @@ class ChartUnits : public LiveHostTest {
     int found = 0;
     for (int dy = -1; dy <= 1; ++dy) found += pic.pixel(x, y + dy) == line;
     EXPECT_GT(found, 0) << name << " at " << x << "," << y;
-    // The chart of the demo market's fixed day against its stored picture.
-    const QImage chart = pic.copy(at.x, at.y, unit.GetRect().Width(), unit.GetRect().Height());
+    // The chart of the demo market's fixed day, with its lower band, against its stored picture.
+    const QImage chart = pic.copy(at.x, at.y, unit.m_rcFull.Width(), unit.m_rcFull.Height());
     EXPECT_TRUE(MatchesGolden(chart, "intraday/zst_demo_600000.png"));
   }
   CFrameTestApp& app = FrameTestApp();
@@ -275,6 +275,29 @@ TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
   ASSERT_TRUE(WaitConnectionIdle(*m_conn));
   EXPECT_EQ(0, g_ZstShared.bMultiDay);
   EXPECT_EQ(0, zst->m_bMultiDay);
+
+  // The chart's lower band on the view: a tab's 33187 makes the intraday screen's chart take that
+  // lower area; "+" reaches the chart through the view (1174, 1175) and shows two days, "-" one.
+  ASSERT_EQ(1, zst->m_bTabStrip);
+  EXPECT_EQ(5, zst->m_Band.m_Strip.GetItemCount());
+  EXPECT_TRUE(zst->m_Band.m_Strip.IsWindowVisible());
+  EXPECT_EQ(zst->m_rcFull.bottom - 18, zst->GetRect().bottom);
+  zst->m_Band.m_Strip.ClickItem(2);
+  QelTest::Pump();
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  EXPECT_EQ(2, zst->AreaType());
+  zst->m_Band.m_Plus.ClickItem(0);
+  QelTest::Pump();
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  EXPECT_EQ(1, zst->m_bMultiDay);
+  EXPECT_EQ(1, zst->m_nPastDays);
+  zst->m_Band.m_Minus.ClickItem(0);
+  QelTest::Pump();
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  EXPECT_EQ(0, zst->m_bMultiDay);
+  zst->m_Band.m_Strip.ClickItem(0);
+  QelTest::Pump();
+  EXPECT_EQ(0, zst->AreaType());
 
   // F5 (command 33299) turns the intraday screen into the analysis screen, and back.
   g_ViewManager.SetActiveView(view);

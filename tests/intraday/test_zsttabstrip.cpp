@@ -12,6 +12,8 @@
 #include "../platform_ctl_ctrl/ctltestapp.h"
 #include "../toolkit/toolkit_canvas.h"
 #include "datastore/classify/relatedstocks.h"
+#include "datastore/marketclock.h"
+#include "intraday/zstoverlaylist.h"
 #include "intraday/zsttabstrip.h"
 #include "units/unitmsg.h"
 #include "tests/common/unitinfo.h"
@@ -107,6 +109,102 @@ TEST_F(TabStripTest, TheLowerBandShowsTheTabsAlongTheUnitsBottom) {
   EXPECT_EQ(0, band.m_Strip.GetItemCount());
   EXPECT_EQ(0, part.m_bTabStrip);
   EXPECT_EQ(2, part.AreaType());
+}
+
+// The unit makes its band on its view: the tabs of a share, the chart fitted above the band,
+// a tab choosing the lower area through 5094 and the keys stepping on from the selected tab,
+// "+" reaching the view as 1174 (1175, slot) and becoming its day command, and the band hidden
+// when the unit is lower than 19 pixels.
+TEST_F(TabStripTest, TheUnitsBandSwitchesTheLowerAreaAndTheDays) {
+  g_bHostOnline[0] = g_bHostOnline[1] = FALSE;
+  StockInfo s = zt::Stock("600000", 1);
+  UnitCreateInfo info = *TestUnitInfo(0, 0);
+  info.pView = &parent_;
+  ZST_UNIT u(&info, false);
+  ASSERT_EQ(&u.m_Band, u.m_pBand);
+  EXPECT_FALSE(u.m_Band.m_Strip.IsWindowVisible()) << "no tabs before a security";
+  zt::PlaceSecurity(&u, &s);
+  u.UnitProc(kUmSetRect, PackUnitPos(10, 20), PackUnitSize(400, 300));
+  EXPECT_EQ((std::vector<std::string>{Big5(u8"成交量"), Big5(u8"指標"), Big5(u8"量比"),
+                                      Big5(u8"買賣力道"), Big5(u8"競價圖")}),
+            Labels(u.m_Band.m_Strip));
+  EXPECT_EQ(CRect(10, 20, 410, 302), u.GetRect());   // 18 pixels left to the band
+  EXPECT_EQ(CRect(0, 0, 400, 282), u.GetLocalRect());
+  EXPECT_EQ(CRect(10, 302, 360, 320), Placed(u.m_Band.m_Strip));
+  EXPECT_EQ(CRect(359, 302, 376, 320), Placed(u.m_Band.m_Plus));
+  EXPECT_EQ(CRect(375, 302, 392, 320), Placed(u.m_Band.m_Minus));
+  EXPECT_EQ(CRect(391, 302, 411, 320), Placed(u.m_Band.m_Back));
+  EXPECT_TRUE(u.m_Band.m_Back.IsWindowVisible());
+  EXPECT_EQ(0, u.m_Band.m_Strip.GetCurSel());
+
+  parent_.watch = {WM_COMMAND, kZstButtonMessage};
+  u.m_Band.m_Strip.ClickItem(3);
+  ASSERT_EQ(1u, parent_.log.size());
+  EXPECT_EQ((WPARAM)kZstTabCommand, parent_.log[0].wParam);
+  u.UnitProc(kUmCycleLowerArea, 0, 0);   // what the view makes of 33187
+  EXPECT_EQ(3, u.AreaType());
+  // The keys step on from the selected tab, which follows the area type, and wrap at the tabs.
+  struct Step {
+    UINT ch;
+    int want;
+  } steps[] = {{'/', 4}, {'/', 0}, {'/', 1}, {'*', 0}, {'*', 4}};
+  for (const Step& k : steps) {
+    u.UnitProc(kUmChar, k.ch, 0);
+    EXPECT_EQ(k.want, u.AreaType()) << (char)k.ch;
+    EXPECT_EQ(k.want, u.m_Band.m_Strip.GetCurSel());
+  }
+  u.UnitProc(kUmCycleLowerArea, 0, 2);   // a tab given (1-based) is taken as it is
+  EXPECT_EQ(1, u.AreaType());
+
+  parent_.log.clear();
+  g_ZstShared.bMultiDay = 0;
+  g_ZstShared.nPastDays = 1;
+  u.m_Band.m_Plus.ClickItem(0);
+  ASSERT_EQ(1u, parent_.log.size());
+  EXPECT_EQ(kZstButtonMessage, parent_.log[0].msg);
+  EXPECT_EQ(1175u, parent_.log[0].wParam);
+  EXPECT_EQ(0, parent_.log[0].lParam);
+  parent_.log.clear();
+  u.UnitProc(1175, 0, 0);   // the view relays it to slot 0: two days
+  QelTest::Pump();
+  ASSERT_EQ(1u, parent_.log.size());
+  EXPECT_EQ((std::vector<UINT>{WM_COMMAND}), parent_.Messages());
+  EXPECT_EQ(4871u, parent_.log[0].wParam);
+
+  // Too low for the band: hidden, and the chart keeps no height for it below 18.
+  struct Low {
+    int height;
+    bool shown;
+    int chartHeight;
+  } lows[] = {{19, true, 1}, {18, false, 0}, {10, false, 0}, {36, true, 18}};
+  for (const Low& k : lows) {
+    u.UnitProc(kUmSetRect, PackUnitPos(0, 0), PackUnitSize(300, k.height));
+    EXPECT_EQ(k.shown, u.m_Band.m_Strip.IsWindowVisible()) << k.height;
+    EXPECT_EQ(k.shown, u.m_Band.m_Plus.IsWindowVisible()) << k.height;
+    EXPECT_EQ(k.chartHeight, u.GetRect().Height()) << k.height;
+  }
+  parent_.watch.clear();
+}
+
+// An option's third tab (its implied volatility) overlays its underlying automatically, without
+// the manual overlays.
+TEST_F(TabStripTest, AnOptionsVolatilityTabOverlaysItsUnderlying) {
+  g_bHostOnline[0] = g_bHostOnline[1] = FALSE;
+  StockInfo s = zt::Stock("10000001", 8, 12);
+  UnitCreateInfo info = *TestUnitInfo(0, 0);
+  info.pView = &parent_;
+  ZST_UNIT u(&info, false);
+  zt::PlaceSecurity(&u, &s);
+  u.UnitProc(kUmSetRect, PackUnitPos(0, 0), PackUnitSize(400, 300));
+  ASSERT_EQ(3, u.m_nLowerTabs);
+  const int savedAuto = g_ZstShared.nAutoOverlay;
+  g_ZstShared.nAutoOverlay = 0;
+  g_ZstOverlayLists.manual = {zt::OverlayCode(1, "600000")};
+  u.UnitProc(kUmCycleLowerArea, 0, 3);
+  EXPECT_EQ(2, u.AreaType());
+  EXPECT_EQ(2, g_ZstShared.nAutoOverlay);
+  EXPECT_TRUE(g_ZstOverlayLists.manual.empty());
+  g_ZstShared.nAutoOverlay = savedAuto;
 }
 
 TEST_F(TabStripTest, TheSecurityStripNamesTheListAndThePickerAddsToIt) {

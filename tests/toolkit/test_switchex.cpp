@@ -68,6 +68,19 @@ TEST_F(SwitchTest, AClickSendsTheItemsMessageWithCommandAndValue) {
   EXPECT_EQ(other.got, (std::vector<Got>{{1174, 1175, 4}}));
   EXPECT_EQ(buttons.GetCurSel(), kSwitchNoSel);
   other.DestroyWindow();
+
+  // A one-item button narrower than its padded label keeps the whole bar for it: no scroll
+  // arrows, nothing to scroll to.
+  CSwitchEx narrow(kSwitchFlat, &parent);
+  Make(narrow, kSwitchFlat, 17, 18);
+  narrow.InsertItem(0, "+", 1174, 1175, 0);
+  CRect r;
+  ASSERT_TRUE(narrow.GetItemRect(0, &r));
+  EXPECT_EQ(CRect(0, 0, 17, 18), r);
+  // Two items that do not fit still scroll: the arrows take the bar's room.
+  narrow.InsertItem(1, "-", 1174, 1176, 0);
+  const BOOL placed = narrow.GetItemRect(0, &r);
+  EXPECT_TRUE(!placed || r.Width() < 17);
 }
 
 TEST_F(SwitchTest, SelectionIsClampedExceptTheNoneValueAndKeptOnResize) {
