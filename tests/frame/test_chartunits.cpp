@@ -476,7 +476,7 @@ TEST_F(ChartUnits, TheCompositeIndexsMinuteVolumesShareItsTurnover) {
   }
   EXPECT_EQ(0, empty);
   EXPECT_NEAR(day, sum, day * 0.01);
-  EXPECT_LT(zst->m_Minutes[zst->m_nMinuteCount - 1].dwVolume, day * 0.05);
+  EXPECT_LT(+zst->m_Minutes[zst->m_nMinuteCount - 1].dwVolume, day * 0.05);
 }
 
 // The intraday chart's indicator window takes the formula of the user settings (ZstZb, loaded
