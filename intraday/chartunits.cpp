@@ -60,6 +60,16 @@ void ApplyLayoutChartKeys(CUnitBase* unit, int type, const LayoutChartKeys& keys
   // Waits for the quote panel's ShowPkxd flag (type 2).
 }
 
+// The intraday chart's multi-security list for the layout writer.
+BOOL ReadLayoutChartList(CUnitBase* unit, int type, std::vector<int>* list, int* current) {
+  auto* zst = type == 0 ? dynamic_cast<ZST_UNIT*>(unit) : nullptr;
+  if (!zst || !zst->m_bMultiSecurity || !list || !current) return FALSE;
+  list->clear();
+  for (int i = 0; i < zst->GetStockListCount(); ++i) list->push_back(zst->GetStockListItem(i));
+  *current = zst->GetStockListCurrent();
+  return TRUE;
+}
+
 int TechnicalFormulaNumber(const char* name) {
   return g_pCalcInterface ? g_pCalcInterface->GetIndexNo(0, name) : -1;
 }
@@ -71,4 +81,5 @@ void InstallChartUnits() {
   SetChartUnitMaker(&MakeChartUnit);
   SetFormulaNumberLookup(&TechnicalFormulaNumber);
   SetLayoutChartKeysHook(&ApplyLayoutChartKeys);
+  SetLayoutChartListReader(&ReadLayoutChartList);
 }

@@ -319,6 +319,7 @@ class CZstChart : public CUnitBase {
   // unit has one.
   int m_bListStrip = 0;
   std::vector<std::string> m_ListTabs;
+  CSwitchEx* m_pListStrip = nullptr;   // the unit's strip once made
   // The lower band: its tab count and whether the unit shows it; the unit's band windows once
   // made (the strip's selected tab follows the area type).
   int m_nLowerTabs = 0;

@@ -13,6 +13,7 @@
 #include "formula/alerts/warnbreak.h"
 #include "info/openers/urlopen.h"
 #include "intraday/zstunit.h"
+#include "toolkit/switchex.h"
 #include "platform/ctl/menu.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
@@ -221,7 +222,9 @@ LRESULT ZST_UNIT::OnUnitCommand(UINT command, WPARAM wparam) {
       PaintCycle();
       return 1;
     case kCmdSelectListEntry:
-      if (m_bMultiSecurity) SelectStockListEntry((int)wparam);
+      // The strip's selection; without a strip the entry given.
+      if (m_bMultiSecurity)
+        SelectStockListEntry(m_pListStrip && m_pListStrip->m_hWnd ? m_pListStrip->GetCurSel() : (int)wparam);
       return 1;
     default:
       // Waits for the formula dialogs, the security picker of the overlays and the indicator

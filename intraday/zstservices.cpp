@@ -14,6 +14,7 @@
 #include "datastore/hqdatamgr.h"
 #include "intraday/zstchart.h"
 #include "intraday/zstoverlaylist.h"
+#include "intraday/zsttabstrip.h"
 #include "panels/bulletlist.h"
 #include "platform/sys/cstring.h"
 #include "platform/win/winuser.h"
@@ -63,8 +64,7 @@ BOOL CZstChart::SetStockList(const int* list, int count, int current, BOOL selec
     if (m_StockList[i] >= 20000 && std::strlen(name) > 8) DropIndexSuffix(name);
     m_ListTabs.emplace_back(name);
   }
-  // Waits for the unit's windows: its security strip filled and placed over the unit rectangle
-  // (FillSecurityStrip).
+  FillSecurityStrip(m_pListStrip, m_ListTabs, m_nListCurrent, m_rcUnit, m_nSlot);
   if (select) SelectStockListEntry(m_nListCurrent);
   return TRUE;
 }
@@ -115,8 +115,12 @@ const char* CZstChart::StockListCommand(int command, int picked) {
         char name[64] = {};
         GetStockNameByIndex(name, sizeof name, picked);
         m_ListTabs[(size_t)m_nListCurrent] = name;
+        if (m_pListStrip && m_pListStrip->m_hWnd) {
+          m_pListStrip->SetItemText(m_nListCurrent, name, name);
+          m_pListStrip->RedrawWindow();
+        }
       }
-          SetSecurity(picked);
+      SetSecurity(picked);
       OnRequestData(0);
       Repaint();
       break;

@@ -76,14 +76,56 @@ void CZstTabStrip::Place(const RECT& unit) {
 }
 
 void FillSecurityStrip(CSwitchEx* strip, const std::vector<std::string>& labels, int current,
-                       const RECT& unit) {
+                       const RECT& unit, int unitNo) {
   if (!strip || !strip->m_hWnd) return;
   strip->DeleteAllItems();
-  for (const std::string& label : labels) strip->InsertItem(-1, label.c_str(), WM_COMMAND, kZstListTabCommand);
+  for (const std::string& label : labels)
+    strip->InsertItemEx(-1, label.c_str(), label.c_str(), kZstButtonMessage, kZstListTabCommand, unitNo);
   strip->SetCurSel(current);
   strip->SetWindowPos(unit.left + 16, unit.top - 19, unit.right - unit.left - 15, 19,
                       SWP_NOZORDER | SWP_SHOWWINDOW);
   strip->RedrawWindow();
+}
+
+BOOL CZstListBar::Create(CWnd* parent, CWnd* view, int unitNo) {
+  if (!parent || IsCreated()) return IsCreated();
+  const CRect none(0, 0, 0, 0);
+  if (view) {
+    m_Select.SetNotifyWnd(view->m_hWnd);
+    m_Strip.SetNotifyWnd(view->m_hWnd);
+  }
+  if (!m_Select.Create(kSwitchExClass, "", WS_CHILD, none, parent, kZstListSelectId)) return FALSE;
+  // Waits for the toolkit's owner-draw look of the select button.
+  m_Select.InsertItemEx(0, ToTradStr("·"), ToTradStr("选择品种"), kZstButtonMessage,
+                        kZstListSelectCommand, unitNo);
+  SetBandLook(m_Select);
+  if (!m_Strip.Create(kSwitchExClass, "", WS_CHILD, none, parent, kZstListStripId)) return FALSE;
+  SetBandLook(m_Strip);
+  return TRUE;
+}
+
+void CZstListBar::Hide() {
+  if (m_Select.m_hWnd) m_Select.ShowWindow(SW_HIDE);
+  if (m_Strip.m_hWnd) m_Strip.ShowWindow(SW_HIDE);
+}
+
+void CZstListBar::Place(const RECT& unit, BOOL decoration) {
+  if (!IsCreated()) return;
+  if (unit.bottom - unit.top <= 0) {
+    Hide();
+    return;
+  }
+  const int width = unit.right - unit.left, y = unit.top - 19;
+  constexpr UINT kShow = SWP_NOZORDER | SWP_SHOWWINDOW;
+  if (decoration) {
+    m_Select.SetWindowPos(unit.left - 1, y, 18, 19, kShow);
+    m_Strip.SetWindowPos(unit.left + 16, y, width - 15, 19, kShow);
+    m_Select.RedrawWindow();
+  } else {
+    m_Select.ShowWindow(SW_HIDE);
+    m_Strip.SetWindowPos(unit.left - 1, y, width + 2, 19, kShow);
+  }
+  m_Strip.RedrawWindow();
 }
 
 // ---- The chart's side of the band and of the multi-security list.
@@ -106,7 +148,7 @@ void CZstChart::LayoutButtons(CZstTabStrip* band, CSwitchEx* listStrip, const RE
   // Waits for the unit: its background brush made anew in scheme colour 0.
   SetupButtons(band);
   if (m_bTabStrip) band->Place(unit);   // hidden when the unit is too low for the band
-  if (listStrip && m_bMultiSecurity) FillSecurityStrip(listStrip, m_ListTabs, m_nListCurrent, unit);
+  if (listStrip && m_bMultiSecurity) FillSecurityStrip(listStrip, m_ListTabs, m_nListCurrent, unit, m_nSlot);
 }
 
 const char* CZstChart::RunStockListCommand(int command, CWnd* parent) {

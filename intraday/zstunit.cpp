@@ -1,6 +1,8 @@
 // ZST_UNIT: the unit procedure over the intraday chart object.
 #include "intraday/zstunit.h"
 
+#include <algorithm>
+
 #include "app/settings/globalobjects.h"
 #include "toolkit/tipctrl.h"
 #include "units/unitmsg.h"
@@ -8,14 +10,18 @@
 ZST_UNIT::ZST_UNIT(const UnitCreateInfo* info, bool multiSecurity) : CZstChart(info, multiSecurity) {
   // The lower band on the owner view; its tabs come with the security.
   if (m_pView && m_pView->GetSafeHwnd() && m_Band.Create(m_pView, m_pView, m_nSlot)) m_pBand = &m_Band;
-  // Waits for the custom layouts' multi-security small chart: in multi-security mode the select
-  // button (261) and the security strip (260). The marks' tooltip waits for chart trading's order
-  // marks.
+  if (m_bMultiSecurity && m_pView && m_pView->GetSafeHwnd() &&
+      m_ListBar.Create(m_pView, m_pView, m_nSlot)) {
+    m_pListStrip = &m_ListBar.m_Strip;
+    m_bListStrip = 1;
+  }
+  // The marks' tooltip waits for chart trading's order marks.
   // The general tooltip is made with the first hover over a view window.
 }
 
 ZST_UNIT::~ZST_UNIT() {
   m_pBand = nullptr;
+  m_pListStrip = nullptr;
   delete m_pTip;
 }
 
@@ -24,6 +30,16 @@ void ZST_UNIT::LayoutBand() {
   SetupButtons(m_pBand);
   const CRect full = m_rcFull;
   m_rcUnit = full;
+  if (m_bMultiSecurity) {
+    // The band above the chart holds the list's controls; the lower band stays hidden.
+    m_rcUnit.top = std::min(full.top + kZstBandHeight, full.bottom);
+    m_rcLocal.SetRect(0, 0, m_rcUnit.Width(), m_rcUnit.Height());
+    m_ListBar.Place(m_rcUnit, m_bDecoration);
+    if (m_pBand)
+      for (CSwitchEx* bar : {&m_Band.m_Strip, &m_Band.m_Plus, &m_Band.m_Minus, &m_Band.m_Back})
+        bar->ShowWindow(SW_HIDE);
+    return;
+  }
   if (m_bTabStrip) m_rcUnit.bottom = full.Height() < kZstBandHeight ? full.top : full.bottom - kZstBandHeight;
   m_rcLocal.SetRect(0, 0, m_rcUnit.Width(), m_rcUnit.Height());
   if (!m_pBand) return;
@@ -57,7 +73,7 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kUmSetRect && m_nStyle < 50) {
     CUnitBase::UnitProc(message, wParam, lParam);
     m_rcFull = m_rcUnit;
-    if (m_nGpIndex < 0) return 1;   // the band comes with a security
+    if (m_nGpIndex < 0 && !m_bMultiSecurity) return 1;   // the band comes with a security
     LayoutBand();
     if (m_nBulletCount > 0) LayoutBulletComments();
     return 1;
@@ -135,7 +151,15 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       OnTimer(static_cast<UINT>(wParam));
       return 1;
+    case kZstListSelectCommand:
+      // Waits for the program's menu 784 (its sub-menu with 35935 to 35937) under the select
+      // button.
+      return 1;
     case kUmCommand:
+      if (m_bMultiSecurity && wParam >= 35935 && wParam <= 35937) {
+        RunStockListCommand(static_cast<int>(wParam), GetView());
+        return 1;
+      }
       if (wParam >= kZstCmdBreakoutFirst && wParam <= kZstCmdBreakoutFirst + 4) {
         BreakoutLineCommand(static_cast<int>(wParam - kZstCmdBreakoutFirst));
         return 1;

@@ -101,6 +101,8 @@ class ZST_UNIT : public CZstChart {
   // The tabs made anew, the chart's rectangle fitted above the band and the band placed (hidden
   // when the unit is lower than 19 pixels or shows no tabs).
   void LayoutBand();
+  // ---- Multi-security mode: the select button and the security strip above the chart.
+  CZstListBar m_ListBar;
 
   // ---- Painting.
   // The paint cycle of message 15 without data request: the unit drawn through an off-screen

@@ -109,6 +109,14 @@ void SetLayoutChartKeysHook(LayoutChartKeysHook hook) { g_pfnLayoutChartKeys = h
 const LayoutOptionHooks& GetLayoutOptionHooks() { return g_LayoutOptionHooks; }
 LayoutChartKeysHook GetLayoutChartKeysHook() { return g_pfnLayoutChartKeys; }
 
+namespace {
+LayoutChartListReader g_pfnLayoutChartList = nullptr;
+}  // namespace
+
+void SetLayoutChartListReader(LayoutChartListReader reader) { g_pfnLayoutChartList = reader; }
+
+LayoutChartListReader GetLayoutChartListReader() { return g_pfnLayoutChartList; }
+
 UINT NextDelayedLinkMs() {
   const int step = g_nDelayedLinkStep++;
   return step == 0 ? 800 : step == 1 ? 1500 : 150;

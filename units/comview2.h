@@ -54,6 +54,11 @@ struct LayoutChartKeys {
 using LayoutChartKeysHook = void (*)(CUnitBase* unit, int type, const LayoutChartKeys& keys);
 void SetLayoutChartKeysHook(LayoutChartKeysHook hook);
 LayoutChartKeysHook GetLayoutChartKeysHook();
+// The multi-security list a chart unit shows now (security indices, current entry), read by the
+// layout writer; FALSE when the unit keeps none.
+using LayoutChartListReader = BOOL (*)(CUnitBase* unit, int type, std::vector<int>* list, int* current);
+void SetLayoutChartListReader(LayoutChartListReader reader);
+LayoutChartListReader GetLayoutChartListReader();
 
 // The delay of the next delayed link of a grid's first row (800, 1500, then 150 ms; the count
 // is program-wide and never reset); the call counts one step.

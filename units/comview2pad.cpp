@@ -382,7 +382,25 @@ void CComView2::SaveLayout(int cmdNum) {
           w.WriteInt(s, "LineSelMode", m_nLineSelMode[p]);
           w.WriteInt(s, "GridNoSwitch", m_nGridNoSwitch[p]);
           break;
-        case 0: w.WriteInt(s, "ZstYAxisEmpty", m_nZstYAxisEmpty[p]); break;
+        case 0: {
+          w.WriteInt(s, "ZstYAxisEmpty", m_nZstYAxisEmpty[p]);
+          CUnitBase* unit = p < m_Slots.nCount ? m_Slots.pUnit[p] : nullptr;
+          std::vector<int> list;
+          int current = 0;
+          const LayoutChartListReader read = GetLayoutChartListReader();
+          if (e.style != 63 || !unit || !read || !read(unit, 0, &list, &current)) break;
+          w.WriteInt(s, "MulGPNum", static_cast<int>(list.size()));
+          w.WriteInt(s, "CurSwitch", current);
+          for (size_t j = 0; j < list.size(); ++j) {
+            const StockInfo* g = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(list[j]) : nullptr;
+            if (!g) continue;
+            char key[32], value[48];
+            std::snprintf(key, sizeof key, "GPSetCode_Code%d", static_cast<int>(j) + 1);
+            std::snprintf(value, sizeof value, "%d_%.9s", g->nMarket, g->Code);
+            w.Write(s, key, value);
+          }
+          break;
+        }
         case 1: w.WriteInt(s, "FxtYAxisEmpty", m_nFxtYAxisEmpty[p]); break;
         case 22: w.WriteInt(s, "GlhqToZst", m_nGlhqToZst[p]); break;
         case 61: w.Write(s, "CfgName", m_szCfgName[p]); break;

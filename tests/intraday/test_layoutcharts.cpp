@@ -21,6 +21,9 @@
 #include "units/comview2.h"
 #include "units/padlist.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/classify/names.h"
+#include "toolkit/switchex.h"
+#include "units/unitmsg.h"
 
 namespace {
 
@@ -40,6 +43,7 @@ class LayoutChartsTest : public DataStoreTest {
   void TearDown() override {
     SetChartUnitMaker(nullptr);
     SetLayoutChartKeysHook(nullptr);
+    SetLayoutChartListReader(nullptr);
     if (m_view->GetSafeHwnd()) m_view->DestroyWindow();
     if (m_parent->GetSafeHwnd()) m_parent->DestroyWindow();
     m_parent.reset();
@@ -131,6 +135,67 @@ TEST_F(LayoutChartsTest, TheMultiSecurityKeysOfAStepReachTheIntradayChart) {
                                    m_view->FixedSecurityOf(kFixSHDP)};
   EXPECT_EQ(expect, k.list);
   EXPECT_EQ(1, m_view->m_bSecuritySubstituted[0]);
+}
+
+// Style 63 through the program's own keys hook: the chart shows a tab for each entry over an
+// 18-pixel band above its plot, the current entry is its security, a tab click (1182 through the
+// view) makes that entry the security, and the layout writer stores the list back.
+TEST_F(LayoutChartsTest, TheMultiSecurityChartShowsItsListAndWritesItBack) {
+  WriteBytes(UserPath("pad\\multi3.sp"),
+             "[DEAFULTGP]\r\nName=multi3\r\nUnitNum=1\r\n"
+             "[STEP0]\r\nUnitType=ZST_UNIT\r\nUnitStyle=ZST_MULGP\r\nShowGpNo=1\r\n"
+             "MulGPNum=3\r\nCurSwitch=2\r\n"
+             "GPSetCode_Code1=0_000002\r\nGPSetCode_Code2=1_600003\r\nGPSetCode_Code3=0_000001\r\n");
+  m_view->m_nPadKind = 0;
+  m_view->ResolveFixedSecurities();
+  ASSERT_TRUE(m_view->LoadLayout("multi3"));
+  auto* zst = dynamic_cast<ZST_UNIT*>(m_view->GetUnit(0));
+  ASSERT_NE(nullptr, zst);
+  const int sz2 = g_pHqDataMgr->GetIndexByNumCode(2, 0), sh3 = g_pHqDataMgr->GetIndexByNumCode(600003, 1),
+            sz1 = g_pHqDataMgr->GetIndexByNumCode(1, 0);
+  ASSERT_GE(sz2, 0);
+  ASSERT_GE(sh3, 0);
+  ASSERT_GE(sz1, 0);
+
+  CSwitchEx& strip = zst->m_ListBar.m_Strip;
+  ASSERT_NE(nullptr, strip.m_hWnd);
+  ASSERT_EQ(3, strip.GetItemCount());
+  const int list[] = {sz2, sh3, sz1};
+  for (int i = 0; i < 3; ++i) {
+    char name[64] = {};
+    GetStockNameByIndex(name, sizeof name, list[i]);
+    EXPECT_STREQ(name, strip.GetItem(i)->label) << i;
+    EXPECT_EQ(list[i], zst->GetStockListItem(i));
+  }
+  EXPECT_EQ(2, strip.GetCurSel());
+  EXPECT_EQ(sz1, zst->m_nGpIndex);
+
+  // The band above the plot: the chart starts 18 pixels below the rectangle it was given, the
+  // strip and the select button stand in the band.
+  zst->UnitProc(kUmSetRect, MAKEWPARAM(10, 40), MAKELPARAM(400, 300));
+  EXPECT_EQ(CRect(10, 58, 410, 340), zst->m_rcUnit);
+  EXPECT_EQ(282, zst->m_rcLocal.Height());
+  auto placed = [&](CWnd& w) {
+    CRect r;
+    w.GetWindowRect(&r);
+    m_view->ScreenToClient(&r);
+    return r;
+  };
+  EXPECT_TRUE(strip.GetStyle() & WS_VISIBLE);
+  EXPECT_EQ(CRect(26, 39, 411, 58), placed(strip));                // (left + 16, top - 19), width - 15
+  EXPECT_EQ(CRect(9, 39, 27, 58), placed(zst->m_ListBar.m_Select));  // (left - 1, top - 19), 18 x 19
+  EXPECT_FALSE(zst->m_Band.m_Strip.GetStyle() & WS_VISIBLE);
+
+  // The second tab clicked: the view relays 1182 to this unit, which takes the strip's selection.
+  strip.ClickItem(1);
+  EXPECT_EQ(1, zst->GetStockListCurrent());
+  EXPECT_EQ(sh3, zst->m_nGpIndex);
+
+  m_view->SaveLayout(-1);
+  const std::string saved = ReadBytes(UserPath("pad\\multi3.sp"));
+  for (const char* line : {"MulGPNum=3", "CurSwitch=1", "GPSetCode_Code1=0_000002",
+                           "GPSetCode_Code2=1_600003", "GPSetCode_Code3=0_000001"})
+    EXPECT_NE(std::string::npos, saved.find(line)) << line;
 }
 
 }  // namespace

@@ -228,10 +228,12 @@ TEST_F(TabStripTest, TheSecurityStripNamesTheListAndThePickerAddsToIt) {
   EXPECT_EQ(names, Labels(strip));
   EXPECT_EQ(1, strip.GetCurSel());
   EXPECT_EQ(CRect(26, 21, 311, 40), Placed(strip));   // (left + 16, top - 19), width - 15, 19 high
-  parent_.watch = {WM_COMMAND};
+  // A tab is a unit command to the view: 1182 with the unit number.
+  parent_.watch = {kZstButtonMessage};
   strip.ClickItem(2);
   ASSERT_EQ(1u, parent_.log.size());
   EXPECT_EQ((WPARAM)kZstListTabCommand, parent_.log[0].wParam);
+  EXPECT_EQ((LPARAM)c.GetSlot(), parent_.log[0].lParam);
 
   // 35935 runs the picker: the pick is appended and becomes the chart's security; a cancelled
   // pick changes nothing.
