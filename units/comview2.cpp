@@ -109,6 +109,12 @@ void SetLayoutChartKeysHook(LayoutChartKeysHook hook) { g_pfnLayoutChartKeys = h
 const LayoutOptionHooks& GetLayoutOptionHooks() { return g_LayoutOptionHooks; }
 LayoutChartKeysHook GetLayoutChartKeysHook() { return g_pfnLayoutChartKeys; }
 
+namespace {
+LayoutKlineHooks g_LayoutKlineHooks;
+}
+void SetLayoutKlineHooks(const LayoutKlineHooks& hooks) { g_LayoutKlineHooks = hooks; }
+const LayoutKlineHooks& GetLayoutKlineHooks() { return g_LayoutKlineHooks; }
+
 UINT NextDelayedLinkMs() {
   const int step = g_nDelayedLinkStep++;
   return step == 0 ? 800 : step == 1 ? 1500 : 150;
