@@ -67,6 +67,7 @@
 #include "app/options/blocksheet.h"
 #include "app/options/syssheet.h"
 #include "intraday/chartunits.h"
+#include "kline/fxtlayoutkeys.h"
 #include "kline/fxtshared.h"
 #include "login/accountcaches.h"
 #include "login/accountkinds.h"
@@ -938,6 +939,7 @@ CQelWApp::StepResult CQelWApp::LoadSectorCaches() {
 // 45. The document templates of g_DocTemplateTable, in order.
 CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   InstallChartUnits();
+  InstallKlineLayoutHooks();
   SetBackwardAdjustSource([] { return g_nAdjustMode == 2 || (g_nAdjustMode == 3 && g_nAdjustDirection == 1); });
   SetSystemSettingsRunner(&RunSystemSettings);
   SetCustomSectorSheetRunner(&RunCustomSectorSheet);

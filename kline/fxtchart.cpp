@@ -134,17 +134,7 @@ CFxtChart::CFxtChart(const UnitCreateInfo* info, BOOL independent, BOOL multiSec
     int fixed = m_bIndependent ? s.InitKNum2 : s.InitKNum;
     if (fixed > 19) m_nShown = std::min(fixed, MaxKeptBars());
     m_nWindows = (SHORT)std::clamp(s.ZBWINNUM[cls], 1, kFxtWindowNames);
-    AddIndicatorByName(0, "STANDK");
-    // A global index as the program's current security (the active view's, else the chart's
-    // own) keeps the main-chart indicator out.
-    const int current = GetCurGpIndex();
-    const StockInfo* shown =
-        current >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(current) : m_pStock;
-    if (m_bMainShown && !(shown && IsHgOrGlobalIndex(shown))) AddIndicatorByName(0, names[0]);
-    for (BYTE k : kWindow0BuiltIns) PlaceIndicator(0, m_Win[0].count, CreateIndicator(k, 0, -1));
-    // Waits for the edition settings: the signal-marks switch that adds the SIGN layer.
-    for (int j = 1; j < m_nWindows; ++j) AddIndicatorByName(j, names[j]);
-    if (!m_bIndependent) AddExtraIndicators();
+    BuildStandardWindows();
   }
   m_nSelWindow = (SHORT)(m_nWindows - 1);
   // Waits for the unit framework and the toolkit's controls: the tooltip and the switch bars
@@ -270,6 +260,79 @@ FxtIndicator* CFxtChart::CreateIndicator(int kind, int number, int security) {
   }
   AppendToList(ind);
   return ind;
+}
+
+void CFxtChart::BuildStandardWindows() {
+  char(*names)[kFxtNameSize] = Names();
+  AddIndicatorByName(0, "STANDK");
+  // A global index as the program's current security (the active view's, else the chart's
+  // own) keeps the main-chart indicator out.
+  const int current = GetCurGpIndex();
+  const StockInfo* shown =
+      current >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(current) : m_pStock;
+  if (m_bMainShown && !(shown && IsHgOrGlobalIndex(shown))) AddIndicatorByName(0, names[0]);
+  for (BYTE k : kWindow0BuiltIns) PlaceIndicator(0, m_Win[0].count, CreateIndicator(k, 0, -1));
+  // Waits for the edition settings: the signal-marks switch that adds the SIGN layer.
+  for (int j = 1; j < m_nWindows; ++j) AddIndicatorByName(j, names[j]);
+  if (!m_bIndependent) AddExtraIndicators();
+}
+
+void CFxtChart::GetIndicatorLayout(FxtLayoutRecord* rec) const {
+  if (!rec) return;
+  std::memset(rec, 0, sizeof *rec);
+  const int windows = std::min<int>(m_nWindows, kFxtLayoutWindows);
+  for (int w = 0; w < windows; ++w) {
+    const FxtWindow& win = m_Win[w];
+    for (int i = 0; i < win.count; ++i) {
+      const FxtIndicator* ind = win.ind[i];
+      if (ind && (ind->kind == kFxtTechnical || ind->kind == kFxtSpecial)) {
+        CopyName(rec->names[w], sizeof rec->names[w], ind->name);
+        break;
+      }
+    }
+  }
+  rec->windows = (SHORT)windows;
+  rec->period = (SHORT)m_nPeriod;
+}
+
+void CFxtChart::SetIndicatorSlot(const FxtLayoutRecord& rec, BOOL fromLayout) {
+  const int windows = rec.windows;
+  if (windows < 1 || windows > kFxtLayoutWindows) return;
+  char(*names)[kFxtNameSize] = Names();
+  char first[32];
+  std::memcpy(first, rec.names[0], sizeof first);
+  first[31] = 0;
+  if (first[0] && m_pStock) {
+    CopyName(names[0], kFxtNameSize, first);
+    m_bMainShown = 1;
+  } else {
+    m_bMainShown = 0;
+  }
+  for (int w = 1; w < windows; ++w) {
+    char name[32];
+    std::memcpy(name, rec.names[w], sizeof name);
+    name[31] = 0;
+    CopyName(names[w], kFxtNameSize, name);
+  }
+  m_nWindows = (SHORT)std::max(windows, 1);
+  if (fromLayout) {
+    const int period = rec.period;
+    if (m_nTemplate[0] < 0 && FindPeriodIndex(period, FALSE) >= 0) {
+      m_nPeriod = period;
+      m_nPeriodIndex = FindPeriodIndex(period, FALSE);
+      m_byBasePeriod = (BYTE)period;
+    }
+  }
+  // The windows built again from the new names (the unit's rebuild of message 1157).
+  FreeIndicators();
+  BuildStandardWindows();
+  m_nSelWindow = (SHORT)(m_nWindows - 1);
+  if (m_nLoaded > 0) {
+    ResizeIndicators(m_nLoaded);
+    CalcAllIndicators(0);
+  }
+  m_bNeedLayout = m_bNeedRecalc = 1;
+  SetRect(m_rcLocal);
 }
 
 FxtIndicator* CFxtChart::AddIndicatorByName(int window, const char* name) {

@@ -22,6 +22,20 @@
 
 class CDC;
 
+// The indicator-layout record of a chart (saved screen layouts and the custom layout's steps):
+// a 16-bit window count at byte 32, the 16-bit period type at byte 34 and one 32-byte indicator
+// name a window from byte 36.
+constexpr int kFxtLayoutWindows = 10;
+#pragma pack(push, 1)
+struct FxtLayoutRecord {
+  char head[32];
+  SHORT windows;
+  SHORT period;
+  char names[kFxtLayoutWindows][32];
+};
+#pragma pack(pop)
+static_assert(sizeof(FxtLayoutRecord) == 356, "indicator-layout record size");
+
 constexpr int kFxtWindowNames = 12;   // [0] the main-chart indicator, [1..11] windows 1..11
 constexpr int kFxtBandWidth = 51;
 constexpr int kFxtPlainKind = 100;
@@ -88,6 +102,13 @@ class CFxtChart : public CUnitBase {
   void SetDisplayMode(int mode);
   void SetExpertAndColorK(const char* colorK, const char* expert);
   void GetExpertAndColorK(char* colorK, char* expert) const;   // 14 bytes each
+  // The record zeroed, then each window's first technical or special indicator, the window
+  // count and the period.
+  void GetIndicatorLayout(FxtLayoutRecord* rec) const;
+  // A record whose count is outside 1 to 10 is ignored. The names become the chart's window
+  // names, the count its window count; a layout unit (fromLayout) also takes the record's period
+  // when no template is bound, without a reload. The windows are built again.
+  void SetIndicatorSlot(const FxtLayoutRecord& rec, BOOL fromLayout);
   void InitBarCount();
   void SaveBarCount();
   BOOL LoadWindowSplit();
@@ -426,6 +447,8 @@ class CFxtChart : public CUnitBase {
   void PlaceIndicator(int window, int slot, FxtIndicator* ind);
   void AppendToList(FxtIndicator* ind);
   void AddExtraIndicators();
+  // The indicators of a standard chart from its window names and count.
+  void BuildStandardWindows();
   char (*Names())[kFxtNameSize] { return m_bIndependent ? m_szNamesIndependent : m_szNames; }
   bool IsMainFormula(const tag_INDEXINFO* info) const;
   void FreeBuffers(FxtIndicator* ind);

@@ -111,11 +111,15 @@ LayoutChartKeysHook GetLayoutChartKeysHook() { return g_pfnLayoutChartKeys; }
 
 namespace {
 LayoutChartListReader g_pfnLayoutChartList = nullptr;
+LayoutKlineHooks g_LayoutKlineHooks;
 }  // namespace
 
 void SetLayoutChartListReader(LayoutChartListReader reader) { g_pfnLayoutChartList = reader; }
 
 LayoutChartListReader GetLayoutChartListReader() { return g_pfnLayoutChartList; }
+
+void SetLayoutKlineHooks(const LayoutKlineHooks& hooks) { g_LayoutKlineHooks = hooks; }
+const LayoutKlineHooks& GetLayoutKlineHooks() { return g_LayoutKlineHooks; }
 
 UINT NextDelayedLinkMs() {
   const int step = g_nDelayedLinkStep++;

@@ -60,6 +60,20 @@ using LayoutChartListReader = BOOL (*)(CUnitBase* unit, int type, std::vector<in
 void SetLayoutChartListReader(LayoutChartListReader reader);
 LayoutChartListReader GetLayoutChartListReader();
 
+// The K-line chart's indicator keys of a layout step (WndNum, FXPeriod - 1, Formula%02d), handed
+// to the chart and read back for the layout writer through hooks the K-line library installs.
+struct LayoutKlineKeys {
+  int windows = 0;                // 0 absent
+  int period = -1;                // the period type, -1 absent
+  std::string formula[10];
+};
+struct LayoutKlineHooks {
+  void (*apply)(CUnitBase* unit, const LayoutKlineKeys& keys) = nullptr;
+  BOOL (*read)(CUnitBase* unit, LayoutKlineKeys* keys) = nullptr;
+};
+void SetLayoutKlineHooks(const LayoutKlineHooks& hooks);
+const LayoutKlineHooks& GetLayoutKlineHooks();
+
 // The delay of the next delayed link of a grid's first row (800, 1500, then 150 ms; the count
 // is program-wide and never reset); the call counts one step.
 UINT NextDelayedLinkMs();

@@ -184,7 +184,15 @@ void CComView2::ApplyPostCreationKeys(const char* file, int n, int position) {
         keys.areaMode = m_nFxtYAxisEmpty[position];
         keys.colorK = GetProfileText(file, s, "FxtColorIndex", "", 13);
         keys.expert = GetProfileText(file, s, "FxtExpIndex", "", 13);
-        // Waits for FXT_UNIT::SetIndicatorSlot: WndNum, FXPeriod and Formula%02d.
+        LayoutKlineKeys kk;
+        kk.windows = GetProfileIntKey(file, s, "WndNum", 0);
+        kk.period = GetProfileIntKey(file, s, "FXPeriod", 0) - 1;
+        for (int j = 0; j < std::min(kk.windows, 10); ++j) {
+          char key[16];
+          std::snprintf(key, sizeof key, "Formula%02d", j + 1);
+          kk.formula[j] = GetProfileText(file, s, key, "", 31);
+        }
+        if (unit && GetLayoutKlineHooks().apply) GetLayoutKlineHooks().apply(unit, kk);
       } else {
         keys.showPkxd = GetProfileIntKey(file, s, "ShowPkxd", 0);
       }
@@ -401,7 +409,20 @@ void CComView2::SaveLayout(int cmdNum) {
           }
           break;
         }
-        case 1: w.WriteInt(s, "FxtYAxisEmpty", m_nFxtYAxisEmpty[p]); break;
+        case 1: {
+          w.WriteInt(s, "FxtYAxisEmpty", m_nFxtYAxisEmpty[p]);
+          LayoutKlineKeys kk;
+          CUnitBase* unit = p < m_Slots.nCount ? m_Slots.pUnit[p] : nullptr;
+          if (!unit || !GetLayoutKlineHooks().read || !GetLayoutKlineHooks().read(unit, &kk)) break;
+          w.WriteInt(s, "WndNum", kk.windows);
+          w.WriteInt(s, "FXPeriod", kk.period + 1);
+          for (int j = 0; j < std::min(kk.windows, 10); ++j) {
+            char key[16];
+            std::snprintf(key, sizeof key, "Formula%02d", j + 1);
+            w.Write(s, key, kk.formula[j].c_str());
+          }
+          break;
+        }
         case 22: w.WriteInt(s, "GlhqToZst", m_nGlhqToZst[p]); break;
         case 61: w.Write(s, "CfgName", m_szCfgName[p]); break;
         case 39: case 40: case 41: {

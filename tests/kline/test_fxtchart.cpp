@@ -408,3 +408,61 @@ TEST_F(FxtChartTest, MarkLayersComeWithTheirBuiltInIndicators) {
   ASSERT_NE(c->CreateIndicator(kFxtGbbq, 0, -1), nullptr);   // the chart keeps and frees it
   EXPECT_EQ(c->MineLayer(kFxtGbbq), gbbq);
 }
+
+namespace {
+
+FxtLayoutRecord LayoutRecord(int windows, int period, std::vector<const char*> names) {
+  FxtLayoutRecord r;
+  std::memset(&r, 0, sizeof r);
+  r.windows = (SHORT)windows;
+  r.period = (SHORT)period;
+  for (size_t i = 0; i < names.size(); ++i) std::snprintf(r.names[i], 32, "%s", names[i]);
+  return r;
+}
+
+TEST_F(FxtChartTest, IndicatorLayoutRecordSetAndReadBack) {
+  auto c = Chart();
+  ASSERT_EQ(3, c->m_nWindows);
+  // Two windows with BOLL over the bars and KDJ below, period type 0 from a layout.
+  c->SetIndicatorSlot(LayoutRecord(2, 0, {"BOLL", "KDJ"}), TRUE);
+  ASSERT_EQ(2, c->m_nWindows);
+  EXPECT_EQ(1, c->m_nSelWindow);
+  EXPECT_STREQ("STANDK", c->m_Win[0].ind[0]->name);
+  EXPECT_STREQ("BOLL", c->m_Win[0].ind[1]->name);
+  ASSERT_EQ(1, c->m_Win[1].count);
+  EXPECT_STREQ("KDJ", c->m_Win[1].ind[0]->name);
+  EXPECT_EQ(0, c->m_Win[2].count);
+  EXPECT_EQ(0, c->m_nPeriod);
+
+  // Read back in the written form: names from byte 36, count at 32, period at 34.
+  FxtLayoutRecord out;
+  std::memset(&out, 0x55, sizeof out);
+  c->GetIndicatorLayout(&out);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&out);
+  EXPECT_EQ(2, bytes[32] | bytes[33] << 8);
+  EXPECT_EQ(0, bytes[34] | bytes[35] << 8);
+  EXPECT_STREQ("BOLL", reinterpret_cast<const char*>(bytes + 36));
+  EXPECT_STREQ("KDJ", reinterpret_cast<const char*>(bytes + 68));
+  for (int i = 100; i < 356; ++i) ASSERT_EQ(0, bytes[i]) << i;
+  for (int i = 0; i < 32; ++i) ASSERT_EQ(0, bytes[i]) << i;
+
+  // Counts outside 1 to 10 change nothing; a record not from a layout keeps the period.
+  for (int bad : {0, 11, -1}) {
+    c->SetIndicatorSlot(LayoutRecord(bad, 4, {"MA", "VOL", "MACD"}), TRUE);
+    EXPECT_EQ(2, c->m_nWindows) << bad;
+  }
+  c->SetIndicatorSlot(LayoutRecord(3, 4, {"", "VOL", "MACD"}), FALSE);
+  ASSERT_EQ(3, c->m_nWindows);
+  EXPECT_EQ(0, c->m_nPeriod);
+  // An empty first name hides the main-chart indicator: window 0 starts with the bars and its
+  // built-in layers, no formula.
+  EXPECT_EQ(0, c->m_bMainShown);
+  for (int i = 0; i < c->m_Win[0].count; ++i)
+    EXPECT_NE(kFxtTechnical, c->m_Win[0].ind[i]->kind) << c->m_Win[0].ind[i]->name;
+  EXPECT_STREQ("MACD", c->m_Win[2].ind[0]->name);
+  c->GetIndicatorLayout(&out);
+  EXPECT_EQ(0, out.names[0][0]);
+  EXPECT_STREQ("VOL", out.names[1]);
+}
+
+}  // namespace
