@@ -271,7 +271,8 @@ void HQGRID_UNIT::OpenCurrent(BOOL bEnter, BOOL bPartner) {
   (void)bPartner;
   const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
   if (!s) return;
-  // Waits for the custom layouts: a linked layout name shows the security there first.
+  // Waits for the linked layout (ShowGpInPadLayout): a linked layout name shows the security there
+  // first.
   static int rows[kMaxGridRows];
   const int n = m_pGrid->GetRows(rows, TRUE);
   char code[sizeof s->Code + 1] = {};
