@@ -12,7 +12,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"

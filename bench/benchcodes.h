@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/appdirs.h"
-#include "datastore/stockrecs.h"
 #include "platform/sys/files.h"
+#include "records/stockrecs.h"
 
 // Makes /tmp/<tag>_XXXXXX/K0002/hq_cache, sets g_UserDir to its K0002 folder and returns the
 // temporary folder (the caller removes it).

@@ -15,7 +15,7 @@
 
 #include "app/appdirs.h"
 #include "app/settings/usersettings.h"
-#include "app/util/blowfish.h"
+#include "platform/sys/blowfish.h"
 #include "bench/ratio_reporter.h"
 #include "datastore/hisdatacache.h"
 #include "datastore/storefile.h"

@@ -10,10 +10,10 @@
 
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
-#include "datastore/barrecord.h"
-#include "datastore/stockrecs.h"
 #include "formula/formulaglue.h"
 #include "platform/wnd/msgbox.h"
+#include "records/barrecord.h"
+#include "records/stockrecs.h"
 #include "tests/common/testfolders.h"
 #include "toolkit/drawtoolkit.h"
 

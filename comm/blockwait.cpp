@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/features/marks.h"
+#include "app/marks.h"
 #include "app/util/progresspopup.h"
 #include "comm/basefilerefresh.h"
 #include "datastore/hqdatamgr.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "app/util/blowfish.h"
 #include "datastore/basedata/basedataloader.h"
 #include "datastore/storefile.h"
+#include "platform/sys/blowfish.h"
 #include "platform/sys/files.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "comm/hqprotocol.h"
 #include "comm/loginconfig.h"
 #include "comm/startupfetch.h"
-#include "app/features/rightsrecord.h"
+#include "app/rightsrecord.h"
 
 std::atomic<int> g_bHeartbeatActive{0};
 std::atomic<int> g_bRightsRefused{0};

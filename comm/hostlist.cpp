@@ -9,12 +9,12 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
-#include "app/features/predicates.h"
+#include "app/embui.h"
+#include "app/predicates.h"
 #include "app/applogs.h"
 #include "comm/hostconnect.h"
 #include "comm/loginconfig.h"
-#include "app/features/rightsrecord.h"
+#include "app/rightsrecord.h"
 #include "platform/sys/profile.h"
 
 HostList g_HostLists[kHostListKinds];

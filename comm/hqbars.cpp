@@ -5,18 +5,18 @@
 #include <vector>
 
 #include "app/appdirs.h"
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "comm/hqprotocol.h"
 #include "comm/hqseries.h"
 #include "comm/seckeys.h"
 #include "comm/wire/wirebars.h"
-#include "datastore/barrecord.h"
 #include "datastore/datacache.h"
 #include "datastore/hisstat.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "datastore/storefile.h"
 #include "platform/sys/files.h"
+#include "records/barrecord.h"
 
 // ---- Extended K-line.
 

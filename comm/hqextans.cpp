@@ -3,16 +3,16 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "comm/dsconnect.h"
 #include "comm/seckeys.h"
 #include "comm/hqprotocol.h"
 #include "comm/wire/wireext.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
-#include "datastore/intradayrecs.h"
+#include "records/intradayrecs.h"
 #include "datastore/marketclock.h"
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 #include "datastore/sync/dstables.h"
 
 float g_fDsHostVersion = 0;

@@ -5,12 +5,12 @@
 #include "comm/seckeys.h"
 #include "comm/hqprotocol.h"
 #include "comm/wire/wireext.h"
-#include "datastore/barrecord.h"
+#include "records/barrecord.h"
 #include "datastore/hisdownload.h"
 #include "datastore/hqdatamgr.h"
-#include "datastore/intradayrecs.h"
-#include "datastore/quoterecs.h"
-#include "datastore/stockrecs.h"
+#include "records/intradayrecs.h"
+#include "records/quoterecs.h"
+#include "records/stockrecs.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "comm/loginconfig.h"
 #include "comm/seckeys.h"
 #include "comm/wire/wirecodes.h"
-#include "datastore/stockrecs.h"
 #include "extlibs/umbrel/umbrel.h"
+#include "records/stockrecs.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "comm/hqprotocol.h"
 #include "comm/seckeys.h"
 #include "comm/wire/wirequotes.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
-#include "datastore/quoterecs.h"
-#include "datastore/stockrecs.h"
+#include "records/quoterecs.h"
+#include "records/stockrecs.h"
 
 namespace {
 

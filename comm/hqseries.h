@@ -2,8 +2,8 @@
 // list, the per-trade and per-order filters, and the K-line page of the bar cache.
 #pragma once
 
-#include "datastore/intradayrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/intradayrecs.h"
 
 // The program switch that sends today's minute line as request 1335 (off).
 extern int g_bMinuteLineAlt;

@@ -5,22 +5,22 @@
 #include <cstring>
 #include <vector>
 
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "app/settings/usersettings.h"
 #include "comm/hqprotocol.h"
 #include "comm/hqseries.h"
 #include "comm/seckeys.h"
 #include "comm/wire/wireseries.h"
-#include "datastore/barrecord.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
-#include "datastore/intradayrecs.h"
 #include "datastore/marketclock.h"
-#include "datastore/stockrecs.h"
 #include "platform/wnd/winapi.h"
+#include "records/barrecord.h"
+#include "records/intradayrecs.h"
+#include "records/stockrecs.h"
 
 int g_bMinuteLineAlt = 0;
 

@@ -7,10 +7,10 @@
 #include "comm/hqprotocol.h"
 #include "comm/seckeys.h"
 #include "comm/wire/wireseries.h"
-#include "datastore/barrecord.h"
 #include "datastore/hisdownload.h"
 #include "datastore/hqdatamgr.h"
-#include "datastore/stockrecs.h"
+#include "records/barrecord.h"
+#include "records/stockrecs.h"
 
 namespace {
 

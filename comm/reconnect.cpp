@@ -15,7 +15,7 @@
 #include "comm/requester.h"
 #include "comm/wire/wirecodes.h"
 #include "comm/wire/wireext.h"
-#include "app/features/rightsrecord.h"
+#include "app/rightsrecord.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/thread.h"
 #include "platform/wnd/winapi.h"

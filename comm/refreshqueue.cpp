@@ -12,8 +12,8 @@
 #include "comm/seckeys.h"
 #include "comm/wire/wirequotes.h"
 #include "datastore/hqdatamgr.h"
-#include "datastore/stockrecs.h"
 #include "platform/wnd/winapi.h"
+#include "records/stockrecs.h"
 
 CRefreshQueue* g_pRefreshQueue = nullptr;
 

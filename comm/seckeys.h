@@ -7,7 +7,7 @@
 #include "comm/wire/wirecodes.h"
 #include "comm/wire/wiredata.h"
 #include "comm/wire/wireext.h"
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 
 // The key of a 7-byte entry (not checked).
 inline wire::SecKey SecKeyOfEntry(const BYTE* e) {

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "app/editions.h"
-#include "app/features/embui.h"
-#include "app/features/predicates.h"
+#include "app/embui.h"
+#include "app/predicates.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"

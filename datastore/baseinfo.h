@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 
 // What one reload writes, per home market: security records, dynamic records and flag records.
 // A reload on the reload thread works on copies, so that no reader on the UI thread ever sees a

@@ -5,9 +5,9 @@
 
 #include <cstddef>
 
-#include "datastore/barrecord.h"
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/barrecord.h"
+#include "records/stockrecs.h"
 
 // ---- Sizes ----------------------------------------------------------------------------------------
 constexpr int kZstDataSize = 39000;        // one day of intraday data as the minute answer gives it

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "datastore/barrecord.h"
-#include "datastore/stockrecs.h"
+#include "records/barrecord.h"
+#include "records/stockrecs.h"
 
 // The file of the period base (4 day, 0 five minutes, 7 one minute) of a security under the
 // vipdoc folder; FALSE for another base or without a record.

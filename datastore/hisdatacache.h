@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "datastore/barrecord.h"
 #include "platform/sys/sync.h"
 #include "platform/win/wintypes.h"
+#include "records/barrecord.h"
 
 constexpr int kHisCacheBarEntries = 30;
 constexpr int kHisCacheListEntries = 500;

@@ -2,8 +2,8 @@
 // (period 4) and the one- and five-minute files (periods 7 and 0).
 #pragma once
 
-#include "datastore/barrecord.h"
-#include "datastore/stockrecs.h"
+#include "records/barrecord.h"
+#include "records/stockrecs.h"
 
 // Records in the target file's form, ascending by date, count >= 1. Stored records whose date
 // lies in [first new date, last new date] are replaced by the batch; the others stay. 1 when

@@ -9,11 +9,11 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "datastore/barrecord.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/storefile.h"
+#include "records/barrecord.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // floors and the reference files) and the first and last dates of day and minute files.
 #pragma once
 
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 
 constexpr LONG kLocalDayFloor = 20111001;
 

@@ -1,5 +1,5 @@
 // The store's reading of the period numbers of the analysis-period table.
-#include "datastore/barrecord.h"
+#include "datastore/hisperiod.h"
 
 #include "app/settings/periodtable.h"
 

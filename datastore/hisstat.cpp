@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/appdirs.h"
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/progresspopup.h"
 #include "datastore/classify/stockclass.h"

@@ -4,32 +4,16 @@
 
 #include <cstddef>
 
-#include "datastore/barrecord.h"
-#include "datastore/stockrecs.h"
+#include "records/barrecord.h"
+#include "records/edayrecs.h"
+#include "records/stockrecs.h"
 #include "platform/win/wintypes.h"
 
-constexpr int kEdayFileRecSize = 88;      // a record of the .cah file
-constexpr int kEdayPackRecSize = 118;     // a record of the day-statistics package
 constexpr int kEdayMaxRead = 3400;        // records read from a file or the package
 constexpr int kEdayBufferRecs = 3410;
 constexpr int kFundFlowCategories = 54;   // categories 0..53 that the statistics read
 
 #pragma pack(push, 1)
-
-// A day-statistics record as the package holds it; a file record is its first 88 bytes.
-struct EdayPackRec {
-  LONG lDate;              // 0   yyyymmdd
-  float fScaleA;           // 4
-  float fScaleB;           // 8
-  WORD wCountA[16];        // 12
-  WORD wCountB[16];        // 44
-  float fScaleC;           // 76
-  WORD wCountC[4];         // 80
-  LONG lValue[6];          // 88  package records only
-  BYTE Reserved[6];        // 112
-};
-static_assert(sizeof(EdayPackRec) == kEdayPackRecSize, "EdayPackRec is 118 bytes");
-static_assert(offsetof(EdayPackRec, lValue) == kEdayFileRecSize);
 
 // The expanded record that ReadEdayCache returns: 46 four-byte slots.
 struct EdayStatRec {

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "datastore/barrecord.h"
 #include "datastore/basedata/basedatarecs.h"
 #include "datastore/codeindex.h"
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/barrecord.h"
+#include "records/stockrecs.h"
 
 struct BaseInfoJob;
 struct EdayStatRec;

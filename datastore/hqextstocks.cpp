@@ -10,7 +10,7 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/gbtext.h"
 #include "app/util/tradstr.h"
@@ -27,7 +27,7 @@
 #include "datastore/sync/dshelpers.h"
 #include "datastore/sync/dstables.h"
 #include "extlibs/umbrel/umbrel.h"
-#include "app/features/rightsrecord.h"
+#include "app/rightsrecord.h"
 #include "platform/sys/files.h"
 
 DsCodeHeader g_DsCodeTableHeader;

@@ -21,6 +21,7 @@
 #include "datastore/classify/stockpreds.h"
 #include "datastore/hisbars.h"
 #include "datastore/hisdatacache.h"
+#include "datastore/hisperiod.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "datastore/storefile.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "app/util/gbfile.h"
-#include "datastore/barrecord.h"
 #include "datastore/hisbars.h"
+#include "records/barrecord.h"
 
 LONG UnpackMinuteDate(WORD packed) { return ((packed >> 11) + 2004) * 10000 + (packed & 0x7FF); }
 

@@ -2,7 +2,7 @@
 // yyyymmdd) or of a minute file (packed dates).
 #pragma once
 
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 
 // (year - 2004) * 2048 + month * 100 + day into yyyymmdd.
 LONG UnpackMinuteDate(WORD packed);

@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 // Clock state, written by the login and server-date answer decoders of the two hosts.
 extern long ServerDate;           // yyyymmdd of the quote host: login and server-date answers

@@ -2,7 +2,7 @@
 // day file's form (integer prices).
 #pragma once
 
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 
 #pragma pack(push, 1)
 // One record of a Shenzhen or Shanghai .day file.

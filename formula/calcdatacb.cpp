@@ -43,6 +43,7 @@
 #include "trade/strategysignals.h"
 #include "units/frameservices.h"
 #include "units/viewmanager.h"
+#include "datastore/hisperiod.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <json/json.h>
 
 #include "app/applogs.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/colorscheme.h"
 #include "datastore/hqdatamgr.h"
 #include "extlibs/ostrid/ostrid.h"

@@ -2,8 +2,8 @@
 // underlying prices, years to expiry, the market flag and the model, from the store and settings.
 #pragma once
 
-#include "datastore/stockrecs.h"
 #include "options/contracts/optionterms.h"
+#include "records/stockrecs.h"
 
 struct CalcOptionInputs {
   OptionContractTerms terms{};

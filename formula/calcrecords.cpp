@@ -7,6 +7,7 @@
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/hisperiod.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "extlibs/umbrel/umbrel.h"

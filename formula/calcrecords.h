@@ -3,9 +3,9 @@
 // the store's snapshot, security record and bars.
 #pragma once
 
-#include "datastore/barrecord.h"
-#include "datastore/stockrecs.h"
 #include "extlibs/vandel/vandel.h"
+#include "records/barrecord.h"
+#include "records/stockrecs.h"
 
 // The time of a bar of the period: a date word yyyymmdd, a long time for second periods, the
 // packed date and minute of day for minute periods.

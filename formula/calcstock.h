@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 // An option name holds "-C-" or "-P-" and is looked up by name; markets 0 and 1 by the number of
 // the first six characters; other markets in the extended tables (2..125, when they are linked)

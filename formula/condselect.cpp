@@ -10,7 +10,8 @@
 #include <cstring>
 
 #include "app/util/numfmt.h"
-#include "datastore/barrecord.h"
+#include "datastore/hisperiod.h"
+#include "records/barrecord.h"
 
 BOOL CondList::Add(const CondSelItem& c) {
   if (count >= kMaxCondItems) return FALSE;

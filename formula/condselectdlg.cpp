@@ -8,7 +8,7 @@
 #include <ctime>
 
 #include "app/appdirs.h"
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "app/settings/periodtable.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/editionflags.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "datastore/quoterecs.h"
 #include "platform/win/wintypes.h"
+#include "records/quoterecs.h"
 
 class CWnd;
 class CWarnManager;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/features/sysstatus.h"
-#include "app/features/usagestat.h"
+#include "app/usagestat.h"
 #include "app/features/versionnotice.h"
 #include "commdlg/gbbqquery.h"
 #include "formula/condselectdlg.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/appdirs.h"
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "login/userrights.h"
 #include "platform/sys/profile.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "datastore/classify/sessions.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <strings.h>
 
-#include "app/features/manifest.h"
-#include "app/features/rightsrecord.h"
+#include "app/manifest.h"
+#include "app/rightsrecord.h"
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"

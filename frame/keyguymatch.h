@@ -7,8 +7,8 @@
 #include <string>
 
 #include "datastore/basedata/basedatarecs.h"
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 constexpr int kKeyGuyMaxCodes = 9900;
 constexpr int kKeyGuyRowText = 100;   // 99 characters and the zero

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "app/editions.h"
-#include "app/features/embui.h"
-#include "app/features/manifest.h"
-#include "app/features/rightsrecord.h"
+#include "app/embui.h"
+#include "app/manifest.h"
+#include "app/rightsrecord.h"
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
 #include "datastore/basedata/blockcfg.h"

@@ -4,7 +4,7 @@
 #include <strings.h>
 
 #include "app/appflags.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "frame/innerurl.h"

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "datastore/classify/sessions.h"
-#include "datastore/intradayrecs.h"
-#include "datastore/stockrecs.h"
 #include "intraday/zstindexoverlay.h"
 #include "intraday/zstoverlay.h"
 #include "intraday/zstshared.h"
 #include "platform/win/wintypes.h"
+#include "records/intradayrecs.h"
+#include "records/stockrecs.h"
 #include "units/unitbase.h"
 #include "units/unitmsg.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "app/settings/usersettings.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "datastore/stockrecs.h"
 #include "extlibs/vandel/vandel.h"
 #include "intraday/zstoverlay.h"
+#include "records/stockrecs.h"
 
 // One minute bar handed to the formulas: the engine's bar record (the four prices all the
 // minute's price).

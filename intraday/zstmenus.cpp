@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/features/funchelp.h"
+#include "app/funchelp.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "intraday/zstunit.h"

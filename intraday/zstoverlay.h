@@ -3,9 +3,9 @@
 // rise/fall causes and large orders, and the fund drive.
 #pragma once
 
-#include "datastore/intradayrecs.h"
-#include "datastore/stockrecs.h"
 #include "platform/gdi/gdi.h"
+#include "records/intradayrecs.h"
+#include "records/stockrecs.h"
 
 class CZstOverlay {
  public:

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "datastore/classify/sessions.h"
-#include "datastore/intradayrecs.h"
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/intradayrecs.h"
+#include "records/stockrecs.h"
 
 // Bits of the automatic-overlay switches (g_ZstShared.nAutoOverlay).
 constexpr int kZstAutoMarketIndex = 1;

@@ -7,12 +7,12 @@
 
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
-#include "datastore/barrecord.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "intraday/zstchart.h"
+#include "records/barrecord.h"
 
 void CZstChart::PrepareRequest(int sub) {
   SendToView(kUmGetCommId, 0, 0);

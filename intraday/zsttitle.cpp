@@ -7,7 +7,7 @@
 
 #include "app/settings/usersettings.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/util/tradstr.h"
 #include "app/util/urlencode.h"
 #include "datastore/classify/names.h"

@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "datastore/barrecord.h"
 #include "datastore/classify/sessions.h"
-#include "datastore/stockrecs.h"
 #include "extlibs/vandel/vandel.h"
 #include "info/data/infomine.h"
 #include "kline/fxtindicator.h"
 #include "kline/fxtshared.h"
 #include "platform/win/wintypes.h"
+#include "records/barrecord.h"
+#include "records/stockrecs.h"
 #include "units/unitbase.h"
 
 class CDC;

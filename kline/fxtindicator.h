@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "datastore/barrecord.h"
 #include "platform/win/wintypes.h"
+#include "records/barrecord.h"
 
 constexpr int kFxtMaxOutputs = 100;
 constexpr int kFxtWindowSlots = 150;

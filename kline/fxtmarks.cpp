@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"

@@ -13,7 +13,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "comm/loginconfig.h"
 #include "extlibs/glimra/markup.h"
 #include "extlibs/umbrel/umbrel.h"

@@ -6,7 +6,7 @@
 
 #include "app/appflags.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/globalstate.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"

@@ -6,8 +6,8 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
-#include "app/features/predicates.h"
+#include "app/embui.h"
+#include "app/predicates.h"
 #include "app/util/registry.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "login/accountkinds.h"

@@ -6,7 +6,7 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
 #include "info/shellopen.h"

@@ -9,7 +9,7 @@
 #include "app/appdirs.h"
 #include "app/applogs.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "comm/hostconnect.h"
 #include "comm/hqprotocol.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/appdirs.h"
-#include "app/util/blowfish.h"
+#include "platform/sys/blowfish.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
 

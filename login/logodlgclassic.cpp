@@ -10,7 +10,7 @@
 #include "app/appflags.h"
 #include "app/applogs.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/registry.h"

@@ -10,8 +10,8 @@
 
 #include "app/appflags.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
-#include "app/features/predicates.h"
+#include "app/embui.h"
+#include "app/predicates.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
 #include "extlibs/umbrel/umbrel.h"

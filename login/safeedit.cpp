@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/util/tradstr.h"
 #include "login/loginfiles.h"
 #include "platform/ctl/ctlconst.h"

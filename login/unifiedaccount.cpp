@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/util/blowfish.h"
 #include "login/loginfiles.h"
+#include "platform/sys/blowfish.h"
 #include "platform/sys/files.h"
 #include "platform/sys/registry.h"
 

@@ -3,7 +3,7 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "login/loginstate.h"
 #include "login/userrights.h"
 #include "login/verifycache.h"

@@ -2,7 +2,7 @@
 // exit, and the login state it is initialised with.
 #pragma once
 
-#include "extlibs/yarrin/yarrin.h"
+#include "comm/yarrin/yarrin.h"
 
 extern IUserComm* g_pUserComm;
 

@@ -10,7 +10,7 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "comm/hqprotocol.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/classify/stockpreds.h"

@@ -1,9 +1,9 @@
-// The rights of the logged-in user: the parser of the rights record (app/features/rightsrecord.h), the
+// The rights of the logged-in user: the parser of the rights record (app/rightsrecord.h), the
 // predicates that gate features on them, the rights-denial texts, and the helpers that live
 // beside them (user folders, trade kind of a security, contract codes).
 #pragma once
 
-#include "app/features/rightsrecord.h"
+#include "app/rightsrecord.h"
 #include "platform/win/wingdi.h"
 #include "platform/win/wintypes.h"
 

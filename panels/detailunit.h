@@ -3,9 +3,9 @@
 // statistics of an index.
 #pragma once
 
-#include "datastore/stockrecs.h"
 #include "panels/markettotals.h"
 #include "panels/panelpic.h"
+#include "records/stockrecs.h"
 #include "units/unitbase.h"
 
 class CDP_UNIT : public CUnitBase {

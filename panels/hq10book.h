@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "datastore/classify/names.h"
-#include "datastore/stockrecs.h"
 #include "extlibs/jelk/jelkrecords.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 #pragma pack(push, 1)
 // The book shown: copied as a whole and compared as a whole.

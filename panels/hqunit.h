@@ -9,12 +9,12 @@
 
 #include "datastore/basedata/basedatarecs.h"
 #include "datastore/classify/names.h"
-#include "datastore/stockrecs.h"
 #include "panels/hq10book.h"
 #include "panels/markettotals.h"
 #include "panels/panelpic.h"
 #include "panels/panelvalues.h"
 #include "platform/gdi/geometry.h"
+#include "records/stockrecs.h"
 #include "units/unitbase.h"
 
 class CMenu;

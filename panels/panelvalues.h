@@ -2,9 +2,9 @@
 // from the unit's snapshot copy, the security record and the store.
 #pragma once
 
-#include "datastore/stockrecs.h"
 #include "panels/markettotals.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 class CUnitBase;
 class CHqDataMgr;

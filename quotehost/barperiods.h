@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "datastore/barrecord.h"
+#include "records/barrecord.h"
 
 namespace barperiods {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "datastore/stockrecs.h"
 #include "quotehost/livemarket.h"
 #include "quotehost/livesim.h"
+#include "records/stockrecs.h"
 
 // The market numbers of the demo's extended markets.
 constexpr BYTE kExtMarketOptions = 8;    // stock options

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "datastore/barrecord.h"
 #include "quotehost/livemarket.h"
+#include "records/barrecord.h"
 
 namespace livefiles {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "datastore/barrecord.h"
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/barrecord.h"
+#include "records/stockrecs.h"
 
 class CMarketFolder;
 

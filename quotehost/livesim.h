@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "datastore/barrecord.h"
 #include "quotehost/livemarket.h"
+#include "records/barrecord.h"
 
 namespace livesim {
 

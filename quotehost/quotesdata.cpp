@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "datastore/quoterecs.h"
 #include "quotehost/livemarket.h"
 #include "quotehost/marketfolder.h"
+#include "records/quoterecs.h"
 
 namespace {
 

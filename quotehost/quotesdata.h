@@ -40,6 +40,6 @@ std::vector<const LiveSecurity*> SortRows(const std::vector<const LiveSecurity*>
                                           int column, int direction, const SortContext& ctx);
 
 // One composite ranking: the item's top n of the rows (see ZhSortItem of
-// datastore/quoterecs.h); period is the N minutes of the five-minute rankings.
+// records/quoterecs.h); period is the N minutes of the five-minute rankings.
 std::vector<wire::ZhSortWire> RankItem(const std::vector<const LiveSecurity*>& rows, int item,
                                        int n, int period, const SortContext& ctx);

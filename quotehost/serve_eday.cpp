@@ -11,6 +11,8 @@
 #include "quotehost/hostsession.h"
 #include "quotehost/livemarket.h"
 #include "quotehost/livesim.h"
+#include "records/barrecord.h"
+#include "records/edayrecs.h"
 
 namespace {
 

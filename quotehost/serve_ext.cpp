@@ -12,11 +12,11 @@
 
 #include "comm/wire/wirecodes.h"
 #include "comm/wire/wireext.h"
-#include "datastore/intradayrecs.h"
 #include "quotehost/extmarket.h"
 #include "quotehost/hostservices.h"
 #include "quotehost/hostsession.h"
 #include "quotehost/marketfolder.h"
+#include "records/intradayrecs.h"
 
 namespace {
 

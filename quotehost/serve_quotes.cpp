@@ -6,11 +6,11 @@
 
 #include "comm/wire/wirebuf.h"
 #include "comm/wire/wirequotes.h"
-#include "datastore/quoterecs.h"
 #include "quotehost/hostsession.h"
 #include "quotehost/livemarket.h"
 #include "quotehost/marketfolder.h"
 #include "quotehost/quotesdata.h"
+#include "records/quoterecs.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <shared_mutex>
 
 #include "comm/wire/wireseries.h"
-#include "datastore/barrecord.h"
-#include "datastore/intradayrecs.h"
 #include "quotehost/barperiods.h"
 #include "quotehost/hostsession.h"
 #include "quotehost/livemarket.h"
+#include "records/barrecord.h"
+#include "records/intradayrecs.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "app/util/tradstr.h"
 #include "datastore/hqdatamgr.h"
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 #include "toolkit/ctlcommon.h"
 
 namespace {

@@ -5,18 +5,18 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/features/marks.h"
+#include "app/marks.h"
 #include "app/settings/colorscheme.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
-#include "datastore/stockrecs.h"
 #include "platform/gdi/dc.h"
 #include "platform/sys/thread.h"
 #include "platform/win/wingdi.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
+#include "records/stockrecs.h"
 #include "toolkit/drawtoolkit.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "app/appdirs.h"
 #include "app/settings/globalobjects.h"
 #include "app/util/appmsgbox.h"
-#include "datastore/stockrecs.h"
 #include "platform/wnd/winapi.h"
+#include "records/stockrecs.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "datastore/stockrecs.h"
 #include "extlibs/jelk/jelklogin.h"
+#include "records/stockrecs.h"
 #include "trade/modulehost.h"
 
 namespace {

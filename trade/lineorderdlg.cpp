@@ -7,8 +7,8 @@
 
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
-#include "datastore/stockrecs.h"
 #include "platform/ctl/commdlg.h"
+#include "records/stockrecs.h"
 
 namespace {
 

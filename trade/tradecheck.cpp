@@ -6,14 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/features/embui.h"
-#include "app/features/predicates.h"
+#include "app/embui.h"
+#include "app/predicates.h"
 #include "app/util/appmsgbox.h"
-#include "datastore/barrecord.h"
 #include "datastore/classify/sessions.h"
+#include "datastore/hisperiod.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "extlibs/umbrel/umbrel.h"
+#include "records/barrecord.h"
 #include "trade/modulehost.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/classify/stockpreds.h"
 #include "datastore/hqdatamgr.h"

@@ -8,7 +8,7 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "app/settings/usersettings.h"
 #include "datastore/classify/boardindex.h"
 #include "datastore/classify/stockclass.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "app/editions.h"
-#include "app/features/embui.h"
-#include "app/features/predicates.h"
+#include "app/embui.h"
+#include "app/predicates.h"
 #include "app/settings/usersettings.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/classify/stockpreds.h"

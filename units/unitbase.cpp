@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/editions.h"
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "app/settings/usersettings.h"
 #include "comm/dsconnect.h"
 #include "datastore/classify/categorylist.h"

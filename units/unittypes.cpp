@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/features/embui.h"
+#include "app/embui.h"
 
 std::map<std::string, int> UnitTypeMap;
 std::map<std::string, int> UnitStyleMap;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "app/settings/usersettings.h"
 #include "comm/hostconnect.h"
 #include "comm/requester.h"

@@ -2,8 +2,8 @@
 // mode, and the values stored on OK.
 #include "app/options/ddesuppage.h"
 
-#include "app/features/predicates.h"
 #include "app/options/pagecommon.h"
+#include "app/predicates.h"
 #include "app/settings/usersettings.h"
 #include "platform/ctl/controls.h"
 #include "platform/ctl/ddx.h"

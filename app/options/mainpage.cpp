@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/options/externpage.h"
 #include "app/options/pagecommon.h"
 #include "app/settings/usersettings.h"

@@ -10,10 +10,10 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "datastore/hqdatamgr.h"
-#include "datastore/stockrecs.h"
 #include "platform/ctl/controls.h"
 #include "platform/ctl/ddx.h"
 #include "platform/ctl/menu.h"
+#include "records/stockrecs.h"
 #include "toolkit/inputdlg.h"
 #include "toolkit/securitypickdlg.h"
 

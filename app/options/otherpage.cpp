@@ -3,7 +3,7 @@
 #include "app/options/otherpage.h"
 
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/options/pagecommon.h"
 #include "app/settings/usersettings.h"
 #include "comm/configreaders.h"

@@ -10,7 +10,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "datastore/hqdatamgr.h"
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/ddx.h"
 #include "toolkit/inputdlg.h"

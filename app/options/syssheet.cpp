@@ -6,8 +6,8 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/features/predicates.h"
 #include "app/options/pagecommon.h"
+#include "app/predicates.h"
 #include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
 #include "platform/sys/profile.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/options/pagecommon.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"

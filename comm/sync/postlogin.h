@@ -9,8 +9,8 @@
 
 #include "comm/hostlist.h"
 #include "comm/wire/wireformat.h"
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 class CHqProtocol;
 

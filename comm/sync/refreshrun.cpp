@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "comm/hostconnect.h"
 #include "comm/hqprotocol.h"
 #include "comm/loginconfig.h"
@@ -17,9 +17,10 @@
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/datacache.h"
+#include "datastore/hisperiod.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
-#include "datastore/quoterecs.h"
+#include "records/quoterecs.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "datastore/barrecord.h"
 #include "platform/win/wintypes.h"
+#include "records/barrecord.h"
 
 // Modes of the refresh runs.
 enum RefreshMode {

@@ -7,7 +7,7 @@
 #include "comm/wire/wireext.h"
 #include "comm/wire/wireformat.h"
 #include "comm/wire/wireseries.h"
-#include "datastore/hisstat.h"
+#include "records/edayrecs.h"
 
 namespace wire {
 
@@ -57,7 +57,7 @@ bool EncodeDsKLineAnswer(const DsKLineAnswer& a, const void* bars, std::vector<B
 Fault DecodeDsKLineAnswer(const BYTE* p, size_t n, DsKLineAnswer* out);
 
 // A day-statistics record as the answer carries it and the .cah cache file holds it is the first
-// kEdayFileRecSize bytes of the store's EdayPackRec (datastore/hisstat.h); the values of a group
+// kEdayFileRecSize bytes of EdayPackRec (records/edayrecs.h); the values of a group
 // are count x scale x 0.00002 lots. The scale and counts that carry the values v[0..n) (lots, not
 // negative) within u16 counts:
 void PackEdayGroup(const double* v, size_t n, float* scale, WORD* counts);

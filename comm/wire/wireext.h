@@ -12,7 +12,7 @@
 #include "comm/wire/wireprobe.h"
 #include "comm/wire/wirequotes.h"
 #include "comm/wire/wireseries.h"
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 
 namespace wire {
 

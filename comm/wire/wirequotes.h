@@ -7,7 +7,7 @@
 #include "comm/wire/wirecodes.h"
 #include "comm/wire/wiredata.h"
 #include "comm/wire/wireformat.h"
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 
 namespace wire {
 

@@ -10,8 +10,7 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
-#include "app/util/blowfish.h"
+#include "app/embui.h"
 #include "datastore/basedata/basedataloader.h"
 #include "datastore/basedata/financefields.h"
 #include "datastore/basedata/textlines.h"
@@ -21,6 +20,7 @@
 #include "datastore/sync/dshelpers.h"
 #include "datastore/sync/dstables.h"
 #include "extlibs/umbrel/umbrel.h"
+#include "platform/sys/blowfish.h"
 #include "platform/sys/profile.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "datastore/barrecord.h"
 #include "datastore/basedata/basedatarecs.h"
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/barrecord.h"
+#include "records/stockrecs.h"
 
 // Adjustment modes of the bar operations.
 constexpr int kAdjustForward = 1, kAdjustBackward = 2, kAdjustFixedForward = 3,

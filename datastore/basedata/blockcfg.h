@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "datastore/stockrecs.h"
 #include "platform/sys/sync.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 #pragma pack(push, 1)
 

@@ -9,17 +9,18 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
-#include "app/util/blowfish.h"
 #include "datastore/basedata/basedataloader.h"
 #include "datastore/basedata/pricerounding.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/hisperiod.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/storefile.h"
 #include "extlibs/umbrel/umbrel.h"
+#include "platform/sys/blowfish.h"
 #include "platform/sys/profile.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // local files, limit-up and limit-down prices and the derived quote figures.
 #pragma once
 
-#include "datastore/barrecord.h"
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/barrecord.h"
+#include "records/stockrecs.h"
 
 // The volume fraction (bits 6..12, hundredths of a lot) and the mode (bits 13..14) of the packed
 // flag word.

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "app/util/gbtext.h"
 #include "app/util/tradstr.h"

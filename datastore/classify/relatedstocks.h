@@ -6,8 +6,8 @@
 
 #include <cstddef>
 
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 struct IndexDefEntry;
 

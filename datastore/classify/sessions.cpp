@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/util/appmsgbox.h"
+#include "datastore/hisperiod.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "datastore/sync/dshelpers.h"

@@ -2,9 +2,9 @@
 // bar indices, the current-minute queries, small date and time formatters and the time points.
 #pragma once
 
-#include "datastore/barrecord.h"
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/barrecord.h"
+#include "records/stockrecs.h"
 
 #pragma pack(push, 1)
 // Four [open, close] pairs of clock minutes; a pair whose open equals its close ends the table.

@@ -6,7 +6,7 @@
 #include <strings.h>
 
 #include "app/editions.h"
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"

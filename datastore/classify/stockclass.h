@@ -2,8 +2,8 @@
 // and the kind predicates (index, bond, fund, ETF, futures, local instrument and the like).
 #pragma once
 
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 // Class numbers of GetStockClass.
 enum StockClass : short {

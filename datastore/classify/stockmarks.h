@@ -1,11 +1,11 @@
 // The user's security marks kept in mark.dat: the mark of a security (types 1 to kMarkTypeMax of
-// app/features/marks.h) and the note of the text mark.
+// app/marks.h) and the note of the text mark.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-#include "app/features/marks.h"
+#include "app/marks.h"
 #include "platform/win/wintypes.h"
 
 struct StockInfo;

@@ -5,11 +5,12 @@
 #include <cstring>
 
 #include "app/editions.h"
-#include "app/features/embui.h"
-#include "app/features/predicates.h"
-#include "datastore/barrecord.h"
+#include "app/embui.h"
+#include "app/predicates.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/hisperiod.h"
 #include "datastore/hqdatamgr.h"
+#include "records/barrecord.h"
 
 namespace {
 

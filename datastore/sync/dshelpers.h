@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 // The (opening, closing) pairs of the time record; pairs after the last valid one repeat the last
 // closing time as empty sessions. A pair whose opening is 0 or equals its closing ends the list.

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/storefile.h"
-#include "app/features/rightsrecord.h"
+#include "app/rightsrecord.h"
 #include "platform/sys/files.h"
 
 DsMarketInfo g_DsMarkets[kMaxDsMarkets];

@@ -3,8 +3,8 @@
 // lookups by market number and the market-number predicates.
 #pragma once
 
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 // ---- State --------------------------------------------------------------------------------------
 

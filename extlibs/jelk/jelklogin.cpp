@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/util/blowfish.h"
 #include "comm/wire/wirebodies.h"
 #include "comm/wire/wirecodes.h"
 #include "comm/wire/wireformat.h"
@@ -17,6 +16,7 @@
 #include "extlibs/jelk/jelk.h"
 #include "extlibs/jelk/jelkstate.h"
 #include "platform/net/tcp.h"
+#include "platform/sys/blowfish.h"
 #include "platform/sys/profile.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "datastore/stockrecs.h"
 #include "formula/alerts/warnrecords.h"
+#include "records/stockrecs.h"
 
 class CMainCalcInterface;
 class CCalcBase;

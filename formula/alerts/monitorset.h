@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "datastore/stockrecs.h"
 #include "formula/alerts/warnrecords.h"
+#include "records/stockrecs.h"
 
 constexpr int kMaxMonitored = 9900;
 

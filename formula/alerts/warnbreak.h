@@ -2,9 +2,9 @@
 // by the charts' dragged break lines.
 #pragma once
 
-#include "datastore/stockrecs.h"
 #include "formula/alerts/warnrecords.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 extern const char* const kWarnCondFullText;   // "条件预警的品种太多,不能再加入!"
 

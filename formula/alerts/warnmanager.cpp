@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/features/notefile.h"
+#include "app/notefile.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"

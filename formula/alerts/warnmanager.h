@@ -8,7 +8,6 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "datastore/stockrecs.h"
 #include "formula/alerts/calcworker.h"
 #include "formula/alerts/condnotify.h"
 #include "formula/alerts/formulawarn.h"
@@ -16,6 +15,7 @@
 #include "formula/alerts/radar.h"
 #include "formula/alerts/warnrecords.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 constexpr UINT kMsgCondHit = 2177;     // wparam the security index, lparam the kind
 constexpr UINT kMsgWarnUpdate = 2176;  // to a list dialog or a radar unit: new hits

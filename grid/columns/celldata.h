@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "datastore/hqdatamgr.h"
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 
 struct CellData {
   const StockInfo* s = nullptr;

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/editions.h"
-#include "app/features/marks.h"
+#include "app/marks.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "datastore/hqdatamgr.h"

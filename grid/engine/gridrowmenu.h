@@ -2,8 +2,8 @@
 // system, Hong Kong and US sectors) and the sector menus of the drop-down grid tabs.
 #pragma once
 
-#include "datastore/stockrecs.h"
 #include "platform/ctl/menu.h"
+#include "records/stockrecs.h"
 
 class CSwitchEx;
 class CWnd;

@@ -8,7 +8,7 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "app/util/gbfile.h"
 #include "datastore/classify/categorylist.h"

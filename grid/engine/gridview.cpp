@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/editions.h"
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
@@ -15,7 +15,6 @@
 #include "comm/refreshqueue.h"
 #include "comm/requester.h"
 #include "comm/sync/timedrefresh.h"
-#include "datastore/barrecord.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
 #include "extlibs/zintar/zintar.h"
@@ -28,6 +27,7 @@
 #include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
+#include "records/barrecord.h"
 #include "sectors/blocks/serverblocks.h"
 #include "toolkit/hovertip.h"
 #include "trade/tradecheck.h"

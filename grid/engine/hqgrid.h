@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/util/numfmt.h"
-#include "datastore/stockrecs.h"
 #include "grid/columns/celldata.h"
 #include "grid/columns/colcatalog.h"
 #include "grid/gridmsg.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/geometry.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 class CWnd;
 struct CellStyle;

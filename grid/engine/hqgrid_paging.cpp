@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/features/marks.h"
-#include "app/features/predicates.h"
+#include "app/marks.h"
+#include "app/predicates.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
@@ -19,7 +19,7 @@
 #include "datastore/classify/stockclass.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
-#include "datastore/quoterecs.h"
+#include "records/quoterecs.h"
 #include "grid/engine/gridlists.h"
 #include "grid/engine/hqgrid.h"
 #include "platform/wnd/winapi.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "app/editions.h"
-#include "app/features/marks.h"
-#include "app/features/predicates.h"
+#include "app/marks.h"
+#include "app/predicates.h"
 #include "comm/dsconnect.h"
 #include "comm/hostconnect.h"
 #include "datastore/classify/categorylist.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/features/marks.h"
+#include "app/marks.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"

@@ -2,7 +2,7 @@
 // the interval, and a market's turnover over the interval. No window is needed here.
 #pragma once
 
-#include "datastore/barrecord.h"
+#include "records/barrecord.h"
 
 struct StockInfo;
 

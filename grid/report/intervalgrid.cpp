@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/editions.h"
-#include "app/features/marks.h"
+#include "app/marks.h"
 #include "app/reportstate.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"

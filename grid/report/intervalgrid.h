@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "datastore/barrecord.h"
 #include "grid/report/intervalcalc.h"
 #include "grid/units/gridunit.h"
+#include "records/barrecord.h"
 
 constexpr int kQjDataCols = 13;
 constexpr int kQjKinds = 4;

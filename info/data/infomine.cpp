@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "datastore/stockrecs.h"
 #include "extlibs/ostrid/ostrid.h"
 #include "platform/gdi/dc.h"
+#include "records/stockrecs.h"
 
 namespace {
 constexpr int kMaxMarks = 2000;

@@ -8,8 +8,8 @@
 
 #include "app/util/urlencode.h"
 #include "datastore/hqdatamgr.h"
-#include "datastore/stockrecs.h"
 #include "info/helplaunch.h"
+#include "records/stockrecs.h"
 #include "units/frameservices.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 #include "info/views/f10view.h"
 #include "info/units/weburldlg.h"
 #include "info/views/pendingpages.h"

@@ -7,10 +7,10 @@
 #include "app/appdirs.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
-#include "datastore/stockrecs.h"
 #include "info/openers/urlmacro.h"
 #include "info/views/pendingpages.h"
 #include "platform/sys/profile.h"
+#include "records/stockrecs.h"
 
 IMPLEMENT_DYNCREATE(CTxtView, CQelWebView)
 IMPLEMENT_DYNCREATE(CF11View, CQelWebView)

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 
 // The plug-in's entry point (function, request, request length, answer, answer length in and
 // out, 0) -> nonzero on success; the loader of the plug-in keeps it, null while it is not loaded.

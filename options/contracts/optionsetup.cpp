@@ -2,8 +2,8 @@
 #include "options/contracts/optionsetup.h"
 
 #include "datastore/basedata/extralists.h"
+#include "options/columns/tgriddiy.h"
 #include "options/contracts/customvol.h"
-#include "options/tquote/tgriddiy.h"
 
 void OnOptionProductsBuilt() {
   LoadQQBdlSet();

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 
 // The phase text ("连续交易 单位10000", "全天停牌", a restriction such as "限制卖开") into out
 // (GB); 1 when the state is to be highlighted.

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 
 constexpr BYTE kOptionSecurityType = 12;
 // The Hong Kong warrants and related products, valued like options whatever their type byte.

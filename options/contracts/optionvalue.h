@@ -3,7 +3,7 @@
 // volatility through the option library, with their 20-second cache.
 #pragma once
 
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 
 // Null outputs are skipped; every given output is first set to 0, and stays 0 when the security
 // is not an option (nor of market 32), has no extended information or underlying, or has no

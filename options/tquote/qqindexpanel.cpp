@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/features/funchelp.h"
-#include "app/features/marks.h"
+#include "app/funchelp.h"
+#include "app/marks.h"
 #include "platform/docview/winapp.h"
 #include "app/settings/colorscheme.h"
 #include "app/util/numfmt.h"
@@ -16,7 +16,7 @@
 #include "datastore/classify/quotemath.h"
 #include "datastore/hqdatamgr.h"
 #include "options/contracts/optionchain.h"
-#include "options/tquote/tgridcols.h"
+#include "options/columns/tgridcols.h"
 #include "options/tquote/tgridhead.h"
 #include "options/tquote/tgridunit.h"
 #include "platform/gdi/dc.h"

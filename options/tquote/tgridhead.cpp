@@ -10,7 +10,7 @@
 #include "datastore/basedata/extralists.h"
 #include "datastore/marketclock.h"
 #include "datastore/sync/dshelpers.h"
-#include "options/tquote/tgridcols.h"
+#include "options/columns/tgridcols.h"
 #include "options/tquote/tgridunit.h"
 #include "platform/ctl/menu.h"
 #include "platform/gdi/dc.h"

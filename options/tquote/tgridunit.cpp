@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/features/funchelp.h"
+#include "app/funchelp.h"
 #include "platform/docview/winapp.h"
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
@@ -27,7 +27,7 @@
 #include "options/contracts/optionvalue.h"
 #include "options/strategy/qqclrecord.h"
 #include "options/tquote/qqindexpanel.h"
-#include "options/tquote/tgriddiydlg.h"
+#include "options/columns/tgriddiydlg.h"
 #include "options/tquote/tgridhead.h"
 #include "platform/ctl/menu.h"
 #include "platform/gdi/dc.h"

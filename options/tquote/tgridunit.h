@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "grid/units/gridunit.h"
+#include "options/columns/tgridcols.h"
 #include "options/contracts/optionchain.h"
-#include "options/tquote/tgridcols.h"
 
 class CComView2;
 class CQQIndexPanel;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
 #include "comm/requester.h"

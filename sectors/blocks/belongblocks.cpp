@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/sectorlist.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/blockcfg.h"

@@ -2,8 +2,8 @@
 // list unit's tabs, with their sector codes, member counts and sector-index codes.
 #pragma once
 
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 struct GpListEntry {
   char Name[50];       // display form, custom-sector names as stored

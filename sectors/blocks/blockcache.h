@@ -2,8 +2,8 @@
 // sectors and the 20 colour-marked sectors, and the membership and colour tests over them.
 #pragma once
 
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 constexpr int kMaxCacheKeys = 9900;
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 // Custom index: 0 my-stocks, 1 condition stocks, i + 2 entry i of blocknew.cfg.
 constexpr int kZxgBlock = 0, kTjgBlock = 1;

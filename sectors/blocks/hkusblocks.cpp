@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/appdirs.h"
-#include "app/features/rightsrecord.h"
+#include "app/rightsrecord.h"
 #include "datastore/classify/indexsink.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/hqdatamgr.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 constexpr int kRegionCount = 32;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/util/blowfish.h"
 #include "app/util/des.h"
+#include "platform/sys/blowfish.h"
 
 namespace {
 

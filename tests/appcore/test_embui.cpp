@@ -5,7 +5,7 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "appcore_fixture.h"
 #include "platform/sys/profile.h"

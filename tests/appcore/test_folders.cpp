@@ -9,7 +9,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/folders.h"
 #include "appcore_fixture.h"
 #include "platform/sys/files.h"

@@ -6,12 +6,12 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/globalstate.h"
 #include "app/settings/globalobjects.h"
 #include "app/settings/usersettings.h"
 #include "appcore_fixture.h"
-#include "app/features/rightsrecord.h"
+#include "app/rightsrecord.h"
 #include "platform/ctl/imagelist.h"
 #include "platform/wnd/winapi.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "app/appdirs.h"
+#include "app/bigdatacfg.h"
 #include "app/editions.h"
-#include "app/features/bigdatacfg.h"
-#include "app/features/imcommand.h"
-#include "app/features/tabbarcfg.h"
-#include "app/util/blowfish.h"
+#include "app/imcommand.h"
+#include "app/tabbarcfg.h"
 #include "platform/ctl/ctltest.h"
+#include "platform/sys/blowfish.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
 #include "tests/common/testfolders.h"

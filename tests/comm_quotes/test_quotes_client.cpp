@@ -8,7 +8,7 @@
 #include "comm/requester.h"
 #include "comm/wire/wirebuf.h"
 #include "comm/wire/wirequotes.h"
-#include "datastore/quoterecs.h"
+#include "records/quoterecs.h"
 #include "tests/comm/commtest.h"
 #include "tests/comm/fakehost.h"
 

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "app/appdirs.h"
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
 #include "comm/wire/wirebodies.h"
@@ -22,13 +22,13 @@
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
-#include "datastore/quoterecs.h"
 #include "platform/sys/files.h"
 #include "quotehost/hostsession.h"
 #include "quotehost/livemarket.h"
 #include "quotehost/marketfolder.h"
 #include "quotehost/quotehost.h"
 #include "quotehost/userstore.h"
+#include "records/quoterecs.h"
 #include "tests/comm/livehost.h"
 
 namespace fs = std::filesystem;

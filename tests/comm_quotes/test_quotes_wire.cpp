@@ -6,7 +6,7 @@
 
 #include "comm/wire/wirebuf.h"
 #include "comm/wire/wirequotes.h"
-#include "datastore/quoterecs.h"
+#include "records/quoterecs.h"
 #include "tests/comm/wiretest.h"
 
 using namespace wire;

@@ -5,16 +5,16 @@
 #include <cstring>
 #include <functional>
 
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "app/settings/usersettings.h"
 #include "comm/hqprotocol.h"
 #include "comm/hqseries.h"
 #include "comm/requester.h"
 #include "comm/wire/wireseries.h"
-#include "datastore/barrecord.h"
 #include "datastore/classify/quotemath.h"
-#include "datastore/intradayrecs.h"
-#include "datastore/stockrecs.h"
+#include "records/barrecord.h"
+#include "records/intradayrecs.h"
+#include "records/stockrecs.h"
 #include "tests/comm/scriptedclient.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "app/appdirs.h"
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "app/settings/usersettings.h"
 #include "comm/hqprotocol.h"
 #include "comm/hqseries.h"
@@ -24,7 +24,6 @@
 #include "datastore/hisbars.h"
 #include "datastore/hisstat.h"
 #include "datastore/hqdatamgr.h"
-#include "datastore/intradayrecs.h"
 #include "datastore/marketclock.h"
 #include "platform/sys/files.h"
 #include "quotehost/hostsession.h"
@@ -32,6 +31,7 @@
 #include "quotehost/marketfolder.h"
 #include "quotehost/quotehost.h"
 #include "quotehost/userstore.h"
+#include "records/intradayrecs.h"
 #include "tests/comm/livehost.h"
 #include "tests/common/testfolders.h"
 

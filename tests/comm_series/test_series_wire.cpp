@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "comm/wire/wireseries.h"
-#include "datastore/barrecord.h"
-#include "datastore/intradayrecs.h"
-#include "datastore/stockrecs.h"
+#include "records/barrecord.h"
+#include "records/intradayrecs.h"
+#include "records/stockrecs.h"
 #include "tests/comm/wiretest.h"
 
 using namespace wire;

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "comm/wire/wirebars.h"
-#include "datastore/barrecord.h"
+#include "records/barrecord.h"
 
 using namespace wire;
 

@@ -13,8 +13,8 @@
 #include "comm/configreaders.h"
 #include "comm/hostlist.h"
 #include "comm/hqprotocol.h"
-#include "datastore/stockrecs.h"
 #include "datastore/sync/dstables.h"
+#include "records/stockrecs.h"
 #include "tests/common/testfolders.h"
 
 namespace fs = std::filesystem;

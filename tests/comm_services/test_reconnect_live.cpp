@@ -14,8 +14,8 @@
 #include "comm/wire/wirecodes.h"
 #include "comm/wire/wirequotes.h"
 #include "datastore/hqdatamgr.h"
-#include "datastore/quoterecs.h"
-#include "app/features/rightsrecord.h"
+#include "records/quoterecs.h"
+#include "app/rightsrecord.h"
 #include "app/util/progresspopup.h"
 #include "tests/comm_services/relayedhost.h"
 

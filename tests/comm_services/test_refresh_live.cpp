@@ -16,7 +16,7 @@
 #include "comm/wire/wirecodes.h"
 #include "comm/wire/wirequotes.h"
 #include "datastore/hqdatamgr.h"
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 #include "tests/comm_services/relayedhost.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "comm/hostlist.h"
 #include "comm/morningfetch.h"
 #include "datastore/hqdatamgr.h"
-#include "app/features/rightsrecord.h"
+#include "app/rightsrecord.h"
 #include "platform/wnd/winapi.h"
 #include "tests/comm_services/relayedhost.h"
 

@@ -12,7 +12,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/util/tradstr.h"
 #include "datastore/marketclock.h"
 #include "datastore/sync/dstables.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "datastore/hqdatamgr.h"
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 
 class DataStoreTest : public ::testing::Test {
  protected:

@@ -7,14 +7,14 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
-#include "app/util/blowfish.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/hisdatacache.h"
 #include "datastore/sync/dstables.h"
+#include "platform/sys/blowfish.h"
 #include "platform/sys/files.h"
 
 void Store2Test::SetUp() {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "datastore/barrecord.h"
 #include "datastore/basedata/basedatarecs.h"
-#include "datastore/stockrecs.h"
 #include "datastore_fixture.h"
+#include "records/barrecord.h"
+#include "records/stockrecs.h"
 
 class Store2Test : public DataStoreTest {
  protected:

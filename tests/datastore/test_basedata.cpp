@@ -10,7 +10,7 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "datastore/basedata/basedataloader.h"
 #include "datastore/basedata/financefields.h"
 #include "datastore/sync/dshelpers.h"

@@ -9,7 +9,7 @@
 
 #include "app/appdirs.h"
 #include "app/appflags.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/hqdatamgr.h"

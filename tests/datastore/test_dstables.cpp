@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/util/tradstr.h"
 #include "datastore/marketclock.h"
 #include "datastore/sync/dshelpers.h"
 #include "datastore/sync/dstables.h"
-#include "app/features/rightsrecord.h"
+#include "app/rightsrecord.h"
 #include "datastore_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/util/tradstr.h"
 #include "datastore/sync/dstables.h"
 #include "datastore_fixture.h"

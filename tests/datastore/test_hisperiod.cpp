@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-#include "datastore/barrecord.h"
+#include "records/barrecord.h"
+#include "datastore/hisperiod.h"
 #include "app/settings/periodtable.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "datastore/basedata/basedataloader.h"
 #include "datastore/basedata/blockcfg.h"

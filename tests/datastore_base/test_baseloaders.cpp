@@ -15,7 +15,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "datastore/basedata/baseloaders.h"
 #include "datastore/basedata/financefields.h"
 #include "datastore/baseinfo.h"

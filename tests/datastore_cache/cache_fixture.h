@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../datastore/datastore_fixture.h"
-#include "datastore/barrecord.h"
-#include "datastore/stockrecs.h"
+#include "records/barrecord.h"
+#include "records/stockrecs.h"
 
 // The OS path of a GB path (a cache file's path from its path helper).
 std::string Os(const char* gbPath);

@@ -15,12 +15,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "app/util/tradstr.h"
 #include "comm/commmsg.h"
 #include "comm/loginconfig.h"
 #include "comm/requester.h"
-#include "datastore/barrecord.h"
+#include "records/barrecord.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "comm/sync/timedrefresh.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "comm/hqprotocol.h"
 #include "comm/loginconfig.h"
 #include "datastore/marketclock.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <tuple>
 
-#include "app/features/marks.h"
+#include "app/marks.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/stockmarks.h"
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"

@@ -8,10 +8,10 @@
 #include <tuple>
 
 #include "app/editions.h"
-#include "app/features/embui.h"
-#include "app/features/predicates.h"
+#include "app/embui.h"
+#include "app/predicates.h"
 #include "app/settings/usersettings.h"
-#include "datastore/barrecord.h"
+#include "records/barrecord.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockpreds.h"
 #include "datastore/hqdatamgr.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/features/marks.h"
+#include "app/marks.h"
 #include "toolkit/storepaint.h"
 #include "platform/docview/winapp.h"
 #include "store2_fixture.h"

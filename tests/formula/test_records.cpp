@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "datastore/barrecord.h"
-#include "datastore/stockrecs.h"
 #include "formula/calcrecords.h"
 #include "formula/datetool.h"
+#include "records/barrecord.h"
+#include "records/stockrecs.h"
 
 namespace {
 

@@ -39,7 +39,7 @@
 #include "sectors/blocks/customblocks.h"
 #include "platform/wnd/msgbox.h"
 #include "platform/wnd/wndimpl.h"
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "app/settings/usersettings.h"
 #include "comm/hqprotocol.h"
 #include "app/settings/periodtable.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/appflags.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "comm/configreaders.h"

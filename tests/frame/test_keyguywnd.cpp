@@ -16,7 +16,7 @@
 
 #include "app/appdirs.h"
 #include "app/appflags.h"
-#include "app/features/manifest.h"
+#include "app/manifest.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "datastore/stockrecs.h"
 #include "grid/engine/hqgrid.h"
+#include "records/stockrecs.h"
 #include "tests/datastore/datastore_fixture.h"
 
 #include "platform/wnd/wnd.h"

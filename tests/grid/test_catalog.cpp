@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/columnfiles.h"
 #include "app/settings/usersettings.h"
 #include "grid/columns/colcatalog.h"

@@ -14,7 +14,7 @@
 #include "app/reportstate.h"
 #include "app/util/tradstr.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "grid/engine/gridtabs.h"
 #include "toolkit/switchex.h"
 #include "datastore/hqdatamgr.h"

@@ -14,7 +14,7 @@
 #include "app/util/gbtext.h"
 #include "app/util/tradstr.h"
 #include "extlibs/ostrid/ostrid.h"
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 #include "info/data/infoitems.h"
 #include "info/data/infomine.h"
 #include "info/data/infoproviders.h"

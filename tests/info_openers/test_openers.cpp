@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/editions.h"
-#include "datastore/stockrecs.h"
 #include "info/helplaunch.h"
 #include "info/openers/fetchurl.h"
 #include "info/openers/urlmacro.h"
@@ -19,6 +18,7 @@
 #include "info/shellopen.h"
 #include "quotehost/f10server.h"
 #include "quotehost/marketfolder.h"
+#include "records/stockrecs.h"
 #include "trade/modulehost.h"
 
 namespace {

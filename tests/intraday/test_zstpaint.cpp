@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/configreaders.h"

@@ -11,7 +11,7 @@
 #include "comm/wire/wireseries.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
-#include "datastore/intradayrecs.h"
+#include "records/intradayrecs.h"
 #include "datastore/marketclock.h"
 #include "intraday/zstchart.h"
 #include "intraday/zstoverlaylist.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/settings/usersettings.h"
-#include "datastore/barrecord.h"
+#include "records/barrecord.h"
 #include "formula/formulaglue.h"
 #include "kline/fxtchart.h"
 #include "kline/fxtshared.h"

@@ -5,11 +5,11 @@
 #include <set>
 
 #include "app/util/registry.h"
-#include "datastore/stockrecs.h"
 #include "login/l2account.h"
 #include "login/logoskin.h"
 #include "login/tradelogin.h"
 #include "login/userrights.h"
+#include "records/stockrecs.h"
 #include "tests/login/loginfixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/util/tradstr.h"
 #include "login/ctrlplace.h"
 #include "login/safeedit.h"

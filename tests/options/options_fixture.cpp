@@ -7,8 +7,8 @@
 #include "app/settings/usersettings.h"
 #include "datastore/basedata/extralists.h"
 #include "datastore/marketclock.h"
+#include "options/columns/tgriddiy.h"
 #include "options/contracts/customvol.h"
-#include "options/tquote/tgriddiy.h"
 
 void OptionsTest::SetUp() {
   Store2Test::SetUp();

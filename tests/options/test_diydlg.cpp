@@ -9,9 +9,9 @@
 
 #include "app/appdirs.h"
 #include "app/util/tradstr.h"
+#include "options/columns/tgriddiy.h"
+#include "options/columns/tgriddiydlg.h"
 #include "options/contracts/qqdatafiles.h"
-#include "options/tquote/tgriddiy.h"
-#include "options/tquote/tgriddiydlg.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/ctl/imagelist.h"
 #include "platform/gdi/gdi.h"

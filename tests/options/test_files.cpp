@@ -15,7 +15,7 @@
 #include "options/contracts/customvol.h"
 #include "options/contracts/optionsetup.h"
 #include "options/strategy/qqclrecord.h"
-#include "options/tquote/tgriddiy.h"
+#include "options/columns/tgriddiy.h"
 #include "options_fixture.h"
 #include "tests/options/bdlrecord.h"
 #include "platform/sys/files.h"

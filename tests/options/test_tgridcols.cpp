@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "datastore/hqdatamgr.h"
-#include "options/tquote/tgridcols.h"
+#include "options/columns/tgridcols.h"
 #include "options_fixture.h"
 
 namespace {

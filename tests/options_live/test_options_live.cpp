@@ -20,7 +20,7 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "comm/basefilerefresh.h"
 #include "comm/dsconnect.h"
@@ -30,7 +30,7 @@
 #include "datastore/basedata/extralists.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
-#include "datastore/quoterecs.h"
+#include "records/quoterecs.h"
 #include "datastore/classify/relatedstocks.h"
 #include "comm/sync/postlogin.h"
 #include "extlibs/umbrel/umbrel.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/features/embui.h"
-#include "app/features/rightsrecord.h"
+#include "app/embui.h"
+#include "app/rightsrecord.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/marketclock.h"

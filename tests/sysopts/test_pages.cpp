@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/options/syssheet.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/blockcfg.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "app/appdirs.h"
-#include "datastore/stockrecs.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/wnd/wnd.h"
+#include "records/stockrecs.h"
 #include "tests/platform_wnd/testapp.h"
 #include "trade/exttradeprog.h"
 

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <vector>
 
-#include "app/util/blowfish.h"
-#include "datastore/stockrecs.h"
+#include "platform/sys/blowfish.h"
+#include "records/stockrecs.h"
 #include "extlibs/jelk/jelklogin.h"
 #include "tests/addin_sim/simhosts.h"
 #include "app/appdirs.h"

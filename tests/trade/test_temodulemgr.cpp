@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "datastore/stockrecs.h"
+#include "records/stockrecs.h"
 #include "trade/modulebind.h"
 #include "trade/modulehost.h"
 #include "trade/temodulemgr.h"

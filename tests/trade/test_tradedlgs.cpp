@@ -10,10 +10,10 @@
 #include <unistd.h>
 
 #include "app/util/tradstr.h"
-#include "datastore/stockrecs.h"
 #include "platform/ctl/controls.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/wnd/winapi.h"
+#include "records/stockrecs.h"
 #include "tests/common/resourcelib.h"
 #include "tests/platform_wnd/testapp.h"
 #include "trade/lineorderdlg.h"

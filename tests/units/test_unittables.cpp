@@ -5,7 +5,7 @@
 
 #include "../datastore/datastore_fixture.h"
 #include "app/editions.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "units/multiseclist.h"
 #include "units/relatedtabs.h"

@@ -12,8 +12,8 @@
 #include "comm/wire/wireprobe.h"
 #include "comm/wire/wirequotes.h"
 #include "comm/wire/wireseries.h"
-#include "datastore/barrecord.h"
 #include "quotehost/hostsession.h"
+#include "records/barrecord.h"
 
 namespace {
 

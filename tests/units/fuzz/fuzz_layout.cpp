@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/appdirs.h"
-#include "app/features/embui.h"
+#include "app/embui.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
 #include "units/layoutload.h"

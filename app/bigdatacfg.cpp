@@ -1,5 +1,5 @@
 // bigdata.cfg and bigdata.qx: the cloud-data function list and its broker filter.
-#include "app/features/bigdatacfg.h"
+#include "app/bigdatacfg.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +9,9 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
-#include "app/util/blowfish.h"
 #include "app/util/gbtext.h"
 #include "extlibs/umbrel/umbrel.h"
+#include "platform/sys/blowfish.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
 

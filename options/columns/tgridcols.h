@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "datastore/stockrecs.h"
+#include "options/columns/tgriddiy.h"
 #include "options/contracts/optionterms.h"
-#include "options/tquote/tgriddiy.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 constexpr int kTGridColumns = 17;
 constexpr int kTGridStrikeColumn = 8;   // display column of the strikes

@@ -1,6 +1,6 @@
 // ShowFuncHelp over ihelp.dat, the help keys of the grids, lists and indicator panels, and the
 // help-text dialog.
-#include "app/features/funchelp.h"
+#include "app/funchelp.h"
 
 #include <strings.h>
 

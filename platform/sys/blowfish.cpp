@@ -1,5 +1,5 @@
 // The Blowfish cipher: standard tables and rounds, blocks taken as little-endian word pairs.
-#include "app/util/blowfish.h"
+#include "platform/sys/blowfish.h"
 
 #include <cstring>
 

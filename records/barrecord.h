@@ -1,5 +1,5 @@
 // BarRecord, the 32-byte bar of day and minute history as the local files and every bar array in
-// memory hold it, with the packed minute-bar date and the store's reading of period numbers.
+// memory hold it, with the packed minute-bar date and the period numbers.
 #pragma once
 
 #include <cstddef>
@@ -55,30 +55,17 @@ inline WORD PackBarDate(LONG date) {
 
 // Period numbers of the analysis-period table as the store reads them: 0 to 3 the 5, 15, 30 and
 // 60-minute periods, 4 day, 5 week, 6 month, 7 one minute, 8 N minutes, 9 N days, 10 season,
-// 11 year, 12 and 13 the second periods; 14 to 24 the user periods.
+// 11 year, 12 and 13 the second periods; 14 to 24 the user periods. Their bases and multiples,
+// which read the period table, are the store's (datastore/hisperiod.h).
 namespace hisperiod {
 
 constexpr int kMin5 = 0, kMin15 = 1, kMin30 = 2, kMin60 = 3, kDay = 4, kWeek = 5, kMonth = 6,
               kMin1 = 7, kMinN = 8, kDayN = 9, kSeason = 10, kYear = 11, kSec5 = 12, kSecN = 13;
 
-// The base of a period: 1 day, 2 minute, 3 second, 0 unknown.
-int Base(int period);
-inline bool IsDay(int period) { return Base(period) == 1; }
-inline bool IsMinute(int period) { return Base(period) == 2; }
-inline bool IsSecond(int period) { return Base(period) == 3; }
-// IsPeriodOfBase: the period exists and is built on that base (0 any).
-inline bool OfBase(int period, int base) {
-  int b = Base(period);
-  return b != 0 && (base == 0 || b == base);
-}
-// A day-based period other than the day itself.
-inline bool IsLong(int period) { return period != kDay && IsDay(period); }
 // Minutes per bar of the fixed minute periods 0 to 3; 1 for every other.
 inline int Minutes(int period) {
   static const int kMinutes[4] = {5, 15, 30, 60};
   return period >= 0 && period <= 3 ? kMinutes[period] : 1;
 }
-// The multiple of a multiple or user period as the period table gives it; at least 1.
-int Multiple(int period);
 
 }  // namespace hisperiod

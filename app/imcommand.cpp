@@ -1,5 +1,5 @@
 // ImCommand and the account-list copy it keeps.
-#include "app/features/imcommand.h"
+#include "app/imcommand.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The custom T-quote columns dialog: two single-selection lists with one column, the editing
 // rules of CTGridDiyEdit behind the buttons and double clicks, the save on OK.
-#include "options/tquote/tgriddiydlg.h"
+#include "options/columns/tgriddiydlg.h"
 
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"

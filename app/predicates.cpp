@@ -1,5 +1,5 @@
 // The rights and edition predicates and the refresh periods, with the inputs they own.
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The interface-customisation record and its reader, the extended-market options, the company-
 // data page addresses and the GUI market groups (see embui.h).
-#include "app/features/embui.h"
+#include "app/embui.h"
 
 #include <strings.h>
 

@@ -2,7 +2,7 @@
 // columns on the right, add, remove and move; OK saves the list to QQConfig.ini.
 #pragma once
 
-#include "options/tquote/tgriddiy.h"
+#include "options/columns/tgriddiy.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/dialog.h"
 #include "platform/ctl/imagelist.h"

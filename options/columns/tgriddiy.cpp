@@ -1,6 +1,6 @@
 // The custom T-quote column catalogue and list, its QQConfig.ini setting and the dialog's
 // editing rules.
-#include "options/tquote/tgriddiy.h"
+#include "options/columns/tgriddiy.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "datastore/stockrecs.h"
 #include "platform/win/wintypes.h"
+#include "records/stockrecs.h"
 
 #pragma pack(push, 1)
 

@@ -1,5 +1,5 @@
 // ReadNoteLogoUrl and ReadNoteFile over the profile reader.
-#include "app/features/notefile.h"
+#include "app/notefile.h"
 
 #include <cstddef>
 #include <cstring>

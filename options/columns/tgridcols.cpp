@@ -1,6 +1,6 @@
 // The T-quote board's columns and figures: layout, titles, cell texts and colours, the
 // at-the-money strike, the tints, the month text and the request lists.
-#include "options/tquote/tgridcols.h"
+#include "options/columns/tgridcols.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Tabbar.dax: Blowfish over the whole 8-byte blocks, then XML with TAB and ITEM elements.
-#include "app/features/tabbarcfg.h"
+#include "app/tabbarcfg.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "app/appdirs.h"
-#include "app/util/blowfish.h"
 #include "app/util/gbtext.h"
 #include "extlibs/glimra/markup.h"
+#include "platform/sys/blowfish.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
 

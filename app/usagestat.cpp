@@ -1,13 +1,13 @@
 // CUsageStat: adding display ticks, and recentgp.dat (a 16-byte header of both counts, the view
 // records, the use records), of which a load keeps the seven most recent dates.
-#include "app/features/usagestat.h"
+#include "app/usagestat.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "app/appdirs.h"
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "app/util/gbfile.h"
 
 CUsageStat g_UsageStat;

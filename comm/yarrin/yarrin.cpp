@@ -1,6 +1,6 @@
 // The user-communication object: a connection of its own to the user host (function 30 with the
 // user's proof, then the rights verification 4070), its texts and the login state it fills.
-#include "extlibs/yarrin/yarrin.h"
+#include "comm/yarrin/yarrin.h"
 
 #include <cstdio>
 #include <cstdlib>

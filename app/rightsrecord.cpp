@@ -1,9 +1,9 @@
 // The rights record, the rights letters, the heartbeat's rights check and the reconnect burst.
-#include "app/features/rightsrecord.h"
+#include "app/rightsrecord.h"
 
 #include <cstring>
 
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 
 UserRightState g_UserRight;
 char g_szRightLetters[64] = {};

@@ -1,6 +1,6 @@
 // LoadProductList over the control library's XML reader; texts cut to their fields on a character
 // boundary, numbers read as the runtime's atoi and atof read them.
-#include "app/features/manifest.h"
+#include "app/manifest.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The symbols and colours of the security marks, the colour rules of prices, number texts, grid
 // and key tests, code-page helpers, the account-id encoding and the message pump of long loops.
-#include "app/features/marks.h"
+#include "app/marks.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/features/predicates.h"
+#include "app/predicates.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
