@@ -23,16 +23,17 @@ inline std::string MakeTestRoot(const char* tag, std::initializer_list<const cha
 
 enum : unsigned {
   kTestConnectCfg = 1,   // g_ConnectCfg: root/Connect.cfg
-  kTestVipdoc = 2,       // g_VipdocDir: root/vipdoc/
+  kTestVipdoc = 2,       // g_VipdocDir: root/vipdoc/ (now always set)
 };
 
-// The program folder root/ and the user folder root/K0002/, as the client keeps them (GB paths
-// with back-slashes); `extra` sets the paths of the flags above too.
+// The program folder root/, the user folder root/K0002/ and the local history root/vipdoc/, as
+// the client keeps them (GB paths with back-slashes), so that no test writes history into its
+// working folder; `extra` sets the paths of the flags above too.
 inline void SetTestFolders(const std::string& root, unsigned extra = 0) {
   std::string dir = QelSystemPath(root + "/");
   std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s", dir.c_str());
   std::snprintf(g_UserDir, sizeof g_UserDir, "%sK0002\\", dir.c_str());
   if (extra & kTestConnectCfg)
     std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%sConnect.cfg", dir.c_str());
-  if (extra & kTestVipdoc) std::snprintf(g_VipdocDir, sizeof g_VipdocDir, "%svipdoc\\", dir.c_str());
+  std::snprintf(g_VipdocDir, sizeof g_VipdocDir, "%svipdoc\\", dir.c_str());
 }
