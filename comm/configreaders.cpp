@@ -1,5 +1,5 @@
 // Readers of Connect.cfg and user.ini for the caption, the About address, CanDown, the order
-// programs and the web links.
+// programs and the web links; the paths of the user's communication settings.
 #include "comm/configreaders.h"
 
 #include <cstdio>
@@ -17,6 +17,10 @@ WtProgram g_WtPrograms[kMaxWtPrograms];
 int g_nWtPrograms = 0;
 WebLink g_WebLinks[kMaxWebLinks];
 int g_nWebLinks = 0;
+
+void GetUserCommIni(char* out, size_t size) { std::snprintf(out, size, "%susercomm.ini", g_UserDir); }
+
+void GetSysCommIni(char* out, size_t size) { std::snprintf(out, size, "%ssyscomm.ini", g_UserDir); }
 
 namespace {
 

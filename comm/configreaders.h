@@ -1,9 +1,15 @@
-// The configuration readers the communication's Parts name beside the host lists: the program
-// caption and About address (read by the login window), and at start the after-close download
-// switch, the order programs and the security web links.
+// The configuration readers beside the host lists: the program caption and About address (read
+// by the login window), and at start the after-close download switch, the order programs and the
+// security web links; the paths of the user's communication settings files.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/win/wintypes.h"
+
+// The paths of usercomm.ini and syscomm.ini in the user folder.
+void GetUserCommIni(char* out, size_t size);
+void GetSysCommIni(char* out, size_t size);
 
 constexpr int kMaxWtPrograms = 10;
 constexpr int kMaxWebLinks = 20;

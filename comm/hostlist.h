@@ -1,6 +1,7 @@
 // The host lists of every host kind: the list records, their reading from Connect.cfg and the
 // broker's protected host files, the writer that merges a host-list file, GetListHost, the area
 // test and the login's walk over the hosts.
+// With loginconfig.*, one piece: the login settings read and write the lists, pick the quote list.
 #pragma once
 
 #include "datastore/basedata/extralists.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/appdirs.h"
+#include "comm/configreaders.h"
 #include "comm/hostlist.h"
 #include "comm/proxy.h"
 #include "comm/wire/wiredata.h"
@@ -18,7 +19,7 @@ int g_bNoAutoup = 0;
 char g_szBackGetZipName[39];
 char g_szBackGetZipName2[39];
 int g_bDataReqTimedOut = 0;
-// g_bL2LoginMode is defined with the predicates that read it (app/features).
+// g_bL2LoginMode is defined with the predicates that read it (app/predicates.cpp).
 
 namespace {
 
@@ -32,9 +33,10 @@ int ReadInt(const char* section, const char* key, int def, const char* file) {
 
 }  // namespace
 
-void GetUserCommIni(char* out, size_t size) { std::snprintf(out, size, "%susercomm.ini", g_UserDir); }
-
-void GetSysCommIni(char* out, size_t size) { std::snprintf(out, size, "%ssyscomm.ini", g_UserDir); }
+void LoadProxySettings() {
+  ReadProxySettings(&g_ProxySettings);
+  g_LoginCfg.bUseProxy = g_ProxySettings.bUseProxy;
+}
 
 void ReadLoginConfig() {
   char usercomm[MAX_PATH * 2], syscomm[MAX_PATH * 2];

@@ -40,10 +40,6 @@ extern int g_bDataReqTimedOut;
 // The advanced-quote (level-2) login mode (SetBuiltinL2User).
 extern int g_bL2LoginMode;
 
-// The paths of usercomm.ini and syscomm.ini in the user folder.
-void GetUserCommIni(char* out, size_t size);
-void GetSysCommIni(char* out, size_t size);
-
 // Reads g_LoginCfg and the host lists (as the start-up reader does, without the extended-market
 // settings) and clamps the current hosts.
 void ReadLoginConfig();
@@ -51,6 +47,8 @@ void ReadLoginConfig();
 // Connect.cfg and the fastest-host switch (syscomm.ini [Other] NLB).
 void SaveLoginHostSettings();
 void ReadCommSettings();
+// Reads the proxy settings into g_ProxySettings and g_LoginCfg.bUseProxy.
+void LoadProxySettings();
 // The chunk size of file transfers: 6000 on a special network or after a timed-out login data
 // request, else 30000.
 LONG FileChunkSize();

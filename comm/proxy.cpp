@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "comm/loginconfig.h"
+#include "comm/configreaders.h"
 #include "comm/wire/wirelogin.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/net/tcp.h"
@@ -296,11 +296,6 @@ void ReadProxySettings(ProxySettings* out) {
   WipeProxySettings(out);
   *out = p;
   WipeProxySettings(&p);
-}
-
-void LoadProxySettings() {
-  ReadProxySettings(&g_ProxySettings);
-  g_LoginCfg.bUseProxy = g_ProxySettings.bUseProxy;
 }
 
 BOOL SaveProxySettings(const ProxySettings& p) {

@@ -31,8 +31,6 @@ extern ProxySettings g_ProxySettings;
 // the operating-system user (ProxyPassword, hex); one that cannot be unprotected reads as empty.
 // A kind outside 1..3 reads as SOCKS5, a port outside 1..65535 as 1080.
 void ReadProxySettings(ProxySettings* out);
-// Reads them into g_ProxySettings (and g_LoginCfg.bUseProxy).
-void LoadProxySettings();
 // Writes them to usercomm.ini [PROXY], the password protected. FALSE when the password cannot be
 // protected (nothing is then written).
 BOOL SaveProxySettings(const ProxySettings& p);

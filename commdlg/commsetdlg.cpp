@@ -8,6 +8,7 @@
 #include "app/editions.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
+#include "comm/configreaders.h"
 #include "comm/hostlist.h"
 #include "comm/loginconfig.h"
 #include "platform/ctl/controls.h"

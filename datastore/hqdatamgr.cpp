@@ -19,7 +19,6 @@
 #include "datastore/classify/stockclass.h"
 #include "datastore/marketclock.h"
 #include "datastore/storefile.h"
-#include "datastore/sync/dstables.h"
 #include "extlibs/glimra/fastini.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/sync.h"

@@ -1,5 +1,6 @@
 // CHqDataMgr, the one market data store: the security master of both home markets with its index
 // scheme, the snapshot quotes and side records, and the extended-market securities.
+// The store is one object over this file, classify/, basedata/, sync/ and marketclock.*.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The program's formula engine: the one engine object and the shared calculation object made at
 // start-up with the host-services callbacks, their release, and the indicator shortcut texts of
 // the keyboard wizard.
+// With keyfunctable.*, one piece: the table holds the shortcut records declared here.
 #pragma once
 
 #include "extlibs/vandel/vandel.h"

@@ -1,6 +1,7 @@
 // CMainFrame, the one main window: its creation (bars, timers, the start-up posts), the main
 // timers and their requests, the answer dispatch of both host connections and the frame's share
 // of the reconnection road.
+// The main frame is one object over mainframe.* and the frame's command and dispatch files.
 #pragma once
 
 #include <memory>

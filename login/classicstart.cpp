@@ -15,6 +15,7 @@
 #include "app/util/appmsgbox.h"
 #include "app/util/registry.h"
 #include "app/util/tradstr.h"
+#include "comm/configreaders.h"
 #include "comm/hostlist.h"
 #include "comm/hostprobe.h"
 #include "comm/loginconfig.h"

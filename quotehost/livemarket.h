@@ -3,6 +3,7 @@
 // books, ticks, minute lines, per-trade and per-order lists, order queues and main-force events.
 // The day is a pure function of the seed, the date and the clock: the same seed and time give
 // the same market, however often and from how many threads it is read.
+// The market is one object over livemarket.*, livesim.*, livefiles.*, marketfolder.*, demohistory.*
 #pragma once
 
 #include <functional>

@@ -1,5 +1,6 @@
 // CDrawToolkit, the one drawing toolkit: the current scheme's pens, brushes and fonts by index,
 // the background-dependent colours, and the program's text, number, line and box drawing.
+// With drawmodule.*, one piece: the drawing module draws with this toolkit, which uses its colours.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // CNewMenu, the program's owner-drawn menu: every entry owner-drawn with an item data record,
 // sub-menus wrapped, searched by command and mnemonic, measured and drawn by the current draw
 // style; the highlighted-entry table and the colour rule of entry texts.
+// The menu is one object over newmenu.*, menustyle.*, menuicons.* and newmenuwnd.*.
 #pragma once
 
 #include <memory>

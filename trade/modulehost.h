@@ -1,6 +1,7 @@
 // The module host: the outside modules loaded by file name from the program folder, their entries
 // held as function pointers (null when the module or the entry is missing), and their loaders and
 // release entries as the start-up and ExitInstance call them. The trading host is in tcdll.h.
+// With modulebind.h, one piece: the binder opens modules in the folders kept here; loaders use it.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // CComView, the view of the fixed composite screens ("组合图"): the screen code and its fields,
 // the unit factory, the units of each screen, their placement, and the view's set-up and end.
+// The views are one object over comview.*, comview2.*, unitview.*, hostunit.*, frameservices.*.
 #pragma once
 
 #include <vector>

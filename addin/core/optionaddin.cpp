@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "addin/core/config.h"
+#include "addin/core/features.h"
 #include "addin/core/ggqqdata.h"
 #include "addin/core/requests.h"
 #include "addin/support/resstrings.h"

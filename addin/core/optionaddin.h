@@ -1,13 +1,16 @@
 // The add-in object: IAddin with its defaults (CAddinBase) and the option add-in's own operations
 // (COptionAddin): identity, interface versions, host binding, logins, notices and risk queries.
+// With features.*, one piece: the add-in object builds the feature table, which names its commands.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "addin/core/features.h"
 #include "addin/core/portref.h"
+#include "extlibs/jelk/addinapi.h"
 #include "platform/win/wintypes.h"
+
+class CFeatureEntry;   // addin/core/features.h
 
 // The add-in's module state: the resource module its texts and templates come from.
 struct AddinModuleState {

@@ -1,5 +1,6 @@
 // Codec pieces the wire's bodies share: a decoder's head and end checks, the security key of
 // the quote host (u8 market 0 or 1, char code[6] NUL-padded) and the block of push events.
+// For the codec's sources: it reads their records (wiredata.h, wirequotes.h); they read with it.
 #pragma once
 
 #include <cstring>

@@ -1,4 +1,4 @@
-// The board index of a security (see boardindex.h).
+// The board index of a security and its related securities (see boardindex.h).
 #include "datastore/classify/boardindex.h"
 
 #include <strings.h>
@@ -52,4 +52,17 @@ int GetBoardIndex(const StockInfo* info, BOOL withOptions) {
 
 int GetBoardIndexOfStock(int index, BOOL withOptions) {
   return g_pHqDataMgr ? GetBoardIndex(g_pHqDataMgr->GetStockByIndex(index), withOptions) : -1;
+}
+
+int GetRelatedIndex(int kind, const StockInfo* info) {
+  switch (kind) {
+    case 1:
+      // Waits for the extended-market tables: FindDualListedStock (the pair list of the base
+      // data and the category configuration).
+      return -1;
+    case 2: return GetBoardIndex(info, FALSE);
+    case 3: return FindSectorIndexOfStock(info);
+    case 4: return GetUnderlyingIndex(info);
+    default: return -1;
+  }
 }

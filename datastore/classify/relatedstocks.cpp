@@ -21,7 +21,6 @@
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/basedata/financefields.h"
 #include "datastore/basedata/textlines.h"
-#include "datastore/classify/boardindex.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
@@ -247,19 +246,6 @@ int FindIndexByMarketCode(int market, const char* code) {
 }
 
 // ---- Single related securities ----------------------------------------------------------------
-
-int GetRelatedIndex(int kind, const StockInfo* info) {
-  switch (kind) {
-    case 1:
-      // Waits for the extended-market tables: FindDualListedStock (the pair list of the base
-      // data and the category configuration).
-      return -1;
-    case 2: return GetBoardIndex(info, FALSE);
-    case 3: return FindSectorIndexOfStock(info);
-    case 4: return GetUnderlyingIndex(info);
-    default: return -1;
-  }
-}
 
 int FindSectorIndexOfStock(const StockInfo* info) {
   if (!info || !g_pBlockCfgData) return -1;

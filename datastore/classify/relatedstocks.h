@@ -26,9 +26,6 @@ BOOL IsHyIndexEntry2(const IndexDefEntry* entry);
 // markets are enabled, else by code alone.
 int FindIndexByMarketCode(int market, const char* code);
 
-// kind 1 the dual listing, 2 the board index (without options), 3 the sector index, 4 the
-// underlying; -1 for any other kind.
-int GetRelatedIndex(int kind, const StockInfo* info);
 // The sector index whose sector holds the security (Shenzhen and Shanghai: an industry index of
 // the current classification; Hong Kong and US shares: their market-70 industry index).
 int FindSectorIndexOfStock(const StockInfo* info);

@@ -10,7 +10,6 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "datastore/sync/dshelpers.h"
-#include "datastore/sync/dstables.h"
 #include "extlibs/umbrel/umbrel.h"
 
 namespace {

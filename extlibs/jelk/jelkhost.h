@@ -1,6 +1,7 @@
 // The trading host as add-ins see it: the port and its utilities (GUI, skin, notes), clients
 // logged in to the broker with their users, profiles and jobs, the answer cache, the parameter
 // block, and the loading of an add-in module that it then drives.
+// The host is one object with hostcontrols.*: it makes the controls, they show its jobs' rows.
 #pragma once
 
 #include <atomic>

@@ -1,5 +1,6 @@
 // Opening a link by its form and mode: internal command links, the trading host's note links,
 // the program's browser view, the pop-up browser and the default browser.
+// With urlmacro.*, ../shellopen.* and ../helplaunch.*, one piece: the link openers call each other.
 #pragma once
 
 #include <functional>

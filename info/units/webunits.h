@@ -2,6 +2,7 @@
 // refresh minutes), the page units WEBPAGE_UNIT (52 to 54, 56, 57), GLWEB_UNIT (58) and
 // PJPAGE_UNIT (the related tabs' stock and industry pages); InstallWebUnits hands them to the
 // views' factories.
+// With weburldlg.*, one piece: the address dialog edits a WEB_UNIT, which opens it.
 #pragma once
 
 #include <memory>

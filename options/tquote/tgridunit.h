@@ -1,6 +1,7 @@
 // TGREPORT_UNIT, the T-quote board: calls left, strikes in the middle, puts right, one row per
 // strike of one month or of all months under collapsible bands; its quotes, cursor, selection
 // and the current strategy it sets.
+// The board is one object with tgridhead.* and qqindexpanel.*: it makes them, they report to it.
 #pragma once
 
 #include <memory>

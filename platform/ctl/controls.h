@@ -2,6 +2,7 @@
 // CEdit, CListBox, CComboBox, CScrollBar, CSpinButtonCtrl, CSliderCtrl, CProgressCtrl. Each is a
 // thin wrapper sending the control's messages; the behaviour lives in the window class, so a
 // control made from a template and one made by Create are the same.
+// With scrollbar.*, one piece: the scroll-bar calls declared there act on the CScrollBar here.
 #pragma once
 
 #include "platform/ctl/ctlconst.h"

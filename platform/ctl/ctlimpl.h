@@ -1,6 +1,7 @@
 // Internals shared by the control layer's sources: window-class registration, per-window control
 // state, notifications, fonts and colours, text in code page 950, and painting helpers.
 // Not for use outside platform/ctl.
+// With dlgtemplate.*, one piece: templates measure in the fonts kept here; controls come from them.
 #pragma once
 
 #include <string>

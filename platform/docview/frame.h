@@ -1,5 +1,6 @@
 // CFrameWnd (a frame with its active view, control bars laid out by RecalcLayout, command routing
 // to the view and update-UI in idle time) and CControlBar, the base of the bars a frame hosts.
+// docview/'s application, templates, documents, frames, views and bars are one object model.
 #pragma once
 
 #include <vector>

@@ -1,5 +1,6 @@
 // Files and folders: the system's GB paths with "\" separators mapped to the operating system's,
 // the file and folder calls, find handles, disk space, and the class library's CFile/CStdioFile.
+// With module.*, one piece: this header also brings the module calls, which map their paths here.
 #pragma once
 
 #include <cstdio>

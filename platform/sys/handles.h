@@ -1,5 +1,6 @@
 // The registry of kernel handles inside qel_sys (events, mutexes, threads, processes, find
 // handles) and the one wait machinery they share. Not for callers outside the layer.
+// handles.*, sync.* and thread.* are one object: the waitables register here and wait through it.
 #pragma once
 
 #include <condition_variable>

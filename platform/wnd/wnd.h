@@ -1,5 +1,6 @@
 // CWnd: a window of the layer over a Qt widget, with its HWND in the registry, its message map,
 // geometry, styles, text, focus, capture, timers, painting state and window DCs.
+// CWnd is one object over wnd.*, wndimpl.h, msgqueue.* and cmdtarget.*; their files use each other.
 #pragma once
 
 #include <string>

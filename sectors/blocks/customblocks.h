@@ -1,5 +1,6 @@
 // The custom sectors, condition stocks and my-stocks: their names and stems, the member files
 // blocknew\<stem>.blk (one security key a line, CR LF) and every reader and writer of them.
+// With blockcache.*, one piece: the cache loads these sectors' files, which reload it on change.
 #pragma once
 
 #include <atomic>

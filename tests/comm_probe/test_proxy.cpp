@@ -14,9 +14,11 @@
 #include <sstream>
 
 #include "app/appdirs.h"
+#include "comm/configreaders.h"
 #include "comm/directhost.h"
 #include "comm/hostconnect.h"
 #include "comm/hostprobe.h"
+#include "comm/loginconfig.h"
 #include "comm/proxy.h"
 #include "comm/requester.h"
 #include "comm/wire/wirebodies.h"
