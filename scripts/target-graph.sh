@@ -22,12 +22,15 @@ dot, build, layers_file, out = sys.argv[1:]
 text = open(dot).read()
 names = dict(re.findall(r'"(node\d+)" \[ label = "([^"]+)"', text))
 edges = [(a, b) for a, b in re.findall(r'"(node\d+)" -> "(node\d+)"', text) if a in names and b in names]
-# The folder of each target: where the build keeps its objects (FOLDER/CMakeFiles/NAME.dir).
+# The folder of each target: where the build keeps its objects (FOLDER/CMakeFiles/NAME.dir), of a
+# folder that still has its CMakeLists.txt (one moved away leaves its objects behind).
 folder = {}
 for root, dirs, _ in os.walk(build):
     if os.path.basename(root) != 'CMakeFiles':
         continue
     rel = os.path.relpath(os.path.dirname(root), build)
+    if rel != '.' and not os.path.exists(os.path.join(rel, 'CMakeLists.txt')):
+        continue
     for d in dirs:
         if d.endswith('.dir'):
             folder.setdefault(d[:-4], rel if rel != '.' else '')
