@@ -7,52 +7,16 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/net/tcp.h"
 #include "tests/addin_sim/simhosts.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A plain job client of the simulator.
-class JobClient {
- public:
-  explicit JobClient(int port) {
-    int err = 0;
-    m_fd = (int)QelConnectTcp("127.0.0.1", port, 5000, nullptr, &err);
-  }
-  ~JobClient() { if (m_fd >= 0) closesocket(m_fd); }
-  bool Call(const jobwire::Request& r, jobwire::Answer* a) {
-    std::vector<uint8_t> body;
-    return m_fd >= 0 && jobwire::SendFrame(m_fd, jobwire::EncodeRequest(r)) &&
-           jobwire::ReadFrame(m_fd, &body, 10000) && jobwire::DecodeAnswer(body.data(), body.size(), a);
-  }
-  bool Login(const std::string& account, const std::string& password, jobwire::Answer* a) {
-    jobwire::Request r;
-    r.kind = jobwire::kLogin;
-    r.fields = {{121, account, false}, {1217, password, true}};
-    return Call(r, a) && !a->error;
-  }
-  jobwire::Answer Job(int fn, std::vector<jobwire::Field> fields) {
-    jobwire::Request r;
-    r.function = (uint16_t)fn;
-    r.seq = ++m_seq;
-    r.fields = std::move(fields);
-    jobwire::Answer a;
-    a.error = true;
-    a.errorText = "no answer";
-    Call(r, &a);
-    return a;
-  }
-
- private:
-  int m_fd = -1;
-  uint32_t m_seq = 0;
-};
-
 class BrokerSimTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    hosts.policy.failureDelayMs = 20;
     hosts.Start("brokersim");
     CBrokerStore second;
     std::string error;
@@ -95,11 +59,11 @@ TEST_F(BrokerSimTest, EveryServedFunctionAnswers) {
   EXPECT_EQ(holders.Get(0, 125), "37");
   EXPECT_EQ(holders.Get(1, 123), "0880001");
   jobwire::Answer list = c.Job(1296, {user});
-  ASSERT_EQ(list.rows.size(), 2u);
+  ASSERT_EQ(list.rows.size(), 20u);   // the quote host's option list
   EXPECT_EQ(list.Get(0, 391), "10009001");
   EXPECT_EQ(list.Get(1, 333), "1");
   EXPECT_EQ(list.Get(0, 145), "2.8000");
-  EXPECT_EQ(c.Job(1322, {user, {140, "510050", false}}).rows.size(), 2u);
+  EXPECT_EQ(c.Job(1322, {user, {140, "510050", false}}).rows.size(), 20u);
   EXPECT_EQ(c.Job(1322, {user, {140, "600000", false}}).rows.size(), 0u);
   jobwire::Answer funds = c.Job(1302, {user});
   EXPECT_EQ(funds.Get(0, 300), "100000.00");
