@@ -51,6 +51,12 @@ class SimHosts {
  public:
   // Makes the folder, starts both hosts and adds the account (passwords "login-pw", "trade-pw").
   void Start(const std::string& name) {
+    StartQuotes(name);
+    StartBroker();
+    ASSERT_TRUE(store->AddAccount("880001", "客户甲", "login-pw", "trade-pw", 100000 * kUnit));
+  }
+  // The folder and the quote host alone.
+  void StartQuotes(const std::string& name) {
     root = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "user");
@@ -63,8 +69,6 @@ class SimHosts {
     config.clock = [](LONG* d, LONG* t) { *d = 20240105; *t = 103000; };
     quoteHost = std::make_unique<CQuoteHost>(config);
     ASSERT_TRUE(quoteHost->Start("127.0.0.1", 0, &error)) << error;
-    StartBroker();
-    ASSERT_TRUE(store->AddAccount("880001", "客户甲", "login-pw", "trade-pw", 100000 * kUnit));
   }
   // The broker with its contracts read from the quote host's option list; its quotes are
   // `scripted` when set, the quote host's otherwise.

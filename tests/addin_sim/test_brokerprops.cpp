@@ -21,6 +21,9 @@ class BrokerPropertyTest : public ::testing::Test {
   void SetUp() override {
     hosts.scriptQuotes = true;
     hosts.Start("brokerprops");
+    // The steps call the functions themselves; the listener's own fill pass would write the
+    // database while a check reads it.
+    hosts.server->Stop();
     // The books are what is checked here, not their durability.
     ASSERT_TRUE(hosts.store->Exec("PRAGMA synchronous=OFF", {}));
     for (const auto& [account, yuan] : kAccounts)

@@ -40,6 +40,7 @@ class BrokerRowsTest : public ::testing::Test {
   void SetUp() override {
     hosts.scriptQuotes = true;
     hosts.policy.failureDelayMs = 0;
+    hosts.limits.fillMs = 3600000;   // the tests run the fill pass themselves
     Configure();
     hosts.Start("brokerrows");
     hosts.scripted->Set(kCall, 0.10, 0.11);

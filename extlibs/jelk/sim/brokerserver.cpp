@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr size_t kMaxRefusedOpen = 512;   // refused sockets kept until their client has read
+constexpr size_t kMaxRefusedOpen = 1024;  // refused sockets kept until their client has read
 constexpr int kRefusedKeepMs = 2000;
 
 long long NowMs() {

@@ -3,9 +3,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "extlibs/jelk/secretinput.h"
@@ -103,6 +105,16 @@ int main(int argc, char** argv) {
   if (!cert.empty() && !tls.Load(cert, key, &error)) {
     std::fprintf(stderr, "brokersim: %s, %s: %s\n", cert.c_str(), key.c_str(), error.c_str());
     return 1;
+  }
+  // Open files for the sessions, the refused connections read out and the database.
+  rlimit files;
+  rlim_t want = (rlim_t)limits.maxSessions + 1024 + 64;
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < want) {
+    files.rlim_cur = std::min(want, files.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < want)
+      std::fprintf(stderr, "brokersim: %llu open files allowed, fewer than the sessions need\n",
+                   (unsigned long long)files.rlim_cur);
   }
   CQuoteFeed quotes(quoteHost, (int)quotePort);
   CBrokerService service(&store, &quotes, policy);
