@@ -38,21 +38,19 @@ class CTlsChannel final : public jobwire::Channel {
     }
     return true;
   }
-  bool ReadExact(uint8_t* p, size_t n, int timeoutMs) override {
-    while (n > 0) {
+  size_t Read(uint8_t* p, size_t n, int timeoutMs) override {
+    for (;;) {
       if (gnutls_record_check_pending(m_session) == 0) {
         pollfd pf{m_fd, POLLIN, 0};
         int r = ::poll(&pf, 1, timeoutMs);
         if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
+        if (r <= 0) return 0;
       }
       ssize_t k = gnutls_record_recv(m_session, p, n);
       if (k == GNUTLS_E_INTERRUPTED) continue;
-      if (k <= 0) return false;   // the end, an alert, or a record that stalled past the time-out
-      p += k;
-      n -= (size_t)k;
+      // The end, an alert, or a record that stalled past the socket's time-out.
+      return k > 0 ? (size_t)k : 0;
     }
-    return true;
   }
   void Shutdown() override { ::shutdown(m_fd, SHUT_RDWR); }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -175,7 +176,17 @@ class CPlainChannel final : public Channel {
   explicit CPlainChannel(int fd) : m_fd(fd) {}
   ~CPlainChannel() override { ::close(m_fd); }
   bool Write(const uint8_t* p, size_t n) override { return WriteAll(m_fd, p, n); }
-  bool ReadExact(uint8_t* p, size_t n, int timeoutMs) override { return ReadAll(m_fd, p, n, timeoutMs); }
+  size_t Read(uint8_t* p, size_t n, int timeoutMs) override {
+    for (;;) {
+      pollfd pf{m_fd, POLLIN, 0};
+      int r = ::poll(&pf, 1, timeoutMs);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return 0;
+      ssize_t k = ::recv(m_fd, p, n, 0);
+      if (k < 0 && errno == EINTR) continue;
+      return k > 0 ? (size_t)k : 0;
+    }
+  }
   void Shutdown() override { ::shutdown(m_fd, SHUT_RDWR); }
 
  private:
@@ -186,6 +197,37 @@ uint32_t FrameLength(const uint8_t len[4]) {
   return (uint32_t)len[0] | (uint32_t)len[1] << 8 | (uint32_t)len[2] << 16 | (uint32_t)len[3] << 24;
 }
 
+long long SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// n bytes, each wait at most waitMs and, with a deadline (steady ms), all of them by it.
+bool ReadAllOf(Channel& c, uint8_t* p, size_t n, int waitMs, long long deadline) {
+  while (n > 0) {
+    int wait = waitMs;
+    if (deadline) {
+      long long left = deadline - SteadyMs();
+      if (left <= 0) return false;
+      if (left < wait) wait = (int)left;
+    }
+    size_t k = c.Read(p, n, wait);
+    if (k == 0) return false;
+    p += k;
+    n -= k;
+  }
+  return true;
+}
+
+bool ReadFrameOf(Channel& c, std::vector<uint8_t>* body, int waitMs, long long deadline, uint32_t maxLen) {
+  uint8_t len[4];
+  if (!ReadAllOf(c, len, 4, waitMs, deadline)) return false;
+  uint32_t n = FrameLength(len);
+  if (n == 0 || n > maxLen) return false;
+  body->assign(n, 0);
+  return ReadAllOf(c, body->data(), n, waitMs, deadline);
+}
+
 }  // namespace
 
 std::unique_ptr<Channel> PlainChannel(int fd) { return std::make_unique<CPlainChannel>(fd); }
@@ -193,12 +235,11 @@ std::unique_ptr<Channel> PlainChannel(int fd) { return std::make_unique<CPlainCh
 bool SendFrame(Channel& c, const std::vector<uint8_t>& frame) { return c.Write(frame.data(), frame.size()); }
 
 bool ReadFrame(Channel& c, std::vector<uint8_t>* body, int timeoutMs) {
-  uint8_t len[4];
-  if (!c.ReadExact(len, 4, timeoutMs)) return false;
-  uint32_t n = FrameLength(len);
-  if (n == 0 || n > kMaxFrame) return false;
-  body->assign(n, 0);
-  return c.ReadExact(body->data(), n, timeoutMs);
+  return ReadFrameOf(c, body, timeoutMs, 0, kMaxFrame);
+}
+
+bool ReadFrameWithin(Channel& c, std::vector<uint8_t>* body, int withinMs, uint32_t maxLen) {
+  return ReadFrameOf(c, body, withinMs, SteadyMs() + withinMs, maxLen);
 }
 
 bool SendFrame(int fd, const std::vector<uint8_t>& frame) { return WriteAll(fd, frame.data(), frame.size()); }

@@ -56,9 +56,9 @@ class Channel {
  public:
   virtual ~Channel() = default;
   virtual bool Write(const uint8_t* p, size_t n) = 0;
-  // Exactly n bytes, each wait for more bounded by timeoutMs; false on an end, an error or a
-  // time-out.
-  virtual bool ReadExact(uint8_t* p, size_t n, int timeoutMs) = 0;
+  // Up to n bytes, waiting at most timeoutMs for the first; the count, 0 on an end, an error or
+  // a time-out.
+  virtual size_t Read(uint8_t* p, size_t n, int timeoutMs) = 0;
   // Wakes a reader blocked in another thread; every later read and write fails.
   virtual void Shutdown() = 0;
 };
@@ -69,6 +69,8 @@ std::unique_ptr<Channel> PlainChannel(int fd);
 // limit.
 bool SendFrame(Channel& c, const std::vector<uint8_t>& frame);
 bool ReadFrame(Channel& c, std::vector<uint8_t>* body, int timeoutMs);
+// A frame of at most maxLen bytes that has come whole within withinMs (a client's first one).
+bool ReadFrameWithin(Channel& c, std::vector<uint8_t>* body, int withinMs, uint32_t maxLen);
 // The same on a plain socket the caller keeps.
 bool SendFrame(int fd, const std::vector<uint8_t>& frame);
 bool ReadFrame(int fd, std::vector<uint8_t>* body, int timeoutMs);

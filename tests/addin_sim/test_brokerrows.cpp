@@ -432,6 +432,20 @@ TEST_F(BrokerDeadlineTest, AConnectionThatNeverLogsInIsClosed) {
   EXPECT_FALSE(jobwire::ReadFrame(fd, &body, 10000));   // closed, not answered
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(9));
   closesocket(fd);
+  // Nor does a login sent a byte at a time keep it: the whole frame is due by the deadline.
+  fd = (int)QelConnectTcp("127.0.0.1", hosts.BrokerPort(), 5000, nullptr, &err);
+  ASSERT_GE(fd, 0);
+  const uint8_t length[4] = {100, 0, 0, 0};
+  ASSERT_EQ(::send(fd, length, 4, MSG_NOSIGNAL), 4);
+  t0 = std::chrono::steady_clock::now();
+  bool open = true;
+  for (int i = 0; i < 100 && open; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    open = ::send(fd, "x", 1, MSG_NOSIGNAL) == 1;
+  }
+  EXPECT_FALSE(jobwire::ReadFrame(fd, &body, 10000));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(4));
+  closesocket(fd);
 }
 
 // B11: the broker's contracts are the quote host's option list, every one of them tradable, and

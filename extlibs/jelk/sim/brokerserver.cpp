@@ -15,6 +15,7 @@ namespace {
 
 constexpr size_t kMaxRefusedOpen = 1024;  // refused sockets kept until their client has read
 constexpr int kRefusedKeepMs = 2000;
+constexpr uint32_t kMaxLoginFrame = 4096;
 
 long long NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -207,8 +208,11 @@ void CBrokerServer::Serve(Session* s) {
   }
   std::string account;
   std::vector<uint8_t> body;
+  // The login frame, small, must have come whole by the deadline however it is sent; then each
+  // job within the silence allowed.
   while (channel && !m_stop &&
-         jobwire::ReadFrame(*channel, &body, account.empty() ? m_limits.loginMs : m_limits.idleMs)) {
+         (account.empty() ? jobwire::ReadFrameWithin(*channel, &body, m_limits.loginMs, kMaxLoginFrame)
+                          : jobwire::ReadFrame(*channel, &body, m_limits.idleMs))) {
     jobwire::Request r;
     jobwire::Answer a;
     if (!jobwire::DecodeRequest(body.data(), body.size(), &r)) break;   // not our protocol

@@ -86,6 +86,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (!adding && cert.empty() && !IsLoopbackHost(bind.empty() ? "127.0.0.1" : bind)) {
+    std::fprintf(stderr, "brokersim: %s is off the loopback: it needs TLS (--tls-cert, --tls-key)\n", bind.c_str());
+    return 1;
+  }
   CBrokerStore store;
   std::string error;
   if (!store.Open(db, &error)) {
