@@ -182,14 +182,15 @@ jobwire::Answer CBrokerLink::Recover(const jobwire::Request& order) {
     return Failure(order, "与交易服务器的连接已断开，委托结果未知，请查询当日委托");
   }
   if (today.rows.empty()) return Failure(order, "委托未送达交易服务器，未成交");
+  const size_t last = today.rows.size() - 1;   // the newest of the reference
   jobwire::Answer a;
   a.seq = order.seq;
   a.function = order.function;
-  int status = std::atoi(today.Get(0, 234).c_str());
+  int status = std::atoi(today.Get(last, 234).c_str());
   std::string text = status == jobwire::kOrderFilled    ? "委托已成交"
                      : status == jobwire::kOrderPending ? "委托已提交"
-                                                        : today.Get(0, 149);
-  a.AddRow({{146, today.Get(0, 146)}, {149, text}});
+                                                        : today.Get(last, 149);
+  a.AddRow({{146, today.Get(last, 146)}, {149, text}});
   return a;
 }
 

@@ -552,9 +552,9 @@ Answer CBrokerService::TodayOrders(const std::string& account, const Request& r)
   m_store->Exec("SELECT o.order_no, o.contract, c.name, c.quote_market, o.direction, o.op, o.qty,"
                 " o.price, o.status, o.filled, o.stamp, (SELECT SUM(f.qty * f.price) FROM fills f"
                 " WHERE f.order_no=o.order_no), o.reason, o.ref FROM orders o JOIN contracts c"
-                " ON c.code=o.contract WHERE o.account=? AND substr(o.stamp, 1, 8)=? AND"
-                " (?='' OR o.ref=?) ORDER BY o.order_no",
-                {account, Now().substr(0, 8), ref, ref}, [&](const std::vector<std::string>& x) {
+                " ON c.code=o.contract WHERE o.account=? AND (?='' AND substr(o.stamp, 1, 8)=? OR"
+                " ?<>'' AND o.ref=?) ORDER BY o.order_no",
+                {account, ref, Now().substr(0, 8), ref, ref}, [&](const std::vector<std::string>& x) {
                   long long filled = Num(x[9]);
                   long long average = filled > 0 ? Num(x[11]) / filled : 0;
                   a.AddRow({{146, x[0]}, {391, x[1]}, {511, x[2]}, {100, x[3]}, {130, x[4]},

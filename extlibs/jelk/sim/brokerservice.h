@@ -67,8 +67,9 @@ class CBrokerService {
   Answer Order(const std::string& a, const jobwire::Request& r);
   Answer Cancel(const std::string& a, const jobwire::Request& r);
   Answer OpenOrders(const std::string& a);
-  // Every order of today (or the one of a reference), with its filled quantity, average fill
-  // price, stamp and reason.
+  // Every order of today, or those of a reference whatever their day (a client asking after
+  // midnight for the order it sent before), with the filled quantity, average fill price, stamp
+  // and reason.
   Answer TodayOrders(const std::string& a, const jobwire::Request& r);
   // The fills whose day (yyyymmdd) lies from..to.
   Answer Deals(const std::string& a, const jobwire::Request& r);

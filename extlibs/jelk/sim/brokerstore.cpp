@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <set>
 
 #include "extlibs/jelk/jobwire.h"
 
