@@ -422,8 +422,14 @@ void CExtMarket::Reveal(const ExtSecurity& s, LONG date, int seconds, LiveSecuri
       ls.book2.dwBuyVol[l] = 20 + (DWORD)l;
       ls.book2.dwSellVol[l] = 21 + (DWORD)l;
     }
-    if (s.rec.nType == 3) q.dwOpenInterest = 50000 + count % 1000;
-    else q.fAvgPrice = volume ? (float)(amount / volume) : q.fNow;
+    // Futures and options hold their open interest where the others hold the average price:
+    // a figure of the contract's own (options from 2,000 to 32,000 contracts) that moves with
+    // the trades.
+    if (HoldsOpenInterest(s.rec.nType))
+      q.dwOpenInterest = (s.rec.nType == 3 ? 50000 : 2000 + Fnv(kFnvBasis, s.code.data(), s.code.size()) % 30000) +
+                         count % 1000;
+    else
+      q.fAvgPrice = volume ? (float)(amount / volume) : q.fNow;
   }
   *out = std::move(ls);
 }
@@ -479,7 +485,7 @@ bool CExtMarket::DayHistory(int market, const char* code, LONG date, LONG time,
     b.fClose = live.quote.fNow;
     b.dwVolume = live.quote.dwVolume;
     b.fAmount = live.quote.fAmount;
-    if (s->rec.nType == 3) b.lOpenInterest = (LONG)live.quote.dwOpenInterest;
+    if (HoldsOpenInterest(s->rec.nType)) b.lOpenInterest = (LONG)live.quote.dwOpenInterest;
     out->push_back(b);
   }
   return true;

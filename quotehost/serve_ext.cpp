@@ -149,6 +149,12 @@ WORD LoadSecurity(const HostRequest& req, const DsSeriesRequest& q, bool past, L
   return m->market->Live(q.key.market, q.key.code, date, time, s) ? 0 : kErrUnknownSecurity;
 }
 
+// The open interest of a quote, read by the security's type (0 for one that has none).
+DWORD OpenInterestOf(const ExtHostMode* m, const DsKey& k, const CurrQuote& q) {
+  const ExtSecurity* s = m->market->Find(k.market, k.code);
+  return s && HoldsOpenInterest(s->rec.nType) ? q.dwOpenInterest : 0;
+}
+
 WORD ServeTicks(const HostRequest& req, std::vector<BYTE>* out) {
   const ExtHostMode* m = Mode(req);
   DsSeriesRequest q;
@@ -160,7 +166,7 @@ WORD ServeTicks(const HostRequest& req, std::vector<BYTE>* out) {
   DsTickAnswer a;
   a.key = q.key;
   a.refPrice = s.prevClose;
-  a.closeOi = (LONG)s.quote.dwOpenInterest;
+  a.closeOi = (LONG)OpenInterestOf(m, q.key, s.quote);
   // count ticks back from the newest, skipping start; oldest first.
   size_t n = s.ticks.size();
   size_t skip = (size_t)q.start;
@@ -198,6 +204,7 @@ WORD ServeMinutes(const HostRequest& req, std::vector<BYTE>* out) {
   a.date = past ? q.date : date;
   a.prevClose = s.prevClose;
   size_t first = past ? 0 : (size_t)q.start;
+  const DWORD oi = OpenInterestOf(m, q.key, s.quote);
   for (size_t i = first; i < s.minutes.size() && a.minutes.size() < kMaxMinutes; ++i) {
     const LiveMinute& lm = s.minutes[i];
     DsMinute d;
@@ -205,7 +212,7 @@ WORD ServeMinutes(const HostRequest& req, std::vector<BYTE>* out) {
     d.price = lm.price;
     d.avgPrice = lm.avgPrice;
     d.volume = lm.volume;
-    d.openInterest = s.quote.dwOpenInterest;
+    d.openInterest = oi;
     a.minutes.push_back(d);
   }
   EncodeDsMinuteAnswer(q.function, a, out);

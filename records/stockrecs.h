@@ -86,9 +86,9 @@ struct CurrQuote {
   LONG lInside;             // 44  volume traded at the bid
   LONG lOutside;            // 48  volume traded at the ask
   float fUnmatched;         // 52  unmatched volume of the call auction
-  union {
-    float fAvgPrice;        // 56  indices and market 70
-    DWORD dwOpenInterest;   //     futures
+  union {                   // 56  which one a quote holds goes by the security's type:
+    float fAvgPrice;        //     the average price (indices, shares, market 70)
+    DWORD dwOpenInterest;   //     the open interest (futures and options: HoldsOpenInterest)
   };
   float fBuyPrice[5];       // 60
   DWORD dwBuyVol[5];        // 80
@@ -102,6 +102,9 @@ struct CurrQuote {
   DWORD dwExtra2;           // 146 level-2 layout: second extra value; a stored extended quote:
                             //     the position of its 140-byte record
 };
+// Whether a quote of a security of this type (StockInfo::nType, the extended code table's
+// kind) holds the open interest at 56 rather than the average price: futures (3), options (12).
+inline bool HoldsOpenInterest(int type) { return type == 3 || type == 12; }
 static_assert(sizeof(CurrQuote) == 150, "CurrQuote is 150 bytes");
 static_assert(offsetof(CurrQuote, wFlags) == 140);
 

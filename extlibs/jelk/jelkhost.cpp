@@ -2,13 +2,10 @@
 #include "extlibs/jelk/jelkhost.h"
 
 #include <dlfcn.h>
-#include <nettle/chacha.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <random>
 
 #include "extlibs/jelk/hostcontrols.h"
 #include "extlibs/jelk/hosttext.h"
@@ -246,11 +243,7 @@ int CJelkClient::GetCodeInfo(const char* code, BYTE* market, BYTE* byte1, BYTE* 
 
 CJelkHost::CJelkHost(std::string userDir, int brokerId) : m_userDir(std::move(userDir)), m_brokerId(brokerId) {
   if (!m_userDir.empty() && m_userDir.back() != '/' && m_userDir.back() != '\\') m_userDir += '/';
-  std::ifstream urandom("/dev/urandom", std::ios::binary);
-  if (!urandom.read((char*)m_secretKey, sizeof m_secretKey)) {
-    std::random_device rd;
-    for (BYTE& b : m_secretKey) b = (BYTE)rd();
-  }
+  jobwire::RandomFill(m_secretKey, sizeof m_secretKey);
   m_userProfile.Load(m_userDir + "user_profile.xml");
   m_defaultProfile.Load(m_userDir + "default_profile.xml");
 }
@@ -314,6 +307,11 @@ bool CJelkHost::Login(const std::string& host, int port, const std::string& acco
   jobwire::Answer login;
   std::string name = account;
   CJelkClient* client = new CJelkClient(this, account, name, 1);
+  client->Link().SetOptions(m_linkOptions);
+  client->Link().SetStateNote([this, account](CBrokerLink::State, const std::string& text) {
+    std::lock_guard<std::mutex> hold(m_noticeLock);
+    m_linkNotice = account + ": " + text;
+  });
   if (!client->Link().Open(host, port, account, std::move(password), &login, error)) {
     client->Release();
     return false;
@@ -345,6 +343,13 @@ bool CJelkHost::Login(const std::string& host, int port, const std::string& acco
     m_addin->ShowNotices(nullptr);
   }
   return true;
+}
+
+std::string CJelkHost::TakeLinkNotice() {
+  std::lock_guard<std::mutex> hold(m_noticeLock);
+  std::string n;
+  n.swap(m_linkNotice);
+  return n;
 }
 
 void CJelkHost::Logout() {
@@ -421,12 +426,7 @@ void* CJelkHost::OpenFeatureIn(const std::string& name, HWND parent) {
 
 int CJelkHost::ProtectSecret(BYTE* buffer, int length) {
   if (!buffer || length <= 0) return length;
-  chacha_ctx ctx;
-  static const uint8_t nonce[CHACHA_NONCE_SIZE] = {0x51, 0x4a, 0x4f, 0x42, 0, 0, 0, 1};
-  chacha_set_key(&ctx, m_secretKey);
-  chacha_set_nonce(&ctx, nonce);
-  chacha_crypt(&ctx, (size_t)length, buffer, buffer);
-  std::memset(&ctx, 0, sizeof ctx);
+  jobwire::ChaChaXor(m_secretKey, buffer, (size_t)length);
   return length;
 }
 

@@ -120,6 +120,11 @@ class CJelkHost : public IAddinPort, public IJelkGUIUtility, public IJelkSkinUti
   bool LoadAddin(const std::string& path, std::string* error);
   IAddin* Addin() const { return m_addin; }
   void UnloadAddin();
+  // How the clients reach the broker (TLS authorities, reconnection); before Login.
+  void SetLinkOptions(const BrokerLinkOptions& options) { m_linkOptions = options; }
+  // What a client's link last told of its connection (lost, made again, given up; GB), once:
+  // "" when nothing new.
+  std::string TakeLinkNotice();
   // Connects to the broker and logs the account in; the client becomes current and the add-in
   // hears of the login. The password is wiped after use.
   bool Login(const std::string& host, int port, const std::string& account, std::string password,
@@ -224,4 +229,7 @@ class CJelkHost : public IAddinPort, public IJelkGUIUtility, public IJelkSkinUti
   BYTE m_secretKey[32];
   std::unique_ptr<CQuoteFeed> m_quotes;
   std::vector<std::unique_ptr<CHostControlBase>> m_controls;
+  BrokerLinkOptions m_linkOptions;
+  std::mutex m_noticeLock;
+  std::string m_linkNotice;   // under m_noticeLock
 };

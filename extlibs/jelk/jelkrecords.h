@@ -61,7 +61,7 @@ struct JelkOrderRecord {
   int32_t date;          // +112 yyyymmdd
   int32_t time;          // +116 seconds of the day
   int16_t op;            // +120 1 open, 2 close
-  int16_t status;        // +122 0 pending, 2 filled, 3 cancelled
+  int16_t status;        // +122 0 pending, 2 filled, 3 cancelled, 4 refused
   float price;           // +124
   float filledPrice;     // +128 average of the fills, 0 without
   int32_t filled;        // +132

@@ -1,12 +1,16 @@
 // The job protocol's codec and frame transport.
 #include "extlibs/jelk/jobwire.h"
 
+#include <nettle/chacha.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fstream>
+#include <random>
 
 namespace jobwire {
 
@@ -139,10 +143,12 @@ bool DecodeAnswer(const uint8_t* p, size_t n, Answer* out) {
   return r.ok && r.n == 0;
 }
 
-bool SendFrame(int fd, const std::vector<uint8_t>& frame) {
+namespace {
+
+bool WriteAll(int fd, const uint8_t* p, size_t n) {
   size_t sent = 0;
-  while (sent < frame.size()) {
-    ssize_t k = ::send(fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+  while (sent < n) {
+    ssize_t k = ::send(fd, p + sent, n - sent, MSG_NOSIGNAL);
     if (k < 0 && errno == EINTR) continue;
     if (k <= 0) return false;
     sent += (size_t)k;
@@ -150,8 +156,7 @@ bool SendFrame(int fd, const std::vector<uint8_t>& frame) {
   return true;
 }
 
-namespace {
-bool ReadExact(int fd, uint8_t* p, size_t n, int timeoutMs) {
+bool ReadAll(int fd, uint8_t* p, size_t n, int timeoutMs) {
   while (n > 0) {
     pollfd pf{fd, POLLIN, 0};
     int r = ::poll(&pf, 1, timeoutMs);
@@ -165,21 +170,110 @@ bool ReadExact(int fd, uint8_t* p, size_t n, int timeoutMs) {
   }
   return true;
 }
+
+class CPlainChannel final : public Channel {
+ public:
+  explicit CPlainChannel(int fd) : m_fd(fd) {}
+  ~CPlainChannel() override { ::close(m_fd); }
+  bool Write(const uint8_t* p, size_t n) override { return WriteAll(m_fd, p, n); }
+  size_t Read(uint8_t* p, size_t n, int timeoutMs) override {
+    for (;;) {
+      pollfd pf{m_fd, POLLIN, 0};
+      int r = ::poll(&pf, 1, timeoutMs);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return 0;
+      ssize_t k = ::recv(m_fd, p, n, 0);
+      if (k < 0 && errno == EINTR) continue;
+      return k > 0 ? (size_t)k : 0;
+    }
+  }
+  void Shutdown() override { ::shutdown(m_fd, SHUT_RDWR); }
+
+ private:
+  int m_fd;
+};
+
+uint32_t FrameLength(const uint8_t len[4]) {
+  return (uint32_t)len[0] | (uint32_t)len[1] << 8 | (uint32_t)len[2] << 16 | (uint32_t)len[3] << 24;
+}
+
+long long SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// n bytes, each wait at most waitMs and, with a deadline (steady ms), all of them by it.
+bool ReadAllOf(Channel& c, uint8_t* p, size_t n, int waitMs, long long deadline) {
+  while (n > 0) {
+    int wait = waitMs;
+    if (deadline) {
+      long long left = deadline - SteadyMs();
+      if (left <= 0) return false;
+      if (left < wait) wait = (int)left;
+    }
+    size_t k = c.Read(p, n, wait);
+    if (k == 0) return false;
+    p += k;
+    n -= k;
+  }
+  return true;
+}
+
+bool ReadFrameOf(Channel& c, std::vector<uint8_t>* body, int waitMs, long long deadline, uint32_t maxLen) {
+  uint8_t len[4];
+  if (!ReadAllOf(c, len, 4, waitMs, deadline)) return false;
+  uint32_t n = FrameLength(len);
+  if (n == 0 || n > maxLen) return false;
+  body->assign(n, 0);
+  return ReadAllOf(c, body->data(), n, waitMs, deadline);
+}
+
 }  // namespace
+
+std::unique_ptr<Channel> PlainChannel(int fd) { return std::make_unique<CPlainChannel>(fd); }
+
+bool SendFrame(Channel& c, const std::vector<uint8_t>& frame) { return c.Write(frame.data(), frame.size()); }
+
+bool ReadFrame(Channel& c, std::vector<uint8_t>* body, int timeoutMs) {
+  return ReadFrameOf(c, body, timeoutMs, 0, kMaxFrame);
+}
+
+bool ReadFrameWithin(Channel& c, std::vector<uint8_t>* body, int withinMs, uint32_t maxLen) {
+  return ReadFrameOf(c, body, withinMs, SteadyMs() + withinMs, maxLen);
+}
+
+bool SendFrame(int fd, const std::vector<uint8_t>& frame) { return WriteAll(fd, frame.data(), frame.size()); }
 
 bool ReadFrame(int fd, std::vector<uint8_t>* body, int timeoutMs) {
   uint8_t len[4];
-  if (!ReadExact(fd, len, 4, timeoutMs)) return false;
-  uint32_t n = (uint32_t)len[0] | (uint32_t)len[1] << 8 | (uint32_t)len[2] << 16 | (uint32_t)len[3] << 24;
+  if (!ReadAll(fd, len, 4, timeoutMs)) return false;
+  uint32_t n = FrameLength(len);
   if (n == 0 || n > kMaxFrame) return false;
   body->assign(n, 0);
-  return ReadExact(fd, body->data(), n, timeoutMs);
+  return ReadAll(fd, body->data(), n, timeoutMs);
 }
 
 void Wipe(std::string* s) {
   volatile char* p = s->data();
   for (size_t i = 0; i < s->size(); ++i) p[i] = 0;
   s->clear();
+}
+
+void RandomFill(uint8_t* p, size_t n) {
+  std::ifstream urandom("/dev/urandom", std::ios::binary);
+  if (urandom.read((char*)p, (std::streamsize)n)) return;
+  std::random_device rd;
+  for (size_t i = 0; i < n; ++i) p[i] = (uint8_t)rd();
+}
+
+void ChaChaXor(const uint8_t key[32], uint8_t* p, size_t n) {
+  if (n == 0) return;
+  static const uint8_t nonce[CHACHA_NONCE_SIZE] = {0x51, 0x4a, 0x4f, 0x42, 0, 0, 0, 1};
+  chacha_ctx ctx;
+  chacha_set_key(&ctx, key);
+  chacha_set_nonce(&ctx, nonce);
+  chacha_crypt(&ctx, n, p, p);
+  std::memset(&ctx, 0, sizeof ctx);
 }
 
 }  // namespace jobwire

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,13 @@ namespace jobwire {
 
 constexpr uint32_t kMaxFrame = 4u << 20;   // 4 MiB
 enum Kind : uint8_t { kLogin = 1, kJob = 2, kAnswer = 0x81 };
+
+// The client's own reference of an order: sent with an order (1294), answered and filtered by in
+// today's orders (1312). Letters, digits, '-' and '_', 1 to 32 of them, one order a day each.
+constexpr uint32_t kFieldOrderRef = 9101;
+constexpr size_t kMaxOrderRef = 32;
+// An order's status (field 234 of 1310 and 1312).
+enum OrderStatus { kOrderPending = 0, kOrderFilled = 2, kOrderCancelled = 3, kOrderRefused = 4 };
 
 struct Field {
   uint32_t id = 0;
@@ -43,12 +51,35 @@ std::vector<uint8_t> EncodeAnswer(const Answer& a);
 bool DecodeRequest(const uint8_t* p, size_t n, Request* out);
 bool DecodeAnswer(const uint8_t* p, size_t n, Answer* out);
 
-// Blocking frame reads and writes on a socket; false on a closed or broken connection or a frame
-// above the limit.
+// A connection that carries frames: a plain socket, or a TLS session over one (jobtls.h).
+class Channel {
+ public:
+  virtual ~Channel() = default;
+  virtual bool Write(const uint8_t* p, size_t n) = 0;
+  // Up to n bytes, waiting at most timeoutMs for the first; the count, 0 on an end, an error or
+  // a time-out.
+  virtual size_t Read(uint8_t* p, size_t n, int timeoutMs) = 0;
+  // Wakes a reader blocked in another thread; every later read and write fails.
+  virtual void Shutdown() = 0;
+};
+// The channel of a plain socket, which it closes when destroyed.
+std::unique_ptr<Channel> PlainChannel(int fd);
+
+// Blocking frame reads and writes; false on a closed or broken connection or a frame above the
+// limit.
+bool SendFrame(Channel& c, const std::vector<uint8_t>& frame);
+bool ReadFrame(Channel& c, std::vector<uint8_t>* body, int timeoutMs);
+// A frame of at most maxLen bytes that has come whole within withinMs (a client's first one).
+bool ReadFrameWithin(Channel& c, std::vector<uint8_t>* body, int withinMs, uint32_t maxLen);
+// The same on a plain socket the caller keeps.
 bool SendFrame(int fd, const std::vector<uint8_t>& frame);
 bool ReadFrame(int fd, std::vector<uint8_t>* body, int timeoutMs);
 
 // Wipes a text's bytes (secrets) before it is freed.
 void Wipe(std::string* s);
+// Random bytes of the system.
+void RandomFill(uint8_t* p, size_t n);
+// ChaCha20 under key over p in place (its own inverse): secrets kept protected in memory.
+void ChaChaXor(const uint8_t key[32], uint8_t* p, size_t n);
 
 }  // namespace jobwire

@@ -130,7 +130,7 @@ TEST_F(JelkHostTest, JobsKeepSecretsProtectedAndAnswersAreCached) {
   list->SetFunction(1296);
   ASSERT_EQ(list->Submit(nullptr, 0, 0, 0), 1);
   ASSERT_EQ(list->Wait(10000, 1), 0);
-  ASSERT_EQ(list->GetRowCount(), 2);
+  ASSERT_EQ(list->GetRowCount(), 20);   // the quote host's option list
   host->SetCachedResult("QEL_ID_FUNC_REQ_GGQQ1296", list, 0);
   list->Release();
   IJelkJob* cached = host->GetCachedResult(client, "QEL_ID_FUNC_REQ_GGQQ1296", 0);
@@ -240,9 +240,9 @@ TEST_F(JelkHostTest, HostControlsForAddinPages) {
   HWND lh = list->GetHwnd();
   ::SendMessage(lh, kMsgListOption, 16, 1);
   ::SendMessage(lh, kMsgListShowJob, (WPARAM)job, 0);
-  EXPECT_EQ(::SendMessage(lh, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(::SendMessage(lh, LB_GETCOUNT, 0, 0), 20);
   ::SendMessage(lh, kMsgListFilter, 0, (LPARAM)"333=1|");
-  EXPECT_EQ(::SendMessage(lh, LB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(::SendMessage(lh, LB_GETCOUNT, 0, 0), 10);
   ::SendMessage(lh, kMsgListSelect1, 0, 1);   // row 1 of the answer: the put
   ::SendMessage(lh, kMsgListRowChosen, 0, 0);
   ASSERT_EQ(parent.told.size(), 1u);

@@ -7,52 +7,16 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/net/tcp.h"
 #include "tests/addin_sim/simhosts.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A plain job client of the simulator.
-class JobClient {
- public:
-  explicit JobClient(int port) {
-    int err = 0;
-    m_fd = (int)QelConnectTcp("127.0.0.1", port, 5000, nullptr, &err);
-  }
-  ~JobClient() { if (m_fd >= 0) closesocket(m_fd); }
-  bool Call(const jobwire::Request& r, jobwire::Answer* a) {
-    std::vector<uint8_t> body;
-    return m_fd >= 0 && jobwire::SendFrame(m_fd, jobwire::EncodeRequest(r)) &&
-           jobwire::ReadFrame(m_fd, &body, 10000) && jobwire::DecodeAnswer(body.data(), body.size(), a);
-  }
-  bool Login(const std::string& account, const std::string& password, jobwire::Answer* a) {
-    jobwire::Request r;
-    r.kind = jobwire::kLogin;
-    r.fields = {{121, account, false}, {1217, password, true}};
-    return Call(r, a) && !a->error;
-  }
-  jobwire::Answer Job(int fn, std::vector<jobwire::Field> fields) {
-    jobwire::Request r;
-    r.function = (uint16_t)fn;
-    r.seq = ++m_seq;
-    r.fields = std::move(fields);
-    jobwire::Answer a;
-    a.error = true;
-    a.errorText = "no answer";
-    Call(r, &a);
-    return a;
-  }
-
- private:
-  int m_fd = -1;
-  uint32_t m_seq = 0;
-};
-
 class BrokerSimTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    hosts.policy.failureDelayMs = 20;
     hosts.Start("brokersim");
     CBrokerStore second;
     std::string error;
@@ -95,11 +59,11 @@ TEST_F(BrokerSimTest, EveryServedFunctionAnswers) {
   EXPECT_EQ(holders.Get(0, 125), "37");
   EXPECT_EQ(holders.Get(1, 123), "0880001");
   jobwire::Answer list = c.Job(1296, {user});
-  ASSERT_EQ(list.rows.size(), 2u);
+  ASSERT_EQ(list.rows.size(), 20u);   // the quote host's option list
   EXPECT_EQ(list.Get(0, 391), "10009001");
   EXPECT_EQ(list.Get(1, 333), "1");
   EXPECT_EQ(list.Get(0, 145), "2.8000");
-  EXPECT_EQ(c.Job(1322, {user, {140, "510050", false}}).rows.size(), 2u);
+  EXPECT_EQ(c.Job(1322, {user, {140, "510050", false}}).rows.size(), 20u);
   EXPECT_EQ(c.Job(1322, {user, {140, "600000", false}}).rows.size(), 0u);
   jobwire::Answer funds = c.Job(1302, {user});
   EXPECT_EQ(funds.Get(0, 300), "100000.00");
@@ -159,6 +123,55 @@ TEST_F(BrokerSimTest, OrderFillsAgainstTheQuoteAndSurvivesARestart) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", (double)expected / kUnit);
   EXPECT_EQ(c.Job(1302, {{121, "880001", false}}).Get(0, 300), text);
+}
+
+// A database of the earlier layout gets the new columns; its shorts then hold the margin they
+// were opened with, and the account's margin (wrong there after a close) is their sum.
+TEST(BrokerStore, ADatabaseOfTheEarlierLayoutIsCarriedOver) {
+  const fs::path root = fs::temp_directory_path() / ("brokerold-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const std::string db = (root / "old.db").string();
+  {
+    sqlite3* old = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &old), SQLITE_OK);
+    const char* sql =
+        "CREATE TABLE funds(account TEXT PRIMARY KEY, balance INTEGER NOT NULL, margin INTEGER NOT NULL DEFAULT 0);"
+        "CREATE TABLE contracts(code TEXT PRIMARY KEY, trading_code TEXT NOT NULL, name TEXT NOT NULL,"
+        " underlying TEXT NOT NULL, underlying_name TEXT NOT NULL, type INTEGER NOT NULL, market INTEGER NOT NULL,"
+        " strike INTEGER NOT NULL, expiry TEXT NOT NULL, unit INTEGER NOT NULL, quote_market INTEGER NOT NULL);"
+        "CREATE TABLE option_positions(account TEXT NOT NULL, contract TEXT NOT NULL, side INTEGER NOT NULL,"
+        " qty INTEGER NOT NULL, today INTEGER NOT NULL DEFAULT 0, cost INTEGER NOT NULL DEFAULT 0,"
+        " PRIMARY KEY(account, contract, side));"
+        "CREATE TABLE orders(order_no INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL,"
+        " contract TEXT NOT NULL, op INTEGER NOT NULL, direction INTEGER NOT NULL, qty INTEGER NOT NULL,"
+        " price INTEGER NOT NULL, price_type INTEGER NOT NULL, status INTEGER NOT NULL,"
+        " filled INTEGER NOT NULL DEFAULT 0, stamp TEXT NOT NULL);"
+        "INSERT INTO funds VALUES('880001', 1000000000, -100000);"
+        "INSERT INTO contracts VALUES('10009002','510050P2601M02800','x','510050','50ETF',1,37,28000,"
+        "'20260128',10000,8);"
+        "INSERT INTO option_positions VALUES('880001','10009002',1,2,2,500);"
+        "INSERT INTO orders VALUES(1,'880001','10009002',1,1,2,500,0,2,2,'20240105 10:00:00');";
+    ASSERT_EQ(sqlite3_exec(old, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(old);
+  }
+  CBrokerStore store;
+  std::string error;
+  ASSERT_TRUE(store.Open(db, &error)) << error;
+  std::string margins;
+  store.Exec("SELECT p.margin, f.margin, f.frozen, o.ref, o.frozen FROM option_positions p, funds f, orders o",
+             {}, [&](const std::vector<std::string>& r) {
+               margins = r[0] + " " + r[1] + " " + r[2] + " [" + r[3] + "] " + r[4];
+             });
+  EXPECT_EQ(margins, "77200000 77200000 0 [] 0");   // (0.05 + 0.336) x 10000 x 2 = 7720 yuan
+  // Opened again: nothing changes.
+  store.Close();
+  ASSERT_TRUE(store.Open(db, &error)) << error;
+  std::string again;
+  store.Exec("SELECT margin FROM funds", {}, [&](const std::vector<std::string>& r) { again = r[0]; });
+  EXPECT_EQ(again, "77200000");
+  store.Close();
+  fs::remove_all(root);
 }
 
 TEST(JobWire, MalformedBodiesAreRefused) {

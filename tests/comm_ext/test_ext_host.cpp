@@ -482,6 +482,48 @@ TEST_F(ExtHostTest, SnapshotTicksAndMinutesOfAFuturesContractEndToEnd) {
   EXPECT_EQ(-1, n);
 }
 
+// The snapshot's word at 56 holds the open interest for futures and options and the average
+// price for the others; the client's store reads it by the security's type.
+TEST_F(ExtHostTest, TheSnapshotHoldsOpenInterestOrTheAveragePriceByType) {
+  LogIn();
+  struct Case {
+    BYTE market;
+    const char* code;
+    bool openInterest;
+  } cases[] = {
+      {kExtMarketOptions, "10009001", true},
+      {kExtMarketOptions, "10009002", true},
+      {kExtMarketFutures, "IF2601", true},
+      {kExtMarketHkShares, "00700", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    StockInfo* s = Ext(c.market, c.code);
+    ASSERT_NE(nullptr, s);
+    EXPECT_EQ(c.openInterest, HoldsOpenInterest(s->nType));
+    LiveSecurity live = Live(c.market, c.code);
+    ASSERT_GT(live.quote.dwVolume, 0u);
+    int n = -1;
+    BYTE keys[wire::kKeySize10] = {};
+    Exchange([&] { return m_proto.ReqDsQuote(s); }, [&] { n = m_proto.GetDsQuotesAns(keys, 1); });
+    ASSERT_EQ(1, n);
+    CurrQuote q = {};
+    ASSERT_TRUE(g_pHqDataMgr->GetExtQuote(s, &q, nullptr, nullptr, nullptr));
+    if (c.openInterest) {
+      // A count of contracts (the float bits of a price read as one are above 10^9).
+      EXPECT_EQ(+live.quote.dwOpenInterest, +q.dwOpenInterest);
+      EXPECT_GE(+q.dwOpenInterest, 2000u);
+      EXPECT_LT(+q.dwOpenInterest, 100000u);
+    } else {
+      EXPECT_GE(+q.fAvgPrice, +q.fLow);
+      EXPECT_LE(+q.fAvgPrice, +q.fHigh);
+    }
+  }
+  // Two options of the same underlying have open interests of their own.
+  EXPECT_NE(+Live(kExtMarketOptions, "10009001").quote.dwOpenInterest,
+            +Live(kExtMarketOptions, "10009003").quote.dwOpenInterest);
+}
+
 TEST_F(ExtHostTest, UnknownSecurityGetsAnErrorAnswerAndNothingIsStored) {
   LogIn();
   BYTE entry[wire::kKeySize10] = {kExtMarketFutures, 'X', 'X', '9', '9'};

@@ -49,6 +49,7 @@
 #include "tests/platform_wnd/testapp.h"
 #include "tests/common/pictures.h"
 #include "options/strategy/qqclrecord.h"
+#include "options/columns/tgridcols.h"
 #include "options/tquote/tgridunit.h"
 #include "options/tquote/tgridview.h"
 #include "platform/wnd/wndtest.h"
@@ -496,6 +497,23 @@ TEST_F(OptionsLiveTest, TQuoteBoardOverTheDemoMarket) {
                                         nullptr, nullptr, nullptr));
   EXPECT_GT(q.fNow, 0);
   EXPECT_GT(unit->atMoneyStrike, -1.0f);
+  // The first page's open interest (持仓量) of every contract is the host's figure of it, a
+  // count of contracts, not an average price read as one (10.41亿).
+  for (int r = 0; r < unit->rowCount; ++r)
+    for (int index : {unit->leftRows[r], unit->rightRows[r]}) {
+      const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
+      ASSERT_NE(nullptr, s);
+      TGridContract c;
+      ASSERT_TRUE(g_pHqDataMgr->GetExtQuote(s, &c.quote, nullptr, nullptr, nullptr));
+      LiveSecurity live;
+      ASSERT_TRUE(m_ext.Live(s->nMarket, s->Code, kDate, kTime, &live));
+      EXPECT_EQ(+live.quote.dwOpenInterest, +c.quote.dwOpenInterest) << s->Code;
+      const std::string text = TGridFigureCell(6, c).text;
+      EXPECT_EQ(text.substr(text.find_first_not_of(' ')), std::to_string(c.quote.dwOpenInterest)) << s->Code;
+    }
+  view->Invalidate(FALSE);
+  QelTest::Pump();
+  QelTest::RenderWindow(wnd->m_hWnd).save(QString::fromUtf8(QEL_PROGRAM_DIR "/../tgrid-demo-quotes.png"));
   for (int page : {1, 2}) {
     view->SendMessage(WM_KEYDOWN, VK_TAB, 0);
     EXPECT_EQ(page, unit->page);

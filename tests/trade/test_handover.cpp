@@ -172,9 +172,12 @@ TEST_F(HandOverTest, EachQueryKeepsToItsCapacity) {
         return false;
     for (int i = 0; i < kMaxPositionList + 5; ++i) {
       std::string code = std::to_string(20000000 + i);
-      if (!hosts.store->Exec("INSERT INTO contracts VALUES(?,?,'x','510050','50ETF',0,37,28000,"
-                             "'20260128',10000,8)", {code, code}) ||
-          !hosts.store->Exec("INSERT INTO option_positions VALUES('880001',?,0,1,0,0)", {code}))
+      if (!hosts.store->Exec("INSERT INTO contracts(code, trading_code, name, underlying,"
+                             " underlying_name, type, market, strike, expiry, unit, quote_market)"
+                             " VALUES(?,?,'x','510050','50ETF',0,37,28000,'20260128',10000,8)",
+                             {code, code}) ||
+          !hosts.store->Exec("INSERT INTO option_positions(account, contract, side, qty, today,"
+                             " cost) VALUES('880001',?,0,1,0,0)", {code}))
         return false;
     }
     return true;
@@ -318,7 +321,7 @@ TEST_F(HandOverTest, OrderFunctionsAskTheBroker) {
     const char* text;
   } checks[] = {
       {Check("10009001", "1.0", 10, 0, 1), 1, "10", ""},
-      {Check("510050C2601M02800", "1.0", 11, 0, 1), 0, "10", "可用资金不足"},
+      {Check("50ETFC02M02800", "1.0", 11, 0, 1), 0, "10", "可用资金不足"},
       {Check("10009001", "1.0", 1, 1, 2), 0, "0", "可平仓数量不足"},
       {Check("10009001", "1.0", 0, 0, 1), 0, "10", "委托数量错误"},
       {Check("99999999", "1.0", 1, 0, 1), 0, "", "合约不存在"},
@@ -339,7 +342,7 @@ TEST_F(HandOverTest, OrderFunctionsAskTheBroker) {
     int result;
     const char* text;
   } orders[] = {
-      {Leg("510050P2601M02800", 0, 0, 0.0001f, 1), 1, "委托已提交"},
+      {Leg("50ETFP02M02800", 0, 0, 0.0001f, 1), 1, "委托已提交"},
       {Leg("10009001", 0, 0, 1.0f, 0), 0, "委托数量错误"},
       {Leg("99999999", 0, 0, 1.0f, 1), 0, "合约不存在"},
   };

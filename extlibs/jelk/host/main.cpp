@@ -20,7 +20,8 @@
 namespace {
 
 struct Options {
-  std::string broker = "127.0.0.1", account, addin, userDir, quoteHost = "127.0.0.1";
+  std::string broker = "127.0.0.1", account, addin, userDir, quoteHost = "127.0.0.1", tlsCa;
+  bool tls = false;
   int port = 7730, brokerId = 0, quotePort = 7721;
   bool listOnly = false;
 };
@@ -39,11 +40,18 @@ class CHostFrame : public CFrameWnd {
  public:
   explicit CHostFrame(CJelkHost* host) : m_host(host) {}
   CListBox m_list;
+  std::string m_title;
   std::vector<std::string> m_names;
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_TIMER && wParam == kPumpTimer) {
       m_host->Pump(Now());
+      // The broker link tells when it lost its connection and made it again.
+      std::string notice = m_host->TakeLinkNotice();
+      if (!notice.empty()) {
+        std::fprintf(stderr, "jelkhost: %s\n", QelToUtf8(notice, CP_GB).c_str());
+        SetWindowText((m_title + "  " + HostDisplayText(notice.c_str())).c_str());
+      }
       return 0;
     }
     if (message == WM_SIZE && m_list.GetSafeHwnd()) {
@@ -70,6 +78,10 @@ class CJelkHostApp : public CWinApp {
   BOOL InitInstance() override {
     m_host = std::make_unique<CJelkHost>(g_opt.userDir, g_opt.brokerId);
     m_host->SetQuoteHost(g_opt.quoteHost, g_opt.quotePort);
+    BrokerLinkOptions link;
+    link.caFile = g_opt.tlsCa;
+    link.tls = g_opt.tls;
+    m_host->SetLinkOptions(link);
     std::string error;
     if (!m_host->LoadAddin(g_opt.addin, &error)) {
       std::fprintf(stderr, "jelkhost: cannot load %s: %s\n", g_opt.addin.c_str(), error.c_str());
@@ -94,6 +106,7 @@ class CJelkHostApp : public CWinApp {
     auto* frame = new CHostFrame(m_host.get());
     std::string title = HostDisplayText("交易主机 - ") + g_opt.account;
     if (!frame->Create(nullptr, title.c_str())) return FALSE;
+    frame->m_title = title;
     m_pMainWnd = frame;
     m_host->SetMainWnd(frame->GetSafeHwnd());
     RECT r = {0, 0, 400, 600};
@@ -126,8 +139,10 @@ void Usage() {
   std::fprintf(stderr,
                "jelkhost --account ACCOUNT [--broker ADDR] [--port N] [--broker-id N]\n"
                "         [--user-dir DIR] [--addin FILE] [--quote-host ADDR] [--quote-port N]\n"
-               "         (the password is read from the terminal\n"
-               "         or from standard input)\n"
+               "         [--tls-ca FILE] [--tls]\n"
+               "         (the password is read from the terminal or from standard input; a broker\n"
+               "         off the loopback is spoken to in TLS, its certificate checked against the\n"
+               "         system's authorities or those of --tls-ca; --tls on the loopback too)\n"
                "jelkhost --list [--addin FILE]             (the add-in's identity and features)\n");
 }
 
@@ -146,6 +161,8 @@ int main(int argc, char** argv) {
     else if (a == "--addin") g_opt.addin = next();
     else if (a == "--quote-host") g_opt.quoteHost = next();
     else if (a == "--quote-port") g_opt.quotePort = std::atoi(next().c_str());
+    else if (a == "--tls-ca") g_opt.tlsCa = next();
+    else if (a == "--tls") g_opt.tls = true;
     else if (a == "--list") g_opt.listOnly = true;
     else { Usage(); return 2; }
   }

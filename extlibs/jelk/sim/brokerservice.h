@@ -1,26 +1,65 @@
 // The broker simulator's job functions: each request of a logged-in account answered from and
-// into the database, orders filled against the extended host's option quotes.
+// into the database, orders filled against the extended host's option quotes, logins checked
+// with a lock after repeated failures, the contracts taken from the host's option lists.
 #pragma once
 
+#include <ctime>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 
 #include "extlibs/jelk/jobwire.h"
-#include "extlibs/jelk/sim/brokerstore.h"
 #include "extlibs/jelk/quotefeed.h"
+#include "extlibs/jelk/sim/brokerstore.h"
+
+// What a failed login costs (brokersim's options, docs/trading-host.md).
+struct LoginPolicy {
+  int maxFailures = 5;        // failed logins of one account in a row that lock it ...
+  int lockSeconds = 300;      // ... for this long
+  int failureDelayMs = 1000;  // a failed login is answered after this
+};
+
+// Failed logins by account name, known or not (so that a lock tells nothing of which exist).
+class CLoginGuard {
+ public:
+  explicit CLoginGuard(const LoginPolicy& policy) : m_policy(policy) {}
+  bool Locked(const std::string& account, std::time_t now);
+  void Failed(const std::string& account, std::time_t now);
+  void Succeeded(const std::string& account);
+
+ private:
+  struct Entry {
+    int failures = 0;
+    std::time_t lockedUntil = 0;
+    std::time_t last = 0;
+  };
+  static constexpr size_t kMaxEntries = 10000;
+  LoginPolicy m_policy;
+  std::mutex m_lock;
+  std::map<std::string, Entry> m_entries;
+};
 
 class CBrokerService {
  public:
-  CBrokerService(CBrokerStore* store, CQuoteFeed* quotes) : m_store(store), m_quotes(quotes) {}
+  CBrokerService(CBrokerStore* store, IOptionSource* quotes, const LoginPolicy& policy = {})
+      : m_store(store), m_quotes(quotes), m_policy(policy), m_guard(policy) {}
+  // The clock orders are stamped, days told and locks timed by (the system's by default).
+  void SetClock(std::function<std::time_t()> clock) { m_clock = std::move(clock); }
+  const LoginPolicy& Policy() const { return m_policy; }
   // A login: the account when the password is right, "" otherwise.
   std::string Login(const jobwire::Request& login, jobwire::Answer* answer);
   // One job of the session's account.
   jobwire::Answer Handle(const std::string& account, const jobwire::Request& job);
-  // Tries to fill the pending orders of every account against the current quotes.
+  // Ends the pending orders of earlier days and tries to fill the others against the quotes.
   void FillPending();
+  // Reads the host's option lists again when they changed; the number of contracts listed
+  // after it, -1 when the host could not be reached (the table is kept then).
+  int RefreshContracts();
 
  private:
   using Answer = jobwire::Answer;
+  enum class Fill { Filled, Waiting, Ended };
   Answer Shareholders(const std::string& a);
   Answer Contracts(const std::string& underlying);
   Answer Funds(const std::string& a);
@@ -28,20 +67,32 @@ class CBrokerService {
   Answer Order(const std::string& a, const jobwire::Request& r);
   Answer Cancel(const std::string& a, const jobwire::Request& r);
   Answer OpenOrders(const std::string& a);
-  // Every order of today, with its filled quantity, average fill price and stamp.
-  Answer TodayOrders(const std::string& a);
+  // Every order of today, or those of a reference whatever their day (a client asking after
+  // midnight for the order it sent before), with the filled quantity, average fill price, stamp
+  // and reason.
+  Answer TodayOrders(const std::string& a, const jobwire::Request& r);
   // The fills whose day (yyyymmdd) lies from..to.
-  Answer Deals(const std::string& a, const std::string& from, const std::string& to);
+  Answer Deals(const std::string& a, const jobwire::Request& r);
   Answer Positions(const std::string& a);
   Answer Unlockable(const std::string& a, const jobwire::Request& r);
   Answer Agreements(const std::string& a);
   Answer Notices(const std::string& a);
-  // Fills one pending order when the quote allows; the whole fill in one transaction.
-  bool TryFill(long long orderNo);
+  // Fills one pending order when the quote allows, the whole fill in one transaction; an order
+  // that can no longer fill is ended (refused, or cancelled when its contract is delisted).
+  Fill TryFill(long long orderNo, std::string* reason);
+  // Ends a pending order with a status and a reason, its frozen funds freed.
+  bool EndOrder(long long orderNo, int status, const std::string& reason);
+  std::string Now() const;   // "yyyymmdd hh:mm:ss"
+  std::time_t Clock() const { return m_clock ? m_clock() : std::time(nullptr); }
 
   CBrokerStore* m_store;
-  CQuoteFeed* m_quotes;
-  std::mutex m_lock;   // one job at a time against the database
+  IOptionSource* m_quotes;
+  LoginPolicy m_policy;
+  CLoginGuard m_guard;
+  std::function<std::time_t()> m_clock;
+  std::mutex m_lock;                            // one job at a time against the database
+  std::mutex m_refreshLock;                     // one refresh of the lists at a time
+  std::map<std::string, std::string> m_listMd5; // the lists as last read (under m_refreshLock)
 };
 
 // Functions the simulator serves.

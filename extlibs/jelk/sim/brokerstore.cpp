@@ -4,9 +4,10 @@
 #include <nettle/pbkdf2.h>
 #include <nettle/sha2.h>
 
+#include <atomic>
 #include <cstdio>
-#include <fstream>
-#include <random>
+
+#include "extlibs/jelk/jobwire.h"
 
 namespace {
 
@@ -21,21 +22,24 @@ const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS shareholders(account TEXT NOT NULL, code TEXT NOT NULL,"
     " market INTEGER NOT NULL, PRIMARY KEY(account, market));"
     "CREATE TABLE IF NOT EXISTS funds(account TEXT PRIMARY KEY, balance INTEGER NOT NULL,"
-    " margin INTEGER NOT NULL DEFAULT 0);"
+    " margin INTEGER NOT NULL DEFAULT 0, frozen INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS contracts(code TEXT PRIMARY KEY, trading_code TEXT NOT NULL,"
     " name TEXT NOT NULL, underlying TEXT NOT NULL, underlying_name TEXT NOT NULL,"
     " type INTEGER NOT NULL, market INTEGER NOT NULL, strike INTEGER NOT NULL,"
-    " expiry TEXT NOT NULL, unit INTEGER NOT NULL, quote_market INTEGER NOT NULL);"
+    " expiry TEXT NOT NULL, unit INTEGER NOT NULL, quote_market INTEGER NOT NULL,"
+    " listed INTEGER NOT NULL DEFAULT 1);"
     "CREATE TABLE IF NOT EXISTS option_positions(account TEXT NOT NULL, contract TEXT NOT NULL,"
     " side INTEGER NOT NULL, qty INTEGER NOT NULL, today INTEGER NOT NULL DEFAULT 0,"
-    " cost INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(account, contract, side));"
+    " cost INTEGER NOT NULL DEFAULT 0, margin INTEGER NOT NULL DEFAULT 0,"
+    " PRIMARY KEY(account, contract, side));"
     "CREATE TABLE IF NOT EXISTS stock_positions(account TEXT NOT NULL, code TEXT NOT NULL,"
     " name TEXT NOT NULL, market INTEGER NOT NULL, qty INTEGER NOT NULL,"
     " locked INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(account, code));"
     "CREATE TABLE IF NOT EXISTS orders(order_no INTEGER PRIMARY KEY AUTOINCREMENT,"
     " account TEXT NOT NULL, contract TEXT NOT NULL, op INTEGER NOT NULL, direction INTEGER NOT NULL,"
     " qty INTEGER NOT NULL, price INTEGER NOT NULL, price_type INTEGER NOT NULL,"
-    " status INTEGER NOT NULL, filled INTEGER NOT NULL DEFAULT 0, stamp TEXT NOT NULL);"
+    " status INTEGER NOT NULL, filled INTEGER NOT NULL DEFAULT 0, stamp TEXT NOT NULL,"
+    " frozen INTEGER NOT NULL DEFAULT 0, ref TEXT NOT NULL DEFAULT '', reason TEXT NOT NULL DEFAULT '');"
     "CREATE TABLE IF NOT EXISTS fills(id INTEGER PRIMARY KEY AUTOINCREMENT, order_no INTEGER NOT NULL,"
     " qty INTEGER NOT NULL, price INTEGER NOT NULL, stamp TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS agreements(account TEXT NOT NULL, contract TEXT NOT NULL,"
@@ -43,17 +47,32 @@ const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS notices(id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL,"
     " kind INTEGER NOT NULL, text TEXT NOT NULL);";
 
+// Columns that databases of earlier versions lack: (table, column, declaration).
+const char* const kAddedColumns[][3] = {
+    {"funds", "frozen", "INTEGER NOT NULL DEFAULT 0"},
+    {"contracts", "listed", "INTEGER NOT NULL DEFAULT 1"},
+    {"option_positions", "margin", "INTEGER NOT NULL DEFAULT 0"},
+    {"orders", "frozen", "INTEGER NOT NULL DEFAULT 0"},
+    {"orders", "ref", "TEXT NOT NULL DEFAULT ''"},
+    {"orders", "reason", "TEXT NOT NULL DEFAULT ''"},
+};
+
+// One order a day for each reference of an account.
+const char* const kIndexes =
+    "CREATE UNIQUE INDEX IF NOT EXISTS orders_ref ON orders(account, ref, substr(stamp, 1, 8))"
+    " WHERE ref<>'';"
+    "CREATE INDEX IF NOT EXISTS orders_status ON orders(status);";
+
+std::atomic<uint64_t> g_derivations{0};
+
 std::string RandomBytes(size_t n) {
   std::string s(n, 0);
-  std::ifstream urandom("/dev/urandom", std::ios::binary);
-  if (!urandom.read(s.data(), (std::streamsize)n)) {
-    std::random_device rd;
-    for (char& c : s) c = (char)rd();
-  }
+  jobwire::RandomFill((uint8_t*)s.data(), n);
   return s;
 }
 
 std::string Hash(const std::string& password, const std::string& salt, unsigned iterations) {
+  ++g_derivations;
   std::string out(SHA256_DIGEST_SIZE, 0);
   pbkdf2_hmac_sha256(password.size(), (const uint8_t*)password.data(), iterations, salt.size(),
                      (const uint8_t*)salt.data(), out.size(), (uint8_t*)out.data());
@@ -91,7 +110,35 @@ bool CBrokerStore::Open(const std::string& path, std::string* error) {
     Close();
     return false;
   }
-  SeedContracts();
+  // Columns added since a database was made; the margin of the short positions it holds is
+  // then what they were opened with, and the account's margin their sum.
+  bool positionMargins = false;
+  for (const auto& c : kAddedColumns) {
+    bool present = false;
+    Exec(std::string("PRAGMA table_info(") + c[0] + ")", {},
+         [&](const std::vector<std::string>& r) { present = present || r[1] == c[1]; });
+    if (present) continue;
+    if (!Exec(std::string("ALTER TABLE ") + c[0] + " ADD COLUMN " + c[1] + " " + c[2], {})) {
+      if (error) *error = sqlite3_errmsg(m_db);
+      Close();
+      return false;
+    }
+    positionMargins = positionMargins || std::string(c[0]) == "option_positions";
+  }
+  if (positionMargins)
+    Transaction([&] {
+      return Exec("UPDATE option_positions SET margin=(SELECT (option_positions.cost + c.strike * 12 / 100)"
+                  " * c.unit * option_positions.qty FROM contracts c WHERE c.code=option_positions.contract)"
+                  " WHERE side=1 AND qty>0", {}) &&
+             Exec("UPDATE funds SET margin=(SELECT COALESCE(SUM(p.margin), 0) FROM option_positions p"
+                  " WHERE p.account=funds.account)", {});
+    });
+  if (sqlite3_exec(m_db, kIndexes, nullptr, nullptr, &msg) != SQLITE_OK) {
+    if (error) *error = msg ? msg : "index";
+    sqlite3_free(msg);
+    Close();
+    return false;
+  }
   return true;
 }
 
@@ -136,7 +183,7 @@ bool CBrokerStore::HasAccount(const std::string& account) {
 bool CBrokerStore::AddAccount(const std::string& account, const std::string& name,
                               const std::string& password, const std::string& tradePassword,
                               long long funds) {
-  if (account.empty() || HasAccount(account)) return false;
+  if (account.empty() || funds < 0 || funds > kMaxMoney || HasAccount(account)) return false;
   std::string salt = RandomBytes(16), tradeSalt = RandomBytes(16);
   std::string iterations = std::to_string(kIterations);
   return Transaction([&] {
@@ -151,29 +198,60 @@ bool CBrokerStore::AddAccount(const std::string& account, const std::string& nam
   });
 }
 
-bool CBrokerStore::CheckPassword(const std::string& account, const std::string& password,
-                                 bool trade) {
-  std::string salt, hash;
-  long long iterations = 0;
+bool CBrokerStore::LoadSecret(const std::string& account, bool trade, StoredSecret* out) {
+  // The stand-in of an unknown account: a salt of the process, the same iterations.
+  static const std::string standIn = RandomBytes(16);
+  bool found = false;
   Exec(trade ? "SELECT trade_salt, trade_hash, iterations FROM accounts WHERE account=?"
              : "SELECT salt, hash, iterations FROM accounts WHERE account=?",
        {account}, [&](const std::vector<std::string>& r) {
-         salt = r[0];
-         hash = r[1];
-         iterations = std::atoll(r[2].c_str());
+         long long n = std::atoll(r[2].c_str());
+         found = !r[1].empty() && n > 0 && n <= 10000000;
+         if (!found) return;
+         out->salt = r[0];
+         out->hash = r[1];
+         out->iterations = (unsigned)n;
        });
-  if (hash.empty() || iterations <= 0) return false;
-  std::string h = Hash(password, salt, (unsigned)iterations);
-  bool ok = SameBytes(h, hash);
+  if (!found) {
+    out->salt = standIn;
+    out->hash.clear();
+    out->iterations = kIterations;
+  }
+  return found;
+}
+
+bool CBrokerStore::Verify(const StoredSecret& secret, const std::string& password) {
+  std::string h = Hash(password, secret.salt, secret.iterations);
+  bool ok = !secret.hash.empty() && SameBytes(h, secret.hash);
+  jobwire::Wipe(&h);
   return ok;
 }
 
-void CBrokerStore::SeedContracts() {
-  bool any = false;
-  Exec("SELECT 1 FROM contracts LIMIT 1", {}, [&](auto&) { any = true; });
-  if (any) return;
-  Exec("INSERT INTO contracts VALUES('10009001','510050C2601M02800','50ETF购1月2800','510050',"
-       "'50ETF',0,37,28000,'20260128',10000,8)", {});
-  Exec("INSERT INTO contracts VALUES('10009002','510050P2601M02800','50ETF沽1月2800','510050',"
-       "'50ETF',1,37,28000,'20260128',10000,8)", {});
+uint64_t CBrokerStore::Derivations() { return g_derivations.load(); }
+
+bool CBrokerStore::CheckPassword(const std::string& account, const std::string& password,
+                                 bool trade) {
+  StoredSecret secret;
+  LoadSecret(account, trade, &secret);
+  return Verify(secret, password);
+}
+
+bool CBrokerStore::ApplyContractList(int quoteMarket, const std::vector<ListedContract>& list) {
+  std::string market = std::to_string(quoteMarket);
+  return Transaction([&] {
+    if (!Exec("UPDATE contracts SET listed=0 WHERE quote_market=?", {market})) return false;
+    for (const ListedContract& c : list)
+      if (!Exec("INSERT INTO contracts(code, trading_code, name, underlying, underlying_name, type,"
+                " market, strike, expiry, unit, quote_market, listed) VALUES(?,?,?,?,?,?,?,?,?,?,?,1)"
+                " ON CONFLICT(code) DO UPDATE SET trading_code=excluded.trading_code,"
+                " name=excluded.name, underlying=excluded.underlying,"
+                " underlying_name=excluded.underlying_name, type=excluded.type,"
+                " market=excluded.market, strike=excluded.strike, expiry=excluded.expiry,"
+                " unit=excluded.unit, quote_market=excluded.quote_market, listed=1",
+                {c.code, c.tradingCode, c.name, c.underlying, c.underlyingName,
+                 std::to_string(c.type), std::to_string(c.market), std::to_string(c.strike),
+                 c.expiry, std::to_string(c.unit), market}))
+        return false;
+    return true;
+  });
 }

@@ -4,12 +4,27 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-// Money and prices are kept in 1/10000 units.
-constexpr long long kUnit = 10000;
+#include "extlibs/jelk/sim/simvalues.h"
+
+// One contract of the quote host's option list.
+struct ListedContract {
+  std::string code, tradingCode, name, underlying, underlyingName, expiry;
+  int type = 0;          // 0 call, 1 put
+  int market = 37;       // the exchange: 37 Shanghai, 42 Shenzhen
+  long long strike = 0;  // 1/10000 units
+  long long unit = 0;    // shares a contract
+};
+
+// A password as stored: salt, hash, iterations.
+struct StoredSecret {
+  std::string salt, hash;
+  unsigned iterations = 0;
+};
 
 class CBrokerStore {
  public:
@@ -25,9 +40,17 @@ class CBrokerStore {
                   const std::string& password, const std::string& tradePassword,
                   long long funds);
   bool CheckPassword(const std::string& account, const std::string& password, bool trade);
+  // The stored login (or trade) password of an account; for an unknown account a stand-in of
+  // the same cost, so that checking it takes the same work. False for an unknown account.
+  bool LoadSecret(const std::string& account, bool trade, StoredSecret* out);
+  // Whether the password matches (always one whole derivation).
+  static bool Verify(const StoredSecret& secret, const std::string& password);
+  // Password derivations done by this process.
+  static uint64_t Derivations();
   bool HasAccount(const std::string& account);
-  // The demo contracts (the extended host's options) when the table is empty.
-  void SeedContracts();
+  // The contracts of the option list quoted in quoteMarket: inserted or updated and listed;
+  // the market's contracts missing from it are no longer listed. False when nothing was written.
+  bool ApplyContractList(int quoteMarket, const std::vector<ListedContract>& list);
 
   // Runs fn inside one transaction: committed when fn returns true, rolled back otherwise.
   bool Transaction(const std::function<bool()>& fn);

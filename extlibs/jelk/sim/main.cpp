@@ -1,11 +1,13 @@
 // brokersim: the broker simulator the trading host trades with, over its database and the
-// extended quote host's option quotes.
+// extended quote host's option quotes and lists.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "extlibs/jelk/secretinput.h"
@@ -15,59 +17,127 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
+// The largest balance an account may be given (10^12 yuan).
+constexpr long long kMaxFunds = 1000000000000LL * kUnit;
+
 void Usage() {
   std::fprintf(stderr,
                "brokersim --db FILE [--port N] [--bind ADDR] [--quote-host ADDR] [--quote-port N]\n"
+               "          [--tls-cert FILE --tls-key FILE] [--max-sessions N] [--max-per-address N]\n"
+               "          [--login-failures N] [--lock-seconds N] [--failure-delay-ms N]\n"
                "brokersim --db FILE --add-account ACCOUNT [--name NAME] [--funds YUAN]\n"
-               "  (the login and trade passwords are read from standard input, one a line)\n");
+               "  (the login and trade passwords are read from standard input, one a line;\n"
+               "   an address off the loopback needs the TLS certificate and key)\n");
+}
+
+bool Refuse(const char* what, const std::string& value) {
+  std::fprintf(stderr, "brokersim: %s: \"%s\" is not allowed\n", what, value.c_str());
+  return false;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string db, bind = "127.0.0.1", quoteHost = "127.0.0.1", add, name = "模拟客户";
-  int port = 7730, quotePort = 7721;
-  double funds = 1000000;
-  for (int i = 1; i < argc; ++i) {
+  std::string db, bind = "127.0.0.1", quoteHost = "127.0.0.1", name = "模拟客户", cert, key;
+  std::string add;
+  bool adding = false;
+  long long port = 7730, quotePort = 7721, funds = 1000000 * kUnit;
+  BrokerLimits limits;
+  LoginPolicy policy;
+  bool ok = true;
+  for (int i = 1; i < argc && ok; ++i) {
     std::string a = argv[i];
-    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
-    if (a == "--db") db = next();
-    else if (a == "--port") port = std::atoi(next().c_str());
-    else if (a == "--bind") bind = next();
-    else if (a == "--quote-host") quoteHost = next();
-    else if (a == "--quote-port") quotePort = std::atoi(next().c_str());
-    else if (a == "--add-account") add = next();
-    else if (a == "--name") name = next();
-    else if (a == "--funds") funds = std::atof(next().c_str());
+    if (i + 1 >= argc) { Usage(); return 2; }
+    std::string v = argv[++i];
+    long long n = 0;
+    auto whole = [&](const char* what, long long min, long long max) {
+      if (!ParseWhole(v, min, max, &n)) return Refuse(what, v);
+      return true;
+    };
+    if (a == "--db") db = v;
+    else if (a == "--port") ok = whole("--port", 0, 65535) && ((port = n), true);
+    else if (a == "--bind") bind = v;
+    else if (a == "--quote-host") quoteHost = v;
+    else if (a == "--quote-port") ok = whole("--quote-port", 1, 65535) && ((quotePort = n), true);
+    else if (a == "--add-account") { add = v; adding = true; }
+    else if (a == "--name") name = v;
+    else if (a == "--funds") ok = ParseUnits(v, 2, kMaxFunds, &funds) || Refuse("--funds (yuan, 0 to 10^12, two places)", v);
+    else if (a == "--tls-cert") cert = v;
+    else if (a == "--tls-key") key = v;
+    else if (a == "--max-sessions") ok = whole("--max-sessions", 1, 4096) && ((limits.maxSessions = (size_t)n), true);
+    else if (a == "--max-per-address") ok = whole("--max-per-address", 1, 4096) && ((limits.maxPerAddress = (size_t)n), true);
+    else if (a == "--login-failures") ok = whole("--login-failures", 1, 1000) && ((policy.maxFailures = (int)n), true);
+    else if (a == "--lock-seconds") ok = whole("--lock-seconds", 0, 86400) && ((policy.lockSeconds = (int)n), true);
+    else if (a == "--failure-delay-ms") ok = whole("--failure-delay-ms", 0, 10000) && ((policy.failureDelayMs = (int)n), true);
     else { Usage(); return 2; }
   }
-  if (db.empty()) { Usage(); return 2; }
+  if (!ok) return 2;
+  if (db.empty() || cert.empty() != key.empty()) { Usage(); return 2; }
+  if (adding) {
+    // An account names rows and a file of the trading host's user folder.
+    bool plain = !add.empty() && add.size() <= 20 &&
+                 add.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_-") ==
+                     std::string::npos;
+    if (!plain) {
+      Refuse("--add-account (1 to 20 letters, digits, '_' or '-')", add);
+      return 2;
+    }
+    if (name.empty() || name.size() > 64) {
+      Refuse("--name (1 to 64 bytes)", name);
+      return 2;
+    }
+  }
+  if (!adding && cert.empty() && !IsLoopbackHost(bind.empty() ? "127.0.0.1" : bind)) {
+    std::fprintf(stderr, "brokersim: %s is off the loopback: it needs TLS (--tls-cert, --tls-key)\n", bind.c_str());
+    return 1;
+  }
   CBrokerStore store;
   std::string error;
   if (!store.Open(db, &error)) {
     std::fprintf(stderr, "brokersim: %s: %s\n", db.c_str(), error.c_str());
     return 1;
   }
-  if (!add.empty()) {
+  if (adding) {
     std::string pw = ReadSecretLine("login password: ");
     std::string tpw = ReadSecretLine("trade password: ");
-    bool ok = !pw.empty() && !tpw.empty() &&
-              store.AddAccount(add, name, pw, tpw, (long long)(funds * kUnit));
+    bool added = !pw.empty() && !tpw.empty() && store.AddAccount(add, name, pw, tpw, funds);
     std::fill(pw.begin(), pw.end(), 0);
     std::fill(tpw.begin(), tpw.end(), 0);
-    std::fprintf(stderr, ok ? "brokersim: account %s added\n" : "brokersim: account %s not added\n", add.c_str());
-    return ok ? 0 : 1;
+    std::fprintf(stderr, added ? "brokersim: account %s added\n" : "brokersim: account %s not added\n", add.c_str());
+    return added ? 0 : 1;
   }
-  CQuoteFeed quotes(quoteHost, quotePort);
-  CBrokerService service(&store, &quotes);
-  CBrokerServer server(&service);
-  if (!server.Start(bind.c_str(), port, &error)) {
-    std::fprintf(stderr, "brokersim: cannot listen on %s:%d: %s\n", bind.c_str(), port, error.c_str());
+  CTlsServer tls;
+  if (!cert.empty() && !tls.Load(cert, key, &error)) {
+    std::fprintf(stderr, "brokersim: %s, %s: %s\n", cert.c_str(), key.c_str(), error.c_str());
     return 1;
   }
-  std::fprintf(stderr, "brokersim: serving %s on %s:%d, quotes from %s:%d\n", db.c_str(), bind.c_str(),
-               server.Port(), quoteHost.c_str(), quotePort);
+  // Open files for the sessions, the refused connections read out and the database.
+  rlimit files;
+  rlim_t want = (rlim_t)limits.maxSessions + 1024 + 64;
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < want) {
+    files.rlim_cur = std::min(want, files.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < want)
+      std::fprintf(stderr, "brokersim: %llu open files allowed, fewer than the sessions need\n",
+                   (unsigned long long)files.rlim_cur);
+  }
+  CQuoteFeed quotes(quoteHost, (int)quotePort);
+  CBrokerService service(&store, &quotes, policy);
+  int listed = service.RefreshContracts();
+  if (listed < 0)
+    std::fprintf(stderr, "brokersim: no option list from %s:%lld yet; asked again every %d s\n",
+                 quoteHost.c_str(), quotePort, limits.refreshSeconds);
+  else
+    std::fprintf(stderr, "brokersim: %d option contracts listed\n", listed);
+  CBrokerServer server(&service, limits);
+  if (tls.Loaded()) server.SetTls(&tls);
+  if (!server.Start(bind.c_str(), (int)port, &error)) {
+    std::fprintf(stderr, "brokersim: cannot listen on %s:%lld: %s\n", bind.c_str(), port, error.c_str());
+    return 1;
+  }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  std::fprintf(stderr, "brokersim: serving %s on %s:%d%s, quotes from %s:%lld\n", db.c_str(),
+               bind.c_str(), server.Port(), tls.Loaded() ? " (TLS)" : "", quoteHost.c_str(), quotePort);
   while (!g_stop) ::pause();
   server.Stop();
   return 0;
