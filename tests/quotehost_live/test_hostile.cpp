@@ -113,6 +113,7 @@ TEST(QuoteHostHostile, SocketsThatNeverLogInAndPipelinersStarveNoClient) {
   CQuoteHost host(LoadHostConfig(folder, &live));
   HostLimits limits;
   limits.loginMs = 60000;      // the budgets, not the deadline, are what lets the clients in
+  limits.maxPerAddress = 0;    // the clients share one address
   limits.stallMs = 2000;
   limits.cpuMsPerSecond = 100;
   host.SetLimits(limits);
@@ -144,10 +145,15 @@ TEST(QuoteHostHostile, SocketsThatNeverLogInAndPipelinersStarveNoClient) {
   }
   HostCounters k = host.Counters();
   EXPECT_EQ((size_t)kClients, k.loggedIn);
-  // The sockets that never logged in gave way to newer connections: from this one address at
-  // most the budget less one of them is left waiting for its deadline.
-  EXPECT_EQ((uint64_t)(kIdle + kSlow) - (limits.maxPendingPerAddress - 1), k.evicted);
-  EXPECT_EQ(limits.maxPendingPerAddress - 1, k.pending);
+  // The sockets that never logged in give way once past their grace: from this one address
+  // the budget of them is left waiting for its deadline.
+  const auto budgetBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMustComeMs);
+  while (host.Counters().pending > limits.maxPendingPerAddress &&
+         std::chrono::steady_clock::now() < budgetBy)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  k = host.Counters();
+  EXPECT_EQ((uint64_t)(kIdle + kSlow) - limits.maxPendingPerAddress, k.evicted);
+  EXPECT_EQ(limits.maxPendingPerAddress, k.pending);
 
   std::atomic<long> answers{0}, errors{0}, lost{0}, bad{0};
   std::vector<std::vector<long>> micros(kClients);

@@ -1,7 +1,10 @@
 // The quote host under load: 200 clients, each asking an 80-security snapshot batch every 100 ms
 // for a minute (QEL_LOAD_SECONDS to change it), against the live demo market trading meanwhile.
-// Every answer must be a snapshot answer of 80 securities and no connection may be lost.
+// Every answer must be a snapshot answer of 80 securities and no connection may be lost. Then
+// 2,000 clients of one address connecting and logging in at once: each gets in at its first try
+// and is served.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -35,6 +37,9 @@ TEST(QuoteHostLoad, TwoHundredClientsAskSnapshotBatchesEvery100ms) {
   std::string error;
   ASSERT_TRUE(BuildLoadMarket(folder, &live, &error)) << error;
   CQuoteHost host(LoadHostConfig(folder, &live));
+  HostLimits limits;
+  limits.maxPerAddress = 0;   // the clients share one address
+  host.SetLimits(limits);
   ASSERT_TRUE(host.Start("127.0.0.1", 0, &error)) << error;
 
   std::vector<std::pair<int, std::string>> all = AllSecurities(live);
@@ -47,15 +52,7 @@ TEST(QuoteHostLoad, TwoHundredClientsAskSnapshotBatchesEvery100ms) {
   for (int c = 0; c < kClients; ++c) {
     clients.emplace_back([&, c] {
       CSnapClient client;
-      bool in;
-      {
-        // One login in flight at a time: the clients share one address, whose connections not
-        // logged in yet have a budget of 16 (more at once would make the oldest give way).
-        static std::mutex connecting;
-        std::lock_guard<std::mutex> g(connecting);
-        in = client.Connect(host.Port()) && client.Login();
-      }
-      if (!in) {
+      if (!(client.Connect(host.Port()) && client.Login())) {
         ++lost;
         ++ready;
         return;
@@ -111,4 +108,76 @@ TEST(QuoteHostLoad, TwoHundredClientsAskSnapshotBatchesEvery100ms) {
   EXPECT_EQ(0, badAnswers.load());
   // Each client asks ten times a second.
   EXPECT_GE(answers.load(), (long)kClients * 10 * seconds * 9 / 10);
+}
+
+// 2,000 clients of one address connect and log in at the same moment: none is made to give way
+// or refused, each gets in at its first try, and each is then served its snapshot batches.
+TEST(QuoteHostLoad, TwoThousandClientsLoggingInAtOnceAllGetInAtTheirFirstTry) {
+  constexpr int kMany = 2000, kAsks = 3;
+  signal(SIGPIPE, SIG_IGN);
+  rlimit rl{};
+  if (getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur < rl.rlim_max) {
+    rl.rlim_cur = rl.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &rl);
+  }
+  ASSERT_GE(rl.rlim_cur, (rlim_t)(2 * kMany + 256)) << "too few descriptors for the test";
+  const CMarketFolder& folder = DemoFolder::Get();
+  CLiveMarket live;
+  std::string error;
+  ASSERT_TRUE(BuildLoadMarket(folder, &live, &error)) << error;
+  CQuoteHost host(LoadHostConfig(folder, &live));
+  HostLimits limits;
+  limits.maxPerAddress = 0;   // the clients share one address
+  host.SetLimits(limits);
+  ASSERT_TRUE(host.Start("127.0.0.1", 0, &error)) << error;
+  std::vector<std::pair<int, std::string>> all = AllSecurities(live);
+
+  std::atomic<int> ready{0}, settled{0}, firstTry{0}, served{0};
+  std::atomic<bool> go{false}, release{false};
+  std::vector<std::thread> clients;
+  for (int c = 0; c < kMany; ++c) {
+    clients.emplace_back([&, c] {
+      CSnapClient client;
+      ++ready;
+      while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const bool in = client.Connect(host.Port()) && client.Login();
+      if (in) ++firstTry;
+      ++settled;
+      if (!in) return;
+      // Held until every client has come in (or failed to), then served.
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::vector<BYTE> body = SnapshotBatch(wire::kFuncQuotes, all, (size_t)c * 7, kBatch);
+      std::vector<BYTE> answer;
+      std::vector<wire::QuoteWire> quotes;
+      int good = 0;
+      for (int i = 0; i < kAsks; ++i)
+        if (client.Ask(body, kKindQuotes, &answer) == 0 &&
+            wire::DecodeQuotesAnswer(answer.data(), answer.size(), &quotes) == wire::Fault::None &&
+            quotes.size() == kBatch)
+          ++good;
+      if (good == kAsks) ++served;
+    });
+  }
+  while (ready < kMany) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto start = std::chrono::steady_clock::now();
+  go = true;
+  while (settled < kMany) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const size_t loggedIn = host.Counters().loggedIn;
+  release = true;
+  for (auto& t : clients) t.join();
+  HostCounters k = host.Counters();
+  host.Stop();
+  std::printf("%d clients logging in at once: %d in at the first try in %.2f s, %zu logged in "
+              "together, %d served; %llu gave way, %llu refused, %llu timed out\n",
+              kMany, firstTry.load(), seconds, loggedIn, served.load(),
+              (unsigned long long)k.evicted, (unsigned long long)k.refusedBusy,
+              (unsigned long long)k.loginTimeouts);
+  EXPECT_EQ(kMany, firstTry.load());
+  EXPECT_EQ(kMany, served.load());
+  EXPECT_EQ((size_t)kMany, loggedIn);
+  EXPECT_EQ(0u, k.evicted);
+  EXPECT_EQ(0u, k.refusedBusy);
+  EXPECT_EQ(0u, k.loginTimeouts);
 }
