@@ -156,8 +156,8 @@ void CompactFromQuote(const CurrQuote& q, int decimals, bool isIndex, CompactQuo
 }
 
 void QuoteFromCompact(const CompactQuote& c, int decimals, CurrQuote* q) {
-  // Times the reciprocal of the scale: for every 32-bit value and scale 10^2 to 10^6 the same
-  // float as the quotient, at a fraction of its cost.
+  // Times the reciprocal of the scale, at a fraction of a division's cost: rounded to a float,
+  // the same as the quotient (the scales are 10^2 to 10^6; tests/comm_quotes checks it).
   const double s = 1.0 / (double)CompactPriceScale(decimals);
   q->dwStamp = (q->dwStamp & 0xFFFF0000u) | (c.stamp & 0xFFFFu);
   q->fPrevClose = (float)(c.prevClose * s);
