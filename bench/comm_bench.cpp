@@ -211,8 +211,27 @@ void EnsureStore() {
   }
 }
 
-// The program's receive path: split the frame, inflate into the kept buffer, then what
-// GetQuotesAns does with the body: the snapshots into the store and into a grid page's records.
+// Each answer frame of the stream split off and inflated into the kept buffer, then handed to
+// decode; false when a frame is refused or decode refuses its body.
+template <class Decode>
+bool EachAnswer(const Stream& s, std::vector<BYTE>* raw, Decode decode) {
+  size_t at = 0;
+  while (at < s.bytes.size()) {
+    wire::AnswerHead h;
+    wire::Fault f;
+    size_t size = wire::SplitAnswer(s.bytes.data() + at, s.bytes.size() - at, &h, &f);
+    if (size == 0 ||
+        wire::InflateAnswerBody(h, s.bytes.data() + at + wire::kAnswerHeadSize, h.wireLen, raw) !=
+            wire::Fault::None ||
+        !decode(*raw))
+      return false;
+    at += size;
+  }
+  return true;
+}
+
+// The program's receive path: what GetQuotesAns does with each inflated body, the snapshots into
+// the store and into a grid page's records.
 void BM_DecodeStoreAnswers(benchmark::State& state) {
   EnsureStore();
   const BYTE layout = (BYTE)state.range(0);
@@ -220,49 +239,33 @@ void BM_DecodeStoreAnswers(benchmark::State& state) {
   std::vector<BYTE> raw;
   std::vector<QuoteAnsRec> recs(kBatch);
   for (auto _ : state) {
-    size_t at = 0;
-    while (at < s.bytes.size()) {
-      wire::AnswerHead h;
-      wire::Fault f;
-      size_t size = wire::SplitAnswer(s.bytes.data() + at, s.bytes.size() - at, &h, &f);
-      if (size == 0 ||
-          wire::InflateAnswerBody(h, s.bytes.data() + at + wire::kAnswerHeadSize, h.wireLen,
-                                  &raw) != wire::Fault::None ||
-          CHqProtocol::StoreQuotesBody(raw.data(), (int)raw.size(), recs.data(), (int)kBatch) !=
-              (int)kBatch) {
-        state.SkipWithError("stream refused");
-        return;
-      }
-      benchmark::DoNotOptimize(recs.data());
-      at += size;
+    if (!EachAnswer(s, &raw, [&](const std::vector<BYTE>& body) {
+          benchmark::DoNotOptimize(recs.data());
+          return CHqProtocol::StoreQuotesBody(body.data(), (int)body.size(), recs.data(),
+                                              (int)kBatch) == (int)kBatch;
+        })) {
+      state.SkipWithError("stream refused");
+      return;
     }
   }
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)Bodies(layout).rawBytes);
 }
 
-// The decoder alone: split the frame, inflate into the kept buffer, decode the snapshots into
-// the kept entries.
+// The decoder alone: each inflated body's snapshots into the kept entries.
 void BM_DecodeAnswers(benchmark::State& state) {
   const BYTE layout = (BYTE)state.range(0);
   const Stream& s = Frames(layout);
   std::vector<BYTE> raw;
   std::vector<wire::QuoteWire> entries;
   for (auto _ : state) {
-    size_t at = 0;
-    while (at < s.bytes.size()) {
-      wire::AnswerHead h;
-      wire::Fault f;
-      size_t size = wire::SplitAnswer(s.bytes.data() + at, s.bytes.size() - at, &h, &f);
-      if (size == 0 ||
-          wire::InflateAnswerBody(h, s.bytes.data() + at + wire::kAnswerHeadSize, h.wireLen,
-                                  &raw) != wire::Fault::None ||
-          wire::DecodeQuotesAnswer(raw.data(), raw.size(), &entries) != wire::Fault::None ||
-          entries.size() != kBatch) {
-        state.SkipWithError("stream refused");
-        return;
-      }
-      benchmark::DoNotOptimize(entries.data());
-      at += size;
+    if (!EachAnswer(s, &raw, [&](const std::vector<BYTE>& body) {
+          benchmark::DoNotOptimize(entries.data());
+          return wire::DecodeQuotesAnswer(body.data(), body.size(), &entries) ==
+                     wire::Fault::None &&
+                 entries.size() == kBatch;
+        })) {
+      state.SkipWithError("stream refused");
+      return;
     }
   }
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)Bodies(layout).rawBytes);

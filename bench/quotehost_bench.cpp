@@ -62,11 +62,7 @@ struct Served {
 
   Served() {
     signal(SIGPIPE, SIG_IGN);
-    rlimit rl{};
-    if (getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur < rl.rlim_max) {
-      rl.rlim_cur = rl.rlim_max;   // 2,000 clients and their host sides in one process
-      setrlimit(RLIMIT_NOFILE, &rl);
-    }
+    RaiseFileLimit();   // 2,000 clients and their host sides in one process
     CBenchMarket& m = CBenchMarket::Shared();
     m.Live().SetClock(LoadClock);   // trading on from 10:00 with real time
     m.Live().Advance();

@@ -7,7 +7,6 @@
 // bound is generous (the benchmark measures it); what is checked is counts and states. Then a
 // budget of a few milliseconds a second, which a busy connection surely exceeds.
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -28,14 +27,6 @@ constexpr int kTurns = 60;                 // batches each client asks, one each
 constexpr int kMustComeMs = 120000;        // bounds a wait for what must come: only a hang runs it out
 constexpr size_t kBatch = 80;
 constexpr WORD kKindQuotes = 44;
-
-void RaiseFileLimit() {
-  rlimit rl{};
-  if (getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur < rl.rlim_max) {
-    rl.rlim_cur = rl.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &rl);
-  }
-}
 
 // A connection that says nothing (or, slow, a byte now and then) and never logs in.
 SOCKET Dial(int port) {

@@ -4,7 +4,6 @@
 // 2,000 clients of one address connecting and logging in at once: each gets in at its first try
 // and is served.
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -26,23 +26,36 @@ constexpr int kClients = 200;
 constexpr size_t kBatch = 80;
 constexpr WORD kKindQuotes = 44;
 
+// The live demo market on the load's clock and an open host on it for clients that all come from
+// one address (no cap per address).
+struct LoadHost {
+  CLiveMarket live;
+  std::unique_ptr<CQuoteHost> host;
+  std::vector<std::pair<int, std::string>> all;
+
+  bool Start(std::string* error) {
+    signal(SIGPIPE, SIG_IGN);
+    const CMarketFolder& folder = DemoFolder::Get();
+    if (!BuildLoadMarket(folder, &live, error)) return false;
+    host = std::make_unique<CQuoteHost>(LoadHostConfig(folder, &live));
+    HostLimits limits;
+    limits.maxPerAddress = 0;
+    host->SetLimits(limits);
+    all = AllSecurities(live);
+    return host->Start("127.0.0.1", 0, error);
+  }
+};
+
 }  // namespace
 
 TEST(QuoteHostLoad, TwoHundredClientsAskSnapshotBatchesEvery100ms) {
-  signal(SIGPIPE, SIG_IGN);
   const char* env = std::getenv("QEL_LOAD_SECONDS");
   int seconds = env ? std::max(1, std::atoi(env)) : 60;
-  const CMarketFolder& folder = DemoFolder::Get();
-  CLiveMarket live;
+  LoadHost load;
   std::string error;
-  ASSERT_TRUE(BuildLoadMarket(folder, &live, &error)) << error;
-  CQuoteHost host(LoadHostConfig(folder, &live));
-  HostLimits limits;
-  limits.maxPerAddress = 0;   // the clients share one address
-  host.SetLimits(limits);
-  ASSERT_TRUE(host.Start("127.0.0.1", 0, &error)) << error;
-
-  std::vector<std::pair<int, std::string>> all = AllSecurities(live);
+  ASSERT_TRUE(load.Start(&error)) << error;
+  CQuoteHost& host = *load.host;
+  const std::vector<std::pair<int, std::string>>& all = load.all;
 
   std::atomic<long> answers{0}, errors{0}, lost{0}, badAnswers{0}, late{0};
   std::atomic<long long> bytes{0}, worstMicros{0};
@@ -114,23 +127,12 @@ TEST(QuoteHostLoad, TwoHundredClientsAskSnapshotBatchesEvery100ms) {
 // or refused, each gets in at its first try, and each is then served its snapshot batches.
 TEST(QuoteHostLoad, TwoThousandClientsLoggingInAtOnceAllGetInAtTheirFirstTry) {
   constexpr int kMany = 2000, kAsks = 3;
-  signal(SIGPIPE, SIG_IGN);
-  rlimit rl{};
-  if (getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur < rl.rlim_max) {
-    rl.rlim_cur = rl.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &rl);
-  }
-  ASSERT_GE(rl.rlim_cur, (rlim_t)(2 * kMany + 256)) << "too few descriptors for the test";
-  const CMarketFolder& folder = DemoFolder::Get();
-  CLiveMarket live;
+  ASSERT_GE(RaiseFileLimit(), 2ul * kMany + 256) << "too few descriptors for the test";
+  LoadHost load;
   std::string error;
-  ASSERT_TRUE(BuildLoadMarket(folder, &live, &error)) << error;
-  CQuoteHost host(LoadHostConfig(folder, &live));
-  HostLimits limits;
-  limits.maxPerAddress = 0;   // the clients share one address
-  host.SetLimits(limits);
-  ASSERT_TRUE(host.Start("127.0.0.1", 0, &error)) << error;
-  std::vector<std::pair<int, std::string>> all = AllSecurities(live);
+  ASSERT_TRUE(load.Start(&error)) << error;
+  CQuoteHost& host = *load.host;
+  const std::vector<std::pair<int, std::string>>& all = load.all;
 
   std::atomic<int> ready{0}, settled{0}, firstTry{0}, served{0};
   std::atomic<bool> go{false}, release{false};

@@ -5,14 +5,12 @@
 // Nothing may crash or hang, and the bytes the host sent must be whole, valid answer frames.
 #include <stdlib.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,38 +23,9 @@
 #include "quotehost/marketfolder.h"
 #include "quotehost/quotehost.h"
 #include "tests/comm/fuzz/fuzzframes.h"
+#include "tests/comm/fuzz/fuzzhost.h"
 
 namespace {
-
-// A small market of ASCII texts (the fuzz build keeps literals in UTF-8), written once.
-const CMarketFolder* Market() {
-  static CMarketFolder* market = [] {
-    char tmpl[] = "/tmp/qel_fuzz_server_XXXXXX";
-    if (!mkdtemp(tmpl)) __builtin_trap();
-    std::string dir = tmpl;
-    static std::string s_dir = dir;
-    std::atexit([] { std::filesystem::remove_all(s_dir); });
-    auto write = [&](const char* name, const char* text) {
-      FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
-      if (!f) __builtin_trap();
-      std::fputs(text, f);
-      std::fclose(f);
-    };
-    mkdir((dir + "/files").c_str(), 0700);
-    write("market.ini", "[Host]\nName=fuzz\n[Hosts]\nH1=127.0.0.1,7709,1,0\n");
-    write("sz.txt", "000001,A,2,100,1.5,10,1,1\n000002,B,2,100,2.5,10,1,1\n");
-    write("sh.txt", "600000,C,2,100,3.5,10,1,1\n");
-    write("notice.txt", "notice");
-    std::string big(40000, 'x');
-    for (size_t i = 0; i < big.size(); ++i) big[i] = (char)(i * 7919 % 251);
-    write("files/big.bin", big.c_str());
-    auto* m = new CMarketFolder;
-    std::string error;
-    if (!m->Load(dir, &error)) __builtin_trap();
-    return m;
-  }();
-  return market;
-}
 
 CHostStats g_stats;
 
@@ -81,25 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (mode & 1) {
     stream.insert(stream.end(), data + 1, data + size);
   } else {
-    // Requests: a byte choosing the function of the routed list, a byte of body length.
-    size_t at = 1;
-    for (WORD id = 2; at + 2 <= size; ++id) {
-      const WORD function = routes[data[at] % routes.size()];
-      size_t len = data[at + 1];
-      at += 2;
-      if (len > size - at) len = size - at;
-      std::vector<BYTE> body = {(BYTE)function, (BYTE)(function >> 8)};
-      body.insert(body.end(), data + at, data + at + len);
-      at += len;
-      wire::BuildRequest(&stream, (WORD)(id % 1023 + 1), 44, 1, body.data(), body.size());
-    }
+    AppendFuzzRequests(routes, data, size, 1, &stream);
   }
 
   QuoteHostConfig config;
   config.openLogins = true;
   config.iterations = wire::kMinLoginIterations;
   config.compressAbove = 64;
-  config.market = Market();
+  config.market = SmallFuzzMarket();
   config.stats = &g_stats;
   config.clock = [](LONG* d, LONG* t) {
     *d = 20261228;
