@@ -306,7 +306,7 @@ TEST_F(HostLimitsTest, AClientThatTakesNoAnswersIsDroppedWithBoundedAnswersQueue
   ASSERT_NE(nullptr, market.Folder());
   config.market = market.Folder();
   HostLimits limits;
-  limits.stallMs = 3000;
+  limits.stallMs = 5000;   // the measure below is taken while the host waits
   Start(limits);
   SOCKET s = Open(4096);
   ASSERT_TRUE(LogIn(s));
