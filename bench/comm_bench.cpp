@@ -5,8 +5,10 @@
 //   deflate with kept states at the same level (what the host did before), and against zlib's
 //   compress2 at its default level (the host's first way); every level 1 to 9 with its bytes, to
 //   choose the level, and libdeflate's levels 10 to 12, which the host does not offer.
-// - Decoding as the client does it (frame split, inflate into the kept buffer, the snapshot
-//   decoder into the kept entries) against zlib's uncompress of the same bodies alone.
+// - Decoding as the program does it (frame split, inflate into the kept buffer, and
+//   CHqProtocol::StoreQuotesBody, what GetQuotesAns does: the snapshots decoded into the store
+//   holding the demo's code tables and into the 80 records of a grid page) against zlib's
+//   uncompress of the same bodies alone; the decoder alone beside it.
 // - Encoding an answer's entries against copying the same bytes.
 // Prints each figure as a ratio to its alternative.
 #include <benchmark/benchmark.h>
@@ -14,15 +16,21 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/benchcodes.h"
 #include "bench/benchmarket.h"
 #include "bench/ratio_reporter.h"
+#include "comm/hqprotocol.h"
 #include "comm/wire/wireformat.h"
 #include "comm/wire/wirequotes.h"
+#include "datastore/hqdatamgr.h"
+#include "records/quoterecs.h"
 
 namespace {
 
@@ -178,29 +186,86 @@ const Stream& Frames(BYTE layout) {
   return cache.emplace(layout, std::move(s)).first->second;
 }
 
-// The client's receive path: split the frame, inflate into the kept buffer, decode the
-// snapshots into the kept entries.
+// The store the program decodes into: the demo market's code tables, loaded once.
+void EnsureStore() {
+  static bool loaded = [] {
+    static std::string dir = MakeBenchUserDir("qel_comm_bench");
+    std::atexit([] { std::filesystem::remove_all(dir); });
+    const CMarketFolder& folder = CBenchMarket::Shared().Folder();
+    for (int m = 0; m < 2; ++m) {
+      std::vector<StockInfo> records;
+      for (const MarketSecurity& ms : folder.Securities(m)) {
+        StockInfo si;
+        ConvertCodeTableRecord(reinterpret_cast<const BYTE*>(&ms.rec), &si);
+        si.nMarket = (BYTE)m;
+        records.push_back(si);
+      }
+      WriteBenchCodeTable(dir, m, records);
+    }
+    g_pHqDataMgr = new CHqDataMgr;
+    return g_pHqDataMgr->LoadCodeTables(false) != 0;
+  }();
+  if (!loaded) {
+    std::fprintf(stderr, "bench_comm: the code tables did not load\n");
+    std::exit(1);
+  }
+}
+
+// Each answer frame of the stream split off and inflated into the kept buffer, then handed to
+// decode; false when a frame is refused or decode refuses its body.
+template <class Decode>
+bool EachAnswer(const Stream& s, std::vector<BYTE>* raw, Decode decode) {
+  size_t at = 0;
+  while (at < s.bytes.size()) {
+    wire::AnswerHead h;
+    wire::Fault f;
+    size_t size = wire::SplitAnswer(s.bytes.data() + at, s.bytes.size() - at, &h, &f);
+    if (size == 0 ||
+        wire::InflateAnswerBody(h, s.bytes.data() + at + wire::kAnswerHeadSize, h.wireLen, raw) !=
+            wire::Fault::None ||
+        !decode(*raw))
+      return false;
+    at += size;
+  }
+  return true;
+}
+
+// The program's receive path: what GetQuotesAns does with each inflated body, the snapshots into
+// the store and into a grid page's records.
+void BM_DecodeStoreAnswers(benchmark::State& state) {
+  EnsureStore();
+  const BYTE layout = (BYTE)state.range(0);
+  const Stream& s = Frames(layout);
+  std::vector<BYTE> raw;
+  std::vector<QuoteAnsRec> recs(kBatch);
+  for (auto _ : state) {
+    if (!EachAnswer(s, &raw, [&](const std::vector<BYTE>& body) {
+          benchmark::DoNotOptimize(recs.data());
+          return CHqProtocol::StoreQuotesBody(body.data(), (int)body.size(), recs.data(),
+                                              (int)kBatch) == (int)kBatch;
+        })) {
+      state.SkipWithError("stream refused");
+      return;
+    }
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)Bodies(layout).rawBytes);
+}
+
+// The decoder alone: each inflated body's snapshots into the kept entries.
 void BM_DecodeAnswers(benchmark::State& state) {
   const BYTE layout = (BYTE)state.range(0);
   const Stream& s = Frames(layout);
   std::vector<BYTE> raw;
   std::vector<wire::QuoteWire> entries;
   for (auto _ : state) {
-    size_t at = 0;
-    while (at < s.bytes.size()) {
-      wire::AnswerHead h;
-      wire::Fault f;
-      size_t size = wire::SplitAnswer(s.bytes.data() + at, s.bytes.size() - at, &h, &f);
-      if (size == 0 ||
-          wire::InflateAnswerBody(h, s.bytes.data() + at + wire::kAnswerHeadSize, h.wireLen,
-                                  &raw) != wire::Fault::None ||
-          wire::DecodeQuotesAnswer(raw.data(), raw.size(), &entries) != wire::Fault::None ||
-          entries.size() != kBatch) {
-        state.SkipWithError("stream refused");
-        return;
-      }
-      benchmark::DoNotOptimize(entries.data());
-      at += size;
+    if (!EachAnswer(s, &raw, [&](const std::vector<BYTE>& body) {
+          benchmark::DoNotOptimize(entries.data());
+          return wire::DecodeQuotesAnswer(body.data(), body.size(), &entries) ==
+                     wire::Fault::None &&
+                 entries.size() == kBatch;
+        })) {
+      state.SkipWithError("stream refused");
+      return;
     }
   }
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)Bodies(layout).rawBytes);
@@ -278,6 +343,7 @@ BENCHMARK(BM_LibdeflateLevel)->ArgsProduct({{0, 1}, {10, 11, 12}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Compress2)->Args({0, 1})->Args({0, Z_DEFAULT_COMPRESSION})->Args({1, 1})
     ->Args({1, Z_DEFAULT_COMPRESSION})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeStoreAnswers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeAnswers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UncompressOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeAnswers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -305,8 +371,12 @@ int main(int argc, char** argv) {
                           compress2.c_str());
     reporter.Ratio((what + ": host, level 1 against level 6").c_str(), "time", (host + "1").c_str(),
                    (host + "6").c_str());
-    reporter.Ratio((what + ": decoding against zlib's uncompress alone (goal <= 1.2)").c_str(),
-                   "time", ("BM_DecodeAnswers/" + l).c_str(), ("BM_UncompressOnly/" + l).c_str());
+    reporter.Ratio((what + ": decoding into the store against zlib's uncompress alone (goal "
+                    "<= 1.2)").c_str(),
+                   "time", ("BM_DecodeStoreAnswers/" + l).c_str(),
+                   ("BM_UncompressOnly/" + l).c_str());
+    reporter.Ratio((what + ": the decoder alone against zlib's uncompress alone").c_str(), "time",
+                   ("BM_DecodeAnswers/" + l).c_str(), ("BM_UncompressOnly/" + l).c_str());
     reporter.Ratio((what + ": encoding the entries against copying their bytes").c_str(), "time",
                    ("BM_EncodeAnswers/" + l).c_str(), ("BM_CopyBodies/" + l).c_str());
   }

@@ -62,11 +62,7 @@ struct Served {
 
   Served() {
     signal(SIGPIPE, SIG_IGN);
-    rlimit rl{};
-    if (getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur < rl.rlim_max) {
-      rl.rlim_cur = rl.rlim_max;   // 2,000 clients and their host sides in one process
-      setrlimit(RLIMIT_NOFILE, &rl);
-    }
+    RaiseFileLimit();   // 2,000 clients and their host sides in one process
     CBenchMarket& m = CBenchMarket::Shared();
     m.Live().SetClock(LoadClock);   // trading on from 10:00 with real time
     m.Live().Advance();
@@ -75,6 +71,9 @@ struct Served {
       config.compressor = kWays[w].with;
       config.compressLevel = kWays[w].level;
       host[w] = std::make_unique<CQuoteHost>(config);
+      HostLimits limits;
+      limits.maxPerAddress = 0;   // the clients share one address
+      host[w]->SetLimits(limits);
       std::string error;
       if (!host[w]->Start("127.0.0.1", 0, &error)) {
         std::fprintf(stderr, "bench_quotehost: %s\n", error.c_str());
@@ -110,15 +109,8 @@ void BM_SnapshotBatches(benchmark::State& state) {
     g_run.batches = 0;
     g_run.micros.clear();
   }
-  // One connect and login at a time: the clients all come from one address, whose connections
-  // not logged in yet have a budget of 16 (a burst beyond it would make the oldest give way).
   CSnapClient client;
-  bool in;
-  {
-    static std::mutex connecting;
-    std::lock_guard<std::mutex> g(connecting);
-    in = client.Connect(host.Port()) && client.Login();
-  }
+  const bool in = client.Connect(host.Port()) && client.Login();
   if (!in) state.SkipWithError("cannot connect and log in");   // the loop is then skipped
   std::vector<BYTE> body =
       SnapshotBatch(wire::kFuncQuotes, served.all, (size_t)state.thread_index() * 13, 80);

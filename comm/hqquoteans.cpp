@@ -75,19 +75,21 @@ int StoreQuoteEntries(const std::vector<QuoteWire>& entries, QuoteAnsRec* pOut, 
   for (const QuoteWire& e : entries) {
     if (n >= nMax) break;
     StockInfo* s = FindStock(e.key);
-    CurrQuote q = {};
-    BookLevels6to10 book = {};
-    bool haveBook = e.layout == wire::kLayoutLevel2;
-    if (s) g_pHqDataMgr->GetCurrQuote(s, &q, &book, nullptr);
-    if (e.layout == wire::kLayoutCompact) {
-      // Without the security the host's decimals are unknown: the record takes the least scale.
-      wire::QuoteFromCompact(e.compact, s ? s->nDecimals : 2, &q);
-    } else {
-      q = e.quote;
-      book = e.book;
+    const bool haveBook = e.layout == wire::kLayoutLevel2;
+    // The compact layout goes over the quote held (its decimals giving the scale; without the
+    // security the host's are unknown: the record takes the least scale); the level-2 layout
+    // brings the quote and the book whole.
+    CurrQuote compactQuote;
+    const CurrQuote* pq = &e.quote;
+    if (!haveBook) {
+      if (!s || !g_pHqDataMgr->GetCurrQuote(s, &compactQuote, nullptr, nullptr))
+        std::memset(&compactQuote, 0, sizeof compactQuote);
+      wire::QuoteFromCompact(e.compact, s ? s->nDecimals : 2, &compactQuote);
+      pq = &compactQuote;
     }
+    const CurrQuote& q = *pq;
     if (s) {
-      g_pHqDataMgr->SetCurrQuote(s->nMarket, s->nRow, &q, haveBook ? &book : nullptr);
+      g_pHqDataMgr->SetCurrQuote(s->nMarket, s->nRow, &q, haveBook ? &e.book : nullptr);
       s->lQuoteStamp = (LONG)q.dwStamp;
       s->fQuoteValue = std::fabs(e.value) < 0.0001f ? 0.0f : e.value;
       if (e.volBase > 0) s->lVolBase = e.volBase;
@@ -111,7 +113,11 @@ int StoreQuoteEntries(const std::vector<QuoteWire>& entries, QuoteAnsRec* pOut, 
       std::memset(&r, 0, sizeof r);
       FillRecKey(&r.nMarket, r.Code, e.key);
       r.Quote = q;
-      r.Book = book;
+      if (haveBook) {
+        r.Book = e.book;
+      } else if (s) {
+        g_pHqDataMgr->GetCurrQuote(s, nullptr, &r.Book, nullptr);
+      }
     }
     ++n;
   }
@@ -229,11 +235,22 @@ int CHqProtocol::GetQuotesAns(QuoteAnsRec* pOut, int nMax, int /*nFlag*/) {
       return 0;
     }
     m_lSortTotal = (LONG)total;
-  } else if (wire::DecodeQuotesAnswer(body, (size_t)len, &entries) != wire::Fault::None ||
-             entries.size() > wire::kMaxQuoteKeys) {
-    DropBadAnswer(kQuoteHost, "snapshot");
-    return 0;
+  } else {
+    int n = StoreQuotesBody(body, len, pOut, nMax);
+    if (n < 0) {
+      DropBadAnswer(kQuoteHost, "snapshot");
+      return 0;
+    }
+    return n;
   }
+  return StoreQuoteEntries(entries, pOut, nMax < 0 ? 0 : nMax, nullptr);
+}
+
+int CHqProtocol::StoreQuotesBody(const BYTE* pBody, int nLen, QuoteAnsRec* pOut, int nMax) {
+  std::vector<QuoteWire>& entries = EntryBuffer();
+  if (nLen < 0 || wire::DecodeQuotesAnswer(pBody, (size_t)nLen, &entries) != wire::Fault::None ||
+      entries.size() > wire::kMaxQuoteKeys)
+    return -1;
   return StoreQuoteEntries(entries, pOut, nMax < 0 ? 0 : nMax, nullptr);
 }
 

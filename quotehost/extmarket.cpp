@@ -131,6 +131,10 @@ bool CExtMarket::Build(const std::string& folder, unsigned long long seed, long 
   m_folder = folder;
   m_seed = seed;
   m_today = today;
+  m_firstDay = livesim::IsWeekday((LONG)today) ? (LONG)today : livesim::PrevWeekday((LONG)today);
+  m_oldestDay = (m_firstDay / 10000 - kHistoryYearsBack) * 10000 + 101;
+  if (!livesim::IsWeekday(m_oldestDay)) m_oldestDay = livesim::NextWeekday(m_oldestDay);
+  m_newestDay = livesim::AddDays(m_firstDay, kHistoryDaysAhead);
   mkdir(folder.c_str(), 0755);
   struct stat st;
   if (stat((folder + "/ds_code.dat").c_str(), &st) == 0) return LoadTables(error);
@@ -266,6 +270,11 @@ bool CExtMarket::LoadTables(std::string* error) {
   }
   m_secs.clear();
   m_index.clear();
+  {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_paths.clear();
+    m_history.clear();
+  }
   size_t n = (code.size() - sizeof(DsCodeHeader)) / sizeof(DsCodeRecord);
   for (size_t i = 0; i < n; ++i) {
     ExtSecurity s;
@@ -292,6 +301,8 @@ bool CExtMarket::LoadTables(std::string* error) {
     m_index[{s.rec.nMarket, s.code}] = m_secs.size();
     m_secs.push_back(std::move(s));
   }
+  std::lock_guard<std::mutex> g(m_lock);
+  m_history.assign(m_secs.size(), History());
   return true;
 }
 
@@ -322,31 +333,69 @@ std::string CExtMarket::FilePath(const std::string& name) const {
   return path;
 }
 
-// The previous close drifts around the anchor from day to day, the same for the same seed.
-double CExtMarket::PrevCloseOf(const ExtSecurity& s, LONG date) const {
-  livesim::Rng rng(livesim::DayKey(m_seed, s.rule.market, s.code, date, livesim::kStreamHistory));
+// The previous close of the first day drifts around the anchor, the same for the same seed and day.
+double CExtMarket::FirstPrevClose(const ExtSecurity& s) const {
+  livesim::Rng rng(
+      livesim::DayKey(m_seed, s.rule.market, s.code, m_firstDay, livesim::kStreamHistory));
   long long prevTicks = livesim::PriceTicks(s.anchor * (1.0 + 0.04 * (rng.Uniform() - 0.5)),
                                             s.rule.decimals);
   if (prevTicks < 1) prevTicks = 1;
   return livesim::TickPrice(prevTicks, s.rule.decimals);
 }
 
-const CExtMarket::Path& CExtMarket::PathOf(const ExtSecurity& s, LONG date) const {
+const CExtMarket::HistDay* CExtMarket::HistoryDay(const ExtSecurity& s, LONG date) const {
+  if (date < m_oldestDay || date > m_newestDay || !livesim::IsWeekday(date)) return nullptr;
+  History& h = m_history[(size_t)(&s - m_secs.data())];
+  if (h.fwd.empty()) {
+    HistDay first;
+    first.prevClose = FirstPrevClose(s);
+    first.bar = livesim::PlanDay(m_seed, s.rule, m_firstDay, first.prevClose);
+    h.fwd.push_back(first);
+  }
+  if (date >= m_firstDay) {
+    while (h.fwd.back().bar.date < date) {
+      HistDay next;
+      next.prevClose = h.fwd.back().bar.close;
+      next.bar = livesim::PlanDay(m_seed, s.rule, livesim::NextWeekday(h.fwd.back().bar.date),
+                                  next.prevClose);
+      h.fwd.push_back(next);
+    }
+    auto it = std::lower_bound(h.fwd.begin(), h.fwd.end(), date,
+                               [](const HistDay& d, LONG x) { return d.bar.date < x; });
+    return &*it;
+  }
+  while (h.back.empty() || h.back.back().bar.date > date) {
+    const HistDay& after = h.back.empty() ? h.fwd.front() : h.back.back();
+    HistDay day;
+    day.bar = livesim::PlanDayEndingAt(m_seed, s.rule, livesim::PrevWeekday(after.bar.date),
+                                       after.prevClose, s.anchor, &day.prevClose);
+    h.back.push_back(day);
+  }
+  auto it = std::lower_bound(h.back.begin(), h.back.end(), date,
+                             [](const HistDay& d, LONG x) { return d.bar.date > x; });
+  return &*it;
+}
+
+const CExtMarket::Path* CExtMarket::PathOf(const ExtSecurity& s, LONG date) const {
   size_t idx = (size_t)(&s - m_secs.data());
   auto key = std::make_pair(idx, date);
   auto it = m_paths.find(key);
-  if (it != m_paths.end()) return it->second;
+  if (it != m_paths.end()) return &it->second;
+  const HistDay* day = HistoryDay(s, date);
+  if (!day) return nullptr;
   Path p;
-  p.prevClose = PrevCloseOf(s, date);
-  p.bar = livesim::PlanDay(m_seed, s.rule, date, p.prevClose);
+  p.prevClose = day->prevClose;
+  p.bar = day->bar;
   livesim::BuildPath(m_seed, s.rule, date, p.bar, s.sessions, &p.path);
   if (m_paths.size() > 4096) m_paths.clear();
-  return m_paths.emplace(key, std::move(p)).first->second;
+  return &m_paths.emplace(key, std::move(p)).first->second;
 }
 
-void CExtMarket::Reveal(const ExtSecurity& s, LONG date, int seconds, LiveSecurity* out) const {
+bool CExtMarket::Reveal(const ExtSecurity& s, LONG date, int seconds, LiveSecurity* out) const {
   std::lock_guard<std::mutex> g(m_lock);
-  const Path& p = PathOf(s, date);
+  const Path* pp = PathOf(s, date);
+  if (!pp) return false;
+  const Path& p = *pp;
   LiveSecurity ls;
   ls.market = s.rec.nMarket;
   ls.code = s.code;
@@ -432,6 +481,7 @@ void CExtMarket::Reveal(const ExtSecurity& s, LONG date, int seconds, LiveSecuri
       q.fAvgPrice = volume ? (float)(amount / volume) : q.fNow;
   }
   *out = std::move(ls);
+  return true;
 }
 
 bool CExtMarket::Live(int market, const char* code, LONG date, LONG time,
@@ -440,15 +490,13 @@ bool CExtMarket::Live(int market, const char* code, LONG date, LONG time,
   if (!s) return false;
   bool open = livesim::IsWeekday(date);
   LONG d = open ? date : livesim::PrevWeekday(date);
-  Reveal(*s, d, open ? Seconds(time) : 86400, out);
-  return true;
+  return Reveal(*s, d, open ? Seconds(time) : 86400, out);
 }
 
 bool CExtMarket::Day(int market, const char* code, LONG date, LiveSecurity* out) const {
   const ExtSecurity* s = Find(market, code);
   if (!s || !livesim::IsWeekday(date)) return false;
-  Reveal(*s, date, 86400, out);
-  return true;
+  return Reveal(*s, date, 86400, out);
 }
 
 bool CExtMarket::DayHistory(int market, const char* code, LONG date, LONG time,
@@ -458,10 +506,13 @@ bool CExtMarket::DayHistory(int market, const char* code, LONG date, LONG time,
   if (!s) return false;
   const bool open = livesim::IsWeekday(date);
   const LONG today = open ? date : livesim::PrevWeekday(date);
-  LONG d = (today / 10000 - 3) * 10000 + 101;
+  LONG d = std::max((today / 10000 - 3) * 10000 + 101, m_oldestDay);
   if (!livesim::IsWeekday(d)) d = livesim::NextWeekday(d);
+  std::unique_lock<std::mutex> g(m_lock);
   for (; d < today; d = livesim::NextWeekday(d)) {
-    livesim::DayBar bar = livesim::PlanDay(m_seed, s->rule, d, PrevCloseOf(*s, d));
+    const HistDay* day = HistoryDay(*s, d);
+    if (!day) break;
+    const livesim::DayBar& bar = day->bar;
     BarRecord b;
     std::memset(&b, 0, sizeof b);
     b.lDate = d;
@@ -473,9 +524,9 @@ bool CExtMarket::DayHistory(int market, const char* code, LONG date, LONG time,
     b.fAmount = (float)(bar.volume * (bar.open + bar.high + bar.low + bar.close) / 4.0);
     out->push_back(b);
   }
+  g.unlock();
   LiveSecurity live;
-  Reveal(*s, today, open ? Seconds(time) : 86400, &live);
-  if (live.quote.dwStamp > 0) {
+  if (Reveal(*s, today, open ? Seconds(time) : 86400, &live) && live.quote.dwStamp > 0) {
     BarRecord b;
     std::memset(&b, 0, sizeof b);
     b.lDate = today;
@@ -506,8 +557,9 @@ bool CExtMarket::MinuteHistory(int market, const char* code, LONG date, LONG tim
   for (LONG d : dates) {
     {
       std::lock_guard<std::mutex> g(m_lock);
-      const Path& p = PathOf(*s, d);
-      livesim::PathMinuteBars(p.path, s->rule, d, p.bar.open, &day);
+      const Path* p = PathOf(*s, d);
+      if (!p) continue;
+      livesim::PathMinuteBars(p->path, s->rule, d, p->bar.open, &day);
     }
     for (const BarRecord& b : day) {
       // Today's minutes as the minute line shows them: those that have ended by the clock.

@@ -50,16 +50,18 @@ class CExtMarket {
   std::string FilePath(const std::string& name) const;
 
   // The security's day at the clock: quote, ticks, minutes (trading day: the clock's date on a
-  // weekday, else the weekday before, shown whole). False for an unknown security.
+  // weekday, else the weekday before, shown whole). False for an unknown security or a day outside
+  // its history.
   bool Live(int market, const char* code, LONG date, LONG time, LiveSecurity* out) const;
-  // A past day whole; false for an unknown security or a day that is not a weekday.
+  // A past day whole; false for an unknown security or a day that is not a weekday of the history.
   bool Day(int market, const char* code, LONG date, LiveSecurity* out) const;
 
   // The day bars of the history (float prices, volume in lots, oldest first): every weekday from
   // 1 January three years before the clock's year up to the day before the trading day, then the
   // trading day up to the clock when it has traded. The days are the same as Day() builds (open,
-  // high, low, close, volume); the amount of a past day is its volume at the mean of the four
-  // prices. False for an unknown security.
+  // high, low, close, volume), each day's previous close the close of the day before it; the
+  // amount of a past day is its volume at the mean of the four prices. False for an unknown
+  // security.
   bool DayHistory(int market, const char* code, LONG date, LONG time,
                   std::vector<BarRecord>* out) const;
   // One-minute (minutes 1) or five-minute (5) bars of the last `days` trading days up to the
@@ -68,7 +70,24 @@ class CExtMarket {
   bool MinuteHistory(int market, const char* code, LONG date, LONG time, int minutes, int days,
                      std::vector<BarRecord>* out) const;
 
+  // The weekdays a history holds: from 1 January four years before the year of the day the
+  // market is built for, to ten years after that day.
+  static constexpr int kHistoryYearsBack = 4;
+  static constexpr int kHistoryDaysAhead = 3653;
+
  private:
+  // A day of a security's history: its bar and the previous close it is planned from.
+  struct HistDay {
+    livesim::DayBar bar;
+    double prevClose = 0;
+  };
+  // One security's history, the one every answer reads, grown on demand from the day the market
+  // is built for: forward, each day planned from the close of the day before; backward, each day
+  // drawn to end on the previous close of the day after it.
+  struct History {
+    std::vector<HistDay> fwd;    // the first day and the weekdays after it, oldest first
+    std::vector<HistDay> back;   // the weekdays before the first day, newest first
+  };
   struct Path {
     livesim::DayBar bar;
     livesim::DayPath path;
@@ -77,9 +96,13 @@ class CExtMarket {
   void MakeDemo();
   bool WriteTables(std::string* error) const;
   bool LoadTables(std::string* error);
-  const Path& PathOf(const ExtSecurity& s, LONG date) const;
-  double PrevCloseOf(const ExtSecurity& s, LONG date) const;
-  void Reveal(const ExtSecurity& s, LONG date, int seconds, LiveSecurity* out) const;
+  // The day of the history; nullptr for a day it does not hold. Under m_lock.
+  const HistDay* HistoryDay(const ExtSecurity& s, LONG date) const;
+  // The day's path; nullptr for a day the history does not hold. Under m_lock.
+  const Path* PathOf(const ExtSecurity& s, LONG date) const;
+  // The previous close of the history's first day, drawn around the anchor.
+  double FirstPrevClose(const ExtSecurity& s) const;
+  bool Reveal(const ExtSecurity& s, LONG date, int seconds, LiveSecurity* out) const;
 
   std::string m_folder;
   unsigned long long m_seed = 1;
@@ -90,7 +113,10 @@ class CExtMarket {
   std::vector<StockTimeInfo> m_times;
   std::vector<ExtSecurity> m_secs;
   std::map<std::pair<int, std::string>, size_t> m_index;
+  LONG m_firstDay = 0;                  // the history's first day (built on), its oldest and newest
+  LONG m_oldestDay = 0, m_newestDay = 0;
   mutable std::mutex m_lock;
+  mutable std::vector<History> m_history;   // by security, under m_lock
   mutable std::map<std::pair<size_t, LONG>, Path> m_paths;
 };
 

@@ -3,6 +3,7 @@
 #include "quotehost/hostsession.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -245,6 +246,7 @@ bool CHostSession::TryLogin(WORD function, const char* user, const BYTE* clientN
                             const BYTE* proof, BYTE* signature, const char** message, LONG* date,
                             LONG* time) {
   bool accepted = false;
+  std::string account;   // the user store's name of the user; anonymous logins have none
   *message = "用户名或密码错误";
   if (m_bLoginTried) {
     // One attempt per connection: a new challenge needs a new one.
@@ -255,6 +257,8 @@ bool CHostSession::TryLogin(WORD function, const char* user, const BYTE* clientN
     if (u &&
         wire::CheckLoginProof(u->storedKey, function, realm, user, m_nonce, clientNonce, proof)) {
       accepted = true;
+      account = u->name;
+      for (char& ch : account) ch = (char)std::tolower((unsigned char)ch);
       wire::MakeServerSignature(u->serverKey, function, realm, user, m_nonce, clientNonce,
                                 signature);
     }
@@ -263,7 +267,7 @@ bool CHostSession::TryLogin(WORD function, const char* user, const BYTE* clientN
   }
   m_bLoginTried = true;
   Clock(date, time);
-  if (accepted && m_loginGate && !m_loginGate()) {
+  if (accepted && m_loginGate && !m_loginGate(account)) {
     accepted = false;
     m_bRefusedFull = true;
     std::memset(signature, 0, wire::kLoginKeySize);

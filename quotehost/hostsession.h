@@ -54,9 +54,12 @@ class CHostSession {
   CHostSession(const CHostSession&) = delete;
   CHostSession& operator=(const CHostSession&) = delete;
 
-  // Asked before a login is accepted: false when the host takes no more logged-in clients. The
-  // login is then answered with error 6 and the connection closed.
-  void SetLoginGate(std::function<bool()> gate) { m_loginGate = std::move(gate); }
+  // Asked before a login is accepted, with the account of the user store it logs in as ("" for
+  // an anonymous login): false when the host takes no more logged-in clients, or none more from
+  // this address or account. The login is then answered with error 6 and the connection closed.
+  void SetLoginGate(std::function<bool(const std::string& account)> gate) {
+    m_loginGate = std::move(gate);
+  }
   // The greeting frame; false when the system gives no random challenge.
   bool Greeting(std::vector<BYTE>* out);
   // Takes bytes from the client and appends the answers of its whole requests to *out, in
@@ -147,7 +150,7 @@ class CHostSession {
   bool m_bLoggedIn = false;
   std::string m_user;
   std::string m_closeReason;
-  std::function<bool()> m_loginGate;
+  std::function<bool(const std::string&)> m_loginGate;
   bool m_bRefusedFull = false;   // the last login's proof was good but the host is full
 };
 

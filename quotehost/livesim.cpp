@@ -264,6 +264,25 @@ DayBar PlanDay(unsigned long long seed, const SecRule& rule, LONG date, double p
   return b;
 }
 
+DayBar PlanDayEndingAt(unsigned long long seed, const SecRule& rule, LONG date, double close,
+                       double anchor, double* prevClose) {
+  const int d = rule.decimals;
+  Rng rng(DayKey(seed, rule.market, rule.code, date, kStreamBack));
+  double z = rng.Normal();
+  if (rng.Uniform() < 0.06) z *= 2.5;
+  double ret = Sigma(rule) * z;
+  if (close > 0 && anchor > 0) ret += 0.02 * std::log(close / anchor);
+  if (rule.limit > 0) ret = std::max(-0.9 * rule.limit, std::min(0.9 * rule.limit, ret));
+  const long long c = std::max<long long>(1, PriceTicks(close, d));
+  const long long p = std::max<long long>(1, PriceTicks(TickPrice(c, d) / (1 + ret), d));
+  *prevClose = TickPrice(p, d);
+  DayBar b = PlanDay(seed, rule, date, *prevClose);
+  b.close = TickPrice(c, d);
+  b.high = std::max(b.high, b.close);
+  b.low = std::min(b.low, b.close);
+  return b;
+}
+
 void BuildPath(unsigned long long seed, const SecRule& rule, LONG date, const DayBar& bar,
                const std::vector<std::pair<SHORT, SHORT>>& sessions, DayPath* out) {
   *out = DayPath();

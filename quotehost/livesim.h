@@ -36,6 +36,7 @@ constexpr unsigned kStreamPlan = 1;     // the day bar
 constexpr unsigned kStreamPath = 2;     // the minute path and the trades
 constexpr unsigned kStreamBook = 3;     // order events and book volumes
 constexpr unsigned kStreamHistory = 4;  // the demo's day history
+constexpr unsigned kStreamBack = 6;     // a day drawn back from its close
 
 // The kind of a security by market, code and (GB) name.
 LiveClass ClassOf(int market, const std::string& code);
@@ -76,6 +77,11 @@ struct DayBar {
   double amount = 0;                // yuan
 };
 DayBar PlanDay(unsigned long long seed, const SecRule& rule, LONG date, double prevClose);
+// The bar of a day that ends on `close` (the previous close of the day after it), for a history
+// drawn backwards: its previous close drawn back from the close with a pull towards `anchor`,
+// the day planned from that and made to end on the close. *prevClose: the previous close drawn.
+DayBar PlanDayEndingAt(unsigned long long seed, const SecRule& rule, LONG date, double close,
+                       double anchor, double* prevClose);
 // The day bar of a day-file bar (its date, prices, volume and amount).
 DayBar DayBarOf(const BarRecord& b);
 

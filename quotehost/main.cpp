@@ -29,7 +29,7 @@ namespace {
 const char kUsage[] =
     "usage: quotehost [--port N] [--bind ADDR] [--market DIR] (--users FILE | --open | --demo)\n"
     "                 [--compress-above BYTES] [--compress-level N] [--max-clients N]\n"
-    "                 [--realm NAME] [--quiet]\n"
+    "                 [--max-per-address N] [--max-per-account N] [--realm NAME] [--quiet]\n"
     "                 [--seed N] [--clock HH:MM[:SS]] [--date YYYYMMDD]\n"
     "                 [--ext-port N] [--ext-version V] [--f10-port N]\n"
     "       quotehost --add-user NAME --users FILE [--realm NAME] [--iterations N]\n"
@@ -47,8 +47,11 @@ const char kUsage[] =
     "  --compress-above N  deflate answer bodies longer than N bytes (default 512)\n"
     "  --compress-level N  deflate level, 1 fastest to 9 smallest (default 1)\n"
     "  --max-clients N     logged-in clients served at once (default 2048); connections\n"
-    "                      not logged in yet have a budget of their own (64, 16 from one\n"
-    "                      address) and 10 s to log in\n"
+    "                      not logged in 3 s after the connect have a budget of their own\n"
+    "                      (64, 16 from one address) and 10 s to log in\n"
+    "  --max-per-address N logged-in sessions from one address (default 64; 0: no cap)\n"
+    "  --max-per-account N logged-in sessions of one account of the user file (default 16;\n"
+    "                      0: no cap)\n"
     "  --seed N            seed of the live market (and of the demo's history; default 1)\n"
     "  --clock HH:MM[:SS]  the market's time of day starts at this time and runs on with\n"
     "                      real time (default the time in China)\n"
@@ -166,6 +169,8 @@ int main(int argc, char** argv) {
   long port = 7709, extPort = 7721, compressAbove = (long)wire::kDefaultCompressAbove, iterations = 0;
   long compressLevel = wire::kDefaultCompressLevel, maxClients = (long)kDefaultMaxClients;
   long clockAt = -1, dateAt = 0, f10Port = -1;
+  HostLimits limits;
+  long perAddress = (long)limits.maxPerAddress, perAccount = (long)limits.maxPerAccount;
   unsigned long long seed = 1;
   std::string bind, users, realm, addUser, marketDir;
   bool open = false, quiet = false, demo = false;
@@ -192,6 +197,8 @@ int main(int argc, char** argv) {
         ParseInt(v, wire::kMinCompressLevel, wire::kMaxCompressLevel, &compressLevel))
       continue;
     if (a == "--max-clients" && value(&v) && ParseInt(v, 1, 100000, &maxClients)) continue;
+    if (a == "--max-per-address" && value(&v) && ParseInt(v, 0, 100000, &perAddress)) continue;
+    if (a == "--max-per-account" && value(&v) && ParseInt(v, 0, 100000, &perAccount)) continue;
     if (a == "--seed" && value(&v)) {
       char* end = nullptr;
       errno = 0;
@@ -336,8 +343,9 @@ int main(int argc, char** argv) {
   }
   config.compressAbove = (size_t)compressAbove;
   config.compressLevel = (int)compressLevel;
-  HostLimits limits;
   limits.maxClients = (size_t)maxClients;
+  limits.maxPerAddress = (size_t)perAddress;
+  limits.maxPerAccount = (size_t)perAccount;
   if (!RaiseFileLimit(2 * (limits.maxClients + limits.maxPending) + 64, &limits.maxClients)) {
     char line[128];
     std::snprintf(line, sizeof line, "open-file limit: at most %zu clients", limits.maxClients);

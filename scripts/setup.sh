@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev libgl-dev zlib1g-dev libjsoncpp-dev libopencc-dev libopencc-data
   libpugixml-dev libminizip-dev libdeflate-dev libcurl4-openssl-dev nettle-dev libshp-dev python3-dbfread
   fonts-wqy-microhei fonts-dejavu-core xvfb xauth libx11-dev libxtst-dev clang libclang-rt-14-dev
-  libsqlite3-dev qt6-webengine-dev qt6-webchannel-dev libgnutls28-dev
+  libsqlite3-dev qt6-webengine-dev qt6-webchannel-dev libgnutls28-dev libcpp-httplib-dev
 )
 missing=()
 for p in "${packages[@]}"; do

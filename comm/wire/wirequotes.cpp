@@ -24,10 +24,6 @@ template <class W, class T>
 void PutRaw(W& w, const T& v) {
   w.Bytes(&v, sizeof v);
 }
-template <class T>
-void GetRaw(Reader& r, T* v) {
-  r.Bytes(v, sizeof *v);
-}
 
 template <class W>
 void PutCompact(W& w, const CompactQuote& c) {
@@ -53,7 +49,50 @@ void PutCompact(W& w, const CompactQuote& c) {
   w.U16(c.flags);
 }
 
-void GetCompact(Reader& r, CompactQuote* c) {
+// Little-endian fields at a position already known to lie within the body (the decoder checks
+// the entries' room first): the snapshot decoder's fast road.
+class Cursor {
+ public:
+  explicit Cursor(const BYTE* p) : m_p(p) {}
+  BYTE U8() { return *m_p++; }
+  WORD U16() {
+    WORD v = (WORD)(m_p[0] | m_p[1] << 8);
+    m_p += 2;
+    return v;
+  }
+  DWORD U32() {
+    DWORD v = (DWORD)m_p[0] | (DWORD)m_p[1] << 8 | (DWORD)m_p[2] << 16 | (DWORD)m_p[3] << 24;
+    m_p += 4;
+    return v;
+  }
+  LONG I32() { return (LONG)U32(); }
+  float F32() {
+    DWORD u = U32();
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+  }
+  void Bytes(void* out, size_t n) {
+    std::memcpy(out, m_p, n);
+    m_p += n;
+  }
+  // The 7-byte key: market, code[6] NUL-padded; false unless a domestic market and a code.
+  bool Key7(SecKey* k) {
+    k->market = *m_p;
+    size_t n = 0;
+    while (n < 6 && m_p[1 + n]) ++n;
+    std::memcpy(k->code, m_p + 1, n);
+    k->code[n] = 0;
+    m_p += 7;
+    return k->market <= 1 && n > 0;
+  }
+
+ private:
+  const BYTE* m_p;
+};
+
+template <class R>
+void GetCompact(R& r, CompactQuote* c) {
   c->stamp = r.U32();
   c->isIndex = r.U8();
   c->prevClose = r.I32();
@@ -117,25 +156,27 @@ void CompactFromQuote(const CurrQuote& q, int decimals, bool isIndex, CompactQuo
 }
 
 void QuoteFromCompact(const CompactQuote& c, int decimals, CurrQuote* q) {
-  const double s = (double)CompactPriceScale(decimals);
+  // Times the reciprocal of the scale, at a fraction of a division's cost: rounded to a float,
+  // the same as the quotient (the scales are 10^2 to 10^6; tests/comm_quotes checks it).
+  const double s = 1.0 / (double)CompactPriceScale(decimals);
   q->dwStamp = (q->dwStamp & 0xFFFF0000u) | (c.stamp & 0xFFFFu);
-  q->fPrevClose = (float)(c.prevClose / s);
-  q->fOpen = (float)(c.open / s);
-  q->fHigh = (float)(c.high / s);
-  q->fLow = (float)(c.low / s);
-  q->fNow = (float)(c.now / s);
-  double p2 = ((double)c.now + (double)c.price2) / s;
+  q->fPrevClose = (float)(c.prevClose * s);
+  q->fOpen = (float)(c.open * s);
+  q->fHigh = (float)(c.high * s);
+  q->fLow = (float)(c.low * s);
+  q->fNow = (float)(c.now * s);
+  double p2 = ((double)c.now + (double)c.price2) * s;
   q->fPrice2 = (float)(c.isIndex ? p2 * 0.01 : p2);
   q->dwVolume = c.volume;
   q->lNowVol = c.nowVol;
   q->fAmount = c.amount;
   q->lInside = c.inside;
   q->lOutside = c.outside;
-  q->fUnmatched = (float)(c.unmatched / s);
-  q->fAvgPrice = (float)(c.avgPrice / s);
+  q->fUnmatched = (float)(c.unmatched * s);
+  q->fAvgPrice = (float)(c.avgPrice * s);
   for (int i = 0; i < 5; ++i) {
-    q->fBuyPrice[i] = (float)(c.buyPrice[i] / s);
-    q->fSellPrice[i] = (float)(c.sellPrice[i] / s);
+    q->fBuyPrice[i] = (float)(c.buyPrice[i] * s);
+    q->fSellPrice[i] = (float)(c.sellPrice[i] * s);
     q->dwBuyVol[i] = c.buyVol[i];
     q->dwSellVol[i] = c.sellVol[i];
   }
@@ -264,28 +305,33 @@ Fault DecodeQuotesAnswer(const BYTE* p, size_t n, std::vector<QuoteWire>* out) {
   Reader r(p, n);
   BYTE layout = r.U8();
   WORD count = r.U16();
-  out->clear();
-  if (!r.ok() || layout > kLayoutLevel2) return Fault::BadBody;
-  size_t size = layout == kLayoutCompact ? kCompactEntrySize : kLevel2EntrySize;
-  if (!r.Need(count, size)) return Fault::BadBody;
+  const size_t size = layout == kLayoutCompact ? kCompactEntrySize : kLevel2EntrySize;
+  // The body holds exactly the entries it counts; they are then read without a check each.
+  if (!r.ok() || layout > kLayoutLevel2 || !r.Need(count, size) || r.left() != count * size) {
+    out->clear();
+    return Fault::BadBody;
+  }
+  // The entries of the last answer decoded are reused (the fields of the other layout keep
+  // what they held).
   out->resize(count);
+  Cursor c(p + r.pos());
   bool good = true;
   for (QuoteWire& e : *out) {
-    good = ReadKey7(r, &e.key) && good;
+    good = c.Key7(&e.key) && good;
     e.layout = layout;
     if (layout == kLayoutCompact) {
-      GetCompact(r, &e.compact);
+      GetCompact(c, &e.compact);
       good = good && e.compact.isIndex <= 1;
     } else {
-      GetRaw(r, &e.quote);
-      GetRaw(r, &e.book);
+      c.Bytes(&e.quote, sizeof e.quote);
+      c.Bytes(&e.book, sizeof e.book);
       for (auto& g : e.l2)
-        for (DWORD& v : g) v = r.U32();
+        for (DWORD& v : g) v = c.U32();
     }
-    e.volBase = r.I32();
-    e.value = r.F32();
+    e.volBase = c.I32();
+    e.value = c.F32();
   }
-  if (!good || Finish(r) != Fault::None) {
+  if (!good) {
     out->clear();
     return Fault::BadBody;
   }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzing of the host protocol: every target of tests/comm/fuzz (the client's answer decoders,
-# the quote host's sessions without and with the demo market) built with clang, libFuzzer,
+# the quote host's sessions without and with the demo market, its server through a socket
+# pair) built with clang, libFuzzer,
 # AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its own, then each run for a
 # bounded time (QEL_FUZZ_SECONDS, default 30) from the corpus kept in that folder. A crash,
 # leak or sanitizer report fails the stage; the input is left in the folder.
@@ -15,7 +16,7 @@ cmake -S tests/comm/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$clangxx" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs"
 
-targets=(fuzz_answers fuzz_market_answers fuzz_host_requests fuzz_host_market)
+targets=(fuzz_answers fuzz_market_answers fuzz_host_requests fuzz_host_market fuzz_host_server)
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"
   echo "-- $t: ${seconds} s"

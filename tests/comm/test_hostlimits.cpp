@@ -1,11 +1,13 @@
 // The quote host's limits on its connections: answers built in bounded runs, the CPU budget's
-// arithmetic, connections that do not log in (deadline, budgets per address and in all,
-// the oldest giving way), a client that stops taking its answers; the routing by port and the
-// function tables of docs/protocol.md against it.
+// arithmetic, connections that do not log in (deadline, grace, budgets per address and in all,
+// the oldest giving way), a client that stops taking its answers and what the host holds for
+// it; the log under churn; the routing by port and the function tables of docs/protocol.md
+// against it.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <sys/stat.h>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -26,6 +29,7 @@
 #include "platform/net/tcp.h"
 #include "comm/wire/wiredata.h"
 #include "quotehost/hostsession.h"
+#include "quotehost/loglimit.h"
 #include "quotehost/marketfolder.h"
 #include "quotehost/quotehost.h"
 
@@ -129,22 +133,20 @@ class HostLimitsTest : public ::testing::Test {
     ASSERT_TRUE(host->Start("127.0.0.1", 0, &error)) << error;
   }
   // A connection that has read its greeting; with a receive buffer of `window` bytes when given
-  // (set before the connect, so that the kernel holds few answers the client does not read).
-  SOCKET Open(int window = 0) {
-    SOCKET s = INVALID_SOCKET;
-    if (window) {
-      s = ::socket(AF_INET, SOCK_STREAM, 0);
-      setsockopt(s, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
-      sockaddr_in sa{};
-      sa.sin_family = AF_INET;
-      sa.sin_port = htons((uint16_t)host->Port());
-      sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      EXPECT_EQ(0, ::connect(s, reinterpret_cast<sockaddr*>(&sa), sizeof sa));
-    } else {
-      int err = 0;
-      s = QelConnectTcp("127.0.0.1", host->Port(), 2000, nullptr, &err);
-    }
-    EXPECT_NE(INVALID_SOCKET, s);
+  // (set before the connect, so that the kernel holds few answers the client does not read),
+  // from the loopback address `from` (every 127.x.y.z is this machine's).
+  SOCKET Open(int window = 0, const char* from = "127.0.0.1") {
+    SOCKET s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (window) setsockopt(s, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    sockaddr_in src{};
+    src.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &src.sin_addr);
+    EXPECT_EQ(0, ::bind(s, reinterpret_cast<sockaddr*>(&src), sizeof src));
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons((uint16_t)host->Port());
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(0, ::connect(s, reinterpret_cast<sockaddr*>(&sa), sizeof sa));
     BYTE head[wire::kAnswerHeadSize];
     wire::AnswerHead h;
     EXPECT_EQ(0, QelRecvAll(s, head, sizeof head, 3000));
@@ -152,6 +154,15 @@ class HostLimitsTest : public ::testing::Test {
     std::vector<BYTE> body(h.wireLen);
     EXPECT_EQ(0, QelRecvAll(s, body.data(), body.size(), 3000));
     return s;
+  }
+  // Waits until the host's counters say `done` (bounded: only a fault runs the bound out).
+  bool WaitFor(const std::function<bool(const HostCounters&)>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done(host->Counters())) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
   }
   // True when the host has closed s (what it sent before is read and dropped).
   static bool Closed(SOCKET s, DWORD waitMs = 5000) {
@@ -183,31 +194,60 @@ class HostLimitsTest : public ::testing::Test {
   std::unique_ptr<CQuoteHost> host;
 };
 
+// Connections not logged in after their grace: at most two from one address and three in all;
+// beyond, the oldest give way (of the address first). Logged-in clients never do.
 TEST_F(HostLimitsTest, ConnectionsThatDoNotLogInGiveWayAndTimeOut) {
   HostLimits limits;
   limits.maxPending = 3;
   limits.maxPendingPerAddress = 2;
-  limits.loginMs = 30000;
+  limits.loginGraceMs = 100;
+  limits.loginMs = 60000;
   Start(limits);
-  // From one address at most two wait for their login: the third takes the oldest's place.
   SOCKET a = Open(), b = Open(), c = Open();
   EXPECT_TRUE(Closed(a));
-  EXPECT_EQ(1u, host->Counters().evicted);
-  // Logged-in clients are never made to give way.
+  ASSERT_TRUE(WaitFor([](const HostCounters& k) { return k.evicted == 1; }));
   ASSERT_TRUE(LogIn(b));
-  SOCKET d = Open(), e = Open();
+  // Two more from a second address and one from a third, each address within its budget: once
+  // past their grace the four are one too many in all, and the oldest (c) goes.
+  SOCKET d = Open(0, "127.0.0.2"), e = Open(0, "127.0.0.2"), g = Open(0, "127.0.0.3");
   EXPECT_TRUE(Closed(c));
+  ASSERT_TRUE(WaitFor([](const HostCounters& k) { return k.evicted == 2 && k.pending == 3; }));
   EXPECT_TRUE(LogIn(d));
   EXPECT_TRUE(LogIn(e));
+  EXPECT_TRUE(LogIn(g));
   std::vector<BYTE> date = Request(wire::kFuncServerDate, 7);
   ASSERT_EQ(0, QelSendAll(b, date.data(), date.size(), 1000));
   BYTE head[wire::kAnswerHeadSize];
   EXPECT_EQ(0, QelRecvAll(b, head, sizeof head, 3000));
   HostCounters k = host->Counters();
   EXPECT_EQ(2u, k.evicted);
-  EXPECT_EQ(3u, k.loggedIn);
+  EXPECT_EQ(4u, k.loggedIn);
   EXPECT_EQ(0u, k.pending);
-  for (SOCKET s : {a, b, c, d, e}) closesocket(s);
+  for (SOCKET s : {a, b, c, d, e, g}) closesocket(s);
+  host->Stop();
+
+  // Within their grace (here a minute) clients logging in are left alone however many come at
+  // once; only the room the host keeps for them (the free logged-in places and the pending
+  // budget: here 2 + 3) is bounded, and a new connection beyond it closes the oldest of the
+  // address holding the most, so that a flood from one address closes its own.
+  limits.loginGraceMs = 60000;
+  limits.maxClients = 2;
+  Start(limits);
+  std::vector<SOCKET> flood;
+  for (int i = 0; i < 5; ++i) flood.push_back(Open());
+  SOCKET other = Open(0, "127.0.0.2");
+  EXPECT_TRUE(Closed(flood[0]));
+  SOCKET second = Open(0, "127.0.0.2");
+  EXPECT_TRUE(Closed(flood[1]));
+  EXPECT_TRUE(LogIn(other));
+  EXPECT_TRUE(LogIn(second));
+  EXPECT_TRUE(LogIn(flood[4]) == false);   // the logged-in places are taken: error 6
+  k = host->Counters();
+  EXPECT_EQ(2u, k.evicted);
+  EXPECT_EQ(2u, k.loggedIn);
+  for (SOCKET s : flood) closesocket(s);
+  closesocket(other);
+  closesocket(second);
   host->Stop();
 
   // The login deadline: an idle socket and one that sends a byte now and then are both closed.
@@ -257,34 +297,109 @@ class SmallMarket {
   bool m_ok = false;
 };
 
+// A client that pipelines requests and reads none of the answers: the host holds at most its
+// bound of answer bytes unsent (its buffer and its socket's send queue together, the last
+// answer of a run beyond it), as the client sees it from what was answered less what it
+// received, and drops the client once it takes nothing for stallMs.
 TEST_F(HostLimitsTest, AClientThatTakesNoAnswersIsDroppedWithBoundedAnswersQueued) {
   SmallMarket market;
   ASSERT_NE(nullptr, market.Folder());
   config.market = market.Folder();
   HostLimits limits;
-  limits.answerQueue = 256 * 1024;
-  limits.stallMs = 300;
+  limits.stallMs = 5000;   // the measure below is taken while the host waits
   Start(limits);
   SOCKET s = Open(4096);
   ASSERT_TRUE(LogIn(s));
-  // A thousand pipelined chunk requests (30 MB of answers), none of their answers read.
   wire::FileChunkRequest q;
   q.chunkSize = (LONG)wire::kFileChunkSize;
   q.name = "big.bin";
   std::vector<BYTE> body, stream;
   ASSERT_TRUE(wire::EncodeFileChunkRequest(q, &body));
+  // One answer read, for its size on the wire (the chunk does not deflate: every one the same).
+  wire::BuildRequest(&stream, 1, 106, 1, body.data(), body.size());
+  ASSERT_EQ(0, QelSendAll(s, stream.data(), stream.size(), 1000));
+  BYTE head[wire::kAnswerHeadSize];
+  wire::AnswerHead h;
+  ASSERT_EQ(0, QelRecvAll(s, head, sizeof head, 3000));
+  ASSERT_EQ(wire::Fault::None, wire::DecodeAnswerHead(head, sizeof head, &h));
+  std::vector<BYTE> chunk(h.wireLen);
+  ASSERT_EQ(0, QelRecvAll(s, chunk.data(), chunk.size(), 3000));
+  const size_t answerBytes = sizeof head + h.wireLen;
+  ASSERT_GT(answerBytes, wire::kFileChunkSize);
+  ASSERT_TRUE(WaitFor([](const HostCounters& k) { return k.requests == 2; }));
+  // A thousand pipelined chunk requests (30 MB of answers), none of their answers read.
+  stream.clear();
   for (int i = 0; i < 1000; ++i)
-    wire::BuildRequest(&stream, (WORD)(i + 1), 106, 1, body.data(), body.size());
+    wire::BuildRequest(&stream, (WORD)(i + 2), 106, 1, body.data(), body.size());
   QelSendAll(s, stream.data(), stream.size(), 200);   // stops once the host stops reading
-  for (int i = 0; i < 500 && host->Counters().stalled == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // Once the host answers no more (it waits for the client to take something): what it built
+  // less what reached the client is what it holds. The client's count is taken first, so the
+  // difference can only be too large.
+  uint64_t seen = 0;
+  ASSERT_TRUE(WaitFor([&](const HostCounters& k) {
+    const bool still = k.requests == seen;
+    seen = k.requests;
+    if (!still) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return still || k.stalled > 0;
+  }));
+  int received = 0;
+  ASSERT_EQ(0, ioctl(s, FIONREAD, &received));
   HostCounters k = host->Counters();
-  EXPECT_EQ(1u, k.stalled);
-  EXPECT_LE(k.peakQueued, limits.answerQueue + wire::kFileChunkSize + 64);
+  ASSERT_EQ(0u, k.stalled) << "the host stopped waiting before it was measured";
+  const uint64_t built = (k.requests - 2) * answerBytes;
+  ASSERT_GE(built, (uint64_t)received);
+  std::printf("a client that reads nothing: %llu answer bytes built, %d received, %llu held "
+              "(bound %zu), the host's own peak %llu\n",
+              (unsigned long long)built, received, (unsigned long long)(built - received),
+              limits.answerQueue, (unsigned long long)k.peakQueued);
+  EXPECT_LE(built - (uint64_t)received, limits.answerQueue + answerBytes);
+  EXPECT_LE(k.peakQueued, limits.answerQueue + answerBytes);
   EXPECT_LT(k.requests, 1000u);   // the host stopped reading
+  ASSERT_TRUE(WaitFor([](const HostCounters& c) { return c.stalled == 1; }));
   EXPECT_TRUE(Closed(s));
   closesocket(s);
   EXPECT_EQ(0u, host->Counters().queuedBytes);
+}
+
+// The host's log under churn: a kind of line at most once a second, the rest of that second as
+// one line with their count once it is over; kinds apart; errors every time.
+TEST(HostLog, RepeatedLinesAreCountedOnceASecondAndErrorsAreKept) {
+  int64_t now = 5000;
+  std::vector<std::string> lines;
+  CLogLimiter log([&](const std::string& l) { lines.push_back(l); }, [&] { return now; });
+  auto closed = [&](int port) {
+    const std::string l = "127.0.0.1:" + std::to_string(port) + ": closed: client silent";
+    log.Line(CLogLimiter::KindOf(l), l);
+  };
+  for (int i = 0; i < 500; ++i) closed(40000 + i);   // 500 in one moment
+  log.Line("login of a accepted", "127.0.0.1:7: login of a accepted");
+  log.Error("accept failed (error 24)");
+  log.Error("accept failed (error 24)");
+  now += 999;
+  log.Flush();   // the second is not over
+  ASSERT_EQ(4u, lines.size());
+  EXPECT_EQ("127.0.0.1:40000: closed: client silent", lines[0]);
+  EXPECT_EQ("accept failed (error 24)", lines[3]);
+  now += 1;
+  log.Flush();
+  ASSERT_EQ(5u, lines.size());
+  EXPECT_EQ("127.0.0.1:40499: closed: client silent (499 lines of this kind in that second)",
+            lines[4]);
+  // The next second starts with its first line again; one counted line comes with it when the
+  // second ends before a flush.
+  closed(1);
+  closed(2);
+  now += 1000;
+  closed(3);
+  ASSERT_EQ(8u, lines.size());
+  EXPECT_EQ("127.0.0.1:1: closed: client silent", lines[5]);
+  EXPECT_EQ("127.0.0.1:2: closed: client silent (1 line of this kind in that second)", lines[6]);
+  EXPECT_EQ("127.0.0.1:3: closed: client silent", lines[7]);
+  closed(4);
+  log.Flush(true);   // at the end: whatever is counted
+  ASSERT_EQ(9u, lines.size());
+  EXPECT_EQ("closed: client silent", CLogLimiter::KindOf("10.0.0.12:65535: closed: client silent"));
+  EXPECT_EQ("listening on port 7709", CLogLimiter::KindOf("listening on port 7709"));
 }
 
 TEST(HostRoutes, EachPortRoutesOnlyItsOwnFunctions) {

@@ -3,6 +3,8 @@
 // server date through the protocol object, the host's sessions and its user file.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
@@ -327,11 +330,20 @@ TEST_F(QuoteHostTest, ForeignBytesCloseTheClient) {
   closesocket(s);
 }
 
-// A raw client: connected, greeted; *hello from the greeting.
-SOCKET RawConnect(int port, wire::HelloBody* hello) {
-  int err = 0;
-  SOCKET s = QelConnectTcp("127.0.0.1", port, 2000, nullptr, &err);
-  if (s == INVALID_SOCKET) return s;
+// A raw client: connected (from the loopback address `from`: every 127.x.y.z is this machine's),
+// greeted; *hello from the greeting.
+SOCKET RawConnect(int port, wire::HelloBody* hello, const char* from = "127.0.0.1") {
+  SOCKET s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in src{}, dst{};
+  src.sin_family = dst.sin_family = AF_INET;
+  inet_pton(AF_INET, from, &src.sin_addr);
+  dst.sin_port = htons((uint16_t)port);
+  dst.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(s, reinterpret_cast<sockaddr*>(&src), sizeof src) != 0 ||
+      ::connect(s, reinterpret_cast<sockaddr*>(&dst), sizeof dst) != 0) {
+    closesocket(s);
+    return INVALID_SOCKET;
+  }
   wire::AnswerHead h;
   std::vector<BYTE> body;
   if (!ReadAnswer(s, &h, &body) || !h.IsHello() ||
@@ -377,6 +389,102 @@ TEST_F(QuoteHostTest, OnlyLoggedInClientsFillTheHost) {
   HostCounters k = host->Counters();
   EXPECT_EQ(2u, k.refusedBusy);
   EXPECT_EQ(1u, k.loggedIn);
+}
+
+// A raw client's login as user (anonymous on an open host): 1 accepted, -6 refused with error 6
+// and closed by the host, 0 otherwise.
+int RawLogin(SOCKET s, const wire::HelloBody& hello, const char* user, const char* password) {
+  std::vector<BYTE> body, frame;
+  if (!BuildLoginRequest(hello, wire::kFuncLoginAlt, user, password, &body)) return 0;
+  wire::BuildRequest(&frame, 0x1801, wire::kKindLogin, 1, body.data(), body.size());
+  wire::AnswerHead h;
+  std::vector<BYTE> answer;
+  if (QelSendAll(s, frame.data(), frame.size(), 1000) != 0 || !ReadAnswer(s, &h, &answer)) return 0;
+  if (h.IsError()) {
+    wire::ErrorBody e;
+    BYTE rest[16];
+    return wire::DecodeError(answer.data(), answer.size(), &e) == wire::Fault::None &&
+                   e.code == wire::kErrBusy && QelRecvSome(s, rest, sizeof rest, 3000) == 0
+               ? -6
+               : 0;
+  }
+  wire::LoginAnswer a;
+  return wire::DecodeLoginAnswer(answer.data(), answer.size(), &a) == wire::Fault::None &&
+                 a.result == 1
+             ? 1
+             : 0;
+}
+
+// Logged-in sessions are capped per address (here 3) and per account of the user store (here
+// 2): a good login beyond either gets error 6 and is closed, as one beyond the host's limit;
+// other addresses and accounts still get in, and a session that ends gives its place back.
+TEST_F(QuoteHostTest, LoggedInSessionsAreCappedPerAddressAndPerAccount) {
+  host->Stop();
+  ASSERT_TRUE(users.SetUser("bob", "pw-bob"));
+  host = std::make_unique<CQuoteHost>(config);
+  HostLimits limits;
+  limits.maxPerAddress = 3;
+  limits.maxPerAccount = 2;
+  host->SetLimits(limits);
+  std::string error;
+  ASSERT_TRUE(host->Start("127.0.0.1", 0, &error)) << error;
+  struct Step {
+    const char* from;
+    const char* user;
+    const char* password;
+    int result;
+  };
+  const Step steps[] = {
+      {"127.0.0.1", "alice", "s3cret", 1},
+      {"127.0.0.1", "ALICE", "s3cret", 1},    // the same account, the name folded
+      {"127.0.0.1", "alice", "s3cret", -6},   // a third session of alice
+      {"127.0.0.1", "bob", "pw-bob", 1},      // the third from 127.0.0.1
+      {"127.0.0.1", "bob", "pw-bob", -6},     // a fourth from 127.0.0.1
+      {"127.0.0.2", "bob", "pw-bob", 1},
+      {"127.0.0.2", "alice", "s3cret", -6},   // alice from anywhere
+      {"127.0.0.2", "bob", "wrong", 0},       // refused as ever, not counted
+  };
+  std::vector<SOCKET> open;
+  for (const Step& st : steps) {
+    SCOPED_TRACE(std::string(st.from) + " " + st.user);
+    wire::HelloBody hello;
+    SOCKET s = RawConnect(host->Port(), &hello, st.from);
+    ASSERT_NE(INVALID_SOCKET, s);
+    EXPECT_EQ(st.result, RawLogin(s, hello, st.user, st.password));
+    open.push_back(s);
+  }
+  HostCounters k = host->Counters();
+  EXPECT_EQ(4u, k.loggedIn);
+  EXPECT_EQ(2u, k.refusedAccount);
+  EXPECT_EQ(1u, k.refusedAddress);
+  EXPECT_EQ(0u, k.refusedBusy);
+  // The first alice leaves: alice gets in from 127.0.0.2.
+  closesocket(open[0]);
+  for (int i = 0; i < 3000 && host->Counters().loggedIn != 3; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  wire::HelloBody hello;
+  SOCKET again = RawConnect(host->Port(), &hello, "127.0.0.2");
+  EXPECT_EQ(1, RawLogin(again, hello, "alice", "s3cret"));
+  closesocket(again);
+  for (size_t i = 1; i < open.size(); ++i) closesocket(open[i]);
+  host->Stop();
+
+  // Anonymous logins have no account: only the address counts.
+  QuoteHostConfig anonymous;
+  anonymous.openLogins = true;
+  anonymous.iterations = wire::kMinLoginIterations;
+  CQuoteHost open2(anonymous);
+  limits.maxPerAccount = 1;
+  open2.SetLimits(limits);
+  ASSERT_TRUE(open2.Start("127.0.0.1", 0, &error)) << error;
+  std::vector<SOCKET> anon;
+  for (int i = 0; i < 4; ++i) {
+    wire::HelloBody h;
+    anon.push_back(RawConnect(open2.Port(), &h));
+    EXPECT_EQ(i < 3 ? 1 : -6, RawLogin(anon.back(), h, "guest", "")) << i;
+  }
+  EXPECT_EQ(1u, open2.Counters().refusedAddress);
+  for (SOCKET s : anon) closesocket(s);
 }
 
 TEST(HostSession, SplitAndPipelinedRequestsGiveTheSameAnswers) {

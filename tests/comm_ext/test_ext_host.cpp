@@ -825,6 +825,56 @@ TEST_F(ExtHostTest, TheKLineOfAnExtendedFutureLoadsYearsOfBars) {
   SetKLinePageSize(0);
 }
 
+// One history per extended security: for every one the snapshot's previous close (9226) is the
+// close of the K-line page's last day bar before today (9231); and along the history, back years
+// before the day the market was built for and forward past it, each day's previous close is the
+// close of the weekday before.
+TEST_F(ExtHostTest, EverySnapshotsPreviousCloseIsTheCloseOfTheDayBarBeforeToday) {
+  LogIn();
+  std::vector<BarRecord> page(3);
+  BYTE keys[wire::kKeySize10] = {};
+  size_t checked = 0;
+  for (const ExtSecurity& x : m_market.Securities()) {
+    SCOPED_TRACE(std::to_string(x.rec.nMarket) + " " + x.code);
+    StockInfo* s = Ext(x.rec.nMarket, x.code.c_str());
+    ASSERT_NE(nullptr, s);
+    int n = -1;
+    Exchange([&] { return m_proto.ReqDsQuote(s); }, [&] { n = m_proto.GetDsQuotesAns(keys, 1); });
+    ASSERT_EQ(1, n);
+    CurrQuote q = {};
+    ASSERT_TRUE(g_pHqDataMgr->GetExtQuote(s, &q, nullptr, nullptr, nullptr));
+    Exchange([&] { return m_proto.ReqDsKLine(s, hisperiod::kDay, 1, 0, 3, page.data(), 0) == 0; },
+             [&] { n = m_proto.GetDsKLineAns(s, page.data(), hisperiod::kDay, 0); });
+    ASSERT_GE(n, 2);
+    const BarRecord* before = nullptr;
+    for (int i = 0; i < n; ++i)
+      if (page[(size_t)i].lDate < kDate) before = &page[(size_t)i];
+    ASSERT_NE(nullptr, before);
+    EXPECT_EQ(20240104, before->lDate);
+    EXPECT_GT(+q.fPrevClose, 0.0f);
+    EXPECT_FLOAT_EQ(+before->fClose, +q.fPrevClose);
+    ++checked;
+  }
+  EXPECT_EQ(m_market.Securities().size(), checked);
+
+  // The history itself at a clock two weeks on: the first days, days before and after the day
+  // it was built for (Friday 5 January 2024).
+  for (const ExtSecurity& x : m_market.Securities()) {
+    SCOPED_TRACE(x.code);
+    std::vector<BarRecord> bars;
+    ASSERT_TRUE(m_market.DayHistory(x.rec.nMarket, x.code.c_str(), 20240119, 100000, &bars));
+    ASSERT_GE(bars.size(), 795u);   // 786 to 5 January, ten weekdays more, today once it trades
+    EXPECT_EQ(20210101, bars.front().lDate);
+    for (size_t k : {(size_t)1, (size_t)400, bars.size() - 12, bars.size() - 11, bars.size() - 10,
+                     bars.size() - 2}) {
+      LiveSecurity day;
+      ASSERT_TRUE(m_market.Day(x.rec.nMarket, x.code.c_str(), bars[k].lDate, &day));
+      EXPECT_FLOAT_EQ(+bars[k - 1].fClose, day.prevClose) << bars[k].lDate;
+      EXPECT_FLOAT_EQ(+bars[k].fClose, +day.quote.fNow) << bars[k].lDate;
+    }
+  }
+}
+
 // The extended connection dropped by its host comes back: timer 5 finds the drop, the 6160 step
 // connects, the background login goes out again and the snapshots come again.
 TEST_F(ExtHostTest, ADroppedExtendedConnectionReconnectsAndLogsInAgain) {

@@ -98,6 +98,25 @@ TEST(QuotesWire, CompactRoundTripKeepsPricesAtTheScaleAndOnlyTheLowStampBits) {
   EXPECT_EQ(32000, c.unmatched);       // times the scale
 }
 
+// The decoder multiplies by the scale's reciprocal: each price is the float of the quotient,
+// over the values prices take at every scale and values spread over the whole 32-bit range.
+TEST(QuotesWire, CompactPricesAreTheFloatsOfTheQuotients) {
+  for (int decimals = 2; decimals <= 6; ++decimals) {
+    const double scale = (double)CompactPriceScale(decimals);
+    uint32_t r = 12345;
+    for (int i = 0; i < 400000; ++i) {
+      r = r * 1664525u + 1013904223u;
+      const LONG v = i < 200000 ? (LONG)(i * 97 - 1000000) : (LONG)r;
+      CompactQuote c;
+      c.now = c.open = c.buyPrice[4] = v;
+      CurrQuote q = {};
+      QuoteFromCompact(c, decimals, &q);
+      ASSERT_EQ((float)(v / scale), +q.fNow) << v << " at " << decimals;
+      ASSERT_EQ((float)(v / scale), +q.fBuyPrice[4]) << v << " at " << decimals;
+    }
+  }
+}
+
 TEST(QuotesWire, CompactSecondPriceOfAnIndexIsTheDecodedValueTimesAHundredth) {
   CurrQuote src = SampleQuote();
   src.fNow = 3050.12f;

@@ -1,12 +1,19 @@
 // The F10 page server against the demo market: the three pages of a security over a socket, the
-// paths and methods it refuses, and the escaping of page text.
+// paths and methods it refuses, HEAD and keep-alive, pages served beside many idle and slow
+// connections, and the escaping of page text.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/socket.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/net/tcp.h"
 #include "platform/sys/htmltext.h"
@@ -54,7 +61,7 @@ class F10Server : public ::testing::Test {
     return answer;
   }
   std::string Get(const std::string& path) {
-    return Ask("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    return Ask("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   }
 
   static std::string s_dir;
@@ -87,7 +94,7 @@ TEST_F(F10Server, ServesTheThreePagesOfADemoSecurity) {
   };
   for (const auto& c : cases) {
     const std::string a = Get(c.path);
-    EXPECT_EQ(a.compare(0, 15, "HTTP/1.0 200 OK"), 0) << c.path;
+    EXPECT_EQ(a.compare(0, 15, "HTTP/1.1 200 OK"), 0) << c.path;
     EXPECT_NE(a.find("charset=gb18030"), std::string::npos) << c.path;
     EXPECT_NE(a.find("600000"), std::string::npos) << c.path;
     EXPECT_NE(a.find(c.wanted), std::string::npos) << c.path << " lacks " << c.wanted;
@@ -112,17 +119,104 @@ TEST_F(F10Server, RefusesEveryOtherPath) {
                            "/f10/1/market.ini/index.html", "//f10/1/600000/index.html",
                            "/f10/1/60000%00/index.html"}) {
     const std::string a = Get(path);
-    EXPECT_EQ(a.compare(0, 12, "HTTP/1.0 404"), 0) << path << ": " << a.substr(0, 40);
+    EXPECT_EQ(a.compare(0, 12, "HTTP/1.1 404"), 0) << path << ": " << a.substr(0, 40);
   }
-  EXPECT_EQ(Ask("POST /f10/1/600000/index.html HTTP/1.1\r\n\r\n").compare(0, 12, "HTTP/1.0 405"), 0);
-  EXPECT_EQ(Ask("garbage\r\n\r\n").compare(0, 12, "HTTP/1.0 400"), 0);
-  // A head answers without its body.
-  const std::string head = Ask("HEAD /f10/1/600000/index.html HTTP/1.1\r\n\r\n");
-  EXPECT_EQ(head.compare(0, 15, "HTTP/1.0 200 OK"), 0);
+  EXPECT_EQ(Ask("POST /f10/1/600000/index.html HTTP/1.1\r\nContent-Length: 0\r\n"
+                "Connection: close\r\n\r\n")
+                .compare(0, 12, "HTTP/1.1 405"),
+            0);
+  EXPECT_EQ(Ask("garbage\r\n\r\n").compare(0, 12, "HTTP/1.1 400"), 0);
+  // A head answers without its body, with the body's length.
+  const std::string head = Ask("HEAD /f10/1/600000/index.html HTTP/1.1\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(head.compare(0, 15, "HTTP/1.1 200 OK"), 0);
   EXPECT_EQ(head.find("<html>"), std::string::npos);
-  // A head that never ends is cut off, and the server goes on serving.
-  EXPECT_EQ(Ask("GET /" + std::string(9000, 'a')).compare(0, 12, "HTTP/1.0 431"), 0);
-  EXPECT_EQ(Get("/f10/1/600000/index.html").compare(0, 15, "HTTP/1.0 200 OK"), 0);
+  EXPECT_NE(head.find("Content-Length: "), std::string::npos);
+  // A path too long is refused; a request head beyond 16 KiB is cut off at once; the server
+  // goes on serving.
+  EXPECT_EQ(Ask("GET /" + std::string(9000, 'a') + " HTTP/1.1\r\nConnection: close\r\n\r\n")
+                .compare(0, 12, "HTTP/1.1 414"),
+            0);
+  EXPECT_EQ(Ask("GET /" + std::string(20000, 'a')), "");
+  EXPECT_EQ(Get("/f10/1/600000/index.html").compare(0, 15, "HTTP/1.1 200 OK"), 0);
+}
+
+// Keep-alive: two pages over one connection, the second asking to close it.
+TEST_F(F10Server, KeepsAConnectionForItsNextRequest) {
+  int err = 0;
+  SOCKET s = QelConnectTcp("127.0.0.1", m_server->Port(), 3000, nullptr, &err);
+  ASSERT_NE(s, INVALID_SOCKET);
+  const std::string first = "GET /f10/1/600000/index.html HTTP/1.1\r\nHost: x\r\n\r\n";
+  ASSERT_EQ(QelSendAll(s, first.data(), first.size(), 3000), 0);
+  // The first answer whole, by its length: the connection stays open.
+  std::string a;
+  char buf[4096];
+  size_t end = std::string::npos;
+  while (end == std::string::npos || a.size() < end) {
+    int n = QelRecvSome(s, buf, sizeof buf, 5000);
+    ASSERT_GT(n, 0) << "closed after the first answer";
+    a.append(buf, static_cast<size_t>(n));
+    const size_t body = a.find("\r\n\r\n"), cl = a.find("Content-Length: ");
+    if (body != std::string::npos && cl != std::string::npos)
+      end = body + 4 + std::stoul(a.substr(cl + 16));
+  }
+  EXPECT_EQ(a.compare(0, 15, "HTTP/1.1 200 OK"), 0);
+  EXPECT_NE(a.find("Keep-Alive"), std::string::npos);
+  EXPECT_EQ(a.size(), end);
+  const std::string second =
+      "GET /f10/0/000001/holders.html HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+  ASSERT_EQ(QelSendAll(s, second.data(), second.size(), 3000), 0);
+  std::string b;
+  for (;;) {
+    int n = QelRecvSome(s, buf, sizeof buf, 5000);
+    if (n <= 0) break;
+    b.append(buf, static_cast<size_t>(n));
+  }
+  closesocket(s);
+  EXPECT_EQ(b.compare(0, 15, "HTTP/1.1 200 OK"), 0);
+  EXPECT_NE(b.find("000001"), std::string::npos);
+}
+
+// 50 connections that send a byte of a request a second and 20 that send nothing, all open:
+// a page still answers within 100 ms. The goal is the issue's: a page takes about a millisecond
+// here, so the median of ten holds it with a margin of a hundred for the load of a shared
+// machine; the slowest is printed.
+TEST_F(F10Server, APageAnswersWithin100msBesideSlowAndIdleConnections) {
+  std::vector<SOCKET> slow, idle;
+  for (int i = 0; i < 50; ++i) {
+    int err = 0;
+    slow.push_back(QelConnectTcp("127.0.0.1", m_server->Port(), 3000, nullptr, &err));
+    ASSERT_NE(slow.back(), INVALID_SOCKET);
+  }
+  for (int i = 0; i < 20; ++i) {
+    int err = 0;
+    idle.push_back(QelConnectTcp("127.0.0.1", m_server->Port(), 3000, nullptr, &err));
+    ASSERT_NE(idle.back(), INVALID_SOCKET);
+  }
+  std::atomic<bool> stop{false};
+  std::thread trickle([&] {
+    const std::string line = "GET /f10/1/600000/index.html HTTP/1.1\r\n";
+    for (size_t k = 0; !stop; ++k) {
+      for (SOCKET s : slow) send(s, &line[k % line.size()], 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+      for (int t = 0; t < 20 && !stop; ++t) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));   // the slow ones under way
+  std::vector<double> ms;
+  for (int i = 0; i < 10; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::string a = Get(i % 2 ? "/f10/1/600000/finance.html" : "/f10/0/000001/index.html");
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                     .count());
+    EXPECT_EQ(a.compare(0, 15, "HTTP/1.1 200 OK"), 0) << i;
+  }
+  stop = true;
+  trickle.join();
+  for (SOCKET s : slow) closesocket(s);
+  for (SOCKET s : idle) closesocket(s);
+  std::sort(ms.begin(), ms.end());
+  std::printf("F10 pages beside 50 slow and 20 idle connections: median %.2f ms, slowest %.2f ms\n",
+              ms[ms.size() / 2], ms.back());
+  EXPECT_LE(ms[ms.size() / 2], 100.0);
 }
 
 TEST(F10Pages, EscapesTextAndParsesOnlyValidPaths) {

@@ -2,6 +2,8 @@
 // configuration, and the snapshot keys.
 #include "tests/quotehost_live/snapclient.h"
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -86,6 +88,17 @@ std::vector<BYTE> SnapshotBatch(WORD function, const std::vector<std::pair<int, 
   std::vector<BYTE> body;
   wire::EncodeQuotesRequest(function, keys.data(), keys.size(), &body);
   return body;
+}
+
+unsigned long RaiseFileLimit() {
+  rlimit rl{};
+  if (getrlimit(RLIMIT_NOFILE, &rl) != 0) return 0;
+  if (rl.rlim_cur < rl.rlim_max) {
+    rl.rlim_cur = rl.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &rl);
+    getrlimit(RLIMIT_NOFILE, &rl);
+  }
+  return (unsigned long)rl.rlim_cur;
 }
 
 void LoadClock(LONG* d, LONG* t) {

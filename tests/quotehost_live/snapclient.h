@@ -35,6 +35,10 @@ class CSnapClient {
   WORD m_nextId = 1;
 };
 
+// The open-file limit raised to the system's hard limit (the clients and the host's sides of
+// them in one process); the limit now.
+unsigned long RaiseFileLimit();
+
 // The load's market clock: 20261228 from 10:00:00 on, moving with real time from its first call.
 void LoadClock(LONG* date, LONG* time);
 // The folder's live market on LoadClock, brought to its time; false with *error when it cannot

@@ -7,7 +7,6 @@
 // bound is generous (the benchmark measures it); what is checked is counts and states. Then a
 // budget of a few milliseconds a second, which a busy connection surely exceeds.
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -28,14 +27,6 @@ constexpr int kTurns = 60;                 // batches each client asks, one each
 constexpr int kMustComeMs = 120000;        // bounds a wait for what must come: only a hang runs it out
 constexpr size_t kBatch = 80;
 constexpr WORD kKindQuotes = 44;
-
-void RaiseFileLimit() {
-  rlimit rl{};
-  if (getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur < rl.rlim_max) {
-    rl.rlim_cur = rl.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &rl);
-  }
-}
 
 // A connection that says nothing (or, slow, a byte now and then) and never logs in.
 SOCKET Dial(int port) {
@@ -113,6 +104,7 @@ TEST(QuoteHostHostile, SocketsThatNeverLogInAndPipelinersStarveNoClient) {
   CQuoteHost host(LoadHostConfig(folder, &live));
   HostLimits limits;
   limits.loginMs = 60000;      // the budgets, not the deadline, are what lets the clients in
+  limits.maxPerAddress = 0;    // the clients share one address
   limits.stallMs = 2000;
   limits.cpuMsPerSecond = 100;
   host.SetLimits(limits);
@@ -144,10 +136,15 @@ TEST(QuoteHostHostile, SocketsThatNeverLogInAndPipelinersStarveNoClient) {
   }
   HostCounters k = host.Counters();
   EXPECT_EQ((size_t)kClients, k.loggedIn);
-  // The sockets that never logged in gave way to newer connections: from this one address at
-  // most the budget less one of them is left waiting for its deadline.
-  EXPECT_EQ((uint64_t)(kIdle + kSlow) - (limits.maxPendingPerAddress - 1), k.evicted);
-  EXPECT_EQ(limits.maxPendingPerAddress - 1, k.pending);
+  // The sockets that never logged in give way once past their grace: from this one address
+  // the budget of them is left waiting for its deadline.
+  const auto budgetBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMustComeMs);
+  while (host.Counters().pending > limits.maxPendingPerAddress &&
+         std::chrono::steady_clock::now() < budgetBy)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  k = host.Counters();
+  EXPECT_EQ((uint64_t)(kIdle + kSlow) - limits.maxPendingPerAddress, k.evicted);
+  EXPECT_EQ(limits.maxPendingPerAddress, k.pending);
 
   std::atomic<long> answers{0}, errors{0}, lost{0}, bad{0};
   std::vector<std::vector<long>> micros(kClients);

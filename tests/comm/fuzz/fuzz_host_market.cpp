@@ -26,6 +26,7 @@
 #include "quotehost/livemarket.h"
 #include "quotehost/marketfolder.h"
 #include "tests/comm/fuzz/fuzzframes.h"
+#include "tests/comm/fuzz/fuzzhost.h"
 
 namespace {
 
@@ -116,17 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<WORD>& routes = m.routes[port];
     // The requests: a function of the routed list and the body after its code.
     std::vector<BYTE> stream = LoginFrame(port == 1);
-    size_t at = 0;
-    for (WORD id = 2; at + 2 <= size; ++id) {
-      WORD function = routes[data[at] % routes.size()];
-      size_t len = data[at + 1];
-      at += 2;
-      if (len > size - at) len = size - at;
-      std::vector<BYTE> body = {(BYTE)function, (BYTE)(function >> 8)};
-      body.insert(body.end(), data + at, data + at + len);
-      at += len;
-      wire::BuildRequest(&stream, (WORD)(id % 1023 + 1), 44, 1, body.data(), body.size());
-    }
+    AppendFuzzRequests(routes, data, size, 0, &stream);
     QuoteHostConfig config;
     config.openLogins = true;
     config.iterations = wire::kMinLoginIterations;

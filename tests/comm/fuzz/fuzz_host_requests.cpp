@@ -18,6 +18,7 @@
 #include "quotehost/marketfolder.h"
 #include "quotehost/userstore.h"
 #include "tests/comm/fuzz/fuzzframes.h"
+#include "tests/comm/fuzz/fuzzhost.h"
 
 namespace {
 
@@ -31,35 +32,6 @@ const CUserStore& Users() {
   return *users;
 }
 
-// A small market of ASCII texts (the fuzz build keeps literals in UTF-8), written once.
-const CMarketFolder* Market() {
-  static CMarketFolder* market = [] {
-    char tmpl[] = "/tmp/qel_fuzz_market_XXXXXX";
-    if (!mkdtemp(tmpl)) __builtin_trap();
-    std::string dir = tmpl;
-    static std::string s_dir = dir;
-    std::atexit([] { std::filesystem::remove_all(s_dir); });
-    auto write = [&](const char* name, const char* text) {
-      FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
-      if (!f) __builtin_trap();
-      std::fputs(text, f);
-      std::fclose(f);
-    };
-    mkdir((dir + "/files").c_str(), 0700);
-    write("market.ini", "[Host]\nName=fuzz\n[Flags]\nFeatures=01 02\n[Hosts]\nH1=127.0.0.1,7709,1,0\n");
-    write("sz.txt", "000001,A,2,100,1.5,10,1,1\n000002,B,2,100,2.5,10,1,1\n");
-    write("sh.txt", "600000,C,2,100,3.5,10,1,1\n");
-    write("gbbq.txt", "0,000001,20200101,1,1,0,0,0\n1,600000,20200101,11,0,0,2,0\n");
-    write("notice.txt", "notice");
-    write("files/a.txt", "some file content");
-    auto* m = new CMarketFolder;
-    std::string error;
-    if (!m->Load(dir, &error)) __builtin_trap();
-    return m;
-  }();
-  return market;
-}
-
 CHostStats g_stats;
 
 }  // namespace
@@ -70,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QuoteHostConfig open;
   open.openLogins = true;
   open.compressAbove = 0;
-  open.market = Market();
+  open.market = SmallFuzzMarket();
   open.stats = &g_stats;
   std::vector<BYTE> out;
   {
