@@ -32,6 +32,8 @@
 #include "comm/reconnect.h"
 #include "comm/refreshqueue.h"
 #include "comm/requester.h"
+#include "comm/startupfetch.h"
+#include "comm/workerstop.h"
 #include "app/settings/smallfiles.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
@@ -91,6 +93,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_MESSAGE(kMsgBaseInfoReloaded, OnBaseInfoReloaded)
   ON_MESSAGE(kMsgResumeStrategies, OnResumeStrategies)
   ON_MESSAGE(kMsgStartPages, OnStartPages)
+  ON_MESSAGE(kMsgDsConnectStart, OnDsConnectAtStart)
+  ON_MESSAGE(kMsgMorningRefresh, OnMorningRefresh)
+  ON_COMMAND(5404, OnBrokerStartPages)
+  ON_MESSAGE(7170, OnSecondLogin)
+  ON_MESSAGE(7173, OnFinanceEngine)
   ON_MESSAGE(kMsgScreenKind, OnToolBarSet)
   ON_MESSAGE(kMsgViewHistory, OnViewHistory)
   ON_COMMAND(33046, OnViewBack)
@@ -317,8 +324,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // 23.
   SetTimer(kTimerStrategies, 8000);
   // 24-25. Waits for the futures plug-in and the broker's trade edition.
-  // 26.
+  // 26. The worker threads run while the frame does.
   g_bMainFrameCreated = 1;
+  g_bWorkerStop = false;
   g_pDlgOwnerFrame = this;
   // 27-28. Waits for the login and the instant-messaging module (Personal 13, HasRuvek).
   // 29.
@@ -407,45 +415,6 @@ BOOL CMainFrame::ConfirmExit() {
   return TRUE;
 }
 
-void CMainFrame::OnClose() {
-  // A report analysis or a selection run in progress keeps the program open.
-  if (g_bBusyCalc) return;
-  // Waits for the charts' order windows: their unconfirmed count refuses the close.
-  if (!g_bForceClose && !ConfirmExit()) return;
-  // Waits for the after-close day-data offer (CExitPromptDlg and the download dialog's
-  // after-close mode) and the my-stocks backup and trade synchronisation (SyncZxgCloud,
-  // SyncTradeZxg), none of them built.
-  // The shut-down of the frame: the views' registry stops following, the workers are stopped.
-  g_bMainFrameCreated = 0;
-  g_ViewManager.m_bClosing = TRUE;
-  ReleaseBossKey();
-  StopHeartbeatThread(5000);
-  m_warn.StopWarnThread();
-  SetBlockCountHook(nullptr);
-  SetGridSectorShower(nullptr);
-  if (g_pRefreshQueue) g_pRefreshQueue->Clear();
-  // The window state and the settings files of the close.
-  WINDOWPLACEMENT place{};
-  place.length = sizeof place;
-  if (GetWindowPlacement(&place)) {
-    UserSettings.LastIsMaximize = place.showCmd == SW_SHOWMAXIMIZED ? 1 : 0;
-    const RECT& r = place.rcNormalPosition;
-    UserSettings.SaveMainRect_Left = r.left;
-    UserSettings.SaveMainRect_Top = r.top;
-    UserSettings.SaveMainRect_Right = r.right;
-    UserSettings.SaveMainRect_Bottom = r.bottom;
-  }
-  WriteUserIni();
-  // The saved trade accounts go to their own file beside user.ini.
-  if (UserSettings.SAVEZH) WriteJyzhInfo();
-  SaveFeatureFiles();
-  SaveColumnConfig();
-  PutWarnLists(g_Warn, g_AlertLists);
-  SaveWarnColumnFiles();
-  SaveOverlapSettings();
-  CMDIFrameWnd::OnClose();
-}
-
 void CMainFrame::OnDestroy() {
   g_bMainFrameCreated = 0;
   SetTrayIcon(false);   // the notification icon goes with the window (none: nothing)
@@ -458,17 +427,6 @@ void CMainFrame::OnDestroy() {
 }
 
 // ---- The start-up posts -----------------------------------------------------------------------
-
-LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
-  // A start-up base reload that ended before this window existed told no one: take it now.
-  if (g_pHqDataMgr) g_pHqDataMgr->PublishBaseInfo();
-  ShowStartupPopups();
-  // Waits for the post-login start-up: the notices, usage counters, sector
-  // set-up, the home page and the start-up download and bullet-comment threads.
-  // With the extended host wanted, its start-up connect (6163) posts it: waits for that handler.
-  if (!m_bWantDsHost && g_HasCL) PostMessage(kMsgResumeStrategies, 0, 0);
-  return 0;
-}
 
 LRESULT CMainFrame::OnBaseInfoReloaded(WPARAM, LPARAM) {
   // The reload thread's records become the store's. Waits for the security trees' refresh.
@@ -489,11 +447,6 @@ LRESULT CMainFrame::OnResumeStrategies(WPARAM, LPARAM) {
     drop = AppMessageBox(m_hWnd, text, MB_YESNO | MB_ICONQUESTION) == IDYES ? FALSE : TRUE;
   }
   g_StrategyStore.ResumeRunning(drop);
-  return 0;
-}
-
-LRESULT CMainFrame::OnStartPages(WPARAM, LPARAM) {
-  // Waits for the post-login start-up: the start pages.
   return 0;
 }
 
