@@ -153,6 +153,11 @@ FormulaNumberLookup g_pfnFormulaNumber = nullptr;
 void SetChartUnitMaker(ChartUnitMaker maker) { g_pfnChartUnitMaker = maker; }
 ChartUnitMaker GetChartUnitMaker() { return g_pfnChartUnitMaker; }
 void SetFormulaNumberLookup(FormulaNumberLookup lookup) { g_pfnFormulaNumber = lookup; }
+int LookupFormulaNumber(const char* name) {
+  if (!g_pfnFormulaNumber || !name || !name[0]) return -1;
+  const int n = g_pfnFormulaNumber(name);
+  return n >= 0 ? n : -1;
+}
 
 CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& info) {
   const FactoryRow& row = GetFactoryRow(type);

@@ -18,6 +18,8 @@ ChartUnitMaker GetChartUnitMaker();
 // formula glue stands above the views and installs it with the chart units.
 using FormulaNumberLookup = int (*)(const char* name);
 void SetFormulaNumberLookup(FormulaNumberLookup lookup);
+// The installed lookup's number of a formula by name; -1 without a lookup or a formula.
+int LookupFormulaNumber(const char* name);
 
 // The custom web pages' commands (the chart's left-axis buttons and the vertical bar): page
 // id - kCmdCustomPageFirst of the configured web links.
