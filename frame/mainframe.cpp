@@ -245,11 +245,7 @@ void CMainFrame::DecideDsConnect() {
   m_bWantDsHost = g_HasDS ? TRUE : FALSE;
 }
 
-void CMainFrame::RaiseFixedWidth() {
-  if (g_DZVersion && UserSettings.FixedWidth < 240) UserSettings.FixedWidth = 240;
-  else if (g_HasDS && (g_HKVersion || g_QHVersion) && UserSettings.FixedWidth < 224)
-    UserSettings.FixedWidth = 224;
-}
+void CMainFrame::RaiseFixedWidth() { ApplyFixedWidthMinimums(); }
 
 void CMainFrame::NotifyTradeHostFrame() {
   if (!g_ModuleEntry.pJelk_DoBrannokGN) return;

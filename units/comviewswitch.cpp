@@ -4,16 +4,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/editions.h"
 #include "app/features/predicates.h"
 #include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
 #include "datastore/classify/boardindex.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/classify/stockpreds.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
 #include "platform/docview/winapp.h"
+#include "toolkit/drawtoolkit.h"
+#include "toolkit/switchex.h"
 #include "units/comswitch.h"
 #include "units/comview.h"
 #include "units/frameservices.h"
@@ -212,7 +216,27 @@ void CComView::FillRelatedTabs(BOOL firstFill, int kind) {
   } else {
     m_nCurRelatedTab = m_bZstMoreShow = m_bFxtMoreShow = 0;
   }
-  // Waits for the fixed view's tab bars: the related tab bar's items (23298, 23300, 23301 + i).
+  if (m_pRelatedBar) {
+    m_pRelatedBar->DeleteAllItems();
+    const COLORREF highlight = GetSchemeColor(kSlotLevel);
+    if (g_SupportPopScreen) {
+      const int at = m_pRelatedBar->InsertItemEx(-1, ToTradStr(UserSettings.PopScreen_Show ? "关弹幕" : "开弹幕"),
+                                                 ToTradStr("关闭或打开弹幕,快捷键为Ctrl+A"), WM_COMMAND, 23298);
+      m_pRelatedBar->SetItemColor(at, highlight);
+    }
+    m_pRelatedBar->InsertItemEx(-1, ToTradStr("扩展区"),
+                                ToTradStr("关闭或打开扩展分析区,`键(ESC下面键)可以开关扩展区"), WM_COMMAND,
+                                23300);
+    for (int i = 0; i < g_RelatedTabs.count; ++i) {
+      const RelatedTab& t = g_RelatedTabs.tab[i];
+      const std::string title(t.title, strnlen(t.title, sizeof t.title));
+      const std::string desc(t.desc, strnlen(t.desc, sizeof t.desc));
+      const int at = m_pRelatedBar->InsertItemEx(-1, ToTradStr(title.c_str()), ToTradStr(desc.c_str()),
+                                                 WM_COMMAND, 23301u + static_cast<UINT>(i));
+      if (t.info == 1) m_pRelatedBar->SetItemColor(at, highlight);
+    }
+    m_pRelatedBar->RecalcLayout();
+  }
   if (!firstFill) {
     int code = m_nScreenCode;
     const StockInfo* s = Record(m_nCurGp);
@@ -286,7 +310,7 @@ void CComView::ShowSecurity(const char* code, int market, int screenCode) {
         SetUnitSecurity(i, gp);
       }
       PaintUnits();
-      // Waits for the fixed view's history: the title and the browsing history.
+      UpdateTitleAndHistory();
     }
   }
 }
