@@ -68,6 +68,7 @@
 #include "trade/strategystore.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
+#include "units/comview2.h"
 #include "units/schemerecs.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
@@ -771,7 +772,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     case kTimerAlerts: OnAlertSetTick(tradingTime); break;
     case kTimerFundFlow:
     case kTimerLevel2:
-      // Waits for the fixed view's data collection: CollectStaleSecurities of the active view.
+      RequestStaleSupplements(id == kTimerLevel2 ? 1 : 0);
       break;
     case kTimerMineCount:
       // Waits for the information library's mine-count answers (Ostrid neither connects nor
@@ -952,17 +953,37 @@ void CMainFrame::OnConnectExtHost() {
   if (HostOnline(kQuoteHost)) ConnectDsHost(1, nullptr, 0);
 }
 
+// Timers 9 and 10: the supplementary records (set 0 fund flow, set 1 level-2) of the active
+// composite view's securities whose records are old, 80 at most, queued.
+void CMainFrame::RequestStaleSupplements(int set) {
+  if (!HostOnline(kQuoteHost) || !HasCurrentView() || !g_pHqProtocol) return;
+  if (set == 0 ? !IsFundFlowOn() : !g_PredInputs.bHasL2Quote) return;
+  CView* active = g_ViewManager.m_pActiveView;
+  int list[80];
+  int n = 0;
+  if (active && active->IsKindOf(RUNTIME_CLASS(CComView)))
+    n = static_cast<CComView*>(active)->CollectStaleSecurities(list, 80, set);
+  else if (active && active->IsKindOf(RUNTIME_CLASS(CComView2)))
+    n = static_cast<CComView2*>(active)->CollectStaleSecurities(list, 80, set);
+  if (n < 1) return;
+  FrameRequest(static_cast<WORD>(set == 0 ? kKindFundFlow : kKindLevel2), TRUE,
+               [&](CHqProtocol* p) { return p->ReqSupplementData(list, n, set); });
+}
+
 LRESULT CMainFrame::RequestViewQuotes(WPARAM wParam, LPARAM lParam) {
   if (!HasCurrentView() || !g_pHqDataMgr || !g_pHqProtocol) return 0;
   UniqueList home, ext;
   // Waits for the floating quote windows of HasCL (CollectFloatingWindowStocks).
   std::vector<const StockInfo*> h, e;
   for (CView* v : g_ViewManager.m_views) {
-    if (!v->IsKindOf(RUNTIME_CLASS(CComView))) continue;   // CComView2 waits for its view
-    auto* com = static_cast<CComView*>(v);
     h.clear();
     e.clear();
-    com->CollectQuoteSecurities(&h, &e, wParam == 1, lParam == 1);
+    if (v->IsKindOf(RUNTIME_CLASS(CComView)))
+      static_cast<CComView*>(v)->CollectQuoteSecurities(&h, &e, wParam == 1, lParam == 1);
+    else if (v->IsKindOf(RUNTIME_CLASS(CComView2)))
+      static_cast<CComView2*>(v)->CollectShownSecurities(&h, &e, wParam == 1, lParam == 1);
+    else
+      continue;
     for (const StockInfo* s : h) home.Add(s);
     for (const StockInfo* s : e) ext.Add(s);
   }

@@ -229,6 +229,7 @@ class CMainFrame : public CMDIFrameWnd {
   template <typename Send>
   BOOL FrameRequest(WORD answerKind, BOOL queued, Send send);
   void OnQuoteCycleTick(BOOL tradingTime);
+  void RequestStaleSupplements(int set);
   void OnPushPollTick();
   void OnClockWatchTick();
   void OnRightsTick();

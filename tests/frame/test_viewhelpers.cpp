@@ -193,6 +193,20 @@ TEST_F(ViewHelpers, OpenFuncInViewMessagesByKind) {
   EXPECT_EQ(0, ShowGpInCurView("000001", 0, 0, 2));   // mode 2 shows nothing
 }
 
+// The show calls hand their list to the fixed view as its paging list; a security shown
+// without a list that is not in it clears it.
+TEST_F(ViewHelpers, TheShowCallsInstallAndClearThePagingList) {
+  OpenViewByName("Com");
+  const int rows[3] = {5, 6, 7};
+  OpenFuncInView(0, "000001", 0, 0, 0, rows, 3, 6, 0, 0, -1);
+  int out[10] = {};
+  ASSERT_EQ(3, GetCurGpList(out, 10));
+  EXPECT_EQ(7, out[2]);
+  EXPECT_EQ(2, GetCurGpList(out, 2));   // at most max
+  OpenGpInView("000002", 0, 0, nullptr, 0, 0, 0, -1);
+  EXPECT_EQ(0, GetCurGpList(out, 10));
+}
+
 TEST_F(ViewHelpers, TheFirstFrameRefusesCloseAndEveryChildStaysMaximised) {
   CView* v = OpenViewByName("Com");
   ASSERT_NE(nullptr, v);
