@@ -176,6 +176,8 @@ class CMainFrame : public CMDIFrameWnd {
   // Commands 33040 "即時分析" and 33041 "技術分析": the current security's intraday or K-line screen.
   afx_msg void OnIntradayAnalysis();
   afx_msg void OnTechnicalAnalysis();
+  // 33235 "多股同列" (multiscreencmd.cpp).
+  afx_msg void OnMultiStockScreen();
   // 33031 "公式管理器": the engine's manager; on a change every composite view hears 2136.
   afx_msg void OnFormulaManager();
   afx_msg void OnUpdateFormulaManager(CCmdUI* pCmdUI);

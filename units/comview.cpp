@@ -417,6 +417,7 @@ void CComView::Rebuild() {
   AllocCommId();
   BuildUnits(0);
   NotifyScreenKind();
+  Invalidate(FALSE);   // the places no unit covers in the new screen
 }
 
 int CComView::GetCurrentSecurity() {

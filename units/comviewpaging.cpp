@@ -37,6 +37,8 @@ namespace {
 GridPagingHooks g_pagingHooks;
 }
 
+MultiSecurityRequest g_MultiRequest;
+
 void SetGridPagingHooks(const GridPagingHooks& hooks) { g_pagingHooks = hooks; }
 
 int LastPageStart(int n, int pageSize) {

@@ -87,6 +87,15 @@ class CPagingList {
   GridPagingContext m_ctx;
 };
 
+// The multi-security request the main frame leaves for function 900 (Ctrl+M outside a fixed
+// view): the list the user came from and its preferred current security (-1: the first entry).
+// The fixed view takes it as its paging list when it opens the multi-security screen.
+struct MultiSecurityRequest {
+  std::vector<int> list;
+  int current = -1;
+};
+extern MultiSecurityRequest g_MultiRequest;
+
 // The start of the last page of a list of n entries: n - (n mod size), or n - size when the size
 // divides n; 0 at least.
 int LastPageStart(int n, int pageSize);

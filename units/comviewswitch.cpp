@@ -1,6 +1,7 @@
 // CComView's switching: another screen code (only the units that differ are recreated), a
 // function code to a screen and its further effect, another security with the related tabs'
 // upkeep, and the view messages 2229, 2231 and 2234 that drive them.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -170,9 +171,16 @@ int CComView::ApplyOpenRequest(int function) {
     g_bLightningMode = 1;
     m_nZstStyle = 0;
   } else if (function == 900) {
-    // Waits for the fixed view's paging: SetSecurityList with the request list, its context and
-    // the preferred current security; the cell count of MulNum and the first page.
+    // The request's list becomes the paging list (the grid's context does not reach the frame's
+    // request); the page of MulNum cells around the preferred security.
+    MultiSecurityRequest r;
+    std::swap(r, g_MultiRequest);
+    const int count = static_cast<int>(std::min<size_t>(r.list.size(), kMaxPagingEntries));
+    const int current = r.current >= 0 ? r.current : (count > 0 ? r.list[0] : m_nCurGp);
+    SetSecurityList(count > 0 ? r.list.data() : nullptr, count > 0 ? count : -1, current, nullptr);
+    if (current >= 0) m_nCurGp = current;
     m_nActiveCell = 0;
+    m_nPageGpNum = GetPageSecurities(m_nPageGp, MultiCellCount(UserSettings.MulNum), 1);
   }
   if (reshow && m_nCurGp >= 0) {
     if (const StockInfo* s = Record(m_nCurGp)) {

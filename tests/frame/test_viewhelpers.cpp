@@ -207,6 +207,22 @@ TEST_F(ViewHelpers, TheShowCallsInstallAndClearThePagingList) {
   EXPECT_EQ(0, GetCurGpList(out, 10));
 }
 
+// Ctrl+M outside a fixed view leaves the list for function 900: the fixed view opens its
+// multi-security screen with that list as its paging list.
+TEST_F(ViewHelpers, TheMultiSecurityRequestBecomesThePagingList) {
+  g_MultiRequest.list = {3, 4, 5, 6};
+  g_MultiRequest.current = 5;
+  g_PendingShow.function = 900;
+  CView* v = OpenViewByName("Com");
+  ASSERT_NE(nullptr, v);
+  auto* com = static_cast<CComView*>(v);
+  EXPECT_EQ(0x70000, com->GetScreenCode());
+  int out[8] = {};
+  ASSERT_EQ(4, com->GetSecurityList(out, 8));
+  EXPECT_EQ(6, out[3]);
+  EXPECT_TRUE(g_MultiRequest.list.empty());   // used up
+}
+
 TEST_F(ViewHelpers, TheFirstFrameRefusesCloseAndEveryChildStaysMaximised) {
   CView* v = OpenViewByName("Com");
   ASSERT_NE(nullptr, v);
