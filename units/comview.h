@@ -104,6 +104,10 @@ class CComView : public CUnitView {
   int ZoomScreen(int cell, int leave);
   int SetSecurityInMulti(const char* code, int market, int cell);
   int CyclePeriods(BOOL reverse);
+  // The six charts of the six-period screen given the security, marked and painted (with the
+  // request flag), each passed the key when one is given; then the title.
+  void SixCellsShow(int security, int requestFlag, UINT key);
+  void ShowHistoryEntry(int cursor);
   int ClickUnit(int x, int y);
   BOOL IsMultiScreen() const;
   const std::vector<int>& History() const { return m_history; }

@@ -13,6 +13,7 @@
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "units/comview2.h"
+#include "units/comviewpaging.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
 
@@ -22,7 +23,6 @@ constexpr size_t kMaxListed = 50;
 constexpr int kKindIntraday = 0;
 constexpr int kKindDetail = 6;
 constexpr int kFollowMask = 85;   // a unit, not removed, with a type, not a list
-constexpr LONG kStaleSeconds = 21615;
 
 // The home pass of every sixth collection adds the overlays and the underlyings.
 int g_nCollectCount = 0;
@@ -87,19 +87,13 @@ void CComView2::CollectShownSecurities(std::vector<const StockInfo*>* home,
 int CComView2::CollectStaleSecurities(int* list, int capacity, BOOL secondStamp) {
   const CHqDataMgr* store = g_pHqDataMgr;
   if (!store || !list || capacity <= 0) return 0;
-  SYSTEMTIME t{};
-  GetServerLocalTime(&t);
-  const LONG now = t.wHour * 3600L + t.wMinute * 60L + t.wSecond;
+  const LONG now = SecondOfDayNow();
   int n = 0;
   auto keep = [&](int index) {
-    if (n >= capacity || index < 0 || index >= kExtIndexBase) return;
-    const StockInfo* s = store->GetStockByIndex(index);
-    if (!s || IsLocalInstrument(s)) return;
+    if (n >= capacity || !IsSupplementStale(index, store->GetStockByIndex(index), secondStamp, now)) return;
     for (int i = 0; i < n; ++i)
       if (list[i] == index) return;
-    // The stamps are the arrival of the supplementary records, seconds of the day less 21600.
-    const LONG stamp = secondStamp ? s->wL2Arrive110 : s->wL2Arrive20;
-    if (now - stamp > kStaleSeconds) list[n++] = index;
+    list[n++] = index;
   };
   for (int g = kGroupFirstLinked; g <= kGroupReserved; ++g)
     if (HasGroup(g)) keep(m_nGroupGp[g - kGroupFirstLinked]);

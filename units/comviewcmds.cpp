@@ -42,7 +42,6 @@ constexpr UINT kCmdZstAxisCycle = 33234;
 constexpr UINT kUmOrderPanelToggle = 2262;
 constexpr UINT kUmBulletsOn = 2852;
 constexpr UINT kUmCallAuction = 5094;
-constexpr int kStaleSeconds = 21615;
 
 const StockInfo* Record(int index) {
   return g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
@@ -192,11 +191,10 @@ void CComView::OnUpdateMultiLayout(CCmdUI* ui) {
 
 // ---- Back and Forward ------------------------------------------------------------------------------
 
-void CComView::OnHistoryBack() {
-  if (m_bInMulti || m_history.size() < 2 || m_nHistoryCursor <= 0) return;
-  m_nHistoryCursor = std::max(m_nHistoryCursor - 1, 0);
+void CComView::ShowHistoryEntry(int cursor) {
+  m_nHistoryCursor = cursor;
   m_bNavigating = 1;
-  if (const StockInfo* s = Record(m_history[static_cast<size_t>(m_nHistoryCursor)])) {
+  if (const StockInfo* s = Record(m_history[static_cast<size_t>(cursor)])) {
     char code[sizeof s->Code + 1] = {};
     std::memcpy(code, s->Code, sizeof s->Code);
     if (!ShowGpInActiveView(code, s->nMarket)) ShowSecurity(code, s->nMarket, 0);
@@ -204,17 +202,15 @@ void CComView::OnHistoryBack() {
   m_bNavigating = 0;
 }
 
+void CComView::OnHistoryBack() {
+  if (m_bInMulti || m_history.size() < 2 || m_nHistoryCursor <= 0) return;
+  ShowHistoryEntry(m_nHistoryCursor - 1);
+}
+
 void CComView::OnHistoryForward() {
   const int last = static_cast<int>(m_history.size()) - 1;
   if (m_bInMulti || m_nHistoryCursor >= last || m_nHistoryCursor < 0) return;
-  m_nHistoryCursor = std::min(m_nHistoryCursor + 1, last);
-  m_bNavigating = 1;
-  if (const StockInfo* s = Record(m_history[static_cast<size_t>(m_nHistoryCursor)])) {
-    char code[sizeof s->Code + 1] = {};
-    std::memcpy(code, s->Code, sizeof s->Code);
-    if (!ShowGpInActiveView(code, s->nMarket)) ShowSecurity(code, s->nMarket, 0);
-  }
-  m_bNavigating = 0;
+  ShowHistoryEntry(m_nHistoryCursor + 1);
 }
 
 void CComView::OnUpdateHistoryBack(CCmdUI* ui) {
@@ -375,17 +371,7 @@ void CComView::PageKey(UINT vk) {
     int page[kMaxPageCells];
     int first = m_nCurGp;
     if (PageSecurities(page, 1, forward, &first) <= 0) return;
-    m_nCurGp = first;
-    m_bPageFilling = 1;
-    for (int i = 0; i < 6 && i < m_Slots.nCount; ++i)
-      if (CUnitBase* u = GetUnit(i)) {
-        u->UnitProc(kUmSetSecurity, static_cast<WPARAM>(first), 0);
-        u->UnitProc(kUmActiveCell, i == m_nActiveSixCell ? 1 : 0, 0);
-        u->UnitProc(kUmPaint, 1, 1);
-        u->UnitProc(kUmKeyDown, vk, 0);
-      }
-    m_bPageFilling = 0;
-    UpdateTitleAndHistory();
+    SixCellsShow(first, 1, vk);
     return;
   }
   if (IsMultiScreen()) {
@@ -653,19 +639,13 @@ void CComView::OnTimer(UINT_PTR id) {
 
 int CComView::CollectStaleSecurities(int* buffer, int capacity, int stampKind) {
   if (!buffer || capacity <= 0 || !g_pHqDataMgr) return 0;
-  SYSTEMTIME t{};
-  GetServerLocalTime(&t);
-  const LONG now = t.wHour * 3600L + t.wMinute * 60L + t.wSecond;
+  const LONG now = SecondOfDayNow();
   int n = 0;
   auto add = [&](int index) {
-    if (n >= capacity || index < 0 || index >= kExtIndexBase) return;
-    const StockInfo* s = Record(index);
-    if (!s || IsLocalInstrument(s)) return;
+    if (n >= capacity || !IsSupplementStale(index, Record(index), stampKind, now)) return;
     for (int i = 0; i < n; ++i)
       if (buffer[i] == index) return;
-    // The stamps are the arrival of the supplementary records, seconds of the day less 21600.
-    const LONG stamp = stampKind ? s->wL2Arrive110 : s->wL2Arrive20;
-    if (now - stamp > kStaleSeconds) buffer[n++] = index;
+    buffer[n++] = index;
   };
   if (IsMultiScreen()) {
     for (int i = 0; i < m_nPageGpNum && i < kMaxPageCells; ++i) add(m_nPageGp[i]);

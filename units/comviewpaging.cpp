@@ -18,6 +18,7 @@
 #include "datastore/classify/stockclass.h"
 #include "datastore/classify/stockpreds.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
 #include "datastore/sync/dstables.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
@@ -40,6 +41,18 @@ GridPagingHooks g_pagingHooks;
 MultiSecurityRequest g_MultiRequest;
 
 void SetGridPagingHooks(const GridPagingHooks& hooks) { g_pagingHooks = hooks; }
+
+BOOL IsSupplementStale(int index, const StockInfo* s, BOOL secondStamp, LONG now) {
+  if (index < 0 || index >= kExtIndexBase || !s || IsLocalInstrument(s)) return FALSE;
+  const LONG stamp = secondStamp ? s->wL2Arrive110 : s->wL2Arrive20;
+  return now - stamp > 21615 ? TRUE : FALSE;
+}
+
+LONG SecondOfDayNow() {
+  SYSTEMTIME t{};
+  GetServerLocalTime(&t);
+  return t.wHour * 3600L + t.wMinute * 60L + t.wSecond;
+}
 
 int LastPageStart(int n, int pageSize) {
   if (n <= 0 || pageSize <= 0) return 0;
@@ -388,16 +401,7 @@ int CComView::SetSecurityInMulti(const char* code, int market, int cell) {
   if (kind == kScreenMultiKline && m_bSixPeriod) {
     const int index = LookupSecurity(code, market);
     if (index < 0) return 0;
-    m_nCurGp = index;
-    m_bPageFilling = 1;
-    for (int i = 0; i < 6 && i < m_Slots.nCount; ++i)
-      if (CUnitBase* u = GetUnit(i)) {
-        u->UnitProc(kUmSetSecurity, static_cast<WPARAM>(index), 0);
-        u->UnitProc(kUmActiveCell, i == m_nActiveSixCell ? 1 : 0, 0);
-        u->UnitProc(kUmPaint, 1, 0);
-      }
-    m_bPageFilling = 0;
-    UpdateTitleAndHistory();
+    SixCellsShow(index, 0, 0);
     return 1;
   }
   if (!IsMultiScreen() || !m_paging.HasList()) return 0;
@@ -418,6 +422,20 @@ int CComView::SetSecurityInMulti(const char* code, int market, int cell) {
   for (int i = 0; i < m_Slots.nCount; ++i)
     if (CUnitBase* u = GetUnit(i)) u->UnitProc(kUmActiveCell, i == cell ? 1 : 0, 0);
   return 1;
+}
+
+void CComView::SixCellsShow(int security, int requestFlag, UINT key) {
+  m_nCurGp = security;
+  m_bPageFilling = 1;
+  for (int i = 0; i < 6 && i < m_Slots.nCount; ++i)
+    if (CUnitBase* u = GetUnit(i)) {
+      u->UnitProc(kUmSetSecurity, static_cast<WPARAM>(security), 0);
+      u->UnitProc(kUmActiveCell, i == m_nActiveSixCell ? 1 : 0, 0);
+      u->UnitProc(kUmPaint, 1, static_cast<LPARAM>(requestFlag));
+      if (key) u->UnitProc(kUmKeyDown, key, 0);
+    }
+  m_bPageFilling = 0;
+  UpdateTitleAndHistory();
 }
 
 int CComView::CyclePeriods(BOOL reverse) {

@@ -96,6 +96,14 @@ struct MultiSecurityRequest {
 };
 extern MultiSecurityRequest g_MultiRequest;
 
+struct StockInfo;
+// A home-market security (not a local instrument) whose supplementary record (the second with
+// secondStamp) arrived more than 15 seconds before the second of the day now: the stamps are
+// seconds of the day less 21600.
+BOOL IsSupplementStale(int index, const StockInfo* s, BOOL secondStamp, LONG now);
+// The second of the day of the server-corrected clock.
+LONG SecondOfDayNow();
+
 // The start of the last page of a list of n entries: n - (n mod size), or n - size when the size
 // divides n; 0 at least.
 int LastPageStart(int n, int pageSize);
