@@ -34,6 +34,7 @@
 #include "datastore/marketclock.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "formula/alerts/warnrecords.h"
+#include "frame/frameclose.h"
 #include "frame/mainframe.h"
 #include "info/openers/urlopen.h"
 #include "info/views/pendingpages.h"
@@ -170,8 +171,8 @@ LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
     // 3j. With the extended host at start-up the 6163 handler posts it.
     if (!m_bWantDsHost && g_HasCL) PostMessage(kMsgResumeStrategies, 0, 0);
   }
-  // 4. The local-data check.
-  if (HostOnline(kQuoteHost) && UserSettings.LocalData) {
+  // 4. The local-data check, while a download can be run.
+  if (HostOnline(kQuoteHost) && UserSettings.LocalData && GetDayDataDownloadRunner()) {
     LocalDataCheck c;
     c.lastBar = GetLastDayDate(nullptr, FALSE, nullptr);
     c.tradeDate = CurrentTradeDate();
@@ -181,11 +182,8 @@ LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
     if (LocalDataQuestionDue(c) &&
         AppMessageBox(m_hWnd,
                       "您选择了本地数据模式,经检测,本地沪深日线数据可能不全,\r\n\r\n现在是否要下载补全?\n\n",
-                      MB_YESNO | MB_ICONINFORMATION) == IDYES) {
-      // Waits for the after-hours download dialog (CDownloadDataDlg, dialog 532) in its automatic
-      // mode, which is not built.
-      g_DebugLog.WriteLog("start-up: the local day data asks for the download dialog");
-    }
+                      MB_YESNO | MB_ICONINFORMATION) == IDYES)
+      GetDayDataDownloadRunner()(this, 0);
   }
   // 5. The alert check.
   const bool condNoList = UserSettings.TjWarnSwitch && !g_Warn.settings.nCondPopup;
