@@ -357,8 +357,12 @@ TEST_F(FixedViewTest, MultiStockEnterAndEscape) {
   // Page Up from the first page of the store's order: the last page of nine.
   view->PageKey(VK_PRIOR);
   EXPECT_EQ(first + 9, view->m_nPageGp[0]);
-  UserSettings.MulNum = 7;
-  EXPECT_EQ(4, MultiCellCount(UserSettings.MulNum));
+}
+
+TEST(MultiCells, ACountWithoutAGridShapeTakesTheTwoByTwoGrid) {
+  const struct { int mulNum, cells; } cases[] = {{9, 9}, {10, 10}, {25, 25}, {3, 3}, {4, 4},
+                                                 {7, 4}, {0, 4}, {-3, 4}, {1000, 4}};
+  for (const auto& c : cases) EXPECT_EQ(c.cells, MultiCellCount(c.mulNum)) << c.mulNum;
 }
 
 TEST_F(FixedViewTest, StaleSecuritiesAreTheHomeOnesWithOldRecords) {
