@@ -75,6 +75,10 @@ class CComView : public CUnitView {
   void OnCurrentSecurityChanged();
   void OnShowFunctionWithSecurity(int function);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The view's key and mouse filter: the unit under a pressed button becomes active, F8 and
+  // "[" "]" cycle the periods of the multi-security K-line screen, Ctrl+A, "'" and "`" serve the
+  // bullets, the related tabs and the extension area; then the base's.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // ---- Geometry and bars (comviewbars.cpp).
   int GetChartWidth() const;

@@ -554,6 +554,48 @@ void CComView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   CUnitView::OnChar(nChar, nRepCnt, nFlags);
 }
 
+BOOL CComView::PreTranslateMessage(MSG* pMsg) {
+  const UINT m = pMsg->message;
+  const int kind = ScreenKindOf(m_nScreenCode);
+  if ((m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_LBUTTONDBLCLK) && pMsg->hwnd == GetSafeHwnd()) {
+    const int hit = HitTestUnitConst(CPoint((short)LOWORD(pMsg->lParam), (short)HIWORD(pMsg->lParam)));
+    if (hit >= 0) {
+      m_nActiveUnit = m_nKeyUnit = hit;
+      const int type = m_nUnitType[hit];
+      if (type == 58) SetTimer(4374, 1000, nullptr);   // a web unit: the focus comes back later
+      else if (type != 17 && type != 49 && type != 50 && type != 51 && type != 52) SetFocus();
+    }
+  }
+  const bool multiKline = kind == kScreenMultiKline && !m_bSixPeriod;
+  if (multiKline && m == WM_KEYDOWN && pMsg->wParam == VK_F8) {
+    CyclePeriods(FALSE);
+    return TRUE;
+  }
+  if (multiKline && m == WM_CHAR && (pMsg->wParam == '[' || pMsg->wParam == ']')) {
+    CyclePeriods(pMsg->wParam == '[');
+    return TRUE;
+  }
+  if ((kind == kScreenIntraday || kind == kScreenKline) && !IsEditFocus()) {
+    const bool ctrl = Held(VK_CONTROL), alt = Held(VK_MENU), shift = Held(VK_SHIFT);
+    if (m == WM_KEYDOWN && pMsg->wParam == 'A' && ctrl && !alt && !shift && g_SupportPopScreen) {
+      PostMessage(WM_COMMAND, 23298, 0);
+      return TRUE;
+    }
+    if (m == WM_CHAR && pMsg->wParam == '\'' && m_bRelatedArea && g_RelatedTabs.count > 0) {
+      const bool ext = kind == kScreenIntraday ? m_bZstMoreShow : m_bFxtMoreShow;
+      if (!ext) PostMessage(WM_COMMAND, 23301, 0);
+      else if (m_nCurRelatedTab + 1 >= g_RelatedTabs.count) PostMessage(WM_COMMAND, 23300, 0);
+      else PostMessage(WM_COMMAND, 23301u + static_cast<UINT>(m_nCurRelatedTab + 1), 0);
+      return TRUE;
+    }
+    if (m == WM_CHAR && pMsg->wParam == '`') {
+      if (m_bRelatedArea) PostMessage(WM_COMMAND, 23300, 0);
+      return TRUE;
+    }
+  }
+  return CUnitView::PreTranslateMessage(pMsg);
+}
+
 BOOL CComView::OnMouseWheel(UINT flags, short delta, CPoint pt) {
   const int kind = ScreenKindOf(m_nScreenCode);
   if ((flags & MK_CONTROL) && (kind == kScreenIntraday || kind == kScreenKline)) {
