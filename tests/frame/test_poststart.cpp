@@ -319,7 +319,9 @@ TEST_F(FrameStartCloseTest, TheDayDataOfferAndAForcedClose) {
     ASSERT_TRUE(Close());
     EXPECT_EQ(1, shown);
     EXPECT_EQ(c.downloads, static_cast<int>(g_downloads.size()));
-    if (c.downloads) EXPECT_EQ(1, g_downloads[0]);   // the after-close mode
+    if (c.downloads) {
+      EXPECT_EQ(1, g_downloads[0]);   // the after-close mode
+    }
     EXPECT_EQ(c.notify, UserSettings.NotifyDownLoad);
   }
   // Forced: no question and no offer, every file written.
