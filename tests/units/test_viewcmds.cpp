@@ -207,7 +207,8 @@ TEST(TemplateBindings, RemovingASecurityCompactsAndZeroesTheTail) {
   EXPECT_STREQ("000001", list.entry[0].code);
   EXPECT_STREQ("600001", list.entry[1].code);
   EXPECT_EQ(0, list.entry[2].code[0]);
-  EXPECT_EQ(0, list.entry[3].nMarket);
+  const short tailMarket = list.entry[3].nMarket;   // packed: read by value
+  EXPECT_EQ(0, tailMarket);
   EXPECT_EQ(0, RemoveTemplateBindings(list, 0, "600001"));   // another market
 }
 
