@@ -18,7 +18,9 @@
 #include "comm/hqprotocol.h"
 #include "comm/hqsocket.h"
 #include "comm/requester.h"
+#include "comm/startupfetch.h"
 #include "comm/wire/wireext.h"
+#include "comm/workerstop.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/storefile.h"
 #include "datastore/storenotify.h"
@@ -142,7 +144,8 @@ void InstallBaseFileRefresh() { g_pfnStartBaseFileRefresh = &StartBaseFileRefres
 int BaseFileRefreshThread(std::string address, int port) {
   int fetched = 0;
   CHqSocket sock;
-  if (sock.Connect(address.c_str(), port, kTimeoutMs, nullptr) == 0) {
+  RegisterWorkerSocket(&sock);   // the shut-down shuts it
+  if (sock.Connect(address.c_str(), port, kTimeoutMs, &g_bWorkerStop) == 0 && !g_bWorkerStop.load()) {
     wire::AnswerHead h;
     std::vector<BYTE> body;
     wire::HelloBody hello;
@@ -156,8 +159,9 @@ int BaseFileRefreshThread(std::string address, int port) {
       g_DebugLog.WriteLog("base file refresh: the extended host %s:%d refused", address.c_str(),
                           port);
     }
-    sock.Close();
   }
+  UnregisterWorkerSocket(&sock);
+  sock.Close();
   // Posted before the slot clears: whoever waits for the slot finds the message queued.
   PostToMainWnd(kMsgExtBaseFilesFetched, (WPARAM)fetched, 0);
   EndSlot();

@@ -9,6 +9,7 @@
 #include "comm/proxy.h"
 #include "comm/requester.h"
 #include "comm/wire/wirecodes.h"
+#include "comm/workerstop.h"
 
 namespace {
 
@@ -46,8 +47,11 @@ int RecvAnswerDirect(CHqSocket& sock, BYTE* buf, int size, DWORD timeoutMs) {
   return (int)body.size();
 }
 
+CDirectHost::~CDirectHost() { UnregisterWorkerSocket(&m_sock); }
+
 int CDirectHost::Connect(const char* address, int port, DWORD timeoutMs,
                          const std::atomic<bool>* cancel) {
+  RegisterWorkerSocket(&m_sock);
   if (g_ProxySettings.bUseProxy) {
     ProxySettings proxy = g_ProxySettings;
     int r = ConnectThroughProxy(m_sock, proxy, address, port, timeoutMs, cancel, nullptr);
@@ -65,6 +69,8 @@ int CDirectHost::Connect(const char* address, int port, DWORD timeoutMs,
     // kConnectFailed is 0, the code of success here: a refused connect has a code of its own.
     if (err) return err == WSAETIMEDOUT ? kConnectTimedOut : kDirectConnectRefused;
   }
+  // A stop asked while connecting (its socket may have been shut before it existed).
+  if (cancel && cancel->load()) m_sock.Shutdown();
   wire::AnswerHead h;
   std::vector<BYTE> body;
   if (!ReadAnswer(m_sock, &h, &body, timeoutMs) || !h.IsHello() || wire::DecodeHello(body.data(), body.size(), &m_hello) != wire::Fault::None ||

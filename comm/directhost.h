@@ -27,9 +27,15 @@ int RecvAnswerDirect(CHqSocket& sock, BYTE* buf, int size, DWORD timeoutMs = kDi
 
 class CDirectHost {
  public:
+  CDirectHost() = default;
+  // Its socket leaves the worker sockets' registry (comm/workerstop.h).
+  ~CDirectHost();
+  CDirectHost(const CDirectHost&) = delete;
+  CDirectHost& operator=(const CDirectHost&) = delete;
   // Connects (through the proxy of g_ProxySettings when it is on) and takes the greeting of a
   // quote host: 0, or kDirectConnectRefused, kConnectTimedOut, kConnectNotOurHost,
-  // kConnectProxyAuth, kConnectProxyFailed.
+  // kConnectProxyAuth, kConnectProxyFailed. The socket is a worker socket that the shut-down
+  // shuts (ShutdownWorkerSockets); with *cancel set once connected, it is shut at once.
   int Connect(const char* address, int port, DWORD timeoutMs, const std::atomic<bool>* cancel);
   // Logs in with function 30 and keys derived for this user on a host of the same realm; TRUE
   // when accepted (and, when the host signs, signed with the user's key).

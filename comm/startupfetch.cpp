@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "app/appdirs.h"
 #include "app/applogs.h"
@@ -144,6 +146,31 @@ DWORD StartupFetchThread(LPVOID pFrame) {
   RunFetch(frame ? frame->GetSafeHwnd() : nullptr);
   g_hStartupFetchThread = nullptr;
   return 0;
+}
+
+BOOL StartStartupFetch(void* pFrame) {
+  // The slot holds a mark of the running thread (it is detached; the slot is what is waited for).
+  HANDLE expected = nullptr;
+  const HANDLE running = reinterpret_cast<HANDLE>(&g_hStartupFetchThread);
+  if (!g_hStartupFetchThread.compare_exchange_strong(expected, running)) return FALSE;
+  try {
+    std::thread(StartupFetchThread, pFrame).detach();
+  } catch (...) {
+    g_hStartupFetchThread = nullptr;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL IsStartupFetchRunning() { return g_hStartupFetchThread.load() != nullptr; }
+
+BOOL WaitStartupFetch(DWORD dwMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(dwMs);
+  while (g_hStartupFetchThread.load() != nullptr) {
+    if (std::chrono::steady_clock::now() >= end) return FALSE;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return TRUE;
 }
 
 BOOL GetStartupUpdateInfo(UpdateInfo* pOut) {

@@ -19,5 +19,10 @@ extern char g_szUrgentFileName[64];
 
 // The thread routine; the argument is the main frame (CWnd*), which receives the messages.
 DWORD StartupFetchThread(LPVOID pFrame);
+// Starts the thread for the frame unless its slot is held: TRUE when started.
+BOOL StartStartupFetch(void* pFrame);
+// TRUE while its slot is held; WaitStartupFetch waits at most dwMs for it to clear.
+BOOL IsStartupFetchRunning();
+BOOL WaitStartupFetch(DWORD dwMs);
 // The version answer the thread fetched; FALSE before it has one.
 BOOL GetStartupUpdateInfo(UpdateInfo* pOut);

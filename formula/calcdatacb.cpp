@@ -25,6 +25,7 @@
 #include "datastore/classify/stockclass.h"
 #include "datastore/hisstat.h"
 #include "datastore/hqdatamgr.h"
+#include "units/comview2.h"
 #include "datastore/marketclock.h"
 #include "formula/calcoption.h"
 #include "formula/calcrecords.h"
@@ -817,8 +818,13 @@ int Identity(Req& r) {
   return 1;
 }
 
-int LayoutView(Req&) {
-  // Waits for the views: the first open CComView2 fills 400 bytes.
+int LayoutView(Req& r) {
+  for (CView* v : g_ViewManager.m_views) {
+    CComView2* layout = AsComView2(v);
+    if (!layout) continue;
+    if (r.buf) layout->DescribeView(static_cast<LayoutViewRecord*>(r.buf));
+    return 1;
+  }
   return 0;
 }
 

@@ -13,11 +13,13 @@
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
 #include "app/util/appmsgbox.h"
+#include "comm/loginconfig.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
 #include "info/views/pendingpages.h"
 
-LRESULT CMainFrame::OnUpdateNotice(WPARAM, LPARAM) { return ShowUpdateNotice(); }
+// 2186: the update notice, unless NoAutoup is set.
+LRESULT CMainFrame::OnUpdateNotice(WPARAM, LPARAM) { return g_bNoAutoup ? 0 : ShowUpdateNotice(); }
 
 void CMainFrame::OnSysStatus() {
   CSysStatusDlg dlg(this);

@@ -32,6 +32,8 @@
 #include "comm/reconnect.h"
 #include "comm/refreshqueue.h"
 #include "comm/requester.h"
+#include "comm/startupfetch.h"
+#include "comm/workerstop.h"
 #include "app/settings/smallfiles.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
@@ -66,6 +68,7 @@
 #include "trade/strategystore.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
+#include "units/comview2.h"
 #include "units/schemerecs.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
@@ -91,6 +94,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_MESSAGE(kMsgBaseInfoReloaded, OnBaseInfoReloaded)
   ON_MESSAGE(kMsgResumeStrategies, OnResumeStrategies)
   ON_MESSAGE(kMsgStartPages, OnStartPages)
+  ON_MESSAGE(kMsgDsConnectStart, OnDsConnectAtStart)
+  ON_MESSAGE(kMsgMorningRefresh, OnMorningRefresh)
+  ON_COMMAND(5404, OnBrokerStartPages)
+  ON_MESSAGE(7170, OnSecondLogin)
+  ON_MESSAGE(7173, OnFinanceEngine)
   ON_MESSAGE(kMsgScreenKind, OnToolBarSet)
   ON_MESSAGE(kMsgViewHistory, OnViewHistory)
   ON_COMMAND(33046, OnViewBack)
@@ -118,6 +126,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(33039, OnQuoteAnalysis)
   ON_COMMAND(33040, OnIntradayAnalysis)
   ON_COMMAND(33041, OnTechnicalAnalysis)
+  ON_COMMAND(33235, OnMultiStockScreen)
   ON_MESSAGE(kMsgReleaseDialog, OnReleaseDialog)
   ON_MESSAGE(kMsgCondHit, OnCondHit)
   ON_COMMAND(kCmdRadarSwitch, OnRadarSwitch)
@@ -238,11 +247,7 @@ void CMainFrame::DecideDsConnect() {
   m_bWantDsHost = g_HasDS ? TRUE : FALSE;
 }
 
-void CMainFrame::RaiseFixedWidth() {
-  if (g_DZVersion && UserSettings.FixedWidth < 240) UserSettings.FixedWidth = 240;
-  else if (g_HasDS && (g_HKVersion || g_QHVersion) && UserSettings.FixedWidth < 224)
-    UserSettings.FixedWidth = 224;
-}
+void CMainFrame::RaiseFixedWidth() { ApplyFixedWidthMinimums(); }
 
 void CMainFrame::NotifyTradeHostFrame() {
   if (!g_ModuleEntry.pJelk_DoBrannokGN) return;
@@ -317,8 +322,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // 23.
   SetTimer(kTimerStrategies, 8000);
   // 24-25. Waits for the futures plug-in and the broker's trade edition.
-  // 26.
+  // 26. The worker threads run while the frame does.
   g_bMainFrameCreated = 1;
+  g_bWorkerStop = false;
   g_pDlgOwnerFrame = this;
   // 27-28. Waits for the login and the instant-messaging module (Personal 13, HasRuvek).
   // 29.
@@ -407,45 +413,6 @@ BOOL CMainFrame::ConfirmExit() {
   return TRUE;
 }
 
-void CMainFrame::OnClose() {
-  // A report analysis or a selection run in progress keeps the program open.
-  if (g_bBusyCalc) return;
-  // Waits for the charts' order windows: their unconfirmed count refuses the close.
-  if (!g_bForceClose && !ConfirmExit()) return;
-  // Waits for the after-close day-data offer (CExitPromptDlg and the download dialog's
-  // after-close mode) and the my-stocks backup and trade synchronisation (SyncZxgCloud,
-  // SyncTradeZxg), none of them built.
-  // The shut-down of the frame: the views' registry stops following, the workers are stopped.
-  g_bMainFrameCreated = 0;
-  g_ViewManager.m_bClosing = TRUE;
-  ReleaseBossKey();
-  StopHeartbeatThread(5000);
-  m_warn.StopWarnThread();
-  SetBlockCountHook(nullptr);
-  SetGridSectorShower(nullptr);
-  if (g_pRefreshQueue) g_pRefreshQueue->Clear();
-  // The window state and the settings files of the close.
-  WINDOWPLACEMENT place{};
-  place.length = sizeof place;
-  if (GetWindowPlacement(&place)) {
-    UserSettings.LastIsMaximize = place.showCmd == SW_SHOWMAXIMIZED ? 1 : 0;
-    const RECT& r = place.rcNormalPosition;
-    UserSettings.SaveMainRect_Left = r.left;
-    UserSettings.SaveMainRect_Top = r.top;
-    UserSettings.SaveMainRect_Right = r.right;
-    UserSettings.SaveMainRect_Bottom = r.bottom;
-  }
-  WriteUserIni();
-  // The saved trade accounts go to their own file beside user.ini.
-  if (UserSettings.SAVEZH) WriteJyzhInfo();
-  SaveFeatureFiles();
-  SaveColumnConfig();
-  PutWarnLists(g_Warn, g_AlertLists);
-  SaveWarnColumnFiles();
-  SaveOverlapSettings();
-  CMDIFrameWnd::OnClose();
-}
-
 void CMainFrame::OnDestroy() {
   g_bMainFrameCreated = 0;
   SetTrayIcon(false);   // the notification icon goes with the window (none: nothing)
@@ -458,17 +425,6 @@ void CMainFrame::OnDestroy() {
 }
 
 // ---- The start-up posts -----------------------------------------------------------------------
-
-LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
-  // A start-up base reload that ended before this window existed told no one: take it now.
-  if (g_pHqDataMgr) g_pHqDataMgr->PublishBaseInfo();
-  ShowStartupPopups();
-  // Waits for the post-login start-up: the notices, usage counters, sector
-  // set-up, the home page and the start-up download and bullet-comment threads.
-  // With the extended host wanted, its start-up connect (6163) posts it: waits for that handler.
-  if (!m_bWantDsHost && g_HasCL) PostMessage(kMsgResumeStrategies, 0, 0);
-  return 0;
-}
 
 LRESULT CMainFrame::OnBaseInfoReloaded(WPARAM, LPARAM) {
   // The reload thread's records become the store's. Waits for the security trees' refresh.
@@ -489,11 +445,6 @@ LRESULT CMainFrame::OnResumeStrategies(WPARAM, LPARAM) {
     drop = AppMessageBox(m_hWnd, text, MB_YESNO | MB_ICONQUESTION) == IDYES ? FALSE : TRUE;
   }
   g_StrategyStore.ResumeRunning(drop);
-  return 0;
-}
-
-LRESULT CMainFrame::OnStartPages(WPARAM, LPARAM) {
-  // Waits for the post-login start-up: the start pages.
   return 0;
 }
 
@@ -822,7 +773,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     case kTimerAlerts: OnAlertSetTick(tradingTime); break;
     case kTimerFundFlow:
     case kTimerLevel2:
-      // Waits for the fixed view's data collection: CollectStaleSecurities of the active view.
+      RequestStaleSupplements(id == kTimerLevel2 ? 1 : 0);
       break;
     case kTimerMineCount:
       // Waits for the information library's mine-count answers (Ostrid neither connects nor
@@ -1003,17 +954,37 @@ void CMainFrame::OnConnectExtHost() {
   if (HostOnline(kQuoteHost)) ConnectDsHost(1, nullptr, 0);
 }
 
+// Timers 9 and 10: the supplementary records (set 0 fund flow, set 1 level-2) of the active
+// composite view's securities whose records are old, 80 at most, queued.
+void CMainFrame::RequestStaleSupplements(int set) {
+  if (!HostOnline(kQuoteHost) || !HasCurrentView() || !g_pHqProtocol) return;
+  if (set == 0 ? !IsFundFlowOn() : !g_PredInputs.bHasL2Quote) return;
+  CView* active = g_ViewManager.m_pActiveView;
+  int list[80];
+  int n = 0;
+  if (active && active->IsKindOf(RUNTIME_CLASS(CComView)))
+    n = static_cast<CComView*>(active)->CollectStaleSecurities(list, 80, set);
+  else if (active && active->IsKindOf(RUNTIME_CLASS(CComView2)))
+    n = static_cast<CComView2*>(active)->CollectStaleSecurities(list, 80, set);
+  if (n < 1) return;
+  FrameRequest(static_cast<WORD>(set == 0 ? kKindFundFlow : kKindLevel2), TRUE,
+               [&](CHqProtocol* p) { return p->ReqSupplementData(list, n, set); });
+}
+
 LRESULT CMainFrame::RequestViewQuotes(WPARAM wParam, LPARAM lParam) {
   if (!HasCurrentView() || !g_pHqDataMgr || !g_pHqProtocol) return 0;
   UniqueList home, ext;
   // Waits for the floating quote windows of HasCL (CollectFloatingWindowStocks).
   std::vector<const StockInfo*> h, e;
   for (CView* v : g_ViewManager.m_views) {
-    if (!v->IsKindOf(RUNTIME_CLASS(CComView))) continue;   // CComView2 waits for its view
-    auto* com = static_cast<CComView*>(v);
     h.clear();
     e.clear();
-    com->CollectQuoteSecurities(&h, &e, wParam == 1, lParam == 1);
+    if (v->IsKindOf(RUNTIME_CLASS(CComView)))
+      static_cast<CComView*>(v)->CollectQuoteSecurities(&h, &e, wParam == 1, lParam == 1);
+    else if (v->IsKindOf(RUNTIME_CLASS(CComView2)))
+      static_cast<CComView2*>(v)->CollectShownSecurities(&h, &e, wParam == 1, lParam == 1);
+    else
+      continue;
     for (const StockInfo* s : h) home.Add(s);
     for (const StockInfo* s : e) ext.Add(s);
   }

@@ -63,6 +63,12 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL GoBackByEscape();
   // The exit question of the close (HasPopTip): FALSE keeps the program running.
   BOOL ConfirmExit();
+  // The close's day-data download offer (CExitPromptDlg 11049), with its time rule and the
+  // NotifyDownLoad check box (frameclose.cpp).
+  void OfferDayDataDownload();
+  // Full-screen mode left: the bars' visibility and the placement restored (nothing when it is
+  // not on).
+  void LeaveFullScreen();
   BOOL RouteFrameKey(UINT vk);
 
   // ---- Creation helpers.
@@ -135,6 +141,14 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnBaseInfoReloaded(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnResumeStrategies(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnStartPages(WPARAM wParam, LPARAM lParam);
+  // The post-login start-up's further steps (poststart.cpp): 6163 the extended host at start-up,
+  // 6164 the morning refresh, command 5404 the broker's start pages, 7170 the trading login on
+  // request, 7173 the finance data engine.
+  afx_msg LRESULT OnDsConnectAtStart(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnMorningRefresh(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnBrokerStartPages();
+  afx_msg LRESULT OnSecondLogin(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFinanceEngine(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnToolBarSet(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnViewHistory(WPARAM wParam, LPARAM lParam);
   afx_msg void OnViewBack();
@@ -163,6 +177,8 @@ class CMainFrame : public CMDIFrameWnd {
   // Commands 33040 "即時分析" and 33041 "技術分析": the current security's intraday or K-line screen.
   afx_msg void OnIntradayAnalysis();
   afx_msg void OnTechnicalAnalysis();
+  // 33235 "多股同列" (multiscreencmd.cpp).
+  afx_msg void OnMultiStockScreen();
   // 33031 "公式管理器": the engine's manager; on a change every composite view hears 2136.
   afx_msg void OnFormulaManager();
   afx_msg void OnUpdateFormulaManager(CCmdUI* pCmdUI);
@@ -216,6 +232,7 @@ class CMainFrame : public CMDIFrameWnd {
   template <typename Send>
   BOOL FrameRequest(WORD answerKind, BOOL queued, Send send);
   void OnQuoteCycleTick(BOOL tradingTime);
+  void RequestStaleSupplements(int set);
   void OnPushPollTick();
   void OnClockWatchTick();
   void OnRightsTick();
@@ -237,6 +254,9 @@ class CMainFrame : public CMDIFrameWnd {
   CNewMenu m_systemMenu;           // the window's system menu, owner-drawn
   HICON m_hAppIcon = nullptr;
   BOOL m_bWantDsHost = FALSE;
+  BOOL m_bFullScreen = FALSE;             // full-screen mode (command 4000) and what it hid
+  BOOL m_bFullScreenToolBar = TRUE, m_bFullScreenStatusBar = TRUE;
+  WINDOWPLACEMENT m_fullScreenPlacement{};
   BOOL m_bBigToolBar = FALSE;
   int m_nToolBarSet = -1;
   BOOL m_bKlineReturn = FALSE;    // function 502 asked from the K-line screen: F5 goes to 508 once

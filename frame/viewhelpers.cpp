@@ -69,11 +69,23 @@ CComView* AsComView(CView* v) {
   return v && v->IsKindOf(RUNTIME_CLASS(CComView)) ? static_cast<CComView*>(v) : nullptr;
 }
 
-// The paging list of the fixed view for a show call (list null: none).
-void SetPagingList(CComView*, const int* list, int, int, int) {
-  // Waits for the fixed view's paging: CComView::SetSecurityList with the list, or
-  // FindInSecurityList for the pending security and SetSecurityList(-1) when it is not in it.
-  (void)list;
+// The paging list of the fixed view for a show call: the list given, or without one the present
+// list kept only when it holds the pending security. The list state of the callers is an int
+// and carries no grid context. Count -1 clears the list.
+void SetPagingList(CComView* v, const int* list, int count, int position, int) {
+  if (count == -1) {
+    v->SetSecurityList(nullptr, -1, 0, nullptr);
+    return;
+  }
+  if (list) {
+    const CHqDataMgr* store = g_pHqDataMgr;
+    const int current =
+        store ? store->GetIndexByMarketCode(g_PendingShow.code, static_cast<short>(g_PendingShow.market)) : -1;
+    v->SetSecurityList(list, count, current >= 0 ? current : position, nullptr);
+    return;
+  }
+  if (!v->FindInSecurityList(g_PendingShow.market, g_PendingShow.code))
+    v->SetSecurityList(nullptr, -1, 0, nullptr);
 }
 
 void PostPeriodIfNew(CComView* v, int period) {
@@ -154,9 +166,8 @@ int ListOfView(CView* v, int* out, int max) {
   if (!v) return -1;
   if (IListUnit* grid = GetViewListUnit(v)) return grid->GetList(out, max);
   if (v->IsKindOf(RUNTIME_CLASS(CComView2))) return static_cast<CComView2*>(v)->GetGridList(out, max);
-  // Waits for the fixed view's paging list (CComView::GetSecurityList) and the historical report
-  // (CHisView): a fixed view holds no list yet.
-  if (v->IsKindOf(RUNTIME_CLASS(CComView))) return 0;
+  // Waits for the historical report (CHisView).
+  if (v->IsKindOf(RUNTIME_CLASS(CComView))) return static_cast<CComView*>(v)->GetSecurityList(out, max);
   return -1;
 }
 

@@ -4,10 +4,12 @@
 #include "formula/formulaglue.h"
 #include "intraday/zstshared.h"
 #include "intraday/zstunit.h"
+#include "kline/fxtshared.h"
 #include "kline/fxtunit.h"
 #include "panels/detailunit.h"
 #include "panels/hq10unit.h"
 #include "panels/hqunit.h"
+#include "units/chartshared.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
 #include "units/comview2.h"
@@ -82,4 +84,16 @@ void InstallChartUnits() {
   SetFormulaNumberLookup(&TechnicalFormulaNumber);
   SetLayoutChartKeysHook(&ApplyLayoutChartKeys);
   SetLayoutChartListReader(&ReadLayoutChartList);
+  // The charts' program-wide settings that the view commands change.
+  ChartSharedRefs refs;
+  refs.adjustMode = &g_nAdjustMode;
+  refs.adjustDirection = &g_nAdjustDirection;
+  refs.zstFlip = &g_ZstShared.bFlip;
+  refs.fxtFlip = &g_FxtShared.bFlip;
+  refs.zstMultiDay = &g_ZstShared.bMultiDay;
+  refs.zstPastDays = &g_ZstShared.nPastDays;
+  refs.autoOverlay = &g_ZstShared.nAutoOverlay;
+  refs.lockStart = &g_FxtShared.lLockStart;
+  refs.lockEnd = &g_FxtShared.lLockEnd;
+  SetChartSharedRefs(refs);
 }

@@ -84,6 +84,7 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 1;
   }
   if (message == kUmSetSecurity) {
+    m_bDataAsked = 0;
     SetSecurity(static_cast<int>(wParam));
     return 1;
   }
@@ -104,6 +105,7 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnChar(static_cast<UINT>(wParam));
     case kUmRequestData:
       if (m_nStyle < 50) LayoutBand();
+      if (wParam == 0) m_bDataAsked = 1;
       OnRequestData(wParam);
       return 1;
     case kUmDataArrived:

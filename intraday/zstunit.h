@@ -94,6 +94,8 @@ class ZST_UNIT : public CZstChart {
   void OnDeactivate() override;
 
   int m_nHostFlag = 0;   // 5089 / 5090: the host view's flag: the active cell of a multi screen
+  int m_bDataAsked = 0;  // the minute data was asked for the security shown
+  BOOL HasRequestedData() const override { return m_bDataAsked; }
 
   // ---- The lower band: the tab strip and the "+", "-", "O" buttons, children of the view.
   CZstTabStrip m_Band;

@@ -13,6 +13,7 @@ class FXT_UNIT : public CFxtChart {
 
   LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnDeactivate() override;
+  int GetPeriodIndex() const override { return m_nPeriodIndex; }
 
   int m_nHostFlag = 0;        // 5089: the unit value
   int m_bRefreshPending = 0;  // a pushed change waits for the 500 ms timer

@@ -210,6 +210,14 @@ void MultiGridShape(int cells, int* columns, int* rows) {
     }
 }
 
+int MultiCellCount(int mulNum) {
+  int cols = 0, rows = 0;
+  MultiGridShape(mulNum, &cols, &rows);
+  return cols * rows == mulNum ? mulNum : 4;
+}
+
+int SixPeriodCode(int entry) { return kSixPeriods[(entry % 8 + 8) % 8]; }
+
 ArrangeResult ArrangeScreen(const ArrangeInputs& in, int paintMode) {
   ArrangeResult out;
   for (int& m : out.paintMode) m = paintMode;

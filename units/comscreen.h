@@ -134,6 +134,11 @@ struct ArrangeResult {
 ArrangeResult ArrangeScreen(const ArrangeInputs& in, int paintMode);
 // Columns x rows of the multi-security screens by cell count.
 void MultiGridShape(int cells, int* columns, int* rows);
+// The cells of the multi-security screens for a MulNum: the number itself when it has a grid
+// shape of its own, else 4 (the 2 x 2 grid any other number takes).
+int MultiCellCount(int mulNum);
+// The period code of entry 0..7 of the six-period table (7, 0, 1, 2, 3, 4, 5, 6).
+int SixPeriodCode(int entry);
 
 // ---- Intraday style memory.
 // 18 no record; 5 type class 3; 6 type class 2; home markets 1 for an index without level-2

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/appdirs.h"
+#include "comm/configreaders.h"
 #include "app/editions.h"
 #include "app/predicates.h"
 #include "app/settings/usersettings.h"
@@ -19,6 +20,7 @@
 #include "platform/wnd/winapi.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/hovertip.h"
+#include "toolkit/switchex.h"
 #include "units/frameservices.h"
 #include "trade/temodulemgr.h"
 #include "units/hostunit.h"
@@ -30,7 +32,44 @@
 IMPLEMENT_DYNCREATE(CComView, CUnitView)
 
 BEGIN_MESSAGE_MAP(CComView, CUnitView)
+  ON_WM_CREATE()
   ON_WM_SIZE()
+  ON_WM_SETCURSOR()
+  ON_WM_KEYUP()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_TIMER()
+  ON_COMMAND_RANGE(23277, 23286, OnSideTab)
+  ON_COMMAND_RANGE(23291, 23295, OnLowerTab)
+  ON_COMMAND_RANGE(23301, 23315, OnRelatedTabClick)
+  ON_COMMAND_RANGE(23331, 23345, OnSelectRelatedTab)
+  ON_COMMAND_RANGE(23321, 23325, OnScreenTab)
+  ON_COMMAND(23300, OnToggleExtArea)
+  ON_COMMAND(33275, OnZoomIn)
+  ON_COMMAND(33276, OnZoomOut)
+  ON_COMMAND(33235, OnMultiStock)
+  ON_UPDATE_COMMAND_UI(33235, OnUpdateMultiStock)
+  ON_COMMAND(33236, OnMultiPeriod)
+  ON_UPDATE_COMMAND_UI(33236, OnUpdateMultiPeriod)
+  ON_COMMAND(33294, OnReplay)
+  ON_COMMAND(33263, OnPanChart)
+  ON_COMMAND(34021, OnHistoryBack)
+  ON_COMMAND(34022, OnHistoryForward)
+  ON_UPDATE_COMMAND_UI(34021, OnUpdateHistoryBack)
+  ON_UPDATE_COMMAND_UI(34022, OnUpdateHistoryForward)
+  ON_COMMAND(33300, OnCyclePeriodsCmd)
+  ON_COMMAND(9068, OnShowIntraday)
+  ON_COMMAND(9069, OnCallAuction)
+  ON_COMMAND(9070, OnToggleMyStock)
+  ON_COMMAND_RANGE(35955, 35966, OnMultiLayout)
+  ON_UPDATE_COMMAND_UI_RANGE(35955, 35966, OnUpdateMultiLayout)
+  ON_COMMAND(4020, OnToggleSideWeb)
+  ON_COMMAND(4021, OnToggleRightPanel)
+  ON_COMMAND_RANGE(4023, 4024, OnToggleLevel2Face)
+  ON_COMMAND(4026, OnToggleTick2Priority)
+  ON_COMMAND(917, OnToggleAutoAuction)
+  ON_COMMAND_RANGE(6001, 6002, OnPageCommand)
+  ON_COMMAND(34050, OnTwoSecurities)
+  ON_COMMAND(33233, OnExport)
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
@@ -68,9 +107,9 @@ CComView::CComView() : CUnitView(FALSE) {
   m_nViewKind = kViewKindComView;
   m_nFirstPeriod = UserSettings.MultiPeriod_First;
   m_bPanelShown = m_bPanelShownCopy = UserSettings.RightShow;
-  // Waits for the fixed view's geometry: the vertical screen bar's extra content (custom pages of
-  // CusWebPageShowInVBar, the script component); without it the bar stays off.
-  m_bVerticalBar = 0;
+  // The vertical screen bar with extra content: custom web pages that CusWebPageShowInVBar puts
+  // into it (the script component is not built).
+  m_bVerticalBar = UserSettings.ShowSwitchV && UserSettings.CusWebPageShowInVBar && g_nWebLinks > 0 ? 1 : 0;
   m_nCurGp = ResolveStartSecurity();
   m_nPageGp[0] = m_nCurGp;
   int code = 0;
@@ -108,6 +147,9 @@ CComView::CComView() : CUnitView(FALSE) {
 CComView::~CComView() {
   g_ViewManager.RemoveView(this);
   DeleteAllUnits();
+  for (CSwitchEx* bar : {m_pPeriodBar, m_pToolStrip, m_pSideBar, m_pLowerBar, m_pRelatedBar,
+                         m_pInfoBar, m_pVBar})
+    delete bar;
   const int kind = ScreenKindOf(m_nScreenCode);
   if (IsChartScreen(kind)) UserSettings.RightShow = m_bPanelShownCopy;
   if ((kind == kScreenIntraday || kind == kScreenKline) && m_nRelatedKind >= 0 &&
@@ -153,6 +195,11 @@ FormulaNumberLookup g_pfnFormulaNumber = nullptr;
 void SetChartUnitMaker(ChartUnitMaker maker) { g_pfnChartUnitMaker = maker; }
 ChartUnitMaker GetChartUnitMaker() { return g_pfnChartUnitMaker; }
 void SetFormulaNumberLookup(FormulaNumberLookup lookup) { g_pfnFormulaNumber = lookup; }
+int LookupFormulaNumber(const char* name) {
+  if (!g_pfnFormulaNumber || !name || !name[0]) return -1;
+  const int n = g_pfnFormulaNumber(name);
+  return n >= 0 ? n : -1;
+}
 
 CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& info) {
   const FactoryRow& row = GetFactoryRow(type);
@@ -337,7 +384,7 @@ void CComView::BuildUnits(int relayoutMode) {
   in.sixPeriod = m_bSixPeriod;
   in.firstPeriod = m_nFirstPeriod;
   in.activeSixCell = m_nActiveSixCell;
-  in.cellCount = UserSettings.MulNum > 0 ? UserSettings.MulNum : 9;
+  in.cellCount = MultiCellCount(UserSettings.MulNum);
   in.activeCell = m_nActiveCell;
   int trailing = -1;
   const std::vector<PlannedUnit> plan = PlanScreenUnits(in, &trailing);
@@ -355,8 +402,7 @@ void CComView::BuildUnits(int relayoutMode) {
   m_Slots.nCount = static_cast<short>(plan.size());
   if (GetUnit(1) && IsChartScreen(kind)) m_bPanelShownCopy = m_bRemoved[1] ? 0 : 1;
   ArrangeUnits(relayoutMode ? 2 : 1, -1);
-  // Waits for the fixed view's paging and history (UpdateTitleAndHistory) and its bars (the
-  // period bar selection).
+  UpdateTitleAndHistory();
 }
 
 void CComView::ApplyMode(int code, int security) {
@@ -371,6 +417,7 @@ void CComView::Rebuild() {
   AllocCommId();
   BuildUnits(0);
   NotifyScreenKind();
+  Invalidate(FALSE);   // the places no unit covers in the new screen
 }
 
 int CComView::GetCurrentSecurity() {
@@ -422,7 +469,7 @@ ArrangeInputs CComView::ArrangeInputsFor(int security) const {
   in.hasGLWeb = g_HasGLWeb;
   in.trailing = m_nTrailingGp >= 0;
   in.trailingSlot = m_nTrailingSlot;
-  in.cellCount = UserSettings.MulNum > 0 ? UserSettings.MulNum : 9;
+  in.cellCount = MultiCellCount(UserSettings.MulNum);
   in.sixPeriod = m_bSixPeriod;
   return in;
 }
@@ -444,7 +491,8 @@ void CComView::ArrangeUnits(int paintMode, int security) {
   const ArrangeResult r = ArrangeScreen(ArrangeInputsFor(security), paintMode);
   m_nChartBottom = r.chartBottom;
   for (int i = 0; i < m_Slots.nCount; ++i) PlaceUnit(i, r.rect[i], r.paintMode[i]);
-  // Waits for the fixed view's bars: PlaceBars (period bar, tool strip, tab bars).
+  m_bSideWebShown = ArrangeInputsFor(security).sideWeb;
+  PlaceBars(security);
 }
 
 void CComView::NotifyScreenKind() {
@@ -502,46 +550,7 @@ void CComView::OnInitialUpdate() {
 void CComView::OnSize(UINT, int cx, int cy) {
   m_rcClient.SetRect(0, 0, cx, cy);
   if (cx > 0 && cy > 0) ArrangeUnits(3, -1);
-}
-
-void CComView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  // Waits for the multi screens, the paging of securities (Page Up / Page Down), the trailing
-  // chart's Esc, the order unit and the arrow-key hold: here the arrows go to slot 0 in the
-  // K-line screens, to every unit but the trailing chart elsewhere, as every other key does.
-  const int kind = ScreenKindOf(m_nScreenCode);
-  const bool arrow = nChar == VK_LEFT || nChar == VK_UP || nChar == VK_RIGHT || nChar == VK_DOWN;
-  if (nChar != VK_PRIOR && nChar != VK_NEXT) {
-    if (arrow && (kind == kScreenKline || kind == kScreenKline14)) {
-      if (CUnitBase* u = GetUnit(0)) u->UnitProc(kUmKeyDown, nChar, nRepCnt);
-    } else {
-      for (int i = 0; i < m_Slots.nCount; ++i)
-        if (i != m_nTrailingSlot && m_Slots.pUnit[i])
-          m_Slots.pUnit[i]->UnitProc(kUmKeyDown, nChar, nRepCnt);
-    }
-  }
-  CUnitView::OnKeyDown(nChar, nRepCnt, nFlags);
-}
-
-int CComView::OnEscape() {
-  const int kind = ScreenKindOf(m_nScreenCode);
-  if ((kind == kScreenIntraday || kind == kScreenKline) && m_nF10Mode) {
-    m_nF10Mode = g_nComViewF10Mode = 0;
-    Rebuild();
-    return 1;
-  }
-  // Waits for the trailing chart: with one set, Esc goes to it when it is the active unit.
-  CUnitBase* first = GetUnit(0);
-  if (m_nTrailingGp >= 0 || !first) return 0;
-  if (first->UnitProc(kUmKeyDown, VK_ESCAPE, 0)) return 1;
-  // Waits for the multi screens: a zoomed single screen zooms back out here and keeps the key.
-  return 0;
-}
-
-void CComView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  // Waits for the intraday screens' "*", "/" and ";": every character goes to every unit.
-  for (int i = 0; i < m_Slots.nCount; ++i)
-    if (m_Slots.pUnit[i]) m_Slots.pUnit[i]->UnitProc(kUmChar, nChar, nRepCnt);
-  CUnitView::OnChar(nChar, nRepCnt, nFlags);
+  else PlaceBars(-1);
 }
 
 void CComView::OnDraw(CDC* pDC) {
@@ -552,7 +561,7 @@ void CComView::OnDraw(CDC* pDC) {
   pDC->FillSolidRect(&client, g_DrawToolkit.GetRoleColor(kColorBack));
   for (int i = 0; i < m_Slots.nCount; ++i)
     if (CUnitBase* u = GetUnit(i)) u->UnitProc(kUmPaint, 0, 0);
-  // Waits for the fixed view's geometry: DrawSeparators (side web and level-2 column lines).
+  DrawSeparators(pDC);
 }
 
 void CComView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
@@ -585,13 +594,19 @@ void CComView::ToUnitAt(UINT message, UINT flags, CPoint pt, BOOL activate) {
   m_Slots.pUnit[i]->UnitProc(message, flags, MAKELPARAM(pt.x, pt.y));
 }
 
-void CComView::OnMouseMove(UINT flags, CPoint pt) { ToUnitAt(WM_MOUSEMOVE, flags, pt, FALSE); }
-void CComView::OnLButtonDown(UINT flags, CPoint pt) {
-  SetFocus();
-  ToUnitAt(WM_LBUTTONDOWN, flags, pt, TRUE);
+void CComView::OnLButtonDblClk(UINT flags, CPoint pt) {
+  const int hit = HitTestUnit(pt.x, pt.y);
+  const int kind = ScreenKindOf(m_nScreenCode);
+  if (hit >= 0 && (IsMultiScreen() || (hit == 2 && IsChartScreen(kind)))) {
+    ZoomScreen(hit, 1);
+    return;
+  }
+  if (kind >= kScreenTicks && kind <= kScreenPerTrade) {
+    ZoomScreen(hit, 0);
+    return;
+  }
+  ToUnitAt(WM_LBUTTONDBLCLK, flags, pt, TRUE);
 }
-void CComView::OnLButtonUp(UINT flags, CPoint pt) { ToUnitAt(WM_LBUTTONUP, flags, pt, FALSE); }
-void CComView::OnLButtonDblClk(UINT flags, CPoint pt) { ToUnitAt(WM_LBUTTONDBLCLK, flags, pt, TRUE); }
 void CComView::OnRButtonDown(UINT flags, CPoint pt) { ToUnitAt(WM_RBUTTONDOWN, flags, pt, TRUE); }
 void CComView::OnRButtonUp(UINT flags, CPoint pt) { ToUnitAt(WM_RBUTTONUP, flags, pt, FALSE); }
 

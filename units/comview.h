@@ -3,10 +3,14 @@
 // The views are one object over comview.*, comview2.*, unitview.*, hostunit.*, frameservices.*.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "units/comscreen.h"
+#include "units/comviewpaging.h"
 #include "units/unitview.h"
+
+class CSwitchEx;
 
 // The chart units (intraday, K-line), the quote panel unit HQ_UNIT and the order book live in
 // libraries above the views; they install their maker here at start-up (InstallChartUnits).
@@ -19,6 +23,8 @@ ChartUnitMaker GetChartUnitMaker();
 // formula glue stands above the views and installs it with the chart units.
 using FormulaNumberLookup = int (*)(const char* name);
 void SetFormulaNumberLookup(FormulaNumberLookup lookup);
+// The installed lookup's number of a formula by name; -1 without a lookup or a formula.
+int LookupFormulaNumber(const char* name);
 
 // The custom web pages' commands (the chart's left-axis buttons and the vertical bar): page
 // id - kCmdCustomPageFirst of the configured web links.
@@ -48,6 +54,8 @@ class CComView : public CUnitView {
   void PlaceUnit(int slot, const CRect& r, int paintMode);
   // 5137 to the main window: 1 intraday, 2 K-line, 3 multi-security, 4 six-period and others.
   void NotifyScreenKind();
+  void StoreCode(int code);
+  int LookupSecurity(const char* code, int market) const;
   // The securities the view shows, for the main frame's batch snapshots: home-market ones on the
   // first pass, extended ones on the second (message 4049).
   void CollectQuoteSecurities(std::vector<const StockInfo*>* home,
@@ -68,6 +76,55 @@ class CComView : public CUnitView {
   void OnCurrentSecurityChanged();
   void OnShowFunctionWithSecurity(int function);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The view's key and mouse filter: the unit under a pressed button becomes active, F8 and
+  // "[" "]" cycle the periods of the multi-security K-line screen, Ctrl+A, "'" and "`" serve the
+  // bullets, the related tabs and the extension area; then the base's.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  // ---- Geometry and bars (comviewbars.cpp).
+  int GetChartWidth() const;
+  int GetChartHeight() const;
+  BOOL HasTopStrip() const;
+  // The first slot whose rectangle holds the point (-1 none); outside the multi screens it also
+  // makes the active unit the trailing chart when that was hit, else slot 0.
+  int HitTestUnit(int x, int y);
+  void PlaceBars(int security);
+  void FillPeriodBar(int security);
+  void FillToolStrip(int security);
+  void DrawSeparators(CDC* dc);
+  // The splitter or hot corner under a point: 1 the right panel's edge, 2 the level-2 column's,
+  // 3 the extension area's, 4 the multi-screen corner, 5 the six-period corner, 6 the return
+  // corner of the full lists; 0 none.
+  int HitTestSplitter(CPoint pt) const;
+  // The end of a splitter drag at x (1, 2) or y (3): the setting it changes, clamped.
+  void EndSplitterDrag(int which, CPoint pt);
+
+  // ---- Paging, history and the multi-security screens (comviewpaging.cpp).
+  int SetSecurityList(const int* list, int count, int current, const GridPagingContext* context);
+  int FindInSecurityList(int market, const char* code);
+  int GetSecurityList(int* buffer, int max) const;
+  int GetPageSecurities(int* buffer, int count, int pageMode);
+  int PageSecurities(int* buffer, int pageSize, BOOL forward, int* first);
+  void UpdateTitleAndHistory();
+  int ZoomScreen(int cell, int leave);
+  int SetSecurityInMulti(const char* code, int market, int cell);
+  int CyclePeriods(BOOL reverse);
+  // The six charts of the six-period screen given the security, marked and painted (with the
+  // request flag), each passed the key when one is given; then the title.
+  void SixCellsShow(int security, int requestFlag, UINT key);
+  void ShowHistoryEntry(int cursor);
+  int ClickUnit(int x, int y);
+  BOOL IsMultiScreen() const;
+  const std::vector<int>& History() const { return m_history; }
+  int HistoryCursor() const { return m_nHistoryCursor; }
+  CPagingList& Paging() { return m_paging; }
+
+  // ---- Commands, keys, timers and data collection (comviewcmds.cpp).
+  // The securities whose refresh stamp of the kind is older than six hours, at most capacity.
+  int CollectStaleSecurities(int* buffer, int capacity, int stampKind);
+  void ReplaceChartIndicator(const char* name, int count);
+  void PassToChart(const char* comment);
+  void PageKey(UINT vk);
 
   int GetScreenCode() const { return m_nScreenCode; }
   int GetScreenKindField() const { return m_nKindField; }
@@ -111,9 +168,66 @@ class CComView : public CUnitView {
   int m_nChartBottom = 0;
   int m_nF10Mode = 0;
   CRect m_rcClient;
+  // The paging list and the browsing history.
+  CPagingList m_paging;
+  std::vector<int> m_history;
+  int m_nHistoryCursor = -1;
+  int m_bNavigating = 0;
+  // The tab bars: period bar 213, tool strip 218, side 194, lower 195, related 196, info 169,
+  // vertical screen bar 168.
+  CSwitchEx* m_pPeriodBar = nullptr;
+  CSwitchEx* m_pToolStrip = nullptr;
+  CSwitchEx* m_pSideBar = nullptr;
+  CSwitchEx* m_pLowerBar = nullptr;
+  CSwitchEx* m_pRelatedBar = nullptr;
+  CSwitchEx* m_pInfoBar = nullptr;
+  CSwitchEx* m_pVBar = nullptr;
+  // The splitter being dragged (0 none, 1 to 3 as HitTestSplitter) and the last XOR line.
+  int m_nDrag = 0;
+  int m_nDragLast = -10;
+  BOOL m_bDragMoved = FALSE;
+  BOOL m_bSuppressKeyUp = FALSE;
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+  afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
+  afx_msg void OnTimer(UINT_PTR id);
+  // The commands of the fixed view (comviewcmds.cpp).
+  afx_msg void OnSideTab(UINT id);
+  afx_msg void OnLowerTab(UINT id);
+  afx_msg void OnRelatedTabClick(UINT id);
+  afx_msg void OnSelectRelatedTab(UINT id);
+  afx_msg void OnScreenTab(UINT id);
+  afx_msg void OnToggleExtArea();
+  afx_msg void OnZoomIn();
+  afx_msg void OnZoomOut();
+  afx_msg void OnMultiStock();
+  afx_msg void OnUpdateMultiStock(CCmdUI* ui);
+  afx_msg void OnMultiPeriod();
+  afx_msg void OnUpdateMultiPeriod(CCmdUI* ui);
+  afx_msg void OnReplay();
+  afx_msg void OnPanChart();
+  afx_msg void OnHistoryBack();
+  afx_msg void OnHistoryForward();
+  afx_msg void OnUpdateHistoryBack(CCmdUI* ui);
+  afx_msg void OnUpdateHistoryForward(CCmdUI* ui);
+  afx_msg void OnCyclePeriodsCmd();
+  afx_msg void OnShowIntraday();
+  afx_msg void OnCallAuction();
+  afx_msg void OnToggleMyStock();
+  afx_msg void OnMultiLayout(UINT id);
+  afx_msg void OnUpdateMultiLayout(CCmdUI* ui);
+  afx_msg void OnToggleSideWeb();
+  afx_msg void OnToggleRightPanel();
+  afx_msg void OnToggleLevel2Face(UINT id);
+  afx_msg void OnToggleTick2Priority();
+  afx_msg void OnToggleAutoAuction();
+  afx_msg void OnPageCommand(UINT id);
+  afx_msg void OnTwoSecurities();
+  afx_msg void OnExport();
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnLButtonUp(UINT flags, CPoint pt);
@@ -130,12 +244,11 @@ class CComView : public CUnitView {
  private:
   // The slot of the unit whose rectangle holds the point, -1 none.
   int UnitAt(CPoint pt) const;
+  int HitTestUnitConst(CPoint pt) const;
   void ToUnitAt(UINT message, UINT flags, CPoint pt, BOOL activate);
 
  private:
-  void StoreCode(int code);
   int ResolveStartSecurity() const;
-  int LookupSecurity(const char* code, int market) const;
   void EnsureKlineScreen();
   int SecurityForRole(const PlannedUnit& p) const;
   CUnitBase* MakeUnit(int slot, int type, int style, UnitCreateInfo& info);
@@ -144,6 +257,10 @@ class CComView : public CUnitView {
   CUnitBase* MakePluginUnit(int slot, const char* module, UnitCreateInfo& info);
   ArrangeInputs ArrangeInputsFor(int security) const;
 };
+
+// The edition minimums of the right panel's width (FixedWidth): 240 with DZVersion, 224 with
+// the extended markets and HKVersion or QHVersion.
+void ApplyFixedWidthMinimums();
 
 // The one-shot daily-report request of the open-by-kind dispatcher (type 3 then makes the daily
 // report unit once).

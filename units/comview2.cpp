@@ -46,6 +46,7 @@ BEGIN_MESSAGE_MAP(CComView2, CUnitView)
   ON_MESSAGE(kMsgOpenPad, OnOpenPad)
   ON_MESSAGE(kUmAnswer, OnLayoutAnswer)
   ON_MESSAGE(kMsgRefreshPadBars, OnRefreshPadBars)
+  ON_MESSAGE(kMsgDsLoggedIn, OnRefreshAll)
 END_MESSAGE_MAP()
 
 namespace {
@@ -687,6 +688,7 @@ void CComView2::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDea
   if (!bActivate) {
     for (int i = 0; i < m_Slots.nCount; ++i)
       if (CUnitBase* u = m_Slots.pUnit[i]) u->OnDeactivate();
+    if (HasChartWithoutData()) m_bRepaintPending = 1;
   }
 }
 
@@ -820,8 +822,13 @@ void CComView2::OnTimer(UINT_PTR id) {
     case kTimerGroupCycle: OnGroupCycleTimer(); return;
     case kTimerZxgPlay: OnZxgPlayTimer(); return;
     case kTimerSecond:
-      // Waits for the intraday chart's "minute data not yet requested" query (the repaint
-      // pending on deactivation).
+      // The charts that had not asked for their data when the view was left ask now.
+      if (current && m_bRepaintPending) {
+        m_bRepaintPending = 0;
+        for (int i = 0; i < m_Slots.nCount && m_Slots.pUnit[i]; ++i)
+          if (m_nUnitType[i] == 0 && !m_Slots.pUnit[i]->HasRequestedData())
+            m_Slots.pUnit[i]->UnitProc(kUmPaint, 1, 0);
+      }
       return;
     default:
       if (id >= kTimerUnitFirst && id < kTimerUnitFirst + kMaxUnits) {

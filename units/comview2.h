@@ -3,9 +3,9 @@
 // bar, placement and drawing, the splitters, and the linkage of the units' securities by group.
 #pragma once
 
-#include <vector>
-
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "units/layoutfile.h"
 #include "units/layouttree.h"
@@ -130,6 +130,20 @@ extern int (*g_pfnOpenGpInSingleView)(const char* code, int market, const int* l
 BOOL PassLinkThrottle(DWORD now);
 void ResetLinkThrottle();
 
+#pragma pack(push, 1)
+// What a layout view tells the formula engine's callbacks about itself (400 bytes).
+struct LayoutViewRecord {
+  char name[50];          // +0   the layout's name
+  char title[50];         // +50  its title (ShowName)
+  char file[260];         // +100 its file name ("pad\stem.sp")
+  int32_t loadCount;      // +360 layouts opened in this process
+  int32_t linkMode;       // +364 RelType, 1 in place of 2 without a linked follower
+  int32_t current;        // +368 1: the current view while the frame runs and is not minimised
+  BYTE reserved[28];      // +372
+};
+#pragma pack(pop)
+static_assert(sizeof(LayoutViewRecord) == 400, "the layout view record is 400 bytes");
+
 class CComView2 : public CUnitView, public CLayoutTreeHost {
   DECLARE_DYNCREATE(CComView2)
  public:
@@ -147,6 +161,25 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   int HasPyUnit();
   // Arms the one-shot timer 8752 + index that links the unit's group after NextDelayedLinkMs.
   void StartRefreshTimer(int index);
+
+  // ---- Services to the main frame (comview2services.cpp).
+  // The securities the layout shows for the frame's batch snapshots (message 4049): home-market
+  // ones on the home pass, extended ones on the extended pass; lists of at most 50 without
+  // duplicates. filter: an extended security that the extended trade test excludes is taken
+  // only with it.
+  void CollectShownSecurities(std::vector<const StockInfo*>* home, std::vector<const StockInfo*>* ext,
+                              BOOL extendedPass, BOOL filter);
+  // The home-market securities whose supplementary record (the second with secondStamp) arrived
+  // more than 15 seconds ago, at most capacity (timers 9 and 10).
+  int CollectStaleSecurities(int* list, int capacity, BOOL secondStamp);
+  void DescribeView(LayoutViewRecord* record);
+  // 1 when an intraday chart (up to the first empty slot) has not yet asked for its data.
+  int HasChartWithoutData();
+  // The client area less the layout switch bar.
+  void GetUnitAreaRect(CRect* rect);
+  // 6161: the extended host logged in again in the background.
+  LRESULT OnRefreshAll(WPARAM wParam, LPARAM lParam);
+  int m_bRepaintPending = 0;   // deactivated while a chart had not asked for its data
   // Message 4045: grid pages and pushed data before the base routes the answer.
   LRESULT OnLayoutAnswer(WPARAM wParam, LPARAM lParam);
   int GetCurrentSecurity() override;

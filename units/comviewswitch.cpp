@@ -1,19 +1,24 @@
 // CComView's switching: another screen code (only the units that differ are recreated), a
 // function code to a screen and its further effect, another security with the related tabs'
 // upkeep, and the view messages 2229, 2231 and 2234 that drive them.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/editions.h"
 #include "app/predicates.h"
 #include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
 #include "datastore/classify/boardindex.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/classify/stockpreds.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
 #include "platform/docview/winapp.h"
+#include "toolkit/drawtoolkit.h"
+#include "toolkit/switchex.h"
 #include "units/comswitch.h"
 #include "units/comview.h"
 #include "units/frameservices.h"
@@ -166,9 +171,16 @@ int CComView::ApplyOpenRequest(int function) {
     g_bLightningMode = 1;
     m_nZstStyle = 0;
   } else if (function == 900) {
-    // Waits for the fixed view's paging: SetSecurityList with the request list, its context and
-    // the preferred current security; the cell count of MulNum and the first page.
+    // The request's list becomes the paging list (the grid's context does not reach the frame's
+    // request); the page of MulNum cells around the preferred security.
+    MultiSecurityRequest r;
+    std::swap(r, g_MultiRequest);
+    const int count = static_cast<int>(std::min<size_t>(r.list.size(), kMaxPagingEntries));
+    const int current = r.current >= 0 ? r.current : (count > 0 ? r.list[0] : m_nCurGp);
+    SetSecurityList(count > 0 ? r.list.data() : nullptr, count > 0 ? count : -1, current, nullptr);
+    if (current >= 0) m_nCurGp = current;
     m_nActiveCell = 0;
+    m_nPageGpNum = GetPageSecurities(m_nPageGp, MultiCellCount(UserSettings.MulNum), 1);
   }
   if (reshow && m_nCurGp >= 0) {
     if (const StockInfo* s = Record(m_nCurGp)) {
@@ -212,7 +224,27 @@ void CComView::FillRelatedTabs(BOOL firstFill, int kind) {
   } else {
     m_nCurRelatedTab = m_bZstMoreShow = m_bFxtMoreShow = 0;
   }
-  // Waits for the fixed view's tab bars: the related tab bar's items (23298, 23300, 23301 + i).
+  if (m_pRelatedBar) {
+    m_pRelatedBar->DeleteAllItems();
+    const COLORREF highlight = GetSchemeColor(kSlotLevel);
+    if (g_SupportPopScreen) {
+      const int at = m_pRelatedBar->InsertItemEx(-1, ToTradStr(UserSettings.PopScreen_Show ? "关弹幕" : "开弹幕"),
+                                                 ToTradStr("关闭或打开弹幕,快捷键为Ctrl+A"), WM_COMMAND, 23298);
+      m_pRelatedBar->SetItemColor(at, highlight);
+    }
+    m_pRelatedBar->InsertItemEx(-1, ToTradStr("扩展区"),
+                                ToTradStr("关闭或打开扩展分析区,`键(ESC下面键)可以开关扩展区"), WM_COMMAND,
+                                23300);
+    for (int i = 0; i < g_RelatedTabs.count; ++i) {
+      const RelatedTab& t = g_RelatedTabs.tab[i];
+      const std::string title(t.title, strnlen(t.title, sizeof t.title));
+      const std::string desc(t.desc, strnlen(t.desc, sizeof t.desc));
+      const int at = m_pRelatedBar->InsertItemEx(-1, ToTradStr(title.c_str()), ToTradStr(desc.c_str()),
+                                                 WM_COMMAND, 23301u + static_cast<UINT>(i));
+      if (t.info == 1) m_pRelatedBar->SetItemColor(at, highlight);
+    }
+    m_pRelatedBar->RecalcLayout();
+  }
   if (!firstFill) {
     int code = m_nScreenCode;
     const StockInfo* s = Record(m_nCurGp);
@@ -286,7 +318,7 @@ void CComView::ShowSecurity(const char* code, int market, int screenCode) {
         SetUnitSecurity(i, gp);
       }
       PaintUnits();
-      // Waits for the fixed view's history: the title and the browsing history.
+      UpdateTitleAndHistory();
     }
   }
 }

@@ -74,6 +74,10 @@ class CUnitBase {
   virtual void OnDeactivate();
   // The unit as a list unit, null when it holds no list.
   virtual IListUnit* AsListUnit() { return nullptr; }
+  // The analysis period of a K-line unit (its index into the period table); -1 for the others.
+  virtual int GetPeriodIndex() const { return -1; }
+  // An intraday chart that has not yet asked for its minute data answers FALSE.
+  virtual BOOL HasRequestedData() const { return TRUE; }
   // A message of the view for the unit's tooltip controls (their relay); the base keeps none.
   virtual void RelayTipEvent(MSG* msg) { (void)msg; }
 

@@ -12,6 +12,7 @@
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/hovertip.h"
+#include "units/chartshared.h"
 #include "units/comview.h"
 #include "units/frameservices.h"
 #include "units/schemerecs.h"
@@ -32,6 +33,74 @@ BEGIN_MESSAGE_MAP(CUnitView, CView)
   ON_MESSAGE(kUmDataWindow, OnUnitMsg5136)
   ON_COMMAND_RANGE(4870, 4879, OnMultiDay)   // one to ten days of the intraday chart
   ON_COMMAND_RANGE(33695, 33699, OnLineCommand)   // breakout lines and line orders
+  // The view commands (unitviewcmds.cpp).
+  ON_COMMAND_RANGE(33762, 33767, OnKlineDrawStyle)
+  ON_UPDATE_COMMAND_UI_RANGE(33762, 33767, OnUpdateKlineDrawStyle)
+  ON_COMMAND_RANGE(4200, 4224, OnPeriodCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(4200, 4224, OnUpdatePeriodCommand)
+  ON_COMMAND_RANGE(4061, 4070, OnWindowCount)
+  ON_COMMAND_RANGE(22210, 22214, OnAxisScale)
+  ON_COMMAND_RANGE(22215, 22216, OnLogAxis)
+  ON_UPDATE_COMMAND_UI_RANGE(22210, 22216, OnUpdateAxis)
+  ON_COMMAND_RANGE(33035, 33036, OnKlineCommand)
+  ON_COMMAND_RANGE(33252, 33253, OnKlineCommand)
+  ON_COMMAND_RANGE(33180, 33180, OnKlineCommand)
+  ON_COMMAND_RANGE(571, 571, OnKlineCommand)
+  ON_COMMAND_RANGE(33043, 33043, OnKlineCommand)
+  ON_COMMAND_RANGE(33274, 33274, OnKlineCommand)
+  ON_COMMAND_RANGE(33265, 33265, OnKlineCommand)
+  ON_COMMAND_RANGE(33255, 33255, OnKlineCommand)
+  ON_COMMAND_RANGE(33062, 33062, OnKlineCommand)
+  ON_COMMAND_RANGE(33038, 33038, OnKlineCommand)
+  ON_COMMAND_RANGE(33254, 33254, OnKlineCommand)
+  ON_COMMAND_RANGE(33181, 33181, OnKlineCommand)
+  ON_COMMAND_RANGE(33256, 33256, OnKlineCommand)
+  ON_COMMAND_RANGE(919, 919, OnKlineCommand)
+  ON_COMMAND_RANGE(33257, 33257, OnKlineCommand)
+  ON_COMMAND_RANGE(33250, 33250, OnKlineCommand)
+  ON_COMMAND_RANGE(33259, 33259, OnKlineCommand)
+  ON_COMMAND_RANGE(918, 918, OnKlineCommand)
+  ON_COMMAND_RANGE(33281, 33281, OnKlineCommand)
+  ON_COMMAND_RANGE(34104, 34104, OnKlineCommand)
+  ON_COMMAND_RANGE(35398, 35400, OnKlineCommand)
+  ON_COMMAND_RANGE(34501, 34501, OnKlineCommand)
+  ON_COMMAND_RANGE(32977, 32977, OnKlineCommand)
+  ON_COMMAND_RANGE(33176, 33176, OnKlineCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(33035, 33036, OnUpdateKlineCommand)
+  ON_UPDATE_COMMAND_UI(33181, OnUpdateKlineCommand)
+  ON_UPDATE_COMMAND_UI(33043, OnUpdateKlineCommand)
+  ON_COMMAND_RANGE(33996, 34020, OnSubIndicator)
+  ON_COMMAND_RANGE(4105, 4199, OnDrawingTool)
+  ON_COMMAND_RANGE(34041, 34049, OnAutoOverlay)
+  ON_UPDATE_COMMAND_UI_RANGE(34041, 34049, OnUpdateAutoOverlay)
+  ON_COMMAND_RANGE(34503, 34512, OnTickZstDays)
+  ON_COMMAND_RANGE(34056, 34061, OnZstTradeCommand)
+  ON_COMMAND_RANGE(34110, 34159, OnApplyTemplate)
+  ON_COMMAND_RANGE(34160, 34199, OnCommonIndicator)
+  ON_COMMAND_RANGE(35401, 35450, OnZstEntry)
+  ON_COMMAND_RANGE(3201, 3300, OnRelatedQuotesCommand)
+  ON_COMMAND(33283, OnSandboxTool)
+  ON_COMMAND(33285, OnTrainingMode)
+  ON_COMMAND_RANGE(33095, 33098, OnAdjustCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(33095, 33098, OnUpdateAdjust)
+  ON_COMMAND_RANGE(33152, 33153, OnLockDate)
+  ON_UPDATE_COMMAND_UI_RANGE(33152, 33153, OnUpdateLockDate)
+  ON_COMMAND_RANGE(34105, 34107, OnTemplateBinding)
+  ON_COMMAND_RANGE(33195, 33197, OnZstAxisKind)
+  ON_COMMAND_RANGE(33234, 33234, OnZstAxisKind)
+  ON_COMMAND_RANGE(33185, 33186, OnFlipAxis)
+  ON_COMMAND(35397, OnAverageWithMainIndicator)
+  ON_UPDATE_COMMAND_UI_RANGE(33195, 33197, OnUpdateDisplaySetting)
+  ON_UPDATE_COMMAND_UI_RANGE(33185, 33186, OnUpdateDisplaySetting)
+  ON_UPDATE_COMMAND_UI(35397, OnUpdateDisplaySetting)
+  ON_UPDATE_COMMAND_UI(115, OnUpdateDisplaySetting)
+  ON_COMMAND_RANGE(559, 559, OnSecurityCommand)
+  ON_COMMAND_RANGE(32792, 32794, OnSecurityCommand)
+  ON_COMMAND_RANGE(34500, 34500, OnSecurityCommand)
+  ON_COMMAND_RANGE(649, 651, OnSecurityCommand)
+  ON_COMMAND_RANGE(1552, 1552, OnSecurityCommand)
+  ON_COMMAND_RANGE(115, 115, OnSecurityCommand)
+  ON_COMMAND_RANGE(33781, 33797, OnMarkCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -75,8 +144,9 @@ std::vector<UnitViewTimer> GetUnitViewTimers() {
 }
 
 CUnitView::CUnitView(BOOL bCustomLayout) : m_bCustomLayout(bCustomLayout ? 1 : 0) {
-  // Waits for the view commands: the global default price-adjustment mode is copied here.
-  m_nAdjustMode = 0;
+  // The program's default price adjustment (of the K-line charts) at the view's start.
+  const int* adjust = GetChartSharedRefs().adjustMode;
+  m_nAdjustMode = adjust ? *adjust : 0;
   // Printing waits for the window layer, which offers none: no print memory device or bitmap.
 }
 
@@ -110,12 +180,6 @@ void CUnitView::DeleteAllUnits() {
     m_byMarkA[i] = m_byMarkB[i] = 0;
   }
   m_Slots.nCount = 0;
-}
-
-int CUnitView::GetActiveKlinePeriod() {
-  // Waits for FXT_UNIT's period query (it answers no unit message with its period yet): the
-  // period index of the active live K-line unit.
-  return -1;
 }
 
 int CUnitView::IsLayoutLockedView() {

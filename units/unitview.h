@@ -67,6 +67,49 @@ class CUnitView : public CView {
   afx_msg void OnMultiDay(UINT id);
   afx_msg void OnLineCommand(UINT id);
 
+  // ---- The view commands (unitviewcmds.cpp).
+  // The active unit when it is a live K-line (kind 1 or 14) or intraday (kind 0) unit, else -1.
+  int ActiveKlineSlot() const;
+  int ActiveIntradaySlot() const;
+  BOOL ActiveIsKind(int kind) const;
+  // The unit message to the live active unit (0 without one).
+  LRESULT ToActive(UINT message, WPARAM wParam, LPARAM lParam);
+  // The message sent to every open analysis view of the registry.
+  static void BroadcastToAnalysisViews(UINT message);
+  afx_msg void OnKlineDrawStyle(UINT id);
+  afx_msg void OnUpdateKlineDrawStyle(CCmdUI* ui);
+  afx_msg void OnKlineCommand(UINT id);
+  afx_msg void OnUpdateKlineCommand(CCmdUI* ui);
+  afx_msg void OnWindowCount(UINT id);
+  afx_msg void OnAxisScale(UINT id);
+  afx_msg void OnLogAxis(UINT id);
+  afx_msg void OnUpdateAxis(CCmdUI* ui);
+  afx_msg void OnSubIndicator(UINT id);
+  afx_msg void OnDrawingTool(UINT id);
+  afx_msg void OnAutoOverlay(UINT id);
+  afx_msg void OnUpdateAutoOverlay(CCmdUI* ui);
+  afx_msg void OnTickZstDays(UINT id);
+  afx_msg void OnZstTradeCommand(UINT id);
+  afx_msg void OnApplyTemplate(UINT id);
+  afx_msg void OnCommonIndicator(UINT id);
+  afx_msg void OnZstEntry(UINT id);
+  afx_msg void OnRelatedQuotesCommand(UINT id);
+  afx_msg void OnSandboxTool();
+  afx_msg void OnTrainingMode();
+  afx_msg void OnPeriodCommand(UINT id);
+  afx_msg void OnUpdatePeriodCommand(CCmdUI* ui);
+  afx_msg void OnAdjustCommand(UINT id);
+  afx_msg void OnUpdateAdjust(CCmdUI* ui);
+  afx_msg void OnLockDate(UINT id);
+  afx_msg void OnUpdateLockDate(CCmdUI* ui);
+  afx_msg void OnTemplateBinding(UINT id);
+  afx_msg void OnZstAxisKind(UINT id);
+  afx_msg void OnFlipAxis(UINT id);
+  afx_msg void OnAverageWithMainIndicator();
+  afx_msg void OnUpdateDisplaySetting(CCmdUI* ui);
+  afx_msg void OnSecurityCommand(UINT id);
+  afx_msg void OnMarkCommand(UINT id);
+
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

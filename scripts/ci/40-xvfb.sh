@@ -18,6 +18,7 @@ tests=(
   test_platform_bars
   test_platform_modules
   test_platform_xvfb
+  test_units
 )
 for t in "${tests[@]}"; do
   [ -x "$build/tests/$t" ] || { echo "missing $build/tests/$t" >&2; exit 1; }

@@ -1,6 +1,7 @@
 // The communication's worker threads against the project's quote host: the heartbeat's
-// verification of the user sets its activity mark, and the morning refresh over the cooperating
-// host hands every security's statistics to the UI thread.
+// verification of the user sets its activity mark, the morning refresh over the cooperating
+// host hands every security's statistics to the UI thread, and the shut-down ends every worker
+// that a silent host holds in a read by shutting its socket.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,9 +10,12 @@
 #include "comm/heartbeat.h"
 #include "comm/hostlist.h"
 #include "comm/morningfetch.h"
+#include "comm/startupfetch.h"
+#include "comm/workerstop.h"
 #include "datastore/hqdatamgr.h"
 #include "app/rightsrecord.h"
 #include "platform/wnd/winapi.h"
+#include "tests/comm/fakehost.h"
 #include "tests/comm_services/relayedhost.h"
 
 namespace {
@@ -109,6 +113,34 @@ TEST_F(WorkersLiveTest, TheMorningRefreshBringsTheStatisticsOfEverySecurity) {
   EXPECT_EQ((securities + kMorningBatch - 1) / kMorningBatch, frame.answers);
   EXPECT_EQ(securities, frame.stored);
   frame.DestroyWindow();
+}
+
+// Three workers held by a host that greets and then answers nothing (their reads would wait 7 s
+// and more): the close's stop shuts their sockets and each ends at once, in its order.
+TEST_F(WorkersLiveTest, TheShutDownShutsTheWorkersSocketsAndWaitsForEach) {
+  FakeHost silent(std::vector<BYTE>{});   // no greeting either
+  for (int kind : {kListHq, kListCoo}) g_HostLists[kind].Hosts[0].nPort = (WORD)silent.Port();
+  ASSERT_TRUE(StartHeartbeatThread(&m_frame, 60000, 60000));
+  ASSERT_TRUE(StartStartupFetch(nullptr));
+  EXPECT_FALSE(StartStartupFetch(nullptr));   // its slot is held
+  ASSERT_TRUE(StartStartupFetchThread2(m_frame.m_hWnd));
+  ASSERT_TRUE(silent.WaitClient(5000));
+  for (int i = 0; i < 400 && WorkerSocketCount() < 3; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(3, WorkerSocketCount());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));   // all three in their reads
+  ASSERT_TRUE(IsHeartbeatRunning());
+  ASSERT_TRUE(IsStartupFetchRunning());
+  ASSERT_TRUE(IsStartupFetch2Running());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(0, StopWorkerThreads(5000));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::milliseconds(3000));   // none waited out its read
+  EXPECT_FALSE(IsHeartbeatRunning());
+  EXPECT_FALSE(IsStartupFetchRunning());
+  EXPECT_FALSE(IsStartupFetch2Running());
+  EXPECT_EQ(0, WorkerSocketCount());
+  g_bWorkerStop = false;
 }
 
 }  // namespace

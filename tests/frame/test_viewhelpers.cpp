@@ -193,6 +193,36 @@ TEST_F(ViewHelpers, OpenFuncInViewMessagesByKind) {
   EXPECT_EQ(0, ShowGpInCurView("000001", 0, 0, 2));   // mode 2 shows nothing
 }
 
+// The show calls hand their list to the fixed view as its paging list; a security shown
+// without a list that is not in it clears it.
+TEST_F(ViewHelpers, TheShowCallsInstallAndClearThePagingList) {
+  OpenViewByName("Com");
+  const int rows[3] = {5, 6, 7};
+  OpenFuncInView(0, "000001", 0, 0, 0, rows, 3, 6, 0, 0, -1);
+  int out[10] = {};
+  ASSERT_EQ(3, GetCurGpList(out, 10));
+  EXPECT_EQ(7, out[2]);
+  EXPECT_EQ(2, GetCurGpList(out, 2));   // at most max
+  OpenGpInView("000002", 0, 0, nullptr, 0, 0, 0, -1);
+  EXPECT_EQ(0, GetCurGpList(out, 10));
+}
+
+// Ctrl+M outside a fixed view leaves the list for function 900: the fixed view opens its
+// multi-security screen with that list as its paging list.
+TEST_F(ViewHelpers, TheMultiSecurityRequestBecomesThePagingList) {
+  g_MultiRequest.list = {3, 4, 5, 6};
+  g_MultiRequest.current = 5;
+  g_PendingShow.function = 900;
+  CView* v = OpenViewByName("Com");
+  ASSERT_NE(nullptr, v);
+  auto* com = static_cast<CComView*>(v);
+  EXPECT_EQ(0x70000, com->GetScreenCode());
+  int out[8] = {};
+  ASSERT_EQ(4, com->GetSecurityList(out, 8));
+  EXPECT_EQ(6, out[3]);
+  EXPECT_TRUE(g_MultiRequest.list.empty());   // used up
+}
+
 TEST_F(ViewHelpers, TheFirstFrameRefusesCloseAndEveryChildStaysMaximised) {
   CView* v = OpenViewByName("Com");
   ASSERT_NE(nullptr, v);

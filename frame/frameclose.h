@@ -1,0 +1,24 @@
+// The close of the main frame: the decisions it takes without a window (the day-data offer's
+// time rule, the window rectangle it saves) and the after-hours download it may run.
+#pragma once
+
+#include "platform/win/wintypes.h"
+
+class CWnd;
+
+// The after-hours day-data download (the download dialog of the local data, run modally):
+// mode 0 the start-up's automatic mode, 1 the after-close mode. Installed by the library that
+// holds the dialog; without one neither the start-up nor the close offers the download.
+using DayDataDownloadRunner = void (*)(CWnd* parent, int mode);
+void SetDayDataDownloadRunner(DayDataDownloadRunner run);
+DayDataDownloadRunner GetDayDataDownloadRunner();
+
+// The close's offer is due when the market clock is after 15:45 on a trading date of today, or
+// after 09:45 when the trading date is not today, and the last local day bar is older than the
+// trading date.
+BOOL DayDataOfferDue(int minute, BOOL tradeDateIsToday, long lastBar, long tradeDate);
+
+// The rectangle the close saves for the next start: all zero when the frame is maximised,
+// minimised or embedded in the trading host (mode 2), so that the next start uses the default
+// placement; the normal rectangle otherwise.
+RECT SavedFrameRect(BOOL maximised, BOOL minimised, BOOL embedded, const RECT& normal);

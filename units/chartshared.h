@@ -1,0 +1,42 @@
+// The program-wide chart settings that live with the chart libraries above the views (the
+// intraday and K-line charts) and that the view commands change: the charts install where they
+// keep them when they install their units (InstallChartUnits). Without them the commands that
+// change them do nothing.
+#pragma once
+
+#include "platform/win/wintypes.h"
+
+struct ChartSharedRefs {
+  int* adjustMode = nullptr;        // default price adjustment: 0 none, 1 forward, 2 back, 3 fixed
+  int* adjustDirection = nullptr;   // the fixed-point adjustment's direction (1 backward)
+  int* zstFlip = nullptr;           // the intraday price axis flipped
+  int* fxtFlip = nullptr;           // the K-line price axis flipped
+  int* zstMultiDay = nullptr;       // multi-day mode of today's intraday charts
+  int* zstPastDays = nullptr;       // and its day count
+  int* autoOverlay = nullptr;       // automatic overlays: 1 market index, 2 underlying, 4 industry
+                                    // index, 8 counterparts
+  LONG* lockStart = nullptr;        // the locked display dates (0 none)
+  LONG* lockEnd = nullptr;
+};
+void SetChartSharedRefs(const ChartSharedRefs& refs);
+const ChartSharedRefs& GetChartSharedRefs();
+
+// The bindings of securities to indicator templates: at most 200 entries of 47 bytes
+// (16-bit market, code, template name), kept beside the template table.
+constexpr int kMaxTemplateBindings = 200;
+#pragma pack(push, 1)
+struct TemplateBinding {
+  short nMarket;
+  char code[23];
+  char templateName[22];
+};
+#pragma pack(pop)
+static_assert(sizeof(TemplateBinding) == 47, "a template binding is 47 bytes");
+struct TemplateBindingList {
+  int count = 0;
+  TemplateBinding entry[kMaxTemplateBindings] = {};
+};
+extern TemplateBindingList g_TemplateBindings;
+// Removes every entry of the security and compacts the list, zeroing the freed tail; the number
+// removed.
+int RemoveTemplateBindings(TemplateBindingList& list, short market, const char* code);
