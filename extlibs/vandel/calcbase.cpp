@@ -5,6 +5,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -136,6 +137,37 @@ void StreamCopy(void* dst, const void* src, size_t bytes) {
 #else
   std::memcpy(dst, src, bytes);
 #endif
+}
+
+// len values into dst as floats (invalid beyond the float range), what dst held into keep. keep is
+// read again only when a run is stopped: it is streamed past the cache where the processor can.
+void KeepAndWrite(const double* __restrict src, float* __restrict dst, float* __restrict keep,
+                  int len) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i < len && (reinterpret_cast<uintptr_t>(keep + i) & 15) != 0; ++i) {
+    keep[i] = dst[i];
+    dst[i] = ToFloat(src[i]);
+  }
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
+  const __m128d limit = _mm_set1_pd(FLT_MAX);
+  const __m128 invalid = _mm_castsi128_ps(_mm_set1_epi32(static_cast<int>(VANDEL_INVALID_BITS)));
+  for (; i + 4 <= len; i += 4) {
+    _mm_stream_ps(keep + i, _mm_loadu_ps(dst + i));
+    const __m128d a = _mm_loadu_pd(src + i), b = _mm_loadu_pd(src + i + 2);
+    // Within the float range (false for NaN), per double, narrowed to one mask per float.
+    const __m128i okA = _mm_castpd_si128(_mm_cmple_pd(_mm_and_pd(a, magnitude), limit));
+    const __m128i okB = _mm_castpd_si128(_mm_cmple_pd(_mm_and_pd(b, magnitude), limit));
+    const __m128 ok = _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_shuffle_epi32(okA, _MM_SHUFFLE(2, 0, 2, 0)),
+                                                          _mm_shuffle_epi32(okB, _MM_SHUFFLE(2, 0, 2, 0))));
+    const __m128 f = _mm_movelh_ps(_mm_cvtpd_ps(a), _mm_cvtpd_ps(b));
+    _mm_storeu_ps(dst + i, _mm_or_ps(_mm_and_ps(ok, f), _mm_andnot_ps(ok, invalid)));
+  }
+#endif
+  for (; i < len; ++i) {
+    keep[i] = dst[i];
+    dst[i] = ToFloat(src[i]);
+  }
 }
 
 // Builds one data column from the bars.
@@ -503,11 +535,7 @@ class CalcObject final : public CCalcBase, private DataSource {
         float* keep = kept_[k].data() + at;
         const Array& a = lines[k * 6 + j];
         if (o.arrays[j] >= 0 && a.p) {
-          const double* src = a.p;
-          for (int i = 0; i < len; ++i) {
-            keep[i] = dst[i];
-            dst[i] = ToFloat(src[i]);
-          }
+          KeepAndWrite(a.p, dst, keep, len);
         } else {
           const float v = o.arrays[j] >= 0 ? ToFloat(a.s) : invalid;
           for (int i = 0; i < len; ++i) {
@@ -517,6 +545,9 @@ class CalcObject final : public CCalcBase, private DataSource {
         }
       }
     }
+#if defined(__SSE2__)
+    _mm_sfence();  // the streamed copies are done
+#endif
     if (extra) {
       const size_t at = 8 * static_cast<size_t>(s);
       std::memcpy(keptSignals_.data() + at, extra + at, 8 * static_cast<size_t>(len));
