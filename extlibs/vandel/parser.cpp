@@ -107,73 +107,49 @@ int Parser::MakeBinary(Tok op, int line, int col, int l, int r) {
   return tree_->Add(n);
 }
 
-int Parser::ParseOr() {
-  int l = ParseAnd();
-  while (l >= 0 && (Peek().kind == Tok::OrOr || IsWord(Peek(), "OR"))) {
+int Parser::Chain(int (Parser::*operand)(), Tok (*op)(const Token&)) {
+  int l = (this->*operand)();
+  for (Tok o; l >= 0 && (o = op(Peek())) != Tok::End;) {
     const int line = Peek().line, col = Peek().col;
     Skip();
-    int r = ParseAnd();
+    const int r = (this->*operand)();
     if (r < 0) return -1;
-    l = MakeBinary(Tok::OrOr, line, col, l, r);
+    l = MakeBinary(o, line, col, l, r);
   }
   return l;
+}
+
+int Parser::ParseOr() {
+  return Chain(&Parser::ParseAnd, [](const Token& t) {
+    return t.kind == Tok::OrOr || IsWord(t, "OR") ? Tok::OrOr : Tok::End;
+  });
 }
 
 int Parser::ParseAnd() {
-  int l = ParseCmp();
-  while (l >= 0 && (Peek().kind == Tok::AndAnd || IsWord(Peek(), "AND"))) {
-    const int line = Peek().line, col = Peek().col;
-    Skip();
-    int r = ParseCmp();
-    if (r < 0) return -1;
-    l = MakeBinary(Tok::AndAnd, line, col, l, r);
-  }
-  return l;
+  return Chain(&Parser::ParseCmp, [](const Token& t) {
+    return t.kind == Tok::AndAnd || IsWord(t, "AND") ? Tok::AndAnd : Tok::End;
+  });
 }
-
-namespace {
-bool IsCmp(Tok k) {
-  return k == Tok::Eq || k == Tok::Ne || k == Tok::Lt || k == Tok::Gt || k == Tok::Le || k == Tok::Ge;
-}
-}  // namespace
 
 int Parser::ParseCmp() {
-  int l = ParseAdd();
-  while (l >= 0 && IsCmp(Peek().kind)) {
-    const Tok op = Peek().kind;
-    const int line = Peek().line, col = Peek().col;
-    Skip();
-    int r = ParseAdd();
-    if (r < 0) return -1;
-    l = MakeBinary(op, line, col, l, r);
-  }
-  return l;
+  return Chain(&Parser::ParseAdd, [](const Token& t) {
+    const Tok k = t.kind;
+    const bool cmp = k == Tok::Eq || k == Tok::Ne || k == Tok::Lt || k == Tok::Gt || k == Tok::Le ||
+                     k == Tok::Ge;
+    return cmp ? k : Tok::End;
+  });
 }
 
 int Parser::ParseAdd() {
-  int l = ParseMul();
-  while (l >= 0 && (Peek().kind == Tok::Plus || Peek().kind == Tok::Minus)) {
-    const Tok op = Peek().kind;
-    const int line = Peek().line, col = Peek().col;
-    Skip();
-    int r = ParseMul();
-    if (r < 0) return -1;
-    l = MakeBinary(op, line, col, l, r);
-  }
-  return l;
+  return Chain(&Parser::ParseMul, [](const Token& t) {
+    return t.kind == Tok::Plus || t.kind == Tok::Minus ? t.kind : Tok::End;
+  });
 }
 
 int Parser::ParseMul() {
-  int l = ParseUnary();
-  while (l >= 0 && (Peek().kind == Tok::Star || Peek().kind == Tok::Slash)) {
-    const Tok op = Peek().kind;
-    const int line = Peek().line, col = Peek().col;
-    Skip();
-    int r = ParseUnary();
-    if (r < 0) return -1;
-    l = MakeBinary(op, line, col, l, r);
-  }
-  return l;
+  return Chain(&Parser::ParseUnary, [](const Token& t) {
+    return t.kind == Tok::Star || t.kind == Tok::Slash ? t.kind : Tok::End;
+  });
 }
 
 int Parser::ParseUnary() {

@@ -96,6 +96,9 @@ class Parser {
   }
   static bool IsWord(const Token& t, const char* w) { return t.kind == Tok::Ident && t.upper == w; }
   int MakeBinary(Tok op, int line, int col, int l, int r);
+  // One level of left-associative operators: operands from `operand`, joined while `op` gives a
+  // token's operator (Tok::End: none).
+  int Chain(int (Parser::*operand)(), Tok (*op)(const Token&));
   int ParseOr();
   int ParseAnd();
   int ParseCmp();

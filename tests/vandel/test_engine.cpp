@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -335,6 +336,24 @@ TEST(Engine, AStopDuringTheLastOperationIsReported) {
   EXPECT_EQ(300, c->Calc(0, 0, o.Get(), 0, nullptr, nullptr));
 }
 
+// Runs calc on a thread of its own and stops every calculation from 100 ms on (past the first
+// ranges of a run of seconds, long before its end) until it returns; its result.
+int StopPartWay(CMainCalcInterface& engine, const std::function<int()>& calc) {
+  std::atomic<bool> done{false};
+  int result = 0;
+  std::thread t([&] {
+    result = calc();
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  while (!done) {
+    engine.StopAllCalc();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  t.join();
+  return result;
+}
+
 // A stop while a run that goes range by range has already written its first ranges: the buffers
 // get back what they held.
 TEST(Engine, AStopAfterTheFirstRangesPutsTheBuffersBack) {
@@ -348,20 +367,7 @@ TEST(Engine, AStopAfterTheFirstRangesPutsTheBuffersBack) {
   c->SetData("1", 0, 4, bars.data(), n, 0, 0);
   vt::Outputs o(c, n, 1);
   Pattern::Fill(o, 1, n);
-  std::atomic<bool> done{false};
-  int result = 0;
-  std::thread t([&] {
-    result = c->Calc(0, 0, o.Get(), 0, nullptr, nullptr);
-    done = true;
-  });
-  // Past the first ranges (a few milliseconds of the run), long before its end.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  while (!done) {
-    te.engine.StopAllCalc();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  t.join();
-  EXPECT_EQ(-1, result);
+  EXPECT_EQ(-1, StopPartWay(te.engine, [&] { return c->Calc(0, 0, o.Get(), 0, nullptr, nullptr); }));
   EXPECT_TRUE(Pattern::Intact(o, 1, n));
 }
 
@@ -488,19 +494,7 @@ TEST(Engine, FormulasOfFewerLinesInBetween) {
   }
   ASSERT_EQ(n, shared->Calc(0, 1, s.Get(), 0, nullptr, nullptr));
   Pattern::Fill(s, 3, n);
-  std::atomic<bool> done{false};
-  int result = 0;
-  std::thread t([&] {
-    result = shared->Calc(0, 2, s.Get(), 0, nullptr, nullptr);
-    done = true;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // past the first ranges
-  while (!done) {
-    te.engine.StopAllCalc();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  t.join();
-  EXPECT_EQ(-1, result);
+  EXPECT_EQ(-1, StopPartWay(te.engine, [&] { return shared->Calc(0, 2, s.Get(), 0, nullptr, nullptr); }));
   EXPECT_TRUE(Pattern::Intact(s, 3, n));
 }
 
