@@ -43,4 +43,12 @@ struct BigAlloc {
 template <class T>
 using BigVector = std::vector<T, BigAlloc<T>>;
 
+// n elements, their values left as they are; storage is kept by capacity, and a vector that has to
+// grow does not copy its old values.
+template <class V>
+void Regrow(V& v, size_t n) {
+  if (n > v.capacity()) v.clear();
+  v.resize(n);
+}
+
 }  // namespace vandel

@@ -176,13 +176,6 @@ void BuildColumn(const CalcBarRecord* bars, int n, double* out, F value) {
   for (int i = 0; i < n; ++i) out[i] = value(bars[i]);
 }
 
-// n elements, their values left as they are; a vector that grows does not copy its old ones.
-template <class V>
-void Resize(V& v, size_t n) {
-  if (n > v.capacity()) v.clear();
-  v.resize(n);
-}
-
 class CalcObject final : public CCalcBase, private DataSource {
  public:
   explicit CalcObject(CMainCalcInterface::Impl* e) : engine_(e) {}
@@ -198,9 +191,9 @@ class CalcObject final : public CCalcBase, private DataSource {
     bool ahead[kDataColumns];
     std::copy(std::begin(built_), std::end(built_), ahead);
     try {
-      Resize(bars_, count);
+      Regrow(bars_, count);
       for (int k = 0; k < kDataColumns; ++k)
-        if (ahead[k]) Resize(columns_[k], count);
+        if (ahead[k]) Regrow(columns_[k], count);
     } catch (const std::bad_alloc&) {
       Clear();
       return -1;
@@ -366,7 +359,7 @@ class CalcObject final : public CCalcBase, private DataSource {
     int r = 0;
     if (capacity > 0) {
       try {
-        Resize(got, capacity);
+        Regrow(got, capacity);
       } catch (const std::bad_alloc&) {
         return Fail();
       }
@@ -512,10 +505,10 @@ class CalcObject final : public CCalcBase, private DataSource {
     if (kept_.size() < keptLines_) kept_.resize(keptLines_);
     for (size_t k = 0; k < keptLines_; ++k) {
       size_t size = outs[k] ? static_cast<size_t>(pg.outputs[k].drawCode ? 6 : 1) * n : 0;
-      if (kept_[k].size() < size) Resize(kept_[k], size);
+      if (kept_[k].size() < size) Regrow(kept_[k], size);
     }
     if (extra && keptSignals_.size() < 8 * static_cast<size_t>(n))
-      Resize(keptSignals_, 8 * static_cast<size_t>(n));
+      Regrow(keptSignals_, 8 * static_cast<size_t>(n));
     written_ = 0;
   }
 
@@ -595,7 +588,7 @@ class CalcObject final : public CCalcBase, private DataSource {
     BigVector<double>& c = columns_[k];
     if (built_[k]) return c.data();
     const int n = static_cast<int>(bars_.size());
-    Resize(c, n);
+    Regrow(c, n);
     FillColumn(bars_.data(), id, 0, n, c.data());
     built_[k] = true;
     return c.data();

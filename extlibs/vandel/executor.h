@@ -35,6 +35,7 @@ struct Workspace {
   std::vector<const double*> base;        // per slot: a source column's first bar
   std::vector<const double*> cp;          // per slot: the column's value at the range's first bar
   std::vector<OpState> states;            // per instruction
+  KernelScratch scratch;
 };
 
 // Bars a range holds when a program runs range by range: its work columns stay in the cache from

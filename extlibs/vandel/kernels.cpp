@@ -126,20 +126,17 @@ class SlidingMoments {
   Moments back_;
 };
 
-// Sums over ranges of leaves, each built only from the leaves inside the range. Building looks at
-// the stop every kStopStride nodes (false when stopped).
+// Sums over ranges of leaves, each built only from the leaves inside the range, in storage given
+// to it. Building looks at the stop every kStopStride nodes (false when stopped).
 class SumTree {
  public:
+  explicit SumTree(BigVector<double>& t) : t_(t) {}
   bool Init(size_t leaves, const Stop& stop) {
-    p_ = 1;
-    while (p_ < leaves) p_ <<= 1;
-    t_.resize(2 * p_);
+    Size(leaves);
     return Zero(0, 2 * p_, stop);
   }
   bool Build(const BigVector<double>& v, const Stop& stop) {
-    p_ = 1;
-    while (p_ < v.size()) p_ <<= 1;
-    t_.resize(2 * p_);
+    Size(v.size());
     for (size_t i = 0; i < v.size(); i += kStopStride) {
       if (stop.Hit()) return false;
       const size_t e = std::min(v.size(), i + kStopStride);
@@ -168,6 +165,11 @@ class SumTree {
   double All() const { return t_[1]; }
 
  private:
+  void Size(size_t leaves) {
+    p_ = 1;
+    while (p_ < leaves) p_ <<= 1;
+    Regrow(t_, 2 * p_);
+  }
   bool Zero(size_t from, size_t to, const Stop& stop) {
     for (size_t i = from; i < to; i += kStopStride) {
       if (stop.Hit()) return false;
@@ -176,8 +178,8 @@ class SumTree {
     return true;
   }
 
+  BigVector<double>& t_;
   size_t p_ = 1;
-  BigVector<double> t_;
 };
 
 }  // namespace
@@ -287,14 +289,16 @@ void KSumRange(const double* x, int s, int len, int n, double N, bool mean, SumS
 
 namespace {
 // Sums over windows of any length ending at each bar, from a tree of the valid values.
-void WindowSumV(const double* x, const double* N, int n, bool mean, double* out, const Stop& stop) {
-  BigVector<double> vals;
+void WindowSumV(const double* x, const double* N, int n, bool mean, double* out, const Stop& stop,
+                KernelScratch& scratch) {
+  BigVector<double>& vals = scratch.values;
+  vals.clear();
   vals.reserve(n);
   for (int i = 0; i < n; ++i) {
     if (Stopped(stop, i)) return;
     if (!Bad(x[i])) vals.push_back(x[i]);
   }
-  SumTree t;
+  SumTree t(scratch.tree);
   if (!t.Build(vals, stop)) return;
   size_t p = 0;  // valid values up to and including bar i
   for (int i = 0; i < n; ++i) {
@@ -315,11 +319,13 @@ void WindowSumV(const double* x, const double* N, int n, bool mean, double* out,
 }
 }  // namespace
 
-void KMaV(const double* x, const double* N, int n, double* out, const Stop& stop) {
-  WindowSumV(x, N, n, true, out, stop);
+void KMaV(const double* x, const double* N, int n, double* out, const Stop& stop,
+          KernelScratch& scratch) {
+  WindowSumV(x, N, n, true, out, stop, scratch);
 }
-void KSumV(const double* x, const double* N, int n, double* out, const Stop& stop) {
-  WindowSumV(x, N, n, false, out, stop);
+void KSumV(const double* x, const double* N, int n, double* out, const Stop& stop,
+           KernelScratch& scratch) {
+  WindowSumV(x, N, n, false, out, stop, scratch);
 }
 
 // Counts are whole numbers: prefix counts of the valid values are exact.
@@ -688,12 +694,12 @@ void KDeviation(const double* x, int n, double N, int kind, double* out, const S
 }
 
 namespace {
-// The rank of each valid value of x (in bar order) among them, ascending, equal values by age, and
-// the values in that order: a stable radix sort of their order-keeping 64-bit keys, one pass per
-// byte in which the keys differ. false when stopped.
-bool RankByValue(const double* x, int n, BigVector<int>& rank, BigVector<double>& sorted,
-                 const Stop& stop) {
-  BigVector<uint64_t> key;
+// The rank of each valid value of x (in bar order) among them, ascending, equal values by age
+// (scratch.rank), and the values in that order (scratch.sorted): a stable radix sort of their
+// order-keeping 64-bit keys, one pass per byte in which the keys differ. false when stopped.
+bool RankByValue(const double* x, int n, KernelScratch& scratch, const Stop& stop) {
+  BigVector<uint64_t>& key = scratch.keys;
+  key.clear();
   key.reserve(n);
   size_t count[8][256] = {};
   for (int i = 0; i < n; ++i) {
@@ -705,34 +711,37 @@ bool RankByValue(const double* x, int n, BigVector<int>& rank, BigVector<double>
     for (int d = 0; d < 8; ++d) ++count[d][(b >> (8 * d)) & 0xFF];
   }
   const size_t m = key.size();
-  BigVector<int> at(m);
+  BigVector<int>& at = scratch.at;
+  BigVector<uint64_t>& key2 = scratch.keys2;
+  BigVector<int>& at2 = scratch.at2;
+  Regrow(at, m);
   for (size_t j = 0; j < m; ++j) {
     if ((j & (kStopStride - 1)) == 0 && stop.Hit()) return false;
     at[j] = static_cast<int>(j);
   }
-  {
-    BigVector<uint64_t> key2(m);
-    BigVector<int> at2(m);
-    for (int d = 0; d < 8 && m > 0; ++d) {
-      size_t* c = count[d];
-      if (c[(key[0] >> (8 * d)) & 0xFF] == m) continue;  // every key has this byte
-      for (size_t b = 0, sum = 0; b < 256; ++b) {
-        const size_t t = c[b];
-        c[b] = sum;
-        sum += t;
-      }
-      for (size_t j = 0; j < m; ++j) {
-        if ((j & (kStopStride - 1)) == 0 && stop.Hit()) return false;
-        const size_t to = c[(key[j] >> (8 * d)) & 0xFF]++;
-        key2[to] = key[j];
-        at2[to] = at[j];
-      }
-      key.swap(key2);
-      at.swap(at2);
+  for (int d = 0; d < 8 && m > 0; ++d) {
+    size_t* c = count[d];
+    if (c[(key[0] >> (8 * d)) & 0xFF] == m) continue;  // every key has this byte
+    for (size_t b = 0, sum = 0; b < 256; ++b) {
+      const size_t t = c[b];
+      c[b] = sum;
+      sum += t;
     }
+    Regrow(key2, m);
+    Regrow(at2, m);
+    for (size_t j = 0; j < m; ++j) {
+      if ((j & (kStopStride - 1)) == 0 && stop.Hit()) return false;
+      const size_t to = c[(key[j] >> (8 * d)) & 0xFF]++;
+      key2[to] = key[j];
+      at2[to] = at[j];
+    }
+    key.swap(key2);
+    at.swap(at2);
   }
-  rank.resize(m);
-  sorted.resize(m);
+  BigVector<int>& rank = scratch.rank;
+  BigVector<double>& sorted = scratch.sorted;
+  Regrow(rank, m);
+  Regrow(sorted, m);
   for (size_t r = 0; r < m; ++r) {
     if ((r & (kStopStride - 1)) == 0 && stop.Hit()) return false;
     rank[at[r]] = static_cast<int>(r);
@@ -747,7 +756,8 @@ bool RankByValue(const double* x, int n, BigVector<int>& rank, BigVector<double>
 // value order holding the window's values: the deviation is (m c_lo - s_lo) + (s_hi - m c_hi) with
 // the counts and sums of the window's values below and above the mean m. Every phase (the ranks,
 // the trees, the bars) looks at the stop at least every kStopStride steps.
-void KAveDev(const double* x, int n, double N, double* out, const Stop& stop) {
+void KAveDev(const double* x, int n, double N, double* out, const Stop& stop,
+             KernelScratch& scratch) {
   int k = WindowLength(N, n);
   if (k < 1) return FillNaN(n, out);
   constexpr int kDirect = 64;
@@ -773,11 +783,11 @@ void KAveDev(const double* x, int n, double N, double* out, const Stop& stop) {
     }
     return;
   }
-  BigVector<int> rank;       // per valid value (in bar order) its place in value order
-  BigVector<double> sorted;  // the valid values in value order
-  if (!RankByValue(x, n, rank, sorted, stop)) return;
+  if (!RankByValue(x, n, scratch, stop)) return;
+  const BigVector<int>& rank = scratch.rank;        // per valid value (in bar order) its place
+  const BigVector<double>& sorted = scratch.sorted;  // the valid values in value order
   const size_t m = sorted.size();
-  SumTree sums, counts;
+  SumTree sums(scratch.tree), counts(scratch.tree2);
   if (!sums.Init(m, stop) || !counts.Init(m, stop)) return;
   size_t p = 0;
   for (int i = 0; i < n; ++i) {

@@ -42,6 +42,15 @@ struct RefState {
   BigVector<double> tail;  // the last N values before the range, at (bar mod N)
 };
 
+// Storage the tree kernels (AVEDEV, MA, SUM over windows given as a series) keep from one call to
+// the next, so that a calculation as long as one before allocates nothing (and a stopped one
+// gives nothing back to the system on its way out).
+struct KernelScratch {
+  BigVector<uint64_t> keys, keys2;
+  BigVector<int> at, at2, rank;
+  BigVector<double> values, sorted, tree, tree2;
+};
+
 // The window length a number names: trunc(N), -1 when N is invalid or negative; longer than the
 // bars it is bars + 1.
 inline int WindowLength(double n, int bars) {
@@ -60,7 +69,7 @@ void KRefXV(const double* x, const double* N, int n, double* out);
 // SUM (mean false) or MA (mean true), continuing st.
 void KSumRange(const double* x, int s, int len, int n, double N, bool mean, SumState& st, double* out,
                const Stop& stop);
-void KMaV(const double* x, const double* N, int n, double* out, const Stop& stop);
+void KMaV(const double* x, const double* N, int n, double* out, const Stop& stop, KernelScratch& scratch);
 // y = a x + (1 - a) y', y0 = x0, continuing st. Ranges that start at a multiple of 4 give the
 // values of one run over all bars, bit for bit.
 void KSmoothRange(const double* x, int s, int len, double alpha, SmoothState& st, double* out);
@@ -77,7 +86,8 @@ void KExtreme(const double* x, int n, double N, bool isMax, double* out);       
 void KExtremeV(const double* x, const double* N, int n, bool isMax, double* out, const Stop& stop);
 void KExtremeBars(const double* x, int n, double N, bool isMax, double* out);       // HHVBARS, LLVBARS
 
-void KSumV(const double* x, const double* N, int n, double* out, const Stop& stop);  // N = 0: all
+// N = 0: all
+void KSumV(const double* x, const double* N, int n, double* out, const Stop& stop, KernelScratch& scratch);
 void KCount(const double* x, int n, double N, double* out);
 void KCountV(const double* x, const double* N, int n, double* out);
 void KEvery(const double* x, int n, double N, bool every, double* out);  // EVERY, EXIST
@@ -92,7 +102,7 @@ void KBackSet(const double* x, int n, double N, double* out);
 
 // kind: 0 STD (sample), 1 STDP, 2 VAR (sample), 3 VARP.
 void KDeviation(const double* x, int n, double N, int kind, double* out, const Stop& stop);
-void KAveDev(const double* x, int n, double N, double* out, const Stop& stop);
+void KAveDev(const double* x, int n, double N, double* out, const Stop& stop, KernelScratch& scratch);
 // SLOPE, FORCAST
 void KRegression(const double* x, int n, double N, bool forecast, double* out, const Stop& stop);
 

@@ -406,10 +406,22 @@ TEST(Engine, LongKernelsLookAtTheStop) {
   using Kernel = void (*)(const double*, const double*, int, double*, S);
   const Kernel kernels[] = {
       [](const double* x, const double* N, int n, double* o, S s) { vandel::KExtremeV(x, N, n, true, o, s); },
-      [](const double* x, const double* N, int n, double* o, S s) { vandel::KMaV(x, N, n, o, s); },
-      [](const double* x, const double* N, int n, double* o, S s) { vandel::KSumV(x, N, n, o, s); },
-      [](const double* x, const double*, int n, double* o, S s) { vandel::KAveDev(x, n, 500, o, s); },
-      [](const double* x, const double*, int n, double* o, S s) { vandel::KAveDev(x, n, 30, o, s); },
+      [](const double* x, const double* N, int n, double* o, S s) {
+        vandel::KernelScratch scratch;
+        vandel::KMaV(x, N, n, o, s, scratch);
+      },
+      [](const double* x, const double* N, int n, double* o, S s) {
+        vandel::KernelScratch scratch;
+        vandel::KSumV(x, N, n, o, s, scratch);
+      },
+      [](const double* x, const double*, int n, double* o, S s) {
+        vandel::KernelScratch scratch;
+        vandel::KAveDev(x, n, 500, o, s, scratch);
+      },
+      [](const double* x, const double*, int n, double* o, S s) {
+        vandel::KernelScratch scratch;
+        vandel::KAveDev(x, n, 30, o, s, scratch);
+      },
       [](const double* x, const double*, int n, double* o, S s) { vandel::KWma(x, n, 5000, o, s); },
       [](const double* x, const double*, int n, double* o, S s) { vandel::KDeviation(x, n, 5000, 0, o, s); },
       [](const double* x, const double*, int n, double* o, S s) { vandel::KRegression(x, n, 5000, true, o, s); },
