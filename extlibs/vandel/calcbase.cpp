@@ -5,6 +5,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -14,8 +15,10 @@
 #include <emmintrin.h>
 #endif
 
+#include "extlibs/vandel/bigalloc.h"
 #include "extlibs/vandel/engine.h"
 #include "extlibs/vandel/executor.h"
+#include "extlibs/vandel/outbuf.h"
 #include "extlibs/vandel/pointwise.h"
 
 namespace vandel {
@@ -136,6 +139,37 @@ void StreamCopy(void* dst, const void* src, size_t bytes) {
 #endif
 }
 
+// len values into dst as floats (invalid beyond the float range), what dst held into keep. keep is
+// read again only when a run is stopped: it is streamed past the cache where the processor can.
+void KeepAndWrite(const double* __restrict src, float* __restrict dst, float* __restrict keep,
+                  int len) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i < len && (reinterpret_cast<uintptr_t>(keep + i) & 15) != 0; ++i) {
+    keep[i] = dst[i];
+    dst[i] = ToFloat(src[i]);
+  }
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
+  const __m128d limit = _mm_set1_pd(FLT_MAX);
+  const __m128 invalid = _mm_castsi128_ps(_mm_set1_epi32(static_cast<int>(VANDEL_INVALID_BITS)));
+  for (; i + 4 <= len; i += 4) {
+    _mm_stream_ps(keep + i, _mm_loadu_ps(dst + i));
+    const __m128d a = _mm_loadu_pd(src + i), b = _mm_loadu_pd(src + i + 2);
+    // Within the float range (false for NaN), per double, narrowed to one mask per float.
+    const __m128i okA = _mm_castpd_si128(_mm_cmple_pd(_mm_and_pd(a, magnitude), limit));
+    const __m128i okB = _mm_castpd_si128(_mm_cmple_pd(_mm_and_pd(b, magnitude), limit));
+    const __m128 ok = _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_shuffle_epi32(okA, _MM_SHUFFLE(2, 0, 2, 0)),
+                                                          _mm_shuffle_epi32(okB, _MM_SHUFFLE(2, 0, 2, 0))));
+    const __m128 f = _mm_movelh_ps(_mm_cvtpd_ps(a), _mm_cvtpd_ps(b));
+    _mm_storeu_ps(dst + i, _mm_or_ps(_mm_and_ps(ok, f), _mm_andnot_ps(ok, invalid)));
+  }
+#endif
+  for (; i < len; ++i) {
+    keep[i] = dst[i];
+    dst[i] = ToFloat(src[i]);
+  }
+}
+
 // Builds one data column from the bars.
 template <class F>
 void BuildColumn(const CalcBarRecord* bars, int n, double* out, F value) {
@@ -145,6 +179,9 @@ void BuildColumn(const CalcBarRecord* bars, int n, double* out, F value) {
 class CalcObject final : public CCalcBase, private DataSource {
  public:
   explicit CalcObject(CMainCalcInterface::Impl* e) : engine_(e) {}
+  ~CalcObject() override {
+    for (float* b : spare_) DropOutBuffer(b);
+  }
 
   // The columns the previous bars' calculations read are built with the copy, block by block
   // while the block is in the cache: the next security is mostly computed alike.
@@ -154,9 +191,9 @@ class CalcObject final : public CCalcBase, private DataSource {
     bool ahead[kDataColumns];
     std::copy(std::begin(built_), std::end(built_), ahead);
     try {
-      bars_.resize(count);
+      Regrow(bars_, count);
       for (int k = 0; k < kDataColumns; ++k)
-        if (ahead[k]) columns_[k].resize(count);
+        if (ahead[k]) Regrow(columns_[k], count);
     } catch (const std::bad_alloc&) {
       Clear();
       return -1;
@@ -193,14 +230,27 @@ class CalcObject final : public CCalcBase, private DataSource {
     return hasBars_ && !bars_.empty() ? bars_.data() : nullptr;
   }
 
+  // A buffer given back is kept for the next one of the same length (made, or reset, all invalid);
+  // the oldest of too many goes.
   float* AllocBuf(int n) override {
     if (n < 0) return nullptr;
-    size_t size = 6 * static_cast<size_t>(n) + 1;
-    float* b = new (std::nothrow) float[size];
-    if (b) std::fill(b, b + size, VandelInvalid());
-    return b;
+    for (size_t k = spare_.size(); k-- > 0;)
+      if (OutBufferBars(spare_[k]) == n) {
+        float* b = spare_[k];
+        spare_.erase(spare_.begin() + k);
+        return b;
+      }
+    return MakeOutBuffer(n);
   }
-  void FreeBuf(float* buf) override { delete[] buf; }
+  void FreeBuf(float* buf) override {
+    if (!buf) return;
+    ResetOutBuffer(buf);
+    spare_.push_back(buf);
+    if (spare_.size() > kSpareBuffers) {
+      DropOutBuffer(spare_.front());
+      spare_.erase(spare_.begin());
+    }
+  }
   float* NewOutBuf(int n) override { return AllocBuf(n); }
   void DelOutBuf(float* buf) override { FreeBuf(buf); }
 
@@ -222,13 +272,14 @@ class CalcObject final : public CCalcBase, private DataSource {
     unsigned char* signals = static_cast<unsigned char*>(extra);
     try {
       PrepareWrite(pg, n, outs, signals);
-      std::vector<std::vector<Array>> lines(pg.outputs.size(), std::vector<Array>(6));
+      lines_.assign(pg.outputs.size() * 6, Array{});
+      Array* const lines = lines_.data();
       bool done = false;
       if (mode != 0 && pg.nonCausal) {
         if (RunBarByBar(pg, n, params, stop) && !stop.Hit()) {
           for (size_t k = 0; k < pg.outputs.size(); ++k)
             for (int j = 0; j < 6; ++j)
-              if (pg.outputs[k].arrays[j] >= 0) lines[k][j].p = prefix_[k * 6 + j].data();
+              if (pg.outputs[k].arrays[j] >= 0) lines[k * 6 + j].p = prefix_[k * 6 + j].data();
           WriteRange(pg, lines, 0, n, n, outs, signals);
           done = true;
         }
@@ -238,8 +289,8 @@ class CalcObject final : public CCalcBase, private DataSource {
             for (int j = 0; j < 6; ++j) {
               int slot = pg.outputs[k].arrays[j];
               if (slot < 0) continue;
-              if (pg.shapes[slot] == Shape::Column) lines[k][j].p = ws_.cp[slot];
-              else lines[k][j].s = ws_.sv[slot];
+              if (pg.shapes[slot] == Shape::Column) lines[k * 6 + j].p = ws_.cp[slot];
+              else lines[k * 6 + j].s = ws_.sv[slot];
             }
           WriteRange(pg, lines, s, e, n, outs, signals);
         };
@@ -249,7 +300,7 @@ class CalcObject final : public CCalcBase, private DataSource {
         Restore(pg, n, outs, signals);
         return -1;
       }
-      for (size_t k = 0; k < kept_.size(); ++k)
+      for (size_t k = 0; k < keptLines_; ++k)
         if (outs[k])
           outs[k][static_cast<size_t>(6) * n] = static_cast<float>(pg.outputs[k].drawCode);
     } catch (const std::bad_alloc&) {
@@ -304,11 +355,11 @@ class CalcObject final : public CCalcBase, private DataSource {
       if (capacity < 0) return Fail();
       capacity = std::min(capacity, kMaxFetch);
     }
-    std::vector<CalcBarRecord> got;
+    BigVector<CalcBarRecord> got;
     int r = 0;
     if (capacity > 0) {
       try {
-        got.resize(capacity);
+        Regrow(got, capacity);
       } catch (const std::bad_alloc&) {
         return Fail();
       }
@@ -328,8 +379,8 @@ class CalcObject final : public CCalcBase, private DataSource {
   // Share capital at each bar's date (data type 103 with the dates' array), in lots.
   void BuildCapital(CalcDataCallBackFunc data) {
     const int n = static_cast<int>(bars_.size());
-    std::vector<double>& circ = hostCols_[static_cast<int>(HostId::Capital)];
-    std::vector<double>& total = hostCols_[static_cast<int>(HostId::TotalCapital)];
+    BigVector<double>& circ = hostCols_[static_cast<int>(HostId::Capital)];
+    BigVector<double>& total = hostCols_[static_cast<int>(HostId::TotalCapital)];
     circ.assign(n, kNaN);
     total.assign(n, kNaN);
     hostBuilt_[static_cast<int>(HostId::Capital)] = hostBuilt_[static_cast<int>(HostId::TotalCapital)] = true;
@@ -369,7 +420,7 @@ class CalcObject final : public CCalcBase, private DataSource {
     int cap = data(arg.text, market_, period_, nullptr, -1, from, to, 0, 0);
     if (cap <= 0) return;
     cap = std::min(cap, 4 * n + 1024);  // the span of the bars holds no more index bars than that
-    std::vector<CalcBarRecord> idx(cap);
+    BigVector<CalcBarRecord> idx(cap);
     std::memset(idx.data(), 0, idx.size() * sizeof(CalcBarRecord));
     int r = data(arg.text, market_, period_, idx.data(), static_cast<short>(std::min(cap, 32767)),
                  from, to, 0, cap > 32767 ? static_cast<DWORD_PTR>(cap) : 0);
@@ -447,25 +498,27 @@ class CalcObject final : public CCalcBase, private DataSource {
 
   // Writing into the caller's buffers keeps what they held for the bars written so far, so that a
   // stopped run can put it back: per line its arrays (one for a plain line, six for a drawing),
-  // and the signal bytes. Kept between calls.
+  // and the signal bytes. Kept between calls by capacity (a formula of fewer lines, or a shorter
+  // security, in between costs no new storage).
   void PrepareWrite(const Program& pg, int n, float** outs, unsigned char* extra) {
-    const size_t lines = std::min(pg.outputs.size(), static_cast<size_t>(VANDEL_MAX_OUTPUTS));
-    kept_.resize(lines);
-    for (size_t k = 0; k < lines; ++k) {
+    keptLines_ = std::min(pg.outputs.size(), static_cast<size_t>(VANDEL_MAX_OUTPUTS));
+    if (kept_.size() < keptLines_) kept_.resize(keptLines_);
+    for (size_t k = 0; k < keptLines_; ++k) {
       size_t size = outs[k] ? static_cast<size_t>(pg.outputs[k].drawCode ? 6 : 1) * n : 0;
-      if (kept_[k].size() != size) kept_[k].resize(size);
+      if (kept_[k].size() < size) Regrow(kept_[k], size);
     }
-    if (extra) keptSignals_.resize(8 * static_cast<size_t>(n));
+    if (extra && keptSignals_.size() < 8 * static_cast<size_t>(n))
+      Regrow(keptSignals_, 8 * static_cast<size_t>(n));
     written_ = 0;
   }
 
   // Bars s..e-1 of the lines' arrays (given from bar s) into the caller's buffers; what they held
   // there is kept aside in the same pass.
-  void WriteRange(const Program& pg, const std::vector<std::vector<Array>>& lines, int s, int e,
-                  int n, float** outs, unsigned char* extra) {
+  void WriteRange(const Program& pg, const Array* lines, int s, int e, int n, float** outs,
+                  unsigned char* extra) {
     const float invalid = VandelInvalid();
     const int len = e - s;
-    for (size_t k = 0; k < kept_.size(); ++k) {
+    for (size_t k = 0; k < keptLines_; ++k) {
       if (!outs[k]) continue;
       const OutputLine& o = pg.outputs[k];
       const int arrays = o.drawCode ? 6 : 1;
@@ -473,13 +526,9 @@ class CalcObject final : public CCalcBase, private DataSource {
         const size_t at = static_cast<size_t>(j) * n + s;
         float* dst = outs[k] + at;
         float* keep = kept_[k].data() + at;
-        const Array& a = lines[k][j];
+        const Array& a = lines[k * 6 + j];
         if (o.arrays[j] >= 0 && a.p) {
-          const double* src = a.p;
-          for (int i = 0; i < len; ++i) {
-            keep[i] = dst[i];
-            dst[i] = ToFloat(src[i]);
-          }
+          KeepAndWrite(a.p, dst, keep, len);
         } else {
           const float v = o.arrays[j] >= 0 ? ToFloat(a.s) : invalid;
           for (int i = 0; i < len; ++i) {
@@ -489,6 +538,9 @@ class CalcObject final : public CCalcBase, private DataSource {
         }
       }
     }
+#if defined(__SSE2__)
+    _mm_sfence();  // the streamed copies are done
+#endif
     if (extra) {
       const size_t at = 8 * static_cast<size_t>(s);
       std::memcpy(keptSignals_.data() + at, extra + at, 8 * static_cast<size_t>(len));
@@ -499,18 +551,18 @@ class CalcObject final : public CCalcBase, private DataSource {
 
   // Per bar a u32 of the signal bits that hold (codes 12..19: 0x1 << 4 (code - 12)) and the f32
   // price of the last of them.
-  static void WriteSignals(const Program& pg, const std::vector<std::vector<Array>>& lines, int s,
-                           int e, unsigned char* extra) {
+  static void WriteSignals(const Program& pg, const Array* lines, int s, int e,
+                           unsigned char* extra) {
     for (int i = s; i < e; ++i) {
       uint32_t bits = 0;
       float price = 0;
       for (size_t k = 0; k < pg.outputs.size(); ++k) {
         int code = pg.outputs[k].drawCode;
         if (code < VANDEL_DRAW_SIGNAL1 || code > VANDEL_DRAW_SIGNAL1 + 7) continue;
-        double c = lines[k][0].At(i - s);
+        double c = lines[k * 6].At(i - s);
         if (!(std::fabs(c - 1.0) < 1e-4)) continue;
         bits |= 1u << (4 * (code - VANDEL_DRAW_SIGNAL1));
-        price = ToFloat(lines[k][1].At(i - s));
+        price = ToFloat(lines[k * 6 + 1].At(i - s));
       }
       std::memcpy(extra + 8 * static_cast<size_t>(i), &bits, 4);
       std::memcpy(extra + 8 * static_cast<size_t>(i) + 4, &price, 4);
@@ -519,7 +571,7 @@ class CalcObject final : public CCalcBase, private DataSource {
 
   // A run that did not finish: the caller's buffers get back what they held.
   void Restore(const Program& pg, int n, float** outs, unsigned char* extra) {
-    for (size_t k = 0; k < kept_.size(); ++k) {
+    for (size_t k = 0; k < keptLines_; ++k) {
       if (!outs[k]) continue;
       const int arrays = pg.outputs[k].drawCode ? 6 : 1;
       for (int j = 0; j < arrays; ++j) {
@@ -533,10 +585,10 @@ class CalcObject final : public CCalcBase, private DataSource {
 
   const double* Column(DataId id) override {
     const int k = static_cast<int>(id);
-    std::vector<double>& c = columns_[k];
+    BigVector<double>& c = columns_[k];
     if (built_[k]) return c.data();
     const int n = static_cast<int>(bars_.size());
-    c.resize(n);
+    Regrow(c, n);
     FillColumn(bars_.data(), id, 0, n, c.data());
     built_[k] = true;
     return c.data();
@@ -605,22 +657,26 @@ class CalcObject final : public CCalcBase, private DataSource {
   short market_ = 0;
   short period_ = 0;
   BYTE adjust_ = 0;
-  std::vector<CalcBarRecord> bars_;
+  BigVector<CalcBarRecord> bars_;
   bool hasBars_ = false;
   static constexpr int kDataColumns = static_cast<int>(DataId::Count);
-  std::vector<double> columns_[kDataColumns];
+  BigVector<double> columns_[kDataColumns];
   bool built_[kDataColumns] = {};
-  std::vector<double> hostCols_[static_cast<int>(HostId::Count)];
+  BigVector<double> hostCols_[static_cast<int>(HostId::Count)];
   bool hostBuilt_[static_cast<int>(HostId::Count)] = {};
   CalcHqRecord snap_{};
   CalcStockRecord stock_{};
   int snapState_ = 0;   // 0 not asked, 1 held, 2 none
   int stockState_ = 0;
   Workspace ws_;
-  std::vector<std::vector<double>> prefix_;
-  std::vector<std::vector<float>> kept_;  // what the caller's buffers held before this run
-  std::vector<unsigned char> keptSignals_;
-  int written_ = 0;                        // bars written into them so far
+  std::vector<BigVector<double>> prefix_;
+  std::vector<Array> lines_;             // per output line its six arrays over the range written
+  std::vector<BigVector<float>> kept_;   // what the caller's buffers held before this run
+  size_t keptLines_ = 0;                 // lines of this run in kept_
+  BigVector<unsigned char> keptSignals_;
+  int written_ = 0;                      // bars written into them so far
+  static constexpr size_t kSpareBuffers = 16;
+  std::vector<float*> spare_;            // output buffers given back, all invalid
 };
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "extlibs/vandel/parser.h"
@@ -238,20 +238,6 @@ struct Operand {
   Shape shape = Shape::Scalar;
 };
 
-struct Key {
-  uint16_t op;
-  uint8_t shape;
-  int a[6];
-  uint64_t imm;
-  bool operator<(const Key& o) const {
-    if (op != o.op) return op < o.op;
-    if (shape != o.shape) return shape < o.shape;
-    for (int i = 0; i < 6; ++i)
-      if (a[i] != o.a[i]) return a[i] < o.a[i];
-    return imm < o.imm;
-  }
-};
-
 bool SlotOperands(Op op) {
   return op != Op::Const && op != Op::Param && op != Op::Period && op != Op::Data &&
          op != Op::HostData && op != Op::IsLastBar;
@@ -270,13 +256,19 @@ class Compiler {
     pg_.paramNum = static_cast<int>(params.size());
   }
 
-  bool Run(const std::vector<Statement>& stmts) {
-    for (const auto& s : stmts)
-      if (!Stmt(s)) return false;
-    if (pg_.outputs.empty()) {
-      const Statement* last = stmts.empty() ? nullptr : &stmts.back();
-      return Fail(last ? last->line : 1, last ? last->col : 1, "公式没有输出线");
-    }
+  // One statement, its tree given with it; statements in the order of the text.
+  bool Take(const Tree& tree, const Statement& s) {
+    tree_ = &tree;
+    lastLine_ = s.line;
+    lastCol_ = s.col;
+    return Stmt(s);
+  }
+
+  // After the last statement: the program's flags and columns.
+  bool End() {
+    tree_ = nullptr;
+    if (pg_.outputs.empty()) return Fail(lastLine_, lastCol_, "公式没有输出线");
+    memo_ = std::vector<int>();
     Finish();
     return true;
   }
@@ -295,30 +287,59 @@ class Compiler {
     return Fail(n, buf);
   }
 
+  const Tree& T() const { return *tree_; }
+
+  // Until Finish, slot k is written by instruction k.
   int NewSlot(Shape s) {
     pg_.shapes.push_back(s);
-    isConst_.push_back(false);
-    constVal_.push_back(0);
     return static_cast<int>(pg_.shapes.size()) - 1;
+  }
+  bool IsConst(int slot) const {
+    return code_[slot].op == Op::Const && pg_.shapes[slot] == Shape::Scalar;
+  }
+
+  static uint64_t Bits(double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  }
+  size_t Hash(const Instr& in, Shape shape) const {
+    uint64_t h = (static_cast<uint64_t>(in.op) << 8 | static_cast<uint64_t>(shape)) ^ Bits(in.imm);
+    for (int a : in.a) h = (h ^ static_cast<uint32_t>(a)) * 0x100000001B3ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+  bool Same(int k, const Instr& in, Shape shape) const {
+    const Instr& c = code_[k];
+    return c.op == in.op && pg_.shapes[k] == shape && std::equal(c.a, c.a + 6, in.a) &&
+           Bits(c.imm) == Bits(in.imm);
+  }
+  // The instructions by what they compute (so that a repeated sub-expression is computed once):
+  // an open-addressing table of instruction numbers, at most half full.
+  void GrowMemo() {
+    std::vector<int> table(std::max<size_t>(64, 2 * memo_.size()), -1);
+    const size_t mask = table.size() - 1;
+    for (int k : memo_) {
+      if (k < 0) continue;
+      size_t i = Hash(code_[k], pg_.shapes[k]) & mask;
+      while (table[i] >= 0) i = (i + 1) & mask;
+      table[i] = k;
+    }
+    memo_.swap(table);
   }
 
   int Emit(Op op, Shape shape, std::initializer_list<int> args, double imm = 0) {
-    Key k{static_cast<uint16_t>(op), static_cast<uint8_t>(shape), {-1, -1, -1, -1, -1, -1}, 0};
-    int i = 0;
-    for (int a : args) k.a[i++] = a;
-    std::memcpy(&k.imm, &imm, sizeof imm);
-    auto it = memo_.find(k);
-    if (it != memo_.end()) return it->second;
-    int dst = NewSlot(shape);
-    Instr in{op, dst, {-1, -1, -1, -1, -1, -1}, imm};
-    std::copy(k.a, k.a + 6, in.a);
-    pg_.code.push_back(in);
-    memo_.emplace(k, dst);
-    if (op == Op::Const && shape == Shape::Scalar) {
-      isConst_[dst] = true;
-      constVal_[dst] = imm;
-    }
-    return dst;
+    Instr in{op, -1, {-1, -1, -1, -1, -1, -1}, imm};
+    int j = 0;
+    for (int a : args) in.a[j++] = a;
+    if (2 * (code_.size() + 1) > memo_.size()) GrowMemo();
+    const size_t mask = memo_.size() - 1;
+    size_t i = Hash(in, shape) & mask;
+    for (; memo_[i] >= 0; i = (i + 1) & mask)
+      if (Same(memo_[i], in, shape)) return memo_[i];
+    in.dst = NewSlot(shape);
+    code_.push_back(in);
+    memo_[i] = in.dst;
+    return in.dst;
   }
 
   Operand Const(double v) { return {Emit(Op::Const, Shape::Scalar, {}, v), Shape::Scalar}; }
@@ -332,8 +353,8 @@ class Compiler {
     double v[3] = {0, 0, 0};
     for (size_t i = 0; i < args.size(); ++i) {
       if (args[i].shape != Shape::Scalar) allScalar = false;
-      if (!isConst_[args[i].slot]) allConst = false;
-      else v[i] = constVal_[args[i].slot];
+      if (!IsConst(args[i].slot)) allConst = false;
+      else v[i] = code_[args[i].slot].imm;
     }
     if (allScalar && allConst) return Const(EvalScalar(op, v));
     Shape s = allScalar ? Shape::Scalar : Shape::Column;
@@ -351,13 +372,14 @@ class Compiler {
   // is a deep tree); calls recurse, their depth bounded by the parser's nesting limit.
   bool Expr(const Node& root, Operand& out) {
     struct Pending {
-      const Node* n;
-      size_t next;  // operands pushed so far
+      int node;  // in the tree
+      int next;  // operands pushed so far
     };
-    std::vector<Pending> todo{{&root, 0}};
+    const Node* nodes = T().nodes.data();
+    std::vector<Pending> todo{{static_cast<int>(&root - nodes), 0}};
     std::vector<Operand> done;
     while (!todo.empty()) {
-      const Node& n = *todo.back().n;
+      const Node& n = nodes[todo.back().node];
       if (n.kind != Node::Unary && n.kind != Node::Binary) {
         Operand o;
         if (!Leaf(n, o)) return false;
@@ -365,9 +387,9 @@ class Compiler {
         todo.pop_back();
         continue;
       }
-      if (todo.back().next < n.args.size()) {
-        const Node* operand = n.args[todo.back().next++].get();
-        todo.push_back({operand, 0});
+      if (todo.back().next < T().Args(n)) {
+        const Node& operand = T().Arg(n, todo.back().next++);
+        todo.push_back({static_cast<int>(&operand - nodes), 0});
         continue;
       }
       todo.pop_back();
@@ -409,11 +431,11 @@ class Compiler {
   bool Leaf(const Node& n, Operand& out) {
     switch (n.kind) {
       case Node::Num:
-        out = Const(n.num);
+        out = Const(Fin(n.num));  // a number beyond the range of a double is invalid
         return true;
       case Node::Str:
-        if (n.text.size() >= VANDEL_TEXT_BUF) return Fail(n, "文字太长(最多250字节)");
-        out = {Emit(Op::Const, Shape::Text, {}, pool_.Intern(n.text)), Shape::Text};
+        if (T().Text(n).size() >= VANDEL_TEXT_BUF) return Fail(n, "文字太长(最多250字节)");
+        out = {Emit(Op::Const, Shape::Text, {}, pool_.Intern(T().Text(n))), Shape::Text};
         return true;
       case Node::Name:
         return Name(n, out);
@@ -425,54 +447,55 @@ class Compiler {
   }
 
   bool Name(const Node& n, Operand& out) {
-    if (auto it = vars_.find(n.upper); it != vars_.end()) {
+    const std::string& upper = T().Upper(n);
+    if (auto it = vars_.find(upper); it != vars_.end()) {
       out = it->second;
       return true;
     }
-    if (auto it = params_.find(n.upper); it != params_.end()) {
+    if (auto it = params_.find(upper); it != params_.end()) {
       out = {Emit(Op::Param, Shape::Scalar, {it->second}), Shape::Scalar};
       return true;
     }
-    if (const DataDef* d = FindData(n.upper)) {
+    if (const DataDef* d = FindData(upper)) {
       out = DataCol(d->id);
       return true;
     }
-    if (const HostDef* h = FindHostSeries(n.upper)) {
+    if (const HostDef* h = FindHostSeries(upper)) {
       out = {Emit(Op::HostData, Shape::Column, {static_cast<int>(h->id)}), Shape::Column};
       return true;
     }
-    if (n.upper == "DRAWNULL") {
+    if (upper == "DRAWNULL") {
       out = Const(kNaN);
       return true;
     }
-    if (n.upper == "ISLASTBAR") {
+    if (upper == "ISLASTBAR") {
       out = {Emit(Op::IsLastBar, Shape::Column, {}), Shape::Column};
       return true;
     }
-    if (n.upper == "PERIOD") {
+    if (upper == "PERIOD") {
       out = {Emit(Op::Period, Shape::Scalar, {}), Shape::Scalar};
       return true;
     }
     DWORD colour;
-    if (FindColour(n.upper, colour)) {
+    if (FindColour(upper, colour)) {
       out = Const(colour);
       return true;
     }
-    if (FindFunc(n.upper) || FindDraw(n.upper) || FindHostFunc(n.upper) || n.upper == "LONGCROSS")
+    if (FindFunc(upper) || FindDraw(upper) || FindHostFunc(upper) || upper == "LONGCROSS")
       return Fail(n, "函数缺少参数");
     return Fail(n, "未定义的名称");
   }
 
   bool CheckCount(const Node& n, int minArgs, int maxArgs) {
-    int c = static_cast<int>(n.args.size());
+    int c = T().Args(n);
     if (c < minArgs) return Fail(n, "参数个数太少");
-    if (c > maxArgs) return Fail(*n.args[maxArgs], "参数个数太多");
+    if (c > maxArgs) return Fail(T().Arg(n, maxArgs), "参数个数太多");
     return true;
   }
 
   // One argument by its kind letter.
   bool Arg(const Node& call, int k, char kind, Operand& out) {
-    const Node& a = *call.args[k];
+    const Node& a = T().Arg(call, k);
     if (kind == 'P' && a.kind == Node::Num) {
       if (!(a.num >= 0 && a.num <= 3) || a.num != std::trunc(a.num))
         return FailArg(a, k, "应为0到3(开高低收)或一个序列");
@@ -502,19 +525,19 @@ class Compiler {
   }
 
   bool Call(const Node& n, Operand& out) {
-    if (FindDraw(n.upper)) return Fail(n, "绘图函数只能单独成句");
-    if (n.upper == "LONGCROSS") return LongCross(n, out);
-    if (const HostFuncDef* h = FindHostFunc(n.upper)) {
+    const std::string& upper = T().Upper(n);
+    if (FindDraw(upper)) return Fail(n, "绘图函数只能单独成句");
+    if (upper == "LONGCROSS") return LongCross(n, out);
+    if (const HostFuncDef* h = FindHostFunc(upper)) {
       Operand num;
       if (!CheckCount(n, 1, 1) || !Arg(n, 0, 'N', num)) return false;
       out = {Emit(Op::HostValue, Shape::Scalar, {num.slot}, static_cast<double>(h->kind)),
              Shape::Scalar};
       return true;
     }
-    const FuncDef* f = FindFunc(n.upper);
+    const FuncDef* f = FindFunc(upper);
     if (!f) {
-      if (vars_.count(n.upper) || params_.count(n.upper) || FindData(n.upper) ||
-          FindHostSeries(n.upper))
+      if (vars_.count(upper) || params_.count(upper) || FindData(upper) || FindHostSeries(upper))
         return Fail(n, "此名称不是函数");
       return Fail(n, "未知的函数");
     }
@@ -522,7 +545,7 @@ class Compiler {
     if (!CheckCount(n, f->minArgs, maxArgs)) return false;
     std::vector<Operand> args;
     bool series = false;
-    for (int k = 0; k < static_cast<int>(n.args.size()); ++k) {
+    for (int k = 0; k < T().Args(n); ++k) {
       Operand o;
       if (!Arg(n, k, f->args[k], o)) return false;
       if (f->args[k] == 'n' && o.shape == Shape::Column) series = true;
@@ -562,7 +585,7 @@ class Compiler {
     if (!CheckCount(n, d.minArgs, maxArgs)) return false;
     line.drawCode = d.code;
     for (int k = 0; k < maxArgs; ++k) {
-      if (k < static_cast<int>(n.args.size())) {
+      if (k < T().Args(n)) {
         Operand o;
         char kind = d.args[k] == 'S' ? 'x' : d.args[k];  // numbers stay numbers; the writer spreads them
         if (!Arg(n, k, kind, o)) return false;
@@ -608,8 +631,8 @@ class Compiler {
   bool Stmt(const Statement& s) {
     if (s.kind != Statement::Unnamed && s.name.size() > 15)
       return Fail(s.line, s.col, "名称太长(最多15字节)");
-    const Node& e = *s.expr;
-    const DrawDef* d = e.kind == Node::Call ? FindDraw(e.upper) : nullptr;
+    const Node& e = T()[s.expr];
+    const DrawDef* d = e.kind == Node::Call ? FindDraw(T().Upper(e)) : nullptr;
     if (s.kind == Statement::Variable) {
       if (d) return Fail(e, "绘图函数只能单独成句");
       if (!s.attrs.empty()) return Fail(s.attrs[0].line, s.attrs[0].col, "变量不能指定线型或颜色");
@@ -638,36 +661,59 @@ class Compiler {
 
   // Drops code no output needs, sets the program's flags and assigns work columns.
   void Finish() {
-    size_t nslots = pg_.shapes.size();
+    const size_t nslots = pg_.shapes.size();
     std::vector<char> live(nslots, 0);
     for (const auto& o : pg_.outputs)
       for (int s : o.arrays)
         if (s >= 0) live[s] = 1;
-    std::vector<Instr> kept;
-    for (size_t i = pg_.code.size(); i-- > 0;) {
-      const Instr& in = pg_.code[i];
-      if (!live[in.dst]) continue;
-      if (SlotOperands(in.op))
-        for (int s : in.a)
-          if (s >= 0) live[s] = 1;
-      kept.push_back(in);
+    for (size_t i = code_.size(); i-- > 0;) {
+      const Instr& in = code_[i];
+      if (!live[in.dst] || !SlotOperands(in.op)) continue;
+      for (int s : in.a)
+        if (s >= 0) live[s] = 1;
     }
-    std::reverse(kept.begin(), kept.end());
+    std::vector<Instr>& code = pg_.code;
+    size_t kept = 0;
+    for (size_t i = 0; i < code_.size(); ++i) kept += live[code_[i].dst];
+    code.reserve(kept);
+    for (size_t i = 0; i < code_.size(); ++i)
+      if (live[code_[i].dst]) code.push_back(code_[i]);
+    code_ = Code{};
     // Numbers first (constants, parameters, the period and what is computed from them alone), so
     // that column operations of one series sit next to each other and the runner can pair two
-    // filters of it. Host figures keep their place: they ask the data callback.
+    // filters of it. Host figures keep their place: they ask the data callback. The order is
+    // built as a list of places and applied in place, cycle by cycle.
     std::vector<char> early(nslots, 0);
-    std::vector<Instr> numbers, columns;
-    for (const Instr& in : kept) {
+    std::vector<int> order;
+    order.reserve(kept);
+    for (size_t i = 0; i < kept; ++i) {
+      const Instr& in = code[i];
       bool hoist = pg_.shapes[in.dst] != Shape::Column && in.op != Op::HostValue;
       if (hoist && SlotOperands(in.op))
         for (int s : in.a)
           if (s >= 0 && !early[s]) hoist = false;
-      if (hoist) early[in.dst] = 1;
-      (hoist ? numbers : columns).push_back(in);
+      if (hoist) {
+        early[in.dst] = 1;
+        order.push_back(static_cast<int>(i));
+      }
     }
-    numbers.insert(numbers.end(), columns.begin(), columns.end());
-    pg_.code = std::move(numbers);
+    for (size_t i = 0; i < kept; ++i)
+      if (!early[code[i].dst]) order.push_back(static_cast<int>(i));
+    std::vector<bool> placed(kept, false);
+    for (size_t j = 0; j < kept; ++j) {
+      if (placed[j]) continue;
+      const Instr first = code[j];
+      for (size_t at = j;;) {
+        placed[at] = true;
+        const size_t from = order[at];
+        if (from == j) {
+          code[at] = first;
+          break;
+        }
+        code[at] = code[from];
+        at = from;
+      }
+    }
 
     for (const Instr& in : pg_.code) {
       for (const auto& f : kFuncs)
@@ -723,9 +769,27 @@ class Compiler {
   CompileError& err_;
   std::unordered_map<std::string, int> params_;
   std::unordered_map<std::string, Operand> vars_;
-  std::map<Key, int> memo_;
-  std::vector<bool> isConst_;
-  std::vector<double> constVal_;
+  // The instructions while compiling, in blocks (a program that grows never holds two copies of
+  // itself); Finish moves the ones it keeps into the program.
+  class Code {
+   public:
+    size_t size() const { return size_; }
+    const Instr& operator[](size_t k) const { return blocks_[k / kBlock][k % kBlock]; }
+    void push_back(const Instr& in) {
+      if (size_ % kBlock == 0) blocks_.push_back(std::make_unique_for_overwrite<Instr[]>(kBlock));
+      blocks_.back()[size_ % kBlock] = in;
+      ++size_;
+    }
+
+   private:
+    static constexpr size_t kBlock = 1024;
+    std::vector<std::unique_ptr<Instr[]>> blocks_;
+    size_t size_ = 0;
+  };
+  Code code_;
+  std::vector<int> memo_;  // see GrowMemo
+  const Tree* tree_ = nullptr;
+  int lastLine_ = 1, lastCol_ = 1;
 };
 
 }  // namespace
@@ -733,19 +797,33 @@ class Compiler {
 bool Compile(const std::string& text, const std::vector<std::string>& paramNames, TextPool& pool,
              Program& out, CompileError& err) {
   out = Program{};
-  std::vector<Statement> stmts;
-  ParseError perr;
-  if (!Parse(text.data(), text.size(), stmts, perr)) {
-    err.line = perr.line;
-    err.col = perr.col;
-    err.message = perr.message;
-    return false;
-  }
-  Compiler c(paramNames, pool, out, err);
-  if (!c.Run(stmts)) {
+  auto fail = [&](int line, int col, const std::string& message) {
+    err.line = line;
+    err.col = col;
+    err.message = message;
     out = Program{};
     return false;
+  };
+  if (text.size() > kMaxFormulaText) return fail(1, 1, "公式太长(最多1048576字节)");
+  // The syntax of the whole text first (its faults come before those of meaning), then statement
+  // by statement: parsed again and compiled, one statement's tree held at a time.
+  ParseError perr;
+  size_t nodes = 0;
+  if (!CheckSyntax(text.data(), text.size(), perr, &nodes))
+    return fail(perr.line, perr.col, perr.message);
+  Compiler c(paramNames, pool, out, err);
+  Parser parser(text.data(), text.size(), perr);
+  Tree tree;
+  tree.nodes.reserve(nodes);
+  Statement s;
+  for (;;) {
+    const Parser::Step step = parser.Next(tree, s);
+    if (step == Parser::Fault) return fail(perr.line, perr.col, perr.message);
+    if (step == Parser::End) break;
+    if (!c.Take(tree, s)) return fail(err.line, err.col, err.message);
   }
+  tree = Tree{};
+  if (!c.End()) return fail(err.line, err.col, err.message);
   return true;
 }
 

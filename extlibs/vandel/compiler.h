@@ -10,6 +10,9 @@
 
 namespace vandel {
 
+// The longest formula text (bytes) the compiler takes; a longer one is refused.
+constexpr size_t kMaxFormulaText = size_t{1} << 20;
+
 struct CompileError {
   int line = 0;
   int col = 0;

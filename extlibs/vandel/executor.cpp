@@ -110,7 +110,7 @@ bool Execute(const Program& pg, int n, const double* params, int period, DataSou
           continue;
         case Op::Ref: KRefRange(col(0), s, len, n, num(1), st.ref, out); continue;
         case Op::Ma:
-        case Op::Sum: KSumRange(col(0), s, len, n, num(1), in.op == Op::Ma, st.sum, out); continue;
+        case Op::Sum: KSumRange(col(0), s, len, n, num(1), in.op == Op::Ma, st.sum, out, stop); continue;
         case Op::Ema:
         case Op::Sma: {
           double alpha = Alpha(in, ws.sv);
@@ -149,8 +149,8 @@ bool Execute(const Program& pg, int n, const double* params, int period, DataSou
         case Op::RefV: KRefV(col(0), col(1), n, out); break;
         case Op::RefX: KRefX(col(0), n, num(1), out); break;
         case Op::RefXV: KRefXV(col(0), col(1), n, out); break;
-        case Op::MaV: KMaV(col(0), col(1), n, out, stop); break;
-        case Op::Wma: KWma(col(0), n, num(1), out); break;
+        case Op::MaV: KMaV(col(0), col(1), n, out, stop, ws.scratch); break;
+        case Op::Wma: KWma(col(0), n, num(1), out, stop); break;
         case Op::Dma: KDma(col(0), col(1), n, out); break;
         case Op::Hhv: KExtreme(col(0), n, num(1), true, out); break;
         case Op::HhvV: KExtremeV(col(0), col(1), n, true, out, stop); break;
@@ -158,7 +158,7 @@ bool Execute(const Program& pg, int n, const double* params, int period, DataSou
         case Op::LlvV: KExtremeV(col(0), col(1), n, false, out, stop); break;
         case Op::HhvBars: KExtremeBars(col(0), n, num(1), true, out); break;
         case Op::LlvBars: KExtremeBars(col(0), n, num(1), false, out); break;
-        case Op::SumV: KSumV(col(0), col(1), n, out, stop); break;
+        case Op::SumV: KSumV(col(0), col(1), n, out, stop, ws.scratch); break;
         case Op::Count: KCount(col(0), n, num(1), out); break;
         case Op::CountV: KCountV(col(0), col(1), n, out); break;
         case Op::Every: KEvery(col(0), n, num(1), true, out); break;
@@ -170,13 +170,13 @@ bool Execute(const Program& pg, int n, const double* params, int period, DataSou
         case Op::ValueWhen: KValueWhen(col(0), col(1), n, out); break;
         case Op::ConstLast: KConstLast(col(0), n, out); break;
         case Op::BackSet: KBackSet(col(0), n, num(1), out); break;
-        case Op::Std: KDeviation(col(0), n, num(1), 0, out); break;
-        case Op::Stdp: KDeviation(col(0), n, num(1), 1, out); break;
-        case Op::Var: KDeviation(col(0), n, num(1), 2, out); break;
-        case Op::Varp: KDeviation(col(0), n, num(1), 3, out); break;
-        case Op::AveDev: KAveDev(col(0), n, num(1), out, stop); break;
-        case Op::Slope: KRegression(col(0), n, num(1), false, out); break;
-        case Op::Forcast: KRegression(col(0), n, num(1), true, out); break;
+        case Op::Std: KDeviation(col(0), n, num(1), 0, out, stop); break;
+        case Op::Stdp: KDeviation(col(0), n, num(1), 1, out, stop); break;
+        case Op::Var: KDeviation(col(0), n, num(1), 2, out, stop); break;
+        case Op::Varp: KDeviation(col(0), n, num(1), 3, out, stop); break;
+        case Op::AveDev: KAveDev(col(0), n, num(1), out, stop, ws.scratch); break;
+        case Op::Slope: KRegression(col(0), n, num(1), false, out, stop); break;
+        case Op::Forcast: KRegression(col(0), n, num(1), true, out, stop); break;
         case Op::Sar: KSar(col(3), col(4), col(5), n, num(0), num(1), num(2), out); break;
         case Op::Zig: KZig(col(0), n, num(1), out); break;
         case Op::Peak: KTurn(col(0), n, num(1), num(2), true, false, out); break;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "extlibs/vandel/bigalloc.h"
 #include "extlibs/vandel/kernels.h"
 #include "extlibs/vandel/program.h"
 
@@ -29,11 +30,12 @@ struct OpState {
 };
 
 struct Workspace {
-  std::vector<std::vector<double>> cols;  // work columns: one range of bars each when in ranges
+  std::vector<BigVector<double>> cols;    // work columns: one range of bars each when in ranges
   std::vector<double> sv;                 // per slot: scalar value (or text index)
   std::vector<const double*> base;        // per slot: a source column's first bar
   std::vector<const double*> cp;          // per slot: the column's value at the range's first bar
   std::vector<OpState> states;            // per instruction
+  KernelScratch scratch;
 };
 
 // Bars a range holds when a program runs range by range: its work columns stay in the cache from

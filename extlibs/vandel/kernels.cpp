@@ -5,7 +5,9 @@
 #include "extlibs/vandel/kernels.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -15,7 +17,8 @@ namespace vandel {
 
 namespace {
 
-inline bool Bad(double v) { return std::isnan(v); }
+// NaN and the infinities are invalid inputs.
+inline bool Bad(double v) { return !Ok(v); }
 
 void FillNaN(int n, double* out) { std::fill(out, out + n, kNaN); }
 
@@ -26,7 +29,7 @@ inline bool Stopped(const Stop& stop, int i) { return (i & (kStopStride - 1)) ==
 // The last N valid values, oldest first through At(0).
 class Window {
  public:
-  explicit Window(int n) : buf_(std::max(n, 1)), n_(n) {}
+  explicit Window(int n) : buf_(std::max(n, 1)), n_(n) {}  // values are read once pushed
   // Adds v; returns the value that left (NaN while not yet full).
   double Push(double v) {
     double out = kNaN;
@@ -43,7 +46,7 @@ class Window {
   }
 
  private:
-  std::vector<double> buf_;
+  BigVector<double> buf_;
   int n_;
   int head_ = 0;
   long count_ = 0;
@@ -76,13 +79,15 @@ class MomentOps {
 };
 
 // The moments of the last k values as two stacks: the older part as the moments of its suffixes,
-// the newer part as one running aggregate; amortised O(1) per value.
+// the newer part as one running aggregate; amortised O(1) per value. The flip that rebuilds the
+// older part costs O(k) at once and looks at the stop on its way.
 class SlidingMoments {
  public:
-  explicit SlidingMoments(int k) : ops_(k), ring_(k), suffix_(k), k_(k) {}
-  void Push(double y) {
+  SlidingMoments(int k, const Stop& stop) : ops_(k), ring_(k), suffix_(k), k_(k), stop_(stop) {}
+  // false when stopped during a flip (the window is then of no use).
+  bool Push(double y) {
     if (count_ >= k_) {
-      if (frontCount_ == 0) Flip();
+      if (frontCount_ == 0 && !Flip()) return false;
       if (++front_ == k_) front_ = 0;
       --frontCount_;
     }
@@ -90,15 +95,17 @@ class SlidingMoments {
     if (++head_ == k_) head_ = 0;
     back_ = ops_.Join(back_, MomentOps::One(y));
     ++count_;
+    return true;
   }
   bool Full() const { return count_ >= k_; }
   Moments Value() const { return frontCount_ ? ops_.Join(suffix_[front_], back_) : back_; }
 
  private:
   // The whole window becomes the older part.
-  void Flip() {
+  bool Flip() {
     Moments acc;
     for (int j = k_; j-- > 0;) {
+      if (Stopped(stop_, j)) return false;
       int p = head_ + j >= k_ ? head_ + j - k_ : head_ + j;
       acc = ops_.Join(MomentOps::One(ring_[p]), acc);
       suffix_[p] = acc;
@@ -106,29 +113,41 @@ class SlidingMoments {
     front_ = head_;
     frontCount_ = k_;
     back_ = Moments{};
+    return true;
   }
 
   MomentOps ops_;
-  std::vector<double> ring_;
-  std::vector<Moments> suffix_;
+  BigVector<double> ring_;
+  BigVector<Moments> suffix_;
   int k_;
+  const Stop& stop_;
   int head_ = 0, front_ = 0, frontCount_ = 0;
   long count_ = 0;
   Moments back_;
 };
 
-// Sums over ranges of leaves, each built only from the leaves inside the range.
+// Sums over ranges of leaves, each built only from the leaves inside the range, in storage given
+// to it. Building looks at the stop every kStopStride nodes (false when stopped).
 class SumTree {
  public:
-  void Init(size_t leaves) {
-    p_ = 1;
-    while (p_ < leaves) p_ <<= 1;
-    t_.assign(2 * p_, 0.0);
+  explicit SumTree(BigVector<double>& t) : t_(t) {}
+  bool Init(size_t leaves, const Stop& stop) {
+    Size(leaves);
+    return Zero(0, 2 * p_, stop);
   }
-  void Build(const std::vector<double>& v) {
-    Init(v.size());
-    std::copy(v.begin(), v.end(), t_.begin() + p_);
-    for (size_t i = p_ - 1; i > 0; --i) t_[i] = t_[2 * i] + t_[2 * i + 1];
+  bool Build(const BigVector<double>& v, const Stop& stop) {
+    Size(v.size());
+    for (size_t i = 0; i < v.size(); i += kStopStride) {
+      if (stop.Hit()) return false;
+      const size_t e = std::min(v.size(), i + kStopStride);
+      std::copy(v.begin() + i, v.begin() + e, t_.begin() + p_ + i);
+    }
+    if (!Zero(p_ + v.size(), 2 * p_, stop)) return false;
+    for (size_t i = p_ - 1; i > 0; --i) {
+      if ((i & (kStopStride - 1)) == 0 && stop.Hit()) return false;
+      t_[i] = t_[2 * i] + t_[2 * i + 1];
+    }
+    return true;
   }
   void Set(size_t leaf, double v) {
     size_t i = leaf + p_;
@@ -143,10 +162,24 @@ class SumTree {
     }
     return a + b;
   }
+  double All() const { return t_[1]; }
 
  private:
+  void Size(size_t leaves) {
+    p_ = 1;
+    while (p_ < leaves) p_ <<= 1;
+    Regrow(t_, 2 * p_);
+  }
+  bool Zero(size_t from, size_t to, const Stop& stop) {
+    for (size_t i = from; i < to; i += kStopStride) {
+      if (stop.Hit()) return false;
+      std::fill(t_.begin() + i, t_.begin() + std::min(to, i + kStopStride), 0.0);
+    }
+    return true;
+  }
+
+  BigVector<double>& t_;
   size_t p_ = 1;
-  std::vector<double> t_;
 };
 
 }  // namespace
@@ -191,7 +224,7 @@ void KRefXV(const double* x, const double* N, int n, double* out) {
 }
 
 void KSumRange(const double* x, int s, int len, int n, double N, bool mean, SumState& st,
-               double* out) {
+               double* out, const Stop& stop) {
   const int k = WindowLength(N, n);
   if (k < 0 || (mean && k < 1)) return FillNaN(len, out);
   if (k == 0) {  // from the first bar
@@ -225,9 +258,11 @@ void KSumRange(const double* x, int s, int len, int n, double N, bool mean, SumS
     }
     if (count >= k) {  // the oldest value leaves
       if (frontCount == 0) {
-        // The whole window becomes the older part: the sums of its suffixes, newest first.
+        // The whole window becomes the older part: the sums of its suffixes, newest first (O(k)
+        // at once: the stop is looked at on the way).
         double acc = 0;
         for (int i = k; i-- > 0;) {
+          if (Stopped(stop, i)) return;
           int p = head + i >= k ? head + i - k : head + i;
           acc = ring[p] + acc;
           suffix[p] = acc;
@@ -254,13 +289,17 @@ void KSumRange(const double* x, int s, int len, int n, double N, bool mean, SumS
 
 namespace {
 // Sums over windows of any length ending at each bar, from a tree of the valid values.
-void WindowSumV(const double* x, const double* N, int n, bool mean, double* out, const Stop& stop) {
-  std::vector<double> vals;
+void WindowSumV(const double* x, const double* N, int n, bool mean, double* out, const Stop& stop,
+                KernelScratch& scratch) {
+  BigVector<double>& vals = scratch.values;
+  vals.clear();
   vals.reserve(n);
-  for (int i = 0; i < n; ++i)
+  for (int i = 0; i < n; ++i) {
+    if (Stopped(stop, i)) return;
     if (!Bad(x[i])) vals.push_back(x[i]);
-  SumTree t;
-  t.Build(vals);
+  }
+  SumTree t(scratch.tree);
+  if (!t.Build(vals, stop)) return;
   size_t p = 0;  // valid values up to and including bar i
   for (int i = 0; i < n; ++i) {
     if (Stopped(stop, i)) return;
@@ -280,16 +319,18 @@ void WindowSumV(const double* x, const double* N, int n, bool mean, double* out,
 }
 }  // namespace
 
-void KMaV(const double* x, const double* N, int n, double* out, const Stop& stop) {
-  WindowSumV(x, N, n, true, out, stop);
+void KMaV(const double* x, const double* N, int n, double* out, const Stop& stop,
+          KernelScratch& scratch) {
+  WindowSumV(x, N, n, true, out, stop, scratch);
 }
-void KSumV(const double* x, const double* N, int n, double* out, const Stop& stop) {
-  WindowSumV(x, N, n, false, out, stop);
+void KSumV(const double* x, const double* N, int n, double* out, const Stop& stop,
+           KernelScratch& scratch) {
+  WindowSumV(x, N, n, false, out, stop, scratch);
 }
 
 // Counts are whole numbers: prefix counts of the valid values are exact.
 void KCountV(const double* x, const double* N, int n, double* out) {
-  std::vector<int> pre(1, 0);
+  BigVector<int> pre(1, 0);
   pre.reserve(n + 1);
   for (int i = 0; i < n; ++i) {
     if (!Bad(x[i])) pre.push_back(pre.back() + (x[i] != 0));
@@ -459,17 +500,17 @@ void KDma(const double* x, const double* a, int n, double* out) {
 }
 
 // WMA = mean + 2 C / (k (k + 1)): the weights 1..k are the positions plus one.
-void KWma(const double* x, int n, double N, double* out) {
+void KWma(const double* x, int n, double N, double* out, const Stop& stop) {
   int k = WindowLength(N, n);
   if (k < 1) return FillNaN(n, out);
-  SlidingMoments w(k);
+  SlidingMoments w(k, stop);
   const double f = 2.0 / (static_cast<double>(k) * (k + 1));
   for (int i = 0; i < n; ++i) {
     if (Bad(x[i])) {
       out[i] = kNaN;
       continue;
     }
-    w.Push(x[i]);
+    if (!w.Push(x[i])) return;
     if (!w.Full()) {
       out[i] = kNaN;
       continue;
@@ -531,7 +572,7 @@ void KExtremeV(const double* x, const double* N, int n, bool isMax, double* out,
     long pos;  // among the valid values
     double v;
   };
-  std::vector<E> st;
+  BigVector<E> st;
   long seen = 0, lastLo = 0;
   size_t at = 0;  // the first entry within the last window
   for (int i = 0; i < n; ++i) {
@@ -631,18 +672,18 @@ void KBackSet(const double* x, int n, double N, double* out) {
   }
 }
 
-void KDeviation(const double* x, int n, double N, int kind, double* out) {
+void KDeviation(const double* x, int n, double N, int kind, double* out, const Stop& stop) {
   int k = WindowLength(N, n);
   bool sample = kind == 0 || kind == 2;
   if (k < (sample ? 2 : 1)) return FillNaN(n, out);
-  SlidingMoments w(k);
+  SlidingMoments w(k, stop);
   const double div = sample ? k - 1 : k;
   for (int i = 0; i < n; ++i) {
     if (Bad(x[i])) {
       out[i] = kNaN;
       continue;
     }
-    w.Push(x[i]);
+    if (!w.Push(x[i])) return;
     if (!w.Full()) {
       out[i] = kNaN;
       continue;
@@ -652,16 +693,78 @@ void KDeviation(const double* x, int n, double N, int kind, double* out) {
   }
 }
 
+namespace {
+// The rank of each valid value of x (in bar order) among them, ascending, equal values by age
+// (scratch.rank), and the values in that order (scratch.sorted): a stable radix sort of their
+// order-keeping 64-bit keys, one pass per byte in which the keys differ. false when stopped.
+bool RankByValue(const double* x, int n, KernelScratch& scratch, const Stop& stop) {
+  BigVector<uint64_t>& key = scratch.keys;
+  key.clear();
+  key.reserve(n);
+  size_t count[8][256] = {};
+  for (int i = 0; i < n; ++i) {
+    if (Stopped(stop, i)) return false;
+    if (Bad(x[i])) continue;
+    uint64_t b = std::bit_cast<uint64_t>(x[i] + 0.0);  // -0 as +0
+    b = (b >> 63) ? ~b : b | (uint64_t{1} << 63);
+    key.push_back(b);
+    for (int d = 0; d < 8; ++d) ++count[d][(b >> (8 * d)) & 0xFF];
+  }
+  const size_t m = key.size();
+  BigVector<int>& at = scratch.at;
+  BigVector<uint64_t>& key2 = scratch.keys2;
+  BigVector<int>& at2 = scratch.at2;
+  Regrow(at, m);
+  for (size_t j = 0; j < m; ++j) {
+    if ((j & (kStopStride - 1)) == 0 && stop.Hit()) return false;
+    at[j] = static_cast<int>(j);
+  }
+  for (int d = 0; d < 8 && m > 0; ++d) {
+    size_t* c = count[d];
+    if (c[(key[0] >> (8 * d)) & 0xFF] == m) continue;  // every key has this byte
+    for (size_t b = 0, sum = 0; b < 256; ++b) {
+      const size_t t = c[b];
+      c[b] = sum;
+      sum += t;
+    }
+    Regrow(key2, m);
+    Regrow(at2, m);
+    for (size_t j = 0; j < m; ++j) {
+      if ((j & (kStopStride - 1)) == 0 && stop.Hit()) return false;
+      const size_t to = c[(key[j] >> (8 * d)) & 0xFF]++;
+      key2[to] = key[j];
+      at2[to] = at[j];
+    }
+    key.swap(key2);
+    at.swap(at2);
+  }
+  BigVector<int>& rank = scratch.rank;
+  BigVector<double>& sorted = scratch.sorted;
+  Regrow(rank, m);
+  Regrow(sorted, m);
+  for (size_t r = 0; r < m; ++r) {
+    if ((r & (kStopStride - 1)) == 0 && stop.Hit()) return false;
+    rank[at[r]] = static_cast<int>(r);
+    const uint64_t b = key[r];
+    sorted[r] = std::bit_cast<double>((b >> 63) ? b & ~(uint64_t{1} << 63) : ~b);
+  }
+  return true;
+}
+}  // namespace
+
 // Mean absolute deviation. Short windows directly; longer ones from a tree over the valid values in
 // value order holding the window's values: the deviation is (m c_lo - s_lo) + (s_hi - m c_hi) with
-// the counts and sums of the window's values below and above the mean m.
-void KAveDev(const double* x, int n, double N, double* out, const Stop& stop) {
+// the counts and sums of the window's values below and above the mean m. Every phase (the ranks,
+// the trees, the bars) looks at the stop at least every kStopStride steps.
+void KAveDev(const double* x, int n, double N, double* out, const Stop& stop,
+             KernelScratch& scratch) {
   int k = WindowLength(N, n);
   if (k < 1) return FillNaN(n, out);
   constexpr int kDirect = 64;
   if (k <= kDirect) {
     Window w(k);
     for (int i = 0; i < n; ++i) {
+      if (Stopped(stop, i)) return;
       if (Bad(x[i])) {
         out[i] = kNaN;
         continue;
@@ -680,23 +783,12 @@ void KAveDev(const double* x, int n, double N, double* out, const Stop& stop) {
     }
     return;
   }
-  std::vector<int> valid;  // bars of the valid values
-  for (int i = 0; i < n; ++i)
-    if (!Bad(x[i])) valid.push_back(i);
-  const size_t m = valid.size();
-  std::vector<int> order(m);  // valid-value indices by value (then by age)
-  for (size_t j = 0; j < m; ++j) order[j] = static_cast<int>(j);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int a, int b) { return x[valid[a]] < x[valid[b]]; });
-  std::vector<int> rank(m);
-  std::vector<double> sorted(m);
-  for (size_t r = 0; r < m; ++r) {
-    rank[order[r]] = static_cast<int>(r);
-    sorted[r] = x[valid[order[r]]];
-  }
-  SumTree sums, counts;
-  sums.Init(m);
-  counts.Init(m);
+  if (!RankByValue(x, n, scratch, stop)) return;
+  const BigVector<int>& rank = scratch.rank;        // per valid value (in bar order) its place
+  const BigVector<double>& sorted = scratch.sorted;  // the valid values in value order
+  const size_t m = sorted.size();
+  SumTree sums(scratch.tree), counts(scratch.tree2);
+  if (!sums.Init(m, stop) || !counts.Init(m, stop)) return;
   size_t p = 0;
   for (int i = 0; i < n; ++i) {
     if (Stopped(stop, i)) return;
@@ -715,27 +807,27 @@ void KAveDev(const double* x, int n, double N, double* out, const Stop& stop) {
       out[i] = kNaN;
       continue;
     }
-    const double mean = sums.Sum(0, m) / k;
+    const double mean = sums.All() / k;
     const size_t r = std::lower_bound(sorted.begin(), sorted.end(), mean) - sorted.begin();
     const double cLo = counts.Sum(0, r), sLo = sums.Sum(0, r);
-    const double cHi = counts.Sum(r, m), sHi = sums.Sum(r, m);
+    const double cHi = k - cLo, sHi = sums.Sum(r, m);
     out[i] = Fin(((mean * cLo - sLo) + (sHi - mean * cHi)) / k);
   }
 }
 
 // SLOPE = C / Sxx with Sxx = k (k^2 - 1) / 12; FORCAST = mean + SLOPE (k - 1) / 2, the line at the
 // newest bar.
-void KRegression(const double* x, int n, double N, bool forecast, double* out) {
+void KRegression(const double* x, int n, double N, bool forecast, double* out, const Stop& stop) {
   int k = WindowLength(N, n);
   if (k < 2) return FillNaN(n, out);
-  SlidingMoments w(k);
+  SlidingMoments w(k, stop);
   const double sxx = static_cast<double>(k) * (static_cast<double>(k) * k - 1) / 12.0;
   for (int i = 0; i < n; ++i) {
     if (Bad(x[i])) {
       out[i] = kNaN;
       continue;
     }
-    w.Push(x[i]);
+    if (!w.Push(x[i])) return;
     if (!w.Full()) {
       out[i] = kNaN;
       continue;

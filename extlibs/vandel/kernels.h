@@ -6,9 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "extlibs/vandel/bigalloc.h"
+
 namespace vandel {
 
-// A StopAllCalc: hit once the engine's stop counter left the value the run started with.
+// A StopAllCalc: hit once the engine's stop counter left the value the run started with. The
+// kernels that take one look at it inside every phase that may cost more than O(1) a bar at once
+// (a sort, a tree, a window rebuilt, the bars of a kernel costing more than O(1) each), at least
+// every 4,096 steps, and then return with their output unfinished.
 struct Stop {
   const std::atomic<uint32_t>* counter = nullptr;
   uint32_t epoch = 0;
@@ -25,8 +30,8 @@ struct SmoothState {
 // newer part moves over), the newer values as one running sum. Every window sum then adds only
 // values inside the window.
 struct SumState {
-  std::vector<double> ring;    // the last N valid values, oldest at head once full
-  std::vector<double> suffix;  // per ring slot of the older part: the sum from it to the part's end
+  BigVector<double> ring;    // the last N valid values, oldest at head once full
+  BigVector<double> suffix;  // per ring slot of the older part: the sum from it to the part's end
   int head = 0;
   int front = 0;       // the oldest value's slot
   int frontCount = 0;  // values of the older part still in the window
@@ -34,7 +39,16 @@ struct SumState {
   double back = 0;     // sum of the newer part (or, for N = 0, of all values)
 };
 struct RefState {
-  std::vector<double> tail;  // the last N values before the range, at (bar mod N)
+  BigVector<double> tail;  // the last N values before the range, at (bar mod N)
+};
+
+// Storage the tree kernels (AVEDEV, MA, SUM over windows given as a series) keep from one call to
+// the next, so that a calculation as long as one before allocates nothing (and a stopped one
+// gives nothing back to the system on its way out).
+struct KernelScratch {
+  BigVector<uint64_t> keys, keys2;
+  BigVector<int> at, at2, rank;
+  BigVector<double> values, sorted, tree, tree2;
 };
 
 // The window length a number names: trunc(N), -1 when N is invalid or negative; longer than the
@@ -53,8 +67,9 @@ void KRefX(const double* x, int n, double N, double* out);           // N bars a
 void KRefXV(const double* x, const double* N, int n, double* out);
 
 // SUM (mean false) or MA (mean true), continuing st.
-void KSumRange(const double* x, int s, int len, int n, double N, bool mean, SumState& st, double* out);
-void KMaV(const double* x, const double* N, int n, double* out, const Stop& stop);
+void KSumRange(const double* x, int s, int len, int n, double N, bool mean, SumState& st, double* out,
+               const Stop& stop);
+void KMaV(const double* x, const double* N, int n, double* out, const Stop& stop, KernelScratch& scratch);
 // y = a x + (1 - a) y', y0 = x0, continuing st. Ranges that start at a multiple of 4 give the
 // values of one run over all bars, bit for bit.
 void KSmoothRange(const double* x, int s, int len, double alpha, SmoothState& st, double* out);
@@ -65,13 +80,14 @@ void KSmoothPairRange(const double* x, int s, int len, double a1, double a2, Smo
 double EmaAlpha(double N);            // 2 / (N + 1), NaN for N < 1
 double SmaAlpha(double N, double M);  // M / N, NaN unless 0 < M <= N
 void KDma(const double* x, const double* a, int n, double* out);
-void KWma(const double* x, int n, double N, double* out);
+void KWma(const double* x, int n, double N, double* out, const Stop& stop);
 
 void KExtreme(const double* x, int n, double N, bool isMax, double* out);           // HHV, LLV
 void KExtremeV(const double* x, const double* N, int n, bool isMax, double* out, const Stop& stop);
 void KExtremeBars(const double* x, int n, double N, bool isMax, double* out);       // HHVBARS, LLVBARS
 
-void KSumV(const double* x, const double* N, int n, double* out, const Stop& stop);  // N = 0: all
+// N = 0: all
+void KSumV(const double* x, const double* N, int n, double* out, const Stop& stop, KernelScratch& scratch);
 void KCount(const double* x, int n, double N, double* out);
 void KCountV(const double* x, const double* N, int n, double* out);
 void KEvery(const double* x, int n, double N, bool every, double* out);  // EVERY, EXIST
@@ -85,9 +101,10 @@ void KConstLast(const double* x, int n, double* out);
 void KBackSet(const double* x, int n, double N, double* out);
 
 // kind: 0 STD (sample), 1 STDP, 2 VAR (sample), 3 VARP.
-void KDeviation(const double* x, int n, double N, int kind, double* out);
-void KAveDev(const double* x, int n, double N, double* out, const Stop& stop);
-void KRegression(const double* x, int n, double N, bool forecast, double* out);  // SLOPE, FORCAST
+void KDeviation(const double* x, int n, double N, int kind, double* out, const Stop& stop);
+void KAveDev(const double* x, int n, double N, double* out, const Stop& stop, KernelScratch& scratch);
+// SLOPE, FORCAST
+void KRegression(const double* x, int n, double N, bool forecast, double* out, const Stop& stop);
 
 void KSar(const double* h, const double* l, const double* c, int n, double N, double S, double M,
           double* out);

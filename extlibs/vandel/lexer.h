@@ -2,12 +2,13 @@
 // comments skipped; positions are 1-based lines and character columns.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace vandel {
 
-enum class Tok {
+enum class Tok : uint8_t {
   End, Ident, Number, String,
   Colon, Assign, Comma, Semi, LParen, RParen,
   Plus, Minus, Star, Slash, Eq, Ne, Lt, Gt, Le, Ge, AndAnd, OrOr, Bang,
@@ -23,9 +24,25 @@ struct Token {
   int col = 1;
 };
 
-// Splits text into tokens ending with End; on a lexical fault the last token is Error with its
-// message in text.
-std::vector<Token> Tokenize(const char* text, size_t len);
+// Reads text one token at a time, ending with End (again on every later call); on a lexical fault
+// the token is Error with its message in text, and every later one too.
+class Lexer {
+ public:
+  Lexer(const char* text, size_t len);
+  Token Next();
+
+ private:
+  bool SkipSpaceAndComments(Token& error);
+  void Advance(int n);
+  Token Fail(Token t, const char* msg);
+
+  const unsigned char* p_;
+  const unsigned char* end_;
+  int line_ = 1;
+  int col_ = 1;
+  bool failed_ = false;
+  Token error_;
+};
 
 // Bytes of the GB character starting at s (1, 2 or 4), never beyond end.
 int GbCharLen(const unsigned char* s, const unsigned char* end);

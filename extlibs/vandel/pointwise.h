@@ -1,5 +1,7 @@
 // The pointwise operations of the language as small functors, shared by the column loops and by
-// scalar evaluation, so both give the same values. NaN stands for an invalid value throughout.
+// scalar evaluation, so both give the same values. NaN stands for an invalid value throughout; a
+// value that is not finite (NaN, an infinity) is invalid as an operand and as a result, so that no
+// C library rule for such values (pow(x, 0) = 1, fmod(x, inf) = x, exp(-inf) = 0, ...) leaks out.
 #pragma once
 
 #include <cmath>
@@ -12,57 +14,66 @@ namespace vandel {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// A result that overflowed or left the real numbers is invalid (one compare, so loops vectorise).
-inline double Fin(double x) { return std::fabs(x) <= std::numeric_limits<double>::max() ? x : kNaN; }
-inline bool Nan2(double a, double b) { return std::isnan(a) || std::isnan(b); }
+// A finite value (one compare, so loops vectorise).
+inline bool Ok(double x) { return std::fabs(x) <= std::numeric_limits<double>::max(); }
+inline bool Ok2(double a, double b) { return Ok(a) && Ok(b); }
+// A result that overflowed or left the real numbers is invalid.
+inline double Fin(double x) { return Ok(x) ? x : kNaN; }
 inline double Bool(bool b) { return b ? 1.0 : 0.0; }
 
-struct FNeg { double operator()(double a) const { return -a; } };
-struct FNot { double operator()(double a) const { return std::isnan(a) ? kNaN : Bool(a == 0); } };
-struct FAbs { double operator()(double a) const { return std::fabs(a); } };
-struct FSqrt { double operator()(double a) const { return a >= 0 ? std::sqrt(a) : kNaN; } };
+struct FNeg { double operator()(double a) const { return Fin(-a); } };
+struct FNot { double operator()(double a) const { return Ok(a) ? Bool(a == 0) : kNaN; } };
+struct FAbs { double operator()(double a) const { return Fin(std::fabs(a)); } };
+struct FSqrt { double operator()(double a) const { return a >= 0 ? Fin(std::sqrt(a)) : kNaN; } };
 struct FLn { double operator()(double a) const { return a > 0 ? Fin(std::log(a)) : kNaN; } };
 struct FLog { double operator()(double a) const { return a > 0 ? Fin(std::log10(a)) : kNaN; } };
-struct FExp { double operator()(double a) const { return Fin(std::exp(a)); } };
-struct FRound { double operator()(double a) const { return std::round(a); } };
-struct FIntPart { double operator()(double a) const { return std::trunc(a); } };
-struct FFloor { double operator()(double a) const { return std::floor(a); } };
-struct FCeiling { double operator()(double a) const { return std::ceil(a); } };
+struct FExp { double operator()(double a) const { return Ok(a) ? Fin(std::exp(a)) : kNaN; } };
+struct FRound { double operator()(double a) const { return Fin(std::round(a)); } };
+struct FIntPart { double operator()(double a) const { return Fin(std::trunc(a)); } };
+struct FFloor { double operator()(double a) const { return Fin(std::floor(a)); } };
+struct FCeiling { double operator()(double a) const { return Fin(std::ceil(a)); } };
 struct FSign {
-  double operator()(double a) const { return std::isnan(a) ? kNaN : (a > 0 ? 1.0 : (a < 0 ? -1.0 : 0.0)); }
+  double operator()(double a) const { return Ok(a) ? (a > 0 ? 1.0 : (a < 0 ? -1.0 : 0.0)) : kNaN; }
 };
 
 struct FAdd { double operator()(double a, double b) const { return Fin(a + b); } };
 struct FSub { double operator()(double a, double b) const { return Fin(a - b); } };
 struct FMul { double operator()(double a, double b) const { return Fin(a * b); } };
-struct FDiv { double operator()(double a, double b) const { return b == 0 ? kNaN : Fin(a / b); } };
-struct FEq { double operator()(double a, double b) const { return Nan2(a, b) ? kNaN : Bool(a == b); } };
-struct FNe { double operator()(double a, double b) const { return Nan2(a, b) ? kNaN : Bool(a != b); } };
-struct FLt { double operator()(double a, double b) const { return Nan2(a, b) ? kNaN : Bool(a < b); } };
-struct FGt { double operator()(double a, double b) const { return Nan2(a, b) ? kNaN : Bool(a > b); } };
-struct FLe { double operator()(double a, double b) const { return Nan2(a, b) ? kNaN : Bool(a <= b); } };
-struct FGe { double operator()(double a, double b) const { return Nan2(a, b) ? kNaN : Bool(a >= b); } };
+struct FDiv { double operator()(double a, double b) const { return Ok(b) && b != 0 ? Fin(a / b) : kNaN; } };
+struct FEq { double operator()(double a, double b) const { return Ok2(a, b) ? Bool(a == b) : kNaN; } };
+struct FNe { double operator()(double a, double b) const { return Ok2(a, b) ? Bool(a != b) : kNaN; } };
+struct FLt { double operator()(double a, double b) const { return Ok2(a, b) ? Bool(a < b) : kNaN; } };
+struct FGt { double operator()(double a, double b) const { return Ok2(a, b) ? Bool(a > b) : kNaN; } };
+struct FLe { double operator()(double a, double b) const { return Ok2(a, b) ? Bool(a <= b) : kNaN; } };
+struct FGe { double operator()(double a, double b) const { return Ok2(a, b) ? Bool(a >= b) : kNaN; } };
 struct FAnd {
-  double operator()(double a, double b) const { return Nan2(a, b) ? kNaN : Bool(a != 0 && b != 0); }
+  double operator()(double a, double b) const { return Ok2(a, b) ? Bool(a != 0 && b != 0) : kNaN; }
 };
 struct FOr {
-  double operator()(double a, double b) const { return Nan2(a, b) ? kNaN : Bool(a != 0 || b != 0); }
+  double operator()(double a, double b) const { return Ok2(a, b) ? Bool(a != 0 || b != 0) : kNaN; }
 };
 struct FMax {
-  double operator()(double a, double b) const { return Nan2(a, b) ? kNaN : (a > b ? a : b); }
+  double operator()(double a, double b) const { return Ok2(a, b) ? (a > b ? a : b) : kNaN; }
 };
 struct FMin {
-  double operator()(double a, double b) const { return Nan2(a, b) ? kNaN : (a < b ? a : b); }
+  double operator()(double a, double b) const { return Ok2(a, b) ? (a < b ? a : b) : kNaN; }
 };
-struct FPow { double operator()(double a, double b) const { return Fin(std::pow(a, b)); } };
-struct FMod { double operator()(double a, double b) const { return b == 0 ? kNaN : Fin(std::fmod(a, b)); } };
+struct FPow {
+  double operator()(double a, double b) const { return Ok2(a, b) ? Fin(std::pow(a, b)) : kNaN; }
+};
+struct FMod {
+  double operator()(double a, double b) const {
+    return Ok2(a, b) && b != 0 ? Fin(std::fmod(a, b)) : kNaN;
+  }
+};
 
+// Invalid when the condition or the branch it chooses is; the other branch is not looked at.
 struct FIf {
-  double operator()(double c, double a, double b) const { return std::isnan(c) ? kNaN : (c != 0 ? a : b); }
+  double operator()(double c, double a, double b) const { return Ok(c) ? Fin(c != 0 ? a : b) : kNaN; }
 };
 struct FBetween {
   double operator()(double a, double b, double c) const {
-    if (std::isnan(a) || Nan2(b, c)) return kNaN;
+    if (!Ok(a) || !Ok2(b, c)) return kNaN;
     double lo = b < c ? b : c, hi = b < c ? c : b;
     return Bool(a >= lo && a <= hi);
   }
@@ -70,7 +81,7 @@ struct FBetween {
 // RGB(r, g, b) as a COLORREF number.
 struct FRgb {
   double operator()(double r, double g, double b) const {
-    if (std::isnan(r) || Nan2(g, b)) return kNaN;
+    if (!Ok(r) || !Ok2(g, b)) return kNaN;
     auto c = [](double v) { return static_cast<unsigned>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
     return static_cast<double>(c(r) | (c(g) << 8) | (c(b) << 16));
   }

@@ -346,7 +346,8 @@ class CCalcBase {
   // 8-byte entries {u32 signal bits, f32 price}; context is not used. Returns c, or -1 on failure
   // with every buffer as it was.
   virtual int Calc(BYTE kind, int number, float** outs, int mode, void* extra, void* context) = 0;
-  // One output line's buffer of 6n + 1 floats, filled with the invalid value; FreeBuf takes null.
+  // One output line's buffer of 6n + 1 floats, all the invalid value; FreeBuf takes null and a
+  // buffer of any object (one given back may come again from AllocBuf, reset to invalid).
   virtual float* AllocBuf(int n) = 0;
   virtual void FreeBuf(float* buf) = 0;
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -334,6 +336,24 @@ TEST(Engine, AStopDuringTheLastOperationIsReported) {
   EXPECT_EQ(300, c->Calc(0, 0, o.Get(), 0, nullptr, nullptr));
 }
 
+// Runs calc on a thread of its own and stops every calculation from 100 ms on (past the first
+// ranges of a run of seconds, long before its end) until it returns; its result.
+int StopPartWay(CMainCalcInterface& engine, const std::function<int()>& calc) {
+  std::atomic<bool> done{false};
+  int result = 0;
+  std::thread t([&] {
+    result = calc();
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  while (!done) {
+    engine.StopAllCalc();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  t.join();
+  return result;
+}
+
 // A stop while a run that goes range by range has already written its first ranges: the buffers
 // get back what they held.
 TEST(Engine, AStopAfterTheFirstRangesPutsTheBuffersBack) {
@@ -347,20 +367,7 @@ TEST(Engine, AStopAfterTheFirstRangesPutsTheBuffersBack) {
   c->SetData("1", 0, 4, bars.data(), n, 0, 0);
   vt::Outputs o(c, n, 1);
   Pattern::Fill(o, 1, n);
-  std::atomic<bool> done{false};
-  int result = 0;
-  std::thread t([&] {
-    result = c->Calc(0, 0, o.Get(), 0, nullptr, nullptr);
-    done = true;
-  });
-  // Past the first ranges (a few milliseconds of the run), long before its end.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  while (!done) {
-    te.engine.StopAllCalc();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  t.join();
-  EXPECT_EQ(-1, result);
+  EXPECT_EQ(-1, StopPartWay(te.engine, [&] { return c->Calc(0, 0, o.Get(), 0, nullptr, nullptr); }));
   EXPECT_TRUE(Pattern::Intact(o, 1, n));
 }
 
@@ -383,7 +390,9 @@ TEST(Engine, TheNextSecurityOfTheSameLength) {
   EXPECT_EQ(0, std::memcmp(second.data(), reused->GetBars(), n * sizeof(CalcBarRecord)));
 }
 
-// The kernels whose cost grows faster than the bars look at the stop inside their loop.
+// The kernels that may cost more than O(1) a bar at once look at the stop inside their loops: the
+// windows over a series of lengths, AVEDEV (short and long windows), and the windows whose older
+// part is rebuilt at once (WMA, STD, SLOPE, SUM).
 TEST(Engine, LongKernelsLookAtTheStop) {
   const int n = 100000;
   std::vector<double> x(n), len(n), out(n);
@@ -397,9 +406,29 @@ TEST(Engine, LongKernelsLookAtTheStop) {
   using Kernel = void (*)(const double*, const double*, int, double*, S);
   const Kernel kernels[] = {
       [](const double* x, const double* N, int n, double* o, S s) { vandel::KExtremeV(x, N, n, true, o, s); },
-      [](const double* x, const double* N, int n, double* o, S s) { vandel::KMaV(x, N, n, o, s); },
-      [](const double* x, const double* N, int n, double* o, S s) { vandel::KSumV(x, N, n, o, s); },
-      [](const double* x, const double*, int n, double* o, S s) { vandel::KAveDev(x, n, 500, o, s); },
+      [](const double* x, const double* N, int n, double* o, S s) {
+        vandel::KernelScratch scratch;
+        vandel::KMaV(x, N, n, o, s, scratch);
+      },
+      [](const double* x, const double* N, int n, double* o, S s) {
+        vandel::KernelScratch scratch;
+        vandel::KSumV(x, N, n, o, s, scratch);
+      },
+      [](const double* x, const double*, int n, double* o, S s) {
+        vandel::KernelScratch scratch;
+        vandel::KAveDev(x, n, 500, o, s, scratch);
+      },
+      [](const double* x, const double*, int n, double* o, S s) {
+        vandel::KernelScratch scratch;
+        vandel::KAveDev(x, n, 30, o, s, scratch);
+      },
+      [](const double* x, const double*, int n, double* o, S s) { vandel::KWma(x, n, 5000, o, s); },
+      [](const double* x, const double*, int n, double* o, S s) { vandel::KDeviation(x, n, 5000, 0, o, s); },
+      [](const double* x, const double*, int n, double* o, S s) { vandel::KRegression(x, n, 5000, true, o, s); },
+      [](const double* x, const double*, int n, double* o, S s) {
+        vandel::SumState st;
+        vandel::KSumRange(x, 0, n, n, 5000, true, st, o, s);
+      },
   };
   for (Kernel k : kernels) {
     std::fill(out.begin(), out.end(), -7.0);
@@ -408,6 +437,77 @@ TEST(Engine, LongKernelsLookAtTheStop) {
     k(x.data(), len.data(), n, out.data(), running);
     EXPECT_NE(-7.0, out[n - 1]);
   }
+}
+
+// AVEDEV over 2,000,000 bars, a short and a long window, stopped at ten points of the calculation
+// (most of them in its set-up: the ranks by value, the trees): each Calc returns soon after the
+// stop. The bound is generous for a shared machine; the slowest return is printed.
+TEST(Engine, AStopEndsAveDevSoonInEveryPhase) {
+  vt::TextEngine te(vt::Block("SHORT", "X:AVEDEV(C,70);") + vt::Block("LONG", "X:AVEDEV(C,100000);"));
+  ASSERT_TRUE(te.ok);
+  const int n = 2000000;
+  auto bars = vt::MakeSeries(n);
+  vt::Calc c(te.engine);
+  c->SetData("1", 0, 4, bars.data(), n, 0, 0);
+  vt::Outputs o(c, n, 1);
+  using Clock = std::chrono::steady_clock;
+  for (int no = 0; no < 2; ++no) {
+    auto t0 = Clock::now();
+    ASSERT_EQ(n, c->Calc(0, no, o.Get(), 0, nullptr, nullptr));
+    const double whole = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    double worst = 0;
+    int stopped = 0;
+    for (double at : {0.005, 0.01, 0.02, 0.04, 0.07, 0.1, 0.15, 0.3, 0.5, 0.8}) {
+      std::atomic<bool> started{false};
+      Clock::time_point returned;
+      int r = 0;
+      std::thread run([&] {
+        started = true;
+        r = c->Calc(0, no, o.Get(), 0, nullptr, nullptr);
+        returned = Clock::now();
+      });
+      while (!started) std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(whole * at));
+      const auto stop = Clock::now();
+      te.engine.StopAllCalc();
+      run.join();
+      if (r >= 0) continue;  // ended before the stop came
+      ++stopped;
+      worst = std::max(worst, std::chrono::duration<double, std::milli>(returned - stop).count());
+    }
+    std::printf("  AVEDEV %s window, %d bars: whole run %.0f ms, %d runs stopped, slowest return "
+                "%.1f ms after the stop\n", no ? "long" : "short", n, whole, stopped, worst);
+    EXPECT_GE(stopped, 8);
+    EXPECT_LT(worst, 150.0);
+  }
+}
+
+// One object computing formulas of other line counts in turn, as the K-line chart does: it gives
+// what a fresh object gives, and a stopped run of the longer formula puts back all its lines.
+TEST(Engine, FormulasOfFewerLinesInBetween) {
+  std::string body = "X:C";
+  for (int i = 1; i < 3000; ++i) body += "+C*" + std::to_string(i % 7);  // seconds of work
+  vt::TextEngine te(vt::Block("THREE", "A:EMA(C,12);B:MA(C,5);D:HHV(A-B,9);") +
+                    vt::Block("ONE", "X:MA(C,20);") +
+                    vt::Block("LONG3", body + ";Y:X*2;Z:X-1;"));
+  ASSERT_TRUE(te.ok);
+  const int n = 400000;
+  auto bars = vt::MakeSeries(n);
+  vt::Calc shared(te.engine), fresh(te.engine);
+  shared->SetData("1", 0, 4, bars.data(), n, 0, 0);
+  fresh->SetData("1", 0, 4, bars.data(), n, 0, 0);
+  vt::Outputs s(shared, n, 3), f(fresh, n, 3);
+  ASSERT_EQ(n, fresh->Calc(0, 0, f.Get(), 0, nullptr, nullptr));
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(n, shared->Calc(0, 1, s.Get(), 0, nullptr, nullptr));
+    ASSERT_EQ(n, shared->Calc(0, 0, s.Get(), 0, nullptr, nullptr));
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(0, std::memcmp(s[k], f[k], (6 * static_cast<size_t>(n) + 1) * sizeof(float))) << k;
+  }
+  ASSERT_EQ(n, shared->Calc(0, 1, s.Get(), 0, nullptr, nullptr));
+  Pattern::Fill(s, 3, n);
+  EXPECT_EQ(-1, StopPartWay(te.engine, [&] { return shared->Calc(0, 2, s.Get(), 0, nullptr, nullptr); }));
+  EXPECT_TRUE(Pattern::Intact(s, 3, n));
 }
 
 }  // namespace

@@ -354,6 +354,28 @@ TEST(Windows, AHugeValueLeavesEveryWindowExact) {
   }
 }
 
+// AVEDEV of long windows orders the window's values: many equal ones, negative ones, zeros of
+// both signs, gaps.
+TEST(Windows, AveDevOfEqualNegativeAndZeroValues) {
+  std::vector<double> closes(3000);
+  for (size_t i = 0; i < closes.size(); ++i)
+    closes[i] = i % 97 == 5 ? NaN : (i % 11 == 3 ? -0.0 : static_cast<double>((i * 7919) % 9) - 4);
+  auto bars = vt::FromCloses(closes);
+  for (size_t i = 0; i < closes.size(); ++i)
+    if (!std::isnan(closes[i])) bars[i].fClose = static_cast<float>(closes[i]);
+  for (int n : {65, 200, 2999}) {
+    auto got = vt::Eval("X:AVEDEV(C," + std::to_string(n) + ");", bars);
+    Series ref = RefWindow(closes, n, AbsDev);
+    ASSERT_EQ(ref.size(), got.size()) << n;
+    int bad = 0;
+    for (size_t i = 0; i < ref.size() && bad < 5; ++i)
+      if (!vt::Near(ref[i], got[i], 1e-6)) {
+        ADD_FAILURE() << "AVEDEV(C," << n << ") bar " << i << ": " << vt::Near(ref[i], got[i], 1e-6).message();
+        ++bad;
+      }
+  }
+}
+
 // Window lengths that change from bar to bar, growing and shrinking.
 TEST(Windows, LengthsGivenAsASeries) {
   auto bars = vt::MakeSeries(3000);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <pthread.h>
 
 #include "extlibs/vandel/compiler.h"
+#include "extlibs/vandel/pointwise.h"
 #include "vandel_test_util.h"
 
 namespace {
@@ -217,6 +219,127 @@ TEST(Language, GarbageIsRefusedWithoutCrash) {
   EXPECT_FALSE(vandel::Compile(minus, {}, pool, pg, err));
 }
 
+// The pointwise functions of the language, as formula text with %1, %2, %3 for the operands.
+struct Pointwise {
+  const char* text;
+  int arity;
+};
+const Pointwise kPointwise[] = {
+    {"(%1)+(%2)", 2}, {"(%1)-(%2)", 2}, {"(%1)*(%2)", 2}, {"(%1)/(%2)", 2}, {"(%1)=(%2)", 2},
+    {"(%1)<>(%2)", 2}, {"(%1)<(%2)", 2}, {"(%1)>(%2)", 2}, {"(%1)<=(%2)", 2}, {"(%1)>=(%2)", 2},
+    {"(%1) AND (%2)", 2}, {"(%1) OR (%2)", 2}, {"-(%1)", 1}, {"NOT(%1)", 1}, {"MAX(%1,%2)", 2},
+    {"MIN(%1,%2)", 2}, {"ABS(%1)", 1}, {"SQRT(%1)", 1}, {"LN(%1)", 1}, {"LOG(%1)", 1},
+    {"POW(%1,%2)", 2}, {"EXP(%1)", 1}, {"ROUND(%1)", 1}, {"INTPART(%1)", 1}, {"FLOOR(%1)", 1},
+    {"CEILING(%1)", 1}, {"MOD(%1,%2)", 2}, {"SIGN(%1)", 1}, {"BETWEEN(%1,%2,%3)", 3},
+    {"RGB(%1,%2,%3)", 3},
+};
+
+std::string Fill(std::string text, const std::vector<std::string>& operands) {
+  for (size_t k = 0; k < operands.size(); ++k) {
+    const std::string mark = "%" + std::to_string(k + 1);
+    for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, 2, operands[k]);
+  }
+  return text;
+}
+
+// Every pointwise function with one invalid operand, in each place, beside valid ones chosen to
+// meet the C library's special cases (pow(x, 0) = 1, pow(1, y) = 1, fmod(x, inf) = x, ...). The
+// invalid operand is DRAWNULL, a bar of a gap, a NaN bar, a bar of +/-inf, a number beyond the range
+// of a double, or an IF choosing DRAWNULL: the result is invalid on each such bar, whether the
+// formula computes it per bar or as one number.
+TEST(Language, EveryPointwiseFunctionIsInvalidAtAnInvalidOperand) {
+  std::vector<CalcBarRecord> bars = vt::FromCloses({2, X, 0, 0, 0, 3});
+  bars[2].fClose = std::numeric_limits<float>::quiet_NaN();
+  bars[3].fClose = std::numeric_limits<float>::infinity();
+  bars[4].fClose = -std::numeric_limits<float>::infinity();
+  const int n = static_cast<int>(bars.size());
+  struct Form {
+    const char* text;
+    int firstBad, lastBad;  // bars where the operand is invalid
+  };
+  const Form forms[] = {{"C", 1, 4},          {"DRAWNULL", 0, n - 1}, {"1E999", 0, n - 1},
+                        {"-1E999", 0, n - 1}, {"IF(C>1000,C,DRAWNULL)", 0, n - 1},
+                        {"C*0+DRAWNULL", 0, n - 1}};
+  const std::vector<std::string> partners = {"0", "1", "-1", "2", "0.5"};
+  struct Block {
+    std::string name;
+    const Form* form;
+    std::vector<std::string> lines;
+  };
+  std::vector<Block> blocks;
+  std::string file;
+  for (const Pointwise& f : kPointwise)
+    for (const Form& form : forms) {
+      Block b{"P" + std::to_string(blocks.size()), &form, {}};
+      std::string body;
+      for (int at = 0; at < f.arity; ++at)
+        for (size_t p = 0; p < partners.size(); ++p)
+          for (size_t q = 0; q < (f.arity == 3 ? partners.size() : 1); ++q) {
+            std::vector<std::string> ops(f.arity);
+            int other = 0;
+            for (int k = 0; k < f.arity; ++k)
+              ops[k] = k == at ? form.text : partners[other++ == 0 ? p : q];
+            b.lines.push_back(Fill(f.text, ops));
+            body += "L" + std::to_string(b.lines.size()) + ":" + b.lines.back() + ";\n";
+          }
+      file += vt::Block(b.name, body);
+      blocks.push_back(b);
+    }
+  vt::TextEngine te(file);
+  ASSERT_TRUE(te.ok);
+  vt::Calc c(te.engine);
+  c->SetData("1", 0, 4, bars.data(), n, 0, 0);
+  vt::Outputs o(c, n);
+  int checked = 0;
+  for (const Block& b : blocks) {
+    const int no = te.engine.GetIndexNo(0, b.name.c_str());
+    ASSERT_GE(no, 0) << b.name;
+    VandelCompileError err{};
+    ASSERT_FALSE(te.engine.GetCompileError(0, no, &err) && err.nLine > 0) << b.lines[0] << ": " << err.acMessage;
+    ASSERT_EQ(n, c->Calc(0, no, o.Get(), 0, nullptr, nullptr)) << b.lines[0];
+    for (size_t l = 0; l < b.lines.size(); ++l) {
+      auto v = o.Array(static_cast<int>(l));
+      for (int i = b.form->firstBad; i <= b.form->lastBad; ++i, ++checked)
+        EXPECT_TRUE(std::isnan(v[i])) << b.lines[l] << " at bar " << i << ": " << v[i];
+    }
+  }
+  EXPECT_GT(checked, 3000);
+
+  // IF looks only at the branch it chooses.
+  RunCases({{"X:IF(1,C,DRAWNULL)+IF(0,1E999,C);", &kRise, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20}},
+            {"X:IF(DRAWNULL,1,1)+IF(1,DRAWNULL,1)+IF(0,1,1E999);", &kRise, {X, X, X, X, X, X, X, X, X, X}}});
+}
+
+// The operations themselves, as the column loops and the folding of numbers run them: a NaN or
+// an infinity in any operand place gives NaN, except in the branch an IF does not choose.
+TEST(Language, PointwiseOperationsTakeNonFiniteOperandsAsInvalid) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double bad[] = {std::nan(""), inf, -inf};
+  const double partners[] = {0, 1, -1, 0.5, 2, 1e308, -1e-308};
+  int checked = 0;
+  for (int o = static_cast<int>(vandel::Op::Neg); o <= static_cast<int>(vandel::Op::Rgb); ++o) {
+    const auto op = static_cast<vandel::Op>(o);
+    const int arity = vandel::PointwiseArity(op);
+    ASSERT_GT(arity, 0) << o;
+    for (int at = 0; at < arity; ++at)
+      for (double b : bad)
+        for (double p : partners)
+          for (double q : partners) {
+            double v[3] = {p, q, p};
+            v[at] = b;
+            const double r = vandel::EvalScalar(op, v);
+            ++checked;
+            if (op == vandel::Op::If && at > 0 && (v[0] != 0) != (at == 1)) {
+              EXPECT_EQ(v[v[0] != 0 ? 1 : 2], r);  // the branch not chosen is not looked at
+              continue;
+            }
+            EXPECT_TRUE(std::isnan(r)) << "op " << o << " operand " << at << " = " << b << ", others "
+                                       << p << ", " << q << ": " << r;
+          }
+  }
+  EXPECT_GT(checked, 3000);
+}
+
 // Runs f on a thread of its own with a 1 MB stack, as the program's worker threads have.
 void OnWorkerStack(std::function<void()> f) {
   pthread_attr_t attr;
@@ -259,6 +382,29 @@ TEST(Language, LongFormulasOnAWorkerStack) {
     EXPECT_EQ(1, err.line);
     EXPECT_EQ(static_cast<int>(bad.size()), err.col);  // at the closing semicolon
   });
+}
+
+// A formula text longer than 1 MiB is refused, wherever it comes from, with the reason; one of
+// that size compiles.
+TEST(Language, AFormulaTextOverOneMebibyteIsRefused) {
+  std::string body = "X:C";
+  while (body.size() + 3 <= vandel::kMaxFormulaText) body += "+C";
+  body += ";";
+  ASSERT_LE(body.size(), vandel::kMaxFormulaText);
+  vt::TextEngine te(vt::Block("FULL", body) + vt::Block("OVER", body + std::string(8, ' ')));
+  ASSERT_TRUE(te.ok);
+  VandelCompileError err{};
+  EXPECT_FALSE(te.engine.GetCompileError(0, te.engine.GetIndexNo(0, "FULL"), &err) && err.nLine > 0)
+      << err.acMessage;
+  const tag_INDEXINFO* over = te.engine.GetIndexInfo(0, "OVER");
+  ASSERT_TRUE(over);
+  EXPECT_TRUE(over->dwFlags & IOF_COMPILEFAIL);
+  ASSERT_TRUE(te.engine.GetCompileError(0, over->nIndexNo, &err));
+  EXPECT_STREQ("公式太长(最多1048576字节)", err.acMessage);
+  EXPECT_EQ(1, err.nLine);
+  EXPECT_EQ(1, err.nColumn);
+  EXPECT_FALSE(te.engine.CheckFormula(vt::Block("NEW", body + std::string(8, ' ')).c_str(), &err));
+  EXPECT_STREQ("公式太长(最多1048576字节)", err.acMessage);
 }
 
 // Numbers far beyond any integer where an integer is meant (a price code, a figure's number, a
