@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -42,6 +43,10 @@ class ChildProcess {
     posix_spawn_file_actions_destroy(&actions);
     close(err[1]);
     close(in[0]);
+    // A program that refuses its command line ends before reading its input: the write then
+    // fails with EPIPE instead of ending the test by SIGPIPE.
+    static const bool kPipeSignalIgnored = (std::signal(SIGPIPE, SIG_IGN), true);
+    (void)kPipeSignalIgnored;
     if (!input.empty() && write(in[1], input.data(), input.size()) < 0) {}
     close(in[1]);
     log = fdopen(err[0], "r");

@@ -1,5 +1,8 @@
 // The engine object: start-up from the formula file, the shipped default set, lookups by number
 // and name, refusals (unknown formulas, bad formulas, bad data), calculation objects, stopping.
+#include <pthread.h>
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -441,7 +444,8 @@ TEST(Engine, LongKernelsLookAtTheStop) {
 
 // AVEDEV over 2,000,000 bars, a short and a long window, stopped at ten points of the calculation
 // (most of them in its set-up: the ranks by value, the trees): each Calc returns soon after the
-// stop. The bound is generous for a shared machine; the slowest return is printed.
+// stop. What is bounded is the calculating thread's own processor time after the stop, which a
+// loaded machine's scheduling does not stretch; the slowest return is printed.
 TEST(Engine, AStopEndsAveDevSoonInEveryPhase) {
   vt::TextEngine te(vt::Block("SHORT", "X:AVEDEV(C,70);") + vt::Block("LONG", "X:AVEDEV(C,100000);"));
   ASSERT_TRUE(te.ok);
@@ -451,6 +455,11 @@ TEST(Engine, AStopEndsAveDevSoonInEveryPhase) {
   c->SetData("1", 0, 4, bars.data(), n, 0, 0);
   vt::Outputs o(c, n, 1);
   using Clock = std::chrono::steady_clock;
+  auto cpuMs = [](clockid_t id) {
+    timespec ts{};
+    clock_gettime(id, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+  };
   for (int no = 0; no < 2; ++no) {
     auto t0 = Clock::now();
     ASSERT_EQ(n, c->Calc(0, no, o.Get(), 0, nullptr, nullptr));
@@ -458,25 +467,33 @@ TEST(Engine, AStopEndsAveDevSoonInEveryPhase) {
     double worst = 0;
     int stopped = 0;
     for (double at : {0.005, 0.01, 0.02, 0.04, 0.07, 0.1, 0.15, 0.3, 0.5, 0.8}) {
-      std::atomic<bool> started{false};
-      Clock::time_point returned;
-      int r = 0;
-      std::thread run([&] {
-        started = true;
-        r = c->Calc(0, no, o.Get(), 0, nullptr, nullptr);
-        returned = Clock::now();
-      });
-      while (!started) std::this_thread::yield();
-      std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(whole * at));
-      const auto stop = Clock::now();
-      te.engine.StopAllCalc();
-      run.join();
-      if (r >= 0) continue;  // ended before the stop came
-      ++stopped;
-      worst = std::max(worst, std::chrono::duration<double, std::milli>(returned - stop).count());
+      // A run that ended before its stop came (a later run may be faster than the first) is
+      // tried again with the stop earlier.
+      double delay = whole * at;
+      for (int attempt = 0; attempt < 4; ++attempt, delay *= 0.5) {
+        std::atomic<bool> started{false};
+        clockid_t cpu{};
+        double returnedCpu = 0;
+        int r = 0;
+        std::thread run([&] {
+          pthread_getcpuclockid(pthread_self(), &cpu);
+          started = true;
+          r = c->Calc(0, no, o.Get(), 0, nullptr, nullptr);
+          returnedCpu = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        });
+        while (!started) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(delay));
+        const double stopCpu = cpuMs(cpu);
+        te.engine.StopAllCalc();
+        run.join();
+        if (r >= 0) continue;
+        ++stopped;
+        worst = std::max(worst, returnedCpu - stopCpu);
+        break;
+      }
     }
     std::printf("  AVEDEV %s window, %d bars: whole run %.0f ms, %d runs stopped, slowest return "
-                "%.1f ms after the stop\n", no ? "long" : "short", n, whole, stopped, worst);
+                "%.1f ms of work after the stop\n", no ? "long" : "short", n, whole, stopped, worst);
     EXPECT_GE(stopped, 8);
     EXPECT_LT(worst, 150.0);
   }
