@@ -6,3 +6,7 @@
 
 extern CLogFile g_DebugLog;
 extern CLogFile g_SysLog;
+
+// One line in `log` for each face the drawing layer draws with a stand-in family here (its
+// preferred family is not installed); nothing when every face has its own.
+void LogFontStandIns(CLogFile& log);

@@ -368,6 +368,7 @@ CQelWApp::StepResult CQelWApp::SetupFolders() {
   std::snprintf(g_FigsDir, sizeof g_FigsDir, "%sfigs\\", g_ProgramDir);
   std::snprintf(g_FilesDir, sizeof g_FilesDir, "%sfiles\\", g_ProgramDir);
   g_SysLog.Open(0, g_K0001Dir, "qelsys");
+  LogFontStandIns(g_SysLog);
   CreateDataDirs();
   MakeUserDirs();
   return StepResult::Next;

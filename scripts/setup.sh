@@ -10,9 +10,16 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev zlib1g-dev libjsoncpp-dev libopencc-dev libopencc-data
   libpugixml-dev libminizip-dev libdeflate-dev libcurl4-openssl-dev nettle-dev libshp-dev python3-dbfread
-  fonts-wqy-microhei fonts-dejavu-core xvfb xauth libx11-dev libxtst-dev clang libclang-rt-14-dev
+  xvfb xauth libx11-dev libxtst-dev clang libclang-rt-14-dev
   libsqlite3-dev qt6-webengine-dev qt6-webchannel-dev libgnutls28-dev libcpp-httplib-dev
+  # The families the drawing layer's face table prefers: Latin faces (Arial, Times New Roman,
+  # Courier New: Liberation; Tahoma, Verdana: DejaVu Sans), the CJK faces (宋体, 黑体, 細明體,
+  # 微软雅黑, System, ...: WenQuanYi Micro Hei; 楷体, 標楷體: AR PL UKai).
+  fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei fonts-arphic-ukai
 )
+# The test command also runs the picture tests with more families present (scripts/ci/15-fonts.sh,
+# which lists them with fontconfig's fc-list).
+[ "$mode" = test ] && packages+=(fonts-urw-base35 fonts-noto-cjk fonts-dejavu-extra fontconfig)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -26,19 +33,37 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build=${QEL_BUILD_DIR:-build}
-jobs=$(nproc)
+# Build and test jobs: QEL_JOBS, else one per core; the CI stages take the same.
+export QEL_JOBS="${QEL_JOBS:-$(nproc)}"
+jobs=$QEL_JOBS
+
+started=$SECONDS
+timings=()
+timed() {   # timed NAME COMMAND...: runs it and notes its minutes
+  local t0=$SECONDS rc=0
+  "${@:2}" || rc=$?
+  timings+=("$(awk -v n="$1" -v s=$((SECONDS - t0)) 'BEGIN { printf "%-22s %5.1f min", n, s / 60 }')")
+  return $rc
+}
+report() {
+  echo "== minutes ($QEL_JOBS jobs)"
+  printf '%s\n' "${timings[@]}"
+  awk -v s=$((SECONDS - started)) 'BEGIN { printf "%-22s %5.1f min\n", "total", s / 60 }'
+}
+
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$jobs"
+timed build cmake --build "$build" -j "$jobs"
 
 case "$mode" in
   test)
-    (cd "$build" && ctest -j "$jobs" --output-on-failure)
+    trap report EXIT
+    timed tests bash -c 'cd "$1" && ctest -j "$2" --output-on-failure' _ "$build" "$jobs"
     # Further checks, one file each (sanitizer build, fuzzing, tests under a real X server), in
     # name order; each builds in a folder of its own beside "$build".
     for stage in scripts/ci/*.sh; do
       [ -e "$stage" ] || continue
       echo "== $stage"
-      QEL_BUILD_DIR="$build" bash "$stage"
+      timed "$(basename "$stage" .sh)" env QEL_BUILD_DIR="$build" bash "$stage"
     done
     ;;
   run)

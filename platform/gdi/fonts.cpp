@@ -1,12 +1,15 @@
 // Fonts: the faces the system names mapped to installed families (a table, with the CJK face as
 // the last resort), the height rules of logical fonts, and code page 950 text for Qt.
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QFontInfo>
 #include <QFontMetricsF>
 
 #include <cstring>
 #include <map>
 #include <string>
 
+#include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/textcache.h"
 #include "platform/sys/codepage.h"
@@ -18,7 +21,8 @@ const char* const kCjkFallbackFamily = "WenQuanYi Micro Hei";
 namespace {
 
 // Faces the system names and the installed families that stand in for them, first found wins.
-// Names are matched as ASCII without case, or as their code page 950 or 936 bytes.
+// The first family of each is one that scripts/setup.sh installs; the others serve a machine
+// without it. Names are matched as ASCII without case, or as their code page 950 or 936 bytes.
 struct FaceEntry {
   const char8_t* names[8];
   const char* families[5];
@@ -97,6 +101,13 @@ int FindEntry(const char* face) {
 
 std::mutex g_fontMutex;
 
+// The first installed family of a table entry, else the CJK face.
+QString EntryFamily(int entry) {
+  for (const char* f : kFaces[entry].families)
+    if (f && QFontDatabase::hasFamily(QString::fromLatin1(f))) return QString::fromLatin1(f);
+  return QString::fromLatin1(kCjkFallbackFamily);
+}
+
 }  // namespace
 
 QString ResolveFamily(const char* face) {
@@ -108,9 +119,7 @@ QString ResolveFamily(const char* face) {
   QString family = QString::fromLatin1(kCjkFallbackFamily);
   int entry = FindEntry(face);
   if (entry >= 0) {
-    for (const char* f : kFaces[entry].families) {
-      if (f && QFontDatabase::hasFamily(QString::fromLatin1(f))) { family = QString::fromLatin1(f); break; }
-    }
+    family = EntryFamily(entry);
   } else if (!key.empty()) {
     // A face outside the table is used when it is installed (under its 950 or ASCII name).
     QString name = Text950(face, -1);
@@ -272,3 +281,18 @@ QString Text950(const char* text, int len) {
 }
 
 }  // namespace qelgdi
+
+std::vector<QelFontStandIn> QelFontStandIns() {
+  std::vector<QelFontStandIn> out;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return out;
+  for (int i = 0; i < int(std::size(qelgdi::kFaces)); ++i) {
+    const QString preferred = QString::fromLatin1(qelgdi::kFaces[i].families[0]);
+    if (QFontDatabase::hasFamily(preferred)) continue;
+    QString family = qelgdi::EntryFamily(i);
+    // None of the list installed: the family the font library draws instead.
+    if (!QFontDatabase::hasFamily(family)) family = QFontInfo(QFont(family)).family();
+    const char* face = reinterpret_cast<const char*>(qelgdi::kFaces[i].names[0]);
+    out.push_back({QelFromUtf8(face, CP_GB), preferred.toStdString(), family.toStdString()});
+  }
+  return out;
+}

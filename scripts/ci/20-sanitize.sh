@@ -11,10 +11,9 @@ here=$(pwd)
 build="${QEL_BUILD_DIR:-build}-asan"
 jobs="${QEL_JOBS:-$(nproc)}"
 
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# The compiler cache of the main build (cmake/Ccache.cmake) serves this one too.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEL_ASAN=ON \
-  -DQEL_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+  -DQEL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=0"

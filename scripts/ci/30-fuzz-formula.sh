@@ -19,7 +19,7 @@ fi
 
 cmake -S tests/vandel/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j 4
+cmake --build "$build" -j "${QEL_JOBS:-4}"
 
 corpus="$build/corpus"
 mkdir -p "$corpus" "$build/tmp"

@@ -16,17 +16,17 @@ fi
 
 cmake -S tests/units/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$clangxx" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j 4
+cmake --build "$build" -j "${QEL_JOBS:-4}"
 
 corpus="$build/corpus"
-mkdir -p "$corpus"
+mkdir -p "$corpus" "$build/tmp"
 printf '[DEAFULTGP]\r\nName=a\r\n' >"$corpus/only-header.sp"
 printf '[DEAFULTGP]\r\nUnitNum=3\r\nAutoSize=1\r\n[STEP0]\r\nUnitType=F10_UNIT\r\nUnitStr=A\r\n[STEP1]\r\nSplitWhich=0\r\nHowToSplit=1\r\nSplitRatio=40\r\nShowGpNo=3\r\n[STEP2]\r\nSplitWhich=-2\r\nHowToSplit=-1\r\nSplitRatio=nan\r\nFixedHeight=300\r\nIsCurrent=1\r\n' \
   >"$corpus/three-steps.sp"
 printf '[DEAFULTGP]\r\nUnitNum=500\r\n[STEP1]\r\nSplitWhich=5000\r\n[STEP2]\r\nSplitWhich=-7\r\nSplitRa' \
   >"$corpus/truncated.sp"
 
-(cd "$build" && ./fuzz_layout -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+(cd "$build" && TMPDIR="$build/tmp" ./fuzz_layout -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="./" -print_final_stats=1 corpus 2>fuzz_layout.log) || {
   tail -n 60 "$build/fuzz_layout.log"
   echo "32-fuzz-layout failed: see $build/fuzz_layout.log and the crash file beside it" >&2

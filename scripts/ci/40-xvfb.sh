@@ -25,7 +25,9 @@ for t in "${tests[@]}"; do
 done
 cd "$here"
 mkdir -p runtime && chmod 700 runtime
-export TMPDIR="$here" XDG_RUNTIME_DIR="$here/runtime" QT_QPA_PLATFORM=xcb
+# The tests' own font configuration, as ctest gives it.
+export TMPDIR="$here" XDG_RUNTIME_DIR="$here/runtime" QT_QPA_PLATFORM=xcb \
+  FONTCONFIG_FILE="$build/tests/fonts.conf"
 # One server for all: a fixed screen, a black root, no network.
 xvfb-run -a -s "-screen 0 1600x1000x24 -br -nolisten tcp" bash -c '
   status=0

@@ -18,6 +18,7 @@
 #include "addin/support/xmldoc.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/addin/fakehost.h"
+#include "tests/common/testfolders.h"
 
 namespace fs = std::filesystem;
 
@@ -38,10 +39,8 @@ class AddinTest : public ::testing::Test {
       ++boxes;
       return IDOK;
     });
-    dir = fs::temp_directory_path() / ("addin-test-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = MakeTestRoot("addin");
+    ASSERT_FALSE(dir.empty());
     port.userDir = dir.string() + "/";
     addin = TheAddin();
     delete g_pGGQQData;

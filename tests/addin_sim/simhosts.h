@@ -16,6 +16,7 @@
 #include "platform/net/tcp.h"
 #include "quotehost/extmarket.h"
 #include "quotehost/quotehost.h"
+#include "tests/common/testfolders.h"
 
 // Quotes a test sets for the broker (the option lists still come from the quote host).
 class ScriptedQuotes final : public IOptionSource {
@@ -57,8 +58,8 @@ class SimHosts {
   }
   // The folder and the quote host alone.
   void StartQuotes(const std::string& name) {
-    root = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
+    root = MakeTestRoot(name.c_str());
+    ASSERT_FALSE(root.empty());
     std::filesystem::create_directories(root / "user");
     std::string error;
     ASSERT_TRUE(market.Build((root / "ext").string(), 5, 20240105, &error)) << error;

@@ -14,6 +14,7 @@
 #include "app/util/logfile.h"
 #include "platform/sys/codepage.h"
 #include "platform/wnd/msgbox.h"
+#include "tests/common/testfolders.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ const std::string kPrefix = "##:##:##:### ";
 class LogFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qel_log_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string tmpl = MakeTestRoot("log");
+    ASSERT_FALSE(tmpl.empty());
     root = tmpl;
     QelSetMessageBoxHook([this](HWND, LPCSTR text, LPCSTR caption, UINT type) {
       boxText = text;

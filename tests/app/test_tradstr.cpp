@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "app/util/tradstr.h"
 #include "platform/sys/codepage.h"
 #include "platform/wnd/msgbox.h"
+#include "tests/common/testfolders.h"
 
 namespace {
 
@@ -151,12 +153,11 @@ TEST(ToTradStr, InPlaceAndBackToSimplified) {
 }
 
 TEST(GetTradProfileString, ConvertsNonEmptyResults) {
-  char path[] = "/tmp/qel_tradini_XXXXXX";
-  int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  std::string ini = "[Other]\r\nName=软件开发\r\nEmpty=\r\n";
-  ASSERT_EQ(write(fd, ini.data(), ini.size()), static_cast<ssize_t>(ini.size()));
-  close(fd);
+  const std::string dir = MakeTestRoot("tradini");
+  ASSERT_FALSE(dir.empty());
+  const std::string file = dir + "/trad.ini";
+  std::ofstream(file, std::ios::binary) << "[Other]\r\nName=软件开发\r\nEmpty=\r\n";
+  const char* path = file.c_str();
 
   char out[260];
   EXPECT_EQ(GetTradProfileString("Other", "Name", "", out, sizeof out, path), 8u);
@@ -165,7 +166,6 @@ TEST(GetTradProfileString, ConvertsNonEmptyResults) {
   EXPECT_STREQ(out, "");
   EXPECT_EQ(GetTradProfileString("Other", "Missing", "数据", out, sizeof out, path), 4u);
   EXPECT_STREQ(out, "\xBC\xC6\xBE\xDA");
-  unlink(path);
 }
 
 TEST_F(MessageBoxTest, ShowsConvertedTextWithProgramCaption) {

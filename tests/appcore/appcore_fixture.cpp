@@ -17,12 +17,13 @@
 #include "platform/sys/profile.h"
 #include "platform/sys/registry.h"
 #include "platform/wnd/msgbox.h"
+#include "tests/common/testfolders.h"
 
 namespace fs = std::filesystem;
 
 void AppCoreTest::SetUp() {
-  char tmpl[] = "/tmp/qel_appcore_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string tmpl = MakeTestRoot("appcore");
+  ASSERT_FALSE(tmpl.empty());
   m_root = std::string(tmpl) + "/";
   m_program = m_root + "prog/";
   fs::create_directories(m_program + "K0002");

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "app/net/httphelpers.h"
+#include "tests/common/testfolders.h"
 
 namespace {
 
@@ -109,8 +110,8 @@ TEST(HttpDownload, EachAnswerGivesItsResult) {
     *hold = true;   // /slow: headers never come
     return "";
   });
-  std::string dir = std::filesystem::temp_directory_path() / ("qel_http_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const std::string dir = MakeTestRoot("http");
+  ASSERT_FALSE(dir.empty());
   std::string path = dir + "/pic.png";
   HttpOptions quick;
   quick.timeoutMs = 400;

@@ -19,8 +19,8 @@
 
 class LiveHostTest : public ::testing::Test {
  protected:
-  // A fresh root /tmp/qel_<tag>_* with K0002/hq_cache and the K0002/ sub-folders `dirs`, set as
-  // the program folder (SetTestFolders with `folders`); the demo market live at date and time
+  // A fresh root $TMPDIR/qel_<tag>_* with K0002/hq_cache and the K0002/ sub-folders `dirs`, set
+  // as the program folder (SetTestFolders with `folders`); the demo market live at date and time
   // (seed 7) behind a host for the user alice; the store on the market's code tables (with an
   // empty .tfz directory each when `tfz`); the quote connection connected and logged in, whose
   // answers m_decode takes on delivery; then the market advanced once.

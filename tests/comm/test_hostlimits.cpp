@@ -32,6 +32,7 @@
 #include "quotehost/loglimit.h"
 #include "quotehost/marketfolder.h"
 #include "quotehost/quotehost.h"
+#include "tests/common/testfolders.h"
 
 namespace {
 
@@ -272,8 +273,8 @@ TEST_F(HostLimitsTest, ConnectionsThatDoNotLogInGiveWayAndTimeOut) {
 class SmallMarket {
  public:
   SmallMarket() {
-    char tmpl[] = "/tmp/qel_limits_XXXXXX";
-    m_dir = mkdtemp(tmpl);
+    const std::string tmpl = MakeTestRoot("limits");
+    m_dir = tmpl;
     ::mkdir((m_dir + "/files").c_str(), 0700);
     Write("market.ini", "[Host]\nName=limits\n");
     Write("sz.txt", "000001,A,2,100,1.5,10,1,1\n");

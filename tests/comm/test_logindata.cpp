@@ -21,6 +21,7 @@
 #include "quotehost/marketfolder.h"
 #include "platform/sys/files.h"
 #include "tests/comm/wiretest.h"
+#include "tests/common/testfolders.h"
 
 namespace fs = std::filesystem;
 
@@ -224,8 +225,8 @@ TEST(WireData, FileRequestsAndAnswers) {
 }
 
 TEST(GbbqFile, AnAnswerReplacesItsSecuritiesAndKeepsTheOthers) {
-  char tmpl[] = "/tmp/qel_gbbq_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string tmpl = MakeTestRoot("gbbq");
+  ASSERT_FALSE(tmpl.empty());
   std::string root = tmpl;
   fs::create_directories(root + "/hq_cache");
   std::snprintf(g_UserDir, sizeof g_UserDir, "%s\\", QelSystemPath(root).c_str());
@@ -278,8 +279,8 @@ TEST(GbbqFile, AnAnswerReplacesItsSecuritiesAndKeepsTheOthers) {
 class MarketFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qel_market_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string tmpl = MakeTestRoot("market");
+    ASSERT_FALSE(tmpl.empty());
     root = tmpl;
     std::string error;
     ASSERT_TRUE(BuildDemoMarket(root + "/m", &error)) << error;

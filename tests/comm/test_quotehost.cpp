@@ -25,6 +25,7 @@
 #include "tests/comm/commtest.h"
 #include "tests/comm/fakehost.h"
 #include "tests/comm/scriptedclient.h"
+#include "tests/common/testfolders.h"
 
 namespace {
 
@@ -546,8 +547,8 @@ TEST(HostSession, AnonymousAndClosedLogins) {
 }
 
 TEST(HostUsers, FileKeepsKeysNotPasswords) {
-  char dir[] = "/tmp/qel_users_XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(dir));
+  const std::string dir = MakeTestRoot("users");
+  ASSERT_FALSE(dir.empty());
   std::string path = std::string(dir) + "/users.txt";
   CUserStore store;
   ASSERT_TRUE(store.SetParams("qelw", wire::kMinLoginIterations));
@@ -582,7 +583,7 @@ TEST(HostUsers, FileKeepsKeysNotPasswords) {
     EXPECT_FALSE(s.Load(path.c_str(), &error)) << bad;
   }
   unlink(path.c_str());
-  rmdir(dir);
+  rmdir(dir.c_str());
 }
 
 }  // namespace

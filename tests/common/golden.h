@@ -1,6 +1,7 @@
 // Comparing a picture with one kept under tests/fixtures: the sizes must agree and only a few
 // pixels may differ, by a little (text antialiasing). With QEL_UPDATE_GOLDEN set the picture is
-// written there instead, to be looked at and committed.
+// written there instead, to be looked at and committed. The picture of a failed comparison is
+// saved in a folder of the test's own (under $TMPDIR) and named in the failure.
 #pragma once
 
 #include <QDir>
@@ -12,6 +13,9 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "tests/common/testfolders.h"
+
 
 inline ::testing::AssertionResult MatchesGolden(const QImage& shot, const std::string& name,
                                                 double maxShare = 0.002, int maxDelta = 24) {
@@ -39,8 +43,13 @@ inline ::testing::AssertionResult MatchesGolden(const QImage& shot, const std::s
     }
   const long long allowed = static_cast<long long>(maxShare * got.width() * got.height());
   if (off > allowed) {
-    QString failed = QDir::tempPath() + "/" + QFileInfo(path).completeBaseName() + "-got.png";
-    got.save(failed);
+    static const std::string dir = MakeTestRoot("pictures");
+    const QString failed =
+        QString::fromStdString(dir) + "/" + QFileInfo(path).completeBaseName() + "-got.png";
+    if (dir.empty() || !got.save(failed))
+      return ::testing::AssertionFailure() << name << ": " << off << " pixels differ (allowed "
+                                           << allowed << ", worst " << worst
+                                           << "); this run's picture could not be saved";
     return ::testing::AssertionFailure() << name << ": " << off << " pixels differ (allowed " << allowed
                                          << ", worst " << worst << "); this run's picture: "
                                          << failed.toStdString();

@@ -1,6 +1,6 @@
 // Helpers of the picture tests: the drawing toolkit on a built-in colour scheme with fixed font
-// roles (pictures that depend on nothing of the machine's settings), and the share of pixels in
-// which two pictures differ.
+// roles (pictures that depend on nothing of the machine's settings); tests/common/golden.h
+// compares them.
 #pragma once
 
 #include <QImage>
@@ -31,17 +31,4 @@ inline void UseTestDrawingSettings(int set) {
   }
   ClearFontFaceMap();
   g_DrawToolkit.CreateSchemeObjects();
-}
-
-// The share of pixels whose colour differs by more than 40 in a channel (1 for other sizes).
-inline double DifferingShare(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return 1.0;
-  long long differ = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      differ += std::abs(qRed(p) - qRed(q)) > 40 || std::abs(qGreen(p) - qGreen(q)) > 40 ||
-                std::abs(qBlue(p) - qBlue(q)) > 40;
-    }
-  return static_cast<double>(differ) / (static_cast<double>(a.width()) * a.height());
 }

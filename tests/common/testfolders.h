@@ -1,10 +1,13 @@
-// The tests' temporary program folder: a fresh folder under /tmp with the sub-folders a test
-// needs, and the client's program, user, Connect.cfg and local-history paths set to it.
+// The tests' temporary folders: a fresh folder under $TMPDIR with the sub-folders a test needs
+// (under ctest $TMPDIR is the test program's private folder, see test_main.cpp), and the client's
+// program, user, Connect.cfg and local-history paths set to one.
 #pragma once
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -12,10 +15,18 @@
 #include "app/appdirs.h"
 #include "platform/sys/files.h"
 
-// A new folder /tmp/qel_<tag>_XXXXXX holding the sub-folders `dirs` (relative, '/'-separated);
-// "" when it cannot be made.
+// The folder temporary files go to: $TMPDIR when it names a folder, else /tmp.
+inline std::string TestTempBase() {
+  const char* t = std::getenv("TMPDIR");
+  struct stat st;
+  if (t && *t == '/' && stat(t, &st) == 0 && S_ISDIR(st.st_mode)) return t;
+  return "/tmp";
+}
+
+// A new folder <TestTempBase>/qel_<tag>_XXXXXX holding the sub-folders `dirs` (relative,
+// '/'-separated); "" when it cannot be made.
 inline std::string MakeTestRoot(const char* tag, std::initializer_list<const char*> dirs = {}) {
-  std::string path = std::string("/tmp/qel_") + tag + "_XXXXXX";
+  std::string path = TestTempBase() + "/qel_" + tag + "_XXXXXX";
   if (!mkdtemp(path.data())) return std::string();
   for (const char* d : dirs) std::filesystem::create_directories(path + "/" + d);
   return path;

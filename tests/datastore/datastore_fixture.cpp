@@ -18,12 +18,13 @@
 #include "datastore/sync/dstables.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/msgbox.h"
+#include "tests/common/testfolders.h"
 
 namespace fs = std::filesystem;
 
 void DataStoreTest::SetUp() {
-  char tmpl[] = "/tmp/qel_store_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string tmpl = MakeTestRoot("store");
+  ASSERT_FALSE(tmpl.empty());
   m_root = std::string(tmpl) + "/";
   fs::create_directories(m_root + "K0002/hq_cache");
   fs::create_directories(m_root + "K0002/ds_cache");

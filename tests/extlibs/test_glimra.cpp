@@ -13,16 +13,14 @@
 
 #include "extlibs/glimra/glimra.h"
 #include "platform/sys/profile.h"
+#include "tests/common/testfolders.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 fs::path TempRoot(const char* name) {
-  fs::path p = fs::path(testing::TempDir()) / (std::string(name) + "_" + std::to_string(::getpid()));
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
+  return MakeTestRoot(name);
 }
 
 void Write(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "extlibs/umbrel/umbrel.h"
+#include "tests/common/testfolders.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST(UmbrelMd5, Rfc1321Suite) {
 }
 
 TEST(UmbrelMd5, WholeFileEqualsBuffer) {
-  std::string path = testing::TempDir() + "umbrel_md5_file.bin";
+  std::string path = MakeTestRoot("umbrel_md5") + "/file.bin";
   std::string data;
   for (int i = 0; i < 200000; ++i) data += static_cast<char>(i * 7);   // more than one read chunk
   FILE* f = std::fopen(path.c_str(), "wb");

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "extlibs/umbrel/umbrel.h"
+#include "tests/common/testfolders.h"
 
 namespace fs = std::filesystem;
 
@@ -18,8 +19,7 @@ namespace {
 class UmbrelFiles : public testing::Test {
  protected:
   void SetUp() override {
-    root = fs::path(testing::TempDir()) / ("umbrel_files_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    root = MakeTestRoot("umbrel_files");
     fs::create_directories(root / "data" / "sub");
     Write(root / "data" / "a.cah", "1");
     Write(root / "data" / "B.CAH", "22");

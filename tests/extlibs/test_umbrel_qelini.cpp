@@ -10,6 +10,7 @@
 
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/profile.h"
+#include "tests/common/testfolders.h"
 
 namespace {
 
@@ -26,7 +27,11 @@ const char kText[] =
     "[EMBUI]\n"
     "QSID=券商\n";
 
-std::string Temp(const char* name) { return testing::TempDir() + name; }
+// A file of that name in a folder of the test program's own.
+std::string Temp(const char* name) {
+  static const std::string dir = MakeTestRoot("qelini");
+  return dir + "/" + name;
+}
 
 std::string ReadAll(const std::string& path) {
   std::ifstream f(path, std::ios::binary);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formula/condselect.h"
+#include "tests/common/testfolders.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST(CondFile, WritesVersionTwoAndReadsItBack) {
   list.join = 1;
   list.Add(Cond("MACD买入", {8, 20, 6}, 4));
   list.Add(Cond("创新高", {}, 3));
-  const std::string path = (std::filesystem::temp_directory_path() / "qel_condsel_test.cos").string();
+  const std::string path = MakeTestRoot("condsel") + "/test.cos";
   std::string reason;
   ASSERT_TRUE(SaveCosFile(path.c_str(), list, &reason)) << reason;
   EXPECT_EQ(8u + 2 * 86, std::filesystem::file_size(path));

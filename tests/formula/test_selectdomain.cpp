@@ -9,11 +9,13 @@
 #include <string>
 
 #include "formula/selectdomain.h"
+#include "tests/common/testfolders.h"
 
 namespace {
 
+// A file of that name in a new folder of the test's.
 std::string TempIni(const char* name) {
-  return (std::filesystem::temp_directory_path() / name).string();
+  return MakeTestRoot("selectdomain") + "/" + name;
 }
 
 GroupRecord Item(short kind, short number, const char* name) {

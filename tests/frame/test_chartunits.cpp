@@ -59,6 +59,10 @@ constexpr LONG kDate = 20240105;
 class ChartUnits : public LiveHostTest {
  protected:
   void SetUp() override {
+    // What a test changes of the settings and the rights goes back after it, whatever the order.
+    m_settings = UserSettings;
+    m_pred = g_PredInputs;
+    m_l2 = g_bL2Server;
     ServerDate = kDate;
     InstallChartUnits();
     g_ZstShared = ZstSharedState{};
@@ -80,6 +84,9 @@ class ChartUnits : public LiveHostTest {
     StopLiveHost();
     g_bHostOnline[kQuoteHost] = FALSE;
     SetLocalTimeSource(nullptr);
+    UserSettings = m_settings;
+    g_PredInputs = m_pred;
+    g_bL2Server = m_l2;
   }
   // The main window's picture (kept in the build folder as `name`): the unit's frame in the axis
   // colour along its edges and text in the chart-text colour inside it.
@@ -152,6 +159,9 @@ class ChartUnits : public LiveHostTest {
     EXPECT_TRUE(MatchesGolden(chart, "intraday/zst_demo_600000.png"));
   }
   CFrameTestApp& app = FrameTestApp();
+  UserSettingsRec m_settings;
+  decltype(g_PredInputs) m_pred;
+  decltype(g_bL2Server) m_l2;
 };
 
 TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {

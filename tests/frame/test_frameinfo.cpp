@@ -20,6 +20,7 @@
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/common/resourcelib.h"
+#include "tests/common/testfolders.h"
 
 using QelCtlTest::Kind;
 using QelCtlTest::Scope;
@@ -79,13 +80,13 @@ class FrameInfo : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(UseTestResourceLibrary());
-    char tmpl[] = "/tmp/frameinfoXXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
+    const std::string tmpl = MakeTestRoot("frameinfo");
+    ASSERT_FALSE(tmpl.empty());
     m_dir = tmpl;
     std::strcpy(m_savedCfg, g_ConnectCfg);
     std::strcpy(m_savedUser, g_UserDir);
-    std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%s/Connect.cfg", tmpl);
-    std::snprintf(g_UserDir, sizeof g_UserDir, "%s/", tmpl);
+    std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%s/Connect.cfg", tmpl.c_str());
+    std::snprintf(g_UserDir, sizeof g_UserDir, "%s/", tmpl.c_str());
     std::filesystem::create_directory(m_dir / "tmp");
     frame = new CMainFrame;
     ASSERT_TRUE(frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));

@@ -160,28 +160,6 @@ QImage GridTest::PaintPicture(int w, int h) {
   return img;
 }
 
-static std::string GridFixturePath(const char* name) {
-  return std::string(QEL_FIXTURES) + "/grid/" + name;
-}
-
-bool WriteGridFixtureIfAsked(const QImage& shot, const char* name) {
-  const char* update = std::getenv("QEL_UPDATE_FIXTURES");
-  if (!update || *update != '1') return false;
-  const std::string path = GridFixturePath(name);
-  EXPECT_TRUE(shot.save(QString::fromStdString(path))) << path;
-  return true;
-}
-
-void ExpectLikeGridFixture(const QImage& shot, const char* name) {
-  const std::string path = GridFixturePath(name);
-  QImage expect(QString::fromStdString(path));
-  ASSERT_FALSE(expect.isNull()) << path;
-  EXPECT_LT(DifferingShare(shot.convertToFormat(QImage::Format_RGB32),
-                           expect.convertToFormat(QImage::Format_RGB32)),
-            0.01)
-      << name;
-}
-
 bool PumpUntil(const std::function<bool()>& pred, int ms) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!pred()) {

@@ -52,11 +52,6 @@ class CGridOwnerWnd : public CWnd {
   LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override;
 };
 
-// The grid pictures of tests/fixtures/grid/: with QEL_UPDATE_FIXTURES=1 the shot is written as
-// the fixture (true: the caller skips); otherwise less than 1 % of its pixels may differ.
-bool WriteGridFixtureIfAsked(const QImage& shot, const char* name);
-void ExpectLikeGridFixture(const QImage& shot, const char* name);
-
 class GridTest : public DataStoreTest {
  protected:
   void SetUp() override;

@@ -17,14 +17,15 @@ namespace {
 class CatalogTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The edition first: the tables' defaults follow it.
+    g_DZVerType = 0;
+    g_HKVersion = 0;
     ResetColumnTablesToDefaults();
     InitGridColumnLists();
     UserSettings.ZFPeriod = 5;
     UserSettings.ShortPeriod = 5;
     UserSettings.LongPeriod = 60;
     UserSettings.SpecIndexUseJZAF = 0;
-    g_DZVerType = 0;
-    g_HKVersion = 0;
   }
   static std::string Title(int id, TitleInput in = {}, bool plain = false) {
     char t[96];

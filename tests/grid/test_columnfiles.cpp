@@ -13,6 +13,7 @@
 #include "app/editions.h"
 #include "app/settings/columnfiles.h"
 #include "platform/sys/files.h"
+#include "tests/common/testfolders.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +22,8 @@ namespace {
 class ColumnFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qel_colfiles_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string tmpl = MakeTestRoot("colfiles");
+    ASSERT_FALSE(tmpl.empty());
     m_os = std::string(tmpl) + "/";
     m_folder = QelSystemPath(m_os);
     if (m_folder.back() != '\\') m_folder += '\\';

@@ -33,6 +33,7 @@
 #include "platform/wnd/wndtest.h"
 #include "toolkit/switchex.h"
 #include "platform/wnd/msgbox.h"
+#include "tests/common/golden.h"
 #include "tests/common/resourcelib.h"
 #include "quotehost/demosectors.h"
 #include "sectors/blocks/serverblocks.h"
@@ -452,8 +453,7 @@ TEST_F(GridViewScreenTest, TheViewShowsItsListWithTheTabBarBelow) {
   QelTest::Pump();
   const QImage shot = QelTest::RenderWindow(m_wnd->m_hWnd);
   shot.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../grid-view.png"));
-  if (WriteGridFixtureIfAsked(shot, "grid_view.png")) GTEST_SKIP() << "fixture written";
-  ExpectLikeGridFixture(shot, "grid_view.png");
+  EXPECT_TRUE(MatchesGolden(shot, "grid/grid_view.png", 0.01, 40));
 }
 
 GridTabItem ScreenTab(const char* name, int cmd, int key) {

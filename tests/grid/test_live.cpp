@@ -22,6 +22,7 @@
 #include "grid/engine/hqgrid.h"
 #include "platform/wnd/wndtest.h"
 #include "quotehost/quotesdata.h"
+#include "tests/common/golden.h"
 #include "tests/comm/livehost.h"
 #include "tests/common/pictures.h"
 #include "tests/grid/grid_fixture.h"
@@ -130,8 +131,7 @@ TEST_F(GridLiveTest, APageLooksAsItsPicture) {
   m_grid->SetCurRow(2);
   m_grid->RepaintFull();
   const QImage shot = QelTest::RenderWindow(m_wnd->m_hWnd);
-  if (WriteGridFixtureIfAsked(shot, "grid_page.png")) GTEST_SKIP() << "fixture written";
-  ExpectLikeGridFixture(shot, "grid_page.png");
+  EXPECT_TRUE(MatchesGolden(shot, "grid/grid_page.png", 0.01, 40));
 }
 
 }  // namespace

@@ -131,11 +131,13 @@ TEST_F(XmlGridTest, TheLibrarysGridShowsTheFileAndTellsItsOwner) {
   QelTest::Pump();
   const QImage shot = QelTest::RenderWindow(wnd);
   shot.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../xml-grid.png"));
+  // Text pixels of the colour (antialiased: mostly that channel, on the black ground).
   int up = 0, down = 0;
   for (int y = 0; y < shot.height(); ++y)
     for (int x = 0; x < shot.width(); ++x) {
-      up += shot.pixel(x, y) == qRgb(255, 0, 0);
-      down += shot.pixel(x, y) == qRgb(0, 255, 0);
+      const QRgb p = shot.pixel(x, y);
+      up += qRed(p) > 128 && qGreen(p) < 64 && qBlue(p) < 64;
+      down += qGreen(p) > 128 && qRed(p) < 64 && qBlue(p) < 64;
     }
   EXPECT_GT(up, 5);
   EXPECT_GT(down, 5);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "extlibs/hestel/hestel.h"
+#include "tests/common/testfolders.h"
 
 namespace fs = std::filesystem;
 
@@ -38,9 +39,8 @@ const DbfFieldDef kDefs[] = {
 class Hestel : public testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(testing::TempDir()) / ("hestel_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = MakeTestRoot("hestel");
+    ASSERT_FALSE(dir.empty());
     path = (dir / "base.dbf").string();
   }
   void TearDown() override { fs::remove_all(dir); }

@@ -14,12 +14,13 @@
 #include "info/browser/navpolicy.h"
 #include "info/browser/qelbrowser.h"
 #include "info/browser/webexternal.h"
+#include "tests/common/testfolders.h"
 #include "tests/info/pageserver.h"
 
 namespace {
 
 std::string TempPage(const char* name, const std::string& html) {
-  const std::string path = std::string(testing::TempDir()) + name;
+  const std::string path = MakeTestRoot("page") + "/" + name;
   std::ofstream(path, std::ios::binary) << html;
   return path;
 }

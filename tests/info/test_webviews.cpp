@@ -25,6 +25,7 @@
 #include "info/views/pendingpages.h"
 #include "info/views/popupbrowser.h"
 #include "frame/innerurl.h"
+#include "tests/common/testfolders.h"
 #include "tests/frame/frametestapp.h"
 #include "tests/info/pageserver.h"
 #include "platform/sys/codepage.h"
@@ -54,7 +55,7 @@ class WebViewsTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(0, server.Start());
     // The F10 address of this machine's Connect.cfg points at the test's server.
-    cfg = std::string(testing::TempDir()) + "qel_web_connect.cfg";
+    cfg = MakeTestRoot("web") + "/Connect.cfg";
     std::ofstream(cfg) << "[Other]\nF10Url=" << server.Url("/f10/##SETCODE##/##SC##/index.html")
                        << "\n";
     std::snprintf(saved, sizeof saved, "%s", g_ConnectCfg);
@@ -142,8 +143,8 @@ TEST_F(WebViewsTest, F10OnADemoSecurityShowsItsPage) {
 TEST_F(WebViewsTest, F10ShowsTheQuoteHostsPageOfADemoSecurity) {
   if (!QelBrowserHasScripts()) GTEST_SKIP() << "the least backend shows no page";
   // The project's quote host serves the demo market's F10 pages.
-  char tmpl[] = "/tmp/qel-web-f10-XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(tmpl));
+  const std::string tmpl = MakeTestRoot("web-f10");
+  ASSERT_FALSE(tmpl.empty());
   std::string error;
   ASSERT_TRUE(BuildDemoMarket(tmpl, &error)) << error;
   CMarketFolder market;

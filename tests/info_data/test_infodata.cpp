@@ -24,6 +24,7 @@
 #include "platform/ctl/ctltest.h"
 #include "platform/wnd/winapi.h"
 #include "tests/common/resourcelib.h"
+#include "tests/common/testfolders.h"
 #include "tests/platform_wnd/testapp.h"
 
 namespace {
@@ -34,8 +35,8 @@ namespace fs = std::filesystem;
 class TempDir {
  public:
   TempDir() {
-    char t[] = "/tmp/qel-infodata-XXXXXX";
-    m_path = mkdtemp(t) ? std::string(t) + "/" : std::string();
+    const std::string t = MakeTestRoot("infodata");
+    m_path = t.empty() ? std::string() : t + "/";
   }
   ~TempDir() {
     if (!m_path.empty()) fs::remove_all(m_path);

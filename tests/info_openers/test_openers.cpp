@@ -19,6 +19,7 @@
 #include "quotehost/f10server.h"
 #include "quotehost/marketfolder.h"
 #include "records/stockrecs.h"
+#include "tests/common/testfolders.h"
 #include "trade/modulehost.h"
 
 namespace {
@@ -188,8 +189,8 @@ TEST(FetchUrl, AllowsHttpsAndOnlyLocalHttp) {
 }
 
 TEST(FetchUrl, DownloadsAPageOfTheLocalHost) {
-  char tmpl[] = "/tmp/qel-fetch-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string tmpl = MakeTestRoot("fetch");
+  ASSERT_FALSE(tmpl.empty());
   std::string error;
   CMarketFolder market;
   ASSERT_TRUE(BuildDemoMarket(tmpl, &error)) << error;

@@ -28,12 +28,13 @@
 #include "platform/sys/profile.h"
 #include "platform/sys/registry.h"
 #include "platform/wnd/msgbox.h"
+#include "tests/common/testfolders.h"
 
 class LoginFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qel_loginfiles_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string tmpl = MakeTestRoot("loginfiles");
+    ASSERT_FALSE(tmpl.empty());
     m_root = std::string(tmpl) + "/";
     m_prog = m_root + "prog/";
     std::filesystem::create_directories(m_prog + "K0002");

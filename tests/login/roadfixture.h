@@ -50,6 +50,9 @@ class LoginRoadTest : public ::testing::Test {
     g_LoginCfg.nLogoTimeOut = 3;
     ResetLoginRunState();
     QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
+    // A trading morning after the pre-open window (08:40 to 09:05 a failed connect says the
+    // quotes are being prepared): what the road says does not follow the hour it runs at.
+    SetLocalTimeSource(TenOClock);
     m_market = m_root + "/market";
     std::string error;
     ASSERT_TRUE(BuildDemoMarket(m_market, &error)) << error;
@@ -66,7 +69,13 @@ class LoginRoadTest : public ::testing::Test {
     g_LoginCfg = LoginConfig();
     ResetLoginRunState();
     QelSetMessageBoxHook(nullptr);
+    SetLocalTimeSource(nullptr);
     std::filesystem::remove_all(m_root);
+  }
+  // The tests' local time: 2024-01-05 10:00, the host's clock too.
+  static void TenOClock(SYSTEMTIME* t) {
+    *t = SYSTEMTIME{};
+    t->wYear = 2024, t->wMonth = 1, t->wDay = 5, t->wDayOfWeek = 5, t->wHour = 10;
   }
   void StartHost() {
     std::string error;
@@ -74,6 +83,10 @@ class LoginRoadTest : public ::testing::Test {
     m_config.users = &m_users;
     m_config.market = &m_folder;
     m_config.stats = &m_stats;
+    m_config.clock = [](LONG* d, LONG* t) {
+      *d = 20240105;
+      *t = 100000;
+    };
     m_host = std::make_unique<CQuoteHost>(m_config);
     ASSERT_TRUE(m_host->Start("127.0.0.1", 0, &error)) << error;
   }

@@ -125,7 +125,7 @@ TEST_F(LoginFailures, ConnectFailureBeforeTheOpenTriesNoOtherHost) {
   });
   CLoginHarness& d = Login();
   int outcome = d.Run(20000);
-  SetLocalTimeSource(nullptr);
+  SetLocalTimeSource(TenOClock);
   EXPECT_EQ(CLoginHarness::kFailed, outcome);
   ASSERT_FALSE(d.status.empty());
   EXPECT_EQ("行情正在初始化,请稍候再连接!", d.status.back());

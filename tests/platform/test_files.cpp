@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/sys/files.h"
+#include "tests/common/testfolders.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qelfilesXXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(tmpl));
+    const std::string tmpl = MakeTestRoot("files");
+    ASSERT_FALSE(tmpl.empty());
     root = tmpl;
   }
   void TearDown() override { fs::remove_all(root); }

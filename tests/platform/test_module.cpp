@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/sys/module.h"
+#include "tests/common/testfolders.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ TEST(Module, MissingAndBrokenModules) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_MOD_NOT_FOUND), GetLastError());
   EXPECT_EQ(nullptr, LoadLibraryA(nullptr));
 
-  char tmpl[] = "/tmp/qelmodXXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(tmpl));
+  const std::string tmpl = MakeTestRoot("mod");
+  ASSERT_FALSE(tmpl.empty());
   std::string dir = tmpl;
   std::ofstream(dir + "/Broken.dll") << "this is not a shared object";
   // Found in the current folder by its bare name; the loader's text explains the refusal.

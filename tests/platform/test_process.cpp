@@ -13,6 +13,7 @@
 #include "platform/sys/process.h"
 #include "platform/sys/sync.h"
 #include "platform/sys/thread.h"
+#include "tests/common/testfolders.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ std::vector<std::string> Dump(const std::string& file) {
 class ProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qelprocXXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(tmpl));
+    const std::string tmpl = MakeTestRoot("proc");
+    ASSERT_FALSE(tmpl.empty());
     dir = tmpl;
   }
   void TearDown() override { fs::remove_all(dir); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/sys/profile.h"
+#include "tests/common/testfolders.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ namespace fs = std::filesystem;
 class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qelprofileXXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(tmpl));
+    const std::string tmpl = MakeTestRoot("profile");
+    ASSERT_FALSE(tmpl.empty());
     dir = tmpl;
     file = dir + "/Settings.ini";
   }

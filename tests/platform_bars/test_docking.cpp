@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "tests/common/testfolders.h"
 #include "tests/platform_bars/barsapp.h"
 
 namespace {
@@ -148,11 +149,11 @@ TEST_F(DockingTest, DraggingTheGripperFloatsOrDocksTheBar) {
 
 TEST_F(DockingTest, TheBarStateComesBackFromTheProfile) {
   // The profile file of the test application lies in a folder of the test's own.
-  char dir[] = "/tmp/qel_bars_XXXXXX";
-  ASSERT_TRUE(mkdtemp(dir));
+  const std::string dir = MakeTestRoot("bars");
+  ASSERT_FALSE(dir.empty());
   char cwd[4096];
   ASSERT_TRUE(getcwd(cwd, sizeof cwd));
-  ASSERT_EQ(chdir(dir), 0);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
   static char name[] = "barstest";
   static char* args[] = {name, nullptr};
   theApp.QelSetCommandLine(1, args);

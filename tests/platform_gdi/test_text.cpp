@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_internal.h"
 
 namespace {
@@ -377,9 +378,14 @@ TEST(Text, FacesMapToInstalledFamilies) {
   EXPECT_EQ(qelgdi::ResolveFamily("SYSTEM"), cjk);
   EXPECT_EQ(qelgdi::ResolveFamily("NoSuchFace"), cjk);
   EXPECT_EQ(qelgdi::ResolveFamily(""), cjk);
-  QString arial = qelgdi::ResolveFamily("Arial");
-  EXPECT_TRUE(QFontDatabase::hasFamily(arial)) << arial.toStdString();
-  EXPECT_TRUE(QFontDatabase::hasFamily(qelgdi::ResolveFamily("Tahoma")));
+  // The Latin faces take the families setup installs, and no face needs a stand-in.
+  EXPECT_EQ(qelgdi::ResolveFamily("Arial").toStdString(), "Liberation Sans");
+  EXPECT_EQ(qelgdi::ResolveFamily("Times New Roman").toStdString(), "Liberation Serif");
+  EXPECT_EQ(qelgdi::ResolveFamily("Courier New").toStdString(), "Liberation Mono");
+  EXPECT_EQ(qelgdi::ResolveFamily("Tahoma").toStdString(), "DejaVu Sans");
+  EXPECT_EQ(qelgdi::ResolveFamily("楷体").toStdString(), "AR PL UKai TW");
+  for (const QelFontStandIn& s : QelFontStandIns())
+    ADD_FAILURE() << s.face << ": " << s.preferred << " is missing, " << s.family << " stands in";
   // A Latin face falls back to the CJK face for Chinese characters.
   TextCanvas c(10, 10);
   CFont f;

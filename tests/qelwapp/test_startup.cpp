@@ -35,6 +35,7 @@
 #include "platform/wnd/msgbox.h"
 #include "platform/wnd/msgqueue.h"
 #include "platform/docview/view.h"
+#include "tests/common/testfolders.h"
 #include "units/viewmanager.h"
 #include "platform/wnd/winapi.h"
 
@@ -55,8 +56,8 @@ const char* const kModules[] = {"Quorvel.dll", "Gosmer.dll", "QelImage.dll", "Pr
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qelw-startup-XXXXXX";
-    dir_ = mkdtemp(tmpl);
+    const std::string tmpl = MakeTestRoot("w-startup");
+    dir_ = tmpl;
     for (const char* m : kModules) {
       fs::path from = fs::path(QEL_PROGRAM_DIR) / m;
       if (fs::exists(from)) fs::copy_file(from, dir_ / m);
@@ -205,7 +206,9 @@ TEST_F(StartupTest, LowerCaseConnectCfgIsFoundInTheCurrentFolder) {
 
 TEST_F(StartupTest, WithoutConnectCfgTheExecutablesFolderIsTheProgramFolder) {
   fs::remove(dir_ / "Connect.cfg");
-  Start();
+  // The first step alone: the rest of the start-up would make its folders in the test's.
+  CQelWApp probe;
+  probe.FindProgramDir();
   char exeDir[MAX_PATH];
   GetModuleDir(exeDir, sizeof exeDir);
   EXPECT_STREQ(exeDir, g_ProgramDir);

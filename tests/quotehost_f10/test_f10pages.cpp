@@ -20,14 +20,15 @@
 #include "quotehost/f10pages.h"
 #include "quotehost/f10server.h"
 #include "quotehost/marketfolder.h"
+#include "tests/common/testfolders.h"
 
 namespace {
 
 class F10Server : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char tmpl[] = "/tmp/qel-f10-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string tmpl = MakeTestRoot("f10");
+    ASSERT_FALSE(tmpl.empty());
     s_dir = tmpl;
     std::string error;
     s_market = new CMarketFolder;

@@ -12,6 +12,7 @@
 
 #include "quotehost/livemarket.h"
 #include "quotehost/marketfolder.h"
+#include "tests/common/testfolders.h"
 
 // The demo market of seed 1 and day 20261228, written once into a temporary folder.
 class DemoFolder {
@@ -27,8 +28,8 @@ class DemoFolder {
 
  private:
   DemoFolder() {
-    char tmpl[] = "/tmp/qel_live_XXXXXX";
-    s_path = mkdtemp(tmpl);
+    const std::string tmpl = MakeTestRoot("live");
+    s_path = tmpl;
     std::string error;
     EXPECT_TRUE(BuildDemoMarket(s_path + "/m", &error)) << error;
     EXPECT_TRUE(m_folder.Load(s_path + "/m", &error)) << error;

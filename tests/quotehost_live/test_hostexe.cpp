@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/common/childprocess.h"
+#include "tests/common/testfolders.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ TEST(QuoteHostProgram, ADemoFolderOfItsOwnIsRemovedWhenTheHostStops) {
 }
 
 TEST(QuoteHostProgram, AMarketFolderGivenToTheDemoIsKept) {
-  char tmpl[] = "/tmp/qel_hostexe_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string tmpl = MakeTestRoot("hostexe");
+  ASSERT_FALSE(tmpl.empty());
   const std::string folder = tmpl;
   ChildProcess run;
   ASSERT_TRUE(run.Start(QUOTEHOST_PATH, {"--demo", "--market", folder, "--bind", "127.0.0.1", "--port", "0",

@@ -242,6 +242,10 @@ TEST_F(SyncTest, ADemoHostWithOtherContentsOfTheSameDayIsFetchedAgain) {
 }
 
 TEST_F(SyncTest, DeclinedHostListAndHostilePackageInstallNothing) {
+  // An absolute member name pointing outside the program's folders, into a folder of the test's.
+  const std::string outside = MakeTestRoot("sync_outside");
+  ASSERT_FALSE(outside.empty());
+  const std::string absEscape = outside + "/abs_escape.txt";
   struct Case {
     std::vector<std::pair<std::string, std::string>> members;
     int answer;
@@ -253,7 +257,7 @@ TEST_F(SyncTest, DeclinedHostListAndHostilePackageInstallNothing) {
        false,
        true},
       {{{"oem.bmp", "oem"}, {"../escape.txt", "x"}}, IDYES, false, false},
-      {{{"oem.bmp", "oem"}, {"/tmp/qel_sync_abs_escape.txt", "x"}}, IDYES, false, false},
+      {{{"oem.bmp", "oem"}, {absEscape, "x"}}, IDYES, false, false},
   };
   for (const Case& c : cases) {
     fs::remove(h->Prog("oem.bmp"));
@@ -270,7 +274,7 @@ TEST_F(SyncTest, DeclinedHostListAndHostilePackageInstallNothing) {
     EXPECT_EQ(c.installed, fs::exists(h->Prog("oem.bmp")));
     EXPECT_FALSE(fs::exists(m_root + "/escape.txt"));
     EXPECT_FALSE(fs::exists(h->User("../escape.txt")));
-    EXPECT_FALSE(fs::exists("/tmp/qel_sync_abs_escape.txt"));
+    EXPECT_FALSE(fs::exists(absEscape));
     EXPECT_TRUE(Leftovers(m_root + "/K0002").empty());
   }
 }

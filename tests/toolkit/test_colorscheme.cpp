@@ -15,6 +15,7 @@
 #include "app/settings/colorscheme.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
+#include "tests/common/testfolders.h"
 
 namespace fs = std::filesystem;
 
@@ -23,8 +24,8 @@ namespace {
 class SchemeFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qel_scheme_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string tmpl = MakeTestRoot("scheme");
+    ASSERT_FALSE(tmpl.empty());
     dir_ = std::string(tmpl) + "/";
     std::string user = QelSystemPath(dir_);
     if (user.back() != '\\') user += '\\';

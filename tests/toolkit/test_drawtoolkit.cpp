@@ -13,6 +13,7 @@
 #include "platform/sys/codepage.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
+#include "tests/common/testfolders.h"
 #include "toolkit/drawmodule.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/fontfacemap.h"
@@ -465,8 +466,8 @@ TEST_F(Toolkit, FontsComeFromTheNineRoles) {
 }
 
 TEST_F(Toolkit, FaceMapIsASetting) {
-  char tmpl[] = "/tmp/qel_fontmap_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string tmpl = MakeTestRoot("fontmap");
+  ASSERT_FALSE(tmpl.empty());
   std::string os = std::string(tmpl) + "/fontmap.ini";
   std::ofstream(os, std::ios::binary)
       << "[FontMap]\r\n" << U8(u8"細明體=DejaVu Sans\r\n") << "SYSTEM = DejaVu Serif\r\n"

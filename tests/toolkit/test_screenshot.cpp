@@ -1,6 +1,6 @@
 // A sample window holding one of each of the toolkit's controls, rendered offscreen in a dark and
 // a light built-in scheme and compared, within a small tolerance, with the pictures under
-// tests/fixtures/toolkit. QEL_UPDATE_FIXTURES=1 writes the pictures instead.
+// tests/fixtures/toolkit. QEL_UPDATE_GOLDEN=1 writes the pictures instead.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -8,6 +8,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "controls_env.h"
+#include "tests/common/golden.h"
 #include "tests/common/pictures.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/sys/module.h"
@@ -225,18 +226,7 @@ TEST_P(ScreenshotTest, OneOfEachControlLooksAsItsPicture) {
   AfxSetResourceHandle(previous);
 
   const std::string name = set == 0 ? "controls_light.png" : "controls_dark.png";
-  const std::string path = std::string(QEL_FIXTURES) + "/toolkit/" + name;
-  const char* update = std::getenv("QEL_UPDATE_FIXTURES");
-  if (update && *update == '1') {
-    ASSERT_TRUE(shot.save(QString::fromStdString(path))) << path;
-    GTEST_SKIP() << "written " << path;
-  }
-  QImage want(QString::fromStdString(path));
-  ASSERT_FALSE(want.isNull()) << path << " missing (QEL_UPDATE_FIXTURES=1 writes it)";
-  const double share = DifferingShare(shot.convertToFormat(QImage::Format_RGB32),
-                                      want.convertToFormat(QImage::Format_RGB32));
-  if (share > 0.005) shot.save(QString::fromStdString("/tmp/qel_actual_" + name));
-  EXPECT_LE(share, 0.005) << "the picture as drawn now is in /tmp/qel_actual_" << name;
+  EXPECT_TRUE(MatchesGolden(shot, "toolkit/" + name, 0.005, 40));
 }
 
 // Built-in set 0 is the light scheme, 1 a dark one.

@@ -15,6 +15,7 @@
 #include "platform/wnd/winapi.h"
 #include "records/stockrecs.h"
 #include "tests/common/resourcelib.h"
+#include "tests/common/testfolders.h"
 #include "tests/platform_wnd/testapp.h"
 #include "trade/lineorderdlg.h"
 #include "trade/strategyrunwnd.h"
@@ -120,8 +121,8 @@ TEST_F(TradeDlgTest, OrderProgramChoiceStartsOnTheCurrentAndReturnsTheChosen) {
 
 TEST_F(TradeDlgTest, RunWindowsOfTheSlotsResumeStopAndGiveTheirSlotBack) {
   namespace fs = std::filesystem;
-  const fs::path user = fs::temp_directory_path() / ("qelrunwnd-" + std::to_string(::getpid()));
-  fs::create_directories(user);
+  const fs::path user = MakeTestRoot("runwnd");
+  ASSERT_FALSE(user.empty());
   g_StrategyStore.SetUserDir((user.string() + "/").c_str());
   StrategyStoreEntry e{};
   std::strcpy(e.szName, "均线");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "extlibs/vandel/kernels.h"
+#include "tests/common/testfolders.h"
 #include "vandel_test_util.h"
 
 namespace {
@@ -34,7 +35,7 @@ struct Pattern {
 
 TEST(Engine, InitNeedsTheFormulaFile) {
   CMainCalcInterface e;
-  EXPECT_FALSE(e.Init("/nonexistent/folder", "/tmp", "", ""));
+  EXPECT_FALSE(e.Init("/nonexistent/folder", TestTempBase().c_str(), "", ""));
   EXPECT_FALSE(e.Init(QEL_PROGRAM_DIR, QEL_PROGRAM_DIR, "", ""));  // the first answer stays
   EXPECT_EQ(0, e.GetIndexNum(0));
 

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "extlibs/vandel/vandel.h"
+#include "tests/common/testfolders.h"
 
 namespace vt {
 
@@ -131,9 +132,7 @@ class Outputs {
 class TempDir {
  public:
   TempDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("vandel_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+    path_ = MakeTestRoot("vandel");
     std::filesystem::create_directories(path_ / "vandel");
   }
   ~TempDir() {

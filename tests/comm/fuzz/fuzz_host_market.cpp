@@ -60,9 +60,8 @@ struct Market {
   CHostStats stats;
   std::vector<WORD> routes[2];
   Market() {
-    char tmpl[] = "/tmp/qel_fuzz_demo_XXXXXX";
-    if (!mkdtemp(tmpl)) __builtin_trap();
-    std::string dir = tmpl, error;
+    std::string dir = MakeTestRoot("fuzz_demo"), error;
+    if (dir.empty()) __builtin_trap();
     static std::string s_dir = dir;
     std::atexit([] { std::filesystem::remove_all(s_dir); });
     // The demo's texts are written, converted, then its history is drawn from them (the

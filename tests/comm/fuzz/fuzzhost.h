@@ -15,14 +15,14 @@
 
 #include "comm/wire/wireformat.h"
 #include "quotehost/marketfolder.h"
+#include "tests/common/testfolders.h"
 
 // A small market of ASCII texts (the fuzz build keeps literals in UTF-8), with a file of the
 // notice's kind and one of 40,000 bytes in files/; written once, removed at exit.
 inline const CMarketFolder* SmallFuzzMarket() {
   static CMarketFolder* market = [] {
-    char tmpl[] = "/tmp/qel_fuzz_market_XXXXXX";
-    if (!mkdtemp(tmpl)) __builtin_trap();
-    std::string dir = tmpl;
+    std::string dir = MakeTestRoot("fuzz_market");
+    if (dir.empty()) __builtin_trap();
     static std::string s_dir = dir;
     std::atexit([] { std::filesystem::remove_all(s_dir); });
     auto write = [&](const char* name, const std::string& text) {

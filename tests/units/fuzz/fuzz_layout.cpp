@@ -11,12 +11,13 @@
 #include "app/embui.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
+#include "tests/common/testfolders.h"
 #include "units/layoutload.h"
 
 // The program's folders and market groups the loader's tables name (empty here), and unit titles
 // (they come from the store's name tables, which the loader does not need).
-char g_ProgramDir[MAX_PATH] = "/tmp/";
-char g_UserDir[MAX_PATH] = "/tmp/";
+char g_ProgramDir[MAX_PATH] = "";
+char g_UserDir[MAX_PATH] = "";
 GuiMarketGroup g_GuiMarkets[kMaxGuiMarkets];
 int g_nGuiMarketNum = 0;
 const char* GetUnitTitle(int, int) { return ""; }
@@ -39,10 +40,14 @@ class FuzzHost : public CLayoutTreeHost {
   COLORREF TreeSplitterColour() const override { return 0; }
 };
 
+// The input file, in a folder of the run's own under $TMPDIR that is also the program and user
+// folder.
 std::string FilePath() {
   static std::string path = [] {
-    char dir[] = "/tmp/qel_fuzz_layout_XXXXXX";
-    std::string d = mkdtemp(dir) ? dir : "/tmp";
+    const std::string d = MakeTestRoot("fuzz_layout");
+    if (d.empty()) std::abort();
+    std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s/", d.c_str());
+    std::snprintf(g_UserDir, sizeof g_UserDir, "%s/", d.c_str());
     return d + "/fuzz.sp";
   }();
   return path;
