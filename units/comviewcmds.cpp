@@ -513,11 +513,16 @@ void CComView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
   const int kind = ScreenKindOf(m_nScreenCode);
   const bool fullList = kind >= kScreenTicks && kind <= kScreenPerTrade;
   if (nChar == VK_PRIOR || nChar == VK_NEXT) {
+    // The key down gave the units their securities without asking; the release asks, so a
+    // held key pages without a request for every page passed.
+    const bool multi = kind == kScreenMultiIntraday || kind == kScreenMultiKline;
     if (fullList) {
       for (int i = 0; i < m_Slots.nCount; ++i)
         if (CUnitBase* u = GetUnit(i)) u->UnitProc(WM_KEYUP, nChar, nRepCnt);
+    } else if (multi || !m_bSuppressKeyUp) {
+      PaintUnits();
+      UpdateTitleAndHistory();
     }
-    // The page step painted its units with their requests already; the title follows it.
     m_bSuppressKeyUp = FALSE;
     return;
   }

@@ -5,6 +5,7 @@
 // replacement and my stocks; and the layout view's services to the main frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <numeric>
@@ -685,6 +686,36 @@ TEST_F(FixedViewTest, AnIndicatorReplacedByNameReachesTheKlineChartOnly) {
     EXPECT_EQ(c.sent ? std::vector<int>{0} : std::vector<int>{}, SlotsGot(kUmSpecialIndexA, 7)) << c.name;
   }
   SetFormulaNumberLookup(nullptr);
+}
+
+// Page Down gives the units their securities on the key down and has them ask for their data on
+// the release, in the single, multi and six-period screens alike.
+TEST_F(FixedViewTest, PagedUnitsAskForTheirDataWhenTheKeyIsReleased) {
+  const struct { int code; UINT extra; } cases[] = {{0x10101, 0}, {0x20101, 33235}, {0x20101, 33236}};
+  for (const auto& c : cases) {
+    view->ShowSecurity("600000", 1, c.code);
+    if (c.extra) view->SendMessage(WM_COMMAND, c.extra, 0);
+    SpyAll();
+    std::vector<int> units;
+    for (int i = 0; i < view->m_Slots.nCount; ++i)
+      if (view->m_Slots.pUnit[i] && i != view->m_nTrailingSlot) units.push_back(i);
+    auto asked = [] {
+      std::vector<int> out;
+      for (const Got& g : g_got)
+        if (g.msg == kUmPaint && g.w == 1 && g.l == 0) out.push_back(g.slot);
+      std::sort(out.begin(), out.end());
+      return out;
+    };
+    view->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
+    SCOPED_TRACE(testing::Message() << std::hex << view->GetScreenCode());
+    EXPECT_TRUE(asked().empty());
+    EXPECT_FALSE(SlotsGot(kUmSetSecurity).empty());
+    view->SendMessage(WM_KEYUP, VK_NEXT, 1);
+    std::vector<int> got = asked();
+    got.erase(std::remove(got.begin(), got.end(), view->m_nTrailingSlot), got.end());
+    EXPECT_EQ(units, got);
+    view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+  }
 }
 
 // Added to my stocks from the view, the security's tool strip offers to take it out again; the
