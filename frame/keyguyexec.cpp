@@ -55,7 +55,7 @@ void ShowSecurity(const StockInfo& s, int skip) {
   }
   // Waits for the linked-layout setting (ShowGpInPadLayout) of views other than the fixed one.
   if (auto* com = dynamic_cast<CComView*>(v)) {
-    com->ShowSecurity(s.Code, market, -1);
+    com->ShowSecurity(s.Code, market, 0);   // the screen kept
     return;
   }
   const int period = s.nType >= 8 && s.nType <= 11 && market >= 2 ? 4 : -1;

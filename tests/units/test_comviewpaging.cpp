@@ -718,6 +718,21 @@ TEST_F(FixedViewTest, PagedUnitsAskForTheirDataWhenTheKeyIsReleased) {
   }
 }
 
+// Another security shown with screen code 0 keeps the screen and its units; a code that names no
+// screen does the same in place of emptying the view.
+TEST_F(FixedViewTest, AnotherSecurityKeepsTheScreenUnlessOneIsNamed) {
+  const struct { int screen, kind; } cases[] = {
+      {0, kScreenKline}, {-1, kScreenKline}, {0x10101, kScreenIntraday}};
+  for (const auto& c : cases) {
+    view->ShowSecurity("600000", 1, 0x20101);
+    view->ShowSecurity("600004", 1, c.screen);
+    EXPECT_EQ(Index("600004", 1), view->GetCurrentSecurity()) << c.screen;
+    EXPECT_EQ(c.kind, ScreenKindOf(view->GetScreenCode())) << c.screen;
+    ASSERT_NE(nullptr, view->GetUnit(0)) << c.screen;
+    EXPECT_FALSE(view->m_rcUnit[0].IsRectEmpty()) << c.screen;
+  }
+}
+
 // Added to my stocks from the view, the security's tool strip offers to take it out again; the
 // strip's own button takes it out.
 TEST_F(FixedViewTest, MyStocksFromTheViewAreShownOnItsToolStrip) {
