@@ -29,6 +29,7 @@
 #include "units/comview2.h"
 #include "units/comviewpaging.h"
 #include "units/frameservices.h"
+#include "units/relatedtabs.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
 
@@ -730,6 +731,22 @@ TEST_F(FixedViewTest, AnotherSecurityKeepsTheScreenUnlessOneIsNamed) {
     EXPECT_EQ(c.kind, ScreenKindOf(view->GetScreenCode())) << c.screen;
     ASSERT_NE(nullptr, view->GetUnit(0)) << c.screen;
     EXPECT_FALSE(view->m_rcUnit[0].IsRectEmpty()) << c.screen;
+  }
+}
+
+// The related tabs: the tab shown, clicked again, collapses the extension area and shows it the
+// next time; a tab past the table does nothing.
+TEST_F(FixedViewTest, TheRelatedTabShownCollapsesTheExtensionArea) {
+  view->ShowSecurity("600000", 1, 0x10101);
+  ASSERT_GE(g_RelatedTabs.count, 1);
+  view->m_bZstMoreShow = 0;
+  const UINT past = static_cast<UINT>(23301 + g_RelatedTabs.count);
+  const struct { UINT command; int shown; } steps[] = {
+      {23301, 1}, {23301, 0}, {23301, 1}, {past, 1}, {23301, 0}, {past, 0}};
+  for (const auto& s : steps) {
+    view->SendMessage(WM_COMMAND, s.command, 0);
+    EXPECT_EQ(s.shown, view->m_bZstMoreShow) << s.command;
+    EXPECT_EQ(0, view->m_nCurRelatedTab) << s.command;
   }
 }
 
