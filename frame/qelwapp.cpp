@@ -1070,10 +1070,7 @@ int CQelWApp::ExitInstance() {
   }
   FreeIntradayCache();
   g_DrawToolkit.DeleteSchemeObjects();
-  if (g_CTPWTVersion) {
-    // Waits for the edition switches: the new-trading flag joins CTPWTVersion here.
-    DeleteTempHtmlPages();
-  }
+  if (g_CTPWTVersion || g_bNewTrading) DeleteTempHtmlPages();
   if (g_pHqDataMgr) {
     g_pHqDataMgr->SaveAndFree();
     delete g_pHqDataMgr;

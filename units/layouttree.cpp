@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "datastore/classify/names.h"
+#include "platform/sys/cstring.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void CLayoutTree::FillEntry(AreaUnit& e, int type, int style, int groupIndex, in
     // Cut to 38 bytes on a whole character.
     size_t n = 0;
     while (t[n] && n < kAreaTitleMax) {
-      const size_t step = static_cast<unsigned char>(t[n]) >= 0x81 && t[n + 1] ? 2 : 1;
+      const size_t step = QelIsLeadByte(static_cast<unsigned char>(t[n])) && t[n + 1] ? 2 : 1;
       if (n + step > kAreaTitleMax) break;
       n += step;
     }

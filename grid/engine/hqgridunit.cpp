@@ -558,8 +558,8 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case WM_MOUSEMOVE: case WM_LBUTTONUP: case WM_RBUTTONDOWN:
-      // Waits for the grid's row drag and column widths.
-      return 1;
+      // Waits for the grid's row drag and column widths: not taken until then.
+      return 0;
     case kMsgGridHScroll: case kMsgGridVScroll: {
       if (static_cast<int>(lParam) != m_nUnitNo) return 0;
       const DWORD now = GetTickCount();
