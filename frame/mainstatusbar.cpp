@@ -151,6 +151,7 @@ BEGIN_MESSAGE_MAP(CMainStatusBar, CStatusBar)
   ON_WM_MOUSEMOVE()
   ON_MESSAGE(kMsgRollApply, OnRollApply)
   ON_MESSAGE(kMsgRollLoad, OnRollLoad)
+  ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CMainStatusBar::~CMainStatusBar() {
@@ -426,6 +427,16 @@ void CMainStatusBar::ReleaseChildren() {
     delete m_pStatusWnd;
     m_pStatusWnd = nullptr;
   }
+}
+
+// The children cover the bar; only the dark style fills what they leave (the bar's own pane
+// text is not drawn).
+void CMainStatusBar::OnPaint() {
+  CPaintDC dc(this);
+  if (!m_bDarkStyle) return;
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, 0x2D2D2D);
 }
 
 void CMainStatusBar::RefreshStatusWnd() {

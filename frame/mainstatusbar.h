@@ -81,6 +81,7 @@ class CMainStatusBar : public CStatusBar {
   afx_msg void OnDestroy();
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnPaint();
   afx_msg LRESULT OnRollApply(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRollLoad(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()

@@ -218,9 +218,12 @@ void CStatusWnd::Paint(CDC& dc, const CRect& client) {
 }
 
 void CStatusWnd::DrawText(CDC& dc, int x, int y, const char* gb, COLORREF colour, CFont* font) {
+  DrawShown(dc, x, y, ToTradStr(gb), colour, font);
+}
+
+void CStatusWnd::DrawShown(CDC& dc, int x, int y, const char* shown, COLORREF colour, CFont* font) {
   CFont* old = dc.SelectObject(font);
   dc.SetTextColor(colour);
-  const char* shown = ToTradStr(gb);
   dc.TextOut(x, y, shown, static_cast<int>(std::strlen(shown)));
   dc.SelectObject(old);
 }
@@ -240,8 +243,9 @@ void CStatusWnd::DrawTickers(CDC& dc, const CRect& pane) {
     if (entry < 0) continue;
     const TickerEntry& e = m_entries[entry];
     const int sx = x + j * m_layout.slotWidth;
+    // The labels are held in their display form (the settings convert them when read).
     if (e.market <= 1 || g_bHostOnline[kExtHost])
-      DrawText(dc, sx, y + (UserSettings.BigStatusBar ? 0 : 1), e.label, m_colours.text, SmallFont());
+      DrawShown(dc, sx, y + (UserSettings.BigStatusBar ? 0 : 1), e.label, m_colours.text, SmallFont());
     DrawTicker(dc, sx, y, e);
   }
 }

@@ -66,6 +66,7 @@ class CStatusWnd : public CWnd {
   void DrawConnection(CDC& dc, const CRect& pane);
   void DrawIcons(CDC& dc);
   void DrawText(CDC& dc, int x, int y, const char* gb, COLORREF colour, CFont* font);
+  void DrawShown(CDC& dc, int x, int y, const char* shown, COLORREF colour, CFont* font);
   CFont* NumberFont() const;
   CFont* TextFont() const;
   CFont* SmallFont() const;
