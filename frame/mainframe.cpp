@@ -22,6 +22,7 @@
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
 #include "comm/commmsg.h"
+#include "frame/captionbar.h"
 #include "frame/mydockbar.h"
 #include "platform/docview/dockclass.h"
 #include "comm/dsconnect.h"
@@ -217,8 +218,10 @@ CMainFrame::~CMainFrame() {
   g_pHoverTip = nullptr;
   delete g_pRefreshQueue;
   g_pRefreshQueue = nullptr;
-  // Waits for the caption bar, the frame's pop-up dialogs, floating windows and owned pop-ups,
-  // and the window switcher: each is deleted here once the frame holds it.
+  delete m_pCaptionBar;
+  m_pCaptionBar = nullptr;
+  // Waits for the frame's pop-up dialogs, floating windows and owned pop-ups, and the window
+  // switcher: each is deleted here once the frame holds it.
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }
 
@@ -238,6 +241,17 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   }
   cs.lpszClass = kClass;
   return TRUE;
+}
+
+BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
+  if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext)) return FALSE;
+  if (m_pCaptionBar) ::SetMenu(m_hWnd, nullptr);
+  return TRUE;
+}
+
+void CMainFrame::OnUpdateFrameMenu(HMENU hMenuAlt) {
+  CMDIFrameWnd::OnUpdateFrameMenu(hMenuAlt);
+  if (m_pCaptionBar) ::SetMenu(m_hWnd, nullptr);
 }
 
 void CMainFrame::DecideDsConnect() {
@@ -301,7 +315,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // caption bar.
   if (g_bBigData) LoadBigDataCfg();
   LoadTabBarCfg();
-  // 8. Waits for the caption bar of CustomMenu (dialog template 9530).
+  // 8. The caption bar, in the edition that draws its own caption (CustomJCB; CustomMenu, forced
+  // on at start-up, keeps the frame's menu bar here): it holds the menu, the frame's goes.
+  if (g_CustomJCB) {
+    m_pCaptionBar = new CMyCaptionBar;
+    if (!m_pCaptionBar->CreateBar(this)) return -1;
+    m_pCaptionBar->SetMenu(128);
+    m_pCaptionBar->SetTitleText(ToTradStr(title));
+  }
   // 9-10.
   if (!CreateMainToolBar() || !CreateStatusBar()) return -1;
   // 11. Waits for the big-data module: the side panel.
@@ -643,8 +664,8 @@ void CMainFrame::OnAutoHideTick() {
   if (!client.PtInRect(cursor)) return;
   m_wndToolBar.GetWindowRect(&bar);
   ScreenToClient(&bar);
-  // Waits for the caption bar: its 34-pixel top limit; the menu bar's frame has 10.
-  const int topLimit = 10;
+  // The caption bar's frame reaches 34 pixels down; the menu bar's 10.
+  const int topLimit = m_pCaptionBar ? 34 : 10;
   const bool horizontal = bar.Width() >= bar.Height();
   const bool top = horizontal && bar.top < topLimit;
   const bool left = !horizontal && bar.left < 10;

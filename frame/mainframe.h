@@ -27,6 +27,7 @@ constexpr UINT kCmdRadarSwitch = 33094;   // "市場雷達開關"
 constexpr UINT kCmdCondSwitch = 33718;    // "條件預警開關"
 
 class CGbbqQueryDlg;
+class CMyCaptionBar;
 class CCondSelectDlg;
 
 class SysSheetHost;
@@ -117,6 +118,12 @@ class CMainFrame : public CMDIFrameWnd {
   CToolBar& GetMainToolBar() { return m_wndToolBar; }
   CMainStatusBar& GetStatusBar() { return m_wndStatusBar; }
   CMyToolBar& GetDrawToolBar() { return m_wndDrawToolBar; }
+  // The caption bar of CustomJCB (null without it).
+  CMyCaptionBar* GetCaptionBar() const { return m_pCaptionBar; }
+  // With the caption bar the frame shows no menu of its own.
+  BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                 CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
+  void OnUpdateFrameMenu(HMENU hMenuAlt) override;
   ClockWatchState& ClockWatch() { return m_clock; }
   CWarnManager& Warn() { return m_warn; }
   // Timer 8: the monitored set's snapshots, a page per tick from the alert cursor.
@@ -251,6 +258,7 @@ class CMainFrame : public CMDIFrameWnd {
   CTrueColorToolBar m_wndToolBar;  // id 59392, tool-bar resource 128
   CMainStatusBar m_wndStatusBar;   // id 59393, one indicator (string 91)
   CMyToolBar m_wndDrawToolBar;     // id 4104, bitmap 804, floating only
+  CMyCaptionBar* m_pCaptionBar = nullptr;   // id 0xE805, template 9530
   UINT m_nToolBarDockBar = AFX_IDW_DOCKBAR_RIGHT;
   int m_nToolBarFloating = -1;     // the floating state noted by timer 27, -1 before its first tick
   std::vector<FrameTimerDef> m_timersSet;
