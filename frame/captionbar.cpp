@@ -10,9 +10,15 @@
 #include "app/embui.h"
 #include "app/settings/brokerpages.h"
 #include "app/util/tradstr.h"
+#include "frame/innercmds.h"
 #include "frame/mainframe.h"
+#include "app/appdirs.h"
+#include "app/settings/usersettings.h"
+#include "info/openers/urlmacro.h"
 #include "info/openers/urlopen.h"
+#include "info/views/mywebbrowser.h"
 #include "platform/ctl/menu.h"
+#include "platform/sys/profile.h"
 #include "platform/wnd/windc.h"
 #include "toolkit/drawmodule.h"
 
@@ -126,6 +132,7 @@ CMyCaptionBar::~CMyCaptionBar() {
     *b = nullptr;
   }
   if (m_hLogoBitmap) DeleteObject(m_hLogoBitmap);
+  delete m_pTopPage;
 }
 
 CWnd* CMyCaptionBar::MainWnd() const {
@@ -156,9 +163,16 @@ BOOL CMyCaptionBar::CreateBar(CFrameWnd* frame) {
     m_ptLogo = CPoint(1, 1);
     m_hLogoBitmap = static_cast<HBITMAP>(logo.Detach());
   }
-  MoveWindow(0, 0, 100, kCaptionHeight);
-  // Waits for the top home page (a browser control below the strip) and for Yeltor's menu
-  // windows, which it does not make: none is placed.
+  if (g_HasTopHomePage && UserSettings.ShowTopHomePage) {
+    m_pTopPage = new CMyWebBrowser;
+    const int height = g_BrokerPages.nTopHomePageHeight;
+    if (!m_pTopPage->Create(this, CRect(0, kCaptionHeight, 100, kCaptionHeight + height + 2), kTopPageId)) {
+      delete m_pTopPage;
+      m_pTopPage = nullptr;
+    }
+  }
+  MoveWindow(0, 0, 100, BarHeight());
+  // Waits for Yeltor's menu windows, which it does not make: none is placed.
   const std::string sys[4][3] = {
       {Pic("SYS_CLOSEBT", "N"), Pic("SYS_CLOSEBT", "D"), Pic("SYS_CLOSEBT", "O")},
       {Pic("SYS_STOREBT", "N"), Pic("SYS_STOREBT", "D"), Pic("SYS_STOREBT", "O")},
@@ -188,10 +202,57 @@ CSkinButton* CMyCaptionBar::GetSystemButton(UINT id) const {
   }
 }
 
+int CMyCaptionBar::BarHeight() const {
+  return kCaptionHeight + (m_pTopPage ? g_BrokerPages.nTopHomePageHeight : 0);
+}
+
 CSize CMyCaptionBar::CalcFixedLayout(BOOL, BOOL) {
   CRect client(0, 0, 0, 0);
   if (CFrameWnd* frame = GetDockingFrame()) frame->GetClientRect(&client);
-  return CSize(client.Width(), kCaptionHeight);
+  return CSize(client.Width(), BarHeight());
+}
+
+std::string CMyCaptionBar::TopPageAddress() {
+  if (g_BrokerPages.TopHomePage[0]) {
+    std::string url = g_BrokerPages.TopHomePage;
+    ReplaceURLMacro(url, nullptr);
+    return url;
+  }
+  return std::string(g_ProgramDir) + (g_HasJSHomePage ? "jspages\\topmain.htm" : "pages\\topmain.htm");
+}
+
+void CMyCaptionBar::ShowTopPage() {
+  CRect client;
+  GetClientRect(&client);
+  const int height = g_BrokerPages.nTopHomePageHeight;
+  if (!m_pTopPage) {
+    m_pTopPage = new CMyWebBrowser;
+    if (!m_pTopPage->Create(this, CRect(0, client.bottom - height, client.Width(), client.bottom + 2), kTopPageId)) {
+      delete m_pTopPage;
+      m_pTopPage = nullptr;
+      return;
+    }
+  }
+  // A page that does not load leaves the strip empty; nothing else happens.
+  m_pTopPage->Navigate(TopPageAddress());
+  m_bTopNavigated = TRUE;
+}
+
+void CMyCaptionBar::ToggleTopPage() {
+  if (!g_HasTopHomePage) return;
+  UserSettings.ShowTopHomePage = UserSettings.ShowTopHomePage ? 0 : 1;
+  char ini[MAX_PATH * 2];
+  std::snprintf(ini, sizeof ini, "%suser.ini", g_UserDir);
+  WritePrivateProfileString("Other", "ShowTopHomePage", UserSettings.ShowTopHomePage ? "1" : "0", ini);
+  if (UserSettings.ShowTopHomePage) {
+    ShowTopPage();
+  } else if (m_pTopPage) {
+    m_pTopPage->DestroyWindow();
+    delete m_pTopPage;
+    m_pTopPage = nullptr;
+    m_bTopNavigated = FALSE;
+  }
+  Invalidate();
 }
 
 int CMyCaptionBar::LeftLimit() const {
@@ -285,7 +346,11 @@ void CMyCaptionBar::OnSize(int cx, int cy) {
   }
   for (int k = 0; k < 6; ++k)
     if (m_pCaption[k]) m_pCaption[k]->MoveWindow(&m_rects.caption[k]);
-  (void)cy;
+  const int topHeight = g_BrokerPages.nTopHomePageHeight;
+  if (m_pTopPage && topHeight < cy) {
+    m_pTopPage->MoveWindow(0, cy - topHeight, cx, topHeight + 2);
+    if (!m_bTopNavigated) ShowTopPage();
+  }
   LayoutMenuButtons();
   LayoutMenuWnds();
 }
@@ -306,6 +371,8 @@ void CMyCaptionBar::Paint(CDC* dc) {
   ExcludeButtonsFromClip(dc);
   CRect work;
   GetClientRect(&work);
+  if (m_pTopPage) work.bottom -= g_BrokerPages.nTopHomePageHeight;
+  if (work.Height() <= 0) return;
   CDC mem;
   CBitmap bitmap;
   if (!mem.CreateCompatibleDC(dc) || !bitmap.CreateCompatibleBitmap(dc, work.Width(), work.Height())) return;
@@ -535,3 +602,22 @@ BOOL CMyCaptionBar::PreTranslateMessage(MSG* pMsg) {
   }
   return CDialogBar::PreTranslateMessage(pMsg);
 }
+
+// ---- The top page's commands ("refreshtoppage", "hidetoppage") ----------------------------------
+
+namespace innercmd {
+
+void RefreshTopPage(const char*, size_t) {
+  if (g_pMainFrame && g_pMainFrame->GetCaptionBar()) g_pMainFrame->GetCaptionBar()->ShowTopPage();
+}
+
+void HideTopPage(const char*, size_t) {
+  if (!g_pMainFrame || !g_pMainFrame->GetCaptionBar()) return;
+  g_pMainFrame->SetRedraw(FALSE);
+  g_pMainFrame->GetCaptionBar()->ToggleTopPage();
+  g_pMainFrame->RecalcLayout();
+  g_pMainFrame->SetRedraw(TRUE);
+  g_pMainFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+}  // namespace innercmd

@@ -12,6 +12,8 @@
 #include "toolkit/newmenu.h"
 #include "toolkit/skinbutton.h"
 
+class CMyWebBrowser;
+
 constexpr UINT kCaptionBarTemplate = 9530;
 constexpr UINT kCaptionBarId = 0xE805;
 constexpr int kCaptionHeight = 24;
@@ -20,6 +22,7 @@ constexpr UINT kCaptionMenuButtonBase = 1000;
 constexpr UINT kCaptionClose = 9601, kCaptionRestore = 9602, kCaptionMinimize = 9603,
                kCaptionMaximize = 9608;
 constexpr UINT kCaptionButtonBase = 9660;     // BT0 to BT5
+constexpr UINT kTopPageId = 634;
 
 // ---- Layout ------------------------------------------------------------------------------------
 // 7 pixels per byte of the text, the length taken between 6 and 12.
@@ -57,6 +60,16 @@ class CMyCaptionBar : public CDialogBar {
   void SetTitleText(const char* text);
   const std::string& GetTitleText() const { return m_strTitle; }
   void LayoutMenuWnds();
+  // The top home page below the strip (HasTopHomePage): shown again and navigated, or toggled
+  // (the choice kept in user.ini [Other] ShowTopHomePage).
+  void ShowTopPage();
+  void ToggleTopPage();
+  CMyWebBrowser* GetTopPage() const { return m_pTopPage; }
+  // The page's address: pages\topmain.htm of the program folder (jspages\ with HasJSHomePage),
+  // or the broker's TopHomePage with its macros replaced.
+  static std::string TopPageAddress();
+  // The bar's height: 24, with the top page shown 24 + nTopHomePageHeight.
+  int BarHeight() const;
 
   virtual void OpenMenuPopup(int index);
   virtual void ExcludeButtonsFromClip(CDC* dc);
@@ -112,4 +125,6 @@ class CMyCaptionBar : public CDialogBar {
   BOOL m_bDragging = FALSE;
   CPoint m_ptLast;
   int m_nChecked = -1;   // the menu button whose popup is open or asked for
+  CMyWebBrowser* m_pTopPage = nullptr;
+  BOOL m_bTopNavigated = FALSE;
 };

@@ -7,7 +7,10 @@
 
 #include "app/editions.h"
 #include "app/embui.h"
+#include "app/settings/brokerpages.h"
 #include "app/settings/usersettings.h"
+#include "info/browser/navpolicy.h"
+#include "info/views/mywebbrowser.h"
 #include "frame/captionbar.h"
 #include "frametestapp.h"
 #include "platform/ctl/menutest.h"
@@ -143,6 +146,48 @@ TEST_F(CaptionFrame, MenuButtonsOpenTheirPopupsAndTheBarStandsForTheTitleBar) {
   // The caption buttons stand left of the system buttons, the title between them and the menu.
   const CRect& title = bar->GetTitleRect();
   if (!title.IsRectEmpty()) EXPECT_LT(title.right, bar->LeftLimit());
+}
+
+}  // namespace
+
+namespace {
+
+// With the top page the bar is 24 + its height (28 by default) and the page lies below the strip;
+// a remote top page may not run internal commands, the program's own page may.
+TEST_F(CaptionFrame, TopHomePageBelowTheStripAndItsCommandsOnlyFromOurPages) {
+  const int savedTop = g_HasTopHomePage;
+  g_HasTopHomePage = 1;
+  UserSettings.ShowTopHomePage = 1;
+  g_BrokerPages.nTopHomePageHeight = 28;
+  g_BrokerPages.TopHomePage[0] = 0;
+  CMainFrame* frame = MakeShownMainFrame(FrameTestApp());
+  ASSERT_NE(nullptr, frame);
+  CMyCaptionBar* bar = frame->GetCaptionBar();
+  ASSERT_NE(nullptr, bar);
+  ASSERT_NE(nullptr, bar->GetTopPage());
+  frame->RecalcLayout();
+  CRect r, page;
+  bar->GetClientRect(&r);
+  EXPECT_EQ(24 + 28, r.Height());
+  bar->GetTopPage()->GetWindowRect(&page);
+  bar->ScreenToClient(&page);
+  EXPECT_EQ(24, page.top);
+  EXPECT_EQ(r.Width(), page.Width());
+  const std::string ours = CMyCaptionBar::TopPageAddress();
+  EXPECT_NE(std::string::npos, ours.find("pages\\topmain.htm"));
+  const NavPolicy policy;
+  EXPECT_EQ(NavVerdict::kRefused, DecideNavigation("http://www.treeid/HQ", "http://pages.example.com/top.htm",
+                                                  false, policy));
+  EXPECT_EQ(NavVerdict::kInnerCommand,
+            DecideNavigation("http://www.treeid/HQ", BrowserUrl(ours), false, policy));
+  // Hidden, the bar is the strip again; the choice is kept.
+  bar->ToggleTopPage();
+  EXPECT_EQ(nullptr, bar->GetTopPage());
+  EXPECT_EQ(0, UserSettings.ShowTopHomePage);
+  frame->RecalcLayout();
+  bar->GetClientRect(&r);
+  EXPECT_EQ(24, r.Height());
+  g_HasTopHomePage = savedTop;
 }
 
 }  // namespace
