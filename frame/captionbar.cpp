@@ -6,11 +6,15 @@
 #include <cstring>
 
 #include "app/appflags.h"
+#include "app/rightsrecord.h"
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/settings/brokerpages.h"
 #include "app/util/tradstr.h"
+#include "extlibs/yeltor/yeltor.h"
 #include "frame/innercmds.h"
+#include "frame/innerurl.h"
+#include "trade/modulehost.h"
 #include "frame/mainframe.h"
 #include "app/appdirs.h"
 #include "app/settings/usersettings.h"
@@ -50,6 +54,21 @@ CRect CaptionTitleRect(int titleBytes, int lastButtonRight, const std::vector<in
   if (left == 0 || right - left <= 115) return CRect(0, 0, 0, 0);
   const int x = std::max(left, left + (right - left - width) / 2);
   return CRect(x, 2, std::min(right, x + width), buttonHeight + 2);
+}
+
+std::vector<int> LayoutCaptionMenuWnds(int startX, const std::vector<CaptionMenuWndSlot>& slots, int leftLimit) {
+  std::vector<int> xs(slots.size(), 0);
+  int x = startX;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const CaptionMenuWndSlot& s = slots[i];
+    if (s.width <= 0 && s.kind != 5) continue;
+    if (x == 0) continue;
+    const int need = s.kind == 5 ? 60 : s.width;
+    if (s.kind != 1 && s.kind != 3 && x + need >= leftLimit) continue;
+    xs[i] = x;
+    x += s.width + 5;
+  }
+  return xs;
 }
 
 CaptionButtonRects BuildCaptionButtonRects(const CSize sizes[9], bool webInCaption, bool webInCaption2,
@@ -172,7 +191,7 @@ BOOL CMyCaptionBar::CreateBar(CFrameWnd* frame) {
     }
   }
   MoveWindow(0, 0, 100, BarHeight());
-  // Waits for Yeltor's menu windows, which it does not make: none is placed.
+  CreateMenuWnds();
   const std::string sys[4][3] = {
       {Pic("SYS_CLOSEBT", "N"), Pic("SYS_CLOSEBT", "D"), Pic("SYS_CLOSEBT", "O")},
       {Pic("SYS_STOREBT", "N"), Pic("SYS_STOREBT", "D"), Pic("SYS_STOREBT", "O")},
@@ -321,8 +340,71 @@ void CMyCaptionBar::LayoutMenuButtons() {
   }
 }
 
+namespace {
+constexpr int kMenuWndKinds[6] = {1, 3, 5, 7, 8, 6};
+}  // namespace
+
+void CMyCaptionBar::CreateMenuWnds() {
+  auto create = g_ModuleEntry.pTFrame_CreateMenuWnd;
+  if (!create) return;
+  CWnd* main = MainWnd();
+  const HWND hMain = main ? main->GetSafeHwnd() : nullptr;
+  auto make = [&](int slot, int id, int kind, const char* gbText, const char* url, int width) {
+    m_pMenuWnd[slot] = create(m_hWnd, hMain, id, kind, gbText[0] ? ToTradStr(gbText) : "", url, width);
+  };
+  if (g_HasCL && hMain) make(0, 16385, 1, "", "", 0);
+  if (g_UserRight.bStockPoolRight) make(1, 16386, 3, "", "", 0);
+  if (g_HasQQMarket >= 2) make(2, 16387, 5, "期权", "", 0);
+  if (g_HasFlatJY) make(3, 16389, 7, "交易版面", "http://www.treeid/flatjy", 56);
+  else if (g_Personal == 15) make(3, 16389, 7, "操盘手训练营", "http://www.treeid/LEARNMODE", 80);
+  if (g_HasZCAnaly) make(4, 16389, 8, "资产分析", "http://www.treeid/ZCANALY", 60);
+  else if (g_HasCloudCalc) make(4, 16389, 8, "程序化交易", "http://www.treeid/CLOUDCALC", 66);
+  // Waits for the big-data configuration's top entry ([BIGDATA] NeedTopShow, Name, TopShowLen).
+}
+
+void CMyCaptionBar::DeleteMenuWnds() {
+  for (void*& w : m_pMenuWnd) {
+    if (!w) continue;
+    if (g_ModuleEntry.pTFrame_DeleteMenuWnd) g_ModuleEntry.pTFrame_DeleteMenuWnd(&w);
+    w = nullptr;
+  }
+}
+
+void* CMyCaptionBar::GetMenuWnd(int kind) const {
+  for (int i = 0; i < 6; ++i)
+    if (kMenuWndKinds[i] == kind) return m_pMenuWnd[i];
+  return nullptr;
+}
+
+std::vector<int> CMyCaptionBar::MenuWndWidthsShown() const {
+  std::vector<int> widths;
+  for (void* w : m_pMenuWnd)
+    if (w) widths.push_back(static_cast<ITFrameMenuWnd*>(w)->Width());
+  return widths;
+}
+
 void CMyCaptionBar::LayoutMenuWnds() {
-  // Waits for Yeltor's menu windows: the module makes none here, so there is nothing to place.
+  int start = 0;
+  for (size_t i = 0; i < m_menuRects.size(); ++i)
+    if (!m_menuRects[i].IsRectEmpty()) start = m_menuRects[i].right + 10;
+  CRect client;
+  GetClientRect(&client);
+  int bottom = 30;
+  if (m_pTopPage && g_BrokerPages.nTopHomePageHeight < client.Height())
+    bottom = client.Height() - g_BrokerPages.nTopHomePageHeight;
+  bottom = std::min(bottom, kCaptionHeight - 1);
+  std::vector<CaptionMenuWndSlot> slots;
+  for (int i = 0; i < 6; ++i)
+    slots.push_back({kMenuWndKinds[i], m_pMenuWnd[i] ? static_cast<ITFrameMenuWnd*>(m_pMenuWnd[i])->Width() : 0});
+  const std::vector<int> xs = LayoutCaptionMenuWnds(start, slots, LeftLimit());
+  CRect screen;
+  GetWindowRect(&screen);
+  for (int i = 0; i < 6; ++i) {
+    auto* w = static_cast<ITFrameMenuWnd*>(m_pMenuWnd[i]);
+    if (!w) continue;
+    if (xs[static_cast<size_t>(i)] == 0) w->Place(0, 0, 0, 0, screen.left, screen.right, 0);
+    else w->Place(xs[static_cast<size_t>(i)], 3, xs[static_cast<size_t>(i)] + w->Width(), bottom, screen.left, screen.right, 0);
+  }
 }
 
 void CMyCaptionBar::SetTitleText(const char* text) {
@@ -386,7 +468,7 @@ void CMyCaptionBar::Paint(CDC* dc) {
     if (!r.IsRectEmpty()) lastRight = r.right;
   const int leftLimit = LeftLimit();
   const int limitHeight = m_rects.caption[3].Height();
-  m_rcTitle = CaptionTitleRect(static_cast<int>(m_strTitle.size()), lastRight, {}, leftLimit, limitHeight);
+  m_rcTitle = CaptionTitleRect(static_cast<int>(m_strTitle.size()), lastRight, MenuWndWidthsShown(), leftLimit, limitHeight);
   if (m_hLogoBitmap) {
     CDC logo;
     logo.CreateCompatibleDC(&mem);
@@ -551,6 +633,16 @@ LRESULT CMyCaptionBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kMsgCaptionMenuEnd:
       OnMenuEnd();
       return 0;
+    case kMsgTFrameMenuWndClick: {
+      // The address the window holds; run as an internal command of the program.
+      auto* w = reinterpret_cast<ITFrameMenuWnd*>(lParam);
+      for (void* own : m_pMenuWnd)
+        if (own && own == w && w->Url()[0]) DispatchInnerUrl(w->Url());
+      return 0;
+    }
+    case WM_DESTROY:
+      DeleteMenuWnds();
+      return CDialogBar::WindowProc(message, wParam, lParam);
     case WM_LBUTTONDOWN: {
       CWnd* main = MainWnd();
       if (!m_bDragging && main && !main->IsZoomed()) {

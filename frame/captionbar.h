@@ -36,6 +36,15 @@ std::vector<CRect> LayoutCaptionMenuButtons(const std::vector<int>& textBytes, i
 CRect CaptionTitleRect(int titleBytes, int lastButtonRight, const std::vector<int>& menuWndWidths,
                        int leftLimit, int buttonHeight);
 
+// The menu windows' left edges in the order kinds 1, 3, 5, 7, 8, 6 (0 for a slot without a window
+// or one that does not fit: hidden) from startX (0 when no menu button stands: all hidden); kind
+// 5 needs 60 pixels, the others their width, before leftLimit.
+struct CaptionMenuWndSlot {
+  int kind;
+  int width;   // 0: no window of that kind
+};
+std::vector<int> LayoutCaptionMenuWnds(int startX, const std::vector<CaptionMenuWndSlot>& slots, int leftLimit);
+
 struct CaptionButtonRects {
   CRect close, restore, minimize;
   CRect caption[8];   // BT0 to BT5; 6 and 7 stay empty
@@ -85,6 +94,8 @@ class CMyCaptionBar : public CDialogBar {
   const CRect& GetTitleRect() const { return m_rcTitle; }
   CSkinButton* GetCaptionButton(int k) const { return m_pCaption[k]; }
   CSkinButton* GetSystemButton(UINT id) const;
+  // Yeltor's menu window of a kind (1, 3, 5, 6, 7, 8), null when there is none.
+  void* GetMenuWnd(int kind) const;
   BOOL IsReady() const { return m_bReady; }
   int LeftLimit() const;
 
@@ -117,8 +128,10 @@ class CMyCaptionBar : public CDialogBar {
   HBITMAP m_hLogoBitmap = nullptr;
   int m_nLogoWidth = 18;
   CPoint m_ptLogo{1, 4};
-  void* m_pMenuWnd[6] = {};   // kinds 1, 3, 5, 7, 8, 6
-  int m_nMenuWndWidth[6] = {};
+  void* m_pMenuWnd[6] = {};   // kinds 1, 3, 5, 7, 8, 6: Yeltor's objects
+  void CreateMenuWnds();
+  void DeleteMenuWnds();
+  std::vector<int> MenuWndWidthsShown() const;
   UINT m_nMenuId = 0;
   BOOL m_bReady = FALSE;
   HMENU m_hTrackPopup = nullptr;

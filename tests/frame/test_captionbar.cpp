@@ -11,9 +11,11 @@
 #include "app/settings/usersettings.h"
 #include "info/browser/navpolicy.h"
 #include "info/views/mywebbrowser.h"
+#include "extlibs/yeltor/yeltor.h"
 #include "frame/captionbar.h"
 #include "frametestapp.h"
 #include "platform/ctl/menutest.h"
+#include "trade/modulehost.h"
 
 namespace {
 
@@ -188,6 +190,58 @@ TEST_F(CaptionFrame, TopHomePageBelowTheStripAndItsCommandsOnlyFromOurPages) {
   bar->GetClientRect(&r);
   EXPECT_EQ(24, r.Height());
   g_HasTopHomePage = savedTop;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CaptionLayout, MenuWindowsFollowTheButtonsWhileTheyFit) {
+  // Kinds 1, 3, 5, 7, 8, 6: 1 and 3 always placed, 5 needs 60 pixels, the others their width.
+  const std::vector<CaptionMenuWndSlot> wnds = {{1, 30}, {3, 0}, {5, 50}, {7, 56}, {8, 60}, {6, 40}};
+  std::vector<int> xs = LayoutCaptionMenuWnds(100, wnds, 1000);
+  EXPECT_EQ((std::vector<int>{100, 0, 135, 190, 251, 316}), xs);
+  xs = LayoutCaptionMenuWnds(100, wnds, 250);
+  EXPECT_EQ((std::vector<int>{100, 0, 135, 190, 0, 0}), xs);   // 8 and 6 do not fit
+  xs = LayoutCaptionMenuWnds(100, wnds, 190);
+  EXPECT_EQ((std::vector<int>{100, 0, 0, 0, 0, 135}), xs);      // 5 needs 60, 7 and 8 their widths
+  xs = LayoutCaptionMenuWnds(0, wnds, 1000);
+  EXPECT_EQ((std::vector<int>(6, 0)), xs);                      // no menu button: all hidden
+}
+
+TEST_F(CaptionFrame, YeltorMenuWindowsStandAfterTheMenuButtons) {
+  SetModuleHostDirs(QEL_PROGRAM_DIR, QEL_PROGRAM_DIR);
+  ASSERT_TRUE(InitYeltor());
+  const int savedFlat = g_HasFlatJY, savedQq = g_HasQQMarket;
+  g_HasFlatJY = 1;
+  g_HasQQMarket = 2;
+  CMainFrame* frame = MakeShownMainFrame(FrameTestApp());
+  ASSERT_NE(nullptr, frame);
+  frame->MoveWindow(0, 0, 1400, 700);
+  CMyCaptionBar* bar = frame->GetCaptionBar();
+  ASSERT_NE(nullptr, bar);
+  bar->Invalidate();
+  QelTest::RenderWindow(bar->GetSafeHwnd());
+  bar->LayoutMenuWnds();
+  auto* options = static_cast<ITFrameMenuWnd*>(bar->GetMenuWnd(5));
+  auto* flat = static_cast<ITFrameMenuWnd*>(bar->GetMenuWnd(7));
+  ASSERT_NE(nullptr, options);
+  ASSERT_NE(nullptr, flat);
+  EXPECT_EQ(nullptr, bar->GetMenuWnd(8));
+  EXPECT_EQ(56, flat->Width());
+  EXPECT_STREQ("http://www.treeid/flatjy", flat->Url());
+  CRect last = bar->GetMenuButtonRect(bar->GetMenuButtonCount() - 1), a, b;
+  ::GetWindowRect(options->Window(), &a);
+  ::GetWindowRect(flat->Window(), &b);
+  bar->ScreenToClient(&a);
+  bar->ScreenToClient(&b);
+  EXPECT_EQ(last.right + 10, a.left);
+  EXPECT_EQ(a.right + 5, b.left);
+  EXPECT_TRUE(::IsWindowVisible(flat->Window()));
+  CloseMainFrame(FrameTestApp());
+  g_HasFlatJY = savedFlat;
+  g_HasQQMarket = savedQq;
+  FreeYeltorDll();
 }
 
 }  // namespace
