@@ -334,9 +334,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   DockMainToolBar();
   // 15.
   if (!CreateDrawToolBar()) return -1;
-  // 16. Waits for the big tool bar's pictures (resource 980, bitmaps 980 to 982): without them the
-  // main tool bar is the normal one and gets its context set 13.
-  SendMessage(kMsgScreenKind, 13, 1);
+  // 16. The big tool bar keeps its own buttons (its layout waits for the tool-bar commands); the
+  // normal one gets its context set 13.
+  m_bBigToolBar = UserSettings.AutoHideToolBar == 2 || UserSettings.AutoHideToolBar == 3 ? TRUE : FALSE;
+  if (!m_bBigToolBar) SendMessage(kMsgScreenKind, 13, 1);
   // 17. The bar images of the two side bars.
   m_barImages.Create(MAKEINTRESOURCE(240), 13, 1, RGB(0, 255, 0));
   // 18-21. Waits for the control bars and the trees: the function-tree and assistant bars.
@@ -574,8 +575,9 @@ void CMainFrame::ResetMineScan(BOOL bRestartTimer) {
 
 BOOL CMainFrame::CreateMainToolBar() {
   const UserSettingsRec& u = UserSettings;
-  // Waits for the big tool bar's pictures (resource and bitmaps 980 to 982): the bar takes the
-  // 16-pixel images of resource 128 whatever AutoHideToolBar chooses.
+  // The big tool bar (AutoHideToolBar 2 or 3): resource 980 with its 32-pixel pictures.
+  const bool big = u.AutoHideToolBar == 2 || u.AutoHideToolBar == 3;
+  const UINT resource = big ? 980 : 128;
   DWORD side = CBRS_ALIGN_LEFT;
   m_nToolBarDockBar = AFX_IDW_DOCKBAR_LEFT;
   if (u.AutoHideToolBar > 0 || u.ToolBarPos == 2) {
@@ -591,7 +593,8 @@ BOOL CMainFrame::CreateMainToolBar() {
   if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT,
                              WS_CHILD | WS_VISIBLE | side | CBRS_TOOLTIPS | CBRS_BORDER_3D,
                              CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
-      !m_wndToolBar.LoadToolBar(128) || !m_wndToolBar.LoadTrueColorToolBar(16, 128, 128, 128))
+      !m_wndToolBar.LoadToolBar(resource) ||
+      !(big ? m_wndToolBar.LoadTrueColorToolBar(32, 980, 981, 982) : m_wndToolBar.LoadTrueColorToolBar(16, 128, 128, 128)))
     return FALSE;
   g_pMainToolBar = &m_wndToolBar;
   // 33188 carries a drop-down arrow; what it drops down waits for the tool-bar commands.

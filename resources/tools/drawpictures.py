@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Draws the program's own pictures into resources/images: the main tool bar's button strip
-# (128.bmp), the drawing tool bar's buttons (804.bmp), the caption bar's pictures (IDB_CAPTIONBAR_*), the side bars' images (240.bmp), the program icon (128.ico), the formulas' chart
+# (128.bmp) and the big one's (980.bmp to 982.bmp), the drawing tool bar's buttons (804.bmp), the caption bar's pictures (IDB_CAPTIONBAR_*), the side bars' images (240.bmp), the program icon (128.ico), the formulas' chart
 # icons (821.ico to 861.ico) and the custom T-quote column dialog's item picture (595.ico); and
 # into resources/program/images the start-up's shared pictures: the image-list strips 242..272, the
 # cursors and the icons, the charts' signal icons among them. Also the dialogs' list icons (324, 325,
@@ -829,6 +829,24 @@ def draw_caption_pictures():
             write_bmp(os.path.join(IMAGES, "IDB_CAPTIONBAR_SYS_%s_%s.bmp" % (name, state)), pix)
 
 
+# The big tool bar (tool-bar resource 980): the main tool bar's pictures twice their size, normal
+# (980), hot (981, lighter) and disabled (982, grey), on the true-colour bar's transparent magenta.
+def draw_big_toolbar():
+    magenta = (255, 0, 255)
+    def big(glyphs, tone):
+        rows = [[] for _ in range(30)]
+        for _, g in glyphs:
+            p = pixels_of(g, 16, 15, None)
+            for y in range(30):
+                for x in range(32):
+                    c = p[y // 2][x // 2]
+                    rows[y].append(magenta if c is None else tone(c))
+        return rows
+    write_bmp(os.path.join(IMAGES, "980.bmp"), big(TOOLBAR, lambda c: c))
+    write_bmp(os.path.join(IMAGES, "981.bmp"), big(TOOLBAR, lambda c: tuple(min(255, v + (255 - v) // 3) for v in c)))
+    write_bmp(os.path.join(IMAGES, "982.bmp"), big(TOOLBAR, lambda c: (sum(c) // 3 // 2 + 100,) * 3))
+
+
 def main():
     write_bmp(os.path.join(IMAGES, "128.bmp"), strip(TOOLBAR, 16, 15, FACE))
     write_bmp(os.path.join(IMAGES, "240.bmp"), strip(SIDEBAR, 13, 13, GREEN))
@@ -843,6 +861,7 @@ def main():
     draw_splash_picture()
     draw_drawing_toolbar()
     draw_caption_pictures()
+    draw_big_toolbar()
     return 0
 
 

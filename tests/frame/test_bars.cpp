@@ -155,3 +155,18 @@ TEST(StatusArea, RollRowsAndTheBrokerBarAddTheirHeights) {
 }
 
 }  // namespace
+
+namespace {
+
+// AutoHideToolBar 3 chooses the big tool bar: resource 980 with its 32-pixel pictures.
+TEST_F(BarsFrame, BigToolBarTakesResource980) {
+  UserSettings.AutoHideToolBar = 3;
+  CMainFrame* frame = MakeShownMainFrame(FrameTestApp());
+  ASSERT_NE(nullptr, frame);
+  CToolBar& tool = frame->GetMainToolBar();
+  EXPECT_EQ(32, tool.m_sizeImage.cx);
+  EXPECT_GT(tool.GetCount(), 10);
+  EXPECT_EQ(4439u, tool.GetItemID(0));
+}
+
+}  // namespace
