@@ -886,9 +886,15 @@ CQelWApp::StepResult CQelWApp::StartHomeModules() {
 
 // 41. Status-bar roll.
 CQelWApp::StepResult CQelWApp::ReadStatusRoll() {
-  // Waits for the status-roll right of the user-rights record (the rights parser keeps none) and
-  // the status window's fading roll: with HKVersion or that right both rolls are supported and
-  // [Roll] RollOpen is read again.
+  // Waits for the status-roll right of the user-rights record (the rights parser keeps none):
+  // it turns the rolls on as HKVersion does.
+  if (!g_HKVersion) return StepResult::Next;
+  g_SupportStatusRoll = g_SupportFadeStatusRoll = 1;
+  char ini[MAX_PATH * 2];
+  std::snprintf(ini, sizeof ini, "%suser.ini", g_UserDir);
+  // The fading row opens with the first row: both follow RollOpen.
+  UserSettings.RollOpen = static_cast<int>(GetPrivateProfileInt("Roll", "RollOpen", 1, ini));
+  UserSettings.bSomeRollOpen = UserSettings.RollOpen || UserSettings.RollOpen_Slow ? 1 : 0;
   return StepResult::Next;
 }
 
