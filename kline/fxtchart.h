@@ -13,6 +13,7 @@
 #include "datastore/classify/sessions.h"
 #include "extlibs/vandel/vandel.h"
 #include "info/data/infomine.h"
+#include "kline/fxtbarinfo.h"
 #include "kline/fxtindicator.h"
 #include "kline/fxtshared.h"
 #include "platform/win/wintypes.h"
@@ -21,6 +22,7 @@
 #include "units/unitbase.h"
 
 class CDC;
+class CFxtBand;
 
 // The indicator-layout record of a chart (saved screen layouts and the custom layout's steps):
 // a 16-bit window count at byte 32, the 16-bit period type at byte 34 and one 32-byte indicator
@@ -79,6 +81,9 @@ struct FxtAxisMarks {
   std::vector<std::pair<int, int>> ticks;
   std::string tag;
 };
+
+// The market-profile letter of visible position p: A..Z, a..z, 0..9, "9" from 61 on.
+char GetTpoLetter(int position);
 
 class CFxtChart : public CUnitBase {
  public:
@@ -249,6 +254,19 @@ class CFxtChart : public CUnitBase {
   // The bars of the K-line at (w, s): style 0 candles, 1 bars, 2 close line, 3 close line with
   // marks, 4 and above tower bars; target the window whose axis scales them, -1 for w.
   void DrawPriceBars(CDC* dc, int w, int s, int style, int target);
+  // The dotted lines of the two interval marks across every window (colour slot 11, a dot every
+  // 4 pixels), in the unit's coordinates (local) or the view's.
+  void DrawIntervalMarks(CDC* dc, BOOL local);
+  // ---- Special main charts (kind 6), by the slot's chart number: EQUVOL, EQUK, CAN, OX, OXHL,
+  // TPO, TBL, TOW; in plot-local coordinates.
+  void DrawSpecialChart(CDC* dc, int w, int s);
+  // The volume of count bars from the first visible one.
+  double SumVisibleVolume(int count) const;
+  // The marks of point-and-figure column `column` (8 pixels a column and a row) between the rows
+  // of values a and b: X marks (kind 0) or O marks (kind 1).
+  void DrawOXColumn(CDC* dc, int w, int column, double a, double b, int kind);
+  // Scheme slot and brush index of a bar's direction (rising 3/0, falling 4/1, flat 5/3).
+  static void GetBarColor(const BarRecord& bar, int* slot, int* brush);
   // The chosen bar, or a bar on a time point of the chart's period.
   bool IsHighlightedBar(int index) const;
   // The palette colour (0..16) of the colour K-line's output j.
@@ -270,6 +288,25 @@ class CFxtChart : public CUnitBase {
   void DrawBackgroundFunc(CDC* dc, int w, int s, int k);
   void DrawRectFunc(CDC* dc, int w, int s, int k, BOOL raise);
   void DrawSignalIconFunc(CDC* dc, int w, int s, int k, DWORD bit);
+
+  // ---- The band under the windows: mode switch, tab strip and three buttons (children of the
+  // view; none before CreateBand or in the compact kinds).
+  void CreateBand(CWnd* parent, CWnd* notify);
+  // Nonzero when FxtShowTab is set and the chart shows tabs (display mode 0).
+  int HasIndicatorTabs() const;
+  void FillCommonIndicatorTabs();
+  void FillTemplateTabs();
+  // The tab of the selected window's indicator (mode 0) or of the template in force (mode 1).
+  void SyncIndicatorTab();
+  // Every control placed under (or, hidden, for) the chart rectangle.
+  void LayoutButtons();
+  CFxtBand* Band() const { return m_pBand.get(); }
+
+  // ---- Bar information: the record of bar b (absolute index) into out or the unit's own;
+  // nothing without bars. The cursor published for the panels (bar -1: none).
+  void FormatBarInfo(int b, FxtBarInfo* out);
+  void PublishCursor(int bar, int x);
+  FxtBarInfo m_BarInfo = {};
 
   // ---- Overlaid securities (at most three K-lines of other securities in window 0).
   // 1 when both dates fall into one bar of the period: day, week (the Friday), month, quarter,
@@ -435,6 +472,7 @@ class CFxtChart : public CUnitBase {
   int m_bSelMarksDrawn = 0;          // the renderers drew the selected output's marks
   FxtSignalCapture m_Signal;
   std::unique_ptr<CInfoMine> m_pMines[8];
+  std::unique_ptr<CFxtBand> m_pBand;
 
  private:
   // The records the engine is given for the chart's own bars.
@@ -473,6 +511,11 @@ class CFxtChart : public CUnitBase {
   // The window's plot at the origin.
   RECT LocalRect(int w) const;
   std::vector<POINT> m_Points;       // the renderers' polyline scratch
+  // Tower blocks of visible bars f..f+c-1 from the third on, half width h, mapped on (w, s).
+  void DrawTowerBlocks(CDC* dc, const BarRecord* bars, int f, int c, int h, int w, int s);
+  void DrawOXChart(CDC* dc, int w, int s, bool highLow);
+  void DrawTpoChart(CDC* dc, int w, int s);
+  void DrawVolumeWidthChart(CDC* dc, int w, int s, int number);
 
   CCalcBase* m_pCalc = nullptr;
 };

@@ -2,6 +2,8 @@
 // the view's timers, the chart commands, pushed changes, requests and answers.
 #include "kline/fxtunit.h"
 
+#include "kline/fxtband.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -10,6 +12,7 @@
 #include "app/util/appmsgbox.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
+#include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "formula/formulaglue.h"
 #include "toolkit/drawtoolkit.h"
@@ -23,6 +26,7 @@ constexpr UINT kCmdPeriod = 1124, kCmdAddOverlay = 1127, kCmdParams = 1128,
                kCmdEditFormula = 1136, kCmdExpertColorK = 1135,
                kCmdRemoveExpert = 1138, kCmdCoordType = 1148, kCmdLogAxis = 1149,
                kCmdAdjust = 1150, kCmdRemoveOverlays = 1152, kCmdZoomOut = 1175, kCmdZoomIn = 1176;
+constexpr UINT kCmdViewBack = 33291, kCmdMainBack = 4439;
 constexpr UINT kMsgSnapshotTick = 5091, kMsgReload = 2248, kMsgClearAxisCursor = 6162;
 constexpr WPARAM kTimer5s = 4369, kTimer500ms = 4389;
 constexpr int kVkEscape = 27, kVkEnd = 35, kVkHome = 36, kVkLeft = 37, kVkUp = 38, kVkRight = 39,
@@ -73,8 +77,9 @@ void FXT_UNIT::Repaint() {
   dc->FillSolidRect(&r, g_DrawToolkit.GetSchemeColor(0));
   if (m_nGpIndex < 0) return;
   Paint(dc);
-  // Waits for the user lines (the line commands), the interval marks and the bullet comments,
-  // each drawn over the chart here.
+  DrawIntervalMarks(dc, TRUE);
+  // Waits for the user lines (the line commands) and the bullet comments, each drawn over the
+  // chart here.
   DrawCrosshairXor(dc);
 }
 
@@ -339,6 +344,18 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
     case kCmdZoomIn:
       if (m_bDataReady) OnKey(kVkUp, 1);
       return 1;
+    case kFxtCmdTabMode:
+      LayoutButtons();
+      Repaint();
+      return CUnitBase::UnitProc(message, wParam, lParam);
+    case kFxtCmdZoomBack:
+      // Back: a custom-layout unit to its view, any other to the main window.
+      if (m_nLayoutFamily == 1) {
+        if (m_pView) m_pView->PostMessage(WM_COMMAND, kCmdViewBack, 0);
+      } else if (CWnd* main = AfxGetMainWnd()) {
+        main->PostMessage(WM_COMMAND, kCmdMainBack, 0);
+      }
+      return 1;
     default:
       // Waits for the chart commands of the context menu, the templates and the window count.
       return CUnitBase::UnitProc(message, wParam, lParam);
@@ -456,9 +473,14 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_bNeedLayout = m_bNeedRecalc = 1;
       m_bCross = m_bKeyCursor = 0;
       CUnitBase::UnitProc(message, wParam, lParam);
-      // Waits for the multi-security and indicator tab strips: their rows taken off the top and
-      // the bottom, the buttons laid out again.
-      SetRect(m_rcLocal);
+      {
+        // The tab band's rows off the bottom; waits for the multi-security strip, whose rows come
+        // off the top.
+        CRect rc = m_rcLocal;
+        if (!IsCompactStyle(m_nStyle) && HasIndicatorTabs()) rc.bottom = std::max(rc.top, rc.bottom - kFxtBandHeight);
+        SetRect(rc);
+        LayoutButtons();
+      }
       if (m_nLoaded > 0) CalcBarLayout(TRUE);
       return 1;
     case kUmPaint:
