@@ -16,6 +16,13 @@ std::vector<FxtLayoutRecord> g_FxtTemplates;
 
 namespace {
 
+// An item with a label and a tip: both converted for display, each copied from the shared buffer.
+int InsertShown(CSwitchEx& bar, const char* label, const char* tip, UINT message, UINT command, int value = 0) {
+  const std::string shownLabel = ToTradStr(label);
+  const std::string shownTip = ToTradStr(tip);
+  return bar.InsertItemEx(-1, shownLabel.c_str(), shownTip.c_str(), message, command, value);
+}
+
 // The band's look (scheme background, axis, chart text, falling), a 12-pixel font, not bold; the
 // mode switch takes the chart-text colour where the others take the falling colour.
 void SetBandLook(CSwitchEx& bar, bool modeSwitch) {
@@ -48,14 +55,14 @@ BOOL CFxtBand::Create(CWnd* parent, CWnd* notify, int unitNo, BOOL independent, 
     if (notify) bar->SetNotifyWnd(notify->m_hWnd);
   if (!m_Tabs.Create(kSwitchExClass, "", WS_CHILD, none, parent, kFxtTabStripId)) return FALSE;
   if (!m_Mode.Create(kSwitchExClass, "", WS_CHILD, none, parent, kFxtModeSwitchId)) return FALSE;
-  m_Mode.InsertItemEx(-1, ToTradStr("指标"), ToTradStr("常用指标"), kUmPostedUnitMsg, kFxtCmdTabMode, unitNo);
-  m_Mode.InsertItemEx(-1, ToTradStr("模板"), ToTradStr("指标模板"), kUmPostedUnitMsg, kFxtCmdTabMode, unitNo);
+  InsertShown(m_Mode, "指标", "常用指标", kUmPostedUnitMsg, kFxtCmdTabMode, unitNo);
+  InsertShown(m_Mode, "模板", "指标模板", kUmPostedUnitMsg, kFxtCmdTabMode, unitNo);
   m_Mode.SetCurSel(tabMode == 1 ? 1 : 0);
   for (const ButtonDef& b : kButtons) {
     CSwitchEx& bar = this->*b.bar;
     if (!bar.Create(kSwitchExClass, "", WS_CHILD, none, parent, b.id)) return FALSE;
     const char* tip = b.tip ? b.tip : independent ? "在单独的界面中放大显示" : "后退至上一界面(ESC键)";
-    bar.InsertItemEx(0, b.label, ToTradStr(tip), kUmPostedUnitMsg, b.command, unitNo);
+    InsertShown(bar, b.label, tip, kUmPostedUnitMsg, b.command, unitNo);
   }
   return TRUE;
 }
@@ -77,7 +84,7 @@ void CFxtChart::FillCommonIndicatorTabs() {
   if (!m_pBand || !m_pBand->IsCreated()) return;
   CSwitchEx& tabs = m_pBand->m_Tabs;
   tabs.DeleteAllItems();
-  tabs.InsertItemEx(-1, ToTradStr("全部"), ToTradStr("全部常用指标"), WM_COMMAND, kFxtCmdAllCommon);
+  InsertShown(tabs, "全部", "全部常用指标", WM_COMMAND, kFxtCmdAllCommon);
   const int n = std::clamp(UserSettings.nOftenUseZb, 0, kMaxOftenUseZb);
   for (int i = 1; i <= n; ++i) {
     char name[kZbNameSize + 1] = {};
@@ -97,8 +104,8 @@ void CFxtChart::FillTemplateTabs() {
   if (!m_pBand || !m_pBand->IsCreated()) return;
   CSwitchEx& tabs = m_pBand->m_Tabs;
   tabs.DeleteAllItems();
-  tabs.InsertItemEx(-1, ToTradStr("管理"), ToTradStr("管理指标模板"), WM_COMMAND, kFxtCmdManageTemplates);
-  tabs.InsertItemEx(-1, ToTradStr("另存为"), ToTradStr("当前设置另存为模板"), WM_COMMAND, kFxtCmdSaveTemplate);
+  InsertShown(tabs, "管理", "管理指标模板", WM_COMMAND, kFxtCmdManageTemplates);
+  InsertShown(tabs, "另存为", "当前设置另存为模板", WM_COMMAND, kFxtCmdSaveTemplate);
   for (size_t i = 0; i < g_FxtTemplates.size(); ++i) {
     char name[sizeof g_FxtTemplates[i].head + 1] = {};
     std::memcpy(name, g_FxtTemplates[i].head, sizeof g_FxtTemplates[i].head);
