@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datastore/classify/sessions.h"
+#include "extlibs/ostrid/ostrid.h"
 #include "extlibs/vandel/vandel.h"
 #include "info/data/infomine.h"
 #include "kline/fxtbarinfo.h"
@@ -81,6 +82,17 @@ struct FxtAxisMarks {
   std::vector<std::pair<int, int>> ticks;
   std::string tag;
 };
+
+// One security's information-mine titles in the program-wide cache: when they were read
+// (seconds since midnight), their count and the titles (room for count + 1).
+struct FxtMineEntry {
+  LONG time = 0;
+  int count = 0;
+  std::vector<InfoTitleRec> titles;
+};
+// The cached titles of a security index, null when none were kept.
+const FxtMineEntry* FindMineTitles(int security);
+void ClearMineTitles();
 
 // The market-profile letter of visible position p: A..Z, a..z, 0..9, "9" from 61 on.
 char GetTpoLetter(int position);
@@ -365,6 +377,23 @@ class CFxtChart : public CUnitBase {
   void RefreshAfterBarChange(int newBar, int recalc);
   SessionTable Sessions() const;
   int CurBarCountInDay() const;
+
+  // ---- Information mines: the titles asked (a plain chart with the library connected), the
+  // answer read into the cache (code 0 or the security's, kind 1), the THUNDER marks rebuilt, the
+  // information panels; "ReReadGGBWMessage" through the unit's own procedure. The y of a mark
+  // of a position kind (' ', '&', '\'', other) at a visible offset, and its two positions.
+  void AskMineTitles();
+  void ReadMineTitles(long code, int kind);
+  void RefreshMines(int flag);
+  void ShowInfoPanels(int page0, int page1, int value);
+  void ReReadGgbw();
+  int GetMarkY(char kind, int offset, BOOL alternative) const;
+  void GetMarkPos(char kind, int* first, int* second, int bar, BOOL alternative) const;
+  // The information library's calls (the tests stand in for them).
+  virtual int MineConnected() const;
+  virtual int MineAsk(int market, const StockInfo* stock);
+  virtual int MineCount() const;
+  virtual int MineTitles(int n, InfoTitleRec* out) const;
 
   // ---- Information-mine and mark layers: one CInfoMine a built-in kind (31 to 34, 36 to 39),
   // made with the first indicator of its kind; null while none was made.

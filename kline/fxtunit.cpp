@@ -9,6 +9,7 @@
 
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
+#include "app/settings/globalobjects.h"
 #include "app/util/appmsgbox.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
@@ -106,8 +107,9 @@ void FXT_UNIT::RequestData(WPARAM wParam) {
   if (!m_bLocalLoaded) {
     m_bDataReady = 1;
     LoadBars(TRUE);
-    // Waits for the comment ring and the information library: comments and mine titles.
+    // Waits for the comment ring: the first page's comments.
   }
+  AskMineTitles();
 }
 
 void FXT_UNIT::ChangePeriod(int period, BOOL reload) {
@@ -568,6 +570,16 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnKey(kVkEscape, 1);
       return 1;
     default:
+      if (message == g_uSendMineMsg && message != 0) {
+        ReadMineTitles(static_cast<long>(wParam), static_cast<int>(lParam));
+        return 1;
+      }
+      if (message == g_uReReadGGBWMsg && message != 0) {
+        // The announcement layer's marks built again over the bars.
+        BuildMineMarks();
+        if (m_bDataReady && !m_bLoading) Repaint();
+        return 1;
+      }
       // Waits for the mouse interaction, the context menu, the replay and the bullet comments.
       return CUnitBase::UnitProc(message, wParam, lParam);
   }
