@@ -3,6 +3,7 @@
 #include "kline/fxtchart.h"
 
 #include "kline/fxtband.h"
+#include "kline/fxtdatawnd.h"
 
 #include <strings.h>
 
@@ -155,6 +156,7 @@ CFxtChart::~CFxtChart() {
   }
   if (m_pBarWidths && m_nSlot >= 0 && m_nSlot < kMaxUnits)
     m_pBarWidths[m_nSlot] = static_cast<float>(m_dKeptStep);
+  CloseDataWindow();
   FreeIndicators();
   if (!m_bIndependent && m_nSlot == 0) SaveBarCount();
   g_FxtShared.nUntimedMode = m_nUntimedMode;

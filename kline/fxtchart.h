@@ -24,6 +24,7 @@
 
 class CDC;
 class CFxtBand;
+class CDataWindowDlg;
 
 // The indicator-layout record of a chart (saved screen layouts and the custom layout's steps):
 // a 16-bit window count at byte 32, the 16-bit period type at byte 34 and one 32-byte indicator
@@ -318,7 +319,16 @@ class CFxtChart : public CUnitBase {
   // nothing without bars. The cursor published for the panels (bar -1: none).
   void FormatBarInfo(int b, FxtBarInfo* out);
   void PublishCursor(int bar, int x);
+  // The floating data window: opened (creation mode 0, FxtShowInfoDlg, none open) at the shared
+  // place, minimised again when it was closed so; closed with its place kept; its captions set
+  // for the security and a refresh posted.
+  void ShowDataWindow();
+  void CloseDataWindow();
+  void UpdateDataWindow();
+  CDataWindowDlg* DataWindow() const { return m_pDataWindow.get(); }
   FxtBarInfo m_BarInfo = {};
+  std::unique_ptr<CDataWindowDlg> m_pDataWindow;
+  int m_bOpeningDataWindow = 0;
 
   // ---- Overlaid securities (at most three K-lines of other securities in window 0).
   // 1 when both dates fall into one bar of the period: day, week (the Friday), month, quarter,

@@ -188,7 +188,7 @@ void FXT_UNIT::PlaceKeyCursor(int bar) {
 void FXT_UNIT::OnCursorKey(int step, int selector) {
   if (selector <= 0) selector = 1;
   if (Held(VK_CONTROL)) step *= 4 * (9 * selector - 8);
-  // Waits for the data window: opened here unless the selector is 8 (day stepping).
+  if (selector != 8) ShowDataWindow();
   const int visible = std::max(m_nLast - m_nFirst + 1, 1);
   if (Held(VK_SHIFT)) {
     // The view moves one bar, the cursor bar along with it.
@@ -239,12 +239,20 @@ void FXT_UNIT::OnCursorKey(int step, int selector) {
   } else {
     PlaceKeyCursor(m_nLast);
   }
-  // Waits for the crosshair sync: the cursor published and the view told (5087, 5 and 6).
+  CursorMoved();
   Repaint();
 }
 
+void FXT_UNIT::CursorMoved() {
+  // The cursor bar's figures, the data window and the panels that follow the chart.
+  if (m_nCursorBar >= 0) FormatBarInfo(m_nCursorBar, nullptr);
+  UpdateDataWindow();
+  PublishCursor(m_nCursorBar, m_bKeyCursor ? m_ptKey.x : m_ptCross.x);
+  SendToView(kFxtMsgToView, 5, (LPARAM)m_nSlot);
+}
+
 void FXT_UNIT::OnHomeEnd(bool end) {
-  // Waits for the data window: opened here.
+  ShowDataWindow();
   int& mine = m_nHomeEnd[end ? 1 : 0];
   int& other = m_nHomeEnd[end ? 0 : 1];
   const int presses = mine & 0xFFFF;
@@ -264,7 +272,7 @@ void FXT_UNIT::OnHomeEnd(bool end) {
   } else if (presses + 1 < 5) {
     PlaceKeyCursor(end ? m_nLast : m_nFirst);
   }
-  // Waits for the crosshair sync: the cursor published.
+  CursorMoved();
   Repaint();
 }
 
@@ -568,6 +576,11 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case kMsgClearAxisCursor:
       OnKey(kVkEscape, 1);
+      return 1;
+    case kUmDataWindow:
+      // 1: the view was deactivated, the window closes; else Escape in the window.
+      if (wParam == 1) CloseDataWindow();
+      else OnKey(kVkEscape, 1);
       return 1;
     default:
       if (message == g_uSendMineMsg && message != 0) {

@@ -1,6 +1,7 @@
 // The K-line chart's band on an offscreen view: the common-indicator and template tabs with their
 // commands, the tab kept in step with the selected window's indicator, the mode switch, the
-// placement under the chart and no band for a chart too low or with the tabs switched off.
+// placement under the chart and no band for a chart too low or with the tabs switched off; and
+// the floating data window following the cursor, its Escape and its place.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,8 @@
 
 #include "app/util/tradstr.h"
 #include "kline/fxtband.h"
+#include "kline/fxtdatawnd.h"
+#include "tests/common/resourcelib.h"
 #include "kline/fxtunit.h"
 #include "tests/kline/fxttest.h"
 #include "tests/platform_ctl_ctrl/ctltestapp.h"
@@ -159,6 +162,51 @@ TEST_F(Band, PlacedUnderTheChartAndHiddenWhenLowOrSwitchedOff) {
   EXPECT_FALSE(b.m_Tabs.IsWindowVisible());
   EXPECT_FALSE(b.m_Mode.IsWindowVisible());
   EXPECT_TRUE(b.m_Plus.IsWindowVisible());
+}
+
+TEST_F(Band, TheDataWindowFollowsTheCursorAndTellsTheViewOfEscape) {
+  ASSERT_TRUE(UseTestResourceLibrary());
+  UserSettings.FxtShowInfoDlg = 1;
+  g_FxtShared.nDataWindowLeft = 100;
+  g_FxtShared.nDataWindowTop = 80;
+  g_FxtShared.bDataWindowMin = 0;
+  FXT_UNIT& u = Make({"VOL"});
+  Size(0, 0, 600, 300);
+  view_.watch = {kDataWindowEscape};
+  // The key cursor opens it on its bar.
+  u.UnitProc(kUmKeyDown, 37, 1);
+  ASSERT_NE(nullptr, u.DataWindow());
+  CDataWindowDlg& d = *u.DataWindow();
+  EXPECT_TRUE(d.IsWindowVisible());
+  CRect r;
+  d.GetWindowRect(&r);
+  EXPECT_EQ(CPoint(100, 80), r.TopLeft());
+  d.SendMessage(kDataWindowRefresh, 0, 0);
+  char text[64] = {};
+  d.GetDlgItem(1359)->GetWindowText(text, sizeof text);
+  EXPECT_STREQ(u.m_BarInfo.text[kBiClose], text);
+  EXPECT_NE(0, text[0]);
+  d.GetDlgItem(1354)->GetWindowText(text, sizeof text);
+  EXPECT_STREQ(u.m_BarInfo.text[kBiTime], text);
+  // 5134 with wparam 1 clears every label.
+  d.SendMessage(kDataWindowRefresh, 1, 0);
+  d.GetDlgItem(1359)->GetWindowText(text, sizeof text);
+  EXPECT_STREQ("", text);
+  // Escape does not close it: the view is told, with the unit's position + 1.
+  d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+  QelTest::Pump();
+  ASSERT_EQ(1u, view_.log.size());
+  EXPECT_EQ(kDataWindowEscape, view_.log[0].msg);
+  EXPECT_EQ(0u, view_.log[0].wParam);
+  EXPECT_EQ(2 + 1, (int)view_.log[0].lParam);
+  EXPECT_TRUE(d.IsWindowVisible());
+  // Closed (the view deactivated), its place kept for the next opening.
+  d.SetWindowPos(nullptr, 140, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  u.UnitProc(kUmDataWindow, 1, 0);
+  EXPECT_EQ(nullptr, u.DataWindow());
+  EXPECT_EQ(140, g_FxtShared.nDataWindowLeft);
+  EXPECT_EQ(90, g_FxtShared.nDataWindowTop);
+  UserSettings.FxtShowInfoDlg = 0;
 }
 
 }  // namespace
