@@ -14,7 +14,6 @@
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/basedataloader.h"
-#include "datastore/classify/quotemath.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "formula/datetool.h"
@@ -162,8 +161,10 @@ void CFxtChart::FormatBarInfo(int b, FxtBarInfo* out) {
   } else if (m_bIndex) {
     Put(info, kBiVolume, IsDayPeriod(m_nPeriod) ? Printf("%.0f万", bar.dwVolume * k * 0.0001) : std::string("--  "));
   } else {
-    PutShown(info, kBiVolume, FormatAmount7(bar.dwVolume * k / lot));
-    const float rate = CalcTurnoverRate(&s, bar.dwVolume * k, circulating, m_nPeriod);
+    // The store keeps home-market bar volumes in lots, as the quote panel and VOL show them; the
+    // turnover is the lots' shares against the circulating shares (in 10,000s).
+    PutShown(info, kBiVolume, FormatAmount7(bar.dwVolume));
+    const float rate = (float)(bar.dwVolume * lot * 100.0 / (circulating * 10000.0));
     if (circulating > 1) {
       Put(info, kBiTurnover, Printf("%6.2f%%", rate) + (g_nAdjustMode && UserSettings.HisViewTQ ? "(量复权)" : ""));
       PutShown(info, kBiCapital, FormatWan(circulating * 10000.0));

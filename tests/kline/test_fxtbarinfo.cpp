@@ -51,6 +51,7 @@ class BarInfo : public ::testing::Test {
     stock_.fVolUnit = 100;
     stock_.fAmountFactor = 1;
     stock_.fPrevClose = 9.5f;
+    stock_.fLTAG = 100;   // circulating shares in 10,000s
   }
   void TearDown() override {
     chart_.reset();
@@ -100,7 +101,7 @@ TEST_F(BarInfo, ABarsFiguresAgainstThePreviousClose) {
   bars[1].fHigh = 11;
   bars[1].fLow = 9.9f;
   bars[1].fClose = 10.5f;
-  bars[1].dwVolume = 123400;
+  bars[1].dwVolume = 1234;   // lots
   ft::TestChart& c = Make(bars);
   c.m_fCursorValue = 123456;
   c.FormatBarInfo(1, nullptr);
@@ -117,6 +118,7 @@ TEST_F(BarInfo, ABarsFiguresAgainstThePreviousClose) {
   EXPECT_EQ("11.00%", Text(kBiAmplitudePercent));
   EXPECT_EQ("10.000", Text(kBiReference));
   EXPECT_EQ("1234", Text(kBiVolume));
+  EXPECT_EQ("12.34%", Text(kBiTurnover));   // 123,400 shares of 1,000,000 circulating
   // The first bar, not today's: no reference, no changes.
   c.FormatBarInfo(0, nullptr);
   for (int f : {kBiChange, kBiChangePercent, kBiOpenChange, kBiAmplitude, kBiAmplitudePercent, kBiReference})
