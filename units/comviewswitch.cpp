@@ -344,8 +344,8 @@ void CComView::OnShowFunction(int f) {
     return;
   }
   if (f >= 801 && f <= 825) {
-    // Waits for the K-line analysis chart: the period table's entry n (Part of the K-line
-    // subsystem) and the period bar; the K-line screen is opened for it.
+    // Waits for the K-line analysis chart: entry n of its period table and the period bar;
+    // the K-line screen is opened for it.
     if (kind != kScreenMultiKline) EnsureKlineScreen();
     return;
   }
