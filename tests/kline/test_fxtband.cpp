@@ -206,6 +206,18 @@ TEST_F(Band, TheDataWindowFollowsTheCursorAndTellsTheViewOfEscape) {
   EXPECT_EQ(nullptr, u.DataWindow());
   EXPECT_EQ(140, g_FxtShared.nDataWindowLeft);
   EXPECT_EQ(90, g_FxtShared.nDataWindowTop);
+  // Closed minimised, it opens minimised again at the same place.
+  u.UnitProc(kUmKeyDown, 37, 1);
+  ASSERT_NE(nullptr, u.DataWindow());
+  u.DataWindow()->ShowWindow(SW_MINIMIZE);
+  u.CloseDataWindow();
+  EXPECT_EQ(1, g_FxtShared.bDataWindowMin);
+  EXPECT_EQ(140, g_FxtShared.nDataWindowLeft);
+  u.UnitProc(kUmKeyDown, 37, 1);
+  ASSERT_NE(nullptr, u.DataWindow());
+  EXPECT_TRUE(u.DataWindow()->IsIconic());
+  u.CloseDataWindow();
+  g_FxtShared.bDataWindowMin = 0;
   UserSettings.FxtShowInfoDlg = 0;
 }
 
