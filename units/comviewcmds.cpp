@@ -627,17 +627,21 @@ int CComView::OnEscape() {
     Rebuild();
     return 1;
   }
+  // A full list goes back to its chart (its unit may be missing: Esc is the way out).
+  const bool fullList = kind >= kScreenTicks && kind <= kScreenPerTrade;
   CUnitBase* first = GetUnit(0);
   if (m_nTrailingGp >= 0 || !first) {
     if (m_nTrailingSlot >= 0 && m_nActiveUnit == m_nTrailingSlot)
       if (CUnitBase* t = GetUnit(m_nTrailingSlot))
         return t->UnitProc(kUmKeyDown, VK_ESCAPE, 0) ? 1 : 0;
-    return 0;
+    return fullList && ZoomScreen(-1, 0) ? 1 : 0;
   }
-  const LRESULT used = first->UnitProc(kUmKeyDown, VK_ESCAPE, 0);
-  // A zoomed single screen (entered from a multi cell) goes back to its multi screen.
-  if (!used && m_bInMulti && !IsMultiScreen()) ZoomScreen(-1, 0);
-  return 1;
+  if (first->UnitProc(kUmKeyDown, VK_ESCAPE, 0)) return 1;
+  // A zoomed single screen (entered from a multi cell) goes back to its multi screen; otherwise
+  // the key is not used here and the frame goes back to the view before.
+  if (fullList) return ZoomScreen(-1, 0) ? 1 : 0;
+  if (m_bInMulti && !IsMultiScreen()) return ZoomScreen(-1, 0) ? 1 : 0;
+  return 0;
 }
 
 // ---- Timers ------------------------------------------------------------------------------------

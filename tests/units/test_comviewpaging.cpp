@@ -386,6 +386,10 @@ TEST_F(FixedViewTest, MultiStockEnterAndEscape) {
   EXPECT_EQ(first + 24, view->GetCurrentSecurity());
   EXPECT_EQ(1, view->OnEscape());
   EXPECT_EQ(0x70000, view->GetScreenCode());
+  // In the multi screen, as in a single screen not entered from one, Esc is not the view's: the
+  // frame goes back to the view before.
+  EXPECT_EQ(0, view->OnEscape());
+  EXPECT_EQ(0x70000, view->GetScreenCode());
   // Page Up from the first page of the store's order: the last page of nine.
   view->PageKey(VK_PRIOR);
   EXPECT_EQ(first + 9, view->m_nPageGp[0]);
