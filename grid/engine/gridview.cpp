@@ -24,6 +24,7 @@
 #include "grid/engine/gridlists.h"
 #include "grid/engine/gridstatdlg.h"
 #include "grid/engine/gridtabs.h"
+#include "grid/units/hisview.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
@@ -171,8 +172,14 @@ BOOL CGridView::PreCreateWindow(CREATESTRUCT& cs) {
 int CGridView::GetCurrentIndex() const { return m_pUnit ? m_pUnit->GetCurrentIndex() : -1; }
 
 static int GridViewCurGp(CView* view) {
+  if (view->IsKindOf(RUNTIME_CLASS(CHisView))) return static_cast<CHisView*>(view)->GetCurrentSecurity();
   return view->IsKindOf(RUNTIME_CLASS(CGridView)) ? static_cast<CGridView*>(view)->GetCurrentIndex()
                                                   : -1;
+}
+
+static int ReportViewRows(CView* view, int* out, int max) {
+  return view->IsKindOf(RUNTIME_CLASS(CHisView)) ? static_cast<CHisView*>(view)->CopyPageRows(out, max)
+                                                 : -1;
 }
 
 namespace {
@@ -196,11 +203,11 @@ static IListUnit* GridViewListUnit(CView* view) {
 static int GridViewsAfterConnect(int nFlag) {
   LoadGridTab(TRUE);
   if (nFlag) {
-    // Waits for the historical-report view (CHisView): it gets 6041 too once it exists.
     for (CView* v : std::vector<CView*>(g_ViewManager.m_views)) {
       if (!v || !v->GetSafeHwnd()) continue;
       const bool grid = IsObjectOfClass(v, "CGridView");
-      if (grid || IsObjectOfClass(v, "CComView2")) v->SendMessage(6041, 0, 0);
+      if (grid || IsObjectOfClass(v, "CComView2") || IsObjectOfClass(v, "CHisView"))
+        v->SendMessage(6041, 0, 0);
       if (grid) v->SendMessage(2132, 0, 0);
     }
   }
@@ -212,6 +219,7 @@ void InstallGridViewHooks() {
   SetKeyGuyDsLinkEnsurer(&EnsureDsLink);
   SetViewCurGpHook(&GridViewCurGp);
   SetViewListUnitHook(&GridViewListUnit);
+  SetViewRowsHook(&ReportViewRows);
   SetGridUnitMaker(&MakeLayoutGridUnit);
 }
 
