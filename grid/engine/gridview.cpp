@@ -24,6 +24,7 @@
 #include "grid/engine/gridlists.h"
 #include "grid/engine/gridstatdlg.h"
 #include "grid/engine/gridtabs.h"
+#include "grid/ranking/zhsortunit.h"
 #include "grid/units/hisview.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
@@ -221,6 +222,7 @@ void InstallGridViewHooks() {
   SetViewListUnitHook(&GridViewListUnit);
   SetViewRowsHook(&ReportViewRows);
   SetGridUnitMaker(&MakeLayoutGridUnit);
+  InstallZhSortHooks();
 }
 
 int CGridView::CopyRows(int* out, int maxCount) const {
