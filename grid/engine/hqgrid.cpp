@@ -294,7 +294,7 @@ void CHqGrid::SetList(int code, int type) {
     m_strOptTools[i].clear();
     m_rcOptBtn[i].SetRectEmpty();
   }
-  // Waits for the grid's sub-tab strip: the sub-tabs and links of the new list type.
+  BuildSubTabs();
   FillRows();
   m_nPagesTaken = 0;
   m_nHostRefusedCol = -1;

@@ -51,6 +51,8 @@ class IHqGridOwner {
   virtual const char* GetTitle() const { return ""; }
   // Starts the composite view's refresh timer for the unit (first page taken in host mode 2).
   virtual void StartCompositeTimer() {}
+  // A command of the grid for its unit (the sub-tab strip reloads its list through the unit).
+  virtual void RunUnitCommand(UINT id) { (void)id; }
 };
 
 #pragma pack(push, 2)
@@ -106,6 +108,9 @@ class CHqGrid {
 
   // ---- List and columns ----------------------------------------------------------------------
   void FillRows();
+  int AddSubTab(const char* name, int index, int value, BOOL selected);
+  // Labels take their short form in a composite view narrower than 500 pixels.
+  BOOL ShortSubTabs() const;
   void GetList(int* type, int* code) const {
     *type = m_nListType;
     *code = m_nListCode;
@@ -212,6 +217,14 @@ class CHqGrid {
   // Left button down at owner-window coordinates: the row click with its marking, the header
   // sort and the corner cell's menu. keys: the MK_ flags of the message (Ctrl and Shift mark).
   void OnLButtonDown(int x, int y, UINT keys);
+  // The sub-tab strip of the list shown, built at each list switch; a click on the band at the
+  // point (grid coordinates): TRUE when an item or link took it.
+  void BuildSubTabs();
+  int FillHkUsSubTabs(BOOL bShort, int first);
+  BOOL OnSubTabClick(int lx, int ly);
+  int GetSubTabCount() const { return m_nSubTabCount; }
+  const GridSubTab& GetSubTab(int i) const { return m_SubTabs[i]; }
+  const std::string& GetSubLink(int n) const { return n == 1 ? m_strSubBtn1 : m_strSubBtn2; }
   void OnRButtonDown(int x, int y, UINT keys);
   // A click on a row: Ctrl or Shift marks rows, a plain click moves the cursor (and a left one
   // clears the marks).

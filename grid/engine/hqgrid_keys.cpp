@@ -472,7 +472,8 @@ void CHqGrid::OnLButtonDown(int x, int y, UINT keys) {
   OnClick(x, y, FALSE, keys);
   const int lx = x - m_rcUnit.left, ly = y - m_rcUnit.top;
   if (lx < 0 || ly < 0 || lx >= m_rcUnit.Width() || ly >= m_rcUnit.Height()) return;
-  // Waits for the sub-tab band's items and the header's help spots.
+  if (OnSubTabClick(lx, ly)) return;
+  // Waits for the header's help spots.
   if (ly >= m_nBandH + 1 && ly < m_nBandH + 1 + m_nHeaderH) {
     // The header: the shown columns, fixed first, then the scrolled ones.
     const int shown = m_nFixedCols + m_nShownScrollCols;
