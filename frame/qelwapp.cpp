@@ -100,6 +100,7 @@
 #include "trade/strategysignals.h"
 #include "trade/strategystore.h"
 #include "trade/temodulemgr.h"
+#include "grid/engine/gridpresets.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
 #include "grid/units/hisview.h"
@@ -1070,6 +1071,7 @@ int CQelWApp::ExitInstance() {
     m_hInstanceMutex = nullptr;
   }
   FreeIntradayCache();
+  FreeGridPresets();
   g_DrawToolkit.DeleteSchemeObjects();
   if (g_CTPWTVersion) {
     // Waits for the edition switches: the new-trading flag joins CTPWTVersion here.

@@ -16,6 +16,7 @@
 #include "comm/requester.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/basedata/blockcfg.h"
+#include "datastore/datacache.h"
 #include "datastore/classify/categorylist.h"
 #include "extlibs/zintar/zintar.h"
 #include "frame/frameutil.h"
@@ -23,6 +24,7 @@
 #include "frame/viewhelpers.h"
 #include "grid/engine/gridlists.h"
 #include "grid/engine/gridstatdlg.h"
+#include "grid/engine/gridpresets.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/ranking/zhsortunit.h"
 #include "grid/units/hisview.h"
@@ -223,6 +225,7 @@ void InstallGridViewHooks() {
   SetViewRowsHook(&ReportViewRows);
   SetGridUnitMaker(&MakeLayoutGridUnit);
   InstallZhSortHooks();
+  SetGridPresetsBuilder(&BuildAllGridPresets);
 }
 
 int CGridView::CopyRows(int* out, int maxCount) const {
