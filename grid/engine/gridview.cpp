@@ -440,6 +440,8 @@ void CGridView::UpdateCommand(CCmdUI* ui) {
     ui->SetCheck(code == -1 && static_cast<int>(id) - 32845 == type);
   } else if (id >= 9300 && id <= 9425) {
     ui->SetCheck(code == -1 && type >= 50 && static_cast<int>(id) == 9300 + type - 50);
+  } else if (id >= 40001 && id <= 40505) {
+    ui->Enable(g->IsColumnMenuItemEnabled(id));
   } else if (id >= 32790 && id <= 32799) {
     BOOL on = g->GetRowCount() > 0;
     if (id >= 32795) on = on && IsUserBlockType(type, code);

@@ -99,6 +99,7 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner, public IListUnit {
   void SetScrollPos(BOOL horizontal, int pos) override;
   void StartCompositeTimer() override;
   void RunUnitCommand(UINT id) override { UnitProc(kUmCommand, id, 0); }
+  void ReloadList() override;
 
   // ---- Fields in their declared order (the tab and mode bars stay empty until they get items).
   std::unique_ptr<CSkinScrollBar> m_pHScroll, m_pVScroll;
