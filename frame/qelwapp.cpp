@@ -100,8 +100,10 @@
 #include "trade/strategysignals.h"
 #include "trade/strategystore.h"
 #include "trade/temodulemgr.h"
+#include "grid/engine/gridpresets.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
+#include "grid/units/hisview.h"
 #include "comm/blockwait.h"
 #include "datastore/hisfiledates.h"
 #include "sectors/blocks/belongblocks.h"
@@ -153,7 +155,7 @@ namespace {
 CRuntimeClass* const kLinkedViews[] = {
     RUNTIME_CLASS(CGridView),   RUNTIME_CLASS(CComView),     RUNTIME_CLASS(CTGridView),
     RUNTIME_CLASS(CChromeView), RUNTIME_CLASS(COtherJsView), RUNTIME_CLASS(CTxtView),
-    RUNTIME_CLASS(CF11View),    RUNTIME_CLASS(CF9View)};
+    RUNTIME_CLASS(CF11View),    RUNTIME_CLASS(CF9View),      RUNTIME_CLASS(CHisView)};
 
 // The rows of the sectors holding one security that rights and editions gate.
 BOOL BelongRowOffered(int rowCode, const StockInfo* s) {
@@ -1075,6 +1077,7 @@ int CQelWApp::ExitInstance() {
     m_hInstanceMutex = nullptr;
   }
   FreeIntradayCache();
+  FreeGridPresets();
   g_DrawToolkit.DeleteSchemeObjects();
   if (g_CTPWTVersion || g_bNewTrading) DeleteTempHtmlPages();
   if (g_pHqDataMgr) {
