@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/appdirs.h"
+#include "app/appflags.h"
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
@@ -15,6 +16,7 @@
 #include "comm/wire/wirecodes.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
+#include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/customblocks.h"
@@ -43,6 +45,7 @@ BEGIN_MESSAGE_MAP(CComView2, CUnitView)
   ON_WM_LBUTTONUP()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_SETCURSOR()
+  ON_WM_DESTROY()
   ON_MESSAGE(kMsgOpenPad, OnOpenPad)
   ON_MESSAGE(kUmAnswer, OnLayoutAnswer)
   ON_MESSAGE(kMsgRefreshPadBars, OnRefreshPadBars)
@@ -682,6 +685,28 @@ void CComView2::OnInitialUpdate() {
 
 void CComView2::OnSize(UINT, int, int) { RecalcLayout(); }
 
+void CComView2::OnDestroy() {
+  // The layout keeps its run-time state (group securities, unit properties); edits not finished
+  // are saved only when the user says so. The program's close saves without asking.
+  if (!m_bDestroying) {
+    m_bDestroying = 1;
+    const BOOL closing = g_ViewManager.m_bClosing;
+    BOOL save = !m_bEditMode;
+    if (m_bEditMode && !closing)
+      save = AppMessageBox(GetSafeHwnd(), "版面正在设置,是否保存版面?", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    if (save && !m_bNoSave) {
+      if (closing || !g_bMainFrameCreated) {
+        m_bEditMode = 0;
+        SaveLayout(-1);
+      } else {
+        FinishEditing(-1);
+      }
+    }
+    m_bEditMode = 0;
+  }
+  CUnitView::OnDestroy();
+}
+
 void CComView2::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
   g_ViewManager.ActivateView(bActivate, this);
   CUnitView::OnActivateView(bActivate, pActivateView, pDeactiveView);
@@ -881,8 +906,10 @@ LRESULT CComView2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       PostMessage(kMsgOpenPad, id - kCmdPadTabFirst, 0);
       return 0;
     }
-    if (id == kCmdNewBlankPad) {
-      NewBlankLayout();
+    if (id == kCmdCloseView) {
+      // The close button: the view's frame closes and the registry steps back.
+      if (CWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE, 0, 0);
+      g_ViewManager.GoBack();
       return 0;
     }
     if (id == kCmdWebUnitSettings) {

@@ -74,6 +74,21 @@ struct LayoutKlineHooks {
 void SetLayoutKlineHooks(const LayoutKlineHooks& hooks);
 const LayoutKlineHooks& GetLayoutKlineHooks();
 
+// The display mode of a chart unit set by the editing menu: the intraday chart's axis mode
+// (type 0) or the K-line chart's display mode (type 1), through the hook the chart library
+// installs.
+using LayoutChartModeHook = void (*)(CUnitBase* unit, int type, int mode);
+void SetLayoutChartModeHook(LayoutChartModeHook hook);
+
+// The stack mode of the layout editing (main-frame command 35916 "單元疊加模式"): giving a cell
+// a unit kind adds a tab to the cell instead of replacing its unit.
+extern int g_bUnitStackMode;
+
+// Texts of the layout editing.
+inline constexpr char kTooManyUnitsText[] = "单元太多,不能再增加单元!";
+inline constexpr char kTooManyStackedText[] = "叠加的单元太多,不能增加!";
+inline constexpr char kSystemPadFixedText[] = "系统版面不能修改!";
+
 // The delay of the next delayed link of a grid's first row (800, 1500, then 150 ms; the count
 // is program-wide and never reset); the call counts one step.
 UINT NextDelayedLinkMs();
@@ -87,6 +102,20 @@ constexpr UINT kCmdPadMenu = 19400;
 constexpr UINT kCmdPadTabFirst = 19401;
 constexpr UINT kCmdPadTabLast = 19500;
 constexpr UINT kCmdNewBlankPad = 33653;
+// The layout editing commands.
+constexpr UINT kCmdInsertLeft = 33316, kCmdInsertRight = 33317, kCmdInsertUp = 33318,
+               kCmdInsertDown = 33319;
+constexpr UINT kCmdDeleteUnit = 33320, kCmdDeleteArea = 35920, kCmdStackSettings = 35921;
+constexpr UINT kCmdGroupFirst = 33631, kCmdGroupLast = 33650;
+constexpr UINT kCmdAutoSize = 33652, kCmdLockWidth = 33656, kCmdLockHeight = 33657;
+constexpr UINT kCmdStartEditing = 33654, kCmdDeletePad = 33655, kCmdEditPadInfo = 33664;
+constexpr UINT kCmdSendPad = 33672, kCmdSetUnitId = 35967, kCmdRelatedDblClick = 33660;
+constexpr UINT kCmdGridSortFirst = 33673, kCmdGridSortLast = 33678;
+constexpr UINT kCmdGridRowFirst = 33691, kCmdGridNoSwitch = 33694;
+constexpr UINT kCmdZstAxisFirst = 33680, kCmdZstAxisLast = 33685;
+constexpr UINT kCmdFxtAxisFirst = 33688, kCmdFxtAxisLast = 33690;
+constexpr UINT kCmdCloseView = 1552;
+constexpr UINT kCmdStackMode = 35916;
 // Timers of the view.
 constexpr UINT_PTR kTimerGroupCycle = 8738;
 constexpr UINT_PTR kTimerZxgPlay = 8739;
@@ -252,6 +281,47 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
 
   CLayoutTree& Tree() { return m_Tree; }
 
+  // ---- Layout editing (comview2edit.cpp).
+  void OnInsertCell(UINT id);
+  void OnSetUnitKind(UINT id);
+  void OnDeleteUnit();
+  void OnDeleteArea();
+  void OnStackSettings();
+  void OnSetGroup(UINT id);
+  void OnToggleAutoSize();
+  void OnLockWidth();
+  void OnLockHeight();
+  // Locks the active area's width (or height) at its size now, or frees it.
+  void ToggleSizeLock(BOOL width);
+  void OnGridSortMode(UINT id);
+  void OnGridRowMode(UINT id);
+  void OnIntradayAxisMode(UINT id);
+  void OnKlineAxisMode(UINT id);
+  void OnRelatedListDblClick();
+  void OnSetUnitIdentifier();
+  void OnStartEditing();
+  void OnNewBlankLayout();
+  void OnDeleteLayout();
+  void OnEditLayoutInfo();
+  void OnSendLayout();
+  void RemoveUnit(int index);
+  // The grid of unit a takes the layout's sort and row modes and loads its list again.
+  void ReloadGridWithModes(IListUnit* grid, int a);
+  void FinishEditing(int flag);
+  void UpdateTitle();
+  // The enabling and check of an editing command (FALSE when the id is none of them).
+  BOOL UpdateEditCommand(CCmdUI* ui);
+  void OnEditCommand(UINT id);
+  static BOOL IsEditCommandId(UINT id);
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // The units not removed.
+  int LiveUnitCount() const;
+  // The number of the "STEP" section the unit is written to, -1 when it is not written.
+  int StepNumberOfUnit(int position);
+  BOOL IsSystemPad() const { return m_nPadKind == 1; }
+  BOOL IsTempPadNow() const { return m_nCurPadIndex == kTempPadIndexOfView; }
+  static constexpr int kTempPadIndexOfView = 10000;
+
   // ---- The current layout.
   int m_nPadKind = -1;                 // -1 none, 0 user, 1 system, 2 cloud
   BYTE m_byPadGroup = 0;               // UserPadFlag
@@ -298,6 +368,7 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   afx_msg void OnLButtonUp(UINT flags, CPoint pt);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:
