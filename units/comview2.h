@@ -243,10 +243,12 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   void RecalcLayout();
   void DrawEmptyCell(CDC* dc, int index);
   void DrawSplitters(CDC* dc);
-  // The split bar under a point, -1 for none.
+  // The split bar under a point (the last whose band holds it), -1 for none.
   int SplitBarAt(CPoint pt) const;
-  // Moves the cut of split bar i to the point (the drag of a splitter).
-  void DragSplitBar(int i, CPoint pt);
+  // The drop of a splitter drag at the point: the first child takes the share up to the point
+  // when it lies strictly between 3 and 97 % and neither side has its size locked along the
+  // drag. TRUE when the split moved.
+  BOOL DropSplitBar(int i, CPoint pt);
 
   // ---- Linkage.
   int ChangeSecurity(int security, int force, int wait, int renewId);
@@ -280,6 +282,26 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   CLayoutTree& Tree() { return m_Tree; }
+
+  // ---- Input (comview2input.cpp).
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The message to the active unit when it passes mask 21 (0 otherwise).
+  LRESULT ForwardToActive(UINT message, WPARAM wParam, LPARAM lParam);
+  // The active unit's answer to Esc; 0 without a live active unit.
+  LRESULT SendEscToActive();
+  void ShowEditMenu(CPoint screen);
+  // The view's program messages (the table of its window procedure); TRUE when handled.
+  BOOL HandleProgramMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  afx_msg void OnKeyDown(UINT ch, UINT rep, UINT flags);
+  afx_msg void OnKeyUp(UINT ch, UINT rep, UINT flags);
+  afx_msg void OnChar(UINT ch, UINT rep, UINT flags);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg void OnRButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnRButtonUp(UINT flags, CPoint pt);
 
   // ---- Layout editing (comview2edit.cpp).
   void OnInsertCell(UINT id);
@@ -355,7 +377,12 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   int m_nPadBarHeight = 20;
   int m_bEditMode = 0;
   int m_nDragBar = -1;                 // the split bar being dragged
-  int m_nHoverBar = -1;
+  int m_nDragKind = 0;                 // 1 a vertical splitter, -1 a horizontal one
+  static constexpr int kNoDragLine = -100000;
+  int m_nDragLineAt = kNoDragLine;     // where the drag line is drawn
+  int m_nHoverKind = 0;                // the splitter under the mouse: 1, -1, or 0 none
+  int m_nHoverUnit = -1;
+  int m_nKeyGuyFlag = 0;               // the keyboard wizard runs for the view
   CSwitchEx* m_pPadBar = nullptr;      // the layout tab bar (9985)
   int m_nNextBarId = 12000;
 
@@ -363,10 +390,6 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnTimer(UINT_PTR id);
-  afx_msg void OnMouseMove(UINT flags, CPoint pt);
-  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
-  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
-  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
@@ -377,8 +400,15 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
                             BOOL* needExt);
   void ApplyPostCreationKeys(const char* file, int n, int position);
   int ActiveGroup() const;
+  void LinkAfterKey(int a);
+  void DrawDragLine(int at);
   CLayoutTree m_Tree{this};
 };
+
+class CMenu;
+// Fills the two unit-kind popups of the editing menu from the insert-unit map: the market groups
+// and market pages in popups of their own, the plug-in modules that offer a unit at the end.
+void FillUnitKindMenus(CMenu* quotes, CMenu* trading);
 
 // The layout list index of the view's open request for a type-name lookup ("Com2").
 CComView2* AsComView2(CView* view);

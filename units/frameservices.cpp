@@ -43,9 +43,12 @@ int ShowGpInActiveView(const char* code, int market) {
   return g_pfnShowInView && code ? g_pfnShowInView(code, market) : 0;
 }
 int PassCharToKeyGuy(const MSG* msg, HWND view) {
-  if (!g_pfnViewChar || !msg) return 0;
   int handled = 0;
-  return g_pfnViewChar(msg, view, &handled, 0);
+  return PassCharToKeyGuyEx(msg, view, &handled, 0);
+}
+int PassCharToKeyGuyEx(const MSG* msg, HWND view, int* handled, int skipViewHandling) {
+  if (!g_pfnViewChar || !msg || !handled) return 0;
+  return g_pfnViewChar(msg, view, handled, skipViewHandling);
 }
 ViewCurGpHook GetViewCurGpHook() { return g_pfnViewCurGp; }
 

@@ -40,6 +40,9 @@ using ViewCharHook = int (*)(const MSG* msg, HWND view, int* handled, int skipVi
 void SetViewCharHook(ViewCharHook hook);
 // The character to the installed wizard entry; 0 without one.
 int PassCharToKeyGuy(const MSG* msg, HWND view);
+// The same with the view's own running flag and its skip-view-handling flag (a layout whose
+// wizard opens securities outside the view).
+int PassCharToKeyGuyEx(const MSG* msg, HWND view, int* handled, int skipViewHandling);
 
 // Shows a security in the active view (the frame's ShowGpInCurView); the frame installs it.
 using ShowInViewHook = int (*)(const char* code, int market);

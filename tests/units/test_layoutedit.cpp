@@ -17,7 +17,7 @@
 #include "platform/sys/resource.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
-#include "tests/datastore/datastore_fixture.h"
+#include "tests/units/layoutfixture.h"
 #include "units/comview2.h"
 #include "units/layoutfile.h"
 #include "units/padeditdlgs.h"
@@ -31,13 +31,10 @@ constexpr UINT kCmdShIndexZst = 33405;   // "上證指數分時走勢圖": intra
 constexpr UINT kCmdKline = 33415;        // the K-line chart
 constexpr UINT kCmdBigData = 33802;      // the big-data component (a hosted unit)
 
-class LayoutEditTest : public DataStoreTest {
+class LayoutEditTest : public LayoutFixture {
  protected:
   void SetUp() override {
-    DataStoreTest::SetUp();
-    std::filesystem::create_directories(m_root + "K0002/pad");
-    PadList.clear();
-    PadSysCount = PadCloudCount = 0;
+    LayoutFixture::SetUp();
     g_bUnitStackMode = 0;
     UserSettings.UserDef_CudPad[0] = UserSettings.GPVip_CudPad[0] = 0;
     // The dialogs come from the resource library.
@@ -49,14 +46,8 @@ class LayoutEditTest : public DataStoreTest {
   void TearDown() override {
     AfxSetResourceHandle(m_previousRes);
     g_bUnitStackMode = 0;
-    g_bMainFrameCreated = 0;
     UserSettings.UserDef_CudPad[0] = UserSettings.GPVip_CudPad[0] = 0;
-    DataStoreTest::TearDown();
-  }
-  std::string PadFile(const char* stem) { return std::string(g_UserDir) + "pad\\" + stem + ".sp"; }
-  void WriteText(const std::string& path, const std::string& text) {
-    QelFlushProfileCache();
-    WriteBytes(QelOsPath(path.c_str()), text);
+    LayoutFixture::TearDown();
   }
   // A view holding a user layout of one empty cell (stem "one"), or the temporary layout.
   void OpenOne(CComView2& v, const char* stem = "one") {
