@@ -61,7 +61,6 @@ END_MESSAGE_MAP()
 namespace {
 
 const CRect kEmptyCell(-1, -1, 0, 0);
-constexpr UINT kCmdWebUnitSettings = 33155;
 
 BOOL IsQuoteGridType(int type) { return type == 8; }
 

@@ -116,6 +116,9 @@ constexpr UINT kCmdZstAxisFirst = 33680, kCmdZstAxisLast = 33685;
 constexpr UINT kCmdFxtAxisFirst = 33688, kCmdFxtAxisLast = 33690;
 constexpr UINT kCmdCloseView = 1552;
 constexpr UINT kCmdStackMode = 35916;
+// Commands the view routes to its units.
+constexpr UINT kCmdBatchOps = 7010, kCmdGridTab = 33092, kCmdExport = 33233, kCmdOpenChart = 33291;
+constexpr UINT kCmdZstMode = 33187, kCmdWebUnitSettings = 33155;
 // Timers of the view.
 constexpr UINT_PTR kTimerGroupCycle = 8738;
 constexpr UINT_PTR kTimerZxgPlay = 8739;
@@ -282,6 +285,24 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   CLayoutTree& Tree() { return m_Tree; }
+
+  // ---- Command routing (comview2route.cpp).
+  // The quote grid a list command goes to: the active one (activeFirst), else the first other;
+  // -1 for none.
+  int GridForCommand(BOOL activeFirst) const;
+  void CommandToGrid(int grid, UINT id);
+  void RouteGridCommand(UINT id);
+  void RouteListCommand(UINT id);
+  void RouteExtListCommand(UINT id);
+  void RouteExtCategoryCommand(UINT id);
+  // The extended host, connected on demand; FALSE when it cannot be used.
+  BOOL EnsureExtLink();
+  // flag 0 with a stacked cell: its next tab; else the chart function of the active unit.
+  void OpenChartOrNextTab(int flag);
+  void OnExport();
+  static BOOL IsRoutedCommandId(UINT id);
+  BOOL RouteCommand(UINT id);
+  BOOL UpdateRoutedCommand(CCmdUI* ui);
 
   // ---- Input (comview2input.cpp).
   BOOL PreTranslateMessage(MSG* pMsg) override;

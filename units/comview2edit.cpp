@@ -682,6 +682,12 @@ BOOL CComView2::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
         UpdateEditCommand(static_cast<CCmdUI*>(pExtra)))
       return TRUE;
   }
+  if (IsRoutedCommandId(nID) && !pHandlerInfo) {
+    if (nCode == static_cast<int>(CN_COMMAND) && RouteCommand(nID)) return TRUE;
+    if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pExtra &&
+        UpdateRoutedCommand(static_cast<CCmdUI*>(pExtra)))
+      return TRUE;
+  }
   return CUnitView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 

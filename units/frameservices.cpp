@@ -42,6 +42,16 @@ void SetShowInViewHook(ShowInViewHook hook) { g_pfnShowInView = hook; }
 int ShowGpInActiveView(const char* code, int market) {
   return g_pfnShowInView && code ? g_pfnShowInView(code, market) : 0;
 }
+namespace {
+GridViewCommandHook g_pfnGridViewCommand = nullptr;
+FrameFuncHook g_pfnFrameFunc = nullptr;
+}  // namespace
+void SetGridViewCommandHook(GridViewCommandHook hook) { g_pfnGridViewCommand = hook; }
+BOOL SendCommandToGridView(UINT command) {
+  return g_pfnGridViewCommand ? g_pfnGridViewCommand(command) : FALSE;
+}
+void SetFrameFuncHook(FrameFuncHook hook) { g_pfnFrameFunc = hook; }
+int OpenFrameFunc(int kind, int value) { return g_pfnFrameFunc ? g_pfnFrameFunc(kind, value) : 0; }
 int PassCharToKeyGuy(const MSG* msg, HWND view) {
   int handled = 0;
   return PassCharToKeyGuyEx(msg, view, &handled, 0);

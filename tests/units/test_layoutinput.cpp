@@ -1,5 +1,6 @@
-// Input of the custom layout view: the splitter drop with its limits, paging a linked chart
-// through its group's grid, the area switch bar's message and the keys handed to the active unit.
+// Input and command routing of the custom layout view: the splitter drop with its limits, paging a
+// linked chart through its group's grid, the area switch bar's message, the keys handed to the
+// active unit, and the list commands routed to the right grid or the program's quote-grid view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "units/comview2.h"
 #include "units/layoutfile.h"
 #include "units/padlist.h"
+#include "units/frameservices.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -25,10 +27,12 @@ class KeyProbe : public CUnitBase {
   explicit KeyProbe(const UnitCreateInfo* info) : CUnitBase(info) {}
   LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_KEYDOWN || message == WM_KEYUP) keys.push_back({message, static_cast<UINT>(wParam)});
+    if (message == kUmCommand) commands.push_back(static_cast<UINT>(wParam));
     if (message == WM_KEYDOWN && wParam == VK_ESCAPE) return 7;
     return CUnitBase::UnitProc(message, wParam, lParam);
   }
   std::vector<std::pair<UINT, UINT>> keys;
+  std::vector<UINT> commands;
 };
 
 // A quote grid with a fixed list.
@@ -175,6 +179,66 @@ TEST_F(LayoutInputTest, KeysReachTheActiveUnitOnlyWhileItLives) {
   EXPECT_EQ(0, v.SendEscToActive());
   v.OnKeyDown(VK_UP, 1, 0);
   EXPECT_EQ(3u, probe->keys.size());
+}
+
+std::vector<UINT> g_gridViewCommands;
+
+TEST_F(LayoutInputTest, ListCommandsGoToTheRightGridOrTheQuoteGridView) {
+  SetGridViewCommandHook([](UINT id) -> BOOL {
+    g_gridViewCommands.push_back(id);
+    return TRUE;
+  });
+  const std::string three =
+      "[DEAFULTGP]\r\nUnitNum=3\r\n[STEP0]\r\nUnitStr=A\r\n"
+      "[STEP1]\r\nSplitWhich=0\r\nHowToSplit=1\r\nUnitStr=B\r\n"
+      "[STEP2]\r\nSplitWhich=1\r\nHowToSplit=-1\r\nUnitStr=C\r\n";
+  // Slot kinds of the three cells; the active one is the chart (slot 0).
+  struct Case {
+    const char* what;
+    int kinds[3];
+    UINT command;
+    int takes;   // the slot that gets it, -1 the quote-grid view
+  } cases[] = {
+      {"上證Ａ股 without a grid", {0, 1, 0}, 32845, -1},
+      {"上證Ａ股 with a grid", {0, 8, 1}, 32845, 1},
+      {"a sector with two grids", {0, 8, 8}, 36500, 1},
+      {"TAB with one grid", {0, 1, 8}, kCmdGridTab, 2},
+      {"TAB without a grid", {0, 1, 1}, kCmdGridTab, -1},
+      {"a sector without a grid", {0, 1, 1}, 36500, -2},   // nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_gridViewCommands.clear();
+    CComView2 v;
+    Open(v, "three", three);
+    UnitCreateInfo info;
+    std::vector<KeyProbe*> probes;
+    for (int i = 0; i < 3; ++i) {
+      KeyProbe* p = c.kinds[i] == 8 ? new ListProbe(&info, {1, 2}) : new KeyProbe(&info);
+      Replace(v, i, p);
+      v.m_nUnitType[i] = static_cast<short>(c.kinds[i]);
+      v.m_nUnitStyle[i] = 0;
+      probes.push_back(p);
+    }
+    v.m_nActiveUnit = 0;
+    EXPECT_TRUE(v.OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr));
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(c.takes == i ? 1u : 0u, probes[static_cast<size_t>(i)]->commands.size()) << i;
+    EXPECT_EQ(c.takes == -1 ? std::vector<UINT>{c.command} : std::vector<UINT>{}, g_gridViewCommands);
+  }
+  SetGridViewCommandHook(nullptr);
+}
+
+TEST_F(LayoutInputTest, AnExportWithAnIntradayChartActiveIsRefused) {
+  CComView2 v;
+  Open(v, "two", kTwoCells);
+  UnitCreateInfo info;
+  Replace(v, 0, new KeyProbe(&info));
+  v.m_nUnitType[0] = 0;
+  v.m_nUnitStyle[0] = 0;
+  v.m_nActiveUnit = 0;
+  EXPECT_TRUE(v.OnCmdMsg(kCmdExport, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ((std::vector<std::string>{Trad("当前单元类型不支持导出!")}), m_boxes);
 }
 
 }  // namespace
