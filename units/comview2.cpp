@@ -814,6 +814,10 @@ LRESULT CComView2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       PostMessage(kMsgOpenPad, id - kCmdPadTabFirst, 0);
       return 0;
     }
+    if (id == kCmdPadMenu) {
+      OnPadMenu();
+      return 0;
+    }
     if (id == kCmdCloseView) {
       // The close button: the view's frame closes and the registry steps back.
       if (CWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE, 0, 0);

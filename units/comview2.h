@@ -311,6 +311,8 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   // The active unit's answer to Esc; 0 without a live active unit.
   LRESULT SendEscToActive();
   void ShowEditMenu(CPoint screen);
+  // The layout menu (19400, the "设置版面" tab) under the layout tab bar.
+  void OnPadMenu();
   // The view's program messages (the table of its window procedure); TRUE when handled.
   BOOL HandleProgramMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   afx_msg void OnKeyDown(UINT ch, UINT rep, UINT flags);

@@ -19,6 +19,7 @@
 #include "platform/wnd/winapi.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/programcursors.h"
+#include "toolkit/switchex.h"
 #include "trade/temodulemgr.h"
 #include "units/comview2.h"
 #include "units/frameservices.h"
@@ -31,6 +32,7 @@ namespace {
 
 constexpr UINT kMenuPopupEdit = 19;       // "<RIGHT20>" of menu 455
 constexpr UINT kMenuResource = 455;
+constexpr UINT kMenuPopupLayout = 26;     // the layout menu of the "设置版面" tab
 constexpr UINT kMsgMouseLeft = 6162;      // to the unit the mouse left
 constexpr UINT kMsgFrameQuotes = 4054;
 constexpr UINT kMsgOpenInitial1 = 2132, kMsgOpenInitial2 = 2139;
@@ -428,6 +430,24 @@ void FillUnitKindMenus(CMenu* quotes, CMenu* trading) {
     quotes->AppendMenu(MF_STRING, static_cast<UINT_PTR>(33491 + sum.nUnitType),
                        ToTradStr(sum.szDisplayName));
   }
+}
+
+void CComView2::OnPadMenu() {
+  CMenu menu;
+  if (!menu.LoadMenu(kMenuResource)) return;
+  CMenu* popup = menu.GetSubMenu(kMenuPopupLayout);
+  if (!popup) return;
+  // Under a top tab bar, above a bottom one.
+  CPoint at(0, 0);
+  if (m_pPadBar && m_pPadBar->GetSafeHwnd() && m_pPadBar->IsWindowVisible()) {
+    CRect bar;
+    m_pPadBar->GetWindowRect(&bar);
+    ScreenToClient(&bar);
+    at.y = GetPadBarMode() == 2 ? bar.top : bar.bottom;
+  }
+  ClientToScreen(&at);
+  CWnd* owner = AfxGetMainWnd();
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, owner ? owner : this);
 }
 
 void CComView2::ShowEditMenu(CPoint screen) {
