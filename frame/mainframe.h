@@ -61,6 +61,9 @@ class CMainFrame : public CMDIFrameWnd {
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The messages the window procedure takes before the message map; TRUE when one ended there.
+  BOOL HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // Esc as going back: the active fixed view first, then the registry's previous view; TRUE when
   // the key was taken. Esc with the focus outside the active view is left alone.
   BOOL GoBackByEscape();

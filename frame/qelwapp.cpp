@@ -917,6 +917,16 @@ CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
     return OpenGpInView(code, market, 0, list, count, position, 0, -1);
   };
   SetShowInViewHook([](const char* code, int market) { return ShowGpInCurView(code, market, 0, 0); });
+  SetGridViewCommandHook([](UINT command) -> BOOL {
+    CView* grid = GetOrOpenView("Grid");
+    if (!grid || !grid->GetSafeHwnd()) return FALSE;
+    grid->SendMessage(WM_COMMAND, command, 0);
+    return TRUE;
+  });
+  SetFrameFuncHook([](int kind, int value) {
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    return frame ? frame->OpenFuncByKind(kind, value) : 0;
+  });
   return StepResult::Next;
 }
 
