@@ -101,6 +101,8 @@
 #include "trade/strategystore.h"
 #include "trade/temodulemgr.h"
 #include "grid/engine/gridtabs.h"
+#include "sectors/dialogs/blocknamedlg.h"
+#include "commdlg/blockdlgs.h"
 #include "grid/engine/gridview.h"
 #include "comm/blockwait.h"
 #include "datastore/hisfiledates.h"
@@ -945,6 +947,14 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   SetSystemSettingsRunner(&RunSystemSettings);
   SetCustomSectorSheetRunner(&RunCustomSectorSheet);
   InstallGridViewHooks();
+  SetBlockNameAsker(&AskBlockName);
+  SetBlockListHooks(&RenameGridTabBlock, [] {
+    constexpr UINT kMsgBlockListChanged = 6041;
+    RefreshGridTabBlocks();
+    for (CView* v : g_ViewManager.m_views)
+      if (v->IsKindOf(RUNTIME_CLASS(CGridView)) || v->IsKindOf(RUNTIME_CLASS(CComView2)))
+        v->SendMessage(kMsgBlockListChanged, 0, 0);
+  });
   SetViewCharHook(&KeyGuyOnChar);
   SetInnerLinkDispatcher(&DispatchInnerUrl);
   SetKlineScreenHook([]() -> HWND {
