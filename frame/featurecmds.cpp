@@ -14,6 +14,7 @@
 #include "units/viewmanager.h"
 #include "app/util/appmsgbox.h"
 #include "comm/loginconfig.h"
+#include "frame/belongblockdlg.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
 #include "info/views/pendingpages.h"
@@ -89,11 +90,31 @@ LRESULT CMainFrame::OnReleaseDialog(WPARAM wParam, LPARAM) {
     delete m_pCondSelectDlg;
     m_pCondSelectDlg = nullptr;
   }
+  if (m_pBelongDlg && reinterpret_cast<CBelongBlockDlg*>(wParam) == m_pBelongDlg) {
+    m_pBelongDlg->DestroyWindow();
+    delete m_pBelongDlg;
+    m_pBelongDlg = nullptr;
+  }
   if (m_pGbbqDlg && reinterpret_cast<CGbbqQueryDlg*>(wParam) == m_pGbbqDlg) {
     m_pGbbqDlg->DestroyWindow();
     delete m_pGbbqDlg;
     m_pGbbqDlg = nullptr;
   }
+  return 0;
+}
+
+LRESULT CMainFrame::OnSectorsOfSecurity(WPARAM wParam, LPARAM) {
+  if (!m_pBelongDlg) {
+    m_pBelongDlg = new CBelongBlockDlg(this);
+    if (!m_pBelongDlg->Create(CBelongBlockDlg::IDD, this)) {
+      delete m_pBelongDlg;
+      m_pBelongDlg = nullptr;
+      return 0;
+    }
+  }
+  if (m_pBelongDlg->IsIconic()) m_pBelongDlg->ShowWindow(SW_RESTORE);
+  m_pBelongDlg->ShowWindow(SW_SHOW);
+  m_pBelongDlg->SendMessage(CBelongBlockDlg::kMsgShowSecurity, wParam, 0);
   return 0;
 }
 

@@ -25,6 +25,7 @@ constexpr UINT kCmdRadarSwitch = 33094;   // "市場雷達開關"
 constexpr UINT kCmdCondSwitch = 33718;    // "條件預警開關"
 
 class CGbbqQueryDlg;
+class CBelongBlockDlg;
 class CCondSelectDlg;
 
 class SysSheetHost;
@@ -183,6 +184,9 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnFormulaManager();
   afx_msg void OnUpdateFormulaManager(CCmdUI* pCmdUI);
   afx_msg LRESULT OnReleaseDialog(WPARAM wParam, LPARAM lParam);
+  // Message 6040 (wparam the security): the sectors holding it, in the one modeless window.
+  afx_msg LRESULT OnSectorsOfSecurity(WPARAM wParam, LPARAM lParam);
+  CBelongBlockDlg* BelongBlockDialog() const { return m_pBelongDlg; }
   // Message 2177 and the two alert switches.
   afx_msg LRESULT OnCondHit(WPARAM wParam, LPARAM lParam);
   afx_msg void OnRadarSwitch();
@@ -268,6 +272,7 @@ class CMainFrame : public CMDIFrameWnd {
   BYTE* m_pViewDsBuf = nullptr;      // 500 bytes: 50 extended 10-byte entries
   int m_nSent[256] = {};
   CGbbqQueryDlg* m_pGbbqDlg = nullptr;
+  CBelongBlockDlg* m_pBelongDlg = nullptr;
   CCondSelectDlg* m_pCondSelectDlg = nullptr;
   BOOL m_bBossKeyRegistered = FALSE;
   BOOL m_bBossHidden = FALSE;

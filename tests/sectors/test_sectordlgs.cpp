@@ -11,11 +11,13 @@
 #include "app/util/tradstr.h"
 #include "commdlg/blockdlgs.h"
 #include "datastore/hisdatacache.h"
+#include "frame/belongblockdlg.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/module.h"
 #include "platform/sys/resource.h"
 #include "sectors/blocks/customblocks.h"
+#include "sectors/dialogs/blockindexsetdlg.h"
 #include "sectors/dialogs/blocknamedlg.h"
 #include "sectors/dialogs/selblockdlg.h"
 #include "store2_fixture.h"
@@ -242,6 +244,57 @@ TEST_F(SectorDlgTest, RangeChooserTogglesUpToAThousandAndSingleModeTakesOne) {
     EXPECT_EQ(0, dlg.m_Range.items[0].nKind);
     EXPECT_EQ(1, dlg.m_Range.items[0].nNumber);
   }
+}
+
+TEST_F(SectorDlgTest, TheSectorsOfASecurityListTheCustomSectorsHoldingIt) {
+  WriteBytes(UserPath("blocknew\\TECH.blk"), "1600000\r\n0000001\r\n");
+  g_HisDataCache.ClearLists();
+  const int index = g_pHqDataMgr->GetIndexBySetCode("1600000");
+  CBelongBlockDlg dlg;
+  ASSERT_TRUE(dlg.Create(CBelongBlockDlg::IDD, nullptr));
+  dlg.SendMessage(CBelongBlockDlg::kMsgShowSecurity, static_cast<WPARAM>(index), 0);
+  EXPECT_EQ(index, dlg.ShownSecurity());
+  CListCtrl* list = ListOf(&dlg, CBelongBlockDlg::kList);
+  ASSERT_NE(nullptr, list);
+  int found = -1;
+  for (int r = 0; r < list->GetItemCount(); ++r)
+    if (std::string(list->GetItemText(r, 0)) == "Tech") found = r;
+  ASSERT_GE(found, 0);
+  EXPECT_EQ(Trad("自定"), std::string(list->GetItemText(found, 1)));
+  EXPECT_EQ("2", std::string(list->GetItemText(found, 2)));
+  // An index naming nothing leaves the window as it was.
+  const int rows = list->GetItemCount();
+  dlg.ShowSecurity(99999);
+  EXPECT_EQ(rows, list->GetItemCount());
+  EXPECT_EQ(index, dlg.ShownSecurity());
+  dlg.DestroyWindow();
+
+  const struct {
+    int code;
+    const char* kind;
+    int image;
+  } kinds[] = {{-1, "自定", 1}, {450, "地区", 0}, {800, "概念", 2}, {1400, "指数", 3},
+               {2300, "证监会行业", 0}, {3600, "港股板块", 2}, {4200, "其它", 0}};
+  for (const auto& k : kinds) {
+    int image = -1;
+    EXPECT_STREQ(k.kind, BelongBlockKind(k.code, &image)) << k.code;
+    EXPECT_EQ(k.image, image) << k.code;
+  }
+}
+
+TEST_F(SectorDlgTest, TheSectorIndexOptionsComeBackFromTheRadios) {
+  Scope scope;
+  scope.AnswerDialog(CBlockIndexSetDlg::IDD, [](CWnd* d) {
+    EXPECT_EQ(BST_CHECKED, d->IsDlgButtonChecked(1374));
+    d->CheckRadioButton(1373, 1375, 1375);
+    d->CheckRadioButton(1376, 1377, 1377);
+    Press(d, IDOK);
+  });
+  CBlockIndexSetDlg dlg;
+  dlg.m_nIndustry = 1;
+  ASSERT_EQ(IDOK, dlg.DoModal());
+  EXPECT_EQ(2, dlg.m_nIndustry);
+  EXPECT_EQ(1, dlg.m_nRiseMode);
 }
 
 }  // namespace
