@@ -8,6 +8,7 @@
 #include "app/features/versionnotice.h"
 #include "commdlg/gbbqquery.h"
 #include "formula/condselectdlg.h"
+#include "formula/selection/compselectdlg.h"
 #include "formula/formuladlgs.h"
 #include "formula/formulaglue.h"
 #include "units/unitmsg.h"
@@ -69,6 +70,22 @@ void CMainFrame::OnCondSelect() {
   m_pCondSelectDlg->ShowWindow(SW_SHOW);
 }
 
+void CMainFrame::OnCompSelect() {
+  if (m_pCompSelectDlg) {
+    if (m_pCompSelectDlg->IsIconic()) m_pCompSelectDlg->ShowWindow(SW_RESTORE);
+    m_pCompSelectDlg->ShowWindow(SW_SHOW);
+    m_pCompSelectDlg->SetActiveWindow();
+    return;
+  }
+  m_pCompSelectDlg = new CCompSelectDlg(this);
+  if (!m_pCompSelectDlg->Create(CCompSelectDlg::IDD, this)) {
+    delete m_pCompSelectDlg;
+    m_pCompSelectDlg = nullptr;
+    return;
+  }
+  m_pCompSelectDlg->ShowWindow(SW_SHOW);
+}
+
 void CMainFrame::OnFormulaManager() {
   // The formula tool is busy while a selection runs or another formula dialog is open.
   if (!g_pCalcInterface || g_bSelectionRunning || g_bFormulaDlgOpen) return;
@@ -89,6 +106,11 @@ LRESULT CMainFrame::OnReleaseDialog(WPARAM wParam, LPARAM) {
     m_pCondSelectDlg->DestroyWindow();
     delete m_pCondSelectDlg;
     m_pCondSelectDlg = nullptr;
+  }
+  if (m_pCompSelectDlg && reinterpret_cast<CCompSelectDlg*>(wParam) == m_pCompSelectDlg) {
+    m_pCompSelectDlg->DestroyWindow();
+    delete m_pCompSelectDlg;
+    m_pCompSelectDlg = nullptr;
   }
   if (m_pBelongDlg && reinterpret_cast<CBelongBlockDlg*>(wParam) == m_pBelongDlg) {
     m_pBelongDlg->DestroyWindow();

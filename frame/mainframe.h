@@ -26,6 +26,7 @@ constexpr UINT kCmdCondSwitch = 33718;    // "條件預警開關"
 
 class CGbbqQueryDlg;
 class CBelongBlockDlg;
+class CCompSelectDlg;
 class CCondSelectDlg;
 
 class SysSheetHost;
@@ -173,6 +174,9 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnSysStatus();
   afx_msg void OnGbbqQuery();
   afx_msg void OnCondSelect();
+  // Command 9002: the comprehensive selection, created once and brought to the front.
+  afx_msg void OnCompSelect();
+  CCompSelectDlg* CompSelectDialog() const { return m_pCompSelectDlg; }
   // Command 33039 "報價分析": the quote-grid view, unless it is the active view.
   afx_msg void OnQuoteAnalysis();
   // Commands 33040 "即時分析" and 33041 "技術分析": the current security's intraday or K-line screen.
@@ -273,6 +277,7 @@ class CMainFrame : public CMDIFrameWnd {
   int m_nSent[256] = {};
   CGbbqQueryDlg* m_pGbbqDlg = nullptr;
   CBelongBlockDlg* m_pBelongDlg = nullptr;
+  CCompSelectDlg* m_pCompSelectDlg = nullptr;
   CCondSelectDlg* m_pCondSelectDlg = nullptr;
   BOOL m_bBossKeyRegistered = FALSE;
   BOOL m_bBossHidden = FALSE;
