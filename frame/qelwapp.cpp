@@ -102,6 +102,7 @@
 #include "trade/temodulemgr.h"
 #include "grid/engine/gridtabs.h"
 #include "sectors/dialogs/blocknamedlg.h"
+#include "panels/fundflowblocks.h"
 #include "commdlg/blockdlgs.h"
 #include "grid/engine/gridview.h"
 #include "comm/blockwait.h"
@@ -835,6 +836,7 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   SetBlockCacheLoader(&LoadBlockCache);
   SetComViewSecurityReset([] { g_PendingShow = PendingShowRequest(); });
   InstallSystemSectorLists();
+  InstallFundFlowLists();
   SetHkUsSectorWait(&WaitBlockDataReady);
   SetExtSectorDataWait(&WaitBlockDataReady);
   SetHkBlockFileReader(&GetBlockFileGp);
