@@ -27,6 +27,8 @@ constexpr UINT kCmdRadarSwitch = 33094;   // "市場雷達開關"
 constexpr UINT kCmdCondSwitch = 33718;    // "條件預警開關"
 
 class CGbbqQueryDlg;
+class CBelongBlockDlg;
+class CCompSelectDlg;
 class CMyCaptionBar;
 class CCondSelectDlg;
 
@@ -185,6 +187,9 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnSysStatus();
   afx_msg void OnGbbqQuery();
   afx_msg void OnCondSelect();
+  // Command 9002: the comprehensive selection, created once and brought to the front.
+  afx_msg void OnCompSelect();
+  CCompSelectDlg* CompSelectDialog() const { return m_pCompSelectDlg; }
   // Command 33039 "報價分析": the quote-grid view, unless it is the active view.
   afx_msg void OnQuoteAnalysis();
   // Commands 33040 "即時分析" and 33041 "技術分析": the current security's intraday or K-line screen.
@@ -196,6 +201,9 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnFormulaManager();
   afx_msg void OnUpdateFormulaManager(CCmdUI* pCmdUI);
   afx_msg LRESULT OnReleaseDialog(WPARAM wParam, LPARAM lParam);
+  // Message 6040 (wparam the security): the sectors holding it, in the one modeless window.
+  afx_msg LRESULT OnSectorsOfSecurity(WPARAM wParam, LPARAM lParam);
+  CBelongBlockDlg* BelongBlockDialog() const { return m_pBelongDlg; }
   // Message 2177 and the two alert switches.
   afx_msg LRESULT OnCondHit(WPARAM wParam, LPARAM lParam);
   afx_msg void OnRadarSwitch();
@@ -284,6 +292,8 @@ class CMainFrame : public CMDIFrameWnd {
   BYTE* m_pViewDsBuf = nullptr;      // 500 bytes: 50 extended 10-byte entries
   int m_nSent[256] = {};
   CGbbqQueryDlg* m_pGbbqDlg = nullptr;
+  CBelongBlockDlg* m_pBelongDlg = nullptr;
+  CCompSelectDlg* m_pCompSelectDlg = nullptr;
   CCondSelectDlg* m_pCondSelectDlg = nullptr;
   BOOL m_bBossKeyRegistered = FALSE;
   BOOL m_bBossHidden = FALSE;

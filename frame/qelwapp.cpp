@@ -102,6 +102,9 @@
 #include "trade/temodulemgr.h"
 #include "grid/engine/gridpresets.h"
 #include "grid/engine/gridtabs.h"
+#include "sectors/dialogs/blocknamedlg.h"
+#include "panels/fundflowblocks.h"
+#include "commdlg/blockdlgs.h"
 #include "grid/engine/gridview.h"
 #include "grid/units/hisview.h"
 #include "comm/blockwait.h"
@@ -835,6 +838,7 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   SetBlockCacheLoader(&LoadBlockCache);
   SetComViewSecurityReset([] { g_PendingShow = PendingShowRequest(); });
   InstallSystemSectorLists();
+  InstallFundFlowLists();
   SetHkUsSectorWait(&WaitBlockDataReady);
   SetExtSectorDataWait(&WaitBlockDataReady);
   SetHkBlockFileReader(&GetBlockFileGp);
@@ -963,6 +967,14 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   SetSystemSettingsRunner(&RunSystemSettings);
   SetCustomSectorSheetRunner(&RunCustomSectorSheet);
   InstallGridViewHooks();
+  SetBlockNameAsker(&AskBlockName);
+  SetBlockListHooks(&RenameGridTabBlock, [] {
+    constexpr UINT kMsgBlockListChanged = 6041;
+    RefreshGridTabBlocks();
+    for (CView* v : g_ViewManager.m_views)
+      if (v->IsKindOf(RUNTIME_CLASS(CGridView)) || v->IsKindOf(RUNTIME_CLASS(CComView2)))
+        v->SendMessage(kMsgBlockListChanged, 0, 0);
+  });
   SetViewCharHook(&KeyGuyOnChar);
   SetInnerLinkDispatcher(&DispatchInnerUrl);
   SetKlineScreenHook([]() -> HWND {
