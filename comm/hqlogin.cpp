@@ -39,13 +39,6 @@ char g_szHiddenFinanceCodes[101];
 
 namespace {
 
-long LocalSecondsNow() {
-  time_t now = time(nullptr);
-  struct tm t;
-  localtime_r(&now, &t);
-  return t.tm_hour * 3600L + t.tm_min * 60 + t.tm_sec;
-}
-
 LONG LocalDateNow() {
   time_t now = time(nullptr);
   struct tm t;
@@ -200,9 +193,7 @@ int CHqProtocol::DecodeLoginAnswer(BYTE* pResult, char* szMessage, size_t nMessa
     std::snprintf(a.message, sizeof a.message, "%s", "主站身份验证失败");
   }
   m_HostEntries = a.hosts;
-  ServerDate = a.serverDate;
-  g_lServerSeconds = a.hostSeconds;
-  g_lLocalSecondsAtLogin = LocalSecondsNow();
+  NoteServerClock(a.serverDate, a.hostSeconds);
   g_bCodeTableStale = a.codeTableStale ? 1 : 0;
   if (a.result == 1) {
     std::lock_guard<std::mutex> g(m_KeyLock);
@@ -331,10 +322,8 @@ int CHqProtocol::GetLoginInfoAns(LONG* pSzDate, LONG* pSzTime, LONG* pShDate, LO
     if (pRefused) *pRefused = TRUE;
     return 0;
   }
-  ServerDate = a.serverDate;
-  g_lServerSeconds = a.serverTime / 10000 * 3600 + a.serverTime / 100 % 100 * 60 +
-                     a.serverTime % 100;
-  g_lLocalSecondsAtLogin = LocalSecondsNow();
+  NoteServerClock(a.serverDate, a.serverTime / 10000 * 3600 + a.serverTime / 100 % 100 * 60 +
+                                   a.serverTime % 100);
   LONG days = SubLongTime(a.serverDate, LocalDateNow());
   g_bClockSkew = days > 5 || days < -5 ? 1 : 0;
   SessionTable* tables[2] = {&g_SzSessions, &g_ShSessions};

@@ -8,17 +8,6 @@
 
 CHqProtocol* g_pHqProtocol = nullptr;
 
-namespace {
-
-long LocalSecondsOfDay() {
-  time_t now = time(nullptr);
-  struct tm t;
-  localtime_r(&now, &t);
-  return t.tm_hour * 3600L + t.tm_min * 60 + t.tm_sec;
-}
-
-}  // namespace
-
 CHqProtocol::CHqProtocol() = default;
 
 BOOL CHqProtocol::Init() {
@@ -90,10 +79,8 @@ int CHqProtocol::GetServerDateAns() {
   } else if (m_bHaveNoticeStamp && d.noticeStamp != m_dwNoticeStamp) {
     news = 1;
   }
-  ServerDate = d.date;
   m_dwNoticeStamp = d.noticeStamp;
   m_bHaveNoticeStamp = TRUE;
-  g_lServerSeconds = d.time / 10000 * 3600 + d.time / 100 % 100 * 60 + d.time % 100;
-  g_lLocalSecondsAtLogin = LocalSecondsOfDay();
+  NoteServerClock(d.date, d.time / 10000 * 3600 + d.time / 100 % 100 * 60 + d.time % 100);
   return news;
 }

@@ -8,6 +8,7 @@
 long ServerDate = 0;
 LONG g_lServerSeconds = 0;
 LONG g_lLocalSecondsAtLogin = 0;
+LONG g_lLocalDateAtLogin = 0;
 LONG g_lDsTimeOffset = 0;
 std::atomic<BOOL> g_bHostOnline[2];
 
@@ -49,7 +50,45 @@ void ShiftTime(SYSTEMTIME& t, LONG offset) {
   FileTimeToSystemTime(&ft, &t);
 }
 
+// Days from one yyyymmdd to another; false when either is no date.
+bool DaysBetween(LONG later, LONG earlier, LONG* days) {
+  auto dayNumber = [](LONG ymd, LONGLONG* out) {
+    SYSTEMTIME t = {};
+    t.wYear = static_cast<WORD>(ymd / 10000);
+    t.wMonth = static_cast<WORD>(ymd / 100 % 100);
+    t.wDay = static_cast<WORD>(ymd % 100);
+    FILETIME ft;
+    if (ymd <= 0 || !SystemTimeToFileTime(&t, &ft)) return false;
+    const ULONGLONG ticks = (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    *out = static_cast<LONGLONG>(ticks / (kDaySeconds * 10000000ULL));
+    return true;
+  };
+  LONGLONG a = 0, b = 0;
+  if (!dayNumber(later, &a) || !dayNumber(earlier, &b)) return false;
+  *days = static_cast<LONG>(a - b);
+  return true;
+}
+
+LONG ServerOffset() {
+  const LONG seconds = g_lServerSeconds - g_lLocalSecondsAtLogin;
+  LONG days = 0;
+  if (ServerDate > 0 && g_lLocalDateAtLogin > 0 &&
+      DaysBetween(static_cast<LONG>(ServerDate), g_lLocalDateAtLogin, &days) && days >= -1 &&
+      days <= 1)
+    return days * kDaySeconds + seconds;
+  return NearestOffset(seconds);
+}
+
 }  // namespace
+
+void NoteServerClock(long date, LONG seconds) {
+  SYSTEMTIME now;
+  GetStoreLocalTime(&now);
+  ServerDate = date;
+  g_lServerSeconds = seconds;
+  g_lLocalSecondsAtLogin = SecondsOfDay(now);
+  g_lLocalDateAtLogin = now.wYear * 10000L + now.wMonth * 100L + now.wDay;
+}
 
 void SetLocalTimeSource(LocalTimeSource source) { g_timeSource = source; }
 
@@ -63,7 +102,7 @@ void GetStoreLocalTime(SYSTEMTIME* out) {
 void GetServerLocalTime(SYSTEMTIME* out) {
   GetStoreLocalTime(out);
   if (g_bHostOnline[0] && g_lServerSeconds != 0)
-    ShiftTime(*out, NearestOffset(g_lServerSeconds - g_lLocalSecondsAtLogin));
+    ShiftTime(*out, ServerOffset());
 }
 
 void GetOffsetLocalTime(SYSTEMTIME* out) {

@@ -11,15 +11,20 @@
 extern long ServerDate;           // yyyymmdd of the quote host: login and server-date answers
 extern LONG g_lServerSeconds;     // the quote host's time of day in seconds at the answer
 extern LONG g_lLocalSecondsAtLogin;  // the local time of day in seconds when it arrived
+extern LONG g_lLocalDateAtLogin;     // the local date (yyyymmdd) when it arrived; 0: not known
 extern LONG g_lDsTimeOffset;      // extended host's time of day minus the local one, seconds
 // Connected and logged in, per host connection (0 quote host, 1 extended host): set by the
 // logins, cleared when the connection closes or drops. Both clock corrections apply only while
 // the quote host's flag is set.
 extern std::atomic<BOOL> g_bHostOnline[2];
 
-// The local time moved by the quote host's offset (its seconds at the login answer less ours, as
-// the nearest offset within half a day), while connected and the server seconds are nonzero; the
-// date rolls with the time past midnight.
+// Notes the quote host's date and time of day of an answer with the local date and time it
+// arrived at.
+void NoteServerClock(long date, LONG seconds);
+// The local time moved by the quote host's offset, while connected and the server seconds are
+// nonzero: its date and time at the answer less ours, where both dates are known and lie at most
+// a day apart (a host in another time zone, or given another clock); else its seconds less ours
+// as the nearest offset within half a day. The date rolls with the time past midnight.
 void GetServerLocalTime(SYSTEMTIME* out);
 // The local time moved by the extended host's offset (the same way), while connected and the
 // offset is nonzero.

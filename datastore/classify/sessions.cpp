@@ -71,7 +71,9 @@ void ResetMarketSessions() {
   g_ShSessions = kDefaultSessions;
 }
 
-void RecomputeClosedDay() { g_bClosedDay = GetTodayDate() != g_lCodeTableDate ? 1 : 0; }
+// The market's date, not the local one: a machine in another time zone is on another date for
+// part of the day.
+void RecomputeClosedDay() { g_bClosedDay = GetServerDate() != g_lCodeTableDate ? 1 : 0; }
 
 // ---- Tables and indices -------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 
 #include "app/embui.h"
 #include "app/util/tradstr.h"
+#include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
 #include "datastore/sync/dshelpers.h"
 #include "datastore/sync/dstables.h"
@@ -304,6 +305,45 @@ TEST_F(DsTablesTest, ClocksFollowTheHosts) {
   GetServerLocalTime(&t);
   EXPECT_EQ(t.wHour * 60 + t.wMinute, 23 * 60 + 50);
   EXPECT_EQ(GetServerDate(), 20150228);
+
+  // A host on another date: in another time zone, or given another clock. Its date and time hold
+  // however far its time of day is from ours; a date more than a day away is a wrong clock, not a
+  // time zone, and only the time of day is taken.
+  struct {
+    int localDay, localHour, localMinute;
+    long hostDate;
+    LONG hostSeconds;
+    LONG wantDate;
+    int wantMinute;
+  } zones[] = {
+      {29, 17, 50, 20261230, 10 * 3600, 20261230, 600},       // the host 16:10 ahead
+      {29, 17, 50, 20261230, 1 * 3600 + 50 * 60, 20261230, 110},  // China at 01:50
+      {30, 1, 0, 20261229, 18 * 3600, 20261229, 18 * 60},     // the host 7 hours behind
+      {29, 17, 50, 20261229, 10 * 3600, 20261229, 600},       // the same date, 7:50 behind
+      {29, 17, 50, 20270105, 10 * 3600, 20261229, 600},       // a week away: time of day only
+  };
+  for (const auto& z : zones) {
+    SetNow(2026, 12, z.localDay, z.localHour, z.localMinute, 0);
+    NoteServerClock(z.hostDate, z.hostSeconds);
+    SetNow(2026, 12, z.localDay, z.localHour, z.localMinute + 1, 0);
+    GetServerLocalTime(&t);
+    EXPECT_EQ(GetServerDate(), z.wantDate) << z.hostDate << " " << z.hostSeconds;
+    EXPECT_EQ(t.wHour * 60 + t.wMinute, z.wantMinute + 1) << z.hostDate << " " << z.hostSeconds;
+  }
+  // The code table of the host's date is today's, whatever the local date.
+  SetNow(2026, 12, 29, 17, 50, 0);
+  NoteServerClock(20261230, 10 * 3600);
+  const LONG tableDate = g_lCodeTableDate;
+  g_lCodeTableDate = 20261230;
+  RecomputeClosedDay();
+  EXPECT_EQ(0, g_bClosedDay);
+  g_lCodeTableDate = 20261229;
+  RecomputeClosedDay();
+  EXPECT_EQ(1, g_bClosedDay);
+  g_lCodeTableDate = tableDate;
+  g_bClosedDay = 0;
+  ServerDate = 0;
+  g_lLocalDateAtLogin = 0;
 
   // A market whose day runs from 21:00 to 02:30 reports minute 1470 at 00:30.
   SetNow(2015, 6, 19, 0, 30, 0);
