@@ -24,6 +24,7 @@
 #include "comm/commmsg.h"
 #include "frame/captionbar.h"
 #include "frame/mydockbar.h"
+#include "frame/statuswnd.h"
 #include "platform/docview/dockclass.h"
 #include "comm/dsconnect.h"
 #include "comm/heartbeat.h"
@@ -118,6 +119,14 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_MESSAGE(kMsgRefreshStat, OnRefreshStat)
   ON_MESSAGE(kMsgRefreshPage, OnRefreshPage)
   ON_MESSAGE(UM_UPDATE_NOTICE_CHECK, OnUpdateNotice)
+  ON_MESSAGE(kMsgRollClick, OnRollItemClick)
+  ON_MESSAGE(kMsgRollSlowClick, OnRollItemClick)
+  ON_MESSAGE(kMsgRollFadeClick, OnRollItemClick)
+  ON_MESSAGE(kMsgRollClose, OnRollRowClose)
+  ON_MESSAGE(kMsgRollSlowClose, OnRollRowClose)
+  ON_COMMAND_EX(kCmdToggleRollInfo, OnRollCommandEx)
+  ON_COMMAND_EX(kCmdRollClose, OnRollCommandEx)
+  ON_COMMAND_EX(kCmdRollOpen, OnRollCommandEx)
   ON_COMMAND(kCmdSysStatus, OnSysStatus)
   ON_COMMAND(kCmdGbbqQuery, OnGbbqQuery)
   ON_COMMAND(kCmdCondSelect, OnCondSelect)

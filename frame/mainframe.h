@@ -165,6 +165,16 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnSecondLogin(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnFinanceEngine(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnToolBarSet(WPARAM wParam, LPARAM lParam);
+  // The rolling rows (rollcmds.cpp): an item clicked, a row's close mark, the show, open and close
+  // commands 33315, 1702, 1701; the status bar's height after them.
+  afx_msg LRESULT OnRollItemClick(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRollRowClose(WPARAM wParam, LPARAM lParam);
+  afx_msg BOOL OnRollCommandEx(UINT id) {
+    OnRollCommand(id);
+    return TRUE;
+  }
+  void OnRollCommand(UINT id);
+  void ResizeStatusBar();
   afx_msg LRESULT OnViewHistory(WPARAM wParam, LPARAM lParam);
   afx_msg void OnViewBack();
   afx_msg void OnSystemSettings();

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/random.h>
 #include <ctime>
 #include <memory>
 
@@ -95,12 +97,24 @@ int ClassifyAccountText(const char* text, BOOL extended) {
   return extended ? 300 : 32;
 }
 
+namespace {
+// A uniform number below n (n at most 250) from the system's random bytes.
+int RandomBelow(int n) {
+  for (;;) {
+    unsigned char b = 0;
+    if (getrandom(&b, 1, 0) != 1) continue;
+    if (b < 250) return b % n;
+  }
+}
+}  // namespace
+
+// The digits come from the system's random source: a code seeded by the clock would repeat
+// within a second and could be foretold.
 VerifyCode MakeVerifyCode() {
-  std::srand((unsigned)std::time(nullptr));
   VerifyCode v;
   for (BYTE& d : v.digit) {
-    d = (BYTE)(std::rand() % 10);
-    if (d == 4) d = (BYTE)(std::rand() % 5 + 5);
+    d = (BYTE)RandomBelow(10);
+    if (d == 4) d = (BYTE)(RandomBelow(5) + 5);
   }
   return v;
 }

@@ -306,3 +306,37 @@ TEST(Marquee, RowsScrollSwitchScreensFadeAndPostTheirClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame closes a row on its close mark, toggles, opens and closes the rows by command, and
+// gives the status bar its height each time.
+TEST_F(RollBarTest, FrameClosesTogglesAndOpensTheRows) {
+  Support(1, 1, 0);
+  CMainStatusBar* bar = Bar();
+  ASSERT_NE(nullptr, bar);
+  CMainFrame* frame = static_cast<CMainFrame*>(FrameTestApp().m_pMainWnd);
+  auto height = [&] {
+    CRect r;
+    bar->GetWindowRect(&r);
+    return r.Height();
+  };
+  // The bar's window adds its borders to the minimum height: compare with the two rows' height.
+  const int both = height();
+  frame->SendMessage(kMsgRollClose, kRollRowId, 0);
+  EXPECT_EQ(0, UserSettings.RollOpen);
+  EXPECT_EQ(1, UserSettings.bSomeRollOpen);
+  EXPECT_EQ(both - 24, height());
+  frame->SendMessage(WM_COMMAND, kCmdToggleRollInfo, 0);
+  EXPECT_EQ(0, UserSettings.bSomeRollOpen);
+  EXPECT_EQ(both - 48, height());
+  frame->SendMessage(WM_COMMAND, kCmdRollOpen, 0);
+  EXPECT_EQ(1, UserSettings.RollOpen);
+  EXPECT_EQ(1, UserSettings.RollOpen_Slow);
+  EXPECT_EQ(both, height());
+  frame->SendMessage(WM_COMMAND, kCmdRollClose, 0);
+  EXPECT_EQ(0, UserSettings.RollOpen);
+  EXPECT_EQ(both - 48, height());
+}
+
+}  // namespace

@@ -200,6 +200,8 @@ TEST(LoginRules, PictureCodeHasNoFourAndIsCheckedWhole) {
       seen.insert(d);
     }
   }
+  // Codes made within the same second differ (no clock seed): every digit but 4 turns up.
+  EXPECT_EQ(9u, seen.size());
   VerifyCode v;
   v.digit[0] = 0, v.digit[1] = 1, v.digit[2] = 2, v.digit[3] = 3;
   EXPECT_TRUE(CheckVerifyCode(v, "0123"));
