@@ -299,6 +299,18 @@ LRESULT HQGRID_UNIT::OnCommand(UINT id) {
     m_pGrid->EditColumns(id);
     return 1;
   }
+  if (id >= 33782 && id <= 33797) {
+    m_pGrid->SetMark(id);
+    return 1;
+  }
+  if (id == 33781) {
+    m_pGrid->ClearMarks();
+    return 1;
+  }
+  if (id == 32791) {
+    m_pGrid->SendToCompanion();
+    return 1;
+  }
   if (id >= 7090 && id <= 7097) {
     OnViewMode(id);
     return 1;
@@ -342,8 +354,7 @@ LRESULT HQGRID_UNIT::OnCommand(UINT id) {
     case 32798: m_pGrid->MoveRowDown(); return 1;
     default:
       // Waits for the bottom tabs' industry schemes
-      // (9170..9173), the row marks (33781..33797), the batch dialog (7010) and the companion
-      // hand-over (32791).
+      // (9170..9173) and the batch dialog (7010).
       return 0;
   }
 }
