@@ -332,7 +332,9 @@ BOOL CComView2::LoadLayout(const char* stem) {
 
 void CComView2::SaveLayout(int cmdNum) {
   if (m_Slots.nCount < 1 || m_strLoadName.empty() || m_bNoSave || m_Tree.Empty()) return;
-  const std::string file = LayoutFilePath(m_nPadKind, m_byPadGroup, m_strLoadName.c_str(), FALSE);
+  // The temporary layout is kept in its own file, outside the list of layouts.
+  const BOOL temp = IsTempLayoutStem(m_strLoadName.c_str());
+  const std::string file = LayoutFilePath(m_nPadKind, m_byPadGroup, m_strLoadName.c_str(), temp);
   CLayoutFileWriter w(file);
   if (!w.IsOpen()) return;
   const char* H = kLayoutHeaderSection;
@@ -442,6 +444,9 @@ void CComView2::SaveLayout(int cmdNum) {
         }
         case 22: w.WriteInt(s, "GlhqToZst", m_nGlhqToZst[p]); break;
         case 61: w.Write(s, "CfgName", m_szCfgName[p]); break;
+        case 70:
+          if (m_szFeatureId[p][0]) w.Write(s, "JelkFeatureID", m_szFeatureId[p]);
+          break;
         case 39: case 40: case 41: {
           LayoutOptionKeys keys;
           const LayoutOptionHooks& hooks = GetLayoutOptionHooks();
@@ -492,8 +497,10 @@ LRESULT CComView2::OnOpenPad(WPARAM wParam, LPARAM lParam) {
   }
   m_bNoSave = 0;
   g_dwPadOpenTick = GetTickCount();
-  // Waits for the editing commands: 33664 (name and keep the temporary layout) when a temporary
-  // layout is left for another one.
+  // A temporary layout left for another one may be named and kept first.
+  if (m_bTempPad && index != m_nCurPadIndex && GetSafeHwnd() && !m_bDestroying &&
+      (std::strcmp(m_szName, "tmp") == 0 || m_strLoadName == "tmp"))
+    OnEditLayoutInfo();
   if (index == m_nCurPadIndex && lParam == 0) return 0;
   ResolveFixedSecurities();
   StopLayoutTimers();

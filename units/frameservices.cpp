@@ -50,10 +50,23 @@ void SetShowInViewHook(ShowInViewHook hook) { g_pfnShowInView = hook; }
 int ShowGpInActiveView(const char* code, int market) {
   return g_pfnShowInView && code ? g_pfnShowInView(code, market) : 0;
 }
+namespace {
+GridViewCommandHook g_pfnGridViewCommand = nullptr;
+FrameFuncHook g_pfnFrameFunc = nullptr;
+}  // namespace
+void SetGridViewCommandHook(GridViewCommandHook hook) { g_pfnGridViewCommand = hook; }
+BOOL SendCommandToGridView(UINT command) {
+  return g_pfnGridViewCommand ? g_pfnGridViewCommand(command) : FALSE;
+}
+void SetFrameFuncHook(FrameFuncHook hook) { g_pfnFrameFunc = hook; }
+int OpenFrameFunc(int kind, int value) { return g_pfnFrameFunc ? g_pfnFrameFunc(kind, value) : 0; }
 int PassCharToKeyGuy(const MSG* msg, HWND view) {
-  if (!g_pfnViewChar || !msg) return 0;
   int handled = 0;
-  return g_pfnViewChar(msg, view, &handled, 0);
+  return PassCharToKeyGuyEx(msg, view, &handled, 0);
+}
+int PassCharToKeyGuyEx(const MSG* msg, HWND view, int* handled, int skipViewHandling) {
+  if (!g_pfnViewChar || !msg || !handled) return 0;
+  return g_pfnViewChar(msg, view, handled, skipViewHandling);
 }
 ViewCurGpHook GetViewCurGpHook() { return g_pfnViewCurGp; }
 

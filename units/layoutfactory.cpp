@@ -15,7 +15,7 @@ constexpr Entry kRows[] = {
     {0, 0, {kLayChart, kMakeZst, "ZST_UNIT", nullptr}},
     {1, 1, {kLayChart, kMakeFxt, "FXT_UNIT", nullptr}},
     {2, 2, {kLayChart, kMakeHq, "HQ_UNIT", nullptr}},
-    {3, 3, {kLayWaits, 0, "TICK_UNIT", "the tick table unit TICK_UNIT"}},
+    {3, 3, {kLayChart, kMakeTick, "TICK_UNIT", nullptr}},
     {4, 4, {kLayWaits, 0, "FJB_UNIT", "the price table unit FJB_UNIT"}},
     {5, 5, {kLayWaits, 0, "FSB_UNIT", "the minute table unit FSB_UNIT"}},
     {6, 6, {kLayChart, kMakeCdp, "CDP_UNIT", nullptr}},

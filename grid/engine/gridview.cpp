@@ -29,10 +29,12 @@
 #include "grid/ranking/zhsortunit.h"
 #include "grid/units/hisview.h"
 #include "platform/docview/frame.h"
+#include "platform/docview/print.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "records/barrecord.h"
 #include "sectors/blocks/serverblocks.h"
+#include "toolkit/drawtoolkit.h"
 #include "toolkit/hovertip.h"
 #include "trade/tradecheck.h"
 #include "units/comview2.h"
@@ -158,7 +160,6 @@ GridViewCmdRoute GetGridViewCmdRoute(UINT id) {
 }
 
 CGridView::CGridView() {
-  // Printing waits for the window layer, which offers none: no print device or bitmap.
   m_pUnit = std::make_unique<HQGRID_UNIT>(nullptr);
 }
 
@@ -470,7 +471,25 @@ void CGridView::UpdateCommand(CCmdUI* ui) {
   }
 }
 
+BOOL CGridView::PrintGrid(int mode) {
+  // The grid repainted whole, then its picture with a frame in pen 7, at the page's height.
+  if (m_pUnit) m_pUnit->RefreshAll(2);
+  QelPrintPage page;
+  page.title = "行情表";
+  page.picture = QelCaptureClientPicture(GetSafeHwnd());
+  page.frame = static_cast<LONG>(g_DrawToolkit.GetPenColor(7));
+  page.landscape = false;
+  return QelPrintPicture(GetSafeHwnd(), page, static_cast<QelPrintMode>(mode));
+}
+
 BOOL CGridView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (nCode == static_cast<int>(CN_COMMAND) &&
+      (nID == ID_FILE_PRINT || nID == ID_FILE_PRINT_DIRECT || nID == ID_FILE_PRINT_PREVIEW)) {
+    if (!pHandlerInfo)
+      PrintGrid(nID == ID_FILE_PRINT ? kQelPrintDialog
+                                     : nID == ID_FILE_PRINT_DIRECT ? kQelPrintDirect : kQelPrintPreview);
+    return TRUE;
+  }
   if (m_pUnit && m_pUnit->GetGrid() && pHandlerInfo && nCode == static_cast<int>(CN_COMMAND)) {
     // The handler probe of the update pass: a routed command has one (it is not run here); the
     // routes that wait for their subsystems have none, so their items stay disabled.

@@ -582,8 +582,8 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_pGrid->OnLButtonUp(static_cast<short>(lParam & 0xFFFF), static_cast<short>(lParam >> 16));
       return 1;
     case WM_RBUTTONDOWN:
-      // Waits for the grid's row drag.
-      return 1;
+      // Waits for the grid's row drag: not taken until then.
+      return 0;
     case kMsgGridHScroll: case kMsgGridVScroll: {
       if (static_cast<int>(lParam) != m_nUnitNo) return 0;
       const DWORD now = GetTickCount();
