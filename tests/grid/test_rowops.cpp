@@ -11,6 +11,7 @@
 
 #include "app/settings/sectorlist.h"
 #include "app/util/appmsgbox.h"
+#include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "app/util/urlencode.h"
 #include "info/helplaunch.h"
@@ -825,6 +826,34 @@ TEST_F(GridRowOpsTest, TheCompanionRecordStopsOnceItsTextPasses1948Bytes) {
   m_grid->SendToCompanion();
   ASSERT_EQ(1u, boxes.size());
   EXPECT_EQ(std::string(ToTradStr("发送失败!")), boxes[0]);
+}
+
+// With "BlockMenuSort" the custom sectors stand in pinyin order, keeping their command ids.
+TEST_F(GridRowOpsTest, TheCustomSectorsFollowThePinyinOrderWithTheirCommands) {
+  const int before = g_nBlockNum;
+  const char* const names[3] = {"招商", "安徽", "北京"};
+  for (int i = 0; i < 3; ++i) {
+    std::memset(&g_BlockCfg[i], 0, sizeof g_BlockCfg[i]);
+    std::strcpy(g_BlockCfg[i].Name, names[i]);
+    std::snprintf(g_BlockCfg[i].Stem, sizeof g_BlockCfg[i].Stem, "BK%d", i);
+  }
+  g_nBlockNum = 3;
+  auto custom = [] {
+    CMenu m;
+    m.CreatePopupMenu();
+    FillGridSectorMenu(&m);
+    std::vector<UINT> ids;
+    CMenu* sub = m.GetMenuItemCount() > 0 ? m.GetSubMenu(0) : nullptr;
+    for (UINT k = 0; sub && k < sub->GetMenuItemCount(); ++k) ids.push_back(sub->GetMenuItemID((int)k));
+    return ids;
+  };
+  const int sorted = UserSettings.BlockMenuSort;
+  UserSettings.BlockMenuSort = 0;
+  EXPECT_EQ((std::vector<UINT>{36901, 36902, 36903}), custom());
+  UserSettings.BlockMenuSort = 1;
+  EXPECT_EQ((std::vector<UINT>{36902, 36903, 36901}), custom());
+  UserSettings.BlockMenuSort = sorted;
+  g_nBlockNum = before;
 }
 
 }  // namespace
