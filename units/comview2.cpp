@@ -817,6 +817,18 @@ LRESULT CComView2::OnLayoutAnswer(WPARAM wParam, LPARAM lParam) {
   return OnAnswer(wParam, lParam);
 }
 
+BOOL CComView2::RunRankCommand(UINT id, int nCode, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  const bool rankId = (id >= 3000 && id <= 3200) || (id >= 33133 && id <= 33145) || id == 33651;
+  const int a = m_nActiveUnit;
+  if (!rankId || a < 0 || a >= kMaxUnits || a >= m_Slots.nCount || m_nUnitType[a] != 13 ||
+      !m_Slots.pUnit[a] || !g_LayoutRankHooks.command || nCode != static_cast<int>(CN_COMMAND))
+    return FALSE;
+  // The update pass probes for a handler: the unit has one.
+  if (pHandlerInfo) return TRUE;
+  g_LayoutRankHooks.command(m_Slots.pUnit[a], id, this);
+  return TRUE;
+}
+
 LRESULT CComView2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) {
     const UINT id = LOWORD(wParam);
@@ -834,11 +846,6 @@ LRESULT CComView2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       g_ViewManager.GoBack();
       return 0;
     }
-    const int a = m_nActiveUnit;
-    if (a >= 0 && a < kMaxUnits && a < m_Slots.nCount && m_nUnitType[a] == 13 &&
-        m_Slots.pUnit[a] && g_LayoutRankHooks.command &&
-        g_LayoutRankHooks.command(m_Slots.pUnit[a], id, this))
-      return 0;
     if (id == kCmdWebUnitSettings) {
       // The active web unit's address dialog.
       const int a = m_nActiveUnit;

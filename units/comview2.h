@@ -379,6 +379,9 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   BOOL UpdateEditCommand(CCmdUI* ui);
   void OnEditCommand(UINT id);
   static BOOL IsEditCommandId(UINT id);
+  // The active composite ranking's commands (markets 3000..3200 and 33133..33145, its settings
+  // 33651): TRUE when the id is one while such a unit is active (and, with no handler info, run).
+  BOOL RunRankCommand(UINT id, int nCode, AFX_CMDHANDLERINFO* pHandlerInfo);
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   // The units not removed.
   int LiveUnitCount() const;

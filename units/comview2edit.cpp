@@ -673,6 +673,7 @@ BOOL CComView2::IsEditCommandId(UINT id) {
 }
 
 BOOL CComView2::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (RunRankCommand(nID, nCode, pHandlerInfo)) return TRUE;
   if (IsEditCommandId(nID) && !pHandlerInfo) {
     if (nCode == static_cast<int>(CN_COMMAND)) {
       OnEditCommand(nID);

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/settings/sectorlist.h"
+#include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/blockcfg.h"
+#include "extlibs/umbrel/umbrel.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/stockclass.h"
 #include "platform/wnd/winapi.h"
@@ -54,18 +57,28 @@ void CopyMenu(CMenu* from, CMenu* to) {
 }
 
 
-// The entries of one kind appended to `sub`, named by their category code; their count.
-int AppendKindItems(CMenu* sub, const SectorMenuKind& k) {
-  int items = 0;
+// The entries of one kind appended to `sub`, named by their category code, in pinyin order of
+// their names when byPinyin (the command ids stay those of their places); their count.
+int AppendKindItems(CMenu* sub, const SectorMenuKind& k, BOOL byPinyin) {
+  struct Item {
+    std::string name, key;
+    UINT command;
+  };
+  std::vector<Item> items;
   for (int i = 0; i < k.count; ++i) {
     char name[64] = {};
     GetCategoryName(name, sizeof name, -1, k.firstCode + i);
     if (!name[0]) continue;
-    const UINT flags = MF_STRING | (items > 0 && items % k.perColumn == 0 ? MF_MENUBARBREAK : 0);
-    sub->AppendMenu(flags, k.firstCommand + (UINT)i, ToTradStr(name));
-    ++items;
+    items.push_back({name, byPinyin ? GetQelPYStr(name, 40) : "", k.firstCommand + (UINT)i});
   }
-  return items;
+  if (byPinyin)
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.key < b.key; });
+  for (size_t n = 0; n < items.size(); ++n) {
+    const UINT flags = MF_STRING | (n > 0 && n % (size_t)k.perColumn == 0 ? MF_MENUBARBREAK : 0);
+    sub->AppendMenu(flags, items[n].command, ToTradStr(items[n].name.c_str()));
+  }
+  return (int)items.size();
 }
 
 enum class Kind { Custom, Industry, Region, Index, Style, Concept, HkSectors, HkIndustries,
@@ -109,14 +122,16 @@ void FillGridSectorMenu(CMenu* sectors) {
     const SectorMenuKind k = KindEntries(kind);
     CMenu sub;
     sub.CreatePopupMenu();
-    if (AppendKindItems(&sub, k) == 0) {
+    const BOOL byPinyin = UserSettings.BlockMenuSort && (kind == Kind::Custom || kind == Kind::Index ||
+                                                         kind == Kind::Style || kind == Kind::Concept);
+    if (AppendKindItems(&sub, k, byPinyin) == 0) {
       sub.DestroyMenu();
       return;
     }
     sectors->AppendMenu(MF_POPUP | MF_STRING, (UINT_PTR)sub.Detach(), ToTradStr(k.title));
   };
   // Waits for the combination sectors, the securities-regulator industries and the global
-  // categories, and for the pinyin order of BlockMenuSort.
+  // categories.
   for (Kind k : {Kind::Custom, Kind::Industry, Kind::Region, Kind::Index, Kind::Style,
                  Kind::Concept})
     add(k);
@@ -148,7 +163,9 @@ BOOL BuildTabDropMenu(CMenu* menu, int menuCode) {
   for (const auto& t : kTabMenuKinds) {
     if (t.menuCode != menuCode) continue;
     menu->CreatePopupMenu();
-    if (AppendKindItems(menu, KindEntries(t.kind)) > 0) return TRUE;
+    const BOOL byPinyin = UserSettings.BlockMenuSort && (t.kind == Kind::Custom || t.kind == Kind::Index ||
+                                                         t.kind == Kind::Style || t.kind == Kind::Concept);
+    if (AppendKindItems(menu, KindEntries(t.kind), byPinyin) > 0) return TRUE;
     menu->DestroyMenu();
     return FALSE;
   }

@@ -420,7 +420,7 @@ void CGridView::RunCommand(UINT id) {
       break;
     case GridViewCmd::IndustryMode:
       if (!g_bSpecialEdition) UserSettings.HasHYFLSel = !UserSettings.HasHYFLSel;
-      // Waits for the category tab bar's rebuild (ResetTabs).
+      if (u) u->SetIndustryScheme(u->m_nBottomTabMode);
       break;
     case GridViewCmd::BlockMenuSort:
       if (!g_bSpecialEdition) UserSettings.BlockMenuSort = !UserSettings.BlockMenuSort;

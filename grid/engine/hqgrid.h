@@ -33,6 +33,12 @@ constexpr WORD kKindGridDsQuotes = 41;   // extended host: quotes by list
 // What the engine needs of the unit that owns it (the quote-grid unit, or a test's owner).
 class CMenu;
 
+// The chat companion's record: its text ("%d#%s," a security) from byte 264, its length at 260;
+// no more securities are added once the text passes 1948 bytes. The length of the text.
+constexpr int kCompanionTextAt = 264;
+constexpr size_t kCompanionTextMax = 1948;
+int BuildCompanionRecord(const std::vector<int>& securities, BYTE* record);
+
 class IHqGridOwner {
  public:
   virtual ~IHqGridOwner() = default;
@@ -277,6 +283,14 @@ class CHqGrid {
   // Command 32795 (Delete): the marked securities, or the current one, out of the sector; 1 when
   // marked ones went and the list must be loaded again.
   int DeleteFromSector();
+  // A security dragged in the grid goes before the row under y (view coordinates).
+  void DropRow(int security, int y);
+  // 33782..33797 and 33781 on the marked securities, else the current one; 32791 hands them to
+  // the chat companion ("发送失败!" when it refuses).
+  void SetMark(UINT command);
+  void ClearMarks();
+  void SendToCompanion();
+  std::vector<int> MarkTargets() const;
   void RemoveCurrentRow();
   // Command 32793: the marked securities, or the current one, to my-stocks.
   void AddToMyStocks();
@@ -463,6 +477,10 @@ class CHqGrid {
   int m_nMenuColId = -1;
   int m_nMenuCol = -1;             // shown position of the header cell of the column menu
   BOOL m_bOnBorder = FALSE, m_bBorderDrag = FALSE;
+  // The row drag: armed by a press on a row, dragging once the pointer moved more than 2 pixels.
+  BOOL m_bRowDragArmed = FALSE, m_bRowDragging = FALSE;
+  int m_nDragSecurity = -1;
+  CPoint m_ptDragFrom;
   int m_nBorderCol = -1;
   float m_PrevLast[kMaxGridRows];
   float m_PrevBid[kMaxGridRows];

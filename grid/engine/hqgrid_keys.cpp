@@ -477,6 +477,12 @@ void CHqGrid::OnLButtonDown(int x, int y, UINT keys) {
   }
   OnClick(x, y, FALSE, keys);
   const int lx = x - m_rcUnit.left, ly = y - m_rcUnit.top;
+  if (ly >= m_nBandH + m_nBodyTop && !(keys & (MK_CONTROL | MK_SHIFT)) && IsEditableList()) {
+    m_bRowDragArmed = TRUE;
+    m_bRowDragging = FALSE;
+    m_nDragSecurity = GetCurrentIndex();
+    m_ptDragFrom = CPoint(x, y);
+  }
   if (lx < 0 || ly < 0 || lx >= m_rcUnit.Width() || ly >= m_rcUnit.Height()) return;
   if (OnSubTabClick(lx, ly)) return;
   // Waits for the header's help spots.
@@ -528,6 +534,8 @@ void CHqGrid::OnRButtonUp(int x, int y, HWND wnd) {
 }
 
 void CHqGrid::OnMouseMove(int x, int y) {
+  if (m_bRowDragArmed && (std::abs(x - m_ptDragFrom.x) > 2 || std::abs(y - m_ptDragFrom.y) > 2))
+    m_bRowDragging = TRUE;
   if (m_bBorderDrag) {
     DragColumnBorder(m_nBorderCol, x);
     return;
@@ -540,6 +548,10 @@ void CHqGrid::OnMouseMove(int x, int y) {
   }
 }
 
-void CHqGrid::OnLButtonUp(int, int) {
+void CHqGrid::OnLButtonUp(int, int y) {
   m_bBorderDrag = FALSE;
+  const BOOL drop = m_bRowDragging;
+  m_bRowDragArmed = m_bRowDragging = FALSE;
+  // Waits for the analysis views' drop: a drag ending over another view hands the security on.
+  if (drop) DropRow(m_nDragSecurity, y);
 }

@@ -1,11 +1,14 @@
 // CHqGrid's editing of a user sector in place: moving the cursor security up, down, to the top or
 // the bottom, deleting securities, adding them to my-stocks, and the rows following each edit.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
 #include "commdlg/blockdlgs.h"
+#include "datastore/classify/stockmarks.h"
 #include "datastore/hqdatamgr.h"
 #include "grid/engine/gridlists.h"
 #include "grid/engine/hqgrid.h"
@@ -15,6 +18,7 @@
 #include "platform/wnd/wnd.h"
 #include "sectors/blocks/customblocks.h"
 #include "trade/modulehost.h"
+#include "trade/optmodules.h"
 
 namespace {
 
@@ -56,7 +60,11 @@ BOOL CHqGrid::RefuseRowMove() const {
 void CHqGrid::FinishRowMove(int oldRow, int oldTop) {
   const int a = GetRow(oldRow), b = GetRow(m_nCurRow);
   if (a >= 0 && b >= 0 && a != b) {
-    SwapBlockGp(SectorNumber(), a, b);
+    // The rows follow the sector file; when it was not rewritten they are read from it again.
+    if (!SwapBlockGp(SectorNumber(), a, b)) {
+      if (m_pOwner) m_pOwner->ReloadList();
+      return;
+    }
     ReorderRowsInMemory(a, b, TRUE, FALSE);
   }
   m_nRefreshMode = m_nTopRow != oldTop ? 1 : 0;
@@ -99,7 +107,10 @@ void CHqGrid::MoveRowToEnd(BOOL first) {
   const int security = GetCurrentIndex();
   if (security < 0) return;
   const int target = first ? m_Rows[0] : m_Rows[m_nRowCount - 1];
-  MoveBlockGp(SectorNumber(), security, target, first);
+  if (!MoveBlockGp(SectorNumber(), security, target, first)) {
+    if (m_pOwner) m_pOwner->ReloadList();
+    return;
+  }
   ReorderRows(security, target, FALSE, first);
   int32_t* end = m_Rows + m_nRowCount;
   int32_t* at = std::find(m_Rows, end, security);
@@ -152,8 +163,8 @@ int CHqGrid::DeleteFromSector() {
     if (g_ModuleEntry.pTFrame_ShowNotify && m_pOwnerWnd && m_pOwnerWnd->m_hWnd) {
       CPoint p(m_rcUnit.left, m_rcUnit.top);
       m_pOwnerWnd->ClientToScreen(&p);
-      g_ModuleEntry.pTFrame_ShowNotify(m_pOwnerWnd->m_hWnd, "", "从板块中删除成功", 0, 0, 0, p.x,
-                                       p.y, 0);
+      g_ModuleEntry.pTFrame_ShowNotify(m_pOwnerWnd->m_hWnd, "", ToTradStr("从板块中删除成功"), 0, 0,
+                                       0, p.x, p.y, 0);
     }
     RemoveCurrentRow();
   }
@@ -239,4 +250,74 @@ void CHqGrid::ShowCornerMenu(BOOL fromCommand, int x, int y) {
   if (!owner && m_pOwnerWnd) owner = m_pOwnerWnd->GetSafeHwnd();
   ::TrackPopupMenu(stats->GetSafeHmenu(), TPM_LEFTALIGN | TPM_LEFTBUTTON, pt.x, pt.y, 0, owner,
                    nullptr);
+}
+
+void CHqGrid::DropRow(int security, int y) {
+  const int top = m_rcUnit.top + m_nBandH + m_nBodyTop;
+  if (m_nRowCount <= 0 || m_nRowH <= 0) return;
+  const int row = std::clamp((y - top) / m_nRowH + m_nTopRow, 0, m_nRowCount - 1);
+  const int target = GetRow(row);
+  if (target < 0 || target == security || security < 0 || RefuseRowMove()) return;
+  if (!MoveBlockGp(SectorNumber(), security, target, TRUE)) {
+    if (m_pOwner) m_pOwner->ReloadList();
+    return;
+  }
+  m_nCurRow = row;
+  ReorderRows(security, target, FALSE, TRUE);
+  RaiseBlockChanged();
+}
+
+std::vector<int> CHqGrid::MarkTargets() const {
+  std::vector<int> out = SelectedSecurities();
+  if (out.empty() && GetCurrentIndex() >= 0) out.push_back(GetCurrentIndex());
+  return out;
+}
+
+void CHqGrid::SetMark(UINT command) {
+  if (command < 33782 || command > 33797 || !g_pHqDataMgr) return;
+  const int type = static_cast<int>(command) - 33781;
+  for (int index : MarkTargets()) {
+    StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
+    if (!s) continue;
+    // Waits for the text-mark dialog of the sectors (CMarkTextDlg): type 7 asks for a text.
+    if (type == 7) break;
+    SetGpMark(s, type);
+  }
+  Refresh(FALSE, FALSE);
+}
+
+void CHqGrid::ClearMarks() {
+  if (!g_pHqDataMgr) return;
+  for (int index : MarkTargets())
+    if (StockInfo* s = g_pHqDataMgr->GetStockByIndex(index)) SetGpMark(s, 0);
+  Refresh(FALSE, FALSE);
+}
+
+int BuildCompanionRecord(const std::vector<int>& securities, BYTE* record) {
+  std::memset(record, 0, kImSwapRecordSize);
+  const int32_t kind = 1;
+  std::memcpy(record + 4, &kind, sizeof kind);
+  std::string text;
+  for (int index : securities) {
+    if (text.size() > kCompanionTextMax) break;
+    const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+    if (!s) continue;
+    char item[64];
+    std::snprintf(item, sizeof item, "%d#%.*s,", s->nMarket,
+                  static_cast<int>(strnlen(s->Code, sizeof s->Code)), s->Code);
+    // The text stops before the record's end: at most 2322 - 264 bytes.
+    if (text.size() + std::strlen(item) > kImSwapRecordSize - kCompanionTextAt) break;
+    text += item;
+  }
+  const int32_t len = static_cast<int32_t>(text.size());
+  std::memcpy(record + kCompanionTextAt - 4, &len, sizeof len);
+  std::memcpy(record + kCompanionTextAt, text.data(), text.size());
+  return len;
+}
+
+void CHqGrid::SendToCompanion() {
+  BYTE record[kImSwapRecordSize];
+  BuildCompanionRecord(MarkTargets(), record);
+  if (!SendImSwapData(record))
+    AppMessageBox(MainHwnd(), "发送失败!", MB_OK | MB_ICONERROR);
 }

@@ -21,6 +21,7 @@
 #include "grid/engine/fundfilterbar.h"
 #include "grid/engine/gridlists.h"
 #include "grid/engine/gridrowmenu.h"
+#include "grid/engine/gridbars.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/xmlgridlib.h"
 #include "platform/docview/view.h"
@@ -129,9 +130,26 @@ int HQGRID_UNIT::Create(BOOL standalone, CWnd* owner, const CRect& rect, int uni
 
 // ---- The category tabs ------------------------------------------------------------------------
 
+BOOL HQGRID_UNIT::IsIndustryTabsOn() const {
+  return (m_nPresetGroup == 0 || m_nPresetGroup == 1) && UserSettings.HasHYFLSel && m_bStandalone;
+}
+
 void HQGRID_UNIT::FillCategoryTabs() {
   if (!m_pCatTabs || !m_pCatTabs->m_hWnd) return;
   m_pCatTabs->DeleteAllItems();
+  // An industry scheme, or a market mode with a table of its own, fills the bar from its tabs.
+  std::vector<GridBarTab> own;
+  if (IsIndustryTabsOn() && m_nBottomTabMode >= 1 && m_nBottomTabMode <= 3)
+    own = GetIndustrySchemeTabs(m_nBottomTabMode);
+  else if (m_nPresetGroup >= 2)
+    own = GetMarketModeTabs(m_nPresetGroup);
+  if (!own.empty()) {
+    for (const GridBarTab& t : own)
+      m_pCatTabs->InsertItem(-1, ToTradStr(t.label.c_str()), t.message, t.command, t.menuCode,
+                             t.dropDown);
+    m_pCatTabs->SetCurSel(kSwitchNoSel);
+    return;
+  }
   for (const GridTabItem& t : g_GridTabs) {
     if (IsTabHidden(t)) continue;
     m_pCatTabs->InsertItem(-1, ToTradStr(t.name), static_cast<UINT>(t.message),

@@ -93,6 +93,8 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner, public IListUnit {
   // IHqGridOwner
   BOOL IsViewActive() const override;
   BOOL IsInComposite() const override { return m_bInComposite; }
+  // The industry scheme of the bottom tabs (9170..9173 set 0..3) and the tabs filled again.
+  void SetIndustryScheme(int scheme);
   BOOL IsTabBarGroupMode() const override { return m_nTabBarMode == 1 || m_nTabBarMode == 2; }
   void ResetModeBar() override;
   void OnGridLayoutChanged() override;
@@ -145,6 +147,8 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner, public IListUnit {
   void SwitchList(int code, int type);
   void OnTimer(UINT_PTR id);
   void FillCategoryTabs();
+  // The industry schemes apply: market mode 0 or 1, "HasHYFLSel" on, a standalone unit.
+  BOOL IsIndustryTabsOn() const;
   void SelectCategoryTab();
   // The tab is hidden in the unit's market mode (m_nPresetGroup).
   BOOL IsTabHidden(const GridTabItem& tab) const;

@@ -15,6 +15,8 @@
 #include "frame/viewhelpers.h"
 #include "grid/engine/gridlists.h"
 #include "grid/engine/hqgridunit.h"
+
+#include <algorithm>
 #include "login/userrights.h"
 #include "platform/docview/winapp.h"
 #include "app/util/appmsgbox.h"
@@ -130,6 +132,12 @@ int EnsureDsLink(int* usable) {
   }
   if (usable) *usable = ok;
   return ok;
+}
+
+void HQGRID_UNIT::SetIndustryScheme(int scheme) {
+  m_nBottomTabMode = std::clamp(scheme, 0, 3);
+  FillCategoryTabs();
+  Layout();
 }
 
 void HQGRID_UNIT::ReloadList() {
@@ -299,6 +307,22 @@ LRESULT HQGRID_UNIT::OnCommand(UINT id) {
     m_pGrid->EditColumns(id);
     return 1;
   }
+  if (id >= 33782 && id <= 33797) {
+    m_pGrid->SetMark(id);
+    return 1;
+  }
+  if (id == 33781) {
+    m_pGrid->ClearMarks();
+    return 1;
+  }
+  if (id == 32791) {
+    m_pGrid->SendToCompanion();
+    return 1;
+  }
+  if (id >= 9170 && id <= 9173) {
+    SetIndustryScheme(static_cast<int>(id) - 9170);
+    return 1;
+  }
   if (id >= 7090 && id <= 7097) {
     OnViewMode(id);
     return 1;
@@ -341,9 +365,7 @@ LRESULT HQGRID_UNIT::OnCommand(UINT id) {
     case 32797: m_pGrid->MoveRowUp(); return 1;
     case 32798: m_pGrid->MoveRowDown(); return 1;
     default:
-      // Waits for the bottom tabs' industry schemes
-      // (9170..9173), the row marks (33781..33797), the batch dialog (7010) and the companion
-      // hand-over (32791).
+      // Waits for the batch dialog of the sectors (7010).
       return 0;
   }
 }

@@ -74,6 +74,24 @@ void DefaultItems(signed char* out, BOOL fund) {
   for (int i = 0; i < kZhSortBoxes; ++i) out[i] = static_cast<signed char>(kinds[i]);
 }
 
+// The decoded blocks of either host into the boxes, at most 20 entries each.
+float PriceOf(const ZhSortEntry& e) { return e.fPrice; }
+float ValueOf(const ZhSortEntry& e) { return e.fValue; }
+float PriceOf(const wire::DsRankEntry& e) { return e.price; }
+float ValueOf(const wire::DsRankEntry& e) { return e.value; }
+template <typename Block>
+void TakeBlocks(ZhSortBox* boxes, const Block* blocks) {
+  for (int b = 0; b < kZhSortBoxes; ++b) {
+    ZhSortBox& box = boxes[b];
+    box = ZhSortBox{};
+    for (int i = 0; i < std::min(blocks[b].nCount, kZhSortRows); ++i, ++box.count) {
+      box.index[i] = blocks[b].nIndex[i];
+      box.price[i] = PriceOf(blocks[b].Entry[i]);
+      box.value[i] = ValueOf(blocks[b].Entry[i]);
+    }
+  }
+}
+
 }  // namespace
 
 const ZhSortLayoutDef& GetZhSortLayout(int layout) {
@@ -227,32 +245,14 @@ void ZHSORT_UNIT::Request() {
     if (m_bExtMarket) {
       CHqProtocol::DsRankBlock blocks[kZhSortBoxes];
       sent = g_pHqProtocol->ReqDsZhSort(m_nCategory - 50, kZhSortRows, blocks, &fromCache);
-      if (sent && fromCache)
-        for (int b = 0; b < kZhSortBoxes; ++b) {
-          ZhSortBox& box = m_Blocks[b];
-          box = ZhSortBox{};
-          for (int i = 0; i < std::min(blocks[b].nCount, kZhSortRows); ++i, ++box.count) {
-            box.index[i] = blocks[b].nIndex[i];
-            box.price[i] = blocks[b].Entry[i].price;
-            box.value[i] = blocks[b].Entry[i].value;
-          }
-        }
+      if (sent && fromCache) TakeBlocks(m_Blocks, blocks);
     } else {
       ZhSortBlock blocks[kZhSortBoxes];
       BYTE items[kZhSortBoxes];
       for (int i = 0; i < kZhSortBoxes; ++i) items[i] = static_cast<BYTE>(ItemsInUse()[i]);
       const int period = std::clamp(UserSettings.ZFPeriod, 1, 240);
       sent = g_pHqProtocol->ReqZhSort(m_nCategory, kZhSortRows, items, blocks, &fromCache, period);
-      if (sent && fromCache)
-        for (int b = 0; b < kZhSortBoxes; ++b) {
-          ZhSortBox& box = m_Blocks[b];
-          box = ZhSortBox{};
-          for (int i = 0; i < std::min(blocks[b].nCount, kZhSortRows); ++i, ++box.count) {
-            box.index[i] = blocks[b].nIndex[i];
-            box.price[i] = blocks[b].Entry[i].fPrice;
-            box.value[i] = blocks[b].Entry[i].fValue;
-          }
-        }
+      if (sent && fromCache) TakeBlocks(m_Blocks, blocks);
     }
   }
   if (sent && fromCache) UnitProc(kUmPaint, 0, 0);
@@ -267,15 +267,7 @@ void ZHSORT_UNIT::OnAnswer() {
   if (m_bExtMarket) {
     CHqProtocol::DsRankBlock blocks[kZhSortBoxes];
     if (!g_pHqProtocol->GetDsZhSortAns(m_nCategory - 50, blocks)) return;
-    for (int b = 0; b < kZhSortBoxes; ++b) {
-      ZhSortBox& box = m_Blocks[b];
-      box = ZhSortBox{};
-      for (int i = 0; i < std::min(blocks[b].nCount, kZhSortRows); ++i, ++box.count) {
-        box.index[i] = blocks[b].nIndex[i];
-        box.price[i] = blocks[b].Entry[i].price;
-        box.value[i] = blocks[b].Entry[i].value;
-      }
-    }
+    TakeBlocks(m_Blocks, blocks);
   } else {
     ZhSortBlock blocks[kZhSortBoxes];
     BYTE items[kZhSortBoxes];
@@ -283,15 +275,7 @@ void ZHSORT_UNIT::OnAnswer() {
     const int period = std::clamp(UserSettings.ZFPeriod, 1, 240);
     if (!g_pHqProtocol->GetZhSortAns(m_nCategory, items, HasL2Quote() ? 2 : 0, blocks, period))
       return;
-    for (int b = 0; b < kZhSortBoxes; ++b) {
-      ZhSortBox& box = m_Blocks[b];
-      box = ZhSortBox{};
-      for (int i = 0; i < std::min(blocks[b].nCount, kZhSortRows); ++i, ++box.count) {
-        box.index[i] = blocks[b].nIndex[i];
-        box.price[i] = blocks[b].Entry[i].fPrice;
-        box.value[i] = blocks[b].Entry[i].fValue;
-      }
-    }
+    TakeBlocks(m_Blocks, blocks);
   }
   UnitProc(kUmPaint, 0, 0);
 }

@@ -21,11 +21,13 @@
 #include "login/userrights.h"
 #include "platform/ctl/menu.h"
 #include "platform/docview/frame.h"
+#include "platform/docview/print.h"
 #include "platform/docview/winapp.h"
 #include "platform/gdi/dc.h"
 #include "platform/win/winuser.h"
 #include "platform/wnd/windc.h"
 #include "platform/wnd/winapi.h"
+#include "toolkit/drawtoolkit.h"
 #include "toolkit/hovertip.h"
 #include "toolkit/tradedatepickdlg.h"
 #include "units/viewmanager.h"
@@ -572,7 +574,29 @@ BOOL CHisView::UpdateCommand(CCmdUI* ui) {
   }
 }
 
+BOOL CHisView::PrintPage(int mode) {
+  if (g_DrawToolkit.IsDarkBack() &&
+      AppMessageBox(GetSafeHwnd(), "背景太暗,建议将系统背景色调节白底再打印,要强制打印吗?",
+                    MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    return FALSE;
+  RefreshPageLook(0);
+  UpdateWindow();
+  QelPrintPage page;
+  page.title = "报表分析";
+  page.picture = QelCaptureClientPicture(GetSafeHwnd());
+  page.frame = static_cast<LONG>(g_DrawToolkit.GetPenColor(7));
+  page.landscape = true;
+  return QelPrintPicture(GetSafeHwnd(), page, static_cast<QelPrintMode>(mode));
+}
+
 BOOL CHisView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (nCode == static_cast<int>(CN_COMMAND) &&
+      (nID == ID_FILE_PRINT || nID == ID_FILE_PRINT_DIRECT || nID == ID_FILE_PRINT_PREVIEW)) {
+    if (!pHandlerInfo)
+      PrintPage(nID == ID_FILE_PRINT ? kQelPrintDialog
+                                     : nID == ID_FILE_PRINT_DIRECT ? kQelPrintDirect : kQelPrintPreview);
+    return TRUE;
+  }
   if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pExtra && !pHandlerInfo &&
       UpdateCommand(static_cast<CCmdUI*>(pExtra)))
     return TRUE;

@@ -44,6 +44,9 @@ class CHisView : public CView {
   // Text or Excel text of the page's grid (all rows or the screen), or the view's picture; 1 when
   // the file was written.
   int ExportPage(const char* path, int format, BOOL allRows);
+  // Prints the page's picture, landscape and framed (print dialog, direct, or preview:
+  // QelPrintMode); a dark background asks first. FALSE when nothing was printed.
+  BOOL PrintPage(int mode);
 
   void OnInitialUpdate() override;
   void OnDraw(CDC* pDC) override;

@@ -336,13 +336,13 @@ int KeyPosition(const std::vector<std::string>& keys, int security) {
 
 }  // namespace
 
-void SwapBlockGp(int customIndex, int a, int b) {
+BOOL SwapBlockGp(int customIndex, int a, int b) {
   char path[MAX_PATH * 2];
-  if (a == b || !g_pHqDataMgr || !BlockPath(customIndex, path, sizeof path)) return;
+  if (a == b || !g_pHqDataMgr || !BlockPath(customIndex, path, sizeof path)) return FALSE;
   std::vector<std::string> keys = ReadMemberKeys(path);
   if (keys.size() > (size_t)kMaxBlockGp) keys.resize(kMaxBlockGp);
   int i = KeyPosition(keys, a), j = KeyPosition(keys, b);
-  if (i < 0 || j < 0) return;
+  if (i < 0 || j < 0) return FALSE;
   int last = (int)keys.size() - 1;
   if (i == 0 && j == last)
     std::rotate(keys.begin(), keys.begin() + 1, keys.end());
@@ -350,21 +350,22 @@ void SwapBlockGp(int customIndex, int a, int b) {
     std::rotate(keys.rbegin(), keys.rbegin() + 1, keys.rend());
   else
     std::swap(keys[(size_t)i], keys[(size_t)j]);
-  RewriteKeys(customIndex, path, keys);
+  return RewriteKeys(customIndex, path, keys) ? TRUE : FALSE;
 }
 
-void MoveBlockGp(int customIndex, int security, int target, BOOL before) {
+BOOL MoveBlockGp(int customIndex, int security, int target, BOOL before) {
   char path[MAX_PATH * 2];
-  if (security == target || !g_pHqDataMgr || !BlockPath(customIndex, path, sizeof path)) return;
+  if (security == target || !g_pHqDataMgr || !BlockPath(customIndex, path, sizeof path))
+    return FALSE;
   std::vector<std::string> keys = ReadMemberKeys(path);
   int i = KeyPosition(keys, security);
-  if (i < 0) return;
+  if (i < 0) return FALSE;
   std::string moved = keys[(size_t)i];
   keys.erase(keys.begin() + i);
   int t = KeyPosition(keys, target);
-  if (t < 0) return;   // no target: the file stays as it was
+  if (t < 0) return FALSE;   // no target: the file stays as it was
   keys.insert(keys.begin() + t + (before ? 0 : 1), moved);
-  RewriteKeys(customIndex, path, keys);
+  return RewriteKeys(customIndex, path, keys) ? TRUE : FALSE;
 }
 
 int SaveGpListToBlock(const int* list, int count, int sectorCode, BOOL refreshGrid,

@@ -52,8 +52,10 @@ int AddGpToBlock(int customIndex, const char* code, int market, BOOL interactive
 int DelGpFromBlock(int listType, int sector, int securityIndex, BOOL interactive);
 // Asks, for each other custom sector holding the security, whether to remove it there.
 void AskMoveDupGp(int customIndex, const char* code, int market);
-void SwapBlockGp(int customIndex, int securityA, int securityB);
-void MoveBlockGp(int customIndex, int security, int target, BOOL before);
+// TRUE when the sector file was rewritten; FALSE (the file as it was) when a security is not in
+// the sector or the file cannot be read or written.
+BOOL SwapBlockGp(int customIndex, int securityA, int securityB);
+BOOL MoveBlockGp(int customIndex, int security, int target, BOOL before);
 // Shows a sector in the quote grid (the grid view found or opened, sent the sector code); the
 // main frame installs it. FALSE when no grid view could be had.
 using GridSectorShower = BOOL (*)(int sectorCode);

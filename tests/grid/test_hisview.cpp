@@ -3,6 +3,8 @@
 // statistics answers and F8, and the interval page listing and exporting the A shares.
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -17,10 +19,12 @@
 #include "datastore/marketclock.h"
 #include "comm/hostconnect.h"
 #include "grid/units/hisview.h"
+#include "platform/docview/print.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/msgbox.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/common/golden.h"
+#include "tests/common/pdfcheck.h"
 #include "tests/datastore/store2_fixture.h"
 #include "tests/grid/grid_fixture.h"
 #include "tests/platform_ctl_ctrl/ctltestapp.h"
@@ -245,6 +249,29 @@ TEST_F(HisViewTest, TheIntervalPageListsTheAShareAndExportsThem) {
   const QImage shot = QelTest::RenderWindow(m_wnd->m_hWnd);
   shot.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../his-view.png"));
   EXPECT_FALSE(shot.isNull());
+}
+
+// The print preview of page 3: the page's picture, landscape, on the page of the PDF printer.
+TEST_F(HisViewTest, ThePrintPreviewRendersThePageToAPdf) {
+  CHisView* v = Open();
+  QelTest::Pump();
+  const std::string pdf = std::string(g_UserDir) + "his-preview.pdf";
+  int mode = -1;
+  QelSetPrintHook([&](QPrinter* printer, const std::function<void(QPrinter*)>& paint,
+                      QelPrintMode m) -> BOOL {
+    mode = m;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(QelOsPath(pdf.c_str())));
+    paint(printer);
+    return TRUE;
+  });
+  v->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+  QelSetPrintHook(nullptr);
+  EXPECT_EQ(kQelPrintPreview, mode);
+  const std::vector<QImage> pages = pdfcheck::Images(QelOsPath(pdf.c_str()));
+  ASSERT_EQ(1u, pages.size());
+  EXPECT_GT(pages[0].width(), pages[0].height());   // landscape
+  EXPECT_GE(pdfcheck::Colours(pages[0], 8), 8);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "app/settings/sectorlist.h"
 #include "app/util/appmsgbox.h"
+#include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "app/util/urlencode.h"
 #include "info/helplaunch.h"
@@ -36,6 +37,7 @@
 #include "sectors/blocks/customblocks.h"
 #include "tests/common/resourcelib.h"
 #include "tests/grid/grid_fixture.h"
+#include "trade/optmodules.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
 #include "units/comview2.h"
@@ -762,6 +764,96 @@ TEST_F(GridMouseTest, TheSectorsOfASecurityListAndDeleteTheTickedOnes) {
   ASSERT_NE(nullptr, box);
   EXPECT_NE(std::string::npos, box->text.find(reinterpret_cast<const char*>(u8"該品種不屬於任何自定義板塊")));
   EXPECT_EQ(IDCANCEL, scope.Last(QelCtlTest::Kind::Dialog)->result);
+}
+
+TEST_F(GridMouseTest, MarksGoToTheShiftSelectedRowsAndARowDragOfTwoPixelsMovesNothing) {
+  CHqGrid* g = MakeUnit(10, {});
+  Click(WM_LBUTTONDOWN, 2, 0);
+  Click(WM_LBUTTONDOWN, 4, MK_SHIFT);
+  ASSERT_EQ(Order({2, 3, 4}), g->SelectedSecurities());
+  m_unit->UnitProc(kUmCommand, 33782, 0);   // "標記1"
+  auto mark = [](int index) { return g_pHqDataMgr->GetStockByIndex(index)->nMark; };
+  for (int i : {2, 3, 4}) EXPECT_EQ(1, mark(i)) << i;
+  EXPECT_EQ(0, mark(1));
+  EXPECT_EQ(0, mark(5));
+  m_unit->UnitProc(kUmCommand, 33781, 0);   // "取消標記" on the same rows
+  for (int i : {2, 3, 4}) EXPECT_EQ(0, mark(i)) << i;
+
+  // A press on row 1 let go 2 pixels lower moves nothing; dragged onto row 5 it goes before it.
+  Click(WM_LBUTTONDOWN, 1, 0);
+  const CRect& rc = g->GetUnitRect();
+  const int y1 = rc.top + g->GetBandH() + g->GetBodyTop() + g->GetRowH() + g->GetRowH() / 2;
+  m_unit->UnitProc(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(rc.left + 200, y1 + 2));
+  m_unit->UnitProc(WM_LBUTTONUP, 0, MAKELPARAM(rc.left + 200, y1 + 2));
+  auto rows = [&] {
+    std::vector<int> out;
+    for (int i = 0; i < g->GetRowCount(); ++i) out.push_back(g->GetRow(i));
+    return out;
+  };
+  EXPECT_EQ(Order({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), rows());
+  Click(WM_LBUTTONDOWN, 1, 0);
+  const int y5 = y1 + 4 * g->GetRowH();
+  m_unit->UnitProc(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(rc.left + 200, y5));
+  m_unit->UnitProc(WM_LBUTTONUP, 0, MAKELPARAM(rc.left + 200, y5));
+  EXPECT_EQ(Order({0, 2, 3, 4, 1, 5, 6, 7, 8, 9}), rows());
+  EXPECT_EQ(Order({0, 2, 3, 4, 1, 5, 6, 7, 8, 9}), Members());
+  EXPECT_EQ(5, g->GetCurRow());   // the row the drag ended on
+  // A sorted sector refuses the drop with the sorting message.
+  g->SetSortPos(3);
+  boxes.clear();
+  g->DropRow(0, y5);
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(std::string(ToTradStr("排序状态下,不能调整板块中品种的位置!")), boxes[0]);
+}
+
+TEST_F(GridRowOpsTest, TheCompanionRecordStopsOnceItsTextPasses1948Bytes) {
+  std::vector<int> all;
+  for (int i = 0; i < 300; ++i) all.push_back(i % 50);
+  std::vector<BYTE> record(kImSwapRecordSize, 0xEE);
+  const int len = BuildCompanionRecord(all, record.data());
+  int32_t kind = 0, stored = 0;
+  std::memcpy(&kind, record.data() + 4, 4);
+  std::memcpy(&stored, record.data() + kCompanionTextAt - 4, 4);
+  EXPECT_EQ(1, kind);
+  EXPECT_EQ(len, stored);
+  EXPECT_GT(len, 1948);
+  EXPECT_LT(len, 1948 + 12);   // one more "0#000050," after passing the limit
+  EXPECT_EQ(0, std::memcmp(record.data() + kCompanionTextAt, "0#000001,0#000002,", 18));
+  EXPECT_EQ(',', record[kCompanionTextAt + len - 1]);
+  EXPECT_EQ(0, record[kCompanionTextAt + len]);
+  // Without the chat companion the hand-over fails with its message.
+  UseMyStocks(3);
+  m_grid->SendToCompanion();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(std::string(ToTradStr("发送失败!")), boxes[0]);
+}
+
+// With "BlockMenuSort" the custom sectors stand in pinyin order, keeping their command ids.
+TEST_F(GridRowOpsTest, TheCustomSectorsFollowThePinyinOrderWithTheirCommands) {
+  const int before = g_nBlockNum;
+  const char* const names[3] = {"招商", "安徽", "北京"};
+  for (int i = 0; i < 3; ++i) {
+    std::memset(&g_BlockCfg[i], 0, sizeof g_BlockCfg[i]);
+    std::strcpy(g_BlockCfg[i].Name, names[i]);
+    std::snprintf(g_BlockCfg[i].Stem, sizeof g_BlockCfg[i].Stem, "BK%d", i);
+  }
+  g_nBlockNum = 3;
+  auto custom = [] {
+    CMenu m;
+    m.CreatePopupMenu();
+    FillGridSectorMenu(&m);
+    std::vector<UINT> ids;
+    CMenu* sub = m.GetMenuItemCount() > 0 ? m.GetSubMenu(0) : nullptr;
+    for (UINT k = 0; sub && k < sub->GetMenuItemCount(); ++k) ids.push_back(sub->GetMenuItemID((int)k));
+    return ids;
+  };
+  const int sorted = UserSettings.BlockMenuSort;
+  UserSettings.BlockMenuSort = 0;
+  EXPECT_EQ((std::vector<UINT>{36901, 36902, 36903}), custom());
+  UserSettings.BlockMenuSort = 1;
+  EXPECT_EQ((std::vector<UINT>{36902, 36903, 36901}), custom());
+  UserSettings.BlockMenuSort = sorted;
+  g_nBlockNum = before;
 }
 
 }  // namespace

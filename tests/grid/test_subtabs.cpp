@@ -102,6 +102,7 @@ TEST_F(SubTabTest, ANarrowCompositeGridShowsTheShortLabels) {
 TEST_F(SubTabTest, ClickingTheSelectedSectorItemSendsNothingAnotherReloadsTheList) {
   UserSettings.CurSpecialIndex = 2;
   Show(18);
+  PaintPicture(900, 400).save(QString::fromUtf8(QEL_PROGRAM_DIR "/../grid-subtabs.png"));
   EXPECT_EQ((std::vector<int>{0, 0, 1, 0, 0, 0}), Selected());
   EXPECT_TRUE(Click(2));
   EXPECT_TRUE(m_own.commands.empty());
