@@ -326,6 +326,11 @@ class CFxtChart : public CUnitBase {
   void CloseDataWindow();
   void UpdateDataWindow();
   CDataWindowDlg* DataWindow() const { return m_pDataWindow.get(); }
+  // The bar tooltip's text for a point (unit coordinates) into m_strTip (shown text); 1 when
+  // one was made. None while blocked, or with the host connected and the cursor hidden or held.
+  int UpdateBarTooltip(POINT pt);
+  std::string m_strTip;
+  int m_bTipBlocked = 0;
   FxtBarInfo m_BarInfo = {};
   std::unique_ptr<CDataWindowDlg> m_pDataWindow;
   int m_bOpeningDataWindow = 0;
