@@ -387,6 +387,14 @@ TEST_F(TickUnit, AHongKongTicksSeatNearThePanelsRightEdge) {
   std::snprintf(g_szRightLetters, sizeof g_szRightLetters, "%s", "AH");
   std::string want = ToTradStr("供参考交易席位:\r\n1234[1234]买入");
   EXPECT_EQ(want, u.TipTextAt(POINT{390, 18 + 5}));
+  // Painted: the icon's place at the first row, the passive seat in the count column.
+  Canvas img(400, 300);
+  img.dc.SetBkMode(TRANSPARENT);
+  u.Draw(&img.dc);
+  EXPECT_EQ(35, u.m_rcHkIcon.left);
+  EXPECT_EQ(1, u.m_rcHkIcon.top);
+  EXPECT_EQ(53, u.m_rcHkIcon.right);
+  EXPECT_EQ(0, u.m_nFirstPainted);
   EXPECT_EQ("", u.TipTextAt(POINT{300, 18 + 5}));   // not near the right edge
   EXPECT_EQ("", u.TipTextAt(POINT{390, 36 + 5}));
   g_szRightLetters[0] = 0;
