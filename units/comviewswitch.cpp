@@ -271,6 +271,7 @@ LRESULT CComView::PaintUnits() {
 }
 
 void CComView::ShowSecurity(const char* code, int market, int screenCode) {
+  if (screenCode < 0) screenCode = 0;  // no screen code: the current screen
   if (m_nSideField == 0) m_nSideField = 0x100;
   if (m_nLowerField == 0) m_nLowerField = 1;
   const int index = LookupSecurity(code, market);
@@ -344,8 +345,8 @@ void CComView::OnShowFunction(int f) {
     return;
   }
   if (f >= 801 && f <= 825) {
-    // Waits for the K-line analysis chart: entry n of its period table and the period bar;
-    // the K-line screen is opened for it.
+    // Waits for the K-line analysis chart: the period table's entry n (Part of the K-line
+    // subsystem) and the period bar; the K-line screen is opened for it.
     if (kind != kScreenMultiKline) EnsureKlineScreen();
     return;
   }
