@@ -235,6 +235,9 @@ class CFxtChart : public CUnitBase {
   // bar when cursorX < 0).
   std::vector<FxtTitleItem> TitleItems(int w, int bar) const;
   int DrawWindowTitle(CDC* dc, int w, int barOffset);
+  // Window 0's second row without the data window: the bar's figures of the record (when they
+  // belong to the security shown) and the industry.
+  void DrawQuoteRow(CDC* dc, int bar);
   void RedrawTitles(CDC* dc, int cursorX);
   // ---- Date and price axes. Ticks of a window's linear range (and of every window); the date
   // separators of the visible bars; each axis's texts and ticks as data (the price axis records

@@ -12,6 +12,7 @@
 #include "formula/datetool.h"
 #include "kline/fxtbarinfo.h"
 #include "tests/kline/fxttest.h"
+#include "tests/toolkit/toolkit_canvas.h"
 
 namespace {
 
@@ -171,6 +172,31 @@ TEST_F(BarInfo, TooltipsOfTheKLineAndOfAnIndicatorLine) {
   EXPECT_EQ(0, c.UpdateBarTooltip(POINT{w0.plot.right - 1, yMid}));
   c.m_bTipBlocked = 1;
   EXPECT_EQ(0, c.UpdateBarTooltip(POINT{x, yMid}));
+}
+
+TEST_F(BarInfo, TheQuoteRowOfWindowZeroWithoutTheDataWindow) {
+  UserSettings.FxtShowInfoDlg = 0;
+  ft::TestChart& c = Make(ft::Bars(40));
+  UseTestScheme();
+  g_DrawToolkit.CreateSchemeObjects();
+  const FxtWindow& w0 = c.m_Win[0];
+  Canvas img(400, 300);
+  c.RedrawTitles(&img.dc, -1);
+  // The row holds the newest bar's figures, under the title's first row.
+  EXPECT_STREQ("600000", c.m_BarInfo.text[kBiCode]);
+  EXPECT_EQ(FormatBarPrice(c.Bars()[39].fClose, 2), c.m_BarInfo.text[kBiClose]);
+  int ink = 0;
+  const int top = w0.rect.top + 1 + c.m_nTitleHeight - 2;
+  for (int y = top; y < top + c.m_nRowHeight && y < 300; ++y)
+    for (int x = 0; x < 400; ++x) ink += img.At(x, y) == kTestText;
+  EXPECT_GT(ink, 50);
+  // With the data window in use the row is not drawn (the layout keeps no room for it).
+  UserSettings.FxtShowInfoDlg = 1;
+  c.m_BarInfo = FxtBarInfo{};
+  Canvas none(400, 300);
+  c.RedrawTitles(&none.dc, -1);
+  EXPECT_STREQ("", c.m_BarInfo.text[kBiCode]);
+  UserSettings.FxtShowInfoDlg = 0;
 }
 
 }  // namespace
