@@ -11,6 +11,7 @@
 #include "datastore/classify/quotemath.h"
 #include "datastore/sync/dstables.h"
 #include "app/predicates.h"
+#include "app/rightsrecord.h"
 #include "intraday/tickunit.h"
 #include "platform/gdi/gdi.h"
 #include "toolkit/drawtoolkit.h"
@@ -167,11 +168,21 @@ void TICK_UNIT::DrawRow(CDC* dc, const TickRec& t, int x, int y, int rowHeight, 
   // Room for the count column.
   int s1 = 0, s2 = 0;
   const bool special = home && std::strncmp(m_pStock->Code, "150", 3) == 0 && m_pStock->nMarket == 0;
+  const bool hkRights = m_bHkStock && std::strchr(g_szRightLetters, 'H') != nullptr;
   if (home && IsToday() && !index && !m_bListedFund && !special &&
       (t.lExtra > 0 || m_pStock->nMarket == 0 || IsLevel2Mode())) {
     s1 = panel ? 20 : 16;
     s2 = panel ? 10 : 8;
+  } else if (hkRights) {
+    s1 = panel ? 18 : 16;
+    s2 = panel ? 6 : 8;
   }
+  // Hong Kong ticks: a trade-type letter in byte 14, the side in byte 15.
+  const char hkType = m_bHkStock ? (char)(t.nSide & 0xFF) : 0;
+  const int hkSide = m_bHkStock ? (BYTE)(t.nSide >> 8) : -1;
+  if (hkRights && m_nFirstPainted >= 0 && &t == &m_Ticks[(size_t)m_nFirstPainted])
+    m_rcHkIcon = panel ? RECT{35, y, 53, y + rowHeight} : RECT{38, y, 48, y + rowHeight};
+  // Waits for the program's shared image list: image 21 drawn in the Hong Kong icon's place.
   // The side class and the trade's second of securities with open interest.
   const bool oi = IsOpenInterest() || (m_pStock && m_pStock->nMarket == 76);
   const int sideClass = oi ? t.nSide / 10000 : t.nSide;
@@ -212,18 +223,38 @@ void TICK_UNIT::DrawRow(CDC* dc, const TickRec& t, int x, int y, int rowHeight, 
   } else if (UserSettings.ShowBS || natures) {
     const COLORREF c = IsBigTrade(t.dwVolume, m_pStock, &m_Quote, (float)price) ? g_DrawToolkit.GetSchemeColor(10)
                                                                                : Scheme(18);
-    g_DrawToolkit.TextOutAlignF(dc, x + col.V - s2 - s1, y, c, col.Vw, "%s", FormatVolume7(t.dwVolume));
+    if (m_bHkStock) {
+      if (hkType >= 'A' && hkType <= 'Z') {
+        CRect r(x + col.V - s1 + 10, y, x + col.V + col.Vw, y + rowHeight);
+        g_DrawToolkit.DrawTextF(dc, &r, text, "%c", hkType);
+      }
+      g_DrawToolkit.TextOutAlignF(dc, x + col.V - (panel ? 0 : s2) - s1, y, c, col.Vw, "%s", FormatVolume7(t.dwVolume));
+    } else {
+      g_DrawToolkit.TextOutAlignF(dc, x + col.V - s2 - s1, y, c, col.Vw, "%s", FormatVolume7(t.dwVolume));
+    }
   } else {
     const COLORREF c = sideClass == 0 ? Scheme(3) : sideClass == 1 ? Scheme(6) : Scheme(18);
     g_DrawToolkit.TextOutAlignF(dc, x + col.Cw / 2 + col.V - s2 - s1, y, c, col.Vw, "%s", FormatVolume7(t.dwVolume));
   }
   // The buy/sell mark.
-  if (UserSettings.ShowBS && !index && !natures && !(m_pStock && m_pStock->nMarket == 76)) {
+  if (UserSettings.ShowBS && !index && !natures && !(m_pStock && m_pStock->nMarket == 76) && m_bHkStock) {
+    if (hkSide == 0) g_DrawToolkit.TextOutAlignF(dc, x + col.C - s2 - s1, y, Scheme(3), col.Cw, "B");
+    else if (hkSide == 1) g_DrawToolkit.TextOutAlignF(dc, x + col.C - s2 - s1, y, Scheme(6), col.Cw, "S");
+  } else if (UserSettings.ShowBS && !index && !natures && !(m_pStock && m_pStock->nMarket == 76)) {
     if (sideClass == 0) g_DrawToolkit.TextOutAlignF(dc, x + col.C - s2 - s1, y, Scheme(3), col.Cw, "B");
     else if (sideClass == 1) g_DrawToolkit.TextOutAlignF(dc, x + col.C - s2 - s1, y, Scheme(6), col.Cw, "S");
   }
   // The number of deals.
-  if (s1 >= 1) {
+  if (s1 >= 1 && m_bHkStock) {
+    // The passive side's broker seat: the seller's for a buy, the buyer's for a sell.
+    if (t.lExtra > 0 && (hkSide == 0 || hkSide == 1)) {
+      const int seat = hkSide == 0 ? (int)((DWORD)t.lExtra >> 16) : (int)(t.lExtra & 0xFFFF);
+      CFont* of = g_DrawToolkit.SelectFont(dc, 6);
+      g_DrawToolkit.TextOutAlignF(dc, panel ? x + col.C : x + col.C + 10, y + 2, Scheme(hkSide == 0 ? 6 : 3),
+                                  panel ? col.Cw + 2 : col.Cw, "%04d", seat);
+      g_DrawToolkit.RestoreFont(dc, of);
+    }
+  } else if (s1 >= 1) {
     const bool shown = t.lExtra >= 1 && t.lExtra <= 9999;
     const int cx = panel ? x + col.C : x + col.C + 10;
     const int cw = panel ? col.Cw + 2 : col.Cw;

@@ -14,7 +14,10 @@
 #include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
+#include "app/rightsrecord.h"
+#include "app/funchelp.h"
 #include "datastore/classify/names.h"
+#include "datastore/sync/brokerseats.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/hqdatamgr.h"
@@ -37,9 +40,35 @@ constexpr WPARAM kTimer5s = 4369;
 
 }  // namespace
 
-TICK_UNIT::TICK_UNIT(const UnitCreateInfo* info) : CUnitBase(info) {}
+TICK_UNIT::TICK_UNIT(const UnitCreateInfo* info) : CUnitBase(info) {
+  if (m_pView && m_pView->m_hWnd) m_Tip.CreateFor(m_pView);
+}
 
-TICK_UNIT::~TICK_UNIT() = default;
+TICK_UNIT::~TICK_UNIT() {
+  if (m_Tip.m_hWnd) m_Tip.DestroyWindow();
+}
+
+std::string TICK_UNIT::TipTextAt(POINT p) const {
+  if (PtInRect(&m_rcFundFlow, p))
+    return ToTradStr("资金流向:\r\n当日和最近几日的资金净流入额和大宗资金的净流入额,\r\n"
+                     "后面的百分比是相对流量,即净流入占总成交金额的比例.\r\n提供的信息仅供参考.\r\n");
+  if (!m_bHkStock || m_nStyle != kTickPanelStyle || !std::strchr(g_szRightLetters, 'H')) return std::string();
+  if (p.x < m_rcLocal.right - 40 || m_nFirstPainted < 0) return std::string();
+  const int i = m_nFirstPainted + p.y / 18;
+  if (i < 0 || i > m_nLastRow || i >= m_nTickCount) return std::string();
+  const TickRec& t = m_Ticks[(size_t)i];
+  const int side = (BYTE)(t.nSide >> 8);
+  if (t.lExtra <= 0 || (side != 0 && side != 1)) return std::string();
+  // The buyer's seat in the low 16 bits, the seller's in the high.
+  const LONG seat = side == 1 ? (t.lExtra & 0xFFFF) : ((DWORD)t.lExtra >> 16);
+  if (seat <= 0) return std::string();
+  char name[64] = {};
+  if (!GetBrkSeatInfo(seat, name, nullptr) || !name[0]) std::snprintf(name, sizeof name, "%04d", (int)seat);
+  char text[160];
+  std::snprintf(text, sizeof text, side == 1 ? "供参考交易席位:\r\n%s[%04d]买入" : "供参考交易席位:\r\n%s[%04d]卖出",
+                name, (int)seat);
+  return ToTradStr(text);
+}
 
 LRESULT TICK_UNIT::SendToView(UINT message, WPARAM wParam, LPARAM lParam) {
   return m_pView && m_pView->m_hWnd ? m_pView->SendMessage(message, wParam, lParam) : 0;
@@ -354,6 +383,25 @@ LRESULT TICK_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return CUnitBase::UnitProc(message, wParam, lParam);
     }
+    case kUmMouseFirst: {
+      // The tooltip of the point, relative to the unit.
+      const POINT p{(SHORT)LOWORD(lParam) - m_rcUnit.left, (SHORT)HIWORD(lParam) - m_rcUnit.top};
+      const std::string tip = TipTextAt(p);
+      if (m_Tip.m_hWnd && m_pView) {
+        m_Tip.RemoveWindowTool(m_pView);
+        if (!tip.empty()) {
+          CRect area = PtInRect(&m_rcFundFlow, p) ? CRect(m_rcFundFlow) : CRect(p.x, p.y, p.x + 40, p.y + 18);
+          area.OffsetRect(m_rcUnit.left, m_rcUnit.top);
+          m_Tip.AddWindowTool(m_pView, tip.c_str(), &area, 202);
+        }
+      }
+      return 1;
+    }
+    case kUmMouseFirst + 1: {
+      const POINT p{(SHORT)LOWORD(lParam) - m_rcUnit.left, (SHORT)HIWORD(lParam) - m_rcUnit.top};
+      if (PtInRect(&m_rcHkIcon, p)) ShowFuncHelp("HKTick", "港股分笔成交");
+      return 1;
+    }
     case kUmSupplementData:
       if ((int)wParam == m_nGpIndex) Repaint();
       return 1;
@@ -375,6 +423,7 @@ LRESULT TICK_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case kUmSetSecurity:
       CUnitBase::UnitProc(message, wParam, lParam);
+      if (m_Tip.m_hWnd && m_pView) m_Tip.RemoveWindowTool(m_pView);
       m_nPendingMinute = -1;
       return 1;
     case kUmRequestData:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records/intradayrecs.h"
+#include "toolkit/tipctrl.h"
 #include "records/stockrecs.h"
 #include "units/unitbase.h"
 
@@ -43,6 +44,10 @@ class TICK_UNIT : public CUnitBase {
   // The painter of the contents (the off-screen picture prepared).
   void Draw(CDC* dc);
 
+  // The tooltip's text at a point of the unit (shown text; empty for none): the fund-flow note
+  // over its summary, a Hong Kong tick's broker seat near the panel's right edge.
+  std::string TipTextAt(POINT local) const;
+
   const TickRec* Ticks() const { return m_Ticks.data(); }
   int TickCount() const { return m_nTickCount; }
 
@@ -71,6 +76,7 @@ class TICK_UNIT : public CUnitBase {
   RECT m_rcFundFlow = {};
   RECT m_rcHkIcon = {};
   DWORD m_dwRequestTick = 0;            // when the outstanding request was sent (ms)
+  CTipCtrl m_Tip;
 
  protected:
   // What the unit asks of its view and of the hosts; the tests record them.

@@ -222,9 +222,12 @@ void CFxtChart::LoadTail(bool stillLoading) {
   m_dBaseVolume = GetPackedVolume(m_pStock ? m_pStock->nMarket >= 2 : FALSE, &m_Quote);
   m_dBaseAmount = m_Quote.fAmount;
   BuildMineMarks();
-  // Waits for the bar-info formatter and the data window: the info box and the data window
-  // refreshed for the cursor bar.
   if (m_nCursorBar > m_nLoaded - 1) m_nCursorBar = std::max(m_nLoaded - 1, 0);
+  // The cursor bar's figures and the data window refreshed for them.
+  if (m_nCursorBar >= 0 && m_nLoaded > 0) {
+    FormatBarInfo(m_nCursorBar, nullptr);
+    UpdateDataWindow();
+  }
   LoadAllOverlayBars();
   CalcAllIndicators(stillLoading ? 2 : 0);
   if (!m_bEverLoaded && m_nLoaded > 0) {

@@ -235,6 +235,9 @@ class CFxtChart : public CUnitBase {
   // bar when cursorX < 0).
   std::vector<FxtTitleItem> TitleItems(int w, int bar) const;
   int DrawWindowTitle(CDC* dc, int w, int barOffset);
+  // Window 0's second row without the data window: the bar's figures of the record (when they
+  // belong to the security shown) and the industry.
+  void DrawQuoteRow(CDC* dc, int bar);
   void RedrawTitles(CDC* dc, int cursorX);
   // ---- Date and price axes. Ticks of a window's linear range (and of every window); the date
   // separators of the visible bars; each axis's texts and ticks as data (the price axis records
@@ -326,6 +329,11 @@ class CFxtChart : public CUnitBase {
   void CloseDataWindow();
   void UpdateDataWindow();
   CDataWindowDlg* DataWindow() const { return m_pDataWindow.get(); }
+  // The bar tooltip's text for a point (unit coordinates) into m_strTip (shown text); 1 when
+  // one was made. None while blocked, or with the host connected and the cursor hidden or held.
+  int UpdateBarTooltip(POINT pt);
+  std::string m_strTip;
+  int m_bTipBlocked = 0;
   FxtBarInfo m_BarInfo = {};
   std::unique_ptr<CDataWindowDlg> m_pDataWindow;
   int m_bOpeningDataWindow = 0;

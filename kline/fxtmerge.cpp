@@ -254,8 +254,11 @@ void CFxtChart::MergeSnapshotBar(int force) {
   if (m_bKeyCursor && opened && m_nCursorBar >= 0 && m_nLast >= m_nLoaded - 1 &&
       m_nCursorBar < m_nLoaded - 1)
     ++m_nCursorBar;
-  // Waits for the bar-info formatter and the data window: the cursor bar's figures formatted
-  // again.
+  // The cursor bar's figures formatted again.
+  if (m_nCursorBar >= 0 && m_nCursorBar < m_nLoaded) {
+    FormatBarInfo(m_nCursorBar, nullptr);
+    UpdateDataWindow();
+  }
   if (m_nAppended >= m_nReserve) {
     UnitProc(kMsgReloadPeriod, 0, 0);
   } else {

@@ -16,6 +16,7 @@
 #include "datastore/hqdatamgr.h"
 #include "formula/formulaglue.h"
 #include "kline/fxtchart.h"
+#include "sectors/blocks/systemsectors.h"
 #include "kline/indicatorart.h"
 #include "sectors/blocks/blockcache.h"
 #include "toolkit/drawtoolkit.h"
@@ -192,9 +193,52 @@ int CFxtChart::DrawWindowTitle(CDC* dc, int w, int barOffset) {
       m_bNeedLayout = 1;
     }
   }
-  // Waits for the bar-info formatter: window 0's quote row of the bar's values.
+  if (w == 0 && !UserSettings.FxtShowInfoDlg && m_pStock) DrawQuoteRow(dc, bar);
   g_DrawToolkit.RestoreFont(dc, old);
   return 1;
+}
+
+void CFxtChart::DrawQuoteRow(CDC* dc, int bar) {
+  if (bar < 0 || bar >= m_nLoaded) return;
+  FormatBarInfo(bar, nullptr);
+  const FxtBarInfo& r = m_BarInfo;
+  char code[sizeof m_pStock->Code + 1] = {};
+  std::memcpy(code, m_pStock->Code, sizeof m_pStock->Code);
+  if (std::strcmp(r.text[kBiCode], code) != 0) return;   // the values of another security
+  const FxtWindow& win = m_Win[0];
+  const COLORREF text = g_DrawToolkit.GetSchemeColor(kSlotChartText);
+  const int y = win.rect.top + 1 + m_nTitleHeight - 2;
+  int x = win.rect.left + 2;
+  // Labels are converted; the record's texts are shown as they are.
+  auto put = [&](const char* gbFormat, const char* a, const char* b = nullptr, COLORREF colour = 0) {
+    const std::string format = ToTradStr(gbFormat);
+    char shown[160];
+    std::snprintf(shown, sizeof shown, format.c_str(), a, b);
+    x += (int)g_DrawToolkit.DrawString(dc, x, y, colour ? colour : text, shown).cx + 3;
+  };
+  put("%s", r.text[kBiTime]);
+  put("开%s", r.text[kBiOpen]);
+  put("高%s", r.text[kBiHigh]);
+  put("低%s", r.text[kBiLow]);
+  put("收%s", r.text[kBiClose]);
+  put("量%s", r.text[kBiVolume]);
+  if (!r.text[kBiAmount][0] && r.text[kBiOpenInterest][0]) {
+    put("持%s", r.text[kBiOpenInterest]);
+    if (r.text[kBiOiChange][0]) put("差%s", r.text[kBiOiChange]);
+  } else {
+    put("额%s", r.text[kBiAmount]);
+  }
+  if (r.text[kBiChange][0]) put("幅%s(%s)", r.text[kBiChange], r.text[kBiChangePercent]);
+  else put("幅-%s", "");
+  if (r.text[kBiAmplitude][0] && r.text[kBiChange][0]) put("振%s(%s)", r.text[kBiAmplitude], r.text[kBiAmplitudePercent]);
+  else put("振-%s", "");
+  if (r.text[kBiTurnover][0]) put(m_pStock->nType == 3 || m_pStock->nType == 12 ? "结%s" : "换%s", r.text[kBiTurnover]);
+  if (r.text[kBiCapital][0]) put("流通%s", r.text[kBiCapital]);
+  const std::string industry = GetGpHyName(m_pStock, FALSE);
+  if (!industry.empty()) {
+    const std::string shown = ToTradStr(industry.c_str());
+    put("%s", shown.c_str(), nullptr, g_DrawToolkit.GetSchemeColor(kSlotVolume));
+  }
 }
 
 void CFxtChart::RedrawTitles(CDC* dc, int cursorX) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/rightsrecord.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/requester.h"
@@ -370,6 +371,37 @@ TEST_F(TickUnit, TheTickPagesColumnGroups) {
   u.Draw(&low.dc);
   EXPECT_TRUE(low.Ink(kTestBack).isEmpty());
   EXPECT_EQ(1, u.m_rcHkIcon.left);
+}
+
+TEST_F(TickUnit, AHongKongTicksSeatNearThePanelsRightEdge) {
+  RecTick& u = Make(kTickPanelStyle);
+  std::vector<TickRec> ticks = MakeTicks(3);
+  ticks[1].lExtra = (7 << 16) | 1234;   // seller's seat 7, buyer's seat 1234
+  ticks[1].nSide = (SHORT)(1 << 8);      // side byte 1: an active buy
+  ticks[2].lExtra = (7 << 16) | 1234;
+  ticks[2].nSide = (SHORT)(2 << 8);      // neither side: no seat
+  Load(u, ticks);
+  u.m_bHkStock = 1;
+  u.m_nFirstPainted = 0;
+  u.m_nLastRow = 2;
+  std::snprintf(g_szRightLetters, sizeof g_szRightLetters, "%s", "AH");
+  std::string want = ToTradStr("供参考交易席位:\r\n1234[1234]买入");
+  EXPECT_EQ(want, u.TipTextAt(POINT{390, 18 + 5}));
+  // Painted: the icon's place at the first row, the passive seat in the count column.
+  Canvas img(400, 300);
+  img.dc.SetBkMode(TRANSPARENT);
+  u.Draw(&img.dc);
+  EXPECT_EQ(35, u.m_rcHkIcon.left);
+  EXPECT_EQ(1, u.m_rcHkIcon.top);
+  EXPECT_EQ(53, u.m_rcHkIcon.right);
+  EXPECT_EQ(0, u.m_nFirstPainted);
+  EXPECT_EQ("", u.TipTextAt(POINT{300, 18 + 5}));   // not near the right edge
+  EXPECT_EQ("", u.TipTextAt(POINT{390, 36 + 5}));
+  g_szRightLetters[0] = 0;
+  EXPECT_EQ("", u.TipTextAt(POINT{390, 18 + 5}));
+  // The fund-flow note over its summary.
+  u.m_rcFundFlow = RECT{0, 1, 400, 77};
+  EXPECT_EQ(0u, u.TipTextAt(POINT{10, 10}).find(ToTradStr("资金流向:")));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "formula/datetool.h"
 #include "kline/fxtbarinfo.h"
 #include "tests/kline/fxttest.h"
+#include "tests/toolkit/toolkit_canvas.h"
 
 namespace {
 
@@ -142,6 +143,60 @@ TEST_F(BarInfo, PublishedCursorFollowsTheBar) {
   EXPECT_EQ(100, g_FxtCursor.x);
   EXPECT_EQ(c.ValueToY(0, c.Bars()[5].fClose, 0), g_FxtCursor.closeY);
   EXPECT_DOUBLE_EQ(c.m_Win[0].maximum, g_FxtCursor.high);
+}
+
+TEST_F(BarInfo, TooltipsOfTheKLineAndOfAnIndicatorLine) {
+  std::vector<BarRecord> bars = ft::Bars(40);
+  for (size_t i = 0; i < bars.size(); ++i) bars[i].dwVolume = i % 2 ? 5000 : 1000;   // MA5 apart
+  ft::TestChart& c = Make(bars);
+  const int b = c.m_nFirst + 5;
+  const BarRecord& r = c.Bars()[b];
+  const FxtWindow& w0 = c.m_Win[0];
+  const int x = w0.plot.left + c.m_BarX[(size_t)b];
+  const int yMid = w0.plot.top + c.PlotY(0, (r.fHigh + r.fLow) / 2, 0);
+  // On the bar between its high and low: the bar's figures.
+  ASSERT_EQ(1, c.UpdateBarTooltip(POINT{x, yMid}));
+  std::string want = ToTradStr("2023/01/07/六");
+  want += "\n";
+  want += ToTradStr("开盘:");
+  want += c.m_BarInfo.text[kBiOpen];
+  EXPECT_EQ(0u, c.m_strTip.find(want)) << c.m_strTip;
+  // On window 1's VOL line 1: the formula's name and the line named with its parameter.
+  const FxtWindow& w1 = c.m_Win[1];
+  const FxtIndicator* vol = w1.ind[0];
+  ASSERT_NE(nullptr, vol);
+  const float v = vol->out[1][b];
+  ASSERT_EQ(1, c.UpdateBarTooltip(POINT{x, w1.plot.top + c.PlotY(1, v, 0)}));
+  EXPECT_EQ(0u, c.m_strTip.find("VOL(MA5):")) << c.m_strTip;
+  // Right of the last bar, or blocked: none.
+  EXPECT_EQ(0, c.UpdateBarTooltip(POINT{w0.plot.right - 1, yMid}));
+  c.m_bTipBlocked = 1;
+  EXPECT_EQ(0, c.UpdateBarTooltip(POINT{x, yMid}));
+}
+
+TEST_F(BarInfo, TheQuoteRowOfWindowZeroWithoutTheDataWindow) {
+  UserSettings.FxtShowInfoDlg = 0;
+  ft::TestChart& c = Make(ft::Bars(40));
+  UseTestScheme();
+  g_DrawToolkit.CreateSchemeObjects();
+  const FxtWindow& w0 = c.m_Win[0];
+  Canvas img(400, 300);
+  c.RedrawTitles(&img.dc, -1);
+  // The row holds the newest bar's figures, under the title's first row.
+  EXPECT_STREQ("600000", c.m_BarInfo.text[kBiCode]);
+  EXPECT_EQ(FormatBarPrice(c.Bars()[39].fClose, 2), c.m_BarInfo.text[kBiClose]);
+  int ink = 0;
+  const int top = w0.rect.top + 1 + c.m_nTitleHeight - 2;
+  for (int y = top; y < top + c.m_nRowHeight && y < 300; ++y)
+    for (int x = 0; x < 400; ++x) ink += img.At(x, y) == kTestText;
+  EXPECT_GT(ink, 50);
+  // With the data window in use the row is not drawn (the layout keeps no room for it).
+  UserSettings.FxtShowInfoDlg = 1;
+  c.m_BarInfo = FxtBarInfo{};
+  Canvas none(400, 300);
+  c.RedrawTitles(&none.dc, -1);
+  EXPECT_STREQ("", c.m_BarInfo.text[kBiCode]);
+  UserSettings.FxtShowInfoDlg = 0;
 }
 
 }  // namespace
