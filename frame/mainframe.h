@@ -8,10 +8,12 @@
 
 #include "frame/answerdispatch.h"
 #include "frame/frametimers.h"
+#include "frame/mainstatusbar.h"
 #include "formula/alerts/warnmanager.h"
 #include "platform/ctl/bars.h"
 #include "platform/ctl/imagelist.h"
 #include "platform/docview/mdi.h"
+#include "toolkit/mytoolbar.h"
 #include "toolkit/newmenu.h"
 #include "toolkit/truecolortoolbar.h"
 
@@ -27,6 +29,7 @@ constexpr UINT kCmdCondSwitch = 33718;    // "條件預警開關"
 class CGbbqQueryDlg;
 class CBelongBlockDlg;
 class CCompSelectDlg;
+class CMyCaptionBar;
 class CCondSelectDlg;
 
 class SysSheetHost;
@@ -60,6 +63,9 @@ class CMainFrame : public CMDIFrameWnd {
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The messages the window procedure takes before the message map; TRUE when one ended there.
+  BOOL HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // Esc as going back: the active fixed view first, then the registry's previous view; TRUE when
   // the key was taken. Esc with the focus outside the active view is left alone.
   BOOL GoBackByEscape();
@@ -115,7 +121,14 @@ class CMainFrame : public CMDIFrameWnd {
 
   CAnswerDispatcher& Dispatcher() { return m_dispatch; }
   CToolBar& GetMainToolBar() { return m_wndToolBar; }
-  CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+  CMainStatusBar& GetStatusBar() { return m_wndStatusBar; }
+  CMyToolBar& GetDrawToolBar() { return m_wndDrawToolBar; }
+  // The caption bar of CustomJCB (null without it).
+  CMyCaptionBar* GetCaptionBar() const { return m_pCaptionBar; }
+  // With the caption bar the frame shows no menu of its own.
+  BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                 CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
+  void OnUpdateFrameMenu(HMENU hMenuAlt) override;
   ClockWatchState& ClockWatch() { return m_clock; }
   CWarnManager& Warn() { return m_warn; }
   // Timer 8: the monitored set's snapshots, a page per tick from the alert cursor.
@@ -248,12 +261,15 @@ class CMainFrame : public CMDIFrameWnd {
   // Steps 9, 10, 12 and 14 of the creation: the main tool bar, the status bar and docking.
   BOOL CreateMainToolBar();
   BOOL CreateStatusBar();
+  BOOL CreateDrawToolBar();   // step 15
   void DockMainToolBar();
   void OnAutoHideTick();
 
   CAnswerDispatcher m_dispatch;
   CTrueColorToolBar m_wndToolBar;  // id 59392, tool-bar resource 128
-  CStatusBar m_wndStatusBar;       // id 59393, one indicator (string 91)
+  CMainStatusBar m_wndStatusBar;   // id 59393, one indicator (string 91)
+  CMyToolBar m_wndDrawToolBar;     // id 4104, bitmap 804, floating only
+  CMyCaptionBar* m_pCaptionBar = nullptr;   // id 0xE805, template 9530
   UINT m_nToolBarDockBar = AFX_IDW_DOCKBAR_RIGHT;
   int m_nToolBarFloating = -1;     // the floating state noted by timer 27, -1 before its first tick
   std::vector<FrameTimerDef> m_timersSet;
