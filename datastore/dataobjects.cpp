@@ -11,6 +11,7 @@
 #include "datastore/basedata/baseloaders.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/datacache.h"
+#include "datastore/exdaypkg.h"
 #include "datastore/hisstat.h"
 #include "datastore/hqdatamgr.h"
 #include "extlibs/umbrel/umbrel.h"
@@ -65,7 +66,8 @@ void CreateDataObjects() {
   FreeIntradayCache();
   // Waits for the local-instrument manager: its dirty flag is cleared when its guard flag is set;
   // CLocalStkMng is deleted, re-created and initialised at once.
-  // Waits for the day-statistics package reader: CExdayPkg is deleted and re-created.
+  delete g_pExdayPkg;
+  g_pExdayPkg = new CExdayPkg;
   delete g_pBlockCfgData;
   g_pBlockCfgData = new CBlockCfgData;
   // The strategy signals live above the store: the program re-creates them right after this.
@@ -75,7 +77,8 @@ void DeleteDataObjects() {
   // Waits for the local-instrument manager: CLocalStkMng (after releasing its record buffers).
   delete g_pBlockCfgData;
   g_pBlockCfgData = nullptr;
-  // Waits for the day-statistics package reader: CExdayPkg (closing its package files).
+  delete g_pExdayPkg;   // closes its package files
+  g_pExdayPkg = nullptr;
 }
 
 void LoadCategoryData() {

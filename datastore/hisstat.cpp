@@ -13,6 +13,7 @@
 #include "app/util/appmsgbox.h"
 #include "app/util/progresspopup.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/exdaypkg.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/storefile.h"
 
@@ -223,8 +224,13 @@ int CHqDataMgr::ReadEdayCache(const StockInfo* info, EdayStatRec* out, int maxCo
   if (!buf) return 0;
   int n = 0;
   if (!g_PredInputs.bHasL2Quote || IsFundFlowOn()) {
-    // Waits for the day-statistics package reader (CExdayPkg): up to 3400 records; none until it
-    // is there.
+    // The package's last 3400 records of the security.
+    if (g_pExdayPkg && info->nMarket <= 1) {
+      char code[sizeof info->Code + 1] = {};
+      std::memcpy(code, info->Code, sizeof info->Code);
+      const int stored = g_pExdayPkg->ReadRecords(nullptr, info->nMarket, code, 0, 0);
+      n = g_pExdayPkg->ReadRecords(buf.get(), info->nMarket, code, kEdayMaxRead, std::max(0, stored - kEdayMaxRead));
+    }
   } else if (info->nMarket <= 1) {
     char path[MAX_PATH * 2];
     EdayCachePath(info, path, sizeof path);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formula/selection/compselect.h"
+#include "tests/formula/calcbars.h"
 #include "tests/common/testfolders.h"
 
 namespace {
@@ -258,44 +259,7 @@ TEST(CompDataItems, DatedAndLiveFigures) {
 }
 
 // ---- Runs with the shipped formulas: bars served by the test through the data callback.
-struct Bars {
-  static std::map<std::string, std::vector<CalcBarRecord>> series;
-  static int Data(char* code, short, short type, void* buf, short count, tag_NTime, tag_NTime, BYTE,
-                  DWORD_PTR reserved) {
-    if (type > 24) return 0;
-    auto it = series.find(code ? code : "");
-    if (it == series.end()) return 0;
-    const int n = static_cast<int>(it->second.size());
-    if (count == -1 || !buf) return n;
-    const int cap = reserved ? static_cast<int>(reserved) : count;
-    const int take = std::min(cap, n);
-    std::memcpy(buf, it->second.data() + (n - take), static_cast<size_t>(take) * sizeof(CalcBarRecord));
-    return take;
-  }
-};
-std::map<std::string, std::vector<CalcBarRecord>> Bars::series;
-
-LONG DateOf(int i) {   // bar i: 28 days a month from 2020-01-01
-  return (2020 + i / 336) * 10000L + (i / 28 % 12 + 1) * 100L + (i % 28 + 1);
-}
-std::vector<CalcBarRecord> Walk(unsigned seed, int n) {
-  std::vector<CalcBarRecord> out(static_cast<size_t>(n));
-  double price = 10 + seed % 17;
-  unsigned s = seed * 2654435761u + 1;
-  for (int i = 0; i < n; ++i) {
-    s = s * 1103515245u + 12345u;
-    price *= 1.0 + ((static_cast<int>((s >> 16) % 2001) - 1000) / 1000.0) * 0.03;
-    CalcBarRecord& b = out[static_cast<size_t>(i)];
-    b = CalcBarRecord{};
-    const LONG d = DateOf(i);
-    b.time.year = static_cast<WORD>(d / 10000);
-    b.time.month = static_cast<BYTE>(d / 100 % 100);
-    b.time.day = static_cast<BYTE>(d % 100);
-    b.fOpen = b.fHigh = b.fLow = b.fClose = static_cast<float>(price);
-    b.fVolume = 1000;
-  }
-  return out;
-}
+LONG DateOf(int i) { return WalkDate(i); }
 std::vector<double> Ema(const std::vector<double>& x, double n) {
   std::vector<double> y(x.size());
   for (size_t i = 0; i < x.size(); ++i) y[i] = i == 0 ? x[0] : (2 * x[i] + (n - 1) * y[i - 1]) / (n + 1);

@@ -17,42 +17,11 @@
 #include "platform/ctl/ctltest.h"
 #include "sectors/blocks/customblocks.h"
 #include "store2_fixture.h"
+#include "tests/formula/calcbars.h"
 #include "tests/common/resourcelib.h"
 #include "tests/platform_wnd/testapp.h"
 
 namespace {
-
-std::map<std::string, std::vector<CalcBarRecord>> g_series;
-
-int SeriesData(char* code, short, short type, void* buf, short count, tag_NTime, tag_NTime, BYTE,
-               DWORD_PTR reserved) {
-  if (type > 24) return 0;
-  auto it = g_series.find(code ? code : "");
-  if (it == g_series.end()) return 0;
-  const int n = static_cast<int>(it->second.size());
-  if (count == -1 || !buf) return n;
-  const int take = std::min(reserved ? static_cast<int>(reserved) : static_cast<int>(count), n);
-  std::memcpy(buf, it->second.data() + (n - take), static_cast<size_t>(take) * sizeof(CalcBarRecord));
-  return take;
-}
-
-// A random walk of day bars from 2020, 28 days a month.
-std::vector<CalcBarRecord> Walk(unsigned seed, int n) {
-  std::vector<CalcBarRecord> out(static_cast<size_t>(n));
-  double price = 10 + seed % 13;
-  unsigned s = seed * 2654435761u + 3;
-  for (int i = 0; i < n; ++i) {
-    s = s * 1103515245u + 12345u;
-    price *= 1.0 + ((static_cast<int>((s >> 16) % 2001) - 1000) / 1000.0) * 0.03;
-    CalcBarRecord& b = out[static_cast<size_t>(i)];
-    b = CalcBarRecord{};
-    b.time = tag_NTime{static_cast<WORD>(2020 + i / 336), static_cast<BYTE>(1 + i / 28 % 12),
-                       static_cast<BYTE>(1 + i % 28), 0, 0, 0};
-    b.fOpen = b.fHigh = b.fLow = b.fClose = static_cast<float>(price);
-    b.fVolume = 1000;
-  }
-  return out;
-}
 
 bool MacdCrossLast(const std::vector<CalcBarRecord>& bars) {
   double es = 0, el = 0, dea = 0, pdif = 0, pdea = 0;
@@ -85,13 +54,13 @@ class CompSelectDlgTest : public Store2Test {
       sh.push_back(Stock(code, "沪股", 1, 10));
     }
     LoadStore(sz, sh);
-    g_series.clear();
-    g_series["999999"] = Walk(999, 300);
+    Bars::series.clear();
+    Bars::series["999999"] = Walk(999, 300);
     unsigned seed = 1;
     for (const auto* list : {&sz, &sh})
-      for (const StockInfo& s : *list) g_series[std::string(s.Code, 6)] = Walk(seed++, 300);
+      for (const StockInfo& s : *list) Bars::series[std::string(s.Code, 6)] = Walk(seed++, 300);
     ASSERT_TRUE(engine_.Init(QEL_PROGRAM_DIR, "", "", ""));
-    engine_.RegisterCallBackFunc(&SeriesData, nullptr, nullptr);
+    engine_.RegisterCallBackFunc(&Bars::Data, nullptr, nullptr);
     saved_ = g_pCalcInterface;
     g_pCalcInterface = &engine_;
     SetCustomBlockReader(&GetCustomBlockGp);
@@ -140,7 +109,7 @@ TEST_F(CompSelectDlgTest, MacdCrossFillsTheConditionStocksAndThePlanReloads) {
   std::vector<int> expect;
   for (int index = 0; index < 80; ++index) {
     const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
-    if (s && MacdCrossLast(g_series[std::string(s->Code, 6)])) expect.push_back(index);
+    if (s && MacdCrossLast(Bars::series[std::string(s->Code, 6)])) expect.push_back(index);
   }
   ASSERT_FALSE(expect.empty());
   std::vector<int> got = dlg.Result();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formula/condselect.h"
+#include "tests/formula/calcbars.h"
 #include "tests/common/testfolders.h"
 
 namespace {
@@ -140,59 +141,6 @@ TEST(CondTruth, MagnitudeAboveOneTenthAndNotInvalid) {
 }
 
 // ---- Runs over an engine with the shipped formulas and bars served by the test.
-
-struct Bars {
-  static std::map<std::string, std::vector<CalcBarRecord>> series;   // by code
-  static std::mutex mu;
-  static std::vector<int> types;   // data types asked, in order
-
-  static int Data(char* code, short, short type, void* buf, short count, tag_NTime, tag_NTime, BYTE,
-                  DWORD_PTR reserved) {
-    {
-      std::lock_guard<std::mutex> lock(mu);
-      types.push_back(type);
-    }
-    if (type > 24) return 0;
-    auto it = series.find(code ? code : "");
-    if (it == series.end()) return 0;
-    const int n = static_cast<int>(it->second.size());
-    if (count == -1 || !buf) return n;
-    const int cap = reserved ? static_cast<int>(reserved) : count;
-    const int take = std::min(cap, n);
-    std::memcpy(buf, it->second.data() + (n - take), static_cast<size_t>(take) * sizeof(CalcBarRecord));
-    return take;
-  }
-};
-std::map<std::string, std::vector<CalcBarRecord>> Bars::series;
-std::mutex Bars::mu;
-std::vector<int> Bars::types;
-
-// Day bars from 2020-01-01 on (every day a bar), a random walk of the seed.
-std::vector<CalcBarRecord> Walk(unsigned seed, int n) {
-  std::vector<CalcBarRecord> out(static_cast<size_t>(n));
-  double price = 10 + seed % 17;
-  unsigned s = seed * 2654435761u + 1;
-  int y = 2020, m = 1, d = 1;
-  for (int i = 0; i < n; ++i) {
-    s = s * 1103515245u + 12345u;
-    price *= 1.0 + ((static_cast<int>((s >> 16) % 2001) - 1000) / 1000.0) * 0.03;
-    CalcBarRecord& b = out[static_cast<size_t>(i)];
-    b = CalcBarRecord{};
-    b.time.year = static_cast<WORD>(y);
-    b.time.month = static_cast<BYTE>(m);
-    b.time.day = static_cast<BYTE>(d);
-    b.fOpen = b.fHigh = b.fLow = b.fClose = static_cast<float>(price);
-    b.fVolume = 1000;
-    if (++d > 28) {
-      d = 1;
-      if (++m > 12) {
-        m = 1;
-        ++y;
-      }
-    }
-  }
-  return out;
-}
 
 // The test's own computations of the shipped conditions, on the last bar.
 std::vector<double> Ema(const std::vector<double>& x, double n) {
