@@ -84,11 +84,13 @@ class Road : public ::testing::Test {
     }
     return OnGrid();
   }
-  // From the grid, the chart of a code typed there.
+  // From the grid, the chart of a code typed there, given two seconds to settle.
   bool OpenChart(const char* keys) {
     if (!BackToGrid()) return false;
     app->Keys(keys);
-    return app->WaitUntil(30, [&] { return !OnGrid(); }) && ShowsSomething();
+    if (!app->WaitUntil(30, [&] { return !OnGrid(); }) || !ShowsSomething()) return false;
+    RoadSleep(2);
+    return true;
   }
 
   RoadApp* app = nullptr;
@@ -111,7 +113,6 @@ TEST_F(Road, StartsOnTheLiveGrid) {
 // a blank view); the same after F5 on the intraday chart. Esc goes back to the grid.
 TEST_F(Road, ACodeTypedOnAChartShowsIt) {
   ASSERT_TRUE(OpenChart("6 0 0 0 0 0 Return"));
-  RoadSleep(2);
   const QImage first = app->Grab(kPanelHeading);
   app->Keys("0 0 0 0 0 2 Return");
   EXPECT_TRUE(app->WaitUntil(30, [&] { return app->Grab(kPanelHeading) != first; }))
@@ -132,7 +133,6 @@ TEST_F(Road, ACodeTypedOnAChartShowsIt) {
 // screen); Esc brings the chart back.
 TEST_F(Road, EscFromTheTickListGoesBackToTheChart) {
   ASSERT_TRUE(OpenChart("6 0 0 0 0 0 Return"));
-  RoadSleep(2);
   const QImage heading = app->Grab(kPanelHeading);
   const QImage chart = app->Grab(kView);
   app->Keys("0 1 Return");
@@ -172,9 +172,7 @@ TEST_F(Road, ChineseTypedOnTheGridFindsTheSecurity) {
 // Esc still goes back to the chart.
 TEST_F(Road, EscGoesBackFromTheCompanyPage) {
   ASSERT_TRUE(OpenChart("6 0 0 0 0 0 Return"));
-  RoadSleep(2);
   const QImage heading = app->Grab(kPanelHeading);
-  const QImage chart = app->Grab(kView);
   app->Keys("F10");
   ASSERT_TRUE(app->WaitUntil(20, [&] { return app->Grab(kPanelHeading) != heading; }));
   RoadSleep(5);  // the page loads
