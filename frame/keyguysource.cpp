@@ -8,9 +8,11 @@
 #include "app/rightsrecord.h"
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
+#include "comm/hostconnect.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/relatedstocks.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
 #include "formula/formulaglue.h"
 #include "login/accountkinds.h"
 #include "frame/keyguymatch.h"
@@ -28,7 +30,7 @@ class ProgramSource : public KeyGuySource {
   const KeyGuyFlags& Flags() const override {
     KeyGuyFlags& f = ProgramKeyGuyFlags();
     f.hasDS = g_HasDS;
-    f.dsConnected = g_UserRight.bDsQuoteRight;
+    f.dsConnected = g_bHostOnline[kExtHost] ? 1 : 0;  // logged in to the extended host now
     f.hkVersion = g_HKVersion;
     f.dzVersion = g_DZVersion;
     f.onlyHK = g_OnlyHK;

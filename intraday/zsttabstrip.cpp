@@ -68,6 +68,8 @@ void CZstTabStrip::Place(const RECT& unit) {
     return;
   }
   const int y = unit.bottom - kZstBandHeight, r = unit.right;
+  // In the scheme's colours of now: a relayout follows a switch of the colour scheme.
+  for (CSwitchEx* bar : all) SetBandLook(*bar);
   m_Strip.SetWindowPos(unit.left, y, r - unit.left - 50, kZstBandHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
   m_Plus.SetWindowPos(r - 51, y, 17, kZstBandHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
   m_Minus.SetWindowPos(r - 35, y, 17, kZstBandHeight, SWP_NOZORDER | SWP_SHOWWINDOW);

@@ -203,7 +203,11 @@ void CFxtChart::DrawMarksLayer(CDC* dc) {
       const double value = high ? k->maximum : k->minimum;
       const int x = unitX(i);
       const int y = w0.plot.top + PlotY(0, value, 0);
-      const bool above = high != (g_FxtShared.bFlip != 0);
+      // Above the high (below the low) unless the label would leave the plot: the extreme of
+      // the window lies on its edge, where a label outside is painted over.
+      bool above = high != (g_FxtShared.bFlip != 0);
+      if (above && y - 12 < w0.plot.top) above = false;
+      else if (!above && y + 14 > w0.plot.bottom) above = true;
       const int ty = above ? y - 12 : y + 2;   // the text's top
       const int tipY = above ? y - 4 : y + 4;
       char label[32];

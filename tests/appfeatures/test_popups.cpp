@@ -167,6 +167,27 @@ TEST_F(PopupsTest, MissingOrEmptyTipsFile) {
   EXPECT_EQ(UserSettings.TipFilePos, 0);
 }
 
+// The program folder ships its tips: every line one tip, shown converted for display.
+TEST_F(PopupsTest, TheShippedTipsAreShown) {
+  std::filesystem::copy_file(QEL_PROGRAM_DIR "/Tips.dat", "Tips.dat",
+                             std::filesystem::copy_options::overwrite_existing);
+  UserSettings.TipFilePos = 1;
+  Scope scope;
+  std::string text;
+  scope.AnswerDialog(CTipDlg::IDD, [&](CWnd* d) {
+    text = TextOf(d, CTipDlg::kIdcText);
+    QelCtlTest::Press(d, IDCANCEL);
+  });
+  {
+    CTipDlg dlg;
+    dlg.DoModal();
+  }
+  EXPECT_EQ(text, U8((std::string("\n   ") +
+                      ToTradStr("在行情报价表中按回车键进入该品种的分析图,按F5键在分时图和K线图之间切换."))
+                         .c_str()));
+  UserSettings.TipFilePos = 0;
+}
+
 TEST_F(PopupsTest, CountdownShowsMinutesAndSecondsAndEndsAsOk) {
   struct Case {
     int seconds;

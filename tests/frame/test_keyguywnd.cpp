@@ -16,10 +16,14 @@
 
 #include "app/appdirs.h"
 #include "app/appflags.h"
+#include "app/editions.h"
 #include "app/manifest.h"
+#include "app/rightsrecord.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
+#include "comm/hostconnect.h"
+#include "datastore/marketclock.h"
 #include "datastore/storenotify.h"
 #include "frame/keyguydlg.h"
 #include "frame/keyguymatch.h"
@@ -212,6 +216,24 @@ TEST_F(KeyGuyWindow, EnabledProductsOfTheLoadedListAreOffered) {
   std::strcpy(text, "期权");
   const int m = MatchKeyGuyText(ProgramKeyGuySource(), text, 1, 0, 50, codes, 0);
   EXPECT_EQ(0, static_cast<int>(std::count(codes, codes + m, kKgProduct)));
+}
+
+// "连接扩展行情主站再查找..." is offered for a text that finds nothing only while the extended host
+// is not connected, whatever the rights record says.
+TEST_F(KeyGuyWindow, TheExtendedHostIsOfferedOnlyWhileNotConnected) {
+  const int hasDS = g_HasDS;
+  g_HasDS = 1;
+  g_UserRight.bDsQuoteRight = 0;
+  int codes[50];
+  for (BOOL online : {FALSE, TRUE}) {
+    g_bHostOnline[kExtHost] = online;
+    char text[16] = "QQQQQ";
+    const int n = MatchKeyGuyText(ProgramKeyGuySource(), text, 1, kKgAllMarkets, 50, codes, 0);
+    EXPECT_EQ(online ? 0 : 1, n) << online;
+    if (n == 1) EXPECT_EQ(kKgFuncRow, codes[0]);
+  }
+  g_bHostOnline[kExtHost] = FALSE;
+  g_HasDS = hasDS;
 }
 
 // A main-chart type chosen in the wizard sets the K-line bar style and the solid rising candles.

@@ -64,6 +64,27 @@ class TabStripTest : public Store2Test {
   CLogWnd parent_, view_;
 };
 
+// After a switch of the colour scheme the band takes the new colours when it is placed again
+// (the view's relayout), and is redrawn in them.
+TEST_F(TabStripTest, TheLowerBandFollowsTheColourScheme) {
+  StockInfo idx = zt::Stock("000300", 1);
+  zt::TestChart c(&idx, 7, 0);
+  CZstTabStrip band;
+  ASSERT_TRUE(band.Create(&parent_, &view_, 0));
+  c.LayoutButtons(&band, nullptr, CRect(0, 0, 400, 300));
+  UseTestScheme(RGB(1, 2, 3));
+  g_DrawToolkit.CreateSchemeObjects();
+  band.Place(CRect(0, 0, 400, 300));
+  for (CSwitchEx* bar : {&band.m_Strip, &band.m_Plus, &band.m_Minus, &band.m_Back}) {
+    COLORREF look[kBarColorNum];
+    bar->CurrentLook(look);
+    EXPECT_EQ(GetSchemeColor(0), look[0]);
+    EXPECT_EQ(GetSchemeColor(9), look[5]);
+  }
+  UseTestScheme();
+  g_DrawToolkit.CreateSchemeObjects();
+}
+
 TEST_F(TabStripTest, TheLowerBandShowsTheTabsAlongTheUnitsBottom) {
   StockInfo idx = zt::Stock("000300", 1);
   zt::TestChart c(&idx, 7, 0);

@@ -4,6 +4,7 @@
 // palette colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -116,6 +117,28 @@ TEST_F(FxtMarks, PositionLinesAtTheirPricesWithTheirTexts) {
   EXPECT_GT(boxHas(9.5, g_DrawToolkit.GetSchemeColor(kSlotUp)), 10);
   EXPECT_EQ(0, boxHas(9.5, g_DrawToolkit.GetSchemeColor(kSlotDown)));
   EXPECT_GT(boxHas(11.5, g_DrawToolkit.GetSchemeColor(kSlotDown)), 10);
+}
+
+// The extreme-price labels: both the high's and the low's text inside window 0's plot, though the
+// extremes lie on the plot's edges.
+TEST_F(FxtMarks, BothExtremesAreLabelledInsideThePlot) {
+  UserSettings.IsTokenShow[7] = 1;
+  ft::TestChart& c = Chart();
+  Canvas pic(640, 480);
+  Paint(&pic);
+  const COLORREF text = g_DrawToolkit.GetSchemeColor(kSlotChartText);
+  const RECT plot = c.m_Win[0].plot;
+  // Text ink within the plot on the rows of a price's label (12 rows beside its y, either way),
+  // left of the right-hand bars where the labels go.
+  auto labelInk = [&](double price) {
+    int n = 0;
+    const int y = Y(price);
+    for (int yy = std::max<int>(plot.top, y - 14); yy < std::min<int>(plot.bottom, y + 16); ++yy)
+      n += OnRow(pic, yy, plot.left, plot.right - 8, text);
+    return n;
+  };
+  EXPECT_GT(labelInk(12.05), 10) << "no label at the high";
+  EXPECT_GT(labelInk(8.95), 10) << "no label at the low";
 }
 
 TEST_F(FxtMarks, BreakLinesOnlyWithTheirSwitch) {

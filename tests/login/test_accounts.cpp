@@ -97,6 +97,20 @@ TEST_F(Accounts, ListFromTheDefinitionWithTheExtraAndFuturesKinds) {
   EXPECT_EQ(0, g_WtDef.bExtraSecure);
 }
 
+// The program folder ships the definition the login window's method list is built from: the
+// funds account and the customer number of the trading host, at the head office.
+TEST_F(Accounts, TheShippedDefinitionGivesTheLoginMethods) {
+  std::filesystem::copy_file(QEL_PROGRAM_DIR "/eTrade.xml", Prog("eTrade.xml"),
+                             std::filesystem::copy_options::overwrite_existing);
+  BuildAccountTypeList(0);
+  ASSERT_EQ(2, g_WtDef.nKindCount);
+  EXPECT_EQ(8, g_WtDef.Kinds[0].nCode);
+  EXPECT_STREQ("资金帐号", g_WtDef.Kinds[0].szName);
+  EXPECT_EQ(9, g_WtDef.Kinds[1].nCode);
+  EXPECT_STREQ("客户号", g_WtDef.Kinds[1].szName);
+  EXPECT_STREQ("总部", GetYybNameById("00001"));
+}
+
 TEST_F(Accounts, SavedListKeepsSixtyNewestFirstAndUpdatesInPlace) {
   BuildAccountTypeList(0);
   for (int i = 0; i < 61; ++i) {

@@ -156,11 +156,20 @@ TEST_F(ProcessTest, TheChildInheritsOnlyTheStandardDescriptors) {
   STARTUPINFOA si = {};
   PROCESS_INFORMATION pi = {};
   ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi));
-  std::vector<std::string> held;
-  for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pi.dwProcessId) + "/fd"))
-    held.push_back(e.path().filename().string());
-  std::sort(held.begin(), held.end());
-  EXPECT_EQ((std::vector<std::string>{"0", "1", "2"}), held);
+  // What the child holds of ours (its own start-up opens files of its own for a moment: the
+  // loader's libraries).
+  const std::string self = "/proc/self/fd/";
+  const std::string ours[] = {fs::read_symlink(self + std::to_string(fds[0])).string(),
+                              fs::read_symlink(self + std::to_string(fds[1])).string(),
+                              fs::read_symlink(self + std::to_string(file)).string()};
+  std::vector<std::string> inherited;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pi.dwProcessId) + "/fd", ec)) {
+    const std::string target = fs::read_symlink(e.path(), ec).string();
+    for (const std::string& o : ours)
+      if (target == o) inherited.push_back(e.path().filename().string() + " " + target);
+  }
+  EXPECT_TRUE(inherited.empty()) << inherited.front();
   EXPECT_TRUE(TerminateProcess(pi.hProcess, 9));
   EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(pi.hProcess, 10000));
   CloseHandle(pi.hThread);
