@@ -3,6 +3,7 @@
 
 #include "formula/formulaglue.h"
 #include "intraday/zstshared.h"
+#include "intraday/tickunit.h"
 #include "intraday/zstunit.h"
 #include "kline/fxtshared.h"
 #include "kline/fxtunit.h"
@@ -38,6 +39,8 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new HQ_UNIT(&info, TRUE);
     case kMakeCdp:
       return new CDP_UNIT(&info);
+    case kMakeTick:
+      return new TICK_UNIT(&info);
     default:
       return nullptr;
   }
@@ -62,6 +65,15 @@ void ApplyLayoutChartKeys(CUnitBase* unit, int type, const LayoutChartKeys& keys
   // Waits for the quote panel's ShowPkxd flag (type 2).
 }
 
+// The display mode the layout's editing menu sets.
+void SetLayoutChartMode(CUnitBase* unit, int type, int mode) {
+  if (type == 0) {
+    if (auto* zst = dynamic_cast<ZST_UNIT*>(unit)) zst->SetAreaMode(mode);
+  } else if (type == 1) {
+    if (auto* fxt = dynamic_cast<FXT_UNIT*>(unit)) fxt->SetDisplayMode(mode);
+  }
+}
+
 // The intraday chart's multi-security list for the layout writer.
 BOOL ReadLayoutChartList(CUnitBase* unit, int type, std::vector<int>* list, int* current) {
   auto* zst = type == 0 ? dynamic_cast<ZST_UNIT*>(unit) : nullptr;
@@ -84,6 +96,7 @@ void InstallChartUnits() {
   SetFormulaNumberLookup(&TechnicalFormulaNumber);
   SetLayoutChartKeysHook(&ApplyLayoutChartKeys);
   SetLayoutChartListReader(&ReadLayoutChartList);
+  SetLayoutChartModeHook(&SetLayoutChartMode);
   // The charts' program-wide settings that the view commands change.
   ChartSharedRefs refs;
   refs.adjustMode = &g_nAdjustMode;

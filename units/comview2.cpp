@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/appdirs.h"
+#include "app/appflags.h"
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
@@ -15,6 +16,7 @@
 #include "comm/wire/wirecodes.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
+#include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/customblocks.h"
@@ -43,6 +45,13 @@ BEGIN_MESSAGE_MAP(CComView2, CUnitView)
   ON_WM_LBUTTONUP()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_SETCURSOR()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
+  ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
+  ON_WM_CHAR()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_DESTROY()
   ON_MESSAGE(kMsgOpenPad, OnOpenPad)
   ON_MESSAGE(kUmAnswer, OnLayoutAnswer)
   ON_MESSAGE(kMsgRefreshPadBars, OnRefreshPadBars)
@@ -52,7 +61,6 @@ END_MESSAGE_MAP()
 namespace {
 
 const CRect kEmptyCell(-1, -1, 0, 0);
-constexpr UINT kCmdWebUnitSettings = 33155;
 
 BOOL IsQuoteGridType(int type) { return type == 8; }
 
@@ -105,6 +113,10 @@ int CComView2::PlaybackSecurity(int style, const std::vector<int>& myStocks) con
 
 
 void SetGridUnitMaker(GridUnitMaker maker) { g_pfnGridUnitMaker = maker; }
+
+static LayoutRankHooks g_LayoutRankHooks;
+void SetLayoutRankHooks(const LayoutRankHooks& hooks) { g_LayoutRankHooks = hooks; }
+const LayoutRankHooks& GetLayoutRankHooks() { return g_LayoutRankHooks; }
 void SetLayoutOptionHooks(const LayoutOptionHooks& hooks) { g_LayoutOptionHooks = hooks; }
 void SetLayoutChartKeysHook(LayoutChartKeysHook hook) { g_pfnLayoutChartKeys = hook; }
 const LayoutOptionHooks& GetLayoutOptionHooks() { return g_LayoutOptionHooks; }
@@ -201,6 +213,9 @@ void CComView2::CreateUnit(int security, int type, int style, int position, CUni
       break;
     case kLayOption:
       if (g_LayoutOptionHooks.make) slot = g_LayoutOptionHooks.make(type, info, this);
+      break;
+    case kLayRank:
+      if (g_LayoutRankHooks.make) slot = g_LayoutRankHooks.make(info);
       break;
     case kLayChart: {
       const ChartUnitMaker make = GetChartUnitMaker();
@@ -302,10 +317,10 @@ int CComView2::GetCurrentSecurity() {
   const int type = m_nUnitType[a];
   const int g = m_nGroup[a];
   // A quote grid answers with its current row, a T-quote board (39 to 41) with its selected
-  // contract. Waits for BIGVOL_UNIT, ZHSORT_UNIT, RADAR_UNIT, QQDIYCL_UNIT, TGRECT_UNIT,
-  // QQCLGRP_UNIT and HKQZFX_UNIT (types 11, 13, 15, 37, 42, 44, 45): none is built, so their
-  // slots are empty and never active.
-  if ((type == 8 && m_Slots.pUnit[a]->AsListUnit()) || (type >= 39 && type <= 41))
+  // contract, a composite ranking (13) with its selected entry. Waits for BIGVOL_UNIT,
+  // RADAR_UNIT, QQDIYCL_UNIT, TGRECT_UNIT, QQCLGRP_UNIT and HKQZFX_UNIT (types 11, 15, 37, 42,
+  // 44, 45): none is built, so their slots are empty and never active.
+  if ((type == 8 && m_Slots.pUnit[a]->AsListUnit()) || (type >= 39 && type <= 41) || type == 13)
     return static_cast<int>(m_Slots.pUnit[a]->UnitProc(kUmGetSecurity, 0, 0));
   if (type == 61 && g >= kGroupFirstLinked && g <= kGroupReserved) return m_nGroupGp[g - 8];
   if (g >= kGroupFirstLinked && PlaybackCursorOf(m_nUnitStyle[a]) >= 0) {
@@ -629,35 +644,6 @@ void CComView2::OnDraw(CDC* pDC) {
   DrawSplitters(pDC);
 }
 
-int CComView2::SplitBarAt(CPoint pt) const {
-  const auto& bars = m_Tree.SplitBars();
-  for (size_t i = 0; i < bars.size(); ++i)
-    if (bars[i].dir != 0 && bars[i].rect.PtInRect(pt)) return static_cast<int>(i);
-  return -1;
-}
-
-void CComView2::DragSplitBar(int i, CPoint pt) {
-  const auto& bars = m_Tree.SplitBars();
-  if (i < 0 || i >= static_cast<int>(bars.size())) return;
-  const int slot = bars[i].slot;
-  LayoutArea* p = m_Tree.Area(slot);
-  LayoutArea* f = m_Tree.Area(2 * slot + 1);
-  LayoutArea* s = m_Tree.Area(2 * slot + 2);
-  if (!p || !f || !s) return;
-  const bool vertical = p->splitDir == -1;
-  const int origin = vertical ? p->rect.top : p->rect.left;
-  const int extent = vertical ? p->rect.Height() : p->rect.Width();
-  if (extent <= 0) return;
-  const int at = vertical ? pt.y : pt.x;
-  // The second child's share, kept inside 1..99 so that neither side collapses by a drag.
-  float share = 100.0f * static_cast<float>(origin + extent - at) / static_cast<float>(extent);
-  share = std::min(99.0f, std::max(1.0f, share));
-  s->ratio = share;
-  f->ratio = 100.0f - share;
-  // Re-split with paint mode 3: the units are placed and redrawn, the grids keep their lists.
-  Relayout(3);
-}
-
 // ---------------------------------------------------------------- window
 
 int CComView2::OnCreate(LPCREATESTRUCT cs) {
@@ -682,89 +668,43 @@ void CComView2::OnInitialUpdate() {
 
 void CComView2::OnSize(UINT, int, int) { RecalcLayout(); }
 
+void CComView2::OnDestroy() {
+  // The layout keeps its run-time state (group securities, unit properties); edits not finished
+  // are saved only when the user says so. The program's close saves without asking.
+  if (!m_bDestroying) {
+    m_bDestroying = 1;
+    const BOOL closing = g_ViewManager.m_bClosing;
+    BOOL save = !m_bEditMode;
+    if (m_bEditMode && !closing)
+      save = AppMessageBox(GetSafeHwnd(), "版面正在设置,是否保存版面?", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    if (save && !m_bNoSave) {
+      if (closing || !g_bMainFrameCreated) {
+        m_bEditMode = 0;
+        SaveLayout(-1);
+      } else {
+        FinishEditing(-1);
+      }
+    }
+    m_bEditMode = 0;
+  }
+  CUnitView::OnDestroy();
+}
+
 void CComView2::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
   g_ViewManager.ActivateView(bActivate, this);
   CUnitView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+  CWnd* main = AfxGetMainWnd();
   if (!bActivate) {
     for (int i = 0; i < m_Slots.nCount; ++i)
       if (CUnitBase* u = m_Slots.pUnit[i]) u->OnDeactivate();
-    if (HasChartWithoutData()) m_bRepaintPending = 1;
-  }
-}
-
-void CComView2::OnMouseMove(UINT flags, CPoint pt) {
-  if (m_nDragBar >= 0) {
-    DragSplitBar(m_nDragBar, pt);
-    return;
-  }
-  m_nHoverBar = (m_nUnsizeMode && !m_bEditMode) ? -1 : SplitBarAt(pt);
-  const int i = FindUnitAt(pt.x, pt.y);
-  if (i >= 0 && m_Slots.pUnit[i]) m_Slots.pUnit[i]->UnitProc(WM_MOUSEMOVE, flags, MAKELPARAM(pt.x, pt.y));
-}
-
-void CComView2::OnLButtonDown(UINT flags, CPoint pt) {
-  if (!(m_nUnsizeMode && !m_bEditMode)) {
-    const int bar = SplitBarAt(pt);
-    if (bar >= 0) {
-      m_nDragBar = bar;
-      SetCapture();
-      return;
-    }
-  }
-  const int i = FindUnitAt(pt.x, pt.y);
-  if (i < 0) return;
-  m_nActiveUnit = i;
-  if (!m_Slots.pUnit[i]) return;
-  m_Slots.pUnit[i]->UnitProc(WM_LBUTTONDOWN, flags, MAKELPARAM(pt.x, pt.y));
-  // A click in a list moves the charts of its group (not from the arbitrage unit of style 430).
-  const BOOL arbitrage = m_nUnitType[i] == 43 && m_nUnitStyle[i] == 430;
-  if (!arbitrage && IsSlotUsable(i, 128) && IsClickLinked()) LinkFromUnit(i, 1, pt.x, pt.y, 1);
-}
-
-void CComView2::OnLButtonUp(UINT flags, CPoint pt) {
-  if (m_nDragBar >= 0) {
-    DragSplitBar(m_nDragBar, pt);
-    m_nDragBar = -1;
     if (GetCapture() == this) ReleaseCapture();
-    Relayout(3);
-    return;
+    if (GetSafeHwnd()) PostMessage(kUmDataWindow, 1, 0);
+    if (HasCurrentView() && !m_bRepaintPending && HasChartWithoutData()) m_bRepaintPending = 1;
+  } else if (!m_bDestroying && main && main->GetSafeHwnd()) {
+    main->SendMessage(kMsgScreenKind, 12, 0);
+    // Waits for the main frame's current-function record ("Com2", "版面", the layout file).
   }
-  const int i = FindUnitAt(pt.x, pt.y);
-  if (i >= 0 && m_Slots.pUnit[i]) m_Slots.pUnit[i]->UnitProc(WM_LBUTTONUP, flags, MAKELPARAM(pt.x, pt.y));
-}
-
-void CComView2::OnLButtonDblClk(UINT flags, CPoint pt) {
-  const int i = FindUnitAt(pt.x, pt.y);
-  if (i < 0 || !m_Slots.pUnit[i]) return;
-  m_nActiveUnit = i;
-  CUnitBase* u = m_Slots.pUnit[i];
-  const int type = m_nUnitType[i];
-  const LPARAM at = MAKELPARAM(pt.x, pt.y);
-  if (IsSlotUsable(i, 1 | 16 | 128)) {
-    // A list: the my-strategies unit takes the double click itself, the arbitrage unit (other
-    // than style 430) ignores it; any other opens its security in the single view with a
-    // linkage mode, else links when a single click does not.
-    if (type == 37) {
-      u->UnitProc(WM_LBUTTONDBLCLK, flags, at);
-    } else if (type == 43 && m_nUnitStyle[i] != 430) {
-    } else if (UserSettings.SingleClick > 0) {
-      OpenInSingleView(i, static_cast<int>(u->UnitProc(kUmGetSecurity, 0, 0)));
-    } else if (!IsClickLinked()) {
-      LinkFromUnit(i, 1, pt.x, pt.y, 1);
-    }
-  } else if (IsSlotUsable(i, 1 | 64)) {
-    u->UnitProc(WM_LBUTTONDBLCLK, flags, at);
-  }
-}
-
-BOOL CComView2::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-  const int bar = m_nDragBar >= 0 ? m_nDragBar : m_nHoverBar;
-  const auto& bars = m_Tree.SplitBars();
-  if (bar >= 0 && bar < static_cast<int>(bars.size())) {
-    ::SetCursor(::LoadCursor(nullptr, bars[bar].dir == 1 ? IDC_SIZEWE : IDC_SIZENS));
-    return TRUE;
-  }
-  return CUnitView::OnSetCursor(wnd, hitTest, message);
+  if (main && main->GetSafeHwnd()) main->PostMessage(4054, 0, 0);
 }
 
 void CComView2::StopLayoutTimers() {
@@ -813,10 +753,13 @@ void CComView2::OnTimer(UINT_PTR id) {
       KillTimer(id);
       SetFocus();
       return;
-    case 17476: case 26214: case 30583: case 34952:
+    case 26214:
+      // Waits for the no-refresh time of the view's timers.
+      if (current && quiet) tick([](int type) -> BOOL { return type == 13; });
+      return;
+    case 17476: case 30583: case 34952:
       // Waits for the information host setting ([INFOHOST] Info) and the no-refresh time of the
-      // intraday charts (17476), and for ZHSORT_UNIT (26214), GLHQ_UNIT (30583) and the
-      // arbitrage request (34952).
+      // intraday charts (17476), and for GLHQ_UNIT (30583) and the arbitrage request (34952).
       return;
     case kTimerRelatedGroup: OnRelatedGroupTimer(); return;
     case kTimerGroupCycle: OnGroupCycleTimer(); return;
@@ -881,10 +824,21 @@ LRESULT CComView2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       PostMessage(kMsgOpenPad, id - kCmdPadTabFirst, 0);
       return 0;
     }
-    if (id == kCmdNewBlankPad) {
-      NewBlankLayout();
+    if (id == kCmdPadMenu) {
+      OnPadMenu();
       return 0;
     }
+    if (id == kCmdCloseView) {
+      // The close button: the view's frame closes and the registry steps back.
+      if (CWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE, 0, 0);
+      g_ViewManager.GoBack();
+      return 0;
+    }
+    const int a = m_nActiveUnit;
+    if (a >= 0 && a < kMaxUnits && a < m_Slots.nCount && m_nUnitType[a] == 13 &&
+        m_Slots.pUnit[a] && g_LayoutRankHooks.command &&
+        g_LayoutRankHooks.command(m_Slots.pUnit[a], id, this))
+      return 0;
     if (id == kCmdWebUnitSettings) {
       // The active web unit's address dialog.
       const int a = m_nActiveUnit;
@@ -892,17 +846,7 @@ LRESULT CComView2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
   }
-  if (message == kMsgAreaSwitch) {
-    const int slot = static_cast<int>(lParam) / 100;
-    const int pos = static_cast<int>(lParam) % 100;
-    LayoutArea* a = m_Tree.Area(slot);
-    if (a && pos >= 0 && pos < a->unitCount) {
-      a->current = pos;
-      m_Tree.LayoutAreaTree(slot, 1, -1);
-      m_nActiveUnit = a->units[pos].position;
-      Invalidate(FALSE);
-    }
-    return 0;
-  }
+  LRESULT result = 0;
+  if (HandleProgramMessage(message, wParam, lParam, &result) && message == kMsgAreaSwitch) return 1;
   return CUnitView::WindowProc(message, wParam, lParam);
 }

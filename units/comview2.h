@@ -40,6 +40,27 @@ struct LayoutOptionHooks {
 void SetLayoutOptionHooks(const LayoutOptionHooks& hooks);
 const LayoutOptionHooks& GetLayoutOptionHooks();
 
+// The composite ranking unit (type 13) as the layout file keeps it: GPType (its category),
+// SortNum (its layout code), NewSortOpt (its basic item set) and the lock of its cell.
+struct LayoutRankKeys {
+  int category = 6;
+  int layoutCode = 2;
+  std::string items;
+  int locked = 0;
+};
+struct LayoutRankHooks {
+  CUnitBase* (*make)(UnitCreateInfo& info) = nullptr;
+  void (*apply)(CUnitBase* unit, const LayoutRankKeys& keys) = nullptr;
+  BOOL (*read)(CUnitBase* unit, LayoutRankKeys* keys) = nullptr;
+  // A command of the view for the active ranking unit (markets, kinds, its settings); TRUE when
+  // the unit took it.
+  BOOL (*command)(CUnitBase* unit, UINT id, CWnd* view) = nullptr;
+  // The point (view coordinates) lies on an entry of one of its boxes.
+  BOOL (*hit)(CUnitBase* unit, int x, int y) = nullptr;
+};
+void SetLayoutRankHooks(const LayoutRankHooks& hooks);
+const LayoutRankHooks& GetLayoutRankHooks();
+
 // The chart keys of a layout step handed to the chart units the program makes (intraday type 0,
 // K-line 1, quote panel 2), through the hook the chart library installs.
 struct LayoutChartKeys {
@@ -74,6 +95,21 @@ struct LayoutKlineHooks {
 void SetLayoutKlineHooks(const LayoutKlineHooks& hooks);
 const LayoutKlineHooks& GetLayoutKlineHooks();
 
+// The display mode of a chart unit set by the editing menu: the intraday chart's axis mode
+// (type 0) or the K-line chart's display mode (type 1), through the hook the chart library
+// installs.
+using LayoutChartModeHook = void (*)(CUnitBase* unit, int type, int mode);
+void SetLayoutChartModeHook(LayoutChartModeHook hook);
+
+// The stack mode of the layout editing (main-frame command 35916 "單元疊加模式"): giving a cell
+// a unit kind adds a tab to the cell instead of replacing its unit.
+extern int g_bUnitStackMode;
+
+// Texts of the layout editing.
+inline constexpr char kTooManyUnitsText[] = "单元太多,不能再增加单元!";
+inline constexpr char kTooManyStackedText[] = "叠加的单元太多,不能增加!";
+inline constexpr char kSystemPadFixedText[] = "系统版面不能修改!";
+
 // The delay of the next delayed link of a grid's first row (800, 1500, then 150 ms; the count
 // is program-wide and never reset); the call counts one step.
 UINT NextDelayedLinkMs();
@@ -87,6 +123,23 @@ constexpr UINT kCmdPadMenu = 19400;
 constexpr UINT kCmdPadTabFirst = 19401;
 constexpr UINT kCmdPadTabLast = 19500;
 constexpr UINT kCmdNewBlankPad = 33653;
+// The layout editing commands.
+constexpr UINT kCmdInsertLeft = 33316, kCmdInsertRight = 33317, kCmdInsertUp = 33318,
+               kCmdInsertDown = 33319;
+constexpr UINT kCmdDeleteUnit = 33320, kCmdDeleteArea = 35920, kCmdStackSettings = 35921;
+constexpr UINT kCmdGroupFirst = 33631, kCmdGroupLast = 33650;
+constexpr UINT kCmdAutoSize = 33652, kCmdLockWidth = 33656, kCmdLockHeight = 33657;
+constexpr UINT kCmdStartEditing = 33654, kCmdDeletePad = 33655, kCmdEditPadInfo = 33664;
+constexpr UINT kCmdSendPad = 33672, kCmdSetUnitId = 35967, kCmdRelatedDblClick = 33660;
+constexpr UINT kCmdGridSortFirst = 33673, kCmdGridSortLast = 33678;
+constexpr UINT kCmdGridRowFirst = 33691, kCmdGridNoSwitch = 33694;
+constexpr UINT kCmdZstAxisFirst = 33680, kCmdZstAxisLast = 33685;
+constexpr UINT kCmdFxtAxisFirst = 33688, kCmdFxtAxisLast = 33690;
+constexpr UINT kCmdCloseView = 1552;
+constexpr UINT kCmdStackMode = 35916;
+// Commands the view routes to its units.
+constexpr UINT kCmdBatchOps = 7010, kCmdGridTab = 33092, kCmdExport = 33233, kCmdOpenChart = 33291;
+constexpr UINT kCmdZstMode = 33187, kCmdWebUnitSettings = 33155;
 // Timers of the view.
 constexpr UINT_PTR kTimerGroupCycle = 8738;
 constexpr UINT_PTR kTimerZxgPlay = 8739;
@@ -214,10 +267,12 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   void RecalcLayout();
   void DrawEmptyCell(CDC* dc, int index);
   void DrawSplitters(CDC* dc);
-  // The split bar under a point, -1 for none.
+  // The split bar under a point (the last whose band holds it), -1 for none.
   int SplitBarAt(CPoint pt) const;
-  // Moves the cut of split bar i to the point (the drag of a splitter).
-  void DragSplitBar(int i, CPoint pt);
+  // The drop of a splitter drag at the point: the first child takes the share up to the point
+  // when it lies strictly between 3 and 97 % and neither side has its size locked along the
+  // drag. TRUE when the split moved.
+  BOOL DropSplitBar(int i, CPoint pt);
 
   // ---- Linkage.
   int ChangeSecurity(int security, int force, int wait, int renewId);
@@ -252,6 +307,87 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
 
   CLayoutTree& Tree() { return m_Tree; }
 
+  // ---- Command routing (comview2route.cpp).
+  // The quote grid a list command goes to: the active one (activeFirst), else the first other;
+  // -1 for none.
+  int GridForCommand(BOOL activeFirst) const;
+  void CommandToGrid(int grid, UINT id);
+  void RouteGridCommand(UINT id);
+  void RouteListCommand(UINT id);
+  void RouteExtListCommand(UINT id);
+  void RouteExtCategoryCommand(UINT id);
+  // The extended host, connected on demand; FALSE when it cannot be used.
+  BOOL EnsureExtLink();
+  // flag 0 with a stacked cell: its next tab; else the chart function of the active unit.
+  void OpenChartOrNextTab(int flag);
+  void OnExport();
+  static BOOL IsRoutedCommandId(UINT id);
+  BOOL RouteCommand(UINT id);
+  BOOL UpdateRoutedCommand(CCmdUI* ui);
+
+  // ---- Input (comview2input.cpp).
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The message to the active unit when it passes mask 21 (0 otherwise).
+  LRESULT ForwardToActive(UINT message, WPARAM wParam, LPARAM lParam);
+  // The active unit's answer to Esc; 0 without a live active unit.
+  LRESULT SendEscToActive();
+  void ShowEditMenu(CPoint screen);
+  // The layout menu (19400, the "设置版面" tab) under the layout tab bar.
+  void OnPadMenu();
+  // The view's program messages (the table of its window procedure); TRUE when handled.
+  BOOL HandleProgramMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  afx_msg void OnKeyDown(UINT ch, UINT rep, UINT flags);
+  afx_msg void OnKeyUp(UINT ch, UINT rep, UINT flags);
+  afx_msg void OnChar(UINT ch, UINT rep, UINT flags);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg void OnRButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnRButtonUp(UINT flags, CPoint pt);
+
+  // ---- Layout editing (comview2edit.cpp).
+  void OnInsertCell(UINT id);
+  void OnSetUnitKind(UINT id);
+  void OnDeleteUnit();
+  void OnDeleteArea();
+  void OnStackSettings();
+  void OnSetGroup(UINT id);
+  void OnToggleAutoSize();
+  void OnLockWidth();
+  void OnLockHeight();
+  // Locks the active area's width (or height) at its size now, or frees it.
+  void ToggleSizeLock(BOOL width);
+  void OnGridSortMode(UINT id);
+  void OnGridRowMode(UINT id);
+  void OnIntradayAxisMode(UINT id);
+  void OnKlineAxisMode(UINT id);
+  void OnRelatedListDblClick();
+  void OnSetUnitIdentifier();
+  void OnStartEditing();
+  void OnNewBlankLayout();
+  void OnDeleteLayout();
+  void OnEditLayoutInfo();
+  void OnSendLayout();
+  void RemoveUnit(int index);
+  // The grid of unit a takes the layout's sort and row modes and loads its list again.
+  void ReloadGridWithModes(IListUnit* grid, int a);
+  void FinishEditing(int flag);
+  void UpdateTitle();
+  // The enabling and check of an editing command (FALSE when the id is none of them).
+  BOOL UpdateEditCommand(CCmdUI* ui);
+  void OnEditCommand(UINT id);
+  static BOOL IsEditCommandId(UINT id);
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // The units not removed.
+  int LiveUnitCount() const;
+  // The number of the "STEP" section the unit is written to, -1 when it is not written.
+  int StepNumberOfUnit(int position);
+  BOOL IsSystemPad() const { return m_nPadKind == 1; }
+  BOOL IsTempPadNow() const { return m_nCurPadIndex == kTempPadIndexOfView; }
+  static constexpr int kTempPadIndexOfView = 10000;
+
   // ---- The current layout.
   int m_nPadKind = -1;                 // -1 none, 0 user, 1 system, 2 cloud
   BYTE m_byPadGroup = 0;               // UserPadFlag
@@ -285,7 +421,12 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   int m_nPadBarHeight = 20;
   int m_bEditMode = 0;
   int m_nDragBar = -1;                 // the split bar being dragged
-  int m_nHoverBar = -1;
+  int m_nDragKind = 0;                 // 1 a vertical splitter, -1 a horizontal one
+  static constexpr int kNoDragLine = -100000;
+  int m_nDragLineAt = kNoDragLine;     // where the drag line is drawn
+  int m_nHoverKind = 0;                // the splitter under the mouse: 1, -1, or 0 none
+  int m_nHoverUnit = -1;
+  int m_nKeyGuyFlag = 0;               // the keyboard wizard runs for the view
   CSwitchEx* m_pPadBar = nullptr;      // the layout tab bar (9985)
   int m_nNextBarId = 12000;
 
@@ -293,11 +434,8 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnTimer(UINT_PTR id);
-  afx_msg void OnMouseMove(UINT flags, CPoint pt);
-  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
-  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
-  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -306,8 +444,15 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
                             BOOL* needExt);
   void ApplyPostCreationKeys(const char* file, int n, int position);
   int ActiveGroup() const;
+  void LinkAfterKey(int a);
+  void DrawDragLine(int at);
   CLayoutTree m_Tree{this};
 };
+
+class CMenu;
+// Fills the two unit-kind popups of the editing menu from the insert-unit map: the market groups
+// and market pages in popups of their own, the plug-in modules that offer a unit at the end.
+void FillUnitKindMenus(CMenu* quotes, CMenu* trading);
 
 // The layout list index of the view's open request for a type-name lookup ("Com2").
 CComView2* AsComView2(CView* view);

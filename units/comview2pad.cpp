@@ -255,10 +255,18 @@ void CComView2::ApplyPostCreationKeys(const char* file, int n, int position) {
       SetWebUnitUrl(unit, setup);
       break;
     }
+    case 13: {
+      LayoutRankKeys keys;
+      keys.category = GetProfileIntKey(file, s, "GPType", 6);
+      keys.layoutCode = GetProfileIntKey(file, s, "SortNum", 2);
+      keys.items = GetProfileText(file, s, "NewSortOpt", "", 99);
+      keys.locked = GetProfileIntKey(file, s, "IsLocked", 0);
+      if (unit && GetLayoutRankHooks().apply) GetLayoutRankHooks().apply(unit, keys);
+      break;
+    }
     default:
-      // Waits for the composite ranking ZHSORT_UNIT (GPType, SortNum, NewSortOpt), the option
-      // strategy unit QQDIYCL_UNIT (underlysetcode, underlycode, defid); and for the hosted
-      // components' prompts: Topic, PyName and CfgName.
+      // Waits for the option strategy unit QQDIYCL_UNIT (underlysetcode, underlycode, defid);
+      // and for the hosted components' prompts: Topic, PyName and CfgName.
       break;
   }
 }
@@ -324,7 +332,9 @@ BOOL CComView2::LoadLayout(const char* stem) {
 
 void CComView2::SaveLayout(int cmdNum) {
   if (m_Slots.nCount < 1 || m_strLoadName.empty() || m_bNoSave || m_Tree.Empty()) return;
-  const std::string file = LayoutFilePath(m_nPadKind, m_byPadGroup, m_strLoadName.c_str(), FALSE);
+  // The temporary layout is kept in its own file, outside the list of layouts.
+  const BOOL temp = IsTempLayoutStem(m_strLoadName.c_str());
+  const std::string file = LayoutFilePath(m_nPadKind, m_byPadGroup, m_strLoadName.c_str(), temp);
   CLayoutFileWriter w(file);
   if (!w.IsOpen()) return;
   const char* H = kLayoutHeaderSection;
@@ -390,6 +400,15 @@ void CComView2::SaveLayout(int cmdNum) {
           w.WriteInt(s, "LineSelMode", m_nLineSelMode[p]);
           w.WriteInt(s, "GridNoSwitch", m_nGridNoSwitch[p]);
           break;
+        case 13: {
+          LayoutRankKeys keys;
+          CUnitBase* unit = p < m_Slots.nCount ? m_Slots.pUnit[p] : nullptr;
+          if (!unit || !GetLayoutRankHooks().read || !GetLayoutRankHooks().read(unit, &keys)) break;
+          w.WriteInt(s, "SortNum", keys.layoutCode);
+          w.Write(s, "NewSortOpt", keys.items.c_str());
+          w.WriteInt(s, "GPType", keys.category);
+          break;
+        }
         case 0: {
           w.WriteInt(s, "ZstYAxisEmpty", m_nZstYAxisEmpty[p]);
           CUnitBase* unit = p < m_Slots.nCount ? m_Slots.pUnit[p] : nullptr;
@@ -425,6 +444,9 @@ void CComView2::SaveLayout(int cmdNum) {
         }
         case 22: w.WriteInt(s, "GlhqToZst", m_nGlhqToZst[p]); break;
         case 61: w.Write(s, "CfgName", m_szCfgName[p]); break;
+        case 70:
+          if (m_szFeatureId[p][0]) w.Write(s, "JelkFeatureID", m_szFeatureId[p]);
+          break;
         case 39: case 40: case 41: {
           LayoutOptionKeys keys;
           const LayoutOptionHooks& hooks = GetLayoutOptionHooks();
@@ -475,8 +497,10 @@ LRESULT CComView2::OnOpenPad(WPARAM wParam, LPARAM lParam) {
   }
   m_bNoSave = 0;
   g_dwPadOpenTick = GetTickCount();
-  // Waits for the editing commands: 33664 (name and keep the temporary layout) when a temporary
-  // layout is left for another one.
+  // A temporary layout left for another one may be named and kept first.
+  if (m_bTempPad && index != m_nCurPadIndex && GetSafeHwnd() && !m_bDestroying &&
+      (std::strcmp(m_szName, "tmp") == 0 || m_strLoadName == "tmp"))
+    OnEditLayoutInfo();
   if (index == m_nCurPadIndex && lParam == 0) return 0;
   ResolveFixedSecurities();
   StopLayoutTimers();

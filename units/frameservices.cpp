@@ -25,6 +25,14 @@ void SetViewListUnitHook(ViewListUnitHook hook) { g_pfnViewListUnit = hook; }
 
 IListUnit* GetViewListUnit(CView* view) { return view && g_pfnViewListUnit ? g_pfnViewListUnit(view) : nullptr; }
 
+static ViewRowsHook g_pfnViewRows = nullptr;
+
+void SetViewRowsHook(ViewRowsHook hook) { g_pfnViewRows = hook; }
+
+int GetViewRows(CView* view, int* out, int max) {
+  return view && g_pfnViewRows ? g_pfnViewRows(view, out, max) : -1;
+}
+
 static ViewCharHook g_pfnViewChar = nullptr;
 void SetViewCharHook(ViewCharHook hook) { g_pfnViewChar = hook; }
 
@@ -42,10 +50,23 @@ void SetShowInViewHook(ShowInViewHook hook) { g_pfnShowInView = hook; }
 int ShowGpInActiveView(const char* code, int market) {
   return g_pfnShowInView && code ? g_pfnShowInView(code, market) : 0;
 }
+namespace {
+GridViewCommandHook g_pfnGridViewCommand = nullptr;
+FrameFuncHook g_pfnFrameFunc = nullptr;
+}  // namespace
+void SetGridViewCommandHook(GridViewCommandHook hook) { g_pfnGridViewCommand = hook; }
+BOOL SendCommandToGridView(UINT command) {
+  return g_pfnGridViewCommand ? g_pfnGridViewCommand(command) : FALSE;
+}
+void SetFrameFuncHook(FrameFuncHook hook) { g_pfnFrameFunc = hook; }
+int OpenFrameFunc(int kind, int value) { return g_pfnFrameFunc ? g_pfnFrameFunc(kind, value) : 0; }
 int PassCharToKeyGuy(const MSG* msg, HWND view) {
-  if (!g_pfnViewChar || !msg) return 0;
   int handled = 0;
-  return g_pfnViewChar(msg, view, &handled, 0);
+  return PassCharToKeyGuyEx(msg, view, &handled, 0);
+}
+int PassCharToKeyGuyEx(const MSG* msg, HWND view, int* handled, int skipViewHandling) {
+  if (!g_pfnViewChar || !msg || !handled) return 0;
+  return g_pfnViewChar(msg, view, handled, skipViewHandling);
 }
 ViewCurGpHook GetViewCurGpHook() { return g_pfnViewCurGp; }
 
@@ -66,8 +87,8 @@ int GetCurGpIndex() {
   CView* v = g_ViewManager.m_pActiveView;
   if (v->IsKindOf(RUNTIME_CLASS(CUnitView))) return static_cast<CUnitView*>(v)->GetCurrentSecurity();
   if (g_pfnViewCurGp) return g_pfnViewCurGp(v);
-  // Waits for the other quote grids (CTGridView, CQzView), the report and text views
-  // (CHisView, CTxtView, CF11View) and the data views (CJJView, CF9View ...): their current
+  // Waits for the other quote grids (CTGridView, CQzView), the text views
+  // (CTxtView, CF11View) and the data views (CJJView, CF9View ...): their current
   // security. The page views (browser, information, home page) answer -1.
   return -1;
 }

@@ -34,12 +34,30 @@ class IListUnit;
 using ViewListUnitHook = IListUnit* (*)(CView* view);
 void SetViewListUnitHook(ViewListUnitHook hook);
 IListUnit* GetViewListUnit(CView* view);
+// The rows of a view class above the units that lists securities without a list unit (the
+// report view's page): the count copied, -1 when the view is not one of its classes.
+using ViewRowsHook = int (*)(CView* view, int* out, int max);
+void SetViewRowsHook(ViewRowsHook hook);
+int GetViewRows(CView* view, int* out, int max);
 // The keyboard wizard's entry for a character of a view (the frame installs it): 1 when it took
 // the character; *handled is 1 while the wizard runs.
 using ViewCharHook = int (*)(const MSG* msg, HWND view, int* handled, int skipViewHandling);
 void SetViewCharHook(ViewCharHook hook);
 // The character to the installed wizard entry; 0 without one.
 int PassCharToKeyGuy(const MSG* msg, HWND view);
+// A command for the program's quote-grid view (the view named "Grid", opened when it is not):
+// installed by the frame; FALSE without it or without the view.
+using GridViewCommandHook = BOOL (*)(UINT command);
+void SetGridViewCommandHook(GridViewCommandHook hook);
+BOOL SendCommandToGridView(UINT command);
+// The frame's function opener by kind (2: a view function, its number): installed by the frame;
+// 0 without it.
+using FrameFuncHook = int (*)(int kind, int value);
+void SetFrameFuncHook(FrameFuncHook hook);
+int OpenFrameFunc(int kind, int value);
+// The same with the view's own running flag and its skip-view-handling flag (a layout whose
+// wizard opens securities outside the view).
+int PassCharToKeyGuyEx(const MSG* msg, HWND view, int* handled, int skipViewHandling);
 
 // Shows a security in the active view (the frame's ShowGpInCurView); the frame installs it.
 using ShowInViewHook = int (*)(const char* code, int market);

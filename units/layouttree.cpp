@@ -31,17 +31,20 @@ void CLayoutTree::FillEntry(AreaUnit& e, int type, int style, int groupIndex, in
   e.style = static_cast<short>(style);
   e.group = static_cast<short>(GroupCodeOfIndex(groupIndex));
   e.locked = locked;
-  const char* t = title && title[0] ? title : GetUnitTitle(type, style);
-  if (t) {
-    // Cut to 38 bytes on a whole character.
-    size_t n = 0;
-    while (t[n] && n < kAreaTitleMax) {
-      const size_t step = QelIsLeadByte(static_cast<unsigned char>(t[n])) && t[n + 1] ? 2 : 1;
+  CopyAreaTitle(e.title, title && title[0] ? title : GetUnitTitle(type, style));
+}
+
+// Cut to 38 bytes on a whole character.
+void CopyAreaTitle(char out[40], const char* text) {
+  size_t n = 0;
+  if (text)
+    while (text[n] && n < kAreaTitleMax) {
+      const size_t step = QelIsLeadByte(static_cast<unsigned char>(text[n])) && text[n + 1] ? 2 : 1;
       if (n + step > kAreaTitleMax) break;
       n += step;
     }
-    std::memcpy(e.title, t, n);
-  }
+  if (n) std::memcpy(out, text, n);
+  out[n] = 0;
 }
 
 void CLayoutTree::AddUnitTo(LayoutArea& area, int entryIndex, int groupIndex, const CRect& rect) {

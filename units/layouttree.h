@@ -138,5 +138,7 @@ class CLayoutTree {
   std::vector<LayoutStep> m_steps;
 };
 
+// An entry title: the text cut to 38 bytes on a whole character.
+void CopyAreaTitle(char out[40], const char* text);
 // The layout's group index (ShowGpNo - 1) as a group code; indices outside -8..19 give 8.
 int GroupCodeOfIndex(int groupIndex);

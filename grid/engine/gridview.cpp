@@ -16,6 +16,7 @@
 #include "comm/requester.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/basedata/blockcfg.h"
+#include "datastore/datacache.h"
 #include "datastore/classify/categorylist.h"
 #include "extlibs/zintar/zintar.h"
 #include "frame/frameutil.h"
@@ -23,7 +24,10 @@
 #include "frame/viewhelpers.h"
 #include "grid/engine/gridlists.h"
 #include "grid/engine/gridstatdlg.h"
+#include "grid/engine/gridpresets.h"
 #include "grid/engine/gridtabs.h"
+#include "grid/ranking/zhsortunit.h"
+#include "grid/units/hisview.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/print.h"
 #include "platform/docview/winapp.h"
@@ -172,8 +176,14 @@ BOOL CGridView::PreCreateWindow(CREATESTRUCT& cs) {
 int CGridView::GetCurrentIndex() const { return m_pUnit ? m_pUnit->GetCurrentIndex() : -1; }
 
 static int GridViewCurGp(CView* view) {
+  if (view->IsKindOf(RUNTIME_CLASS(CHisView))) return static_cast<CHisView*>(view)->GetCurrentSecurity();
   return view->IsKindOf(RUNTIME_CLASS(CGridView)) ? static_cast<CGridView*>(view)->GetCurrentIndex()
                                                   : -1;
+}
+
+static int ReportViewRows(CView* view, int* out, int max) {
+  return view->IsKindOf(RUNTIME_CLASS(CHisView)) ? static_cast<CHisView*>(view)->CopyPageRows(out, max)
+                                                 : -1;
 }
 
 namespace {
@@ -197,11 +207,11 @@ static IListUnit* GridViewListUnit(CView* view) {
 static int GridViewsAfterConnect(int nFlag) {
   LoadGridTab(TRUE);
   if (nFlag) {
-    // Waits for the historical-report view (CHisView): it gets 6041 too once it exists.
     for (CView* v : std::vector<CView*>(g_ViewManager.m_views)) {
       if (!v || !v->GetSafeHwnd()) continue;
       const bool grid = IsObjectOfClass(v, "CGridView");
-      if (grid || IsObjectOfClass(v, "CComView2")) v->SendMessage(6041, 0, 0);
+      if (grid || IsObjectOfClass(v, "CComView2") || IsObjectOfClass(v, "CHisView"))
+        v->SendMessage(6041, 0, 0);
       if (grid) v->SendMessage(2132, 0, 0);
     }
   }
@@ -213,7 +223,10 @@ void InstallGridViewHooks() {
   SetKeyGuyDsLinkEnsurer(&EnsureDsLink);
   SetViewCurGpHook(&GridViewCurGp);
   SetViewListUnitHook(&GridViewListUnit);
+  SetViewRowsHook(&ReportViewRows);
   SetGridUnitMaker(&MakeLayoutGridUnit);
+  InstallZhSortHooks();
+  SetGridPresetsBuilder(&BuildAllGridPresets);
 }
 
 int CGridView::CopyRows(int* out, int maxCount) const {
@@ -428,6 +441,8 @@ void CGridView::UpdateCommand(CCmdUI* ui) {
     ui->SetCheck(code == -1 && static_cast<int>(id) - 32845 == type);
   } else if (id >= 9300 && id <= 9425) {
     ui->SetCheck(code == -1 && type >= 50 && static_cast<int>(id) == 9300 + type - 50);
+  } else if (id >= 40001 && id <= 40505) {
+    ui->Enable(g->IsColumnMenuItemEnabled(id));
   } else if (id >= 32790 && id <= 32799) {
     BOOL on = g->GetRowCount() > 0;
     if (id >= 32795) on = on && IsUserBlockType(type, code);

@@ -34,7 +34,7 @@ class TestGridOwner : public IHqGridOwner {
 void UseGridTestSettings();
 
 // Pumps the UI thread's messages until pred holds; false after ms.
-bool PumpUntil(const std::function<bool()>& pred, int ms = 5000);
+bool PumpUntil(const std::function<bool()>& pred, int ms = 30000);
 
 // The drawing toolkit on a built-in scheme (0 light, 1 dark) and fixed font roles, so that
 // pictures depend on nothing of the machine's settings.

@@ -171,7 +171,7 @@ TEST_F(LayoutGridTest, RowModeTwoLinksTheGroupAfterTheFirstPage) {
   EXPECT_EQ(9, g->GetRow(0));
 }
 
-// Dragging the split moves the cells; the grid keeps its list and asks the host nothing new.
+// Dropping the split elsewhere moves the cells; the grid keeps its list and asks the host nothing new.
 TEST_F(LayoutGridTest, DraggingTheSplitReloadsNoList) {
   OpenLayout("GPType=6\r\nBlockFlag=-1\r\nZAFMode=1\r\n");
   ASSERT_TRUE(PumpUntil([&] { return m_host.RequestCount() >= 1; }));
@@ -179,7 +179,7 @@ TEST_F(LayoutGridTest, DraggingTheSplitReloadsNoList) {
   ASSERT_TRUE(PumpUntil([&] { return m_conn->GetLatestSlotState() == 0 && !m_conn->IsBusy(); }));
   const size_t before = m_host.RequestCount();
   const CRect was = m_view->m_rcUnit[0];
-  for (int y = 400; y >= 300; y -= 20) m_view->DragSplitBar(0, CPoint(500, y));
+  ASSERT_TRUE(m_view->DropSplitBar(0, CPoint(500, 300)));
   QelTest::Pump();
   EXPECT_LT(m_view->m_rcUnit[0].Height(), was.Height());
   EXPECT_EQ(1, m_unit->GetGrid()->GetRow(0));

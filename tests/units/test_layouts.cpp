@@ -20,6 +20,7 @@
 #include "sectors/blocks/serverblocks.h"
 #include "sectors/blocks/systemsectors.h"
 #include "tests/datastore/datastore_fixture.h"
+#include "tests/units/layoutfixture.h"
 #include "units/comview2.h"
 #include "units/layoutfile.h"
 #include "units/layouttree.h"
@@ -183,25 +184,8 @@ TEST(LayoutFileKeys, CorrectionsOfSplitKeys) {
   EXPECT_EQ("1_600807", DefaultGroupSecurityText(8));
 }
 
-class LayoutViewTest : public DataStoreTest {
+class LayoutViewTest : public LayoutFixture {
  protected:
-  void SetUp() override {
-    DataStoreTest::SetUp();
-    std::filesystem::create_directories(m_root + "K0002/pad");
-    std::filesystem::create_directories(m_root + "funcs");
-    PadList.clear();
-    PadSysCount = PadCloudCount = 0;
-    ResetLinkThrottle();
-  }
-  void TearDown() override {
-    g_bMainFrameCreated = 0;
-    DataStoreTest::TearDown();
-  }
-  std::string PadFile(const char* stem) { return std::string(g_UserDir) + "pad\\" + stem + ".sp"; }
-  void WriteText(const std::string& sysPath, const std::string& text) {
-    QelFlushProfileCache();
-    WriteBytes(QelOsPath(sysPath.c_str()), text);
-  }
   std::string Key(const std::string& file, const char* sec, const char* key) {
     return GetProfileText(file.c_str(), sec, key, "<none>", 200);
   }

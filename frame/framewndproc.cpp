@@ -1,0 +1,151 @@
+// CMainFrame::WindowProc: the registered messages shared with companion programs ("Stock",
+// "_CLOSECLIENT", "Query_Account", ...), the state refresh 6419, the relay of 4054, the trading
+// host's feedback 6752 and the strategy notice 6745, before the message map.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/appflags.h"
+#include "app/settings/globalobjects.h"
+#include "comm/hostconnect.h"
+#include "comm/sync/timedrefresh.h"
+#include "datastore/classify/sessions.h"
+#include "datastore/datacache.h"
+#include "datastore/hqdatamgr.h"
+#include "frame/framewndproc.h"
+#include "frame/mainframe.h"
+#include "frame/viewhelpers.h"
+#include "platform/docview/view.h"
+#include "trade/handover.h"
+#include "units/comview.h"
+#include "units/comview2.h"
+#include "units/unitmsg.h"
+#include "units/viewmanager.h"
+
+namespace {
+
+constexpr UINT kMsgStateRefresh = 6419;
+constexpr UINT kMsgRelayQuotes = 4054;
+constexpr UINT kMsgTradeFeedback = 6752;
+
+BOOL IsRegistered(UINT message, UINT registered) { return registered != 0 && message == registered; }
+
+}  // namespace
+
+int g_nZstDisplayMode = 0;
+int g_bRelayQuotesToViews = 0;
+
+int DecodeOutsideStock(WPARAM number) {
+  if (number < 6000000 || number > 8000000) return -1;
+  const CHqDataMgr* store = g_pHqDataMgr;
+  if (!store) return -1;
+  char text[16];
+  std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(number));
+  const int market = text[0] == '6' ? 0 : text[0] == '7' ? 1 : -1;
+  const char* code = text + 1;
+  const StockInfo* s = nullptr;
+  if (market >= 0) {
+    const int i = store->GetIndexByNumCode(std::atol(code), static_cast<short>(market));
+    s = store->GetStockByIndex(i);
+  } else {
+    s = store->FindStockByCode(code, TRUE);
+  }
+  if (!s) return -1;
+  // A Hong Kong listing that left (its detail byte's high bit) is looked up in the other Hong Kong
+  // market, and a market-31 listing while the extended host is not logged in.
+  const CHostConnect* ext = GetHostConnect(kExtHost);
+  const BOOL extUp = ext && ext->IsConnected();
+  const BOOL left = (static_cast<unsigned char>(s->cDetail) & 0x80) != 0;
+  int other = -1;
+  if (s->nMarket == 71 && left) other = 31;
+  else if (s->nMarket == 31 && (!extUp || left)) other = 71;
+  if (other >= 0) {
+    const StockInfo* t = store->FindExtStock(other, s->Code);
+    if (t) s = t;
+  }
+  return store->GetIndexOf(s);
+}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (HandleFrameMessage(message, wParam, lParam, &result)) return result;
+  return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+BOOL CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  *result = 0;
+  if (message == kMsgStateRefresh) {
+    if (wParam >= 2 && wParam <= 4) {
+      static const int kMode[] = {1, 0, 2};
+      g_nZstDisplayMode = kMode[wParam - 2];
+      return TRUE;
+    }
+    if (wParam > 1) return TRUE;
+    if (wParam == 0) FreeIntradayCache();
+    // Waits for the home page run module and the bar pages of the page table (6419 to pages 3,
+    // 4, 6, 7 and 8).
+    return TRUE;
+  }
+  if (message == kMsgRelayQuotes && g_bRelayQuotesToViews) {
+    g_bRelayQuotesToViews = 0;
+    for (CView* v : g_ViewManager.m_views)
+      if (v && v->GetSafeHwnd()) v->PostMessage(kMsgRelayQuotes, wParam, lParam);
+    return FALSE;
+  }
+  if (IsRegistered(message, g_uCloseClientMsg) || IsRegistered(message, g_uCloseAllClientMsg)) {
+    // A close from outside counts only once the frame runs; it still saves.
+    if (!g_bMainFrameCreated) return TRUE;
+    g_bForceClose = 1;
+    CloseModalPopups();
+    PostMessage(WM_CLOSE, 0, 0);
+    return TRUE;
+  }
+  if (IsRegistered(message, g_uStockMsg) || IsRegistered(message, g_uQueryTradeStockCodeMsg)) {
+    const int index = DecodeOutsideStock(wParam);
+    const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+    // Waits for the order window's quote hand-over (SendQuoteToOrderWnd): the asking window in
+    // lparam gets no quote back.
+    if (s) ShowGpInCurView(s->Code, s->nMarket, 0, 0);
+    return TRUE;
+  }
+  if (IsRegistered(message, g_uRefreshAllHQMsg)) {
+    RefreshAllQuotesIfDue(10, FALSE);
+    return TRUE;
+  }
+  if (IsRegistered(message, g_uTipNumPravoletMsg)) return TRUE;
+  if (IsRegistered(message, g_uQueryAccountMsg)) {
+    // The account goes back to the window that asked, not to every window.
+    char account[64] = {};
+    if (wParam == 1 && IsTradeLoggedIn() && GetTradeAccountId(account, sizeof account) > 0) {
+      HWND asker = reinterpret_cast<HWND>(lParam);
+      if (asker && ::IsWindow(asker))
+        ::PostMessage(asker, g_uReturnAccountMsg, static_cast<WPARAM>(std::strtoul(account, nullptr, 10)), 0);
+    }
+    return TRUE;
+  }
+  if (IsRegistered(message, g_uSendMineMsg) || IsRegistered(message, g_uReReadGGBWMsg) ||
+      IsRegistered(message, g_uGGCjzxTitleOKMsg)) {
+    CView* v = g_ViewManager.m_pActiveView;
+    if (HasCurrentView() && v && v->GetSafeHwnd() &&
+        (v->IsKindOf(RUNTIME_CLASS(CComView)) || v->IsKindOf(RUNTIME_CLASS(CComView2))))
+      v->SendMessage(message, wParam, lParam);
+    return TRUE;
+  }
+  if (message == kMsgTradeFeedback) {
+    switch (wParam) {
+      case 8: case 11:
+        return TRUE;
+      case 5: case 9: case 10: case 12:
+        // Waits for the trading host's frame notice (5), the left control bar's pin (9, 10) and the
+        // information centre (12).
+        return TRUE;
+      default:
+        for (CView* v : g_ViewManager.m_views)
+          if (v && v->GetSafeHwnd() &&
+              (v->IsKindOf(RUNTIME_CLASS(CComView)) || v->IsKindOf(RUNTIME_CLASS(CComView2))))
+            v->SendMessage(kMsgTradeFeedback, wParam, lParam);
+        return TRUE;
+    }
+  }
+  return FALSE;
+}

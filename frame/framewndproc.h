@@ -1,0 +1,14 @@
+// The frame's window procedure helpers: the security a companion program names by number and the
+// values the state messages set.
+#pragma once
+
+#include "platform/win/wintypes.h"
+
+// "Stock" and "Query_Trade_Stock_Code": a number of 6000000 to 8000000, its first digit the market
+// ('6' Shenzhen, '7' Shanghai, any other every market) and the other six the code. The security's
+// index, -1 for a number outside the range or a security not found.
+int DecodeOutsideStock(WPARAM number);
+// The intraday display mode 6419 sets (wparam 2, 3, 4: 1, 0, 2).
+extern int g_nZstDisplayMode;
+// Set while a 4054 to the frame is to be relayed to every open view.
+extern int g_bRelayQuotesToViews;

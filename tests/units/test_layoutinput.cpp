@@ -1,0 +1,244 @@
+// Input and command routing of the custom layout view: the splitter drop with its limits, paging a
+// linked chart through its group's grid, the area switch bar's message, the keys handed to the
+// active unit, and the list commands routed to the right grid or the program's quote-grid view.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/appdirs.h"
+#include "app/appflags.h"
+#include "platform/sys/files.h"
+#include "platform/sys/profile.h"
+#include "tests/units/layoutfixture.h"
+#include "units/comview2.h"
+#include "units/layoutfile.h"
+#include "units/padlist.h"
+#include "units/frameservices.h"
+#include "units/unitmsg.h"
+
+namespace {
+
+// A unit that keeps the keys it gets and answers them.
+class KeyProbe : public CUnitBase {
+ public:
+  explicit KeyProbe(const UnitCreateInfo* info) : CUnitBase(info) {}
+  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KEYDOWN || message == WM_KEYUP) keys.push_back({message, static_cast<UINT>(wParam)});
+    if (message == kUmCommand) commands.push_back(static_cast<UINT>(wParam));
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE) return 7;
+    return CUnitBase::UnitProc(message, wParam, lParam);
+  }
+  std::vector<std::pair<UINT, UINT>> keys;
+  std::vector<UINT> commands;
+};
+
+// A quote grid with a fixed list.
+class ListProbe : public KeyProbe, public IListUnit {
+ public:
+  ListProbe(const UnitCreateInfo* info, std::vector<int> rows) : KeyProbe(info), m_rows(std::move(rows)) {}
+  IListUnit* AsListUnit() override { return this; }
+  int GetList(int* out, int max) const override {
+    const int n = std::min(max, static_cast<int>(m_rows.size()));
+    std::copy_n(m_rows.begin(), n, out);
+    return n;
+  }
+  int NextSecurity(int security, BOOL forward) const override {
+    auto it = std::find(m_rows.begin(), m_rows.end(), security);
+    if (it == m_rows.end()) return m_rows.empty() ? -1 : m_rows.front();
+    const size_t i = static_cast<size_t>(it - m_rows.begin());
+    return forward ? m_rows[(i + 1) % m_rows.size()] : m_rows[(i + m_rows.size() - 1) % m_rows.size()];
+  }
+  void GetListSource(int* type, int* code) const override { *type = 6; *code = 0; }
+  void LoadList(int, int, BOOL) override {}
+  void SetLayoutModes(int, int) override {}
+  void SetSwitchBarHidden(BOOL) override {}
+  BOOL HitRow(int, int) const override { return TRUE; }
+
+ private:
+  std::vector<int> m_rows;
+};
+
+class LayoutInputTest : public LayoutFixture {
+ protected:
+  void Open(CComView2& v, const char* stem, const std::string& text) {
+    WriteText(PadFile(stem), text);
+    v.m_nPadKind = 0;
+    v.m_rcLayout.SetRect(0, 0, 1000, 600);
+    v.Tree().SetLayoutRect(v.m_rcLayout);
+    ASSERT_TRUE(v.LoadLayout(stem));
+    v.Relayout(3);
+  }
+  // Puts a unit of ours into a slot.
+  static void Replace(CComView2& v, int i, CUnitBase* u) {
+    delete v.m_Slots.pUnit[i];
+    v.m_Slots.pUnit[i] = u;
+    const int slot = v.FindAreaOfUnit(i);
+    if (LayoutArea* a = v.Tree().Area(slot))
+      for (int j = 0; j < a->unitCount; ++j)
+        if (a->units[j].position == i) a->units[j].unit = u;
+  }
+  const std::string kTwoCells =
+      "[DEAFULTGP]\r\nUnitNum=2\r\n[STEP0]\r\nUnitStr=A\r\n"
+      "[STEP1]\r\nSplitWhich=0\r\nHowToSplit=1\r\nSplitRatio=50\r\nUnitStr=B\r\n";
+};
+
+TEST_F(LayoutInputTest, ASplitterDropOutsideItsRangeOrBesideALockedSizeChangesNothing) {
+  struct Case {
+    int x;
+    bool lockWidth;
+    bool moves;
+  } cases[] = {{20, false, false}, {30, false, false}, {31, false, true}, {300, false, true},
+               {969, false, true}, {970, false, false}, {990, false, false}, {300, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    CComView2 v;
+    Open(v, "two", kTwoCells);
+    ASSERT_EQ(1u, v.Tree().SplitBars().size());
+    if (c.lockWidth) v.Tree().Area(1)->fixedWidth = 400;
+    v.Relayout(3);
+    const CRect was = v.m_rcUnit[0];
+    EXPECT_EQ(c.moves, static_cast<bool>(v.DropSplitBar(0, CPoint(c.x, 300))));
+    v.Relayout(3);
+    if (c.moves) {
+      EXPECT_NEAR(c.x, v.m_rcUnit[0].right, 1);   // the single-precision cut may truncate
+      EXPECT_NEAR(100.0f - 100.0f * c.x / 1000, v.Tree().Area(2)->ratio, 0.01);
+    } else {
+      EXPECT_TRUE(was == v.m_rcUnit[0]);
+    }
+  }
+}
+
+TEST_F(LayoutInputTest, PageDownOnALinkedChartMovesItsGroupThroughTheGroupsGrid) {
+  LoadStore(MakeRows(0, 10), MakeRows(1, 10));
+  g_bMainFrameCreated = 1;
+  // A grid and an intraday chart in group 2 (code 9).
+  const std::string text =
+      "[DEAFULTGP]\r\nUnitNum=2\r\n[STEP0]\r\nUnitType=HQGRID_UNIT\r\nShowGpNo=2\r\n"
+      "[STEP1]\r\nSplitWhich=0\r\nHowToSplit=1\r\nUnitType=ZST_UNIT\r\nShowGpNo=2\r\n";
+  for (int kind : {0, 1}) {
+    SCOPED_TRACE(kind);
+    CComView2 v;
+    Open(v, "paging", text);
+    v.m_nPadKind = kind;   // a system layout pages nothing
+    UnitCreateInfo info;
+    Replace(v, 0, new ListProbe(&info, {3, 5, 7}));
+    Replace(v, 1, new KeyProbe(&info));
+    ASSERT_EQ(9, v.m_nGroup[1]);
+    v.GetUnit(1)->UnitProc(kUmSetSecurity, 5, 0);
+    v.m_nGroupGp[1] = 5;
+    v.m_nGroupSource[1] = 0;
+    v.m_nActiveUnit = 1;
+    v.OnKeyDown(VK_NEXT, 1, 0);
+    EXPECT_EQ(5, v.m_nGroupGp[1]);   // charts page on key-up
+    v.OnKeyUp(VK_NEXT, 1, 0);
+    EXPECT_EQ(kind == 0 ? 7 : 5, v.m_nGroupGp[1]);
+    EXPECT_EQ(kind == 0 ? 7 : 5, v.GetUnit(1)->GetSecurity());
+  }
+}
+
+TEST_F(LayoutInputTest, TheAreaSwitchBarMessageNamesASlotAndAPosition) {
+  CComView2 v;
+  Open(v, "stack",
+       "[DEAFULTGP]\r\nUnitNum=3\r\n[STEP0]\r\nUnitStr=A\r\n"
+       "[STEP1]\r\nSplitWhich=0\r\nHowToSplit=1\r\nUnitStr=B\r\n"
+       "[STEP2]\r\nSplitWhich=-2\r\nUnitStr=C\r\n");
+  LayoutArea* right = v.Tree().Area(2);
+  ASSERT_EQ(2, right->unitCount);
+  const int shown = right->current;
+  struct Case {
+    LPARAM value;
+    int current;
+  } cases[] = {{1024 * 100 + 0, shown}, {2 * 100 + 10, shown}, {-1, shown},
+               {2 * 100 + 5, shown}, {2 * 100 + (1 - shown), 1 - shown}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(1, v.WindowProc(kMsgAreaSwitch, 0, c.value)) << c.value;
+    EXPECT_EQ(c.current, right->current) << c.value;
+  }
+  EXPECT_EQ(right->units[right->current].position, v.m_nActiveUnit);
+  EXPECT_FALSE(v.m_rcUnit[right->units[right->current].position].IsRectEmpty());
+}
+
+TEST_F(LayoutInputTest, KeysReachTheActiveUnitOnlyWhileItLives) {
+  CComView2 v;
+  Open(v, "two", kTwoCells);
+  UnitCreateInfo info;
+  auto* probe = new KeyProbe(&info);
+  Replace(v, 1, probe);
+  v.m_nUnitType[1] = 24;
+  v.m_nUnitStyle[1] = 0;
+  v.m_nActiveUnit = 1;
+  EXPECT_EQ(7, v.SendEscToActive());
+  v.OnKeyDown(VK_UP, 1, 0);
+  v.OnKeyUp('A', 1, 0);
+  EXPECT_EQ((std::vector<std::pair<UINT, UINT>>{{WM_KEYDOWN, VK_ESCAPE}, {WM_KEYDOWN, VK_UP}, {WM_KEYUP, 'A'}}),
+            probe->keys);
+  v.m_bRemoved[1] = 1;
+  EXPECT_EQ(0, v.SendEscToActive());
+  v.OnKeyDown(VK_UP, 1, 0);
+  EXPECT_EQ(3u, probe->keys.size());
+}
+
+std::vector<UINT> g_gridViewCommands;
+
+TEST_F(LayoutInputTest, ListCommandsGoToTheRightGridOrTheQuoteGridView) {
+  SetGridViewCommandHook([](UINT id) -> BOOL {
+    g_gridViewCommands.push_back(id);
+    return TRUE;
+  });
+  const std::string three =
+      "[DEAFULTGP]\r\nUnitNum=3\r\n[STEP0]\r\nUnitStr=A\r\n"
+      "[STEP1]\r\nSplitWhich=0\r\nHowToSplit=1\r\nUnitStr=B\r\n"
+      "[STEP2]\r\nSplitWhich=1\r\nHowToSplit=-1\r\nUnitStr=C\r\n";
+  // Slot kinds of the three cells; the active one is the chart (slot 0).
+  struct Case {
+    const char* what;
+    int kinds[3];
+    UINT command;
+    int takes;   // the slot that gets it, -1 the quote-grid view
+  } cases[] = {
+      {"上證Ａ股 without a grid", {0, 1, 0}, 32845, -1},
+      {"上證Ａ股 with a grid", {0, 8, 1}, 32845, 1},
+      {"a sector with two grids", {0, 8, 8}, 36500, 1},
+      {"TAB with one grid", {0, 1, 8}, kCmdGridTab, 2},
+      {"TAB without a grid", {0, 1, 1}, kCmdGridTab, -1},
+      {"a sector without a grid", {0, 1, 1}, 36500, -2},   // nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_gridViewCommands.clear();
+    CComView2 v;
+    Open(v, "three", three);
+    UnitCreateInfo info;
+    std::vector<KeyProbe*> probes;
+    for (int i = 0; i < 3; ++i) {
+      KeyProbe* p = c.kinds[i] == 8 ? new ListProbe(&info, {1, 2}) : new KeyProbe(&info);
+      Replace(v, i, p);
+      v.m_nUnitType[i] = static_cast<short>(c.kinds[i]);
+      v.m_nUnitStyle[i] = 0;
+      probes.push_back(p);
+    }
+    v.m_nActiveUnit = 0;
+    EXPECT_TRUE(v.OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr));
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(c.takes == i ? 1u : 0u, probes[static_cast<size_t>(i)]->commands.size()) << i;
+    EXPECT_EQ(c.takes == -1 ? std::vector<UINT>{c.command} : std::vector<UINT>{}, g_gridViewCommands);
+  }
+  SetGridViewCommandHook(nullptr);
+}
+
+TEST_F(LayoutInputTest, AnExportWithAnIntradayChartActiveIsRefused) {
+  CComView2 v;
+  Open(v, "two", kTwoCells);
+  UnitCreateInfo info;
+  Replace(v, 0, new KeyProbe(&info));
+  v.m_nUnitType[0] = 0;
+  v.m_nUnitStyle[0] = 0;
+  v.m_nActiveUnit = 0;
+  EXPECT_TRUE(v.OnCmdMsg(kCmdExport, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ((std::vector<std::string>{Trad("当前单元类型不支持导出!")}), m_boxes);
+}
+
+}  // namespace
