@@ -109,6 +109,9 @@ class CCommWorker {
   void Join() {
     if (m_thread.joinable()) m_thread.join();
   }
+  void Detach() {
+    if (m_thread.joinable()) m_thread.detach();
+  }
   bool IsCurrentThread() const { return m_thread.get_id() == std::this_thread::get_id(); }
 
  private:
@@ -123,40 +126,6 @@ class CCommWorker {
 
 namespace {
 
-// Receive threads that could not be joined by their Close because the closing thread was inside
-// their own delivery: each ends once that delivery returns, and is joined by the next Close or
-// Connect of any connection, or at exit.
-class CFinishingThreads {
- public:
-  ~CFinishingThreads() {
-    for (auto& w : m_list) w->Join();
-  }
-  void Add(std::unique_ptr<CCommWorker> w) {
-    std::lock_guard<std::mutex> g(m_lock);
-    m_list.push_back(std::move(w));
-  }
-  void JoinEnded() {
-    std::vector<std::unique_ptr<CCommWorker>> ended;
-    {
-      std::lock_guard<std::mutex> g(m_lock);
-      for (auto it = m_list.begin(); it != m_list.end();) {
-        if ((*it)->Done() && !(*it)->IsCurrentThread()) {
-          ended.push_back(std::move(*it));
-          it = m_list.erase(it);
-        } else {
-          ++it;
-        }
-      }
-    }
-    for (auto& w : ended) w->Join();
-  }
-
- private:
-  std::mutex m_lock;
-  std::vector<std::unique_ptr<CCommWorker>> m_list;
-};
-
-CFinishingThreads g_finishing;
 
 // The connection is gone: remember it, stop the request thread and, unless Close is under way
 // (it reports itself), tell the sink.
@@ -375,6 +344,16 @@ CHostConnect::~CHostConnect() {
   m_pSink = nullptr;   // nothing is told while the object goes
   Close();
   m_pSink = sink;
+  // The threads Close left to end their delivery are waited for; only one that is this very
+  // thread is let go.
+  for (auto& w : m_finishing) {
+    if (w->IsCurrentThread()) {
+      w->Detach();
+    } else {
+      while (!w->JoinServing(kThreadStopWait)) {
+      }
+    }
+  }
 }
 
 void CHostConnect::SetHost(const char* szAddress, int nPort) {
@@ -387,7 +366,6 @@ void CHostConnect::SetStatusText(const char* szText) {
 }
 
 BOOL CHostConnect::Connect() {
-  g_finishing.JoinEnded();
   if (IsConnected() || IsConnecting() || m_pLink) Close();
   if (!m_szAddress[0] || m_nPort <= 0 || m_nPort > 65535) return FALSE;
   auto l = std::make_shared<HostLink>();
@@ -428,7 +406,14 @@ BOOL CHostConnect::StartReqThread() {
 }
 
 void CHostConnect::Close() {
-  g_finishing.JoinEnded();
+  for (auto it = m_finishing.begin(); it != m_finishing.end();) {
+    if ((*it)->Done() && !(*it)->IsCurrentThread()) {
+      (*it)->Join();
+      it = m_finishing.erase(it);
+    } else {
+      ++it;
+    }
+  }
   std::shared_ptr<HostLink> l = m_pLink;
   bool wasUp = m_bConnected && l && !l->dropped.load();
   m_bConnected = FALSE;
@@ -452,7 +437,7 @@ void CHostConnect::Close() {
     const bool inItsDelivery = m_pReceiver->IsCurrentThread() ||
                                (l && l->delivering.load() && QelIsUiThread() && InSendMessage());
     if (inItsDelivery || !m_pReceiver->JoinServing(kThreadStopWait)) {
-      g_finishing.Add(std::move(m_pReceiver));
+      m_finishing.push_back(std::move(m_pReceiver));
       allEnded = false;
     }
   }

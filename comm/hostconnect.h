@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "comm/hostsink.h"
 #include "comm/wire/wirebodies.h"
@@ -140,6 +141,9 @@ class CHostConnect {
   std::unique_ptr<CCommWorker> m_pConnector;
   std::unique_ptr<CCommWorker> m_pReceiver;
   std::unique_ptr<CCommWorker> m_pRequester;
+  // Receive threads that Close could not join (it ran inside their delivery): each is joined by a
+  // later Close once it has ended, and by the destructor.
+  std::vector<std::unique_ptr<CCommWorker>> m_finishing;
   CHostSink* m_pSink;
   BOOL m_bExtended;
   BOOL m_bConnected = FALSE;

@@ -288,8 +288,8 @@ void CIndexHelpDlg::SetIndex(int kind, const char* name) {
   if (number < 0) return;
   const char* note = g_pCalcInterface->GetIndexNote(static_cast<BYTE>(kind), number);
   m_text = note && note[0] ? note : "无用法注释";
-  const char* format = kind == 2 ? "[%s]专家系统指示用法" : kind == 3 ? "[%s]五彩K线指示用法" : "[%s]指标用法";
-  std::snprintf(caption, sizeof caption, format, name);
+  const char* what = kind == 2 ? "专家系统指示用法" : kind == 3 ? "五彩K线指示用法" : "指标用法";
+  std::snprintf(caption, sizeof caption, "[%s]%s", name, what);
   m_caption = caption;
 }
 

@@ -145,10 +145,9 @@ std::string ResearchReportUrl(const ResearchReportSettings& s, int kind, const s
   }
   if (list.empty() || !s.host[0]) return std::string();
   char url[2048];
-  const char* page = kind == 2 ? "%s/YCPJ/GSGGByCodes.aspx?codes=%s&topcount=%d"
-                               : "%s/YCPJ/YJBGByCodes.aspx?codes=%s&topcount=%d";
+  const char* page = kind == 2 ? "GSGGByCodes" : "YJBGByCodes";
   const int count = kind == 0 ? s.counts[0] : kind == 1 ? s.counts[2] : s.counts[4];
-  std::snprintf(url, sizeof url, page, s.host, list.c_str(), count);
+  std::snprintf(url, sizeof url, "%s/YCPJ/%s.aspx?codes=%s&topcount=%d", s.host, page, list.c_str(), count);
   return url;
 }
 

@@ -23,11 +23,8 @@ namespace {
 
 COLORREF Scheme(int slot) { return g_DrawToolkit.GetSchemeColor(slot); }
 
-const char* PriceFormat(int decimals, double value) {
-  if (value > 90000) return "%9.0f";
-  static const char* const kFormats[] = {"%9.0f", "%9.1f", "%9.2f", "%9.3f", "%9.4f"};
-  return kFormats[std::clamp(decimals, 0, 4)];
-}
+// The decimals an axis price is written with: none above 90000.
+int PricePlaces(int decimals, double value) { return value > 90000 ? 0 : std::clamp(decimals, 0, 4); }
 
 std::string Trimmed(const char* s) {
   std::string t(s);
@@ -301,7 +298,7 @@ void ZST_UNIT::PaintAxis(CDC* dc, int xo, int yo, int kind, BOOL cursor, int at)
     if (at >= L.plotTop && at <= L.priceBottom && L.centreLine > L.plotTop) {
       const double span = (double)(L.centreLine - at) * m_Ranges.halfRange / (L.centreLine - L.plotTop);
       const double p = flip ? centre - span : centre + span;
-      std::snprintf(buf, sizeof buf, PriceFormat(d, p), p);
+      std::snprintf(buf, sizeof buf, "%9.*f", PricePlaces(d, p), p);
     } else if (at > L.priceBottom && at <= L.volumeBottom && L.volumeBottom > L.priceBottom) {
       const double v = m_Ranges.volumeMax * (L.volumeBottom - at) / (L.volumeBottom - L.priceBottom);
       std::snprintf(buf, sizeof buf, "%9.0f", v);

@@ -600,7 +600,7 @@ int CZstIndexOverlay::DrawTitle(CDC* dc, int x, int y, int decimals) {
       std::snprintf(text, sizeof text, "%s: -", name);
     } else {
       char number[64];
-      std::snprintf(number, sizeof number, GetPriceFormat(decimals, &view), (double)v);
+      std::snprintf(number, sizeof number, "%-.*f", PriceFormatPlaces(decimals, &view), (double)v);
       std::snprintf(text, sizeof text, "%s: %s", name, number);
     }
     const bool own = line.dwColor <= 0xFFFFFF && line.nWidth >= 1;

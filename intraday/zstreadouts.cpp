@@ -173,13 +173,12 @@ void ZST_UNIT::PaintLowerInfoLine(CDC* dc, int x, BOOL latest) {
       signedText("小单:", F(48) - F(49), colour(4));
     } else {
       const int a = area == 7 ? 30 : area == 8 ? 0 : 12;
-      const char* buy = area == 7 ? "买入累计大单量:%.0f" : area == 8 ? "买入总单数:%.0f" : "买入大单总单数:%.0f";
-      const char* sell = area == 7 ? "卖出累计大单量:%.0f" : area == 8 ? "卖出总单数:%.0f" : "卖出大单总单数:%.0f";
+      const char* what = area == 7 ? "累计大单量" : area == 8 ? "总单数" : "大单总单数";
       const double b = area == 8 ? F(0) : F(a) + F(a + 2);
       const double s = area == 8 ? F(1) : F(a + 1) + F(a + 3);
-      std::snprintf(buf, sizeof buf, buy, b);
+      std::snprintf(buf, sizeof buf, "买入%s:%.0f", what, b);
       put(colour(0), buf);
-      std::snprintf(buf, sizeof buf, sell, s);
+      std::snprintf(buf, sizeof buf, "卖出%s:%.0f", what, s);
       put(colour(1), buf);
     }
   } else if (!earlier && area >= 10 && area <= 12 && !m_bIndex && i < m_nAuxCount) {

@@ -193,9 +193,9 @@ void ZST_UNIT::PaintTitle(CDC* dc) {
       if (!o || o == s || GetRemainingWidth(x, W) <= 130) continue;
       const CurrQuote q = m_OverlayQuote[k];
       if (q.fPrevClose > 0.0001f && q.fNow > 0.0001f) {
-        const char* f = o->nDecimals == 3 ? "[%s %.3f %.2f%%]" : o->nDecimals == 1 ? "[%s %.1f %.2f%%]"
-                        : o->nDecimals >= 4 ? "[%s %.4f %.2f%%]" : "[%s %.2f %.2f%%]";
-        std::snprintf(buf, sizeof buf, f, o->Name, q.fNow, (q.fNow - q.fPrevClose) * 100 / q.fPrevClose);
+        const int places = o->nDecimals == 3 ? 3 : o->nDecimals == 1 ? 1 : o->nDecimals >= 4 ? 4 : 2;
+        std::snprintf(buf, sizeof buf, "[%s %.*f %.2f%%]", o->Name, places, q.fNow,
+                      (q.fNow - q.fPrevClose) * 100 / q.fPrevClose);
       } else {
         std::snprintf(buf, sizeof buf, "[%s]", o->Name);
       }

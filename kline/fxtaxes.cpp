@@ -48,11 +48,11 @@ std::string ValueText(double v, int divisor, int decimals) {
     std::snprintf(b, sizeof b, "%5ld", RoundAway(v / divisor));
   } else {
     const double m = std::fabs(std::trunc(v));
-    const char* f = m >= 1000 ? "%5.0f"
-                    : m >= 100 ? "%5.1f"
-                    : decimals > 2 ? (decimals == 3 && m >= 10 ? "%5.2f" : "%5.3f")
-                                   : "%5.2f";
-    std::snprintf(b, sizeof b, f, v);
+    const int places = m >= 1000 ? 0
+                       : m >= 100 ? 1
+                       : decimals > 2 ? (decimals == 3 && m >= 10 ? 2 : 3)
+                                      : 2;
+    std::snprintf(b, sizeof b, "%5.*f", places, v);
   }
   return Trimmed(b);
 }

@@ -97,11 +97,11 @@ void CFxtChart::DrawPositionLines(CDC* dc) {
     m_PositionHits.push_back(RECT{0, y - 3, local.right, y + 3});
     dc->FillSolidRect(CRect(local.right - 110, y - 7, local.right - 20, y + 7),
                       g_DrawToolkit.GetSchemeColor(kSlotBack));
-    const char* format = kind == kChartOrderBuyOpen ? "%s 买开%d手" : kind == kChartOrderSellOpen ? "%s 卖开%d手" : "%s 平仓%d手";
+    const char* what = kind == kChartOrderBuyOpen ? "买开" : kind == kChartOrderSellOpen ? "卖开" : "平仓";
     const int slot = kind == kChartOrderBuyOpen ? kSlotUp : kind == kChartOrderSellOpen ? kSlotDown : kSlotVolume;
     char number[32], line[96];
     std::snprintf(number, sizeof number, "%.*f", decimals, price);
-    std::snprintf(line, sizeof line, format, number, units);
+    std::snprintf(line, sizeof line, "%s %s%d手", number, what, units);
     g_DrawToolkit.TextOutAlignF(dc, local.right - 108, y - 7, g_DrawToolkit.GetSchemeColor(slot), 0, "%s",
                                 ToTradStr(line));
     if (i == m_nSelPosition) Handles(dc, local.right, y, text);
@@ -192,8 +192,7 @@ void CFxtChart::DrawMarksLayer(CDC* dc) {
   if (Token(kTokenExtremes) && full && w0.maximum - w0.minimum > 0.0001 && !(priceFormula && m_bMainShown) && k &&
       k->highPos >= 0 && k->lowPos >= 0) {
     const int decimals = m_pStock ? GetPriceDecimals(m_pStock) : 2;
-    char format[16];
-    std::snprintf(format, sizeof format, "%%10.%df", decimals);
+
     const COLORREF text = g_DrawToolkit.GetSchemeColor(kSlotChartText);
     CFont* oldFont = g_DrawToolkit.SelectFont(dc, 1);
     const int axis = w0.plot.right;
@@ -211,7 +210,7 @@ void CFxtChart::DrawMarksLayer(CDC* dc) {
       const int ty = above ? y - 12 : y + 2;   // the text's top
       const int tipY = above ? y - 4 : y + 4;
       char label[32];
-      std::snprintf(label, sizeof label, format, value);
+      std::snprintf(label, sizeof label, "%10.*f", decimals, value);
       std::string shown = label;
       shown.erase(0, shown.find_first_not_of(' '));
       CPen pen(PS_SOLID, 1, text);

@@ -25,7 +25,11 @@ constexpr DWORD kFlagDll = 0x80000;
 
 std::string Formatted(const char* gbFormat, const char* name) {
   char text[160];
+  // The formats are the two status texts below and the warning's, each with one "%s".
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
   std::snprintf(text, sizeof text, gbFormat, name);
+#pragma GCC diagnostic pop
   return ToTradStr(text);
 }
 

@@ -134,7 +134,7 @@ std::vector<FxtTitleItem> CFxtChart::TitleItems(int w, int bar) const {
         std::snprintf(b, sizeof b, "%s: -", name);
       } else {
         char number[64];
-        std::snprintf(number, sizeof number, GetPriceFormat(m_nDecimals, &view), (double)o[bar]);
+        std::snprintf(number, sizeof number, "%-.*f", PriceFormatPlaces(m_nDecimals, &view), (double)o[bar]);
         std::snprintf(b, sizeof b, "%s: %s", name, number);
       }
       items.push_back({ToTradStr(b), colour, s, k});

@@ -92,7 +92,7 @@ CString FormatFormulaNumber(double value, int decimals, const tag_INDEXINFO* inf
   if (mode == 0) return SmartFloatToStr((float)value, p + 1 > 4 ? 4 : p + 1);
   PriceViewSettings view{mode, info ? info->nDecimals : 2};
   char text[64];
-  std::snprintf(text, sizeof text, GetPriceFormat(p, &view), value);
+  std::snprintf(text, sizeof text, "%-.*f", PriceFormatPlaces(p, &view), value);
   return CString(text);
 }
 

@@ -1,6 +1,7 @@
 // The home-market panel of HQ_UNIT: the value computation of every Shenzhen and Shanghai security
 // and the normal and large layouts (title, five-level book, price rows, the kind group).
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,9 +35,13 @@ struct Columns {
 };
 Columns ColumnsOf(int w) { return {3, w / 6 + 2, w / 2 + 3, 2 * w / 3 + 2, w / 3 - 3}; }
 
-std::string Fmt(const char* f, double v) {
+std::string Fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
+std::string Fmt(const char* f, ...) {
   char b[64];
-  std::snprintf(b, sizeof b, f, v);
+  va_list args;
+  va_start(args, f);
+  std::vsnprintf(b, sizeof b, f, args);
+  va_end(args);
   // The fixed widths of the formats are for the monospace columns; the cell is right-aligned.
   const char* t = b;
   while (*t == ' ') ++t;

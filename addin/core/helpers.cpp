@@ -72,6 +72,15 @@ void FillContract(IJelkJob* job, GGQQ_CONTRACT* out) {
   copy(540, out->expiry, sizeof out->expiry);
 }
 
+// A resource text with its "%s" taking the code: a text of the resources is never a printf format.
+static std::string WithCode(const char* text, const char* code) {
+  std::string s(text ? text : "");
+  const size_t at = s.find("%s");
+  if (at != std::string::npos) s.replace(at, 2, code ? code : "");
+  return s;
+}
+
+
 }  // namespace
 
 void FillGddmCombo(CDialog* page, CComboBox* combo) {
@@ -85,10 +94,10 @@ void FillGddmCombo(CDialog* page, CComboBox* combo) {
     char text[128];
     if (a.market == 37) {
       if (d.ShowStyleMarket) std::snprintf(text, sizeof text, "%s", d.qsid == 32 ? "上海" : GetResString(15073));
-      else std::snprintf(text, sizeof text, GetResString(15108), a.code);
+      else std::snprintf(text, sizeof text, "%s", WithCode(GetResString(15108), a.code).c_str());
     } else if (a.market == 42) {
       if (d.ShowStyleMarket) std::snprintf(text, sizeof text, "%s", GetResString(15074));
-      else std::snprintf(text, sizeof text, GetResString(15106), a.code);
+      else std::snprintf(text, sizeof text, "%s", WithCode(GetResString(15106), a.code).c_str());
     } else {
       continue;
     }
@@ -310,9 +319,7 @@ void StepPriceText(char* buffer, size_t size, int ticks, bool up, int decimals) 
   }
   if (decimals < 0) decimals = 0;
   if (decimals > 9) decimals = 9;
-  char format[16];
-  std::snprintf(format, sizeof format, "%%.%df", decimals);
-  std::snprintf(buffer, size, format, v);
+  std::snprintf(buffer, size, "%.*f", decimals, v);
 }
 
 std::string PriceToStr(double value, int decimals) {
@@ -330,7 +337,11 @@ std::string FormatIntStr(long number) {
 std::string FormatAmountInWords(double value, const char* format, bool money) {
   if (!Data().HANINFO) return std::string();
   char text[128];
+  // The caller's number format (checked at the callers by the declaration's attribute).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
   std::snprintf(text, sizeof text, format ? format : "%.2f", value);
+#pragma GCC diagnostic pop
   const char* point = std::strchr(text, '.');
   std::string integer(text, point ? (size_t)(point - text) : std::strlen(text));
   if (!integer.empty() && integer[0] == '-') integer.erase(0, 1);

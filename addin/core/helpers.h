@@ -48,7 +48,8 @@ void StepPriceEdit(CEdit* edit, const char* format, int delta);
 void StepPriceText(char* buffer, size_t size, int ticks, bool up, int decimals);
 std::string PriceToStr(double value, int decimals);
 std::string FormatIntStr(long number);
-std::string FormatAmountInWords(double value, const char* format, bool money);
+std::string FormatAmountInWords(double value, const char* format, bool money)
+    __attribute__((format(printf, 2, 0)));
 // Completes a code shorter than 8 characters to "1", zeros and the code; 1 when padded.
 int PadOptionCode(char* buffer);
 void ShowCodeInQuote(IAddinPort* port, HWND page, int market, const char* code, bool direct);

@@ -3,22 +3,20 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 TradePassword g_TradePassword = {};
 
 namespace {
-std::string Format(const char* pattern, long n) {
-  char key[64];
-  std::snprintf(key, sizeof key, pattern, n);
-  return key;
-}
+// A request key: its name and the number.
+std::string Format(const char* name, long n) { return name + std::to_string(n); }
 }  // namespace
 
-std::string GetReqFuncName(long number) { return Format("QEL_ID_FUNC_REQ_GGQQ%ld", number); }
-std::string ContractListKey(int number) { return Format("QEL_ID_FUNC_REQ_GGQQDMCX%ld", number); }
-std::string PositionsKey(int number) { return Format("QEL_ID_FUNC_REQ_GGQQKYHYCX%ld", number); }
-std::string AgreementsKey(int number) { return Format("QEL_ID_FUNC_REQ_GGQQXYCX%ld", number); }
+std::string GetReqFuncName(long number) { return Format("QEL_ID_FUNC_REQ_GGQQ", number); }
+std::string ContractListKey(int number) { return Format("QEL_ID_FUNC_REQ_GGQQDMCX", number); }
+std::string PositionsKey(int number) { return Format("QEL_ID_FUNC_REQ_GGQQKYHYCX", number); }
+std::string AgreementsKey(int number) { return Format("QEL_ID_FUNC_REQ_GGQQXYCX", number); }
 
 void ClearTradePassword() {
   volatile BYTE* p = reinterpret_cast<volatile BYTE*>(&g_TradePassword);

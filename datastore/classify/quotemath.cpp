@@ -183,8 +183,12 @@ int GetShowDecimals(int decimals, const PriceViewSettings* view) {
 
 const char* GetPriceFormat(int decimals, const PriceViewSettings* view) {
   static const char* const kFormats[5] = {"%-.0f", "%-.1f", "%-.2f", "%-.3f", "%-.4f"};
-  int d = GetShowDecimals(decimals, view);
-  return d >= 0 && d <= 4 ? kFormats[d] : "%-.2f";
+  return kFormats[PriceFormatPlaces(decimals, view)];
+}
+
+int PriceFormatPlaces(int decimals, const PriceViewSettings* view) {
+  const int d = GetShowDecimals(decimals, view);
+  return d >= 0 && d <= 4 ? d : 2;
 }
 
 const char* GetWidthPriceFormat(int decimals) {

@@ -49,6 +49,8 @@ int GetPriceDecimals(const StockInfo* info);
 int GetPriceUnit(const StockInfo* info);
 int GetShowDecimals(int decimals, const PriceViewSettings* view);
 const char* GetPriceFormat(int decimals, const PriceViewSettings* view);
+// The decimals of GetPriceFormat, for "%-.*f".
+int PriceFormatPlaces(int decimals, const PriceViewSettings* view);
 const char* GetWidthPriceFormat(int decimals);
 // The scaled integer of local files: value / 10^decimals for an extended security of type byte 4
 // or with more than 3 decimals, else value x 0.001; and back with the rounding of +0.503.

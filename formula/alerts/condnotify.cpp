@@ -33,8 +33,8 @@ int RecordCondHit(WarnRecords& w, const CondHitInput& in) {
 
 std::string FormatWarnLogLine(const CondHitInput& in, const char* kindName) {
   char price[32], change[32], volume[32], line[512];
-  const char* pf = in.decimals >= 4 ? "%5.4f" : in.decimals == 3 ? "%5.3f" : "%5.2f";
-  std::snprintf(price, sizeof price, pf, in.last);
+  const int places = in.decimals >= 4 ? 4 : in.decimals == 3 ? 3 : 2;
+  std::snprintf(price, sizeof price, "%5.*f", places, in.last);
   if (in.prevClose > 0.00009)
     std::snprintf(change, sizeof change, "%5.2f%%", (in.last - in.prevClose) * 100 / in.prevClose);
   else
@@ -61,8 +61,9 @@ HitMail FormatHitMail(const CondHitInput& in, const char* kindName, const char* 
                 (int)(in.seconds / 3600), (int)(in.seconds / 60 % 60), "[QelW]", notice.c_str(),
                 in.name.c_str(), in.code.c_str(), rise.c_str(), change);
   m.subject = text;
-  const char* bf = in.decimals >= 4 ? "%s(%s) %.4f,%s" : in.decimals == 3 ? "%s(%s) %.3f,%s" : "%s(%s) %.2f,%s";
-  std::snprintf(text, sizeof text, bf, in.name.c_str(), in.code.c_str(), in.last, kind);
+  const int places = in.decimals >= 4 ? 4 : in.decimals == 3 ? 3 : 2;
+  std::snprintf(text, sizeof text, "%s(%s) %.*f,%s", in.name.c_str(), in.code.c_str(), places, in.last,
+                kind);
   m.body = text;
   const std::string a = extra1 ? extra1 : "", b = extra2 ? extra2 : "";
   if (!a.empty() || !b.empty()) m.body += "\r\n\r\n" + a + "\r\n" + b;

@@ -100,6 +100,9 @@ void FormatGridCell(const CHqGrid& grid, int id, const CellData& d, const CellDa
     o->number = static_cast<float>(v);
     Copy(t, n, FormatNumberEx(static_cast<float>(v), dec, 0));
   };
+  // The formats of these two are the literals of the cases below, each for one double.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
   auto text2 = [&](const char* format, double v) {
     std::snprintf(o->text2, sizeof o->text2, format, v);
   };
@@ -107,6 +110,7 @@ void FormatGridCell(const CHqGrid& grid, int id, const CellData& d, const CellDa
     o->number = static_cast<float>(v);
     Put(t, n, format, v);
   };
+#pragma GCC diagnostic pop
   auto color = [&](COLORREF c) { o->style.color = c; };
 
   if (id >= 52 && id <= 80) {

@@ -275,6 +275,10 @@ void CHqGrid::DrawStatCell(CDC* dc, int kind, const float* values, int slot, int
     case StatCell::PriceVsNow:
       DrawCellPrice(dc, slot, pos, 0, v, values[6], decimals, 0);
       return;
+    // The rules' formats are the literals of the rule table: one double for Fixed (its display
+    // form), one long for Integer.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     case StatCell::Fixed:
       std::snprintf(buf, sizeof buf, ToTradStr(rule->format), v);
       DrawCellTextF(dc, slot, pos, 0, color, "%s", buf);
@@ -283,5 +287,6 @@ void CHqGrid::DrawStatCell(CDC* dc, int kind, const float* values, int slot, int
       std::snprintf(buf, sizeof buf, rule->format, static_cast<long>(v));
       DrawCellTextF(dc, slot, pos, 0, color, "%s", buf);
       return;
+#pragma GCC diagnostic pop
   }
 }

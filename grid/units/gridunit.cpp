@@ -817,10 +817,9 @@ int CGridUnit::DrawCellTextF(CDC* dc, int row, int col, int vMode, COLORREF colo
 }
 
 std::string CGridUnit::FormatCellNumber(float value, int decimals, int suffixKind) {
-  static const char* const kFormats[] = {"%20.f", "%20.1f", "%20.2f", "%20.3f", "%20.4f", "%20.5f"};
-  const char* format = decimals >= 0 && decimals <= 5 ? kFormats[decimals] : "%20.2f";
+  const int places = decimals >= 0 && decimals <= 5 ? decimals : 2;
   char buffer[80];
-  std::snprintf(buffer, sizeof buffer, format, value);
+  std::snprintf(buffer, sizeof buffer, "%20.*f", places, value);
   AddNumberSuffix(suffixKind, value > 0.0001f, buffer, sizeof buffer);
   return buffer;
 }

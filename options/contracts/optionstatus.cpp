@@ -2,6 +2,7 @@
 // and the remaining days counted from the program's current date.
 #include "options/contracts/optionstatus.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -31,9 +32,13 @@ void Put(char* out, size_t size, const std::string& text) {
   if (out && size) std::snprintf(out, size, "%s", text.c_str());
 }
 
-std::string Fmt(const char* format, int value) {
+std::string Fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Fmt(const char* format, ...) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, format, value);
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buf, sizeof buf, format, args);
+  va_end(args);
   return buf;
 }
 
