@@ -64,9 +64,8 @@ CRect StatusPaneRect(int pane, const RECT& client, const TickerLayout& layout, c
 }
 
 void FormatTickerPrice(double value, int decimals, char* out, size_t size) {
-  static const char* const kByDecimals[] = {"%7.0f", "%7.1f", "%7.2f", "%7.3f", "%7.4f"};
-  const char* format = value >= 10000 && decimals >= 2 ? "%7.1f" : kByDecimals[std::clamp(decimals, 0, 4)];
-  std::snprintf(out, size, format, value);
+  const int places = value >= 10000 && decimals >= 2 ? 1 : std::clamp(decimals, 0, 4);
+  std::snprintf(out, size, "%7.*f", places, value);
 }
 
 void FormatTickerVolume(double value, char* out, size_t size) {
@@ -77,8 +76,8 @@ void FormatTickerVolume(double value, char* out, size_t size) {
 }
 
 void FormatTickerPercent(double value, char* out, size_t size) {
-  const char* format = value > 1000 ? "%.0f%%" : value > 100 ? "%.1f%%" : "%.2f%%";
-  std::snprintf(out, size, format, value);
+  const int places = value > 1000 ? 0 : value > 100 ? 1 : 2;
+  std::snprintf(out, size, "%.*f%%", places, value);
 }
 
 void FormatTickerAmount(double value, char* out, size_t size) {

@@ -76,8 +76,9 @@ void TICK_UNIT::Draw(CDC* dc) {
       char code[32] = {}, name[64] = {};
       GetStockCodeText(code, sizeof code, m_pStock);
       GetStockName(name, sizeof name, m_pStock);
-      const std::string fmt = ToTradStr("%6s %8s 分时成交明细");
-      const CSize title = g_DrawToolkit.TextOutAlignF(dc, 18, 3, Scheme(7), 0, fmt.c_str(), code, name);
+      const std::string what = ToTradStr("分时成交明细");
+      const CSize title =
+          g_DrawToolkit.TextOutAlignF(dc, 18, 3, Scheme(7), 0, "%6s %8s %s", code, name, what.c_str());
       g_DrawToolkit.TextOutAlignF(dc, (int)title.cx + 42, 3, text, 0, "%s",
                                   ToTradStr("  Up/PageUp:上翻 Down/PageDown:下翻"));
       CPen* op = g_DrawToolkit.SelectPen(dc, 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -31,10 +32,13 @@ std::string Trimmed(const char* s) {
   return t.substr(a, b - a + 1);
 }
 
-template <class... A>
-std::string Printf(const char* format, A... args) {
+std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Printf(const char* format, ...) {
   char buf[96];
-  std::snprintf(buf, sizeof buf, format, args...);
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buf, sizeof buf, format, args);
+  va_end(args);
   return buf;
 }
 
@@ -83,8 +87,8 @@ std::string FormatBarTime(const BarRecord& bar, int period) {
 }
 
 std::string FormatBarPrice(double value, int decimals) {
-  const char* f = decimals == 2 ? "%9.2f" : decimals == 3 ? "%9.3f" : decimals < 2 ? "%9.1f" : "%9.4f";
-  return Trimmed(Printf(f, value).c_str());
+  const int places = decimals == 2 ? 2 : decimals == 3 ? 3 : decimals < 2 ? 1 : 4;
+  return Trimmed(Printf("%9.*f", places, value).c_str());
 }
 
 void FormatIndicatorLineName(char* text, int size, const tag_INDEXINFO* info, int line, int set) {
@@ -182,11 +186,11 @@ void CFxtChart::FormatBarInfo(int b, FxtBarInfo* out) {
     ref = s.fPrevClose;
   }
   if (ref > 0.0001) {
-    const char* cf = d == 2 ? "%6.2f" : d < 2 ? "%6.1f" : d == 3 ? "%6.3f" : "%6.4f";
+    const int places = d == 2 ? 2 : d < 2 ? 1 : d == 3 ? 3 : 4;
     Put(info, kBiOpenChange, Printf("%6.2f%%", (bar.fOpen - ref) * 100 / ref));
-    Put(info, kBiChange, Printf(cf, bar.fClose - ref));
+    Put(info, kBiChange, Printf("%6.*f", places, bar.fClose - ref));
     Put(info, kBiChangePercent, Printf("%6.2f%%", (bar.fClose - ref) * 100 / ref));
-    Put(info, kBiAmplitude, Printf(cf, bar.fHigh - bar.fLow));
+    Put(info, kBiAmplitude, Printf("%6.*f", places, bar.fHigh - bar.fLow));
     Put(info, kBiAmplitudePercent, Printf("%6.2f%%", (bar.fHigh - bar.fLow) * 100 / ref));
     Put(info, kBiReference, Printf("%9.3f", ref));
   }

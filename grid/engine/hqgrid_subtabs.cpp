@@ -98,10 +98,10 @@ void CHqGrid::BuildSubTabs() {
       const char* const names[3] = {"当日资金强势", "当日大宗资金强势", "当日非大宗资金强势"};
       for (int i = 0; i < 3; ++i) AddSubTab(names[i], i, 6 + i, f.fund[6 + i]);
       if (g_bMultiDayFundFlow) {
-        const char* const days[3] = {"近%d日资金强势", "近%d日大宗资金强势", "近%d日非大宗资金强势"};
+        const char* const kinds[3] = {"资金强势", "大宗资金强势", "非大宗资金强势"};
         for (int i = 0; i < 3; ++i) {
           char name[41];
-          std::snprintf(name, sizeof name, days[i], kMultiDayFundDays);
+          std::snprintf(name, sizeof name, "近%d日%s", kMultiDayFundDays, kinds[i]);
           AddSubTab(name, 3 + i, 9 + i, f.fund[9 + i]);
         }
       }
