@@ -10,17 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchtemp.h"
 #include "app/appdirs.h"
 #include "platform/sys/files.h"
 #include "records/stockrecs.h"
 
-// Makes /tmp/<tag>_XXXXXX/K0002/hq_cache, sets g_UserDir to its K0002 folder and returns the
+// Makes $TMPDIR/<tag>_XXXXXX/K0002/hq_cache, sets g_UserDir to its K0002 folder and returns the
 // temporary folder (the caller removes it).
 inline std::string MakeBenchUserDir(const char* tag) {
-  std::string tmpl = std::string("/tmp/") + tag + "_XXXXXX";
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  std::string dir = mkdtemp(buf.data());
+  std::string dir = MakeBenchTemp(tag);
   std::filesystem::create_directories(dir + "/K0002/hq_cache");
   std::string user = QelSystemPath(dir) + "\\K0002\\";
   std::snprintf(g_UserDir, sizeof g_UserDir, "%s", user.c_str());

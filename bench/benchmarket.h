@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchtemp.h"
 #include "comm/wire/wirequotes.h"
 #include "quotehost/livemarket.h"
 #include "quotehost/marketfolder.h"
@@ -21,8 +22,7 @@ class CBenchMarket {
  public:
   // perMarket 0: the demo's own 200 a market.
   explicit CBenchMarket(int perMarket = 0) {
-    char tmpl[] = "/tmp/qel_bench_market_XXXXXX";
-    m_dir = mkdtemp(tmpl);
+    m_dir = MakeBenchTemp("qel_bench_market");
     std::string error;
     bool built = perMarket ? BuildDemoMarket(m_dir, &error, 1, 20261228, perMarket)
                            : BuildDemoMarket(m_dir, &error);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchtemp.h"
 #include "app/appdirs.h"
 #include "app/settings/usersettings.h"
 #include "platform/sys/blowfish.h"
@@ -31,8 +32,7 @@ constexpr int kEvents = 40;
 
 struct History {
   History() {
-    char tmpl[] = "/tmp/qel_store2_bench_XXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = MakeBenchTemp("qel_store2_bench");
     std::filesystem::create_directories(dir + "/K0002/hq_cache");
     std::string user = QelSystemPath(dir) + "\\K0002\\";
     std::snprintf(g_UserDir, sizeof g_UserDir, "%s", user.c_str());

@@ -9,14 +9,14 @@
 #include <fstream>
 #include <string>
 
+#include "bench/benchtemp.h"
 #include "platform/sys/profile.h"
 
 namespace {
 
 struct IniFile {
   IniFile() {
-    char tmpl[] = "/tmp/qelbenchXXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = MakeBenchTemp("qelbench");
     path = dir + "/User.ini";
     std::ofstream out(path, std::ios::binary);
     for (int s = 0; s < 20; ++s) {

@@ -5,7 +5,7 @@
 set -uo pipefail
 src=$(realpath "$1")
 check="$src/scripts/include-layers.sh"
-scratch=$(mktemp -d /tmp/qel_layers_XXXXXX)
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/qel_layers_XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
