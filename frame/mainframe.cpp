@@ -1,6 +1,8 @@
 // CMainFrame: OnCreate step by step, the main timers with the ticker and view quote requests,
 // the answer message of both connections and the reconnect road's messages.
 #include "frame/mainframe.h"
+#include "frame/framewndproc.h"
+#include "frame/viewswitcher.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -1008,6 +1010,7 @@ LRESULT CMainFrame::RequestViewQuotes(WPARAM wParam, LPARAM lParam) {
 // analysis forms.
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
+  if (RouteSwitcherKey(this, msg) || RoutePluginMessage(msg)) return TRUE;
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && GoBackByEscape()) return TRUE;
   if (msg->message == WM_KEYDOWN && RouteFrameKey(static_cast<UINT>(msg->wParam))) return TRUE;
   // F10 alone (no Ctrl: Ctrl+F10 is the ex-rights query) is the company data; the key comes as a
@@ -1021,9 +1024,8 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
 }
 
 // Ctrl+0 to Ctrl+5 and the function keys; FALSE for a key that does not act here. No setting
-// blocks the function keys or marks a simplified edition, so those keys always act. The Ctrl+Tab
-// window switcher and the F6 pages of broker editions 1 and 24 wait for the switcher and the
-// broker edition number.
+// marks a simplified edition, so the Ctrl+digit keys always act. The F6 pages of broker editions
+// 1 and 24 wait for the broker edition number.
 BOOL CMainFrame::RouteFrameKey(UINT vk) {
   const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
   const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
@@ -1034,10 +1036,11 @@ BOOL CMainFrame::RouteFrameKey(UINT vk) {
     return TRUE;
   }
   switch (vk) {
-    case VK_F1: return OpenFuncByKind(2, 502), TRUE;
-    case VK_F2: return OpenFuncByKind(2, 503), TRUE;
-    case VK_F3: return ctrl ? FALSE : (OpenFuncByKind(2, 102), TRUE);
-    case VK_F4: return ctrl ? FALSE : (OpenFuncByKind(2, 108), TRUE);
+    // While the function keys are blocked, F1 to F4 are swallowed.
+    case VK_F1: return g_bFuncKeysBlocked ? TRUE : (OpenFuncByKind(2, 502), TRUE);
+    case VK_F2: return g_bFuncKeysBlocked ? TRUE : (OpenFuncByKind(2, 503), TRUE);
+    case VK_F3: return ctrl ? FALSE : g_bFuncKeysBlocked ? TRUE : (OpenFuncByKind(2, 102), TRUE);
+    case VK_F4: return ctrl ? FALSE : g_bFuncKeysBlocked ? TRUE : (OpenFuncByKind(2, 108), TRUE);
     case VK_F5: return SendMessage(WM_COMMAND, kCmdChartSwitch, 0), TRUE;
     case VK_F6: return ctrl || shift ? FALSE : (OpenFuncByKind(1, 16), TRUE);
     case VK_F9: return SendMessage(WM_COMMAND, 611, 0), TRUE;

@@ -1,5 +1,6 @@
-// The frame's window procedure: the security a companion program names by number, and the outside
-// close that counts only once the frame runs.
+// The frame's window procedure and keys: the security a companion program names by number, the
+// outside close that counts only once the frame runs, the blocked function keys and the Ctrl+Tab
+// window switcher.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,8 @@
 #include "app/settings/globalobjects.h"
 #include "frame/framewndproc.h"
 #include "frame/mainframe.h"
+#include "frame/viewswitcher.h"
+#include "units/comview2.h"
 #include "tests/datastore/datastore_fixture.h"
 
 namespace {
@@ -63,6 +66,43 @@ TEST_F(FrameWndProcTest, AnOutsideCloseBeforeTheFrameRunsIsIgnored) {
   EXPECT_EQ(0, g_nZstDisplayMode);
   EXPECT_TRUE(frame.HandleFrameMessage(6419, 4, 0, &result));
   EXPECT_EQ(2, g_nZstDisplayMode);
+}
+
+TEST_F(FrameWndProcTest, BlockedFunctionKeysAreSwallowed) {
+  CMainFrame frame;
+  g_bFuncKeysBlocked = 1;
+  for (UINT vk : {VK_F1, VK_F2, VK_F3, VK_F4}) EXPECT_TRUE(frame.RouteFrameKey(vk)) << vk;
+  g_bFuncKeysBlocked = 0;
+  EXPECT_FALSE(frame.RouteFrameKey('A'));
+}
+
+TEST_F(FrameWndProcTest, TheSwitcherListsTheActiveViewFirstAndStartsOnThePreviousOne) {
+  CComView2 a, b, c;
+  CViewSwitcher s;
+  s.Fill({&a, &b, &c}, {"a", "b", "c"}, &b);
+  ASSERT_EQ(3, s.GetCount());
+  EXPECT_EQ(&a, s.Selected());
+  s.Next();
+  EXPECT_EQ(&c, s.Selected());
+  s.Next();
+  EXPECT_EQ(&b, s.Selected());   // wraps to the active view
+  s.Prev();
+  EXPECT_EQ(&c, s.Selected());
+  MSG tab{};
+  tab.message = WM_KEYDOWN;
+  tab.wParam = VK_TAB;
+  EXPECT_TRUE(s.HandleKey(&tab));
+  EXPECT_EQ(&b, s.Selected());
+  MSG esc = tab;
+  esc.wParam = VK_ESCAPE;
+  EXPECT_TRUE(s.HandleKey(&esc));
+  EXPECT_EQ(0, s.GetCount());
+  EXPECT_FALSE(s.HandleKey(&tab));   // closed: the keys are the frame's again
+  // Choosing a view that is not open any more activates nothing.
+  s.Fill({&a}, {"a"}, nullptr);
+  EXPECT_EQ(&a, s.Selected());
+  s.Choose();
+  EXPECT_EQ(0, s.GetCount());
 }
 
 }  // namespace
