@@ -15,6 +15,7 @@
 #include "app/util/appmsgbox.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/profile.h"
+#include "platform/sys/cstring.h"
 
 EmbUiSettingsRec EmbUiSettings;
 BYTE g_byAccountMngRight;
@@ -148,7 +149,7 @@ void ReadEmbUiKeys(HQELINI ini, EmbUiSettingsRec& r) {
 size_t GbPrefix(const char* p, size_t len, size_t max) {
   size_t n = 0;
   while (n < len) {
-    size_t step = (static_cast<unsigned char>(p[n]) >= 0x81 && n + 1 < len) ? 2 : 1;
+    size_t step = (QelIsLeadByte(static_cast<unsigned char>(p[n])) && n + 1 < len) ? 2 : 1;
     if (n + step > max) break;
     n += step;
   }

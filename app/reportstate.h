@@ -10,11 +10,16 @@ inline int& ReportFqMode() { return UserSettings.HisViewTQ; }
 // The interval start, yyyymmdd, 0 = not chosen (key "QJBgnDate").
 inline int& QjBgnDate() { return UserSettings.QJBgnDate; }
 
+// The dynamic stock-pool mode of the history indicator sort (key "AutoCalcZB").
+inline int& DynamicPool() { return UserSettings.AutoCalcZB; }
+
 // The interval end, yyyymmdd, 0 = not chosen; kept in memory until the program ends.
 extern int g_nQjEndDate;
 // The ranking kind the period-ranking dialog chose; a new interval grid takes it.
 extern int g_nQjKind;
 extern int g_nReportKind, g_nReportCategory, g_nReportBlock;
+// The sector-kind filter of the sector-index lists of the report pages (0 all), not saved.
+extern int g_nReportSectorKind;
 // Set while a long local calculation runs; periodic work elsewhere is skipped meanwhile.
 extern int g_bBusyCalc;
 

@@ -97,7 +97,9 @@ void Setup() {
 
 void BM_PageDown(benchmark::State& state) {
   for (auto _ : state) {
-    g_view->PageKey(VK_NEXT);
+    // The key pressed and released, as the user pages (the release asks for the data).
+    g_view->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
+    g_view->SendMessage(WM_KEYUP, VK_NEXT, 1);
     TakeBars();
   }
   state.counters["first"] = g_view->m_nPageGp[0];

@@ -8,6 +8,7 @@
 #include "comm/hqprotocol.h"
 #include "datastore/storefile.h"
 #include "platform/sys/files.h"
+#include "platform/sys/cstring.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ size_t CutGb(const char* s, size_t len, size_t max) {
   if (len <= max) return len;
   size_t n = 0;
   while (n < max) {
-    size_t step = (unsigned char)s[n] >= 0x81 && n + 1 < len ? 2 : 1;
+    size_t step = QelIsLeadByte((unsigned char)s[n]) && n + 1 < len ? 2 : 1;
     if (n + step > max) break;
     n += step;
   }

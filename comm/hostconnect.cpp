@@ -3,14 +3,17 @@
 // thread (sends what the send rules let through), all sharing one HostLink per connect.
 #include "comm/hostconnect.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/applogs.h"
@@ -18,6 +21,7 @@
 #include "comm/proxy.h"
 #include "comm/requester.h"
 #include "comm/wire/wirecodes.h"
+#include "platform/wnd/winapi.h"
 
 CHostConnect* g_pHostConnect[kHostConnectNum] = {nullptr, nullptr};
 
@@ -84,9 +88,28 @@ class CCommWorker {
     }
     return done;
   }
-  void Detach() {
-    if (m_thread.joinable()) m_thread.detach();
+  // Waits up to ms for the thread to end and joins it; false when it is still running (it stays
+  // joinable). On the UI thread the messages the thread sends it meanwhile (its delivery) are
+  // served, so the thread is not held up by this wait.
+  bool JoinServing(DWORD ms) {
+    if (!m_thread.joinable()) return true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lk(m_state->m);
+        if (m_state->cv.wait_for(lk, std::chrono::milliseconds(20), [&] { return m_state->done; }))
+          break;
+      }
+      QelProcessSentMessages();
+      if (std::chrono::steady_clock::now() >= until) return false;
+    }
+    m_thread.join();
+    return true;
   }
+  void Join() {
+    if (m_thread.joinable()) m_thread.join();
+  }
+  bool IsCurrentThread() const { return m_thread.get_id() == std::this_thread::get_id(); }
 
  private:
   struct State {
@@ -99,6 +122,41 @@ class CCommWorker {
 };
 
 namespace {
+
+// Receive threads that could not be joined by their Close because the closing thread was inside
+// their own delivery: each ends once that delivery returns, and is joined by the next Close or
+// Connect of any connection, or at exit.
+class CFinishingThreads {
+ public:
+  ~CFinishingThreads() {
+    for (auto& w : m_list) w->Join();
+  }
+  void Add(std::unique_ptr<CCommWorker> w) {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_list.push_back(std::move(w));
+  }
+  void JoinEnded() {
+    std::vector<std::unique_ptr<CCommWorker>> ended;
+    {
+      std::lock_guard<std::mutex> g(m_lock);
+      for (auto it = m_list.begin(); it != m_list.end();) {
+        if ((*it)->Done() && !(*it)->IsCurrentThread()) {
+          ended.push_back(std::move(*it));
+          it = m_list.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+    for (auto& w : ended) w->Join();
+  }
+
+ private:
+  std::mutex m_lock;
+  std::vector<std::unique_ptr<CCommWorker>> m_list;
+};
+
+CFinishingThreads g_finishing;
 
 // The connection is gone: remember it, stop the request thread and, unless Close is under way
 // (it reports itself), tell the sink.
@@ -329,6 +387,7 @@ void CHostConnect::SetStatusText(const char* szText) {
 }
 
 BOOL CHostConnect::Connect() {
+  g_finishing.JoinEnded();
   if (IsConnected() || IsConnecting() || m_pLink) Close();
   if (!m_szAddress[0] || m_nPort <= 0 || m_nPort > 65535) return FALSE;
   auto l = std::make_shared<HostLink>();
@@ -369,6 +428,7 @@ BOOL CHostConnect::StartReqThread() {
 }
 
 void CHostConnect::Close() {
+  g_finishing.JoinEnded();
   std::shared_ptr<HostLink> l = m_pLink;
   bool wasUp = m_bConnected && l && !l->dropped.load();
   m_bConnected = FALSE;
@@ -385,13 +445,15 @@ void CHostConnect::Close() {
   if (m_pConnector) allEnded &= m_pConnector->JoinFor(kThreadStopWait);
   if (m_pRequester) allEnded &= m_pRequester->JoinFor(kThreadStopWait);
   if (m_pReceiver) {
-    // A receive thread inside the sink waits for the UI thread, which may be this one: it ends
-    // by itself once the delivery returns.
-    if (l && l->delivering.load()) {
-      m_pReceiver->Detach();
+    // Its socket is shut: the thread ends with the delivery it may be in. It is joined here
+    // (serving its messages to the UI thread meanwhile), unless this thread is inside that very
+    // delivery (the receive thread itself, or the UI thread handling its message) or the delivery
+    // outlasts the wait: then it is never let go, but joined once it has ended.
+    const bool inItsDelivery = m_pReceiver->IsCurrentThread() ||
+                               (l && l->delivering.load() && QelIsUiThread() && InSendMessage());
+    if (inItsDelivery || !m_pReceiver->JoinServing(kThreadStopWait)) {
+      g_finishing.Add(std::move(m_pReceiver));
       allEnded = false;
-    } else {
-      allEnded &= m_pReceiver->JoinFor(kThreadStopWait);
     }
   }
   m_pConnector.reset();

@@ -64,9 +64,10 @@ class CHostConnect {
   // After a successful connect: starts the receive and request threads and marks the
   // connection connected. FALSE when the connect did not succeed.
   BOOL StartReqThread();
-  // Stops both threads (each given kThreadStopWait; one that is still delivering or stuck is
-  // left to end by itself), closes the socket and clears the connected state; for the quote
-  // connection that was up, tells the sink (message 4044) before returning.
+  // Shuts the socket and stops the threads, each given kThreadStopWait: the receive thread is
+  // joined (when Close runs inside its delivery, or the delivery outlasts the wait, it is joined
+  // once that returns, never let go); closes the socket and clears the connected state; for the
+  // quote connection that was up, tells the sink (message 4044) before returning.
   void Close();
   BOOL IsConnected() const;
   BOOL IsConnecting() const;

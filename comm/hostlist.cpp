@@ -216,12 +216,11 @@ BOOL WriteHostList(const HostList& list, int kind, const char* file) {
   // The numbered keys of the old list go first, so that a shorter list leaves none behind.
   int old = (int)GetPrivateProfileInt(section, "HostNum", 0, file);
   if (old > kMaxListHosts) old = kMaxListHosts;
-  static const char* kKeys[] = {"HostName%02d", "IPAddress%02d", "Port%02d", "Weight%02d",
-                                "Areas%02d"};
+  static const char* kKeys[] = {"HostName", "IPAddress", "Port", "Weight", "Areas"};
   char key[32], value[64];
   for (int i = list.nCount + 1; i <= old; ++i) {
     for (const char* k : kKeys) {
-      std::snprintf(key, sizeof key, k, i);
+      std::snprintf(key, sizeof key, "%s%02d", k, i);
       WritePrivateProfileString(section, key, nullptr, file);
     }
   }

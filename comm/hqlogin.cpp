@@ -7,6 +7,7 @@
 
 #include "app/appdirs.h"
 #include "app/applogs.h"
+#include "comm/hostnotice.h"
 #include "app/editions.h"
 #include "app/settings/globalobjects.h"
 #include "comm/autoupflag.h"
@@ -20,6 +21,7 @@
 #include "platform/sys/files.h"
 
 int g_bClockSkew = 0;
+std::string g_strHostNotice;
 // g_bL2Server and g_bL2Relay are defined with the predicates that read them (app/features).
 int g_bOneMinuteData = 0;
 int g_bHostQuoteTime = 0;
@@ -413,6 +415,7 @@ BOOL CHqProtocol::GetNoticeAns() {
   }
   m_dwNoticeStamp = a.stamp;
   m_bHaveNoticeStamp = TRUE;
+  g_strHostNotice = a.text;
   return WriteUrgentNotice(a.text);
 }
 

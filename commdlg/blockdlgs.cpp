@@ -10,7 +10,9 @@
 #include "app/util/tradstr.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/ctl/commonctl.h"
+#include "platform/docview/winapp.h"
 #include "sectors/blocks/blockcache.h"
+#include "sectors/blocks/blocklistedit.h"
 #include "sectors/blocks/customblocks.h"
 
 namespace {
@@ -28,9 +30,24 @@ int UserSectorRows() { return g_nBlockNum + 2; }
 
 int CAddToBlockDlg::s_nLastAddRow = 0;
 
+namespace {
+BlockNameAsker g_nameAsker = nullptr;
+BlockListChangedHook g_listChanged = nullptr;
+BlockRenamedHook g_renamed = nullptr;
+}  // namespace
+
+void SetBlockNameAsker(BlockNameAsker asker) { g_nameAsker = asker; }
+void SetBlockListHooks(BlockRenamedHook renamed, BlockListChangedHook changed) {
+  g_renamed = renamed;
+  g_listChanged = changed;
+}
+
 BEGIN_MESSAGE_MAP(CAddToBlockDlg, CDialog)
   ON_NOTIFY(LVN_ITEMCHANGED, CAddToBlockDlg::kList, OnListChanged)
   ON_NOTIFY(NM_DBLCLK, CAddToBlockDlg::kList, OnListDblClk)
+  ON_BN_CLICKED(CAddToBlockDlg::kNew, OnNewBlock)
+  ON_BN_CLICKED(CAddToBlockDlg::kDelete, OnDeleteBlock)
+  ON_BN_CLICKED(CAddToBlockDlg::kRename, OnRenameBlock)
 END_MESSAGE_MAP()
 
 CAddToBlockDlg::CAddToBlockDlg(CWnd* parent) : CDialog(IDD, parent) {}
@@ -48,8 +65,7 @@ BOOL CAddToBlockDlg::OnInitDialog() {
   list->GetClientRect(&rc);
   list->InsertColumn(0, "", LVCFMT_LEFT, std::max(rc.Width() - 4, 60));
   list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
-  for (int row = 0; row < UserSectorRows(); ++row)
-    list->InsertItem(row, ToTradStr(GetBlockName(row).c_str()));
+  FillRows(-1);
   if (!m_bChooseOnly) {
     SetWindowText(ToTradStr("加入到自选股/板块"));
     const int row = s_nLastAddRow >= 0 && s_nLastAddRow < list->GetItemCount() ? s_nLastAddRow : 0;
@@ -57,8 +73,75 @@ BOOL CAddToBlockDlg::OnInitDialog() {
     list->EnsureVisible(row, FALSE);
     list->SetFocus();
   }
-  if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(ChosenRow() >= 0);
+  UpdateButtons();
   return m_bChooseOnly;
+}
+
+void CAddToBlockDlg::FillRows(int select) {
+  CListCtrl* list = List(this, kList);
+  if (!list) return;
+  list->DeleteAllItems();
+  for (int row = 0; row < UserSectorRows(); ++row)
+    list->InsertItem(row, ToTradStr(GetBlockName(row).c_str()));
+  if (select >= 0 && select < list->GetItemCount()) {
+    list->SetItemState(select, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list->EnsureVisible(select, FALSE);
+    list->SetFocus();
+  }
+}
+
+void CAddToBlockDlg::UpdateButtons() {
+  const int row = ChosenRow();
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(row >= 0);
+  for (int id : {kDelete, kRename})
+    if (CWnd* b = GetDlgItem(id)) b->EnableWindow(row >= 2);
+}
+
+void CAddToBlockDlg::OnNewBlock() {
+  if (const char* full = CanCreateCustomBlock()) {
+    AppMessageBox(m_hWnd, full, MB_ICONINFORMATION);
+    return;
+  }
+  std::string name, stem;
+  if (!g_nameAsker || !g_nameAsker(this, TRUE, &name, &stem)) return;
+  const char* message = nullptr;
+  if (!CreateCustomBlock(name, stem, kBlockEditChooser, &message)) {
+    if (message) AppMessageBox(m_hWnd, message, MB_ICONWARNING);
+    return;
+  }
+  m_bListChanged = TRUE;
+  FillRows(UserSectorRows() - 1);
+  UpdateButtons();
+}
+
+void CAddToBlockDlg::OnRenameBlock() {
+  const int row = ChosenRow();
+  if (row < 2) return;
+  std::string name = GetBlockName(row), stem = GetBlockStem(row);
+  if (!g_nameAsker || !g_nameAsker(this, FALSE, &name, &stem)) return;
+  const char* message = nullptr;
+  if (!RenameCustomBlock(row - 2, name, stem, kBlockEditChooser, &message)) {
+    if (message) AppMessageBox(m_hWnd, message, MB_ICONWARNING);
+    return;
+  }
+  if (CListCtrl* list = List(this, kList)) list->SetItemText(row, 0, ToTradStr(GetBlockName(row).c_str()));
+  if (g_renamed) g_renamed(row - 2, GetBlockName(row).c_str());
+  m_bListChanged = TRUE;
+}
+
+void CAddToBlockDlg::OnDeleteBlock() {
+  const int row = ChosenRow();
+  if (row < 2) return;
+  if (AppMessageBox(m_hWnd, DeleteBlockQuestion(row - 2).c_str(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    return;
+  const char* message = nullptr;
+  if (!DeleteCustomBlock(row - 2, &message)) {
+    if (message) AppMessageBox(m_hWnd, message, MB_ICONWARNING);
+    return;
+  }
+  m_bListChanged = TRUE;
+  FillRows(-1);
+  UpdateButtons();
 }
 
 int CAddToBlockDlg::ChosenRow() const {
@@ -67,7 +150,7 @@ int CAddToBlockDlg::ChosenRow() const {
 }
 
 void CAddToBlockDlg::OnListChanged(NMHDR*, LRESULT* result) {
-  if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(ChosenRow() >= 0);
+  UpdateButtons();
   *result = 0;
 }
 
@@ -103,9 +186,12 @@ void CAddToBlockDlg::OnOK() {
   } else {
     AddTo(row);
     s_nLastAddRow = row;
-    // Waits for the dialog's refresh-grid flag (no caller asks for it yet) with a hook up to the
-    // main frame's RefreshGridBlock, and for the sector creation, renaming and deletion of this
-    // dialog (with the list-changed flag).
+    if (m_bRefreshGrid) RefreshGridBlock(row - 2);
+  }
+  if (m_bListChanged) {
+    SaveBlockCfg();
+    if (AfxGetMainWnd()) AfxGetMainWnd()->PostMessage(2141, 0, 0);
+    if (g_listChanged) g_listChanged();
   }
   EndDialog(IDOK);
 }

@@ -8,9 +8,20 @@
 
 #include "platform/ctl/dialog.h"
 
+// The sector name dialog the chooser's create and rename run (it stands above this layer; the
+// program installs it): TRUE on OK with the trimmed texts.
+using BlockNameAsker = BOOL (*)(CWnd* parent, BOOL isNew, std::string* name, std::string* stem);
+void SetBlockNameAsker(BlockNameAsker asker);
+// The grid's side of the chooser's edits (the main frame installs them): a renamed sector's tab
+// takes the new name; once the chooser changed the list and saved it, the grid tabs reload and
+// the open grid and analysis views hear of it (message 6041).
+using BlockRenamedHook = void (*)(int customSector, const char* name);
+using BlockListChangedHook = void (*)();
+void SetBlockListHooks(BlockRenamedHook renamed, BlockListChangedHook changed);
+
 class CAddToBlockDlg : public CDialog {
  public:
-  enum { IDD = 378, kList = 1032 };
+  enum { IDD = 378, kList = 1032, kNew = 1292, kDelete = 1293, kRename = 1294 };
   explicit CAddToBlockDlg(CWnd* parent = nullptr);
   // Add mode (the default): the securities to add (at most 9,900 are taken), or with none the
   // one security m_strCode / m_nMarket. Choose mode: nothing is added, m_nChosen is the row - 2
@@ -21,6 +32,10 @@ class CAddToBlockDlg : public CDialog {
   int m_nMarket = 0;
   BOOL m_bChooseOnly = FALSE;
   int m_nChosen = -3;
+  // Add mode: the sector is shown in the quote grid after the securities went in.
+  BOOL m_bRefreshGrid = FALSE;
+  // A sector was created, renamed or deleted here.
+  BOOL m_bListChanged = FALSE;
   BOOL OnInitDialog() override;
   void OnOK() override;
   // The row last used for adding (process memory).
@@ -29,7 +44,12 @@ class CAddToBlockDlg : public CDialog {
  protected:
   afx_msg void OnListChanged(NMHDR*, LRESULT* result);
   afx_msg void OnListDblClk(NMHDR*, LRESULT* result);
+  afx_msg void OnNewBlock();
+  afx_msg void OnDeleteBlock();
+  afx_msg void OnRenameBlock();
   int ChosenRow() const;
+  void FillRows(int select);
+  void UpdateButtons();
   void AddTo(int row);
   DECLARE_MESSAGE_MAP()
 };

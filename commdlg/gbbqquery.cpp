@@ -2,6 +2,7 @@
 #include "commdlg/gbbqquery.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,9 +36,13 @@ const Column kColumns[kGbbqColumns] = {{"品种代码", 62}, {"品种名称", 62
                                        {"送转股", 50},   {"分红", 50},     {"配股", 72},
                                        {"流通盘变动", 80}, {"变动后流通盘", 85}};
 
-std::string Fmt(const char* format, double a, double b = 0) {
+std::string Fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Fmt(const char* format, ...) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, format, a, b);
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buf, sizeof buf, format, args);
+  va_end(args);
   return buf;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/appflags.h"
 #include "datastore/baseinfo.h"
+#include "platform/docview/winapp.h"
 #include "datastore/basedata/baseloaders.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/storenotify.h"
@@ -104,6 +105,9 @@ void CHqDataMgr::StartBaseInfoReload() {
   // The working fields are reset on the records themselves now, before any quote arrives; the
   // thread writes only its copies.
   ResetBaseFields(live);
+  // The thread finds the main window through the handle the UI thread publishes (now, and with
+  // every message of its loop), never through the application's pointer.
+  QelMainWindowHandle();
   std::shared_ptr<BaseInfoJob> job;
   try {
     job = std::make_shared<BaseInfoJob>();

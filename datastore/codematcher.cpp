@@ -7,6 +7,7 @@
 
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "platform/sys/cstring.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The bytes of the character at p (2 for a lead byte followed by another byte before the end).
 ptrdiff_t CharBytes(const char* p, const char* last) {
-  return static_cast<unsigned char>(*p) >= 0x81 && p < last && p[1] ? 2 : 1;
+  return QelIsLeadByte(static_cast<unsigned char>(*p)) && p < last && p[1] ? 2 : 1;
 }
 
 }  // namespace

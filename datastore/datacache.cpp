@@ -403,7 +403,7 @@ BOOL WriteZstCache(const StockInfo* pStock, int nMarket, const BYTE* pData, int 
     return f.Close() ? 1 : 0;
   }
   CacheFile f(StoreFileOpen(path, "r+b"));
-  if (!f) return 1;   // no directory of today yet: nothing to store into
+  if (!f) return 0;   // no directory of today yet: nothing stored
   long len = f.Length();
   long dir = TfzDirectoryLength(f, len);
   TfzEntry e;

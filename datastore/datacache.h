@@ -152,6 +152,10 @@ void ReloadBlockCaches();
 // LoadCategoryData calls it. Nothing is reset without it.
 using ComViewSecurityReset = void (*)();
 void SetComViewSecurityReset(ComViewSecurityReset reset);
+// The rebuild of the grid presets, which the grid above the store owns; the program installs it
+// and LoadCategoryData calls it.
+using GridPresetsBuilder = void (*)();
+void SetGridPresetsBuilder(GridPresetsBuilder build);
 // Start-up, right after the store and the data objects are loaded.
 void ApplyStartupOptionFixes();
 // Deletes the global data objects (exit).

@@ -25,6 +25,7 @@ void Join(char* out, size_t size, const char* folder, const char* sub) {
 
 std::atomic<BlockCacheLoader> g_blockCacheLoader{nullptr};
 std::atomic<ComViewSecurityReset> g_comViewReset{nullptr};
+std::atomic<GridPresetsBuilder> g_gridPresetsBuilder{nullptr};
 
 }  // namespace
 
@@ -85,9 +86,9 @@ void LoadCategoryData() {
   }
   if (ComViewSecurityReset reset = g_comViewReset.load()) reset();
   SetHisStatRecalc();
-  // Waits for the grid presets: the remembered selection list is cleared and its five positions set
-  // to -1; with level-2 quotes or the grid's related options the fourteen preset pages are
-  // rebuilt.
+  // The grid presets rebuilt (the grid installs the builder). Waits for the grid unit's
+  // remembered selection list: cleared, its five positions set to -1.
+  if (GridPresetsBuilder build = g_gridPresetsBuilder.load()) build();
   char dsCode[MAX_PATH * 2];
   Join(dsCode, sizeof dsCode, g_UserDir, "hq_cache\\ds_code.dat");
   if (g_HasDS && g_pHqDataMgr && g_pHqDataMgr->GetExtCount() == 0 && QelFileExists(dsCode)) {
@@ -100,6 +101,8 @@ void LoadCategoryData() {
 void SetBlockCacheLoader(BlockCacheLoader loader) { g_blockCacheLoader = loader; }
 
 void SetComViewSecurityReset(ComViewSecurityReset reset) { g_comViewReset = reset; }
+
+void SetGridPresetsBuilder(GridPresetsBuilder build) { g_gridPresetsBuilder = build; }
 
 void ReloadBlockCaches() {
   if (BlockCacheLoader loader = g_blockCacheLoader.load()) loader();

@@ -29,6 +29,7 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "app/rightsrecord.h"
 #include "platform/sys/files.h"
+#include "platform/sys/cstring.h"
 
 DsCodeHeader g_DsCodeTableHeader;
 // Starts the base-file refresh thread: 1 started, 2 running already, 0 not started. Installed by
@@ -60,7 +61,7 @@ void SetGbText(char (&field)[N], const char* text, size_t max = N - 1) {
   if (max > N - 1) max = N - 1;
   size_t n = 0, len = std::strlen(text);
   while (n < len) {
-    size_t step = (static_cast<unsigned char>(text[n]) >= 0x81 && n + 1 < len) ? 2 : 1;
+    size_t step = (QelIsLeadByte(static_cast<unsigned char>(text[n])) && n + 1 < len) ? 2 : 1;
     if (n + step > max) break;
     n += step;
   }

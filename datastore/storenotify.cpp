@@ -6,19 +6,12 @@
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
 
-namespace {
-HWND MainWindow() {
-  CWnd* main = AfxGetMainWnd();
-  return main ? main->GetSafeHwnd() : nullptr;
-}
-}  // namespace
-
 void PostToMainWnd(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (HWND h = MainWindow()) PostMessage(h, msg, wParam, lParam);
+  if (HWND h = QelMainWindowHandle()) PostMessage(h, msg, wParam, lParam);
 }
 
 LRESULT SendToMainWnd(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!QelIsUiThread()) return 0;
-  HWND h = MainWindow();
+  HWND h = QelMainWindowHandle();
   return h ? SendMessage(h, msg, wParam, lParam) : 0;
 }

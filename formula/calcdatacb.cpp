@@ -577,7 +577,12 @@ int CompareList(Req& r) {
         add(tl.item[i].sc_order, tl.item[i].setcode,
             std::string(tl.item[i].code, strnlen(tl.item[i].code, sizeof tl.item[i].code)), 1, 0);
   } else {
-    // Waits for the data store: its default indices (at most four) come first.
+    // The store's main indices (at most four), then the Shanghai "000300" while there is room.
+    int main[4];
+    const int m = GetCategoryStocks(0, 22, 0, main, 4);
+    for (int i = 0; i < m; ++i)
+      if (const StockInfo* idx = g_pHqDataMgr->GetStockByIndex(main[i]))
+        add(0, idx->nMarket, std::string(idx->Code, strnlen(idx->Code, sizeof idx->Code)), 1, 0);
     add(0, 1, "000300", 1, 1);
   }
   Put<int16_t>(o, 0, static_cast<int16_t>(n));
@@ -617,8 +622,12 @@ int Profile(Req& r) {
   Put<int16_t>(o, 29, s.nMarket);
   Put<int16_t>(o, 31, static_cast<int16_t>(GetPriceDecimals(&s)));
   o[33] = IsIndexStock(&s) ? 1 : 0;
-  if (s.nIndustry >= 1 && s.nIndustry <= 52) Put<int16_t>(o, 34, s.nIndustry);
-  // Waits for the base data: the names of the industry numbers (+36).
+  if (s.nIndustry >= 1 && s.nIndustry <= 52) {
+    Put<int16_t>(o, 34, s.nIndustry);
+    char name[32];
+    GetCategoryName(name, sizeof name, kListByCategory, 500 + s.nIndustry - 1);
+    PutStr(o, 36, name, 9);
+  }
   if (s.nRegion >= 1 && s.nRegion <= 32) {
     Put<int16_t>(o, 46, s.nRegion);
     char name[32];
@@ -649,7 +658,11 @@ int Profile(Req& r) {
   float netPerShare = s.fFinance[28];
   Put<float>(o, 76, netPerShare > 0.0001f ? netPerShare : (total > 0.0001f ? netAssets / total : 0));
   o[80] = static_cast<BYTE>(s.fReportMonths);
-  // Waits for the base data: the category entry numbered by the security's category key (+133).
+  if (g_pBlockCfgData) {
+    // The numbered-industry entry of the base data's industry key (+140 of the record).
+    const CategoryEntry* e = g_pBlockCfgData->GetEntry(0, g_pBlockCfgData->FindIndexByNumber(s.fFinance[1]));
+    if (e) PutStr(o, 133, e->Code, 9);
+  }
   const float price = q.fNow >= 0.0001f ? q.fNow : q.fPrevClose;
   if (!IsIndexStock(&s)) {
     Put<float>(o, 143, price * (total - s.fFinance[5]) * 10000);

@@ -13,11 +13,14 @@
 #include "app/applogs.h"
 #include "app/embui.h"
 #include "app/settings/colorscheme.h"
+#include "datastore/basedata/extralists.h"
 #include "datastore/hqdatamgr.h"
 #include "extlibs/ostrid/ostrid.h"
 #include "formula/calcinfo.h"
 #include "formula/calcstock.h"
 #include "formula/hostcallbacks.h"
+#include "login/accountcaches.h"
+#include "login/userrights.h"
 #include "trade/modulehost.h"
 #include "units/frameservices.h"
 
@@ -52,12 +55,29 @@ std::string Field(const void* p, size_t off, size_t n) {
 
 int NotBuilt(const Info&) { return 0; }
 
-// 13: the three-part identifier is refused only by an area list in use whose entry's code is not
-// a signed contract.
+// A field of "a|b|c" without its blanks at both ends.
+std::string TrimmedField(const std::string& text, size_t& from) {
+  size_t bar = text.find('|', from);
+  std::string f = text.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+  from = bar == std::string::npos ? text.size() : bar + 1;
+  const size_t b = f.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  return f.substr(b, f.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+// 13: the three-part identifier is refused only when the area list holds its entry and the
+// account's signed-contract list, once loaded, does not hold the entry's code.
 int CheckIdentifier(const Info& c) {
-  // Waits for the area list (CAreaList and its lookup by the three fields); the signed-contract
-  // test (IsContractCode) exists, but without an entry to test no identifier is refused.
-  return 1;
+  if (!c.in || c.inLen <= 0 || !g_pExtraDataLists || g_pExtraDataLists->GetLinkCount() == 0)
+    return 1;
+  const std::string text = Field(c.in, 0, static_cast<size_t>(std::min(c.inLen, 254)));
+  size_t from = 0;
+  const std::string a = TrimmedField(text, from), b = TrimmedField(text, from),
+                    d = TrimmedField(text, from);
+  const WebLinkEntry* e = g_pExtraDataLists->FindLink(a.c_str(), b.c_str(), d.c_str());
+  if (!e || g_nZxCount <= 0) return 1;
+  const std::string code(e->Key, strnlen(e->Key, sizeof e->Key));
+  return IsContractCode(code.c_str()) ? 1 : 0;
 }
 
 KeyGuyServices s_keyGuy;

@@ -25,6 +25,7 @@
 #include "platform/sys/files.h"
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/customblocks.h"
+#include "sectors/dialogs/selblockdlg.h"
 #include "toolkit/inputdlg.h"
 #include "trade/tradecheck.h"
 
@@ -114,6 +115,7 @@ BEGIN_MESSAGE_MAP(CCondSelectDlg, CDialog)
   ON_BN_CLICKED(kIdWindow, OnDateWindow)
   ON_BN_CLICKED(kIdUsage, OnUsage)
   ON_BN_CLICKED(kIdShowFormula, OnShowFormula)
+  ON_BN_CLICKED(kIdRange, OnChangeRange)
   ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
@@ -129,6 +131,22 @@ HBRUSH CCondSelectDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   return brush;
 }
 
+void CCondSelectDlg::ShowRange() {
+  CBlockRange range;
+  range.items = m_range;
+  SetDlgItemText(kIdRangeText, ToTradStr(range.Label().c_str()));
+}
+
+void CCondSelectDlg::OnChangeRange() {
+  CSelBlockDlg dlg(this);
+  dlg.m_Range.items = m_range;
+  if (dlg.DoModal() != IDOK) return;
+  m_range = dlg.m_Range.items;
+  if (m_range.size() > static_cast<size_t>(kMaxDomainItems)) m_range.resize(kMaxDomainItems);
+  ShowRange();
+  WriteSelectDomain(m_range.data(), static_cast<int>(m_range.size()));
+}
+
 void CCondSelectDlg::Message(const char* gb, UINT icon) { AppMessageBox(GetSafeHwnd(), gb, icon); }
 
 BOOL CCondSelectDlg::OnInitDialog() {
@@ -138,13 +156,7 @@ BOOL CCondSelectDlg::OnInitDialog() {
   const int kept = ReadSelectDomain(stored, kMaxDomainItems);
   m_range.assign(stored, stored + kept);
   if (m_range.empty() && !g_bSpecialEdition) m_range = DefaultSelectionRange();
-  std::string names;
-  for (const GroupRecord& g : m_range) {
-    char n[52] = {};
-    std::memcpy(n, g.Caller, 51);
-    names += std::string(n) + " ";
-  }
-  SetDlgItemText(kIdRangeText, ToTradStr(names.c_str()));
+  ShowRange();
   if (CWnd* group = GetDlgItem(kIdParamGroup)) {
     CRect r;
     group->GetWindowRect(&r);
@@ -400,8 +412,8 @@ BOOL CCondSelectDlg::Run(int sectorCode) {
 
   std::vector<CondTarget> targets = CollectCondTargets(m_range);
   if (targets.empty()) {
-    // Waits for the sector dialogs' selection-range dialog (CSelBlockDlg), which opens here.
     Message("请选定选股范围!选股范围中没有品种!", MB_ICONWARNING);
+    PostMessage(WM_COMMAND, kIdRange, 0);
     return FALSE;
   }
   const CondTarget* ext = nullptr;

@@ -49,6 +49,7 @@ class CCondSelectDlg : public CDialog {
   afx_msg void OnDateWindow();
   afx_msg void OnUsage();
   afx_msg void OnShowFormula();
+  afx_msg void OnChangeRange();
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
   DECLARE_MESSAGE_MAP()
 
@@ -64,6 +65,7 @@ class CCondSelectDlg : public CDialog {
   CDescFormDlg m_form;
   CondList m_list;
   std::vector<GroupRecord> m_range;
+  void ShowRange();
   std::vector<int> m_result;
   std::string m_preselect;
   bool m_running = false;

@@ -12,6 +12,7 @@
 #include "platform/ctl/controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/wnd/windc.h"
+#include "platform/sys/cstring.h"
 
 namespace {
 
@@ -254,7 +255,7 @@ void CDescFormDlg::OnPaint() {
       const std::string& row = m_layout.rows[r];
       const int y = 8 + static_cast<int>(r) * (m_charH + 8) - s_nScroll;
       for (size_t i = 0, col = 0; i < row.size();) {
-        const bool wide = static_cast<unsigned char>(row[i]) >= 0x81 && i + 1 < row.size();
+        const bool wide = QelIsLeadByte(static_cast<unsigned char>(row[i])) && i + 1 < row.size();
         const size_t len = wide ? 2 : 1;
         if (row[i] != ' ') {
           const char* cell = ToTradStr(row.substr(i, len).c_str());

@@ -6,10 +6,11 @@
 #include <cstring>
 
 #include "app/util/numfmt.h"
+#include "platform/sys/cstring.h"
 
 namespace {
 
-bool IsLead(unsigned char c) { return c >= 0x81 && c != 0xFF; }
+bool IsLead(unsigned char c) { return QelIsLeadByte(c); }
 
 // The text holds the GB character `ch` (two bytes), tested on character boundaries.
 bool GbContains(const std::string& text, const char* ch) {

@@ -250,6 +250,9 @@ void CAnswerDispatcher::DecodeQuoteHost(WORD kind) {
     case kKindNotice:
       p->GetNoticeAns();
       if (!g_bNoUrgent) m_post(m_pFrame, kMsgUrgentNotice, 0, 0);
+      // The first rolling row shows the notice.
+      if (auto* frame = dynamic_cast<CMainFrame*>(m_pFrame); frame && frame->GetStatusBar().GetSafeHwnd())
+        frame->GetStatusBar().PostMessage(kMsgRollLoad, 0, 0);
       return;
     case kKindSessionInfo:
       p->GetSessionInfoAns();
@@ -258,7 +261,7 @@ void CAnswerDispatcher::DecodeQuoteHost(WORD kind) {
     case kKindTickers: {
       QuoteAnsRec11 buf[10];
       p->GetQuoteByCode11Ans(buf, 10);
-      // Waits for the status window: it repaints its tickers here.
+      if (auto* frame = dynamic_cast<CMainFrame*>(m_pFrame)) frame->RepaintStatusWindow();
       return;
     }
     case kKindAlertSet: {
@@ -307,7 +310,8 @@ void CAnswerDispatcher::DecodeQuoteHost(WORD kind) {
       return;
     case kKindRelogin:
       if (OnReloginAnswer()) {
-        // Waits for the status window: its repaint. The open views refresh through the road.
+        // The open views refresh through the road.
+        if (auto* frame = dynamic_cast<CMainFrame*>(m_pFrame)) frame->RepaintStatusWindow();
         CloseModalPopups();
         PostToActiveComView(kMsgDsLoggedIn);
         // The alerts start afresh: their hits and set name securities by index.
@@ -328,7 +332,7 @@ void CAnswerDispatcher::DecodeExtHost(WORD kind) {
       return;
     case kKindTickers:
       p->GetDsQuotesAns(nullptr, 3);
-      // Waits for the status window: it repaints its tickers here.
+      if (auto* frame = dynamic_cast<CMainFrame*>(m_pFrame)) frame->RepaintStatusWindow();
       return;
     case kKindAlertSet: {
       BYTE keys[80 * 10];

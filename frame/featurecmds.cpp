@@ -8,12 +8,14 @@
 #include "app/features/versionnotice.h"
 #include "commdlg/gbbqquery.h"
 #include "formula/condselectdlg.h"
+#include "formula/selection/compselectdlg.h"
 #include "formula/formuladlgs.h"
 #include "formula/formulaglue.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
 #include "app/util/appmsgbox.h"
 #include "comm/loginconfig.h"
+#include "frame/belongblockdlg.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
 #include "info/views/pendingpages.h"
@@ -68,6 +70,22 @@ void CMainFrame::OnCondSelect() {
   m_pCondSelectDlg->ShowWindow(SW_SHOW);
 }
 
+void CMainFrame::OnCompSelect() {
+  if (m_pCompSelectDlg) {
+    if (m_pCompSelectDlg->IsIconic()) m_pCompSelectDlg->ShowWindow(SW_RESTORE);
+    m_pCompSelectDlg->ShowWindow(SW_SHOW);
+    m_pCompSelectDlg->SetActiveWindow();
+    return;
+  }
+  m_pCompSelectDlg = new CCompSelectDlg(this);
+  if (!m_pCompSelectDlg->Create(CCompSelectDlg::IDD, this)) {
+    delete m_pCompSelectDlg;
+    m_pCompSelectDlg = nullptr;
+    return;
+  }
+  m_pCompSelectDlg->ShowWindow(SW_SHOW);
+}
+
 void CMainFrame::OnFormulaManager() {
   // The formula tool is busy while a selection runs or another formula dialog is open.
   if (!g_pCalcInterface || g_bSelectionRunning || g_bFormulaDlgOpen) return;
@@ -89,11 +107,36 @@ LRESULT CMainFrame::OnReleaseDialog(WPARAM wParam, LPARAM) {
     delete m_pCondSelectDlg;
     m_pCondSelectDlg = nullptr;
   }
+  if (m_pCompSelectDlg && reinterpret_cast<CCompSelectDlg*>(wParam) == m_pCompSelectDlg) {
+    m_pCompSelectDlg->DestroyWindow();
+    delete m_pCompSelectDlg;
+    m_pCompSelectDlg = nullptr;
+  }
+  if (m_pBelongDlg && reinterpret_cast<CBelongBlockDlg*>(wParam) == m_pBelongDlg) {
+    m_pBelongDlg->DestroyWindow();
+    delete m_pBelongDlg;
+    m_pBelongDlg = nullptr;
+  }
   if (m_pGbbqDlg && reinterpret_cast<CGbbqQueryDlg*>(wParam) == m_pGbbqDlg) {
     m_pGbbqDlg->DestroyWindow();
     delete m_pGbbqDlg;
     m_pGbbqDlg = nullptr;
   }
+  return 0;
+}
+
+LRESULT CMainFrame::OnSectorsOfSecurity(WPARAM wParam, LPARAM) {
+  if (!m_pBelongDlg) {
+    m_pBelongDlg = new CBelongBlockDlg(this);
+    if (!m_pBelongDlg->Create(CBelongBlockDlg::IDD, this)) {
+      delete m_pBelongDlg;
+      m_pBelongDlg = nullptr;
+      return 0;
+    }
+  }
+  if (m_pBelongDlg->IsIconic()) m_pBelongDlg->ShowWindow(SW_RESTORE);
+  m_pBelongDlg->ShowWindow(SW_SHOW);
+  m_pBelongDlg->SendMessage(CBelongBlockDlg::kMsgShowSecurity, wParam, 0);
   return 0;
 }
 

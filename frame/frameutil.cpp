@@ -77,10 +77,9 @@ int IsStatusBarSecurity(const StockInfo* s) {
   return 0;
 }
 
-int IsNoRefreshTime() {
-  if (UserSettings.NetCondition) return 0;
-  return IsNearSessionEdge(18) ? 0 : 1;
-}
+// Outside the sessions (widened by 18 minutes) whatever the network: the setting is the number of
+// bars a request asks for, not a reason to refresh all night.
+int IsNoRefreshTime() { return IsNearSessionEdge(18) ? 0 : 1; }
 
 UINT ViewIconId(const CView* view) {
   UINT id = 0;

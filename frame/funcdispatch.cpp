@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "app/editions.h"
+#include "app/reportstate.h"
 #include "comm/dsconnect.h"
+#include "datastore/hisperiod.h"
 #include "datastore/hqdatamgr.h"
 #include "frame/mainframe.h"
 #include "frame/webcmds.h"
@@ -210,7 +212,20 @@ int CMainFrame::OpenFuncByKind(int kind, int value) {
       if (CView* v = GetOrOpenView("News")) v->SendMessage(kMsgShowFunc, static_cast<WPARAM>(value), 0);
       return 1;
     case 5:
-      // Waits for the ranking view ("His") and the local-data check.
+      // The report view shows the page itself; FindViewByName makes it the active view.
+      if (CView* v = FindViewByName("His")) {
+        v->SendMessage(kMsgShowFunc, static_cast<WPARAM>(value), 0);
+        return 1;
+      }
+      if (value >= 401 && !CheckLocalDataReady(m_hWnd, FALSE, hisperiod::kDay, FALSE, nullptr))
+        return 0;
+      if (value - 400 <= 2) {
+        g_nReportKind = value - 400;
+      } else {
+        g_nReportKind = 3;
+        g_nQjKind = value - 403;
+      }
+      OpenViewByName("His");
       return 0;
     case 6:
       return 1;
@@ -289,6 +304,15 @@ BOOL CMainFrame::RouteFuncCommand(UINT id) {
     return OpenFuncByKind(2, id == 4330 ? 300 : static_cast<int>(id) - 3830), TRUE;
   if (id >= 33082 && id <= 33088) return OpenFuncByKind(5, static_cast<int>(id) - 32682), TRUE;
   if (id == 33768) return OpenFuncByKind(3, 802), TRUE;
+  if (id == 33065) {
+    CView* v = ActiveView();
+    if (v && IsObjectOfClass(v, "CHisView")) return TRUE;
+    if (FindViewByName("His")) return TRUE;
+    if (g_bSpecialEdition && !CheckLocalDataReady(m_hWnd, FALSE, hisperiod::kDay, FALSE, nullptr))
+      return TRUE;
+    OpenViewByName("His");
+    return TRUE;
+  }
   for (const Range& r : kGridSent) {
     if (id < r.first || id > r.last) continue;
     if (CView* v = GridViewForRoute()) v->SendMessage(WM_COMMAND, id, 0);

@@ -44,11 +44,10 @@ const Word kWords[] = {
     {"ribbonbarindex_", false, Ignore},
     {"ribbonbarmenu_", false, Ignore},
     {"msgbox_", false, InfoMsgBox},
-    // Waits for the home views (NotifyHomeViews) and the frame's top page (RefreshTopPage,
-    // HideTopPage, SetShowHomePage), not built.
+    // Waits for the home views (NotifyHomeViews, SetShowHomePage), not built.
     {"refreshhomepage", false, nullptr},
-    {"refreshtoppage", false, nullptr},
-    {"hidetoppage", false, nullptr},
+    {"refreshtoppage", false, RefreshTopPage},
+    {"hidetoppage", false, HideTopPage},
     {"firstshowpage_", false, nullptr},
     {"addtoshortcut_", false, Ignore},
     {"addtozxg", false, AddToZxg},

@@ -284,7 +284,14 @@ void OnKeyGuyTimer() {
   KeyGuyPending& p = KeyGuyPendingText();
   if (!p.pending || !p.view) return;
   if (BarMaximized()) return;
-  const std::string text = p.text;
+  // The input method's bytes are the display code page's (Big5); the wizard searches GB text.
+  // A lead byte cut off by the 19-byte limit is dropped.
+  size_t n = 0;
+  for (size_t i = 0; p.text[i]; i += static_cast<unsigned char>(p.text[i]) >= 0x81 ? 2 : 1) {
+    if (static_cast<unsigned char>(p.text[i]) >= 0x81 && !p.text[i + 1]) break;
+    n = i + (static_cast<unsigned char>(p.text[i]) >= 0x81 ? 2 : 1);
+  }
+  const std::string text = ToSimpStr(std::string(p.text, n).c_str());
   const HWND view = p.view;
   p = KeyGuyPending{};
   RunAtView(view, text, 0, 0, nullptr);

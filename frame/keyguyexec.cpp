@@ -54,8 +54,12 @@ void ShowSecurity(const StockInfo& s, int skip) {
     }
   }
   // Waits for the linked-layout setting (ShowGpInPadLayout) of views other than the fixed one.
+  // The fixed view puts the security into the active cell of a multi-security screen, else shows
+  // it on its current screen.
   if (auto* com = dynamic_cast<CComView*>(v)) {
-    com->ShowSecurity(s.Code, market, -1);
+    char code[sizeof s.Code + 1] = {};
+    std::memcpy(code, s.Code, sizeof s.Code);
+    if (!com->SetSecurityInMulti(code, market, -1)) com->ShowSecurity(code, market, 0);
     return;
   }
   const int period = s.nType >= 8 && s.nType <= 11 && market >= 2 ? 4 : -1;

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "app/util/tradstr.h"
+#include "platform/sys/cstring.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ std::string NormalizeKeyGuyText(const std::string& text) {
   int chars = 0;
   for (size_t i = 0; i < text.size() && chars < 19; ++chars) {
     const auto c = static_cast<unsigned char>(text[i]);
-    const size_t k = c >= 0x81 && i + 1 < text.size() ? 2 : 1;
+    const size_t k = QelIsLeadByte(c) && i + 1 < text.size() ? 2 : 1;
     t.append(text, i, k);
     i += k;
   }
@@ -71,7 +72,7 @@ std::string NormalizeKeyGuyText(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < t.size();) {
     const auto c = static_cast<unsigned char>(t[i]);
-    if (c >= 0x81 && i + 1 < t.size()) {
+    if (QelIsLeadByte(c) && i + 1 < t.size()) {
       if (c == 0xA1 && static_cast<unsigned char>(t[i + 1]) == 0xA3) out += '.';
       else out.append(t, i, 2);
       i += 2;

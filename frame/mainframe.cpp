@@ -24,6 +24,9 @@
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
 #include "comm/commmsg.h"
+#include "frame/captionbar.h"
+#include "frame/mydockbar.h"
+#include "platform/docview/dockclass.h"
 #include "comm/dsconnect.h"
 #include "comm/heartbeat.h"
 #include "comm/hostconnect.h"
@@ -120,6 +123,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdSysStatus, OnSysStatus)
   ON_COMMAND(kCmdGbbqQuery, OnGbbqQuery)
   ON_COMMAND(kCmdCondSelect, OnCondSelect)
+  ON_COMMAND(9002, OnCompSelect)
   ON_COMMAND(kCmdFormulaManager, OnFormulaManager)
   ON_UPDATE_COMMAND_UI(kCmdFormulaManager, OnUpdateFormulaManager)
   ON_COMMAND(kCmdTipOfDay, OnTipOfDay)
@@ -130,6 +134,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(33041, OnTechnicalAnalysis)
   ON_COMMAND(33235, OnMultiStockScreen)
   ON_MESSAGE(kMsgReleaseDialog, OnReleaseDialog)
+  ON_MESSAGE(6040, OnSectorsOfSecurity)
   ON_MESSAGE(kMsgCondHit, OnCondHit)
   ON_COMMAND(kCmdRadarSwitch, OnRadarSwitch)
   ON_COMMAND(kCmdCondSwitch, OnCondSwitch)
@@ -217,8 +222,10 @@ CMainFrame::~CMainFrame() {
   g_pHoverTip = nullptr;
   delete g_pRefreshQueue;
   g_pRefreshQueue = nullptr;
-  // Waits for the caption bar, the frame's pop-up dialogs, floating windows and owned pop-ups,
-  // and the window switcher: each is deleted here once the frame holds it.
+  delete m_pCaptionBar;
+  m_pCaptionBar = nullptr;
+  // Waits for the frame's pop-up dialogs, floating windows and owned pop-ups, and the window
+  // switcher: each is deleted here once the frame holds it.
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }
 
@@ -238,6 +245,17 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   }
   cs.lpszClass = kClass;
   return TRUE;
+}
+
+BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
+  if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext)) return FALSE;
+  if (m_pCaptionBar) ::SetMenu(m_hWnd, nullptr);
+  return TRUE;
+}
+
+void CMainFrame::OnUpdateFrameMenu(HMENU hMenuAlt) {
+  CMDIFrameWnd::OnUpdateFrameMenu(hMenuAlt);
+  if (m_pCaptionBar) ::SetMenu(m_hWnd, nullptr);
 }
 
 void CMainFrame::DecideDsConnect() {
@@ -266,8 +284,8 @@ int CMainFrame::ShowBigDataPanel(BOOL) {
 
 int CMainFrame::RepaintStatusWindow() {
   if (!g_bMainFrameCreated) return 0;
-  // Waits for the status window: the status bar has it repainted.
-  return 0;
+  m_wndStatusBar.RefreshStatusWnd();
+  return 1;
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
@@ -301,7 +319,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // caption bar.
   if (g_bBigData) LoadBigDataCfg();
   LoadTabBarCfg();
-  // 8. Waits for the caption bar of CustomMenu (dialog template 9530).
+  // 8. The caption bar, in the edition that draws its own caption (CustomJCB; CustomMenu, forced
+  // on at start-up, keeps the frame's menu bar here): it holds the menu, the frame's goes.
+  if (g_CustomJCB) {
+    m_pCaptionBar = new CMyCaptionBar;
+    if (!m_pCaptionBar->CreateBar(this)) return -1;
+    m_pCaptionBar->SetMenu(128);
+    m_pCaptionBar->SetTitleText(ToTradStr(title));
+  }
   // 9-10.
   if (!CreateMainToolBar() || !CreateStatusBar()) return -1;
   // 11. Waits for the big-data module: the side panel.
@@ -311,11 +336,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     if (t.id != kTimerStrategies) SetTimer(t.id, t.period);
   // 14.
   DockMainToolBar();
-  // 15. Waits for the user drawing tools: the drawing tool bar (CMyToolBar, id 4104, bitmap 804,
-  // its 59 buttons in rows of 4, hidden and floating only).
-  // 16. Waits for the big tool bar's pictures (resource 980, bitmaps 980 to 982): without them the
-  // main tool bar is the normal one and gets its context set 13.
-  SendMessage(kMsgScreenKind, 13, 1);
+  // 15.
+  if (!CreateDrawToolBar()) return -1;
+  // 16. The big tool bar keeps its own buttons (its layout waits for the tool-bar commands); the
+  // normal one gets its context set 13.
+  m_bBigToolBar = UserSettings.AutoHideToolBar == 2 || UserSettings.AutoHideToolBar == 3 ? TRUE : FALSE;
+  if (!m_bBigToolBar) SendMessage(kMsgScreenKind, 13, 1);
   // 17. The bar images of the two side bars.
   m_barImages.Create(MAKEINTRESOURCE(240), 13, 1, RGB(0, 255, 0));
   // 18-21. Waits for the control bars and the trees: the function-tree and assistant bars.
@@ -421,6 +447,7 @@ void CMainFrame::OnDestroy() {
   g_HostWndSink.SetMainWnd(nullptr);
   for (const FrameTimerDef& t : m_timersSet) KillTimer(t.id);
   ReleaseWebPopups();
+  if (g_pMainToolBar == &m_wndToolBar) g_pMainToolBar = nullptr;
   CMDIFrameWnd::OnDestroy();
   g_ViewManager.Clear();
   if (g_pDlgOwnerFrame == this) g_pDlgOwnerFrame = nullptr;
@@ -552,8 +579,9 @@ void CMainFrame::ResetMineScan(BOOL bRestartTimer) {
 
 BOOL CMainFrame::CreateMainToolBar() {
   const UserSettingsRec& u = UserSettings;
-  // Waits for the big tool bar's pictures (resource and bitmaps 980 to 982): the bar takes the
-  // 16-pixel images of resource 128 whatever AutoHideToolBar chooses.
+  // The big tool bar (AutoHideToolBar 2 or 3): resource 980 with its 32-pixel pictures.
+  const bool big = u.AutoHideToolBar == 2 || u.AutoHideToolBar == 3;
+  const UINT resource = big ? 980 : 128;
   DWORD side = CBRS_ALIGN_LEFT;
   m_nToolBarDockBar = AFX_IDW_DOCKBAR_LEFT;
   if (u.AutoHideToolBar > 0 || u.ToolBarPos == 2) {
@@ -569,8 +597,10 @@ BOOL CMainFrame::CreateMainToolBar() {
   if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT,
                              WS_CHILD | WS_VISIBLE | side | CBRS_TOOLTIPS | CBRS_BORDER_3D,
                              CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
-      !m_wndToolBar.LoadToolBar(128) || !m_wndToolBar.LoadTrueColorToolBar(16, 128, 128, 128))
+      !m_wndToolBar.LoadToolBar(resource) ||
+      !(big ? m_wndToolBar.LoadTrueColorToolBar(32, 980, 981, 982) : m_wndToolBar.LoadTrueColorToolBar(16, 128, 128, 128)))
     return FALSE;
+  g_pMainToolBar = &m_wndToolBar;
   // 33188 carries a drop-down arrow; what it drops down waits for the tool-bar commands.
   m_wndToolBar.GetToolBarCtrl().SendMessage(TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
   const int drop = m_wndToolBar.CommandToIndex(33188);
@@ -583,10 +613,8 @@ BOOL CMainFrame::CreateStatusBar() {
   if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
       !m_wndStatusBar.SetIndicators(kIndicators, 1))
     return FALSE;
-  // 12. Its height: 21 with BigStatusBar, else 19. The double-height and broker editions' heights
-  // and the rolling-information rows wait for the status window and its rows.
-  const int height = UserSettings.BigStatusBar ? 21 : 19;
-  m_wndStatusBar.GetStatusBarCtrl().SendMessage(SB_SETMINHEIGHT, static_cast<WPARAM>(height), 0);
+  // 12. Its height: the base height, the rolling rows and the broker function bar.
+  m_wndStatusBar.GetStatusBarCtrl().SendMessage(SB_SETMINHEIGHT, static_cast<WPARAM>(GetMainStatusBarHeight()), 0);
   m_wndStatusBar.m_cxLeftBorder = m_wndStatusBar.m_cxRightBorder = 0;
   m_wndStatusBar.m_cyTopBorder = m_wndStatusBar.m_cyBottomBorder = 0;
   if (!UserSettings.bStatusBarShow) m_wndStatusBar.ShowWindow(SW_HIDE);
@@ -599,10 +627,30 @@ void CMainFrame::DockMainToolBar() {
   m_wndToolBar.EnableDocking(autoHide >= 1 ? CBRS_ALIGN_TOP : CBRS_ALIGN_ANY);
   // Waits for the frame's layout: EnableFrameDocking with the program's own dock-bar class of
   // AutoHideToolBar 1 and 2; the layer's dock bars serve meanwhile.
-  EnableDocking(CBRS_ALIGN_ANY);
+  if (autoHide == 1 || autoHide == 2) EnableFrameDockBars(this, CBRS_ALIGN_ANY, RUNTIME_CLASS(CMyDockBar));
+  else EnableDocking(CBRS_ALIGN_ANY);
   DockControlBar(&m_wndToolBar, m_nToolBarDockBar);
   if (autoHide == 1 || autoHide == 2 || !UserSettings.bToolBarShow)
     ShowControlBar(&m_wndToolBar, FALSE, FALSE);
+  EnableDocking(CBRS_ALIGN_ANY);
+}
+
+BOOL CMainFrame::CreateDrawToolBar() {
+  static const UINT kButtons[] = {
+      4105, 4106, 4107, 4129, 4130, 4134, 4141, 4142, 4135, 4138, 4124, 4125, 4136, 4120, 4131,
+      4132, 4146, 4147, 4148, 4149, 4150, 4127, 4128, 4108, 4109, 4110, 4111, 4112, 4113, 4114,
+      4145, 4143, 4115, 4144, 4121, 4116, 4117, 4126, 4140, 4119, 4122, 4123, 4139, 4118, 4133,
+      33665, 4195, 4196, 33668, 4137, 33666, 4101, 33695, 33696, 5350, 4101, 33697, 33698, 33699};
+  if (!m_wndDrawToolBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT,
+                                 WS_CHILD | CBRS_TOP | CBRS_BORDER_BOTTOM | CBRS_TOOLTIPS | CBRS_SIZE_FIXED,
+                                 CRect(0, 0, 0, 0), 4104) ||
+      !m_wndDrawToolBar.LoadBitmap(804) || !m_wndDrawToolBar.SetButtons(kButtons, static_cast<int>(std::size(kButtons))))
+    return FALSE;
+  m_wndDrawToolBar.ShowWindow(SW_HIDE);
+  m_wndDrawToolBar.SetWindowText(ToTradStr("画线工具"));
+  m_wndDrawToolBar.EnableDocking(0);
+  m_wndDrawToolBar.SetColumns(4);
+  return TRUE;
 }
 
 // Timer 27: the auto-hide tool bar follows the cursor near its edge.
@@ -623,8 +671,8 @@ void CMainFrame::OnAutoHideTick() {
   if (!client.PtInRect(cursor)) return;
   m_wndToolBar.GetWindowRect(&bar);
   ScreenToClient(&bar);
-  // Waits for the caption bar: its 34-pixel top limit; the menu bar's frame has 10.
-  const int topLimit = 10;
+  // The caption bar's frame reaches 34 pixels down; the menu bar's 10.
+  const int topLimit = m_pCaptionBar ? 34 : 10;
   const bool horizontal = bar.Width() >= bar.Height();
   const bool top = horizontal && bar.top < topLimit;
   const bool left = !horizontal && bar.left < 10;

@@ -8,10 +8,12 @@
 
 #include "frame/answerdispatch.h"
 #include "frame/frametimers.h"
+#include "frame/mainstatusbar.h"
 #include "formula/alerts/warnmanager.h"
 #include "platform/ctl/bars.h"
 #include "platform/ctl/imagelist.h"
 #include "platform/docview/mdi.h"
+#include "toolkit/mytoolbar.h"
 #include "toolkit/newmenu.h"
 #include "toolkit/truecolortoolbar.h"
 
@@ -25,6 +27,9 @@ constexpr UINT kCmdRadarSwitch = 33094;   // "市場雷達開關"
 constexpr UINT kCmdCondSwitch = 33718;    // "條件預警開關"
 
 class CGbbqQueryDlg;
+class CBelongBlockDlg;
+class CCompSelectDlg;
+class CMyCaptionBar;
 class CCondSelectDlg;
 
 class SysSheetHost;
@@ -116,7 +121,14 @@ class CMainFrame : public CMDIFrameWnd {
 
   CAnswerDispatcher& Dispatcher() { return m_dispatch; }
   CToolBar& GetMainToolBar() { return m_wndToolBar; }
-  CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+  CMainStatusBar& GetStatusBar() { return m_wndStatusBar; }
+  CMyToolBar& GetDrawToolBar() { return m_wndDrawToolBar; }
+  // The caption bar of CustomJCB (null without it).
+  CMyCaptionBar* GetCaptionBar() const { return m_pCaptionBar; }
+  // With the caption bar the frame shows no menu of its own.
+  BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                 CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
+  void OnUpdateFrameMenu(HMENU hMenuAlt) override;
   ClockWatchState& ClockWatch() { return m_clock; }
   CWarnManager& Warn() { return m_warn; }
   // Timer 8: the monitored set's snapshots, a page per tick from the alert cursor.
@@ -175,6 +187,9 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnSysStatus();
   afx_msg void OnGbbqQuery();
   afx_msg void OnCondSelect();
+  // Command 9002: the comprehensive selection, created once and brought to the front.
+  afx_msg void OnCompSelect();
+  CCompSelectDlg* CompSelectDialog() const { return m_pCompSelectDlg; }
   // Command 33039 "報價分析": the quote-grid view, unless it is the active view.
   afx_msg void OnQuoteAnalysis();
   // Commands 33040 "即時分析" and 33041 "技術分析": the current security's intraday or K-line screen.
@@ -186,6 +201,9 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnFormulaManager();
   afx_msg void OnUpdateFormulaManager(CCmdUI* pCmdUI);
   afx_msg LRESULT OnReleaseDialog(WPARAM wParam, LPARAM lParam);
+  // Message 6040 (wparam the security): the sectors holding it, in the one modeless window.
+  afx_msg LRESULT OnSectorsOfSecurity(WPARAM wParam, LPARAM lParam);
+  CBelongBlockDlg* BelongBlockDialog() const { return m_pBelongDlg; }
   // Message 2177 and the two alert switches.
   afx_msg LRESULT OnCondHit(WPARAM wParam, LPARAM lParam);
   afx_msg void OnRadarSwitch();
@@ -243,12 +261,15 @@ class CMainFrame : public CMDIFrameWnd {
   // Steps 9, 10, 12 and 14 of the creation: the main tool bar, the status bar and docking.
   BOOL CreateMainToolBar();
   BOOL CreateStatusBar();
+  BOOL CreateDrawToolBar();   // step 15
   void DockMainToolBar();
   void OnAutoHideTick();
 
   CAnswerDispatcher m_dispatch;
   CTrueColorToolBar m_wndToolBar;  // id 59392, tool-bar resource 128
-  CStatusBar m_wndStatusBar;       // id 59393, one indicator (string 91)
+  CMainStatusBar m_wndStatusBar;   // id 59393, one indicator (string 91)
+  CMyToolBar m_wndDrawToolBar;     // id 4104, bitmap 804, floating only
+  CMyCaptionBar* m_pCaptionBar = nullptr;   // id 0xE805, template 9530
   UINT m_nToolBarDockBar = AFX_IDW_DOCKBAR_RIGHT;
   int m_nToolBarFloating = -1;     // the floating state noted by timer 27, -1 before its first tick
   std::vector<FrameTimerDef> m_timersSet;
@@ -271,6 +292,8 @@ class CMainFrame : public CMDIFrameWnd {
   BYTE* m_pViewDsBuf = nullptr;      // 500 bytes: 50 extended 10-byte entries
   int m_nSent[256] = {};
   CGbbqQueryDlg* m_pGbbqDlg = nullptr;
+  CBelongBlockDlg* m_pBelongDlg = nullptr;
+  CCompSelectDlg* m_pCompSelectDlg = nullptr;
   CCondSelectDlg* m_pCondSelectDlg = nullptr;
   BOOL m_bBossKeyRegistered = FALSE;
   BOOL m_bBossHidden = FALSE;

@@ -100,8 +100,13 @@
 #include "trade/strategysignals.h"
 #include "trade/strategystore.h"
 #include "trade/temodulemgr.h"
+#include "grid/engine/gridpresets.h"
 #include "grid/engine/gridtabs.h"
+#include "sectors/dialogs/blocknamedlg.h"
+#include "panels/fundflowblocks.h"
+#include "commdlg/blockdlgs.h"
 #include "grid/engine/gridview.h"
+#include "grid/units/hisview.h"
 #include "comm/blockwait.h"
 #include "datastore/hisfiledates.h"
 #include "sectors/blocks/belongblocks.h"
@@ -153,7 +158,7 @@ namespace {
 CRuntimeClass* const kLinkedViews[] = {
     RUNTIME_CLASS(CGridView),   RUNTIME_CLASS(CComView),     RUNTIME_CLASS(CTGridView),
     RUNTIME_CLASS(CChromeView), RUNTIME_CLASS(COtherJsView), RUNTIME_CLASS(CTxtView),
-    RUNTIME_CLASS(CF11View),    RUNTIME_CLASS(CF9View)};
+    RUNTIME_CLASS(CF11View),    RUNTIME_CLASS(CF9View),      RUNTIME_CLASS(CHisView)};
 
 // The rows of the sectors holding one security that rights and editions gate.
 BOOL BelongRowOffered(int rowCode, const StockInfo* s) {
@@ -833,6 +838,7 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   SetBlockCacheLoader(&LoadBlockCache);
   SetComViewSecurityReset([] { g_PendingShow = PendingShowRequest(); });
   InstallSystemSectorLists();
+  InstallFundFlowLists();
   SetHkUsSectorWait(&WaitBlockDataReady);
   SetExtSectorDataWait(&WaitBlockDataReady);
   SetHkBlockFileReader(&GetBlockFileGp);
@@ -886,9 +892,15 @@ CQelWApp::StepResult CQelWApp::StartHomeModules() {
 
 // 41. Status-bar roll.
 CQelWApp::StepResult CQelWApp::ReadStatusRoll() {
-  // Waits for the status-roll right of the user-rights record (the rights parser keeps none) and
-  // the status window's fading roll: with HKVersion or that right both rolls are supported and
-  // [Roll] RollOpen is read again.
+  // Waits for the status-roll right of the user-rights record (the rights parser keeps none):
+  // it turns the rolls on as HKVersion does.
+  if (!g_HKVersion) return StepResult::Next;
+  g_SupportStatusRoll = g_SupportFadeStatusRoll = 1;
+  char ini[MAX_PATH * 2];
+  std::snprintf(ini, sizeof ini, "%suser.ini", g_UserDir);
+  // The fading row opens with the first row: both follow RollOpen.
+  UserSettings.RollOpen = static_cast<int>(GetPrivateProfileInt("Roll", "RollOpen", 1, ini));
+  UserSettings.bSomeRollOpen = UserSettings.RollOpen || UserSettings.RollOpen_Slow ? 1 : 0;
   return StepResult::Next;
 }
 
@@ -955,6 +967,14 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   SetSystemSettingsRunner(&RunSystemSettings);
   SetCustomSectorSheetRunner(&RunCustomSectorSheet);
   InstallGridViewHooks();
+  SetBlockNameAsker(&AskBlockName);
+  SetBlockListHooks(&RenameGridTabBlock, [] {
+    constexpr UINT kMsgBlockListChanged = 6041;
+    RefreshGridTabBlocks();
+    for (CView* v : g_ViewManager.m_views)
+      if (v->IsKindOf(RUNTIME_CLASS(CGridView)) || v->IsKindOf(RUNTIME_CLASS(CComView2)))
+        v->SendMessage(kMsgBlockListChanged, 0, 0);
+  });
   SetViewCharHook(&KeyGuyOnChar);
   SetInnerLinkDispatcher(&DispatchInnerUrl);
   SetKlineScreenHook([]() -> HWND {
@@ -1079,11 +1099,9 @@ int CQelWApp::ExitInstance() {
     m_hInstanceMutex = nullptr;
   }
   FreeIntradayCache();
+  FreeGridPresets();
   g_DrawToolkit.DeleteSchemeObjects();
-  if (g_CTPWTVersion) {
-    // Waits for the edition switches: the new-trading flag joins CTPWTVersion here.
-    DeleteTempHtmlPages();
-  }
+  if (g_CTPWTVersion || g_bNewTrading) DeleteTempHtmlPages();
   if (g_pHqDataMgr) {
     g_pHqDataMgr->SaveAndFree();
     delete g_pHqDataMgr;

@@ -166,7 +166,8 @@ int ListOfView(CView* v, int* out, int max) {
   if (!v) return -1;
   if (IListUnit* grid = GetViewListUnit(v)) return grid->GetList(out, max);
   if (v->IsKindOf(RUNTIME_CLASS(CComView2))) return static_cast<CComView2*>(v)->GetGridList(out, max);
-  // Waits for the historical report (CHisView).
+  const int rows = GetViewRows(v, out, max);
+  if (rows >= 0) return rows;
   if (v->IsKindOf(RUNTIME_CLASS(CComView))) return static_cast<CComView*>(v)->GetSecurityList(out, max);
   return -1;
 }

@@ -3,6 +3,7 @@
 
 #include "formula/formulaglue.h"
 #include "intraday/zstshared.h"
+#include "intraday/tickunit.h"
 #include "intraday/zstunit.h"
 #include "kline/fxtshared.h"
 #include "kline/fxtunit.h"
@@ -38,6 +39,8 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new HQ_UNIT(&info, TRUE);
     case kMakeCdp:
       return new CDP_UNIT(&info);
+    case kMakeTick:
+      return new TICK_UNIT(&info);
     default:
       return nullptr;
   }

@@ -153,10 +153,16 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       OnTimer(static_cast<UINT>(wParam));
       return 1;
-    case kZstListSelectCommand:
-      // Waits for the program's menu 784 (its sub-menu with 35935 to 35937) under the select
-      // button.
+    case kZstListSelectCommand: {
+      // The list commands 35935 to 35937 (menu 784/1) under the select button.
+      if (!m_bMultiSecurity || !m_ListBar.m_Select.m_hWnd) return 1;
+      CRect button;
+      m_ListBar.m_Select.GetWindowRect(&button);
+      CPoint below(button.left, button.bottom);
+      if (CWnd* view = GetView()) view->ScreenToClient(&below);
+      ShowMenu(784, 1, below, FALSE);
       return 1;
+    }
     case kUmCommand:
       if (m_bMultiSecurity && wParam >= 35935 && wParam <= 35937) {
         RunStockListCommand(static_cast<int>(wParam), GetView());

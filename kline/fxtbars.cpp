@@ -80,8 +80,8 @@ int CFxtChart::LoadBars(BOOL takeAnswer) {
     m_nCursorBar = -1;
   }
   if (m_bNoMore) return 0;
-  // Waits for a handler of "ReReadGGBWMessage" (the tree bar's announcement page): the GGBW
-  // layer's reload.
+  // The announcement layer reloads through "ReReadGGBWMessage".
+  ReReadGgbw();
   const int P = KLinePageSize();
   const int multiple = GetPeriodMultiple(m_nPeriod);
   std::vector<BarRecord> held(m_RawBars.begin(), m_RawBars.begin() + std::min<size_t>(m_nLoaded, m_RawBars.size()));

@@ -2,6 +2,9 @@
 // selections, the shared bar count and window split, and the indicators made by kind or by name.
 #include "kline/fxtchart.h"
 
+#include "kline/fxtband.h"
+#include "kline/fxtdatawnd.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -137,9 +140,10 @@ CFxtChart::CFxtChart(const UnitCreateInfo* info, BOOL independent, BOOL multiSec
     BuildStandardWindows();
   }
   m_nSelWindow = (SHORT)(m_nWindows - 1);
-  // Waits for the unit framework and the toolkit's controls: the tooltip and the switch bars
-  // (tabs 216, mode 217, "+" 254, "-" 255, zoom or back 256, multi-security 260 and 261); and for
-  // the information subsystem and the K-line services: the mark layers and the comment ring.
+  // The band's switch bars, children of the view (the compact kinds have none).
+  if (!IsCompact(kind)) CreateBand(m_pView, m_pView);
+  // Waits for the unit framework: the tooltip; and for the multi-security strips (260, 261) and
+  // the comment ring.
 }
 
 CFxtChart::~CFxtChart() {
@@ -152,6 +156,7 @@ CFxtChart::~CFxtChart() {
   }
   if (m_pBarWidths && m_nSlot >= 0 && m_nSlot < kMaxUnits)
     m_pBarWidths[m_nSlot] = static_cast<float>(m_dKeptStep);
+  CloseDataWindow();
   FreeIndicators();
   if (!m_bIndependent && m_nSlot == 0) SaveBarCount();
   g_FxtShared.nUntimedMode = m_nUntimedMode;

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "datastore/classify/sessions.h"
+#include "extlibs/ostrid/ostrid.h"
 #include "extlibs/vandel/vandel.h"
 #include "info/data/infomine.h"
+#include "kline/fxtbarinfo.h"
 #include "kline/fxtindicator.h"
 #include "kline/fxtshared.h"
 #include "platform/win/wintypes.h"
@@ -21,6 +23,8 @@
 #include "units/unitbase.h"
 
 class CDC;
+class CFxtBand;
+class CDataWindowDlg;
 
 // The indicator-layout record of a chart (saved screen layouts and the custom layout's steps):
 // a 16-bit window count at byte 32, the 16-bit period type at byte 34 and one 32-byte indicator
@@ -79,6 +83,20 @@ struct FxtAxisMarks {
   std::vector<std::pair<int, int>> ticks;
   std::string tag;
 };
+
+// One security's information-mine titles in the program-wide cache: when they were read
+// (seconds since midnight), their count and the titles (room for count + 1).
+struct FxtMineEntry {
+  LONG time = 0;
+  int count = 0;
+  std::vector<InfoTitleRec> titles;
+};
+// The cached titles of a security index, null when none were kept.
+const FxtMineEntry* FindMineTitles(int security);
+void ClearMineTitles();
+
+// The market-profile letter of visible position p: A..Z, a..z, 0..9, "9" from 61 on.
+char GetTpoLetter(int position);
 
 class CFxtChart : public CUnitBase {
  public:
@@ -249,6 +267,19 @@ class CFxtChart : public CUnitBase {
   // The bars of the K-line at (w, s): style 0 candles, 1 bars, 2 close line, 3 close line with
   // marks, 4 and above tower bars; target the window whose axis scales them, -1 for w.
   void DrawPriceBars(CDC* dc, int w, int s, int style, int target);
+  // The dotted lines of the two interval marks across every window (colour slot 11, a dot every
+  // 4 pixels), in the unit's coordinates (local) or the view's.
+  void DrawIntervalMarks(CDC* dc, BOOL local);
+  // ---- Special main charts (kind 6), by the slot's chart number: EQUVOL, EQUK, CAN, OX, OXHL,
+  // TPO, TBL, TOW; in plot-local coordinates.
+  void DrawSpecialChart(CDC* dc, int w, int s);
+  // The volume of count bars from the first visible one.
+  double SumVisibleVolume(int count) const;
+  // The marks of point-and-figure column `column` (8 pixels a column and a row) between the rows
+  // of values a and b: X marks (kind 0) or O marks (kind 1).
+  void DrawOXColumn(CDC* dc, int w, int column, double a, double b, int kind);
+  // Scheme slot and brush index of a bar's direction (rising 3/0, falling 4/1, flat 5/3).
+  static void GetBarColor(const BarRecord& bar, int* slot, int* brush);
   // The chosen bar, or a bar on a time point of the chart's period.
   bool IsHighlightedBar(int index) const;
   // The palette colour (0..16) of the colour K-line's output j.
@@ -270,6 +301,34 @@ class CFxtChart : public CUnitBase {
   void DrawBackgroundFunc(CDC* dc, int w, int s, int k);
   void DrawRectFunc(CDC* dc, int w, int s, int k, BOOL raise);
   void DrawSignalIconFunc(CDC* dc, int w, int s, int k, DWORD bit);
+
+  // ---- The band under the windows: mode switch, tab strip and three buttons (children of the
+  // view; none before CreateBand or in the compact kinds).
+  void CreateBand(CWnd* parent, CWnd* notify);
+  // Nonzero when FxtShowTab is set and the chart shows tabs (display mode 0).
+  int HasIndicatorTabs() const;
+  void FillCommonIndicatorTabs();
+  void FillTemplateTabs();
+  // The tab of the selected window's indicator (mode 0) or of the template in force (mode 1).
+  void SyncIndicatorTab();
+  // Every control placed under (or, hidden, for) the chart rectangle.
+  void LayoutButtons();
+  CFxtBand* Band() const { return m_pBand.get(); }
+
+  // ---- Bar information: the record of bar b (absolute index) into out or the unit's own;
+  // nothing without bars. The cursor published for the panels (bar -1: none).
+  void FormatBarInfo(int b, FxtBarInfo* out);
+  void PublishCursor(int bar, int x);
+  // The floating data window: opened (creation mode 0, FxtShowInfoDlg, none open) at the shared
+  // place, minimised again when it was closed so; closed with its place kept; its captions set
+  // for the security and a refresh posted.
+  void ShowDataWindow();
+  void CloseDataWindow();
+  void UpdateDataWindow();
+  CDataWindowDlg* DataWindow() const { return m_pDataWindow.get(); }
+  FxtBarInfo m_BarInfo = {};
+  std::unique_ptr<CDataWindowDlg> m_pDataWindow;
+  int m_bOpeningDataWindow = 0;
 
   // ---- Overlaid securities (at most three K-lines of other securities in window 0).
   // 1 when both dates fall into one bar of the period: day, week (the Friday), month, quarter,
@@ -328,6 +387,23 @@ class CFxtChart : public CUnitBase {
   void RefreshAfterBarChange(int newBar, int recalc);
   SessionTable Sessions() const;
   int CurBarCountInDay() const;
+
+  // ---- Information mines: the titles asked (a plain chart with the library connected), the
+  // answer read into the cache (code 0 or the security's, kind 1), the THUNDER marks rebuilt, the
+  // information panels; "ReReadGGBWMessage" through the unit's own procedure. The y of a mark
+  // of a position kind (' ', '&', '\'', other) at a visible offset, and its two positions.
+  void AskMineTitles();
+  void ReadMineTitles(long code, int kind);
+  void RefreshMines(int flag);
+  void ShowInfoPanels(int page0, int page1, int value);
+  void ReReadGgbw();
+  int GetMarkY(char kind, int offset, BOOL alternative) const;
+  void GetMarkPos(char kind, int* first, int* second, int bar, BOOL alternative) const;
+  // The information library's calls (the tests stand in for them).
+  virtual int MineConnected() const;
+  virtual int MineAsk(int market, const StockInfo* stock);
+  virtual int MineCount() const;
+  virtual int MineTitles(int n, InfoTitleRec* out) const;
 
   // ---- Information-mine and mark layers: one CInfoMine a built-in kind (31 to 34, 36 to 39),
   // made with the first indicator of its kind; null while none was made.
@@ -435,6 +511,7 @@ class CFxtChart : public CUnitBase {
   int m_bSelMarksDrawn = 0;          // the renderers drew the selected output's marks
   FxtSignalCapture m_Signal;
   std::unique_ptr<CInfoMine> m_pMines[8];
+  std::unique_ptr<CFxtBand> m_pBand;
 
  private:
   // The records the engine is given for the chart's own bars.
@@ -473,6 +550,11 @@ class CFxtChart : public CUnitBase {
   // The window's plot at the origin.
   RECT LocalRect(int w) const;
   std::vector<POINT> m_Points;       // the renderers' polyline scratch
+  // Tower blocks of visible bars f..f+c-1 from the third on, half width h, mapped on (w, s).
+  void DrawTowerBlocks(CDC* dc, const BarRecord* bars, int f, int c, int h, int w, int s);
+  void DrawOXChart(CDC* dc, int w, int s, bool highLow);
+  void DrawTpoChart(CDC* dc, int w, int s);
+  void DrawVolumeWidthChart(CDC* dc, int w, int s, int number);
 
   CCalcBase* m_pCalc = nullptr;
 };

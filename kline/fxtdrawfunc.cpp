@@ -562,35 +562,7 @@ void CFxtChart::DrawPriceBars(CDC* dc, int w, int s, int style, int target) {
     }
     return;
   }
-  // Tower bars from the third visible bar on: red (brush 8) for rises, green (brush 9) for falls.
-  constexpr int kRed = 8, kGreen = 9;
-  auto block = [&](int x, float a, float b, int brush) {
-    const int ya = y(a), yb = y(b);
-    g_DrawToolkit.FillBar(dc, x - h, std::min(ya, yb), x + h, std::max(ya, yb), brush);
-  };
-  for (int i = 2; i < c; ++i) {
-    const float c0 = bars[f + i].fClose, c1 = bars[f + i - 1].fClose, c2 = bars[f + i - 2].fClose;
-    const int x = BarXOf(f + i);
-    if (c0 >= c1 && c1 >= c2) {
-      block(x, std::max(c1, c2), std::max(c0, c1), kRed);
-    } else if (c0 < c1 && c1 < c2) {
-      block(x, std::min(c1, c2), std::min(c0, c1), kGreen);
-    } else if (c0 >= c1) {   // after a fall
-      if (c0 <= c2) {
-        block(x, c1, c0, kGreen);
-      } else {
-        block(x, c1, c2, kGreen);
-        block(x, c2, c0, kRed);
-      }
-    } else {                 // c0 < c1 after a rise
-      if (c0 >= c2) {
-        block(x, c1, c0, kRed);
-      } else {
-        block(x, c1, c2, kRed);
-        block(x, c2, c0, kGreen);
-      }
-    }
-  }
+  DrawTowerBlocks(dc, bars, f, c, h, tw, ts);
 }
 
 int CFxtChart::ColorKPalette(const tag_INDEXINFO* info, int j) {

@@ -275,7 +275,8 @@ void CFxtChart::SetWindowIndicator(int window, int number, int kind, BOOL calcNo
     CalcIndicatorRange(ind, m_nFirst);
     CalcWindowRange(window);
   }
-  // Waits for the indicator tabs: the matching tab selected again after a replacement.
+  // The matching tab selected again after a replacement.
+  if (replace) SyncIndicatorTab();
 }
 
 FxtIndicator* CFxtChart::AddIndicator(int kind, const char* name, const char* code, int market) {
@@ -330,7 +331,7 @@ void CFxtChart::RemoveIndicator(int window, FxtIndicator* ind, BOOL byUser) {
     if (m_nWindows - 1 < kFxtWindowNames) Names()[m_nWindows - 1][0] = 0;
     --m_nWindows;
     if (m_nSelWindow > m_nWindows - 1) m_nSelWindow = (SHORT)std::max(m_nWindows - 1, 0);
-    // Waits for the indicator tabs: the tabs re-synchronised.
+    SyncIndicatorTab();
     LayoutWindows();
   }
   m_bOverlayInWindow0 = 0;

@@ -135,9 +135,10 @@ int CFxtChart::PaintWindow(CDC* dc, int w) {
       PaintFormulaEntry(&mem, w, s);
     } else if (ind->kind == kFxtExpert) {
       DrawExpertSignals(&mem, w, s);
+    } else if (ind->kind == kFxtSpecial) {
+      DrawSpecialChart(&mem, w, s);
     }
-    // Waits for the special charts (EQUVOL); the colour K-line colours the bars and the mark
-    // layers are drawn by the marks layer.
+    // The colour K-line colours the bars; the mark layers are drawn by the marks layer.
   }
   if (w == 0) DrawTokenTicks(&mem);
   dc->BitBlt(win.plot.left, win.plot.top, local.right, local.bottom, &mem, 0, 0, SRCCOPY);

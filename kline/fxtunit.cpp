@@ -2,14 +2,18 @@
 // the view's timers, the chart commands, pushed changes, requests and answers.
 #include "kline/fxtunit.h"
 
+#include "kline/fxtband.h"
+
 #include <algorithm>
 #include <cstdio>
 
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
+#include "app/settings/globalobjects.h"
 #include "app/util/appmsgbox.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
+#include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "formula/formulaglue.h"
 #include "toolkit/drawtoolkit.h"
@@ -23,6 +27,7 @@ constexpr UINT kCmdPeriod = 1124, kCmdAddOverlay = 1127, kCmdParams = 1128,
                kCmdEditFormula = 1136, kCmdExpertColorK = 1135,
                kCmdRemoveExpert = 1138, kCmdCoordType = 1148, kCmdLogAxis = 1149,
                kCmdAdjust = 1150, kCmdRemoveOverlays = 1152, kCmdZoomOut = 1175, kCmdZoomIn = 1176;
+constexpr UINT kCmdViewBack = 33291, kCmdMainBack = 4439;
 constexpr UINT kMsgSnapshotTick = 5091, kMsgReload = 2248, kMsgClearAxisCursor = 6162;
 constexpr WPARAM kTimer5s = 4369, kTimer500ms = 4389;
 constexpr int kVkEscape = 27, kVkEnd = 35, kVkHome = 36, kVkLeft = 37, kVkUp = 38, kVkRight = 39,
@@ -73,8 +78,9 @@ void FXT_UNIT::Repaint() {
   dc->FillSolidRect(&r, g_DrawToolkit.GetSchemeColor(0));
   if (m_nGpIndex < 0) return;
   Paint(dc);
-  // Waits for the user lines (the line commands), the interval marks and the bullet comments,
-  // each drawn over the chart here.
+  DrawIntervalMarks(dc, TRUE);
+  // Waits for the user lines (the line commands) and the bullet comments, each drawn over the
+  // chart here.
   DrawCrosshairXor(dc);
 }
 
@@ -101,8 +107,9 @@ void FXT_UNIT::RequestData(WPARAM wParam) {
   if (!m_bLocalLoaded) {
     m_bDataReady = 1;
     LoadBars(TRUE);
-    // Waits for the comment ring and the information library: comments and mine titles.
+    // Waits for the comment ring: the first page's comments.
   }
+  AskMineTitles();
 }
 
 void FXT_UNIT::ChangePeriod(int period, BOOL reload) {
@@ -181,7 +188,7 @@ void FXT_UNIT::PlaceKeyCursor(int bar) {
 void FXT_UNIT::OnCursorKey(int step, int selector) {
   if (selector <= 0) selector = 1;
   if (Held(VK_CONTROL)) step *= 4 * (9 * selector - 8);
-  // Waits for the data window: opened here unless the selector is 8 (day stepping).
+  if (selector != 8) ShowDataWindow();
   const int visible = std::max(m_nLast - m_nFirst + 1, 1);
   if (Held(VK_SHIFT)) {
     // The view moves one bar, the cursor bar along with it.
@@ -232,12 +239,20 @@ void FXT_UNIT::OnCursorKey(int step, int selector) {
   } else {
     PlaceKeyCursor(m_nLast);
   }
-  // Waits for the crosshair sync: the cursor published and the view told (5087, 5 and 6).
+  CursorMoved();
   Repaint();
 }
 
+void FXT_UNIT::CursorMoved() {
+  // The cursor bar's figures, the data window and the panels that follow the chart.
+  if (m_nCursorBar >= 0) FormatBarInfo(m_nCursorBar, nullptr);
+  UpdateDataWindow();
+  PublishCursor(m_nCursorBar, m_bKeyCursor ? m_ptKey.x : m_ptCross.x);
+  SendToView(kFxtMsgToView, 5, (LPARAM)m_nSlot);
+}
+
 void FXT_UNIT::OnHomeEnd(bool end) {
-  // Waits for the data window: opened here.
+  ShowDataWindow();
   int& mine = m_nHomeEnd[end ? 1 : 0];
   int& other = m_nHomeEnd[end ? 0 : 1];
   const int presses = mine & 0xFFFF;
@@ -257,7 +272,7 @@ void FXT_UNIT::OnHomeEnd(bool end) {
   } else if (presses + 1 < 5) {
     PlaceKeyCursor(end ? m_nLast : m_nFirst);
   }
-  // Waits for the crosshair sync: the cursor published.
+  CursorMoved();
   Repaint();
 }
 
@@ -338,6 +353,18 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case kCmdZoomIn:
       if (m_bDataReady) OnKey(kVkUp, 1);
+      return 1;
+    case kFxtCmdTabMode:
+      LayoutButtons();
+      Repaint();
+      return CUnitBase::UnitProc(message, wParam, lParam);
+    case kFxtCmdZoomBack:
+      // Back: a custom-layout unit to its view, any other to the main window.
+      if (m_nLayoutFamily == 1) {
+        if (m_pView) m_pView->PostMessage(WM_COMMAND, kCmdViewBack, 0);
+      } else if (CWnd* main = AfxGetMainWnd()) {
+        main->PostMessage(WM_COMMAND, kCmdMainBack, 0);
+      }
       return 1;
     default:
       // Waits for the chart commands of the context menu, the templates and the window count.
@@ -456,9 +483,14 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_bNeedLayout = m_bNeedRecalc = 1;
       m_bCross = m_bKeyCursor = 0;
       CUnitBase::UnitProc(message, wParam, lParam);
-      // Waits for the multi-security and indicator tab strips: their rows taken off the top and
-      // the bottom, the buttons laid out again.
-      SetRect(m_rcLocal);
+      {
+        // The tab band's rows off the bottom; waits for the multi-security strip, whose rows come
+        // off the top.
+        CRect rc = m_rcLocal;
+        if (!IsCompactStyle(m_nStyle) && HasIndicatorTabs()) rc.bottom = std::max(rc.top, rc.bottom - kFxtBandHeight);
+        SetRect(rc);
+        LayoutButtons();
+      }
       if (m_nLoaded > 0) CalcBarLayout(TRUE);
       return 1;
     case kUmPaint:
@@ -545,7 +577,22 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kMsgClearAxisCursor:
       OnKey(kVkEscape, 1);
       return 1;
+    case kUmDataWindow:
+      // 1: the view was deactivated, the window closes; else Escape in the window.
+      if (wParam == 1) CloseDataWindow();
+      else OnKey(kVkEscape, 1);
+      return 1;
     default:
+      if (message == g_uSendMineMsg && message != 0) {
+        ReadMineTitles(static_cast<long>(wParam), static_cast<int>(lParam));
+        return 1;
+      }
+      if (message == g_uReReadGGBWMsg && message != 0) {
+        // The announcement layer's marks built again over the bars.
+        BuildMineMarks();
+        if (m_bDataReady && !m_bLoading) Repaint();
+        return 1;
+      }
       // Waits for the mouse interaction, the context menu, the replay and the bullet comments.
       return CUnitBase::UnitProc(message, wParam, lParam);
   }

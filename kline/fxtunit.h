@@ -32,6 +32,8 @@ class FXT_UNIT : public CFxtChart {
   void OnHomeEnd(bool end);
   // The key cursor on the bar (clamped to the loaded bars), the crosshair off.
   void PlaceKeyCursor(int bar);
+  // After the cursor moved: its bar's figures, the data window, the published cursor, the view.
+  void CursorMoved();
   void ZoomOut();
   LRESULT OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam);
   // 1135: which 0 removes both formulas, 1 the expert system, 2 the colour K-line; 0 when the

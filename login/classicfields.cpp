@@ -13,6 +13,8 @@
 #include "login/accountkinds.h"
 #include "login/ctrlplace.h"
 #include "login/logodlgclassic.h"
+
+#include "extlibs/umbrel/softkey.h"
 #include "login/savedaccounts.h"
 
 namespace {
@@ -263,6 +265,7 @@ void CLogoDlgClassic::FillAccountList(BOOL prot) {
 
 void CLogoDlgClassic::OnPasswordSetFocus() {
   SetStatusText("请输入密码信息!");
+  if (HWND keys = SoftKey_Window()) ::PostMessage(keys, kMsgSoftKeyTo, 0, g_WtDef.bDigitPassword ? 1 : 0);
   m_nSoftKeyTarget = 0;
 }
 
@@ -278,6 +281,7 @@ void CLogoDlgClassic::OnSecuritySetFocus() {
                                                                          : "请输入%s!",
                       g_szVerifyKindName[1]);
         text = buf;
+        if (HWND keys = SoftKey_Window()) ::PostMessage(keys, kMsgSoftKeyTo, 1, 0);
         m_nSoftKeyTarget = 1;
         break;
       case 2: text = "请输入证书密码!点击右边按钮可进行证书管理."; break;
@@ -293,10 +297,15 @@ void CLogoDlgClassic::OnSecuritySetFocus() {
       default: break;
     }
   }
+  // Only the authentication password takes the soft keyboard.
+  if (mode != 1 && !EmbUiSettings.AlwaysSoftKey) SoftKey_Close();
   SetStatusText(text);
 }
 
-void CLogoDlgClassic::OnExtraSetFocus() { m_nSoftKeyTarget = 2; }
+void CLogoDlgClassic::OnExtraSetFocus() {
+  if (HWND keys = SoftKey_Window()) ::PostMessage(keys, kMsgSoftKeyTo, 2, 0);
+  m_nSoftKeyTarget = 2;
+}
 
 LRESULT CLogoDlgClassic::OnSoftKeyInput(WPARAM wParam, LPARAM lParam) {
   int target = (int)lParam;
@@ -312,7 +321,9 @@ LRESULT CLogoDlgClassic::OnSoftKeyInput(WPARAM wParam, LPARAM lParam) {
       text += c;
     }
     f->SetText(text);
-  } else if (target == 99) {
+  } else if (target == kSoftKeyClose) {
+    SoftKey_Close();
+  } else if (target == kSoftKeyEnter) {
     int which = (int)wParam;
     if (which >= 0 && which <= 2) {
       fields[which]->SetFocus();

@@ -3,6 +3,8 @@
 // login road's window operations.
 #include "login/logodlgclassic.h"
 
+#include "extlibs/umbrel/softkey.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -200,7 +202,8 @@ CLogoDlgClassic::CLogoDlgClassic(CWnd* pParent, int skinFlag)
 }
 
 CLogoDlgClassic::~CLogoDlgClassic() {
-  // Waits for the broker-run module (QS_Trigger (1, 0)) and the soft keyboard (SoftKey_Close).
+  // Waits for the broker-run module (QS_Trigger (1, 0)).
+  SoftKey_Close();
 }
 
 CSkinButton* CLogoDlgClassic::Button(int id) {
@@ -452,7 +455,7 @@ BOOL CLogoDlgClassic::OnInitDialog() {
   UpdateData(FALSE);
   if (!g_bMainFrameCreated) SetTimer(kTimerTradeWatch, kTradeWatchMs, nullptr);
   if (g_WtDef.bSecureEnable[4] || g_WtDef.bSecureEnable[8]) SetTimer(kTimerUKey, 500, nullptr);
-  // Waits for the soft keyboard of the utility library (AlwaysSoftKey opens it).
+  if (EmbUiSettings.AlwaysSoftKey) PostMessage(kMsgSkinButtonClick, 0, kBtnSoftKey);
   if (!m_road.m_bMainWindow) {
     if (CWnd* ok = Button(kBtnOk)) ok->SetFocus();
   } else if (focusOnPassword) {
@@ -689,9 +692,15 @@ void CLogoDlgClassic::OnButtonClicked(int id) {
     case kBtnSettings:
       PostMessage(UM_LOGIN_COMM_SETTINGS, g_CTPWTVersion && ChosenKind() == kKindFutures ? 1 : 0, 0);
       break;
-    case kBtnSoftKey:
-      // Waits for the soft keyboard of the utility library (SoftKey_Switch).
+    case kBtnSoftKey: {
+      CRect anchor(0, 0, 0, 0);
+      if (CWnd* b = Button(kBtnSoftKey)) b->GetWindowRect(&anchor);
+      SoftKey_Switch(m_hWnd, &anchor);
+      CSafeEdit* fields[3] = {&m_password, &m_security, &m_extra};
+      if (m_nSoftKeyTarget >= 0 && m_nSoftKeyTarget <= 2 && fields[m_nSoftKeyTarget]->GetSafeHwnd())
+        fields[m_nSoftKeyTarget]->SetFocus();
       break;
+    }
     case kBtnHelp:
       if (e.LogoHelpURL[0]) ShellOpenURL(GetSafeHwnd(), "open", e.LogoHelpURL, SW_SHOWNORMAL);
       break;

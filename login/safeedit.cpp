@@ -14,6 +14,7 @@
 #include "platform/sys/thread.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/windc.h"
+#include "platform/sys/cstring.h"
 
 #ifndef WM_INPUTLANGCHANGE
 #define WM_INPUTLANGCHANGE 0x0051
@@ -575,7 +576,7 @@ BOOL CSafeEdit::OnCharMessage(MSG* pMsg) {
     return TRUE;
   }
   if (m_dwLayout != kChineseLayout && ch <= 160) return TRUE;
-  if (ch >= 0x81) {
+  if (QelIsLeadByte(ch)) {
     m_pendingLead = ch;
     return TRUE;
   }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "login/loginfiles.h"
+#include "platform/sys/cstring.h"
 
 namespace {
 
@@ -13,8 +14,6 @@ namespace {
 const char kPadAlphabet[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&*+-=?@^";
 static_assert(sizeof kPadAlphabet - 1 == 74, "the pad alphabet has 74 characters");
-
-bool IsLeadByte(BYTE b) { return b >= 0xA1; }
 
 }  // namespace
 
@@ -63,7 +62,7 @@ void CSafeText::SetText(const std::string& in) {
   std::string t;
   t.reserve(in.size());
   for (size_t i = 0; i < in.size();) {
-    size_t len = IsLeadByte((BYTE)in[i]) && i + 1 < in.size() ? 2 : 1;
+    size_t len = QelIsLeadByte((BYTE)in[i]) && i + 1 < in.size() ? 2 : 1;
     if (IsCharAllowed((BYTE)in[i])) t.append(in, i, len);
     i += len;
   }
@@ -76,7 +75,7 @@ void CSafeText::SetText(const std::string& in) {
   int limit = m_nLimit < kSafeMaxLength ? m_nLimit : kSafeMaxLength;
   size_t keep = 0;
   while (keep < t.size()) {
-    size_t step = IsLeadByte((BYTE)t[keep]) && keep + 1 < t.size() ? 2 : 1;
+    size_t step = QelIsLeadByte((BYTE)t[keep]) && keep + 1 < t.size() ? 2 : 1;
     if ((int)(keep + step) > limit) break;
     keep += step;
   }
@@ -99,7 +98,7 @@ void CSafeText::SetLimit(int n) {
 }
 
 bool CSafeText::IsLead(int pos) const {
-  return pos >= 0 && pos < m_nLength && IsLeadByte((BYTE)(m_buf[pos] ^ m_pad[pos]));
+  return pos >= 0 && pos < m_nLength && QelIsLeadByte((BYTE)(m_buf[pos] ^ m_pad[pos]));
 }
 
 int CSafeText::AlignBack(int pos) const {
@@ -163,7 +162,7 @@ bool CSafeText::PasteText(const std::string& text) {
   int room = m_nLimit - (int)plain.size();
   size_t take = 0;
   while (take < text.size() && take < (size_t)kSafeMaxLength) {
-    size_t step = IsLeadByte((BYTE)text[take]) && take + 1 < text.size() ? 2 : 1;
+    size_t step = QelIsLeadByte((BYTE)text[take]) && take + 1 < text.size() ? 2 : 1;
     if ((int)(take + step) > room) break;
     take += step;
   }

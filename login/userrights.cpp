@@ -11,6 +11,7 @@
 #include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/predicates.h"
+#include "comm/configreaders.h"
 #include "comm/hqprotocol.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/classify/stockpreds.h"
@@ -120,8 +121,16 @@ int CheckWebPageRight(CWnd* parent, const char* url) {
 }
 
 int HasExternPrograms() {
-  // Waits for the external-program settings of the application core (external order programs,
-  // the outside information and investment programs): none is configured yet.
+  // The order programs of Connect.cfg [EXTERN] WTNAME1..10 as read at start or written by the
+  // settings page; the outside information and investment programs' paths of user.ini.
+  if (g_nWtPrograms > 0) return 1;
+  char userIni[MAX_PATH * 2];
+  std::snprintf(userIni, sizeof userIni, "%suser.ini", g_UserDir);
+  for (const char* key : {"INFOPATH", "INVESTPATH"}) {
+    char path[MAX_PATH];
+    GetPrivateProfileStringA("Other", key, "", path, sizeof path, userIni);
+    if (path[0] && std::strcmp(path, "*****") != 0) return 1;
+  }
   return 0;
 }
 

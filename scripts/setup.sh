@@ -12,6 +12,7 @@ packages=(
   libpugixml-dev libminizip-dev libdeflate-dev libcurl4-openssl-dev nettle-dev libshp-dev python3-dbfread
   xvfb xauth libx11-dev libxtst-dev clang libclang-rt-14-dev
   libsqlite3-dev qt6-webengine-dev qt6-webchannel-dev libgnutls28-dev libcpp-httplib-dev
+  qt6-multimedia-dev
   # The families the drawing layer's face table prefers: Latin faces (Arial, Times New Roman,
   # Courier New: Liberation; Tahoma, Verdana: DejaVu Sans), the CJK faces (宋体, 黑体, 細明體,
   # 微软雅黑, System, ...: WenQuanYi Micro Hei; 楷体, 標楷體: AR PL UKai).

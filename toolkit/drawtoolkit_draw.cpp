@@ -175,22 +175,18 @@ CSize CDrawToolkit::DrawUpDownText(CDC* dc, int x, int y, int kind, int width, d
 
 void CDrawToolkit::FormatNumber(char* out, size_t size, double value, int decimals, int mode) {
   if (!out || size == 0) return;
-  const char* format;
+  int places;
   switch (decimals) {
-    case 0: format = "%9.0f"; break;
-    case 1: format = "%9.1f"; break;
-    case 3: format = "%9.3f"; break;
-    case 4: format = "%9.4f"; break;
-    case 5: format = "%9.5f"; break;
+    case 0: case 1: case 3: case 4: case 5: places = decimals; break;
     case 2:
-      format = "%9.2f";
-      if (mode > 0 && value >= 10000) format = "%9.0f";
-      else if (mode > 0 && value >= 1000) format = "%9.1f";
+      places = 2;
+      if (mode > 0 && value >= 10000) places = 0;
+      else if (mode > 0 && value >= 1000) places = 1;
       break;
-    default: format = "%9.2f"; break;
+    default: places = 2; break;
   }
   char buf[64];
-  std::snprintf(buf, sizeof buf, format, value);
+  std::snprintf(buf, sizeof buf, "%9.*f", places, value);
   char* t = buf;
   while (*t == ' ') ++t;
   const char* prefix = mode == 2 && value >= 0.0001 ? "+" : "";

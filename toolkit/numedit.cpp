@@ -8,6 +8,7 @@
 #include "platform/ctl/ctlmsgmap.h"
 #include "platform/wnd/windc.h"
 #include "toolkit/ctlcommon.h"
+#include "platform/sys/cstring.h"
 
 IMPLEMENT_DYNAMIC(CNumEdit, CEdit)
 
@@ -59,7 +60,7 @@ size_t CNumEdit::KeptLength(int mode, const std::string& text) {
   for (size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
     // A double-byte character is one unit: its trail byte may be any value.
-    const size_t n = c >= 0x81 && c <= 0xFE && i + 1 < text.size() ? 2 : 1;
+    const size_t n = QelIsLeadByte(c) && i + 1 < text.size() ? 2 : 1;
     if (n == 1 && !Accepts(mode, c, kept)) return i;
     if (n == 2 && mode != kEditFileName) return i;
     kept.append(text, i, n);
@@ -85,7 +86,7 @@ void CNumEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
     CEdit::OnChar(ch, repeat, flags);
     return;
   }
-  if (c >= 0x81 && c <= 0xFE) {
+  if (QelIsLeadByte(c)) {
     if (m_mode != kEditAny && m_mode != kEditFileName) return;
     m_lead = TRUE;
   } else if (!Accepts(m_mode, c, text)) {

@@ -90,6 +90,12 @@ void DrawNumberWithCount(CDC* dc, int x, int y, int width, const LabelValueItem&
   g_DrawToolkit.DrawNumberVsRef(dc, x, y, item.GetFloat(), reference, decimals, width - used);
 }
 
+// A text value as shown: the items hold GB text, the display takes its own code page.
+const char* ShownText(const LabelValueItem& item) {
+  const char* t = item.GetText();
+  return t && *t ? ToTradStr(t) : t;
+}
+
 void DrawItemValue(CDC* dc, const LabelValueItem& item, int x, int y, int valueWidth,
                    int rowHeight, int decimals, float reference) {
   CDrawToolkit& tk = g_DrawToolkit;
@@ -132,7 +138,7 @@ void DrawItemValue(CDC* dc, const LabelValueItem& item, int x, int y, int valueW
     case 18:
       tk.DrawStringRight(dc, x, y, TextColor(), valueWidth, FormatSignedVolume7(n));
       break;
-    case 19: tk.DrawStringRight(dc, x, y, TextColor(), valueWidth, item.GetText()); break;
+    case 19: tk.DrawStringRight(dc, x, y, TextColor(), valueWidth, ShownText(item)); break;
     case 20: DrawNumberWithCount(dc, x, y, valueWidth, item, decimals, reference); break;
     case 21: {
       CFont* old = tk.SelectFont(dc, kSmallFont);
@@ -150,16 +156,16 @@ void DrawItemValue(CDC* dc, const LabelValueItem& item, int x, int y, int valueW
     case 25: {
       RECT r = {x, y, x + valueWidth, y + rowHeight - 5};
       tk.DrawTextF(dc, &r, TextColor(), DT_SINGLELINE | DT_VCENTER | DT_RIGHT, "%s",
-                   item.GetText());
+                   ShownText(item));
       break;
     }
-    case 26: tk.DrawStringRight(dc, x, y, UpColor(), valueWidth, item.GetText()); break;
-    case 27: tk.DrawStringRight(dc, x, y, DownColor(), valueWidth, item.GetText()); break;
-    case 28: tk.DrawStringRight(dc, x, y, VolumeColor(), valueWidth, item.GetText()); break;
+    case 26: tk.DrawStringRight(dc, x, y, UpColor(), valueWidth, ShownText(item)); break;
+    case 27: tk.DrawStringRight(dc, x, y, DownColor(), valueWidth, ShownText(item)); break;
+    case 28: tk.DrawStringRight(dc, x, y, VolumeColor(), valueWidth, ShownText(item)); break;
     case 29:
-      tk.DrawStringRight(dc, x, y, tk.GetAccentColorA(), valueWidth, item.GetText());
+      tk.DrawStringRight(dc, x, y, tk.GetAccentColorA(), valueWidth, ShownText(item));
       break;
-    case 30: tk.DrawString(dc, 3, y, TextColor(), item.GetText()); break;
+    case 30: tk.DrawString(dc, 3, y, TextColor(), ShownText(item)); break;
     case 31: tk.DrawStringRight(dc, x, y, VolumeColor(), valueWidth, FormatAmount7(f)); break;
     case 32:
       tk.DrawStringRight(dc, x, y, TextColor(), valueWidth, FormatWan6(static_cast<int>(f)));

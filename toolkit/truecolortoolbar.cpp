@@ -2,7 +2,7 @@
 // control; the lists live as long as the bar object.
 #include "toolkit/truecolortoolbar.h"
 
-IMPLEMENT_DYNAMIC(CTrueColorToolBar, CToolBar)
+IMPLEMENT_DYNAMIC(CTrueColorToolBar, CMyToolBar)
 
 CTrueColorToolBar::~CTrueColorToolBar() {
   if (m_hWnd) DestroyWindow();

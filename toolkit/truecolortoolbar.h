@@ -2,12 +2,12 @@
 // of the resource module, kept as they stand (no mapping to the system's button colours).
 #pragma once
 
-#include "platform/ctl/bars.h"
+#include "toolkit/mytoolbar.h"
 
 // The colour of the bitmaps' pixels that let the bar show through.
 constexpr COLORREF kTrueColorTransparent = RGB(255, 0, 255);
 
-class CTrueColorToolBar : public CToolBar {
+class CTrueColorToolBar : public CMyToolBar {
   DECLARE_DYNAMIC(CTrueColorToolBar)
  public:
   CTrueColorToolBar() = default;

@@ -47,7 +47,7 @@ struct FactoryInit {
     set(7, kMakeFxtSide, "FXT_UNIT", nullptr);
     set(2, kMakeHq, "HQ_UNIT", nullptr);
     set(16, kMakeLowHq, "LOWHQ_UNIT", nullptr);
-    set(3, kMakeTick, "TICK_UNIT", kIntraday);
+    set(3, kMakeTick, "TICK_UNIT", nullptr);
     set(4, kMakeFjb, "FJB_UNIT", kIntraday);
     set(6, kMakeCdp, "CDP_UNIT", nullptr);
     set(9, kMakeCb, "CB_UNIT", kPanels);

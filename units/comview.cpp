@@ -239,7 +239,7 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
         // Waits for the K-line analysis chart: CDayReportUnit.
         return nullptr;
       }
-      return nullptr;   // waits for its subsystem (row.waitsFor)
+      return g_pfnChartUnitMaker ? g_pfnChartUnitMaker(row.make, info, nullptr) : nullptr;
     default:
       // The unit waits for its subsystem (row.waitsFor names it); the slot stays empty.
       (void)style;

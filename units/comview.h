@@ -91,6 +91,8 @@ class CComView : public CUnitView {
   void PlaceBars(int security);
   void FillPeriodBar(int security);
   void FillToolStrip(int security);
+  // The tool strip filled again for the current security (its my-stocks button follows it).
+  void RefreshToolStrip();
   void DrawSeparators(CDC* dc);
   // The splitter or hot corner under a point: 1 the right panel's edge, 2 the level-2 column's,
   // 3 the extension area's, 4 the multi-screen corner, 5 the six-period corner, 6 the return

@@ -113,6 +113,10 @@ int CComView2::PlaybackSecurity(int style, const std::vector<int>& myStocks) con
 
 
 void SetGridUnitMaker(GridUnitMaker maker) { g_pfnGridUnitMaker = maker; }
+
+static LayoutRankHooks g_LayoutRankHooks;
+void SetLayoutRankHooks(const LayoutRankHooks& hooks) { g_LayoutRankHooks = hooks; }
+const LayoutRankHooks& GetLayoutRankHooks() { return g_LayoutRankHooks; }
 void SetLayoutOptionHooks(const LayoutOptionHooks& hooks) { g_LayoutOptionHooks = hooks; }
 void SetLayoutChartKeysHook(LayoutChartKeysHook hook) { g_pfnLayoutChartKeys = hook; }
 const LayoutOptionHooks& GetLayoutOptionHooks() { return g_LayoutOptionHooks; }
@@ -209,6 +213,9 @@ void CComView2::CreateUnit(int security, int type, int style, int position, CUni
       break;
     case kLayOption:
       if (g_LayoutOptionHooks.make) slot = g_LayoutOptionHooks.make(type, info, this);
+      break;
+    case kLayRank:
+      if (g_LayoutRankHooks.make) slot = g_LayoutRankHooks.make(info);
       break;
     case kLayChart: {
       const ChartUnitMaker make = GetChartUnitMaker();
@@ -310,10 +317,10 @@ int CComView2::GetCurrentSecurity() {
   const int type = m_nUnitType[a];
   const int g = m_nGroup[a];
   // A quote grid answers with its current row, a T-quote board (39 to 41) with its selected
-  // contract. Waits for BIGVOL_UNIT, ZHSORT_UNIT, RADAR_UNIT, QQDIYCL_UNIT, TGRECT_UNIT,
-  // QQCLGRP_UNIT and HKQZFX_UNIT (types 11, 13, 15, 37, 42, 44, 45): none is built, so their
-  // slots are empty and never active.
-  if ((type == 8 && m_Slots.pUnit[a]->AsListUnit()) || (type >= 39 && type <= 41))
+  // contract, a composite ranking (13) with its selected entry. Waits for BIGVOL_UNIT,
+  // RADAR_UNIT, QQDIYCL_UNIT, TGRECT_UNIT, QQCLGRP_UNIT and HKQZFX_UNIT (types 11, 15, 37, 42,
+  // 44, 45): none is built, so their slots are empty and never active.
+  if ((type == 8 && m_Slots.pUnit[a]->AsListUnit()) || (type >= 39 && type <= 41) || type == 13)
     return static_cast<int>(m_Slots.pUnit[a]->UnitProc(kUmGetSecurity, 0, 0));
   if (type == 61 && g >= kGroupFirstLinked && g <= kGroupReserved) return m_nGroupGp[g - 8];
   if (g >= kGroupFirstLinked && PlaybackCursorOf(m_nUnitStyle[a]) >= 0) {
@@ -746,10 +753,13 @@ void CComView2::OnTimer(UINT_PTR id) {
       KillTimer(id);
       SetFocus();
       return;
-    case 17476: case 26214: case 30583: case 34952:
+    case 26214:
+      // Waits for the no-refresh time of the view's timers.
+      if (current && quiet) tick([](int type) -> BOOL { return type == 13; });
+      return;
+    case 17476: case 30583: case 34952:
       // Waits for the information host setting ([INFOHOST] Info) and the no-refresh time of the
-      // intraday charts (17476), and for ZHSORT_UNIT (26214), GLHQ_UNIT (30583) and the
-      // arbitrage request (34952).
+      // intraday charts (17476), and for GLHQ_UNIT (30583) and the arbitrage request (34952).
       return;
     case kTimerRelatedGroup: OnRelatedGroupTimer(); return;
     case kTimerGroupCycle: OnGroupCycleTimer(); return;
@@ -824,6 +834,11 @@ LRESULT CComView2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       g_ViewManager.GoBack();
       return 0;
     }
+    const int a = m_nActiveUnit;
+    if (a >= 0 && a < kMaxUnits && a < m_Slots.nCount && m_nUnitType[a] == 13 &&
+        m_Slots.pUnit[a] && g_LayoutRankHooks.command &&
+        g_LayoutRankHooks.command(m_Slots.pUnit[a], id, this))
+      return 0;
     if (id == kCmdWebUnitSettings) {
       // The active web unit's address dialog.
       const int a = m_nActiveUnit;

@@ -40,6 +40,27 @@ struct LayoutOptionHooks {
 void SetLayoutOptionHooks(const LayoutOptionHooks& hooks);
 const LayoutOptionHooks& GetLayoutOptionHooks();
 
+// The composite ranking unit (type 13) as the layout file keeps it: GPType (its category),
+// SortNum (its layout code), NewSortOpt (its basic item set) and the lock of its cell.
+struct LayoutRankKeys {
+  int category = 6;
+  int layoutCode = 2;
+  std::string items;
+  int locked = 0;
+};
+struct LayoutRankHooks {
+  CUnitBase* (*make)(UnitCreateInfo& info) = nullptr;
+  void (*apply)(CUnitBase* unit, const LayoutRankKeys& keys) = nullptr;
+  BOOL (*read)(CUnitBase* unit, LayoutRankKeys* keys) = nullptr;
+  // A command of the view for the active ranking unit (markets, kinds, its settings); TRUE when
+  // the unit took it.
+  BOOL (*command)(CUnitBase* unit, UINT id, CWnd* view) = nullptr;
+  // The point (view coordinates) lies on an entry of one of its boxes.
+  BOOL (*hit)(CUnitBase* unit, int x, int y) = nullptr;
+};
+void SetLayoutRankHooks(const LayoutRankHooks& hooks);
+const LayoutRankHooks& GetLayoutRankHooks();
+
 // The chart keys of a layout step handed to the chart units the program makes (intraday type 0,
 // K-line 1, quote panel 2), through the hook the chart library installs.
 struct LayoutChartKeys {

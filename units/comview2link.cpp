@@ -168,12 +168,16 @@ void CComView2::LinkFromUnit(int index, int wait, int x, int y, int renewId) {
   const int security = static_cast<int>(m_Slots.pUnit[index]->UnitProc(kUmGetSecurity, 0, 0));
   const CHqDataMgr* store = g_pHqDataMgr;
   if (store && store->GetStockByIndex(security)) {
-    // A click links from a grid only on a data row. Waits for the grid's linked-listing column
-    // (the paired listing, FindDualListedStock of the base data) and for BIGVOL_UNIT,
-    // ZHSORT_UNIT and RADAR_UNIT (types 11, 13, 15) and their hit tests.
+    // A click links from a grid or a composite ranking only on an entry. Waits for the grid's
+    // linked-listing column (the paired listing, FindDualListedStock of the base data) and for
+    // BIGVOL_UNIT and RADAR_UNIT (types 11, 15) and their hit tests.
     if (x > 0 && y > 0 && m_nUnitType[index] == 8) {
       IListUnit* grid = m_Slots.pUnit[index]->AsListUnit();
       if (!grid || !grid->HitRow(x, y)) return;
+    }
+    if (x > 0 && y > 0 && m_nUnitType[index] == 13) {
+      const LayoutRankHooks& rank = GetLayoutRankHooks();
+      if (!rank.hit || !rank.hit(m_Slots.pUnit[index], x, y)) return;
     }
     ChangeSecurity(security, 0, wait, renewId);
   }

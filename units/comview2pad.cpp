@@ -255,10 +255,18 @@ void CComView2::ApplyPostCreationKeys(const char* file, int n, int position) {
       SetWebUnitUrl(unit, setup);
       break;
     }
+    case 13: {
+      LayoutRankKeys keys;
+      keys.category = GetProfileIntKey(file, s, "GPType", 6);
+      keys.layoutCode = GetProfileIntKey(file, s, "SortNum", 2);
+      keys.items = GetProfileText(file, s, "NewSortOpt", "", 99);
+      keys.locked = GetProfileIntKey(file, s, "IsLocked", 0);
+      if (unit && GetLayoutRankHooks().apply) GetLayoutRankHooks().apply(unit, keys);
+      break;
+    }
     default:
-      // Waits for the composite ranking ZHSORT_UNIT (GPType, SortNum, NewSortOpt), the option
-      // strategy unit QQDIYCL_UNIT (underlysetcode, underlycode, defid); and for the hosted
-      // components' prompts: Topic, PyName and CfgName.
+      // Waits for the option strategy unit QQDIYCL_UNIT (underlysetcode, underlycode, defid);
+      // and for the hosted components' prompts: Topic, PyName and CfgName.
       break;
   }
 }
@@ -392,6 +400,15 @@ void CComView2::SaveLayout(int cmdNum) {
           w.WriteInt(s, "LineSelMode", m_nLineSelMode[p]);
           w.WriteInt(s, "GridNoSwitch", m_nGridNoSwitch[p]);
           break;
+        case 13: {
+          LayoutRankKeys keys;
+          CUnitBase* unit = p < m_Slots.nCount ? m_Slots.pUnit[p] : nullptr;
+          if (!unit || !GetLayoutRankHooks().read || !GetLayoutRankHooks().read(unit, &keys)) break;
+          w.WriteInt(s, "SortNum", keys.layoutCode);
+          w.Write(s, "NewSortOpt", keys.items.c_str());
+          w.WriteInt(s, "GPType", keys.category);
+          break;
+        }
         case 0: {
           w.WriteInt(s, "ZstYAxisEmpty", m_nZstYAxisEmpty[p]);
           CUnitBase* unit = p < m_Slots.nCount ? m_Slots.pUnit[p] : nullptr;

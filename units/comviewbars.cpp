@@ -222,6 +222,14 @@ void CComView::FillToolStrip(int security) {
   add(s && IsZxgGp(s) ? "-自选" : "+自选", kCmdMyStock);
 }
 
+void CComView::RefreshToolStrip() {
+  if (!m_pToolStrip || !m_pToolStrip->GetSafeHwnd() || !HasTopStrip()) return;
+  FillToolStrip(m_nCurGp);
+  m_pToolStrip->SetCurSel(kSwitchNoSel);
+  m_pToolStrip->RecalcLayout();
+  m_pToolStrip->Invalidate(FALSE);
+}
+
 void CComView::PlaceBars(int security) {
   if (!m_pSideBar || !m_pLowerBar || !m_pRelatedBar || !m_pInfoBar || !m_pVBar) return;
   if (security == -1) security = m_nCurGp;

@@ -169,7 +169,7 @@ void CComView::OnUpdateMultiPeriod(CCmdUI* ui) {
 }
 
 void CComView::OnCyclePeriodsCmd() {
-  if (ScreenKindOf(m_nScreenCode) == kScreenMultiKline && !m_bSixPeriod) CyclePeriods(FALSE);
+  if (ScreenKindOf(m_nScreenCode) == kScreenMultiKline) CyclePeriods(FALSE);
 }
 
 void CComView::OnMultiLayout(UINT id) {
@@ -247,6 +247,7 @@ void CComView::OnToggleMyStock() {
   if (!s) return;
   if (IsZxgGp(s)) DelGpFromBlock(15, 0, gp, FALSE);
   else SendMessage(WM_COMMAND, 32793, 0);
+  RefreshToolStrip();
   UpdateTitleAndHistory();
   for (int i = 0; i < m_Slots.nCount; ++i)
     if (CUnitBase* u = GetUnit(i); u && (m_nUnitType[i] == 2 || m_nUnitType[i] == 16)) {
@@ -512,11 +513,16 @@ void CComView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
   const int kind = ScreenKindOf(m_nScreenCode);
   const bool fullList = kind >= kScreenTicks && kind <= kScreenPerTrade;
   if (nChar == VK_PRIOR || nChar == VK_NEXT) {
+    // The key down gave the units their securities without asking; the release asks, so a
+    // held key pages without a request for every page passed.
+    const bool multi = kind == kScreenMultiIntraday || kind == kScreenMultiKline;
     if (fullList) {
       for (int i = 0; i < m_Slots.nCount; ++i)
         if (CUnitBase* u = GetUnit(i)) u->UnitProc(WM_KEYUP, nChar, nRepCnt);
+    } else if (multi || !m_bSuppressKeyUp) {
+      PaintUnits();
+      UpdateTitleAndHistory();
     }
-    // The page step painted its units with their requests already; the title follows it.
     m_bSuppressKeyUp = FALSE;
     return;
   }
@@ -566,8 +572,10 @@ BOOL CComView::PreTranslateMessage(MSG* pMsg) {
       else if (type != 17 && type != 49 && type != 50 && type != 51 && type != 52) SetFocus();
     }
   }
+  // F8 steps the periods in both multi K-line screens; "[" and "]" only where each chart
+  // steps its own.
   const bool multiKline = kind == kScreenMultiKline && !m_bSixPeriod;
-  if (multiKline && m == WM_KEYDOWN && pMsg->wParam == VK_F8) {
+  if (kind == kScreenMultiKline && m == WM_KEYDOWN && pMsg->wParam == VK_F8) {
     CyclePeriods(FALSE);
     return TRUE;
   }
@@ -619,17 +627,21 @@ int CComView::OnEscape() {
     Rebuild();
     return 1;
   }
+  // A full list goes back to its chart (its unit may be missing: Esc is the way out).
+  const bool fullList = kind >= kScreenTicks && kind <= kScreenPerTrade;
   CUnitBase* first = GetUnit(0);
   if (m_nTrailingGp >= 0 || !first) {
     if (m_nTrailingSlot >= 0 && m_nActiveUnit == m_nTrailingSlot)
       if (CUnitBase* t = GetUnit(m_nTrailingSlot))
         return t->UnitProc(kUmKeyDown, VK_ESCAPE, 0) ? 1 : 0;
-    return 0;
+    return fullList && ZoomScreen(-1, 0) ? 1 : 0;
   }
-  const LRESULT used = first->UnitProc(kUmKeyDown, VK_ESCAPE, 0);
-  // A zoomed single screen (entered from a multi cell) goes back to its multi screen.
-  if (!used && m_bInMulti && !IsMultiScreen()) ZoomScreen(-1, 0);
-  return 1;
+  if (first->UnitProc(kUmKeyDown, VK_ESCAPE, 0)) return 1;
+  // A zoomed single screen (entered from a multi cell) goes back to its multi screen; otherwise
+  // the key is not used here and the frame goes back to the view before.
+  if (fullList) return ZoomScreen(-1, 0) ? 1 : 0;
+  if (m_bInMulti && !IsMultiScreen()) return ZoomScreen(-1, 0) ? 1 : 0;
+  return 0;
 }
 
 // ---- Timers ------------------------------------------------------------------------------------

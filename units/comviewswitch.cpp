@@ -271,6 +271,7 @@ LRESULT CComView::PaintUnits() {
 }
 
 void CComView::ShowSecurity(const char* code, int market, int screenCode) {
+  if (screenCode < 0) screenCode = 0;  // no screen code: the current screen
   if (m_nSideField == 0) m_nSideField = 0x100;
   if (m_nLowerField == 0) m_nLowerField = 1;
   const int index = LookupSecurity(code, market);

@@ -25,6 +25,14 @@ void SetViewListUnitHook(ViewListUnitHook hook) { g_pfnViewListUnit = hook; }
 
 IListUnit* GetViewListUnit(CView* view) { return view && g_pfnViewListUnit ? g_pfnViewListUnit(view) : nullptr; }
 
+static ViewRowsHook g_pfnViewRows = nullptr;
+
+void SetViewRowsHook(ViewRowsHook hook) { g_pfnViewRows = hook; }
+
+int GetViewRows(CView* view, int* out, int max) {
+  return view && g_pfnViewRows ? g_pfnViewRows(view, out, max) : -1;
+}
+
 static ViewCharHook g_pfnViewChar = nullptr;
 void SetViewCharHook(ViewCharHook hook) { g_pfnViewChar = hook; }
 
@@ -79,8 +87,8 @@ int GetCurGpIndex() {
   CView* v = g_ViewManager.m_pActiveView;
   if (v->IsKindOf(RUNTIME_CLASS(CUnitView))) return static_cast<CUnitView*>(v)->GetCurrentSecurity();
   if (g_pfnViewCurGp) return g_pfnViewCurGp(v);
-  // Waits for the other quote grids (CTGridView, CQzView), the report and text views
-  // (CHisView, CTxtView, CF11View) and the data views (CJJView, CF9View ...): their current
+  // Waits for the other quote grids (CTGridView, CQzView), the text views
+  // (CTxtView, CF11View) and the data views (CJJView, CF9View ...): their current
   // security. The page views (browser, information, home page) answer -1.
   return -1;
 }

@@ -34,6 +34,11 @@ class IListUnit;
 using ViewListUnitHook = IListUnit* (*)(CView* view);
 void SetViewListUnitHook(ViewListUnitHook hook);
 IListUnit* GetViewListUnit(CView* view);
+// The rows of a view class above the units that lists securities without a list unit (the
+// report view's page): the count copied, -1 when the view is not one of its classes.
+using ViewRowsHook = int (*)(CView* view, int* out, int max);
+void SetViewRowsHook(ViewRowsHook hook);
+int GetViewRows(CView* view, int* out, int max);
 // The keyboard wizard's entry for a character of a view (the frame installs it): 1 when it took
 // the character; *handled is 1 while the wizard runs.
 using ViewCharHook = int (*)(const MSG* msg, HWND view, int* handled, int skipViewHandling);

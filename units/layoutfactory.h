@@ -7,6 +7,7 @@ enum LayoutMake {
   kLayChart,        // the program's chart maker, by chart kind
   kLayGrid,         // the quote-grid maker
   kLayOption,       // the option-unit maker
+  kLayRank,         // the composite ranking maker
   kLayHost,         // CHostUnit, empty component name (the host picks by type)
   kLayFeatureHost,  // CHostUnit named by the layout's feature-id text
   kLayPlugin,       // CHostUnit of the plug-in module registered under the type

@@ -13,6 +13,7 @@
 #include "platform/sys/profile.h"
 #include "platform/win/winbase.h"
 #include "units/unittypes.h"
+#include "platform/sys/cstring.h"
 
 std::string LayoutFilePath(int kind, int group, const char* stem, BOOL forRead) {
   if (forRead && IsTempLayoutStem(stem)) return std::string(g_UserDir) + "pad\\tmp.spo";
@@ -51,7 +52,7 @@ void CopyText(char* dst, size_t size, const std::string& s) {
 std::string CutWhole(const std::string& s, size_t max) {
   size_t n = 0;
   while (n < s.size() && n < max) {
-    const size_t step = static_cast<unsigned char>(s[n]) >= 0x81 && n + 1 < s.size() ? 2 : 1;
+    const size_t step = QelIsLeadByte(static_cast<unsigned char>(s[n])) && n + 1 < s.size() ? 2 : 1;
     if (n + step > max) break;
     n += step;
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "datastore/classify/names.h"
+#include "platform/sys/cstring.h"
 
 namespace {
 
@@ -33,11 +34,12 @@ void CLayoutTree::FillEntry(AreaUnit& e, int type, int style, int groupIndex, in
   CopyAreaTitle(e.title, title && title[0] ? title : GetUnitTitle(type, style));
 }
 
+// Cut to 38 bytes on a whole character.
 void CopyAreaTitle(char out[40], const char* text) {
   size_t n = 0;
   if (text)
     while (text[n] && n < kAreaTitleMax) {
-      const size_t step = static_cast<unsigned char>(text[n]) >= 0x81 && text[n + 1] ? 2 : 1;
+      const size_t step = QelIsLeadByte(static_cast<unsigned char>(text[n])) && text[n + 1] ? 2 : 1;
       if (n + step > kAreaTitleMax) break;
       n += step;
     }

@@ -39,12 +39,6 @@ const TabDef kHkOddLots[] = {{"碎股逐笔委托", "与该品种相关的碎股
                              {"资金流向", "与该品种相关的资金统计", 38, 1},
                              {"买卖追踪", "与该品种相关的买卖券商统计", 39, 1}};
 const TabDef kFuturesInfo[] = {{"相关资讯", "该品种相关的新闻,评析和研究", 18, 1}};
-const TabDef kSpot[] = {{"现货分析", "相关的现货市场数据等", 25, 1},
-                        {"基本分析", "基本分析数据等", 26, 1},
-                        {"持仓排名", "持仓排名数据等", 27, 1},
-                        {"仓单日报", "仓单日报数据等", 28, 1},
-                        {"品种概况", "品种概况数据等", 29, 1},
-                        {"交易规则", "交易规则数据等", 30, 1}};
 const TabDef kArbitrage[] = {{"套利矩阵", "对期货品种进行套利", 24, 0}};
 const TabDef kTickOrders[] = {{"逐笔委托", "按逐笔的详细委托和撤单情况", 1, 0}};
 const TabDef kHotTopics[] = {{"热点题材", "主题投资,事件驱动", 7, 1},
@@ -248,8 +242,9 @@ void BuildRelatedTabs(int k) {
   // 7. Futures.
   if (k == 5) {
     if (sw.bFuturesInfoRight || IsQsEdition20() || IsFuturesEdition()) {
+      // The spot-analysis tabs of the spot switches (现货分析 .. 交易规则, codes 25 to 30) have
+      // no unit to show them: they are not offered.
       AddGroup(kFuturesInfo);
-      if (sw.bSpotA || sw.bSpotB) AddGroup(kSpot);
     }
     if (g_HasTL == 2) AddGroup(kArbitrage);
   }

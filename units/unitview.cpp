@@ -7,10 +7,13 @@
 
 #include "app/predicates.h"
 #include "app/settings/usersettings.h"
+#include "app/util/appmsgbox.h"
 #include "comm/hostconnect.h"
 #include "comm/requester.h"
+#include "platform/docview/print.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
+#include "toolkit/drawtoolkit.h"
 #include "toolkit/hovertip.h"
 #include "units/chartshared.h"
 #include "units/comview.h"
@@ -31,6 +34,7 @@ BEGIN_MESSAGE_MAP(CUnitView, CView)
   ON_MESSAGE(kUmGetCommId, OnGetCommId)
   ON_MESSAGE(kUmPostedUnitMsg, OnPostedUnitMsg)
   ON_MESSAGE(kUmDataWindow, OnUnitMsg5136)
+  ON_COMMAND_RANGE(ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, OnPrintCommand)
   ON_COMMAND_RANGE(4870, 4879, OnMultiDay)   // one to ten days of the intraday chart
   ON_COMMAND_RANGE(33695, 33699, OnLineCommand)   // breakout lines and line orders
   // The view commands (unitviewcmds.cpp).
@@ -147,7 +151,6 @@ CUnitView::CUnitView(BOOL bCustomLayout) : m_bCustomLayout(bCustomLayout ? 1 : 0
   // The program's default price adjustment (of the K-line charts) at the view's start.
   const int* adjust = GetChartSharedRefs().adjustMode;
   m_nAdjustMode = adjust ? *adjust : 0;
-  // Printing waits for the window layer, which offers none: no print memory device or bitmap.
 }
 
 CUnitView::~CUnitView() = default;
@@ -189,6 +192,27 @@ int CUnitView::IsLayoutLockedView() {
   // The screen kind of the active fixed view: 0x70000 and 0x80000 lock the layout.
   const int kind = static_cast<CComView*>(active)->GetScreenKindField();
   return kind == 0x70000 ? 1 : (kind == 0x80000 ? 2 : 0);
+}
+
+BOOL CUnitView::PrintScreen(int mode) {
+  // A dark background prints badly: the user may go on only knowingly.
+  if (g_DrawToolkit.IsDarkBack() &&
+      AppMessageBox(GetSafeHwnd(), "背景太暗,建议将系统背景色调节白底再打印,要强制打印吗?",
+                    MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    return FALSE;
+  SendMessage(kUmRelayout, 0, 0);
+  UpdateWindow();
+  QelPrintPage page;
+  page.title = "分析图";
+  page.picture = QelCaptureClientPicture(GetSafeHwnd());
+  page.frame = static_cast<LONG>(g_DrawToolkit.GetPenColor(7));
+  page.landscape = true;
+  return QelPrintPicture(GetSafeHwnd(), page, static_cast<QelPrintMode>(mode));
+}
+
+void CUnitView::OnPrintCommand(UINT id) {
+  PrintScreen(id == ID_FILE_PRINT ? kQelPrintDialog
+                                  : id == ID_FILE_PRINT_DIRECT ? kQelPrintDirect : kQelPrintPreview);
 }
 
 void CUnitView::RelayoutUnitButtons() {

@@ -45,6 +45,9 @@ class CUnitView : public CView {
   int GetActiveKlinePeriod();
   int IsLayoutLockedView();
   void RelayoutUnitButtons();
+  // Prints the screen's picture, landscape (print dialog, direct, or preview: QelPrintMode);
+  // on a dark background only when the user confirms. FALSE when nothing was printed.
+  BOOL PrintScreen(int mode);
   // A fresh requester id: both send queues emptied, the next id of the view's kind.
   void AllocCommId();
   WORD GetCommId() const { return m_wCommId; }
@@ -136,6 +139,7 @@ class CUnitView : public CView {
 
  protected:
   afx_msg void OnDestroy();
+  afx_msg void OnPrintCommand(UINT id);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg LRESULT OnPostedUnitMsg(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnUnitMsg5136(WPARAM wParam, LPARAM lParam);

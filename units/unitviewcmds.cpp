@@ -530,6 +530,8 @@ void CUnitView::OnSecurityCommand(UINT id) {
         else AddToZxg(gp);
       }
       Invalidate(FALSE);
+      if (id == 32793 && IsKindOf(RUNTIME_CLASS(CComView)))
+        static_cast<CComView*>(this)->RefreshToolStrip();
       // Waits for the my-stocks notice switch: 4054 to the main window.
       return;
     case 32794:

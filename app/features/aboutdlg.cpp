@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
+#include <string>
 
 #include "app/appdirs.h"
 #include "app/editions.h"
@@ -34,6 +36,30 @@ std::string LoadRes(UINT id) {
   char buf[256] = {};
   LoadString(AfxGetResourceHandle(), id, buf, sizeof buf);
   return buf;
+}
+
+// The resource text with its conversions ("%lu", "%c", ...) replaced by the values in turn and
+// "%%" by "%": a text of the resource library is never handed to printf.
+std::string FillResText(const std::string& text, std::initializer_list<std::string> values) {
+  std::string out;
+  auto v = values.begin();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < text.size() && std::strchr("-+ #0123456789.hlLqjzt", text[j])) ++j;
+    if (j >= text.size()) break;
+    if (v != values.end()) out += *v++;
+    i = j;
+  }
+  return out;
 }
 
 }  // namespace
@@ -137,20 +163,19 @@ BOOL CAboutDlg::OnInitDialog() {
   // 10.
   MEMORYSTATUSEX mem{};
   mem.dwLength = sizeof mem;
-  char line[200];
   if (GlobalMemoryStatusEx(&mem)) {
-    std::snprintf(line, sizeof line, LoadRes(kIdsMemory).c_str(),
-                  static_cast<unsigned long>(mem.ullAvailPhys >> 20));
-    SetDlgItemText(kIdcMemory, line);
+    SetDlgItemText(kIdcMemory,
+                   FillResText(LoadRes(kIdsMemory), {std::to_string(mem.ullAvailPhys >> 20)}).c_str());
   }
   float freeBytes = 0;
   int drive = 0;
   if (GetRunDriveFreeSpace(&freeBytes, &drive)) {
     // A folder without a drive letter (one tree) has no letter to name: the root "/" stands for it.
     const char letter = drive > 0 ? static_cast<char>(drive + 64) : '/';
-    std::snprintf(line, sizeof line, LoadRes(kIdsDisk).c_str(), letter,
-                  static_cast<unsigned long>(freeBytes / 1048576.0f));
-    SetDlgItemText(kIdcDisk, line);
+    SetDlgItemText(kIdcDisk, FillResText(LoadRes(kIdsDisk),
+                                         {std::string(1, letter),
+                                          std::to_string(static_cast<unsigned long>(freeBytes / 1048576.0f))})
+                                 .c_str());
   } else {
     SetDlgItemText(kIdcDisk, LoadRes(kIdsDiskFailed).c_str());
   }

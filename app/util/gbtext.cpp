@@ -1,5 +1,6 @@
 // GB text cut on character boundaries.
 #include "app/util/gbtext.h"
+#include "platform/sys/cstring.h"
 
 #include <cstring>
 
@@ -8,7 +9,7 @@ size_t WholeCharBytes(const char* text, size_t limit) {
   size_t i = 0;
   auto* s = reinterpret_cast<const unsigned char*>(text);
   while (i < limit && s[i]) {
-    size_t c = (s[i] >= 0x81 && s[i + 1]) ? 2 : 1;
+    size_t c = (QelIsLeadByte(s[i]) && s[i + 1]) ? 2 : 1;
     if (i + c > limit) break;
     i += c;
   }
@@ -19,7 +20,7 @@ const char* FindGbChar(const char* text, size_t limit, char ch) {
   if (!text) return nullptr;
   auto* s = reinterpret_cast<const unsigned char*>(text);
   for (size_t i = 0; i < limit && s[i];) {
-    if (s[i] >= 0x81 && i + 1 < limit && s[i + 1]) {
+    if (QelIsLeadByte(s[i]) && i + 1 < limit && s[i + 1]) {
       i += 2;
       continue;
     }

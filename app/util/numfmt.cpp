@@ -22,6 +22,10 @@ constexpr double kE8 = 0.00000001;
 const char kDashes[] = "--  ";
 const char kEmpty[] = "";
 
+// Every format reaching these two is one of this file's literals, or its display form (万 and 亿
+// converted, which leaves the conversions alone), chosen by the formatter: none comes from outside.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 const char* PrintInt(char* buf, size_t size, const char* format, int value) {
   std::snprintf(buf, size, format, value);
   return buf;
@@ -31,6 +35,7 @@ const char* PrintDouble(char* buf, size_t size, const char* format, double value
   std::snprintf(buf, size, format, value);
   return buf;
 }
+#pragma GCC diagnostic pop
 
 // Formats holding 万 or 亿 are converted for display before use.
 const char* PrintUnitInt(char* buf, size_t size, const char* gbFormat, int value) {

@@ -7,6 +7,7 @@
 
 #include "platform/sys/codepage.h"
 #include "platform/sys/profile.h"
+#include "platform/sys/cstring.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ int GbTextToBig5(char* out, const char* in, int len, WCHAR* work) {
   const std::string shown = QelUtf16ToDisplay(std::u16string_view(work, static_cast<size_t>(wide)));
   size_t n = 0;
   while (n < shown.size()) {
-    const size_t step = static_cast<unsigned char>(shown[n]) >= 0x81 ? 2 : 1;
+    const size_t step = QelIsLeadByte(static_cast<unsigned char>(shown[n])) ? 2 : 1;
     if (n + step > static_cast<size_t>(kTradBufSize - 1) || n + step > shown.size()) break;
     n += step;
   }
@@ -106,7 +107,7 @@ char* ToTradStrInPlace(char* gb) {
   if (n > room) {
     size_t cut = 0;
     while (cut < room) {
-      size_t step = static_cast<unsigned char>(g_tradBuf[cut]) >= 0x81 ? 2 : 1;
+      size_t step = QelIsLeadByte(static_cast<unsigned char>(g_tradBuf[cut])) ? 2 : 1;
       if (cut + step > room) break;
       cut += step;
     }

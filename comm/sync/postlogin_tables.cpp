@@ -171,8 +171,18 @@ int UpdateBaseDbf(StockInfo* pSz, int nSz, StockInfo* pSh, int nSh) {
     size_t len = std::strlen(p);
     while (len && p[len - 1] == ' ') p[--len] = 0;
     if (!*p) continue;
-    StockInfo* s = FindCode(pSz, nSz, p);
-    if (!s || s->nFinanceVer <= 0) s = FindCode(pSh, nSh, p);
+    // A record belongs to the security of its market and code (000001 is a share in Shenzhen
+    // and the index in Shanghai); a record without a readable market is the Shenzhen one when
+    // Shenzhen has that code.
+    char market[32] = {};
+    GetFieldStr(&info, "SC", market);
+    char* end = nullptr;
+    const long sc = std::strtol(market, &end, 10);
+    const bool known = end != market && (sc == 0 || sc == 1);
+    StockInfo* s = nullptr;
+    if (!known || sc == 0) s = FindCode(pSz, nSz, p);
+    if (!known && !s) s = FindCode(pSh, nSh, p);
+    if (known && sc == 1) s = FindCode(pSh, nSh, p);
     if (!s || s->nFinanceVer <= 0) continue;
     FillBaseRecord(&info, *s);
     if (WriteDbf(&info, rec) != HESTEL_OK) ok = false;

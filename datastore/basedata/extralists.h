@@ -95,6 +95,8 @@ class CExtraDataLists {
   const WebLinkEntry* GetLink(int pos) const;
   const WebLinkEntry* FindLinkByUrl(const char* url) const;
   const WebLinkEntry* FindLink(const char* url, const char* text2, const char* text3) const;
+  // For the tests: appends an entry.
+  void AddLink(const WebLinkEntry& link) { m_Links.push_back(link); }
 
   // ---- Option products --------------------------------------------------------------------------
   std::vector<FuturesProduct>& Products() { return m_Products; }

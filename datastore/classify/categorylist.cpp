@@ -415,6 +415,13 @@ std::atomic<int (*)(int, const char*)> g_sectorFind{nullptr};
 std::atomic<int (*)(const char*, int*, int)> g_featureMembers{nullptr};
 std::atomic<int (*)(const char*, int)> g_isFeatureMember{nullptr};
 
+std::atomic<FundFlowListReader> g_fundFlowReader{nullptr};
+
+int FundFlowList(int listType, int* out, int maxCount) {
+  FundFlowListReader r = g_fundFlowReader.load();
+  return r ? r(listType, out, maxCount) : 0;
+}
+
 int SystemSector(int listType, int code, int* out, int maxCount) {
   SystemSectorReader r = g_systemReader.load();
   return r ? r(listType, code, out, maxCount) : 0;
@@ -528,9 +535,11 @@ int SourceList(int listType, int* out, int maxCount, int signalArg, int sectorKi
     case 28:
     case 29: return SystemSector(listType, 0, out, maxCount);
     case 17: return GetDelistArrangeGp(out, maxCount);
+    case 24:
+    case 26: return FundFlowList(listType, out, maxCount);
     default:
-      // Waits for the Hong Kong warrant data (list 35, GetHkWarrantGp), the fund-flow lists
-      // (24 and 26, CFundFlowBlocks) and the decision engine (23, 30, 31, 32).
+      // Waits for the Hong Kong warrant data (list 35, GetHkWarrantGp) and the decision engine
+      // (23, 30, 31, 32).
       return 0;
   }
 }
@@ -550,6 +559,7 @@ int ByCategory(int code, int* out, int maxCount, int customArg) {
 
 void SetCustomBlockReader(CustomBlockReader reader) { g_customReader = reader; }
 void SetSystemSectorReader(SystemSectorReader reader) { g_systemReader = reader; }
+void SetFundFlowListReader(FundFlowListReader reader) { g_fundFlowReader = reader; }
 void SetSectorNameReader(SectorNameReader reader) { g_nameReader = reader; }
 void SetExtListKind(int kind) { g_nExtListKind = kind >= 0 && kind <= 2 ? kind : 0; }
 void SetBlockIndexKind(int kind) { g_nBlockIndexKind = kind >= 0 && kind <= 5 ? kind : 0; }

@@ -54,6 +54,10 @@ void SetCustomBlockReader(CustomBlockReader reader);
 // concept, style and index sector codes (400 to 1599) and the industries (2700 to 3299).
 using SystemSectorReader = int (*)(int listType, int code, int* out, int maxCount);
 void SetSystemSectorReader(SystemSectorReader reader);
+// The computed fund-flow lists, types 24 (a fund-flow condition) and 26 (the fund-flow rankings),
+// that the program installs over the fund-flow figures; without one those lists are empty.
+using FundFlowListReader = int (*)(int listType, int* out, int maxCount);
+void SetFundFlowListReader(FundFlowListReader reader);
 // The names of the concept, style and index sectors (codes 700 to 1599) that the sectors
 // install; false when the code names no sector.
 using SectorNameReader = bool (*)(int code, char* out, size_t size);

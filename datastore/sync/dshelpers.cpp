@@ -224,12 +224,13 @@ LONG ComputeExpiryDate(int yymm, int rule, int count) {
 }
 
 const char* GetExpiryRuleText(int rule, int count) {
-  static const char* const kTexts[] = {"合约月第%d个周五",       "合约月第%d号",
-                                       "合约月第%d个交易日",     "合约月倒数第%d个交易日",
-                                       "合约月上月第%d个交易日", "上月倒数第%d个交易日",
-                                       "上上月倒数第%d个交易日"};
+  // The text before and after the count.
+  static const char* const kTexts[][2] = {{"合约月第", "个周五"},         {"合约月第", "号"},
+                                          {"合约月第", "个交易日"},       {"合约月倒数第", "个交易日"},
+                                          {"合约月上月第", "个交易日"},   {"上月倒数第", "个交易日"},
+                                          {"上上月倒数第", "个交易日"}};
   static char buf[64];
   if (rule < 100 || rule > 106) return "";
-  std::snprintf(buf, sizeof buf, kTexts[rule - 100], count);
+  std::snprintf(buf, sizeof buf, "%s%d%s", kTexts[rule - 100][0], count, kTexts[rule - 100][1]);
   return buf;
 }

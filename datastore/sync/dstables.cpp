@@ -11,6 +11,7 @@
 #include "datastore/storefile.h"
 #include "app/rightsrecord.h"
 #include "platform/sys/files.h"
+#include "platform/sys/cstring.h"
 
 DsMarketInfo g_DsMarkets[kMaxDsMarkets];
 int g_nDsMarketNum = 0;
@@ -36,7 +37,7 @@ void CachePath(char* out, size_t size, const char* name) { MakeHqCachePath(out, 
 void CopyGbField(char* field, size_t width, const char* text) {
   size_t n = 0, len = strnlen(text, 4096);
   while (n < len) {
-    size_t step = (static_cast<unsigned char>(text[n]) >= 0x81 && n + 1 < len) ? 2 : 1;
+    size_t step = (QelIsLeadByte(static_cast<unsigned char>(text[n])) && n + 1 < len) ? 2 : 1;
     if (n + step > width - 1) break;
     n += step;
   }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/sys/files.h"
+#include "platform/sys/cstring.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ size_t WholeBytes(const char* text, size_t len, size_t limit) {
   if (len <= limit) return len;
   size_t i = 0;
   while (i < limit) {
-    size_t step = static_cast<unsigned char>(text[i]) >= 0x81 ? 2 : 1;
+    size_t step = QelIsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
     if (i + step > limit) break;
     i += step;
   }

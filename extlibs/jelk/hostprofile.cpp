@@ -245,7 +245,14 @@ int CHostProfile::SetNodeText(XMLNODE node, const char* text) {
   return c.set_value(text ? text : "") ? 1 : 0;
 }
 
-int CHostProfile::SetNodeType(XMLNODE, int) { return 1; }
+// A node keeps its kind here: the element kinds (empty, with content, still open) are one kind
+// of the document, so only those stand for an element; any other change is refused.
+int CHostProfile::SetNodeType(XMLNODE node, int type) {
+  if (!node) return 0;
+  const int now = TypeOf(Node(node));
+  if (now == 2) return type == 1 || type == 2 || type == 4 ? 1 : 0;
+  return type == now ? 1 : 0;
+}
 
 const char* CHostProfile::GetAttribName(XMLATTR a) { return a ? A(a).name() : nullptr; }
 const char* CHostProfile::GetAttribute(XMLNODE node, const char* name) {

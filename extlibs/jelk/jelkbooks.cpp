@@ -16,6 +16,7 @@
 #include "extlibs/jelk/jelkrecords.h"
 #include "extlibs/jelk/jelkstate.h"
 #include "platform/sys/profile.h"
+#include "platform/sys/cstring.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void CopyText(char* to, size_t size, const std::string& from) {
   while (end < from.size()) {
     const auto c = static_cast<unsigned char>(from[end]);
     size_t len = 1;
-    if (c >= 0x81 && c <= 0xFE && end + 1 < from.size()) {
+    if (QelIsLeadByte(c) && end + 1 < from.size()) {
       const auto d = static_cast<unsigned char>(from[end + 1]);
       len = d >= 0x30 && d <= 0x39 ? 4 : 2;
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "extlibs/glimra/markup.h"
+#include "platform/sys/cstring.h"
 
 namespace {
 
@@ -16,9 +17,9 @@ void CopyText(char* out, size_t size, const CString& text) {
   size_t n = std::strlen(out);
   size_t i = 0;
   while (i < n) {
-    if ((BYTE)out[i] >= 0x81 && i + 1 < n) {
+    if (QelIsLeadByte((BYTE)out[i]) && i + 1 < n) {
       i += 2;
-    } else if ((BYTE)out[i] >= 0x81) {
+    } else if (QelIsLeadByte((BYTE)out[i])) {
       out[i] = 0;
       break;
     } else {

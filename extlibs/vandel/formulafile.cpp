@@ -10,6 +10,7 @@
 
 #include "extlibs/vandel/lexer.h"
 #include "extlibs/vandel/vandel.h"
+#include "platform/sys/cstring.h"
 
 namespace vandel {
 
@@ -274,7 +275,7 @@ bool HasBlank(const std::string& s) {
 bool HasPathChar(const std::string& s) {
   for (size_t i = 0; i < s.size(); ++i) {
     auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x81 && c <= 0xFE) {
+    if (QelIsLeadByte(c)) {
       bool four = i + 1 < s.size() && s[i + 1] >= 0x30 && s[i + 1] <= 0x39;
       i += four ? 3 : 1;
       continue;

@@ -1,6 +1,7 @@
 // The programmatic-trading frame Yeltor.dll: started and stopped with the program, it sees the
 // program's messages first and offers notices and caption-bar menu windows. It consumes no
-// message, shows passing notices and makes no menu window.
+// message, shows passing notices and makes small menu windows whose click asks the caption bar
+// to run their internal address.
 #pragma once
 
 #include "platform/sys/module.h"
@@ -17,8 +18,23 @@ QEL_EXPORT BOOL TFrame_DllPreTranslateMessage(void* msg);
 // (noticewnd.h); kind and flags choose nothing here. Returns nonzero when it was shown.
 QEL_EXPORT int TFrame_ShowNotify(HWND owner, const char* title, const char* text, int kind,
                                  int flags, int seconds, int x, int y, int reserved);
-// (bar window, main window, id, kind, text, URL, width): a menu window object for the caption
-// bar, or NULL when none could be made (here always NULL: no window).
+// A menu window of the caption bar, as TFrame_CreateMenuWnd returns it: placed by the bar
+// (left, top, right, bottom in the bar's client; the bar's screen left and right; 0; right or
+// bottom 0 hides it), its width, and the internal address a click on it runs.
+class ITFrameMenuWnd {
+ public:
+  virtual void Place(int left, int top, int right, int bottom, int barLeft, int barRight, int reserved) = 0;
+  virtual int Width() = 0;
+  virtual const char* Url() = 0;
+  virtual HWND Window() = 0;
+  virtual ~ITFrameMenuWnd() = default;
+};
+// Posted to the bar window when a menu window is clicked: wparam its id, lparam its object.
+constexpr UINT kMsgTFrameMenuWndClick = 0x0400 + 1231;
+
+// (bar window, main window, id, kind, text in the display code page, internal address, width):
+// a menu window of the bar, an ITFrameMenuWnd; its width the one given, or its text's with a margin
+// when 0. NULL without a bar window.
 QEL_EXPORT void* TFrame_CreateMenuWnd(HWND bar, HWND mainWnd, int id, int kind, const char* text,
                                       const char* url, int width);
 // Releases the object *wnd points at and clears it; NULL or an empty slot is a no-op.

@@ -22,6 +22,7 @@
 #include "formula/hostcallbacks.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/cstring.h"
+#include "platform/wnd/sound.h"
 #include "platform/wnd/winapi.h"
 #include "trade/optmodules.h"
 #include "trade/tradecheck.h"
@@ -126,7 +127,10 @@ uint64_t SteadyMs() {
 }  // namespace
 
 CWarnManager::CWarnManager()
-    : m_post(&::PostMessage), m_tickMs(&SteadyMs), m_beep([] { QelBeep(0); }) {
+    : m_post(&::PostMessage),
+      m_tickMs(&SteadyMs),
+      m_beep([] { QelBeep(0); }),
+      m_wave([](const char* path) { PlaySound(path, nullptr, SND_FILENAME | SND_ASYNC); }) {
   g_Warn.radarHits.reserve(kWarnHitCapacity);
   g_Warn.condHits.reserve(kWarnHitCapacity);
 }
@@ -208,8 +212,9 @@ void CWarnManager::OnRadarQuote(const StockInfo* s) {
   if (g_Warn.settings.nRadarSound == 1 && m_beep) {
     m_beep();
     ++m_nSoundsPlayed;
+  } else if (g_Warn.settings.nRadarSound == 2 && m_wave) {
+    PlayWave(g_Warn.settings.RadarWave, sizeof g_Warn.settings.RadarWave);
   }
-  // Waits for a wave player: radar sound 2 plays the radar wave file.
   // Waits for the alert list dialogs: 2176 to the radar list, or its pop-up (restoring the frame).
   // Waits for the radar units: 2176 to the active composite view.
 }
@@ -329,9 +334,17 @@ void CWarnManager::OnCondHit(int index, int kind) {
     if (ws.nCondSound == 1 && m_beep) {
       m_beep();
       ++m_nSoundsPlayed;
+    } else if (ws.nCondSound == 2 && m_wave) {
+      PlayWave(ws.CondWave, sizeof ws.CondWave);
     }
-    // Waits for a wave player: sound 2 plays the condition wave file.
   }
+}
+
+void CWarnManager::PlayWave(const char* field, size_t size) {
+  const std::string path(field, strnlen(field, size));
+  if (path.empty()) return;
+  m_wave(path.c_str());
+  ++m_nSoundsPlayed;
 }
 
 void CWarnManager::SendHitMail(const CondHitInput& in, const char* kindName) {

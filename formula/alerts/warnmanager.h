@@ -67,10 +67,12 @@ class CWarnManager {
   void CheckCondWarnReady();
   void UpdateListDlgs();
 
-  // Test seams: the poster of owner messages, the clock of the condition sound (ms) and the beep.
+  // Test seams: the poster of owner messages, the clock of the condition sound (ms), the beep and
+  // the wave player (a GB file path).
   PostFn m_post;
   std::function<uint64_t()> m_tickMs;
   std::function<void()> m_beep;
+  std::function<void(const char* path)> m_wave;
   int m_nSoundsPlayed = 0;
   // The formula alerts of one security (the calculation thread, under the evaluation lock).
   void CalcFormulaWarn(int index);
@@ -78,6 +80,8 @@ class CWarnManager {
 
  private:
   void Post(UINT msg, WPARAM w, LPARAM l);
+  // The wave file of a settings field (not NUL-terminated when full), when one is set.
+  void PlayWave(const char* field, size_t size);
   void CheckPair(int pair);
   void SendHitMail(const CondHitInput& in, const char* kindName);
 

@@ -205,7 +205,10 @@ void FormatGridCell(const CHqGrid& grid, int id, const CellData& d, const CellDa
     }
     case 15: {
       if (prev <= 0.00009) return;
-      double v = q.fHigh > 0.00009f && q.fLow > 0.00009f ? (q.fHigh - q.fLow) * 100.0 / prev : 0;
+      // As the sort value: no amplitude before the security has opened.
+      double v = q.fOpen > 0.00009f && q.fHigh > 0.00009f && q.fLow > 0.00009f
+                     ? (q.fHigh - q.fLow) * 100.0 / prev
+                     : 0;
       number(v, MagnitudeDecimals(v, 10000));
       return;
     }

@@ -18,6 +18,7 @@
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/serverblocks.h"
 #include "sectors/blocks/systemsectors.h"
+#include "platform/sys/cstring.h"
 
 std::vector<GridTabItem> g_GridTabs;
 
@@ -144,7 +145,7 @@ void SetGridTabName(GridTabItem* tab, const char* name) {
   size_t n = 0;
   const size_t len = std::strlen(name);
   while (n < len) {
-    const size_t step = static_cast<unsigned char>(name[n]) >= 0x81 && n + 1 < len ? 2 : 1;
+    const size_t step = QelIsLeadByte(static_cast<unsigned char>(name[n])) && n + 1 < len ? 2 : 1;
     if (n + step > 12) break;
     n += step;
   }

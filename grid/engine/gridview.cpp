@@ -16,6 +16,7 @@
 #include "comm/requester.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/basedata/blockcfg.h"
+#include "datastore/datacache.h"
 #include "datastore/classify/categorylist.h"
 #include "extlibs/zintar/zintar.h"
 #include "frame/frameutil.h"
@@ -23,12 +24,17 @@
 #include "frame/viewhelpers.h"
 #include "grid/engine/gridlists.h"
 #include "grid/engine/gridstatdlg.h"
+#include "grid/engine/gridpresets.h"
 #include "grid/engine/gridtabs.h"
+#include "grid/ranking/zhsortunit.h"
+#include "grid/units/hisview.h"
 #include "platform/docview/frame.h"
+#include "platform/docview/print.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "records/barrecord.h"
 #include "sectors/blocks/serverblocks.h"
+#include "toolkit/drawtoolkit.h"
 #include "toolkit/hovertip.h"
 #include "trade/tradecheck.h"
 #include "units/comview2.h"
@@ -154,7 +160,6 @@ GridViewCmdRoute GetGridViewCmdRoute(UINT id) {
 }
 
 CGridView::CGridView() {
-  // Printing waits for the window layer, which offers none: no print device or bitmap.
   m_pUnit = std::make_unique<HQGRID_UNIT>(nullptr);
 }
 
@@ -171,8 +176,14 @@ BOOL CGridView::PreCreateWindow(CREATESTRUCT& cs) {
 int CGridView::GetCurrentIndex() const { return m_pUnit ? m_pUnit->GetCurrentIndex() : -1; }
 
 static int GridViewCurGp(CView* view) {
+  if (view->IsKindOf(RUNTIME_CLASS(CHisView))) return static_cast<CHisView*>(view)->GetCurrentSecurity();
   return view->IsKindOf(RUNTIME_CLASS(CGridView)) ? static_cast<CGridView*>(view)->GetCurrentIndex()
                                                   : -1;
+}
+
+static int ReportViewRows(CView* view, int* out, int max) {
+  return view->IsKindOf(RUNTIME_CLASS(CHisView)) ? static_cast<CHisView*>(view)->CopyPageRows(out, max)
+                                                 : -1;
 }
 
 namespace {
@@ -196,11 +207,11 @@ static IListUnit* GridViewListUnit(CView* view) {
 static int GridViewsAfterConnect(int nFlag) {
   LoadGridTab(TRUE);
   if (nFlag) {
-    // Waits for the historical-report view (CHisView): it gets 6041 too once it exists.
     for (CView* v : std::vector<CView*>(g_ViewManager.m_views)) {
       if (!v || !v->GetSafeHwnd()) continue;
       const bool grid = IsObjectOfClass(v, "CGridView");
-      if (grid || IsObjectOfClass(v, "CComView2")) v->SendMessage(6041, 0, 0);
+      if (grid || IsObjectOfClass(v, "CComView2") || IsObjectOfClass(v, "CHisView"))
+        v->SendMessage(6041, 0, 0);
       if (grid) v->SendMessage(2132, 0, 0);
     }
   }
@@ -212,7 +223,10 @@ void InstallGridViewHooks() {
   SetKeyGuyDsLinkEnsurer(&EnsureDsLink);
   SetViewCurGpHook(&GridViewCurGp);
   SetViewListUnitHook(&GridViewListUnit);
+  SetViewRowsHook(&ReportViewRows);
   SetGridUnitMaker(&MakeLayoutGridUnit);
+  InstallZhSortHooks();
+  SetGridPresetsBuilder(&BuildAllGridPresets);
 }
 
 int CGridView::CopyRows(int* out, int maxCount) const {
@@ -427,6 +441,8 @@ void CGridView::UpdateCommand(CCmdUI* ui) {
     ui->SetCheck(code == -1 && static_cast<int>(id) - 32845 == type);
   } else if (id >= 9300 && id <= 9425) {
     ui->SetCheck(code == -1 && type >= 50 && static_cast<int>(id) == 9300 + type - 50);
+  } else if (id >= 40001 && id <= 40505) {
+    ui->Enable(g->IsColumnMenuItemEnabled(id));
   } else if (id >= 32790 && id <= 32799) {
     BOOL on = g->GetRowCount() > 0;
     if (id >= 32795) on = on && IsUserBlockType(type, code);
@@ -455,7 +471,25 @@ void CGridView::UpdateCommand(CCmdUI* ui) {
   }
 }
 
+BOOL CGridView::PrintGrid(int mode) {
+  // The grid repainted whole, then its picture with a frame in pen 7, at the page's height.
+  if (m_pUnit) m_pUnit->RefreshAll(2);
+  QelPrintPage page;
+  page.title = "行情表";
+  page.picture = QelCaptureClientPicture(GetSafeHwnd());
+  page.frame = static_cast<LONG>(g_DrawToolkit.GetPenColor(7));
+  page.landscape = false;
+  return QelPrintPicture(GetSafeHwnd(), page, static_cast<QelPrintMode>(mode));
+}
+
 BOOL CGridView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (nCode == static_cast<int>(CN_COMMAND) &&
+      (nID == ID_FILE_PRINT || nID == ID_FILE_PRINT_DIRECT || nID == ID_FILE_PRINT_PREVIEW)) {
+    if (!pHandlerInfo)
+      PrintGrid(nID == ID_FILE_PRINT ? kQelPrintDialog
+                                     : nID == ID_FILE_PRINT_DIRECT ? kQelPrintDirect : kQelPrintPreview);
+    return TRUE;
+  }
   if (m_pUnit && m_pUnit->GetGrid() && pHandlerInfo && nCode == static_cast<int>(CN_COMMAND)) {
     // The handler probe of the update pass: a routed command has one (it is not run here); the
     // routes that wait for their subsystems have none, so their items stay disabled.

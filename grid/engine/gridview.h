@@ -54,6 +54,9 @@ class CGridView : public CView {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // Prints the grid's picture (print dialog, direct, or preview: QelPrintMode); FALSE when
+  // nothing was printed.
+  BOOL PrintGrid(int mode);
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
   // ---- Fields after the view part.

@@ -259,13 +259,7 @@ void CHqGrid::ApplyColSetKind() {
 // The header flags and the fixed and scrolled column counts of the set in use.
 void CHqGrid::RelayColumns() {
   if (m_pColCountSrc) m_nColCount = std::clamp<int>(*m_pColCountSrc, 0, kMaxSetColumns);
-  m_bTwoLineHeader = FALSE;
-  m_bHasUserCols = FALSE;
-  for (int i = 0; i < m_nColCount; ++i) {
-    int id = m_pColIds[i];
-    if (IsTwoLineTitle(GetCatalogTitle(id))) m_bTwoLineHeader = TRUE;
-    if (id >= kColFirstUserData && id <= kColLastUserData) m_bHasUserCols = TRUE;
-  }
+  UpdateHeaderFlags();
   m_nFixedCols = std::max(2, std::min(UserSettings.LockLineNum, m_nColCount - 2));
   m_nScrollColCount = std::max(0, m_nColCount - m_nFixedCols);
   if (m_nFirstScrollCol >= m_nScrollColCount) m_nFirstScrollCol = 0;
@@ -294,7 +288,7 @@ void CHqGrid::SetList(int code, int type) {
     m_strOptTools[i].clear();
     m_rcOptBtn[i].SetRectEmpty();
   }
-  // Waits for the grid's sub-tab strip: the sub-tabs and links of the new list type.
+  BuildSubTabs();
   FillRows();
   m_nPagesTaken = 0;
   m_nHostRefusedCol = -1;

@@ -31,6 +31,8 @@ constexpr WORD kKindGridDsPage = 11;     // extended host: sorted page
 constexpr WORD kKindGridDsQuotes = 41;   // extended host: quotes by list
 
 // What the engine needs of the unit that owns it (the quote-grid unit, or a test's owner).
+class CMenu;
+
 class IHqGridOwner {
  public:
   virtual ~IHqGridOwner() = default;
@@ -51,6 +53,10 @@ class IHqGridOwner {
   virtual const char* GetTitle() const { return ""; }
   // Starts the composite view's refresh timer for the unit (first page taken in host mode 2).
   virtual void StartCompositeTimer() {}
+  // A command of the grid for its unit (the sub-tab strip reloads its list through the unit).
+  virtual void RunUnitCommand(UINT id) { (void)id; }
+  // The unit switches to the list shown again (the grid is rebuilt with its changed columns).
+  virtual void ReloadList() {}
 };
 
 #pragma pack(push, 2)
@@ -106,6 +112,11 @@ class CHqGrid {
 
   // ---- List and columns ----------------------------------------------------------------------
   void FillRows();
+  int AddSubTab(const char* name, int index, int value, BOOL selected);
+  BOOL InsertColumnId(int at, int id);
+  void AfterColumnsChanged(BOOL relist);
+  // Labels take their short form in a composite view narrower than 500 pixels.
+  BOOL ShortSubTabs() const;
   void GetList(int* type, int* code) const {
     *type = m_nListType;
     *code = m_nListCode;
@@ -212,6 +223,28 @@ class CHqGrid {
   // Left button down at owner-window coordinates: the row click with its marking, the header
   // sort and the corner cell's menu. keys: the MK_ flags of the message (Ctrl and Shift mark).
   void OnLButtonDown(int x, int y, UINT keys);
+  // The sub-tab strip of the list shown, built at each list switch; a click on the band at the
+  // point (grid coordinates): TRUE when an item or link took it.
+  // The column menu of a header cell and its commands 40001..40505; the border drag.
+  int MenuColumnAt(int lx, int ly) const;
+  BOOL BuildColumnMenu(CMenu* menu) const;
+  void ShowColumnMenu(int x, int y);
+  void EditColumns(UINT id);
+  BOOL IsColumnMenuItemEnabled(UINT id) const;
+  void SetMenuColumn(int shownCol) { m_nMenuCol = shownCol; }
+  BOOL HitColumnBorder(int x, int y, int* col) const;
+  void DragColumnBorder(int col, int x);
+  void OnMouseMove(int x, int y);
+  void OnLButtonUp(int x, int y);
+  BOOL IsDraggingBorder() const { return m_bBorderDrag; }
+  void UpdateHeaderFlags();
+  int TitleOffset(int pos) const;
+  void BuildSubTabs();
+  int FillHkUsSubTabs(BOOL bShort, int first);
+  BOOL OnSubTabClick(int lx, int ly);
+  int GetSubTabCount() const { return m_nSubTabCount; }
+  const GridSubTab& GetSubTab(int i) const { return m_SubTabs[i]; }
+  const std::string& GetSubLink(int n) const { return n == 1 ? m_strSubBtn1 : m_strSubBtn2; }
   void OnRButtonDown(int x, int y, UINT keys);
   // A click on a row: Ctrl or Shift marks rows, a plain click moves the cursor (and a left one
   // clears the marks).
@@ -428,6 +461,9 @@ class CHqGrid {
   float m_fIdxChgSZ = 0, m_fIdxChgSH = 0;
   int m_nSortColId = 0;
   int m_nMenuColId = -1;
+  int m_nMenuCol = -1;             // shown position of the header cell of the column menu
+  BOOL m_bOnBorder = FALSE, m_bBorderDrag = FALSE;
+  int m_nBorderCol = -1;
   float m_PrevLast[kMaxGridRows];
   float m_PrevBid[kMaxGridRows];
   float m_PrevAsk[kMaxGridRows];

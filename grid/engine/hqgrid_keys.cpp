@@ -391,7 +391,7 @@ void CHqGrid::OnClick(int x, int y, BOOL right, UINT keys) {
   const int lx = x - m_rcUnit.left, ly = y - m_rcUnit.top;
   if (lx < 0 || ly < 0 || lx >= m_rcUnit.Width() || ly >= m_rcUnit.Height()) return;
   if (ly < m_nBandH + m_nBodyTop) {
-    // Waits for the column menu of the header (right click in the header band).
+    if (right) ShowColumnMenu(x, y);
     return;
   }
   const int r = (ly - m_nBandH - m_nBodyTop) / std::max(m_nRowH, 1);
@@ -468,11 +468,18 @@ void CHqGrid::MarkRowByClick(int r, BOOL shift) {
 void CHqGrid::OnRButtonDown(int x, int y, UINT keys) { OnClick(x, y, TRUE, keys); }
 
 void CHqGrid::OnLButtonDown(int x, int y, UINT keys) {
-  // Waits for the column widths: a press on a column border starts resizing instead.
+  // A press on a column border starts resizing instead.
+  int border = -1;
+  if (HitColumnBorder(x, y, &border)) {
+    m_bBorderDrag = TRUE;
+    m_nBorderCol = border;
+    return;
+  }
   OnClick(x, y, FALSE, keys);
   const int lx = x - m_rcUnit.left, ly = y - m_rcUnit.top;
   if (lx < 0 || ly < 0 || lx >= m_rcUnit.Width() || ly >= m_rcUnit.Height()) return;
-  // Waits for the sub-tab band's items and the header's help spots.
+  if (OnSubTabClick(lx, ly)) return;
+  // Waits for the header's help spots.
   if (ly >= m_nBandH + 1 && ly < m_nBandH + 1 + m_nHeaderH) {
     // The header: the shown columns, fixed first, then the scrolled ones.
     const int shown = m_nFixedCols + m_nShownScrollCols;
@@ -518,4 +525,21 @@ void CHqGrid::OnRButtonUp(int x, int y, HWND wnd) {
   if (wnd) ::ClientToScreen(wnd, &p);
   CWnd* main = AfxGetMainWnd();
   menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.x, p.y, main ? main : CWnd::FromHandle(wnd));
+}
+
+void CHqGrid::OnMouseMove(int x, int y) {
+  if (m_bBorderDrag) {
+    DragColumnBorder(m_nBorderCol, x);
+    return;
+  }
+  int border = -1;
+  m_bOnBorder = HitColumnBorder(x, y, &border);
+  if (m_bOnBorder) {
+    m_nBorderCol = border;
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+  }
+}
+
+void CHqGrid::OnLButtonUp(int, int) {
+  m_bBorderDrag = FALSE;
 }

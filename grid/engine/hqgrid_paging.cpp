@@ -24,6 +24,7 @@
 #include "grid/engine/hqgrid.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
+#include "platform/sys/cstring.h"
 
 int g_nGridLocalSortAnswers = 0;
 
@@ -106,7 +107,7 @@ int CHqGrid::LocalSort() {
       // Cut on a whole character: a lead byte keeps its trail byte or goes with it.
       size_t n = 0, len = std::strlen(key);
       while (n < len) {
-        size_t step = static_cast<unsigned char>(key[n]) >= 0x81 ? 2 : 1;
+        size_t step = QelIsLeadByte(static_cast<unsigned char>(key[n])) ? 2 : 1;
         if (n + step > sizeof r.key - 1 || n + step > len) break;
         n += step;
       }

@@ -557,9 +557,15 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OpenCurrent(FALSE, pair);
       return 1;
     }
-    case WM_MOUSEMOVE: case WM_LBUTTONUP: case WM_RBUTTONDOWN:
-      // Waits for the grid's row drag and column widths.
+    case WM_MOUSEMOVE:
+      m_pGrid->OnMouseMove(static_cast<short>(lParam & 0xFFFF), static_cast<short>(lParam >> 16));
       return 1;
+    case WM_LBUTTONUP:
+      m_pGrid->OnLButtonUp(static_cast<short>(lParam & 0xFFFF), static_cast<short>(lParam >> 16));
+      return 1;
+    case WM_RBUTTONDOWN:
+      // Waits for the grid's row drag: not taken until then.
+      return 0;
     case kMsgGridHScroll: case kMsgGridVScroll: {
       if (static_cast<int>(lParam) != m_nUnitNo) return 0;
       const DWORD now = GetTickCount();

@@ -10,6 +10,7 @@
 #include "grid/engine/hqgrid.h"
 #include "platform/gdi/geometry.h"
 #include "units/unitbase.h"
+#include "units/unitmsg.h"
 
 class CSkinScrollBar;
 class CSwitchEx;
@@ -97,6 +98,8 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner, public IListUnit {
   void OnGridLayoutChanged() override;
   void SetScrollPos(BOOL horizontal, int pos) override;
   void StartCompositeTimer() override;
+  void RunUnitCommand(UINT id) override { UnitProc(kUmCommand, id, 0); }
+  void ReloadList() override;
 
   // ---- Fields in their declared order (the tab and mode bars stay empty until they get items).
   std::unique_ptr<CSkinScrollBar> m_pHScroll, m_pVScroll;

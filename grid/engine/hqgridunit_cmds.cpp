@@ -132,6 +132,10 @@ int EnsureDsLink(int* usable) {
   return ok;
 }
 
+void HQGRID_UNIT::ReloadList() {
+  ChangeList(m_pGrid->GetListCode(), m_pGrid->GetListType(), FALSE, 0, TRUE, FALSE, FALSE);
+}
+
 void HQGRID_UNIT::SwitchListFromCommand(int code, int type) {
   ResetGridPosition();
   ChangeList(code, type, FALSE, 0, TRUE, FALSE, FALSE);
@@ -291,6 +295,10 @@ void HQGRID_UNIT::ToggleAutoPage() {
 
 LRESULT HQGRID_UNIT::OnCommand(UINT id) {
   if (OnListCommand(id)) return 1;
+  if (id >= 40001 && id <= 40505) {
+    m_pGrid->EditColumns(id);
+    return 1;
+  }
   if (id >= 7090 && id <= 7097) {
     OnViewMode(id);
     return 1;
@@ -333,7 +341,7 @@ LRESULT HQGRID_UNIT::OnCommand(UINT id) {
     case 32797: m_pGrid->MoveRowUp(); return 1;
     case 32798: m_pGrid->MoveRowDown(); return 1;
     default:
-      // Waits for the column commands (40001..40505), the bottom tabs' industry schemes
+      // Waits for the bottom tabs' industry schemes
       // (9170..9173), the row marks (33781..33797), the batch dialog (7010) and the companion
       // hand-over (32791).
       return 0;

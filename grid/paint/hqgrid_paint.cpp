@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/embui.h"
 #include "app/editions.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
@@ -53,7 +54,7 @@ void CHqGrid::CalcMetrics(CDC* dc) {
   const int t = m_nListType;
   bool band = (t == 18 && g_bHas880Code) || t == 23 || t == 24 || t == 25 || t == 26 || t == 32 ||
               t == 35;
-  // Waits for the extended-market edition values: list 33 with the Hong Kong/US market flag.
+  if (t == 33 && (g_UZMarketFlag == 1 || g_UZMarketFlag == 2)) band = true;
   if (!band && !IsInComposite() && !g_bGridPresetEdition && IsExtMarketList(t) &&
       GetExtMarketKind(t - 50) == 12)
     band = true;

@@ -399,21 +399,21 @@ void CIntervalAnalyGrid::PaintTitle(CDC* dc, int width) {
   int x = numColWidth + 4;
   const int y = (colHeaderHeight - textHeight) / 2;
   for (const auto& p : parts) {
-    x += g_DrawToolkit.TextOutF(dc, x, y, p.color, "%s", p.text).cx;
+    x += g_DrawToolkit.TextOutF(dc, x, y, p.color, "%s", ToTradStr(p.text)).cx;
     if (exportFile) ExportCell(ToTradStr(p.text));
   }
   if (exportFile) ExportEndLine();
   if (ReportFqMode() == 1 || ReportFqMode() == 2)
     x += g_DrawToolkit.TextOutF(dc, x + 8, y, label, "%s",
-                                ReportFqMode() == 1 ? "前复权" : "后复权").cx + 8;
+                                ToTradStr(ReportFqMode() == 1 ? "前复权" : "后复权")).cx + 8;
   m_rcBlockLink = CRect();
   if (listType == 18) {
-    const CSize s = g_DrawToolkit.TextOutF(dc, x + 8, y, Slot(kSlotGridName), "%s", "板块分类∨");
+    const CSize s = g_DrawToolkit.TextOutF(dc, x + 8, y, Slot(kSlotGridName), "%s", ToTradStr("板块分类∨"));
     m_rcBlockLink = CRect(x + 8, y, x + 8 + s.cx, y + s.cy);
     x += s.cx + 8;
   }
   g_DrawToolkit.TextOutF(dc, std::max(x + 16, width - 12 * charWidth / 2 * 2), y, label, "%s",
-                         "点右键操作");
+                         ToTradStr("点右键操作"));
 }
 
 void CIntervalAnalyGrid::PaintHeader(CDC* dc) {
@@ -428,17 +428,18 @@ void CIntervalAnalyGrid::PaintHeader(CDC* dc) {
     const bool sorted = col == sortColumn;
     const int arrow = sorted ? charWidth / 2 : 0;
     if (col < fixedCols) {
-      g_DrawToolkit.TextOutF(dc, x + 10, y, Slot(kSlotGridHeader), "%s", title.c_str());
+      g_DrawToolkit.TextOutF(dc, x + 10, y, Slot(kSlotGridHeader), "%s", ToTradStr(title.c_str()));
     } else {
       g_DrawToolkit.TextOutAlignF(dc, x, y, Slot(kSlotGridHeader), w - 3 - arrow, "%s",
-                                  title.c_str());
+                                  ToTradStr(title.c_str()));
     }
     if (sorted) {
       CFont* f = g_DrawToolkit.SelectFont(dc, 4);
-      const int ax = col < fixedCols ? x + 10 + dc->GetTextExtent(title.c_str(),
-                                                              static_cast<int>(title.size())).cx
+      const std::string shown = ToTradStr(title.c_str());
+      const int ax = col < fixedCols ? x + 10 + dc->GetTextExtent(shown.c_str(),
+                                                              static_cast<int>(shown.size())).cx
                                      : x + w - 3 - arrow;
-      g_DrawToolkit.TextOutF(dc, ax, y, Slot(kSlotSortArrow), "%s", sortDescending ? "↓" : "↑");
+      g_DrawToolkit.TextOutF(dc, ax, y, Slot(kSlotSortArrow), "%s", ToTradStr(sortDescending ? "↓" : "↑"));
       g_DrawToolkit.RestoreFont(dc, f);
     }
     if (exportFile) ExportCell(ToTradStr(title.c_str()));
@@ -539,6 +540,7 @@ void CIntervalAnalyGrid::Paint(CDC* target) {
   if (!mem.CreateCompatibleDC(target) || !bitmap.CreateCompatibleBitmap(target, w, h)) return;
   CBitmap* oldBitmap = mem.SelectObject(&bitmap);
   CFont* oldFont = g_DrawToolkit.SelectFont(&mem, 0);
+  mem.SetBkMode(TRANSPARENT);
   CalcMetrics(&mem);
   const COLORREF back = Slot(kSlotGridBack);
   mem.FillSolidRect(0, 0, w, h, back);

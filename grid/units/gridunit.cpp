@@ -10,6 +10,7 @@
 
 #include "app/editions.h"
 #include "app/marks.h"
+#include "app/reportstate.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "app/util/gbfile.h"
@@ -214,7 +215,8 @@ void CGridUnit::SetCategory(int code, int type) {
     listType = type;
     listCode = code;
   }
-  rowCount = GetCategoryStocks(listCode, listType, 0, listItems, kGridUnitMaxRows, 0, -1, 1);
+  rowCount = GetCategoryStocks(listCode, listType, 0, listItems, kGridUnitMaxRows, 0,
+                               g_nReportSectorKind, 1);
   rowCount = std::clamp(rowCount, 0, kGridUnitMaxRows);
   if (rowCount > 0) std::copy(listItems, listItems + rowCount, rows);
   extItemCount = 0;

@@ -53,7 +53,7 @@ int CInfoMine::GetMarkText(int x, int y, int iconTop, int firstBar, int lastBar,
     if (m.bar < firstBar || m.bar > lastBar) continue;
     if (x < barX[m.bar] - kIconSize / 2 || x >= barX[m.bar] + kIconSize / 2) continue;
     if (out && size > 0)
-      std::snprintf(out, static_cast<size_t>(size), "%04ld-%02ld-%02ld %d条", m.date / 10000,
+      std::snprintf(out, static_cast<size_t>(size), "%04d-%02d-%02d %d条", m.date / 10000,
                     m.date / 100 % 100, m.date % 100, m.count);
     return 1;
   }

@@ -3,6 +3,7 @@
 #include "info/views/mywebbrowser.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include "info/browser/webexternal.h"
@@ -11,11 +12,22 @@
 
 namespace {
 
-// Notes the keys typed into the browser's widgets.
+// Notes the keys typed into the browser's widgets. Esc is the program's, not the page's: the
+// page's widgets have the keyboard without the window layer knowing, so the key goes to the
+// window as the layer's own key press (the frame's Esc goes back from any view).
 class KeyWatch : public QObject {
  public:
   explicit KeyWatch(CMyWebBrowser* owner) : m_owner(owner) {}
   bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
+        !(static_cast<QKeyEvent*>(e)->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      if (HWND h = m_owner->GetSafeHwnd()) {
+        HWND focus = ::GetFocus();
+        if (focus != h && !::IsChild(h, focus)) ::SetFocus(h);
+        ::PostMessage(h, WM_KEYDOWN, VK_ESCAPE, 1 | (1 << 16));
+      }
+      return true;
+    }
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
       m_owner->m_hKeyWnd = m_owner->GetSafeHwnd();
       m_owner->m_bKeyboard = TRUE;

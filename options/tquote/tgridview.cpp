@@ -12,6 +12,7 @@
 #include "commdlg/blockdlgs.h"
 #include "datastore/hqdatamgr.h"
 #include "frame/frameutil.h"
+#include "frame/keyguydlg.h"
 #include "frame/optionboardcmd.h"
 #include "frame/viewhelpers.h"
 #include "options/contracts/optionterms.h"
@@ -187,6 +188,13 @@ BOOL CTGridView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     }
   }
   return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CTGridView::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_CHAR && !m_nKeyGuyPending &&
+      KeyGuyOnChar(pMsg, GetSafeHwnd(), &m_nKeyGuyPending, 0))
+    return TRUE;
+  return CView::PreTranslateMessage(pMsg);
 }
 
 LRESULT CTGridView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -34,6 +34,8 @@ class CTGridView : public CView {
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // A typed character, while no double-byte pair is pending, goes to the keyboard wizard.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
  private:
   BOOL IsActiveTGridView() const;
@@ -41,6 +43,7 @@ class CTGridView : public CView {
   BOOL m_bClosing = FALSE;
   BOOL m_bCreated = FALSE;
   WORD m_nRequesterId = 0;
+  int m_nKeyGuyPending = 0;   // the wizard holds the first byte of a double-byte character
   std::unique_ptr<TGREPORT_UNIT> m_pUnit;
 };
 

@@ -133,13 +133,10 @@ void RealText(CDataExchange* dx, int id, double& value, int digits) {
 }
 
 template <class T>
-void MinMax(CDataExchange* dx, T value, T lo, T hi, const char* fmt, QelDdxPrompt prompt) {
+void MinMax(CDataExchange* dx, T value, T lo, T hi, QelDdxPrompt prompt) {
   if (dx->m_bFailed || !dx->m_bSaveAndValidate) return;  // the initial data is not checked
   if (value >= lo && value <= hi) return;
-  char a[64], b[64];
-  std::snprintf(a, sizeof a, fmt, lo);
-  std::snprintf(b, sizeof b, fmt, hi);
-  Fail(dx, prompt, a, b);
+  Fail(dx, prompt, std::to_string(lo).c_str(), std::to_string(hi).c_str());
 }
 
 bool IsRadio(HWND h) { return (SendMessage(h, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0; }
@@ -341,13 +338,13 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
   if (h) control.SubclassWindow(h);
 }
 
-void DDV_MinMaxInt(CDataExchange* dx, int v, int lo, int hi) { MinMax<long>(dx, v, lo, hi, "%ld", kQelPromptIntRange); }
-void DDV_MinMaxUInt(CDataExchange* dx, UINT v, UINT lo, UINT hi) { MinMax<unsigned long>(dx, v, lo, hi, "%lu", kQelPromptIntRange); }
-void DDV_MinMaxLong(CDataExchange* dx, long v, long lo, long hi) { MinMax<long>(dx, v, lo, hi, "%ld", kQelPromptIntRange); }
-void DDV_MinMaxDWord(CDataExchange* dx, DWORD v, DWORD lo, DWORD hi) { MinMax<unsigned long>(dx, v, lo, hi, "%lu", kQelPromptIntRange); }
-void DDV_MinMaxShort(CDataExchange* dx, short v, short lo, short hi) { MinMax<long>(dx, v, lo, hi, "%ld", kQelPromptIntRange); }
-void DDV_MinMaxByte(CDataExchange* dx, BYTE v, BYTE lo, BYTE hi) { MinMax<unsigned long>(dx, v, lo, hi, "%lu", kQelPromptIntRange); }
-void DDV_MinMaxSlider(CDataExchange* dx, DWORD v, DWORD lo, DWORD hi) { MinMax<unsigned long>(dx, v, lo, hi, "%lu", kQelPromptIntRange); }
+void DDV_MinMaxInt(CDataExchange* dx, int v, int lo, int hi) { MinMax<long>(dx, v, lo, hi, kQelPromptIntRange); }
+void DDV_MinMaxUInt(CDataExchange* dx, UINT v, UINT lo, UINT hi) { MinMax<unsigned long>(dx, v, lo, hi, kQelPromptIntRange); }
+void DDV_MinMaxLong(CDataExchange* dx, long v, long lo, long hi) { MinMax<long>(dx, v, lo, hi, kQelPromptIntRange); }
+void DDV_MinMaxDWord(CDataExchange* dx, DWORD v, DWORD lo, DWORD hi) { MinMax<unsigned long>(dx, v, lo, hi, kQelPromptIntRange); }
+void DDV_MinMaxShort(CDataExchange* dx, short v, short lo, short hi) { MinMax<long>(dx, v, lo, hi, kQelPromptIntRange); }
+void DDV_MinMaxByte(CDataExchange* dx, BYTE v, BYTE lo, BYTE hi) { MinMax<unsigned long>(dx, v, lo, hi, kQelPromptIntRange); }
+void DDV_MinMaxSlider(CDataExchange* dx, DWORD v, DWORD lo, DWORD hi) { MinMax<unsigned long>(dx, v, lo, hi, kQelPromptIntRange); }
 
 void DDV_MinMaxFloat(CDataExchange* dx, float const& v, float lo, float hi) {
   if (dx->m_bFailed || !dx->m_bSaveAndValidate || (v >= lo && v <= hi)) return;

@@ -8,6 +8,7 @@
 #include "platform/ctl/menuimpl.h"
 #include "platform/gdi/gdiobj.h"
 #include "platform/sys/codepage.h"
+#include "platform/sys/cstring.h"
 
 namespace qelmenu {
 namespace {
@@ -21,7 +22,7 @@ std::unordered_map<uintptr_t, Menu*>& Registry() {
   return map;
 }
 
-bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool IsLeadByte(unsigned char c) { return QelIsLeadByte(c); }
 
 Item* LocateByCommand(Menu* m, UINT id, Menu** holder, int* pos, int depth) {
   if (depth > 32) return nullptr;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/docview/dock.h"
+#include "platform/docview/dockclass.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/windc.h"
 
@@ -588,13 +589,20 @@ LRESULT CMiniDockFrameWnd::OnFloatStatus(WPARAM w, LPARAM) {
 
 // ---------------------------------------------------------------------------------------------
 // CFrameWnd's docking members.
-void CFrameWnd::EnableDocking(DWORD dwDockStyle) {
-  m_pFloatingFrameClass = RUNTIME_CLASS(CMiniDockFrameWnd);
+void CFrameWnd::EnableDocking(DWORD dwDockStyle) { EnableFrameDockBars(this, dwDockStyle, RUNTIME_CLASS(CDockBar)); }
+
+void EnableFrameDockBars(CFrameWnd* frame, DWORD dwDockStyle, CRuntimeClass* pDockBarClass) {
+  frame->m_pFloatingFrameClass = RUNTIME_CLASS(CMiniDockFrameWnd);
   for (const DockSide& side : kDockSides) {
-    if (!(side.style & dwDockStyle & CBRS_ALIGN_ANY) || GetControlBar(side.id)) continue;
-    auto* dock = new CDockBar;
+    if (!(side.style & dwDockStyle & CBRS_ALIGN_ANY) || frame->GetControlBar(side.id)) continue;
+    CObject* obj = pDockBarClass && pDockBarClass->m_pfnCreateObject ? pDockBarClass->CreateObject() : new CDockBar;
+    auto* dock = dynamic_cast<CDockBar*>(obj);
+    if (!dock) {
+      delete obj;
+      continue;
+    }
     dock->m_bAutoDelete = TRUE;
-    if (!dock->Create(this, side.style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, side.id))
+    if (!dock->Create(frame, side.style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, side.id))
       delete dock;
   }
 }

@@ -1,5 +1,7 @@
 // CWinThread and CWinApp: AfxWinMain, the message loop with pre-translation and idle processing,
 // document templates, the command line, profile settings and the recent-file list.
+#include <atomic>
+#include <string>
 #include <vector>
 #include <QApplication>
 
@@ -14,13 +16,17 @@
 #include "platform/sys/resource.h"
 #include "platform/sys/thread.h"
 #include "platform/wnd/msgbox.h"
+#include "platform/wnd/winapi.h"
 
 namespace {
 
 CWinApp* g_app = nullptr;
 QApplication* g_qapp = nullptr;
+// The main window's handle as the UI thread last saw it, for the other threads.
+std::atomic<HWND> g_mainHwnd{nullptr};
 
 BOOL PreTranslateHook(MSG* m) {
+  QelMainWindowHandle();
   CWinThread* t = AfxGetThread();
   if (!t) return m->hwnd ? CWnd::WalkPreTranslateTree(nullptr, m) : FALSE;
   t->m_msgCur = *m;
@@ -28,6 +34,7 @@ BOOL PreTranslateHook(MSG* m) {
 }
 
 BOOL IdleHook(long count) {
+  QelMainWindowHandle();
   CWinThread* t = AfxGetThread();
   return t ? t->OnIdle(count) : FALSE;
 }
@@ -39,6 +46,7 @@ void NcDestroyHook(CWnd* w) {
   if (t->m_pMainWnd == w) {
     AfxPostQuitMessage(0);
     t->m_pMainWnd = nullptr;
+    g_mainHwnd.store(nullptr);
   }
   if (t->m_pActiveWnd == w) t->m_pActiveWnd = nullptr;
 }
@@ -176,13 +184,24 @@ void CRecentFileList::Remove(int n) {
   m_arrNames[m_nSize - 1].Empty();
 }
 
+namespace {
+// The entry name of file n: the list's entry format ("File%d") with its "%d" replaced by n (the
+// format is never handed to printf).
+std::string RecentEntryName(const CString& format, int n) {
+  std::string name(format.GetString());
+  const size_t at = name.find("%d");
+  const std::string number = std::to_string(n);
+  if (at == std::string::npos) return name + number;
+  return name.replace(at, 2, number);
+}
+}  // namespace
+
 void CRecentFileList::ReadList() {
   CWinApp* app = AfxGetApp();
   if (!app) return;
   for (int i = 0; i < m_nSize; ++i) {
-    char entry[64];
-    std::snprintf(entry, sizeof entry, m_strEntryFormat.GetString(), i + 1);
-    m_arrNames[i] = app->GetProfileString(m_strSectionName, entry, "");
+    const std::string entry = RecentEntryName(m_strEntryFormat, i + 1);
+    m_arrNames[i] = app->GetProfileString(m_strSectionName, entry.c_str(), "");
   }
 }
 
@@ -190,9 +209,9 @@ void CRecentFileList::WriteList() {
   CWinApp* app = AfxGetApp();
   if (!app) return;
   for (int i = 0; i < m_nSize; ++i) {
-    char entry[64];
-    std::snprintf(entry, sizeof entry, m_strEntryFormat.GetString(), i + 1);
-    app->WriteProfileString(m_strSectionName, entry, m_arrNames[i].IsEmpty() ? nullptr : m_arrNames[i].GetString());
+    const std::string entry = RecentEntryName(m_strEntryFormat, i + 1);
+    app->WriteProfileString(m_strSectionName, entry.c_str(),
+                            m_arrNames[i].IsEmpty() ? nullptr : m_arrNames[i].GetString());
   }
 }
 
@@ -512,6 +531,14 @@ CWinThread* AfxGetThread() { return g_app; }
 CWnd* AfxGetMainWnd() {
   CWinThread* t = AfxGetThread();
   return t ? t->GetMainWnd() : nullptr;
+}
+
+HWND QelMainWindowHandle() {
+  if (!QelIsUiThread()) return g_mainHwnd.load();
+  CWnd* main = AfxGetMainWnd();
+  HWND h = main ? main->GetSafeHwnd() : nullptr;
+  g_mainHwnd.store(h);
+  return h;
 }
 
 HINSTANCE AfxGetInstanceHandle() {

@@ -164,6 +164,11 @@ protected:
 CWinApp* AfxGetApp();
 CWinThread* AfxGetThread();
 CWnd* AfxGetMainWnd();
+// The main window's handle, safe on any thread: on the UI thread read from the application now
+// (and kept), on another thread the handle the UI thread last read (its loop reads it with every
+// message). Other threads never read m_pMainWnd, which the UI thread writes; a handle gone stale
+// is refused by the window layer.
+HWND QelMainWindowHandle();
 HINSTANCE AfxGetInstanceHandle();
 LPCSTR AfxGetAppName();
 // Creates the application's platform objects, then InitApplication and InitInstance; FALSE from

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/textcache.h"
+#include "platform/sys/cstring.h"
 
 namespace qelgdi {
 
@@ -134,7 +135,7 @@ BOOL DcImpl::ExtTextOut(int x, int y, UINT options, const RECT* rc, const char* 
     const auto* b = reinterpret_cast<const unsigned char*>(text);
     int qi = 0, total = 0;
     for (int i = 0; i < len && qi < all.size();) {
-      int n = (b[i] >= 0x81 && b[i] <= 0xFE && i + 1 < len) ? 2 : 1;
+      int n = (QelIsLeadByte(b[i]) && i + 1 < len) ? 2 : 1;
       int adv = dx[i] + (n == 2 ? dx[i + 1] : 0);
       QString ch(all[qi++]);
       if (ch[0].isHighSurrogate() && qi < all.size()) ch += all[qi++];

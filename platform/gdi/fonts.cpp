@@ -13,6 +13,7 @@
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/textcache.h"
 #include "platform/sys/codepage.h"
+#include "platform/sys/cstring.h"
 
 namespace qelgdi {
 
@@ -263,7 +264,7 @@ void Text950(const char* text, int len, QString* out) {
   while (i < len) {
     unsigned c = p[i];
     if (c < 0x80) { o[n++] = QChar(c); ++i; continue; }
-    if (c >= 0x81 && c <= 0xFE && i + 1 < len) {
+    if (QelIsLeadByte(c) && i + 1 < len) {
       char16_t u = table[(c - 0x81) * 256 + p[i + 1]];
       if (u) { o[n++] = QChar(u); i += 2; continue; }
     }

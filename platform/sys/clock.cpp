@@ -55,7 +55,11 @@ CString StrFTime(const char* format, const struct tm& t) {
   // strftime gives 0 both for an empty result and a small buffer: grow a few times, then stop.
   for (size_t size = 256; size <= 65536; size *= 4) {
     std::string out(size, '\0');
+    // The format is the caller's (CTime::Format): strftime reads no arguments for it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     size_t n = strftime(out.data(), size, format, &t);
+#pragma GCC diagnostic pop
     if (n > 0) {
       out.resize(n);
       return CString(std::string_view(out));

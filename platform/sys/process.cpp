@@ -178,6 +178,10 @@ int Spawn(const std::string& program, const std::vector<std::string>& args, cons
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  // A started program inherits no descriptor but the standard three: no socket, shared memory
+  // or open file of this one (a relaunched instance would keep them, and the helper processes
+  // on their other ends, alive).
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t none, defaults;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/sys/module.h"
+#include "platform/sys/cstring.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ const QelResEntry* FindEntry(HMODULE module, const ResKey& name, const ResKey& t
   return nullptr;
 }
 
-bool IsBig5Lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool IsBig5Lead(unsigned char c) { return QelIsLeadByte(c); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // MessageBoxA on QMessageBox.
 #include "platform/wnd/msgbox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +19,22 @@ QelMessageBoxHook g_hook;
 QString Text(LPCSTR s) {
   std::u16string w = QelToUtf16(s ? s : "", kQelAnsiCodePage);
   return QString::fromUtf16(w.data(), static_cast<qsizetype>(w.size()));
+}
+
+// The buttons' texts of the system's own boxes in the program's language (traditional Chinese).
+QString ButtonText(int id) {
+  const char8_t* t = u8"";
+  switch (id) {
+    case IDOK: t = u8"確定"; break;
+    case IDCANCEL: t = u8"取消"; break;
+    case IDYES: t = u8"是(&Y)"; break;
+    case IDNO: t = u8"否(&N)"; break;
+    case IDABORT: t = u8"中止(&A)"; break;
+    case IDRETRY: t = u8"重試(&R)"; break;
+    case IDIGNORE: t = u8"略過(&I)"; break;
+    default: break;
+  }
+  return QString::fromUtf8(reinterpret_cast<const char*>(t));
 }
 }  // namespace
 
@@ -69,6 +86,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   QMessageBox::StandardButtons buttons;
   for (const auto& c : choices) buttons |= c.button;
   box.setStandardButtons(buttons);
+  for (const auto& c : choices)
+    if (QAbstractButton* b = box.button(c.button)) b->setText(ButtonText(c.id));
   size_t def = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
   if (def < choices.size()) box.setDefaultButton(choices[def].button);
   int r = box.exec();

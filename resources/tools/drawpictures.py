@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Draws the program's own pictures into resources/images: the main tool bar's button strip
-# (128.bmp), the side bars' images (240.bmp), the program icon (128.ico), the formulas' chart
+# (128.bmp) and the big one's (980.bmp to 982.bmp), the drawing tool bar's buttons (804.bmp), the caption bar's pictures (IDB_CAPTIONBAR_*), the side bars' images (240.bmp), the program icon (128.ico), the formulas' chart
 # icons (821.ico to 861.ico) and the custom T-quote column dialog's item picture (595.ico); and
 # into resources/program/images the start-up's shared pictures: the image-list strips 242..272, the
 # cursors and the icons, the charts' signal icons among them. Also the dialogs' list icons (324, 325,
@@ -663,6 +663,190 @@ def draw_splash_picture():
     write_bmp(os.path.join(HERE, "..", "progdir", "load.bmp"), pix)
 
 
+# The drawing tool bar's buttons (16 x 15, bitmap 804), in the order of the frame's button list:
+# each a small figure of the line or mark the tool draws.
+DRAW_TOOLS = [
+    (4105, "line"), (4106, "ray"), (4107, "segment"), (4129, "arrow"), (4130, "hline"),
+    (4134, "vline"), (4141, "parallel"), (4142, "channel"), (4135, "rect"), (4138, "ellipse"),
+    (4124, "arc"), (4125, "fan"), (4136, "fib"), (4120, "gann"), (4131, "cycle"), (4132, "wave"),
+    (4146, "up"), (4147, "down"), (4148, "flag"), (4149, "star"), (4150, "cross"), (4127, "tri"),
+    (4128, "zigzag"), (4108, "line"), (4109, "ray"), (4110, "parallel"), (4111, "channel"),
+    (4112, "fib"), (4113, "gann"), (4114, "cycle"), (4145, "rect"), (4143, "ellipse"),
+    (4115, "arc"), (4144, "fan"), (4121, "wave"), (4116, "zigzag"), (4117, "tri"), (4126, "up"),
+    (4140, "down"), (4119, "text"), (4122, "flag"), (4123, "star"), (4139, "cross"),
+    (4118, "hline"), (4133, "vline"), (33665, "lock"), (4195, "copy"), (4196, "delete"),
+    (33668, "eye"), (4137, "segment"), (33666, "list"), (4101, "pointer"), (33695, "arrow"),
+    (33696, "hline"), (5350, "bell"), (4101, "pointer"), (33697, "up"), (33698, "down"),
+    (33699, "cross"),
+]
+
+DRAW_COLOURS = [(30, 80, 200), (220, 30, 30), (20, 150, 40), (150, 60, 180), (230, 120, 20)]
+
+
+def draw_tool_cell(kind, colour, w=16, h=15):
+    pix = [[FACE] * w for _ in range(h)]
+    k = (0, 0, 0)
+
+    def dot(x, y, c=colour):
+        if 0 <= x < w and 0 <= y < h:
+            pix[y][x] = c
+
+    def line(x0, y0, x1, y1, c=colour):
+        n = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(n + 1):
+            dot(round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), c)
+
+    def ring(cx, cy, rx, ry, c=colour, a0=0, a1=360):
+        import math
+        for a in range(a0, a1, 6):
+            t = math.radians(a)
+            dot(round(cx + rx * math.cos(t)), round(cy - ry * math.sin(t)), c)
+
+    if kind == "line":
+        line(1, 13, 14, 1)
+    elif kind == "ray":
+        line(2, 12, 15, 2); dot(2, 12, k); dot(3, 12, k); dot(2, 11, k)
+    elif kind == "segment":
+        line(2, 12, 13, 2); [dot(x, y, k) for x, y in ((2, 12), (13, 2), (1, 12), (14, 2))]
+    elif kind == "arrow":
+        line(2, 12, 13, 2); line(13, 2, 9, 2); line(13, 2, 13, 6)
+    elif kind == "hline":
+        line(1, 7, 14, 7); dot(1, 6, k); dot(14, 6, k)
+    elif kind == "vline":
+        line(7, 1, 7, 13); dot(6, 1, k); dot(6, 13, k)
+    elif kind == "parallel":
+        line(1, 10, 12, 2); line(3, 13, 14, 5)
+    elif kind == "channel":
+        line(1, 9, 14, 3); line(1, 13, 14, 7); line(1, 11, 14, 5, k)
+    elif kind == "rect":
+        line(2, 3, 13, 3); line(2, 11, 13, 11); line(2, 3, 2, 11); line(13, 3, 13, 11)
+    elif kind == "ellipse":
+        ring(7, 7, 6, 4)
+    elif kind == "arc":
+        ring(7, 11, 6, 8, colour, 0, 181)
+    elif kind == "fan":
+        for y in (1, 5, 9):
+            line(1, 13, 14, y)
+    elif kind == "fib":
+        for y in (2, 5, 8, 10, 13):
+            line(1, y, 14, y, colour if y % 2 else k)
+    elif kind == "gann":
+        line(1, 13, 14, 1); line(1, 13, 14, 7); line(1, 13, 8, 1)
+    elif kind == "cycle":
+        for x in (2, 6, 10, 14):
+            line(x, 2, x, 12)
+        line(1, 13, 14, 13, k)
+    elif kind == "wave":
+        ring(4, 8, 3, 4, colour, 0, 181); ring(11, 8, 3, 4, colour, 180, 361)
+    elif kind == "zigzag":
+        line(1, 12, 4, 3); line(4, 3, 8, 10); line(8, 10, 11, 4); line(11, 4, 14, 8)
+    elif kind == "up":
+        line(7, 2, 2, 8); line(7, 2, 12, 8); line(7, 2, 7, 13); line(5, 4, 9, 4)
+    elif kind == "down":
+        line(7, 12, 2, 6); line(7, 12, 12, 6); line(7, 1, 7, 12); line(5, 10, 9, 10)
+    elif kind == "flag":
+        line(3, 1, 3, 13, k); line(4, 2, 12, 2); line(12, 2, 9, 5); line(9, 5, 12, 8); line(4, 8, 12, 8)
+    elif kind == "star":
+        line(7, 1, 7, 13); line(1, 7, 13, 7); line(3, 3, 11, 11); line(3, 11, 11, 3)
+    elif kind == "cross":
+        line(2, 2, 12, 12); line(2, 12, 12, 2)
+    elif kind == "tri":
+        line(7, 2, 1, 12); line(7, 2, 13, 12); line(1, 12, 13, 12)
+    elif kind == "text":
+        line(3, 2, 12, 2); line(7, 2, 7, 12); line(5, 12, 9, 12)
+    elif kind == "lock":
+        ring(7, 5, 3, 3, k, 0, 181); line(3, 6, 11, 6); line(3, 12, 11, 12); line(3, 6, 3, 12); line(11, 6, 11, 12)
+    elif kind == "copy":
+        line(2, 2, 9, 2, k); line(2, 2, 2, 9, k); line(5, 5, 13, 5); line(5, 12, 13, 12); line(5, 5, 5, 12); line(13, 5, 13, 12)
+    elif kind == "delete":
+        line(3, 3, 11, 11, (220, 30, 30)); line(3, 11, 11, 3, (220, 30, 30)); line(2, 13, 12, 13, k)
+    elif kind == "eye":
+        ring(7, 7, 6, 3, k); ring(7, 7, 1, 1)
+    elif kind == "list":
+        for y in (3, 7, 11):
+            dot(2, y, k); line(5, y, 13, y)
+    elif kind == "pointer":
+        line(4, 1, 4, 12, k); line(4, 1, 11, 8, k); line(4, 12, 7, 9, k); line(7, 9, 11, 8, k)
+    elif kind == "bell":
+        ring(7, 7, 4, 5, colour, 0, 181); line(3, 7, 3, 11); line(11, 7, 11, 11); line(2, 11, 12, 11); dot(7, 13, k)
+    return pix
+
+
+def draw_drawing_toolbar():
+    rows = [[] for _ in range(15)]
+    for n, (_, kind) in enumerate(DRAW_TOOLS):
+        cell = draw_tool_cell(kind, DRAW_COLOURS[n % len(DRAW_COLOURS)])
+        for y in range(15):
+            rows[y] += cell[y]
+    write_bmp(os.path.join(IMAGES, "804.bmp"), rows)
+
+
+# The caption bar's pictures (resource library, by name): the background strip, the menu buttons'
+# face (normal, pressed), the four caption buttons (web site, trading, information, quotes: a
+# sign on a face, normal and pressed) and the system buttons (close, restore, minimise,
+# maximise; normal, pressed, hover). Green is transparent.
+def caption_face(w, h, top, bottom):
+    return [[tuple(top[c] + (bottom[c] - top[c]) * y // max(1, h - 1) for c in range(3)) for _ in range(w)]
+            for y in range(h)]
+
+
+def draw_caption_pictures():
+    write_bmp(os.path.join(IMAGES, "IDB_CAPTIONBAR_BK.bmp"), caption_face(8, 24, (70, 110, 170), (28, 58, 110)))
+    write_bmp(os.path.join(IMAGES, "IDB_CAPTIONBAR_MENUBK_N.bmp"), caption_face(8, 20, (70, 110, 170), (40, 80, 140)))
+    write_bmp(os.path.join(IMAGES, "IDB_CAPTIONBAR_MENUBK_D.bmp"), caption_face(8, 20, (20, 40, 90), (45, 75, 130)))
+    signs = {
+        0: ["....kkkk....", "..kkwwwwkk..", ".kwwkwwkwwk.", ".kwkwwwwkwk.", "kkkkkkkkkkkk",
+            ".kwkwwwwkwk.", ".kwwkwwkwwk.", "..kkwwwwkk..", "....kkkk...."],
+        1: ["....yy......", "...yyyy.....", "..yy..yy....", "...yyyy.....", "....yy..yy..",
+            "......yyyy..", ".....yy..yy.", "......yyyy..", ".......yy..."],
+        2: ["kkkkkkkkkkk.", "kwwwwwwwwwk.", "kwkkkkwwwwk.", "kwkkkkwkkwk.", "kwwwwwwwwwk.",
+            "kwkkkkkkkwk.", "kwwwwwwwwwk.", "kwkkkkkkkwk.", "kkkkkkkkkkk."],
+        3: ["..........r.", ".........rr.", "........r.r.", "..r....r....", ".r.r..r.....",
+            "r...rr......", "............", "kkkkkkkkkkkk", "............"],
+    }
+    for n, rows in signs.items():
+        for state, (top, bottom) in (("N", ((80, 125, 185), (40, 80, 140))), ("D", ((25, 50, 100), (50, 85, 140)))):
+            pix = caption_face(36, 20, top, bottom)
+            for y, row in enumerate(rows):
+                for x, ch in enumerate(row):
+                    if ch != ".":
+                        pix[5 + y][12 + x] = PALETTE[ch]
+            write_bmp(os.path.join(IMAGES, "IDB_CAPTIONBAR_BT%d_%s.bmp" % (n, state)), pix)
+    marks = {
+        "CLOSEBT": ["k.....k", ".k...k.", "..k.k..", "...k...", "..k.k..", ".k...k.", "k.....k"],
+        "STOREBT": ["..kkkkk", "..k...k", "kkkkk.k", "k...kkk", "k...k..", "k...k..", "kkkkk.."],
+        "MINBT": [".......", ".......", ".......", ".......", ".......", ".......", "kkkkkkk"],
+        "MAXBT": ["kkkkkkk", "kkkkkkk", "k.....k", "k.....k", "k.....k", "k.....k", "kkkkkkk"],
+    }
+    for name, rows in marks.items():
+        for state, face, ink in (("N", (60, 100, 160), (255, 255, 255)), ("D", (20, 40, 90), (220, 220, 220)),
+                                 ("O", (200, 60, 60) if name == "CLOSEBT" else (100, 145, 205), (255, 255, 255))):
+            pix = [[face] * 18 for _ in range(16)]
+            for y, row in enumerate(rows):
+                for x, ch in enumerate(row):
+                    if ch == "k":
+                        pix[4 + y][5 + x] = ink
+            write_bmp(os.path.join(IMAGES, "IDB_CAPTIONBAR_SYS_%s_%s.bmp" % (name, state)), pix)
+
+
+# The big tool bar (tool-bar resource 980): the main tool bar's pictures twice their size, normal
+# (980), hot (981, lighter) and disabled (982, grey), on the true-colour bar's transparent magenta.
+def draw_big_toolbar():
+    magenta = (255, 0, 255)
+    def big(glyphs, tone):
+        rows = [[] for _ in range(30)]
+        for _, g in glyphs:
+            p = pixels_of(g, 16, 15, None)
+            for y in range(30):
+                for x in range(32):
+                    c = p[y // 2][x // 2]
+                    rows[y].append(magenta if c is None else tone(c))
+        return rows
+    write_bmp(os.path.join(IMAGES, "980.bmp"), big(TOOLBAR, lambda c: c))
+    write_bmp(os.path.join(IMAGES, "981.bmp"), big(TOOLBAR, lambda c: tuple(min(255, v + (255 - v) // 3) for v in c)))
+    write_bmp(os.path.join(IMAGES, "982.bmp"), big(TOOLBAR, lambda c: (sum(c) // 3 // 2 + 100,) * 3))
+
+
 def main():
     write_bmp(os.path.join(IMAGES, "128.bmp"), strip(TOOLBAR, 16, 15, FACE))
     write_bmp(os.path.join(IMAGES, "240.bmp"), strip(SIDEBAR, 13, 13, GREEN))
@@ -675,6 +859,9 @@ def main():
     draw_dialog_icons()
     draw_credits_picture()
     draw_splash_picture()
+    draw_drawing_toolbar()
+    draw_caption_pictures()
+    draw_big_toolbar()
     return 0
 
 

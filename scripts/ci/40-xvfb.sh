@@ -2,6 +2,8 @@
 # The window tests on a real X server (Xvfb, the xcb platform) instead of the offscreen one, with
 # the screenshot tests that read back what the display shows. Runs the main build's test programs;
 # its own folder ($QEL_BUILD_DIR-xvfb) holds the run's files (pictures of failed comparisons).
+# test_road drives the running program (QelW against the quote host's demo market) with real keys
+# and clicks through its main road.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${QEL_BUILD_DIR:-build}")
@@ -19,6 +21,7 @@ tests=(
   test_platform_modules
   test_platform_xvfb
   test_units
+  test_road
 )
 for t in "${tests[@]}"; do
   [ -x "$build/tests/$t" ] || { echo "missing $build/tests/$t" >&2; exit 1; }

@@ -280,3 +280,25 @@ TEST_F(JelkHostTest, HostControlsForAddinPages) {
 }
 
 }  // namespace
+
+namespace {
+
+// A profile's node keeps its kind: an element takes the element kinds, text only its own; any
+// other change is refused, not answered as done.
+TEST(HostProfile, NodeTypeChangesThatCannotBeMadeAreRefused) {
+  CHostProfile p;
+  XMLNODE e = p.FindOrCreatePath("A/B", 2, 0);
+  ASSERT_NE(nullptr, e);
+  XMLNODE t = p.InsertNode(e, nullptr, "text", 4, 3);
+  ASSERT_NE(nullptr, t);
+  const struct {
+    XMLNODE node;
+    int type, result;
+  } cases[] = {{e, 1, 1}, {e, 2, 1}, {e, 4, 1}, {e, 3, 0}, {e, 5, 0},
+               {t, 3, 1}, {t, 2, 0}, {nullptr, 2, 0}};
+  for (const auto& c : cases) EXPECT_EQ(c.result, p.SetNodeType(c.node, c.type)) << c.type;
+  EXPECT_EQ(2, p.GetNodeType(e));
+  EXPECT_EQ(3, p.GetNodeType(t));
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "app/settings/usersettings.h"
@@ -175,6 +176,39 @@ TEST_F(WarnManagerTest, HitsWithinOneSecondSoundOnce) {
   EXPECT_EQ(sounds, 2);
   m_mgr->OnCondHit(-1, 43);   // no such security
   EXPECT_EQ(g_Warn.condHits.size(), 4u);
+}
+
+// Sound 2 plays the settings' wave file (the condition sound once a second, as the beep); an empty
+// path plays nothing.
+TEST_F(WarnManagerTest, WaveSoundsPlayTheSettingsFiles) {
+  std::vector<std::string> played;
+  m_mgr->m_wave = [&](const char* path) { played.emplace_back(path); };
+  m_mgr->m_beep = [] { ADD_FAILURE() << "a beep where the wave file was set"; };
+  g_Warn.settings.nCondSound = 2;
+  std::strcpy(g_Warn.settings.CondWave, "C:\\sounds\\hit.wav");
+  m_mgr->StartWarnThread(FakeOwner(), nullptr);
+  const int a = Index(0, "000001");
+  Quote(0, "000001", 10, 11, 1);
+  m_mgr->OnCondHit(a, 42);
+  m_now += 400;
+  m_mgr->OnCondHit(a, 43);
+  EXPECT_EQ((std::vector<std::string>{"C:\\sounds\\hit.wav"}), played);
+  m_now += 1001;
+  g_Warn.settings.CondWave[0] = 0;
+  m_mgr->OnCondHit(a, 44);
+  EXPECT_EQ(1u, played.size());
+  // A radar hit with sound 2: the radar's file.
+  UserSettings.WarnSwitch = 1;
+  UserSettings.TjWarnSwitch = 0;
+  g_Warn.settings.nRadarDomain = 0;
+  g_Warn.settings.nUpLimitSealed = 1;
+  g_Warn.settings.nRadarSound = 2;
+  std::memset(g_Warn.settings.RadarWave, 'r', sizeof g_Warn.settings.RadarWave);   // full field
+  StockInfo* s = Sec(0, "000001");
+  Quote(0, "000001", 10, 11, 5, 0);
+  m_mgr->OnRadarQuote(s);
+  ASSERT_EQ(2u, played.size());
+  EXPECT_EQ(std::string(sizeof g_Warn.settings.RadarWave, 'r'), played[1]);
 }
 
 TEST_F(WarnManagerTest, WithoutTheMailModuleOneMessageARun) {

@@ -3,6 +3,7 @@
 // requester id and answer kind arithmetic.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "comm/requester.h"
@@ -255,6 +256,39 @@ TEST_F(ConnectTest, CloseFromInsideTheDeliveryDoesNotWaitForItself) {
   ASSERT_TRUE(sink.WaitAnswers(1, 3000));
   EXPECT_LT(MsSince(start), 900);
   EXPECT_FALSE(conn->IsConnected());
+}
+
+// Close while the receive thread is inside a delivery: Close returns only after the delivery
+// has ended and the thread with it, so nothing of the connection runs on behind it.
+TEST_F(ConnectTest, CloseWaitsForTheDeliveryUnderWay) {
+  std::mutex m;
+  std::condition_variable cv;
+  bool entered = false, closing = false;
+  std::atomic<bool> returned{false};
+  sink.onAnswer = [&](int, const wire::AnswerHead&) {
+    {
+      std::unique_lock<std::mutex> lk(m);
+      entered = true;
+      cv.notify_all();
+      cv.wait(lk, [&] { return closing; });
+    }
+    // Still busy after Close began: a Close that did not wait would return meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    returned = true;
+  };
+  EXPECT_TRUE(SendKind(41));
+  ASSERT_TRUE(host.WaitRequests(1, kMustComeMs));
+  host.Answer(0);
+  {
+    std::unique_lock<std::mutex> lk(m);
+    ASSERT_TRUE(cv.wait_for(lk, std::chrono::milliseconds(kMustComeMs), [&] { return entered; }));
+    closing = true;
+    cv.notify_all();
+  }
+  conn->Close();
+  EXPECT_TRUE(returned.load());
+  EXPECT_FALSE(conn->IsConnected());
+  sink.onAnswer = nullptr;
 }
 
 TEST_F(ConnectTest, HostDropIsReportedOnce) {

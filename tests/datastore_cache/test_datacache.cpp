@@ -405,9 +405,10 @@ TEST_F(TfzTest, EntriesPointingOutsideTheBlocksAreRefused) {
   EXPECT_EQ(fs::file_size(m_path), 15u + kTfzBlockSize);
 }
 
-TEST_F(TfzTest, NoDirectoryFileMeansNothingToStore) {
+// Without today's file (no directory yet) nothing is stored, and the write says so.
+TEST_F(TfzTest, NoDirectoryFileMeansNothingStored) {
   fs::remove(m_path);
-  EXPECT_EQ(Write(0, 1), 1);
+  EXPECT_EQ(Write(0, 1), 0);
   EXPECT_FALSE(Exists(m_path));
 }
 

@@ -11,6 +11,7 @@
 #include "app/appdirs.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
 #include "datastore/classify/boardindex.h"
 #include "datastore/classify/names.h"
 #include "datastore/hisdatacache.h"
@@ -282,6 +283,31 @@ TEST_F(Names, LabelValueMarkersAndColours) {
   EXPECT_FALSE(found);
   // A text kind without its text draws nothing.
   EXPECT_TRUE(valueInk(Item("", 19, 0)).isEmpty());
+}
+
+// A text value (GB, as the items hold it) is drawn in the display's code page, as its label is:
+// the shape of "个股期权" converted, not its GB bytes read as Big5.
+TEST_F(Names, LabelValueTextIsShownConverted) {
+  EnsureQApp();
+  UseTestScheme();
+  g_DrawToolkit.CreateSchemeObjects();
+  auto mask = [](const Canvas& c) {
+    QImage m(c.img.size(), QImage::Format_Mono);
+    for (int y = 0; y < c.img.height(); ++y)
+      for (int x = 0; x < c.img.width(); ++x) m.setPixel(x, y, c.At(x, y) != kTestBack ? 1 : 0);
+    return m;
+  };
+  for (int kind : {19, 26, 27, 28}) {
+    LabelValueItem it = Item("", kind, 0);
+    it.SetText("个股期权");
+    Canvas drawn(240, 30);
+    drawn.dc.SetBkMode(TRANSPARENT);
+    DrawLabelValueList(&drawn.dc, 240, 30, 2, 1, &it, 2, 10.0f, 18, 4, FALSE);
+    Canvas want(240, 30);
+    want.dc.SetBkMode(TRANSPARENT);
+    g_DrawToolkit.DrawStringRight(&want.dc, 3, 2, RGB(255, 255, 255), 240 / 2 - 5, ToTradStr("个股期权"));
+    EXPECT_EQ(mask(want), mask(drawn)) << kind;
+  }
 }
 
 TEST_F(Names, QuoteBoxDashesForMissingPrices) {

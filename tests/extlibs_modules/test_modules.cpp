@@ -264,8 +264,8 @@ TEST(Modules, YeltorConsumesNothingAndMakesNoMenuWindow) {
   int msg[8] = {};
   EXPECT_FALSE(pre(msg));
   EXPECT_EQ(notify(nullptr, "", "", 2, 0, 1, 100, 100, 0), 0);   // an empty notice (shown ones: test_yeltornotice)
-  EXPECT_EQ(create(nullptr, nullptr, 1, 1, "menu", "http://x", 40), nullptr);
-  void* slot = msg;
+  EXPECT_EQ(create(nullptr, nullptr, 1, 1, "menu", "http://x", 40), nullptr);   // no bar window
+  void* slot = nullptr;
   remove(&slot);
   EXPECT_EQ(slot, nullptr);
   remove(nullptr);

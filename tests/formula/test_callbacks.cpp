@@ -12,10 +12,12 @@
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "comm/sync/timedrefresh.h"
+#include "datastore/basedata/extralists.h"
 #include "datastore/classify/names.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "info/openers/urlopen.h"
+#include "login/accountcaches.h"
 #include "formula/calcinfo.h"
 #include "formula/hostcallbacks.h"
 #include "platform/docview/winapp.h"
@@ -246,6 +248,37 @@ TEST_F(Callbacks, InformationTypes) {
   std::memset(ans, 0x5A, sizeof ans);
   EXPECT_EQ(0, CalcInfoCallBack(80, req, sizeof req, ans, outLen, 0));
   for (BYTE b : ans) EXPECT_EQ(0, b);
+}
+
+// Type 13: the area list's entry of the three trimmed fields is refused when the loaded
+// signed-contract list lacks its code.
+TEST_F(Callbacks, IdentifierAgainstTheAreaListAndTheSignedContracts) {
+  CExtraDataLists lists;
+  CExtraDataLists* const saved = g_pExtraDataLists;
+  g_pExtraDataLists = &lists;
+  WebLinkEntry e{};
+  std::strcpy(e.Key, "7001");
+  std::strcpy(e.Url, "http://x");
+  std::strcpy(e.Text2, "B");
+  std::strcpy(e.Text3, "C");
+  lists.AddLink(e);
+  const int savedCount = g_nZxCount;
+  int outLen = 0;
+  auto check = [&](const char* text) {
+    char in[255] = {};
+    std::strcpy(in, text);
+    return CalcInfoCallBack(13, in, static_cast<int>(std::strlen(in)), nullptr, outLen, 0);
+  };
+  g_nZxCount = 0;
+  EXPECT_EQ(1, check("http://x|B|C"));  // no signed-contract list loaded
+  g_nZxCount = 1;
+  g_ZxEntries[0].lContractNo = 7002;
+  EXPECT_EQ(0, check(" http://x | B |C "));
+  EXPECT_EQ(1, check("http://x|B|other"));  // no such entry
+  g_ZxEntries[0].lContractNo = 7001;
+  EXPECT_EQ(1, check("http://x|B|C"));
+  g_nZxCount = savedCount;
+  g_pExtraDataLists = saved;
 }
 
 BYTE* Item(BYTE* it, int market, const char* code, int key, int op) {

@@ -11,6 +11,8 @@
 
 #include "app/appdirs.h"
 #include "app/settings/sectorlist.h"
+#include "app/settings/usersettings.h"
+#include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/hisdatacache.h"
 #include "datastore/classify/quotemath.h"
@@ -282,6 +284,27 @@ TEST_F(DataCallback, IndexFiguresFromTheStatisticsRecord) {
   EXPECT_FLOAT_EQ(4e4f, floating);
 }
 
+// The profile's industry name (+36) from the first classification and the code of the numbered
+// industry of the base data's key (+133).
+TEST_F(DataCallback, ProfileNamesTheIndustryAndTheNumberedIndustry) {
+  WriteBytes(m_root + "incon.dat",
+             "#ZJHHY\r\nA|农林牧渔\r\nA01|农业\r\n######\r\n"
+             "#QelNHY\r\nT01|能源\r\nT0101|石油\r\nT0102|煤炭\r\n######\r\n");
+  g_pBlockCfgData = new CBlockCfgData;
+  g_pBlockCfgData->LoadCategoryFiles();
+  StockInfo* s = g_pHqDataMgr->FindStockByCodeInMarket("600000", 1);
+  s->nIndustry = 2;
+  s->fFinance[1] = 1001;
+  BYTE profile[200];
+  ASSERT_EQ(1, Call("600000", 1, 120, profile, 1));
+  EXPECT_STREQ("煤炭", reinterpret_cast<char*>(profile + 36));
+  EXPECT_STREQ("A01", reinterpret_cast<char*>(profile + 133));
+  s->nIndustry = 53;         // beyond the numbered industries: neither number nor name
+  s->fFinance[1] = 9999;     // no numbered industry
+  ASSERT_EQ(1, Call("600000", 1, 120, profile, 1));
+  EXPECT_EQ(0, profile[34] | profile[35] | profile[36] | profile[133]);
+}
+
 TEST_F(DataCallback, HongKongMarketsStandInForEachOther) {
   LoadExtended({{2, 31, "00700", "腾讯控股"}});
   ASSERT_TRUE(FindCalcStock("00700", 31));
@@ -458,6 +481,28 @@ TEST_F(SectorCallback, SectorListsOfTheCategoryTypes) {
   EXPECT_EQ(Lists(113), L{});                  // no style sectors
   EXPECT_EQ(Lists(111), (L{{"甲", {"600000"}}}));
   EXPECT_EQ(2201, Call(nullptr, 0, 112, nullptr, -1));   // no local composite indices
+}
+
+// Type 116 without a saved list: the main indices that the store holds, at most four, then
+// "000300" (not in this store, so "N/A") with its byte flag.
+TEST_F(SectorCallback, CompareListStartsWithTheMainIndices) {
+  LoadStore({Stock("399001", "深证成指", 0, 9000.0f), Stock("399005", "中小100", 0, 6000.0f),
+             Stock("399006", "创业板指", 0, 2000.0f), Stock("399106", "深证综指", 0, 1900.0f)},
+            {Stock("999999", "上证指数", 1, 3000.0f)});
+  WriteBytes(UserPath("hq_cache\\block_zs.dat"), MakeSectorTreeFile({{"精选指数", {"600000"}}}));
+  LoadServerSectors();
+  InstallSystemSectorLists();
+  UserSettings.TL.TLCType = 0;
+  BYTE rec[102];
+  ASSERT_EQ(1, Call(nullptr, 0, 116, rec, 1));
+  int16_t n;
+  std::memcpy(&n, rec, 2);
+  ASSERT_EQ(5, n);
+  const char* codes[] = {"999999", "399001", "399005", "399006", "N/A"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_STREQ(codes[i], reinterpret_cast<char*>(rec + 22 + 11 * i)) << i;
+    EXPECT_EQ(i == 4 ? 1 : 0, rec[97 + i]) << i;
+  }
 }
 
 TEST_F(SectorCallback, ProfileColourAndTheMyStocksEntries) {

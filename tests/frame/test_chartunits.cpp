@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPrinter>
 
 #include <chrono>
 #include <cstring>
@@ -47,6 +48,9 @@
 #include "tests/common/golden.h"
 #include "tests/intraday/zsttest.h"
 #include "tests/kline/fxttest.h"
+#include "tests/common/pdfcheck.h"
+#include "platform/docview/print.h"
+#include "platform/wnd/msgbox.h"
 #include "app/settings/colorscheme.h"
 #include "units/frameservices.h"
 #include "units/viewmanager.h"
@@ -659,6 +663,47 @@ TEST_F(ChartUnits, TheParameterFormEditsTheEnginesValuesOfItsPeriod) {
   low.SendMessage(WM_VSCROLL, SB_TOP, 0);
   EXPECT_EQ(before, boxTop(1399));
   low.DestroyWindow();
+}
+
+// The print preview of the K-line screen: the view's picture on the PDF printer's landscape
+// page; a dark background is printed only after the user's yes.
+TEST_F(ChartUnits, ThePrintPreviewOfTheKlineRendersToAPdf) {
+  CMainFrame* frame = nullptr;
+  CComView* view = OpenLiveComView(app, m_sink, "600000", &frame);
+  ASSERT_NE(nullptr, view);
+  ASSERT_EQ(kScreenKline, ScreenKindOf(view->GetScreenCode()));
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  QelTest::Pump();
+  const std::string pdf = m_root + "/kline-preview.pdf";
+  int mode = -1;
+  bool landscape = false;
+  QelSetPrintHook([&](QPrinter* printer, const std::function<void(QPrinter*)>& paint,
+                      QelPrintMode m) -> BOOL {
+    mode = m;
+    landscape = printer->pageLayout().orientation() == QPageLayout::Landscape;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(pdf));
+    paint(printer);
+    return TRUE;
+  });
+  std::vector<std::string> asked;
+  QelSetMessageBoxHook([&](HWND, LPCSTR text, LPCSTR, UINT) {
+    asked.push_back(text ? text : "");
+    return IDOK;
+  });
+  view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+  QelSetMessageBoxHook(nullptr);
+  QelSetPrintHook(nullptr);
+  EXPECT_EQ(g_DrawToolkit.IsDarkBack() ? 1u : 0u, asked.size());
+  EXPECT_EQ(kQelPrintPreview, mode);
+  EXPECT_TRUE(landscape);
+  const std::vector<QImage> pages = pdfcheck::Images(pdf);
+  ASSERT_EQ(1u, pages.size());
+  CRect client;
+  view->GetClientRect(&client);
+  EXPECT_NEAR(double(client.Width()) / client.Height(), double(pages[0].width()) / pages[0].height(),
+              0.05);
+  EXPECT_GE(pdfcheck::Colours(pages[0], 8), 8);   // bars, lines and texts, not a blank page
 }
 
 }  // namespace

@@ -52,12 +52,15 @@ TEST_F(KeyGuyWindow, ATypedDigitOpensTheWizardAndItsChoiceShowsTheSecurity) {
   });
   MSG m{com->GetSafeHwnd(), WM_CHAR, '6', 0, 0, {}};
   int handled = 0;
+  const int screen = static_cast<CComView*>(com)->GetScreenCode();
   EXPECT_EQ(1, KeyGuyOnChar(&m, com->GetSafeHwnd(), &handled, 0));
   EXPECT_EQ(0, handled);
   EXPECT_EQ("6", first);
   EXPECT_GE(rowsAt6, 1u);
-  // The composite view shows the chosen security, and the row entered the recent results.
+  // The composite view shows the chosen security on the screen it had, and the row entered the
+  // recent results.
   EXPECT_EQ(g_pHqDataMgr->GetIndexByNumCode(600000, 1), static_cast<CComView*>(com)->GetCurrentSecurity());
+  EXPECT_EQ(screen, static_cast<CComView*>(com)->GetScreenCode());
   ASSERT_EQ(1u, KeyGuyRecent().size());
   // A character the wizard does not take, and one while the assistant bar fills the frame.
   MSG other{com->GetSafeHwnd(), WM_CHAR, '#', 0, 0, {}};
@@ -79,14 +82,17 @@ TEST_F(KeyGuyWindow, AnInputMethodBurstOpensTheWizardOnceWithTheWholeText) {
     for (const auto& r : static_cast<CKeyGuyDlg*>(d)->ShownRows()) rows.push_back(r.text);
     static_cast<CKeyGuyDlg*>(d)->OnCancel();
   });
-  const char* name = "浦发";   // four GB bytes
+  const char* name = "浦发";
+  // The input method hands the characters over in the display code page: four Big5 bytes.
+  const std::string typed = ToTradStr(name);
+  ASSERT_EQ(4u, typed.size());
   int handled = 0;
-  for (int i = 0; i < 4; ++i) {
-    MSG m{com->GetSafeHwnd(), WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(name[i])), 0, 0, {}};
+  for (unsigned char c : typed) {
+    MSG m{com->GetSafeHwnd(), WM_CHAR, static_cast<WPARAM>(c), 0, 0, {}};
     EXPECT_EQ(0, KeyGuyOnChar(&m, com->GetSafeHwnd(), &handled, 0));
   }
   EXPECT_EQ(0, scope.Count(QelCtlTest::Kind::Dialog));   // nothing before the timer
-  EXPECT_STREQ(name, KeyGuyPendingText().text);
+  EXPECT_EQ(typed, KeyGuyPendingText().text);
   OnKeyGuyTimer();
   EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::Dialog));
   EXPECT_EQ(name, seen);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "app/appflags.h"
 #include "app/editions.h"
+#include "app/settings/brokerpages.h"
 #include "app/settings/usersettings.h"
 #include "comm/commmsg.h"
 #include "comm/hostconnect.h"
@@ -25,6 +27,7 @@
 #include "frame/frameclose.h"
 #include "frame/mainframe.h"
 #include "frame/poststart.h"
+#include "info/openers/urlopen.h"
 #include "login/loginstate.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/profile.h"
@@ -368,6 +371,40 @@ TEST_F(FrameStartCloseTest, AMaximisedFrameSavesAnAllZeroRectangle) {
       EXPECT_EQ("1", Ini("user.ini", "bStatusBarShow"));
     }
   }
+}
+
+// 5404 opens the broker's start page in the pop-up browser, nothing without one; 6163 asks about
+// the strategies of the last run only with the extended host at start-up (else 2184 does), which
+// the strategies themselves turn on.
+TEST_F(FrameStartCloseTest, TheBrokerStartPageAndTheExtendedHostAtStartUp) {
+  const BrokerPagesRec savedPages = g_BrokerPages;
+  const int savedDs = g_HasDS, savedCl = g_HasCL;
+  const struct { const char* page; int ds, cl, resumes; } cases[] = {
+      {"http://broker.test/mini", 1, 1, 1}, {"", 1, 0, 0}, {"", 0, 1, 1}, {"", 0, 0, 0}};
+  for (const auto& c : cases) {
+    g_HasDS = c.ds;
+    g_HasCL = c.cl;
+    std::vector<UINT> log;
+    Create(&log);
+    std::vector<std::string> opened;
+    SetBrowserOpeners(nullptr, [&](HWND, const std::string& url, const std::string&, int, int) {
+      opened.push_back(url);
+      return true;
+    });
+    std::snprintf(g_BrokerPages.MiniHomePage, sizeof g_BrokerPages.MiniHomePage, "%s", c.page);
+    frame->SendMessage(WM_COMMAND, 5404, 0);
+    frame->SendMessage(kMsgDsConnectStart, 0, 0);
+    QelTest::Pump();
+    SCOPED_TRACE(testing::Message() << c.page << " " << c.ds << c.cl);
+    EXPECT_EQ(c.page[0] ? std::vector<std::string>{c.page} : std::vector<std::string>{}, opened);
+    EXPECT_EQ(c.resumes, std::count(log.begin(), log.end(), kMsgResumeStrategies));
+    frame->DestroyWindow();
+    frame = nullptr;
+    SetBrowserOpeners(nullptr, nullptr);
+  }
+  g_BrokerPages = savedPages;
+  g_HasDS = savedDs;
+  g_HasCL = savedCl;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
+#include "datastore/classify/sessions.h"
+#include "datastore/marketclock.h"
 #include "frame/frameutil.h"
 #include "frame/viewhelpers.h"
 #include "frametestapp.h"
@@ -258,6 +260,33 @@ TEST_F(ViewHelpers, CurrentSecurityAndRecolour) {
   CRecComView::Log().clear();
   ApplyColorScheme(0, TRUE);   // with the flag only the active view
   EXPECT_EQ((std::vector<UINT>{kUmRelayout}), Messages());
+}
+
+// The timed refreshes pause outside the sessions widened by 18 minutes, whatever the network
+// setting (1, the default, included).
+TEST(FrameUtil, NoRefreshOutsideTheSessions) {
+  ResetMarketSessions();
+  g_bClosedDay = 0;
+  static SYSTEMTIME now;
+  SetLocalTimeSource([](SYSTEMTIME* out) { *out = now; });
+  const struct {
+    int hour, minute, noRefresh;
+  } cases[] = {{20, 0, 1}, {3, 0, 1}, {9, 11, 1}, {9, 12, 0}, {10, 0, 0}, {12, 0, 1},
+               {15, 18, 0}, {15, 19, 1}};
+  for (int net : {0, 1, 4}) {
+    UserSettings.NetCondition = net;
+    for (const auto& c : cases) {
+      now = SYSTEMTIME{};
+      now.wYear = 2015;
+      now.wMonth = 6;
+      now.wDay = 19;
+      now.wHour = static_cast<WORD>(c.hour);
+      now.wMinute = static_cast<WORD>(c.minute);
+      EXPECT_EQ(c.noRefresh, IsNoRefreshTime()) << net << " " << c.hour << ":" << c.minute;
+    }
+  }
+  UserSettings.NetCondition = 1;
+  SetLocalTimeSource(nullptr);
 }
 
 TEST(FrameUtil, SmallHelpers) {

@@ -4,6 +4,8 @@
 // tab bar.
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -27,6 +29,7 @@
 #include "grid/engine/hqgridunit.h"
 #include "grid/gridmsg.h"
 #include "platform/ctl/menu.h"
+#include "platform/docview/print.h"
 #include "platform/ctl/menutest.h"
 #include "comm/refreshqueue.h"
 #include "platform/sys/files.h"
@@ -34,6 +37,7 @@
 #include "toolkit/switchex.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/common/golden.h"
+#include "tests/common/pdfcheck.h"
 #include "tests/common/resourcelib.h"
 #include "quotehost/demosectors.h"
 #include "sectors/blocks/serverblocks.h"
@@ -454,6 +458,33 @@ TEST_F(GridViewScreenTest, TheViewShowsItsListWithTheTabBarBelow) {
   const QImage shot = QelTest::RenderWindow(m_wnd->m_hWnd);
   shot.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../grid-view.png"));
   EXPECT_TRUE(MatchesGolden(shot, "grid/grid_view.png", 0.01, 40));
+}
+
+// The print preview of the grid: its picture, framed, on the page of the PDF printer.
+TEST_F(GridViewScreenTest, ThePrintPreviewRendersTheGridToAPdf) {
+  MakeOwnerWindow(800, 420);
+  auto* view = new CGridView;   // destroyed with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 420), m_wnd.get(),
+                           0xE900, nullptr));
+  view->SendMessage(2185, 0, 0);
+  QelTest::Pump();
+  const std::string pdf = std::string(g_UserDir) + "grid-preview.pdf";
+  int mode = -1;
+  QelSetPrintHook([&](QPrinter* printer, const std::function<void(QPrinter*)>& paint,
+                      QelPrintMode m) -> BOOL {
+    mode = m;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(QelOsPath(pdf.c_str())));
+    paint(printer);
+    return TRUE;
+  });
+  view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+  QelSetPrintHook(nullptr);
+  EXPECT_EQ(kQelPrintPreview, mode);
+  const std::vector<QImage> pages = pdfcheck::Images(QelOsPath(pdf.c_str()));
+  ASSERT_EQ(1u, pages.size());
+  EXPECT_NEAR(800.0 / 420, double(pages[0].width()) / pages[0].height(), 0.05);
+  EXPECT_GE(pdfcheck::Colours(pages[0], 8), 8);   // the grid's texts and colours, not a blank page
 }
 
 GridTabItem ScreenTab(const char* name, int cmd, int key) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/editions.h"
@@ -139,6 +141,23 @@ TEST_F(GridValuesTest, TheAttackWaveSortFollowsTheFiguresShown) {
   EXPECT_NEAR(5.26, shown[0], 0.005);
   EXPECT_NEAR(3.03, shown[1], 0.005);
   EXPECT_NEAR(1.98, shown[2], 0.005);
+}
+
+// The amplitude column's text shows the figure it sorts by: without an open, no amplitude.
+TEST_F(GridValuesTest, TheAmplitudeShownIsTheAmplitudeSorted) {
+  Load({Stock("000001", "甲", 0), Stock("000002", "乙", 0)}, {});
+  SetQuote(0, "000001", Quote(10, 10, 10, 10.5f, 9.5f));  // opened: 10 %
+  SetQuote(0, "000002", Quote(10, 10, 0, 10.5f, 9.5f));   // no open
+  m_grid->m_nSortColId = 15;
+  for (auto [code, want] : {std::pair{"000001", 10.0}, std::pair{"000002", 0.0}}) {
+    const int idx = IndexOf(0, code);
+    CellData d;
+    ASSERT_TRUE(LoadCellData(g_pHqDataMgr->GetStockByIndex(idx), false, &d));
+    CellOut o;
+    FormatGridCell(*m_grid, 15, d, nullptr, 2, &o);
+    EXPECT_NEAR(want, m_grid->GetColumnValue(idx), 1e-4) << code;
+    EXPECT_NEAR(want, std::atof(o.text), 0.005) << code << " " << o.text;
+  }
 }
 
 }  // namespace

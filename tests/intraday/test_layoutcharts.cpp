@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "intraday/chartunits.h"
+#include "intraday/tickunit.h"
 #include "intraday/zstunit.h"
 #include "kline/fxtunit.h"
 #include "panels/detailunit.h"
@@ -99,8 +100,9 @@ TEST_F(LayoutChartsTest, FactoryRowsOfTheChartTypes) {
   // The detail panel and the ten-level panel.
   EXPECT_NE(nullptr, dynamic_cast<CDP_UNIT*>(Make(6, 0, 4)));
   EXPECT_NE(nullptr, dynamic_cast<HQ10_UNIT*>(Make(30, 0, 5)));
+  EXPECT_NE(nullptr, dynamic_cast<TICK_UNIT*>(Make(3, 301, 7)));
   // Types whose classes are not built, and types the view makes nothing of, leave the slot null.
-  for (int type : {3, 4, 5, 7, 10, 13, 15, 29, 31, 55, 63, 64, 71, 99, 139})
+  for (int type : {4, 5, 7, 10, 13, 15, 29, 31, 55, 63, 64, 71, 99, 139})
     EXPECT_EQ(nullptr, Make(type, 0, 6)) << type;
 }
 

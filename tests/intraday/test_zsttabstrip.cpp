@@ -21,6 +21,8 @@
 #include "intraday/zstunit.h"
 #include "app/settings/usersettings.h"
 #include "platform/ctl/ctltest.h"
+#include "platform/ctl/menu.h"
+#include "platform/ctl/menutest.h"
 #include "platform/sys/module.h"
 #include "platform/sys/resource.h"
 #include "toolkit/drawtoolkit.h"
@@ -324,6 +326,41 @@ TEST_F(TabStripTest, ShiftArrowsWalkTheMineMarks) {
   UserSettings.IsTokenShow[1] = saved;
   u.m_pView = nullptr;
   view.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The select button's command opens the list commands of menu 784/1 below the button.
+TEST_F(TabStripTest, TheSelectButtonOpensTheListCommands) {
+  static HMODULE lib = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
+  ASSERT_NE(nullptr, lib);
+  HINSTANCE previous = AfxGetResourceHandle();
+  AfxSetResourceHandle(lib);
+  g_bHostOnline[0] = g_bHostOnline[1] = FALSE;
+  StockInfo s = zt::Stock("600000", 1);
+  UnitCreateInfo info = *TestUnitInfo(0, 0);
+  info.pView = &parent_;
+  ZST_UNIT u(&info, true);
+  zt::PlaceSecurity(&u, &s);
+  u.UnitProc(kUmSetRect, PackUnitPos(10, 40), PackUnitSize(400, 300));
+  ASSERT_NE(nullptr, u.m_ListBar.m_Select.m_hWnd);
+  QelMenuTest::Reset();
+  std::vector<UINT> items;
+  QelMenuTest::Answer([&](const QelMenuTrackInfo& t) -> UINT {
+    for (int i = 0; i < GetMenuItemCount(t.hMenu); ++i) items.push_back(GetMenuItemID(t.hMenu, i));
+    return 0;
+  });
+  EXPECT_EQ(1, u.UnitProc(kZstListSelectCommand, 0, 0));
+  ASSERT_EQ(1u, QelMenuTest::Records().size());
+  EXPECT_EQ((std::vector<UINT>{35935, 35936, 35937}), items);
+  CRect button;
+  u.m_ListBar.m_Select.GetWindowRect(&button);
+  EXPECT_EQ(button.left, QelMenuTest::Records()[0].pt.x);
+  EXPECT_EQ(button.bottom, QelMenuTest::Records()[0].pt.y);
+  QelMenuTest::Reset();
+  AfxSetResourceHandle(previous);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "comm/hqprotocol.h"
 #include "comm/loginconfig.h"
 #include "datastore/marketclock.h"
+#include "extlibs/umbrel/softkey.h"
 #include "login/accountkinds.h"
 #include "login/declaredlg.h"
 #include "login/l2account.h"
@@ -459,4 +460,48 @@ TEST_F(LogoWindow, ACloseClientMessageCancelsTheLoginAndQuits) {
     while (QelQuitPending(nullptr)) PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
     EXPECT_EQ(0, g_bLoggedInOnce);
   }
+}
+
+// The soft keyboard: its button opens it below the button and closes it again; its keys type into
+// the password field, never past the field's limit; backspace removes; its close key closes it.
+TEST_F(LogoWindow, SoftKeyboardTypesIntoThePasswordUpToItsLimit) {
+  g_nLoginMode = 0;
+  INT_PTR r = RunWindow([&](CLogoDlgClassic* w) {
+    w->PasswordField().SetText("");
+    CWnd* button = w->Button(CLogoDlgClassic::kBtnSoftKey);
+    ASSERT_NE(nullptr, button);
+    ASSERT_TRUE(button->IsWindowEnabled());
+    Click(button);
+    const HWND keys = SoftKey_Window();
+    ASSERT_NE(nullptr, keys);
+    CRect below, at;
+    button->GetWindowRect(&below);
+    ::GetWindowRect(keys, &at);
+    EXPECT_EQ(below.bottom, at.top);
+    auto press = [&](char ch) {
+      POINT p;
+      ASSERT_TRUE(SoftKey_KeyCentre(ch, &p)) << int(ch);
+      ::SendMessage(SoftKey_Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+      QelTest::Pump();
+    };
+    const int limit = static_cast<int>(w->PasswordField().GetLimitText());
+    ASSERT_GT(limit, 0);
+    for (int i = 0; i < limit + 3; ++i) press(static_cast<char>('0' + i % 10));
+    CString text;
+    w->PasswordField().GetText(text);
+    EXPECT_EQ(limit, text.GetLength());
+    EXPECT_EQ('0', text[0]);
+    press(8);
+    w->PasswordField().GetText(text);
+    EXPECT_EQ(limit - 1, text.GetLength());
+    press(27);
+    EXPECT_EQ(nullptr, SoftKey_Window());
+    Click(button);
+    EXPECT_NE(nullptr, SoftKey_Window());
+    Click(button);
+    EXPECT_EQ(nullptr, SoftKey_Window());
+    w->EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, r);
+  EXPECT_EQ(nullptr, SoftKey_Window());
 }

@@ -4,11 +4,14 @@
 #include <cstring>
 #include <set>
 
+#include "app/appdirs.h"
 #include "app/util/registry.h"
+#include "comm/configreaders.h"
 #include "login/l2account.h"
 #include "login/logoskin.h"
 #include "login/tradelogin.h"
 #include "login/userrights.h"
+#include "platform/sys/profile.h"
 #include "records/stockrecs.h"
 #include "tests/login/loginfixture.h"
 
@@ -117,6 +120,24 @@ TEST_F(Rights, DenialTextsHelpersAndPalette) {
   ASSERT_EQ(1, MakeUserDirs());
   for (const char* d : {"adv_user/py", "edb_user/py", "cwzb_user", "ls_user", "excel_user"})
     EXPECT_TRUE(std::filesystem::is_directory(User(d))) << d;
+}
+
+// Outside programs: an order program read from Connect.cfg, or the information or investment
+// program's path of user.ini ("*****" is the page's unset path).
+TEST_F(Rights, ExternProgramsFromTheSettingsThePageWrites) {
+  const int saved = g_nWtPrograms;
+  g_nWtPrograms = 0;
+  const std::string ini = std::string(g_UserDir) + "user.ini";
+  EXPECT_EQ(0, HasExternPrograms());
+  WritePrivateProfileStringA("Other", "INFOPATH", "*****", ini.c_str());
+  EXPECT_EQ(0, HasExternPrograms());
+  WritePrivateProfileStringA("Other", "INVESTPATH", "C:\\invest\\run.exe", ini.c_str());
+  EXPECT_EQ(1, HasExternPrograms());
+  WritePrivateProfileStringA("Other", "INVESTPATH", "", ini.c_str());
+  EXPECT_EQ(0, HasExternPrograms());
+  g_nWtPrograms = 1;
+  EXPECT_EQ(1, HasExternPrograms());
+  g_nWtPrograms = saved;
 }
 
 TEST_F(Rights, AdvancedQuoteAccountFromItsSources) {

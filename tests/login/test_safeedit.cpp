@@ -161,6 +161,34 @@ TEST_F(SafeEditTest, DoubleByteCharactersAreEditedWhole) {
   EXPECT_EQ("中x", Text());
 }
 
+// Every GBK lead byte opens a double-byte character: Backspace, Delete, the caret and the limit
+// take it whole, the low leads 0x81 to 0xA0 as well as the high ones.
+TEST_F(SafeEditTest, GbkLeadBytesAreEditedWhole) {
+  for (BYTE lead : {BYTE{0x81}, BYTE{0xA0}, BYTE{0xA1}, BYTE{0xFE}}) {
+    SCOPED_TRACE(static_cast<int>(lead));
+    const std::string ch = {static_cast<char>(lead), '\x40'};
+    m_edit.SetLimitText(30);
+    m_edit.SetText(("a" + ch).c_str());
+    m_edit.SetSel(3, 3);
+    Type(VK_BACK);
+    EXPECT_EQ("a", Text());
+    m_edit.SetText((ch + "b").c_str());
+    m_edit.SetSel(1, 1);   // inside the character: back to its first byte
+    int s = -1, e = -1;
+    m_edit.GetSel(s, e);
+    EXPECT_EQ(0, s);
+    Type(VK_DELETE);
+    EXPECT_EQ("b", Text());
+    m_edit.SetText((ch + ch).c_str());
+    m_edit.SetSel(0, 0);
+    EXPECT_EQ(0, m_edit.OnKeyEvent(Key(VK_RIGHT)));
+    m_edit.GetSel(s, e);
+    EXPECT_EQ(2, e);
+    m_edit.SetLimitText(3);   // the second character does not fit: it goes whole
+    EXPECT_EQ(ch, Text());
+  }
+}
+
 TEST_F(SafeEditTest, KeysCaseKeypadAndTheDialogsKeys) {
   SafeKeyEvent a = Key('A');
   a.shift = true;

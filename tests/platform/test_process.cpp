@@ -3,8 +3,11 @@
 // road.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -140,6 +143,31 @@ TEST_F(ProcessTest, TerminateAndWaitWithTimeOut) {
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   EXPECT_NE(0u, GetCurrentProcessId());
+}
+
+// A started program holds the standard descriptors only, whatever this one has open without
+// close-on-exec (sockets, shared memory, files).
+TEST_F(ProcessTest, TheChildInheritsOnlyTheStandardDescriptors) {
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));  // no O_CLOEXEC
+  const int file = open((dir + "/held").c_str(), O_CREAT | O_RDWR, 0600);
+  ASSERT_GE(file, 0);
+  std::string line = "/bin/sleep 30";
+  STARTUPINFOA si = {};
+  PROCESS_INFORMATION pi = {};
+  ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi));
+  std::vector<std::string> held;
+  for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pi.dwProcessId) + "/fd"))
+    held.push_back(e.path().filename().string());
+  std::sort(held.begin(), held.end());
+  EXPECT_EQ((std::vector<std::string>{"0", "1", "2"}), held);
+  EXPECT_TRUE(TerminateProcess(pi.hProcess, 9));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(pi.hProcess, 10000));
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  close(fds[0]);
+  close(fds[1]);
+  close(file);
 }
 
 }  // namespace

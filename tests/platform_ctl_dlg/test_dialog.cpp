@@ -2,6 +2,13 @@
 // exchange both ways with a range failure that keeps the dialog open, Enter and Escape, tab order,
 // groups and mnemonics, colours from the dialog and from reflection, dialog units, the platform's
 // dialog calls and the test answers themselves.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/ctl/commonctl.h"
@@ -540,6 +547,41 @@ INT_PTR CALLBACK_RawProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   }
   return FALSE;
 }
+// A box on the screen (no test hook) names its buttons in the program's language, not Qt's
+// English; the button pressed gives its code.
+TEST(MessageBoxOnScreen, ButtonsSpeakTheProgramsLanguage) {
+  EnsureQApp();
+  struct Case {
+    UINT type;
+    std::vector<std::u8string> texts;
+  } cases[] = {
+      {MB_OK, {u8"確定"}},
+      {MB_OKCANCEL, {u8"確定", u8"取消"}},
+      {MB_YESNOCANCEL, {u8"是(&Y)", u8"否(&N)", u8"取消"}},
+      {MB_ABORTRETRYIGNORE, {u8"中止(&A)", u8"重試(&R)", u8"略過(&I)"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> seen;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(nullptr, box);
+      QAbstractButton* last = nullptr;
+      for (QAbstractButton* b : box->buttons()) {
+        seen.push_back(b->text().toStdString());
+        last = b;
+      }
+      if (last) last->click();
+    });
+    const int r = MessageBoxA(nullptr, "x", "t", c.type);
+    std::vector<std::string> want;
+    for (const auto& t : c.texts) want.emplace_back(reinterpret_cast<const char*>(t.c_str()));
+    std::sort(seen.begin(), seen.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(want, seen) << c.type;
+    EXPECT_NE(0, r);
+  }
+}
+
 }  // namespace
 
 TEST_F(DialogTest, PlatformDialogCallsWithADialogProcedure) {

@@ -570,3 +570,46 @@ TEST(AfxWinMainTest, RunsInitInstanceThenTheLoopAndReturnsExitInstancesCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// A worker that posts to the main window (as the store's start-up reload does) reads its handle
+// as the UI thread publishes it, never the application's pointer the UI thread writes: it finds
+// nothing before the main window exists, the window once it does, and nothing after it went.
+TEST(MainWindowHandle, AWorkerPostsToTheMainWindowTheUiThreadSets) {
+  EnsureQApp();
+  CWinApp app;
+  constexpr UINT kNotice = WM_APP + 58;
+  std::atomic<bool> stop{false};
+  std::atomic<int> posts{0};
+  std::thread worker([&] {
+    while (!stop.load()) {
+      if (HWND h = QelMainWindowHandle()) {
+        if (PostMessage(h, kNotice, 0, 0)) posts.fetch_add(1);
+      }
+      std::this_thread::yield();
+    }
+  });
+  EXPECT_EQ(nullptr, QelMainWindowHandle());
+  std::vector<LoggedMsg> log;
+  auto* main = new CLogWnd(&log);
+  ASSERT_TRUE(main->CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 50, 50, nullptr,
+                             nullptr));
+  app.m_pMainWnd = main;
+  EXPECT_EQ(main->GetSafeHwnd(), QelMainWindowHandle());
+  // Generous: only a hang runs it out.
+  for (int i = 0; i < 60000 && MessagesOf(log, main->GetSafeHwnd(), {kNotice}).empty(); ++i) {
+    QelPumpMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(MessagesOf(log, main->GetSafeHwnd(), {kNotice}).empty());
+  app.m_pMainWnd = nullptr;
+  EXPECT_EQ(nullptr, QelMainWindowHandle());
+  stop = true;
+  worker.join();
+  main->DestroyWindow();
+  delete main;
+  QelPumpMessages();
+}
+
+}  // namespace

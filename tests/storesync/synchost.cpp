@@ -47,7 +47,8 @@ void WriteZip(const std::string& osPath,
   WriteZipFile(osPath, members, &error);
 }
 
-void WriteBaseDbf(const std::string& gbPath, const std::vector<std::string>& codes) {
+void WriteBaseDbf(const std::string& gbPath, const std::vector<std::string>& codes,
+                  const std::vector<std::string>& markets) {
   static const char* const kNames[] = {
       "GPDM",   "SC",     "LTAG",  "GXRQ", "SSDATE", "DY",    "HY",    "ZBNB", "ZGB",  "GJG",
       "FQRFRG", "FRG",    "BG",    "HG",   "ZGG",    "ZZC",   "LDZC",  "GDZC", "WXZC", "CQTZ",
@@ -60,6 +61,8 @@ void WriteBaseDbf(const std::string& gbPath, const std::vector<std::string>& cod
   for (const std::string& c : codes) {
     BlankDbf(&info);
     PrevFieldStr(&info, "GPDM", c.c_str());
+    const size_t at = static_cast<size_t>(&c - codes.data());
+    if (at < markets.size()) PrevFieldStr(&info, "SC", markets[at].c_str());
     PrevFieldStr(&info, "LTAG", "old");
     WriteDbf(&info, -1);
   }

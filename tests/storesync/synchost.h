@@ -25,8 +25,10 @@ void WriteAll(const std::string& osPath, const std::string& data);
 // A zip archive of (name, content) members; names as given (GB or ASCII).
 void WriteZip(const std::string& osPath,
               const std::vector<std::pair<std::string, std::string>>& members);
-// Creates a base.dbf with the columns of the synchronisation (character fields) and these codes.
-void WriteBaseDbf(const std::string& gbPath, const std::vector<std::string>& codes);
+// Creates a base.dbf with the columns of the synchronisation (character fields) and records of
+// these codes with "old" figures; markets[i], where given, is record i's SC field.
+void WriteBaseDbf(const std::string& gbPath, const std::vector<std::string>& codes,
+                  const std::vector<std::string>& markets = {});
 
 class SyncHarness : public CHostSink {
  public:

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -675,6 +676,53 @@ TEST_F(SyncFiles, BaseDbfRewrittenOnlyWhole) {
   EXPECT_EQ(4, fresh[0].nFinanceVer);
   EXPECT_EQ(bytes, ReadAll(os));
   EXPECT_TRUE(Leftovers(m_root + "/K0002").empty());
+}
+
+// 000001 is a Shenzhen share and the Shanghai index: each record keeps its own market's figures.
+TEST_F(SyncFiles, BaseDbfMatchesMarketAndCode) {
+  std::string dbf = std::string(g_UserDir) + "hq_cache\\base.dbf";
+  auto ltag = [&](int rec) {
+    DbfInfo info{};
+    EXPECT_EQ(HESTEL_OK, OpenBase(&info, dbf.c_str(), HESTEL_MODE_READ));
+    char code[64] = {}, sc[64] = {}, text[64] = {};
+    ReadDbf(&info, rec);
+    GetFieldStr(&info, "GPDM", code);
+    GetFieldStr(&info, "SC", sc);
+    GetFieldStr(&info, "LTAG", text);
+    const int n = info.recordCount;
+    CloseBase(&info);
+    std::string v = std::string(code) + "/" + sc + "/" + text + "/" + std::to_string(n);
+    v.erase(std::remove(v.begin(), v.end(), ' '), v.end());
+    return v;
+  };
+  struct {
+    short szVer, shVer;
+    const char *rec1, *rec2;
+  } cases[] = {
+      {-3, 4, "000001/0/old/2", "000001/1/22.000000/2"},  // only the index has news
+      {3, -4, "000001/0/11.000000/2", "000001/1/old/2"},  // only the share
+      {3, 4, "000001/0/11.000000/2", "000001/1/22.000000/2"},
+  };
+  for (const auto& c : cases) {
+    WriteBaseDbf(dbf, {"000001", "000001"}, {"0", "1"});
+    StockInfo sz[1] = {Stock("000001", 0, c.szVer, 0)};
+    StockInfo sh[1] = {Stock("000001", 1, c.shVer, 0)};
+    sz[0].fLTAG = 11;
+    sh[0].fLTAG = 22;
+    ASSERT_EQ(1, UpdateBaseDbf(sz, 1, sh, 1));
+    EXPECT_EQ(c.rec1, ltag(1)) << c.szVer << " " << c.shVer;
+    EXPECT_EQ(c.rec2, ltag(2)) << c.szVer << " " << c.shVer;
+    EXPECT_EQ(-std::abs(c.szVer), sz[0].nFinanceVer);
+    EXPECT_EQ(-std::abs(c.shVer), sh[0].nFinanceVer);
+  }
+  // A record without a market is Shenzhen's when Shenzhen has the code: the index is appended.
+  WriteBaseDbf(dbf, {"000001"});
+  StockInfo sz[1] = {Stock("000001", 0, -3, 0)};
+  StockInfo sh[1] = {Stock("000001", 1, 4, 0)};
+  sh[0].fLTAG = 22;
+  ASSERT_EQ(1, UpdateBaseDbf(sz, 1, sh, 1));
+  EXPECT_EQ("000001//old/2", ltag(1));
+  EXPECT_EQ("000001/1/22.000000/2", ltag(2));
 }
 
 TEST(SyncHosts, PickHostForArea) {

@@ -47,7 +47,7 @@ class Pages : public SheetTest {
 TEST_F(Pages, SaveAsIsRefusedWithFiftySchemes) {
   const int count = g_nSchemeNum;
   SelectColorScheme(0);   // save-as is offered for the editable scheme
-  g_nSchemeNum = kMaxSchemeNum;
+  g_nSchemeNum = 50;
   Scope scope;
   RunOn(scope, 0, [](CPropertyPage* p) { QelCtlTest::Press(p, CColorPage::kSaveAs); }, IDCANCEL);
   EXPECT_EQ(scope.Count(Kind::Dialog), 0);   // refused before asking for a name

@@ -65,12 +65,12 @@ TEST(ChartOrderTable, OrdersAreNumberedByTheTradingModuleAndLaidOutByteForByte) 
 
 TEST(ChartOrderTable, FiftyOrdersASecurityAndAHundredSecurities) {
   CChartOrderTable t;
-  for (int i = 0; i < kChartOrderItems; ++i) ASSERT_EQ(t.Place(0, "000001", 0, 1.0 + i, 1), i);
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(t.Place(0, "000001", 0, 1.0 + i, 1), i);
   EXPECT_EQ(t.Place(0, "000001", 0, 99.0, 1), -1);
   EXPECT_EQ(At<int32_t>(t.Find(0, "000001"), 27 + 14), 0);   // no module: no number
-  for (int i = 1; i < kChartOrderSecurities; ++i)
+  for (int i = 1; i < 100; ++i)
     ASSERT_NE(t.Take(0, std::to_string(100000 + i).c_str()), nullptr);
-  EXPECT_EQ(t.GroupCount(), kChartOrderSecurities);
+  EXPECT_EQ(t.GroupCount(), 100);
   EXPECT_EQ(t.Take(0, "999999"), nullptr);
   EXPECT_EQ(t.Place(0, "999999", 0, 1.0, 1), -1);
   EXPECT_NE(t.Take(0, "000001"), nullptr);   // one it holds is still found

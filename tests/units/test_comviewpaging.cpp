@@ -1,21 +1,27 @@
 // The fixed view's paging list and its window: Page Up and Page Down through a list (its wraps
 // and tips, the grid's held window), through the store's order, and bad input; the view's
 // bars, splitters, browsing history, the multi-security screen (Ctrl+M, Enter, Esc) and the
-// stale securities; and the layout view's services to the main frame.
+// stale securities, hit tests, separators, timers, F10 modes, replay, multi cells, F8, indicator
+// replacement and my stocks; and the layout view's services to the main frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "app/appflags.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
+#include "comm/sync/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/datastore/datastore_fixture.h"
+#include "sectors/blocks/blockcache.h"
+#include "toolkit/drawtoolkit.h"
 #include "toolkit/switchex.h"
 #include "trade/modulehost.h"
 #include "units/comscreen.h"
@@ -23,7 +29,9 @@
 #include "units/comview2.h"
 #include "units/comviewpaging.h"
 #include "units/frameservices.h"
+#include "units/relatedtabs.h"
 #include "units/unitmsg.h"
+#include "units/viewmanager.h"
 
 namespace {
 
@@ -182,16 +190,21 @@ struct Got {
   int slot;
   UINT msg;
   WPARAM w;
+  LPARAM l;
 };
 std::vector<Got> g_got;
+LRESULT g_replayState = 0;    // what a chart answers to the replay query
+LRESULT g_replayAccepts = 1;  // and to the replay switch
 
 // A chart that records what it gets and uses no key.
 class CNullChart : public CUnitBase {
  public:
   explicit CNullChart(const UnitCreateInfo* info) : CUnitBase(info), m_slot(info ? info->nSlot : -1) {}
   LRESULT UnitProc(UINT m, WPARAM w, LPARAM l) override {
-    g_got.push_back({m_slot, m, w});
+    g_got.push_back({m_slot, m, w, l});
     if (m == kUmKeyDown) return 0;
+    if (m == kUmReplayQuery) return g_replayState;
+    if (m == kUmReplayOnOff) return g_replayAccepts;
     return CUnitBase::UnitProc(m, w, l);
   }
   int m_slot;
@@ -246,6 +259,25 @@ class FixedViewTest : public DataStoreTest {
   }
   int Index(const char* code, int market) {
     return g_pHqDataMgr->GetIndexByMarketCode(code, static_cast<short>(market));
+  }
+  // Every unit, and every placed slot that has none here (the tick list's), becomes a recording
+  // chart of its slot, its kind kept.
+  void SpyAll() {
+    for (int i = 0; i < view->m_Slots.nCount; ++i)
+      if (view->m_Slots.pUnit[i] || !view->m_rcUnit[i].IsRectEmpty()) {
+        UnitCreateInfo info{};
+        info.nSlot = i;
+        delete view->m_Slots.pUnit[i];
+        view->m_Slots.pUnit[i] = new CNullChart(&info);
+      }
+    g_got.clear();
+  }
+  // The slots that got a message (with its wparam when given).
+  static std::vector<int> SlotsGot(UINT msg, WPARAM w = ~WPARAM{0}) {
+    std::vector<int> out;
+    for (const Got& g : g_got)
+      if (g.msg == msg && (w == ~WPARAM{0} || g.w == w)) out.push_back(g.slot);
+    return out;
   }
 
   UserSettingsRec saved;
@@ -354,6 +386,10 @@ TEST_F(FixedViewTest, MultiStockEnterAndEscape) {
   EXPECT_EQ(first + 24, view->GetCurrentSecurity());
   EXPECT_EQ(1, view->OnEscape());
   EXPECT_EQ(0x70000, view->GetScreenCode());
+  // In the multi screen, as in a single screen not entered from one, Esc is not the view's: the
+  // frame goes back to the view before.
+  EXPECT_EQ(0, view->OnEscape());
+  EXPECT_EQ(0x70000, view->GetScreenCode());
   // Page Up from the first page of the store's order: the last page of nine.
   view->PageKey(VK_PRIOR);
   EXPECT_EQ(first + 9, view->m_nPageGp[0]);
@@ -374,6 +410,366 @@ TEST_F(FixedViewTest, StaleSecuritiesAreTheHomeOnesWithOldRecords) {
   EXPECT_EQ(1, view->CollectStaleSecurities(list, 80, 0));
   EXPECT_EQ(view->GetCurrentSecurity(), list[0]);
   EXPECT_EQ(0, view->CollectStaleSecurities(list, 0, 0));
+}
+
+// The slot under a point, the splitters' grips and the hot corners of the 1024 x 768 screens;
+// a click on a hot corner enters the multi screen of its kind.
+TEST_F(FixedViewTest, PointsFindTheirSlotSplitterAndHotCorner) {
+  view->SetMode(0x10101, FALSE, FALSE);
+  view->ArrangeUnits(3, -1);
+  SpyAll();
+  const struct { int x, y, slot; } units[] = {
+      {10, 100, 0}, {900, 100, 1}, {900, 500, 2}, {-5, -5, -1}};
+  for (const auto& c : units) {
+    view->m_nActiveUnit = 2;
+    EXPECT_EQ(c.slot, view->HitTestUnit(c.x, c.y)) << c.x << "," << c.y;
+    EXPECT_EQ(0, view->m_nActiveUnit);   // no trailing security: the chart
+  }
+  // The chart area ends at 1024 - 200 and starts below the 22-pixel top strip.
+  const struct { int code, x, y, hit; } points[] = {
+      {0x10101, 824, 300, 1}, {0x10101, 819, 300, 1}, {0x10101, 817, 300, 0},
+      {0x10101, 800, 30, 4},  {0x10101, 800, 10, 0},  {0x10101, 793, 30, 0},
+      {0x10101, 20, 30, 0},                              // top left: the K-line screen only
+      {0x20101, 20, 30, 5},   {0x20101, 800, 51, 4},  {0x20101, 20, 52, 0},
+  };
+  for (const auto& c : points) {
+    view->SetMode(c.code, FALSE, FALSE);
+    view->ArrangeUnits(3, -1);
+    EXPECT_EQ(c.hit, view->HitTestSplitter(CPoint(c.x, c.y))) << std::hex << c.code << std::dec
+                                                             << " " << c.x << "," << c.y;
+  }
+  const struct { int code, x, y, kind, six; } clicks[] = {
+      {0x10101, 800, 30, kScreenMultiIntraday, 0},
+      {0x20101, 800, 30, kScreenMultiKline, 0},
+      {0x20101, 20, 30, kScreenMultiKline, 1},
+  };
+  for (const auto& c : clicks) {
+    view->SetMode(c.code, FALSE, FALSE);
+    view->ArrangeUnits(3, -1);
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+    EXPECT_EQ(c.kind, ScreenKindOf(view->GetScreenCode())) << c.x;
+    EXPECT_EQ(c.six, view->m_bSixPeriod) << c.x;
+    view->m_bSixPeriod = 0;
+  }
+}
+
+// The separators: the side web's line at width - 200 over the full height, the level-2
+// column's edge from 399 to the lower bar with the face and lower tab 4; nothing otherwise.
+TEST_F(FixedViewTest, SeparatorsStandAtTheSideWebAndTheLevel2Column) {
+  const COLORREF frame = g_DrawToolkit.GetRoleColor(kColorFrame);
+  const COLORREF back = frame ^ 0xFFFFFF;
+  struct Case {
+    int code, web, face, lowerTab;
+    std::vector<CPoint> drawn, clear;
+  } cases[] = {
+      {0x10101, 0, 0, 0, {}, {{824, 300}, {612, 500}}},
+      {0x10101, 1, 0, 0, {{824, 0}, {824, 767}}, {{823, 300}, {612, 500}}},
+      {0x20101, 0, 1, 4, {{612, 399}, {612, 749}}, {{612, 398}, {612, 750}, {824, 300}}},
+      {0x10101, 1, 1, 4, {{824, 10}, {412, 399}}, {{612, 500}}},   // the column left of the web
+      {0x10101, 0, 1, 3, {}, {{612, 500}}},
+      {0x70000, 1, 1, 4, {}, {{824, 300}, {612, 500}}},           // multi screens: none
+  };
+  for (const Case& c : cases) {
+    view->SetMode(c.code, FALSE, FALSE);
+    view->ArrangeUnits(3, -1);
+    view->m_bSideWebShown = c.web;
+    view->m_bL2Face = c.face;
+    view->m_nLowerTab = static_cast<short>(c.lowerTab);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap target;
+    target.CreateBitmap(1024, 768, 1, 32, nullptr);
+    CBitmap* old = dc.SelectObject(&target);
+    RECT all{0, 0, 1024, 768};
+    CBrush brush(back);
+    dc.FillRect(&all, &brush);
+    view->DrawSeparators(&dc);
+    for (const CPoint& p : c.drawn) EXPECT_EQ(frame, dc.GetPixel(p.x, p.y)) << p.x << "," << p.y;
+    for (const CPoint& p : c.clear) EXPECT_EQ(back, dc.GetPixel(p.x, p.y)) << p.x << "," << p.y;
+    dc.SelectObject(old);
+  }
+}
+
+// The view's timers reach the units they are for; the automatic paging pages only the active
+// view and never while a download runs.
+TEST_F(FixedViewTest, TheViewTimersReachTheirUnits) {
+  enum Reach { kEvery, kKlines, kChart, kNone };
+  const struct { int code; UINT timer; Reach reach; } cases[] = {
+      {0x10101, 4369, kEvery},  {0x10101, 4372, kEvery},
+      {0x10101, 4373, kKlines}, {0x20101, 4373, kKlines}, {0x20101, 4389, kKlines},
+      {0x10101, 17477, kChart}, {0x20101, 17477, kNone},   // the intraday chart of slot 0
+  };
+  for (const auto& c : cases) {
+    view->SetMode(c.code, FALSE, FALSE);
+    view->ArrangeUnits(3, -1);
+    SpyAll();
+    std::vector<int> expected;
+    for (int i = 0; i < view->m_Slots.nCount; ++i) {
+      if (!view->m_Slots.pUnit[i]) continue;
+      const bool kline = view->m_nUnitType[i] == 1;
+      if (c.reach == kEvery || (c.reach == kKlines && kline) || (c.reach == kChart && i == 0))
+        expected.push_back(i);
+    }
+    if (c.code == 0x20101 && c.reach == kKlines) {
+      ASSERT_EQ(0, expected.front());
+    }
+    view->SendMessage(WM_TIMER, c.timer, 0);
+    EXPECT_EQ(expected, SlotsGot(kUmTimer, c.timer)) << std::hex << c.code << std::dec << " " << c.timer;
+  }
+  view->SetMode(0x10101, FALSE, FALSE);
+  const int first = view->GetCurrentSecurity();
+  const int savedCreated = g_bMainFrameCreated;
+  g_bMainFrameCreated = 1;
+  g_ViewManager.m_views.push_back(view);
+  view->m_bAutoPage = 1;
+  const struct { BOOL active, download; int moves; } paging[] = {
+      {FALSE, FALSE, 0}, {TRUE, TRUE, 0}, {TRUE, FALSE, 1}};
+  for (const auto& p : paging) {
+    g_ViewManager.m_pActiveView = p.active ? view : nullptr;
+    g_RefreshBusy.bDataDownload = p.download;
+    view->SendMessage(WM_TIMER, 8738, 0);
+    EXPECT_EQ(first + p.moves, view->GetCurrentSecurity()) << p.active << p.download;
+  }
+  g_RefreshBusy.bDataDownload = 0;
+  g_ViewManager.m_pActiveView = nullptr;
+  g_ViewManager.m_views.clear();
+  g_bMainFrameCreated = savedCreated;
+}
+
+// The vertical screen bar's F10 modes: 23323 to 23325 set mode 1 to 3, the chart tabs leave it
+// for their screen and Esc leaves it too.
+TEST_F(FixedViewTest, TheScreenTabsSetTheF10ModeAndEscLeavesIt) {
+  view->SetMode(0x10101, FALSE, FALSE);
+  const struct { UINT command; int mode, kind; } steps[] = {
+      {23321, 0, kScreenIntraday},   // no mode: the chart tab is the main frame's
+      {23323, 1, kScreenIntraday}, {23325, 3, kScreenIntraday},
+      {23322, 0, kScreenKline},      // the K-line tab leaves the mode for the K-line screen
+      {23324, 2, kScreenKline},      {23321, 0, kScreenIntraday},
+  };
+  for (const auto& s : steps) {
+    view->SendMessage(WM_COMMAND, s.command, 0);
+    EXPECT_EQ(s.mode, view->m_nF10Mode) << s.command;
+    EXPECT_EQ(s.mode, g_nComViewF10Mode) << s.command;
+    EXPECT_EQ(s.kind, ScreenKindOf(view->GetScreenCode())) << s.command;
+  }
+  view->SendMessage(WM_COMMAND, 23324, 0);
+  EXPECT_EQ(1, view->OnEscape());
+  EXPECT_EQ(0, view->m_nF10Mode);
+  EXPECT_EQ(kScreenIntraday, ScreenKindOf(view->GetScreenCode()));
+  g_nComViewF10Mode = 0;
+}
+
+// Replay: the chart is asked its state and switched; the other panels follow; a chart that
+// refuses (incomplete data) gets the warning and no other unit is told.
+TEST_F(FixedViewTest, ReplayFollowsTheChartAndWarnsWhenItRefuses) {
+  const struct { LRESULT state, accepts; WPARAM sent; bool warned, followers, started; } cases[] = {
+      {0, 1, 1, false, true, true},     // off: replay starts, auto paging off, 540 to slot 2
+      {1, 1, 0, false, true, false},    // on: it stops
+      {2, 1, 1, false, true, false},    // paused: replay again, nothing started
+      {0, 0, 1, true, false, false},    // incomplete data
+  };
+  for (const auto& c : cases) {
+    view->SetMode(0x10101, FALSE, FALSE);
+    view->ArrangeUnits(3, -1);
+    SpyAll();
+    m_boxes.clear();
+    g_replayState = c.state;
+    g_replayAccepts = c.accepts;
+    view->m_bAutoPage = 1;
+    view->SendMessage(WM_COMMAND, 33294, 0);
+    SCOPED_TRACE(c.state);
+    EXPECT_EQ(std::vector<int>{0}, SlotsGot(kUmReplayQuery));
+    const std::vector<int> told = SlotsGot(kUmReplayOnOff, c.sent);
+    EXPECT_EQ(c.followers ? std::vector<int>({0, 2, 1}) : std::vector<int>({0}), told);
+    ASSERT_EQ(c.warned ? 1u : 0u, m_boxes.size());
+    if (c.warned) {
+      EXPECT_EQ(Trad("数据不全，不能进行分时重播!"), m_boxes[0]);
+    }
+    EXPECT_EQ(c.started ? 0 : 1, view->m_bAutoPage);
+    EXPECT_EQ(c.started ? std::vector<int>{2} : std::vector<int>{}, SlotsGot(5104, 540));
+  }
+  g_replayState = 0;
+  g_replayAccepts = 1;
+  view->SetMode(0x20101, FALSE, FALSE);   // the K-line screen has no replay
+  SpyAll();
+  view->SendMessage(WM_COMMAND, 33294, 0);
+  EXPECT_TRUE(g_got.empty());
+}
+
+// A security put into a multi cell replaces that list entry and goes to the cell's unit; a cell
+// outside the screen is the active one; without a list or outside the multi screens, nothing.
+TEST_F(FixedViewTest, ASecurityPutIntoAMultiCellReplacesItsListEntry) {
+  view->ShowSecurity("600000", 1, 0x10101);
+  EXPECT_EQ(0, view->SetSecurityInMulti("600010", 1, 2));   // a single screen
+  view->SendMessage(WM_COMMAND, 33235, 0);                   // the store's order, no list
+  ASSERT_EQ(kScreenMultiIntraday, ScreenKindOf(view->GetScreenCode()));
+  const std::vector<int> before(view->m_nPageGp, view->m_nPageGp + 9);
+  EXPECT_EQ(0, view->SetSecurityInMulti("600010", 1, 2));
+  EXPECT_EQ(before, std::vector<int>(view->m_nPageGp, view->m_nPageGp + 9));
+
+  std::vector<int> rows;
+  for (int i = 0; i < 12; ++i) rows.push_back(Index("600000", 1) + i);
+  view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+  view->ShowSecurity("600000", 1, 0x10101);
+  ASSERT_EQ(12, view->SetSecurityList(rows.data(), 12, rows[0], nullptr));
+  view->SendMessage(WM_COMMAND, 33235, 0);
+  ASSERT_EQ(kScreenMultiIntraday, ScreenKindOf(view->GetScreenCode()));
+  const int other = Index("000005", 0);
+  const struct { int cell, placed; } cases[] = {{2, 2}, {99, 2}, {-1, 2}, {8, 8}};
+  for (const auto& c : cases) {
+    SpyAll();
+    ASSERT_EQ(1, view->SetSecurityInMulti("000005", 0, c.cell)) << c.cell;
+    EXPECT_EQ(other, view->Paging().At(view->Paging().Position() + c.placed)) << c.cell;
+    EXPECT_EQ(other, view->m_nPageGp[c.placed]) << c.cell;
+    EXPECT_EQ(c.placed, view->m_nActiveCell) << c.cell;
+    EXPECT_EQ(std::vector<int>{c.placed}, SlotsGot(kUmSetSecurity, static_cast<WPARAM>(other)));
+  }
+  EXPECT_EQ(rows[0], view->m_nPageGp[0]);
+  EXPECT_EQ(0, view->SetSecurityInMulti("999999", 1, 3));   // no such security
+}
+
+// F8 in the multi K-line screen lets each chart step its own period ("[" backwards); in the
+// six-period screen the first period moves on and each cell gets its period of the table.
+TEST_F(FixedViewTest, F8CyclesThePeriodsOfTheMultiKlineScreens) {
+  view->ShowSecurity("600000", 1, 0x20101);
+  view->SendMessage(WM_COMMAND, 33235, 0);
+  ASSERT_EQ(kScreenMultiKline, ScreenKindOf(view->GetScreenCode()));
+  SpyAll();
+  std::vector<int> cells;
+  for (int i = 0; i < view->m_Slots.nCount; ++i)
+    if (view->m_Slots.pUnit[i]) cells.push_back(i);
+  auto key = [this](UINT message, WPARAM w) {
+    MSG msg{};
+    msg.hwnd = view->GetSafeHwnd();
+    msg.message = message;
+    msg.wParam = w;
+    return view->PreTranslateMessage(&msg);
+  };
+  EXPECT_TRUE(key(WM_KEYDOWN, VK_F8));
+  EXPECT_EQ(cells, SlotsGot(kUmKeyDown, VK_F8));
+  for (const Got& g : g_got)
+    if (g.msg == kUmKeyDown) {
+      EXPECT_EQ(0, g.l);
+    }
+  g_got.clear();
+  EXPECT_TRUE(key(WM_CHAR, '['));
+  ASSERT_EQ(cells, SlotsGot(kUmKeyDown, VK_F8));
+  for (const Got& g : g_got)
+    if (g.msg == kUmKeyDown) {
+      EXPECT_EQ(1, g.l);
+    }
+
+  view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+  view->ShowSecurity("600000", 1, 0x20101);
+  view->SendMessage(WM_COMMAND, 33236, 0);   // the six periods
+  ASSERT_EQ(1, view->m_bSixPeriod);
+  SpyAll();
+  for (int round = 1; round <= 8; ++round) {
+    g_got.clear();
+    EXPECT_TRUE(key(WM_KEYDOWN, VK_F8));
+    std::vector<WPARAM> periods(6);
+    for (const Got& g : g_got)
+      if (g.msg == kUmSetPeriod && g.slot < 6) periods[static_cast<size_t>(g.slot)] = g.w;
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(static_cast<WPARAM>(SixPeriodCode((i + round) % 8)), periods[static_cast<size_t>(i)])
+          << round << " " << i;
+  }
+}
+
+int FormulaNumber(const char* name) { return std::strcmp(name, "MACD") == 0 ? 7 : -1; }
+
+// The main frame's indicator replacement reaches the K-line chart of slot 0 only.
+TEST_F(FixedViewTest, AnIndicatorReplacedByNameReachesTheKlineChartOnly) {
+  SetFormulaNumberLookup(&FormulaNumber);
+  const struct { int code; const char* name; bool sent; } cases[] = {
+      {0x20101, "MACD", true}, {0x20101, "NOSUCH", false}, {0x20101, "", false},
+      {0x10101, "MACD", false}};
+  for (const auto& c : cases) {
+    view->SetMode(c.code, FALSE, FALSE);
+    SpyAll();
+    view->ReplaceChartIndicator(c.name, 1);
+    EXPECT_EQ(c.sent ? std::vector<int>{0} : std::vector<int>{}, SlotsGot(kUmSpecialIndexA, 7)) << c.name;
+  }
+  SetFormulaNumberLookup(nullptr);
+}
+
+// Page Down gives the units their securities on the key down and has them ask for their data on
+// the release, in the single, multi and six-period screens alike.
+TEST_F(FixedViewTest, PagedUnitsAskForTheirDataWhenTheKeyIsReleased) {
+  const struct { int code; UINT extra; } cases[] = {{0x10101, 0}, {0x20101, 33235}, {0x20101, 33236}};
+  for (const auto& c : cases) {
+    view->ShowSecurity("600000", 1, c.code);
+    if (c.extra) view->SendMessage(WM_COMMAND, c.extra, 0);
+    SpyAll();
+    std::vector<int> units;
+    for (int i = 0; i < view->m_Slots.nCount; ++i)
+      if (view->m_Slots.pUnit[i] && i != view->m_nTrailingSlot) units.push_back(i);
+    auto asked = [] {
+      std::vector<int> out;
+      for (const Got& g : g_got)
+        if (g.msg == kUmPaint && g.w == 1 && g.l == 0) out.push_back(g.slot);
+      std::sort(out.begin(), out.end());
+      return out;
+    };
+    view->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
+    SCOPED_TRACE(testing::Message() << std::hex << view->GetScreenCode());
+    EXPECT_TRUE(asked().empty());
+    EXPECT_FALSE(SlotsGot(kUmSetSecurity).empty());
+    view->SendMessage(WM_KEYUP, VK_NEXT, 1);
+    std::vector<int> got = asked();
+    got.erase(std::remove(got.begin(), got.end(), view->m_nTrailingSlot), got.end());
+    EXPECT_EQ(units, got);
+    view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+  }
+}
+
+// Another security shown with screen code 0 keeps the screen and its units; a code that names no
+// screen does the same in place of emptying the view.
+TEST_F(FixedViewTest, AnotherSecurityKeepsTheScreenUnlessOneIsNamed) {
+  const struct { int screen, kind; } cases[] = {
+      {0, kScreenKline}, {-1, kScreenKline}, {0x10101, kScreenIntraday}};
+  for (const auto& c : cases) {
+    view->ShowSecurity("600000", 1, 0x20101);
+    view->ShowSecurity("600004", 1, c.screen);
+    EXPECT_EQ(Index("600004", 1), view->GetCurrentSecurity()) << c.screen;
+    EXPECT_EQ(c.kind, ScreenKindOf(view->GetScreenCode())) << c.screen;
+    ASSERT_NE(nullptr, view->GetUnit(0)) << c.screen;
+    EXPECT_FALSE(view->m_rcUnit[0].IsRectEmpty()) << c.screen;
+  }
+}
+
+// The related tabs: the tab shown, clicked again, collapses the extension area and shows it the
+// next time; a tab past the table does nothing.
+TEST_F(FixedViewTest, TheRelatedTabShownCollapsesTheExtensionArea) {
+  view->ShowSecurity("600000", 1, 0x10101);
+  ASSERT_GE(g_RelatedTabs.count, 1);
+  view->m_bZstMoreShow = 0;
+  const UINT past = static_cast<UINT>(23301 + g_RelatedTabs.count);
+  const struct { UINT command; int shown; } steps[] = {
+      {23301, 1}, {23301, 0}, {23301, 1}, {past, 1}, {23301, 0}, {past, 0}};
+  for (const auto& s : steps) {
+    view->SendMessage(WM_COMMAND, s.command, 0);
+    EXPECT_EQ(s.shown, view->m_bZstMoreShow) << s.command;
+    EXPECT_EQ(0, view->m_nCurRelatedTab) << s.command;
+  }
+}
+
+// Added to my stocks from the view, the security's tool strip offers to take it out again; the
+// strip's own button takes it out.
+TEST_F(FixedViewTest, MyStocksFromTheViewAreShownOnItsToolStrip) {
+  view->ShowSecurity("600000", 1, 0x10101);
+  const StockInfo* s = g_pHqDataMgr->GetStockByIndex(view->GetCurrentSecurity());
+  auto last = [this] {
+    return std::string(view->m_pToolStrip->GetItem(view->m_pToolStrip->GetItemCount() - 1)->label);
+  };
+  ASSERT_FALSE(IsZxgGp(s));
+  EXPECT_EQ(ToTradStr("+自选"), last());
+  view->SendMessage(WM_COMMAND, 32793, 0);
+  EXPECT_TRUE(IsZxgGp(s));
+  EXPECT_EQ(ToTradStr("-自选"), last());
+  view->SendMessage(WM_COMMAND, 9070, 0);
+  EXPECT_FALSE(IsZxgGp(s));
+  EXPECT_EQ(ToTradStr("+自选"), last());
 }
 
 // ---- The layout view's services ------------------------------------------------------------------
@@ -411,6 +807,123 @@ TEST_F(LayoutServicesTest, SixtyFollowedSecuritiesGiveFifty) {
   EXPECT_EQ(1, r.linkMode);   // no linked follower: 1 in place of 2
   EXPECT_EQ(0, r.current);
   v.DeleteAllUnits();
+}
+
+// A unit of a layout view that records what it gets and tells whether it asked for its data.
+class CDataUnit : public CUnitBase {
+ public:
+  CDataUnit(int slot, BOOL requested) : CUnitBase(nullptr), m_slot(slot), m_requested(requested) {}
+  BOOL HasRequestedData() const override { return m_requested; }
+  LRESULT UnitProc(UINT m, WPARAM w, LPARAM l) override {
+    g_got.push_back({m_slot, m, w, l});
+    return CUnitBase::UnitProc(m, w, l);
+  }
+  int m_slot;
+  BOOL m_requested;
+};
+
+class LayoutServiceViewTest : public DataStoreTest {
+ protected:
+  void SetUp() override {
+    DataStoreTest::SetUp();
+    LoadStore(MakeRows(0, 5), MakeRows(1, 5));
+    parent = std::make_unique<CWnd>();
+    ASSERT_TRUE(parent->CreateEx(0, AfxRegisterWndClass(0), "layout", WS_POPUP, 0, 0, 600, 400,
+                                 nullptr, nullptr));
+    view = new CComView2;   // destroyed with its window
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), parent.get(),
+                             0xE901, nullptr));
+    g_got.clear();
+  }
+  void TearDown() override {
+    if (view->GetSafeHwnd()) view->DestroyWindow();
+    parent->DestroyWindow();
+    parent.reset();
+    DataStoreTest::TearDown();
+  }
+  // Units of the kinds given (-1 an empty slot), each with or without its data asked.
+  void Fill(const std::vector<std::pair<int, BOOL>>& units) {
+    view->DeleteAllUnits();
+    int i = 0;
+    for (const auto& [kind, requested] : units) {
+      view->m_Slots.pUnit[i] = kind < 0 ? nullptr : new CDataUnit(i, requested);
+      view->m_nUnitType[i] = static_cast<short>(kind);
+      view->m_bRemoved[i] = 0;
+      view->m_rcUnit[i].SetRect(0, 0, 100, 100);
+      ++i;
+    }
+    view->m_Slots.nCount = static_cast<short>(i);
+  }
+  std::unique_ptr<CWnd> parent;
+  CComView2* view = nullptr;
+};
+
+// An intraday chart that has not asked for its data (up to the first empty slot) is found; the
+// one-second timer has such charts ask, once, and only while the view is the current one.
+TEST_F(LayoutServiceViewTest, ChartsWithoutTheirDataAskWhenTheViewIsCurrentAgain) {
+  const struct { std::vector<std::pair<int, BOOL>> units; int without; } cases[] = {
+      {{{0, TRUE}, {2, FALSE}}, 0},
+      {{{2, TRUE}, {0, FALSE}}, 1},
+      {{{0, TRUE}, {-1, FALSE}, {0, FALSE}}, 0},   // behind an empty slot
+      {{{1, FALSE}, {14, FALSE}}, 0},              // K-line charts are not asked
+  };
+  for (const auto& c : cases) {
+    Fill(c.units);
+    EXPECT_EQ(c.without, view->HasChartWithoutData());
+  }
+  Fill({{0, FALSE}, {0, TRUE}, {2, FALSE}, {0, FALSE}});
+  const int savedCreated = g_bMainFrameCreated;
+  g_bMainFrameCreated = 1;
+  g_ViewManager.m_views = {view};
+  const struct { bool current; std::vector<int> asked; int pendingAfter; } steps[] = {
+      {false, {}, 1}, {true, {0, 3}, 0}, {true, {}, 0}};
+  view->m_bRepaintPending = 1;
+  for (const auto& s : steps) {
+    g_ViewManager.m_pActiveView = s.current ? view : nullptr;
+    g_got.clear();
+    view->SendMessage(WM_TIMER, 8740, 0);
+    std::vector<int> asked;
+    for (const Got& g : g_got)
+      if (g.msg == kUmPaint && g.w == 1) asked.push_back(g.slot);
+    EXPECT_EQ(s.asked, asked) << s.current;
+    EXPECT_EQ(s.pendingAfter, view->m_bRepaintPending);
+  }
+  g_ViewManager.m_pActiveView = nullptr;
+  g_ViewManager.m_views.clear();
+  g_bMainFrameCreated = savedCreated;
+}
+
+// The unit area is the client less the layout switch bar, at the top or at the bottom, and never
+// below an empty rectangle.
+TEST_F(LayoutServiceViewTest, TheUnitAreaLeavesRoomForTheSwitchBar) {
+  const struct { int padKind, barHeight; const char* area; } cases[] = {
+      {0, 20, "(0,20,600,400)"},  {1, 20, "(0,0,600,380)"},
+      {0, 1000, "(0,400,600,400)"}, {1, 1000, "(0,0,600,0)"},
+  };
+  for (const auto& c : cases) {
+    view->m_nPadKind = c.padKind;
+    view->m_nPadBarHeight = c.barHeight;
+    CRect r;
+    view->GetUnitAreaRect(&r);
+    EXPECT_EQ(c.area, Text(r)) << c.padKind << " " << c.barHeight;
+  }
+  view->GetUnitAreaRect(nullptr);
+}
+
+// 6161 (the extended host logged in): a new requester id, and every present, kept and visible
+// unit asks its data again.
+TEST_F(LayoutServiceViewTest, RefreshAllAsksEveryShownUnitAgain) {
+  Fill({{2, TRUE}, {0, TRUE}, {8, TRUE}, {0, TRUE}, {1, TRUE}});
+  view->m_bRemoved[1] = 1;
+  view->m_rcUnit[2].SetRectEmpty();
+  view->m_rcUnit[3].SetRect(10, 10, 10, 50);   // no width
+  const WORD before = view->GetCommId();
+  view->SendMessage(kMsgDsLoggedIn, 0, 0);
+  EXPECT_NE(before, view->GetCommId());
+  std::vector<int> asked;
+  for (const Got& g : g_got)
+    if (g.msg == kUmPaint && g.w == 1) asked.push_back(g.slot);
+  EXPECT_EQ(std::vector<int>({0, 4}), asked);
 }
 
 }  // namespace

@@ -95,6 +95,14 @@ TEST_F(RelatedTabs, FirstTabByEditionAndFuturesKindWithoutRights) {
   BuildRelatedTabs(5);
   ASSERT_EQ(2, g_RelatedTabs.count);
   EXPECT_EQ(24, g_RelatedTabs.tab[1].code);   // the arbitrage matrix
+  // With the futures information and the spot switches: no spot-analysis tab (no unit shows
+  // them), the information tab first.
+  g_RelatedTabSwitches.bFuturesInfoRight = g_RelatedTabSwitches.bSpotA = 1;
+  BuildRelatedTabs(5);
+  for (int i = 0; i < g_RelatedTabs.count; ++i)
+    EXPECT_FALSE(g_RelatedTabs.tab[i].code >= 25 && g_RelatedTabs.tab[i].code <= 30) << i;
+  EXPECT_EQ(18, g_RelatedTabs.tab[1].code);
+  g_RelatedTabSwitches = RelatedTabSwitches{};
 }
 
 TEST_F(RelatedTabs, KindsOfHomeSecurities) {

@@ -1,7 +1,8 @@
 // The analysis views' commands: chart commands reach the active unit of their kind only, the
 // price adjustment toggles and tells every placed K-line unit, the automatic overlays need no
 // other active kind, the locked end date at the trading date locks nothing, and the template
-// bindings refuse a 201st security and compact when one is removed.
+// bindings refuse a 201st security and compact when one is removed; the display settings reach
+// every open analysis view, the commands on the current security and the marks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,12 +11,17 @@
 #include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/ctl/ctltest.h"
+#include "platform/docview/winapp.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wndtest.h"
+#include "sectors/blocks/blockcache.h"
 #include "tests/common/resourcelib.h"
 #include "tests/datastore/datastore_fixture.h"
 #include "toolkit/tradedatepickdlg.h"
 #include "units/chartshared.h"
 #include "units/unitmsg.h"
 #include "units/unitview.h"
+#include "units/viewmanager.h"
 
 namespace {
 
@@ -236,6 +242,155 @@ TEST_F(ViewCommandStoreTest, A201stTemplateBindingIsRefused) {
   EXPECT_TRUE(m_boxes.empty());
   EXPECT_EQ(kMaxTemplateBindings - 1, g_TemplateBindings.count);
   g_TemplateBindings = TemplateBindingList{};
+}
+
+// ---- Settings every analysis view hears, and the commands on the current security -------------
+
+// A main window that keeps the commands and the security messages it gets.
+class CSinkWnd : public CWnd {
+ public:
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == WM_COMMAND || m == 6040 || m == 6056) got.push_back({-1, m, w});
+    return CWnd::WindowProc(m, w, l);
+  }
+  std::vector<Call> got;
+};
+
+bool MakeWindow(CWnd& w, const char* title) {
+  return w.CreateEx(0, AfxRegisterWndClass(0), title, WS_POPUP, 0, 0, 400, 300, nullptr, nullptr);
+}
+
+// The intraday axis kind and the flips reach every live unit of every open analysis view; the
+// moving-averages flag reaches none.
+TEST(ViewCommands, DisplaySettingsReachEveryOpenAnalysisView) {
+  const int savedAxis = UserSettings.ZSTAxis, savedAverage = UserSettings.ShowAverage_ZBMain;
+  int zstFlip = 0, fxtFlip = 0;
+  ChartSharedRefs refs;
+  refs.zstFlip = &zstFlip;
+  refs.fxtFlip = &fxtFlip;
+  SetChartSharedRefs(refs);
+  CWnd parent;
+  ASSERT_TRUE(MakeWindow(parent, "views"));
+  CCmdView* views[3];
+  for (int i = 0; i < 3; ++i) {
+    views[i] = new CCmdView;   // destroyed with its window
+    ASSERT_TRUE(views[i]->Create(nullptr, "", WS_CHILD, CRect(0, 0, 100, 100), &parent,
+                                 static_cast<UINT>(0xE900 + i), nullptr));
+    views[i]->Fill({1, 0, 2});
+  }
+  views[1]->m_bRemoved[2] = 1;
+  g_ViewManager.m_views = {views[0], views[1]};   // the third is not open in the registry
+  const struct { UINT command; bool heard; } cases[] = {
+      {33234, true}, {33197, true}, {33185, true}, {33186, true}, {35397, false}};
+  for (const auto& c : cases) {
+    for (CCmdView* v : views) v->log.clear();
+    views[0]->OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr);
+    SCOPED_TRACE(c.command);
+    std::vector<int> reached[3];
+    for (int i = 0; i < 3; ++i)
+      for (const Call& call : views[i]->Of(kUmDisplayOptions)) reached[i].push_back(call.slot);
+    EXPECT_EQ(c.heard ? std::vector<int>({0, 1, 2}) : std::vector<int>{}, reached[0]);
+    EXPECT_EQ(c.heard ? std::vector<int>({0, 1}) : std::vector<int>{}, reached[1]);
+    EXPECT_TRUE(reached[2].empty());
+  }
+  EXPECT_EQ(2, UserSettings.ZSTAxis);
+  EXPECT_EQ(1, zstFlip);
+  EXPECT_EQ(1, fxtFlip);
+  EXPECT_NE(savedAverage, UserSettings.ShowAverage_ZBMain);
+  g_ViewManager.m_views.clear();
+  for (CCmdView* v : views) v->DestroyWindow();
+  parent.DestroyWindow();
+  UserSettings.ZSTAxis = savedAxis;
+  UserSettings.ShowAverage_ZBMain = savedAverage;
+  SetChartSharedRefs(ChartSharedRefs{});
+}
+
+// What the commands on the current security tell the main window, or the active grid, or the
+// user when there is no security.
+TEST_F(ViewCommandStoreTest, SecurityCommandsGoToTheMainWindowOrTheActiveGrid) {
+  LoadStore(MakeRows(0, 3), MakeRows(1, 3));
+  CWinApp app;
+  CSinkWnd main;
+  ASSERT_TRUE(MakeWindow(main, "main"));
+  app.m_pMainWnd = &main;
+  const int gp = 1;
+  struct Case {
+    int security, activeKind;
+    UINT command;
+    UINT posted;        // to the main window, 0 nothing
+    WPARAM postedW;
+    bool box;           // "无当前品种..."
+    bool toGrid;        // the active unit gets the command
+  } cases[] = {
+      {gp, 1, 559, 6040, gp, false, false},   {-1, 1, 559, 0, 0, true, false},
+      {gp, 1, 34500, 6056, gp, false, false}, {-1, 1, 34500, 0, 0, false, false},
+      {gp, 1, 649, WM_COMMAND, 622, false, false},
+      {gp, 1, 650, WM_COMMAND, 647, false, false},
+      {gp, 1, 651, WM_COMMAND, 9298, false, false},
+      {gp, 8, 32792, 0, 0, false, true},      {gp, 45, 32792, 0, 0, false, true},
+      {gp, 8, 32793, 0, 0, false, true},      {-1, 8, 32793, 0, 0, false, true},
+  };
+  for (const Case& c : cases) {
+    CCmdView v;
+    v.gp = c.security;
+    v.Fill({c.activeKind, 2});
+    v.m_nActiveUnit = 0;
+    main.got.clear();
+    m_boxes.clear();
+    v.OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr);
+    QelTest::Pump();
+    SCOPED_TRACE(testing::Message() << c.command << " " << c.security << " " << c.activeKind);
+    ASSERT_EQ(c.posted ? 1u : 0u, main.got.size());
+    if (c.posted) {
+      EXPECT_EQ(c.posted, main.got[0].msg);
+      EXPECT_EQ(c.postedW, main.got[0].w);
+    }
+    ASSERT_EQ(c.box ? 1u : 0u, m_boxes.size());
+    if (c.box) {
+      EXPECT_EQ(Trad("无当前品种，不能使用此功能。"), m_boxes[0]);
+    }
+    const std::vector<Call> commands = v.Of(kUmCommand);
+    ASSERT_EQ(c.toGrid ? 1u : 0u, commands.size());
+    if (c.toGrid) {
+      EXPECT_EQ(0, commands[0].slot);
+      EXPECT_EQ(c.command, commands[0].w);
+    }
+  }
+  // Outside a grid the security goes into my stocks itself.
+  CCmdView v;
+  v.gp = gp;
+  v.Fill({1});
+  ASSERT_FALSE(IsZxgGp(g_pHqDataMgr->GetStockByIndex(gp)));
+  v.OnCmdMsg(32793, CN_COMMAND, nullptr, nullptr);
+  EXPECT_TRUE(IsZxgGp(g_pHqDataMgr->GetStockByIndex(gp)));
+  app.m_pMainWnd = nullptr;
+  main.DestroyWindow();
+}
+
+// The marks: 33781 clears, 33782 to 33797 set 1 to 16 (33788, the text mark, waits for its
+// dialog); the quote panels are repainted, and nothing happens without a security.
+TEST_F(ViewCommandStoreTest, MarksAreSetAndClearedAndTheQuotePanelsRepainted) {
+  LoadStore(MakeRows(0, 3), MakeRows(1, 3));
+  StockInfo* s = g_pHqDataMgr->GetStockByIndex(2);
+  ASSERT_TRUE(s);
+  const struct { UINT command; int mark; bool painted; } cases[] = {
+      {33782, 1, true}, {33797, 16, true}, {33781, 0, true}, {33787, 6, true},
+      {33788, 6, false}};
+  for (const auto& c : cases) {
+    CCmdView v;
+    v.gp = 2;
+    v.Fill({1, 2, 0, 2});
+    v.OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(c.mark, s->nMark) << c.command;
+    std::vector<int> painted;
+    for (const Call& call : v.Of(kUmPaint)) painted.push_back(call.slot);
+    EXPECT_EQ(c.painted ? std::vector<int>({1, 3}) : std::vector<int>{}, painted) << c.command;
+  }
+  CCmdView none;
+  none.Fill({2});
+  none.OnCmdMsg(33782, CN_COMMAND, nullptr, nullptr);
+  EXPECT_TRUE(none.log.empty());
+  EXPECT_EQ(6, s->nMark);
 }
 
 }  // namespace

@@ -1,0 +1,247 @@
+// The caption bar: the menu buttons' widths and how they give way on a narrow window, the title's
+// place, the caption and web buttons' rectangles, and the bar in the main window of CustomJCB:
+// 24 pixels high, its menu buttons open their popups, its system buttons and drag move the window.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/editions.h"
+#include "app/embui.h"
+#include "app/settings/brokerpages.h"
+#include "app/settings/usersettings.h"
+#include "info/browser/navpolicy.h"
+#include "info/views/mywebbrowser.h"
+#include "extlibs/yeltor/yeltor.h"
+#include "frame/captionbar.h"
+#include "frametestapp.h"
+#include "platform/ctl/menutest.h"
+#include "trade/modulehost.h"
+
+namespace {
+
+TEST(CaptionLayout, MenuButtonsGiveWayFromTheEndButTheFirstStays) {
+  EXPECT_EQ(42, CaptionMenuButtonWidth(3));
+  EXPECT_EQ(84, CaptionMenuButtonWidth(20));
+  EXPECT_EQ(56, CaptionMenuButtonWidth(8));
+  const std::vector<int> texts = {4, 8, 4, 4};
+  auto shown = [&](int limit) {
+    int n = 0;
+    for (const CRect& r : LayoutCaptionMenuButtons(texts, 18, limit)) n += !r.IsRectEmpty();
+    return n;
+  };
+  const std::vector<CRect> wide = LayoutCaptionMenuButtons(texts, 18, 2000);
+  EXPECT_EQ(CRect(18, 3, 60, 23), wide[0]);
+  EXPECT_EQ(CRect(61, 3, 117, 23), wide[1]);
+  EXPECT_EQ(CRect(118, 3, 160, 23), wide[2]);
+  EXPECT_EQ(4, shown(2000));
+  // Narrowing: one button after the other goes, the first never.
+  int last = 4;
+  for (int limit = 400; limit >= 0; limit -= 7) {
+    const int n = shown(limit);
+    EXPECT_LE(n, last);
+    EXPECT_GE(n, 1);
+    last = n;
+  }
+  EXPECT_EQ(1, shown(0));
+  // A button stands when one more of its width would still end 5 pixels before the limit.
+  EXPECT_EQ(2, shown(103 + 5 + 56 + 1));
+}
+
+TEST(CaptionLayout, TitleOnlyWhereMoreThan115PixelsAreFree) {
+  EXPECT_TRUE(CaptionTitleRect(10, 100, {}, 100 + 5 + 5 + 115, 20).IsRectEmpty());
+  const CRect r = CaptionTitleRect(10, 100, {}, 100 + 5 + 5 + 116, 20);
+  ASSERT_FALSE(r.IsRectEmpty());
+  EXPECT_EQ(60, r.Width());
+  EXPECT_EQ(105 + (116 - 60) / 2, r.left);
+  EXPECT_EQ(2, r.top);
+  EXPECT_EQ(22, r.bottom);
+  // Menu windows after the buttons take their widths first.
+  EXPECT_TRUE(CaptionTitleRect(10, 100, {60}, 100 + 5 + 5 + 116, 20).IsRectEmpty());
+  // A title wider than the space starts at its left edge.
+  EXPECT_EQ(105, CaptionTitleRect(100, 100, {}, 400, 20).left);
+}
+
+TEST(CaptionLayout, CaptionAndWebButtons) {
+  CSize sizes[9] = {{18, 16}, {18, 16}, {18, 16}, {36, 20}, {36, 20}, {36, 20}, {36, 20}, {30, 20}, {30, 20}};
+  CaptionButtonRects r = BuildCaptionButtonRects(sizes, false, true, false);
+  EXPECT_FALSE(r.web);
+  EXPECT_FALSE(r.web2);   // BT5 only with BT4
+  EXPECT_EQ(CRect(0, 3, 18, 19), r.close);
+  EXPECT_EQ(CRect(-20, 3, -2, 19), r.restore);
+  EXPECT_EQ(CRect(-40, 3, -22, 19), r.minimize);
+  EXPECT_EQ(-42, r.caption[0].right);
+  EXPECT_EQ(2, r.caption[0].top);
+  EXPECT_EQ(r.caption[0].left, r.caption[1].right);
+  EXPECT_EQ(r.caption[2].left, r.caption[3].right);
+  EXPECT_TRUE(r.caption[4].IsRectEmpty());
+  // Web buttons at the right: BT5 next to minimise, BT4 a pixel before it, BT0 a pixel before BT4.
+  r = BuildCaptionButtonRects(sizes, true, true, true);
+  ASSERT_TRUE(r.web && r.web2);
+  EXPECT_EQ(r.minimize.left - 2, r.caption[5].right);
+  EXPECT_EQ(r.caption[5].left - 1, r.caption[4].right);
+  EXPECT_EQ(r.caption[4].left - 1, r.caption[0].right);
+  // On the left: after BT3.
+  r = BuildCaptionButtonRects(sizes, true, false, false);
+  EXPECT_EQ(r.caption[3].left, r.caption[4].right);
+  EXPECT_TRUE(r.caption[5].IsRectEmpty());
+  // BT4 without a picture: no web button at all.
+  sizes[7] = CSize(0, 0);
+  r = BuildCaptionButtonRects(sizes, true, true, true);
+  EXPECT_FALSE(r.web);
+  EXPECT_FALSE(r.web2);
+}
+
+struct CaptionFrame : ::testing::Test {
+  void SetUp() override {
+    savedJcb = g_CustomJCB;
+    g_CustomJCB = 1;
+    UserSettings.bToolBarShow = UserSettings.bStatusBarShow = 1;
+    UserSettings.AutoHideToolBar = 0;
+  }
+  void TearDown() override {
+    CloseMainFrame(FrameTestApp());
+    g_CustomJCB = savedJcb;
+    QelMenuTest::Reset();
+  }
+  int savedJcb = 0;
+};
+
+TEST_F(CaptionFrame, MenuButtonsOpenTheirPopupsAndTheBarStandsForTheTitleBar) {
+  CMainFrame* frame = MakeShownMainFrame(FrameTestApp());
+  ASSERT_NE(nullptr, frame);
+  CMyCaptionBar* bar = frame->GetCaptionBar();
+  ASSERT_NE(nullptr, bar);
+  EXPECT_EQ(nullptr, ::GetMenu(frame->GetSafeHwnd()));   // the bar holds the menu
+  frame->RecalcLayout();
+  CRect r;
+  bar->GetWindowRect(&r);
+  frame->ScreenToClient(&r);
+  EXPECT_EQ(kCaptionHeight, r.Height());
+  EXPECT_EQ(0, r.top);
+  // Its first paint builds the menu buttons.
+  bar->Invalidate();
+  QelTest::RenderWindow(bar->GetSafeHwnd());
+  ASSERT_TRUE(bar->IsReady());
+  ASSERT_GT(bar->GetMenuButtonCount(), 3);
+  EXPECT_FALSE(bar->GetMenuButtonRect(0).IsRectEmpty());
+  EXPECT_EQ(CaptionMenuButtonWidth(static_cast<int>(bar->GetMenuButtonText(0).size())),
+            bar->GetMenuButtonRect(0).Width());
+  EXPECT_FALSE(bar->GetTitleText().empty());
+  // A click on a menu button tracks that popup of the menu below the button, owned by the frame.
+  HMENU tracked = nullptr;
+  QelMenuTest::Answer([&](const QelMenuTrackInfo& info) {
+    tracked = info.hMenu;
+    EXPECT_EQ(frame->GetSafeHwnd(), info.hOwner);
+    return 0u;
+  });
+  bar->SendMessage(kMsgSkinButtonClick, 0, kCaptionMenuButtonBase + 1);
+  QelTest::Pump();
+  EXPECT_NE(nullptr, tracked);
+  EXPECT_EQ(0, bar->GetMenuButton(1)->GetCheck());
+  // The system buttons: close, minimise and maximise go to the frame as system commands.
+  ASSERT_NE(nullptr, bar->GetSystemButton(kCaptionClose));
+  CRect close;
+  bar->GetSystemButton(kCaptionClose)->GetWindowRect(&close);
+  bar->ScreenToClient(&close);
+  EXPECT_EQ(r.Width() - 5, close.right);
+  EXPECT_EQ(3, close.top);
+  // The caption buttons stand left of the system buttons, the title between them and the menu.
+  const CRect& title = bar->GetTitleRect();
+  if (!title.IsRectEmpty()) EXPECT_LT(title.right, bar->LeftLimit());
+}
+
+}  // namespace
+
+namespace {
+
+// With the top page the bar is 24 + its height (28 by default) and the page lies below the strip;
+// a remote top page may not run internal commands, the program's own page may.
+TEST_F(CaptionFrame, TopHomePageBelowTheStripAndItsCommandsOnlyFromOurPages) {
+  const int savedTop = g_HasTopHomePage;
+  g_HasTopHomePage = 1;
+  UserSettings.ShowTopHomePage = 1;
+  g_BrokerPages.nTopHomePageHeight = 28;
+  g_BrokerPages.TopHomePage[0] = 0;
+  CMainFrame* frame = MakeShownMainFrame(FrameTestApp());
+  ASSERT_NE(nullptr, frame);
+  CMyCaptionBar* bar = frame->GetCaptionBar();
+  ASSERT_NE(nullptr, bar);
+  ASSERT_NE(nullptr, bar->GetTopPage());
+  frame->RecalcLayout();
+  CRect r, page;
+  bar->GetClientRect(&r);
+  EXPECT_EQ(24 + 28, r.Height());
+  bar->GetTopPage()->GetWindowRect(&page);
+  bar->ScreenToClient(&page);
+  EXPECT_EQ(24, page.top);
+  EXPECT_EQ(r.Width(), page.Width());
+  const std::string ours = CMyCaptionBar::TopPageAddress();
+  EXPECT_NE(std::string::npos, ours.find("pages\\topmain.htm"));
+  const NavPolicy policy;
+  EXPECT_EQ(NavVerdict::kRefused, DecideNavigation("http://www.treeid/HQ", "http://pages.example.com/top.htm",
+                                                  false, policy));
+  EXPECT_EQ(NavVerdict::kInnerCommand,
+            DecideNavigation("http://www.treeid/HQ", BrowserUrl(ours), false, policy));
+  // Hidden, the bar is the strip again; the choice is kept.
+  bar->ToggleTopPage();
+  EXPECT_EQ(nullptr, bar->GetTopPage());
+  EXPECT_EQ(0, UserSettings.ShowTopHomePage);
+  frame->RecalcLayout();
+  bar->GetClientRect(&r);
+  EXPECT_EQ(24, r.Height());
+  g_HasTopHomePage = savedTop;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CaptionLayout, MenuWindowsFollowTheButtonsWhileTheyFit) {
+  // Kinds 1, 3, 5, 7, 8, 6: 1 and 3 always placed, 5 needs 60 pixels, the others their width.
+  const std::vector<CaptionMenuWndSlot> wnds = {{1, 30}, {3, 0}, {5, 50}, {7, 56}, {8, 60}, {6, 40}};
+  std::vector<int> xs = LayoutCaptionMenuWnds(100, wnds, 1000);
+  EXPECT_EQ((std::vector<int>{100, 0, 135, 190, 251, 316}), xs);
+  xs = LayoutCaptionMenuWnds(100, wnds, 250);
+  EXPECT_EQ((std::vector<int>{100, 0, 135, 190, 0, 0}), xs);   // 8 and 6 do not fit
+  xs = LayoutCaptionMenuWnds(100, wnds, 190);
+  EXPECT_EQ((std::vector<int>{100, 0, 0, 0, 0, 135}), xs);      // 5 needs 60, 7 and 8 their widths
+  xs = LayoutCaptionMenuWnds(0, wnds, 1000);
+  EXPECT_EQ((std::vector<int>(6, 0)), xs);                      // no menu button: all hidden
+}
+
+TEST_F(CaptionFrame, YeltorMenuWindowsStandAfterTheMenuButtons) {
+  SetModuleHostDirs(QEL_PROGRAM_DIR, QEL_PROGRAM_DIR);
+  ASSERT_TRUE(InitYeltor());
+  const int savedFlat = g_HasFlatJY, savedQq = g_HasQQMarket;
+  g_HasFlatJY = 1;
+  g_HasQQMarket = 2;
+  CMainFrame* frame = MakeShownMainFrame(FrameTestApp());
+  ASSERT_NE(nullptr, frame);
+  frame->MoveWindow(0, 0, 1400, 700);
+  CMyCaptionBar* bar = frame->GetCaptionBar();
+  ASSERT_NE(nullptr, bar);
+  bar->Invalidate();
+  QelTest::RenderWindow(bar->GetSafeHwnd());
+  bar->LayoutMenuWnds();
+  auto* options = static_cast<ITFrameMenuWnd*>(bar->GetMenuWnd(5));
+  auto* flat = static_cast<ITFrameMenuWnd*>(bar->GetMenuWnd(7));
+  ASSERT_NE(nullptr, options);
+  ASSERT_NE(nullptr, flat);
+  EXPECT_EQ(nullptr, bar->GetMenuWnd(8));
+  EXPECT_EQ(56, flat->Width());
+  EXPECT_STREQ("http://www.treeid/flatjy", flat->Url());
+  CRect last = bar->GetMenuButtonRect(bar->GetMenuButtonCount() - 1), a, b;
+  ::GetWindowRect(options->Window(), &a);
+  ::GetWindowRect(flat->Window(), &b);
+  bar->ScreenToClient(&a);
+  bar->ScreenToClient(&b);
+  EXPECT_EQ(last.right + 10, a.left);
+  EXPECT_EQ(a.right + 5, b.left);
+  EXPECT_TRUE(::IsWindowVisible(flat->Window()));
+  CloseMainFrame(FrameTestApp());
+  g_HasFlatJY = savedFlat;
+  g_HasQQMarket = savedQq;
+  FreeYeltorDll();
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The K-line chart's bar information: the cursor value in 万 and 亿, bar times of minute, day and
+// second periods, moving-average line names with their parameters, the record of a bar with and
+// without a reference price, and the cursor published for the panels.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/util/tradstr.h"
+#include "formula/datetool.h"
+#include "kline/fxtbarinfo.h"
+#include "tests/kline/fxttest.h"
+
+namespace {
+
+TEST(BarInfoTexts, CursorValuesPricesAndTimes) {
+  ResetPeriodTable();
+  struct Value {
+    double v;
+    const char* text;
+  } values[] = {{123456789, "1.235亿"}, {123456, "12.346万"}, {99999.5, "99999.500"},
+                {100000000, "1.000亿"}, {-5, "-5.000"},      {0, "0.000"}};
+  for (const Value& c : values) EXPECT_EQ(c.text, FormatBarValue(c.v)) << c.v;
+  EXPECT_EQ("10.50", FormatBarPrice(10.5, 2));
+  EXPECT_EQ("10.500", FormatBarPrice(10.5, 3));
+  EXPECT_EQ("10.5", FormatBarPrice(10.5, 0));
+  EXPECT_EQ("10.5000", FormatBarPrice(10.5, 5));
+
+  BarRecord minute{};
+  minute.t.wDate = (2024 - 2004) * 2048 + 305;
+  minute.t.wMinutes = 575;
+  EXPECT_EQ("2024/03/05/09:35", FormatBarTime(minute, kPeriodMin5));
+  BarRecord day{};
+  day.lDate = 20240305;   // a Tuesday
+  EXPECT_EQ("2024/03/05/二", FormatBarTime(day, kPeriodDay));
+  day.lDate = 20240303;
+  EXPECT_EQ("2024/03/03/日", FormatBarTime(day, kPeriodWeek));
+  BarRecord second{};
+  second.lDate = (LONG)CDateTool::DateToLongTime(20240305, 9 * 3600 + 30 * 60 + 15);
+  EXPECT_EQ("03/05/09:30:15", FormatBarTime(second, 12));
+}
+
+class BarInfo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = ft::StartEngine("fxtbarinfo");
+    ASSERT_FALSE(root_.empty());
+    ft::ResetUnitState(&stock_);
+    stock_.fVolUnit = 100;
+    stock_.fAmountFactor = 1;
+    stock_.fPrevClose = 9.5f;
+    stock_.fLTAG = 100;   // circulating shares in 10,000s
+  }
+  void TearDown() override {
+    chart_.reset();
+    ft::StopEngine(root_);
+  }
+  ft::TestChart& Make(const std::vector<BarRecord>& bars) {
+    ft::SetClass(ft::kNoViewClass, "MA", {"VOL"});
+    chart_ = std::make_unique<ft::TestChart>(kFxtPlainKind, 0);
+    chart_->m_pStock = &stock_;
+    chart_->m_nGpIndex = 0;
+    chart_->m_nDecimals = 2;
+    chart_->SetRect(RECT{0, 0, 400, 300});
+    chart_->SetBars(bars.data(), (int)bars.size());
+    return *chart_;
+  }
+  std::string Text(int field) const { return chart_->m_BarInfo.text[field]; }
+  std::string root_;
+  StockInfo stock_{};
+  std::unique_ptr<ft::TestChart> chart_;
+};
+
+TEST_F(BarInfo, VolumesMovingAverageLinesAreNamedWithTheirParameters) {
+  ASSERT_NE(nullptr, g_pCalcInterface);
+  const int vol = g_pCalcInterface->GetIndexNo(0, "VOL");
+  const tag_INDEXINFO* info = g_pCalcInterface->GetIndexInfo(0, vol);
+  ASSERT_NE(nullptr, info);
+  char name[32] = "VOLUME";
+  FormatIndicatorLineName(name, sizeof name, info, 0, kPeriodDay);
+  EXPECT_STREQ("VOLUME", name);   // line 0 keeps its own name
+  FormatIndicatorLineName(name, sizeof name, info, 1, kPeriodDay);
+  EXPECT_STREQ("MA5", name);
+  FormatIndicatorLineName(name, sizeof name, info, 2, kPeriodDay);
+  EXPECT_STREQ("MA10", name);
+  const tag_INDEXINFO* ma = g_pCalcInterface->GetIndexInfo(0, g_pCalcInterface->GetIndexNo(0, "MA"));
+  ASSERT_NE(nullptr, ma);
+  std::strcpy(name, "x");
+  FormatIndicatorLineName(name, sizeof name, ma, 0, kPeriodDay);
+  EXPECT_STREQ("MA5", name);
+}
+
+TEST_F(BarInfo, ABarsFiguresAgainstThePreviousClose) {
+  std::vector<BarRecord> bars = ft::Bars(3);
+  bars[0].fClose = 10;
+  bars[1] = bars[0];
+  bars[1].lDate = 20230103;
+  bars[1].fOpen = 10.2f;
+  bars[1].fHigh = 11;
+  bars[1].fLow = 9.9f;
+  bars[1].fClose = 10.5f;
+  bars[1].dwVolume = 1234;   // lots
+  ft::TestChart& c = Make(bars);
+  c.m_fCursorValue = 123456;
+  c.FormatBarInfo(1, nullptr);
+  EXPECT_EQ("600000", Text(kBiCode));
+  EXPECT_EQ(ToTradStr("2023/01/03/二"), Text(kBiTime));
+  EXPECT_EQ(ToTradStr("12.346万"), Text(kBiValue));
+  EXPECT_EQ("10.20", Text(kBiOpen));
+  EXPECT_EQ("11.00", Text(kBiHigh));
+  EXPECT_EQ("10.50", Text(kBiClose));
+  EXPECT_EQ("0.50", Text(kBiChange));
+  EXPECT_EQ("5.00%", Text(kBiChangePercent));
+  EXPECT_EQ("2.00%", Text(kBiOpenChange));
+  EXPECT_EQ("1.10", Text(kBiAmplitude));
+  EXPECT_EQ("11.00%", Text(kBiAmplitudePercent));
+  EXPECT_EQ("10.000", Text(kBiReference));
+  EXPECT_EQ("1234", Text(kBiVolume));
+  EXPECT_EQ("12.34%", Text(kBiTurnover));   // 123,400 shares of 1,000,000 circulating
+  // The first bar, not today's: no reference, no changes.
+  c.FormatBarInfo(0, nullptr);
+  for (int f : {kBiChange, kBiChangePercent, kBiOpenChange, kBiAmplitude, kBiAmplitudePercent, kBiReference})
+    EXPECT_EQ("", Text(f)) << f;
+  EXPECT_EQ("10.00", Text(kBiClose));
+  // Hidden dates.
+  g_FxtShared.bDatesHidden = 1;
+  c.FormatBarInfo(1, nullptr);
+  EXPECT_EQ(ToTradStr("日期已隐藏"), Text(kBiTime));
+  g_FxtShared.bDatesHidden = 0;
+}
+
+TEST_F(BarInfo, PublishedCursorFollowsTheBar) {
+  ft::TestChart& c = Make(ft::Bars(40));
+  c.PublishCursor(5, 100);
+  EXPECT_EQ(40, g_FxtCursor.bars);
+  EXPECT_EQ(-1, g_FxtCursor.bar);   // no cursor shown
+  c.m_bKeyCursor = 1;
+  c.PublishCursor(5, 100);
+  EXPECT_EQ(5, g_FxtCursor.bar);
+  EXPECT_EQ(100, g_FxtCursor.x);
+  EXPECT_EQ(c.ValueToY(0, c.Bars()[5].fClose, 0), g_FxtCursor.closeY);
+  EXPECT_DOUBLE_EQ(c.m_Win[0].maximum, g_FxtCursor.high);
+}
+
+}  // namespace

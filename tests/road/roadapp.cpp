@@ -1,0 +1,219 @@
+// The program and its quote host for the road tests (see roadapp.h).
+#include "tests/road/roadapp.h"
+
+#include <QString>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/common/testfolders.h"
+
+// Xlib last: its macros (None, Status, ...) would break the headers above.
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A port nobody listens on now: the system's choice for port 0, given up again.
+int FreePort() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  if (s < 0) return 0;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  int port = 0;
+  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+    port = ntohs(a.sin_port);
+  close(s);
+  return port;
+}
+
+bool Accepts(int port) {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  if (s < 0) return false;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  close(s);
+  return ok;
+}
+
+// exe with args in folder dir, its output into log; -1 when it cannot be started.
+pid_t Spawn(const std::string& exe, const std::vector<std::string>& args, const std::string& dir,
+            const std::string& log) {
+  std::vector<std::string> copy = args;
+  std::string path = exe;
+  std::vector<char*> argv{path.data()};
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+  pid_t pid = -1;
+  if (posix_spawn(&pid, path.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&fa);
+  return pid;
+}
+
+void End(pid_t* pid) {
+  if (*pid <= 0) return;
+  kill(*pid, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 100; ++i) {
+    if (waitpid(*pid, &status, WNOHANG) == *pid) {
+      *pid = -1;
+      return;
+    }
+    RoadSleep(0.1);
+  }
+  kill(*pid, SIGKILL);
+  waitpid(*pid, &status, 0);
+  *pid = -1;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void ReplaceOnce(std::string* text, const std::string& what, const std::string& with) {
+  const size_t at = text->find(what);
+  if (at != std::string::npos) text->replace(at, what.size(), with);
+}
+
+}  // namespace
+
+void RoadSleep(double seconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
+}
+
+RoadApp::~RoadApp() { Stop(); }
+
+bool RoadApp::Start(const std::vector<std::string>& hostArgs, std::string* error) {
+  m_root = MakeTestRoot("road", {"prog", "market", "shots"});
+  if (m_root.empty()) {
+    *error = "no temporary folder";
+    return false;
+  }
+  m_prog = m_root + "/prog";
+  // The program folder as the build leaves it, without the companion programs of other jobs.
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(QEL_PROGRAM_DIR)) {
+    const std::string name = e.path().filename().string();
+    if (name == "quotehost" || name == "brokersim" || name == "jelkhost" || name == "K0001") continue;
+    fs::copy(e.path(), m_prog + "/" + name, fs::copy_options::recursive, ec);
+    if (ec) {
+      *error = "cannot copy " + name + ": " + ec.message();
+      return false;
+    }
+  }
+  const int port = FreePort(), ext = FreePort(), f10 = FreePort();
+  if (!port || !ext || !f10) {
+    *error = "no free port";
+    return false;
+  }
+  // Connect.cfg names the host's ports: the quote host, its extended markets, the F10 pages.
+  std::string cfg = ReadFile(m_prog + "/Connect.cfg");
+  ReplaceOnce(&cfg, "Port01=7709", "Port01=" + std::to_string(port));
+  ReplaceOnce(&cfg, "Port01=7721", "Port01=" + std::to_string(ext));
+  ReplaceOnce(&cfg, "[Other]\n",
+              "[Other]\nF10Url=http://127.0.0.1:" + std::to_string(f10) +
+                  "/f10/##SETCODE##/##SC##/index.html\n");
+  std::ofstream(m_prog + "/Connect.cfg", std::ios::binary) << cfg;
+
+  std::vector<std::string> args = {"--demo", "--bind", "127.0.0.1", "--market", m_root + "/market",
+                                   "--port", std::to_string(port), "--ext-port", std::to_string(ext),
+                                   "--f10-port", std::to_string(f10)};
+  args.insert(args.end(), hostArgs.begin(), hostArgs.end());
+  m_host = Spawn(QEL_PROGRAM_DIR "/quotehost", args, m_root, m_root + "/quotehost.log");
+  if (m_host <= 0) {
+    *error = "the quote host cannot be started";
+    return false;
+  }
+  if (!WaitUntil(120, [&] { return Accepts(port) && Accepts(f10); })) {
+    *error = "the quote host does not listen: " + ReadFile(m_root + "/quotehost.log");
+    return false;
+  }
+  m_display = XOpenDisplay(nullptr);
+  if (!m_display || !xdrive::HasXTest(m_display)) {
+    *error = "no X display with the test extension";
+    return false;
+  }
+  m_app = Spawn(m_prog + "/QelW", {"/hq"}, m_prog, m_root + "/qelw.log");
+  if (m_app <= 0) {
+    *error = "QelW cannot be started";
+    return false;
+  }
+  if (!WaitUntil(180, [&] { return (m_window = xdrive::FindWindow(m_display, m_target)) != 0; })) {
+    *error = "no main window: " + ProgramLog();
+    return false;
+  }
+  return true;
+}
+
+void RoadApp::Stop() {
+  End(&m_app);
+  End(&m_host);
+  if (m_display) XCloseDisplay(m_display);
+  m_display = nullptr;
+}
+
+Window RoadApp::window() {
+  if (Window w = m_display ? xdrive::FindWindow(m_display, m_target) : 0) m_window = w;
+  return m_window;
+}
+
+std::string RoadApp::Title() { return xdrive::WindowTitle(m_display, window()); }
+
+QImage RoadApp::Grab() { return xdrive::GrabWindow(m_display, window()); }
+
+QImage RoadApp::Grab(const QRect& within) {
+  const QRect w = xdrive::WindowRect(m_display, window());
+  return xdrive::GrabScreen(m_display, within.translated(w.topLeft()).intersected(w));
+}
+
+void RoadApp::Keys(const std::string& keys) {
+  Window w = window();
+  std::string error;
+  EXPECT_TRUE(xdrive::TypeKeys(m_display, m_target, &w, keys, &error)) << error;
+  m_window = w;
+}
+
+bool RoadApp::Repaints(const QRect& within, double seconds) {
+  const QImage before = Grab(within);
+  return WaitUntil(seconds, [&] { return Grab(within) != before; });
+}
+
+std::string RoadApp::ProgramLog() const { return ReadFile(m_root + "/qelw.log"); }
+
+std::string RoadApp::Shot(const std::string& name) {
+  const std::string path = m_root + "/shots/" + name + ".png";
+  Grab().save(QString::fromStdString(path), "PNG");
+  return path;
+}

@@ -1,0 +1,64 @@
+// The program as a user runs it, for the road tests: the quote host's demo market on free ports
+// of this machine, QelW started with /hq in a program folder of its own (a copy of the build's),
+// and a connection to the X display to drive it with real input and read back its screen.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "resources/tools/xdrive.h"
+
+class RoadApp {
+ public:
+  RoadApp() = default;
+  RoadApp(const RoadApp&) = delete;
+  RoadApp& operator=(const RoadApp&) = delete;
+  ~RoadApp();
+
+  // Starts the host and the program and waits for the main window; false with *error set.
+  // `hostArgs` are added to the quote host's command line (e.g. "--clock", "10:00").
+  bool Start(const std::vector<std::string>& hostArgs, std::string* error);
+  void Stop();
+
+  Display* display() const { return m_display; }
+  Window window();  // the main window (looked up again: the program may replace it)
+  std::string Title();
+  QImage Grab();                     // the main window's picture
+  QImage Grab(const QRect& within);  // a rectangle of it (window coordinates)
+  // The tokens of xdrive::TypeKeys; fails the running test on a bad token.
+  void Keys(const std::string& keys);
+  // Polls `done` every 100 ms until it holds or `seconds` have passed.
+  template <class F>
+  bool WaitUntil(double seconds, F done);
+  // True when the window's picture changes within `seconds`.
+  bool Repaints(const QRect& within, double seconds);
+  std::string ProgramDir() const { return m_prog; }
+  // The program's standard error so far.
+  std::string ProgramLog() const;
+  pid_t pid() const { return m_app; }
+  // Saves the window's picture as shots/NAME.png beside the program folder; the path.
+  std::string Shot(const std::string& name);
+
+ private:
+  std::string m_root, m_prog;
+  pid_t m_host = -1, m_app = -1;
+  Display* m_display = nullptr;
+  Window m_window = 0;
+  xdrive::Target m_target;
+};
+
+void RoadSleep(double seconds);
+
+template <class F>
+bool RoadApp::WaitUntil(double seconds, F done) {
+  for (double t = 0; t < seconds; t += 0.1) {
+    if (done()) return true;
+    RoadSleep(0.1);
+  }
+  return done();
+}
