@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 
 #include "app/appflags.h"
 #include "app/settings/globalobjects.h"
@@ -102,6 +103,27 @@ int DecodeOutsideStock(WPARAM number) {
   return store->GetIndexOf(s);
 }
 
+int ParseChangeCodeBlock(const void* data, size_t length, char code[7]) {
+  code[0] = 0;
+  static const char kCommand[] = "Command=ChangeCode";
+  if (!data || length <= 40 || std::memcmp(static_cast<const char*>(data) + 7, kCommand, 18) != 0)
+    return 0;
+  // Only the first 98 bytes are read, never beyond the block.
+  char text[200] = {};
+  std::memcpy(text, data, std::min<size_t>(length, 98));
+  const char* key = std::strstr(text, "CodeList=");
+  if (!key) return 1;
+  const char* c = key + 9;
+  if (*c && !(*c >= '0' && *c <= '9')) ++c;
+  size_t n = 0;
+  while (n < 6 && c[n]) {
+    code[n] = c[n];
+    ++n;
+  }
+  code[n] = 0;
+  return 1;
+}
+
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (HandleFrameMessage(message, wParam, lParam, &result)) return result;
@@ -166,6 +188,19 @@ BOOL CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         (v->IsKindOf(RUNTIME_CLASS(CComView)) || v->IsKindOf(RUNTIME_CLASS(CComView2))))
       v->SendMessage(message, wParam, lParam);
     return TRUE;
+  }
+  if (message == WM_COPYDATA) {
+    const auto* block = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    char code[7];
+    if (block && ParseChangeCodeBlock(block->lpData, block->cbData, code)) {
+      const StockInfo* s = code[0] && g_pHqDataMgr ? g_pHqDataMgr->FindStockByCode(code, TRUE) : nullptr;
+      if (s) ShowGpInCurView(s->Code, s->nMarket, 0, 0);
+      *result = TRUE;
+      return TRUE;
+    }
+    // Waits for the companion-terminal mode's login window record: blocks of kind 7 for the
+    // companion window go to the default procedure.
+    return FALSE;
   }
   if (message == kMsgTradeFeedback) {
     switch (wParam) {

@@ -18,3 +18,10 @@ extern int g_bFuncKeysBlocked;
 // The plug-in notices of the frame's pre-translation (4066, 4067, 4080, 4083): handed to the
 // plug-in modules that take them; TRUE when the message ends there.
 BOOL RoutePluginMessage(const MSG* msg);
+// The security a module names for message 6434 (its code text and market, with the modules'
+// aliases 33, 35 and 71, the futures retries and the share-transfer market): the index, -1 none.
+int ResolveRequestedSecurity(const char* code, int market);
+// The "Command=ChangeCode" block of WM_COPYDATA (more than 40 bytes, bytes 7 to 24 the command, the
+// first 98 read): 1 when it is one, with the code after "CodeList=" (a mark before it skipped, six
+// characters at most; empty without one) in code.
+int ParseChangeCodeBlock(const void* data, size_t length, char code[7]);
