@@ -3,6 +3,8 @@
 #include "frame/mainframe.h"
 #include "frame/framewndproc.h"
 #include "frame/viewswitcher.h"
+#include "commdlg/gbbqquery.h"
+#include "formula/condselectdlg.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -225,8 +227,20 @@ CMainFrame::~CMainFrame() {
   g_pRefreshQueue = nullptr;
   delete m_pCaptionBar;
   m_pCaptionBar = nullptr;
-  // Waits for the frame's pop-up dialogs, floating windows and owned pop-ups, and the window
-  // switcher: each is deleted here once the frame holds it.
+  // The modeless windows the frame still holds go with it, and the window switcher. Waits for the
+  // frame's other pop-up dialogs, floating windows and owned pop-ups: each is deleted here once
+  // the frame holds it.
+  if (m_pCondSelectDlg) {
+    if (m_pCondSelectDlg->GetSafeHwnd()) m_pCondSelectDlg->DestroyWindow();
+    delete m_pCondSelectDlg;
+    m_pCondSelectDlg = nullptr;
+  }
+  if (m_pGbbqDlg) {
+    if (m_pGbbqDlg->GetSafeHwnd()) m_pGbbqDlg->DestroyWindow();
+    delete m_pGbbqDlg;
+    m_pGbbqDlg = nullptr;
+  }
+  FrameViewSwitcher().Cancel();
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }
 
