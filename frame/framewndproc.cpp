@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 
 #include "app/appflags.h"
 #include "app/settings/globalobjects.h"
@@ -17,6 +18,8 @@
 #include "frame/viewhelpers.h"
 #include "platform/docview/view.h"
 #include "trade/handover.h"
+#include "trade/temodulemgr.h"
+#include "app/applogs.h"
 #include "units/comview.h"
 #include "units/comview2.h"
 #include "units/unitmsg.h"
@@ -33,6 +36,40 @@ BOOL IsRegistered(UINT message, UINT registered) { return registered != 0 && mes
 }  // namespace
 
 int g_nZstDisplayMode = 0;
+int g_bFuncKeysBlocked = 0;
+
+BOOL RoutePluginMessage(const MSG* msg) {
+  const UINT m = msg->message;
+  auto toModule = [msg](const char* name) {
+    g_TEModuleMgr.ForwardMessage(name, msg->message, msg->wParam, msg->lParam, 0);
+  };
+  if (m == 4066) {
+    toModule("Arbitrage");
+    return FALSE;
+  }
+  if (m == 4067) {
+    toModule("QelTA_ZJLX");
+    toModule("QelTA_Tuvrel");
+    return FALSE;
+  }
+  if (m == 4080) {
+    if (msg->wParam == 2) return TRUE;   // Waits for the information library's INFO_AfterDataOK.
+    if (msg->wParam >= 3 && msg->wParam <= 5) {
+      for (int i = 0; i < g_TEModuleMgr.GetModuleNum(); ++i) {
+        TEModuleSummary sum{};
+        if (g_TEModuleMgr.GetModuleInfo(i, &sum)) toModule(sum.szName);
+      }
+      return TRUE;
+    }
+    return msg->wParam == 6;
+  }
+  if (m == 4083) {
+    g_DebugLog.WriteLog("UM_GN_BKDATAOK_MSG");
+    // Waits for the trading host's message translator, which takes it as 3033.
+    return TRUE;
+  }
+  return FALSE;
+}
 int g_bRelayQuotesToViews = 0;
 
 int DecodeOutsideStock(WPARAM number) {
@@ -130,6 +167,19 @@ BOOL CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         (v->IsKindOf(RUNTIME_CLASS(CComView)) || v->IsKindOf(RUNTIME_CLASS(CComView2))))
       v->SendMessage(message, wParam, lParam);
     return TRUE;
+  }
+  if (message == WM_COPYDATA) {
+    const auto* block = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    char code[7];
+    if (block && ParseChangeCodeBlock(block->lpData, block->cbData, code)) {
+      const StockInfo* s = code[0] && g_pHqDataMgr ? g_pHqDataMgr->FindStockByCode(code, TRUE) : nullptr;
+      if (s) ShowGpInCurView(s->Code, s->nMarket, 0, 0);
+      *result = TRUE;
+      return TRUE;
+    }
+    // Waits for the companion-terminal mode's login window record: blocks of kind 7 for the
+    // companion window go to the default procedure.
+    return FALSE;
   }
   if (message == kMsgTradeFeedback) {
     switch (wParam) {

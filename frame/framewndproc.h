@@ -2,6 +2,7 @@
 // values the state messages set.
 #pragma once
 
+#include "platform/win/winuser.h"
 #include "platform/win/wintypes.h"
 
 // "Stock" and "Query_Trade_Stock_Code": a number of 6000000 to 8000000, its first digit the market
@@ -12,3 +13,15 @@ int DecodeOutsideStock(WPARAM number);
 extern int g_nZstDisplayMode;
 // Set while a 4054 to the frame is to be relayed to every open view.
 extern int g_bRelayQuotesToViews;
+// Set while the function keys F1 to F4 are blocked: the frame swallows them.
+extern int g_bFuncKeysBlocked;
+// The plug-in notices of the frame's pre-translation (4066, 4067, 4080, 4083): handed to the
+// plug-in modules that take them; TRUE when the message ends there.
+BOOL RoutePluginMessage(const MSG* msg);
+// The security a module names for message 6434 (its code text and market, with the modules'
+// aliases 33, 35 and 71, the futures retries and the share-transfer market): the index, -1 none.
+int ResolveRequestedSecurity(const char* code, int market);
+// The "Command=ChangeCode" block of WM_COPYDATA (more than 40 bytes, bytes 7 to 24 the command, the
+// first 98 read): 1 when it is one, with the code after "CodeList=" (a mark before it skipped, six
+// characters at most; empty without one) in code.
+int ParseChangeCodeBlock(const void* data, size_t length, char code[7]);

@@ -1,6 +1,10 @@
 // CMainFrame: OnCreate step by step, the main timers with the ticker and view quote requests,
 // the answer message of both connections and the reconnect road's messages.
 #include "frame/mainframe.h"
+#include "frame/framewndproc.h"
+#include "frame/viewswitcher.h"
+#include "commdlg/gbbqquery.h"
+#include "formula/condselectdlg.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -112,6 +116,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_WM_MENUCHAR()
   ON_WM_MEASUREITEM()
   ON_MESSAGE(6400, OnMsg6400)
+  ON_MESSAGE(6434, OnModuleCommand)
   ON_COMMAND(622, OnCompanyData)
   ON_MESSAGE(kMsgPopupView, OnPopupView)
   ON_MESSAGE(kMsgPopupBrowser, OnPopupBrowser)
@@ -231,8 +236,20 @@ CMainFrame::~CMainFrame() {
   g_pRefreshQueue = nullptr;
   delete m_pCaptionBar;
   m_pCaptionBar = nullptr;
-  // Waits for the frame's pop-up dialogs, floating windows and owned pop-ups, and the window
-  // switcher: each is deleted here once the frame holds it.
+  // The modeless windows the frame still holds go with it, and the window switcher. Waits for the
+  // frame's other pop-up dialogs, floating windows and owned pop-ups: each is deleted here once
+  // the frame holds it.
+  if (m_pCondSelectDlg) {
+    if (m_pCondSelectDlg->GetSafeHwnd()) m_pCondSelectDlg->DestroyWindow();
+    delete m_pCondSelectDlg;
+    m_pCondSelectDlg = nullptr;
+  }
+  if (m_pGbbqDlg) {
+    if (m_pGbbqDlg->GetSafeHwnd()) m_pGbbqDlg->DestroyWindow();
+    delete m_pGbbqDlg;
+    m_pGbbqDlg = nullptr;
+  }
+  FrameViewSwitcher().Cancel();
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }
 
@@ -1065,6 +1082,7 @@ LRESULT CMainFrame::RequestViewQuotes(WPARAM wParam, LPARAM lParam) {
 // analysis forms.
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
+  if (RouteSwitcherKey(this, msg) || RoutePluginMessage(msg)) return TRUE;
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && GoBackByEscape()) return TRUE;
   if (msg->message == WM_KEYDOWN && RouteFrameKey(static_cast<UINT>(msg->wParam))) return TRUE;
   // F10 alone (no Ctrl: Ctrl+F10 is the ex-rights query) is the company data; the key comes as a
@@ -1078,9 +1096,8 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
 }
 
 // Ctrl+0 to Ctrl+5 and the function keys; FALSE for a key that does not act here. No setting
-// blocks the function keys or marks a simplified edition, so those keys always act. The Ctrl+Tab
-// window switcher and the F6 pages of broker editions 1 and 24 wait for the switcher and the
-// broker edition number.
+// marks a simplified edition, so the Ctrl+digit keys always act. The F6 pages of broker editions
+// 1 and 24 wait for the broker edition number.
 BOOL CMainFrame::RouteFrameKey(UINT vk) {
   const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
   const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
@@ -1091,10 +1108,11 @@ BOOL CMainFrame::RouteFrameKey(UINT vk) {
     return TRUE;
   }
   switch (vk) {
-    case VK_F1: return OpenFuncByKind(2, 502), TRUE;
-    case VK_F2: return OpenFuncByKind(2, 503), TRUE;
-    case VK_F3: return ctrl ? FALSE : (OpenFuncByKind(2, 102), TRUE);
-    case VK_F4: return ctrl ? FALSE : (OpenFuncByKind(2, 108), TRUE);
+    // While the function keys are blocked, F1 to F4 are swallowed.
+    case VK_F1: return g_bFuncKeysBlocked ? TRUE : (OpenFuncByKind(2, 502), TRUE);
+    case VK_F2: return g_bFuncKeysBlocked ? TRUE : (OpenFuncByKind(2, 503), TRUE);
+    case VK_F3: return ctrl ? FALSE : g_bFuncKeysBlocked ? TRUE : (OpenFuncByKind(2, 102), TRUE);
+    case VK_F4: return ctrl ? FALSE : g_bFuncKeysBlocked ? TRUE : (OpenFuncByKind(2, 108), TRUE);
     case VK_F5: return SendMessage(WM_COMMAND, kCmdChartSwitch, 0), TRUE;
     case VK_F6: return ctrl || shift ? FALSE : (OpenFuncByKind(1, 16), TRUE);
     case VK_F9: return SendMessage(WM_COMMAND, 611, 0), TRUE;

@@ -66,6 +66,9 @@ class CMainFrame : public CMDIFrameWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The messages the window procedure takes before the message map; TRUE when one ended there.
   BOOL HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // Message 6434: the outside modules' commands (low word of wparam; codes 9 and 14 carry the
+  // count of their list in the high word).
+  afx_msg LRESULT OnModuleCommand(WPARAM wParam, LPARAM lParam);
   // Esc as going back: the active fixed view first, then the registry's previous view; TRUE when
   // the key was taken. Esc with the focus outside the active view is left alone.
   BOOL GoBackByEscape();

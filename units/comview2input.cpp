@@ -518,11 +518,9 @@ BOOL CComView2::HandleProgramMessage(UINT message, WPARAM wParam, LPARAM lParam,
   }
   if (message == kMsgAreaSwitch) {
     // Area slot x 100 + position; slots from 1024 and positions from 10 name nothing.
-    const long long v = static_cast<long long>(lParam);
-    const int slot = v >= 0 ? static_cast<int>(v / 100) : -1;
-    const int pos = v >= 0 ? static_cast<int>(v % 100) : -1;
-    LayoutArea* a = slot < kLayoutSlots ? m_Tree.Area(slot) : nullptr;
-    if (a && pos >= 0 && pos < kAreaMaxUnits && pos < a->unitCount) {
+    int slot = -1, pos = -1;
+    LayoutArea* a = DecodeAreaSwitch(static_cast<long long>(lParam), &slot, &pos) ? m_Tree.Area(slot) : nullptr;
+    if (a && pos < a->unitCount) {
       a->current = pos;
       const int p = a->units[pos].position;
       m_nActiveUnit = p >= 0 && p < kMaxUnits ? p : -1;

@@ -140,5 +140,13 @@ class CLayoutTree {
 
 // An entry title: the text cut to 38 bytes on a whole character.
 void CopyAreaTitle(char out[40], const char* text);
+// The value of an area switch bar's item (message 2240): area slot x 100 + position. FALSE for a
+// value that names no slot (1024 and up, negative) or no position (10 and up).
+inline BOOL DecodeAreaSwitch(long long value, int* slot, int* position) {
+  if (value < 0 || value / 100 >= kLayoutSlots || value % 100 >= kAreaMaxUnits) return FALSE;
+  *slot = static_cast<int>(value / 100);
+  *position = static_cast<int>(value % 100);
+  return TRUE;
+}
 // The layout's group index (ShowGpNo - 1) as a group code; indices outside -8..19 give 8.
 int GroupCodeOfIndex(int groupIndex);

@@ -1,5 +1,6 @@
-// The frame's window procedure: the security a companion program names by number, and the outside
-// close that counts only once the frame runs.
+// The frame's window procedure and keys: the security a companion program names by number, the
+// outside close that counts only once the frame runs, the blocked function keys and the Ctrl+Tab
+// window switcher.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,11 @@
 #include "app/settings/globalobjects.h"
 #include "frame/framewndproc.h"
 #include "frame/mainframe.h"
+#include "frame/viewswitcher.h"
+#include "platform/ctl/ctltest.h"
+#include "platform/sys/module.h"
+#include "platform/sys/resource.h"
+#include "units/comview2.h"
 #include "tests/datastore/datastore_fixture.h"
 
 namespace {
@@ -63,6 +69,104 @@ TEST_F(FrameWndProcTest, AnOutsideCloseBeforeTheFrameRunsIsIgnored) {
   EXPECT_EQ(0, g_nZstDisplayMode);
   EXPECT_TRUE(frame.HandleFrameMessage(6419, 4, 0, &result));
   EXPECT_EQ(2, g_nZstDisplayMode);
+}
+
+TEST_F(FrameWndProcTest, BlockedFunctionKeysAreSwallowed) {
+  CMainFrame frame;
+  g_bFuncKeysBlocked = 1;
+  for (UINT vk : {VK_F1, VK_F2, VK_F3, VK_F4}) EXPECT_TRUE(frame.RouteFrameKey(vk)) << vk;
+  g_bFuncKeysBlocked = 0;
+  EXPECT_FALSE(frame.RouteFrameKey('A'));
+}
+
+TEST_F(FrameWndProcTest, TheSwitcherListsTheActiveViewFirstAndStartsOnThePreviousOne) {
+  CComView2 a, b, c;
+  CViewSwitcher s;
+  s.Fill({&a, &b, &c}, {"a", "b", "c"}, &b);
+  ASSERT_EQ(3, s.GetCount());
+  EXPECT_EQ(&a, s.Selected());
+  s.Next();
+  EXPECT_EQ(&c, s.Selected());
+  s.Next();
+  EXPECT_EQ(&b, s.Selected());   // wraps to the active view
+  s.Prev();
+  EXPECT_EQ(&c, s.Selected());
+  MSG tab{};
+  tab.message = WM_KEYDOWN;
+  tab.wParam = VK_TAB;
+  EXPECT_TRUE(s.HandleKey(&tab));
+  EXPECT_EQ(&b, s.Selected());
+  MSG esc = tab;
+  esc.wParam = VK_ESCAPE;
+  EXPECT_TRUE(s.HandleKey(&esc));
+  EXPECT_EQ(0, s.GetCount());
+  EXPECT_FALSE(s.HandleKey(&tab));   // closed: the keys are the frame's again
+  // Choosing a view that is not open any more activates nothing.
+  s.Fill({&a}, {"a"}, nullptr);
+  EXPECT_EQ(&a, s.Selected());
+  s.Choose();
+  EXPECT_EQ(0, s.GetCount());
+}
+
+TEST_F(FrameWndProcTest, AModuleNamesItsSecurityByMarketAndCode) {
+  LoadStore(MakeRows(0, 5), MakeRows(1, 5));
+  const CHqDataMgr* s = g_pHqDataMgr;
+  EXPECT_EQ(s->GetIndexByNumCode(1, 0), ResolveRequestedSecurity("000001", 0));
+  EXPECT_EQ(s->GetIndexByNumCode(600002, 1), ResolveRequestedSecurity("600002", 1));
+  // An option code is looked up by its name only, never by the number in front.
+  EXPECT_EQ(-1, ResolveRequestedSecurity("600002-P-2412", 1));
+  EXPECT_EQ(-1, ResolveRequestedSecurity("600002", 0));
+  EXPECT_EQ(-1, ResolveRequestedSecurity("", 1));
+}
+
+TEST_F(FrameWndProcTest, AModuleListOf9900OrMoreOpensNoSectorChooser) {
+  // The sector chooser comes from the resource library.
+  static HINSTANCE lib = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
+  ASSERT_NE(nullptr, lib);
+  const HINSTANCE previous = AfxGetResourceHandle();
+  AfxSetResourceHandle(lib);
+  CMainFrame frame;
+  int list[2] = {0, 1};
+  QelCtlTest::Scope scope;   // a dialog shown is cancelled
+  frame.OnModuleCommand(MAKEWPARAM(9, 9900), reinterpret_cast<LPARAM>(list));
+  frame.OnModuleCommand(MAKEWPARAM(14, 65535), reinterpret_cast<LPARAM>(list));
+  EXPECT_EQ(0, scope.Count(QelCtlTest::Kind::Dialog));
+  frame.OnModuleCommand(MAKEWPARAM(9, 2), reinterpret_cast<LPARAM>(list));
+  EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::Dialog));
+  // Codes that no row names do nothing.
+  for (int code : {0, 1, 99, 1000}) frame.OnModuleCommand(static_cast<WPARAM>(code), 0);
+  EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::Dialog));
+  AfxSetResourceHandle(previous);
+}
+
+TEST_F(FrameWndProcTest, TheChangeCodeBlockNamesItsCodeAfterCodeList) {
+  auto block = [](const std::string& tail, size_t pad = 0) {
+    std::string b = "1234567Command=ChangeCode;" + tail;
+    b.resize(std::max(b.size(), pad), ' ');
+    return b;
+  };
+  struct Case {
+    std::string bytes;
+    int isCommand;
+    const char* code;
+  } cases[] = {
+      {block("Market=1;CodeList=600000;", 60), 1, "600000"},
+      {block("CodeList=#600000;", 60), 1, "600000"},
+      {block("CodeList=6000001", 60), 1, "600000"},
+      {block("Nothing here", 60), 1, ""},
+      {block("CodeList="), 0, ""},                       // 35 bytes: not a command
+      {block("", 41).substr(0, 40), 0, ""},              // exactly 40 bytes
+      {std::string(120, 'x'), 0, ""},
+      {block(std::string(80, ' ') + "CodeList=600000"), 1, ""},   // beyond byte 97
+      {block(std::string(63, ' ') + "CodeList="), 1, ""},          // "CodeList=" at the end
+  };
+  for (const Case& c : cases) {
+    char code[7] = "xxxxxx";
+    EXPECT_EQ(c.isCommand, ParseChangeCodeBlock(c.bytes.data(), c.bytes.size(), code)) << c.bytes;
+    if (c.isCommand) EXPECT_STREQ(c.code, code) << c.bytes;
+  }
+  char none[7];
+  EXPECT_EQ(0, ParseChangeCodeBlock(nullptr, 100, none));
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+// The function tree and the securities tree: their nodes and codes, and the leaf code sent when the
+// selection moves to a leaf.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/settings/usersettings.h"
+#include "frame/functrees.h"
+#include "platform/wnd/wndtest.h"
+#include "tests/datastore/datastore_fixture.h"
+#include "units/padlist.h"
+
+namespace {
+
+const FuncTreeNode* FindNode(const std::vector<FuncTreeNode>& nodes, const std::string& text) {
+  for (const FuncTreeNode& n : nodes) {
+    if (n.text == text) return &n;
+    if (const FuncTreeNode* c = FindNode(n.children, text)) return c;
+  }
+  return nullptr;
+}
+
+class FuncTreeTest : public DataStoreTest {
+ protected:
+  void SetUp() override {
+    DataStoreTest::SetUp();
+    PadList.clear();
+    PadSysCount = PadCloudCount = 0;
+    m_often = UserSettings.nOftenUseZb;
+  }
+  void TearDown() override {
+    UserSettings.nOftenUseZb = m_often;
+    DataStoreTest::TearDown();
+  }
+  int m_often = 0;
+};
+
+TEST_F(FuncTreeTest, TheFunctionTreeGroupsAndLeafCodes) {
+  UserSettings.nOftenUseZb = 3;
+  const std::vector<FuncTreeNode> tree = BuildFunctionTree();
+  ASSERT_FALSE(tree.empty());
+  EXPECT_EQ("大盘分析", tree.front().text);   // no saved layouts
+  struct Case {
+    const char* text;
+    DWORD code;
+  } cases[] = {{".203 今日涨幅排名", 65739}, {"基本资料", 1100}, {".101 上证１８０走势", (2u << 16) | 101},
+               {".900 公式管理器", 950}, {".406 区间振荡幅度", (5u << 16) | 406}};
+  for (const Case& c : cases) {
+    const FuncTreeNode* n = FindNode(tree, c.text);
+    ASSERT_NE(nullptr, n) << c.text;
+    EXPECT_TRUE(n->children.empty()) << c.text;
+    EXPECT_EQ(c.code, n->code) << c.text;
+  }
+  const FuncTreeNode* tech = FindNode(tree, "技术分析");
+  ASSERT_NE(nullptr, tech);
+  ASSERT_EQ(3u, tech->children.size());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(0u, tech->children[static_cast<size_t>(i)].text.find(".30" + std::to_string(i + 1)));
+    EXPECT_EQ((2u << 16) | static_cast<DWORD>(301 + i), tech->children[static_cast<size_t>(i)].code);
+  }
+  // With a user layout the tree starts with the layouts.
+  PadInfo p{};
+  std::snprintf(p.stem, sizeof p.stem, "mine");
+  std::snprintf(p.name, sizeof p.name, "Mine");
+  std::snprintf(p.shortcutText, sizeof p.shortcutText, ".001");
+  p.showShortCut = 1;
+  PadList.push_back(p);
+  const std::vector<FuncTreeNode> withPad = BuildFunctionTree();
+  EXPECT_EQ("定制版面", withPad.front().text);
+  ASSERT_EQ(1u, withPad.front().children.size());
+  EXPECT_EQ(".001 Mine", withPad.front().children[0].text);
+  EXPECT_EQ(2000u, withPad.front().children[0].code);
+}
+
+TEST_F(FuncTreeTest, TheSecuritiesTreeListsTheCategories) {
+  LoadStore(MakeRows(0, 3), MakeRows(1, 3));
+  const std::vector<FuncTreeNode> tree = BuildSecurityTree();
+  ASSERT_FALSE(tree.empty());
+  EXPECT_EQ("沪深股票", tree.front().text);
+  EXPECT_TRUE(tree.front().expanded);
+  const FuncTreeNode* sz = FindNode(tree, "深证Ａ股");
+  ASSERT_NE(nullptr, sz);
+  EXPECT_EQ(2u, sz->code);
+  const FuncTreeNode* regions = FindNode(tree, "地区板块");
+  ASSERT_NE(nullptr, regions);
+  EXPECT_EQ(32u, regions->children.size());
+  EXPECT_EQ(nullptr, FindNode(tree, "自定义板块"));   // no custom sectors
+}
+
+// Records the leaf codes a tree page sends.
+class LeafTarget : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kMsgTreeLeaf) got.push_back({static_cast<int>(wParam), static_cast<DWORD>(lParam)});
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<std::pair<int, DWORD>> got;
+};
+
+TEST_F(FuncTreeTest, SelectingALeafSendsItsCodeAGroupNothing) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "trees", WS_POPUP | WS_VISIBLE, 0, 0, 200, 400, nullptr, nullptr));
+  LeafTarget target;
+  ASSERT_TRUE(target.CreateEx(0, nullptr, "target", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  auto* page = new CGnTree;
+  page->m_pTarget = &target;
+  ASSERT_TRUE(page->Create(&parent, CRect(0, 0, 200, 400), 100));
+  COwnerTree& t = page->Tree();
+  auto find = [&t](const char* trad) {
+    for (HTREEITEM g = t.GetRootItem(); g; g = t.GetNextSiblingItem(g)) {
+      if (t.GetItemText(g) == trad) return g;
+      for (HTREEITEM c = t.GetChildItem(g); c; c = t.GetNextSiblingItem(c))
+        if (t.GetItemText(c) == trad) return c;
+    }
+    return static_cast<HTREEITEM>(nullptr);
+  };
+  HTREEITEM group = find(DataStoreTest::Trad("报价分析").c_str());
+  HTREEITEM leaf = find(DataStoreTest::Trad(".203 今日涨幅排名").c_str());
+  ASSERT_NE(nullptr, group);
+  ASSERT_NE(nullptr, leaf);
+  t.SelectItem(group);
+  QelTest::Pump();
+  EXPECT_TRUE(target.got.empty());
+  t.SelectItem(leaf);
+  QelTest::Pump();
+  EXPECT_EQ((std::vector<std::pair<int, DWORD>>{{0, 65739}}), target.got);
+  page->DestroyWindow();
+  delete page;
+  target.DestroyWindow();
+  parent.DestroyWindow();
+}
+
+}  // namespace
