@@ -48,7 +48,7 @@ class ExdayPkgTest : public Store2Test {
     EdayPackRec out[64];
     const int n = pkg.ReadRecords(out, 0, code, 64, 0);
     std::vector<LONG> d;
-    for (int i = 0; i < n; ++i) d.push_back(out[i].lDate);
+    for (int i = 0; i < n; ++i) d.push_back(+out[i].lDate);
     return d;
   }
   std::string OsPath(CExdayPkg& pkg, int m) { return QelOsPath(pkg.PathOf(m).c_str()); }
@@ -75,8 +75,8 @@ TEST_F(ExdayPkgTest, NewPackagesFirstBatchReplaceAndMerge) {
   ASSERT_EQ(1, again.Into(pkg, 0));
   EdayPackRec out[8];
   ASSERT_EQ(3, pkg.ReadRecords(out, 0, "000001", 8, 0));
-  EXPECT_EQ(9.0f, out[1].fScaleA);
-  EXPECT_EQ(20240104, out[2].lDate);
+  EXPECT_EQ(9.0f, +out[1].fScaleA);
+  EXPECT_EQ(20240104, +out[2].lDate);
   EXPECT_EQ(1, reinterpret_cast<BYTE*>(&out[2])[116]);
 
   // An earlier batch merges by date; a security absent on the first date keeps its last record.
@@ -86,7 +86,7 @@ TEST_F(ExdayPkgTest, NewPackagesFirstBatchReplaceAndMerge) {
   ASSERT_EQ(1, earlier.Into(pkg, 0));
   EXPECT_EQ((std::vector<LONG>{20231229, 20240102, 20240103, 20240104}), Dates(pkg, "000001"));
   ASSERT_EQ(4, pkg.ReadRecords(out, 0, "000001", 8, 0));
-  EXPECT_EQ(8.0f, out[1].fScaleA);
+  EXPECT_EQ(8.0f, +out[1].fScaleA);
   EXPECT_EQ((std::vector<LONG>{20231229, 20240102, 20240103}), Dates(pkg, "000002"));
   Batch later;
   later.Add(20240105, {Rec(20240105, 7, 1)});
@@ -106,7 +106,7 @@ TEST_F(ExdayPkgTest, NewPackagesFirstBatchReplaceAndMerge) {
   ASSERT_EQ(1, pkg.WriteRecords(0, 0, many.data(), 60));
   std::vector<EdayPackRec> back(60);
   ASSERT_EQ(60, pkg.ReadRecords(back.data(), 0, "000001", 60, 0));
-  EXPECT_EQ(59.0f, back[59].fScaleA);
+  EXPECT_EQ(59.0f, +back[59].fScaleA);
 }
 
 TEST_F(ExdayPkgTest, DamagedFilesAreRecreatedAndTheLimitHolds) {

@@ -53,7 +53,7 @@ class PresetTest : public GridTest {
 TEST_F(PresetTest, WithoutRightsFileOrExtrasNoRowIsBuilt) {
   EXPECT_EQ(0, HasGridPresets());
   BuildAllGridPresets();
-  for (const Morl_Info& row : g_GridPresets) EXPECT_EQ(0, row.entryCount);
+  for (const Morl_Info& row : g_GridPresets) EXPECT_EQ(0, +row.entryCount);
   // An explicit build still gives the plain quotes.
   BuildGridPresets(3);
   EXPECT_EQ((std::vector<std::string>{"行情报价"}), Names(3));
@@ -81,7 +81,7 @@ TEST_F(PresetTest, LevelTwoAddsTheFundPresetsUnlessTheEditionSwitchLeavesTwoOut)
   const Morl_Info& row = g_GridPresets[0];
   const MorlEntry& extra = row.entries[row.entryCount - 2];
   EXPECT_STREQ("研报中心", extra.name);
-  EXPECT_EQ(7, extra.kind);
+  EXPECT_EQ(7, +extra.kind);
   EXPECT_EQ(std::to_string(kGridPresetFirstCode + row.entryCount - 2), extra.code);
   EXPECT_EQ(20u, std::strlen(row.entries[row.entryCount - 1].name));
   // A built-in preset has no detail file; its group and tab are its own.
@@ -111,15 +111,15 @@ TEST_F(PresetTest, TheBrokerFileJoinsTheFirstTwoModesAndBadRecordsAreLeftOut) {
   BuildGridPresets(2);
   EXPECT_EQ((std::vector<std::string>{"行情报价"}), Names(2));
   const Morl_Info& row = g_GridPresets[0];
-  ASSERT_EQ(3, row.entryCount);
-  EXPECT_EQ(2, row.groupCount);
-  EXPECT_EQ(2, row.tabCount);
+  ASSERT_EQ(3, +row.entryCount);
+  EXPECT_EQ(2, +row.groupCount);
+  EXPECT_EQ(2, +row.tabCount);
   const MorlEntry& e = row.entries[1];
   EXPECT_STREQ("主力净买", e.name);
   EXPECT_STREQ("主力净买排名", e.title);
-  EXPECT_EQ(1, e.fromFile);
-  EXPECT_EQ(0, e.kind);
-  EXPECT_EQ(1, e.group);   // its tab, after the built-in one
+  EXPECT_EQ(1, +e.fromFile);
+  EXPECT_EQ(0, +e.kind);
+  EXPECT_EQ(1, +e.group);   // its tab, after the built-in one
   EXPECT_EQ(50u, std::strlen(row.entries[2].name));
   EXPECT_EQ(1, GetEntryOrdinal(0, 2));
   EXPECT_EQ(1, FindFirstEntryOfGroup(0, 1));
@@ -147,9 +147,9 @@ TEST(MorlInfo, TheReaderKeepsToTheRowsCapacities) {
   }
   xml += "</morl>";
   EXPECT_EQ(kMorlMaxEntries, Control_GetMorlInfoText(xml.c_str(), &row));
-  EXPECT_EQ(kMorlMaxGroups, row.groupCount);
-  EXPECT_EQ(kMorlMaxTabs, row.tabCount);
-  EXPECT_EQ(kMorlMaxEntries, row.entryCount);
+  EXPECT_EQ(kMorlMaxGroups, +row.groupCount);
+  EXPECT_EQ(kMorlMaxTabs, +row.tabCount);
+  EXPECT_EQ(kMorlMaxEntries, +row.entryCount);
   // A full row takes nothing more; a text that is no XML is refused.
   EXPECT_EQ(0, Control_GetMorlInfoText(xml.c_str(), &row));
   EXPECT_EQ(-1, Control_GetMorlInfoText("<morl><group", &row));

@@ -102,9 +102,9 @@ TEST_F(TickHostTest, TheTickPageHoldsTheHostsTicksAndAPushAddsOne) {
   const int n = std::min<int>((int)host.size(), kTickOlderPage);
   ASSERT_EQ(n, unit.TickCount());
   const TickRec& last = unit.Ticks()[n - 1];
-  EXPECT_EQ(host.back().seconds / 60, last.nMinute);
+  EXPECT_EQ(host.back().seconds / 60, +last.nMinute);
   EXPECT_NEAR(host.back().price, IntToPrice(s, last.lPrice), 0.0005);
-  EXPECT_EQ(host.back().volume, last.dwVolume);
+  EXPECT_EQ(host.back().volume, +last.dwVolume);
 
   // Two minutes on: the pushed snapshot is one tick of the volume traded since.
   CurrQuote then{};
@@ -120,11 +120,11 @@ TEST_F(TickHostTest, TheTickPageHoldsTheHostsTicksAndAPushAddsOne) {
   m_lock.lock();
   CurrQuote now{};
   g_pHqDataMgr->GetCurrQuote(s, &now, nullptr, nullptr);
-  ASSERT_GT(now.dwVolume, then.dwVolume);
+  ASSERT_GT(+now.dwVolume, +then.dwVolume);
   unit.UnitProc(kUmQuoteChanged, (WPARAM)index, 0);
   ASSERT_EQ(n + 1, unit.TickCount());
-  EXPECT_EQ(now.dwVolume - then.dwVolume, unit.Ticks()[n].dwVolume);
-  EXPECT_EQ(602, unit.Ticks()[n].nMinute);
+  EXPECT_EQ(now.dwVolume - then.dwVolume, +unit.Ticks()[n].dwVolume);
+  EXPECT_EQ(602, +unit.Ticks()[n].nMinute);
 }
 
 }  // namespace

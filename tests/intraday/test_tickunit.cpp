@@ -156,8 +156,8 @@ TEST_F(TickUnit, OlderPagesGoInFrontUntilTheHostHasNoMore) {
   u.answers.push_back(MakeTicks(900, 0));
   u.UnitProc(kUmAnswer, kTickSubOlderToday, 0);
   EXPECT_EQ(1799, u.TickCount());
-  EXPECT_EQ(100u, u.Ticks()[0].dwVolume);                    // the older page is first
-  EXPECT_EQ(1000u, u.Ticks()[900].dwVolume);                  // then the ticks held
+  EXPECT_EQ(100u, +u.Ticks()[0].dwVolume);                    // the older page is first
+  EXPECT_EQ(1000u, +u.Ticks()[900].dwVolume);                  // then the ticks held
   EXPECT_EQ(900, u.m_nFirstRow);
   EXPECT_EQ(899, u.m_nLastRow);   // the screen ends just above the rows shown before
   // An empty older page: no older ticks; paging up from the top does nothing more.
@@ -182,14 +182,14 @@ TEST_F(TickUnit, APushedChangeIsOneTick) {
   u.quote.fNow = 10.05f;
   u.UnitProc(kUmQuoteChanged, 0, 0);
   ASSERT_EQ(11, u.TickCount());
-  EXPECT_EQ(300u, u.Ticks()[10].dwVolume);
-  EXPECT_EQ(10050, u.Ticks()[10].lPrice);
+  EXPECT_EQ(300u, +u.Ticks()[10].dwVolume);
+  EXPECT_EQ(10050, +u.Ticks()[10].lPrice);
   EXPECT_EQ(10, u.m_nLastRow);   // the list follows the newest tick
   // The price alone changed: a tick of volume 0.
   u.quote.fNow = 10.02f;
   u.UnitProc(kUmQuoteChanged, 0, 0);
   ASSERT_EQ(12, u.TickCount());
-  EXPECT_EQ(0u, u.Ticks()[11].dwVolume);
+  EXPECT_EQ(0u, +u.Ticks()[11].dwVolume);
   // Nothing changed, or another security: nothing appended.
   u.UnitProc(kUmQuoteChanged, 0, 0);
   u.UnitProc(kUmQuoteChanged, 7, 0);
@@ -313,7 +313,7 @@ TEST_F(TickUnit, ExportOfThreeThousandTicksAndAFileThatCannotBeMade) {
   EXPECT_EQ(3000, u.TickCount());
   const std::string text = ReadFile(path);
   EXPECT_EQ(3000 + 3, (int)std::count(text.begin(), text.end(), '\n'));
-  for (int i = 1; i < 3000; ++i) ASSERT_LE(u.Ticks()[i - 1].dwVolume, u.Ticks()[i].dwVolume);
+  for (int i = 1; i < 3000; ++i) ASSERT_LE(+u.Ticks()[i - 1].dwVolume, +u.Ticks()[i].dwVolume);
 
   // A file that cannot be made: the error and its reason; the export state cleared.
   RecTick& bad = Make(kTickPageStyle, 20240305);
