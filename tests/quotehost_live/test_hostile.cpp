@@ -232,7 +232,9 @@ TEST(QuoteHostHostile, SocketsThatNeverLogInAndPipelinersStarveNoClient) {
   ExpectThrottledByItsUse(greedyUse, limits.cpuMsPerSecond);
   for (const ConnectionUse& u : uses) ExpectThrottledByItsUse(u, limits.cpuMsPerSecond);
   EXPECT_GE(k.throttled, greedyUse.throttled);
-  EXPECT_LE(k.peakQueued, limits.answerQueue + 64 * 1024);
+  // A run ends with the answer that passes the bound, so one answer (a sorted page here stays
+  // under 128 KiB) may stand beyond it.
+  EXPECT_LE(k.peakQueued, limits.answerQueue + 128 * 1024);
   EXPECT_EQ(0u, k.queuedBytes);
 }
 
