@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPageLayout>
+#include <QPrinter>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,7 +17,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/docview/print.h"
+
 namespace pdfcheck {
+
+// Sends what the print layer prints into the PDF file `path` (a path of this system), noting the
+// mode asked and whether the page is landscape, until QelSetPrintHook(nullptr).
+inline void PrintIntoPdf(const std::string& path, int* mode, bool* landscape = nullptr) {
+  QelSetPrintHook([path, mode, landscape](QPrinter* printer,
+                                          const std::function<void(QPrinter*)>& paint,
+                                          QelPrintMode m) -> BOOL {
+    *mode = m;
+    if (landscape) *landscape = printer->pageLayout().orientation() == QPageLayout::Landscape;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(path));
+    paint(printer);
+    return TRUE;
+  });
+}
 
 inline int DictNumber(const std::string& dict, const char* key) {
   size_t at = dict.find(key);

@@ -677,15 +677,7 @@ TEST_F(ChartUnits, ThePrintPreviewOfTheKlineRendersToAPdf) {
   const std::string pdf = m_root + "/kline-preview.pdf";
   int mode = -1;
   bool landscape = false;
-  QelSetPrintHook([&](QPrinter* printer, const std::function<void(QPrinter*)>& paint,
-                      QelPrintMode m) -> BOOL {
-    mode = m;
-    landscape = printer->pageLayout().orientation() == QPageLayout::Landscape;
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString::fromStdString(pdf));
-    paint(printer);
-    return TRUE;
-  });
+  pdfcheck::PrintIntoPdf(pdf, &mode, &landscape);
   std::vector<std::string> asked;
   QelSetMessageBoxHook([&](HWND, LPCSTR text, LPCSTR, UINT) {
     asked.push_back(text ? text : "");

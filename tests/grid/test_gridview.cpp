@@ -470,14 +470,7 @@ TEST_F(GridViewScreenTest, ThePrintPreviewRendersTheGridToAPdf) {
   QelTest::Pump();
   const std::string pdf = std::string(g_UserDir) + "grid-preview.pdf";
   int mode = -1;
-  QelSetPrintHook([&](QPrinter* printer, const std::function<void(QPrinter*)>& paint,
-                      QelPrintMode m) -> BOOL {
-    mode = m;
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString::fromStdString(QelOsPath(pdf.c_str())));
-    paint(printer);
-    return TRUE;
-  });
+  pdfcheck::PrintIntoPdf(QelOsPath(pdf.c_str()), &mode);
   view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
   QelSetPrintHook(nullptr);
   EXPECT_EQ(kQelPrintPreview, mode);
