@@ -27,6 +27,7 @@
 #include "grid/engine/gridpresets.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/paint/glhqunit.h"
+#include "grid/report/periodrankdlg.h"
 #include "grid/ranking/zhsortunit.h"
 #include "grid/units/hisview.h"
 #include "platform/docview/frame.h"
@@ -236,6 +237,7 @@ void InstallGridViewHooks() {
   SetViewRowsHook(&ReportViewRows);
   SetGridUnitMaker(&MakeLayoutGridUnit);
   SetRelatedUnitMaker(&MakeRelatedUnit);
+  SetPeriodRankRunner(&RunPeriodRankDlg);
   InstallZhSortHooks();
   SetGridPresetsBuilder(&BuildAllGridPresets);
 }
