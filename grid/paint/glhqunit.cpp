@@ -165,8 +165,8 @@ void GLHQ_UNIT::RebuildList() {
                                   : 0;
     if (m_pTabs && m_pTabs->m_hWnd) {
       m_pTabs->DeleteAllItems();
-      for (int i = 0; i < m_nTabCount; ++i)
-        m_pTabs->InsertItem(i, ToTradStr(m_Tabs[i].Name), WM_COMMAND, 3201 + i);
+      // The rows' names are in display form already.
+      for (int i = 0; i < m_nTabCount; ++i) m_pTabs->InsertItem(i, m_Tabs[i].Name, WM_COMMAND, 3201 + i);
     }
     LayoutBars();
   }
@@ -570,6 +570,23 @@ void GLHQ_UNIT::DrawCell(CDC* dc, int id, int x, int width, int top, const CellD
   }
   if (id == 0) {
     g_DrawToolkit.DrawTextF(dc, &r, Slot(kSlotGridName), DT_RIGHT | DT_VCENTER | DT_SINGLELINE, "%s", o.text);
+    return;
+  }
+  // Prices without a trade (or without a book side) show no value rather than 0.
+  const CurrQuote& q = d.q;
+  float price = 1;
+  switch (id) {
+    case 2: price = q.fPrevClose; break;
+    case 3: price = q.fOpen; break;
+    case 4: price = q.fHigh; break;
+    case 5: price = q.fLow; break;
+    case 6: price = q.fNow; break;
+    case 7: case 25: price = d.index || d.cls == 5 ? 0 : q.fBuyPrice[0]; break;
+    case 8: case 26: price = d.index || d.cls == 5 ? 0 : q.fSellPrice[0]; break;
+    default: break;
+  }
+  if (price <= 0.00009f) {
+    g_DrawToolkit.DrawTextF(dc, &r, Slot(kSlotChartText), DT_RIGHT | DT_VCENTER | DT_SINGLELINE, "%s", kNoValueText);
     return;
   }
   g_DrawToolkit.DrawTextF(dc, &r, o.IsNoValue() ? Slot(kSlotChartText) : o.style.color,
