@@ -87,8 +87,7 @@ const char* CIntervalAnalyGrid::KindName(int kind) {
   return kind >= 0 && kind < kQjKinds ? kKindNames[kind] : kKindNames[0];
 }
 
-CIntervalAnalyGrid::CIntervalAnalyGrid(const UnitCreateInfo* info) : CGridUnit(2, 1, 1, info) {
-  colCount = kQjDataCols - 2;
+CIntervalAnalyGrid::CIntervalAnalyGrid(const UnitCreateInfo* info) : CReportGrid(2, kQjDataCols, info) {
   if (g_nQjEndDate == 0) g_nQjEndDate = GetTodayDate();
   m_nEndDate = g_nQjEndDate;
   if (QjBgnDate() == 0) QjBgnDate() = AddLongTime(m_nEndDate, -15);
@@ -103,40 +102,6 @@ CIntervalAnalyGrid::~CIntervalAnalyGrid() {
   g_nQjEndDate = m_nEndDate;
 }
 
-LRESULT CIntervalAnalyGrid::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == 15) {
-    if (hostWnd && hostWnd->m_hWnd) hostWnd->Invalidate(FALSE);
-    return 1;
-  }
-  if (message == 6041) {
-    FillTabBar(0);
-    Layout(nullptr, &unitRect);
-    return 1;
-  }
-  return CGridUnit::UnitProc(message, wParam, lParam);
-}
-
-void CIntervalAnalyGrid::FillTabBar(int) {
-  listNameTab = 0;
-  if (!tabBar || !tabBar->m_hWnd) return;
-  tabBar->DeleteAllItems();
-  tabBar->SetLeadTabs(TRUE, FALSE);
-  tabBar->InsertItem(0, ToTradStr(IsExtEdition() ? "沪深" : "分类"), WM_COMMAND, kCmdDropTab, 3,
-                     TRUE);
-  for (const GridTabItem& t : g_GridTabs) {
-    if (!IsTabShown(t)) continue;
-    char name[sizeof t.name + 1] = {};
-    std::memcpy(name, t.name, sizeof t.name);
-    tabBar->InsertItem(-1, ToTradStr(name), static_cast<UINT>(t.message),
-                       static_cast<UINT>(t.commandId), t.menuCode, t.hasMenu != 0);
-  }
-}
-
-BOOL CIntervalAnalyGrid::IsTabShown(const GridTabItem& t) const {
-  // The extended-market tabs only while the extended link is used.
-  return (t.kind != 1 || g_HasDS) && CGridUnit::IsTabShown(t);
-}
-
 int CIntervalAnalyGrid::DataColumn(int displayCol) const {
   if (displayCol < 0 || displayCol >= kQjDataCols) return -1;
   return kKindOrder[m_nKind][displayCol];
@@ -149,46 +114,9 @@ int CIntervalAnalyGrid::ColumnWidth(int displayCol) const {
   return units * charWidth / 2;
 }
 
-int CIntervalAnalyGrid::GetColumnPos(int col, int* width) {
-  if (col < 0 || col >= kQjDataCols) {
-    if (width) *width = 0;
-    return 0;
-  }
-  int x = numColWidth;
-  if (col < fixedCols) {
-    for (int i = 0; i < col; ++i) x += ColumnWidth(i);
-    if (width) *width = ColumnWidth(col);
-    return x;
-  }
-  for (int i = 0; i < fixedCols; ++i) x += ColumnWidth(i);
-  const int first = fixedCols + hScrollPos;
-  if (col < first) {   // scrolled away
-    if (width) *width = 0;
-    return x;
-  }
-  for (int i = first; i < col; ++i) x += ColumnWidth(i);
-  if (width) *width = ColumnWidth(col);
-  return x;
-}
-
 void CIntervalAnalyGrid::SetCategory(int code, int type) {
-  CGridUnit::SetCategory(code, type);
-  char name[64] = {};
-  GetCategoryName(name, sizeof name, listType, listCode);
-  listName = name;
-  if (hostWnd && hostWnd->m_hWnd)
-    if (CFrameWnd* f = hostWnd->GetParentFrame())
-      f->SetWindowText(ToTradStr(("报表分析-" + listName).c_str()));
+  CReportGrid::SetCategory(code, type);
   Recalculate();
-}
-
-void CIntervalAnalyGrid::Activate() {
-  if (hostWnd && hostWnd->m_hWnd) {
-    if (CFrameWnd* f = hostWnd->GetParentFrame())
-      f->SetWindowText(ToTradStr(("报表分析-" + listName).c_str()));
-    hostWnd->Invalidate(FALSE);
-  }
-  ApplyLook();
 }
 
 // ---- Interval and kind --------------------------------------------------------------------------
@@ -295,19 +223,7 @@ int CIntervalAnalyGrid::CalculateRows(
 }
 
 void CIntervalAnalyGrid::Calculate() {
-  CProgressWnd progress(hostWnd, "正在计算,请稍等...");
-  const bool shown = progress.GoModal("Progress") != FALSE;
-  progress.SetRange(0, rowCount, 3);
-  g_bBusyCalc = 1;
-  CalculateRows([&](int, const StockInfo* s) {
-    if (!shown) return false;
-    char name[sizeof s->Name + 1] = {};
-    std::memcpy(name, s->Name, sizeof s->Name);
-    progress.SetText(name);
-    progress.StepIt();
-    return progress.PumpMessages() != FALSE;
-  });
-  g_bBusyCalc = 0;
+  CalculateWithProgress([this](const RowStep& step) { return CalculateRows(step); });
 }
 
 // ---- Sorting ------------------------------------------------------------------------------------
@@ -348,22 +264,8 @@ void CIntervalAnalyGrid::Sort() {
     for (int i = 0; i < n; ++i) rows[sortDescending ? n - 1 - i : i] = textSortBuf[i].index;
     return;
   }
-  // Figures: equal 0.0001 steps tie and go by security index; rows without a value go last in
-  // both directions.
-  int valued = 0;
-  for (int i = 0; i < n; ++i) {
-    NumSortRec& r = numSortBuf[i];
-    r.index = listItems[i];
-    r.flag = 0;
-    const double v = SortValue(i, d);
-    r.key = IsIntervalNoValue(v) ? kNoValue : v;
-    if (!IsIntervalNoValue(v) && std::isfinite(v)) ++valued;
-  }
-  SortNumRecords(numSortBuf, n);
-  for (int i = 0; i < valued; ++i) rows[sortDescending ? valued - 1 - i : i] = numSortBuf[i].index;
-  const int rest = n - valued;
-  for (int i = 0; i < rest; ++i)
-    rows[valued + (sortDescending ? rest - 1 - i : i)] = numSortBuf[valued + i].index;
+  // Figures: rows without a value go last in both directions.
+  SortFigures([&](int pos) { return SortValue(pos, d); }, [](double v) { return IsIntervalNoValue(v); });
 }
 
 // ---- Painting -----------------------------------------------------------------------------------
@@ -531,68 +433,27 @@ void CIntervalAnalyGrid::PaintRow(CDC* dc, int rowInPage, int row) {
 }
 
 void CIntervalAnalyGrid::Paint(CDC* target) {
-  if (!target) return;
-  GetGridRect(&gridRect);
-  const int w = gridRect.Width(), h = gridRect.Height();
-  if (w <= 0 || h <= 0) return;
-  CDC mem;
-  CBitmap bitmap;
-  if (!mem.CreateCompatibleDC(target) || !bitmap.CreateCompatibleBitmap(target, w, h)) return;
-  CBitmap* oldBitmap = mem.SelectObject(&bitmap);
-  CFont* oldFont = g_DrawToolkit.SelectFont(&mem, 0);
-  mem.SetBkMode(TRANSPARENT);
-  CalcMetrics(&mem);
-  const COLORREF back = Slot(kSlotGridBack);
-  mem.FillSolidRect(0, 0, w, h, back);
-  // Visible scrollable columns.
-  int x = numColWidth;
-  for (int i = 0; i < fixedCols; ++i) x += ColumnWidth(i);
-  visibleCols = 0;
-  for (int col = fixedCols + hScrollPos; col < kQjDataCols && x < w; ++col) {
-    x += ColumnWidth(col);
-    if (x <= w) ++visibleCols;
-  }
-  CalcVisibleCols();
-  CalcPageRows();
-  if (h >= 40 && colCount > 0) {
-    mem.FillSolidRect(0, 0, w, colHeaderHeight,
-                      CDrawModule::BlendColor(Slot(kSlotAxis), 25, back));
-    mem.FillSolidRect(0, colHeaderHeight - 1, w, 1, Slot(kSlotAxis));
-    PaintTitle(&mem, w);
+  PaintFrame(target, [&](CDC* mem, int w, int h) {
+    PaintTitle(mem, w);
+    PaintRowLines(mem, w, h);
     const COLORREF line = Slot(kSlotGridLine);
-    if (line != back) {
-      const int shown = exportAllRows ? rowCount : rowsToDraw;
-      for (int r = 0; r <= shown && headerHeight + r * rowHeight < h; ++r)
-        mem.FillSolidRect(0, headerHeight + r * rowHeight - 1, w, 1, line);
+    if (line != Slot(kSlotGridBack)) {
       for (int col = 0; col < kQjDataCols; ++col) {
         int cw = 0;
         const int cx = GetColumnPos(col, &cw);
-        if (cw > 0 && cx + cw < w) mem.FillSolidRect(cx + cw - 1, colHeaderHeight, 1, h, line);
+        if (cw > 0 && cx + cw < w) mem->FillSolidRect(cx + cw - 1, colHeaderHeight, 1, h, line);
       }
     }
     if (UserSettings.VerticalSelLine && rowCount > 0) {
       int cw = 0;
       const int cx = GetColumnPos(sortColumn, &cw);
       if (cw > 0)
-        mem.FillSolidRect(cx, headerHeight, cw, std::min(h, rowsToDraw * rowHeight),
-                          Slot(kSlotHighlightBack));
+        mem->FillSolidRect(cx, headerHeight, cw, std::min(h, rowsToDraw * rowHeight),
+                           Slot(kSlotHighlightBack));
     }
-    PaintHeader(&mem);
-    if (exportAllRows) {
-      for (int r = 0; r < rowCount; ++r) PaintRow(&mem, r - topRow, r);
-    } else {
-      for (int i = 0; i < rowsToDraw && topRow + i < rowCount; ++i) PaintRow(&mem, i, topRow + i);
-    }
-    if (exportFile) std::fputs(ToTradStr(kExportClosingLine), exportFile);
-  }
-  g_DrawToolkit.RestoreFont(&mem, oldFont);
-  target->BitBlt(gridRect.left, gridRect.top, w, h, &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldBitmap);
-  if (!exportFile) {
-    DrawCursorRow(target);
-    for (const GridMark& m : marks)
-      if (m.used) DrawMarkedRow(target, m.topRow + m.rowInPage);
-  }
+    PaintHeader(mem);
+    ForEachPaintedRow([&](int rowInPage, int row) { PaintRow(mem, rowInPage, row); });
+  });
 }
 
 // ---- Clicks -------------------------------------------------------------------------------------

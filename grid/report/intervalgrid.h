@@ -6,22 +6,17 @@
 #include <vector>
 
 #include "grid/report/intervalcalc.h"
-#include "grid/units/gridunit.h"
+#include "grid/report/reportgrid.h"
 #include "records/barrecord.h"
 
 constexpr int kQjDataCols = 13;
 constexpr int kQjKinds = 4;
 
-class CIntervalAnalyGrid : public CGridUnit {
+class CIntervalAnalyGrid : public CReportGrid {
  public:
   explicit CIntervalAnalyGrid(const UnitCreateInfo* info = nullptr);
   ~CIntervalAnalyGrid() override;
 
-  // 15 repaints; 6041 refills the tab bar and lays the unit out again.
-  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void FillTabBar(int param) override;
-  BOOL IsTabShown(const GridTabItem& tab) const override;
-  int GetColumnPos(int col, int* width) override;
   void SetCategory(int code, int type) override;
 
   void Recalculate();
@@ -35,7 +30,6 @@ class CIntervalAnalyGrid : public CGridUnit {
   void SetKind(int kind);
   // Start and end yyyymmdd; the start snaps to the reference index's trading days.
   void SetInterval(LONG start, LONG end);
-  void Activate();
 
   // The whole unit into dc (a memory picture copied in one step); with exportFile set the texts
   // also go to the export lines.
@@ -60,10 +54,12 @@ class CIntervalAnalyGrid : public CGridUnit {
   CRect m_rcBlockLink;
   int m_nKind = 0;
 
+ protected:
+  void CalcMetrics(CDC* dc) override;
+  int ColumnWidth(int displayCol) const override;
+
  private:
-  void CalcMetrics(CDC* dc);
   void SortOn(int displayCol, int descending);
-  int ColumnWidth(int displayCol) const;
   int HeaderClickColumn(CPoint point) const;
   void PaintTitle(CDC* dc, int width);
   void PaintHeader(CDC* dc);

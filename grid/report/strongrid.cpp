@@ -22,20 +22,14 @@
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/hqdatamgr.h"
-#include "extlibs/umbrel/umbrel.h"
-#include "grid/columns/colcatalog.h"
 #include "grid/engine/gridexport.h"
 #include "grid/engine/hqgrid.h"
 #include "platform/ctl/ctlconst.h"
-#include "platform/docview/frame.h"
 #include "platform/gdi/dc.h"
 #include "platform/win/wingdi.h"
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/blockcache.h"
-#include "toolkit/drawmodule.h"
 #include "toolkit/drawtoolkit.h"
-#include "toolkit/progresswnd.h"
-#include "toolkit/switchex.h"
 
 namespace {
 
@@ -66,85 +60,21 @@ int* PeriodSetting(int k) {
 
 }  // namespace
 
-CStrongAnalyGrid::CStrongAnalyGrid(const UnitCreateInfo* info) : CGridUnit(2, 1, 1, info) {
+CStrongAnalyGrid::CStrongAnalyGrid(const UnitCreateInfo* info) : CReportGrid(2, kQrDataCols, info) {
   m_nDate = GetTodayDate();
-  colCount = kQrDataCols - 2;
   for (int c = 0; c < kQrDataCols; ++c) std::snprintf(m_Titles[c], sizeof m_Titles[c], "%s", kCols[c].title);
 }
 
 CStrongAnalyGrid::~CStrongAnalyGrid() = default;
-
-LRESULT CStrongAnalyGrid::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == 15) {
-    if (hostWnd && hostWnd->m_hWnd) hostWnd->Invalidate(FALSE);
-    return 1;
-  }
-  if (message == 6041) {
-    FillTabBar(0);
-    Layout(nullptr, &unitRect);
-    return 1;
-  }
-  return CGridUnit::UnitProc(message, wParam, lParam);
-}
-
-void CStrongAnalyGrid::FillTabBar(int) {
-  listNameTab = 0;
-  if (!tabBar || !tabBar->m_hWnd) return;
-  tabBar->DeleteAllItems();
-  tabBar->SetLeadTabs(TRUE, FALSE);
-  tabBar->InsertItem(0, ToTradStr(IsExtEdition() ? "沪深" : "分类"), WM_COMMAND, kCmdDropTab, 3, TRUE);
-  for (const GridTabItem& t : g_GridTabs) {
-    if (!IsTabShown(t) || (t.kind == 1 && !g_HasDS)) continue;
-    char name[sizeof t.name + 1] = {};
-    std::memcpy(name, t.name, sizeof t.name);
-    tabBar->InsertItem(-1, ToTradStr(name), static_cast<UINT>(t.message),
-                       static_cast<UINT>(t.commandId), t.menuCode, t.hasMenu != 0);
-  }
-}
 
 int CStrongAnalyGrid::ColumnWidth(int col) const {
   if (col < 0 || col >= kQrDataCols) return 0;
   return (wideNames ? kCols[col].wideWidth : kCols[col].width) * charWidth / 2;
 }
 
-int CStrongAnalyGrid::GetColumnPos(int col, int* width) {
-  if (col < 0 || col >= kQrDataCols) {
-    if (width) *width = 0;
-    return 0;
-  }
-  int x = numColWidth;
-  if (col < fixedCols) {
-    for (int i = 0; i < col; ++i) x += ColumnWidth(i);
-    if (width) *width = ColumnWidth(col);
-    return x;
-  }
-  for (int i = 0; i < fixedCols; ++i) x += ColumnWidth(i);
-  const int first = fixedCols + hScrollPos;
-  if (col < first) {
-    if (width) *width = 0;
-    return x;
-  }
-  for (int i = first; i < col; ++i) x += ColumnWidth(i);
-  if (width) *width = ColumnWidth(col);
-  return x;
-}
-
 void CStrongAnalyGrid::SetCategory(int code, int type) {
-  CGridUnit::SetCategory(code, type);
-  char name[64] = {};
-  GetCategoryName(name, sizeof name, listType, listCode);
-  listName = name;
-  Activate();
+  CReportGrid::SetCategory(code, type);
   Recalculate();
-}
-
-void CStrongAnalyGrid::Activate() {
-  if (hostWnd && hostWnd->m_hWnd) {
-    if (CFrameWnd* f = hostWnd->GetParentFrame())
-      f->SetWindowText(ToTradStr(("报表分析-" + listName).c_str()));
-    hostWnd->Invalidate(FALSE);
-  }
-  ApplyLook();
 }
 
 // ---- Calculation --------------------------------------------------------------------------------
@@ -213,21 +143,7 @@ int CStrongAnalyGrid::CalculateRows(const std::function<bool(int pos, const Stoc
 }
 
 void CStrongAnalyGrid::Calculate() {
-  CProgressWnd progress(hostWnd, "正在计算,请稍等...");
-  const bool shown = progress.GoModal("Progress") != FALSE;
-  progress.SetRange(0, rowCount, 3);
-  g_bBusyCalc = 1;
-  CalculateRows([&](int, const StockInfo* s) {
-    if (!shown) return false;
-    if (s) {
-      char name[sizeof s->Name + 1] = {};
-      std::memcpy(name, s->Name, sizeof s->Name);
-      progress.SetText(name);
-    }
-    progress.StepIt();
-    return progress.PumpMessages() != FALSE;
-  });
-  g_bBusyCalc = 0;
+  CalculateWithProgress([this](const RowStep& step) { return CalculateRows(step); });
 }
 
 void CStrongAnalyGrid::Rebase() {
@@ -283,19 +199,8 @@ void CStrongAnalyGrid::Sort() {
     return;
   }
   const int f = sortColumn - 2;
-  int valued = 0;
-  for (int i = 0; i < n; ++i) {
-    NumSortRec& r = numSortBuf[i];
-    r.index = listItems[i];
-    r.flag = 0;
-    const float v = m_Rows[i].v[f];
-    r.key = IsStrongNoValue(v) ? kNoValue : v;
-    if (!IsStrongNoValue(v) && std::isfinite(v)) ++valued;
-  }
-  SortNumRecords(numSortBuf, n);
-  for (int i = 0; i < valued; ++i) rows[sortDescending ? valued - 1 - i : i] = numSortBuf[i].index;
-  const int rest = n - valued;
-  for (int i = 0; i < rest; ++i) rows[valued + (sortDescending ? rest - 1 - i : i)] = numSortBuf[valued + i].index;
+  SortFigures([&](int pos) { return static_cast<double>(m_Rows[pos].v[f]); },
+              [](double v) { return IsStrongNoValue(static_cast<float>(v)); });
 }
 
 // ---- Painting -----------------------------------------------------------------------------------
@@ -443,55 +348,13 @@ void CStrongAnalyGrid::PaintBaseRow(CDC* dc) {
 }
 
 void CStrongAnalyGrid::Paint(CDC* target) {
-  if (!target) return;
-  GetGridRect(&gridRect);
-  const int w = gridRect.Width(), h = gridRect.Height();
-  if (w <= 0 || h <= 0) return;
-  CDC mem;
-  CBitmap bitmap;
-  if (!mem.CreateCompatibleDC(target) || !bitmap.CreateCompatibleBitmap(target, w, h)) return;
-  CBitmap* oldBitmap = mem.SelectObject(&bitmap);
-  CFont* oldFont = g_DrawToolkit.SelectFont(&mem, 0);
-  mem.SetBkMode(TRANSPARENT);
-  CalcMetrics(&mem);
-  const COLORREF back = Slot(kSlotGridBack);
-  mem.FillSolidRect(0, 0, w, h, back);
-  int x = numColWidth;
-  for (int i = 0; i < fixedCols; ++i) x += ColumnWidth(i);
-  visibleCols = 0;
-  for (int col = fixedCols + hScrollPos; col < kQrDataCols && x < w; ++col) {
-    x += ColumnWidth(col);
-    if (x <= w) ++visibleCols;
-  }
-  CalcVisibleCols();
-  CalcPageRows();
-  if (h >= 40 && colCount > 0) {
-    mem.FillSolidRect(0, 0, w, colHeaderHeight, CDrawModule::BlendColor(Slot(kSlotAxis), 25, back));
-    mem.FillSolidRect(0, colHeaderHeight - 1, w, 1, Slot(kSlotAxis));
-    PaintTitle(&mem, w);
-    PaintBaseRow(&mem);
-    const COLORREF line = Slot(kSlotGridLine);
-    if (line != back) {
-      const int shown = exportAllRows ? rowCount : rowsToDraw;
-      for (int r = 0; r <= shown && headerHeight + r * rowHeight < h; ++r)
-        mem.FillSolidRect(0, headerHeight + r * rowHeight - 1, w, 1, line);
-    }
-    PaintHeader(&mem);
-    if (exportAllRows) {
-      for (int r = 0; r < rowCount; ++r) PaintRow(&mem, r - topRow, r);
-    } else {
-      for (int i = 0; i < rowsToDraw && topRow + i < rowCount; ++i) PaintRow(&mem, i, topRow + i);
-    }
-    if (exportFile) std::fputs(ToTradStr(kExportClosingLine), exportFile);
-  }
-  g_DrawToolkit.RestoreFont(&mem, oldFont);
-  target->BitBlt(gridRect.left, gridRect.top, w, h, &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldBitmap);
-  if (!exportFile) {
-    DrawCursorRow(target);
-    for (const GridMark& m : marks)
-      if (m.used) DrawMarkedRow(target, m.topRow + m.rowInPage);
-  }
+  PaintFrame(target, [&](CDC* mem, int w, int h) {
+    PaintTitle(mem, w);
+    PaintBaseRow(mem);
+    PaintRowLines(mem, w, h);
+    PaintHeader(mem);
+    ForEachPaintedRow([&](int rowInPage, int row) { PaintRow(mem, rowInPage, row); });
+  });
 }
 
 // ---- Clicks -------------------------------------------------------------------------------------

@@ -7,19 +7,16 @@
 #include <string>
 
 #include "grid/report/strongcalc.h"
-#include "grid/units/gridunit.h"
+#include "grid/report/reportgrid.h"
 #include "platform/ctl/dialog.h"
 
 constexpr int kQrDataCols = 15;
 
-class CStrongAnalyGrid : public CGridUnit {
+class CStrongAnalyGrid : public CReportGrid {
  public:
   explicit CStrongAnalyGrid(const UnitCreateInfo* info = nullptr);
   ~CStrongAnalyGrid() override;
 
-  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void FillTabBar(int param) override;
-  int GetColumnPos(int col, int* width) override;
   void SetCategory(int code, int type) override;
 
   void Recalculate();
@@ -34,7 +31,6 @@ class CStrongAnalyGrid : public CGridUnit {
   // 0 no base; 1 the cursor row's security.
   void SetBaseFromCursor(int flag);
   void Sort();
-  void Activate();
   void Paint(CDC* dc);
   void OnLButtonDown(CDC* dc, CPoint point);
   void OnRButtonDown(CDC* dc, CPoint point);
@@ -50,9 +46,11 @@ class CStrongAnalyGrid : public CGridUnit {
   CRect m_rcBlockLink;
   char m_Titles[kQrDataCols][21] = {};
 
+ protected:
+  void CalcMetrics(CDC* dc) override;
+  int ColumnWidth(int col) const override;
+
  private:
-  void CalcMetrics(CDC* dc);
-  int ColumnWidth(int col) const;
   int HeaderClickColumn(CPoint point) const;
   void PaintTitle(CDC* dc, int width);
   void PaintHeader(CDC* dc);

@@ -1,0 +1,199 @@
+// CReportGrid: the shared parts of the report grids.
+#include "grid/report/reportgrid.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/editions.h"
+#include "app/reportstate.h"
+#include "app/settings/colorscheme.h"
+#include "app/util/numfmt.h"
+#include "app/util/tradstr.h"
+#include "datastore/classify/categorylist.h"
+#include "grid/columns/colcatalog.h"
+#include "grid/engine/gridexport.h"
+#include "grid/engine/hqgrid.h"
+#include "records/stockrecs.h"
+#include "platform/docview/frame.h"
+#include "platform/gdi/dc.h"
+#include "toolkit/drawmodule.h"
+#include "toolkit/drawtoolkit.h"
+#include "toolkit/progresswnd.h"
+#include "toolkit/switchex.h"
+
+CReportGrid::CReportGrid(int fixed, int dataCols, const UnitCreateInfo* info)
+    : CGridUnit(fixed, 1, 1, info), m_nDataCols(dataCols) {
+  colCount = dataCols - fixed;
+}
+
+LRESULT CReportGrid::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == 15) {
+    if (hostWnd && hostWnd->m_hWnd) hostWnd->Invalidate(FALSE);
+    return 1;
+  }
+  if (message == 6041) {
+    FillTabBar(0);
+    Layout(nullptr, &unitRect);
+    return 1;
+  }
+  return CGridUnit::UnitProc(message, wParam, lParam);
+}
+
+void CReportGrid::FillTabBar(int) {
+  listNameTab = 0;
+  if (!tabBar || !tabBar->m_hWnd) return;
+  tabBar->DeleteAllItems();
+  tabBar->SetLeadTabs(TRUE, FALSE);
+  tabBar->InsertItem(0, ToTradStr(IsExtEdition() ? "沪深" : "分类"), WM_COMMAND, kCmdDropTab, 3,
+                     TRUE);
+  for (const GridTabItem& t : g_GridTabs) {
+    if (!IsTabShown(t)) continue;
+    char name[sizeof t.name + 1] = {};
+    std::memcpy(name, t.name, sizeof t.name);
+    tabBar->InsertItem(-1, ToTradStr(name), static_cast<UINT>(t.message),
+                       static_cast<UINT>(t.commandId), t.menuCode, t.hasMenu != 0);
+  }
+}
+
+BOOL CReportGrid::IsTabShown(const GridTabItem& t) const {
+  return (t.kind != 1 || g_HasDS) && CGridUnit::IsTabShown(t);
+}
+
+int CReportGrid::GetColumnPos(int col, int* width) {
+  if (col < 0 || col >= m_nDataCols) {
+    if (width) *width = 0;
+    return 0;
+  }
+  int x = numColWidth;
+  if (col < fixedCols) {
+    for (int i = 0; i < col; ++i) x += ColumnWidth(i);
+    if (width) *width = ColumnWidth(col);
+    return x;
+  }
+  for (int i = 0; i < fixedCols; ++i) x += ColumnWidth(i);
+  const int first = fixedCols + hScrollPos;
+  if (col < first) {   // scrolled away
+    if (width) *width = 0;
+    return x;
+  }
+  for (int i = first; i < col; ++i) x += ColumnWidth(i);
+  if (width) *width = ColumnWidth(col);
+  return x;
+}
+
+void CReportGrid::SetCategory(int code, int type) {
+  CGridUnit::SetCategory(code, type);
+  char name[64] = {};
+  GetCategoryName(name, sizeof name, listType, listCode);
+  listName = name;
+  if (hostWnd && hostWnd->m_hWnd)
+    if (CFrameWnd* f = hostWnd->GetParentFrame())
+      f->SetWindowText(ToTradStr(("报表分析-" + listName).c_str()));
+}
+
+void CReportGrid::Activate() {
+  if (hostWnd && hostWnd->m_hWnd) {
+    if (CFrameWnd* f = hostWnd->GetParentFrame())
+      f->SetWindowText(ToTradStr(("报表分析-" + listName).c_str()));
+    hostWnd->Invalidate(FALSE);
+  }
+  ApplyLook();
+}
+
+void CReportGrid::SortFigures(const std::function<double(int listPos)>& value,
+                              const std::function<bool(double)>& noValue) {
+  const int n = rowCount;
+  // Equal 0.0001 steps tie and go by security index.
+  int valued = 0;
+  for (int i = 0; i < n; ++i) {
+    NumSortRec& r = numSortBuf[i];
+    r.index = listItems[i];
+    r.flag = 0;
+    const double v = value(i);
+    r.key = noValue(v) ? kNoValue : v;
+    if (!noValue(v) && std::isfinite(v)) ++valued;
+  }
+  SortNumRecords(numSortBuf, n);
+  for (int i = 0; i < valued; ++i) rows[sortDescending ? valued - 1 - i : i] = numSortBuf[i].index;
+  const int rest = n - valued;
+  for (int i = 0; i < rest; ++i)
+    rows[valued + (sortDescending ? rest - 1 - i : i)] = numSortBuf[valued + i].index;
+}
+
+void CReportGrid::PaintFrame(CDC* target,
+                             const std::function<void(CDC* mem, int width, int height)>& body) {
+  if (!target) return;
+  GetGridRect(&gridRect);
+  const int w = gridRect.Width(), h = gridRect.Height();
+  if (w <= 0 || h <= 0) return;
+  CDC mem;
+  CBitmap bitmap;
+  if (!mem.CreateCompatibleDC(target) || !bitmap.CreateCompatibleBitmap(target, w, h)) return;
+  CBitmap* oldBitmap = mem.SelectObject(&bitmap);
+  CFont* oldFont = g_DrawToolkit.SelectFont(&mem, 0);
+  mem.SetBkMode(TRANSPARENT);
+  CalcMetrics(&mem);
+  const COLORREF back = GetSchemeColor(kSlotGridBack);
+  mem.FillSolidRect(0, 0, w, h, back);
+  // Visible scrollable columns.
+  int x = numColWidth;
+  for (int i = 0; i < fixedCols; ++i) x += ColumnWidth(i);
+  visibleCols = 0;
+  for (int col = fixedCols + hScrollPos; col < m_nDataCols && x < w; ++col) {
+    x += ColumnWidth(col);
+    if (x <= w) ++visibleCols;
+  }
+  CalcVisibleCols();
+  CalcPageRows();
+  if (h >= 40 && colCount > 0) {
+    mem.FillSolidRect(0, 0, w, colHeaderHeight,
+                      CDrawModule::BlendColor(GetSchemeColor(kSlotAxis), 25, back));
+    mem.FillSolidRect(0, colHeaderHeight - 1, w, 1, GetSchemeColor(kSlotAxis));
+    body(&mem, w, h);
+    if (exportFile) std::fputs(ToTradStr(kExportClosingLine), exportFile);
+  }
+  g_DrawToolkit.RestoreFont(&mem, oldFont);
+  target->BitBlt(gridRect.left, gridRect.top, w, h, &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(oldBitmap);
+  if (!exportFile) {
+    DrawCursorRow(target);
+    for (const GridMark& m : marks)
+      if (m.used) DrawMarkedRow(target, m.topRow + m.rowInPage);
+  }
+}
+
+void CReportGrid::PaintRowLines(CDC* mem, int w, int h) {
+  const COLORREF line = GetSchemeColor(kSlotGridLine);
+  if (line == GetSchemeColor(kSlotGridBack)) return;
+  const int shown = exportAllRows ? rowCount : rowsToDraw;
+  for (int r = 0; r <= shown && headerHeight + r * rowHeight < h; ++r)
+    mem->FillSolidRect(0, headerHeight + r * rowHeight - 1, w, 1, line);
+}
+
+void CReportGrid::ForEachPaintedRow(const std::function<void(int rowInPage, int row)>& paint) {
+  if (exportAllRows) {
+    for (int r = 0; r < rowCount; ++r) paint(r - topRow, r);
+  } else {
+    for (int i = 0; i < rowsToDraw && topRow + i < rowCount; ++i) paint(i, topRow + i);
+  }
+}
+
+void CReportGrid::CalculateWithProgress(const std::function<int(const RowStep& step)>& calc) {
+  CProgressWnd progress(hostWnd, "正在计算,请稍等...");
+  const bool shown = progress.GoModal("Progress") != FALSE;
+  progress.SetRange(0, rowCount, 3);
+  g_bBusyCalc = 1;
+  calc([&](int, const StockInfo* s) {
+    if (!shown) return false;
+    if (s) {
+      char name[sizeof s->Name + 1] = {};
+      std::memcpy(name, s->Name, sizeof s->Name);
+      progress.SetText(name);
+    }
+    progress.StepIt();
+    return progress.PumpMessages() != FALSE;
+  });
+  g_bBusyCalc = 0;
+}
