@@ -1,7 +1,8 @@
 // The program's main road driven by real keys and pointer moves, as a user meets it: start on the
 // live grid, a code typed on the grid and on a chart, F5, "01" (the tick list), Esc, a Page Down,
-// typed Chinese, F10 and back (by Esc and by the tool bar's arrow). Each step is checked on the screen afterwards: the view shows
-// something and shows what was asked; the grid follows the quotes while the demo market trades.
+// typed Chinese, F10 and back (by Esc and by the tool bar's arrow). Each step is checked on the
+// screen afterwards: the view shows something and shows what was asked; the grid follows the
+// quotes while the demo market trades.
 #include <gtest/gtest.h>
 
 #include <QHash>
