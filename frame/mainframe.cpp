@@ -136,6 +136,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdGbbqQuery, OnGbbqQuery)
   ON_COMMAND(kCmdCondSelect, OnCondSelect)
   ON_COMMAND(9002, OnCompSelect)
+  ON_COMMAND(kCmdGoBack, OnGoBack)
   ON_COMMAND(kCmdFormulaManager, OnFormulaManager)
   ON_UPDATE_COMMAND_UI(kCmdFormulaManager, OnUpdateFormulaManager)
   ON_COMMAND(kCmdTipOfDay, OnTipOfDay)
@@ -1083,7 +1084,9 @@ LRESULT CMainFrame::RequestViewQuotes(WPARAM wParam, LPARAM lParam) {
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
   if (RouteSwitcherKey(this, msg) || RoutePluginMessage(msg)) return TRUE;
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && GoBackByEscape()) return TRUE;
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE &&
+      GoBackByEscape(msg->hwnd == m_hWnd && LOWORD(msg->lParam) == 0))
+    return TRUE;
   if (msg->message == WM_KEYDOWN && RouteFrameKey(static_cast<UINT>(msg->wParam))) return TRUE;
   // F10 alone (no Ctrl: Ctrl+F10 is the ex-rights query) is the company data; the key comes as a
   // system key where the platform keeps F10 for the menu bar.
@@ -1120,13 +1123,17 @@ BOOL CMainFrame::RouteFrameKey(UINT vk) {
   }
 }
 
-BOOL CMainFrame::GoBackByEscape() {
+// The back command posts the frame an Esc of its own, told from a typed one by its repeat count
+// of 0: it goes back wherever the focus is (a click on the tool bar or a web page may hold it).
+void CMainFrame::OnGoBack() { PostMessage(WM_KEYDOWN, VK_ESCAPE, 0); }
+
+BOOL CMainFrame::GoBackByEscape(bool toFrame) {
   // Waits for the history-day dialog, the information pop-up slot, the history grid's return and
   // the home-page frame, which Esc also serves.
   CView* active = g_ViewManager.m_pActiveView;
   if (!HasCurrentView() || !active) return FALSE;
   CWnd* focus = CWnd::GetFocus();
-  if (!focus || (focus != active && !active->IsChild(focus))) return FALSE;
+  if (!toFrame && (!focus || (focus != active && !active->IsChild(focus)))) return FALSE;
   if (active->IsKindOf(RUNTIME_CLASS(CComView)) && static_cast<CComView*>(active)->OnEscape())
     return TRUE;
   return g_ViewManager.GoBack() ? TRUE : FALSE;

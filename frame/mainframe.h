@@ -20,6 +20,7 @@
 constexpr UINT kCmdSysStatus = 9276;
 constexpr UINT kCmdGbbqQuery = 32161;
 constexpr UINT kCmdCondSelect = 33030;   // "條件選股"
+constexpr UINT kCmdGoBack = 4439;        // "后退\tEsc": the tool bar's back arrow
 constexpr UINT kCmdChartSwitch = 33299;   // "分時/分析圖切換" (F5)
 constexpr UINT kCmdFormulaManager = 33031;  // "公式管理器"
 constexpr UINT kMsgReleaseDialog = 167;   // WM_NCMBUTTONDOWN's number
@@ -71,7 +72,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnModuleCommand(WPARAM wParam, LPARAM lParam);
   // Esc as going back: the active fixed view first, then the registry's previous view; TRUE when
   // the key was taken. Esc with the focus outside the active view is left alone.
-  BOOL GoBackByEscape();
+  BOOL GoBackByEscape(bool toFrame = false);
   // The exit question of the close (HasPopTip): FALSE keeps the program running.
   BOOL ConfirmExit();
   // The close's day-data download offer (CExitPromptDlg 11049), with its time rule and the
@@ -211,6 +212,7 @@ class CMainFrame : public CMDIFrameWnd {
   // 33235 "多股同列" (multiscreencmd.cpp).
   afx_msg void OnMultiStockScreen();
   // 33031 "公式管理器": the engine's manager; on a change every composite view hears 2136.
+  afx_msg void OnGoBack();
   afx_msg void OnFormulaManager();
   afx_msg void OnUpdateFormulaManager(CCmdUI* pCmdUI);
   afx_msg LRESULT OnReleaseDialog(WPARAM wParam, LPARAM lParam);

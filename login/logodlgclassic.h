@@ -61,6 +61,7 @@ class CLogoDlgClassic : public CLogoDlg {
   CSafeEdit& PasswordField() { return m_password; }
   CSafeEdit& SecurityField() { return m_security; }
   CSkinButton* Button(int id);
+  const CLogoSkin& Skin() const { return m_skin; }
   int m_bRestart = 0;   // the program must start again after the window closed
 
  protected:

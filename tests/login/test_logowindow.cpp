@@ -462,6 +462,39 @@ TEST_F(LogoWindow, ACloseClientMessageCancelsTheLoginAndQuits) {
   }
 }
 
+// The labels drawn on the skin are not covered by the window's controls (the account protection's
+// label stood under the account-kind chooser, only the tail of its last character showing): with
+// and without a branch chooser.
+TEST_F(LogoWindow, NoLabelLiesUnderAControl) {
+  RegisterProgramMessages(g_ProgramDir);
+  ASSERT_GT(EmbUiSettings.ProtectZH, 0);  // the protection box is shown
+  for (int branches : {0, 1}) {
+    SCOPED_TRACE(branches);
+    g_WtDef.nBranchCount = branches;
+    int checked = 0;
+    RunWindow([&](CLogoDlgClassic* w) {
+      for (int n = kLabelMethod; n <= kLabelProtect; ++n) {
+        const SkinLabelItem& l = w->Skin().Label(n);
+        if (l.text.IsEmpty() || l.rect.IsRectEmpty() || n == kLabelStatus) continue;
+        ++checked;
+        for (CWnd* c = w->GetWindow(GW_CHILD); c; c = c->GetNextWindow()) {
+          if (!c->IsWindowVisible()) continue;
+          CRect r;
+          c->GetWindowRect(&r);
+          w->ScreenToClient(&r);
+          CRect both;
+          EXPECT_FALSE(both.IntersectRect(&r, &l.rect))
+              << "label " << n << " under control " << c->GetDlgCtrlID();
+        }
+      }
+      w->SendMessage(g_uCloseClientMsg, 0, 0);
+    });
+    EXPECT_GE(checked, 5);
+    MSG msg;
+    while (QelQuitPending(nullptr)) PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
+  }
+}
+
 // The soft keyboard: its button opens it below the button and closes it again; its keys type into
 // the password field, never past the field's limit; backspace removes; its close key closes it.
 TEST_F(LogoWindow, SoftKeyboardTypesIntoThePasswordUpToItsLimit) {
