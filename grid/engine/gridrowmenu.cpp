@@ -16,6 +16,9 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/stockclass.h"
+#include "comm/hostconnect.h"
+#include "frame/extmarketmenu.h"
+#include "frame/frameutil.h"
 #include "grid/engine/gridbars.h"
 #include "grid/engine/gridpresets.h"
 #include "grid/engine/gridtabs.h"
@@ -27,7 +30,9 @@
 namespace {
 
 constexpr int kRegionCount = 32;
+constexpr int kCategorySlot = 4;      // "品種分類", the fifth item
 constexpr int kSectorSlot = 5;        // "板塊分類", the sixth item
+constexpr int kCompositeRankSlot = 7; // "綜合排名"
 constexpr int kCategoryItems = 5;     // the category, sector and ranking submenus and a separator
 
 struct SectorMenuKind {
@@ -244,6 +249,20 @@ BOOL BuildGridRowMenu(CMenu* menu, BOOL tabBarGrouped) {
     }
   } else {
     FillGridSectorMenu(menu->GetSubMenu(kSectorSlot));
+    // The configured extended markets: their lists in the category submenu, in two columns; their
+    // composite rankings while the extended host is logged in.
+    if (g_HasDS) {
+      if (CMenu* categories = menu->GetSubMenu(kCategorySlot)) {
+        while (categories->GetMenuItemCount() > 0 &&
+               categories->GetMenuItemID(0) == 0 && !categories->GetSubMenu(0))
+          categories->DeleteMenu(0, MF_BYPOSITION);
+        AppendExtMarketMenuItems(categories, FALSE);
+        const int total = static_cast<int>(categories->GetMenuItemCount());
+        if (total > 1) SetMenuItemBreak(total / 2, categories->GetSafeHmenu());
+      }
+      if (g_bHostOnline[kExtHost])
+        if (CMenu* ranking = menu->GetSubMenu(kCompositeRankSlot)) AppendExtMarketMenuItems(ranking, TRUE);
+    }
   }
   return TRUE;
 }

@@ -82,16 +82,22 @@ TEST(GridBars, SingleListTabsNameTheirListAndDropDowns) {
   EXPECT_FALSE(GetSingleListTab(34, &t, &type, &code, &mode));
 }
 
-class GridBarsStoreTest : public GridTest {};
+class GridBarsStoreTest : public GridTest {
+ protected:
+  // Two regulator industries with one sub-industry each, made the sector configuration.
+  void LoadRegulatorIndustries(CBlockCfgData* cfg) {
+    WriteBytes(m_root + "incon.dat",
+               "#ZJHHY\r\nA|农林牧渔\r\nA01|农业\r\nM|科研\r\nM73|研究\r\n######\r\n");
+    g_pBlockCfgData = cfg;
+    cfg->LoadCategoryFiles();
+  }
+};
 
 TEST_F(GridBarsStoreTest, TheRegulatorSchemeListsItsTopIndustriesFrom36000) {
   Load(MakeRows(0, 2), {});
-  WriteBytes(m_root + "incon.dat",
-             "#ZJHHY\r\nA|农林牧渔\r\nA01|农业\r\nM|科研\r\nM73|研究\r\n######\r\n");
   CBlockCfgData cfg;
   CBlockCfgData* const previous = g_pBlockCfgData;
-  g_pBlockCfgData = &cfg;
-  cfg.LoadCategoryFiles();
+  LoadRegulatorIndustries(&cfg);
   EXPECT_STREQ("证监会", IndustrySchemeName(2));
   const std::vector<GridBarTab> tabs = GetIndustrySchemeTabs(2);
   EXPECT_EQ((std::vector<std::string>{"农林牧渔", "科研"}), Labels(tabs));
@@ -218,10 +224,10 @@ std::vector<std::string> TradList(std::initializer_list<const char*> gb) {
 // The quote-grid unit's bars over a small tab list: the market modes, the lead tabs, the one-off
 // fill of a market mode's table, the tab of the list on show and the switch of market mode it
 // may bring, the industry schemes and the presets of the top bars.
-class GridBarsUnitTest : public GridTest {
+class GridBarsUnitTest : public GridBarsStoreTest {
  protected:
   void SetUp() override {
-    GridTest::SetUp();
+    GridBarsStoreTest::SetUp();
     InitDrawing(0);
     Load(MakeRows(0, 10), MakeRows(1, 10));
     m_tabs = g_GridTabs;
@@ -244,7 +250,7 @@ class GridBarsUnitTest : public GridTest {
     g_bL2Server = m_l2;
     UserSettings.HasHYFLSel = 0;
     FreeGridPresets();
-    GridTest::TearDown();
+    GridBarsStoreTest::TearDown();
   }
   HQGRID_UNIT* MakeUnit(int arg = 0) {
     UnitCreateInfo info;
@@ -337,12 +343,9 @@ TEST_F(GridBarsUnitTest, TheListOnShowSelectsItsTabAndAnotherModesListSwitchesTh
 }
 
 TEST_F(GridBarsUnitTest, TheRegulatorSchemeFillsTheBarsAndEscapeLeavesIt) {
-  WriteBytes(m_root + "incon.dat",
-             "#ZJHHY\r\nA|农林牧渔\r\nA01|农业\r\nM|科研\r\nM73|研究\r\n######\r\n");
   CBlockCfgData cfg;
   CBlockCfgData* const previous = g_pBlockCfgData;
-  g_pBlockCfgData = &cfg;
-  cfg.LoadCategoryFiles();
+  LoadRegulatorIndustries(&cfg);
   UserSettings.HasHYFLSel = 1;
   HQGRID_UNIT* u = MakeUnit();
   EXPECT_EQ(TradList({"常规"}), Shown(u->m_pCatTabs.get()));
