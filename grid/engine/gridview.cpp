@@ -227,6 +227,9 @@ void InstallGridViewHooks() {
   SetGridUnitMaker(&MakeLayoutGridUnit);
   InstallZhSortHooks();
   SetGridPresetsBuilder(&BuildAllGridPresets);
+  // The start-up loads the category data before it installs these hooks: the presets are built
+  // now as well, not only at the next load.
+  BuildAllGridPresets();
 }
 
 int CGridView::CopyRows(int* out, int maxCount) const {

@@ -15,6 +15,7 @@
 #include "app/editions.h"
 #include "app/util/tradstr.h"
 #include "grid/engine/gridrowmenu.h"
+#include "grid/engine/gridview.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/hqgridunit.h"
 #include "app/settings/usersettings.h"
@@ -145,6 +146,19 @@ TEST(GridBars, TheLinkButtonsFollowTheEditionAndRight104) {
   EXPECT_EQ("自选管理", labels().front());
   g_GridBarSwitches = saved;
   g_HasQELF11_ZS = right104;
+}
+
+// The start-up loads the category data before the grid installs its hooks: installing them
+// builds the presets as well.
+TEST(GridPresetHooks, InstallingTheGridHooksBuildsThePresets) {
+  const int l2 = g_bL2Server;
+  FreeGridPresets();
+  g_bL2Server = 1;
+  InstallGridViewHooks();
+  EXPECT_EQ((std::vector<std::string>{"行情报价", "资金驱动力", "资金博弈", "DDE排名"}),
+            Labels(GetModeBarItems(0)));
+  FreeGridPresets();
+  g_bL2Server = l2;
 }
 
 class GridPresetBarTest : public GridTest {
