@@ -118,6 +118,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_MESSAGE(6400, OnMsg6400)
   ON_MESSAGE(6434, OnModuleCommand)
   ON_COMMAND(622, OnCompanyData)
+  ON_COMMAND(246, OnToggleTreeBar)
+  ON_COMMAND(245, OnToggleAssistBar)
   ON_MESSAGE(kMsgPopupView, OnPopupView)
   ON_MESSAGE(kMsgPopupBrowser, OnPopupBrowser)
   ON_COMMAND(kCmdRefreshQuotes, OnRefreshQuotes)
@@ -369,7 +371,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (!m_bBigToolBar) SendMessage(kMsgScreenKind, 13, 1);
   // 17. The bar images of the two side bars.
   m_barImages.Create(MAKEINTRESOURCE(240), 13, 1, RGB(0, 255, 0));
-  // 18-21. Waits for the control bars and the trees: the function-tree and assistant bars.
+  // 18-21. The function-tree and assistant bars.
+  if (!CreateSideBars()) return -1;
   // 22.
   NotifyTradeHostFrame();
   // 23.
@@ -481,8 +484,9 @@ void CMainFrame::OnDestroy() {
 // ---- The start-up posts -----------------------------------------------------------------------
 
 LRESULT CMainFrame::OnBaseInfoReloaded(WPARAM, LPARAM) {
-  // The reload thread's records become the store's. Waits for the security trees' refresh.
+  // The reload thread's records become the store's; the securities tree follows them.
   if (g_pHqDataMgr) g_pHqDataMgr->PublishBaseInfo();
+  RefillTreePages();
   return 0;
 }
 

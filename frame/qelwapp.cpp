@@ -982,6 +982,9 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
     CView* v = HasCurrentView() ? g_ViewManager.m_pActiveView : nullptr;
     return v && v->IsKindOf(RUNTIME_CLASS(CComView)) ? v->GetSafeHwnd() : nullptr;
   });
+  SetTreeMaximizedQuery([]() -> BOOL {
+    return g_pMainFrame && g_pMainFrame->GetTreeBar().GetSafeHwnd() && g_pMainFrame->GetTreeBar().IsMaximized();
+  });
   SetInnerUrlHandler([](const std::string& command) { ExecInnerUrlCmd(command.c_str()); });
   SetInfoViewPoster([](const char* view, UINT msg, WPARAM w, LPARAM l) -> BOOL {
     CView* v = GetOrOpenView(view);
