@@ -68,15 +68,21 @@ struct FactoryInit {
     set(26, kMakeScriptHost, "CHostUnit", nullptr);
     set(27, kMakePluginZjStat, "CHostUnit", nullptr);
     set(21, kMakeRelatedTab, "related-tab unit", nullptr);
+    set(22, kMakeRelatedList, "GLHQ_UNIT", nullptr);
   }
 };
 const FactoryInit g_factoryInit;
+
+RelatedUnitMaker g_pfnRelatedUnitMaker = nullptr;
 
 const StockInfo* Record(int index) {
   return g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
 }
 
 }  // namespace
+
+void SetRelatedUnitMaker(RelatedUnitMaker maker) { g_pfnRelatedUnitMaker = maker; }
+RelatedUnitMaker GetRelatedUnitMaker() { return g_pfnRelatedUnitMaker; }
 
 const SideChoiceRow* FindSideChoice(int choice) {
   for (const SideChoiceRow& r : kSideChoices)

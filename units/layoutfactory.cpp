@@ -29,7 +29,7 @@ constexpr Entry kRows[] = {
     {18, 18, {kLayWaits, 0, "TICKSTAT_UNIT", "the tick statistics unit TICKSTAT_UNIT"}},
     {19, 19, {kLayWaits, 0, "TICKZST_UNIT", "the tick chart unit TICKZST_UNIT"}},
     {20, 20, {kLayWaits, 0, "SEAT_UNIT", "the broker seat unit SEAT_UNIT (only with HasDS)"}},
-    {22, 22, {kLayWaits, 0, "GLHQ_UNIT", "the related-quotes list unit GLHQ_UNIT"}},
+    {22, 22, {kLayRelated, 0, "GLHQ_UNIT", nullptr}},
     {24, 25, {kLayHost, 0, "CHostUnit", nullptr}},
     {28, 28, {kLayHost, 0, "CHostUnit", nullptr}},
     {29, 29, {kLayWaits, 0, "ORDER_UNIT", "the order queue chart unit ORDER_UNIT"}},

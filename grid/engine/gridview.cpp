@@ -26,6 +26,8 @@
 #include "grid/engine/gridstatdlg.h"
 #include "grid/engine/gridpresets.h"
 #include "grid/engine/gridtabs.h"
+#include "grid/paint/glhqunit.h"
+#include "grid/report/periodrankdlg.h"
 #include "grid/ranking/zhsortunit.h"
 #include "grid/units/hisview.h"
 #include "platform/docview/frame.h"
@@ -37,6 +39,7 @@
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/hovertip.h"
 #include "trade/tradecheck.h"
+#include "units/comscreen.h"
 #include "units/comview2.h"
 #include "units/frameservices.h"
 #include "units/unitmsg.h"
@@ -196,6 +199,14 @@ CUnitBase* MakeLayoutGridUnit(UnitCreateInfo& info, CView* view, int category, i
   return unit.release();
 }
 
+// The composite views' related-quotes list: set up on the view with its list kind, hosted.
+CUnitBase* MakeRelatedUnit(UnitCreateInfo& info, CWnd* view, int kind) {
+  auto unit = std::make_unique<GLHQ_UNIT>(&info);
+  if (unit->Setup(view, kind) != 1) return nullptr;
+  unit->SetHosted(TRUE);
+  return unit.release();
+}
+
 }  // namespace
 
 static IListUnit* GridViewListUnit(CView* view) {
@@ -225,6 +236,8 @@ void InstallGridViewHooks() {
   SetViewListUnitHook(&GridViewListUnit);
   SetViewRowsHook(&ReportViewRows);
   SetGridUnitMaker(&MakeLayoutGridUnit);
+  SetRelatedUnitMaker(&MakeRelatedUnit);
+  SetPeriodRankRunner(&RunPeriodRankDlg);
   InstallZhSortHooks();
   SetGridPresetsBuilder(&BuildAllGridPresets);
   // The start-up loads the category data before it installs these hooks: the presets are built
