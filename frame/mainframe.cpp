@@ -61,6 +61,7 @@
 #include "info/views/pendingpages.h"
 #include "login/logodlg.h"
 #include "login/savedaccounts.h"
+#include "login/usercomm.h"
 #include "login/userrights.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/clock.h"
