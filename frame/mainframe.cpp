@@ -483,6 +483,7 @@ void CMainFrame::OnDestroy() {
 LRESULT CMainFrame::OnBaseInfoReloaded(WPARAM, LPARAM) {
   // The reload thread's records become the store's. Waits for the security trees' refresh.
   if (g_pHqDataMgr) g_pHqDataMgr->PublishBaseInfo();
+  ShowStoreNotices();
   return 0;
 }
 
@@ -556,6 +557,10 @@ LRESULT CMainFrame::OnReconnectStep(WPARAM, LPARAM lParam) {
   gates.bExtEnabled = g_HasDS;
   CWnd* popup = GetLastActivePopup();
   gates.bModalOpen = popup && popup != this;
+  gates.bHidden = m_bBossHidden;
+  gates.logOutUserComm = [] {
+    if (g_pUserComm) g_pUserComm->Close();
+  };
   ::OnReconnectStep(static_cast<int>(lParam), gates, m_hWnd);
   return 0;
 }
