@@ -61,6 +61,7 @@
 #include "info/views/pendingpages.h"
 #include "login/logodlg.h"
 #include "login/savedaccounts.h"
+#include "login/usercomm.h"
 #include "login/userrights.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/clock.h"
@@ -487,6 +488,7 @@ LRESULT CMainFrame::OnBaseInfoReloaded(WPARAM, LPARAM) {
   // The reload thread's records become the store's; the securities tree follows them.
   if (g_pHqDataMgr) g_pHqDataMgr->PublishBaseInfo();
   RefillTreePages();
+  ShowStoreNotices();
   return 0;
 }
 
@@ -560,6 +562,10 @@ LRESULT CMainFrame::OnReconnectStep(WPARAM, LPARAM lParam) {
   gates.bExtEnabled = g_HasDS;
   CWnd* popup = GetLastActivePopup();
   gates.bModalOpen = popup && popup != this;
+  gates.bHidden = m_bBossHidden;
+  gates.logOutUserComm = [] {
+    if (g_pUserComm) g_pUserComm->Close();
+  };
   ::OnReconnectStep(static_cast<int>(lParam), gates, m_hWnd);
   return 0;
 }

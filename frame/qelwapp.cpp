@@ -39,6 +39,7 @@
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/names.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/storenotify.h"
 #include "comm/configreaders.h"
 #include "comm/dsconnect.h"
 #include "comm/hostconnect.h"
@@ -53,6 +54,7 @@
 #include "frame/innerurl.h"
 #include "frame/keyguydlg.h"
 #include "frame/mainframe.h"
+#include "frame/poststart.h"
 #include "frame/viewhelpers.h"
 #include "frame/webcmds.h"
 #include "grid/columns/colcatalog.h"
@@ -842,6 +844,7 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   SetHkUsSectorWait(&WaitBlockDataReady);
   SetExtSectorDataWait(&WaitBlockDataReady);
   SetHkBlockFileReader(&GetBlockFileGp);
+  SetStoreNoticeHandler(&ShowTradingFrameNotice);
   SetDsHostConnector([] {
     int result = 0;
     return ConnectDsHost(0, &result, 0);

@@ -61,8 +61,9 @@ void ApplyLayoutChartKeys(CUnitBase* unit, int type, const LayoutChartKeys& keys
     fxt->SetDisplayMode(keys.areaMode);
     fxt->SetExpertAndColorK(keys.colorK.c_str(), keys.expert.c_str());
     // Waits for the K-line chart's SetStockList: the multi-security list of FXT_MULGP.
+  } else if (type == 2) {
+    if (auto* hq = dynamic_cast<HQ_UNIT*>(unit)) hq->SetShowPkxd(keys.showPkxd);
   }
-  // Waits for the quote panel's ShowPkxd flag (type 2).
 }
 
 // The display mode the layout's editing menu sets.

@@ -15,6 +15,7 @@
 #include "kline/fxtunit.h"
 #include "panels/detailunit.h"
 #include "panels/hq10unit.h"
+#include "panels/hqunit.h"
 #include "platform/wnd/wnd.h"
 #include "tests/datastore/datastore_fixture.h"
 #include "units/comscreen.h"
@@ -137,6 +138,23 @@ TEST_F(LayoutChartsTest, TheMultiSecurityKeysOfAStepReachTheIntradayChart) {
                                    m_view->FixedSecurityOf(kFixSHDP)};
   EXPECT_EQ(expect, k.list);
   EXPECT_EQ(1, m_view->m_bSecuritySubstituted[0]);
+}
+
+// The quote panel keeps the layout's ShowPkxd flag as 0 or 1.
+TEST_F(LayoutChartsTest, TheQuotePanelTakesItsShowPkxdFlag) {
+  WriteBytes(UserPath("pad\\hq.sp"),
+             "[DEAFULTGP]\r\nName=hq\r\nUnitNum=3\r\n"
+             "[STEP0]\r\nUnitType=HQ_UNIT\r\nShowGpNo=1\r\nShowPkxd=1\r\n"
+             "[STEP1]\r\nUnitType=HQ_UNIT\r\nShowGpNo=1\r\nShowPkxd=0\r\nSplitWhich=0\r\n"
+             "[STEP2]\r\nUnitType=HQ_UNIT\r\nShowGpNo=1\r\nShowPkxd=7\r\nSplitWhich=1\r\n");
+  m_view->m_nPadKind = 0;
+  ASSERT_TRUE(m_view->LoadLayout("hq"));
+  const int expected[3] = {1, 0, 1};
+  for (int i = 0; i < 3; ++i) {
+    auto* hq = dynamic_cast<HQ_UNIT*>(m_view->GetUnit(i));
+    ASSERT_NE(nullptr, hq) << i;
+    EXPECT_EQ(expected[i], hq->GetShowPkxd()) << i;
+  }
 }
 
 // Style 63 through the program's own keys hook: the chart shows a tab for each entry over an
