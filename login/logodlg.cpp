@@ -389,3 +389,29 @@ BOOL CLogoDlg::CompleteWebLogin(const char* text) {
   PostMessage(WM_COMMAND, IDOK, 0);
   return TRUE;
 }
+bool CLogoDlg::CheckAdvancedAccount() {
+  if (g_MustQelLevel2) {
+    CString user, pass;
+    int type = 0;
+    GetL2Account(user, pass, type);
+    bool missing = user.IsEmpty() || pass.IsEmpty();
+    std::string wipe = pass.Str();
+    WipeText(wipe);
+    if (missing) {
+      if (g_QSUserHost) {
+        SetStatusText("高级行情帐号不能为空!");
+        AppMessageBox(GetSafeHwnd(), "请点击[高级行情设置]输入正确的高级行情用户名和密码!", MB_ICONINFORMATION);
+      } else if (g_HKVersion) {
+        SetStatusText("实时港股帐号不能为空!");
+        AppMessageBox(GetSafeHwnd(), "请点击[实时港股设置]输入正确的实时港股用户名和密码!", MB_ICONINFORMATION);
+      } else {
+        SetStatusText("Qel金融终端的帐户不能为空!");
+        AppMessageBox(GetSafeHwnd(), "请点击[高级行情设置]输入正确的Qel金融终端用户名和密码!",
+                      MB_ICONINFORMATION);
+      }
+      EnableLoginInputs(TRUE);
+      return false;
+    }
+  }
+  return true;
+}

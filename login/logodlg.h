@@ -69,6 +69,9 @@ class CLogoDlg : public CDialog, public CLoginHost {
   int LoginTradeWithBoundAccounts();
   void RequestTradeLogin();
   BOOL IsTradeLoginMode() const;
+  // The advanced-quote account the edition requires is given; else its texts shown, the inputs
+  // enabled and false.
+  bool CheckAdvancedAccount();
   void SetWelcomeCaption(CWnd* window, const char* welcome = nullptr);
   // The web page's login: the user record and the plain login data taken, then OK.
   BOOL CompleteWebLogin(const char* text);
