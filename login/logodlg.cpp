@@ -415,3 +415,44 @@ bool CLogoDlg::CheckAdvancedAccount() {
   }
   return true;
 }
+
+void CLogoDlg::TradeWatchTick(int* restart) {
+  if (*restart || !IsJyLogin()) {
+    m_nWatchCount = 0;
+    return;
+  }
+  if (++m_nWatchCount < 10) return;
+  *restart = 1;
+  g_bReLogin = 1;
+  char text[160];
+  std::snprintf(text, sizeof text, "[%s] 交易连接超时", g_PreName);
+  AppMessageBox(GetSafeHwnd(), text, MB_ICONINFORMATION);
+  PostMessage(WM_COMMAND, IDCANCEL, 0);
+}
+
+int CLogoDlg::CheckTradeAccount(int wparam, short kind, const CString& account, const CString& password,
+                                short lastKind, const std::string& lastAccount, std::string* text) {
+  if (account.IsEmpty()) {
+    *text = "请输入帐号信息!";
+    return kTradeNoAccount;
+  }
+  if (password.IsEmpty() && !(wparam == 1 && EmbUiSettings.DynUKeyMode == 7)) {
+    *text = wparam == 1 ? "请输入交易密码!" : "请输入密码信息!";
+    return kTradeNoPassword;
+  }
+  int exact = g_WtDef.nAccountExactLen;
+  if ((kind == kKindFunds || kind == kKindCustomer) && exact > 0 && account.GetLength() != exact) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "提示:必须输入%d位帐号!", exact);
+    *text = buf;
+    return kTradeLength;
+  }
+  if (!IsJyLogin()) return kTradeGo;
+  if (kind == lastKind && lastAccount == account.GetString()) return kTradeSame;
+  AppMessageBox(GetSafeHwnd(),
+                "检测到此次登录的帐号与本界面上次成功登录的帐号不一致，为保证安全，点[确定]按钮后重新登录.",
+                MB_ICONINFORMATION);
+  if (!g_bMainFrameCreated) g_bReLogin = 1;
+  PostMessage(WM_COMMAND, IDCANCEL, 0);
+  return kTradeCancelled;
+}

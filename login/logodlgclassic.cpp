@@ -842,18 +842,7 @@ void CLogoDlgClassic::OnProtectClicked() {
 
 void CLogoDlgClassic::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kTimerTradeWatch) {
-    if (!m_bRestart && IsJyLogin()) {
-      if (++m_nWatchCount >= 10) {
-        m_bRestart = 1;
-        g_bReLogin = 1;
-        char text[160];
-        std::snprintf(text, sizeof text, "[%s] 交易连接超时", g_PreName);
-        AppMessageBox(GetSafeHwnd(), text, MB_ICONINFORMATION);
-        PostMessage(WM_COMMAND, IDCANCEL, 0);
-      }
-    } else {
-      m_nWatchCount = 0;
-    }
+    TradeWatchTick(&m_bRestart);
     return;
   }
   if (nIDEvent == kTimerUKey) {

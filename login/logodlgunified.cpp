@@ -209,6 +209,8 @@ void CLogoDlgUnified::PlaceItem(UINT id, const CRect& r) {
 BOOL CLogoDlgUnified::OnInitDialog() {
   m_road.m_bReLogin = 1;
   CLogoDlg::OnInitDialog();
+  // The binding waits for the user's OK: no automatic login when first shown.
+  m_bFirstShow = 0;
   SetForegroundWindow();
   m_skin.LoadLayout(this, FALSE, TRUE);
   for (int n : {kLabelRemember, kLabelProtect, kLabelComm, kLabelUnnamed, kLabelAdvanced})
@@ -678,11 +680,11 @@ void CLogoDlgUnified::SetFieldHint(int field, BOOL on) {
     f->ModifyEditStyle(kSafePassword, 0);
     if (field == 0) {
       CString label = GetAccountKindLabel(CurrentKindIndex());
-      f->SetText(ToTradStr((std::string(" ") + label.GetString()).c_str()));
+      f->SetText((std::string(" ") + label.GetString()).c_str());
     } else if (field == 1) {
-      f->SetText(ToTradStr(IsQsEdition20() ? " 交易密码" : " 密码"));
+      f->SetText(IsQsEdition20() ? " 交易密码" : " 密码");
     } else {
-      f->SetText(ToTradStr(" 安全信息"));
+      f->SetText(" 安全信息");
     }
   } else {
     f->ModifyEditStyle(kSafeOwnFont, 0);
@@ -830,18 +832,7 @@ LRESULT CLogoDlgUnified::OnSoftKeyInput(WPARAM wParam, LPARAM lParam) {
 
 void CLogoDlgUnified::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kTimerTradeWatch) {
-    if (!m_bRestart && !g_bReLogin && IsJyLogin()) {
-      if (++m_nWatchCount >= 10) {
-        m_bRestart = 1;
-        g_bReLogin = 1;
-        char text[160];
-        std::snprintf(text, sizeof text, "[%s] 交易连接超时", g_PreName);
-        AppMessageBox(GetSafeHwnd(), text, MB_ICONINFORMATION);
-        PostMessage(WM_COMMAND, IDCANCEL, 0);
-      }
-    } else {
-      m_nWatchCount = 0;
-    }
+    TradeWatchTick(&m_bRestart);
   } else if (nIDEvent == kTimerUKey) {
     if (g_ModuleEntry.pJelk_DoBrannokGN) {
       BYTE certs[2560] = {};

@@ -185,7 +185,6 @@ class CLogoDlgUnified : public CLogoDlg {
   char m_szLastAccount[31] = {};
   int m_nLastKindClass = -1;
   int m_nSoftKeyTarget = 0;
-  int m_nWatchCount = 0;
   CSkinWindowless* m_pHover = nullptr;
   int m_bPressed = 0;
   int m_bCapture = 0;

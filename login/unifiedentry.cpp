@@ -285,7 +285,12 @@ void CLogoDlgUnified::SetAccountEntryMode(int normal) {
   SkinLabelItem& sec = m_skin.Label(kLabelSecure);
   CRect secRect = r[n ? kSkinSecureLabel : kSkinAddSecureLabel];
   if (secRect.Width() > 0) sec.rect = secRect;
-  sec.text = !n ? "安全方式" : m_bRowShown ? (m_bPictureCode ? "验 证 码" : "安全信息") : "";
+  // In the add-account entry the label stands over the security-method chooser, when it has room.
+  CRect chooser;
+  if (CComboBox* m = Combo(kIdcMethod)) {
+    m->GetWindowRect(&chooser);
+  }
+  sec.text = !n ? (chooser.Width() > 0 ? "安全方式" : "") : m_bRowShown ? (m_bPictureCode ? "验 证 码" : "安全信息") : "";
   for (int l = kLabelHelp1; l <= kLabelHelp5; ++l) {
     if (!n) m_skin.Label(l).text = "";
   }
@@ -456,7 +461,7 @@ void CLogoDlgUnified::LayoutSecurityRow() {
     m_bSecurityMasked = unmask ? 0 : 1;
     if (IsUKeyMethod(m) && du == 7) {
       m_security.EnableWindow(FALSE);
-      m_security.SetText(ToTradStr(m_nUKeyCount > 0 ? "UKEY已插入" : "UKEY未插入"));
+      m_security.SetText(m_nUKeyCount > 0 ? "UKEY已插入" : "UKEY未插入");
     }
     m_bPictureCode = m == 5 || (IsUKeyMethod(m) && e.PhoneUKey) ? 1 : 0;
   }

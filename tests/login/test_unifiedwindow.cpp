@@ -37,21 +37,13 @@
 #include "quotehost/quotehost.h"
 #include "quotehost/userstore.h"
 #include "tests/common/testfolders.h"
+#include "tests/login/windowfixture.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void EnsureApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "qel_unified_window_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-  QelNoteUiThread();
-}
 
 std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
@@ -150,58 +142,16 @@ TEST(UnifiedRecord, ShortAccountsOfKinds8And9AreFilledToTheirLength) {
 
 // ---- The window.
 
-class UnifiedWindow : public ::testing::Test {
+class UnifiedWindow : public LoginWindowTest {
  protected:
   void SetUp() override {
-    EnsureApp();
-    m_root = MakeTestRoot("unifiedwindow", {"K0002/hq_cache", "home"});
-    ASSERT_FALSE(m_root.empty());
-    setenv("HOME", (m_root + "/home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (m_root + "/home/.config").c_str(), 1);
-    SetTestFolders(m_root, kTestConnectCfg);
-    QelSetRegistryFolder(g_UserDir);
-    ResetEditionSwitches();
-    SetEmbUiStartDefaults(EmbUiSettings);
-    UserSettings = UserSettingsRec();
-    UserSettings.SAVEZH = 1;
-    g_LoginCfg = LoginConfig();
-    ResetLoginRunState();
-    g_WtDef = WtDefInfo();
-    g_nSavedZhCount = 0;
-    g_szCurAccount[0] = 0;
+    LoginWindowTest::SetUp();
     g_szCurYybId[0] = 0;
-    g_nLoginMode = 0;
-    m_res = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
-    ASSERT_NE(nullptr, m_res);
-    m_oldRes = AfxGetResourceHandle();
-    AfxSetResourceHandle(m_res);
-    std::string error;
-    ASSERT_TRUE(BuildDemoMarket(m_root + "/market", &error)) << error;
-    ASSERT_TRUE(m_folder.Load(m_root + "/market", &error)) << error;
-    ASSERT_TRUE(m_users.SetParams("qelw-test", wire::kMinLoginIterations));
-    ASSERT_TRUE(m_users.SetUser("10001", "pw1"));
-    ASSERT_TRUE(m_users.SetUser("0000012345", "pw2"));
-    m_config.users = &m_users;
-    m_config.market = &m_folder;
-    m_host = std::make_unique<CQuoteHost>(m_config);
-    ASSERT_TRUE(m_host->Start("127.0.0.1", 0, &error)) << error;
-    std::ofstream(m_root + "/Connect.cfg")
-        << "[Other]\r\nLogoTimeOut=5\r\n[HQHOST]\r\nHostNum=1\r\nHostName01=local\r\n"
-        << "IPAddress01=127.0.0.1\r\nPort01=" << m_host->Port() << "\r\n";
-    QelFlushProfileCache();
-    ReadHostListFiles();
   }
   void TearDown() override {
-    FreeTcDll();
-    m_host->Stop();
-    AfxSetResourceHandle(m_oldRes);
-    FreeLibrary(m_res);
-    g_HostLists[kListHq] = HostList();
-    g_nLoginMode = 0;
+    LoginWindowTest::TearDown();
     g_bLoggedInOnce = 0;
     g_bJyLoggedIn = 0;
-    QelSetRegistryFolder(nullptr);
-    fs::remove_all(m_root);
   }
   void WriteDefinition(const std::string& body) {
     std::ofstream(m_root + "/eTrade.xml") << "<?xml version=\"1.0\" encoding=\"GB2312\"?><eTrade broker=\""
@@ -280,14 +230,6 @@ class UnifiedWindow : public ::testing::Test {
     f.SetText(text);
   }
 
-  std::string m_root;
-  HMODULE m_res = nullptr;
-  HINSTANCE m_oldRes = nullptr;
-  CMarketFolder m_folder;
-  CUserStore m_users;
-  QuoteHostConfig m_config;
-  std::unique_ptr<CQuoteHost> m_host;
-  std::string m_status;
   std::vector<std::string> m_boxes;   // UTF-8
   QelCtlTest::Scope* m_scope = nullptr;
   BYTE m_bound[kJelkSubAccountSize] = {};
