@@ -1,6 +1,7 @@
 // The login windows' shared account-row rules.
 #include "login/entryrules.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/editions.h"
@@ -20,6 +21,23 @@ const struct {
                     {4, 4}, {5, 5}, {6, 6}, {7, 7},    {100, 9}};
 
 }  // namespace
+
+void FillKindChooser(CComboBox* c) {
+  if (!c) return;
+  c->ResetContent();
+  for (int i = 0; i < g_WtDef.nKindCount; ++i) c->AddString(ToTradStr(g_WtDef.Kinds[i].szName));
+}
+
+void FillBranchChooser(CComboBox* c) {
+  if (!c) return;
+  c->ResetContent();
+  size_t longest = 0;
+  for (int i = 0; i < g_WtDef.nBranchCount; ++i) {
+    c->AddString(ToTradStr(g_WtDef.Branches[i].szName));
+    longest = std::max(longest, std::strlen(g_WtDef.Branches[i].szName));
+  }
+  c->SetDroppedWidth((UINT)(longest * 8.5));
+}
 
 void FillSecurityMethodChooser(CComboBox* c) {
   if (!c) return;

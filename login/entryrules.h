@@ -8,6 +8,10 @@
 
 class CComboBox;
 
+// The account kinds of the trading definition by name; the branches by name, the drop-down as
+// wide as the longest name (8.5 pixels a byte).
+void FillKindChooser(CComboBox* chooser);
+void FillBranchChooser(CComboBox* chooser);
 // The methods the trading definition enables, in listing order, each with its code as item data.
 void FillSecurityMethodChooser(CComboBox* chooser);
 // The label of an account kind by its code: DescSHHYName for kind 8 and DescKHWTName for kinds 9

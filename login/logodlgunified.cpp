@@ -270,19 +270,10 @@ BOOL CLogoDlgUnified::OnInitDialog() {
     for (int i = 0; i < 4; ++i) PlaceItem(kBtOther2 + i, r[kSkinOther2 + i]);
   }
   // The choosers.
-  CComboBox* kind = Combo(kIdcKind);
-  kind->ResetContent();
-  for (int i = 0; i < g_WtDef.nKindCount; ++i) kind->AddString(ToTradStr(g_WtDef.Kinds[i].szName));
-  kind->SetCurSel(0);
-  CComboBox* branch = Combo(kIdcBranch);
-  branch->ResetContent();
-  size_t longest = 0;
-  for (int i = 0; i < g_WtDef.nBranchCount; ++i) {
-    branch->AddString(ToTradStr(g_WtDef.Branches[i].szName));
-    longest = std::max(longest, std::strlen(g_WtDef.Branches[i].szName));
-  }
-  branch->SetDroppedWidth((UINT)(longest * 8.5));
-  branch->SetCurSel(0);
+  FillKindChooser(Combo(kIdcKind));
+  Combo(kIdcKind)->SetCurSel(0);
+  FillBranchChooser(Combo(kIdcBranch));
+  Combo(kIdcBranch)->SetCurSel(0);
   FillSecurityMethodChooser(Combo(kIdcMethod));
   Combo(kIdcMethod)->SetCurSel(0);
   UserSettings.Embed_ScSel = 0;
