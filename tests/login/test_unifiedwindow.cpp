@@ -387,3 +387,56 @@ TEST_F(UnifiedWindow, SoftKeyboardNeverPassesTheFieldsLimit) {
   EXPECT_EQ(6, length);
   EXPECT_EQ(IDCANCEL, r);
 }
+
+// The saved-account list: with one account kind the rows show the account alone and neither the
+// kind menu nor (with one branch) the add-account button is placed; a chosen row fills the account
+// and empties and focuses the password; a close box removes the row from the list in memory only.
+TEST_F(UnifiedWindow, SavedAccountListChoosesAndRemovesRows) {
+  WriteDefinition("><Kind code=\"8\" name=\"" + std::string(ToTradStr("资金帐号")) + "\" branch=\"0\"/>");
+  g_nSavedZhCount = 2;
+  std::memset(g_SavedZh, 0, sizeof g_SavedZh);
+  std::snprintf(g_SavedZh[0].szAccount, 31, "%s", "111111");
+  std::snprintf(g_SavedZh[1].szAccount, 31, "%s", "222222");
+  for (int i = 0; i < 2; ++i) {
+    g_SavedZh[i].nKind = 8;
+    g_SavedZh[i].nBranchNo = 0;
+  }
+  std::vector<std::string> rows;
+  bool kindMenuPlaced = true, addPlaced = true, passwordFocused = false;
+  std::string chosen;
+  int rowsAfterClose = -1;
+  INT_PTR r = RunWindow([&](CLogoDlgUnified* w) {
+    kindMenuPlaced = !w->Item(CLogoDlgUnified::kBtKindMenu)->GetRect().IsRectEmpty();
+    addPlaced = !w->Item(CLogoDlgUnified::kBtAddAccount)->GetRect().IsRectEmpty();
+    Click(w, CLogoDlgUnified::kBtDropDown);
+    CWndPopup* list = w->OpenPopup();
+    ASSERT_NE(nullptr, list);
+    for (int i = 0; i < list->GetRowCount(); ++i) rows.push_back(list->GetRowText(i).GetString());
+    // The close box of the first row.
+    CRect box = list->CloseBoxRect(0);
+    ASSERT_FALSE(box.IsRectEmpty());
+    list->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(box.CenterPoint().x, box.CenterPoint().y));
+    QelTest::Pump();
+    rowsAfterClose = list->GetRowCount();
+    // The remaining row.
+    CRect row = list->RowRect(0);
+    list->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(row.left + 10, row.CenterPoint().y));
+    QelTest::Pump();
+    CString text;
+    w->AccountField().GetText(text);
+    chosen = text.GetString();
+    passwordFocused = ::GetFocus() == w->PasswordField().GetSafeHwnd();
+    EXPECT_EQ(nullptr, w->OpenPopup());
+    w->EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ((std::vector<std::string>{"111111", "222222"}), rows);
+  EXPECT_FALSE(kindMenuPlaced);
+  EXPECT_FALSE(addPlaced);
+  EXPECT_EQ(1, rowsAfterClose);
+  EXPECT_EQ("222222", chosen);
+  EXPECT_TRUE(passwordFocused);
+  EXPECT_EQ(1, g_nSavedZhCount);
+  EXPECT_STREQ("222222", g_SavedZh[0].szAccount);
+  EXPECT_FALSE(fs::exists(m_root + "/K0002/jyzhinfo.dat"));   // EndDialog: nothing written
+  EXPECT_EQ(IDCANCEL, r);
+}
