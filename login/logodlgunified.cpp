@@ -541,8 +541,12 @@ LRESULT CLogoDlgUnified::OnItemClick(WPARAM wParam, LPARAM lParam) {
       LeaveAddAccount();
       break;
     case kBtQuotes:
-      if (g_bLoggedInOnce) OnLoginSucceeded();
-      if (!GetSafeHwnd()) break;
+      // Logged in already: the window ends as a success (a quotes-only login after it would
+      // run on a closing window).
+      if (g_bLoggedInOnce) {
+        OnLoginSucceeded();
+        break;
+      }
       g_nLoginMode = 1;
       ApplyLoginMode();
       PostMessage(WM_COMMAND, IDOK, 0);
