@@ -155,6 +155,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdRadarSwitch, OnRadarSwitch)
   ON_COMMAND(kCmdCondSwitch, OnCondSwitch)
   ON_COMMAND(kCmdConnectExtHost, OnConnectExtHost)
+  ON_COMMAND(kCmdStatusConnectExt, OnConnectExtMarkets)
+  ON_UPDATE_COMMAND_UI(kCmdStatusConnectExt, OnUpdateConnectExtMarkets)
+  ON_COMMAND(kCmdDisconnectExtMarkets, OnDisconnectExtMarkets)
+  ON_UPDATE_COMMAND_UI(kCmdDisconnectExtMarkets, OnUpdateDisconnectExtMarkets)
   ON_COMMAND(kCmdOptionBoard, OnOptionBoard)
   ON_MESSAGE(kMsgOptionBoard, OnShowOptionBoard)
   ON_COMMAND(kCmdMultiPurpose, OnMultiPurposeEntry)
@@ -1038,6 +1042,22 @@ void CMainFrame::OnCondSwitch() {
 void CMainFrame::OnConnectExtHost() {
   if (HostOnline(kQuoteHost)) ConnectDsHost(1, nullptr, 0);
 }
+
+// "连接扩展市场主站" (the status window's connection pane and the extended-host menu): the
+// connection with the dialog's texts.
+void CMainFrame::OnConnectExtMarkets() {
+  int result = 0;
+  ConnectDsHost(0, &result, 1);
+}
+
+void CMainFrame::OnUpdateConnectExtMarkets(CCmdUI* ui) { ui->Enable(g_HasDS && !HostOnline(kExtHost)); }
+
+// "断开扩展市场主站".
+void CMainFrame::OnDisconnectExtMarkets() {
+  if (HostOnline(kExtHost)) CloseDsConnection();
+}
+
+void CMainFrame::OnUpdateDisconnectExtMarkets(CCmdUI* ui) { ui->Enable(HostOnline(kExtHost)); }
 
 // Timers 9 and 10: the supplementary records (set 0 fund flow, set 1 level-2) of the active
 // composite view's securities whose records are old, 80 at most, queued.

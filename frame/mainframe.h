@@ -22,6 +22,7 @@ constexpr UINT kCmdSysStatus = 9276;
 constexpr UINT kCmdGbbqQuery = 32161;
 constexpr UINT kCmdCondSelect = 33030;   // "條件選股"
 constexpr UINT kCmdGoBack = 4439;        // "后退\tEsc": the tool bar's back arrow
+constexpr UINT kCmdDisconnectExtMarkets = 34385;   // "斷開擴展市場主站"
 constexpr UINT kCmdChartSwitch = 33299;   // "分時/分析圖切換" (F5)
 constexpr UINT kCmdFormulaManager = 33031;  // "公式管理器"
 constexpr UINT kMsgReleaseDialog = 167;   // WM_NCMBUTTONDOWN's number
@@ -239,6 +240,10 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnRadarSwitch();
   afx_msg void OnCondSwitch();
   afx_msg void OnConnectExtHost();
+  afx_msg void OnConnectExtMarkets();
+  afx_msg void OnUpdateConnectExtMarkets(CCmdUI* ui);
+  afx_msg void OnDisconnectExtMarkets();
+  afx_msg void OnUpdateDisconnectExtMarkets(CCmdUI* ui);
   void SaveFeatureFiles();
   // The tip of the day, the custom-sector sheet and, at the start-up message, the splash closed
   // and the tips shown when StartTips is set (popupcmds.cpp).
