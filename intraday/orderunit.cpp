@@ -420,7 +420,7 @@ void ORDER_UNIT::Draw(CDC* dc) {
       HICON icon = nullptr;
       if (upper > 0 && std::fabs(price - upper) < 0.0001) icon = GetGlobalIcon(731);
       else if (lower > 0 && std::fabs(price - lower) < 0.0001) icon = GetGlobalIcon(9115);
-      if (icon) DrawIcon(dc->GetSafeHdc(), L + P + Q, y, icon);
+      if (icon) DrawIconEx(dc->GetSafeHdc(), L + P + Q, y, icon, 16, 16, 0, nullptr, DI_NORMAL);
     }
     COLORREF sideColor = kGrey;
     if (class2) {

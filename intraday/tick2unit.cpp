@@ -439,9 +439,11 @@ void TICK2_UNIT::DrawRow(CDC* dc, int i, int x, int y, int groupWidth, int W, in
   const double price = t.dwPrice * 0.0001;
   g_DrawToolkit.DrawNumberVsRef(dc, x + c1 + 3, y, price, m_Quote.fPrevClose, m_nDecimals, c1);
   const UINT icon = RowIcon(i, upper, lower);
-  const int iy = icon == 730 || icon == 9112 ? y + 3 : y;
+  // The direction arrows are smaller than the limit marks and sit lower in the row.
+  const bool arrow = icon == 730 || icon == 9112;
   if (icon)
-    if (HICON h = GetGlobalIcon(icon)) DrawIcon(dc->GetSafeHdc(), x + c2, iy, h);
+    if (HICON h = GetGlobalIcon(icon))
+      DrawIconEx(dc->GetSafeHdc(), x + c2, arrow ? y + 3 : y, h, arrow ? 12 : 16, arrow ? 12 : 16, 0, nullptr, DI_NORMAL);
   COLORREF color;
   if (UserSettings.ShowBS)
     color = IsBigTrade(t.dwVolume, m_pStock, nullptr, (float)price) ? g_DrawToolkit.GetAccentColorA() : Scheme(18);
