@@ -449,10 +449,12 @@ void TICK2_UNIT::DrawRow(CDC* dc, int i, int x, int y, int groupWidth, int W, in
     color = IsBigTrade(t.dwVolume, m_pStock, nullptr, (float)price) ? g_DrawToolkit.GetAccentColorA() : Scheme(18);
   else
     color = t.bySide == 0 ? Scheme(3) : t.bySide == 1 ? Scheme(6) : Scheme(18);
+  // The volume ends before the buy/sell mark, also in a panel narrower than its columns.
+  const int vw = UserSettings.ShowBS ? std::min(c1 + 14, R - 18 - c2) : std::min(c1 + 14, R - 2 - c2);
   if (m_bAShareClass && UserSettings.ABMMPUseAmo)
-    g_DrawToolkit.TextOutAlignF(dc, x + c2, y, color, c1 + 14, "%s", FormatWan(t.dwVolume * (price * 10000) * 0.01));
+    g_DrawToolkit.TextOutAlignF(dc, x + c2, y, color, vw, "%s", FormatWan(t.dwVolume * (price * 10000) * 0.01));
   else
-    g_DrawToolkit.TextOutAlignF(dc, x + c2, y, color, c1 + 14, "%s",
+    g_DrawToolkit.TextOutAlignF(dc, x + c2, y, color, vw, "%s",
                                 FormatFractionVolume(t.dwVolume, t.byFraction, m_pStock->fVolUnit).c_str());
   if (UserSettings.ShowBS) {
     if (t.bySide == 0) g_DrawToolkit.TextOutAlignF(dc, x + R - 16, y, Scheme(3), 14, "B");

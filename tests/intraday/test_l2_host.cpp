@@ -87,7 +87,9 @@ class L2HostTest : public LiveHostTest {
 TEST_F(L2HostTest, TheListsHoldTheHostsRecordsAndFollowThem) {
   UseTestScheme();
   g_DrawToolkit.CreateSchemeObjects();
-  UserSettings.FilterWTVol = UserSettings.FilterCJVol = 0;
+  // A volume filter every order passes: the order list shows its banner.
+  UserSettings.FilterWTVol = 1;
+  UserSettings.FilterCJVol = 0;
   UserSettings.FilterB = UserSettings.FilterS = UserSettings.FilterOT = 1;
   StockInfo* s = g_pHqDataMgr->FindStockByCodeInMarket("600000", 1);
   ASSERT_NE(nullptr, s);
@@ -144,7 +146,9 @@ TEST_F(L2HostTest, TheListsHoldTheHostsRecordsAndFollowThem) {
 
   // Both painted from the records held.
   const std::string root = MakeTestRoot("l2pictures");
-  Canvas tp(900, 500), op(240, 500);
+  Canvas tp(900, 500, 0xFF0A0A0Au), op(240, 500, 0xFF0A0A0Au);
+  tp.dc.SetBkMode(TRANSPARENT);
+  op.dc.SetBkMode(TRANSPARENT);
   trades.Draw(&tp.dc);
   orders.Draw(&op.dc);
   EXPECT_GT(trades.m_nPageRows, 0);

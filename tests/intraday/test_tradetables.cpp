@@ -10,6 +10,7 @@
 #include "app/util/tradstr.h"
 #include "comm/requester.h"
 #include "datastore/classify/quotemath.h"
+#include "intraday/hiskunit.h"
 #include "intraday/tradetables.h"
 #include "tests/common/unitinfo.h"
 #include "tests/toolkit/toolkit_canvas.h"
@@ -249,6 +250,58 @@ TEST_F(TradeTables, MinuteTableOfAPastDayNeverUpdates) {
   u.UnitProc(kUmTimer, 4369, 0);
   u.UnitProc(kUmDataArrived, 0, 0);
   EXPECT_EQ(240, u.m_nRowCount);
+}
+
+}  // namespace
+
+namespace {
+
+class TestHisK : public HISK_UNIT {
+ public:
+  TestHisK() : HISK_UNIT(TestUnitInfo(0, 3)) {}
+
+ protected:
+  LONG TodayDate() const override { return 20240105; }
+};
+
+// The panel's rows by kind of security: no change figures without a previous close, the index
+// rows, the note of adjusted prices; the share capital of the record without changes.
+TEST_F(TradeTables, OneDayPanelRows) {
+  stock_.fLTAG = 20000;
+  stock_.fFinance[0] = 50000;
+  TestHisK u;
+  Attach(u);
+  u.m_rcLocal = CRect(0, 0, 200, 320);
+  u.UnitProc(kUmRequestData, 0, 0);
+  EXPECT_FLOAT_EQ(20000.0f, u.m_fFloatShares);
+  EXPECT_FLOAT_EQ(50000.0f, u.m_fTotalShares);
+  g_HisDayBar = BarRecord{};
+  g_HisDayBar.lDate = 20240105;
+  g_HisDayBar.fOpen = 10;
+  g_HisDayBar.fHigh = 10.5f;
+  g_HisDayBar.fLow = 9.8f;
+  g_HisDayBar.fClose = 10.2f;
+  g_HisDayBar.dwVolume = 120000;
+  // Text rows as ink: the band of the change figures is empty without a previous close.
+  auto inkIn = [&](int top, int bottom) {
+    Canvas c(200, 320);
+    c.dc.SetBkMode(TRANSPARENT);
+    u.Draw(&c.dc);
+    for (int y = top; y < bottom; ++y)
+      for (int x = 100; x < 190; ++x)
+        if (c.At(x, y) != kTestBack) return true;
+    return false;
+  };
+  g_fHisDayPrevClose = 0;
+  EXPECT_FALSE(inkIn(5 + 123, 5 + 180));
+  g_fHisDayPrevClose = 10.0f;
+  EXPECT_TRUE(inkIn(5 + 123, 5 + 180));
+  // An index: the advancing and declining counts below the share capital rows.
+  u.m_bIndex = 1;
+  g_HisDayBar.dwExtra = 300 | (200u << 16);
+  EXPECT_TRUE(inkIn(5 + 251, 5 + 290));
+  g_HisDayBar = BarRecord{};
+  g_fHisDayPrevClose = 0;
 }
 
 }  // namespace
