@@ -16,9 +16,6 @@
 #include "units/hostunit.h"
 #include "units/unitmsg.h"
 
-BarRecord g_HisDayBar = {};
-float g_fHisDayPrevClose = 0;
-
 namespace {
 COLORREF Scheme(int slot) { return g_DrawToolkit.GetSchemeColor(slot); }
 }  // namespace

@@ -3,15 +3,10 @@
 // share capital valid on that day.
 #pragma once
 
-#include "records/barrecord.h"
+#include "kline/hisday.h"
 #include "units/unitbase.h"
 
 class CDC;
-
-// The day the K-line chart opens the history-day dialog on, as the chart shows it (adjusted
-// while its price adjustment is on); zeroed at start-up.
-extern BarRecord g_HisDayBar;
-extern float g_fHisDayPrevClose;
 
 class HISK_UNIT : public CUnitBase {
  public:
