@@ -4,6 +4,7 @@
 #include "formula/formulaglue.h"
 #include "intraday/zstshared.h"
 #include "intraday/l2lists.h"
+#include "intraday/minizst.h"
 #include "intraday/tickunit.h"
 #include "intraday/tradetables.h"
 #include "intraday/zstunit.h"
@@ -51,6 +52,8 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new FJB_UNIT(&info);
     case kMakeFsb:
       return new FSB_UNIT(&info);
+    case kMakeMiniZst:
+      return new MINIZST_UNIT(&info);
     default:
       return nullptr;
   }

@@ -48,7 +48,7 @@ constexpr Entry kRows[] = {
     {46, 46, {kLayWaits, 0, "WTFB_UNIT", "the order distribution unit WTFB_UNIT"}},
     {49, 49, {kLayHost, 0, "CHostUnit", nullptr}},
     {52, 54, {kLayPage, 0, "WEBPAGE_UNIT", nullptr}},
-    {55, 55, {kLayWaits, 0, "MINIZST_UNIT", "the mini intraday chart unit MINIZST_UNIT"}},
+    {55, 55, {kLayChart, kMakeMiniZst, "MINIZST_UNIT", nullptr}},
     {56, 57, {kLayPage, 0, "WEBPAGE_UNIT", nullptr}},
     {58, 58, {kLayPage, 0, "GLWEB_UNIT", nullptr}},
     {59, 59, {kLayHost, 0, "CHostUnit", nullptr}},

@@ -11,6 +11,7 @@
 
 #include "intraday/chartunits.h"
 #include "intraday/l2lists.h"
+#include "intraday/minizst.h"
 #include "intraday/tickunit.h"
 #include "intraday/tradetables.h"
 #include "intraday/zstunit.h"
@@ -109,7 +110,8 @@ TEST_F(LayoutChartsTest, FactoryRowsOfTheChartTypes) {
   EXPECT_NE(nullptr, dynamic_cast<ORDER_UNIT*>(Make(29, 0, 6)));
   EXPECT_NE(nullptr, dynamic_cast<TICK2_UNIT*>(Make(31, 0, 6)));
   // Types whose classes are not built, and types the view makes nothing of, leave the slot null.
-  for (int type : {7, 10, 13, 15, 55, 63, 64, 71, 99, 139})
+  EXPECT_NE(nullptr, dynamic_cast<MINIZST_UNIT*>(Make(55, 0, 6)));
+  for (int type : {7, 10, 13, 15, 63, 64, 71, 99, 139})
     EXPECT_EQ(nullptr, Make(type, 0, 6)) << type;
 }
 
