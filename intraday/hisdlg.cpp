@@ -25,6 +25,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/sys/profile.h"
 #include "platform/wnd/windc.h"
+#include "platform/wnd/wndtest.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/switchex.h"
@@ -177,6 +178,7 @@ void CHisDlg::SwitchRightUnit(int tab) {
   CreateUnit(1, m_nSecurity, kRightUnits[tab].type, kRightUnits[tab].value);
   if (CUnitBase* u = Unit(1)) u->UnitProc(kUmRequestData, 0, 0);
   LayoutUnits(0);
+  if (GetSafeHwnd()) Invalidate();
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
 }
 
@@ -458,15 +460,11 @@ BOOL CHisDlg::ExportTo(const char* path, int kind) {
   CRect client;
   GetClientRect(&client);
   if (client.IsRectEmpty()) return FALSE;
-  QImage image(client.Width(), client.Height(), QImage::Format_RGB32);
-  image.fill(Qt::black);
+  // The client area as shown, the units painted where due.
+  QImage image = QelTest::RenderWindow(GetSafeHwnd()).convertToFormat(QImage::Format_RGB32);
+  if (image.isNull() || image.width() != client.Width() || image.height() != client.Height()) return FALSE;
   CDC mem;
   if (!mem.QelAttachImage(&image, QRect())) return FALSE;
-  {
-    CClientDC dc(this);
-    SendMessage(WM_PAINT, 0, 0);
-    mem.BitBlt(0, 0, client.Width(), client.Height(), &dc, 0, 0, SRCCOPY);
-  }
   CPen* op = g_DrawToolkit.SelectPen(&mem, 0);
   CFont* of = g_DrawToolkit.SelectFont(&mem, 1);
   CRect r(client);
