@@ -221,6 +221,11 @@ void ORDER_UNIT::OnAnswer(int sub) {
 }
 
 void ORDER_UNIT::Poll() {
+  // Offline the outstanding answer is lost: the flag is clear when the host is back.
+  if (!IsServerOnline()) {
+    m_bPending = 0;
+    return;
+  }
   // A lost answer does not stop polling for ever; a lost first page is asked again.
   if (m_bPending && NowMs() - m_dwRequestTick > kL2AnswerTimeoutMs) {
     m_bPending = 0;

@@ -164,6 +164,11 @@ void TICK2_UNIT::OnAnswer(int sub) {
 }
 
 void TICK2_UNIT::Poll() {
+  // Offline the outstanding answer is lost: the flag is clear when the host is back.
+  if (!IsServerOnline()) {
+    m_bRequesting = 0;
+    return;
+  }
   // A lost answer does not stop polling for ever; a lost first page is asked again.
   if (m_bRequesting && NowMs() - m_dwRequestTick > kL2AnswerTimeoutMs) {
     m_bRequesting = 0;

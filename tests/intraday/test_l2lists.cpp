@@ -11,6 +11,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/requester.h"
+#include "datastore/marketclock.h"
 #include "intraday/l2lists.h"
 #include "tests/common/unitinfo.h"
 #include "tests/toolkit/toolkit_canvas.h"
@@ -141,6 +142,7 @@ class L2Lists : public ::testing::Test {
   void SetUp() override {
     UseTestScheme();
     g_DrawToolkit.CreateSchemeObjects();
+    g_bHostOnline[0] = 1;
     saved_ = UserSettings;
     UserSettings.FilterWTVol = 0;
     UserSettings.FilterB = UserSettings.FilterS = UserSettings.FilterOT = 1;
@@ -151,7 +153,10 @@ class L2Lists : public ::testing::Test {
     stock_.nDecimals = 2;
     stock_.fVolUnit = 100;
   }
-  void TearDown() override { UserSettings = saved_; }
+  void TearDown() override {
+    UserSettings = saved_;
+    g_bHostOnline[0] = 0;
+  }
   template <class U>
   void Attach(U& u) {
     u.m_pStock = &stock_;
@@ -274,6 +279,14 @@ TEST_F(L2Lists, PerTradeLostAnswerDoesNotStopPolling) {
   u->now += kL2AnswerTimeoutMs + 1;
   u->UnitProc(kUmTimer, kL2PollTimer, 0);
   EXPECT_EQ(2u, u->sent.size());
+  // The connection lost: nothing is asked and the flag clears; back online the next tick asks.
+  g_bHostOnline[0] = 0;
+  u->UnitProc(kUmTimer, kL2PollTimer, 0);
+  EXPECT_EQ(0, u->m_bRequesting);
+  EXPECT_EQ(2u, u->sent.size());
+  g_bHostOnline[0] = 1;
+  u->UnitProc(kUmTimer, kL2PollTimer, 0);
+  EXPECT_EQ(3u, u->sent.size());
 }
 
 TEST_F(L2Lists, PerTradeOlderPagesOnceUntilTheHostHasNoMore) {
