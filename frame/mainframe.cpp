@@ -75,6 +75,7 @@
 #include "toolkit/hovertip.h"
 #include "trade/modulehost.h"
 #include "trade/strategystore.h"
+#include "units/hisdlgslot.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
 #include "units/comview2.h"
@@ -586,7 +587,7 @@ void CloseModalPopups() {
   if (!popup || popup == frame) popup = g_pDlgOwnerFrame;
   g_bDownloadBusy = 0;
   if (popup && popup != frame && popup->GetSafeHwnd()) popup->SendMessage(WM_COMMAND, IDCANCEL, 0);
-  // Waits for the history dialog of the intraday chart: IDCANCEL to CHisDlg when one is open.
+  if (g_pHisDlg && g_pHisDlg != popup && g_pHisDlg->GetSafeHwnd()) g_pHisDlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
 }
 
 void CMainFrame::AutoReconnect() {
@@ -1158,8 +1159,12 @@ BOOL CMainFrame::RouteFrameKey(UINT vk) {
 void CMainFrame::OnGoBack() { PostMessage(WM_KEYDOWN, VK_ESCAPE, 0); }
 
 BOOL CMainFrame::GoBackByEscape(bool toFrame) {
-  // Waits for the history-day dialog, the information pop-up slot, the history grid's return and
-  // the home-page frame, which Esc also serves.
+  // Waits for the information pop-up slot, the history grid's return and the home-page frame,
+  // which Esc also serves.
+  if (g_pHisDlg && g_pHisDlg->GetSafeHwnd()) {
+    g_pHisDlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+  }
   CView* active = g_ViewManager.m_pActiveView;
   if (!HasCurrentView() || !active) return FALSE;
   CWnd* focus = CWnd::GetFocus();
