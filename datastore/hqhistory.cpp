@@ -24,10 +24,12 @@
 #include "datastore/hisdownload.h"
 #include "datastore/hisperiod.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/localstkmng.h"
 #include "datastore/marketclock.h"
 #include "datastore/storefile.h"
 #include "datastore/sync/dstables.h"
 #include "extlibs/umbrel/umbrel.h"
+#include "platform/wnd/winapi.h"
 
 namespace {
 
@@ -226,8 +228,9 @@ int CHqDataMgr::ReadLocalBars(const StockInfo* info, BarRecord* out, int count, 
   char path[MAX_PATH * 2];
   if (period == hp::kDay) {
     if (IsLocalIndexCode(info)) {
-      // Waits for the composite computation: with AutoReCalcLC on, the composite's day file is
-      // rebuilt here first (CLocalStkMng::AutoCalcIndex).
+      // With AutoReCalcLC the composites are computed once after the start or a download (on
+      // the UI thread only: the instrument store has no lock).
+      if (UserSettings.AutoReCalcLC && g_pLocalStkMng && QelIsUiThread()) g_pLocalStkMng->AutoCalcIndex();
     }
     GetLocalBarFilePath(info, hp::kDay, path, sizeof path);
     int n = ReadExtDayFile(info, out, count, path);

@@ -81,6 +81,21 @@ static_assert(sizeof(LocalStkItem) == 28, "LocalStkItem is 28 bytes");
 
 #pragma pack(pop)
 
+// One calendar day of a composite member while it is computed.
+struct LocalMemberDay {
+  LONG date;
+  double open, high, low, close, prev, volume, amount;
+  float circ, total;   // circulating and total capital of the day
+};
+
+struct GbbqRecord;
+struct StockInfo;
+
+// Told before every fifth member of a composite computation (code, done, total); FALSE cancels.
+// The window layer installs its progress window; without one the computation runs to its end.
+using LocalCalcProgress = BOOL (*)(const char* code, int done, int total);
+void SetLocalCalcProgress(LocalCalcProgress progress);
+
 constexpr int kLocalListMax = 400;             // records read from one list file
 constexpr int kLocalItemMax = 3 * kLocalListMax;
 constexpr int kLocalKindIndex = 1, kLocalKindExtern = 2, kLocalKindPtStk = 3;
@@ -155,6 +170,19 @@ class CLocalStkMng {
     if (GetIndexCount() > 0) m_bCalcedSinceStart = FALSE;
   }
   BOOL IsCalcedSinceStart() const { return m_bCalcedSinceStart; }
+
+  // ---- Composite computation (localindexcalc.cpp).
+  // Composite n's day file from its members' day files (deleted when no day remains) and its
+  // snapshot; 0 when n is out of range, the members cannot be loaded or the run was cancelled.
+  int CalcIndex(int n);
+  // Every composite (with force) or those whose computed flag is clear; 0 without composites.
+  int CalcAllIndex(BOOL force);
+  // Once after the start or an after-close download, when composites exist.
+  void AutoCalcIndex();
+  // The member's capital per day, its previous closes adjusted and its prices weighted by the
+  // composite's type; 0 without a security.
+  static int ApplyMemberWeights(const LocalIndexInfo& rec, const StockInfo* info, LocalMemberDay* days,
+                                int n, const GbbqRecord* caps, int m);
   void SetCalcedSinceStart(BOOL on) { m_bCalcedSinceStart = on; }
 
  private:

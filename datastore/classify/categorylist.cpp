@@ -13,6 +13,7 @@
 
 #include "app/editions.h"
 #include "app/settings/sectorlist.h"
+#include "app/settings/usersettings.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/basedata/extralists.h"
 #include "datastore/basedata/textlines.h"
@@ -24,6 +25,7 @@
 #include "datastore/marketclock.h"
 #include "datastore/sync/dstables.h"
 #include "extlibs/umbrel/umbrel.h"
+#include "platform/wnd/winapi.h"
 
 namespace {
 
@@ -393,8 +395,8 @@ int GetAdrStocks(int* out, int maxCount) {
 
 int GetLocalInstrumentStocks(int* out, int maxCount) {
   if (!out || maxCount <= 0 || !g_pHqDataMgr) return 0;
-  // Waits for the composite computation: with composites and AutoReCalcLC on, they are
-  // computed first (CLocalStkMng::AutoCalcIndex).
+  // With AutoReCalcLC the composites are computed first, once after the start or a download.
+  if (UserSettings.AutoReCalcLC && g_pLocalStkMng && QelIsUiThread()) g_pLocalStkMng->AutoCalcIndex();
   Sink sink{out, maxCount};
   AddDomestic(sink, [](const StockInfo& s) {
     return Begins(s.Code, "393") || Begins(s.Code, "397") || Begins(s.Code, "394");

@@ -11,7 +11,9 @@
 #include "app/appdirs.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/quotemath.h"
+#include "datastore/basedata/basedatarecs.h"
 #include "datastore/localstkmng.h"
+#include "datastore/marketclock.h"
 #include "datastore/todaydaybar.h"
 #include "store2_fixture.h"
 
@@ -290,6 +292,159 @@ TEST_F(LocalStkTest, InstrumentsBecomeShenzhenRowsAndSectors) {
   EXPECT_EQ(3, store->GetIndexByCode("600000", FALSE));
   ASSERT_EQ(2, GetLocalIndexGp(0, out, 8));
   EXPECT_EQ(3, out[1]);
+}
+
+// ---- Composite indices ---------------------------------------------------------------------
+
+void Clock20150619(SYSTEMTIME* t) {
+  *t = SYSTEMTIME{};
+  t->wYear = 2015, t->wMonth = 6, t->wDay = 19, t->wHour = 16;
+}
+
+class CompositeTest : public LocalStkTest {
+ protected:
+  void SetUp() override {
+    LocalStkTest::SetUp();
+    SetLocalTimeSource(&Clock20150619);
+    g_pLocalStkMng = new CLocalStkMng;
+    g_pLocalStkMng->LoadAll(TRUE);
+  }
+  void TearDown() override {
+    SetLocalTimeSource(nullptr);
+    LocalStkTest::TearDown();
+  }
+  // Day bars from a list of closes (open = close; volume 100 unless 0 is given).
+  static std::vector<BarRecord> Bars(LONG first, const std::vector<float>& closes,
+                                     const std::vector<DWORD>& volumes = {}) {
+    std::vector<BarRecord> out;
+    LONG date = first;
+    for (size_t i = 0; i < closes.size(); ++i) {
+      const DWORD vol = i < volumes.size() ? volumes[i] : 100;
+      out.push_back(Day(date, closes[i], closes[i], closes[i], closes[i], vol, closes[i] * vol));
+      date = GetForwardDateOf(date);
+    }
+    return out;
+  }
+  static LONG GetForwardDateOf(LONG d) {   // the next weekday
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int y = d / 10000, m = d / 100 % 100, day = d % 100;
+    do {
+      if (++day > kDays[m - 1]) day = 1, m = m == 12 ? 1 : m + 1, y += m == 1;
+    } while (Weekday(y, m, day) == 0 || Weekday(y, m, day) == 6);
+    return y * 10000 + m * 100 + day;
+  }
+  static int Weekday(int y, int m, int d) {   // 0 Sunday
+    static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (m < 3) y -= 1;
+    return (y + y / 4 - y / 100 + y / 400 + t[m - 1] + d) % 7;
+  }
+  CHqDataMgr* Store() {
+    return LoadStore({Stock("000001", "平安", 0), Stock("000002", "万科", 0), Stock("000004", "国农", 0)},
+                     {Stock("600000", "浦发", 1)});
+  }
+  int Add(const char* code, std::vector<LocalIndexMember> members, int type, LONG base,
+          int mode = 0, int exclusion = 0) {
+    LocalIndexInfo x = Index(code, "组合");
+    x.nWeightType = static_cast<short>(type);
+    x.lBaseDate = base;
+    x.byBaseMode = static_cast<BYTE>(mode);
+    x.lNewStockDays = exclusion;
+    return g_pLocalStkMng->AddIndex(x, members.data(), static_cast<int>(members.size()));
+  }
+};
+
+TEST_F(CompositeTest, OneMemberAtPriceWeightsFromTheBaseDay) {
+  // 1 June's record never counts (no previous close); 4 June is suspended (no volume).
+  const std::vector<float> closes = {9.5f, 10.0f, 10.5f, 10.5f, 9.9f, 10.1f};
+  WriteDayFile(0, "000001", Bars(20150601, closes, {100, 100, 100, 0, 100, 100}));
+  ASSERT_EQ(1, Add("393001", {Member(0, "000001")}, 3, 20150602));   // base day: close 10.00
+  g_pLocalStkMng->LoadAll(FALSE);
+  Store();
+  ASSERT_EQ(1, g_pLocalStkMng->CalcIndex(0));
+  std::vector<DayFileRecord> d = DayFile("393001");
+  // After the base day; the day without volume (20150604) is not written.
+  ASSERT_EQ(3u, d.size());
+  EXPECT_EQ(20150603, d[0].lDate);
+  EXPECT_EQ(static_cast<DWORD>(1000 * 10.5 / 10.0 * 100 + 0.503), d[0].dwClose);
+  EXPECT_EQ(20150605, d[1].lDate);
+  EXPECT_EQ(static_cast<DWORD>(1000 * 9.9 / 10.0 * 100 + 0.503), d[1].dwClose);
+  EXPECT_EQ(static_cast<DWORD>(1000 * 10.1 / 10.0 * 100 + 0.503), d[2].dwClose);
+  EXPECT_EQ(1u, d[0].dwVolume);   // the volume sum × 0.01
+  // Base mode 1: the last close is the base value.
+  LocalIndexInfo x = Index("393001", "组合");
+  x.nWeightType = 3, x.lBaseDate = 20150602, x.byBaseMode = 1;
+  const LocalIndexMember m[] = {Member(0, "000001")};
+  ASSERT_EQ(1, g_pLocalStkMng->ModifyIndex(x, 0, m, 1));
+  ASSERT_EQ(1, g_pLocalStkMng->CalcIndex(0));
+  d = DayFile("393001");
+  ASSERT_FALSE(d.empty());
+  EXPECT_EQ(100000u, d.back().dwClose);
+  // Equal weighting: the product of the daily ratios since the base day.
+  x.nWeightType = 6, x.byBaseMode = 0;
+  ASSERT_EQ(1, g_pLocalStkMng->ModifyIndex(x, 0, m, 1));
+  ASSERT_EQ(1, g_pLocalStkMng->CalcIndex(0));
+  d = DayFile("393001");
+  ASSERT_EQ(3u, d.size());
+  EXPECT_NEAR(1000 * 10.1 / 10.0 * 100, d[2].dwClose, 1.0);
+}
+
+TEST_F(CompositeTest, ANewMemberDoesNotMoveTheLevel) {
+  // 000001 flat at 10 from 1 June; 000002 listed on 8 June at 20, counted from its 7th record.
+  WriteDayFile(0, "000001", Bars(20150601, std::vector<float>(15, 10.0f)));
+  WriteDayFile(0, "000002", Bars(20150608, std::vector<float>(10, 20.0f)));
+  ASSERT_EQ(1, Add("393001", {Member(0, "000001"), Member(0, "000002"), Member(0, "000009")}, 3,
+                   20150601, 0, 5));
+  g_pLocalStkMng->LoadAll(FALSE);
+  Store();
+  ASSERT_EQ(1, g_pLocalStkMng->CalcIndex(0));
+  std::vector<DayFileRecord> d = DayFile("393001");
+  ASSERT_EQ(9u, d.size());   // 000001 from its 7th record (9 June) to 19 June
+  EXPECT_EQ(20150609, d.front().lDate);
+  for (const DayFileRecord& r : d) EXPECT_EQ(100000u, r.dwClose) << r.lDate;
+}
+
+TEST_F(CompositeTest, MissingDataDeletesAndAFailureStopsTheRun) {
+  WriteDayFile(0, "000001", Bars(20150601, {10, 11}));
+  ASSERT_EQ(1, Add("393001", {Member(0, "000004")}, 3, 20150601));   // no day file
+  ASSERT_EQ(1, Add("393002", {Member(0, "000001")}, 3, 20150601));
+  g_pLocalStkMng->LoadAll(FALSE);
+  Store();
+  WriteBytes(m_vipdoc + "sz/lday/sz393001.day", std::string(32, 1));
+  WriteBytes(m_vipdoc + "sz/lday/sz393002.day", std::string(32, 2));
+  ASSERT_EQ(1, g_pLocalStkMng->CalcIndex(0));
+  EXPECT_FALSE(Exists(m_vipdoc + "sz/lday/sz393001.day"));
+  // The first composite's member file gone: a forced run stops there, the second is kept.
+  fs::remove(Lc("393001.cis"));
+  EXPECT_EQ(1, g_pLocalStkMng->CalcAllIndex(TRUE));
+  EXPECT_EQ(std::string(32, 2), ReadBytes(m_vipdoc + "sz/lday/sz393002.day"));
+  EXPECT_TRUE(g_pLocalStkMng->IsCalcedSinceStart());
+  // Without the broken one every composite is computed and flagged.
+  ASSERT_EQ(1, g_pLocalStkMng->DeleteIndex(0));
+  EXPECT_EQ(1, g_pLocalStkMng->CalcAllIndex(FALSE));
+  EXPECT_EQ(1u, DayFile("393002").size());
+  LocalIndexInfo x;
+  g_pLocalStkMng->GetIndexList(&x);
+  EXPECT_EQ(1u, x.dwCalced);
+}
+
+TEST_F(CompositeTest, CapitalBeforeTheCalendarWeighsEveryDay) {
+  std::vector<LocalMemberDay> days(4);
+  for (int k = 0; k < 4; ++k) {
+    days[k] = LocalMemberDay{20150601 + k};
+    days[k].open = days[k].high = days[k].low = days[k].close = days[k].prev = 2;
+    days[k].volume = 100;
+  }
+  GbbqRecord caps[2] = {Event(0, "000001", 19900101, 2, 0, 0, 500, 1000),
+                        Event(0, "000001", 20150603, 5, 500, 1000, 700, 1400)};
+  StockInfo info = Stock("000001", "平安", 0);
+  LocalIndexInfo rec = Index("393001", "组合");
+  rec.nWeightType = 0;   // circulating capital
+  ASSERT_EQ(1, CLocalStkMng::ApplyMemberWeights(rec, &info, days.data(), 4, caps, 2));
+  EXPECT_DOUBLE_EQ(1000, days[0].close);
+  EXPECT_DOUBLE_EQ(1000, days[1].close);
+  EXPECT_DOUBLE_EQ(1400, days[2].close);   // the change applies from its date
+  EXPECT_DOUBLE_EQ(1400, days[3].close);
+  EXPECT_EQ(0, CLocalStkMng::ApplyMemberWeights(rec, nullptr, days.data(), 4, caps, 2));
 }
 
 }  // namespace
