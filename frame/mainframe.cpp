@@ -71,6 +71,7 @@
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
+#include "sectors/dialogs/downloaddlg.h"
 #include "toolkit/choice3dlg.h"
 #include "toolkit/hovertip.h"
 #include "trade/modulehost.h"
@@ -141,6 +142,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdCondSelect, OnCondSelect)
   ON_COMMAND(9002, OnCompSelect)
   ON_COMMAND(kCmdGoBack, OnGoBack)
+  ON_COMMAND(9279, OnDownloadData)
   ON_COMMAND(kCmdFormulaManager, OnFormulaManager)
   ON_UPDATE_COMMAND_UI(kCmdFormulaManager, OnUpdateFormulaManager)
   ON_COMMAND(kCmdTipOfDay, OnTipOfDay)
@@ -558,6 +560,9 @@ LRESULT CMainFrame::OnConnectResult(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainFrame::OnQuoteConnLost(WPARAM, LPARAM) {
   ::OnQuoteConnLost();
+  // A download on its way fails (unless today's bars are being converted from the snapshots).
+  if (CWnd* download = g_pAnswerSlot[CDownloadDataDlg::kViewKind])
+    ConnectionLoss(download->GetSafeHwnd(), &g_bDownloadRunning, g_bDownConverting);
   RepaintStatusWindow();
   return 0;
 }

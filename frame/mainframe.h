@@ -219,6 +219,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnCondSelect();
   // Command 9002: the comprehensive selection, created once and brought to the front.
   afx_msg void OnCompSelect();
+  afx_msg void OnDownloadData();
   CCompSelectDlg* CompSelectDialog() const { return m_pCompSelectDlg; }
   // Command 33039 "報價分析": the quote-grid view, unless it is the active view.
   afx_msg void OnQuoteAnalysis();

@@ -51,6 +51,7 @@
 #include "formula/formulaglue.h"
 #include "formula/hostcallbacks.h"
 #include "frame/childframe.h"
+#include "frame/frameclose.h"
 #include "frame/innerurl.h"
 #include "frame/keyguydlg.h"
 #include "frame/mainframe.h"
@@ -971,6 +972,7 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   SetCustomSectorSheetRunner(&RunCustomSectorSheet);
   InstallGridViewHooks();
   SetBlockNameAsker(&AskBlockName);
+  SetDayDataDownloadRunner([](CWnd* parent, int) { RunDownloadDataDlg(parent, 1); });
   SetBlockListHooks(&RenameGridTabBlock, [] {
     constexpr UINT kMsgBlockListChanged = 6041;
     RefreshGridTabBlocks();

@@ -18,6 +18,7 @@
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/datacache.h"
 #include "datastore/classify/categorylist.h"
+#include "datastore/localstkmng.h"
 #include "extlibs/zintar/zintar.h"
 #include "frame/frameutil.h"
 #include "frame/keyguydlg.h"
@@ -107,10 +108,9 @@ int CustomSectorCount() { return g_nBlockNum; }
 int ConceptCount() { return GetSectorCount(kGnSectors); }
 int StyleCount() { return GetSectorCount(kFgSectors); }
 int IndexSectorCount() { return GetSectorCount(kZsSectors); }
-// The local composite indices wait for the local-instrument manager (CLocalStkMng): none yet.
 constexpr SectorRange kSectorRanges[] = {
     {0, 399, CustomSectorCount}, {500, 699, IndustryCount}, {700, 999, ConceptCount},
-    {1000, 1299, StyleCount},  {1300, 1599, IndexSectorCount}, {1600, 2199, NoEntries},
+    {1000, 1299, StyleCount},  {1300, 1599, IndexSectorCount}, {1600, 2199, GetLocalIndexGpCount},
     {2200, 2699, GroupCount0}, {2700, 2899, GroupCount2}, {2900, 3299, GroupCount4},
 };
 
