@@ -92,6 +92,8 @@ enum FactoryCase {
   kMakeGlWeb, kMakeHostF10, kMakeScriptHost, kMakePluginZjStat, kMakeRelatedTab, kMakeRelatedList,
   // The multi-security charts of the custom layouts (ZST_MULGP 63, FXT_MULGP 121).
   kMakeZstMulti, kMakeFxtMulti,
+  // The Level-2 per-order list, the per-minute table and the option legs' mini chart.
+  kMakeOrder, kMakeFsb, kMakeMiniZst,
 };
 struct FactoryRow {
   FactoryCase make;

@@ -212,6 +212,9 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
     case kMakeHq:
     case kMakeLowHq:
     case kMakeCdp:
+    case kMakeTick2:
+    case kMakeOrder:
+    case kMakeFjb:
       return g_pfnChartUnitMaker ? g_pfnChartUnitMaker(row.make, info, m_fBarWidth) : nullptr;
     case kMakeEmpty:
       return new CEmptyUnit(&info);
@@ -312,9 +315,13 @@ CUnitBase* CComView::MakeRelatedTabUnit(int slot, UnitCreateInfo& info) {
   }
   static const char* const kTabPlugins[] = {"QelTA_ZJLX", "QelTA_Tuvrel", "Arbitrage"};
   if (kind >= 22 && kind <= 24) return MakePluginUnit(slot, kTabPlugins[kind - 22], info);
-  // Kinds 1 (ORDER_UNIT) and 38-39 (WEB_UNIT) wait for the order queue chart ORDER_UNIT and the
-  // cloud-calculation host's address in the configuration.
-  if (kind == 1 || kind == 38 || kind == 39) return nullptr;
+  if (kind == 1) {
+    m_nUnitType[slot] = 29;
+    info.nUnitType = 29;
+    return g_pfnChartUnitMaker ? g_pfnChartUnitMaker(kMakeOrder, info, nullptr) : nullptr;
+  }
+  // Kinds 38-39 (WEB_UNIT) wait for the cloud-calculation host's address in the configuration.
+  if (kind == 38 || kind == 39) return nullptr;
   const RelatedUnitMaker make = GetRelatedUnitMaker();
   if (!make) return nullptr;
   m_nUnitType[slot] = 22;
