@@ -11,9 +11,12 @@
 #include "datastore/hqdatamgr.h"
 #include "grid/columns/celldata.h"
 #include "grid/columns/colcatalog.h"
+#include "grid/engine/gridview.h"
 #include "grid/engine/hqgridunit.h"
 #include "grid/paint/glhqunit.h"
 #include "tests/grid/grid_fixture.h"
+#include "units/comscreen.h"
+#include "units/layoutfactory.h"
 #include "units/relatedtabs.h"
 #include "units/unitbase.h"
 #include "units/unitmsg.h"
@@ -215,6 +218,26 @@ TEST_F(GridTest, TheGridShowsTheRelatedListBesideItAndPushesItsCursor) {
   unit->UnitProc(kUmTimer, kTimerRelatedPush, 0);
   EXPECT_EQ(unit->GetGrid()->GetRow(3), unit->m_pRelated->GetSecurity());
   unit.reset();
+}
+
+TEST_F(RelatedListTest, TheViewsMakeTheListThroughTheInstalledMaker) {
+  EXPECT_EQ(kMakeRelatedList, GetFactoryRow(22).make);
+  EXPECT_EQ(kLayRelated, GetLayoutFactoryRow(22).make);
+  InstallGridViewHooks();
+  const RelatedUnitMaker make = GetRelatedUnitMaker();
+  ASSERT_NE(nullptr, make);
+  MakeOwnerWindow(800, 600);
+  for (int kind : {0, 5, 6, 7}) {
+    UnitCreateInfo info;
+    info.pView = m_owned;
+    std::unique_ptr<CUnitBase> unit(make(info, m_owned, kind));
+    auto* list = dynamic_cast<GLHQ_UNIT*>(unit.get());
+    ASSERT_NE(nullptr, list) << kind;
+    EXPECT_EQ(kind, list->m_nKind);
+    EXPECT_EQ(kind == 0 ? 18 : 0, list->m_nTabStripH);
+    EXPECT_EQ(kind >= 5 ? 2 : 1, list->m_nSortPos);   // the third column for the fund lists
+    EXPECT_TRUE(list->m_bHosted);
+  }
 }
 
 }  // namespace
