@@ -437,6 +437,9 @@ BOOL CHisDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       // Waits for the export dialog (CExportDlg): its file name and kind go to ExportTo.
       return TRUE;
     default:
+      // Waits for the intraday chart's context menu and its services: the indicator commands
+      // (35398-35450), the overlay picker (33180), the index overlays (33231, 33232) and the
+      // market review (9277).
       break;
   }
   return CDialog::OnCommand(wParam, lParam);

@@ -41,6 +41,8 @@ LRESULT CZstChart::SendToView(UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 CZstChart::CZstChart(const UnitCreateInfo* info, bool multiSecurity) : CUnitBase(info) {
+  // The history-day dialog marks its units (the only creator that sets the first parameter).
+  m_bHistoryDialog = m_nParam1 == 1 ? 1 : 0;
   m_Minutes.assign(kZstMinutes, ZstMinuteRec{});
   m_Incoming.assign(kZstMinutes, ZstMinuteRec{});
   m_VolRatio.assign(kZstMinutes, 0.0f);

@@ -90,6 +90,7 @@ TEST_F(HisDlgTest, TheDialogPagesDaysSwitchesTablesAndExports) {
     ran = true;
     auto* d = static_cast<TestHisDlg*>(w);
     ASSERT_NE(nullptr, dynamic_cast<ZST_UNIT*>(d->Unit(0)));
+    EXPECT_EQ(1, static_cast<ZST_UNIT*>(d->Unit(0))->m_bHistoryDialog);
     ASSERT_NE(nullptr, dynamic_cast<TICK_UNIT*>(d->Unit(1)));
     EXPECT_EQ(20240105, d->Unit(1)->m_lShownDay);
     EXPECT_NE(std::string::npos, std::string(d->Caption()).find("2024年01月05日 星期五"));
