@@ -21,11 +21,11 @@
 #include "intraday/tradetables.h"
 #include "intraday/zstshared.h"
 #include "intraday/zstunit.h"
+#include "platform/docview/print.h"
 #include "platform/docview/winapp.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/profile.h"
 #include "platform/wnd/windc.h"
-#include "platform/wnd/wndtest.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/switchex.h"
@@ -464,7 +464,7 @@ BOOL CHisDlg::ExportTo(const char* path, int kind) {
   GetClientRect(&client);
   if (client.IsRectEmpty()) return FALSE;
   // The client area as shown, the units painted where due.
-  QImage image = QelTest::RenderWindow(GetSafeHwnd()).convertToFormat(QImage::Format_RGB32);
+  QImage image = QelCaptureClientPicture(GetSafeHwnd()).convertToFormat(QImage::Format_RGB32);
   if (image.isNull() || image.width() != client.Width() || image.height() != client.Height()) return FALSE;
   CDC mem;
   if (!mem.QelAttachImage(&image, QRect())) return FALSE;
