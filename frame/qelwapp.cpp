@@ -51,6 +51,7 @@
 #include "formula/formulaglue.h"
 #include "formula/hostcallbacks.h"
 #include "frame/childframe.h"
+#include "frame/frameclose.h"
 #include "frame/innerurl.h"
 #include "frame/keyguydlg.h"
 #include "frame/mainframe.h"
@@ -971,6 +972,7 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   SetCustomSectorSheetRunner(&RunCustomSectorSheet);
   InstallGridViewHooks();
   SetBlockNameAsker(&AskBlockName);
+  SetDayDataDownloadRunner([](CWnd* parent, int) { RunDownloadDataDlg(parent, 1); });
   SetBlockListHooks(&RenameGridTabBlock, [] {
     constexpr UINT kMsgBlockListChanged = 6041;
     RefreshGridTabBlocks();
@@ -984,6 +986,9 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
     ShowKlineAnalysis(nullptr);
     CView* v = HasCurrentView() ? g_ViewManager.m_pActiveView : nullptr;
     return v && v->IsKindOf(RUNTIME_CLASS(CComView)) ? v->GetSafeHwnd() : nullptr;
+  });
+  SetTreeMaximizedQuery([]() -> BOOL {
+    return g_pMainFrame && g_pMainFrame->GetTreeBar().GetSafeHwnd() && g_pMainFrame->GetTreeBar().IsMaximized();
   });
   SetInnerUrlHandler([](const std::string& command) { ExecInnerUrlCmd(command.c_str()); });
   SetInfoViewPoster([](const char* view, UINT msg, WPARAM w, LPARAM l) -> BOOL {

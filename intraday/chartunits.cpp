@@ -3,7 +3,10 @@
 
 #include "formula/formulaglue.h"
 #include "intraday/zstshared.h"
+#include "intraday/l2lists.h"
+#include "intraday/minizst.h"
 #include "intraday/tickunit.h"
+#include "intraday/tradetables.h"
 #include "intraday/zstunit.h"
 #include "kline/fxtshared.h"
 #include "kline/fxtunit.h"
@@ -41,6 +44,16 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new CDP_UNIT(&info);
     case kMakeTick:
       return new TICK_UNIT(&info);
+    case kMakeTick2:
+      return new TICK2_UNIT(&info);
+    case kMakeOrder:
+      return new ORDER_UNIT(&info);
+    case kMakeFjb:
+      return new FJB_UNIT(&info);
+    case kMakeFsb:
+      return new FSB_UNIT(&info);
+    case kMakeMiniZst:
+      return new MINIZST_UNIT(&info);
     default:
       return nullptr;
   }

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "intraday/chartunits.h"
+#include "intraday/l2lists.h"
+#include "intraday/minizst.h"
 #include "intraday/tickunit.h"
+#include "intraday/tradetables.h"
 #include "intraday/zstunit.h"
 #include "kline/fxtunit.h"
 #include "panels/detailunit.h"
@@ -102,8 +105,14 @@ TEST_F(LayoutChartsTest, FactoryRowsOfTheChartTypes) {
   EXPECT_NE(nullptr, dynamic_cast<CDP_UNIT*>(Make(6, 0, 4)));
   EXPECT_NE(nullptr, dynamic_cast<HQ10_UNIT*>(Make(30, 0, 5)));
   EXPECT_NE(nullptr, dynamic_cast<TICK_UNIT*>(Make(3, 301, 7)));
+  // The trade tables and the Level-2 lists.
+  EXPECT_NE(nullptr, dynamic_cast<FJB_UNIT*>(Make(4, 0, 6)));
+  EXPECT_NE(nullptr, dynamic_cast<FSB_UNIT*>(Make(5, 0, 6)));
+  EXPECT_NE(nullptr, dynamic_cast<ORDER_UNIT*>(Make(29, 0, 6)));
+  EXPECT_NE(nullptr, dynamic_cast<TICK2_UNIT*>(Make(31, 0, 6)));
   // Types whose classes are not built, and types the view makes nothing of, leave the slot null.
-  for (int type : {4, 5, 7, 10, 13, 15, 29, 31, 55, 63, 64, 71, 99, 139})
+  EXPECT_NE(nullptr, dynamic_cast<MINIZST_UNIT*>(Make(55, 0, 6)));
+  for (int type : {7, 10, 13, 15, 63, 64, 71, 99, 139})
     EXPECT_EQ(nullptr, Make(type, 0, 6)) << type;
 }
 
