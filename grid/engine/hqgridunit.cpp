@@ -290,8 +290,8 @@ BOOL HQGRID_UNIT::ShowXmlItem(const char* fileName) {
   if (!m_pXmlFunc || !fileName || !*fileName || std::strchr(fileName, '\\') ||
       std::strchr(fileName, '/') || std::strstr(fileName, ".."))
     return FALSE;
-  // Waits for the utility library's recent-file test and the main window's download (33659 with
-  // "xml/" and the name): the cached file is shown as it is.
+  // Waits for the data-update dialog (CDataUpdateDlg, the main window's command 33659) that
+  // fetches "xml/" and the name when the cached file is not recent: the cached file is shown.
   const std::string path = std::string(g_UserDir) + "xml_cache\\" + fileName;
   m_bXmlMode = TRUE;
   m_pXmlGrid = m_pXmlFunc;
