@@ -440,3 +440,23 @@ TEST_F(UnifiedWindow, SavedAccountListChoosesAndRemovesRows) {
   EXPECT_FALSE(fs::exists(m_root + "/K0002/jyzhinfo.dat"));   // EndDialog: nothing written
   EXPECT_EQ(IDCANCEL, r);
 }
+
+// With no security method but the plain one, Enter in the account field moves to the password
+// and Enter in the password field presses OK: the account logs in.
+TEST_F(UnifiedWindow, EnterInThePasswordFieldPressesOkWithoutSecurityMethods) {
+  WriteDefinition("><Kind code=\"8\" name=\"" + std::string(ToTradStr("资金帐号")) + "\" branch=\"0\"/>");
+  LoadTradingHost();
+  bool movedToPassword = false;
+  INT_PTR r = RunWindow([&](CLogoDlgUnified* w) {
+    Type(w->AccountField(), "10001");
+    QelTest::KeyPress(w->AccountField().GetSafeHwnd(), VK_RETURN);
+    QelTest::Pump();
+    movedToPassword = ::GetFocus() == w->PasswordField().GetSafeHwnd();
+    Type(w->PasswordField(), "pw1");
+    QelTest::KeyPress(w->PasswordField().GetSafeHwnd(), VK_RETURN);
+    QelTest::Pump();
+  });
+  EXPECT_TRUE(movedToPassword);
+  EXPECT_EQ(IDOK, r) << m_status;
+  EXPECT_TRUE(IsJyLogin());
+}
