@@ -18,6 +18,7 @@
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/datacache.h"
 #include "datastore/classify/categorylist.h"
+#include "datastore/localstkmng.h"
 #include "extlibs/zintar/zintar.h"
 #include "frame/frameutil.h"
 #include "frame/keyguydlg.h"
@@ -26,6 +27,8 @@
 #include "grid/engine/gridstatdlg.h"
 #include "grid/engine/gridpresets.h"
 #include "grid/engine/gridtabs.h"
+#include "grid/paint/glhqunit.h"
+#include "grid/report/periodrankdlg.h"
 #include "grid/ranking/zhsortunit.h"
 #include "grid/units/hisview.h"
 #include "platform/docview/frame.h"
@@ -37,6 +40,7 @@
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/hovertip.h"
 #include "trade/tradecheck.h"
+#include "units/comscreen.h"
 #include "units/comview2.h"
 #include "units/frameservices.h"
 #include "units/unitmsg.h"
@@ -104,10 +108,9 @@ int CustomSectorCount() { return g_nBlockNum; }
 int ConceptCount() { return GetSectorCount(kGnSectors); }
 int StyleCount() { return GetSectorCount(kFgSectors); }
 int IndexSectorCount() { return GetSectorCount(kZsSectors); }
-// The local composite indices wait for the local-instrument manager (CLocalStkMng): none yet.
 constexpr SectorRange kSectorRanges[] = {
     {0, 399, CustomSectorCount}, {500, 699, IndustryCount}, {700, 999, ConceptCount},
-    {1000, 1299, StyleCount},  {1300, 1599, IndexSectorCount}, {1600, 2199, NoEntries},
+    {1000, 1299, StyleCount},  {1300, 1599, IndexSectorCount}, {1600, 2199, GetLocalIndexGpCount},
     {2200, 2699, GroupCount0}, {2700, 2899, GroupCount2}, {2900, 3299, GroupCount4},
 };
 
@@ -196,6 +199,14 @@ CUnitBase* MakeLayoutGridUnit(UnitCreateInfo& info, CView* view, int category, i
   return unit.release();
 }
 
+// The composite views' related-quotes list: set up on the view with its list kind, hosted.
+CUnitBase* MakeRelatedUnit(UnitCreateInfo& info, CWnd* view, int kind) {
+  auto unit = std::make_unique<GLHQ_UNIT>(&info);
+  if (unit->Setup(view, kind) != 1) return nullptr;
+  unit->SetHosted(TRUE);
+  return unit.release();
+}
+
 }  // namespace
 
 static IListUnit* GridViewListUnit(CView* view) {
@@ -225,6 +236,8 @@ void InstallGridViewHooks() {
   SetViewListUnitHook(&GridViewListUnit);
   SetViewRowsHook(&ReportViewRows);
   SetGridUnitMaker(&MakeLayoutGridUnit);
+  SetRelatedUnitMaker(&MakeRelatedUnit);
+  SetPeriodRankRunner(&RunPeriodRankDlg);
   InstallZhSortHooks();
   SetGridPresetsBuilder(&BuildAllGridPresets);
   // The start-up loads the category data before it installs these hooks: the presets are built

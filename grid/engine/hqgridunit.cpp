@@ -24,6 +24,7 @@
 #include "grid/engine/gridbars.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/xmlgridlib.h"
+#include "grid/paint/glhqunit.h"
 #include "platform/docview/view.h"
 #include "platform/win/winuser.h"
 #include "platform/wnd/winapi.h"
@@ -78,6 +79,7 @@ HQGRID_UNIT::~HQGRID_UNIT() {
   for (auto* bar : {m_pHScroll.get(), m_pVScroll.get()})
     if (bar && bar->m_hWnd) bar->DestroyWindow();
   if (m_pFundBar && m_pFundBar->m_hWnd) m_pFundBar->DestroyWindow();
+  m_pRelated.reset();
   m_pXmlGrid = nullptr;
   DeleteXmlGrid(m_pXmlFunc);
 }
@@ -96,7 +98,13 @@ int HQGRID_UNIT::Create(BOOL standalone, CWnd* owner, const CRect& rect, int uni
   m_pGrid = std::make_unique<CHqGrid>();
   m_pGrid->SetOwner(this, owner, CRect(), unitNo);
   m_pGrid->SetPageMode(m_bPageMode);
-  // Waits for the related-quotes list GLHQ_UNIT (unit type 22).
+  UnitCreateInfo related;
+  related.pView = owner;
+  related.nSlot = 1;
+  related.nUnitType = 22;
+  m_pRelated = std::make_unique<GLHQ_UNIT>(&related);
+  if (!m_pRelated->Setup(owner, 1)) return 0;
+  m_pRelated->SetHosted(!standalone);
   if (standalone && g_HasXMLFunc && owner && owner->m_hWnd) m_pXmlFunc = NewXmlGrid(owner->m_hWnd);
   const DWORD child = WS_CHILD;
   m_pHScroll = std::make_unique<CSkinScrollBar>();
@@ -206,6 +214,15 @@ void HQGRID_UNIT::Layout() {
     place(m_pVScroll.get(), CRect(), false);
   }
   m_rcRelated.SetRectEmpty();
+  if (m_bShowRelated && !IsXmlMode() && right - r.left > kRelatedStripWidth) {
+    m_rcRelated = CRect(right - kRelatedStripWidth, top, right, bottom);
+    right -= kRelatedStripWidth;
+  }
+  if (m_pRelated) {
+    m_pRelated->UnitProc(kUmSetRect, PackUnitPos(m_rcRelated.left, m_rcRelated.top),
+                         PackUnitSize(m_rcRelated.Width(), m_rcRelated.Height()));
+    if (!m_rcRelated.IsRectEmpty()) m_pRelated->UnitProc(kUmPaint, 0, 0);
+  }
   if (IsXmlMode()) {
     // The XML grid takes the whole area; the engine gets nothing.
     m_rcGrid.SetRectEmpty();
@@ -371,7 +388,7 @@ void HQGRID_UNIT::SwitchList(int code, int type) {
     g_TimedList = {m_nColSetKind, m_nListType, m_nListCode};
     StartRefreshTimers();
   }
-  // Waits for the related-quotes list: message 4065 for the lists that show it.
+  UnitProc(kUmRelatedOnOff, ListShowsRelated(m_nListType), 0);
   char name[96];
   GetCategoryName(name, sizeof name, m_nListType, m_nListCode);
   m_strTitle = name;
@@ -419,6 +436,23 @@ int HQGRID_UNIT::NextInList(int security, BOOL forward) const {
   return next;
 }
 
+BOOL ListShowsRelated(int listType) {
+  // Waits for the sector-map edition flag (type 18) and the broker edition 2 (type 28).
+  switch (listType) {
+    case 20: case 22: case 33: case 36: case 37: case 38: return TRUE;
+    default: return FALSE;
+  }
+}
+
+void HQGRID_UNIT::PushRelatedSecurity() {
+  if (!m_pRelated || !m_bShowRelated || m_pRelated->IsLocked()) return;
+  const int index = GetCurrentIndex();
+  if (index == m_nRelatedGp || index < 0) return;
+  m_nRelatedGp = index;
+  m_pRelated->UnitProc(kUmSetSecurity, static_cast<WPARAM>(index), 0);
+  m_pRelated->UnitProc(kUmRequestData, 0, 0);
+}
+
 std::vector<GridUnitTimer> GetGridUnitTimers(int colSetKind, int listType) {
   const int k = colSetKind;
   std::vector<GridUnitTimer> out = {
@@ -459,10 +493,14 @@ void HQGRID_UNIT::OnTimer(UINT_PTR id) {
     case kTimerXmlRefresh:
       if (IsXmlMode()) m_pXmlGrid->Refresh();
       break;
+    case kTimerRelatedPush:
+      PushRelatedSecurity();
+      break;
     default:
-      // Waits for the decision model (6) and the related-quotes list (30584).
+      // Waits for the decision model (6).
       break;
   }
+  if (m_pRelated && m_bShowRelated) m_pRelated->UnitProc(kUmTimer, id, 0);
 }
 
 void HQGRID_UNIT::ReloadKeepingSort() {
@@ -475,6 +513,16 @@ void HQGRID_UNIT::ReloadKeepingSort() {
 
 LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!m_pGrid) return CUnitBase::UnitProc(message, wParam, lParam);
+  if (message >= kUmMouseFirst && message <= kUmMouseLast && m_pRelated) {
+    const CPoint p(static_cast<short>(lParam & 0xFFFF), static_cast<short>(lParam >> 16));
+    const bool click = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK ||
+                       message == WM_RBUTTONDOWN;
+    if (!m_rcRelated.IsRectEmpty() && m_rcRelated.PtInRect(p)) {
+      if (click) m_bRelatedFocus = TRUE;
+      return m_pRelated->UnitProc(message, wParam, lParam);
+    }
+    if (click) m_bRelatedFocus = FALSE;
+  }
   switch (message) {
     case kUmSetRect: {
       const int oldH = m_rcUnitArea.Height();
@@ -489,6 +537,18 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kUmPaint:
       PaintTopBars();
       if (!IsXmlMode()) m_pGrid->Refresh(FALSE, FALSE);
+      if (m_pRelated && !m_rcRelated.IsRectEmpty()) m_pRelated->UnitProc(kUmPaint, 0, 0);
+      return 1;
+    case kUmRelatedOnOff:
+      if (!m_bStandalone || m_nRelatedOn == static_cast<int>(wParam != 0)) return 1;
+      m_nRelatedOn = wParam != 0;
+      m_bShowRelated = m_nRelatedOn;
+      if (!m_bShowRelated) m_bRelatedFocus = FALSE;
+      m_nRelatedGp = -1;
+      Layout();
+      return 1;
+    case kUmRelatedRefreshed:
+      if (m_pRelated) m_pRelated->UnitProc(message, wParam, lParam);
       return 1;
     case kUmChar:
       if (wParam == '+' && m_pGrid->IsSorted()) m_pGrid->ToggleSortDirection();
@@ -497,6 +557,8 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       else if (wParam == ' ') m_pGrid->ShowCornerMenu(TRUE, 0, 0);
       return 1;
     case kUmKeyDown: {
+      if (m_bRelatedFocus && m_pRelated && (wParam == VK_PRIOR || wParam == VK_NEXT))
+        return m_pRelated->UnitProc(message, wParam, lParam);
       const BOOL ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
       if (shift && (wParam == VK_UP || wParam == VK_DOWN))
         return OnCommand(wParam == VK_UP ? 32797 : 32798);
@@ -557,6 +619,8 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // Waits for the grid's row drag: not taken until then.
       return 0;
     case kMsgGridHScroll: case kMsgGridVScroll: {
+      if (lParam == 1 && m_bStandalone && m_pRelated && message == kMsgGridVScroll)
+        return m_pRelated->UnitProc(message, wParam, lParam);
       if (static_cast<int>(lParam) != m_nUnitNo) return 0;
       const DWORD now = GetTickCount();
       if (now - m_dwLastScroll < kScrollInterval) return 1;

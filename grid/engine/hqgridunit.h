@@ -15,6 +15,7 @@
 class CSkinScrollBar;
 class CSwitchEx;
 class CFundFilterBar;
+class GLHQ_UNIT;
 class IXmlFunc;
 struct GridTabItem;
 
@@ -177,8 +178,13 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner, public IListUnit {
   BOOL m_bAnaMode1 = FALSE, m_bAnaMode2 = FALSE, m_bAnaMode3 = FALSE;
   CWnd* m_pOwnerWnd = nullptr;
   int m_nUnitNo = 0;
+  // The related-quotes list beside the grid (unit number 1) and the security last pushed to it.
+  std::unique_ptr<GLHQ_UNIT> m_pRelated;
+  int m_nRelatedGp = -1;
+  int m_nRelatedOn = -1;
 
  private:
+  void PushRelatedSecurity();
   void Layout();
   void Recolor();
   // The line under the view-mode bar and the caption of the preset item beside the second bar.
@@ -208,6 +214,9 @@ struct GridUnitTimer {
   UINT period;   // 0: stays off
 };
 std::vector<GridUnitTimer> GetGridUnitTimers(int colSetKind, int listType);
+
+// The list types whose grid shows the related-quotes list beside it.
+BOOL ListShowsRelated(int listType);
 
 // The last list shown in this process (restored when a new grid opens).
 struct LastGridList {

@@ -666,7 +666,7 @@ TEST_F(GridViewScreenTest, TheCornerCellOpensTheStatisticsMenuWhoseRowsTheViewSw
   QelMenuTest::Reset();
   const std::vector<std::pair<UINT, std::string>> want = {
       {33744, ToTradStr("平均值")}, {33745, ToTradStr("合计")}, {33746, ToTradStr("最大值")},
-      {33747, ToTradStr("最小值")}, {33748, ToTradStr("方差")},   {0, ""},
+      {33747, ToTradStr("最小值")}, {33748, ToTradStr("标准差")},   {0, ""},
       {33749, ToTradStr("统计设置")}};
   EXPECT_EQ(want, items);
   EXPECT_EQ(std::vector<UINT>{33744}, checked);
