@@ -228,6 +228,18 @@ TEST_F(GridRowOpsTest, DeletingWithoutMarksDropsTheCursorRowWithMarksAsksOnce) {
 
 class GridUnitRowKeysTest : public GridRowOpsTest {
  protected:
+  // A layout view of 1000 x 600 on the owner window with the layout of pad\<name>.sp loaded;
+  // null when it cannot be made or loaded.
+  CComView2* LayoutView(const char* name) {
+    auto* v = new CComView2;   // destroyed with its window
+    if (!v->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 600), m_wnd.get(), 0xE901,
+                   nullptr))
+      return nullptr;
+    v->m_nPadKind = 0;
+    v->m_rcLayout.SetRect(0, 0, 1000, 600);
+    v->Tree().SetLayoutRect(v->m_rcLayout);
+    return v->LoadLayout(name) ? v : nullptr;
+  }
   void TearDown() override {
     qelwnd::NoteKeyEvent(VK_SHIFT, false);
     m_unit.reset();
@@ -626,13 +638,8 @@ TEST_F(GridUnitRowKeysTest, TheLayoutsGridTakesItsExtendedGroupAndCategoryPage) 
              "[DEAFULTGP]\r\nUnitNum=2\r\n"
              "[STEP0]\r\nUnitType=HQGRID_UNIT\r\nShowGpNo=1\r\nGPType=6\r\nBlockFlag=-1\r\nWhichGUI=2\r\n"
              "[STEP1]\r\nUnitType=HQGRID_UNIT\r\nUnitStyle=HQGRID_SZAG\r\nShowGpNo=1\r\nGPType=2\r\nBlockFlag=-1\r\n");
-  auto* v = new CComView2;   // destroyed with its window
-  ASSERT_TRUE(v->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 600), m_wnd.get(),
-                        0xE901, nullptr));
-  v->m_nPadKind = 0;
-  v->m_rcLayout.SetRect(0, 0, 1000, 600);
-  v->Tree().SetLayoutRect(v->m_rcLayout);
-  ASSERT_TRUE(v->LoadLayout("groups"));
+  CComView2* v = LayoutView("groups");
+  ASSERT_NE(nullptr, v);
   auto* first = dynamic_cast<HQGRID_UNIT*>(v->GetUnit(0));
   auto* second = dynamic_cast<HQGRID_UNIT*>(v->GetUnit(1));
   ASSERT_NE(nullptr, first);
@@ -657,13 +664,8 @@ TEST_F(GridUnitRowKeysTest, TheLayoutViewAsksItsGridForListCurrentAndNext) {
              "[DEAFULTGP]\r\nUnitNum=2\r\n"
              "[STEP0]\r\nUnitType=HQGRID_UNIT\r\nShowGpNo=1\r\nGPType=6\r\nBlockFlag=-1\r\n"
              "[STEP1]\r\nUnitType=F10_UNIT\r\nShowGpNo=1\r\n");
-  auto* v = new CComView2;   // destroyed with its window
-  ASSERT_TRUE(v->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 600), m_wnd.get(),
-                        0xE901, nullptr));
-  v->m_nPadKind = 0;
-  v->m_rcLayout.SetRect(0, 0, 1000, 600);
-  v->Tree().SetLayoutRect(v->m_rcLayout);
-  ASSERT_TRUE(v->LoadLayout("grid"));
+  CComView2* v = LayoutView("grid");
+  ASSERT_NE(nullptr, v);
   ASSERT_EQ(2, v->GetUnitCount());
   ASSERT_EQ(8, v->m_nUnitType[0]);
   auto* grid = dynamic_cast<HQGRID_UNIT*>(v->GetUnit(0));
