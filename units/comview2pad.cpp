@@ -249,8 +249,9 @@ void CComView2::ApplyPostCreationKeys(const char* file, int n, int position) {
     case 8: {
       IListUnit* grid = unit ? unit->AsListUnit() : nullptr;
       if (grid && m_nGridNoSwitch[position]) grid->SetSwitchBarHidden(TRUE);
-      // Waits for the grid presets: WhichGUI (the extended-market group) and the category page
-      // (sub-style - 800, handed to the grid's creation, which keeps no pages yet).
+      // The category page (sub-style - 800) was handed to the grid's creation.
+      if (grid && g_HasDS)
+        if (const int which = GetProfileIntKey(file, s, "WhichGUI", 0)) grid->SelectExtGroup(which);
       break;
     }
     case 22:

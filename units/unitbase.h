@@ -54,6 +54,8 @@ class IListUnit {
   virtual void SetLayoutModes(int sortMode, int rowMode) = 0;
   // Hides (or shows again) the list's category bar.
   virtual void SetSwitchBarHidden(BOOL hidden) = 0;
+  // The layout's extended-market group (1 the first of the group table) on the category bar.
+  virtual void SelectExtGroup(int which) { (void)which; }
   // The point (view coordinates) lies on a data row.
   virtual BOOL HitRow(int x, int y) const = 0;
 

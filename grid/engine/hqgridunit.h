@@ -62,6 +62,9 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner, public IListUnit {
   void LoadList(int type, int code, BOOL keepSort) override;
   void SetLayoutModes(int sortMode, int rowMode) override;
   void SetSwitchBarHidden(BOOL hidden) override { SetNoBottomTabs(hidden); }
+  void SelectExtGroup(int which) override {
+    if (which > 0) ResetGroupTabs(34 + which);
+  }
   BOOL HitRow(int x, int y) const override {
     return m_pGrid && !IsXmlMode() && m_rcGrid.PtInRect(CPoint(x, y)) && m_pGrid->RowAtY(y) >= 0;
   }

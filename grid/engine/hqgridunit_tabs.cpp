@@ -412,6 +412,9 @@ BOOL HQGRID_UNIT::ChoosePreset(int mode, int item, int entry) {
   // list); kinds 7..26 open the edition's page of the preset. Waits for the edition's URL table
   // of the extra presets (none configured).
   if (!xml && e.kind >= 1 && e.kind <= 6) OnCommand(kViewModeOfKind[e.kind]);
+  // The view mode's list switch may have rebuilt the bars for another market mode.
+  m_nPresetItem = item;
+  m_nPresetSubItem = entry;
   UpdateBarVisibility();
   // The view-mode bar's item of the preset's group, the second bar with the tab's entries.
   if (Valid(m_pModeBar.get())) {

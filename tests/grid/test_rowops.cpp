@@ -38,6 +38,7 @@
 #include "sectors/blocks/customblocks.h"
 #include "tests/common/resourcelib.h"
 #include "tests/grid/grid_fixture.h"
+#include "toolkit/switchex.h"
 #include "trade/optmodules.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
@@ -227,6 +228,18 @@ TEST_F(GridRowOpsTest, DeletingWithoutMarksDropsTheCursorRowWithMarksAsksOnce) {
 
 class GridUnitRowKeysTest : public GridRowOpsTest {
  protected:
+  // A layout view of 1000 x 600 on the owner window with the layout of pad\<name>.sp loaded;
+  // null when it cannot be made or loaded.
+  CComView2* LayoutView(const char* name) {
+    auto* v = new CComView2;   // destroyed with its window
+    if (!v->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 600), m_wnd.get(), 0xE901,
+                   nullptr))
+      return nullptr;
+    v->m_nPadKind = 0;
+    v->m_rcLayout.SetRect(0, 0, 1000, 600);
+    v->Tree().SetLayoutRect(v->m_rcLayout);
+    return v->LoadLayout(name) ? v : nullptr;
+  }
   void TearDown() override {
     qelwnd::NoteKeyEvent(VK_SHIFT, false);
     m_unit.reset();
@@ -613,6 +626,33 @@ TEST(GridRowTradeItems, QuickTradeItemsByEditionAndMarket) {
   g_DZVerType = dzType;
 }
 
+// A layout's grid with WhichGUI names its extended-market group on the category bar (with the
+// extended markets), and a category page of the sub-style fills the bar for that page.
+TEST_F(GridUnitRowKeysTest, TheLayoutsGridTakesItsExtendedGroupAndCategoryPage) {
+  InitDrawing(0);
+  MakeOwnerWindow(1000, 600);
+  InstallGridViewHooks();
+  const int ds = g_HasDS;
+  g_HasDS = 1;
+  WriteBytes(UserPath("pad\\groups.sp"),
+             "[DEAFULTGP]\r\nUnitNum=2\r\n"
+             "[STEP0]\r\nUnitType=HQGRID_UNIT\r\nShowGpNo=1\r\nGPType=6\r\nBlockFlag=-1\r\nWhichGUI=2\r\n"
+             "[STEP1]\r\nUnitType=HQGRID_UNIT\r\nUnitStyle=HQGRID_SZAG\r\nShowGpNo=1\r\nGPType=2\r\nBlockFlag=-1\r\n");
+  CComView2* v = LayoutView("groups");
+  ASSERT_NE(nullptr, v);
+  auto* first = dynamic_cast<HQGRID_UNIT*>(v->GetUnit(0));
+  auto* second = dynamic_cast<HQGRID_UNIT*>(v->GetUnit(1));
+  ASSERT_NE(nullptr, first);
+  ASSERT_NE(nullptr, second);
+  EXPECT_EQ(std::string(ToTradStr("欧洲股指")), first->m_pGroupTabs->GetItem(0)->label);
+  EXPECT_EQ(39402u, first->m_pGroupTabs->GetItem(0)->command);
+  // HQGRID_SZAG (818): the single tab of argument 18.
+  ASSERT_EQ(1, second->m_pGroupTabs->GetItemCount());
+  EXPECT_EQ(std::string(ToTradStr("深Ａ")), second->m_pGroupTabs->GetItem(0)->label);
+  EXPECT_EQ(2, second->m_nTabBarMode);
+  g_HasDS = ds;
+}
+
 // A layout with a quote grid of my-stocks and a chart of its group: the grid answers the view's
 // list, current security and paging, and the saved layout keeps the list the grid shows.
 TEST_F(GridUnitRowKeysTest, TheLayoutViewAsksItsGridForListCurrentAndNext) {
@@ -624,13 +664,8 @@ TEST_F(GridUnitRowKeysTest, TheLayoutViewAsksItsGridForListCurrentAndNext) {
              "[DEAFULTGP]\r\nUnitNum=2\r\n"
              "[STEP0]\r\nUnitType=HQGRID_UNIT\r\nShowGpNo=1\r\nGPType=6\r\nBlockFlag=-1\r\n"
              "[STEP1]\r\nUnitType=F10_UNIT\r\nShowGpNo=1\r\n");
-  auto* v = new CComView2;   // destroyed with its window
-  ASSERT_TRUE(v->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 600), m_wnd.get(),
-                        0xE901, nullptr));
-  v->m_nPadKind = 0;
-  v->m_rcLayout.SetRect(0, 0, 1000, 600);
-  v->Tree().SetLayoutRect(v->m_rcLayout);
-  ASSERT_TRUE(v->LoadLayout("grid"));
+  CComView2* v = LayoutView("grid");
+  ASSERT_NE(nullptr, v);
   ASSERT_EQ(2, v->GetUnitCount());
   ASSERT_EQ(8, v->m_nUnitType[0]);
   auto* grid = dynamic_cast<HQGRID_UNIT*>(v->GetUnit(0));
