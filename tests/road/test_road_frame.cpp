@@ -47,6 +47,8 @@ class RoadFrame : public ::testing::Test {
       s_app.reset();
       return;
     }
+    // The live grid follows the quotes once it has its data.
+    s_app->Repaints(kView, 60);
     RoadSleep(2);
     s_grid = s_app->Grab(kGridHeading);
   }
@@ -68,8 +70,12 @@ class RoadFrame : public ::testing::Test {
       app->Keys("Escape");
       app->WaitUntil(10, [&] { return OnGrid(); });
     }
-    app->Keys(keys);
-    app->WaitUntil(30, [&] { return !OnGrid() && HasContent(app->Grab(kPanelHeading)); });
+    // The first keys after the start may come before the grid takes them: typed again then.
+    for (int i = 0; i < 2 && OnGrid(); ++i) {
+      app->Keys(keys);
+      app->WaitUntil(20, [&] { return !OnGrid() && HasContent(app->Grab(kPanelHeading)); });
+      if (OnGrid()) app->Keys("Escape");
+    }
     RoadSleep(2);
     return app->Grab(kPanelHeading);
   }
