@@ -309,6 +309,10 @@ BOOL CMainFrame::RouteFuncCommand(UINT id) {
     return OpenFuncByKind(2, id == 4330 ? 300 : static_cast<int>(id) - 3830), TRUE;
   if (id >= 33082 && id <= 33088) return OpenFuncByKind(5, static_cast<int>(id) - 32682), TRUE;
   if (id == 33768) return OpenFuncByKind(3, 802), TRUE;
+  if (id == 33061) {
+    if (const PeriodRankRunner run = GetPeriodRankRunner()) run(this);
+    return TRUE;
+  }
   if (id == 33065) {
     CView* v = ActiveView();
     if (v && IsObjectOfClass(v, "CHisView")) return TRUE;

@@ -62,6 +62,7 @@
 #include "info/views/pendingpages.h"
 #include "login/logodlg.h"
 #include "login/savedaccounts.h"
+#include "login/usercomm.h"
 #include "login/userrights.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/clock.h"
@@ -71,10 +72,12 @@
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
+#include "sectors/dialogs/downloaddlg.h"
 #include "toolkit/choice3dlg.h"
 #include "toolkit/hovertip.h"
 #include "trade/modulehost.h"
 #include "trade/strategystore.h"
+#include "units/hisdlgslot.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
 #include "units/comview2.h"
@@ -141,6 +144,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdGbbqQuery, OnGbbqQuery)
   ON_COMMAND(kCmdCondSelect, OnCondSelect)
   ON_COMMAND(9002, OnCompSelect)
+  ON_COMMAND(kCmdGoBack, OnGoBack)
+  ON_COMMAND(9279, OnDownloadData)
   ON_COMMAND(kCmdFormulaManager, OnFormulaManager)
   ON_UPDATE_COMMAND_UI(kCmdFormulaManager, OnUpdateFormulaManager)
   ON_COMMAND(kCmdTipOfDay, OnTipOfDay)
@@ -156,6 +161,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdRadarSwitch, OnRadarSwitch)
   ON_COMMAND(kCmdCondSwitch, OnCondSwitch)
   ON_COMMAND(kCmdConnectExtHost, OnConnectExtHost)
+  ON_COMMAND(kCmdStatusConnectExt, OnConnectExtMarkets)
+  ON_UPDATE_COMMAND_UI(kCmdStatusConnectExt, OnUpdateConnectExtMarkets)
+  ON_COMMAND(kCmdDisconnectExtMarkets, OnDisconnectExtMarkets)
+  ON_UPDATE_COMMAND_UI(kCmdDisconnectExtMarkets, OnUpdateDisconnectExtMarkets)
   ON_COMMAND(kCmdOptionBoard, OnOptionBoard)
   ON_MESSAGE(kMsgOptionBoard, OnShowOptionBoard)
   ON_COMMAND(kCmdMultiPurpose, OnMultiPurposeEntry)
@@ -496,6 +505,7 @@ LRESULT CMainFrame::OnBaseInfoReloaded(WPARAM, LPARAM) {
   // The reload thread's records become the store's; the securities tree follows them.
   if (g_pHqDataMgr) g_pHqDataMgr->PublishBaseInfo();
   RefillTreePages();
+  ShowStoreNotices();
   return 0;
 }
 
@@ -560,6 +570,9 @@ LRESULT CMainFrame::OnConnectResult(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainFrame::OnQuoteConnLost(WPARAM, LPARAM) {
   ::OnQuoteConnLost();
+  // A download on its way fails (unless today's bars are being converted from the snapshots).
+  if (CWnd* download = g_pAnswerSlot[CDownloadDataDlg::kViewKind])
+    ConnectionLoss(download->GetSafeHwnd(), &g_bDownloadRunning, g_bDownConverting);
   RepaintStatusWindow();
   return 0;
 }
@@ -569,6 +582,10 @@ LRESULT CMainFrame::OnReconnectStep(WPARAM, LPARAM lParam) {
   gates.bExtEnabled = g_HasDS;
   CWnd* popup = GetLastActivePopup();
   gates.bModalOpen = popup && popup != this;
+  gates.bHidden = m_bBossHidden;
+  gates.logOutUserComm = [] {
+    if (g_pUserComm) g_pUserComm->Close();
+  };
   ::OnReconnectStep(static_cast<int>(lParam), gates, m_hWnd);
   return 0;
 }
@@ -585,7 +602,7 @@ void CloseModalPopups() {
   if (!popup || popup == frame) popup = g_pDlgOwnerFrame;
   g_bDownloadBusy = 0;
   if (popup && popup != frame && popup->GetSafeHwnd()) popup->SendMessage(WM_COMMAND, IDCANCEL, 0);
-  // Waits for the history dialog of the intraday chart: IDCANCEL to CHisDlg when one is open.
+  if (g_pHisDlg && g_pHisDlg != popup && g_pHisDlg->GetSafeHwnd()) g_pHisDlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
 }
 
 void CMainFrame::AutoReconnect() {
@@ -1042,6 +1059,22 @@ void CMainFrame::OnConnectExtHost() {
   if (HostOnline(kQuoteHost)) ConnectDsHost(1, nullptr, 0);
 }
 
+// "连接扩展市场主站" (the status window's connection pane and the extended-host menu): the
+// connection with the dialog's texts.
+void CMainFrame::OnConnectExtMarkets() {
+  int result = 0;
+  ConnectDsHost(0, &result, 1);
+}
+
+void CMainFrame::OnUpdateConnectExtMarkets(CCmdUI* ui) { ui->Enable(g_HasDS && !HostOnline(kExtHost)); }
+
+// "断开扩展市场主站".
+void CMainFrame::OnDisconnectExtMarkets() {
+  if (HostOnline(kExtHost)) CloseDsConnection();
+}
+
+void CMainFrame::OnUpdateDisconnectExtMarkets(CCmdUI* ui) { ui->Enable(HostOnline(kExtHost)); }
+
 // Timers 9 and 10: the supplementary records (set 0 fund flow, set 1 level-2) of the active
 // composite view's securities whose records are old, 80 at most, queued.
 void CMainFrame::RequestStaleSupplements(int set) {
@@ -1097,7 +1130,9 @@ LRESULT CMainFrame::RequestViewQuotes(WPARAM wParam, LPARAM lParam) {
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
   if (RouteSwitcherKey(this, msg) || RoutePluginMessage(msg)) return TRUE;
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && GoBackByEscape()) return TRUE;
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE &&
+      GoBackByEscape(msg->hwnd == m_hWnd && LOWORD(msg->lParam) == 0))
+    return TRUE;
   if (msg->message == WM_KEYDOWN && RouteFrameKey(static_cast<UINT>(msg->wParam))) return TRUE;
   // F10 alone (no Ctrl: Ctrl+F10 is the ex-rights query) is the company data; the key comes as a
   // system key where the platform keeps F10 for the menu bar.
@@ -1134,13 +1169,21 @@ BOOL CMainFrame::RouteFrameKey(UINT vk) {
   }
 }
 
-BOOL CMainFrame::GoBackByEscape() {
-  // Waits for the history-day dialog, the information pop-up slot, the history grid's return and
-  // the home-page frame, which Esc also serves.
+// The back command posts the frame an Esc of its own, told from a typed one by its repeat count
+// of 0: it goes back wherever the focus is (a click on the tool bar or a web page may hold it).
+void CMainFrame::OnGoBack() { PostMessage(WM_KEYDOWN, VK_ESCAPE, 0); }
+
+BOOL CMainFrame::GoBackByEscape(bool toFrame) {
+  // Waits for the information pop-up slot, the history grid's return and the home-page frame,
+  // which Esc also serves.
+  if (g_pHisDlg && g_pHisDlg->GetSafeHwnd()) {
+    g_pHisDlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+  }
   CView* active = g_ViewManager.m_pActiveView;
   if (!HasCurrentView() || !active) return FALSE;
   CWnd* focus = CWnd::GetFocus();
-  if (!focus || (focus != active && !active->IsChild(focus))) return FALSE;
+  if (!toFrame && (!focus || (focus != active && !active->IsChild(focus)))) return FALSE;
   if (auto* layout = dynamic_cast<CComView2*>(active); layout && layout->GoBackToPreviousLayout()) return TRUE;
   if (active->IsKindOf(RUNTIME_CLASS(CComView)) && static_cast<CComView*>(active)->OnEscape())
     return TRUE;

@@ -23,6 +23,8 @@
 constexpr UINT kCmdSysStatus = 9276;
 constexpr UINT kCmdGbbqQuery = 32161;
 constexpr UINT kCmdCondSelect = 33030;   // "條件選股"
+constexpr UINT kCmdGoBack = 4439;        // "后退\tEsc": the tool bar's back arrow
+constexpr UINT kCmdDisconnectExtMarkets = 34385;   // "斷開擴展市場主站"
 constexpr UINT kCmdChartSwitch = 33299;   // "分時/分析圖切換" (F5)
 constexpr UINT kCmdFormulaManager = 33031;  // "公式管理器"
 constexpr UINT kMsgReleaseDialog = 167;   // WM_NCMBUTTONDOWN's number
@@ -74,7 +76,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnModuleCommand(WPARAM wParam, LPARAM lParam);
   // Esc as going back: the active fixed view first, then the registry's previous view; TRUE when
   // the key was taken. Esc with the focus outside the active view is left alone.
-  BOOL GoBackByEscape();
+  BOOL GoBackByEscape(bool toFrame = false);
   // The exit question of the close (HasPopTip): FALSE keeps the program running.
   BOOL ConfirmExit();
   // The close's day-data download offer (CExitPromptDlg 11049), with its time rule and the
@@ -225,6 +227,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnCondSelect();
   // Command 9002: the comprehensive selection, created once and brought to the front.
   afx_msg void OnCompSelect();
+  afx_msg void OnDownloadData();
   CCompSelectDlg* CompSelectDialog() const { return m_pCompSelectDlg; }
   // Command 33039 "報價分析": the quote-grid view, unless it is the active view.
   afx_msg void OnQuoteAnalysis();
@@ -234,6 +237,7 @@ class CMainFrame : public CMDIFrameWnd {
   // 33235 "多股同列" (multiscreencmd.cpp).
   afx_msg void OnMultiStockScreen();
   // 33031 "公式管理器": the engine's manager; on a change every composite view hears 2136.
+  afx_msg void OnGoBack();
   afx_msg void OnFormulaManager();
   afx_msg void OnUpdateFormulaManager(CCmdUI* pCmdUI);
   afx_msg LRESULT OnReleaseDialog(WPARAM wParam, LPARAM lParam);
@@ -245,6 +249,10 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnRadarSwitch();
   afx_msg void OnCondSwitch();
   afx_msg void OnConnectExtHost();
+  afx_msg void OnConnectExtMarkets();
+  afx_msg void OnUpdateConnectExtMarkets(CCmdUI* ui);
+  afx_msg void OnDisconnectExtMarkets();
+  afx_msg void OnUpdateDisconnectExtMarkets(CCmdUI* ui);
   void SaveFeatureFiles();
   // The tip of the day, the custom-sector sheet and, at the start-up message, the splash closed
   // and the tips shown when StartTips is set (popupcmds.cpp).
