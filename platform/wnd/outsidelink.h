@@ -11,6 +11,12 @@
 
 #include "platform/win/wintypes.h"
 
+// The message of a name already registered, 0 for one never registered (none is made).
+UINT FindWindowMessage(LPCSTR lpString);
+// The name a registered message was made with (as first given), ended by NUL and cut to fit; its
+// length, 0 for a message that is not registered.
+int GetWindowMessageName(UINT message, LPSTR buffer, int size);
+
 class COutsideLink {
  public:
   COutsideLink();

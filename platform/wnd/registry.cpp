@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "platform/sys/codepage.h"
+#include "platform/wnd/outsidelink.h"
 #include "platform/wnd/wndimpl.h"
 
 namespace qelwnd {

@@ -38,11 +38,6 @@ BOOL InSendMessage();
 // A window message unique to its name (case-insensitive) within this program, from 0xC000 up; 0
 // for an empty name. HWND_BROADCAST reaches every top-level window of this program.
 UINT RegisterWindowMessage(LPCSTR lpString);
-// The message of a name already registered, 0 for one never registered (none is made).
-UINT FindWindowMessage(LPCSTR lpString);
-// The name a registered message was made with (as first given), ended by NUL and cut to fit; its
-// length, 0 for a message that is not registered.
-int GetWindowMessageName(UINT message, LPSTR buffer, int size);
 
 // The layer's pumping (UI thread): delivers sent and posted messages, timers, input and paints
 // that are pending, without waiting. The message loop of CWinThread::Run calls the same steps.

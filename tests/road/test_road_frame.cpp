@@ -31,22 +31,10 @@ bool HasContent(const QImage& img) {
 
 class RoadFrame : public ::testing::Test {
  protected:
-  static bool OnX() {
-    return qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb") &&
-           !qEnvironmentVariableIsEmpty("DISPLAY");
-  }
   static void SetUpTestSuite() {
-    if (!OnX()) return;
-    s_app = std::make_unique<RoadApp>();
-    if (!s_app->Start({"--clock", "10:00", "--quiet"}, &s_error)) {
-      s_app.reset();
-      return;
-    }
-    if (!s_app->WaitUntil(90, [] { return HasContent(s_app->Grab(kGridHeading)); })) {
-      s_error = "the grid never showed: " + s_app->ProgramLog();
-      s_app.reset();
-      return;
-    }
+    if (!RoadOnX()) return;
+    s_app = StartRoadSuite([](RoadApp& a) { return HasContent(a.Grab(kGridHeading)); }, &s_error);
+    if (!s_app) return;
     // The live grid follows the quotes once it has its data.
     s_app->Repaints(kView, 60);
     RoadSleep(2);
@@ -54,15 +42,11 @@ class RoadFrame : public ::testing::Test {
   }
   static void TearDownTestSuite() { s_app.reset(); }
   void SetUp() override {
-    if (!OnX()) GTEST_SKIP() << "needs a real X server (scripts/ci/40-xvfb.sh)";
+    if (!RoadOnX()) GTEST_SKIP() << "needs a real X server (scripts/ci/40-xvfb.sh)";
     ASSERT_TRUE(s_app) << s_error;
     app = s_app.get();
   }
-  void TearDown() override {
-    if (app && HasFailure())
-      std::printf("picture after the failure: %s\n",
-                  app->Shot(::testing::UnitTest::GetInstance()->current_test_info()->name()).c_str());
-  }
+  void TearDown() override { ShotAfterFailure(app); }
   bool OnGrid() { return app->Grab(kGridHeading) == s_grid; }
   // A chart opened from the grid by a typed code; its panel heading.
   QImage ChartOf(const char* keys) {
