@@ -111,6 +111,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   *result = 0;
+  if (HandleClipboardMessage(message, wParam, lParam)) return TRUE;
   if (message == kMsgStateRefresh) {
     if (wParam >= 2 && wParam <= 4) {
       static const int kMode[] = {1, 0, 2};

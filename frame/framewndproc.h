@@ -2,6 +2,8 @@
 // values the state messages set.
 #pragma once
 
+#include <vector>
+
 #include "platform/win/winuser.h"
 #include "platform/win/wintypes.h"
 
@@ -25,3 +27,10 @@ int ResolveRequestedSecurity(const char* code, int market);
 // first 98 read): 1 when it is one, with the code after "CodeList=" (a mark before it skipped, six
 // characters at most; empty without one) in code.
 int ParseChangeCodeBlock(const void* data, size_t length, char code[7]);
+
+class CCodeMatcher;
+// The code matcher of the clipboard watch: every domestic security of classes 0, 6, 8, 9, 11 and
+// 17 by code and name, and with the extended markets those of markets 8, 9 and 44.
+void FillClipboardMatcher(CCodeMatcher* matcher);
+// The securities a clipboard text names (display code page), in order, at most 9,900.
+std::vector<int> SecuritiesInClipText(CCodeMatcher* matcher, const char* text);

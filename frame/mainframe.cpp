@@ -1,6 +1,7 @@
 // CMainFrame: OnCreate step by step, the main timers with the ticker and view quote requests,
 // the answer message of both connections and the reconnect road's messages.
 #include "frame/mainframe.h"
+#include "platform/net/outsidewire.h"
 #include "frame/framewndproc.h"
 #include "frame/viewswitcher.h"
 #include "commdlg/gbbqquery.h"
@@ -122,6 +123,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_MESSAGE(6434, OnModuleCommand)
   ON_COMMAND(622, OnCompanyData)
   ON_COMMAND(246, OnToggleTreeBar)
+  ON_COMMAND(33667, OnClipboardWatch)
+  ON_UPDATE_COMMAND_UI(33667, OnUpdateClipboardWatch)
   ON_COMMAND(245, OnToggleAssistBar)
   ON_MESSAGE(kMsgPopupView, OnPopupView)
   ON_MESSAGE(kMsgPopupBrowser, OnPopupBrowser)
@@ -393,6 +396,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // 27-28. Waits for the login and the instant-messaging module (Personal 13, HasRuvek).
   // 29.
   PostMessage(kMsgPostCreate, 0, 0);
+  // Other programs of the user reach the frame's registered messages and data-copy blocks over
+  // the local link in place of window messages between processes.
+  std::string linkWhy;
+  if (!m_outsideLink.Start(m_hWnd, OutsideLinkFolder(), &linkWhy))
+    g_DebugLog.WriteLog("外部程序连接未打开:%s", linkWhy.c_str());
   // 30-31.
   delete g_pRefreshQueue;
   g_pRefreshQueue = new CRefreshQueue(m_hWnd);
@@ -484,6 +492,8 @@ void CMainFrame::OnDestroy() {
   for (const FrameTimerDef& t : m_timersSet) KillTimer(t.id);
   ReleaseWebPopups();
   if (g_pMainToolBar == &m_wndToolBar) g_pMainToolBar = nullptr;
+  m_outsideLink.Stop();
+  LeaveClipboardChain();
   CMDIFrameWnd::OnDestroy();
   g_ViewManager.Clear();
   if (g_pDlgOwnerFrame == this) g_pDlgOwnerFrame = nullptr;
@@ -1174,6 +1184,7 @@ BOOL CMainFrame::GoBackByEscape(bool toFrame) {
   if (!HasCurrentView() || !active) return FALSE;
   CWnd* focus = CWnd::GetFocus();
   if (!toFrame && (!focus || (focus != active && !active->IsChild(focus)))) return FALSE;
+  if (auto* layout = dynamic_cast<CComView2*>(active); layout && layout->GoBackToPreviousLayout()) return TRUE;
   if (active->IsKindOf(RUNTIME_CLASS(CComView)) && static_cast<CComView*>(active)->OnEscape())
     return TRUE;
   return g_ViewManager.GoBack() ? TRUE : FALSE;

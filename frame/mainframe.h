@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "datastore/codematcher.h"
 #include "frame/answerdispatch.h"
 #include "frame/frametimers.h"
 #include "frame/mainstatusbar.h"
@@ -14,6 +15,7 @@
 #include "platform/ctl/bars.h"
 #include "platform/ctl/imagelist.h"
 #include "platform/docview/mdi.h"
+#include "platform/wnd/outsidelink.h"
 #include "toolkit/mytoolbar.h"
 #include "toolkit/newmenu.h"
 #include "toolkit/truecolortoolbar.h"
@@ -133,6 +135,12 @@ class CMainFrame : public CMDIFrameWnd {
   // assistant bar (245) at the bottom. Page numbers 0..8 map to the bar's pages (-1: none).
   CTreeBar& GetTreeBar() { return m_wndTreeBar; }
   CTreeBar& GetAssistBar() { return m_wndAssistBar; }
+  // The clipboard watch (33667): on while the frame is in the viewer chain; the securities the
+  // last copied text named.
+  BOOL IsWatchingClipboard() const { return m_bClipWatch; }
+  const std::vector<int>& LastClipSecurities() const { return m_lastClipSecurities; }
+  // The local link other programs of the user reach the frame by (listening once created).
+  COutsideLink& OutsideLink() { return m_outsideLink; }
   int TreePageOf(int number) const { return number >= 0 && number < 9 ? m_treePages[number] : -1; }
   // Selects the function-tree page of the number and shows the bar.
   void ShowFuncTreePage(int number);
@@ -271,6 +279,8 @@ class CMainFrame : public CMDIFrameWnd {
   // security; 2180 and 2181 open the pop-up browsers with the pending pop-up title and address.
   afx_msg void OnCompanyData();
   afx_msg void OnToggleTreeBar();
+  afx_msg void OnClipboardWatch();
+  afx_msg void OnUpdateClipboardWatch(CCmdUI* ui);
   afx_msg void OnToggleAssistBar();
   afx_msg LRESULT OnPopupView(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPopupBrowser(WPARAM wParam, LPARAM lParam);
@@ -303,6 +313,9 @@ class CMainFrame : public CMDIFrameWnd {
   void DockMainToolBar();
   void OnAutoHideTick();
   BOOL CreateSideBars();   // steps 18-20
+  // WM_DRAWCLIPBOARD and WM_CHANGECBCHAIN; TRUE when it was one.
+  BOOL HandleClipboardMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void LeaveClipboardChain();
 
   CAnswerDispatcher m_dispatch;
   CTrueColorToolBar m_wndToolBar;  // id 59392, tool-bar resource 128
@@ -318,6 +331,11 @@ class CMainFrame : public CMDIFrameWnd {
   int m_treePages[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
   int m_assistPages[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
   BOOL m_bTreeBarMade = FALSE;
+  COutsideLink m_outsideLink;      // other programs' registered messages and data-copy blocks
+  BOOL m_bClipWatch = FALSE, m_bClipBusy = FALSE;
+  HWND m_hNextClipViewer = nullptr;
+  std::unique_ptr<CCodeMatcher> m_pClipMatcher;
+  std::vector<int> m_lastClipSecurities;
   CNewMenu m_menuBar;              // the frame's menu (resource 128), owner-drawn
   CNewMenu m_systemMenu;           // the window's system menu, owner-drawn
   HICON m_hAppIcon = nullptr;

@@ -203,6 +203,10 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   CComView2();
   ~CComView2() override;
 
+  // Escape in the view: the layout shown before the current one opens again (once; TRUE), FALSE
+  // when none is remembered or it is gone.
+  BOOL GoBackToPreviousLayout();
+
   // ---- Factory and securities.
   void CreateUnit(int security, int type, int style, int position, CUnitBase*& slot);
   int SetUnitSecurity(CUnitBase* unit, int security, int force);
@@ -398,6 +402,9 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   int m_nAutoSize = 0, m_nFixMode = 0;
   int m_nCurPadIndex = -1;             // 10000 for the temporary layout
   char m_szName[50] = {};
+  char m_szPrevName[50] = {};   // the layout shown before this one (by name and kind), "" none
+  int m_nPrevKind = 0;
+  BOOL m_bEscapeBack = FALSE;   // opening the previous layout: it is not remembered in turn
   char m_szShowName[50] = {};
   std::string m_strLoadName;
   int m_bLoading = 0, m_bTempPad = 0, m_bNoSave = 0;

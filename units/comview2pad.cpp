@@ -549,6 +549,17 @@ void CComView2::NewBlankLayout() {
   }
 }
 
+BOOL CComView2::GoBackToPreviousLayout() {
+  if (!m_szPrevName[0]) return FALSE;
+  const int i = LayoutFindByName(m_szPrevName, m_nPrevKind == 1 ? 1 : m_nPrevKind == 2 ? 2 : 0);
+  m_szPrevName[0] = 0;
+  if (i < 0 || i == m_nCurPadIndex) return FALSE;
+  m_bEscapeBack = TRUE;
+  OnOpenPad(static_cast<WPARAM>(i), 0);
+  m_bEscapeBack = FALSE;
+  return TRUE;
+}
+
 LRESULT CComView2::OnOpenPad(WPARAM wParam, LPARAM lParam) {
   const int index = static_cast<int>(wParam);
   if (index == kTempPadIndex &&
@@ -563,6 +574,11 @@ LRESULT CComView2::OnOpenPad(WPARAM wParam, LPARAM lParam) {
       (std::strcmp(m_szName, "tmp") == 0 || m_strLoadName == "tmp"))
     OnEditLayoutInfo();
   if (index == m_nCurPadIndex && lParam == 0) return 0;
+  // The layout left is the one Escape returns to (a temporary one is not remembered).
+  if (index != m_nCurPadIndex && !m_bEscapeBack && m_szName[0] && !m_bTempPad) {
+    std::snprintf(m_szPrevName, sizeof m_szPrevName, "%s", m_szName);
+    m_nPrevKind = m_nPadKind;
+  }
   ResolveFixedSecurities();
   StopLayoutTimers();
   if (GetSafeHwnd()) {

@@ -55,8 +55,14 @@ GridViewCommandHook g_pfnGridViewCommand = nullptr;
 FrameFuncHook g_pfnFrameFunc = nullptr;
 }  // namespace
 void SetGridViewCommandHook(GridViewCommandHook hook) { g_pfnGridViewCommand = hook; }
+int g_bTabToGridView = 0;
 BOOL SendCommandToGridView(UINT command) {
-  return g_pfnGridViewCommand ? g_pfnGridViewCommand(command) : FALSE;
+  if (!g_pfnGridViewCommand) return FALSE;
+  const int was = g_bTabToGridView;
+  if (command == 33092) g_bTabToGridView = 1;
+  const BOOL sent = g_pfnGridViewCommand(command);
+  g_bTabToGridView = was;
+  return sent;
 }
 void SetFrameFuncHook(FrameFuncHook hook) { g_pfnFrameFunc = hook; }
 int OpenFrameFunc(int kind, int value) { return g_pfnFrameFunc ? g_pfnFrameFunc(kind, value) : 0; }

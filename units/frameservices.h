@@ -50,6 +50,9 @@ int PassCharToKeyGuy(const MSG* msg, HWND view);
 using GridViewCommandHook = BOOL (*)(UINT command);
 void SetGridViewCommandHook(GridViewCommandHook hook);
 BOOL SendCommandToGridView(UINT command);
+// Set while a composite view hands the TAB command (33092, the finance columns) to the quote-grid
+// view: the view's activation then resets the latest-request slots instead of asking for its page.
+extern int g_bTabToGridView;
 // The frame's function opener by kind (2: a view function, its number): installed by the frame;
 // 0 without it.
 using FrameFuncHook = int (*)(int kind, int value);

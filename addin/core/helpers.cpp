@@ -11,6 +11,7 @@
 #include "addin/core/optionaddin.h"
 #include "addin/core/requests.h"
 #include "addin/support/resstrings.h"
+#include "platform/net/outsidewire.h"
 #include "addin/support/textutil.h"
 #include "platform/ctl/controls.h"
 #include "platform/ctl/dialog.h"
@@ -429,7 +430,11 @@ void ShowCodeInQuote(IAddinPort* port, HWND page, int market, const char* code, 
   }
   char text[64];
   std::snprintf(text, sizeof text, market == 0 ? "6%s" : market == 1 ? "7%s" : "8%s", code);
-  ::PostMessage(HWND_BROADCAST, RegisterWindowMessage("Stock"), (WPARAM)std::atoi(text), 0);
+  // The program's main window lives in another process: the user's local link reaches it; the
+  // broadcast serves when the link is not there.
+  COutsideClient link;
+  if (!link.Connect() || !link.PostMessage("Stock", std::atoi(text), 0))
+    ::PostMessage(HWND_BROADCAST, RegisterWindowMessage("Stock"), (WPARAM)std::atoi(text), 0);
 }
 
 int SetPageReady(IFeature* feature, int ready) {

@@ -290,8 +290,9 @@ void CGridView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDea
     NotifyFrameCurGp("Grid", "行情表", 0);
     if (m_pUnit && m_pUnit->IsXmlMode()) m_pUnit->m_pXmlGrid->Activate(TRUE);
     if (before && before != this && m_pUnit && m_pUnit->GetGrid()) {
-      // Waits for the composite view's TAB hand-over (the latest-request slots reset instead).
-      m_pUnit->GetGrid()->TimerRefresh();
+      // A composite view handing TAB over: the command asks for the page; the slots start afresh.
+      if (g_bTabToGridView) ResetLatestRequestSlots();
+      else m_pUnit->GetGrid()->TimerRefresh();
     }
   }
   PostToMain(4054, 0, 0);

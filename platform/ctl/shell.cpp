@@ -100,6 +100,8 @@ struct ClipState {
   bool open = false;
   HWND owner = nullptr;
   HGLOBAL given = nullptr;     // the block handed out by GetClipboardData
+  HWND viewer = nullptr;       // the first of the viewer chain
+  bool watching = false;       // the platform's clipboard tells of changes
 };
 ClipState& Clip() {
   static ClipState c;
@@ -214,6 +216,37 @@ BOOL IsClipboardFormatAvailable(UINT format) {
   if (format == CF_BITMAP) return !b->image().isNull();
   return FALSE;
 }
+
+HWND SetClipboardViewer(HWND viewer) {
+  ClipState& c = Clip();
+  if (!viewer || !IsWindow(viewer)) return nullptr;
+  QClipboard* b = Board();
+  if (b && !c.watching) {
+    c.watching = true;
+    QObject::connect(b, &QClipboard::dataChanged, b, [] {
+      const HWND first = Clip().viewer;
+      if (first && IsWindow(first)) SendMessage(first, WM_DRAWCLIPBOARD, 0, 0);
+      else Clip().viewer = nullptr;
+    });
+  }
+  const HWND next = c.viewer && IsWindow(c.viewer) ? c.viewer : nullptr;
+  c.viewer = viewer;
+  return next == viewer ? nullptr : next;
+}
+
+BOOL ChangeClipboardChain(HWND remove, HWND next) {
+  ClipState& c = Clip();
+  if (!remove) return FALSE;
+  if (c.viewer == remove) {
+    c.viewer = next && IsWindow(next) ? next : nullptr;
+    return TRUE;
+  }
+  if (c.viewer && IsWindow(c.viewer))
+    SendMessage(c.viewer, WM_CHANGECBCHAIN, reinterpret_cast<WPARAM>(remove), reinterpret_cast<LPARAM>(next));
+  return TRUE;
+}
+
+HWND GetClipboardViewer() { return IsWindow(Clip().viewer) ? Clip().viewer : nullptr; }
 
 HWND GetClipboardOwner() { return IsWindow(Clip().owner) ? Clip().owner : nullptr; }
 HWND GetOpenClipboardWindow() { return Clip().open ? Clip().opener : nullptr; }

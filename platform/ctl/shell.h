@@ -37,6 +37,17 @@ HANDLE GetClipboardData(UINT uFormat);
 BOOL IsClipboardFormatAvailable(UINT format);
 HWND GetClipboardOwner();
 HWND GetOpenClipboardWindow();
+// The viewer chain: SetClipboardViewer makes the window the first viewer and returns the one
+// before it (the next in the chain, which the window passes WM_DRAWCLIPBOARD on to); a change of
+// the clipboard sends the first viewer WM_DRAWCLIPBOARD. ChangeClipboardChain takes the window out,
+// its next taking its place (the others are told with WM_CHANGECBCHAIN (removed, next)).
+#ifndef WM_DRAWCLIPBOARD
+#define WM_DRAWCLIPBOARD 0x0308
+#define WM_CHANGECBCHAIN 0x030D
+#endif
+HWND SetClipboardViewer(HWND hWndNewViewer);
+BOOL ChangeClipboardChain(HWND hWndRemove, HWND hWndNewNext);
+HWND GetClipboardViewer();
 
 // ---- The notification-area icon. Mouse actions on it reach hWnd as uCallbackMessage with the
 // icon's id in wParam and the mouse message (WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include <unordered_map>
 
 #include "platform/sys/codepage.h"
+#include "platform/wnd/outsidelink.h"
 #include "platform/wnd/wndimpl.h"
 
 namespace qelwnd {
@@ -63,6 +65,7 @@ ClassTable& Classes() {
 struct MessageNames {
   std::mutex lock;
   std::map<std::string, UINT> ids;
+  std::map<UINT, std::string> names;   // as first given
   UINT next = 0xC000;
 };
 MessageNames& Names() {
@@ -282,7 +285,27 @@ UINT RegisterWindowMessage(LPCSTR name) {
     SetLastError(ERROR_NOT_ENOUGH_QUOTA);
     return 0;
   }
+  n.names[n.next] = name;
   return n.ids[key] = n.next++;
+}
+
+UINT FindWindowMessage(LPCSTR name) {
+  if (!name || !*name) return 0;
+  MessageNames& n = Names();
+  std::lock_guard<std::mutex> lock(n.lock);
+  auto it = n.ids.find(Lower(name));
+  return it == n.ids.end() ? 0 : it->second;
+}
+
+int GetWindowMessageName(UINT message, LPSTR buffer, int size) {
+  MessageNames& n = Names();
+  std::lock_guard<std::mutex> lock(n.lock);
+  auto it = n.names.find(message);
+  if (it == n.names.end() || !buffer || size <= 0) return 0;
+  const int len = std::min(static_cast<int>(it->second.size()), size - 1);
+  std::memcpy(buffer, it->second.data(), static_cast<size_t>(len));
+  buffer[len] = 0;
+  return len;
 }
 
 BOOL QelIsUiThread() { return OnUiThread(); }

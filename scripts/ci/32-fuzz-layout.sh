@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the layout-file loader (the ".sp" header and steps into the area tree, the area keys,
 # the layout and the flattening for saving), and the raw outside inputs of the views and the frame
-# (the data-copy block, the switch-bar value), for a bounded time under the address and
+# (the data-copy block, the switch-bar value, the local link's frames), for a bounded time under the address and
 # undefined-behaviour sanitizers: clang and libFuzzer, a project of its own in tests/units/fuzz.
 # Seeds are a few small layouts written here; any finding fails the stage and leaves its input in
 # the build folder.
@@ -39,6 +39,9 @@ inputs="$build/corpus-inputs"
 mkdir -p "$inputs"
 printf '1234567Command=ChangeCode;Market=1;CodeList=600000;                          ' >"$inputs/change.bin"
 printf '1234567Command=ChangeCode;                                       CodeList=' >"$inputs/key-at-end.bin"
+# A local-link frame: "Stock" 7600000, then the start of a data-copy block.
+printf 'QELO\x01\x00\x00\x00\x80\xf7\x73\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x05\x00\x00\x00\x00\x00\x00\x00StockQELO\x02\x00' \
+  >"$inputs/link-frames.bin"
 (cd "$build" && TMPDIR="$build/tmp" ./fuzz_inputs -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -max_len=4096 -artifact_prefix="./" -print_final_stats=1 corpus-inputs 2>fuzz_inputs.log) || {
   tail -n 60 "$build/fuzz_inputs.log"

@@ -3,7 +3,8 @@
 # the screenshot tests that read back what the display shows. Runs the main build's test programs;
 # its own folder ($QEL_BUILD_DIR-xvfb) holds the run's files (pictures of failed comparisons).
 # test_road drives the running program (QelW against the quote host's demo market) with real keys
-# and clicks through its main road.
+# and clicks through its main road; test_road_frame its Ctrl+Tab and the local link of other
+# programs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${QEL_BUILD_DIR:-build}")
@@ -24,6 +25,7 @@ tests=(
   test_xinput
   test_units
   test_road
+  test_road_frame
 )
 for t in "${tests[@]}"; do
   [ -x "$build/tests/$t" ] || { echo "missing $build/tests/$t" >&2; exit 1; }

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+#include <cstring>
+#include "platform/wnd/wndtest.h"
+#include "app/util/tradstr.h"
+#include "platform/ctl/shell.h"
 
 #include "app/appdirs.h"
 #include "app/appflags.h"
@@ -167,6 +172,76 @@ TEST_F(FrameWndProcTest, TheChangeCodeBlockNamesItsCodeAfterCodeList) {
   }
   char none[7];
   EXPECT_EQ(0, ParseChangeCodeBlock(nullptr, 100, none));
+}
+
+// Puts the text (GB, shown as the clipboard holds it) on the clipboard.
+void CopyText(const char* gb) {
+  const std::string shown = gb[0] ? ToTradStr(gb) : "";
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, shown.size() + 1);
+  std::memcpy(GlobalLock(h), shown.c_str(), shown.size() + 1);
+  GlobalUnlock(h);
+  SetClipboardData(CF_TEXT, h);
+  CloseClipboard();
+}
+
+// Records the clipboard viewer's messages.
+class CViewerWnd : public CWnd {
+ public:
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == WM_DRAWCLIPBOARD || m == WM_CHANGECBCHAIN) got.push_back(m);
+    return CWnd::WindowProc(m, w, l);
+  }
+  std::vector<UINT> got;
+};
+
+TEST_F(FrameWndProcTest, TheClipboardWatchFindsTheSecuritiesACopiedTextNames) {
+  LoadStore(MakeRows(0, 5), MakeRows(1, 5));
+  CMainFrame frame;
+  frame.OnCmdMsg(33667, CN_COMMAND, nullptr, nullptr);
+  ASSERT_TRUE(frame.IsWatchingClipboard());
+  auto codes = [&] {
+    std::vector<std::string> out;
+    for (int i : frame.LastClipSecurities()) out.push_back(g_pHqDataMgr->GetStockByIndex(i)->Code);
+    return out;
+  };
+  struct Case {
+    const char* text;
+    std::vector<std::string> codes;
+  } cases[] = {{"买入 600000 和 000001。", {"600000", "000001"}}, {"没有代码的文字", {}}, {"", {}},
+               {"6000001 是七位", {}}};
+  LRESULT r = 0;
+  for (const Case& c : cases) {
+    CopyText(c.text);
+    EXPECT_TRUE(frame.HandleFrameMessage(WM_DRAWCLIPBOARD, 0, 0, &r));
+    EXPECT_EQ(codes(), c.codes) << c.text;
+  }
+  frame.OnCmdMsg(33667, CN_COMMAND, nullptr, nullptr);
+  EXPECT_FALSE(frame.IsWatchingClipboard());
+  CopyText("600001");
+  frame.HandleFrameMessage(WM_DRAWCLIPBOARD, 0, 0, &r);
+  EXPECT_EQ(codes(), std::vector<std::string>{}) << "off: the text is not read";
+}
+
+TEST_F(FrameWndProcTest, TheClipboardViewerChainPassesChangesOnAndLetsAViewerGo) {
+  CViewerWnd first, second;
+  ASSERT_TRUE(first.CreateEx(0, nullptr, "first", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  ASSERT_TRUE(second.CreateEx(0, nullptr, "second", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  EXPECT_EQ(SetClipboardViewer(first.m_hWnd), nullptr);
+  EXPECT_EQ(SetClipboardViewer(second.m_hWnd), first.m_hWnd) << "the next in the chain";
+  CopyText("600000");
+  for (int i = 0; i < 50 && second.got.empty(); ++i) QelTest::Pump();
+  ASSERT_FALSE(second.got.empty());
+  for (UINT m : second.got) EXPECT_EQ(m, static_cast<UINT>(WM_DRAWCLIPBOARD));   // emptied, then set
+  EXPECT_TRUE(first.got.empty()) << "the first viewer passes it on, not the clipboard";
+  // The first viewer leaving tells the others; the second leaving gives the chain back to its next.
+  ChangeClipboardChain(first.m_hWnd, nullptr);
+  EXPECT_EQ(second.got.back(), static_cast<UINT>(WM_CHANGECBCHAIN));
+  ChangeClipboardChain(second.m_hWnd, nullptr);
+  EXPECT_EQ(GetClipboardViewer(), nullptr);
+  first.DestroyWindow();
+  second.DestroyWindow();
 }
 
 }  // namespace

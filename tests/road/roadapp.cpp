@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -108,6 +109,27 @@ void ReplaceOnce(std::string* text, const std::string& what, const std::string& 
 }
 
 }  // namespace
+
+bool RoadOnX() {
+  return qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb") && !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
+std::unique_ptr<RoadApp> StartRoadSuite(const std::function<bool(RoadApp&)>& shown, std::string* error) {
+  auto app = std::make_unique<RoadApp>();
+  if (!app->Start({"--clock", "10:00", "--quiet"}, error)) return nullptr;
+  RoadApp& a = *app;
+  if (!a.WaitUntil(90, [&] { return shown(a); })) {
+    *error = "the first view never showed: " + a.ProgramLog();
+    return nullptr;
+  }
+  return app;
+}
+
+void ShotAfterFailure(RoadApp* app) {
+  if (!app || !::testing::Test::HasFailure()) return;
+  std::printf("picture after the failure: %s\n",
+              app->Shot(::testing::UnitTest::GetInstance()->current_test_info()->name()).c_str());
+}
 
 void RoadSleep(double seconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));

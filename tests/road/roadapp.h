@@ -8,6 +8,8 @@
 
 #include <sys/types.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,14 @@ class RoadApp {
 };
 
 void RoadSleep(double seconds);
+
+// A real X server (the xcb platform with a display): the road tests run there only.
+bool RoadOnX();
+// The program of a suite, the demo market trading at 10:00 whatever the hour (the quotes move),
+// once its first view shows (`shown` holds within 90 s); null with *error set otherwise.
+std::unique_ptr<RoadApp> StartRoadSuite(const std::function<bool(RoadApp&)>& shown, std::string* error);
+// After a failed test: the window's picture saved under the test's name, its path printed.
+void ShotAfterFailure(RoadApp* app);
 
 template <class F>
 bool RoadApp::WaitUntil(double seconds, F done) {

@@ -41,38 +41,21 @@ double Drawn(const QImage& img) {
 
 class Road : public ::testing::Test {
  protected:
-  static bool OnX() {
-    return qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb") &&
-           !qEnvironmentVariableIsEmpty("DISPLAY");
-  }
   static void SetUpTestSuite() {
-    if (!OnX()) return;
-    s_app = std::make_unique<RoadApp>();
-    // The demo market trades at 10:00 whatever the hour: the quotes move.
-    if (!s_app->Start({"--clock", "10:00", "--quiet"}, &s_error)) {
-      s_app.reset();
-      return;
-    }
+    if (!RoadOnX()) return;
     // The live grid: its column titles mark it.
-    if (!s_app->WaitUntil(90, [] { return Drawn(s_app->Grab(kView)) > 0.02; })) {
-      s_error = "the grid never showed: " + s_app->ProgramLog();
-      s_app.reset();
-      return;
-    }
+    s_app = StartRoadSuite([](RoadApp& a) { return Drawn(a.Grab(kView)) > 0.02; }, &s_error);
+    if (!s_app) return;
     RoadSleep(2);
     s_gridHeading = s_app->Grab(kGridHeading);
   }
   static void TearDownTestSuite() { s_app.reset(); }
   void SetUp() override {
-    if (!OnX()) GTEST_SKIP() << "needs a real X server (scripts/ci/40-xvfb.sh)";
+    if (!RoadOnX()) GTEST_SKIP() << "needs a real X server (scripts/ci/40-xvfb.sh)";
     ASSERT_TRUE(s_app) << s_error;
     app = s_app.get();
   }
-  void TearDown() override {
-    if (app && HasFailure())
-      std::printf("picture after the failure: %s\n",
-                  app->Shot(::testing::UnitTest::GetInstance()->current_test_info()->name()).c_str());
-  }
+  void TearDown() override { ShotAfterFailure(app); }
   // The view shows a picture (not an empty background) within the time. The waits are generous
 // bounds (the machine may be loaded); each ends as soon as its picture shows.
   bool ShowsSomething(double seconds = 30) {

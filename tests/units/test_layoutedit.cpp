@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -348,6 +349,30 @@ TEST_F(LayoutEditTest, CancellingTheNameOfTheTemporaryLayoutSavesNothing) {
   EXPECT_EQ(1, v.m_bNoSave);
   EXPECT_EQ(0, v.m_bEditMode);
   EXPECT_FALSE(QelFileExists(PadFile("tmp").c_str()));
+}
+
+TEST_F(LayoutEditTest, EscapeReturnsOnceToTheLayoutShownBefore) {
+  WriteText(PadFile("first"), "[DEAFULTGP]\r\nName=First\r\nUnitNum=1\r\n");
+  WriteText(PadFile("second"), "[DEAFULTGP]\r\nName=Second\r\nUnitNum=1\r\n");
+  LoadPadList();
+  const int first = LayoutFindByName("First", 0), second = LayoutFindByName("Second", 0);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  CComView2 v;
+  v.m_rcLayout.SetRect(0, 0, 800, 600);
+  EXPECT_FALSE(v.GoBackToPreviousLayout()) << "nothing shown before";
+  v.OnOpenPad(static_cast<WPARAM>(first), 1);
+  v.OnOpenPad(static_cast<WPARAM>(second), 1);
+  ASSERT_EQ(v.m_nCurPadIndex, second);
+  EXPECT_TRUE(v.GoBackToPreviousLayout());
+  EXPECT_EQ(v.m_nCurPadIndex, first);
+  EXPECT_STREQ(v.m_szName, "First");
+  EXPECT_FALSE(v.GoBackToPreviousLayout()) << "once: the next Escape goes back through the views";
+  // A remembered layout that was deleted meanwhile is not found.
+  v.OnOpenPad(static_cast<WPARAM>(second), 1);
+  std::snprintf(v.m_szPrevName, sizeof v.m_szPrevName, "Gone");
+  EXPECT_FALSE(v.GoBackToPreviousLayout());
+  EXPECT_EQ(v.m_nCurPadIndex, second);
 }
 
 }  // namespace
