@@ -114,7 +114,7 @@ void CMainFrame::OnFormulaManager() {
   for (CView* v : views)
     if (IsObjectOfClass(v, "CComView") && v->GetSafeHwnd())
       v->SendMessage(kUmFormulasChanged, 0, 0);
-  // Waits for the function trees: the indicator trees are rebuilt from the engine here.
+  // Waits for the indicator tree (CZbTree): rebuilt from the engine here.
 }
 
 void CMainFrame::OnUpdateFormulaManager(CCmdUI* pCmdUI) {

@@ -9,6 +9,7 @@
 #include "frame/answerdispatch.h"
 #include "frame/frametimers.h"
 #include "frame/mainstatusbar.h"
+#include "frame/treebar.h"
 #include "formula/alerts/warnmanager.h"
 #include "platform/ctl/bars.h"
 #include "platform/ctl/imagelist.h"
@@ -20,6 +21,8 @@
 constexpr UINT kCmdSysStatus = 9276;
 constexpr UINT kCmdGbbqQuery = 32161;
 constexpr UINT kCmdCondSelect = 33030;   // "條件選股"
+constexpr UINT kCmdGoBack = 4439;        // "后退\tEsc": the tool bar's back arrow
+constexpr UINT kCmdDisconnectExtMarkets = 34385;   // "斷開擴展市場主站"
 constexpr UINT kCmdChartSwitch = 33299;   // "分時/分析圖切換" (F5)
 constexpr UINT kCmdFormulaManager = 33031;  // "公式管理器"
 constexpr UINT kMsgReleaseDialog = 167;   // WM_NCMBUTTONDOWN's number
@@ -71,7 +74,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnModuleCommand(WPARAM wParam, LPARAM lParam);
   // Esc as going back: the active fixed view first, then the registry's previous view; TRUE when
   // the key was taken. Esc with the focus outside the active view is left alone.
-  BOOL GoBackByEscape();
+  BOOL GoBackByEscape(bool toFrame = false);
   // The exit question of the close (HasPopTip): FALSE keeps the program running.
   BOOL ConfirmExit();
   // The close's day-data download offer (CExitPromptDlg 11049), with its time rule and the
@@ -126,6 +129,20 @@ class CMainFrame : public CMDIFrameWnd {
   CToolBar& GetMainToolBar() { return m_wndToolBar; }
   CMainStatusBar& GetStatusBar() { return m_wndStatusBar; }
   CMyToolBar& GetDrawToolBar() { return m_wndDrawToolBar; }
+  // The side bars (steps 18-20 of the creation): the function-tree bar (246) at the left and the
+  // assistant bar (245) at the bottom. Page numbers 0..8 map to the bar's pages (-1: none).
+  CTreeBar& GetTreeBar() { return m_wndTreeBar; }
+  CTreeBar& GetAssistBar() { return m_wndAssistBar; }
+  int TreePageOf(int number) const { return number >= 0 && number < 9 ? m_treePages[number] : -1; }
+  // Selects the function-tree page of the number and shows the bar.
+  void ShowFuncTreePage(int number);
+  // The tree pages filled again (after the layouts, the sectors or the formulas changed); with
+  // functionOnly the function trees alone.
+  void RefillTreePages(BOOL functionOnly = FALSE);
+  // The tree pages take the scheme's colours.
+  void RecolourTreePages();
+  // Shows or hides a side bar and re-lays the frame out.
+  void ShowSideBar(CControlBar& bar, BOOL show);
   // The caption bar of CustomJCB (null without it).
   CMyCaptionBar* GetCaptionBar() const { return m_pCaptionBar; }
   // With the caption bar the frame shows no menu of its own.
@@ -212,6 +229,7 @@ class CMainFrame : public CMDIFrameWnd {
   // 33235 "多股同列" (multiscreencmd.cpp).
   afx_msg void OnMultiStockScreen();
   // 33031 "公式管理器": the engine's manager; on a change every composite view hears 2136.
+  afx_msg void OnGoBack();
   afx_msg void OnFormulaManager();
   afx_msg void OnUpdateFormulaManager(CCmdUI* pCmdUI);
   afx_msg LRESULT OnReleaseDialog(WPARAM wParam, LPARAM lParam);
@@ -223,6 +241,10 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnRadarSwitch();
   afx_msg void OnCondSwitch();
   afx_msg void OnConnectExtHost();
+  afx_msg void OnConnectExtMarkets();
+  afx_msg void OnUpdateConnectExtMarkets(CCmdUI* ui);
+  afx_msg void OnDisconnectExtMarkets();
+  afx_msg void OnUpdateDisconnectExtMarkets(CCmdUI* ui);
   void SaveFeatureFiles();
   // The tip of the day, the custom-sector sheet and, at the start-up message, the splash closed
   // and the tips shown when StartTips is set (popupcmds.cpp).
@@ -248,6 +270,8 @@ class CMainFrame : public CMDIFrameWnd {
   // The web views (webcmds.cpp): command 622 (F10) shows the company data of the current
   // security; 2180 and 2181 open the pop-up browsers with the pending pop-up title and address.
   afx_msg void OnCompanyData();
+  afx_msg void OnToggleTreeBar();
+  afx_msg void OnToggleAssistBar();
   afx_msg LRESULT OnPopupView(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPopupBrowser(WPARAM wParam, LPARAM lParam);
 
@@ -278,6 +302,7 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL CreateDrawToolBar();   // step 15
   void DockMainToolBar();
   void OnAutoHideTick();
+  BOOL CreateSideBars();   // steps 18-20
 
   CAnswerDispatcher m_dispatch;
   CTrueColorToolBar m_wndToolBar;  // id 59392, tool-bar resource 128
@@ -288,6 +313,11 @@ class CMainFrame : public CMDIFrameWnd {
   int m_nToolBarFloating = -1;     // the floating state noted by timer 27, -1 before its first tick
   std::vector<FrameTimerDef> m_timersSet;
   CImageList m_barImages;          // bitmap 240, shared by the two side bars
+  CTreeBar m_wndTreeBar;           // id 246 "功能树", the left dock bar
+  CTreeBar m_wndAssistBar;         // id 245, the bottom dock bar
+  int m_treePages[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int m_assistPages[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  BOOL m_bTreeBarMade = FALSE;
   CNewMenu m_menuBar;              // the frame's menu (resource 128), owner-drawn
   CNewMenu m_systemMenu;           // the window's system menu, owner-drawn
   HICON m_hAppIcon = nullptr;

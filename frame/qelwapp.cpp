@@ -39,6 +39,7 @@
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/names.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/storenotify.h"
 #include "comm/configreaders.h"
 #include "comm/dsconnect.h"
 #include "comm/hostconnect.h"
@@ -54,6 +55,7 @@
 #include "frame/innerurl.h"
 #include "frame/keyguydlg.h"
 #include "frame/mainframe.h"
+#include "frame/poststart.h"
 #include "frame/viewhelpers.h"
 #include "frame/webcmds.h"
 #include "grid/columns/colcatalog.h"
@@ -843,6 +845,7 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   SetHkUsSectorWait(&WaitBlockDataReady);
   SetExtSectorDataWait(&WaitBlockDataReady);
   SetHkBlockFileReader(&GetBlockFileGp);
+  SetStoreNoticeHandler(&ShowTradingFrameNotice);
   SetDsHostConnector([] {
     int result = 0;
     return ConnectDsHost(0, &result, 0);
@@ -983,6 +986,9 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
     ShowKlineAnalysis(nullptr);
     CView* v = HasCurrentView() ? g_ViewManager.m_pActiveView : nullptr;
     return v && v->IsKindOf(RUNTIME_CLASS(CComView)) ? v->GetSafeHwnd() : nullptr;
+  });
+  SetTreeMaximizedQuery([]() -> BOOL {
+    return g_pMainFrame && g_pMainFrame->GetTreeBar().GetSafeHwnd() && g_pMainFrame->GetTreeBar().IsMaximized();
   });
   SetInnerUrlHandler([](const std::string& command) { ExecInnerUrlCmd(command.c_str()); });
   SetInfoViewPoster([](const char* view, UINT msg, WPARAM w, LPARAM l) -> BOOL {

@@ -82,6 +82,7 @@ class CLogoSkin {
   const SkinLayout& Layout() const { return m_layout; }
   SkinLayout& Layout() { return m_layout; }
   SkinLabelItem& Label(int n) { return m_labels[n]; }
+  const SkinLabelItem& Label(int n) const { return m_labels[n]; }
   HMODULE Module() const { return m_module; }
   COLORREF YzmColor(int n) const { return m_yzmColor[n & 1]; }
   // A colour of the skin's colour resource (IDR_COLOR) by key (and index).

@@ -345,6 +345,8 @@ class CHqGrid {
   int GetMarkerW() const { return m_nMarkerW; }
   int GetRefreshMode() const { return m_nRefreshMode; }
   int GetLastPaint() const { return m_nLastPaint; }
+  // Pictures of the whole grid drawn so far.
+  int GetGridPaints() const { return m_nGridPaints; }
   BOOL IsPrevValid() const { return m_bPrevValid; }
 
   // ---- Cell primitives (row slot and column position) ----------------------------------------
@@ -406,6 +408,9 @@ class CHqGrid {
   void FinishRowMove(int oldRow, int oldTop);
   BOOL ReorderRowsInMemory(int a, int b, BOOL swap, BOOL before);
   void AfterRowMove();
+  void FollowCursor();
+  void RepaintAfterMove();
+  void RequestShownPage();
   void ScrollOneRow(int delta);
   void AfterPageMove();
   void MoveCursorOnPage(int row);
@@ -426,6 +431,7 @@ class CHqGrid {
   int m_nRefreshMode = 1;
   BOOL m_bInTimerRefresh = FALSE;
   int m_nLastPaint = 1;
+  int m_nGridPaints = 0;
   BOOL m_bPageMode = TRUE;
   int m_nRankPreset = 0;
   int m_nHostMode = 0;

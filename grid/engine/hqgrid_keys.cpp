@@ -39,13 +39,24 @@ void CHqGrid::OnKeyUp(UINT vk) {
   else if (vk == VK_NEXT) PageDown(TRUE);
 }
 
-// Every row move ends here: the scroll bar follows the cursor and the highlighted security is
-// re-read.
-void CHqGrid::AfterRowMove() {
+// The scroll bar follows the cursor and the highlighted security is re-read.
+void CHqGrid::FollowCursor() {
   if (m_nCurRow < 0) return;
   if (m_pOwner) m_pOwner->SetScrollPos(FALSE, m_nCurRow);
   m_pHotStock = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(GetCurrentIndex()) : nullptr;
-  if (UserSettings.ShowSelStockInGrid && m_pHotStock) RefreshAll(2);
+}
+
+// A move of the cursor within the page ends here; with the highlighted security shown in the grid
+// the page is drawn again for it.
+void CHqGrid::AfterRowMove() {
+  FollowCursor();
+  if (m_nCurRow >= 0 && UserSettings.ShowSelStockInGrid && m_pHotStock) RefreshAll(2);
+}
+
+// A move that repaints the page: the cursor is followed first, so one paint shows it all.
+void CHqGrid::RepaintAfterMove() {
+  FollowCursor();
+  Refresh(FALSE, FALSE);
 }
 
 // The cursor moved inside the page: the old and the new mark are drawn again (XOR).
@@ -75,8 +86,7 @@ void CHqGrid::AfterPageMove() {
   } else {
     m_nRefreshMode = 1;
   }
-  Refresh(FALSE, FALSE);
-  AfterRowMove();
+  RepaintAfterMove();
 }
 
 static void HideTip() {
@@ -88,8 +98,7 @@ void CHqGrid::ScrollOneRow(int delta) {
   m_nTopRow += delta;
   m_nCurRow += delta;
   m_nRefreshMode = 1;
-  Refresh(FALSE, FALSE);
-  AfterRowMove();
+  RepaintAfterMove();
 }
 
 void CHqGrid::RowUp() {
@@ -137,8 +146,7 @@ void CHqGrid::PageDown(BOOL release) {
   if (m_nRowCount <= 0) return;
   if (IsWholeListOnPage() && m_nCurRow == m_nRowCount - 1) return;
   if (m_bPageMode && release) {
-    m_nRefreshMode = 1;
-    Refresh(FALSE, FALSE);
+    RequestShownPage();
     return;
   }
   const int last = m_nTopRow + m_nPageRows - 1;
@@ -161,8 +169,7 @@ void CHqGrid::PageUp(BOOL release) {
   if (m_nRowCount <= 0) return;
   if (IsWholeListOnPage() && m_nCurRow == 0) return;
   if (m_bPageMode && release) {
-    m_nRefreshMode = 1;
-    Refresh(FALSE, FALSE);
+    RequestShownPage();
     return;
   }
   const int last = m_nTopRow + m_nPageRows - 1;
@@ -190,12 +197,12 @@ void CHqGrid::FirstRow() {
     m_nCurRow = 0;
     if (m_bPageMode) m_bPrevValid = FALSE;
     m_nRefreshMode = 1;
-    Refresh(FALSE, FALSE);
-  } else {
-    int old = m_nCurRow;
-    m_nCurRow = 0;
-    RepaintRows(old, 0);
+    RepaintAfterMove();
+    return;
   }
+  int old = m_nCurRow;
+  m_nCurRow = 0;
+  RepaintRows(old, 0);
   AfterRowMove();
 }
 
@@ -206,13 +213,13 @@ void CHqGrid::LastRow() {
     int old = m_nCurRow;
     m_nCurRow = lastRow;
     RepaintRows(old, lastRow);
-  } else {
-    m_nTopRow = lastRow;
-    m_nCurRow = lastRow;
-    m_nRefreshMode = 1;
-    Refresh(FALSE, FALSE);
+    AfterRowMove();
+    return;
   }
-  AfterRowMove();
+  m_nTopRow = lastRow;
+  m_nCurRow = lastRow;
+  m_nRefreshMode = 1;
+  RepaintAfterMove();
 }
 
 static void AfterColumnMove(CHqGrid* g) {

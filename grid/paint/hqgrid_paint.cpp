@@ -173,7 +173,16 @@ void CHqGrid::PaintByMode(CDC* given) {
   if (request) RequestPage();
 }
 
+// A held page key released: the page its presses drew from the held values is asked for (its
+// answer paints it); a page of a list without the host is drawn again from the store.
+void CHqGrid::RequestShownPage() {
+  m_nRefreshMode = 1;
+  if (IsListHostLinked() && m_pOwner && m_pOwner->IsViewActive()) RequestPage();
+  else PaintByMode(nullptr);
+}
+
 void CHqGrid::PaintGrid(CDC* dc, BOOL full) {
+  ++m_nGridPaints;
   m_rcPaint = m_rcUnit;
   const int w = m_rcPaint.Width(), h = m_rcPaint.Height();
   if (h < 40 || m_nScrollColCount < 1) {

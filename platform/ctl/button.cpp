@@ -436,7 +436,7 @@ LRESULT ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
       return 0;
     }
     case BM_CLICK:
-      if (Enabled(h) && type != BS_GROUPBOX) Click(h);
+      if (EnabledWithParents(h) && type != BS_GROUPBOX) Click(h);
       return 0;
     case BM_SETIMAGE: {
       HANDLE old = s->image;

@@ -160,7 +160,9 @@ RECT ClientRect(HWND h) {
   return r;
 }
 
-bool Enabled(HWND h) {
+bool Enabled(HWND h) { return IsWindowEnabled(h) != FALSE; }
+
+bool EnabledWithParents(HWND h) {
   for (HWND w = h; w; w = (GetWindowLong(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr)
     if (!IsWindowEnabled(w)) return false;
   return true;

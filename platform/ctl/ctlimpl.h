@@ -106,7 +106,10 @@ COLORREF Sys(int index);
 
 // The client rectangle.
 RECT ClientRect(HWND h);
-bool Enabled(HWND h);   // the window and its parents are enabled
+// A control is drawn by its own state: the controls of a window disabled while a modal dialog
+// is up look as they did (and need no repaint when it is enabled again).
+bool Enabled(HWND h);
+bool EnabledWithParents(HWND h);   // the window and its parents are enabled
 DWORD Style(HWND h);
 void Redraw(HWND h);
 

@@ -70,6 +70,7 @@ TEST_F(ViewHelpers, EscapeInTheActiveViewGoesBackAView) {
     m.hwnd = target->GetSafeHwnd();
     m.message = WM_KEYDOWN;
     m.wParam = VK_ESCAPE;
+    m.lParam = 1;  // a typed key's repeat count
     return frame->PreTranslateMessage(&m);
   };
   frame->SetFocus();
@@ -81,6 +82,14 @@ TEST_F(ViewHelpers, EscapeInTheActiveViewGoesBackAView) {
   EXPECT_EQ(first, g_ViewManager.m_pActiveView);
   first->SetFocus();
   EXPECT_FALSE(escape(first));   // the first view: nowhere back
+  EXPECT_EQ(first, g_ViewManager.m_pActiveView);
+  // The back command (the tool bar's arrow) goes back wherever the focus is.
+  CView* third = OpenViewByName("Com");
+  QelTest::Pump();
+  ASSERT_EQ(third, g_ViewManager.m_pActiveView);
+  frame->SetFocus();
+  frame->SendMessage(WM_COMMAND, kCmdGoBack, 0);
+  QelTest::Pump();
   EXPECT_EQ(first, g_ViewManager.m_pActiveView);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings/usersettings.h"
 #include "comm/hostconnect.h"
 #include "comm/hostwndsink.h"
 #include "comm/hqprotocol.h"
@@ -135,6 +136,38 @@ TEST_F(GridPagingTest, AHeldPageDownSendsNothingAndItsReleaseOneRequest) {
   AnswerEmptyPage(1, static_cast<DWORD>(3 * page));
   ASSERT_TRUE(PumpUntil([&] { return m_conn->GetLatestSlotState() == 0 && !m_conn->IsBusy(); }));
   EXPECT_EQ(2u, Requests());
+}
+
+// A Page Down draws the page once from the held values (also with the highlighted security shown
+// in the grid) and once more when its answer comes; the key's release only asks.
+TEST_F(GridPagingTest, APageDownPaintsThePageOnceBeforeItsAnswer) {
+  const int savedShowSel = UserSettings.ShowSelStockInGrid;
+  Show(600);
+  m_grid->SetupSort(TRUE, 14, TRUE, FALSE);
+  ASSERT_TRUE(PumpUntil([&] { return Requests() >= 1; }));
+  AnswerEmptyPage(0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return m_conn->GetLatestSlotState() == 0 && !m_conn->IsBusy(); }));
+  const int page = m_grid->GetPageRows();
+  m_grid->OnKeyDown(VK_DOWN, FALSE);  // a cursor row, whose security the grid may highlight
+  ASSERT_GE(m_grid->GetCurRow(), 0);
+  for (int showSel : {0, 1}) {
+    SCOPED_TRACE(showSel);
+    UserSettings.ShowSelStockInGrid = showSel;
+    const size_t asked = Requests();
+    const int before = m_grid->GetGridPaints();
+    m_grid->OnKeyDown(VK_NEXT, FALSE);
+    EXPECT_EQ(before + 1, m_grid->GetGridPaints());
+    m_grid->OnKeyUp(VK_NEXT);
+    EXPECT_EQ(before + 1, m_grid->GetGridPaints());
+    ASSERT_TRUE(PumpUntil([&] { return Requests() > asked; }));
+    const DWORD first = SortRequestAt(asked).first;
+    EXPECT_EQ(static_cast<DWORD>(m_grid->GetTopRow()), first);
+    AnswerEmptyPage(asked, first);
+    ASSERT_TRUE(PumpUntil([&] { return m_conn->GetLatestSlotState() == 0 && !m_conn->IsBusy(); }));
+    EXPECT_EQ(before + 2, m_grid->GetGridPaints());
+  }
+  EXPECT_EQ(2 * page, m_grid->GetTopRow());
+  UserSettings.ShowSelStockInGrid = savedShowSel;
 }
 
 TEST_F(GridPagingTest, AColumnTheHostCannotSortIsSortedHere) {

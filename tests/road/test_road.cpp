@@ -1,7 +1,8 @@
 // The program's main road driven by real keys and pointer moves, as a user meets it: start on the
 // live grid, a code typed on the grid and on a chart, F5, "01" (the tick list), Esc, a Page Down,
-// typed Chinese, F10 and back. Each step is checked on the screen afterwards: the view shows
-// something and shows what was asked; the grid follows the quotes while the demo market trades.
+// typed Chinese, F10 and back (by Esc and by the tool bar's arrow). Each step is checked on the
+// screen afterwards: the view shows something and shows what was asked; the grid follows the
+// quotes while the demo market trades.
 #include <gtest/gtest.h>
 
 #include <QHash>
@@ -21,6 +22,8 @@ namespace {
 const QRect kView(4, 24, 1550, 930);
 const QRect kGridHeading(4, 22, 1550, 22);
 const QRect kPanelHeading(1362, 24, 194, 24);
+// A click on the main tool bar's first button, the back arrow.
+const char kBackArrow[] = "click:1574,30";
 
 // Share of the pixels that differ from the view's background (its most common colour).
 double Drawn(const QImage& img) {
@@ -182,6 +185,22 @@ TEST_F(Road, EscGoesBackFromTheCompanyPage) {
   EXPECT_TRUE(app->WaitUntil(30, [&] { return app->Grab(kPanelHeading) == heading; }))
       << "Esc does not leave the page";
   EXPECT_TRUE(ShowsSomething());
+}
+
+// The tool bar's back arrow (its first button) goes back from a chart to the grid, and from the
+// company page to the chart.
+TEST_F(Road, TheToolBarsBackArrowGoesBack) {
+  ASSERT_TRUE(OpenChart("6 0 0 0 0 0 Return"));
+  const QImage heading = app->Grab(kPanelHeading);
+  app->Keys("F10");
+  ASSERT_TRUE(app->WaitUntil(20, [&] { return app->Grab(kPanelHeading) != heading; }));
+  RoadSleep(5);  // the page loads
+  app->Keys("click:700,600");
+  app->Keys(kBackArrow);
+  EXPECT_TRUE(app->WaitUntil(30, [&] { return app->Grab(kPanelHeading) == heading; }))
+      << "the arrow does not leave the page";
+  app->Keys(kBackArrow);
+  EXPECT_TRUE(app->WaitUntil(30, [&] { return OnGrid(); })) << "the arrow does not leave the chart";
 }
 
 }  // namespace
