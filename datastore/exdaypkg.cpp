@@ -306,7 +306,8 @@ int CExdayPkg::AddDayStatistics(int m, const BYTE* const* blobs, const int* size
       }
       BYTE* p = Entry(k, n);
       std::memset(p, 0, kPkgBlock);
-      std::snprintf(reinterpret_cast<char*>(p), 7, "%06d", static_cast<int>(code % 1000000));
+      const int six = static_cast<int>((code % 1000000 + 1000000) % 1000000);
+      std::snprintf(reinterpret_cast<char*>(p), 7, "%06d", six);
       PutI32(p + kEntryCode, code);
       PutI32(&k.header[kHeadCount], n + 1);
       if (!PutRecords(k, n, 0, work.data(), static_cast<int>(work.size()), nullptr) ||

@@ -1,5 +1,5 @@
-// CExdayPkg: the day-statistics packages of the two home markets, "<vipdoc><sz|sh>\eday\
-// <sz|sh>exday.pkg", their header and index held in memory, the reads of one security's records
+// CExdayPkg: the day-statistics packages of the two home markets,
+// "<vipdoc><sz|sh>\eday\<sz|sh>exday.pkg", their header and index held in memory, the reads of one security's records
 // and the merge of a downloaded batch of dates. One lock per market: the download's package thread
 // merges while the UI thread reads.
 #pragma once

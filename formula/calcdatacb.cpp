@@ -25,6 +25,7 @@
 #include "datastore/classify/stockclass.h"
 #include "datastore/hisstat.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/localstkmng.h"
 #include "units/comview2.h"
 #include "datastore/marketclock.h"
 #include "formula/calcoption.h"
@@ -479,8 +480,23 @@ std::vector<GroupList> CategoryLists(int type, int maxLists) {
     case 113: kind = 4; count = GetSectorCount(kFgSectors); break;
     case 114: kind = 5; count = GetSectorCount(kZsSectors); break;
     case 111: kind = 7; count = g_nBlockNum; break;
+    case 112: {
+      // The local composite indices with their domestic members.
+      std::vector<int> members(20000);
+      for (int i = 0; i < GetLocalIndexGpCount() && static_cast<int>(lists.size()) < maxLists; ++i) {
+        char name[64] = {};
+        GetCategoryName(name, sizeof name, kListByCategory, 1600 + i);
+        GroupList list{name, {}};
+        const int m = GetLocalIndexGp(i, members.data(), static_cast<int>(members.size()));
+        for (int k = 0; k < m; ++k) {
+          const StockInfo* s = g_pHqDataMgr->GetStockByIndex(members[static_cast<size_t>(k)]);
+          if (s && s->nMarket <= 1) list.members.push_back(members[static_cast<size_t>(k)]);
+        }
+        lists.push_back(std::move(list));
+      }
+      return lists;
+    }
     default:
-      // Type 112 waits for the local-instrument manager (CLocalStkMng): its composite indices.
       return lists;
   }
   std::vector<int> work(100000);

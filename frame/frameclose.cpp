@@ -73,7 +73,7 @@ RECT SavedFrameRect(BOOL maximised, BOOL minimised, BOOL embedded, const RECT& n
 }
 
 void CMainFrame::OfferDayDataDownload() {
-  if (!g_pfnDayDataDownload) return;   // waits for the download dialog of the local data
+  if (!g_pfnDayDataDownload) return;   // no download dialog installed (the program installs it)
   if (!GetPrivateProfileInt("Other", "CanDown", 1, g_ConnectCfg) || !g_bHostOnline[kQuoteHost] ||
       !UserSettings.NotifyDownLoad)
     return;

@@ -10,6 +10,8 @@
 #include "platform/win/wintypes.h"
 
 struct QuoteHostConfig;
+struct BarRecord;
+struct EdayPackRec;
 
 // What a service sees of the request and of the client's session.
 struct HostRequest {
@@ -55,3 +57,7 @@ extern const size_t kHostServiceGroupCount;
 
 // The service of a function on a port, or NULL.
 const HostService* FindHostService(WORD function, HostPort port);
+
+// The order-flow statistics of a security's day drawn from its bar (serve_eday.cpp): the same for
+// the same market, code, bar and previous close. The code number at 112 is left 0.
+EdayPackRec DayFlowRecord(int market, const std::string& code, const BarRecord& bar, double prevClose);

@@ -20,11 +20,13 @@ using namespace wire;
 
 constexpr unsigned kStreamEday = 5;   // a stream of its own beside the live market's
 
+}  // namespace
+
 // The record of a day: the day's volume split into the classes (largest first), each into buy
 // and sell by the day's move, 60 % of either active; group B the number of orders (the class's
 // volume over its usual order size); group C the buy and sell volume of the two largest classes.
-EdayPackRec DayRecord(int market, const std::string& code, const BarRecord& bar,
-                      double prevClose) {
+EdayPackRec DayFlowRecord(int market, const std::string& code, const BarRecord& bar,
+                          double prevClose) {
   livesim::Rng rng(livesim::DayKey(0, market, code, bar.lDate, kStreamEday));
   static const double kShare[4] = {0.12, 0.18, 0.30, 0.40};
   static const double kOrderLots[4] = {2000, 500, 100, 10};
@@ -55,6 +57,8 @@ EdayPackRec DayRecord(int market, const std::string& code, const BarRecord& bar,
   return r;
 }
 
+namespace {
+
 WORD ServeEday(const HostRequest& req, std::vector<BYTE>* answer) {
   SecKey k;
   if (DecodeEdayRequest(req.body, req.len, &k) != Fault::None) return kErrBadRequest;
@@ -73,7 +77,7 @@ WORD ServeEday(const HostRequest& req, std::vector<BYTE>* answer) {
   // The file records: the first kEdayRecSize bytes of each record.
   std::vector<BYTE> recs;
   for (size_t i = first; i < bars.size(); ++i) {
-    EdayPackRec r = DayRecord(k.market, k.code, bars[i], i ? bars[i - 1].fClose : 0);
+    EdayPackRec r = DayFlowRecord(k.market, k.code, bars[i], i ? bars[i - 1].fClose : 0);
     const BYTE* p = reinterpret_cast<const BYTE*>(&r);
     recs.insert(recs.end(), p, p + kEdayRecSize);
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include "quotehost/hostsession.h"
 #include "quotehost/livemarket.h"
 #include "records/barrecord.h"
+#include "records/edayrecs.h"
 #include "records/intradayrecs.h"
 
 namespace {
@@ -493,30 +495,24 @@ BarRecord ToDayFile(const BarRecord& b, int unit, bool index, WORD volUnit) {
   return o;
 }
 
-// One market's day statistics of a date: a record (wire::DayStatRec) of every security with a bar
-// of that date.
+// One market's day statistics of a date: the 118-byte package record (wire::AppendDayStatRec)
+// of every security with a bar that day, its order-flow figures drawn as the day-statistics
+// cache draws them.
 std::vector<BYTE> DayStatistics(const CLiveMarket& live, int market, LONG date) {
-  struct Sec {
-    std::string code;
-    int unit;
-    bool index;
-    WORD volUnit;
-  };
-  std::vector<Sec> secs;
+  std::vector<std::string> codes;
   {
     auto lk = live.ReadLock();
-    for (const LiveSecurity& s : live.Securities(market))
-      secs.push_back({s.code, PriceScale(s), s.cls == LiveClass::Index, s.volUnit});
+    for (const LiveSecurity& s : live.Securities(market)) codes.push_back(s.code);
   }
   std::vector<BYTE> blob;
   std::vector<BarRecord> bars;
-  for (const Sec& s : secs) {
-    if (!live.DayBars(market, s.code.c_str(), &bars)) continue;
+  for (const std::string& code : codes) {
+    if (!live.DayBars(market, code.c_str(), &bars)) continue;
     auto it = std::lower_bound(bars.begin(), bars.end(), date,
                                [](const BarRecord& b, LONG d) { return b.lDate < d; });
     if (it == bars.end() || it->lDate != date) continue;
-    BarRecord rec = ToDayFile(*it, s.unit, s.index, s.volUnit);
-    AppendDayStatRec(s.code.c_str(), &rec, &blob);
+    const double prev = it == bars.begin() ? 0 : (it - 1)->fClose;
+    AppendDayStatRec(DayFlowRecord(market, code, *it, prev), std::atol(code.c_str()), &blob);
   }
   return blob;
 }

@@ -380,23 +380,28 @@ Fault DecodeDownloadInfoAnswer(const BYTE* p, size_t n, DownloadInfoAnswer* out)
   return Fault::None;
 }
 
-bool AppendDayStatRec(const char* code, const void* dayFileBar, std::vector<BYTE>* content) {
-  if (!code || !code[0] || !dayFileBar) return false;
-  Writer w(content);
-  WriteCode6(w, code);
-  w.Bytes(dayFileBar, sizeof(DayStatRec::dayBar));
+bool AppendDayStatRec(const EdayPackRec& rec, LONG codeNumber, std::vector<BYTE>* content) {
+  if (codeNumber <= 0 || !content) return false;
+  EdayPackRec r = rec;
+  std::memset(r.Reserved, 0, sizeof r.Reserved);
+  std::memcpy(reinterpret_cast<BYTE*>(&r) + 112, &codeNumber, 4);
+  const BYTE* b = reinterpret_cast<const BYTE*>(&r);
+  content->insert(content->end(), b, b + sizeof r);
   return true;
 }
 
-Fault DecodeDayStatRecs(const BYTE* p, size_t n, std::vector<DayStatRec>* out) {
-  if (n % kDayStatRecSize) return Fault::BadBody;
-  std::vector<DayStatRec> recs(n / kDayStatRecSize);
-  Reader r(p, n);
-  for (DayStatRec& rec : recs) {
-    r.Bytes(rec.code, sizeof rec.code);
-    r.Bytes(rec.dayBar, sizeof rec.dayBar);
-    if (!r.ok() || !rec.code[0]) return Fault::BadBody;
-  }
+LONG DayStatRecCode(const EdayPackRec& rec) {
+  LONG code;
+  std::memcpy(&code, reinterpret_cast<const BYTE*>(&rec) + 112, 4);
+  return code;
+}
+
+Fault DecodeDayStatRecs(const BYTE* p, size_t n, std::vector<EdayPackRec>* out) {
+  if (n % kDayStatRecSize || (n && !p)) return Fault::BadBody;
+  std::vector<EdayPackRec> recs(n / kDayStatRecSize);
+  if (n) std::memcpy(recs.data(), p, n);
+  for (const EdayPackRec& r : recs)
+    if (r.lDate <= 0 || DayStatRecCode(r) <= 0) return Fault::BadBody;
   if (out) out->swap(recs);
   return Fault::None;
 }

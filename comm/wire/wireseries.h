@@ -7,6 +7,7 @@
 
 #include "comm/wire/wiredata.h"
 #include "comm/wire/wireformat.h"
+#include "records/edayrecs.h"
 
 namespace wire {
 
@@ -190,22 +191,18 @@ struct DownloadInfoAnswer {
 };
 bool EncodeDownloadInfoAnswer(const DownloadInfoAnswer& a, std::vector<BYTE>* body);
 Fault DecodeDownloadInfoAnswer(const BYTE* p, size_t n, DownloadInfoAnswer* out);
-// The content the chunks carry: the market's day statistics of the date, one 38-byte record per
-// security with a bar that day: char code[6] (NUL-padded), the 32-byte record of the local day
-// files (integer prices). Chunks cut it anywhere; the whole content is a multiple of 38 bytes.
-constexpr size_t kDayStatRecSize = 38;
-#pragma pack(push, 1)
-struct DayStatRec {
-  char code[6];
-  BYTE dayBar[32];            // BarRecord in the day files' form
-};
-#pragma pack(pop)
-static_assert(sizeof(DayStatRec) == kDayStatRecSize, "day-statistics records are 38 bytes");
-// Appends one record (the code cut to six characters; false for an empty code).
-bool AppendDayStatRec(const char* code, const void* dayFileBar, std::vector<BYTE>* content);
-// The records of a whole content; BadBody when its length is not a multiple of 38 or a record
-// has no code.
-Fault DecodeDayStatRecs(const BYTE* p, size_t n, std::vector<DayStatRec>* out);
+// The content the chunks carry: the market's day statistics of the date, one 118-byte record per
+// security with statistics that day, as the day-statistics packages hold it (records/edayrecs.h):
+// i32 date, the statistics at 4 to 111, i32 code number at 112, bytes 116 and 117 zero. Chunks
+// cut it anywhere; the whole content is a multiple of 118 bytes.
+constexpr size_t kDayStatRecSize = kEdayPackRecSize;
+// Appends one record with the code number (false for a code number <= 0).
+bool AppendDayStatRec(const EdayPackRec& rec, LONG codeNumber, std::vector<BYTE>* content);
+// The records of a whole content; BadBody when its length is not a multiple of 118 or a record
+// has no code number or no date.
+Fault DecodeDayStatRecs(const BYTE* p, size_t n, std::vector<EdayPackRec>* out);
+// The code number of a record (bytes 112 to 115).
+LONG DayStatRecCode(const EdayPackRec& rec);
 
 // ---- Download data (4045): 20 bytes, u16 code, u8 market @2, char code[6] @4, i32 start @10,
 // i32 end @14, u16 period @18. Answer: u16 period, u32 byte length, the 32-byte bars in the

@@ -3,6 +3,9 @@
 #include "sectors/dialogs/downloaddlg.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +21,7 @@
 #include "comm/requester.h"
 #include "comm/wire/wireformat.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/exdaypkg.h"
 #include "datastore/hisdownload.h"
 #include "datastore/hisfiledates.h"
 #include "datastore/hisstat.h"
@@ -37,6 +41,7 @@
 
 int g_bDownloadRunning = 0;
 int g_bDownConverting = 0;
+int g_bDownPkgRunning = 0;
 
 namespace {
 
@@ -55,6 +60,18 @@ const int kAllItems[] = {CDownloadDataDlg::kDayItem,  CDownloadDataDlg::kMin5Ite
                          CDownloadDataDlg::kDsMin1Item};
 const char* const kCategories[] = {"所有品种", "国内期货", "港股", "美股", "期权", "其它"};
 const char* const kCategoryNames[] = {"", "国内期货", "港股品种", "美股品种", "期权品种", "其它品种"};
+
+namespace chr = std::chrono;
+// Day numbers of dates (days since the epoch; only differences and steps are used).
+LONG DayNumber(LONG date) {
+  const chr::year_month_day ymd(chr::year(date / 10000), chr::month(date / 100 % 100), chr::day(date % 100));
+  return ymd.ok() ? static_cast<LONG>(chr::sys_days(ymd).time_since_epoch().count()) : -1;
+}
+LONG DateOfDay(LONG day) {
+  const chr::year_month_day ymd{chr::sys_days(chr::days(day))};
+  return static_cast<int>(ymd.year()) * 10000 + static_cast<unsigned>(ymd.month()) * 100 +
+         static_cast<unsigned>(ymd.day());
+}
 
 LONG DateOf(const SYSTEMTIME& t) { return t.wYear * 10000L + t.wMonth * 100L + t.wDay; }
 SYSTEMTIME TimeOf(LONG date) {
@@ -92,10 +109,13 @@ const char* CheckDownloadDayRange(LONG start, LONG end, LONG today, LONG first,
   return nullptr;
 }
 
-const char* CheckDownloadMinuteRange(LONG start, LONG end, LONG today, int days,
-                                     const char* outOfRangeFormat, char* out, size_t size) {
+const char* CheckDownloadMinuteRange(LONG start, LONG end, LONG today, int days, BOOL domestic,
+                                     char* out, size_t size) {
   if (start < AddLongTime(today, -days) || end > today) {
-    std::snprintf(out, size, outOfRangeFormat, days);
+    if (domestic)
+      std::snprintf(out, size, "对于沪深分钟线数据,日期应在最近%d天之内!", days);
+    else
+      std::snprintf(out, size, "对于分钟线数据,日期应在最近%d天之内!", days);
     return out;
   }
   if (start > end) return "日期选取不合理!必要时请确认您本机的时间是否正确!";
@@ -392,7 +412,7 @@ void CDownloadDataDlg::SaveListFile(int n) const {
     BYTE rec[kListRecord] = {};
     const short market = s->nMarket;
     std::memcpy(rec, &market, 2);
-    std::memcpy(rec + 2, s->Code, strnlen(s->Code, 22));
+    std::memcpy(rec + 2, s->Code, strnlen(s->Code, sizeof s->Code));
     bytes.append(reinterpret_cast<const char*>(rec), kListRecord);
   }
   char path[MAX_PATH * 2];
@@ -558,17 +578,16 @@ BOOL CDownloadDataDlg::StartChecks() {
                                     "日期应在19800101和今天之间!");
   if (!refused && (Checked(kMin1Item) || Checked(kMin5Item)))
     refused = CheckDownloadMinuteRange(m_range[1][0], m_range[1][1], today,
-                                       HostOffersOneMinuteData() ? 100 : 25,
-                                       "对于沪深分钟线数据,日期应在最近%d天之内!", text, sizeof text);
+                                       HostOffersOneMinuteData() ? 100 : 25, TRUE, text, sizeof text);
   if (!refused && dsMin)
-    refused = CheckDownloadMinuteRange(m_range[4][0], m_range[4][1], today, 10000,
-                                       "对于分钟线数据,日期应在最近%d天之内!", text, sizeof text);
+    refused = CheckDownloadMinuteRange(m_range[4][0], m_range[4][1], today, 10000, FALSE, text,
+                                       sizeof text);
   if (refused) {
     Status(refused);
     return FALSE;
   }
   // Day statistics come with the day data for fund-flow users over every security.
-  m_bDayStat = Checked(kDayItem) && IsFundFlowOn() && m_bAllDomestic;
+  m_bDayStat = Checked(kDayItem) && (IsFundFlowOn() || m_bDayStatForced) && m_bAllDomestic;
   const LONG trade = TradeDate();
   m_bEndsOnTradeDate = m_range[0][1] == trade;
   SYSTEMTIME now = {};
@@ -639,8 +658,7 @@ bool CDownloadDataDlg::StepWanted(int step) const {
     case 2: return Checked(kDsDayItem);
     case 3: return Checked(kDsMin1Item);
     case 4: return Checked(kDsMin5Item);
-    // The day statistics (steps 5 and 6) wait for the host's 118-byte statistics records.
-    case 5: case 6: return false;
+    case 5: case 6: return m_bDayStat;
     case 7: return Checked(kMin1Item);
     case 8: return Checked(kMin5Item);
     case 9: return Checked(kZstItem);
@@ -686,6 +704,14 @@ void CDownloadDataDlg::StartStep(int from) {
     if (g_pLocalStkMng) g_pLocalStkMng->ResetIndexCalc();
     Status("正在下载当天行情数据..");
     SendNext();
+    return;
+  }
+  if (step == 5 || step == 6) {
+    m_nStatMarket = step == 5 ? 0 : 1;
+    m_statFrom = DayNumber(m_range[0][0]);
+    m_statTo = DayNumber(m_range[0][1]);
+    if (m_statFrom < 0 || m_statTo < 0 || m_statTo < m_statFrom) m_statFrom = m_statTo = DayNumber(TradeDate());
+    BeginStatBatch(m_statFrom);
     return;
   }
   if (step == 1) g_bLocalDataChanged = 1;
@@ -894,6 +920,10 @@ LRESULT CDownloadDataDlg::OnAnswer(WPARAM wParam, LPARAM) {
     return 0;
   }
   const int n = ListOfStep(m_nStep);
+  if (m_nStep == 5 || m_nStep == 6) {
+    OnStatAnswer(connect);
+    return 0;
+  }
   if (m_nStep == 0) {
     if (g_pHqProtocol->GetDayDownloadAns() < 0) {
       Fail();
@@ -955,4 +985,130 @@ void CDownloadDataDlg::Finish() {
   SetHisStatRecalc();
   QelBeep(0);
   if (m_bAutoMode) EndDialog(IDOK);
+}
+
+// ---- The day statistics (steps 5 and 6) ---------------------------------------------------------
+
+void CDownloadDataDlg::BeginStatBatch(LONG firstDay) {
+  m_batchFrom = firstDay;
+  m_batchTo = std::min(firstDay + kStatBatch - 1, m_statTo);
+  m_nBatch = static_cast<int>(m_batchTo - m_batchFrom + 1);
+  for (int i = 0; i < kStatBatch; ++i) {
+    m_slotDate[i] = i < m_nBatch ? DateOfDay(m_batchFrom + i) : 0;
+    m_slotSize[i] = 0;
+    m_slotFilled[i] = false;
+    m_slotBuf[i].clear();
+  }
+  m_nSlot = 0;
+  m_statOffset = 0;
+  m_nRetries = 0;
+  SendStatChunk();
+}
+
+void CDownloadDataDlg::SendStatChunk() {
+  if (!m_bRunning || !g_pHqProtocol) return;
+  char text[200];
+  std::snprintf(text, sizeof text, "正在下载%s日线统计数据..[%ld-%ld] %ld/%ld %ld,%ld",
+                m_nStatMarket == 0 ? "深圳" : "上海", static_cast<long>(DateOfDay(m_batchFrom)),
+                static_cast<long>(DateOfDay(m_batchTo)), static_cast<long>(m_nSlot + 1),
+                static_cast<long>(m_nBatch), static_cast<long>(m_slotDate[m_nSlot]),
+                static_cast<long>(m_statOffset));
+  Status(text);
+  m_wRequester = NextRequesterId(&m_wSeq, kViewKind);
+  g_CurRequest.answerKind = kAnsDayStat;
+  if (!g_pHqProtocol->ReqDownloadInfo(m_nStatMarket, m_slotDate[m_nSlot], m_statOffset)) {
+    Fail();
+    return;
+  }
+  m_sent.push_back({m_nStep, m_nSlot, m_slotDate[m_nSlot], m_statOffset});
+}
+
+void CDownloadDataDlg::RestartStatDate() {
+  // A date whose announced total keeps changing fails the run after a few tries.
+  if (++m_nRetries > kStatRetries) {
+    Fail();
+    return;
+  }
+  m_statOffset = 0;
+  m_slotFilled[m_nSlot] = false;
+  m_slotSize[m_nSlot] = 0;
+  SendStatChunk();
+}
+
+void CDownloadDataDlg::OnStatAnswer(int) {
+  static std::vector<BYTE> chunk(static_cast<size_t>(kStatChunk) + 2768);
+  int market = -1, length = 0;
+  LONG total = 0;
+  if (!g_pHqProtocol->GetDownloadInfoAns(&market, &total, &length, chunk.data(),
+                                         static_cast<int>(chunk.size())) ||
+      market != m_nStatMarket || total < 0 || total > kStatCap || length < 0) {
+    Fail();
+    return;
+  }
+  const int i = m_nSlot;
+  if (m_statOffset == 0 || !m_slotFilled[i]) {
+    m_slotSize[i] = total;
+    m_slotFilled[i] = true;
+    if (m_slotBuf[i].size() < static_cast<size_t>(total)) m_slotBuf[i].resize(static_cast<size_t>(total));
+  }
+  if (total != m_slotSize[i] || m_statOffset + length > m_slotSize[i]) {
+    RestartStatDate();
+    return;
+  }
+  if (length > 0) std::memcpy(m_slotBuf[i].data() + m_statOffset, chunk.data(), static_cast<size_t>(length));
+  if (length >= kStatChunk) {
+    m_statOffset += length;
+    SendStatChunk();
+    return;
+  }
+  if (m_statOffset + length != m_slotSize[i]) {
+    RestartStatDate();
+    return;
+  }
+  // The date is in: the next one, or the batch into the package.
+  m_nRetries = 0;
+  m_statOffset = 0;
+  if (++m_nSlot < m_nBatch) {
+    SendStatChunk();
+    return;
+  }
+  char text[160];
+  std::snprintf(text, sizeof text, "正在转档%s日线统计数据,请稍等..[%ld-%ld]",
+                m_nStatMarket == 0 ? "深圳" : "上海", static_cast<long>(DateOfDay(m_batchFrom)),
+                static_cast<long>(DateOfDay(m_batchTo)));
+  Status(text);
+  const BYTE* blobs[kStatBatch];
+  int sizes[kStatBatch];
+  for (int k = 0; k < m_nBatch; ++k) {
+    blobs[k] = m_slotBuf[k].data();
+    sizes[k] = static_cast<int>(m_slotSize[k]);
+  }
+  int stored = 1;
+  if (g_pExdayPkg) {
+    // The packages are written on a thread of their own while this window keeps answering.
+    g_bDownPkgRunning = 1;
+    std::atomic<bool> done{false};
+    const int market = m_nStatMarket, batch = m_nBatch;
+    const LONG* dates = m_slotDate;
+    std::thread writer([&] {
+      stored = g_pExdayPkg->AddDayStatistics(market, blobs, sizes, dates, batch);
+      done = true;
+    });
+    while (!done) {
+      QelPumpMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    writer.join();
+    g_bDownPkgRunning = 0;
+  }
+  if (!m_bRunning) return;   // cancelled meanwhile
+  if (!stored) {
+    Fail();
+    return;
+  }
+  if (m_batchTo < m_statTo) {
+    BeginStatBatch(m_batchTo + 1);
+    return;
+  }
+  StartStep(m_nStep + 1);
 }

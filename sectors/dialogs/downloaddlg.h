@@ -16,9 +16,10 @@
 // after end), else null.
 const char* CheckDownloadDayRange(LONG start, LONG end, LONG today, LONG first,
                                   const char* outOfRange);
-// The same for a minute range that must lie within the last `days` days; the text into out.
-const char* CheckDownloadMinuteRange(LONG start, LONG end, LONG today, int days,
-                                     const char* outOfRangeFormat, char* out, size_t size);
+// The same for a minute range that must lie within the last `days` days (the domestic or the
+// extended text); the text into out.
+const char* CheckDownloadMinuteRange(LONG start, LONG end, LONG today, int days, BOOL domestic,
+                                     char* out, size_t size);
 // Before 15:45 of a trading day a range ending on it ends on the weekday before (the start is
 // lowered to it when later). TRUE when the range was changed.
 BOOL EndDayRangeBeforeClose(LONG tradeDate, LONG today, int minuteOfDay, LONG* start, LONG* end);
@@ -48,8 +49,12 @@ class CDownloadDataDlg : public CDialog {
   // Answer kinds of the steps.
   enum {
     kAnsSnapshots = 133, kAnsDay = 135, kAnsDsDay = 144, kAnsDsMin1 = 146, kAnsDsMin5 = 145,
-    kAnsMin1 = 142, kAnsMin5 = 141, kAnsZst = 137,
+    kAnsMin1 = 142, kAnsMin5 = 141, kAnsZst = 137, kAnsDayStat = 143,
   };
+  static constexpr int kStatBatch = 30;             // dates of one package write
+  static constexpr LONG kStatChunk = 30000;         // the largest chunk asked
+  static constexpr LONG kStatCap = 16 * 1024 * 1024;   // the largest day's statistics taken
+  static constexpr int kStatRetries = 5;            // restarts of one date before the run fails
 
   explicit CDownloadDataDlg(CWnd* parent = nullptr);
   ~CDownloadDataDlg() override;
@@ -74,6 +79,8 @@ class CDownloadDataDlg : public CDialog {
   };
   const std::vector<Sent>& SentLog() const { return m_sent; }
   LONG DayFrom() const { return m_range[0][0]; }
+  // The day statistics go with the day data (the fund-flow service; the tests set it).
+  void SetDayStatWanted(BOOL on) { m_bDayStatForced = on; }
   LONG DayTo() const { return m_range[0][1]; }
 
   afx_msg void OnTabChange(NMHDR*, LRESULT* result);
@@ -124,12 +131,17 @@ class CDownloadDataDlg : public CDialog {
   LONG WindowWidth(int step) const;
   bool IsMinuteStep(int step) const;
   int ReferenceIndex(bool extended) const;
+  void BeginStatBatch(LONG firstDay);
+  void SendStatChunk();
+  void OnStatAnswer(int connect);
+  void RestartStatDate();
 
   bool m_bHasDs = false;
   int m_nTab = 0;
   std::vector<int> m_lists[5];
   BOOL m_bAllDomestic = TRUE, m_bAllExtended = FALSE;
   BOOL m_bDayStat = FALSE;
+  BOOL m_bDayStatForced = FALSE;
   BOOL m_bEndsOnTradeDate = FALSE;
   LONG m_range[5][2] = {};     // per tab: the chosen dates, 0 while unset
   int m_nExtMin1Days = 3, m_nExtMin5Days = 15;
@@ -145,4 +157,19 @@ class CDownloadDataDlg : public CDialog {
   WORD m_wRequester = 0;
   int m_nCategory = 0;
   std::vector<Sent> m_sent;
+
+  // The day statistics of one market: the batch's dates (day numbers), the date being fetched,
+  // its offset, and a buffer per date.
+  int m_nStatMarket = 0;
+  LONG m_statFrom = 0, m_statTo = 0;        // the run's first and last day numbers
+  LONG m_batchFrom = 0, m_batchTo = 0;
+  int m_nBatch = 0, m_nSlot = 0, m_nRetries = 0;
+  LONG m_statOffset = 0;
+  std::vector<BYTE> m_slotBuf[kStatBatch];
+  LONG m_slotSize[kStatBatch] = {};
+  LONG m_slotDate[kStatBatch] = {};
+  bool m_slotFilled[kStatBatch] = {};
 };
+
+// The package thread is writing (read elsewhere to keep the packages' readers out).
+extern int g_bDownPkgRunning;

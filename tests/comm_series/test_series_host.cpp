@@ -741,7 +741,7 @@ TEST_F(SeriesHostTest, DownloadSnapshotsAndDayStatistics) {
   EXPECT_EQ(1, ok);
   EXPECT_EQ(0, market);
   EXPECT_GT(totalLen, 0);
-  EXPECT_EQ(0, totalLen % 38);
+  EXPECT_EQ(0, totalLen % 118);
   EXPECT_EQ(std::min<LONG>(totalLen, 30000), len);
   // The whole content from its chunks, read with the codec's record: every record of the date,
   // the security's own with its day bar in the day files' form.
@@ -754,15 +754,14 @@ TEST_F(SeriesHostTest, DownloadSnapshotsAndDayStatistics) {
     ASSERT_GT(len, 0);
     content.insert(content.end(), chunk.begin(), chunk.begin() + len);
   }
-  std::vector<wire::DayStatRec> recs;
+  std::vector<EdayPackRec> recs;
   ASSERT_EQ(wire::Fault::None, wire::DecodeDayStatRecs(content.data(), content.size(), &recs));
-  auto mine = std::find_if(recs.begin(), recs.end(), [&](const wire::DayStatRec& r) {
-    return std::strncmp(r.code, s->Code, 6) == 0;
+  auto mine = std::find_if(recs.begin(), recs.end(), [&](const EdayPackRec& r) {
+    return wire::DayStatRecCode(r) == std::atol(s->Code);
   });
   ASSERT_NE(recs.end(), mine);
-  BarRecord dayFile;
-  std::memcpy(&dayFile, mine->dayBar, sizeof dayFile);
-  EXPECT_EQ(+host[n - 2].lDate, +dayFile.lDate);
+  EXPECT_EQ(+host[n - 2].lDate, +mine->lDate);
+  EXPECT_GT(+mine->fScaleA, 0.0f);   // the day's order flow
   // A buffer too small for the chunk: not taken.
   Exchange([&] { return m_proto.ReqDownloadInfo(0, host[n - 2].lDate, 0); },
            [&] { ok = m_proto.GetDownloadInfoAns(&market, &totalLen, &len, chunk.data(), 10); });

@@ -158,22 +158,26 @@ TEST(EdayBodies, AnswerRecordsMustRiseInDateAndFitTheCap) {
   EXPECT_EQ(Fault::BadBody, DecodeEdayRequest(q.data(), q.size(), nullptr));
 }
 
-TEST(DayStatRecords, ThirtyEightBytesEachAndWholeContentsOnly) {
-  BarRecord bar;
-  std::memset(&bar, 0, sizeof bar);
-  bar.lDate = 20240104;
+TEST(DayStatRecords, PackageRecordsWithTheirCodeAndWholeContentsOnly) {
+  EdayPackRec rec;
+  std::memset(&rec, 0, sizeof rec);
+  rec.lDate = 20240104;
+  rec.fScaleA = 2.5f;
+  rec.Reserved[4] = 1;   // a taken mark of a package is not sent
   std::vector<BYTE> content;
-  ASSERT_TRUE(AppendDayStatRec("000001", &bar, &content));
-  ASSERT_TRUE(AppendDayStatRec("1234567", &bar, &content));   // cut to six characters
-  EXPECT_FALSE(AppendDayStatRec("", &bar, &content));
-  ASSERT_EQ(76u, content.size());
-  std::vector<DayStatRec> recs;
+  ASSERT_TRUE(AppendDayStatRec(rec, 1, &content));
+  ASSERT_TRUE(AppendDayStatRec(rec, 600000, &content));
+  EXPECT_FALSE(AppendDayStatRec(rec, 0, &content));
+  ASSERT_EQ(236u, content.size());
+  std::vector<EdayPackRec> recs;
   ASSERT_EQ(Fault::None, DecodeDayStatRecs(content.data(), content.size(), &recs));
   ASSERT_EQ(2u, recs.size());
-  EXPECT_EQ(0, std::memcmp(recs[1].code, "123456", 6));
-  LONG date;
-  std::memcpy(&date, recs[0].dayBar, 4);
-  EXPECT_EQ(20240104, date);
-  // A chunk cut inside a record is not a whole content.
-  EXPECT_EQ(Fault::BadBody, DecodeDayStatRecs(content.data(), 50, &recs));
+  EXPECT_EQ(600000, DayStatRecCode(recs[1]));
+  EXPECT_EQ(20240104, recs[0].lDate);
+  EXPECT_FLOAT_EQ(2.5f, recs[0].fScaleA);
+  EXPECT_EQ(0, recs[0].Reserved[4]);
+  // A chunk cut inside a record is not a whole content; a record without a date is refused.
+  EXPECT_EQ(Fault::BadBody, DecodeDayStatRecs(content.data(), 150, &recs));
+  std::memset(content.data(), 0, 4);
+  EXPECT_EQ(Fault::BadBody, DecodeDayStatRecs(content.data(), content.size(), &recs));
 }

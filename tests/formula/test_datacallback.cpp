@@ -17,6 +17,7 @@
 #include "datastore/hisdatacache.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/localstkmng.h"
 #include "datastore/marketclock.h"
 #include "formula/calcrecords.h"
 #include "formula/calcstock.h"
@@ -481,6 +482,24 @@ TEST_F(SectorCallback, SectorListsOfTheCategoryTypes) {
   EXPECT_EQ(Lists(113), L{});                  // no style sectors
   EXPECT_EQ(Lists(111), (L{{"甲", {"600000"}}}));
   EXPECT_EQ(2201, Call(nullptr, 0, 112, nullptr, -1));   // no local composite indices
+  // A local composite index: its members of the store, in member order.
+  std::filesystem::create_directories(m_root + "K0002/lc");
+  g_pLocalStkMng = new CLocalStkMng;
+  g_pLocalStkMng->LoadAll(TRUE);
+  LocalIndexInfo x = {};
+  std::strcpy(x.Code, "393001");
+  std::strcpy(x.Name, "组合");
+  LocalIndexMember m[3] = {};
+  m[0].nMarket = 1;
+  std::strcpy(m[0].Code, "600000");
+  std::strcpy(m[1].Code, "000001");
+  std::strcpy(m[2].Code, "000999");   // not in the store
+  ASSERT_EQ(1, g_pLocalStkMng->AddIndex(x, m, 3));
+  BuildLocalIndexGpTable();
+  EXPECT_EQ(Lists(112), (L{{"组合", {"600000", "000001"}}}));
+  delete g_pLocalStkMng;
+  g_pLocalStkMng = nullptr;
+  BuildLocalIndexGpTable();
 }
 
 // Type 116 without a saved list: the main indices that the store holds, at most four, then

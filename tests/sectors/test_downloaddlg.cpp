@@ -16,6 +16,7 @@
 #include "app/appdirs.h"
 #include "app/util/tradstr.h"
 #include "comm/commmsg.h"
+#include "datastore/exdaypkg.h"
 #include "datastore/hisbars.h"
 #include "datastore/hisdownload.h"
 #include "datastore/hqdatamgr.h"
@@ -44,9 +45,10 @@ TEST(DownloadRules, DayAndMinuteRanges) {
   EXPECT_EQ(nullptr, CheckDownloadDayRange(19900101, 20150619, 20150619, 19900101, range));
   char text[128];
   EXPECT_STREQ("对于沪深分钟线数据,日期应在最近25天之内!",
-               CheckDownloadMinuteRange(20150520, 20150619, 20150619, 25,
-                                        "对于沪深分钟线数据,日期应在最近%d天之内!", text, sizeof text));
-  EXPECT_EQ(nullptr, CheckDownloadMinuteRange(20150525, 20150619, 20150619, 25, "%d", text, sizeof text));
+               CheckDownloadMinuteRange(20150520, 20150619, 20150619, 25, TRUE, text, sizeof text));
+  EXPECT_STREQ("对于分钟线数据,日期应在最近10000天之内!",
+               CheckDownloadMinuteRange(19800101, 20150619, 20150619, 10000, FALSE, text, sizeof text));
+  EXPECT_EQ(nullptr, CheckDownloadMinuteRange(20150525, 20150619, 20150619, 25, TRUE, text, sizeof text));
 }
 
 TEST(DownloadRules, BeforeTheCloseARangeEndingTodayEndsTheDayBefore) {
@@ -246,6 +248,38 @@ TEST_F(DownloadDlgTest, ARangeOfTheTradingDateAloneComesFromTheSnapshots) {
   EXPECT_EQ(kDate, file[0].lDate);
   EXPECT_EQ(today.dwClose, file[0].dwClose);
   dlg.DestroyWindow();
+}
+
+TEST_F(DownloadDlgTest, DayStatisticsOfBothMarketsGoIntoThePackages) {
+  Scope scope;
+  g_pExdayPkg = new CExdayPkg;
+  CDownloadDataDlg dlg;
+  ASSERT_TRUE(dlg.Create(CDownloadDataDlg::IDD, nullptr));
+  dlg.SetDayStatWanted(TRUE);
+  Tick(&dlg, CDownloadDataDlg::kDayItem);
+  Dates(&dlg, 20150614, kDate);   // a Sunday to a Friday: every calendar day is asked
+  dlg.OnOK();
+  ASSERT_TRUE(RunToEnd(dlg));
+  EXPECT_EQ("下载完毕.", dlg.StatusText());
+  std::vector<LONG> asked[2];
+  for (const CDownloadDataDlg::Sent& s : dlg.SentLog())
+    if ((s.step == 5 || s.step == 6) && s.to == 0) asked[s.step - 5].push_back(s.from);
+  const std::vector<LONG> days = {20150614, 20150615, 20150616, 20150617, 20150618, 20150619};
+  EXPECT_EQ(days, asked[0]);
+  EXPECT_EQ(days, asked[1]);
+  // One record a trading day for a security of each market, in date order.
+  std::vector<BarRecord> host;
+  ASSERT_TRUE(m_live.DayBars(1, "600000", &host));
+  size_t traded = 0;
+  for (const BarRecord& b : host) traded += b.lDate >= 20150614 && b.lDate <= kDate;
+  ASSERT_GT(traded, 0u);
+  std::vector<EdayPackRec> recs(16);
+  ASSERT_EQ(static_cast<int>(traded), g_pExdayPkg->ReadRecords(recs.data(), 1, "600000", 16, 0));
+  for (size_t i = 1; i < traded; ++i) EXPECT_LT(recs[i - 1].lDate, recs[i].lDate);
+  EXPECT_GT(g_pExdayPkg->ReadRecords(nullptr, 0, "000001", 16, 0), 0);
+  dlg.DestroyWindow();
+  delete g_pExdayPkg;
+  g_pExdayPkg = nullptr;
 }
 
 }  // namespace
