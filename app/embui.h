@@ -89,7 +89,9 @@
   X(int, SupportFuncStore, 0) X(int, SupportAppStore, 0) X(int, SupportAppDeed, 0)                 \
   X(int, SupportAppUpdate, 0) X(int, HasMsgBox, 0) X(int, MsgBoxInTaskBar, 0)                      \
   X(int, FCLogoVersion, 0) X(int, DisableZJLX, 0) X(int, HQPopRuvekLogin, 0) X(int, HQNoHomePage, 0) \
-  X(int, AldroskForJYLogin, 0) X(int, SkinBasePos, 2)
+  X(int, AldroskForJYLogin, 0) X(int, SkinBasePos, 2) X(int, LogoResolutionHint, 0)                \
+  X(int, LogoResolutionHint2, 0) X(int, HideCommSetInLogo, 0) X(int, SmsGuideLogin, 0)             \
+  X(int, AuthPromptFromDef, 0)
 
 constexpr int kMaxMorePY = 8;
 constexpr int kMaxMorlBarURL = 20;

@@ -54,7 +54,7 @@ void ApplyAcceptedImCommand(const char* command, EmbWtAccountList* list) {
 
 BOOL ImCommand(const char* command, BOOL showError) {
   if (!command) return FALSE;
-  // Waits for the left tree bar: its page 4 (CMainFrame::ShowTreeBarPage) is shown first.
+  // Waits for the information trees: the function-tree bar's page 4 (ShowFuncTreePage) is shown first.
   if (!g_EmbWt.sendQuery || !g_EmbWt.encryptBuff) return FALSE;
   const std::string text = g_EmbWt.encryptBuff(0, command, static_cast<int>(std::strlen(command)));
   if (text.empty()) return FALSE;

@@ -76,9 +76,8 @@ int CHqProtocol::GetDsKLineAns(const StockInfo* pStock, BarRecord* pBars, int nP
 
 BOOL CHqProtocol::ReqEdayCache(const StockInfo* pStock) {
   wire::SecKey k;
-  if (!SecKeyOfStock(pStock, &k)) return FALSE;
-  // Waits for the local-instrument manager: a "394" code of market 0 names a delisted security
-  // whose original market and code are asked instead.
+  // A delisted instrument asks for the statistics of its original security.
+  if (!RequestKeyOfStock(pStock, &k)) return FALSE;
   m_ReqBuf.clear();
   if (!wire::EncodeEdayRequest(k, &m_ReqBuf)) return FALSE;
   return SendQuote();
@@ -93,7 +92,7 @@ int CHqProtocol::GetEdayCacheAns(const StockInfo* pStock) {
     DropBadAnswer(kQuoteHost, "day statistics");
     return -1;
   }
-  if (!IsSecKeyOfStock(pStock, a.key)) return -1;
+  if (!IsRequestKeyOfStock(pStock, a.key)) return -1;
   char path[MAX_PATH * 2], tmp[MAX_PATH * 2 + 8];
   EdayCachePath(pStock, path, sizeof path);
   if (!path[0]) return 0;

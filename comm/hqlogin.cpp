@@ -9,6 +9,7 @@
 #include "app/applogs.h"
 #include "comm/hostnotice.h"
 #include "app/editions.h"
+#include "app/predicates.h"
 #include "app/settings/globalobjects.h"
 #include "comm/autoupflag.h"
 #include "comm/hqprotocol.h"
@@ -347,6 +348,13 @@ int CHqProtocol::GetLoginInfoAns(LONG* pSzDate, LONG* pSzTime, LONG* pShDate, LO
       (f[3] & wire::kFeat3TickStatA) && (f[3] & wire::kFeat3TickStatB) ? 1 : 0;
   g_bHostStatOffered = (f[3] & wire::kFeat3HostStat) ? 1 : 0;
   g_byL2OfferFlags = f[4];
+  // Outside the level-2 login (whose rights come from the user's right letters) the host grants
+  // the per-trade and per-order rights of either market in the offer flags.
+  if (!g_bL2LoginMode) {
+    constexpr BYTE kOfferSh = 0x01, kOfferSz = 0x02;
+    g_PredInputs.bShL2Right = (f[4] & kOfferSh) ? 1 : 0;
+    g_PredInputs.bSzL2Right = (f[4] & kOfferSz) ? 1 : 0;
+  }
   // The Hong Kong and futures editions are the extended-market editions.
   g_bFundFlowPage = (f[0] & wire::kFeat0FundFlowA) && (f[0] & wire::kFeat0FundFlowB) &&
                             g_bL2Server && !g_HKVersion && !g_QHVersion

@@ -28,13 +28,13 @@ BOOL StepLimitBoard(int* pState, const TradeDetailRec* pRecs, int nCount, DWORD 
 inline bool KeepTradeDetail(const TradeDetailRec& r, int nMinVol) {
   return r.wTime && r.dwPrice && r.dwVolume && (long long)r.dwVolume >= nMinVol;
 }
-// The per-order record is kept: time nonzero, volume >= nMinVol, its side not filtered out
-// (bNoBuy drops 'B', bNoSell 'S', bNoOther every other side).
-inline bool KeepOrder(const OrderRec& r, int nMinVol, BOOL bNoBuy, BOOL bNoSell, BOOL bNoOther) {
+// The per-order record is kept: time nonzero, volume >= nMinVol and its side one of those the
+// user's filter shows (bBuy 'B', bSell 'S', bOther every other side; all set by default).
+inline bool KeepOrder(const OrderRec& r, int nMinVol, BOOL bBuy, BOOL bSell, BOOL bOther) {
   if (!r.wTime || (long long)r.dwVolume < nMinVol) return false;
-  if (r.cSide == 'B') return !bNoBuy;
-  if (r.cSide == 'S') return !bNoSell;
-  return !bNoOther;
+  if (r.cSide == 'B') return bBuy != 0;
+  if (r.cSide == 'S') return bSell != 0;
+  return bOther != 0;
 }
 
 // The bar-cache page of a K-line request: offset / page size + 1 when the request asks a whole

@@ -122,10 +122,9 @@ struct ListAnswer {
 int CHqProtocol::ReqKLine(const StockInfo* pStock, int nOffset, int nCount, int nPeriod,
                           int nMultiple, BarRecord* pBars) {
   wire::SeriesRequest q;
-  if (!pBars || nCount <= 0 || nOffset < 0 || !ToKey(pStock, &q.key)) return -1;
+  // A delisted instrument asks for the bars of its original security.
+  if (!pBars || nCount <= 0 || nOffset < 0 || !RequestKeyOfStock(pStock, &q.key)) return -1;
   if (nCount > wire::kMaxKLineBars) nCount = wire::kMaxKLineBars;
-  // Waits for the local-instrument manager: a "394" code of market 0 names a delisted security
-  // whose original market and code (CLocalStkMng::FindPtStk) are asked instead.
   q.function = wire::kFuncKLine;
   q.period = (WORD)nPeriod;
   q.multiple = (WORD)(nMultiple > 0 ? nMultiple : 1);
@@ -171,7 +170,7 @@ int CHqProtocol::GetKLineAns(const StockInfo* pStock, BarRecord* pBars, int nPer
     DropBadAnswer(kQuoteHost, "K-line");
     return 0;
   }
-  if (!SameKey(pStock, a.key) || a.period != nPeriod) return 0;
+  if (!IsRequestKeyOfStock(pStock, a.key) || a.period != nPeriod) return 0;
   int n = a.count;
   if (n) std::memcpy(pBars, a.bars, (size_t)n * sizeof(BarRecord));
   int page = KLineCachePage(a.offset, a.asked, KLinePageSize());

@@ -133,7 +133,7 @@ int OnReconnectStep(int nConnect, const ReconnectGates& gates, HWND hFrame) {
     return kReconnectStepAuto;
   }
   if (g_nReconnectAttempts >= kOfflineAttempt) {
-    // Waits for the user-communication module: a level-2 user is logged out of it here.
+    if (g_bL2LoginMode && gates.logOutUserComm) gates.logOutUserComm();
     c->m_nReconnectState = kReconnectNone;
     c->m_nAutoReconnectState = 0;
     g_DebugLog.WriteLog("host 0: %d reconnects failed, offline", g_nReconnectAttempts);

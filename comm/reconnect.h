@@ -44,6 +44,9 @@ struct ReconnectGates {
   BOOL bExtEnabled = TRUE;      // the extended markets are on (extended host)
   BOOL bBusy = FALSE;           // the program is busy (extended host)
   BOOL bHidden = FALSE;         // hidden by the hot key: the offline notice is not shown
+  // Logs the user out of the user-communication module; run at the offline step when the
+  // program is logged in in Level-2 login mode (g_bL2LoginMode).
+  void (*logOutUserComm)() = nullptr;
 };
 enum ReconnectStepResult {
   kReconnectStepNone = 0,       // nothing to do: state 0
@@ -57,8 +60,8 @@ constexpr int kOfflineAttempt = 5;
 // The frame's 6160 (lparam nConnect). Quote host: state 0 when it is connected, a modal window is
 // open or the automatic reconnect is off; otherwise the attempt is counted: the fourth, unless
 // usercomm.ini [Other] HintSwitch is set, hands over to the automatic reconnect
-// (AutoReconnectQuoteHost, hFrame) with state 0; the fifth sets state 0 and shows the offline
-// notice (unless hidden); else the reconnect of ReconnectHost. Extended host: state 0 when the
+// (AutoReconnectQuoteHost, hFrame) with state 0; the fifth logs a Level-2 user out of the
+// user-communication module, sets state 0 and shows the offline notice (unless hidden); else the reconnect of ReconnectHost. Extended host: state 0 when the
 // extended markets are off, it is connected, the program is busy or the automatic reconnect is
 // off (the status window then shows "disconnected", 2); else the reconnect.
 int OnReconnectStep(int nConnect, const ReconnectGates& gates, HWND hFrame);

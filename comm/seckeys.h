@@ -7,6 +7,7 @@
 #include "comm/wire/wirecodes.h"
 #include "comm/wire/wiredata.h"
 #include "comm/wire/wireext.h"
+#include "datastore/localstkmng.h"
 #include "records/stockrecs.h"
 
 // The key of a 7-byte entry (not checked).
@@ -33,6 +34,28 @@ inline bool SecKeyOfStock(const StockInfo* s, wire::SecKey* k) {
 
 inline bool IsSecKeyOfStock(const StockInfo* s, const wire::SecKey& k) {
   return s && s->nMarket == k.market && std::strncmp(s->Code, k.code, 7) == 0;
+}
+
+// The key a request of the security's history asks for: a delisted instrument ("394" of market
+// 0 held by the local-instrument store) asks for its original market and code.
+inline bool RequestKeyOfStock(const StockInfo* s, wire::SecKey* k) {
+  if (!SecKeyOfStock(s, k)) return false;
+  if (s->nMarket == 0 && std::strncmp(s->Code, "394", 3) == 0 && g_pLocalStkMng) {
+    if (const LocalPtStkInfo* p = g_pLocalStkMng->FindPtStk(s->Code)) {
+      const size_t n = strnlen(p->OrgCode, 6);
+      if (n == 0 || (p->nMarket != 0 && p->nMarket != 1)) return false;
+      k->market = static_cast<BYTE>(p->nMarket);
+      std::memset(k->code, 0, sizeof k->code);
+      std::memcpy(k->code, p->OrgCode, n);
+    }
+  }
+  return true;
+}
+
+inline bool IsRequestKeyOfStock(const StockInfo* s, const wire::SecKey& k) {
+  wire::SecKey mine;
+  return RequestKeyOfStock(s, &mine) && mine.market == k.market &&
+         std::strncmp(mine.code, k.code, 7) == 0;
 }
 
 // The key of an extended-host security; false for a local market (0, 1) or a bad code.

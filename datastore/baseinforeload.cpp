@@ -7,6 +7,7 @@
 
 #include "app/appflags.h"
 #include "datastore/baseinfo.h"
+#include "datastore/localstkmng.h"
 #include "platform/docview/winapp.h"
 #include "datastore/basedata/baseloaders.h"
 #include "datastore/hqdatamgr.h"
@@ -49,8 +50,7 @@ void ReloadBaseInfoRecords(BaseInfoRows& rows) {
   ResetBaseFields(rows);
   LoadBaseDbf(rows);
   if (auto loader = g_sectorLoader.load()) loader();
-  // Waits for the local instrument store: the local composite-index member table
-  // (BuildLocalIndexGpTable).
+  BuildLocalIndexGpTable();
   if (!rows.Cancelled()) RefreshStatMarks(rows);
 }
 

@@ -14,6 +14,7 @@
 #include "datastore/exdaypkg.h"
 #include "datastore/hisstat.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/localstkmng.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/files.h"
 
@@ -64,8 +65,10 @@ void DeleteTempHtmlPages() {
 void CreateDataObjects() {
   ClearLocalCaches();
   FreeIntradayCache();
-  // Waits for the local-instrument manager: its dirty flag is cleared when its guard flag is set;
-  // CLocalStkMng is deleted, re-created and initialised at once.
+  if (g_pLocalStkMng) g_pLocalStkMng->Release();
+  delete g_pLocalStkMng;
+  g_pLocalStkMng = new CLocalStkMng;
+  g_pLocalStkMng->LoadAll(TRUE);
   delete g_pExdayPkg;
   g_pExdayPkg = new CExdayPkg;
   delete g_pBlockCfgData;
@@ -74,7 +77,9 @@ void CreateDataObjects() {
 }
 
 void DeleteDataObjects() {
-  // Waits for the local-instrument manager: CLocalStkMng (after releasing its record buffers).
+  if (g_pLocalStkMng) g_pLocalStkMng->Release();
+  delete g_pLocalStkMng;
+  g_pLocalStkMng = nullptr;
   delete g_pBlockCfgData;
   g_pBlockCfgData = nullptr;
   delete g_pExdayPkg;   // closes its package files

@@ -17,6 +17,9 @@
 #include "platform/sys/files.h"
 #include "platform/win/winuser.h"
 
+int g_bDayDataComplete = 0;
+int g_bLocalDataChanged = 0;
+
 namespace {
 
 LONG RecordDate(const BarRecord& r, bool minute) {

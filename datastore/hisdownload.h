@@ -11,3 +11,9 @@
 // can be neither opened nor created, or a write fails (after the write-failure message).
 BOOL MergeDayFile(const StockInfo* pStock, const BarRecord* pRecs, int nCount, int nPeriod);
 BOOL MergeMinuteFile(const StockInfo* pStock, const BarRecord* pRecs, int nCount, int nPeriod);
+
+// Flags of the after-close download: today's day bars of every security were downloaded for the
+// trading date (cleared when a new code table is read), and the local data changed since the
+// history statistics and the selection caches were built.
+extern int g_bDayDataComplete;
+extern int g_bLocalDataChanged;

@@ -113,6 +113,11 @@ LONG GetMinuteFileDateRange(short market, const char* code, LONG* first, BOOL fi
 
 void SetOneMinuteDataQuery(OneMinuteDataQuery query) { g_oneMinute = query; }
 
+BOOL HostOffersOneMinuteData() {
+  OneMinuteDataQuery q = g_oneMinute.load();
+  return q && q() ? TRUE : FALSE;
+}
+
 LONG GetLastMinuteDate(BOOL* incomplete, BOOL refExt, BOOL fiveMinutes, const StockInfo* info) {
   if (incomplete) *incomplete = FALSE;
   OneMinuteDataQuery q = g_oneMinute.load();

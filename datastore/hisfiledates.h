@@ -18,6 +18,7 @@ LONG GetMinuteFileDateRange(short market, const char* code, LONG* first, BOOL fi
 // Without it the minute window is the shorter one.
 using OneMinuteDataQuery = int (*)();
 void SetOneMinuteDataQuery(OneMinuteDataQuery query);
+BOOL HostOffersOneMinuteData();
 
 // The last date of the security's .lc1 (.lc5 with fiveMinutes) file, else of the reference's
 // (sh000001; with refExt 31#00001 in the Hong Kong edition, else 47#IFL0), never before the floor:

@@ -17,8 +17,12 @@
 #include "datastore/baseinfo.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/datacache.h"
+#include "datastore/hisdownload.h"
+#include "datastore/localstkmng.h"
 #include "datastore/marketclock.h"
 #include "datastore/storefile.h"
+#include "datastore/storenotify.h"
 #include "extlibs/glimra/fastini.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/sync.h"
@@ -212,8 +216,7 @@ int CHqDataMgr::LoadMarket(int market, bool offline) {
   LONG date = 0;
   bool ok = std::fseek(f, kTnfDateOffset, SEEK_SET) == 0 && std::fread(&date, 4, 1, f) == 1;
   g_lCodeTableDate = date;
-  // Waits for the after-close data download (CDownloadDataDlg): the flag telling that today's day
-  // bars were downloaded is cleared here.
+  g_bDayDataComplete = 0;   // a new table: today's download is not done for its date yet
   ok = ok && std::fseek(f, kTnfHeaderSize, SEEK_SET) == 0 &&
        std::fread(r.pStock, sizeof(StockInfo), static_cast<size_t>(n), f) == static_cast<size_t>(n);
   std::fclose(f);
@@ -316,14 +319,17 @@ void CHqDataMgr::FinishRows(int market, int from) {
 }
 
 void CHqDataMgr::AddLocalStocks(short market, bool notify) {
-  if (market != 0) return;
-  // Waits for the local-instrument manager (CLocalStkMng). When it exists its 28-byte entries go to
-  // AppendLocalStocks here (and the code indices are rebuilt once the store is loaded); with
-  // notify and the main window present, the sector member caches are reloaded (LoadBlockCache),
-  // the four change flags of the views are set, message 4054 is posted to the main window and
-  // the concept, style and index sector files are reloaded. Without the manager there is
-  // nothing to append.
-  (void)notify;
+  if (market != 0 || !m_Market[0].pStock) return;
+  // The instruments go after the real Shenzhen rows again (none without the store); the
+  // Shanghai indices move with their number, so the index-based sector lists are rebuilt.
+  static_assert(sizeof(LocalStkItem) == kLocalStockEntrySize);
+  const int n = g_pLocalStkMng ? g_pLocalStkMng->GetLocalStkList(nullptr) : 0;
+  AppendLocalStocks(n > 0 ? reinterpret_cast<const BYTE*>(g_pLocalStkMng->GetLocalStkItems()) : nullptr, n);
+  if (notify && m_bLoaded) {
+    ReloadBlockCaches();
+    BuildLocalIndexGpTable();
+    PostToMainWnd(kMsgLocalStocksChanged, 0, 0);
+  }
 }
 
 int CHqDataMgr::AppendLocalStocks(const BYTE* entries, int count) {
@@ -338,6 +344,9 @@ int CHqDataMgr::AppendLocalStocks(const BYTE* entries, int count) {
     const BYTE* e = entries + static_cast<size_t>(k) * kLocalStockEntrySize;
     int row = sz.nLoaded + k;
     StockInfo& s = sz.pStock[row];
+    // A row may have held another instrument before: nothing of it stays.
+    std::memset(&s, 0, sizeof s);
+    std::memset(&sz.pQuote[row], 0, sizeof sz.pQuote[row]);
     std::memcpy(s.Code, e + 4, 6);
     s.Code[6] = 0;
     char name[9];

@@ -21,12 +21,15 @@
 #include "datastore/classify/stockpreds.h"
 #include "datastore/hisbars.h"
 #include "datastore/hisdatacache.h"
+#include "datastore/hisdownload.h"
 #include "datastore/hisperiod.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/localstkmng.h"
 #include "datastore/marketclock.h"
 #include "datastore/storefile.h"
 #include "datastore/sync/dstables.h"
 #include "extlibs/umbrel/umbrel.h"
+#include "platform/wnd/winapi.h"
 
 namespace {
 
@@ -225,8 +228,9 @@ int CHqDataMgr::ReadLocalBars(const StockInfo* info, BarRecord* out, int count, 
   char path[MAX_PATH * 2];
   if (period == hp::kDay) {
     if (IsLocalIndexCode(info)) {
-      // Waits for the local-instrument manager (CLocalStkMng): with it and its rebuild option on,
-      // the composite index's day file is rebuilt here first.
+      // With AutoReCalcLC the composites are computed once after the start or a download (on
+      // the UI thread only: the instrument store has no lock).
+      if (UserSettings.AutoReCalcLC && g_pLocalStkMng && QelIsUiThread()) g_pLocalStkMng->AutoCalcIndex();
     }
     GetLocalBarFilePath(info, hp::kDay, path, sizeof path);
     int n = ReadExtDayFile(info, out, count, path);
@@ -664,9 +668,9 @@ int CHqDataMgr::AdjustBarsForRights(const StockInfo* info, BarRecord* bars, int 
     // date.
     Bars local(1);
     LONG lastLocal = ReadLocalBars(info, local.data(), 1, hp::kDay, 1) > 0 ? local[0].lDate : 0;
-    // Waits for the after-close data download (CDownloadDataDlg): the flag telling that today's
-    // day bars were downloaded also makes them current.
-    bool current = lastLocal > 0 && GetForwardDate(lastLocal, 1) >= g_lCodeTableDate;
+    // So does a completed after-close download of the trading date.
+    bool current = g_bDayDataComplete ||
+                   (lastLocal > 0 && GetForwardDate(lastLocal, 1) >= g_lCodeTableDate);
     MergeRightsBars(info, bars, count, days.data(), kept, period, current ? TRUE : FALSE);
     if (!current && (mode == kAdjustForward || mode == kAdjustFixedForward)) {
       // Waits for the data caches: the cached server bars (ReadBarCache) are adjusted and merged

@@ -14,6 +14,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/funchelp.h"
+#include "app/util/appmsgbox.h"
 #include "app/util/gbtext.h"
 #include "comm/dsconnect.h"
 #include "comm/sync/timedrefresh.h"
@@ -126,16 +127,25 @@ bool BeginsNoCase(const std::string& s, const char* prefix) {
   return s.size() >= n && strncasecmp(s.c_str(), prefix, n) == 0;
 }
 
+TreeMaximizedQuery s_treeMaximized = nullptr;
+
 // 15: with the main frame, mode 2 while trading is logged in or arg is 2, else mode 1; without
 // it, the login window's "reenter" and "quitall" links close that window.
 int OpenUrl(const Call& c) {
   std::string url = HasData(c) ? std::string(c.data, strnlen(c.data, static_cast<size_t>(c.len))) : "";
   g_DebugLog.WriteLog("SWITCH_OPENURL,%s", url.c_str());
   if (HWND frame = CalcMainFrame()) {
-    // Waits for the main frame's trade-window state (its value 2 opens in mode 2 as well) and
-    // the function tree's full height (CTreeBar::IsMaximized), which refuses other links with
-    // "独立交易方式和交易全屏状态下,不能使用此功能"; neither exists, so other links take mode 1.
-    OpenURL(frame, url.c_str(), IsTradeLoggedIn() || c.arg == 2 ? 2 : 1);
+    // Waits for the main frame's trade-window state: its value 2 opens in mode 2 as well.
+    if (IsTradeLoggedIn() || c.arg == 2) {
+      OpenURL(frame, url.c_str(), 2);
+      return 1;
+    }
+    const bool internal = BeginsNoCase(url, "HTTP://WWW.TREEID/") || BeginsNoCase(url, "HTTP://TREEID/");
+    if (!internal && s_treeMaximized && s_treeMaximized()) {
+      AppMessageBox(frame, "独立交易方式和交易全屏状态下,不能使用此功能", MB_ICONWARNING);
+      return 1;
+    }
+    OpenURL(frame, url.c_str(), 1);
     return 1;
   }
   HWND login = LoginWindow();
@@ -220,11 +230,7 @@ int AddMyStock(const Call& c) {
   return 1;
 }
 
-int TreeMaximized(const Call& c) {
-  // Waits for the function tree (CTreeBar and its IsMaximized); without it the tree is never at
-  // full height.
-  return 0;
-}
+int TreeMaximized(const Call&) { return s_treeMaximized && s_treeMaximized() ? 1 : 0; }
 
 int NotifyHome(const Call& c) {
   // Waits for the home-page views (NotifyHomeViews), which are not built.
@@ -422,6 +428,7 @@ int InnerLink(const Call& c) {
 
 void SetInnerLinkDispatcher(InnerLinkDispatcher dispatch) { s_innerLink = dispatch; }
 void SetKlineScreenHook(KlineScreenHook hook) { s_klineScreen = hook; }
+void SetTreeMaximizedQuery(TreeMaximizedQuery query) { s_treeMaximized = query; }
 
 LONG PickSandboxDate(LONG first, LONG last, std::mt19937& random) {
   const LONG span = first > 0 ? SubLongTime(last, first) : 0;

@@ -159,8 +159,10 @@ void FillCalcHqRecord(const StockInfo* info, const CurrQuote& q, const float* ex
   float fraction = info->fQuoteValue * 0.01f;
   out->fPercent = fraction;
   float pct = info->fQuoteValue;
-  out->fBasePrice = q.fNow > 0.0001f && pct > -999 && pct < 999 ? q.fNow / (1 + fraction)
-                                                                 : q.fPrevClose;
+  // A fall of 100 % or more has no previous close to divide back to: the stored one.
+  out->fBasePrice = q.fNow > 0.0001f && pct > -999 && pct < 999 && 1 + fraction > 0.0001f
+                        ? q.fNow / (1 + fraction)
+                        : q.fPrevClose;
   out->fAvgPrice = GetAvgPrice(info, &q, extension);
   out->nDecimals = static_cast<int16_t>(GetPriceDecimals(info));
   // An index: the first two extra figures of its statistics record, plus today's change while the

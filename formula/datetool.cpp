@@ -14,14 +14,17 @@ LONG MonthDays(LONG y, LONG m) {
 }
 
 constexpr LONG kMaxDayNumber = 1095457;
+constexpr LONG kMaxDate = 50001231;
 constexpr DWORD kDaySeconds = 86400;
+// The long time of 2139-12-31 23:59:59, the last that DateToLongTime gives.
+constexpr DWORD kMaxLongTime = 4291833599u;
 
 }  // namespace
 
 LONG CDateTool::DateToDays(LONG date, LONG baseYear) {
   LONG y = date / 10000, m = date % 10000 / 100, d = date % 100;
   if (baseYear < 1 || baseYear > 3000) return 0;
-  if (date < baseYear * 10000 + 101 || date > 50001231) return 0;
+  if (date < baseYear * 10000 + 101 || date > kMaxDate) return 0;
   if (m < 1 || m > 12) return 0;
   if (d < 1 || d > MonthDays(y, m)) return 0;
   LONG days = 0;
@@ -31,7 +34,8 @@ LONG CDateTool::DateToDays(LONG date, LONG baseYear) {
 }
 
 LONG CDateTool::DaysToDate(LONG days, LONG baseYear) {
-  if (days < 1 || days > kMaxDayNumber) return 0;
+  // The base years and dates that DateToDays takes, so the two stay inverse.
+  if (days < 1 || days > kMaxDayNumber || baseYear < 1 || baseYear > 3000) return 0;
   LONG y = baseYear;
   while (days > YearDays(y)) {
     days -= YearDays(y);
@@ -42,7 +46,8 @@ LONG CDateTool::DaysToDate(LONG days, LONG baseYear) {
     days -= MonthDays(y, m);
     ++m;
   }
-  return y * 10000 + m * 100 + days;
+  const LONG date = y * 10000 + m * 100 + days;
+  return date > kMaxDate ? 0 : date;
 }
 
 LONG CDateTool::AddDays(LONG date, LONG n, BOOL backward) {
@@ -60,7 +65,7 @@ LONG CDateTool::AddDays(LONG date, LONG n, BOOL backward) {
 LONG CDateTool::LongTimeToDate(DWORD longTime, LONG* date, LONG* second) {
   LONG s = static_cast<LONG>(longTime % kDaySeconds);
   if (second) *second = s;
-  LONG d = longTime < kDaySeconds ? 0 : DaysToDate(static_cast<LONG>(longTime / kDaySeconds), 2004);
+  LONG d = longTime < kDaySeconds || longTime > kMaxLongTime ? 0 : DaysToDate(static_cast<LONG>(longTime / kDaySeconds), 2004);
   if (date) *date = d;
   return d;
 }

@@ -44,6 +44,11 @@ void SetInnerLinkDispatcher(InnerLinkDispatcher dispatch);
 using KlineScreenHook = HWND (*)();
 void SetKlineScreenHook(KlineScreenHook hook);
 
+// Whether the main window's function tree is at full height (installed by the program; until
+// then command 35 answers 0 and other links of command 15 open in mode 1).
+using TreeMaximizedQuery = BOOL (*)();
+void SetTreeMaximizedQuery(TreeMaximizedQuery query);
+
 // Command 70's random sandbox date: `first` plus a random number below the days from `first` to
 // `last` of weekdays, drawn again until it lies before `last`; 0 when the span is under a day.
 LONG PickSandboxDate(LONG first, LONG last, std::mt19937& random);

@@ -22,6 +22,7 @@
 #include "platform/sys/clock.h"
 #include "platform/docview/view.h"
 #include "platform/wnd/wnd.h"
+#include "units/hisdlgslot.h"
 #include "trade/modulehost.h"
 #include "trade/strategyrunwnd.h"
 #include "units/unitmsg.h"
@@ -110,7 +111,8 @@ std::vector<CWnd*> CAnswerDispatcher::ForwardTargets(int k, int nConnect) const 
       break;
     }
     case kTargetSlot:
-      if (CWnd* w = g_pAnswerSlot[k]) {
+      // The history-day dialog (view kind 12) takes its answers while it is open.
+      if (CWnd* w = k == 12 && g_pHisDlg ? g_pHisDlg : g_pAnswerSlot[k]) {
         if (!r.windowMustExist || (w->GetSafeHwnd() && IsWindow(w->GetSafeHwnd())))
           out.push_back(w);
       }

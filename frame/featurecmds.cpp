@@ -15,10 +15,14 @@
 #include "units/viewmanager.h"
 #include "app/util/appmsgbox.h"
 #include "comm/loginconfig.h"
+#include "frame/answerdispatch.h"
 #include "frame/belongblockdlg.h"
+#include "frame/frameclose.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
 #include "info/views/pendingpages.h"
+#include "datastore/marketclock.h"
+#include "sectors/dialogs/downloaddlg.h"
 
 // 2186: the update notice, unless NoAutoup is set.
 LRESULT CMainFrame::OnUpdateNotice(WPARAM, LPARAM) { return g_bNoAutoup ? 0 : ShowUpdateNotice(); }
@@ -86,6 +90,22 @@ void CMainFrame::OnCompSelect() {
   m_pCompSelectDlg->ShowWindow(SW_SHOW);
 }
 
+// The after-close download, modal, its answers through slot 14; mode 1 runs the day download at
+// once and closes after it (the after-close offer).
+void RunDownloadDataDlg(CWnd* parent, int mode) {
+  if (!g_bHostOnline[0]) {
+    AppMessageBox(parent ? parent->GetSafeHwnd() : nullptr, "请先连接到行情主站!", MB_OK | MB_ICONWARNING);
+    return;
+  }
+  CDownloadDataDlg dlg(parent);
+  dlg.m_bAutoMode = mode == 1;
+  g_pAnswerSlot[CDownloadDataDlg::kViewKind] = &dlg;
+  dlg.DoModal();
+  g_pAnswerSlot[CDownloadDataDlg::kViewKind] = nullptr;
+}
+
+void CMainFrame::OnDownloadData() { RunDownloadDataDlg(this, 0); }
+
 void CMainFrame::OnFormulaManager() {
   // The formula tool is busy while a selection runs or another formula dialog is open.
   if (!g_pCalcInterface || g_bSelectionRunning || g_bFormulaDlgOpen) return;
@@ -94,7 +114,7 @@ void CMainFrame::OnFormulaManager() {
   for (CView* v : views)
     if (IsObjectOfClass(v, "CComView") && v->GetSafeHwnd())
       v->SendMessage(kUmFormulasChanged, 0, 0);
-  // Waits for the function trees: the indicator trees are rebuilt from the engine here.
+  // Waits for the indicator tree (CZbTree): rebuilt from the engine here.
 }
 
 void CMainFrame::OnUpdateFormulaManager(CCmdUI* pCmdUI) {

@@ -2,6 +2,7 @@
 // worker threads ended, the window state saved, the views closed last first, the settings files
 // written (each save on its own, so that one failing does not lose the others) and the frame
 // closed.
+#include <algorithm>
 #include "frame/frameclose.h"
 
 #include <cstdio>
@@ -156,8 +157,15 @@ void CMainFrame::OnClose() {
       UserSettings.bToolBarShow = m_wndToolBar.GetSafeHwnd() && m_wndToolBar.IsWindowVisible() ? 1 : 0;
     UserSettings.bStatusBarShow =
         m_wndStatusBar.GetSafeHwnd() && m_wndStatusBar.IsWindowVisible() ? 1 : 0;
-    // Waits for the control bars and the trees (bTreeShow, bRestShow, LastTreeSel,
-    // LastRestSel) and the drawing tool bar (its visibility and floating position).
+    if (m_wndTreeBar.GetSafeHwnd()) {
+      UserSettings.bTreeShow = m_wndTreeBar.IsWindowVisible() ? 1 : 0;
+      UserSettings.LastTreeSel = std::max(0, m_wndTreeBar.GetCurPage());
+    }
+    if (m_wndAssistBar.GetSafeHwnd()) {
+      UserSettings.bRestShow = m_wndAssistBar.IsWindowVisible() ? 1 : 0;
+      UserSettings.LastRestSel = std::max(0, m_wndAssistBar.GetCurPage());
+    }
+    // Waits for the drawing tool bar's floating position (its visibility and left, top).
   }
   // 12. The window rectangle; embedded-trade mode 2 is not kept here.
   WINDOWPLACEMENT place{};

@@ -12,6 +12,9 @@ class CWnd;
 using DayDataDownloadRunner = void (*)(CWnd* parent, int mode);
 void SetDayDataDownloadRunner(DayDataDownloadRunner run);
 DayDataDownloadRunner GetDayDataDownloadRunner();
+// The download dialog: mode 1 starts the day download at once and closes after it; 0 opens it
+// for the user (the menu). Refused while the quote host is not connected.
+void RunDownloadDataDlg(CWnd* parent, int mode);
 
 // The close's offer is due when the market clock is after 15:45 on a trading date of today, or
 // after 09:45 when the trading date is not today, and the last local day bar is older than the

@@ -1,6 +1,6 @@
 // The boss key: hot key 1001 from [HOTKEY] VIRTKEY and COMBOKEY hides the program and shows it
-// again. The platform's hot keys are application-wide here, so hiding minimises the main window
-// instead of hiding it: a hidden program could never see the key again.
+// again. Where the platform sees the key only in the program's own windows (no display-wide
+// grab), hiding minimises the main window instead: a hidden program could never see the key again.
 #include <algorithm>
 #include <cstdio>
 
@@ -71,7 +71,7 @@ void CMainFrame::OnHotKey(UINT id, UINT, UINT) {
     }
     m_bossHiddenBefore.clear();
   }
-  ::ShowWindow(m_hWnd, show ? SW_RESTORE : (QelHotKeysSystemWide() ? SW_HIDE : SW_MINIMIZE));
+  ::ShowWindow(m_hWnd, show ? SW_RESTORE : (QelHotKeysSystemWide(m_hWnd, kHotKeyBoss) ? SW_HIDE : SW_MINIMIZE));
   OwnedWindows owned{m_hWnd, {}};
   EnumWindows(&CollectOwned, reinterpret_cast<LPARAM>(&owned));
   for (HWND h : owned.found) {

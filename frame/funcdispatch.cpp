@@ -3,7 +3,10 @@
 // frame commands, the layout view's numbers and the command ranges routed the same way.
 #include <cstring>
 
+#include "app/appflags.h"
 #include "app/editions.h"
+#include "comm/hostconnect.h"
+#include "datastore/marketclock.h"
 #include "app/reportstate.h"
 #include "comm/dsconnect.h"
 #include "datastore/hisperiod.h"
@@ -164,8 +167,10 @@ int CMainFrame::OpenFuncByKind(int kind, int value) {
       ExecFuncNumber(value);
       return 0;
     case 1: {
-      // Waits for the assistant bar: restored to its height when maximised and the host is up.
       // Waits for the Hong Kong warrant option: grid class 28 then posts 9344.
+      if (g_bHostOnline[kQuoteHost] && g_bMainFrameCreated && m_wndAssistBar.GetSafeHwnd() &&
+          m_wndAssistBar.IsMaximized())
+        m_wndAssistBar.SetMaximized(FALSE);
       if (value == 200) value = 201;
       CComView2* layout = ActiveLayoutView();
       if (layout && layout->HasPlainGridUnit()) {
@@ -304,6 +309,10 @@ BOOL CMainFrame::RouteFuncCommand(UINT id) {
     return OpenFuncByKind(2, id == 4330 ? 300 : static_cast<int>(id) - 3830), TRUE;
   if (id >= 33082 && id <= 33088) return OpenFuncByKind(5, static_cast<int>(id) - 32682), TRUE;
   if (id == 33768) return OpenFuncByKind(3, 802), TRUE;
+  if (id == 33061) {
+    if (const PeriodRankRunner run = GetPeriodRankRunner()) run(this);
+    return TRUE;
+  }
   if (id == 33065) {
     CView* v = ActiveView();
     if (v && IsObjectOfClass(v, "CHisView")) return TRUE;
@@ -333,6 +342,10 @@ BOOL CMainFrame::RouteFuncCommand(UINT id) {
 }
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // A maximised assistant bar returns to its height before a command of the program.
+  if (!g_QSWTVersion && wParam < 0x10000 && LOWORD(wParam) > 100 && g_bHostOnline[kQuoteHost] && g_bMainFrameCreated &&
+      m_wndAssistBar.GetSafeHwnd() && m_wndAssistBar.IsMaximized())
+    m_wndAssistBar.SetMaximized(FALSE);
   if (HIWORD(wParam) == 0 && RouteFuncCommand(LOWORD(wParam))) return TRUE;
   return CMDIFrameWnd::OnCommand(wParam, lParam);
 }

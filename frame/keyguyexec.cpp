@@ -155,9 +155,16 @@ int ExecKeyGuyResult(int kind, const char* code, int skip) {
     case 9:
       if (g_pMainFrame) g_pMainFrame->PostMessage(WM_COMMAND, std::atoi(code) + 3050, 0);
       return 0;
-    case 10:
-      // Waits for the area list of web links (CAreaList), not built.
+    case 10: {
+      const char* digits = code;
+      while (*digits >= '0' && *digits <= '9') ++digits;
+      std::string key, name, link;
+      if (digits == code || *digits ||
+          !ProgramKeyGuySource().AreaEntry(std::atoi(code), &key, &name, &link))
+        return 0;
+      OpenURL(g_pMainFrame ? g_pMainFrame->GetSafeHwnd() : nullptr, link.c_str(), 1, 0, 0);
       return 0;
+    }
     case 12: {
       const char* digits = code;
       while (*digits >= '0' && *digits <= '9') ++digits;

@@ -10,6 +10,7 @@
 #include "app/settings/usersettings.h"
 #include "comm/hostconnect.h"
 #include "datastore/basedata/blockcfg.h"
+#include "datastore/basedata/extralists.h"
 #include "datastore/classify/relatedstocks.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
@@ -149,11 +150,22 @@ class ProgramSource : public KeyGuySource {
   std::string LayoutKey(int j) const override { return Pad(j).shortcutText; }
   std::string LayoutStem(int j) const override { return Pad(j).stem; }
   std::string LayoutName(int j) const override { return Pad(j).showName; }
-  // Waits for the initial-layout and linked-layout settings: no layout is marked yet.
-  int LayoutRole(int) const override { return 0; }
-  // Waits for the area list of web links (CAreaList: key, name, link), which is not built.
-  int AreaCount() const override { return 0; }
-  bool AreaEntry(int, std::string*, std::string*, std::string*) const override { return false; }
+  // 1 the initial layout of the settings, 2 the linked one, 0 neither (by the layout's name).
+  int LayoutRole(int j) const override {
+    const char* name = Pad(j).name;
+    if (std::strcmp(name, UserSettings.UserDef_CudPad) == 0) return 1;
+    return std::strcmp(name, UserSettings.GPVip_CudPad) == 0 ? 2 : 0;
+  }
+  // The web shortcut entries of the extra lists: key, name (the first further text), link.
+  int AreaCount() const override { return g_pExtraDataLists ? g_pExtraDataLists->GetLinkCount() : 0; }
+  bool AreaEntry(int i, std::string* key, std::string* name, std::string* link) const override {
+    const WebLinkEntry* e = g_pExtraDataLists ? g_pExtraDataLists->GetLink(i) : nullptr;
+    if (!e) return false;
+    *key = std::string(e->Key, strnlen(e->Key, sizeof e->Key));
+    *name = std::string(e->Text2, strnlen(e->Text2, sizeof e->Text2));
+    *link = std::string(e->Url, strnlen(e->Url, sizeof e->Url));
+    return true;
+  }
   int ProductCount() const override { return static_cast<int>(g_ProductList.size()); }
   bool ProductEntry(int j, std::string* name, bool* enabled) const override {
     if (j < 0 || j >= ProductCount()) return false;

@@ -61,6 +61,7 @@
 #include "info/views/pendingpages.h"
 #include "login/logodlg.h"
 #include "login/savedaccounts.h"
+#include "login/usercomm.h"
 #include "login/userrights.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/clock.h"
@@ -70,10 +71,12 @@
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
+#include "sectors/dialogs/downloaddlg.h"
 #include "toolkit/choice3dlg.h"
 #include "toolkit/hovertip.h"
 #include "trade/modulehost.h"
 #include "trade/strategystore.h"
+#include "units/hisdlgslot.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
 #include "units/comview2.h"
@@ -118,6 +121,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_MESSAGE(6400, OnMsg6400)
   ON_MESSAGE(6434, OnModuleCommand)
   ON_COMMAND(622, OnCompanyData)
+  ON_COMMAND(246, OnToggleTreeBar)
+  ON_COMMAND(245, OnToggleAssistBar)
   ON_MESSAGE(kMsgPopupView, OnPopupView)
   ON_MESSAGE(kMsgPopupBrowser, OnPopupBrowser)
   ON_COMMAND(kCmdRefreshQuotes, OnRefreshQuotes)
@@ -137,6 +142,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdCondSelect, OnCondSelect)
   ON_COMMAND(9002, OnCompSelect)
   ON_COMMAND(kCmdGoBack, OnGoBack)
+  ON_COMMAND(9279, OnDownloadData)
   ON_COMMAND(kCmdFormulaManager, OnFormulaManager)
   ON_UPDATE_COMMAND_UI(kCmdFormulaManager, OnUpdateFormulaManager)
   ON_COMMAND(kCmdTipOfDay, OnTipOfDay)
@@ -152,6 +158,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdRadarSwitch, OnRadarSwitch)
   ON_COMMAND(kCmdCondSwitch, OnCondSwitch)
   ON_COMMAND(kCmdConnectExtHost, OnConnectExtHost)
+  ON_COMMAND(kCmdStatusConnectExt, OnConnectExtMarkets)
+  ON_UPDATE_COMMAND_UI(kCmdStatusConnectExt, OnUpdateConnectExtMarkets)
+  ON_COMMAND(kCmdDisconnectExtMarkets, OnDisconnectExtMarkets)
+  ON_UPDATE_COMMAND_UI(kCmdDisconnectExtMarkets, OnUpdateDisconnectExtMarkets)
   ON_COMMAND(kCmdOptionBoard, OnOptionBoard)
   ON_MESSAGE(kMsgOptionBoard, OnShowOptionBoard)
   ON_COMMAND(kCmdMultiPurpose, OnMultiPurposeEntry)
@@ -369,7 +379,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (!m_bBigToolBar) SendMessage(kMsgScreenKind, 13, 1);
   // 17. The bar images of the two side bars.
   m_barImages.Create(MAKEINTRESOURCE(240), 13, 1, RGB(0, 255, 0));
-  // 18-21. Waits for the control bars and the trees: the function-tree and assistant bars.
+  // 18-21. The function-tree and assistant bars.
+  if (!CreateSideBars()) return -1;
   // 22.
   NotifyTradeHostFrame();
   // 23.
@@ -481,8 +492,10 @@ void CMainFrame::OnDestroy() {
 // ---- The start-up posts -----------------------------------------------------------------------
 
 LRESULT CMainFrame::OnBaseInfoReloaded(WPARAM, LPARAM) {
-  // The reload thread's records become the store's. Waits for the security trees' refresh.
+  // The reload thread's records become the store's; the securities tree follows them.
   if (g_pHqDataMgr) g_pHqDataMgr->PublishBaseInfo();
+  RefillTreePages();
+  ShowStoreNotices();
   return 0;
 }
 
@@ -547,6 +560,9 @@ LRESULT CMainFrame::OnConnectResult(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainFrame::OnQuoteConnLost(WPARAM, LPARAM) {
   ::OnQuoteConnLost();
+  // A download on its way fails (unless today's bars are being converted from the snapshots).
+  if (CWnd* download = g_pAnswerSlot[CDownloadDataDlg::kViewKind])
+    ConnectionLoss(download->GetSafeHwnd(), &g_bDownloadRunning, g_bDownConverting);
   RepaintStatusWindow();
   return 0;
 }
@@ -556,6 +572,10 @@ LRESULT CMainFrame::OnReconnectStep(WPARAM, LPARAM lParam) {
   gates.bExtEnabled = g_HasDS;
   CWnd* popup = GetLastActivePopup();
   gates.bModalOpen = popup && popup != this;
+  gates.bHidden = m_bBossHidden;
+  gates.logOutUserComm = [] {
+    if (g_pUserComm) g_pUserComm->Close();
+  };
   ::OnReconnectStep(static_cast<int>(lParam), gates, m_hWnd);
   return 0;
 }
@@ -572,7 +592,7 @@ void CloseModalPopups() {
   if (!popup || popup == frame) popup = g_pDlgOwnerFrame;
   g_bDownloadBusy = 0;
   if (popup && popup != frame && popup->GetSafeHwnd()) popup->SendMessage(WM_COMMAND, IDCANCEL, 0);
-  // Waits for the history dialog of the intraday chart: IDCANCEL to CHisDlg when one is open.
+  if (g_pHisDlg && g_pHisDlg != popup && g_pHisDlg->GetSafeHwnd()) g_pHisDlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
 }
 
 void CMainFrame::AutoReconnect() {
@@ -1029,6 +1049,22 @@ void CMainFrame::OnConnectExtHost() {
   if (HostOnline(kQuoteHost)) ConnectDsHost(1, nullptr, 0);
 }
 
+// "连接扩展市场主站" (the status window's connection pane and the extended-host menu): the
+// connection with the dialog's texts.
+void CMainFrame::OnConnectExtMarkets() {
+  int result = 0;
+  ConnectDsHost(0, &result, 1);
+}
+
+void CMainFrame::OnUpdateConnectExtMarkets(CCmdUI* ui) { ui->Enable(g_HasDS && !HostOnline(kExtHost)); }
+
+// "断开扩展市场主站".
+void CMainFrame::OnDisconnectExtMarkets() {
+  if (HostOnline(kExtHost)) CloseDsConnection();
+}
+
+void CMainFrame::OnUpdateDisconnectExtMarkets(CCmdUI* ui) { ui->Enable(HostOnline(kExtHost)); }
+
 // Timers 9 and 10: the supplementary records (set 0 fund flow, set 1 level-2) of the active
 // composite view's securities whose records are old, 80 at most, queued.
 void CMainFrame::RequestStaleSupplements(int set) {
@@ -1128,8 +1164,12 @@ BOOL CMainFrame::RouteFrameKey(UINT vk) {
 void CMainFrame::OnGoBack() { PostMessage(WM_KEYDOWN, VK_ESCAPE, 0); }
 
 BOOL CMainFrame::GoBackByEscape(bool toFrame) {
-  // Waits for the history-day dialog, the information pop-up slot, the history grid's return and
-  // the home-page frame, which Esc also serves.
+  // Waits for the information pop-up slot, the history grid's return and the home-page frame,
+  // which Esc also serves.
+  if (g_pHisDlg && g_pHisDlg->GetSafeHwnd()) {
+    g_pHisDlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+  }
   CView* active = g_ViewManager.m_pActiveView;
   if (!HasCurrentView() || !active) return FALSE;
   CWnd* focus = CWnd::GetFocus();

@@ -9,6 +9,7 @@
 #include "frame/answerdispatch.h"
 #include "frame/frametimers.h"
 #include "frame/mainstatusbar.h"
+#include "frame/treebar.h"
 #include "formula/alerts/warnmanager.h"
 #include "platform/ctl/bars.h"
 #include "platform/ctl/imagelist.h"
@@ -21,6 +22,7 @@ constexpr UINT kCmdSysStatus = 9276;
 constexpr UINT kCmdGbbqQuery = 32161;
 constexpr UINT kCmdCondSelect = 33030;   // "條件選股"
 constexpr UINT kCmdGoBack = 4439;        // "后退\tEsc": the tool bar's back arrow
+constexpr UINT kCmdDisconnectExtMarkets = 34385;   // "斷開擴展市場主站"
 constexpr UINT kCmdChartSwitch = 33299;   // "分時/分析圖切換" (F5)
 constexpr UINT kCmdFormulaManager = 33031;  // "公式管理器"
 constexpr UINT kMsgReleaseDialog = 167;   // WM_NCMBUTTONDOWN's number
@@ -127,6 +129,20 @@ class CMainFrame : public CMDIFrameWnd {
   CToolBar& GetMainToolBar() { return m_wndToolBar; }
   CMainStatusBar& GetStatusBar() { return m_wndStatusBar; }
   CMyToolBar& GetDrawToolBar() { return m_wndDrawToolBar; }
+  // The side bars (steps 18-20 of the creation): the function-tree bar (246) at the left and the
+  // assistant bar (245) at the bottom. Page numbers 0..8 map to the bar's pages (-1: none).
+  CTreeBar& GetTreeBar() { return m_wndTreeBar; }
+  CTreeBar& GetAssistBar() { return m_wndAssistBar; }
+  int TreePageOf(int number) const { return number >= 0 && number < 9 ? m_treePages[number] : -1; }
+  // Selects the function-tree page of the number and shows the bar.
+  void ShowFuncTreePage(int number);
+  // The tree pages filled again (after the layouts, the sectors or the formulas changed); with
+  // functionOnly the function trees alone.
+  void RefillTreePages(BOOL functionOnly = FALSE);
+  // The tree pages take the scheme's colours.
+  void RecolourTreePages();
+  // Shows or hides a side bar and re-lays the frame out.
+  void ShowSideBar(CControlBar& bar, BOOL show);
   // The caption bar of CustomJCB (null without it).
   CMyCaptionBar* GetCaptionBar() const { return m_pCaptionBar; }
   // With the caption bar the frame shows no menu of its own.
@@ -203,6 +219,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnCondSelect();
   // Command 9002: the comprehensive selection, created once and brought to the front.
   afx_msg void OnCompSelect();
+  afx_msg void OnDownloadData();
   CCompSelectDlg* CompSelectDialog() const { return m_pCompSelectDlg; }
   // Command 33039 "報價分析": the quote-grid view, unless it is the active view.
   afx_msg void OnQuoteAnalysis();
@@ -224,6 +241,10 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnRadarSwitch();
   afx_msg void OnCondSwitch();
   afx_msg void OnConnectExtHost();
+  afx_msg void OnConnectExtMarkets();
+  afx_msg void OnUpdateConnectExtMarkets(CCmdUI* ui);
+  afx_msg void OnDisconnectExtMarkets();
+  afx_msg void OnUpdateDisconnectExtMarkets(CCmdUI* ui);
   void SaveFeatureFiles();
   // The tip of the day, the custom-sector sheet and, at the start-up message, the splash closed
   // and the tips shown when StartTips is set (popupcmds.cpp).
@@ -249,6 +270,8 @@ class CMainFrame : public CMDIFrameWnd {
   // The web views (webcmds.cpp): command 622 (F10) shows the company data of the current
   // security; 2180 and 2181 open the pop-up browsers with the pending pop-up title and address.
   afx_msg void OnCompanyData();
+  afx_msg void OnToggleTreeBar();
+  afx_msg void OnToggleAssistBar();
   afx_msg LRESULT OnPopupView(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPopupBrowser(WPARAM wParam, LPARAM lParam);
 
@@ -279,6 +302,7 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL CreateDrawToolBar();   // step 15
   void DockMainToolBar();
   void OnAutoHideTick();
+  BOOL CreateSideBars();   // steps 18-20
 
   CAnswerDispatcher m_dispatch;
   CTrueColorToolBar m_wndToolBar;  // id 59392, tool-bar resource 128
@@ -289,6 +313,11 @@ class CMainFrame : public CMDIFrameWnd {
   int m_nToolBarFloating = -1;     // the floating state noted by timer 27, -1 before its first tick
   std::vector<FrameTimerDef> m_timersSet;
   CImageList m_barImages;          // bitmap 240, shared by the two side bars
+  CTreeBar m_wndTreeBar;           // id 246 "功能树", the left dock bar
+  CTreeBar m_wndAssistBar;         // id 245, the bottom dock bar
+  int m_treePages[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int m_assistPages[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  BOOL m_bTreeBarMade = FALSE;
   CNewMenu m_menuBar;              // the frame's menu (resource 128), owner-drawn
   CNewMenu m_systemMenu;           // the window's system menu, owner-drawn
   HICON m_hAppIcon = nullptr;

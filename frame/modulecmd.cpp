@@ -17,6 +17,7 @@
 #include "formula/hostcallbacks.h"
 #include "frame/framewndproc.h"
 #include "frame/mainframe.h"
+#include "app/settings/usersettings.h"
 #include "frame/viewhelpers.h"
 #include "sectors/blocks/customblocks.h"
 #include "units/frameservices.h"
@@ -146,9 +147,36 @@ LRESULT CMainFrame::OnModuleCommand(WPARAM wParam, LPARAM lParam) {
     case 86:
       if (HasCurrentView() && g_ViewManager.m_pActiveView) g_ViewManager.m_pActiveView->SetFocus();
       return 0;
+    case 25:
+      if (!g_ViewManager.m_views.empty())
+        if (CFrameWnd* f = g_ViewManager.m_views.front()->GetParentFrame()) f->ActivateFrame();
+      if (m_wndTreeBar.GetSafeHwnd() && m_wndTreeBar.IsWindowVisible()) ShowSideBar(m_wndTreeBar, FALSE);
+      return 0;
+    case 26: {
+      // Waits for the futures trading page: a bar showing it while the futures module is logged in
+      // stays.
+      const BOOL noHost = g_nLoginMode == 2 && !g_bHostOnline[kQuoteHost];
+      if (m_wndAssistBar.GetSafeHwnd() && !(noHost && m_wndAssistBar.IsMaximized()))
+        ShowSideBar(m_wndAssistBar, FALSE);
+      UserSettings.bRestShow = 0;
+      if (HasCurrentView() && g_ViewManager.m_pActiveView) g_ViewManager.m_pActiveView->SetFocus();
+      return 0;
+    }
+    case 30:
+      if (g_nLoginMode == 2 && !g_bHostOnline[kQuoteHost]) return 0;
+      if (m_wndAssistBar.GetSafeHwnd())
+        m_wndAssistBar.SetMaximized(lParam == 0 ? !m_wndAssistBar.IsMaximized() : lParam == 1 ? TRUE : FALSE);
+      return 0;
+    case 34:
+      if (g_nLoginMode == 2 && !g_bHostOnline[kQuoteHost]) return 0;
+      if (!m_wndAssistBar.GetSafeHwnd()) return 0;
+      if (m_wndAssistBar.IsMaximized()) m_wndAssistBar.SetMaximized(FALSE);
+      m_wndAssistBar.PostMessage(WM_COMMAND, kBarCmdFloat, 0);
+      return 0;
     default:
-      // Waits for the tree bar (25, 26, 30, 33, 34), the sector chooser preset (13), the trade
-      // login and logout (28, 29), the restart (51), RunType (52) and the home page script (55).
+      // Waits for the trading host's page of the assistant bar (33, ShowAssistBarPage 2), the
+      // sector chooser preset (13), the trade login and logout (28, 29), the restart (51), RunType
+      // (52) and the home page script (55).
       return 0;
   }
 }

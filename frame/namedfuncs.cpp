@@ -89,7 +89,7 @@ void FrameCommand(CWnd* m, int value) {
     GetOrOpenView("Grid");
     m->PostMessage(WM_COMMAND, static_cast<WPARAM>(value), 0);
   } else if (value == 2051) {
-    // Waits for the left tree bar (ShowTreeBarPage): with FirstHideWTFace or UserHideWTFace, the
+    // Waits for the trading host's page of the assistant bar (ShowAssistBarPage 2): with FirstHideWTFace or UserHideWTFace, the
     // trading switch and a logged-in trade its page 2 is shown instead of restoring the area.
     m->PostMessage(kMsgRestoreWorkArea, 1, 0);
     m->PostMessage(WM_COMMAND, 2100, 0);
@@ -119,7 +119,7 @@ void RunTradeTool(CWnd* m, int value) {
       AppMessageBox(owner, "交易未登录，无法取留言信息!", MB_ICONERROR);
       return;
     }
-    // Waits for the left tree bar (ShowTreeBarPage): its page 2 (trading) is shown first.
+    // Waits for the trading host's page of the assistant bar (ShowAssistBarPage 2): shown first.
   }
   g_ModuleEntry.pJelk_GetDlg(value);
 }

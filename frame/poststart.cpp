@@ -82,12 +82,6 @@ constexpr UINT kCmdOptionBoardCmd = 9270;
 
 bool HostOnline(int c) { return g_bHostOnline[c] ? true : false; }
 
-// A passing notice of the programmatic-trading frame, when that module is loaded.
-void ShowNotice(const char* gbText, int seconds) {
-  if (!g_ModuleEntry.pTFrame_ShowNotify) return;
-  g_ModuleEntry.pTFrame_ShowNotify(nullptr, "", ToTradStr(gbText), 3, 0, seconds, 0, 0, 0);
-}
-
 // The trading date of the code tables (the server date before they are read).
 long CurrentTradeDate() { return g_lCodeTableDate > 0 ? g_lCodeTableDate : ServerDate; }
 
@@ -125,6 +119,11 @@ void EnsurePerUserZxgFile() {
 
 }  // namespace
 
+void ShowTradingFrameNotice(const char* gbText, int seconds) {
+  if (!g_ModuleEntry.pTFrame_ShowNotify) return;
+  g_ModuleEntry.pTFrame_ShowNotify(nullptr, "", ToTradStr(gbText), 3, 0, seconds, 0, 0, 0);
+}
+
 // ---- 2184 ------------------------------------------------------------------------------------
 
 LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
@@ -137,11 +136,11 @@ LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
   if (!g_bOfflineLogin) {
     // 3a-3b.
     if (g_bClockSkew)
-      ShowNotice("您本机的时间有严重问题，请设置正确时间后重新进入程序！", 60);
+      ShowTradingFrameNotice("您本机的时间有严重问题，请设置正确时间后重新进入程序！", 60);
     else if (g_HKVersion && !g_UserRight.bHKRight && !g_HasFreeHK10)
-      ShowNotice("请注意：港股行情延时至少15分钟。延时行情暂不提供权证数据", 60);
+      ShowTradingFrameNotice("请注意：港股行情延时至少15分钟。延时行情暂不提供权证数据", 60);
     if (!g_bSiteAuthorised)
-      ShowNotice("请注意：您连接的行情站点没有授权或为调试模式，数据可能不全", 5);
+      ShowTradingFrameNotice("请注意：您连接的行情站点没有授权或为调试模式，数据可能不全", 5);
     // 3c. Waits for the login-time download: its trade-configuration-upgraded flag
     // ("交易功能配置已升级,重新进入本程序即可使用").
     // 3d.

@@ -28,3 +28,6 @@ BOOL MorningGateOpen(BOOL notTradingDay, int minute, int cooHosts, int rnd);
 
 // Set once the morning refresh ran in this run of the program.
 extern int g_bMorningRefreshDone;
+
+// A passing notice of the programmatic-trading frame, when that module is loaded (GB text).
+void ShowTradingFrameNotice(const char* gbText, int seconds);

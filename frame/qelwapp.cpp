@@ -39,6 +39,7 @@
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/names.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/storenotify.h"
 #include "comm/configreaders.h"
 #include "comm/dsconnect.h"
 #include "comm/hostconnect.h"
@@ -50,9 +51,11 @@
 #include "formula/formulaglue.h"
 #include "formula/hostcallbacks.h"
 #include "frame/childframe.h"
+#include "frame/frameclose.h"
 #include "frame/innerurl.h"
 #include "frame/keyguydlg.h"
 #include "frame/mainframe.h"
+#include "frame/poststart.h"
 #include "frame/viewhelpers.h"
 #include "frame/webcmds.h"
 #include "grid/columns/colcatalog.h"
@@ -842,6 +845,7 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   SetHkUsSectorWait(&WaitBlockDataReady);
   SetExtSectorDataWait(&WaitBlockDataReady);
   SetHkBlockFileReader(&GetBlockFileGp);
+  SetStoreNoticeHandler(&ShowTradingFrameNotice);
   SetDsHostConnector([] {
     int result = 0;
     return ConnectDsHost(0, &result, 0);
@@ -968,6 +972,7 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   SetCustomSectorSheetRunner(&RunCustomSectorSheet);
   InstallGridViewHooks();
   SetBlockNameAsker(&AskBlockName);
+  SetDayDataDownloadRunner([](CWnd* parent, int) { RunDownloadDataDlg(parent, 1); });
   SetBlockListHooks(&RenameGridTabBlock, [] {
     constexpr UINT kMsgBlockListChanged = 6041;
     RefreshGridTabBlocks();
@@ -981,6 +986,9 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
     ShowKlineAnalysis(nullptr);
     CView* v = HasCurrentView() ? g_ViewManager.m_pActiveView : nullptr;
     return v && v->IsKindOf(RUNTIME_CLASS(CComView)) ? v->GetSafeHwnd() : nullptr;
+  });
+  SetTreeMaximizedQuery([]() -> BOOL {
+    return g_pMainFrame && g_pMainFrame->GetTreeBar().GetSafeHwnd() && g_pMainFrame->GetTreeBar().IsMaximized();
   });
   SetInnerUrlHandler([](const std::string& command) { ExecInnerUrlCmd(command.c_str()); });
   SetInfoViewPoster([](const char* view, UINT msg, WPARAM w, LPARAM l) -> BOOL {

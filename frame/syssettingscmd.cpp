@@ -31,7 +31,7 @@ class CFrameSheetHost : public SysSheetHost {
       v->SendMessage(kUmDisplayOptions, 0, 0);
   }
   void SettingsChanged() override {
-    // Waits for the left bar's function trees: their pages are refreshed here.
+    m_frame->RefillTreePages(TRUE);
     m_frame->PostMessage(kMsgSettingsChanged, 1, 0);
   }
 
@@ -53,7 +53,8 @@ void CMainFrame::OnSystemSettings() {
 
 void CMainFrame::ApplySchemeChange() {
   ApplyColorScheme(g_nCurrentScheme, FALSE);
-  // Waits for the trees, the caption bar, the option-analysis and information libraries and the
+  RecolourTreePages();
+  // Waits for the caption bar, the option-analysis and information libraries and the
   // news and text views: their re-colouring after a scheme change.
   SaveColorSchemes();
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);

@@ -39,7 +39,7 @@ void Trade(const char* c, size_t) {
     if (strncasecmp(c, "jy/closejy", 10) != 0) main->PostMessage(WM_COMMAND, 33029, 0);
     return;
   }
-  // Waits for the left tree bar: its page 2 (trading) is shown here.
+  // Waits for the trading host's page of the assistant bar (ShowAssistBarPage 2): shown here.
   if (status & 0x02) return;   // the trading window is already in front
   if (!e.pJelk_DoBrannokGN) return;
   char command[kJelkPageCommandSize] = {};

@@ -301,3 +301,7 @@ int ShowZsBlockInGrid(const char* name) {
   const int i = name ? FindZsBlock(name) : -1;
   return i < 0 ? 0 : RefreshGridBlock(1300 + i);
 }
+
+static PeriodRankRunner g_pfnPeriodRank = nullptr;
+void SetPeriodRankRunner(PeriodRankRunner runner) { g_pfnPeriodRank = runner; }
+PeriodRankRunner GetPeriodRankRunner() { return g_pfnPeriodRank; }

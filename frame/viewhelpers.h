@@ -6,6 +6,7 @@
 #include "platform/win/wintypes.h"
 
 class CView;
+class CWnd;
 class IListUnit;
 
 // The 37 type names and their view classes (names compared exactly).
@@ -39,6 +40,12 @@ int ShowGpInCurView(const char* code, int market, int bWithFunction, int mode);
 int OpenGpInView(const char* code, int market, int reserved, const int* list, int count,
                  int position, int listState, int period);
 void ShowKlineAnalysis(int* bAlreadyShown);
+
+// The period-ranking dialog of the main frame's command 33061 lives with the report grids; they
+// install it at start-up. Without it the command does nothing.
+using PeriodRankRunner = BOOL (*)(CWnd* parent);
+void SetPeriodRankRunner(PeriodRankRunner runner);
+PeriodRankRunner GetPeriodRankRunner();
 
 // The quote grid selects a sector through the sectors' RefreshGridBlock (the main frame's shower
 // sends the "Grid" view message 9001). The named forms find the custom sector (ignoring case),

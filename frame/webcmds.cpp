@@ -18,6 +18,7 @@
 #include "info/views/popupbrowser.h"
 #include "info/views/webview.h"
 #include "login/logodlg.h"
+#include "login/logodlgunified.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
 #include "trade/bindaccount.h"
@@ -102,6 +103,7 @@ void InstallWebHooks() {
   SetWebLoginHook([](const char* text) -> BOOL {
     return g_pCurLoginWnd ? g_pCurLoginWnd->CompleteWebLogin(text) : FALSE;
   });
+  SetBindLoginRunner(RunUnifiedBindLogin);
   SetBindTradeAccountHook([](HWND owner, const std::string& account) {
     return BindTradeAccount(owner, account) != FALSE;
   });

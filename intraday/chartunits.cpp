@@ -3,7 +3,10 @@
 
 #include "formula/formulaglue.h"
 #include "intraday/zstshared.h"
+#include "intraday/l2lists.h"
+#include "intraday/minizst.h"
 #include "intraday/tickunit.h"
+#include "intraday/tradetables.h"
 #include "intraday/zstunit.h"
 #include "kline/fxtshared.h"
 #include "kline/fxtunit.h"
@@ -41,6 +44,16 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new CDP_UNIT(&info);
     case kMakeTick:
       return new TICK_UNIT(&info);
+    case kMakeTick2:
+      return new TICK2_UNIT(&info);
+    case kMakeOrder:
+      return new ORDER_UNIT(&info);
+    case kMakeFjb:
+      return new FJB_UNIT(&info);
+    case kMakeFsb:
+      return new FSB_UNIT(&info);
+    case kMakeMiniZst:
+      return new MINIZST_UNIT(&info);
     default:
       return nullptr;
   }
@@ -61,8 +74,9 @@ void ApplyLayoutChartKeys(CUnitBase* unit, int type, const LayoutChartKeys& keys
     fxt->SetDisplayMode(keys.areaMode);
     fxt->SetExpertAndColorK(keys.colorK.c_str(), keys.expert.c_str());
     // Waits for the K-line chart's SetStockList: the multi-security list of FXT_MULGP.
+  } else if (type == 2) {
+    if (auto* hq = dynamic_cast<HQ_UNIT*>(unit)) hq->SetShowPkxd(keys.showPkxd);
   }
-  // Waits for the quote panel's ShowPkxd flag (type 2).
 }
 
 // The display mode the layout's editing menu sets.

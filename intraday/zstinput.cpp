@@ -160,6 +160,7 @@ LRESULT ZST_UNIT::OnKeyDown(UINT key) {
           WarnCondItem& item = g_Warn.cond[(size_t)at];
           if (m_nSelectedAlert == 1) item.fUpPrice = 0;
           else item.fDownPrice = 0;
+          PublishWarnMarks(g_Warn);
         }
         (m_nSelectedAlert == 1 ? m_fUpperBreak : m_fLowerBreak) = -0.0001f;
         m_nSelectedAlert = -1;

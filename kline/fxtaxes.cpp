@@ -344,7 +344,9 @@ FxtAxisMarks CFxtChart::PriceAxisMarks(int w) {
     const double d = top >= 10000000 ? 10000000 : top >= 100000 ? 100000 : top >= 1000 ? 1000 : 1;
     char b[48];
     for (int r = 0; r < n; ++r) {
-      const int y = ValueToY(w, info->afRefLine[r], 0);
+      bool mapped;
+      const int y = ValueToY(w, info->afRefLine[r], 0, &mapped);
+      if (!mapped) continue;
       std::snprintf(b, sizeof b, "%5.2f", info->afRefLine[r] / d);
       label(y, Trimmed(b), 0);
       record(y);

@@ -169,15 +169,16 @@ class CFxtChart : public CUnitBase {
   int XToBar(int x) const;
   POINT BarToPoint(int offset) const;
   // The y of a value of the slot's indicator in the window; 0 when the window or the slot holds
-  // no indicator or the y lies 10,000,000 pixels or more away.
-  int ValueToY(int window, double value, int slot) const;
+  // no indicator or the y lies 10,000,000 pixels or more away. `mapped` (when given) tells those
+  // apart from a real row 0: callers skip what is not mapped.
+  int ValueToY(int window, double value, int slot, bool* mapped = nullptr) const;
   int PercentValueToY(double value, int slot) const;
   double YToValue(int window, int y) const;
   int FindBarByTime(LONG key) const;   // -1 when no bar holds it
 
   // ---- Indicator rendering, in plot-local coordinates (the window's plot at the origin).
-  // ValueToY within the window's plot; 0 where ValueToY clips.
-  int PlotY(int window, double value, int slot) const;
+  // ValueToY within the window's plot; 0 where ValueToY clips (then `mapped` is false).
+  int PlotY(int window, double value, int slot, bool* mapped = nullptr) const;
   // Each window into an off-screen bitmap of its size, copied to its rectangle on dc.
   void PaintIndicatorWindows(CDC* dc);
   // The outputs of every formula indicator of the window, by draw style and drawing function.

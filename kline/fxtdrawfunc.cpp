@@ -143,8 +143,10 @@ void CFxtChart::DrawKLineFunc(CDC* dc, int w, int s, int k, int width) {
     const float high = o[b], open = o[N + b], low = o[2 * N + b], close = o[3 * N + b];
     if (!Valid(high) || !Valid(open) || !Valid(low) || !Valid(close)) continue;
     const int x = BarXOf(f + i);
-    const int yh = PlotY(w, high, s), yo = PlotY(w, open, s), yl = PlotY(w, low, s),
-              yc = PlotY(w, close, s);
+    bool m[4];
+    const int yh = PlotY(w, high, s, &m[0]), yo = PlotY(w, open, s, &m[1]),
+              yl = PlotY(w, low, s, &m[2]), yc = PlotY(w, close, s, &m[3]);
+    if (!(m[0] && m[1] && m[2] && m[3])) continue;
     Candle(dc, x, d, yh, yo, yl, yc, open, close, realUp);
   }
 }
@@ -168,7 +170,9 @@ void CFxtChart::DrawStickLineFunc(CDC* dc, int w, int s, int k, COLORREF color, 
     const size_t b = (size_t)(f + i);
     const float cond = o[b], p1 = o[N + b], p2 = o[2 * N + b];
     if (!Valid(cond) || std::fabs(cond) <= 0.0001f || !Valid(p1) || !Valid(p2)) continue;
-    const int y1 = PlotY(w, p1, s), y2 = PlotY(w, p2, s);
+    bool m1, m2;
+    const int y1 = PlotY(w, p1, s, &m1), y2 = PlotY(w, p2, s, &m2);
+    if (!m1 || !m2) continue;
     const int top = std::min(y1, y2), bottom = std::max(y1, y2);
     const int x = BarXOf(f + i);
     CRect rc(x - h, top, x + h, bottom);
@@ -199,7 +203,9 @@ void CFxtChart::DrawIconFunc(CDC* dc, int w, int s, int k) {
   for (int i = 0; i < c; ++i) {
     const size_t b = (size_t)(f + i);
     if (!Holds(o[b]) || !Valid(o[N + b])) continue;
-    const int x = BarXOf(f + i), y = PlotY(w, o[N + b], s);
+    bool mapped;
+    const int x = BarXOf(f + i), y = PlotY(w, o[N + b], s, &mapped);
+    if (!mapped) continue;
     DrawFormulaIcon(dc, icon, std::max(x - 7, 0), std::max(y - 9, 0), 16);
   }
 }
@@ -251,7 +257,9 @@ void CFxtChart::DrawTextFunc(CDC* dc, int w, int s, int k, COLORREF color, BOOL 
     const size_t b = (size_t)(f + i);
     if (!Holds(o[b]) || !Valid(o[N + b])) continue;
     TextOf(o[2 * N + b], text);
-    int y = PlotY(w, o[N + b], s);
+    bool mapped;
+    int y = PlotY(w, o[N + b], s, &mapped);
+    if (!mapped) continue;
     if (raise) y -= m_nRowHeight - 2;
     g_DrawToolkit.DrawString(dc, BarXOf(f + i), y - 8, color, ToTradStr(text));
   }
@@ -272,7 +280,9 @@ void CFxtChart::DrawNumberFunc(CDC* dc, int w, int s, int k, COLORREF color, BOO
   for (int i = 0; i < c; ++i) {
     const size_t b = (size_t)(f + i);
     if (!Holds(o[b]) || !Valid(o[N + b]) || !Valid(o[2 * N + b])) continue;
-    int y = PlotY(w, o[N + b], s);
+    bool mapped;
+    int y = PlotY(w, o[N + b], s, &mapped);
+    if (!mapped) continue;
     if (raise) y -= m_nRowHeight - 2;
     CString text = FormatFormulaNumber(o[2 * N + b], decimals, info);
     g_DrawToolkit.DrawString(dc, BarXOf(f + i) + 2, y, color, text);

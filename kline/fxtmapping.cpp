@@ -110,7 +110,7 @@ int CFxtChart::XToBarOffset(int x) const {
   for (int i = m_nFirst; i >= 0; --i) {
     const double lo = BarXOf(i) - h;
     const double hi = i == m_nFirst ? BarXOf(i) + h : BarXOf(i + 1) - h;
-    if (lo <= x && x <= hi) return i - m_nFirst;
+    if (lo <= x && x < hi) return i - m_nFirst;
   }
   return 0;
 }
@@ -119,12 +119,13 @@ int CFxtChart::XToBar(int x) const {
   const int count = m_nLoaded;
   if (count <= 0) return 0;
   const double h = (m_dBody + m_dGap) * 0.5;
+  // Bar i holds [x_i - h, x_i + h), the rule of XToBarOffset: the two agree on every pixel.
   if (x > 0) {
     for (int i = m_nFirst; i < count; ++i)
-      if (x <= BarXOf(i) + h) return i;
+      if (x < BarXOf(i) + h) return i;
     return count - 1;
   }
-  for (int i = m_nFirst - 1; i >= 0; --i)
+  for (int i = std::min(m_nFirst, count - 1); i >= 0; --i)
     if (x >= BarXOf(i) - h) return i;
   return 0;
 }
@@ -201,9 +202,11 @@ int CFxtChart::MapY(int window, double value, int slot, bool* mapped) const {
   return DistanceToY(window, d, false);
 }
 
-int CFxtChart::ValueToY(int window, double value, int slot) const {
-  bool mapped;
-  return MapY(window, value, slot, &mapped);
+int CFxtChart::ValueToY(int window, double value, int slot, bool* mapped) const {
+  bool ok;
+  const int y = MapY(window, value, slot, &ok);
+  if (mapped) *mapped = ok;
+  return y;
 }
 
 int CFxtChart::PercentValueToY(double value, int slot) const {
@@ -213,10 +216,11 @@ int CFxtChart::PercentValueToY(double value, int slot) const {
   return DistanceToY(0, d, false);
 }
 
-int CFxtChart::PlotY(int window, double value, int slot) const {
-  bool mapped;
-  const int y = MapY(window, value, slot, &mapped);
-  return mapped ? y - m_Win[window].plot.top : 0;
+int CFxtChart::PlotY(int window, double value, int slot, bool* mapped) const {
+  bool ok;
+  const int y = MapY(window, value, slot, &ok);
+  if (mapped) *mapped = ok;
+  return ok ? y - m_Win[window].plot.top : 0;
 }
 
 POINT CFxtChart::BarToPoint(int k) const {
@@ -255,8 +259,9 @@ double CFxtChart::YToValue(int window, int y) const {
   const FxtWindow& w = m_Win[window];
   const bool flip = window == 0 && g_FxtShared.bFlip;
   const double t = flip ? y - w.plot.top : w.plot.bottom - y;
+  // The forward log mapping adds one pixel: taken off here, so y -> value -> y is exact.
   if (window == 0 && m_bLogAxis == 1)
-    return w.pixelsPerUnit > 0 ? std::pow(10.0, t / w.pixelsPerUnit + w.minimum) : 0;
+    return w.pixelsPerUnit > 0 ? std::pow(10.0, (t - 1) / w.pixelsPerUnit + w.minimum) : 0;
   return w.copyPixels != 0 ? t / w.copyPixels + w.copyMin : w.copyMin;
 }
 

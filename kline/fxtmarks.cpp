@@ -92,7 +92,12 @@ void CFxtChart::DrawPositionLines(CDC* dc) {
     const BYTE kind = item.cKind;
     const double price = item.dPrice;
     const int units = item.nUnits;
-    const int y = PlotY(0, price, 0);
+    bool mapped;
+    const int y = PlotY(0, price, 0, &mapped);
+    if (!mapped) {   // off the scale: no line, and a band that nothing hits
+      m_PositionHits.push_back(RECT{});
+      continue;
+    }
     HLine(dc, 0, local.right, y, PS_DOT, text);
     m_PositionHits.push_back(RECT{0, y - 3, local.right, y + 3});
     dc->FillSolidRect(CRect(local.right - 110, y - 7, local.right - 20, y + 7),
@@ -116,7 +121,12 @@ void CFxtChart::DrawAlertLines(CDC* dc) {
   const COLORREF colours[2] = {g_DrawToolkit.GetAccentColorA(), g_DrawToolkit.GetAccentColorC()};
   for (int k = 0; k < 2; ++k) {
     if (!(prices[k] > 0.0001f)) continue;
-    const int y = PlotY(0, prices[k], 0);
+    bool mapped;
+    const int y = PlotY(0, prices[k], 0, &mapped);
+    if (!mapped) {
+      m_rcAlertHit[k] = RECT{};
+      continue;
+    }
     HLine(dc, 0, local.right, y, PS_DOT, colours[k]);
     m_rcAlertHit[k] = RECT{0, y - 3, local.right, y + 3};
     if (m_nSelAlert == k + 1) Handles(dc, local.right, y, colours[k]);

@@ -198,7 +198,9 @@ void CFxtChart::PaintFormulaEntry(CDC* dc, int w, int s) {
     CPen pen(PS_DOT, 1, text);
     CPen* op = dc->SelectObject(&pen);
     for (int r = 0; r < std::min<int>(info->nRefLineNum, 6); ++r) {
-      const int y = PlotY(w, info->afRefLine[r], s);
+      bool mapped;
+      const int y = PlotY(w, info->afRefLine[r], s, &mapped);
+      if (!mapped) continue;
       dc->MoveTo(0, y);
       dc->LineTo(local.right, y);
     }

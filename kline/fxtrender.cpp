@@ -194,7 +194,12 @@ void CFxtChart::DrawLineOutput(CDC* dc, int w, int s, int k, COLORREF color, int
       const int d = x - BarXOf(f + i - 1);
       if (d > 0) x += shift * d;
     }
-    const POINT p{x, PlotY(w, v, s)};
+    bool mapped;
+    const POINT p{x, PlotY(w, v, s, &mapped)};
+    if (!mapped) {   // off any scale: the line breaks there
+      flush();
+      continue;
+    }
     SelectionMark(dc, w, s, k, p.x, p.y, &lastMark);
     if (!run.empty() && run.back().x == p.x && run.back().y == p.y) continue;
     run.push_back(p);

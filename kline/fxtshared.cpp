@@ -1,5 +1,6 @@
 // The K-line charts' program-wide state.
 #include "kline/fxtshared.h"
+#include "kline/hisday.h"
 
 #include "app/settings/columnfiles.h"
 #include "datastore/datacache.h"
@@ -15,3 +16,6 @@ int MaxKeptBars() {
   // The K-line page size of the store is the same figure (140 x (NetCondition + 1)).
   return KLinePageSize();
 }
+
+BarRecord g_HisDayBar = {};
+float g_fHisDayPrevClose = 0;

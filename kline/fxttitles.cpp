@@ -210,34 +210,34 @@ void CFxtChart::DrawQuoteRow(CDC* dc, int bar) {
   const int y = win.rect.top + 1 + m_nTitleHeight - 2;
   int x = win.rect.left + 2;
   // Labels are converted; the record's texts are shown as they are.
-  auto put = [&](const char* gbFormat, const char* a, const char* b = nullptr, COLORREF colour = 0) {
-    const std::string format = ToTradStr(gbFormat);
-    char shown[160];
-    std::snprintf(shown, sizeof shown, format.c_str(), a, b);
-    x += (int)g_DrawToolkit.DrawString(dc, x, y, colour ? colour : text, shown).cx + 3;
+  // Each item: its label, a value, and a second value in parentheses when given.
+  auto put = [&](const char* gbLabel, const char* a, const char* b = nullptr, COLORREF colour = 0) {
+    std::string shown = std::string(ToTradStr(gbLabel)) + a;
+    if (b) shown += std::string("(") + b + ")";
+    x += (int)g_DrawToolkit.DrawString(dc, x, y, colour ? colour : text, shown.c_str()).cx + 3;
   };
-  put("%s", r.text[kBiTime]);
-  put("开%s", r.text[kBiOpen]);
-  put("高%s", r.text[kBiHigh]);
-  put("低%s", r.text[kBiLow]);
-  put("收%s", r.text[kBiClose]);
-  put("量%s", r.text[kBiVolume]);
+  put("", r.text[kBiTime]);
+  put("开", r.text[kBiOpen]);
+  put("高", r.text[kBiHigh]);
+  put("低", r.text[kBiLow]);
+  put("收", r.text[kBiClose]);
+  put("量", r.text[kBiVolume]);
   if (!r.text[kBiAmount][0] && r.text[kBiOpenInterest][0]) {
-    put("持%s", r.text[kBiOpenInterest]);
-    if (r.text[kBiOiChange][0]) put("差%s", r.text[kBiOiChange]);
+    put("持", r.text[kBiOpenInterest]);
+    if (r.text[kBiOiChange][0]) put("差", r.text[kBiOiChange]);
   } else {
-    put("额%s", r.text[kBiAmount]);
+    put("额", r.text[kBiAmount]);
   }
-  if (r.text[kBiChange][0]) put("幅%s(%s)", r.text[kBiChange], r.text[kBiChangePercent]);
-  else put("幅-%s", "");
-  if (r.text[kBiAmplitude][0] && r.text[kBiChange][0]) put("振%s(%s)", r.text[kBiAmplitude], r.text[kBiAmplitudePercent]);
-  else put("振-%s", "");
-  if (r.text[kBiTurnover][0]) put(m_pStock->nType == 3 || m_pStock->nType == 12 ? "结%s" : "换%s", r.text[kBiTurnover]);
-  if (r.text[kBiCapital][0]) put("流通%s", r.text[kBiCapital]);
+  if (r.text[kBiChange][0]) put("幅", r.text[kBiChange], r.text[kBiChangePercent]);
+  else put("幅-", "");
+  if (r.text[kBiAmplitude][0] && r.text[kBiChange][0]) put("振", r.text[kBiAmplitude], r.text[kBiAmplitudePercent]);
+  else put("振-", "");
+  if (r.text[kBiTurnover][0]) put(m_pStock->nType == 3 || m_pStock->nType == 12 ? "结" : "换", r.text[kBiTurnover]);
+  if (r.text[kBiCapital][0]) put("流通", r.text[kBiCapital]);
   const std::string industry = GetGpHyName(m_pStock, FALSE);
   if (!industry.empty()) {
     const std::string shown = ToTradStr(industry.c_str());
-    put("%s", shown.c_str(), nullptr, g_DrawToolkit.GetSchemeColor(kSlotVolume));
+    put("", shown.c_str(), nullptr, g_DrawToolkit.GetSchemeColor(kSlotVolume));
   }
 }
 

@@ -2,9 +2,11 @@
 // the K-lines it lies on (the chart's own from the bar-information record) and the expert
 // system's and colour K-line's signals.
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "app/settings/periodtable.h"
 #include "app/util/tradstr.h"
@@ -16,10 +18,12 @@ namespace {
 
 constexpr int kNear = 6;
 
-template <class... A>
-std::string Printf(const char* format, A... args) {
+[[gnu::format(printf, 1, 2)]] std::string Printf(const char* format, ...) {
   char buf[512];
-  std::snprintf(buf, sizeof buf, format, args...);
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buf, sizeof buf, format, args);
+  va_end(args);
   return buf;
 }
 
@@ -83,8 +87,8 @@ int CFxtChart::UpdateBarTooltip(POINT pt) {
           time = FormatBarTime(r, m_nPeriod);
         }
         const int d = std::max<int>(m_nDecimals, 0);
-        const std::string format = Printf("\n开盘:%%6.%df\n最高:%%6.%df\n最低:%%6.%df\n收盘:%%6.%df\n", d, d, d, d);
-        text += ToTradStr((time + Printf(format.c_str(), r.fOpen, r.fHigh, r.fLow, r.fClose) +
+        text += ToTradStr((time + Printf("\n开盘:%6.*f\n最高:%6.*f\n最低:%6.*f\n收盘:%6.*f\n", d, +r.fOpen, d,
+                                         +r.fHigh, d, +r.fLow, d, +r.fClose) +
                            Printf("总量:%9d", (int)r.dwVolume)).c_str());
         m_strTip = text;
         return 1;
@@ -93,17 +97,17 @@ int CFxtChart::UpdateBarTooltip(POINT pt) {
       const FxtBarInfo& i = m_BarInfo;
       const bool plain = m_bIndex || (m_pStock && m_pStock->nMarket >= 2);
       // The record holds shown texts; only the labels are converted.
-      const std::string labels = ToTradStr(plain ? "%s\n开盘:%s\n最高:%s\n最低:%s\n收盘:%s\n总量:%s\n总额:%s\n涨跌:%s\n涨幅:%s"
-                                                 : "%s\n开盘:%s\n最高:%s\n最低:%s\n收盘:%s\n总量:%s\n换手:%s\n总额:%s\n涨跌:%s\n涨幅:%s");
       if (m_nOverlays > 0 && m_pStock) text = std::string(m_pStock->Name) + "\n";
-      if (plain)
-        text += Printf(labels.c_str(), i.text[kBiTime], i.text[kBiOpen], i.text[kBiHigh], i.text[kBiLow],
-                       i.text[kBiClose], i.text[kBiVolume], i.text[kBiAmount], i.text[kBiChange],
-                       i.text[kBiChangePercent]);
-      else
-        text += Printf(labels.c_str(), i.text[kBiTime], i.text[kBiOpen], i.text[kBiHigh], i.text[kBiLow],
-                       i.text[kBiClose], i.text[kBiVolume], i.text[kBiTurnover], i.text[kBiAmount],
-                       i.text[kBiChange], i.text[kBiChangePercent]);
+      text += i.text[kBiTime];
+      const std::pair<const char*, int> rows[] = {
+          {"\n开盘:", kBiOpen},   {"\n最高:", kBiHigh},     {"\n最低:", kBiLow},
+          {"\n收盘:", kBiClose},  {"\n总量:", kBiVolume},   {"\n换手:", kBiTurnover},
+          {"\n总额:", kBiAmount}, {"\n涨跌:", kBiChange},   {"\n涨幅:", kBiChangePercent}};
+      for (const auto& [label, field] : rows) {
+        if (plain && field == kBiTurnover) continue;
+        text += ToTradStr(label);
+        text += i.text[field];
+      }
       m_strTip = text;
       return 1;
     }

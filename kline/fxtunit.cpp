@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/settings/periodtable.h"
+#include "kline/hisday.h"
 #include "app/settings/usersettings.h"
 #include "app/settings/globalobjects.h"
 #include "app/util/appmsgbox.h"
@@ -173,6 +174,18 @@ int FXT_UNIT::OnKey(int key, int selector) {
       break;
   }
   return CUnitBase::UnitProc(kKeyDown, (WPARAM)key, 0);
+}
+
+LRESULT FXT_UNIT::StepHisDay(BOOL next) {
+  if (!m_bDataReady || m_nPeriod != kPeriodDay || m_nLoaded <= 0) return -1;
+  // The data window stays closed (selector 8).
+  OnKey(next ? kVkRight : kVkLeft, 8);
+  const int bar = m_nCursorBar;
+  if (bar < 0 || bar >= m_nLoaded) return -1;
+  const BarRecord* bars = Bars();
+  g_HisDayBar = bars[bar];
+  g_fHisDayPrevClose = bar > 0 ? bars[bar - 1].fClose : 0;
+  return bars[bar].lDate;
 }
 
 void FXT_UNIT::PlaceKeyCursor(int bar) {
@@ -563,6 +576,8 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       MergeSnapshotBar(0);
       Repaint();
       return 1;
+    case kUmChartQuery:
+      return StepHisDay(wParam == 1);
     case kUmActiveCell:
       m_nHostFlag = static_cast<int>(wParam);
       return 1;

@@ -26,6 +26,9 @@ class FXT_UNIT : public CFxtChart {
   void ChangePeriod(int period, BOOL reload);
   // selector: the key message's repeat selector (Ctrl+Left/Right move 4 bars for 1, 40 for 2).
   int OnKey(int key, int selector);
+  // Message 5097 of the history-day window: the keyboard cursor one bar back (or on with next),
+  // the cursor bar and the previous close published; the bar's date, -1 outside the day period.
+  LRESULT StepHisDay(BOOL next);
   // Left (-1) and Right (+1): the key cursor turned on, moved, or the view scrolled with Shift.
   void OnCursorKey(int step, int selector);
   // Home and End with a cursor on: the first or last visible bar, with Ctrl the first or last bar.

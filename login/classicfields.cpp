@@ -12,21 +12,11 @@
 #include "app/util/tradstr.h"
 #include "login/accountkinds.h"
 #include "login/ctrlplace.h"
+#include "login/entryrules.h"
 #include "login/logodlgclassic.h"
 
 #include "extlibs/umbrel/softkey.h"
 #include "login/savedaccounts.h"
-
-namespace {
-
-// The listing order of the security methods and their index in the definition.
-const struct {
-  int code;
-  int index;
-} kModeOrder[] = {{0, 0}, {1, 1}, {2, 2}, {103, 10}, {3, 3}, {104, 8},
-                  {4, 4}, {5, 5}, {6, 6}, {7, 7},    {100, 9}};
-
-}  // namespace
 
 short CLogoDlgClassic::ChosenKind() const {
   CComboBox* kind = static_cast<CComboBox*>(const_cast<CLogoDlgClassic*>(this)->GetDlgItem(kIdcKind));
@@ -42,12 +32,7 @@ int CLogoDlgClassic::ChosenBranchNo() const {
 
 void CLogoDlgClassic::FillSecurityModes() {
   CComboBox* c = Combo(kIdcSecure);
-  c->ResetContent();
-  for (const auto& m : kModeOrder) {
-    if (!g_WtDef.bSecureEnable[m.index]) continue;
-    int row = c->AddString(ToTradStr(g_szVerifyKindName[m.index]));
-    c->SetItemData(row, (DWORD_PTR)m.code);
-  }
+  FillSecurityMethodChooser(c);
   int sel = UserSettings.Embed_AqfsSel;
   c->SetCurSel(sel >= 0 && sel < c->GetCount() ? sel : 0);
 }
@@ -77,15 +62,10 @@ void CLogoDlgClassic::ApplySecurityMode(int callKind) {
 }
 
 CString CLogoDlgClassic::GetAccountLabel(short kind) const {
-  const EmbUiSettingsRec& e = EmbUiSettings;
-  if (kind == kKindFunds && e.DescSHHYName[0]) return CString(e.DescSHHYName);
-  if ((kind == kKindCustomer || kind == kKindQuoteCustomer) && e.DescKHWTName[0])
-    return CString(e.DescKHWTName);
   if (kind == kKindFutures && (std::strcmp(g_QHShortName, "期权交易") == 0 ||
                                std::strcmp(g_QHShortName, "期权专业版") == 0))
     return CString("期权账号");
-  int sel = FindAccountType(kind);
-  return sel >= 0 ? CString(g_WtDef.Kinds[sel].szName) : GetAccountTypeName(kind);
+  return AccountKindLabel(kind);
 }
 
 void CLogoDlgClassic::SetPasswordLabel(short kind, int mode) {
@@ -236,24 +216,10 @@ void CLogoDlgClassic::OnAccountSetFocus() {
 void CLogoDlgClassic::OnAccountKillFocus() { CompleteAccountText(); }
 
 void CLogoDlgClassic::CompleteAccountText() {
-  short kind = ChosenKind();
-  int n = g_WtDef.nAccountFillLen;
-  if ((kind != kKindFunds && kind != kKindCustomer) || n <= 0) return;
   CString text;
   m_account.Edit().GetText(text);
-  if (text.IsEmpty() || text.GetLength() >= n) return;
-  int sel = g_WtDef.nBranchSel;
-  std::string out;
-  if (sel < 0 || sel >= g_WtDef.nBranchCount) {
-    out = std::string((size_t)(n - text.GetLength()), '0') + text.GetString();
-  } else {
-    const WtBranch& b = g_WtDef.Branches[sel];
-    if (b.bNoFill) return;
-    std::string prefix = b.szPrefix[0] ? b.szPrefix : b.szId;
-    if ((int)(prefix.size() + text.GetLength()) > n) return;
-    out = prefix + std::string((size_t)(n - (int)prefix.size() - text.GetLength()), '0') + text.GetString();
-  }
-  m_account.Edit().SetText(out.c_str());
+  std::string out = PadAccountText(text.GetString(), ChosenKind(), g_WtDef.nBranchSel);
+  if (out != text.GetString()) m_account.Edit().SetText(out.c_str());
 }
 
 void CLogoDlgClassic::FillAccountList(BOOL prot) {

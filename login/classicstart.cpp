@@ -116,30 +116,7 @@ LRESULT CLogoDlgClassic::OnStartLogin(WPARAM wParam, LPARAM) {
   char value[16];
   std::snprintf(value, sizeof value, "%d", UserSettings.ENCRYPTACCOUNT);
   WritePrivateProfileStringA("OTHER", "ENCRYPTACCOUNT", value, usercomm);
-  // The advanced-quote account that the edition requires.
-  if (g_MustQelLevel2) {
-    CString user, pass;
-    int type = 0;
-    GetL2Account(user, pass, type);
-    bool missing = user.IsEmpty() || pass.IsEmpty();
-    std::string wipe = pass.Str();
-    WipeText(wipe);
-    if (missing) {
-      if (g_QSUserHost) {
-        SetStatusText("高级行情帐号不能为空!");
-        AppMessageBox(GetSafeHwnd(), "请点击[高级行情设置]输入正确的高级行情用户名和密码!", MB_ICONINFORMATION);
-      } else if (g_HKVersion) {
-        SetStatusText("实时港股帐号不能为空!");
-        AppMessageBox(GetSafeHwnd(), "请点击[实时港股设置]输入正确的实时港股用户名和密码!", MB_ICONINFORMATION);
-      } else {
-        SetStatusText("Qel金融终端的帐户不能为空!");
-        AppMessageBox(GetSafeHwnd(), "请点击[高级行情设置]输入正确的Qel金融终端用户名和密码!",
-                      MB_ICONINFORMATION);
-      }
-      EnableLoginInputs(TRUE);
-      return 0;
-    }
-  }
+  if (!CheckAdvancedAccount()) return 0;
   if (!IsTradeLoginMode() || g_nLoginMode == 1) {
     StartQuoteLogin(0);
     return 0;
@@ -211,29 +188,13 @@ LRESULT CLogoDlgClassic::OnStartLogin(WPARAM wParam, LPARAM) {
 // The trade-module login of a broker kind: 1 logged in (or already), 0 refused.
 int CLogoDlgClassic::StartTradeLogin(int wparam, short kind, const CString& account,
                                      const CString& password) {
-  if (account.IsEmpty()) {
-    Refuse("请输入帐号信息!", kIdcAccount);
-    return 0;
-  }
-  if (password.IsEmpty() && !(wparam == 1 && EmbUiSettings.DynUKeyMode == 7)) {
-    Refuse(wparam == 1 ? "请输入交易密码!" : "请输入密码信息!", kIdcPassword);
-    return 0;
-  }
-  int exact = g_WtDef.nAccountExactLen;
-  if ((kind == kKindFunds || kind == kKindCustomer) && exact > 0 && account.GetLength() != exact) {
-    char text[64];
-    std::snprintf(text, sizeof text, "提示:必须输入%d位帐号!", exact);
-    Refuse(text, kIdcPassword);
-    return 0;
-  }
-  if (IsJyLogin()) {
-    if (kind == m_nLastTradeKind && m_strLastTradeAccount == account.GetString()) return 1;
-    AppMessageBox(GetSafeHwnd(),
-                  "检测到此次登录的帐号与本界面上次成功登录的帐号不一致，为保证安全，点[确定]按钮后重新登录.",
-                  MB_ICONINFORMATION);
-    if (!g_bMainFrameCreated) g_bReLogin = 1;
-    PostMessage(WM_COMMAND, IDCANCEL, 0);
-    return 0;
+  std::string refusal;
+  switch (CheckTradeAccount(wparam, kind, account, password, m_nLastTradeKind, m_strLastTradeAccount, &refusal)) {
+    case kTradeGo: break;
+    case kTradeSame: return 1;
+    case kTradeCancelled: return 0;
+    case kTradeNoAccount: Refuse(refusal.c_str(), kIdcAccount); return 0;
+    default: Refuse(refusal.c_str(), kIdcPassword); return 0;
   }
   // The trade-login record, each field on its own from what was typed.
   m_nLastTradeKind = kind;

@@ -389,3 +389,70 @@ BOOL CLogoDlg::CompleteWebLogin(const char* text) {
   PostMessage(WM_COMMAND, IDOK, 0);
   return TRUE;
 }
+bool CLogoDlg::CheckAdvancedAccount() {
+  if (g_MustQelLevel2) {
+    CString user, pass;
+    int type = 0;
+    GetL2Account(user, pass, type);
+    bool missing = user.IsEmpty() || pass.IsEmpty();
+    std::string wipe = pass.Str();
+    WipeText(wipe);
+    if (missing) {
+      if (g_QSUserHost) {
+        SetStatusText("高级行情帐号不能为空!");
+        AppMessageBox(GetSafeHwnd(), "请点击[高级行情设置]输入正确的高级行情用户名和密码!", MB_ICONINFORMATION);
+      } else if (g_HKVersion) {
+        SetStatusText("实时港股帐号不能为空!");
+        AppMessageBox(GetSafeHwnd(), "请点击[实时港股设置]输入正确的实时港股用户名和密码!", MB_ICONINFORMATION);
+      } else {
+        SetStatusText("Qel金融终端的帐户不能为空!");
+        AppMessageBox(GetSafeHwnd(), "请点击[高级行情设置]输入正确的Qel金融终端用户名和密码!",
+                      MB_ICONINFORMATION);
+      }
+      EnableLoginInputs(TRUE);
+      return false;
+    }
+  }
+  return true;
+}
+
+void CLogoDlg::TradeWatchTick(int* restart) {
+  if (*restart || !IsJyLogin()) {
+    m_nWatchCount = 0;
+    return;
+  }
+  if (++m_nWatchCount < 10) return;
+  *restart = 1;
+  g_bReLogin = 1;
+  char text[160];
+  std::snprintf(text, sizeof text, "[%s] 交易连接超时", g_PreName);
+  AppMessageBox(GetSafeHwnd(), text, MB_ICONINFORMATION);
+  PostMessage(WM_COMMAND, IDCANCEL, 0);
+}
+
+int CLogoDlg::CheckTradeAccount(int wparam, short kind, const CString& account, const CString& password,
+                                short lastKind, const std::string& lastAccount, std::string* text) {
+  if (account.IsEmpty()) {
+    *text = "请输入帐号信息!";
+    return kTradeNoAccount;
+  }
+  if (password.IsEmpty() && !(wparam == 1 && EmbUiSettings.DynUKeyMode == 7)) {
+    *text = wparam == 1 ? "请输入交易密码!" : "请输入密码信息!";
+    return kTradeNoPassword;
+  }
+  int exact = g_WtDef.nAccountExactLen;
+  if ((kind == kKindFunds || kind == kKindCustomer) && exact > 0 && account.GetLength() != exact) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "提示:必须输入%d位帐号!", exact);
+    *text = buf;
+    return kTradeLength;
+  }
+  if (!IsJyLogin()) return kTradeGo;
+  if (kind == lastKind && lastAccount == account.GetString()) return kTradeSame;
+  AppMessageBox(GetSafeHwnd(),
+                "检测到此次登录的帐号与本界面上次成功登录的帐号不一致，为保证安全，点[确定]按钮后重新登录.",
+                MB_ICONINFORMATION);
+  if (!g_bMainFrameCreated) g_bReLogin = 1;
+  PostMessage(WM_COMMAND, IDCANCEL, 0);
+  return kTradeCancelled;
+}

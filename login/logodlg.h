@@ -69,6 +69,9 @@ class CLogoDlg : public CDialog, public CLoginHost {
   int LoginTradeWithBoundAccounts();
   void RequestTradeLogin();
   BOOL IsTradeLoginMode() const;
+  // The advanced-quote account the edition requires is given; else its texts shown, the inputs
+  // enabled and false.
+  bool CheckAdvancedAccount();
   void SetWelcomeCaption(CWnd* window, const char* welcome = nullptr);
   // The web page's login: the user record and the plain login data taken, then OK.
   BOOL CompleteWebLogin(const char* text);
@@ -106,6 +109,17 @@ class CLogoDlg : public CDialog, public CLoginHost {
   // After a trade login the host accepted: the verification cache with the branch text and the
   // host's user text (at most 254 characters) in otcache.dat.
   void RecordTradeLogin(const char* branch, const std::string& userText);
+  // A tick of the windows' trade-connection watch (60 s, without a main frame): the tenth tick in
+  // a row at which the trading host reports a login sets the restart flags, tells the user that
+  // the trade connection timed out and cancels the window.
+  void TradeWatchTick(int* restart);
+  // The checks before the trade login of a broker kind. kTradeGo: a new login; kTradeSame: the
+  // trading host is logged in with this kind and account already; kTradeCancelled: it is logged in
+  // with another one (the box shown, the restart flag set without a main frame, the window
+  // cancelled); else a refusal whose text goes to *text, to be shown by the window.
+  enum TradeCheck { kTradeGo, kTradeSame, kTradeCancelled, kTradeNoAccount, kTradeNoPassword, kTradeLength };
+  int CheckTradeAccount(int wparam, short kind, const CString& account, const CString& password,
+                        short lastKind, const std::string& lastAccount, std::string* text);
 
   CLoginController m_road;
   CLogoSkin m_skin;
@@ -115,6 +129,7 @@ class CLogoDlg : public CDialog, public CLoginHost {
   CRect m_mainRect;
   VerifyCode m_verify;
   int m_bFirstShow = 1;
+  int m_nWatchCount = 0;
   std::unique_ptr<CHostSpeedDlg> m_pSpeedDlg;   // the speed-test dialog of the last host choice
 };
 

@@ -25,6 +25,7 @@
 #include "login/accountcaches.h"
 #include "login/accountkinds.h"
 #include "login/ctrlplace.h"
+#include "login/entryrules.h"
 #include "login/l2account.h"
 #include "login/loginfiles.h"
 #include "login/loginstate.h"
@@ -263,21 +264,14 @@ int CLogoDlgClassic::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CLogoDlgClassic::FillKindChooser() {
   CComboBox* kind = Combo(kIdcKind);
-  kind->ResetContent();
-  for (int i = 0; i < g_WtDef.nKindCount; ++i) kind->AddString(ToTradStr(g_WtDef.Kinds[i].szName));
+  ::FillKindChooser(kind);
   int sel = UserSettings.Embed_ScSel;
   kind->SetCurSel(sel >= 0 && sel < g_WtDef.nKindCount ? sel : 0);
 }
 
 void CLogoDlgClassic::FillBranchChooser() {
   CComboBox* branch = Combo(kIdcBranch);
-  branch->ResetContent();
-  size_t longest = 0;
-  for (int i = 0; i < g_WtDef.nBranchCount; ++i) {
-    branch->AddString(ToTradStr(g_WtDef.Branches[i].szName));
-    longest = std::max(longest, std::strlen(g_WtDef.Branches[i].szName));
-  }
-  branch->SetDroppedWidth((UINT)(longest * 8.5));
+  ::FillBranchChooser(branch);
   g_WtDef.nBranchSel = FindYybById(g_szCurYybId);
   branch->SetCurSel(g_WtDef.nBranchSel);
 }
@@ -842,18 +836,7 @@ void CLogoDlgClassic::OnProtectClicked() {
 
 void CLogoDlgClassic::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kTimerTradeWatch) {
-    if (!m_bRestart && IsJyLogin()) {
-      if (++m_nWatchCount >= 10) {
-        m_bRestart = 1;
-        g_bReLogin = 1;
-        char text[160];
-        std::snprintf(text, sizeof text, "[%s] 交易连接超时", g_PreName);
-        AppMessageBox(GetSafeHwnd(), text, MB_ICONINFORMATION);
-        PostMessage(WM_COMMAND, IDCANCEL, 0);
-      }
-    } else {
-      m_nWatchCount = 0;
-    }
+    TradeWatchTick(&m_bRestart);
     return;
   }
   if (nIDEvent == kTimerUKey) {

@@ -140,7 +140,6 @@ class CLogoDlgClassic : public CLogoDlg {
   std::string m_strLastTradeAccount;
   int m_bPictureCode = 0;     // the security field holds the picture code
   int m_bNoSecureMode = 0;    // no security mode is enabled
-  int m_nWatchCount = 0;
   int m_bNewTradeLogin = 0;
   std::string m_status;
 };

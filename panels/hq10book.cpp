@@ -200,8 +200,9 @@ OwnOrder OwnOrderOf(const JelkOrderRecord& r) {
 bool OwnOrderTexts(double buy, double sell, char* buyText, char* sellText, int size) {
   buyText[0] = sellText[0] = 0;
   if (buy <= 0.503 && sell <= 0.503) return false;
-  if (buy > 0) std::snprintf(buyText, static_cast<size_t>(size), "(%.0f)", buy);
-  if (sell > 0) std::snprintf(sellText, static_cast<size_t>(size), "(%.0f)", sell);
+  // Each side by its own sum: half a lot beside a large other side would print "(0)".
+  if (buy > 0.503) std::snprintf(buyText, static_cast<size_t>(size), "(%.0f)", buy);
+  if (sell > 0.503) std::snprintf(sellText, static_cast<size_t>(size), "(%.0f)", sell);
   return true;
 }
 

@@ -277,7 +277,7 @@ void HQ_UNIT::LayoutHomeMarketPanel(CDC* dc, PanelPicture* pic) {
         SumOwnOrders(myOrders.data(), myOrderCount, m_pStock->nMarket, m_pStock->Code, price,
                      m_pStock->fVolUnit, &buy, &sell);
         char b[32], s[32];
-        OwnOrderTexts(buy > 0.503 ? buy : 0, sell > 0.503 ? sell : 0, b, s, sizeof b);
+        OwnOrderTexts(buy, sell, b, s, sizeof b);
         int x = c.v1 + c.vw + 2;
         if (b[0]) {
           pic->Text(x, rowTop + 2, SlotColor(kSlotUp), b, kFontOrders);

@@ -88,9 +88,13 @@ class HQ_UNIT : public CUnitBase {
   // Quick trade by double click instead of the click's menu (waits for the trading settings'
   // option that sets it).
   int tradeByDoubleClick = 0;
+  // The layout's ShowPkxd key (0 or 1): kept with the panel and read back by its layout.
+  void SetShowPkxd(int on) { showPkxd = on ? 1 : 0; }
+  int GetShowPkxd() const { return showPkxd; }
 
   // ---- Members (the painters fill the rectangles).
   int freshData = 0;
+  int showPkxd = 0;
   int fixedTimeMode = 0;
   short fixedMinute = 0;
   int noData = 1;

@@ -89,8 +89,8 @@ BOOL BindTradeAccount(HWND owner, const std::string& account) {
   if (!g_ModuleEntry.pJelk_Init && !LoadTcDll()) return FALSE;
   if (!InitTcDll(a.brokerId.c_str(), g_ProgramDir, g_UserDir, g_ConnectCfg, g_ResDllName))
     return FALSE;
-  // Waits for the unified login window (its add-account entry with the re-login flag): the
-  // program installs no runner until it exists, and the binding is refused.
+  // The program's runner is the unified login window (its add-account entry with the re-login
+  // flag); without one the binding is refused.
   if (!g_runner || g_runner(owner, record) != IDOK) return FALSE;
   if (g_pageOpener) g_pageOpener();
   return TRUE;

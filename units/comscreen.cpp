@@ -48,7 +48,7 @@ struct FactoryInit {
     set(2, kMakeHq, "HQ_UNIT", nullptr);
     set(16, kMakeLowHq, "LOWHQ_UNIT", nullptr);
     set(3, kMakeTick, "TICK_UNIT", nullptr);
-    set(4, kMakeFjb, "FJB_UNIT", kIntraday);
+    set(4, kMakeFjb, "FJB_UNIT", nullptr);
     set(6, kMakeCdp, "CDP_UNIT", nullptr);
     set(9, kMakeCb, "CB_UNIT", kPanels);
     set(11, kMakeBigVol, "BIGVOL_UNIT", kPanels);
@@ -57,7 +57,8 @@ struct FactoryInit {
     set(19, kMakeTickZst, "TICKZST_UNIT", kPanels);
     set(20, kMakeSeat, "SEAT_UNIT", kPanels);
     set(30, kMakeHq10, "HQ10_UNIT", nullptr);
-    set(31, kMakeTick2, "TICK2_UNIT", kIntraday);
+    set(31, kMakeTick2, "TICK2_UNIT", nullptr);
+    set(29, kMakeOrder, "ORDER_UNIT", nullptr);
     set(32, kMakeQueue, "QUEUE_UNIT", kPanels);
     set(35, kMakeEmpty, "CEmptyUnit", nullptr);
     set(46, kMakeWtfb, "WTFB_UNIT", kPanels);
@@ -68,15 +69,21 @@ struct FactoryInit {
     set(26, kMakeScriptHost, "CHostUnit", nullptr);
     set(27, kMakePluginZjStat, "CHostUnit", nullptr);
     set(21, kMakeRelatedTab, "related-tab unit", nullptr);
+    set(22, kMakeRelatedList, "GLHQ_UNIT", nullptr);
   }
 };
 const FactoryInit g_factoryInit;
+
+RelatedUnitMaker g_pfnRelatedUnitMaker = nullptr;
 
 const StockInfo* Record(int index) {
   return g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
 }
 
 }  // namespace
+
+void SetRelatedUnitMaker(RelatedUnitMaker maker) { g_pfnRelatedUnitMaker = maker; }
+RelatedUnitMaker GetRelatedUnitMaker() { return g_pfnRelatedUnitMaker; }
 
 const SideChoiceRow* FindSideChoice(int choice) {
   for (const SideChoiceRow& r : kSideChoices)

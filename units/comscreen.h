@@ -89,9 +89,11 @@ enum FactoryCase {
   kMakeNothing, kMakeZst, kMakeFxt, kMakeFxt14, kMakeFxtSide, kMakeHq, kMakeLowHq, kMakeTick,
   kMakeFjb, kMakeCdp, kMakeCb, kMakeBigVol, kMakeWeb, kMakeTickStat, kMakeTickZst, kMakeSeat,
   kMakeHq10, kMakeTick2, kMakeQueue, kMakeEmpty, kMakeWtfb, kMakeZlgjt, kMakeBroadInfo,
-  kMakeGlWeb, kMakeHostF10, kMakeScriptHost, kMakePluginZjStat, kMakeRelatedTab,
+  kMakeGlWeb, kMakeHostF10, kMakeScriptHost, kMakePluginZjStat, kMakeRelatedTab, kMakeRelatedList,
   // The multi-security charts of the custom layouts (ZST_MULGP 63, FXT_MULGP 121).
   kMakeZstMulti, kMakeFxtMulti,
+  // The Level-2 per-order list, the per-minute table and the option legs' mini chart.
+  kMakeOrder, kMakeFsb, kMakeMiniZst,
 };
 struct FactoryRow {
   FactoryCase make;
@@ -100,6 +102,13 @@ struct FactoryRow {
 };
 // The row of a type (types above 58 and types without a row: kMakeNothing).
 const FactoryRow& GetFactoryRow(int type);
+
+// The related-quotes list (type 22) lives in a library above the views; it installs its maker at
+// start-up: the unit set up on the view with its list kind (0 tabbed, 5 fund holdings, 6 funds
+// of the company, 7 funds of the period). Without it those slots stay empty.
+using RelatedUnitMaker = CUnitBase* (*)(UnitCreateInfo& info, CWnd* view, int kind);
+void SetRelatedUnitMaker(RelatedUnitMaker maker);
+RelatedUnitMaker GetRelatedUnitMaker();
 
 // ---- Geometry.
 struct ArrangeInputs {

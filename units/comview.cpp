@@ -212,6 +212,9 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
     case kMakeHq:
     case kMakeLowHq:
     case kMakeCdp:
+    case kMakeTick2:
+    case kMakeOrder:
+    case kMakeFjb:
       return g_pfnChartUnitMaker ? g_pfnChartUnitMaker(row.make, info, m_fBarWidth) : nullptr;
     case kMakeEmpty:
       return new CEmptyUnit(&info);
@@ -232,6 +235,10 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
       return MakePluginUnit(slot, "ZJStat", info);
     case kMakeRelatedTab:
       return MakeRelatedTabUnit(slot, info);
+    case kMakeRelatedList: {
+      const RelatedUnitMaker make = GetRelatedUnitMaker();
+      return make ? make(info, this, 0) : nullptr;
+    }
     case kMakeTick:
       if (g_bDayReportRequest) {
         g_bDayReportRequest = 0;
@@ -308,10 +315,18 @@ CUnitBase* CComView::MakeRelatedTabUnit(int slot, UnitCreateInfo& info) {
   }
   static const char* const kTabPlugins[] = {"QelTA_ZJLX", "QelTA_Tuvrel", "Arbitrage"};
   if (kind >= 22 && kind <= 24) return MakePluginUnit(slot, kTabPlugins[kind - 22], info);
-  // Kinds 1 (ORDER_UNIT), 38-39 (WEB_UNIT) and GLHQ_UNIT for the rest wait for the order queue
-  // chart ORDER_UNIT, the cloud-calculation host's address in the configuration and the
-  // related-quotes list GLHQ_UNIT.
-  return nullptr;
+  if (kind == 1) {
+    m_nUnitType[slot] = 29;
+    info.nUnitType = 29;
+    return g_pfnChartUnitMaker ? g_pfnChartUnitMaker(kMakeOrder, info, nullptr) : nullptr;
+  }
+  // Kinds 38-39 (WEB_UNIT) wait for the cloud-calculation host's address in the configuration.
+  if (kind == 38 || kind == 39) return nullptr;
+  const RelatedUnitMaker make = GetRelatedUnitMaker();
+  if (!make) return nullptr;
+  m_nUnitType[slot] = 22;
+  info.nUnitType = 22;
+  return make(info, this, kind >= 35 && kind <= 37 ? kind - 30 : 0);
 }
 
 void CComView::CreateUnit(int slot, int security, int type, int style) {

@@ -217,6 +217,9 @@ void CComView2::CreateUnit(int security, int type, int style, int position, CUni
     case kLayRank:
       if (g_LayoutRankHooks.make) slot = g_LayoutRankHooks.make(info);
       break;
+    case kLayRelated:
+      if (const RelatedUnitMaker make = GetRelatedUnitMaker()) slot = make(info, this, 0);
+      break;
     case kLayChart: {
       const ChartUnitMaker make = GetChartUnitMaker();
       if (!make) break;
@@ -757,9 +760,12 @@ void CComView2::OnTimer(UINT_PTR id) {
       // Waits for the no-refresh time of the view's timers.
       if (current && quiet) tick([](int type) -> BOOL { return type == 13; });
       return;
-    case 17476: case 30583: case 34952:
+    case 30583:
+      if (current && quiet) tick([](int type) -> BOOL { return type == 22; });
+      return;
+    case 17476: case 34952:
       // Waits for the information host setting ([INFOHOST] Info) and the no-refresh time of the
-      // intraday charts (17476), and for GLHQ_UNIT (30583) and the arbitrage request (34952).
+      // intraday charts (17476), and for the arbitrage request (34952).
       return;
     case kTimerRelatedGroup: OnRelatedGroupTimer(); return;
     case kTimerGroupCycle: OnGroupCycleTimer(); return;

@@ -13,13 +13,17 @@
 #include "app/util/tradstr.h"
 #include "comm/dsconnect.h"
 #include "comm/hostconnect.h"
+#include "comm/sync/postlogin.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/files.h"
+#include "platform/sys/profile.h"
 #include "platform/win/winbase.h"
+#include "toolkit/inputdlg.h"
 #include "toolkit/switchex.h"
 #include "units/comview2.h"
+#include "units/hostunit.h"
 #include "units/layoutload.h"
 #include "units/padlist.h"
 #include "units/unittypes.h"
@@ -35,11 +39,33 @@ namespace {
 constexpr char kTooManyPads[] =
     "超过系统支持的最大定制版面数!\r\n呵,看来您就是传说中的Qel版面控^_^";
 
+constexpr int kJelkFeatureStyle = 706;   // JELK_FEATURE
+
 // Sub-styles that need the extended host: ZST_HSI, ZST_IFL8, FXT_HSI, FXT_IFL8.
 bool StyleNeedsExt(int style) { return style == 58 || style == 59 || style == 107 || style == 108; }
 
 void WriteText(CLayoutFileWriter& w, const char* sec, const char* key, const char* v) {
   w.Write(sec, key, v);
+}
+
+// The loader's question for a value its layout leaves empty (the one-line input dialog): the
+// answer, at most maxLen bytes; "" when cancelled, and when a file or component name was asked
+// for and the answer is not a plain name.
+std::string AskLayoutValue(CWnd* owner, const std::string& caption, const char* prompt,
+                           size_t maxLen, bool plainName) {
+  CInputDlg dlg(owner);
+  dlg.m_strCaption = caption.c_str();
+  dlg.m_strPrompt = prompt;
+  if (dlg.DoModal() != IDOK) return {};
+  std::string typed = static_cast<const char*>(dlg.m_strText);
+  if (typed.size() > maxLen) typed.resize(maxLen);
+  if (plainName && !typed.empty() && !IsPlainFileName(typed.c_str())) return {};
+  return typed;
+}
+
+// "[STEPn]" and the question, as the loader titles its dialogs.
+std::string SectionCaption(const char* section, const char* question) {
+  return std::string("[") + section + "]" + question;
 }
 
 }  // namespace
@@ -153,10 +179,12 @@ void CComView2::ApplyPreCreationKeys(const char* file, int n, const LayoutStepKe
       break;
     }
     case 70: {
-      const std::string id = GetProfileText(file, s, "JelkFeatureID", "", 127);
+      std::string id = GetProfileText(file, s, "JelkFeatureID", "", 127);
+      if (id.empty() && k.style == kJelkFeatureStyle) {
+        id = AskLayoutValue(this, "请输入交易功能FeatureID", "请输入交易功能FeatureID", 127, true);
+        if (!id.empty()) WritePrivateProfileString(s, "JelkFeatureID", id.c_str(), file);
+      }
       std::snprintf(m_szFeatureId[position], 128, "%s", id.c_str());
-      // Waits for the trading host's feature components: the input dialog "请输入交易功能
-      // FeatureID" for an empty id (nothing would use the answer yet).
       break;
     }
     default:
@@ -264,9 +292,41 @@ void CComView2::ApplyPostCreationKeys(const char* file, int n, int position) {
       if (unit && GetLayoutRankHooks().apply) GetLayoutRankHooks().apply(unit, keys);
       break;
     }
+    case 28: {
+      // The information unit's topic number (not written back).
+      int topic = GetProfileIntKey(file, s, "Topic", 0);
+      if (topic == 0) {
+        const std::string typed = AskLayoutValue(this, SectionCaption(s, "请输入Topic数字"),
+                                                 "请输入Topic数字,此文件应该存在于figs/info2目录下:", 9, false);
+        topic = std::atoi(typed.c_str());
+      }
+      if (auto* host = dynamic_cast<CHostUnit*>(unit); host && topic != 0) host->OpenContent("", "", topic);
+      break;
+    }
+    case 49: {
+      // The script unit's script name (not written back).
+      std::string name = GetProfileText(file, s, "PyName", "", 99);
+      if (name.empty())
+        name = AskLayoutValue(this, SectionCaption(s, "请输入qel脚本文件名"),
+                              "请输入qel脚本文件(不写扩展名),此文件应该存在于figs/py目录下:", 99, true);
+      if (auto* host = dynamic_cast<CHostUnit*>(unit); host && !name.empty()) host->SetContentText(name.c_str());
+      break;
+    }
+    case 61: {
+      // The big-data unit's configuration name, asked for when the layout has none (kept in the
+      // slot, not written back).
+      if (!m_szCfgName[position][0]) {
+        const std::string name = AskLayoutValue(
+            this, SectionCaption(s, "请输入bigdata配置文件名"),
+            "请输入bigdata配置文件(不写扩展名),此文件应该存在于K0002/cloud_cfg/目录下:", 127, true);
+        std::snprintf(m_szCfgName[position], 128, "%s", name.c_str());
+      }
+      if (auto* host = dynamic_cast<CHostUnit*>(unit); host && m_szCfgName[position][0])
+        host->SetContentText(m_szCfgName[position]);
+      break;
+    }
     default:
-      // Waits for the option strategy unit QQDIYCL_UNIT (underlysetcode, underlycode, defid);
-      // and for the hosted components' prompts: Topic, PyName and CfgName.
+      // Waits for the option strategy unit QQDIYCL_UNIT (underlysetcode, underlycode, defid).
       break;
   }
 }

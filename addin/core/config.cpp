@@ -321,6 +321,8 @@ void LoadSettingsFile(IAddinPort* port) {
 
 void SaveSettingsFile() {
   CXmlFileDoc& doc = SettingsDoc();
+  // An empty or declaration-only file loads without a root: the save makes it, as for no file.
+  if (!doc.GetRoot()) doc.FindOrCreatePath("ProfileOfGGQQ", kXmlElem, 0);
   CXmlProfile px(&doc, false, 0);
   CXmlSection root = px.GetRoot();
   if (!root.IsValid() || g_strSettingsPath.empty()) return;

@@ -345,7 +345,8 @@ std::string FormatAmountInWords(double value, const char* format, bool money) {
   const char* point = std::strchr(text, '.');
   std::string integer(text, point ? (size_t)(point - text) : std::strlen(text));
   if (!integer.empty() && integer[0] == '-') integer.erase(0, 1);
-  if (integer.size() > 28) integer.resize(28);
+  // Past 28 digits no words at all: cutting digits off would name a smaller amount.
+  if (integer.size() > 28) return std::string();
   std::string decimals = point ? point + 1 : "";
   auto digit = [](char c) { return GetResString(15080 + (UINT)(c - '1')); };
   const char* zero = GetResString(15095);
@@ -369,8 +370,12 @@ std::string FormatAmountInWords(double value, const char* format, bool money) {
       previousZero = false;
       any = true;
     }
+    // 万, 亿, 兆 for one to three groups after; beyond, compounds with 兆 (万兆, 亿兆, 兆兆).
     size_t following = (n - at) / 4;
-    if (any && following >= 1 && following <= 3) words += GetResString(15092 + (UINT)(following - 1));
+    if (any && following >= 1) {
+      words += GetResString(15092 + (UINT)((following - 1) % 3));
+      for (size_t k = 0; k < (following - 1) / 3; ++k) words += GetResString(15094);
+    }
   }
   if (money) {
     if (!words.empty()) words += GetResString(15096);

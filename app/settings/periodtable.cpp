@@ -157,6 +157,24 @@ void LoadPeriodTable() {
     std::snprintf(key, sizeof key, "DIY_PeriodCanF8%d", j);
     e.canF8 = (BYTE)(ReadInt(key, 0, ini) ? 1 : 0);
   }
+  // Each user-defined type names one entry: a later entry repeating an earlier one's type takes
+  // the smallest type no other entry carries (eleven entries, eleven types: one is always free).
+  auto carried = [diy](int type, int except) {
+    for (int k = 1; k <= diy; ++k)
+      if (k != except && g_PeriodTable[13 + k].type == type) return true;
+    return false;
+  };
+  for (int j = 2; j <= diy; ++j) {
+    PERIOD_ITEM& e = g_PeriodTable[13 + j];
+    bool repeated = false;
+    for (int k = 1; k < j; ++k) repeated = repeated || g_PeriodTable[13 + k].type == e.type;
+    if (!repeated) continue;
+    for (int type = kFirstDiyPeriodType; type < kMaxPeriodItems; ++type)
+      if (!carried(type, j)) {
+        e.type = (BYTE)type;
+        break;
+      }
+  }
   g_nDiyPeriodCount = diy;
   g_nPeriodCount = kStdPeriodItems + diy;
 }

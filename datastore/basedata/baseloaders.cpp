@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "app/appdirs.h"
@@ -22,6 +23,7 @@
 #include "datastore/codeindex.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/storefile.h"
+#include "datastore/storenotify.h"
 #include "extlibs/hestel/hestel.h"
 #include "extlibs/umbrel/umbrel.h"
 
@@ -281,13 +283,6 @@ void ZsBase(BaseInfoRows& rows, const RowFinder& finder) {
   });
 }
 
-// The security's entry in the alert list (a price limit or a condition set).
-BYTE AlertMarkByte(const StockInfo*) {
-  // Waits for the alert manager (CWarnManager): GetGpMarkByte over its condition items; the UI
-  // thread owns them and the reload thread reads here, so it needs a copy it may read.
-  return 0;
-}
-
 }  // namespace
 
 CBaseTextFile::CBaseTextFile(const char* gbPath) {
@@ -358,8 +353,9 @@ int LoadInfoHarborSpec(BaseInfoRows& rows) {
     if (from == 0 || tradeDate >= from) rows.pStat[m][row].cDelist = 1;
   });
   if (g_DebugMode && counted > 0) {
-    // Waits for the programmatic-trading frame: TFrame_ShowNotify announces
-    // "调试信息:明天将有%d只退市整理板,请核实!" with the count for 20 seconds when it is loaded.
+    char text[128];
+    std::snprintf(text, sizeof text, "调试信息:明天将有%d只退市整理板,请核实!", counted);
+    StoreNotice(text, 20);
   }
   return counted;
 }
@@ -432,6 +428,25 @@ void RefreshExtMarks(CHqDataMgr* store) {
     flag->Flag[3] = static_cast<BYTE>(connect[static_cast<size_t>(i)]);
     flag->Flag[4] = static_cast<BYTE>(warrants[static_cast<size_t>(i)]);
   }
+}
+
+namespace {
+std::mutex g_alertMarksLock;
+std::vector<AlertMarkKey> g_alertMarks;   // sorted, no duplicates
+}  // namespace
+
+void PublishAlertMarks(std::vector<AlertMarkKey> keys) {
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  std::lock_guard<std::mutex> hold(g_alertMarksLock);
+  g_alertMarks.swap(keys);
+}
+
+BYTE AlertMarkByte(const StockInfo* s) {
+  if (!s) return 0;
+  AlertMarkKey key{s->nMarket, std::string(s->Code, strnlen(s->Code, sizeof s->Code))};
+  std::lock_guard<std::mutex> hold(g_alertMarksLock);
+  return std::binary_search(g_alertMarks.begin(), g_alertMarks.end(), key) ? 1 : 0;
 }
 
 void RefreshTfzFlags() {

@@ -2,6 +2,10 @@
 // delisting-arrangement and margin files into the dynamic records, and the per-security marks.
 #pragma once
 
+#include <compare>
+#include <string>
+#include <vector>
+
 #include "datastore/baseinfo.h"
 #include "platform/win/wintypes.h"
 
@@ -46,6 +50,18 @@ void RefreshExtMarks(CHqDataMgr* store);
 void RefreshExtMarks();
 // Byte 0 of the flag record of every Shenzhen, Shanghai and extended security of the store.
 void RefreshTfzFlags();
+
+// The securities the alert list marks (byte 0 of the flag record): a copy the alert records
+// publish (market and code of each entry with a price limit or a condition set), which the
+// loaders read on any thread. Publishing replaces the whole list.
+struct AlertMarkKey {
+  BYTE market;
+  std::string code;
+  auto operator<=>(const AlertMarkKey&) const = default;
+};
+void PublishAlertMarks(std::vector<AlertMarkKey> keys);
+// 1 when the security is in the published list, 0 otherwise or for no security.
+BYTE AlertMarkByte(const StockInfo* s);
 
 // On the UI thread: shows the message a reload thread could not show. Safe to call any time.
 void ShowDeferredBaseMessages();

@@ -20,6 +20,7 @@
 #include "datastore/classify/sessions.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/storefile.h"
+#include "datastore/storenotify.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/profile.h"
 
@@ -28,6 +29,8 @@ CBlockCfgData* g_pBlockCfgData = nullptr;
 namespace {
 
 constexpr size_t kLine = 255;
+// The debug notices of the next trading day's new issues stay as long as the delisting one.
+constexpr int kNewIssueNoticeSeconds = 20;
 const char* const kFundSections[4] = {"FUND_LB", "FUND_TZLB", "FUND_TZStyle", "FUND_Company"};
 // The classification sections of incon.dat besides the fund ones.
 const char* const kListSections[] = {"ZJHHY", "QelNHY", "SWHY", "HKHY", "MGHY"};
@@ -327,10 +330,16 @@ void CBlockCfgData::LoadNewIssues() {
       if (e.lListDate == next) ++nextList;
     }
   }
-  if (g_DebugMode && (nextSubscribe || nextList)) {
-    // Waits for the programmatic-trading frame: TFrame_ShowNotify announces
-    // "调试信息:下交易日将有%d只新股申购,请核实!" and "调试信息:下交易日将有%d只上市,请核实!" when the
-    // module is loaded.
+  if (g_DebugMode) {
+    char text[128];
+    if (nextSubscribe) {
+      std::snprintf(text, sizeof text, "调试信息:下交易日将有%d只新股申购,请核实!", nextSubscribe);
+      StoreNotice(text, kNewIssueNoticeSeconds);
+    }
+    if (nextList) {
+      std::snprintf(text, sizeof text, "调试信息:下交易日将有%d只上市,请核实!", nextList);
+      StoreNotice(text, kNewIssueNoticeSeconds);
+    }
   }
 }
 

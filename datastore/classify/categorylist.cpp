@@ -13,6 +13,7 @@
 
 #include "app/editions.h"
 #include "app/settings/sectorlist.h"
+#include "app/settings/usersettings.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/basedata/extralists.h"
 #include "datastore/basedata/textlines.h"
@@ -20,9 +21,11 @@
 #include "datastore/classify/relatedstocks.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/localstkmng.h"
 #include "datastore/marketclock.h"
 #include "datastore/sync/dstables.h"
 #include "extlibs/umbrel/umbrel.h"
+#include "platform/wnd/winapi.h"
 
 namespace {
 
@@ -392,8 +395,8 @@ int GetAdrStocks(int* out, int maxCount) {
 
 int GetLocalInstrumentStocks(int* out, int maxCount) {
   if (!out || maxCount <= 0 || !g_pHqDataMgr) return 0;
-  // Waits for the local-instrument manager (CLocalStkMng): with instruments and its setting on,
-  // it refreshes them first.
+  // With AutoReCalcLC the composites are computed first, once after the start or a download.
+  if (UserSettings.AutoReCalcLC && g_pLocalStkMng && QelIsUiThread()) g_pLocalStkMng->AutoCalcIndex();
   Sink sink{out, maxCount};
   AddDomestic(sink, [](const StockInfo& s) {
     return Begins(s.Code, "393") || Begins(s.Code, "397") || Begins(s.Code, "394");
@@ -693,8 +696,13 @@ const char* GetCategoryName(char* out, size_t size, int t, int c) {
     SectorNameReader r = g_nameReader.load();
     if (r && r(c, out, size)) return out;
   } else if (c < 2200) {
-    // Waits for the local-instrument manager (CLocalStkMng): the name of local composite index
-    // c - 1600 when it exists.
+    // The local composite indices.
+    if (g_pLocalStkMng && c - 1600 < g_pLocalStkMng->GetIndexCount()) {
+      std::vector<LocalIndexInfo> list(static_cast<size_t>(g_pLocalStkMng->GetIndexCount()));
+      g_pLocalStkMng->GetIndexList(list.data());
+      CopyText(out, size, list[static_cast<size_t>(c - 1600)].Name);
+      return out;
+    }
   } else if (c < 2700) {
     name = kindName(0, c - 2200);
   } else if (c < 2900) {

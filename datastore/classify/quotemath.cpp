@@ -13,6 +13,7 @@
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/localstkmng.h"
 
 char g_szNoLimitCodes[101] = {};
 
@@ -133,9 +134,15 @@ double GetVolumeEx(const StockInfo* info, const CurrQuote* quote) {
 
 int GetPriceDecimals(const StockInfo* info) {
   if (!info) return 0;
-  if (IsLocalExternCode(info)) {
-    // Waits for the local-instrument manager (CLocalStkMng): its definition of the instrument gives
-    // 3 when the code it follows begins "58", "03" or "900", else 2; without it none exists.
+  if (IsLocalExternCode(info) && g_pLocalStkMng) {
+    // A delisted instrument has the decimals of the security it follows.
+    if (const LocalPtStkInfo* p = g_pLocalStkMng->FindPtStk(info->Code)) {
+      const char* org = p->OrgCode;
+      return std::strncmp(org, "58", 2) == 0 || std::strncmp(org, "03", 2) == 0 ||
+                     std::strncmp(org, "900", 3) == 0
+                 ? 3
+                 : 2;
+    }
   }
   if (IsExtended(info)) {
     const StockInfo* rec = g_pHqDataMgr ? g_pHqDataMgr->FindExtStock(info->nMarket, info->Code)

@@ -24,6 +24,7 @@
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/localstkmng.h"
 #include "datastore/storefile.h"
 #include "datastore/sync/dstables.h"
 #include "extlibs/umbrel/umbrel.h"
@@ -439,12 +440,7 @@ int GetSectorIndexComponents(int market, const char* code, int* out, int maxCoun
 }
 
 int GetLocalIndexComponents(const char* code, int* out, int maxCount) {
-  (void)code;
-  (void)out;
-  (void)maxCount;
-  // Waits for the local-instrument manager (CLocalStkMng): its composite index with that code and
-  // its member list (8-byte entries of market and code).
-  return 0;
+  return GetLocalIndexGpByCode(code, out, maxCount);
 }
 
 int GetRelatedList(int index, int* out, int maxCount) {

@@ -42,5 +42,6 @@ BOOL SetWarnBreakPrice(WarnRecords& w, HWND owner, const StockInfo* s, int decim
   else
     w.cond[(size_t)at].fDownPrice = rounded;
   MarkWarnHitsOfGP(w, FindIndexByMarketCode(s->nMarket, s->Code));
+  PublishWarnMarks(w);
   return TRUE;
 }

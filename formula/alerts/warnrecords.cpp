@@ -9,6 +9,7 @@
 
 #include "app/settings/columnfiles.h"
 #include "app/util/gbfile.h"
+#include "datastore/basedata/baseloaders.h"
 
 WarnRecords g_Warn;
 
@@ -134,6 +135,7 @@ void LoadWarnFiles(WarnRecords& w, const char* folder, bool radarDomainMyStocks)
       w.formulas[i].Name[49] = 0;
     }
   }
+  PublishWarnMarks(w);
 }
 
 bool SaveWarnFiles(const WarnRecords& w, const char* folder) {
@@ -216,7 +218,21 @@ bool AddCondHit(WarnRecords& w, const WarnHit& hit) {
 bool InsertWarnCondItem(WarnRecords& w, const WarnCondItem& item) {
   if ((int)w.cond.size() >= kMaxWarnCond) return false;
   w.cond.insert(w.cond.begin(), item);
+  PublishWarnMarks(w);
   return true;
+}
+
+void PublishWarnMarks(const WarnRecords& w) {
+  if (&w != &g_Warn) return;
+  std::vector<AlertMarkKey> keys;
+  for (const WarnCondItem& it : w.cond) {
+    const bool limit = it.fUpPrice > 0.0001f || it.fDownPrice > 0.0001f;
+    const bool condition = it.bAvgCross || it.wEtfPremium || it.wTurnover || it.wDailyChange;
+    if (limit || condition)
+      keys.push_back({static_cast<BYTE>(it.nMarket), std::string(it.Code, strnlen(it.Code, sizeof it.Code))});
+  }
+  PublishAlertMarks(std::move(keys));
+  RefreshTfzFlags();
 }
 
 void TakeWarnLists(WarnRecords& w, const AlertLists& a) {
@@ -236,6 +252,7 @@ void TakeWarnLists(WarnRecords& w, const AlertLists& a) {
     std::memcpy(&w.pairs[(size_t)i], a.arbitrage + (size_t)i * kArbitrageRecordSize,
                 kArbitrageRecordSize);
   std::memcpy(w.formulas, a.formulas, sizeof w.formulas);
+  PublishWarnMarks(w);
 }
 
 void PutWarnLists(const WarnRecords& w, AlertLists& a) {

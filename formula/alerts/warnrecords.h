@@ -165,3 +165,7 @@ bool AddRadarHit(WarnRecords& w, const WarnHit& hit);
 bool AddCondHit(WarnRecords& w, const WarnHit& hit);
 // A new condition item at position 0 (false with 5000 items).
 bool InsertWarnCondItem(WarnRecords& w, const WarnCondItem& item);
+// The program's records (g_Warn) only: hands the securities whose entry has a price limit above
+// 0.0001 or a condition set to the store's alert marks and refreshes byte 0 of its flag records.
+// Called after every change of the entries.
+void PublishWarnMarks(const WarnRecords& w);

@@ -1,9 +1,17 @@
 // The bar tables of the quote-grid unit (see gridbars.h).
 #include "grid/engine/gridbars.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/editions.h"
 #include "app/embui.h"
 #include "datastore/basedata/blockcfg.h"
 #include "grid/engine/gridpresets.h"
+#include "login/userrights.h"
+
+GridBarSwitches g_GridBarSwitches;
 
 namespace {
 
@@ -81,6 +89,50 @@ struct Scheme {
 constexpr Scheme kSchemes[4] = {{"常规", -1, 0}, {"Qel", 2, 36700}, {"证监会", 0, 36000},
                                 {"申万", 4, 39601}};
 
+constexpr GridListCommand kListCmds[] = {
+    {9123, 9154, 8723, GridListCmd::Code, false},     // regions 400..431
+    {32845, 32883, 32845, GridListCmd::Type, false},  // market categories 0..38
+    {9300, 9425, 9250, GridListCmd::ExtMarket, true}, // extended markets 50..175
+    {36500, 36699, 36000, GridListCmd::Code, false},  // industries 500..699
+    {37601, 37800, 37101, GridListCmd::Code, false},
+    {36901, 37300, 36901, GridListCmd::Code, false},  // custom sectors 0..399
+    {37301, 37600, 36601, GridListCmd::Code, false},  // concept sectors 700..999
+    {37801, 38400, 36801, GridListCmd::Code, false},  // style and index sectors 1000..1599
+    {35501, 35900, 33901, GridListCmd::Code, false},  // local composite indices 1600..1999
+    {36000, 36499, 33800, GridListCmd::Code, false},  // configured groups 2200..2699
+    {36700, 36899, 34000, GridListCmd::Code, false},  // 2700..2899
+    {39601, 40000, 36701, GridListCmd::Code, false},  // 2900..3299
+    {39401, 39600, 36101, GridListCmd::Code, true},   // extended-market groups 3300..3499
+    {30001, 31100, 26501, GridListCmd::Code, true},   // further groups 3500..4599
+};
+
+constexpr ModeButton kResearchButtons[] = {
+    {"主题投资", 9289, "点击打开主题投资界面", FALSE},
+    {"事件驱动", 9290, "点击打开事件驱动界面", FALSE},
+    {"一致预期", 9291, "点击打开一致预期界面", FALSE},
+};
+constexpr ModeButton kRotationButtons[] = {
+    {"板块轮动", 9292, "点击打开板块轮动界面", FALSE},
+    {"杠杆基金", 9293, "点击打开杠杆基金界面", FALSE},
+};
+constexpr ModeButton kEconomicButton = {"经济指标", 9294, "点击打开经济指标界面", FALSE};
+constexpr ModeButton kOverviewButton = {"数据纵览", 9295, "点击打开数据纵览界面", TRUE};
+constexpr ModeButton kUserButtons[] = {
+    {"自选管理", 9426, "自定义板块设置", FALSE},
+    {"多股同列", 9427, "进入多股同列", FALSE},
+    {"定制版面", 9428, "进入定制版面", FALSE},
+};
+constexpr ModeButton kMessageButton = {"消息中心", 9429, "打开消息中心", FALSE};
+
+// The group index of a tab of a preset row (through the tab's group code), -1 for none.
+int GroupOfTab(const Morl_Info& row, int tab) {
+  for (int g = 0; g < row.groupCount; ++g)
+    if (std::strncmp(row.groups[g].code, row.tabs[tab].groupCode, kMorlCodeSize) == 0) return g;
+  return -1;
+}
+
+std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+
 GridBarTab Tab(const char* label, int command, int menuCode) {
   GridBarTab t;
   t.label = label;
@@ -101,7 +153,9 @@ std::vector<GridBarTab> GetMarketModeTabs(int mode) {
     if (mode == 4) shown = 7;
     if (mode == 6 && !g_HasQQMarket) shown = 2;
   }
-  for (size_t i = 0; i < shown && i < table.size(); ++i)
+  // The index table of broker 20 leaves out "沪深主要指数".
+  const size_t from = mode == 8 && std::atoi(g_QSID) == 20 ? 1 : 0;
+  for (size_t i = from; i < shown && i < table.size(); ++i)
     out.push_back(Tab(table[i].label, table[i].command, table[i].menuCode));
   return out;
 }
@@ -145,12 +199,121 @@ std::vector<GridBarTab> GetIndustrySchemeTabs(int scheme) {
   return out;
 }
 
-std::vector<std::string> GetModeBarItems(int mode) {
-  std::vector<std::string> out;
-  if (mode >= 0 && mode < kGridPresetModes) {
-    const Morl_Info& row = g_GridPresets[mode];
-    for (int i = 0; row.tabs && i < row.tabCount; ++i) out.push_back(row.tabs[i].name);
+int FindMarketKindTab(int type, int code, int* mode) {
+  for (int m = 2; m <= 13; ++m) {
+    const std::vector<GridBarTab> tabs = GetMarketModeTabs(m);
+    for (size_t i = 0; i < tabs.size(); ++i) {
+      int t = 0, c = 0;
+      if (tabs[i].dropDown || !GetListOfCommand(tabs[i].command, &t, &c)) continue;
+      if (t != type || (t == -1 && c != code)) continue;
+      if (mode) *mode = m;
+      return static_cast<int>(i);
+    }
   }
-  if (out.empty()) out.push_back("行情报价");
+  return -1;
+}
+
+const GridListCommand* FindGridListCommand(UINT id) {
+  for (const GridListCommand& r : kListCmds)
+    if (id >= r.first && id <= r.last) return &r;
+  return nullptr;
+}
+
+BOOL GetListOfCommand(UINT id, int* type, int* code) {
+  const GridListCommand* r = FindGridListCommand(id);
+  if (!r) return FALSE;
+  const int n = static_cast<int>(id) - r->base;
+  *type = r->kind == GridListCmd::Code ? -1 : n;
+  *code = r->kind == GridListCmd::Code ? n : -1;
+  return TRUE;
+}
+
+int PresetMenuCode(int mode, int group) { return -group - (mode * 125 + 125) * 8; }
+
+BOOL DecodePresetMenuCode(int menuCode, int* mode, int* group) {
+  const int n = -menuCode;
+  if (n < 1000 || n >= (kGridPresetModes + 1) * 1000) return FALSE;
+  *mode = n / 1000 - 1;
+  *group = n % 1000;
+  return *group < kMorlMaxGroups;
+}
+
+std::vector<int> GetPresetTabsOfGroup(int mode, int group) {
+  std::vector<int> out;
+  if (mode < 0 || mode >= kGridPresetModes) return out;
+  const Morl_Info& row = g_GridPresets[mode];
+  if (!row.groups || !row.tabs || group < 0 || group >= row.groupCount) return out;
+  const std::string name = FieldText(row.groups[group].name, kMorlNameSize);
+  for (int t = 0; t < row.tabCount && t < kMorlMaxTabs; ++t) {
+    const int g = GroupOfTab(row, t);
+    if (g >= 0 && FieldText(row.groups[g].name, kMorlNameSize) == name) out.push_back(t);
+  }
+  return out;
+}
+
+std::vector<ModeBarItem> GetModeBarItems(int mode) {
+  std::vector<ModeBarItem> out;
+  if (mode >= 0 && mode < kGridPresetModes && g_GridPresets[mode].groups) {
+    const Morl_Info& row = g_GridPresets[mode];
+    std::vector<std::string> seen;
+    for (int g = 0; g < row.groupCount && g < kMorlMaxGroups; ++g) {
+      const std::string name = FieldText(row.groups[g].name, kMorlNameSize);
+      // Groups of one name share one item (their tabs in its drop-down).
+      if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+      seen.push_back(name);
+      const std::vector<int> tabs = GetPresetTabsOfGroup(mode, g);
+      if (tabs.empty()) continue;
+      ModeBarItem item;
+      item.label = name;
+      item.special = row.groups[g].flag != 0;
+      if (tabs.size() == 1) {
+        item.command = static_cast<UINT>(mode);
+        item.value = tabs[0];
+      } else {
+        item.message = 273;
+        item.command = 455;
+        item.value = PresetMenuCode(mode, g);
+        item.dropDown = TRUE;
+      }
+      out.push_back(item);
+    }
+  }
+  if (out.empty()) {
+    ModeBarItem plain;
+    plain.label = "行情报价";
+    plain.command = static_cast<UINT>(mode >= 0 && mode < kGridPresetModes ? mode : 0);
+    out.push_back(plain);
+  }
+  return out;
+}
+
+std::vector<ModeSubBarItem> GetModeSubBarItems(int mode, int tab) {
+  std::vector<ModeSubBarItem> out;
+  if (mode < 0 || mode >= kGridPresetModes || !g_GridPresets[mode].entries) return out;
+  const Morl_Info& row = g_GridPresets[mode];
+  for (int e = 0; e < row.entryCount && e < kMorlMaxEntries; ++e) {
+    if (row.entries[e].group != tab) continue;
+    out.push_back({FieldText(row.entries[e].name, kMorlNameSize),
+                   FieldText(row.entries[e].title, kMorlNameSize), e});
+  }
+  return out;
+}
+
+std::vector<ModeButton> GetModeButtons() {
+  const GridBarSwitches& s = g_GridBarSwitches;
+  const bool broker20 = std::atoi(g_QSID) == 20;
+  std::vector<ModeButton> out;
+  if (s.bResearchLinks && !s.bResearchOff1 && !s.bResearchOff2 &&
+      (s.bSectorRotation || (s.bResearchSwitch && !broker20))) {
+    out.insert(out.end(), std::begin(kResearchButtons), std::end(kResearchButtons));
+    if (s.bSectorRotation) out.insert(out.end(), std::begin(kRotationButtons), std::end(kRotationButtons));
+    if (s.bEconomicIndicators) out.push_back(kEconomicButton);
+    out.push_back(kOverviewButton);
+  } else if (!HasRight104()) {
+    out.insert(out.end(), std::begin(kUserButtons), std::end(kUserButtons));
+    if (s.bMessageCentre) out.push_back(kMessageButton);
+  } else {
+    out.push_back(kOverviewButton);
+  }
   return out;
 }

@@ -8,6 +8,8 @@
 
 #include "platform/win/wintypes.h"
 
+constexpr int kGridMarketModes = 14;
+
 struct GridBarTab {
   std::string label;   // GB
   UINT message = 273;
@@ -32,6 +34,76 @@ BOOL GetSingleListTab(int arg, GridBarTab* tab, int* type, int* code, int* barMo
 const char* IndustrySchemeName(int scheme);
 std::vector<GridBarTab> GetIndustrySchemeTabs(int scheme);
 
-// The view-mode bar of a market mode: the names of its preset row's tabs, "行情报价" alone when the
-// row is not built.
-std::vector<std::string> GetModeBarItems(int mode);
+// The position of a list's tab in the market-mode tables 2..13 (the mode through *mode), -1 when
+// no table holds it.
+int FindMarketKindTab(int type, int code, int* mode);
+
+// The list commands by id range: id - base is the list type (code -1), an extended market's list
+// type, or the sector code (type -1); needsDs: the extended link is made sure first.
+enum class GridListCmd { Type, Code, ExtMarket };
+struct GridListCommand {
+  UINT first, last;
+  int base;
+  GridListCmd kind;
+  bool needsDs;
+};
+// The range holding the command, null for none.
+const GridListCommand* FindGridListCommand(UINT id);
+// The list a plain tab's command shows; FALSE for drop-downs and other commands.
+BOOL GetListOfCommand(UINT id, int* type, int* code);
+
+// One item of the view-mode bar: a preset (message 6085, command the market mode, value the
+// tab of the preset row) or a drop-down over the tabs of one name (command 455 and its menu code).
+struct ModeBarItem {
+  std::string label;   // GB; also the tip
+  UINT message = 6085;
+  UINT command = 0;
+  int value = 0;
+  BOOL dropDown = FALSE;
+  BOOL special = FALSE;   // the group is flagged: drawn in the scheme's colour 18
+};
+// The view-mode bar of a market mode: one item per name of its preset row's groups, in order,
+// "行情报价" alone when the row gives none.
+std::vector<ModeBarItem> GetModeBarItems(int mode);
+// The menu code of the drop-down of group `group` of a market mode's row, and back.
+int PresetMenuCode(int mode, int group);
+BOOL DecodePresetMenuCode(int menuCode, int* mode, int* group);
+// The preset tabs a drop-down stands for (the tabs of every group of the group's name).
+std::vector<int> GetPresetTabsOfGroup(int mode, int group);
+// The command of a preset tab in the menus (20001 + mode * 100 + tab).
+constexpr UINT kCmdPresetFirst = 20001;
+
+// The second preset bar: the entries of a tab of the row (message 6095, command the mode, value
+// the entry), the name as label and the title as tip.
+struct ModeSubBarItem {
+  std::string label, tip;
+  int entry;
+};
+std::vector<ModeSubBarItem> GetModeSubBarItems(int mode, int tab);
+
+// The link buttons at the right of the view-mode bar (message 273).
+struct ModeButton {
+  const char* label;
+  UINT command;
+  const char* tip;
+  BOOL special;   // drawn in the scheme's colour 18
+};
+std::vector<ModeButton> GetModeButtons();
+
+// Menu codes of the lead tabs and the industry-scheme tab.
+constexpr int kMenuCodeMarket = 2, kMenuCodeCategory = 3, kMenuCodeScheme = 17, kMenuCodeFunds = 25;
+
+// The edition and account switches the bars read that no configuration or login sets yet (all
+// off until they do).
+struct GridBarSwitches {
+  int bMarketOverview = 0;     // the account's market-overview switch: the lead tab "大盘"
+  int bHideCategoryLead = 0;   // the edition hides the lead tab "分类"
+  int bPresetBarsOff = 0;      // the edition switches the preset bars off
+  int bResearchLinks = 0;      // the research-link switch of the edition
+  int bResearchOff1 = 0, bResearchOff2 = 0;   // the two switches that must be off for them
+  int bResearchSwitch = 0;     // the research switch (counts for brokers other than 20)
+  int bSectorRotation = 0;     // the sector-rotation feature of the edition
+  int bEconomicIndicators = 0; // economic indicators on (edition or sector-rotation module)
+  int bMessageCentre = 0;      // the message centre is enabled
+};
+extern GridBarSwitches g_GridBarSwitches;

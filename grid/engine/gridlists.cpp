@@ -10,7 +10,7 @@ int g_nExtQuoteLevel = 0;
 BOOL IsBlockGridType(int listType) { return listType == -1 || (listType >= 15 && listType <= 38); }
 
 BOOL IsUserBlockType(int listType, int listCode) {
-  return listType == 15 || listType == 16 || (listType == -1 && listCode >= 0 && listCode < 400);
+  return listType == 15 || listType == 16 || (listType == -1 && listCode != -1 && listCode < 400);
 }
 
 int GetExtGroupKind(int g) {

@@ -16,6 +16,12 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/stockclass.h"
+#include "comm/hostconnect.h"
+#include "frame/extmarketmenu.h"
+#include "frame/frameutil.h"
+#include "grid/engine/gridbars.h"
+#include "grid/engine/gridpresets.h"
+#include "grid/engine/gridtabs.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/switchex.h"
 #include "sectors/blocks/customblocks.h"
@@ -24,7 +30,9 @@
 namespace {
 
 constexpr int kRegionCount = 32;
+constexpr int kCategorySlot = 4;      // "品種分類", the fifth item
 constexpr int kSectorSlot = 5;        // "板塊分類", the sixth item
+constexpr int kCompositeRankSlot = 7; // "綜合排名"
 constexpr int kCategoryItems = 5;     // the category, sector and ranking submenus and a separator
 
 struct SectorMenuKind {
@@ -149,6 +157,43 @@ void FillGridSectorMenu(CMenu* sectors) {
 
 BOOL BuildTabDropMenu(CMenu* menu, int menuCode) {
   if (!menu) return FALSE;
+  if (menuCode == kMenuCodeScheme) {
+    menu->CreatePopupMenu();
+    for (int s = 0; s < 4; ++s)
+      menu->AppendMenu(MF_STRING, 9170 + s, ToTradStr(IndustrySchemeName(s)));
+    return TRUE;
+  }
+  if (menuCode == kMenuCodeCategory) {
+    // The categories of the tab catalogue: its list tabs, its drop-downs as submenus.
+    std::vector<GridTabItem> catalogue;
+    AddDefaultGridTabs(&catalogue, TRUE);
+    menu->CreatePopupMenu();
+    for (const GridTabItem& t : catalogue) {
+      const std::string name(t.name, strnlen(t.name, sizeof t.name));
+      if (IsGridTabUnavailable(t)) continue;
+      if (t.commandId != kCmdDropTab) {
+        menu->AppendMenu(MF_STRING, static_cast<UINT_PTR>(t.commandId), ToTradStr(name.c_str()));
+        continue;
+      }
+      CMenu sub;
+      if (t.menuCode != kMenuCodeCategory && BuildTabDropMenu(&sub, t.menuCode))
+        menu->AppendMenu(MF_POPUP | MF_STRING, (UINT_PTR)sub.Detach(), ToTradStr(name.c_str()));
+    }
+    return TRUE;
+  }
+  int mode = 0, group = 0;
+  if (DecodePresetMenuCode(menuCode, &mode, &group)) {
+    const std::vector<int> tabs = GetPresetTabsOfGroup(mode, group);
+    if (tabs.empty()) return FALSE;
+    menu->CreatePopupMenu();
+    for (int t : tabs) {
+      const MorlTab& tab = g_GridPresets[mode].tabs[t];
+      const std::string name(tab.name, strnlen(tab.name, sizeof tab.name));
+      menu->AppendMenu(MF_STRING, kCmdPresetFirst + static_cast<UINT>(mode * 100 + t),
+                       ToTradStr(name.c_str()));
+    }
+    return TRUE;
+  }
   if (menuCode == -4) {
     menu->CreatePopupMenu();
     FillGridSectorMenu(menu);
@@ -204,6 +249,20 @@ BOOL BuildGridRowMenu(CMenu* menu, BOOL tabBarGrouped) {
     }
   } else {
     FillGridSectorMenu(menu->GetSubMenu(kSectorSlot));
+    // The configured extended markets: their lists in the category submenu, in two columns; their
+    // composite rankings while the extended host is logged in.
+    if (g_HasDS) {
+      if (CMenu* categories = menu->GetSubMenu(kCategorySlot)) {
+        while (categories->GetMenuItemCount() > 0 &&
+               categories->GetMenuItemID(0) == 0 && !categories->GetSubMenu(0))
+          categories->DeleteMenu(0, MF_BYPOSITION);
+        AppendExtMarketMenuItems(categories, FALSE);
+        const int total = static_cast<int>(categories->GetMenuItemCount());
+        if (total > 1) SetMenuItemBreak(total / 2, categories->GetSafeHmenu());
+      }
+      if (g_bHostOnline[kExtHost])
+        if (CMenu* ranking = menu->GetSubMenu(kCompositeRankSlot)) AppendExtMarketMenuItems(ranking, TRUE);
+    }
   }
   return TRUE;
 }

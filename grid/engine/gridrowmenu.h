@@ -20,7 +20,8 @@ void FillGridSectorMenu(CMenu* sectors);
 void AddGridRowTradeItems(CMenu* menu, const StockInfo* s);
 // The menu of a drop-down grid tab by its menu code (the sector kinds: -1 concept, -3 custom,
 // -4 all, -6 industries, -7 style, -8 index, 16 regions, -103/-104 Hong Kong sectors and
-// industries); FALSE, and no menu, for other codes or a kind without entries.
+// industries), the industry schemes (17), the categories of the tab catalogue (3) and a preset
+// group's tabs (PresetMenuCode); FALSE, and no menu, for other codes or a kind without entries.
 BOOL BuildTabDropMenu(CMenu* menu, int menuCode);
 // The tab bars' drop-down hook: the menu of the tab's code at the tab, its commands going to the
 // main window.

@@ -18,6 +18,7 @@
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/datacache.h"
 #include "datastore/classify/categorylist.h"
+#include "datastore/localstkmng.h"
 #include "extlibs/zintar/zintar.h"
 #include "frame/frameutil.h"
 #include "frame/keyguydlg.h"
@@ -26,6 +27,8 @@
 #include "grid/engine/gridstatdlg.h"
 #include "grid/engine/gridpresets.h"
 #include "grid/engine/gridtabs.h"
+#include "grid/paint/glhqunit.h"
+#include "grid/report/periodrankdlg.h"
 #include "grid/ranking/zhsortunit.h"
 #include "grid/units/hisview.h"
 #include "platform/docview/frame.h"
@@ -37,6 +40,7 @@
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/hovertip.h"
 #include "trade/tradecheck.h"
+#include "units/comscreen.h"
 #include "units/comview2.h"
 #include "units/frameservices.h"
 #include "units/unitmsg.h"
@@ -104,10 +108,9 @@ int CustomSectorCount() { return g_nBlockNum; }
 int ConceptCount() { return GetSectorCount(kGnSectors); }
 int StyleCount() { return GetSectorCount(kFgSectors); }
 int IndexSectorCount() { return GetSectorCount(kZsSectors); }
-// The local composite indices wait for the local-instrument manager (CLocalStkMng): none yet.
 constexpr SectorRange kSectorRanges[] = {
     {0, 399, CustomSectorCount}, {500, 699, IndustryCount}, {700, 999, ConceptCount},
-    {1000, 1299, StyleCount},  {1300, 1599, IndexSectorCount}, {1600, 2199, NoEntries},
+    {1000, 1299, StyleCount},  {1300, 1599, IndexSectorCount}, {1600, 2199, GetLocalIndexGpCount},
     {2200, 2699, GroupCount0}, {2700, 2899, GroupCount2}, {2900, 3299, GroupCount4},
 };
 
@@ -196,6 +199,14 @@ CUnitBase* MakeLayoutGridUnit(UnitCreateInfo& info, CView* view, int category, i
   return unit.release();
 }
 
+// The composite views' related-quotes list: set up on the view with its list kind, hosted.
+CUnitBase* MakeRelatedUnit(UnitCreateInfo& info, CWnd* view, int kind) {
+  auto unit = std::make_unique<GLHQ_UNIT>(&info);
+  if (unit->Setup(view, kind) != 1) return nullptr;
+  unit->SetHosted(TRUE);
+  return unit.release();
+}
+
 }  // namespace
 
 static IListUnit* GridViewListUnit(CView* view) {
@@ -225,8 +236,13 @@ void InstallGridViewHooks() {
   SetViewListUnitHook(&GridViewListUnit);
   SetViewRowsHook(&ReportViewRows);
   SetGridUnitMaker(&MakeLayoutGridUnit);
+  SetRelatedUnitMaker(&MakeRelatedUnit);
+  SetPeriodRankRunner(&RunPeriodRankDlg);
   InstallZhSortHooks();
   SetGridPresetsBuilder(&BuildAllGridPresets);
+  // The start-up loads the category data before it installs these hooks: the presets are built
+  // now as well, not only at the next load.
+  BuildAllGridPresets();
 }
 
 int CGridView::CopyRows(int* out, int maxCount) const {
@@ -358,10 +374,8 @@ LRESULT CGridView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CGridView::PreTranslateMessage(MSG* pMsg) {
   HQGRID_UNIT* u = m_pUnit.get();
-  if (u && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
-    // Waits for the grid presets (6085 leaves a chosen preset item) and the bottom tabs'
-    // industry schemes (command 9170 for a scheme other than 0).
-  }
+  if (u && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && u->LeavePresetOrScheme())
+    return TRUE;
   if (u && pMsg->message == WM_CHAR) {
     const WPARAM c = pMsg->wParam;
     if (c == '\t' || c == ' ' || c == '+' || c == '-') {
@@ -404,7 +418,7 @@ void CGridView::RunCommand(UINT id) {
       if (EnsureDsLink(nullptr)) u->UnitProc(kUmCommand, id, 0);
       break;
     case GridViewCmd::Preset:
-      // Waits for the grid presets: 6085 with the market mode and item of the id.
+      u->UnitProc(6085, (id - 20001) / 100, (id - 20001) % 100);
       break;
     case GridViewCmd::PostMinus8: PostToMain(WM_COMMAND, id - 8, 0); break;
     case GridViewCmd::PostAs: PostToMain(WM_COMMAND, route.postAs, 0); break;
@@ -420,7 +434,7 @@ void CGridView::RunCommand(UINT id) {
       break;
     case GridViewCmd::IndustryMode:
       if (!g_bSpecialEdition) UserSettings.HasHYFLSel = !UserSettings.HasHYFLSel;
-      if (u) u->SetIndustryScheme(u->m_nBottomTabMode);
+      if (u) u->ResetTabs(0, 0);
       break;
     case GridViewCmd::BlockMenuSort:
       if (!g_bSpecialEdition) UserSettings.BlockMenuSort = !UserSettings.BlockMenuSort;

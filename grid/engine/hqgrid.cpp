@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "app/editions.h"
 #include "app/marks.h"
@@ -44,8 +45,8 @@ CHqGrid::CHqGrid() {
   for (int i = 0; i < kColumnIdCount; ++i) {
     m_StatMean[i] = 0;
     m_StatSum[i] = 0;
-    m_StatMax[i] = -99999.99f;
-    m_StatMin[i] = 99999.99f;
+    m_StatMax[i] = -std::numeric_limits<float>::infinity();
+    m_StatMin[i] = std::numeric_limits<float>::infinity();
     m_StatDev[i] = 0;
     m_StatWeight[i] = 1.0f;
     m_StatDevCount[i] = 0;

@@ -24,6 +24,7 @@
 #include "grid/engine/gridbars.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/xmlgridlib.h"
+#include "grid/paint/glhqunit.h"
 #include "platform/docview/view.h"
 #include "platform/win/winuser.h"
 #include "platform/wnd/winapi.h"
@@ -42,9 +43,12 @@ namespace {
 constexpr int kScrollWidth = 15;
 constexpr int kTabStrip = 18;
 constexpr int kModeBarH = 23;
+constexpr int kModeButtonW = 60;
 constexpr int kModeSubBarH = 25;
 constexpr int kExtraTabsH = 24;
 constexpr DWORD kScrollInterval = 30;
+constexpr UINT kMsgMarketMode = 6045, kMsgLeavePreset = 6074, kMsgPresetItem = 6085,
+               kMsgPresetSubItem = 6095;
 
 // The lists of the market modes (type, code) of a new unit.
 constexpr int kDefaultGroupLists[2][14] = {
@@ -61,8 +65,10 @@ TimedList g_TimedList;
 
 HQGRID_UNIT::HQGRID_UNIT(const UnitCreateInfo* info) : CUnitBase(info) {
   m_bPageMode = UserSettings.NoVScroll != 0;
-  std::memcpy(m_GroupLists, kDefaultGroupLists, sizeof m_GroupLists);
+  ResetGroupLists();
 }
+
+void HQGRID_UNIT::ResetGroupLists() { std::memcpy(m_GroupLists, kDefaultGroupLists, sizeof m_GroupLists); }
 
 HQGRID_UNIT::~HQGRID_UNIT() {
   g_LastGridList.type = m_nListType;
@@ -73,6 +79,7 @@ HQGRID_UNIT::~HQGRID_UNIT() {
   for (auto* bar : {m_pHScroll.get(), m_pVScroll.get()})
     if (bar && bar->m_hWnd) bar->DestroyWindow();
   if (m_pFundBar && m_pFundBar->m_hWnd) m_pFundBar->DestroyWindow();
+  m_pRelated.reset();
   m_pXmlGrid = nullptr;
   DeleteXmlGrid(m_pXmlFunc);
 }
@@ -91,7 +98,13 @@ int HQGRID_UNIT::Create(BOOL standalone, CWnd* owner, const CRect& rect, int uni
   m_pGrid = std::make_unique<CHqGrid>();
   m_pGrid->SetOwner(this, owner, CRect(), unitNo);
   m_pGrid->SetPageMode(m_bPageMode);
-  // Waits for the related-quotes list GLHQ_UNIT (unit type 22).
+  UnitCreateInfo related;
+  related.pView = owner;
+  related.nSlot = 1;
+  related.nUnitType = 22;
+  m_pRelated = std::make_unique<GLHQ_UNIT>(&related);
+  if (!m_pRelated->Setup(owner, 1)) return 0;
+  m_pRelated->SetHosted(!standalone);
   if (standalone && g_HasXMLFunc && owner && owner->m_hWnd) m_pXmlFunc = NewXmlGrid(owner->m_hWnd);
   const DWORD child = WS_CHILD;
   m_pHScroll = std::make_unique<CSkinScrollBar>();
@@ -118,72 +131,11 @@ int HQGRID_UNIT::Create(BOOL standalone, CWnd* owner, const CRect& rect, int uni
   }
   m_pCatTabs->SetDropMenuHook(&ShowTabDropMenu);
   m_pGroupTabs->SetDropMenuHook(&ShowTabDropMenu);
-  // Waits for the grid presets and the mode bars (the market modes and the industry schemes): the
-  // mode and group bars stay empty; the category bar shows the grid-tab list.
-  (void)bottomTabArg;
-  FillCategoryTabs();
-  m_nPresetGroup = 0;
-  m_nPresetItem = m_nPresetSubItem = m_nBottomTabMode = 0;
-  Layout();
+  m_pModeBar->SetDropMenuHook(&ShowTabDropMenu);
+  // The presets' market mode 1 in a composite view of the preset edition, else 0.
+  m_nBottomTabMode = 0;
+  ResetTabs(g_bGridPresetEdition && !standalone ? 1 : 0, bottomTabArg);
   return 1;
-}
-
-// ---- The category tabs ------------------------------------------------------------------------
-
-BOOL HQGRID_UNIT::IsIndustryTabsOn() const {
-  return (m_nPresetGroup == 0 || m_nPresetGroup == 1) && UserSettings.HasHYFLSel && m_bStandalone;
-}
-
-void HQGRID_UNIT::FillCategoryTabs() {
-  if (!m_pCatTabs || !m_pCatTabs->m_hWnd) return;
-  m_pCatTabs->DeleteAllItems();
-  // An industry scheme, or a market mode with a table of its own, fills the bar from its tabs.
-  std::vector<GridBarTab> own;
-  if (IsIndustryTabsOn() && m_nBottomTabMode >= 1 && m_nBottomTabMode <= 3)
-    own = GetIndustrySchemeTabs(m_nBottomTabMode);
-  else if (m_nPresetGroup >= 2)
-    own = GetMarketModeTabs(m_nPresetGroup);
-  if (!own.empty()) {
-    for (const GridBarTab& t : own)
-      m_pCatTabs->InsertItem(-1, ToTradStr(t.label.c_str()), t.message, t.command, t.menuCode,
-                             t.dropDown);
-    m_pCatTabs->SetCurSel(kSwitchNoSel);
-    return;
-  }
-  for (const GridTabItem& t : g_GridTabs) {
-    if (IsTabHidden(t)) continue;
-    m_pCatTabs->InsertItem(-1, ToTradStr(t.name), static_cast<UINT>(t.message),
-                           static_cast<UINT>(t.commandId), t.menuCode, t.hasMenu ? TRUE : FALSE);
-  }
-  SelectCategoryTab();
-}
-
-void HQGRID_UNIT::SelectCategoryTab() {
-  if (!m_pCatTabs || !m_pCatTabs->m_hWnd) return;
-  if (m_nListType < 0 || m_nListType == 35) return;
-  int pos = kSwitchNoSel, hidden = 0;
-  for (size_t i = 0; i < g_GridTabs.size(); ++i) {
-    const GridTabItem& t = g_GridTabs[i];
-    if (IsTabHidden(t)) {
-      ++hidden;
-      continue;
-    }
-    if (t.kind != 1 && t.selectKey == m_nListType) {
-      pos = static_cast<int>(i) - hidden;
-      break;
-    }
-  }
-  m_pCatTabs->SetCurSel(pos);
-}
-
-BOOL HQGRID_UNIT::IsTabHidden(const GridTabItem& t) const {
-  switch (m_nPresetGroup) {
-    case 0: return IsGridTabUnavailable(t);
-    case 1: return t.kind == 1 || t.commandId == 32854 || IsGridTabUnavailable(t);
-    case 2: return t.marketKind != 1;
-    case 4: return t.marketKind != 2;
-    default: return FALSE;
-  }
 }
 
 // ---- Layout -------------------------------------------------------------------------------------
@@ -210,12 +162,16 @@ void HQGRID_UNIT::Layout() {
     place(m_pFundBar.get(), CRect(r.left, top, r.left, top), false);
   }
   if (m_bShowModeBar) {
-    place(m_pModeBar.get(), CRect(r.left, top, r.right, top + kModeBarH), true);
+    // The link buttons, 60 pixels each, at the right end of the view-mode bar.
+    const int buttons = m_pModeButtons && m_pModeButtons->m_hWnd ? m_pModeButtons->GetItemCount() : 0;
+    const int split = std::max<int>(r.left, r.right - buttons * kModeButtonW);
+    place(m_pModeBar.get(), CRect(r.left, top, split, top + kModeBarH), true);
+    place(m_pModeButtons.get(), CRect(split, top, r.right, top + kModeBarH), buttons > 0);
     top += kModeBarH;
   } else {
     place(m_pModeBar.get(), CRect(), false);
+    place(m_pModeButtons.get(), CRect(), false);
   }
-  place(m_pModeButtons.get(), CRect(), false);
   if (m_bShowModeBar && m_bShowModeSubBar) {
     m_rcCaption = CRect(r.left, top, r.left + 320, top + kModeSubBarH);
     place(m_pModeSubBar.get(), CRect(r.left + 320, top, r.right, top + kModeSubBarH), true);
@@ -258,6 +214,15 @@ void HQGRID_UNIT::Layout() {
     place(m_pVScroll.get(), CRect(), false);
   }
   m_rcRelated.SetRectEmpty();
+  if (m_bShowRelated && !IsXmlMode() && right - r.left > kRelatedStripWidth) {
+    m_rcRelated = CRect(right - kRelatedStripWidth, top, right, bottom);
+    right -= kRelatedStripWidth;
+  }
+  if (m_pRelated) {
+    m_pRelated->UnitProc(kUmSetRect, PackUnitPos(m_rcRelated.left, m_rcRelated.top),
+                         PackUnitSize(m_rcRelated.Width(), m_rcRelated.Height()));
+    if (!m_rcRelated.IsRectEmpty()) m_pRelated->UnitProc(kUmPaint, 0, 0);
+  }
   if (IsXmlMode()) {
     // The XML grid takes the whole area; the engine gets nothing.
     m_rcGrid.SetRectEmpty();
@@ -268,6 +233,27 @@ void HQGRID_UNIT::Layout() {
   }
   m_pGrid->SetRect(m_rcGrid);
   Recolor();
+}
+
+void HQGRID_UNIT::PaintTopBars() {
+  if (!m_bShowModeBar || !m_pOwnerWnd || !m_pOwnerWnd->m_hWnd) return;
+  CClientDC dc(m_pOwnerWnd);
+  const CRect& r = m_rcUnitArea;
+  CPen* pen = g_DrawToolkit.SelectPen(&dc, 0);
+  dc.MoveTo(r.left, r.top + 21);
+  dc.LineTo(r.right, r.top + 21);
+  g_DrawToolkit.RestorePen(&dc, pen);
+  if (!m_bShowModeSubBar || m_rcCaption.IsRectEmpty()) return;
+  if (CBrush* brush = g_DrawToolkit.GetBrush(6)) dc.FillRect(&m_rcCaption, brush);
+  CBrush frame(GetSchemeColor(kSlotGridLine));
+  dc.FrameRect(&m_rcCaption, &frame);
+  CFont* font = g_DrawToolkit.SelectFont(&dc, 4);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(GetSchemeColor(kSlotGridName));
+  CRect text = m_rcCaption;
+  const std::string caption = ToTradStr(m_strCaption.c_str());
+  dc.DrawText(caption.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  g_DrawToolkit.RestoreFont(&dc, font);
 }
 
 void HQGRID_UNIT::Recolor() {
@@ -391,15 +377,18 @@ void HQGRID_UNIT::SwitchList(int code, int type) {
   m_nColSetKind = m_pGrid->GetColSetKind();
   g_LastGridList.type = m_nListType;
   g_LastGridList.code = m_nListCode;
-  if (oldType != m_nListType || oldCode != m_nListCode) Layout();
-  SelectCategoryTab();
-  // Waits for the group tab bar: the group tab's name.
+  if (oldType != m_nListType || oldCode != m_nListCode) {
+    UpdateBarVisibility();
+    Layout();
+  }
+  SelectTabForList(m_nListType, m_nListCode);
+  SetGroupTabName();
   if (g_TimedList.kind != m_nColSetKind || g_TimedList.type != m_nListType ||
       g_TimedList.code != m_nListCode) {
     g_TimedList = {m_nColSetKind, m_nListType, m_nListCode};
     StartRefreshTimers();
   }
-  // Waits for the related-quotes list: message 4065 for the lists that show it.
+  UnitProc(kUmRelatedOnOff, ListShowsRelated(m_nListType), 0);
   char name[96];
   GetCategoryName(name, sizeof name, m_nListType, m_nListCode);
   m_strTitle = name;
@@ -447,6 +436,23 @@ int HQGRID_UNIT::NextInList(int security, BOOL forward) const {
   return next;
 }
 
+BOOL ListShowsRelated(int listType) {
+  // Waits for the sector-map edition flag (type 18) and the broker edition 2 (type 28).
+  switch (listType) {
+    case 20: case 22: case 33: case 36: case 37: case 38: return TRUE;
+    default: return FALSE;
+  }
+}
+
+void HQGRID_UNIT::PushRelatedSecurity() {
+  if (!m_pRelated || !m_bShowRelated || m_pRelated->IsLocked()) return;
+  const int index = GetCurrentIndex();
+  if (index == m_nRelatedGp || index < 0) return;
+  m_nRelatedGp = index;
+  m_pRelated->UnitProc(kUmSetSecurity, static_cast<WPARAM>(index), 0);
+  m_pRelated->UnitProc(kUmRequestData, 0, 0);
+}
+
 std::vector<GridUnitTimer> GetGridUnitTimers(int colSetKind, int listType) {
   const int k = colSetKind;
   std::vector<GridUnitTimer> out = {
@@ -487,10 +493,14 @@ void HQGRID_UNIT::OnTimer(UINT_PTR id) {
     case kTimerXmlRefresh:
       if (IsXmlMode()) m_pXmlGrid->Refresh();
       break;
+    case kTimerRelatedPush:
+      PushRelatedSecurity();
+      break;
     default:
-      // Waits for the decision model (6) and the related-quotes list (30584).
+      // Waits for the decision model (6).
       break;
   }
+  if (m_pRelated && m_bShowRelated) m_pRelated->UnitProc(kUmTimer, id, 0);
 }
 
 void HQGRID_UNIT::ReloadKeepingSort() {
@@ -503,6 +513,16 @@ void HQGRID_UNIT::ReloadKeepingSort() {
 
 LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!m_pGrid) return CUnitBase::UnitProc(message, wParam, lParam);
+  if (message >= kUmMouseFirst && message <= kUmMouseLast && m_pRelated) {
+    const CPoint p(static_cast<short>(lParam & 0xFFFF), static_cast<short>(lParam >> 16));
+    const bool click = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK ||
+                       message == WM_RBUTTONDOWN;
+    if (!m_rcRelated.IsRectEmpty() && m_rcRelated.PtInRect(p)) {
+      if (click) m_bRelatedFocus = TRUE;
+      return m_pRelated->UnitProc(message, wParam, lParam);
+    }
+    if (click) m_bRelatedFocus = FALSE;
+  }
   switch (message) {
     case kUmSetRect: {
       const int oldH = m_rcUnitArea.Height();
@@ -515,8 +535,20 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case kUmPaint:
-      // Waits for the view-mode bars: the line under them and the caption of the preset item.
+      PaintTopBars();
       if (!IsXmlMode()) m_pGrid->Refresh(FALSE, FALSE);
+      if (m_pRelated && !m_rcRelated.IsRectEmpty()) m_pRelated->UnitProc(kUmPaint, 0, 0);
+      return 1;
+    case kUmRelatedOnOff:
+      if (!m_bStandalone || m_nRelatedOn == static_cast<int>(wParam != 0)) return 1;
+      m_nRelatedOn = wParam != 0;
+      m_bShowRelated = m_nRelatedOn;
+      if (!m_bShowRelated) m_bRelatedFocus = FALSE;
+      m_nRelatedGp = -1;
+      Layout();
+      return 1;
+    case kUmRelatedRefreshed:
+      if (m_pRelated) m_pRelated->UnitProc(message, wParam, lParam);
       return 1;
     case kUmChar:
       if (wParam == '+' && m_pGrid->IsSorted()) m_pGrid->ToggleSortDirection();
@@ -525,6 +557,8 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       else if (wParam == ' ') m_pGrid->ShowCornerMenu(TRUE, 0, 0);
       return 1;
     case kUmKeyDown: {
+      if (m_bRelatedFocus && m_pRelated && (wParam == VK_PRIOR || wParam == VK_NEXT))
+        return m_pRelated->UnitProc(message, wParam, lParam);
       const BOOL ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
       if (shift && (wParam == VK_UP || wParam == VK_DOWN))
         return OnCommand(wParam == VK_UP ? 32797 : 32798);
@@ -585,6 +619,8 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // Waits for the grid's row drag: not taken until then.
       return 0;
     case kMsgGridHScroll: case kMsgGridVScroll: {
+      if (lParam == 1 && m_bStandalone && m_pRelated && message == kMsgGridVScroll)
+        return m_pRelated->UnitProc(message, wParam, lParam);
       if (static_cast<int>(lParam) != m_nUnitNo) return 0;
       const DWORD now = GetTickCount();
       if (now - m_dwLastScroll < kScrollInterval) return 1;
@@ -605,7 +641,7 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // wparam 1 waits for the menu resources: menu 181, sub-menu 10 with its quick-trade entries.
       return 1;
     case kMsgColumnsChanged:
-      // Waits for the grid presets: a special preset is left first (6074).
+      if (LeaveSpecialPreset()) return 1;
       if (IsExtMarketList(m_nListType)) ConnectDsHost(0, nullptr, 0);
       ChangeList(m_nListCode, m_nListType, FALSE, 0, TRUE, FALSE, TRUE);
       return 1;
@@ -634,8 +670,19 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return static_cast<LRESULT>(GetCurrentIndex());
     case kMsgTabsChanged:
       m_pGrid->GetList(&m_nListType, &m_nListCode);
-      FillCategoryTabs();
-      Layout();
+      ResetTabs(m_nPresetGroup, m_nBottomTabArg);
+      SelectTabForList(m_nListType, m_nListCode);
+      return 1;
+    case kMsgMarketMode:
+      ShowMarketMode(static_cast<int>(wParam));
+      return 1;
+    case kMsgLeavePreset:
+      return LeaveSpecialPreset();
+    case kMsgPresetItem:
+      ChoosePreset(static_cast<int>(wParam), static_cast<int>(lParam), -1);
+      return 1;
+    case kMsgPresetSubItem:
+      ChoosePreset(static_cast<int>(wParam), -1, static_cast<int>(lParam));
       return 1;
     default:
       return CUnitBase::UnitProc(message, wParam, lParam);

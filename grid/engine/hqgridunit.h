@@ -15,6 +15,7 @@
 class CSkinScrollBar;
 class CSwitchEx;
 class CFundFilterBar;
+class GLHQ_UNIT;
 class IXmlFunc;
 struct GridTabItem;
 
@@ -90,6 +91,38 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner, public IListUnit {
   void ToggleAutoPage();
   BOOL IsAutoPage() const { return m_bAutoPage; }
 
+  // ---- The bars (hqgridunit_tabs.cpp). ResetTabs: the unit's market mode (m_nPresetGroup) with
+  // its preset item 0, every bar rebuilt for the bottom-tab argument, the unit laid out.
+  void ResetTabs(int presetGroup, int bottomTabArg);
+  // The category tab bar: the industry scheme's tabs when one is in force, else FillGroupTabs.
+  void ResetGroupTabs(int arg);
+  // arg < 0 a plain "分类"; 1..33 one list's tab; 34 on an extended-market group; 0 and 27 the
+  // market mode's tabs; 161..190 the tabs of market mode arg - 161 for this fill only.
+  void FillGroupTabs(int arg);
+  void FillCatTabs();
+  // The third bar: the tab list (bFromTabList), or the sub-entries of entry e of scheme s.
+  void FillExtraTabs(BOOL bFromTabList, int scheme, int entry);
+  void FillModeBars();
+  void FillModeSubBar(int group, int item);
+  void UpdateBarVisibility();
+  // The tab is not shown in market mode `group` (as the category tab bar fills it).
+  BOOL IsTabHidden(int group, const GridTabItem& tab) const;
+  // The industry schemes apply: market mode 0 or 1, "HasHYFLSel" on, a standalone unit.
+  BOOL IsIndustryTabsOn() const;
+  void SelectTabForList(int type, int code);
+  void SelectTabOfList(int type);
+  int LeadTabCount() const { return (m_bLeadMarket ? 1 : 0) + (m_bLeadCategory ? 1 : 0) + (m_bLeadFunds ? 1 : 0); }
+  // Message 6085 / 6095: a preset of the market mode by its tab (item) or by its entry
+  // (sub-item, entry >= 0). FALSE when the presets or the item are not there.
+  BOOL ChoosePreset(int mode, int item, int entry);
+  // Message 6074: leaves a special preset; TRUE when one was left.
+  BOOL LeaveSpecialPreset();
+  // Message 6045: the list of market mode n (n 0: the current list), preset edition only.
+  void ShowMarketMode(int n);
+  // Escape in the view: back from a preset item, else from an industry scheme; FALSE when
+  // neither was on.
+  BOOL LeavePresetOrScheme();
+
   // IHqGridOwner
   BOOL IsViewActive() const override;
   BOOL IsInComposite() const override { return m_bInComposite; }
@@ -133,6 +166,8 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner, public IListUnit {
   std::string m_strTitle;
   BOOL m_bAutoPage = FALSE;
   int m_nTabBarMode = 0;
+  BOOL m_bLeadMarket = FALSE, m_bLeadCategory = FALSE, m_bLeadFunds = FALSE;
+  int m_nBottomTabArg = 0;
   int m_nTabStripHeight = 18;
   int m_nColSetKind = 1;
   DWORD m_dwLastScroll = 0;
@@ -140,18 +175,26 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner, public IListUnit {
   BOOL m_bAnaMode1 = FALSE, m_bAnaMode2 = FALSE, m_bAnaMode3 = FALSE;
   CWnd* m_pOwnerWnd = nullptr;
   int m_nUnitNo = 0;
+  // The related-quotes list beside the grid (unit number 1) and the security last pushed to it.
+  std::unique_ptr<GLHQ_UNIT> m_pRelated;
+  int m_nRelatedGp = -1;
+  int m_nRelatedOn = -1;
 
  private:
+  void PushRelatedSecurity();
   void Layout();
   void Recolor();
+  // The line under the view-mode bar and the caption of the preset item beside the second bar.
+  void PaintTopBars();
+  // The lists of the market modes back to those of a new unit.
+  void ResetGroupLists();
   void SwitchList(int code, int type);
   void OnTimer(UINT_PTR id);
-  void FillCategoryTabs();
-  // The industry schemes apply: market mode 0 or 1, "HasHYFLSel" on, a standalone unit.
-  BOOL IsIndustryTabsOn() const;
-  void SelectCategoryTab();
-  // The tab is hidden in the unit's market mode (m_nPresetGroup).
-  BOOL IsTabHidden(const GridTabItem& tab) const;
+  // The tab stands in the category tab bar of the market mode (what FillGroupTabs adds).
+  BOOL IsTabInBar(int group, const GridTabItem& tab) const;
+  void AddGroupTab(const char* label, UINT message, UINT command, int menuCode, BOOL drop);
+  void SelectGroupTab(int pos);
+  void SetGroupTabName();
   BOOL OnListCommand(UINT id);
   void OnViewMode(UINT id);
   void SwitchListFromCommand(int code, int type);
@@ -168,6 +211,9 @@ struct GridUnitTimer {
   UINT period;   // 0: stays off
 };
 std::vector<GridUnitTimer> GetGridUnitTimers(int colSetKind, int listType);
+
+// The list types whose grid shows the related-quotes list beside it.
+BOOL ListShowsRelated(int listType);
 
 // The last list shown in this process (restored when a new grid opens).
 struct LastGridList {

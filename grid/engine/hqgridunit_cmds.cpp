@@ -13,6 +13,7 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "frame/viewhelpers.h"
+#include "grid/engine/gridbars.h"
 #include "grid/engine/gridlists.h"
 #include "grid/engine/hqgridunit.h"
 
@@ -22,35 +23,11 @@
 #include "app/util/appmsgbox.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
+#include "toolkit/switchex.h"
 
 namespace {
 
 constexpr int kColRise = 14;
-
-// List commands: id - base is the list type (code -1) or the sector code (type -1).
-enum class ListCmd { Type, Code, ExtMarket };
-struct ListCmdRange {
-  UINT first, last;
-  int base;
-  ListCmd kind;
-  bool needsDs;   // the extended link is made sure first
-};
-constexpr ListCmdRange kListCmds[] = {
-    {9123, 9154, 8723, ListCmd::Code, false},     // regions 400..431
-    {32845, 32883, 32845, ListCmd::Type, false},  // market categories 0..38
-    {9300, 9425, 9250, ListCmd::ExtMarket, true}, // extended markets 50..175
-    {36500, 36699, 36000, ListCmd::Code, false},  // industries 500..699
-    {37601, 37800, 37101, ListCmd::Code, false},
-    {36901, 37300, 36901, ListCmd::Code, false},  // custom sectors 0..399
-    {37301, 37600, 36601, ListCmd::Code, false},  // concept sectors 700..999
-    {37801, 38400, 36801, ListCmd::Code, false},  // style and index sectors 1000..1599
-    {35501, 35900, 33901, ListCmd::Code, false},  // local composite indices 1600..1999
-    {36000, 36499, 33800, ListCmd::Code, false},  // configured groups 2200..2699
-    {36700, 36899, 34000, ListCmd::Code, false},  // 2700..2899
-    {39601, 40000, 36701, ListCmd::Code, false},  // 2900..3299
-    {39401, 39600, 36101, ListCmd::Code, true},   // extended-market groups 3300..3499
-    {30001, 31100, 26501, ListCmd::Code, true},   // further groups 3500..4599
-};
 
 // The view modes 7090..7097: column set, sort column (0 none), analysis mode, mode-bar item.
 struct ViewMode {
@@ -136,7 +113,10 @@ int EnsureDsLink(int* usable) {
 
 void HQGRID_UNIT::SetIndustryScheme(int scheme) {
   m_nBottomTabMode = std::clamp(scheme, 0, 3);
-  FillCategoryTabs();
+  UpdateBarVisibility();
+  FillCatTabs();
+  ResetGroupTabs(m_nBottomTabArg);
+  if (m_bShowExtraTabs) FillExtraTabs(TRUE, 0, 0);
   Layout();
 }
 
@@ -150,26 +130,32 @@ void HQGRID_UNIT::SwitchListFromCommand(int code, int type) {
 }
 
 BOOL HQGRID_UNIT::OnListCommand(UINT id) {
-  for (const ListCmdRange& r : kListCmds) {
-    if (id < r.first || id > r.last) continue;
+  if (const GridListCommand* found = FindGridListCommand(id)) {
+    const GridListCommand& r = *found;
     const int n = static_cast<int>(id) - r.base;
     switch (r.kind) {
-      case ListCmd::Type:
+      case GridListCmd::Type:
         // The AH list comes from the extended host.
         if (n == 19 && !EnsureDsLink(nullptr)) return TRUE;
         SwitchListFromCommand(-1, n);
         break;
-      case ListCmd::ExtMarket:
+      case GridListCmd::ExtMarket:
         if (!EnsureDsLink(nullptr)) return TRUE;
         m_bAnaMode1 = m_bAnaMode2 = m_bAnaMode3 = FALSE;
         m_pGrid->SetColSet(0);
         SwitchListFromCommand(-1, n);
         break;
-      case ListCmd::Code:
+      case GridListCmd::Code:
         if (r.needsDs && !EnsureDsLink(nullptr)) return TRUE;
         SwitchListFromCommand(n, -1);
         break;
     }
+    // An entry of the industry scheme in force shows its sub-entries on the third bar.
+    static constexpr struct { UINT base; int scheme; } kSchemeBases[] = {
+        {36700, 1}, {36000, 2}, {39601, 3}};
+    for (const auto& b : kSchemeBases)
+      if (r.first == b.base && m_nBottomTabMode == b.scheme && m_bShowExtraTabs)
+        FillExtraTabs(FALSE, b.scheme, static_cast<int>(id - b.base));
     return TRUE;
   }
   return FALSE;
@@ -185,7 +171,8 @@ void HQGRID_UNIT::OnViewMode(UINT id) {
   m_bAnaMode1 = m.anaMode == 1;
   m_bAnaMode2 = m.anaMode == 2;
   m_bAnaMode3 = m.anaMode == 3;
-  // Waits for the view-mode bar's items: item m.modeItem selected.
+  if (m_pModeBar && m_pModeBar->m_hWnd && m.modeItem < m_pModeBar->GetItemCount())
+    m_pModeBar->SetCurSel(m.modeItem);
   int type = m_nListType, code = m_nListCode;
   // The market-specific column-set kinds (extended markets and groups) cannot show these sets.
   if (m.allShares || (k > 0 && m_nColSetKind != 0 && m_nColSetKind != 1)) {
@@ -204,8 +191,8 @@ void HQGRID_UNIT::OnFunction(int n) {
     ResetGridPosition();
     ChangeList(-1, type, TRUE, column, desc, FALSE, FALSE);
   };
-  // Waits for the grid presets: a special preset is left first (6074).
   if (n >= 1 && n <= 39) {
+    LeaveSpecialPreset();
     SwitchListFromCommand(-1, n - 1);
     return;
   }
@@ -260,7 +247,6 @@ void HQGRID_UNIT::ShowSecurity(int index) {
 }
 
 void HQGRID_UNIT::ShowSector(int code, int security) {
-  // Waits for the group tab bar: its first item selected.
   ResetGridPosition();
   if (code == -1)
     ChangeList(-1, 16, FALSE, 0, TRUE, FALSE, FALSE);
@@ -273,7 +259,8 @@ void HQGRID_UNIT::ShowSector(int code, int security) {
 
 void HQGRID_UNIT::BackToStart() {
   if (IsTabBarGroupMode()) return;
-  // Waits for the grid presets and the group tab bar: the special preset left, the first item.
+  LeaveSpecialPreset();
+  SelectGroupTab(0);
   ChangeList(m_nListCode, m_nListType, FALSE, 0, TRUE, FALSE, FALSE);
 }
 
@@ -328,7 +315,8 @@ LRESULT HQGRID_UNIT::OnCommand(UINT id) {
     return 1;
   }
   if (id >= 31977 && id <= 32002) {
-    // Waits for the grid presets: a special preset is left first (6074).
+    if (!LeaveSpecialPreset() && m_bShowModeBar && m_pModeBar && m_pModeBar->GetItemCount() > 0)
+      OnViewMode(7090);
     OnFunction(static_cast<int>(id) - 31776);
     return 1;
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
@@ -17,8 +18,10 @@
 
 namespace {
 
-constexpr float kStatMaxStart = -99999.99f, kStatMinStart = 99999.99f;
-const char* const kStatLabels[kGridStatRows] = {"平均值", "合计", "最大值", "最小值", "方差"};
+// The extremes start beyond every value, so any column of large values keeps its own bounds.
+constexpr float kStatMaxStart = -std::numeric_limits<float>::infinity();
+constexpr float kStatMinStart = std::numeric_limits<float>::infinity();
+const char* const kStatLabels[kGridStatRows] = {"平均值", "合计", "最大值", "最小值", "标准差"};
 
 // Ids weighted by the total of all rows (the others below 50 by the traded rows only).
 bool WeightedByAllRows(int id) {
@@ -198,8 +201,8 @@ void CHqGrid::ComputeStatistics() {
     m_StatWeight[id] = static_cast<float>(total);
     m_StatMean[id] = total < 0.0001 ? m_StatMean[id] / std::max(m_nRowCount, 1)
                                      : static_cast<float>(m_StatMean[id] / total);
-    if (std::fabs(m_StatMax[id] - kStatMaxStart) < 0.1f) m_StatMax[id] = 0;
-    if (std::fabs(m_StatMin[id] - kStatMinStart) < 0.1f) m_StatMin[id] = 0;
+    if (std::isinf(m_StatMax[id])) m_StatMax[id] = 0;
+    if (std::isinf(m_StatMin[id])) m_StatMin[id] = 0;
   }
   if (m_StatOn[4] > 0) eachCell(1, [](const CellData&) { return 1.0f; });
 }

@@ -23,6 +23,8 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
 #include "records/quoterecs.h"
+#include "frame/extmarketmenu.h"
+#include "frame/frameutil.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "grid/ranking/zhsortsetdlg.h"
 #include "login/userrights.h"
@@ -49,7 +51,6 @@ constexpr ZhSortLayoutDef kLayouts[kZhSortLayouts] = {
 };
 constexpr UINT kMenuMarkets = 455;
 constexpr int kMarketMenuOutside = 5, kMarketMenuLayout = 29;
-constexpr UINT kCmdExtMarketBase = 3050;
 constexpr int kCategoryListMax = 9900;
 
 // The last column set chosen outside the layouts, for the program's run.
@@ -479,17 +480,10 @@ void ZHSORT_UNIT::ShowMenu(int x, int y, BOOL withSettings) {
     list.AppendMenu(MF_STRING, markets->GetMenuItemID(i), text);
   }
   if (g_HasDS) {
-    for (int m = 1; m < kMaxDsMarkets; ++m) {
-      const char* name = GetExtMarketInfo(m) && IsPositiveNon70Market(m) ? GetExtMarketName(m) : nullptr;
-      if (name && name[0]) list.AppendMenu(MF_STRING, kCmdExtMarketBase + m, ToTradStr(name));
-    }
+    // The configured extended markets in two columns.
+    AppendExtMarketMenuItems(&list, TRUE);
     const int total = static_cast<int>(list.GetMenuItemCount());
-    if (total > 1) {
-      CString text;
-      list.GetMenuString(static_cast<UINT>(total / 2), text, MF_BYPOSITION);
-      list.ModifyMenu(static_cast<UINT>(total / 2), MF_BYPOSITION | MF_STRING | MF_MENUBARBREAK,
-                      list.GetMenuItemID(total / 2), text);
-    }
+    if (total > 1) SetMenuItemBreak(total / 2, list.GetSafeHmenu());
   }
   CMenu top;
   CMenu* shown = &list;

@@ -26,6 +26,7 @@
 #include "grid/engine/gridexport.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/hqgrid.h"
+#include "platform/ctl/menu.h"
 #include "platform/docview/frame.h"
 #include "platform/gdi/dc.h"
 #include "platform/win/wingdi.h"
@@ -37,6 +38,9 @@
 #include "toolkit/switchex.h"
 
 namespace {
+
+constexpr UINT kMenuSectorClasses = 455;
+constexpr int kSubMenuSectorClasses = 50;
 
 struct DataColumnDef {
   const char* title;
@@ -611,8 +615,13 @@ int CIntervalAnalyGrid::HeaderClickColumn(CPoint p) const {
 void CIntervalAnalyGrid::OnLButtonDown(CDC* dc, CPoint p) {
   if (!m_rcBlockLink.IsRectEmpty() && m_rcBlockLink.PtInRect(CPoint(p.x - unitRect.left,
                                                                      p.y - unitRect.top))) {
-    // Waits for the menu resources of the report view: menu 455, sub-menu 50 (the sector-index
-    // classes, commands 2330..2334) below the link.
+    // The sector-index classes (commands 2330..2334) below the link, to the host view.
+    CMenu menu;
+    CMenu* classes = menu.LoadMenu(kMenuSectorClasses) ? menu.GetSubMenu(kSubMenuSectorClasses) : nullptr;
+    if (!classes || !hostWnd || !hostWnd->m_hWnd) return;
+    CPoint at(unitRect.left + m_rcBlockLink.left, unitRect.top + m_rcBlockLink.bottom);
+    hostWnd->ClientToScreen(&at);
+    classes->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, hostWnd);
     return;
   }
   const int col = HeaderClickColumn(p);

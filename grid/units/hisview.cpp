@@ -107,11 +107,11 @@ void HisListOfPacked(WPARAM packed, int* type, int* code) {
 }
 
 CHisView::CHisView() {
-  // Waits for the sector ranking, history indicator sort and strength analysis grids
-  // (CBlockAnalyGrid, CHisIndexSortGrid, CStrongAnalyGrid): their pages show the title alone.
+  // Waits for the sector ranking and history indicator sort grids (CBlockAnalyGrid,
+  // CHisIndexSortGrid): their pages show the title alone.
   sectorGrid = std::make_unique<CReportPageGrid>("板块排行", 0);
   sortGrid = std::make_unique<CReportPageGrid>("历史行情.指标排序", 1);
-  strongGrid = std::make_unique<CReportPageGrid>("强弱分析", 1);
+  strongGrid = std::make_unique<CStrongAnalyGrid>();
   intervalGrid = std::make_unique<CIntervalAnalyGrid>();
   page = g_nReportKind >= 0 && g_nReportKind < kHisPages ? g_nReportKind : 0;
   listType = UserSettings.FirstHisGPType;
@@ -183,6 +183,8 @@ void CHisView::SwitchPage(int p, int kind) {
     } else {
       intervalGrid->Activate();
     }
+  } else if (p == 2) {
+    strongGrid->Activate();
   } else {
     static_cast<CReportPageGrid*>(PageGrid(p))->Activate();
   }
@@ -256,6 +258,8 @@ void CHisView::OnDraw(CDC* dc) {
   CGridUnit* g = PageGrid(shown);
   if (g == intervalGrid.get())
     intervalGrid->Paint(dc);
+  else if (g == strongGrid.get())
+    strongGrid->Paint(dc);
   else
     static_cast<CReportPageGrid*>(g)->Paint(dc);
 }
@@ -273,18 +277,20 @@ void CHisView::KeyDown(UINT vk) {
 
 void CHisView::OnLButtonDown(UINT, CPoint point) {
   clickedSecurity = -1;
-  if (page == 3) {
+  if (page == 3 || page == 2) {
     CClientDC dc(this);
-    intervalGrid->OnLButtonDown(&dc, point);
+    if (page == 3) intervalGrid->OnLButtonDown(&dc, point);
+    else strongGrid->OnLButtonDown(&dc, point);
   }
-  // Waits for the left clicks of the other report grids (pages 0 to 2).
+  // Waits for the left clicks of the other report grids (pages 0 and 1).
   if (page >= 1 && page <= 3) clickedSecurity = CurGrid()->HitTestRow(point.x, point.y);
 }
 
 void CHisView::OnRButtonUp(CPoint point) {
   CClientDC dc(this);
   if (page == 3) intervalGrid->OnRButtonDown(&dc, point);
-  // Waits for the other report grids' row clicks (pages 0 to 2); their menus come up alone.
+  if (page == 2) strongGrid->OnRButtonDown(&dc, point);
+  // Waits for the other report grids' row clicks (pages 0 and 1); their menus come up alone.
   CMenu menu;
   if (!menu.LoadMenu(kMenuReport)) return;
   CMenu* sub = menu.GetSubMenu(kPageMenu[page]);
@@ -435,6 +441,16 @@ void CHisView::OnReportCommand(UINT id) {
       if (dlg.DoModal() == IDOK) intervalGrid->SetInterval(dlg.m_lDate1, dlg.m_lDate2);
       break;
     }
+    case 33073:
+      if (page == 2 && RunStrongParamDlg(this)) strongGrid->Recalculate();
+      break;
+    case 33074: case 33076:
+      if (page == 2) strongGrid->SetBaseFromCursor(id == 33076 ? 1 : 0);
+      break;
+    case 33077:
+      // Waits for the security chooser of the report view: its first security becomes the base
+      // (CStrongAnalyGrid::SetBase).
+      break;
     case 33069:
       DynamicPool() = !DynamicPool();
       if (m_hWnd) Invalidate(TRUE);
@@ -446,7 +462,7 @@ void CHisView::OnReportCommand(UINT id) {
       break;
     default:
       // Waits for the report grids of pages 0 to 2: the trading day (33066..33068), the sector
-      // ranges (33071, 33072), the strength settings and base (33073..33077), the indicators
+      // ranges (33071, 33072), the indicators
       // (33078, 33081) and the sector's opening (33079).
       break;
   }

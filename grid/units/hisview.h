@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "grid/report/intervalgrid.h"
+#include "grid/report/strongrid.h"
 #include "grid/units/reportpage.h"
 #include "platform/docview/view.h"
 
@@ -65,7 +66,8 @@ class CHisView : public CView {
   int keyPending = 0;
   int prevPage = -1;
   int page = 0;
-  std::unique_ptr<CReportPageGrid> sectorGrid, sortGrid, strongGrid;
+  std::unique_ptr<CReportPageGrid> sectorGrid, sortGrid;
+  std::unique_ptr<CStrongAnalyGrid> strongGrid;
   std::unique_ptr<CIntervalAnalyGrid> intervalGrid;
   int intervalKind = 0;
   int pageInited[kHisPages] = {};

@@ -29,7 +29,25 @@ int LoadQQBdlSet() {
     LONG months = r.n;
     r.n = std::clamp<LONG>(months, 0, kBdlSetMonths);
     if (!g_pHqDataMgr || !g_pHqDataMgr->FindStockByCodeInMarket(r.code, r.setcode)) continue;
-    g_QQBdlSet.push_back(r);
+    // A second record of an underlying adds its other months to the first (whose months win).
+    auto same = std::find_if(g_QQBdlSet.begin(), g_QQBdlSet.end(), [&r](const QQBdlSetRecord& e) {
+      return e.setcode == r.setcode && std::strcmp(e.code, r.code) == 0;
+    });
+    if (same == g_QQBdlSet.end()) {
+      g_QQBdlSet.push_back(r);
+      continue;
+    }
+    // Packed fields: read and written by value.
+    for (LONG k = 0; k < r.n && same->n < kBdlSetMonths; ++k) {
+      const LONG month = r.months[k];
+      bool held = false;
+      for (LONG i = 0; i < same->n && !held; ++i) held = same->months[i] == month;
+      if (held) continue;
+      const LONG at = same->n;
+      same->months[at] = month;
+      same->vols[at] = r.vols[k];
+      same->n = at + 1;
+    }
   }
   return static_cast<int>(g_QQBdlSet.size());
 }

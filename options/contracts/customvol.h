@@ -29,7 +29,8 @@ extern BOOL g_bOptionMode;
 
 // Empties the table and reads the file: whole records only, each code cut at its last byte and
 // its month count kept within 0 to 90; a record whose underlying is not in the code tables is
-// dropped. The records kept.
+// dropped; a later record of an underlying already held merges its other months into the first.
+// The records kept.
 int LoadQQBdlSet();
 // Writes the table whole; outside option mode shows "没有进入期权模式,设置不生效" and writes
 // nothing. FALSE when nothing was written.

@@ -250,6 +250,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
 LRESULT CDockBar::OnSizeParent(WPARAM, LPARAM lParam) {
   auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
   m_bLayoutQuery = layout->hDWP == nullptr;
+  m_nLayoutLength = IsHorzDock() ? layout->rect.right - layout->rect.left : layout->rect.bottom - layout->rect.top;
   CSize size = CalcFixedLayout(layout->bStretch, IsHorzDock());
   m_bLayoutQuery = FALSE;
   TakeLayoutStrip(layout, size, m_dwStyle);

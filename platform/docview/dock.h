@@ -36,6 +36,8 @@ public:
 
   BOOL m_bFloating;
   BOOL m_bLayoutQuery = FALSE;
+  // The free length along the side at the last layout pass (0 before the first).
+  int m_nLayoutLength = 0;
 
 protected:
   afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);

@@ -1,7 +1,7 @@
 // Hot keys: a key with its modifiers that reaches a window as WM_HOTKEY (wParam the id, lParam
-// the modifiers and the virtual key) whichever of the program's windows has the keyboard. Under
-// X11 with Qt this layer gives what the program can have: the key is seen while one of the
-// program's windows has the focus (application-wide), not while another program has it.
+// the modifiers and the virtual key). On an X display the key is grabbed for the whole display,
+// so it is seen whichever program has the keyboard; without one (or for a key another client
+// holds, or one the keyboard lacks) it is seen while one of the program's windows has the focus.
 #pragma once
 
 #include "platform/win/winuser.h"
@@ -15,6 +15,7 @@
 BOOL RegisterHotKey(HWND hWnd, int id, UINT fsModifiers, UINT vk);
 // FALSE (ERROR_HOTKEY_NOT_REGISTERED) when the window has no hot key of that id.
 BOOL UnregisterHotKey(HWND hWnd, int id);
-// FALSE here: hot keys are application-wide; a window that hides every window of the program by
-// a hot key cannot be shown again by it.
-BOOL QelHotKeysSystemWide();
+// TRUE when the window's hot key of that id is seen system-wide (grabbed on the display); FALSE
+// when only the program's own windows see it (then a hot key that hides every window of the
+// program could not show them again), or when there is no such hot key.
+BOOL QelHotKeysSystemWide(HWND hWnd, int id);

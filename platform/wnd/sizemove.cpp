@@ -1,6 +1,9 @@
 // Moving and sizing a window by its caption and borders (SC_MOVE, SC_SIZE) and pressing its
 // caption buttons, for windows the layer frames: the mouse is followed until the button is let
-// go, with WM_ENTERSIZEMOVE, WM_MOVING / WM_SIZING, the moves, and WM_EXITSIZEMOVE.
+// go, with WM_ENTERSIZEMOVE, WM_MOVING / WM_SIZING, the moves, and WM_EXITSIZEMOVE. Started with
+// no button down (the system menu's items), the move or size follows the keyboard: the arrows
+// move the window or, for a size, first choose the edge and then move it (8 pixels a press),
+// Enter or a click keeps the result, Esc puts the window back.
 #include <algorithm>
 
 #include "platform/wnd/wndimpl.h"
@@ -17,7 +20,11 @@ struct Track {
   QPoint start;          // screen
   QRect startRect;       // the window rectangle (parent client coordinates for a child)
   bool inside = true;    // a pressed button is still under the pointer
+  bool keyboard = false; // follows the arrow keys, not the mouse
+  QPoint offset;         // the keys' distance from the start
 };
+
+constexpr int kKeyStep = 8;
 
 Track g_track;
 bool g_active = false;
@@ -117,9 +124,10 @@ void Follow(QPoint global) {
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Begin(WndState* st, Kind kind, int edge) {
+void Begin(WndState* st, Kind kind, int edge, bool keyboard = false) {
   if (g_active) End(false);
-  g_track = Track{st->hwnd, kind, edge, PointerNow(), st->rcWindow, true};
+  g_track = Track{st->hwnd, kind, edge, keyboard ? QPoint() : PointerNow(), st->rcWindow, true, keyboard,
+                  QPoint()};
   g_active = true;
   SetCapture(st->hwnd);
 }
@@ -127,15 +135,56 @@ void Begin(WndState* st, Kind kind, int edge) {
 }  // namespace
 
 void StartSizeMove(WndState* st, UINT command) {
-  // Only with the left button down: the keyboard's move and size are not offered.
-  if (!(GetKeyState(VK_LBUTTON) & 0x8000)) return;
   HWND h = st->hwnd;
+  const bool keyboard = !(GetKeyState(VK_LBUTTON) & 0x8000);
   bool size = (command & 0xFFF0) == SC_SIZE;
   int edge = size ? static_cast<int>(command & 0x000F) : 0;
-  if (size && (edge < WMSZ_LEFT || edge > WMSZ_BOTTOMRIGHT)) return;
+  // From the keyboard a size starts with no edge: the first arrow chooses it.
+  if (keyboard && size) edge = 0;
+  if (size && !keyboard && (edge < WMSZ_LEFT || edge > WMSZ_BOTTOMRIGHT)) return;
+  if (keyboard && (st->style & (WS_MAXIMIZE | WS_MINIMIZE))) return;
   SendMessage(h, WM_ENTERSIZEMOVE, 0, 0);
   if (!(st = LookupUi(h))) return;
-  Begin(st, size ? Kind::Size : Kind::Move, edge);
+  Begin(st, size ? Kind::Size : Kind::Move, edge, keyboard);
+}
+
+bool TrackSizeMoveKey(UINT vk, bool press) {
+  if (!g_active || !g_track.keyboard) return false;
+  if (!LookupUi(g_track.h)) {
+    g_active = false;
+    return false;
+  }
+  if (!press) return true;
+  QPoint step;
+  switch (vk) {
+    case VK_LEFT: step = QPoint(-kKeyStep, 0); break;
+    case VK_RIGHT: step = QPoint(kKeyStep, 0); break;
+    case VK_UP: step = QPoint(0, -kKeyStep); break;
+    case VK_DOWN: step = QPoint(0, kKeyStep); break;
+    case VK_RETURN:
+      End(true);
+      return true;
+    case VK_ESCAPE:
+      g_track.offset = QPoint();
+      Follow(QPoint());
+      End(false);
+      return true;
+    default:
+      return true;   // other keys do nothing while the window follows the arrows
+  }
+  if (g_track.kind == Kind::Size && g_track.edge == 0) {
+    g_track.edge = vk == VK_LEFT ? WMSZ_LEFT : vk == VK_RIGHT ? WMSZ_RIGHT : vk == VK_UP ? WMSZ_TOP : WMSZ_BOTTOM;
+    return true;
+  }
+  // A size moves only its edge's direction.
+  if (g_track.kind == Kind::Size) {
+    const int e = g_track.edge;
+    if (e == WMSZ_LEFT || e == WMSZ_RIGHT) step.setY(0);
+    else step.setX(0);
+  }
+  g_track.offset += step;
+  Follow(g_track.offset);
+  return true;
 }
 
 void StartCaptionButton(WndState* st, int hit) {
@@ -152,6 +201,12 @@ bool TrackNonClientMouse(QEvent::Type type, QPoint global, Qt::MouseButton butto
   if (!LookupUi(g_track.h)) {
     g_active = false;
     return false;
+  }
+  if (g_track.keyboard) {
+    // The arrows move it; a click keeps where it is.
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) End(true);
+    return type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
+           type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease;
   }
   switch (type) {
     case QEvent::MouseMove:

@@ -264,6 +264,7 @@ void HandleKey(WndState* self, QKeyEvent* e) {
     }
     return;
   }
+  if (TrackSizeMoveKey(vk, press)) return;
   const bool prevDown = (GetKeyState(static_cast<int>(vk)) & 0x8000) != 0;
   UINT llScan = static_cast<UINT>(e->nativeScanCode());
   llScan = llScan > 8 ? (llScan - 8) & 0xFF : 0;

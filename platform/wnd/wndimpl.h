@@ -269,6 +269,8 @@ void DropDragOverlay(WndState* st);
 // event (the window gets no mouse message for it).
 bool TrackNonClientMouse(QEvent::Type type, QPoint global, Qt::MouseButton button);
 void StartSizeMove(WndState* st, UINT command);
+// A key while a move or size started from the keyboard runs: true when it was taken.
+bool TrackSizeMoveKey(UINT vk, bool press);
 void StartCaptionButton(WndState* st, int hit);
 bool Tracking(HWND h);
 void DetachWindowDCs(WndState* st);

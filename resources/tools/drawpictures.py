@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Draws the program's own pictures into resources/images: the main tool bar's button strip
-# (128.bmp) and the big one's (980.bmp to 982.bmp), the drawing tool bar's buttons (804.bmp), the caption bar's pictures (IDB_CAPTIONBAR_*), the side bars' images (240.bmp), the program icon (128.ico), the formulas' chart
+# (128.bmp) and the big one's (980.bmp to 982.bmp), the drawing tool bar's buttons (804.bmp), the caption bar's pictures (IDB_CAPTIONBAR_*), the unified login window's buttons (IDR_BT_*), the side bars' images (240.bmp), the program icon (128.ico), the formulas' chart
 # icons (821.ico to 861.ico) and the custom T-quote column dialog's item picture (595.ico); and
 # into resources/program/images the start-up's shared pictures: the image-list strips 242..272, the
 # cursors and the icons, the charts' signal icons among them. Also the dialogs' list icons (324, 325,
@@ -847,6 +847,66 @@ def draw_big_toolbar():
     write_bmp(os.path.join(IMAGES, "982.bmp"), big(TOOLBAR, lambda c: (sum(c) // 3 // 2 + 100,) * 3))
 
 
+# The unified login window's windowless buttons (IDR_BT_*): four frames side by side (normal,
+# hover, pressed, disabled) on pure green, which the window shows through; a caption drawn by the
+# window goes over the faces without a sign.
+def login_button_strip(w, h, top, bottom, rows=None, ink=(255, 255, 255)):
+    shades = ((0, 0), (30, 30), (-35, -35), None)
+    out = [[] for _ in range(h)]
+    for shade in shades:
+        if shade is None:
+            t, b, k = (200, 200, 200), (170, 170, 170), (235, 235, 235)
+        else:
+            t = tuple(max(0, min(255, c + shade[0])) for c in top)
+            b = tuple(max(0, min(255, c + shade[1])) for c in bottom)
+            k = ink
+        pix = caption_face(w, h, t, b)
+        edge = tuple(max(0, c - 60) for c in b)
+        for y in range(h):
+            for x in range(w):
+                if x in (0, w - 1) or y in (0, h - 1):
+                    pix[y][x] = edge
+        for y, x in ((0, 0), (0, w - 1), (h - 1, 0), (h - 1, w - 1)):
+            pix[y][x] = GREEN
+        if rows:
+            gy, gx = (h - len(rows)) // 2, (w - len(rows[0])) // 2
+            for y, row in enumerate(rows):
+                for x, ch in enumerate(row):
+                    if ch == "k":
+                        pix[gy + y][gx + x] = k
+        for y in range(h):
+            out[y] += pix[y]
+    return out
+
+
+def draw_login_buttons():
+    blue = ((90, 140, 210), (40, 85, 160))
+    grey = ((150, 160, 175), (100, 110, 130))
+    signs = {
+        "IDR_BT_CLOSE": (20, 20, ((220, 90, 80), (170, 40, 40)),
+                         ["k.....k", ".k...k.", "..k.k..", "...k...", "..k.k..", ".k...k.", "k.....k"]),
+        "IDR_BT_MIN": (20, 20, blue, [".......", ".......", ".......", ".......", ".......", "kkkkkkk"]),
+        "IDR_BT_SET": (20, 20, blue, ["kkkkkkk", ".......", "kkkkkkk", ".......", "kkkkkkk"]),
+        "IDR_BT_SOFTKEY": (24, 22, grey, ["kkkkkkkkkkk", "k.k.k.k.k.k", "kkkkkkkkkkk", "k.k.k.k.k.k",
+                                          "kkkkkkkkkkk", "k..kkkkk..k", "kkkkkkkkkkk"]),
+        "IDR_BT_DROP_DOWN": (18, 22, grey, ["kkkkkkk", ".kkkkk.", "..kkk..", "...k..."]),
+        "IDR_BT_CA": (24, 22, grey, ["..kkk......", ".k...k.....", ".k...kkkkkk", ".k...k..k.k", "..kkk......"]),
+    }
+    for name, (w, h, (top, bottom), rows) in signs.items():
+        write_bmp(os.path.join(IMAGES, name + ".bmp"), login_button_strip(w, h, top, bottom, rows))
+    faces = {
+        "IDR_BT_OK": (90, 28, ((235, 120, 40), (200, 70, 20))),
+        "IDR_BT_CANCEL": (90, 28, grey),
+        "IDR_BT_ADDZH2": (90, 28, ((235, 120, 40), (200, 70, 20))),
+        "IDR_BT_CANCELADDZH": (90, 28, grey),
+        "IDR_BT_SEL2": (100, 24, blue),
+        "IDR_BT_ADDZH1": (26, 22, blue),
+        "IDR_BT_CHANGEZHTYPE": (26, 22, blue),
+    }
+    for name, (w, h, (top, bottom)) in faces.items():
+        write_bmp(os.path.join(IMAGES, name + ".bmp"), login_button_strip(w, h, top, bottom))
+
+
 def main():
     write_bmp(os.path.join(IMAGES, "128.bmp"), strip(TOOLBAR, 16, 15, FACE))
     write_bmp(os.path.join(IMAGES, "240.bmp"), strip(SIDEBAR, 13, 13, GREEN))
@@ -862,6 +922,7 @@ def main():
     draw_drawing_toolbar()
     draw_caption_pictures()
     draw_big_toolbar()
+    draw_login_buttons()
     return 0
 
 

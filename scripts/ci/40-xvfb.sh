@@ -20,6 +20,7 @@ tests=(
   test_platform_bars
   test_platform_modules
   test_platform_xvfb
+  test_platform_xvfb_hotkeys
   test_xinput
   test_units
   test_road

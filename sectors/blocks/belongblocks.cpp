@@ -16,6 +16,7 @@
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/localstkmng.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/hkusblocks.h"
 #include "sectors/blocks/serverblocks.h"
@@ -187,7 +188,15 @@ int GetGpBelongBlocks(int index, GpListEntry* out, int capacity, BOOL tabMode, B
   ServerRows(rows, kGnSectors, 700, kIndexConcept, &GetGnBlockGp, index, buf);
   ServerRows(rows, kFgSectors, 1000, kIndexStyle, &GetFgBlockGp, index, buf);
   if (!tabMode) ServerRows(rows, kZsSectors, 1300, 0, &GetZsBlockGp, index, buf);
-  // Waits for the local-instrument manager (CLocalStkMng): the composite indices holding it
-  // (1600 up).
+  // The local composite indices holding it; the composite is itself a market-0 index.
+  if (g_pLocalStkMng) {
+    std::vector<LocalIndexInfo> list(static_cast<size_t>(g_pLocalStkMng->GetIndexCount()));
+    g_pLocalStkMng->GetIndexList(list.data());
+    for (int i = 0; i < GetLocalIndexGpCount() && i < (int)list.size() && !rows.Full(); ++i) {
+      bool holds = false;
+      int count = Holds([&](int* o, int m) { return GetLocalIndexGp(i, o, m); }, index, buf, &holds);
+      if (holds) rows.Add(list[(size_t)i].Name, true, count, 1600 + i, 0, list[(size_t)i].Code);
+    }
+  }
   return rows.n;
 }

@@ -16,6 +16,7 @@
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/localstkmng.h"
 #include "platform/sys/cstring.h"
 #include "sectors/blocks/hkusblocks.h"
 #include "sectors/blocks/serverblocks.h"
@@ -283,9 +284,9 @@ int GetSystemSectorGp(int listType, int code, int* out, int maxCount) {
   if (code >= 3700 && code < 3800) return GetHkBlockGp(TRUE, code - 3700, out, maxCount);
   if (code >= 3800 && code < 4000) return GetMgBlockGp(FALSE, code - 3800, out, maxCount);
   if (code >= 4000 && code < 4100) return GetMgBlockGp(TRUE, code - 4000, out, maxCount);
+  if (code >= 1600 && code < 2200) return GetLocalIndexGp(code - 1600, out, maxCount);
   // Waits for the base data's industry number (a float of the security record, which the store
-  // does not carry): the numbered industries (2200 up, GetHyNumBlockGp). Waits for the
-  // local-instrument manager (CLocalStkMng): its composite indices (1600 up).
+  // does not carry): the numbered industries (2200 up, GetHyNumBlockGp).
   return 0;
 }
 

@@ -177,11 +177,18 @@ TEST_F(AddinTest, QuickOrderConfirmationSwitch) {
     LoadSettingsFile(&port);
     EXPECT_EQ(g_nQuickOrderConfirm, c.confirm) << c.value;
   }
-  // A file with only the declaration has no root: it is never rewritten.
-  std::ofstream(dir / "GGQQSet.xml", std::ios::binary) << "<?xml version=\"1.0\"?>";
-  LoadSettingsFile(&port);
-  SaveSettingsFile();
-  EXPECT_EQ(ReadAll(dir / "GGQQSet.xml"), "<?xml version=\"1.0\"?>");
+  // An empty file or one with only the declaration has no root: the save makes it, as for a
+  // missing file, and the settings survive the next load.
+  for (const char* text : {"", "<?xml version=\"1.0\"?>"}) {
+    std::ofstream(dir / "GGQQSet.xml", std::ios::binary) << text;
+    LoadSettingsFile(&port);
+    g_nQuickOrderConfirm = 0;
+    SaveSettingsFile();
+    EXPECT_NE(ReadAll(dir / "GGQQSet.xml").find("<ProfileOfGGQQ>"), std::string::npos) << text;
+    g_nQuickOrderConfirm = 1;
+    LoadSettingsFile(&port);
+    EXPECT_EQ(g_nQuickOrderConfirm, 0) << '"' << text << '"';
+  }
 }
 
 TEST_F(AddinTest, BrokerConfigurationFromTheClientProfile) {
@@ -456,7 +463,10 @@ TEST(PageHelpers, CodesInputsQuantitiesAndAmounts) {
   d.HANINFO = 1;
   struct { double v; bool money; const char* words; } amounts[] = {
       {10001.5, true, "(一万零一元五角)"}, {1.05, true, "(一元零五分)"}, {0, true, ""},
-      {120000000, true, "(一亿二千万元)"}, {2.5, false, "(二又零点五零份)"}, {30, false, "(三拾份)"}};
+      {120000000, true, "(一亿二千万元)"}, {2.5, false, "(二又零点五零份)"}, {30, false, "(三拾份)"},
+      // Past three groups of four: compound units, never a smaller amount.
+      {1e12, true, "(一兆元)"}, {1e16, true, "(一万兆元)"}, {2e20, true, "(二亿兆元)"},
+      {1e30, true, ""}};
   for (auto& a : amounts) EXPECT_EQ(FormatAmountInWords(a.v, "%.2f", a.money), a.words) << a.v;
   g_pGGQQData = saved;
 }

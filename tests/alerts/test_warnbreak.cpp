@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/util/appmsgbox.h"
+#include "datastore/basedata/baseloaders.h"
 #include "formula/alerts/warnbreak.h"
 #include "platform/wnd/msgbox.h"
 
@@ -61,3 +62,33 @@ TEST(WarnBreak, AFullListTakesNoNewSecurity) {
 }
 
 }  // namespace
+
+// The program's list hands its marked securities to the store's flag byte: a price limit or a
+// condition marks, an entry whose limits were cleared does not; other lists are not published.
+TEST(WarnBreak, TheProgramsListMarksItsSecuritiesForTheStore) {
+  WarnRecords saved = g_Warn;
+  g_Warn.cond.clear();
+  StockInfo a = Security("600000", 1), b = Security("000001", 0), c = Security("000002", 0),
+            other = Security("600000", 0);
+  ASSERT_TRUE(SetWarnBreakPrice(g_Warn, nullptr, &a, 2, 1, 10.0f));
+  WarnCondItem cond{};
+  std::snprintf(cond.Code, sizeof cond.Code, "%s", "000001");
+  cond.wTurnover = 500;
+  ASSERT_TRUE(InsertWarnCondItem(g_Warn, cond));
+  ASSERT_TRUE(SetWarnBreakPrice(g_Warn, nullptr, &c, 2, 2, 0.00001f));   // rounds to 0: no limit
+  EXPECT_EQ(1, AlertMarkByte(&a));
+  EXPECT_EQ(1, AlertMarkByte(&b));
+  EXPECT_EQ(0, AlertMarkByte(&c));
+  EXPECT_EQ(0, AlertMarkByte(&other));   // same code, other market
+  EXPECT_EQ(0, AlertMarkByte(nullptr));
+
+  g_Warn.cond[(size_t)FindWarnCondItem(g_Warn, 1, "600000")].fUpPrice = 0;
+  PublishWarnMarks(g_Warn);
+  EXPECT_EQ(0, AlertMarkByte(&a));
+
+  WarnRecords mine;
+  ASSERT_TRUE(SetWarnBreakPrice(mine, nullptr, &other, 2, 1, 5.0f));
+  EXPECT_EQ(0, AlertMarkByte(&other));
+  g_Warn = saved;
+  PublishWarnMarks(g_Warn);
+}

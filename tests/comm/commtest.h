@@ -21,6 +21,33 @@
 // loaded machine.
 constexpr int kMustComeMs = 120000;
 
+// A callback the test thread sets while another thread may be calling it: set, reset and called
+// under one lock (recursive, so that a callback may reset itself).
+template <class Sig>
+class GuardedHook;
+template <class R, class... A>
+class GuardedHook<R(A...)> {
+ public:
+  GuardedHook& operator=(std::function<R(A...)> f) {
+    std::lock_guard<std::recursive_mutex> g(m_);
+    f_ = std::move(f);
+    return *this;
+  }
+  explicit operator bool() const {
+    std::lock_guard<std::recursive_mutex> g(m_);
+    return static_cast<bool>(f_);
+  }
+  // Calls the callback when one is set.
+  void operator()(A... args) {
+    std::lock_guard<std::recursive_mutex> g(m_);
+    if (f_) f_(args...);
+  }
+
+ private:
+  mutable std::recursive_mutex m_;
+  std::function<R(A...)> f_;
+};
+
 struct Delivered {
   int conn = 0;
   wire::AnswerHead head;
@@ -31,7 +58,7 @@ struct Delivered {
 class TestSink : public CHostSink {
  public:
   // Runs inside the delivery, as the frame's 4045 handler would (on the receive thread here).
-  std::function<void(int conn, const wire::AnswerHead& head)> onAnswer;
+  GuardedHook<void(int conn, const wire::AnswerHead& head)> onAnswer;
   CHostConnect* connects[2] = {nullptr, nullptr};
 
   void DeliverAnswer(int nConnect, const wire::AnswerHead& head) override {
@@ -41,7 +68,7 @@ class TestSink : public CHostSink {
     if (CHostConnect* c = connects[nConnect]) {
       d.body.assign(c->AnswerBody(), c->AnswerBody() + c->AnswerBodyLen());
     }
-    if (onAnswer) onAnswer(nConnect, head);
+    onAnswer(nConnect, head);
     std::lock_guard<std::mutex> g(m);
     answers.push_back(std::move(d));
     cv.notify_all();

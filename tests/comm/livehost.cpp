@@ -57,7 +57,7 @@ void LiveHostTest::StartLiveHost(const char* tag, LONG date, LONG time,
   ASSERT_TRUE(ConnectHostKind(kQuoteHost, kConnectOk));
   g_pHqProtocol = &m_proto;
   m_sink.onAnswer = [this](int, const wire::AnswerHead& h) {
-    if (m_decode && !h.IsError()) m_decode(h);
+    if (!h.IsError()) m_decode(h);
   };
   Login();
   m_live.Advance();

@@ -41,7 +41,7 @@ class LiveHostTest : public ::testing::Test {
   TestSink m_sink;
   std::unique_ptr<CHostConnect> m_conn;
   CHqProtocol m_proto;
-  std::function<void(const wire::AnswerHead&)> m_decode;
+  GuardedHook<void(const wire::AnswerHead&)> m_decode;
 
  private:
   // The market folder's code tables as the store's .tnf files of the date (and the .tfz files).

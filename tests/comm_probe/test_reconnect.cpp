@@ -143,14 +143,19 @@ TEST_F(ReconnectTest, AnAnswerResetsTheIdleCountAndAFailedReconnectGoesBackToPos
 
 // The reconnect step's attempts against a host that is gone: the fourth hands over to the
 // automatic reconnect unless HintSwitch is set, the fifth goes offline with its notice; a modal
-// window or a connected host takes no attempt, and the extended host is only left alone.
+// window or a connected host takes no attempt, and the extended host is only left alone. Going
+// offline logs a Level-2 user out of the user-communication module.
+int g_userCommLogouts = 0;
 TEST_F(ReconnectTest, TheStepCountsItsAttemptsToTheAutomaticReconnectAndOffline) {
   struct Case {
     int hintSwitch;
     int atFourth;
-  } cases[] = {{1, kReconnectStepStarted}, {0, kReconnectStepAuto}};
+    int level2;
+  } cases[] = {{1, kReconnectStepStarted, 1}, {0, kReconnectStepAuto, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hintSwitch);
+    g_bL2LoginMode = c.level2;
+    g_userCommLogouts = 0;
     QelCtlTest::Scope boxes;
     g_LoginCfg.bHintSwitch = c.hintSwitch;
     ResetReconnectAttempts();
@@ -182,7 +187,10 @@ TEST_F(ReconnectTest, TheStepCountsItsAttemptsToTheAutomaticReconnectAndOffline)
       for (const LoggedMsg& m : log) commands += m.msg == WM_COMMAND && m.wParam == kCmdConnectQuoteHost;
       EXPECT_EQ(1, commands);
     }
+    gates.logOutUserComm = [] { ++g_userCommLogouts; };
+    EXPECT_EQ(0, g_userCommLogouts);
     EXPECT_EQ(kReconnectStepOffline, OnReconnectStep(kQuoteHost, gates, frame.m_hWnd));
+    EXPECT_EQ(c.level2, g_userCommLogouts);
     EXPECT_EQ(kReconnectNone, quote.m_nReconnectState);
     ASSERT_EQ(1, boxes.Count(QelCtlTest::Kind::MessageBox));
     EXPECT_NE(std::string::npos,
@@ -191,6 +199,7 @@ TEST_F(ReconnectTest, TheStepCountsItsAttemptsToTheAutomaticReconnectAndOffline)
     g_pHostConnect[kQuoteHost] = nullptr;
   }
   g_LoginCfg.bHintSwitch = 1;
+  g_bL2LoginMode = 0;
   ResetReconnectAttempts();
 
   // The extended host: left alone while its markets are off, the status window says

@@ -471,8 +471,8 @@ TEST_F(SeriesHostTest, Level2ListsPositionsAndFilters) {
   LONG next = -1;
   int reported = -1;
   UserSettings.FilterWTVol = 0;
-  UserSettings.FilterB = 1;
-  UserSettings.FilterS = 0;
+  UserSettings.FilterB = 0;   // only the sells shown
+  UserSettings.FilterS = 1;
   UserSettings.FilterOT = 0;
   int sells = 0;
   for (size_t i = live->orders.size() - 40; i < live->orders.size(); ++i)
@@ -483,7 +483,7 @@ TEST_F(SeriesHostTest, Level2ListsPositionsAndFilters) {
   EXPECT_EQ(orders, next);
   EXPECT_EQ(sells, kept);
   for (int i = 0; i < kept; ++i) EXPECT_EQ('S', +ord[i].cSide);
-  UserSettings.FilterB = 0;
+  UserSettings.FilterB = UserSettings.FilterS = UserSettings.FilterOT = 1;
 
   // Without level-2 rights the per-trade page is not asked (outside level-2 mode), though the
   // host serves level-2; outside level-2 service nothing is sent.

@@ -99,21 +99,21 @@ TEST(SeriesFilters, TradeAndOrderRecordsKept) {
     char side;
     WORD time;
     DWORD volume;
-    BOOL noBuy, noSell, noOther;
+    BOOL buy, sell, other;   // the kinds shown
     bool kept;
   } cases[] = {
-      {'B', 10, 500, FALSE, FALSE, FALSE, true},  {'B', 10, 500, TRUE, FALSE, FALSE, false},
-      {'S', 10, 500, TRUE, FALSE, FALSE, true},   {'S', 10, 500, FALSE, TRUE, FALSE, false},
-      {'X', 10, 500, TRUE, TRUE, FALSE, true},    {'X', 10, 500, FALSE, FALSE, TRUE, false},
-      {'B', 0, 500, FALSE, FALSE, FALSE, false},  {'B', 10, 199, FALSE, FALSE, FALSE, false},
-      {'B', 10, 200, FALSE, FALSE, FALSE, true},
+      {'B', 10, 500, TRUE, TRUE, TRUE, true},    {'B', 10, 500, FALSE, TRUE, TRUE, false},
+      {'S', 10, 500, FALSE, TRUE, TRUE, true},   {'S', 10, 500, TRUE, FALSE, TRUE, false},
+      {'X', 10, 500, FALSE, FALSE, TRUE, true},  {'X', 10, 500, TRUE, TRUE, FALSE, false},
+      {'B', 0, 500, TRUE, TRUE, TRUE, false},    {'B', 10, 199, TRUE, TRUE, TRUE, false},
+      {'B', 10, 200, TRUE, TRUE, TRUE, true},
   };
   for (const Case& c : cases) {
     OrderRec o = {};
     o.cSide = c.side;
     o.wTime = c.time;
     o.dwVolume = c.volume;
-    EXPECT_EQ(c.kept, KeepOrder(o, 200, c.noBuy, c.noSell, c.noOther))
+    EXPECT_EQ(c.kept, KeepOrder(o, 200, c.buy, c.sell, c.other))
         << c.side << " " << c.time << " " << c.volume;
   }
 }

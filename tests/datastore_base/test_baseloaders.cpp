@@ -19,6 +19,7 @@
 #include "datastore/basedata/baseloaders.h"
 #include "datastore/basedata/financefields.h"
 #include "datastore/baseinfo.h"
+#include "datastore/storenotify.h"
 #include "extlibs/hestel/hestel.h"
 #include "store2_fixture.h"
 
@@ -310,6 +311,40 @@ TEST_F(BaseLoaderTest, DelistingAndMarginMarks) {
   g_RZRQFromQS = 0;
   RefreshStatMarks(rows);
   EXPECT_EQ(+store->GetStatInfoByIndex(1)->Member[4], 0);
+}
+
+std::vector<std::pair<std::string, int>> g_notices;
+void KeepNotice(const char* gbText, int seconds) { g_notices.emplace_back(gbText, seconds); }
+
+// In debug mode the delisting count is a notice of 20 seconds: at once on the UI thread, after
+// ShowStoreNotices when a reload thread counted; none out of debug mode or without a handler.
+TEST_F(BaseLoaderTest, DebugModeAnnouncesTheDelistingCount) {
+  WriteBaseDbf({});
+  LoadNow(MakeRows(0, 4), MakeRows(1, 1));
+  WriteCache(INFOHARBOR_SPEC_FILE, "0|000001|0|0\r\n0|000002|0|20150619\r\n0|000004|1|0\r\n");
+  g_notices.clear();
+  SetStoreNoticeHandler(&KeepNotice);
+  BaseInfoRows rows = Live();
+  EXPECT_EQ(LoadInfoHarborSpec(rows), 2);
+  EXPECT_TRUE(g_notices.empty());   // not in debug mode
+
+  g_DebugMode = 1;
+  EXPECT_EQ(LoadInfoHarborSpec(rows), 2);
+  const std::pair<std::string, int> shown{"调试信息:明天将有2只退市整理板,请核实!", 20};
+  EXPECT_EQ(g_notices, (std::vector<std::pair<std::string, int>>{shown}));
+
+  g_notices.clear();
+  std::thread([&] { LoadInfoHarborSpec(rows); }).join();
+  EXPECT_TRUE(g_notices.empty());
+  ShowStoreNotices();
+  EXPECT_EQ(g_notices, (std::vector<std::pair<std::string, int>>{shown}));
+  ShowStoreNotices();
+  EXPECT_EQ(g_notices.size(), 1u);
+
+  SetStoreNoticeHandler(nullptr);
+  g_notices.clear();
+  LoadInfoHarborSpec(rows);
+  EXPECT_TRUE(g_notices.empty());
 }
 
 TEST_F(BaseLoaderTest, LineReaderSplitsAt254AndTrims) {

@@ -65,4 +65,34 @@ TEST(DateTool, LongTimes) {
   EXPECT_EQ(34200, second);
 }
 
+// The inverses refuse what the forward conversions refuse: no date past the last long time, no
+// base year or result outside the range of DateToDays.
+TEST(DateTool, InversesKeepTheForwardRanges) {
+  EXPECT_EQ(4291833599u, CDateTool::DateToLongTime(21391231, 86399));
+  struct { DWORD longTime; LONG date, second; } times[] = {
+      {4291833599u, 21391231, 86399},
+      {4291833600u, 0, 0},
+      {0xFFFFFFFFu, 0, 0xFFFFFFFFu % 86400},   // was 21400206
+  };
+  for (auto& t : times) {
+    LONG date = -1, second = -1;
+    EXPECT_EQ(t.date, CDateTool::LongTimeToDate(t.longTime, &date, &second)) << t.longTime;
+    EXPECT_EQ(t.date, date);
+    EXPECT_EQ(t.second, second) << t.longTime;
+  }
+  struct { LONG days, baseYear, date; } days[] = {
+      {1, 0, 0},              // was 101
+      {1, -5, 0},             // was -49899
+      {1095457, 3000, 0},     // was 59990405: past 50001231
+      {1, 3001, 0},
+      {1, 3000, 30000101},
+      {1095457, 1, 30000405},
+      {366, 2004, 20041231},
+  };
+  for (auto& d : days)
+    EXPECT_EQ(d.date, CDateTool::DaysToDate(d.days, d.baseYear)) << d.days << " " << d.baseYear;
+  for (LONG date : {20040101L, 20240229L, 49991231L})
+    EXPECT_EQ(date, CDateTool::DaysToDate(CDateTool::DateToDays(date, 2004), 2004)) << date;
+}
+
 }  // namespace

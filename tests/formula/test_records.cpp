@@ -2,6 +2,7 @@
 // prices, volumes of long periods, index counts, and the quote and security records' fields.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "formula/calcrecords.h"
@@ -140,6 +141,16 @@ TEST(CalcRecords, QuoteRecords) {
   EXPECT_FLOAT_EQ(0.1f, +r.fPercent);
   EXPECT_FLOAT_EQ(10.2f / 1.1f, +r.fBasePrice);
   EXPECT_EQ(2, +r.nDecimals);
+  // The previous close from the change: a fall of 100 % or more has none to divide back to, and
+  // the stored previous close stands (no infinity for the engine).
+  struct { float pct, base; } changes[] = {{-50, 20.4f}, {-100, 10}, {-120, 10}, {-99.995f, 10}};
+  for (auto& c : changes) {
+    share.fQuoteValue = c.pct;
+    FillCalcHqRecord(&share, q, nullptr, &r);
+    EXPECT_TRUE(std::isfinite(+r.fBasePrice)) << c.pct;
+    EXPECT_FLOAT_EQ(c.base, +r.fBasePrice) << c.pct;
+  }
+  share.fQuoteValue = 10;
   EXPECT_EQ(0, +r.wZero);
 
   // Without the security only the snapshot's own fields, and no unmatched volume.

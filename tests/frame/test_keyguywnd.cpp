@@ -23,6 +23,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
+#include "datastore/basedata/extralists.h"
 #include "datastore/marketclock.h"
 #include "datastore/storenotify.h"
 #include "frame/keyguydlg.h"
@@ -35,6 +36,7 @@
 #include "platform/sys/profile.h"
 #include "tests/datastore/datastore_fixture.h"
 #include "units/comview2.h"
+#include "units/padlist.h"
 #include "units/padlist.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
@@ -216,6 +218,66 @@ TEST_F(KeyGuyWindow, EnabledProductsOfTheLoadedListAreOffered) {
   std::strcpy(text, "期权");
   const int m = MatchKeyGuyText(ProgramKeyGuySource(), text, 1, 0, 50, codes, 0);
   EXPECT_EQ(0, static_cast<int>(std::count(codes, codes + m, kKgProduct)));
+}
+
+// The program's source reads the web shortcut entries of the extra lists as its area links (a web
+// address whose key the text starts; carried out, the link opens) and marks the settings' initial
+// and linked layouts in their rows.
+TEST_F(KeyGuyWindow, AreaLinksAndTheMarkedLayoutsOfTheSettings) {
+  CExtraDataLists lists;
+  CExtraDataLists* const saved = g_pExtraDataLists;
+  g_pExtraDataLists = &lists;
+  auto link = [](const char* key, const char* url, const char* name) {
+    WebLinkEntry e{};
+    std::strcpy(e.Key, key);
+    std::strcpy(e.Url, url);
+    std::strcpy(e.Text2, name);
+    return e;
+  };
+  lists.AddLink(link("ZXWEB", "http://example.com/z", "资讯"));
+  lists.AddLink(link("ZXFTP", "ftp://example.com/f", "文件"));
+  char text[16] = "ZX";
+  int codes[50];
+  int n = MatchKeyGuyText(ProgramKeyGuySource(), text, 1, 0, 50, codes, 0);
+  std::set<int> got(codes, codes + n);
+  EXPECT_TRUE(got.count(kKgAreaLink));
+  EXPECT_FALSE(got.count(kKgAreaLink + 1));   // not a web address
+  char row[200] = {};
+  KeyGuyRow rec{};
+  FormatKeyGuyRow(ProgramKeyGuySource(), row, &rec, kKgAreaLink, 0, 1);
+  EXPECT_NE(std::string::npos, std::string(row).find("ZXWEB"));
+  EXPECT_NE(std::string::npos, std::string(row).find(ToTradStr("资讯")));
+  std::vector<std::string> opened;
+  SetBrowserOpeners([&](HWND, const std::string& url) { return opened.push_back(url), true; },
+                    nullptr);
+  ExecKeyGuyResult(10, "0", 0);
+  ExecKeyGuyResult(10, "2", 0);
+  ExecKeyGuyResult(10, "x", 0);
+  SetBrowserOpeners(nullptr, nullptr);
+  EXPECT_EQ(std::vector<std::string>{"http://example.com/z"}, opened);
+  g_pExtraDataLists = saved;
+
+  auto pad = [](const char* name, const char* key) {
+    PadInfo p{};
+    std::strcpy(p.stem, name);
+    std::strcpy(p.name, name);
+    std::strcpy(p.showName, name);
+    std::strcpy(p.shortcutText, key);
+    p.showShortCut = 1;
+    return p;
+  };
+  PadList = {pad("PADA", ".001"), pad("PADB", ".002"), pad("PADC", ".003")};
+  std::strcpy(UserSettings.UserDef_CudPad, "PADB");
+  std::strcpy(UserSettings.GPVip_CudPad, "PADC");
+  const char* marks[3] = {"", "(初始)", "(关联)"};
+  for (int j = 0; j < 3; ++j) {
+    FormatKeyGuyRow(ProgramKeyGuySource(), row, &rec, kKgLayout + j, 0, 1);
+    const std::string shown(row);
+    EXPECT_NE(std::string::npos, shown.find(PadList[(size_t)j].name)) << j;
+    if (*marks[j]) EXPECT_NE(std::string::npos, shown.find(ToTradStr(marks[j]))) << j;
+    else EXPECT_EQ(std::string::npos, shown.find("(")) << j;
+  }
+  UserSettings.UserDef_CudPad[0] = UserSettings.GPVip_CudPad[0] = 0;
 }
 
 // "连接扩展行情主站再查找..." is offered for a text that finds nothing only while the extended host

@@ -10,6 +10,7 @@
 #include "app/settings/columnfiles.h"
 #include "app/settings/usersettings.h"
 #include "grid/columns/colcatalog.h"
+#include "grid/engine/gridlists.h"
 #include "platform/wnd/msgbox.h"
 
 namespace {
@@ -218,3 +219,13 @@ TEST_F(CatalogTest, RankingTitles) {
 }
 
 }  // namespace
+
+// The lists whose members the user edits: the two sector types, and type -1 with any code but -1
+// (condition stocks) below 400, my-stocks' -2 among them.
+TEST(GridLists, UserEditedLists) {
+  struct { int type, code; BOOL user; } cases[] = {
+      {15, 0, 1}, {16, 999, 1}, {-1, -2, 1}, {-1, 0, 1}, {-1, 399, 1},
+      {-1, -1, 0}, {-1, 400, 0}, {-1, 700, 0}, {17, 0, 0}, {0, 0, 0},
+  };
+  for (auto& c : cases) EXPECT_EQ(c.user, IsUserBlockType(c.type, c.code)) << c.type << " " << c.code;
+}

@@ -95,6 +95,16 @@ TEST_F(GridStatsTest, MarketValueWeightsAndTheTradedRowsOnly) {
   EXPECT_FLOAT_EQ(10.5f, m_grid->m_StatMean[kPrevClose]);
 }
 
+TEST_F(GridStatsTest, ExtremesBeyondTheOldBoundsAndTheDeviationLabel) {
+  // Both values exceed 99,999.99: the minimum is the smaller value, not a start bound.
+  LoadRows({{120000, 120000, 120000, 1}, {150000, 150000, 150000, 1}});
+  PaintWith({2, 3});
+  ExpectShown(kLast);
+  EXPECT_FLOAT_EQ(150000.0f, m_grid->m_StatMax[kLast]);
+  EXPECT_FLOAT_EQ(120000.0f, m_grid->m_StatMin[kLast]);
+  EXPECT_STREQ("标准差", CHqGrid::GetStatLabel(4));
+}
+
 TEST_F(GridStatsTest, AColumnWithoutValuesShowsZeroExtremes) {
   LoadRows({{10, 0, 0, 1}, {11, 0, 0, 1}});
   PaintWith({2, 3});

@@ -442,7 +442,7 @@ TEST_F(GridViewScreenTest, TheViewShowsItsListWithTheTabBarBelow) {
   ASSERT_NE(nullptr, unit);
   ASSERT_GT(unit->GetGrid()->GetRowCount(), 0);
   // The tab bar lies along the bottom, under the grid, and has the shown list's tab selected.
-  CSwitchEx* tabs = unit->m_pCatTabs.get();
+  CSwitchEx* tabs = unit->m_pGroupTabs.get();
   ASSERT_NE(nullptr, tabs);
   CRect bar;
   tabs->GetWindowRect(&bar);
@@ -500,11 +500,12 @@ TEST_F(GridViewScreenTest, TabsOfUnavailableCommandsAreHiddenAndSelectionSkipsTh
     ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 420),
                              m_wnd.get(), 0xE900, nullptr));
     view->SendMessage(2185, 0, 0);   // list 6
-    CSwitchEx* tabs = view->GetUnit()->m_pCatTabs.get();
+    CSwitchEx* tabs = view->GetUnit()->m_pGroupTabs.get();
     ASSERT_NE(nullptr, tabs);
-    ASSERT_EQ(flag ? 3 : 2, tabs->GetItemCount()) << flag;
-    EXPECT_EQ(std::string(ToTradStr(flag ? "港美联动" : "上证Ａ股")), tabs->GetItem(0)->label);
-    ASSERT_EQ(flag ? 2 : 1, tabs->GetCurSel()) << flag;
+    // After the lead tab "分类".
+    ASSERT_EQ(flag ? 4 : 3, tabs->GetItemCount()) << flag;
+    EXPECT_EQ(std::string(ToTradStr(flag ? "港美联动" : "上证Ａ股")), tabs->GetItem(1)->label);
+    ASSERT_EQ(flag ? 3 : 2, tabs->GetCurSel()) << flag;
     EXPECT_EQ(std::string(ToTradStr("Ａ股")), tabs->GetItem(tabs->GetCurSel())->label);
   }
   g_UZMarketFlag = uz;
@@ -529,8 +530,8 @@ TEST_F(GridViewScreenTest, ADropDownTabOpensItsSectorMenu) {
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 420), m_wnd.get(),
                            0xE900, nullptr));
   view->SendMessage(2185, 0, 0);
-  CSwitchEx* tabs = view->GetUnit()->m_pCatTabs.get();
-  ASSERT_EQ(3, tabs->GetItemCount());
+  CSwitchEx* tabs = view->GetUnit()->m_pGroupTabs.get();
+  ASSERT_EQ(4, tabs->GetItemCount());   // the lead tab "分类" first
   std::vector<std::pair<UINT, std::string>> items;
   UINT flags = 0;
   QelMenuTest::Reset();
@@ -543,14 +544,14 @@ TEST_F(GridViewScreenTest, ADropDownTabOpensItsSectorMenu) {
     }
     return 0u;
   });
-  tabs->ClickItem(1);
+  tabs->ClickItem(2);
   QelTest::Pump();
   const std::vector<std::pair<UINT, std::string>> want = {{36901, ToTradStr("甲")},
                                                           {36902, ToTradStr("乙")}};
   EXPECT_EQ(want, items);
   EXPECT_TRUE(flags & TPM_BOTTOMALIGN);
   items.clear();
-  tabs->ClickItem(2);   // the funds' menu is not built: nothing opens
+  tabs->ClickItem(3);   // the funds' menu is not built: nothing opens
   QelTest::Pump();
   EXPECT_TRUE(items.empty());
   EXPECT_EQ(1u, QelMenuTest::Records().size());
@@ -665,7 +666,7 @@ TEST_F(GridViewScreenTest, TheCornerCellOpensTheStatisticsMenuWhoseRowsTheViewSw
   QelMenuTest::Reset();
   const std::vector<std::pair<UINT, std::string>> want = {
       {33744, ToTradStr("平均值")}, {33745, ToTradStr("合计")}, {33746, ToTradStr("最大值")},
-      {33747, ToTradStr("最小值")}, {33748, ToTradStr("方差")},   {0, ""},
+      {33747, ToTradStr("最小值")}, {33748, ToTradStr("标准差")},   {0, ""},
       {33749, ToTradStr("统计设置")}};
   EXPECT_EQ(want, items);
   EXPECT_EQ(std::vector<UINT>{33744}, checked);

@@ -19,7 +19,11 @@
 #include "toolkit/switchex.h"
 #include "datastore/hqdatamgr.h"
 #include "grid/report/intervalgrid.h"
+#include "platform/ctl/menutest.h"
+#include "tests/common/resourcelib.h"
 #include "platform/sys/files.h"
+#include "platform/ctl/menu.h"
+#include "platform/wnd/windc.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/datastore/store2_fixture.h"
 #include "tests/grid/grid_fixture.h"
@@ -29,6 +33,15 @@ namespace {
 
 class IntervalGridTest : public Store2Test {
  protected:
+  // The grid of two securities on the owner's whole 900 x 300 area, without its bars.
+  std::unique_ptr<CIntervalAnalyGrid> HostedGrid(CWnd* owner) {
+    auto g = Grid({"000001", "000004"});
+    g->hostWnd = owner;
+    g->unitRect = CRect(0, 0, 900, 300);
+    g->hasTabBar = 0;
+    g->hasHScroll = 0;
+    return g;
+  }
   void SetUp() override {
     Store2Test::SetUp();
     EnsureQApp();
@@ -275,11 +288,7 @@ TEST_F(IntervalGridTest, ExportWritesTheTitleWithBothDatesAndThePercentagesOfTwo
   CGridOwnerWnd* owner = new CGridOwnerWnd;
   std::unique_ptr<CWnd> keep(owner);
   ASSERT_TRUE(owner->Make(900, 300));
-  auto g = Grid({"000001", "000004"});
-  g->hostWnd = owner;
-  g->unitRect = CRect(0, 0, 900, 300);
-  g->hasTabBar = 0;
-  g->hasHScroll = 0;
+  auto g = HostedGrid(owner);
   g->noVScroll = 1;
   g->listType = 6;
   g->Sort();
@@ -306,6 +315,40 @@ TEST_F(IntervalGridTest, ExportWritesTheTitleWithBothDatesAndThePercentagesOfTwo
   // The security without bars: blank two-line cells, "--  " elsewhere.
   EXPECT_NE(std::string::npos, line(3).find("\t\t--  \t--  \t"));
   EXPECT_NE(std::string::npos, text.find(Trad("数据来源:")));
+}
+
+// On the sector indices the title's link "板块分类∨" opens the sector-index classes below itself.
+TEST_F(IntervalGridTest, TheSectorLinkOpensTheSectorClassesBelowIt) {
+  ASSERT_TRUE(UseTestResourceLibrary());
+  InitGridDrawing(0);
+  CGridOwnerWnd* owner = new CGridOwnerWnd;
+  std::unique_ptr<CWnd> keep(owner);
+  ASSERT_TRUE(owner->Make(900, 300));
+  auto g = HostedGrid(owner);
+  g->listType = 18;
+  {
+    CClientDC dc(owner);
+    g->Paint(&dc);
+  }
+  ASSERT_FALSE(g->m_rcBlockLink.IsRectEmpty());
+  std::vector<std::pair<UINT, std::string>> items;
+  QelMenuTest::Reset();
+  QelMenuTest::Answer([&](const QelMenuTrackInfo& info) {
+    for (int i = 0; i < ::GetMenuItemCount(info.hMenu); ++i) {
+      char text[64] = {};
+      ::GetMenuStringA(info.hMenu, i, text, sizeof text, MF_BYPOSITION);
+      items.emplace_back(::GetMenuItemID(info.hMenu, i), text);
+    }
+    return 0u;
+  });
+  g->OnLButtonDown(nullptr, g->m_rcBlockLink.CenterPoint());
+  const std::vector<std::pair<UINT, std::string>> want = {
+      {2330, ToTradStr("全部板块")}, {2331, ToTradStr("行业板块")}, {2332, ToTradStr("概念板块")},
+      {2333, ToTradStr("风格板块")}, {2334, ToTradStr("地区板块")}};
+  EXPECT_EQ(want, items);
+  ASSERT_EQ(1u, QelMenuTest::Records().size());
+  QelMenuTest::Reset();
+  owner->DestroyWindow();
 }
 
 // The report's tab bar leaves out the tabs of unavailable commands and, without the extended

@@ -19,6 +19,7 @@
 #include "sectors/blocks/systemsectors.h"
 #include "app/editions.h"
 #include "app/embui.h"
+#include "comm/hostconnect.h"
 #include "datastore/basedata/blockcfg.h"
 #include "commdlg/blockdlgs.h"
 #include "datastore/classify/categorylist.h"
@@ -509,6 +510,65 @@ TEST_F(GridRowOpsTest, TheSectorMenuListsHongKongAndUsSectorsBehindTheirSwitches
   g_pBlockCfgData = previous;
   g_HasHKMarket = hk;
   g_HasUSMarket = us;
+}
+
+// With the extended markets the category submenu lists every configured market of the groups
+// (not 70) with its list command and its ".6xx" code, in two columns, market 8 followed by the
+// option items; the composite-ranking submenu gets the rankings (3050 + m) once the host is in.
+TEST_F(GridRowOpsTest, TheExtendedMarketsJoinTheCategoryAndRankingSubmenus) {
+  ASSERT_TRUE(UseTestResourceLibrary());
+  const int ds = g_HasDS, qq = g_HasQQMarket, groups = g_nGuiMarketNum;
+  const int online = g_bHostOnline[kExtHost];
+  const GuiMarketGroup saved0 = g_GuiMarkets[0], saved1 = g_GuiMarkets[1];
+  g_GuiMarkets[0] = GuiMarketGroup{};
+  g_GuiMarkets[1] = GuiMarketGroup{};
+  g_GuiMarkets[0].Market[0] = 30;
+  std::strcpy(g_GuiMarkets[0].DispName[0], "上海期货");
+  g_GuiMarkets[0].Market[1] = 70;
+  g_GuiMarkets[0].Market[2] = 47;
+  std::strcpy(g_GuiMarkets[0].DispName[2], "中金期货");
+  g_GuiMarkets[1].Market[0] = 8;
+  std::strcpy(g_GuiMarkets[1].DispName[0], "上海期权");
+  g_nGuiMarketNum = 2;
+  g_HasQQMarket = 1;
+  auto items = [](CMenu* m) {
+    std::vector<std::pair<UINT, std::string>> out;
+    for (UINT i = 0; i < m->GetMenuItemCount(); ++i) {
+      CString t;
+      m->GetMenuString(i, t, MF_BYPOSITION);
+      out.emplace_back(m->GetMenuItemID((int)i), (LPCSTR)t);
+    }
+    return out;
+  };
+  for (int online2 : {0, 1}) {
+    g_HasDS = 1;
+    g_bHostOnline[kExtHost] = online2;
+    CMenu menu;
+    ASSERT_TRUE(BuildGridRowMenu(&menu, FALSE));
+    CMenu* categories = menu.GetSubMenu(4);
+    ASSERT_NE(nullptr, categories);
+    const std::vector<std::pair<UINT, std::string>> want = {
+        {9330, ToTradStr("上海期货\t.630")}, {9347, ToTradStr("中金期货\t.647")},
+        {9308, ToTradStr("上海期权\t.608")}, {9270, ToTradStr("期权Ｔ型报价")},
+        {9271, ToTradStr("期权标的品种")}};
+    EXPECT_EQ(want, items(categories));
+    MENUITEMINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE;
+    ASSERT_TRUE(GetMenuItemInfo(categories->GetSafeHmenu(), 2, TRUE, &info));
+    EXPECT_TRUE(info.fType & MFT_MENUBARBREAK);
+    const std::vector<std::pair<UINT, std::string>> ranking = items(menu.GetSubMenu(7));
+    const bool hasRanking = std::find(ranking.begin(), ranking.end(),
+                                      std::pair<UINT, std::string>{3058, ToTradStr("上海期权\t808")}) !=
+                            ranking.end();
+    EXPECT_EQ(online2 == 1, hasRanking);
+  }
+  g_HasDS = ds;
+  g_HasQQMarket = qq;
+  g_nGuiMarketNum = groups;
+  g_bHostOnline[kExtHost] = online;
+  g_GuiMarkets[0] = saved0;
+  g_GuiMarkets[1] = saved1;
 }
 
 // The quick-trade items stand at the top of the row menu, buy above sell, over a separator; a

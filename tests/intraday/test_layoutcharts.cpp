@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "intraday/chartunits.h"
+#include "intraday/l2lists.h"
+#include "intraday/minizst.h"
 #include "intraday/tickunit.h"
+#include "intraday/tradetables.h"
 #include "intraday/zstunit.h"
 #include "kline/fxtunit.h"
 #include "panels/detailunit.h"
 #include "panels/hq10unit.h"
+#include "panels/hqunit.h"
 #include "platform/wnd/wnd.h"
 #include "tests/datastore/datastore_fixture.h"
 #include "units/comscreen.h"
@@ -101,8 +105,14 @@ TEST_F(LayoutChartsTest, FactoryRowsOfTheChartTypes) {
   EXPECT_NE(nullptr, dynamic_cast<CDP_UNIT*>(Make(6, 0, 4)));
   EXPECT_NE(nullptr, dynamic_cast<HQ10_UNIT*>(Make(30, 0, 5)));
   EXPECT_NE(nullptr, dynamic_cast<TICK_UNIT*>(Make(3, 301, 7)));
+  // The trade tables and the Level-2 lists.
+  EXPECT_NE(nullptr, dynamic_cast<FJB_UNIT*>(Make(4, 0, 6)));
+  EXPECT_NE(nullptr, dynamic_cast<FSB_UNIT*>(Make(5, 0, 6)));
+  EXPECT_NE(nullptr, dynamic_cast<ORDER_UNIT*>(Make(29, 0, 6)));
+  EXPECT_NE(nullptr, dynamic_cast<TICK2_UNIT*>(Make(31, 0, 6)));
   // Types whose classes are not built, and types the view makes nothing of, leave the slot null.
-  for (int type : {4, 5, 7, 10, 13, 15, 29, 31, 55, 63, 64, 71, 99, 139})
+  EXPECT_NE(nullptr, dynamic_cast<MINIZST_UNIT*>(Make(55, 0, 6)));
+  for (int type : {7, 10, 13, 15, 63, 64, 71, 99, 139})
     EXPECT_EQ(nullptr, Make(type, 0, 6)) << type;
 }
 
@@ -137,6 +147,23 @@ TEST_F(LayoutChartsTest, TheMultiSecurityKeysOfAStepReachTheIntradayChart) {
                                    m_view->FixedSecurityOf(kFixSHDP)};
   EXPECT_EQ(expect, k.list);
   EXPECT_EQ(1, m_view->m_bSecuritySubstituted[0]);
+}
+
+// The quote panel keeps the layout's ShowPkxd flag as 0 or 1.
+TEST_F(LayoutChartsTest, TheQuotePanelTakesItsShowPkxdFlag) {
+  WriteBytes(UserPath("pad\\hq.sp"),
+             "[DEAFULTGP]\r\nName=hq\r\nUnitNum=3\r\n"
+             "[STEP0]\r\nUnitType=HQ_UNIT\r\nShowGpNo=1\r\nShowPkxd=1\r\n"
+             "[STEP1]\r\nUnitType=HQ_UNIT\r\nShowGpNo=1\r\nShowPkxd=0\r\nSplitWhich=0\r\n"
+             "[STEP2]\r\nUnitType=HQ_UNIT\r\nShowGpNo=1\r\nShowPkxd=7\r\nSplitWhich=1\r\n");
+  m_view->m_nPadKind = 0;
+  ASSERT_TRUE(m_view->LoadLayout("hq"));
+  const int expected[3] = {1, 0, 1};
+  for (int i = 0; i < 3; ++i) {
+    auto* hq = dynamic_cast<HQ_UNIT*>(m_view->GetUnit(i));
+    ASSERT_NE(nullptr, hq) << i;
+    EXPECT_EQ(expected[i], hq->GetShowPkxd()) << i;
+  }
 }
 
 // Style 63 through the program's own keys hook: the chart shows a tab for each entry over an

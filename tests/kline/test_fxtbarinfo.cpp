@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/util/tradstr.h"
@@ -158,9 +159,15 @@ TEST_F(BarInfo, TooltipsOfTheKLineAndOfAnIndicatorLine) {
   ASSERT_EQ(1, c.UpdateBarTooltip(POINT{x, yMid}));
   std::string want = ToTradStr("2023/01/07/六");
   want += "\n";
-  want += ToTradStr("开盘:");
-  want += c.m_BarInfo.text[kBiOpen];
-  EXPECT_EQ(0u, c.m_strTip.find(want)) << c.m_strTip;
+  const std::pair<const char*, int> rows[] = {
+      {"开盘:", kBiOpen},     {"\n最高:", kBiHigh},   {"\n最低:", kBiLow},
+      {"\n收盘:", kBiClose}, {"\n总量:", kBiVolume}, {"\n换手:", kBiTurnover},
+      {"\n总额:", kBiAmount}, {"\n涨跌:", kBiChange}, {"\n涨幅:", kBiChangePercent}};
+  for (const auto& [label, field] : rows) {
+    want += ToTradStr(label);
+    want += c.m_BarInfo.text[field];
+  }
+  EXPECT_EQ(want, c.m_strTip);
   // On window 1's VOL line 1: the formula's name and the line named with its parameter.
   const FxtWindow& w1 = c.m_Win[1];
   const FxtIndicator* vol = w1.ind[0];

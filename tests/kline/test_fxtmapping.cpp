@@ -133,9 +133,17 @@ TEST_F(FxtMapping, ValuesToYAndBack) {
   w1.minimum = 0;
   w1.pixelsPerUnit = 0.001;
   EXPECT_EQ(417, c.ValueToY(1, 50000, 0));      // trunc(467 - 50 + 0.503)
-  EXPECT_EQ(0, c.ValueToY(1, 1e10, 0));         // 10,000,000 pixels away
-  EXPECT_EQ(0, c.ValueToY(1, -1e10, 0));
-  EXPECT_EQ(0, c.ValueToY(1, 5, 7));            // no such entry
+  // 10,000,000 pixels away, or no such entry: 0, reported as not mapped; a real row 0 is mapped.
+  struct { int w; double v; int slot; bool mapped; } clips[] = {
+      {1, 1e10, 0, false}, {1, -1e10, 0, false}, {1, 5, 7, false}, {1, 467000, 0, true}};
+  for (auto& k : clips) {
+    bool mapped = !k.mapped;
+    EXPECT_EQ(0, c.ValueToY(k.w, k.v, k.slot, &mapped)) << k.v;
+    EXPECT_EQ(k.mapped, mapped) << k.v;
+    mapped = !k.mapped;
+    c.PlotY(k.w, k.v, k.slot, &mapped);
+    EXPECT_EQ(k.mapped, mapped) << k.v;
+  }
   // Window 0's price series, linear: the linear range.
   w0.copyMin = 10;
   w0.copyPixels = 10;
@@ -148,13 +156,38 @@ TEST_F(FxtMapping, ValuesToYAndBack) {
   EXPECT_EQ(237, c.ValueToY(0, 10, 0));         // d = 100 + 1
   EXPECT_EQ(737, c.ValueToY(0, 0, 0));          // like 0.0001: d = -400 + 1
   EXPECT_EQ(737, c.ValueToY(0, -5, 0));
-  EXPECT_NEAR(std::pow(10.0, 102 / 100.0), c.YToValue(0, 236), 1e-9);   // the pixel not taken off
+  EXPECT_NEAR(10.0, c.YToValue(0, 237), 1e-9);   // the added pixel taken off again
   c.m_bLogAxis = 0;
   // Flipped: window 0 grows down from its plot top; window 1 is unaffected.
   g_FxtShared.bFlip = 1;
   EXPECT_EQ(56, c.ValueToY(0, 12, 0));          // trunc(36 + 20 + 0.503)
   EXPECT_DOUBLE_EQ(12.0, c.YToValue(0, 56));
   EXPECT_EQ(417, c.ValueToY(1, 50000, 0));
+  g_FxtShared.bFlip = 0;
+}
+
+// y -> value -> y is exact on every row of window 0's plot, in the linear and the log mode, plain
+// and flipped (the log inverse once stood a pixel off: about 0.3 % of price on 10..20).
+TEST_F(FxtMapping, EveryRowMapsBackToItself) {
+  CFxtChart& c = Chart();
+  c.SetRect(RECT{0, 0, 1000, 600});
+  FxtWindow& w0 = c.m_Win[0];
+  const int rows = w0.plot.bottom - w0.plot.top;
+  ASSERT_GT(rows, 100);
+  w0.copyMin = 10;
+  w0.copyPixels = rows / 10.0;
+  w0.minimum = 1;                                  // log10 of 10 .. 20
+  w0.pixelsPerUnit = rows / std::log10(2.0);
+  for (int log : {0, 1})
+    for (int flip : {0, 1}) {
+      c.m_bLogAxis = log;
+      g_FxtShared.bFlip = flip;
+      int wrong = 0;
+      for (int y = w0.plot.top; y <= w0.plot.bottom; ++y)
+        if (c.ValueToY(0, c.YToValue(0, y), 0) != y) ++wrong;
+      EXPECT_EQ(0, wrong) << "log " << log << " flip " << flip;
+    }
+  c.m_bLogAxis = 0;
   g_FxtShared.bFlip = 0;
 }
 
@@ -205,6 +238,18 @@ TEST_F(FxtMapping, BarsByXAndByTime) {
     EXPECT_EQ(k - c.m_nFirst, c.XToBarOffset(x)) << k;
   }
   EXPECT_EQ(49, c.XToBar(5000));                  // right of every bar: the last
+  // One half-open rule for both: on every pixel of the bars, boundaries included, they agree.
+  for (int x = 1; x < c.m_BarX[49]; ++x)
+    ASSERT_EQ(c.XToBar(x), c.m_nFirst + c.XToBarOffset(x)) << x;
+  {
+    // Bars left of the view too (x at or below 0).
+    std::vector<BarRecord> many = ft::Bars(300);
+    c.SetBars(many.data(), 300);
+    ASSERT_GT(c.m_nFirst, 10);
+    for (int x = c.m_BarX[(size_t)c.m_nFirst - 10]; x < c.m_BarX[299]; ++x)
+      ASSERT_EQ(c.XToBar(x), c.m_nFirst + c.XToBarOffset(x)) << x;
+    c.SetBars(bars.data(), 50);
+  }
   // Beyond the last visible bar: the point of the last one.
   const POINT last = c.BarToPoint(c.m_nShown - 1);
   const POINT beyond = c.BarToPoint(c.m_nShown + 10);

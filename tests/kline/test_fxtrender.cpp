@@ -111,6 +111,17 @@ TEST_F(Render, LinesLoneValuesShiftsAndWidths) {
   EXPECT_TRUE(none.Ink(kTestBack).isEmpty());
 }
 
+// A value off any scale (10,000,000 pixels away) is not drawn along the top row: the line
+// breaks there and goes on after it.
+TEST_F(Render, AValueOffTheScaleBreaksTheLine) {
+  for (int i = 0; i < kBars; ++i) A(0, 0)[i] = 5;
+  A(0, 0)[5] = 1e12f;
+  Canvas c(200, 100);
+  chart_->DrawLineOutput(&c.dc, 0, 0, 0, kInk, 1, FALSE, 0);
+  EXPECT_EQ(QRect(10, 50, 180, 1), c.Ink(kTestBack));   // nothing above row 50
+  EXPECT_EQ(kTestBack, c.At(110, 50));   // the gap around bar 5
+}
+
 TEST_F(Render, SelectionMarksOnlyWhereValuesAre) {
   chart_->m_bOutputSelected = 1;
   chart_->m_nSelWindow = 0;

@@ -20,6 +20,8 @@
 #include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
 #include "kline/fxtunit.h"
+#include "kline/hisday.h"
+#include "app/settings/periodtable.h"
 #include "platform/wnd/wndimpl.h"
 #include "tests/kline/fxttest.h"
 #include "tests/toolkit/toolkit_canvas.h"
@@ -222,6 +224,26 @@ TEST_F(FxtUnit, ArrowKeysTurnOnAndMoveTheKeyCursor) {
 
 // At the oldest bar held (nothing more on the host) Left holds; a zoom keeps the cursor on its
 // bar.
+// The history-day window's day stepping (5097): the cursor one bar back or on, the bar and the
+// previous close published, the date returned; nothing outside the day period.
+TEST_F(FxtUnit, DayStepsOfTheHistoryDayWindow) {
+  Unit& u = Make({"VOL"}, 100);
+  u.m_bNoMore = 1;
+  ASSERT_EQ(kPeriodDay, u.m_nPeriod);
+  const BarRecord* bars = u.Bars();
+  EXPECT_EQ(bars[99].lDate, u.UnitProc(5097, 0, 0));   // the cursor comes on at the newest bar
+  EXPECT_EQ(bars[98].lDate, u.UnitProc(5097, 0, 0));
+  EXPECT_EQ(bars[98].lDate, g_HisDayBar.lDate);
+  EXPECT_FLOAT_EQ(bars[98].fClose, g_HisDayBar.fClose);
+  EXPECT_FLOAT_EQ(bars[97].fClose, g_fHisDayPrevClose);
+  EXPECT_EQ(bars[99].lDate, u.UnitProc(5097, 1, 0));
+  EXPECT_EQ(bars[99].lDate, u.UnitProc(5097, 1, 0));    // the newest bar holds
+  u.m_nPeriod = kPeriodWeek;
+  EXPECT_EQ(-1, u.UnitProc(5097, 0, 0));
+  g_HisDayBar = BarRecord{};
+  g_fHisDayPrevClose = 0;
+}
+
 TEST_F(FxtUnit, TheKeyCursorAtTheOldestBarAndThroughAZoom) {
   Unit& u = Make({"VOL"}, 80);
   u.m_bNoMore = 1;

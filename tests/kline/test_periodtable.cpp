@@ -213,4 +213,22 @@ TEST_F(PeriodTableTest, ResetAndSaveRoundTrip) {
   EXPECT_STREQ("ab一二三四五六七八", GetPeriodName(4));
 }
 
+// Stored user entries never share a type: a repeated one takes the smallest type no other
+// entry carries, the first holder keeps it, and a save and load keeps the table as it is.
+TEST_F(PeriodTableTest, StoredUserEntriesNeverShareAType) {
+  WriteIni(
+      "[PRD]\r\nDiyPrdNum=4\r\nDIY_PeriodType1=15\r\nDIY_PeriodName1=A\r\n"
+      "DIY_PeriodName2=B\r\n"                                       // default 13 + 2 = 15
+      "DIY_PeriodType3=14\r\nDIY_PeriodName3=C\r\nDIY_PeriodType4=14\r\nDIY_PeriodName4=D\r\n");
+  LoadPeriodTable();
+  ASSERT_EQ(4, g_nDiyPeriodCount);
+  const int want[4] = {15, 16, 14, 17};
+  for (int j = 0; j < 4; ++j) EXPECT_EQ(want[j], g_PeriodTable[14 + j].type) << j;
+  const char* names[4] = {"C", "A", "B", "D"};   // by type, 14 to 17
+  for (int t = 0; t < 4; ++t) EXPECT_STREQ(names[t], GetPeriodName(14 + t)) << t;
+  ASSERT_TRUE(SavePeriodTable());
+  LoadPeriodTable();
+  for (int j = 0; j < 4; ++j) EXPECT_EQ(want[j], g_PeriodTable[14 + j].type) << j;
+}
+
 }  // namespace

@@ -44,21 +44,13 @@
 #include "quotehost/quotehost.h"
 #include "quotehost/userstore.h"
 #include "tests/common/testfolders.h"
+#include "tests/login/windowfixture.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void EnsureApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "qel_login_window_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-  QelNoteUiThread();
-}
 
 // A companion program's top-level window: the wparams of the Exit_Getmsg messages it received.
 class ExitGetmsgRecorder : public CWnd {
@@ -70,46 +62,11 @@ class ExitGetmsgRecorder : public CWnd {
   }
 };
 
-class LogoWindow : public ::testing::Test {
+class LogoWindow : public LoginWindowTest {
  protected:
   void SetUp() override {
-    EnsureApp();
-    m_root = MakeTestRoot("logowindow", {"K0002/hq_cache", "home"});
-    ASSERT_FALSE(m_root.empty());
-    setenv("HOME", (m_root + "/home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (m_root + "/home/.config").c_str(), 1);
-    SetTestFolders(m_root, kTestConnectCfg);
-    QelSetRegistryFolder(g_UserDir);
-    ResetEditionSwitches();
-    SetEmbUiStartDefaults(EmbUiSettings);
-    UserSettings = UserSettingsRec();
-    UserSettings.SAVEZH = 1;
-    g_LoginCfg = LoginConfig();
-    ResetLoginRunState();
-    g_WtDef = WtDefInfo();
-    g_nSavedZhCount = 0;
-    g_szCurAccount[0] = 0;
-    m_res = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
-    ASSERT_NE(nullptr, m_res);
-    m_oldRes = AfxGetResourceHandle();
-    AfxSetResourceHandle(m_res);
-
-    std::string error;
-    ASSERT_TRUE(BuildDemoMarket(m_root + "/market", &error)) << error;
-    ASSERT_TRUE(m_folder.Load(m_root + "/market", &error)) << error;
-    ASSERT_TRUE(m_users.SetParams("qelw-test", wire::kMinLoginIterations));
-    ASSERT_TRUE(m_users.SetUser("10001", "pw1"));
-    ASSERT_TRUE(m_users.SetUser("newjy", ""));
-    m_config.users = &m_users;
-    m_config.market = &m_folder;
-    m_host = std::make_unique<CQuoteHost>(m_config);
-    ASSERT_TRUE(m_host->Start("127.0.0.1", 0, &error)) << error;
-    std::ofstream(m_root + "/Connect.cfg")
-        << "[Other]\r\nLogoTimeOut=5\r\n[HQHOST]\r\nHostNum=1\r\nHostName01=local\r\n"
-        << "IPAddress01=127.0.0.1\r\nPort01=" << m_host->Port() << "\r\n";
-    QelFlushProfileCache();
-    ReadHostListFiles();
-
+    LoginWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     g_pHostConnect[kQuoteHost] = new CHostConnect(FALSE, &g_HostWndSink);
     g_pHostConnect[kExtHost] = new CHostConnect(TRUE, &g_HostWndSink);
     g_pHqProtocol = new CHqProtocol;
@@ -122,14 +79,7 @@ class LogoWindow : public ::testing::Test {
     }
     delete g_pHqProtocol;
     g_pHqProtocol = nullptr;
-    FreeTcDll();
-    m_host->Stop();
-    AfxSetResourceHandle(m_oldRes);
-    FreeLibrary(m_res);
-    g_HostLists[kListHq] = HostList();
-    g_nLoginMode = 0;
-    QelSetRegistryFolder(nullptr);
-    fs::remove_all(m_root);
+    LoginWindowTest::TearDown();
   }
   // Runs the window modally; `drive` acts on it as the user, then the window's own road runs
   // until it ends.
@@ -157,14 +107,6 @@ class LogoWindow : public ::testing::Test {
     return r;
   }
 
-  std::string m_root;
-  HMODULE m_res = nullptr;
-  HINSTANCE m_oldRes = nullptr;
-  CMarketFolder m_folder;
-  CUserStore m_users;
-  QuoteHostConfig m_config;
-  std::unique_ptr<CQuoteHost> m_host;
-  std::string m_status;
   std::vector<std::string> m_boxes;   // UTF-8
   QelCtlTest::Scope* m_scope = nullptr;
   // A click of the mouse in the middle of a skinned button, and the posts it makes handled.

@@ -111,6 +111,16 @@ TEST_F(FilesTest, CustomVolatilityFileLoadsLivingUnderlyingsAndSavesOnlyInOption
   EXPECT_EQ(1, LoadQQBdlSet());   // the 22 'A's name no security
   EXPECT_EQ(90, (int)g_QQBdlSet[0].n);
   EXPECT_EQ(33, GetQQCustomVolatility(1, "510050", 202506));
+
+  // A second record of an underlying: its other months join the first record's (whose own
+  // months keep their values), so every stored month is found.
+  QQBdlSetRecord more = BdlRecord(1, "510050", {{202509, 99}, {202512, 18}});
+  WriteBytes(QQData("QQBdlSet.dat"), Bytes(&a, sizeof a) + Bytes(&more, sizeof more));
+  EXPECT_EQ(1, LoadQQBdlSet());
+  EXPECT_EQ(30, GetQQCustomVolatility(1, "510050", 202506));
+  EXPECT_EQ(22.5f, GetQQCustomVolatility(1, "510050", 202509));
+  EXPECT_EQ(18, GetQQCustomVolatility(1, "510050", 202512));
+  EXPECT_EQ(3, (int)g_QQBdlSet[0].n);
 }
 
 TEST(QQClRecordLayout, FieldsAtTheirOffsets) {

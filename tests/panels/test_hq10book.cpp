@@ -263,7 +263,8 @@ TEST(TenLevelMarks, OwnOrderTextsAboveHalfALot) {
       {0.5, 0.503, false, "", ""},   // neither above 0.503 lots
       {0.504, 0, true, "(1)", ""},
       {0, 2.4, true, "", "(2)"},
-      {0.3, 7, true, "(0)", "(7)"},  // a positive side shows once the other passes
+      {0.3, 7, true, "", "(7)"},     // each side by its own sum: no "(0)"
+      {3, 0.5, true, "(3)", ""},
   };
   for (const Case& c : cases) {
     char b[16], s[16];

@@ -127,6 +127,51 @@ TEST_F(NcTest, DraggingTheCaptionMovesAndDraggingTheBorderSizes) {
   w.DestroyWindow();
 }
 
+// The system menu's move and size from the keyboard: the arrows move the window 8 pixels a press
+// (a size's first arrow chooses its edge), Enter keeps it, Esc puts the window back, and other
+// keys do nothing meanwhile.
+TEST_F(NcTest, MovingAndSizingFromTheKeyboard) {
+  CFramed w;
+  ASSERT_TRUE(w.CreateEx(0, nullptr, "keys", kFramedStyle, 100, 100, 300, 200, nullptr, nullptr));
+  auto rect = [&] {
+    RECT r;
+    w.GetWindowRect(&r);
+    return std::vector<LONG>{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  };
+  w.SendMessage(WM_SYSCOMMAND, SC_MOVE, 0);
+  EXPECT_EQ(w.enterSizeMove, 1);
+  QelTest::KeyPress(w.m_hWnd, VK_RIGHT);
+  QelTest::KeyPress(w.m_hWnd, VK_RIGHT);
+  QelTest::KeyPress(w.m_hWnd, VK_UP);
+  QelTest::KeyPress(w.m_hWnd, 'A');
+  EXPECT_EQ(rect(), (std::vector<LONG>{116, 92, 300, 200}));
+  QelTest::KeyPress(w.m_hWnd, VK_RETURN);
+  EXPECT_EQ(w.exitSizeMove, 1);
+  QelTest::KeyPress(w.m_hWnd, VK_LEFT);   // over: arrows no longer move it
+  EXPECT_EQ(rect(), (std::vector<LONG>{116, 92, 300, 200}));
+
+  // A size: the first arrow picks the right edge, the next ones move it; a down arrow does not
+  // move a side edge.
+  w.SendMessage(WM_SYSCOMMAND, SC_SIZE, 0);
+  QelTest::KeyPress(w.m_hWnd, VK_RIGHT);
+  EXPECT_EQ(rect(), (std::vector<LONG>{116, 92, 300, 200}));
+  QelTest::KeyPress(w.m_hWnd, VK_RIGHT);
+  QelTest::KeyPress(w.m_hWnd, VK_RIGHT);
+  QelTest::KeyPress(w.m_hWnd, VK_DOWN);
+  EXPECT_EQ(rect(), (std::vector<LONG>{116, 92, 316, 200}));
+  QelTest::KeyPress(w.m_hWnd, VK_RETURN);
+  EXPECT_EQ(w.exitSizeMove, 2);
+
+  // Esc puts the window back where the move started.
+  w.SendMessage(WM_SYSCOMMAND, SC_MOVE, 0);
+  QelTest::KeyPress(w.m_hWnd, VK_DOWN);
+  EXPECT_EQ(rect(), (std::vector<LONG>{116, 100, 316, 200}));
+  QelTest::KeyPress(w.m_hWnd, VK_ESCAPE);
+  EXPECT_EQ(rect(), (std::vector<LONG>{116, 92, 316, 200}));
+  EXPECT_EQ(w.exitSizeMove, 3);
+  w.DestroyWindow();
+}
+
 TEST_F(NcTest, CaptionButtonsActOnReleaseOverThemOnly) {
   CFramed w;
   ASSERT_TRUE(w.CreateEx(0, nullptr, "buttons", kFramedStyle, 100, 100, 300, 200, nullptr, nullptr));

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/appdirs.h"
 #include "app/appflags.h"
@@ -18,6 +19,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
 #include "tests/units/layoutfixture.h"
+#include "toolkit/inputdlg.h"
 #include "units/comview2.h"
 #include "units/layoutfile.h"
 #include "units/padeditdlgs.h"
@@ -349,3 +351,48 @@ TEST_F(LayoutEditTest, CancellingTheNameOfTheTemporaryLayoutSavesNothing) {
 }
 
 }  // namespace
+
+// The loader asks for what a layout leaves empty: the trading feature's id (kept and written to
+// the file), the big-data configuration (kept in the slot, not written), a script name and an
+// information topic (handed to the unit). A cancelled question or a typed path leaves the value
+// empty and the unit is made all the same.
+TEST_F(LayoutEditTest, TheLoaderAsksForTheValuesItsLayoutLeavesEmpty) {
+  struct Case {
+    const char8_t* typed;   // nullptr: cancelled
+    const char* kept;
+  } cases[] = {{u8"feat_9", "feat_9"}, {nullptr, ""}, {u8"..\\x", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kept);
+    WriteText(PadFile("ask"),
+              "[DEAFULTGP]\r\nName=ask\r\nUnitNum=4\r\n"
+              "[STEP0]\r\nUnitType=JELK_UNIT\r\nUnitStyle=JELK_FEATURE\r\n"
+              "[STEP1]\r\nUnitType=BIGDATA_UNIT\r\nSplitWhich=0\r\nHowToSplit=1\r\nSplitRatio=50\r\n"
+              "[STEP2]\r\nUnitType=PY_UNIT\r\nSplitWhich=1\r\nHowToSplit=1\r\nSplitRatio=50\r\n"
+              "[STEP3]\r\nUnitType=INFO_UNIT\r\nSplitWhich=2\r\nHowToSplit=1\r\nSplitRatio=50\r\n");
+    QelFlushProfileCache();
+    std::vector<std::string> asked;
+    QelCtlTest::Scope scope;
+    scope.AnswerDialog(kInputDlgId, [&](CWnd* dlg) {
+      char caption[128] = {};
+      dlg->GetWindowText(caption, sizeof caption);
+      asked.emplace_back(caption);
+      if (!c.typed) return QelCtlTest::Press(dlg, IDCANCEL);
+      dlg->SetDlgItemText(1002, reinterpret_cast<const char*>(c.typed));
+      QelCtlTest::Press(dlg, IDOK);
+    });
+    CComView2 v;
+    v.m_nPadKind = 0;
+    v.m_rcLayout.SetRect(0, 0, 1000, 600);
+    v.Tree().SetLayoutRect(v.m_rcLayout);
+    ASSERT_TRUE(v.LoadLayout("ask"));
+    ASSERT_EQ(4, v.GetUnitCount());
+    EXPECT_EQ((std::vector<std::string>{Trad("请输入交易功能FeatureID"), Trad("[STEP1]请输入bigdata配置文件名"),
+                                        Trad("[STEP2]请输入qel脚本文件名"), Trad("[STEP3]请输入Topic数字")}),
+              asked);
+    EXPECT_STREQ(c.kept, v.m_szFeatureId[0]);
+    EXPECT_STREQ(c.kept, v.m_szCfgName[1]);
+    QelFlushProfileCache();
+    EXPECT_EQ(c.kept, GetProfileText(PadFile("ask").c_str(), "STEP0", "JelkFeatureID", "", 127));
+    EXPECT_EQ("", GetProfileText(PadFile("ask").c_str(), "STEP1", "CfgName", "", 127));
+  }
+}

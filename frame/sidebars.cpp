@@ -1,0 +1,128 @@
+// The main frame's two side bars: the function-tree bar with its tree pages and the assistant
+// bar, made during the frame's creation, shown and hidden by commands 246 and 245.
+#include <algorithm>
+
+#include "app/editions.h"
+#include "app/embui.h"
+#include "app/settings/globalobjects.h"
+#include "app/settings/usersettings.h"
+#include "frame/functrees.h"
+#include "frame/mainframe.h"
+#include "toolkit/ownertree.h"
+#include "units/viewmanager.h"
+
+namespace {
+
+CView* CurrentView() { return HasCurrentView() ? g_ViewManager.m_pActiveView : nullptr; }
+
+void FocusCurrentView() {
+  if (CView* v = CurrentView()) v->SetFocus();
+}
+
+constexpr DWORD kSideBarStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM;
+constexpr DWORD kSideBarDockStyles = CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+
+}  // namespace
+
+BOOL CMainFrame::CreateSideBars() {
+  // 18. The function-tree bar.
+  m_wndTreeBar.SetImageList(&m_barImages);
+  m_wndTreeBar.SetOptions(TRUE, FALSE, FALSE);
+  if (!m_wndTreeBar.Create(this, 246, "功能树", kTreeBarDefaultWidth, 200, kSideBarStyle)) return FALSE;
+  m_wndTreeBar.m_bResetWidthOnSelect = TRUE;
+  std::fill(std::begin(m_treePages), std::end(m_treePages), -1);
+  m_bTreeBarMade = TRUE;
+  auto add = [this](int number, const char* name, CRuntimeClass* cls) {
+    if (m_wndTreeBar.AddPage(name, cls)) m_treePages[number] = m_wndTreeBar.GetPageCount() - 1;
+  };
+  const bool brokerTree = EmbUiSettings.CustomQsZXTree != 0;
+  if (brokerTree && EmbUiSettings.CustomQsZxTreeName[0]) {
+    UserSettings.LastTreeSel = 0;
+    // Waits for the information trees: the broker's page (CZx2Tree or CZx3Tree) and "市场信息"
+    // (CZx4Tree or CZxTree).
+    add(1, "品种", RUNTIME_CLASS(CGpTree));
+    // Waits for the indicator tree (CZbTree, "指标") and the instant-messaging page (CRuvekTree).
+  } else {
+    if (!brokerTree) add(0, "功能", RUNTIME_CLASS(CGnTree));
+    // Waits for the information trees: "资讯" (CZxTree, or CZx3Tree for the futures and HK editions).
+    if (!g_HKVersion && !g_QHVersion && !g_DZVersion) add(1, "品种", RUNTIME_CLASS(CGpTree));
+    // Waits for the indicator tree (CZbTree, "指标") and the instant-messaging page (CRuvekTree).
+  }
+  // 19.
+  m_wndTreeBar.SetBarStyle(m_wndTreeBar.GetBarStyle() | kSideBarDockStyles);
+  m_wndTreeBar.EnableDocking(CBRS_ALIGN_ANY);
+  EnableDocking(CBRS_ALIGN_ANY);
+  DockControlBar(&m_wndTreeBar, AFX_IDW_DOCKBAR_LEFT);
+  if (!UserSettings.bTreeShow) ShowControlBar(&m_wndTreeBar, FALSE, FALSE);
+  m_wndTreeBar.SelectPage(UserSettings.LastTreeSel);
+
+  // 20. The assistant bar.
+  m_wndAssistBar.SetImageList(&m_barImages);
+  m_wndAssistBar.SetOptions(TRUE, TRUE, TRUE);
+  if (!m_wndAssistBar.Create(this, 245, "", 220, UserSettings.DefaultRestHeight, kSideBarStyle)) return FALSE;
+  // Waits for the trading host's and the futures edition's pages: the close option then goes.
+  std::fill(std::begin(m_assistPages), std::end(m_assistPages), -1);
+  // Waits for the assistant windows (CAssisWnd), one page an assistant entry.
+  m_wndAssistBar.SetBarStyle(m_wndAssistBar.GetBarStyle() | kSideBarDockStyles);
+  m_wndAssistBar.EnableDocking(CBRS_ALIGN_BOTTOM);
+  DockControlBar(&m_wndAssistBar, AFX_IDW_DOCKBAR_BOTTOM);
+  if (!UserSettings.bRestShow) ShowControlBar(&m_wndAssistBar, FALSE, FALSE);
+  m_wndAssistBar.SelectPage(UserSettings.LastRestSel);
+  // 21. Waits for the trading host's page of the assistant bar (ShowAssistBarPage 2 or 3).
+  return TRUE;
+}
+
+void CMainFrame::ShowSideBar(CControlBar& bar, BOOL show) {
+  if (!bar.GetSafeHwnd()) return;
+  ShowControlBar(&bar, show, FALSE);
+  RecalcLayout();
+}
+
+void CMainFrame::ShowFuncTreePage(int number) {
+  if (!m_bTreeBarMade) return;
+  const int page = TreePageOf(number);
+  if (page >= 0) m_wndTreeBar.SelectPage(page);
+  if (!m_wndTreeBar.IsWindowVisible()) ShowSideBar(m_wndTreeBar, TRUE);
+}
+
+void CMainFrame::RefillTreePages(BOOL functionOnly) {
+  if (!m_bTreeBarMade) return;
+  for (int i = 0; i < m_wndTreeBar.GetPageCount(); ++i) {
+    CWnd* page = m_wndTreeBar.GetPage(i);
+    if (functionOnly && !page->IsKindOf(RUNTIME_CLASS(CGnTree))) continue;
+    if (auto* tree = dynamic_cast<CFuncTreePage*>(page)) tree->Refill();
+  }
+}
+
+void CMainFrame::RecolourTreePages() {
+  if (!m_bTreeBarMade) return;
+  for (int i = 0; i < m_wndTreeBar.GetPageCount(); ++i)
+    if (auto* page = dynamic_cast<CFuncTreePage*>(m_wndTreeBar.GetPage(i))) {
+      TreeColours(&page->Tree());
+      page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
+    }
+}
+
+// Command 246 "功能树".
+void CMainFrame::OnToggleTreeBar() {
+  if (!m_wndTreeBar.GetSafeHwnd()) return;
+  const BOOL show = !m_wndTreeBar.IsWindowVisible();
+  ShowSideBar(m_wndTreeBar, show);
+  if (!show) FocusCurrentView();
+}
+
+// Command 245 "辅助区".
+void CMainFrame::OnToggleAssistBar() {
+  if (!m_wndAssistBar.GetSafeHwnd()) return;
+  // Waits for the trading host's and the futures pages: a hidden bar on one of them opens the
+  // trade login first.
+  const BOOL show = !m_wndAssistBar.IsWindowVisible();
+  ShowSideBar(m_wndAssistBar, show);
+  if (!UserSettings.bRestShow) m_wndAssistBar.SendMessage(6432, 0, 0);
+  if (show) {
+    SendMessage(g_uSendMineMsg, 1000000, 0);
+    SendMessage(g_uReReadGGBWMsg, 0, 0);
+  } else {
+    FocusCurrentView();
+  }
+}

@@ -1,0 +1,166 @@
+// The Level-2 lists: ORDER_UNIT (unit type 29), the per-order list, and TICK2_UNIT (unit type 31),
+// the per-trade detail list. Both load the newest page first, poll the host for newer records on
+// the view's 500 ms timer and fetch older pages when the user pages up past the first row.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "records/intradayrecs.h"
+#include "records/stockrecs.h"
+#include "toolkit/tipctrl.h"
+#include "units/unitbase.h"
+
+class CDC;
+
+constexpr int kL2PageStyle = 300, kL2PanelStyle = 301;
+constexpr unsigned kL2PollTimer = 4370;     // the view's 500 ms timer
+constexpr DWORD kL2AnswerTimeoutMs = 30000; // a request without an answer this long is lost
+// Sub-requests of both lists' answer kinds.
+constexpr int kL2SubFirst = 0, kL2SubOlder = 1, kL2SubNewer = 2, kL2SubLatest = 3;
+
+// The banner of the user's Level-2 filters (GB text): the per-order filter for orders, else the
+// per-trade volume filter.
+std::string GetL2FilterCaption(bool orders);
+// The text of a limit-board state 1 to 4; "" for any other.
+const char* GetLimitEventText(int state);
+// The base width of one column group of the side lists (the fixed side panel's width).
+int SidePanelWidth();
+// The volume with its fraction byte by the lot size: "%d" (lot 1), "%d.%d" (lot 10), "%d.%02d".
+std::string FormatFractionVolume(DWORD volume, BYTE fraction, double lotSize);
+
+// What both lists ask of their view and the hosts; the tests record them.
+class CL2ListBase : public CUnitBase {
+ public:
+  explicit CL2ListBase(const UnitCreateInfo* info) : CUnitBase(info) {}
+
+  // The unit's origin-based rectangle has no width or no height.
+  BOOL IsRectEmpty() const { return m_rcLocal.right - m_rcLocal.left <= 0 || m_rcLocal.bottom - m_rcLocal.top <= 0; }
+  // Per-trade and per-order data exist for the security and this user (set on 5084): a
+  // home-market security that is no index, in Level-2 mode with its market's Level-2 right.
+  int m_bL2Trades = 0, m_bL2Orders = 0;
+
+ protected:
+  // Message 5084: the base's handling, then the two flags.
+  void SetL2Security(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual LRESULT SendToView(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual void ReadSnapshot(CurrQuote* quote);
+  virtual BOOL IsMainHostOnline() const;
+  // The clock of the lost-answer timeout (ms).
+  virtual DWORD NowMs() const;
+  void Repaint();
+  // The limit prices of the snapshot's previous close (0 without one).
+  void LimitPrices(const CurrQuote& q, double* upper, double* lower) const;
+};
+
+class ORDER_UNIT : public CL2ListBase {
+ public:
+  explicit ORDER_UNIT(const UnitCreateInfo* info);
+
+  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  void RequestData(BOOL read, BOOL send);
+  void Draw(CDC* dc);
+
+  const OrderRec* Orders() const { return m_Orders.data(); }
+  const int* SameSecond() const { return m_SameSecond.data(); }
+
+  // ---- State, in the order of the object.
+  int m_nRowCount = 0;
+  int m_nOrderCount = 0;
+  int m_nReceived = 0;
+  int m_nAppended = 0;
+  int m_nFirstRow = 0, m_nLastRow = -1, m_nPageRows = 0;
+  int m_bLoaded = 0, m_bPending = 0, m_bNoOlder = 0;
+  RECT m_rcHelp = {};
+  WORD m_wLastRequester = 0;
+  LONG m_nStartNo = 0;
+  LONG m_nLatestNo = 0;
+  CurrQuote m_Quote = {};
+  DWORD m_dwRequestTick = 0;     // when the outstanding request was sent (ms)
+
+ protected:
+  // One request: the answer kind (unit, sub) set and the list asked from start (count records
+  // backwards or forwards), or the latest sequence number when count is 0.
+  virtual BOOL SendOrderRequest(int sub, LONG start, int count, BOOL backwards);
+  // The list answer being delivered, decoded into out (at most max): its count kept, *start the
+  // host's number after the newest, *reported the records before filtering.
+  virtual int ReadOrders(OrderRec* out, int max, LONG* start, int* reported);
+  // The latest sequence number of the answer being delivered; FALSE for none.
+  virtual BOOL ReadLatest(LONG* latest);
+
+ private:
+  bool HasData() const { return m_bL2Orders != 0; }
+  bool AtNewest() const { return m_nOrderCount == m_nLastRow + 1; }
+  void MarkSameSecond();
+  void OnAnswer(int sub);
+  void Poll();
+  void PageBack();
+  void PageForward();
+  void Paint(CDC* dc);
+
+  std::vector<OrderRec> m_Orders;   // oldest first; its size the room
+  std::vector<int> m_SameSecond;
+};
+
+class TICK2_UNIT : public CL2ListBase {
+ public:
+  explicit TICK2_UNIT(const UnitCreateInfo* info);
+  ~TICK2_UNIT() override;
+
+  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  void LoadDetail(BOOL read, BOOL send);
+  void Draw(CDC* dc);
+
+  const TradeDetailRec* Ticks() const { return m_Ticks.data(); }
+  const int* SameSecond() const { return m_SameSecond.data(); }
+  const BYTE* TickDir() const { return m_TickDir.data(); }
+  // The icon of record i's row against the limit prices: 731 at the upper limit, 9115 at the
+  // lower, else 730 or 9112 by the direction from the record before; 0 none.
+  UINT RowIcon(int i, double upper, double lower) const;
+
+  // ---- State, in the order of the object.
+  int m_nShownCount = 0;
+  int m_nTickCount = 0;
+  int m_nRawCount = 0;
+  int m_nNewCount = 0;
+  int m_nFirstRow = 0, m_nLastRow = -1, m_nPageRows = 0;
+  int m_nLimitState = -1;
+  LONG m_nLimitTime = 0;
+  int m_bAnswered = 0, m_bRequesting = 0, m_bNoOlder = 0;
+  LONG m_nNextPos = 0;
+  LONG m_nHostTotal = 0;
+  CurrQuote m_Quote = {};
+  RECT m_rcFundFlow = {};
+  CTipCtrl m_Tip;
+  DWORD m_dwRequestTick = 0;     // when the outstanding request was sent (ms)
+
+ protected:
+  // One request: the answer kind (unit, sub) set, then the records from start (count, variant 1
+  // counted back from the newest, 0 from a host position), or the host total when count is 0.
+  virtual BOOL SendTick2Request(int sub, LONG start, int count, int variant);
+  // The per-trade answer being delivered into out (at most max): its count kept; *position the
+  // host position after the last record, *raw the records before filtering; the limit-board
+  // state follows the records when limitState is given.
+  virtual int ReadTick2(TradeDetailRec* out, int max, LONG* position, int* raw, int* limitState,
+                        LONG* limitTime);
+  // The host total of the answer being delivered; FALSE for none.
+  virtual BOOL ReadHostTotal(LONG* total);
+
+ private:
+  bool HasData() const { return m_bL2Trades != 0; }
+  bool AtNewest() const { return m_nTickCount > 0 && m_nLastRow == m_nTickCount - 1; }
+  void BuildRowMarks();
+  void OnAnswer(int sub);
+  void Poll();
+  void PageBack();
+  void PageForward();
+  void Paint(CDC* dc);
+  void DrawRow(CDC* dc, int i, int x, int y, int groupWidth, int W, int previousSecond,
+               int previousMinute, double upper, double lower);
+
+  std::vector<TradeDetailRec> m_Ticks;   // oldest first; its size the room
+  std::vector<int> m_SameSecond;
+  std::vector<BYTE> m_TickDir;
+};

@@ -1,0 +1,9 @@
+// The day the K-line chart publishes for the history-day window (its day stepping, message
+// 5097): the bar as the chart shows it (adjusted while its price adjustment is on) and the
+// previous close. Zeroed at start-up.
+#pragma once
+
+#include "records/barrecord.h"
+
+extern BarRecord g_HisDayBar;
+extern float g_fHisDayPrevClose;

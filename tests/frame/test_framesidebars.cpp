@@ -1,0 +1,102 @@
+// The main frame's side bars: made at its creation with their pages, shown by the user's settings
+// and commands 246 and 245, a maximised assistant bar restored before a command.
+#include <gtest/gtest.h>
+
+#include "app/settings/usersettings.h"
+#include "frame/functrees.h"
+#include "frame/mainframe.h"
+#include "platform/wnd/wndtest.h"
+#include "tests/common/resourcelib.h"
+#include "tests/common/testfolders.h"
+
+namespace {
+
+class FrameSideBarsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(UseTestResourceLibrary());
+    root = MakeTestRoot("sidebars", {"K0002"});
+    SetTestFolders(root);
+    saved = UserSettings;
+  }
+  void TearDown() override {
+    if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+    frame = nullptr;
+    QelTest::Pump();
+    UserSettings = saved;
+  }
+  void Create() {
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    frame->MoveWindow(0, 0, 1024, 700);
+    frame->ShowWindow(SW_SHOW);
+    frame->RecalcLayout();
+    QelTest::Pump();
+  }
+  std::string root;
+  UserSettingsRec saved{};
+  CMainFrame* frame = nullptr;
+};
+
+TEST_F(FrameSideBarsTest, TheFrameDocksTheTreeBarLeftWithItsPagesAndTheAssistantBarBelow) {
+  UserSettings.bTreeShow = 1;
+  UserSettings.LastTreeSel = 1;
+  UserSettings.bRestShow = 1;
+  UserSettings.DefaultRestHeight = 180;
+  Create();
+  CTreeBar& tree = frame->GetTreeBar();
+  CTreeBar& assist = frame->GetAssistBar();
+  ASSERT_TRUE(tree.GetSafeHwnd());
+  ASSERT_TRUE(assist.GetSafeHwnd());
+  EXPECT_EQ(tree.GetDlgCtrlID(), 246);
+  EXPECT_EQ(assist.GetDlgCtrlID(), 245);
+  EXPECT_EQ(tree.DockSide(), static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT));
+  EXPECT_EQ(assist.DockSide(), static_cast<UINT>(AFX_IDW_DOCKBAR_BOTTOM));
+  EXPECT_TRUE(tree.IsWindowVisible());
+  EXPECT_TRUE(assist.IsWindowVisible());
+  // "功能" then "品种", the stored page selected.
+  ASSERT_EQ(tree.GetPageCount(), 2);
+  EXPECT_TRUE(tree.GetPage(0)->IsKindOf(RUNTIME_CLASS(CGnTree)));
+  EXPECT_TRUE(tree.GetPage(1)->IsKindOf(RUNTIME_CLASS(CGpTree)));
+  EXPECT_EQ(frame->TreePageOf(0), 0);
+  EXPECT_EQ(frame->TreePageOf(1), 1);
+  EXPECT_EQ(frame->TreePageOf(2), -1);
+  EXPECT_EQ(tree.GetCurPage(), 1);
+  CRect t, a;
+  tree.GetWindowRect(&t);
+  assist.GetWindowRect(&a);
+  EXPECT_EQ(t.Width(), kTreeBarDefaultWidth);
+  EXPECT_EQ(a.Height(), 180);
+
+  // Command 246 hides and shows the tree; the function-tree page number shows it too.
+  frame->SendMessage(WM_COMMAND, 246, 0);
+  EXPECT_FALSE(tree.IsWindowVisible());
+  frame->ShowFuncTreePage(0);
+  EXPECT_TRUE(tree.IsWindowVisible());
+  EXPECT_EQ(tree.GetCurPage(), 0);
+  frame->SendMessage(WM_COMMAND, 245, 0);
+  EXPECT_FALSE(assist.IsWindowVisible());
+  frame->SendMessage(WM_COMMAND, 245, 0);
+  EXPECT_TRUE(assist.IsWindowVisible());
+}
+
+TEST_F(FrameSideBarsTest, HiddenBarsStayHiddenAndAMaximisedAssistantBarIsRestoredByModuleCode30) {
+  UserSettings.bTreeShow = 0;
+  UserSettings.bRestShow = 0;
+  Create();
+  EXPECT_FALSE(frame->GetTreeBar().IsWindowVisible());
+  EXPECT_FALSE(frame->GetAssistBar().IsWindowVisible());
+  frame->SendMessage(WM_COMMAND, 245, 0);
+  CTreeBar& assist = frame->GetAssistBar();
+  ASSERT_TRUE(assist.IsWindowVisible());
+  constexpr UINT kMsgModule = 6434;
+  frame->SendMessage(kMsgModule, 30, 1);
+  EXPECT_TRUE(assist.IsMaximized());
+  frame->SendMessage(kMsgModule, 30, 0);
+  EXPECT_FALSE(assist.IsMaximized()) << "0 toggles";
+  frame->SendMessage(kMsgModule, 26, 0);
+  EXPECT_FALSE(assist.IsWindowVisible());
+  EXPECT_EQ(UserSettings.bRestShow, 0);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The history-day dialog: the splitter's column width and the saved place's check as tables; the
+// dialog run modally with its units, day paging through the owner's 5097 (a negative or the same
+// date changes nothing), the right column's tabs, and the export (a text export beside the
+// per-minute table writes nothing; a picture is a PNG of the client size).
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+#include <string>
+
+#include "intraday/hiskunit.h"
+#include "intraday/hisdlg.h"
+#include "intraday/tickunit.h"
+#include "intraday/tradetables.h"
+#include "intraday/zstunit.h"
+#include "platform/ctl/ctltest.h"
+#include "tests/common/resourcelib.h"
+#include "tests/common/testfolders.h"
+#include "tests/datastore/datastore_fixture.h"
+#include "units/unitmsg.h"
+
+namespace {
+
+TEST(HisDlgRules, SplitterWidthAndSavedPlace) {
+  const struct {
+    int clientWidth, x, width;
+  } kWidths[] = {{800, 650, 200}, {800, 200, 480}, {800, 500, 300}, {800, 800, 200}};
+  for (const auto& c : kWidths) EXPECT_EQ(c.width, HisColumnWidth(c.clientWidth, c.x)) << c.x;
+  const RECT main{0, 0, 1600, 1000};
+  const struct {
+    int left, top;
+    bool taken;
+  } kPlaces[] = {{-1, -1, false}, {-30, -30, true}, {-31, 10, false}, {10, -31, false},
+                 {1570, 970, true}, {1571, 10, false}, {10, 971, false}, {300, 200, true}};
+  for (const auto& c : kPlaces) EXPECT_EQ(c.taken, HisPlaceAccepted(c.left, c.top, main)) << c.left << "," << c.top;
+}
+
+// The day-paging owner: answers 5097 with the scripted date.
+class DayOwner : public CWnd {
+ public:
+  LONG answer = -1;
+  int asked = 0;
+  WPARAM lastDirection = 9;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == 5097) {
+      ++asked;
+      lastDirection = wParam;
+      return answer;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class TestHisDlg : public CHisDlg {
+ public:
+  std::string warning;
+
+ protected:
+  void ShowExportWarning(const char* gbText) override { warning = gbText; }
+};
+
+class HisDlgTest : public DataStoreTest {
+ protected:
+  void SetUp() override {
+    DataStoreTest::SetUp();
+    ASSERT_TRUE(UseTestResourceLibrary());
+    LoadStore(MakeRows(0, 3), MakeRows(1, 3));
+    owner_ = std::make_unique<DayOwner>();
+    ASSERT_TRUE(owner_->CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+  }
+  void TearDown() override {
+    if (owner_->GetSafeHwnd()) owner_->DestroyWindow();
+    owner_.reset();
+    DataStoreTest::TearDown();
+  }
+  std::unique_ptr<DayOwner> owner_;
+};
+
+TEST_F(HisDlgTest, TheDialogPagesDaysSwitchesTablesAndExports) {
+  const std::string root = MakeTestRoot("hisdlg");
+  TestHisDlg dlg;
+  dlg.m_nSecurity = 3;   // 600000
+  dlg.m_lDate = 20240105;
+  dlg.m_pOwner = owner_.get();
+  bool ran = false;
+  QelCtlTest::Scope scope;
+  scope.AnswerDialog(kHisDlgTemplate, [&](CWnd* w) {
+    ran = true;
+    auto* d = static_cast<TestHisDlg*>(w);
+    ASSERT_NE(nullptr, dynamic_cast<ZST_UNIT*>(d->Unit(0)));
+    ASSERT_NE(nullptr, dynamic_cast<TICK_UNIT*>(d->Unit(1)));
+    EXPECT_EQ(20240105, d->Unit(1)->m_lShownDay);
+    EXPECT_NE(std::string::npos, std::string(d->Caption()).find("2024年01月05日 星期五"));
+    // The owner's answer: negative, or the same date, changes nothing; another date moves both.
+    const WORD id = d->RequesterId();
+    owner_->answer = -1;
+    d->StepDay(0);
+    owner_->answer = 20240105;
+    d->StepDay(1);
+    EXPECT_EQ(2, owner_->asked);
+    EXPECT_EQ(1u, owner_->lastDirection);
+    EXPECT_EQ(20240105, d->m_lDate);
+    EXPECT_EQ(id, d->RequesterId());
+    owner_->answer = 20240104;
+    d->StepDay(0);
+    EXPECT_EQ(20240104, d->m_lDate);
+    EXPECT_EQ(20240104, d->Unit(0)->m_lShownDay);
+    EXPECT_EQ(20240104, d->Unit(1)->m_lShownDay);
+    EXPECT_NE(id, d->RequesterId());   // answers to the old day no longer match
+    // The right column: the per-minute table, then the one-day panel.
+    d->SwitchRightUnit(1);
+    ASSERT_NE(nullptr, dynamic_cast<FSB_UNIT*>(d->Unit(1)));
+    EXPECT_EQ(20240104, d->Unit(1)->m_lShownDay);
+    const std::string text = root + "/day.txt";
+    EXPECT_FALSE(d->ExportTo(text.c_str(), 0));
+    EXPECT_EQ(std::string("仅分时成交明细能导出文本数据!"), d->warning);
+    EXPECT_FALSE(DataStoreTest::Exists(text));
+    d->SwitchRightUnit(2);
+    EXPECT_NE(nullptr, dynamic_cast<HISK_UNIT*>(d->Unit(1)));
+    // The picture: a PNG of the client area.
+    const std::string png = root + "/day.png";
+    ASSERT_TRUE(d->ExportTo(png.c_str(), 2));
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(png), "PNG"));
+    CRect client;
+    d->GetClientRect(&client);
+    EXPECT_EQ(client.Width(), image.width());
+    EXPECT_EQ(client.Height(), image.height());
+    // The column hidden and shown again (key L).
+    d->SendMessage(WM_COMMAND, kHisCmdToggleColumn, 0);
+    EXPECT_FALSE(d->ColumnShown());
+    d->SendMessage(WM_COMMAND, kHisCmdToggleColumn, 0);
+    EXPECT_TRUE(d->ColumnShown());
+    d->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(ran);
+}
+
+}  // namespace

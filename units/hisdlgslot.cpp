@@ -1,0 +1,4 @@
+// g_pHisDlg (see hisdlgslot.h).
+#include "units/hisdlgslot.h"
+
+CWnd* g_pHisDlg = nullptr;
