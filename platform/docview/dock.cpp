@@ -357,6 +357,14 @@ void CDockContext::DrawOutline(const CRect& rect, BOOL thin) {
   m_bShownThin = thin;
 }
 
+// The floating frame's border and caption around r: those of the bar's frame when it floats
+// (FloatControlBar places the frame by them), else those a new one gets.
+void CDockContext::FloatFrameMargins(RECT* r) const {
+  CWnd* mini = m_pBar->IsFloating() && m_pBar->m_pDockBar ? m_pBar->m_pDockBar->GetParent() : nullptr;
+  if (mini && mini->m_hWnd) AdjustWindowRectEx(r, mini->GetStyle(), FALSE, mini->GetExStyle());
+  else AdjustWindowRectEx(r, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, FALSE, WS_EX_TOOLWINDOW);
+}
+
 void CDockContext::StartDrag(CPoint pt) {
   if (!m_pBar || !m_pBar->m_hWnd) return;
   m_pDockSite = m_pBar->m_pDockSite;
@@ -369,15 +377,23 @@ void CDockContext::StartDrag(CPoint pt) {
   if (vert.cy >= 32767) vert.cy = bar.Height();
   CSize flt = m_pBar->CalcDynamicLayout(-1, LM_HORZ | LM_MRUWIDTH);
   RECT frame{0, 0, flt.cx, flt.cy};
-  AdjustWindowRectEx(&frame, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, FALSE, WS_EX_TOOLWINDOW);
+  FloatFrameMargins(&frame);
   CPoint off(pt.x - bar.left, pt.y - bar.top);
   auto place = [&](CSize s) {
-    CPoint o(std::min<int>(off.x, std::max(0, s.cx - 1)), std::min<int>(off.y, std::max(0, s.cy - 1)));
+    CPoint o(std::clamp<int>(off.x, 0, std::max(0, s.cx - 1)), std::clamp<int>(off.y, 0, std::max(0, s.cy - 1)));
     return CRect(CPoint(pt.x - o.x, pt.y - o.y), s);
   };
   m_rectDragHorz = place(horz);
   m_rectDragVert = place(vert);
   m_rectFrameDragHorz = place(CSize(frame.right - frame.left, frame.bottom - frame.top));
+  // A floating bar is dragged by its frame's caption: the outline starts on the frame itself, so
+  // a press and release without a move leaves the frame where it is.
+  if (m_pBar->IsFloating() && m_pBar->m_pDockBar)
+    if (CWnd* mini = m_pBar->m_pDockBar->GetParent(); mini && mini->m_hWnd) {
+      CRect fr;
+      mini->GetWindowRect(&fr);
+      m_rectFrameDragHorz = CRect(fr.TopLeft(), m_rectFrameDragHorz.Size());
+    }
   m_ptLast = pt;
   m_bDragging = TRUE;
   m_rectShown.SetRectEmpty();
@@ -420,7 +436,7 @@ void CDockContext::EndDrag(BOOL apply) {
     // The bar's own top-left corner lies inside the floating frame's border and caption.
     CRect inner = m_rectFrameDragHorz;
     RECT adj{0, 0, 0, 0};
-    AdjustWindowRectEx(&adj, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, FALSE, WS_EX_TOOLWINDOW);
+    FloatFrameMargins(&adj);
     inner.OffsetRect(-adj.left, -adj.top);
     m_ptMRUFloatPos = inner.TopLeft();
     m_pDockSite->FloatControlBar(m_pBar, inner.TopLeft());

@@ -60,6 +60,7 @@ public:
   // The bar's mouse, capture and key messages while dragging; TRUE when taken.
   BOOL HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   BOOL IsDragging() const { return m_bDragging; }
+  void FloatFrameMargins(RECT* r) const;
 
   CControlBar* m_pBar;
   CFrameWnd* m_pDockSite;

@@ -128,6 +128,19 @@ void ArmHover(WndState* st) {
   SetTimer(st->hwnd, kHoverTimer, st->hoverTime ? st->hoverTime : 400, &HoverTimerProc);
 }
 
+void RaiseTopLevelWidget(WndState* st) {
+  if (!st->widget) return;
+  st->widget->raise();
+  if (st->exStyle & WS_EX_TOPMOST) return;
+  // No window manager keeps the topmost windows above it: they are raised again, bottom first.
+  const std::vector<HWND> all = TopLevels();  // top first
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    WndState* t = LookupUi(*it);
+    if (t && t != st && (t->exStyle & WS_EX_TOPMOST) && t->widget && t->widget->isVisible())
+      t->widget->raise();
+  }
+}
+
 void ActivateTopLevel(HWND h, bool fromPlatform, UINT how) {
   if (h == g_active) return;
   HWND old = g_active;
@@ -148,7 +161,7 @@ void ActivateTopLevel(HWND h, bool fromPlatform, UINT how) {
   if (WndState* st = LookupUi(h)) {
     TopLevelRaise(h);
     if (st->widget && HasWindowSystem()) {
-      st->widget->raise();
+      RaiseTopLevelWidget(st);
       if (!fromPlatform && st->widget->isVisible()) st->widget->activateWindow();
     }
     SendMessage(h, WM_NCACTIVATE, TRUE, 0);

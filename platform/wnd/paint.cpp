@@ -95,14 +95,23 @@ void ResizeBacking(WndState* st) {
   }
 }
 
+// A colour-keyed window's shape follows its picture: it is taken again whenever the picture
+// changed (a paint, or drawing outside one), not only when the key is set.
+void ReshapeIfKeyed(WndState* st) {
+  if (st->IsChild() || !(st->layeredFlags & LWA_COLORKEY) || !st->layeredImage.isNull()) return;
+  ApplyShape(st);
+}
+
 void ShowBackingRect(WndState* st, const QRect& r) {
   if (!st->widget || g_inQtPaint == st) return;
   st->widget->update(r.translated(ClientOffsetInWidget(st)));
+  ReshapeIfKeyed(st);
 }
 
 void ShowBackingRegion(WndState* st, const QRegion& r) {
   if (!st->widget || g_inQtPaint == st) return;
   st->widget->update(r.translated(ClientOffsetInWidget(st)));
+  ReshapeIfKeyed(st);
 }
 
 void InvalidateImpl(WndState* st, const QRegion& rgn, bool erase) {
@@ -183,6 +192,7 @@ void DeliverPaint(WndState* st) {
   SendMessage(h, WM_PAINT, 0, 0);
   // A handler that did not validate would be asked again and again; it gets one paint.
   if ((st = LookupUi(h)) && !st->invalid.isEmpty()) ValidateImpl(st, st->invalid);
+  if (st && (st = LookupUi(h))) ReshapeIfKeyed(st);
 }
 
 void DetachWindowDCs(WndState* st) {

@@ -136,7 +136,15 @@ void TopLevelRemove(HWND h) {
 }
 void TopLevelRaise(HWND h) {
   TopLevelRemove(h);
-  g_topLevels.insert(g_topLevels.begin(), h);
+  // A window that is not topmost goes below the topmost ones.
+  auto at = g_topLevels.begin();
+  if (WndState* st = Lookup(h); st && !(st->exStyle & WS_EX_TOPMOST))
+    while (at != g_topLevels.end()) {
+      WndState* t = Lookup(*at);
+      if (!t || !(t->exStyle & WS_EX_TOPMOST)) break;
+      ++at;
+    }
+  g_topLevels.insert(at, h);
 }
 void TopLevelInsertAfter(HWND h, HWND after) {
   TopLevelRemove(h);

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <QWheelEvent>
 
 #include "platform/sys/clock.h"
@@ -18,6 +19,32 @@ namespace qelwnd {
 namespace {
 
 HWND g_lastMouseWnd = nullptr;
+
+// The window system activates a top-level window on a press in it, before the press arrives; a
+// window that answered the press's WM_MOUSEACTIVATE with a no-activate code refuses it.
+HWND g_refusesActivation = nullptr;
+
+// Under the window system the second press of a double click arrives as a press and, at once,
+// Qt's double-click event; the platform sends the double click in place of that press. The last
+// press that could start a double click, and whether the last press was made one.
+struct LastPress {
+  Qt::MouseButton button = Qt::NoButton;
+  QPoint at;
+  quint64 time = 0;
+};
+LastPress g_lastPress;
+bool g_pressWasDouble = false;
+
+// True when the window system's press is the second of a double click (by Qt's own rule).
+bool SecondPressOfDoubleClick(const QMouseEvent* e, const QPoint& global) {
+  const QStyleHints* hints = QGuiApplication::styleHints();
+  const bool dbl = g_lastPress.button == e->button() &&
+                   e->timestamp() - g_lastPress.time < static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
+                   (global - g_lastPress.at).manhattanLength() <= hints->mouseDoubleClickDistance();
+  if (dbl) g_lastPress = LastPress();
+  else g_lastPress = LastPress{e->button(), global, e->timestamp()};
+  return dbl;
+}
 
 HWND TopOf(HWND h) {
   WndState* st = LookupUi(h);
@@ -73,6 +100,13 @@ void HandleMouse(WndState* self, QMouseEvent* e) {
     case QEvent::MouseButtonRelease: {
       bool dbl = e->type() == QEvent::MouseButtonDblClick;
       bool up = e->type() == QEvent::MouseButtonRelease;
+      if (e->spontaneous() && e->type() == QEvent::MouseButtonPress) {
+        g_pressWasDouble = SecondPressOfDoubleClick(e, global);
+        dbl = g_pressWasDouble;
+      } else if (e->spontaneous() && dbl && g_pressWasDouble) {
+        g_pressWasDouble = false;  // its press was sent as the double click
+        return;
+      }
       switch (e->button()) {
         case Qt::LeftButton: base = up ? WM_LBUTTONUP : dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN; break;
         case Qt::RightButton: base = up ? WM_RBUTTONUP : dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN; break;
@@ -140,6 +174,8 @@ void HandleMouse(WndState* self, QMouseEvent* e) {
     HWND top = TopOf(h);
     if (t->IsChild() || top != ActiveWindow()) {
       LRESULT r = SendMessage(h, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(hit, base));
+      g_refusesActivation = (r == MA_NOACTIVATE || r == MA_NOACTIVATEANDEAT) && top != ActiveWindow()
+                                ? top : nullptr;
       if ((r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0) && top != ActiveWindow())
         ActivateTopLevel(top, false, WA_CLICKACTIVE);
       if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return;
@@ -339,13 +375,21 @@ bool Widget::event(QEvent* e) {
       }
       return true;
     case QEvent::WindowActivate:
+      if (!st->IsChild() && g_refusesActivation == st->hwnd) {
+        // Activated by the window system for a press it refused: the active window takes the
+        // platform's activation back.
+        g_refusesActivation = nullptr;
+        if (WndState* a = LookupUi(ActiveWindow()); a && a->widget && a->widget->isVisible())
+          a->widget->activateWindow();
+        return true;
+      }
       if (!st->IsChild() && !st->destroying) ActivateTopLevel(st->hwnd, true, WA_ACTIVE);
       return true;
     case QEvent::WindowDeactivate:
       if (!st->IsChild() && ActiveWindow() == st->hwnd) {
-        // Another program's window took the activation.
+        // Another program's window took the activation (not one of ours that refuses it).
         QWidget* now = QApplication::activeWindow();
-        if (!now) ActivateTopLevel(nullptr, true, WA_INACTIVE);
+        if (!now && !g_refusesActivation) ActivateTopLevel(nullptr, true, WA_INACTIVE);
       }
       return true;
     case QEvent::FocusIn:

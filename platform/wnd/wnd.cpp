@@ -227,8 +227,9 @@ BOOL SetWindowPosImpl(WndState* st, HWND after, int x, int y, int cx, int cy, UI
           if (vis) st->widget->show();
         }
       }
-      if (st->IsChild() || HasWindowSystem()) st->widget->raise();
       if (!st->IsChild()) TopLevelRaise(h);
+      if (st->IsChild()) st->widget->raise();
+      else if (HasWindowSystem()) RaiseTopLevelWidget(st);
     } else if (wp.hwndInsertAfter == HWND_BOTTOM) {
       if (st->IsChild() || HasWindowSystem()) st->widget->lower();
       if (!st->IsChild()) TopLevelLower(h);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QWindow>
@@ -249,6 +250,47 @@ TEST_F(ScreenTest, LayeredWindowsWithAColourKeyAndWithAlpha) {
   glass.ShowWindow(SW_SHOWNA);
   EXPECT_TRUE(MatchesGolden(Screen(area), "platform_xvfb/layered.png", 0.01));
   glass.DestroyWindow();
+  keyed.DestroyWindow();
+  frame->DestroyWindow();
+}
+
+// The colour key's shape follows the picture: a key set before the first paint leaves out the key
+// colour the paint draws, and a stripe repainted in the key colour is left out afterwards.
+class CKeyed : public CWnd {
+public:
+  COLORREF stripe = RGB(30, 30, 220);
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    dc.FillSolidRect(0, 0, 120, 80, RGB(0, 255, 0));
+    dc.FillSolidRect(20, 10, 80, 20, RGB(220, 30, 30));
+    dc.FillSolidRect(0, 36, 120, 8, stripe);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CKeyed, CWnd)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST_F(ScreenTest, AColourKeyFollowsThePicture) {
+  const QRect area(100, 80, 300, 200);
+  CScreenFrame* frame = MakeFrame(area);
+  ASSERT_NE(frame, nullptr);
+  CKeyed keyed;
+  ASSERT_TRUE(keyed.CreateEx(WS_EX_LAYERED | WS_EX_TOPMOST, AfxRegisterWndClass(0), nullptr, WS_POPUP, 120, 130,
+                             120, 80, frame->m_hWnd, nullptr));
+  ASSERT_TRUE(keyed.SetLayeredWindowAttributes(RGB(0, 255, 0), 255, LWA_COLORKEY));
+  auto at = [&](int x, int y) {
+    return QColor(Screen(QRect(120 + x, 130 + y, 1, 1)).pixel(0, 0)).name().toStdString();
+  };
+  const std::string corner = at(4, 4), stripe = at(60, 40);  // the frame beneath
+  keyed.ShowWindow(SW_SHOWNA);
+  EXPECT_EQ(corner, at(4, 4)) << "the key colour is shown";
+  EXPECT_EQ("#dc1e1e", at(60, 20));
+  EXPECT_EQ("#1e1edc", at(60, 40));
+  keyed.stripe = RGB(0, 255, 0);
+  keyed.Invalidate();
+  EXPECT_EQ(stripe, at(60, 40)) << "the old shape is kept";
+  EXPECT_EQ("#dc1e1e", at(60, 20));
   keyed.DestroyWindow();
   frame->DestroyWindow();
 }
