@@ -4,8 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "grid/units/gridunit.h"
+#include "records/barrecord.h"
 
 class CReportGrid : public CGridUnit {
  public:
@@ -47,3 +50,8 @@ class CReportGrid : public CGridUnit {
 
   int m_nDataCols;
 };
+
+// The security's local day bars with today's; empty without a security or a store.
+std::vector<BarRecord> ReadReportDayBars(const StockInfo* s);
+// A column title with "%%" shown as "%".
+std::string ShownReportTitle(const char* title);
