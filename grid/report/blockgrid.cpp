@@ -131,7 +131,8 @@ CBlockAnalyGrid::CBlockAnalyGrid(const UnitCreateInfo* info) : CReportGrid(1, kB
   m_Rows.assign(kMaxBlockRows, BlockStatRow{});
   sortColumn = 1;
   sortDescending = 1;
-  m_nKind = std::clamp(UserSettings.CurBlockFlag, 0, kBlockKinds - 1);
+  const int stored = UserSettings.CurBlockFlag;
+  m_nKind = stored >= 0 && stored < kBlockKinds ? stored : 0;
   ResetWidths();
 }
 

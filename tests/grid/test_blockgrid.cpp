@@ -13,6 +13,12 @@
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/hqdatamgr.h"
 #include "grid/report/blockgrid.h"
+#include "grid/report/rmreport.h"
+#include "app/util/tradstr.h"
+#include "platform/wnd/windc.h"
+#include "platform/wnd/winapi.h"
+#include "toolkit/switchex.h"
+#include "units/unitmsg.h"
 #include "sectors/blocks/customblocks.h"
 #include "tests/datastore/store2_fixture.h"
 #include "tests/grid/grid_fixture.h"
@@ -218,7 +224,7 @@ TEST_F(BlockGridTest, KindsOutsideTheRangeBecomeAllAndTheKindIsKept) {
   UserSettings.CurBlockFlag = 20;
   {
     CBlockAnalyGrid g;
-    EXPECT_EQ(8, g.m_nKind);   // a stored kind out of range is brought into 0..8
+    EXPECT_EQ(0, g.m_nKind);   // a stored kind out of range shows all sectors
     g.m_nBgnDate = g.m_nEndDate = 20150603;
     g.SetKind(-3);
     EXPECT_EQ(0, g.m_nKind);
@@ -230,6 +236,78 @@ TEST_F(BlockGridTest, KindsOutsideTheRangeBecomeAllAndTheKindIsKept) {
     g.SetKind(1);
   }
   EXPECT_EQ(1, UserSettings.CurBlockFlag);
+}
+
+// A view that records the component notices (5424) it gets.
+class NoticeView : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kUmComponentNotice) {
+      const auto* n = reinterpret_cast<const DWORD*>(wParam);
+      notices.push_back({static_cast<int>(n[1]), static_cast<int>(n[2]), static_cast<int>(n[3])});
+      return 1;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<std::vector<int>> notices;
+};
+
+// The layout unit: its host window "hidef10wnd" (34023) in the container, the hosted grid on the
+// stored kind with short tab names and no title band, Enter opening the cursor's sector through
+// 9025 handed on to the view as 5424, and the quote answers recalculating.
+TEST_F(BlockGridTest, TheLayoutUnitHostsTheGridAndHandsTheSectorOnToItsView) {
+  UserSettings.CurBlockFlag = 1;
+  NoticeView view;
+  ASSERT_TRUE(view.CreateEx(0, nullptr, "view", WS_POPUP, CRect(0, 0, 700, 400), nullptr, 0));
+  UnitCreateInfo info;
+  info.pView = &view;
+  info.nUnitType = 25;
+  info.nSlot = 3;
+  RMREPORT_UNIT unit(info);
+  ASSERT_EQ(1, unit.Show(view.GetSafeHwnd()));
+  CRmReportCtrl* ctrl = unit.Ctrl();
+  ASSERT_TRUE(ctrl->hostWnd && ctrl->hostWnd->GetSafeHwnd());
+  CString text;
+  ctrl->hostWnd->GetWindowText(text);
+  EXPECT_STREQ("hidef10wnd", text.GetString());
+  EXPECT_EQ(static_cast<int>(kIdRmReportWnd), ctrl->hostWnd->GetDlgCtrlID());
+  CBlockAnalyGrid& g = ctrl->grid;
+  EXPECT_EQ(1, g.m_bHosted);
+  EXPECT_EQ(1, g.m_nKind);
+  EXPECT_FALSE(g.HasMainForce());
+  ASSERT_TRUE(g.tabBar && g.tabBar->GetSafeHwnd());
+  ASSERT_EQ(kBlockKinds, g.tabBar->GetItemCount());
+  EXPECT_EQ(std::string(ToTradStr("自定义")), g.tabBar->GetItem(1)->label);
+  EXPECT_EQ(1, g.tabBar->GetCurSel());
+  unit.Arrange(600, 300);
+  {
+    CClientDC dc(ctrl->hostWnd.get());
+    g.Paint(&dc);
+  }
+  EXPECT_EQ(0, g.m_nTitleHeight);
+  // Enter on a custom sector, then on my-stocks: the sector's code, then -1 with 15.
+  for (int r = 0; r < g.rowCount; ++r) {
+    g.curRow = r;
+    ctrl->hostWnd->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  }
+  ASSERT_EQ(static_cast<size_t>(g.rowCount), view.notices.size());
+  std::vector<std::vector<int>> want;
+  for (int r = 0; r < g.rowCount; ++r) {
+    const int code = g.Item(g.rows[r]).code;
+    want.push_back(code == 0 ? std::vector<int>{9025, -1, 15}
+                   : code == 1 ? std::vector<int>{9025, -1, 16}
+                               : std::vector<int>{9025, code - 2, -1});
+  }
+  EXPECT_EQ(want, view.notices);
+  const int builds = g.m_nBuildCount;
+  EXPECT_EQ(1, unit.ProcessMessage(kMsgBlockQuotes, 0, 0));
+  EXPECT_EQ(builds, g.m_nBuildCount);   // a recalculation, not a rebuild
+  EXPECT_EQ(0, unit.ProcessMessage(WM_USER + 7, 0, 0));
+  // A kind command from the tab bar.
+  ctrl->hostWnd->SendMessage(WM_COMMAND, 33169, 0);
+  EXPECT_EQ(2, g.m_nKind);
+  EXPECT_EQ(32, g.rowCount);
+  view.DestroyWindow();
 }
 
 }  // namespace
