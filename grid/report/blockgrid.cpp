@@ -201,15 +201,7 @@ void CBlockAnalyGrid::SetRange(LONG start, LONG end, int flag) {
   const LONG today = GetTodayDate();
   if (start < today) {
     if (LoadRefBars() <= 0) return;
-    const BarRecord* ref = m_RefBars.data();
-    const int n = m_nRefBarCount;
-    if (start < ref[0].lDate) {
-      start = ref[0].lDate;
-    } else {
-      int i = 0;
-      while (i < n && ref[i].lDate < start) ++i;
-      start = i < n ? ref[i].lDate : ref[n - 1].lDate;
-    }
+    start = SnapToTradingDay(m_RefBars.data(), m_nRefBarCount, start);
     if (end < start) end = start;
   } else {
     start = end = today;

@@ -115,15 +115,7 @@ void CIntervalAnalyGrid::SetKind(int kind) {
 
 void CIntervalAnalyGrid::SetInterval(LONG start, LONG end) {
   if (m_nRefBarCount <= 0 || m_RefBars.empty()) return;
-  const BarRecord* ref = m_RefBars.data();
-  const int n = m_nRefBarCount;
-  if (start < ref[0].lDate) {
-    start = ref[0].lDate;
-  } else {
-    int i = 0;
-    while (i < n && ref[i].lDate < start) ++i;
-    start = i < n ? ref[i].lDate : ref[n - 1].lDate;
-  }
+  start = SnapToTradingDay(m_RefBars.data(), m_nRefBarCount, start);
   if (end < start) end = start;
   m_nBgnDate = start;
   m_nEndDate = end;

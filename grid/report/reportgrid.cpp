@@ -219,3 +219,10 @@ std::string ShownReportTitle(const char* title) {
   }
   return s;
 }
+
+LONG SnapToTradingDay(const BarRecord* ref, int n, LONG start) {
+  if (start < ref[0].lDate) return ref[0].lDate;
+  int i = 0;
+  while (i < n && ref[i].lDate < start) ++i;
+  return i < n ? ref[i].lDate : ref[n - 1].lDate;
+}

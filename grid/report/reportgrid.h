@@ -55,3 +55,6 @@ class CReportGrid : public CGridUnit {
 std::vector<BarRecord> ReadReportDayBars(const StockInfo* s);
 // A column title with "%%" shown as "%".
 std::string ShownReportTitle(const char* title);
+// The first of the `count` reference bars dated on or after the start (the first bar for an
+// earlier start, the last for a later one); `count` must be at least 1.
+LONG SnapToTradingDay(const BarRecord* ref, int count, LONG start);
