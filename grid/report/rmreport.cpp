@@ -9,6 +9,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/switchex.h"
+#include "toolkit/tradedatepickdlg.h"
 #include "units/viewmanager.h"
 
 namespace {
@@ -146,9 +147,17 @@ LRESULT CRmReportWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (g.tabBar && g.tabBar->GetSafeHwnd()) g.tabBar->SetCurSel(g.m_nKind);
         return 0;
       }
-      if (id == 33072) g.SetRange(GetTodayDate(), GetTodayDate(), 1);
-      else if (id == 33079) g.OpenSector();
-      // Waits for the trade-date picker of the layouts (33071, "區間熱門板塊").
+      if (id == 33071) {
+        CTradeDatePickDlg dlg(this);
+        dlg.m_bSingleDay = FALSE;
+        dlg.m_lDate1 = g.m_nBgnDate;
+        dlg.m_lDate2 = g.m_nEndDate;
+        if (dlg.DoModal() == IDOK) g.SetRange(dlg.m_lDate1, dlg.m_lDate2, 0);
+      } else if (id == 33072) {
+        g.SetRange(GetTodayDate(), GetTodayDate(), 1);
+      } else if (id == 33079) {
+        g.OpenSector();
+      }
       if (id >= 33066 && id <= 33081) return 0;
       break;
     }
