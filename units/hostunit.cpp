@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "comm/hqprotocol.h"
 #include "comm/sync/timedrefresh.h"
@@ -124,7 +125,7 @@ struct BuiltInComponent {
 };
 const BuiltInComponent kBuiltIn[] = {
     {24, "the company-data text (information and F10 views)"},
-    {25, "the report analysis (quote grids)"},
+    {25, "the sector ranking (quote grids, installed by them)"},
     {28, "the information topics (information views)"},
     {49, "the component container (trading and plug-ins)"},
     {59, "the futures trading (trading and plug-ins)"},
@@ -133,7 +134,14 @@ const BuiltInComponent kBuiltIn[] = {
     {70, "the trading host's units (trading and plug-ins)"},
 };
 
+std::map<int, BuiltInComponentMaker>& BuiltInMakers() {
+  static std::map<int, BuiltInComponentMaker> makers;
+  return makers;
+}
+
 }  // namespace
+
+void SetBuiltInComponentMaker(int unitType, BuiltInComponentMaker maker) { BuiltInMakers()[unitType] = maker; }
 
 CHostUnit::CHostUnit(const UnitCreateInfo* info, const char* moduleName) : CUnitBase(info) {
   const int type = info ? info->nUnitType : 0;
@@ -146,6 +154,10 @@ CHostUnit::CHostUnit(const UnitCreateInfo* info, const char* moduleName) : CUnit
   // The built-in kinds wait for their subsystems' host windows (kBuiltIn); a plug-in kind gets
   // the plain component bound by the module's name.
   if (!builtIn && type >= 100 && type <= 138 && info) m_pComponent = new CComponentUnit(*info, m_szModule);
+  if (builtIn && info) {
+    auto it = BuiltInMakers().find(type);
+    if (it != BuiltInMakers().end() && it->second) m_pComponent = it->second(*info);
+  }
   if (m_pView && m_pView->GetSafeHwnd()) {
     m_pContainer = new CUnitHeaderWnd(this);
     if (!m_pContainer->Create(m_pView)) {

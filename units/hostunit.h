@@ -55,6 +55,11 @@ class CUnitHeaderWnd : public CWnd {
 
 constexpr UINT kIdUnitContainer = 33658;
 
+// The component of a built-in host kind, made by the library that builds it (the grids install
+// the sector-ranking unit of kind 25). Without one the kind shows its placeholder.
+using BuiltInComponentMaker = CComponentUnit* (*)(const UnitCreateInfo& info);
+void SetBuiltInComponentMaker(int unitType, BuiltInComponentMaker maker);
+
 class CHostUnit : public CUnitBase {
  public:
   CHostUnit(const UnitCreateInfo* info, const char* moduleName);

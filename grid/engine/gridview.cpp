@@ -1,5 +1,6 @@
 // CGridView: creation with its unit and timers, the start list, activation, the messages, keys
 // and mouse passed to the unit, the requester ids and answers, the retitle, and the commands.
+#include "grid/report/rmreport.h"
 #include "grid/engine/gridview.h"
 
 #include <algorithm>
@@ -237,6 +238,7 @@ void InstallGridViewHooks() {
   SetViewRowsHook(&ReportViewRows);
   SetGridUnitMaker(&MakeLayoutGridUnit);
   SetRelatedUnitMaker(&MakeRelatedUnit);
+  SetBuiltInComponentMaker(25, [](const UnitCreateInfo& info) -> CComponentUnit* { return new RMREPORT_UNIT(info); });
   SetPeriodRankRunner(&RunPeriodRankDlg);
   InstallZhSortHooks();
   SetGridPresetsBuilder(&BuildAllGridPresets);

@@ -62,27 +62,6 @@ const char* const kKindNames[kQjKinds] = {"涨跌幅度", "换手率排名", "�
 
 constexpr int kShanghaiIndex = 999999, kShenzhenIndex = 399001;
 
-// The title with "%%" shown as "%".
-std::string ShownTitle(const char* title) {
-  std::string s;
-  for (const char* p = title; *p; ++p) {
-    s += *p;
-    if (p[0] == '%' && p[1] == '%') ++p;
-  }
-  return s;
-}
-
-std::vector<BarRecord> ReadDayBars(const StockInfo* s) {
-  std::vector<BarRecord> bars;
-  if (!s || !g_pHqDataMgr) return bars;
-  const int n = g_pHqDataMgr->GetLocalBarCount(s, 4, 1);
-  if (n <= 0) return bars;
-  bars.resize(static_cast<size_t>(n) + 1);   // room for today's bar
-  const int got = g_pHqDataMgr->ReadBarsWithToday(s, bars.data(), n + 1, 4, nullptr, 1);
-  bars.resize(static_cast<size_t>(std::max(got, 0)));
-  return bars;
-}
-
 COLORREF Slot(int slot) { return GetSchemeColor(slot); }
 
 }  // namespace
@@ -136,15 +115,7 @@ void CIntervalAnalyGrid::SetKind(int kind) {
 
 void CIntervalAnalyGrid::SetInterval(LONG start, LONG end) {
   if (m_nRefBarCount <= 0 || m_RefBars.empty()) return;
-  const BarRecord* ref = m_RefBars.data();
-  const int n = m_nRefBarCount;
-  if (start < ref[0].lDate) {
-    start = ref[0].lDate;
-  } else {
-    int i = 0;
-    while (i < n && ref[i].lDate < start) ++i;
-    start = i < n ? ref[i].lDate : ref[n - 1].lDate;
-  }
+  start = SnapToTradingDay(m_RefBars.data(), m_nRefBarCount, start);
   if (end < start) end = start;
   m_nBgnDate = start;
   m_nEndDate = end;
@@ -178,13 +149,13 @@ int CIntervalAnalyGrid::CalculateRows(
   if (store.GetLocalBarCount(ref, 4, 1) < 2 && rowCount > 0 &&
       std::all_of(listItems, listItems + rowCount, [](int i) { return i >= 20000; }))
     ref = store.GetStockByIndex(listItems[0]);
-  m_RefBars = ReadDayBars(ref);
+  m_RefBars = ReadReportDayBars(ref);
   m_nRefBarCount = static_cast<int>(m_RefBars.size());
 
   for (int r = 0; r < kGridUnitMaxRows; ++r) m_Rows[r] = IntervalStatRow{};
 
   const std::vector<BarRecord> sz =
-      ReadDayBars(store.GetStockByIndex(store.GetIndexByNumCode(kShenzhenIndex, 0)));
+      ReadReportDayBars(store.GetStockByIndex(store.GetIndexByNumCode(kShenzhenIndex, 0)));
   const double shTotal = IntervalMarketTotal(m_RefBars.data(), m_nRefBarCount, m_nBgnDate,
                                              m_nEndDate);
   const double szTotal =
@@ -330,7 +301,7 @@ void CIntervalAnalyGrid::PaintHeader(CDC* dc) {
     const int x = GetColumnPos(col, &w);
     // An export writes every column, also those scrolled away.
     if ((w < 1 || x >= gridRect.Width()) && !exportFile) continue;
-    const std::string title = ShownTitle(kDataCols[DataColumn(col)].title);
+    const std::string title = ShownReportTitle(kDataCols[DataColumn(col)].title);
     const bool sorted = col == sortColumn;
     const int arrow = sorted ? charWidth / 2 : 0;
     if (col < fixedCols) {

@@ -1,6 +1,7 @@
 // CReportGrid: the shared parts of the report grids.
 #include "grid/report/reportgrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "datastore/classify/categorylist.h"
 #include "grid/columns/colcatalog.h"
 #include "grid/engine/gridexport.h"
+#include "datastore/hqdatamgr.h"
 #include "grid/engine/hqgrid.h"
 #include "records/stockrecs.h"
 #include "platform/docview/frame.h"
@@ -196,4 +198,31 @@ void CReportGrid::CalculateWithProgress(const std::function<int(const RowStep& s
     return progress.PumpMessages() != FALSE;
   });
   g_bBusyCalc = 0;
+}
+
+std::vector<BarRecord> ReadReportDayBars(const StockInfo* s) {
+  std::vector<BarRecord> bars;
+  if (!s || !g_pHqDataMgr) return bars;
+  const int n = g_pHqDataMgr->GetLocalBarCount(s, 4, 1);
+  if (n <= 0) return bars;
+  bars.resize(static_cast<size_t>(n) + 1);   // room for today's bar
+  const int got = g_pHqDataMgr->ReadBarsWithToday(s, bars.data(), n + 1, 4, nullptr, 1);
+  bars.resize(static_cast<size_t>(std::max(got, 0)));
+  return bars;
+}
+
+std::string ShownReportTitle(const char* title) {
+  std::string s;
+  for (const char* p = title; *p; ++p) {
+    s += *p;
+    if (p[0] == '%' && p[1] == '%') ++p;
+  }
+  return s;
+}
+
+LONG SnapToTradingDay(const BarRecord* ref, int n, LONG start) {
+  if (start < ref[0].lDate) return ref[0].lDate;
+  int i = 0;
+  while (i < n && ref[i].lDate < start) ++i;
+  return i < n ? ref[i].lDate : ref[n - 1].lDate;
 }

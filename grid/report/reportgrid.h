@@ -4,8 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "grid/units/gridunit.h"
+#include "records/barrecord.h"
 
 class CReportGrid : public CGridUnit {
  public:
@@ -47,3 +50,11 @@ class CReportGrid : public CGridUnit {
 
   int m_nDataCols;
 };
+
+// The security's local day bars with today's; empty without a security or a store.
+std::vector<BarRecord> ReadReportDayBars(const StockInfo* s);
+// A column title with "%%" shown as "%".
+std::string ShownReportTitle(const char* title);
+// The first of the `count` reference bars dated on or after the start (the first bar for an
+// earlier start, the last for a later one); `count` must be at least 1.
+LONG SnapToTradingDay(const BarRecord* ref, int count, LONG start);

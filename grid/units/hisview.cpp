@@ -1,5 +1,6 @@
 // CHisView: creation of the four pages, the page switch with each page's first load, the list and
 // report commands, keys, mouse, timers, the export of a page and the view's registration.
+#include "datastore/classify/sessions.h"
 #include "grid/units/hisview.h"
 
 #include <algorithm>
@@ -107,9 +108,8 @@ void HisListOfPacked(WPARAM packed, int* type, int* code) {
 }
 
 CHisView::CHisView() {
-  // Waits for the sector ranking and history indicator sort grids (CBlockAnalyGrid,
-  // CHisIndexSortGrid): their pages show the title alone.
-  sectorGrid = std::make_unique<CReportPageGrid>("板块排行", 0);
+  // Waits for the history indicator sort grid (CHisIndexSortGrid): its page shows the title alone.
+  sectorGrid = std::make_unique<CBlockAnalyGrid>();
   sortGrid = std::make_unique<CReportPageGrid>("历史行情.指标排序", 1);
   strongGrid = std::make_unique<CStrongAnalyGrid>();
   intervalGrid = std::make_unique<CIntervalAnalyGrid>();
@@ -164,8 +164,8 @@ void CHisView::SwitchPage(int p, int kind) {
   if (!pageInited[p]) {
     switch (p) {
       case 0:
-        // Waits for the sector ranking grid (CBlockAnalyGrid): its kind g_nCurBlockFlag and tab.
-        sectorGrid->Activate();
+        sectorGrid->FillTabBar(0);
+        sectorGrid->SetKind(sectorGrid->m_nKind);
         break;
       case 1: sortGrid->SetCategory(listCode, listType); break;
       case 2: strongGrid->SetCategory(listCode, listType); break;
@@ -185,6 +185,8 @@ void CHisView::SwitchPage(int p, int kind) {
     }
   } else if (p == 2) {
     strongGrid->Activate();
+  } else if (p == 0) {
+    sectorGrid->Activate();
   } else {
     static_cast<CReportPageGrid*>(PageGrid(p))->Activate();
   }
@@ -260,6 +262,8 @@ void CHisView::OnDraw(CDC* dc) {
     intervalGrid->Paint(dc);
   else if (g == strongGrid.get())
     strongGrid->Paint(dc);
+  else if (g == sectorGrid.get())
+    sectorGrid->Paint(dc);
   else
     static_cast<CReportPageGrid*>(g)->Paint(dc);
 }
@@ -270,19 +274,20 @@ void CHisView::KeyDown(UINT vk) {
   CGridUnit* g = CurGrid();
   g->OnKey(vk);
   if (vk == VK_RETURN) {
-    // Waits for the sector ranking grid (CBlockAnalyGrid::OpenSector) on page 0.
-    if (page != 0 && GetCurrentSecurity() >= 0) OpenCurrent();
+    if (page == 0) sectorGrid->OpenSector();
+    else if (GetCurrentSecurity() >= 0) OpenCurrent();
   }
 }
 
 void CHisView::OnLButtonDown(UINT, CPoint point) {
   clickedSecurity = -1;
-  if (page == 3 || page == 2) {
+  if (page == 3 || page == 2 || page == 0) {
     CClientDC dc(this);
     if (page == 3) intervalGrid->OnLButtonDown(&dc, point);
-    else strongGrid->OnLButtonDown(&dc, point);
+    else if (page == 2) strongGrid->OnLButtonDown(&dc, point);
+    else sectorGrid->OnLButtonDown(&dc, point);
   }
-  // Waits for the left clicks of the other report grids (pages 0 and 1).
+  // Waits for the left clicks of the history indicator sort (page 1).
   if (page >= 1 && page <= 3) clickedSecurity = CurGrid()->HitTestRow(point.x, point.y);
 }
 
@@ -290,7 +295,8 @@ void CHisView::OnRButtonUp(CPoint point) {
   CClientDC dc(this);
   if (page == 3) intervalGrid->OnRButtonDown(&dc, point);
   if (page == 2) strongGrid->OnRButtonDown(&dc, point);
-  // Waits for the other report grids' row clicks (pages 0 and 1); their menus come up alone.
+  if (page == 0) sectorGrid->OnRButtonDown(&dc, point);
+  // Waits for the history indicator sort's row clicks (page 1); its menu comes up alone.
   CMenu menu;
   if (!menu.LoadMenu(kMenuReport)) return;
   CMenu* sub = menu.GetSubMenu(kPageMenu[page]);
@@ -387,7 +393,7 @@ LRESULT CHisView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;
     case 6041:
-      if (page >= 1 && page <= 3) CurGrid()->UnitProc(6041, wParam, 0);
+      CurGrid()->UnitProc(6041, wParam, 0);
       break;
     default: break;
   }
@@ -420,8 +426,9 @@ BOOL CHisView::PreTranslateMessage(MSG* msg) {
     }
   }
   if (msg->message >= 4074 && msg->message <= 4124) {
-    // Waits for the sector ranking grid (CBlockAnalyGrid::Calculate) on page 0; other pages drop
-    // the statistics answers.
+    // The requested quotes or statistics for the sector ranking; other answers are dropped.
+    if ((msg->message == kMsgBlockQuotes || msg->message == kMsgBlockStat) && pageInited[0])
+      sectorGrid->Calculate(static_cast<int>(msg->message));
     return TRUE;
   }
   if (g_pHoverTip) g_pHoverTip->RelayEvent(msg);
@@ -457,13 +464,32 @@ void CHisView::OnReportCommand(UINT id) {
       // Waits for the history indicator sort (CHisIndexSortGrid::Recalculate) when now on.
       break;
     case 33080:
-      // Waits for the history indicator sort (page 1, CHisIndexSortGrid::Recalculate) and the
-      // sector ranking (page 0, CBlockAnalyGrid::Build); pages 2 and 3 have nothing to redo.
+      // Waits for the history indicator sort (page 1, CHisIndexSortGrid::Recalculate); pages 2
+      // and 3 have nothing to redo.
+      if (page == 0) sectorGrid->Build(1);
       break;
+    case 33079:
+      if (page == 0) sectorGrid->OpenSector();
+      break;
+    case 33072:
+      if (page == 0) sectorGrid->SetRange(GetTodayDate(), GetTodayDate(), 1);
+      break;
+    case 33071: {
+      if (page != 0) break;
+      CTradeDatePickDlg dlg(this);
+      dlg.m_bSingleDay = FALSE;
+      dlg.m_lDate1 = sectorGrid->m_nBgnDate;
+      dlg.m_lDate2 = sectorGrid->m_nEndDate;
+      if (dlg.DoModal() == IDOK) sectorGrid->SetRange(dlg.m_lDate1, dlg.m_lDate2, 0);
+      break;
+    }
     default:
-      // Waits for the report grids of pages 0 to 2: the trading day (33066..33068), the sector
-      // ranges (33071, 33072), the indicators
-      // (33078, 33081) and the sector's opening (33079).
+      if (id >= 33167 && id <= 33175) {
+        if (page == 0) sectorGrid->SetKind(static_cast<int>(id) - 33167);
+        break;
+      }
+      // Waits for the history indicator sort of page 1: the trading day (33066..33068) and the
+      // indicators (33078, 33081).
       break;
   }
 }
@@ -473,7 +499,7 @@ BOOL CHisView::RunCommand(UINT id) {
     OnPageCommand(id);
     return TRUE;
   }
-  if (id >= kHisReportCmdFirst && id <= kHisReportCmdLast) {
+  if ((id >= kHisReportCmdFirst && id <= kHisReportCmdLast) || (id >= 33167 && id <= 33175)) {
     OnReportCommand(id);
     return TRUE;
   }

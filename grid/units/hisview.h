@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "grid/report/blockgrid.h"
 #include "grid/report/intervalgrid.h"
 #include "grid/report/strongrid.h"
 #include "grid/units/reportpage.h"
@@ -66,7 +67,8 @@ class CHisView : public CView {
   int keyPending = 0;
   int prevPage = -1;
   int page = 0;
-  std::unique_ptr<CReportPageGrid> sectorGrid, sortGrid;
+  std::unique_ptr<CBlockAnalyGrid> sectorGrid;
+  std::unique_ptr<CReportPageGrid> sortGrid;
   std::unique_ptr<CStrongAnalyGrid> strongGrid;
   std::unique_ptr<CIntervalAnalyGrid> intervalGrid;
   int intervalKind = 0;
