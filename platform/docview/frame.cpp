@@ -521,6 +521,8 @@ END_MESSAGE_MAP()
 
 CControlBar::CControlBar() = default;
 CControlBar::~CControlBar() {
+  // A bar whose object goes before its window leaves no pointer to itself in its dock bar.
+  if (m_pDockBar) m_pDockBar->RemoveControlBar(this);
   if (m_pDockSite) m_pDockSite->RemoveControlBar(this);
   delete m_pDockContext;
 }

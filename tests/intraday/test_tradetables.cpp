@@ -215,10 +215,10 @@ TEST_F(TradeTables, MinuteTableGapsLabelsAndNewMinutes) {
   u.UnitProc(kUmAnswer, 0, 0);
   ASSERT_EQ(3, u.m_nRowCount);
   const ZstMinuteRec* m = u.Minutes();
-  EXPECT_EQ(571, m[0].nMinute);          // stamped 09:31, labelled 09:30
-  EXPECT_FLOAT_EQ(10.0f, m[0].fPrice);   // no trade yet: the previous close
-  EXPECT_FLOAT_EQ(10.3f, m[2].fPrice);   // the current minute from the snapshot
-  EXPECT_EQ(400u, m[2].dwVolume);        // the day's volume less the minutes before
+  EXPECT_EQ(571, +m[0].nMinute);          // stamped 09:31, labelled 09:30
+  EXPECT_FLOAT_EQ(10.0f, +m[0].fPrice);   // no trade yet: the previous close
+  EXPECT_FLOAT_EQ(10.3f, +m[2].fPrice);   // the current minute from the snapshot
+  EXPECT_EQ(400u, +m[2].dwVolume);        // the day's volume less the minutes before
   EXPECT_EQ(2, u.m_nLastRow);
   // A tick within the minute does nothing; the first of a new minute adds a row.
   u.UnitProc(kUmTimer, 4369, 0);
