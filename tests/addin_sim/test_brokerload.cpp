@@ -19,6 +19,11 @@
 namespace {
 
 constexpr long kBoundKb = 32 * 1024;   // the program's resident high-water mark
+constexpr double kPhaseSeconds = 150;   // a phase still running this long has stalled
+
+double Since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
 
 int Connect(int port) {
   int err = 0;
@@ -63,8 +68,9 @@ TEST(BrokerLoad, ManyConnectionsInSequenceAndAtOnceStayWithinTheBound) {
     ASSERT_GE(fd, 0) << i;
     served += Answer(fd) == notLoggedIn;
     closesocket(fd);
+    ASSERT_LT(Since(t0), kPhaseSeconds) << "stalled after " << i + 1 << " connections, " << served << " served";
   }
-  double sequenceSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  double sequenceSeconds = Since(t0);
   EXPECT_EQ(served, 50000);
   const long afterSequenceKb = sim.PeakKb();
 
@@ -80,10 +86,12 @@ TEST(BrokerLoad, ManyConnectionsInSequenceAndAtOnceStayWithinTheBound) {
     std::string text = Answer(fd);
     sessions += text == notLoggedIn;
     refused += text == full;
+    if (Since(t0) > kPhaseSeconds) break;
   }
   const int threadsAtOnce = sim.Threads();
   for (int fd : fds) closesocket(fd);
-  double onceSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  double onceSeconds = Since(t0);
+  EXPECT_LT(onceSeconds, kPhaseSeconds) << sessions << " sessions and " << refused << " refusals read";
   EXPECT_EQ(sessions + refused, 2000);
   EXPECT_LE(sessions, 256);
   EXPECT_GE(sessions, 200);

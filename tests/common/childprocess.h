@@ -73,10 +73,25 @@ class ChildProcess {
     WaitFor("\x01never");
     return Reap();
   }
-  // The exit code, or minus the signal that ended it.
-  int Stop(int sig) {
+  // The exit code, or minus the signal that ended it; a program still running `withinMs` after
+  // the signal is killed and reported as kNotStopped.
+  static constexpr int kNotStopped = -1000;
+  int Stop(int sig, int withinMs = 20000) {
     kill(pid, sig);
-    return Reap();
+    for (int waited = 0; sig != SIGKILL && waited < withinMs; waited += 10) {
+      int status = 0;
+      pid_t r = waitpid(pid, &status, WNOHANG);
+      if (r == pid) {
+        pid = -1;
+        return Code(status);
+      }
+      if (r < 0) return -1;
+      usleep(10000);
+    }
+    if (sig == SIGKILL) return Reap();
+    kill(pid, SIGKILL);
+    Reap();
+    return kNotStopped;
   }
   // A number of its /proc status ("VmHWM:" in KiB, "Threads:"), -1 when missing.
   long Status(const std::string& key) const {
@@ -100,6 +115,9 @@ class ChildProcess {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     pid = -1;
+    return Code(status);
+  }
+  static int Code(int status) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? -WTERMSIG(status) : -1;
   }
 };

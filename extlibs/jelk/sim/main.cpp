@@ -7,6 +7,8 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -14,8 +16,6 @@
 #include "extlibs/jelk/sim/brokerserver.h"
 
 namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
 
 // The largest balance an account may be given (10^12 yuan).
 constexpr long long kMaxFunds = 1000000000000LL * kUnit;
@@ -120,6 +120,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "brokersim: %llu open files allowed, fewer than the sessions need\n",
                    (unsigned long long)files.rlim_cur);
   }
+  // The stop signals are blocked before any thread starts, so each thread inherits the mask and
+  // the signal waits for sigwait below: a handler might run on a serving thread while the main
+  // thread slept on.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   CQuoteFeed quotes(quoteHost, (int)quotePort);
   CBrokerService service(&store, &quotes, policy);
   int listed = service.RefreshContracts();
@@ -134,11 +142,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brokersim: cannot listen on %s:%lld: %s\n", bind.c_str(), port, error.c_str());
     return 1;
   }
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
   std::fprintf(stderr, "brokersim: serving %s on %s:%d%s, quotes from %s:%lld\n", db.c_str(),
                bind.c_str(), server.Port(), tls.Loaded() ? " (TLS)" : "", quoteHost.c_str(), quotePort);
-  while (!g_stop) ::pause();
+  int sig = 0;
+  sigwait(&stopSignals, &sig);
   server.Stop();
   return 0;
 }
