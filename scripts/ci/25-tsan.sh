@@ -18,7 +18,7 @@ tests=(
   test_login_road
   test_alerts_calcworker test_alerts_manager test_alerts_radar
   test_brokersim test_brokerlink
-  test_storesync
+  test_storesync test_sectors_download test_datastore_exdaypkg
   test_platform_sync test_platform_docview
 )
 
