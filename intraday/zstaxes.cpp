@@ -130,6 +130,7 @@ void ZST_UNIT::PaintAxis(CDC* dc, int xo, int yo, int kind, BOOL cursor, int at)
     }
     if (cursor && !(IsServerOnline() && !m_bMinuteLineArrived)) {
       const CRect box(xo + at - offset - 2, yo, xo + at, yo + 18);
+      m_rcAxisCursor = box;
       g_DrawToolkit.FillSolid(dc, box.left, box.top, box.right, box.bottom, Scheme(10));
       g_DrawToolkit.DrawRect(dc, box.left, box.top, box.right - 1, box.bottom - 1);
       g_DrawToolkit.TextOutF(dc, box.left + 1, box.top + 1, Scheme(9), "%s",
@@ -310,6 +311,7 @@ void ZST_UNIT::PaintAxis(CDC* dc, int xo, int yo, int kind, BOOL cursor, int at)
     text = Trimmed(buf);
     if (!text.empty()) {
       const int x = xo + L.plotRight;
+      m_rcAxisCursor.SetRect(x, at + yo - 16, x + m_nRightAxis, at + yo);
       g_DrawToolkit.FillSolid(dc, x, at + yo - 16, x + m_nRightAxis, at + yo, Scheme(10));
       g_DrawToolkit.DrawRect(dc, x, at + yo - 16, x + m_nRightAxis - 1, at + yo - 1);
       g_DrawToolkit.TextOutF(dc, x + 2, at + yo - 15, Scheme(9), "%s", text.c_str());
@@ -353,8 +355,21 @@ void ZST_UNIT::PaintAxisBand(CDC* target, int kind, BOOL cursor, int at) {
     mem.SetBkMode(TRANSPARENT);
     CFont* font = g_DrawToolkit.SelectFont(&mem, 1);
     CPen* pen = g_DrawToolkit.SelectPen(&mem, 0);
-    PaintAxis(&mem, xo, yo, kind, cursor, kind == 0 ? at : at);
-    dc->BitBlt(tx, ty, cw, ch, &mem, 0, 0, SRCCOPY);
+    m_rcAxisCursor.SetRectEmpty();
+    PaintAxis(&mem, xo, yo, kind, cursor, at);
+    if (!target && kind != 1) {
+      // On the window only the label that went and the one that came are sent to the screen:
+      // the rest of the band is what the chart's paint left there.
+      CRect& shown = m_rcBandLabel[kind == 0 ? 0 : 1];
+      const CRect band(0, 0, cw, ch);
+      for (CRect r : {shown, m_rcAxisCursor}) {
+        if (!r.IntersectRect(&r, &band)) continue;
+        dc->BitBlt(tx + r.left, ty + r.top, r.Width(), r.Height(), &mem, r.left, r.top, SRCCOPY);
+      }
+      shown = m_rcAxisCursor;
+    } else {
+      dc->BitBlt(tx, ty, cw, ch, &mem, 0, 0, SRCCOPY);
+    }
     g_DrawToolkit.RestorePen(&mem, pen);
     g_DrawToolkit.RestoreFont(&mem, font);
     mem.SelectObject(old);

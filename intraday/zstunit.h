@@ -226,6 +226,8 @@ class ZST_UNIT : public CZstChart {
   int m_nCrossX = 0, m_nCrossY = 0;        // where it stands (unit coordinates)
   int m_bXorShown = 0;                     // its XOR lines stand on m_pCrossDC
   CDC* m_pCrossDC = nullptr;               // the DC they were drawn on (null: the window)
+  CRect m_rcAxisCursor;                    // the cursor label PaintAxis drew last (its DC's coordinates)
+  CRect m_rcBandLabel[2];                  // the time and right-axis labels shown in the window
   int m_nKeyPosition = 0;                  // 1-based minute of the keyboard cursor
   int m_bKeyPositionSet = 0;
   // Mouse.

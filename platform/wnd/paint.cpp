@@ -102,13 +102,23 @@ void ReshapeIfKeyed(WndState* st) {
   ApplyShape(st);
 }
 
+// The client region each window DC sent to the screen, kept for one window a test names.
+HWND g_shownLogWindow = nullptr;
+QRegion g_shownLog;
+
+void LogShown(WndState* st, const QRegion& r) {
+  if (st->hwnd == g_shownLogWindow) g_shownLog += r;
+}
+
 void ShowBackingRect(WndState* st, const QRect& r) {
+  LogShown(st, r);
   if (!st->widget || g_inQtPaint == st) return;
   st->widget->update(r.translated(ClientOffsetInWidget(st)));
   ReshapeIfKeyed(st);
 }
 
 void ShowBackingRegion(WndState* st, const QRegion& r) {
+  LogShown(st, r);
   if (!st->widget || g_inQtPaint == st) return;
   st->widget->update(r.translated(ClientOffsetInWidget(st)));
   ReshapeIfKeyed(st);

@@ -237,6 +237,8 @@ void ResizeBacking(WndState* st);
 QImage& Backing(WndState* st);
 void ShowBackingRect(WndState* st, const QRect& clientRect);
 void ShowBackingRegion(WndState* st, const QRegion& clientRegion);
+extern HWND g_shownLogWindow;   // whose shown region is logged (QelTest::LogShownRegion)
+extern QRegion g_shownLog;
 void DropDirty(WndState* st);
 void AddDirty(HWND h);           // into the list of windows with something to paint
 void PaintNonClient(WndState* st, QPainter& p);

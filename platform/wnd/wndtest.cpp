@@ -118,6 +118,17 @@ QImage RenderWholeWindow(HWND h) {
 
 void Pump() { QelPumpMessages(); }
 
+void LogShownRegion(HWND h) {
+  qelwnd::g_shownLogWindow = h;
+  qelwnd::g_shownLog = QRegion();
+}
+
+QRegion TakeShownRegion() {
+  QRegion r = qelwnd::g_shownLog;
+  qelwnd::g_shownLog = QRegion();
+  return r;
+}
+
 void MouseMove(HWND h, int x, int y, Qt::MouseButtons held, Qt::KeyboardModifiers mods) {
   SendMouse(QEvent::MouseMove, h, x, y, Qt::NoButton, held | g_buttons, mods);
 }

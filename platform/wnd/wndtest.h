@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <Qt>
 
 #include "platform/win/winuser.h"
@@ -30,6 +31,10 @@ QImage RenderWindow(HWND hWnd);
 QImage RenderWholeWindow(HWND hWnd);
 // Runs what is pending: sent and posted messages, platform events, paints.
 void Pump();
+// Logs the client region that window DCs and paints of hWnd send to the screen (NULL: none);
+// TakeShownRegion returns what was sent since the last call and starts again.
+void LogShownRegion(HWND hWnd);
+QRegion TakeShownRegion();
 
 // Mouse input at client coordinates of hWnd, through the platform's events.
 void MouseMove(HWND hWnd, int x, int y, Qt::MouseButtons held = Qt::NoButton,

@@ -22,6 +22,7 @@
 #include "platform/sys/module.h"
 #include "platform/sys/resource.h"
 #include "platform/wnd/wndimpl.h"
+#include "platform/wnd/wndtest.h"
 #include "tests/common/golden.h"
 #include "tests/intraday/zsttest.h"
 #include "tests/toolkit/toolkit_canvas.h"
@@ -427,6 +428,58 @@ TEST_F(ZstPaint, TheCrosshairIsDrawnAndErasedInXor) {
   EXPECT_EQ(first, c.img);
   u.HideCrosshair(&c.dc);
   EXPECT_EQ(before, c.img);
+}
+
+// On the window, a move sends to the screen the two cross-hairs' strips, the readouts and the
+// labels that went and came on the time and right axes, not the whole bands under the plot and
+// beside it; and what the window shows is what painting the chart with the cursor there shows.
+TEST_F(ZstPaint, ACrosshairMoveOnTheWindowShowsOnlyWhatChanged) {
+  CWnd view;
+  ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(0), "view", WS_POPUP | WS_VISIBLE, 0, 0, kW, kH,
+                            nullptr, nullptr));
+  PaintUnit u(&s_, 3);
+  u.Fill(120);
+  u.m_pView = &view;
+  {
+    CDC* dc = view.GetDC();
+    u.PaintPicture(dc);
+    view.ReleaseDC(dc);
+  }
+  const ZstLayout& L = u.m_Layout;
+  const int y = (L.plotTop + L.priceBottom) / 2;
+  u.m_bCursorOn = 1;
+  u.DrawCrosshair(nullptr, 200, y, FALSE);
+  QelTest::LogShownRegion(view.GetSafeHwnd());
+  u.DrawCrosshair(nullptr, 260, y + 40, FALSE);
+  const QRegion shown = QelTest::TakeShownRegion();
+  QelTest::LogShownRegion(nullptr);
+  ASSERT_FALSE(shown.isEmpty());
+  const QRect timeBand(0, L.plotBottom + 1, kW - u.m_nRightAxis, 17);
+  const QRect rightBand(L.plotRight + 1, 0, u.m_nRightAxis - 1, kH - 18);
+  auto area = [](const QRegion& r) {
+    long long a = 0;
+    for (const QRect& q : r) a += (long long)q.width() * q.height();
+    return a;
+  };
+  // The labels are a few dozen pixels wide; the bands are the chart's width and height.
+  EXPECT_LT(area(shown & timeBand), area(QRegion(timeBand)) / 4);
+  EXPECT_LT(area(shown & rightBand), area(QRegion(rightBand)) / 4);
+  // The old time label's place is shown again, the new one is shown.
+  EXPECT_TRUE(shown.contains(QPoint(198, L.plotBottom + 8)));
+  EXPECT_TRUE(shown.contains(QPoint(258, L.plotBottom + 8)));
+
+  Canvas c(kW, kH);
+  PaintUnit ref(&s_, 3);
+  ref.Fill(120);
+  ref.PaintPicture(&c.dc);
+  ref.m_bCursorOn = 1;
+  ref.DrawCrosshair(&c.dc, 260, y + 40, FALSE);
+  const QImage screen = QelTest::RenderWindow(view.GetSafeHwnd());
+  EXPECT_EQ(c.img.copy(timeBand), screen.copy(timeBand));
+  EXPECT_EQ(c.img.copy(rightBand), screen.copy(rightBand));
+  u.HideCrosshair(nullptr);
+  u.m_pView = nullptr;
+  view.DestroyWindow();
 }
 
 TEST_F(ZstPaint, TheReadoutsFollowTheCursor) {
