@@ -165,7 +165,9 @@ TEST_F(ZstPaint, EveryAreaTypePaintsItsPriceLine) {
     EXPECT_GT(found, 0) << k.area << " " << k.s->Code;
     u.DrawCrosshair(&c.dc, (L.plotLeft + L.plotRight) / 2, (L.plotTop + L.priceBottom) / 2, FALSE);
     u.HideCrosshair(&c.dc);
-    if (k.area < 50) EXPECT_EQ(before, c.img) << k.area << " " << k.s->Code;
+    if (k.area < 50) {
+      EXPECT_EQ(before, c.img) << k.area << " " << k.s->Code;
+    }
   }
 }
 
