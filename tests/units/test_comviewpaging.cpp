@@ -17,6 +17,7 @@
 #include "app/util/tradstr.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/datastore/datastore_fixture.h"
@@ -404,12 +405,23 @@ TEST(MultiCells, ACountWithoutAGridShapeTakesTheTwoByTwoGrid) {
 TEST_F(FixedViewTest, StaleSecuritiesAreTheHomeOnesWithOldRecords) {
   StockInfo* s = g_pHqDataMgr->GetStockByIndex(view->GetCurrentSecurity());
   ASSERT_TRUE(s);
-  s->wL2Arrive20 = 0;       // never arrived
-  s->wL2Arrive110 = 65000;  // just now, seconds of the day less 21600 (late evening)
+  // At 10:00:00 (the host not connected: the local clock), a record never arrived is stale and
+  // one that came 10 s ago (its stamp the seconds of the day less 21600) is not.
+  SetLocalTimeSource([](SYSTEMTIME* t) {
+    *t = SYSTEMTIME{};
+    t->wYear = 2024;
+    t->wMonth = 1;
+    t->wDay = 5;
+    t->wHour = 10;
+  });
+  s->wL2Arrive20 = 0;
+  s->wL2Arrive110 = 36000 - 21600 - 10;
   int list[80];
   EXPECT_EQ(1, view->CollectStaleSecurities(list, 80, 0));
   EXPECT_EQ(view->GetCurrentSecurity(), list[0]);
+  EXPECT_EQ(0, view->CollectStaleSecurities(list, 80, 1));
   EXPECT_EQ(0, view->CollectStaleSecurities(list, 0, 0));
+  SetLocalTimeSource(nullptr);
 }
 
 // The slot under a point, the splitters' grips and the hot corners of the 1024 x 768 screens;
