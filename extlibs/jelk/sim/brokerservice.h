@@ -16,7 +16,7 @@
 
 // What a failed login costs (brokersim's options, docs/trading-host.md).
 struct LoginPolicy {
-  int maxFailures = 5;        // failed logins of one account in a row that lock it ...
+  int maxFailures = 3;        // failed logins of one account in a row that lock it ...
   int lockSeconds = 300;      // ... for this long
   int failureDelayMs = 1000;  // a failed login is answered after this
 };
