@@ -12,6 +12,7 @@
 #include "app/settings/brokerpages.h"
 #include "app/util/tradstr.h"
 #include "extlibs/yeltor/yeltor.h"
+#include "frame/extmarketmenu.h"
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
 #include "trade/modulehost.h"
@@ -294,8 +295,7 @@ void CMyCaptionBar::BuildMenuButtons() {
   if (!m_menu.LoadMenu(m_nMenuId)) return;
   m_menu.LoadToolBarIcons(128);
   if (g_Personal == 13) m_menu.RemoveMenuItem(6, MF_BYPOSITION);
-  // Waits for the frame's dynamic menus: the deep-analysis, extended-market, strategy-trading and
-  // custom web menus inserted by position.
+  InsertMenus();
   const int n = m_menu.GetMenuItemCount();
   const COLORREF frameTL = CDrawModule::GetSkinColor(AfxGetResourceHandle(), "IDR_COLOR", "MyCaptionBar_MenuBt", 0);
   const COLORREF frameBR = CDrawModule::GetSkinColor(AfxGetResourceHandle(), "IDR_COLOR", "MyCaptionBar_MenuBt", 1);
@@ -322,6 +322,42 @@ void CMyCaptionBar::BuildMenuButtons() {
   }
   LayoutMenuButtons();
   Invalidate();
+}
+
+void CMyCaptionBar::InsertMenus() {
+  HMENU menu = m_menu.GetSafeHmenu();
+  // Waits for the frame's dynamic-menu builders: the deep-analysis menu (position 2, " 深度 ",
+  // then the extended-market menu at 5) and the strategy-trading menu (" 策略交易 ", after it).
+  UINT at = 4;
+  m_nDsMenu = -1;
+  if (g_HasDS) {
+    HMENU ds = ::CreatePopupMenu();
+    CMenu items;
+    items.Attach(ds);
+    AppendExtMarketMenuItems(&items, FALSE);
+    items.Detach();
+    const char* name = g_DSOEMName[0] ? g_DSOEMName : "扩展行情";
+    at = std::min<UINT>(at, static_cast<UINT>(::GetMenuItemCount(menu)));
+    if (m_menu.InsertMenuItem(at, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(ds), ToTradStr(name)))
+      m_nDsMenu = static_cast<int>(at++);
+    else
+      ::DestroyMenu(ds);
+  }
+  // The custom web menus, with their titles, when their lists hold entries; an entry without a
+  // name is a separator.
+  for (int k = 0; k < 2; ++k) {
+    const WebPageMenu& w = g_WebPageMenu[k];
+    if (w.count <= 0) continue;
+    HMENU popup = ::CreatePopupMenu();
+    const UINT first = k == 0 ? kCmdWebPageMenu1 : kCmdWebPageMenu2;
+    for (int i = 0; i < w.count && i < kWebPageMax; ++i) {
+      if (w.entry[i].name[0]) ::AppendMenuA(popup, MF_STRING, first + static_cast<UINT>(i), w.entry[i].name);
+      else ::AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+    }
+    at = std::min<UINT>(at, static_cast<UINT>(::GetMenuItemCount(menu)));
+    if (m_menu.InsertMenuItem(at, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), w.title)) ++at;
+    else ::DestroyMenu(popup);
+  }
 }
 
 void CMyCaptionBar::LayoutMenuButtons() {
@@ -521,7 +557,15 @@ void CMyCaptionBar::OpenMenuPopup(int index) {
     GetMenuButton(index)->SetCheck(0);
     return;
   }
-  // Waits for the frame's dynamic-menu builders (FillDynamicMenu): the popups open as loaded.
+  // The extended-market menu follows the markets configured now.
+  if (index == m_nDsMenu) {
+    while (::GetMenuItemCount(popup) > 0) ::DeleteMenu(popup, 0, MF_BYPOSITION);
+    CMenu items;
+    items.Attach(popup);
+    AppendExtMarketMenuItems(&items, FALSE);
+    items.Detach();
+  }
+  // Waits for the frame's dynamic-menu builders (FillDynamicMenu): the other popups open as loaded.
   m_hTrackPopup = popup;
   const HWND self = m_hWnd;
   ::TrackPopupMenu(popup, TPM_LEFTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, r.left, r.bottom, 0, main->GetSafeHwnd(),

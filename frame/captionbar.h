@@ -19,6 +19,8 @@ constexpr UINT kCaptionBarId = 0xE805;
 constexpr int kCaptionHeight = 24;
 constexpr UINT kMsgCaptionMenuEnd = 1224;    // a menu loop ended or the main window deactivated
 constexpr UINT kCaptionMenuButtonBase = 1000;
+// The items of the two custom web menus (entry i of each list).
+constexpr UINT kCmdWebPageMenu1 = 34201, kCmdWebPageMenu2 = 34241;
 constexpr UINT kCaptionClose = 9601, kCaptionRestore = 9602, kCaptionMinimize = 9603,
                kCaptionMaximize = 9608;
 constexpr UINT kCaptionButtonBase = 9660;     // BT0 to BT5
@@ -107,6 +109,9 @@ class CMyCaptionBar : public CDialogBar {
   void OnMenuEnd();
   void Paint(CDC* dc);
   void BuildMenuButtons();
+  // The popups inserted by position into the menu copy (owned by it): the extended-market menu
+  // and the two custom web menus.
+  void InsertMenus();
   void LayoutMenuButtons();
   CSkinButton* MakeButton(UINT id, const char* text, int style, const char* normal, const char* pressed,
                           const char* hover, BOOL visible);
@@ -138,6 +143,7 @@ class CMyCaptionBar : public CDialogBar {
   BOOL m_bDragging = FALSE;
   CPoint m_ptLast;
   int m_nChecked = -1;   // the menu button whose popup is open or asked for
+  int m_nDsMenu = -1;    // the position of the extended-market menu, -1 without it
   CMyWebBrowser* m_pTopPage = nullptr;
   BOOL m_bTopNavigated = FALSE;
 };

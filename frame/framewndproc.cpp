@@ -14,6 +14,7 @@
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
 #include "frame/framewndproc.h"
+#include "frame/captionbar.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
 #include "platform/docview/view.h"
@@ -112,6 +113,17 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   *result = 0;
   if (HandleClipboardMessage(message, wParam, lParam)) return TRUE;
+  // The caption bar's title colour follows the activation: it is repainted at once. A menu loop
+  // that ends and a deactivation tell the bar (its open menu button).
+  if ((message == WM_ACTIVATE || message == WM_EXITMENULOOP) && m_pCaptionBar && m_pCaptionBar->GetSafeHwnd()) {
+    if (message == WM_ACTIVATE) {
+      m_pCaptionBar->Invalidate(FALSE);
+      m_pCaptionBar->UpdateWindow();
+    }
+    if (message == WM_EXITMENULOOP || LOWORD(wParam) == WA_INACTIVE)
+      m_pCaptionBar->PostMessage(kMsgCaptionMenuEnd, 0, 0);
+    return FALSE;
+  }
   if (message == kMsgStateRefresh) {
     if (wParam >= 2 && wParam <= 4) {
       static const int kMode[] = {1, 0, 2};

@@ -27,6 +27,7 @@
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
 #include "comm/commmsg.h"
+#include "app/settings/brokerpages.h"
 #include "frame/captionbar.h"
 #include "frame/mydockbar.h"
 #include "frame/statuswnd.h"
@@ -172,6 +173,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_UPDATE_COMMAND_UI(kCmdConnectInfo, OnUpdateConnectInfo)
   ON_COMMAND(kCmdServerNotice, OnServerNotice)
   ON_COMMAND_RANGE(kCmdInfoSearchFirst, kCmdInfoSearchLast, OnInfoCentreSearch)
+  ON_COMMAND_RANGE(kCmdWebPageMenu1, kCmdWebPageMenu2 + kWebPageMax - 1, OnWebPageMenu)
   ON_MESSAGE(kMsgUrgentPage, OnUrgentNotice)
   ON_MESSAGE(kMsgResearchReports, OnResearchReports)
 END_MESSAGE_MAP()

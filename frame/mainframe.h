@@ -267,6 +267,8 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnUpdateConnectInfo(CCmdUI* ui);
   afx_msg void OnServerNotice();
   afx_msg void OnInfoCentreSearch(UINT id);
+  // 34201 to 34240 and 34241 to 34280: an entry of the custom web menus.
+  afx_msg void OnWebPageMenu(UINT id);
   afx_msg LRESULT OnUrgentNotice(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnResearchReports(WPARAM wParam, LPARAM lParam);
   // The quote host is connected and [INFOHOST] Info and usercomm [Other] AutoConnectIn are set.

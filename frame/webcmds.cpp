@@ -5,8 +5,11 @@
 #include <memory>
 
 #include "app/appdirs.h"
+#include "app/embui.h"
+#include "app/settings/brokerpages.h"
 #include "comm/hostconnect.h"
 #include "datastore/hqdatamgr.h"
+#include "frame/captionbar.h"
 #include "frame/innerurl.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
@@ -90,6 +93,14 @@ LRESULT CMainFrame::OnPopupBrowser(WPARAM, LPARAM) {
   PendingPageParams& p = PendingPages();
   OpenPopupBrowser(TRUE, p.popupTitle, p.popupUrl, p.popupWidth, p.popupHeight);
   return 0;
+}
+
+void CMainFrame::OnWebPageMenu(UINT id) {
+  const int list = id >= kCmdWebPageMenu2 ? 1 : 0;
+  const UINT i = id - (list ? kCmdWebPageMenu2 : kCmdWebPageMenu1);
+  const WebPageMenu& w = g_WebPageMenu[list];
+  if (i >= static_cast<UINT>(w.count) || i >= static_cast<UINT>(kWebPageMax) || !w.entry[i].url[0]) return;
+  OpenURL(m_hWnd, w.entry[i].url, EmbUiSettings.MainWebPageInsideOpen);
 }
 
 void InstallWebHooks() {

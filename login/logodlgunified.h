@@ -152,6 +152,8 @@ class CLogoDlgUnified : public CLogoDlg {
   void Refuse(const char* text, CWnd* focus, UINT icon = MB_ICONINFORMATION);
   int StartTradeLogin(int wparam, short kind, const CString& account, const CString& password);
   void FinishTradeLogin(short kind, const CString& account, int method);
+  // The SMS dialog for a locked account; after the unlock the password is asked again.
+  void UnlockBySms(const std::string& phoneId, const std::string& maskedPhone);
 
   HMODULE m_hResModule = nullptr;
   BOOL m_bAddAccount;

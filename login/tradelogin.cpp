@@ -78,6 +78,15 @@ std::string GetTradeLoginRefusal() {
   return std::string(buf.data());
 }
 
+bool GetTradeLockInfo(std::string* phoneId, std::string* maskedPhone) {
+  if (!g_ModuleEntry.pJelk_GetLockInfo) return false;
+  char id[128] = {}, masked[64] = {};
+  bool locked = g_ModuleEntry.pJelk_GetLockInfo(id, sizeof id, masked, sizeof masked) == 1 && id[0];
+  if (phoneId) *phoneId = locked ? id : "";
+  if (maskedPhone) *maskedPhone = locked ? masked : "";
+  return locked;
+}
+
 std::string GetTradeUserText() {
   if (!g_ModuleEntry.pJelk_GetRightInfo) return std::string();
   char text[256] = {};

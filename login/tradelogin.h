@@ -59,6 +59,9 @@ void WipeRecord(TradeLoginRecord* r);
 int HandTradeLogin(const TradeLoginRecord* records, int count, int flag);
 // The trading host's refusal text (empty when it gave none).
 std::string GetTradeLoginRefusal();
+// After a refusal of a locked account that SMS can unlock: true with the phone id and the
+// masked phone.
+bool GetTradeLockInfo(std::string* phoneId, std::string* maskedPhone);
 // The account text the trading host reports after a login (at most 254 characters).
 std::string GetTradeUserText();
 

@@ -23,6 +23,8 @@
 #include "login/loginstate.h"
 #include "login/logodlgunified.h"
 #include "login/savedaccounts.h"
+#include "login/smsverifydlg.h"
+#include "login/tradelogin.h"
 #include "platform/wnd/winapi.h"
 
 TradeLoginRecord MakeUnifiedLoginRecord(const UnifiedLoginInput& in, int* kind27) {
@@ -233,9 +235,28 @@ int CLogoDlgUnified::StartTradeLogin(int wparam, short kind, const CString& acco
       Invalidate(FALSE);
     }
     m_password.SetFocus();
+    // A locked account whose bound phone can unlock it: the SMS dialog.
+    std::string phoneId, masked;
+    if (ok == 0 && GetTradeLockInfo(&phoneId, &masked)) UnlockBySms(phoneId, masked);
     return 0;
   }
   return 1;
+}
+
+void CLogoDlgUnified::UnlockBySms(const std::string& phoneId, const std::string& maskedPhone) {
+  CSmsVerifyDlg dlg(this);
+  dlg.m_strMobile = phoneId;
+  char prompt[160];
+  std::snprintf(prompt, sizeof prompt, "您的帐号已锁定，验证码将发送到手机%s，输入验证码即可解锁。",
+                maskedPhone.c_str());
+  dlg.m_strPrompt = prompt;
+  dlg.m_strSecond = "验证码5分钟内有效";
+  dlg.m_nResendPeriod = 300;
+  if (dlg.DoModal() == IDOK) {
+    WipeText(dlg.m_strCode);
+    m_password.SetText("");
+    SetStatusText("帐号已解锁，请重新输入密码登录");
+  }
 }
 
 void CLogoDlgUnified::FinishTradeLogin(short kind, const CString& account, int method) {

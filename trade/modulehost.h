@@ -54,6 +54,7 @@ struct ModuleEntryPointers {
   decltype(&Jelk_Login) pJelk_Login = nullptr;
   decltype(&Jelk_Login2) pJelk_Login2 = nullptr;
   decltype(&Jelk_GetLoginRet) pJelk_GetLoginRet = nullptr;
+  decltype(&Jelk_GetLockInfo) pJelk_GetLockInfo = nullptr;
   decltype(&Jelk_GetRightInfo) pJelk_GetRightInfo = nullptr;
   // The tool dialogs (optional).
   decltype(&Jelk_GetDlg) pJelk_GetDlg = nullptr;

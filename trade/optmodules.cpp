@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "extlibs/wunsa/wunsa.h"
 #include "platform/sys/files.h"
 #include "trade/modulebind.h"
 
@@ -123,6 +124,17 @@ int SendImSwapData(const BYTE* record) {
   using Fn = int (*)(const BYTE*, int);
   auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptIm, "URuvek_TakeSwapData"));
   return fn && fn(record, kImSwapRecordSize) ? 1 : 0;
+}
+
+IFetchData* OpenFetchData(HWND wnd, UINT message) {
+  if (!StartOptModule(kOptTPEngine, 0)) return nullptr;
+  auto fn = reinterpret_cast<CreateFetchDataHandleFn>(OptModuleEntry(kOptTPEngine, "CreateFetchDataHandle_TA"));
+  return fn ? fn(wnd, message) : nullptr;
+}
+
+void CloseFetchData(IFetchData* handle) {
+  auto fn = reinterpret_cast<DeleteFetchDataHandleFn>(OptModuleEntry(kOptTPEngine, "DeleteFetchDataHandle"));
+  if (handle && fn) fn(handle);
 }
 
 int GetCtpJyStatus() {

@@ -72,6 +72,11 @@ int StartImModule(HWND owner, const char* account, const char* password, int fla
 // The 2322-byte swap record to the chat module: 1 taken, 0 when absent or refused.
 constexpr int kImSwapRecordSize = 2322;
 int SendImSwapData(const BYTE* record);
+// A fetch-data handle of the data engine bound to the window and message (the engine started
+// when it is not yet), null without the engine or its entry; released by CloseFetchData.
+class IFetchData;
+IFetchData* OpenFetchData(HWND wnd, UINT message);
+void CloseFetchData(IFetchData* handle);
 // The futures plug-in's status bits (bit 0 logged in); 0 without it.
 int GetCtpJyStatus();
 // 1 when the mail module is loaded (also when it already was), 0 when its file or an entry is

@@ -26,6 +26,7 @@ BOOL LoadTcDll() {
   Bind(m, "Jelk_Login", e.pJelk_Login, false);
   Bind(m, "Jelk_Login2", e.pJelk_Login2, false);
   Bind(m, "Jelk_GetLoginRet", e.pJelk_GetLoginRet, false);
+  Bind(m, "Jelk_GetLockInfo", e.pJelk_GetLockInfo, false);
   Bind(m, "Jelk_GetRightInfo", e.pJelk_GetRightInfo, false);
   Bind(m, "Jelk_GetL2Info", e.pJelk_GetL2Info, false);
   Bind(m, "Jelk_GetDlg", e.pJelk_GetDlg, false);
@@ -66,6 +67,7 @@ void FreeTcDll() {
   e.pJelk_Login = nullptr;
   e.pJelk_Login2 = nullptr;
   e.pJelk_GetLoginRet = nullptr;
+  e.pJelk_GetLockInfo = nullptr;
   e.pJelk_GetRightInfo = nullptr;
   e.pJelk_GetL2Info = nullptr;
   e.pJelk_GetDlg = nullptr;

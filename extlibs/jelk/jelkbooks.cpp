@@ -346,12 +346,16 @@ bool JelkBrokerOf(const std::string& cfg, std::string* address, int* port) {
 }
 
 std::string JelkBrokerLogin(const std::string& address, int port, const std::string& account,
-                            std::string password, bool keep) {
+                            std::string password, bool keep, std::string* phoneTicket,
+                            std::string* maskedPhone) {
   auto link = std::make_shared<CBrokerLink>();
   jobwire::Answer login;
   std::string error;
-  if (!link->Open(address, port, account, std::move(password), &login, &error))
+  if (!link->Open(address, port, account, std::move(password), &login, &error)) {
+    if (phoneTicket && !login.rows.empty()) *phoneTicket = login.Get(0, jobwire::kFieldPhoneTicket);
+    if (maskedPhone && !login.rows.empty()) *maskedPhone = login.Get(0, jobwire::kFieldMaskedPhone);
     return error.empty() ? "交易服务器拒绝登录" : error;
+  }
   if (!keep) return std::string();
   std::shared_ptr<CBrokerLink> old;
   {

@@ -31,6 +31,7 @@ struct LoginState {
   std::string account;
   short kind = 0;
   std::string lastRet;
+  std::string phoneTicket, maskedPhone;   // of the last refusal of a locked account
 };
 std::mutex g_lock;
 LoginState g_login;
@@ -160,11 +161,12 @@ int LoginRecords(int count, const BYTE* records, int recordSize) {
   wire::WipeBytes(plain.data(), plain.size());
   std::string address;
   int port = 0;
-  std::string refusal;
+  std::string refusal, ticket, masked;
   if (JelkBrokerOf(cfg, &address, &port)) {
     // The broker checks each account; the first one's link stays open for the books.
     for (size_t i = 0; i < accounts.size() && refusal.empty(); ++i)
-      refusal = JelkBrokerLogin(address, port, accounts[i].account, accounts[i].password, i == 0);
+      refusal = JelkBrokerLogin(address, port, accounts[i].account, accounts[i].password, i == 0,
+                                &ticket, &masked);
     if (!refusal.empty()) JelkCloseBroker();
   } else if (!TradeCentre(cfg, &address, &port)) {
     refusal = "没有配置交易中心";
@@ -175,6 +177,8 @@ int LoginRecords(int count, const BYTE* records, int recordSize) {
     }
   }
   std::lock_guard<std::mutex> hold(g_lock);
+  g_login.phoneTicket = refusal.empty() ? std::string() : ticket;
+  g_login.maskedPhone = refusal.empty() ? std::string() : masked;
   if (refusal.empty()) {
     g_login.loggedIn = true;
     g_login.account = accounts[0].account;
@@ -223,4 +227,12 @@ QEL_EXPORT void Jelk_GetRightInfo(void* rights, void* accountInfo, char* userTex
   if (!userText) return;
   std::lock_guard<std::mutex> hold(g_lock);
   std::snprintf(userText, kJelkUserTextSize, "%s", g_login.loggedIn ? g_login.account.c_str() : "");
+}
+
+QEL_EXPORT int Jelk_GetLockInfo(char* phoneId, int phoneIdSize, char* maskedPhone, int maskedSize) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  if (phoneId && phoneIdSize > 0) std::snprintf(phoneId, (size_t)phoneIdSize, "%s", g_login.phoneTicket.c_str());
+  if (maskedPhone && maskedSize > 0)
+    std::snprintf(maskedPhone, (size_t)maskedSize, "%s", g_login.maskedPhone.c_str());
+  return g_login.phoneTicket.empty() ? 0 : 1;
 }

@@ -20,6 +20,9 @@ QEL_EXPORT int Jelk_Login(int reserved, int count, const BYTE* records, int kind
 QEL_EXPORT int Jelk_Login2(int reserved, int count, const BYTE* records, int flag);
 // The text of the last refusal (at most kJelkLoginRetSize - 1 bytes; "" after a success).
 QEL_EXPORT void Jelk_GetLoginRet(char* buffer);
+// After a refusal of a locked account whose phone can unlock it: 1, the phone id the SMS
+// requests take and the phone masked for display; 0 (both emptied) otherwise.
+QEL_EXPORT int Jelk_GetLockInfo(char* phoneId, int phoneIdSize, char* maskedPhone, int maskedSize);
 // The current account after a login: userText gets the account (kJelkUserTextSize bytes); the
 // rights record and the account-information block are not kept by this host (may be NULL).
 QEL_EXPORT void Jelk_GetRightInfo(void* rights, void* accountInfo, char* userText);

@@ -23,8 +23,10 @@ void JelkForgetLogin();
 bool JelkBrokerOf(const std::string& cfg, std::string* address, int* port);
 // Logs the account in to the broker: "" when it accepted (the link is kept for the books when
 // keep is set), else the refusal text.
+// A refusal of a locked account with a bound phone fills the phone's ticket and masked number.
 std::string JelkBrokerLogin(const std::string& address, int port, const std::string& account,
-                            std::string password, bool keep);
+                            std::string password, bool keep, std::string* phoneTicket = nullptr,
+                            std::string* maskedPhone = nullptr);
 void JelkCloseBroker();
 // Today's orders (807), the deals (806), the positions (820), the lookup (808), the order check
 // (904) and the option order (401) with the broker: 1 with the records copied (*outLen their

@@ -16,6 +16,14 @@ enum Kind : uint8_t { kLogin = 1, kJob = 2, kAnswer = 0x81 };
 // today's orders (1312). Letters, digits, '-' and '_', 1 to 32 of them, one order a day each.
 constexpr uint32_t kFieldOrderRef = 9101;
 constexpr size_t kMaxOrderRef = 32;
+// A job a client sends before its login, on a connection of its own that the broker closes after
+// the answer: 9501 the service ("SMS:SendYZM", "SMS:CheckYZM"), 9502 its parameters (a JSON
+// text); the answer's row holds 9503, the result (a JSON text).
+constexpr uint16_t kFnPreLoginService = 9500;
+constexpr uint32_t kFieldServiceCategory = 9501, kFieldServiceParams = 9502, kFieldServiceResult = 9503;
+// The refused login of a locked account with a bound phone carries a row: 9510 the ticket that
+// stands for the phone in the SMS requests, 9511 the phone masked.
+constexpr uint32_t kFieldPhoneTicket = 9510, kFieldMaskedPhone = 9511;
 // An order's status (field 234 of 1310 and 1312).
 enum OrderStatus { kOrderPending = 0, kOrderFilled = 2, kOrderCancelled = 3, kOrderRefused = 4 };
 

@@ -23,6 +23,7 @@ tests=(
   test_platform_xvfb
   test_platform_xvfb_hotkeys
   test_xinput
+  test_xinput_login
   test_units
   test_road
   test_road_frame

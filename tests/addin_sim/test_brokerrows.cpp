@@ -309,7 +309,8 @@ TEST_F(BrokerLoginTest, RepeatedFailuresLockTheAccountForAWhile) {
   for (const char* account : {"880001", "990099"}) {
     SCOPED_TRACE(account);
     uint64_t before = CBrokerStore::Derivations();
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Try(account, "guess"), wrong);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Try(account, "guess"), wrong);
+    EXPECT_EQ(Try(account, "guess"), locked);                // the failure that locks says so
     EXPECT_EQ(CBrokerStore::Derivations() - before, 5u);   // one each, known or not
     for (int i = 0; i < 20; ++i) EXPECT_EQ(Try(account, "guess"), locked);
     EXPECT_EQ(Try(account, "login-pw"), locked);

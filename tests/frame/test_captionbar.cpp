@@ -3,12 +3,16 @@
 // 24 pixels high, its menu buttons open their popups, its system buttons and drag move the window.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/settings/brokerpages.h"
 #include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
+#include "info/openers/urlopen.h"
 #include "info/browser/navpolicy.h"
 #include "info/views/mywebbrowser.h"
 #include "extlibs/yeltor/yeltor.h"
@@ -242,6 +246,64 @@ TEST_F(CaptionFrame, YeltorMenuWindowsStandAfterTheMenuButtons) {
   g_HasFlatJY = savedFlat;
   g_HasQQMarket = savedQq;
   FreeYeltorDll();
+}
+
+}  // namespace
+
+namespace {
+
+// The inserted popups: the extended-market menu under its name at position 4, the two custom web
+// menus after it with their titles (an entry without a name a separator); an entry's command
+// opens its address.
+TEST_F(CaptionFrame, ExtendedMarketAndWebMenusAreInsertedAndTheirEntriesOpen) {
+  const int savedDs = g_HasDS;
+  const WebPageMenu saved0 = g_WebPageMenu[0], saved1 = g_WebPageMenu[1];
+  g_HasDS = 1;
+  auto fill = [](WebPageMenu& m, const char* title, std::vector<std::pair<const char*, const char*>> items) {
+    m = WebPageMenu();
+    std::snprintf(m.title, sizeof m.title, "%s", title);
+    m.count = static_cast<int>(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+      std::snprintf(m.entry[i].name, sizeof m.entry[i].name, "%s", items[i].first);
+      std::snprintf(m.entry[i].url, sizeof m.entry[i].url, "%s", items[i].second);
+    }
+  };
+  fill(g_WebPageMenu[0], "Web1", {{"P1", "http://www.treeid/one"}, {"", ""}, {"P3", "http://www.treeid/three"}});
+  fill(g_WebPageMenu[1], "Web2", {{"Q1", "http://www.treeid/four"}});
+  std::vector<std::string> opened;
+  SetInnerUrlHandler([&](const std::string& command) { opened.push_back(command); });
+  CMainFrame* frame = MakeShownMainFrame(FrameTestApp());
+  ASSERT_NE(nullptr, frame);
+  CMyCaptionBar* bar = frame->GetCaptionBar();
+  ASSERT_NE(nullptr, bar);
+  frame->RecalcLayout();
+  bar->Invalidate();
+  QelTest::RenderWindow(bar->GetSafeHwnd());
+  ASSERT_GT(bar->GetMenuButtonCount(), 6);
+  EXPECT_EQ(std::string(ToTradStr(g_DSOEMName[0] ? g_DSOEMName : "扩展行情")), bar->GetMenuButtonText(4));
+  EXPECT_EQ("Web1", bar->GetMenuButtonText(5));
+  EXPECT_EQ("Web2", bar->GetMenuButtonText(6));
+  HMENU web1 = nullptr;
+  QelMenuTest::Answer([&](const QelMenuTrackInfo& info) {
+    web1 = info.hMenu;
+    return 0u;
+  });
+  bar->SendMessage(kMsgSkinButtonClick, 0, kCaptionMenuButtonBase + 5);
+  QelTest::Pump();
+  ASSERT_NE(nullptr, web1);
+  ASSERT_EQ(3, ::GetMenuItemCount(web1));
+  EXPECT_EQ(kCmdWebPageMenu1, ::GetMenuItemID(web1, 0));
+  EXPECT_EQ(0u, ::GetMenuItemID(web1, 1));   // the separator
+  EXPECT_EQ(kCmdWebPageMenu1 + 2, ::GetMenuItemID(web1, 2));
+  frame->SendMessage(WM_COMMAND, kCmdWebPageMenu1 + 2, 0);
+  frame->SendMessage(WM_COMMAND, kCmdWebPageMenu1 + 1, 0);   // the separator's place: nothing
+  frame->SendMessage(WM_COMMAND, kCmdWebPageMenu2, 0);
+  frame->SendMessage(WM_COMMAND, kCmdWebPageMenu2 + 1, 0);   // past the list: nothing
+  EXPECT_EQ((std::vector<std::string>{"three", "four"}), opened);
+  SetInnerUrlHandler(nullptr);
+  g_HasDS = savedDs;
+  g_WebPageMenu[0] = saved0;
+  g_WebPageMenu[1] = saved1;
 }
 
 }  // namespace

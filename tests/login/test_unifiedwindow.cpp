@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "app/appdirs.h"
@@ -26,6 +27,10 @@
 #include "login/loginstate.h"
 #include "login/logodlgunified.h"
 #include "login/savedaccounts.h"
+#include "login/smsverifydlg.h"
+#include "extlibs/jelk/sim/brokerserver.h"
+#include "trade/modulehost.h"
+#include "trade/optmodules.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/module.h"
 #include "platform/sys/profile.h"
@@ -167,6 +172,7 @@ class UnifiedWindow : public LoginWindowTest {
   INT_PTR RunWindow(std::function<void(CLogoDlgUnified*)> drive) {
     QelCtlTest::Scope scope;
     m_scope = &scope;
+    if (m_prepare) m_prepare(scope);
     scope.AnswerDialog(CLogoDlgUnified::IDD, [&](CWnd* d) {
       CLogoDlgUnified* w = static_cast<CLogoDlgUnified*>(d);
       drive(w);
@@ -232,6 +238,7 @@ class UnifiedWindow : public LoginWindowTest {
 
   std::vector<std::string> m_boxes;   // UTF-8
   QelCtlTest::Scope* m_scope = nullptr;
+  std::function<void(QelCtlTest::Scope&)> m_prepare;   // more answers of the run
   BYTE m_bound[kJelkSubAccountSize] = {};
 };
 
@@ -459,4 +466,113 @@ TEST_F(UnifiedWindow, EnterInThePasswordFieldPressesOkWithoutSecurityMethods) {
   EXPECT_TRUE(movedToPassword);
   EXPECT_EQ(IDOK, r) << m_status;
   EXPECT_TRUE(IsJyLogin());
+}
+
+// ---- A broker account locked and unlocked by SMS.
+
+namespace {
+// The broker's contracts are not needed here: no option lists, no quotes.
+class NoOptions final : public IOptionSource {
+ public:
+  bool Quote(int, const std::string&, SimQuote*) override { return false; }
+  File FetchFile(const std::string&, const std::string&, std::string*, std::string*) override {
+    return File::Unreachable;
+  }
+};
+}  // namespace
+
+// The broker simulator behind the trading host: the third wrong password locks the account and
+// opens the SMS dialog with the masked phone; the code of the broker's outbox unlocks it, and the
+// right password then logs in.
+TEST_F(UnifiedWindow, TheThirdWrongPasswordLocksAndTheSmsCodeUnlocks) {
+  WriteDefinition("><Kind code=\"8\" name=\"" + std::string(ToTradStr("资金帐号")) + "\" branch=\"0\"/>");
+  std::string error;
+  CBrokerStore store;
+  ASSERT_TRUE(store.Open(m_root + "/broker.db", &error)) << error;
+  ASSERT_TRUE(store.AddAccount("660001", "x", "pw-good", "tpw", 0));
+  ASSERT_TRUE(store.BindPhone("660001", "13912345678"));
+  NoOptions options;
+  LoginPolicy policy;
+  policy.maxFailures = 3;
+  policy.failureDelayMs = 0;
+  CBrokerService service(&store, &options, policy);
+  std::mutex outboxLock;
+  std::vector<std::string> outbox;
+  service.SetSmsOutbox([&](const std::string& masked, const std::string& text) {
+    std::lock_guard<std::mutex> hold(outboxLock);
+    outbox.push_back(masked + " " + text);
+  });
+  BrokerLimits limits;
+  limits.fillMs = 3600000;
+  limits.refreshSeconds = 3600;
+  CBrokerServer server(&service, limits);
+  ASSERT_TRUE(server.Start("127.0.0.1", 0, &error)) << error;
+  std::ofstream(m_root + "/Connect.cfg", std::ios::app)
+      << "[BROKER]\r\nIPAddress01=127.0.0.1\r\nPort01=" << server.Port() << "\r\n";
+  QelFlushProfileCache();
+  LoadTradingHost();
+  // The data engine from this program folder, where it reads Connect.cfg.
+  fs::create_symlink(std::string(QEL_PROGRAM_DIR) + "/Wunsa.dll", m_root + "/Wunsa.dll");
+  SetModuleHostDirs(g_ProgramDir, g_UserDir);
+
+  std::string prompt, afterUnlock;
+  int smsShown = 0;
+  m_prepare = [&](QelCtlTest::Scope& scope) {
+    scope.AnswerDialog(CSmsVerifyDlg::IDD, [&](CWnd* d) {
+      ++smsShown;
+      char t[256] = {};
+      d->GetDlgItemText(CSmsVerifyDlg::kIdcPrompt, t, sizeof t);
+      prompt = t;
+      std::string code;
+      for (int i = 0; i < 4000 && code.empty(); ++i) {
+        {
+          std::lock_guard<std::mutex> hold(outboxLock);
+          size_t open = outbox.empty() ? std::string::npos : outbox.back().find('[');
+          if (open != std::string::npos) code = outbox.back().substr(open + 1, 5);
+        }
+        QelTest::Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      d->SetDlgItemText(CSmsVerifyDlg::kIdcCode, code.c_str());
+      d->SendMessage(WM_COMMAND, IDOK, 0);
+      for (int i = 0; i < 4000 && ::IsWindow(d->GetSafeHwnd()) && d->IsWindowVisible(); ++i) {
+        QelTest::Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+  };
+  auto pictureCode = [](CLogoDlgUnified* w) {
+    if (!w->PictureCodeShown()) return;
+    const VerifyCode& v = w->GetVerifyCode();
+    char code[5];
+    for (int i = 0; i < 4; ++i) code[i] = (char)('0' + v.digit[i]);
+    code[4] = 0;
+    Type(w->SecurityField(), code);
+  };
+  INT_PTR r = RunWindow([&](CLogoDlgUnified* w) {
+    for (size_t i = 1; i <= 3; ++i) {
+      Type(w->AccountField(), "660001");
+      Type(w->PasswordField(), "bad");
+      pictureCode(w);
+      Click(w, CLogoDlgUnified::kBtOk);
+      WaitForBoxes(i);
+      ASSERT_EQ(i, BoxCount());
+      EXPECT_EQ(i == 3 ? 1 : 0, smsShown) << i;
+    }
+    afterUnlock = w->StatusText();
+    Type(w->PasswordField(), "pw-good");
+    pictureCode(w);
+    Click(w, CLogoDlgUnified::kBtOk);
+  });
+  EXPECT_EQ(IDOK, r) << m_status;
+  ASSERT_EQ(3u, m_boxes.size());
+  EXPECT_NE(std::string::npos, m_boxes[2].find(U8(u8"鎖定"))) << m_boxes[2];
+  EXPECT_NE(std::string::npos, prompt.find("139****5678")) << prompt;
+  EXPECT_EQ(std::string("帐号已解锁，请重新输入密码登录"), afterUnlock);
+  ASSERT_EQ(1u, outbox.size());
+  EXPECT_EQ(0u, outbox[0].find("139****5678 ")) << outbox[0];
+  EXPECT_TRUE(IsJyLogin());
+  FreeOptModule(kOptTPEngine);
+  FreeTcDll();
+  SetModuleHostDirs("", "");
 }

@@ -93,6 +93,33 @@ Step DoubleClick() {
   };
 }
 
+namespace {
+bool PressKey(KeySym sym) {
+  KeyCode code = XKeysymToKeycode(X(), sym);
+  if (code == 0) return false;
+  XTestFakeKeyEvent(X(), code, True, CurrentTime);
+  XTestFakeKeyEvent(X(), code, False, CurrentTime);
+  XSync(X(), False);
+  return true;
+}
+}  // namespace
+
+Step Key(const char* keyName) {
+  std::string name = keyName;
+  return [name] {
+    PressKey(XStringToKeysym(name.c_str()));
+    return true;
+  };
+}
+
+Step Type(const std::string& text) {
+  return [text] {
+    // Latin-1 characters have key symbols of their own code.
+    for (unsigned char c : text) PressKey((KeySym)c);
+    return true;
+  };
+}
+
 Step Idle(int ticks) {
   auto left = std::make_shared<int>(ticks);
   return [left] { return --*left <= 0; };

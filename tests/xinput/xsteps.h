@@ -29,6 +29,10 @@ Step MoveTo(std::function<QPoint()> where);
 Step Press();
 Step Release();
 Step DoubleClick();
+// Keys: one by its X key name ("Return", "Tab"), or the characters of a text (letters, digits
+// and the keys' own symbols), each pressed and released.
+Step Key(const char* keyName);
+Step Type(const std::string& text);
 // A few ticks without input.
 Step Idle(int ticks);
 // Waits (bounded by Run) until the condition holds.

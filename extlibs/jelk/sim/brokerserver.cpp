@@ -222,6 +222,9 @@ void CBrokerServer::Serve(Session* s) {
       if (!account.empty()) break;
       account = m_service->Login(r, &a);
       refused = account.empty();
+    } else if (account.empty() && r.function == jobwire::kFnPreLoginService) {
+      a = m_service->Service(r);
+      refused = true;   // one service job a connection, answered as late as a refused login
     } else if (account.empty()) {
       a.error = true;
       a.errorText = "未登录";

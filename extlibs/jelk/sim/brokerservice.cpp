@@ -148,7 +148,13 @@ bool CLoginGuard::Locked(const std::string& account, std::time_t now) {
   return it != m_entries.end() && now < it->second.lockedUntil;
 }
 
-void CLoginGuard::Failed(const std::string& account, std::time_t now) {
+std::time_t CLoginGuard::LockedUntil(const std::string& account, std::time_t now) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  auto it = m_entries.find(account);
+  return it != m_entries.end() && now < it->second.lockedUntil ? it->second.lockedUntil : 0;
+}
+
+bool CLoginGuard::Failed(const std::string& account, std::time_t now, std::time_t* until) {
   std::lock_guard<std::mutex> hold(m_lock);
   auto it = m_entries.find(account);
   if (it == m_entries.end()) {
@@ -172,7 +178,10 @@ void CLoginGuard::Failed(const std::string& account, std::time_t now) {
   if (++e.failures >= m_policy.maxFailures) {
     e.lockedUntil = now + m_policy.lockSeconds;
     e.failures = 0;
+    if (until) *until = e.lockedUntil;
+    return true;
   }
+  return false;
 }
 
 void CLoginGuard::Succeeded(const std::string& account) {
@@ -184,7 +193,8 @@ std::string CBrokerService::Login(const Request& login, Answer* answer) {
   std::string account = FieldOf(login, 121);
   std::string password = FieldOf(login, 1217);
   std::time_t now = Clock();
-  bool locked = m_guard.Locked(account, now);
+  std::time_t lockedUntil = m_guard.LockedUntil(account, now);
+  bool locked = lockedUntil != 0;
   bool ok = false;
   if (!locked) {
     // The same derivation for an unknown account as for a known one; outside the job lock.
@@ -196,11 +206,24 @@ std::string CBrokerService::Login(const Request& login, Answer* answer) {
     }
     ok = CBrokerStore::Verify(secret, password) && known && !account.empty();
     if (ok) m_guard.Succeeded(account);
-    else m_guard.Failed(account, now);
+    else locked = m_guard.Failed(account, now, &lockedUntil);   // the failure that locks says so
   }
   jobwire::Wipe(&password);
   if (!ok) {
     *answer = Error(locked ? "登录失败次数过多，账号已暂时锁定，请稍后再试" : "账号或密码错误");
+    if (locked) {
+      // A bound phone may unlock it: its ticket and masked number for the SMS requests.
+      std::string phone;
+      {
+        std::lock_guard<std::mutex> hold(m_lock);
+        phone = m_store->PhoneOf(account);
+      }
+      std::string masked;
+      if (!phone.empty()) {
+        std::string ticket = m_sms.Ticket(account, phone, lockedUntil, &masked);
+        answer->AddRow({{jobwire::kFieldPhoneTicket, ticket}, {jobwire::kFieldMaskedPhone, masked}});
+      }
+    }
     return std::string();
   }
   std::lock_guard<std::mutex> hold(m_lock);
@@ -224,6 +247,15 @@ std::string CBrokerService::Now() const {
   localtime_r(&t, &local);
   std::strftime(b, sizeof b, "%Y%m%d %H:%M:%S", &local);
   return b;
+}
+
+Answer CBrokerService::Service(const Request& r) {
+  Answer a;
+  a.AddRow({{jobwire::kFieldServiceResult,
+             m_sms.Call(FieldOf(r, jobwire::kFieldServiceCategory), FieldOf(r, jobwire::kFieldServiceParams))}});
+  a.function = r.function;
+  a.seq = r.seq;
+  return a;
 }
 
 Answer CBrokerService::Handle(const std::string& account, const Request& r) {

@@ -12,10 +12,11 @@
 #include "extlibs/jelk/jobwire.h"
 #include "extlibs/jelk/quotefeed.h"
 #include "extlibs/jelk/sim/brokerstore.h"
+#include "extlibs/jelk/sim/smsservice.h"
 
 // What a failed login costs (brokersim's options, docs/trading-host.md).
 struct LoginPolicy {
-  int maxFailures = 5;        // failed logins of one account in a row that lock it ...
+  int maxFailures = 3;        // failed logins of one account in a row that lock it ...
   int lockSeconds = 300;      // ... for this long
   int failureDelayMs = 1000;  // a failed login is answered after this
 };
@@ -25,7 +26,10 @@ class CLoginGuard {
  public:
   explicit CLoginGuard(const LoginPolicy& policy) : m_policy(policy) {}
   bool Locked(const std::string& account, std::time_t now);
-  void Failed(const std::string& account, std::time_t now);
+  // Counts a failure; true when it locked the account (until *until).
+  bool Failed(const std::string& account, std::time_t now, std::time_t* until = nullptr);
+  // The end of the account's lock, 0 when it is not locked.
+  std::time_t LockedUntil(const std::string& account, std::time_t now);
   void Succeeded(const std::string& account);
 
  private:
@@ -42,13 +46,19 @@ class CLoginGuard {
 
 class CBrokerService {
  public:
-  CBrokerService(CBrokerStore* store, IOptionSource* quotes, const LoginPolicy& policy = {})
-      : m_store(store), m_quotes(quotes), m_policy(policy), m_guard(policy) {}
+  CBrokerService(CBrokerStore* store, IOptionSource* quotes, const LoginPolicy& policy = {},
+                 const SmsPolicy& sms = {})
+      : m_store(store), m_quotes(quotes), m_policy(policy), m_guard(policy),
+        m_sms([this](const std::string& a) { m_guard.Succeeded(a); }, [this] { return Clock(); }, sms) {}
+  // Where the SMS codes go (before the server starts).
+  void SetSmsOutbox(CSmsService::Outbox outbox) { m_sms.SetOutbox(std::move(outbox)); }
   // The clock orders are stamped, days told and locks timed by (the system's by default).
   void SetClock(std::function<std::time_t()> clock) { m_clock = std::move(clock); }
   const LoginPolicy& Policy() const { return m_policy; }
   // A login: the account when the password is right, "" otherwise.
   std::string Login(const jobwire::Request& login, jobwire::Answer* answer);
+  // A job before a login (kFnPreLoginService): the SMS requests of a locked account.
+  jobwire::Answer Service(const jobwire::Request& job);
   // One job of the session's account.
   jobwire::Answer Handle(const std::string& account, const jobwire::Request& job);
   // Ends the pending orders of earlier days and tries to fill the others against the quotes.
@@ -90,6 +100,7 @@ class CBrokerService {
   LoginPolicy m_policy;
   CLoginGuard m_guard;
   std::function<std::time_t()> m_clock;
+  CSmsService m_sms;
   std::mutex m_lock;                            // one job at a time against the database
   std::mutex m_refreshLock;                     // one refresh of the lists at a time
   std::map<std::string, std::string> m_listMd5; // the lists as last read (under m_refreshLock)

@@ -45,7 +45,8 @@ const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS agreements(account TEXT NOT NULL, contract TEXT NOT NULL,"
     " status INTEGER NOT NULL, PRIMARY KEY(account, contract));"
     "CREATE TABLE IF NOT EXISTS notices(id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL,"
-    " kind INTEGER NOT NULL, text TEXT NOT NULL);";
+    " kind INTEGER NOT NULL, text TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS phones(account TEXT PRIMARY KEY, phone TEXT NOT NULL);";
 
 // Columns that databases of earlier versions lack: (table, column, declaration).
 const char* const kAddedColumns[][3] = {
@@ -196,6 +197,20 @@ bool CBrokerStore::AddAccount(const std::string& account, const std::string& nam
                 {account, std::to_string(funds)}) &&
            Exec("INSERT INTO stock_positions VALUES(?,'510050','50ETF',37,100000,0)", {account});
   });
+}
+
+bool CBrokerStore::BindPhone(const std::string& account, const std::string& phone) {
+  bool digits = phone.size() >= 7 && phone.size() <= 15 &&
+                phone.find_first_not_of("0123456789") == std::string::npos;
+  return digits && HasAccount(account) &&
+         Exec("INSERT OR REPLACE INTO phones VALUES(?,?)", {account, phone});
+}
+
+std::string CBrokerStore::PhoneOf(const std::string& account) {
+  std::string phone;
+  Exec("SELECT phone FROM phones WHERE account=?", {account},
+       [&](const std::vector<std::string>& r) { phone = r[0]; });
+  return phone;
 }
 
 bool CBrokerStore::LoadSecret(const std::string& account, bool trade, StoredSecret* out) {

@@ -39,6 +39,11 @@ class CBrokerStore {
   bool AddAccount(const std::string& account, const std::string& name,
                   const std::string& password, const std::string& tradePassword,
                   long long funds);
+  // The mobile phone (7 to 15 digits) the account's SMS codes go to; false for another text or
+  // an unknown account.
+  bool BindPhone(const std::string& account, const std::string& phone);
+  // The bound phone, "" without one.
+  std::string PhoneOf(const std::string& account);
   bool CheckPassword(const std::string& account, const std::string& password, bool trade);
   // The stored login (or trade) password of an account; for an unknown account a stand-in of
   // the same cost, so that checking it takes the same work. False for an unknown account.

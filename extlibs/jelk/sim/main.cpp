@@ -14,6 +14,7 @@
 
 #include "extlibs/jelk/secretinput.h"
 #include "extlibs/jelk/sim/brokerserver.h"
+#include "platform/sys/codepage.h"
 
 namespace {
 
@@ -26,8 +27,10 @@ void Usage() {
                "          [--tls-cert FILE --tls-key FILE] [--max-sessions N] [--max-per-address N]\n"
                "          [--login-failures N] [--lock-seconds N] [--failure-delay-ms N]\n"
                "brokersim --db FILE --add-account ACCOUNT [--name NAME] [--funds YUAN]\n"
+               "brokersim --db FILE --bind-phone ACCOUNT --phone NUMBER\n"
                "  (the login and trade passwords are read from standard input, one a line;\n"
-               "   an address off the loopback needs the TLS certificate and key)\n");
+               "   an address off the loopback needs the TLS certificate and key;\n"
+               "   the SMS codes of locked accounts are printed to standard output)\n");
 }
 
 bool Refuse(const char* what, const std::string& value) {
@@ -38,7 +41,7 @@ bool Refuse(const char* what, const std::string& value) {
 
 int main(int argc, char** argv) {
   std::string db, bind = "127.0.0.1", quoteHost = "127.0.0.1", name = "模拟客户", cert, key;
-  std::string add;
+  std::string add, bindAccount, phone;
   bool adding = false;
   long long port = 7730, quotePort = 7721, funds = 1000000 * kUnit;
   BrokerLimits limits;
@@ -60,6 +63,8 @@ int main(int argc, char** argv) {
     else if (a == "--quote-port") ok = whole("--quote-port", 1, 65535) && ((quotePort = n), true);
     else if (a == "--add-account") { add = v; adding = true; }
     else if (a == "--name") name = v;
+    else if (a == "--bind-phone") bindAccount = v;
+    else if (a == "--phone") phone = v;
     else if (a == "--funds") ok = ParseUnits(v, 2, kMaxFunds, &funds) || Refuse("--funds (yuan, 0 to 10^12, two places)", v);
     else if (a == "--tls-cert") cert = v;
     else if (a == "--tls-key") key = v;
@@ -96,6 +101,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brokersim: %s: %s\n", db.c_str(), error.c_str());
     return 1;
   }
+  if (!bindAccount.empty()) {
+    bool bound = store.BindPhone(bindAccount, phone);
+    std::fprintf(stderr, bound ? "brokersim: account %s bound to %s\n" : "brokersim: account %s not bound (%s)\n",
+                 bindAccount.c_str(), CSmsService::MaskPhone(phone).c_str());
+    return bound ? 0 : 1;
+  }
   if (adding) {
     std::string pw = ReadSecretLine("login password: ");
     std::string tpw = ReadSecretLine("trade password: ");
@@ -130,6 +141,13 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   CQuoteFeed quotes(quoteHost, (int)quotePort);
   CBrokerService service(&store, &quotes, policy);
+  // The simulator's SMS gateway: each message on a line of its own.
+  service.SetSmsOutbox([](const std::string& masked, const std::string& text) {
+    std::string line = "SMS " + masked + ": " + QelToUtf8(text, CP_GB) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+    std::fill(line.begin(), line.end(), 0);
+  });
   int listed = service.RefreshContracts();
   if (listed < 0)
     std::fprintf(stderr, "brokersim: no option list from %s:%lld yet; asked again every %d s\n",
