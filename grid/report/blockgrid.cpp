@@ -561,18 +561,8 @@ void CBlockAnalyGrid::Paint(CDC* target) {
 
 // ---- Clicks and opening -------------------------------------------------------------------------
 
-int CBlockAnalyGrid::HeaderClickColumn(CPoint p) const {
-  if (p.y < unitRect.top + m_nTitleHeight || p.y >= unitRect.top + headerHeight) return -1;
-  for (int col = 0; col < kBlockDataCols; ++col) {
-    int w = 0;
-    const int x = const_cast<CBlockAnalyGrid*>(this)->GetColumnPos(col, &w) + unitRect.left;
-    if (w > 0 && p.x >= x && p.x < x + w) return col;
-  }
-  return -1;
-}
-
 void CBlockAnalyGrid::OnLButtonDown(CDC* dc, CPoint p) {
-  const int col = HeaderClickColumn(p);
+  const int col = HeaderColumnAt(p, m_nTitleHeight);
   if (col >= 0) {
     if (col != sortColumn) {
       sortColumn = col;
