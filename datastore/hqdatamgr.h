@@ -128,6 +128,10 @@ class CHqDataMgr {
                     int multiple) const;
   int ReadBarsWithToday(const StockInfo* info, BarRecord* out, int count, int period,
                         CurrQuote* quote, int multiple) const;
+  // What ReadBarsWithToday adds to n bars read: today's bar of period from the snapshot given
+  // (a copy taken on the UI thread serves other threads). Returns the new count.
+  int AppendTodayBar(const StockInfo* info, BarRecord* out, int n, int count, int period,
+                     const CurrQuote& quote, const ExtQuoteInfo& ext, LONG serverDate) const;
   BOOL IsTodayBarPending(const StockInfo* info, const BarRecord* bars, int count,
                          const CurrQuote* quote, LONG today) const;
   int ReadLastLocalBars(const StockInfo* info, BarRecord* out, int count, int period, int skip,

@@ -474,14 +474,20 @@ int CHqDataMgr::ReadBarsWithToday(const StockInfo* info, BarRecord* out, int cou
                                   CurrQuote* quote, int multiple) const {
   if (!info || !out || count <= 0) return 0;
   int n = ReadLocalBars(info, out, count, period, multiple);
-  bool ext = info->nMarket > 1;
-  double t = ext ? 0.00009 : 0.0003;
   CurrQuote q;
   ExtQuoteInfo extRec;
   BOOL haveQuote = GetCurrQuote(info, &q, nullptr, &extRec);
   if (quote) *quote = q;
-  if (!haveQuote || !hp::IsDay(period)) return n;
-  LONG today = ServerDate;
+  if (!haveQuote) return n;
+  return AppendTodayBar(info, out, n, count, period, q, extRec, ServerDate);
+}
+
+int CHqDataMgr::AppendTodayBar(const StockInfo* info, BarRecord* out, int n, int count, int period,
+                               const CurrQuote& q, const ExtQuoteInfo& extRec, LONG serverDate) const {
+  if (!info || !out || count <= 0 || !hp::IsDay(period)) return n;
+  bool ext = info->nMarket > 1;
+  double t = ext ? 0.00009 : 0.0003;
+  LONG today = serverDate;
   if (ext && extRec.lTradeDate > 0) today = extRec.lTradeDate;
   if (!IsTodayBarPending(info, out, n, &q, today)) return n;
   bool plain = IsPlainShareClass(info->nMarket, info->Code) != FALSE;

@@ -67,10 +67,12 @@ double PriceOf(const BarRecord& b, const float BarRecord::*field, bool raw) {
 }
 
 LocalCalcProgress g_progress = nullptr;
+LocalCalcGate g_gate = nullptr;
 
 }  // namespace
 
 void SetLocalCalcProgress(LocalCalcProgress progress) { g_progress = progress; }
+void SetLocalCalcGate(LocalCalcGate gate) { g_gate = gate; }
 
 int CLocalStkMng::ApplyMemberWeights(const LocalIndexInfo& rec, const StockInfo* info,
                                      LocalMemberDay* days, int n, const GbbqRecord* caps, int m) {
@@ -392,8 +394,7 @@ int CLocalStkMng::CalcIndex(int n) {
 
 int CLocalStkMng::CalcAllIndex(BOOL force) {
   if (GetIndexCount() == 0) return 0;
-  // Waits for the local-data check of the main window (CheckLocalDataReady) and the refresh of
-  // stale snapshots (RefreshStockQuotesIfDue), which stand above the store.
+  if (g_gate && !g_gate()) return 0;
   for (int i = 0; i < GetIndexCount(); ++i) {
     if (!force && m_Index[static_cast<size_t>(i)].dwCalced) continue;
     if (!CalcIndex(i)) break;

@@ -95,6 +95,11 @@ struct StockInfo;
 // The window layer installs its progress window; without one the computation runs to its end.
 using LocalCalcProgress = BOOL (*)(const char* code, int done, int total);
 void SetLocalCalcProgress(LocalCalcProgress progress);
+// Asked before a run over all composites: the main window's local-data check and the refresh of
+// stale snapshots, which stand above the store; FALSE (the user declined) ends the run. Without
+// one the run goes on.
+using LocalCalcGate = BOOL (*)();
+void SetLocalCalcGate(LocalCalcGate gate);
 
 constexpr int kLocalListMax = 400;             // records read from one list file
 constexpr int kLocalItemMax = 3 * kLocalListMax;

@@ -39,6 +39,7 @@
 #include "platform/docview/view.h"
 #include "platform/sys/profile.h"
 #include "platform/wnd/winapi.h"
+#include "datastore/localstkmng.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
 #include "trade/modulehost.h"
@@ -145,6 +146,7 @@ void CMainFrame::OnClose() {
   if (g_uExitGetmsgMsg) ::SendMessage(HWND_BROADCAST, g_uExitGetmsgMsg, 1, 0);
   SetBlockCountHook(nullptr);
   SetGridSectorShower(nullptr);
+  SetLocalCalcGate(nullptr);
   if (g_pRefreshQueue) g_pRefreshQueue->Clear();
   // 10. The worker threads: their sockets shut, each waited for at most 5 s; then the alert
   // worker of the frame.

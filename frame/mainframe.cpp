@@ -48,6 +48,9 @@
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "comm/sync/timedrefresh.h"
+#include "datastore/localstkmng.h"
+#include "records/barrecord.h"
+#include "trade/tradecheck.h"
 #include "commdlg/refreshdlgs.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/storenotify.h"
@@ -203,6 +206,16 @@ void OnBlockCountChanged(bool zxgChanged, bool radarChanged) {
 }
 
 // A sector pushed to the quote grid from outside: the grid's activation refresh is held back.
+// Before the composites are computed: the day data checked (the user may stop there), then the
+// stock snapshots refreshed when older than 10 s.
+BOOL CheckBeforeLocalCalc() {
+  if (CWnd* main = AfxGetMainWnd())
+    if (main->GetSafeHwnd() && !CheckLocalDataReady(main->GetSafeHwnd(), FALSE, hisperiod::kDay, FALSE, nullptr))
+      return FALSE;
+  RefreshStockQuotesIfDue(10);
+  return TRUE;
+}
+
 BOOL ShowSectorInGrid(int sectorCode) {
   constexpr UINT kMsgGridSector = 9001;   // wparam sector code, lparam -1
   g_bGridActivateRefresh = 0;
@@ -415,6 +428,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // 32.
   SetBlockCountHook(&OnBlockCountChanged);
   SetGridSectorShower(&ShowSectorInGrid);
+  SetLocalCalcGate(&CheckBeforeLocalCalc);
   TakeWarnLists(g_Warn, g_AlertLists);
   m_dispatch.m_pWarn = &m_warn;
   m_warn.StartWarnThread(m_hWnd, g_pCalcInterface);

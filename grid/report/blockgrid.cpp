@@ -26,7 +26,12 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/localstkmng.h"
 #include "grid/engine/gridexport.h"
+#include "frame/mainframe.h"
+#include "frame/viewhelpers.h"
+#include "grid/engine/gridview.h"
 #include "grid/engine/hqgrid.h"
+#include "grid/engine/hqgridunit.h"
+#include "platform/ctl/menu.h"
 #include "platform/docview/frame.h"
 #include "platform/gdi/dc.h"
 #include "platform/win/wingdi.h"
@@ -52,6 +57,9 @@ const KindDef kKinds[kBlockKinds] = {
     {"行业板块", "行业"}, {"概念板块", "概念"},     {"风格板块", "风格"},
     {"指数板块", "指数"}, {"组合板块", "组合"},     {"证监会行业", "证监会行业"}};
 constexpr UINT kCmdFirstKind = 33167;
+constexpr UINT kMenuReport = 340;
+constexpr int kMenuSectorRanking = 3;   // "<RM_REPORT>"
+constexpr UINT kMsgGridSector = 9001;   // the quote grid view: wparam the sector code, lparam -1
 
 struct ColumnDef {
   const char* title;
@@ -561,18 +569,8 @@ void CBlockAnalyGrid::Paint(CDC* target) {
 
 // ---- Clicks and opening -------------------------------------------------------------------------
 
-int CBlockAnalyGrid::HeaderClickColumn(CPoint p) const {
-  if (p.y < unitRect.top + m_nTitleHeight || p.y >= unitRect.top + headerHeight) return -1;
-  for (int col = 0; col < kBlockDataCols; ++col) {
-    int w = 0;
-    const int x = const_cast<CBlockAnalyGrid*>(this)->GetColumnPos(col, &w) + unitRect.left;
-    if (w > 0 && p.x >= x && p.x < x + w) return col;
-  }
-  return -1;
-}
-
 void CBlockAnalyGrid::OnLButtonDown(CDC* dc, CPoint p) {
-  const int col = HeaderClickColumn(p);
+  const int col = HeaderColumnAt(p, m_nTitleHeight);
   if (col >= 0) {
     if (col != sortColumn) {
       sortColumn = col;
@@ -596,7 +594,18 @@ void CBlockAnalyGrid::OnLButtonDown(CDC* dc, CPoint p) {
 
 void CBlockAnalyGrid::OnRButtonDown(CDC* dc, CPoint p) {
   OnLButtonDown(dc, p);
-  // Waits for the menu resources of the report view: menu 340, sub-menu 3 ("<RM_REPORT>").
+  // The report view pops its page's menu itself; the hosted grid pops menu 340, sub-menu 3
+  // ("<RM_REPORT>") for its host window, the kind shown checked.
+  if (!m_bHosted || !hostWnd || !hostWnd->GetSafeHwnd()) return;
+  CMenu menu;
+  if (!menu.LoadMenu(kMenuReport)) return;
+  CMenu* sub = menu.GetSubMenu(kMenuSectorRanking);
+  if (!sub) return;
+  for (int k = 0; k < kBlockKinds; ++k)
+    sub->CheckMenuItem(kCmdFirstKind + static_cast<UINT>(k), MF_BYCOMMAND | (k == m_nKind ? MF_CHECKED : MF_UNCHECKED));
+  CPoint screen = p;
+  hostWnd->ClientToScreen(&screen);
+  sub->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, hostWnd);
 }
 
 void CBlockAnalyGrid::OpenSector() {
@@ -604,8 +613,17 @@ void CBlockAnalyGrid::OpenSector() {
   const int code = m_Blocks[static_cast<size_t>(rows[curRow])].code;
   const int w = code >= 400 ? code : code - 2;
   if (!m_bHosted) {
-    // The quote grid selects it; its activation refresh is held back meanwhile.
-    RefreshGridBlock(w);
+    // The quote grid selects it with its ranking preset 1; its activation refresh is held back
+    // meanwhile.
+    g_bGridActivateRefresh = 0;
+    auto* view = dynamic_cast<CGridView*>(GetOrOpenView("Grid"));
+    HQGRID_UNIT* unit = view ? view->GetUnit() : nullptr;
+    if (unit) {
+      unit->SetRankPreset(1);
+      view->SendMessage(kMsgGridSector, static_cast<WPARAM>(w), static_cast<LPARAM>(-1));
+      unit->SetRankPreset(0);
+    }
+    g_bGridActivateRefresh = 1;
     return;
   }
   if (!hostWnd || !hostWnd->m_hWnd) return;

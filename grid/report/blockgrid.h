@@ -73,7 +73,6 @@ class CBlockAnalyGrid : public CReportGrid {
   // The range figures of one security over the grid's range, through the per-run cache.
   const BlockMemberFigures& RangeFigures(int security);
   int Members(int pos, int* out, int maxCount) const;
-  int HeaderClickColumn(CPoint point) const;
   void PaintTitle(CDC* dc, int width);
   void PaintHeader(CDC* dc);
   void PaintRow(CDC* dc, int rowInPage, int row);

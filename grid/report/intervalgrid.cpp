@@ -227,16 +227,7 @@ void CIntervalAnalyGrid::Sort() {
     return;
   }
   if (d == 1) {
-    for (int i = 0; i < n; ++i) {
-      TextSortRec& t = textSortBuf[i];
-      std::memset(t.key, 0, sizeof t.key);
-      t.index = listItems[i];
-      t.flag = 0;
-      if (const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(t.index) : nullptr)
-        std::memcpy(t.key, s->Name, std::min(sizeof t.key - 1, sizeof s->Name));
-    }
-    SortTextRecords(textSortBuf, n);
-    for (int i = 0; i < n; ++i) rows[sortDescending ? n - 1 - i : i] = textSortBuf[i].index;
+    SortByName();
     return;
   }
   // Figures: rows without a value go last in both directions.
@@ -433,17 +424,6 @@ void CIntervalAnalyGrid::Paint(CDC* target) {
 
 // ---- Clicks -------------------------------------------------------------------------------------
 
-int CIntervalAnalyGrid::HeaderClickColumn(CPoint p) const {
-  const int top = unitRect.top + headerHeight - baseRowHeight;
-  if (p.y < top || p.y >= unitRect.top + headerHeight) return -1;
-  for (int col = 0; col < kQjDataCols; ++col) {
-    int w = 0;
-    const int x = const_cast<CIntervalAnalyGrid*>(this)->GetColumnPos(col, &w) + unitRect.left;
-    if (w > 0 && p.x >= x && p.x < x + w) return col;
-  }
-  return -1;
-}
-
 void CIntervalAnalyGrid::OnLButtonDown(CDC* dc, CPoint p) {
   if (!m_rcBlockLink.IsRectEmpty() && m_rcBlockLink.PtInRect(CPoint(p.x - unitRect.left,
                                                                      p.y - unitRect.top))) {
@@ -456,7 +436,7 @@ void CIntervalAnalyGrid::OnLButtonDown(CDC* dc, CPoint p) {
     classes->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, hostWnd);
     return;
   }
-  const int col = HeaderClickColumn(p);
+  const int col = HeaderColumnAt(p, headerHeight - baseRowHeight);
   if (col >= 0) {
     if (col != sortColumn) {
       SortOn(col, DataColumn(col) == 0 ? 0 : 1);

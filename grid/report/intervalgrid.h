@@ -60,7 +60,6 @@ class CIntervalAnalyGrid : public CReportGrid {
 
  private:
   void SortOn(int displayCol, int descending);
-  int HeaderClickColumn(CPoint point) const;
   void PaintTitle(CDC* dc, int width);
   void PaintHeader(CDC* dc);
   void PaintRow(CDC* dc, int rowInPage, int row);

@@ -13,6 +13,10 @@
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
 #include "datastore/classify/categorylist.h"
+#include "datastore/classify/names.h"
+#include "platform/ctl/ctlconst.h"
+#include "platform/win/wingdi.h"
+#include "sectors/blocks/blockcache.h"
 #include "grid/columns/colcatalog.h"
 #include "grid/engine/gridexport.h"
 #include "datastore/hqdatamgr.h"
@@ -163,6 +167,48 @@ void CReportGrid::PaintFrame(CDC* target,
     DrawCursorRow(target);
     for (const GridMark& m : marks)
       if (m.used) DrawMarkedRow(target, m.topRow + m.rowInPage);
+  }
+}
+
+int CReportGrid::HeaderColumnAt(CPoint p, int bandTop) {
+  if (p.y < unitRect.top + bandTop || p.y >= unitRect.top + headerHeight) return -1;
+  for (int col = 0; col < m_nDataCols; ++col) {
+    int w = 0;
+    const int x = GetColumnPos(col, &w) + unitRect.left;
+    if (w > 0 && p.x >= x && p.x < x + w) return col;
+  }
+  return -1;
+}
+
+void CReportGrid::SortByName() {
+  const int n = rowCount;
+  for (int i = 0; i < n; ++i) {
+    TextSortRec& t = textSortBuf[i];
+    std::memset(t.key, 0, sizeof t.key);
+    t.index = listItems[i];
+    t.flag = 0;
+    if (const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(t.index) : nullptr)
+      std::memcpy(t.key, s->Name, std::min(sizeof t.key - 1, sizeof s->Name));
+  }
+  SortTextRecords(textSortBuf, n);
+  for (int i = 0; i < n; ++i) rows[sortDescending ? n - 1 - i : i] = textSortBuf[i].index;
+}
+
+void CReportGrid::PaintRowLead(CDC* dc, int rowInPage, int row, int top, const StockInfo* s,
+                               COLORREF codeColor) {
+  if (numColWidth > 3) {
+    CRect rc(0, top, numColWidth, top + rowHeight);
+    g_DrawToolkit.DrawTextF(dc, &rc, GetSchemeColor(kSlotAxisText), DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                            "%4d", row + 1);
+  }
+  char code[32] = {}, name[64] = {};
+  GetStockCodeText(code, sizeof code, s);
+  GetStockName(name, sizeof name, s);
+  DrawCellText(dc, rowInPage, 0, 0, code, codeColor, 1, TRUE, nullptr);
+  DrawCellText(dc, rowInPage, 1, 0, name, GetGpBlockColor(s, GetSchemeColor(kSlotGridName), listType), 1, TRUE, s);
+  if (exportFile) {
+    ExportCell(exportExcel ? (std::string("=\"") + code + "\"").c_str() : code);
+    ExportCell(name);
   }
 }
 

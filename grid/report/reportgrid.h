@@ -43,6 +43,13 @@ class CReportGrid : public CGridUnit {
   // title band; `body` draws the rest when the grid is large enough; then the copy, the cursor
   // and the marks.
   void PaintFrame(CDC* target, const std::function<void(CDC* mem, int width, int height)>& body);
+  // The data column under a point of the header band from `bandTop` (unit coordinates) to the
+  // header's end; -1 outside.
+  int HeaderColumnAt(CPoint p, int bandTop);
+  // Sorts `rows` by the securities' names, descending reversed.
+  void SortByName();
+  // The row number, code and name cells of a row at `top` (and their export cells).
+  void PaintRowLead(CDC* dc, int rowInPage, int row, int top, const StockInfo* s, COLORREF codeColor);
   // The lines under the rows shown (all rows in an export), unless they would not show.
   void PaintRowLines(CDC* mem, int width, int height);
   // Each row shown, or every row in an export: (row in page, row).

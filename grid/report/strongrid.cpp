@@ -309,19 +309,7 @@ void CStrongAnalyGrid::PaintRow(CDC* dc, int rowInPage, int row) {
   const int pos = FindListPos(row);
   if (!s || pos < 0) return;
   const int top = headerHeight + rowInPage * rowHeight;
-  if (numColWidth > 3) {
-    CRect rc(0, top, numColWidth, top + rowHeight);
-    g_DrawToolkit.DrawTextF(dc, &rc, Slot(kSlotAxisText), DT_CENTER | DT_VCENTER | DT_SINGLELINE, "%4d", row + 1);
-  }
-  char code[32] = {}, name[64] = {};
-  GetStockCodeText(code, sizeof code, s);
-  GetStockName(name, sizeof name, s);
-  DrawCellText(dc, rowInPage, 0, 0, code, Slot(kSlotGridOther), 1, TRUE, nullptr);
-  DrawCellText(dc, rowInPage, 1, 0, name, GetGpBlockColor(s, Slot(kSlotGridName), listType), 1, TRUE, s);
-  if (exportFile) {
-    ExportCell(exportExcel ? (std::string("=\"") + code + "\"").c_str() : code);
-    ExportCell(name);
-  }
+  PaintRowLead(dc, rowInPage, row, top, s, Slot(kSlotGridOther));
   PaintFigures(dc, rowInPage, m_Rows[pos], GetPriceDecimals(s), top);
   if (exportFile) ExportEndLine();
 }
@@ -359,24 +347,13 @@ void CStrongAnalyGrid::Paint(CDC* target) {
 
 // ---- Clicks -------------------------------------------------------------------------------------
 
-int CStrongAnalyGrid::HeaderClickColumn(CPoint p) const {
-  const int top = unitRect.top + 2 * colHeaderHeight + 6;
-  if (p.y < top || p.y >= unitRect.top + headerHeight) return -1;
-  for (int col = 0; col < kQrDataCols; ++col) {
-    int w = 0;
-    const int x = const_cast<CStrongAnalyGrid*>(this)->GetColumnPos(col, &w) + unitRect.left;
-    if (w > 0 && p.x >= x && p.x < x + w) return col;
-  }
-  return -1;
-}
-
 void CStrongAnalyGrid::OnLButtonDown(CDC* dc, CPoint p) {
   if (!m_rcBlockLink.IsRectEmpty() &&
       m_rcBlockLink.PtInRect(CPoint(p.x - unitRect.left, p.y - unitRect.top))) {
     // Waits for the menu resources of the report view: menu 455, sub-menu 50 below the link.
     return;
   }
-  const int col = HeaderClickColumn(p);
+  const int col = HeaderColumnAt(p, 2 * colHeaderHeight + 6);
   if (col >= 0) {
     if (col != sortColumn || (sortColumn == 0 && sortDescending == 0)) {
       sortColumn = col;

@@ -51,7 +51,6 @@ class CStrongAnalyGrid : public CReportGrid {
   int ColumnWidth(int col) const override;
 
  private:
-  int HeaderClickColumn(CPoint point) const;
   void PaintTitle(CDC* dc, int width);
   void PaintHeader(CDC* dc);
   void PaintFigures(CDC* dc, int rowInPage, const StrongStatRow& r, int decimals, int top);

@@ -20,6 +20,8 @@
 #include "grid/engine/hqgridunit.h"
 #include "datastore/hqdatamgr.h"
 #include "login/userrights.h"
+#include "comm/hostconnect.h"
+#include "grid/report/rmreport.h"
 #include "platform/ctl/menu.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/print.h"
@@ -108,9 +110,8 @@ void HisListOfPacked(WPARAM packed, int* type, int* code) {
 }
 
 CHisView::CHisView() {
-  // Waits for the history indicator sort grid (CHisIndexSortGrid): its page shows the title alone.
   sectorGrid = std::make_unique<CBlockAnalyGrid>();
-  sortGrid = std::make_unique<CReportPageGrid>("历史行情.指标排序", 1);
+  sortGrid = std::make_unique<CHisIndexSortGrid>();
   strongGrid = std::make_unique<CStrongAnalyGrid>();
   intervalGrid = std::make_unique<CIntervalAnalyGrid>();
   page = g_nReportKind >= 0 && g_nReportKind < kHisPages ? g_nReportKind : 0;
@@ -188,7 +189,7 @@ void CHisView::SwitchPage(int p, int kind) {
   } else if (p == 0) {
     sectorGrid->Activate();
   } else {
-    static_cast<CReportPageGrid*>(PageGrid(p))->Activate();
+    sortGrid->Activate();
   }
   g_nReportKind = page;
   if (m_hWnd) Invalidate(FALSE);
@@ -265,7 +266,7 @@ void CHisView::OnDraw(CDC* dc) {
   else if (g == sectorGrid.get())
     sectorGrid->Paint(dc);
   else
-    static_cast<CReportPageGrid*>(g)->Paint(dc);
+    sortGrid->Paint(dc);
 }
 
 // ---- Messages -------------------------------------------------------------------------------------
@@ -281,13 +282,13 @@ void CHisView::KeyDown(UINT vk) {
 
 void CHisView::OnLButtonDown(UINT, CPoint point) {
   clickedSecurity = -1;
-  if (page == 3 || page == 2 || page == 0) {
+  {
     CClientDC dc(this);
     if (page == 3) intervalGrid->OnLButtonDown(&dc, point);
     else if (page == 2) strongGrid->OnLButtonDown(&dc, point);
+    else if (page == 1) sortGrid->OnLButtonDown(&dc, point);
     else sectorGrid->OnLButtonDown(&dc, point);
   }
-  // Waits for the left clicks of the history indicator sort (page 1).
   if (page >= 1 && page <= 3) clickedSecurity = CurGrid()->HitTestRow(point.x, point.y);
 }
 
@@ -295,8 +296,8 @@ void CHisView::OnRButtonUp(CPoint point) {
   CClientDC dc(this);
   if (page == 3) intervalGrid->OnRButtonDown(&dc, point);
   if (page == 2) strongGrid->OnRButtonDown(&dc, point);
+  if (page == 1) sortGrid->OnRButtonDown(&dc, point);
   if (page == 0) sectorGrid->OnRButtonDown(&dc, point);
-  // Waits for the history indicator sort's row clicks (page 1); its menu comes up alone.
   CMenu menu;
   if (!menu.LoadMenu(kMenuReport)) return;
   CMenu* sub = menu.GetSubMenu(kPageMenu[page]);
@@ -325,13 +326,29 @@ void CHisView::OnTimer(UINT_PTR id) {
       break;
     }
     case 2:
-      // Waits for the sector ranking grid (CBlockAnalyGrid::Build): today's ranking every 30 s.
+      // Today's sector ranking every 30 s in the trading hours and once more after them.
+      if (page != 0 || !TimerMayRun() || !sectorGrid->m_bToday) break;
+      if (!sectorTimerArmed && !IsInWidenedSession(2)) break;
+      sectorTimerArmed = IsInWidenedSession(2) ? 1 : 0;
+      sectorGrid->Build(0);
       break;
     case 3:
-      // Waits for the history indicator sort (CHisIndexSortGrid::Recalculate): the dynamic pool.
+      // The dynamic stock pool.
+      if (page != 1 || !TimerMayRun() || !DynamicPool()) break;
+      if (!poolTimerArmed && !sortGrid->m_bHasExtItems && !IsInWidenedSession(15)) break;
+      poolTimerArmed = IsInWidenedSession(15) ? 1 : 0;
+      sortGrid->Recalculate(1);
       break;
     default: break;
   }
+}
+
+BOOL CHisView::TimerMayRun() {
+  const CHostConnect* host = g_pHostConnect[0];
+  if (!host || !host->IsConnected()) return FALSE;
+  // Waits for the after-close download (no timed work while it runs).
+  auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+  return frame && frame->GetActiveView() == this;
 }
 
 LRESULT CHisView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -461,12 +478,26 @@ void CHisView::OnReportCommand(UINT id) {
     case 33069:
       DynamicPool() = !DynamicPool();
       if (m_hWnd) Invalidate(TRUE);
-      // Waits for the history indicator sort (CHisIndexSortGrid::Recalculate) when now on.
+      if (DynamicPool() && page == 1) sortGrid->Recalculate(1);
       break;
     case 33080:
-      // Waits for the history indicator sort (page 1, CHisIndexSortGrid::Recalculate); pages 2
-      // and 3 have nothing to redo.
-      if (page == 0) sectorGrid->Build(1);
+      // Pages 2 and 3 have nothing to redo; a run under way refuses a second one.
+      if (page == 1) sortGrid->Recalculate(1);
+      if (page == 0 && sectorGrid->m_bToday) sectorGrid->Build(1);
+      break;
+    case 33066: {
+      CTradeDatePickDlg dlg(this);
+      dlg.m_lDate1 = sortGrid->m_nDate > 0 ? sortGrid->m_nDate : GetTodayDate();
+      if (dlg.DoModal() == IDOK) sortGrid->SetTradeDay(0, dlg.m_lDate1);
+      break;
+    }
+    case 33067: sortGrid->StepTradeDay(1); break;
+    case 33068: sortGrid->StepTradeDay(2); break;
+    case 33078:
+    case 33081:
+      g_nSortIndexEditPos = std::clamp(UserSettings.IndexSortNum, 0, kHisSortIndicators) - (id == 33078 ? 1 : 0);
+      // Waits for the indicator dialog of the history sort (CSortIndexDlg): on OK the grid
+      // recalculates (33081 with one indicator more).
       break;
     case 33079:
       if (page == 0) sectorGrid->OpenSector();
@@ -488,8 +519,6 @@ void CHisView::OnReportCommand(UINT id) {
         if (page == 0) sectorGrid->SetKind(static_cast<int>(id) - 33167);
         break;
       }
-      // Waits for the history indicator sort of page 1: the trading day (33066..33068) and the
-      // indicators (33078, 33081).
       break;
   }
 }
@@ -530,6 +559,9 @@ BOOL CHisView::RunCommand(UINT id) {
     return TRUE;
   }
   switch (id) {
+    case 33750:
+      sortGrid->RemoveLastIndicator();
+      return TRUE;
     case 33781:
       if (listed) g->ClearItemMarks();
       return TRUE;
@@ -611,6 +643,12 @@ BOOL CHisView::UpdateCommand(CCmdUI* ui) {
       return TRUE;
     case 33070:
       ui->Enable(page == 3);
+      return TRUE;
+    case 33081:
+      ui->Enable(UserSettings.IndexSortNum < kHisSortIndicators);
+      return TRUE;
+    case 33750:
+      ui->Enable(UserSettings.IndexSortNum > 1);
       return TRUE;
     default: return FALSE;
   }

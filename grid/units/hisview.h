@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "grid/report/blockgrid.h"
+#include "grid/report/hissortgrid.h"
 #include "grid/report/intervalgrid.h"
 #include "grid/report/strongrid.h"
-#include "grid/units/reportpage.h"
 #include "platform/docview/view.h"
 
 constexpr int kHisPages = 4;
@@ -68,7 +68,7 @@ class CHisView : public CView {
   int prevPage = -1;
   int page = 0;
   std::unique_ptr<CBlockAnalyGrid> sectorGrid;
-  std::unique_ptr<CReportPageGrid> sortGrid;
+  std::unique_ptr<CHisIndexSortGrid> sortGrid;
   std::unique_ptr<CStrongAnalyGrid> strongGrid;
   std::unique_ptr<CIntervalAnalyGrid> intervalGrid;
   int intervalKind = 0;
@@ -82,6 +82,8 @@ class CHisView : public CView {
   void OnListChoice(int type, int code);
   void OnReportCommand(UINT id);
   void OnTimer(UINT_PTR id);
+  // Timers 2 and 3: the main host connected and this view the active one.
+  BOOL TimerMayRun();
   void BatchOperate();
   void Export();
   void OnLButtonDown(UINT flags, CPoint point);

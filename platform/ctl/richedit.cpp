@@ -3,6 +3,7 @@
 // in characters, plain-text and RTF streaming in, automatic URL detection with EN_LINK, the
 // EN_CHANGE / EN_SELCHANGE / EN_SETFOCUS / EN_KILLFOCUS notifications; and CRichEditCtrl.
 #include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -178,6 +179,13 @@ protected:
     Rich* s = ::IsWindow(m_h) ? S(m_h) : nullptr;
     if (!s || !s->edit) return false;
     UINT msg = 0;
+    if (e->type() == QEvent::ContextMenu) {
+      // Never the widget's own menu; a keyboard request is the window's WM_CONTEXTMENU at (-1, -1).
+      if (static_cast<QContextMenuEvent*>(e)->reason() != QContextMenuEvent::Mouse)
+        ::SendMessage(m_h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_h), MAKELPARAM(-1, -1));
+      return true;
+    }
+    if (o != s->edit->viewport()) return QObject::eventFilter(o, e);
     // Only a mouse event is taken as one.
     switch (e->type()) {
       case QEvent::MouseMove: msg = WM_MOUSEMOVE; break;
@@ -195,6 +203,13 @@ protected:
     bool overLink = LinkAt(s, pos) >= 0 || LinkAt(s, pos - 1) >= 0;
     s->edit->viewport()->setCursor(overLink && (s->events & ENM_LINK) ? Qt::PointingHandCursor : Qt::IBeamCursor);
     if (NotifyLink(m_h, s, msg, me)) return true;
+    if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP) {
+      // The right button goes to the window (whose default turns the release into
+      // WM_CONTEXTMENU), not to the text widget's own menu.
+      const QPoint c = s->edit->viewport()->mapTo(s->edit, me->position().toPoint());
+      ::SendMessage(m_h, msg, MK_RBUTTON, MAKELPARAM(c.x(), c.y()));
+      return true;
+    }
     return QObject::eventFilter(o, e);
   }
 
@@ -225,7 +240,9 @@ void Build(HWND h, Rich* s) {
   ApplyScrollBars(h, s);
   PlaceOverClient(h, s->edit, true);
   FollowFocus(h, s->edit);
-  s->edit->viewport()->installEventFilter(new MouseWatch(h, s->edit));
+  auto* watch = new MouseWatch(h, s->edit);
+  s->edit->viewport()->installEventFilter(watch);
+  s->edit->installEventFilter(watch);
   QObject::connect(s->edit->document(), &QTextDocument::contentsChange, s->edit, [h](int pos, int removed, int added) {
     Rich* r = S(h);
     if (!r || r->programmatic) return;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The tests that start threads or servers built with ThreadSanitizer (QEL_TSAN) in a folder of its
 # own ($QEL_BUILD_DIR-tsan): the quote host and its HTTP server, the connections, the login road,
-# the alerts' workers, the broker simulator, the store's synchronisation and the platform's
-# threads and main-window handle. Only these programs are built, so the stage stays short; any
-# data race or lock-order report fails the test that made it.
+# the alerts' workers, the broker simulator, the store's synchronisation, the history indicator
+# sort's workers and the platform's threads and main-window handle. Only these programs are
+# built, so the stage stays short; any data race or lock-order report fails the test that made it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 here=$(pwd)
@@ -18,7 +18,7 @@ tests=(
   test_login_road
   test_alerts_calcworker test_alerts_manager test_alerts_radar
   test_brokersim test_brokerlink
-  test_storesync test_sectors_download test_datastore_exdaypkg
+  test_storesync test_sectors_download test_datastore_exdaypkg test_grid_hissort
   test_platform_sync test_platform_docview
 )
 

@@ -427,6 +427,31 @@ TEST_F(CompositeTest, MissingDataDeletesAndAFailureStopsTheRun) {
   EXPECT_EQ(1u, x.dwCalced);
 }
 
+// The run over all composites asks the gate first (the local-data check and the snapshot
+// refresh above the store): declined, nothing is computed and the list is not marked.
+TEST_F(CompositeTest, ADeclinedDataCheckComputesNothing) {
+  WriteDayFile(0, "000001", Bars(20150601, {10, 11}));
+  ASSERT_EQ(1, Add("393002", {Member(0, "000001")}, 3, 20150601));
+  g_pLocalStkMng->LoadAll(FALSE);
+  Store();
+  static int asked = 0;
+  static BOOL answer = FALSE;
+  asked = 0;
+  SetLocalCalcGate([] {
+    ++asked;
+    return answer;
+  });
+  EXPECT_EQ(0, g_pLocalStkMng->CalcAllIndex(TRUE));
+  EXPECT_EQ(1, asked);
+  EXPECT_FALSE(Exists(m_vipdoc + "sz/lday/sz393002.day"));
+  EXPECT_FALSE(g_pLocalStkMng->IsCalcedSinceStart());
+  answer = TRUE;
+  EXPECT_EQ(1, g_pLocalStkMng->CalcAllIndex(TRUE));
+  EXPECT_EQ(2, asked);
+  EXPECT_EQ(1u, DayFile("393002").size());
+  SetLocalCalcGate(nullptr);
+}
+
 TEST_F(CompositeTest, CapitalBeforeTheCalendarWeighsEveryDay) {
   std::vector<LocalMemberDay> days(4);
   for (int k = 0; k < 4; ++k) {

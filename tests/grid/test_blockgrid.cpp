@@ -23,6 +23,19 @@
 #include "tests/datastore/store2_fixture.h"
 #include "tests/grid/grid_fixture.h"
 #include "tests/platform_ctl_ctrl/ctltestapp.h"
+#include "comm/hostconnect.h"
+#include "comm/hostwndsink.h"
+#include "grid/engine/gridview.h"
+#include "grid/engine/hqgridunit.h"
+#include "platform/ctl/menu.h"
+#include "platform/ctl/menutest.h"
+#include "platform/docview/frame.h"
+#include "platform/docview/winapp.h"
+#include "datastore/classify/sessions.h"
+#include "tests/comm/fakehost.h"
+#include "tests/common/resourcelib.h"
+#include "units/comview2.h"
+#include "units/viewmanager.h"
 
 namespace {
 
@@ -308,6 +321,140 @@ TEST_F(BlockGridTest, TheLayoutUnitHostsTheGridAndHandsTheSectorOnToItsView) {
   EXPECT_EQ(2, g.m_nKind);
   EXPECT_EQ(32, g.rowCount);
   view.DestroyWindow();
+}
+
+// The layout unit in a layout view: "SingleClick" 0 opens on a double click, 1 on a single click
+// (and then the double click adds nothing), 2 also on the arrow keys; outside an active layout
+// view a single click opens nothing. The right-click menu is the sector ranking's with the kind
+// checked, and its kind command reaches the grid. The 30-s timer rebuilds today's figures only
+// with the quote host connected and a layout view active, once more after the trading hours.
+TEST_F(BlockGridTest, TheLayoutUnitsClickModesMenuAndTimer) {
+  NoticeView view;
+  ASSERT_TRUE(view.CreateEx(0, nullptr, "view", WS_POPUP, CRect(0, 0, 700, 400), nullptr, 0));
+  ASSERT_TRUE(UseTestResourceLibrary());
+  auto* framePtr = new CFrameWnd;   // deletes itself with its window
+  CFrameWnd& frame = *framePtr;
+  ASSERT_TRUE(frame.Create(nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+  static CWinApp* made = AfxGetApp() ? nullptr : new CWinApp("QelWTest");   // the main window's holder
+  (void)made;
+  CWinApp* app = AfxGetApp();
+  ASSERT_NE(nullptr, app);
+  CWnd* oldMain = app->m_pMainWnd;
+  app->m_pMainWnd = &frame;
+  auto* layout = new CComView2;   // destroyed with its window
+  ASSERT_TRUE(layout->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &frame, 0xE901, nullptr));
+  UnitCreateInfo info;
+  info.pView = &view;
+  info.nUnitType = 25;
+  info.nSlot = 3;
+  RMREPORT_UNIT unit(info);
+  ASSERT_EQ(1, unit.Show(view.GetSafeHwnd()));
+  CWnd* host = unit.Ctrl()->hostWnd.get();
+  CBlockAnalyGrid& g = unit.Ctrl()->grid;
+  unit.Arrange(600, 300);
+  {
+    CClientDC dc(host);
+    g.Paint(&dc);
+  }
+  ASSERT_GE(g.rowCount, 2);
+  const LPARAM row1 = MAKELPARAM(40, g.unitRect.top + g.headerHeight + g.rowHeight + g.rowHeight / 2);
+  const struct {
+    int mode;
+    bool layoutActive;
+    UINT message;
+    WPARAM key;
+    size_t opened;
+  } cases[] = {
+      {0, true, WM_LBUTTONDOWN, 0, 0},   {0, true, WM_LBUTTONDBLCLK, 0, 1},
+      {1, true, WM_LBUTTONDOWN, 0, 1},   {1, true, WM_LBUTTONDBLCLK, 0, 0},
+      {1, false, WM_LBUTTONDOWN, 0, 0},  {1, false, WM_LBUTTONDBLCLK, 0, 1},
+      {2, true, WM_KEYDOWN, VK_DOWN, 1}, {1, true, WM_KEYDOWN, VK_DOWN, 0},
+      {2, true, WM_KEYDOWN, VK_NEXT, 1},
+  };
+  for (const auto& c : cases) {
+    UserSettings.SingleClick = c.mode;
+    frame.SetActiveView(c.layoutActive ? layout : nullptr, FALSE);
+    view.notices.clear();
+    g.curRow = 0;
+    host->SendMessage(c.message, c.key, c.message == WM_KEYDOWN ? 0 : row1);
+    EXPECT_EQ(c.opened, view.notices.size()) << c.mode << " " << c.message << " " << c.layoutActive;
+  }
+
+  // The menu: the grid's kind checked; "组合板块" chosen.
+  UINT checked = 0;
+  const UINT kindCmd = 33167 + static_cast<UINT>(g.m_nKind);
+  QelMenuTest::Reset();
+  QelMenuTest::Answer([&](const QelMenuTrackInfo& m) {
+    checked = ::GetMenuState(m.hMenu, kindCmd, MF_BYCOMMAND);
+    EXPECT_EQ(host->GetSafeHwnd(), m.hOwner);
+    return 33174u;
+  });
+  host->SendMessage(WM_RBUTTONUP, 0, row1);
+  EXPECT_TRUE(checked & MF_CHECKED);
+  EXPECT_TRUE(PumpUntil([&] { return g.m_nKind == 7; }, 5000));
+  QelMenuTest::Reset();
+
+  // The timer: nothing without the quote host; with it connected, a rebuild.
+  frame.SetActiveView(layout, FALSE);
+  const int builds = g.m_nBuildCount;
+  host->SendMessage(WM_TIMER, 2, 0);
+  EXPECT_EQ(builds, g.m_nBuildCount);
+  FakeHost fake;
+  CGridOwnerWnd owner;
+  ASSERT_TRUE(owner.Make(200, 100));
+  g_HostWndSink.SetMainWnd(owner.m_hWnd);
+  auto conn = std::make_unique<CHostConnect>(FALSE, &g_HostWndSink);
+  conn->SetHost("127.0.0.1", fake.Port());
+  ASSERT_TRUE(conn->Connect());
+  ASSERT_TRUE(PumpUntil([&] { return owner.connectResult >= 0; }));
+  ASSERT_EQ(kConnectOk, owner.connectResult);
+  ASSERT_TRUE(conn->StartReqThread());
+  ASSERT_TRUE(fake.WaitClient(2000));
+  g_pHostConnect[0] = conn.get();
+  ASSERT_TRUE(conn->IsConnected());
+  const int closedWas = g_bClosedDay;
+  g_bClosedDay = 1;   // outside the trading hours
+  unit.Ctrl()->timerArmed = 1;
+  host->SendMessage(WM_TIMER, 2, 0);
+  EXPECT_EQ(builds + 1, g.m_nBuildCount);   // once more after the hours
+  EXPECT_EQ(0, unit.Ctrl()->timerArmed);
+  host->SendMessage(WM_TIMER, 2, 0);
+  EXPECT_EQ(builds + 1, g.m_nBuildCount);
+  g_bClosedDay = 0;
+  frame.SetActiveView(nullptr, FALSE);   // no layout view active
+  host->SendMessage(WM_TIMER, 2, 0);
+  EXPECT_EQ(builds + 1, g.m_nBuildCount);
+  g_bClosedDay = closedWas;
+  g_pHostConnect[0] = nullptr;
+  conn.reset();
+  g_HostWndSink.SetMainWnd(nullptr);
+  app->m_pMainWnd = oldMain;
+  frame.DestroyWindow();
+  view.DestroyWindow();
+}
+
+// Opening a sector from the report view's page: the quote grid shows it ranked by rise.
+TEST_F(BlockGridTest, OpeningFromTheReportPageRanksTheQuoteGridByRise) {
+  CGridOwnerWnd owner;
+  ASSERT_TRUE(owner.Make(800, 400));
+  auto* gridView = new CGridView;   // destroyed with its window
+  ASSERT_TRUE(gridView->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 400), &owner, 0xE900, nullptr));
+  g_ViewManager.AddView("Grid", gridView);
+  CBlockAnalyGrid g;
+  g.m_nKind = 1;
+  g.Build(1);
+  g.curRow = 0;
+  for (int r = 0; r < g.rowCount; ++r)
+    if (std::string(g.Item(g.rows[r]).name) == "甲") g.curRow = r;
+  g.OpenSector();
+  CHqGrid* grid = gridView->GetUnit()->GetGrid();
+  int pos = 0;
+  BOOL desc = FALSE;
+  grid->GetSort(&pos, &desc);
+  EXPECT_EQ(grid->FindColumn(14), pos);
+  EXPECT_TRUE(desc);
+  g_ViewManager.RemoveView(gridView);
+  owner.DestroyWindow();
 }
 
 }  // namespace
