@@ -3,4 +3,5 @@
 target_sources(qel_datastore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/datacache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dataobjects.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/hisstat.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/hisstat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tickcache.cpp)

@@ -15,6 +15,7 @@
 #include "datastore/hisstat.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/localstkmng.h"
+#include "datastore/tickcache.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/files.h"
 
@@ -35,6 +36,7 @@ void ClearLocalCaches() {
   char path[MAX_PATH * 2];
   Join(path, sizeof path, g_UserDir, "zst_cache\\");
   DeleteDirInfo(path);
+  ClearTickCacheIndex();
   Join(path, sizeof path, g_UserDir, "cache\\");
   DeleteDirInfo(path);
   Join(path, sizeof path, g_VipdocDir, "sz\\eday\\");

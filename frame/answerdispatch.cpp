@@ -110,13 +110,16 @@ std::vector<CWnd*> CAnswerDispatcher::ForwardTargets(int k, int nConnect) const 
       }
       break;
     }
-    case kTargetSlot:
-      // The history-day dialog (view kind 12) takes its answers while it is open.
-      if (CWnd* w = k == 12 && g_pHisDlg ? g_pHisDlg : g_pAnswerSlot[k]) {
+    case kTargetSlot: {
+      // The history-day dialog (view kind 12) and the interval statistics (15) take their answers
+      // while they are open.
+      CWnd* open = k == 12 ? g_pHisDlg : k == 15 ? g_pZstStatDlg : nullptr;
+      if (CWnd* w = open ? open : g_pAnswerSlot[k]) {
         if (!r.windowMustExist || (w->GetSafeHwnd() && IsWindow(w->GetSafeHwnd())))
           out.push_back(w);
       }
       break;
+    }
     default:
       break;
   }

@@ -13,6 +13,8 @@
 #include "formula/alerts/warnbreak.h"
 #include "info/openers/urlopen.h"
 #include "intraday/zstunit.h"
+#include "intraday/zststatdlg.h"
+#include "units/hisdlgslot.h"
 #include "toolkit/switchex.h"
 #include "platform/ctl/menu.h"
 #include "platform/docview/winapp.h"
@@ -195,14 +197,57 @@ void ZST_UNIT::IntervalSelect() {
   if (!IsServerOnline()) {
     ShowMessage(kZstOfflineText, MB_OK | MB_ICONERROR);
   } else {
-    // Waits for the intraday interval statistics dialog (dialog 635): the two ends as (days back,
-    // clock minute) are what it is opened with.
-    HideCrosshair(nullptr);
-    PaintCycle();
+    OpenIntervalStat(false, std::max(m_nIntervalStart, m_nIntervalEnd),
+                     std::min(m_nIntervalStart, m_nIntervalEnd));
   }
   m_nIntervalStart = m_nIntervalEnd = -1;
   PaintCycle();
 }
+
+void ZST_UNIT::XToDayClock(int x, int* daysBack, int* clockMinute) const {
+  const double ppm = m_Layout.pixelsPerMinute > 0 ? m_Layout.pixelsPerMinute : 1.0;
+  int position = (int)((x - m_Layout.plotLeft) / ppm + 0.503) - 1;
+  if (m_bMultiDay && m_nPastDays > 0) position -= m_nPastDays * MinutesPerDay();
+  MinuteToClock(position, daysBack, clockMinute);
+}
+
+BOOL ZST_UNIT::OpenIntervalStat(bool wholeDay, int laterX, int earlierX) {
+  if (!m_pStock || g_pZstStatDlg) return FALSE;
+  if (!IsServerOnline()) {
+    ShowMessage(kZstOfflineText, MB_OK | MB_ICONERROR);
+    return FALSE;
+  }
+  int endBack = 0, endClock = 0, startBack = 0, startClock = 0;
+  int lastClose = m_SessionTable.sTime[0][1];
+  for (int i = 0; i < 4 && m_SessionTable.sTime[i][0] != m_SessionTable.sTime[i][1]; ++i)
+    lastClose = m_SessionTable.sTime[i][1];
+  if (wholeDay) {
+    endClock = lastClose + 31;
+    startClock = m_SessionTable.sTime[0][0] - 29;
+  } else {
+    XToDayClock(laterX, &endBack, &endClock);
+    XToDayClock(earlierX, &startBack, &startClock);
+    // The last minute of the day takes the trades reported after the close.
+    if (endClock >= lastClose - 1) endClock += 30;
+  }
+  HideCrosshair(nullptr);
+  PaintCycle();
+  CZstIntervalStatDlg dlg;
+  dlg.m_pOwner = this;
+  dlg.m_nSecurity = m_nGpIndex;
+  dlg.m_lDate = GetDayDate(-1);
+  dlg.m_nEndBack = (BYTE)std::clamp(endBack, 0, kZstStatSlots - 1);
+  dlg.m_nEndMinute = (SHORT)(endClock - 1);
+  dlg.m_nStartBack = (BYTE)std::clamp(std::max(startBack, endBack), 0, kZstStatSlots - 1);
+  dlg.m_nStartMinute = (SHORT)(startClock - 1);
+  dlg.m_nPastDays = m_bMultiDay ? m_nPastDays : 1;
+  g_pZstStatDlg = &dlg;
+  RunIntervalStat(&dlg);
+  g_pZstStatDlg = nullptr;
+  return TRUE;
+}
+
+void ZST_UNIT::RunIntervalStat(CZstIntervalStatDlg* dlg) { dlg->DoModal(); }
 
 LRESULT ZST_UNIT::OnUnitCommand(UINT command, WPARAM wparam) {
   const int days = m_lShownDay > 0 ? g_ZstShared.nHisPastDays : g_ZstShared.nPastDays;

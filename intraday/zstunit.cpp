@@ -114,6 +114,9 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kUmAutoAuction:
       ApplyAutoAuction();
       return 1;
+    case kUmZstIntervalStat:
+      OpenIntervalStat(wParam == 1);
+      return 1;
     case kUmActiveCell:
       m_nHostFlag = static_cast<int>(wParam);
       return 1;

@@ -269,4 +269,11 @@ class ZST_UNIT : public CZstChart {
   double PriceAtY(int y) const;
   void FinishAlertDrag(int y);
   void IntervalSelect();
+  // The interval statistics (dialog 635) of the whole day or of the selected interval's ends
+  // (unit x coordinates); FALSE when nothing was opened.
+  BOOL OpenIntervalStat(bool wholeDay, int laterX = -1, int earlierX = -1);
+  // A unit x of the plot as (days back, clock minute).
+  void XToDayClock(int x, int* daysBack, int* clockMinute) const;
+  // Runs the dialog modally; the tests replace it.
+  virtual void RunIntervalStat(class CZstIntervalStatDlg* dlg);
 };

@@ -37,6 +37,7 @@ void CFxtChart::SetSecurity(int securityIndex) {
 }
 
 void CFxtChart::ResetBars() {
+  ResetWaveAnalysis();
   m_nLoaded = 0;
   m_RawBars.clear();
   m_bDataReady = m_bLoading = m_bNoMore = 0;
@@ -58,9 +59,12 @@ void CFxtChart::SetPeriod(int period) {
 }
 
 bool CFxtChart::UsesLocalHistory() const {
-  // Waits for the K-line services' local-data test (offline mode, local instruments): the
-  // creation mode alone decides here.
-  return CreationMode() != 0;
+  if (CreationMode() != 0) return true;
+  if (!IsServerOnline() || m_bLocalIndex || m_bLocalExtern) return true;
+  // Waits for the training mode of the formula engine's commands: its day charts bring the local
+  // day file up to date and read it.
+  if (m_nGpIndex >= kExtIndexBase) return false;
+  return IsDayPeriod(m_nPeriod) && UserSettings.LocalData != 0;
 }
 
 int CFxtChart::LoadBars(BOOL takeAnswer) {
@@ -194,6 +198,7 @@ void CFxtChart::TakePage(const BarRecord* page, int n, const std::vector<BarReco
 }
 
 void CFxtChart::SetBars(const BarRecord* bars, int count) {
+  ResetWaveAnalysis();
   m_RawBars.assign(bars, bars + std::max(count, 0));
   m_nLoaded = (int)m_RawBars.size();
   m_bDataReady = 1;

@@ -147,6 +147,7 @@ CFxtChart::CFxtChart(const UnitCreateInfo* info, BOOL independent, BOOL multiSec
 }
 
 CFxtChart::~CFxtChart() {
+  FreeWavePools();
   UserSettingsRec& s = UserSettings;
   if (!IsCompact(m_nStyle) && !m_bIndependent && m_nGpIndex >= 0) {
     const int cls = m_nLayoutClass;

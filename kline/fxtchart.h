@@ -17,6 +17,7 @@
 #include "kline/fxtbarinfo.h"
 #include "kline/fxtindicator.h"
 #include "kline/fxtshared.h"
+#include "kline/fxtwaves.h"
 #include "platform/win/wintypes.h"
 #include "records/barrecord.h"
 #include "records/stockrecs.h"
@@ -226,6 +227,14 @@ class CFxtChart : public CUnitBase {
   // curve of output 0 against output 1 (flag 0x20).
   void DrawPriceDotOutput(CDC* dc, int w, int s);
   void DrawTrackCurve(CDC* dc, int w, int s);
+  // The wave analysis of a flag-0x100 formula at (w, s) over the loaded bars, its minimum swing
+  // length the formula's fifth parameter for the period; drawn with draw set.
+  void DrawWaveOutput(CDC* dc, int w, int s, BOOL draw);
+  void AnalyseWaves(int minLength);
+  void DrawWaves(CDC* dc, int w);
+  void ResetWaveAnalysis() { m_WaveAnalysis.Reset(); }
+  void FreeWavePools() { m_WaveAnalysis.Free(); }
+  CWaveAnalysis m_WaveAnalysis;
   std::vector<RECT> m_PositionHits;  // the ±3-pixel bands of the position lines
   int m_nSelPosition = -1;
   float m_fAlertUpper = -0.0001f, m_fAlertLower = -0.0001f;
@@ -386,7 +395,14 @@ class CFxtChart : public CUnitBase {
   void ResetBars();
   // After an older page asked by scrolling: the zoom kept, the view just left of where it was.
   void KeepViewAfterOlderPage(int added, int wanted, int shown);
+  // The bars come from the local history files: creation modes that take no host bars, the
+  // serving host offline, a local instrument, or a home day chart with [Other] LocalData on.
   bool UsesLocalHistory() const;
+  // The bars (oldest first) and every indicator's values as a text file; FALSE with the warning
+  // shown when it cannot be written.
+  BOOL ExportBars(const char* path);
+  // A warning box of the exports; the tests record it.
+  virtual void ShowExportWarning(const char* gbText);
   // The snapshot copy (re-read by the caller) merged into the newest bar or opening a new one;
   // force makes a day-like merge recompute when nothing changed. Sends 2248 once the spare bars
   // are used up.

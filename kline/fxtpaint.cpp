@@ -192,7 +192,7 @@ void CFxtChart::PaintFormulaEntry(CDC* dc, int w, int s) {
   g_DrawToolkit.RestoreFont(dc, oldFont);
   if (info->dwDrawFlags & IDF_TRACK) DrawTrackCurve(dc, w, s);
   else if (info->dwDrawFlags & IDF_PRICEDOT) DrawPriceDotOutput(dc, w, s);
-  else if (info->dwDrawFlags & IDF_WAVE) return;   // waits for the wave analysis of the price
+  else if (info->dwDrawFlags & IDF_WAVE) DrawWaveOutput(dc, w, s, TRUE);
   else PaintFormulaLines(dc, w, s);
   if ((ind->flags & kFxtFlagBarByBar) && info->nRefLineNum > 0) {
     CPen pen(PS_DOT, 1, text);

@@ -1,6 +1,7 @@
 // FXT_UNIT: the unit procedure over the K-line chart object: size, paint, keys and characters,
 // the view's timers, the chart commands, pushed changes, requests and answers.
 #include "kline/fxtunit.h"
+#include "kline/fxtintervaldlg.h"
 
 #include "kline/fxtband.h"
 
@@ -27,7 +28,8 @@ constexpr UINT kKeyDown = 256, kChar = 258;
 constexpr UINT kCmdPeriod = 1124, kCmdAddOverlay = 1127, kCmdParams = 1128,
                kCmdEditFormula = 1136, kCmdExpertColorK = 1135,
                kCmdRemoveExpert = 1138, kCmdCoordType = 1148, kCmdLogAxis = 1149,
-               kCmdAdjust = 1150, kCmdRemoveOverlays = 1152, kCmdZoomOut = 1175, kCmdZoomIn = 1176;
+               kCmdAdjust = 1150, kCmdRemoveOverlays = 1152, kCmdZoomOut = 1175, kCmdZoomIn = 1176,
+               kCmdIntervalStat = 1143;
 constexpr UINT kCmdViewBack = 33291, kCmdMainBack = 4439;
 constexpr UINT kMsgSnapshotTick = 5091, kMsgReload = 2248, kMsgClearAxisCursor = 6162;
 constexpr WPARAM kTimer5s = 4369, kTimer500ms = 4389;
@@ -379,11 +381,42 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
         main->PostMessage(WM_COMMAND, kCmdMainBack, 0);
       }
       return 1;
+    case kCmdIntervalStat:
+      OpenIntervalStat(wParam != 0);
+      return 1;
     default:
       // Waits for the chart commands of the context menu, the templates and the window count.
       return CUnitBase::UnitProc(message, wParam, lParam);
   }
 }
+
+BOOL FXT_UNIT::OpenIntervalStat(bool wholeView) {
+  const BarRecord* bars = Bars();
+  if (!bars || m_nLoaded <= 0 || m_bReplay || m_bSandbox) return FALSE;
+  int first, last;
+  if (wholeView) {
+    first = m_nFirst;
+    last = std::min(m_nFirst + m_nShown, m_nLoaded) - 1;
+  } else {
+    // Waits for the K-line mouse handling: the two dragged x positions become the marks.
+    first = std::min(m_nIntervalMark[0], m_nIntervalMark[1]);
+    last = std::max(m_nIntervalMark[0], m_nIntervalMark[1]);
+  }
+  if (first < 0 || last < first || last >= m_nLoaded) return FALSE;
+  CIntervalStatDlg dlg;
+  dlg.m_pStock = m_pStock;
+  dlg.m_pBars = bars;
+  dlg.m_nCount = m_nLoaded;
+  dlg.m_nStart = first;
+  dlg.m_nEnd = last;
+  dlg.m_nPeriod = m_nPeriod;
+  RunIntervalStat(&dlg);
+  m_nIntervalMark[0] = m_nIntervalMark[1] = -1;
+  Repaint();
+  return TRUE;
+}
+
+void FXT_UNIT::RunIntervalStat(CIntervalStatDlg* dlg) { dlg->DoModal(); }
 
 LRESULT FXT_UNIT::SetExpertOrColorK(int which, int number) {
   if (which == 0) {

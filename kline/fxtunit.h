@@ -15,6 +15,12 @@ class FXT_UNIT : public CFxtChart {
   void OnDeactivate() override;
   int GetPeriodIndex() const override { return m_nPeriodIndex; }
 
+  // 1143: the interval statistics of the visible bars (wholeView) or of the two interval marks;
+  // FALSE when there is no range.
+  BOOL OpenIntervalStat(bool wholeView);
+  // Runs the dialog modally; the tests replace it.
+  virtual void RunIntervalStat(class CIntervalStatDlg* dlg);
+
   int m_nHostFlag = 0;        // 5089: the unit value
   int m_bRefreshPending = 0;  // a pushed change waits for the 500 ms timer
 

@@ -105,3 +105,39 @@ void CFxtChart::DrawTrackCurve(CDC* dc, int w, int s) {
     prev = p;
   }
 }
+
+// ---- Wave analysis (flag 0x100) ---------------------------------------------------------------------
+
+void CFxtChart::AnalyseWaves(int minLength) {
+  m_WaveAnalysis.Analyse(m_Calc.empty() ? nullptr : m_Calc.data(), std::min(m_nLoaded, (int)m_Calc.size()),
+                         minLength);
+}
+
+void CFxtChart::DrawWaveOutput(CDC* dc, int w, int s, BOOL draw) {
+  if (w < 0 || w >= m_nWindows || s < 0 || s >= m_Win[w].count || !m_Win[w].ind[s]) return;
+  const FxtIndicator* ind = m_Win[w].ind[s];
+  const tag_INDEXINFO* info = g_pCalcInterface ? g_pCalcInterface->GetIndexInfo(kFxtTechnical, ind->number) : nullptr;
+  if (!info) return;
+  const int minLength = info->nParamNum > 4 ? (int)VandelGetParamValue(info, 4, m_nPeriod) : 0;
+  AnalyseWaves(minLength);
+  if (draw && dc) DrawWaves(dc, w);
+}
+
+void CFxtChart::DrawWaves(CDC* dc, int w) {
+  for (int v = m_WaveAnalysis.FirstWave(); v >= 0; v = m_WaveAnalysis.Wave(v).next) {
+    const WaveRec& wave = m_WaveAnalysis.Wave(v);
+    if (wave.count < 2) continue;
+    const COLORREF colour = wave.type == 1 ? 0x8080FF : 0xFF8080;
+    int prevX = 0, prevY = 0;
+    bool started = false;
+    for (int k = wave.first; k >= 0; k = m_WaveAnalysis.Node(k).next) {
+      const WaveNode& node = m_WaveAnalysis.Node(k);
+      bool mapped = true;
+      const int x = BarXOf(node.bar), y = PlotY(w, node.value, 0, &mapped);
+      if (started) g_DrawToolkit.DrawLineEx(dc, prevX, prevY, x, y, colour, PS_SOLID, 3);
+      prevX = x;
+      prevY = y;
+      started = true;
+    }
+  }
+}

@@ -211,6 +211,8 @@ class CComView : public CUnitView {
   afx_msg void OnMultiPeriod();
   afx_msg void OnUpdateMultiPeriod(CCmdUI* ui);
   afx_msg void OnReplay();
+  // The replay panel (dialog 515), run modally; the tests replace it.
+  virtual void RunReplayPanel();
   afx_msg void OnPanChart();
   afx_msg void OnHistoryBack();
   afx_msg void OnHistoryForward();

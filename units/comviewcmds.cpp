@@ -26,6 +26,7 @@
 #include "toolkit/securitypickdlg.h"
 #include "toolkit/switchex.h"
 #include "units/comview.h"
+#include "units/zstplaydlg.h"
 #include "units/frameservices.h"
 #include "units/relatedtabs.h"
 #include "units/unitmsg.h"
@@ -334,7 +335,12 @@ void CComView::OnReplay() {
   if (before != 0) return;
   m_bAutoPage = 0;
   if (CUnitBase* u = GetUnit(2)) u->UnitProc(5104, 540, 0);
-  // Waits for the intraday replay dialog (CZstPlayDlg), run modally here.
+  RunReplayPanel();
+}
+
+void CComView::RunReplayPanel() {
+  CZstPlayDlg panel(this);
+  panel.DoModal();
 }
 
 void CComView::OnTwoSecurities() {

@@ -412,6 +412,11 @@ LRESULT CComView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       AllocCommId();
       PaintUnits();
       break;
+    case kUmReplayStep:
+      // The replay panel's steps reach the chart of the single-security intraday screen only.
+      if (ScreenKindOf(m_nScreenCode) == kScreenIntraday && m_nUnitType[0] == 0)
+        if (CUnitBase* chart = GetUnit(0)) chart->UnitProc(kUmReplayStep, wParam, 0);
+      return 0;
     default: break;
   }
   return CUnitView::WindowProc(message, wParam, lParam);

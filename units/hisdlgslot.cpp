@@ -2,3 +2,4 @@
 #include "units/hisdlgslot.h"
 
 CWnd* g_pHisDlg = nullptr;
+CWnd* g_pZstStatDlg = nullptr;

@@ -5,3 +5,6 @@
 class CWnd;
 
 extern CWnd* g_pHisDlg;
+
+// The open intraday interval statistics dialog (modal, at most one): its answers of view kind 15.
+extern CWnd* g_pZstStatDlg;

@@ -14,6 +14,7 @@
 #include "comm/wire/wirecodes.h"
 #include "comm/sync/postlogin.h"
 #include "comm/sync/postlogin_util.h"
+#include "datastore/tickcache.h"
 #include "extlibs/hestel/hestel.h"
 #include "platform/sys/files.h"
 
@@ -270,8 +271,7 @@ int CDataSync::WriteTnf(int market) {
   DeleteFileA(CachePath((std::string(Prefix(market)) + ".tcu").c_str()).c_str());
   DeleteFileA(CachePath((std::string(Prefix(market)) + ".th2").c_str()).c_str());
   if (market == 0) {
-    // Waits for the tick charts: the in-memory index of zst_cache\histicache.htc (1000 entries
-    // of 16 bytes) and its ring position are cleared here.
+    ClearTickCacheIndex();
     std::string user = g_UserDir;
     DeleteFileA((user + "tmp\\clecache.~tmp").c_str());
     DeleteFileA((user + "tmp\\szwarn.~swn").c_str());

@@ -196,6 +196,13 @@ struct Got {
 std::vector<Got> g_got;
 LRESULT g_replayState = 0;    // what a chart answers to the replay query
 LRESULT g_replayAccepts = 1;  // and to the replay switch
+int g_replayPanels = 0;       // replay panels the view ran
+
+// The composite view with its modal replay panel counted instead of run.
+class PanelCountingView : public CComView {
+ protected:
+  void RunReplayPanel() override { ++g_replayPanels; }
+};
 
 // A chart that records what it gets and uses no key.
 class CNullChart : public CUnitBase {
@@ -238,7 +245,7 @@ class FixedViewTest : public DataStoreTest {
     parent = std::make_unique<CWnd>();
     ASSERT_TRUE(parent->CreateEx(0, AfxRegisterWndClass(0), "fixed", WS_POPUP, 0, 0, 1024, 768,
                                  nullptr, nullptr));
-    view = new CComView;   // destroyed with its window
+    view = new PanelCountingView;   // destroyed with its window
     ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1024, 768), parent.get(),
                              0xE900, nullptr));
     view->OnInitialUpdate();
@@ -587,6 +594,7 @@ TEST_F(FixedViewTest, ReplayFollowsTheChartAndWarnsWhenItRefuses) {
     m_boxes.clear();
     g_replayState = c.state;
     g_replayAccepts = c.accepts;
+    g_replayPanels = 0;
     view->m_bAutoPage = 1;
     view->SendMessage(WM_COMMAND, 33294, 0);
     SCOPED_TRACE(c.state);
@@ -599,12 +607,18 @@ TEST_F(FixedViewTest, ReplayFollowsTheChartAndWarnsWhenItRefuses) {
     }
     EXPECT_EQ(c.started ? 0 : 1, view->m_bAutoPage);
     EXPECT_EQ(c.started ? std::vector<int>{2} : std::vector<int>{}, SlotsGot(5104, 540));
+    EXPECT_EQ(c.started ? 1 : 0, g_replayPanels);
   }
+  // The panel's steps go to the intraday chart only.
+  SpyAll();
+  view->SendMessage(kUmReplayStep, 4, 0);
+  EXPECT_EQ(std::vector<int>{0}, SlotsGot(kUmReplayStep, 4));
   g_replayState = 0;
   g_replayAccepts = 1;
   view->SetMode(0x20101, FALSE, FALSE);   // the K-line screen has no replay
   SpyAll();
   view->SendMessage(WM_COMMAND, 33294, 0);
+  view->SendMessage(kUmReplayStep, 4, 0);
   EXPECT_TRUE(g_got.empty());
 }
 

@@ -1,0 +1,321 @@
+// CZstIntervalStatDlg's window: set-up, the three pages, the big-order list with its sorting and
+// text export, the threshold edit and the answers of message 4045.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/editions.h"
+#include "app/settings/usersettings.h"
+#include "app/util/appmsgbox.h"
+#include "app/util/gbfile.h"
+#include "app/util/tradstr.h"
+#include "comm/commmsg.h"
+#include "datastore/classify/names.h"
+#include "datastore/classify/quotemath.h"
+#include "datastore/classify/stockclass.h"
+#include "datastore/sync/dstables.h"
+#include "intraday/tickunit.h"
+#include "intraday/zststatdlg.h"
+#include "platform/ctl/commonctl.h"
+#include "platform/sys/files.h"
+#include "units/hisdlgslot.h"
+
+namespace {
+
+constexpr UINT kIdTab = 1855, kIdThreshold = 1890, kIdChange = 1891, kIdList = 1856, kIdListNote = 1211;
+constexpr UINT kIdPie = 572, kIdBrowser = 2225, kIdTotalLabel = 1202, kIdLine = 1858;
+
+// The 34 controls of the statistics page.
+const UINT kStatFields[] = {4830, 4831, 4824, 4826, 1200, 1201, 1202, 1203, 1204, 1205, 1206, 1207,
+                            1208, 1209, 1210, 1857, 1858, 572,  1367, 1356, 1357, 1358, 1359, 1815,
+                            1360, 1284, 1362, 1363, 1810, 1811, 1366, 1287, 1288, 1289};
+// Hidden for an index: the threshold and the big-order texts.
+const UINT kIndexHidden[] = {2223, 1890, 1891, 1209, 1287, 1210, 1288, 1857, 1289};
+
+std::string Display(const char* gb) { return ToTradStr(gb); }
+
+const char* SideText(int side) { return side == 0 ? "主买" : side == 1 ? "主卖" : "中性"; }
+
+}  // namespace
+
+int CZstIntervalStatDlg::PageOfTab(int tab) const {
+  if (tab <= 0) return 0;
+  return m_bIndex ? 2 : std::min(tab, 2);
+}
+
+int CZstIntervalStatDlg::CurrentPage() const {
+  const int tab = m_pTab && m_pTab->GetSafeHwnd() ? m_pTab->GetCurSel() : 0;
+  return PageOfTab(tab);
+}
+
+std::string CZstIntervalStatDlg::WidePageUrl() const {
+  // Waits for the web views: the page is shown only with a browser control in the dialog.
+  return "";
+}
+
+BOOL CZstIntervalStatDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (!Prepare()) return FALSE;
+  if (m_bIndex) SetDlgItemText(kIdTotalLabel, Display("成交额").c_str());
+  m_PieCtrl.SubclassDlgItem(kIdPie, this);
+  m_PieCtrl.SetTitle(Display("龙虎统计:").c_str());
+  m_PieCtrl.RemoveAllSlices();
+  m_PieCtrl.ShowWindow(SW_HIDE);
+  m_pTab = static_cast<CTabCtrl*>(GetDlgItem(kIdTab));
+  m_nTabCount = 0;
+  if (m_pTab) {
+    m_pTab->InsertItem(m_nTabCount++, Display("统计信息").c_str());
+    if (!m_bIndex) m_pTab->InsertItem(m_nTabCount++, Display("大单成交").c_str());
+    m_pTab->InsertItem(m_nTabCount++, Display("价量分布").c_str());
+    m_pTab->SetCurSel(std::min(g_nZstStatPage, m_nTabCount - 1));
+  }
+  if (m_bIndex) {
+    for (UINT id : kIndexHidden)
+      if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
+  }
+  m_List.SubclassDlgItem(kIdList, this);
+  m_List.SetExtendedStyle(m_List.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  m_List.ShowWindow(SW_HIDE);
+  if (CWnd* w = GetDlgItem(kIdListNote)) w->ShowWindow(SW_HIDE);
+  if (CWnd* w = GetDlgItem(kIdBrowser)) w->ShowWindow(SW_HIDE);
+  m_nSortColumn = 4;
+  m_bAscending = TRUE;
+  LoadDay(m_nEndBack);
+  UpdateStats();
+  ShowPage(m_pTab ? m_pTab->GetCurSel() : 0);
+  return TRUE;
+}
+
+void CZstIntervalStatDlg::OnCancel() {
+  for (DaySlot& d : m_Slot) std::vector<TickRec>().swap(d.ticks);
+  if (m_pTab && m_pTab->GetSafeHwnd()) g_nZstStatPage = m_pTab->GetCurSel();
+  CDialog::OnCancel();
+}
+
+void CZstIntervalStatDlg::ShowStatFields(BOOL hide) {
+  if (!GetSafeHwnd()) return;
+  SetRedraw(FALSE);
+  for (UINT id : kStatFields) {
+    CWnd* w = GetDlgItem(id);
+    if (!w) continue;
+    bool show = !hide;
+    if (show && m_bIndex && (id == 1209 || id == 1210 || id == 1857 || id == kIdLine ||
+                             (id >= 1287 && id <= 1289)))
+      show = false;
+    if (id == kIdPie) show = show && m_bPieShown && !m_bOpenInterest;
+    w->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  }
+  SetRedraw(TRUE);
+  Invalidate(TRUE);
+}
+
+void CZstIntervalStatDlg::ShowPage(int tab) {
+  const int page = PageOfTab(tab);
+  ShowStatFields(page != 0);
+  const bool list = page == 1;
+  if (GetSafeHwnd()) {
+    m_List.ShowWindow(list ? SW_SHOW : SW_HIDE);
+    if (CWnd* w = GetDlgItem(kIdListNote)) w->ShowWindow(list ? SW_SHOW : SW_HIDE);
+  }
+  if (page == 0) UpdateStats();
+  else if (list) FillBigOrderList();
+}
+
+void CZstIntervalStatDlg::LoadControls() {
+  if (!GetSafeHwnd()) return;
+  for (int i = 0; i < kStTextCount; ++i) SetDlgItemText(kZstStatTextIds[i], m_Text[i].c_str());
+}
+
+// ---- The big-order list ----------------------------------------------------------------------------
+
+void CZstIntervalStatDlg::FillBigOrderList() {
+  m_Rows.clear();
+  const BOOL both = m_pStock && IsMarketKind80(m_pStock->nMarket);
+  const int prec = m_nDecimals >= 4 ? 4 : m_nDecimals == 3 ? 3 : m_nDecimals == 2 ? 2 : 1;
+  for (size_t i = 0; i < m_BigOrders.size(); ++i) {
+    const TickRec& t = m_BigOrders[i];
+    const LONG date = m_BigDates[i];
+    ZstBigOrderRow r;
+    const int side = GetTickSide(m_pStock, t);
+    r.image = side == 0 ? 0 : side == 1 ? 1 : 2;
+    r.text[0] = m_bOpenInterest ? std::string(GetTradeNature(both, t)) : Display(SideText(side));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%-5.*f", prec, m_pStock ? IntToPrice(m_pStock, t.lPrice) : 0.f);
+    r.text[1] = buf;
+    std::snprintf(buf, sizeof buf, "%d", (int)t.dwVolume);
+    r.text[2] = buf;
+    std::snprintf(buf, sizeof buf, "%02d/%02d", (int)(date / 100 % 100), (int)(date % 100));
+    r.text[3] = buf;
+    std::snprintf(buf, sizeof buf, "%02d:%02d", t.nMinute / 60, t.nMinute % 60);
+    r.text[4] = buf;
+    m_Rows.push_back(std::move(r));
+  }
+  ShowRows();
+}
+
+void CZstIntervalStatDlg::ShowRows() {
+  if (!m_List.GetSafeHwnd()) return;
+  static const char* const kTitles[5] = {"方向", "成交价", "成交量", "日期", "时间"};
+  static const int kWidths[5] = {55, 70, 70, 50, 50};
+  m_List.SetRedraw(FALSE);
+  m_List.DeleteAllItems();
+  while (m_List.DeleteColumn(0)) {
+  }
+  for (int c = 0; c < 5; ++c) m_List.InsertColumn(c, Display(kTitles[c]).c_str(), LVCFMT_LEFT, kWidths[c]);
+  for (size_t i = 0; i < m_Rows.size(); ++i) {
+    const int row = m_List.InsertItem((int)i, m_Rows[i].text[0].c_str(), m_Rows[i].image);
+    for (int c = 1; c < 5; ++c) m_List.SetItemText(row, c, m_Rows[i].text[c].c_str());
+    m_List.SetItemData(row, (DWORD_PTR)i);
+  }
+  m_List.SetRedraw(TRUE);
+}
+
+void CZstIntervalStatDlg::OnColumnClick(int column) {
+  if (column < 0 || column >= 5) return;
+  if (column == m_nSortColumn) {
+    m_bAscending = !m_bAscending;
+  } else {
+    m_nSortColumn = column;
+    m_bAscending = TRUE;
+  }
+  SortRows();
+  ShowRows();
+}
+
+void CZstIntervalStatDlg::SortRows() {
+  const int c = m_nSortColumn;
+  const bool numeric = c == 1 || c == 2;
+  std::stable_sort(m_Rows.begin(), m_Rows.end(), [&](const ZstBigOrderRow& a, const ZstBigOrderRow& b) {
+    int cmp;
+    if (numeric) {
+      const double x = std::atof(a.text[c].c_str()), y = std::atof(b.text[c].c_str());
+      cmp = x < y ? -1 : x > y ? 1 : 0;
+    } else {
+      cmp = std::strcmp(a.text[c].c_str(), b.text[c].c_str());
+    }
+    return m_bAscending ? cmp < 0 : cmp > 0;
+  });
+}
+
+// ---- Threshold --------------------------------------------------------------------------------------
+
+void CZstIntervalStatDlg::SetThresholdText(const char* text) {
+  m_strThreshold = text;
+  if (GetSafeHwnd()) SetDlgItemText(kIdThreshold, text);
+}
+
+std::string CZstIntervalStatDlg::ThresholdText() const {
+  if (!GetSafeHwnd()) return m_strThreshold;
+  char buf[32] = {};
+  GetDlgItemText(kIdThreshold, buf, sizeof buf);
+  return buf;
+}
+
+BOOL CZstIntervalStatDlg::OnThresholdChange() {
+  const long value = std::strtol(ThresholdText().c_str(), nullptr, 10);
+  if (value < kZstStatMinThreshold) {
+    ShowMessage("门限值不能小于5!", MB_OK | MB_ICONERROR);
+    SetThresholdText("5");
+    return FALSE;
+  }
+  if (value != Threshold() && m_nBigClass >= 0 && m_nBigClass < kSecurityGroups) {
+    UserSettings.BigVol[m_nBigClass] = (int)value;
+    RecountBigOrders();
+    UpdateStats();
+  }
+  return TRUE;
+}
+
+void CZstIntervalStatDlg::ShowMessage(const char* gbText, UINT type) {
+  AppMessageBox(GetSafeHwnd(), gbText, type);
+}
+
+// ---- Export -----------------------------------------------------------------------------------------
+
+BOOL CZstIntervalStatDlg::ExportList(const char* path, int kind) {
+  if (!m_pStock) return FALSE;
+  if (kind == 2) {
+    ShowMessage("此数据不可导出为图像文件!", MB_OK | MB_ICONWARNING);
+    return FALSE;
+  }
+  FILE* f = GbFileOpen(path, "wb");
+  if (!f) {
+    const std::string reason = std::strerror(errno);
+    ShowMessage(("文件创建错误!\n" + reason).c_str(), MB_OK | MB_ICONWARNING);
+    return FALSE;
+  }
+  char name[64] = {}, code[32] = {};
+  GetStockName(name, sizeof name, m_pStock);
+  GetStockCodeText(code, sizeof code, m_pStock);
+  std::fprintf(f, "                  %s (%s)\r\n", name, code);
+  char head[128];
+  std::snprintf(head, sizeof head, "%8s\t%6s\t%8s\t%15s\t%8s\t", "日期", "时间", "价格", "数量", "方向");
+  std::fputs(ToTradStr(head), f);
+  std::fputs("\r\n", f);
+  const BOOL both = IsMarketKind80(m_pStock->nMarket);
+  const int prec = m_nDecimals >= 4 ? 4 : m_nDecimals == 3 ? 3 : m_nDecimals == 2 ? 2 : 1;
+  for (size_t k = m_BigOrders.size(); k-- > 0;) {
+    const TickRec& t = m_BigOrders[k];
+    const LONG date = m_BigDates[k];
+    char md[16], line[160];
+    std::snprintf(md, sizeof md, "%02d/%02d", (int)(date / 100 % 100), (int)(date % 100));
+    std::snprintf(line, sizeof line, "%8s\t% 02d:%02d\t", md, t.nMinute / 60, t.nMinute % 60);
+    std::string out = line;
+    std::snprintf(line, sizeof line, "%-8.*f\t", prec, IntToPrice(m_pStock, t.lPrice));
+    out += line;
+    std::snprintf(line, sizeof line, "%15u\t", (unsigned)t.dwVolume);
+    out += line;
+    if (m_bOpenInterest) {
+      out += GetTradeNature(both, t);
+    } else {
+      std::snprintf(line, sizeof line, "%8s", Display(SideText(GetTickSide(m_pStock, t))).c_str());
+      out += line;
+    }
+    out += "\n";
+    std::fputs(out.c_str(), f);
+  }
+  const bool ok = std::ferror(f) == 0;
+  if (std::fclose(f) != 0 || !ok) {
+    ShowMessage("文件创建错误!\n", MB_OK | MB_ICONWARNING);
+    return FALSE;
+  }
+  // Waits for the shell opener of the information pages: "导出成功,是否打开此文件?".
+  return TRUE;
+}
+
+// ---- Messages -----------------------------------------------------------------------------------------
+
+BOOL CZstIntervalStatDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  switch (LOWORD(wParam)) {
+    case kIdChange:
+      OnThresholdChange();
+      return TRUE;
+    case kZstStatCmdExport:
+      // Waits for the export dialog (CExportDlg): its file name and kind go to ExportList.
+      return TRUE;
+    default:
+      return CDialog::OnCommand(wParam, lParam);
+  }
+}
+
+BOOL CZstIntervalStatDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const NMHDR* nm = reinterpret_cast<const NMHDR*>(lParam);
+  if (nm && nm->idFrom == kIdTab && nm->code == TCN_SELCHANGE) {
+    ShowPage(m_pTab ? m_pTab->GetCurSel() : 0);
+    return TRUE;
+  }
+  if (nm && nm->idFrom == kIdList && nm->code == LVN_COLUMNCLICK) {
+    OnColumnClick(reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem);
+    return TRUE;
+  }
+  return CDialog::OnNotify(wParam, lParam, pResult);
+}
+
+LRESULT CZstIntervalStatDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == UM_ANSWER_ARRIVED) {
+    OnAnswer((int)wParam);
+    return 0;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
