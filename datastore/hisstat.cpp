@@ -12,6 +12,7 @@
 #include "app/predicates.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/progresspopup.h"
+#include "datastore/classify/fundflow.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/exdaypkg.h"
 #include "datastore/hqdatamgr.h"
@@ -326,9 +327,13 @@ void CHqDataMgr::CalcHisStat(int d1, int d2) {
     const MarketRows& m = m_Market[market];
     for (int row = 0; row < m.nCount && m.pHisStat; ++row) {
       if (!IsFundFlowRow(m.pStock + row)) continue;
-      // Waits for the fund-flow figures: V = GetFundFlowValue (categories 0..53) of the row's
-      // 110-byte record, P its float at 6.
-      FillTodayHisStat(nullptr, m.pStock[row].fLTAG, 0, &m.pHisStat[row]);
+      // Today's figures: the categories of the row's flow record over its trade-count total.
+      const L2FlowStat& flow = m.pL2Flow[row];
+      float V[54];
+      for (int k = 0; k < 54; ++k) V[k] = static_cast<float>(GetFundFlowValue(&flow, k));
+      float total;
+      std::memcpy(&total, &flow.fValue6, sizeof total);
+      FillTodayHisStat(V, m.pStock[row].fLTAG, total, &m.pHisStat[row]);
     }
   }
 }

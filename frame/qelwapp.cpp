@@ -50,6 +50,7 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "formula/formulaglue.h"
 #include "formula/hostcallbacks.h"
+#include "kline/fxttemplates.h"
 #include "frame/childframe.h"
 #include "frame/frameclose.h"
 #include "frame/innerurl.h"
@@ -873,7 +874,11 @@ CQelWApp::StepResult CQelWApp::StartTradingFrame() {
 
 // 39. The formula engine.
 CQelWApp::StepResult CQelWApp::StartFormulaEngine() {
-  return InitCalcInterface() ? StepResult::Next : StepResult::Quit;
+  if (!InitCalcInterface()) return StepResult::Quit;
+  // The indicator templates check their names against the engine's indicators.
+  LoadIndexTemplates();
+  LoadTemplateBindings();
+  return StepResult::Next;
 }
 
 // 40. Home-page run and deep-data modules, sector map, cloud calculation, asset analysis.

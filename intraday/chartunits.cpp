@@ -13,6 +13,7 @@
 #include "panels/detailunit.h"
 #include "panels/hq10unit.h"
 #include "panels/hqunit.h"
+#include "panels/tickstatunit.h"
 #include "units/chartshared.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
@@ -36,6 +37,8 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new FXT_UNIT(&info, FALSE, FALSE, nullptr);
     case kMakeHq10:
       return new HQ10_UNIT(&info);
+    case kMakeTickStat:
+      return new TICKSTAT_UNIT(&info);
     case kMakeHq:
       return new HQ_UNIT(&info, FALSE);
     case kMakeLowHq:

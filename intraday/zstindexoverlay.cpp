@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kPenUp = 3, kPenDown = 4, kPenLevel = 7;
-constexpr int kOneMinutePeriod = 7;
+constexpr int kOneMinutePeriod = kZstIndexPeriod;
 constexpr COLORREF kGreyNote = 0x606060;
 
 bool Valid(float v) { return !VandelIsInvalid(v) && std::isfinite(v); }

@@ -14,6 +14,9 @@
 using IndicatorBar = CalcBarRecord;
 static_assert(sizeof(IndicatorBar) == 35);
 
+// The analysis period the intraday formulas compute in (and take their parameters of).
+constexpr int kZstIndexPeriod = 7;   // one minute
+
 class CZstIndexOverlay : public CZstOverlay {
  public:
   CZstIndexOverlay();

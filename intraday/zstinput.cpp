@@ -11,6 +11,8 @@
 #include "login/accountkinds.h"
 #include "login/userrights.h"
 #include "formula/alerts/warnbreak.h"
+#include "formula/formulaglue.h"
+#include "formula/indexparamdlg.h"
 #include "info/openers/urlopen.h"
 #include "intraday/zstunit.h"
 #include "intraday/zststatdlg.h"
@@ -38,6 +40,7 @@ constexpr UINT kCmdMore = 1175, kCmdFewer = 1176, kCmdBackButton = 1177;
 constexpr UINT kCmdRefresh = 1153, kCmdRefreshOverlays = 1154, kCmdSelectListEntry = 1182;
 constexpr int kZoomMenu = 472, kZoomSubMenu = 3;
 constexpr UINT kCmdIntervalStat = 919;
+constexpr UINT kCmdIndexParams = 1128;
 constexpr UINT kCmdQuoteInfo = 4021;
 constexpr UINT kCmdConditionAlert = 5350;
 constexpr UINT kCmdBasicData = 622, kCmdRemoveOverlays = 1152, kCmdArbitrageSettings = 9062;
@@ -272,9 +275,23 @@ LRESULT ZST_UNIT::OnUnitCommand(UINT command, WPARAM wparam) {
       if (m_bMultiSecurity)
         SelectStockListEntry(m_pListStrip && m_pListStrip->m_hWnd ? m_pListStrip->GetCurSel() : (int)wparam);
       return 1;
+    case kCmdIndexParams: {
+      // The indicator window's formula in area type 1, else the price area's when it shows one.
+      CZstIndexOverlay* ov = AreaType() == 1 ? &m_WindowIndex : m_bMainIndicator ? &m_MainIndex : nullptr;
+      if (!ov || !ov->m_bFormulaValid || !g_pCalcInterface ||
+          !g_pCalcInterface->GetIndexInfo(VANDEL_KIND_TECH, ov->m_nFormula))
+        return 1;
+      CIndexParamDlg dlg(m_pView);
+      dlg.SetIndexInfo(VANDEL_KIND_TECH, ov->m_nFormula, kZstIndexPeriod, m_pView);
+      dlg.DoModal();
+      // The form writes the engine's values as they are typed: compute again either way.
+      ov->Calc();
+      PaintCycle();
+      return 1;
+    }
     default:
       // Waits for the formula dialogs, the security picker of the overlays and the indicator
-      // choice (1127, 1128, 1136 .. 1139, 1152, 1178 .. 1181).
+      // choice (1127, 1136 .. 1139, 1152, 1178 .. 1181).
       return CUnitBase::UnitProc(command, wparam, 0);
   }
 }

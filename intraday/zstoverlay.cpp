@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "panels/fundflow.h"
+#include "datastore/classify/fundflow.h"
 #include "toolkit/drawtoolkit.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "datastore/hqdatamgr.h"
 #include "formula/alerts/warnbreak.h"
 #include "intraday/zstchart.h"
-#include "panels/fundflow.h"
+#include "datastore/classify/fundflow.h"
 
 std::vector<ZstQuickOrderPrice> g_ZstQuickOrders;
 

@@ -12,7 +12,7 @@
 #include "datastore/classify/names.h"
 #include "datastore/classify/sessions.h"
 #include "intraday/zstunit.h"
-#include "panels/fundflow.h"
+#include "datastore/classify/fundflow.h"
 #include "platform/wnd/wnd.h"
 #include "toolkit/drawtoolkit.h"
 

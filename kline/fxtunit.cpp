@@ -18,6 +18,7 @@
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "formula/formulaglue.h"
+#include "formula/indexparamdlg.h"
 #include "toolkit/drawtoolkit.h"
 #include "units/hostunit.h"
 #include "units/unitmsg.h"
@@ -471,8 +472,11 @@ LRESULT FXT_UNIT::OnFormulaCommand(UINT command) {
 
 int FXT_UNIT::ShowSelectedParams(FxtIndicator* ind) {
   if (!g_pCalcInterface || !g_pCalcInterface->GetIndexInfo(ind->kind, ind->number)) return 0;
-  const HWND owner = m_pView ? m_pView->GetSafeHwnd() : nullptr;
-  if (g_pCalcInterface->PopupDlg(ind->kind, ind->number, m_nPeriod, owner)) RefreshFromEngine(ind);
+  CIndexParamDlg dlg(m_pView);
+  dlg.SetIndexInfo(ind->kind, ind->number, m_nPeriod, m_pView);
+  dlg.DoModal();
+  // The form writes each value into the engine as it is typed, so the chart follows either way.
+  RefreshFromEngine(ind);
   return 1;
 }
 
@@ -491,8 +495,7 @@ int FXT_UNIT::IndicatorCommand(UINT command) {
       AppMessageBox(owner, "此指标无参数可调整!", MB_ICONWARNING);
       return 1;
     }
-    if (g_pCalcInterface->PopupDlg(ind->kind, ind->number, m_nPeriod, owner)) RefreshFromEngine(ind);
-    return 1;
+    return ShowSelectedParams(ind);
   }
   if (!known) {
     AppMessageBox(owner, "此指标公式不能修改!", MB_ICONWARNING);

@@ -12,7 +12,7 @@
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
-#include "panels/fundflow.h"
+#include "datastore/classify/fundflow.h"
 
 CFundFlowBlocks g_FundFlowBlocks;
 
@@ -138,11 +138,16 @@ int FundFlowRankColumn(int kind, int dayChoice) {
 }
 
 double GetFundFlowRankValue(int securityIndex, int kind, const CurrQuote* quote) {
-  if (FundFlowRankColumn(kind, UserSettings.Day_Choice) == 0) return 0;
-  // Waits for the quote panels' fund-flow grid columns (GetExtHqColumnValue) as the program's
-  // source of the column values; a source installed here is asked instead.
-  FundFlowRankSource source = g_rankSource.load();
-  return source ? source(securityIndex, kind, quote) : 0;
+  const int column = FundFlowRankColumn(kind, UserSettings.Day_Choice);
+  if (column == 0) return 0;
+  // A source installed here is asked instead of the grid column's figure.
+  if (FundFlowRankSource source = g_rankSource.load()) return source(securityIndex, kind, quote);
+  if (!g_pHqDataMgr) return 0;
+  const StockInfo* s = g_pHqDataMgr->GetStockByIndex(securityIndex);
+  const StockStatInfo* st = g_pHqDataMgr->GetStatInfoByIndex(securityIndex);
+  if (!s || !st) return 0;
+  const StockStatInfo copy = *st;
+  return GetExtHqColumnValue(s, &copy, nullptr, quote, column);
 }
 
 void SetFundFlowRankSource(FundFlowRankSource source) { g_rankSource = source; }

@@ -639,7 +639,7 @@ bool BuildDemoMarket(const std::string& folder, std::string* error, unsigned lon
       "[Host]\nName=演示行情主站\nName2=Qel demo\nSessionBytes=00 00\n"
       "[CodeTable]\nSzDate=0\nSzTime=" + stamp + "\nShDate=0\nShTime=" + stamp + "\n"
       "[Sessions]\nSZ=570-690,780-900\nSH=570-690,780-900\n"
-      "[Flags]\nClosedDay=0\nSnapshotTime=1\nFeatures=00 01 40 45 03 00 00 00\n"
+      "[Flags]\nClosedDay=0\nSnapshotTime=1\nFeatures=30 01 40 7D 03 00 00 00\n"
       "[Lists]\nNoLimit=\nHiddenFinance=\n"
       "[Version]\nLevel=0\nVersion=0\nPackage=\nHostPackage=0\nSilent=0\n";
   if (!WriteText(folder + "/market.ini", ini, error) ||

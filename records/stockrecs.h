@@ -147,6 +147,32 @@ struct L2FlowStat {
 };
 static_assert(sizeof(L2FlowStat) == 110, "L2FlowStat is 110 bytes");
 
+// Today's or the last N minutes' flows of the four order-size groups (super-large, large,
+// medium, small): inflow (active buy) and outflow (active sell) shares of a base total.
+struct DayFlowShares {
+  WORD wShare[4][2];        // 0   group g at 4g: inflow, outflow
+};
+static_assert(sizeof(DayFlowShares) == 16, "DayFlowShares is 16 bytes");
+
+// The flows of one multi-day period before today (3, 5 or 10 days).
+struct FlowPeriodItem {
+  float fAmount;            // 0   amount total of the period
+  WORD wShare[4][4];        // 4   per group: buy, sell, inflow (active buy), outflow (active sell)
+  float fRise;              // 36  rise over the period, a fraction
+  float fTurnover;          // 40  turnover over the period, a fraction
+};
+static_assert(sizeof(FlowPeriodItem) == 44, "FlowPeriodItem is 44 bytes");
+
+// The fund-flow part of StockStatInfo::dwL2Snap: the base of today's shares, today's and the last
+// N minutes' flows and the N-minute turnover.
+struct StatFlowPart {
+  float fBase;              // 0   today's flow base T0
+  DayFlowShares today;      // 4
+  DayFlowShares minutes;    // 20
+  float fMinuteTurnover;    // 36  percent
+};
+static_assert(sizeof(StatFlowPart) == 40, "StatFlowPart is 40 bytes");
+
 // The dynamic per-security record of the domestic markets (memory only).
 struct StockStatInfo {
   char HyCode[10];          // 0   industry code
@@ -156,8 +182,8 @@ struct StockStatInfo {
   LONG lIndexDate;          // 30
   LONG lIndexExtra;         // 34
   float fIndexExtra[3];     // 38
-  DWORD dwL2Snap[2][5];     // 50  level-2 snapshot values
-  BYTE StatBlock[132];      // 90  answer of request 1398
+  DWORD dwL2Snap[2][5];     // 50  level-2 snapshot values; the fund-flow part (StatFlowPart)
+  BYTE StatBlock[132];      // 90  answer of request 1398: three FlowPeriodItem (3, 5, 10 days)
   BYTE cDayCache;           // 222
   BYTE Member[6];           // 223 membership and flag bytes
   BYTE Reserved[36];        // 229

@@ -27,8 +27,8 @@ constexpr int kMaxTemplateBindings = 200;
 #pragma pack(push, 1)
 struct TemplateBinding {
   short nMarket;
-  char code[23];
-  char templateName[22];
+  char code[13];            // 2   NUL-terminated, at most 12 characters
+  char templateName[32];    // 15  NUL-terminated
 };
 #pragma pack(pop)
 static_assert(sizeof(TemplateBinding) == 47, "a template binding is 47 bytes");

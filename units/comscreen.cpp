@@ -28,7 +28,6 @@ const LowerChoiceRow kLowerChoices[] = {
 // The period codes of the six-period screen.
 const int kSixPeriods[8] = {7, 0, 1, 2, 3, 4, 5, 6};
 
-constexpr const char* kIntraday = "the intraday and tick charts";
 constexpr const char* kPanels = "the quote and analysis panels";
 
 // One row per unit type 0..58.
@@ -53,7 +52,7 @@ struct FactoryInit {
     set(9, kMakeCb, "CB_UNIT", kPanels);
     set(11, kMakeBigVol, "BIGVOL_UNIT", kPanels);
     set(17, kMakeWeb, "WEB_UNIT", nullptr);
-    set(18, kMakeTickStat, "TICKSTAT_UNIT", kIntraday);
+    set(18, kMakeTickStat, "TICKSTAT_UNIT", nullptr);
     set(19, kMakeTickZst, "TICKZST_UNIT", kPanels);
     set(20, kMakeSeat, "SEAT_UNIT", kPanels);
     set(30, kMakeHq10, "HQ10_UNIT", nullptr);

@@ -209,6 +209,7 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
     case kMakeFxt14:
     case kMakeFxtSide:
     case kMakeHq10:
+    case kMakeTickStat:
     case kMakeHq:
     case kMakeLowHq:
     case kMakeCdp:

@@ -15,6 +15,7 @@
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
 #include "datastore/basedata/extralists.h"
+#include "datastore/classify/fundflow.h"
 #include "datastore/classify/names.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
@@ -525,9 +526,18 @@ void FormatGridCell(const CHqGrid& grid, int id, const CellData& d, const CellDa
       Put(t, n, "%.2f万", v * 0.0001);
       return;
     }
-    case 128: case 129: case 140: case 141: case 145:
-      // Waits for the quote panels' whole-order-book figures (GetOrderBookColumnValue).
+    case 128: case 129: case 140: case 141: case 145: {
+      double v = grid.GetColumnValueOf(id, d);
+      if (id == 140) {
+        o->number = static_cast<float>(v);
+        Copy(t, n, FormatSignedVolume7(static_cast<int32_t>(v)));
+        return;
+      }
+      number(v, 2);
+      if (id == 128) color(SignColor(v));
+      if (id == 145) color(Slot(v < 0.9999 ? kSlotUp : v > 1.0001 ? kSlotDown : kSlotChartText));
       return;
+    }
     case 130: case 131: case 132: case 133: case 134: case 135: case 136: case 139: case 198: {
       // The other listing's columns; the pair painter passes the other listing in d's place.
       if (id == 130 || id == 131) {
@@ -661,6 +671,35 @@ void FormatGridCell(const CHqGrid& grid, int id, const CellData& d, const CellDa
     }
     default: break;
   }
+  if (id >= 204 && id <= 280) {
+    // The fund-flow and large-order figures.
+    if (id <= 207) {
+      fixed("%14.2f", d.haveStat ? grid.GetColumnValueOf(id, d) : 0.0);
+      return;
+    }
+    if (id <= 272 && !d.haveStat) return;
+    if (id <= 210) {
+      double v = grid.GetColumnValueOf(id, d);
+      number(v, 2);
+      color(SignColor(v));
+      return;
+    }
+    if (q.fNow < 0.0001f && (id > 272 || !IsMultiDayColumn(id))) return;
+    double v = grid.GetColumnValueOf(id, d);
+    o->number = static_cast<float>(v);
+    Copy(t, n, FormatAmountSigned(v, 0));
+    const bool in = id == 257 || id == 261 || id == 265 || id == 269;
+    const bool out = id == 258 || id == 262 || id == 266 || id == 270;
+    color(in ? Slot(kSlotGridUp) : out ? Slot(kSlotGridDown) : SignColor(v));
+    if (id >= 236 && id <= 255) {
+      // The bar scale: the largest magnitude among the four order sizes of the period.
+      const int first = 236 + (id - 236) / 4 * 4;
+      double most = 0;
+      for (int k = first; k < first + 4; ++k) most = std::max(most, std::fabs(grid.GetColumnValueOf(k, d)));
+      o->number2 = static_cast<float>(most);
+    }
+    return;
+  }
   if (id >= 290 && id <= 311) {
     double v = grid.GetColumnValueOf(id, d);
     if (v == kNoValue) return;
@@ -714,5 +753,4 @@ void FormatGridCell(const CHqGrid& grid, int id, const CellData& d, const CellDa
     fixed(id == 330 ? "%.0f" : "%.2f", v);
     return;
   }
-  // Every other column (the fund-flow and large-order figures among them) waits for its source.
 }

@@ -9,6 +9,7 @@
 #include "comm/hostconnect.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/basedata/extralists.h"
+#include "datastore/classify/fundflow.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
@@ -444,8 +445,7 @@ double CHqGrid::GetColumnValueOf(int id, const CellData& d) const {
     case 126:
       return Holders(s) > 1000 && s->fLTAG > 1 ? p * s->fLTAG * 10000.0 / Holders(s) : kNone;
     case 128: case 129: case 140: case 141: case 145:
-      // Waits for the quote panels' whole-order-book figures (GetOrderBookColumnValue).
-      return 0;
+      return GetDepthColumnValue(s, &q, id);
     case 130: case 131: case 132: case 133: case 134: case 136: case 137: case 138: case 139:
       // Waits for the relation entries of the base data (FindDualListedStock): no other listing.
       return id == 139 ? kNone : 0;
@@ -631,10 +631,7 @@ double CHqGrid::GetColumnValueOf(int id, const CellData& d) const {
       default: return kNone;
     }
   }
-  if (id >= 204 && id <= 280) {
-    // Waits for the quote panels' fund-flow and large-order figures (GetExtHqColumnValue,
-    // GetDdeColumnValue).
-    return d.haveStat ? 0 : kNone;
-  }
+  if (id >= 204 && id <= 272) return d.haveStat ? GetExtHqColumnValue(s, &d.st, nullptr, &q, id) : kNone;
+  if (id >= 273 && id <= 280) return GetL2ColumnValue(s, &q, id);
   return kNone;
 }

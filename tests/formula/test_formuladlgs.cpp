@@ -12,7 +12,9 @@
 
 #include "app/util/tradstr.h"
 #include "extlibs/vandel/vandel.h"
+#include "formula/formulaglue.h"
 #include "formula/formuladlgs.h"
+#include "formula/indexparamdlg.h"
 #include "formula/formulatext.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/ctltest.h"
@@ -235,6 +237,79 @@ TEST_F(FormulaDlgs, ParameterDialogOfOnePeriod) {
   EXPECT_EQ(200.0f, VandelGetParamValue(rec, 0, 5));
   EXPECT_EQ(12.0f, VandelGetParamValue(rec, 0, 4));
   EXPECT_FALSE(e_.PopupDlg(0, n, 5, HWND{}));
+}
+
+// Dialog 501: the buttons by kind and parameters, the defaults of the period restored, and "all
+// periods" that changes nothing when its question is cancelled.
+TEST_F(FormulaDlgs, IndexParamDialogButtonsDefaultsAndAllPeriods) {
+  QelCtlTest::Scope scope;
+  CMainCalcInterface* const saved = g_pCalcInterface;
+  g_pCalcInterface = &e_;
+  VandelCompileError err{};
+  const int plain = e_.AddFormula("#FORMULA NOPARAM\n#KIND 0\nX:CLOSE;\n#END\n", &err);
+  const int expert = e_.AddFormula("#FORMULA NOPARAMX\n#KIND 2\nENTERLONG:CLOSE>OPEN;\n#END\n", &err);
+  ASSERT_GE(plain, 0);
+  ASSERT_GE(expert, 0);
+  const int macd = e_.GetIndexNo(0, "MACD");
+  // The answer of the dialog's next run.
+  std::function<void(CWnd*)> answer;
+  scope.AnswerDialog(CIndexParamDlg::IDD, [&](CWnd* d) { answer(d); });
+  struct Case {
+    int kind, number;
+    bool defaults, remove, all;
+  } cases[] = {{0, plain, false, false, false}, {2, expert, false, true, false},
+               {0, macd, true, false, true}};
+  for (const Case& c : cases) {
+    bool shown[4] = {};
+    answer = [&](CWnd* d) {
+      const UINT ids[4] = {IDOK, kIdParamDefaults, kIdParamRemove, kIdParamAllPeriods};
+      for (int k = 0; k < 4; ++k) shown[k] = d->GetDlgItem(ids[k])->IsWindowVisible();
+      QelCtlTest::Press(d, IDOK);
+    };
+    CIndexParamDlg dlg;
+    dlg.SetIndexInfo(c.kind, c.number, 4, nullptr);
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_TRUE(shown[0]);
+    EXPECT_EQ(c.defaults, shown[1]) << c.number;
+    EXPECT_EQ(c.remove, shown[2]) << c.number;
+    EXPECT_EQ(c.all, shown[3]) << c.number;
+  }
+
+  tag_INDEXINFO* rec = e_.GetIndexInfo(0, macd);
+  VandelSetParamValue(rec, 0, 4, 5);
+  VandelSetParamValue(rec, 0, 6, 20);
+  // Defaults of this period, then Cancel: the default stays, other periods untouched.
+  answer = [&](CWnd* d) {
+    QelCtlTest::Press(d, kIdParamDefaults);
+    QelCtlTest::Press(d, IDCANCEL);
+  };
+  CIndexParamDlg defaults;
+  defaults.SetIndexInfo(0, macd, 4, nullptr);
+  EXPECT_EQ(IDCANCEL, defaults.DoModal());
+  EXPECT_EQ(12.0f, VandelGetParamValue(rec, 0, 4));
+  EXPECT_EQ(20.0f, VandelGetParamValue(rec, 0, 6));
+  // "All periods", its question cancelled, then Cancel: nothing changes.
+  scope.AnswerBox(u8"所有的周期", IDCANCEL, 1);
+  answer = [&](CWnd* d) {
+    QelCtlTest::Press(d, kIdParamAllPeriods);
+    QelCtlTest::Press(d, IDCANCEL);
+  };
+  CIndexParamDlg cancelled;
+  cancelled.SetIndexInfo(0, macd, 4, nullptr);
+  EXPECT_EQ(IDCANCEL, cancelled.DoModal());
+  EXPECT_EQ(12.0f, VandelGetParamValue(rec, 0, 4));
+  EXPECT_EQ(20.0f, VandelGetParamValue(rec, 0, 6));
+  // Confirmed: this period's value in every period, and the dialog ends with OK.
+  scope.AnswerBox(u8"所有的周期", IDOK, 1);
+  answer = [&](CWnd* d) {
+    d->GetDlgItem(0x5800)->SetDlgItemText(1397, "9");
+    QelCtlTest::Press(d, kIdParamAllPeriods);
+  };
+  CIndexParamDlg all;
+  all.SetIndexInfo(0, macd, 4, nullptr);
+  EXPECT_EQ(IDOK, all.DoModal());
+  for (int p : {0, 4, 6, 24}) EXPECT_EQ(9.0f, VandelGetParamValue(rec, 0, p)) << p;
+  g_pCalcInterface = saved;
 }
 
 // Imports the manager refuses with a message, writing nothing anywhere.

@@ -17,7 +17,7 @@
 #include "tests/common/unitinfo.h"
 #include "intraday/zstunit.h"
 #include "intraday/zsthelpers.h"
-#include "panels/fundflow.h"
+#include "datastore/classify/fundflow.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/intraday/zsttest.h"
 #include "tests/kline/fxttest.h"

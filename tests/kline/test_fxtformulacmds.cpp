@@ -1,4 +1,4 @@
-// The K-line unit's formula commands through the engine's dialogs (answered as a user would):
+// The K-line unit's formula commands through the parameter dialog and the engine's dialogs (answered as a user would):
 // the selected MACD's parameters of the current period and its formula edited, each recomputed
 // into the slot; the selected window's last indicator when nothing is selected, and the messages
 // for an indicator the engine does not hold.
@@ -13,6 +13,7 @@
 
 #include "app/util/tradstr.h"
 #include "formula/formuladlgs.h"
+#include "formula/indexparamdlg.h"
 #include "kline/fxtunit.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/ctltest.h"
@@ -92,24 +93,21 @@ TEST_F(FxtFormulaCmds, SelectedIndicatorsParametersAndFormula) {
   FxtIndicator* macd = SelectMacd();
   ASSERT_NE(nullptr, macd);
   QelCtlTest::Scope scope;
-  // 1128: SHORT of the chart's period set to 5; the slot holds DIF(5, 26) afterwards.
+  // 1128: SHORT of the chart's period set to 5 in the parameter form of dialog 501; the slot
+  // holds DIF(5, 26) afterwards.
   int params = 0;
-  scope.AnswerDialog(CFormulaParamDlg::IDD, [&](CWnd* d) {
-    if (params++) {
-      Set(d, 2482, "7");
-      QelCtlTest::Press(d, IDCANCEL);
-      return;
-    }
-    static_cast<CListCtrl*>(d->GetDlgItem(2481))->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-    Set(d, 2482, "5");
-    QelCtlTest::Press(d, 2483);
-    QelCtlTest::Press(d, IDOK);
+  scope.AnswerDialog(CIndexParamDlg::IDD, [&](CWnd* d) {
+    ++params;
+    CWnd* form = d->GetDlgItem(0x5800);
+    ASSERT_NE(nullptr, form);
+    if (params == 1) Set(form, 1397, "5");
+    QelCtlTest::Press(d, params == 1 ? IDOK : IDCANCEL);
   });
   unit_->UnitProc(1128, 0, 0);
   ASSERT_EQ(1, params);
   std::vector<double> dif = HandDif(bars_, 5, 26);
   for (int i : {0, 30, 79}) EXPECT_NEAR(dif[i], macd->out[0][i], 1e-4) << i;
-  // Cancelled: the values stay.
+  // Cancelled without a change: the values stay.
   const float kept = macd->out[0][79];
   unit_->UnitProc(1128, 0, 0);
   EXPECT_EQ(2, params);
