@@ -283,6 +283,12 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   // The security as underlying of the option units of the active grid's group when that grid
   // shows the option-underlying list (3337); TRUE when one took it.
   BOOL UnderlyingToOptionUnits(int active, int security);
+  // The option units of the active unit's group show the current strategy anew (5446, 0): with
+  // selectBoard the last board (types 37, 39, 42) becomes the active unit first.
+  void LinkOptionUnits(int selectBoard);
+  // After a board's quote answer: the order box repaints, the P&L and risk units refresh (5446,
+  // 1), the mini intraday chart refreshes (or, from a board, takes its data again).
+  void RefreshOptionUnits(int fromBoard);
   void LinkFromUnit(int index, int wait, int x, int y, int renewId);
   void OpenInSingleView(int index, int security);
   int HasLinkedFollower(int skipHidden);

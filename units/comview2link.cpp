@@ -82,6 +82,52 @@ BOOL CComView2::UnderlyingToOptionUnits(int active, int security) {
   return any;
 }
 
+void CComView2::LinkOptionUnits(int selectBoard) {
+  constexpr UINT kShowStrategy = 5446;
+  if (selectBoard)
+    for (int i = 0; i < m_Slots.nCount && i < kMaxUnits; ++i) {
+      const int t = m_nUnitType[i];
+      if (m_Slots.pUnit[i] && (t == 37 || t == 39 || t == 42)) m_nActiveUnit = i;
+    }
+  const int a = m_nActiveUnit;
+  if (a < 0 || a >= m_Slots.nCount) return;
+  for (int i = 0; i < m_Slots.nCount && i < kMaxUnits; ++i) {
+    const int t = m_nUnitType[i];
+    CUnitBase* u = m_Slots.pUnit[i];
+    if (!u || m_nGroup[i] != m_nGroup[a]) continue;
+    if (t != 36 && t != 38 && t != 44 && t != 55 && t != 63) continue;
+    u->UnitProc(kShowStrategy, 0, 0);
+    if (t == 55 && !selectBoard && !IsClickLinked()) {
+      SetUnitSecurity(u, u->GetSecurity(), 1);
+      AllocCommId();
+      u->UnitProc(kUmPaint, 1, 0);
+    }
+  }
+}
+
+void CComView2::RefreshOptionUnits(int fromBoard) {
+  constexpr UINT kShowStrategy = 5446, kUmRefreshData = 5088;
+  const int a = m_nActiveUnit;
+  if (a < 0 || a >= m_Slots.nCount) return;
+  for (int i = 0; i < m_Slots.nCount && i < kMaxUnits; ++i) {
+    CUnitBase* u = m_Slots.pUnit[i];
+    if (!u || m_nGroup[i] != m_nGroup[a]) continue;
+    switch (m_nUnitType[i]) {
+      case 36: u->UnitProc(kUmPaint, 0, 0); break;
+      case 38: case 63: u->UnitProc(kShowStrategy, 1, 0); break;
+      case 55:
+        if (!fromBoard) {
+          u->UnitProc(kShowStrategy, 1, 0);
+        } else {
+          u->UnitProc(kUmRefreshData, 0, 0);
+          u->UnitProc(kUmPaint, 0, 0);
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
 int CComView2::ChangeSecurity(int security, int force, int wait, int renewId) {
   const int a = m_nActiveUnit;
   if (a < 0 || a >= m_Slots.nCount) return 0;

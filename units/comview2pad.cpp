@@ -385,7 +385,7 @@ BOOL CComView2::LoadLayout(const char* stem) {
   hooks.fp = fp;
   hooks.extDone = &extDone;
   BuildLayoutTree(fp, unitNum, m_Tree, *this, &hooks);
-  // Waits for the option units: LinkOptionUnits.
+  LinkOptionUnits(1);
   ApplyLayoutAreaKeys(fp, std::min(unitNum, static_cast<int>(m_Slots.nCount)), m_Tree, *this);
   m_bLoading = 0;
   return TRUE;
@@ -519,6 +519,15 @@ void CComView2::SaveLayout(int cmdNum) {
           w.WriteInt(s, "rmonth", keys.rightMonth);
           w.WriteInt(s, "cl", keys.strategy);
           w.WriteInt(s, "pk", keys.page);
+          break;
+        }
+        case 42: {
+          LayoutOptionKeys keys;
+          const LayoutOptionHooks& hooks = GetLayoutOptionHooks();
+          CUnitBase* unit = p < m_Slots.nCount ? m_Slots.pUnit[p] : nullptr;
+          if (!unit || !hooks.read || !hooks.read(unit, e.type, &keys)) break;
+          w.WriteInt(s, "underlysetcode", keys.underMarket);
+          w.Write(s, "underlycode", keys.underCode);
           break;
         }
         default: break;

@@ -232,13 +232,19 @@ std::string TGridMonthText(int monthCode, int expiryDate, int today) {
 
 TGridRequest CollectTGridRequest(int underlying, const int* left, const int* right, int rowCount,
                                  int firstRow, int pageRows) {
+  return CollectTGridMonthsRequest(underlying, &left, &right, 1, rowCount, firstRow, pageRows);
+}
+
+TGridRequest CollectTGridMonthsRequest(int underlying, const int* const* left,
+                                       const int* const* right, int months, int rowCount,
+                                       int firstRow, int pageRows) {
   TGridRequest r;
   auto full = [&] {
     return static_cast<int>(r.quoteHost.size()) >= kTGridMaxRequest ||
            static_cast<int>(r.extHost.size()) >= kTGridMaxRequest;
   };
   auto add = [&](int index) {
-    if (index < 0 || !g_pHqDataMgr) return;
+    if (index < 0 || !g_pHqDataMgr || full()) return;
     const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
     if (!s || IsLocalInstrument(s)) return;
     (IsExtStockLoaded(s) ? r.extHost : r.quoteHost).push_back(index);
@@ -247,10 +253,11 @@ TGridRequest CollectTGridRequest(int underlying, const int* left, const int* rig
   int from = firstRow, to = firstRow + pageRows;
   if (firstRow == 0 && pageRows == 0) to = rowCount;
   to = std::min(to, rowCount);
-  for (int row = std::max(from, 0); row < to && !full(); ++row) {
-    add(left[row]);
-    if (!full()) add(right[row]);
-  }
+  for (int k = 0; k < months && !full(); ++k)
+    for (int row = std::max(from, 0); row < to && !full(); ++row) {
+      add(left[k][row]);
+      add(right[k][row]);
+    }
   return r;
 }
 

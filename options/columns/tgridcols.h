@@ -96,6 +96,10 @@ struct TGridRequest {
 };
 TGridRequest CollectTGridRequest(int underlying, const int* left, const int* right, int rowCount,
                                  int firstRow, int pageRows);
+// The same over months side by side: month by month, the page's rows of each.
+TGridRequest CollectTGridMonthsRequest(int underlying, const int* const* left,
+                                       const int* const* right, int months, int rowCount,
+                                       int firstRow, int pageRows);
 
 // The first product of the table whose underlying is (market, code), the code without regard
 // to case; 0 when none is.

@@ -6,6 +6,7 @@
 
 #include "options/contracts/optionterms.h"
 #include "trade/contractcode.h"
+#include "trade/optmodules.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ double DoubleAt(const BYTE* p, size_t offset) {
 }
 
 }  // namespace
+
+CtpBrannokGNFn GetCtpBrannokGN() {
+  return reinterpret_cast<CtpBrannokGNFn>(OptModuleEntry(kOptFutures, "CTP_BrannokGN"));
+}
 
 BOOL BuildCtpMarginRequest(short market, const char* contractCode, BYTE out[kCtpRequestSize]) {
   std::memset(out, 0, kCtpRequestSize);

@@ -11,6 +11,9 @@
 using CtpBrannokGNFn = int (*)(int function, const void* request, int requestLen, void* answer,
                                int* answerLen, int reserved);
 
+// The entry point of the loaded futures plug-in (CTP_BrannokGN), null while it is not loaded.
+CtpBrannokGNFn GetCtpBrannokGN();
+
 constexpr int kCtpFuncFunds = 12;       // also the margin of one contract
 constexpr int kCtpFuncMultiLeg = 11;
 constexpr int kCtpRequestSize = 35;

@@ -11,7 +11,10 @@
 #include "datastore/marketclock.h"
 #include "datastore/sync/dshelpers.h"
 #include "options/columns/tgridcols.h"
+#include "options/tquote/tgridrect.h"
 #include "options/tquote/tgridunit.h"
+#include "datastore/classify/names.h"
+#include "datastore/hqdatamgr.h"
 #include "platform/ctl/menu.h"
 #include "platform/gdi/dc.h"
 #include "platform/win/wingdi.h"
@@ -78,7 +81,26 @@ std::vector<TGridMonthItem> TGridBox2Items(const FuturesProduct* p, int box1Choi
   return items;
 }
 
+std::vector<TGridMonthItem> TGridSeriesItems(const FuturesProduct* p, const char* name) {
+  std::vector<TGridMonthItem> items;
+  if (!p) return items;
+  const int n = std::clamp<int>(+p->nCount, 0, kMaxProductContracts);
+  for (int i = 0; i < n && items.size() < 30; ++i) {
+    const int s = OptionMonthSeries(p->lMonthKey[i]);
+    bool seen = false;
+    for (const TGridMonthItem& it : items) seen = seen || it.data == s;
+    if (seen) continue;
+    std::string text = name ? name : "";
+    if (s >= 1 && s <= 26) text += std::string("-") + static_cast<char>('A' + s - 1);
+    items.push_back({text, s});
+  }
+  return items;
+}
+
 CTGridHeadWnd::CTGridHeadWnd(TGREPORT_UNIT* owner, int mode) : m_owner(owner), m_mode(mode) {}
+
+CTGridHeadWnd::CTGridHeadWnd(TGRECT_UNIT* rectOwner)
+    : m_owner(nullptr), m_rectOwner(rectOwner), m_mode(3) {}
 
 CTGridHeadWnd::~CTGridHeadWnd() {
   if (m_hWnd) DestroyWindow();
@@ -136,6 +158,23 @@ void CTGridHeadWnd::RefreshLists() {
   if (m_box1) m_box1->ResetList();
   if (m_box2) m_box2->ResetList();
   if (!m_product) return;
+  if (m_mode == 3) {
+    char name[64] = {};
+    if (g_pHqDataMgr)
+      GetStockNameByIndex(name, sizeof name,
+                          g_pHqDataMgr->GetIndexByMarketCode(m_product->MainCode, m_product->nMarket));
+    m_items1 = TGridSeriesItems(m_product, name);
+    if (m_box1) {
+      for (const TGridMonthItem& it : m_items1) m_box1->AddItem(ToTradStr(it.text.c_str()));
+      m_box1->SetReadOnly(m_items1.size() < 2);
+    }
+    if (m_items1.empty()) return;
+    if (m_box1) m_box1->SelectItem(0);
+    m_box1Choice = m_items1[0].data;
+    if (m_rectOwner) m_rectOwner->SetSeries(m_box1Choice);
+    TellOwner();
+    return;
+  }
   const int today = static_cast<int>(ServerDate);
   m_items1 = TGridBox1Items(m_product, m_mode, IsCalendarKind(), today);
   int select = m_mode == 0 ? 1 : 0;
@@ -183,6 +222,10 @@ void CTGridHeadWnd::ChooseItem(int box, int item) {
   if (box == 0) {
     if (item >= static_cast<int>(m_items1.size())) return;
     m_box1Choice = m_items1[static_cast<size_t>(item)].data;
+    if (m_mode == 3) {
+      TellOwner();
+      return;
+    }
     m_month1 = MonthCodeOf(m_box1Choice);
     FillBox2();
   } else {
@@ -194,6 +237,10 @@ void CTGridHeadWnd::ChooseItem(int box, int item) {
 }
 
 void CTGridHeadWnd::TellOwner() {
+  if (m_mode == 3) {
+    if (m_rectOwner) m_rectOwner->LoadSeries(m_box1Choice);
+    return;
+  }
   if (!m_owner) return;
   if (m_mode == 0) m_owner->SetMode(m_box1Choice == kTGridAllMonths ? 1 : 0);
   m_owner->SetMonths(m_box1Choice, m_box2Choice);

@@ -11,6 +11,7 @@
 
 class CDropDownBox;
 class CTipCtrl;
+class TGRECT_UNIT;
 class TGREPORT_UNIT;
 struct FuturesProduct;
 
@@ -29,6 +30,10 @@ struct TGridMonthItem {
 // it), with today's date for the day counts.
 std::vector<TGridMonthItem> TGridBox1Items(const FuturesProduct* product, int mode, BOOL calendar,
                                            int today);
+// The series of a product for the rectangle board's box, each once at its first month: the
+// underlying's name, "-A" on for series 1 and so on; the data the series. At most 30.
+std::vector<TGridMonthItem> TGridSeriesItems(const FuturesProduct* product,
+                                             const char* underlyingName);
 std::vector<TGridMonthItem> TGridBox2Items(const FuturesProduct* product, int box1Choice,
                                            BOOL calendar, int today);
 
@@ -40,6 +45,8 @@ void ApplyTGridBoxLook(CDropDownBox* box, CFont* font);
 class CTGridHeadWnd : public CWnd {
  public:
   CTGridHeadWnd(TGREPORT_UNIT* owner, int mode);
+  // Mode 3, above a rectangle board: box 1 chooses the series.
+  explicit CTGridHeadWnd(TGRECT_UNIT* rectOwner);
   ~CTGridHeadWnd() override;
 
   BOOL Create(CWnd* parent);
@@ -78,6 +85,7 @@ class CTGridHeadWnd : public CWnd {
   BOOL IsCalendarKind() const { return m_kind >= 13 && m_kind <= 16; }
 
   TGREPORT_UNIT* m_owner;
+  TGRECT_UNIT* m_rectOwner = nullptr;
   int m_mode;
   int m_kind = 0;
   char m_sideA = 'C', m_sideB = 'C';

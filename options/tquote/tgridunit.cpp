@@ -274,8 +274,13 @@ void TGREPORT_UNIT::RequestQuotes() {
   if (!g_pHqProtocol || !g_pHqDataMgr) return;
   const TGridRequest r = CollectTGridRequest(underlying, leftRows, rightRows, rowCount, topRow,
                                              pageRows);
+  SendTGridRequest(r, ownerWnd);
+}
+
+void SendTGridRequest(const TGridRequest& r, CWnd* owner) {
+  if (!g_pHqProtocol || !g_pHqDataMgr) return;
   if (r.quoteHost.empty() && r.extHost.empty()) return;
-  if (ownerWnd && ownerWnd->m_hWnd) SendMessage(ownerWnd->m_hWnd, kMsgNewRequester, 0, 0);
+  if (owner && owner->m_hWnd) SendMessage(owner->m_hWnd, kMsgNewRequester, 0, 0);
   g_CurRequest.answerKind = kKindOptionQuotes;
   auto keys = [](const std::vector<int>& list, size_t size, size_t codeLen) {
     std::vector<BYTE> out(list.size() * size, 0);
@@ -311,8 +316,7 @@ void TGREPORT_UNIT::OnQuotesAnswer(BOOL extended) {
     return;
   }
   Repaint();
-  // Waits for the composite view's option units (types 36, 38, 44, 55, 63) and their
-  // CComView2::RefreshOptionUnits(view, 1).
+  if (ownerView) ownerView->RefreshOptionUnits(1);
 }
 
 // ---- Layout and messages ----------------------------------------------------------------------
@@ -428,8 +432,7 @@ void TGREPORT_UNIT::SetCurrentLeg(int side) {
   CurQQCl.legs[0].index = contract;
   CurQQCl.legs[0].volume = 1;
   CurQQCl.index = underlying;
-  // Waits for the composite view's option units (types 36, 38, 44, 55, 63) and their
-  // CComView2::LinkOptionUnits(view, 0), with an owner view.
+  if (ownerView) ownerView->LinkOptionUnits(0);
 }
 
 void TGREPORT_UNIT::OnKey(UINT key, UINT, UINT) {

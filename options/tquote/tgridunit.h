@@ -22,6 +22,10 @@ constexpr UINT kMsgOptionLink = 5446;
 constexpr UINT kTimerTGridRefresh = 1, kTimerTGridRepaint = 3;
 constexpr UINT kTGridRepaintMs = 600;
 
+// Sends the collected lists as kind-41 requests: message 4050 to the owner window first, then
+// the quote host's and the extended host's lists on the connections that are up.
+void SendTGridRequest(const TGridRequest& request, CWnd* owner);
+
 // What a layout keeps of a board.
 struct TGridLayoutState {
   short underMarket = 0;

@@ -16,6 +16,8 @@
 #include "frame/optionboardcmd.h"
 #include "frame/viewhelpers.h"
 #include "options/contracts/optionterms.h"
+#include "options/profit/qqypgraphunit.h"
+#include "options/tquote/tgridrect.h"
 #include "options/tquote/tgridunit.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
@@ -43,8 +45,18 @@ int TGridViewCurGp(CView* view) {
 }
 
 // The T-quote boards of the custom layouts: 39 the board in mode 2, 40 the plain board, 41 the
-// board with its index panel.
+// board with its index panel, 42 the rectangle board; 38 the profit-and-loss unit.
 CUnitBase* MakeLayoutOptionUnit(int type, UnitCreateInfo& info, CView* view) {
+  if (type == 38) {
+    auto unit = std::make_unique<QQYPGRAPH_UNIT>(&info, 0);
+    unit->CreateChart();
+    return unit.release();
+  }
+  if (type == 42) {
+    auto unit = std::make_unique<TGRECT_UNIT>(&info);
+    if (!unit->Create(view)) return nullptr;
+    return unit.release();
+  }
   if (type < 39 || type > 41) return nullptr;
   const int withPanel = type == 41 ? 1 : 0;
   const int mode = type == 39 ? 2 : 0;
@@ -54,6 +66,13 @@ CUnitBase* MakeLayoutOptionUnit(int type, UnitCreateInfo& info, CView* view) {
 }
 
 void ApplyLayoutOptionKeys(CUnitBase* unit, int type, const LayoutOptionKeys& keys) {
+  if (auto* rect = type == 42 ? dynamic_cast<TGRECT_UNIT*>(unit) : nullptr) {
+    TGRectLayoutState state;
+    state.underMarket = static_cast<short>(keys.underMarket);
+    std::snprintf(state.underCode, sizeof state.underCode, "%s", keys.underCode);
+    rect->LoadLayoutState(state);
+    return;
+  }
   auto* board = type >= 39 && type <= 41 ? dynamic_cast<TGREPORT_UNIT*>(unit) : nullptr;
   if (!board) return;
   TGridLayoutState state;
@@ -67,6 +86,13 @@ void ApplyLayoutOptionKeys(CUnitBase* unit, int type, const LayoutOptionKeys& ke
 }
 
 BOOL ReadLayoutOptionKeys(CUnitBase* unit, int type, LayoutOptionKeys* keys) {
+  if (auto* rect = type == 42 ? dynamic_cast<TGRECT_UNIT*>(unit) : nullptr) {
+    if (!keys) return FALSE;
+    const TGRectLayoutState state = rect->SaveLayoutState();
+    keys->underMarket = state.underMarket;
+    std::snprintf(keys->underCode, sizeof keys->underCode, "%s", state.underCode);
+    return TRUE;
+  }
   auto* board = type >= 39 && type <= 41 ? dynamic_cast<TGREPORT_UNIT*>(unit) : nullptr;
   if (!board || !keys) return FALSE;
   const TGridLayoutState state = board->SaveLayoutState();
@@ -80,6 +106,12 @@ BOOL ReadLayoutOptionKeys(CUnitBase* unit, int type, LayoutOptionKeys* keys) {
 }
 
 BOOL GiveLayoutOptionUnderlying(CUnitBase* unit, int type, int security) {
+  if (auto* rect = type == 42 ? dynamic_cast<TGRECT_UNIT*>(unit) : nullptr) {
+    const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(security) : nullptr;
+    if (!s) return FALSE;
+    rect->ChangeSecurity(s->nMarket, s->Code);
+    return TRUE;
+  }
   auto* board = type >= 39 && type <= 41 ? dynamic_cast<TGREPORT_UNIT*>(unit) : nullptr;
   const StockInfo* s = board && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(security) : nullptr;
   if (!s) return FALSE;
@@ -89,6 +121,7 @@ BOOL GiveLayoutOptionUnderlying(CUnitBase* unit, int type, int security) {
 
 void OfferLayoutOptionAnswer(CUnitBase* unit, WORD requesterId, BOOL extended) {
   if (auto* board = dynamic_cast<TGREPORT_UNIT*>(unit)) board->AcceptAnswer(requesterId, extended);
+  else if (auto* rect = dynamic_cast<TGRECT_UNIT*>(unit)) rect->AcceptAnswer(requesterId, extended);
 }
 
 }  // namespace

@@ -201,6 +201,15 @@ TEST_F(TGridRequestTest, UnderlyingFirstThenLeftBeforeRightUpTo80) {
   ASSERT_EQ(20u, r.extHost.size());
   EXPECT_EQ(calls[10], r.extHost[0]);
   EXPECT_EQ(puts[19], r.extHost[19]);
+  // Months side by side: month by month over the page's rows, cut at 80 inside the second.
+  std::vector<int> calls2(calls.begin() + 25, calls.end()), puts2(puts.begin() + 25, puts.end());
+  const int* lefts[] = {calls.data(), calls2.data()};
+  const int* rights[] = {puts.data(), puts2.data()};
+  r = CollectTGridMonthsRequest(under, lefts, rights, 2, 25, 0, 25);
+  ASSERT_EQ(80u, r.extHost.size());
+  EXPECT_EQ(puts[24], r.extHost[49]);     // 1 + 25 calls + 24 puts, one put missing
+  EXPECT_EQ(calls2[0], r.extHost[50]);
+  EXPECT_EQ(puts2[14], r.extHost[79]);
   // Band markers and empty entries name no security.
   int left[2] = {-2, -1}, right[2] = {-2, -1};
   r = CollectTGridRequest(-1, left, right, 2, 0, 0);

@@ -1,0 +1,175 @@
+// QQYPGRAPH_UNIT: the header and its tabs, the hosted chart, the unit messages.
+#include "options/profit/qqypgraphunit.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "app/appdirs.h"
+#include "app/settings/colorscheme.h"
+#include "app/util/tradstr.h"
+#include "info/openers/urlopen.h"
+#include "options/profit/qqprofitdlg.h"
+#include "options/strategy/qqclrecord.h"
+#include "platform/docview/winapp.h"
+#include "platform/gdi/dc.h"
+#include "platform/sys/profile.h"
+#include "platform/win/wingdi.h"
+#include "platform/wnd/windc.h"
+#include "toolkit/drawtoolkit.h"
+#include "units/unitmsg.h"
+
+namespace {
+
+constexpr int kHeaderHeight = 19;
+constexpr UINT kShowStrategy = 5446, kRequestData = 5086, kSetSecurity = 5084, kDataChanged = 2233;
+
+}  // namespace
+
+QQYPGRAPH_UNIT::QQYPGRAPH_UNIT(const UnitCreateInfo* info, int tabStyle)
+    : CUnitBase(info), m_tabStyle(static_cast<short>(tabStyle)), m_mode(tabStyle == 2 ? 1 : 0) {
+  if (tabStyle == 2) {
+    tableTab.SetRect(0, 0, 50, 18);
+  } else {
+    graphTab.SetRect(0, 0, 50, 18);
+    if (tabStyle == 0) tableTab.SetRect(50, 0, 100, 18);
+  }
+  LOGFONT lf{};
+  lf.lfHeight = 12;
+  lf.lfWeight = FW_NORMAL;
+  lf.lfQuality = ANTIALIASED_QUALITY;
+  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "細明體");
+  m_font.CreateFontIndirect(&lf);
+}
+
+QQYPGRAPH_UNIT::~QQYPGRAPH_UNIT() {
+  if (m_chart && m_chart->m_hWnd) m_chart->DestroyWindow();
+  m_chart.reset();
+}
+
+BOOL QQYPGRAPH_UNIT::CreateChart() {
+  if (!GetView()) return FALSE;
+  m_chart = std::make_unique<CQQProfitDlg>();
+  if (!m_chart->Create(GetView())) {
+    m_chart.reset();
+    return FALSE;
+  }
+  m_chart->SetMode(m_mode);
+  // Waits for the program's picture resource 986: the help link is drawn without its icon.
+  return FALSE;
+}
+
+void QQYPGRAPH_UNIT::ApplyScheme() {
+  if (m_chart) m_chart->ApplyScheme();
+}
+
+std::string QQYPGRAPH_UNIT::HelpAddress() {
+  char host[128] = {};
+  const std::string ini = std::string(g_UserDir) + "user.ini";
+  GetPrivateProfileStringA("Other", "QQHelpHost", "", host, sizeof host, ini.c_str());
+  std::string h = host;
+  if (h.empty() || h.find_first_of("/\\?#@ :") != std::string::npos) return "";
+  return "https://" + h + "/qqhelp/ypgraph.html";
+}
+
+void QQYPGRAPH_UNIT::DrawHeader(CDC* dc) {
+  const int w = GetRect().Width();
+  const COLORREF back = GetSchemeColor(kSlotBack), text = GetSchemeColor(kSlotChartText);
+  dc->FillSolidRect(0, 0, w, kHeaderHeight, back);
+  CFont* old = dc->SelectObject(&m_font);
+  dc->SetBkMode(TRANSPARENT);
+  const CRect& active = m_mode == 0 ? graphTab : tableTab;
+  if (!active.IsRectEmpty()) g_DrawToolkit.FillBar(dc, &active, 10);
+  const COLORREF hot = IsDarkColor(back) ? RGB(0, 224, 224) : RGB(250, 0, 0);
+  if (!graphTab.IsRectEmpty())
+    g_DrawToolkit.DrawTextF(dc, &graphTab, m_mode == 0 ? hot : text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, "%s", ToTradStr("损益图"));
+  if (!tableTab.IsRectEmpty())
+    g_DrawToolkit.DrawTextF(dc, &tableTab, m_mode == 1 ? hot : text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, "%s", ToTradStr("损益表"));
+  CPen pen(PS_SOLID, 1, GetSchemeColor(kSlotAxis));
+  CPen* oldPen = dc->SelectObject(&pen);
+  dc->MoveTo(0, 18);
+  dc->LineTo(w, 18);
+  dc->MoveTo(50, 0);
+  dc->LineTo(50, 18);
+  if (m_tabStyle == 0) {
+    dc->MoveTo(100, 0);
+    dc->LineTo(100, 18);
+  }
+  dc->SelectObject(oldPen);
+  g_DrawToolkit.DrawTextF(dc, &helpLink, GetSchemeColor(helpHover ? kSlotGridName : kSlotChartText),
+                          DT_CENTER | DT_VCENTER | DT_SINGLELINE, "%s", ToTradStr("说明"));
+  dc->SelectObject(old);
+}
+
+void QQYPGRAPH_UNIT::Draw(CDC* target) {
+  const CRect& r = GetRect();
+  if (!target || r.Width() <= 0 || r.Height() <= 0) return;
+  CDC mem;
+  CBitmap bitmap;
+  if (!mem.CreateCompatibleDC(target) || !bitmap.CreateCompatibleBitmap(target, r.Width(), r.Height())) return;
+  CBitmap* old = mem.SelectObject(&bitmap);
+  const CRect local(0, 0, r.Width(), r.Height());
+  g_DrawToolkit.FillBar(&mem, &local, 6);
+  const BOOL withSecurity = GetSecurity() >= 0;
+  if (withSecurity) DrawHeader(&mem);
+  target->BitBlt(r.left, r.top, r.Width(), withSecurity ? kHeaderHeight : r.Height(), &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(old);
+}
+
+LRESULT QQYPGRAPH_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* view = GetView();
+  if (GetSecurity() < 0) {
+    if (message == kUmPaint && view && view->m_hWnd) {
+      CClientDC dc(view);
+      Draw(&dc);
+      return 1;
+    }
+    return CUnitBase::UnitProc(message, wParam, lParam);
+  }
+  const CPoint at(static_cast<short>(LOWORD(lParam)) - GetRect().left,
+                  static_cast<short>(HIWORD(lParam)) - GetRect().top);
+  switch (message) {
+    case kUmSetRect: {
+      const LRESULT r = CUnitBase::UnitProc(message, wParam, lParam);
+      const CRect& u = GetRect();
+      if (m_chart && m_chart->m_hWnd) {
+        m_chart->MoveWindow(u.left, u.top + kHeaderHeight, u.Width(), std::max(u.Height() - kHeaderHeight, 0));
+        m_chart->ShowWindow(SW_SHOW);
+      }
+      return r;
+    }
+    case kUmPaint:
+      if (wParam == 1) UnitProc(kRequestData, 0, 0);
+      if (view && view->m_hWnd) {
+        CClientDC dc(view);
+        Draw(&dc);
+      }
+      return 1;
+    case kUmKeyDown: case kUmTimer: case kDataChanged: case kRequestData: return 1;
+    case WM_MOUSEMOVE:
+      helpHover = helpLink.PtInRect(at);
+      UnitProc(kUmPaint, 0, 0);
+      return 1;
+    case WM_LBUTTONDOWN:
+      if (m_tabStyle == 0 && graphTab.PtInRect(at)) m_mode = 0;
+      else if (m_tabStyle == 0 && tableTab.PtInRect(at)) m_mode = 1;
+      if (m_chart) m_chart->SetMode(m_mode);
+      if (helpLink.PtInRect(at)) {
+        const std::string url = HelpAddress();
+        CWnd* main = AfxGetMainWnd();
+        if (!url.empty()) OpenURL(main ? main->m_hWnd : nullptr, url.c_str(), 2, 0, 1);
+        return CUnitBase::UnitProc(message, wParam, lParam);
+      }
+      UnitProc(kUmPaint, 0, 0);
+      return 1;
+    case kSetSecurity: {
+      const LRESULT r = CUnitBase::UnitProc(message, wParam, lParam);
+      UnitProc(kRequestData, 0, 0);
+      return r;
+    }
+    case kShowStrategy:
+      if (m_chart) m_chart->SetStrategy(CurQQCl, wParam ? TRUE : FALSE);
+      return 1;
+    default: return CUnitBase::UnitProc(message, wParam, lParam);
+  }
+}
