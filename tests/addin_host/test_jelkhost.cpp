@@ -10,6 +10,8 @@
 
 #include "extlibs/jelk/jelkhost.h"
 #include "platform/ctl/controls.h"
+#include "platform/ctl/ctltest.h"
+#include "platform/sys/codepage.h"
 #include "platform/wnd/msgbox.h"
 #include "platform/wnd/wnd.h"
 #include "tests/addin_sim/simhosts.h"
@@ -84,7 +86,7 @@ TEST_F(JelkHostTest, LoadsTheAddinAndLogsInAgainstTheBroker) {
   EXPECT_TRUE(login->committed);
 
   // A page's feature waits for its page class: nothing is created.
-  EXPECT_EQ(host->OpenFeatureIn("Option.CCCX", nullptr), nullptr);
+  EXPECT_EQ(host->OpenFeatureIn("Option.ZJCX", nullptr), nullptr);
 }
 
 TEST_F(JelkHostTest, RiskNoticesOfBroker32FollowTheTimer) {
@@ -152,6 +154,54 @@ TEST_F(JelkHostTest, JobsKeepSecretsProtectedAndAnswersAreCached) {
   EXPECT_NE(std::string((char*)secret, 6), "abcdef");
   host->UnprotectSecret(secret, n);
   EXPECT_EQ(std::string((char*)secret, 6), "abcdef");
+}
+
+TEST_F(JelkHostTest, OrdinaryAccountPasswordIsCheckedByTheBrokerAndAskedAgainAfterLogout) {
+  QelSetMessageBoxHook(nullptr);
+  MakeHost(0);
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  PumpAnswers();   // the login notices
+  QelCtlTest::Scope scope;
+  int asked = 0;
+  std::vector<std::string> boxes;
+  // Types a password, confirms and pumps until the broker's answer was shown or ended the dialog.
+  auto submit = [&](CWnd* d, const char* password) {
+    size_t before = scope.Log().size();
+    d->GetDlgItem(6068)->SetWindowText(password);
+    QelCtlTest::Press(d, 4289);
+    for (int i = 0; i < 1000 && scope.Log().size() == before; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      QelPumpMessages();
+    }
+  };
+  scope.AnswerDialog(6090, [&](CWnd* d) {
+    ++asked;
+    submit(d, "wrong");
+    submit(d, "trade-pw");
+  });
+  EXPECT_EQ(host->OpenFeatureIn("Option.CCCX", nullptr), nullptr);   // its page is not built
+  EXPECT_EQ(asked, 1);
+  for (auto& s : scope.Log())
+    if (s.kind == QelCtlTest::Kind::MessageBox) boxes.push_back(s.text);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], QelToUtf8(QelGbToDisplay("普通账户密码错误"), CP_BIG5));
+  EXPECT_EQ(boxes[1], QelToUtf8(QelGbToDisplay("普通账户密码提交成功!"), CP_BIG5));
+  const QelCtlTest::Shown* dialog = scope.Last(QelCtlTest::Kind::Dialog);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->result, IDOK);
+  host->OpenFeatureIn("Option.CCCX", nullptr);
+  EXPECT_EQ(asked, 1);   // kept for the client
+  host->Logout();
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  PumpAnswers();
+  host->OpenFeatureIn("Option.CCCX", nullptr);
+  EXPECT_EQ(asked, 2);   // asked again after the logout
+  // The broker keeps no password in the clear.
+  std::ifstream db(hosts.root / "broker.db", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(db)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes.find("trade-pw"), std::string::npos);
 }
 
 TEST_F(JelkHostTest, SettingsFileWrittenAtUnload) {

@@ -78,8 +78,17 @@ TEST_F(BrokerSimTest, EveryServedFunctionAnswers) {
   EXPECT_FALSE(c.Job(1310, {user}).error);
   EXPECT_FALSE(c.Job(1332, {user}).error);
   EXPECT_FALSE(c.Job(322, {user}).error);
-  EXPECT_TRUE(c.Job(1306, {user, {1217, "wrong", true}}).error);
-  EXPECT_FALSE(c.Job(1306, {user, {1217, "trade-pw", true}}).error);
+  EXPECT_TRUE(c.Job(1306, {user, {113, "5", false}, {1217, "wrong", true}}).error);
+  EXPECT_FALSE(c.Job(1306, {user, {113, "5", false}, {1217, "trade-pw", true}}).error);
+  EXPECT_FALSE(c.Job(1306, {user, {234, "1", false}}).error);
+  // The ordinary account's password alone: 1213 empty when it is right, the refusal otherwise.
+  jobwire::Answer right = c.Job(1306, {user, {1217, "trade-pw", true}});
+  ASSERT_FALSE(right.error) << right.errorText;
+  ASSERT_EQ(right.rows.size(), 1u);
+  EXPECT_EQ(right.Get(0, 1213), "");
+  jobwire::Answer wrong = c.Job(1306, {user, {1217, "wrong", true}});
+  ASSERT_EQ(wrong.rows.size(), 1u);
+  EXPECT_EQ(wrong.Get(0, 1213), "普通账户密码错误");
   EXPECT_TRUE(c.Job(1350, {user}).error);   // not served
   // A limit far below the ask stays pending and can be cancelled once.
   jobwire::Answer low = c.Job(1294, {user, {391, "10009001", false}, {113, "1", false},

@@ -239,7 +239,13 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
       case 1296: a = Contracts(""); break;
       case 1300: a = OrderInfo(account, r); break;
       case 1302: a = Funds(account); break;
-      case 1306: a = Unlockable(account, r); break;
+      // The list asks with an operation (113) or a kind (234); the ordinary-account password
+      // comes alone.
+      case 1306:
+        a = HasField(r, 1217) && !HasField(r, 113) && !HasField(r, 234)
+                ? OrdinaryPassword(account, r)
+                : Unlockable(account, r);
+        break;
       case 1310: a = OpenOrders(account); break;
       case 1312: a = TodayOrders(account, r); break;
       case 1314: a = Deals(account, r); break;
@@ -609,6 +615,13 @@ Answer CBrokerService::Unlockable(const std::string& account, const Request& r) 
                 {account}, [&](const std::vector<std::string>& x) {
                   a.AddRow({{140, x[0]}, {141, x[1]}, {125, x[2]}, {144, x[3]}});
                 });
+  return a;
+}
+
+Answer CBrokerService::OrdinaryPassword(const std::string& account, const Request& r) {
+  Answer a;
+  bool ok = m_store->CheckPassword(account, FieldOf(r, 1217), true);
+  a.AddRow({{1213, ok ? "" : "普通账户密码错误"}});
   return a;
 }
 

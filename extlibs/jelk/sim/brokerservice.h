@@ -75,6 +75,8 @@ class CBrokerService {
   Answer Deals(const std::string& a, const jobwire::Request& r);
   Answer Positions(const std::string& a);
   Answer Unlockable(const std::string& a, const jobwire::Request& r);
+  // The ordinary account's trading password (the account's trade password): 1213 empty when right.
+  Answer OrdinaryPassword(const std::string& a, const jobwire::Request& r);
   Answer Agreements(const std::string& a);
   Answer Notices(const std::string& a);
   // Fills one pending order when the quote allows, the whole fill in one transaction; an order
