@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sys/codepage.h"
+#include "platform/win/commctrl.h"
 
 namespace {
 
@@ -52,6 +53,44 @@ const Spec kSpecs[] = {
       {"Static", "还需等待%d秒", WS_CHILD | SS_LEFT, 3, 201, 70, 8, 3998},
       {"Button", " 本人已认真阅读并确认上述内容", WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE,
        77, 201, 184, 10, 4313}}},
+    {kDlgOptionOrder, WS_CHILD | DS_CONTROL, 397, 224, "",
+     {{"Static", "股东代码:", WS_CHILD, 3, 176, 36, 8, 4043},
+      {"ComboBox", "", WS_CHILD | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, 41, 173, 97, 86, 4000},
+      {"Static", "合约编码:", kChild, 3, 6, 37, 8, 4040},
+      {"ComboBox", "", kChild | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_SORT | CBS_AUTOHSCROLL,
+       41, 4, 73, 151, 4126},
+      {"Static", "合约名称:", kChild, 3, 20, 37, 8, 4014},
+      {"Static", "", kChild | SS_SUNKEN, 41, 19, 73, 12, 4207},
+      {"Button", "重置", kChild | WS_TABSTOP, 115, 18, 25, 13, 4194},
+      {"Static", "开平类型:", kChild, 3, 35, 37, 8, 4281},
+      {"Button", "开仓", kChild | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 41, 34, 32, 10, 4140},
+      {"Button", "平仓", kChild | BS_AUTORADIOBUTTON, 73, 34, 32, 10, 4141},
+      {"Button", "备兑", kChild | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 41, 45, 47, 10, 4127},
+      {"Static", "价格方式:", kChild, 3, 59, 37, 8, 4282},
+      {"ComboBox", "", kChild | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, 41, 57, 97, 121, 4128},
+      {"Static", "委托价格:", kChild, 3, 74, 37, 8, 4057},
+      {"Edit", "", kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 41, 72, 85, 14, 4007},
+      {"msctls_updown32", "", kChild | UDS_ARROWKEYS, 127, 72, 11, 14, 4161},
+      {"Static", "委托数量:", kChild, 3, 90, 37, 8, 4059},
+      {"Edit", "", kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 41, 88, 55, 14, 4015},
+      {"msctls_updown32", "", kChild | UDS_ARROWKEYS, 96, 87, 11, 14, 4160},
+      {"Button", "", kChild | WS_TABSTOP | BS_OWNERDRAW, 3, 103, 52, 38, 4162},
+      {"Button", "", kChild | WS_TABSTOP | BS_OWNERDRAW, 86, 103, 52, 38, 4104},
+      {"SysListView32", "", WS_CHILD | WS_BORDER | LVS_REPORT, 273, 4, 123, 59, 4138},
+      {"SysListView32", "", WS_CHILD | WS_BORDER | LVS_REPORT, 273, 65, 123, 59, 4139},
+      {"Static", "", WS_CHILD, 116, 1, 20, 20, 4182},
+      {"Button", "平今", WS_CHILD | WS_TABSTOP, 58, 106, 25, 14, 4195},
+      {"Button", "全平", WS_CHILD | WS_TABSTOP, 58, 125, 25, 14, 4134},
+      {"Static", "", WS_CHILD | SS_RIGHT, 89, 46, 48, 8, 4197},
+      {"Button", "", kChild | BS_CENTER, 255, 4, 17, 59, 4103},
+      {"Button", "", kChild | BS_CENTER | BS_MULTILINE, 255, 65, 17, 59, 4105},
+      {"Button", "查可用", WS_CHILD | WS_TABSTOP, 109, 87, 29, 14, 4208},
+      {"Button", "", WS_CHILD | BS_GROUPBOX | BS_FLAT, 151, 1, 101, 124, 4035},
+      {"Static", "", WS_CHILD, 151, 127, 100, 40, 4070},
+      {"Button", "", WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX, 110, 34, 10, 8, 4214},
+      {"Static", "自动", WS_CHILD | SS_NOTIFY, 121, 34, 17, 8, 4259},
+      {"SysTabControl32", "", WS_CHILD | TCS_BUTTONS, 257, 128, 121, 14, 4276},
+      {"Static", "", WS_CHILD, 4, 105, 134, 17, 4279}}},
 };
 
 class Writer {
