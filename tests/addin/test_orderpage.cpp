@@ -318,4 +318,58 @@ TEST_F(OrderPageTest, ACoveredOpenRefusedForRiskGoesAgainOnceMarkedConfirmed) {
   EXPECT_EQ(Sent(1294).size(), 2u);
 }
 
+TEST_F(OrderPageTest, CloseAllAddsUpTheRowsOfAKindAndSeveralChosenRowsAreEachCancelled) {
+  CDlgQQWT* page = Open(32);
+  ASSERT_NE(page, nullptr);
+  FakeJob* positions = port.NewFakeJob();
+  positions->rows = {{{391, "10009001"}, {660, "0"}, {662, "0"}, {756, "2"}, {755, "1"}},
+                     {{391, "10009001"}, {660, "0"}, {662, "0"}, {756, "3"}, {755, "0"}},
+                     {{391, "10009001"}, {660, "1"}, {662, "0"}, {756, "4"}, {755, "4"}},
+                     {{391, "10009002"}, {660, "1"}, {662, "0"}, {756, "9"}, {755, "9"}}};
+  port.cache[GetReqFuncName(1320)] = positions;
+  Type(page, 4126, "10009001");
+  Type(page, 4007, "0.2500");
+  page->m_buyPrice = "0.2600";
+  page->m_sellPrice = "0.2400";
+  page->OnCloseAll();
+  auto orders = Sent(1294);
+  ASSERT_EQ(orders.size(), 2u);   // the short rows, then the two long rows together
+  EXPECT_EQ(orders[0]->Field(144), "4");
+  EXPECT_EQ(orders[0]->Field(130), "0");
+  EXPECT_EQ(orders[0]->Field(145), "0.2600");
+  EXPECT_EQ(orders[1]->Field(144), "5");
+  EXPECT_EQ(orders[1]->Field(130), "1");
+  for (FakeJob* o : orders) {
+    EXPECT_EQ(o->tag, 2);
+    EXPECT_EQ(o->Field(113), "2");
+    EXPECT_EQ(o->FieldCount(333), 0);
+  }
+  page->OnCloseToday();
+  orders = Sent(1294);
+  ASSERT_EQ(orders.size(), 4u);
+  EXPECT_EQ(orders[2]->Field(144), "4");
+  EXPECT_EQ(orders[3]->Field(144), "1");
+
+  FakeJob* cancellable = port.NewFakeJob();
+  cancellable->rows = {{{146, "11"}, {606, "a"}, {1227, "x"}}, {{146, "12"}, {606, "b"}, {1227, "y"}},
+                       {{146, "13"}, {606, "c"}, {1227, "z"}}};
+  port.cache[GetReqFuncName(1310)] = cancellable;
+  port.confirms.clear();
+  EXPECT_EQ(page->SendMessage(kMsgListRowChosen, CDlgQQWT::kListCancellable, (LPARAM) "0,2,"), 0);
+  ASSERT_EQ(port.confirms.size(), 1u);   // one prompt naming how many
+  EXPECT_NE(port.confirms[0].first.find('2'), std::string::npos);
+  orders = Sent(1294);
+  ASSERT_EQ(orders.size(), 6u);
+  EXPECT_EQ(orders[4]->Field(146), "11");
+  EXPECT_EQ(orders[5]->Field(146), "13");
+  EXPECT_EQ(orders[5]->Field(606), "c");
+  EXPECT_EQ(orders[5]->Field(1227), "z");
+  EXPECT_EQ(orders[5]->Field(130), "67");
+  EXPECT_EQ(orders[5]->tag, 1294);
+  // A text naming no row asks for one and sends nothing.
+  page->SendMessage(kMsgListRowChosen, CDlgQQWT::kListCancellable, (LPARAM) "");
+  EXPECT_EQ(Sent(1294).size(), 6u);
+  EXPECT_EQ(page->SendMessage(kMsgListRowChosen, CDlgQQWT::kListPositions, (LPARAM) "x"), -1);
+}
+
 }  // namespace
