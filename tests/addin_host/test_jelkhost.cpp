@@ -204,6 +204,71 @@ TEST_F(JelkHostTest, OrdinaryAccountPasswordIsCheckedByTheBrokerAndAskedAgainAft
   EXPECT_EQ(bytes.find("trade-pw"), std::string::npos);
 }
 
+// Pumps the window thread until the condition holds (answers come over the loopback).
+template <typename F>
+bool PumpUntil(F done) {
+  for (int i = 0; i < 1500 && !done(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QelPumpMessages();
+  }
+  return done();
+}
+
+std::string WindowTextGb(HWND h) {
+  char t[512] = {};
+  ::GetWindowText(h, t, sizeof t);
+  return QelFromUtf16(QelToUtf16(t, CP_BIG5), CP_GB);
+}
+
+TEST_F(JelkHostTest, OptionOrderWindowLoadsAContractAndItsBuyOpenFillsIntoThePositions) {
+  QelSetMessageBoxHook(nullptr);
+  MakeHost(0);
+  host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  PumpAnswers();
+  QelCtlTest::Scope scope;
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 900, 500, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.XQWT", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  auto item = [&](int id) { return ::GetDlgItem(page, id); };
+  // The contract list arrives in list 102 and the host's cache.
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(102), LB_GETCOUNT, 0, 0) > 0; }));
+  // The eighth digit loads the contract: name, maxima, the last price on both buttons.
+  ::SetWindowText(item(4126), "10009001");
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4126, CBN_EDITCHANGE), (LPARAM)item(4126));
+  EXPECT_FALSE(WindowTextGb(item(4207)).empty());
+  ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(item(4070)).empty(); }));
+  char maxima[256] = {};
+  ::GetWindowText(item(4070), maxima, sizeof maxima);
+  EXPECT_NE(std::string(maxima).find(QelGbToDisplay("备开:   0")), std::string::npos) << maxima;
+  ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(item(4162)).empty(); }));
+  std::string caption = WindowTextGb(item(4162));
+  EXPECT_EQ(caption.find('.') + 5, caption.size()) << caption;   // four decimals: tick 0.0001
+  // A limit above the ask buys at once.
+  ::SetWindowText(item(4007), "0.9000");
+  ::SetWindowText(item(4015), "1");
+  size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4162, BN_CLICKED), (LPARAM)item(4162));
+  // The confirmation, then the answer.
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+  const QelCtlTest::Shown* last = scope.Last(QelCtlTest::Kind::MessageBox);
+  EXPECT_EQ(last->text, QelToUtf8(QelGbToDisplay("委托已成交"), CP_BIG5));
+  std::vector<std::string> order;
+  hosts.store->Exec("SELECT contract, op, direction, qty, price_type, status FROM orders", {},
+                    [&](const std::vector<std::string>& r) { order = r; });
+  ASSERT_EQ(order.size(), 6u);
+  EXPECT_EQ(order[0], "10009001");
+  EXPECT_EQ(order[1], "1");
+  EXPECT_EQ(order[2], "0");
+  EXPECT_EQ(order[3], "1");
+  // The refresh shows the filled position in list 100.
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(100), LB_GETCOUNT, 0, 0) > 0; }));
+  host.reset();   // the host destroys its pages before their frame goes
+}
+
 TEST_F(JelkHostTest, SettingsFileWrittenAtUnload) {
   MakeHost(0);
   host->UnloadAddin();
