@@ -14,6 +14,7 @@
 #include "platform/sys/codepage.h"
 #include "platform/wnd/msgbox.h"
 #include "platform/wnd/wnd.h"
+#include "platform/wnd/wndtest.h"
 #include "tests/addin_sim/simhosts.h"
 #include "tests/platform_wnd/testapp.h"
 
@@ -267,6 +268,37 @@ TEST_F(JelkHostTest, OptionOrderWindowLoadsAContractAndItsBuyOpenFillsIntoThePos
   // The refresh shows the filled position in list 100.
   ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(100), LB_GETCOUNT, 0, 0) > 0; }));
   host.reset();   // the host destroys its pages before their frame goes
+}
+
+// The order window as brokers 0, 32 and 33 show it with a loaded contract (pictures beside the
+// program folder).
+TEST_F(JelkHostTest, OptionOrderWindowPicturesPerBroker) {
+  QelSetMessageBoxHook(nullptr);
+  for (int broker : {0, 32, 33}) {
+    MakeHost(broker);
+    host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
+    std::string error;
+    ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+    PumpAnswers();
+    QelCtlTest::Scope scope;
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 820, 420, nullptr, nullptr));
+    auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.XQWT", frame.GetSafeHwnd()));
+    ASSERT_NE(feature, nullptr);
+    HWND page = feature->GetHwnd();
+    ::MoveWindow(page, 0, 0, 820, 420, TRUE);
+    ::ShowWindow(page, SW_SHOW);
+    auto item = [&](int id) { return ::GetDlgItem(page, id); };
+    ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(102), LB_GETCOUNT, 0, 0) > 0; }));
+    ::SetWindowText(item(4126), "10009001");
+    ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4126, CBN_EDITCHANGE), (LPARAM)item(4126));
+    ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(item(4162)).empty(); })) << broker;
+    QImage picture = QelTest::RenderWindow(frame.GetSafeHwnd());
+    EXPECT_FALSE(picture.isNull());
+    picture.save(QString::fromStdString(std::string(QEL_PROGRAM_DIR) + "/../qqwt-broker" +
+                                        std::to_string(broker) + ".png"));
+    host.reset();
+  }
 }
 
 TEST_F(JelkHostTest, SettingsFileWrittenAtUnload) {
