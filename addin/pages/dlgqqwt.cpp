@@ -418,6 +418,51 @@ LRESULT CDlgQQWT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return r;
 }
 
+BOOL CDlgQQWT::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN) {
+    CWnd* focus = CWnd::GetFocus();
+    HWND f = focus ? focus->GetSafeHwnd() : nullptr;
+    auto inItem = [&](UINT id) {
+      HWND item = ::GetDlgItem(m_hWnd, (int)id);
+      return item && (f == item || ::IsChild(item, f));
+    };
+    WPARAM key = msg->wParam;
+    if ((key == VK_RETURN || key == VK_DOWN) && inItem(4126)) {
+      ReadFields();
+      if (m_code.size() < 8) {
+        char padded[16] = {};
+        std::snprintf(padded, sizeof padded, "%.8s", m_code.c_str());
+        if (!PadOptionCode(padded)) return TRUE;
+        m_code = padded;
+        SetItemText(4126, m_code);
+      }
+      OnCodeEdited();
+      FocusDlgItem(this, 4140);
+      return TRUE;
+    }
+    if (key == VK_RETURN && inItem(4015)) {
+      if (Enabled(this, 4162)) {
+        FocusDlgItem(this, 4162);
+        OnBuy();
+      } else {
+        FocusDlgItem(this, 4104);
+        OnSell();
+      }
+      return TRUE;
+    }
+    if (key == VK_F1 || key == VK_F2) {
+      UINT button = key == VK_F1 ? 4162 : 4104;
+      if (Enabled(this, button)) {
+        if (key == VK_F1) OnBuy();
+        else OnSell();
+        FocusDlgItem(this, button);
+      }
+      return TRUE;   // taken even when the button is off
+    }
+  }
+  return CFeatureDlg::PreTranslateMessage(msg);
+}
+
 // ---- The form ----------------------------------------------------------------------------------
 
 void CDlgQQWT::OnOpenClicked() {

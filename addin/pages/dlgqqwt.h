@@ -77,6 +77,7 @@ class CDlgQQWT : public CFeatureDlg {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL CreatePage(CWnd* parent, UINT templateId) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   // The form.
   void ReadFields();

@@ -372,4 +372,56 @@ TEST_F(OrderPageTest, CloseAllAddsUpTheRowsOfAKindAndSeveralChosenRowsAreEachCan
   EXPECT_EQ(page->SendMessage(kMsgListRowChosen, CDlgQQWT::kListPositions, (LPARAM) "x"), -1);
 }
 
+TEST_F(OrderPageTest, CoveredNoticeOfBroker33UntilItIsSwitchedOff) {
+  CDlgQQWT* page = Open(33);
+  ASSERT_NE(page, nullptr);
+  QelCtlTest::Scope scope;
+  int shown = 0;
+  RECT outer = {};
+  scope.AnswerDialog(4056, [&](CWnd* d) {
+    ++shown;
+    d->GetWindowRect(&outer);
+    if (shown == 2) QelCtlTest::Press(d, 4313);   // "下次不再提示"
+    QelCtlTest::Press(d, 3999);
+  });
+  auto tick = [&] {
+    page->CheckDlgButton(4127, page->IsDlgButtonChecked(4127) ? BST_UNCHECKED : BST_CHECKED);
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(4127, BN_CLICKED), (LPARAM)page->GetDlgItem(4127)->m_hWnd);
+  };
+  tick();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(outer.right - outer.left, 450);
+  EXPECT_EQ(outer.bottom - outer.top, 280);
+  EXPECT_FALSE(page->GetDlgItem(4162)->IsWindowEnabled());   // covered opening: sell only
+  tick();   // off: no notice
+  EXPECT_EQ(shown, 1);
+  tick();
+  EXPECT_EQ(shown, 2);
+  tick();
+  tick();
+  EXPECT_EQ(shown, 2);   // switched off in the user's profile
+}
+
+TEST_F(OrderPageTest, FunctionKeysPressTheButtonsOnlyWhenTheyAreOn) {
+  CDlgQQWT* page = Open(0);
+  ASSERT_NE(page, nullptr);
+  Type(page, 4126, "10009001");
+  Type(page, 4007, "0.2500");
+  Type(page, 4015, "1");
+  MSG f1 = {page->m_hWnd, WM_KEYDOWN, VK_F1, 0};
+  page->GetDlgItem(4162)->EnableWindow(FALSE);
+  EXPECT_TRUE(page->PreTranslateMessage(&f1));   // taken, nothing sent
+  EXPECT_TRUE(port.confirms.empty());
+  page->GetDlgItem(4162)->EnableWindow(TRUE);
+  EXPECT_TRUE(page->PreTranslateMessage(&f1));
+  ASSERT_EQ(Sent(1294).size(), 1u);
+  EXPECT_EQ(Sent(1294)[0]->Field(130), "0");
+  // Enter in the code box completes a short code.
+  Type(page, 4126, "9001");
+  page->GetDlgItem(4126)->SetFocus();
+  MSG enter = {page->GetDlgItem(4126)->m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+  EXPECT_TRUE(page->PreTranslateMessage(&enter));
+  EXPECT_EQ(page->m_currentCode, "10009001");
+}
+
 }  // namespace
