@@ -2,10 +2,12 @@
 #include "addin/core/features.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "addin/core/optionaddin.h"
 #include "addin/core/portref.h"
+#include "addin/pages/dlgqqwt.h"
 #include "addin/support/resstrings.h"
 #include "platform/wnd/winapi.h"
 
@@ -17,11 +19,12 @@ namespace {
 // exercise and settings pages and the quote-panel order); until then creation returns 0.
 #define CLASS(name) const FeatureClassInfo k##name = {#name, 0, 0, nullptr}
 CLASS(CDlgKCWT); CLASS(CDlgBDKCWT); CLASS(CDlgPCWT); CLASS(CDlgKC); CLASS(CDlgPC);
-CLASS(CDlgXQ); CLASS(CDlgQQWT); CLASS(CDlgCD); CLASS(CDlgBDQ); CLASS(CDlgBDQSDJS);
+CLASS(CDlgXQ); CLASS(CDlgCD); CLASS(CDlgBDQ); CLASS(CDlgBDQSDJS);
 CLASS(CDlgZDXQ); CLASS(CDlgZDXQWBP); CLASS(CDlgZDXQKwendal); CLASS(CDlgZJHB); CLASS(CDlgZJHZ);
 CLASS(CDlgXYQS); CLASS(CDlgCX); CLASS(CDlgZCCX); CLASS(CDlgZCCX_Rosvel); CLASS(CDlgFXTXCX);
 CLASS(CDlgYZZZ); CLASS(CDlgYYZZ); CLASS(CPKJY); CLASS(CSetOptionKSXD); CLASS(CSetOptionGGQQ);
 #undef CLASS
+const FeatureClassInfo kCDlgQQWT = {"CDlgQQWT", sizeof(CDlgQQWT), 0, &CreateDlgQQWT};
 
 struct FeatureRow {
   const char* name;
@@ -189,7 +192,7 @@ int CFeatureEntry::Create(HWND parent, void* existing, void** out) {
 
 void BuildFeatureTable(COptionAddin* owner, std::vector<CFeatureEntry*>* entries) {
   for (const FeatureRow& r : kFeatures) {
-    const char* title = std::string_view(r.name) == "BrannokGN.FN401" ? TITLE_ID(kTitleTradeAtBook)
+    const char* title = std::strcmp(r.name, "BrannokGN.FN401") == 0 ? TITLE_ID(kTitleTradeAtBook)
                                                                        : "123";
     entries->push_back(new CFeatureEntry(owner, r.kind, r.mode, r.name, title, r.command, r.info,
                                          r.dialog));

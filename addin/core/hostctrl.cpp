@@ -2,6 +2,9 @@
 #include "addin/core/hostctrl.h"
 
 #include <cstring>
+#include <string>
+
+#include "platform/sys/codepage.h"
 
 BOOL CHostCtrl::CreateByHost(IAddinPort* creator, CWnd* parent, const RECT& rect, UINT id,
                              DWORD style, const char* text) {
@@ -32,9 +35,11 @@ BOOL CHostCtrl::ReplaceDlgItem(IAddinPort* creator, CWnd* dialog, UINT id) {
   item->GetWindowRect(&r);
   dialog->ScreenToClient(&r);
   if (r.right <= r.left || r.bottom <= r.top) return FALSE;
-  char text[260] = {};
-  item->GetWindowText(text, sizeof text);
-  if (!CreateByHost(creator, dialog, r, id, item->GetStyle(), text)) return FALSE;
+  char shown[260] = {};
+  item->GetWindowText(shown, sizeof shown);
+  // The host takes texts as the add-in keeps them (GBK), not as they are shown.
+  std::string text = QelFromUtf16(QelToUtf16(shown, CP_BIG5), CP_GB);
+  if (!CreateByHost(creator, dialog, r, id, item->GetStyle(), text.c_str())) return FALSE;
   SetWindowPos(item, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
   // The placeholder's object goes with its window when the layer made it; a program's own object
   // stays without a window.

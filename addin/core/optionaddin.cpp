@@ -10,7 +10,9 @@
 #include "addin/core/config.h"
 #include "addin/core/features.h"
 #include "addin/core/ggqqdata.h"
+#include "addin/core/pwddlgs.h"
 #include "addin/core/requests.h"
+#include "addin/pages/noticedlg.h"
 #include "addin/support/resstrings.h"
 #include "platform/sys/resource.h"
 #include "addin/support/gbmsgbox.h"
@@ -192,10 +194,23 @@ int COptionAddin::BeforeCreateFeature(IFeatureEntry* entry, HWND parent, void* e
   bool needsPassword = false;
   for (const char* f : kPasswordFeatures)
     if (SameNoCase(n.c_str(), f)) needsPassword = true;
-  if (Qsid() != 0 || !needsPassword || g_TradePassword.captured) return 1;
-  // Capturing the trade password waits for the password dialogs; until then a feature that
-  // needs it is not created.
-  return 0;
+  if (Qsid() != 0 || !needsPassword) return 1;
+  std::string clientId;
+  if (port) {
+    CClientHolder client(port->GetClient());
+    if (client) clientId = Bounded(client->GetClientId());
+  }
+  if (g_TradePassword.captured && clientId == m_passwordClient) return 1;
+  // A password captured for another client is not sent for this one.
+  ClearTradePassword();
+  m_passwordClient.clear();
+  CNormalPwdDlg dlg(m_binding, parent ? CWnd::FromHandle(parent) : nullptr);
+  dlg.DoModal();
+  if (!dlg.m_success) return 0;
+  g_TradePassword.secret = dlg.m_password;
+  g_TradePassword.captured = 1;
+  m_passwordClient = clientId;
+  return 1;
 }
 
 void COptionAddin::OnLogin(void*) {
@@ -237,6 +252,8 @@ void COptionAddin::OnLogout(IJelkClient* client) {
   CUserHolder user(client ? TakeUser(client->GetUser()) : nullptr);
   if (!user) return;
   UserGddmCache.clear();
+  ClearTradePassword();
+  m_passwordClient.clear();
 }
 
 bool COptionAddin::SendNoticeQuery(IJelkClient* client, bool refresh, int tag) {
@@ -333,7 +350,13 @@ void COptionAddin::OnLoginNotices(IJelkJob* job) {
   }
   if (n == 0 || !g_pGGQQData) return;
   if (g_pGGQQData->BEVENTENABLE) {
-    // The notice dialog of the login notices waits for the notice dialog's page.
+    HWND main = port->GetMainWnd();
+    CNoticeDlg dlg(m_binding, main ? CWnd::FromHandle(main) : nullptr);
+    dlg.m_width = g_pGGQQData->CXSIZELOGINTX;
+    dlg.m_height = g_pGGQQData->CYSIZELOGINTX;
+    dlg.m_text = text;
+    dlg.m_caption = GetResString(kStrNoticeTitle);
+    dlg.DoModal();
     return;
   }
   if (!m_binding.note) return;

@@ -112,6 +112,7 @@ class COptionAddin : public CAddinBase, public IJelkAnswerSink {
   std::string m_text;
   LONG m_loggedIn = 0;
   long long m_lastQueryTime = 0;
+  std::string m_passwordClient;   // the client the trade password was captured for
 };
 
 // The module's host mode flag (1 until OnLogin reads the host's).

@@ -253,9 +253,23 @@ class CMiniQuoteCtl final : public CHostControlBase, public IMiniQuote {
 
 }  // namespace
 
+namespace {
+std::unique_ptr<CHostControlBase> MakeControl(const char* type, HWND parent, const RECT& r,
+                                              UINT id, const char* text, CQuoteFeed* quotes);
+}  // namespace
+
 std::unique_ptr<CHostControlBase> MakeHostControl(const char* type, HWND parent, const RECT& r,
                                                   UINT id, DWORD style, const char* text,
                                                   CQuoteFeed* quotes) {
+  std::unique_ptr<CHostControlBase> c = MakeControl(type, parent, r, id, text, quotes);
+  // A control in place of a hidden placeholder starts hidden too.
+  if (c && (style & WS_CHILD) && !(style & WS_VISIBLE)) ::ShowWindow(c->GetHwnd(), SW_HIDE);
+  return c;
+}
+
+namespace {
+std::unique_ptr<CHostControlBase> MakeControl(const char* type, HWND parent, const RECT& r,
+                                              UINT id, const char* text, CQuoteFeed* quotes) {
   std::string t = type ? std::string(type, strnlen(type, 64)) : "";
   if (t == "Label") {
     auto c = std::make_unique<CLabelCtl>();
@@ -277,3 +291,4 @@ std::unique_ptr<CHostControlBase> MakeHostControl(const char* type, HWND parent,
   }
   return nullptr;
 }
+}  // namespace

@@ -439,7 +439,35 @@ IJelkNotePopup* CJelkHost::CreateNotePopup(IJelkNote* note, int, int width, int 
 int CJelkHost::OpenUrl(const char*) { return 0; }   // the host has no internal pages of its own
 int CJelkHost::ShowSecurity(HWND, int, const char*) { return 0; }   // no quote display: host mode 1
 int CJelkHost::ShowSecurityEx(const char*, int, int, int, int, int, HWND) { return 0; }
-int CJelkHost::QueryQuoteData(const char*, int, int, void*, int, int, int, int, int*) { return 0; }
+// Quote data from the extended host's option quotes: kind 122 tells whether there are any (byte 5
+// of a 96-byte block), kind 102 fills the 161-byte block of one option (last price at 20, bid 1 at
+// 61, ask 1 at 101, single precision). The host shows no security of its own (kind 124: -1).
+int CJelkHost::QueryQuoteData(const char* code, int marketGroup, int kind, void* out, int, int,
+                              int, int, int*) {
+  switch (kind) {
+    case 122:
+      if (!out) return 0;
+      std::memset(out, 0, 96);
+      static_cast<BYTE*>(out)[5] = m_quotes ? 1 : 0;
+      return 1;
+    case 124:
+      return -1;
+    case 102: {
+      if (!out) return 0;
+      std::memset(out, 0, kQuoteBlockSize);
+      std::string c = code ? std::string(code, strnlen(code, 31)) : std::string();
+      SimQuote q;
+      if (c.empty() || !m_quotes || !m_quotes->Quote(marketGroup == 9 ? 9 : 8, c, &q)) return 0;
+      BYTE* block = static_cast<BYTE*>(out);
+      const float values[3] = {(float)q.last, (float)q.bid, (float)q.ask};
+      const size_t offsets[3] = {20, 61, 101};
+      for (int i = 0; i < 3; ++i) std::memcpy(block + offsets[i], &values[i], sizeof(float));
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
 
 int CJelkHost::SetBusy(int busy) {
   m_busy += busy ? 1 : -1;

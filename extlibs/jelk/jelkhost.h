@@ -158,7 +158,9 @@ class CJelkHost : public IAddinPort, public IJelkGUIUtility, public IJelkSkinUti
   int OpenUrl(const char* url) override;
   int ShowSecurity(HWND, int, const char*) override;
   int ShowSecurityEx(const char*, int, int, int, int, int, HWND) override;
-  int QueryQuoteData(const char*, int, int, void*, int, int, int, int, int*) override;
+  int QueryQuoteData(const char* code, int marketGroup, int kind, void* out, int count, int, int,
+                     int, int* index) override;
+  static constexpr size_t kQuoteBlockSize = 161;
   int IsNoteShowAllowed() override { return 1; }
   void NotifyUserInput() override {}
   int SetBusy(int busy) override;

@@ -248,7 +248,13 @@ class FakePort : public IAddinPort {
     ++client.refs;
     return &client;
   }
-  IJelkJob* GetAnswer(WPARAM) override { return nullptr; }
+  // Answers a test hands to pages and dialogs: the handle is the index.
+  std::vector<std::unique_ptr<FakeJob>> answerJobs;
+  IJelkJob* GetAnswer(WPARAM handle) override {
+    return handle < answerJobs.size() ? answerJobs[handle].get() : nullptr;
+  }
+  // Queues an answer of a function with its rows; its handle.
+  WPARAM QueueAnswer(int function, std::vector<std::map<int, std::string>> rows);
   int SetCachedResult(const char* key, IJelkJob* job, int) override {
     cache[key] = static_cast<FakeJob*>(job);
     return 1;
@@ -276,5 +282,11 @@ inline int FakeJob::Wait(DWORD, int) {
   if (it == m_port->answers.end()) return 1;
   rows = it->second;
   return 0;
+}
+inline WPARAM FakePort::QueueAnswer(int function, std::vector<std::map<int, std::string>> rows) {
+  answerJobs.push_back(std::make_unique<FakeJob>(this, &client.user));
+  answerJobs.back()->function = function;
+  answerJobs.back()->rows = std::move(rows);
+  return answerJobs.size() - 1;
 }
 inline IJelkJob* FakeClient::NewJob(int, int) { return m_port->NewFakeJob(); }

@@ -16,9 +16,13 @@
 #include "addin/core/helpers.h"
 #include "addin/core/requests.h"
 #include "addin/support/xmldoc.h"
+#include "platform/ctl/ctlimpl.h"
+#include "platform/ctl/ctltest.h"
+#include "platform/sys/codepage.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/addin/fakehost.h"
 #include "tests/common/testfolders.h"
+#include "tests/platform_wnd/testapp.h"
 
 namespace fs = std::filesystem;
 
@@ -340,6 +344,34 @@ TEST_F(AddinTest, NoticeAnswersMakeNotes) {
   EXPECT_EQ(port.cache["QEL_ID_FUNC_REQ_GGQQDMCX200"], &contracts);
 }
 
+TEST_F(AddinTest, LoginNoticesGoToTheNoticeBoxWhenTheBrokerAsksForIt) {
+  EnsureQApp();
+  addin->Initialize(&port);
+  g_pGGQQData->BEVENTENABLE = 1;
+  g_pGGQQData->CXSIZELOGINTX = 500;
+  g_pGGQQData->CYSIZELOGINTX = 300;
+  QelCtlTest::Scope scope;
+  std::string text;
+  RECT outer = {};
+  scope.AnswerDialog(4056, [&](CWnd* d) {
+    char t[256] = {};
+    d->GetDlgItem(4307)->GetWindowText(t, sizeof t);
+    text = QelFromUtf16(QelToUtf16(t, CP_BIG5), CP_GB);
+    d->GetWindowRect(&outer);
+    QelCtlTest::Press(d, 3999);
+  });
+  FakeJob login(&port, &port.client.user);
+  login.rows = {{{149, "a"}}, {{149, "b"}}};
+  addin->OnJobAnswer(0, 322, &login);
+  const QelCtlTest::Shown* shown = scope.Last(QelCtlTest::Kind::Dialog);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->caption, QelToUtf8(QelGbToDisplay("个股期权提醒"), CP_BIG5));
+  EXPECT_EQ(text, "(1)a\r\n(2)b\r\n");
+  EXPECT_EQ(outer.right - outer.left, 500);
+  EXPECT_EQ(outer.bottom - outer.top, 300);
+  EXPECT_TRUE(port.notes.notes.empty());   // no note besides the box
+}
+
 TEST_F(AddinTest, LoginShowsGroupsByOptionAccountMode) {
   addin->Initialize(&port);
   port.client.optionMode = 0;
@@ -354,11 +386,12 @@ TEST_F(AddinTest, LoginShowsGroupsByOptionAccountMode) {
 }
 
 TEST_F(AddinTest, FeatureGateAsksForTheTradePasswordForBrokerZero) {
+  EnsureQApp();
   addin->Initialize(&port);
-  IFeatureEntry* e[73];
-  addin->GetFeatures(e, 73);
   int result = 1;
-  // "Option.CCMXCX" in another letter case needs the password, which waits for its dialog.
+  // "Option.CCMXCX" in another letter case needs the password, asked in the ordinary-account
+  // password dialog until the server takes one; it is asked again after a logout and for
+  // another client.
   struct Named : IFeatureEntry {
     const char* n;
     explicit Named(const char* x) : n(x) {}
@@ -369,14 +402,41 @@ TEST_F(AddinTest, FeatureGateAsksForTheTradePasswordForBrokerZero) {
     void* GetClassInfo() override { return nullptr; }
     int Create(HWND, void*, void**) override { return 0; }
   } lower("option.ccmxcx"), other("Option.ZJCX");
+  QelCtlTest::Scope scope;
+  int asked = 0;
+  bool accept = false;
+  scope.AnswerDialog(6090, [&](CWnd* d) {
+    ++asked;
+    d->GetDlgItem(6068)->SetWindowText("135790");
+    QelCtlTest::Press(d, 4289);
+    d->SendMessage(WM_USER + 5000, port.QueueAnswer(1306, {{{1213, accept ? "" : "no"}}}), 1306);
+    if (!qelctl::DialogEnded(d->m_hWnd)) QelCtlTest::Press(d, IDCANCEL);
+  });
   EXPECT_EQ(addin->BeforeCreateFeature(&lower, nullptr, nullptr, nullptr, &result), 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(g_TradePassword.captured);
   EXPECT_EQ(addin->BeforeCreateFeature(&other, nullptr, nullptr, nullptr, &result), 1);
-  ASSERT_TRUE(StoreProtectedText(&port, "135790", &g_TradePassword.secret));
-  g_TradePassword.captured = 1;
+  EXPECT_EQ(asked, 1);
+  accept = true;
   EXPECT_EQ(addin->BeforeCreateFeature(&lower, nullptr, nullptr, nullptr, &result), 1);
+  EXPECT_EQ(asked, 2);
+  ASSERT_TRUE(g_TradePassword.captured);
+  FakeJob job(&port, &port.client.user);
+  SetSecretField(&port, &job, 1217, &g_TradePassword.secret);
+  EXPECT_EQ(job.Field(1217), "135790");
+  EXPECT_EQ(addin->BeforeCreateFeature(&lower, nullptr, nullptr, nullptr, &result), 1);
+  EXPECT_EQ(asked, 2);   // kept
+  addin->OnLogout(&port.client);
+  EXPECT_FALSE(g_TradePassword.captured);
+  EXPECT_EQ(addin->BeforeCreateFeature(&lower, nullptr, nullptr, nullptr, &result), 1);
+  EXPECT_EQ(asked, 3);
+  port.client.clientId = "c2";
+  EXPECT_EQ(addin->BeforeCreateFeature(&lower, nullptr, nullptr, nullptr, &result), 1);
+  EXPECT_EQ(asked, 4);
   g_pGGQQData->qsid = 5;
   ClearTradePassword();
   EXPECT_EQ(addin->BeforeCreateFeature(&lower, nullptr, nullptr, nullptr, &result), 1);
+  EXPECT_EQ(asked, 4);
 }
 
 TEST_F(AddinTest, SecretsStayProtectedAroundTheirRequest) {

@@ -10,8 +10,11 @@
 
 #include "extlibs/jelk/jelkhost.h"
 #include "platform/ctl/controls.h"
+#include "platform/ctl/ctltest.h"
+#include "platform/sys/codepage.h"
 #include "platform/wnd/msgbox.h"
 #include "platform/wnd/wnd.h"
+#include "platform/wnd/wndtest.h"
 #include "tests/addin_sim/simhosts.h"
 #include "tests/platform_wnd/testapp.h"
 
@@ -84,7 +87,7 @@ TEST_F(JelkHostTest, LoadsTheAddinAndLogsInAgainstTheBroker) {
   EXPECT_TRUE(login->committed);
 
   // A page's feature waits for its page class: nothing is created.
-  EXPECT_EQ(host->OpenFeatureIn("Option.CCCX", nullptr), nullptr);
+  EXPECT_EQ(host->OpenFeatureIn("Option.ZJCX", nullptr), nullptr);
 }
 
 TEST_F(JelkHostTest, RiskNoticesOfBroker32FollowTheTimer) {
@@ -152,6 +155,150 @@ TEST_F(JelkHostTest, JobsKeepSecretsProtectedAndAnswersAreCached) {
   EXPECT_NE(std::string((char*)secret, 6), "abcdef");
   host->UnprotectSecret(secret, n);
   EXPECT_EQ(std::string((char*)secret, 6), "abcdef");
+}
+
+TEST_F(JelkHostTest, OrdinaryAccountPasswordIsCheckedByTheBrokerAndAskedAgainAfterLogout) {
+  QelSetMessageBoxHook(nullptr);
+  MakeHost(0);
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  PumpAnswers();   // the login notices
+  QelCtlTest::Scope scope;
+  int asked = 0;
+  std::vector<std::string> boxes;
+  // Types a password, confirms and pumps until the broker's answer was shown or ended the dialog.
+  auto submit = [&](CWnd* d, const char* password) {
+    size_t before = scope.Log().size();
+    d->GetDlgItem(6068)->SetWindowText(password);
+    QelCtlTest::Press(d, 4289);
+    for (int i = 0; i < 1000 && scope.Log().size() == before; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      QelPumpMessages();
+    }
+  };
+  scope.AnswerDialog(6090, [&](CWnd* d) {
+    ++asked;
+    submit(d, "wrong");
+    submit(d, "trade-pw");
+  });
+  EXPECT_EQ(host->OpenFeatureIn("Option.CCCX", nullptr), nullptr);   // its page is not built
+  EXPECT_EQ(asked, 1);
+  for (auto& s : scope.Log())
+    if (s.kind == QelCtlTest::Kind::MessageBox) boxes.push_back(s.text);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], QelToUtf8(QelGbToDisplay("普通账户密码错误"), CP_BIG5));
+  EXPECT_EQ(boxes[1], QelToUtf8(QelGbToDisplay("普通账户密码提交成功!"), CP_BIG5));
+  const QelCtlTest::Shown* dialog = scope.Last(QelCtlTest::Kind::Dialog);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->result, IDOK);
+  host->OpenFeatureIn("Option.CCCX", nullptr);
+  EXPECT_EQ(asked, 1);   // kept for the client
+  host->Logout();
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  PumpAnswers();
+  host->OpenFeatureIn("Option.CCCX", nullptr);
+  EXPECT_EQ(asked, 2);   // asked again after the logout
+  // The broker keeps no password in the clear.
+  std::ifstream db(hosts.root / "broker.db", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(db)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes.find("trade-pw"), std::string::npos);
+}
+
+// Pumps the window thread until the condition holds (answers come over the loopback).
+template <typename F>
+bool PumpUntil(F done) {
+  for (int i = 0; i < 1500 && !done(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QelPumpMessages();
+  }
+  return done();
+}
+
+std::string WindowTextGb(HWND h) {
+  char t[512] = {};
+  ::GetWindowText(h, t, sizeof t);
+  return QelFromUtf16(QelToUtf16(t, CP_BIG5), CP_GB);
+}
+
+TEST_F(JelkHostTest, OptionOrderWindowLoadsAContractAndItsBuyOpenFillsIntoThePositions) {
+  QelSetMessageBoxHook(nullptr);
+  MakeHost(0);
+  host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  PumpAnswers();
+  QelCtlTest::Scope scope;
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 900, 500, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.XQWT", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  auto item = [&](int id) { return ::GetDlgItem(page, id); };
+  // The contract list arrives in list 102 and the host's cache.
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(102), LB_GETCOUNT, 0, 0) > 0; }));
+  // The eighth digit loads the contract: name, maxima, the last price on both buttons.
+  ::SetWindowText(item(4126), "10009001");
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4126, CBN_EDITCHANGE), (LPARAM)item(4126));
+  EXPECT_FALSE(WindowTextGb(item(4207)).empty());
+  ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(item(4070)).empty(); }));
+  char maxima[256] = {};
+  ::GetWindowText(item(4070), maxima, sizeof maxima);
+  EXPECT_NE(std::string(maxima).find(QelGbToDisplay("备开:   0")), std::string::npos) << maxima;
+  ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(item(4162)).empty(); }));
+  std::string caption = WindowTextGb(item(4162));
+  EXPECT_EQ(caption.find('.') + 5, caption.size()) << caption;   // four decimals: tick 0.0001
+  // A limit above the ask buys at once.
+  ::SetWindowText(item(4007), "0.9000");
+  ::SetWindowText(item(4015), "1");
+  size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4162, BN_CLICKED), (LPARAM)item(4162));
+  // The confirmation, then the answer.
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+  const QelCtlTest::Shown* last = scope.Last(QelCtlTest::Kind::MessageBox);
+  EXPECT_EQ(last->text, QelToUtf8(QelGbToDisplay("委托已成交"), CP_BIG5));
+  std::vector<std::string> order;
+  hosts.store->Exec("SELECT contract, op, direction, qty, price_type, status FROM orders", {},
+                    [&](const std::vector<std::string>& r) { order = r; });
+  ASSERT_EQ(order.size(), 6u);
+  EXPECT_EQ(order[0], "10009001");
+  EXPECT_EQ(order[1], "1");
+  EXPECT_EQ(order[2], "0");
+  EXPECT_EQ(order[3], "1");
+  // The refresh shows the filled position in list 100.
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(100), LB_GETCOUNT, 0, 0) > 0; }));
+  host.reset();   // the host destroys its pages before their frame goes
+}
+
+// The order window as brokers 0, 32 and 33 show it with a loaded contract (pictures beside the
+// program folder).
+TEST_F(JelkHostTest, OptionOrderWindowPicturesPerBroker) {
+  QelSetMessageBoxHook(nullptr);
+  for (int broker : {0, 32, 33}) {
+    MakeHost(broker);
+    host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
+    std::string error;
+    ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+    PumpAnswers();
+    QelCtlTest::Scope scope;
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 820, 420, nullptr, nullptr));
+    auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.XQWT", frame.GetSafeHwnd()));
+    ASSERT_NE(feature, nullptr);
+    HWND page = feature->GetHwnd();
+    ::MoveWindow(page, 0, 0, 820, 420, TRUE);
+    ::ShowWindow(page, SW_SHOW);
+    auto item = [&](int id) { return ::GetDlgItem(page, id); };
+    ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(102), LB_GETCOUNT, 0, 0) > 0; }));
+    ::SetWindowText(item(4126), "10009001");
+    ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4126, CBN_EDITCHANGE), (LPARAM)item(4126));
+    ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(item(4162)).empty(); })) << broker;
+    QImage picture = QelTest::RenderWindow(frame.GetSafeHwnd());
+    EXPECT_FALSE(picture.isNull());
+    picture.save(QString::fromStdString(std::string(QEL_PROGRAM_DIR) + "/../qqwt-broker" +
+                                        std::to_string(broker) + ".png"));
+    host.reset();
+  }
 }
 
 TEST_F(JelkHostTest, SettingsFileWrittenAtUnload) {

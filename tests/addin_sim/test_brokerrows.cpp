@@ -135,8 +135,8 @@ TEST_F(BrokerRowsTest, SellToOpenIsCheckedAgainstTheAvailableFunds) {
   jobwire::Answer info = s->Job(1300, {{391, kPut, false}, {113, "1", false}, {130, "1", false},
                                        {145, "0.05", false}});
   ASSERT_FALSE(info.error) << info.errorText;
-  // (0.05 + 0.336) x 10000 = 3860 a contract: 2 of 10000.
-  ASSERT_EQ(info.Get(0, 201), "2");
+  // (0.05 + 0.336) x 10000 = 3860 a contract: 2 of 10000 to sell open (the first of the six).
+  ASSERT_EQ(info.Get(0, 201).substr(0, info.Get(0, 201).find(',')), "2");
   struct Case {
     const char* qty;
     const char* outcome;

@@ -3,6 +3,9 @@
 // position and balance after a restart.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
+
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -72,14 +75,36 @@ TEST_F(BrokerSimTest, EveryServedFunctionAnswers) {
   jobwire::Answer info = c.Job(1300, {user, {391, "10009001", false}, {113, "1", false},
                                       {130, "0", false}, {145, "0.1000", false}});
   ASSERT_FALSE(info.error) << info.errorText;
-  EXPECT_EQ(info.Get(0, 201), "100");
+  // Sell open, sell close, buy open, buy close, covered open, covered close.
+  std::vector<std::string> maxima;
+  std::stringstream figures(info.Get(0, 201));
+  for (std::string m; std::getline(figures, m, ',');) maxima.push_back(m);
+  ASSERT_EQ(maxima.size(), 6u);
+  EXPECT_EQ(maxima[2], "100");
+  EXPECT_EQ(maxima[1], "0");
+  EXPECT_EQ(maxima[3], "0");
+  EXPECT_EQ(info.Get(0, 226), "0.0001");
+  EXPECT_EQ(info.Get(0, 234), "0");
   EXPECT_TRUE(c.Job(1300, {user, {391, "99999999", false}}).error);
   EXPECT_FALSE(c.Job(1320, {user}).error);
   EXPECT_FALSE(c.Job(1310, {user}).error);
+  EXPECT_FALSE(c.Job(1308, {user}).error);
+  jobwire::Answer quote = c.Job(102, {{140, "10009001", false}, {125, "37", false}});
+  ASSERT_FALSE(quote.error) << quote.errorText;
+  EXPECT_GT(std::atof(quote.Get(0, 930).c_str()), 0);
   EXPECT_FALSE(c.Job(1332, {user}).error);
   EXPECT_FALSE(c.Job(322, {user}).error);
-  EXPECT_TRUE(c.Job(1306, {user, {1217, "wrong", true}}).error);
-  EXPECT_FALSE(c.Job(1306, {user, {1217, "trade-pw", true}}).error);
+  EXPECT_TRUE(c.Job(1306, {user, {113, "5", false}, {1217, "wrong", true}}).error);
+  EXPECT_FALSE(c.Job(1306, {user, {113, "5", false}, {1217, "trade-pw", true}}).error);
+  EXPECT_FALSE(c.Job(1306, {user, {234, "1", false}}).error);
+  // The ordinary account's password alone: 1213 empty when it is right, the refusal otherwise.
+  jobwire::Answer right = c.Job(1306, {user, {1217, "trade-pw", true}});
+  ASSERT_FALSE(right.error) << right.errorText;
+  ASSERT_EQ(right.rows.size(), 1u);
+  EXPECT_EQ(right.Get(0, 1213), "");
+  jobwire::Answer wrong = c.Job(1306, {user, {1217, "wrong", true}});
+  ASSERT_EQ(wrong.rows.size(), 1u);
+  EXPECT_EQ(wrong.Get(0, 1213), "普通账户密码错误");
   EXPECT_TRUE(c.Job(1350, {user}).error);   // not served
   // A limit far below the ask stays pending and can be cancelled once.
   jobwire::Answer low = c.Job(1294, {user, {391, "10009001", false}, {113, "1", false},

@@ -136,8 +136,8 @@ std::string StatusText(int status, const std::string& reason) {
 
 }  // namespace
 
-const int kServedFunctions[] = {322,  1294, 1296, 1300, 1302, 1306, 1310,
-                                1312, 1314, 1318, 1320, 1322, 1332};
+const int kServedFunctions[] = {102,  322,  1294, 1296, 1300, 1302, 1306, 1308,
+                                1310, 1312, 1314, 1318, 1320, 1322, 1332};
 const size_t kServedFunctionCount = sizeof kServedFunctions / sizeof kServedFunctions[0];
 
 // ---- Logins ----------------------------------------------------------------------------------
@@ -266,12 +266,20 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
     a = Error("资金账号与登录账号不符");
   } else {
     switch (r.function) {
+      case 102: a = QuoteOf(r); break;
       case 322: a = Notices(account); break;
       case 1294: a = HasField(r, 146) && !HasField(r, 391) ? Cancel(account, r) : Order(account, r); break;
       case 1296: a = Contracts(""); break;
       case 1300: a = OrderInfo(account, r); break;
       case 1302: a = Funds(account); break;
-      case 1306: a = Unlockable(account, r); break;
+      // The list asks with an operation (113) or a kind (234); the ordinary-account password
+      // comes alone.
+      case 1306:
+        a = HasField(r, 1217) && !HasField(r, 113) && !HasField(r, 234)
+                ? OrdinaryPassword(account, r)
+                : Unlockable(account, r);
+        break;
+      case 1308: a = TodayOrders(account, r); break;   // the order window's order list
       case 1310: a = OpenOrders(account); break;
       case 1312: a = TodayOrders(account, r); break;
       case 1314: a = Deals(account, r); break;
@@ -313,6 +321,17 @@ Answer CBrokerService::Contracts(const std::string& underlying) {
   return a;
 }
 
+Answer CBrokerService::QuoteOf(const Request& r) {
+  Contract c;
+  if (!LoadContract(m_store, FieldOf(r, 140), &c)) return Error("合约不存在");
+  SimQuote q;
+  if (!m_quotes || !m_quotes->Quote(c.quoteMarket, c.code, &q)) return Error("行情暂不可用");
+  Answer a;
+  a.AddRow({{140, c.code}, {910, Price(ToUnits(q.bid))}, {930, Price(ToUnits(q.ask))},
+            {949, Price(ToUnits(q.last))}});
+  return a;
+}
+
 Answer CBrokerService::Funds(const std::string& account) {
   Answer a;
   ::Funds f = LoadFunds(m_store, account);
@@ -341,17 +360,25 @@ Answer CBrokerService::OrderInfo(const std::string& account, const Request& r) {
   else if (price <= 0 && quoted) price = ToUnits(q.last);
   ::Funds f = LoadFunds(m_store, account);
   long long available = f.Available();
-  long long maxQty = 0;
-  if (open) {
+  // The most that could be ordered of each kind at that price: sell open, sell close, buy open,
+  // buy close, covered open, covered close (covered orders are not taken).
+  auto opening = [&](bool buying) {
     long long per = 0;
-    bool fits = buy ? MulMoney(price, c.unit, &per) : ShortMargin(c, price, 1, &per);
-    maxQty = fits && per > 0 && available > 0 ? std::min(available / per, kMaxQuantity) : 0;
-  } else {
-    maxQty = std::max(0LL, Closable(m_store, account, c.code, SideOf(2, buy ? 0 : 1)));
-  }
+    bool fits = buying ? MulMoney(price, c.unit, &per) : ShortMargin(c, price, 1, &per);
+    return fits && per > 0 && available > 0 ? std::min(available / per, kMaxQuantity) : 0LL;
+  };
+  auto closing = [&](bool buying) {
+    return std::max(0LL, Closable(m_store, account, c.code, SideOf(2, buying ? 0 : 1)));
+  };
+  long long maxima[6] = {opening(false), closing(false), opening(true), closing(true), 0, 0};
+  std::string list;
+  for (int i = 0; i < 6; ++i) list += (i ? "," : "") + std::to_string(maxima[i]);
+  (void)open;
   Answer a;
-  a.AddRow({{391, c.code}, {511, c.name}, {510, c.tradingCode}, {201, std::to_string(maxQty)},
+  a.AddRow({{391, c.code}, {511, c.name}, {510, c.tradingCode}, {201, list},
             {301, Money(available)}, {145, Price(price)}, {542, std::to_string(c.unit)},
+            {226, "0.0001"}, {125, std::to_string(c.market)}, {234, std::to_string(c.type)},
+            {538, Price(c.strike)}, {140, c.underlying}, {949, ""},
             {149, quoted ? "" : "行情暂不可用"}});
   return a;
 }
@@ -641,6 +668,13 @@ Answer CBrokerService::Unlockable(const std::string& account, const Request& r) 
                 {account}, [&](const std::vector<std::string>& x) {
                   a.AddRow({{140, x[0]}, {141, x[1]}, {125, x[2]}, {144, x[3]}});
                 });
+  return a;
+}
+
+Answer CBrokerService::OrdinaryPassword(const std::string& account, const Request& r) {
+  Answer a;
+  bool ok = m_store->CheckPassword(account, FieldOf(r, 1217), true);
+  a.AddRow({{1213, ok ? "" : "普通账户密码错误"}});
   return a;
 }
 

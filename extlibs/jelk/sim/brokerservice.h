@@ -85,7 +85,11 @@ class CBrokerService {
   Answer Deals(const std::string& a, const jobwire::Request& r);
   Answer Positions(const std::string& a);
   Answer Unlockable(const std::string& a, const jobwire::Request& r);
+  // The ordinary account's trading password (the account's trade password): 1213 empty when right.
+  Answer OrdinaryPassword(const std::string& a, const jobwire::Request& r);
   Answer Agreements(const std::string& a);
+  // One option's bid, ask and last price (fields 910, 930, 949) by its code in 140.
+  Answer QuoteOf(const jobwire::Request& r);
   Answer Notices(const std::string& a);
   // Fills one pending order when the quote allows, the whole fill in one transaction; an order
   // that can no longer fill is ended (refused, or cancelled when its contract is delisted).

@@ -1,0 +1,14 @@
+// The add-in's dialog templates, kept in code as its string table is: each is built once into the
+// platform's classic in-memory layout (texts GBK here, stored as the display shows them).
+#pragma once
+
+#include "platform/ctl/ctlconst.h"
+
+// Template ids.
+constexpr UINT kDlgNotice = 4056;        // notice box
+constexpr UINT kDlgTransferPwd = 6086;   // "确认密码"
+constexpr UINT kDlgNormalPwd = 6090;     // "普通账户密码"
+constexpr UINT kDlgOptionOrder = 4013;   // the option order window's page
+
+// The template of an add-in dialog; null for an id the add-in has none of.
+LPCDLGTEMPLATE AddinDialogTemplate(UINT id);
