@@ -774,82 +774,36 @@ bool CDlgQQWT::ConfirmOrder(std::string* price, int side) {
                     m_reminder1.c_str());
     if (Confirm(prompt, "风险提示", 0x41) != 1) return false;
   }
+  // The confirmation: the operation, the contract lines, then the reminders that apply.
   bool b32 = Qsid() == 32;
-  const char* c = m_code.c_str();
-  const char* n = m_name.c_str();
-  const char* p = price->c_str();
-  const char* q = m_quantity.c_str();
-  const char* r1 = m_reminder1.c_str();
-  const char* r2 = m_reminder2.c_str();
-  char text[2048];
+  std::string op, reminders;
   UINT style = kConfirmStyle;
-  if (side) {
-    if (m_covered) {
-      style |= kCoveredBit;
-      std::snprintf(text, sizeof text,
-                    b32 ? "当前操作:备兑优先平仓\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n您确定吗?"
-                        : "当前操作:备兑平仓\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n您确定吗?",
-                    c, n, p, q);
-    } else if (m_auto) {
-      style |= kBuyBit;
-      std::snprintf(text, sizeof text,
-                    "当前操作:自动净仓\r\n买卖方向:买\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n您确定吗?",
-                    c, n, p, q);
-    } else if (m_open) {
-      style |= kBuyBit;
-      if (*r1 && *r2)
-        std::snprintf(text, sizeof text,
-                      "当前操作:买入开仓\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n提醒信息:%s\r\n         %s\r\n您确定吗?",
-                      c, n, p, q, r1, r2);
-      else if (*r1 || *r2)
-        std::snprintf(text, sizeof text,
-                      "当前操作:买入开仓\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n提醒信息:%s\r\n您确定吗?",
-                      c, n, p, q, *r1 ? r1 : r2);
-      else
-        std::snprintf(text, sizeof text,
-                      "当前操作:买入开仓\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n您确定吗?",
-                      c, n, p, q);
-    } else {
-      style |= kBuyBit;
-      std::snprintf(text, sizeof text,
-                    "当前操作:买入平仓\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n您确定吗?",
-                    c, n, p, q);
-    }
+  const std::string& r1 = m_reminder1;
+  const std::string& r2 = m_reminder2;
+  if (m_covered) {
+    style |= kCoveredBit;
+    op = side ? (b32 ? "备兑优先平仓" : "备兑平仓") : (b32 ? "备兑优先开仓" : "备兑开仓");
+    if (!side && !r1.empty()) reminders = "提醒信息:" + r1 + "\r\n";
   } else {
-    if (m_covered) {
-      style |= kCoveredBit;
-      const char* op = b32 ? "备兑优先开仓" : "备兑开仓";
-      if (*r1)
-        std::snprintf(text, sizeof text,
-                      "当前操作:%s\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n提醒信息:%s\r\n您确定吗?",
-                      op, c, n, p, q, r1);
-      else
-        std::snprintf(text, sizeof text,
-                      "当前操作:%s\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n您确定吗?",
-                      op, c, n, p, q);
-    } else if (m_auto) {
-      style |= kSellBit;
-      std::snprintf(text, sizeof text,
-                    "当前操作:自动净仓\r\n买卖方向:卖\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n您确定吗?",
-                    c, n, p, q);
+    style |= side ? kBuyBit : kSellBit;
+    if (m_auto) {
+      op = side ? "自动净仓\r\n买卖方向:买" : "自动净仓\r\n买卖方向:卖";
     } else if (m_open) {
-      style |= kSellBit;
-      if (*r1)
-        std::snprintf(text, sizeof text,
-                      "当前操作:卖出开仓\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n提醒信息:%s\r\n您确定吗?",
-                      c, n, p, q, r1);
-      else
-        std::snprintf(text, sizeof text,
-                      "当前操作:卖出开仓\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n您确定吗?",
-                      c, n, p, q);
+      op = side ? "买入开仓" : "卖出开仓";
+      if (side && !r1.empty() && !r2.empty())
+        reminders = "提醒信息:" + r1 + "\r\n         " + r2 + "\r\n";
+      else if (side && (!r1.empty() || !r2.empty()))
+        reminders = "提醒信息:" + (r1.empty() ? r2 : r1) + "\r\n";
+      else if (!side && !r1.empty())
+        reminders = "提醒信息:" + r1 + "\r\n";
     } else {
-      style |= kSellBit;
-      std::snprintf(text, sizeof text,
-                    "当前操作:卖出平仓\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n您确定吗?",
-                    c, n, p, q);
+      op = side ? "买入平仓" : "卖出平仓";
     }
   }
-  return Confirm(text, "委托确认", style) == 1;
+  std::string text = "当前操作:" + op + "\r\n合约编码:" + m_code + "\r\n合约名称:" + m_name +
+                     "\r\n委托价格:" + *price + "\r\n委托数量:" + m_quantity + "\r\n\r\n" +
+                     reminders + "您确定吗?";
+  return Confirm(text.c_str(), "委托确认", style) == 1;
 }
 
 void CDlgQQWT::SubmitOrder(int priceType, const std::string& code, const std::string& price,

@@ -492,4 +492,40 @@ TEST_F(OrderPageTest, PickedMiniQuotePriceOnlyForALimitType) {
   EXPECT_EQ(page->m_sellPrice, "0.250");
 }
 
+TEST_F(OrderPageTest, ConfirmationTextsNameTheOperation) {
+  const struct {
+    int broker, side, covered, close;
+    const char* reminder;
+    const char* text;
+    UINT style;
+  } cases[] = {
+      {0, 1, 0, 0, "", "当前操作:买入开仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n您确定吗?", 0x100041},
+      {0, 1, 0, 0, "注意", "当前操作:买入开仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n提醒信息:注意\r\n您确定吗?", 0x100041},
+      {0, 0, 1, 0, "", "当前操作:备兑开仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n您确定吗?", 0x400041},
+      {32, 1, 1, 1, "", "当前操作:备兑优先平仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n您确定吗?", 0x400041},
+      {0, 0, 0, 1, "", "当前操作:卖出平仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n您确定吗?", 0x200041},
+  };
+  for (auto& c : cases) {
+    CDlgQQWT* page = Open(c.broker);
+    ASSERT_NE(page, nullptr);
+    g_pGGQQData->GGQQKCMESBOX = 0;   // no risk prompt before the confirmation
+    Type(page, 4126, "10009001");
+    Type(page, 4007, "0.2500");
+    Type(page, 4015, "1");
+    page->CheckDlgButton(4127, c.covered ? BST_CHECKED : BST_UNCHECKED);
+    page->CheckDlgButton(4140, c.close ? BST_UNCHECKED : BST_CHECKED);
+    page->CheckDlgButton(4141, c.close ? BST_CHECKED : BST_UNCHECKED);
+    page->m_reminder1 = c.reminder;
+    port.confirms.clear();
+    port.confirmAnswer = 2;
+    std::string price;
+    EXPECT_FALSE(page->ConfirmOrder(&price, c.side));
+    ASSERT_EQ(port.confirms.size(), 1u) << c.text;
+    EXPECT_EQ(port.confirms[0].first, c.text);
+    EXPECT_EQ(port.confirms[0].second, c.style) << c.text;
+    feature->Destroy();
+    feature = nullptr;
+  }
+}
+
 }  // namespace
