@@ -99,6 +99,11 @@ BEGIN_MESSAGE_MAP(CDlgQQWT, CFeatureDlg)
   ON_MESSAGE(kMsgFeatureShow, OnHostDataReady)
   ON_MESSAGE(kMsgAccountsChanged, OnAccountsChanged)
   ON_MESSAGE(kMsgListRowChosen, OnListRowChosen)
+  ON_MESSAGE(kMsgListRowActivated, OnListRowActivated)
+  ON_MESSAGE(kMsgMiniQuotePick, OnQuotePricePicked)
+  ON_CBN_DROPDOWN(4126, OnCodeDropDown)
+  ON_CBN_SELCHANGE(4126, OnCodeSelected)
+  ON_CBN_SELENDCANCEL(4126, OnCodeSelectCancel)
 END_MESSAGE_MAP()
 
 CDlgQQWT::CDlgQQWT() : CFeatureDlg(kDlgOptionOrder) {}
@@ -769,88 +774,55 @@ bool CDlgQQWT::ConfirmOrder(std::string* price, int side) {
                     m_reminder1.c_str());
     if (Confirm(prompt, "风险提示", 0x41) != 1) return false;
   }
+  // The confirmation: the operation, the contract lines, then the reminders that apply.
   bool b32 = Qsid() == 32;
-  const char* c = m_code.c_str();
-  const char* n = m_name.c_str();
-  const char* p = price->c_str();
-  const char* q = m_quantity.c_str();
-  const char* r1 = m_reminder1.c_str();
-  const char* r2 = m_reminder2.c_str();
-  char text[2048];
+  std::string op, reminders;
   UINT style = kConfirmStyle;
-  if (side) {
-    if (m_covered) {
-      style |= kCoveredBit;
-      std::snprintf(text, sizeof text,
-                    b32 ? "当前操作:备兑优先平仓\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n您确定吗?"
-                        : "当前操作:备兑平仓\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n您确定吗?",
-                    c, n, p, q);
-    } else if (m_auto) {
-      style |= kBuyBit;
-      std::snprintf(text, sizeof text,
-                    "当前操作:自动净仓\r\n买卖方向:买\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n您确定吗?",
-                    c, n, p, q);
-    } else if (m_open) {
-      style |= kBuyBit;
-      if (*r1 && *r2)
-        std::snprintf(text, sizeof text,
-                      "当前操作:买入开仓\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n提醒信息:%s\r\n         %s\r\n您确定吗?",
-                      c, n, p, q, r1, r2);
-      else if (*r1 || *r2)
-        std::snprintf(text, sizeof text,
-                      "当前操作:买入开仓\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n提醒信息:%s\r\n您确定吗?",
-                      c, n, p, q, *r1 ? r1 : r2);
-      else
-        std::snprintf(text, sizeof text,
-                      "当前操作:买入开仓\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n您确定吗?",
-                      c, n, p, q);
-    } else {
-      style |= kBuyBit;
-      std::snprintf(text, sizeof text,
-                    "当前操作:买入平仓\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n您确定吗?",
-                    c, n, p, q);
-    }
+  const std::string& r1 = m_reminder1;
+  const std::string& r2 = m_reminder2;
+  if (m_covered) {
+    style |= kCoveredBit;
+    op = side ? (b32 ? "备兑优先平仓" : "备兑平仓") : (b32 ? "备兑优先开仓" : "备兑开仓");
+    if (!side && !r1.empty()) reminders = "提醒信息:" + r1 + "\r\n";
   } else {
-    if (m_covered) {
-      style |= kCoveredBit;
-      const char* op = b32 ? "备兑优先开仓" : "备兑开仓";
-      if (*r1)
-        std::snprintf(text, sizeof text,
-                      "当前操作:%s\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n提醒信息:%s\r\n您确定吗?",
-                      op, c, n, p, q, r1);
-      else
-        std::snprintf(text, sizeof text,
-                      "当前操作:%s\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n您确定吗?",
-                      op, c, n, p, q);
-    } else if (m_auto) {
-      style |= kSellBit;
-      std::snprintf(text, sizeof text,
-                    "当前操作:自动净仓\r\n买卖方向:卖\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n您确定吗?",
-                    c, n, p, q);
+    style |= side ? kBuyBit : kSellBit;
+    if (m_auto) {
+      op = side ? "自动净仓\r\n买卖方向:买" : "自动净仓\r\n买卖方向:卖";
     } else if (m_open) {
-      style |= kSellBit;
-      if (*r1)
-        std::snprintf(text, sizeof text,
-                      "当前操作:卖出开仓\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n提醒信息:%s\r\n您确定吗?",
-                      c, n, p, q, r1);
-      else
-        std::snprintf(text, sizeof text,
-                      "当前操作:卖出开仓\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n您确定吗?",
-                      c, n, p, q);
+      op = side ? "买入开仓" : "卖出开仓";
+      if (side && !r1.empty() && !r2.empty())
+        reminders = "提醒信息:" + r1 + "\r\n         " + r2 + "\r\n";
+      else if (side && (!r1.empty() || !r2.empty()))
+        reminders = "提醒信息:" + (r1.empty() ? r2 : r1) + "\r\n";
+      else if (!side && !r1.empty())
+        reminders = "提醒信息:" + r1 + "\r\n";
     } else {
-      style |= kSellBit;
-      std::snprintf(text, sizeof text,
-                    "当前操作:卖出平仓\r\n合约编码:%s\r\n合约名称:%s\r\n委托价格:%s\r\n委托数量:%s\r\n\r\n您确定吗?",
-                    c, n, p, q);
+      op = side ? "买入平仓" : "卖出平仓";
     }
   }
-  return Confirm(text, "委托确认", style) == 1;
+  std::string text = "当前操作:" + op + "\r\n合约编码:" + m_code + "\r\n合约名称:" + m_name +
+                     "\r\n委托价格:" + *price + "\r\n委托数量:" + m_quantity + "\r\n\r\n" +
+                     reminders + "您确定吗?";
+  return Confirm(text.c_str(), "委托确认", style) == 1;
 }
 
 void CDlgQQWT::SubmitOrder(int priceType, const std::string& code, const std::string& price,
                            const std::string& quantity, const char* openClose,
                            const char* covered, const char* direction, int tag,
                            bool riskConfirmed) {
+  SendOrder(priceType, code, price, quantity, openClose, covered, direction, tag, true,
+            riskConfirmed);
+}
+
+void CDlgQQWT::SubmitCloseOrder(int priceType, const std::string& code, const std::string& price,
+                                const std::string& quantity, const char* openClose,
+                                const char* covered, const char* direction, int tag) {
+  SendOrder(priceType, code, price, quantity, openClose, covered, direction, tag, false, false);
+}
+
+void CDlgQQWT::SendOrder(int priceType, const std::string& code, const std::string& price,
+                         const std::string& quantity, const char* openClose, const char* covered,
+                         const char* direction, int tag, bool buttonOrder, bool riskConfirmed) {
   IJelkClient* client = nullptr;
   CJobHolder job(NewRequest(Port(), &client));
   CClientHolder holder(client);
@@ -863,7 +835,7 @@ void CDlgQQWT::SubmitOrder(int priceType, const std::string& code, const std::st
   job->SetField(113, openClose, 0);
   job->SetField(130, direction, 0);
   job->SetField(1217, covered, 0);
-  if (std::strcmp(covered, "1") == 0 && Qsid() == 32) job->SetField(333, "1", 0);
+  if (buttonOrder && std::strcmp(covered, "1") == 0 && Qsid() == 32) job->SetField(333, "1", 0);
   if (riskConfirmed) job->SetField(1223, "1", 0);
   if (Setting(&GGQQ_DATA::EnableSZGGQQ)) {
     CopySelectedGddm();
@@ -877,76 +849,19 @@ void CDlgQQWT::SubmitOrder(int priceType, const std::string& code, const std::st
   job->Submit(m_hWnd, kMsgJobAnswer, tag, 0);
 }
 
-void CDlgQQWT::SubmitCloseOrder(int priceType, const std::string& code, const std::string& price,
-                                const std::string& quantity, const char* openClose,
-                                const char* covered, const char* direction, int tag) {
-  IJelkClient* client = nullptr;
-  CJobHolder job(NewRequest(Port(), &client));
-  CClientHolder holder(client);
-  if (!job) return;
-  job->SetFieldInt(166, priceType);
-  job->SetField(145, price.c_str(), 0);
-  if (priceType != 0 && priceType != 1) job->SetField(145, "1.00", 0);
-  job->SetField(391, code.c_str(), 0);
-  job->SetField(144, quantity.c_str(), 0);
-  job->SetField(113, openClose, 0);
-  job->SetField(130, direction, 0);
-  job->SetField(1217, covered, 0);
-  if (Setting(&GGQQ_DATA::EnableSZGGQQ)) {
-    CopySelectedGddm();
-    job->SetFieldInt(125, m_gddm.market);
-    job->SetField(123, m_gddm.code, 0);
-  }
-  m_feature.BeginWait();
-  m_waitingCancel = 0;
-  job->Reset(0);
-  job->SetFunction(1294);
-  job->Submit(m_hWnd, kMsgJobAnswer, tag, 0);
-}
+void CDlgQQWT::OnBuy() { PlaceOrder(1); }
+void CDlgQQWT::OnSell() { PlaceOrder(0); }
 
-void CDlgQQWT::OnBuy() {
-  if (!Enabled(this, 4162)) return;
+void CDlgQQWT::PlaceOrder(int side) {
+  if (!Enabled(this, side ? 4162 : 4104)) return;
   int priceType = SelectedPriceType();
   std::string price;
-  if (!ConfirmOrder(&price, 1)) return;
-  const char* direction = "0";
+  if (!ConfirmOrder(&price, side)) return;
+  const char* direction = side ? "0" : "1";
   if (m_auto) {
+    // The opposite positions are closed first, the rest opens.
     m_answerCount = 0;
-    int c = m_shortQty, q = std::atoi(m_quantity.c_str());
-    if (c > 0 && c < q) {
-      SubmitOrder(priceType, m_code, price, std::to_string(c), "2", "", direction, 2);
-      SubmitOrder(priceType, m_code, price, std::to_string(q - c), "1", "", direction, 2);
-    } else {
-      SubmitOrder(priceType, m_code, price, m_quantity, c > 0 ? "2" : "1", "", direction, 1);
-    }
-    return;
-  }
-  const char* openClose = m_open ? "1" : "2";
-  const char* covered = m_covered ? "1" : "";
-  if (Qsid() == 32) {
-    m_answerCount = 0;
-    m_resubmitted = 0;
-    m_saved = QQWT_SAVED_ORDER{};
-    std::snprintf(m_saved.code, sizeof m_saved.code, "%s", m_code.c_str());
-    m_saved.price = std::atof(price.c_str());
-    m_saved.quantity = std::atoi(m_quantity.c_str());
-    std::snprintf(m_saved.openClose, sizeof m_saved.openClose, "%s", openClose);
-    std::snprintf(m_saved.direction, sizeof m_saved.direction, "%s", direction);
-    std::snprintf(m_saved.covered, sizeof m_saved.covered, "%s", covered);
-    m_saved.priceType = priceType;
-  }
-  SubmitOrder(priceType, m_code, price, m_quantity, openClose, covered, direction, 1);
-}
-
-void CDlgQQWT::OnSell() {
-  if (!Enabled(this, 4104)) return;
-  int priceType = SelectedPriceType();
-  std::string price;
-  if (!ConfirmOrder(&price, 0)) return;
-  const char* direction = "1";
-  if (m_auto) {
-    m_answerCount = 0;
-    int c = m_longQty, q = std::atoi(m_quantity.c_str());
+    int c = side ? m_shortQty : m_longQty, q = std::atoi(m_quantity.c_str());
     if (c > 0 && c < q) {
       SubmitOrder(priceType, m_code, price, std::to_string(c), "2", "", direction, 2);
       SubmitOrder(priceType, m_code, price, std::to_string(q - c), "1", "", direction, 2);
@@ -1386,6 +1301,128 @@ LRESULT CDlgQQWT::OnListRowChosen(WPARAM list, LPARAM text) {
   ApplyChosenCode(code, marketKey);
   return 0;
 }
+
+LRESULT CDlgQQWT::OnListRowActivated(WPARAM list, LPARAM text) {
+  if ((int)list != kListPositions) return 0;
+  if (Qsid() == 32) return -1;
+  const char* rows = reinterpret_cast<const char*>(text);
+  std::string t = rows ? std::string(rows, strnlen(rows, 4096)) : std::string();
+  size_t comma = t.find(',');
+  if (comma == std::string::npos) return -1;
+  GGQQ_CONTRACT rec = {};
+  GetContractFromCache(Port(), std::atoi(t.substr(0, comma).c_str()), &rec, 1320);
+  int marketKey = rec.market;
+  if (marketKey != '%' && marketKey != '*') {
+    BYTE info[8] = {};
+    GetHostCodeInfo(Port(), rec.underlying, info);
+    marketKey = info[0] ? '%' : '*';
+  }
+  SwitchOrderMarket(this, marketKey, &m_marketKey, &m_priceTypes, &m_gddmCombo);
+  std::string code(rec.code, strnlen(rec.code, sizeof rec.code));
+  m_code = code;
+  WriteFields();
+  if (m_locked) {
+    ShowCodeInQuote(Port(), m_hWnd, marketKey == '%' ? 8 : 9, code.c_str(), false);
+    KillTimer(kTimerQuote);
+  }
+  LoadContract(code);
+  return 0;
+}
+
+LRESULT CDlgQQWT::OnQuotePricePicked(WPARAM price, LPARAM) {
+  ReadFields();
+  std::string text = PriceText(m_priceFormat, (double)price * 0.0001);
+  int sel = m_priceTypes.GetCurSel();
+  if (std::atof(text.c_str()) <= 0.00001 || sel < 0 || !IsLimitType(sel)) return 0;
+  FocusDlgItem(this, 4007);
+  m_price = text;
+  if (!IsZeroPrice(m_price)) {
+    SetCaptions(m_price, m_price);
+    SetItemText(4007, m_price);
+  }
+  return 0;
+}
+
+// ---- The contract picker: underlying, then series, then contract ------------------------------
+
+void CDlgQQWT::OnCodeDropDown() {
+  if (m_reopen) return;
+  KillTimer(kTimerQuote);
+  m_codeCombo.ResetContent();
+  m_chosenUnderlying.clear();
+  m_chosenSeries.clear();
+  m_level = 1;
+  for (const CONTRACT_ROW& r : m_rows) {
+    std::string shown = QelGbToDisplay(r.underlyingName);
+    if (m_codeCombo.FindString(-1, shown.c_str()) == CB_ERR) m_codeCombo.AddString(shown.c_str());
+  }
+}
+
+void CDlgQQWT::OnCodeSelected() {
+  int sel = m_codeCombo.GetCurSel();
+  auto selected = [&] {
+    if (sel < 0) return std::string();
+    char shown[128] = {};
+    m_codeCombo.GetLBText(sel, shown);
+    return std::string(shown);
+  };
+  auto addOnce = [&](const std::string& gb) {
+    std::string shown = QelGbToDisplay(gb);
+    if (m_codeCombo.FindString(-1, shown.c_str()) == CB_ERR) m_codeCombo.AddString(shown.c_str());
+  };
+  if (!m_locked) {
+    if (m_level == 1) {
+      m_chosenUnderlying = selected();
+      m_codeCombo.ResetContent();
+      const CONTRACT_ROW* last = nullptr;
+      for (const CONTRACT_ROW& r : m_rows)
+        if (QelGbToDisplay(r.underlyingName) == m_chosenUnderlying) {
+          addOnce(r.series);
+          last = &r;
+        }
+      if (last && Setting(&GGQQ_DATA::EnableSZGGQQ)) {
+        BYTE info[8] = {};
+        GetHostCodeInfo(Port(), last->underlying, info);
+        SwitchOrderMarket(this, info[0] == 1 ? '%' : '*', &m_marketKey, &m_priceTypes, &m_gddmCombo);
+      }
+      m_level = 2;
+      m_reopen = 1;
+      m_codeCombo.ShowDropDown(TRUE);
+      return;
+    }
+    if (m_level == 2) {
+      m_chosenSeries = selected();
+      m_codeCombo.ResetContent();
+      bool byName = Setting(&GGQQ_DATA::SELHYMCQQWT) != 0;
+      for (const CONTRACT_ROW& r : m_rows)
+        if (QelGbToDisplay(r.series) == m_chosenSeries) {
+          addOnce(byName ? r.name : r.code);
+          if (byName) m_nameToCode[QelGbToDisplay(r.name)] = r.code;
+        }
+      m_level = 3;
+      m_reopen = 1;
+      m_codeCombo.ShowDropDown(TRUE);
+      return;
+    }
+    if (m_level != 3) return;
+  }
+  m_reopen = 0;
+  if (sel < 0) return;
+  std::string code = selected();
+  if (!m_locked && Setting(&GGQQ_DATA::SELHYMCQQWT)) {
+    auto it = m_nameToCode.find(code);
+    code = it == m_nameToCode.end() ? std::string() : it->second;
+    m_nameToCode.clear();
+    m_codeCombo.SetWindowText(code.c_str());
+  }
+  m_code = code;
+  m_currentCode = code;
+  KillTimer(kTimerQuote);
+  ClearOrderFields();
+  LoadContract(code);
+}
+
+void CDlgQQWT::OnCodeSelectCancel() { m_reopen = 0; }
 
 // ---- Quotes ------------------------------------------------------------------------------------
 

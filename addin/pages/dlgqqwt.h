@@ -3,6 +3,7 @@
 // positions, orders, contracts, cancellable orders and trades beside it.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,12 @@ class CDlgQQWT : public CFeatureDlg {
   int m_resubmitArmed = 0;
   QQWT_SAVED_ORDER m_saved = {};
   std::vector<CONTRACT_ROW> m_rows;
+  // The picker: its level (1 underlyings, 2 series, 3 contracts), what was chosen (as shown), the
+  // list opened again by the page itself, and the names shown for their codes.
+  int m_level = 0;
+  int m_reopen = 0;
+  std::string m_chosenUnderlying, m_chosenSeries;
+  std::map<std::string, std::string> m_nameToCode;
 
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
@@ -114,6 +121,11 @@ class CDlgQQWT : public CFeatureDlg {
   LRESULT OnHostDataReady(WPARAM, LPARAM);
   LRESULT OnAccountsChanged(WPARAM, LPARAM);
   LRESULT OnListRowChosen(WPARAM, LPARAM);
+  LRESULT OnListRowActivated(WPARAM, LPARAM);
+  LRESULT OnQuotePricePicked(WPARAM price, LPARAM);
+  void OnCodeDropDown();
+  void OnCodeSelected();
+  void OnCodeSelectCancel();
   void ApplyPriceTable(double last, double bid, double ask);
   int EffectiveIndex();
 
@@ -137,6 +149,11 @@ class CDlgQQWT : public CFeatureDlg {
   void OnListToggle(int button);
   void OnTabChanged();
   void CloseKind(bool today);
+  void PlaceOrder(int side);
+  // The order request; buttonOrder adds the covered-first mark of broker 32.
+  void SendOrder(int priceType, const std::string& code, const std::string& price,
+                 const std::string& quantity, const char* openClose, const char* covered,
+                 const char* direction, int tag, bool buttonOrder, bool riskConfirmed);
   void OnOrderAnswer(IJelkJob* job, LPARAM tag);
   void OnContractInfoAnswer(IJelkJob* job, LPARAM tag);
   void OnListAnswer(IJelkJob* job, int function);

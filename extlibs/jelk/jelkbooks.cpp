@@ -273,7 +273,15 @@ int OrderCheck(const void* in, int inLen, void* out, int* outLen) {
     if (a.error || a.rows.empty()) {
       text = a.error ? a.errorText : "委托检查失败";
     } else {
-      const long long most = std::atoll(a.Get(0, 201).c_str());
+      // 201 lists sell open, sell close, buy open, buy close, covered open, covered close.
+      const std::string maxima = a.Get(0, 201);
+      int wanted = (side == 1 ? 0 : 2) + (r.op == 2 ? 1 : 0);
+      size_t at = 0;
+      for (int i = 0; i < wanted && at != std::string::npos; ++i) {
+        at = maxima.find(',', at);
+        if (at != std::string::npos) ++at;
+      }
+      const long long most = at == std::string::npos ? 0 : std::atoll(maxima.c_str() + at);
       CopyText(ans.maxQuantity, sizeof ans.maxQuantity, std::to_string(most));
       if (quantity <= 0) text = "委托数量错误";
       else if (quantity > most) text = r.op == 2 ? "可平仓数量不足" : "可用资金不足";

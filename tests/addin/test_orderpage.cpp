@@ -424,4 +424,108 @@ TEST_F(OrderPageTest, FunctionKeysPressTheButtonsOnlyWhenTheyAreOn) {
   EXPECT_EQ(page->m_currentCode, "10009001");
 }
 
+TEST_F(OrderPageTest, PickerListsUnderlyingsThenSeriesThenContracts) {
+  const struct {
+    int byName;
+  } cases[] = {{0}, {1}};
+  for (auto& c : cases) {
+    CDlgQQWT* page = Open(0);
+    ASSERT_NE(page, nullptr);
+    g_pGGQQData->SELHYMCQQWT = c.byName;
+    FakeJob* contracts = port.NewFakeJob();
+    contracts->function = 1296;
+    contracts->rows = {
+        {{140, "510050"}, {141, "50ETF"}, {540, "2月"}, {391, "10009001"}, {511, "50ETF购2月2800"}},
+        {{140, "510050"}, {141, "50ETF"}, {540, "2月"}, {391, "10009002"}, {511, "50ETF沽2月2800"}},
+        {{140, "510050"}, {141, "50ETF"}, {540, "3月"}, {391, "10009003"}, {511, "50ETF购3月2800"}},
+        {{140, "510300"}, {141, "300ETF"}, {540, "2月"}, {391, "10009004"}, {511, "300ETF购2月"}}};
+    page->SendMessage(kMsgJobAnswer, port.QueueAnswer(1296, contracts->rows), 1296);
+    ASSERT_EQ(page->m_rows.size(), 4u);
+    CComboBox* combo = static_cast<CComboBox*>(page->GetDlgItem(4126));
+    auto items = [&] {
+      std::vector<std::string> out;
+      for (int i = 0; i < (int)::SendMessage(combo->m_hWnd, CB_GETCOUNT, 0, 0); ++i) {
+        char t[64] = {};
+        ::SendMessage(combo->m_hWnd, CB_GETLBTEXT, i, (LPARAM)t);
+        out.push_back(t);
+      }
+      return out;
+    };
+    auto choose = [&](const char* gb) {
+      int i = (int)::SendMessage(combo->m_hWnd, CB_FINDSTRINGEXACT, (WPARAM)-1,
+                                 (LPARAM)QelGbToDisplay(gb).c_str());
+      ASSERT_GE(i, 0) << gb;
+      ::SendMessage(combo->m_hWnd, CB_SETCURSEL, i, 0);
+      page->SendMessage(WM_COMMAND, MAKEWPARAM(4126, CBN_SELCHANGE), (LPARAM)combo->m_hWnd);
+    };
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(4126, CBN_DROPDOWN), (LPARAM)combo->m_hWnd);
+    EXPECT_EQ(items().size(), 2u);   // each underlying once
+    choose("50ETF");
+    EXPECT_EQ(items().size(), 2u);   // its two series
+    choose("50ETF2月");
+    ASSERT_EQ(items().size(), 2u);
+    choose(c.byName ? "50ETF沽2月2800" : "10009002");
+    EXPECT_EQ(page->m_currentCode, "10009002");
+    char text[32] = {};
+    combo->GetWindowText(text, sizeof text);
+    EXPECT_STREQ(text, "10009002");   // the code, also when names were listed
+    auto sent = Sent(1300);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back()->Field(391), "10009002");
+    feature->Destroy();
+    feature = nullptr;
+    port.jobs.clear();
+  }
+}
+
+TEST_F(OrderPageTest, PickedMiniQuotePriceOnlyForALimitType) {
+  CDlgQQWT* page = Open(33);
+  ASSERT_NE(page, nullptr);
+  CComboBox* types = static_cast<CComboBox*>(page->GetDlgItem(4128));
+  ::SendMessage(types->m_hWnd, CB_SETCURSEL, 1, 0);   // a counterpart price: ignored
+  page->SendMessage(kMsgMiniQuotePick, 2500, 0);
+  EXPECT_EQ(page->m_price, "");
+  ::SendMessage(types->m_hWnd, CB_SETCURSEL, 0, 0);
+  page->SendMessage(kMsgMiniQuotePick, 2500, 0);
+  EXPECT_EQ(page->m_price, "0.250");
+  EXPECT_EQ(page->m_buyPrice, "0.250");
+  EXPECT_EQ(page->m_sellPrice, "0.250");
+}
+
+TEST_F(OrderPageTest, ConfirmationTextsNameTheOperation) {
+  const struct {
+    int broker, side, covered, close;
+    const char* reminder;
+    const char* text;
+    UINT style;
+  } cases[] = {
+      {0, 1, 0, 0, "", "当前操作:买入开仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n您确定吗?", 0x100041},
+      {0, 1, 0, 0, "注意", "当前操作:买入开仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n提醒信息:注意\r\n您确定吗?", 0x100041},
+      {0, 0, 1, 0, "", "当前操作:备兑开仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n您确定吗?", 0x400041},
+      {32, 1, 1, 1, "", "当前操作:备兑优先平仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n您确定吗?", 0x400041},
+      {0, 0, 0, 1, "", "当前操作:卖出平仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n您确定吗?", 0x200041},
+  };
+  for (auto& c : cases) {
+    CDlgQQWT* page = Open(c.broker);
+    ASSERT_NE(page, nullptr);
+    g_pGGQQData->GGQQKCMESBOX = 0;   // no risk prompt before the confirmation
+    Type(page, 4126, "10009001");
+    Type(page, 4007, "0.2500");
+    Type(page, 4015, "1");
+    page->CheckDlgButton(4127, c.covered ? BST_CHECKED : BST_UNCHECKED);
+    page->CheckDlgButton(4140, c.close ? BST_UNCHECKED : BST_CHECKED);
+    page->CheckDlgButton(4141, c.close ? BST_CHECKED : BST_UNCHECKED);
+    page->m_reminder1 = c.reminder;
+    port.confirms.clear();
+    port.confirmAnswer = 2;
+    std::string price;
+    EXPECT_FALSE(page->ConfirmOrder(&price, c.side));
+    ASSERT_EQ(port.confirms.size(), 1u) << c.text;
+    EXPECT_EQ(port.confirms[0].first, c.text);
+    EXPECT_EQ(port.confirms[0].second, c.style) << c.text;
+    feature->Destroy();
+    feature = nullptr;
+  }
+}
+
 }  // namespace

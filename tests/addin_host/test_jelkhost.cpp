@@ -221,25 +221,49 @@ std::string WindowTextGb(HWND h) {
   return QelFromUtf16(QelToUtf16(t, CP_BIG5), CP_GB);
 }
 
+// Logs broker's host in with the quotes on and opens the order window filling frame; its window
+// once the contract list has arrived (null on a failure, which is reported).
+HWND OpenOrderWindow(SimHosts& hosts, std::unique_ptr<CJelkHost>& host, CWnd* frame) {
+  host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
+  std::string error;
+  if (!host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) {
+    ADD_FAILURE() << error;
+    return nullptr;
+  }
+  if (!frame->CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 820, 420, nullptr, nullptr))
+    return nullptr;
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.XQWT", frame->GetSafeHwnd()));
+  if (!feature) {
+    ADD_FAILURE() << "no order window";
+    return nullptr;
+  }
+  HWND page = feature->GetHwnd();
+  ::MoveWindow(page, 0, 0, 820, 420, TRUE);
+  ::ShowWindow(page, SW_SHOW);
+  if (!PumpUntil([&] { return ::SendMessage(::GetDlgItem(page, 102), LB_GETCOUNT, 0, 0) > 0; })) {
+    ADD_FAILURE() << "no contract list";
+    return nullptr;
+  }
+  return page;
+}
+
+// Types the demo contract's eight digits into the code box.
+void TypeDemoContract(HWND page) {
+  HWND code = ::GetDlgItem(page, 4126);
+  ::SetWindowText(code, "10009001");
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4126, CBN_EDITCHANGE), (LPARAM)code);
+}
+
 TEST_F(JelkHostTest, OptionOrderWindowLoadsAContractAndItsBuyOpenFillsIntoThePositions) {
   QelSetMessageBoxHook(nullptr);
   MakeHost(0);
-  host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
-  std::string error;
-  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
-  PumpAnswers();
   QelCtlTest::Scope scope;
   CWnd frame;
-  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 900, 500, nullptr, nullptr));
-  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.XQWT", frame.GetSafeHwnd()));
-  ASSERT_NE(feature, nullptr);
-  HWND page = feature->GetHwnd();
+  HWND page = OpenOrderWindow(hosts, host, &frame);   // the contract list is in list 102
+  ASSERT_NE(page, nullptr);
   auto item = [&](int id) { return ::GetDlgItem(page, id); };
-  // The contract list arrives in list 102 and the host's cache.
-  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(102), LB_GETCOUNT, 0, 0) > 0; }));
   // The eighth digit loads the contract: name, maxima, the last price on both buttons.
-  ::SetWindowText(item(4126), "10009001");
-  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4126, CBN_EDITCHANGE), (LPARAM)item(4126));
+  TypeDemoContract(page);
   EXPECT_FALSE(WindowTextGb(item(4207)).empty());
   ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(item(4070)).empty(); }));
   char maxima[256] = {};
@@ -276,22 +300,12 @@ TEST_F(JelkHostTest, OptionOrderWindowPicturesPerBroker) {
   QelSetMessageBoxHook(nullptr);
   for (int broker : {0, 32, 33}) {
     MakeHost(broker);
-    host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
-    std::string error;
-    ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
-    PumpAnswers();
     QelCtlTest::Scope scope;
     CWnd frame;
-    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 820, 420, nullptr, nullptr));
-    auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.XQWT", frame.GetSafeHwnd()));
-    ASSERT_NE(feature, nullptr);
-    HWND page = feature->GetHwnd();
-    ::MoveWindow(page, 0, 0, 820, 420, TRUE);
-    ::ShowWindow(page, SW_SHOW);
+    HWND page = OpenOrderWindow(hosts, host, &frame);
+    ASSERT_NE(page, nullptr) << broker;
     auto item = [&](int id) { return ::GetDlgItem(page, id); };
-    ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(102), LB_GETCOUNT, 0, 0) > 0; }));
-    ::SetWindowText(item(4126), "10009001");
-    ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4126, CBN_EDITCHANGE), (LPARAM)item(4126));
+    TypeDemoContract(page);
     ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(item(4162)).empty(); })) << broker;
     QImage picture = QelTest::RenderWindow(frame.GetSafeHwnd());
     EXPECT_FALSE(picture.isNull());
