@@ -13,9 +13,11 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
+#include "app/applogs.h"
 #include "app/util/tradstr.h"
 #include "extlibs/jelk/jobwire.h"
 #include "login/smsverifydlg.h"
@@ -220,6 +222,7 @@ TEST_F(SmsDialog, AFailedSendCountsDownFromFive) {
 // handle; a good send starts the 300-s countdown; a wrong code "验证失败", a code with JSON's own
 // characters stays one field, the right one ends the dialog with IDOK.
 TEST_F(SmsDialog, TheRightCodeEndsTheDialog) {
+  ASSERT_EQ(1, g_DebugLog.Open(1, g_ProgramDir, "qelw"));
   m_broker.Open(false);
   size_t pendingBoth = 0, pendingAfter = 9;
   std::string sent, second, label, wrong;
@@ -274,6 +277,18 @@ TEST_F(SmsDialog, TheRightCodeEndsTheDialog) {
   EXPECT_EQ(4u, check[0].size());
   EXPECT_EQ("1\"2,3}", check[0]["yzm"].asString());
   EXPECT_EQ("300", check[0]["expire"].asString());
+  // The log has the requests with the phone id masked, never a code.
+  g_DebugLog.Close();
+  std::string log;
+  for (const auto& f : std::filesystem::directory_iterator(m_root)) {
+    if (f.path().filename().string().rfind("qelw", 0) != 0) continue;
+    std::ifstream in(f.path(), std::ios::binary);
+    log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  EXPECT_NE(std::string::npos, log.find("CallTQL_SMS:CheckYZM,SMS:CheckYZM,")) << log;
+  EXPECT_NE(std::string::npos, log.find("SendYZM_Param:")) << log;
+  for (const char* secret : {"12345", "54321", "1\"2,3}", "1\\\"2,3}", "\"T2\""})
+    EXPECT_EQ(std::string::npos, log.find(secret)) << secret << "\n" << log;
 }
 
 // Answers the dialog does not act on: one over 1,023 characters, a check whose text is not JSON

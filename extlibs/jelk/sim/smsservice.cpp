@@ -5,7 +5,9 @@
 #include <nettle/memops.h>
 #include <nettle/sha2.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 #include "extlibs/jelk/jobwire.h"
@@ -134,10 +136,15 @@ std::string CSmsService::Send(const std::string& ticket, const std::string& leng
       e->sendsThisHour = 0;
     }
     if (e->sendsThisHour >= m_policy.sendsPerHour) return Result(2, "发送过于频繁，请稍后再试");
+    // Uniform digits: random bytes below 250 (a multiple of 10), the others drawn again.
     std::string code;
-    uint8_t raw[8];
-    jobwire::RandomFill(raw, sizeof raw);
-    for (int i = 0; i < digits; ++i) code += (char)('0' + raw[i] % 10);
+    while ((int)code.size() < digits) {
+      uint8_t raw[16];
+      jobwire::RandomFill(raw, sizeof raw);
+      for (uint8_t b : raw)
+        if (b < 250 && (int)code.size() < digits) code += (char)('0' + b % 10);
+      std::fill(std::begin(raw), std::end(raw), 0);
+    }
     uint8_t salt[16];
     jobwire::RandomFill(salt, sizeof salt);
     e->salt.assign((const char*)salt, sizeof salt);
