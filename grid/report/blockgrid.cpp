@@ -500,8 +500,10 @@ void CBlockAnalyGrid::PaintRow(CDC* dc, int rowInPage, int row) {
     CRect rc(0, top, numColWidth, top + rowHeight);
     g_DrawToolkit.DrawTextF(dc, &rc, Slot(kSlotAxisText), DT_CENTER | DT_VCENTER | DT_SINGLELINE, "%4d", row + 1);
   }
-  DrawCellText(dc, rowInPage, 0, 0, m_Blocks[static_cast<size_t>(pos)].name, Slot(kSlotGridOther), 1, TRUE, nullptr);
-  if (exportFile) ExportCell(m_Blocks[static_cast<size_t>(pos)].name);
+  // Sector names are kept as the sectors give them; shown and exported in the display form.
+  const std::string shown = ToTradStr(m_Blocks[static_cast<size_t>(pos)].name);
+  DrawCellText(dc, rowInPage, 0, 0, shown.c_str(), Slot(kSlotGridOther), 1, TRUE, nullptr);
+  if (exportFile) ExportCell(shown.c_str());
   for (int col = 1; col < kBlockDataCols; ++col) {
     int w = 0;
     const int x = GetColumnPos(col, &w);

@@ -237,13 +237,7 @@ void CIntervalAnalyGrid::Sort() {
 // ---- Painting -----------------------------------------------------------------------------------
 
 void CIntervalAnalyGrid::CalcMetrics(CDC* dc) {
-  CFont* old = g_DrawToolkit.SelectFont(dc, 0);
-  const CSize e = dc->GetTextExtent("试", static_cast<int>(std::strlen("试")));
-  g_DrawToolkit.RestoreFont(dc, old);
-  charWidth = e.cx + 2;
-  textHeight = e.cy;
-  numColWidth = UserSettings.NoXHCol ? 0 : static_cast<int>(2.2 * charWidth);
-  colHeaderHeight = textHeight + 6;
+  MeasureText(dc);
   baseRowHeight = textHeight + 4;
   headerHeight = 2 * textHeight + 16;
   rowHeight = static_cast<int>(1.5 * baseRowHeight);

@@ -10,6 +10,7 @@
 #include "app/editions.h"
 #include "app/reportstate.h"
 #include "app/settings/colorscheme.h"
+#include "app/settings/usersettings.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
 #include "datastore/classify/categorylist.h"
@@ -178,6 +179,16 @@ int CReportGrid::HeaderColumnAt(CPoint p, int bandTop) {
     if (w > 0 && p.x >= x && p.x < x + w) return col;
   }
   return -1;
+}
+
+void CReportGrid::MeasureText(CDC* dc) {
+  CFont* old = g_DrawToolkit.SelectFont(dc, 0);
+  const CSize e = dc->GetTextExtent("试", static_cast<int>(std::strlen("试")));
+  g_DrawToolkit.RestoreFont(dc, old);
+  charWidth = e.cx + 2;
+  textHeight = e.cy;
+  numColWidth = UserSettings.NoXHCol ? 0 : static_cast<int>(2.2 * charWidth);
+  colHeaderHeight = textHeight + 6;
 }
 
 void CReportGrid::SortByName() {

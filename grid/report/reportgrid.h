@@ -29,6 +29,9 @@ class CReportGrid : public CGridUnit {
   // Width of a display column in pixels.
   virtual int ColumnWidth(int col) const = 0;
   virtual void CalcMetrics(CDC* dc) = 0;
+  // What the metrics share, from the extent of "试": the character unit (width + 2), the text
+  // height, the row-number column (2.2 units, none with "NoXHCol") and the title band.
+  void MeasureText(CDC* dc);
   // Sorts `rows` on the figure of each list position: descending or ascending, the positions
   // whose figure has no value after the others in both directions.
   void SortFigures(const std::function<double(int listPos)>& value,

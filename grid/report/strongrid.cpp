@@ -206,13 +206,7 @@ void CStrongAnalyGrid::Sort() {
 // ---- Painting -----------------------------------------------------------------------------------
 
 void CStrongAnalyGrid::CalcMetrics(CDC* dc) {
-  CFont* old = g_DrawToolkit.SelectFont(dc, 0);
-  const CSize e = dc->GetTextExtent("试", static_cast<int>(std::strlen("试")));
-  g_DrawToolkit.RestoreFont(dc, old);
-  charWidth = e.cx + 2;
-  textHeight = e.cy;
-  numColWidth = UserSettings.NoXHCol ? 0 : static_cast<int>(2.2 * charWidth);
-  colHeaderHeight = textHeight + 6;
+  MeasureText(dc);
   baseRowHeight = rowHeight = textHeight + 7;
   headerHeight = 3 * textHeight + 22;
 }

@@ -34,6 +34,7 @@
 #include "datastore/classify/sessions.h"
 #include "tests/comm/fakehost.h"
 #include "tests/common/resourcelib.h"
+#include "tests/common/testfolders.h"
 #include "units/comview2.h"
 #include "units/viewmanager.h"
 
@@ -298,7 +299,15 @@ TEST_F(BlockGridTest, TheLayoutUnitHostsTheGridAndHandsTheSectorOnToItsView) {
     g.Paint(&dc);
   }
   EXPECT_EQ(0, g.m_nTitleHeight);
-  // Enter on a custom sector, then on my-stocks: the sector's code, then -1 with 15.
+  // The sectors' names are shown and exported in the display form.
+  const std::string path = std::string(MakeTestRoot("blockexport")) + "/blocks.txt";
+  g.exportAllRows = 1;
+  ASSERT_EQ(1, g.Export(path.c_str(), 0));
+  g.exportAllRows = 0;
+  const std::string exported = ReadBytes(path);
+  for (const char* name : {"甲", "自选股", "条件股"})
+    EXPECT_NE(std::string::npos, exported.find(std::string("\n") + ToTradStr(name) + "\t")) << name;
+
   for (int r = 0; r < g.rowCount; ++r) {
     g.curRow = r;
     ctrl->hostWnd->SendMessage(WM_KEYDOWN, VK_RETURN, 0);

@@ -29,6 +29,7 @@
 #include "tests/grid/grid_fixture.h"
 #include "tests/platform_ctl_ctrl/ctltestapp.h"
 #include "units/viewmanager.h"
+#include "formula/formulaglue.h"
 
 namespace {
 
@@ -265,6 +266,65 @@ TEST_F(HisViewTest, ThePrintPreviewRendersThePageToAPdf) {
   ASSERT_EQ(1u, pages.size());
   EXPECT_GT(pages[0].width(), pages[0].height());   // landscape
   EXPECT_GE(pdfcheck::Colours(pages[0], 8), 8);
+}
+
+// Page 1, the history indicator sort, through the view: MACD on the day of the security master,
+// "[" and "]" stepping the trading days, F8 recomputing, and the removal command enabled only
+// while more than one indicator is in use.
+TEST_F(HisViewTest, TheHistorySortPageStepsDaysAndRemovesOnlyAnExtraIndicator) {
+  CMainCalcInterface engine;
+  ASSERT_TRUE(engine.Init(QEL_PROGRAM_DIR, "", "", ""));
+  g_pCalcInterface = &engine;
+  UserSettings.IndexSortNum = 2;
+  std::strcpy(UserSettings.ZBSort[0], "MACD");
+  std::strcpy(UserSettings.ZBSort[1], "KDJ");
+  g_nReportKind = 1;
+  const LONG savedCodeDate = g_lCodeTableDate;
+  g_lCodeTableDate = 20150610;
+  int boxes = 0;
+  QelSetMessageBoxHook([&](HWND, LPCSTR, LPCSTR, UINT) {
+    ++boxes;
+    return IDOK;
+  });
+  CHisView* v = Open();
+  ASSERT_EQ(1, v->page);
+  CHisIndexSortGrid& g = *v->sortGrid;
+  EXPECT_EQ(20150610, g.m_nDate);
+  ASSERT_GT(g.rowCount, 0);
+  EXPECT_GT(g.OutputCount(), 3);   // MACD's three lines and KDJ's
+  const int pos = [&] {
+    for (int i = 0; i < g.rowCount; ++i)
+      if (g.listItems[i] == IndexOf(0, "000001")) return i;
+    return -1;
+  }();
+  ASSERT_GE(pos, 0);
+  EXPECT_FLOAT_EQ(13.0f, g.Figures(pos).close);
+  EXPECT_TRUE(Char(v, '['));
+  EXPECT_EQ(20150609, g.m_nDate);
+  EXPECT_FLOAT_EQ(12.0f, g.Figures(pos).close);
+  EXPECT_TRUE(Char(v, ']'));
+  EXPECT_TRUE(Char(v, ']'));
+  EXPECT_EQ(20150611, g.m_nDate);
+  EXPECT_TRUE(Key(v, WM_KEYDOWN, VK_F8));
+  EXPECT_FLOAT_EQ(14.0f, g.Figures(pos).close);
+  auto enabled = [&](UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    v->OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &ui, nullptr);
+    return ui.m_bEnabled;
+  };
+  EXPECT_TRUE(enabled(33750));
+  EXPECT_TRUE(enabled(33081));
+  v->SendMessage(WM_COMMAND, 33750, 0);
+  EXPECT_EQ(1, UserSettings.IndexSortNum);
+  EXPECT_EQ(3, g.OutputCount());
+  EXPECT_FALSE(enabled(33750));
+  v->SendMessage(WM_COMMAND, 33750, 0);
+  EXPECT_EQ(1, UserSettings.IndexSortNum);
+  EXPECT_EQ(0, boxes);
+  v->DestroyWindow();
+  g_pCalcInterface = nullptr;
+  g_lCodeTableDate = savedCodeDate;
 }
 
 }  // namespace
