@@ -2,6 +2,7 @@
 // the view's timers, the chart commands, pushed changes, requests and answers.
 #include "kline/fxtunit.h"
 #include "kline/fxtintervaldlg.h"
+#include "kline/fxtsmalldlgs.h"
 
 #include "kline/fxtband.h"
 
@@ -352,8 +353,12 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
       Repaint();
       return CUnitBase::UnitProc(message, wParam, lParam);
     case kCmdAdjust:
-      // Waits for the rights test of the security and period and the fixed-date dialog.
-      if (wParam == 0) g_nAdjustMode = 0;
+      // Waits for the rights test of the security and period.
+      if (wParam == 3) {
+        // The fixed date: mode 3 once the dialog stored its date and direction.
+        if (RunFixedAdjust() != IDOK) return CUnitBase::UnitProc(message, wParam, lParam);
+        g_nAdjustMode = 3;
+      } else if (wParam == 0) g_nAdjustMode = 0;
       else if (wParam == 1) g_nAdjustMode = g_nAdjustMode == 1 ? 0 : 1;
       else if (wParam == 2) g_nAdjustMode = g_nAdjustMode == 2 ? 0 : 2;
       UnitProc(kMsgReload, 0, 0);
@@ -417,6 +422,11 @@ BOOL FXT_UNIT::OpenIntervalStat(bool wholeView) {
 }
 
 void FXT_UNIT::RunIntervalStat(CIntervalStatDlg* dlg) { dlg->DoModal(); }
+
+INT_PTR FXT_UNIT::RunFixedAdjust() {
+  CFixedAdjustDlg dlg(m_pView);
+  return dlg.DoModal();
+}
 
 LRESULT FXT_UNIT::SetExpertOrColorK(int which, int number) {
   if (which == 0) {

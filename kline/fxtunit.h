@@ -20,6 +20,8 @@ class FXT_UNIT : public CFxtChart {
   BOOL OpenIntervalStat(bool wholeView);
   // Runs the dialog modally; the tests replace it.
   virtual void RunIntervalStat(class CIntervalStatDlg* dlg);
+  // The fixed-date adjustment dialog (689) run modally: IDOK when it stored a date.
+  virtual INT_PTR RunFixedAdjust();
 
   int m_nHostFlag = 0;        // 5089: the unit value
   int m_bRefreshPending = 0;  // a pushed change waits for the 500 ms timer
