@@ -38,6 +38,11 @@ void CMainFrame::OnTimePoints() {
   dlg.DoModal();
 }
 
+void CMainFrame::OnTokenShow() {
+  CTokenShowDlg dlg(this);
+  if (dlg.DoModal() == IDOK) Invalidate(FALSE);
+}
+
 void CMainFrame::OnGbbqQuery() {
   if (RefuseInSpecialEdition()) return;
   if (m_pGbbqDlg) {

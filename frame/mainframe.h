@@ -224,6 +224,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnUpdateNotice(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSysStatus();
   afx_msg void OnTimePoints();
+  afx_msg void OnTokenShow();
   afx_msg void OnGbbqQuery();
   afx_msg void OnCondSelect();
   // Command 9002: the comprehensive selection, created once and brought to the front.

@@ -1,5 +1,5 @@
-// The K-line chart's small dialogs: the fixed-date price adjustment (689) and the list of the
-// technical-analysis time points (11048).
+// The K-line chart's small dialogs: the fixed-date price adjustment (689), the list of the
+// technical-analysis time points (11048) and the choice of the marks the charts show (11035).
 #pragma once
 
 #include <string>
@@ -8,7 +8,8 @@
 #include "platform/ctl/dialog.h"
 #include "platform/ctl/imagelist.h"
 
-constexpr UINT kFixedAdjustTemplate = 689, kTimePointTemplate = 11048;
+constexpr UINT kFixedAdjustTemplate = 689, kTimePointTemplate = 11048, kTokenShowTemplate = 11035;
+constexpr int kTokenKinds = 20;
 
 // The fixed adjustment's date (yyyymmdd) and direction (0 forward, 1 backward), for the run.
 extern LONG g_lFixedAdjustDate;
@@ -46,5 +47,29 @@ class CTimePointDlg : public CDialog {
   virtual int Confirm(const char* gbText);
 
  private:
+  CImageList m_Images;
+};
+
+// Dialog 11035: a copy of the 20 [TokenShow] flags edited row by row, stored on OK.
+class CTokenShowDlg : public CDialog {
+ public:
+  explicit CTokenShowDlg(CWnd* parent = nullptr);
+  BYTE m_Flags[kTokenKinds];
+  // Rows listed: 17, or 20 with the strategy signals.
+  int RowCount() const;
+  void Toggle(int row);
+  void SetAll(BYTE on);
+  void SetDefaults();
+  // The flags into the settings and user.ini [TokenShow].
+  void Store() const;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+ private:
+  void ShowRow(int row);
   CImageList m_Images;
 };

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/appdirs.h"
 #include "app/settings/periodtable.h"
+#include "app/settings/usersettings.h"
+#include "platform/sys/profile.h"
 #include "app/util/tradstr.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
@@ -135,4 +138,43 @@ TEST_F(SmallDlgTest, ClearingAsksFirst) {
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(rows, 1);
   EXPECT_EQ(GetTimePointCount(), 0);
+}
+
+TEST_F(SmallDlgTest, MarkFlagsAreEditedAsACopyAndStoredOnOk) {
+  for (int i = 0; i < kTokenKinds; ++i) UserSettings.IsTokenShow[i] = 1;
+  UserSettings.IsTokenShow[18] = 0;   // a decision signal, not listed
+  const std::string ini = std::string(g_UserDir) + "user.ini";
+  Scope scope;
+  int rows = -1;
+  scope.AnswerDialog(kTokenShowTemplate, [&](CWnd* d) {
+    rows = static_cast<CListCtrl*>(d->GetDlgItem(2048))->GetItemCount();
+    QelCtlTest::Press(d, 6011);   // the defaults, then cancelled
+    QelCtlTest::Press(d, IDCANCEL);
+  });
+  {
+    CTokenShowDlg dlg;
+    dlg.DoModal();
+  }
+  EXPECT_EQ(rows, 17);
+  EXPECT_EQ(UserSettings.IsTokenShow[3], 1);
+  EXPECT_EQ(GetPrivateProfileInt("TokenShow", "IsTokenShow4", -1, ini.c_str()), (UINT)-1);
+
+  CTokenShowDlg d;
+  d.SetDefaults();
+  EXPECT_EQ(d.m_Flags[3], 0);
+  EXPECT_EQ(d.m_Flags[0], 1);
+  EXPECT_EQ(d.m_Flags[15], 0);   // not the broker edition 20
+  d.SetAll(0);
+  EXPECT_EQ(d.m_Flags[16], 0);
+  d.Toggle(2);
+  EXPECT_EQ(d.m_Flags[2], 1);
+  d.Toggle(17);                  // not listed: unchanged
+  d.Store();
+  EXPECT_EQ(UserSettings.IsTokenShow[2], 1);
+  EXPECT_EQ(UserSettings.IsTokenShow[0], 0);
+  EXPECT_EQ(GetPrivateProfileInt("TokenShow", "IsTokenShow3", -1, ini.c_str()), 1u);
+  EXPECT_EQ(GetPrivateProfileInt("TokenShow", "IsTokenShow1", -1, ini.c_str()), 0u);
+  // Rows 18 to 20 keep what they held.
+  EXPECT_EQ(GetPrivateProfileInt("TokenShow", "IsTokenShow19", -1, ini.c_str()), 0u);
+  EXPECT_EQ(GetPrivateProfileInt("TokenShow", "IsTokenShow20", -1, ini.c_str()), 1u);
 }
