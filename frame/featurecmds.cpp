@@ -20,6 +20,7 @@
 #include "frame/frameclose.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
+#include "kline/fxtsmalldlgs.h"
 #include "info/views/pendingpages.h"
 #include "datastore/marketclock.h"
 #include "sectors/dialogs/downloaddlg.h"
@@ -30,6 +31,16 @@ LRESULT CMainFrame::OnUpdateNotice(WPARAM, LPARAM) { return g_bNoAutoup ? 0 : Sh
 void CMainFrame::OnSysStatus() {
   CSysStatusDlg dlg(this);
   dlg.DoModal();
+}
+
+void CMainFrame::OnTimePoints() {
+  CTimePointDlg dlg(this);
+  dlg.DoModal();
+}
+
+void CMainFrame::OnTokenShow() {
+  CTokenShowDlg dlg(this);
+  if (dlg.DoModal() == IDOK) Invalidate(FALSE);
 }
 
 void CMainFrame::OnGbbqQuery() {

@@ -223,6 +223,8 @@ class CMainFrame : public CMDIFrameWnd {
   // wparam the dialog, releases it) and the files the close saves (featurecmds.cpp).
   afx_msg LRESULT OnUpdateNotice(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSysStatus();
+  afx_msg void OnTimePoints();
+  afx_msg void OnTokenShow();
   afx_msg void OnGbbqQuery();
   afx_msg void OnCondSelect();
   // Command 9002: the comprehensive selection, created once and brought to the front.

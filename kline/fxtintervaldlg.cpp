@@ -9,6 +9,7 @@
 #include "datastore/classify/names.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/basedata/basedataloader.h"
 #include "datastore/hqdatamgr.h"
 #include "kline/fxtshared.h"
 #include "platform/ctl/commonctl.h"
@@ -67,9 +68,11 @@ std::string TimeText(const BarRecord& b, int period) {
   return t;
 }
 
+// The circulating capital (10,000 shares) of the date, the security's own without base data.
 float StoreCirculating(const StockInfo* s, LONG date) {
-  float circulating = 0, total = 0;
-  if (g_pHqDataMgr && s) g_pHqDataMgr->GetCapitalChange(s, date, &circulating, &total, 0, 0);
+  float circulating = s ? s->fLTAG : 0, total = 0;
+  if (CBaseDataLoader* base = g_pHqDataMgr && s ? g_pHqDataMgr->GetBaseDataLoader() : nullptr)
+    base->GetCapitalAtDate(s, date, &circulating, &total, s->fLTAG, 0);
   return circulating;
 }
 
@@ -154,9 +157,9 @@ IntervalStatTexts ComputeIntervalStat(const StockInfo* stock, const BarRecord* b
     t.volume = Fmt("%.f", volume * q);
   }
   if (!index && !noAmount && volume * q >= 1) {
-    double units = volume * q;
-    if (home) units *= lot;               // lots to shares
-    else units /= 1;                      // extended markets count what they trade
+    // Bars longer than a day keep their volumes in hundreds; home-market volumes are lots.
+    double units = volume * q * (IsDayPeriod(period) && period != kPeriodDay ? 100 : 1);
+    if (home) units *= lot;
     t.average = Fmt("%9.3f", amount / units);
   }
   if (!index) t.turnover = Fmt("%6.2f%%", rate);

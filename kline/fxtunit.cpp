@@ -2,6 +2,8 @@
 // the view's timers, the chart commands, pushed changes, requests and answers.
 #include "kline/fxtunit.h"
 #include "kline/fxtintervaldlg.h"
+#include "kline/fxtmockdlg.h"
+#include "kline/fxtsmalldlgs.h"
 
 #include "kline/fxtband.h"
 
@@ -353,8 +355,12 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
       Repaint();
       return CUnitBase::UnitProc(message, wParam, lParam);
     case kCmdAdjust:
-      // Waits for the rights test of the security and period and the fixed-date dialog.
-      if (wParam == 0) g_nAdjustMode = 0;
+      // Waits for the rights test of the security and period.
+      if (wParam == 3) {
+        // The fixed date: mode 3 once the dialog stored its date and direction.
+        if (RunFixedAdjust() != IDOK) return CUnitBase::UnitProc(message, wParam, lParam);
+        g_nAdjustMode = 3;
+      } else if (wParam == 0) g_nAdjustMode = 0;
       else if (wParam == 1) g_nAdjustMode = g_nAdjustMode == 1 ? 0 : 1;
       else if (wParam == 2) g_nAdjustMode = g_nAdjustMode == 2 ? 0 : 2;
       UnitProc(kMsgReload, 0, 0);
@@ -418,6 +424,27 @@ BOOL FXT_UNIT::OpenIntervalStat(bool wholeView) {
 }
 
 void FXT_UNIT::RunIntervalStat(CIntervalStatDlg* dlg) { dlg->DoModal(); }
+
+BOOL FXT_UNIT::OpenSandbox() {
+  const BarRecord* bars = Bars();
+  if (!bars || m_nLoaded <= 0 || m_pMock) return FALSE;
+  CMockDlg dlg(this, m_pView);
+  dlg.m_Replay.Open(bars, m_nLoaded, m_nFirst, m_pStock, m_nPeriod);
+  m_pMock = &dlg;
+  m_bSandbox = 1;
+  RunSandbox(&dlg);
+  m_pMock = nullptr;
+  m_bSandbox = 0;
+  UnitProc(kMsgReload, 0, 0);
+  return TRUE;
+}
+
+void FXT_UNIT::RunSandbox(CMockDlg* dlg) { dlg->DoModal(); }
+
+INT_PTR FXT_UNIT::RunFixedAdjust() {
+  CFixedAdjustDlg dlg(m_pView);
+  return dlg.DoModal();
+}
 
 LRESULT FXT_UNIT::SetExpertOrColorK(int which, int number) {
   if (which == 0) {
@@ -583,6 +610,16 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kMsgReload:
       ChangePeriod(m_nPeriod, TRUE);
       return CUnitBase::UnitProc(message, wParam, lParam);
+    case kUmReplayTool:
+      OpenSandbox();
+      return 1;
+    case kUmSandboxStep:
+      // The sandbox's bars up to the shown count, the deduced one last, drawn at once.
+      if (m_pMock && wParam > 0 && wParam <= m_pMock->m_Replay.m_Bars.size()) {
+        SetBars(m_pMock->m_Replay.m_Bars.data(), (int)wParam);
+        Repaint();
+      }
+      return 1;
     case kUmSetPeriod:
       if (FindPeriodIndex(static_cast<int>(wParam), FALSE) >= 0) {
         m_nPeriod = static_cast<int>(wParam);

@@ -20,6 +20,13 @@ class FXT_UNIT : public CFxtChart {
   BOOL OpenIntervalStat(bool wholeView);
   // Runs the dialog modally; the tests replace it.
   virtual void RunIntervalStat(class CIntervalStatDlg* dlg);
+  // 6064: the sandbox replay (dialog 11041) over the loaded bars; its 2249 shows its bars, and
+  // the chart's own are loaded again when it closes.
+  BOOL OpenSandbox();
+  virtual void RunSandbox(class CMockDlg* dlg);
+  class CMockDlg* m_pMock = nullptr;
+  // The fixed-date adjustment dialog (689) run modally: IDOK when it stored a date.
+  virtual INT_PTR RunFixedAdjust();
 
   int m_nHostFlag = 0;        // 5089: the unit value
   int m_bRefreshPending = 0;  // a pushed change waits for the 500 ms timer
