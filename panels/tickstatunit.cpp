@@ -11,6 +11,7 @@
 #include "comm/requester.h"
 #include "datastore/classify/fundflow.h"
 #include "datastore/classify/sessions.h"
+#include "app/util/tradstr.h"
 #include "platform/gdi/dc.h"
 #include "toolkit/drawtoolkit.h"
 #include "units/hostunit.h"
@@ -52,6 +53,11 @@ double SliceOf(const L2FlowStat& stat, const TickStatModes& m, int slice) {
 }
 
 COLORREF Slot(int s) { return g_DrawToolkit.GetSchemeColor(s); }
+
+// A GB text at (x, y), converted for display.
+void Text(CDC* dc, int x, int y, COLORREF c, const char* gb) {
+  g_DrawToolkit.TextOutF(dc, x, y, c, "%s", ToTradStr(gb));
+}
 
 POINT OnCircle(int cx, int cy, double r, double angle) {
   return POINT{cx + static_cast<LONG>(std::lround(r * std::cos(angle))),
@@ -205,19 +211,19 @@ void TICKSTAT_UNIT::DrawHeader(CDC* dc, int w) {
   for (int x : {19, 38, 76}) g_DrawToolkit.DrawLine(dc, x, 0, x, 19);
   CFont* old = g_DrawToolkit.SelectFont(dc, kFontSmall);
   const COLORREF c = Slot(kSlotText);
-  g_DrawToolkit.TextOutF(dc, 4, 2, c, "%s", modes.bBars ? "饼" : "柱");
-  g_DrawToolkit.TextOutF(dc, 23, 2, c, "%s", modes.bVolume ? "单" : "量");
+  Text(dc, 4, 2, c, modes.bBars ? "饼" : "柱");
+  Text(dc, 23, 2, c, modes.bVolume ? "单" : "量");
   if (modes.bAll) {
-    g_DrawToolkit.TextOutF(dc, 40, 2, c, "仅");
-    g_DrawToolkit.TextOutF(dc, 51, 2, c, "主");
-    g_DrawToolkit.TextOutF(dc, 62, 2, c, "动");
+    Text(dc, 40, 2, c, "仅");
+    Text(dc, 51, 2, c, "主");
+    Text(dc, 62, 2, c, "动");
   } else {
-    g_DrawToolkit.TextOutF(dc, 42, 2, c, "全");
-    g_DrawToolkit.TextOutF(dc, 61, 2, c, "部");
+    Text(dc, 42, 2, c, "全");
+    Text(dc, 61, 2, c, "部");
   }
   static const char* const kTitles[2][2] = {{"龙虎看盘(单数/按主动)", "龙虎看盘(单数/按所有)"},
                                             {"龙虎看盘(成交量/按主动)", "龙虎看盘(成交量/按所有)"}};
-  g_DrawToolkit.TextOutF(dc, 78, 2, c, "%s", kTitles[modes.bVolume ? 1 : 0][modes.bAll ? 1 : 0]);
+  Text(dc, 78, 2, c, kTitles[modes.bVolume ? 1 : 0][modes.bAll ? 1 : 0]);
   g_DrawToolkit.RestoreFont(dc, old);
 }
 
@@ -228,16 +234,16 @@ void TICKSTAT_UNIT::DrawTable(CDC* dc, int w, int h) {
   CFont* old = g_DrawToolkit.SelectFont(dc, kFontSmall);
   const COLORREF c = Slot(kSlotText);
   static const char* const kSizes[3] = {"大", "中", "小"};
-  for (int r = 0; r < 6; ++r) g_DrawToolkit.TextOutF(dc, 23, top + 19 * r + 2, c, "%s", kSizes[r % 3]);
+  for (int r = 0; r < 6; ++r) Text(dc, 23, top + 19 * r + 2, c, kSizes[r % 3]);
   if (modes.bAll) {
-    g_DrawToolkit.TextOutF(dc, 4, h - 112, c, "买");
-    g_DrawToolkit.TextOutF(dc, 4, h - 74, c, "入");
-    g_DrawToolkit.TextOutF(dc, 4, h - 55, c, "卖");
-    g_DrawToolkit.TextOutF(dc, 4, h - 17, c, "出");
+    Text(dc, 4, h - 112, c, "买");
+    Text(dc, 4, h - 74, c, "入");
+    Text(dc, 4, h - 55, c, "卖");
+    Text(dc, 4, h - 17, c, "出");
   } else {
     static const char* const kActive[2][3] = {{"主", "动", "买"}, {"主", "动", "卖"}};
     for (int side = 0; side < 2; ++side)
-      for (int k = 0; k < 3; ++k) g_DrawToolkit.TextOutF(dc, 4, top + 57 * side + 19 * k + 2, c, "%s", kActive[side][k]);
+      for (int k = 0; k < 3; ++k) Text(dc, 4, top + 57 * side + 19 * k + 2, c, kActive[side][k]);
   }
   // Swatches: big, medium, small buy above; big, medium, small sell below.
   static const int kSliceOfRow[6] = {5, 4, 3, 0, 1, 2};
@@ -248,7 +254,7 @@ void TICKSTAT_UNIT::DrawTable(CDC* dc, int w, int h) {
     const double v = TickStatRowValue(stat, modes, r);
     char text[48];
     FormatTickStatFigure(text, sizeof text, modes.bVolume, v);
-    g_DrawToolkit.TextOutF(dc, 57, y, c, "%s", text);
+    Text(dc, 57, y, c, text);
     if (w >= 153) g_DrawToolkit.TextOutF(dc, 116, y, c, "%8.2f%%", grand < 1 ? 0.0 : v * 100 / grand);
   }
   g_DrawToolkit.RestoreFont(dc, old);

@@ -2,6 +2,7 @@
 // security index, rows without a value last in both directions, names by their GB bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "app/editions.h"
+#include "app/settings/colorscheme.h"
+#include "app/util/numfmt.h"
 #include "datastore/hqdatamgr.h"
 #include "grid/columns/celldata.h"
 #include "grid/columns/cellformat.h"
@@ -158,6 +161,72 @@ TEST_F(GridValuesTest, TheAmplitudeShownIsTheAmplitudeSorted) {
     EXPECT_NEAR(want, m_grid->GetColumnValue(idx), 1e-4) << code;
     EXPECT_NEAR(want, std::atof(o.text), 0.005) << code << " " << o.text;
   }
+}
+
+// The fund-flow and large-order columns show the figures they sort by; without a last price only
+// the multi-day flows show, inflows and outflows take their colours, and the order-size bars are
+// scaled by the largest of the four sizes of the period.
+TEST_F(GridValuesTest, FundFlowColumnsShowTheirFigures) {
+  StockInfo share = Stock("600000", "甲", 1);
+  share.fLTAG = 5000;
+  share.fVolUnit = 100;
+  Load({Stock("000001", "乙", 0)}, {share});
+  CurrQuote q = Quote(10, 10.5f, 10, 10.6f, 9.9f);
+  q.dwVolume = 20000;
+  q.fAmount = 2e7f;
+  SetQuote(1, "600000", q);
+  const int i = IndexOf(1, "600000");
+  StockStatInfo* st = g_pHqDataMgr->GetStatInfoInMarket(1, g_pHqDataMgr->GetStockByIndex(i)->nRow);
+  ASSERT_NE(nullptr, st);
+  StatFlowPart part = {};
+  part.fBase = 1e7f;
+  for (int g = 0; g < 4; ++g) {
+    part.today.wShare[g][0] = static_cast<WORD>(5000 + 700 * g);
+    part.today.wShare[g][1] = static_cast<WORD>(6000 - 300 * g);
+  }
+  std::memcpy(st->dwL2Snap, &part, sizeof part);
+  FlowPeriodItem items[3] = {};
+  for (FlowPeriodItem& it : items) {
+    it.fAmount = 1e8f;
+    it.wShare[0][2] = 3000;
+  }
+  std::memcpy(st->StatBlock, items, sizeof items);
+  L2FlowStat flow = {};
+  flow.fValue2 = 20000;
+  flow.fValue6 = 800;
+  flow.fValue10 = 2e7f;
+  for (int k = 0; k < 16; ++k) flow.wCountA[k] = flow.wCountM[k] = static_cast<WORD>(1000 + 100 * k);
+  g_pHqDataMgr->SetL2Stat(1, g_pHqDataMgr->GetStockByIndex(i)->nRow, nullptr, &flow);
+  auto cell = [&](int id) {
+    CellData d;
+    EXPECT_TRUE(LoadCellData(g_pHqDataMgr->GetStockByIndex(i), false, &d));
+    CellOut o;
+    FormatGridCell(*m_grid, id, d, nullptr, 2, &o);
+    return o;
+  };
+  for (int id : {211, 221, 236, 257, 258, 273, 274}) {
+    m_grid->m_nSortColId = id;
+    const double v = m_grid->GetColumnValue(i);
+    EXPECT_NE(0, v) << id;
+    const CellOut o = cell(id);
+    EXPECT_FLOAT_EQ(static_cast<float>(v), o.number) << id;
+    EXPECT_STREQ(FormatAmountSigned(v, 0), o.text) << id;
+  }
+  EXPECT_EQ(GetSchemeColor(kSlotGridUp), cell(257).style.color);
+  EXPECT_EQ(GetSchemeColor(kSlotGridDown), cell(258).style.color);
+  // The bar scale of 236: the largest magnitude of 236 to 239.
+  double most = 0;
+  for (int id = 236; id <= 239; ++id) {
+    m_grid->m_nSortColId = id;
+    most = std::max(most, std::fabs(m_grid->GetColumnValue(i)));
+  }
+  EXPECT_FLOAT_EQ(static_cast<float>(most), cell(236).number2);
+  // No last price: today's flows and the level-2 figures are not shown, the multi-day flows are.
+  q.fNow = 0;
+  SetQuote(1, "600000", q);
+  EXPECT_TRUE(cell(211).IsNoValue());
+  EXPECT_TRUE(cell(273).IsNoValue());
+  EXPECT_FALSE(cell(221).IsNoValue());
 }
 
 }  // namespace
