@@ -508,26 +508,18 @@ void CComView2::SaveLayout(int cmdNum) {
         case 70:
           if (m_szFeatureId[p][0]) w.Write(s, "JelkFeatureID", m_szFeatureId[p]);
           break;
-        case 39: case 40: case 41: {
+        case 39: case 40: case 41: case 42: {
           LayoutOptionKeys keys;
           const LayoutOptionHooks& hooks = GetLayoutOptionHooks();
           CUnitBase* unit = p < m_Slots.nCount ? m_Slots.pUnit[p] : nullptr;
           if (!unit || !hooks.read || !hooks.read(unit, e.type, &keys)) break;
           w.WriteInt(s, "underlysetcode", keys.underMarket);
           w.Write(s, "underlycode", keys.underCode);
+          if (e.type == 42) break;   // the rectangle board keeps its underlying only
           w.WriteInt(s, "lmonth", keys.leftMonth);
           w.WriteInt(s, "rmonth", keys.rightMonth);
           w.WriteInt(s, "cl", keys.strategy);
           w.WriteInt(s, "pk", keys.page);
-          break;
-        }
-        case 42: {
-          LayoutOptionKeys keys;
-          const LayoutOptionHooks& hooks = GetLayoutOptionHooks();
-          CUnitBase* unit = p < m_Slots.nCount ? m_Slots.pUnit[p] : nullptr;
-          if (!unit || !hooks.read || !hooks.read(unit, e.type, &keys)) break;
-          w.WriteInt(s, "underlysetcode", keys.underMarket);
-          w.Write(s, "underlycode", keys.underCode);
           break;
         }
         default: break;

@@ -1,5 +1,6 @@
 // CQQProfitDlg: panels and boxes, the graph and the table views, the mouse and the boxes.
 #include "options/profit/qqprofitdlg.h"
+#include "options/profit/qqposeditdlg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,8 +85,8 @@ CDropDownBox* CQQProfitDlg::Box(UINT id) const {
   return nullptr;
 }
 
-void CQQProfitDlg::ApplyScheme() {
-  m_boxFont.DeleteObject();
+void MakeProfitBoxFont(CFont* font) {
+  font->DeleteObject();
   ToolkitFontRole roles[9] = {};
   GetUserFontRoles(roles);
   LOGFONT lf{};
@@ -93,16 +94,22 @@ void CQQProfitDlg::ApplyScheme() {
   lf.lfWeight = roles[4].weight;
   lf.lfCharSet = std::strcmp(roles[4].face, "System") == 0 ? GB2312_CHARSET : DEFAULT_CHARSET;
   std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", roles[4].face);
-  m_boxFont.CreateFontIndirect(&lf);
+  font->CreateFontIndirect(&lf);
+}
+
+void ApplyProfitBoxLook(CDropDownBox* box, CFont* font) {
   const COLORREF gray = g_DrawToolkit.GetGrayLineColor(), back = GetSchemeColor(kSlotBack),
                  text = GetSchemeColor(kSlotChartText);
-  for (auto& b : m_boxes) {
-    if (!b) continue;
-    b->SetFont(&m_boxFont, FALSE);
-    b->SetColors(gray, back, text, text, text);
-    b->SetListColors(gray, back, text, RGB(128, 128, 128), 18, 30);
-    b->SetBorderColors(gray, gray);
-  }
+  box->SetFont(font, FALSE);
+  box->SetColors(gray, back, text, text, text);
+  box->SetListColors(gray, back, text, RGB(128, 128, 128), 18, 30);
+  box->SetBorderColors(gray, gray);
+}
+
+void CQQProfitDlg::ApplyScheme() {
+  MakeProfitBoxFont(&m_boxFont);
+  for (auto& b : m_boxes)
+    if (b) ApplyProfitBoxLook(b.get(), &m_boxFont);
   if (m_hWnd) Invalidate(FALSE);
 }
 
@@ -578,7 +585,14 @@ void CQQProfitDlg::OnLButtonDown(int x, int y) {
       calc.SetMultiple(!calc.multipleOn, m);
       Recompute(TRUE);
     } else if (!done && settingsRect.PtInRect(p)) {
-      // Waits for the position editor CQQPosEditDlg: the costs and the margin multiplier.
+      CQQPosEditDlg editor(this);
+      editor.SetData(calc.current, calc.useBook, calc.userCosts);
+      editor.marginMultiplier = calc.marginMultiplier;
+      if (editor.DoModal() == IDOK) {
+        calc.SetMarginMultiplier(editor.marginMultiplier);
+        calc.SetUserCosts(editor.costs, editor.useBook);
+        Recompute(TRUE);
+      }
     }
   }
   UpdateMultipleBox();

@@ -15,6 +15,11 @@ class CDropDownBox;
 constexpr UINT kIdProfitDay1 = 1236, kIdProfitDay2 = 1237, kIdProfitMarginDay = 1238,
                kIdProfitMultiple = 1218;
 
+// The boxes' font of the chart and its editor: 12 pixels, the face and weight of the fifth font
+// role; and their look: the font, the gray frame, the scheme's background and chart text.
+void MakeProfitBoxFont(CFont* font);
+void ApplyProfitBoxLook(CDropDownBox* box, CFont* font);
+
 class CQQProfitDlg : public CWnd {
  public:
   CQQProfitDlg();

@@ -40,10 +40,6 @@
 namespace {
 
 constexpr float kTiny = 0.00009f;
-constexpr int kTopMenuCommands[] = {4835, 32790, 0, 5350, 32793, 32792, 32794};
-const char* const kTopMenuTexts[] = {"闪电下单", "打开", "", "设置条件预警\tCtrl+Y",
-                                     "加入到自选股\tAlt+Z", "加入到板块股\tCtrl+Z",
-                                     "从板块中删除\tAlt+D"};
 
 float StrikeOfContract(int index) {
   const ExtStockInfo* x = g_pHqDataMgr && index >= 0 ? g_pHqDataMgr->GetExtInfoByIndex(index) : nullptr;
@@ -117,7 +113,7 @@ int AlignSeriesRows(int months, int* const* calls, int* const* puts, const float
 }
 
 TGRECT_UNIT::TGRECT_UNIT(const UnitCreateInfo* info)
-    : CGridUnit(0, 0, 0, info),
+    : CTGridBoard(0, 0, 0, info),
       callRows(kTGRectMaxMonths, std::vector<int>(kTGRectMaxRows, -1)),
       putRows(kTGRectMaxMonths, std::vector<int>(kTGRectMaxRows, -1)),
       strikes(kTGRectMaxRows, 0.0f),
@@ -130,10 +126,7 @@ TGRECT_UNIT::~TGRECT_UNIT() {
 }
 
 int TGRECT_UNIT::Create(CWnd* parent) {
-  if (!CGridUnit::Create(0, parent, 0, 0, 0, 0, 0, 0)) return 0;
-  ownerWnd = parent;
-  if (parent && IsObjectOfClass(parent, "CComView2")) ownerView = static_cast<CComView2*>(parent);
-  if (tabBar && tabBar->m_hWnd) tabBar->ShowWindow(SW_HIDE);
+  if (!CreateBoard(parent)) return 0;
   header = std::make_unique<CTGridHeadWnd>(this);
   if (!header->Create(parent)) return 0;
   header->SetKind(-1, 'C', 'P', FALSE);
@@ -220,12 +213,6 @@ void TGRECT_UNIT::LoadSeries(int s) {
   }
 }
 
-void TGRECT_UNIT::RestartTimers() {
-  if (!ownerWnd || !ownerWnd->m_hWnd) return;
-  ownerWnd->SetTimer(kTimerTGridRefresh, static_cast<UINT>(GetGridRefreshTime(0, 1)), nullptr);
-  ownerWnd->SetTimer(kTimerTGridRepaint, kTGridRepaintMs, nullptr);
-}
-
 int TGRECT_UNIT::ContractAt(int a, int row) const {
   if (row < 0 || row >= rowCount || a < 0 || a > 2 * months || a == months) return -1;
   if (a < months) return callRows[static_cast<size_t>(a)][static_cast<size_t>(row)];
@@ -260,13 +247,6 @@ void TGRECT_UNIT::SetCurrentLeg() {
 
 // ---- Requests and answers ---------------------------------------------------------------------
 
-void TGRECT_UNIT::RefreshQuotes() {
-  if (IsNoRefreshTime()) return;
-  SendMode = 2;
-  RequestQuotes();
-  SendMode = 1;
-}
-
 void TGRECT_UNIT::RequestQuotes() {
   std::vector<const int*> calls, puts;
   for (int k = 0; k < months; ++k) {
@@ -298,42 +278,6 @@ void TGRECT_UNIT::LayoutUnit(int x, int y, int w, int h) {
     header->ShowWindow(SW_SHOW);
   }
   SetRect(CRect(x, y + kTGridHeadHeight, x + w, y + h), FALSE);
-}
-
-LRESULT TGRECT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case 5:
-      LayoutUnit(static_cast<short>(LOWORD(wParam)), static_cast<short>(HIWORD(wParam)),
-                 LOWORD(lParam), HIWORD(lParam));
-      return 1;
-    case 15:
-      if (ownerWnd && ownerWnd->m_hWnd) {
-        CClientDC dc(ownerWnd);
-        Draw(&dc);
-      }
-      return 1;
-    case WM_KEYDOWN:
-      OnKey(static_cast<UINT>(wParam), static_cast<UINT>(lParam), 0);
-      return 0;
-    case WM_TIMER:
-      if (wParam == kTimerTGridRefresh) {
-        if (!g_RefreshBusy.bDataDownload) RefreshQuotes();
-      } else if (wParam == kTimerTGridRepaint) {
-        UnitProc(15, 0, 0);
-      }
-      return 1;
-    case WM_LBUTTONDOWN:
-      OnClick(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)), FALSE);
-      return 1;
-    case WM_RBUTTONUP:
-      OnClick(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)), TRUE);
-      return 1;
-    case kMsgGridUnitVScroll:
-      ScrollToRow(static_cast<int>(wParam));
-      return 1;
-    case 5085: return GetCurrentSecurity();
-    default: return 0;
-  }
 }
 
 void TGRECT_UNIT::ApplyLook() {
@@ -377,10 +321,8 @@ void TGRECT_UNIT::OnClick(int x, int y, BOOL right) {
   if (!ownerWnd || !ownerWnd->m_hWnd) return;
   CClientDC dc(ownerWnd);
   if (y >= gridRect.top + headerHeight) {
-    const int pageRow = std::clamp((y - static_cast<int>(gridRect.top) - headerHeight) / std::max(rowHeight, 1),
-                                   0, std::max(pageRows - 1, 0));
     DrawCursorRow(&dc);
-    curRow = std::min(topRow + pageRow, std::max(rowCount - 1, 0));
+    curRow = RowAtY(y);
     int side = 0;
     selCol = HitColumn(x - static_cast<int>(gridRect.left), &side);
     selSide = side;
@@ -388,18 +330,7 @@ void TGRECT_UNIT::OnClick(int x, int y, BOOL right) {
     SetVBarPos(curRow);
     if (selSide != 0) SetCurrentLeg();
   }
-  if (right) {
-    CMenu menu;
-    if (menu.CreatePopupMenu()) {
-      for (size_t i = 0; i < std::size(kTopMenuCommands); ++i) {
-        if (!kTopMenuCommands[i]) menu.AppendMenu(MF_SEPARATOR);
-        else menu.AppendMenu(MF_STRING, static_cast<UINT>(kTopMenuCommands[i]), ToTradStr(kTopMenuTexts[i]));
-      }
-      CPoint at(x, y);
-      ownerWnd->ClientToScreen(&at);
-      menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, AfxGetMainWnd());
-    }
-  }
+  if (right) ShowContractMenu(x, y);
   ownerWnd->SetFocus();
 }
 
@@ -493,35 +424,11 @@ void TGRECT_UNIT::DrawCell(CDC* dc, int r, int v, int* strikeDecimals) {
   shown[static_cast<size_t>(row)] = last;
 }
 
-void TGRECT_UNIT::Draw(CDC* target) {
-  if (!target) return;
-  GetGridRect(&gridRect);
-  const int w = gridRect.Width(), h = gridRect.Height();
-  if (w <= 0 || h <= 0) return;
-  if (h < 40 || colCount <= 1 || !product || !g_pHqDataMgr) {
-    g_DrawToolkit.FillBar(target, &gridRect, 6);
-    return;
-  }
-  CDC mem;
-  CBitmap bitmap;
-  if (!mem.CreateCompatibleDC(target) || !bitmap.CreateCompatibleBitmap(target, w, h)) return;
-  CBitmap* oldBitmap = mem.SelectObject(&bitmap);
-  mem.FillSolidRect(0, 0, w, h, GetSchemeColor(kSlotGridBack));
-  mem.SetBkMode(TRANSPARENT);
-  CFont* oldFont = g_DrawToolkit.SelectFont(&mem, 0);
-  CPen* oldPen = g_DrawToolkit.SelectPen(&mem, 18);
-  const int th = mem.GetTextExtent("8", 1).cy;
-  headerHeight = colHeaderHeight = th + 8;
-  rowHeight = baseRowHeight = th + 6;
-  textHeight = th;
-  CalcPageRows();
-  DrawHeader(&mem);
+BOOL TGRECT_UNIT::CanDraw() const { return colCount > 1 && product && g_pHqDataMgr ? TRUE : FALSE; }
+
+void TGRECT_UNIT::DrawGrid(CDC* mem) {
+  DrawHeader(mem);
   int strikeDecimals = 2;
   for (int r = 0; r < rowsToDraw; ++r)
-    for (int v = 0; v < visibleCols; ++v) DrawCell(&mem, r, v, &strikeDecimals);
-  g_DrawToolkit.RestorePen(&mem, oldPen);
-  g_DrawToolkit.RestoreFont(&mem, oldFont);
-  target->BitBlt(gridRect.left, gridRect.top, w, h, &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldBitmap);
-  DrawCursorRow(target);
+    for (int v = 0; v < visibleCols; ++v) DrawCell(mem, r, v, &strikeDecimals);
 }

@@ -6,10 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "grid/units/gridunit.h"
+#include "options/tquote/tgridboard.h"
 #include "options/contracts/optionchain.h"
 
-class CComView2;
 class CTGridHeadWnd;
 struct FuturesProduct;
 
@@ -38,13 +37,12 @@ struct TGRectLayoutState {
   char underCode[23] = {};
 };
 
-class TGRECT_UNIT : public CGridUnit {
+class TGRECT_UNIT : public CTGridBoard {
  public:
   explicit TGRECT_UNIT(const UnitCreateInfo* info);
   ~TGRECT_UNIT() override;
 
   int Create(CWnd* parent);
-  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   int GetCurrentSecurity() override;
   int GetColumnPos(int col, int* width) override;
   void DrawCursorRow(CDC* dc) override;
@@ -56,11 +54,9 @@ class TGRECT_UNIT : public CGridUnit {
   void LoadSeries(int series);
   void OnQuotesAnswer(BOOL extended);
   void AcceptAnswer(WORD requesterId, BOOL extended);
-  void OnKey(UINT key, UINT repeat, UINT flags);
-  void OnClick(int x, int y, BOOL right);
-  void RefreshQuotes();
-  void RequestQuotes();
-  void Draw(CDC* dc);
+  void OnKey(UINT key, UINT repeat, UINT flags) override;
+  void OnClick(int x, int y, BOOL right) override;
+  void RequestQuotes() override;
   TGRectLayoutState SaveLayoutState() const;
   void LoadLayoutState(const TGRectLayoutState& state);
 
@@ -72,8 +68,6 @@ class TGRECT_UNIT : public CGridUnit {
   const TGRectColumns& Columns() const { return columns; }
 
   // ---- Fields.
-  CComView2* ownerView = nullptr;
-  CWnd* ownerWnd = nullptr;
   std::unique_ptr<CTGridHeadWnd> header;
   int months = 0;
   int underlying = -1;
@@ -91,12 +85,13 @@ class TGRECT_UNIT : public CGridUnit {
   int series = 0;
 
  private:
-  void LayoutUnit(int x, int y, int w, int h);
+  void LayoutUnit(int x, int y, int w, int h) override;
+  BOOL CanDraw() const override;
+  void DrawGrid(CDC* dc) override;
   void SetCurrentLeg();
   void TellSelection();
   void DrawHeader(CDC* dc);
   void DrawCell(CDC* dc, int r, int visibleCol, int* strikeDecimals);
-  void RestartTimers();
   int HitColumn(int x, int* side) const;
   int MonthCode(int k) const;
 };

@@ -45,10 +45,6 @@
 namespace {
 
 constexpr UINT kMsgNewRequester = 4050;
-constexpr int kTopMenuCommands[] = {4835, 32790, 0, 5350, 32793, 32792, 32794};
-const char* const kTopMenuTexts[] = {"闪电下单", "打开", "", "设置条件预警\tCtrl+Y",
-                                     "加入到自选股\tAlt+Z", "加入到板块股\tCtrl+Z",
-                                     "从板块中删除\tAlt+D"};
 
 COLORREF ColourOf(TGridColour c) {
   switch (c) {
@@ -65,7 +61,7 @@ float PriceOrClose(const CurrQuote& q) { return TGridTiny(q.fNow) ? q.fPrevClose
 }  // namespace
 
 TGREPORT_UNIT::TGREPORT_UNIT(const UnitCreateInfo* info, int withPanelFlag, int mode)
-    : CGridUnit(0, 0, 0, info), withPanel(withPanelFlag), boardMode(static_cast<short>(mode)) {
+    : CTGridBoard(0, 0, 0, info), withPanel(withPanelFlag), boardMode(static_cast<short>(mode)) {
   colCount = kTGridColumns;
   std::fill(std::begin(leftRows), std::end(leftRows), -1);
   std::fill(std::begin(rightRows), std::end(rightRows), -1);
@@ -84,10 +80,7 @@ TGREPORT_UNIT::~TGREPORT_UNIT() {
 }
 
 int TGREPORT_UNIT::Create(CWnd* parent) {
-  if (!CGridUnit::Create(0, parent, 0, 0, 0, 0, 0, 0)) return 0;
-  ownerWnd = parent;
-  if (parent && IsObjectOfClass(parent, "CComView2")) ownerView = static_cast<CComView2*>(parent);
-  if (tabBar && tabBar->m_hWnd) tabBar->ShowWindow(SW_HIDE);
+  if (!CreateBoard(parent)) return 0;
   if (withPanel) {
     panel = std::make_unique<CQQIndexPanel>(this);
     if (!panel->Create(parent)) return 0;
@@ -193,12 +186,6 @@ void TGREPORT_UNIT::SetMonths(int l, int r) {
   }
 }
 
-void TGREPORT_UNIT::RestartTimers() {
-  if (!ownerWnd || !ownerWnd->m_hWnd) return;
-  ownerWnd->SetTimer(kTimerTGridRefresh, static_cast<UINT>(GetGridRefreshTime(0, 1)), nullptr);
-  ownerWnd->SetTimer(kTimerTGridRepaint, kTGridRepaintMs, nullptr);
-}
-
 void TGREPORT_UNIT::TellSelection() {
   const int l = curRow >= 0 && curRow < rowCount ? leftRows[curRow] : -1;
   const int r = curRow >= 0 && curRow < rowCount ? rightRows[curRow] : -1;
@@ -262,13 +249,6 @@ float TGREPORT_UNIT::UnderlyingPrice() const {
 }
 
 // ---- Requests and answers ---------------------------------------------------------------------
-
-void TGREPORT_UNIT::RefreshQuotes() {
-  if (IsNoRefreshTime()) return;
-  SendMode = 2;
-  RequestQuotes();
-  SendMode = 1;
-}
 
 void TGREPORT_UNIT::RequestQuotes() {
   if (!g_pHqProtocol || !g_pHqDataMgr) return;
@@ -341,44 +321,6 @@ void TGREPORT_UNIT::LayoutUnit(int x, int y, int w, int h) {
   SetRect(CRect(x, y + band + kTGridHeadHeight, x + w, y + h), FALSE);
 }
 
-LRESULT TGREPORT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case 5:
-      LayoutUnit(static_cast<short>(LOWORD(wParam)), static_cast<short>(HIWORD(wParam)),
-                 LOWORD(lParam), HIWORD(lParam));
-      return 1;
-    case 15:
-      if (ownerWnd && ownerWnd->m_hWnd) {
-        CClientDC dc(ownerWnd);
-        Draw(&dc);
-      }
-      return 1;
-    case WM_KEYDOWN:
-      OnKey(static_cast<UINT>(wParam), static_cast<UINT>(lParam), 0);
-      return 0;
-    case WM_TIMER:
-      GetGridRect(&gridRect);
-      if (gridRect.Width() < 1) return 1;
-      if (wParam == kTimerTGridRefresh) {
-        if (!g_RefreshBusy.bDataDownload) RefreshQuotes();
-      } else if (wParam == kTimerTGridRepaint) {
-        UnitProc(15, 0, 0);
-      }
-      return 1;
-    case WM_LBUTTONDOWN:
-      OnLButtonDown(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-      return 1;
-    case WM_RBUTTONUP:
-      OnRButtonUp(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-      return 1;
-    case kMsgGridUnitVScroll:
-      ScrollToRow(static_cast<int>(wParam));
-      return 1;
-    case 5085: return GetCurrentSecurity();
-    default: return 0;
-  }
-}
-
 void TGREPORT_UNIT::ApplyLook() {
   CGridUnit::ApplyLook();
   if (panel) panel->ApplyScheme();
@@ -386,15 +328,6 @@ void TGREPORT_UNIT::ApplyLook() {
 }
 
 int TGREPORT_UNIT::GetColumnPos(int col, int* width) { return TGridColumnX(columns, col, width); }
-
-void TGREPORT_UNIT::MeasureRows(CDC* dc) {
-  CFont* old = g_DrawToolkit.SelectFont(dc, 0);
-  const int h = dc->GetTextExtent("8", 1).cy;
-  g_DrawToolkit.RestoreFont(dc, old);
-  headerHeight = colHeaderHeight = h + 8;
-  rowHeight = baseRowHeight = h + 6;
-  textHeight = h;
-}
 
 int TGREPORT_UNIT::HitSide(int x) const {
   if (x < columns.strikeLeft) return 1;
@@ -450,10 +383,8 @@ void TGREPORT_UNIT::OnClick(int x, int y, BOOL right) {
   if (!ownerWnd || !ownerWnd->m_hWnd) return;
   CClientDC dc(ownerWnd);
   if (y >= gridRect.top + headerHeight) {
-    const int pageRow = std::clamp((y - static_cast<int>(gridRect.top) - headerHeight) / std::max(rowHeight, 1),
-                                   0, std::max(pageRows - 1, 0));
     DrawCursorRow(&dc);
-    curRow = std::min(topRow + pageRow, std::max(rowCount - 1, 0));
+    curRow = RowAtY(y);
     // Waits for the strategy board: the leg boxes of board mode 2.
     if (!right && boardMode == 1 && curRow < rowCount && leftRows[curRow] < -1 &&
         x - static_cast<int>(unitRect.left) < 130) {
@@ -473,18 +404,7 @@ void TGREPORT_UNIT::OnClick(int x, int y, BOOL right) {
     SetVBarPos(curRow);
     if (selSide != 0 && boardMode != 2) SetCurrentLeg(selSide);
   }
-  if (right) {
-    CMenu menu;
-    if (menu.CreatePopupMenu()) {
-      for (size_t i = 0; i < std::size(kTopMenuCommands); ++i) {
-        if (!kTopMenuCommands[i]) menu.AppendMenu(MF_SEPARATOR);
-        else menu.AppendMenu(MF_STRING, static_cast<UINT>(kTopMenuCommands[i]), ToTradStr(kTopMenuTexts[i]));
-      }
-      CPoint at(x, y);
-      ownerWnd->ClientToScreen(&at);
-      menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, AfxGetMainWnd());
-    }
-  }
+  if (right) ShowContractMenu(x, y);
   ownerWnd->SetFocus();
 }
 
@@ -692,36 +612,15 @@ void TGREPORT_UNIT::DrawRow(CDC* dc, int r) {
   }
 }
 
-void TGREPORT_UNIT::Draw(CDC* target) {
-  if (!target) return;
-  GetGridRect(&gridRect);
-  const int w = gridRect.Width(), h = gridRect.Height();
-  if (w <= 0 || h <= 0) return;
-  if (h <= 39 || !product || !g_pHqDataMgr) {
-    g_DrawToolkit.FillBar(target, &gridRect, 6);
-    return;
-  }
-  CDC mem;
-  CBitmap bitmap;
-  if (!mem.CreateCompatibleDC(target) || !bitmap.CreateCompatibleBitmap(target, w, h)) return;
-  CBitmap* oldBitmap = mem.SelectObject(&bitmap);
-  mem.FillSolidRect(0, 0, w, h, GetSchemeColor(kSlotGridBack));
-  mem.SetBkMode(TRANSPARENT);
-  CFont* oldFont = g_DrawToolkit.SelectFont(&mem, 0);
-  CPen* oldPen = g_DrawToolkit.SelectPen(&mem, 18);
-  MeasureRows(&mem);
-  CalcPageRows();
-  DrawHeader(&mem);
+BOOL TGREPORT_UNIT::CanDraw() const { return product && g_pHqDataMgr ? TRUE : FALSE; }
+
+void TGREPORT_UNIT::DrawGrid(CDC* mem) {
+  DrawHeader(mem);
   const float s = UnderlyingPrice();
   std::vector<float> strikes;
   strikes.reserve(static_cast<size_t>(rowCount));
   for (int i = 0; i < rowCount; ++i)
     strikes.push_back(leftRows[i] >= 0 || rightRows[i] >= 0 ? StrikeOf(i) : 0.0f);
   atMoneyStrike = TGridAtMoneyStrike(strikes, s);
-  for (int r = 0; r < rowsToDraw; ++r) DrawRow(&mem, r);
-  g_DrawToolkit.RestorePen(&mem, oldPen);
-  g_DrawToolkit.RestoreFont(&mem, oldFont);
-  target->BitBlt(gridRect.left, gridRect.top, w, h, &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldBitmap);
-  DrawCursorRow(target);
+  for (int r = 0; r < rowsToDraw; ++r) DrawRow(mem, r);
 }

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "grid/units/gridunit.h"
+#include "options/tquote/tgridboard.h"
 #include "options/columns/tgridcols.h"
 #include "options/contracts/optionchain.h"
 
@@ -35,7 +35,7 @@ struct TGridLayoutState {
   int page = 0;
 };
 
-class TGREPORT_UNIT : public CGridUnit {
+class TGREPORT_UNIT : public CTGridBoard {
  public:
   TGREPORT_UNIT(const UnitCreateInfo* info, int withPanel, int boardMode);
   ~TGREPORT_UNIT() override;
@@ -43,7 +43,6 @@ class TGREPORT_UNIT : public CGridUnit {
   // The base's bars and tab bar, the panel, the header; then the first product (which takes
   // effect only once the unit has a rectangle).
   int Create(CWnd* parent);
-  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   int GetCurrentSecurity() override;
   int GetColumnPos(int col, int* width) override;
   void DrawCursorRow(CDC* dc) override;
@@ -52,7 +51,6 @@ class TGREPORT_UNIT : public CGridUnit {
   int FirstContract(BOOL left) const;
   int FirstRow(BOOL left) const;
   int LastRow(BOOL left) const;
-  void MeasureRows(CDC* dc);
 
   // Answers: accepted when the connection's answer carries the requester id or kind 41.
   void AcceptAnswer(WORD requesterId, BOOL extended);
@@ -63,13 +61,11 @@ class TGREPORT_UNIT : public CGridUnit {
   void SetMonths(int leftMonth, int rightMonth);
   void OnPageCommand(UINT command);
   void ApplyPanelProduct();
-  void OnKey(UINT key, UINT repeat, UINT flags);
+  void OnKey(UINT key, UINT repeat, UINT flags) override;
   void OnLButtonDown(int x, int y) { OnClick(x, y, FALSE); }
   void OnRButtonUp(int x, int y) { OnClick(x, y, TRUE); }
   int CopySideContracts(int* out, int capacity) const;
-  void RefreshQuotes();
-  void RequestQuotes();
-  void Draw(CDC* dc);
+  void RequestQuotes() override;
   TGridLayoutState SaveLayoutState() const;
   void LoadLayoutState(const TGridLayoutState& state);
 
@@ -81,8 +77,6 @@ class TGREPORT_UNIT : public CGridUnit {
   const TGridColumnLayout& ColumnLayout() const { return columns; }
 
   // ---- Fields.
-  CComView2* ownerView = nullptr;
-  CWnd* ownerWnd = nullptr;
   std::unique_ptr<CQQIndexPanel> panel;
   std::unique_ptr<CTGridHeadWnd> header;
   int withPanel = 0;
@@ -106,8 +100,10 @@ class TGREPORT_UNIT : public CGridUnit {
         shownAsk[2][kTGridRowsMax] = {};
 
  private:
-  void OnClick(int x, int y, BOOL right);
-  void LayoutUnit(int x, int y, int w, int h);
+  void OnClick(int x, int y, BOOL right) override;
+  void LayoutUnit(int x, int y, int w, int h) override;
+  BOOL CanDraw() const override;
+  void DrawGrid(CDC* dc) override;
   void SelectFirstProduct();
   void SetCurrentLeg(int side);
   void TellSelection();
@@ -115,7 +111,6 @@ class TGREPORT_UNIT : public CGridUnit {
   void DrawRow(CDC* dc, int r);
   void DrawBand(CDC* dc, int r, int entry);
   void DrawContractCell(CDC* dc, int r, int col, int contract, int side, float s);
-  void RestartTimers();
   int IndexOf(short market, const char* code) const;
   float UnderlyingPrice() const;
   float StrikeOf(int row) const;

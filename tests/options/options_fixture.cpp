@@ -82,3 +82,14 @@ void OptionsTest::SetQuote(int index, float last, float prevClose, DWORD volume,
     g_pHqDataMgr->SetCurrQuote(s->nMarket, s->nRow, &q, nullptr);
   }
 }
+
+void OptionsTest::LoadEtfContracts(const std::vector<EtfContract>& contracts) {
+  std::vector<ExtDef> defs;
+  for (const EtfContract& c : contracts) defs.push_back({12, 8, c.code, "opt"});
+  ASSERT_NO_FATAL_FAILURE(LoadMarket(defs));
+  for (const EtfContract& c : contracts) {
+    const int i = Ext(8, c.code);
+    ASSERT_NO_FATAL_FAILURE(SetTerms(i, EtfTerms(c.cp, c.strike, c.yymm, c.series)));
+    ASSERT_NO_FATAL_FAILURE(SetQuote(i, c.last, c.prevClose, 100));
+  }
+}

@@ -9,6 +9,16 @@
 #include "options/contracts/optionterms.h"
 #include "store2_fixture.h"
 
+// A 510050 option of market 8 as a test defines it.
+struct EtfContract {
+  const char* code;
+  char cp;
+  float strike;
+  int yymm;
+  char series;
+  float last, prevClose;
+};
+
 class OptionsTest : public Store2Test {
  protected:
   void SetUp() override;
@@ -26,4 +36,7 @@ class OptionsTest : public Store2Test {
   void SetQuote(int index, float last, float prevClose, DWORD volume = 0,
                 const ExtQuoteInfo* ext = nullptr);
   StockInfo* Sec(int index) const;
+
+  // 510050 options of market 8: the market loaded with them, their terms and quotes set.
+  void LoadEtfContracts(const std::vector<EtfContract>& contracts);
 };

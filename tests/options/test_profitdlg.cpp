@@ -11,10 +11,16 @@
 #include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
+#include "options/contracts/qqdatafiles.h"
+#include "options/profit/qqposeditdlg.h"
 #include "options/profit/qqprofitdlg.h"
 #include "options/profit/qqypgraphunit.h"
 #include "options_fixture.h"
+#include "platform/ctl/ctltest.h"
+#include "platform/sys/profile.h"
 #include "platform/wnd/wndtest.h"
+#include "tests/common/resourcelib.h"
+#include "toolkit/ctlcommon.h"
 #include "tests/common/pictures.h"
 #include "tests/platform_ctl_ctrl/ctltestapp.h"
 #include "toolkit/dropdownbox.h"
@@ -163,6 +169,42 @@ TEST_F(ProfitDlgTest, TheReadoutFollowsTheMouseAndTheTabsSwitchTheView) {
   EXPECT_EQ(180, chart->TableColumnWidth());
   m_unit->UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(20, 8));
   EXPECT_EQ(0, chart->mode);
+}
+
+TEST_F(ProfitDlgTest, ThePositionEditorHandsBackCostsAndTheMultiplier) {
+  ASSERT_TRUE(UseTestResourceLibrary());
+  m_unit->UnitProc(5446, 0, 0);
+  CQQProfitDlg* chart = m_unit->Chart();
+  QelCtlTest::Scope scope;
+  scope.AnswerDialog(CQQPosEditDlg::IDD, [&](CWnd* w) {
+    auto* dlg = static_cast<CQQPosEditDlg*>(w);
+    // The book costs, read-only while the book is used; off, they stay for editing.
+    EXPECT_EQ("0.100", std::string(dlg->Box(1230)->GetText().GetString()));
+    EXPECT_TRUE(dlg->Box(1230)->IsReadOnly());
+    EXPECT_EQ("1.20", std::string(dlg->Box(1234)->GetText().GetString()));
+    dlg->ToggleUseBook();
+    EXPECT_FALSE(dlg->Box(1231)->IsReadOnly());
+    EXPECT_EQ("0.050", std::string(dlg->Box(1231)->GetText().GetString()));
+    dlg->Box(1230)->SetEditText("0.08");
+    dlg->OnBoxStep(1231, kDropStepDown);
+    EXPECT_EQ("0.049", std::string(dlg->Box(1231)->GetText().GetString()));
+    dlg->Box(1232)->SetEditText("0.001");   // a box of no leg
+    dlg->Box(1234)->SetEditText("0.01");
+    dlg->OnBoxStep(1234, kDropStepDown);   // not below 0.01
+    EXPECT_EQ("0.01", std::string(dlg->Box(1234)->GetText().GetString()));
+    dlg->Box(1234)->SetEditText("1.234");
+    dlg->SendMessage(kMsgSkinButtonClick, 0, CQQPosEditDlg::kIdOk);
+  });
+  chart->UpdateWindow();
+  chart->OnLButtonDown(chart->settingsRect.left + 5, chart->settingsRect.top + 5);
+  ASSERT_EQ(1, scope.Count(QelCtlTest::Kind::Dialog));
+  EXPECT_EQ(0, chart->calc.useBook);
+  EXPECT_FLOAT_EQ(0.08f, chart->calc.userCosts[0]);
+  EXPECT_FLOAT_EQ(0.049f, chart->calc.userCosts[1]);
+  EXPECT_FLOAT_EQ(1.234f, chart->calc.marginMultiplier);   // the chart keeps what was typed
+  char saved[16] = {};
+  GetPrivateProfileStringA("QQSYT", "bzjcs", "", saved, sizeof saved, QQDataPath("QQConfig.ini").c_str());
+  EXPECT_STREQ("1.23", saved);
 }
 
 TEST_F(ProfitDlgTest, AUnitWithoutASecurityIgnoresTheStrategy) {

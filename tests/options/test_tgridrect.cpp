@@ -49,24 +49,16 @@ TEST(TGRectColumnsTest, WidthsAndVisibleColumnsFollowTheGrid) {
   EXPECT_EQ(l.strikeRight, TGRectColumnX(l, 4, 5));
 }
 
-struct Contract {
-  const char* code;
-  char cp;
-  float strike;
-  int yymm;
-  char series;
-  float last;
-};
 // 2606: 2.4 to 2.7; 2607: 2.5, 2.6 and 2.8 (no 2.4, no 2.7); 2606A: one adjusted strike.
-const Contract kContracts[] = {
-    {"10000001", 'C', 2.4f, 2606, 'M', 0.2f},  {"10000002", 'P', 2.4f, 2606, 'M', 0.02f},
-    {"10000003", 'C', 2.5f, 2606, 'M', 0.11f}, {"10000004", 'P', 2.5f, 2606, 'M', 0.05f},
-    {"10000005", 'C', 2.6f, 2606, 'M', 0.05f}, {"10000006", 'P', 2.6f, 2606, 'M', 0.1f},
-    {"10000007", 'C', 2.7f, 2606, 'M', 0.02f}, {"10000008", 'P', 2.7f, 2606, 'M', 0.18f},
-    {"10000011", 'C', 2.5f, 2607, 'M', 0.13f}, {"10000012", 'P', 2.5f, 2607, 'M', 0},
-    {"10000013", 'C', 2.6f, 2607, 'M', 0.08f}, {"10000014", 'P', 2.6f, 2607, 'M', 0.12f},
-    {"10000015", 'C', 2.8f, 2607, 'M', 0.03f}, {"10000016", 'P', 2.8f, 2607, 'M', 0.3f},
-    {"10000021", 'C', 2.45f, 2606, 'A', 0.15f}, {"10000022", 'P', 2.45f, 2606, 'A', 0.04f},
+const std::vector<EtfContract> kContracts = {
+    {"10000001", 'C', 2.4f, 2606, 'M', 0.2f, 0.1f},  {"10000002", 'P', 2.4f, 2606, 'M', 0.02f, 0.1f},
+    {"10000003", 'C', 2.5f, 2606, 'M', 0.11f, 0.1f}, {"10000004", 'P', 2.5f, 2606, 'M', 0.05f, 0.1f},
+    {"10000005", 'C', 2.6f, 2606, 'M', 0.05f, 0.1f}, {"10000006", 'P', 2.6f, 2606, 'M', 0.1f, 0.1f},
+    {"10000007", 'C', 2.7f, 2606, 'M', 0.02f, 0.1f}, {"10000008", 'P', 2.7f, 2606, 'M', 0.18f, 0.1f},
+    {"10000011", 'C', 2.5f, 2607, 'M', 0.13f, 0.1f}, {"10000012", 'P', 2.5f, 2607, 'M', 0, 0.1f},
+    {"10000013", 'C', 2.6f, 2607, 'M', 0.08f, 0.1f}, {"10000014", 'P', 2.6f, 2607, 'M', 0.12f, 0.1f},
+    {"10000015", 'C', 2.8f, 2607, 'M', 0.03f, 0.1f}, {"10000016", 'P', 2.8f, 2607, 'M', 0.3f, 0.1f},
+    {"10000021", 'C', 2.45f, 2606, 'A', 0.15f, 0.1f}, {"10000022", 'P', 2.45f, 2606, 'A', 0.04f, 0.1f},
 };
 
 class TGRectTest : public OptionsTest {
@@ -77,14 +69,7 @@ class TGRectTest : public OptionsTest {
     UseTestDrawingSettings(1);
     UserSettings.DrawBlue = 1;
     UserSettings.LongHighLine = 1;
-    std::vector<ExtDef> defs;
-    for (const Contract& c : kContracts) defs.push_back({12, 8, c.code, "opt"});
-    ASSERT_NO_FATAL_FAILURE(LoadMarket(defs));
-    for (const Contract& c : kContracts) {
-      const int i = Ext(8, c.code);
-      ASSERT_NO_FATAL_FAILURE(SetTerms(i, EtfTerms(c.cp, c.strike, c.yymm, c.series)));
-      ASSERT_NO_FATAL_FAILURE(SetQuote(i, c.last, 0.1f, 100));
-    }
+    ASSERT_NO_FATAL_FAILURE(LoadEtfContracts(kContracts));
     ASSERT_TRUE(CFuturesProducts::Build());
     ASSERT_EQ(1, GetFuturesProductCount());
     m_etf = g_pHqDataMgr->GetIndexByMarketCode("510050", 1);
