@@ -19,6 +19,35 @@ namespace xdrive {
 
 namespace {
 
+// The program's windows come and go while they are looked at (tool tips, pop-ups, a replaced
+// top-level window): an error about a window already gone makes the query fail instead of
+// ending this process, as Xlib's own handler would.
+int IgnoreGoneWindow(Display*, XErrorEvent* e) {
+  if (e->error_code == BadWindow || e->error_code == BadDrawable || e->error_code == BadMatch) return 0;
+  char text[256] = {};
+  XGetErrorText(e->display, e->error_code, text, sizeof text);
+  std::fprintf(stderr, "X error %d (%s), request %d\n", e->error_code, text, e->request_code);
+  return 0;
+}
+
+class GoneWindowsIgnored {
+ public:
+  explicit GoneWindowsIgnored(Display* d) : m_d(d) {
+    XSync(m_d, False);
+    m_old = XSetErrorHandler(IgnoreGoneWindow);
+  }
+  ~GoneWindowsIgnored() {
+    XSync(m_d, False);
+    XSetErrorHandler(m_old);
+  }
+  GoneWindowsIgnored(const GoneWindowsIgnored&) = delete;
+  GoneWindowsIgnored& operator=(const GoneWindowsIgnored&) = delete;
+
+ private:
+  Display* m_d;
+  XErrorHandler m_old;
+};
+
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 bool HasClass(Display* d, Window w, const std::string& cls) {
@@ -47,7 +76,10 @@ unsigned SingleCodePoint(const std::string& token) {
 void MotionTo(Display* d, Window w, int x, int y) {
   int rx = 0, ry = 0;
   Window child = 0;
-  XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
+  {
+    GoneWindowsIgnored gone(d);
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
+  }
   XTestFakeMotionEvent(d, -1, rx, ry, CurrentTime);
   XSync(d, False);
 }
@@ -120,6 +152,7 @@ bool PointerToken(Display* d, Window w, const std::string& token, std::string* e
   return true;
 }
 
+
 }  // namespace
 
 std::vector<std::string> SplitBy(const std::string& s, char sep) {
@@ -140,6 +173,7 @@ std::vector<std::string> SplitBy(const std::string& s, char sep) {
 // The largest mapped window of the class among the root's children and their children (a window
 // manager puts a frame around each top-level window).
 Window FindWindow(Display* d, const Target& t) {
+  GoneWindowsIgnored ignored(d);
   Window best = 0;
   long bestArea = 0;
   auto consider = [&](Window w) {
@@ -169,6 +203,7 @@ Window FindWindow(Display* d, const Target& t) {
 }
 
 QRect WindowRect(Display* d, Window w) {
+  GoneWindowsIgnored ignored(d);
   XWindowAttributes a{};
   Window child = 0;
   if (!w || !XGetWindowAttributes(d, w, &a)) return QRect();
@@ -178,6 +213,7 @@ QRect WindowRect(Display* d, Window w) {
 }
 
 std::string WindowTitle(Display* d, Window w) {
+  GoneWindowsIgnored ignored(d);
   std::string out;
   Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
   Atom type = 0;
@@ -228,8 +264,10 @@ bool HasXTest(Display* d) {
 bool TypeKeys(Display* d, const Target& t, Window* w, const std::string& keys, std::string* error) {
   std::string ignored;
   if (!error) error = &ignored;
-  XSetInputFocus(d, *w, RevertToParent, CurrentTime);
-  XSync(d, False);
+  {
+    GoneWindowsIgnored gone(d);
+    XSetInputFocus(d, *w, RevertToParent, CurrentTime);
+  }
   Pause(300);
   for (const std::string& token : SplitBy(keys, ' ')) {
     if (Window again = FindWindow(d, t)) *w = again;
