@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/editions.h"
 #include "app/embui.h"
@@ -14,12 +15,14 @@
 #include "comm/refreshqueue.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/categorylist.h"
+#include "datastore/localstkmng.h"
 #include "platform/ctl/commonctl.h"
 #include "sectors/blocks/serverblocks.h"
 
 namespace {
 
 constexpr int kGroupConcept = -1;
+constexpr int kGroupLocalIndex = -2;
 constexpr int kGroupCustom = -3;
 constexpr int kGroupRegulator = -5;
 constexpr int kGroupIndustry = -6;
@@ -108,7 +111,15 @@ void CTabSetPage::FillTree() {
       }
     }
     if (done) continue;
-    if (c.menuCode == kGroupExtGroups) {
+    if (c.menuCode == kGroupLocalIndex && g_pLocalStkMng) {
+      std::vector<LocalIndexInfo> recs(static_cast<size_t>(g_pLocalStkMng->GetIndexCount()));
+      const int n = recs.empty() ? 0 : g_pLocalStkMng->GetIndexList(recs.data());
+      for (int k = 0; k < n; ++k) {
+        char name[sizeof recs[0].Name + 1] = {};
+        std::memcpy(name, recs[static_cast<size_t>(k)].Name, sizeof recs[0].Name);
+        AddMember(node, ToTradStr(name), 35501 + k, name);
+      }
+    } else if (c.menuCode == kGroupExtGroups) {
       for (int k = 0; k <= 50; ++k) {
         const char* name = GetExtGroupName(k);
         if (name && name[0]) AddMember(node, ToTradStr(name), 39401 + k, name);
@@ -124,8 +135,7 @@ void CTabSetPage::FillTree() {
         if (name) AddMember(node, ToTradStr(name), first + k, name);
       }
     }
-    // Waits for the local composite indices, the extended-market categories and the menu-resource
-    // groups: their members.
+    // Waits for the extended-market categories and the menu-resource groups: their members.
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/editions.h"
 #include "app/embui.h"
+#include "datastore/localstkmng.h"
 #include "app/options/syssheet.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/blockcfg.h"
@@ -290,6 +291,45 @@ TEST_F(Pages, IndustryGroupsListTheirMembersAndAMemberMakesItsTab) {
   ASSERT_FALSE(g_GridTabs.empty());
   EXPECT_STREQ(g_GridTabs.back().name, "食品") << "the tab keeps the GB name";
   EXPECT_EQ(+g_GridTabs.back().commandId, 36003) << "36000 + the entry's place in the list";
+}
+
+TEST_F(Pages, TheCompositeGroupListsTheLocalCompositesAndAMemberMakesItsTab) {
+  std::filesystem::create_directories(m_root + "/K0002/lc");
+  CLocalStkMng mng;
+  g_pLocalStkMng = &mng;
+  const char* names[2] = {"组合甲", "组合乙"};
+  for (int i = 0; i < 2; ++i) {
+    LocalIndexInfo x = {};
+    std::snprintf(x.Code, sizeof x.Code, "39300%d", i + 1);
+    std::snprintf(x.Name, sizeof x.Name, "%s", names[i]);
+    x.lBaseDate = 20100104;
+    x.fBaseValue = 1000;
+    LocalIndexMember m = {};
+    std::snprintf(m.Code, sizeof m.Code, "%s", "000001");
+    ASSERT_EQ(1, mng.AddIndex(x, &m, 1)) << i;
+  }
+  Scope scope;
+  std::vector<std::string> members;
+  RunOn(scope, 6, [&](CPropertyPage* p) {
+    auto* page = static_cast<CTabSetPage*>(p);
+    auto* tree = static_cast<CTreeCtrl*>(p->GetDlgItem(CTabSetPage::kTree));
+    HTREEITEM group = tree->GetRootItem();
+    while (group && U8(std::string(tree->GetItemText(group))) != S(u8"組合")) group = tree->GetNextSiblingItem(group);
+    ASSERT_NE(group, nullptr);
+    HTREEITEM last = nullptr;
+    for (HTREEITEM m = tree->GetChildItem(group); m; m = tree->GetNextSiblingItem(m)) {
+      members.push_back(U8(std::string(tree->GetItemText(m))));
+      last = m;
+    }
+    ASSERT_NE(last, nullptr);
+    tree->SelectItem(last);
+    page->AddSelectedTreeItem();
+  });
+  g_pLocalStkMng = nullptr;
+  EXPECT_EQ(members, (std::vector<std::string>{S(u8"組合甲"), S(u8"組合乙")}));
+  ASSERT_FALSE(g_GridTabs.empty());
+  EXPECT_STREQ(g_GridTabs.back().name, "组合乙") << "the tab keeps the GB name";
+  EXPECT_EQ(+g_GridTabs.back().commandId, 35502) << "35501 + the composite's place in the list";
 }
 
 TEST_F(Pages, DeletedOrderProgramsAreWrittenBackInOrder) {
