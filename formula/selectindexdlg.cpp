@@ -14,7 +14,6 @@ namespace {
 const SpecialIndexName* g_specialNames = nullptr;
 int g_specialCount = 0;
 
-constexpr UINT kFormCtrlId = 0x5800;
 
 std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
@@ -104,16 +103,7 @@ void CSelectIndexDlg::SetInitInfo(int kind, int period, int mode) {
 
 BOOL CSelectIndexDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  CRect r;
-  if (CWnd* frame = GetDlgItem(kIdFrame)) {
-    frame->GetWindowRect(&r);
-    ScreenToClient(&r);
-  }
-  r.DeflateRect(2, 2);
-  if (m_form.CreateIn(this, r, nullptr)) {
-    m_form.SetDlgCtrlID(kFormCtrlId);
-    m_form.SetIndex(m_nKind, 0, m_nPeriod, TRUE, FALSE, nullptr);
-  }
+  if (m_form.CreateOver(this, kIdFrame, nullptr)) m_form.SetIndex(m_nKind, 0, m_nPeriod, TRUE, FALSE, nullptr);
   const char* caption = m_nKind == 2   ? "专家系统指示"
                         : m_nKind == 3 ? "五彩K线指示"
                         : m_nMode == 1 ? "请选择主图的指标"

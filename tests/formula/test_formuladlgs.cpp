@@ -280,27 +280,20 @@ TEST_F(FormulaDlgs, IndexParamDialogButtonsDefaultsAndAllPeriods) {
   tag_INDEXINFO* rec = e_.GetIndexInfo(0, macd);
   VandelSetParamValue(rec, 0, 4, 5);
   VandelSetParamValue(rec, 0, 6, 20);
-  // Defaults of this period, then Cancel: the default stays, other periods untouched.
-  answer = [&](CWnd* d) {
-    QelCtlTest::Press(d, kIdParamDefaults);
-    QelCtlTest::Press(d, IDCANCEL);
-  };
-  CIndexParamDlg defaults;
-  defaults.SetIndexInfo(0, macd, 4, nullptr);
-  EXPECT_EQ(IDCANCEL, defaults.DoModal());
-  EXPECT_EQ(12.0f, VandelGetParamValue(rec, 0, 4));
-  EXPECT_EQ(20.0f, VandelGetParamValue(rec, 0, 6));
-  // "All periods", its question cancelled, then Cancel: nothing changes.
-  scope.AnswerBox(u8"所有的周期", IDCANCEL, 1);
-  answer = [&](CWnd* d) {
-    QelCtlTest::Press(d, kIdParamAllPeriods);
-    QelCtlTest::Press(d, IDCANCEL);
-  };
-  CIndexParamDlg cancelled;
-  cancelled.SetIndexInfo(0, macd, 4, nullptr);
-  EXPECT_EQ(IDCANCEL, cancelled.DoModal());
-  EXPECT_EQ(12.0f, VandelGetParamValue(rec, 0, 4));
-  EXPECT_EQ(20.0f, VandelGetParamValue(rec, 0, 6));
+  // Defaults of this period, then Cancel: the default stays, other periods untouched. "All
+  // periods" with its question cancelled, then Cancel: nothing changes.
+  for (UINT button : {kIdParamDefaults, kIdParamAllPeriods}) {
+    if (button == kIdParamAllPeriods) scope.AnswerBox(u8"所有的周期", IDCANCEL, 1);
+    answer = [&](CWnd* d) {
+      QelCtlTest::Press(d, button);
+      QelCtlTest::Press(d, IDCANCEL);
+    };
+    CIndexParamDlg dlg;
+    dlg.SetIndexInfo(0, macd, 4, nullptr);
+    EXPECT_EQ(IDCANCEL, dlg.DoModal()) << button;
+    EXPECT_EQ(12.0f, VandelGetParamValue(rec, 0, 4)) << button;
+    EXPECT_EQ(20.0f, VandelGetParamValue(rec, 0, 6)) << button;
+  }
   // Confirmed: this period's value in every period, and the dialog ends with OK.
   scope.AnswerBox(u8"所有的周期", IDOK, 1);
   answer = [&](CWnd* d) {
