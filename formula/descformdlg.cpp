@@ -56,6 +56,19 @@ BOOL CDescFormDlg::CreateIn(CWnd* host, const RECT& rect, CWnd* notify) {
   return TRUE;
 }
 
+BOOL CDescFormDlg::CreateOver(CWnd* host, UINT placeholderId, CWnd* notify) {
+  if (!host) return FALSE;
+  CRect r;
+  if (CWnd* frame = host->GetDlgItem(placeholderId)) {
+    frame->GetWindowRect(&r);
+    host->ScreenToClient(&r);
+  }
+  r.DeflateRect(2, 2);
+  if (!CreateIn(host, r, notify)) return FALSE;
+  SetDlgCtrlID(0x5800);
+  return TRUE;
+}
+
 BOOL CDescFormDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (m_font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,

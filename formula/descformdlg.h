@@ -18,6 +18,8 @@ class CDescFormDlg : public CDialog {
 
   // Creates the form as a child of the host over rect (host client coordinates).
   BOOL CreateIn(CWnd* host, const RECT& rect, CWnd* notify);
+  // The same over the host's placeholder control, less 2 pixels a side, as its child 0x5800.
+  BOOL CreateOver(CWnd* host, UINT placeholderId, CWnd* notify);
   void SetIndex(int kind, int number, int period, BOOL reset, BOOL useGiven, const float* given);
   void HideParams();
   // Reads, clamps and stores every edit; the 16 current values into out.

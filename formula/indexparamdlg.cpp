@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr UINT kFormCtrlId = 0x5800;
 constexpr UINT kMsgKeyDown = 0x0100;
 constexpr WPARAM kVkDelete = 0x2E;
 
@@ -42,16 +41,7 @@ BOOL CIndexParamDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_info = g_pCalcInterface ? g_pCalcInterface->GetIndexInfo(static_cast<BYTE>(m_nKind), m_nNumber) : nullptr;
   if (!m_info) return TRUE;
-  CRect r;
-  if (CWnd* frame = GetDlgItem(kIdParamFrame)) {
-    frame->GetWindowRect(&r);
-    ScreenToClient(&r);
-  }
-  r.DeflateRect(2, 2);
-  if (m_form.CreateIn(this, r, m_pOwner)) {
-    m_form.SetDlgCtrlID(kFormCtrlId);
-    FillForm();
-  }
+  if (m_form.CreateOver(this, kIdParamFrame, m_pOwner)) FillForm();
   char name[sizeof m_info->acName + 1] = {};
   std::memcpy(name, m_info->acName, sizeof m_info->acName);
   const char* format = m_nKind == 2   ? "[%s]专家系统指示参数调整 (%s)"

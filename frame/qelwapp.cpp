@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <strings.h>
 
@@ -50,6 +51,8 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "formula/formulaglue.h"
 #include "formula/hostcallbacks.h"
+#include "frame/keyguymatch.h"
+#include "formula/selectindexdlg.h"
 #include "kline/fxttemplates.h"
 #include "frame/childframe.h"
 #include "frame/frameclose.h"
@@ -972,6 +975,11 @@ CQelWApp::StepResult CQelWApp::LoadSectorCaches() {
 CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   InstallChartUnits();
   InstallKlineLayoutHooks();
+  // The indicator chooser lists the K-line's special drawing indicators with their texts.
+  static SpecialIndexName specialNames[std::size(kSpecialIndicators)];
+  for (size_t i = 0; i < std::size(kSpecialIndicators); ++i)
+    specialNames[i] = {kSpecialIndicators[i].key, kSpecialIndicators[i].name};
+  SetSpecialIndexNames(specialNames, static_cast<int>(std::size(specialNames)));
   SetBackwardAdjustSource([] { return g_nAdjustMode == 2 || (g_nAdjustMode == 3 && g_nAdjustDirection == 1); });
   SetSystemSettingsRunner(&RunSystemSettings);
   SetCustomSectorSheetRunner(&RunCustomSectorSheet);

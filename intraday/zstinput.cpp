@@ -3,6 +3,7 @@
 // the zoom drag with its menu.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
@@ -13,7 +14,9 @@
 #include "formula/alerts/warnbreak.h"
 #include "formula/formulaglue.h"
 #include "formula/indexparamdlg.h"
+#include "formula/selectindexdlg.h"
 #include "info/openers/urlopen.h"
+#include "intraday/zstshared.h"
 #include "intraday/zstunit.h"
 #include "intraday/zststatdlg.h"
 #include "units/hisdlgslot.h"
@@ -40,7 +43,7 @@ constexpr UINT kCmdMore = 1175, kCmdFewer = 1176, kCmdBackButton = 1177;
 constexpr UINT kCmdRefresh = 1153, kCmdRefreshOverlays = 1154, kCmdSelectListEntry = 1182;
 constexpr int kZoomMenu = 472, kZoomSubMenu = 3;
 constexpr UINT kCmdIntervalStat = 919;
-constexpr UINT kCmdIndexParams = 1128;
+constexpr UINT kCmdIndexParams = 1128, kCmdChooseMainIndex = 1178, kCmdChooseWindowIndex = 1180;
 constexpr UINT kCmdQuoteInfo = 4021;
 constexpr UINT kCmdConditionAlert = 5350;
 constexpr UINT kCmdBasicData = 622, kCmdRemoveOverlays = 1152, kCmdArbitrageSettings = 9062;
@@ -289,9 +292,33 @@ LRESULT ZST_UNIT::OnUnitCommand(UINT command, WPARAM wparam) {
       PaintCycle();
       return 1;
     }
+    case kCmdChooseMainIndex:
+    case kCmdChooseWindowIndex: {
+      CSelectIndexDlg dlg(m_pView);
+      dlg.SetInitInfo(VANDEL_KIND_TECH, kZstIndexPeriod, 0);
+      if (dlg.DoModal() != IDOK) return 1;
+      if (dlg.IsSpecial()) {
+        ShowMessage("分时图不支持特殊画线!", MB_OK | MB_ICONWARNING);
+        return 1;
+      }
+      const tag_INDEXINFO* info =
+          g_pCalcInterface ? g_pCalcInterface->GetIndexInfo(VANDEL_KIND_TECH, dlg.ChosenNumber()) : nullptr;
+      if (!info) return 1;
+      char name[kZstNameSize] = {};
+      std::memcpy(name, info->acName, std::min(sizeof info->acName, sizeof name - 1));
+      const bool window = command == kCmdChooseWindowIndex;
+      const int group = window ? kZstGroupWindow : m_bHistoryDialog ? kZstGroupMainHis : kZstGroupMain;
+      const int set = GetNameSetIndex();
+      std::memcpy(m_szZbName[group][set], name, sizeof name);
+      std::memcpy(g_ZstShared.names[group][set], name, sizeof name);
+      (window ? m_WindowIndex : m_MainIndex).SetFormula(name);
+      if (!window) m_bMainIndicator = std::strlen(name) > 1;
+      PaintCycle();
+      return 1;
+    }
     default:
       // Waits for the formula dialogs, the security picker of the overlays and the indicator
-      // choice (1127, 1136 .. 1139, 1152, 1178 .. 1181).
+      // choice (1127, 1136 .. 1139, 1152, 1179, 1181).
       return CUnitBase::UnitProc(command, wparam, 0);
   }
 }

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "extlibs/vandel/vandel.h"
 #include "formula/formulaglue.h"
 #include "formula/formuladlgs.h"
 #include "formula/indexparamdlg.h"
+#include "formula/selectindexdlg.h"
 #include "formula/formulatext.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/ctltest.h"
@@ -278,27 +280,20 @@ TEST_F(FormulaDlgs, IndexParamDialogButtonsDefaultsAndAllPeriods) {
   tag_INDEXINFO* rec = e_.GetIndexInfo(0, macd);
   VandelSetParamValue(rec, 0, 4, 5);
   VandelSetParamValue(rec, 0, 6, 20);
-  // Defaults of this period, then Cancel: the default stays, other periods untouched.
-  answer = [&](CWnd* d) {
-    QelCtlTest::Press(d, kIdParamDefaults);
-    QelCtlTest::Press(d, IDCANCEL);
-  };
-  CIndexParamDlg defaults;
-  defaults.SetIndexInfo(0, macd, 4, nullptr);
-  EXPECT_EQ(IDCANCEL, defaults.DoModal());
-  EXPECT_EQ(12.0f, VandelGetParamValue(rec, 0, 4));
-  EXPECT_EQ(20.0f, VandelGetParamValue(rec, 0, 6));
-  // "All periods", its question cancelled, then Cancel: nothing changes.
-  scope.AnswerBox(u8"所有的周期", IDCANCEL, 1);
-  answer = [&](CWnd* d) {
-    QelCtlTest::Press(d, kIdParamAllPeriods);
-    QelCtlTest::Press(d, IDCANCEL);
-  };
-  CIndexParamDlg cancelled;
-  cancelled.SetIndexInfo(0, macd, 4, nullptr);
-  EXPECT_EQ(IDCANCEL, cancelled.DoModal());
-  EXPECT_EQ(12.0f, VandelGetParamValue(rec, 0, 4));
-  EXPECT_EQ(20.0f, VandelGetParamValue(rec, 0, 6));
+  // Defaults of this period, then Cancel: the default stays, other periods untouched. "All
+  // periods" with its question cancelled, then Cancel: nothing changes.
+  for (UINT button : {kIdParamDefaults, kIdParamAllPeriods}) {
+    if (button == kIdParamAllPeriods) scope.AnswerBox(u8"所有的周期", IDCANCEL, 1);
+    answer = [&](CWnd* d) {
+      QelCtlTest::Press(d, button);
+      QelCtlTest::Press(d, IDCANCEL);
+    };
+    CIndexParamDlg dlg;
+    dlg.SetIndexInfo(0, macd, 4, nullptr);
+    EXPECT_EQ(IDCANCEL, dlg.DoModal()) << button;
+    EXPECT_EQ(12.0f, VandelGetParamValue(rec, 0, 4)) << button;
+    EXPECT_EQ(20.0f, VandelGetParamValue(rec, 0, 6)) << button;
+  }
   // Confirmed: this period's value in every period, and the dialog ends with OK.
   scope.AnswerBox(u8"所有的周期", IDOK, 1);
   answer = [&](CWnd* d) {
@@ -309,6 +304,66 @@ TEST_F(FormulaDlgs, IndexParamDialogButtonsDefaultsAndAllPeriods) {
   all.SetIndexInfo(0, macd, 4, nullptr);
   EXPECT_EQ(IDOK, all.DoModal());
   for (int p : {0, 4, 6, 24}) EXPECT_EQ(9.0f, VandelGetParamValue(rec, 0, p)) << p;
+  g_pCalcInterface = saved;
+}
+
+// Dialog 490: the tree by mode (main-chart formulas only in mode 1, tradable ones by their chart),
+// OK on a group keeps the dialog open, OK on a leaf takes its number and the form's values.
+TEST_F(FormulaDlgs, IndexChooserTreesAndTheChoice) {
+  VandelCompileError err{};
+  const int mainTrade = e_.AddFormula("#FORMULA MAINTR\n#KIND 0\n#DRAW MAIN\nX:CLOSE;\n#END\n", &err);
+  ASSERT_GE(mainTrade, 0);
+  tag_INDEXINFO* mt = e_.GetIndexInfo(0, mainTrade);
+  mt->dwDrawFlags = IDF_MAIN2 | IDF_TRADABLE;
+  const int macd = e_.GetIndexNo(0, "MACD");
+  auto find = [](const std::vector<IndexChoiceGroup>& t, DWORD data) -> const IndexChoiceGroup* {
+    for (const IndexChoiceGroup& g : t)
+      for (const auto& leaf : g.leaves)
+        if (leaf.second == data) return &g;
+    return nullptr;
+  };
+  const DWORD macdData = ChoiceData(kChoiceIndicator, macd), mtData = ChoiceData(kChoiceIndicator, mainTrade);
+  const auto mainTree = BuildIndexChoiceTree(&e_, 0, 1, {});
+  ASSERT_EQ(1u, mainTree.size());
+  EXPECT_EQ(nullptr, find(mainTree, macdData));   // no main-chart flag
+  EXPECT_NE(nullptr, find(mainTree, mtData));
+  const auto tradable = BuildIndexChoiceTree(&e_, 0, 2, {});
+  ASSERT_EQ(2u, tradable.size());
+  ASSERT_NE(nullptr, find(tradable, mtData));
+  EXPECT_EQ("主图指标", find(tradable, mtData)->name);
+  const auto all = BuildIndexChoiceTree(&e_, 0, 0, {"MACD", "NOSUCH"});
+  ASSERT_GE(all.size(), 2u);
+  EXPECT_EQ("常用指标", all[0].name);
+  ASSERT_EQ(1u, all[0].leaves.size());   // the unknown often-used name is left out
+  EXPECT_EQ(macdData, all[0].leaves[0].second);
+  EXPECT_EQ(nullptr, find(std::vector<IndexChoiceGroup>(all.begin() + 1, all.end()), mtData));
+
+  QelCtlTest::Scope scope;
+  CMainCalcInterface* const saved = g_pCalcInterface;
+  g_pCalcInterface = &e_;
+  const UserSettingsRec savedSettings = UserSettings;
+  UserSettings.nOftenUseZb = 1;
+  std::snprintf(UserSettings.OftenUseZb[0], sizeof UserSettings.OftenUseZb[0], "MACD");
+  bool stayed = false;
+  scope.AnswerDialog(CSelectIndexDlg::IDD, [&](CWnd* d) {
+    auto* dlg = static_cast<CSelectIndexDlg*>(d);
+    CTreeCtrl* tree = dlg->Tree();
+    HTREEITEM often = tree->GetRootItem();
+    tree->SelectItem(often);
+    QelCtlTest::Press(d, IDOK);               // a group: nothing
+    stayed = d->IsWindowVisible() != FALSE;
+    tree->SelectItem(tree->GetChildItem(often));   // MACD
+    d->GetDlgItem(0x5800)->SetDlgItemText(1397, "8");
+    QelCtlTest::Press(d, IDOK);
+  });
+  CSelectIndexDlg dlg;
+  dlg.SetInitInfo(0, 4, 0);
+  EXPECT_EQ(IDOK, dlg.DoModal());
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(macd, dlg.ChosenNumber());
+  EXPECT_FALSE(dlg.IsSpecial());
+  EXPECT_EQ(8.0f, VandelGetParamValue(e_.GetIndexInfo(0, macd), 0, 4));
+  UserSettings = savedSettings;
   g_pCalcInterface = saved;
 }
 
