@@ -94,6 +94,7 @@ BEGIN_MESSAGE_MAP(CDlgQQWT, CFeatureDlg)
   ON_CBN_EDITCHANGE(4126, OnCodeEdited)
   ON_CBN_SELCHANGE(4128, OnPriceTypeChanged)
   ON_EN_KILLFOCUS(4007, OnPriceKillFocus)
+  ON_EN_KILLFOCUS(4015, OnQuantityKillFocus)
   ON_MESSAGE(kMsgJobAnswer, OnAnswer)
   ON_MESSAGE(kMsgFeatureOpen, OnRefresh)
   ON_MESSAGE(kMsgFeatureShow, OnHostDataReady)
@@ -474,16 +475,23 @@ void CDlgQQWT::OnOpenClicked() {
   m_close = 0;
   Enable(this, 4162, !m_covered);
   Enable(this, 4104, true);
-  if (!m_covered && IsQsidGroupB(Qsid())) {
-    ReadFields();
-    // The open check of a put is the quantity's kill-focus check.
-    if (std::atoi(m_quantity.c_str()) != 0 && m_code.size() == 8) {
-      GGQQ_CONTRACT rec = {};
-      FindContractInCache(Port(), m_currentCode.c_str(), &rec, 1296, '%');
-      if (rec.optionType == 1)
-        RequestContractInfo(m_currentCode, rec.underlying, "", "", "0", "1", 1, 0, 205);
-    }
+  if (!m_covered && IsQsidGroupB(Qsid())) OnQuantityKillFocus();
+}
+
+void CDlgQQWT::OnQuantityKillFocus() {
+  ReadFields();
+  if (std::atoi(m_quantity.c_str()) == 0 || m_code.size() != 8 || !IsQsidGroupB(Qsid())) return;
+  // Opening a put asks the broker's open check (its answer is reminder 2).
+  int market = 37;
+  if (Setting(&GGQQ_DATA::EnableSZGGQQ)) {
+    CopySelectedGddm();
+    market = m_gddm.market;
   }
+  GGQQ_CONTRACT rec = {};
+  FindContractInCache(Port(), m_currentCode.c_str(), &rec, 1296, market);
+  if (rec.optionType == 1)
+    RequestContractInfo(m_currentCode, std::string(rec.underlying, strnlen(rec.underlying, sizeof rec.underlying)),
+                        "", "", "0", "1", 1, 0, 205);
 }
 
 void CDlgQQWT::OnCloseClicked() {

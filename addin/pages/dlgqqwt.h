@@ -146,6 +146,7 @@ class CDlgQQWT : public CFeatureDlg {
   void OnCodeEdited();
   void OnPriceTypeChanged();
   void OnPriceKillFocus();
+  void OnQuantityKillFocus();
   void OnListToggle(int button);
   void OnTabChanged();
   void CloseKind(bool today);

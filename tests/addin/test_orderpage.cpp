@@ -528,4 +528,28 @@ TEST_F(OrderPageTest, ConfirmationTextsNameTheOperation) {
   }
 }
 
+TEST_F(OrderPageTest, OpeningAPutAsksTheOpenCheckWhenTheQuantityIsLeft) {
+  CDlgQQWT* page = Open(32);
+  ASSERT_NE(page, nullptr);
+  FakeJob* contracts = port.NewFakeJob();
+  contracts->rows = {{{391, "10009002"}, {333, "1"}, {140, "510050"}, {511, "50ETF沽"}},
+                     {{391, "10009001"}, {333, "0"}, {140, "510050"}, {511, "50ETF购"}}};
+  port.cache[GetReqFuncName(1296)] = contracts;
+  for (const char* code : {"10009001", "10009002"}) {
+    Type(page, 4126, code);
+    Type(page, 4015, "2");
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(4015, EN_KILLFOCUS), (LPARAM)page->GetDlgItem(4015)->m_hWnd);
+  }
+  std::vector<FakeJob*> checks;
+  for (FakeJob* j : Sent(1300))
+    if (j->tag == 205) checks.push_back(j);
+  ASSERT_EQ(checks.size(), 1u);   // only the put
+  EXPECT_EQ(checks[0]->Field(391), "10009002");
+  EXPECT_EQ(checks[0]->Field(113), "1");
+  EXPECT_EQ(checks[0]->Field(130), "0");
+  EXPECT_EQ(checks[0]->Field(234), "1");
+  page->SendMessage(kMsgJobAnswer, port.QueueAnswer(1300, {{{149, "认沽开仓提醒"}}}), 205);
+  EXPECT_EQ(page->m_reminder2, "认沽开仓提醒");
+}
+
 }  // namespace
