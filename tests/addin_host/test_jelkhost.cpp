@@ -291,6 +291,23 @@ TEST_F(JelkHostTest, OptionOrderWindowLoadsAContractAndItsBuyOpenFillsIntoThePos
   EXPECT_EQ(order[3], "1");
   // The refresh shows the filled position in list 100.
   ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(100), LB_GETCOUNT, 0, 0) > 0; }));
+  // A limit far below the ask rests; chosen in the cancellable list it is cancelled.
+  ::SetWindowText(item(4007), "0.0001");
+  boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4162, BN_CLICKED), (LPARAM)item(4162));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(103), LB_GETCOUNT, 0, 0) == 1; }));
+  ::SendMessage(item(103), kMsgListSelect1, 0, 0);
+  boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(item(103), kMsgListRowChosen, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text,
+            QelToUtf8(QelGbToDisplay("撤单操作已提交"), CP_BIG5));
+  std::string status;
+  hosts.store->Exec("SELECT status FROM orders ORDER BY order_no DESC LIMIT 1", {},
+                    [&](const std::vector<std::string>& r) { status = r[0]; });
+  EXPECT_EQ(status, std::to_string(jobwire::kOrderCancelled));
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(103), LB_GETCOUNT, 0, 0) == 0; }));
   host.reset();   // the host destroys its pages before their frame goes
 }
 
