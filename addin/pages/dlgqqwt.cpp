@@ -95,6 +95,8 @@ BEGIN_MESSAGE_MAP(CDlgQQWT, CFeatureDlg)
   ON_CBN_SELCHANGE(4128, OnPriceTypeChanged)
   ON_EN_KILLFOCUS(4007, OnPriceKillFocus)
   ON_EN_KILLFOCUS(4015, OnQuantityKillFocus)
+  ON_EN_CHANGE(4007, OnPriceChanged)
+  ON_EN_CHANGE(4015, OnQuantityChanged)
   ON_MESSAGE(kMsgJobAnswer, OnAnswer)
   ON_MESSAGE(kMsgFeatureOpen, OnRefresh)
   ON_MESSAGE(kMsgFeatureShow, OnHostDataReady)
@@ -138,8 +140,10 @@ std::string CDlgQQWT::ItemText(UINT id) {
 
 void CDlgQQWT::SetItemText(UINT id, const std::string& gb) {
   CWnd* w = GetDlgItem((int)id);
-  if (!w || ItemText(id) == gb) return;   // only a change is written (it notifies as typing does)
+  if (!w || ItemText(id) == gb) return;   // only a change is written
+  m_writing = true;
   w->SetWindowText(QelGbToDisplay(gb).c_str());
+  m_writing = false;
 }
 
 void CDlgQQWT::SetLabel(CHostTypedCtrl<IHostLabel>& label, UINT id, const std::string& text) {
@@ -165,6 +169,8 @@ void CDlgQQWT::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 4128, m_priceTypes);
   DDX_Control(pDX, 4000, m_gddmCombo);
   DDX_Control(pDX, 4276, m_tabs);
+  DDX_Control(pDX, 4007, m_priceEdit);
+  DDX_Control(pDX, 4015, m_quantityEdit);
   IAddinPort* port = Port();
   m_radioOpen.AttachToDlgItem(port, this, 4140);
   m_radioClose.AttachToDlgItem(port, this, 4141);
@@ -413,6 +419,20 @@ LRESULT CDlgQQWT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     OnListToggle(LOWORD(wParam));
     return 0;
   }
+  if (message == WM_NOTIFY && lParam && reinterpret_cast<NMHDR*>(lParam)->code == (UINT)UDN_DELTAPOS) {
+    const NMUPDOWN* step = reinterpret_cast<const NMUPDOWN*>(lParam);
+    UINT from = (UINT)step->hdr.idFrom;
+    if (from == 4161 || from == 4160) {
+      if (from == 4161) StepPriceEdit(&m_priceEdit, m_priceFormat.c_str(), step->iDelta);
+      else StepQuantityEdit(&m_quantityEdit, true, 1, step->iDelta);
+      ReadFields();
+      CEdit& edit = from == 4161 ? m_priceEdit : m_quantityEdit;
+      edit.Invalidate();
+      edit.SetFocus();
+      edit.SetSel(0, -1);
+      return 0;
+    }
+  }
   if (message == WM_NOTIFY && lParam &&
       reinterpret_cast<NMHDR*>(lParam)->idFrom == 4276 &&
       reinterpret_cast<NMHDR*>(lParam)->code == (UINT)TCN_SELCHANGE) {
@@ -567,6 +587,32 @@ void CDlgQQWT::OnPriceTypeChanged() {
   bool limit = IsLimitType(sel);
   Enable(this, 4007, limit);
   Enable(this, 4161, limit);
+}
+
+// A typed character the field does not take is undone at once.
+void CDlgQQWT::OnPriceChanged() {
+  if (m_writing) return;
+  KillTimer(kTimerQuote);
+  std::string text = ItemText(4007);
+  if (CheckInputChars(text.c_str(), 4, m_priceDecimals)) {
+    m_price = text;
+    return;
+  }
+  SetItemText(4007, m_price);
+  int end = m_priceEdit.GetWindowTextLength();
+  m_priceEdit.SetSel(end, end);
+}
+
+void CDlgQQWT::OnQuantityChanged() {
+  if (m_writing) return;
+  std::string text = ItemText(4015);
+  if (CheckInputChars(text.c_str(), 10, 0)) {
+    m_quantity = text;
+    return;
+  }
+  SetItemText(4015, m_quantity);
+  int end = m_quantityEdit.GetWindowTextLength();
+  m_quantityEdit.SetSel(end, end);
 }
 
 void CDlgQQWT::OnPriceKillFocus() {

@@ -146,6 +146,8 @@ class CDlgQQWT : public CFeatureDlg {
   void OnCodeEdited();
   void OnPriceTypeChanged();
   void OnPriceKillFocus();
+  void OnPriceChanged();
+  void OnQuantityChanged();
   void OnQuantityKillFocus();
   void OnListToggle(int button);
   void OnTabChanged();
@@ -171,6 +173,8 @@ class CDlgQQWT : public CFeatureDlg {
 
   CComboBox m_codeCombo, m_priceTypes, m_gddmCombo;
   CTabCtrl m_tabs;
+  CEdit m_priceEdit, m_quantityEdit;
+  bool m_writing = false;   // the page itself writes a field
   CHostCtrl m_lists[5] = {CHostCtrl("AddinTList"), CHostCtrl("AddinTList"), CHostCtrl("AddinTList"),
                           CHostCtrl("AddinTList"), CHostCtrl("AddinTList")};
   bool m_listsMade = false;

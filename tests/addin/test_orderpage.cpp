@@ -238,7 +238,7 @@ TEST_F(OrderPageTest, OrdersFollowTheConfirmationAndTheAutomaticNetSplit) {
   positions->rows = {{{391, "10009001"}, {660, "1"}, {662, "0"}, {756, "3"}}};
   port.cache[GetReqFuncName(1320)] = positions;
   Type(page, 4126, "10009001");
-  Type(page, 4007, "0.2500");
+  Type(page, 4007, "0.250");
   Type(page, 4015, "5");
   page->m_buyPrice = page->m_sellPrice = "0.2500";
   // A confirmation answered otherwise than 1 sends nothing.
@@ -289,7 +289,7 @@ TEST_F(OrderPageTest, ACoveredOpenRefusedForRiskGoesAgainOnceMarkedConfirmed) {
   CDlgQQWT* page = Open(32);
   ASSERT_NE(page, nullptr);
   Type(page, 4126, "10009001");
-  Type(page, 4007, "0.2500");
+  Type(page, 4007, "0.250");
   Type(page, 4015, "1");
   page->CheckDlgButton(4127, BST_CHECKED);
   page->OnSell();
@@ -328,7 +328,7 @@ TEST_F(OrderPageTest, CloseAllAddsUpTheRowsOfAKindAndSeveralChosenRowsAreEachCan
                      {{391, "10009002"}, {660, "1"}, {662, "0"}, {756, "9"}, {755, "9"}}};
   port.cache[GetReqFuncName(1320)] = positions;
   Type(page, 4126, "10009001");
-  Type(page, 4007, "0.2500");
+  Type(page, 4007, "0.250");
   page->m_buyPrice = "0.2600";
   page->m_sellPrice = "0.2400";
   page->OnCloseAll();
@@ -406,7 +406,7 @@ TEST_F(OrderPageTest, FunctionKeysPressTheButtonsOnlyWhenTheyAreOn) {
   CDlgQQWT* page = Open(0);
   ASSERT_NE(page, nullptr);
   Type(page, 4126, "10009001");
-  Type(page, 4007, "0.2500");
+  Type(page, 4007, "0.250");
   Type(page, 4015, "1");
   MSG f1 = {page->m_hWnd, WM_KEYDOWN, VK_F1, 0};
   page->GetDlgItem(4162)->EnableWindow(FALSE);
@@ -499,18 +499,18 @@ TEST_F(OrderPageTest, ConfirmationTextsNameTheOperation) {
     const char* text;
     UINT style;
   } cases[] = {
-      {0, 1, 0, 0, "", "当前操作:买入开仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n您确定吗?", 0x100041},
-      {0, 1, 0, 0, "注意", "当前操作:买入开仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n提醒信息:注意\r\n您确定吗?", 0x100041},
-      {0, 0, 1, 0, "", "当前操作:备兑开仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n您确定吗?", 0x400041},
-      {32, 1, 1, 1, "", "当前操作:备兑优先平仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n您确定吗?", 0x400041},
-      {0, 0, 0, 1, "", "当前操作:卖出平仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n您确定吗?", 0x200041},
+      {0, 1, 0, 0, "", "当前操作:买入开仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.250\r\n委托数量:1\r\n\r\n您确定吗?", 0x100041},
+      {0, 1, 0, 0, "注意", "当前操作:买入开仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.250\r\n委托数量:1\r\n\r\n提醒信息:注意\r\n您确定吗?", 0x100041},
+      {0, 0, 1, 0, "", "当前操作:备兑开仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.250\r\n委托数量:1\r\n\r\n您确定吗?", 0x400041},
+      {32, 1, 1, 1, "", "当前操作:备兑优先平仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.250\r\n委托数量:1\r\n\r\n您确定吗?", 0x400041},
+      {0, 0, 0, 1, "", "当前操作:卖出平仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.250\r\n委托数量:1\r\n\r\n您确定吗?", 0x200041},
   };
   for (auto& c : cases) {
     CDlgQQWT* page = Open(c.broker);
     ASSERT_NE(page, nullptr);
     g_pGGQQData->GGQQKCMESBOX = 0;   // no risk prompt before the confirmation
     Type(page, 4126, "10009001");
-    Type(page, 4007, "0.2500");
+    Type(page, 4007, "0.250");
     Type(page, 4015, "1");
     page->CheckDlgButton(4127, c.covered ? BST_CHECKED : BST_UNCHECKED);
     page->CheckDlgButton(4140, c.close ? BST_UNCHECKED : BST_CHECKED);
@@ -550,6 +550,45 @@ TEST_F(OrderPageTest, OpeningAPutAsksTheOpenCheckWhenTheQuantityIsLeft) {
   EXPECT_EQ(checks[0]->Field(234), "1");
   page->SendMessage(kMsgJobAnswer, port.QueueAnswer(1300, {{{149, "认沽开仓提醒"}}}), 205);
   EXPECT_EQ(page->m_reminder2, "认沽开仓提醒");
+}
+
+TEST_F(OrderPageTest, PriceAndQuantityTakeOnlyTheirCharactersAndStepWithTheSpinners) {
+  CDlgQQWT* page = Open(0);
+  ASSERT_NE(page, nullptr);
+  page->m_priceFormat = "%.4f";
+  page->m_priceDecimals = 4;
+  auto text = [&](int id) {
+    char t[32] = {};
+    page->GetDlgItem(id)->GetWindowText(t, sizeof t);
+    return std::string(t);
+  };
+  auto typed = [&](int id, const char* t) {
+    page->GetDlgItem(id)->SetWindowText(t);   // the edit notifies its change
+  };
+  typed(4007, "0.25");
+  typed(4007, "0.25x");
+  EXPECT_EQ(text(4007), "0.25");
+  typed(4007, "0.25001");   // a fifth decimal
+  EXPECT_EQ(text(4007), "0.25");
+  typed(4007, "0.2500");
+  typed(4015, "3");
+  typed(4015, "3a");
+  EXPECT_EQ(text(4015), "3");
+  auto spin = [&](int id, int delta) {
+    NMUPDOWN n = {};
+    n.hdr.hwndFrom = page->GetDlgItem(id)->m_hWnd;
+    n.hdr.idFrom = (UINT_PTR)id;
+    n.hdr.code = (UINT)UDN_DELTAPOS;
+    n.iDelta = delta;
+    page->SendMessage(WM_NOTIFY, (WPARAM)id, (LPARAM)&n);
+  };
+  spin(4161, -1);   // up one tick
+  EXPECT_EQ(text(4007), "0.2501");
+  spin(4161, 2);
+  EXPECT_EQ(text(4007), "0.2499");
+  spin(4160, -1);
+  EXPECT_EQ(text(4015), "4");
+  EXPECT_EQ(page->m_quantity, "4");
 }
 
 }  // namespace
