@@ -373,9 +373,10 @@ Answer CBrokerService::Order(const std::string& account, const Request& r) {
   if (!ParseWhole(FieldOf(r, 113), 0, 99, &op)) return Error("委托类别错误");
   if (op != 1 && op != 2) return Error("暂不支持该委托类别");
   if (FieldOf(r, 1217) == "1") {
-    // A covered open beyond the locked cover is answered with a risk prompt (1223 "2") unless the
-    // client confirmed it (1223 "1"); covered orders themselves are not taken yet.
-    if (op == 1 && FieldOf(r, 1223) != "1") {
+    // A covered-first open (333 "1") beyond the locked cover is answered with a risk prompt
+    // (1223 "2") unless the client confirmed it (1223 "1"); covered orders themselves are not
+    // taken yet.
+    if (op == 1 && FieldOf(r, 333) == "1" && FieldOf(r, 1223) != "1") {
       long long locked = 0;
       m_store->Exec("SELECT locked FROM stock_positions WHERE account=? AND code=?",
                     {account, c.underlying}, [&](const std::vector<std::string>& x) { locked = Num(x[0]); });
