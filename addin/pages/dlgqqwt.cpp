@@ -1,6 +1,7 @@
 // The option order window.
 #include "addin/pages/dlgqqwt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -402,6 +403,10 @@ LRESULT CDlgQQWT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnQuoteTimer();
       return 0;
     }
+    if (wParam == kTimerFollow) {
+      OnFollowTimer();
+      return 0;
+    }
     if (wParam == kTimerResubmit) {
       KillTimer(kTimerResubmit);
       if (!m_resubmitArmed) return 0;
@@ -439,9 +444,108 @@ LRESULT CDlgQQWT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     OnTabChanged();
     return 0;
   }
+  if (message == WM_LBUTTONDOWN) {
+    POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+    RECT lock = LockArea();
+    if (::PtInRect(&lock, pt)) {
+      ToggleLock();
+      InvalidateRect(&lock);
+      InvalidateDlgItem(this, 4126);
+    } else if (Qsid() == 32) {
+      RECT label = ItemRect(this, 4259);
+      if (::PtInRect(&label, pt)) {
+        CheckDlgButton(4214, IsDlgButtonChecked(4214) ? BST_UNCHECKED : BST_CHECKED);
+        OnAutoClicked();
+      }
+    }
+  }
   LRESULT r = CFeatureDlg::WindowProc(message, wParam, lParam);
   if (message == WM_SIZE) OnSize(LOWORD(lParam), HIWORD(lParam));
+  if (message == WM_PAINT) PaintLock();
   return r;
+}
+
+// ---- The lock: the page follows the security the host's quote display shows -----------------
+
+RECT CDlgQQWT::LockArea() {
+  RECT combo = ItemRect(this, 4126);
+  // The combo's own height, not its drop-down list's.
+  RECT edit = combo;
+  if (m_codeCombo.GetSafeHwnd()) {
+    RECT shown;
+    m_codeCombo.GetWindowRect(&shown);
+    ScreenToClient(&shown);
+    edit = shown;
+  }
+  int height = std::min<LONG>(edit.bottom - edit.top, 24);
+  RECT r = {edit.right + 10, edit.top + 2, edit.right + 10 + kLockHalfWidth, edit.top + height - 5};
+  return r;
+}
+
+void CDlgQQWT::PaintLock() {
+  RECT r = LockArea();
+  if (r.bottom <= r.top) return;
+  CClientDC dc(this);
+  // A padlock: the body, and the shackle closed while locked, open while not.
+  COLORREF ink = m_locked ? RGB(192, 0, 0) : RGB(96, 96, 96);
+  CPen pen(PS_SOLID, 2, ink);
+  CBrush body(ink);
+  CPen* oldPen = dc.SelectObject(&pen);
+  int mid = (r.top + r.bottom) / 2;
+  RECT box = {r.left + 2, mid, r.right - 2, r.bottom};
+  dc.FillRect(&box, &body);
+  int left = r.left + 4, right = r.right - 4;
+  if (!m_locked) {
+    left += 4;
+    right += 4;
+  }
+  dc.MoveTo(left, mid);
+  dc.LineTo(left, r.top + 3);
+  dc.LineTo(right, r.top + 3);
+  dc.LineTo(right, m_locked ? mid : r.top + 6);
+  dc.SelectObject(oldPen);
+}
+
+void CDlgQQWT::ToggleLock() {
+  m_locked = !m_locked;
+  KillTimer(kTimerFollow);
+  if (m_locked) {
+    SetTimer(kTimerFollow, 100, nullptr);
+    Enable(this, 4126, false);
+  } else {
+    std::string text = ItemText(4126);
+    m_codeCombo.ResetContent();
+    SetItemText(4126, text);
+    InvalidateDlgItem(this, 4126);
+    Enable(this, 4126, true);
+  }
+}
+
+void CDlgQQWT::OnFollowTimer() {
+  IAddinPort* port = Port();
+  if (!port) return;
+  int index = port->QueryQuoteData("", 8, 124, nullptr, 1, 0, 0, 0, 0);
+  if (index == -1) return;
+  BYTE record[64] = {};
+  port->QueryQuoteData("", 8, 126, record, 1, 0, 0, 0, &index);
+  std::string code(reinterpret_cast<const char*>(record), strnlen(reinterpret_cast<const char*>(record), 19));
+  WORD market = 0;
+  std::memcpy(&market, record + 60, sizeof market);
+  int sel = m_codeCombo.GetCurSel();
+  std::string selected;
+  if (sel >= 0) {
+    char shown[64] = {};
+    m_codeCombo.GetLBText(sel, shown);
+    selected = shown;
+  }
+  if (!code.empty() && (market == 8 || market == 9) && code != selected) {
+    if (Setting(&GGQQ_DATA::EnableSZGGQQ))
+      SwitchOrderMarket(this, market == 9 ? '*' : '%', &m_marketKey, &m_priceTypes, &m_gddmCombo);
+    m_codeCombo.ResetContent();
+    m_codeCombo.SetCurSel(m_codeCombo.AddString(code.c_str()));
+    InvalidateDlgItem(this, 4126);
+    OnCodeSelected();
+  }
 }
 
 BOOL CDlgQQWT::PreTranslateMessage(MSG* msg) {

@@ -139,6 +139,11 @@ class CDlgQQWT : public CFeatureDlg {
   void Layout();
   void OnSize(int cx, int cy);
   void OnQuoteTimer();
+  void OnFollowTimer();
+  void ToggleLock();
+  void PaintLock();
+  RECT LockArea();
+  static constexpr int kLockHalfWidth = 16;
   void OnOpenClicked();
   void OnCloseClicked();
   void OnCoveredClicked();

@@ -2,6 +2,7 @@
 // its answer, the confirmation and the orders sent (the automatic net split), the quote timer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -60,7 +61,16 @@ class PagePort : public FakePort, public IJelkGUIUtility {
     return FakePort::QueryUtility(name);
   }
   IFeature* GetActiveFeature() override { return active; }
+  std::string shownCode;   // the security the host's quote display shows
   int QueryQuoteData(const char*, int, int kind, void* out, int, int, int, int, int*) override {
+    if (kind == 124) return shownCode.empty() ? -1 : 0;
+    if (kind == 126) {
+      BYTE* record = static_cast<BYTE*>(out);
+      std::snprintf(reinterpret_cast<char*>(record), 20, "%s", shownCode.c_str());
+      WORD market = 8;
+      std::memcpy(record + 60, &market, 2);
+      return 1;
+    }
     if (kind != 102) return 0;
     ++quoteQueries;
     BYTE* b = static_cast<BYTE*>(out);
@@ -589,6 +599,30 @@ TEST_F(OrderPageTest, PriceAndQuantityTakeOnlyTheirCharactersAndStepWithTheSpinn
   spin(4160, -1);
   EXPECT_EQ(text(4015), "4");
   EXPECT_EQ(page->m_quantity, "4");
+}
+
+TEST_F(OrderPageTest, LockedThePageFollowsTheHostsQuoteDisplay) {
+  CDlgQQWT* page = Open(0);
+  ASSERT_NE(page, nullptr);
+  RECT combo;
+  page->GetDlgItem(4126)->GetWindowRect(&combo);
+  page->ScreenToClient(&combo);
+  LPARAM at = MAKELPARAM(combo.right + 10 + 8, combo.top + 8);
+  page->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  EXPECT_EQ(page->m_locked, 1);
+  EXPECT_FALSE(page->GetDlgItem(4126)->IsWindowEnabled());
+  page->SendMessage(WM_TIMER, CDlgQQWT::kTimerFollow, 0);   // the display shows nothing
+  EXPECT_TRUE(Sent(1300).empty());
+  port.shownCode = "10009003";
+  page->SendMessage(WM_TIMER, CDlgQQWT::kTimerFollow, 0);
+  EXPECT_EQ(page->m_currentCode, "10009003");
+  ASSERT_EQ(Sent(1300).size(), 1u);
+  EXPECT_EQ(Sent(1300)[0]->Field(391), "10009003");
+  page->SendMessage(WM_TIMER, CDlgQQWT::kTimerFollow, 0);   // the same code: nothing again
+  EXPECT_EQ(Sent(1300).size(), 1u);
+  page->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  EXPECT_EQ(page->m_locked, 0);
+  EXPECT_TRUE(page->GetDlgItem(4126)->IsWindowEnabled());
 }
 
 }  // namespace
