@@ -311,6 +311,28 @@ TEST_F(JelkHostTest, OptionOrderWindowLoadsAContractAndItsBuyOpenFillsIntoThePos
   host.reset();   // the host destroys its pages before their frame goes
 }
 
+// As broker 33, ticking "备兑" shows the covered-call notice until "下次不再提示", which the host's
+// user profile keeps over a restart of the host.
+TEST_F(JelkHostTest, CoveredNoticeSwitchedOffSurvivesAHostRestart) {
+  QelSetMessageBoxHook(nullptr);
+  int shown = 0;
+  for (int run = 0; run < 2; ++run) {
+    MakeHost(33);
+    QelCtlTest::Scope scope;
+    scope.AnswerDialog(4056, [&](CWnd* d) {
+      ++shown;
+      QelCtlTest::Press(d, 4313);   // "下次不再提示"
+      QelCtlTest::Press(d, 3999);
+    });
+    CWnd frame;
+    HWND page = OpenOrderWindow(hosts, host, &frame);
+    ASSERT_NE(page, nullptr);
+    ::SendMessage(::GetDlgItem(page, 4127), BM_CLICK, 0, 0);
+    EXPECT_EQ(shown, 1) << run;
+    host.reset();   // the user profile is written when the add-in goes
+  }
+}
+
 // The order window as brokers 0, 32 and 33 show it with a loaded contract (pictures beside the
 // program folder).
 TEST_F(JelkHostTest, OptionOrderWindowPicturesPerBroker) {
