@@ -570,6 +570,26 @@ BOOL CDlgQQWT::PreTranslateMessage(MSG* msg) {
       FocusDlgItem(this, 4140);
       return TRUE;
     }
+    if (key == VK_TAB || key == VK_RETURN || key == VK_DOWN) {
+      // The order form's own order of fields.
+      const UINT from[] = {4140, 4141, 4127, 4128, 4007};
+      for (UINT id : from) {
+        if (!inItem(id) || (id == 4007 && !Enabled(this, 4007))) continue;
+        if (id == 4128 && key != VK_TAB && ::SendMessage(m_priceTypes.m_hWnd, CB_GETDROPPEDSTATE, 0, 0))
+          break;   // keys of an open list stay the list's
+        UINT to = id == 4140 ? 4141 : id == 4141 ? 4127 : id == 4127 ? 4128
+                  : id == 4128 ? (Enabled(this, 4007) ? 4007 : 4015) : 4015;
+        FocusDlgItem(this, to);
+        return TRUE;
+      }
+    }
+    if (key == VK_UP && f && !inItem(4128) && !inItem(4126)) {
+      HWND previous = ::GetNextDlgTabItem(m_hWnd, f, TRUE);
+      if (previous && previous != f) {
+        ::SetFocus(previous);
+        return TRUE;
+      }
+    }
     if (key == VK_RETURN && inItem(4015)) {
       if (Enabled(this, 4162)) {
         FocusDlgItem(this, 4162);

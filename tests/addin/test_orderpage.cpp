@@ -625,4 +625,24 @@ TEST_F(OrderPageTest, LockedThePageFollowsTheHostsQuoteDisplay) {
   EXPECT_TRUE(page->GetDlgItem(4126)->IsWindowEnabled());
 }
 
+TEST_F(OrderPageTest, TabAndEnterFollowTheOrderFormsFields) {
+  CDlgQQWT* page = Open(0);
+  ASSERT_NE(page, nullptr);
+  ::ShowWindow(page->m_hWnd, SW_SHOW);
+  auto step = [&](int from, UINT key) {
+    page->GetDlgItem(from)->SetFocus();
+    MSG m = {page->GetDlgItem(from)->m_hWnd, WM_KEYDOWN, key, 0};
+    EXPECT_TRUE(page->PreTranslateMessage(&m)) << from;
+    CWnd* f = CWnd::GetFocus();
+    return f ? f->GetDlgCtrlID() : 0;
+  };
+  EXPECT_EQ(step(4140, VK_TAB), 4141);
+  EXPECT_EQ(step(4141, VK_RETURN), 4127);
+  EXPECT_EQ(step(4127, VK_DOWN), 4128);
+  EXPECT_EQ(step(4128, VK_TAB), 4007);
+  EXPECT_EQ(step(4007, VK_TAB), 4015);
+  page->GetDlgItem(4007)->EnableWindow(FALSE);   // a market price type: the quantity next
+  EXPECT_EQ(step(4128, VK_TAB), 4015);
+}
+
 }  // namespace
