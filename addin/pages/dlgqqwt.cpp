@@ -1,6 +1,7 @@
 // The option order window.
 #include "addin/pages/dlgqqwt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +95,9 @@ BEGIN_MESSAGE_MAP(CDlgQQWT, CFeatureDlg)
   ON_CBN_EDITCHANGE(4126, OnCodeEdited)
   ON_CBN_SELCHANGE(4128, OnPriceTypeChanged)
   ON_EN_KILLFOCUS(4007, OnPriceKillFocus)
+  ON_EN_KILLFOCUS(4015, OnQuantityKillFocus)
+  ON_EN_CHANGE(4007, OnPriceChanged)
+  ON_EN_CHANGE(4015, OnQuantityChanged)
   ON_MESSAGE(kMsgJobAnswer, OnAnswer)
   ON_MESSAGE(kMsgFeatureOpen, OnRefresh)
   ON_MESSAGE(kMsgFeatureShow, OnHostDataReady)
@@ -137,8 +141,10 @@ std::string CDlgQQWT::ItemText(UINT id) {
 
 void CDlgQQWT::SetItemText(UINT id, const std::string& gb) {
   CWnd* w = GetDlgItem((int)id);
-  if (!w || ItemText(id) == gb) return;   // only a change is written (it notifies as typing does)
+  if (!w || ItemText(id) == gb) return;   // only a change is written
+  m_writing = true;
   w->SetWindowText(QelGbToDisplay(gb).c_str());
+  m_writing = false;
 }
 
 void CDlgQQWT::SetLabel(CHostTypedCtrl<IHostLabel>& label, UINT id, const std::string& text) {
@@ -164,6 +170,8 @@ void CDlgQQWT::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 4128, m_priceTypes);
   DDX_Control(pDX, 4000, m_gddmCombo);
   DDX_Control(pDX, 4276, m_tabs);
+  DDX_Control(pDX, 4007, m_priceEdit);
+  DDX_Control(pDX, 4015, m_quantityEdit);
   IAddinPort* port = Port();
   m_radioOpen.AttachToDlgItem(port, this, 4140);
   m_radioClose.AttachToDlgItem(port, this, 4141);
@@ -395,6 +403,10 @@ LRESULT CDlgQQWT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnQuoteTimer();
       return 0;
     }
+    if (wParam == kTimerFollow) {
+      OnFollowTimer();
+      return 0;
+    }
     if (wParam == kTimerResubmit) {
       KillTimer(kTimerResubmit);
       if (!m_resubmitArmed) return 0;
@@ -412,15 +424,128 @@ LRESULT CDlgQQWT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     OnListToggle(LOWORD(wParam));
     return 0;
   }
+  if (message == WM_NOTIFY && lParam && reinterpret_cast<NMHDR*>(lParam)->code == (UINT)UDN_DELTAPOS) {
+    const NMUPDOWN* step = reinterpret_cast<const NMUPDOWN*>(lParam);
+    UINT from = (UINT)step->hdr.idFrom;
+    if (from == 4161 || from == 4160) {
+      if (from == 4161) StepPriceEdit(&m_priceEdit, m_priceFormat.c_str(), step->iDelta);
+      else StepQuantityEdit(&m_quantityEdit, true, 1, step->iDelta);
+      ReadFields();
+      CEdit& edit = from == 4161 ? m_priceEdit : m_quantityEdit;
+      edit.Invalidate();
+      edit.SetFocus();
+      edit.SetSel(0, -1);
+      return 0;
+    }
+  }
   if (message == WM_NOTIFY && lParam &&
       reinterpret_cast<NMHDR*>(lParam)->idFrom == 4276 &&
       reinterpret_cast<NMHDR*>(lParam)->code == (UINT)TCN_SELCHANGE) {
     OnTabChanged();
     return 0;
   }
+  if (message == WM_LBUTTONDOWN) {
+    POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+    RECT lock = LockArea();
+    if (::PtInRect(&lock, pt)) {
+      ToggleLock();
+      InvalidateRect(&lock);
+      InvalidateDlgItem(this, 4126);
+    } else if (Qsid() == 32) {
+      RECT label = ItemRect(this, 4259);
+      if (::PtInRect(&label, pt)) {
+        CheckDlgButton(4214, IsDlgButtonChecked(4214) ? BST_UNCHECKED : BST_CHECKED);
+        OnAutoClicked();
+      }
+    }
+  }
   LRESULT r = CFeatureDlg::WindowProc(message, wParam, lParam);
   if (message == WM_SIZE) OnSize(LOWORD(lParam), HIWORD(lParam));
+  if (message == WM_PAINT) PaintLock();
   return r;
+}
+
+// ---- The lock: the page follows the security the host's quote display shows -----------------
+
+RECT CDlgQQWT::LockArea() {
+  RECT combo = ItemRect(this, 4126);
+  // The combo's own height, not its drop-down list's.
+  RECT edit = combo;
+  if (m_codeCombo.GetSafeHwnd()) {
+    RECT shown;
+    m_codeCombo.GetWindowRect(&shown);
+    ScreenToClient(&shown);
+    edit = shown;
+  }
+  int height = std::min<LONG>(edit.bottom - edit.top, 24);
+  RECT r = {edit.right + 10, edit.top + 2, edit.right + 10 + kLockHalfWidth, edit.top + height - 5};
+  return r;
+}
+
+void CDlgQQWT::PaintLock() {
+  RECT r = LockArea();
+  if (r.bottom <= r.top) return;
+  CClientDC dc(this);
+  // A padlock: the body, and the shackle closed while locked, open while not.
+  COLORREF ink = m_locked ? RGB(192, 0, 0) : RGB(96, 96, 96);
+  CPen pen(PS_SOLID, 2, ink);
+  CBrush body(ink);
+  CPen* oldPen = dc.SelectObject(&pen);
+  int mid = (r.top + r.bottom) / 2;
+  RECT box = {r.left + 2, mid, r.right - 2, r.bottom};
+  dc.FillRect(&box, &body);
+  int left = r.left + 4, right = r.right - 4;
+  if (!m_locked) {
+    left += 4;
+    right += 4;
+  }
+  dc.MoveTo(left, mid);
+  dc.LineTo(left, r.top + 3);
+  dc.LineTo(right, r.top + 3);
+  dc.LineTo(right, m_locked ? mid : r.top + 6);
+  dc.SelectObject(oldPen);
+}
+
+void CDlgQQWT::ToggleLock() {
+  m_locked = !m_locked;
+  KillTimer(kTimerFollow);
+  if (m_locked) {
+    SetTimer(kTimerFollow, 100, nullptr);
+    Enable(this, 4126, false);
+  } else {
+    std::string text = ItemText(4126);
+    m_codeCombo.ResetContent();
+    SetItemText(4126, text);
+    InvalidateDlgItem(this, 4126);
+    Enable(this, 4126, true);
+  }
+}
+
+void CDlgQQWT::OnFollowTimer() {
+  IAddinPort* port = Port();
+  if (!port) return;
+  int index = port->QueryQuoteData("", 8, 124, nullptr, 1, 0, 0, 0, 0);
+  if (index == -1) return;
+  BYTE record[64] = {};
+  port->QueryQuoteData("", 8, 126, record, 1, 0, 0, 0, &index);
+  std::string code(reinterpret_cast<const char*>(record), strnlen(reinterpret_cast<const char*>(record), 19));
+  WORD market = 0;
+  std::memcpy(&market, record + 60, sizeof market);
+  int sel = m_codeCombo.GetCurSel();
+  std::string selected;
+  if (sel >= 0) {
+    char shown[64] = {};
+    m_codeCombo.GetLBText(sel, shown);
+    selected = shown;
+  }
+  if (!code.empty() && (market == 8 || market == 9) && code != selected) {
+    if (Setting(&GGQQ_DATA::EnableSZGGQQ))
+      SwitchOrderMarket(this, market == 9 ? '*' : '%', &m_marketKey, &m_priceTypes, &m_gddmCombo);
+    m_codeCombo.ResetContent();
+    m_codeCombo.SetCurSel(m_codeCombo.AddString(code.c_str()));
+    InvalidateDlgItem(this, 4126);
+    OnCodeSelected();
+  }
 }
 
 BOOL CDlgQQWT::PreTranslateMessage(MSG* msg) {
@@ -444,6 +569,26 @@ BOOL CDlgQQWT::PreTranslateMessage(MSG* msg) {
       OnCodeEdited();
       FocusDlgItem(this, 4140);
       return TRUE;
+    }
+    if (key == VK_TAB || key == VK_RETURN || key == VK_DOWN) {
+      // The order form's own order of fields.
+      const UINT from[] = {4140, 4141, 4127, 4128, 4007};
+      for (UINT id : from) {
+        if (!inItem(id) || (id == 4007 && !Enabled(this, 4007))) continue;
+        if (id == 4128 && key != VK_TAB && ::SendMessage(m_priceTypes.m_hWnd, CB_GETDROPPEDSTATE, 0, 0))
+          break;   // keys of an open list stay the list's
+        UINT to = id == 4140 ? 4141 : id == 4141 ? 4127 : id == 4127 ? 4128
+                  : id == 4128 ? (Enabled(this, 4007) ? 4007 : 4015) : 4015;
+        FocusDlgItem(this, to);
+        return TRUE;
+      }
+    }
+    if (key == VK_UP && f && !inItem(4128) && !inItem(4126)) {
+      HWND previous = ::GetNextDlgTabItem(m_hWnd, f, TRUE);
+      if (previous && previous != f) {
+        ::SetFocus(previous);
+        return TRUE;
+      }
     }
     if (key == VK_RETURN && inItem(4015)) {
       if (Enabled(this, 4162)) {
@@ -474,16 +619,23 @@ void CDlgQQWT::OnOpenClicked() {
   m_close = 0;
   Enable(this, 4162, !m_covered);
   Enable(this, 4104, true);
-  if (!m_covered && IsQsidGroupB(Qsid())) {
-    ReadFields();
-    // The open check of a put is the quantity's kill-focus check.
-    if (std::atoi(m_quantity.c_str()) != 0 && m_code.size() == 8) {
-      GGQQ_CONTRACT rec = {};
-      FindContractInCache(Port(), m_currentCode.c_str(), &rec, 1296, '%');
-      if (rec.optionType == 1)
-        RequestContractInfo(m_currentCode, rec.underlying, "", "", "0", "1", 1, 0, 205);
-    }
+  if (!m_covered && IsQsidGroupB(Qsid())) OnQuantityKillFocus();
+}
+
+void CDlgQQWT::OnQuantityKillFocus() {
+  ReadFields();
+  if (std::atoi(m_quantity.c_str()) == 0 || m_code.size() != 8 || !IsQsidGroupB(Qsid())) return;
+  // Opening a put asks the broker's open check (its answer is reminder 2).
+  int market = 37;
+  if (Setting(&GGQQ_DATA::EnableSZGGQQ)) {
+    CopySelectedGddm();
+    market = m_gddm.market;
   }
+  GGQQ_CONTRACT rec = {};
+  FindContractInCache(Port(), m_currentCode.c_str(), &rec, 1296, market);
+  if (rec.optionType == 1)
+    RequestContractInfo(m_currentCode, std::string(rec.underlying, strnlen(rec.underlying, sizeof rec.underlying)),
+                        "", "", "0", "1", 1, 0, 205);
 }
 
 void CDlgQQWT::OnCloseClicked() {
@@ -559,6 +711,32 @@ void CDlgQQWT::OnPriceTypeChanged() {
   bool limit = IsLimitType(sel);
   Enable(this, 4007, limit);
   Enable(this, 4161, limit);
+}
+
+// A typed character the field does not take is undone at once.
+void CDlgQQWT::OnPriceChanged() {
+  if (m_writing) return;
+  KillTimer(kTimerQuote);
+  std::string text = ItemText(4007);
+  if (CheckInputChars(text.c_str(), 4, m_priceDecimals)) {
+    m_price = text;
+    return;
+  }
+  SetItemText(4007, m_price);
+  int end = m_priceEdit.GetWindowTextLength();
+  m_priceEdit.SetSel(end, end);
+}
+
+void CDlgQQWT::OnQuantityChanged() {
+  if (m_writing) return;
+  std::string text = ItemText(4015);
+  if (CheckInputChars(text.c_str(), 10, 0)) {
+    m_quantity = text;
+    return;
+  }
+  SetItemText(4015, m_quantity);
+  int end = m_quantityEdit.GetWindowTextLength();
+  m_quantityEdit.SetSel(end, end);
 }
 
 void CDlgQQWT::OnPriceKillFocus() {

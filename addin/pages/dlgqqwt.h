@@ -139,6 +139,11 @@ class CDlgQQWT : public CFeatureDlg {
   void Layout();
   void OnSize(int cx, int cy);
   void OnQuoteTimer();
+  void OnFollowTimer();
+  void ToggleLock();
+  void PaintLock();
+  RECT LockArea();
+  static constexpr int kLockHalfWidth = 16;
   void OnOpenClicked();
   void OnCloseClicked();
   void OnCoveredClicked();
@@ -146,6 +151,9 @@ class CDlgQQWT : public CFeatureDlg {
   void OnCodeEdited();
   void OnPriceTypeChanged();
   void OnPriceKillFocus();
+  void OnPriceChanged();
+  void OnQuantityChanged();
+  void OnQuantityKillFocus();
   void OnListToggle(int button);
   void OnTabChanged();
   void CloseKind(bool today);
@@ -170,6 +178,8 @@ class CDlgQQWT : public CFeatureDlg {
 
   CComboBox m_codeCombo, m_priceTypes, m_gddmCombo;
   CTabCtrl m_tabs;
+  CEdit m_priceEdit, m_quantityEdit;
+  bool m_writing = false;   // the page itself writes a field
   CHostCtrl m_lists[5] = {CHostCtrl("AddinTList"), CHostCtrl("AddinTList"), CHostCtrl("AddinTList"),
                           CHostCtrl("AddinTList"), CHostCtrl("AddinTList")};
   bool m_listsMade = false;

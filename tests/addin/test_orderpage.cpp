@@ -2,6 +2,7 @@
 // its answer, the confirmation and the orders sent (the automatic net split), the quote timer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -60,7 +61,16 @@ class PagePort : public FakePort, public IJelkGUIUtility {
     return FakePort::QueryUtility(name);
   }
   IFeature* GetActiveFeature() override { return active; }
+  std::string shownCode;   // the security the host's quote display shows
   int QueryQuoteData(const char*, int, int kind, void* out, int, int, int, int, int*) override {
+    if (kind == 124) return shownCode.empty() ? -1 : 0;
+    if (kind == 126) {
+      BYTE* record = static_cast<BYTE*>(out);
+      std::snprintf(reinterpret_cast<char*>(record), 20, "%s", shownCode.c_str());
+      WORD market = 8;
+      std::memcpy(record + 60, &market, 2);
+      return 1;
+    }
     if (kind != 102) return 0;
     ++quoteQueries;
     BYTE* b = static_cast<BYTE*>(out);
@@ -238,7 +248,7 @@ TEST_F(OrderPageTest, OrdersFollowTheConfirmationAndTheAutomaticNetSplit) {
   positions->rows = {{{391, "10009001"}, {660, "1"}, {662, "0"}, {756, "3"}}};
   port.cache[GetReqFuncName(1320)] = positions;
   Type(page, 4126, "10009001");
-  Type(page, 4007, "0.2500");
+  Type(page, 4007, "0.250");
   Type(page, 4015, "5");
   page->m_buyPrice = page->m_sellPrice = "0.2500";
   // A confirmation answered otherwise than 1 sends nothing.
@@ -289,7 +299,7 @@ TEST_F(OrderPageTest, ACoveredOpenRefusedForRiskGoesAgainOnceMarkedConfirmed) {
   CDlgQQWT* page = Open(32);
   ASSERT_NE(page, nullptr);
   Type(page, 4126, "10009001");
-  Type(page, 4007, "0.2500");
+  Type(page, 4007, "0.250");
   Type(page, 4015, "1");
   page->CheckDlgButton(4127, BST_CHECKED);
   page->OnSell();
@@ -328,7 +338,7 @@ TEST_F(OrderPageTest, CloseAllAddsUpTheRowsOfAKindAndSeveralChosenRowsAreEachCan
                      {{391, "10009002"}, {660, "1"}, {662, "0"}, {756, "9"}, {755, "9"}}};
   port.cache[GetReqFuncName(1320)] = positions;
   Type(page, 4126, "10009001");
-  Type(page, 4007, "0.2500");
+  Type(page, 4007, "0.250");
   page->m_buyPrice = "0.2600";
   page->m_sellPrice = "0.2400";
   page->OnCloseAll();
@@ -406,7 +416,7 @@ TEST_F(OrderPageTest, FunctionKeysPressTheButtonsOnlyWhenTheyAreOn) {
   CDlgQQWT* page = Open(0);
   ASSERT_NE(page, nullptr);
   Type(page, 4126, "10009001");
-  Type(page, 4007, "0.2500");
+  Type(page, 4007, "0.250");
   Type(page, 4015, "1");
   MSG f1 = {page->m_hWnd, WM_KEYDOWN, VK_F1, 0};
   page->GetDlgItem(4162)->EnableWindow(FALSE);
@@ -499,18 +509,18 @@ TEST_F(OrderPageTest, ConfirmationTextsNameTheOperation) {
     const char* text;
     UINT style;
   } cases[] = {
-      {0, 1, 0, 0, "", "当前操作:买入开仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n您确定吗?", 0x100041},
-      {0, 1, 0, 0, "注意", "当前操作:买入开仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n提醒信息:注意\r\n您确定吗?", 0x100041},
-      {0, 0, 1, 0, "", "当前操作:备兑开仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n您确定吗?", 0x400041},
-      {32, 1, 1, 1, "", "当前操作:备兑优先平仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n您确定吗?", 0x400041},
-      {0, 0, 0, 1, "", "当前操作:卖出平仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.2500\r\n委托数量:1\r\n\r\n您确定吗?", 0x200041},
+      {0, 1, 0, 0, "", "当前操作:买入开仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.250\r\n委托数量:1\r\n\r\n您确定吗?", 0x100041},
+      {0, 1, 0, 0, "注意", "当前操作:买入开仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.250\r\n委托数量:1\r\n\r\n提醒信息:注意\r\n您确定吗?", 0x100041},
+      {0, 0, 1, 0, "", "当前操作:备兑开仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.250\r\n委托数量:1\r\n\r\n您确定吗?", 0x400041},
+      {32, 1, 1, 1, "", "当前操作:备兑优先平仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.250\r\n委托数量:1\r\n\r\n您确定吗?", 0x400041},
+      {0, 0, 0, 1, "", "当前操作:卖出平仓\r\n合约编码:10009001\r\n合约名称:\r\n委托价格:0.250\r\n委托数量:1\r\n\r\n您确定吗?", 0x200041},
   };
   for (auto& c : cases) {
     CDlgQQWT* page = Open(c.broker);
     ASSERT_NE(page, nullptr);
     g_pGGQQData->GGQQKCMESBOX = 0;   // no risk prompt before the confirmation
     Type(page, 4126, "10009001");
-    Type(page, 4007, "0.2500");
+    Type(page, 4007, "0.250");
     Type(page, 4015, "1");
     page->CheckDlgButton(4127, c.covered ? BST_CHECKED : BST_UNCHECKED);
     page->CheckDlgButton(4140, c.close ? BST_UNCHECKED : BST_CHECKED);
@@ -526,6 +536,113 @@ TEST_F(OrderPageTest, ConfirmationTextsNameTheOperation) {
     feature->Destroy();
     feature = nullptr;
   }
+}
+
+TEST_F(OrderPageTest, OpeningAPutAsksTheOpenCheckWhenTheQuantityIsLeft) {
+  CDlgQQWT* page = Open(32);
+  ASSERT_NE(page, nullptr);
+  FakeJob* contracts = port.NewFakeJob();
+  contracts->rows = {{{391, "10009002"}, {333, "1"}, {140, "510050"}, {511, "50ETF沽"}},
+                     {{391, "10009001"}, {333, "0"}, {140, "510050"}, {511, "50ETF购"}}};
+  port.cache[GetReqFuncName(1296)] = contracts;
+  for (const char* code : {"10009001", "10009002"}) {
+    Type(page, 4126, code);
+    Type(page, 4015, "2");
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(4015, EN_KILLFOCUS), (LPARAM)page->GetDlgItem(4015)->m_hWnd);
+  }
+  std::vector<FakeJob*> checks;
+  for (FakeJob* j : Sent(1300))
+    if (j->tag == 205) checks.push_back(j);
+  ASSERT_EQ(checks.size(), 1u);   // only the put
+  EXPECT_EQ(checks[0]->Field(391), "10009002");
+  EXPECT_EQ(checks[0]->Field(113), "1");
+  EXPECT_EQ(checks[0]->Field(130), "0");
+  EXPECT_EQ(checks[0]->Field(234), "1");
+  page->SendMessage(kMsgJobAnswer, port.QueueAnswer(1300, {{{149, "认沽开仓提醒"}}}), 205);
+  EXPECT_EQ(page->m_reminder2, "认沽开仓提醒");
+}
+
+TEST_F(OrderPageTest, PriceAndQuantityTakeOnlyTheirCharactersAndStepWithTheSpinners) {
+  CDlgQQWT* page = Open(0);
+  ASSERT_NE(page, nullptr);
+  page->m_priceFormat = "%.4f";
+  page->m_priceDecimals = 4;
+  auto text = [&](int id) {
+    char t[32] = {};
+    page->GetDlgItem(id)->GetWindowText(t, sizeof t);
+    return std::string(t);
+  };
+  auto typed = [&](int id, const char* t) {
+    page->GetDlgItem(id)->SetWindowText(t);   // the edit notifies its change
+  };
+  typed(4007, "0.25");
+  typed(4007, "0.25x");
+  EXPECT_EQ(text(4007), "0.25");
+  typed(4007, "0.25001");   // a fifth decimal
+  EXPECT_EQ(text(4007), "0.25");
+  typed(4007, "0.2500");
+  typed(4015, "3");
+  typed(4015, "3a");
+  EXPECT_EQ(text(4015), "3");
+  auto spin = [&](int id, int delta) {
+    NMUPDOWN n = {};
+    n.hdr.hwndFrom = page->GetDlgItem(id)->m_hWnd;
+    n.hdr.idFrom = (UINT_PTR)id;
+    n.hdr.code = (UINT)UDN_DELTAPOS;
+    n.iDelta = delta;
+    page->SendMessage(WM_NOTIFY, (WPARAM)id, (LPARAM)&n);
+  };
+  spin(4161, -1);   // up one tick
+  EXPECT_EQ(text(4007), "0.2501");
+  spin(4161, 2);
+  EXPECT_EQ(text(4007), "0.2499");
+  spin(4160, -1);
+  EXPECT_EQ(text(4015), "4");
+  EXPECT_EQ(page->m_quantity, "4");
+}
+
+TEST_F(OrderPageTest, LockedThePageFollowsTheHostsQuoteDisplay) {
+  CDlgQQWT* page = Open(0);
+  ASSERT_NE(page, nullptr);
+  RECT combo;
+  page->GetDlgItem(4126)->GetWindowRect(&combo);
+  page->ScreenToClient(&combo);
+  LPARAM at = MAKELPARAM(combo.right + 10 + 8, combo.top + 8);
+  page->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  EXPECT_EQ(page->m_locked, 1);
+  EXPECT_FALSE(page->GetDlgItem(4126)->IsWindowEnabled());
+  page->SendMessage(WM_TIMER, CDlgQQWT::kTimerFollow, 0);   // the display shows nothing
+  EXPECT_TRUE(Sent(1300).empty());
+  port.shownCode = "10009003";
+  page->SendMessage(WM_TIMER, CDlgQQWT::kTimerFollow, 0);
+  EXPECT_EQ(page->m_currentCode, "10009003");
+  ASSERT_EQ(Sent(1300).size(), 1u);
+  EXPECT_EQ(Sent(1300)[0]->Field(391), "10009003");
+  page->SendMessage(WM_TIMER, CDlgQQWT::kTimerFollow, 0);   // the same code: nothing again
+  EXPECT_EQ(Sent(1300).size(), 1u);
+  page->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  EXPECT_EQ(page->m_locked, 0);
+  EXPECT_TRUE(page->GetDlgItem(4126)->IsWindowEnabled());
+}
+
+TEST_F(OrderPageTest, TabAndEnterFollowTheOrderFormsFields) {
+  CDlgQQWT* page = Open(0);
+  ASSERT_NE(page, nullptr);
+  ::ShowWindow(page->m_hWnd, SW_SHOW);
+  auto step = [&](int from, UINT key) {
+    page->GetDlgItem(from)->SetFocus();
+    MSG m = {page->GetDlgItem(from)->m_hWnd, WM_KEYDOWN, key, 0};
+    EXPECT_TRUE(page->PreTranslateMessage(&m)) << from;
+    CWnd* f = CWnd::GetFocus();
+    return f ? f->GetDlgCtrlID() : 0;
+  };
+  EXPECT_EQ(step(4140, VK_TAB), 4141);
+  EXPECT_EQ(step(4141, VK_RETURN), 4127);
+  EXPECT_EQ(step(4127, VK_DOWN), 4128);
+  EXPECT_EQ(step(4128, VK_TAB), 4007);
+  EXPECT_EQ(step(4007, VK_TAB), 4015);
+  page->GetDlgItem(4007)->EnableWindow(FALSE);   // a market price type: the quantity next
+  EXPECT_EQ(step(4128, VK_TAB), 4015);
 }
 
 }  // namespace

@@ -291,7 +291,46 @@ TEST_F(JelkHostTest, OptionOrderWindowLoadsAContractAndItsBuyOpenFillsIntoThePos
   EXPECT_EQ(order[3], "1");
   // The refresh shows the filled position in list 100.
   ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(100), LB_GETCOUNT, 0, 0) > 0; }));
+  // A limit far below the ask rests; chosen in the cancellable list it is cancelled.
+  ::SetWindowText(item(4007), "0.0001");
+  boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4162, BN_CLICKED), (LPARAM)item(4162));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(103), LB_GETCOUNT, 0, 0) == 1; }));
+  ::SendMessage(item(103), kMsgListSelect1, 0, 0);
+  boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(item(103), kMsgListRowChosen, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text,
+            QelToUtf8(QelGbToDisplay("撤单操作已提交"), CP_BIG5));
+  std::string status;
+  hosts.store->Exec("SELECT status FROM orders ORDER BY order_no DESC LIMIT 1", {},
+                    [&](const std::vector<std::string>& r) { status = r[0]; });
+  EXPECT_EQ(status, std::to_string(jobwire::kOrderCancelled));
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(103), LB_GETCOUNT, 0, 0) == 0; }));
   host.reset();   // the host destroys its pages before their frame goes
+}
+
+// As broker 33, ticking "备兑" shows the covered-call notice until "下次不再提示", which the host's
+// user profile keeps over a restart of the host.
+TEST_F(JelkHostTest, CoveredNoticeSwitchedOffSurvivesAHostRestart) {
+  QelSetMessageBoxHook(nullptr);
+  int shown = 0;
+  for (int run = 0; run < 2; ++run) {
+    MakeHost(33);
+    QelCtlTest::Scope scope;
+    scope.AnswerDialog(4056, [&](CWnd* d) {
+      ++shown;
+      QelCtlTest::Press(d, 4313);   // "下次不再提示"
+      QelCtlTest::Press(d, 3999);
+    });
+    CWnd frame;
+    HWND page = OpenOrderWindow(hosts, host, &frame);
+    ASSERT_NE(page, nullptr);
+    ::SendMessage(::GetDlgItem(page, 4127), BM_CLICK, 0, 0);
+    EXPECT_EQ(shown, 1) << run;
+    host.reset();   // the user profile is written when the add-in goes
+  }
 }
 
 // The order window as brokers 0, 32 and 33 show it with a loaded contract (pictures beside the

@@ -89,6 +89,21 @@ TEST_F(BrokerSimTest, EveryServedFunctionAnswers) {
   EXPECT_FALSE(c.Job(1320, {user}).error);
   EXPECT_FALSE(c.Job(1310, {user}).error);
   EXPECT_FALSE(c.Job(1308, {user}).error);
+  // A covered-first open beyond the locked cover (none here): the risk prompt, no order;
+  // confirmed, or without the covered-first mark, the covered order is refused as before.
+  jobwire::Answer covered = c.Job(1294, {user, {391, "10009001", false}, {113, "1", false},
+                                         {130, "1", false}, {144, "1", false}, {145, "0.1000", false},
+                                         {166, "0", false}, {1217, "1", false}, {333, "1", false}});
+  ASSERT_FALSE(covered.error) << covered.errorText;
+  EXPECT_EQ(covered.Get(0, 1223), "2");
+  EXPECT_FALSE(covered.Get(0, 149).empty());
+  EXPECT_EQ(covered.Get(0, 146), "");
+  EXPECT_TRUE(c.Job(1294, {user, {391, "10009001", false}, {113, "1", false}, {130, "1", false},
+                           {144, "1", false}, {145, "0.1000", false}, {166, "0", false},
+                           {1217, "1", false}, {333, "1", false}, {1223, "1", false}}).error);
+  EXPECT_TRUE(c.Job(1294, {user, {391, "10009001", false}, {113, "1", false}, {130, "1", false},
+                           {144, "1", false}, {145, "0.1000", false}, {166, "0", false},
+                           {1217, "1", false}}).error);
   jobwire::Answer quote = c.Job(102, {{140, "10009001", false}, {125, "37", false}});
   ASSERT_FALSE(quote.error) << quote.errorText;
   EXPECT_GT(std::atof(quote.Get(0, 930).c_str()), 0);

@@ -404,7 +404,24 @@ Answer CBrokerService::Order(const std::string& account, const Request& r) {
   if (!ParseWhole(FieldOf(r, 144), 1, kMaxQuantity, &qty)) return Error("委托数量错误");
   if (!ParseWhole(FieldOf(r, 113), 0, 99, &op)) return Error("委托类别错误");
   if (op != 1 && op != 2) return Error("暂不支持该委托类别");
-  if (FieldOf(r, 1217) == "1") return Error("暂不支持备兑委托");
+  if (FieldOf(r, 1217) == "1") {
+    // A covered-first open (333 "1") beyond the locked cover is answered with a risk prompt
+    // (1223 "2") unless the client confirmed it (1223 "1"); covered orders themselves are not
+    // taken yet.
+    if (op == 1 && FieldOf(r, 333) == "1" && FieldOf(r, 1223) != "1") {
+      long long locked = 0;
+      m_store->Exec("SELECT locked FROM stock_positions WHERE account=? AND code=?",
+                    {account, c.underlying}, [&](const std::vector<std::string>& x) { locked = Num(x[0]); });
+      long long cover = c.unit > 0 ? locked / c.unit : 0;
+      if (qty > cover) {
+        Answer risk;
+        risk.AddRow({{1223, "2"},
+                     {149, "备兑开仓数量超过已锁定标的可备兑的数量，存在备兑不足风险，是否继续委托?"}});
+        return risk;
+      }
+    }
+    return Error("暂不支持备兑委托");
+  }
   std::string dirText = FieldOf(r, 130);
   if (dirText != "0" && dirText != "1") return Error("买卖方向错误");
   int direction = dirText == "1" ? 1 : 0;
