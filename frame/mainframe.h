@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "datastore/codematcher.h"
 #include "frame/answerdispatch.h"
@@ -57,6 +58,52 @@ constexpr int kHotKeyBoss = 1001;
 // [HOTKEY] COMBOKEY (1 Shift, 2 Ctrl, 4 Alt, as the hot-key control gives them) as hot-key
 // modifiers.
 UINT BossKeyModifiers(int comboKey);
+
+// The minimum tracking size of the main window by broker edition (light edition, embedded-trade
+// mode); whether a window rectangle counts as on screen; the work area a maximised window takes.
+SIZE MinTrackSizeOf(int broker, BOOL light, int embTradeMode);
+BOOL IsRectOnScreen(const RECT& r, BOOL minimised, int screenW, int screenH);
+RECT GetMaximizedWorkArea();
+constexpr UINT kCmdFullScreen = 4000, kCmdTopMost = 4001;
+// The order commands (ordercmds.cpp): the assistant-bar message of an order command id with its
+// level and security argument (the flash pair's index negated); FALSE outside the ranges.
+BOOL OrderMessageOf(UINT id, UINT* message, WPARAM* level, LPARAM* security, int index);
+// A condition-alert percentage as its 16-bit field: hundredths, half away from zero, clamped to
+// -327.68 .. 327.67; and back.
+WORD PercentToWarnField(float percent);
+float WarnFieldToPercent(WORD field);
+// What the condition-alert dialog edits for command 5350 (percentages in percent).
+struct WarnCondFields {
+  float upPrice = 0, downPrice = 0;
+  int upAction = 0, downAction = 0, avgCross = 0;
+  float dailyChange = 0, turnover = 0, etfPremium = 0;
+  int security = -1, position = -1;
+  int deleted = 0;   // the dialog asked to delete the security's record
+};
+// The condition-alert dialog's runner (IDOK or IDCANCEL); installed where the dialog lives.
+using WarnCondDialogRunner = INT_PTR (*)(CWnd* parent, WarnCondFields& fields);
+void SetWarnCondDialogRunner(WarnCondDialogRunner run);
+constexpr UINT kCmdCondAlert = 5350, kCmdCancelQuery = 5333, kCmdCancelAll = 5335;
+// The screen-layout commands (layoutcmds.cpp).
+constexpr UINT kCmdNewBlankLayout = 33653, kCmdSpecialLayouts = 32805, kCmdLayoutManager = 34393;
+constexpr UINT kCmdPlayLayouts = 32801, kCmdToggleLayoutSwitch = 32800, kCmdUnitOverlay = 35916;
+constexpr UINT kCmdPadSwitchTop = 35949, kCmdPadSwitchLeft = 35951;
+constexpr UINT kCmdPadMouseFirst = 32802, kCmdPadMouseLast = 32804;
+constexpr UINT kCmdPageUp = 6001, kCmdPageDown = 6002;
+constexpr UINT kCmdWindowListFirst = 6102, kCmdWindowListLast = 6120;
+constexpr UINT kCmdCloseAllViews = 33044;
+// The next layout of the play after position (cyclic over the table): of the user region, in the
+// group and with its play flag set; -1 when there is none.
+int NextPlayedLayout(int position, int group);
+// The registry position the window-list command id activates with the active view at activePos
+// of count (the active view is skipped); -1 for none.
+int WindowListTarget(int id, int activePos, int count);
+// The child frames of the registered views in the order 33044 closes them: last registered first,
+// the main child frame left out with keepMain.
+std::vector<HWND> ViewFramesToClose(BOOL keepMain);
+struct StockInfo;
+// The security in the linked layout: 1 when shown, 0 without a linked layout or a security.
+int ShowGpInPadLayout(const StockInfo* security);
 
 class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNAMIC(CMainFrame)
@@ -287,6 +334,59 @@ class CMainFrame : public CMDIFrameWnd {
 
  public:
   void ShowStartupPopups();
+  // ---- Orders and the condition alert (ordercmds.cpp).
+  struct OrderMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  // The last order message handed to the assistant bar ({0} before the first).
+  OrderMessage LastOrderMessage() const { return m_lastOrderMessage; }
+  // Shows the assistant bar with the page of the number (0..8).
+  void ShowAssistBarPage(int number);
+  afx_msg void OnOrderCommand(UINT id);
+  afx_msg void OnCancelQuery();
+  afx_msg void OnCancelAllOfSecurity();
+  afx_msg void OnCondAlert();
+  // ---- The frame's layout (framelayout.cpp).
+  // The four dock bars (top, bottom, left, right) of the allowed sides, of the program's own class
+  // when asked (that class lays the auto-hide tool bar over the views).
+  void EnableFrameDocking(DWORD sides, BOOL ownDockBars);
+  BOOL IsOnScreen();
+  // TRUE with the full-screen rectangle's size while full-screen mode is on.
+  BOOL GetFullScreenSize(SIZE* size) const;
+  BOOL IsFullScreen() const { return m_pFullScreenChild != nullptr; }
+  afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
+  afx_msg void OnFullScreen();   // 4000 "全屏顯示\tCtrl+P"
+  afx_msg void OnUpdateFullScreen(CCmdUI* ui);
+  afx_msg void OnTopMost();      // 4001 "前端顯示"
+  afx_msg void OnUpdateTopMost(CCmdUI* ui);
+  // ---- Screen layouts and the window list (layoutcmds.cpp).
+  // Sends WM_CLOSE to every registered view's child frame, last registered first; with keepMain
+  // the main child frame stays.
+  void CloseAllViews(BOOL keepMain);
+  // One step of the layout play (timer 12 too).
+  void PlayLayoutStep();
+  BOOL IsPlayingLayouts() const { return m_bPadPlaying; }
+  int LayoutPlayPosition() const { return m_nPadPlayPos; }
+  int LayoutMouseMode() const { return m_nPadMouseMode; }
+  afx_msg void OnNewBlankLayout();
+  afx_msg void OnSpecialLayouts();
+  afx_msg void OnUpdateSpecialLayouts(CCmdUI* ui);
+  afx_msg void OnLayoutManager();
+  afx_msg void OnPlayLayouts();
+  afx_msg void OnUpdatePlayLayouts(CCmdUI* ui);
+  afx_msg void OnToggleLayoutSwitch();
+  afx_msg void OnUpdateToggleLayoutSwitch(CCmdUI* ui);
+  afx_msg void OnLayoutSwitchPos(UINT id);
+  afx_msg void OnUpdateLayoutSwitchPos(CCmdUI* ui);
+  afx_msg void OnUnitOverlay();
+  afx_msg void OnUpdateUnitOverlay(CCmdUI* ui);
+  afx_msg void OnLayoutMouseMode(UINT id);
+  afx_msg void OnUpdateLayoutMouseMode(CCmdUI* ui);
+  afx_msg void OnPageActiveView(UINT id);
+  afx_msg void OnWindowList(UINT id);
+  afx_msg void OnCloseAllViews();
   // Registered from [HOTKEY] when BOSSKEY is set (else released); released at close.
   void ApplyBossKey();
   void ReleaseBossKey();
@@ -343,6 +443,9 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL m_bFullScreen = FALSE;             // full-screen mode (command 4000) and what it hid
   BOOL m_bFullScreenToolBar = TRUE, m_bFullScreenStatusBar = TRUE;
   WINDOWPLACEMENT m_fullScreenPlacement{};
+  BOOL m_bFullScreenTreeBar = FALSE, m_bFullScreenPrompt = TRUE;
+  CMDIChildWnd* m_pFullScreenChild = nullptr;
+  CRect m_rcFullScreen;
   BOOL m_bBigToolBar = FALSE;
   int m_nToolBarSet = -1;
   BOOL m_bKlineReturn = FALSE;    // function 502 asked from the K-line screen: F5 goes to 508 once
@@ -361,6 +464,10 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL m_bBossHidden = FALSE;
   BOOL m_bBossAsking = FALSE;
   std::vector<HWND> m_bossHiddenBefore;   // owned windows already hidden when the program hid
+  OrderMessage m_lastOrderMessage{0, 0, 0};
+  BOOL m_bPadPlaying = FALSE;        // the layout play (32801) and where it stands
+  int m_nPadPlayPos = -1, m_nPadPlayGroup = 0;
+  int m_nPadMouseMode = 0;           // 32802..32804
   CWarnManager m_warn;
   int m_nWarnCursor = 0, m_nWarnPass = 0;
   BYTE m_warnHomeBuf[560] = {};      // 80 domestic 7-byte entries
