@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "datastore/codematcher.h"
@@ -84,6 +85,16 @@ struct WarnCondFields {
 using WarnCondDialogRunner = INT_PTR (*)(CWnd* parent, WarnCondFields& fields);
 void SetWarnCondDialogRunner(WarnCondDialogRunner run);
 constexpr UINT kCmdCondAlert = 5350, kCmdCancelQuery = 5333, kCmdCancelAll = 5335;
+// The connection commands (conncmds.cpp).
+constexpr UINT kCmdConnectQuote = 33297, kCmdReconnectAfterSpeedTest = 33304, kCmdCancelAndReconnect = 33301;
+constexpr UINT kCmdDisconnectQuote = 33298, kCmdDropQuote = 9273, kCmdDisconnectInfo = 33306;
+constexpr UINT kCmdStartUpdater = 33296, kCmdTestHostSpeed = 33302;
+// The pending update: no record, not due, due (the package path set), or refused (a short or
+// unterminated record, a path, a plain-HTTP address, a package other than the configured one).
+enum { kUpdateNoRecord = 0, kUpdateNotDue = 1, kUpdateDue = 2, kUpdateRefused = 3 };
+struct NeedAutoUpRecord;
+int UpdatePackageOf(const NeedAutoUpRecord& rec, const char* configuredName, std::string* package);
+int CheckPendingUpdate(const std::string& bytes, const char* configuredName, std::string* package, int* level);
 // The screen-layout commands (layoutcmds.cpp).
 constexpr UINT kCmdNewBlankLayout = 33653, kCmdSpecialLayouts = 32805, kCmdLayoutManager = 34393;
 constexpr UINT kCmdPlayLayouts = 32801, kCmdToggleLayoutSwitch = 32800, kCmdUnitOverlay = 35916;
@@ -334,6 +345,27 @@ class CMainFrame : public CMDIFrameWnd {
 
  public:
   void ShowStartupPopups();
+  // ---- Connections (conncmds.cpp).
+  // Logs in again after a lost or closed connection (nothing while connected); on success the
+  // views close, the store is rebuilt and the heartbeat thread is joined and started anew.
+  void ReconnectQuoteHost(int mode);
+  void TestHostSpeed();
+  void StartUpdater();
+  // The speed test's choice stored as the list's current host; 0 for an index beyond the list.
+  int StoreSpeedTestChoice(BOOL extended, int index);
+  int InfoResetMark() const { return m_nInfoResetMark; }
+  void ClearInfoResetMark() { m_nInfoResetMark = 0; }
+  int ReloginCount() const { return m_nRelogins; }
+  afx_msg void OnReconnectQuoteHost();
+  afx_msg void OnReconnectAfterSpeedTest();
+  afx_msg void OnCancelPopupsAndReconnect();
+  afx_msg void OnUpdateReconnectQuoteHost(CCmdUI* ui);
+  afx_msg void OnDisconnectQuoteHost();
+  afx_msg void OnUpdateDisconnectQuoteHost(CCmdUI* ui);
+  afx_msg void OnDisconnectInfo();
+  afx_msg void OnUpdateDisconnectInfo(CCmdUI* ui);
+  afx_msg void OnTestHostSpeed();
+  afx_msg void OnStartUpdater();
   // ---- Orders and the condition alert (ordercmds.cpp).
   struct OrderMessage {
     UINT message;
@@ -465,6 +497,8 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL m_bBossAsking = FALSE;
   std::vector<HWND> m_bossHiddenBefore;   // owned windows already hidden when the program hid
   OrderMessage m_lastOrderMessage{0, 0, 0};
+  int m_nInfoResetMark = 0;          // 100 after the user disconnected the information host
+  int m_nRelogins = 0;
   BOOL m_bPadPlaying = FALSE;        // the layout play (32801) and where it stands
   int m_nPadPlayPos = -1, m_nPadPlayGroup = 0;
   int m_nPadMouseMode = 0;           // 32802..32804
