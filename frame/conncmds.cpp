@@ -102,7 +102,7 @@ void CMainFrame::ReconnectQuoteHost(int mode) {
   if (result != IDOK) return;
   g_bHostOnline[kQuoteHost] = TRUE;
   CloseAllViews(TRUE);
-  // Waits for the strategy run windows (DestroyAllStrategyWnds): they close here.
+  DestroyAllStrategyWnds();
   CloseDsConnection();
   CreateDataObjects();
   if (g_pHqDataMgr) {

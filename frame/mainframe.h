@@ -34,6 +34,8 @@ constexpr UINT kCmdRadarSwitch = 33094;   // "市場雷達開關"
 constexpr UINT kCmdCondSwitch = 33718;    // "條件預警開關"
 
 class CGbbqQueryDlg;
+class CStrategyRunList;
+constexpr UINT kMsgStrategyNotice = 2850;
 class CBelongBlockDlg;
 class CCompSelectDlg;
 class CMyCaptionBar;
@@ -345,6 +347,15 @@ class CMainFrame : public CMDIFrameWnd {
 
  public:
   void ShowStartupPopups();
+  // ---- The strategy run windows (strategywnds.cpp), slots 0..7; others are refused.
+  BOOL ShowStrategyWnd(int slot, const char* name, BOOL show);
+  void DestroyPopup(int slot);
+  void DestroyAllStrategyWnds();
+  // 1 with the slot's strategy name copied; 0 for an empty or invalid slot.
+  int GetStrategyName(int slot, char* out, int size) const;
+  CStrategyRunList* GetStrategyRunList(int slot) const;
+  // 2850: passed on to every strategy window while the frame runs.
+  afx_msg LRESULT OnStrategyNotice(WPARAM wParam, LPARAM lParam);
   // ---- Connections (conncmds.cpp).
   // Logs in again after a lost or closed connection (nothing while connected); on success the
   // views close, the store is rebuilt and the heartbeat thread is joined and started anew.

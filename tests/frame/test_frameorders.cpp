@@ -10,6 +10,7 @@
 #include "app/settings/usersettings.h"
 #include "formula/alerts/warnrecords.h"
 #include "keyguyfixture.h"
+#include "trade/strategyrunwnd.h"
 #include "units/frameservices.h"
 
 using QelCtlTest::Kind;
@@ -192,6 +193,30 @@ TEST_F(FrameOrdersLive, LinkedLayoutTakesTheSecurity) {
   ASSERT_FALSE(Routes().empty()) << "the layout view was opened on the linked layout";
   EXPECT_EQ(448u, Routes()[0].view);
   EXPECT_EQ(0u, Routes()[0].w);
+}
+
+TEST_F(FrameOrdersLive, StrategySlotsByNameAndRange) {
+  char name[64] = "unchanged";
+  EXPECT_EQ(0, frame->GetStrategyName(8, name, sizeof name));
+  EXPECT_EQ(0, frame->GetStrategyName(-1, name, sizeof name));
+  EXPECT_FALSE(frame->ShowStrategyWnd(8, "a", TRUE));
+  EXPECT_EQ(nullptr, frame->GetStrategyRunList(8));
+  EXPECT_EQ(0, frame->GetStrategyName(0, name, sizeof name)) << "an empty slot";
+  EXPECT_STREQ("unchanged", name);
+  ASSERT_TRUE(frame->ShowStrategyWnd(0, "alpha", FALSE));
+  CStrategyRunWnd* w = GetStrategyRunWnd(0);
+  ASSERT_NE(nullptr, w);
+  EXPECT_FALSE(w->IsWindowVisible());
+  // The same name without show changes nothing.
+  EXPECT_TRUE(frame->ShowStrategyWnd(0, "alpha", FALSE));
+  EXPECT_EQ(w, GetStrategyRunWnd(0));
+  EXPECT_FALSE(w->IsWindowVisible());
+  EXPECT_EQ(1, frame->GetStrategyName(0, name, sizeof name));
+  EXPECT_STREQ("alpha", name);
+  EXPECT_EQ(&w->RunList(), frame->GetStrategyRunList(0));
+  frame->DestroyAllStrategyWnds();
+  QelTest::Pump();
+  EXPECT_EQ(nullptr, GetStrategyRunWnd(0));
 }
 
 }  // namespace
