@@ -208,3 +208,17 @@ int ShowGpInPadLayout(const StockInfo* security) {
   open->ChangeSecurity(index, 0, 1, 0);
   return 1;
 }
+
+void CMainFrame::OnMinimiseFrame() { PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0); }
+
+void CMainFrame::OnRestoreOrMaximiseFrame() { PostMessage(WM_SYSCOMMAND, IsZoomed() ? SC_RESTORE : SC_MAXIMIZE, 0); }
+
+void CMainFrame::OnViewForward() { g_ViewManager.GoForward(); }
+
+void CMainFrame::OnHideTreeBar() {
+  if (m_wndTreeBar.GetSafeHwnd()) ShowSideBar(m_wndTreeBar, FALSE);
+}
+
+void CMainFrame::OnHideAssistBar() {
+  if (m_wndAssistBar.GetSafeHwnd()) ShowSideBar(m_wndAssistBar, FALSE);
+}

@@ -430,6 +430,13 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnPageActiveView(UINT id);
   afx_msg void OnWindowList(UINT id);
   afx_msg void OnCloseAllViews();
+  // 33063 minimise, 33166 restore or maximise, 33047 forward in the view history, 33051 and
+  // 33052 hide the function-tree and the assistant bar.
+  afx_msg void OnMinimiseFrame();
+  afx_msg void OnRestoreOrMaximiseFrame();
+  afx_msg void OnViewForward();
+  afx_msg void OnHideTreeBar();
+  afx_msg void OnHideAssistBar();
   // Registered from [HOTKEY] when BOSSKEY is set (else released); released at close.
   void ApplyBossKey();
   void ReleaseBossKey();

@@ -85,6 +85,31 @@ TEST_F(FrameLayout, WindowListActivatesTheOthersAndCloseAllKeepsTheMainFrame) {
   EXPECT_TRUE(::IsWindow(main));
 }
 
+TEST_F(FrameLayout, BackForwardAndTheWindowCommands) {
+  const std::vector<CView*> v = OpenThree();
+  v[2]->GetParentFrame()->ActivateFrame();
+  QelTest::Pump();
+  ASSERT_EQ(v[2], g_ViewManager.m_pActiveView);
+  frame->SendMessage(WM_COMMAND, 33046, 0);   // back
+  QelTest::Pump();
+  EXPECT_NE(v[2], g_ViewManager.m_pActiveView);
+  frame->SendMessage(WM_COMMAND, 33047, 0);   // forward again
+  QelTest::Pump();
+  EXPECT_EQ(v[2], g_ViewManager.m_pActiveView);
+
+  frame->SendMessage(WM_COMMAND, 33166, 0);
+  QelTest::Pump();
+  EXPECT_TRUE(frame->IsZoomed());
+  frame->SendMessage(WM_COMMAND, 33166, 0);
+  QelTest::Pump();
+  EXPECT_FALSE(frame->IsZoomed());
+  if (frame->GetTreeBar().GetSafeHwnd()) {
+    frame->ShowSideBar(frame->GetTreeBar(), TRUE);
+    frame->SendMessage(WM_COMMAND, 33051, 0);
+    EXPECT_FALSE(frame->GetTreeBar().IsWindowVisible());
+  }
+}
+
 TEST(FrameLayoutPlay, NextLayoutOfTheGroupWithItsPlayFlag) {
   const std::vector<PadInfo> saved = PadList;
   const int sys = PadSysCount, cloud = PadCloudCount;
