@@ -96,15 +96,6 @@ void CMainFrame::OfferDayDataDownload() {
   if (answer == IDOK) g_pfnDayDataDownload(this, 1);
 }
 
-void CMainFrame::LeaveFullScreen() {
-  // Full-screen mode (command 4000) is not entered here: there is no placement to restore.
-  if (!m_bFullScreen) return;
-  m_bFullScreen = FALSE;
-  ShowControlBar(&m_wndToolBar, m_bFullScreenToolBar, FALSE);
-  ShowControlBar(&m_wndStatusBar, m_bFullScreenStatusBar, FALSE);
-  SetWindowPlacement(&m_fullScreenPlacement);
-}
-
 void CMainFrame::OnClose() {
   // 1. A report analysis or a selection run in progress keeps the program open.
   if (g_bBusyCalc) return;

@@ -53,7 +53,8 @@ void ShowSecurity(const StockInfo& s, int skip) {
       }
     }
   }
-  // Waits for the linked-layout setting (ShowGpInPadLayout) of views other than the fixed one.
+  // Views other than the fixed one leave the security to the linked layout when one is set.
+  if (!dynamic_cast<CComView*>(v) && ShowGpInPadLayout(&s)) return;
   // The fixed view puts the security into the active cell of a multi-security screen, else shows
   // it on its current screen.
   if (auto* com = dynamic_cast<CComView*>(v)) {

@@ -181,6 +181,57 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND_RANGE(kCmdWebPageMenu1, kCmdWebPageMenu2 + kWebPageMax - 1, OnWebPageMenu)
   ON_MESSAGE(kMsgUrgentPage, OnUrgentNotice)
   ON_MESSAGE(kMsgResearchReports, OnResearchReports)
+  ON_COMMAND(kCmdNewBlankLayout, OnNewBlankLayout)
+  ON_COMMAND(kCmdSpecialLayouts, OnSpecialLayouts)
+  ON_UPDATE_COMMAND_UI(kCmdSpecialLayouts, OnUpdateSpecialLayouts)
+  ON_COMMAND(kCmdLayoutManager, OnLayoutManager)
+  ON_COMMAND(kCmdPlayLayouts, OnPlayLayouts)
+  ON_UPDATE_COMMAND_UI(kCmdPlayLayouts, OnUpdatePlayLayouts)
+  ON_COMMAND(kCmdToggleLayoutSwitch, OnToggleLayoutSwitch)
+  ON_UPDATE_COMMAND_UI(kCmdToggleLayoutSwitch, OnUpdateToggleLayoutSwitch)
+  ON_COMMAND_RANGE(kCmdPadSwitchTop, kCmdPadSwitchLeft, OnLayoutSwitchPos)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdPadSwitchTop, kCmdPadSwitchLeft, OnUpdateLayoutSwitchPos)
+  ON_COMMAND(kCmdUnitOverlay, OnUnitOverlay)
+  ON_UPDATE_COMMAND_UI(kCmdUnitOverlay, OnUpdateUnitOverlay)
+  ON_COMMAND_RANGE(kCmdPadMouseFirst, kCmdPadMouseLast, OnLayoutMouseMode)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdPadMouseFirst, kCmdPadMouseLast, OnUpdateLayoutMouseMode)
+  ON_COMMAND_RANGE(kCmdPageUp, kCmdPageDown, OnPageActiveView)
+  ON_COMMAND_RANGE(kCmdWindowListFirst, kCmdWindowListLast, OnWindowList)
+  ON_COMMAND(kCmdCloseAllViews, OnCloseAllViews)
+  ON_COMMAND(33063, OnMinimiseFrame)
+  ON_COMMAND(33166, OnRestoreOrMaximiseFrame)
+  ON_COMMAND(33047, OnViewForward)
+  ON_COMMAND(33051, OnHideTreeBar)
+  ON_COMMAND(33052, OnHideAssistBar)
+  ON_WM_GETMINMAXINFO()
+  ON_COMMAND(kCmdFullScreen, OnFullScreen)
+  ON_UPDATE_COMMAND_UI(kCmdFullScreen, OnUpdateFullScreen)
+  ON_COMMAND_RANGE(5080, 5102, OnOrderCommand)
+  ON_COMMAND_RANGE(5110, 5132, OnOrderCommand)
+  ON_COMMAND_RANGE(5180, 5271, OnOrderCommand)
+  ON_COMMAND_RANGE(5280, 5302, OnOrderCommand)
+  ON_COMMAND_RANGE(5310, 5332, OnOrderCommand)
+  ON_COMMAND_RANGE(5420, 5440, OnOrderCommand)
+  ON_COMMAND_RANGE(5450, 5470, OnOrderCommand)
+  ON_COMMAND_RANGE(5480, 5500, OnOrderCommand)
+  ON_COMMAND_RANGE(5510, 5530, OnOrderCommand)
+  ON_COMMAND(kCmdCancelQuery, OnCancelQuery)
+  ON_COMMAND(kCmdCancelAll, OnCancelAllOfSecurity)
+  ON_COMMAND(kCmdCondAlert, OnCondAlert)
+  ON_COMMAND(kCmdConnectQuote, OnReconnectQuoteHost)
+  ON_UPDATE_COMMAND_UI(kCmdConnectQuote, OnUpdateReconnectQuoteHost)
+  ON_COMMAND(kCmdReconnectAfterSpeedTest, OnReconnectAfterSpeedTest)
+  ON_COMMAND(kCmdCancelAndReconnect, OnCancelPopupsAndReconnect)
+  ON_COMMAND(kCmdDisconnectQuote, OnDisconnectQuoteHost)
+  ON_UPDATE_COMMAND_UI(kCmdDisconnectQuote, OnUpdateDisconnectQuoteHost)
+  ON_COMMAND(kCmdDropQuote, OnDisconnectQuoteHost)
+  ON_COMMAND(kCmdDisconnectInfo, OnDisconnectInfo)
+  ON_UPDATE_COMMAND_UI(kCmdDisconnectInfo, OnUpdateDisconnectInfo)
+  ON_COMMAND(kCmdTestHostSpeed, OnTestHostSpeed)
+  ON_COMMAND(kCmdStartUpdater, OnStartUpdater)
+  ON_MESSAGE(kMsgStrategyNotice, OnStrategyNotice)
+  ON_COMMAND(kCmdTopMost, OnTopMost)
+  ON_UPDATE_COMMAND_UI(kCmdTopMost, OnUpdateTopMost)
 END_MESSAGE_MAP()
 
 namespace {
@@ -698,10 +749,8 @@ BOOL CMainFrame::CreateStatusBar() {
 void CMainFrame::DockMainToolBar() {
   const int autoHide = UserSettings.AutoHideToolBar;
   m_wndToolBar.EnableDocking(autoHide >= 1 ? CBRS_ALIGN_TOP : CBRS_ALIGN_ANY);
-  // Waits for the frame's layout: EnableFrameDocking with the program's own dock-bar class of
-  // AutoHideToolBar 1 and 2; the layer's dock bars serve meanwhile.
-  if (autoHide == 1 || autoHide == 2) EnableFrameDockBars(this, CBRS_ALIGN_ANY, RUNTIME_CLASS(CMyDockBar));
-  else EnableDocking(CBRS_ALIGN_ANY);
+  // AutoHideToolBar 1 and 2 dock in the program's own dock bars.
+  EnableFrameDocking(CBRS_ALIGN_ANY, autoHide == 1 || autoHide == 2);
   DockControlBar(&m_wndToolBar, m_nToolBarDockBar);
   if (autoHide == 1 || autoHide == 2 || !UserSettings.bToolBarShow)
     ShowControlBar(&m_wndToolBar, FALSE, FALSE);
@@ -929,6 +978,10 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     case kTimerStrategies:
       NextTick(&m_c30);
       // Waits for the strategies: the order strategies and lightning-order quotes.
+      break;
+    case kTimerLayoutPlay:
+      if (m_bPadPlaying) PlayLayoutStep();
+      else KillTimer(kTimerLayoutPlay);
       break;
     case kTimerKeyWizard:
       KillTimer(kTimerKeyWizard);

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "datastore/codematcher.h"
 #include "frame/answerdispatch.h"
@@ -32,6 +34,8 @@ constexpr UINT kCmdRadarSwitch = 33094;   // "市場雷達開關"
 constexpr UINT kCmdCondSwitch = 33718;    // "條件預警開關"
 
 class CGbbqQueryDlg;
+class CStrategyRunList;
+constexpr UINT kMsgStrategyNotice = 2850;
 class CBelongBlockDlg;
 class CCompSelectDlg;
 class CMyCaptionBar;
@@ -57,6 +61,62 @@ constexpr int kHotKeyBoss = 1001;
 // [HOTKEY] COMBOKEY (1 Shift, 2 Ctrl, 4 Alt, as the hot-key control gives them) as hot-key
 // modifiers.
 UINT BossKeyModifiers(int comboKey);
+
+// The minimum tracking size of the main window by broker edition (light edition, embedded-trade
+// mode); whether a window rectangle counts as on screen; the work area a maximised window takes.
+SIZE MinTrackSizeOf(int broker, BOOL light, int embTradeMode);
+BOOL IsRectOnScreen(const RECT& r, BOOL minimised, int screenW, int screenH);
+RECT GetMaximizedWorkArea();
+constexpr UINT kCmdFullScreen = 4000, kCmdTopMost = 4001;
+// The order commands (ordercmds.cpp): the assistant-bar message of an order command id with its
+// level and security argument (the flash pair's index negated); FALSE outside the ranges.
+BOOL OrderMessageOf(UINT id, UINT* message, WPARAM* level, LPARAM* security, int index);
+// A condition-alert percentage as its 16-bit field: hundredths, half away from zero, clamped to
+// -327.68 .. 327.67; and back.
+WORD PercentToWarnField(float percent);
+float WarnFieldToPercent(WORD field);
+// What the condition-alert dialog edits for command 5350 (percentages in percent).
+struct WarnCondFields {
+  float upPrice = 0, downPrice = 0;
+  int upAction = 0, downAction = 0, avgCross = 0;
+  float dailyChange = 0, turnover = 0, etfPremium = 0;
+  int security = -1, position = -1;
+  int deleted = 0;   // the dialog asked to delete the security's record
+};
+// The condition-alert dialog's runner (IDOK or IDCANCEL); installed where the dialog lives.
+using WarnCondDialogRunner = INT_PTR (*)(CWnd* parent, WarnCondFields& fields);
+void SetWarnCondDialogRunner(WarnCondDialogRunner run);
+constexpr UINT kCmdCondAlert = 5350, kCmdCancelQuery = 5333, kCmdCancelAll = 5335;
+// The connection commands (conncmds.cpp).
+constexpr UINT kCmdConnectQuote = 33297, kCmdReconnectAfterSpeedTest = 33304, kCmdCancelAndReconnect = 33301;
+constexpr UINT kCmdDisconnectQuote = 33298, kCmdDropQuote = 9273, kCmdDisconnectInfo = 33306;
+constexpr UINT kCmdStartUpdater = 33296, kCmdTestHostSpeed = 33302;
+// The pending update: no record, not due, due (the package path set), or refused (a short or
+// unterminated record, a path, a plain-HTTP address, a package other than the configured one).
+enum { kUpdateNoRecord = 0, kUpdateNotDue = 1, kUpdateDue = 2, kUpdateRefused = 3 };
+struct NeedAutoUpRecord;
+int UpdatePackageOf(const NeedAutoUpRecord& rec, const char* configuredName, std::string* package);
+int CheckPendingUpdate(const std::string& bytes, const char* configuredName, std::string* package, int* level);
+// The screen-layout commands (layoutcmds.cpp).
+constexpr UINT kCmdNewBlankLayout = 33653, kCmdSpecialLayouts = 32805, kCmdLayoutManager = 34393;
+constexpr UINT kCmdPlayLayouts = 32801, kCmdToggleLayoutSwitch = 32800, kCmdUnitOverlay = 35916;
+constexpr UINT kCmdPadSwitchTop = 35949, kCmdPadSwitchLeft = 35951;
+constexpr UINT kCmdPadMouseFirst = 32802, kCmdPadMouseLast = 32804;
+constexpr UINT kCmdPageUp = 6001, kCmdPageDown = 6002;
+constexpr UINT kCmdWindowListFirst = 6102, kCmdWindowListLast = 6120;
+constexpr UINT kCmdCloseAllViews = 33044;
+// The next layout of the play after position (cyclic over the table): of the user region, in the
+// group and with its play flag set; -1 when there is none.
+int NextPlayedLayout(int position, int group);
+// The registry position the window-list command id activates with the active view at activePos
+// of count (the active view is skipped); -1 for none.
+int WindowListTarget(int id, int activePos, int count);
+// The child frames of the registered views in the order 33044 closes them: last registered first,
+// the main child frame left out with keepMain.
+std::vector<HWND> ViewFramesToClose(BOOL keepMain);
+struct StockInfo;
+// The security in the linked layout: 1 when shown, 0 without a linked layout or a security.
+int ShowGpInPadLayout(const StockInfo* security);
 
 class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNAMIC(CMainFrame)
@@ -291,6 +351,96 @@ class CMainFrame : public CMDIFrameWnd {
 
  public:
   void ShowStartupPopups();
+  // ---- The strategy run windows (strategywnds.cpp), slots 0..7; others are refused.
+  BOOL ShowStrategyWnd(int slot, const char* name, BOOL show);
+  void DestroyPopup(int slot);
+  void DestroyAllStrategyWnds();
+  // 1 with the slot's strategy name copied; 0 for an empty or invalid slot.
+  int GetStrategyName(int slot, char* out, int size) const;
+  CStrategyRunList* GetStrategyRunList(int slot) const;
+  // 2850: passed on to every strategy window while the frame runs.
+  afx_msg LRESULT OnStrategyNotice(WPARAM wParam, LPARAM lParam);
+  // ---- Connections (conncmds.cpp).
+  // Logs in again after a lost or closed connection (nothing while connected); on success the
+  // views close, the store is rebuilt and the heartbeat thread is joined and started anew.
+  void ReconnectQuoteHost(int mode);
+  void TestHostSpeed();
+  void StartUpdater();
+  // The speed test's choice stored as the list's current host; 0 for an index beyond the list.
+  int StoreSpeedTestChoice(BOOL extended, int index);
+  int InfoResetMark() const { return m_nInfoResetMark; }
+  void ClearInfoResetMark() { m_nInfoResetMark = 0; }
+  int ReloginCount() const { return m_nRelogins; }
+  afx_msg void OnReconnectQuoteHost();
+  afx_msg void OnReconnectAfterSpeedTest();
+  afx_msg void OnCancelPopupsAndReconnect();
+  afx_msg void OnUpdateReconnectQuoteHost(CCmdUI* ui);
+  afx_msg void OnDisconnectQuoteHost();
+  afx_msg void OnUpdateDisconnectQuoteHost(CCmdUI* ui);
+  afx_msg void OnDisconnectInfo();
+  afx_msg void OnUpdateDisconnectInfo(CCmdUI* ui);
+  afx_msg void OnTestHostSpeed();
+  afx_msg void OnStartUpdater();
+  // ---- Orders and the condition alert (ordercmds.cpp).
+  struct OrderMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  // The last order message handed to the assistant bar ({0} before the first).
+  OrderMessage LastOrderMessage() const { return m_lastOrderMessage; }
+  // Shows the assistant bar with the page of the number (0..8).
+  void ShowAssistBarPage(int number);
+  afx_msg void OnOrderCommand(UINT id);
+  afx_msg void OnCancelQuery();
+  afx_msg void OnCancelAllOfSecurity();
+  afx_msg void OnCondAlert();
+  // ---- The frame's layout (framelayout.cpp).
+  // The four dock bars (top, bottom, left, right) of the allowed sides, of the program's own class
+  // when asked (that class lays the auto-hide tool bar over the views).
+  void EnableFrameDocking(DWORD sides, BOOL ownDockBars);
+  BOOL IsOnScreen();
+  // TRUE with the full-screen rectangle's size while full-screen mode is on.
+  BOOL GetFullScreenSize(SIZE* size) const;
+  BOOL IsFullScreen() const { return m_pFullScreenChild != nullptr; }
+  afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
+  afx_msg void OnFullScreen();   // 4000 "全屏顯示\tCtrl+P"
+  afx_msg void OnUpdateFullScreen(CCmdUI* ui);
+  afx_msg void OnTopMost();      // 4001 "前端顯示"
+  afx_msg void OnUpdateTopMost(CCmdUI* ui);
+  // ---- Screen layouts and the window list (layoutcmds.cpp).
+  // Sends WM_CLOSE to every registered view's child frame, last registered first; with keepMain
+  // the main child frame stays.
+  void CloseAllViews(BOOL keepMain);
+  // One step of the layout play (timer 12 too).
+  void PlayLayoutStep();
+  BOOL IsPlayingLayouts() const { return m_bPadPlaying; }
+  int LayoutPlayPosition() const { return m_nPadPlayPos; }
+  int LayoutMouseMode() const { return m_nPadMouseMode; }
+  afx_msg void OnNewBlankLayout();
+  afx_msg void OnSpecialLayouts();
+  afx_msg void OnUpdateSpecialLayouts(CCmdUI* ui);
+  afx_msg void OnLayoutManager();
+  afx_msg void OnPlayLayouts();
+  afx_msg void OnUpdatePlayLayouts(CCmdUI* ui);
+  afx_msg void OnToggleLayoutSwitch();
+  afx_msg void OnUpdateToggleLayoutSwitch(CCmdUI* ui);
+  afx_msg void OnLayoutSwitchPos(UINT id);
+  afx_msg void OnUpdateLayoutSwitchPos(CCmdUI* ui);
+  afx_msg void OnUnitOverlay();
+  afx_msg void OnUpdateUnitOverlay(CCmdUI* ui);
+  afx_msg void OnLayoutMouseMode(UINT id);
+  afx_msg void OnUpdateLayoutMouseMode(CCmdUI* ui);
+  afx_msg void OnPageActiveView(UINT id);
+  afx_msg void OnWindowList(UINT id);
+  afx_msg void OnCloseAllViews();
+  // 33063 minimise, 33166 restore or maximise, 33047 forward in the view history, 33051 and
+  // 33052 hide the function-tree and the assistant bar.
+  afx_msg void OnMinimiseFrame();
+  afx_msg void OnRestoreOrMaximiseFrame();
+  afx_msg void OnViewForward();
+  afx_msg void OnHideTreeBar();
+  afx_msg void OnHideAssistBar();
   // Registered from [HOTKEY] when BOSSKEY is set (else released); released at close.
   void ApplyBossKey();
   void ReleaseBossKey();
@@ -347,6 +497,9 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL m_bFullScreen = FALSE;             // full-screen mode (command 4000) and what it hid
   BOOL m_bFullScreenToolBar = TRUE, m_bFullScreenStatusBar = TRUE;
   WINDOWPLACEMENT m_fullScreenPlacement{};
+  BOOL m_bFullScreenTreeBar = FALSE, m_bFullScreenPrompt = TRUE;
+  CMDIChildWnd* m_pFullScreenChild = nullptr;
+  CRect m_rcFullScreen;
   BOOL m_bBigToolBar = FALSE;
   int m_nToolBarSet = -1;
   BOOL m_bKlineReturn = FALSE;    // function 502 asked from the K-line screen: F5 goes to 508 once
@@ -365,6 +518,12 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL m_bBossHidden = FALSE;
   BOOL m_bBossAsking = FALSE;
   std::vector<HWND> m_bossHiddenBefore;   // owned windows already hidden when the program hid
+  OrderMessage m_lastOrderMessage{0, 0, 0};
+  int m_nInfoResetMark = 0;          // 100 after the user disconnected the information host
+  int m_nRelogins = 0;
+  BOOL m_bPadPlaying = FALSE;        // the layout play (32801) and where it stands
+  int m_nPadPlayPos = -1, m_nPadPlayGroup = 0;
+  int m_nPadMouseMode = 0;           // 32802..32804
   CWarnManager m_warn;
   int m_nWarnCursor = 0, m_nWarnPass = 0;
   BYTE m_warnHomeBuf[560] = {};      // 80 domestic 7-byte entries

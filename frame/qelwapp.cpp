@@ -932,6 +932,7 @@ CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
                                int position) {
     return OpenGpInView(code, market, 0, list, count, position, 0, -1);
   };
+  g_pfnShowGpInPadLayout = &ShowGpInPadLayout;
   SetShowInViewHook([](const char* code, int market) { return ShowGpInCurView(code, market, 0, 0); });
   SetGridViewCommandHook([](UINT command) -> BOOL {
     CView* grid = GetOrOpenView("Grid");

@@ -15,6 +15,7 @@ constexpr int kPlainSell = 5310;
 constexpr int kBatchBuy = 5420;
 constexpr int kBatchSell = 5450;
 constexpr int kCancelQuery = 5333;
+constexpr int kFlashOrder = 4835;
 
 // At position 0: the entry shows above those inserted before it.
 void Front(CNewMenu* menu, int id, const char* text) {
@@ -58,4 +59,12 @@ void MarketMenuHasTrade(CNewMenu* menu, int rowLower, int rowUpper, int plain, B
   const int buyLevel = rowMode ? level : levelZero ? 0 : 11;
   Front(menu, kFlashSell + sellLevel, "闪电卖出\t23");
   Front(menu, kFlashBuy + buyLevel, "闪电买入\t21");
+}
+
+void AddFlashOrderItem(CNewMenu* menu) {
+  if (menu) Front(menu, kFlashOrder, "闪电下单\t28");
+}
+
+void AddFlashOrderItem2(CNewMenu* menu) {
+  if (menu) Front(menu, kFlashOrder, "闪电下单");
 }

@@ -15,3 +15,6 @@ constexpr int kMaxOrderLevel = 20;
 // three negative only the leading entries go in. A row beyond the book's ten adds no order entry.
 void MarketMenuHasTrade(CNewMenu* menu, int rowLower, int rowUpper, int plain, BOOL compact,
                         BOOL levelZero);
+// "闪电下单\t28" (4835) at the top of the menu; the second form without the shortcut.
+void AddFlashOrderItem(CNewMenu* menu);
+void AddFlashOrderItem2(CNewMenu* menu);

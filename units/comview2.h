@@ -177,6 +177,9 @@ constexpr int kMaxPagingList = 9900;   // securities of a paging list handed to 
 // With a paging list (null none) of count securities, position the security's entry in it.
 extern int (*g_pfnOpenGpInSingleView)(const char* code, int market, const int* list, int count,
                                       int position);
+// The frame's linked layout (ShowGpInPadLayout): 1 when it showed the security there.
+struct StockInfo;
+extern int (*g_pfnShowGpInPadLayout)(const StockInfo* security);
 
 // The 100 ms throttle of the links from units (shared by every layout view): TRUE when a link at
 // the time may go on (and records it).

@@ -20,6 +20,7 @@
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
 
+int (*g_pfnShowGpInPadLayout)(const StockInfo* security) = nullptr;
 int (*g_pfnOpenGpInSingleView)(const char* code, int market, const int* list, int count,
                                int position) = nullptr;
 
@@ -232,11 +233,13 @@ void CComView2::LinkFromUnit(int index, int wait, int x, int y, int renewId) {
 }
 
 void CComView2::OpenInSingleView(int index, int security) {
-  // Waits for the frame's linked-layout setting ("設置特定版面", ShowGpInPadLayout) and for a
-  // T-quote board's contract list (types 39 to 41) as paging list.
+  // Waits for a T-quote board's contract list (types 39 to 41) as paging list.
   const CHqDataMgr* store = g_pHqDataMgr;
   const StockInfo* s = store ? store->GetStockByIndex(security) : nullptr;
-  if (!s || !g_pfnOpenGpInSingleView) return;
+  if (!s) return;
+  // A linked layout set by "設置特定版面" takes the security instead of the single view.
+  if (g_pfnShowGpInPadLayout && g_pfnShowGpInPadLayout(s)) return;
+  if (!g_pfnOpenGpInSingleView) return;
   // A quote grid pages through its list, the security at its entry there.
   std::vector<int> list;
   IListUnit* grid = index >= 0 && index < m_Slots.nCount && m_nUnitType[index] == 8 &&

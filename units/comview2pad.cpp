@@ -655,10 +655,11 @@ LRESULT CComView2::OnOpenPad(WPARAM wParam, LPARAM lParam) {
 
 int CComView2::GetPadBarMode() const {
   // Waits for the edition's interface settings (EditionInterfaceSettings): the market-page
-  // mode, the compact-frame and cloud-tab options and interface style 20; the layout-bar setting
-  // (32800, 35949..35951) is shown at the top until the option sheet keeps it.
-  if (m_nPadKind == 1) return 2;
-  if (m_byPadGroup != 0) return 1;
+  // mode, the compact-frame and cloud-tab options and interface style 20.
+  // The frame's switch-area setting (32800, 35949..35951): hidden, top, bottom or left.
+  if (!UserSettings.ShowCustomPadSwitch) return 0;
+  if (UserSettings.CustomPadSwitchPos == 2) return 3;
+  if (m_nPadKind == 1 || UserSettings.CustomPadSwitchPos == 1) return 2;
   return 1;
 }
 

@@ -94,4 +94,20 @@ TEST_F(TradeMenuTest, BrokerOrderProgramAndBatchPair) {
             (std::vector<UINT>{5083, 5113, 5283, 5313, 5333, 99}));
 }
 
+TEST_F(TradeMenuTest, FlashOrderItemGoesOnTop) {
+  CNewMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenuItem(MF_STRING, 99, "own");
+  AddFlashOrderItem(&menu);
+  AddFlashOrderItem2(&menu);
+  ASSERT_EQ(3, menu.GetMenuItemCount());
+  std::string text;
+  menu.GetMenuItemText(0, &text, MF_BYPOSITION);
+  EXPECT_EQ(text, ToTradStr("闪电下单"));
+  menu.GetMenuItemText(1, &text, MF_BYPOSITION);
+  EXPECT_EQ(text, ToTradStr("闪电下单\t28"));
+  EXPECT_EQ(4835u, menu.GetMenuItemID(0));
+  EXPECT_EQ(4835u, menu.GetMenuItemID(1));
+}
+
 }  // namespace

@@ -926,6 +926,8 @@ TEST_F(LayoutServiceViewTest, TheUnitAreaLeavesRoomForTheSwitchBar) {
       {0, 20, "(0,20,600,400)"},  {1, 20, "(0,0,600,380)"},
       {0, 1000, "(0,400,600,400)"}, {1, 1000, "(0,0,600,0)"},
   };
+  UserSettings.ShowCustomPadSwitch = 1;   // the switch area shown, at the top (user.ini's default)
+  UserSettings.CustomPadSwitchPos = 0;
   for (const auto& c : cases) {
     view->m_nPadKind = c.padKind;
     view->m_nPadBarHeight = c.barHeight;
@@ -933,6 +935,17 @@ TEST_F(LayoutServiceViewTest, TheUnitAreaLeavesRoomForTheSwitchBar) {
     view->GetUnitAreaRect(&r);
     EXPECT_EQ(c.area, Text(r)) << c.padKind << " " << c.barHeight;
   }
+  // Hidden, or at the bottom by the frame's setting.
+  view->m_nPadKind = 0;
+  view->m_nPadBarHeight = 20;
+  CRect r;
+  UserSettings.CustomPadSwitchPos = 1;
+  view->GetUnitAreaRect(&r);
+  EXPECT_EQ("(0,0,600,380)", Text(r));
+  UserSettings.ShowCustomPadSwitch = 0;
+  view->GetUnitAreaRect(&r);
+  EXPECT_EQ("(0,0,600,400)", Text(r));
+  UserSettings.CustomPadSwitchPos = 0;
   view->GetUnitAreaRect(nullptr);
 }
 

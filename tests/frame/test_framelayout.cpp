@@ -1,0 +1,225 @@
+// The frame's window list and close-all, the layout play, the minimum size by edition and
+// full-screen mode over a main frame with composite views.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "app/settings/usersettings.h"
+#include "frame/exitpromptdlg.h"
+#include "frametestapp.h"
+#include "platform/ctl/ctltest.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wndtest.h"
+#include "units/padlist.h"
+#include "units/viewmanager.h"
+
+using QelCtlTest::Kind;
+using QelCtlTest::Scope;
+
+namespace {
+
+class FrameLayout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UserSettings.StartTips = 0;   // no tip of the day at the start-up message
+    frame = MakeShownMainFrame(app);
+    ASSERT_NE(nullptr, frame);
+    QelTest::Pump();
+  }
+  void TearDown() override {
+    g_hProtectedChildFrame = nullptr;
+    g_szFullScreen = SIZE{0, 0};
+    CloseMainFrame(app);
+  }
+  // Three composite views, the second active.
+  std::vector<CView*> OpenThree() {
+    std::vector<CView*> v;
+    for (int i = 0; i < 3; ++i) v.push_back(OpenViewByName("Com"));
+    v[1]->GetParentFrame()->ActivateFrame();
+    QelTest::Pump();
+    return v;
+  }
+  CFrameTestApp& app = FrameTestApp();
+  CMainFrame* frame = nullptr;
+};
+
+TEST(FrameWindowList, TargetSkipsTheActiveView) {
+  const struct {
+    int id, active, count, target;
+  } cases[] = {
+      {6102, 1, 3, 0}, {6103, 1, 3, 2},   // second of three active
+      {6102, 0, 3, 1}, {6103, 2, 3, 1},
+      {6104, 1, 3, -1},                   // past the open views
+      {6101, 1, 3, -1}, {6121, 0, 30, -1},   // outside the list
+      {6102, -1, 3, 0},                   // no active view: nothing to skip
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.target, WindowListTarget(c.id, c.active, c.count)) << c.id << " " << c.active;
+}
+
+TEST_F(FrameLayout, WindowListActivatesTheOthersAndCloseAllKeepsTheMainFrame) {
+  const std::vector<CView*> v = OpenThree();
+  ASSERT_TRUE(v[0] && v[1] && v[2]);
+  ASSERT_EQ(v[1], g_ViewManager.m_pActiveView);
+  frame->SendMessage(WM_COMMAND, 6102, 0);
+  QelTest::Pump();
+  EXPECT_EQ(v[0], g_ViewManager.m_pActiveView);
+  v[1]->GetParentFrame()->ActivateFrame();
+  QelTest::Pump();
+  frame->SendMessage(WM_COMMAND, 6103, 0);
+  QelTest::Pump();
+  EXPECT_EQ(v[2], g_ViewManager.m_pActiveView);
+  frame->SendMessage(WM_COMMAND, 6101, 0);
+  QelTest::Pump();
+  EXPECT_EQ(v[2], g_ViewManager.m_pActiveView) << "6101 does nothing";
+
+  const HWND main = v[0]->GetParentFrame()->GetSafeHwnd();
+  g_hProtectedChildFrame = main;
+  EXPECT_EQ((std::vector<HWND>{v[2]->GetParentFrame()->GetSafeHwnd(), v[1]->GetParentFrame()->GetSafeHwnd()}),
+            ViewFramesToClose(TRUE));
+  frame->SendMessage(WM_COMMAND, kCmdCloseAllViews, 0);
+  QelTest::Pump();
+  ASSERT_EQ(1, g_ViewManager.GetViewCount());
+  EXPECT_EQ(v[0], g_ViewManager.m_views[0]);
+  EXPECT_TRUE(::IsWindow(main));
+}
+
+TEST_F(FrameLayout, BackForwardAndTheWindowCommands) {
+  const std::vector<CView*> v = OpenThree();
+  v[2]->GetParentFrame()->ActivateFrame();
+  QelTest::Pump();
+  ASSERT_EQ(v[2], g_ViewManager.m_pActiveView);
+  frame->SendMessage(WM_COMMAND, 33046, 0);   // back
+  QelTest::Pump();
+  EXPECT_NE(v[2], g_ViewManager.m_pActiveView);
+  frame->SendMessage(WM_COMMAND, 33047, 0);   // forward again
+  QelTest::Pump();
+  EXPECT_EQ(v[2], g_ViewManager.m_pActiveView);
+
+  frame->SendMessage(WM_COMMAND, 33166, 0);
+  QelTest::Pump();
+  EXPECT_TRUE(frame->IsZoomed());
+  frame->SendMessage(WM_COMMAND, 33166, 0);
+  QelTest::Pump();
+  EXPECT_FALSE(frame->IsZoomed());
+  if (frame->GetTreeBar().GetSafeHwnd()) {
+    frame->ShowSideBar(frame->GetTreeBar(), TRUE);
+    frame->SendMessage(WM_COMMAND, 33051, 0);
+    EXPECT_FALSE(frame->GetTreeBar().IsWindowVisible());
+  }
+}
+
+TEST(FrameLayoutPlay, NextLayoutOfTheGroupWithItsPlayFlag) {
+  const std::vector<PadInfo> saved = PadList;
+  const int sys = PadSysCount, cloud = PadCloudCount;
+  auto pad = [](short kind, BYTE group, int play) {
+    PadInfo p{};
+    p.kind = kind;
+    p.group = group;
+    p.showShortCut = play;
+    return p;
+  };
+  PadList = {pad(1, 0, 1), pad(0, 0, 1), pad(0, 0, 0), pad(0, 1, 1), pad(0, 0, 1)};
+  PadSysCount = 1;
+  PadCloudCount = 0;
+  EXPECT_EQ(1, NextPlayedLayout(-1, 0));   // the system layout is never played
+  EXPECT_EQ(4, NextPlayedLayout(1, 0));    // the unflagged one and the other group skipped
+  EXPECT_EQ(1, NextPlayedLayout(4, 0));    // round again
+  EXPECT_EQ(3, NextPlayedLayout(3, 1));    // the only one of its group, again
+  EXPECT_EQ(-1, NextPlayedLayout(-1, 2));
+  PadList = saved;
+  PadSysCount = sys;
+  PadCloudCount = cloud;
+}
+
+TEST_F(FrameLayout, PlayWithoutAFlaggedLayoutStaysOnQuietly) {
+  const std::vector<PadInfo> saved = PadList;
+  const int sys = PadSysCount, cloud = PadCloudCount;
+  PadInfo unflagged{};
+  std::snprintf(unflagged.name, sizeof unflagged.name, "quiet");
+  PadList = {unflagged};
+  PadSysCount = PadCloudCount = 0;
+  Scope scope;
+  scope.AnswerBox(u8"自动播放定制版面", IDYES);
+  frame->SendMessage(WM_COMMAND, kCmdPlayLayouts, 0);
+  EXPECT_TRUE(frame->IsPlayingLayouts());
+  EXPECT_EQ(-1, frame->LayoutPlayPosition()) << "no layout sent";
+  EXPECT_EQ(1, scope.Count(Kind::MessageBox)) << "only the question";
+  scope.AnswerBox(u8"自动播放已停止", IDOK);
+  frame->SendMessage(WM_COMMAND, kCmdPlayLayouts, 0);
+  EXPECT_FALSE(frame->IsPlayingLayouts());
+  PadList = saved;
+  PadSysCount = sys;
+  PadCloudCount = cloud;
+}
+
+TEST(FrameMinimumSize, ByBrokerEdition) {
+  const struct {
+    int broker;
+    BOOL light;
+    int emb;
+    LONG cx, cy;
+  } cases[] = {{2, FALSE, 0, 795, 400}, {2, TRUE, 2, 795, 400}, {3, FALSE, 0, 1040, 630},
+               {4, FALSE, 0, 640, 365}, {22, FALSE, 0, 970, 630}, {27, FALSE, 0, 920, 630},
+               {0, TRUE, 0, 830, 630},  {0, FALSE, 2, 400, 250}, {0, FALSE, 0, 640, 426},
+               {99, FALSE, 0, 640, 426}};
+  for (const auto& c : cases) {
+    const SIZE s = MinTrackSizeOf(c.broker, c.light, c.emb);
+    EXPECT_EQ(c.cx, s.cx) << c.broker;
+    EXPECT_EQ(c.cy, s.cy) << c.broker;
+  }
+  const RECT on{0, 0, 800, 600}, offLeft{-300, 0, 500, 600}, offBelow{0, 500, 800, 1300}, tiny{-500, -500, -450, -450};
+  EXPECT_TRUE(IsRectOnScreen(on, FALSE, 1024, 768));
+  EXPECT_FALSE(IsRectOnScreen(offLeft, FALSE, 1024, 768));
+  EXPECT_FALSE(IsRectOnScreen(offBelow, FALSE, 1024, 768));
+  EXPECT_TRUE(IsRectOnScreen(tiny, FALSE, 1024, 768)) << "smaller than 100 pixels";
+  EXPECT_TRUE(IsRectOnScreen(offLeft, TRUE, 1024, 768)) << "minimised";
+}
+
+TEST_F(FrameLayout, TheMainWindowAsksItsMinimumSize) {
+  MINMAXINFO info{};
+  frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(640, info.ptMinTrackSize.x);
+  EXPECT_EQ(426, info.ptMinTrackSize.y);
+}
+
+TEST_F(FrameLayout, CtrlPTwiceRestoresPlacementAndBars) {
+  ASSERT_NE(nullptr, OpenViewByName("Com"));
+  QelTest::Pump();
+  frame->MoveWindow(10, 20, 900, 600);
+  QelTest::Pump();
+  WINDOWPLACEMENT before{};
+  before.length = sizeof before;
+  frame->GetWindowPlacement(&before);
+  const BOOL toolBar = frame->GetMainToolBar().IsWindowVisible();
+  const BOOL statusBar = frame->GetStatusBar().IsWindowVisible();
+  const BOOL treeBar = frame->GetTreeBar().GetSafeHwnd() && frame->GetTreeBar().IsWindowVisible();
+
+  Scope scope;
+  scope.AnswerDialog(kExitPromptDlgId, IDOK);
+  QelTest::KeyPress(frame->m_hWnd, 'P', Qt::ControlModifier);
+  QelTest::Pump();
+  ASSERT_TRUE(frame->IsFullScreen());
+  EXPECT_EQ(1, scope.Count(Kind::Dialog));
+  SIZE full{};
+  EXPECT_TRUE(frame->GetFullScreenSize(&full));
+  EXPECT_GT(full.cx, ::GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_FALSE(frame->GetMainToolBar().IsWindowVisible());
+  EXPECT_FALSE(frame->GetStatusBar().IsWindowVisible());
+
+  QelTest::KeyPress(frame->m_hWnd, 'P', Qt::ControlModifier);
+  QelTest::Pump();
+  EXPECT_FALSE(frame->IsFullScreen());
+  EXPECT_FALSE(frame->GetFullScreenSize(&full));
+  WINDOWPLACEMENT after{};
+  after.length = sizeof after;
+  frame->GetWindowPlacement(&after);
+  EXPECT_EQ(before.showCmd, after.showCmd);
+  EXPECT_TRUE(::EqualRect(&before.rcNormalPosition, &after.rcNormalPosition));
+  EXPECT_EQ(toolBar, frame->GetMainToolBar().IsWindowVisible());
+  EXPECT_EQ(statusBar, frame->GetStatusBar().IsWindowVisible());
+  EXPECT_EQ(treeBar, frame->GetTreeBar().GetSafeHwnd() && frame->GetTreeBar().IsWindowVisible());
+}
+
+}  // namespace
