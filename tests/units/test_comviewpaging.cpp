@@ -17,6 +17,7 @@
 #include "app/util/tradstr.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/datastore/datastore_fixture.h"
@@ -409,6 +410,13 @@ TEST(MultiCells, ACountWithoutAGridShapeTakesTheTwoByTwoGrid) {
 }
 
 TEST_F(FixedViewTest, StaleSecuritiesAreTheHomeOnesWithOldRecords) {
+  // The late evening, whatever the hour the test runs at.
+  SetLocalTimeSource([](SYSTEMTIME* t) {
+    *t = SYSTEMTIME{};
+    t->wYear = 2024;
+    t->wMonth = t->wDay = 5;
+    t->wHour = 23;
+  });
   StockInfo* s = g_pHqDataMgr->GetStockByIndex(view->GetCurrentSecurity());
   ASSERT_TRUE(s);
   s->wL2Arrive20 = 0;       // never arrived
@@ -417,6 +425,7 @@ TEST_F(FixedViewTest, StaleSecuritiesAreTheHomeOnesWithOldRecords) {
   EXPECT_EQ(1, view->CollectStaleSecurities(list, 80, 0));
   EXPECT_EQ(view->GetCurrentSecurity(), list[0]);
   EXPECT_EQ(0, view->CollectStaleSecurities(list, 0, 0));
+  SetLocalTimeSource(nullptr);
 }
 
 // The slot under a point, the splitters' grips and the hot corners of the 1024 x 768 screens;
