@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 #include "app/editions.h"
@@ -18,6 +19,9 @@
 #include "intraday/tickunit.h"
 #include "intraday/zststatdlg.h"
 #include "platform/ctl/commonctl.h"
+#include "platform/gdi/gdi.h"
+#include "platform/wnd/windc.h"
+#include "toolkit/drawmodule.h"
 #include "platform/sys/files.h"
 #include "units/hisdlgslot.h"
 
@@ -79,6 +83,11 @@ BOOL CZstIntervalStatDlg::OnInitDialog() {
   m_List.ShowWindow(SW_HIDE);
   if (CWnd* w = GetDlgItem(kIdListNote)) w->ShowWindow(SW_HIDE);
   if (CWnd* w = GetDlgItem(kIdBrowser)) w->ShowWindow(SW_HIDE);
+  // The page: the list's place.
+  CRect list;
+  m_List.GetWindowRect(&list);
+  ScreenToClient(&list);
+  m_rcPage = list;
   m_nSortColumn = 4;
   m_bAscending = TRUE;
   LoadDay(m_nEndBack);
@@ -312,10 +321,78 @@ BOOL CZstIntervalStatDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResul
   return CDialog::OnNotify(wParam, lParam, pResult);
 }
 
+RECT CZstIntervalStatDlg::LimitBarHeight(RECT bar) {
+  if (bar.bottom <= bar.top) bar.bottom = bar.top + 1;
+  const int h = bar.bottom - bar.top;
+  if (h > 20) {
+    const int mid = (bar.top + bar.bottom) / 2;
+    bar.top = mid - 10;
+    bar.bottom = mid + 10;
+  }
+  return bar;
+}
+
+void CZstIntervalStatDlg::PaintPriceBuckets(CDC* dc, const RECT& page) const {
+  if (!dc || !m_pStock || m_Buckets.empty()) return;
+  const int width = page.right - page.left, height = page.bottom - page.top;
+  if (width <= 60 || height <= 10) return;
+  DWORD vmax = 0, bmax = 0, smax = 0;
+  for (const auto& [price, b] : m_Buckets) {
+    vmax = std::max(vmax, b.dwVolume);
+    bmax = std::max(bmax, b.dwBuyVolume);
+    smax = std::max(smax, b.dwSellVolume);
+  }
+  const int n = (int)m_Buckets.size();
+  dc->FillSolidRect(&page, RGB(240, 240, 240));
+  RECT plot = {page.left + 48, page.top + 4, page.left + width - 10, page.top + height - 4};
+  CBrush frame(RGB(200, 200, 200));
+  dc->FrameRect(&plot, &frame);
+  InflateRect(&plot, -1, -1);
+  const double w = plot.right - plot.left;
+  const double scale = m_bIndex ? (vmax ? w / vmax : 0) : (bmax + smax ? w / (bmax + smax) : 0);
+  const int centre = plot.left + (int)(bmax * scale);
+  const double rowHeight = (double)(plot.bottom - plot.top) / n;
+  CFont font;
+  font.CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, "MingLiU");
+  CFont* oldFont = dc->SelectObject(&font);
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(RGB(0, 0, 0));
+  const int prec = m_nDecimals >= 4 ? 4 : m_nDecimals == 3 ? 3 : m_nDecimals == 2 ? 2 : 1;
+  int lastLabel = plot.bottom;
+  int u = 0;
+  for (const auto& [price, b] : m_Buckets) {
+    const int top = plot.bottom - (int)std::lround((u + 1) * rowHeight);
+    const int bottom = plot.bottom - (int)std::lround(u * rowHeight);
+    if (m_bIndex) {
+      RECT bar = LimitBarHeight({plot.left, top, plot.left + (int)(b.dwVolume * scale), bottom});
+      CDrawModule::GradientRect(dc, &bar, RGB(0, 0, 255), RGB(0, 0, 180), 1);
+    } else {
+      RECT buy = LimitBarHeight({centre - (int)(b.dwBuyVolume * scale), top, centre, bottom});
+      RECT sell = LimitBarHeight({centre, top, centre + (int)(b.dwSellVolume * scale), bottom});
+      if (buy.right > buy.left) CDrawModule::GradientRect(dc, &buy, RGB(255, 40, 40), RGB(210, 0, 0), 1);
+      if (sell.right > sell.left) CDrawModule::GradientRect(dc, &sell, RGB(0, 255, 0), RGB(0, 180, 0), 1);
+    }
+    if (top < lastLabel - 10) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%5.*f", prec, IntToPrice(m_pStock, price));
+      dc->TextOut(page.left + 3, top, text, (int)std::strlen(text));
+      lastLabel = top;
+    }
+    ++u;
+  }
+  dc->SelectObject(oldFont);
+}
+
 LRESULT CZstIntervalStatDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == UM_ANSWER_ARRIVED) {
     OnAnswer((int)wParam);
     return 0;
+  }
+  if (message == WM_PAINT && (CurrentPage() == 2 || (CurrentPage() == 1 && m_bIndex))) {
+    const LRESULT r = CDialog::WindowProc(message, wParam, lParam);
+    CClientDC dc(this);
+    PaintPriceBuckets(&dc, m_rcPage);
+    return r;
   }
   return CDialog::WindowProc(message, wParam, lParam);
 }
