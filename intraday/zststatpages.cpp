@@ -22,6 +22,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/wnd/windc.h"
 #include "toolkit/drawmodule.h"
+#include "toolkit/drawtoolkit.h"
+#include "app/util/numfmt.h"
 #include "platform/sys/files.h"
 #include "units/hisdlgslot.h"
 
@@ -88,6 +90,11 @@ BOOL CZstIntervalStatDlg::OnInitDialog() {
   m_List.GetWindowRect(&list);
   ScreenToClient(&list);
   m_rcPage = list;
+  // The pie's place, widened for the open-interest panel.
+  CRect pie;
+  m_PieCtrl.GetWindowRect(&pie);
+  ScreenToClient(&pie);
+  m_rcPie = RECT{pie.left - 25, pie.top, pie.right + 35, pie.bottom + 3};
   m_nSortColumn = 4;
   m_bAscending = TRUE;
   LoadDay(m_nEndBack);
@@ -383,7 +390,98 @@ void CZstIntervalStatDlg::PaintPriceBuckets(CDC* dc, const RECT& page) const {
   dc->SelectObject(oldFont);
 }
 
+namespace {
+constexpr RECT kCheckHot = {290, 325, 370, 340};
+}  // namespace
+
+void CZstIntervalStatDlg::PaintOpenInterest(CDC* dc, const RECT& rect) const {
+  if (!dc || !m_pStock) return;
+  const int ox = rect.left, oy = rect.top;
+  dc->FillSolidRect(&rect, RGB(240, 240, 240));
+  CBrush frame(RGB(200, 200, 200));
+  dc->FrameRect(&rect, &frame);
+  CFont font;
+  font.CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, "MingLiU");
+  CFont* oldFont = dc->SelectObject(&font);
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(RGB(0, 0, 0));
+  const double maxSide = std::max(m_fSellVol, m_fBuyVol);
+  const double scale = maxSide > 0 ? 50.0 / maxSide : 0;
+  const double total = m_dVolume;
+  auto percent = [&](double v) {
+    char t[32];
+    if (total <= 0.0001) std::snprintf(t, sizeof t, "0");
+    else std::snprintf(t, sizeof t, "%.1f%%", v * 100 / total);
+    return std::string(t);
+  };
+  auto text = [&](int l, int t, int r, int b, const std::string& s, UINT align) {
+    RECT rc = {ox + l, oy + t, ox + r, oy + b};
+    dc->DrawText(s.c_str(), (int)s.size(), &rc, DT_SINGLELINE | align);
+  };
+  auto bars = [&](int y, double left, double right, int leftEnd, int rightStart) {
+    if (scale <= 0) return;
+    RECT buy = {ox + leftEnd - (int)(left * scale), oy + y, ox + leftEnd, oy + y + 12};
+    RECT sell = {ox + rightStart, oy + y, ox + rightStart + (int)(right * scale), oy + y + 12};
+    if (buy.right > buy.left) CDrawModule::GradientRect(dc, &buy, RGB(255, 40, 40), RGB(210, 0, 0), 1);
+    if (sell.right > sell.left) CDrawModule::GradientRect(dc, &sell, RGB(0, 255, 0), RGB(0, 180, 0), 1);
+  };
+  const char* const kRows[3] = {"大单", "散单", "合计"};
+  const double rowLeft[3] = {m_fBigBuyVol, m_fBuyVol - m_fBigBuyVol, m_fBuyVol};
+  const double rowRight[3] = {m_fBigSellVol, m_fSellVol - m_fBigSellVol, m_fSellVol};
+  for (int i = 0; i < 3; ++i) {
+    const int y = 5 + 20 * i;
+    text(95, y, 200, y + 25, ToTradStr(kRows[i]), DT_LEFT);
+    text(5, y, 40, y + 25, percent(rowLeft[i]), DT_LEFT);
+    text(150, y, 205, y + 25, percent(rowRight[i]), DT_RIGHT);
+    bars(y, rowLeft[i], rowRight[i], 90, 122);
+  }
+  auto average = [&](std::initializer_list<int> natures) {
+    double amount = 0, volume = 0;
+    for (int c : natures) {
+      amount += m_fNatureAmount[c];
+      volume += m_fNatureVol[c];
+    }
+    return volume > 0 ? amount / volume : 0.0;
+  };
+  const int d = std::clamp(m_nDecimals, 0, 4);
+  text(5, 65, 100, 85, ToTradStr("多方均价 ") + std::string(FloatToStr((float)average({0, 2, 4, 6}), d)), DT_LEFT);
+  text(100, 65, 205, 90, ToTradStr("空方均价 ") + std::string(FloatToStr((float)average({1, 3, 5, 7}), d)), DT_RIGHT);
+  CPen line(PS_SOLID, 1, RGB(200, 200, 200));
+  CPen* oldPen = dc->SelectObject(&line);
+  dc->MoveTo(rect.left, oy + 85);
+  dc->LineTo(rect.right, oy + 85);
+  dc->SelectObject(oldPen);
+  static const char* const kNames[8] = {"双开", "双平", "多换", "空换", "多开", "空开", "空平", "多平"};
+  static const int kPairs[4][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}};
+  const float* source = g_bZstStatBigOnly ? m_fNatureBigVol : m_fNatureVol;
+  for (int i = 0; i < 4; ++i) {
+    const int y = 95 + 25 * i, a = kPairs[i][0], b = kPairs[i][1];
+    text(5, y, 200, y + 25, ToTradStr(kNames[a]), DT_LEFT);
+    text(30, y, 80, y + 25, percent(source[a]), DT_LEFT);
+    text(150, y, 205, y + 25, ToTradStr(kNames[b]), DT_RIGHT);
+    text(145, y, 177, y + 25, percent(source[b]), DT_RIGHT);
+    bars(y, source[a], source[b], 106, 108);
+  }
+  g_DrawToolkit.DrawCheckBox(dc, ox + 130, oy + 194, g_bZstStatBigOnly);
+  text(145, 195, 210, 220, ToTradStr("只统计大单"), DT_LEFT);
+  dc->SelectObject(oldFont);
+}
+
+BOOL CZstIntervalStatDlg::ClickOpenInterest(POINT p) {
+  if (!m_bOpenInterest || CurrentPage() != 0 || !PtInRect(&kCheckHot, p)) return FALSE;
+  g_bZstStatBigOnly = !g_bZstStatBigOnly;
+  if (GetSafeHwnd()) InvalidateRect(&m_rcPie, FALSE);
+  return TRUE;
+}
+
 LRESULT CZstIntervalStatDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN) ClickOpenInterest(POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
+  if (message == WM_PAINT && CurrentPage() == 0 && m_bOpenInterest) {
+    const LRESULT r = CDialog::WindowProc(message, wParam, lParam);
+    CClientDC dc(this);
+    PaintOpenInterest(&dc, m_rcPie);
+    return r;
+  }
   if (message == UM_ANSWER_ARRIVED) {
     OnAnswer((int)wParam);
     return 0;

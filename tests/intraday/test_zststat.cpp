@@ -419,3 +419,25 @@ TEST_F(ZstStatTest, AnIndexsPriceVolumePageDrawsBlueVolumeBars) {
   EXPECT_GT(GetBValue(bar), 150);
   EXPECT_LT(GetRValue(bar), 30);
 }
+
+TEST_F(ZstStatTest, TheOpenInterestPanelAndItsSwitch) {
+  const int idx = IndexOf(0, "000001");
+  g_pHqDataMgr->GetStockByIndex(idx)->nType = 3;
+  RecordingDlg d;
+  Open(&d, idx, kPast, 0, 540, 0, 930);
+  // An active buy opening both sides, an active sell closing long.
+  d.Answer({Tick(600, 1000, 10, 0, 10), Tick(601, 1000, 60, 10000, -4)});
+  Canvas c(240, 230);
+  d.PaintOpenInterest(&c.dc, RECT{0, 0, 240, 230});
+  // "合计" row (y 45): the buys' bar ends at 90, the sells' starts at 122 and is the longer.
+  const COLORREF buy = c.At(88, 50), sell = c.At(140, 50);
+  EXPECT_GT(GetRValue(buy), 150);
+  EXPECT_GT(GetGValue(sell), 150);
+  EXPECT_EQ(c.At(122 + 52, 50), RGB(240, 240, 240));   // 50 pixels at the most
+  g_bZstStatBigOnly = FALSE;
+  EXPECT_TRUE(d.ClickOpenInterest(POINT{300, 330}));
+  EXPECT_TRUE(g_bZstStatBigOnly);
+  EXPECT_FALSE(d.ClickOpenInterest(POINT{10, 10}));
+  EXPECT_TRUE(d.ClickOpenInterest(POINT{300, 330}));
+  EXPECT_FALSE(g_bZstStatBigOnly);
+}
