@@ -400,6 +400,7 @@ void CZstIntervalStatDlg::UpdateStats() {
     if (GetSafeHwnd()) Invalidate(FALSE);
     return;
   }
+  if (m_bOpenInterest && GetSafeHwnd()) InvalidateRect(&m_rcPie, FALSE);
   WriteStatTexts();
   WritePie();
   LoadControls();

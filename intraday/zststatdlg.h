@@ -133,6 +133,18 @@ class CZstIntervalStatDlg : public CDialog {
   // The tabs' pages: 0 statistics, 1 big orders (not for an index), 2 price-volume.
   int PageOfTab(int tab) const;
   void ShowPage(int tab);
+  // The price-volume page into the page rectangle of dc: one row a price, the lowest at the
+  // bottom; an index's volume from the left in blue, else active buys red left of the centre line
+  // and active sells green right of it; prices labelled every row more than 10 pixels apart.
+  void PaintPriceBuckets(CDC* dc, const RECT& page) const;
+  // The open-interest panel into rect of dc: big, small and total active volumes, the averages of
+  // the long and short natures, the four pairs of natures (their big orders only while
+  // g_bZstStatBigOnly is set) and the check box of that switch.
+  void PaintOpenInterest(CDC* dc, const RECT& rect) const;
+  // A click of the dialog's client area: the check box's hot rectangle toggles the switch.
+  BOOL ClickOpenInterest(POINT p);
+  // A bar of a row limited to 20 pixels high, centred in it (a zero-height bar made 1 high).
+  static RECT LimitBarHeight(RECT bar);
   // The address of the index's page on the configured host, "" when there is none.
   std::string WidePageUrl() const;
 
@@ -207,4 +219,6 @@ class CZstIntervalStatDlg : public CDialog {
   BOOL m_bAscending = TRUE;
   std::string m_strThreshold;
   std::vector<ZstBigOrderRow> m_Rows;
+  RECT m_rcPage = {};
+  RECT m_rcPie = {};
 };

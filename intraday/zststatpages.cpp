@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 #include "app/editions.h"
@@ -18,6 +19,11 @@
 #include "intraday/tickunit.h"
 #include "intraday/zststatdlg.h"
 #include "platform/ctl/commonctl.h"
+#include "platform/gdi/gdi.h"
+#include "platform/wnd/windc.h"
+#include "toolkit/drawmodule.h"
+#include "toolkit/drawtoolkit.h"
+#include "app/util/numfmt.h"
 #include "platform/sys/files.h"
 #include "units/hisdlgslot.h"
 
@@ -79,6 +85,16 @@ BOOL CZstIntervalStatDlg::OnInitDialog() {
   m_List.ShowWindow(SW_HIDE);
   if (CWnd* w = GetDlgItem(kIdListNote)) w->ShowWindow(SW_HIDE);
   if (CWnd* w = GetDlgItem(kIdBrowser)) w->ShowWindow(SW_HIDE);
+  // The page: the list's place.
+  CRect list;
+  m_List.GetWindowRect(&list);
+  ScreenToClient(&list);
+  m_rcPage = list;
+  // The pie's place, widened for the open-interest panel.
+  CRect pie;
+  m_PieCtrl.GetWindowRect(&pie);
+  ScreenToClient(&pie);
+  m_rcPie = RECT{pie.left - 25, pie.top, pie.right + 35, pie.bottom + 3};
   m_nSortColumn = 4;
   m_bAscending = TRUE;
   LoadDay(m_nEndBack);
@@ -312,10 +328,169 @@ BOOL CZstIntervalStatDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResul
   return CDialog::OnNotify(wParam, lParam, pResult);
 }
 
+RECT CZstIntervalStatDlg::LimitBarHeight(RECT bar) {
+  if (bar.bottom <= bar.top) bar.bottom = bar.top + 1;
+  const int h = bar.bottom - bar.top;
+  if (h > 20) {
+    const int mid = (bar.top + bar.bottom) / 2;
+    bar.top = mid - 10;
+    bar.bottom = mid + 10;
+  }
+  return bar;
+}
+
+void CZstIntervalStatDlg::PaintPriceBuckets(CDC* dc, const RECT& page) const {
+  if (!dc || !m_pStock || m_Buckets.empty()) return;
+  const int width = page.right - page.left, height = page.bottom - page.top;
+  if (width <= 60 || height <= 10) return;
+  DWORD vmax = 0, bmax = 0, smax = 0;
+  for (const auto& [price, b] : m_Buckets) {
+    vmax = std::max(vmax, b.dwVolume);
+    bmax = std::max(bmax, b.dwBuyVolume);
+    smax = std::max(smax, b.dwSellVolume);
+  }
+  const int n = (int)m_Buckets.size();
+  dc->FillSolidRect(&page, RGB(240, 240, 240));
+  RECT plot = {page.left + 48, page.top + 4, page.left + width - 10, page.top + height - 4};
+  CBrush frame(RGB(200, 200, 200));
+  dc->FrameRect(&plot, &frame);
+  InflateRect(&plot, -1, -1);
+  const double w = plot.right - plot.left;
+  const double scale = m_bIndex ? (vmax ? w / vmax : 0) : (bmax + smax ? w / (bmax + smax) : 0);
+  const int centre = plot.left + (int)(bmax * scale);
+  const double rowHeight = (double)(plot.bottom - plot.top) / n;
+  CFont font;
+  font.CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, "MingLiU");
+  CFont* oldFont = dc->SelectObject(&font);
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(RGB(0, 0, 0));
+  const int prec = m_nDecimals >= 4 ? 4 : m_nDecimals == 3 ? 3 : m_nDecimals == 2 ? 2 : 1;
+  int lastLabel = plot.bottom;
+  int u = 0;
+  for (const auto& [price, b] : m_Buckets) {
+    const int top = plot.bottom - (int)std::lround((u + 1) * rowHeight);
+    const int bottom = plot.bottom - (int)std::lround(u * rowHeight);
+    if (m_bIndex) {
+      RECT bar = LimitBarHeight({plot.left, top, plot.left + (int)(b.dwVolume * scale), bottom});
+      CDrawModule::GradientRect(dc, &bar, RGB(0, 0, 255), RGB(0, 0, 180), 1);
+    } else {
+      RECT buy = LimitBarHeight({centre - (int)(b.dwBuyVolume * scale), top, centre, bottom});
+      RECT sell = LimitBarHeight({centre, top, centre + (int)(b.dwSellVolume * scale), bottom});
+      if (buy.right > buy.left) CDrawModule::GradientRect(dc, &buy, RGB(255, 40, 40), RGB(210, 0, 0), 1);
+      if (sell.right > sell.left) CDrawModule::GradientRect(dc, &sell, RGB(0, 255, 0), RGB(0, 180, 0), 1);
+    }
+    if (top < lastLabel - 10) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%5.*f", prec, IntToPrice(m_pStock, price));
+      dc->TextOut(page.left + 3, top, text, (int)std::strlen(text));
+      lastLabel = top;
+    }
+    ++u;
+  }
+  dc->SelectObject(oldFont);
+}
+
+namespace {
+constexpr RECT kCheckHot = {290, 325, 370, 340};
+}  // namespace
+
+void CZstIntervalStatDlg::PaintOpenInterest(CDC* dc, const RECT& rect) const {
+  if (!dc || !m_pStock) return;
+  const int ox = rect.left, oy = rect.top;
+  dc->FillSolidRect(&rect, RGB(240, 240, 240));
+  CBrush frame(RGB(200, 200, 200));
+  dc->FrameRect(&rect, &frame);
+  CFont font;
+  font.CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, "MingLiU");
+  CFont* oldFont = dc->SelectObject(&font);
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(RGB(0, 0, 0));
+  const double maxSide = std::max(m_fSellVol, m_fBuyVol);
+  const double scale = maxSide > 0 ? 50.0 / maxSide : 0;
+  const double total = m_dVolume;
+  auto percent = [&](double v) {
+    char t[32];
+    if (total <= 0.0001) std::snprintf(t, sizeof t, "0");
+    else std::snprintf(t, sizeof t, "%.1f%%", v * 100 / total);
+    return std::string(t);
+  };
+  auto text = [&](int l, int t, int r, int b, const std::string& s, UINT align) {
+    RECT rc = {ox + l, oy + t, ox + r, oy + b};
+    dc->DrawText(s.c_str(), (int)s.size(), &rc, DT_SINGLELINE | align);
+  };
+  auto bars = [&](int y, double left, double right, int leftEnd, int rightStart) {
+    if (scale <= 0) return;
+    RECT buy = {ox + leftEnd - (int)(left * scale), oy + y, ox + leftEnd, oy + y + 12};
+    RECT sell = {ox + rightStart, oy + y, ox + rightStart + (int)(right * scale), oy + y + 12};
+    if (buy.right > buy.left) CDrawModule::GradientRect(dc, &buy, RGB(255, 40, 40), RGB(210, 0, 0), 1);
+    if (sell.right > sell.left) CDrawModule::GradientRect(dc, &sell, RGB(0, 255, 0), RGB(0, 180, 0), 1);
+  };
+  const char* const kRows[3] = {"大单", "散单", "合计"};
+  const double rowLeft[3] = {m_fBigBuyVol, m_fBuyVol - m_fBigBuyVol, m_fBuyVol};
+  const double rowRight[3] = {m_fBigSellVol, m_fSellVol - m_fBigSellVol, m_fSellVol};
+  for (int i = 0; i < 3; ++i) {
+    const int y = 5 + 20 * i;
+    text(95, y, 200, y + 25, ToTradStr(kRows[i]), DT_LEFT);
+    text(5, y, 40, y + 25, percent(rowLeft[i]), DT_LEFT);
+    text(150, y, 205, y + 25, percent(rowRight[i]), DT_RIGHT);
+    bars(y, rowLeft[i], rowRight[i], 90, 122);
+  }
+  auto average = [&](std::initializer_list<int> natures) {
+    double amount = 0, volume = 0;
+    for (int c : natures) {
+      amount += m_fNatureAmount[c];
+      volume += m_fNatureVol[c];
+    }
+    return volume > 0 ? amount / volume : 0.0;
+  };
+  const int d = std::clamp(m_nDecimals, 0, 4);
+  text(5, 65, 100, 85, ToTradStr("多方均价 ") + std::string(FloatToStr((float)average({0, 2, 4, 6}), d)), DT_LEFT);
+  text(100, 65, 205, 90, ToTradStr("空方均价 ") + std::string(FloatToStr((float)average({1, 3, 5, 7}), d)), DT_RIGHT);
+  CPen line(PS_SOLID, 1, RGB(200, 200, 200));
+  CPen* oldPen = dc->SelectObject(&line);
+  dc->MoveTo(rect.left, oy + 85);
+  dc->LineTo(rect.right, oy + 85);
+  dc->SelectObject(oldPen);
+  static const char* const kNames[8] = {"双开", "双平", "多换", "空换", "多开", "空开", "空平", "多平"};
+  static const int kPairs[4][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}};
+  const float* source = g_bZstStatBigOnly ? m_fNatureBigVol : m_fNatureVol;
+  for (int i = 0; i < 4; ++i) {
+    const int y = 95 + 25 * i, a = kPairs[i][0], b = kPairs[i][1];
+    text(5, y, 200, y + 25, ToTradStr(kNames[a]), DT_LEFT);
+    text(30, y, 80, y + 25, percent(source[a]), DT_LEFT);
+    text(150, y, 205, y + 25, ToTradStr(kNames[b]), DT_RIGHT);
+    text(145, y, 177, y + 25, percent(source[b]), DT_RIGHT);
+    bars(y, source[a], source[b], 106, 108);
+  }
+  g_DrawToolkit.DrawCheckBox(dc, ox + 130, oy + 194, g_bZstStatBigOnly);
+  text(145, 195, 210, 220, ToTradStr("只统计大单"), DT_LEFT);
+  dc->SelectObject(oldFont);
+}
+
+BOOL CZstIntervalStatDlg::ClickOpenInterest(POINT p) {
+  if (!m_bOpenInterest || CurrentPage() != 0 || !PtInRect(&kCheckHot, p)) return FALSE;
+  g_bZstStatBigOnly = !g_bZstStatBigOnly;
+  if (GetSafeHwnd()) InvalidateRect(&m_rcPie, FALSE);
+  return TRUE;
+}
+
 LRESULT CZstIntervalStatDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN) ClickOpenInterest(POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
+  if (message == WM_PAINT && CurrentPage() == 0 && m_bOpenInterest) {
+    const LRESULT r = CDialog::WindowProc(message, wParam, lParam);
+    CClientDC dc(this);
+    PaintOpenInterest(&dc, m_rcPie);
+    return r;
+  }
   if (message == UM_ANSWER_ARRIVED) {
     OnAnswer((int)wParam);
     return 0;
+  }
+  if (message == WM_PAINT && (CurrentPage() == 2 || (CurrentPage() == 1 && m_bIndex))) {
+    const LRESULT r = CDialog::WindowProc(message, wParam, lParam);
+    CClientDC dc(this);
+    PaintPriceBuckets(&dc, m_rcPage);
+    return r;
   }
   return CDialog::WindowProc(message, wParam, lParam);
 }

@@ -25,6 +25,7 @@
 #include "records/barrecord.h"
 #include "tests/datastore/datastore_fixture.h"
 #include "tests/intraday/zsttest.h"
+#include "tests/toolkit/toolkit_canvas.h"
 
 namespace {
 
@@ -381,4 +382,62 @@ TEST_F(ZstStatTest, NoOwnerChartPreparesNothing) {
   d.m_nSecurity = IndexOf(1, "600000");
   EXPECT_FALSE(d.Prepare());
   EXPECT_TRUE(d.sent.empty());
+}
+
+TEST_F(ZstStatTest, ThePriceVolumePageDrawsBuysLeftAndSellsRightOfTheCentre) {
+  const int idx = IndexOf(1, "600000");
+  RecordingDlg d;
+  Open(&d, idx, kPast, 0, 540, 0, 930);
+  // Two prices: buys at the lower, sells at the higher.
+  d.Answer({Tick(600, 10000, 300, 0), Tick(601, 10100, 100, 1)});
+  ASSERT_EQ(d.Buckets().size(), 2u);
+  Canvas c(300, 200);
+  const RECT page = {0, 0, 300, 200};
+  d.PaintPriceBuckets(&c.dc, page);
+  // Plot (49..289) x (5..195), centre at 49 + 300 / 400 of 240 = 229; the lower row is the buys'.
+  const int lowerRow = 195 - 95 / 2, upperRow = 5 + 95 / 2;
+  const COLORREF buy = c.At(150, lowerRow), sell = c.At(250, upperRow);
+  EXPECT_GT(GetRValue(buy), 150);
+  EXPECT_LT(GetGValue(buy), 60);
+  EXPECT_GT(GetGValue(sell), 150);
+  EXPECT_LT(GetRValue(sell), 60);
+  EXPECT_EQ(c.At(150, upperRow), RGB(240, 240, 240));   // no buys at the higher price
+  // Bars are at most 20 pixels high, centred in their row.
+  EXPECT_EQ(c.At(150, lowerRow - 12), RGB(240, 240, 240));
+  const RECT flat = CZstIntervalStatDlg::LimitBarHeight({0, 10, 5, 10});
+  EXPECT_EQ(flat.bottom - flat.top, 1);
+}
+
+TEST_F(ZstStatTest, AnIndexsPriceVolumePageDrawsBlueVolumeBars) {
+  const int idx = IndexOf(1, "999999");
+  RecordingDlg d;
+  Open(&d, idx, kPast, 0, 540, 0, 930);
+  d.Answer({Tick(600, 300000, 600, 0)});
+  Canvas c(300, 200);
+  d.PaintPriceBuckets(&c.dc, RECT{0, 0, 300, 200});
+  const COLORREF bar = c.At(150, 100);
+  EXPECT_GT(GetBValue(bar), 150);
+  EXPECT_LT(GetRValue(bar), 30);
+}
+
+TEST_F(ZstStatTest, TheOpenInterestPanelAndItsSwitch) {
+  const int idx = IndexOf(0, "000001");
+  g_pHqDataMgr->GetStockByIndex(idx)->nType = 3;
+  RecordingDlg d;
+  Open(&d, idx, kPast, 0, 540, 0, 930);
+  // An active buy opening both sides, an active sell closing long.
+  d.Answer({Tick(600, 1000, 10, 0, 10), Tick(601, 1000, 60, 10000, -4)});
+  Canvas c(240, 230);
+  d.PaintOpenInterest(&c.dc, RECT{0, 0, 240, 230});
+  // "合计" row (y 45): the buys' bar ends at 90, the sells' starts at 122 and is the longer.
+  const COLORREF buy = c.At(88, 50), sell = c.At(140, 50);
+  EXPECT_GT(GetRValue(buy), 150);
+  EXPECT_GT(GetGValue(sell), 150);
+  EXPECT_EQ(c.At(122 + 52, 50), RGB(240, 240, 240));   // 50 pixels at the most
+  g_bZstStatBigOnly = FALSE;
+  EXPECT_TRUE(d.ClickOpenInterest(POINT{300, 330}));
+  EXPECT_TRUE(g_bZstStatBigOnly);
+  EXPECT_FALSE(d.ClickOpenInterest(POINT{10, 10}));
+  EXPECT_TRUE(d.ClickOpenInterest(POINT{300, 330}));
+  EXPECT_FALSE(g_bZstStatBigOnly);
 }
