@@ -410,13 +410,6 @@ TEST(MultiCells, ACountWithoutAGridShapeTakesTheTwoByTwoGrid) {
 }
 
 TEST_F(FixedViewTest, StaleSecuritiesAreTheHomeOnesWithOldRecords) {
-  // The late evening, whatever the hour the test runs at.
-  SetLocalTimeSource([](SYSTEMTIME* t) {
-    *t = SYSTEMTIME{};
-    t->wYear = 2024;
-    t->wMonth = t->wDay = 5;
-    t->wHour = 23;
-  });
   StockInfo* s = g_pHqDataMgr->GetStockByIndex(view->GetCurrentSecurity());
   ASSERT_TRUE(s);
   // At 10:00:00 (the host not connected: the local clock), a record never arrived is stale and
