@@ -36,6 +36,8 @@ struct LayoutOptionHooks {
   void (*answer)(CUnitBase* unit, WORD requesterId, BOOL extended) = nullptr;
   // The security handed to the unit as its underlying; FALSE when the unit takes none.
   BOOL (*underlying)(CUnitBase* unit, int type, int security) = nullptr;
+  // The unit's fonts and colours made again after a scheme change.
+  void (*scheme)(CUnitBase* unit, int type) = nullptr;
 };
 void SetLayoutOptionHooks(const LayoutOptionHooks& hooks);
 const LayoutOptionHooks& GetLayoutOptionHooks();
@@ -292,6 +294,8 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   // After a board's quote answer: the order box repaints, the P&L and risk units refresh (5446,
   // 1), the mini intraday chart refreshes (or, from a board, takes its data again).
   void RefreshOptionUnits(int fromBoard);
+  // After a colour or font change (2238): each option unit's scheme operation, then its repaint.
+  void ReapplyUnitSchemes();
   void LinkFromUnit(int index, int wait, int x, int y, int renewId);
   void OpenInSingleView(int index, int security);
   int HasLinkedFollower(int skipHidden);

@@ -513,6 +513,7 @@ BOOL CComView2::HandleProgramMessage(UINT message, WPARAM wParam, LPARAM lParam,
   }
   if (message == kUmRelayout) {
     ResetUnitSettings();
+    ReapplyUnitSchemes();
     RelayoutUnitButtons();
     return TRUE;
   }

@@ -129,6 +129,18 @@ void CComView2::RefreshOptionUnits(int fromBoard) {
   }
 }
 
+void CComView2::ReapplyUnitSchemes() {
+  const LayoutOptionHooks& hooks = GetLayoutOptionHooks();
+  if (!hooks.scheme) return;
+  for (int i = 0; i < m_Slots.nCount && i < kMaxUnits; ++i) {
+    const int t = m_nUnitType[i];
+    CUnitBase* u = m_Slots.pUnit[i];
+    if (!u || !((t >= 36 && t <= 44) || t == 63)) continue;
+    hooks.scheme(u, t);
+    u->UnitProc(kUmPaint, 0, 0);
+  }
+}
+
 int CComView2::ChangeSecurity(int security, int force, int wait, int renewId) {
   const int a = m_nActiveUnit;
   if (a < 0 || a >= m_Slots.nCount) return 0;

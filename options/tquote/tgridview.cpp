@@ -124,6 +124,14 @@ void OfferLayoutOptionAnswer(CUnitBase* unit, WORD requesterId, BOOL extended) {
   else if (auto* rect = dynamic_cast<TGRECT_UNIT*>(unit)) rect->AcceptAnswer(requesterId, extended);
 }
 
+void ApplyLayoutOptionScheme(CUnitBase* unit, int type) {
+  if (type == 38) {
+    if (auto* p = dynamic_cast<QQYPGRAPH_UNIT*>(unit)) p->ApplyScheme();
+  } else if (auto* grid = dynamic_cast<CGridUnit*>(unit)) {
+    grid->ApplyLook();
+  }
+}
+
 }  // namespace
 
 void InstallTGridViewHooks() {
@@ -133,6 +141,7 @@ void InstallTGridViewHooks() {
   layout.read = &ReadLayoutOptionKeys;
   layout.answer = &OfferLayoutOptionAnswer;
   layout.underlying = &GiveLayoutOptionUnderlying;
+  layout.scheme = &ApplyLayoutOptionScheme;
   SetLayoutOptionHooks(layout);
   const ViewCurGpHook current = GetViewCurGpHook();
   if (current == &TGridViewCurGp) return;

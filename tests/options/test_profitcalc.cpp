@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/settings/usersettings.h"
@@ -16,6 +17,9 @@
 #include "options/profit/qqprofitcalc.h"
 #include "options_fixture.h"
 #include "platform/sys/profile.h"
+#include "tests/common/testfolders.h"
+#include "trade/modulehost.h"
+#include "trade/optmodules.h"
 
 namespace {
 
@@ -312,6 +316,27 @@ TEST_F(ProfitCalcTest, OpeningMarginsFollowTheExchangeFormula) {
                nullptr, nullptr, nullptr, 0);
   ASSERT_GT(F, 0.9f);
   EXPECT_NEAR(std::min(F + 0.19 * 7.0, 8.0) * 10000, calc.CalcMargin(calc.Underlying(), 7.0f, t, K), 1.0);
+}
+
+TEST_F(ProfitCalcTest, WithTheFuturesPluginLoggedInItsMarginsCount) {
+  namespace fs = std::filesystem;
+  const std::string root = MakeTestRoot("plugin", {"QHPlugins"});
+  ASSERT_FALSE(root.empty());
+  fs::copy_file(FUTURES_PLUGIN_PATH, fs::path(root) / "QHPlugins" / "Ebraxon.dll");
+  SetModuleHostDirs((root + "/").c_str(), (root + "/").c_str());
+  ASSERT_TRUE(StartOptModule(kOptFutures, 0));
+  ASSERT_TRUE(IsOptModulePresent(kOptFutures));
+  CQQProfitCalc calc;
+  ASSERT_TRUE(calc.SetStrategy(Strategy({{1, "10000005", 2}, {1, "10000004", 1}, {0, "10000003", 1}}), FALSE));
+  double m = -1;
+  ASSERT_TRUE(calc.OpeningMargin(&m));
+  EXPECT_NEAR(2 * 1234.5, m, 1e-6);   // the put's query fails: it adds nothing
+  ASSERT_TRUE(calc.SetStrategy(Strategy({{1, "10000004", 1}}), FALSE));
+  ASSERT_TRUE(calc.OpeningMargin(&m));
+  EXPECT_DOUBLE_EQ(0.0, m);
+  FreeOptModule(kOptFutures);
+  SetModuleHostDirs(nullptr, nullptr);
+  fs::remove_all(root);
 }
 
 TEST_F(ProfitCalcTest, TheMarginMultiplierSettingKeepsTwoDecimals) {

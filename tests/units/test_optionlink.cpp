@@ -76,4 +76,19 @@ TEST_F(OptionLinkTest, ARefreshRepaintsTheOrderBoxAndRefreshesTheCharts) {
   EXPECT_EQ(want, g_got);
 }
 
+TEST_F(OptionLinkTest, ASchemeChangeReachesEveryOptionUnitAndRepaintsIt) {
+  std::vector<int> told;
+  LayoutOptionHooks saved = GetLayoutOptionHooks(), hooks = saved;
+  static std::vector<int>* s_told = nullptr;
+  s_told = &told;
+  hooks.scheme = [](CUnitBase* u, int) { s_told->push_back(static_cast<CRecordingUnit*>(u)->m_slot); };
+  SetLayoutOptionHooks(hooks);
+  m_view.ReapplyUnitSchemes();
+  SetLayoutOptionHooks(saved);
+  // All but the K-line chart of slot 5, whatever their group.
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 6, 7}), told);
+  EXPECT_EQ(7u, g_got.size());
+  for (const Got& g : g_got) EXPECT_EQ(15u, std::get<1>(g));
+}
+
 }  // namespace
