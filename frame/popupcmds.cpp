@@ -1,5 +1,6 @@
 // The main frame's pop-up commands: the tip of the day (182, also at the start-up message when
-// StartTips is set) and the custom-sector sheet (9061), whose runner the program installs.
+// StartTips is set), the custom-sector sheet (9061) and the composite-ranking pop-up, whose
+// makers the program installs.
 #include "app/features/splash.h"
 #include "app/features/tipdlg.h"
 #include "app/settings/usersettings.h"
@@ -7,9 +8,35 @@
 
 namespace {
 CustomSectorSheetRunner g_pfnRunCustomSectorSheet = nullptr;
+ZhSortPopupMaker g_pfnMakeZhSortPopup = nullptr;
 }
 
 void SetCustomSectorSheetRunner(CustomSectorSheetRunner run) { g_pfnRunCustomSectorSheet = run; }
+void SetZhSortPopupMaker(ZhSortPopupMaker make) { g_pfnMakeZhSortPopup = make; }
+
+int ZhSortCategoryOfCommand(UINT id) {
+  if (id >= 3000 && id <= 3200) return static_cast<int>(id - 3000);
+  if (id >= 33103 && id <= 33111) return static_cast<int>(id - 33103);
+  switch (id) {
+    case 33112: return 12;
+    case 33113: return 13;
+    case 33114: return 14;
+    case 33115: return 18;
+    default: return -1;
+  }
+}
+
+void CMainFrame::OnZhSortMarket(UINT id) {
+  const int category = ZhSortCategoryOfCommand(id);
+  if (category < 0) return;
+  if (!m_pZhSortPop) {
+    if (!g_pfnMakeZhSortPopup || !(m_pZhSortPop = g_pfnMakeZhSortPopup(this))) return;
+    m_pZhSortPop->ShowWindow(SW_SHOW);
+  } else if (m_pZhSortPop->IsIconic()) {
+    m_pZhSortPop->ShowWindow(SW_RESTORE);
+  }
+  m_pZhSortPop->SendMessage(WM_COMMAND, 3000 + category, 0);
+}
 
 void CMainFrame::OnTipOfDay() {
   CTipDlg dlg(this);
