@@ -101,7 +101,13 @@ void CFundHoldDlg::Fill() {
     }
   }
   m_Pie.RemoveAllSlices();
-  for (const FundPieSlice& s : m_Slices) m_Pie.AddSlice(s.color, s.angle, ToTradStr(s.label.c_str()));
+  // The fund files' names and the literals are GB; the store's names are held as shown (the
+  // rows of a fund's top ten, all but its last slice).
+  for (size_t i = 0; i < m_Slices.size(); ++i) {
+    const FundPieSlice& s = m_Slices[i];
+    const bool shown = m_nMode == 0 && i + 1 < m_Slices.size();
+    m_Pie.AddSlice(s.color, s.angle, shown ? s.label.c_str() : ToTradStr(s.label.c_str()));
+  }
   ShowCells();
 }
 
@@ -111,8 +117,10 @@ void CFundHoldDlg::ShowCells() {
   list->DeleteAllItems();
   for (size_t r = 0; r < m_Cells.size(); ++r) {
     const int item = list->InsertItem(static_cast<int>(r), ToTradStr(m_Cells[r][0].c_str()));
-    for (size_t c = 1; c < m_Cells[r].size(); ++c)
-      list->SetItemText(item, static_cast<int>(c), ToTradStr(m_Cells[r][c].c_str()));
+    for (size_t c = 1; c < m_Cells[r].size(); ++c) {
+      const char* t = m_Cells[r][c].c_str();
+      list->SetItemText(item, static_cast<int>(c), m_nMode == 0 && c == 2 ? t : ToTradStr(t));
+    }
     list->SetItemData(item, r);
   }
 }

@@ -102,7 +102,7 @@ void CHkWarrantPanel::FillBox() {
       GetStockNameByIndex(name, sizeof name, index);
     }
     std::snprintf(line, sizeof line, "%-6s - %s", code, name);
-    m_pBox->AddItem(ToTradStr(line));
+    m_pBox->AddItem(line);   // the store's texts are held as shown
   }
   std::snprintf(line, sizeof line, "%-6s - %s", "HSI", "恒生指数");
   m_pBox->AddItem(ToTradStr(line));
@@ -143,7 +143,7 @@ void CHkWarrantPanel::PutFront(int index) {
   if (!s) return;
   char name[64] = {};
   GetStockName(name, sizeof name, s);
-  SetBoxText(ToTradStr(name));
+  SetBoxText(name);
   char code[sizeof s->Code + 1] = {};
   std::memcpy(code, s->Code, sizeof s->Code);
   HkqzHistoryPutFront(&m_History, MakeHistoryEntry(s->nMarket, code));
@@ -232,17 +232,18 @@ void CHkWarrantPanel::PaintStrip(CDC* dc) {
   const int dec = GetPriceDecimals(s);
   const COLORREF text = Slot(kSlotChartText);
   int x = 210;
-  auto put = [&](int gap, COLORREF color, const char* t) {
+  // Texts of the store are held as shown; the panel's own literals are converted.
+  auto text950 = [&](int gap, COLORREF color, const char* t) {
     x += gap;
-    const char* shown = ToTradStr(t);
-    const CSize e = g_DrawToolkit.TextOutF(dc, x, 5, color, "%s", shown);
+    const CSize e = g_DrawToolkit.TextOutF(dc, x, 5, color, "%s", t);
     x += e.cx;
   };
+  auto put = [&](int gap, COLORREF color, const char* t) { text950(gap, color, ToTradStr(t)); };
   char code[32] = {}, name[64] = {}, buf[64];
   GetStockCodeText(code, sizeof code, s);
   GetStockName(name, sizeof name, s);
-  put(0, Slot(kSlotGridName), code);
-  put(10, Slot(kSlotGridName), name);
+  text950(0, Slot(kSlotGridName), code);
+  text950(10, Slot(kSlotGridName), name);
   const float price = q.fNow > 0.0001f ? q.fNow : q.fPrevClose;
   if (price > 0.0001f) {
     std::snprintf(buf, sizeof buf, "%.*f", dec, price);

@@ -568,7 +568,7 @@ void HKQZFX_UNIT::DrawFigure(CDC* mem, int rp, int col, const HkWarrantRow& r) {
   switch (col) {
     case 2: DrawCellText(mem, rp, col, 0, r.issuer.c_str(), text, 2, FALSE, nullptr); return;
     case 3:
-      DrawCellText(mem, rp, col, 0, r.market == 32 ? r.kindName.c_str() : "",
+      DrawCellText(mem, rp, col, 0, r.market == 32 ? ToTradStr(r.kindName.c_str()) : "",
                    r.callPut == 'C' ? Slot(kSlotUp) : Slot(kSlotDownCandle), 0, FALSE, nullptr);
       return;
     case 4: price(r.last, lastShown); return;
