@@ -3,6 +3,8 @@
 // the closing that remembers the place for the next opening.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/settings/usersettings.h"
 #include "frame/captionbtndlg.h"
 #include "frame/mainframe.h"
@@ -58,6 +60,7 @@ class ZhSortPopTest : public GridTest {
   void SetUp() override {
     GridTest::SetUp();
     ASSERT_TRUE(UseTestResourceLibrary());
+    InitDrawing(1);
     CZhSortPopDlg::ForgetPlace();
     InstallZhSortPopup();
     UserSettings.ZHSortStyle = 1;
@@ -156,6 +159,13 @@ TEST_F(ZhSortPopTest, TheCaptionButtonsSwitchTheLayoutAndTheStyle) {
   pop->ClickCaptionButton(1);
   EXPECT_EQ(1, UserSettings.ZHSortStyle);
   EXPECT_EQ(1, pop->RankUnit()->m_nLayout) << "3 × 3";
+  // The buttons are drawn in the caption: the checked one differs from the plain one.
+  QelTest::Pump();
+  const QImage whole = QelTest::RenderWholeWindow(pop->m_hWnd);
+  ASSERT_FALSE(whole.isNull());
+  if (const char* out = std::getenv("QEL_ZHSORTPOP_SHOT")) whole.save(out);
+  const CRect c1 = pop->CaptionButtonRect(0), c2 = pop->CaptionButtonRect(1);
+  EXPECT_NE(whole.pixel(c1.left + 1, c1.top + 1), whole.pixel(c2.left + 1, c2.top + 1));
 }
 
 }  // namespace
