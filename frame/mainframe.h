@@ -46,6 +46,10 @@ void SetSystemSettingsRunner(SystemSettingsRunner run);
 // The custom-sector sheet's runner (9061), installed the same way.
 using CustomSectorSheetRunner = INT_PTR (*)(CWnd* parent);
 void SetCustomSectorSheetRunner(CustomSectorSheetRunner run);
+// The fund holdings dialog's runner (the grids install it): mode 0 the top ten of the fund that
+// the security is, 1 the funds holding the security.
+using FundHoldRunner = void (*)(CWnd* parent, int mode, int security);
+void SetFundHoldRunner(FundHoldRunner run);
 // The composite-ranking pop-up's maker (the grids install it): the created window, or null.
 using ZhSortPopupMaker = CDialog* (*)(CWnd* owner);
 void SetZhSortPopupMaker(ZhSortPopupMaker make);
@@ -255,6 +259,8 @@ class CMainFrame : public CMDIFrameWnd {
   CBelongBlockDlg* BelongBlockDialog() const { return m_pBelongDlg; }
   // Commands 3000..3200 and 33103..33115: the one composite-ranking pop-up, on that category.
   afx_msg void OnZhSortMarket(UINT id);
+  // 34067 the funds holding the active view's security, 34068 the top ten of that fund.
+  afx_msg void OnFundHoldings(UINT id);
   // Message 2177 and the two alert switches.
   afx_msg LRESULT OnCondHit(WPARAM wParam, LPARAM lParam);
   afx_msg void OnRadarSwitch();

@@ -32,6 +32,8 @@
 #include "grid/report/periodrankdlg.h"
 #include "grid/ranking/zhsortpopdlg.h"
 #include "grid/ranking/zhsortunit.h"
+#include "frame/mainframe.h"
+#include "grid/fund/fundholddlg.h"
 #include "grid/hk/qzview.h"
 #include "grid/units/hisview.h"
 #include "platform/docview/frame.h"
@@ -255,6 +257,7 @@ void InstallGridViewHooks() {
     if (auto* w = dynamic_cast<HKQZFX_UNIT*>(unit)) w->OnAnswer(requesterId, extended);
   };
   SetLayoutWarrantHooks(warrants);
+  SetFundHoldRunner(&RunFundHoldDlg);
   SetGridPresetsBuilder(&BuildAllGridPresets);
   // The start-up loads the category data before it installs these hooks: the presets are built
   // now as well, not only at the next load.

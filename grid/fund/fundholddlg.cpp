@@ -1,6 +1,7 @@
 // CFundHoldDlg: the fund holdings list and pie of a security or of a fund.
 #include "grid/fund/fundholddlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -47,7 +48,7 @@ CFundHoldDlg::CFundHoldDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
 BOOL CFundHoldDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(ToTradStr(m_strCaption.c_str()));
+  SetWindowText(m_bCaptionShown ? m_strCaption.c_str() : ToTradStr(m_strCaption.c_str()));
   m_Pie.SubclassDlgItem(kPie, this);
   m_Pie.SetTitle(ToTradStr(m_nMode == 1 ? "重仓持股基金情况\r\n(以列表中列出的持股总数为基准)" : "基金十大持股情况"));
   if (auto* list = static_cast<CListCtrl*>(GetDlgItem(kList))) {
@@ -164,4 +165,26 @@ void CFundHoldDlg::OnItemChanged(NMHDR* nm, LRESULT* result) {
   const auto* v = reinterpret_cast<NMLISTVIEW*>(nm);
   if ((v->uChanged & LVIF_STATE) && (v->uNewState & LVIS_SELECTED)) SelectRow(v->iItem);
   *result = 0;
+}
+
+void RunFundHoldDlg(CWnd* parent, int mode, int security) {
+  const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(security) : nullptr;
+  if (!s) return;
+  CFundHoldDlg dlg(parent);
+  dlg.m_nMode = mode ? 1 : 0;
+  std::memcpy(dlg.m_szCode, s->Code, std::min(sizeof dlg.m_szCode - 1, strnlen(s->Code, sizeof s->Code)));
+  char name[64] = {};
+  GetStockName(name, sizeof name, s);
+  if (dlg.m_nMode == 0) {
+    g_pHqDataMgr->LoadFundData();
+    for (int i = 0; i < GetFundBaseCount(); ++i)
+      if (const FundBaseRecord* b = GetFundBase(i); b && strncmp(b->Code, dlg.m_szCode, sizeof b->Code) == 0) {
+        dlg.m_fNetAssets = b->fTotal;
+        break;
+      }
+  }
+  // The store's name is held as shown; the rest of the caption is converted.
+  dlg.m_strCaption = std::string(name) + ToTradStr(dlg.m_nMode == 0 ? "主要持有下列品种" : "在以下基金的最新十大持股中出现");
+  dlg.m_bCaptionShown = TRUE;
+  dlg.DoModal();
 }

@@ -23,6 +23,7 @@ class CFundHoldDlg : public CDialog {
   float m_fNetAssets = 0;
   int m_nHoldCount = 0, m_nBaseCount = 0;
   std::string m_strCaption = "基金分析平台";
+  BOOL m_bCaptionShown = FALSE;   // the caption is already display text
 
   // The list's texts in shown order, and the slices.
   const std::vector<std::vector<std::string>>& Cells() const { return m_Cells; }
@@ -49,3 +50,7 @@ class CFundHoldDlg : public CDialog {
   int m_nSortAscending = 1;
   int m_nSortColumn = -1;
 };
+
+// Runs the dialog for a security of the store: mode 0 the top ten of the fund it is (its net
+// assets from the fund bases), mode 1 the funds holding it.
+void RunFundHoldDlg(CWnd* parent, int mode, int security);

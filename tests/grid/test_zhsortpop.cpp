@@ -13,6 +13,7 @@
 #include "platform/wnd/wndtest.h"
 #include "tests/common/resourcelib.h"
 #include "tests/grid/grid_fixture.h"
+#include "units/frameservices.h"
 
 namespace {
 
@@ -166,6 +167,31 @@ TEST_F(ZhSortPopTest, TheCaptionButtonsSwitchTheLayoutAndTheStyle) {
   if (const char* out = std::getenv("QEL_ZHSORTPOP_SHOT")) whole.save(out);
   const CRect c1 = pop->CaptionButtonRect(0), c2 = pop->CaptionButtonRect(1);
   EXPECT_NE(whole.pixel(c1.left + 1, c1.top + 1), whole.pixel(c2.left + 1, c2.top + 1));
+}
+
+int g_fundRuns = 0, g_fundMode = -1, g_fundSecurity = -1;
+void RecordFundHold(CWnd*, int mode, int security) {
+  ++g_fundRuns;
+  g_fundMode = mode;
+  g_fundSecurity = security;
+}
+
+TEST_F(ZhSortPopTest, TheFundHoldingCommandsRunTheDialogForTheActiveSecurity) {
+  Load({Stock("000001", "平安银行", 0, 10.0f)}, {Stock("600000", "浦发银行", 1, 8.0f)});
+  SetFundHoldRunner(&RecordFundHold);
+  // The base-data update the commands ask for first goes nowhere here.
+  g_nCurGpOverride = IndexOf(1, "600000");
+  frame->SendMessage(WM_COMMAND, 34067, 0);
+  EXPECT_EQ(1, g_fundRuns);
+  EXPECT_EQ(1, g_fundMode) << "the funds holding it";
+  EXPECT_EQ(IndexOf(1, "600000"), g_fundSecurity);
+  frame->SendMessage(WM_COMMAND, 34068, 0);
+  EXPECT_EQ(2, g_fundRuns);
+  EXPECT_EQ(0, g_fundMode) << "the fund's top ten";
+  g_nCurGpOverride = -1;
+  frame->SendMessage(WM_COMMAND, 34067, 0);
+  EXPECT_EQ(2, g_fundRuns) << "no security, no dialog";
+  SetFundHoldRunner(nullptr);
 }
 
 }  // namespace
