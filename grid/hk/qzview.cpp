@@ -180,6 +180,9 @@ LRESULT CQzView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == VK_RETURN && GetCurrentSecurity() >= 0) OpenCurrent();
       }
       return 0;
+    case kUmRelayout:
+      OnSchemeChanged();
+      return 0;
     case kMsgAnalyseWarrants: {
       const int index = static_cast<int>(wParam);
       const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;

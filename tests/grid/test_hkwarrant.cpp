@@ -1,14 +1,16 @@
-// The Hong Kong warrant analysis without windows: the filter thresholds at their edges, the
-// issuer keys, the row orders with rows lacking a figure last both ways, the side ratio of the
-// panel, and HkqzAnalysis.dat with its bad inputs.
+// The Hong Kong lists without windows: the warrant filters at their edges, the issuer keys, the
+// row orders with rows lacking a figure last both ways, the side ratio of the panel,
+// HkqzAnalysis.dat with its bad inputs, and the side lists of a tracked seat.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "grid/hk/hkqzhistory.h"
+#include "grid/hk/hkseatrows.h"
 #include "grid/hk/hkwarrantrules.h"
 #include "tests/common/testfolders.h"
 
@@ -174,6 +176,41 @@ TEST_F(HkqzHistoryTest, BadFilesLoadWhatIsSoundAndReadNothingPastARecord) {
   WriteBytes(many);
   ASSERT_EQ(20, LoadHkqzHistory(path.c_str(), &h));
   for (const auto& e : h) EXPECT_STREQ("00700", e.code);
+}
+
+wire::DsSeatStock Seat(const char* code, short level, float price) {
+  wire::DsSeatStock e;
+  e.market = 31;
+  std::snprintf(e.code, sizeof e.code, "%s", code);
+  e.level = level;
+  e.price = price;
+  return e;
+}
+
+TEST(HkSeatRows, LevelsHeadingsUnknownCodesAndLongAnswers) {
+  // Index = the code as a number; "99999" is not held.
+  auto indexOf = [](int, const char* code) { return std::strcmp(code, "99999") == 0 ? -1 : std::atoi(code); };
+  auto nameOf = [](int security) { return "N" + std::to_string(security); };
+  const std::vector<wire::DsSeatStock> entries = {Seat("00700", 3, 380.2f), Seat("00005", 1, 62.5f),
+                                                  Seat("00003", 3, 0),      Seat("99999", 2, 1),
+                                                  Seat("00011", -2, 61.0f), Seat("00001", -1, 50)};
+  std::vector<SeatSideRow> sell, buy;
+  BuildSeatSideRows(entries.data(), static_cast<int>(entries.size()), indexOf, nameOf, &sell, &buy);
+  auto codes = [](const std::vector<SeatSideRow>& rows) {
+    std::string s;
+    for (const auto& r : rows) s += r.code + (r.security < 0 ? "(h) " : " ");
+    return s;
+  };
+  EXPECT_EQ("00005 2S(h) 00003 00700 ", codes(sell)) << "level 1 has no heading, level 3 reads 2S";
+  EXPECT_EQ("00001 -1S(h) 00011 ", codes(buy)) << "level -2 reads -1S";
+  EXPECT_EQ("--", sell[2].price);
+  EXPECT_EQ("380.200", sell[3].price);
+  EXPECT_EQ("N700", sell[3].name);
+  // More than 200 entries: the first 200.
+  std::vector<wire::DsSeatStock> many(300, Seat("00700", 1, 1));
+  BuildSeatSideRows(many.data(), 300, indexOf, nameOf, &sell, &buy);
+  EXPECT_EQ(200u, sell.size());
+  EXPECT_TRUE(buy.empty());
 }
 
 }  // namespace
