@@ -134,6 +134,22 @@ void BM_PlainHoldingScan(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainHoldingScan)->Unit(benchmark::kMicrosecond);
 
+BOOL AnySecurity(const char* code, HeldSecurity* out) {
+  out->name = code;
+  out->last = 10;
+  out->capitalWan = 1000;
+  return TRUE;
+}
+
+void BM_HeavyList(benchmark::State& state) {
+  const Funds& f = F();
+  for (auto _ : state) {
+    auto heavy = BuildHeavyList(f.holds, &AnySecurity);
+    benchmark::DoNotOptimize(heavy.data());
+  }
+}
+BENCHMARK(BM_HeavyList)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +158,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.Ratio("warrants", "rules / plain sort", "BM_WarrantFilterAndOrder", "BM_PlainFilterAndSort");
   reporter.Ratio("fund holdings", "rows / plain scan", "BM_FundsHoldingOneSecurity", "BM_PlainHoldingScan");
+  reporter.Ratio("heavy holdings", "heavy list / plain scan", "BM_HeavyList", "BM_PlainHoldingScan");
   benchmark::Shutdown();
   return 0;
 }

@@ -154,3 +154,45 @@ std::vector<int> FundListOrder(const std::vector<std::vector<std::string>>& rows
   });
   return order;
 }
+
+std::vector<HeavyHoldingRecord> BuildHeavyList(const std::vector<FundHoldRecord>& holds,
+                                               HeldSecurityLookup lookup) {
+  std::vector<HeavyHoldingRecord> heavy;
+  std::vector<HeldSecurity> facts;
+  std::unordered_map<std::string, size_t> at;
+  for (const FundHoldRecord& h : holds) {
+    for (int i = 0; i < FundHoldEntries(h); ++i) {
+      const FundHolding& e = h.Holding[i];
+      const std::string code = Field(e.Code, 6);
+      if (code.empty()) continue;
+      const auto found = at.find(code);
+      if (found != at.end()) {
+        HeavyHoldingRecord& r = heavy[found->second];
+        ++r.fundCount;
+        r.totalShares += e.fShares;
+        r.totalChange += e.fShares - e.fValue15;
+        continue;
+      }
+      HeldSecurity sec;
+      if (!lookup || !lookup(code.c_str(), &sec)) continue;
+      HeavyHoldingRecord r;
+      std::memset(&r, 0, sizeof r);
+      std::memcpy(r.code, code.data(), code.size());
+      std::memcpy(r.name, sec.name.data(), std::min(sec.name.size(), sizeof r.name - 1));
+      r.fundCount = 1;
+      r.totalShares = e.fShares;
+      r.totalChange = e.fShares - e.fValue15;
+      at.emplace(code, heavy.size());
+      heavy.push_back(r);
+      facts.push_back(sec);
+    }
+  }
+  for (size_t i = 0; i < heavy.size(); ++i) {
+    HeavyHoldingRecord& r = heavy[i];
+    const HeldSecurity& sec = facts[i];
+    r.companyPct = sec.capitalWan > 0 ? r.totalShares * 100.0f / (sec.capitalWan * 10000.0f) : kFundNoValue;
+    const float price = sec.last >= 0.0001f ? sec.last : sec.prevClose;
+    r.marketValue = price * r.totalShares;
+  }
+  return heavy;
+}

@@ -33,6 +33,32 @@ struct FundPieSlice {
   COLORREF color = 0;
 };
 
+// One security that funds hold, aggregated over their top tens (the platform's fourth list).
+#pragma pack(push, 1)
+struct HeavyHoldingRecord {
+  char code[9];
+  char name[17];
+  short fundCount;
+  float totalShares;
+  float companyPct;    // kFundNoValue without a share capital
+  float marketValue;
+  float totalChange;
+};
+#pragma pack(pop)
+static_assert(sizeof(HeavyHoldingRecord) == 44, "a heavy holding is 44 bytes");
+
+// What the heavy list asks of the store about a held code: FALSE when it names no security.
+struct HeldSecurity {
+  std::string name;
+  float last = 0, prevClose = 0;
+  float capitalWan = 0;   // total share capital in 10,000 shares
+};
+using HeldSecurityLookup = BOOL (*)(const char* code, HeldSecurity* out);
+// Every holding entry in file order, one record per code (a hash of the codes keeps it one
+// lookup an entry); codes naming no security are left out.
+std::vector<HeavyHoldingRecord> BuildHeavyList(const std::vector<FundHoldRecord>& holds,
+                                               HeldSecurityLookup lookup);
+
 // The entries a record holds: its count kept within 0..10.
 int FundHoldEntries(const FundHoldRecord& r);
 // The funds whose top ten holds the code, largest share of the company first (ties keep the

@@ -23,9 +23,9 @@ const ColumnDef kFundsHolding[6] = {{"序号", 40},        {"基金名称", 110}
 const ColumnDef kTopTen[6] = {{"序号", 40},     {"品种代码", 70}, {"品种名称", 120},
                               {"本期数量", 90}, {"占基金%", 80},  {"上期数量", 90}};
 
-std::string Fmt(const char* fmt, double v) {
+std::string Fixed(double v, int decimals) {
   char buf[48];
-  std::snprintf(buf, sizeof buf, fmt, v);
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
   return buf;
 }
 
@@ -84,9 +84,9 @@ void CFundHoldDlg::Fill() {
         const auto rows = BuildFundsHolding(m_szCode, s->fFinance[0], holds, bases);
         int rank = 0;
         for (const FundHoldRow& r : rows) {
-          m_Cells.push_back({std::to_string(++rank), r.name, Fmt("%.2f", r.shares * 0.0001),
+          m_Cells.push_back({std::to_string(++rank), r.name, Fixed(r.shares * 0.0001, 2),
                              FundPctText(r.companyPct), FundPctText(r.fundPct),
-                             Fmt("%.2f", r.prevShares * 0.0001)});
+                             Fixed(r.prevShares * 0.0001, 2)});
           m_SliceLabels.push_back(r.name);
         }
         m_Slices = FundsHoldingSlices(rows);
@@ -95,8 +95,8 @@ void CFundHoldDlg::Fill() {
       const auto rows = BuildFundTopTen(m_szCode, m_fNetAssets, holds, &NameOfCode, &m_Slices);
       int rank = 0;
       for (const FundTopRow& r : rows) {
-        m_Cells.push_back({std::to_string(++rank), r.code, r.name, Fmt("%.1f", r.shares),
-                           Fmt("%.2f", r.pct), Fmt("%.1f", r.prevShares)});
+        m_Cells.push_back({std::to_string(++rank), r.code, r.name, Fixed(r.shares, 1),
+                           Fixed(r.pct, 2), Fixed(r.prevShares, 1)});
         m_SliceLabels.push_back(r.code);
       }
     }

@@ -93,4 +93,29 @@ TEST(FundTopTen, WeightsAgainstNetAssetsAndBadCounts) {
   EXPECT_TRUE(slices.empty());
 }
 
+BOOL KnownSecurity(const char* code, HeldSecurity* out) {
+  if (std::strcmp(code, "999999") == 0) return FALSE;
+  out->name = std::string("Stock") + code;
+  out->last = std::strcmp(code, "600000") == 0 ? 0.0f : 10.0f;   // 600000 has no trade yet
+  out->prevClose = 8.0f;
+  out->capitalWan = std::strcmp(code, "000001") == 0 ? 0.0f : 100.0f;
+  return TRUE;
+}
+
+TEST(FundHeavyList, OneRecordACodeSummedOverTheFundsUnknownCodesLeftOut) {
+  std::vector<FundHoldRecord> holds = {Hold("160001", {{"600000", 100}, {"999999", 5}, {"000001", 7}}),
+                                       Hold("160002", {{"600000", 300}, {"600036", 40}}, 25)};
+  const auto heavy = BuildHeavyList(holds, &KnownSecurity);
+  ASSERT_EQ(3u, heavy.size());
+  EXPECT_STREQ("600000", heavy[0].code);
+  EXPECT_EQ(2, heavy[0].fundCount);
+  EXPECT_FLOAT_EQ(400, heavy[0].totalShares);
+  EXPECT_FLOAT_EQ(200, heavy[0].totalChange) << "shares less the previous shares (half)";
+  EXPECT_FLOAT_EQ(400 * 8.0f, heavy[0].marketValue) << "no last price: the previous close";
+  EXPECT_FLOAT_EQ(400 * 100.0f / 1e6f, heavy[0].companyPct);
+  EXPECT_STREQ("000001", heavy[1].code);
+  EXPECT_EQ(kFundNoValue, heavy[1].companyPct) << "no share capital";
+  EXPECT_STREQ("600036", heavy[2].code);
+}
+
 }  // namespace
