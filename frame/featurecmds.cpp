@@ -153,6 +153,11 @@ LRESULT CMainFrame::OnReleaseDialog(WPARAM wParam, LPARAM) {
     delete m_pGbbqDlg;
     m_pGbbqDlg = nullptr;
   }
+  if (m_pZhSortPop && reinterpret_cast<CDialog*>(wParam) == m_pZhSortPop) {
+    m_pZhSortPop->DestroyWindow();
+    delete m_pZhSortPop;
+    m_pZhSortPop = nullptr;
+  }
   return 0;
 }
 

@@ -33,6 +33,7 @@ constexpr UINT kMsgReleaseDialog = 167;   // WM_NCMBUTTONDOWN's number
 constexpr UINT kCmdRadarSwitch = 33094;   // "市場雷達開關"
 constexpr UINT kCmdCondSwitch = 33718;    // "條件預警開關"
 
+class CDialog;
 class CGbbqQueryDlg;
 class CStrategyRunList;
 constexpr UINT kMsgStrategyNotice = 2850;
@@ -49,6 +50,16 @@ void SetSystemSettingsRunner(SystemSettingsRunner run);
 // The custom-sector sheet's runner (9061), installed the same way.
 using CustomSectorSheetRunner = INT_PTR (*)(CWnd* parent);
 void SetCustomSectorSheetRunner(CustomSectorSheetRunner run);
+// The fund holdings dialog's runner (the grids install it): mode 0 the top ten of the fund that
+// the security is, 1 the funds holding the security.
+using FundHoldRunner = void (*)(CWnd* parent, int mode, int security);
+void SetFundHoldRunner(FundHoldRunner run);
+// The composite-ranking pop-up's maker (the grids install it): the created window, or null.
+using ZhSortPopupMaker = CDialog* (*)(CWnd* owner);
+void SetZhSortPopupMaker(ZhSortPopupMaker make);
+// The category of a composite-ranking command: 3000 + category, or an entry 33103..33115 of
+// the ranking's market menu (0..8, 12, 13, 14, 18); -1 for other ids.
+int ZhSortCategoryOfCommand(UINT id);
 constexpr UINT kCmdTipOfDay = 182;
 constexpr UINT kCmdMultiPurpose = 611;        // F9
 constexpr UINT kCmdConnectInfo = 33305;       // "連接資訊"
@@ -121,6 +132,8 @@ int ShowGpInPadLayout(const StockInfo* security);
 class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNAMIC(CMainFrame)
  public:
+  // The open composite-ranking pop-up, null when none.
+  CDialog* ZhSortPopup() const { return m_pZhSortPop; }
   // The condition selection window while it is open (created once by command 33030).
   CCondSelectDlg* CondSelectDialog() const { return m_pCondSelectDlg; }
   CMainFrame();
@@ -306,6 +319,10 @@ class CMainFrame : public CMDIFrameWnd {
   // Message 6040 (wparam the security): the sectors holding it, in the one modeless window.
   afx_msg LRESULT OnSectorsOfSecurity(WPARAM wParam, LPARAM lParam);
   CBelongBlockDlg* BelongBlockDialog() const { return m_pBelongDlg; }
+  // Commands 3000..3200 and 33103..33115: the one composite-ranking pop-up, on that category.
+  afx_msg void OnZhSortMarket(UINT id);
+  // 34067 the funds holding the active view's security, 34068 the top ten of that fund.
+  afx_msg void OnFundHoldings(UINT id);
   // Message 2177 and the two alert switches.
   afx_msg LRESULT OnCondHit(WPARAM wParam, LPARAM lParam);
   afx_msg void OnRadarSwitch();
@@ -512,6 +529,7 @@ class CMainFrame : public CMDIFrameWnd {
   int m_nSent[256] = {};
   CGbbqQueryDlg* m_pGbbqDlg = nullptr;
   CBelongBlockDlg* m_pBelongDlg = nullptr;
+  CDialog* m_pZhSortPop = nullptr;
   CCompSelectDlg* m_pCompSelectDlg = nullptr;
   CCondSelectDlg* m_pCondSelectDlg = nullptr;
   BOOL m_bBossKeyRegistered = FALSE;

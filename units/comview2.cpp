@@ -117,6 +117,8 @@ void SetGridUnitMaker(GridUnitMaker maker) { g_pfnGridUnitMaker = maker; }
 static LayoutRankHooks g_LayoutRankHooks;
 void SetLayoutRankHooks(const LayoutRankHooks& hooks) { g_LayoutRankHooks = hooks; }
 const LayoutRankHooks& GetLayoutRankHooks() { return g_LayoutRankHooks; }
+static LayoutWarrantHooks g_LayoutWarrantHooks;
+void SetLayoutWarrantHooks(const LayoutWarrantHooks& hooks) { g_LayoutWarrantHooks = hooks; }
 void SetLayoutOptionHooks(const LayoutOptionHooks& hooks) { g_LayoutOptionHooks = hooks; }
 void SetLayoutChartKeysHook(LayoutChartKeysHook hook) { g_pfnLayoutChartKeys = hook; }
 const LayoutOptionHooks& GetLayoutOptionHooks() { return g_LayoutOptionHooks; }
@@ -216,6 +218,9 @@ void CComView2::CreateUnit(int security, int type, int style, int position, CUni
       break;
     case kLayRank:
       if (g_LayoutRankHooks.make) slot = g_LayoutRankHooks.make(info);
+      break;
+    case kLayWarrants:
+      if (g_LayoutWarrantHooks.make) slot = g_LayoutWarrantHooks.make(info, this);
       break;
     case kLayRelated:
       if (const RelatedUnitMaker make = GetRelatedUnitMaker()) slot = make(info, this, 0);
@@ -812,10 +817,13 @@ LRESULT CComView2::OnLayoutAnswer(WPARAM wParam, LPARAM lParam) {
     const int pageSub = ext ? 100 : 99;
     if (sub == pageSub && unit >= 0 && unit < m_Slots.nCount && m_Slots.pUnit[unit] &&
         IsQuoteGridType(m_nUnitType[unit])) {
-      // Waits for the Hong Kong warrant list (type 45): its page handler.
       m_Slots.pUnit[unit]->UnitProc(kUmAnswer, static_cast<WPARAM>(sub), ext ? 1 : 0);
       taken = TRUE;
     }
+    // The warrant lists ask under the view's requester id with their own answer kind.
+    for (int i = 0; i < m_Slots.nCount && g_LayoutWarrantHooks.answer; ++i)
+      if (m_Slots.pUnit[i] && m_nUnitType[i] == 45)
+        g_LayoutWarrantHooks.answer(m_Slots.pUnit[i], m_wCommId, ext);
   }
   if (taken && head.mode != 2)
     if (CHostConnect* c = GetHostConnect(conn)) c->AdvanceLatestSlot();

@@ -63,6 +63,15 @@ struct LayoutRankHooks {
 void SetLayoutRankHooks(const LayoutRankHooks& hooks);
 const LayoutRankHooks& GetLayoutRankHooks();
 
+// The Hong Kong warrant list (type 45) lives in a library above the views: its maker (the unit
+// made and created on the view with its panel, null when it cannot be) and its answers (the
+// view's requester id, 1 for the extended host).
+struct LayoutWarrantHooks {
+  CUnitBase* (*make)(UnitCreateInfo& info, CView* view) = nullptr;
+  void (*answer)(CUnitBase* unit, WORD requesterId, BOOL extended) = nullptr;
+};
+void SetLayoutWarrantHooks(const LayoutWarrantHooks& hooks);
+
 // The chart keys of a layout step handed to the chart units the program makes (intraday type 0,
 // K-line 1, quote panel 2), through the hook the chart library installs.
 struct LayoutChartKeys {

@@ -111,8 +111,13 @@ void RecolorView(CView* view) {
     view->SendMessage(kUmRelayout, 0, 0);
     return;
   }
-  // Waits for the grid view's, the T-grid and warrant views' and the historical report's own
-  // recolour (argument 1, the report 2): none has one yet; other views are left alone.
+  // The warrant view takes the new look as a relayout.
+  if (IsObjectOfClass(view, "CQzView")) {
+    view->SendMessage(kUmRelayout, 0, 0);
+    return;
+  }
+  // Waits for the grid view's, the T-grid view's and the historical report's own recolour
+  // (argument 1, the report 2): none has one yet; other views are left alone.
 }
 
 void ApplyColorScheme(int scheme, BOOL repaintActive) {

@@ -44,7 +44,7 @@ constexpr Entry kRows[] = {
     {42, 42, {kLayOption, 0, "TGRECT_UNIT", nullptr}},
     {43, 43, {kLayWaits, 0, "QQTLWT_UNIT", "the option arbitrage-order unit QQTLWT_UNIT"}},
     {44, 44, {kLayWaits, 0, "QQCLGRP_UNIT", "the option strategy-group unit QQCLGRP_UNIT"}},
-    {45, 45, {kLayWaits, 0, "HKQZFX_UNIT", "the Hong Kong warrant list unit HKQZFX_UNIT"}},
+    {45, 45, {kLayWarrants, 0, "HKQZFX_UNIT", nullptr}},
     {46, 46, {kLayWaits, 0, "WTFB_UNIT", "the order distribution unit WTFB_UNIT"}},
     {49, 49, {kLayHost, 0, "CHostUnit", nullptr}},
     {52, 54, {kLayPage, 0, "WEBPAGE_UNIT", nullptr}},

@@ -15,6 +15,7 @@ enum LayoutMake {
   kLayPage,         // the page units with their page settings
   kLayEmpty,        // the empty placeholder cell (type -1 with style -1)
   kLayRelated,      // the related-quotes list maker (GLHQ_UNIT, list kind 0)
+  kLayWarrants,     // the Hong Kong warrant list maker
   kLayWaits,        // its class is not built: the slot stays empty
 };
 

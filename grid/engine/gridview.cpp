@@ -30,7 +30,11 @@
 #include "grid/engine/gridtabs.h"
 #include "grid/paint/glhqunit.h"
 #include "grid/report/periodrankdlg.h"
+#include "grid/ranking/zhsortpopdlg.h"
 #include "grid/ranking/zhsortunit.h"
+#include "frame/mainframe.h"
+#include "grid/fund/fundholddlg.h"
+#include "grid/hk/qzview.h"
 #include "grid/units/hisview.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/print.h"
@@ -181,6 +185,7 @@ int CGridView::GetCurrentIndex() const { return m_pUnit ? m_pUnit->GetCurrentInd
 
 static int GridViewCurGp(CView* view) {
   if (view->IsKindOf(RUNTIME_CLASS(CHisView))) return static_cast<CHisView*>(view)->GetCurrentSecurity();
+  if (view->IsKindOf(RUNTIME_CLASS(CQzView))) return static_cast<CQzView*>(view)->GetCurrentSecurity();
   return view->IsKindOf(RUNTIME_CLASS(CGridView)) ? static_cast<CGridView*>(view)->GetCurrentIndex()
                                                   : -1;
 }
@@ -241,6 +246,18 @@ void InstallGridViewHooks() {
   SetBuiltInComponentMaker(25, [](const UnitCreateInfo& info) -> CComponentUnit* { return new RMREPORT_UNIT(info); });
   SetPeriodRankRunner(&RunPeriodRankDlg);
   InstallZhSortHooks();
+  InstallZhSortPopup();
+  LayoutWarrantHooks warrants;
+  warrants.make = [](UnitCreateInfo& info, CView* view) -> CUnitBase* {
+    auto unit = std::make_unique<HKQZFX_UNIT>(&info, 1);
+    if (unit->Create(1, view, 0, 0, 0, 0, 0, 0) != 1) return nullptr;
+    return unit.release();
+  };
+  warrants.answer = [](CUnitBase* unit, WORD requesterId, BOOL extended) {
+    if (auto* w = dynamic_cast<HKQZFX_UNIT*>(unit)) w->OnAnswer(requesterId, extended);
+  };
+  SetLayoutWarrantHooks(warrants);
+  SetFundHoldRunner(&RunFundHoldDlg);
   SetGridPresetsBuilder(&BuildAllGridPresets);
   // The start-up loads the category data before it installs these hooks: the presets are built
   // now as well, not only at the next load.

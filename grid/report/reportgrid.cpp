@@ -69,25 +69,7 @@ BOOL CReportGrid::IsTabShown(const GridTabItem& t) const {
 }
 
 int CReportGrid::GetColumnPos(int col, int* width) {
-  if (col < 0 || col >= m_nDataCols) {
-    if (width) *width = 0;
-    return 0;
-  }
-  int x = numColWidth;
-  if (col < fixedCols) {
-    for (int i = 0; i < col; ++i) x += ColumnWidth(i);
-    if (width) *width = ColumnWidth(col);
-    return x;
-  }
-  for (int i = 0; i < fixedCols; ++i) x += ColumnWidth(i);
-  const int first = fixedCols + hScrollPos;
-  if (col < first) {   // scrolled away
-    if (width) *width = 0;
-    return x;
-  }
-  for (int i = first; i < col; ++i) x += ColumnWidth(i);
-  if (width) *width = ColumnWidth(col);
-  return x;
+  return ColumnPosByWidths(col, m_nDataCols, [this](int c) { return ColumnWidth(c); }, width);
 }
 
 void CReportGrid::SetCategory(int code, int type) {

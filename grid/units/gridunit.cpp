@@ -75,6 +75,29 @@ int CGridUnit::Create(int embeddedFlag, CWnd* host, int left, int top, int right
 
 void CGridUnit::FillTabBar(int) {}
 
+int CGridUnit::ColumnPosByWidths(int col, int count, const std::function<int(int)>& widthOf,
+                                 int* width) const {
+  if (col < 0 || col >= count) {
+    if (width) *width = 0;
+    return 0;
+  }
+  int x = numColWidth;
+  if (col < fixedCols) {
+    for (int i = 0; i < col; ++i) x += widthOf(i);
+    if (width) *width = widthOf(col);
+    return x;
+  }
+  for (int i = 0; i < fixedCols; ++i) x += widthOf(i);
+  const int first = fixedCols + hScrollPos;
+  if (col < first) {   // scrolled away
+    if (width) *width = 0;
+    return x;
+  }
+  for (int i = first; i < col; ++i) x += widthOf(i);
+  if (width) *width = widthOf(col);
+  return x;
+}
+
 static void ApplyTabLook(CSwitchEx* bar) {
   ToolkitFontRole roles[9];
   GetUserFontRoles(roles);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ class CGridUnit : public CUnitBase {
   // Left x of a column (fixed ones first) relative to the grid; width through *width. The base
   // leaves *width unchanged and returns 0.
   virtual int GetColumnPos(int col, int* width);
+  // GetColumnPos over `count` columns of the given pixel widths: the row-number column, the
+  // fixed columns, then the scrolled ones from the first in view (0 wide when scrolled away).
+  int ColumnPosByWidths(int col, int count, const std::function<int(int)>& widthOf, int* width) const;
   virtual void SetCategory(int code, int type);
 
   void SetRect(const CRect& rect, BOOL keep);
