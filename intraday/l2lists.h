@@ -48,6 +48,7 @@ class CL2ListBase : public CUnitBase {
   int m_nFirstRow = 0, m_nLastRow = -1, m_nPageRows = 0;
   int m_bNoOlder = 0;
   DWORD m_dwRequestTick = 0;     // when the outstanding request was sent (ms)
+  CurrQuote m_Quote = {};
 
  protected:
   // The list's members that each unit keeps under its own names, and its page size.
@@ -93,12 +94,19 @@ class CL2ListBase : public CUnitBase {
   bool ListProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // The centred note of a security without the list's data.
   void DrawNoData(CDC* dc, const char* note);
-  // Merges the page that read decodes (Rec* out, int max, LONG* next, int* raw) before the list
+  // The first page: the list emptied, then, where show, the snapshot read and the page that read
+  // decode reads (as MergePage's, its number after the newest from next) kept, or with send its request
+  // sent (firstCount records back from the newest); room is the records it may bring. TRUE when a
+  // page was read.
+  template <class Rec, class Read>
+  bool LoadFirstPage(std::vector<Rec>& recs, bool show, BOOL read, BOOL send, LONG next, int room, int firstCount,
+                     Read decode);
+  // Merges the page that decode reads (Rec* out, int max, LONG* next, int* raw) before the list
   // (older) or after it; room is the records the page may bring. An older page is dropped while
   // no list is held when dropOlderWithoutList. FALSE when nothing was merged.
   template <class Rec, class Read>
   bool MergePage(std::vector<Rec>& recs, bool older, bool wasNewest, bool dropOlderWithoutList, int room,
-                 Read read);
+                 Read decode);
 
  private:
   void OnAnswer(int sub);
@@ -109,14 +117,45 @@ class CL2ListBase : public CUnitBase {
 };
 
 template <class Rec, class Read>
+bool CL2ListBase::LoadFirstPage(std::vector<Rec>& recs, bool show, BOOL read, BOOL send, LONG next, int room,
+                                int firstCount, Read decode) {
+  ListState s = State();
+  m_Quote = CurrQuote{};
+  s.fresh = s.held = s.received = m_nFirstRow = m_nPageRows = 0;
+  recs.clear();
+  bool loaded = false;
+  if (show) {
+    ReadSnapshot(&m_Quote);
+    if (read) {
+      recs.assign((size_t)room, Rec{});
+      int raw = 0;
+      s.held = std::clamp(decode(recs.data(), s.pageMax, &next, &raw), 0, s.pageMax);
+      s.next = next;
+      s.received = std::max(raw, 0);
+      s.latest = s.next;
+      loaded = true;
+    } else if (send) {
+      recs.assign((size_t)room, Rec{});
+      if (SendListRequest(kL2SubFirst, 0, firstCount, TRUE)) m_dwRequestTick = NowMs();
+      else s.pending = 0;
+    }
+  } else {
+    s.pending = 0;
+  }
+  s.rows = s.held;
+  m_nLastRow = s.held - 1;
+  return loaded;
+}
+
+template <class Rec, class Read>
 bool CL2ListBase::MergePage(std::vector<Rec>& recs, bool older, bool wasNewest, bool dropOlderWithoutList,
-                            int room, Read read) {
+                            int room, Read decode) {
   ListState s = State();
   const int held = s.held;
   std::vector<Rec> page((size_t)held + room, Rec{});
   LONG next = s.next;
   int raw = 0;
-  const int n = std::clamp(read(older ? page.data() : page.data() + held, s.pageMax, &next, &raw), 0, s.pageMax);
+  const int n = std::clamp(decode(older ? page.data() : page.data() + held, s.pageMax, &next, &raw), 0, s.pageMax);
   if (raw <= 0) {
     if (older) m_bNoOlder = 1;
     return false;
@@ -161,7 +200,6 @@ class ORDER_UNIT : public CL2ListBase {
   WORD m_wLastRequester = 0;
   LONG m_nStartNo = 0;
   LONG m_nLatestNo = 0;
-  CurrQuote m_Quote = {};
 
  protected:
   // One request: the answer kind (unit, sub) set and the list asked from start (count records
@@ -218,7 +256,6 @@ class TICK2_UNIT : public CL2ListBase {
   int m_bAnswered = 0, m_bRequesting = 0;
   LONG m_nNextPos = 0;
   LONG m_nHostTotal = 0;
-  CurrQuote m_Quote = {};
   RECT m_rcFundFlow = {};
   CTipCtrl m_Tip;
 

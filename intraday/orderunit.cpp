@@ -74,31 +74,12 @@ void ORDER_UNIT::MarkSameSecond() {
 }
 
 void ORDER_UNIT::RequestData(BOOL read, BOOL send) {
-  m_Quote = CurrQuote{};
-  m_nAppended = m_nOrderCount = m_nReceived = m_nFirstRow = m_nPageRows = 0;
-  m_Orders.clear();
   m_SameSecond.clear();
-  if (HasData() && !IsRectEmpty()) {
-    ReadSnapshot(&m_Quote);
-    if (read) {
-      m_Orders.assign(kOrderRoom, OrderRec{});
-      LONG start = 0;
-      int reported = 0;
-      m_nOrderCount = std::clamp(ReadOrders(m_Orders.data(), kOrderMax, &start, &reported), 0, kOrderMax);
-      m_nStartNo = start;
-      m_nReceived = std::max(reported, 0);
-      m_nLatestNo = m_nStartNo;
-      MarkSameSecond();
-    } else if (send) {
-      m_Orders.assign(kOrderRoom, OrderRec{});
-      if (SendOrderRequest(kL2SubFirst, 0, kOrderFirstPage, TRUE)) m_dwRequestTick = NowMs();
-      else m_bPending = 0;
-    }
-  } else {
-    m_bPending = 0;
-  }
-  m_nRowCount = m_nOrderCount;
-  m_nLastRow = m_nOrderCount - 1;
+  if (LoadFirstPage(m_Orders, HasData() && !IsRectEmpty(), read, send, 0, kOrderRoom, kOrderFirstPage,
+                    [this](OrderRec* out, int max, LONG* start, int* reported) {
+                      return ReadOrders(out, max, start, reported);
+                    }))
+    MarkSameSecond();
 }
 
 CL2ListBase::ListState ORDER_UNIT::State() {

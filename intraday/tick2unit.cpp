@@ -81,32 +81,12 @@ void TICK2_UNIT::BuildRowMarks() {
 }
 
 void TICK2_UNIT::LoadDetail(BOOL read, BOOL send) {
-  m_Quote = CurrQuote{};
-  m_nPageRows = m_nFirstRow = m_nNewCount = m_nRawCount = m_nTickCount = 0;
-  m_Ticks.clear();
-  if (HasData()) {
-    ReadSnapshot(&m_Quote);
-    if (read) {
-      m_Ticks.assign(kTickRoom, TradeDetailRec{});
-      int raw = 0;
-      LONG position = m_nNextPos;
-      m_nTickCount = std::clamp(ReadTick2(m_Ticks.data(), kTickMax, &position, &raw, &m_nLimitState, &m_nLimitTime),
-                                0, kTickMax);
-      m_nNextPos = position;
-      m_nRawCount = std::max(raw, 0);
-      m_nHostTotal = m_nNextPos;
-      BuildRowMarks();
-    } else if (send) {
-      m_Ticks.assign(kTickRoom, TradeDetailRec{});
-      const int count = m_nStyle == kL2PageStyle ? kTickFirstPage : std::max(GetScaledHeight(), 1);
-      if (SendTick2Request(kL2SubFirst, 0, count, 1)) m_dwRequestTick = NowMs();
-      else m_bRequesting = 0;
-    }
-  } else {
-    m_bRequesting = 0;
-  }
-  m_nShownCount = m_nTickCount;
-  m_nLastRow = m_nTickCount - 1;
+  const int firstCount = m_nStyle == kL2PageStyle ? kTickFirstPage : std::max(GetScaledHeight(), 1);
+  if (LoadFirstPage(m_Ticks, HasData(), read, send, m_nNextPos, kTickRoom, firstCount,
+                    [this](TradeDetailRec* out, int max, LONG* position, int* raw) {
+                      return ReadTick2(out, max, position, raw, &m_nLimitState, &m_nLimitTime);
+                    }))
+    BuildRowMarks();
 }
 
 CL2ListBase::ListState TICK2_UNIT::State() {
