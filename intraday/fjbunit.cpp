@@ -14,6 +14,7 @@
 #include "datastore/classify/quotemath.h"
 #include "datastore/hqdatamgr.h"
 #include "intraday/l2lists.h"
+#include "intraday/panelframe.h"
 #include "intraday/tradetables.h"
 #include "platform/gdi/gdi.h"
 #include "platform/wnd/wnd.h"
@@ -50,16 +51,8 @@ void CTradeTableBase::ReadSnapshot(CurrQuote* quote, ExtQuoteInfo* ext) {
 void CTradeTableBase::Repaint() { UnitProc(kUmPaint, 0, 0); }
 
 bool CTradeTableBase::TableProc(UINT message, WPARAM wParam, LPARAM lParam, int compactStyle, LRESULT* result) {
+  if (PaintWithoutSecurity(this, message, wParam, lParam, result)) return true;
   *result = 1;
-  if (m_nGpIndex < 0 && message != kUmSetSecurity) {
-    if (message == kUmPaint) {
-      CUnitPaintDC paint(this);
-      if (CDC* dc = paint.Get()) g_DrawToolkit.FillBar(dc, &m_rcLocal, 6);
-    } else {
-      *result = CUnitBase::UnitProc(message, wParam, lParam);
-    }
-    return true;
-  }
   switch (message) {
     case kUmPaint: {
       if (wParam == 1) UnitProc(kUmRequestData, (WPARAM)lParam, 0);
@@ -83,15 +76,8 @@ bool CTradeTableBase::TableProc(UINT message, WPARAM wParam, LPARAM lParam, int 
 
 void CTradeTableBase::Paint(CDC* dc) {
   if (!dc) return;
-  g_DrawToolkit.FillBar(dc, &m_rcLocal, 6);
-  dc->SetBkMode(TRANSPARENT);
-  CFont* of = g_DrawToolkit.SelectFont(dc, 3);
-  CPen* op = g_DrawToolkit.SelectPen(dc, 0);
-  dc->MoveTo(0, 0);
-  dc->LineTo(0, m_rcLocal.bottom);
+  CPanelFrame frame(dc, m_rcLocal, 6);
   Draw(dc);
-  g_DrawToolkit.RestorePen(dc, op);
-  g_DrawToolkit.RestoreFont(dc, of);
 }
 
 LRESULT CTradeTableBase::PagingKey(int key, int compactStyle, int* first, int* last, int pageRows, int count) {

@@ -11,6 +11,7 @@
 #include "datastore/classify/quotemath.h"
 #include "datastore/hqdatamgr.h"
 #include "intraday/l2lists.h"
+#include "intraday/panelframe.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/clock.h"
 #include "platform/wnd/winapi.h"
@@ -93,16 +94,8 @@ void CL2ListBase::LimitPrices(const CurrQuote& q, double* upper, double* lower) 
 // ---- The shared steps.
 
 bool CL2ListBase::ListProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (PaintWithoutSecurity(this, message, wParam, lParam, result)) return true;
   *result = 1;
-  if (m_nGpIndex < 0 && message != kUmSetSecurity) {
-    if (message == kUmPaint) {
-      CUnitPaintDC paint(this);
-      if (CDC* dc = paint.Get()) g_DrawToolkit.FillBar(dc, &m_rcLocal, 6);
-      return true;
-    }
-    *result = CUnitBase::UnitProc(message, wParam, lParam);
-    return true;
-  }
   switch (message) {
     case kUmPaint: {
       if (wParam == 1) UnitProc(kUmRequestData, (WPARAM)lParam, 0);
@@ -223,19 +216,12 @@ void CL2ListBase::Paint(CDC* dc) {
   if (!dc) return;
   const ListState s = State();
   const bool older = s.held > 0 && m_nLastRow != s.held - 1;
-  g_DrawToolkit.FillBar(dc, &m_rcLocal, older ? 10 : 6);
-  dc->SetBkMode(TRANSPARENT);
-  CFont* of = g_DrawToolkit.SelectFont(dc, 3);
-  CPen* op = g_DrawToolkit.SelectPen(dc, 0);
-  dc->MoveTo(0, 0);
-  dc->LineTo(0, m_rcLocal.bottom);
+  CPanelFrame frame(dc, m_rcLocal, older ? 10 : 6);
   if (s.bottomRule) {
     dc->MoveTo(0, m_rcLocal.bottom - 1);
     dc->LineTo(m_rcLocal.right, m_rcLocal.bottom - 1);
   }
   Draw(dc);
-  g_DrawToolkit.RestorePen(dc, op);
-  g_DrawToolkit.RestoreFont(dc, of);
 }
 
 void CL2ListBase::DrawNoData(CDC* dc, const char* note) {
