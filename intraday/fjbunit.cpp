@@ -54,12 +54,9 @@ bool CTradeTableBase::TableProc(UINT message, WPARAM wParam, LPARAM lParam, int 
   if (PaintWithoutSecurity(this, message, wParam, lParam, result)) return true;
   *result = 1;
   switch (message) {
-    case kUmPaint: {
-      if (wParam == 1) UnitProc(kUmRequestData, (WPARAM)lParam, 0);
-      CUnitPaintDC paint(this);
-      if (CDC* dc = paint.Get()) Paint(dc);
+    case kUmPaint:
+      PaintAfterRequest(this, wParam, lParam, [this](CDC* dc) { Paint(dc); });
       return true;
-    }
     case kUmRequestData:
       m_bAnswered = 0;
       RequestData(FALSE, wParam == 0);

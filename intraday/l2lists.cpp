@@ -75,6 +75,8 @@ BOOL CL2ListBase::IsMainHostOnline() const { return g_bHostOnline[0] ? TRUE : FA
 
 DWORD CL2ListBase::NowMs() const { return GetTickCount(); }
 
+COLORREF CL2ListBase::Scheme(int slot) { return g_DrawToolkit.GetSchemeColor(slot); }
+
 void CL2ListBase::Repaint() { UnitProc(kUmPaint, 0, 0); }
 
 void CL2ListBase::SetL2Security(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -97,12 +99,9 @@ bool CL2ListBase::ListProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
   if (PaintWithoutSecurity(this, message, wParam, lParam, result)) return true;
   *result = 1;
   switch (message) {
-    case kUmPaint: {
-      if (wParam == 1) UnitProc(kUmRequestData, (WPARAM)lParam, 0);
-      CUnitPaintDC paint(this);
-      if (CDC* dc = paint.Get()) Paint(dc);
+    case kUmPaint:
+      PaintAfterRequest(this, wParam, lParam, [this](CDC* dc) { Paint(dc); });
       return true;
-    }
     case kUmRequestData: {
       ListState s = State();
       s.pending = 1;

@@ -86,6 +86,10 @@ class CL2ListBase : public CUnitBase {
   // The clock of the lost-answer timeout (ms).
   virtual DWORD NowMs() const;
   void Repaint();
+  static constexpr COLORREF kGrey = RGB(128, 128, 128);
+  static COLORREF Scheme(int slot);
+  // The clock second of a record's time (seconds from 06:00).
+  static int ClockSecond(WORD t) { return (int)t + 21600; }
   // The limit prices of the snapshot's previous close (0 without one).
   void LimitPrices(const CurrQuote& q, double* upper, double* lower) const;
 

@@ -29,10 +29,6 @@ namespace {
 
 constexpr int kOrderRoom = 1600, kOrderMax = 1500, kOrderFirstPage = 900;
 constexpr int kRowHeight = 17;
-constexpr COLORREF kGrey = RGB(128, 128, 128);
-
-COLORREF Scheme(int slot) { return g_DrawToolkit.GetSchemeColor(slot); }
-int ClockSecond(WORD t) { return (int)t + 21600; }
 
 }  // namespace
 

@@ -3,9 +3,6 @@
 
 #include "platform/gdi/gdi.h"
 #include "toolkit/drawtoolkit.h"
-#include "units/hostunit.h"
-#include "units/unitbase.h"
-#include "units/unitmsg.h"
 
 CPanelFrame::CPanelFrame(CDC* dc, const CRect& local, int fill) : m_dc(dc) {
   g_DrawToolkit.FillBar(dc, &local, fill);

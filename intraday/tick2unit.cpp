@@ -27,10 +27,6 @@ namespace {
 
 constexpr int kTickRoom = 1900, kTickMax = 1800, kTickFirstPage = 900;
 constexpr int kRowHeight = 18;
-constexpr COLORREF kGrey = RGB(128, 128, 128);
-
-COLORREF Scheme(int slot) { return g_DrawToolkit.GetSchemeColor(slot); }
-int ClockSecond(WORD t) { return (int)t + 21600; }
 
 }  // namespace
 
