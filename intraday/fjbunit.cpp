@@ -14,6 +14,7 @@
 #include "datastore/classify/quotemath.h"
 #include "datastore/hqdatamgr.h"
 #include "intraday/l2lists.h"
+#include "intraday/panelframe.h"
 #include "intraday/tradetables.h"
 #include "platform/gdi/gdi.h"
 #include "platform/wnd/wnd.h"
@@ -48,6 +49,33 @@ void CTradeTableBase::ReadSnapshot(CurrQuote* quote, ExtQuoteInfo* ext) {
 }
 
 void CTradeTableBase::Repaint() { UnitProc(kUmPaint, 0, 0); }
+
+bool CTradeTableBase::TableProc(UINT message, WPARAM wParam, LPARAM lParam, int compactStyle, LRESULT* result) {
+  if (PaintWithoutSecurity(this, message, wParam, lParam, result)) return true;
+  *result = 1;
+  switch (message) {
+    case kUmPaint:
+      PaintAfterRequest(this, wParam, lParam, [this](CDC* dc) { Paint(dc); });
+      return true;
+    case kUmRequestData:
+      m_bAnswered = 0;
+      RequestData(FALSE, wParam == 0);
+      return true;
+    case kUmKeyDown: {
+      const LRESULT r = PagingKey((int)wParam, compactStyle, &m_nFirstRow, &m_nLastRow, m_nPageRows, m_nRowCount);
+      *result = r >= 0 ? r : CUnitBase::UnitProc(message, wParam, lParam);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void CTradeTableBase::Paint(CDC* dc) {
+  if (!dc) return;
+  CPanelFrame frame(dc, m_rcLocal, 6);
+  Draw(dc);
+}
 
 LRESULT CTradeTableBase::PagingKey(int key, int compactStyle, int* first, int* last, int pageRows, int count) {
   const bool compact = m_nStyle == compactStyle;
@@ -176,21 +204,9 @@ void FJB_UNIT::OnQuotePushed(int security) {
 }
 
 LRESULT FJB_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (m_nGpIndex < 0 && message != kUmSetSecurity) {
-    if (message == kUmPaint) {
-      CUnitPaintDC paint(this);
-      if (CDC* dc = paint.Get()) g_DrawToolkit.FillBar(dc, &m_rcLocal, 6);
-      return 1;
-    }
-    return CUnitBase::UnitProc(message, wParam, lParam);
-  }
+  LRESULT result = 0;
+  if (TableProc(message, wParam, lParam, kFjbCompactStyle, &result)) return result;
   switch (message) {
-    case kUmPaint: {
-      if (wParam == 1) UnitProc(kUmRequestData, (WPARAM)lParam, 0);
-      CUnitPaintDC paint(this);
-      if (CDC* dc = paint.Get()) Paint(dc);
-      return 1;
-    }
     case kUmAnswer:
       if (wParam == 0) {
         m_bAnswered = 1;
@@ -206,32 +222,11 @@ LRESULT FJB_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kUmQuoteChanged:
       OnQuotePushed((int)wParam);
       return 1;
-    case kUmKeyDown: {
-      const LRESULT r = PagingKey((int)wParam, kFjbCompactStyle, &m_nFirstRow, &m_nLastRow, m_nPageRows, m_nRowCount);
-      return r >= 0 ? r : CUnitBase::UnitProc(message, wParam, lParam);
-    }
-    case kUmRequestData:
-      m_bAnswered = 0;
-      RequestData(FALSE, wParam == 0);
-      return 1;
     case kUmDataArrived:
       return 1;
     default:
       return CUnitBase::UnitProc(message, wParam, lParam);
   }
-}
-
-void FJB_UNIT::Paint(CDC* dc) {
-  if (!dc) return;
-  g_DrawToolkit.FillBar(dc, &m_rcLocal, 6);
-  dc->SetBkMode(TRANSPARENT);
-  CFont* of = g_DrawToolkit.SelectFont(dc, 3);
-  CPen* op = g_DrawToolkit.SelectPen(dc, 0);
-  dc->MoveTo(0, 0);
-  dc->LineTo(0, m_rcLocal.bottom);
-  Draw(dc);
-  g_DrawToolkit.RestorePen(dc, op);
-  g_DrawToolkit.RestoreFont(dc, of);
 }
 
 void FJB_UNIT::Draw(CDC* dc) {

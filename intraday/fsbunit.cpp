@@ -170,29 +170,13 @@ void FSB_UNIT::Refresh() {
 }
 
 LRESULT FSB_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (m_nGpIndex < 0 && message != kUmSetSecurity) {
-    if (message == kUmPaint) {
-      CUnitPaintDC paint(this);
-      if (CDC* dc = paint.Get()) g_DrawToolkit.FillBar(dc, &m_rcLocal, 6);
-      return 1;
-    }
-    return CUnitBase::UnitProc(message, wParam, lParam);
-  }
+  LRESULT result = 0;
+  if (TableProc(message, wParam, lParam, kFsbCompactStyle, &result)) return result;
   switch (message) {
-    case kUmPaint: {
-      if (wParam == 1) UnitProc(kUmRequestData, (WPARAM)lParam, 0);
-      CUnitPaintDC paint(this);
-      if (CDC* dc = paint.Get()) Paint(dc);
-      return 1;
-    }
     case kUmAnswer:
       m_bAnswered = 1;
       RequestData(TRUE, FALSE);
       Repaint();
-      return 1;
-    case kUmRequestData:
-      m_bAnswered = 0;
-      RequestData(FALSE, wParam == 0);
       return 1;
     case kUmDataArrived:
       Refresh();
@@ -210,26 +194,9 @@ LRESULT FSB_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kUmTimer:
       if (IsToday() && std::min(CurMinuteIndex(), kZstMinutes) > m_nMinuteCount) UnitProc(kUmDataArrived, 0, 0);
       return 1;
-    case kUmKeyDown: {
-      const LRESULT r = PagingKey((int)wParam, kFsbCompactStyle, &m_nFirstRow, &m_nLastRow, m_nPageRows, m_nRowCount);
-      return r >= 0 ? r : CUnitBase::UnitProc(message, wParam, lParam);
-    }
     default:
       return CUnitBase::UnitProc(message, wParam, lParam);
   }
-}
-
-void FSB_UNIT::Paint(CDC* dc) {
-  if (!dc) return;
-  g_DrawToolkit.FillBar(dc, &m_rcLocal, 6);
-  dc->SetBkMode(TRANSPARENT);
-  CFont* of = g_DrawToolkit.SelectFont(dc, 3);
-  CPen* op = g_DrawToolkit.SelectPen(dc, 0);
-  dc->MoveTo(0, 0);
-  dc->LineTo(0, m_rcLocal.bottom);
-  Draw(dc);
-  g_DrawToolkit.RestorePen(dc, op);
-  g_DrawToolkit.RestoreFont(dc, of);
 }
 
 void FSB_UNIT::Draw(CDC* dc) {

@@ -10,6 +10,7 @@
 #include "datastore/classify/quotemath.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
+#include "intraday/panelframe.h"
 #include "kline/fxtshared.h"
 #include "platform/gdi/gdi.h"
 #include "toolkit/drawtoolkit.h"
@@ -64,15 +65,8 @@ LRESULT HISK_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void HISK_UNIT::Paint(CDC* dc) {
   if (!dc) return;
-  g_DrawToolkit.FillBar(dc, &m_rcLocal, 6);
-  dc->SetBkMode(TRANSPARENT);
-  CFont* of = g_DrawToolkit.SelectFont(dc, 3);
-  CPen* op = g_DrawToolkit.SelectPen(dc, 0);
-  dc->MoveTo(0, 0);
-  dc->LineTo(0, m_rcLocal.bottom);
+  CPanelFrame frame(dc, m_rcLocal, 6);
   Draw(dc);
-  g_DrawToolkit.RestorePen(dc, op);
-  g_DrawToolkit.RestoreFont(dc, of);
 }
 
 void HISK_UNIT::Draw(CDC* dc) {

@@ -16,6 +16,7 @@
 #include "datastore/classify/quotemath.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dshelpers.h"
+#include "intraday/panelframe.h"
 #include "intraday/zstshared.h"
 #include "platform/gdi/gdi.h"
 #include "platform/wnd/winapi.h"
@@ -389,19 +390,10 @@ LRESULT MINIZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 1;
   }
   if (message == kUmGetSecurity) return m_nLegCount > 0 ? CurQQCl.legs[0].index : -1;
-  if (m_nGpIndex < 0 && message != kUmSetSecurity) {
-    if (message == kUmPaint) {
-      CUnitPaintDC paint(this);
-      if (CDC* dc = paint.Get()) g_DrawToolkit.FillBar(dc, &m_rcLocal, 6);
-      return 1;
-    }
-    return CUnitBase::UnitProc(message, wParam, lParam);
-  }
+  if (LRESULT result = 0; PaintWithoutSecurity(this, message, wParam, lParam, &result)) return result;
   switch (message) {
-    case kUmPaint: {
-      if (wParam == 1) UnitProc(kUmRequestData, (WPARAM)lParam, 0);
-      CUnitPaintDC paint(this);
-      if (CDC* dc = paint.Get()) {
+    case kUmPaint:
+      PaintAfterRequest(this, wParam, lParam, [this](CDC* dc) {
         g_DrawToolkit.FillBar(dc, &m_rcLocal, 6);
         dc->SetBkMode(TRANSPARENT);
         CFont* of = g_DrawToolkit.SelectFont(dc, 1);
@@ -409,9 +401,8 @@ LRESULT MINIZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
         Draw(dc);
         g_DrawToolkit.RestorePen(dc, op);
         g_DrawToolkit.RestoreFont(dc, of);
-      }
+      });
       return 1;
-    }
     case kUmRequestData:
       for (int& a : m_bAnswered) a = 0;
       if (wParam == 0) {

@@ -1,5 +1,5 @@
-// The Level-2 lists' shared helpers and ORDER_UNIT: the per-order list's pages, its polling on the
-// view's 500 ms timer, paging keys and painting.
+// ORDER_UNIT: the per-order list's requests and answers, its poll on the view's 500 ms timer, and
+// its rows.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,80 +27,10 @@
 
 namespace {
 
-constexpr int kVkEscape = 27, kVkPrior = 33, kVkNext = 34, kVkUp = 38, kVkDown = 40, kVkControl = 17;
-constexpr UINT kCmdViewShrink = 33276;
 constexpr int kOrderRoom = 1600, kOrderMax = 1500, kOrderFirstPage = 900;
 constexpr int kRowHeight = 17;
-constexpr COLORREF kGrey = RGB(128, 128, 128);
-
-COLORREF Scheme(int slot) { return g_DrawToolkit.GetSchemeColor(slot); }
-int ClockSecond(WORD t) { return (int)t + 21600; }
 
 }  // namespace
-
-// ---- Shared helpers.
-
-std::string GetL2FilterCaption(bool orders) {
-  char text[160];
-  if (orders)
-    std::snprintf(text, sizeof text, "逐笔委托 过滤: 量>=%d 含%s %s %s", UserSettings.FilterWTVol,
-                  UserSettings.FilterB ? "买" : "", UserSettings.FilterS ? "卖" : "",
-                  UserSettings.FilterOT ? "其它" : "");
-  else
-    std::snprintf(text, sizeof text, "逐笔成交明细 过滤: 成交量>=%d", UserSettings.FilterCJVol);
-  return text;
-}
-
-const char* GetLimitEventText(int state) {
-  switch (state) {
-    case 1: return "封涨停板! ";
-    case 2: return "打开涨停! ";
-    case 3: return "封跌停板! ";
-    case 4: return "打开跌停! ";
-    default: return "";
-  }
-}
-
-int SidePanelWidth() {
-  return std::clamp(UserSettings.FixedWidth > 0 ? UserSettings.FixedWidth : 200, 200, 480);
-}
-
-std::string FormatFractionVolume(DWORD volume, BYTE fraction, double lotSize) {
-  char text[32];
-  const int lot = (int)(lotSize + 0.5);
-  if (fraction == 0 || lot == 1) std::snprintf(text, sizeof text, "%u", (unsigned)volume);
-  else if (lot == 10) std::snprintf(text, sizeof text, "%u.%d", (unsigned)volume, (int)fraction);
-  else std::snprintf(text, sizeof text, "%u.%02d", (unsigned)volume, (int)fraction);
-  return text;
-}
-
-LRESULT CL2ListBase::SendToView(UINT message, WPARAM wParam, LPARAM lParam) {
-  return m_pView && m_pView->m_hWnd ? m_pView->SendMessage(message, wParam, lParam) : 0;
-}
-
-void CL2ListBase::ReadSnapshot(CurrQuote* quote) {
-  if (g_pHqDataMgr && m_pStock) g_pHqDataMgr->GetCurrQuote(m_pStock, quote, nullptr, nullptr);
-}
-
-BOOL CL2ListBase::IsMainHostOnline() const { return g_bHostOnline[0] ? TRUE : FALSE; }
-
-DWORD CL2ListBase::NowMs() const { return GetTickCount(); }
-
-void CL2ListBase::Repaint() { UnitProc(kUmPaint, 0, 0); }
-
-void CL2ListBase::SetL2Security(UINT message, WPARAM wParam, LPARAM lParam) {
-  CUnitBase::UnitProc(message, wParam, lParam);
-  const bool home = m_pStock && !m_bExtSecurity && m_pStock->nMarket < 2;
-  const bool right = home && (m_pStock->nMarket == 1 ? g_PredInputs.bShL2Right : g_PredInputs.bSzL2Right);
-  m_bL2Trades = m_bL2Orders = home && !m_bIndex && right && IsLevel2Mode() ? 1 : 0;
-}
-
-void CL2ListBase::LimitPrices(const CurrQuote& q, double* upper, double* lower) const {
-  *upper = *lower = 0;
-  if (!m_pStock || q.fPrevClose <= 0) return;
-  *upper = CalcPriceLimit(m_pStock, q.fPrevClose, TRUE);
-  *lower = CalcPriceLimit(m_pStock, q.fPrevClose, FALSE);
-}
 
 // ---- ORDER_UNIT.
 
@@ -140,190 +70,44 @@ void ORDER_UNIT::MarkSameSecond() {
 }
 
 void ORDER_UNIT::RequestData(BOOL read, BOOL send) {
-  m_Quote = CurrQuote{};
-  m_nAppended = m_nOrderCount = m_nReceived = m_nFirstRow = m_nPageRows = 0;
-  m_Orders.clear();
   m_SameSecond.clear();
-  if (HasData() && !IsRectEmpty()) {
-    ReadSnapshot(&m_Quote);
-    if (read) {
-      m_Orders.assign(kOrderRoom, OrderRec{});
-      LONG start = 0;
-      int reported = 0;
-      m_nOrderCount = std::clamp(ReadOrders(m_Orders.data(), kOrderMax, &start, &reported), 0, kOrderMax);
-      m_nStartNo = start;
-      m_nReceived = std::max(reported, 0);
-      m_nLatestNo = m_nStartNo;
-      MarkSameSecond();
-    } else if (send) {
-      m_Orders.assign(kOrderRoom, OrderRec{});
-      if (SendOrderRequest(kL2SubFirst, 0, kOrderFirstPage, TRUE)) m_dwRequestTick = NowMs();
-      else m_bPending = 0;
-    }
-  } else {
-    m_bPending = 0;
-  }
-  m_nRowCount = m_nOrderCount;
-  m_nLastRow = m_nOrderCount - 1;
+  if (LoadFirstPage(m_Orders, HasData() && !IsRectEmpty(), read, send, 0, kOrderRoom, kOrderFirstPage,
+                    [this](OrderRec* out, int max, LONG* start, int* reported) {
+                      return ReadOrders(out, max, start, reported);
+                    }))
+    MarkSameSecond();
 }
 
-void ORDER_UNIT::OnAnswer(int sub) {
-  if (sub == kL2SubFirst) {
-    m_bPending = 0;
-    m_bLoaded = 1;
-    RequestData(TRUE, FALSE);
-    return;
-  }
-  if (sub == kL2SubLatest) {
-    m_bPending = 0;
-    LONG latest = 0;
-    if (ReadLatest(&latest)) m_nLatestNo = latest;
-    return;
-  }
-  if (sub != kL2SubOlder && sub != kL2SubNewer) return;
-  m_bPending = 0;
-  m_bLoaded = 1;
-  const int held = m_nOrderCount;
-  std::vector<OrderRec> page((size_t)held + kOrderRoom, OrderRec{});
-  LONG start = m_nStartNo;
-  int reported = 0;
-  const bool older = sub == kL2SubOlder;
-  const int n = std::clamp(ReadOrders(older ? page.data() : page.data() + held, kOrderMax, &start, &reported), 0,
-                           kOrderMax);
-  if (reported <= 0) {
-    if (older) m_bNoOlder = 1;
-    return;
-  }
-  const bool wasNewest = AtNewest();
-  if (older) {
-    std::copy(m_Orders.begin(), m_Orders.begin() + held, page.begin() + n);
-    m_Orders.swap(page);
-    m_nReceived += reported;
-    m_nOrderCount += n;
-    m_nRowCount = m_nOrderCount;
-    m_nFirstRow += n;
-    m_nAppended = 0;
-    if (wasNewest) {
-      const int anchor = std::max(std::min(m_nOrderCount, m_nPageRows), m_nFirstRow) - 1;
-      m_nLastRow = anchor < 1 ? 0 : anchor;
-    }
-  } else {
-    std::copy(m_Orders.begin(), m_Orders.begin() + held, page.begin());
-    m_Orders.swap(page);
-    m_nStartNo = start;
-    m_nOrderCount += n;
-    m_nReceived += reported;
-    m_nRowCount = m_nOrderCount;
-    m_nAppended = n;
-    if (wasNewest) m_nLastRow = m_nOrderCount - 1;
-  }
-  MarkSameSecond();
+CL2ListBase::ListState ORDER_UNIT::State() {
+  return {m_nOrderCount, m_nRowCount, m_nReceived, m_nAppended, m_bLoaded, m_bPending, m_nStartNo, m_nLatestNo,
+          kOrderMax, false};
 }
 
-void ORDER_UNIT::Poll() {
-  // Offline the outstanding answer is lost: the flag is clear when the host is back.
-  if (!IsServerOnline()) {
-    m_bPending = 0;
-    return;
-  }
-  // A lost answer does not stop polling for ever; a lost first page is asked again.
-  if (m_bPending && NowMs() - m_dwRequestTick > kL2AnswerTimeoutMs) {
-    m_bPending = 0;
-    if (!m_bLoaded && HasData() && IsServerOnline()) {
-      m_bPending = 1;
-      m_dwRequestTick = NowMs();
-      RequestData(FALSE, TRUE);
-      return;
-    }
-  }
-  if (!m_bLoaded) return;
+void ORDER_UNIT::MergeAnswer(bool older) {
+  if (MergePage(m_Orders, older, AtNewest(), false, kOrderRoom,
+                [this](OrderRec* out, int max, LONG* start, int* reported) {
+                  return ReadOrders(out, max, start, reported);
+                }))
+    MarkSameSecond();
+}
+
+bool ORDER_UNIT::PollDue() {
+  if (!m_bLoaded) return false;
   SendToView(kUmGetCommId, 0, 0);
   const WORD id = g_CurRequest.requesterId;
-  if (id == m_wLastRequester && m_bPending) return;
+  if (id == m_wLastRequester && m_bPending) return false;
   m_wLastRequester = id;
-  m_bPending = 1;
-  m_dwRequestTick = NowMs();
-  const BOOL sent = m_nStartNo < m_nLatestNo ? SendOrderRequest(kL2SubNewer, m_nStartNo, kOrderMax, FALSE)
-                                             : SendOrderRequest(kL2SubLatest, m_nStartNo, 0, FALSE);
-  if (!sent) m_bPending = 0;
-}
-
-void ORDER_UNIT::PageBack() {
-  if (m_nFirstRow > 0) {
-    m_nLastRow = std::max(std::max(m_nFirstRow, m_nPageRows) - 1, 0);
-    Repaint();
-    return;
-  }
-  if (m_bPending && NowMs() - m_dwRequestTick > kL2AnswerTimeoutMs) m_bPending = 0;
-  if (!IsMainHostOnline() || m_bPending || m_bNoOlder || m_nFirstRow != 0) return;
-  m_bPending = 1;
-  m_dwRequestTick = NowMs();
-  if (!SendOrderRequest(kL2SubOlder, m_nReceived, kOrderMax, TRUE)) m_bPending = 0;
-}
-
-void ORDER_UNIT::PageForward() {
-  if (m_nLastRow < m_nOrderCount - 1) {
-    m_nLastRow = std::min(m_nOrderCount - 1, m_nLastRow + m_nPageRows);
-    Repaint();
-  }
+  return true;
 }
 
 LRESULT ORDER_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (m_nGpIndex < 0 && message != kUmSetSecurity) {
-    if (message == kUmPaint) {
-      CUnitPaintDC paint(this);
-      if (CDC* dc = paint.Get()) g_DrawToolkit.FillBar(dc, &m_rcLocal, 6);
-      return 1;
-    }
-    return CUnitBase::UnitProc(message, wParam, lParam);
-  }
+  LRESULT result = 0;
+  if (ListProc(message, wParam, lParam, &result)) return result;
   switch (message) {
-    case kUmPaint: {
-      if (wParam == 1) UnitProc(kUmRequestData, (WPARAM)lParam, 0);
-      CUnitPaintDC paint(this);
-      if (CDC* dc = paint.Get()) Paint(dc);
-      return 1;
-    }
-    case kUmRequestData:
-      m_bPending = 1;
-      m_bNoOlder = 0;
-      m_bLoaded = 0;
-      m_dwRequestTick = NowMs();
-      RequestData(FALSE, wParam == 0);
-      return 1;
-    case kUmAnswer:
-      OnAnswer((int)wParam);
-      Repaint();
-      return 1;
-    case kUmTimer:
-      if (wParam == kL2PollTimer) {
-        Poll();
-        return 1;
-      }
-      return CUnitBase::UnitProc(message, wParam, lParam);
     case kUmMouseFirst + 1: {
       const POINT p{(SHORT)LOWORD(lParam) - m_rcUnit.left, (SHORT)HIWORD(lParam) - m_rcUnit.top};
       if (PtInRect(&m_rcHelp, p)) ShowFuncHelp("Order", "逐笔委托");
       return 1;
-    }
-    case kUmKeyDown: {
-      const int key = (int)wParam;
-      const bool single = m_nStyle == kL2PanelStyle;
-      if (key == kVkEscape) {
-        if (m_nLayoutFamily == 1 || single) return 0;
-        if (m_pView && m_pView->m_hWnd) m_pView->PostMessage(WM_COMMAND, kCmdViewShrink, 0);
-        return 1;
-      }
-      const bool ctrl = (GetKeyState(kVkControl) & 0x8000) != 0;
-      if (key == kVkUp || key == kVkPrior) {
-        if (!((key == kVkUp && ctrl) || (key == kVkPrior && single))) PageBack();
-        return 1;
-      }
-      if (key == kVkDown || key == kVkNext) {
-        if (!((key == kVkDown && ctrl) || (key == kVkNext && single))) PageForward();
-        return 1;
-      }
-      return CUnitBase::UnitProc(message, wParam, lParam);
     }
     case kUmSetSecurity:
       SetL2Security(message, wParam, lParam);
@@ -333,29 +117,11 @@ LRESULT ORDER_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void ORDER_UNIT::Paint(CDC* dc) {
-  if (!dc) return;
-  const bool older = m_nOrderCount > 0 && !AtNewest();
-  g_DrawToolkit.FillBar(dc, &m_rcLocal, older ? 10 : 6);
-  dc->SetBkMode(TRANSPARENT);
-  CFont* of = g_DrawToolkit.SelectFont(dc, 3);
-  CPen* op = g_DrawToolkit.SelectPen(dc, 0);
-  dc->MoveTo(0, 0);
-  dc->LineTo(0, m_rcLocal.bottom);
-  Draw(dc);
-  g_DrawToolkit.RestorePen(dc, op);
-  g_DrawToolkit.RestoreFont(dc, of);
-}
-
 void ORDER_UNIT::Draw(CDC* dc) {
   if (!dc || IsRectEmpty() || !m_pStock) return;
   const int width = m_rcLocal.Width(), height = m_rcLocal.Height();
   if (!HasData()) {
-    CFont* of = g_DrawToolkit.SelectFont(dc, 13);
-    CRect r(m_rcLocal);
-    r.DeflateRect(6, 6);
-    g_DrawToolkit.DrawTextF(dc, &r, Scheme(9), DT_CENTER | DT_WORDBREAK, "%s", ToTradStr("该品种无逐笔委托数据"));
-    g_DrawToolkit.RestoreFont(dc, of);
+    DrawNoData(dc, "该品种无逐笔委托数据");
     return;
   }
   if (m_nOrderCount <= 0) return;

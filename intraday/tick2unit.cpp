@@ -1,5 +1,5 @@
-// TICK2_UNIT: the per-trade detail list's pages, its polling on the view's 500 ms timer (the host
-// total, then the missing records), paging keys and painting (the page and the compact panel).
+// TICK2_UNIT: the per-trade detail list's requests and answers (the host total, then the missing
+// records) and its painting (the page and the compact panel).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -25,14 +25,8 @@
 
 namespace {
 
-constexpr int kVkEscape = 27, kVkPrior = 33, kVkNext = 34, kVkUp = 38, kVkDown = 40, kVkControl = 17;
-constexpr UINT kCmdViewShrink = 33276;
 constexpr int kTickRoom = 1900, kTickMax = 1800, kTickFirstPage = 900;
 constexpr int kRowHeight = 18;
-constexpr COLORREF kGrey = RGB(128, 128, 128);
-
-COLORREF Scheme(int slot) { return g_DrawToolkit.GetSchemeColor(slot); }
-int ClockSecond(WORD t) { return (int)t + 21600; }
 
 }  // namespace
 
@@ -83,171 +77,32 @@ void TICK2_UNIT::BuildRowMarks() {
 }
 
 void TICK2_UNIT::LoadDetail(BOOL read, BOOL send) {
-  m_Quote = CurrQuote{};
-  m_nPageRows = m_nFirstRow = m_nNewCount = m_nRawCount = m_nTickCount = 0;
-  m_Ticks.clear();
-  if (HasData()) {
-    ReadSnapshot(&m_Quote);
-    if (read) {
-      m_Ticks.assign(kTickRoom, TradeDetailRec{});
-      int raw = 0;
-      LONG position = m_nNextPos;
-      m_nTickCount = std::clamp(ReadTick2(m_Ticks.data(), kTickMax, &position, &raw, &m_nLimitState, &m_nLimitTime),
-                                0, kTickMax);
-      m_nNextPos = position;
-      m_nRawCount = std::max(raw, 0);
-      m_nHostTotal = m_nNextPos;
-      BuildRowMarks();
-    } else if (send) {
-      m_Ticks.assign(kTickRoom, TradeDetailRec{});
-      const int count = m_nStyle == kL2PageStyle ? kTickFirstPage : std::max(GetScaledHeight(), 1);
-      if (SendTick2Request(kL2SubFirst, 0, count, 1)) m_dwRequestTick = NowMs();
-      else m_bRequesting = 0;
-    }
-  } else {
-    m_bRequesting = 0;
-  }
-  m_nShownCount = m_nTickCount;
-  m_nLastRow = m_nTickCount - 1;
+  const int firstCount = m_nStyle == kL2PageStyle ? kTickFirstPage : std::max(GetScaledHeight(), 1);
+  if (LoadFirstPage(m_Ticks, HasData(), read, send, m_nNextPos, kTickRoom, firstCount,
+                    [this](TradeDetailRec* out, int max, LONG* position, int* raw) {
+                      return ReadTick2(out, max, position, raw, &m_nLimitState, &m_nLimitTime);
+                    }))
+    BuildRowMarks();
 }
 
-void TICK2_UNIT::OnAnswer(int sub) {
-  if (sub == kL2SubFirst) {
-    m_bRequesting = 0;
-    m_bAnswered = 1;
-    LoadDetail(TRUE, FALSE);
-    return;
-  }
-  if (sub == kL2SubLatest) {
-    m_bRequesting = 0;
-    LONG total = 0;
-    if (ReadHostTotal(&total)) m_nHostTotal = total;
-    return;
-  }
-  if (sub != kL2SubOlder && sub != kL2SubNewer) return;
-  m_bRequesting = 0;
-  m_bAnswered = 1;
-  const int held = m_nTickCount;
-  const bool older = sub == kL2SubOlder;
-  std::vector<TradeDetailRec> page((size_t)held + kTickRoom, TradeDetailRec{});
-  int raw = 0;
-  LONG scratch = 0, position = m_nNextPos;
-  const int n = std::clamp(ReadTick2(older ? page.data() : page.data() + held, kTickMax, older ? &scratch : &position,
-                                     &raw, &m_nLimitState, &m_nLimitTime),
-                           0, kTickMax);
-  if (raw <= 0) {
-    if (older) m_bNoOlder = 1;
-    return;
-  }
-  if (!older) m_nNextPos = position;
+CL2ListBase::ListState TICK2_UNIT::State() {
+  return {m_nTickCount, m_nShownCount, m_nRawCount, m_nNewCount, m_bAnswered, m_bRequesting, m_nNextPos, m_nHostTotal,
+          kTickMax, true};
+}
+
+void TICK2_UNIT::MergeAnswer(bool older) {
   // An older page while no list is held is dropped.
-  if (older && m_Ticks.empty()) return;
-  const bool wasNewest = AtNewest() || held == 0;
-  if (older) {
-    std::copy(m_Ticks.begin(), m_Ticks.begin() + held, page.begin() + n);
-  } else {
-    std::copy(m_Ticks.begin(), m_Ticks.begin() + held, page.begin());
-  }
-  m_Ticks.swap(page);
-  m_nTickCount += n;
-  m_nShownCount += n;
-  m_nRawCount += raw;
-  if (older) {
-    m_nNewCount = 0;
-    m_nFirstRow += n;
-    if (wasNewest) m_nLastRow = std::max(std::max(m_nFirstRow, std::min(m_nTickCount, m_nPageRows)) - 1, 0);
-  } else {
-    m_nNewCount = n;
-    if (wasNewest) m_nLastRow = m_nTickCount - 1;
-  }
-  BuildRowMarks();
-}
-
-void TICK2_UNIT::Poll() {
-  // Offline the outstanding answer is lost: the flag is clear when the host is back.
-  if (!IsServerOnline()) {
-    m_bRequesting = 0;
-    return;
-  }
-  // A lost answer does not stop polling for ever; a lost first page is asked again.
-  if (m_bRequesting && NowMs() - m_dwRequestTick > kL2AnswerTimeoutMs) {
-    m_bRequesting = 0;
-    if (!m_bAnswered && HasData() && IsServerOnline()) {
-      m_bRequesting = 1;
-      m_dwRequestTick = NowMs();
-      LoadDetail(FALSE, TRUE);
-      return;
-    }
-  }
-  if (m_bRequesting || !m_bAnswered || !HasData()) return;
-  m_bRequesting = 1;
-  m_dwRequestTick = NowMs();
-  const BOOL sent = m_nNextPos < m_nHostTotal ? SendTick2Request(kL2SubNewer, m_nNextPos, kTickMax, 0)
-                                              : SendTick2Request(kL2SubLatest, m_nNextPos, 0, 0);
-  if (!sent) m_bRequesting = 0;
-}
-
-void TICK2_UNIT::PageBack() {
-  if (m_nFirstRow > 0) {
-    m_nLastRow = std::max(std::max(m_nFirstRow, m_nPageRows) - 1, 0);
-    Repaint();
-    return;
-  }
-  if (m_bRequesting && NowMs() - m_dwRequestTick > kL2AnswerTimeoutMs) m_bRequesting = 0;
-  if (m_bRequesting || m_bNoOlder || !HasData()) return;
-  m_bRequesting = 1;
-  m_dwRequestTick = NowMs();
-  if (!SendTick2Request(kL2SubOlder, m_nRawCount, kTickMax, 1)) m_bRequesting = 0;
-}
-
-void TICK2_UNIT::PageForward() {
-  if (m_nLastRow < m_nShownCount - 1) {
-    m_nLastRow = std::min(m_nShownCount - 1, m_nLastRow + m_nPageRows);
-    Repaint();
-  }
+  if (MergePage(m_Ticks, older, AtNewest() || m_nTickCount == 0, true, kTickRoom,
+                [this](TradeDetailRec* out, int max, LONG* position, int* raw) {
+                  return ReadTick2(out, max, position, raw, &m_nLimitState, &m_nLimitTime);
+                }))
+    BuildRowMarks();
 }
 
 LRESULT TICK2_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (m_nGpIndex < 0 && message != kUmSetSecurity) {
-    if (message == kUmPaint) {
-      CUnitPaintDC paint(this);
-      if (CDC* dc = paint.Get()) g_DrawToolkit.FillBar(dc, &m_rcLocal, 6);
-      return 1;
-    }
-    return CUnitBase::UnitProc(message, wParam, lParam);
-  }
+  LRESULT result = 0;
+  if (ListProc(message, wParam, lParam, &result)) return result;
   switch (message) {
-    case kUmPaint: {
-      if (wParam == 1) UnitProc(kUmRequestData, (WPARAM)lParam, 0);
-      CUnitPaintDC paint(this);
-      if (CDC* dc = paint.Get()) Paint(dc);
-      return 1;
-    }
-    case kUmKeyDown: {
-      const int key = (int)wParam;
-      const bool panel = m_nStyle == kL2PanelStyle;
-      if (key == kVkEscape) {
-        if (m_nLayoutFamily == 1 || panel) return 0;
-        if (m_pView && m_pView->m_hWnd) m_pView->PostMessage(WM_COMMAND, kCmdViewShrink, 0);
-        return 1;
-      }
-      const bool ctrl = (GetKeyState(kVkControl) & 0x8000) != 0;
-      if (key == kVkUp || key == kVkPrior) {
-        if (!((key == kVkUp && ctrl) || (key == kVkPrior && panel))) PageBack();
-        return 1;
-      }
-      if (key == kVkDown || key == kVkNext) {
-        if (!((key == kVkDown && ctrl) || (key == kVkNext && panel))) PageForward();
-        return 1;
-      }
-      return CUnitBase::UnitProc(message, wParam, lParam);
-    }
-    case kUmTimer:
-      if (wParam == kL2PollTimer) {
-        Poll();
-        return 1;
-      }
-      return CUnitBase::UnitProc(message, wParam, lParam);
     case kUmMouseFirst: {
       const POINT p{(SHORT)LOWORD(lParam) - m_rcUnit.left, (SHORT)HIWORD(lParam) - m_rcUnit.top};
       if (m_Tip.m_hWnd && m_pView) {
@@ -266,22 +121,11 @@ LRESULT TICK2_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kUmSupplementData:
       if ((int)wParam == m_nGpIndex) Repaint();
       return 1;
-    case kUmAnswer:
-      OnAnswer((int)wParam);
-      Repaint();
-      return 1;
     case kUmSetSecurity:
       SetL2Security(message, wParam, lParam);
       m_nLimitState = -1;
       m_nLimitTime = 0;
       if (m_Tip.m_hWnd && m_pView) m_Tip.RemoveWindowTool(m_pView);
-      return 1;
-    case kUmRequestData:
-      m_bRequesting = 1;
-      m_bNoOlder = 0;
-      m_bAnswered = 0;
-      m_dwRequestTick = NowMs();
-      LoadDetail(FALSE, wParam == 0);
       return 1;
     default:
       return CUnitBase::UnitProc(message, wParam, lParam);
@@ -290,34 +134,14 @@ LRESULT TICK2_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- Painting.
 
-void TICK2_UNIT::Paint(CDC* dc) {
-  if (!dc) return;
-  const bool older = m_nTickCount > 0 && !AtNewest();
-  g_DrawToolkit.FillBar(dc, &m_rcLocal, older ? 10 : 6);
-  dc->SetBkMode(TRANSPARENT);
-  CFont* of = g_DrawToolkit.SelectFont(dc, 3);
-  CPen* op = g_DrawToolkit.SelectPen(dc, 0);
-  dc->MoveTo(0, 0);
-  dc->LineTo(0, m_rcLocal.bottom);
-  dc->MoveTo(0, m_rcLocal.bottom - 1);
-  dc->LineTo(m_rcLocal.right, m_rcLocal.bottom - 1);
-  Draw(dc);
-  g_DrawToolkit.RestorePen(dc, op);
-  g_DrawToolkit.RestoreFont(dc, of);
-}
-
 void TICK2_UNIT::Draw(CDC* dc) {
   const int width = m_rcLocal.Width(), height = m_rcLocal.Height();
   if (!dc || height < 20 || !m_pStock) return;
   const bool panel = m_nStyle == kL2PanelStyle;
   if (!HasData()) {
-    CFont* of = g_DrawToolkit.SelectFont(dc, 13);
-    CRect r(m_rcLocal);
-    r.DeflateRect(6, 6);
     std::string note = "该品种无逐笔成交明细数据.";
     if (m_nStyle == kL2PageStyle) note += "\r\n双击或按ESC键返回";
-    g_DrawToolkit.DrawTextF(dc, &r, Scheme(9), DT_CENTER | DT_WORDBREAK, "%s", ToTradStr(note.c_str()));
-    g_DrawToolkit.RestoreFont(dc, of);
+    DrawNoData(dc, note.c_str());
     return;
   }
   m_rcFundFlow = RECT{};

@@ -24,10 +24,18 @@ struct PriceVolRow {
   float buyRatio;    // 100 x buyVolume / volume, 0 ... 100
 };
 
-// What both tables ask of their view and the hosts; the tests replace them.
+// What both tables ask of their view and the hosts (the tests replace them), and the steps they
+// share: the paint of a table without a security, the request, the paging keys, the paint's frame.
 class CTradeTableBase : public CUnitBase {
  public:
   explicit CTradeTableBase(const UnitCreateInfo* info) : CUnitBase(info) {}
+
+  virtual void RequestData(BOOL read, BOOL send) = 0;
+  virtual void Draw(CDC* dc) = 0;
+
+  int m_nFirstRow = 0, m_nLastRow = 0, m_nPageRows = 0;
+  int m_nRowCount = 0;
+  int m_bAnswered = 0;
 
  protected:
   virtual LRESULT SendToView(UINT message, WPARAM wParam, LPARAM lParam);
@@ -39,6 +47,10 @@ class CTradeTableBase : public CUnitBase {
   LRESULT PagingKey(int key, int compactStyle, int* first, int* last, int pageRows, int count);
   // The quote push of message 2233 is for this unit's security.
   bool IsOwnSecurity(int security) const { return security == m_nGpIndex && m_pStock; }
+  // The messages both tables handle alike (paint, the request, the paging keys of compactStyle; a
+  // table without a security only paints its background); FALSE for the table's own.
+  bool TableProc(UINT message, WPARAM wParam, LPARAM lParam, int compactStyle, LRESULT* result);
+  void Paint(CDC* dc);
 };
 
 class FJB_UNIT : public CTradeTableBase {
@@ -47,20 +59,17 @@ class FJB_UNIT : public CTradeTableBase {
 
   LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-  void RequestData(BOOL read, BOOL send);
-  void Draw(CDC* dc);
+  void RequestData(BOOL read, BOOL send) override;
+  void Draw(CDC* dc) override;
 
   const PriceVolRow* Rows() const { return m_Rows; }
 
   // ---- State, in the order of the object.
   CurrQuote m_Quote = {};
   PriceVolRow m_Rows[kFjbMaxRows] = {};
-  int m_nRowCount = 0;
-  int m_nFirstRow = 0, m_nLastRow = 0, m_nPageRows = 0;
   double m_dRefVolume = 0;
   float m_fRefPrice = 0;
   int m_nMaxVolume = 0;
-  int m_bAnswered = 0;
 
  protected:
   // The answer kind (unit, sub) set and the table asked: sub 1 of the extended host, else 0
@@ -74,7 +83,6 @@ class FJB_UNIT : public CTradeTableBase {
   void BuildRows(const PriceVolEntry* entries, int count);
   void FinishRows();
   void OnQuotePushed(int security);
-  void Paint(CDC* dc);
 };
 
 class FSB_UNIT : public CTradeTableBase {
@@ -83,8 +91,8 @@ class FSB_UNIT : public CTradeTableBase {
 
   LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-  void RequestData(BOOL read, BOOL send);
-  void Draw(CDC* dc);
+  void RequestData(BOOL read, BOOL send) override;
+  void Draw(CDC* dc) override;
   int GetCurMinute();
   void UpdateLastMinute();
 
@@ -94,10 +102,7 @@ class FSB_UNIT : public CTradeTableBase {
   CurrQuote m_Quote = {};
   ExtQuoteInfo m_ExtQuote = {};
   int m_nMinuteCount = 0;
-  int m_nFirstRow = 0, m_nLastRow = 0, m_nPageRows = 0;
-  int m_nRowCount = 0;
   double m_dRefVolume = 0;
-  int m_bAnswered = 0;
   int m_bWholeDay = 0;
 
  protected:
@@ -115,7 +120,6 @@ class FSB_UNIT : public CTradeTableBase {
   bool IsToday() const { return m_lShownDay == 0; }
   SessionTable Sessions() const;
   void Refresh();
-  void Paint(CDC* dc);
 
   std::vector<ZstMinuteRec> m_Minutes = std::vector<ZstMinuteRec>(kZstMinutes);
 };
