@@ -151,8 +151,8 @@ void CQQPosEditDlg::Paint() {
     const bool sold = record.legs[i].bs == 1;
     const CSize w = g_DrawToolkit.TextOutF(&mem, 10, y, GetSchemeColor(sold ? kSlotGridDown : kSlotGridUp), "%s",
                                            ToTradStr(sold ? "卖出" : "买入"));
-    GetStockNameByIndex(name, sizeof name, record.legs[i].index);
-    g_DrawToolkit.TextOutF(&mem, w.cx + 20, y, text, "%s", ToTradStr(name));
+    GetStockNameByIndex(name, sizeof name, record.legs[i].index);   // the store's display form
+    g_DrawToolkit.TextOutF(&mem, w.cx + 20, y, text, "%s", name);
     g_DrawToolkit.TextOutF(&mem, w.cx + 155, y, text, "%s %d", ToTradStr("数量"), static_cast<int>(record.legs[i].volume));
     g_DrawToolkit.TextOutF(&mem, 265, y, text, "%s", ToTradStr("成本价"));
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -318,8 +319,8 @@ void CQQProfitDlg::DrawGraph(CDC* dc) {
     const bool sold = r.legs[i].bs == 1;
     g_DrawToolkit.TextOutF(dc, a + 5, y, GetSchemeColor(sold ? kSlotGridDown : kSlotGridUp), "%s",
                            ToTradStr(sold ? "卖" : "买"));
-    GetStockNameByIndex(name, sizeof name, r.legs[i].index);
-    g_DrawToolkit.TextOutF(dc, a + 20, y, text, "%s", ToTradStr(name));
+    GetStockNameByIndex(name, sizeof name, r.legs[i].index);   // the store's display form
+    g_DrawToolkit.TextOutF(dc, a + 20, y, text, "%s", name);
     if (IsOption(r.legs[i])) g_DrawToolkit.TextOutF(dc, a + 150, y, text, "%d%s", static_cast<int>(r.legs[i].volume), ToTradStr("张"));
     else g_DrawToolkit.TextOutF(dc, a + 150, y, text, "%d", static_cast<int>(r.legs[i].volume));
   }
@@ -504,18 +505,17 @@ void CQQProfitDlg::DrawTable(CDC* dc) {
   const int w = TableColumnWidth(), h = clientRect.Height();
   CFont* oldFont = g_DrawToolkit.SelectFont(dc, 4);
   char name[64];
-  GetStockNameByIndex(name, sizeof name, r.index);
+  GetStockNameByIndex(name, sizeof name, r.index);   // the store's display form
   CRect c(0, 0, 70, 20);
-  g_DrawToolkit.DrawTextF(dc, &c, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, "%s", ToTradStr(name));
+  g_DrawToolkit.DrawTextF(dc, &c, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, "%s", name);
   CPen pen(PS_SOLID, 1, axis);
   CPen* oldPen = dc->SelectObject(&pen);
   Line(dc, 70, 0, 70, h);
   for (int i = 0; i < r.legNum; ++i) {
     GetStockNameByIndex(name, sizeof name, r.legs[i].index);
-    char cell[96];
-    std::snprintf(cell, sizeof cell, "%s %s", r.legs[i].bs == 1 ? "卖" : "买", name);
+    const std::string side = ToTradStr(r.legs[i].bs == 1 ? "卖" : "买");
     CRect lc(70 + i * w, 0, 70 + (i + 1) * w, 20);
-    g_DrawToolkit.DrawTextF(dc, &lc, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, "%s", ToTradStr(cell));
+    g_DrawToolkit.DrawTextF(dc, &lc, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, "%s %s", side.c_str(), name);
     Line(dc, lc.right, 0, lc.right, h);
   }
   const int totalLeft = 70 + r.legNum * w;

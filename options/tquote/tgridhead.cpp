@@ -165,7 +165,8 @@ void CTGridHeadWnd::RefreshLists() {
                           g_pHqDataMgr->GetIndexByMarketCode(m_product->MainCode, m_product->nMarket));
     m_items1 = TGridSeriesItems(m_product, name);
     if (m_box1) {
-      for (const TGridMonthItem& it : m_items1) m_box1->AddItem(ToTradStr(it.text.c_str()));
+      // The series carry the store's name, already in display form.
+      for (const TGridMonthItem& it : m_items1) m_box1->AddItem(it.text.c_str());
       m_box1->SetReadOnly(m_items1.size() < 2);
     }
     if (m_items1.empty()) return;

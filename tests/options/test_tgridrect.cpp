@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/util/tradstr.h"
 #include "app/settings/usersettings.h"
 #include "datastore/basedata/extralists.h"
 #include "datastore/hqdatamgr.h"
@@ -102,6 +103,22 @@ class TGRectTest : public OptionsTest {
   std::unique_ptr<TGRECT_UNIT> m_unit;
   int m_etf = -1;
 };
+
+// The store keeps names in display form: the series box shows the underlying's name as kept, not
+// converted a second time (which garbled every double-byte character).
+TEST_F(TGRectTest, TheSeriesBoxShowsTheUnderlyingsNameAsKept) {
+  StockInfo* etf = g_pHqDataMgr->GetStockByIndex(m_etf);
+  ASSERT_TRUE(etf);
+  const std::string shown = ToTradStr("华夏上证50");
+  std::snprintf(etf->Name, sizeof etf->Name, "%s", shown.c_str());
+  m_unit->Header()->RefreshLists();
+  CDropDownBox* box = m_unit->Header()->Box(0);
+  ASSERT_EQ(2, box->GetItemCount());
+  box->SelectItem(0);
+  EXPECT_EQ(shown, std::string(box->GetText()));
+  box->SelectItem(1);
+  EXPECT_EQ(shown + "-A", std::string(box->GetText()));
+}
 
 TEST_F(TGRectTest, MonthsStandOnTheMergedStrikesOfTheSeries) {
   ASSERT_EQ(2, m_unit->months);
