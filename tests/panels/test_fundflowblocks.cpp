@@ -139,16 +139,9 @@ class FundFlowFiguresTest : public DataStoreTest {
     DataStoreTest::SetUp();
     savedSettings_ = UserSettings;
     saved_ = g_FundFlowBlocks;
-    std::vector<StockInfo> sz, sh;
-    for (int i = 0; i < 40; ++i) {
-      char code[8];
-      std::snprintf(code, sizeof code, "%06d", 1 + i);
-      sz.push_back(Stock(code, "深股", 0, 10));
-      std::snprintf(code, sizeof code, "%06d", 600000 + i);
-      sh.push_back(Stock(code, "沪股", 1, 10));
-    }
+    std::vector<StockInfo> sh = MakeRows(1, 40);
     sh.push_back(Stock("900901", "沪Ｂ股", 1, 10));
-    LoadStore(sz, sh);
+    LoadStore(MakeRows(0, 40), sh);
     for (int i = 0; i <= 80; ++i) {
       CurrQuote q = {};
       q.fPrevClose = 10;
