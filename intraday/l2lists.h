@@ -106,11 +106,10 @@ class CL2ListBase : public CUnitBase {
   bool LoadFirstPage(std::vector<Rec>& recs, bool show, BOOL read, BOOL send, LONG next, int room, int firstCount,
                      Read decode);
   // Merges the page that decode reads (Rec* out, int max, LONG* next, int* raw) before the list
-  // (older) or after it; room is the records the page may bring. An older page is dropped while
-  // no list is held when dropOlderWithoutList. FALSE when nothing was merged.
+  // (older) or after it; room is the records the page may bring. An older page that arrives while
+  // no list is held (the last load emptied it) is late and dropped. FALSE when nothing was merged.
   template <class Rec, class Read>
-  bool MergePage(std::vector<Rec>& recs, bool older, bool wasNewest, bool dropOlderWithoutList, int room,
-                 Read decode);
+  bool MergePage(std::vector<Rec>& recs, bool older, bool wasNewest, int room, Read decode);
 
  private:
   void OnAnswer(int sub);
@@ -152,8 +151,7 @@ bool CL2ListBase::LoadFirstPage(std::vector<Rec>& recs, bool show, BOOL read, BO
 }
 
 template <class Rec, class Read>
-bool CL2ListBase::MergePage(std::vector<Rec>& recs, bool older, bool wasNewest, bool dropOlderWithoutList,
-                            int room, Read decode) {
+bool CL2ListBase::MergePage(std::vector<Rec>& recs, bool older, bool wasNewest, int room, Read decode) {
   ListState s = State();
   const int held = s.held;
   std::vector<Rec> page((size_t)held + room, Rec{});
@@ -164,7 +162,7 @@ bool CL2ListBase::MergePage(std::vector<Rec>& recs, bool older, bool wasNewest, 
     if (older) m_bNoOlder = 1;
     return false;
   }
-  if (older && dropOlderWithoutList && recs.empty()) return false;
+  if (older && recs.empty()) return false;
   std::copy(recs.begin(), recs.begin() + held, older ? page.begin() + n : page.begin());
   recs.swap(page);
   s.held += n;

@@ -84,7 +84,7 @@ CL2ListBase::ListState ORDER_UNIT::State() {
 }
 
 void ORDER_UNIT::MergeAnswer(bool older) {
-  if (MergePage(m_Orders, older, AtNewest(), false, kOrderRoom,
+  if (MergePage(m_Orders, older, AtNewest(), kOrderRoom,
                 [this](OrderRec* out, int max, LONG* start, int* reported) {
                   return ReadOrders(out, max, start, reported);
                 }))

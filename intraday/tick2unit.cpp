@@ -91,8 +91,7 @@ CL2ListBase::ListState TICK2_UNIT::State() {
 }
 
 void TICK2_UNIT::MergeAnswer(bool older) {
-  // An older page while no list is held is dropped.
-  if (MergePage(m_Ticks, older, AtNewest() || m_nTickCount == 0, true, kTickRoom,
+  if (MergePage(m_Ticks, older, AtNewest() || m_nTickCount == 0, kTickRoom,
                 [this](TradeDetailRec* out, int max, LONG* position, int* raw) {
                   return ReadTick2(out, max, position, raw, &m_nLimitState, &m_nLimitTime);
                 }))

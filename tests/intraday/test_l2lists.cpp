@@ -417,6 +417,51 @@ TEST_F(L2Lists, PerOrderPagesAndPolling) {
   EXPECT_EQ(12, u.m_nOrderCount);
 }
 
+// A late older page for a list that was emptied (no per-order data any more, or no room to show
+// it) is dropped; a list that holds no record because all were filtered out still takes one.
+TEST_F(L2Lists, PerOrderOlderPageIntoAnEmptiedListIsDropped) {
+  const struct {
+    const char* what;
+    void (*empty)(RecOrder&);
+  } kCases[] = {
+      {"data lost", [](RecOrder& u) { u.m_bL2Orders = 0; }},
+      {"no room", [](RecOrder& u) { u.m_rcLocal = CRect(0, 0, 0, 0); }},
+  };
+  for (const auto& c : kCases) {
+    RecOrder u(kL2PageStyle);
+    Attach(u);
+    u.UnitProc(kUmRequestData, 0, 0);
+    u.answers.push_back({Orders(12), 12, 12});
+    u.UnitProc(kUmAnswer, kL2SubFirst, 0);
+    u.m_nFirstRow = 0;
+    u.UnitProc(kUmKeyDown, 33, 0);   // an older page asked for
+    ASSERT_EQ(2u, u.sent.size()) << c.what;
+    c.empty(u);
+    u.UnitProc(kUmRequestData, 0, 0);
+    u.answers.push_back({Orders(6), 0, 6});
+    u.UnitProc(kUmAnswer, kL2SubOlder, 0);
+    EXPECT_EQ(0, u.m_nOrderCount) << c.what;
+    EXPECT_EQ(0, u.m_nRowCount) << c.what;
+    EXPECT_EQ(0, u.m_nReceived) << c.what;
+    EXPECT_EQ(-1, u.m_nLastRow) << c.what;
+    EXPECT_EQ(0, u.m_nFirstRow) << c.what;
+  }
+  // Every record of the first page filtered out: the older page is the list.
+  RecOrder u(kL2PageStyle);
+  Attach(u);
+  u.UnitProc(kUmRequestData, 0, 0);
+  u.answers.push_back({{}, 900, 900});
+  u.UnitProc(kUmAnswer, kL2SubFirst, 0);
+  ASSERT_EQ(0, u.m_nOrderCount);
+  u.UnitProc(kUmKeyDown, 33, 0);
+  ASSERT_EQ(2u, u.sent.size());
+  EXPECT_EQ(900, u.sent[1].start);
+  u.answers.push_back({Orders(5), 0, 900});
+  u.UnitProc(kUmAnswer, kL2SubOlder, 0);
+  EXPECT_EQ(5, u.m_nOrderCount);
+  EXPECT_EQ(1800, u.m_nReceived);
+}
+
 TEST_F(L2Lists, PerOrderBannerTakesARow) {
   RecOrder u(kL2PanelStyle);
   Attach(u);
