@@ -265,7 +265,8 @@ void CZstIntervalStatDlg::AddPriceBuckets(const TickRec* ticks, int first, int l
     const TickRec& t = ticks[i];
     if (t.dwVolume < 1 || t.lPrice < 1) continue;
     const int s = GetTickSide(m_pStock, t);
-    auto [it, made] = m_Buckets.try_emplace(t.lPrice, IntervalPriceBucket{t.lPrice, 0, 0, 0, 0, 0, 0});
+    const LONG price = t.lPrice;   // a packed field: by value into the map
+    auto [it, made] = m_Buckets.try_emplace(price, IntervalPriceBucket{price, 0, 0, 0, 0, 0, 0});
     IntervalPriceBucket& b = it->second;
     b.dwVolume += t.dwVolume;
     ++b.wCount;

@@ -37,7 +37,7 @@ CQQPosEditDlg::~CQQPosEditDlg() = default;
 void CQQPosEditDlg::SetData(QQClRecord r, int book, const float* c) {
   record = r;
   useBook = book;
-  const int n = std::clamp<int>(record.legNum, 0, kMaxClLegs);
+  const int n = std::clamp<int>(+record.legNum, 0, kMaxClLegs);
   for (int i = 0; i < n; ++i) {
     costs[i] = c ? c[i] : 0.0f;
     const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(record.legs[i].index) : nullptr;

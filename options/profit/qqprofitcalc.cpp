@@ -108,7 +108,7 @@ BOOL CQQProfitCalc::SetStrategy(QQClRecord record, BOOL keep) {
     useBook = 1;
     std::fill(std::begin(userCosts), std::end(userCosts), 0.0f);
   }
-  record.legNum = std::clamp<LONG>(record.legNum, 0, kMaxClLegs);
+  record.legNum = std::clamp<LONG>(+record.legNum, 0, kMaxClLegs);   // a packed field, by value
   if (record.kind >= 100 && record.kind <= 102 && record.legNum > 0 && record.legNum < kMaxClLegs) {
     OptionContractTerms t{};
     const int unit = TermsOf(record.legs[0].index, &t) ? t.contractUnit : 0;
@@ -281,7 +281,7 @@ void CQQProfitCalc::CalcBreakEven() {
   std::fill(std::begin(rangeProfit), std::end(rangeProfit), 0);
   maxGain = maxLoss = 0;
   breakEvenCount = anyBreakEven = 0;
-  const int n = std::clamp<int>(current.legNum, 0, kMaxClLegs);
+  const int n = std::clamp<int>(+current.legNum, 0, kMaxClLegs);
   for (int i = 0; i < n; ++i)
     if (IsOptionLeg(current.legs[i]))
       if (const StockInfo* s = SecurityOf(current.legs[i].index)) priceDecimals = GetPriceDecimals(s);

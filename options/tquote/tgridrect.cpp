@@ -162,7 +162,7 @@ void TGRECT_UNIT::LoadSeries(int s) {
   if (!product) return;
   series = s;
   months = 0;
-  for (int m = 0; m < std::min<int>(product->nCount, kProductMonths); ++m)
+  for (int m = 0; m < std::min<int>(+product->nCount, kProductMonths); ++m)
     if (OptionMonthSeries(product->lMonthKey[m]) == series) ++months;
   colCount = 2 * months + 1;
   widthDivisor = colCount * 8;

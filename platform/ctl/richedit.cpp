@@ -185,8 +185,8 @@ protected:
         ::SendMessage(m_h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_h), MAKELPARAM(-1, -1));
       return true;
     }
-    if (o != s->edit->viewport()) return QObject::eventFilter(o, e);
-    // Only a mouse event is taken as one.
+    // Only a mouse event is taken as one; the type is looked at first, since the filter also sees
+    // the events of the widget's own destruction, when it is no longer a scroll area.
     switch (e->type()) {
       case QEvent::MouseMove: msg = WM_MOUSEMOVE; break;
       case QEvent::MouseButtonPress:
@@ -198,6 +198,7 @@ protected:
       case QEvent::MouseButtonDblClick: msg = WM_LBUTTONDBLCLK; break;
       default: return QObject::eventFilter(o, e);
     }
+    if (o != s->edit->viewport()) return QObject::eventFilter(o, e);
     auto* me = static_cast<QMouseEvent*>(e);
     int pos = s->edit->cursorForPosition(me->position().toPoint()).position();
     bool overLink = LinkAt(s, pos) >= 0 || LinkAt(s, pos - 1) >= 0;

@@ -61,7 +61,7 @@ TEST_F(TickCacheTest, DaysAreAppendedAsPlainRecordsAndReadBackFromTheFile) {
   EXPECT_EQ(std::memcmp(out, b.data(), 32), 0);
   // The capacity bounds the read; no match reads nothing.
   EXPECT_EQ(ReadTickCache(At(1), 20240102, out, 2), 2);
-  EXPECT_EQ(out[1].lPrice, a[1].lPrice);
+  EXPECT_EQ(+out[1].lPrice, +a[1].lPrice);   // packed fields, by value
   EXPECT_EQ(ReadTickCache(At(2), 20240102, out, 8), 0);
 }
 

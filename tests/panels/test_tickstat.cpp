@@ -247,7 +247,7 @@ TEST_F(TickStatUnitTest, OneRequestAMinuteAcrossMidnight) {
   u->stat = Flow();
   u->UnitProc(kUmSetSecurity, 0, 0);
   u->UnitProc(kUmRequestData, 0, 0);
-  EXPECT_EQ(0, u->stat.fValue2);
+  EXPECT_EQ(0, +u->stat.fValue2);   // a packed field, by value
 }
 
 }  // namespace
