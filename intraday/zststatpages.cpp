@@ -345,9 +345,9 @@ void CZstIntervalStatDlg::PaintPriceBuckets(CDC* dc, const RECT& page) const {
   if (width <= 60 || height <= 10) return;
   DWORD vmax = 0, bmax = 0, smax = 0;
   for (const auto& [price, b] : m_Buckets) {
-    vmax = std::max(vmax, b.dwVolume);
-    bmax = std::max(bmax, b.dwBuyVolume);
-    smax = std::max(smax, b.dwSellVolume);
+    vmax = std::max<DWORD>(vmax, +b.dwVolume);
+    bmax = std::max<DWORD>(bmax, +b.dwBuyVolume);
+    smax = std::max<DWORD>(smax, +b.dwSellVolume);
   }
   const int n = (int)m_Buckets.size();
   dc->FillSolidRect(&page, RGB(240, 240, 240));

@@ -29,7 +29,7 @@ std::string Label(const char* text, double v, bool wide) {
 
 }  // namespace
 
-int FundHoldEntries(const FundHoldRecord& r) { return std::clamp<int>(r.nHoldings, 0, 10); }
+int FundHoldEntries(const FundHoldRecord& r) { return std::clamp<int>(+r.nHoldings, 0, 10); }
 
 std::string FundPctText(float v) {
   if (v == kFundNoValue) return "--";

@@ -238,7 +238,7 @@ float CQQProfitCalc::CalcLegPL(float S, float t, int i, int unit, float P) const
   float K = 0;
   OptionContractTerms terms{};
   if (TermsOf(l.index, &terms)) K = terms.strike;
-  const float q = static_cast<float>(std::max<LONG>(l.volume, 1)) * static_cast<float>(unit);
+  const float q = static_cast<float>(std::max<LONG>(+l.volume, 1)) * static_cast<float>(unit);
   const float intrinsic = std::max(l.cp == 1 ? K - S : S - K, 0.0f);
   float v = (intrinsic - P) * q;
   if (t > kTiny) v += CalcTimeValue(l.cp, S, K, t) * q;
@@ -256,7 +256,7 @@ float CQQProfitCalc::CalcStrategyPL(float S, const float* t, const float* K, con
       continue;
     }
     if (!IsOptionLeg(l)) continue;
-    const float q = static_cast<float>(std::max<LONG>(l.volume, 1)) *
+    const float q = static_cast<float>(std::max<LONG>(+l.volume, 1)) *
                     static_cast<float>(useUnits ? units[i] : 1);
     const float intrinsic = std::max(l.cp == 1 ? K[i] - S : S - K[i], 0.0f);
     float v = (intrinsic - P[i]) * q;

@@ -494,7 +494,7 @@ void CQQProfitDlg::DrawGraph(CDC* dc) {
 }
 
 int CQQProfitDlg::TableColumnWidth() const {
-  const int n = std::max<int>(calc.current.legNum, 1);
+  const int n = std::max<int>(+calc.current.legNum, 1);
   return std::min((clientRect.Width() - 140) / n, 180);
 }
 

@@ -136,7 +136,7 @@ int TGRECT_UNIT::Create(CWnd* parent) {
 
 int TGRECT_UNIT::MonthCode(int k) const {
   if (!product) return 0;
-  for (int m = 0, seen = 0; m < std::min<int>(product->nCount, kProductMonths); ++m) {
+  for (int m = 0, seen = 0; m < std::min<int>(+product->nCount, kProductMonths); ++m) {
     if (OptionMonthSeries(product->lMonthKey[m]) != series) continue;
     if (seen++ == k) return product->lMonthKey[m];
   }

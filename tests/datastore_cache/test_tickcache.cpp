@@ -84,7 +84,7 @@ TEST_F(TickCacheTest, TheFirstOfTwoEntriesForOneDayIsRead) {
   ASSERT_TRUE(WriteTickCache(At(0), 20240102, b.data(), 4));
   TickRec out[4] = {};
   EXPECT_EQ(ReadTickCache(At(0), 20240102, out, 4), 2);
-  EXPECT_EQ(out[1].lPrice, a[1].lPrice);
+  EXPECT_EQ(+out[1].lPrice, +a[1].lPrice);
 }
 
 TEST_F(TickCacheTest, NothingIsCachedWithoutANumberARecordOrAValidDate) {
@@ -112,7 +112,7 @@ TEST_F(TickCacheTest, ADayOfMoreThan32767TicksReadsBackWhole) {
   EXPECT_EQ(ReadTickCache(At(2), 20240105), 40000);
   std::vector<TickRec> out(40000);
   ASSERT_EQ(ReadTickCache(At(2), 20240105, out.data(), 40000), 40000);
-  EXPECT_EQ(out.back().lPrice, t.back().lPrice);
+  EXPECT_EQ(+out.back().lPrice, +t.back().lPrice);
 }
 
 TEST_F(TickCacheTest, AFileThatCannotBeOpenedChangesNothing) {

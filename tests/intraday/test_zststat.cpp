@@ -296,7 +296,7 @@ TEST_F(ZstStatTest, TheThresholdMakesBigOrdersAndItsChangeRecountsThem) {
   EXPECT_EQ(d.m_fBigBuyVol, 500.f);
   EXPECT_EQ(d.m_fBigSellVol, 800.f);
   // Newest first: of two ticks of one minute the later one comes first.
-  EXPECT_EQ(d.BigOrders()[0].dwVolume, 800u);
+  EXPECT_EQ(+d.BigOrders()[0].dwVolume, 800u);
   struct Case {
     const char* typed;
     bool taken;
