@@ -37,6 +37,8 @@ class GuardedHook<R(A...)> {
     std::lock_guard<std::recursive_mutex> g(m_);
     return static_cast<bool>(f_);
   }
+  // Keeps the callback from being called while the test thread works on what it touches.
+  std::unique_lock<std::recursive_mutex> Hold() const { return std::unique_lock<std::recursive_mutex>(m_); }
   // Calls the callback when one is set.
   void operator()(A... args) {
     std::lock_guard<std::recursive_mutex> g(m_);

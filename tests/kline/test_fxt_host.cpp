@@ -66,11 +66,17 @@ TEST_F(FxtHostTest, DayBarsAreTheHostsAndMacdIsTheEnginesOverThem) {
     SplitUnitAnswerKind(h.answerKind, &unit, &sub);
     if (unit == 1) c.OnAnswer(sub);
   };
+  // The chart takes its answers on the receive thread (the decoder above): while the test thread
+  // asks or looks, it holds the decoder, so that a later answer waits.
   for (int page = 1; page <= 2; ++page) {
     SCOPED_TRACE(page);
     size_t before = m_sink.AnswerCount();
-    c.LoadBars(FALSE);
+    {
+      auto hold = m_decode.Hold();
+      c.LoadBars(FALSE);
+    }
     ASSERT_TRUE(m_sink.WaitAnswers(before + 1, 5000));
+    auto hold = m_decode.Hold();
     const int n = page * kPage;
     ASSERT_EQ(n, c.m_nLoaded);
     ASSERT_NO_FATAL_FAILURE(ft::ExpectHostBarsAndMacd(c, 2, host));
