@@ -22,7 +22,7 @@ struct Item {
   WORD id;
 };
 
-struct Spec {
+struct DialogLayout {
   UINT id;
   DWORD style;
   short cx, cy;
@@ -30,7 +30,7 @@ struct Spec {
   std::vector<Item> items;
 };
 
-const Spec kSpecs[] = {
+const DialogLayout kLayouts[] = {
     {kDlgTransferPwd, kPopup, 160, 76, "确认密码",
      {{"Static", "资金密码:", kChild | SS_RIGHT, 8, 12, 40, 8, 6080},
       {"Edit", "", kChild | WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, 52, 10, 96, 12, 6068},
@@ -121,7 +121,7 @@ WORD AtomOf(const char* cls) {
   return 0;
 }
 
-std::vector<WORD> Build(const Spec& s) {
+std::vector<WORD> Build(const DialogLayout& s) {
   Writer w;
   w.Dword(s.style | DS_SETFONT);
   w.Dword(0);
@@ -162,11 +162,11 @@ LPCDLGTEMPLATE AddinDialogTemplate(UINT id) {
   static std::map<UINT, std::vector<WORD>> built;   // filled on the window thread only
   auto it = built.find(id);
   if (it == built.end()) {
-    const Spec* spec = nullptr;
-    for (const Spec& s : kSpecs)
-      if (s.id == id) spec = &s;
-    if (!spec) return nullptr;
-    it = built.emplace(id, Build(*spec)).first;
+    const DialogLayout* layout = nullptr;
+    for (const DialogLayout& s : kLayouts)
+      if (s.id == id) layout = &s;
+    if (!layout) return nullptr;
+    it = built.emplace(id, Build(*layout)).first;
   }
   return reinterpret_cast<LPCDLGTEMPLATE>(it->second.data());
 }
