@@ -223,7 +223,8 @@ int EncodeImAccountId(const char* account, char* out, size_t size) {
 std::string SynCallTQL(const char* request, const char* parameter) {
   (void)request;
   (void)parameter;
-  // Waits for the module host: the data engine Wunsa. With its fetch object
+  // Waits for the data engine's synchronous call (Wunsa here offers only the asynchronous fetch
+  // of the SMS service). With its fetch object
   // (CreateFetchDataHandle_TA) the two texts are sent, "Syn_CallTQL:%s,%s" and
   // "OnTPTQLAnswerMsg_Syn:%d" are logged to the debug log, and a positive answer number fetches
   // the answer text (logged "OnTPTQLAnswerMsg_Syn:%s"). Without the engine the answer is empty

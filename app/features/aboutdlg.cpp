@@ -88,7 +88,8 @@ std::string AboutBuildText(const char* buildNo) {
       text += buf;
     }
   }
-  // Waits for the data engine Wunsa (GetThisMoudleVersion) and the broker-edition run module
+  // Waits for the data engine's version entry (GetThisMoudleVersion, not in Wunsa here) and the
+  // broker-edition run module
   // (QS_GetCustomInfo): their lines follow here.
   return text;
 }

@@ -12,6 +12,7 @@
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
+#include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
 #include "grid/engine/gridbars.h"
 #include "grid/engine/gridlists.h"
@@ -270,8 +271,8 @@ void HQGRID_UNIT::OpenCurrent(BOOL bEnter, BOOL bPartner) {
   (void)bPartner;
   const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
   if (!s) return;
-  // Waits for the linked layout (ShowGpInPadLayout): a linked layout name shows the security there
-  // first.
+  // A linked layout shows the security there first.
+  if (ShowGpInPadLayout(s)) return;
   static int rows[kMaxGridRows];
   const int n = m_pGrid->GetRows(rows, TRUE);
   char code[sizeof s->Code + 1] = {};

@@ -312,8 +312,8 @@ void CHisView::OnDoubleClick(CPoint point) {
   CRect corner;
   CurGrid()->GetCornerRect(&corner);
   if (point.y < corner.bottom) return;
-  // Waits for the sector ranking grid (CBlockAnalyGrid::OpenSector) on page 0.
-  if (page != 0 && GetCurrentSecurity() >= 0) OpenCurrent();
+  if (page == 0) sectorGrid->OpenSector();
+  else if (GetCurrentSecurity() >= 0) OpenCurrent();
 }
 
 void CHisView::OnTimer(UINT_PTR id) {
