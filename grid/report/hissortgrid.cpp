@@ -466,11 +466,7 @@ void CHisIndexSortGrid::Paint(CDC* target) {
 // ---- Clicks -------------------------------------------------------------------------------------
 
 void CHisIndexSortGrid::OnLButtonDown(CDC* dc, CPoint p) {
-  if (!m_rcBlockLink.IsRectEmpty() &&
-      m_rcBlockLink.PtInRect(CPoint(p.x - unitRect.left, p.y - unitRect.top))) {
-    // Waits for the menu resources of the report view: menu 455, sub-menu 50 below the link.
-    return;
-  }
+  if (TakeBlockLinkPress(p)) return;
   const int col = HeaderColumnAt(p, colHeaderHeight);
   if (col >= 0) {
     if (col == sortColumn) {

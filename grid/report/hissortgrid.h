@@ -51,7 +51,6 @@ class CHisIndexSortGrid : public CReportGrid {
 
   // ---- Members in their declared order.
   HisSortRow m_Rows[kGridUnitMaxRows];
-  CRect m_rcBlockLink;
   std::vector<BarRecord> m_Dates;
   BOOL m_bHasExtItems = FALSE;
   LONG m_nDate = -1;

@@ -39,8 +39,6 @@
 
 namespace {
 
-constexpr UINT kMenuSectorClasses = 455;
-constexpr int kSubMenuSectorClasses = 50;
 
 struct DataColumnDef {
   const char* title;
@@ -419,17 +417,7 @@ void CIntervalAnalyGrid::Paint(CDC* target) {
 // ---- Clicks -------------------------------------------------------------------------------------
 
 void CIntervalAnalyGrid::OnLButtonDown(CDC* dc, CPoint p) {
-  if (!m_rcBlockLink.IsRectEmpty() && m_rcBlockLink.PtInRect(CPoint(p.x - unitRect.left,
-                                                                     p.y - unitRect.top))) {
-    // The sector-index classes (commands 2330..2334) below the link, to the host view.
-    CMenu menu;
-    CMenu* classes = menu.LoadMenu(kMenuSectorClasses) ? menu.GetSubMenu(kSubMenuSectorClasses) : nullptr;
-    if (!classes || !hostWnd || !hostWnd->m_hWnd) return;
-    CPoint at(unitRect.left + m_rcBlockLink.left, unitRect.top + m_rcBlockLink.bottom);
-    hostWnd->ClientToScreen(&at);
-    classes->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, hostWnd);
-    return;
-  }
+  if (TakeBlockLinkPress(p)) return;
   const int col = HeaderColumnAt(p, headerHeight - baseRowHeight);
   if (col >= 0) {
     if (col != sortColumn) {

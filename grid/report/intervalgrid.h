@@ -51,7 +51,6 @@ class CIntervalAnalyGrid : public CReportGrid {
   std::vector<BarRecord> m_RefBars;   // day bars of the reference index
   int m_nRefBarCount = 0;
   IntervalStatRow m_Rows[kGridUnitMaxRows] = {};
-  CRect m_rcBlockLink;
   int m_nKind = 0;
 
  protected:

@@ -1,6 +1,8 @@
 // CReportGrid: the shared parts of the report grids.
 #include "grid/report/reportgrid.h"
 
+#include "platform/ctl/menu.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -264,4 +266,18 @@ LONG SnapToTradingDay(const BarRecord* ref, int n, LONG start) {
   int i = 0;
   while (i < n && ref[i].lDate < start) ++i;
   return i < n ? ref[i].lDate : ref[n - 1].lDate;
+}
+
+bool CReportGrid::TakeBlockLinkPress(CPoint p) {
+  if (m_rcBlockLink.IsRectEmpty() || !m_rcBlockLink.PtInRect(CPoint(p.x - unitRect.left, p.y - unitRect.top)))
+    return false;
+  constexpr UINT kMenuSectorClasses = 455;
+  constexpr int kSubMenuSectorClasses = 50;
+  CMenu menu;
+  CMenu* classes = menu.LoadMenu(kMenuSectorClasses) ? menu.GetSubMenu(kSubMenuSectorClasses) : nullptr;
+  if (!classes || !hostWnd || !hostWnd->m_hWnd) return true;
+  CPoint at(unitRect.left + m_rcBlockLink.left, unitRect.top + m_rcBlockLink.bottom);
+  hostWnd->ClientToScreen(&at);
+  classes->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, hostWnd);
+  return true;
 }

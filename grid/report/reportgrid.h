@@ -26,6 +26,9 @@ class CReportGrid : public CGridUnit {
   void Activate();
 
  protected:
+  // A press on the "板块分类∨" link (m_rcBlockLink, unit coordinates) shows the sector-index
+  // classes (commands 2330..2334) below it to the host view; true when the press was on it.
+  bool TakeBlockLinkPress(CPoint p);
   // Width of a display column in pixels.
   virtual int ColumnWidth(int col) const = 0;
   virtual void CalcMetrics(CDC* dc) = 0;
@@ -59,6 +62,8 @@ class CReportGrid : public CGridUnit {
   void ForEachPaintedRow(const std::function<void(int rowInPage, int row)>& paint);
 
   int m_nDataCols;
+ public:
+  CRect m_rcBlockLink;   // the "板块分类∨" link; empty when not drawn
 };
 
 // The security's local day bars with today's; empty without a security or a store.

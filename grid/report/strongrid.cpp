@@ -342,11 +342,7 @@ void CStrongAnalyGrid::Paint(CDC* target) {
 // ---- Clicks -------------------------------------------------------------------------------------
 
 void CStrongAnalyGrid::OnLButtonDown(CDC* dc, CPoint p) {
-  if (!m_rcBlockLink.IsRectEmpty() &&
-      m_rcBlockLink.PtInRect(CPoint(p.x - unitRect.left, p.y - unitRect.top))) {
-    // Waits for the menu resources of the report view: menu 455, sub-menu 50 below the link.
-    return;
-  }
+  if (TakeBlockLinkPress(p)) return;
   const int col = HeaderColumnAt(p, 2 * colHeaderHeight + 6);
   if (col >= 0) {
     if (col != sortColumn || (sortColumn == 0 && sortDescending == 0)) {

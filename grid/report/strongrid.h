@@ -43,7 +43,6 @@ class CStrongAnalyGrid : public CReportGrid {
   StrongStatRow m_BaseRow = {};
   int m_nBaseIndex = -1;
   int m_nPrevBaseIndex = -1;
-  CRect m_rcBlockLink;
   char m_Titles[kQrDataCols][21] = {};
 
  protected:
