@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <unordered_map>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -117,6 +118,16 @@ const std::vector<std::pair<SHORT, SHORT>> kNoSessions;
 
 }  // namespace
 
+int FlowGroupOfAmount(double amount) {
+  return amount >= 1e6 ? 0 : amount >= 2e5 ? 1 : amount >= 4e4 ? 2 : 3;
+}
+
+WORD FlowShare(double v, double total) {
+  if (total <= 0) return 0;
+  double s = std::floor(v / total * 50000.0 + 0.5);
+  return (WORD)(s > 65535 ? 65535 : s < 0 ? 0 : s);
+}
+
 struct CLiveMarket::Impl {
   mutable std::shared_mutex lock;
   std::mutex clockLock;
@@ -153,6 +164,14 @@ struct CLiveMarket::Impl {
   // Fixed after Build: the rules and index weights of the securities.
   std::vector<livesim::SecRule> rules[2];
   std::vector<double> capital[2];
+  std::vector<double> sharesOut[2];      // circulating shares in 10000 (0: unknown)
+  // The period flows by security, of the day held when they were made.
+  struct PeriodCache {
+    LONG day = 0;
+    FlowPeriodItem item[3] = {};
+  };
+  mutable std::mutex flowLock;
+  mutable std::map<std::pair<int, size_t>, PeriodCache> flowCache;
 
   void StartDay(LONG d);
   void FillHistory(int m, LONG d);
@@ -210,6 +229,7 @@ bool CLiveMarket::Build(const CMarketFolder& folder, unsigned long long seed, st
     im.hist[m].clear();
     im.rules[m].clear();
     im.capital[m].clear();
+    im.sharesOut[m].clear();
     im.sessions[m].clear();
     const wire::SessionPair* sp = folder.Sessions(m);
     for (size_t k = 0; k < wire::kSessionPairs; ++k)
@@ -244,6 +264,7 @@ bool CLiveMarket::Build(const CMarketFolder& folder, unsigned long long seed, st
       s.rule.volume = ms.rec.volBase > 0 ? (double)ms.rec.volBase * 240 : 100000;
       im.rules[m].push_back(s.rule);
       im.capital[m].push_back(ms.hasBase && ms.base.ltag > 0 ? ms.base.ltag : 10000.0);
+      im.sharesOut[m].push_back(ms.hasBase && ms.base.ltag > 0 ? ms.base.ltag : 0.0);
       History h;
       std::vector<BarRecord> recs;
       if (!livefiles::ReadBarFile(livefiles::BarFilePath(im.folder, m, ls.code, 0), true, &recs,
@@ -735,9 +756,6 @@ void RingPush(SecState& s, int side, LONG no) {
 LONG RingPick(SecState& s, int side) {
   return s.ringCount[side] ? s.ring[side][s.book.Below(s.ringCount[side])] : 0;
 }
-int FlowGroup(double amount) {
-  return amount >= 1e6 ? 0 : amount >= 2e5 ? 1 : amount >= 4e4 ? 2 : 3;
-}
 // A trade in the minute: the line's price, volume and amount, and the minute's bar.
 void AddToMinute(SecState& s, LiveMinute& lm, size_t minute, double price, DWORD volume,
                  double amount) {
@@ -854,7 +872,7 @@ void CLiveMarket::Impl::Trade(int m, size_t i, const livesim::PathTrade& t, int 
   } else {
     s.limitState = 0;
   }
-  int grp = FlowGroup(a);
+  int grp = FlowGroupOfAmount(a);
   double tv[3] = {(double)t.volume, 1.0, a};
   double* tables[3] = {&s.flowVol[0][0], &s.flowCnt[0][0], &s.flowAmt[0][0]};
   for (int k = 0; k < 3; ++k) {
@@ -967,11 +985,6 @@ void PutFloat(DWORD* slot, double v) {
   std::memcpy(slot, &f, 4);
 }
 
-WORD Share(double v, double total) {
-  if (total <= 0) return 0;
-  double s = std::floor(v / total * 50000.0 + 0.5);
-  return (WORD)(s > 65535 ? 65535 : s < 0 ? 0 : s);
-}
 }  // namespace
 
 void CLiveMarket::Impl::MinuteBook(LiveSecurity& ls, SecState& s) {
@@ -1064,9 +1077,9 @@ void CLiveMarket::Impl::Render(LiveSecurity& ls, SecState& s, int g) {
   ls.flow.fValue6 = (float)s.flowTotal[1];
   ls.flow.fValue10 = (float)s.flowTotal[2];
   for (int k = 0; k < 16; ++k) {
-    ls.flow.wCountA[k] = Share((&s.flowVol[0][0])[k], s.flowTotal[0]);
-    ls.flow.wCountM[k] = Share((&s.flowCnt[0][0])[k], s.flowTotal[1]);
-    ls.flow.wCountB[k] = Share((&s.flowAmt[0][0])[k], s.flowTotal[2]);
+    ls.flow.wCountA[k] = FlowShare((&s.flowVol[0][0])[k], s.flowTotal[0]);
+    ls.flow.wCountM[k] = FlowShare((&s.flowCnt[0][0])[k], s.flowTotal[1]);
+    ls.flow.wCountB[k] = FlowShare((&s.flowAmt[0][0])[k], s.flowTotal[2]);
   }
 }
 
@@ -1235,5 +1248,86 @@ bool CLiveMarket::HistoryDay(int market, const char* code, LONG date, LiveHistor
     lm.avgPrice = dayVolume > 0 ? (float)(dayAmount / (dayVolume * unit)) : (float)last;
     out->minutes.push_back(lm);
   }
+  return true;
+}
+
+bool CLiveMarket::PeriodFlows(int market, const char* code, FlowPeriodItem out[3]) const {
+  static const int kDays[3] = {3, 5, 10};
+  std::memset(out, 0, 3 * sizeof(FlowPeriodItem));
+  if ((market != 0 && market != 1) || !code) return false;
+  const Impl& im = *m_impl;
+  auto it = im.index[market].find(code);
+  if (it == im.index[market].end()) return false;
+  const size_t i = it->second;
+  std::vector<BarRecord> days;
+  LONG held = 0;
+  {
+    std::shared_lock<std::shared_mutex> hl(im.histLock);
+    held = im.histDay;
+    const std::vector<BarRecord>& all = im.hist[market][i].days;
+    auto end = held ? std::lower_bound(all.begin(), all.end(), held,
+                                       [](const BarRecord& r, LONG v) { return r.lDate < v; })
+                    : all.end();
+    auto begin = end - std::min<ptrdiff_t>(end - all.begin(), 11);
+    days.assign(begin, end);
+  }
+  {
+    std::lock_guard<std::mutex> lk(im.flowLock);
+    auto c = im.flowCache.find({market, i});
+    if (c != im.flowCache.end() && c->second.day == held) {
+      std::memcpy(out, c->second.item, sizeof c->second.item);
+      return true;
+    }
+  }
+  // Per day, newest first: amount, lots and the amount tables of the four groups.
+  struct DayFlows {
+    double amount = 0, lots = 0, share[4][4] = {};
+  };
+  const bool index = im.rules[market][i].cls == LiveClass::Index;
+  const size_t n = days.size() > 10 ? 10 : days.size();
+  std::vector<DayFlows> per(n);
+  for (size_t j = 0; j < n; ++j) {
+    const BarRecord& bar = days[days.size() - 1 - j];
+    DayFlows& f = per[j];
+    f.amount = bar.fAmount;
+    f.lots = bar.dwVolume;
+    LiveHistoryDay d;
+    if (index || !HistoryDay(market, code, bar.lDate, &d)) continue;
+    f.amount = 0;
+    for (const LiveTick& t : d.ticks) {
+      double* g = f.share[FlowGroupOfAmount(t.amount)];
+      g[0] += t.amount;
+      g[1] += t.amount;
+      if (t.direction == 0) g[2] += t.amount;
+      if (t.direction == 1) g[3] += t.amount;
+      f.amount += t.amount;
+    }
+  }
+  const double shares = im.sharesOut[market][i];
+  const double unit = im.rules[market][i].volUnit ? im.rules[market][i].volUnit : 100;
+  for (int k = 0; k < 3; ++k) {
+    const size_t m = std::min<size_t>(n, (size_t)kDays[k]);
+    if (m == 0) continue;
+    double amount = 0, lots = 0, sum[4][4] = {};
+    for (size_t j = 0; j < m; ++j) {
+      amount += per[j].amount;
+      lots += per[j].lots;
+      for (int g = 0; g < 4; ++g)
+        for (int x = 0; x < 4; ++x) sum[g][x] += per[j].share[g][x];
+    }
+    FlowPeriodItem& p = out[k];
+    p.fAmount = (float)amount;
+    for (int g = 0; g < 4; ++g)
+      for (int x = 0; x < 4; ++x) p.wShare[g][x] = FlowShare(sum[g][x], amount);
+    // The close before the period: the bar before its oldest day, else that day's open.
+    const size_t oldest = days.size() - m;
+    const double before = oldest > 0 ? days[oldest - 1].fClose : days[oldest].fOpen;
+    if (before > 0.0001) p.fRise = (float)(days.back().fClose / before - 1.0);
+    if (shares > 0) p.fTurnover = (float)(lots * unit / (shares * 10000.0));
+  }
+  std::lock_guard<std::mutex> lk(im.flowLock);
+  Impl::PeriodCache& c = im.flowCache[{market, i}];
+  c.day = held;
+  std::memcpy(c.item, out, sizeof c.item);
   return true;
 }

@@ -100,6 +100,12 @@ struct LiveSecurity {
   std::vector<LiveMinute> minutes;   // the minutes up to the current one
 };
 
+// The order-size group of a trade by its amount in yuan: 0 super-large, 1 large, 2 medium,
+// 3 small.
+int FlowGroupOfAmount(double amount);
+// A value as a share of a total in units of 1/50000 (0 for no total, at most 65535).
+WORD FlowShare(double v, double total);
+
 // A past day of one security, rebuilt from its day bar (the same for the same seed).
 struct LiveHistoryDay {
   LONG date = 0;
@@ -146,6 +152,11 @@ class CLiveMarket {
   bool MinuteBars(int market, const char* code, int minutes, std::vector<BarRecord>* out) const;
   // A past trading day of a security; false when the history holds no bar of that date.
   bool HistoryDay(int market, const char* code, LONG date, LiveHistoryDay* out) const;
+  // The flows of the 3, 5 and 10 trading days before today (fewer when the history is shorter):
+  // amount total, the amount shares of the four order-size groups (all buys, all sells, active
+  // buys, active sells), the rise from the close before the period to the last day's close and
+  // the turnover as fractions. Computed once a day per security; false for an unknown one.
+  bool PeriodFlows(int market, const char* code, FlowPeriodItem out[3]) const;
 
  private:
   struct Impl;

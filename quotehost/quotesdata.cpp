@@ -54,6 +54,39 @@ bool BidAskRatio(const LiveSecurity& s, double* out) {
 
 }  // namespace
 
+StatFlowPart MakeFlowPart(const LiveSecurity& s, const CMarketFolder* folder) {
+  StatFlowPart f = {};
+  if (IsIndex(s)) return f;
+  // Today: the amount table of the order-flow record, on its amount total.
+  f.fBase = s.flow.fValue10;
+  for (int g = 0; g < 4; ++g) {
+    f.today.wShare[g][0] = s.flow.wCountB[g * 4 + 2];
+    f.today.wShare[g][1] = s.flow.wCountB[g * 4 + 3];
+  }
+  // The last minutes: the trades since the start of the window's first trading minute.
+  const size_t n = s.minutes.size();
+  if (n == 0 || f.fBase <= 0) return f;
+  const size_t first = n > (size_t)kFlowMinutes ? n - (size_t)kFlowMinutes : 0;
+  const LONG from = ((LONG)s.minutes[first].minute - 1) * 60;
+  double in[4] = {}, out[4] = {};
+  for (auto t = s.ticks.rbegin(); t != s.ticks.rend() && t->seconds >= from; ++t) {
+    const int g = FlowGroupOfAmount(t->amount);
+    if (t->direction == 0) in[g] += t->amount;
+    if (t->direction == 1) out[g] += t->amount;
+  }
+  for (int g = 0; g < 4; ++g) {
+    f.minutes.wShare[g][0] = FlowShare(in[g], f.fBase);
+    f.minutes.wShare[g][1] = FlowShare(out[g], f.fBase);
+  }
+  const MarketSecurity* m = folder ? folder->Find(s.market, s.code.c_str()) : nullptr;
+  if (m && m->hasBase && m->base.ltag > 0) {
+    double lots = 0;
+    for (size_t i = first; i < n; ++i) lots += s.minutes[i].volume;
+    f.fMinuteTurnover = (float)(lots * s.volUnit / (m->base.ltag * 10000.0) * 100.0);
+  }
+  return f;
+}
+
 void MakeQuoteWire(const LiveSecurity& s, const CMarketFolder* folder, BYTE layout,
                    wire::QuoteWire* out) {
   wire::QuoteWire e;
@@ -66,18 +99,9 @@ void MakeQuoteWire(const LiveSecurity& s, const CMarketFolder* folder, BYTE layo
   } else {
     e.quote = s.quote;
     e.book = s.book2;
-    for (int i = 0; i < 5; ++i) e.l2[0][i] = s.l2.dwValue[i];
-    // Second group: bid and ask totals of the ten levels, inner and outer volume, trades.
-    DWORD bid = 0, ask = 0;
-    for (int i = 0; i < 5; ++i) {
-      bid += s.quote.dwBuyVol[i] + s.book2.dwBuyVol[i];
-      ask += s.quote.dwSellVol[i] + s.book2.dwSellVol[i];
-    }
-    e.l2[1][0] = bid;
-    e.l2[1][1] = ask;
-    e.l2[1][2] = (DWORD)s.quote.lInside;
-    e.l2[1][3] = (DWORD)s.quote.lOutside;
-    e.l2[1][4] = (DWORD)s.ticks.size();
+    const StatFlowPart part = MakeFlowPart(s, folder);
+    static_assert(sizeof part == sizeof e.l2);
+    std::memcpy(e.l2, &part, sizeof part);
   }
   e.volBase = VolBase(s, folder);
   e.value = PeriodRise(s, 5);

@@ -5,10 +5,18 @@
 #include <vector>
 
 #include "comm/wire/wirequotes.h"
+#include "records/stockrecs.h"
 
 class CMarketFolder;
 class CLiveMarket;
 struct LiveSecurity;
+
+// The minutes of the N-minute flows and turnover the level-2 layout carries.
+constexpr int kFlowMinutes = 5;
+// The fund-flow part of a level-2 entry: today's amount base and the active buy and sell shares
+// of the four order-size groups, those of the last kFlowMinutes minutes on the same base, and
+// their turnover in percent of the circulating shares. Zero for indices.
+StatFlowPart MakeFlowPart(const LiveSecurity& s, const CMarketFolder* folder);
 
 // The answer entry of a security in the given layout (the folder gives the volume-ratio base).
 void MakeQuoteWire(const LiveSecurity& s, const CMarketFolder* folder, BYTE layout,

@@ -65,32 +65,6 @@ WORD ServeQuotes11(const HostRequest& req, std::vector<BYTE>* answer) {
   return 0;
 }
 
-// The 132-byte statistics block: 33 four-byte slots of the day (see docs/protocol-quotes.md).
-void StatBlock(const LiveSecurity& s, BYTE out[kStatBlockSize]) {
-  DWORD slot[kStatBlockSize / 4] = {};
-  auto f = [&](int i, float v) { std::memcpy(&slot[i], &v, 4); };
-  f(0, s.quote.fOpen);
-  f(1, s.quote.fHigh);
-  f(2, s.quote.fLow);
-  f(3, s.quote.fNow);
-  f(4, s.quote.fAmount);
-  slot[5] = s.quote.dwVolume;
-  slot[6] = (DWORD)s.quote.lInside;
-  slot[7] = (DWORD)s.quote.lOutside;
-  slot[8] = (DWORD)s.ticks.size();
-  slot[9] = (DWORD)s.orders.size();
-  for (const LiveMinute& m : s.minutes) {
-    slot[10] += m.buyVolume;
-    slot[11] += m.sellVolume;
-    slot[12] += m.buyOrderAdd;
-    slot[13] += m.buyCancel;
-    slot[14] += m.sellOrderAdd;
-    slot[15] += m.sellCancel;
-  }
-  slot[16] = (DWORD)s.minutes.size();
-  std::memcpy(out, slot, kStatBlockSize);
-}
-
 // Supplementary records of an 11-byte list: 1390 the 20-byte level-2 record, 1395 the order-flow
 // statistics, 1398 the statistics block. Unknown keys are left out; none held is error 2.
 WORD ServeSupplement(const HostRequest& req, std::vector<BYTE>* answer) {
@@ -99,7 +73,18 @@ WORD ServeSupplement(const HostRequest& req, std::vector<BYTE>* answer) {
     return kErrBadRequest;
   std::vector<SupplementEntry> out;
   req.config.live->Advance();
-  {
+  if (req.function == kFuncStatBlock) {
+    // Three FlowPeriodItem (3, 5, 10 days), built from the history outside the market's lock.
+    static_assert(3 * sizeof(FlowPeriodItem) == kStatBlockSize);
+    for (const KeyStamp& k : keys) {
+      SupplementEntry e;
+      e.key = k.key;
+      FlowPeriodItem items[3];
+      if (!req.config.live->PeriodFlows(k.key.market, k.key.code, items)) continue;
+      std::memcpy(e.rec, items, sizeof items);
+      out.push_back(e);
+    }
+  } else {
     auto lk = req.config.live->ReadLock();
     for (const KeyStamp& k : keys) {
       const LiveSecurity* s = req.config.live->Find(k.key.market, k.key.code);
@@ -108,10 +93,8 @@ WORD ServeSupplement(const HostRequest& req, std::vector<BYTE>* answer) {
       e.key = k.key;
       if (req.function == kFuncL2Stat)
         std::memcpy(e.rec, &s->l2, sizeof s->l2);
-      else if (req.function == kFuncL2Flow)
-        std::memcpy(e.rec, &s->flow, sizeof s->flow);
       else
-        StatBlock(*s, e.rec);
+        std::memcpy(e.rec, &s->flow, sizeof s->flow);
       out.push_back(e);
     }
   }

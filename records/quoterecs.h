@@ -14,7 +14,7 @@ struct QuoteAnsRec {
   BYTE nMarket;             // 0
   char Code[7];             // 1   six characters, NUL-terminated
   CurrQuote Quote;          // 8   as stored
-  DWORD dwL2Snap[2][5];     // 158 the two groups of level-2 values (level-2 layout; else 0)
+  DWORD dwL2Snap[2][5];     // 158 the level-2 values, the fund-flow part (level-2 layout; else 0)
   float fValue;             // 198 the value carried with the snapshot
   SHORT nIndex;             // 202 security index of the store, -1 when it does not hold it
 };

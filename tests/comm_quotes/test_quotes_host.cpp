@@ -19,6 +19,7 @@
 #include "comm/wire/wirebodies.h"
 #include "comm/wire/wirelogin.h"
 #include "comm/wire/wirequotes.h"
+#include "datastore/classify/fundflow.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
@@ -403,9 +404,52 @@ TEST_F(QuotesHostTest, SupplementaryRecordsAndDetailGoIntoTheSecurityRecords) {
     auto lk = m_live.ReadLock();
     EXPECT_EQ(0, std::memcmp(&secs[1]->l2, &r20, sizeof r20));
     EXPECT_EQ(0, std::memcmp(&secs[1]->flow, &r110, sizeof r110));
-    float now = 0;
-    std::memcpy(&now, g_pHqDataMgr->GetStatInfoByIndex(idx[1])->StatBlock + 12, 4);
-    EXPECT_EQ(+secs[1]->quote.fNow, now);
+  }
+  // The statistics block is the flows of the 3, 5 and 10 days before today, rebuilt from the
+  // history: the 3-day item's amount and rise follow the day bars, and the grid's 3-day net
+  // inflow column adds the active buys less the active sells of those days' trades.
+  {
+    const LiveSecurity& s = *secs[1];
+    const StockStatInfo* st = g_pHqDataMgr->GetStatInfoByIndex(idx[1]);
+    FlowPeriodItem items[3];
+    std::memcpy(items, st->StatBlock, sizeof items);
+    std::vector<BarRecord> bars;
+    ASSERT_TRUE(m_live.DayBars(0, s.code.c_str(), &bars));
+    while (!bars.empty() && bars.back().lDate >= kDate) bars.pop_back();
+    ASSERT_GE(bars.size(), 11u);
+    double amount3 = 0, net3 = 0;
+    for (size_t j = bars.size() - 3; j < bars.size(); ++j) {
+      LiveHistoryDay d;
+      ASSERT_TRUE(m_live.HistoryDay(0, s.code.c_str(), bars[j].lDate, &d));
+      for (const LiveTick& t : d.ticks) {
+        amount3 += t.amount;
+        net3 += t.direction == 0 ? t.amount : t.direction == 1 ? -t.amount : 0;
+      }
+    }
+    EXPECT_NEAR(amount3, items[0].fAmount, amount3 * 1e-5);
+    EXPECT_NEAR(bars.back().fClose / bars[bars.size() - 4].fClose - 1, items[0].fRise, 1e-5);
+    EXPECT_GT(items[2].fAmount, items[1].fAmount);
+    EXPECT_GT(items[1].fAmount, items[0].fAmount);
+    double net = 0;
+    {
+      auto lk = m_live.ReadLock();
+      for (const LiveTick& t : s.ticks)
+        net += t.direction == 0 ? t.amount : t.direction == 1 ? -t.amount : 0;
+    }
+    CurrQuote q = {};
+    ASSERT_TRUE(g_pHqDataMgr->GetCurrQuote(si, &q, nullptr, nullptr));
+    // Snapshot first: the column adds today's flows from the level-2 values.
+    g_PredInputs.bHasL2Quote = 1;
+    g_bL2Server = 1;
+    std::vector<BYTE> entries = Entries({secs[1]});
+    QuoteAnsRec rec;
+    Exchange(kKindQuotes, [&] { return m_proto.ReqQuotes(entries.data(), 1); },
+             [&](const wire::AnswerHead&) { m_proto.GetQuotesAns(&rec, 1); });
+    ASSERT_TRUE(g_pHqDataMgr->GetCurrQuote(si, &q, nullptr, nullptr));
+    const double tol = (amount3 + q.fAmount) * 16 / 50000.0;
+    EXPECT_NEAR(net3 + net, GetExtHqColumnValue(si, st, nullptr, &q, 221), tol);
+    g_PredInputs.bHasL2Quote = 0;
+    g_bL2Server = 0;
   }
   EXPECT_GT(+si->wL2Arrive20, 0);
   EXPECT_GT(+si->wL2Arrive110, 0);
@@ -460,8 +504,28 @@ TEST_F(QuotesHostTest, LevelTwoQuotesAskTheLevelTwoFunctionsAndKeepTheTenLevelBo
     EXPECT_EQ(0, std::memcmp(&s.quote, &q, sizeof q)) << "the whole quote, stamp included";
     EXPECT_EQ(0, std::memcmp(&s.book2, &b, sizeof b));
     const StockStatInfo* st = g_pHqDataMgr->GetStatInfoInMarket(0, si->nRow);
-    EXPECT_EQ(0, std::memcmp(s.l2.dwValue, st->dwL2Snap[0], sizeof s.l2.dwValue));
     EXPECT_EQ(0, std::memcmp(st->dwL2Snap, recs[3].dwL2Snap, sizeof st->dwL2Snap));
+    // The level-2 values are the fund-flow part the grid's flow columns read: today's and the
+    // last five minutes' net inflow and the five minutes' turnover agree with the day's trades.
+    ASSERT_NE(LiveClass::Index, s.cls);
+    ASSERT_GE(s.minutes.size(), 6u);
+    const LONG from = ((LONG)s.minutes[s.minutes.size() - 5].minute - 1) * 60;
+    double net = 0, net5 = 0, lots5 = 0;
+    for (const LiveTick& t : s.ticks) {
+      const double a = t.direction == 0 ? t.amount : t.direction == 1 ? -t.amount : 0;
+      net += a;
+      if (t.seconds >= from) net5 += a;
+    }
+    for (size_t i = s.minutes.size() - 5; i < s.minutes.size(); ++i) lots5 += s.minutes[i].volume;
+    ASSERT_GT(q.fAmount, 0);
+    const double tol = q.fAmount * 8 / 50000.0;
+    EXPECT_NEAR(net, GetExtHqColumnValue(si, st, nullptr, &q, 211), tol);
+    EXPECT_NEAR(net5, GetExtHqColumnValue(si, st, nullptr, &q, 216), tol);
+    EXPECT_NE(0, GetExtHqColumnValue(si, st, nullptr, &q, 216));
+    const MarketSecurity* ms = m_folder.Find(0, s.code.c_str());
+    ASSERT_TRUE(ms && ms->hasBase && ms->base.ltag > 0);
+    EXPECT_NEAR(lots5 * s.volUnit / (ms->base.ltag * 100.0),
+                GetExtHqColumnValue(si, st, nullptr, &q, 204), 1e-4);
   }
 
   // Sorted pages go as 1396 and decode the same way.
