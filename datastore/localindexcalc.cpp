@@ -66,12 +66,20 @@ double PriceOf(const BarRecord& b, const float BarRecord::*field, bool raw) {
   return v;
 }
 
-LocalCalcProgress g_progress = nullptr;
+LocalCalcProgress* g_progress = nullptr;
+
+// Closes the progress of a composite on every way out of its computation.
+struct ProgressScope {
+  ~ProgressScope() {
+    if (open && g_progress) g_progress->Close();
+  }
+  bool open = false;
+};
 LocalCalcGate g_gate = nullptr;
 
 }  // namespace
 
-void SetLocalCalcProgress(LocalCalcProgress progress) { g_progress = progress; }
+void SetLocalCalcProgress(LocalCalcProgress* progress) { g_progress = progress; }
 void SetLocalCalcGate(LocalCalcGate gate) { g_gate = gate; }
 
 int CLocalStkMng::ApplyMemberWeights(const LocalIndexInfo& rec, const StockInfo* info,
@@ -237,8 +245,19 @@ int CLocalStkMng::CalcIndex(int n) {
   const bool haveCaps = loader && loader->LoadGbbq() > 0;
   std::vector<GbbqRecord> caps(haveCaps ? static_cast<size_t>(loader->GetGbbqCount()) + 100 : 0);
 
+  ProgressScope progress;
+  if (g_progress) {
+    char name[sizeof rec.Name + 1] = {};
+    std::memcpy(name, rec.Name, sizeof rec.Name);
+    g_progress->Open(name, count);
+    progress.open = true;
+  }
   for (int i = 0; i < count; ++i) {
-    if (g_progress && i % 5 == 0 && !g_progress(members[static_cast<size_t>(i)].Code, i, count)) return 0;
+    if (g_progress) {
+      char shown[sizeof members[0].Code + 1] = {};
+      std::memcpy(shown, members[static_cast<size_t>(i)].Code, sizeof members[0].Code);
+      if (!g_progress->Step(shown, i % 5 == 0 ? TRUE : FALSE)) return 0;
+    }
     const LocalIndexMember& mem = members[static_cast<size_t>(i)];
     // a. The member's security.
     const StockInfo* s = nullptr;

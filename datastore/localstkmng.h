@@ -91,10 +91,18 @@ struct LocalMemberDay {
 struct GbbqRecord;
 struct StockInfo;
 
-// Told before every fifth member of a composite computation (code, done, total); FALSE cancels.
+// The progress of one composite's computation: opened with the composite's name and member
+// count, told each member's code (with pump set before members 0, 5, 10, ..., when it lets other
+// messages through and answers FALSE once the user cancelled), closed when the composite ends.
 // The window layer installs its progress window; without one the computation runs to its end.
-using LocalCalcProgress = BOOL (*)(const char* code, int done, int total);
-void SetLocalCalcProgress(LocalCalcProgress progress);
+class LocalCalcProgress {
+ public:
+  virtual ~LocalCalcProgress() = default;
+  virtual void Open(const char* name, int members) = 0;
+  virtual BOOL Step(const char* code, BOOL pump) = 0;
+  virtual void Close() = 0;
+};
+void SetLocalCalcProgress(LocalCalcProgress* progress);
 // Asked before a run over all composites: the main window's local-data check and the refresh of
 // stale snapshots, which stand above the store; FALSE (the user declined) ends the run. Without
 // one the run goes on.

@@ -138,6 +138,7 @@ void CMainFrame::OnClose() {
   SetBlockCountHook(nullptr);
   SetGridSectorShower(nullptr);
   SetLocalCalcGate(nullptr);
+  SetLocalCalcProgress(nullptr);
   if (g_pRefreshQueue) g_pRefreshQueue->Clear();
   // 10. The worker threads: their sockets shut, each waited for at most 5 s; then the alert
   // worker of the frame.

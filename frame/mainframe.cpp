@@ -79,6 +79,7 @@
 #include "sectors/dialogs/downloaddlg.h"
 #include "toolkit/choice3dlg.h"
 #include "toolkit/hovertip.h"
+#include "toolkit/progresswnd.h"
 #include "trade/modulehost.h"
 #include "trade/strategystore.h"
 #include "units/hisdlgslot.h"
@@ -271,6 +272,32 @@ BOOL CheckBeforeLocalCalc() {
   RefreshStockQuotesIfDue(10);
   return TRUE;
 }
+
+// The progress window of a composite's computation over the main window.
+class CLocalCalcProgressWnd : public LocalCalcProgress {
+ public:
+  void Open(const char* name, int members) override {
+    char caption[64];
+    std::snprintf(caption, sizeof caption, "正在计算%s,请稍等...", name);
+    m_wnd = std::make_unique<CProgressWnd>(AfxGetMainWnd(), caption);
+    if (!m_wnd->GoModal(caption)) {
+      m_wnd.reset();
+      return;
+    }
+    m_wnd->SetRange(0, members, 1);
+  }
+  BOOL Step(const char* code, BOOL pump) override {
+    if (!m_wnd) return TRUE;
+    m_wnd->SetText(code);
+    m_wnd->StepIt();
+    return pump && m_wnd->PumpMessages() ? FALSE : TRUE;
+  }
+  void Close() override { m_wnd.reset(); }
+
+ private:
+  std::unique_ptr<CProgressWnd> m_wnd;
+};
+CLocalCalcProgressWnd g_LocalCalcProgressWnd;
 
 BOOL ShowSectorInGrid(int sectorCode) {
   constexpr UINT kMsgGridSector = 9001;   // wparam sector code, lparam -1
@@ -485,6 +512,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   SetBlockCountHook(&OnBlockCountChanged);
   SetGridSectorShower(&ShowSectorInGrid);
   SetLocalCalcGate(&CheckBeforeLocalCalc);
+  SetLocalCalcProgress(&g_LocalCalcProgressWnd);
   TakeWarnLists(g_Warn, g_AlertLists);
   m_dispatch.m_pWarn = &m_warn;
   m_warn.StartWarnThread(m_hWnd, g_pCalcInterface);

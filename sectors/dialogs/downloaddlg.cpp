@@ -20,6 +20,7 @@
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
 #include "comm/wire/wireformat.h"
+#include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/exdaypkg.h"
 #include "datastore/hisdownload.h"
@@ -133,6 +134,24 @@ LONG DayWindowEnd(LONG start, LONG end, LONG width) { return std::min(start + wi
 
 LONG MinuteWindowEnd(LONG start, LONG end, int weekdays) {
   return std::min(AddLongTime_ExceptWeekend(start, weekdays), end);
+}
+
+int ExtMinuteWindowDaysOf(const std::vector<int>& minuteCounts) {
+  int most = 225;
+  for (int n : minuteCounts)
+    if (n <= 1000) most = std::max(most, n);
+  return std::max(1000 / most - 1, 0);
+}
+
+int ExtMinuteWindowDays(const std::vector<int>& securities) {
+  std::vector<int> counts;
+  for (int index : securities) {
+    const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+    if (!s || s->nMarket <= 1) continue;
+    counts.push_back(GetExtCurMinuteIndex(g_pHqDataMgr->GetExtTimeTable((short)s->wTimeSlot),
+                                          s->nMarket, TRUE));
+  }
+  return ExtMinuteWindowDaysOf(counts);
 }
 
 // ---- The dialog ---------------------------------------------------------------------------------
@@ -585,6 +604,10 @@ BOOL CDownloadDataDlg::StartChecks() {
   if (refused) {
     Status(refused);
     return FALSE;
+  }
+  if (dsMin) {
+    m_nExtMin1Days = ExtMinuteWindowDays(m_lists[4]);
+    m_nExtMin5Days = 5 * m_nExtMin1Days;
   }
   // Day statistics come with the day data for fund-flow users over every security.
   m_bDayStat = Checked(kDayItem) && (IsFundFlowOn() || m_bDayStatForced) && m_bAllDomestic;

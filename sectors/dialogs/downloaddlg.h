@@ -27,6 +27,11 @@ BOOL EndDayRangeBeforeClose(LONG tradeDate, LONG today, int minuteOfDay, LONG* s
 LONG DayWindowEnd(LONG start, LONG end, LONG width);
 // The minute window from `start`: `weekdays` weekdays later, cut at the end.
 LONG MinuteWindowEnd(LONG start, LONG end, int weekdays);
+// The weekdays K of an extended one-minute window (five-minute: 5 K): 1000 / L - 1, at least 0,
+// with L the largest of the whole-day minute counts (counts above 1000 ignored), at least 225.
+int ExtMinuteWindowDaysOf(const std::vector<int>& minuteCounts);
+// The same over the markets of the given securities (store indices) by their time tables.
+int ExtMinuteWindowDays(const std::vector<int>& securities);
 
 // Global flags read elsewhere: a download runs; the conversion of today's bars runs.
 extern int g_bDownloadRunning;

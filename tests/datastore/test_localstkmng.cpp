@@ -452,6 +452,50 @@ TEST_F(CompositeTest, ADeclinedDataCheckComputesNothing) {
   SetLocalCalcGate(nullptr);
 }
 
+// The progress of a composite: opened with its name and member count, each member's code in
+// file order with the pump before members 0, 5, 10, closed at the end; a cancel at a pump ends
+// the composite with nothing written and stops the run, and the window still closes.
+TEST_F(CompositeTest, ProgressShowsEveryMemberAndACancelWritesNothing) {
+  std::vector<LocalIndexMember> members;
+  for (int i = 1; i <= 12; ++i) {
+    char code[7];
+    std::snprintf(code, sizeof code, "%06d", i);
+    WriteDayFile(0, code, Bars(20150601, {10, 11}));
+    members.push_back(Member(0, code));
+  }
+  ASSERT_EQ(1, Add("393003", members, 3, 20150601));
+  g_pLocalStkMng->LoadAll(FALSE);
+  Store();
+  struct Recorder : LocalCalcProgress {
+    void Open(const char* name, int n) override { log += std::string("open ") + name + " " + std::to_string(n) + ";"; }
+    BOOL Step(const char* code, BOOL pump) override {
+      log += std::string(code) + (pump ? "*" : "") + ";";
+      return pump && ++pumps == cancelAt ? FALSE : TRUE;
+    }
+    void Close() override { log += "close"; }
+    std::string log;
+    int pumps = 0, cancelAt = 0;
+  } rec;
+  SetLocalCalcProgress(&rec);
+  ASSERT_EQ(1, g_pLocalStkMng->CalcIndex(0));
+  LocalIndexInfo info;
+  g_pLocalStkMng->GetIndexList(&info);
+  const std::string name(info.Name, strnlen(info.Name, sizeof info.Name));
+  EXPECT_EQ("open " + name + " 12;000001*;000002;000003;000004;000005;000006*;000007;000008;"
+            "000009;000010;000011*;000012;close", rec.log);
+  const std::string written = ReadBytes(m_vipdoc + "sz/lday/sz393003.day");
+  EXPECT_FALSE(written.empty());
+  // Cancelled at the second pump (member 5): nothing written, the run stops, the window closes.
+  fs::remove(m_vipdoc + "sz/lday/sz393003.day");
+  rec.log.clear();
+  rec.pumps = 0;
+  rec.cancelAt = 2;
+  EXPECT_EQ(0, g_pLocalStkMng->CalcIndex(0));
+  EXPECT_EQ("open " + name + " 12;000001*;000002;000003;000004;000005;000006*;close", rec.log);
+  EXPECT_FALSE(Exists(m_vipdoc + "sz/lday/sz393003.day"));
+  SetLocalCalcProgress(nullptr);
+}
+
 TEST_F(CompositeTest, CapitalBeforeTheCalendarWeighsEveryDay) {
   std::vector<LocalMemberDay> days(4);
   for (int k = 0; k < 4; ++k) {

@@ -51,6 +51,23 @@ TEST(DownloadRules, DayAndMinuteRanges) {
   EXPECT_EQ(nullptr, CheckDownloadMinuteRange(20150525, 20150619, 20150619, 25, TRUE, text, sizeof text));
 }
 
+TEST(DownloadRules, ExtendedMinuteWindowsFollowTheLongestTradingDay) {
+  const struct {
+    std::vector<int> counts;
+    int k;
+  } cases[] = {
+      {{}, 3},                 // no time table: at least 225 minutes
+      {{100, 240}, 3},         // 1000 / 240 - 1
+      {{270, 1200}, 2},        // a count above 1000 is ignored
+      {{400}, 1},
+      {{555, 300}, 0},         // night sessions: a day a window
+      {{1000}, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.k, ExtMinuteWindowDaysOf(c.counts)) << c.counts.size();
+  // K = 0 still moves on: the window is the start day alone.
+  EXPECT_EQ(20240105, MinuteWindowEnd(20240105, 20240110, 0));
+}
+
 TEST(DownloadRules, BeforeTheCloseARangeEndingTodayEndsTheDayBefore) {
   struct Case {
     LONG trade, today;
