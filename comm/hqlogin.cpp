@@ -338,6 +338,9 @@ int CHqProtocol::GetLoginInfoAns(LONG* pSzDate, LONG* pSzTime, LONG* pShDate, LO
   g_bSnapshotTime = a.snapshotTime == 0 ? 1 : 0;
   const BYTE* f = a.features;
   g_bL2Server = (f[1] & wire::kFeat1Level2) ? 1 : 0;
+  // Level-2 quotes are in effect for this login when the host offers them (this edition has no
+  // product list and no edition that demands the level-2 mode).
+  g_PredInputs.bHasL2Quote = g_bL2Server ? 1 : 0;
   if (!g_bL2LoginMode) g_bL2Relay = (f[2] & wire::kFeat2L2Relay) ? 1 : 0;
   g_bOneMinuteData = (f[2] & wire::kFeat2OneMinute) ? 1 : 0;
   g_bHostQuoteTime = (f[3] & wire::kFeat3QuoteTime) ? 1 : 0;

@@ -2,6 +2,7 @@
 // selection.
 #include "frame/functrees.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "datastore/classify/categorylist.h"
+#include "datastore/localstkmng.h"
 #include "extlibs/vandel/vandel.h"
 #include "formula/formulaglue.h"
 #include "platform/docview/winapp.h"
@@ -179,7 +181,9 @@ std::vector<FuncTreeNode> BuildSecurityTree() {
   out.push_back(sectors("概念板块", 4, 700, 300));
   out.push_back(sectors("风格板块", 5, 1000, 300));
   out.push_back(sectors("指数板块", 6, 1300, 300));
-  // Waits for the combination sectors (组合板块, 7/i) of the sectors subsystem.
+  // The local composite indices, only when there are some.
+  const int combinations = g_pLocalStkMng ? std::min(g_pLocalStkMng->GetIndexCount(), 400) : 0;
+  if (combinations > 0) out.push_back(sectors("组合板块", 7, 1600, combinations));
   if (g_nBlockNum > 0) out.push_back(sectors("自定义板块", 1, 0, g_nBlockNum));
   // Waits for the market-category table of the extended markets (9/number).
   return out;

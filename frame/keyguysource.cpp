@@ -1,6 +1,8 @@
 // The program's tables for the keyboard wizard: the store's securities and former names, the
 // formula engine's indicators, the sectors, the layout list and the user's shortcuts.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "app/editions.h"
 #include "app/embui.h"
@@ -13,6 +15,7 @@
 #include "datastore/basedata/extralists.h"
 #include "datastore/classify/relatedstocks.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/localstkmng.h"
 #include "datastore/marketclock.h"
 #include "formula/formulaglue.h"
 #include "login/accountkinds.h"
@@ -25,6 +28,7 @@
 namespace {
 
 constexpr int kMaxCustomSectors = 400;
+constexpr int kMaxCombinations = 400;  // sectors 1600 to 1999
 
 class ProgramSource : public KeyGuySource {
  public:
@@ -113,9 +117,10 @@ class ProgramSource : public KeyGuySource {
       case kHkIndustries: return g_pBlockCfgData ? g_pBlockCfgData->GetCount(5) : 0;
       case kUsIndustries: return g_pBlockCfgData ? g_pBlockCfgData->GetCount(6) : 0;
       case kHkSectors: return GetHkBlockCount();
-      default:
-        // Waits for the sector service's combination sectors (codes 1600 up), not built.
-        return 0;
+      case kCombinations:
+        // The local composite indices, sectors 1600 up.
+        return g_pLocalStkMng ? std::min(g_pLocalStkMng->GetIndexCount(), kMaxCombinations) : 0;
+      default: return 0;
     }
   }
   std::string SectorName(int list, int i) const override {
@@ -128,6 +133,14 @@ class ProgramSource : public KeyGuySource {
       return n ? n : "";
     }
     if (list == kHkSectors) return GetHkBlockName(i);
+    if (list == kCombinations) {
+      if (!g_pLocalStkMng || i < 0 || i >= std::min(g_pLocalStkMng->GetIndexCount(), kMaxCombinations))
+        return {};
+      std::vector<LocalIndexInfo> all(static_cast<size_t>(g_pLocalStkMng->GetIndexCount()));
+      g_pLocalStkMng->GetIndexList(all.data());
+      const char* n = all[static_cast<size_t>(i)].Name;
+      return std::string(n, strnlen(n, sizeof all[0].Name));
+    }
     if (list == kUsSectors && g_pBlockCfgData) {
       const UsSectorEntry* e = g_pBlockCfgData->GetUsSector(i);
       return e ? std::string(e->Name, strnlen(e->Name, sizeof e->Name)) : "";

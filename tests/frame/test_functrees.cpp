@@ -2,10 +2,13 @@
 // selection moves to a leaf.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/settings/usersettings.h"
+#include "tests/datastore/composite_fixture.h"
 #include "frame/functrees.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/datastore/datastore_fixture.h"
@@ -86,6 +89,25 @@ TEST_F(FuncTreeTest, TheSecuritiesTreeListsTheCategories) {
   ASSERT_NE(nullptr, regions);
   EXPECT_EQ(32u, regions->children.size());
   EXPECT_EQ(nullptr, FindNode(tree, "自定义板块"));   // no custom sectors
+}
+
+// The local composite indices appear as "组合板块" (group 7) only once one exists.
+TEST_F(FuncTreeTest, TheSecuritiesTreeListsTheLocalCompositesOnceThereAreSome) {
+  LoadStore(MakeRows(0, 3), MakeRows(1, 3));
+  std::filesystem::create_directories(m_root + "K0002/lc");
+  CLocalStkMng* saved = g_pLocalStkMng;
+  CLocalStkMng mng;
+  g_pLocalStkMng = &mng;
+  mng.LoadAll(TRUE);
+  EXPECT_EQ(nullptr, FindNode(BuildSecurityTree(), "组合板块"));
+  ASSERT_EQ(1, AddTestComposite(mng, "393001", "银行组合"));
+  const std::vector<FuncTreeNode> tree = BuildSecurityTree();
+  const FuncTreeNode* group = FindNode(tree, "组合板块");
+  ASSERT_NE(nullptr, group);
+  ASSERT_EQ(1u, group->children.size());
+  EXPECT_EQ("银行组合", group->children[0].text);
+  EXPECT_EQ(7u << 16, group->children[0].code);
+  g_pLocalStkMng = saved;
 }
 
 // Records the leaf codes a tree page sends.

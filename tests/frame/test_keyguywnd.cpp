@@ -24,6 +24,7 @@
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
 #include "datastore/basedata/extralists.h"
+#include "tests/datastore/composite_fixture.h"
 #include "datastore/marketclock.h"
 #include "datastore/storenotify.h"
 #include "frame/keyguydlg.h"
@@ -218,6 +219,30 @@ TEST_F(KeyGuyWindow, EnabledProductsOfTheLoadedListAreOffered) {
   std::strcpy(text, "期权");
   const int m = MatchKeyGuyText(ProgramKeyGuySource(), text, 1, 0, 50, codes, 0);
   EXPECT_EQ(0, static_cast<int>(std::count(codes, codes + m, kKgProduct)));
+}
+
+// The local composite indices are the wizard's combination sectors (1600 up): matched by the
+// initials of their names, shown with the name, carried out as their sector code.
+TEST_F(KeyGuyWindow, LocalCompositesAreTheCombinationSectors) {
+  std::filesystem::create_directories(m_root + "K0002/lc");
+  CLocalStkMng* saved = g_pLocalStkMng;
+  CLocalStkMng mng;
+  g_pLocalStkMng = &mng;
+  mng.LoadAll(TRUE);
+  ASSERT_EQ(1, AddTestComposite(mng, "393001", "组合一"));
+  ASSERT_EQ(1, AddTestComposite(mng, "393002", "银行组合"));
+  char text[16] = "YHZ";
+  int codes[50];
+  const int n = MatchKeyGuyText(ProgramKeyGuySource(), text, 1, 0, 50, codes, 0);
+  const std::set<int> got(codes, codes + n);
+  EXPECT_TRUE(got.count(kKgCombination + 1));
+  EXPECT_FALSE(got.count(kKgCombination));
+  char row[200] = {};
+  KeyGuyRow rec{};
+  FormatKeyGuyRow(ProgramKeyGuySource(), row, &rec, kKgCombination + 1, 0, 1);
+  EXPECT_NE(std::string::npos, std::string(row).find(ToTradStr("银行组合")));
+  EXPECT_STREQ("1601", rec.acCode);
+  g_pLocalStkMng = saved;
 }
 
 // The program's source reads the web shortcut entries of the extra lists as its area links (a web
