@@ -129,6 +129,9 @@ struct StockInfo;
 // The security in the linked layout: 1 when shown, 0 without a linked layout or a security.
 int ShowGpInPadLayout(const StockInfo* security);
 
+// The strategy edition's notice before plans run, once a day unless ticked; FALSE when refused.
+BOOL ConfirmXgRiskNotice(CWnd* parent);
+
 class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNAMIC(CMainFrame)
  public:
@@ -302,6 +305,10 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnCondSelect();
   // Command 9002: the comprehensive selection, created once and brought to the front.
   afx_msg void OnCompSelect();
+  // The automatic selection plans: their list (9004), all (9005), one strategy sector's (9008..9018).
+  afx_msg void OnSelectPlans();
+  afx_msg void OnRunAllSelectPlans();
+  afx_msg void OnRunStrategyPlan(UINT id);
   afx_msg void OnDownloadData();
   CCompSelectDlg* CompSelectDialog() const { return m_pCompSelectDlg; }
   // Command 33039 "報價分析": the quote-grid view, unless it is the active view.

@@ -58,6 +58,7 @@
 #include "frame/frameclose.h"
 #include "frame/innerurl.h"
 #include "frame/keyguydlg.h"
+#include "formula/selection/selectplandlg.h"
 #include "frame/mainframe.h"
 #include "frame/poststart.h"
 #include "frame/viewhelpers.h"
@@ -844,6 +845,7 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   // The sector lists and the server sector loader are in place before the code tables load, as
   // the base-data reload that follows reads the sector files.
   InstallCustomBlockLists();
+  InstallSelectPlanRunner();
   SetBlockCacheLoader(&LoadBlockCache);
   SetComViewSecurityReset([] { g_PendingShow = PendingShowRequest(); });
   InstallSystemSectorLists();

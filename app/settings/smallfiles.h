@@ -47,9 +47,8 @@ extern OverlapSettings g_OverlapSettings;
 // Appends every whole plan of fastxginfo.dat (at most kMaxFastXgPlans in the list): a repeat
 // count below 1 becomes 1 and the countdown -60 x the repeat count. Nothing when it does not open.
 void LoadFastXgInfo();
-// Writes the whole plan list (replacing the file); 0 when it cannot be written. The quick-selection
-// plan dialog calls it after each change (waits for the automatic selection plans'
-// CSelectPlanListDlg, which is not built).
+// Writes the whole plan list (replacing the file); 0 when it cannot be written. The plan list
+// dialog and the plan runs call it after each change.
 int SaveFastXgInfo();
 // Zeroes the block, reads overlap.dat over it, ends every text field with a zero and switches
 // the overlays off (byte 0).

@@ -10,15 +10,18 @@
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/settings/sectorlist.h"
+#include "app/settings/smallfiles.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/blockcfg.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/localstkmng.h"
 #include "comm/hostconnect.h"
 #include "frame/extmarketmenu.h"
 #include "frame/frameutil.h"
+#include "formula/selection/selectplandlg.h"
 #include "grid/engine/gridbars.h"
 #include "grid/engine/gridpresets.h"
 #include "grid/engine/gridtabs.h"
@@ -89,8 +92,10 @@ int AppendKindItems(CMenu* sub, const SectorMenuKind& k, BOOL byPinyin) {
   return (int)items.size();
 }
 
-enum class Kind { Custom, Industry, Region, Index, Style, Concept, HkSectors, HkIndustries,
-                  UsSectors, UsIndustries };
+enum class Kind { Custom, Industry, Region, Index, Style, Concept, Combination, HkSectors,
+                  HkIndustries, UsSectors, UsIndustries };
+
+constexpr int kMaxCombinations = 400;  // local composites, sectors 1600 to 1999
 
 SectorMenuKind KindEntries(Kind kind) {
   const CBlockCfgData* cfg = g_pBlockCfgData;
@@ -102,6 +107,9 @@ SectorMenuKind KindEntries(Kind kind) {
     case Kind::Index: return {"指数板块", GetSectorCount(kZsSectors), 1300, 38101, 18};
     case Kind::Style: return {"风格板块", GetSectorCount(kFgSectors), 1000, 37801, 18};
     case Kind::Concept: return {"概念板块", GetSectorCount(kGnSectors), 700, 37301, 18};
+    case Kind::Combination:
+      return {"组合板块", g_pLocalStkMng ? std::min(g_pLocalStkMng->GetIndexCount(), kMaxCombinations) : 0,
+              1600, 35501, 25};
     case Kind::HkSectors: return {"港股板块", std::min(GetHkBlockCount(), 200), 3500, 30001, 25};
     case Kind::HkIndustries:
       return {"港股行业", cfg ? std::min(cfg->GetCount(5), 100) : 0, 3700, 30201, 25};
@@ -116,11 +124,50 @@ SectorMenuKind KindEntries(Kind kind) {
 constexpr struct {
   int menuCode;
   Kind kind;
-} kTabMenuKinds[] = {{-1, Kind::Concept}, {-3, Kind::Custom},     {-6, Kind::Industry},
+} kTabMenuKinds[] = {{-1, Kind::Concept}, {-2, Kind::Combination}, {-3, Kind::Custom},     {-6, Kind::Industry},
                      {-7, Kind::Style},   {-8, Kind::Index},      {16, Kind::Region},
                      {-103, Kind::HkSectors}, {-104, Kind::HkIndustries}};
 
 }  // namespace
+
+// The automatic selection's drop-downs. The strategy edition: -111 each pool sector that exists
+// (9008 + its pool position, the commands the main window runs), "一键选股"; -112 to -114 the
+// sectors of one pool. Otherwise -111 alone: the run commands and every plan's sector.
+static BOOL BuildStrategyMenu(CMenu* menu, int menuCode) {
+  menu->CreatePopupMenu();
+  auto sectorCode = [](const std::string& name) {
+    const int index = GetCustomBlockIndex(name.c_str());
+    return index >= 2 ? index - 2 : -1;
+  };
+  if (g_TolvaneXG) {
+    static const char* const kPools[3] = {"Velmak策略", "机会池", "风险池"};
+    for (int k = 0; k < kStrategyPoolCount; ++k) {
+      const StrategyPoolEntry& e = kStrategyPool[k];
+      const int code = sectorCode(e.sector);
+      if (code < 0) continue;
+      if (menuCode == -111)
+        menu->AppendMenu(MF_STRING, 9008 + static_cast<UINT>(k), ToTradStr(e.sector));
+      else if (std::strcmp(e.group, kPools[-112 - menuCode]) == 0)
+        menu->AppendMenu(MF_STRING, 36901 + static_cast<UINT>(code), ToTradStr(e.sector));
+    }
+    if (menuCode == -111) {
+      if (menu->GetMenuItemCount() > 0) menu->AppendMenu(MF_SEPARATOR);
+      menu->AppendMenu(MF_STRING, 9005, ToTradStr("一键选股"));
+    }
+  } else if (menuCode == -111) {
+    if (UserSettings.AutoXGCalcAll) menu->AppendMenu(MF_STRING, 9005, ToTradStr("一键选股"));
+    menu->AppendMenu(MF_STRING, 9004, ToTradStr("自动选股设置..."));
+    menu->AppendMenu(MF_SEPARATOR);
+    for (const FastXgPlan& p : g_FastXgPlans) {
+      const std::string name = ReadSelectPlan(p).sector;
+      const int code = sectorCode(name);
+      if (code >= 0) menu->AppendMenu(MF_STRING, 36901 + static_cast<UINT>(code), ToTradStr(name.c_str()));
+    }
+  }
+  if (menu->GetMenuItemCount() > 0) return TRUE;
+  menu->DestroyMenu();
+  return FALSE;
+}
 
 void FillGridSectorMenu(CMenu* sectors) {
   if (!sectors) return;
@@ -138,10 +185,10 @@ void FillGridSectorMenu(CMenu* sectors) {
     }
     sectors->AppendMenu(MF_POPUP | MF_STRING, (UINT_PTR)sub.Detach(), ToTradStr(k.title));
   };
-  // Waits for the combination sectors, the securities-regulator industries and the global
-  // categories.
+  // Waits for the base data's industry levels (the securities-regulator industries) and the
+  // global categories.
   for (Kind k : {Kind::Custom, Kind::Industry, Kind::Region, Kind::Index, Kind::Style,
-                 Kind::Concept})
+                 Kind::Concept, Kind::Combination})
     add(k);
   if (g_HasHKMarket) {
     sectors->AppendMenu(MF_SEPARATOR);
@@ -201,10 +248,10 @@ BOOL BuildTabDropMenu(CMenu* menu, int menuCode) {
     menu->DestroyMenu();
     return FALSE;
   }
-  // Waits for the combination sectors (-2), the securities-regulator industries (-5), the
+  if (menuCode <= -111 && menuCode >= -114) return BuildStrategyMenu(menu, menuCode);
+  // Waits for the base data's industry levels (the securities-regulator industries, -5), the
   // extended-market groups' sub-lists (-10 - n), the futures varieties (-100), the funds (-107),
-  // the bonds (-108), the share-transfer system (-110) and the automatic selection's strategy
-  // menus (-111..-114).
+  // the bonds (-108) and the share-transfer system (-110).
   for (const auto& t : kTabMenuKinds) {
     if (t.menuCode != menuCode) continue;
     menu->CreatePopupMenu();

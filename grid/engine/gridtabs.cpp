@@ -9,11 +9,13 @@
 #include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/embui.h"
+#include "app/settings/smallfiles.h"
 #include "app/settings/usersettings.h"
 #include "app/util/gbfile.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/classify/stockclass.h"
 #include "frame/frameutil.h"
+#include "grid/engine/gridpresets.h"
 #include "login/userrights.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/serverblocks.h"
@@ -132,9 +134,18 @@ void RebindServerSectorTab(GridTabItem* t) {
 void AddFeatureTabs() {
   if (HasRight107() && UserSettings.HQShowZJLX)
     g_GridTabs.push_back(MakeTab(2, "即时决策", 32868, 0, 23));
-  // Waits for the automatic stock selection (its result list: the strategy tabs with their
-  // menus, or "自动选股"), the login data's signal flag ("决策信号") and the edition's fund-flow
-  // switch ("资金选股" with level-2 quotes).
+  // The automatic selection's result lists: the strategy edition's four drop-downs, else one.
+  if (!g_FastXgPlans.empty()) {
+    if (g_TolvaneXG) {
+      const struct { const char* name; int menuCode; } kStrategyTabs[] = {
+          {"Velmak策略", -111}, {"Velmak策略池", -112}, {"机会池", -113}, {"风险池", -114}};
+      for (const auto& t : kStrategyTabs) g_GridTabs.push_back(MakeTab(0, t.name, kCmdDropTab, t.menuCode, -1));
+    } else {
+      g_GridTabs.push_back(MakeTab(0, "自动选股", kCmdDropTab, -111, -1));
+    }
+  }
+  // Waits for the login data's signal flag ("决策信号").
+  if (g_bEditionFundFlow && HasL2Quote()) g_GridTabs.push_back(MakeTab(2, "资金选股", 32869, 0, 24));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -191,14 +192,19 @@ std::string BlockKey(int market, const char* code) {
   return key;
 }
 
+namespace {
+std::atomic<SelectPlanRunner> s_planRunner{nullptr};
+}  // namespace
+
+void SetSelectPlanRunner(SelectPlanRunner runner) { s_planRunner = runner; }
+
 int GetCustomBlockGp(int customIndex, int* out, int maxCount, BOOL runPlan) {
   if (!out || maxCount <= 0 || !g_pHqDataMgr) return 0;
   std::string stem = GetBlockStem(customIndex);
   if (IsFeatureBlockStem(stem.c_str())) return FeatureBlockGp(stem.c_str() + 1, out, maxCount);
-  if (runPlan && IsPlanBlock(customIndex) && !UserSettings.AutoXGCalcAll) {
-    // Waits for the selection plans: RunSelectPlan with the sector name runs first, and a run
-    // that returns 0 makes this return 0.
-  }
+  if (runPlan && customIndex >= 2 && !UserSettings.AutoXGCalcAll)
+    if (SelectPlanRunner runner = s_planRunner.load())
+      if (runner(GetBlockName(customIndex).c_str()) == 0) return 0;
   int cached = g_HisDataCache.LookupList(customIndex, out, maxCount);
   if (cached >= 0) return std::min(cached, maxCount);
   char path[MAX_PATH * 2];

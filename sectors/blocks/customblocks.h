@@ -44,6 +44,12 @@ std::string BlockKey(int market, const char* code);
 
 // Members of a custom sector as security indices, never more than maxCount.
 int GetCustomBlockGp(int customIndex, int* out, int maxCount, BOOL runPlan);
+// The automatic selection's run of the plan whose target is the named sector: -1 when no plan
+// targets it, 0 when its run was refused or cancelled, 1 when done or not due. The selection
+// installs it; with runPlan and in the per-sector mode GetCustomBlockGp asks it first and reads
+// nothing on 0.
+using SelectPlanRunner = int (*)(const char* sectorName);
+void SetSelectPlanRunner(SelectPlanRunner runner);
 
 // 1 when the key was written (an existing line of the security moves to the end, or to the top
 // with BlockToHead); 0 when refused or failed.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "extlibs/vandel/vandel.h"
+#include "formula/condselect.h"
 
 struct Bars {
   static inline std::map<std::string, std::vector<CalcBarRecord>> series;   // by code
@@ -57,4 +59,18 @@ inline std::vector<CalcBarRecord> Walk(unsigned seed, int n) {
     b.fVolume = 1000;
   }
   return out;
+}
+
+// n Shanghai targets 600000 up, indices from 1000, each with a walk of `bars` days served.
+inline std::vector<CondTarget> WalkMarket(int n, int bars) {
+  std::vector<CondTarget> t;
+  for (int i = 0; i < n; ++i) {
+    CondTarget c = {};
+    c.index = 1000 + i;
+    std::snprintf(c.code, sizeof c.code, "%06d", 600000 + i);
+    c.market = 1;
+    Bars::series[c.code] = Walk(static_cast<unsigned>(i + 1), bars);
+    t.push_back(c);
+  }
+  return t;
 }

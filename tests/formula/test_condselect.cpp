@@ -180,18 +180,7 @@ class CondRun : public ::testing::Test {
     Bars::series.clear();
     Bars::types.clear();
   }
-  std::vector<CondTarget> Market(int n, int bars) {
-    std::vector<CondTarget> t;
-    for (int i = 0; i < n; ++i) {
-      CondTarget c = {};
-      c.index = 1000 + i;
-      std::snprintf(c.code, sizeof c.code, "%06d", 600000 + i);
-      c.market = 1;
-      Bars::series[c.code] = Walk(static_cast<unsigned>(i + 1), bars);
-      t.push_back(c);
-    }
-    return t;
-  }
+  static std::vector<CondTarget> Market(int n, int bars) { return WalkMarket(n, bars); }
   CMainCalcInterface engine_;
 };
 

@@ -20,6 +20,7 @@
 #include "app/embui.h"
 #include "app/predicates.h"
 #include "app/settings/sectorlist.h"
+#include "app/settings/smallfiles.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "grid/columns/colcatalog.h"
@@ -286,6 +287,28 @@ TEST_F(GridTabTest, FileLengthDecidesBetweenItsTabsAndTheDefault) {
   std::remove(TabFile().c_str());
   LoadGridTab(FALSE);
   EXPECT_EQ(14u, g_GridTabs.size());
+}
+
+// With selection plans the feature tabs lead: "自动选股", or the strategy edition's four pools.
+TEST_F(GridTabTest, SelectionPlansAddTheirDropDownTabs) {
+  WriteTabs({Tab("沪Ａ", 32845, 0)}, 0);
+  const int edition = g_TolvaneXG;
+  g_FastXgPlans.assign(1, FastXgPlan{});
+  LoadGridTab(TRUE);
+  ASSERT_EQ(2u, g_GridTabs.size());
+  EXPECT_STREQ("自动选股", g_GridTabs[0].name);
+  EXPECT_EQ(-111, g_GridTabs[0].menuCode);
+  EXPECT_EQ(455, g_GridTabs[0].commandId);
+  g_TolvaneXG = 1;
+  LoadGridTab(TRUE);
+  ASSERT_EQ(5u, g_GridTabs.size());
+  EXPECT_STREQ("风险池", g_GridTabs[3].name);
+  EXPECT_EQ(-114, g_GridTabs[3].menuCode);
+  // Without plans, none; the plain load takes no feature tabs.
+  g_FastXgPlans.clear();
+  LoadGridTab(TRUE);
+  EXPECT_EQ(1u, g_GridTabs.size());
+  g_TolvaneXG = edition;
 }
 
 // The extended-market tabs of the fixed groups open their groups' lists (code 3300 + group),

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -24,6 +26,8 @@
 #include "commdlg/blockdlgs.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/hisdatacache.h"
+#include "formula/selection/selectplan.h"
+#include "tests/datastore/composite_fixture.h"
 #include "grid/engine/gridrowmenu.h"
 #include "grid/engine/gridview.h"
 #include "grid/engine/hqgridunit.h"
@@ -523,6 +527,83 @@ TEST_F(GridRowOpsTest, TheSectorMenuListsHongKongAndUsSectorsBehindTheirSwitches
   g_pBlockCfgData = previous;
   g_HasHKMarket = hk;
   g_HasUSMarket = us;
+}
+
+// The local composite indices: the "组合板块" submenu of the row menu's sectors and the drop-down
+// of tab kind -2, ids 35501 up; without composites neither.
+TEST_F(GridRowOpsTest, TheLocalCompositesFillTheirSectorSubmenuAndDropDown) {
+  std::filesystem::create_directories(m_root + "K0002/lc");
+  CLocalStkMng* saved = g_pLocalStkMng;
+  CLocalStkMng mng;
+  g_pLocalStkMng = &mng;
+  mng.LoadAll(TRUE);
+  auto compositeIds = [] {
+    CMenu m;
+    m.CreatePopupMenu();
+    FillGridSectorMenu(&m);
+    std::vector<UINT> ids;
+    for (int i = 0; i < (int)m.GetMenuItemCount(); ++i) {
+      CString title;
+      m.GetMenuString((UINT)i, title, MF_BYPOSITION);
+      CMenu* sub = m.GetSubMenu(i);
+      if (sub && std::string((LPCSTR)title) == ToTradStr("组合板块"))
+        for (UINT k = 0; k < sub->GetMenuItemCount(); ++k) ids.push_back(sub->GetMenuItemID((int)k));
+    }
+    return ids;
+  };
+  CMenu none;
+  EXPECT_FALSE(BuildTabDropMenu(&none, -2));
+  EXPECT_TRUE(compositeIds().empty());
+  ASSERT_EQ(1, AddTestComposite(mng, "393001", "组合一"));
+  ASSERT_EQ(1, AddTestComposite(mng, "393002", "组合二"));
+  EXPECT_EQ((std::vector<UINT>{35501, 35502}), compositeIds());
+  CMenu drop;
+  ASSERT_TRUE(BuildTabDropMenu(&drop, -2));
+  ASSERT_EQ(2u, drop.GetMenuItemCount());
+  CString second;
+  drop.GetMenuString(1, second, MF_BYPOSITION);
+  EXPECT_EQ(ToTradStr("组合二"), std::string((LPCSTR)second));
+  EXPECT_EQ(35502u, drop.GetMenuItemID(1));
+  g_pLocalStkMng = saved;
+}
+
+// The automatic selection's drop-downs: the plans' sectors with the run commands, or in the
+// strategy edition the pool sectors that exist, 9008 + their pool position.
+TEST_F(GridRowOpsTest, TheStrategyDropDownsListThePlansAndPoolSectors) {
+  const int edition = g_TolvaneXG, all = UserSettings.AutoXGCalcAll, blocks = g_nBlockNum;
+  const BlockCfgEntry saved[2] = {g_BlockCfg[0], g_BlockCfg[1]};
+  std::snprintf(g_BlockCfg[0].Name, sizeof g_BlockCfg[0].Name, "%s", "机会二");
+  std::snprintf(g_BlockCfg[1].Name, sizeof g_BlockCfg[1].Name, "%s", "强中选强");
+  g_nBlockNum = 2;
+  SelectPlanInfo plan;
+  plan.sector = "强中选强";
+  FastXgPlan rec{};
+  WriteSelectPlan(plan, &rec);
+  g_FastXgPlans.assign(1, rec);
+  auto ids = [](int code) {
+    CMenu m;
+    std::vector<UINT> out;
+    if (!BuildTabDropMenu(&m, code)) return out;
+    for (UINT k = 0; k < m.GetMenuItemCount(); ++k) out.push_back(m.GetMenuItemID((int)k));
+    return out;
+  };
+  g_TolvaneXG = 0;
+  UserSettings.AutoXGCalcAll = 1;
+  EXPECT_EQ((std::vector<UINT>{9005, 9004, 0, 36902}), ids(-111));
+  UserSettings.AutoXGCalcAll = 0;
+  EXPECT_EQ((std::vector<UINT>{9004, 0, 36902}), ids(-111));
+  EXPECT_TRUE(ids(-113).empty());
+  g_TolvaneXG = 1;
+  EXPECT_EQ((std::vector<UINT>{9009, 9014, 0, 9005}), ids(-111));
+  EXPECT_EQ((std::vector<UINT>{36902}), ids(-112));
+  EXPECT_EQ((std::vector<UINT>{36901}), ids(-113));
+  EXPECT_TRUE(ids(-114).empty());
+  g_FastXgPlans.clear();
+  g_BlockCfg[0] = saved[0];
+  g_BlockCfg[1] = saved[1];
+  g_nBlockNum = blocks;
+  g_TolvaneXG = edition;
+  UserSettings.AutoXGCalcAll = all;
 }
 
 // With the extended markets the category submenu lists every configured market of the groups
