@@ -1,15 +1,19 @@
 // Condition selection over 5,000 securities x 500 bars: five workers, one thread, and a plain loop
-// computing the same MACD cross; prints the ratios (the run's target: under 1 s with the workers).
+// computing the same MACD cross, and a selection plan of the formula on five workers against one;
+// prints the ratios (the run's target: under 1 s with the workers).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/ratio_reporter.h"
 #include "formula/condselect.h"
+#include "formula/selection/selectplan.h"
 
 namespace {
 
@@ -98,6 +102,26 @@ void RunWith(benchmark::State& state, int workers) {
 void BM_SelectFiveWorkers(benchmark::State& state) { RunWith(state, 5); }
 void BM_SelectOneThread(benchmark::State& state) { RunWith(state, 1); }
 
+// An automatic selection plan of the same formula: its five contiguous parts against one.
+void PlanWith(benchmark::State& state, int workers) {
+  Fixture& f = F();
+  SelectPlanInfo plan;
+  plan.formula = "MACD买入";
+  plan.adjust = FALSE;
+  plan.bars = 0;
+  size_t hits = 0;
+  for (auto _ : state) {
+    CSelectPlanRun run;
+    run.Start(&f.engine, plan, f.targets, workers);
+    while (run.Running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    run.Join();
+    hits = run.Hits().size();
+  }
+  state.counters["hits"] = static_cast<double>(hits);
+}
+void BM_PlanFiveWorkers(benchmark::State& state) { PlanWith(state, 5); }
+void BM_PlanOneThread(benchmark::State& state) { PlanWith(state, 1); }
+
 // The same condition by hand: EMA, DIF, DEA and the cross on the last bar.
 void BM_HandLoop(benchmark::State& state) {
   F();
@@ -124,6 +148,8 @@ void BM_HandLoop(benchmark::State& state) {
 
 BENCHMARK(BM_SelectFiveWorkers)->Unit(benchmark::kMillisecond)->Repetitions(3)->UseRealTime();
 BENCHMARK(BM_SelectOneThread)->Unit(benchmark::kMillisecond)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_PlanFiveWorkers)->Unit(benchmark::kMillisecond)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_PlanOneThread)->Unit(benchmark::kMillisecond)->Repetitions(3)->UseRealTime();
 BENCHMARK(BM_HandLoop)->Unit(benchmark::kMillisecond)->Repetitions(3)->UseRealTime();
 
 }  // namespace
@@ -136,5 +162,7 @@ int main(int argc, char** argv) {
                  "BM_SelectOneThread/repeats:3/real_time");
   reporter.Ratio("selection on five workers against a hand-written loop", "time",
                  "BM_SelectFiveWorkers/repeats:3/real_time", "BM_HandLoop/repeats:3/real_time");
+  reporter.Ratio("selection plan, five workers against one", "time", "BM_PlanFiveWorkers/repeats:3/real_time",
+                 "BM_PlanOneThread/repeats:3/real_time");
   return 0;
 }
