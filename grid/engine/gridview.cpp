@@ -251,6 +251,7 @@ void InstallGridViewHooks() {
   InstallZhSortHooks();
   InstallZhSortPopup();
   InstallHkSeatTrack();
+  g_bHkWarrantModule = 1;
   LayoutWarrantHooks warrants;
   warrants.make = [](UnitCreateInfo& info, CView* view) -> CUnitBase* {
     auto unit = std::make_unique<HKQZFX_UNIT>(&info, 1);
