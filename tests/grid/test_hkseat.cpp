@@ -4,6 +4,7 @@
 // selection, the search that narrows the list, and the closing through the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "grid/hk/hkseatdlg.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/wnd/wndtest.h"
+#include "quotehost/extdemohk.h"
 #include "tests/common/resourcelib.h"
 #include "tests/grid/grid_fixture.h"
 
@@ -160,6 +162,32 @@ TEST_F(HkSeatTest, BrokersFromTheWorkerSeatModeTypingAndTheSearch) {
   for (int i = 0; i < 50; ++i) QelTest::Pump();
   EXPECT_EQ((std::vector<int>{2000}), SeatsOf(w));
   EXPECT_EQ(w->Generation(1), w->ShownGeneration(1));
+}
+
+TEST_F(HkSeatTest, TheDemoHostsSeatFilesListItsQueueSeatsWithTheirBrokers) {
+  for (const auto& [name, bytes] : DemoHkCacheFiles()) WriteBytes(UserPath("hq_cache\\" + name), bytes);
+  g_bBrokerSeatsLoaded = 0;
+  Online();
+  const DemoBrokerSeat& seat = DemoBrokerSeats().front();
+  frame->SendMessage(kMsgSeatTrack, static_cast<WPARAM>(seat.seat), 0);
+  QelTest::Pump();
+  CHkSeatTrackDlg* w = Window();
+  ASSERT_NE(nullptr, w);
+  ASSERT_FALSE(w->Seats().empty());
+  EXPECT_EQ(seat.seat, w->Seats().front().seat);
+  EXPECT_EQ(seat.seat, g_nTrackedSeat);
+  auto* list = static_cast<CListCtrl*>(w->GetDlgItem(CHkSeatTrackDlg::kSeatList));
+  EXPECT_EQ(Trad(seat.name), std::string(list->GetItemText(0, 1)));
+  EXPECT_EQ(Trad(CapitalOriginName(seat.origin)), std::string(list->GetItemText(0, 2)));
+  // Broker mode lists every demo company once, the first one's seats below it.
+  w->SendMessage(WM_COMMAND, MAKEWPARAM(CHkSeatTrackDlg::kBrokerRadio, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(w->GetDlgItem(CHkSeatTrackDlg::kBrokerRadio)->m_hWnd));
+  ASSERT_TRUE(WaitShown(w, 0));
+  std::vector<int> companies;
+  for (const DemoBrokerSeat& d : DemoBrokerSeats())
+    if (std::find(companies.begin(), companies.end(), d.company) == companies.end()) companies.push_back(d.company);
+  EXPECT_EQ(companies.size(), w->Brokers().size());
+  for (const SeatRow& r : w->Seats()) EXPECT_EQ(w->Brokers().front().id, r.broker);
 }
 
 }  // namespace
