@@ -15,6 +15,7 @@
 #include "grid/fund/jjview.h"
 #include "platform/docview/print.h"
 #include "platform/wnd/msgbox.h"
+#include "platform/wnd/wndimpl.h"
 #include "platform/wnd/wndtest.h"
 #include "quotehost/extdemohk.h"
 #include "tests/grid/grid_fixture.h"
@@ -190,9 +191,13 @@ TEST_F(FundPlatformTest, TheViewsAutoPagingQuestionTabAndDarkPrinting) {
   EXPECT_EQ(2, asked);
   EXPECT_EQ(0, v->autoPage);
 
-  // Tab: the next list.
+  // Tab: the next list; Ctrl+Tab leaves the list alone.
   MSG tab{v->m_hWnd, WM_KEYDOWN, VK_TAB, 0, 0, {}};
   v->PreTranslateMessage(&tab);
+  EXPECT_EQ(1, v->Platform()->List());
+  qelwnd::NoteKeyEvent(VK_CONTROL, true);
+  v->PreTranslateMessage(&tab);
+  qelwnd::NoteKeyEvent(VK_CONTROL, false);
   EXPECT_EQ(1, v->Platform()->List());
 
   // A dark background: Cancel prints nothing, OK prints the dark picture.
