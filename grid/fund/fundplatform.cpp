@@ -560,34 +560,28 @@ void CFundPlatformUnit::Paint(CDC* target) {
     if (CBrush* b = g_DrawToolkit.GetBrush(6)) target->FillRect(&gridRect, b);
     return;
   }
-  CDC mem;
-  CBitmap bitmap;
-  if (!mem.CreateCompatibleDC(target) || !bitmap.CreateCompatibleBitmap(target, w, h)) return;
-  CBitmap* oldBitmap = mem.SelectObject(&bitmap);
-  CFont* oldFont = g_DrawToolkit.SelectFont(&mem, 0);
-  mem.SetBkMode(TRANSPARENT);
-  CalcMetrics(&mem);
-  mem.FillSolidRect(0, 0, w, h, Slot(kSlotGridBack));
-  CalcPageRows();
-  mem.FillSolidRect(0, 0, w, textHeight + 7, CDrawModule::BlendColor(Slot(kSlotAxis), 25, Slot(kSlotBack)));
-  mem.FillSolidRect(0, textHeight + 6, w, 1, Slot(kSlotAxis));
-  PaintHeader(&mem, w);
-  CalcVisibleCols();
-  const COLORREF line = Slot(kSlotGridLine);
-  for (int i = 0; i < rowsToDraw && topRow + i < rowCount; ++i) PaintRow(&mem, i, topRow + i);
-  if (line != Slot(kSlotGridBack)) {
-    for (int i = 0; i <= pageRows; ++i) mem.FillSolidRect(0, i * rowHeight + headerHeight - 1, w, 1, line);
-    for (int col = -1; col < ColumnCount(); ++col) {
-      int cw = 0;
-      const int x = col < 0 ? numColWidth : GetColumnPos(col, &cw) + cw;
-      if (col >= 0 && cw < 1) continue;
-      if (x > w) break;
-      mem.FillSolidRect(x - 1, rowHeight, 1, h - rowHeight, line);
+  const bool painted = PaintThroughBitmap(target, w, h, [&](CDC* mem) {
+    CalcMetrics(mem);
+    mem->FillSolidRect(0, 0, w, h, Slot(kSlotGridBack));
+    CalcPageRows();
+    mem->FillSolidRect(0, 0, w, textHeight + 7, CDrawModule::BlendColor(Slot(kSlotAxis), 25, Slot(kSlotBack)));
+    mem->FillSolidRect(0, textHeight + 6, w, 1, Slot(kSlotAxis));
+    PaintHeader(mem, w);
+    CalcVisibleCols();
+    const COLORREF line = Slot(kSlotGridLine);
+    for (int i = 0; i < rowsToDraw && topRow + i < rowCount; ++i) PaintRow(mem, i, topRow + i);
+    if (line != Slot(kSlotGridBack)) {
+      for (int i = 0; i <= pageRows; ++i) mem->FillSolidRect(0, i * rowHeight + headerHeight - 1, w, 1, line);
+      for (int col = -1; col < ColumnCount(); ++col) {
+        int cw = 0;
+        const int x = col < 0 ? numColWidth : GetColumnPos(col, &cw) + cw;
+        if (col >= 0 && cw < 1) continue;
+        if (x > w) break;
+        mem->FillSolidRect(x - 1, rowHeight, 1, h - rowHeight, line);
+      }
     }
-  }
-  g_DrawToolkit.RestoreFont(&mem, oldFont);
-  target->BitBlt(gridRect.left, gridRect.top, w, h, &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldBitmap);
+  });
+  if (!painted) return;
   if (rowCount > 0) DrawCursorRow(target);
 }
 
