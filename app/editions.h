@@ -32,6 +32,8 @@ extern int g_WhichAutoUpInfo;
 extern int g_HasRuvek;               // read and cleared: the messaging module is not started
 extern int g_bRuvekModule;           // its companion flag, cleared with it
 extern int g_bRuvekInConfig;         // HasRuvek as Connect.cfg gives it (gates the [EMBUI] Ruvek keys)
+// The Hong Kong warrant analysis is present (set when the grids install their hooks, not a key).
+extern int g_bHkWarrantModule;
 
 // ---- Connect.cfg [Version] ----------------------------------------------------------------------
 extern int g_HKVersion;

@@ -158,6 +158,11 @@ LRESULT CMainFrame::OnReleaseDialog(WPARAM wParam, LPARAM) {
     delete m_pZhSortPop;
     m_pZhSortPop = nullptr;
   }
+  if (m_pSeatTrack && reinterpret_cast<CDialog*>(wParam) == m_pSeatTrack) {
+    m_pSeatTrack->DestroyWindow();
+    delete m_pSeatTrack;
+    m_pSeatTrack = nullptr;
+  }
   return 0;
 }
 

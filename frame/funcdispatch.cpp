@@ -30,6 +30,9 @@ namespace {
 
 enum Way : BYTE { kRun, kPost, kPostToView };
 
+// The extended markets' command of the Hong Kong warrant classes.
+constexpr UINT kCmdHkWarrantClass = 9344;
+
 struct FuncCommand {
   int number;
   UINT command;
@@ -167,7 +170,10 @@ int CMainFrame::OpenFuncByKind(int kind, int value) {
       ExecFuncNumber(value);
       return 0;
     case 1: {
-      // Waits for the Hong Kong warrant option: grid class 28 then posts 9344.
+      if (value == 28 && g_bHkWarrantModule) {
+        PostMessage(WM_COMMAND, kCmdHkWarrantClass, 0);
+        return 1;
+      }
       if (g_bHostOnline[kQuoteHost] && g_bMainFrameCreated && m_wndAssistBar.GetSafeHwnd() &&
           m_wndAssistBar.IsMaximized())
         m_wndAssistBar.SetMaximized(FALSE);

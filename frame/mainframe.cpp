@@ -169,7 +169,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND_RANGE(3000, 3200, OnZhSortMarket)
   ON_COMMAND_RANGE(33103, 33115, OnZhSortMarket)
   ON_COMMAND_RANGE(34067, 34068, OnFundHoldings)
+  ON_COMMAND(795, OnFundPlatform)
+  ON_COMMAND(34401, OnWarrantAnalysis)
   ON_MESSAGE(6040, OnSectorsOfSecurity)
+  ON_MESSAGE(kMsgSeatTrack, OnSeatTrack)
+  ON_COMMAND(34392, OnSeatTrackCommand)
   ON_MESSAGE(kMsgCondHit, OnCondHit)
   ON_COMMAND(kCmdRadarSwitch, OnRadarSwitch)
   ON_COMMAND(kCmdCondSwitch, OnCondSwitch)
@@ -1283,6 +1287,11 @@ BOOL CMainFrame::GoBackByEscape(bool toFrame) {
   // which Esc also serves.
   if (g_pHisDlg && g_pHisDlg->GetSafeHwnd()) {
     g_pHisDlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+  }
+  // The composite-ranking pop-up closes first, keeping its place.
+  if (m_pZhSortPop && m_pZhSortPop->GetSafeHwnd()) {
+    m_pZhSortPop->SendMessage(WM_COMMAND, IDCANCEL, 0);
     return TRUE;
   }
   CView* active = g_ViewManager.m_pActiveView;

@@ -57,6 +57,12 @@ void SetFundHoldRunner(FundHoldRunner run);
 // The composite-ranking pop-up's maker (the grids install it): the created window, or null.
 using ZhSortPopupMaker = CDialog* (*)(CWnd* owner);
 void SetZhSortPopupMaker(ZhSortPopupMaker make);
+// The broker-seat tracking window's maker (the grids install it): the created window, or null.
+// The frame sends it kMsgOpenSeat (wparam the seat, -1 none) on every message 6044.
+using HkSeatTrackMaker = CDialog* (*)(CWnd* owner);
+void SetHkSeatTrackMaker(HkSeatTrackMaker make);
+constexpr UINT kMsgSeatTrack = 6044;
+constexpr UINT kMsgOpenSeat = WM_USER + 5021;
 // The category of a composite-ranking command: 3000 + category, or an entry 33103..33115 of
 // the ranking's market menu (0..8, 12, 13, 14, 18); -1 for other ids.
 int ZhSortCategoryOfCommand(UINT id);
@@ -137,6 +143,8 @@ class CMainFrame : public CMDIFrameWnd {
  public:
   // The open composite-ranking pop-up, null when none.
   CDialog* ZhSortPopup() const { return m_pZhSortPop; }
+  // The open broker-seat tracking window, null when none.
+  CDialog* SeatTrackWindow() const { return m_pSeatTrack; }
   // The condition selection window while it is open (created once by command 33030).
   CCondSelectDlg* CondSelectDialog() const { return m_pCondSelectDlg; }
   CMainFrame();
@@ -328,8 +336,16 @@ class CMainFrame : public CMDIFrameWnd {
   CBelongBlockDlg* BelongBlockDialog() const { return m_pBelongDlg; }
   // Commands 3000..3200 and 33103..33115: the one composite-ranking pop-up, on that category.
   afx_msg void OnZhSortMarket(UINT id);
+  // Message 6044 (wparam the seat, -1 none): the one broker-seat tracking window on that seat,
+  // refused without the extended host or the ten-level Hong Kong right; 34392 posts it with -1.
+  afx_msg LRESULT OnSeatTrack(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnSeatTrackCommand();
   // 34067 the funds holding the active view's security, 34068 the top ten of that fund.
   afx_msg void OnFundHoldings(UINT id);
+  // 795 "基金分析平臺": the fund analysis view (function 0 of kind 7), refused in special editions.
+  afx_msg void OnFundPlatform();
+  // 34401: the Hong Kong warrant analysis view.
+  afx_msg void OnWarrantAnalysis();
   // Message 2177 and the two alert switches.
   afx_msg LRESULT OnCondHit(WPARAM wParam, LPARAM lParam);
   afx_msg void OnRadarSwitch();
@@ -537,6 +553,7 @@ class CMainFrame : public CMDIFrameWnd {
   CGbbqQueryDlg* m_pGbbqDlg = nullptr;
   CBelongBlockDlg* m_pBelongDlg = nullptr;
   CDialog* m_pZhSortPop = nullptr;
+  CDialog* m_pSeatTrack = nullptr;
   CCompSelectDlg* m_pCompSelectDlg = nullptr;
   CCondSelectDlg* m_pCondSelectDlg = nullptr;
   BOOL m_bBossKeyRegistered = FALSE;

@@ -1,14 +1,20 @@
 // The main frame's pop-up commands: the tip of the day (182, also at the start-up message when
 // StartTips is set), the custom-sector sheet (9061), the composite-ranking pop-up and the fund
-// holdings (34067, 34068), whose makers the program installs.
+// holdings (34067, 34068) and the broker-seat tracking (6044, 34392), whose makers the program
+// installs.
+#include <cstdio>
 #include <cstring>
 
 #include "app/features/splash.h"
 #include "app/features/tipdlg.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "frame/mainframe.h"
+#include "frame/viewhelpers.h"
 #include "app/util/appmsgbox.h"
 #include "datastore/basedata/basedataloader.h"
+#include "comm/hostconnect.h"
+#include "datastore/classify/stockpreds.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
 #include "units/frameservices.h"
@@ -16,6 +22,7 @@
 namespace {
 CustomSectorSheetRunner g_pfnRunCustomSectorSheet = nullptr;
 ZhSortPopupMaker g_pfnMakeZhSortPopup = nullptr;
+HkSeatTrackMaker g_pfnMakeHkSeatTrack = nullptr;
 FundHoldRunner g_pfnRunFundHold = nullptr;
 constexpr UINT kCmdBaseDataUpdate = 33659;
 }
@@ -39,6 +46,14 @@ void CMainFrame::OnFundHoldings(UINT id) {
   if (GetFundHoldCount() == 0 || GetFundBaseCount() == 0) SendMessage(WM_COMMAND, kCmdBaseDataUpdate, 0);
   g_pfnRunFundHold(this, id == 34068 ? 0 : 1, security);
 }
+
+void CMainFrame::OnFundPlatform() {
+  if (RefuseInSpecialEdition()) return;
+  // Waits for the fund platform switch of the extended markets, which posts 9333 instead.
+  OpenFuncByKind(7, 0);
+}
+
+void CMainFrame::OnWarrantAnalysis() { GetOrOpenView("HkQz"); }
 
 void SetCustomSectorSheetRunner(CustomSectorSheetRunner run) { g_pfnRunCustomSectorSheet = run; }
 void SetZhSortPopupMaker(ZhSortPopupMaker make) { g_pfnMakeZhSortPopup = make; }
@@ -66,6 +81,34 @@ void CMainFrame::OnZhSortMarket(UINT id) {
   }
   m_pZhSortPop->SendMessage(WM_COMMAND, 3000 + category, 0);
 }
+
+void SetHkSeatTrackMaker(HkSeatTrackMaker make) { g_pfnMakeHkSeatTrack = make; }
+
+LRESULT CMainFrame::OnSeatTrack(WPARAM wParam, LPARAM) {
+  if (!g_bHostOnline[kExtHost]) {
+    char text[160];
+    std::snprintf(text, sizeof text, "没有连接%s，请先连接!", g_DSOEMName[0] ? g_DSOEMName : "扩展行情");
+    AppMessageBox(m_hWnd, text, MB_OK | MB_ICONINFORMATION);
+    return 0;
+  }
+  // The ten-level right: the Hong Kong right, the free ten-level setting or the extended host's
+  // Hong Kong grant.
+  if (!(HasHKOrFreeHK10() || g_byDsHKGrant)) {
+    AppMessageBox(m_hWnd, "10档实时港股才有席位追踪功能!", MB_OK | MB_ICONINFORMATION);
+    return 0;
+  }
+  if (!m_pSeatTrack) {
+    if (!g_pfnMakeHkSeatTrack || !(m_pSeatTrack = g_pfnMakeHkSeatTrack(this))) return 0;
+    m_pSeatTrack->SendMessage(kMsgOpenSeat, wParam, 0);
+    m_pSeatTrack->ShowWindow(SW_SHOW);
+  } else {
+    m_pSeatTrack->SendMessage(kMsgOpenSeat, wParam, 0);
+    if (m_pSeatTrack->IsIconic()) m_pSeatTrack->ShowWindow(SW_RESTORE);
+  }
+  return 1;
+}
+
+void CMainFrame::OnSeatTrackCommand() { PostMessage(kMsgSeatTrack, static_cast<WPARAM>(-1), 0); }
 
 void CMainFrame::OnTipOfDay() {
   CTipDlg dlg(this);

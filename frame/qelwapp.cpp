@@ -114,6 +114,7 @@
 #include "panels/fundflowblocks.h"
 #include "commdlg/blockdlgs.h"
 #include "grid/engine/gridview.h"
+#include "grid/fund/jjview.h"
 #include "grid/hk/qzview.h"
 #include "grid/units/hisview.h"
 #include "comm/blockwait.h"
@@ -168,7 +169,7 @@ CRuntimeClass* const kLinkedViews[] = {
     RUNTIME_CLASS(CGridView),   RUNTIME_CLASS(CComView),     RUNTIME_CLASS(CTGridView),
     RUNTIME_CLASS(CChromeView), RUNTIME_CLASS(COtherJsView), RUNTIME_CLASS(CTxtView),
     RUNTIME_CLASS(CF11View),    RUNTIME_CLASS(CF9View),      RUNTIME_CLASS(CHisView),
-    RUNTIME_CLASS(CQzView)};
+    RUNTIME_CLASS(CQzView),     RUNTIME_CLASS(CJJView)};
 
 // The rows of the sectors holding one security that rights and editions gate.
 BOOL BelongRowOffered(int rowCode, const StockInfo* s) {

@@ -12,6 +12,7 @@
 
 #include "quotehost/hostsession.h"
 
+#include "quotehost/extdemohk.h"
 #include "quotehost/extdemooptions.h"
 
 namespace {
@@ -53,6 +54,7 @@ const std::vector<DemoMarket>& DemoMarkets() {
       {kExtMarketGlobalIndex, 0, "国际指数", "GI", 2, {{570, 690}, {780, 900}}},
       {kExtMarketHkIndex, 0, "香港指数", "HKI", 2, {{570, 720}, {780, 960}}},
       {kExtMarketHkShares, 2, "香港主板", "HK", 3, {{570, 720}, {780, 960}}},
+      {kExtMarketHkWarrants, 2, "香港权证", "HKW", 3, {{570, 720}, {780, 960}}},
       {kExtMarketFutures, 3, "中金所期货", "ZJ", 1, {{570, 690}, {780, 900}}},
       {kExtMarketUs, 2, "美国股票", "US", 2, {{1290, 1440}}},
   };
@@ -170,7 +172,8 @@ void CExtMarket::MakeDemo() {
   }
   std::vector<DemoSec> all = DemoSecurities();
   // Kept alive while `all` points into its texts.
-  const std::vector<DemoOptionSecurity> options = DemoOptionSecurities(m_today);
+  std::vector<DemoOptionSecurity> options = DemoOptionSecurities(m_today);
+  for (DemoOptionSecurity& w : DemoHkWarrants(m_today)) options.push_back(std::move(w));
   for (const DemoOptionSecurity& o : options)
     all.push_back({o.market, o.type, o.code.c_str(), o.name.c_str(), o.anchor, LiveClass::Other,
                    o.volatility});
@@ -229,6 +232,12 @@ bool CExtMarket::WriteTables(std::string* error) const {
       !WriteAll(m_folder + "/ds_price.txt", anchors.data(), anchors.size())) {
     if (error) *error = "cannot write the extended tables in " + m_folder;
     return false;
+  }
+  for (const auto& [name, bytes] : DemoHkBaseFiles(m_today)) {
+    if (!WriteAll(m_folder + "/" + name, bytes.data(), bytes.size())) {
+      if (error) *error = "cannot write " + m_folder + "/" + name;
+      return false;
+    }
   }
   return WriteDemoOptionFiles(m_folder, m_today, error);
 }

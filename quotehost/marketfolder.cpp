@@ -18,6 +18,7 @@
 
 #include "quotehost/demohistory.h"
 #include "quotehost/demosectors.h"
+#include "quotehost/extdemohk.h"
 #include "quotehost/extdemooptions.h"
 #include "quotehost/livesim.h"
 #include "quotehost/zipfile.h"
@@ -510,6 +511,9 @@ std::vector<std::pair<std::string, std::string>> InformationPackage(LONG today) 
   std::vector<std::pair<std::string, std::string>> files = DemoOptionLists(today);
   files.emplace_back("qelzs.cfg", DemoIndexDefs());
   files.emplace_back("incon.dat", "#ZJHHY\r\n######\r\n#QelNHY\r\n######\r\n#SWHY\r\n######\r\n");
+  // The Hong Kong warrants' link table, the broker seats and the fund base data.
+  for (auto* more : {&DemoHkCacheFiles, &DemoFundFiles})
+    for (auto& file : more()) files.push_back(std::move(file));
   return files;
 }
 

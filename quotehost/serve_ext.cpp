@@ -12,6 +12,7 @@
 
 #include "comm/wire/wirecodes.h"
 #include "comm/wire/wireext.h"
+#include "quotehost/extdemohk.h"
 #include "quotehost/extmarket.h"
 #include "quotehost/hostservices.h"
 #include "quotehost/hostsession.h"
@@ -305,15 +306,6 @@ WORD ServeArbitrage(const HostRequest& req, std::vector<BYTE>* out) {
 
 // ---- Record lists of one security.
 
-// The demo's broker seats of the Hong Kong shares.
-struct DemoSeat {
-  SHORT seat;
-  const char* name;
-};
-const DemoSeat kSeats[] = {{1001, "高盛亚洲"}, {1002, "摩根士丹利"}, {1003, "瑞银"},
-                           {1004, "汇丰证券"}, {1005, "中银国际"},   {1006, "招商证券"},
-                           {1007, "花旗环球"}, {1008, "美林远东"}};
-
 template <class T>
 void PutRec(std::vector<BYTE>* recs, const T& r) {
   const BYTE* p = reinterpret_cast<const BYTE*>(&r);
@@ -420,12 +412,13 @@ WORD ServeList(const HostRequest& req, std::vector<BYTE>* out) {
       DWORD vol = s.quote.dwVolume;
       for (int side = 0; side < 2; ++side) {
         int n = 0;
-        for (size_t i = (size_t)q.start; i < sizeof kSeats / sizeof kSeats[0] && n < want; ++i) {
+        const std::vector<DemoBrokerSeat>& seats = DemoBrokerSeats();
+        for (size_t i = (size_t)q.start; i < seats.size() && n < want; ++i) {
           if ((i + (size_t)side) % 2) continue;
           DsSeat e;
           std::memset(&e, 0, sizeof e);
-          e.seat = kSeats[i].seat;
-          std::snprintf(e.name, sizeof e.name, "%s", kSeats[i].name);
+          e.seat = seats[i].seat;
+          std::snprintf(e.name, sizeof e.name, "%s", seats[i].name);
           e.volume = vol / (DWORD)(3 + i) + (DWORD)i;
           PutRec(&a.recs, e);
           ++n;
@@ -529,11 +522,11 @@ WORD ServeSeatStocks(const HostRequest& req, std::vector<BYTE>* out) {
   if (!m) return kErrNotServed;
   WORD seat = 0;
   if (DecodeDsSeatStocksRequest(req.body, req.len, &seat) != Fault::None) return kErrBadRequest;
-  size_t at = sizeof kSeats / sizeof kSeats[0];
-  for (size_t i = 0; i < sizeof kSeats / sizeof kSeats[0]; ++i)
-    if ((WORD)kSeats[i].seat == seat) at = i;
+  const std::vector<DemoBrokerSeat>& seats = DemoBrokerSeats();
+  const bool known = std::any_of(seats.begin(), seats.end(),
+                                 [seat](const DemoBrokerSeat& d) { return (WORD)d.seat == seat; });
   std::vector<DsSeatStock> list;
-  if (at < sizeof kSeats / sizeof kSeats[0]) {
+  if (known) {
     LONG date = 0, time = 0;
     Now(req, &date, &time);
     SHORT level = 1;

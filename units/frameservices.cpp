@@ -93,9 +93,9 @@ int GetCurGpIndex() {
   CView* v = g_ViewManager.m_pActiveView;
   if (v->IsKindOf(RUNTIME_CLASS(CUnitView))) return static_cast<CUnitView*>(v)->GetCurrentSecurity();
   if (g_pfnViewCurGp) return g_pfnViewCurGp(v);
-  // Waits for the other quote grids (CTGridView, CQzView), the text views
-  // (CTxtView, CF11View) and the data views (CJJView, CF9View ...): their current
-  // security. The page views (browser, information, home page) answer -1.
+  // Waits for the other quote grids (CTGridView), the text views (CTxtView, CF11View) and the
+  // data views (CF9View ...): their current security. The page views (browser, information,
+  // home page) answer -1.
   return -1;
 }
 
@@ -111,8 +111,8 @@ void RecolorView(CView* view) {
     view->SendMessage(kUmRelayout, 0, 0);
     return;
   }
-  // The warrant view takes the new look as a relayout.
-  if (IsObjectOfClass(view, "CQzView")) {
+  // The warrant and fund views take the new look as a relayout.
+  if (IsObjectOfClass(view, "CQzView") || IsObjectOfClass(view, "CJJView")) {
     view->SendMessage(kUmRelayout, 0, 0);
     return;
   }

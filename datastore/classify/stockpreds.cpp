@@ -18,8 +18,6 @@ const StockInfo* StockAt(int index) {
   return g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
 }
 
-bool HasHKOrFreeHK10() { return g_PredInputs.bHKRight || g_HasFreeHK10; }
-
 bool IsSzOptionWithFreeBook(const StockInfo* s) { return s->nMarket == 9 && g_HasSZQQ10; }
 
 // The home-market Level-2 rule: Level-2 mode, not an index, and the right of the exchange.
@@ -30,6 +28,8 @@ bool HomeLevel2Rule(const StockInfo* s, bool withShanghai) {
 }
 
 }  // namespace
+
+bool HasHKOrFreeHK10() { return g_PredInputs.bHKRight || g_HasFreeHK10; }
 
 int IsLevel2Gp2(int index) {
   const StockInfo* s = StockAt(index);

@@ -4,6 +4,9 @@
 
 struct StockInfo;
 
+// The real-time Hong Kong right or the installation's free Hong Kong ten levels (HasFreeHK10).
+bool HasHKOrFreeHK10();
+
 // A missing security answers 0.
 int IsLevel2Gp2(int index);
 int IsSzOptionL2Gp(int index);

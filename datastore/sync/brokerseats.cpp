@@ -3,6 +3,7 @@
 #include "datastore/sync/brokerseats.h"
 
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -65,6 +66,16 @@ void LoadBrokerSeatTablesFrom(const char* folder) {
     g_BrokerCompanies[id] = c;
   });
   std::fclose(f);
+}
+
+bool ReadBrokerSeatFile(const char* path, const std::function<void(int, char**)>& take) {
+  FILE* f = path ? GbFileOpen(path, "rb") : nullptr;
+  if (!f) return false;
+  ReadLines(f, [&take](int n, char** fields) {
+    if (n > 0) take(n, fields);
+  });
+  std::fclose(f);
+  return true;
 }
 
 void LoadBrokerSeatTables() { LoadBrokerSeatTablesFrom((std::string(g_UserDir) + "hq_cache\\").c_str()); }

@@ -2,6 +2,7 @@
 // (company -> short and full name) of hq_cache\, and the seat lookup of the broker-seat panels.
 #pragma once
 
+#include <functional>
 #include <map>
 
 #include "platform/win/wintypes.h"
@@ -26,3 +27,7 @@ void LoadBrokerSeatTables();
 void LoadBrokerSeatTablesFrom(const char* folder);
 // The seat's company names (either out may be null): 0 when the seat or its company is unknown.
 int GetBrkSeatInfo(LONG seat, char* shortName, char* fullName);
+// The lines of one of the two files (or of a file in their form): each line that holds a field
+// (up to four, split on ',' or '|'; at most 255 bytes of a line, the rest of a longer line is
+// skipped) gives the callback its field count and fields. False when the file does not open.
+bool ReadBrokerSeatFile(const char* path, const std::function<void(int, char**)>& take);

@@ -15,11 +15,13 @@
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
 #include "datastore/basedata/extralists.h"
+#include "datastore/basedata/basedatarecs.h"
 #include "datastore/classify/fundflow.h"
 #include "datastore/classify/names.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "datastore/sync/dshelpers.h"
 #include "datastore/sync/dstables.h"
@@ -655,6 +657,24 @@ void FormatGridCell(const CHqGrid& grid, int id, const CellData& d, const CellDa
       Copy(t, n, FormatVolume7(v));
       std::snprintf(o->text2, sizeof o->text2, "%u", static_cast<unsigned>(v));
       color(Slot(kSlotGridVolume));
+      return;
+    }
+    case 335: case 336: {
+      // The OTC products' entry: its product type and the underlying's code.
+      if (d.market != 63 || !g_pHqDataMgr) return;
+      const OtcNameEntry* e = g_pHqDataMgr->FindFundHold(s->Code);
+      if (!e) return;
+      if (id == 335) {
+        char type[sizeof e->Text54 + 1] = {};
+        std::memcpy(type, e->Text54, strnlen(e->Text54, sizeof e->Text54));
+        Put(t, n, "%s", type);
+        o->style.align = 0;
+      } else {
+        char code[sizeof e->Text103 + 1] = {};
+        std::memcpy(code, e->Text103, strnlen(e->Text103, sizeof e->Text103));
+        Put(t, n, "%s", code);
+        color(Slot(kSlotGridName));
+      }
       return;
     }
     case 318:

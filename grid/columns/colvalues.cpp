@@ -604,7 +604,7 @@ double CHqGrid::GetColumnValueOf(int id, const CellData& d) const {
       }
     }
     case 335: case 336:
-      // Waits for the fund entries of market 63 (FindFundHold).
+      // Texts only: drawn from the OTC entry, no figure to sort by.
       return 0;
     default: break;
   }

@@ -34,6 +34,8 @@
 #include "grid/ranking/zhsortunit.h"
 #include "frame/mainframe.h"
 #include "grid/fund/fundholddlg.h"
+#include "grid/fund/jjview.h"
+#include "grid/hk/hkseatdlg.h"
 #include "grid/hk/qzview.h"
 #include "grid/units/hisview.h"
 #include "platform/docview/frame.h"
@@ -186,6 +188,7 @@ int CGridView::GetCurrentIndex() const { return m_pUnit ? m_pUnit->GetCurrentInd
 static int GridViewCurGp(CView* view) {
   if (view->IsKindOf(RUNTIME_CLASS(CHisView))) return static_cast<CHisView*>(view)->GetCurrentSecurity();
   if (view->IsKindOf(RUNTIME_CLASS(CQzView))) return static_cast<CQzView*>(view)->GetCurrentSecurity();
+  if (view->IsKindOf(RUNTIME_CLASS(CJJView))) return static_cast<CJJView*>(view)->GetCurrentSecurity();
   return view->IsKindOf(RUNTIME_CLASS(CGridView)) ? static_cast<CGridView*>(view)->GetCurrentIndex()
                                                   : -1;
 }
@@ -247,6 +250,8 @@ void InstallGridViewHooks() {
   SetPeriodRankRunner(&RunPeriodRankDlg);
   InstallZhSortHooks();
   InstallZhSortPopup();
+  InstallHkSeatTrack();
+  g_bHkWarrantModule = 1;
   LayoutWarrantHooks warrants;
   warrants.make = [](UnitCreateInfo& info, CView* view) -> CUnitBase* {
     auto unit = std::make_unique<HKQZFX_UNIT>(&info, 1);

@@ -676,25 +676,19 @@ void HKQZFX_UNIT::Paint(CDC* target) {
     if (CBrush* b = g_DrawToolkit.GetBrush(6)) target->FillRect(&gridRect, b);
     return;
   }
-  CDC mem;
-  CBitmap bitmap;
-  if (!mem.CreateCompatibleDC(target) || !bitmap.CreateCompatibleBitmap(target, w, h)) return;
-  CBitmap* oldBitmap = mem.SelectObject(&bitmap);
-  CFont* oldFont = g_DrawToolkit.SelectFont(&mem, 0);
-  mem.SetBkMode(TRANSPARENT);
-  CalcMetrics(&mem);
-  mem.FillSolidRect(0, 0, w, h, Slot(kSlotGridBack));
-  CalcPageRows();
-  PaintHeader(&mem, w);
-  CalcVisibleColsWhole();
-  const COLORREF line = Slot(kSlotGridLine);
-  for (int i = 0; i < rowsToDraw && topRow + i < rowCount; ++i) {
-    PaintRow(&mem, i, topRow + i);
-    if (line != Slot(kSlotGridBack)) mem.FillSolidRect(0, headerHeight + (i + 1) * rowHeight - 1, w, 1, line);
-  }
-  g_DrawToolkit.RestoreFont(&mem, oldFont);
-  target->BitBlt(gridRect.left, gridRect.top, w, h, &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldBitmap);
+  const bool painted = PaintThroughBitmap(target, w, h, [&](CDC* mem) {
+    CalcMetrics(mem);
+    mem->FillSolidRect(0, 0, w, h, Slot(kSlotGridBack));
+    CalcPageRows();
+    PaintHeader(mem, w);
+    CalcVisibleColsWhole();
+    const COLORREF line = Slot(kSlotGridLine);
+    for (int i = 0; i < rowsToDraw && topRow + i < rowCount; ++i) {
+      PaintRow(mem, i, topRow + i);
+      if (line != Slot(kSlotGridBack)) mem->FillSolidRect(0, headerHeight + (i + 1) * rowHeight - 1, w, 1, line);
+    }
+  });
+  if (!painted) return;
   if (marks.empty()) {
     if (rowCount > 0) DrawCursorRow(target);
   } else {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editions.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
@@ -225,9 +226,10 @@ void GLHQ_UNIT::SetRows(const int* rows, int count) {
   } else if (cur && (m_nTabCode == kRowCallOptions || m_nTabCode == kRowPutOptions)) {
     m_pColIds = kOptionCols;
     m_nColCount = Count(kOptionCols);
+  } else if (cur && m_nTabCode == kRowWarrants && g_bHkWarrantModule) {
+    m_pColIds = kWarrantCols;
+    m_nColCount = Count(kWarrantCols);
   } else {
-    // Waits for the Hong Kong warrant module: its column set on tab -21 (kWarrantCols).
-    (void)kWarrantCols;
     m_pColIds = kDefaultCols;
     m_nColCount = Count(kDefaultCols);
   }

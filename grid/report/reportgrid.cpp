@@ -119,35 +119,29 @@ void CReportGrid::PaintFrame(CDC* target,
   GetGridRect(&gridRect);
   const int w = gridRect.Width(), h = gridRect.Height();
   if (w <= 0 || h <= 0) return;
-  CDC mem;
-  CBitmap bitmap;
-  if (!mem.CreateCompatibleDC(target) || !bitmap.CreateCompatibleBitmap(target, w, h)) return;
-  CBitmap* oldBitmap = mem.SelectObject(&bitmap);
-  CFont* oldFont = g_DrawToolkit.SelectFont(&mem, 0);
-  mem.SetBkMode(TRANSPARENT);
-  CalcMetrics(&mem);
-  const COLORREF back = GetSchemeColor(kSlotGridBack);
-  mem.FillSolidRect(0, 0, w, h, back);
-  // Visible scrollable columns.
-  int x = numColWidth;
-  for (int i = 0; i < fixedCols; ++i) x += ColumnWidth(i);
-  visibleCols = 0;
-  for (int col = fixedCols + hScrollPos; col < m_nDataCols && x < w; ++col) {
-    x += ColumnWidth(col);
-    if (x <= w) ++visibleCols;
-  }
-  CalcVisibleCols();
-  CalcPageRows();
-  if (h >= 40 && colCount > 0) {
-    mem.FillSolidRect(0, 0, w, colHeaderHeight,
-                      CDrawModule::BlendColor(GetSchemeColor(kSlotAxis), 25, back));
-    mem.FillSolidRect(0, colHeaderHeight - 1, w, 1, GetSchemeColor(kSlotAxis));
-    body(&mem, w, h);
-    if (exportFile) std::fputs(ToTradStr(kExportClosingLine), exportFile);
-  }
-  g_DrawToolkit.RestoreFont(&mem, oldFont);
-  target->BitBlt(gridRect.left, gridRect.top, w, h, &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldBitmap);
+  const bool painted = PaintThroughBitmap(target, w, h, [&](CDC* mem) {
+    CalcMetrics(mem);
+    const COLORREF back = GetSchemeColor(kSlotGridBack);
+    mem->FillSolidRect(0, 0, w, h, back);
+    // Visible scrollable columns.
+    int x = numColWidth;
+    for (int i = 0; i < fixedCols; ++i) x += ColumnWidth(i);
+    visibleCols = 0;
+    for (int col = fixedCols + hScrollPos; col < m_nDataCols && x < w; ++col) {
+      x += ColumnWidth(col);
+      if (x <= w) ++visibleCols;
+    }
+    CalcVisibleCols();
+    CalcPageRows();
+    if (h >= 40 && colCount > 0) {
+      mem->FillSolidRect(0, 0, w, colHeaderHeight,
+                         CDrawModule::BlendColor(GetSchemeColor(kSlotAxis), 25, back));
+      mem->FillSolidRect(0, colHeaderHeight - 1, w, 1, GetSchemeColor(kSlotAxis));
+      body(mem, w, h);
+      if (exportFile) std::fputs(ToTradStr(kExportClosingLine), exportFile);
+    }
+  });
+  if (!painted) return;
   if (!exportFile) {
     DrawCursorRow(target);
     for (const GridMark& m : marks)

@@ -391,6 +391,22 @@ void CGridUnit::DrawXorHighlight(CDC* dc, int left, int right, int y) const {
   dc->SetROP2(old);
 }
 
+bool CGridUnit::PaintThroughBitmap(CDC* target, int w, int h,
+                                   const std::function<void(CDC* mem)>& body) {
+  CDC mem;
+  CBitmap bitmap;
+  if (!target || !mem.CreateCompatibleDC(target) || !bitmap.CreateCompatibleBitmap(target, w, h))
+    return false;
+  CBitmap* oldBitmap = mem.SelectObject(&bitmap);
+  CFont* oldFont = g_DrawToolkit.SelectFont(&mem, 0);
+  mem.SetBkMode(TRANSPARENT);
+  body(&mem);
+  g_DrawToolkit.RestoreFont(&mem, oldFont);
+  target->BitBlt(gridRect.left, gridRect.top, w, h, &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(oldBitmap);
+  return true;
+}
+
 void CGridUnit::DrawCursorRow(CDC* dc) { DrawRowHighlight(dc, curRow, TRUE); }
 
 void CGridUnit::DrawMarkedRow(CDC* dc, int row) {

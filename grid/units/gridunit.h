@@ -57,6 +57,10 @@ class CGridUnit : public CUnitBase {
   // fixed columns, then the scrolled ones from the first in view (0 wide when scrolled away).
   int ColumnPosByWidths(int col, int count, const std::function<int(int)>& widthOf, int* width) const;
   virtual void SetCategory(int code, int type);
+  // Paints `body` into a memory bitmap of the grid rectangle's size (w x h) with toolkit font 0
+  // and a transparent background, then copies it to the grid rectangle of the target; false
+  // when the bitmap cannot be made (nothing painted).
+  bool PaintThroughBitmap(CDC* target, int w, int h, const std::function<void(CDC* mem)>& body);
 
   void SetRect(const CRect& rect, BOOL keep);
   void Layout(CWnd* after, const CRect* rect);

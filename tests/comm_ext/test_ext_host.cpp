@@ -17,6 +17,8 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
+#include "app/embui.h"
+#include "app/util/tradstr.h"
 #include "comm/basefilerefresh.h"
 #include "comm/blockwait.h"
 #include "comm/dsconnect.h"
@@ -27,7 +29,11 @@
 #include "comm/wire/wireext.h"
 #include "comm/wire/wirelogin.h"
 #include "records/barrecord.h"
+#include "datastore/basedata/basedataloader.h"
+#include "datastore/basedata/basedatarecs.h"
+#include "datastore/classify/relatedstocks.h"
 #include "datastore/classify/stockpreds.h"
+#include "datastore/sync/brokerseats.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
 #include "records/intradayrecs.h"
@@ -40,6 +46,7 @@
 #include "platform/sys/module.h"
 #include "platform/sys/resource.h"
 #include "platform/wnd/wndtest.h"
+#include "quotehost/extdemohk.h"
 #include "quotehost/extmarket.h"
 #include "quotehost/hostsession.h"
 #include "quotehost/quotehost.h"
@@ -740,6 +747,88 @@ TEST_F(ExtHostTest, SeatsDownloadAndMainForceEvents) {
   EXPECT_EQ(6, +ev[0].lSerial);
   EXPECT_EQ(7, m_proto.DsPushSequenceNumbers[0]);
   EXPECT_EQ(-1, m_proto.DsPushSequenceNumbers[1]);
+}
+
+// The demo's Hong Kong warrants end to end: the terms file fetched from the host deciphers into
+// the warrants' terms, the link table of the information package lists each share's warrants and
+// leads a warrant back to its share, and the package's fund and seat files load.
+TEST_F(ExtHostTest, TheDemosWarrantsFundsAndSeatsLoadAsTheStoreReadsThem) {
+  LogIn();
+  ASSERT_TRUE(WaitBaseFileRefresh(kMustComeMs));
+  ASSERT_TRUE(fs::exists(CachePath("hkqzinfo.dat")));
+  using Files = std::vector<std::pair<std::string, std::string>>;
+  for (Files (*files)() : {&DemoHkCacheFiles, &DemoFundFiles})
+    for (const auto& [name, bytes] : files()) {
+      std::ofstream out(CachePath(name.c_str()), std::ios::binary);
+      out << bytes;
+    }
+  const int savedHk = g_HasHKMarket;
+  g_HasHKMarket = 2;
+  {
+    CBaseDataLoader loader;
+    loader.LoadHkData();
+  }
+  g_HasHKMarket = savedHk;
+  const std::vector<DemoOptionSecurity> warrants = DemoHkWarrants(kDate);
+  ASSERT_EQ(40u, warrants.size());
+  StockInfo* call = Ext(kExtMarketHkWarrants, "13001");
+  ASSERT_NE(nullptr, call);
+  const ExtStockInfo* x = g_pHqDataMgr->GetExtInfoByIndex(g_pHqDataMgr->GetIndexOf(call));
+  ASSERT_NE(nullptr, x);
+  EXPECT_EQ('C', x->cCallPut);
+  EXPECT_NEAR(399.0f, x->fStrike, 0.01f);    // 5 % above 00700's level
+  EXPECT_FLOAT_EQ(10.0f, x->fExerciseRatio);
+  EXPECT_GT(x->lExpiryDate, kDate);
+  EXPECT_FLOAT_EQ(20000.0f, call->fFinance[5]);            // issued, 10 000 units
+  EXPECT_FLOAT_EQ(2400.0f, call->fFinance[23]);            // street, 12 % of it
+  // A bull contract: its letter, a strike of its own.
+  StockInfo* bull = Ext(kExtMarketHkWarrants, "61001");
+  ASSERT_NE(nullptr, bull);
+  const ExtStockInfo* bx = g_pHqDataMgr->GetExtInfoByIndex(g_pHqDataMgr->GetIndexOf(bull));
+  ASSERT_NE(nullptr, bx);
+  EXPECT_EQ('1', reinterpret_cast<const char*>(bx)[251]);
+  EXPECT_NEAR(334.4f, bx->fStrike, 0.01f);
+
+  StockInfo* tencent = Ext(kExtMarketHkShares, "00700");
+  ASSERT_NE(nullptr, tencent);
+  int links[100];
+  const int n = GetHkLinkStocks(g_pHqDataMgr->GetIndexOf(tencent), links, 100);
+  ASSERT_EQ(20, n);
+  for (int i = 0; i < n; ++i) {
+    const StockInfo* w = g_pHqDataMgr->GetStockByIndex(links[i]);
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ(kExtMarketHkWarrants, w->nMarket);
+    // The first two characters of the name are its share's (names are held as shown).
+    EXPECT_EQ(0, std::strncmp(w->Name, ToTradStr("腾讯"), 4)) << w->Code;
+  }
+  int back[4];
+  ASSERT_EQ(1, GetHkLinkStocks(g_pHqDataMgr->GetIndexOf(call), back, 4));
+  EXPECT_EQ(g_pHqDataMgr->GetIndexOf(tencent), back[0]);
+
+  // The fund files decipher into whole records: more than nine funds hold 600000.
+  LoadFundHoldings();
+  ASSERT_EQ(12, GetFundHoldCount());
+  int holders = 0;
+  for (int i = 0; i < GetFundHoldCount(); ++i) {
+    const FundHoldRecord* r = GetFundHold(i);
+    ASSERT_NE(nullptr, r);
+    ASSERT_LE(r->nHoldings, 10);
+    for (int k = 0; k < r->nHoldings; ++k)
+      if (std::strcmp(r->Holding[k].Code, "600000") == 0) ++holders;
+  }
+  EXPECT_EQ(12, holders);
+  ASSERT_EQ(14, GetFundBaseCount());
+  EXPECT_STREQ("110011", GetFundBase(0)->Code);
+  EXPECT_STREQ("演示成长混合", GetFundBase(0)->Name);
+  EXPECT_GT(GetFundBase(0)->fTotal, 1e8f);
+
+  // The seats the host's queues name are the seat table's.
+  LoadBrokerSeatTables();
+  for (const DemoBrokerSeat& seat : DemoBrokerSeats()) {
+    char shortName[64] = {}, fullName[128] = {};
+    EXPECT_TRUE(GetBrkSeatInfo(seat.seat, shortName, fullName)) << seat.seat;
+    EXPECT_STREQ(seat.name, shortName);
+  }
 }
 
 // The K-line of an extended future from the host's years of history: day pages back to the first

@@ -149,6 +149,17 @@ TEST_F(KeyGuyWindow, FunctionsDispatchIntoTheGridAndLayoutViews) {
   ExecKeyGuyResult(7, "HQT", 0);
   ASSERT_FALSE(Routes().empty());
   EXPECT_EQ(201u, last().w);
+  // Grid class 28: the Hong Kong warrant classes of the extended markets while the warrant
+  // analysis is present, else a class like any other.
+  EXPECT_EQ(1, frame->OpenFuncByKind(1, 28));
+  EXPECT_EQ(kMsgShowFunc, last().msg);
+  EXPECT_EQ(28u, last().w);
+  g_bHkWarrantModule = 1;
+  EXPECT_EQ(1, frame->OpenFuncByKind(1, 28));
+  QelTest::Pump();
+  g_bHkWarrantModule = 0;
+  EXPECT_EQ(static_cast<UINT>(WM_COMMAND), last().msg);
+  EXPECT_EQ(9344u, last().w);
   // A market-category row posts 9300 + its number, which the frame routes to the grid.
   ExecKeyGuyResult(8, "5", 0);
   QelTest::Pump();

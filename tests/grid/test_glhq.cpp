@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"
 #include "grid/columns/celldata.h"
@@ -187,6 +188,15 @@ TEST_F(RelatedListTest, TitlesOfTheNameColumnAndOfTheOptionTabs) {
     EXPECT_STREQ("持仓量", t);
     EXPECT_EQ(25, m_list->m_pColIds[3]);   // the option set
   }
+  // The warrant tab takes the warrant set only while the Hong Kong warrant analysis is present.
+  m_list->m_nTabCode = kRowWarrants;
+  m_list->SetRows(rows, 3);
+  EXPECT_NE(102, m_list->m_pColIds[4]);
+  g_bHkWarrantModule = 1;
+  m_list->SetRows(rows, 3);
+  g_bHkWarrantModule = 0;
+  EXPECT_EQ(16, m_list->m_nColCount);
+  EXPECT_EQ(102, m_list->m_pColIds[4]);   // "类型"
 }
 
 TEST_F(GridTest, TheGridShowsTheRelatedListBesideItAndPushesItsCursor) {

@@ -1,10 +1,12 @@
 // The Hong Kong lists without windows: the warrant filters at their edges, the issuer keys, the
 // row orders with rows lacking a figure last both ways, the side ratio of the panel,
-// HkqzAnalysis.dat with its bad inputs, and the side lists of a tracked seat.
+// HkqzAnalysis.dat with its bad inputs, the side lists of a tracked seat and the broker and seat
+// lists of the seat files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -211,6 +213,85 @@ TEST(HkSeatRows, LevelsHeadingsUnknownCodesAndLongAnswers) {
   BuildSeatSideRows(many.data(), 300, indexOf, nameOf, &sell, &buy);
   EXPECT_EQ(200u, sell.size());
   EXPECT_TRUE(buy.empty());
+}
+
+TEST(HkSeatFiles, BrokersOnceSeatsBySubstringAndByBrokerLongLinesSkippedWhole) {
+  const std::string root = MakeTestRoot("hkseat");
+  ASSERT_FALSE(root.empty());
+  const std::string comp = root + "/brkcomp.dat", seat = root + "/brkseat.dat";
+  {
+    std::ofstream c(comp, std::ios::binary);
+    // A second broker with the first one's short name, a line over 255 bytes whose tail must not
+    // read as a broker of its own, an empty line, a short name over 20 bytes.
+    c << "1,高盛亚洲,高盛(亚洲)证券\r\n2|瑞银|瑞银证券\r\n3,高盛亚洲,另一家\r\n"
+      << "4,长行," << std::string(300, 'x') << ",9,尾巴\r\n\r\n"
+      << "5,一二三四五六七八九十甲,全称\r\n";
+    std::ofstream s(seat, std::ios::binary);
+    s << "1,1,1234\r\n2,2,0412\r\n1,9,1001\r\n2,0,-5\r\n1,3,\r\n2,6,2000\r\n";
+  }
+  std::vector<BrokerRow> brokers;
+  ASSERT_TRUE(ReadBrokerRows(comp, &brokers));
+  ASSERT_EQ(4u, brokers.size());
+  EXPECT_EQ(1, brokers[0].id);
+  EXPECT_EQ("高盛(亚洲)证券", brokers[0].fullName);
+  EXPECT_EQ(2, brokers[1].id);
+  EXPECT_EQ(4, brokers[2].id);
+  EXPECT_EQ(5, brokers[3].id);
+  EXPECT_EQ(std::string("一二三四五六七八九十"), brokers[3].shortName) << "20 bytes, no half character";
+
+  struct Case {
+    bool byBroker;
+    const char* input;
+    int broker;
+    std::vector<int> seats;
+  };
+  const Case cases[] = {
+      {false, "12", 0, {1234, 412}},          // a substring of the number's text
+      {false, "", 0, {1234, 412, 1001, 2000}},  // every seat; negative and missing numbers left out
+      {false, "0412", 0, {412}},
+      {true, "", 1, {1234, 1001}},
+      {true, "", 7, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<SeatRow> rows;
+    ASSERT_TRUE(ReadSeatRows(seat, c.byBroker, c.input, c.broker, &rows));
+    std::vector<int> got;
+    for (const SeatRow& r : rows) got.push_back(r.seat);
+    EXPECT_EQ(c.seats, got) << c.input << " " << c.broker;
+  }
+  std::vector<SeatRow> rows;
+  ASSERT_TRUE(ReadSeatRows(seat, false, "", 0, &rows));
+  EXPECT_STREQ("其他", CapitalOriginName(rows[3].origin));
+  EXPECT_STREQ("未知", CapitalOriginName(rows[2].origin)) << "origin 9";
+  EXPECT_EQ("0412", SeatText(rows[1].seat));
+  // Typing moves to the first seat whose four-digit text holds the input.
+  EXPECT_EQ(1, FindSeatRow(rows, "041"));
+  EXPECT_EQ(-1, FindSeatRow(rows, "77"));
+  EXPECT_EQ(-1, FindSeatRow(rows, ""));
+
+  // Missing files: false, the lists as they were.
+  EXPECT_FALSE(ReadBrokerRows(root + "/none.dat", &brokers));
+  EXPECT_EQ(4u, brokers.size());
+  EXPECT_FALSE(ReadSeatRows(root + "/none.dat", false, "", 0, &rows));
+  std::filesystem::remove_all(root);
+}
+
+TEST(HkSeatFiles, BrokerLookupByInitialsOrByWholeCharacters) {
+  std::vector<BrokerRow> rows(3);
+  rows[0].shortName = "高盛亚洲";
+  rows[1].shortName = "瑞银";
+  rows[2].shortName = "摩根士丹利";
+  EXPECT_EQ(0, FindBrokerRow(rows, "gs"));
+  EXPECT_EQ(2, FindBrokerRow(rows, "SDL"));
+  EXPECT_EQ(1, FindBrokerRow(rows, "瑞"));
+  EXPECT_EQ(2, FindBrokerRow(rows, "丹利"));
+  EXPECT_EQ(-1, FindBrokerRow(rows, "zz"));
+  EXPECT_EQ(-1, FindBrokerRow(rows, ""));
+  // A match across two characters' bytes is no match.
+  const char text[] = {'\xB0', '\xA1', '\xB0', '\xA2', 0};   // two characters
+  const char across[] = {'\xA1', '\xB0', 0};                  // trail byte + lead byte
+  EXPECT_FALSE(GbContains(text, across));
+  EXPECT_TRUE(GbContains(text, text + 2));
 }
 
 }  // namespace

@@ -134,6 +134,25 @@ TEST_F(ZhSortPopTest, OneWindowFollowsTheCommandsWidensAndNarrowsAndClosesThroug
   EXPECT_EQ(CPoint(120, 140), r.TopLeft());
 }
 
+TEST_F(ZhSortPopTest, EscInTheMainWindowClosesThePopupFirst) {
+  frame->SendMessage(WM_COMMAND, 3006, 0);
+  QelTest::Pump();
+  CZhSortPopDlg* pop = Popup();
+  ASSERT_NE(nullptr, pop);
+  pop->SetWindowPos(nullptr, 200, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  frame->SetFocus();
+  QelTest::KeyPress(frame->m_hWnd, VK_ESCAPE);
+  QelTest::Pump();
+  EXPECT_EQ(nullptr, Popup());
+  CPoint kept;
+  ASSERT_TRUE(CZhSortPopDlg::GetRememberedPlace(&kept));
+  EXPECT_EQ(CPoint(200, 160), kept);
+  // With no pop-up, Esc goes on to what it does otherwise, and opens none.
+  QelTest::KeyPress(frame->m_hWnd, VK_ESCAPE);
+  QelTest::Pump();
+  EXPECT_EQ(nullptr, Popup());
+}
+
 TEST_F(ZhSortPopTest, TheCaptionButtonsSwitchTheLayoutAndTheStyle) {
   frame->SendMessage(WM_COMMAND, 3006, 0);
   QelTest::Pump();
