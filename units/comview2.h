@@ -26,7 +26,7 @@ void SetGridUnitMaker(GridUnitMaker maker);
 struct LayoutOptionKeys {
   int underMarket = -1;   // underlysetcode
   char underCode[23] = {};
-  int leftMonth = 0, rightMonth = 0, strategy = 0, page = 0;   // lmonth, rmonth, cl, pk
+  int leftMonth = 0, rightMonth = 0, strategy = 0, page = 0;   // lmonth, rmonth, cl (defid), pk
 };
 struct LayoutOptionHooks {
   CUnitBase* (*make)(int type, UnitCreateInfo& info, CView* view) = nullptr;

@@ -1,0 +1,556 @@
+// QQDIYCL_UNIT: the list, its figures and sorting, selection and linking, the commands, quotes
+// and painting.
+#include "options/tquote/qqdiyclunit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/marks.h"
+#include "app/predicates.h"
+#include "app/settings/colorscheme.h"
+#include "app/settings/usersettings.h"
+#include "app/util/appmsgbox.h"
+#include "app/util/numfmt.h"
+#include "app/util/tradstr.h"
+#include "comm/hostconnect.h"
+#include "comm/hqprotocol.h"
+#include "comm/requester.h"
+#include "comm/sync/timedrefresh.h"
+#include "comm/wire/wirequotes.h"
+#include "datastore/classify/stockclass.h"
+#include "datastore/hqdatamgr.h"
+#include "frame/frameutil.h"
+#include "grid/report/reportgrid.h"
+#include "options/columns/tgridcols.h"
+#include "options/contracts/qqdatafiles.h"
+#include "options/strategy/qqclgen.h"
+#include "platform/ctl/menu.h"
+#include "platform/docview/winapp.h"
+#include "platform/gdi/dc.h"
+#include "records/quoterecs.h"
+#include "toolkit/drawtoolkit.h"
+#include "toolkit/switchex.h"
+#include "trade/modulehost.h"
+#include "units/comview2.h"
+#include "units/unitmsg.h"
+#include "units/viewmanager.h"
+
+int g_QQDiyClKind = 0;
+BOOL g_QQDiyClLinked = TRUE;
+
+namespace {
+
+constexpr int kMaxRequest = 80;
+
+const QQDiyColumn kColumns[kQQDiyClCols] = {
+    {"策略名称", 15}, {"策略组", 26},   {"权利金", 10},   {"保证金", 10}, {"预期收益", 10},
+    {"收益率%%", 8},  {"盈利概率%%", 10}, {"最大收益", 10}, {"最大亏损", 10}, {"Delta", 10},
+    {"Gamma", 10},    {"Theta", 10},    {"Vega", 10},     {"Rho", 10},
+};
+
+COLORREF Slot(int n) { return GetSchemeColor(n); }
+
+bool LoadedOnce(bool* flag) {
+  if (*flag) return false;
+  *flag = true;
+  return true;
+}
+bool g_MyClLoaded = false, g_ChosePzLoaded = false;
+
+}  // namespace
+
+const QQDiyColumn& GetQQDiyColumn(int col) { return kColumns[std::clamp(col, 0, kQQDiyClCols - 1)]; }
+
+std::string QQDiyFigureText(int column, float v, bool screening) {
+  const int fig = column - 2;
+  if (!screening && fig == kFigMaxProfit && v == kQQClUnlimited) return "∞";
+  if (!screening && fig == kFigMaxLoss && v == -kQQClUnlimited) return "－∞";
+  int decimals = 2;
+  if (fig == kFigReturnRate || fig == kFigWinProb) decimals = std::fabs(v) >= 10000 ? 0 : std::fabs(v) >= 1000 ? 1 : 2;
+  if (fig >= kFigDelta) decimals = 3;
+  return FloatToStr(v, decimals).GetString();
+}
+
+QQDIYCL_UNIT::QQDIYCL_UNIT(const UnitCreateInfo* info, int m)
+    : CGridUnit(2, 0, 1, info), mode(std::clamp(m, 0, 2)), directions(QQClDirectionTexts()) {
+  if (info) {
+    m_pView = info->pView;
+    m_nSlot = info->nSlot;
+  }
+  colCount = kQQDiyClCols - 2;
+  sortColumn = -1;
+  figures.choices = &g_QQClChose;
+}
+
+QQDIYCL_UNIT::~QQDIYCL_UNIT() {
+  if (mode == 1) SaveMine();
+  if (mode == 2) {
+    SaveQQClChose();
+    SaveQQClChosePz();
+  }
+}
+
+int QQDIYCL_UNIT::Create(CWnd* parent) {
+  if (!CGridUnit::Create(0, parent, 0, 0, 0, 0, 0, 0)) return 0;
+  ownerWnd = parent;
+  if (parent && IsObjectOfClass(parent, "CComView2")) ownerView = static_cast<CComView2*>(parent);
+  if (tabBar && tabBar->m_hWnd) tabBar->ShowWindow(SW_HIDE);
+  EnsureQQDataFolder();
+  if (mode == 2) {
+    LoadQQClChose();
+    // Waits for the screening result panel above the list.
+    if (LoadedOnce(&g_ChosePzLoaded)) LoadQQClChosePz();
+  }
+  if (mode == 1 && LoadedOnce(&g_MyClLoaded)) LoadMyCl();
+  if (const FuturesProduct* p = GetFuturesProduct(0)) SetBaseGP(p->nMarket, p->MainCode);
+  return 1;
+}
+
+void QQDIYCL_UNIT::SaveMine() { ::SaveMyCl(); }
+
+int QQDIYCL_UNIT::ColumnWidth(int col) const {
+  return static_cast<int>(charWidth * GetQQDiyColumn(col).width * 0.5f);
+}
+
+int QQDIYCL_UNIT::GetColumnPos(int col, int* width) {
+  const int x = ColumnPosByWidths(col, kQQDiyClCols, [this](int c) { return ColumnWidth(c); }, width);
+  // No row-number column here.
+  return x - numColWidth;
+}
+
+// The selected leg row's security; the legs area that selects another row waits for its own
+// Part, so the row is the first.
+int QQDIYCL_UNIT::GetCurrentSecurity() {
+  if (current.legNum <= 0 || !g_pHqDataMgr || !g_pHqDataMgr->GetStockByIndex(current.legs[0].index)) return -1;
+  return current.legs[0].index;
+}
+
+void QQDIYCL_UNIT::SetBaseGP(short setcode, const char* code) {
+  if (mode == 2 || (mode == 1 && !g_QQDiyClLinked)) return;
+  const int found = FindOptionProductByUnderlying(setcode, code);
+  product = found >= 0 ? GetFuturesProduct(found) : nullptr;
+  if (!product) return;
+  underlying = g_pHqDataMgr ? g_pHqDataMgr->GetIndexByMarketCode(product->MainCode, product->nMarket) : -1;
+  if (listRect.Width() > 0) RebuildList();
+}
+
+void QQDIYCL_UNIT::RebuildList() {
+  std::vector<QQClRecord> list;
+  if (mode == 0) {
+    list = GenerateQQClStrategies(product, underlying, g_QQDiyClKind, directions);
+  } else if (mode == 1) {
+    for (const QQClRecord& r : MyClList)
+      if (!g_QQDiyClLinked || r.index == underlying) list.push_back(r);
+  } else {
+    list = ClChosePzList;
+  }
+  if (list.size() > static_cast<size_t>(kQQClListMax)) list.resize(kQQClListMax);
+  figures.Rebuild(list, mode == 2);
+  shown.resize(figures.rows.size());
+  for (size_t k = 0; k < shown.size(); ++k) shown[k] = static_cast<int>(k);
+  rowCount = Count();
+  curRow = topRow = hScrollPos = 0;
+  sortCol = -1;
+  sortColumn = -1;
+  sortDesc = TRUE;
+  RequestQuotes();
+  RestartTimers();
+  std::memset(&CurQQCl, 0, sizeof CurQQCl);
+  CurQQCl.index = underlying;
+  current = CurQQCl;
+  SelectRow();
+  UnitProc(15, 0, 0);
+}
+
+void QQDIYCL_UNIT::SelectRow() {
+  if (curRow >= 0 && curRow < Count()) {
+    current = StrategyAt(curRow);
+    // The underlying leg of the strategy board's kinds stays with the unit.
+    if (current.kind >= 100 && current.kind <= 102 && current.legNum < kMaxClLegs) {
+      QQClLeg& u = current.legs[current.legNum++];
+      std::memset(&u, 0, sizeof u);
+      u.cp = kLegUnderlying;
+      u.index = current.index;
+    }
+    CurQQCl = StrategyAt(curRow);
+  }
+  if (ownerView) ownerView->LinkOptionUnits(0);
+}
+
+void QQDIYCL_UNIT::SortOnColumn(int col) {
+  if (col <= 0 || col >= kQQDiyClCols) return;
+  if (col != sortCol) {
+    sortCol = col;
+    sortDesc = TRUE;
+  } else {
+    sortDesc = !sortDesc;
+  }
+  SortList();
+  curRow = topRow = 0;
+  SelectRow();
+  UnitProc(15, 0, 0);
+}
+
+void QQDIYCL_UNIT::SortList() {
+  for (size_t k = 0; k < shown.size(); ++k) shown[k] = static_cast<int>(k);
+  if (sortCol == 1) {
+    sortCol = -1;
+    sortColumn = -1;
+    return;
+  }
+  sortColumn = sortCol;
+  if (sortCol < 2) return;
+  const int fig = sortCol - 2;
+  figures.CalcColumn(fig);
+  // Rounded to 0.0001 steps, so near-equal values tie and keep their computed order.
+  auto key = [&](int k) { return std::llround(static_cast<double>(figures.rows[static_cast<size_t>(k)].fig[fig]) * 10000.0); };
+  std::stable_sort(shown.begin(), shown.end(), [&](int a, int b) {
+    return sortDesc ? key(a) > key(b) : key(a) < key(b);
+  });
+}
+
+void QQDIYCL_UNIT::AddSelectedToMyCl() {
+  if (mode != 0 || curRow < 0 || curRow >= Count()) return;
+  AddMyCl(StrategyAt(curRow));
+  ShowAddedTip();
+}
+
+void QQDIYCL_UNIT::ShowAddedTip() {
+  if (!g_ModuleEntry.pTFrame_ShowNotify) return;
+  CPoint at(legsRect.left, legsRect.top);
+  if (ownerWnd && ownerWnd->GetSafeHwnd()) ownerWnd->ClientToScreen(&at);
+  g_ModuleEntry.pTFrame_ShowNotify(ownerWnd ? ownerWnd->GetSafeHwnd() : nullptr, "",
+                                   ToTradStr("成功加入我的策略"), 2, 0, 3, at.x, at.y, 0);
+}
+
+BOOL QQDIYCL_UNIT::OnMyClCommand(UINT id, BOOL confirmed) {
+  switch (id) {
+    case kCmdQQDiyAdd:
+      // Waits for the strategy editor dialog.
+      return TRUE;
+    case kCmdQQDiyDelete:
+      if (curRow >= 0 && curRow < Count()) DeleteMyCl(StrategyAt(curRow));
+      break;
+    case kCmdQQDiyClear:
+      if (!confirmed && AppMessageBox(ownerWnd ? ownerWnd->GetSafeHwnd() : nullptr, "您确定清空我的策略吗？", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return TRUE;
+      ClearMyCl(g_QQDiyClLinked ? underlying : -1);
+      break;
+    case kCmdQQDiyLink:
+      g_QQDiyClLinked = !g_QQDiyClLinked;
+      RebuildList();
+      return TRUE;
+    default:
+      return FALSE;
+  }
+  RebuildList();
+  ::SaveMyCl();
+  return TRUE;
+}
+
+void QQDIYCL_UNIT::OnKindCommand(UINT id) {
+  if (id < kCmdQQDiyKindFirst || id > kCmdQQDiyKindLast) return;
+  g_QQDiyClKind = static_cast<int>(id - kCmdQQDiyKindFirst);
+  RebuildList();
+}
+
+void QQDIYCL_UNIT::SetStrategyKind(int kind) {
+  g_QQDiyClKind = std::clamp(kind, 0, kQQClGenKinds - 1);
+  RebuildList();
+}
+
+// ---- Quotes ----------------------------------------------------------------------------------------
+
+void QQDIYCL_UNIT::RequestQuotes() {
+  std::vector<BYTE> main(kMaxRequest * wire::kKeySize7, 0), ext(kMaxRequest * wire::kKeySize10, 0);
+  int nMain = 0, nExt = 0;
+  auto add = [&](int index) {
+    const StockInfo* s = g_pHqDataMgr && index >= 0 ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+    if (!s || IsLocalInstrument(s)) return;
+    if (IsExtStockLoaded(s)) {
+      if (nExt >= kMaxRequest) return;
+      BYTE* e = ext.data() + nExt++ * wire::kKeySize10;
+      e[0] = s->nMarket;
+      std::memcpy(e + 1, s->Code, std::min<size_t>(9, strnlen(s->Code, sizeof s->Code)));
+    } else {
+      if (nMain >= kMaxRequest) return;
+      BYTE* e = main.data() + nMain++ * wire::kKeySize7;
+      e[0] = s->nMarket;
+      std::memcpy(e + 1, s->Code, std::min<size_t>(6, strnlen(s->Code, sizeof s->Code)));
+    }
+  };
+  add(underlying);
+  const int count = topRow == 0 && rowsToDraw == 0 ? Count() : rowsToDraw;
+  for (int i = 0; i < count && topRow + i < Count(); ++i) {
+    const QQClRecord& r = StrategyAt(topRow + i);
+    for (int k = 0; k < r.legNum && k < kMaxClLegs; ++k) add(r.legs[k].index);
+  }
+  if (nMain == 0 && nExt == 0) return;
+  if (ownerWnd && ownerWnd->GetSafeHwnd()) ownerWnd->SendMessage(kUmGetCommId, 0, 0);
+  g_CurRequest.answerKind = kQQDiyAnswerKind;
+  if (!g_pHqProtocol) return;
+  if (nMain > 0 && g_bHostOnline[kQuoteHost]) g_pHqProtocol->ReqQuotes(main.data(), nMain, 0);
+  if (nExt > 0 && g_bHostOnline[kExtHost]) g_pHqProtocol->ReqDsQuotes(ext.data(), nExt, 1);
+}
+
+void QQDIYCL_UNIT::OnQuotesAnswer(BOOL extHost) {
+  if (!g_pHqProtocol) return;
+  if (extHost) {
+    BYTE keys[kMaxRequest * wire::kKeySize10];
+    g_pHqProtocol->GetDsQuotesAns(keys, kMaxRequest);
+  } else {
+    static QuoteAnsRec recs[kMaxRequest];
+    g_pHqProtocol->GetQuotesAns(recs, kMaxRequest);
+  }
+  UnitProc(15, 0, 0);
+  if (ownerView) ownerView->RefreshOptionUnits(1);
+}
+
+void QQDIYCL_UNIT::RestartTimers() {
+  if (!ownerWnd || !ownerWnd->GetSafeHwnd()) return;
+  ownerWnd->KillTimer(kTimerQQDiyRefresh);
+  ownerWnd->SetTimer(kTimerQQDiyRefresh, static_cast<UINT>(GetGridRefreshTime(0, 0)), nullptr);
+  ownerWnd->KillTimer(kTimerQQDiyRepaint);
+  ownerWnd->SetTimer(kTimerQQDiyRepaint, 600, nullptr);
+}
+
+// ---- Messages ---------------------------------------------------------------------------------------
+
+LRESULT QQDIYCL_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kUmSetRect: {
+      const int x = static_cast<short>(LOWORD(wParam)), y = static_cast<short>(HIWORD(wParam));
+      const int cx = LOWORD(lParam), cy = HIWORD(lParam);
+      // Waits for the result panel: its 28 pixels above the results list.
+      const int top = y + (mode == 2 ? 28 : 0);
+      const int bottom = y + cy;
+      if (bottom - top > kQQDiyLegsHeight) {
+        listRect = CRect(x, top, x + cx, bottom - kQQDiyLegsHeight);
+        legsRect = CRect(x, bottom - kQQDiyLegsHeight, x + cx, bottom);
+      } else {
+        listRect = CRect(x, top, x + cx, std::max(top, bottom));
+        legsRect = CRect();
+      }
+      SetRect(listRect, FALSE);
+      if (cx != 0) RebuildList();
+      return 1;
+    }
+    case 15:
+      if (ownerWnd && ownerWnd->GetSafeHwnd()) {
+        if (CDC* dc = ownerWnd->GetDC()) {
+          Paint(dc);
+          ownerWnd->ReleaseDC(dc);
+        }
+      }
+      return 1;
+    case WM_KEYDOWN: {
+      const UINT vk = static_cast<UINT>(wParam);
+      if ((vk == VK_UP && curRow <= 0) || (vk == VK_DOWN && curRow >= Count() - 1)) return 1;
+      if (vk != VK_UP && vk != VK_DOWN && vk != VK_LEFT && vk != VK_RIGHT) return 0;
+      OnKey(vk);
+      if (vk == VK_UP || vk == VK_DOWN) SelectRow();
+      return 1;
+    }
+    case WM_TIMER:
+      if (listRect.Width() <= 0) return 1;
+      if (wParam == kTimerQQDiyRefresh && !g_RefreshBusy.bDataDownload && !IsNoRefreshTime()) {
+        const BYTE old = SendMode;
+        SendMode = 2;
+        RequestQuotes();
+        SendMode = old;
+      } else if (wParam == kTimerQQDiyRepaint) {
+        UnitProc(15, 0, 0);
+      }
+      return 1;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONUP: {
+      CDC* dc = ownerWnd && ownerWnd->GetSafeHwnd() ? ownerWnd->GetDC() : nullptr;
+      OnMouseDown(dc, CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))),
+                  message == WM_RBUTTONUP);
+      if (dc) ownerWnd->ReleaseDC(dc);
+      return 1;
+    }
+    case kUmCommand: {
+      const UINT id = static_cast<UINT>(wParam);
+      if (id == kCmdQQDiyAddToMine) AddSelectedToMyCl();
+      else if (id >= kCmdQQDiyKindFirst && id <= kCmdQQDiyKindLast) OnKindCommand(id);
+      else OnMyClCommand(id);
+      return 1;
+    }
+    case kMsgGridUnitHScroll: ScrollToColumn(static_cast<int>(wParam)); return 1;
+    case kMsgGridUnitVScroll:
+      ScrollToRow(static_cast<int>(wParam));
+      SelectRow();
+      return 1;
+    case kUmGetSecurity: return GetCurrentSecurity();
+    default: return 0;
+  }
+}
+
+int QQDIYCL_UNIT::HeaderColumnAt(int x) const {
+  auto* self = const_cast<QQDIYCL_UNIT*>(this);
+  const int lx = x - gridRect.left;
+  for (int col = 0; col < kQQDiyClCols; ++col) {
+    int w = 0;
+    const int left = self->GetColumnPos(col, &w);
+    if (w > 0 && lx >= left && lx < left + w) return col;
+  }
+  return -1;
+}
+
+void QQDIYCL_UNIT::OnMouseDown(CDC* dc, CPoint p, BOOL withMenu) {
+  GetGridRect(&gridRect);
+  if (!gridRect.PtInRect(p)) return;
+  if (p.y < gridRect.top + headerHeight) {
+    if (!withMenu) SortOnColumn(HeaderColumnAt(p.x));
+    return;
+  }
+  const int inPage = rowHeight > 0 ? (p.y - gridRect.top - headerHeight) / rowHeight : 0;
+  const int row = topRow + std::min(inPage, std::max(rowsToDraw - 1, 0));
+  if (row >= 0 && row < Count()) {
+    if (dc) DrawCursorRow(dc);
+    curRow = row;
+    if (dc) DrawCursorRow(dc);
+    SelectRow();
+  }
+  if (ownerWnd && ownerWnd->GetSafeHwnd()) ownerWnd->SetFocus();
+  if (!withMenu || mode == 2) return;
+  CMenu res;
+  if (!res.LoadMenu(784)) return;
+  CMenu popup;
+  CMenu* shown = nullptr;
+  if (mode == 1) {
+    shown = res.GetSubMenu(12);
+  } else if (popup.CreatePopupMenu()) {
+    const char* const families[4] = {"蝶式-选择策略", "飞鹰-选择策略", "铁蝶-选择策略", "铁鹰-选择策略"};
+    for (int k = 0; k < 4; ++k)
+      if (CMenu* sub = res.GetSubMenu(8 + k))
+        popup.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub->GetSafeHmenu()), ToTradStr(families[k]));
+    popup.AppendMenu(MF_STRING, kCmdQQDiyAddToMine, ToTradStr("＋加入我的策略"));
+    shown = &popup;
+  }
+  CWnd* main = AfxGetMainWnd();
+  if (!shown || !main || !ownerWnd) return;
+  CPoint screen = p;
+  ownerWnd->ClientToScreen(&screen);
+  shown->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, main);
+}
+
+// ---- Painting ---------------------------------------------------------------------------------------
+
+void QQDIYCL_UNIT::CalcMetrics(CDC* dc) {
+  const CSize e = dc->GetTextExtent("试", 2);
+  charWidth = std::max(1, static_cast<int>(e.cx));
+  textHeight = std::max(1, static_cast<int>(e.cy));
+  headerHeight = rowHeight = colHeaderHeight = baseRowHeight = textHeight + 6;
+  numColWidth = 0;
+}
+
+void QQDIYCL_UNIT::PaintHeader(CDC* mem, int width) {
+  const COLORREF header = Slot(kSlotGridHeader), arrow = Slot(kSlotSortArrow);
+  for (int col = 0; col < kQQDiyClCols; ++col) {
+    int w = 0;
+    const int x = GetColumnPos(col, &w);
+    if (w < 1) continue;
+    if (x >= width) break;
+    const std::string title = ShownReportTitle(GetQQDiyColumn(col).title);
+    const char* text = ToTradStr(title.c_str());
+    if (col < 2) {
+      CRect rc(x + 10, 2, x + w, headerHeight);
+      g_DrawToolkit.DrawTextF(mem, &rc, header, DT_LEFT | DT_SINGLELINE, "%s", text);
+      continue;
+    }
+    const int shift = col == sortCol ? charWidth / 2 : 0;
+    CRect rt(x, 2, x + w - 3 - shift, headerHeight);
+    g_DrawToolkit.DrawTextF(mem, &rt, header, DT_RIGHT | DT_SINGLELINE, "%s", text);
+    if (col == sortCol) {
+      CRect ra(x, 2, x + w, headerHeight);
+      g_DrawToolkit.DrawTextF(mem, &ra, arrow, DT_RIGHT | DT_SINGLELINE, "%s", ToTradStr(sortDesc ? "↓" : "↑"));
+    }
+  }
+}
+
+void QQDIYCL_UNIT::PaintRow(CDC* mem, int rp, int row) {
+  const int k = shown[static_cast<size_t>(row)];
+  figures.CalcClFigures(k, -1);
+  const CQQClFigures::Row& r = figures.rows[static_cast<size_t>(k)];
+  const int top = headerHeight + rp * rowHeight;
+  for (int col = 0; col < kQQDiyClCols; ++col) {
+    int w = 0;
+    const int x = GetColumnPos(col, &w);
+    if (w < 1) continue;
+    CRect rc(x, top, x + w, top + rowHeight);
+    if (col < 2) {
+      const std::string text = col == 0 ? std::string(r.strategy.name) : GetQQClLegsText(r.strategy);
+      CRect rl(x + 10, top, x + w, top + rowHeight);
+      g_DrawToolkit.DrawTextF(mem, &rl, Slot(kSlotChartText), DT_LEFT | DT_VCENTER | DT_SINGLELINE,
+                              "%s", ToTradStr(text.c_str()));
+      continue;
+    }
+    const float v = r.fig[col - 2];
+    const std::string text = QQDiyFigureText(col, v, mode == 2);
+    const bool unlimited = text == "∞" || text == "－∞";
+    const COLORREF color = unlimited ? Slot(kSlotChartText) : GetPriceColor(v, 0, FALSE, 2);
+    CRect rr(x, top, x + w - 3, top + rowHeight);
+    g_DrawToolkit.DrawTextF(mem, &rr, color, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, "%s",
+                            ToTradStr(text.c_str()));
+  }
+}
+
+void QQDIYCL_UNIT::Paint(CDC* target) {
+  if (!target) return;
+  GetGridRect(&gridRect);
+  const int w = gridRect.Width(), h = gridRect.Height();
+  if (legsRect.Width() > 0 && legsRect.Height() > 0) {
+    // Waits for the legs area: its rectangle stays in the background colour.
+    target->FillSolidRect(&legsRect, Slot(kSlotGridBack));
+  }
+  if (w <= 0 || h <= 0) return;
+  if (h < 50 || w < 100) {
+    if (CBrush* b = g_DrawToolkit.GetBrush(6)) target->FillRect(&gridRect, b);
+    return;
+  }
+  CDC mem;
+  CBitmap bitmap;
+  if (!mem.CreateCompatibleDC(target) || !bitmap.CreateCompatibleBitmap(target, w, h)) return;
+  CBitmap* oldBitmap = mem.SelectObject(&bitmap);
+  CFont* oldFont = g_DrawToolkit.SelectFont(&mem, 0);
+  mem.SetBkMode(TRANSPARENT);
+  CalcMetrics(&mem);
+  mem.FillSolidRect(0, 0, w, h, Slot(kSlotGridBack));
+  CalcPageRows();
+  if (UserSettings.VerticalSelLine && sortCol >= 2 && Count() > 0) {
+    int cw = 0;
+    const int x = GetColumnPos(sortCol, &cw);
+    const int visible = std::min(rowsToDraw, Count() - topRow);
+    if (cw > 0) mem.FillSolidRect(x, 0, cw, headerHeight + visible * rowHeight, Slot(kSlotHighlightBack));
+  }
+  PaintHeader(&mem, w);
+  CalcVisibleColsWhole();
+  for (int i = 0; i < rowsToDraw && topRow + i < Count(); ++i) PaintRow(&mem, i, topRow + i);
+  g_DrawToolkit.RestoreFont(&mem, oldFont);
+  target->BitBlt(gridRect.left, gridRect.top, w, h, &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(oldBitmap);
+  if (Count() > 0) DrawCursorRow(target);
+}
+
+void QQDIYCL_UNIT::DrawCursorRow(CDC* dc) {
+  if (!dc || curRow < topRow || curRow >= topRow + rowsToDraw || curRow >= Count()) return;
+  const int y = gridRect.top + headerHeight + (curRow - topRow + 1) * rowHeight - 5;
+  int right = 0;
+  for (int col = 0; col < kQQDiyClCols; ++col) {
+    int cw = 0;
+    const int x = GetColumnPos(col, &cw);
+    if (cw > 0) right = std::max(right, x + cw);
+  }
+  right = std::min<int>(right, gridRect.Width());
+  const int old = dc->SetROP2(R2_XORPEN);
+  CPen pen(PS_SOLID, 1, Slot(kSlotGridCursor) ^ Slot(kSlotGridBack));
+  CPen* oldPen = dc->SelectObject(&pen);
+  dc->MoveTo(gridRect.left, y);
+  dc->LineTo(gridRect.left + right, y);
+  dc->SelectObject(oldPen);
+  dc->SetROP2(old);
+}
