@@ -4,6 +4,7 @@
 #include "platform/net/outsidewire.h"
 #include "frame/framewndproc.h"
 #include "frame/viewswitcher.h"
+#include "options/screening/qqclfilterdlg.h"
 #include "commdlg/gbbqquery.h"
 #include "formula/condselectdlg.h"
 
@@ -150,6 +151,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdGbbqQuery, OnGbbqQuery)
   ON_COMMAND(kCmdCondSelect, OnCondSelect)
   ON_COMMAND(9002, OnCompSelect)
+  ON_COMMAND(926, OnQQClFilter)
   ON_COMMAND(kCmdGoBack, OnGoBack)
   ON_COMMAND(9279, OnDownloadData)
   ON_COMMAND(kCmdFormulaManager, OnFormulaManager)
@@ -329,6 +331,12 @@ CMainFrame::~CMainFrame() {
     delete m_pCondSelectDlg;
     m_pCondSelectDlg = nullptr;
   }
+  // A screening still running stops and deletes its dialog once its run has returned.
+  if (m_pQQClFilterDlg && m_pQQClFilterDlg->ReleaseWhenIdle()) {
+    if (m_pQQClFilterDlg->GetSafeHwnd()) m_pQQClFilterDlg->DestroyWindow();
+    delete m_pQQClFilterDlg;
+  }
+  m_pQQClFilterDlg = nullptr;
   if (m_pGbbqDlg) {
     if (m_pGbbqDlg->GetSafeHwnd()) m_pGbbqDlg->DestroyWindow();
     delete m_pGbbqDlg;

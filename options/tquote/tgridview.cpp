@@ -152,6 +152,10 @@ void OfferLayoutOptionAnswer(CUnitBase* unit, WORD requesterId, BOOL extended) {
   else if (auto* rect = dynamic_cast<TGRECT_UNIT*>(unit)) rect->AcceptAnswer(requesterId, extended);
 }
 
+void ShowScreeningResults(CUnitBase* unit) {
+  if (auto* diy = dynamic_cast<QQDIYCL_UNIT*>(unit); diy && diy->Mode() == 2) diy->RebuildList();
+}
+
 void ApplyLayoutOptionScheme(CUnitBase* unit, int type) {
   if (type == 38) {
     if (auto* p = dynamic_cast<QQYPGRAPH_UNIT*>(unit)) p->ApplyScheme();
@@ -170,6 +174,7 @@ void InstallTGridViewHooks() {
   layout.answer = &OfferLayoutOptionAnswer;
   layout.underlying = &GiveLayoutOptionUnderlying;
   layout.scheme = &ApplyLayoutOptionScheme;
+  layout.results = &ShowScreeningResults;
   SetLayoutOptionHooks(layout);
   const ViewCurGpHook current = GetViewCurGpHook();
   if (current == &TGridViewCurGp) return;
