@@ -8,6 +8,7 @@
 
 #include "app/appdirs.h"
 #include "app/util/gbfile.h"
+#include "datastore/classify/quotemath.h"
 #include "datastore/hqdatamgr.h"
 #include "options/contracts/qqdatafiles.h"
 #include "options/strategy/qqclgen.h"
@@ -279,4 +280,14 @@ void QQClOutlookRange(const QQClChoseRecord& c, int group, float S, float* from,
     *from = price ? a : S * (1 - a / 100);
     *to = price ? b : S * (1 + b / 100);
   }
+}
+
+float QQClUnderlyingPrice(int index, int* decimals) {
+  if (decimals) *decimals = 2;
+  const StockInfo* s = g_pHqDataMgr && index >= 0 ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+  if (!s) return 0;
+  CurrQuote q{};
+  if (!g_pHqDataMgr->GetExtQuote(s, &q, nullptr, nullptr, nullptr)) g_pHqDataMgr->GetCurrQuote(s, &q, nullptr, nullptr);
+  if (decimals) *decimals = GetPriceDecimals(s);
+  return q.fNow > 0.00009f ? q.fNow : q.fPrevClose;
 }

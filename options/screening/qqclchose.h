@@ -100,3 +100,6 @@ std::string QQClSchemePath(const std::string& chosen);
 // S: percent bounds around S or prices; rise and fall take their bounds in either order,
 // consolidation as stored (from S x (1 - first %) to S x (1 + second %)).
 void QQClOutlookRange(const QQClChoseRecord& c, int group, float S, float* from, float* to);
+// The underlying's price for the targets: its last price when above 0.00009, else the previous
+// close; 0 for no security. decimals (may be null): its price decimals, 2 for none.
+float QQClUnderlyingPrice(int index, int* decimals);

@@ -14,6 +14,7 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dshelpers.h"
 #include "options/contracts/optionchain.h"
+#include "options/screening/qqcleditdlg.h"
 #include "platform/ctl/commdlg.h"
 #include "platform/ctl/controls.h"
 #include "platform/ctl/ctlmsgmap.h"
@@ -47,6 +48,12 @@ CComboBox* Box(CWnd* dlg, int id) { return static_cast<CComboBox*>(dlg->GetDlgIt
 }  // namespace
 
 CQQClFilterDlg::CQQClFilterDlg(CWnd* parent) : CDialog(IDD, parent) {}
+
+void CQQClFilterDlg::SetComboItemHeight(CComboBox* box) {
+  if (!box) return;
+  box->SetItemHeight(-1, 16);
+  box->SetItemHeight(0, 16);
+}
 
 void CQQClFilterDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
@@ -90,10 +97,7 @@ BOOL CQQClFilterDlg::OnInitDialog() {
   m_descriptions = LoadQQClDescriptions();
   for (int id : {kIdcProduct, kIdcType, kIdcOutlook, 2113, 2114, 2119, 2121, 1402, 1403, 1404, 1405,
                  2122, 2123, 2124, 2126, 2137, 2138, 2139})
-    if (CComboBox* b = Box(this, id)) {
-      b->SetItemHeight(-1, 16);
-      b->SetItemHeight(0, 16);
-    }
+    SetComboItemHeight(Box(this, id));
   if (CComboBox* b = Box(this, kIdcProduct)) {
     for (int p = 0; p < GetFuturesProductCount(); ++p) {
       const FuturesProduct* fp = GetFuturesProduct(p);
@@ -105,14 +109,8 @@ BOOL CQQClFilterDlg::OnInitDialog() {
   if (CComboBox* b = Box(this, kIdcType))
     for (int t = 0; t < kQQClTypes; ++t) b->AddString(ToTradStr(QQClTypeName(t)));
   for (int k = 0; k < 4; ++k) {
-    if (CComboBox* d = Box(this, kIdcDir[k])) {
-      d->AddString(ToTradStr("买入"));
-      d->AddString(ToTradStr("卖出"));
-    }
-    if (CComboBox* s = Box(this, kIdcSide[k])) {
-      s->AddString(ToTradStr(GetOptionSideName(TRUE)));
-      s->AddString(ToTradStr(GetOptionSideName(FALSE)));
-    }
+    FillBuySellBox(Box(this, kIdcDir[k]));
+    FillCallPutBox(Box(this, kIdcSide[k]));
   }
   for (int g = 0; g < 3; ++g)
     if (CComboBox* u = Box(this, kIdcUnit[g])) {
@@ -143,14 +141,7 @@ BOOL CQQClFilterDlg::OnInitDialog() {
 }
 
 void CQQClFilterDlg::ReadPrice() {
-  m_S = 0;
-  m_decimals = 2;
-  const StockInfo* s = g_pHqDataMgr && m_underlying >= 0 ? g_pHqDataMgr->GetStockByIndex(m_underlying) : nullptr;
-  if (!s) return;
-  CurrQuote q{};
-  if (!g_pHqDataMgr->GetExtQuote(s, &q, nullptr, nullptr, nullptr)) g_pHqDataMgr->GetCurrQuote(s, &q, nullptr, nullptr);
-  m_S = q.fNow > 0.00009f ? q.fNow : q.fPrevClose;
-  m_decimals = GetPriceDecimals(s);
+  m_S = QQClUnderlyingPrice(m_underlying, &m_decimals);
 }
 
 float CQQClFilterDlg::Rounded(float v) const {

@@ -9,6 +9,8 @@
 #include "options/screening/qqclscreen.h"
 #include "platform/ctl/dialog.h"
 
+class CComboBox;
+
 class CQQClFilterDlg : public CDialog {
  public:
   enum { IDD = 998 };
@@ -32,6 +34,9 @@ class CQQClFilterDlg : public CDialog {
   static constexpr int kIdcHigh[3] = {2203, 2204, 1406};
 
   explicit CQQClFilterDlg(CWnd* parent = nullptr);
+
+  // Item and selection field 16 pixels high.
+  static void SetComboItemHeight(CComboBox* box);
 
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;

@@ -3,6 +3,8 @@
 // results, the bounds message, and a scheme written under another extension.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +20,7 @@
 #include "platform/ctl/controls.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/files.h"
+#include "platform/wnd/wndtest.h"
 #include "tests/common/resourcelib.h"
 #include "tests/platform_wnd/testapp.h"
 
@@ -128,6 +131,10 @@ TEST_F(FilterDlgTest, RunShowsItsCountsAndKeepsTheResults) {
   EXPECT_STREQ(g_QQClChose.clName, "复式-温涨");
   EXPECT_TRUE(Enabled(CQQClFilterDlg::kIdcScreen));
   EXPECT_EQ(Shown(IDCANCEL), ToTradStr("关闭"));
+  dlg->ShowWindow(SW_SHOW);
+  const QImage shot = QelTest::RenderWholeWindow(dlg->m_hWnd);
+  shot.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../qqclfilter-run.png"));
+  EXPECT_GT(shot.width(), 300);
 
   // A rise bound of 0: the message, nothing run.
   QelCtlTest::Scope scope;
