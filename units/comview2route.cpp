@@ -228,6 +228,10 @@ BOOL CComView2::UpdateRoutedCommand(CCmdUI* ui) {
   } else if (const CommandSpan* s = FindSpan(id)) {
     ui->Enable(TRUE);
     ui->SetCheck(g >= 0 && code + s->tick == static_cast<int>(id));
+  } else if (IsStrategyUnitCommand(id)) {
+    // The my-strategies unit checks and names its own items; without one they are disabled.
+    const BOOL unit = IsSlotUsable(a, kSlotLiveWithKind) && m_nUnitType[a] == 37;
+    if (!unit || !m_Slots.pUnit[a]->UnitProc(kUmUpdateCommand, 0, reinterpret_cast<LPARAM>(ui))) ui->Enable(FALSE);
   } else if (id == 32790 || (id >= 32795 && id <= 32799)) {
     const BOOL activeGrid = IsSlotUsable(a, kSlotLiveWithKind) && m_nUnitType[a] == 8;
     const int t = IsSlotUsable(a, kSlotLiveWithKind) ? m_nUnitType[a] : -1;

@@ -21,12 +21,16 @@
 #include "comm/wire/wirequotes.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/sync/dshelpers.h"
 #include "frame/frameutil.h"
 #include "grid/report/reportgrid.h"
 #include "options/columns/tgridcols.h"
 #include "options/contracts/qqdatafiles.h"
+#include "options/screening/qqcleditdlg.h"
+#include "options/tquote/qqclresultdlg.h"
 #include "options/strategy/qqclgen.h"
 #include "platform/ctl/menu.h"
+#include "platform/wnd/cmdtarget.h"
 #include "platform/docview/winapp.h"
 #include "platform/gdi/dc.h"
 #include "records/quoterecs.h"
@@ -38,7 +42,6 @@
 #include "units/viewmanager.h"
 
 int g_QQDiyClKind = 0;
-BOOL g_QQDiyClLinked = TRUE;
 
 namespace {
 
@@ -59,7 +62,66 @@ bool LoadedOnce(bool* flag) {
 }
 bool g_MyClLoaded = false, g_ChosePzLoaded = false;
 
+constexpr UINT kQQDiyMenu = 784;
+constexpr int kKindMenuFirst = 8, kMineMenu = 12;
+const char* const kFamilies[4] = {"蝶式-", "飞鹰-", "铁蝶-", "铁鹰-"};
+
+// The tab bar's drop-down: the unit's pop-up at the tab, its commands to the main window.
+void ShowQQDiyTabMenu(CSwitchEx* bar, CWnd* mainWnd, int left, int top, int, int bottom, UINT,
+                      UINT, int menuCode, int placement) {
+  CMenu menu;
+  if (!bar || !BuildQQDiyMenu(&menu, menuCode)) return;
+  POINT p{left, placement == 0 ? top : bottom};
+  ::ClientToScreen(bar->GetSafeHwnd(), &p);
+  menu.TrackPopupMenu(TPM_LEFTALIGN | (placement == 0 ? TPM_BOTTOMALIGN : TPM_TOPALIGN), p.x, p.y,
+                      mainWnd ? mainWnd : bar);
+}
+
 }  // namespace
+
+std::string QQDiyMenuText(UINT id) {
+  if (id < kCmdQQDiyKindFirst || id > kCmdQQDiyKindFirst + 7) return "";
+  const UINT off = id - kCmdQQDiyKindFirst;
+  return std::string(GetOptionSideName(off % 2 == 0)) + ((off % 4) < 2 ? "突破" : "盘整");
+}
+
+BOOL QQDiyMenuChecked(UINT id) {
+  if (id == kCmdQQDiyLink) return UserSettings.QQDiyGlbd != 0;
+  return id == kCmdQQDiyKindFirst + static_cast<UINT>(g_QQDiyClKind);
+}
+
+BOOL BuildQQDiyMenu(CMenu* menu, int sub) {
+  CMenu res;
+  if (!menu || sub < kKindMenuFirst || sub > kMineMenu || !res.LoadMenu(kQQDiyMenu)) return FALSE;
+  CMenu* from = res.GetSubMenu(sub);
+  if (!from || !menu->CreatePopupMenu()) return FALSE;
+  for (int i = 0; i < static_cast<int>(from->GetMenuItemCount()); ++i) {
+    const UINT id = from->GetMenuItemID(i);
+    if (id == 0) {
+      menu->AppendMenu(MF_SEPARATOR);
+      continue;
+    }
+    CString text;
+    from->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+    const std::string own = QQDiyMenuText(id);
+    menu->AppendMenu(MF_STRING | (QQDiyMenuChecked(id) ? MF_CHECKED : 0), id,
+                     own.empty() ? text.GetString() : ToTradStr(own.c_str()));
+  }
+  return TRUE;
+}
+
+std::vector<std::string> QQDiyKindTabTexts(int kind) {
+  const std::vector<std::string> dirs = QQClDirectionTexts();
+  std::vector<std::string> tabs;
+  for (int f = 0; f < 4; ++f) {
+    std::string words = "选择策略";
+    if (f < 2 && kind >= 4 * f && kind < 4 * f + 4) words = dirs[static_cast<size_t>(kind - 4 * f)];
+    if (f == 2 && (kind == 8 || kind == 9)) words = kind == 8 ? "铁蝶突破" : "铁蝶盘整";
+    if (f == 3 && (kind == 10 || kind == 11)) words = kind == 10 ? "铁鹰突破" : "铁鹰盘整";
+    tabs.push_back(kFamilies[f] + words);
+  }
+  return tabs;
+}
 
 const QQDiyColumn& GetQQDiyColumn(int col) { return kColumns[std::clamp(col, 0, kQQDiyClCols - 1)]; }
 
@@ -74,7 +136,8 @@ std::string QQDiyFigureText(int column, float v, bool screening) {
 }
 
 QQDIYCL_UNIT::QQDIYCL_UNIT(const UnitCreateInfo* info, int m)
-    : CGridUnit(2, 0, 1, info), mode(std::clamp(m, 0, 2)), directions(QQClDirectionTexts()) {
+    : CGridUnit(2, std::clamp(m, 0, 2) == 2 ? 0 : 1, 1, info), mode(std::clamp(m, 0, 2)),
+      directions(QQClDirectionTexts()) {
   if (info) {
     m_pView = info->pView;
     m_nSlot = info->nSlot;
@@ -90,17 +153,24 @@ QQDIYCL_UNIT::~QQDIYCL_UNIT() {
     SaveQQClChose();
     SaveQQClChosePz();
   }
+  if (panel && panel->GetSafeHwnd()) panel->DestroyWindow();
 }
 
 int QQDIYCL_UNIT::Create(CWnd* parent) {
   if (!CGridUnit::Create(0, parent, 0, 0, 0, 0, 0, 0)) return 0;
   ownerWnd = parent;
   if (parent && IsObjectOfClass(parent, "CComView2")) ownerView = static_cast<CComView2*>(parent);
-  if (tabBar && tabBar->m_hWnd) tabBar->ShowWindow(SW_HIDE);
+  if (tabBar && tabBar->m_hWnd) {
+    if (mode == 2) tabBar->ShowWindow(SW_HIDE);
+    else tabBar->SetDropMenuHook(&ShowQQDiyTabMenu);
+  }
   EnsureQQDataFolder();
   if (mode == 2) {
     LoadQQClChose();
-    // Waits for the screening result panel above the list.
+    if (parent && parent->GetSafeHwnd()) {
+      panel = std::make_unique<CQQClResultDlg>(parent, this);
+      if (!panel->Create(CQQClResultDlg::IDD, parent)) panel.reset();
+    }
     if (LoadedOnce(&g_ChosePzLoaded)) LoadQQClChosePz();
   }
   if (mode == 1 && LoadedOnce(&g_MyClLoaded)) LoadMyCl();
@@ -128,7 +198,7 @@ int QQDIYCL_UNIT::GetCurrentSecurity() {
 }
 
 void QQDIYCL_UNIT::SetBaseGP(short setcode, const char* code) {
-  if (mode == 2 || (mode == 1 && !g_QQDiyClLinked)) return;
+  if (mode == 2 || (mode == 1 && !UserSettings.QQDiyGlbd)) return;
   const int found = FindOptionProductByUnderlying(setcode, code);
   product = found >= 0 ? GetFuturesProduct(found) : nullptr;
   if (!product) return;
@@ -142,8 +212,9 @@ void QQDIYCL_UNIT::RebuildList() {
     list = GenerateQQClStrategies(product, underlying, g_QQDiyClKind, directions);
   } else if (mode == 1) {
     for (const QQClRecord& r : MyClList)
-      if (!g_QQDiyClLinked || r.index == underlying) list.push_back(r);
+      if (!UserSettings.QQDiyGlbd || r.index == underlying) list.push_back(r);
   } else {
+    if (panel && panel->GetSafeHwnd()) panel->Invalidate(FALSE);
     list = ClChosePzList;
   }
   if (list.size() > static_cast<size_t>(kQQClListMax)) list.resize(kQQClListMax);
@@ -161,6 +232,7 @@ void QQDIYCL_UNIT::RebuildList() {
   CurQQCl.index = underlying;
   current = CurQQCl;
   SelectRow();
+  if (panel) panel->ShowTargetPrice();
   UnitProc(15, 0, 0);
 }
 
@@ -227,19 +299,23 @@ void QQDIYCL_UNIT::ShowAddedTip() {
 
 BOOL QQDIYCL_UNIT::OnMyClCommand(UINT id, BOOL confirmed) {
   switch (id) {
-    case kCmdQQDiyAdd:
-      // Waits for the strategy editor dialog.
-      return TRUE;
+    case kCmdQQDiyAdd: {
+      CQQClEditDlg dlg(ownerWnd);
+      dlg.m_underlying = underlying;
+      if (dlg.DoModal() != IDOK) return TRUE;
+      AddMyCl(dlg.m_result);
+      break;
+    }
     case kCmdQQDiyDelete:
       if (curRow >= 0 && curRow < Count()) DeleteMyCl(StrategyAt(curRow));
       break;
     case kCmdQQDiyClear:
       if (!confirmed && AppMessageBox(ownerWnd ? ownerWnd->GetSafeHwnd() : nullptr, "您确定清空我的策略吗？", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return TRUE;
-      ClearMyCl(g_QQDiyClLinked ? underlying : -1);
+      ClearMyCl(UserSettings.QQDiyGlbd ? underlying : -1);
       break;
     case kCmdQQDiyLink:
-      g_QQDiyClLinked = !g_QQDiyClLinked;
+      UserSettings.QQDiyGlbd = !UserSettings.QQDiyGlbd;
       RebuildList();
       return TRUE;
     default:
@@ -254,11 +330,52 @@ void QQDIYCL_UNIT::OnKindCommand(UINT id) {
   if (id < kCmdQQDiyKindFirst || id > kCmdQQDiyKindLast) return;
   g_QQDiyClKind = static_cast<int>(id - kCmdQQDiyKindFirst);
   RebuildList();
+  UpdateKindTabs();
 }
 
 void QQDIYCL_UNIT::SetStrategyKind(int kind) {
   g_QQDiyClKind = std::clamp(kind, 0, kQQClGenKinds - 1);
   RebuildList();
+  UpdateKindTabs();
+  const int tab = mode != 0 ? 0 : g_QQDiyClKind < 8 ? g_QQDiyClKind / 4 : g_QQDiyClKind < 10 ? 2 : 3;
+  if (tabBar && tabBar->m_hWnd) tabBar->SetCurSel(tab);
+}
+
+void QQDIYCL_UNIT::FillTabBar(int) {
+  if (!tabBar || !tabBar->m_hWnd) return;
+  tabBar->DeleteAllItems();
+  if (mode == 0) {
+    const std::vector<std::string> tabs = QQDiyKindTabTexts(-1);
+    for (int f = 0; f < 4; ++f)
+      tabBar->InsertItem(f, ToTradStr(tabs[static_cast<size_t>(f)].c_str()), WM_COMMAND, kQQDiyMenu,
+                         kKindMenuFirst + f, TRUE);
+    tabBar->InsertItem(4, ToTradStr("＋加入我的策略"), WM_COMMAND, kCmdQQDiyAddToMine);
+    UpdateKindTabs();
+  } else if (mode == 1) {
+    tabBar->InsertItem(0, ToTradStr("管理我的策略"), WM_COMMAND, kQQDiyMenu, kMineMenu, TRUE);
+  }
+}
+
+void QQDIYCL_UNIT::UpdateKindTabs() {
+  if (mode != 0 || !tabBar || !tabBar->m_hWnd) return;
+  const std::vector<std::string> tabs = QQDiyKindTabTexts(g_QQDiyClKind);
+  for (int f = 0; f < 4 && f < tabBar->GetItemCount(); ++f)
+    tabBar->SetItemText(f, ToTradStr(tabs[static_cast<size_t>(f)].c_str()));
+  tabBar->RecalcLayout();
+  tabBar->Invalidate(FALSE);
+  tabBar->UpdateWindow();
+}
+
+BOOL QQDIYCL_UNIT::UpdateCommand(CCmdUI* ui) {
+  const UINT id = ui ? ui->m_nID : 0;
+  const BOOL own = id == kCmdQQDiyAddToMine || (id >= kCmdQQDiyAdd && id <= kCmdQQDiyLink) ||
+                   (id >= kCmdQQDiyKindFirst && id <= kCmdQQDiyKindLast);
+  if (!own) return FALSE;
+  ui->Enable(TRUE);
+  if (id == kCmdQQDiyLink || id >= kCmdQQDiyKindFirst) ui->SetCheck(QQDiyMenuChecked(id));
+  const std::string text = QQDiyMenuText(id);
+  if (!text.empty()) ui->SetText(ToTradStr(text.c_str()));
+  return TRUE;
 }
 
 // ---- Quotes ----------------------------------------------------------------------------------------
@@ -323,8 +440,11 @@ LRESULT QQDIYCL_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kUmSetRect: {
       const int x = static_cast<short>(LOWORD(wParam)), y = static_cast<short>(HIWORD(wParam));
       const int cx = LOWORD(lParam), cy = HIWORD(lParam);
-      // Waits for the result panel: its 28 pixels above the results list.
-      const int top = y + (mode == 2 ? 28 : 0);
+      const int top = y + (mode == 2 ? kQQClPanelHeight : 0);
+      if (panel && panel->GetSafeHwnd()) {
+        panel->MoveWindow(x, y, cx, kQQClPanelHeight);
+        panel->ShowWindow(cx > 0 ? SW_SHOW : SW_HIDE);
+      }
       const int bottom = y + cy;
       if (bottom - top > kQQDiyLegsHeight) {
         listRect = CRect(x, top, x + cx, bottom - kQQDiyLegsHeight);
@@ -385,6 +505,7 @@ LRESULT QQDIYCL_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       SelectRow();
       return 1;
     case kUmGetSecurity: return GetCurrentSecurity();
+    case kUmUpdateCommand: return UpdateCommand(reinterpret_cast<CCmdUI*>(lParam));
     default: return 0;
   }
 }
@@ -415,27 +536,8 @@ void QQDIYCL_UNIT::OnMouseDown(CDC* dc, CPoint p, BOOL withMenu) {
     if (dc) DrawCursorRow(dc);
     SelectRow();
   }
+  // The legs area's security menu waits for the legs area.
   if (ownerWnd && ownerWnd->GetSafeHwnd()) ownerWnd->SetFocus();
-  if (!withMenu || mode == 2) return;
-  CMenu res;
-  if (!res.LoadMenu(784)) return;
-  CMenu popup;
-  CMenu* shown = nullptr;
-  if (mode == 1) {
-    shown = res.GetSubMenu(12);
-  } else if (popup.CreatePopupMenu()) {
-    const char* const families[4] = {"蝶式-选择策略", "飞鹰-选择策略", "铁蝶-选择策略", "铁鹰-选择策略"};
-    for (int k = 0; k < 4; ++k)
-      if (CMenu* sub = res.GetSubMenu(8 + k))
-        popup.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub->GetSafeHmenu()), ToTradStr(families[k]));
-    popup.AppendMenu(MF_STRING, kCmdQQDiyAddToMine, ToTradStr("＋加入我的策略"));
-    shown = &popup;
-  }
-  CWnd* main = AfxGetMainWnd();
-  if (!shown || !main || !ownerWnd) return;
-  CPoint screen = p;
-  ownerWnd->ClientToScreen(&screen);
-  shown->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, main);
 }
 
 // ---- Painting ---------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // view's linked option units. The 115-pixel legs area below the list is left blank.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,14 @@
 #include "options/strategy/qqclfigures.h"
 
 class CComView2;
+class CQQClResultDlg;
+class CMenu;
+class CCmdUI;
 
 constexpr int kQQDiyClUnitType = 37;
 constexpr int kQQDiyClCols = 14;
 constexpr int kQQDiyLegsHeight = 115;
+constexpr int kQQClPanelHeight = 28;   // the result panel above the screening results
 constexpr UINT kCmdQQDiyAddToMine = 35905;
 constexpr UINT kCmdQQDiyAdd = 35912, kCmdQQDiyDelete = 35913, kCmdQQDiyClear = 35914,
                kCmdQQDiyLink = 35915;
@@ -23,16 +28,27 @@ constexpr UINT kCmdQQDiyKindFirst = 35923, kCmdQQDiyKindLast = 35934;
 constexpr UINT_PTR kTimerQQDiyRefresh = 1, kTimerQQDiyRepaint = 3;
 constexpr WORD kQQDiyAnswerKind = 41;
 
-// The generator's strategy kind and the my-strategies list's linking to the underlying, shared by
-// every unit of the type.
+// The generator's strategy kind, shared by every unit of the type; the my-strategies list's
+// linking to the underlying is the user setting [CustomPad] "QQDiyGlbd".
 extern int g_QQDiyClKind;
-extern BOOL g_QQDiyClLinked;
 
 struct QQDiyColumn {
   const char* title;   // GB; "%%" shows "%"
   int width;           // half character widths
 };
 const QQDiyColumn& GetQQDiyColumn(int col);
+
+// The shown text of a menu item of the unit (GB): 35923 to 35930 the call or put name with
+// "突破" or "盘整", others as the menu resource has them (empty).
+std::string QQDiyMenuText(UINT id);
+// The check state of a menu item: 35915 while linking is on, 35923 + the strategy kind.
+BOOL QQDiyMenuChecked(UINT id);
+// The pop-up of menu resource 784's sub-menu (8 to 12) with those texts and checks; FALSE when
+// the resource lacks it.
+BOOL BuildQQDiyMenu(CMenu* menu, int sub);
+// The tab texts of the generator for a kind (GB): "蝶式-", "飞鹰-", "铁蝶-", "铁鹰-" with the
+// kind's words on its family's tab, "选择策略" on the others.
+std::vector<std::string> QQDiyKindTabTexts(int kind);
 
 // A figure as the list shows it (GB): 2 decimals, rates 1 or 0 from 1000 or 10000, greeks 3;
 // outside the results mode an unlimited maximum as "∞" / "－∞".
@@ -51,7 +67,12 @@ class QQDIYCL_UNIT : public CGridUnit {
 
   int Mode() const { return mode; }
   void SetBaseGP(short setcode, const char* code);
+  // Sets the kind, rebuilds, names the tabs and selects the kind's family tab.
   void SetStrategyKind(int kind);
+  void FillTabBar(int param) override;
+  void UpdateKindTabs();
+  // Enables, checks and names a routed command's item; TRUE when it is the unit's.
+  BOOL UpdateCommand(CCmdUI* ui);
   void RebuildList();
   void SelectRow();
   // Another figure column sorts descending, the same again turns it over; "策略组" restores the
@@ -80,6 +101,8 @@ class QQDIYCL_UNIT : public CGridUnit {
   BOOL SortDescending() const { return sortDesc; }
   CRect ListRect() const { return listRect; }
   CRect LegsRect() const { return legsRect; }
+  CQQClResultDlg* Panel() const { return panel.get(); }
+  CSwitchEx* Tabs() const { return tabBar.get(); }
 
  private:
   int ColumnWidth(int col) const;
@@ -101,4 +124,5 @@ class QQDIYCL_UNIT : public CGridUnit {
   QQClRecord current{};
   std::vector<std::string> directions;
   CRect listRect, legsRect;
+  std::unique_ptr<CQQClResultDlg> panel;
 };
