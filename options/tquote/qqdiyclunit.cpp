@@ -226,6 +226,7 @@ void QQDIYCL_UNIT::RebuildList() {
   sortCol = -1;
   sortColumn = -1;
   sortDesc = TRUE;
+  ApplyLook();
   RequestQuotes();
   RestartTimers();
   std::memset(&CurQQCl, 0, sizeof CurQQCl);
@@ -354,6 +355,11 @@ void QQDIYCL_UNIT::FillTabBar(int) {
   } else if (mode == 1) {
     tabBar->InsertItem(0, ToTradStr("管理我的策略"), WM_COMMAND, kQQDiyMenu, kMineMenu, TRUE);
   }
+}
+
+void QQDIYCL_UNIT::ApplyLook() {
+  CGridUnit::ApplyLook();
+  if (panel && panel->GetSafeHwnd()) panel->ApplySkin();
 }
 
 void QQDIYCL_UNIT::UpdateKindTabs() {

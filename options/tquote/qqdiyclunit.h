@@ -70,6 +70,8 @@ class QQDIYCL_UNIT : public CGridUnit {
   // Sets the kind, rebuilds, names the tabs and selects the kind's family tab.
   void SetStrategyKind(int kind);
   void FillTabBar(int param) override;
+  // The tab bar's look and the result panel's skin, from the colour scheme.
+  void ApplyLook() override;
   void UpdateKindTabs();
   // Enables, checks and names a routed command's item; TRUE when it is the unit's.
   BOOL UpdateCommand(CCmdUI* ui);
