@@ -9,6 +9,7 @@
 #include "commdlg/gbbqquery.h"
 #include "formula/condselectdlg.h"
 #include "formula/selection/compselectdlg.h"
+#include "options/screening/qqclfilterdlg.h"
 #include "formula/formuladlgs.h"
 #include "formula/formulaglue.h"
 #include "units/unitmsg.h"
@@ -83,6 +84,22 @@ void CMainFrame::OnCondSelect() {
     return;
   }
   m_pCondSelectDlg->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::OnQQClFilter() {
+  if (m_pQQClFilterDlg) {
+    if (m_pQQClFilterDlg->IsIconic()) m_pQQClFilterDlg->ShowWindow(SW_RESTORE);
+    m_pQQClFilterDlg->ShowWindow(SW_SHOW);
+    m_pQQClFilterDlg->SetActiveWindow();
+    return;
+  }
+  m_pQQClFilterDlg = new CQQClFilterDlg(this);
+  if (!m_pQQClFilterDlg->Create(CQQClFilterDlg::IDD, this)) {
+    delete m_pQQClFilterDlg;
+    m_pQQClFilterDlg = nullptr;
+    return;
+  }
+  m_pQQClFilterDlg->ShowWindow(SW_SHOW);
 }
 
 void CMainFrame::OnCompSelect() {

@@ -4,6 +4,7 @@
 #include "platform/net/outsidewire.h"
 #include "frame/framewndproc.h"
 #include "frame/viewswitcher.h"
+#include "options/screening/qqclfilterdlg.h"
 #include "commdlg/gbbqquery.h"
 #include "formula/condselectdlg.h"
 
@@ -154,6 +155,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(9004, OnSelectPlans)
   ON_COMMAND(9005, OnRunAllSelectPlans)
   ON_COMMAND_RANGE(9008, 9018, OnRunStrategyPlan)
+  ON_COMMAND(926, OnQQClFilter)
   ON_COMMAND(kCmdGoBack, OnGoBack)
   ON_COMMAND(9279, OnDownloadData)
   ON_COMMAND(kCmdFormulaManager, OnFormulaManager)
@@ -363,6 +365,12 @@ CMainFrame::~CMainFrame() {
     delete m_pCondSelectDlg;
     m_pCondSelectDlg = nullptr;
   }
+  // A screening still running stops and deletes its dialog once its run has returned.
+  if (m_pQQClFilterDlg && m_pQQClFilterDlg->ReleaseWhenIdle()) {
+    if (m_pQQClFilterDlg->GetSafeHwnd()) m_pQQClFilterDlg->DestroyWindow();
+    delete m_pQQClFilterDlg;
+  }
+  m_pQQClFilterDlg = nullptr;
   if (m_pGbbqDlg) {
     if (m_pGbbqDlg->GetSafeHwnd()) m_pGbbqDlg->DestroyWindow();
     delete m_pGbbqDlg;

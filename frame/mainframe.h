@@ -39,6 +39,7 @@ class CStrategyRunList;
 constexpr UINT kMsgStrategyNotice = 2850;
 class CBelongBlockDlg;
 class CCompSelectDlg;
+class CQQClFilterDlg;
 class CMyCaptionBar;
 class CCondSelectDlg;
 
@@ -319,6 +320,9 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnRunStrategyPlan(UINT id);
   afx_msg void OnDownloadData();
   CCompSelectDlg* CompSelectDialog() const { return m_pCompSelectDlg; }
+  // Command 926: the strategy screening, created once and shown again as it was left.
+  afx_msg void OnQQClFilter();
+  CQQClFilterDlg* QQClFilterDialog() const { return m_pQQClFilterDlg; }
   // Command 33039 "報價分析": the quote-grid view, unless it is the active view.
   afx_msg void OnQuoteAnalysis();
   // Commands 33040 "即時分析" and 33041 "技術分析": the current security's intraday or K-line screen.
@@ -556,6 +560,7 @@ class CMainFrame : public CMDIFrameWnd {
   CDialog* m_pSeatTrack = nullptr;
   CCompSelectDlg* m_pCompSelectDlg = nullptr;
   CCondSelectDlg* m_pCondSelectDlg = nullptr;
+  CQQClFilterDlg* m_pQQClFilterDlg = nullptr;
   BOOL m_bBossKeyRegistered = FALSE;
   BOOL m_bBossHidden = FALSE;
   BOOL m_bBossAsking = FALSE;

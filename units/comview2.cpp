@@ -325,12 +325,12 @@ int CComView2::GetCurrentSecurity() {
   const int type = m_nUnitType[a];
   const int g = m_nGroup[a];
   // A quote grid answers with its current row, a T-quote board (39 to 41) with its selected
-  // contract, a composite ranking (13) with its selected entry, a warrant list (45) with its
-  // current warrant. Waits for BIGVOL_UNIT, RADAR_UNIT, QQDIYCL_UNIT, TGRECT_UNIT and
-  // QQCLGRP_UNIT (types 11, 15, 37, 42, 44): none is built, so their slots are empty and never
-  // active.
+  // contract, a composite ranking (13) with its selected entry, the my-strategies unit (37) with
+  // its selected leg, a warrant list (45) with its current warrant. Waits for BIGVOL_UNIT,
+  // RADAR_UNIT, TGRECT_UNIT and QQCLGRP_UNIT (types 11, 15, 42, 44): none is built, so their
+  // slots are empty and never active.
   if ((type == 8 && m_Slots.pUnit[a]->AsListUnit()) || (type >= 39 && type <= 41) || type == 13 ||
-      type == 45)
+      type == 37 || type == 45)
     return static_cast<int>(m_Slots.pUnit[a]->UnitProc(kUmGetSecurity, 0, 0));
   if (type == 61 && g >= kGroupFirstLinked && g <= kGroupReserved) return m_nGroupGp[g - 8];
   if (g >= kGroupFirstLinked && PlaybackCursorOf(m_nUnitStyle[a]) >= 0) {

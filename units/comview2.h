@@ -26,7 +26,7 @@ void SetGridUnitMaker(GridUnitMaker maker);
 struct LayoutOptionKeys {
   int underMarket = -1;   // underlysetcode
   char underCode[23] = {};
-  int leftMonth = 0, rightMonth = 0, strategy = 0, page = 0;   // lmonth, rmonth, cl, pk
+  int leftMonth = 0, rightMonth = 0, strategy = 0, page = 0;   // lmonth, rmonth, cl (defid), pk
 };
 struct LayoutOptionHooks {
   CUnitBase* (*make)(int type, UnitCreateInfo& info, CView* view) = nullptr;
@@ -38,6 +38,8 @@ struct LayoutOptionHooks {
   BOOL (*underlying)(CUnitBase* unit, int type, int security) = nullptr;
   // The unit's fonts and colours made again after a scheme change.
   void (*scheme)(CUnitBase* unit, int type) = nullptr;
+  // A screening-results unit (type 37, style 372) lists the screening's results anew.
+  void (*results)(CUnitBase* unit) = nullptr;
 };
 void SetLayoutOptionHooks(const LayoutOptionHooks& hooks);
 const LayoutOptionHooks& GetLayoutOptionHooks();
@@ -303,6 +305,8 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   // After a board's quote answer: the order box repaints, the P&L and risk units refresh (5446,
   // 1), the mini intraday chart refreshes (or, from a board, takes its data again).
   void RefreshOptionUnits(int fromBoard);
+  // After a strategy screening: the view's screening-results unit lists the results anew.
+  void CallStrategyUnit();
   // After a colour or font change (2238): each option unit's scheme operation, then its repaint.
   void ReapplyUnitSchemes();
   void LinkFromUnit(int index, int wait, int x, int y, int renewId);

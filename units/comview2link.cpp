@@ -106,6 +106,16 @@ void CComView2::LinkOptionUnits(int selectBoard) {
   }
 }
 
+void CComView2::CallStrategyUnit() {
+  const LayoutOptionHooks& hooks = GetLayoutOptionHooks();
+  if (!hooks.results) return;
+  for (int i = 0; i < m_Slots.nCount && i < kMaxUnits; ++i)
+    if (m_Slots.pUnit[i] && m_nUnitType[i] == 37 && m_nUnitStyle[i] == 372) {
+      hooks.results(m_Slots.pUnit[i]);
+      return;
+    }
+}
+
 void CComView2::RefreshOptionUnits(int fromBoard) {
   constexpr UINT kShowStrategy = 5446, kUmRefreshData = 5088;
   const int a = m_nActiveUnit;

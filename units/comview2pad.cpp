@@ -257,12 +257,14 @@ void CComView2::ApplyPostCreationKeys(const char* file, int n, int position) {
     case 22:
       m_nGlhqToZst[position] = GetProfileIntKey(file, s, "GlhqToZst", 0);
       break;
-    case 39: case 40: case 41: case 42: {
+    case 37: case 39: case 40: case 41: case 42: {
       LayoutOptionKeys keys;
       keys.underMarket = GetProfileIntKey(file, s, "underlysetcode", -1);
       const std::string code = GetProfileText(file, s, "underlycode", "", 21);
       std::snprintf(keys.underCode, sizeof keys.underCode, "%s", code.c_str());
-      if (type != 42) {
+      if (type == 37) {
+        keys.strategy = GetProfileIntKey(file, s, "defid", 0);
+      } else if (type != 42) {
         keys.leftMonth = GetProfileIntKey(file, s, "lmonth", 0);
         keys.rightMonth = GetProfileIntKey(file, s, "rmonth", 0);
         keys.strategy = GetProfileIntKey(file, s, "cl", 0);
@@ -327,7 +329,6 @@ void CComView2::ApplyPostCreationKeys(const char* file, int n, int position) {
       break;
     }
     default:
-      // Waits for the option strategy unit QQDIYCL_UNIT (underlysetcode, underlycode, defid).
       break;
   }
 }
@@ -508,13 +509,17 @@ void CComView2::SaveLayout(int cmdNum) {
         case 70:
           if (m_szFeatureId[p][0]) w.Write(s, "JelkFeatureID", m_szFeatureId[p]);
           break;
-        case 39: case 40: case 41: case 42: {
+        case 37: case 39: case 40: case 41: case 42: {
           LayoutOptionKeys keys;
           const LayoutOptionHooks& hooks = GetLayoutOptionHooks();
           CUnitBase* unit = p < m_Slots.nCount ? m_Slots.pUnit[p] : nullptr;
           if (!unit || !hooks.read || !hooks.read(unit, e.type, &keys)) break;
           w.WriteInt(s, "underlysetcode", keys.underMarket);
           w.Write(s, "underlycode", keys.underCode);
+          if (e.type == 37) {
+            w.WriteInt(s, "defid", keys.strategy);
+            break;
+          }
           if (e.type == 42) break;   // the rectangle board keeps its underlying only
           w.WriteInt(s, "lmonth", keys.leftMonth);
           w.WriteInt(s, "rmonth", keys.rightMonth);

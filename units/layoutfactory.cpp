@@ -38,7 +38,7 @@ constexpr Entry kRows[] = {
     {32, 32, {kLayWaits, 0, "QUEUE_UNIT", "the order queue unit QUEUE_UNIT"}},
     {33, 34, {kLayWaits, 0, "MINIHQ_UNIT", "the mini quote panel unit MINIHQ_UNIT"}},
     {36, 36, {kLayWaits, 0, "QQMULWT_UNIT", "the option multi-order unit QQMULWT_UNIT"}},
-    {37, 37, {kLayWaits, 0, "QQDIYCL_UNIT", "the option my-strategies unit QQDIYCL_UNIT"}},
+    {37, 37, {kLayOption, 0, "QQDIYCL_UNIT", nullptr}},
     {38, 38, {kLayOption, 0, "QQYPGRAPH_UNIT", nullptr}},
     {39, 41, {kLayOption, 0, "TGREPORT_UNIT", nullptr}},
     {42, 42, {kLayOption, 0, "TGRECT_UNIT", nullptr}},

@@ -11,6 +11,7 @@ constexpr UINT kUmPaint = 15;           // wparam 1: fetch data first (5086 with
 constexpr UINT kUmKeyDown = 256;
 constexpr UINT kUmChar = 258;
 constexpr UINT kUmCommand = 273;        // wparam the command id
+constexpr UINT kUmUpdateCommand = 2270; // lparam the CCmdUI* of a command routed to the unit; 1: handled
 constexpr UINT kUmTimer = 275;          // wparam the view's timer id
 constexpr UINT kUmMouseFirst = 512;
 constexpr UINT kUmMouseLast = 517;

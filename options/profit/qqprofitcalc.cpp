@@ -20,6 +20,7 @@
 #include "options/contracts/customvol.h"
 #include "options/contracts/optionterms.h"
 #include "options/contracts/qqdatafiles.h"
+#include "options/strategy/qqcleval.h"
 #include "platform/sys/profile.h"
 
 namespace {
@@ -57,10 +58,6 @@ std::string Yuan(float v) {
 }
 
 double Tick(int decimals) { return std::pow(10.0, -std::clamp(decimals, 0, 6)); }
-
-bool IsFundCode(const char* code) {
-  return std::strncmp(code, "51", 2) == 0 || std::strncmp(code, "159", 3) == 0;
-}
 
 }  // namespace
 
@@ -600,46 +597,20 @@ BOOL CQQProfitCalc::OpeningMargin(double* value) const {
   *value = 0;
   const StockInfo* u = Underlying();
   if (!u || (u->nMarket != 0 && u->nMarket != 1)) return FALSE;
-  const bool fund = IsFundCode(u->Code);
-  const double callHigh = fund ? 0.12 : 0.21, putHigh = fund ? 0.12 : 0.19,
-               low = fund ? 0.07 : 0.10;
   CurrQuote uq{};
   QuoteOf(u, &uq);
-  const double S = uq.fPrevClose;
   const bool plugin = IsCtpJyLogin();
   double total = 0;
-  for (int i = 0; i < current.legNum && i < kMaxClLegs; ++i) {
-    const QQClLeg& l = current.legs[i];
-    if (l.bs != 1 || !IsOptionLeg(l)) continue;
-    const StockInfo* sec = SecurityOf(l.index);
-    if (!sec) continue;
-    if (plugin) {
-      double m = 0;
-      if (QueryCtpMargin(GetCtpBrannokGN(), sec, &m)) total += l.volume * m;
-      continue;
-    }
-    OptionContractTerms t{};
-    TermsOf(l.index, &t);
-    CurrQuote q{};
-    QuoteOf(sec, &q);
-    const double K = t.strike, F = q.fPrevClose;
-    double margin;
-    if (l.cp == 0) {
-      margin = F + std::max(callHigh * S - std::max(K - S, 0.0), low * S);
-    } else {
-      margin = std::min(F + std::max(putHigh * S - std::max(S - K, 0.0), low * K), K);
-    }
-    total += margin * l.volume * units[i] * marginMultiplier;
-  }
+  for (int i = 0; i < current.legNum && i < kMaxClLegs; ++i)
+    total += QQSoldLegMargin(u, uq.fPrevClose, current.legs[i], units[i], plugin) *
+             (plugin ? 1.0 : marginMultiplier);
   *value = total;
   return TRUE;
 }
 
 float CQQProfitCalc::CalcMargin(const StockInfo* u, float S, const float* t, const float* K) const {
   if (!u || (u->nMarket != 0 && u->nMarket != 1)) return 0;
-  const bool fund = IsFundCode(u->Code);
-  const double callHigh = fund ? 0.12 : 0.21, putHigh = fund ? 0.12 : 0.19,
-               low = fund ? 0.07 : 0.10;
+  const bool fund = IsQQFundUnderlying(u->Code);
   double total = 0;
   for (int i = 0; i < current.legNum && i < kMaxClLegs; ++i) {
     const QQClLeg& l = current.legs[i];
@@ -647,14 +618,7 @@ float CQQProfitCalc::CalcMargin(const StockInfo* u, float S, const float* t, con
     float F = 0;
     Siltor_Index(futuresFlag, americanFlag, l.cp, ratio, S, K[i], t[i], UserSettings.NORISK_RATE,
                  volatility, 0, &F, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
-    double margin;
-    if (l.cp == 0) {
-      margin = F + std::max(callHigh * S - std::max(K[i] - S, 0.0f), low * S);
-    } else {
-      margin = std::min(F + std::max(putHigh * S - std::max(S - K[i], 0.0f), low * K[i]),
-                        static_cast<double>(K[i]));
-    }
-    total += margin * units[i] * l.volume;
+    total += QQExchangeMargin(fund, l.cp, S, F, K[i]) * units[i] * l.volume;
   }
   return static_cast<float>(total * marginMultiplier);
 }

@@ -17,6 +17,7 @@
 #include "frame/viewhelpers.h"
 #include "options/contracts/optionterms.h"
 #include "options/profit/qqypgraphunit.h"
+#include "options/tquote/qqdiyclunit.h"
 #include "options/tquote/tgridrect.h"
 #include "options/tquote/tgridunit.h"
 #include "platform/docview/frame.h"
@@ -57,6 +58,11 @@ CUnitBase* MakeLayoutOptionUnit(int type, UnitCreateInfo& info, CView* view) {
     if (!unit->Create(view)) return nullptr;
     return unit.release();
   }
+  if (type == kQQDiyClUnitType) {
+    auto unit = std::make_unique<QQDIYCL_UNIT>(&info, info.nStyle - 370);
+    if (!unit->Create(view)) return nullptr;
+    return unit.release();
+  }
   if (type < 39 || type > 41) return nullptr;
   const int withPanel = type == 41 ? 1 : 0;
   const int mode = type == 39 ? 2 : 0;
@@ -66,6 +72,11 @@ CUnitBase* MakeLayoutOptionUnit(int type, UnitCreateInfo& info, CView* view) {
 }
 
 void ApplyLayoutOptionKeys(CUnitBase* unit, int type, const LayoutOptionKeys& keys) {
+  if (auto* diy = type == kQQDiyClUnitType ? dynamic_cast<QQDIYCL_UNIT*>(unit) : nullptr) {
+    if (keys.underMarket >= 0 && keys.underCode[0]) diy->SetBaseGP(static_cast<short>(keys.underMarket), keys.underCode);
+    if (diy->Mode() == 0) diy->SetStrategyKind(keys.strategy);
+    return;
+  }
   if (auto* rect = type == 42 ? dynamic_cast<TGRECT_UNIT*>(unit) : nullptr) {
     TGRectLayoutState state;
     state.underMarket = static_cast<short>(keys.underMarket);
@@ -86,6 +97,14 @@ void ApplyLayoutOptionKeys(CUnitBase* unit, int type, const LayoutOptionKeys& ke
 }
 
 BOOL ReadLayoutOptionKeys(CUnitBase* unit, int type, LayoutOptionKeys* keys) {
+  if (auto* diy = type == kQQDiyClUnitType ? dynamic_cast<QQDIYCL_UNIT*>(unit) : nullptr) {
+    const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(diy->Underlying()) : nullptr;
+    if (!keys) return FALSE;
+    keys->underMarket = s ? s->nMarket : -1;
+    std::snprintf(keys->underCode, sizeof keys->underCode, "%s", s ? s->Code : "");
+    keys->strategy = g_QQDiyClKind;
+    return TRUE;
+  }
   if (auto* rect = type == 42 ? dynamic_cast<TGRECT_UNIT*>(unit) : nullptr) {
     if (!keys) return FALSE;
     const TGRectLayoutState state = rect->SaveLayoutState();
@@ -106,6 +125,12 @@ BOOL ReadLayoutOptionKeys(CUnitBase* unit, int type, LayoutOptionKeys* keys) {
 }
 
 BOOL GiveLayoutOptionUnderlying(CUnitBase* unit, int type, int security) {
+  if (auto* diy = type == kQQDiyClUnitType ? dynamic_cast<QQDIYCL_UNIT*>(unit) : nullptr) {
+    const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(security) : nullptr;
+    if (!s) return FALSE;
+    diy->SetBaseGP(s->nMarket, s->Code);
+    return TRUE;
+  }
   if (auto* rect = type == 42 ? dynamic_cast<TGRECT_UNIT*>(unit) : nullptr) {
     const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(security) : nullptr;
     if (!s) return FALSE;
@@ -120,8 +145,15 @@ BOOL GiveLayoutOptionUnderlying(CUnitBase* unit, int type, int security) {
 }
 
 void OfferLayoutOptionAnswer(CUnitBase* unit, WORD requesterId, BOOL extended) {
-  if (auto* board = dynamic_cast<TGREPORT_UNIT*>(unit)) board->AcceptAnswer(requesterId, extended);
+  if (auto* diy = dynamic_cast<QQDIYCL_UNIT*>(unit)) {
+    // Only the extended host's answers of the option kind reach the strategy list.
+    if (extended && g_CurAnswer[kExtHost].answerKind == kQQDiyAnswerKind) diy->OnQuotesAnswer(TRUE);
+  } else if (auto* board = dynamic_cast<TGREPORT_UNIT*>(unit)) board->AcceptAnswer(requesterId, extended);
   else if (auto* rect = dynamic_cast<TGRECT_UNIT*>(unit)) rect->AcceptAnswer(requesterId, extended);
+}
+
+void ShowScreeningResults(CUnitBase* unit) {
+  if (auto* diy = dynamic_cast<QQDIYCL_UNIT*>(unit); diy && diy->Mode() == 2) diy->RebuildList();
 }
 
 void ApplyLayoutOptionScheme(CUnitBase* unit, int type) {
@@ -142,6 +174,7 @@ void InstallTGridViewHooks() {
   layout.answer = &OfferLayoutOptionAnswer;
   layout.underlying = &GiveLayoutOptionUnderlying;
   layout.scheme = &ApplyLayoutOptionScheme;
+  layout.results = &ShowScreeningResults;
   SetLayoutOptionHooks(layout);
   const ViewCurGpHook current = GetViewCurGpHook();
   if (current == &TGridViewCurGp) return;

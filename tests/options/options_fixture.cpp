@@ -83,8 +83,9 @@ void OptionsTest::SetQuote(int index, float last, float prevClose, DWORD volume,
   }
 }
 
-void OptionsTest::LoadEtfContracts(const std::vector<EtfContract>& contracts) {
-  std::vector<ExtDef> defs;
+void OptionsTest::LoadEtfContracts(const std::vector<EtfContract>& contracts,
+                                   const std::vector<ExtDef>& more) {
+  std::vector<ExtDef> defs = more;
   for (const EtfContract& c : contracts) defs.push_back({12, 8, c.code, "opt"});
   ASSERT_NO_FATAL_FAILURE(LoadMarket(defs));
   for (const EtfContract& c : contracts) {

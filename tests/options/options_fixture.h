@@ -37,6 +37,7 @@ class OptionsTest : public Store2Test {
                 const ExtQuoteInfo* ext = nullptr);
   StockInfo* Sec(int index) const;
 
-  // 510050 options of market 8: the market loaded with them, their terms and quotes set.
-  void LoadEtfContracts(const std::vector<EtfContract>& contracts);
+  // 510050 options of market 8: the market loaded with them (and the other extended securities
+  // given), their terms and quotes set.
+  void LoadEtfContracts(const std::vector<EtfContract>& contracts, const std::vector<ExtDef>& more = {});
 };

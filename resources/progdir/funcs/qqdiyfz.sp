@@ -1,0 +1,20 @@
+; The strategy generator's butterflies of 510050 beside a profit-and-loss chart, in one link group.
+[DEAFULTGP]
+Name=期權策略生成
+ShowName=期權策略生成
+CmdNum=1
+UnitNum=2
+[STEP0]
+UnitType=QQDIYCL_UNIT
+UnitStyle=QQDIYCL_FZCL
+ShowGpNo=2
+IsCurrent=1
+underlysetcode=1
+underlycode=510050
+defid=0
+[STEP1]
+SplitWhich=0
+HowToSplit=1
+SplitRatio=60
+UnitType=QQYPGRAPH_UNIT
+ShowGpNo=2

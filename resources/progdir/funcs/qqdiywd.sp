@@ -1,0 +1,19 @@
+; The user's own option strategies beside a profit-and-loss chart, in one link group.
+[DEAFULTGP]
+Name=我的期權策略
+ShowName=我的期權策略
+CmdNum=1
+UnitNum=2
+[STEP0]
+UnitType=QQDIYCL_UNIT
+UnitStyle=QQDIYCL_WDCL
+ShowGpNo=2
+IsCurrent=1
+underlysetcode=1
+underlycode=510050
+[STEP1]
+SplitWhich=0
+HowToSplit=1
+SplitRatio=60
+UnitType=QQYPGRAPH_UNIT
+ShowGpNo=2
