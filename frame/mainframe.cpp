@@ -62,6 +62,7 @@
 #include "app/rightsrecord.h"
 #include "login/accountkinds.h"
 #include "frame/optionboardcmd.h"
+#include "frame/optiondlgcmds.h"
 #include "frame/webcmds.h"
 #include "info/views/pendingpages.h"
 #include "login/logodlg.h"
@@ -176,6 +177,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_UPDATE_COMMAND_UI(kCmdDisconnectExtMarkets, OnUpdateDisconnectExtMarkets)
   ON_COMMAND(kCmdOptionBoard, OnOptionBoard)
   ON_MESSAGE(kMsgOptionBoard, OnShowOptionBoard)
+  ON_COMMAND(kCmdQQPriceCalc, OnQQPriceCalc)
+  ON_COMMAND(kCmdQQSeller, OnQQSeller)
+  ON_COMMAND(kCmdQQFilter, OnQQFilter)
+  ON_COMMAND(kCmdQQBdlSet, OnQQBdlSet)
   ON_COMMAND(kCmdMultiPurpose, OnMultiPurposeEntry)
   ON_COMMAND(kCmdConnectInfo, OnConnectInfo)
   ON_UPDATE_COMMAND_UI(kCmdConnectInfo, OnUpdateConnectInfo)

@@ -134,6 +134,11 @@ class CMainFrame : public CMDIFrameWnd {
  public:
   // The open composite-ranking pop-up, null when none.
   CDialog* ZhSortPopup() const { return m_pZhSortPop; }
+  // The option dialogs once made (null before their first command).
+  CDialog* QQPriceCalcDialog() const { return m_pQQPriceCalcDlg; }
+  CDialog* QQSellerDialog() const { return m_pQQSellerDlg; }
+  CDialog* QQFilterDialog() const { return m_pQQFilterDlg; }
+  CDialog* QQBdlSetDialog() const { return m_pQQBdlSetDlg; }
   // The condition selection window while it is open (created once by command 33030).
   CCondSelectDlg* CondSelectDialog() const { return m_pCondSelectDlg; }
   CMainFrame();
@@ -340,6 +345,15 @@ class CMainFrame : public CMDIFrameWnd {
   // The T-quote command (9270) and message 6066 (frame/optionboardcmd.cpp).
   afx_msg void OnOptionBoard();
   afx_msg LRESULT OnShowOptionBoard(WPARAM wParam, LPARAM lParam);
+  // The option dialogs: 912 the pricing calculator, 913 the screening, 914 the seller analysis,
+  // each made once and shown again as it was left; 915 the volatility settings, released on 167
+  // (frame/optiondlgcmds.cpp).
+  afx_msg void OnQQPriceCalc();
+  afx_msg void OnQQFilter();
+  afx_msg void OnQQSeller();
+  afx_msg void OnQQBdlSet();
+  // Releases the volatility settings dialog when it is the one in wparam; TRUE when it was.
+  BOOL ReleaseOptionDialog(WPARAM wParam);
   // The information commands (infocmds.cpp).
   afx_msg void OnMultiPurposeEntry();
   afx_msg void OnConnectInfo();
@@ -532,6 +546,10 @@ class CMainFrame : public CMDIFrameWnd {
   CDialog* m_pZhSortPop = nullptr;
   CCompSelectDlg* m_pCompSelectDlg = nullptr;
   CCondSelectDlg* m_pCondSelectDlg = nullptr;
+  CDialog* m_pQQPriceCalcDlg = nullptr;
+  CDialog* m_pQQSellerDlg = nullptr;
+  CDialog* m_pQQFilterDlg = nullptr;
+  CDialog* m_pQQBdlSetDlg = nullptr;
   BOOL m_bBossKeyRegistered = FALSE;
   BOOL m_bBossHidden = FALSE;
   BOOL m_bBossAsking = FALSE;

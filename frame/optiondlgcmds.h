@@ -1,0 +1,10 @@
+// The main window's option dialog commands, which the T-quote indicator panel and the named
+// functions "QQJS", "QQSX" and "QQMFFX" send too.
+#pragma once
+
+#include "platform/win/wintypes.h"
+
+constexpr UINT kCmdQQPriceCalc = 912;
+constexpr UINT kCmdQQFilter = 913;
+constexpr UINT kCmdQQSeller = 914;
+constexpr UINT kCmdQQBdlSet = 915;

@@ -1,0 +1,68 @@
+// The main window's option dialog commands: each dialog made on its first command, hidden by its
+// close box and shown again, the same object, by the next command.
+#include <gtest/gtest.h>
+
+#include "frame/mainframe.h"
+#include "frame/optiondlgcmds.h"
+#include "platform/ctl/dialog.h"
+#include "platform/wnd/wndtest.h"
+#include "tests/common/resourcelib.h"
+
+namespace {
+
+class FrameOptionDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(UseTestResourceLibrary());
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    frame->ShowWindow(SW_SHOW);
+    QelTest::Pump();
+  }
+  void TearDown() override {
+    for (CDialog* d : {frame->QQPriceCalcDialog(), frame->QQSellerDialog(), frame->QQFilterDialog(),
+                       frame->QQBdlSetDialog()})
+      if (d && d->GetSafeHwnd()) d->DestroyWindow();
+    if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+    frame = nullptr;
+    QelTest::Pump();
+  }
+  CMainFrame* frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FrameOptionDialogs, CommandsMakeEachDialogOnceAndShowItAgain) {
+  struct Case {
+    UINT command;
+    CDialog* (CMainFrame::*get)() const;
+  } cases[] = {{kCmdQQPriceCalc, &CMainFrame::QQPriceCalcDialog},
+               {kCmdQQSeller, &CMainFrame::QQSellerDialog},
+               {kCmdQQFilter, &CMainFrame::QQFilterDialog}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(nullptr, (frame->*c.get)()) << c.command;
+    frame->SendMessage(WM_COMMAND, c.command, 0);
+    CDialog* first = (frame->*c.get)();
+    ASSERT_NE(nullptr, first) << c.command;
+    EXPECT_TRUE(::IsWindowVisible(first->m_hWnd)) << c.command;
+    first->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    QelTest::Pump();
+    EXPECT_FALSE(::IsWindowVisible(first->m_hWnd)) << "closing hides it: " << c.command;
+    ASSERT_TRUE(::IsWindow(first->m_hWnd));
+    frame->SendMessage(WM_COMMAND, c.command, 0);
+    EXPECT_EQ(first, (frame->*c.get)()) << c.command;
+    EXPECT_TRUE(::IsWindowVisible(first->m_hWnd)) << c.command;
+  }
+}
+
+TEST_F(FrameOptionDialogs, VolatilitySettingsAreReleasedOnClosing) {
+  frame->SendMessage(WM_COMMAND, kCmdQQBdlSet, 0);
+  CDialog* first = frame->QQBdlSetDialog();
+  ASSERT_NE(nullptr, first);
+  EXPECT_TRUE(::IsWindowVisible(first->m_hWnd));
+  first->SendMessage(WM_COMMAND, IDCANCEL, 0);   // posts 167 to the main window
+  QelTest::Pump();
+  EXPECT_EQ(nullptr, frame->QQBdlSetDialog()) << "167 destroyed and forgot it";
+  frame->SendMessage(WM_COMMAND, kCmdQQBdlSet, 0);
+  ASSERT_NE(nullptr, frame->QQBdlSetDialog()) << "the next command builds a fresh one";
+}
