@@ -181,6 +181,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdQQSeller, OnQQSeller)
   ON_COMMAND(kCmdQQFilter, OnQQFilter)
   ON_COMMAND(kCmdQQBdlSet, OnQQBdlSet)
+  ON_COMMAND(kCmdQQTradeStat, OnQQTradeStat)
   ON_COMMAND(kCmdMultiPurpose, OnMultiPurposeEntry)
   ON_COMMAND(kCmdConnectInfo, OnConnectInfo)
   ON_UPDATE_COMMAND_UI(kCmdConnectInfo, OnUpdateConnectInfo)
@@ -339,6 +340,7 @@ CMainFrame::~CMainFrame() {
     delete m_pGbbqDlg;
     m_pGbbqDlg = nullptr;
   }
+  DeleteOptionDialogs();
   FrameViewSwitcher().Cancel();
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }

@@ -139,6 +139,7 @@ class CMainFrame : public CMDIFrameWnd {
   CDialog* QQSellerDialog() const { return m_pQQSellerDlg; }
   CDialog* QQFilterDialog() const { return m_pQQFilterDlg; }
   CDialog* QQBdlSetDialog() const { return m_pQQBdlSetDlg; }
+  CDialog* QQTradeStatDialog() const { return m_pQQTradeStatDlg; }
   // The condition selection window while it is open (created once by command 33030).
   CCondSelectDlg* CondSelectDialog() const { return m_pCondSelectDlg; }
   CMainFrame();
@@ -352,6 +353,12 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnQQFilter();
   afx_msg void OnQQSeller();
   afx_msg void OnQQBdlSet();
+  // 928: the trading statistics, made once without a parent.
+  afx_msg void OnQQTradeStat();
+  // Re-colours the open option dialogs after a scheme change.
+  void RecolourOptionDialogs();
+  // The option dialogs go with the frame.
+  void DeleteOptionDialogs();
   // Releases the volatility settings dialog when it is the one in wparam; TRUE when it was.
   BOOL ReleaseOptionDialog(WPARAM wParam);
   // The information commands (infocmds.cpp).
@@ -550,6 +557,7 @@ class CMainFrame : public CMDIFrameWnd {
   CDialog* m_pQQSellerDlg = nullptr;
   CDialog* m_pQQFilterDlg = nullptr;
   CDialog* m_pQQBdlSetDlg = nullptr;
+  CDialog* m_pQQTradeStatDlg = nullptr;
   BOOL m_bBossKeyRegistered = FALSE;
   BOOL m_bBossHidden = FALSE;
   BOOL m_bBossAsking = FALSE;

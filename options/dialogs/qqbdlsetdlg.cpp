@@ -100,20 +100,14 @@ BOOL CQQBdlSetDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   MakeProfitBoxFont(&m_font);
   m_greeksMode = UserSettings.CalcGreeksType == 1 ? 1 : 0;
-  const COLORREF back = GetSchemeColor(kSlotBack), gray = g_DrawToolkit.GetGrayLineColor();
-  const COLORREF buttonText = IsDarkColor(back) ? RGB(200, 200, 200) : RGB(54, 54, 54);
   m_save = std::make_unique<CSkinButton>(kIdSave, ToTradStr("保存"));
   m_cancel = std::make_unique<CSkinButton>(kIdCancel, ToTradStr("取消"));
   m_save->Create(WS_CHILD | WS_TABSTOP, CRect(565, 220, 625, 240), this, kIdSave);
   m_cancel->Create(WS_CHILD | WS_TABSTOP, CRect(635, 220, 695, 240), this, kIdCancel);
-  for (CSkinButton* b : {m_save.get(), m_cancel.get()}) {
-    b->SetTextColors(buttonText, RGB(255, 50, 50), RGB(255, 50, 50));
-    b->SetFrameColors(gray, gray);
-    b->ShowWindow(SW_SHOW);
-  }
   m_productBox = std::make_unique<CDropDownBox>(kIdProduct, kDropDisplay);
   m_productBox->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(50, 6, 218, 27), this, kIdProduct);
-  ApplyProfitBoxLook(m_productBox.get(), &m_font);
+  ApplyScheme();
+  for (CSkinButton* b : {m_save.get(), m_cancel.get()}) b->ShowWindow(SW_SHOW);
   m_products = BdlSetProducts();
   for (int pos : m_products) m_productBox->AddItem(ToTradStr(OptionProductLabel(*GetFuturesProduct(pos)).c_str()));
   if (!m_products.empty()) {
@@ -255,6 +249,21 @@ void CQQBdlSetDlg::Close() {
 
 void CQQBdlSetDlg::OnCancel() { Close(); }
 
+void CQQBdlSetDlg::ApplyScheme() {
+  const COLORREF back = GetSchemeColor(kSlotBack), gray = g_DrawToolkit.GetGrayLineColor();
+  const COLORREF buttonText = IsDarkColor(back) ? RGB(200, 200, 200) : RGB(54, 54, 54);
+  m_backBrush.DeleteObject();
+  m_backBrush.CreateSolidBrush(back);
+  for (CSkinButton* b : {m_save.get(), m_cancel.get()})
+    if (b) {
+      b->SetTextColors(buttonText, RGB(255, 50, 50), RGB(255, 50, 50));
+      b->SetFrameColors(gray, gray);
+    }
+  if (m_productBox) ApplyProfitBoxLook(m_productBox.get(), &m_font);
+  for (const auto& box : m_valueBoxes) ApplyProfitBoxLook(box.get(), &m_font);
+  if (m_hWnd) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 void CQQBdlSetDlg::Paint() {
   CPaintDC paint(this);
   CRect client;
@@ -310,6 +319,8 @@ LRESULT CQQBdlSetDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(); return 0;
+    case WM_CTLCOLORBTN:   // the buttons' face: the scheme's background
+      return reinterpret_cast<LRESULT>(m_backBrush.GetSafeHandle());
     case WM_SIZE:
       Layout();
       break;

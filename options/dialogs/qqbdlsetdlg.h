@@ -49,6 +49,8 @@ class CQQBdlSetDlg : public CDialog {
   // "保存": apply, write the table, close; FALSE (and the user told) when the write failed.
   BOOL Save();
   void Close();
+  // The scheme's colours on the buttons and boxes, then a repaint.
+  void ApplyScheme();
 
   std::vector<int> m_products;   // product table positions of the product box's items
   int m_row = -1;                // the product shown
@@ -70,5 +72,6 @@ class CQQBdlSetDlg : public CDialog {
   std::vector<std::unique_ptr<CDropDownBox>> m_valueBoxes;
   std::unique_ptr<CSkinButton> m_save, m_cancel;
   CFont m_font;
+  CBrush m_backBrush;
   BOOL m_closing = FALSE;
 };

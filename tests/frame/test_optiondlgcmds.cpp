@@ -1,5 +1,5 @@
 // The main window's option dialog commands: each dialog made on its first command, hidden by its
-// close box and shown again, the same object, by the next command.
+// close box and shown again, the same object, by the next command; restored when minimised.
 #include <gtest/gtest.h>
 
 #include "frame/mainframe.h"
@@ -21,7 +21,7 @@ class FrameOptionDialogs : public ::testing::Test {
   }
   void TearDown() override {
     for (CDialog* d : {frame->QQPriceCalcDialog(), frame->QQSellerDialog(), frame->QQFilterDialog(),
-                       frame->QQBdlSetDialog()})
+                       frame->QQBdlSetDialog(), frame->QQTradeStatDialog()})
       if (d && d->GetSafeHwnd()) d->DestroyWindow();
     if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
     frame = nullptr;
@@ -38,7 +38,8 @@ TEST_F(FrameOptionDialogs, CommandsMakeEachDialogOnceAndShowItAgain) {
     CDialog* (CMainFrame::*get)() const;
   } cases[] = {{kCmdQQPriceCalc, &CMainFrame::QQPriceCalcDialog},
                {kCmdQQSeller, &CMainFrame::QQSellerDialog},
-               {kCmdQQFilter, &CMainFrame::QQFilterDialog}};
+               {kCmdQQFilter, &CMainFrame::QQFilterDialog},
+               {kCmdQQTradeStat, &CMainFrame::QQTradeStatDialog}};
   for (const Case& c : cases) {
     EXPECT_EQ(nullptr, (frame->*c.get)()) << c.command;
     frame->SendMessage(WM_COMMAND, c.command, 0);
@@ -52,7 +53,11 @@ TEST_F(FrameOptionDialogs, CommandsMakeEachDialogOnceAndShowItAgain) {
     frame->SendMessage(WM_COMMAND, c.command, 0);
     EXPECT_EQ(first, (frame->*c.get)()) << c.command;
     EXPECT_TRUE(::IsWindowVisible(first->m_hWnd)) << c.command;
+    first->ShowWindow(SW_MINIMIZE);
+    frame->SendMessage(WM_COMMAND, c.command, 0);
+    EXPECT_FALSE(first->IsIconic()) << "a minimised one is restored: " << c.command;
   }
+  EXPECT_EQ(nullptr, frame->QQTradeStatDialog()->GetParent()) << "the statistics have no parent";
 }
 
 TEST_F(FrameOptionDialogs, VolatilitySettingsAreReleasedOnClosing) {
