@@ -25,6 +25,7 @@
 #include "toolkit/ctlcommon.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/dropdownbox.h"
+#include "toolkit/memdc.h"
 #include "toolkit/skinbutton.h"
 #include "units/unitmsg.h"
 
@@ -268,10 +269,8 @@ void CQQBdlSetDlg::Paint() {
   CPaintDC paint(this);
   CRect client;
   GetClientRect(&client);
-  CDC mem;
-  CBitmap bitmap;
-  if (!mem.CreateCompatibleDC(&paint) || !bitmap.CreateCompatibleBitmap(&paint, client.Width(), client.Height())) return;
-  CBitmap* old = mem.SelectObject(&bitmap);
+  CMemDC mem(&paint, &client);   // copied to the window when it goes
+  if (!mem.IsValid()) return;
   mem.FillSolidRect(&client, GetSchemeColor(kSlotBack));
   mem.SetBkMode(TRANSPARENT);
   CFont* oldFont = mem.SelectObject(&m_font);
@@ -311,8 +310,6 @@ void CQQBdlSetDlg::Paint() {
     out(r.left + 20, r.top, modes[m]);
   }
   mem.SelectObject(oldFont);
-  paint.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(old);
 }
 
 LRESULT CQQBdlSetDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

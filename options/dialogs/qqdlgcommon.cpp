@@ -12,6 +12,7 @@
 #include "datastore/classify/quotemath.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
+#include "datastore/sync/dshelpers.h"
 #include "extlibs/siltor/siltor.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "formula/hostcallbacks.h"
@@ -20,10 +21,19 @@
 #include "options/contracts/optionterms.h"
 #include "platform/win/winuser.h"
 #include "platform/wnd/msgbox.h"
+#include "platform/wnd/wnd.h"
 
 int QQWarn(HWND owner, const char* gbText) {
   const std::string text = ToTradStr(gbText);
   return MessageBoxA(owner, text.c_str(), ToTradStr("提示"), MB_OK | MB_ICONWARNING);
+}
+
+void SetOptionSideLabels(CWnd* dlg, int callsId, int putsId) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s期权", GetOptionSideName(TRUE));
+  dlg->SetDlgItemText(callsId, ToTradStr(text));
+  std::snprintf(text, sizeof text, "%s期权", GetOptionSideName(FALSE));
+  dlg->SetDlgItemText(putsId, ToTradStr(text));
 }
 
 std::string OptionProductLabel(const FuturesProduct& p) {

@@ -11,6 +11,10 @@
 // The option dialogs' warning box: the GB text with the caption "提示", converted for display.
 int QQWarn(HWND owner, const char* gbText);
 
+class CWnd;
+// The calls' and the puts' group labels of a dialog: "%s期权" of each side's name.
+void SetOptionSideLabels(CWnd* dlg, int callsId, int putsId);
+
 // "%-6s - %s": product code and name.
 std::string OptionProductLabel(const FuturesProduct& p);
 // "20YY年MM月", with "-A", "-B", ... for an adjusted series.

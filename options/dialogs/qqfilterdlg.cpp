@@ -72,11 +72,7 @@ void CQQFilterDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CQQFilterDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  char text[64];
-  std::snprintf(text, sizeof text, "%s期权", GetOptionSideName(TRUE));
-  SetDlgItemText(kIdcCalls, ToTradStr(text));
-  std::snprintf(text, sizeof text, "%s期权", GetOptionSideName(FALSE));
-  SetDlgItemText(kIdcPuts, ToTradStr(text));
+  SetOptionSideLabels(this, kIdcCalls, kIdcPuts);
   m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 1);
   for (int id : {kIconUnticked, kIconTicked})
     if (HICON icon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(id))) m_images.Add(icon);

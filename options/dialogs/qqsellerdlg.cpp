@@ -80,11 +80,7 @@ void CQQSellerDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CQQSellerDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  char text[64];
-  std::snprintf(text, sizeof text, "%s期权", GetOptionSideName(TRUE));
-  SetDlgItemText(kIdcCalls, ToTradStr(text));
-  std::snprintf(text, sizeof text, "%s期权", GetOptionSideName(FALSE));
-  SetDlgItemText(kIdcPuts, ToTradStr(text));
+  SetOptionSideLabels(this, kIdcCalls, kIdcPuts);
   if (CWnd* w = GetDlgItem(kIdcRefreshQuotes)) w->ShowWindow(SW_HIDE);
   m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 1);
   for (int id : {kIconContract, kIconRow})

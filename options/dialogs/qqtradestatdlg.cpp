@@ -33,6 +33,7 @@
 #include "toolkit/ctlcommon.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/dropdownbox.h"
+#include "toolkit/memdc.h"
 #include "trade/modulehost.h"
 
 // ---- Settings ------------------------------------------------------------------------------------
@@ -440,10 +441,8 @@ void CQQTradeStatDlg::DrawChart(CDC* dc) {
 void CQQTradeStatDlg::Paint() {
   CPaintDC paint(this);
   GetClientRect(&m_client);
-  CDC mem;
-  CBitmap bitmap;
-  if (!mem.CreateCompatibleDC(&paint) || !bitmap.CreateCompatibleBitmap(&paint, m_client.Width(), m_client.Height())) return;
-  CBitmap* old = mem.SelectObject(&bitmap);
+  CMemDC mem(&paint, &m_client);   // copied to the window when it goes
+  if (!mem.IsValid()) return;
   mem.FillSolidRect(&m_client, GetSchemeColor(kSlotBack));
   mem.SetBkMode(TRANSPARENT);
   CFont* oldFont = g_DrawToolkit.SelectFont(&mem, 6);
@@ -493,8 +492,6 @@ void CQQTradeStatDlg::Paint() {
     DrawChart(&mem);
   }
   g_DrawToolkit.RestoreFont(&mem, oldFont);
-  paint.BitBlt(0, 0, m_client.Width(), m_client.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(old);
 }
 
 void CQQTradeStatDlg::OnClick(CPoint pt) {

@@ -1,7 +1,12 @@
 // The main window's option dialog commands: each dialog made on its first command, hidden by its
-// close box and shown again, the same object, by the next command; restored when minimised.
+// close box and shown again, the same object, by the next command; restored when minimised; the
+// open statistics window re-coloured on a scheme change.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
+#include "app/settings/colorscheme.h"
 #include "frame/mainframe.h"
 #include "frame/optiondlgcmds.h"
 #include "platform/ctl/dialog.h"
@@ -70,4 +75,28 @@ TEST_F(FrameOptionDialogs, VolatilitySettingsAreReleasedOnClosing) {
   EXPECT_EQ(nullptr, frame->QQBdlSetDialog()) << "167 destroyed and forgot it";
   frame->SendMessage(WM_COMMAND, kCmdQQBdlSet, 0);
   ASSERT_NE(nullptr, frame->QQBdlSetDialog()) << "the next command builds a fresh one";
+}
+
+TEST_F(FrameOptionDialogs, SchemeChangeRecoloursTheOpenStatisticsWindow) {
+  frame->SendMessage(WM_COMMAND, kCmdQQTradeStat, 0);
+  CDialog* stat = frame->QQTradeStatDialog();
+  ASSERT_NE(nullptr, stat);
+  const ColorScheme saved = g_ColorScheme[g_nCurrentScheme];
+  auto boxBack = [&] {
+    QelTest::Pump();
+    return QelTest::RenderWindow(stat->m_hWnd).pixelColor(215, 16);   // inside the product box, right of its text
+  };
+  const QColor before = boxBack();
+  ColorScheme other{};   // the other built-in set than the one in use
+  GetBuiltinScheme(0, &other);
+  if (other.color[0] == saved.color[0]) GetBuiltinScheme(1, &other);
+  ASSERT_NE(other.color[0], saved.color[0]);
+  g_ColorScheme[g_nCurrentScheme] = other;
+  frame->ApplySchemeChange();
+  const QColor after = boxBack();
+  EXPECT_NE(before, after);
+  EXPECT_EQ(QColor(GetRValue(other.color[0]), GetGValue(other.color[0]), GetBValue(other.color[0])), after)
+      << "the box takes the new background";
+  g_ColorScheme[g_nCurrentScheme] = saved;
+  frame->ApplySchemeChange();
 }
