@@ -150,6 +150,7 @@ void CMainFrame::OnUpdateFormulaManager(CCmdUI* pCmdUI) {
 }
 
 LRESULT CMainFrame::OnReleaseDialog(WPARAM wParam, LPARAM) {
+  if (ReleaseOptionDialog(wParam)) return 0;
   if (m_pCondSelectDlg && reinterpret_cast<CCondSelectDlg*>(wParam) == m_pCondSelectDlg) {
     m_pCondSelectDlg->DestroyWindow();
     delete m_pCondSelectDlg;

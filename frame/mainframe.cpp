@@ -63,6 +63,7 @@
 #include "app/rightsrecord.h"
 #include "login/accountkinds.h"
 #include "frame/optionboardcmd.h"
+#include "frame/optiondlgcmds.h"
 #include "frame/webcmds.h"
 #include "info/views/pendingpages.h"
 #include "login/logodlg.h"
@@ -186,6 +187,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_UPDATE_COMMAND_UI(kCmdDisconnectExtMarkets, OnUpdateDisconnectExtMarkets)
   ON_COMMAND(kCmdOptionBoard, OnOptionBoard)
   ON_MESSAGE(kMsgOptionBoard, OnShowOptionBoard)
+  ON_COMMAND(kCmdQQPriceCalc, OnQQPriceCalc)
+  ON_COMMAND(kCmdQQSeller, OnQQSeller)
+  ON_COMMAND(kCmdQQFilter, OnQQFilter)
+  ON_COMMAND(kCmdQQBdlSet, OnQQBdlSet)
+  ON_COMMAND(kCmdQQTradeStat, OnQQTradeStat)
   ON_COMMAND(kCmdMultiPurpose, OnMultiPurposeEntry)
   ON_COMMAND(kCmdConnectInfo, OnConnectInfo)
   ON_UPDATE_COMMAND_UI(kCmdConnectInfo, OnUpdateConnectInfo)
@@ -376,6 +382,7 @@ CMainFrame::~CMainFrame() {
     delete m_pGbbqDlg;
     m_pGbbqDlg = nullptr;
   }
+  DeleteOptionDialogs();
   FrameViewSwitcher().Cancel();
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }

@@ -146,6 +146,12 @@ class CMainFrame : public CMDIFrameWnd {
   CDialog* ZhSortPopup() const { return m_pZhSortPop; }
   // The open broker-seat tracking window, null when none.
   CDialog* SeatTrackWindow() const { return m_pSeatTrack; }
+  // The option dialogs once made (null before their first command).
+  CDialog* QQPriceCalcDialog() const { return m_pQQPriceCalcDlg; }
+  CDialog* QQSellerDialog() const { return m_pQQSellerDlg; }
+  CDialog* QQFilterDialog() const { return m_pQQFilterDlg; }
+  CDialog* QQBdlSetDialog() const { return m_pQQBdlSetDlg; }
+  CDialog* QQTradeStatDialog() const { return m_pQQTradeStatDlg; }
   // The condition selection window while it is open (created once by command 33030).
   CCondSelectDlg* CondSelectDialog() const { return m_pCondSelectDlg; }
   CMainFrame();
@@ -367,6 +373,21 @@ class CMainFrame : public CMDIFrameWnd {
   // The T-quote command (9270) and message 6066 (frame/optionboardcmd.cpp).
   afx_msg void OnOptionBoard();
   afx_msg LRESULT OnShowOptionBoard(WPARAM wParam, LPARAM lParam);
+  // The option dialogs: 912 the pricing calculator, 913 the screening, 914 the seller analysis,
+  // each made once and shown again as it was left; 915 the volatility settings, released on 167
+  // (frame/optiondlgcmds.cpp).
+  afx_msg void OnQQPriceCalc();
+  afx_msg void OnQQFilter();
+  afx_msg void OnQQSeller();
+  afx_msg void OnQQBdlSet();
+  // 928: the trading statistics, made once without a parent.
+  afx_msg void OnQQTradeStat();
+  // Re-colours the open option dialogs after a scheme change.
+  void RecolourOptionDialogs();
+  // The option dialogs go with the frame.
+  void DeleteOptionDialogs();
+  // Releases the volatility settings dialog when it is the one in wparam; TRUE when it was.
+  BOOL ReleaseOptionDialog(WPARAM wParam);
   // The information commands (infocmds.cpp).
   afx_msg void OnMultiPurposeEntry();
   afx_msg void OnConnectInfo();
@@ -561,6 +582,11 @@ class CMainFrame : public CMDIFrameWnd {
   CCompSelectDlg* m_pCompSelectDlg = nullptr;
   CCondSelectDlg* m_pCondSelectDlg = nullptr;
   CQQClFilterDlg* m_pQQClFilterDlg = nullptr;
+  CDialog* m_pQQPriceCalcDlg = nullptr;
+  CDialog* m_pQQSellerDlg = nullptr;
+  CDialog* m_pQQFilterDlg = nullptr;
+  CDialog* m_pQQBdlSetDlg = nullptr;
+  CDialog* m_pQQTradeStatDlg = nullptr;
   BOOL m_bBossKeyRegistered = FALSE;
   BOOL m_bBossHidden = FALSE;
   BOOL m_bBossAsking = FALSE;

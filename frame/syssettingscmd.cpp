@@ -54,7 +54,8 @@ void CMainFrame::OnSystemSettings() {
 void CMainFrame::ApplySchemeChange() {
   ApplyColorScheme(g_nCurrentScheme, FALSE);
   RecolourTreePages();
-  // Waits for the caption bar, the option-analysis and information libraries and the
+  RecolourOptionDialogs();
+  // Waits for the caption bar, the option-analysis library's units, the information library and the
   // news and text views: their re-colouring after a scheme change.
   SaveColorSchemes();
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);

@@ -95,12 +95,15 @@ WORD ServeFileChunk(const HostRequest& req, std::vector<BYTE>* out) {
   return 0;
 }
 
-// The extended quote record of a security: an option's historical volatility (f32 @44).
+// The extended quote record of a security: an option's historical volatility (f32 @44) and the
+// trading date of its quote.
 constexpr size_t kExtRecordVolatilityAt = 44;
-ExtQuoteInfo ExtRecordOf(const ExtHostMode* m, const DsKey& k) {
+ExtQuoteInfo ExtRecordOf(const ExtHostMode* m, const DsKey& k, LONG date) {
   ExtQuoteInfo x = {};
-  if (const ExtSecurity* s = m->market->Find(k.market, k.code))
+  if (const ExtSecurity* s = m->market->Find(k.market, k.code)) {
     std::memcpy(x.Head + kExtRecordVolatilityAt, &s->histVolatility, sizeof s->histVolatility);
+    if (s->rec.nType == 12) x.lTradeDate = date;
+  }
   return x;
 }
 
@@ -122,7 +125,7 @@ WORD ServeQuotes(const HostRequest& req, std::vector<BYTE>* out) {
     e.key = k;
     e.quote = s.quote;
     e.book = s.book2;
-    e.ext = ExtRecordOf(m, k);
+    e.ext = ExtRecordOf(m, k, date);
     entries.push_back(e);
   }
   if (entries.empty()) return kErrUnknownSecurity;
@@ -469,7 +472,7 @@ WORD ServePush(const HostRequest& req, std::vector<BYTE>* out) {
     e.key = k.key;
     e.quote = s.quote;
     e.book = s.book2;
-    e.ext = ExtRecordOf(m, k.key);
+    e.ext = ExtRecordOf(m, k.key, date);
     entries.push_back(e);
   }
   EncodeDsQuotesAnswer(kFuncDsQuotesL, entries, out);

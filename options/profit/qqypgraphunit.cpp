@@ -63,13 +63,15 @@ void QQYPGRAPH_UNIT::ApplyScheme() {
   if (m_chart) m_chart->ApplyScheme();
 }
 
-std::string QQYPGRAPH_UNIT::HelpAddress() {
+std::string QQYPGRAPH_UNIT::HelpAddress() { return QQHelpAddress("ypgraph.html"); }
+
+std::string QQHelpAddress(const char* page) {
   char host[128] = {};
   const std::string ini = std::string(g_UserDir) + "user.ini";
   GetPrivateProfileStringA("Other", "QQHelpHost", "", host, sizeof host, ini.c_str());
   std::string h = host;
   if (h.empty() || h.find_first_of("/\\?#@ :") != std::string::npos) return "";
-  return "https://" + h + "/qqhelp/ypgraph.html";
+  return "https://" + h + "/qqhelp/" + page;
 }
 
 void QQYPGRAPH_UNIT::DrawHeader(CDC* dc) {

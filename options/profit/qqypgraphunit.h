@@ -4,11 +4,16 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/gdi/gdiobj.h"
 #include "units/unitbase.h"
 
 class CQQProfitDlg;
+
+// An option help page on the help host of user.ini [Other] "QQHelpHost" (a bare host name), over
+// https; empty without a usable host.
+std::string QQHelpAddress(const char* page);
 
 class QQYPGRAPH_UNIT : public CUnitBase {
  public:

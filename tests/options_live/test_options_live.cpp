@@ -2,7 +2,8 @@
 // and to its extended port, the option contracts of the demo market loaded from the extended
 // host's tables and option lists, the chains of 510050 and of the 300 index built by month and
 // strike, and every contract's value figures, greeks and status texts computed from the quotes;
-// the option lists brought by the post-login synchronisation from the quote host's package.
+// the option lists brought by the post-login synchronisation from the quote host's package; the
+// trading statistics of the demo month.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -40,6 +41,9 @@
 #include "options/contracts/optionstatus.h"
 #include "options/contracts/optionterms.h"
 #include "options/contracts/optionvalue.h"
+#include "options/dialogs/qqbdlsetdlg.h"
+#include "options/dialogs/qqtradestat.h"
+#include "options/dialogs/qqtradestatdlg.h"
 #include "quotehost/extdemooptions.h"
 #include "quotehost/extmarket.h"
 #include "quotehost/marketfolder.h"
@@ -541,4 +545,93 @@ TEST_F(OptionsLiveTest, TQuoteBoardOverTheDemoMarket) {
   EXPECT_EQ(etf, +CurQQCl.index);
   wnd.reset();
   g_bHostOnline[kQuoteHost] = FALSE;
+}
+
+// The trading statistics of 510050's nearest month over the demo quotes: the max-pain strike, the
+// put/call ratios and the averaged volatilities against a plain computation over the same open
+// interest and volumes; the statistics window and the volatility settings drawn at the demo time.
+TEST_F(OptionsLiveTest, TradeStatisticsOverTheDemoMarket) {
+  ASSERT_NO_FATAL_FAILURE(ConnectExtended());
+  ASSERT_NO_FATAL_FAILURE(FetchFile("ggqqcode.txt"));
+  ASSERT_NO_FATAL_FAILURE(FetchFile("code2name_qq.ini"));
+  g_pHqDataMgr->LoadExtMarkets(FALSE);
+  ASSERT_EQ(2, GetFuturesProductCount());
+  const FuturesProduct* p = GetFuturesProduct(0);
+  ASSERT_STREQ("510050", p->Code);
+  std::vector<int> calls(kChainCapacity), puts(kChainCapacity);
+  const int rows = BuildOptionChain(p->nMarket, p->Code, p->lMonthKey[0], calls.data(), puts.data(), kChainCapacity);
+  ASSERT_EQ(5, rows);
+  std::vector<int> all;
+  for (int m = 0; m < p->nCount; ++m) {
+    std::vector<int> c(kChainCapacity), u(kChainCapacity);
+    const int n = BuildOptionChain(p->nMarket, p->Code, p->lMonthKey[m], c.data(), u.data(), kChainCapacity);
+    for (int r = 0; r < n; ++r) all.insert(all.end(), {c[r], u[r]});
+  }
+  ASSERT_NO_FATAL_FAILURE(FetchQuotes(all));
+  UseTestDrawingSettings(1);
+
+  // The plain figures of the month.
+  struct Leg {
+    double strike, oi, volume, iv, vega;
+    bool call;
+  };
+  std::vector<Leg> legs;
+  std::vector<double> strikes;
+  for (int r = 0; r < rows; ++r)
+    for (int index : {calls[r], puts[r]}) {
+      const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
+      CurrQuote q{};
+      ExtQuoteInfo x{};
+      ExtStockInfo info{};
+      ASSERT_TRUE(g_pHqDataMgr->GetExtQuote(s, &q, nullptr, &x, &info));
+      float iv = 0, vega = 0;
+      CalcQQGreeks(s, &q, &x, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &iv);
+      CalcQQGreeks(s, &q, &x, nullptr, nullptr, nullptr, nullptr, &vega, nullptr, nullptr);
+      legs.push_back({info.fStrike, static_cast<double>(q.dwOpenInterest), static_cast<double>(q.dwVolume),
+                      iv * 100.0, vega, index == calls[r]});
+      if (index == calls[r]) strikes.push_back(info.fStrike);
+    }
+  double bestPain = -1, bestStrike = 0, cv = 0, pv = 0, co = 0, po = 0;
+  for (double S : strikes) {
+    double pain = 0;
+    for (const Leg& l : legs) pain += l.oi * 10000 * std::max(l.call ? S - l.strike : l.strike - S, 0.0);
+    if (bestPain < 0 || pain < bestPain) bestPain = pain, bestStrike = S;
+  }
+  for (const Leg& l : legs) (l.call ? cv : pv) += l.volume, (l.call ? co : po) += l.oi;
+  ASSERT_GT(cv, 0);
+  ASSERT_GT(co, 0);
+  const TradeStat st = ComputeTradeStat(*p, 1, TradeStatSettings{0, 0});
+  EXPECT_FLOAT_EQ(static_cast<float>(bestStrike), static_cast<float>(st.maxPain));
+  EXPECT_NEAR(pv / cv, st.table[kRowVolume][2], 1e-9);
+  EXPECT_NEAR(po / co, st.table[kRowOpenInterest][2], 1e-9);
+  EXPECT_DOUBLE_EQ(cv + pv, st.totals[kTotVolume]);
+  for (int side = 0; side < 2; ++side) {
+    double sum = 0, n = 0, byVol = 0, vol = 0, byVega = 0, vega = 0;
+    for (const Leg& l : legs)
+      if (l.call == (side == 0)) sum += l.iv, ++n, byVol += l.volume * l.iv, vol += l.volume, byVega += l.vega * l.iv, vega += l.vega;
+    ASSERT_GT(vega, 0);
+    EXPECT_NEAR(sum / n, st.table[kRowImpliedVol][side], 1e-3) << side;
+    EXPECT_NEAR(byVol / vol, ComputeTradeStat(*p, 1, TradeStatSettings{1, 0}).table[kRowImpliedVol][side], 1e-3) << side;
+    EXPECT_NEAR(byVega / vega, ComputeTradeStat(*p, 1, TradeStatSettings{1, 1}).table[kRowImpliedVol][side], 1e-3) << side;
+  }
+
+  // The windows at the demo's time.
+  CQQTradeStatDlg stat;
+  ASSERT_TRUE(stat.Create(CQQTradeStatDlg::IDD, nullptr));
+  stat.ShowWindow(SW_SHOW);
+  stat.ChooseTab(3);
+  EXPECT_FLOAT_EQ(static_cast<float>(bestStrike), static_cast<float>(stat.m_stat.maxPain));
+  QelTest::Pump();
+  QelTest::RenderWindow(stat.m_hWnd).save(QString::fromUtf8(QEL_PROGRAM_DIR "/../tradestat-demo.png"));
+  stat.ChooseMonth(0);
+  stat.ChooseTab(6);
+  QelTest::Pump();
+  QelTest::RenderWindow(stat.m_hWnd).save(QString::fromUtf8(QEL_PROGRAM_DIR "/../tradestat-months-demo.png"));
+  stat.DestroyWindow();
+  CQQBdlSetDlg vols;
+  ASSERT_TRUE(vols.Create(CQQBdlSetDlg::IDD, nullptr));
+  vols.ShowWindow(SW_SHOW);
+  QelTest::Pump();
+  QelTest::RenderWindow(vols.m_hWnd).save(QString::fromUtf8(QEL_PROGRAM_DIR "/../bdlset-demo.png"));
+  vols.DestroyWindow();
 }
