@@ -1,6 +1,7 @@
 // CMainFrame: OnCreate step by step, the main timers with the ticker and view quote requests,
 // the answer message of both connections and the reconnect road's messages.
 #include "frame/mainframe.h"
+#include "panels/bulletfetch.h"
 #include "platform/net/outsidewire.h"
 #include "frame/framewndproc.h"
 #include "frame/viewswitcher.h"
@@ -87,6 +88,7 @@
 #include "units/comview2.h"
 #include "units/schemerecs.h"
 #include "units/unitmsg.h"
+#include "units/frameservices.h"
 #include "units/viewmanager.h"
 
 CMainFrame* g_pMainFrame = nullptr;
@@ -560,6 +562,7 @@ BOOL CMainFrame::ConfirmExit() {
 
 void CMainFrame::OnDestroy() {
   g_bMainFrameCreated = 0;
+  StopBulletFetchThread();
   SetTrayIcon(false);   // the notification icon goes with the window (none: nothing)
   g_HostWndSink.SetMainWnd(nullptr);
   for (const FrameTimerDef& t : m_timersSet) KillTimer(t.id);
@@ -849,6 +852,10 @@ void CMainFrame::OnQuoteCycleTick(BOOL tradingTime) {
 }
 
 void CMainFrame::OnPushPollTick() {
+  {
+    CView* view = g_ViewManager.m_pActiveView;
+    PublishBulletState(GetComViewCurGp(), HostOnline(kQuoteHost), view ? view->GetSafeHwnd() : nullptr);
+  }
   if (g_bDownloadBusy || !HasCurrentView()) return;
   if (!g_pMainForceWizard && g_nBigVolUnits <= 0) return;
   if (!g_pHqProtocol) return;

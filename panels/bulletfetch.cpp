@@ -6,11 +6,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "app/appdirs.h"
 #include "app/editions.h"
+#include "app/settings/usersettings.h"
 #include "comm/proxy.h"
+#include "datastore/classify/stockclass.h"
+#include "datastore/hqdatamgr.h"
+#include "platform/wnd/winapi.h"
+#include "records/stockrecs.h"
 #include "comm/wire/wireformat.h"
 #include "comm/workerstop.h"
 #include "platform/sys/clock.h"
@@ -25,6 +31,14 @@ constexpr DWORD kReadTimeout = 7000;
 
 std::mutex g_targetLock;
 BulletTarget g_target;
+// What the UI thread publishes beside the target.
+struct BulletState {
+  BOOL enabled = FALSE, online = FALSE;
+  HWND view = nullptr;
+};
+BulletState g_state;
+std::atomic<int> g_pendingHost{-1};
+std::unique_ptr<CBulletFetcher> g_fetcher;
 
 void Put16(BYTE* p, int v) {
   p[0] = static_cast<BYTE>(v);
@@ -238,4 +252,63 @@ void CBulletFetcher::Stop() {
   m_sock.Shutdown();
   if (m_thread.joinable()) m_thread.join();
   Close();
+}
+
+void StartBulletFetchThread() {
+  if (g_fetcher) return;
+  CBulletFetcher::Hooks hooks;
+  hooks.target = PublishedBulletTarget;
+  hooks.enabled = [] {
+    std::lock_guard<std::mutex> hold(g_targetLock);
+    return g_state.enabled;
+  };
+  hooks.hostOnline = [] {
+    std::lock_guard<std::mutex> hold(g_targetLock);
+    return g_state.online;
+  };
+  hooks.hostChosen = NoteBulletHostChosen;
+  hooks.notify = [] {
+    HWND view;
+    {
+      std::lock_guard<std::mutex> hold(g_targetLock);
+      view = g_state.view;
+    }
+    if (view) ::PostMessage(view, kMsgBulletComments, 0, 0);
+  };
+  g_fetcher = std::make_unique<CBulletFetcher>(g_HostLists[kListCoo], std::move(hooks));
+  g_fetcher->Start();
+}
+
+void NoteBulletHostChosen(int host) { g_pendingHost = host; }
+
+void StopBulletFetchThread() {
+  if (!g_fetcher) return;
+  g_fetcher->Stop();
+  g_fetcher.reset();
+}
+
+void PublishBulletState(int security, BOOL online, HWND view) {
+  BulletTarget t;
+  const StockInfo* s = g_pHqDataMgr && security >= 0 ? g_pHqDataMgr->GetStockByIndex(security) : nullptr;
+  if (s) {
+    t.index = security;
+    t.market = s->nMarket;
+    std::snprintf(t.code, sizeof t.code, "%s", s->Code);
+    t.isIndex = IsIndexStock(s);
+  }
+  {
+    std::lock_guard<std::mutex> hold(g_targetLock);
+    g_target = t;
+    g_state.enabled = UserSettings.PopScreen_Show ? TRUE : FALSE;
+    g_state.online = online && g_pHqDataMgr ? TRUE : FALSE;
+    g_state.view = view;
+  }
+  const int chosen = g_pendingHost.exchange(-1);
+  if (chosen >= 0) {
+    HostList& list = g_HostLists[kListCoo];
+    if (chosen < list.nCount) list.nCurrent = static_cast<short>(chosen);
+    char v[16];
+    std::snprintf(v, sizeof v, "%d", chosen);
+    WritePrivateProfileString("OTHERHOST", "CooDSPrimaryHost", v, g_ConnectCfg);
+  }
 }

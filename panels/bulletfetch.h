@@ -85,3 +85,14 @@ class CBulletFetcher {
   std::atomic<bool> m_stop{false};
   std::thread m_thread;
 };
+
+// The program's one fetcher over the cooperating host list: started after login, stopped and
+// joined at exit (its socket closed).
+void StartBulletFetchThread();
+void StopBulletFetchThread();
+// UI thread, each tick of the frame: publishes the active composite view's security (-1 none),
+// the comment switch, the quote host's state and the view the new comments are posted to; stores
+// a host the worker moved to (Connect.cfg [OTHERHOST] CooDSPrimaryHost).
+void PublishBulletState(int security, BOOL online, HWND view);
+// Worker thread: the cooperating host it made current, for the next publish to store.
+void NoteBulletHostChosen(int host);
