@@ -822,8 +822,9 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
       case 512:
         if (!m_bDataReady || compact || m_rcUnit.Width() < 5 || m_rcUnit.Height() < 5) break;
-        if (inside || m_bLeftDown) return OnMouseMove(vx, vy) ? 1 : 1;
-        break;
+        if (!inside && !m_bLeftDown) break;
+        OnMouseMove(vx, vy);
+        return 1;
       case 513:
       case 514:
         if (!m_bDataReady || compact || (m_nStyle == 120 && !inStrip)) break;

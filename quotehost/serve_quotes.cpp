@@ -2,6 +2,7 @@
 // sorted pages and the composite ranking, answered from the live market.
 #include "quotehost/hostservices.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,9 @@
 #include "records/quoterecs.h"
 
 namespace {
+
+// Each writer its own part file: two sessions may write one day file at once.
+std::atomic<unsigned> g_nextPart{0};
 
 using namespace wire;
 
@@ -226,7 +230,8 @@ bool RefreshLiveSwnFile(const QuoteHostConfig& config, const std::string& name) 
   const std::string dir = config.market->Folder() + "/files/yxhj";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  const std::string path = config.market->Folder() + "/files/" + name, part = path + ".part";
+  const std::string path = config.market->Folder() + "/files/" + name;
+  const std::string part = path + ".part" + std::to_string(g_nextPart++);
   FILE* f = std::fopen(part.c_str(), "wb");
   if (!f) return false;
   const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
