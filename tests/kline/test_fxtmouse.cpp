@@ -13,6 +13,7 @@
 #include "formula/alerts/warnbreak.h"
 #include "kline/fxtintervaldlg.h"
 #include "kline/fxtunit.h"
+#include "trade/chartorders.h"
 #include "platform/wnd/wndimpl.h"
 #include "tests/kline/fxttest.h"
 #include "units/unitmsg.h"
@@ -32,7 +33,12 @@ class Unit : public FXT_UNIT {
   }
   void SetMouseCursor(int shape) override { m_nCursorShape = shape; }
   void ClipMouse(const RECT*) override {}
-  BOOL ConfirmOrderChange(const char*) override { return TRUE; }
+  BOOL ConfirmOrderChange(const char*) override {
+    ++confirms;
+    return confirm;
+  }
+  BOOL confirm = TRUE;
+  int confirms = 0;
   INT_PTR RunHisDay(const BarRecord& bar, float reference) override {
     hisDays.push_back({bar.lDate, reference});
     return IDOK;
@@ -333,4 +339,53 @@ TEST_F(FxtMouse, DeleteAnIndicatorAndStepTheCommonList) {
   ASSERT_EQ(2u, posted.size());
   EXPECT_EQ((WPARAM)g_pCalcInterface->GetIndexNo(kFxtTechnical, "KDJ"), posted[0]);
   EXPECT_EQ((WPARAM)g_pCalcInterface->GetIndexNo(kFxtTechnical, "MACD"), posted[1]);
+}
+
+namespace {
+int g_orderCalls = 0;
+int CountOrder(int, ChartOrderItem*, int, const void*) { return ++g_orderCalls; }
+}  // namespace
+
+// A chart order moves and is cancelled only after the user confirms; a release within 4 pixels
+// changes nothing.
+TEST_F(FxtMouse, ChartOrdersReachTheTradingModuleOnlyWhenConfirmed) {
+  Unit& u = Make({"VOL"});
+  g_ChartOrderTable = CChartOrderTable{};
+  g_TradeCallbacks.chartOrder = CountOrder;
+  g_orderCalls = 0;
+  ASSERT_EQ(0, g_ChartOrderTable.Place(stock_.nMarket, stock_.Code, kChartOrderBuyOpen, 12.0, 100));
+  const int placed = g_orderCalls;
+  auto price = [&] { return g_ChartOrderTable.Find(stock_.nMarket, stock_.Code)->items[0].dPrice; };
+  const int y = u.ValueToY(0, 12.0, 0);
+
+  u.OnLeftButtonDown(300, y);
+  EXPECT_EQ(0, u.m_nOrderDrag);
+  u.OnLeftButtonUp(300, y + 3);                       // within 4 pixels
+  EXPECT_EQ(12.0, price());
+  EXPECT_EQ(placed, g_orderCalls);
+  EXPECT_EQ(0, u.confirms);
+
+  u.confirm = FALSE;                                  // moved, then refused
+  u.OnLeftButtonDown(300, y);
+  u.OnLeftButtonUp(300, u.ValueToY(0, 11.5, 0));
+  EXPECT_EQ(12.0, price());
+  EXPECT_EQ(placed, g_orderCalls);
+
+  u.confirm = TRUE;
+  u.OnLeftButtonDown(300, y);
+  u.OnLeftButtonUp(300, u.ValueToY(0, 11.5, 0));
+  EXPECT_NEAR(11.5, price(), 0.02);
+  EXPECT_EQ(placed + 1, g_orderCalls);
+  EXPECT_EQ(0, u.m_nSelOrder);
+
+  u.confirm = FALSE;                                  // Delete refused: the order stays
+  u.UnitProc(256, 46, 0);
+  EXPECT_EQ(1, g_ChartOrderTable.Find(stock_.nMarket, stock_.Code)->nCount);
+  u.m_nSelOrder = 0;
+  u.confirm = TRUE;
+  u.UnitProc(256, 46, 0);
+  EXPECT_EQ(0, g_ChartOrderTable.Find(stock_.nMarket, stock_.Code)->nCount);
+  EXPECT_EQ(placed + 2, g_orderCalls);
+  g_TradeCallbacks.chartOrder = nullptr;
+  g_ChartOrderTable = CChartOrderTable{};
 }
