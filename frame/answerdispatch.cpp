@@ -29,9 +29,6 @@
 #include "units/viewmanager.h"
 
 CWnd* g_pAnswerSlot[64];
-MainForceEvents g_MainForceEvents;
-CWnd* g_pMainForceWizard = nullptr;
-int g_nBigVolUnits = 0;
 
 namespace {
 

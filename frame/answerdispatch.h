@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win/wintypes.h"
+#include "panels/deepwarn.h"
 #include "records/quoterecs.h"
 
 class CWnd;
@@ -55,17 +56,7 @@ AnswerRoute GetAnswerRoute(int viewKind);
 // just after it.
 extern CWnd* g_pAnswerSlot[64];
 
-// The main-force events of both hosts, shared with the main-force monitor and the big-volume
-// units; five next serials, one per answer kind 45, 46, 52, 53, 54.
-struct MainForceEvents {
-  std::vector<DeepWarnEvent> events;
-  LONG nextSerial[5] = {-1, -1, -1, -1, -1};
-};
-extern MainForceEvents g_MainForceEvents;
-// The frame's main-force monitor window (command 1927) while it is open, and the number of
-// big-volume units that exist: the push poll of timer 2 runs only for them.
-extern CWnd* g_pMainForceWizard;
-extern int g_nBigVolUnits;
+// The main-force event list, its monitor window and the big-volume unit count: panels/deepwarn.h.
 
 class CAnswerDispatcher {
  public:

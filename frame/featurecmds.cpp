@@ -22,6 +22,7 @@
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
 #include "kline/fxtsmalldlgs.h"
+#include "panels/deepwarndlg.h"
 #include "info/views/pendingpages.h"
 #include "datastore/marketclock.h"
 #include "sectors/dialogs/downloaddlg.h"
@@ -42,6 +43,15 @@ void CMainFrame::OnTimePoints() {
 void CMainFrame::OnTokenShow() {
   CTokenShowDlg dlg(this);
   if (dlg.DoModal() == IDOK) Invalidate(FALSE);
+}
+
+void CMainFrame::OnMainForceMonitor() {
+  if (g_pMainForceWizard) {
+    if (g_pMainForceWizard->IsIconic()) g_pMainForceWizard->ShowWindow(SW_RESTORE);
+    return;
+  }
+  auto* dlg = new CDeepWarnDlg(this);
+  if (!dlg->Open()) delete dlg;
 }
 
 void CMainFrame::OnGbbqQuery() {
@@ -151,6 +161,12 @@ void CMainFrame::OnUpdateFormulaManager(CCmdUI* pCmdUI) {
 
 LRESULT CMainFrame::OnReleaseDialog(WPARAM wParam, LPARAM) {
   if (ReleaseOptionDialog(wParam)) return 0;
+  if (g_pMainForceWizard && reinterpret_cast<CWnd*>(wParam) == g_pMainForceWizard) {
+    CWnd* dlg = g_pMainForceWizard;
+    g_pMainForceWizard = nullptr;
+    dlg->DestroyWindow();
+    delete static_cast<CDeepWarnDlg*>(dlg);
+  }
   if (m_pCondSelectDlg && reinterpret_cast<CCondSelectDlg*>(wParam) == m_pCondSelectDlg) {
     m_pCondSelectDlg->DestroyWindow();
     delete m_pCondSelectDlg;

@@ -1,6 +1,7 @@
 // CMainFrame: OnCreate step by step, the main timers with the ticker and view quote requests,
 // the answer message of both connections and the reconnect road's messages.
 #include "frame/mainframe.h"
+#include "panels/bulletfetch.h"
 #include "platform/net/outsidewire.h"
 #include "frame/framewndproc.h"
 #include "frame/viewswitcher.h"
@@ -90,6 +91,7 @@
 #include "units/comview2.h"
 #include "units/schemerecs.h"
 #include "units/unitmsg.h"
+#include "units/frameservices.h"
 #include "units/viewmanager.h"
 
 CMainFrame* g_pMainFrame = nullptr;
@@ -150,6 +152,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdSysStatus, OnSysStatus)
   ON_COMMAND(33099, OnTimePoints)
   ON_COMMAND(1928, OnTokenShow)
+  ON_COMMAND(1927, OnMainForceMonitor)
   ON_COMMAND(kCmdGbbqQuery, OnGbbqQuery)
   ON_COMMAND(kCmdCondSelect, OnCondSelect)
   ON_COMMAND(9002, OnCompSelect)
@@ -609,6 +612,7 @@ BOOL CMainFrame::ConfirmExit() {
 
 void CMainFrame::OnDestroy() {
   g_bMainFrameCreated = 0;
+  StopBulletFetchThread();
   SetTrayIcon(false);   // the notification icon goes with the window (none: nothing)
   g_HostWndSink.SetMainWnd(nullptr);
   for (const FrameTimerDef& t : m_timersSet) KillTimer(t.id);
@@ -898,6 +902,10 @@ void CMainFrame::OnQuoteCycleTick(BOOL tradingTime) {
 }
 
 void CMainFrame::OnPushPollTick() {
+  {
+    CView* view = g_ViewManager.m_pActiveView;
+    PublishBulletState(GetComViewCurGp(), HostOnline(kQuoteHost), view ? view->GetSafeHwnd() : nullptr);
+  }
   if (g_bDownloadBusy || !HasCurrentView()) return;
   if (!g_pMainForceWizard && g_nBigVolUnits <= 0) return;
   if (!g_pHqProtocol) return;

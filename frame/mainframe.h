@@ -316,6 +316,8 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnSysStatus();
   afx_msg void OnTimePoints();
   afx_msg void OnTokenShow();
+  // 1927: the one main-force monitor window, restored when minimised.
+  afx_msg void OnMainForceMonitor();
   afx_msg void OnGbbqQuery();
   afx_msg void OnCondSelect();
   // Command 9002: the comprehensive selection, created once and brought to the front.

@@ -36,6 +36,7 @@
 #include "formula/alerts/warnrecords.h"
 #include "frame/frameclose.h"
 #include "frame/mainframe.h"
+#include "panels/bulletfetch.h"
 #include "info/openers/urlopen.h"
 #include "info/views/pendingpages.h"
 #include "login/accountkinds.h"
@@ -203,7 +204,8 @@ LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
   int jy = 0;
   if (g_ModuleEntry.pJelk_GetJyStatus) jy = g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0);
   if (jy & 1) EnsurePerUserZxgFile();
-  // 8. Waits for the bullet-comment panel: BulletCommentThread with SupportPopScreen.
+  // 8. The comment fetch.
+  if (g_SupportPopScreen) StartBulletFetchThread();
   // 9.
   PostMessage(WM_COMMAND, kCmdBrokerStartPages, 0);
   // 10. The broker-service module (Ravinor) has only its stand-in, which offers no entry.

@@ -1,6 +1,9 @@
 // CQelWApp: the start-up sequence in its fixed order, ExitInstance's release in its fixed order,
 // restart after a re-login, and the pre-translation of messages.
 #include "frame/qelwapp.h"
+#include "intraday/hisdlg.h"
+#include "kline/hisday.h"
+#include "panels/bulletfetch.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -573,8 +576,7 @@ CQelWApp::StepResult CQelWApp::LoadResourceLibrary() {
 
 // 20. Bullet-comment settings.
 CQelWApp::StepResult CQelWApp::ReadBulletSettings() {
-  // Waits for the bullet-comment settings reader and its readers (the [Trans] PsShow_ keys and
-  // their 12,000-byte buffer with SupportPopScreen), not built.
+  if (g_SupportPopScreen) LoadBulletSettings();
   return StepResult::Next;
 }
 
@@ -938,6 +940,7 @@ CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
     return OpenGpInView(code, market, 0, list, count, position, 0, -1);
   };
   g_pfnShowGpInPadLayout = &ShowGpInPadLayout;
+  g_pfnOpenHisDay = &OpenHisDayDialog;
   SetShowInViewHook([](const char* code, int market) { return ShowGpInCurView(code, market, 0, 0); });
   SetGridViewCommandHook([](UINT command) -> BOOL {
     CView* grid = GetOrOpenView("Grid");

@@ -10,6 +10,7 @@
 #include "intraday/zstunit.h"
 #include "kline/fxtshared.h"
 #include "kline/fxtunit.h"
+#include "panels/cbunit.h"
 #include "panels/detailunit.h"
 #include "panels/hq10unit.h"
 #include "panels/hqunit.h"
@@ -45,6 +46,8 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new HQ_UNIT(&info, TRUE);
     case kMakeCdp:
       return new CDP_UNIT(&info);
+    case kMakeCb:
+      return new CB_UNIT(&info);
     case kMakeTick:
       return new TICK_UNIT(&info);
     case kMakeTick2:

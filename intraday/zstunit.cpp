@@ -78,6 +78,10 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_nBulletCount > 0) LayoutBulletComments();
     return 1;
   }
+  if (message == 2851) {   // new comments in the program-wide list
+    PullBulletComments();
+    return 1;
+  }
   if (message == kUmPaint) {
     if (m_nGpIndex >= 0 && wParam == 1) UnitProc(kUmRequestData, static_cast<WPARAM>(lParam), 0);
     PaintCycle();

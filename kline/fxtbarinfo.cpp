@@ -20,8 +20,6 @@
 #include "formula/datetool.h"
 #include "kline/fxtchart.h"
 
-FxtCursorState g_FxtCursor;
-
 namespace {
 
 std::string Trimmed(const char* s) {
@@ -207,11 +205,15 @@ void CFxtChart::PublishCursor(int bar, int x) {
     c.yMin = ValueToY(0, m_Win[0].minimum, 0);
   }
   const BarRecord* bars = Bars();
-  const bool shown = (m_bCross || m_bKeyCursor) && bars && bar >= 0 && bar < m_nLoaded;
+  // Without a cursor the last visible bar stands for it.
+  const bool cursor = m_bCross || m_bKeyCursor;
+  const bool shown = (cursor || bar == m_nLast) && bars && bar >= 0 && bar < m_nLoaded;
   if (!shown) return;
   c.bar = bar;
   c.x = x;
   c.closeY = ValueToY(0, bars[bar].fClose, 0);
+  c.cursorY = !cursor ? c.closeY : m_bKeyCursor ? m_ptKey.y : m_ptCross.y;
+  c.cursorPrice = m_nWindows > 0 ? (float)YToValue(0, c.cursorY) : 0.f;
   c.security = m_nGpIndex;
   if (m_nOverlays <= 0 || m_nAxisMode == 3) {
     c.high = m_Win[0].maximum;

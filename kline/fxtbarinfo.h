@@ -1,6 +1,6 @@
 // The bar-information record of the K-line chart (the figures of the bar under the cursor that
-// the data window, the bar tooltip and the information box show), the published cursor that the
-// panels beside the chart follow, and the texts they are made of.
+// the data window, the bar tooltip and the information box show) and the texts they are made of;
+// the published cursor the panels follow is in units/chartshared.h.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "extlibs/vandel/vandel.h"
 #include "platform/win/wintypes.h"
 #include "records/barrecord.h"
+#include "units/chartshared.h"
 
 constexpr int kBarInfoText = 50;
 // The texts of the record, in their order.
@@ -28,17 +29,6 @@ struct FxtBarInfo {
 #pragma pack(pop)
 static_assert(sizeof(FxtBarInfo) == 4 + 21 * 50 + 1, "bar-information record size");
 
-// The cursor state the panels beside the chart read (cost distribution, main force).
-struct FxtCursorState {
-  int bars = 0;
-  const BarRecord* barData = nullptr;
-  int period = 0;
-  int yMax = 0, yMin = 0;                // window 0's maximum and minimum
-  int bar = -1, x = 0, closeY = 0;       // the cursor's bar, its x and its close's y (-1: none)
-  int security = -1;
-  double high = 0, low = 0;              // the price range
-};
-extern FxtCursorState g_FxtCursor;
 
 // The cursor value: below 100000 "%9.3f", from 1e8 in 亿, else in 万; trimmed (GB text).
 std::string FormatBarValue(double value);

@@ -74,7 +74,7 @@ int CFxtChart::LoadBars(BOOL takeAnswer) {
   const bool online = IsServerOnline() != 0;
   if (g_pHqDataMgr) g_pHqDataMgr->GetCurrQuote(m_pStock, &m_Quote, nullptr, &m_ExtQuote);
   LoadOverlayBars(FALSE);
-  // Waits for the irregular period: its saved bars restored.
+  BuildIrregularPeriod(false);
   SendToView(kFxtMsgToView, 4, (LPARAM)m_nSlot);
   if ((online && !m_bDataReady) || local) {
     m_nLoaded = 0;
@@ -219,7 +219,7 @@ void CFxtChart::LoadTail(bool stillLoading) {
   }
   // The view goes to the newest bar, but not while a page asked by scrolling is awaited.
   if (!(m_bPageByScroll && stillLoading)) m_nLast = std::max(m_nLoaded - 1, 0);
-  // Waits for the irregular period's rebuild.
+  BuildIrregularPeriod(true);
   FillCalcRecords();
   // The live merge's baselines.
   m_nAppended = 0;

@@ -354,6 +354,12 @@ class CFxtChart : public CUnitBase {
   static int SamePeriodBucket(LONG mainDate, LONG otherDate, int period);
   // Every overlay entry refilled against the main bars.
   void LoadAllOverlayBars();
+  // The irregular period: build 1 replaces the bars by runs of closes in one direction and keeps
+  // the bars aside; build 0 gives them back with the view as it was. Nothing without the period.
+  void BuildIrregularPeriod(bool build);
+  // Runs of closes moving one way, merged: date, high, low, close, volume and amount of the run,
+  // the open of its first bar; the number of output bars (out holds n).
+  static int MergeIrregularBars(const BarRecord* in, int n, BarRecord* out);
   void FillOverlayEntry(FxtIndicator* entry);
   // The overlaid security's local bars (with today's) aligned bar by bar to the main bars, the
   // placeholder where it has none; null when it has fewer bars than the main series.
@@ -407,6 +413,7 @@ class CFxtChart : public CUnitBase {
   // force makes a day-like merge recompute when nothing changed. Sends 2248 once the spare bars
   // are used up.
   void MergeSnapshotBar(int force);
+  void MergeSnapshotIntoBars(int force);
   // After the newest bar changed: the engine's records and every indicator, then the view one
   // bar on (newBar) or the value ranges, while the newest bar is on screen.
   void RefreshAfterBarChange(int newBar, int recalc);
@@ -506,7 +513,10 @@ class CFxtChart : public CUnitBase {
   int m_nTitleHeight = 16;           // the row height at construction
   int m_bMineIcons = 0, m_bSignLayer = 0;   // rows reserved in window 0 for their marks
   RECT m_rcAxis0 = {};
-  int m_nUntimedMode = 0;
+  int m_nUntimedMode = 0;             // the irregular period (不定周期) chosen
+  std::vector<BarRecord> m_IrregularSaved;   // the unconverted bars while built
+  bool m_bIrregularBuilt = false;
+  int m_nIrregularFirst = 0, m_nIrregularLast = 0;
   int m_bReplay = 0;
   int m_nTabMode = 0;
   int m_bMainShown = 1;

@@ -68,6 +68,17 @@ void CFxtChart::RefreshAfterBarChange(int newBar, int recalc) {
 }
 
 void CFxtChart::MergeSnapshotBar(int force) {
+  // The snapshot merges into the unconverted bars; the irregular bars are built again after it.
+  const bool irregular = m_bIrregularBuilt;
+  if (irregular) BuildIrregularPeriod(false);
+  MergeSnapshotIntoBars(force);
+  if (irregular && !m_bIrregularBuilt) {
+    BuildIrregularPeriod(true);
+    RefreshAfterBarChange(0, 1);
+  }
+}
+
+void CFxtChart::MergeSnapshotIntoBars(int force) {
   const int N = m_nLoaded;
   if (N < 1 || !m_pStock || !Bars()) return;
   const bool ext = m_bExtSecurity || m_pStock->nMarket >= 2;
@@ -125,7 +136,6 @@ void CFxtChart::MergeSnapshotBar(int force) {
 
   if ((IsSecondPeriod(m_nPeriod) || IsMinutePeriod(m_nPeriod)) && connected && !skip &&
       !(type == 2 && reinterpret_cast<const BYTE*>(&S)[142] == 'D')) {
-    // Waits for the irregular period: undone before the change and built again after it.
     const bool second = IsSecondPeriod(m_nPeriod);
     const bool isIndex = m_bIndex != 0;
     const double volumeDelta =

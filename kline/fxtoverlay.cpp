@@ -259,3 +259,55 @@ void CFxtChart::LoadOverlayBars(BOOL ask) {
   if (!SetSuspended()) SetWord(kSetAxisAt, m_nAxisMode);
   if (m_nOverlays == 0) UnitProc(kCmdCoordType, 0, 0);
 }
+
+int CFxtChart::MergeIrregularBars(const BarRecord* in, int n, BarRecord* out) {
+  if (!in || !out || n <= 0) return 0;
+  int j = 0, d = 0;
+  for (int i = 0; i < n; ++i) {
+    const int step = i == 0 ? 0 : in[i].fClose > in[i - 1].fClose ? 1 : in[i].fClose < in[i - 1].fClose ? -1 : 0;
+    if (i == 0 || (step != 0 && d == -step)) {
+      out[j++] = in[i];
+    } else {
+      BarRecord& o = out[j - 1];
+      o.lDate = in[i].lDate;
+      o.fHigh = std::max(o.fHigh, in[i].fHigh);
+      o.fLow = std::min(o.fLow, in[i].fLow);
+      o.fClose = in[i].fClose;
+      o.dwVolume += in[i].dwVolume;
+      o.fAmount += in[i].fAmount;
+    }
+    if (step != 0) d = step;
+  }
+  return j;
+}
+
+void CFxtChart::BuildIrregularPeriod(bool build) {
+  if (m_nUntimedMode <= 0 || !m_pIndicators) return;
+  std::vector<BarRecord>& main = m_pIndicators->barCopy;
+  if (!build) {
+    // Waits for the bar-by-bar replay: a replay showing fewer bars than held keeps them.
+    if (!m_bIrregularBuilt || m_IrregularSaved.empty()) return;
+    const int n = std::min((int)m_IrregularSaved.size(), (int)main.size());
+    std::fill(main.begin(), main.end(), BarRecord{});
+    std::copy_n(m_IrregularSaved.begin(), n, main.begin());
+    m_nLoaded = n;
+    std::swap(m_nFirst, m_nIrregularFirst);
+    std::swap(m_nLast, m_nIrregularLast);
+    m_bIrregularBuilt = false;
+    return;
+  }
+  // Built bars are never converted again.
+  if (m_bIrregularBuilt || m_nLoaded <= 0) return;
+  const int n = std::min(m_nLoaded, (int)main.size());
+  m_IrregularSaved.assign(main.begin(), main.begin() + n);
+  std::fill(main.begin(), main.end(), BarRecord{});
+  std::swap(m_nFirst, m_nIrregularFirst);
+  std::swap(m_nLast, m_nIrregularLast);
+  const int j = MergeIrregularBars(m_IrregularSaved.data(), n, main.data());
+  m_nLoaded = j;
+  // A view not yet placed on these bars (or past their end) goes to the newest.
+  if (m_nLast < 1 || m_nLast > j - 1) m_nLast = std::max(j - 1, 0);
+  if (m_nFirst > std::max(j - 1, 0)) m_nFirst = std::max(j - 1, 0);
+  if (m_nFirst + m_nShown > j) m_nShown = std::max(j - m_nFirst, 0);
+  m_bIrregularBuilt = true;
+}

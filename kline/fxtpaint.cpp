@@ -53,6 +53,8 @@ void CFxtChart::Paint(CDC* dc) {
     if (m_nLoaded > 0) CalcBarLayout(TRUE);
     CalcAllAxisTicks();
     m_bNeedRecalc = 0;
+    const bool cursor = (m_bCross || m_bKeyCursor) && m_nCursorBar >= 0;
+    PublishCursor(cursor ? m_nCursorBar : m_nLast, m_bKeyCursor ? m_ptKey.x : m_ptCross.x);
     SendToView(kFxtMsgToView, 3, (LPARAM)m_nSlot);
   }
   // The key cursor stays on its bar through zooms and scrolls, within the visible bars.

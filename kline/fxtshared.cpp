@@ -18,4 +18,5 @@ int MaxKeptBars() {
 }
 
 BarRecord g_HisDayBar = {};
+HisDayOpener g_pfnOpenHisDay = nullptr;
 float g_fHisDayPrevClose = 0;

@@ -22,6 +22,7 @@ struct FxtSharedState {
   int bDatesHidden = 0;
   LONG lLockStart = 0, lLockEnd = 0;   // locked display start and end dates (0 none)
   double dCursorPrice = 0;    // window 0's value under the last crosshair
+  int bDateDragZooms = 0;     // the interface option: a left drag on the date strip zooms
 };
 extern FxtSharedState g_FxtShared;
 

@@ -9,12 +9,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <strings.h>
 
 #include "app/settings/periodtable.h"
 #include "kline/hisday.h"
 #include "app/settings/usersettings.h"
 #include "app/settings/globalobjects.h"
 #include "app/util/appmsgbox.h"
+#include "formula/alerts/warnbreak.h"
+#include "trade/chartorders.h"
+#include "units/comview.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/docview/winapp.h"
@@ -36,8 +41,12 @@ constexpr UINT kCmdPeriod = 1124, kCmdAddOverlay = 1127, kCmdParams = 1128,
 constexpr UINT kCmdViewBack = 33291, kCmdMainBack = 4439;
 constexpr UINT kMsgSnapshotTick = 5091, kMsgReload = 2248, kMsgClearAxisCursor = 6162;
 constexpr WPARAM kTimer5s = 4369, kTimer500ms = 4389;
-constexpr int kVkEscape = 27, kVkEnd = 35, kVkHome = 36, kVkLeft = 37, kVkUp = 38, kVkRight = 39,
-              kVkDown = 40;
+constexpr int kVkTab = 9, kVkReturn = 13, kVkEscape = 27, kVkSpace = 32, kVkPageUp = 33,
+              kVkPageDown = 34, kVkEnd = 35, kVkHome = 36, kVkLeft = 37, kVkUp = 38, kVkRight = 39,
+              kVkDown = 40, kVkDelete = 46, kVkMultiply = 106, kVkDivide = 111, kVkF8 = 119;
+constexpr UINT kCmdEnter = 1142, kCmdDeleteObject = 1147, kCmdMainF10 = 622,
+               kCmdMainIntraday = 4331, kCmdMainLightning = 4338, kCmdDeleteFromSector = 32794;
+constexpr UINT kMsgMainSecurity = 6056, kMsgSelectedMine = 2259;
 constexpr int kMaxOverlays = 3;
 
 // The zoom steps of the requested bar count: the step of the first floor the count reaches.
@@ -70,10 +79,11 @@ FXT_UNIT::FXT_UNIT(const UnitCreateInfo* info, BOOL independent, BOOL multiSecur
 FXT_UNIT::~FXT_UNIT() = default;
 
 void FXT_UNIT::OnDeactivate() {
-  // Waits for the K-line mouse handling: the selection, drawing and drag state and the cursor
-  // clip it releases.
+  // Every drag ends and the clip is released; waits for the user drawing tools' state.
+  ResetMouseState();
   m_bOutputSelected = 0;
   m_nCursorBar = -1;
+  Repaint();
 }
 
 void FXT_UNIT::Repaint() {
@@ -141,31 +151,77 @@ void FXT_UNIT::ChangePeriod(int period, BOOL reload) {
 }
 
 int FXT_UNIT::OnKey(int key, int selector) {
-  if (!m_bDataReady && key != kVkEscape) return CUnitBase::UnitProc(kKeyDown, (WPARAM)key, 0);
+  // While not ready only Esc and the paging keys are the chart's.
+  if (!m_bDataReady && key != kVkEscape && key != kVkPageUp && key != kVkPageDown)
+    return CUnitBase::UnitProc(kKeyDown, (WPARAM)key, 0);
   const bool compact = m_nStyle == 101 || m_nStyle == 122;
+  if (compact && key != kVkUp && key != kVkDown && key != kVkF8)
+    return CUnitBase::UnitProc(kKeyDown, (WPARAM)key, 0);
+  if (m_nStyle == 120 && key != kVkUp && key != kVkDown && key != kVkLeft && key != kVkRight &&
+      key != kVkHome && key != kVkEnd && key != kVkEscape)
+    return CUnitBase::UnitProc(kKeyDown, (WPARAM)key, 0);
+  m_strTip.clear();
   switch (key) {
-    case kVkEscape: {
-      // Used only when it turned a cursor off: otherwise the view may take Esc as going back.
-      const bool cursorOn = m_bCross || m_bKeyCursor;
-      m_bCross = m_bKeyCursor = 0;
-      m_nCursorBar = -1;
-      Repaint();
-      return cursorOn ? 1 : 0;
-    }
-    case kVkLeft:
-    case kVkRight: {
-      if (compact) break;
-      OnCursorKey(key == kVkLeft ? -1 : 1, selector);
+    case kVkTab: {
+      if (Held(VK_CONTROL)) return 1;
+      const char* name = m_bIndependent ? m_szNamesIndependent[0] : m_szNames[0];
+      const int no = g_pCalcInterface && *name ? g_pCalcInterface->GetIndexNo(kFxtTechnical, name) : -1;
+      if (no >= 0) UnitProc(kUmSpecialIndexA, static_cast<WPARAM>(no), 0);
       return 1;
     }
+    case kVkReturn:
+      if (!Held(VK_SHIFT)) {
+        m_bOutputSelected = 0;
+        return UnitProc(kCmdEnter, 0, 0);
+      }
+      if (m_bCross && !m_bKeyCursor) HitTestObject(m_ptCross.x, m_ptCross.y);
+      SendToView(kMsgSelectedMine, m_bOutputSelected && m_bySelKind == kFxtThunder ? (WPARAM)m_nSelValue : 0, 0);
+      return 1;
+    case kVkEscape: {
+      CloseDataWindow();
+      m_nIntervalMark[0] = m_nIntervalMark[1] = -1;
+      if (m_bPanMode) {
+        m_bPanMode = 0;
+        m_nPanField = 0;
+        m_nHomeEnd[0] = m_nHomeEnd[1] = 0;
+        Repaint();
+        return 1;
+      }
+      // Used only when it turned a cursor off: otherwise the view may take Esc as going back.
+      if (!m_bCross && !m_bKeyCursor) return 0;
+      m_bCross = m_bKeyCursor = 0;
+      if (m_nLast >= 0) m_ptKey = BarToPoint(m_nLast - m_nFirst);
+      m_nCursorBar = -1;
+      if (m_nLoaded > 0) FormatBarInfo(std::min(m_nLast, m_nLoaded - 1), nullptr);
+      Repaint();
+      return 1;
+    }
+    case kVkSpace:
+      MarkInterval();
+      return 1;
+    case kVkPageUp:
+    case kVkPageDown:
+      if (m_nCursorBar >= 0) FormatBarInfo(m_nCursorBar, nullptr);
+      UpdateDataWindow();
+      return CUnitBase::UnitProc(kKeyDown, (WPARAM)key, 0);
+    case kVkLeft:
+    case kVkRight:
+      OnCursorKey(key == kVkLeft ? -1 : 1, selector);
+      return 1;
     case kVkHome:
     case kVkEnd:
-      if (compact) break;
-      // Waits for the common-indicator list's stepping (Home and End without a cursor).
-      if (!m_bCross && !m_bKeyCursor) break;
+      // Without a cursor they step the common indicators, Home as numpad / and End as *.
+      if (!m_bCross && !m_bKeyCursor) {
+        StepCommonIndicator(key == kVkEnd);
+        return 1;
+      }
       OnHomeEnd(key == kVkEnd);
       return 1;
     case kVkUp:
+      if (Held(VK_SHIFT)) {
+        MoveCursorY(-1);
+        return 1;
+      }
       if (m_nWanted <= 8) return 1;
       m_nHomeEnd[0] = m_nHomeEnd[1] = 0;
       m_nWanted = std::max(m_nWanted - ZoomStepOf(kZoomIn, m_nWanted), 8);
@@ -173,12 +229,210 @@ int FXT_UNIT::OnKey(int key, int selector) {
       Repaint();
       return 1;
     case kVkDown:
+      if (Held(VK_SHIFT)) {
+        MoveCursorY(1);
+        return 1;
+      }
       ZoomOut();
+      return 1;
+    case kVkDelete:
+      OnDeleteKey();
+      return 1;
+    case kVkMultiply:
+    case kVkDivide:
+      StepCommonIndicator(key == kVkMultiply);
+      return 1;
+    case kVkF8:
+      UnitProc(kChar, selector == 1 || Held(VK_SHIFT) ? '[' : ']', 0);
       return 1;
     default:
       break;
   }
-  return CUnitBase::UnitProc(kKeyDown, (WPARAM)key, 0);
+  return 1;
+}
+
+void FXT_UNIT::MoveCursorY(int dy) {
+  POINT& p = m_bKeyCursor ? m_ptKey : m_ptCross;
+  if (!m_bKeyCursor && !m_bCross) return;
+  const int y = p.y + dy;
+  if (dy < 0 && y < m_Rect.top + 20) return;
+  if (dy > 0 && y >= m_Rect.bottom - 16) return;
+  p.y = y;
+  PublishCursor(m_nCursorBar, p.x);
+  Repaint();
+}
+
+int FXT_UNIT::StepCommonIndicator(bool next) {
+  const int n = std::clamp(UserSettings.nOftenUseZb, 0, kMaxOftenUseZb);
+  if (n <= 0 || m_nWindows <= 0) return 0;
+  if (m_nSelWindow < 1 || m_nSelWindow >= m_nWindows) m_nSelWindow = (SHORT)(m_nWindows - 1);
+  // The selected window's indicator in the list: its neighbour, wrapping; from outside the list
+  // the first (next) or the last (previous).
+  const FxtWindow& w = m_Win[m_nSelWindow];
+  const char* shown = nullptr;
+  for (int i = 0; i < w.count; ++i)
+    if (w.ind[i] && (w.ind[i]->kind == kFxtTechnical || w.ind[i]->kind == kFxtSpecial)) {
+      shown = w.ind[i]->name;
+      break;
+    }
+  int at = -1;
+  for (int i = 0; shown && i < n; ++i)
+    if (strncasecmp(UserSettings.OftenUseZb[i], shown, kZbNameSize) == 0) at = i;
+  const int pick = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+  char name[kZbNameSize + 1] = {};
+  std::memcpy(name, UserSettings.OftenUseZb[pick], kZbNameSize);
+  const int no = g_pCalcInterface ? g_pCalcInterface->GetIndexNo(kFxtTechnical, name) : -1;
+  const int special = no < 0 ? FindFxtSpecialChart(name) : -1;
+  if (no < 0 && special < 0) return 0;   // a name in neither list: nothing changes
+  // The view hands it to the chart.
+  SendToView(no >= 0 ? kUmSpecialIndexA : kUmSpecialIndexB, (WPARAM)(no >= 0 ? no : special), 0);
+  return 1;
+}
+
+void FXT_UNIT::MarkInterval() {
+  if (m_bLoading || m_bReplay || m_nLoaded <= 0) return;
+  int bar = m_bCross ? XToBar(m_ptCross.x) : m_bKeyCursor ? m_nCursorBar : -1;
+  if (bar < 0 || bar >= m_nLoaded) return;
+  int* mark = m_nIntervalMark;
+  if (mark[0] < 0 || mark[1] >= 0) {
+    mark[0] = bar;
+    mark[1] = -1;
+  } else {
+    mark[1] = bar;
+  }
+  Repaint();
+  if (mark[0] < 0 || mark[1] < 0) return;
+  m_bCross = m_bKeyCursor = 0;
+  Repaint();
+  // The dialog over the lower to the higher mark; the marks are cleared and the unit repainted.
+  if (!OpenIntervalStat(false)) {
+    mark[0] = mark[1] = -1;
+    Repaint();
+  }
+}
+
+void FXT_UNIT::PushClosedIndicator(int number) {
+  m_ClosedRing[m_nClosedPos] = (SHORT)number;
+  m_nClosedPos = (SHORT)((m_nClosedPos + 1) % kFxtClosedRing);
+  m_nClosedCount = std::min(m_nClosedCount + 1, kFxtClosedRing);
+}
+
+int FXT_UNIT::PopClosedIndicator() {
+  if (m_nClosedCount <= 0) return -1;
+  m_nClosedPos = (SHORT)((m_nClosedPos + kFxtClosedRing - 1) % kFxtClosedRing);
+  --m_nClosedCount;
+  return m_ClosedRing[m_nClosedPos];
+}
+
+void FXT_UNIT::OnDeleteKey() {
+  // A chart order of this chart selected: cancelled, the trading module told, the item removed.
+  if (m_pStock && m_nSelOrder >= 0) {
+    ChartOrderGroup* g = g_ChartOrderTable.Find(m_pStock->nMarket, m_pStock->Code);
+    if (g && m_nSelOrder < g->nCount) {
+      // The cancel reaches the trading module only once the user confirmed it.
+      if (ConfirmOrderChange("确认撤销该图上委托?")) {
+        ChartOrderItem item = g->items[m_nSelOrder];
+        item.cStatus = 0;
+        if (g_TradeCallbacks.chartOrder) g_TradeCallbacks.chartOrder(kChartOrderPlaced, &item, sizeof item, m_pStock);
+        g_ChartOrderTable.Remove(m_pStock->nMarket, m_pStock->Code, m_nSelOrder);
+      }
+      m_nSelOrder = -1;
+      Repaint();
+      return;
+    }
+    m_nSelOrder = -1;
+  }
+  if (m_nSelAlert == 1 || m_nSelAlert == 2) {
+    // The selected breakout price removed from the security's condition alert.
+    const int item = FindWarnCondItem(g_Warn, m_pStock ? m_pStock->nMarket : -1, m_pStock ? m_pStock->Code : "");
+    if (item >= 0 && item < (int)g_Warn.cond.size()) {
+      if (m_nSelAlert == 1) g_Warn.cond[(size_t)item].fUpPrice = 0;
+      else g_Warn.cond[(size_t)item].fDownPrice = 0;
+    }
+    (m_nSelAlert == 1 ? m_fAlertUpper : m_fAlertLower) = -0.0001f;
+    m_nSelAlert = 0;
+    Repaint();
+    return;
+  }
+  if (m_bOutputSelected && m_nSelWindow >= 0 && m_nSelWindow < m_nWindows) {
+    UnitProc(kCmdDeleteObject, 0, 0);
+    return;
+  }
+  if (m_bIndependent == 0 && m_nLayoutFamily != 1 && m_pView && m_pView->GetSafeHwnd())
+    m_pView->PostMessage(WM_COMMAND, kCmdDeleteFromSector, 0);
+}
+
+LRESULT FXT_UNIT::DeleteSelectedObject() {
+  if (!m_bOutputSelected || m_nSelWindow < 0 || m_nSelWindow >= m_nWindows) return 1;
+  const int w = m_nSelWindow, s = m_nSelSlot;
+  const BYTE kind = m_bySelKind;
+  m_bOutputSelected = 0;
+  if (kind == kFxtColorK || kind == kFxtExpert) {
+    FxtWindow& w0 = m_Win[0];
+    for (int i = w0.count - 1; i >= 0; --i)
+      if (w0.ind[i] && w0.ind[i]->kind == kind) RemoveIndicator(0, w0.ind[i], TRUE);
+    if (kind == kFxtColorK) {
+      m_pColorK = nullptr;
+      m_bColorKActive = 0;
+    } else {
+      m_pExpert = nullptr;
+    }
+    if (!IsCompactStyle(m_nStyle) && m_nLayoutFamily != 1)
+      (kind == kFxtColorK ? UserSettings.LastKLine : UserSettings.LastExp)[m_nLayoutClass][0] = 0;
+  } else if (kind == 30) {
+    // Waits for the user lines: the selected line deleted through the line commands (4195).
+  } else if (kind == kFxtKLine && w == 0 && s > 0) {
+    UnitProc(kCmdRemoveOverlays, 0, 0);
+    return 1;
+  } else if (s >= 0 && s < m_Win[w].count && m_Win[w].ind[s]) {
+    FxtIndicator* ind = m_Win[w].ind[s];
+    if (ind->kind == kFxtKLine && s == 0) return 1;   // the chart's own bars stay
+    if (ind->kind == kFxtTechnical) PushClosedIndicator(ind->number);
+    RemoveIndicator(w, ind, TRUE);
+  }
+  m_bNeedRecalc = 1;
+  Repaint();
+  return 1;
+}
+
+LRESULT FXT_UNIT::OnEnter(WPARAM wParam) {
+  if (CreationMode() != 0) return 1;
+  const BarRecord* bars = Bars();
+  int bar = m_bCross ? XToBar(m_ptCross.x) : m_bKeyCursor ? m_nCursorBar : -1;
+  if (bar < 0 && wParam == 1 && m_nLoaded > 0) {
+    PlaceKeyCursor(m_nFirst);
+    Repaint();
+    bar = m_nCursorBar;
+  }
+  if (bars && bar >= 0 && bar < m_nLoaded && m_nPeriod == kPeriodDay && bars[bar].lDate > 19900101 &&
+      bars[bar].lDate < 20500101) {
+    const float ref = bar > 0 && bars[bar - 1].fClose > 0.0001f ? bars[bar - 1].fClose : 0.0f;
+    RunHisDay(bars[bar], ref);
+    return 1;
+  }
+  if (wParam == 0 && m_nLayoutFamily != 1) {
+    CWnd* main = AfxGetMainWnd();
+    if (!main) return 1;
+    if (Held(VK_CONTROL)) {
+      main->PostMessage(kMsgMainSecurity, (WPARAM)m_nGpIndex, 0);
+    } else {
+      const int how = UserSettings.CycleReturn;
+      if (how == 1 || how == 3) main->PostMessage(WM_COMMAND, kCmdMainF10, 0);
+      else if (how == 2) main->PostMessage(kMsgMainSecurity, (WPARAM)m_nGpIndex, 0);
+      else main->PostMessage(WM_COMMAND, g_bLightningMode ? kCmdMainLightning : kCmdMainIntraday, 0);
+    }
+  }
+  return 1;
+}
+
+INT_PTR FXT_UNIT::RunHisDay(const BarRecord& bar, float reference) {
+  g_HisDayBar = bar;
+  g_fHisDayPrevClose = reference;
+  return g_pfnOpenHisDay ? g_pfnOpenHisDay(m_pView, m_nGpIndex, bar, reference) : -1;
+}
+
+BOOL FXT_UNIT::ConfirmOrderChange(const char* gbText) {
+  return AppMessageBox(m_pView ? m_pView->GetSafeHwnd() : nullptr, gbText, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
 LRESULT FXT_UNIT::StepHisDay(BOOL next) {
@@ -262,6 +516,7 @@ void FXT_UNIT::OnCursorKey(int step, int selector) {
 }
 
 void FXT_UNIT::CursorMoved() {
+  m_bKeyMoved = 1;   // the next mouse move leaves the key cursor alone
   // The cursor bar's figures, the data window and the panels that follow the chart.
   if (m_nCursorBar >= 0) FormatBarInfo(m_nCursorBar, nullptr);
   UpdateDataWindow();
@@ -391,6 +646,11 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
     case kCmdIntervalStat:
       OpenIntervalStat(wParam != 0);
       return 1;
+    case kCmdEnter:
+      if (!m_bDataReady) return 1;
+      return OnEnter(wParam);
+    case kCmdDeleteObject:
+      return DeleteSelectedObject();
     default:
       // Waits for the chart commands of the context menu, the templates and the window count.
       return CUnitBase::UnitProc(message, wParam, lParam);
@@ -554,6 +814,33 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CUnitBase::UnitProc(message, wParam, lParam);
   }
   if (message >= kUmChartFirst && message <= kUmChartLast) return OnChartCommand(message, wParam, lParam);
+  if (message >= kUmMouseFirst && message <= kUmMouseLast) {
+    const int vx = (short)LOWORD(lParam), vy = (short)HIWORD(lParam);
+    const bool inside = m_rcUnit.PtInRect(CPoint(vx, vy)) != 0;
+    const bool compact = m_nStyle == 101 || m_nStyle == 122;
+    const bool inStrip = vy >= m_rcUnit.bottom - 16;
+    switch (message) {
+      case 512:
+        if (!m_bDataReady || compact || m_rcUnit.Width() < 5 || m_rcUnit.Height() < 5) break;
+        if (!inside && !m_bLeftDown) break;
+        OnMouseMove(vx, vy);
+        return 1;
+      case 513:
+      case 514:
+        if (!m_bDataReady || compact || (m_nStyle == 120 && !inStrip)) break;
+        // Waits for the user drawing tools: Shift+press starts the measuring tool (4137).
+        if (inside || (message == 514 && m_bLeftDown))
+          return message == 513 ? OnLeftButtonDown(vx, vy) : OnLeftButtonUp(vx, vy);
+        break;
+      case 515:
+        if (m_nStyle == 101 || m_nStyle == 120 || m_nStyle == 122 || !m_bDataReady) break;
+        if (inside) return OnDoubleClick(vx, vy);
+        break;
+      default:
+        break;
+    }
+    return CUnitBase::UnitProc(message, wParam, lParam);
+  }
   switch (message) {
     case kUmSetRect:
       m_bNeedLayout = m_bNeedRecalc = 1;

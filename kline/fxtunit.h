@@ -2,7 +2,21 @@
 // an analysis view and its unit procedure.
 #pragma once
 
+#include <functional>
+
 #include "kline/fxtchart.h"
+#include "trade/chartorders.h"
+
+// The points of a wave tool from its two placed points (pixels, integer arithmetic): tools 4146
+// "M頭W底" (5), 4149 "三浪線" (4), 4147 "頭肩型" (7), 4148 "五浪線" (6), 4150 "八浪線" (9);
+// point k >= 2 at x1 + (k - 1)(x1 - x0). The count written to out (room for 9), 0 for any other
+// tool.
+int FxtWaveToolPoints(int tool, POINT p0, POINT p1, POINT* out);
+// A drawing point with Ctrl: y moved to the nearest of the bar's open, high, low and close (toY
+// maps a price), *price set; 0 when y lies more than 20 pixels beyond the outer levels.
+int FxtSnapToBar(const BarRecord& bar, const std::function<int(double)>& toY, int y, float* price);
+
+constexpr int kFxtClosedRing = 16;
 
 class FXT_UNIT : public CFxtChart {
  public:
@@ -28,6 +42,56 @@ class FXT_UNIT : public CFxtChart {
   // The fixed-date adjustment dialog (689) run modally: IDOK when it stored a date.
   virtual INT_PTR RunFixedAdjust();
 
+  // ---- Mouse, points in view coordinates (the unit's own in HitTestObject). The move: 0 when
+  // it was the point of the last one.
+  int OnMouseMove(int x, int y);
+  int OnLeftButtonDown(int x, int y);
+  int OnLeftButtonUp(int x, int y);
+  // Off the K-line bars: the crosshair turned off when on, else on at the point.
+  int OnDoubleClick(int x, int y);
+  // The chart object under the point into the selection (window, kind, slot, value); 1 on a hit.
+  int HitTestObject(int x, int y);
+  BOOL IsOverBarBody(int window, int slot, int bar, int y) const;
+  int HitTestFormulaSignal(int window, int slot, int bar, int x, int y);
+  // The cursor images; the tests record them.
+  enum { kCursorArrow, kCursorCross, kCursorHand, kCursorMove, kCursorSplit, kCursorNoDrop,
+         kCursorLink, kCursorCopy, kCursorDraw, kCursorText };
+  virtual void SetMouseCursor(int shape);
+  // The mouse confined to a rectangle of the unit; null releases it.
+  virtual void ClipMouse(const RECT* unitRect);
+  // The chart-order and cancel confirmations: IDOK to go on.
+  virtual BOOL ConfirmOrderChange(const char* gbText);
+  // The history-day window of the bar (Enter on a day bar).
+  virtual INT_PTR RunHisDay(const BarRecord& bar, float reference);
+  void ResetMouseState();
+
+  static constexpr int kPanDragging = 0x10000;
+  static constexpr int kNoOrderDrag = -2;
+  POINT m_ptMouse = {-1, -1};
+  int m_bKeyMoved = 0;
+  int m_bLeftDown = 0;
+  int m_nAnchorBar = -1, m_nAnchorWindow = -1;
+  float m_fAnchorValue = 0;
+  int m_bPanMode = 0, m_nPanField = 0;
+  int m_bBox = 0, m_bBoxCorner = 0;
+  POINT m_ptBoxAnchor = {}, m_ptBoxCorner = {};
+  int m_bSplitter = 0, m_nSplitterWindow = -1, m_nSplitterY = -1;
+  int m_nSelValue = 0, m_bSelDragged = 0, m_bSelCopy = 0, m_nSelBar = -1;
+  int m_nSelOrder = -1;                      // the chart order selected
+  int m_nOrderDrag = kNoOrderDrag;           // the item dragged, -1 a new order
+  int m_nOrderStartY = 0, m_nOrderXorY = -1;
+  ChartOrderItem m_OrderDragItem = {};
+  int m_nAlertDrag = -1, m_nAlertStartY = 0, m_nAlertXorY = -1;
+  int m_nCursorSet = 0, m_nCursorShape = -1;
+  POINT m_ptTip = {-1, -1};
+  BarRecord m_CursorBarCopy = {};
+  SHORT m_ClosedRing[kFxtClosedRing] = {};
+  SHORT m_nClosedPos = 0, m_nClosedCount = 0;
+  // The recently closed technical indicators: pushed over the oldest, the newest taken first
+  // (-1 when empty).
+  void PushClosedIndicator(int number);
+  int PopClosedIndicator();
+
   int m_nHostFlag = 0;        // 5089: the unit value
   int m_bRefreshPending = 0;  // a pushed change waits for the 500 ms timer
 
@@ -51,6 +115,31 @@ class FXT_UNIT : public CFxtChart {
   // After the cursor moved: its bar's figures, the data window, the published cursor, the view.
   void CursorMoved();
   void ZoomOut();
+  // Shift+Up/Down: the cursor one pixel up or down, kept off the top 20 and the date strip.
+  void MoveCursorY(int dy);
+  // numpad * and / (Home and End without a cursor): the next or previous common indicator
+  // posted to the view; 0 when the list names nothing the chart can show.
+  int StepCommonIndicator(bool next);
+  // Space: the interval marks, the statistics dialog once both are set.
+  void MarkInterval();
+  void OnDeleteKey();
+  LRESULT DeleteSelectedObject();   // 1147
+  LRESULT OnEnter(WPARAM wParam);   // 1142
+  // Mouse helpers, unit coordinates.
+  void OnViewDC(const std::function<void(CDC*)>& draw);
+  void XorHLine(CDC* dc, int y, COLORREF colour);
+  void XorBox(CDC* dc);
+  int WindowAt(int x, int y, bool plotOnly) const;
+  int BorderAt(int y) const;        // the window whose bottom border lies at y, -1 none
+  bool InDateStrip(int x, int y) const;
+  int ChartOrderAt(int y) const;
+  int AlertLineAt(int x, int y) const;   // 1 upper, 2 lower, 0 none
+  void CrosshairTo(int x, int y);
+  void ZoomToBox(int x0, int x1);
+  void DropSplitter(int y);
+  void DropAlertLine(int y);
+  void DropChartOrder(int y);
+  void DropIndicator(int x, int y);
   LRESULT OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam);
   // 1135: which 0 removes both formulas, 1 the expert system, 2 the colour K-line; 0 when the
   // formula is refused.

@@ -1,4 +1,4 @@
-// The program-wide scrolling-comment list (the fetch thread waits for the comment panels).
+// The program-wide scrolling-comment list, filled by the fetch thread (bulletfetch.cpp).
 #include "panels/bulletlist.h"
 
 BulletCommentList g_BulletComments;

@@ -14,5 +14,6 @@ struct BulletCommentList {
   int security = -1;                      // the security the comments belong to
   std::vector<char> comments;             // count x 240 bytes
   int count = 0;
+  int total = 0;                          // the host's running total (240 a comment)
 };
 extern BulletCommentList g_BulletComments;

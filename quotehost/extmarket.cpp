@@ -5,17 +5,24 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <iterator>
 
 #include "quotehost/hostsession.h"
+#include "records/quoterecs.h"
 
 #include "quotehost/extdemohk.h"
 #include "quotehost/extdemooptions.h"
 
 namespace {
+
+// Each writer its own part file: two sessions may write one day file at once.
+std::atomic<unsigned> g_nextPart{0};
 
 constexpr uint32_t kFnvBasis = 2166136261u;
 
@@ -329,7 +336,81 @@ const ExtSecurity* CExtMarket::Find(int market, const char* code) const {
   return it == m_index.end() ? nullptr : &m_secs[it->second];
 }
 
+namespace {
+
+// The groups of the main-force files and their markets.
+struct MainForceGroup {
+  const char* name;
+  BYTE markets[3];
+};
+const MainForceGroup kMainForceGroups[] = {
+    {"data/yxhj/datawarn_hk.dat", {kExtMarketHkShares, 0, 0}},
+    {"data/yxhj/datawarn_qhqq.dat", {kExtMarketFutures, kExtMarketOptions, kExtMarketIndexOptions}},
+    {"data/yxhj/datawarn_mg.dat", {kExtMarketUs, 0, 0}},
+};
+
+const MainForceGroup* FindMainForceGroup(const std::string& name) {
+  for (const MainForceGroup& g : kMainForceGroups)
+    if (name == g.name) return &g;
+  return nullptr;
+}
+
+}  // namespace
+
+bool CExtMarket::WriteMainForceFile(const std::string& name, LONG date, LONG time) const {
+  const MainForceGroup* g = FindMainForceGroup(name);
+  if (!g) return false;
+  std::vector<DeepWarnEvent> events;
+  LONG serial = 1;
+  for (const ExtSecurity& s : m_secs) {
+    if (std::find(std::begin(g->markets), std::end(g->markets), s.rec.nMarket) == std::end(g->markets) ||
+        s.rec.nMarket == 0)
+      continue;
+    LiveSecurity live;
+    if (!Live(s.rec.nMarket, s.code.c_str(), date, time, &live) || live.ticks.empty()) continue;
+    double mean = 0;
+    for (const LiveTick& t : live.ticks) mean += t.volume;
+    mean /= (double)live.ticks.size();
+    for (const LiveTick& t : live.ticks) {
+      if (t.volume < 4 * mean || t.volume == 0) continue;
+      DeepWarnEvent e;
+      std::memset(&e, 0, sizeof e);
+      e.nMarket = s.rec.nMarket;
+      std::snprintf(e.Code, sizeof e.Code, "%s", s.code.c_str());
+      e.nKind = 3;   // a large trade, 0 bought or 1 sold
+      e.byDirection = t.direction == 1 ? 1 : 0;
+      e.lSerial = serial++;
+      e.fValue1 = t.price;
+      e.fValue2 = (float)t.volume;
+      e.byHour = (BYTE)(t.seconds / 3600);
+      e.nMinSec = (SHORT)(t.seconds / 60 % 60 * 100 + t.seconds % 60);
+      events.push_back(e);
+    }
+  }
+  std::sort(events.begin(), events.end(), [](const DeepWarnEvent& a, const DeepWarnEvent& b) {
+    return a.byHour * 10000 + a.nMinSec < b.byHour * 10000 + b.nMinSec;
+  });
+  const std::string dir = m_folder + "/data/yxhj", path = m_folder + "/" + name;
+  const std::string part = path + ".part" + std::to_string(g_nextPart++);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  FILE* f = std::fopen(part.c_str(), "wb");
+  if (!f) return false;
+  const size_t bytes = events.size() * sizeof(DeepWarnEvent);
+  const bool ok = std::fwrite(events.data(), 1, bytes, f) == bytes;
+  if (std::fclose(f) != 0 || !ok) {
+    std::remove(part.c_str());
+    return false;
+  }
+  return std::rename(part.c_str(), path.c_str()) == 0;
+}
+
 std::string CExtMarket::FilePath(const std::string& name) const {
+  if (FindMainForceGroup(name)) {
+    const std::string path = m_folder + "/" + name;
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? path : "";
+  }
   if (name.empty() || name[0] == '.' || name.size() > 39) return "";
   for (char c : name) {
     bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||

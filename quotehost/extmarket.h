@@ -48,6 +48,11 @@ class CExtMarket {
   // The path of a table or base file of the folder: a plain name (letters, digits, '_', '-',
   // '.', not starting with '.'), else "".
   std::string FilePath(const std::string& name) const;
+  // The main-force day files of the groups ("data/yxhj/datawarn_hk.dat", "_qhqq.dat" futures and
+  // options, "_mg.dat" US shares) written under the folder from the day's large trades up to the
+  // clock (48-byte records, a trade of at least four times the security's mean tick volume);
+  // false for any other name.
+  bool WriteMainForceFile(const std::string& name, LONG date, LONG time) const;
 
   // The security's day at the clock: quote, ticks, minutes (trading day: the clock's date on a
   // weekday, else the weekday before, shown whole). False for an unknown security or a day outside

@@ -35,6 +35,10 @@ struct HostService {
   HostServiceFn serve;
 };
 
+// The day's main-force file "yxhj/sz%06d.swn" or "yxhj/sh%06d.swn" of today's date written under
+// the market folder's files/ from the live events (32-byte records); false for any other name.
+bool RefreshLiveSwnFile(const QuoteHostConfig& config, const std::string& name);
+
 // The tables of the groups (each ends with an entry of function 0).
 extern const HostService kQuoteServices[];    // serve_quotes.cpp: snapshots, sorted pages, ranking
 extern const HostService kSeriesServices[];   // serve_series.cpp: K-line, minutes, ticks, level-2

@@ -512,6 +512,7 @@ void CHostSession::OnFileInfo(const wire::RequestHead& h, WORD function, const B
     return;
   }
   wire::FileInfoAnswer a;
+  RefreshLiveSwnFile(m_config, name);   // the main-force day files follow the live events
   std::string path = m_config.market->FilePath(name);
   long long length = 0;
   if (path.empty()) {

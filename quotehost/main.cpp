@@ -17,6 +17,7 @@
 
 #include "comm/wire/wirelogin.h"
 #include "quotehost/extmarket.h"
+#include "quotehost/bullethost.h"
 #include "quotehost/f10server.h"
 #include "quotehost/hoststats.h"
 #include "quotehost/livemarket.h"
@@ -31,7 +32,7 @@ const char kUsage[] =
     "                 [--compress-above BYTES] [--compress-level N] [--max-clients N]\n"
     "                 [--max-per-address N] [--max-per-account N] [--realm NAME] [--quiet]\n"
     "                 [--seed N] [--clock HH:MM[:SS]] [--date YYYYMMDD]\n"
-    "                 [--ext-port N] [--ext-version V] [--f10-port N]\n"
+    "                 [--ext-port N] [--ext-version V] [--f10-port N] [--comment-port N]\n"
     "       quotehost --add-user NAME --users FILE [--realm NAME] [--iterations N]\n"
     "                 (reads the password from the first line of standard input)\n"
     "  --port N            port to listen on (default 7709)\n"
@@ -60,7 +61,9 @@ const char kUsage[] =
     "                      demo's when it holds none) on this port (default 7721; 0: none)\n"
     "  --ext-version V     the protocol version the extended host announces (default 3.3)\n"
     "  --f10-port N        serve the securities' F10 pages over HTTP on this port (0: none;\n"
-    "                      default 7719 with --demo, else none)\n";
+    "                      default 7719 with --demo, else none)\n"
+    "  --comment-port N    serve the scrolling comments (request 9571) of a seeded store on\n"
+    "                      this port (0: none; default 7722 with --demo, else none)\n";
 
 std::mutex g_logLock;
 
@@ -168,7 +171,7 @@ int main(int argc, char** argv) {
   QuoteHostConfig config;
   long port = 7709, extPort = 7721, compressAbove = (long)wire::kDefaultCompressAbove, iterations = 0;
   long compressLevel = wire::kDefaultCompressLevel, maxClients = (long)kDefaultMaxClients;
-  long clockAt = -1, dateAt = 0, f10Port = -1;
+  long clockAt = -1, dateAt = 0, f10Port = -1, commentPort = -1;
   HostLimits limits;
   long perAddress = (long)limits.maxPerAddress, perAccount = (long)limits.maxPerAccount;
   unsigned long long seed = 1;
@@ -210,6 +213,7 @@ int main(int argc, char** argv) {
       continue;
     if (a == "--ext-port" && value(&v) && ParseInt(v, 0, 65535, &extPort)) continue;
     if (a == "--f10-port" && value(&v) && ParseInt(v, 0, 65535, &f10Port)) continue;
+    if (a == "--comment-port" && value(&v) && ParseInt(v, 0, 65535, &commentPort)) continue;
     if (a == "--ext-version" && value(&v)) {
       char* end = nullptr;
       double d = std::strtod(v, &end);
@@ -395,9 +399,24 @@ int main(int argc, char** argv) {
     }
     if (!quiet) LogLine("F10 pages on port " + std::to_string(f10->Port()));
   }
+  // The scrolling comments on their own port: the cooperating host of the demo.
+  if (commentPort < 0) commentPort = demo ? 7722 : 0;
+  std::unique_ptr<CBulletHost> comments;
+  if (commentPort > 0) {
+    comments = std::make_unique<CBulletHost>((unsigned long long)seed);
+    if (!comments->Start(bind.c_str(), (int)commentPort, &error)) {
+      std::fprintf(stderr, "quotehost: %s\n", error.c_str());
+      if (f10) f10->Stop();
+      if (extHost) extHost->Stop();
+      host.Stop();
+      return 1;
+    }
+    if (!quiet) LogLine("comments on port " + std::to_string(comments->Port()));
+  }
   int sig = 0;
   sigwait(&stopSignals, &sig);
   if (!quiet) LogLine("stopping");
+  if (comments) comments->Stop();
   if (f10) f10->Stop();
   if (extHost) extHost->Stop();
   host.Stop();

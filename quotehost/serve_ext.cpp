@@ -60,6 +60,12 @@ WORD ServeFileInfo(const HostRequest& req, std::vector<BYTE>* out) {
   if (!m) return kErrNotServed;
   std::string name;
   if (DecodeDsFileInfoRequest(req.body, req.len, &name) != Fault::None) return kErrBadRequest;
+  {
+    // The main-force day files follow the market's clock.
+    LONG date = 0, time = 0;
+    ExtHostClock(req.config, &date, &time);
+    m->market->WriteMainForceFile(name, date, time);
+  }
   FileInfoAnswer a;
   std::string path = m->market->FilePath(name);
   long long length = 0;

@@ -2,7 +2,10 @@
 // sorted pages and the composite ranking, answered from the live market.
 #include "quotehost/hostservices.h"
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "comm/wire/wirebuf.h"
 #include "comm/wire/wirequotes.h"
@@ -13,6 +16,9 @@
 #include "records/quoterecs.h"
 
 namespace {
+
+// Each writer its own part file: two sessions may write one day file at once.
+std::atomic<unsigned> g_nextPart{0};
 
 using namespace wire;
 
@@ -173,6 +179,54 @@ DeepWarnEvent ToDeepWarn(const LiveEvent& e, float prevClose) {
 }
 
 // Main-force events of a market from the serial asked, at most the number asked (<= 100).
+}  // namespace
+
+bool RefreshLiveSwnFile(const QuoteHostConfig& config, const std::string& name) {
+  if (!config.live || !config.market) return false;
+  int which = -1;
+  unsigned day = 0;
+  char tail = 0;
+  if (std::sscanf(name.c_str(), "yxhj/sz%6u.sw%c", &day, &tail) == 2 && tail == 'n') which = 0;
+  else if (std::sscanf(name.c_str(), "yxhj/sh%6u.sw%c", &day, &tail) == 2 && tail == 'n') which = 1;
+  if (which < 0 || name.size() != 17) return false;
+  config.live->Advance();
+  std::vector<BYTE> data;
+  {
+    auto lk = config.live->ReadLock();
+    if ((LONG)day != config.live->Date() % 1000000) return false;   // today's file only
+    for (const LiveEvent& e : config.live->Events(which)) {
+      const LiveSecurity* sec = config.live->Find(e.market, e.code);
+      const DeepWarnEvent d = ToDeepWarn(e, sec ? sec->prevClose : 0);
+      // The 32-byte day record: market, six code bytes, the event from its kind to the rest, hour
+      // and minute-second.
+      BYTE r[32] = {};
+      const BYTE* b = reinterpret_cast<const BYTE*>(&d);
+      std::memcpy(r, &d.nMarket, 2);
+      std::memcpy(r + 2, d.Code, 6);
+      std::memcpy(r + 9, b + 25, 20);
+      r[29] = d.byHour;
+      std::memcpy(r + 30, &d.nMinSec, 2);
+      data.insert(data.end(), r, r + sizeof r);
+    }
+  }
+  // Written aside and renamed, so a reader never sees half a file.
+  const std::string dir = config.market->Folder() + "/files/yxhj";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const std::string path = config.market->Folder() + "/files/" + name;
+  const std::string part = path + ".part" + std::to_string(g_nextPart++);
+  FILE* f = std::fopen(part.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  if (std::fclose(f) != 0 || !ok) {
+    std::remove(part.c_str());
+    return false;
+  }
+  return std::rename(part.c_str(), path.c_str()) == 0;
+}
+
+namespace {
+
 WORD ServePush(const HostRequest& req, std::vector<BYTE>* answer) {
   PushRequest q;
   if (DecodePushRequest(req.body, req.len, &q) != Fault::None) return kErrBadRequest;

@@ -1,4 +1,4 @@
-// The chart settings' references and the template bindings.
+// The chart settings' references, the template bindings and the published K-line cursor.
 #include "units/chartshared.h"
 
 #include <cstring>
@@ -8,6 +8,7 @@ ChartSharedRefs g_refs;
 }
 
 TemplateBindingList g_TemplateBindings;
+FxtCursorState g_FxtCursor;
 
 void SetChartSharedRefs(const ChartSharedRefs& refs) { g_refs = refs; }
 const ChartSharedRefs& GetChartSharedRefs() { return g_refs; }

@@ -6,6 +6,23 @@
 
 #include "platform/win/wintypes.h"
 
+struct BarRecord;
+
+// The cursor state the K-line chart publishes for the panels beside it (cost distribution, main
+// force); y values in view coordinates.
+struct FxtCursorState {
+  int bars = 0;
+  const BarRecord* barData = nullptr;
+  int period = 0;
+  int yMax = 0, yMin = 0;                // window 0's maximum (top) and minimum (bottom)
+  int bar = -1, x = 0, closeY = 0;       // the cursor's bar, its x and its close's y (-1: none)
+  int cursorY = 0;                       // the cursor's y
+  float cursorPrice = 0;                 // window 0's value at the cursor's y
+  int security = -1;
+  double high = 0, low = 0;              // the price range
+};
+extern FxtCursorState g_FxtCursor;
+
 struct ChartSharedRefs {
   int* adjustMode = nullptr;        // default price adjustment: 0 none, 1 forward, 2 back, 3 fixed
   int* adjustDirection = nullptr;   // the fixed-point adjustment's direction (1 backward)

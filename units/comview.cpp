@@ -213,6 +213,7 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
     case kMakeHq:
     case kMakeLowHq:
     case kMakeCdp:
+    case kMakeCb:
     case kMakeTick2:
     case kMakeOrder:
     case kMakeFjb:

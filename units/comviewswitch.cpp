@@ -412,6 +412,10 @@ LRESULT CComView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       AllocCommId();
       PaintUnits();
       break;
+    case 2851:
+      // New scrolling comments: the chart of the screen copies those of its security.
+      if (CUnitBase* chart = GetUnit(0)) chart->UnitProc(2851, 0, 0);
+      return 0;
     case kUmReplayStep:
       // The replay panel's steps reach the chart of the single-security intraday screen only.
       if (ScreenKindOf(m_nScreenCode) == kScreenIntraday && m_nUnitType[0] == 0)

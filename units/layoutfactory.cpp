@@ -20,7 +20,7 @@ constexpr Entry kRows[] = {
     {5, 5, {kLayChart, kMakeFsb, "FSB_UNIT", nullptr}},
     {6, 6, {kLayChart, kMakeCdp, "CDP_UNIT", nullptr}},
     {8, 8, {kLayGrid, 0, "HQGRID_UNIT", nullptr}},
-    {9, 9, {kLayWaits, 0, "CB_UNIT", "the chip distribution unit CB_UNIT"}},
+    {9, 9, {kLayChart, kMakeCb, "CB_UNIT", nullptr}},
     {11, 11, {kLayWaits, 0, "BIGVOL_UNIT", "the big-order list unit BIGVOL_UNIT"}},
     {13, 13, {kLayRank, 0, "ZHSORT_UNIT", nullptr}},
     {15, 15, {kLayWaits, 0, "RADAR_UNIT", "the radar list unit RADAR_UNIT"}},

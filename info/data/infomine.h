@@ -29,6 +29,7 @@ class CInfoMine {
   // Shows the information item of bar `bar`'s mark in the information bar; FALSE when none.
   BOOL ShowInfo(HWND window, int bar) const;
   int Kind() const { return m_kind; }
+  bool HasMark(int bar) const { return MarkOfBar(bar) != nullptr; }
   void* Unit() const { return m_unit; }
 
  private:

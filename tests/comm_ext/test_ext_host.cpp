@@ -47,6 +47,7 @@
 #include "platform/sys/resource.h"
 #include "platform/wnd/wndtest.h"
 #include "quotehost/extdemohk.h"
+#include "quotehost/extdemooptions.h"
 #include "quotehost/extmarket.h"
 #include "quotehost/hostsession.h"
 #include "quotehost/quotehost.h"
@@ -421,6 +422,46 @@ TEST(ExtMarketVersion, FollowsTheTablesContents) {
   EXPECT_EQ(+a.lTimeVersion, +b.lTimeVersion);
   EXPECT_NE(+a.lCodeVersion, +c.lCodeVersion);
   EXPECT_GT(+a.lCodeVersion, 0);
+  std::filesystem::remove_all(root);
+}
+
+// The groups' main-force day files: the large trades of their markets up to the clock, in time
+// order, 48 bytes each; no other name is written or served.
+TEST(ExtMarketMainForce, DayFilesOfTheGroupsFromTheLargeTrades) {
+  const std::string root = MakeTestRoot("extwarn");
+  ASSERT_FALSE(root.empty());
+  CExtMarket m;
+  std::string error;
+  ASSERT_TRUE(m.Build(root + "/ext", 5, kDate, &error)) << error;
+  struct Group {
+    const char* name;
+    std::vector<int> markets;
+  } groups[] = {{"data/yxhj/datawarn_hk.dat", {kExtMarketHkShares}},
+                {"data/yxhj/datawarn_qhqq.dat", {kExtMarketFutures, kExtMarketOptions, kExtMarketIndexOptions}},
+                {"data/yxhj/datawarn_mg.dat", {kExtMarketUs}}};
+  for (const Group& g : groups) {
+    ASSERT_TRUE(m.WriteMainForceFile(g.name, kDate, 235900)) << g.name;
+    const std::string path = m.FilePath(g.name);
+    ASSERT_FALSE(path.empty()) << g.name;
+    const auto size = std::filesystem::file_size(path);
+    ASSERT_EQ(0u, size % sizeof(DeepWarnEvent));
+    std::vector<DeepWarnEvent> events(size / sizeof(DeepWarnEvent));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(events.size(), std::fread(events.data(), sizeof(DeepWarnEvent), events.size(), f));
+    std::fclose(f);
+    EXPECT_FALSE(events.empty()) << g.name;
+    int last = -1;
+    for (const DeepWarnEvent& e : events) {
+      EXPECT_NE(g.markets.end(), std::find(g.markets.begin(), g.markets.end(), (int)e.nMarket)) << g.name;
+      EXPECT_EQ(3, e.nKind);
+      const int at = e.byHour * 10000 + e.nMinSec;
+      EXPECT_GE(at, last);
+      last = at;
+    }
+  }
+  EXPECT_FALSE(m.WriteMainForceFile("data/yxhj/datawarn_xx.dat", kDate, 235900));
+  EXPECT_EQ("", m.FilePath("data/yxhj/datawarn_xx.dat"));
   std::filesystem::remove_all(root);
 }
 

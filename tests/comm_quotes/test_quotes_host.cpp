@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "platform/sys/files.h"
+#include "quotehost/hostservices.h"
 #include "quotehost/hostsession.h"
 #include "quotehost/livemarket.h"
 #include "quotehost/marketfolder.h"
@@ -365,6 +367,40 @@ TEST_F(QuotesHostTest, MainForceSerialsContinueWithoutDuplicatesOverSeveralAnswe
            [&](const wire::AnswerHead&) { n = m_proto.GetPushAns(ev, 100); });
   EXPECT_EQ(0, n);
   EXPECT_EQ(seen.back() + 1, m_proto.NextPushSerial(0));
+}
+
+// The day's main-force files follow the live events: one 32-byte record an event with its
+// serial; another day's name or another file gives nothing.
+TEST_F(QuotesHostTest, MainForceDayFilesAreWrittenFromTheLiveEvents) {
+  for (int market : {0, 1}) {
+    char name[32];
+    std::snprintf(name, sizeof name, market == 0 ? "yxhj/sz%06ld.swn" : "yxhj/sh%06ld.swn", (long)(kDate % 1000000));
+    ASSERT_TRUE(RefreshLiveSwnFile(m_config, name)) << name;
+    const std::string path = m_folder.FilePath(name);
+    ASSERT_FALSE(path.empty());
+    std::vector<BYTE> data;
+    {
+      FILE* f = std::fopen(path.c_str(), "rb");
+      ASSERT_TRUE(f);
+      BYTE buf[4096];
+      size_t n;
+      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
+      std::fclose(f);
+    }
+    auto lk = m_live.ReadLock();
+    const std::vector<LiveEvent>& events = m_live.Events(market);
+    ASSERT_EQ(events.size() * 32, data.size()) << market;
+    for (size_t i = 0; i < events.size(); ++i) {
+      LONG serial;
+      std::memcpy(&serial, &data[i * 32 + 11], 4);
+      EXPECT_EQ((LONG)events[i].serial, serial);
+      EXPECT_EQ(0, std::memcmp(&data[i * 32 + 2], events[i].code, 6));
+      EXPECT_EQ(events[i].seconds / 3600, data[i * 32 + 29]);
+    }
+  }
+  EXPECT_FALSE(RefreshLiveSwnFile(m_config, "yxhj/sz240104.swn"));
+  EXPECT_FALSE(RefreshLiveSwnFile(m_config, "yxhj/sz240105.swnx"));
+  EXPECT_FALSE(RefreshLiveSwnFile(m_config, "../sz240105.swn"));
 }
 
 TEST_F(QuotesHostTest, SupplementaryRecordsAndDetailGoIntoTheSecurityRecords) {

@@ -207,3 +207,74 @@ TEST_F(BarInfo, TheQuoteRowOfWindowZeroWithoutTheDataWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+BarRecord Step(LONG date, float close, float high, float low, DWORD volume) {
+  BarRecord b{};
+  b.lDate = date;
+  b.fOpen = close;
+  b.fHigh = high;
+  b.fLow = low;
+  b.fClose = close;
+  b.dwVolume = volume;
+  b.fAmount = volume * 10.f;
+  return b;
+}
+
+// Five rises, three falls, a rise: three irregular bars.
+std::vector<BarRecord> RunsOfCloses() {
+  const float closes[10] = {10, 11, 12, 12, 13, 14, 13, 12, 11, 12};
+  std::vector<BarRecord> bars;
+  for (int i = 0; i < 10; ++i) bars.push_back(Step(20240101 + i, closes[i], closes[i] + 0.5f + i * 0.01f, closes[i] - 0.5f, 100 + i));
+  return bars;
+}
+
+}  // namespace
+
+TEST(IrregularBars, RunsMergeIntoOneBarEach) {
+  const std::vector<BarRecord> in = RunsOfCloses();
+  std::vector<BarRecord> out(in.size());
+  ASSERT_EQ(3, CFxtChart::MergeIrregularBars(in.data(), (int)in.size(), out.data()));
+  // Bars 0..5 (the equal close stays in its run), 6..8, 9.
+  EXPECT_EQ(20240106, out[0].lDate);
+  EXPECT_FLOAT_EQ(10, out[0].fOpen);
+  EXPECT_FLOAT_EQ(14, out[0].fClose);
+  EXPECT_FLOAT_EQ(14.55f, out[0].fHigh);
+  EXPECT_FLOAT_EQ(9.5f, out[0].fLow);
+  EXPECT_EQ(100u + 101 + 102 + 103 + 104 + 105, out[0].dwVolume);
+  EXPECT_FLOAT_EQ((100 + 101 + 102 + 103 + 104 + 105) * 10.f, out[0].fAmount);
+  EXPECT_EQ(20240109, out[1].lDate);
+  EXPECT_FLOAT_EQ(13, out[1].fOpen);
+  EXPECT_FLOAT_EQ(11, out[1].fClose);
+  EXPECT_FLOAT_EQ(10.5f, out[1].fLow);
+  EXPECT_EQ(106u + 107 + 108, out[1].dwVolume);
+  EXPECT_EQ(20240110, out[2].lDate);
+  EXPECT_EQ(109u, out[2].dwVolume);
+  EXPECT_EQ(0, CFxtChart::MergeIrregularBars(in.data(), 0, out.data()));
+}
+
+TEST_F(BarInfo, IrregularPeriodBuiltAfterTheLoadAndUndoneExactly) {
+  const std::vector<BarRecord> bars = RunsOfCloses();
+  ft::TestChart& c = Make(bars);
+  c.m_nUntimedMode = 1;
+  c.SetBars(bars.data(), (int)bars.size());
+  ASSERT_EQ(3, c.m_nLoaded);
+  EXPECT_FLOAT_EQ(14, c.Bars()[0].fClose);
+  EXPECT_EQ(2, c.m_nLast);
+  // Built once: a second build leaves the bars as they are.
+  c.BuildIrregularPeriod(true);
+  EXPECT_EQ(3, c.m_nLoaded);
+  c.m_nLast = 1;
+  c.BuildIrregularPeriod(false);
+  ASSERT_EQ(10, c.m_nLoaded);
+  EXPECT_EQ(0, std::memcmp(bars.data(), c.Bars(), bars.size() * sizeof(BarRecord)));
+  EXPECT_EQ(9, c.m_nLast);   // the view of the unconverted bars
+  c.BuildIrregularPeriod(true);
+  EXPECT_EQ(1, c.m_nLast);   // and the irregular view kept across
+  // Without the period nothing happens.
+  c.BuildIrregularPeriod(false);
+  c.m_nUntimedMode = 0;
+  c.BuildIrregularPeriod(true);
+  EXPECT_EQ(10, c.m_nLoaded);
+}

@@ -1,0 +1,391 @@
+// FXT_UNIT's mouse and the keys that act on what it selects: the zoom box, pan, the same point
+// twice, breakout lines swapped by a drag, an indicator dropped on the date strip, the hit test,
+// the wave tools' points and Ctrl snapping; Tab, F8, Space marks, Enter on a day bar, Delete and
+// the common-indicator stepping.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "formula/alerts/warnbreak.h"
+#include "kline/fxtintervaldlg.h"
+#include "kline/fxtunit.h"
+#include "trade/chartorders.h"
+#include "platform/wnd/wndimpl.h"
+#include "tests/kline/fxttest.h"
+#include "units/unitmsg.h"
+
+namespace {
+
+class Unit : public FXT_UNIT {
+ public:
+  Unit() : FXT_UNIT(TestUnitInfo(kFxtPlainKind, 0), FALSE, FALSE, nullptr) {}
+  LRESULT UnitProc(UINT m, WPARAM w, LPARAM l) override {
+    procs.push_back({m, w});
+    return FXT_UNIT::UnitProc(m, w, l);
+  }
+  LRESULT SendToView(UINT m, WPARAM w, LPARAM) override {
+    sent.push_back({m, w});
+    return 0;
+  }
+  void SetMouseCursor(int shape) override { m_nCursorShape = shape; }
+  void ClipMouse(const RECT*) override {}
+  BOOL ConfirmOrderChange(const char*) override {
+    ++confirms;
+    return confirm;
+  }
+  BOOL confirm = TRUE;
+  int confirms = 0;
+  INT_PTR RunHisDay(const BarRecord& bar, float reference) override {
+    hisDays.push_back({bar.lDate, reference});
+    return IDOK;
+  }
+  void RunIntervalStat(CIntervalStatDlg* dlg) override { intervals.push_back({dlg->m_nStart, dlg->m_nEnd}); }
+  int SentCount(UINT m) const {
+    return (int)std::count_if(sent.begin(), sent.end(), [m](auto& p) { return p.first == m; });
+  }
+  // The x of a bar's centre in the unit.
+  int X(int bar) const { return m_Win[0].plot.left + BarToPoint(bar - m_nFirst).x; }
+  std::vector<std::pair<UINT, WPARAM>> procs, sent;
+  std::vector<std::pair<LONG, float>> hisDays;
+  std::vector<std::pair<int, int>> intervals;
+};
+
+class FxtMouse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = ft::StartEngine("fxtmouse");
+    ASSERT_FALSE(root_.empty());
+    ft::ResetUnitState(&stock_);
+    g_Warn = WarnRecords{};
+  }
+  void TearDown() override {
+    qelwnd::NoteKeyEvent(VK_CONTROL, false);
+    qelwnd::NoteKeyEvent(VK_SHIFT, false);
+    unit_.reset();
+    g_Warn = WarnRecords{};
+    ft::StopEngine(root_);
+  }
+  Unit& Make(std::vector<const char*> windows, int bars = 200) {
+    ft::SetClass(ft::kNoViewClass, "MA", windows);
+    unit_ = std::make_unique<Unit>();
+    unit_->m_pStock = &stock_;
+    unit_->m_nGpIndex = 0;
+    unit_->SetRect(RECT{0, 0, 800, 600});
+    std::vector<BarRecord> b = ft::Bars(bars);
+    unit_->SetBars(b.data(), bars);
+    unit_->m_bDataReady = 1;
+    unit_->procs.clear();
+    return *unit_;
+  }
+  int PlotMidY(const Unit& u, int w) const { return (u.m_Win[w].plot.top + u.m_Win[w].plot.bottom) / 2; }
+  std::string root_;
+  StockInfo stock_;
+  std::unique_ptr<Unit> unit_;
+};
+
+}  // namespace
+
+// A box zooms to its bars only when wider than 10 pixels, over at least 5 bars, left to right.
+TEST_F(FxtMouse, BoxZoomsOnlyWideEnoughLeftToRight) {
+  struct Case {
+    int from, to;      // bar offsets from the first visible bar (the x of their centres)
+    int dx;            // extra pixels on the end point
+    bool zooms;
+  } cases[] = {{10, 29, 0, true}, {10, 13, 0, false}, {29, 10, 0, false}, {10, 10, 9, false}};
+  for (const Case& c : cases) {
+    Unit& u = Make({"VOL"});
+    const int first = u.m_nFirst, last = u.m_nLast, wanted = u.m_nWanted;
+    const int y = PlotMidY(u, 0);
+    u.OnLeftButtonDown(u.X(first + c.from), y);
+    u.OnMouseMove(u.X(first + c.to) + c.dx, y + 5);
+    u.OnLeftButtonUp(u.X(first + c.to) + c.dx, y + 5);
+    if (c.zooms) {
+      EXPECT_EQ(first + c.from, u.m_nFirst) << c.from << "-" << c.to;
+      EXPECT_EQ(first + c.to, u.m_nLast);
+      EXPECT_EQ(c.to - c.from + 1, u.m_nWanted);
+      EXPECT_EQ(-1, u.m_nCursorBar);
+    } else {
+      EXPECT_EQ(first, u.m_nFirst) << c.from << "-" << c.to;
+      EXPECT_EQ(last, u.m_nLast);
+      EXPECT_EQ(wanted, u.m_nWanted);
+    }
+    EXPECT_EQ(0, u.m_bBox);
+  }
+}
+
+// A box up to the newest bar keeps the empty slots after it.
+TEST_F(FxtMouse, BoxToTheNewestBarKeepsTheEmptyTail) {
+  Unit& u = Make({"VOL"});
+  const int y = PlotMidY(u, 0);
+  u.OnLeftButtonDown(u.X(180), y);
+  u.OnMouseMove(u.X(199), y);
+  u.OnLeftButtonUp(u.X(199), y);
+  EXPECT_EQ(199, u.m_nLast);
+  EXPECT_EQ(180, u.m_nFirst);
+  EXPECT_EQ(23, u.m_nWanted);
+}
+
+// The same point twice is one move; in pan mode the pressed bar stays under the cursor.
+TEST_F(FxtMouse, SamePointOnceAndPanKeepsThePressedBar) {
+  Unit& u = Make({"VOL"}, 400);
+  const int y = PlotMidY(u, 0);
+  EXPECT_EQ(1, u.OnMouseMove(300, y));
+  EXPECT_EQ(0, u.OnMouseMove(300, y));
+
+  u.m_bPanMode = 1;
+  const int pressed = u.XToBar(400);
+  u.OnLeftButtonDown(400, y);
+  for (int x : {450, 520, 480, 430}) {
+    u.OnMouseMove(x, y);
+    EXPECT_EQ(pressed, u.XToBar(x)) << x;
+  }
+  u.OnLeftButtonUp(430, y);
+  EXPECT_EQ(0, u.m_nPanField & FXT_UNIT::kPanDragging);
+  EXPECT_EQ(1, u.m_bPanMode);
+  EXPECT_EQ(1, u.UnitProc(256, 27, 0));   // Esc leaves pan mode
+  EXPECT_EQ(0, u.m_bPanMode);
+}
+
+// The upper line dropped under the lower one: the prices change places, both registered.
+TEST_F(FxtMouse, UpperBreakoutLineDroppedBelowTheLowerSwaps) {
+  Unit& u = Make({"VOL"});
+  const RECT& plot = u.m_Win[0].plot;
+  auto placeUpper = [&](float price) {
+    u.m_fAlertUpper = price;
+    const int y = u.ValueToY(0, price, 0);
+    u.m_rcAlertHit[0] = RECT{0, y - 3 - plot.top, plot.right - plot.left, y + 3 - plot.top};
+    return y;
+  };
+  u.m_fAlertLower = 11.4f;
+  const int yUp = placeUpper(12.2f);
+  const int yTo = u.ValueToY(0, 11.0, 0);
+  u.OnLeftButtonDown(300, yUp);
+  EXPECT_EQ(1, u.m_nAlertDrag);
+  u.OnMouseMove(300, yTo);
+  u.OnLeftButtonUp(300, yTo);
+  EXPECT_NEAR(11.4, u.m_fAlertUpper, 1e-6);
+  EXPECT_NEAR(11.0, u.m_fAlertLower, 0.02);
+  EXPECT_EQ(1, u.m_nSelAlert);
+  const int item = FindWarnCondItem(g_Warn, stock_.nMarket, stock_.Code);
+  ASSERT_GE(item, 0);
+  EXPECT_NEAR(11.4, g_Warn.cond[(size_t)item].fUpPrice, 1e-4);
+  EXPECT_NEAR(11.0, g_Warn.cond[(size_t)item].fDownPrice, 0.02);
+
+  // Delete with the line selected takes its price off the alert.
+  u.UnitProc(256, 46, 0);
+  EXPECT_EQ(0.0f, g_Warn.cond[(size_t)item].fUpPrice);
+  EXPECT_EQ(0, u.m_nSelAlert);
+
+  // Released within 4 pixels of the press: nothing moves.
+  const int y2 = placeUpper(12.2f);
+  u.OnLeftButtonDown(300, y2);
+  u.OnLeftButtonUp(300, y2 + 4);
+  EXPECT_EQ(12.2f, u.m_fAlertUpper);
+}
+
+// The hit test finds an indicator curve and the K-line body; an indicator dragged onto the date
+// strip opens a window of its own below the others, Ctrl copies instead of moving.
+TEST_F(FxtMouse, IndicatorDroppedOnTheDateStripOpensAWindow) {
+  for (bool copy : {false, true}) {
+    Unit& u = Make({"VOL", "MACD"});
+    ASSERT_EQ(3, u.m_nWindows);
+    const int bar = 150;
+    FxtIndicator* vol = u.m_Win[1].ind[0];
+    ASSERT_TRUE(vol && vol->kind == kFxtTechnical && vol->out[0]);
+    const int y = u.ValueToY(1, vol->out[0][bar], 0);
+    ASSERT_EQ(1, u.HitTestObject(u.X(bar), y));
+    EXPECT_EQ(kFxtTechnical, u.m_bySelKind);
+    EXPECT_EQ(1, u.m_nSelWindow);
+    EXPECT_EQ(vol->number, u.m_nSelValue);
+
+    const int volNumber = vol->number;
+    qelwnd::NoteKeyEvent(VK_CONTROL, copy);
+    u.OnLeftButtonDown(u.X(bar), y);
+    const int stripY = u.m_Rect.bottom - 8;
+    u.OnMouseMove(u.X(bar), PlotMidY(u, 0));
+    EXPECT_EQ(copy ? FXT_UNIT::kCursorCopy : FXT_UNIT::kCursorMove, u.m_nCursorShape);
+    u.OnMouseMove(u.X(bar) + 1, stripY);
+    u.OnLeftButtonUp(u.X(bar) + 1, stripY);
+    qelwnd::NoteKeyEvent(VK_CONTROL, false);
+    // Moved, the emptied window closes: the indicator ends up in the last window either way.
+    const int n = copy ? 4 : 3;
+    ASSERT_EQ(n, u.m_nWindows) << copy;
+    ASSERT_GT(u.m_Win[n - 1].count, 0);
+    EXPECT_EQ(volNumber, u.m_Win[n - 1].ind[0]->number);
+    EXPECT_EQ(copy, u.m_Win[1].ind[0]->number == volNumber);
+    EXPECT_GT(u.m_Win[n - 1].rect.top, u.m_Win[n - 2].rect.top);
+  }
+
+  Unit& u = Make({"VOL"});
+  const BarRecord b = u.Bars()[120];
+  const int mid = (u.ValueToY(0, b.fHigh, 0) + u.ValueToY(0, b.fLow, 0)) / 2;
+  ASSERT_EQ(1, u.HitTestObject(u.X(120), mid));
+  EXPECT_EQ(kFxtKLine, u.m_bySelKind);
+  EXPECT_EQ(0, u.m_nSelSlot);
+}
+
+// "頭肩型" and the other wave tools from two points; Ctrl snapping to the bar's nearest price.
+TEST(FxtDrawTools, WavePointsAndSnapping) {
+  POINT p[9];
+  ASSERT_EQ(7, FxtWaveToolPoints(4147, POINT{100, 200}, POINT{120, 150}, p));
+  const int xs[] = {100, 120, 140, 160, 180, 200, 220}, ys[] = {200, 150, 200, 100, 200, 150, 200};
+  for (int k = 0; k < 7; ++k) {
+    EXPECT_EQ(xs[k], p[k].x) << k;
+    EXPECT_EQ(ys[k], p[k].y) << k;
+  }
+  // h = -50: three waves y2 = 150 + 37, y3 = y2 - 62 (divisions truncate toward zero).
+  ASSERT_EQ(4, FxtWaveToolPoints(4149, POINT{100, 200}, POINT{120, 150}, p));
+  EXPECT_EQ(187, p[2].y);
+  EXPECT_EQ(125, p[3].y);
+  EXPECT_EQ(9, FxtWaveToolPoints(4150, POINT{0, 0}, POINT{10, 30}, p));
+  EXPECT_EQ(5, FxtWaveToolPoints(4146, POINT{0, 0}, POINT{10, 30}, p));
+  EXPECT_EQ(6, FxtWaveToolPoints(4148, POINT{0, 0}, POINT{10, 30}, p));
+  EXPECT_EQ(0, FxtWaveToolPoints(4100, POINT{0, 0}, POINT{10, 30}, p));
+
+  BarRecord bar{};
+  bar.fOpen = 10, bar.fHigh = 12, bar.fLow = 9, bar.fClose = 11;
+  auto toY = [](double v) { return (int)(400 - v * 20); };   // high 160, close 180, open 200, low 220
+  float price = 0;
+  EXPECT_EQ(160, FxtSnapToBar(bar, toY, 165, &price));
+  EXPECT_EQ(12.0f, price);
+  EXPECT_EQ(160, FxtSnapToBar(bar, toY, 145, &price));   // within the 20 pixels above the high
+  EXPECT_EQ(220, FxtSnapToBar(bar, toY, 212, &price));
+  EXPECT_EQ(9.0f, price);
+  EXPECT_EQ(0, FxtSnapToBar(bar, toY, 100, &price));
+}
+
+// Tab shows window 0's indicator; F8 steps the period back with lparam 1 and forward otherwise.
+TEST_F(FxtMouse, TabAndF8) {
+  Unit& u = Make({"VOL"});
+  u.UnitProc(256, 9, 0);
+  const int ma = g_pCalcInterface->GetIndexNo(kFxtTechnical, "MA");
+  ASSERT_GE(ma, 0);
+  EXPECT_TRUE(std::find(u.procs.begin(), u.procs.end(), std::pair<UINT, WPARAM>(1133, (WPARAM)ma)) != u.procs.end());
+  u.procs.clear();
+  u.UnitProc(256, 119, 1);
+  EXPECT_TRUE(std::find(u.procs.begin(), u.procs.end(), std::pair<UINT, WPARAM>(258, '[')) != u.procs.end());
+  u.procs.clear();
+  u.UnitProc(256, 119, 0);
+  EXPECT_TRUE(std::find(u.procs.begin(), u.procs.end(), std::pair<UINT, WPARAM>(258, ']')) != u.procs.end());
+}
+
+// Two Space presses mark a range and open the statistics over it, low to high; the marks clear.
+TEST_F(FxtMouse, SpaceMarksOpenTheIntervalStatistics) {
+  Unit& u = Make({"VOL"});
+  u.UnitProc(256, 37, 1);                 // key cursor on the newest bar
+  for (int i = 0; i < 5; ++i) u.UnitProc(256, 37, 1);
+  const int high = u.m_nCursorBar;
+  u.UnitProc(256, 32, 0);
+  EXPECT_EQ(high, u.m_nIntervalMark[0]);
+  for (int i = 0; i < 10; ++i) u.UnitProc(256, 37, 1);
+  u.UnitProc(256, 32, 0);
+  ASSERT_EQ(1u, u.intervals.size());
+  EXPECT_EQ(high - 10, u.intervals[0].first);
+  EXPECT_EQ(high, u.intervals[0].second);
+  EXPECT_EQ(-1, u.m_nIntervalMark[0]);
+  EXPECT_EQ(-1, u.m_nIntervalMark[1]);
+  EXPECT_EQ(0, u.m_bKeyCursor);
+}
+
+// Enter opens the history day of the cursor's day bar with the previous close; outside the day
+// period no window opens.
+TEST_F(FxtMouse, EnterOpensTheHistoryDayOfADayBar) {
+  Unit& u = Make({"VOL"});
+  u.UnitProc(256, 37, 1);
+  u.UnitProc(256, 37, 1);
+  const int bar = u.m_nCursorBar;
+  u.UnitProc(256, 13, 0);
+  ASSERT_EQ(1u, u.hisDays.size());
+  EXPECT_EQ(u.Bars()[bar].lDate, u.hisDays[0].first);
+  EXPECT_EQ(u.Bars()[bar - 1].fClose, u.hisDays[0].second);
+
+  u.m_nPeriod = kPeriodWeek;
+  u.UnitProc(256, 13, 0);
+  EXPECT_EQ(1u, u.hisDays.size());
+}
+
+// Delete on a selected indicator removes it and keeps its number for the next new window;
+// numpad * and Home without a cursor post the next and previous common indicator.
+TEST_F(FxtMouse, DeleteAnIndicatorAndStepTheCommonList) {
+  Unit& u = Make({"VOL", "MACD"});
+  FxtIndicator* macd = u.m_Win[2].ind[0];
+  ASSERT_TRUE(macd);
+  const int number = macd->number;
+  u.m_bOutputSelected = 1;
+  u.m_nSelWindow = 2;
+  u.m_nSelSlot = 0;
+  u.m_bySelKind = kFxtTechnical;
+  u.UnitProc(256, 46, 0);
+  EXPECT_EQ(2, u.m_nWindows);   // its window went with it
+  EXPECT_EQ(number, u.PopClosedIndicator());
+  EXPECT_EQ(-1, u.PopClosedIndicator());
+
+  UserSettingsRec& s = UserSettings;
+  s.nOftenUseZb = 3;
+  std::strcpy(s.OftenUseZb[0], "MACD");
+  std::strcpy(s.OftenUseZb[1], "VOL");
+  std::strcpy(s.OftenUseZb[2], "KDJ");
+  u.m_nSelWindow = 1;   // VOL
+  u.sent.clear();
+  u.UnitProc(256, 106, 0);   // *: KDJ
+  u.UnitProc(256, 36, 0);    // Home without a cursor: MACD
+  std::vector<WPARAM> posted;
+  for (auto& p : u.sent)
+    if (p.first == 1133) posted.push_back(p.second);
+  ASSERT_EQ(2u, posted.size());
+  EXPECT_EQ((WPARAM)g_pCalcInterface->GetIndexNo(kFxtTechnical, "KDJ"), posted[0]);
+  EXPECT_EQ((WPARAM)g_pCalcInterface->GetIndexNo(kFxtTechnical, "MACD"), posted[1]);
+}
+
+namespace {
+int g_orderCalls = 0;
+int CountOrder(int, ChartOrderItem*, int, const void*) { return ++g_orderCalls; }
+}  // namespace
+
+// A chart order moves and is cancelled only after the user confirms; a release within 4 pixels
+// changes nothing.
+TEST_F(FxtMouse, ChartOrdersReachTheTradingModuleOnlyWhenConfirmed) {
+  Unit& u = Make({"VOL"});
+  g_ChartOrderTable = CChartOrderTable{};
+  g_TradeCallbacks.chartOrder = CountOrder;
+  g_orderCalls = 0;
+  ASSERT_EQ(0, g_ChartOrderTable.Place(stock_.nMarket, stock_.Code, kChartOrderBuyOpen, 12.0, 100));
+  const int placed = g_orderCalls;
+  auto price = [&] { return g_ChartOrderTable.Find(stock_.nMarket, stock_.Code)->items[0].dPrice; };
+  const int y = u.ValueToY(0, 12.0, 0);
+
+  u.OnLeftButtonDown(300, y);
+  EXPECT_EQ(0, u.m_nOrderDrag);
+  u.OnLeftButtonUp(300, y + 3);                       // within 4 pixels
+  EXPECT_EQ(12.0, price());
+  EXPECT_EQ(placed, g_orderCalls);
+  EXPECT_EQ(0, u.confirms);
+
+  u.confirm = FALSE;                                  // moved, then refused
+  u.OnLeftButtonDown(300, y);
+  u.OnLeftButtonUp(300, u.ValueToY(0, 11.5, 0));
+  EXPECT_EQ(12.0, price());
+  EXPECT_EQ(placed, g_orderCalls);
+
+  u.confirm = TRUE;
+  u.OnLeftButtonDown(300, y);
+  u.OnLeftButtonUp(300, u.ValueToY(0, 11.5, 0));
+  EXPECT_NEAR(11.5, price(), 0.02);
+  EXPECT_EQ(placed + 1, g_orderCalls);
+  EXPECT_EQ(0, u.m_nSelOrder);
+
+  u.confirm = FALSE;                                  // Delete refused: the order stays
+  u.UnitProc(256, 46, 0);
+  EXPECT_EQ(1, g_ChartOrderTable.Find(stock_.nMarket, stock_.Code)->nCount);
+  u.m_nSelOrder = 0;
+  u.confirm = TRUE;
+  u.UnitProc(256, 46, 0);
+  EXPECT_EQ(0, g_ChartOrderTable.Find(stock_.nMarket, stock_.Code)->nCount);
+  EXPECT_EQ(placed + 2, g_orderCalls);
+  g_TradeCallbacks.chartOrder = nullptr;
+  g_ChartOrderTable = CChartOrderTable{};
+}
