@@ -56,6 +56,7 @@
 #include "datastore/storenotify.h"
 #include "formula/formulaglue.h"
 #include "frame/frameutil.h"
+#include "frame/funcmenus.h"
 #include "frame/keyguydlg.h"
 #include "frame/viewhelpers.h"
 #include "frame/zxgquotes.h"
@@ -523,6 +524,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CMainFrame::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) {
   CMDIFrameWnd::OnInitMenuPopup(popup, index, sysMenu);
+  if (!sysMenu) FillDynamicMenu(popup);
   NewMenuInitPopup(this, popup, index, sysMenu);
 }
 
