@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "app/settings/usersettings.h"
@@ -197,7 +198,7 @@ TEST_F(FrameLayout, CtrlPTwiceRestoresPlacementAndBars) {
   const BOOL treeBar = frame->GetTreeBar().GetSafeHwnd() && frame->GetTreeBar().IsWindowVisible();
 
   Scope scope;
-  scope.AnswerDialog(kExitPromptDlgId, IDOK);
+  scope.AnswerDialog(kSmallPromptDlgId, IDOK);
   QelTest::KeyPress(frame->m_hWnd, 'P', Qt::ControlModifier);
   QelTest::Pump();
   ASSERT_TRUE(frame->IsFullScreen());
@@ -220,6 +221,50 @@ TEST_F(FrameLayout, CtrlPTwiceRestoresPlacementAndBars) {
   EXPECT_EQ(toolBar, frame->GetMainToolBar().IsWindowVisible());
   EXPECT_EQ(statusBar, frame->GetStatusBar().IsWindowVisible());
   EXPECT_EQ(treeBar, frame->GetTreeBar().GetSafeHwnd() && frame->GetTreeBar().IsWindowVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The prompt with a check box in both its dialogs: the box's state is read back whatever closed
+// the dialog (Cancel and Escape too); a hidden box leaves the state as set.
+TEST(ExitPrompt, CheckStateAfterEveryClose) {
+  struct Case {
+    bool small;
+    int showCheck;
+    bool untick;
+    int button;    // a button id, or 0 for Escape
+    INT_PTR result;
+    int check;
+  } cases[] = {
+      {false, 1, true, IDCANCEL, IDCANCEL, 0},
+      {false, 1, false, IDOK, IDOK, 1},
+      {false, 0, false, IDCANCEL, IDCANCEL, 1},
+      {true, 1, true, IDOK, IDOK, 0},
+      {true, 1, true, 0, IDCANCEL, 0},
+      {true, 0, false, 0, IDCANCEL, 1},
+  };
+  for (const Case& c : cases) {
+    Scope scope;
+    bool hidden = false, hasCancel = true;
+    scope.AnswerDialog(c.small ? kSmallPromptDlgId : kExitPromptDlgId, [&](CWnd* d) {
+      hidden = !d->GetDlgItem(CExitPromptDlg::kCheckId)->IsWindowVisible();
+      hasCancel = d->GetDlgItem(IDCANCEL) != nullptr;
+      if (c.untick) d->CheckDlgButton(CExitPromptDlg::kCheckId, BST_UNCHECKED);
+      if (c.button) QelCtlTest::Press(d, c.button);
+      else QelCtlTest::Key(d, VK_ESCAPE);
+    });
+    std::unique_ptr<CExitPromptDlg> dlg = c.small ? std::make_unique<CExitPromptDlg>(CExitPromptDlg::Small{}, nullptr)
+                                                  : std::make_unique<CExitPromptDlg>(nullptr);
+    dlg->m_strPrompt = "提示文字";
+    dlg->m_strCheckText = "总是进行提示";
+    dlg->m_bShowCheck = c.showCheck;
+    EXPECT_EQ(c.result, dlg->DoModal()) << c.small << c.showCheck << c.button;
+    EXPECT_EQ(c.check, dlg->m_bCheck) << c.small << c.showCheck << c.button;
+    EXPECT_EQ(c.showCheck == 0, hidden);
+    EXPECT_EQ(!c.small, hasCancel);
+  }
 }
 
 }  // namespace
