@@ -57,6 +57,7 @@
 #include "formula/formulaglue.h"
 #include "frame/frameutil.h"
 #include "frame/funcmenus.h"
+#include "frame/toolbarsets.h"
 #include "frame/keyguydlg.h"
 #include "frame/viewhelpers.h"
 #include "frame/zxgquotes.h"
@@ -599,11 +600,31 @@ LRESULT CMainFrame::OnResumeStrategies(WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT CMainFrame::OnToolBarSet(WPARAM wParam, LPARAM) {
+LRESULT CMainFrame::OnToolBarSet(WPARAM wParam, LPARAM lParam) {
   const int set = static_cast<int>(wParam);
   if (set == -1 || set == m_nToolBarSet) return m_nToolBarSet;
+  if (set < 0 || set >= kToolBarSetCount) return m_nToolBarSet;
   m_nToolBarSet = set;
-  // Waits for the tool-bar commands: the main tool bar's buttons of the set.
+  if (set < 1 || set > 4) PostMessage(kMsgFitWorkArea, 3, 0);
+  if (!m_wndToolBar.GetSafeHwnd()) return m_nToolBarSet;
+  // The base buttons, then the set's; base images in order, a set button's by the image list.
+  const std::vector<UINT> extra = ToolBarSetButtons(set);
+  std::vector<UINT> ids(kToolBarBaseButtons, kToolBarBaseButtons + kToolBarBaseCount);
+  ids.insert(ids.end(), extra.begin(), extra.end());
+  for (UINT& id : ids)
+    if (id == 0) id = ID_SEPARATOR;
+  if (!m_wndToolBar.SetButtons(ids.data(), static_cast<int>(ids.size()))) return 0;
+  int image = 0;
+  for (int i = 0; i < static_cast<int>(ids.size()); ++i) {
+    const UINT id = ids[static_cast<size_t>(i)];
+    if (id == ID_SEPARATOR) continue;
+    const UINT style = ToolBarSetHasArrow(id) ? TBSTYLE_DROPDOWN : TBBS_BUTTON;
+    const int picture = i < kToolBarBaseCount ? image++ : ToolBarSetImage(id);
+    m_wndToolBar.SetButtonInfo(i, id, style, picture);
+  }
+  RecalcLayout();
+  // The arrows are drawn again.
+  if (lParam != 1) m_wndToolBar.Invalidate();
   return m_nToolBarSet;
 }
 
@@ -730,7 +751,7 @@ BOOL CMainFrame::CreateMainToolBar() {
       !(big ? m_wndToolBar.LoadTrueColorToolBar(32, 980, 981, 982) : m_wndToolBar.LoadTrueColorToolBar(16, 128, 128, 128)))
     return FALSE;
   g_pMainToolBar = &m_wndToolBar;
-  // 33188 carries a drop-down arrow; what it drops down waits for the tool-bar commands.
+  // 33188 carries a drop-down arrow.
   m_wndToolBar.GetToolBarCtrl().SendMessage(TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
   const int drop = m_wndToolBar.CommandToIndex(33188);
   if (drop >= 0) m_wndToolBar.SetButtonStyle(drop, m_wndToolBar.GetButtonStyle(drop) | TBSTYLE_DROPDOWN);

@@ -32,6 +32,7 @@ constexpr UINT kCmdFormulaManager = 33031;  // "公式管理器"
 constexpr UINT kMsgReleaseDialog = 167;   // WM_NCMBUTTONDOWN's number
 constexpr UINT kCmdRadarSwitch = 33094;   // "市場雷達開關"
 constexpr UINT kCmdCondSwitch = 33718;    // "條件預警開關"
+constexpr UINT kMsgFitWorkArea = 2128;    // the frame fits its areas (wparam the fitting)
 
 class CDialog;
 class CGbbqQueryDlg;

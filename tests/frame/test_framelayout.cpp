@@ -8,6 +8,9 @@
 
 #include "app/settings/usersettings.h"
 #include "frame/exitpromptdlg.h"
+#include "frame/mainframe.h"
+#include "frame/toolbarsets.h"
+#include "units/unitmsg.h"
 #include "frametestapp.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/wnd/winapi.h"
@@ -226,6 +229,59 @@ TEST_F(FrameLayout, CtrlPTwiceRestoresPlacementAndBars) {
 }  // namespace
 
 namespace {
+
+// The main tool bar's context sets (message 5137): the base buttons and the set's, each with its
+// image and arrow; the current set again or -1 changes nothing; sets outside 1 to 4 ask the frame
+// to fit its areas (2128 with 3).
+TEST_F(FrameLayout, ToolBarSetsRebuildTheMainToolBar) {
+  CToolBar& bar = frame->GetMainToolBar();
+  auto posted = [&] {
+    std::vector<WPARAM> fits;
+    MSG m;
+    while (PeekMessage(&m, frame->GetSafeHwnd(), kMsgFitWorkArea, kMsgFitWorkArea, PM_REMOVE)) fits.push_back(m.wParam);
+    return fits;
+  };
+  auto ids = [&] {
+    std::vector<UINT> out;
+    for (int i = 0; i < bar.GetCount(); ++i) out.push_back(bar.GetItemID(i) == ID_SEPARATOR ? 0u : bar.GetItemID(i));
+    return out;
+  };
+  frame->SendMessage(kMsgScreenKind, 1, 0);
+  posted();
+  EXPECT_EQ(0, frame->SendMessage(kMsgScreenKind, 0, 0));
+  EXPECT_EQ(std::vector<WPARAM>{3}, posted());
+  EXPECT_EQ(22u, ids().size());
+  EXPECT_EQ(12, frame->SendMessage(kMsgScreenKind, 12, 0));
+  EXPECT_EQ(std::vector<WPARAM>{3}, posted());
+  const std::vector<UINT> want = {4439,  6001, 6002, 645, 33039, 33040, 33041, 33065, 622,   605, 570,
+                                  33029, 33031, 33188, 0, 34393, 33654, 0,     33235, 33292, 32792, 4104};
+  EXPECT_EQ(want, ids());
+  // Images: the base buttons in order, a set button by its place in the image list after them.
+  struct Button {
+    UINT id;
+    int image;
+    bool arrow;
+  } buttons[] = {{4439, 0, false}, {33188, 13, true}, {34393, 14 + 39, false}, {33292, 14 + 27, true},
+                 {4104, 14 + 2, false}};
+  for (const Button& b : buttons) {
+    const int i = bar.CommandToIndex(b.id);
+    ASSERT_GE(i, 0) << b.id;
+    UINT id = 0, style = 0;
+    int image = -1;
+    bar.GetButtonInfo(i, id, style, image);
+    EXPECT_EQ(b.image, image) << b.id;
+    EXPECT_EQ(b.arrow, (style & TBSTYLE_DROPDOWN) != 0) << b.id;
+  }
+  // The current set, -1 and a number past 13 leave the bar; sets 1 to 4 post nothing.
+  for (WPARAM same : {WPARAM(12), WPARAM(-1), WPARAM(14)}) {
+    EXPECT_EQ(12, frame->SendMessage(kMsgScreenKind, same, 0));
+    EXPECT_EQ(want, ids());
+  }
+  EXPECT_TRUE(posted().empty());
+  EXPECT_EQ(3, frame->SendMessage(kMsgScreenKind, 3, 0));
+  EXPECT_TRUE(posted().empty());
+  EXPECT_EQ(kToolBarBaseCount + 2, bar.GetCount());
+}
 
 // The prompt with a check box in both its dialogs: the box's state is read back whatever closed
 // the dialog (Cancel and Escape too); a hidden box leaves the state as set.
