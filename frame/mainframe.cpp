@@ -123,6 +123,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(32958, OnSystemSettings)
   ON_COMMAND(31704, OnKeyGuyCommand)
   ON_WM_INITMENUPOPUP()
+  ON_MESSAGE(WM_QEL_MENUBARPAINT, OnMenuBarPaint)
+  ON_WM_NCLBUTTONDOWN()
+  ON_WM_NCLBUTTONUP()
+  ON_WM_NCMOUSEMOVE()
   ON_WM_MENUCHAR()
   ON_WM_MEASUREITEM()
   ON_MESSAGE(6400, OnMsg6400)
@@ -426,6 +430,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   char title[300];
   std::snprintf(title, sizeof title, "%sV%s", g_PreName, g_MAINVERSION);
   SetWindowText(ToTradStr(title));
+  LoadVitalBtns(g_ConnectCfg);
   // 7. The cloud-data list and the ribbon's tab groups; the bar that draws them waits for the
   // caption bar.
   if (g_bBigData) LoadBigDataCfg();
@@ -952,7 +957,10 @@ void CMainFrame::OnTimer(UINT_PTR id) {
   switch (id) {
     case kTimerQuoteCycle: OnQuoteCycleTick(tradingTime); break;
     case kTimerPushPoll: OnPushPollTick(); break;
-    case kTimerClockWatch: OnClockWatchTick(); break;
+    case kTimerClockWatch:
+      OnClockWatchTick();
+      RefreshCaptionStatus();
+      break;
     case kTimerWakeRequests:
       for (int c = 0; c < kHostConnectNum; ++c)
         if (CHostConnect* h = GetHostConnect(c); h && h->IsConnected()) h->OnTimerWake();

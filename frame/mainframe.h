@@ -10,6 +10,7 @@
 
 #include "datastore/codematcher.h"
 #include "frame/answerdispatch.h"
+#include "frame/captionstrip.h"
 #include "frame/frametimers.h"
 #include "frame/mainstatusbar.h"
 #include "frame/treebar.h"
@@ -17,6 +18,7 @@
 #include "platform/ctl/bars.h"
 #include "platform/ctl/imagelist.h"
 #include "platform/docview/mdi.h"
+#include "platform/wnd/framemsg.h"
 #include "platform/wnd/outsidelink.h"
 #include "toolkit/mytoolbar.h"
 #include "toolkit/newmenu.h"
@@ -227,6 +229,16 @@ class CMainFrame : public CMDIFrameWnd {
   void ShowSideBar(CControlBar& bar, BOOL show);
   // The caption bar of CustomJCB (null without it).
   CMyCaptionBar* GetCaptionBar() const { return m_pCaptionBar; }
+  // The caption status text (GB): trade state, layout play and the active view's title.
+  std::string GetCaptionStatusText() const;
+  // The strip paints into the menu bar's DC; 1 when the point is on the button (hit codes of
+  // StripHitTest), repainting it pressed or released.
+  void PaintMenuStrip(const QEL_MENUBARPAINT& bar);
+  BOOL HitStripButton(int button, int x, int y, BOOL pressed);
+  // Repaints the strip when the status text has changed since it was last drawn.
+  void RefreshCaptionStatus();
+  BOOL IsStripShown() const { return m_bStripShown; }
+  const MenuStrip& GetMenuStrip() const { return m_strip; }
   // With the caption bar the frame shows no menu of its own.
   BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                  CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
@@ -282,6 +294,11 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnSystemSettings();
   // The owner-drawn menu bar: its popups rebuilt as they open, mnemonics found in its entries.
   afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+  // The caption strip in the menu bar's free space (framestrip.cpp).
+  afx_msg LRESULT OnMenuBarPaint(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnNcLButtonDown(UINT hit, CPoint point);
+  afx_msg void OnNcLButtonUp(UINT hit, CPoint point);
+  afx_msg void OnNcMouseMove(UINT hit, CPoint point);
   afx_msg LRESULT OnMenuChar(UINT ch, UINT flags, CMenu* menu);
   afx_msg void OnMeasureItem(int id, MEASUREITEMSTRUCT* mis);
   // Message 6400 of plug-ins and pages: wparam the sub-function, lparam its argument.
@@ -540,6 +557,11 @@ class CMainFrame : public CMDIFrameWnd {
   OrderMessage m_lastOrderMessage{0, 0, 0};
   int m_nInfoResetMark = 0;          // 100 after the user disconnected the information host
   int m_nRelogins = 0;
+  BOOL m_bStripShown = FALSE;
+  MenuStrip m_strip{};
+  HWND m_hStripBar = nullptr;
+  int m_nStripPressed = -1;          // the hit code pressed, -1 none
+  std::string m_strStripStatus;      // the status text last drawn
   BOOL m_bPadPlaying = FALSE;        // the layout play (32801) and where it stands
   int m_nPadPlayPos = -1, m_nPadPlayGroup = 0;
   int m_nPadMouseMode = 0;           // 32802..32804
