@@ -34,6 +34,7 @@ constexpr UINT kCmdFormulaManager = 33031;  // "公式管理器"
 constexpr UINT kMsgReleaseDialog = 167;   // WM_NCMBUTTONDOWN's number
 constexpr UINT kCmdRadarSwitch = 33094;   // "市場雷達開關"
 constexpr UINT kCmdCondSwitch = 33718;    // "條件預警開關"
+constexpr UINT kMsgTrayNotify = 7171;     // the notification icon's callback (lparam the mouse message)
 constexpr UINT kMsgFitWorkArea = 2128;    // the frame fits its areas (wparam the fitting)
 
 class CDialog;
@@ -292,8 +293,13 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnViewHistory(WPARAM wParam, LPARAM lParam);
   afx_msg void OnViewBack();
   afx_msg void OnSystemSettings();
+  // 9062 to 9065: the sheet on the arbitrage-line, home, tab or period page.
+  afx_msg void OnSystemSettingsPage(UINT id);
   // The owner-drawn menu bar: its popups rebuilt as they open, mnemonics found in its entries.
   afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+  // The notification area (frametray.cpp).
+  afx_msg void OnSysCommand(UINT id, LPARAM lParam);
+  afx_msg LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
   // The caption strip in the menu bar's free space (framestrip.cpp).
   afx_msg LRESULT OnMenuBarPaint(WPARAM wParam, LPARAM lParam);
   afx_msg void OnNcLButtonDown(UINT hit, CPoint point);
@@ -528,6 +534,7 @@ class CMainFrame : public CMDIFrameWnd {
   CNewMenu m_menuBar;              // the frame's menu (resource 128), owner-drawn
   CNewMenu m_systemMenu;           // the window's system menu, owner-drawn
   HICON m_hAppIcon = nullptr;
+  CRect m_rcMainWindow;              // the main window's screen rectangle at the last maximise
   BOOL m_bWantDsHost = FALSE;
   BOOL m_bFullScreen = FALSE;             // full-screen mode (command 4000) and what it hid
   BOOL m_bFullScreenToolBar = TRUE, m_bFullScreenStatusBar = TRUE;

@@ -1,5 +1,6 @@
 // The main frame's command "系統設置" (32958): runs the system option sheet and does the frame's
 // share of the steps after OK (scheme, tool bar, tray icon, composite views, 4066).
+#include "app/editions.h"
 #include "app/options/syssheet.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr UINT kMsgSettingsChanged = 4066;
-constexpr UINT kTrayIconId = 1;
 
 class CFrameSheetHost : public SysSheetHost {
  public:
@@ -51,6 +51,21 @@ void CMainFrame::OnSystemSettings() {
   g_pfnRunSystemSettings(this, m_nSheetStartPage, host);
 }
 
+void CMainFrame::OnSystemSettingsPage(UINT id) {
+  static const struct {
+    UINT id;
+    int page;
+  } kPages[] = {{9062, kStartTlPage}, {9063, kStartHomePage}, {9064, kStartTabPage}, {9065, kStartPeriodPage}};
+  // The arbitrage-line page is in the sheet of the editions that have it only.
+  if (id == 9062 && !g_HasTL) return;
+  for (const auto& p : kPages) {
+    if (p.id != id) continue;
+    m_nSheetStartPage = p.page;
+    OnSystemSettings();
+    m_nSheetStartPage = 0;
+  }
+}
+
 void CMainFrame::ApplySchemeChange() {
   ApplyColorScheme(g_nCurrentScheme, FALSE);
   RecolourTreePages();
@@ -74,14 +89,3 @@ void CMainFrame::RestyleMainToolBar() {
   RecalcLayout();
 }
 
-void CMainFrame::SetTrayIcon(bool shown) {
-  NOTIFYICONDATA nid{};
-  nid.cbSize = sizeof nid;
-  nid.hWnd = GetSafeHwnd();
-  nid.uID = kTrayIconId;
-  nid.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
-  nid.uCallbackMessage = WM_USER + 1;
-  nid.hIcon = m_hAppIcon;
-  GetWindowText(nid.szTip, sizeof nid.szTip);
-  Shell_NotifyIcon(shown ? NIM_ADD : NIM_DELETE, &nid);
-}
