@@ -11,6 +11,8 @@
 #include "app/util/tradstr.h"
 #include "platform/ctl/menu.h"
 #include "trade/temodulemgr.h"
+#include "units/padlist.h"
+#include "units/padmenus.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ bool HoldsCommand(CMenu* menu, UINT id) {
 }
 
 bool IsOwnItem(UINT id) {
-  return id == 9260 || id == 9275 || (id >= kCmdDialogModule && id < kCmdDialogModule + kTEMaxModules) ||
+  return id == 9260 || id == 9275 || (id >= kCmdSystemLayoutFirst && id < kCmdSystemLayoutFirst + kPadKindLimit) || (id >= kCmdDialogModule && id < kCmdDialogModule + kTEMaxModules) ||
          (id >= kCmdViewModule && id < kCmdViewModule + kTEMaxModules);
 }
 
@@ -47,7 +49,14 @@ void FixFunctionMenu(CMenu* menu) {
   if (g_HasZCAnaly) Item(menu, 9260, "资产分析");
   if (g_UserRight.bStockPoolRight) Item(menu, 9275, "策略股票池");
   AppendFuncModuleItems(menu, TRUE);
-  // Waits for the system layouts' menu items.
+  AppendSystemLayouts(menu, TRUE);
+}
+
+// A layout sub-menu: its first items kept, then the user layouts of the group.
+void FixLayoutMenu(CMenu* menu, int kept, BYTE group, BOOL separator) {
+  while (static_cast<int>(menu->GetMenuItemCount()) > kept)
+    menu->DeleteMenu(menu->GetMenuItemCount() - 1, MF_BYPOSITION);
+  AppendUserLayouts(menu, group, separator);
 }
 
 }  // namespace
@@ -98,13 +107,19 @@ void AppendStrategyToolItems(CMenu* menu, int strategyLevel) {
 BOOL FixFuncMenu(CMenu* menu, int kind, BOOL) {
   if (!menu) return FALSE;
   switch (kind) {
+    case 2:
+      FixLayoutMenu(menu, 11, 0, FALSE);
+      return TRUE;
     case 3:
       if (!HoldsCommand(menu, kFuncMenuAnchor)) return FALSE;
       FixFunctionMenu(menu);
       return TRUE;
+    case 11:
+      FixLayoutMenu(menu, 5, 1, TRUE);
+      return TRUE;
     default:
-      // Waits for the layouts' menu items, the personal-data sync and the configured web pages of
-      // the other cases.
+      // Waits for the personal-data sync, the broker's items and the configured web pages of the
+      // other cases.
       return FALSE;
   }
 }

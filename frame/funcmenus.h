@@ -20,9 +20,11 @@ void AppendExtHostItems(CMenu* menu);
 // strategy level 2, the arbitrage matrix, appended.
 void AppendStrategyToolItems(CMenu* menu, int strategyLevel);
 
-// The menu fixer's cases built here: 3, the function menu (the menu holding 33251): its first 21
-// items kept, then the asset analysis, the strategy pool and the function modules. Returns 0 when
-// the menu holds no anchor of the case.
+// The menu fixer's cases built here: 2 and 11, the layout sub-menus (their first 11 or 5 items
+// kept, then the user layouts of group 0, or of group 1 after a separator); 3, the function menu
+// (the menu holding 33251): its first 21 items kept, then the asset analysis, the strategy pool,
+// the function modules and the system layouts. Returns 0 when the menu holds no anchor of the
+// case.
 BOOL FixFuncMenu(CMenu* menu, int kind, BOOL extra = FALSE);
 // The frame's step before a pop-up opens: the fixer cases whose anchors the pop-up holds.
 void FillDynamicMenu(CMenu* popup);

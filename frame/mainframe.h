@@ -297,6 +297,8 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnSystemSettingsPage(UINT id);
   // The owner-drawn menu bar: its popups rebuilt as they open, mnemonics found in its entries.
   afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+  // The main tool bar's drop-down arrows (toolbardrop.cpp).
+  afx_msg void OnToolBarDropDown(NMHDR* hdr, LRESULT* result);
   // The notification area (frametray.cpp).
   afx_msg void OnSysCommand(UINT id, LPARAM lParam);
   afx_msg LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);

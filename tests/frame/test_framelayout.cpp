@@ -13,6 +13,7 @@
 #include "units/unitmsg.h"
 #include "frametestapp.h"
 #include "platform/ctl/ctltest.h"
+#include "platform/ctl/menutest.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
 #include "units/padlist.h"
@@ -281,6 +282,46 @@ TEST_F(FrameLayout, ToolBarSetsRebuildTheMainToolBar) {
   EXPECT_EQ(3, frame->SendMessage(kMsgScreenKind, 3, 0));
   EXPECT_TRUE(posted().empty());
   EXPECT_EQ(kToolBarBaseCount + 2, bar.GetCount());
+}
+
+// The tool bar's drop-down arrows: the button's pop-up of menu 455 opens beside it, the period
+// button's filled with the periods and "周期设置..."; a button without a pop-up opens nothing.
+TEST_F(FrameLayout, ToolBarDropDownsOpenTheirPopups) {
+  frame->SendMessage(kMsgScreenKind, 1, 0);
+  CToolBar& bar = frame->GetMainToolBar();
+  auto drop = [&](UINT id) {
+    NMTOOLBAR tb{};
+    tb.hdr.hwndFrom = bar.GetSafeHwnd();
+    tb.hdr.idFrom = AFX_IDW_TOOLBAR;
+    tb.hdr.code = TBN_DROPDOWN;
+    tb.iItem = static_cast<int>(id);
+    frame->SendMessage(WM_NOTIFY, AFX_IDW_TOOLBAR, reinterpret_cast<LPARAM>(&tb));
+  };
+  std::vector<UINT> ids;
+  POINT at{};
+  int shown = 0;
+  QelMenuTest::SetDefault([&](const QelMenuTrackInfo& info) {
+    ++shown;
+    at = info.pt;
+    ids.clear();
+    for (int i = 0; i < ::GetMenuItemCount(info.hMenu); ++i) ids.push_back(::GetMenuItemID(info.hMenu, i));
+    return 0u;
+  });
+  drop(33292);
+  ASSERT_EQ(1, shown);
+  ASSERT_FALSE(ids.empty());
+  EXPECT_EQ(9065u, ids.back());
+  for (size_t i = 0; i + 1 < ids.size(); ++i) EXPECT_GE(ids[i], 4200u) << i;
+  CRect r;
+  bar.GetItemRect(bar.CommandToIndex(33292), &r);
+  bar.ClientToScreen(&r);
+  EXPECT_EQ(r.right, at.x);
+  EXPECT_EQ(r.top, at.y);
+  drop(33188);
+  EXPECT_EQ(2, shown);
+  drop(4104);
+  EXPECT_EQ(2, shown);
+  QelMenuTest::Reset();
 }
 
 // The prompt with a check box in both its dialogs: the box's state is read back whatever closed

@@ -3,6 +3,8 @@
 // function menu's fixer that does not double its items when it opens again.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,10 +15,14 @@
 #include "app/util/tradstr.h"
 #include "frame/extmarketmenu.h"
 #include "frame/funcmenus.h"
+#include "frametestapp.h"
+#include "platform/ctl/menutest.h"
+#include "platform/wnd/wndtest.h"
 #include "platform/ctl/menu.h"
 #include "trade/modulehost.h"
 #include "trade/temodulemgr.h"
 #include "trade/temodules/tesample.h"
+#include "units/padlist.h"
 
 namespace {
 
@@ -137,6 +143,35 @@ TEST(FuncMenus, ExtendedMarketsMenuRebuildsAndSplits) {
   menu.DestroyMenu();
 }
 
+// The two-column menu as shown: its popup is wider than tall enough for one column, and the
+// picture is kept beside the build's other pictures.
+TEST(FuncMenus, ExtendedMarketsMenuPicture) {
+  ExtMenuGuard guard;
+  CFrameTestApp& app = FrameTestApp();
+  CMainFrame* frame = MakeShownMainFrame(app);
+  ASSERT_NE(nullptr, frame);
+  std::vector<short> markets;
+  for (short m = 1; m <= 40; ++m) markets.push_back(m == 30 ? 41 : m);
+  SetGroups({markets});
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  AppendExtHostItems(&menu);
+  ASSERT_EQ(43, FillExtMarketMenu(&menu));
+  QImage picture;
+  QelMenuTest::Answer([&](const QelMenuTrackInfo& info) {
+    picture = QelTest::RenderWindow(info.hPopup);
+    return 0u;
+  });
+  menu.TrackPopupMenu(TPM_LEFTALIGN, 10, 10, frame);
+  QelMenuTest::Reset();
+  ASSERT_FALSE(picture.isNull());
+  picture.save(QStringLiteral(QEL_PROGRAM_DIR "/../ext-markets-menu.png"));
+  EXPECT_GT(picture.width(), 150);
+  EXPECT_LT(picture.height(), 23 * ::GetSystemMetrics(SM_CYMENU));
+  menu.DestroyMenu();
+  CloseMainFrame(app);
+}
+
 // Function modules: shown only with their rights letter; the function menu holding 33251 gets
 // them after a separator, once however often it opens.
 TEST(FuncMenus, FunctionModulesByRightsLetter) {
@@ -190,6 +225,54 @@ TEST(FuncMenus, FunctionModulesByRightsLetter) {
   std::memcpy(g_szRightLetters, saved, sizeof saved);
   g_TEModuleMgr.Release();
   SetModuleHostDirs(nullptr, nullptr);
+}
+
+// The layout sub-menus keep their own first items and list the user layouts of their group;
+// the function menu ends with the system layouts; each fix can run again without doubling.
+TEST(FuncMenus, LayoutListsOfTheFixer) {
+  auto pad = [](const char* name, BYTE group, short kind) {
+    PadInfo p{};
+    std::snprintf(p.name, sizeof p.name, "%s", name);
+    p.group = group;
+    p.kind = kind;
+    return p;
+  };
+  PadList = {pad("S1", 0, 1), pad("A", 0, 0), pad("B", 1, 0), pad("C", 0, 0)};
+  PadSysCount = 1;
+  PadCloudCount = 0;
+  struct Case {
+    int kind, own;
+    std::vector<UINT> tail;   // after the own items; 0 a separator
+  } cases[] = {{2, 11, {2100, 2102}}, {11, 5, {0, 2101}}, {2, 14, {2100, 2102}}};
+  for (const Case& c : cases) {
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    for (int i = 0; i < c.own; ++i) menu.AppendMenu(MF_STRING, 100 + i, "x");
+    const int kept = c.kind == 2 ? 11 : 5;
+    for (int open = 0; open < 2; ++open) {
+      ASSERT_TRUE(FixFuncMenu(&menu, c.kind));
+      std::vector<UINT> tail;
+      const std::vector<MenuItem> items = Items(menu);
+      ASSERT_GE(items.size(), static_cast<size_t>(kept));
+      for (size_t i = kept; i < items.size(); ++i) tail.push_back(items[i].separator ? 0u : items[i].id);
+      EXPECT_EQ(c.tail, tail) << c.kind << " " << c.own;
+      EXPECT_EQ(100u + kept - 1, items[kept - 1].id);
+    }
+    menu.DestroyMenu();
+  }
+  CMenu func;
+  ASSERT_TRUE(func.CreatePopupMenu());
+  func.AppendMenu(MF_STRING, 33251, "b");
+  for (int open = 0; open < 2; ++open) {
+    ASSERT_TRUE(FixFuncMenu(&func, 3));
+    const std::vector<MenuItem> items = Items(func);
+    ASSERT_EQ(3u, items.size());
+    EXPECT_TRUE(items[1].separator);
+    EXPECT_EQ(2500u, items[2].id);
+  }
+  func.DestroyMenu();
+  PadList.clear();
+  PadSysCount = 0;
 }
 
 }  // namespace
