@@ -1,5 +1,6 @@
 // CMainFrame's caption strip: the status text of the caption and the strip it paints into the
 // free space of the menu bar, with the [VitalBtn] caption buttons and its own window buttons.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -54,15 +55,20 @@ void DrawWindowButton(CDC* dc, const RECT& r, int kind, bool maximised, bool pre
   dc->SelectObject(old);
 }
 
+// The strip's Ming face at a pixel height.
+void MakeStripFont(CFont* font, int height) {
+  LOGFONT lf{};
+  lf.lfHeight = height;
+  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", ToTradStr("细明体"));
+  font->CreateFontIndirect(&lf);
+}
+
 void DrawCaptionButton(CDC* dc, const RECT& r, const char* label, bool pressed) {
   RECT e = r;
   dc->FillSolidRect(&e, ::GetSysColor(COLOR_BTNFACE));
   dc->DrawEdge(&e, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
   CFont font;
-  LOGFONT lf{};
-  lf.lfHeight = 12;
-  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", ToTradStr("细明体"));
-  font.CreateFontIndirect(&lf);
+  MakeStripFont(&font, 12);
   CFont* old = dc->SelectObject(&font);
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(::GetSysColor(COLOR_BTNTEXT));
@@ -114,10 +120,7 @@ void CMainFrame::PaintMenuStrip(const QEL_MENUBARPAINT& bar) {
                       m_nStripPressed == kStripHitCaption + i);
   // The program title in red and the status text after it, centred left of the buttons.
   CFont font;
-  LOGFONT lf{};
-  lf.lfHeight = 14;
-  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", ToTradStr("细明体"));
-  font.CreateFontIndirect(&lf);
+  MakeStripFont(&font, 14);
   CFont* oldFont = dc->SelectObject(&font);
   const std::string title = ToTradStr(g_PreName);
   m_strStripStatus = GetCaptionStatusText();

@@ -18,7 +18,7 @@
 #include "platform/ctl/bars.h"
 #include "platform/ctl/imagelist.h"
 #include "platform/docview/mdi.h"
-#include "platform/wnd/framemsg.h"
+#include "platform/ctl/menubarpaint.h"
 #include "platform/wnd/outsidelink.h"
 #include "toolkit/mytoolbar.h"
 #include "toolkit/newmenu.h"
@@ -389,6 +389,48 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnClipboardWatch();
   afx_msg void OnUpdateClipboardWatch(CCmdUI* ui);
   afx_msg void OnToggleAssistBar();
+  // The bars on request (framebars.cpp): 2128 from the views (0 tree bar and big-data panel, 1
+  // assistant bar, 2 both bars, 4 tree bar, 5 tree bar and the assistant bar floated off, 6 the
+  // big-data panel), 4104, 59393, 694; the watch wizard 4002 and its settings 4003.
+  // The information pages (infopagecmds.cpp).
+  afx_msg void OnZxCenterPage(UINT id);
+  afx_msg void OnTopicInfo(UINT id);
+  afx_msg void OnEssenceInfo(UINT id);
+  afx_msg void OnRelatedInfo();
+  afx_msg void OnAssistInfoPage(UINT id);
+  afx_msg void OnCompanyWebSite();
+  afx_msg void OnNoticeFilePage(UINT id);
+  afx_msg void OnMessageCentre();
+  afx_msg void OnServicePage(UINT id);
+  afx_msg void OnGraphicF10();
+  afx_msg void OnInfoCentre();
+  afx_msg void OnPersonalFinance();
+  afx_msg void OnFundPlatform();
+  afx_msg LRESULT OnSecurityTopicPage(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGridForward(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnBarRequest(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnToggleDrawToolBar();
+  afx_msg void OnUpdateDrawToolBar(CCmdUI* ui);
+  afx_msg void OnToggleStatusBar();
+  afx_msg void OnUpdateStatusBarShown(CCmdUI* ui);
+  afx_msg void OnToggleBrokerFuncRow();
+  afx_msg void OnWatchWizard();
+  afx_msg void OnUpdateWatchWizard(CCmdUI* ui);
+  afx_msg void OnWatchWizardSettings();
+
+ public:
+  // Bar kinds: 0 the tree bar, 1 the assistant bar, 2 the drawing tool bar.
+  void ShowBar(int kind, BOOL show);
+  // Information pages 4 to 8: the view "WebInfo" for 5, "Cjzx" for the others; with show the
+  // tree bar shows that page.
+  void SelectInfoPage(int page, BOOL show);
+  // The home-page run module's watch wizard; without its entry nothing happens and the query
+  // answers FALSE.
+  void ShowWatchWizard(BOOL show);
+  BOOL IsWatchWizardShown();
+
+ protected:
+  int CallWatchWizard(int code);
   afx_msg LRESULT OnPopupView(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPopupBrowser(WPARAM wParam, LPARAM lParam);
 

@@ -4,6 +4,7 @@
 #include "app/options/syssheet.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
+#include "frame/captionbar.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
 #include "platform/ctl/shell.h"
@@ -69,8 +70,11 @@ void CMainFrame::OnSystemSettingsPage(UINT id) {
 void CMainFrame::ApplySchemeChange() {
   ApplyColorScheme(g_nCurrentScheme, FALSE);
   RecolourTreePages();
-  // Waits for the caption bar, the option-analysis and information libraries and the
-  // news and text views: their re-colouring after a scheme change.
+  // The caption bar, or the strip in the menu bar, is drawn again.
+  if (m_pCaptionBar && m_pCaptionBar->GetSafeHwnd()) m_pCaptionBar->Invalidate();
+  else if (m_hStripBar && ::IsWindow(m_hStripBar)) ::InvalidateRect(m_hStripBar, nullptr, FALSE);
+  // Waits for the option-analysis and information libraries and the news and text views: their
+  // re-colouring after a scheme change.
   SaveColorSchemes();
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
 }

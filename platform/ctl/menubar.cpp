@@ -5,6 +5,7 @@
 
 #include "platform/ctl/menuimpl.h"
 #include "platform/docview/frame.h"
+#include "platform/ctl/menubarpaint.h"
 #include "platform/docview/hooks.h"
 #include "platform/wnd/windc.h"
 

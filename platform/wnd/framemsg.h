@@ -23,16 +23,6 @@
 #define WM_POPMESSAGESTRING 0x0375
 #define WM_HELPPROMPTADDR 0x0376
 #define WM_IDLEUPDATEFRAMETITLE 0x0377
-// The layer's menu bar has painted its items: the frame may draw into the free space after them,
-// as it would into its menu bar's part of the non-client area. lParam: QEL_MENUBARPAINT*.
-#define WM_QEL_MENUBARPAINT 0x0379
-
-struct QEL_MENUBARPAINT {
-  HDC hdc;            // the bar's paint DC, in the bar's client coordinates
-  HWND hwndBar;
-  RECT rcBar;         // the bar's client rectangle
-  RECT rcLastItem;    // the last item's rectangle (empty without items)
-};
 
 // Pane and bar ids.
 #define AFX_IDW_CONTROLBAR_FIRST 0xE800
