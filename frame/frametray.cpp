@@ -39,11 +39,14 @@ void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {
         ShowWindow(SW_HIDE);
         SetTrayIcon(true);
       }
-      // Waits for the broker companion's message, the trading host's status-change entry and
-      // the watch wizard of RunType 2.
+      // Waits for the broker companion's message (broker 2, wparam 1) and the trading module's
+      // status-change entry (0).
+      if (UserSettings.RunType == 2) ShowWatchWizard(TRUE);
       break;
     case SC_RESTORE:
       if (toTray) SetTrayIcon(false);
+      // Waits for the broker companion's message (wparam 3) and the status-change entry (1).
+      if (UserSettings.RunType == 2) ShowWatchWizard(FALSE);
       SetFocus();
       break;
     case SC_MAXIMIZE:

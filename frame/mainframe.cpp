@@ -140,6 +140,33 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(33667, OnClipboardWatch)
   ON_UPDATE_COMMAND_UI(33667, OnUpdateClipboardWatch)
   ON_COMMAND(245, OnToggleAssistBar)
+  ON_MESSAGE(kMsgFitWorkArea, OnBarRequest)
+  ON_COMMAND_RANGE(904, 908, OnZxCenterPage)
+  ON_COMMAND_RANGE(675, 679, OnTopicInfo)
+  ON_COMMAND_RANGE(680, 681, OnEssenceInfo)
+  ON_COMMAND(5402, OnRelatedInfo)
+  ON_COMMAND_RANGE(33176, 33176, OnAssistInfoPage)
+  ON_COMMAND_RANGE(32977, 32977, OnAssistInfoPage)
+  ON_COMMAND(34103, OnCompanyWebSite)
+  ON_COMMAND_RANGE(34390, 34391, OnNoticeFilePage)
+  ON_COMMAND(34398, OnMessageCentre)
+  ON_COMMAND_RANGE(5407, 5407, OnServicePage)
+  ON_COMMAND_RANGE(5409, 5411, OnServicePage)
+  ON_COMMAND_RANGE(5415, 5415, OnServicePage)
+  ON_COMMAND(647, OnGraphicF10)
+  ON_COMMAND(605, OnInfoCentre)
+  ON_COMMAND(624, OnPersonalFinance)
+  ON_COMMAND(795, OnFundPlatform)
+  ON_MESSAGE(2258, OnSecurityTopicPage)
+  ON_MESSAGE(6056, OnGridForward)
+  ON_COMMAND(4104, OnToggleDrawToolBar)
+  ON_UPDATE_COMMAND_UI(4104, OnUpdateDrawToolBar)
+  ON_COMMAND(AFX_IDW_STATUS_BAR, OnToggleStatusBar)
+  ON_UPDATE_COMMAND_UI(AFX_IDW_STATUS_BAR, OnUpdateStatusBarShown)
+  ON_COMMAND(694, OnToggleBrokerFuncRow)
+  ON_COMMAND(4002, OnWatchWizard)
+  ON_UPDATE_COMMAND_UI(4002, OnUpdateWatchWizard)
+  ON_COMMAND(4003, OnWatchWizardSettings)
   ON_MESSAGE(kMsgPopupView, OnPopupView)
   ON_MESSAGE(kMsgPopupBrowser, OnPopupBrowser)
   ON_COMMAND(kCmdRefreshQuotes, OnRefreshQuotes)
@@ -973,11 +1000,11 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     case kTimerRights: OnRightsTick(); break;
     case kTimerIdle: OnIdleTimer(g_bDownloadBusy); break;
     case kTimerMyStocks: {
-      // Waits for the watch wizard (4002), the frame's my-stocks watch mark and the plug-in
-      // pages: they also ask for the paging.
+      // Waits for the frame's my-stocks watch mark and the plug-in pages: they also ask for the
+      // paging.
       const bool rollShowsZxg = (UserSettings.RollOpen && UserSettings.InfoType == 1) ||
                                 (UserSettings.RollOpen_Slow && UserSettings.InfoType_Slow == 1);
-      if (tradingTime && (rollShowsZxg || g_WriteZXGHQ)) PageMyStocksQuotes(TRUE);
+      if (tradingTime && (rollShowsZxg || g_WriteZXGHQ || IsWatchWizardShown())) PageMyStocksQuotes(TRUE);
       break;
     }
     case kTimerAlerts: OnAlertSetTick(tradingTime); break;

@@ -8,8 +8,12 @@
 
 #include "app/settings/usersettings.h"
 #include "frame/exitpromptdlg.h"
+#include "frame/funcbarexpanddlg.h"
+#include "app/util/tradstr.h"
+#include "platform/sys/resource.h"
 #include "frame/mainframe.h"
 #include "frame/toolbarsets.h"
+#include "trade/modulehost.h"
 #include "units/unitmsg.h"
 #include "frametestapp.h"
 #include "platform/ctl/ctltest.h"
@@ -326,6 +330,153 @@ TEST_F(FrameLayout, ToolBarDropDownsOpenTheirPopups) {
 
 // The prompt with a check box in both its dialogs: the box's state is read back whatever closed
 // the dialog (Cancel and Escape too); a hidden box leaves the state as set.
+namespace {
+
+std::vector<int> g_wizardCalls;
+int g_wizardShown = 0;
+int FakeShowGN(int code, int, int, int, WORD* out, int) {
+  g_wizardCalls.push_back(code);
+  if (out) *out = 0;
+  if (code == 4) g_wizardShown = 1;
+  if (code == 5) g_wizardShown = 0;
+  return code == 6 ? g_wizardShown : 1;
+}
+
+}  // namespace
+
+// 2128 from the views hides the bars its code names; 59393 and 694 flip their settings; 4104
+// moves a saved point that lies 5 pixels from the right edge before showing the drawing bar.
+TEST_F(FrameLayout, BarRequestsAndBarCommands) {
+  CTreeBar& tree = frame->GetTreeBar();
+  CTreeBar& assist = frame->GetAssistBar();
+  struct Case {
+    WPARAM code;
+    bool treeAfter, assistAfter;
+  };
+  const Case cases[] = {{0, false, true}, {1, true, false}, {2, false, false}, {3, true, true},
+                        {4, false, true}, {6, true, true}, {5, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    frame->ShowBar(0, TRUE);
+    frame->ShowBar(1, TRUE);
+    QelTest::Pump();
+    ASSERT_TRUE(tree.IsWindowVisible() && assist.IsWindowVisible());
+    frame->SendMessage(kMsgFitWorkArea, c.code, 0);
+    QelTest::Pump();
+    EXPECT_EQ(c.treeAfter, tree.IsWindowVisible() != FALSE);
+    EXPECT_EQ(c.assistAfter, assist.IsWindowVisible() != FALSE);
+  }
+  EXPECT_TRUE(assist.IsFloatingBar()) << "5 floated the assistant bar";
+
+  const UserSettingsRec saved = UserSettings;
+  const BOOL status = frame->GetStatusBar().IsWindowVisible();
+  frame->SendMessage(WM_COMMAND, AFX_IDW_STATUS_BAR, 0);
+  EXPECT_NE(status, frame->GetStatusBar().IsWindowVisible());
+  EXPECT_EQ(UserSettings.bStatusBarShow, status ? 0 : 1);
+  frame->SendMessage(WM_COMMAND, AFX_IDW_STATUS_BAR, 0);
+  EXPECT_EQ(status, frame->GetStatusBar().IsWindowVisible());
+  const int vorb = UserSettings.ShowVorbFuncBar;
+  frame->SendMessage(WM_COMMAND, 694, 0);
+  EXPECT_EQ(UserSettings.ShowVorbFuncBar, vorb ? 0 : 1);
+
+  CRect main;
+  frame->GetWindowRect(&main);
+  UserSettings.DrawToolPos_x = main.right - 5;
+  UserSettings.DrawToolPos_y = main.top + 20;
+  frame->SendMessage(WM_COMMAND, 4104, 0);
+  QelTest::Pump();
+  EXPECT_EQ(UserSettings.DrawToolPos_x, main.right - 100);
+  EXPECT_EQ(UserSettings.DrawToolPos_y, main.top + main.Height() / 10);
+  EXPECT_TRUE(frame->GetDrawToolBar().IsWindowVisible());
+  frame->SendMessage(WM_COMMAND, 4104, 0);
+  EXPECT_FALSE(frame->GetDrawToolBar().IsWindowVisible());
+  UserSettings = saved;
+}
+
+// 4002 shows the watch wizard when the module says it is hidden and hides it otherwise; with
+// RunType 2 minimising shows it and restoring hides it; without the module's entry nothing
+// happens.
+TEST_F(FrameLayout, WatchWizardFollowsTheModuleAndTheMinimise) {
+  const ModuleEntryPointers kept = g_ModuleEntry;
+  const UserSettingsRec saved = UserSettings;
+  g_ModuleEntry.pQEL_ShowGN = nullptr;
+  frame->SendMessage(WM_COMMAND, 4002, 0);
+  EXPECT_FALSE(frame->IsWatchWizardShown());
+
+  g_ModuleEntry.pQEL_ShowGN = &FakeShowGN;
+  g_wizardCalls.clear();
+  g_wizardShown = 0;
+  // The commands (queries, 6, left out: the menu's check mark asks too).
+  auto commands = [] {
+    std::vector<int> out;
+    for (int c : g_wizardCalls)
+      if (c != 6) out.push_back(c);
+    return out;
+  };
+  frame->SendMessage(WM_COMMAND, 4002, 0);
+  EXPECT_TRUE(frame->IsWatchWizardShown());
+  frame->SendMessage(WM_COMMAND, 4002, 0);
+  EXPECT_FALSE(frame->IsWatchWizardShown());
+  frame->SendMessage(WM_COMMAND, 4003, 0);
+  EXPECT_EQ(commands(), (std::vector<int>{4, 5, 7}));
+
+  g_wizardCalls.clear();
+  UserSettings.RunType = 2;
+  UserSettings.Min2Tray = 0;
+  frame->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  QelTest::Pump();
+  EXPECT_TRUE(g_wizardShown);
+  frame->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  QelTest::Pump();
+  EXPECT_FALSE(g_wizardShown);
+  EXPECT_EQ(commands(), (std::vector<int>{4, 5}));
+  g_ModuleEntry = kept;
+  UserSettings = saved;
+}
+
+// The expand button: sized by its first image, the image by state and hover, the tooltip by the
+// state at the next hover, two clicks back to the first state, keys swallowed; without the
+// images the window is 0 x 0.
+TEST_F(FrameLayout, FuncBarExpandButton) {
+  EXPECT_EQ(CFuncBarExpandDlg::ImageFor(TRUE, TRUE), 0);
+  EXPECT_EQ(CFuncBarExpandDlg::ImageFor(TRUE, FALSE), 1);
+  EXPECT_EQ(CFuncBarExpandDlg::ImageFor(FALSE, FALSE), 2);
+  EXPECT_EQ(CFuncBarExpandDlg::ImageFor(FALSE, TRUE), 3);
+
+  g_bFuncBarExpanded = 0;
+  CFuncBarExpandDlg dlg(frame);
+  ASSERT_TRUE(dlg.Create(kFuncBarExpandDlgId, frame));
+  EXPECT_EQ(dlg.GetButtonSize(), CSize(10, 56));
+  CRect rc;
+  dlg.GetWindowRect(&rc);
+  EXPECT_EQ(rc.Size(), CSize(10, 56));
+  EXPECT_TRUE(dlg.GetExStyle() & WS_EX_LAYERED);
+
+  dlg.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 20));
+  EXPECT_EQ(dlg.TipText(), ToTradStr("点击展开功能栏"));
+  dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 20));
+  EXPECT_EQ(g_bFuncBarExpanded, 1);
+  dlg.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 21));
+  EXPECT_EQ(dlg.TipText(), ToTradStr("点击展开功能栏")) << "the text follows only after a leave";
+  dlg.SendMessage(WM_MOUSELEAVE, 0, 0);
+  dlg.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 20));
+  EXPECT_EQ(dlg.TipText(), ToTradStr("点击收起功能栏"));
+  dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 20));
+  EXPECT_EQ(g_bFuncBarExpanded, 0);
+
+  MSG key{dlg.GetSafeHwnd(), WM_KEYDOWN, VK_SPACE, 0, 0, {}};
+  EXPECT_TRUE(dlg.PreTranslateMessage(&key));
+  key.message = WM_SYSKEYDOWN;
+  EXPECT_TRUE(dlg.PreTranslateMessage(&key));
+  dlg.DestroyWindow();
+
+  const HINSTANCE library = AfxGetResourceHandle();
+  AfxSetResourceHandle(::GetModuleHandle(nullptr));
+  CFuncBarExpandDlg bare(frame);
+  AfxSetResourceHandle(library);
+  EXPECT_EQ(bare.GetButtonSize(), CSize(0, 0));
+}
+
 TEST(ExitPrompt, CheckStateAfterEveryClose) {
   struct Case {
     bool small;
