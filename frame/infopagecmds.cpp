@@ -3,7 +3,8 @@
 // (2258), the related information (5402), the assistant-bar pages (33176, 32977), the company
 // web site (34103), the notice-file pages (34390, 34391), the message centre (34398), the broker
 // service pages (5407 to 5415), the information centre (605), personal finance (624), the fund
-// platform (795), the grid's 6056 and the information-page selection.
+// platform (795), the outside information program (33309), the grid's 6056 and the
+// information-page selection; the news view (32998) and the library's function 979 (4405).
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -151,6 +152,10 @@ void CMainFrame::OnNoticeFilePage(UINT id) {
   if (IsConfiguredWebAddress(url)) ShellOpenURL(m_hWnd, "open", url, SW_SHOWNORMAL);
 }
 
+void CMainFrame::OnNewsView() { GetOrOpenView("News"); }
+
+void CMainFrame::OnInfoLibraryFunc() { INFO_ShowFunc(979, nullptr, 0); }
+
 void CMainFrame::OnMessageCentre() {
   // Waits for the message service's switch: the library's box opens while it is connected.
   if (INFO_IsConnect()) INFO_ShowMsgBox(-1);
@@ -273,27 +278,49 @@ void CMainFrame::OnInfoCentre() {
   // Waits for the broker file's information-centre page: opened in the browser view when set.
 }
 
-void CMainFrame::OnPersonalFinance() {
-  const std::string userIni = std::string(g_UserDir) + "user.ini";
+namespace {
+
+std::string UserIni() { return std::string(g_UserDir) + "user.ini"; }
+
+// The user.ini path of an outside program; "" when unset ("*****" is the settings page's unset).
+std::string UserProgramPath(const char* section, const char* key) {
   char path[MAX_PATH * 2] = {};
-  GetPrivateProfileString("OTHER", "INVESTPATH", "*****", path, sizeof path, userIni.c_str());
-  if (path[0] && std::strcmp(path, "*****") != 0) {
-    // The configured program starts in its own folder, without a shell; when it cannot, its path
-    // is asked for and stored.
-    while (!RunExternProgram(path, nullptr, nullptr, 0)) {
-      CInputDlg dlg(this);
-      dlg.m_strPrompt = "请输入理财程序的路径:";
-      dlg.m_strText = path;
-      if (dlg.DoModal() != IDOK) return;
-      std::snprintf(path, sizeof path, "%s", static_cast<const char*>(dlg.m_strText));
-      WritePrivateProfileString("OTHER", "INVESTPATH", path, userIni.c_str());
-      if (!path[0]) return;
-    }
+  GetPrivateProfileString(section, key, "*****", path, sizeof path, UserIni().c_str());
+  return std::strcmp(path, "*****") == 0 ? std::string() : std::string(path);
+}
+
+// Starts the program in its own folder, without a shell; while it does not start its path is
+// asked for (the current one preset) and stored. Cancel or an empty answer ends.
+void RunUserProgram(CWnd* owner, const char* section, const char* key, const char* prompt) {
+  std::string path = UserProgramPath(section, key);
+  while (!path.empty() && !RunExternProgram(path.c_str(), nullptr, nullptr, 0)) {
+    CInputDlg dlg(owner);
+    dlg.m_strPrompt = prompt;
+    dlg.m_strText = path.c_str();
+    if (dlg.DoModal() != IDOK) return;
+    path = static_cast<const char*>(dlg.m_strText);
+    WritePrivateProfileString(section, key, path.c_str(), UserIni().c_str());
+  }
+}
+
+}  // namespace
+
+void CMainFrame::OnPersonalFinance() {
+  if (!UserProgramPath("OTHER", "INVESTPATH").empty()) {
+    RunUserProgram(this, "OTHER", "INVESTPATH", "请输入理财程序的路径:");
     return;
   }
   if (RefuseInTradEdition() || RefuseInSpecialEdition()) return;
   // Waits for the built-in finance library: its dialog with the user's invest folder and the
   // quote callback.
+}
+
+void CMainFrame::OnOutsideInfoProgram() {
+  RunUserProgram(this, "Other", "INFOPATH", "请输入外挂资讯程序的路径:");
+}
+
+void CMainFrame::OnUpdateOutsideInfoProgram(CCmdUI* ui) {
+  ui->Enable(!UserProgramPath("Other", "INFOPATH").empty());
 }
 
 void CMainFrame::OnFundPlatform() {

@@ -401,10 +401,14 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnCompanyWebSite();
   afx_msg void OnNoticeFilePage(UINT id);
   afx_msg void OnMessageCentre();
+  afx_msg void OnNewsView();
+  afx_msg void OnInfoLibraryFunc();
   afx_msg void OnServicePage(UINT id);
   afx_msg void OnGraphicF10();
   afx_msg void OnInfoCentre();
   afx_msg void OnPersonalFinance();
+  afx_msg void OnOutsideInfoProgram();
+  afx_msg void OnUpdateOutsideInfoProgram(CCmdUI* ui);
   afx_msg void OnFundPlatform();
   afx_msg LRESULT OnSecurityTopicPage(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnGridForward(WPARAM wParam, LPARAM lParam);

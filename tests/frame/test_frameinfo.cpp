@@ -269,12 +269,29 @@ TEST_F(FrameInfo, InformationCentrePagesComeFromTheBrokerFile) {
 // without storing anything, and the command never reaches the built-in finance.
 TEST_F(FrameInfo, PersonalFinanceAsksForAProgramThatDoesNotStart) {
   const std::string ini = std::string(g_UserDir) + "user.ini";
-  WritePrivateProfileStringA("OTHER", "INVESTPATH", (m_dir / "none" / "invest.exe").string().c_str(), ini.c_str());
-  Scope scope;
-  scope.AnswerDialog(kInputDlgId, IDCANCEL);
-  Command(624);
-  EXPECT_EQ(scope.Count(Kind::Dialog), 1);
+  const std::string invest = (m_dir / "none" / "invest.exe").string();
+  WritePrivateProfileStringA("OTHER", "INVESTPATH", invest.c_str(), ini.c_str());
   char path[MAX_PATH] = {};
-  GetPrivateProfileStringA("OTHER", "INVESTPATH", "", path, sizeof path, ini.c_str());
-  EXPECT_EQ(std::string(path), (m_dir / "none" / "invest.exe").string());
+  {
+    Scope scope;
+    scope.AnswerDialog(kInputDlgId, IDCANCEL);
+    Command(624);
+    EXPECT_EQ(scope.Count(Kind::Dialog), 1);
+    GetPrivateProfileStringA("OTHER", "INVESTPATH", "", path, sizeof path, ini.c_str());
+    EXPECT_EQ(std::string(path), invest);
+  }
+  // 33309 the same with the outside information program: the answered path is stored and tried.
+  Scope scope;
+  WritePrivateProfileStringA("Other", "INFOPATH", "*****", ini.c_str());
+  Command(33309);
+  EXPECT_EQ(scope.Count(Kind::Dialog), 0) << "nothing configured, nothing asked";
+  WritePrivateProfileStringA("Other", "INFOPATH", (m_dir / "none" / "info.exe").string().c_str(), ini.c_str());
+  scope.AnswerDialog(kInputDlgId, [&](CWnd* dlg) {
+    dlg->SetDlgItemText(CInputDlg::kEditId, "");
+    dlg->SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  Command(33309);
+  EXPECT_EQ(scope.Count(Kind::Dialog), 1);
+  GetPrivateProfileStringA("Other", "INFOPATH", "*", path, sizeof path, ini.c_str());
+  EXPECT_STREQ(path, "") << "an empty answer is stored and ends";
 }
