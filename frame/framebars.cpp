@@ -12,10 +12,6 @@
 
 namespace {
 
-void FocusActiveView() {
-  if (HasCurrentView()) g_ViewManager.m_pActiveView->SetFocus();
-}
-
 bool Shown(CWnd& bar) { return bar.GetSafeHwnd() && bar.IsWindowVisible(); }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // web site (34103), the notice-file pages (34390, 34391), the message centre (34398), the broker
 // service pages (5407 to 5415), the information centre (605), personal finance (624), the fund
 // platform (795), the outside information program (33309), the grid's 6056 and the
-// information-page selection; the news view (32998) and the library's function 979 (4405).
+// information-page selection; the messaging notices (6401); the news view (32998) and the library's function 979 (4405).
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -327,4 +327,23 @@ void CMainFrame::OnFundPlatform() {
   if (RefuseInSpecialEdition()) return;
   // Waits for the fund platform's switch with the extended markets (then 9333 is posted).
   OpenFuncByKind(7, 0);
+}
+
+// ---- 6401 ------------------------------------------------------------------------------------
+
+LRESULT CMainFrame::OnImNotify(WPARAM wParam, LPARAM lParam) {
+  switch (static_cast<int>(wParam)) {
+    case 6:
+      // Waits for the messaging button of the tool bar: it shows the unread count.
+      m_nImUnread = static_cast<int>(lParam);
+      break;
+    case 7:
+      if (INFO_IsConnect()) INFO_NotifyMsgBox(2, static_cast<int>(lParam));
+      break;
+    default:
+      // Waits for the messaging module: its end (3), start (5), the system-data answer (8) and
+      // its dispatcher for the other codes.
+      break;
+  }
+  return 0;
 }

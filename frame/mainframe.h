@@ -402,6 +402,8 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnNoticeFilePage(UINT id);
   afx_msg void OnMessageCentre();
   afx_msg void OnNewsView();
+  // 6401 from the messaging side: 6 the unread count (lparam), 7 the library's message notice.
+  afx_msg LRESULT OnImNotify(WPARAM wParam, LPARAM lParam);
   afx_msg void OnInfoLibraryFunc();
   afx_msg void OnServicePage(UINT id);
   afx_msg void OnGraphicF10();
@@ -582,6 +584,7 @@ class CMainFrame : public CMDIFrameWnd {
   CNewMenu m_menuBar;              // the frame's menu (resource 128), owner-drawn
   CNewMenu m_systemMenu;           // the window's system menu, owner-drawn
   HICON m_hAppIcon = nullptr;
+  int m_nImUnread = 0;               // the messaging side's unread count (6401, 6)
   CRect m_rcMainWindow;              // the main window's screen rectangle at the last maximise
   BOOL m_bWantDsHost = FALSE;
   BOOL m_bFullScreen = FALSE;             // full-screen mode (command 4000) and what it hid
