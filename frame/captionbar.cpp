@@ -13,6 +13,7 @@
 #include "app/util/tradstr.h"
 #include "extlibs/yeltor/yeltor.h"
 #include "frame/extmarketmenu.h"
+#include "frame/funcmenus.h"
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
 #include "trade/modulehost.h"
@@ -334,7 +335,8 @@ void CMyCaptionBar::InsertMenus() {
     HMENU ds = ::CreatePopupMenu();
     CMenu items;
     items.Attach(ds);
-    AppendExtMarketMenuItems(&items, FALSE);
+    AppendExtHostItems(&items);
+    FillExtMarketMenu(&items);
     items.Detach();
     const char* name = g_DSOEMName[0] ? g_DSOEMName : "扩展行情";
     at = std::min<UINT>(at, static_cast<UINT>(::GetMenuItemCount(menu)));
@@ -558,14 +560,13 @@ void CMyCaptionBar::OpenMenuPopup(int index) {
     return;
   }
   // The extended-market menu follows the markets configured now.
-  if (index == m_nDsMenu) {
-    while (::GetMenuItemCount(popup) > 0) ::DeleteMenu(popup, 0, MF_BYPOSITION);
+  {
     CMenu items;
     items.Attach(popup);
-    AppendExtMarketMenuItems(&items, FALSE);
+    if (index == m_nDsMenu) FillExtMarketMenu(&items);
+    else FillDynamicMenu(&items);
     items.Detach();
   }
-  // Waits for the frame's dynamic-menu builders (FillDynamicMenu): the other popups open as loaded.
   m_hTrackPopup = popup;
   const HWND self = m_hWnd;
   ::TrackPopupMenu(popup, TPM_LEFTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, r.left, r.bottom, 0, main->GetSafeHwnd(),

@@ -5,6 +5,7 @@
 #include "platform/ctl/ddx.h"
 
 CExitPromptDlg::CExitPromptDlg(CWnd* parent) : CDialog(kExitPromptDlgId, parent) {}
+CExitPromptDlg::CExitPromptDlg(Small, CWnd* parent) : CDialog(kSmallPromptDlgId, parent) {}
 
 void CExitPromptDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);

@@ -8,6 +8,7 @@
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/reportstate.h"
+#include "app/rightsrecord.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/sync/dstables.h"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr UINT kCmdRankBase = 3050, kCmdListBase = 9300;
+constexpr int kFixedItems = 2;       // the extended host's connect and disconnect
+constexpr int kOneColumnMax = 35;
 
 // The market's own items after it (outside the quick-code form).
 int AppendExtras(CMenu* menu, int market) {
@@ -44,6 +47,8 @@ int AppendExtras(CMenu* menu, int market) {
 
 }  // namespace
 
+int g_nExtMarketGroupSep = 0;
+
 int AppendExtMarketMenuItems(CMenu* menu, BOOL quickCode) {
   if (!menu) return 0;
   int n = 0;
@@ -52,13 +57,18 @@ int AppendExtMarketMenuItems(CMenu* menu, BOOL quickCode) {
     menu->AppendMenu(MF_SEPARATOR);
     ++n;
   }
-  // Waits for the group-separator setting of the extended markets (none read yet: no separators
-  // between the groups).
   for (int g = 0; g < g_nGuiMarketNum && g < kMaxGuiMarkets; ++g) {
     const GuiMarketGroup& group = g_GuiMarkets[g];
+    bool first = true;
     for (int k = 0; k < kMaxGuiMarkets; ++k) {
       const int m = group.Market[k];
       if (m <= 0 || m == 70) continue;
+      // A group that lists no market shows nothing, not even its separator.
+      if (first && !special && g_nExtMarketGroupSep >= 1) {
+        menu->AppendMenu(MF_SEPARATOR);
+        ++n;
+      }
+      first = false;
       std::string name(group.DispName[k], strnlen(group.DispName[k], sizeof group.DispName[k]));
       if (name.empty()) {
         const char* own = GetExtMarketName(m);
@@ -76,4 +86,29 @@ int AppendExtMarketMenuItems(CMenu* menu, BOOL quickCode) {
     }
   }
   return n;
+}
+
+int FillExtMarketMenu(CMenu* menu) {
+  if (!menu) return 0;
+  while (static_cast<int>(menu->GetMenuItemCount()) > kFixedItems)
+    menu->DeleteMenu(menu->GetMenuItemCount() - 1, MF_BYPOSITION);
+  if (!g_nExtMarketGroupSep) menu->AppendMenu(MF_SEPARATOR);
+  AppendExtMarketMenuItems(menu, FALSE);
+  if (g_HasHKMarket && g_UserRight.bHKRight) {
+    if (g_nGuiMarketNum > 1) menu->AppendMenu(MF_SEPARATOR);
+    menu->AppendMenu(MF_STRING, 34392, ToTradStr("港股券商和席位追踪"));
+    if (g_HKVersion) menu->AppendMenu(MF_STRING, 34401, ToTradStr("港股权证分析"));
+  }
+  const int count = static_cast<int>(menu->GetMenuItemCount());
+  if (count > kOneColumnMax) {
+    MENUITEMINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE;
+    const UINT middle = static_cast<UINT>(count / 2);
+    if (menu->GetMenuItemInfo(middle, &info, TRUE)) {
+      info.fType |= MFT_MENUBARBREAK;
+      menu->SetMenuItemInfo(middle, &info, TRUE);
+    }
+  }
+  return count;
 }

@@ -114,7 +114,7 @@ void CMainFrame::OnFullScreen() {
   }
   m_rcFullScreen.SetRectEmpty();
   if (m_bFullScreenPrompt) {
-    CExitPromptDlg prompt(this);
+    CExitPromptDlg prompt(CExitPromptDlg::Small{}, this);
     prompt.m_strPrompt = "切换成全屏模式后,按Ctrl+P键恢复到正常模式";
     prompt.m_strCheckText = "总是进行提示";
     prompt.m_bCheck = 1;

@@ -16,3 +16,19 @@ ResearchReportSettings ReadResearchReportSettings();
 // its code. Empty when there is no host or no code to ask for.
 std::string ResearchReportUrl(const ResearchReportSettings& s, int kind, const std::string& codes,
                               const BYTE* cc, int ccCount);
+
+struct StockInfo;
+
+// The information pages' rules (infopagecmds.cpp).
+// A configured address the frame opens: http or https (internal command links are http).
+bool IsConfiguredWebAddress(const char* url);
+// The broker file's [Url] key of 904 ("ZxCenter") and 905 to 908 ("ZxCenter2" to "ZxCenter5").
+std::string ZxCenterKey(UINT id);
+// The refusal of the service pages 5407, 5410 and 5415 for the login tab, the account kind and
+// the broker number; null when the page opens.
+const char* ServicePageRefusal(UINT id, int loginTab, short accountType, int broker);
+// The company web site exists for markets 31, 44, 48, 71 and the A-, B-, SME and growth classes.
+bool HasCompanyWebSite(const StockInfo* s);
+// 2258's page of the code (-5, -3, -2, other): the F11 query with the information service, else
+// the plain page.
+const char* TopicPageOf(int code, bool infoService);

@@ -58,6 +58,8 @@
 #include "datastore/storenotify.h"
 #include "formula/formulaglue.h"
 #include "frame/frameutil.h"
+#include "frame/funcmenus.h"
+#include "frame/toolbarsets.h"
 #include "frame/keyguydlg.h"
 #include "frame/viewhelpers.h"
 #include "frame/zxgquotes.h"
@@ -124,8 +126,16 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_MESSAGE(kMsgViewHistory, OnViewHistory)
   ON_COMMAND(33046, OnViewBack)
   ON_COMMAND(32958, OnSystemSettings)
+  ON_COMMAND_RANGE(9062, 9065, OnSystemSettingsPage)
   ON_COMMAND(31704, OnKeyGuyCommand)
   ON_WM_INITMENUPOPUP()
+  ON_MESSAGE(WM_QEL_MENUBARPAINT, OnMenuBarPaint)
+  ON_WM_SYSCOMMAND()
+  ON_NOTIFY(TBN_DROPDOWN, AFX_IDW_TOOLBAR, OnToolBarDropDown)
+  ON_MESSAGE(kMsgTrayNotify, OnTrayNotify)
+  ON_WM_NCLBUTTONDOWN()
+  ON_WM_NCLBUTTONUP()
+  ON_WM_NCMOUSEMOVE()
   ON_WM_MENUCHAR()
   ON_WM_MEASUREITEM()
   ON_MESSAGE(6400, OnMsg6400)
@@ -135,6 +145,38 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(33667, OnClipboardWatch)
   ON_UPDATE_COMMAND_UI(33667, OnUpdateClipboardWatch)
   ON_COMMAND(245, OnToggleAssistBar)
+  ON_MESSAGE(kMsgFitWorkArea, OnBarRequest)
+  ON_COMMAND_RANGE(904, 908, OnZxCenterPage)
+  ON_COMMAND_RANGE(675, 679, OnTopicInfo)
+  ON_COMMAND_RANGE(680, 681, OnEssenceInfo)
+  ON_COMMAND(5402, OnRelatedInfo)
+  ON_COMMAND_RANGE(33176, 33176, OnAssistInfoPage)
+  ON_COMMAND_RANGE(32977, 32977, OnAssistInfoPage)
+  ON_COMMAND(34103, OnCompanyWebSite)
+  ON_COMMAND_RANGE(34390, 34391, OnNoticeFilePage)
+  ON_COMMAND(34398, OnMessageCentre)
+  ON_COMMAND(32998, OnNewsView)
+  ON_MESSAGE(6401, OnImNotify)
+  ON_COMMAND(4405, OnInfoLibraryFunc)
+  ON_COMMAND_RANGE(5407, 5407, OnServicePage)
+  ON_COMMAND_RANGE(5409, 5411, OnServicePage)
+  ON_COMMAND_RANGE(5415, 5415, OnServicePage)
+  ON_COMMAND(647, OnGraphicF10)
+  ON_COMMAND(605, OnInfoCentre)
+  ON_COMMAND(624, OnPersonalFinance)
+  ON_COMMAND(33309, OnOutsideInfoProgram)
+  ON_UPDATE_COMMAND_UI(33309, OnUpdateOutsideInfoProgram)
+  ON_COMMAND(795, OnFundPlatform)
+  ON_MESSAGE(2258, OnSecurityTopicPage)
+  ON_MESSAGE(6056, OnGridForward)
+  ON_COMMAND(4104, OnToggleDrawToolBar)
+  ON_UPDATE_COMMAND_UI(4104, OnUpdateDrawToolBar)
+  ON_COMMAND(AFX_IDW_STATUS_BAR, OnToggleStatusBar)
+  ON_UPDATE_COMMAND_UI(AFX_IDW_STATUS_BAR, OnUpdateStatusBarShown)
+  ON_COMMAND(694, OnToggleBrokerFuncRow)
+  ON_COMMAND(4002, OnWatchWizard)
+  ON_UPDATE_COMMAND_UI(4002, OnUpdateWatchWizard)
+  ON_COMMAND(4003, OnWatchWizardSettings)
   ON_MESSAGE(kMsgPopupView, OnPopupView)
   ON_MESSAGE(kMsgPopupBrowser, OnPopupBrowser)
   ON_COMMAND(kCmdRefreshQuotes, OnRefreshQuotes)
@@ -476,6 +518,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   char title[300];
   std::snprintf(title, sizeof title, "%sV%s", g_PreName, g_MAINVERSION);
   SetWindowText(ToTradStr(title));
+  LoadVitalBtns(g_ConnectCfg);
   // 7. The cloud-data list and the ribbon's tab groups; the bar that draws them waits for the
   // caption bar.
   if (g_bBigData) LoadBigDataCfg();
@@ -576,6 +619,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CMainFrame::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) {
   CMDIFrameWnd::OnInitMenuPopup(popup, index, sysMenu);
+  if (!sysMenu) FillDynamicMenu(popup);
   NewMenuInitPopup(this, popup, index, sysMenu);
 }
 
@@ -651,11 +695,31 @@ LRESULT CMainFrame::OnResumeStrategies(WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT CMainFrame::OnToolBarSet(WPARAM wParam, LPARAM) {
+LRESULT CMainFrame::OnToolBarSet(WPARAM wParam, LPARAM lParam) {
   const int set = static_cast<int>(wParam);
   if (set == -1 || set == m_nToolBarSet) return m_nToolBarSet;
+  if (set < 0 || set >= kToolBarSetCount) return m_nToolBarSet;
   m_nToolBarSet = set;
-  // Waits for the tool-bar commands: the main tool bar's buttons of the set.
+  if (set < 1 || set > 4) PostMessage(kMsgFitWorkArea, 3, 0);
+  if (!m_wndToolBar.GetSafeHwnd()) return m_nToolBarSet;
+  // The base buttons, then the set's; base images in order, a set button's by the image list.
+  const std::vector<UINT> extra = ToolBarSetButtons(set);
+  std::vector<UINT> ids(kToolBarBaseButtons, kToolBarBaseButtons + kToolBarBaseCount);
+  ids.insert(ids.end(), extra.begin(), extra.end());
+  for (UINT& id : ids)
+    if (id == 0) id = ID_SEPARATOR;
+  if (!m_wndToolBar.SetButtons(ids.data(), static_cast<int>(ids.size()))) return 0;
+  int image = 0;
+  for (int i = 0; i < static_cast<int>(ids.size()); ++i) {
+    const UINT id = ids[static_cast<size_t>(i)];
+    if (id == ID_SEPARATOR) continue;
+    const UINT style = ToolBarSetHasArrow(id) ? TBSTYLE_DROPDOWN : TBBS_BUTTON;
+    const int picture = i < kToolBarBaseCount ? image++ : ToolBarSetImage(id);
+    m_wndToolBar.SetButtonInfo(i, id, style, picture);
+  }
+  RecalcLayout();
+  // The arrows are drawn again.
+  if (lParam != 1) m_wndToolBar.Invalidate();
   return m_nToolBarSet;
 }
 
@@ -782,7 +846,7 @@ BOOL CMainFrame::CreateMainToolBar() {
       !(big ? m_wndToolBar.LoadTrueColorToolBar(32, 980, 981, 982) : m_wndToolBar.LoadTrueColorToolBar(16, 128, 128, 128)))
     return FALSE;
   g_pMainToolBar = &m_wndToolBar;
-  // 33188 carries a drop-down arrow; what it drops down waits for the tool-bar commands.
+  // 33188 carries a drop-down arrow.
   m_wndToolBar.GetToolBarCtrl().SendMessage(TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
   const int drop = m_wndToolBar.CommandToIndex(33188);
   if (drop >= 0) m_wndToolBar.SetButtonStyle(drop, m_wndToolBar.GetButtonStyle(drop) | TBSTYLE_DROPDOWN);
@@ -987,7 +1051,10 @@ void CMainFrame::OnTimer(UINT_PTR id) {
   switch (id) {
     case kTimerQuoteCycle: OnQuoteCycleTick(tradingTime); break;
     case kTimerPushPoll: OnPushPollTick(); break;
-    case kTimerClockWatch: OnClockWatchTick(); break;
+    case kTimerClockWatch:
+      OnClockWatchTick();
+      RefreshCaptionStatus();
+      break;
     case kTimerWakeRequests:
       for (int c = 0; c < kHostConnectNum; ++c)
         if (CHostConnect* h = GetHostConnect(c); h && h->IsConnected()) h->OnTimerWake();
@@ -996,11 +1063,11 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     case kTimerRights: OnRightsTick(); break;
     case kTimerIdle: OnIdleTimer(g_bDownloadBusy); break;
     case kTimerMyStocks: {
-      // Waits for the watch wizard (4002), the frame's my-stocks watch mark and the plug-in
-      // pages: they also ask for the paging.
+      // Waits for the frame's my-stocks watch mark and the plug-in pages: they also ask for the
+      // paging.
       const bool rollShowsZxg = (UserSettings.RollOpen && UserSettings.InfoType == 1) ||
                                 (UserSettings.RollOpen_Slow && UserSettings.InfoType_Slow == 1);
-      if (tradingTime && (rollShowsZxg || g_WriteZXGHQ)) PageMyStocksQuotes(TRUE);
+      if (tradingTime && (rollShowsZxg || g_WriteZXGHQ || IsWatchWizardShown())) PageMyStocksQuotes(TRUE);
       break;
     }
     case kTimerAlerts: OnAlertSetTick(tradingTime); break;

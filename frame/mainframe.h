@@ -10,6 +10,7 @@
 
 #include "datastore/codematcher.h"
 #include "frame/answerdispatch.h"
+#include "frame/captionstrip.h"
 #include "frame/frametimers.h"
 #include "frame/mainstatusbar.h"
 #include "frame/treebar.h"
@@ -17,6 +18,7 @@
 #include "platform/ctl/bars.h"
 #include "platform/ctl/imagelist.h"
 #include "platform/docview/mdi.h"
+#include "platform/ctl/menubarpaint.h"
 #include "platform/wnd/outsidelink.h"
 #include "toolkit/mytoolbar.h"
 #include "toolkit/newmenu.h"
@@ -32,6 +34,8 @@ constexpr UINT kCmdFormulaManager = 33031;  // "公式管理器"
 constexpr UINT kMsgReleaseDialog = 167;   // WM_NCMBUTTONDOWN's number
 constexpr UINT kCmdRadarSwitch = 33094;   // "市場雷達開關"
 constexpr UINT kCmdCondSwitch = 33718;    // "條件預警開關"
+constexpr UINT kMsgTrayNotify = 7171;     // the notification icon's callback (lparam the mouse message)
+constexpr UINT kMsgFitWorkArea = 2128;    // the frame fits its areas (wparam the fitting)
 
 class CDialog;
 class CGbbqQueryDlg;
@@ -244,6 +248,16 @@ class CMainFrame : public CMDIFrameWnd {
   void ShowSideBar(CControlBar& bar, BOOL show);
   // The caption bar of CustomJCB (null without it).
   CMyCaptionBar* GetCaptionBar() const { return m_pCaptionBar; }
+  // The caption status text (GB): trade state, layout play and the active view's title.
+  std::string GetCaptionStatusText() const;
+  // The strip paints into the menu bar's DC; 1 when the point is on the button (hit codes of
+  // StripHitTest), repainting it pressed or released.
+  void PaintMenuStrip(const QEL_MENUBARPAINT& bar);
+  BOOL HitStripButton(int button, int x, int y, BOOL pressed);
+  // Repaints the strip when the status text has changed since it was last drawn.
+  void RefreshCaptionStatus();
+  BOOL IsStripShown() const { return m_bStripShown; }
+  const MenuStrip& GetMenuStrip() const { return m_strip; }
   // With the caption bar the frame shows no menu of its own.
   BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                  CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
@@ -297,8 +311,20 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnViewHistory(WPARAM wParam, LPARAM lParam);
   afx_msg void OnViewBack();
   afx_msg void OnSystemSettings();
+  // 9062 to 9065: the sheet on the arbitrage-line, home, tab or period page.
+  afx_msg void OnSystemSettingsPage(UINT id);
   // The owner-drawn menu bar: its popups rebuilt as they open, mnemonics found in its entries.
   afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+  // The main tool bar's drop-down arrows (toolbardrop.cpp).
+  afx_msg void OnToolBarDropDown(NMHDR* hdr, LRESULT* result);
+  // The notification area (frametray.cpp).
+  afx_msg void OnSysCommand(UINT id, LPARAM lParam);
+  afx_msg LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+  // The caption strip in the menu bar's free space (framestrip.cpp).
+  afx_msg LRESULT OnMenuBarPaint(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnNcLButtonDown(UINT hit, CPoint point);
+  afx_msg void OnNcLButtonUp(UINT hit, CPoint point);
+  afx_msg void OnNcMouseMove(UINT hit, CPoint point);
   afx_msg LRESULT OnMenuChar(UINT ch, UINT flags, CMenu* menu);
   afx_msg void OnMeasureItem(int id, MEASUREITEMSTRUCT* mis);
   // Message 6400 of plug-ins and pages: wparam the sub-function, lparam its argument.
@@ -413,6 +439,54 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnClipboardWatch();
   afx_msg void OnUpdateClipboardWatch(CCmdUI* ui);
   afx_msg void OnToggleAssistBar();
+  // The bars on request (framebars.cpp): 2128 from the views (0 tree bar and big-data panel, 1
+  // assistant bar, 2 both bars, 4 tree bar, 5 tree bar and the assistant bar floated off, 6 the
+  // big-data panel), 4104, 59393, 694; the watch wizard 4002 and its settings 4003.
+  // The information pages (infopagecmds.cpp).
+  afx_msg void OnZxCenterPage(UINT id);
+  afx_msg void OnTopicInfo(UINT id);
+  afx_msg void OnEssenceInfo(UINT id);
+  afx_msg void OnRelatedInfo();
+  afx_msg void OnAssistInfoPage(UINT id);
+  afx_msg void OnCompanyWebSite();
+  afx_msg void OnNoticeFilePage(UINT id);
+  afx_msg void OnMessageCentre();
+  afx_msg void OnNewsView();
+  // 6401 from the messaging side: 6 the unread count (lparam), 7 the library's message notice.
+  afx_msg LRESULT OnImNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnInfoLibraryFunc();
+  afx_msg void OnServicePage(UINT id);
+  afx_msg void OnGraphicF10();
+  afx_msg void OnInfoCentre();
+  afx_msg void OnPersonalFinance();
+  afx_msg void OnOutsideInfoProgram();
+  afx_msg void OnUpdateOutsideInfoProgram(CCmdUI* ui);
+  afx_msg void OnFundPlatform();
+  afx_msg LRESULT OnSecurityTopicPage(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGridForward(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnBarRequest(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnToggleDrawToolBar();
+  afx_msg void OnUpdateDrawToolBar(CCmdUI* ui);
+  afx_msg void OnToggleStatusBar();
+  afx_msg void OnUpdateStatusBarShown(CCmdUI* ui);
+  afx_msg void OnToggleBrokerFuncRow();
+  afx_msg void OnWatchWizard();
+  afx_msg void OnUpdateWatchWizard(CCmdUI* ui);
+  afx_msg void OnWatchWizardSettings();
+
+ public:
+  // Bar kinds: 0 the tree bar, 1 the assistant bar, 2 the drawing tool bar.
+  void ShowBar(int kind, BOOL show);
+  // Information pages 4 to 8: the view "WebInfo" for 5, "Cjzx" for the others; with show the
+  // tree bar shows that page.
+  void SelectInfoPage(int page, BOOL show);
+  // The home-page run module's watch wizard; without its entry nothing happens and the query
+  // answers FALSE.
+  void ShowWatchWizard(BOOL show);
+  BOOL IsWatchWizardShown();
+
+ protected:
+  int CallWatchWizard(int code);
   afx_msg LRESULT OnPopupView(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPopupBrowser(WPARAM wParam, LPARAM lParam);
 
@@ -560,6 +634,8 @@ class CMainFrame : public CMDIFrameWnd {
   CNewMenu m_menuBar;              // the frame's menu (resource 128), owner-drawn
   CNewMenu m_systemMenu;           // the window's system menu, owner-drawn
   HICON m_hAppIcon = nullptr;
+  int m_nImUnread = 0;               // the messaging side's unread count (6401, 6)
+  CRect m_rcMainWindow;              // the main window's screen rectangle at the last maximise
   BOOL m_bWantDsHost = FALSE;
   BOOL m_bFullScreen = FALSE;             // full-screen mode (command 4000) and what it hid
   BOOL m_bFullScreenToolBar = TRUE, m_bFullScreenStatusBar = TRUE;
@@ -596,6 +672,11 @@ class CMainFrame : public CMDIFrameWnd {
   OrderMessage m_lastOrderMessage{0, 0, 0};
   int m_nInfoResetMark = 0;          // 100 after the user disconnected the information host
   int m_nRelogins = 0;
+  BOOL m_bStripShown = FALSE;
+  MenuStrip m_strip{};
+  HWND m_hStripBar = nullptr;
+  int m_nStripPressed = -1;          // the hit code pressed, -1 none
+  std::string m_strStripStatus;      // the status text last drawn
   BOOL m_bPadPlaying = FALSE;        // the layout play (32801) and where it stands
   int m_nPadPlayPos = -1, m_nPadPlayGroup = 0;
   int m_nPadMouseMode = 0;           // 32802..32804

@@ -107,7 +107,7 @@ int GetRollInfoHeight() {
 }
 
 int GetMainStatusBarHeight() {
-  int height = UserSettings.BigStatusBar ? 21 : 19;
+  int height = UserSettings.BigStatusBar ? 22 : 19;
   if (GetQsEditionNumber() == 3) height = 25;
   if (UserSettings.bSomeRollOpen) height += GetRollInfoHeight();
   if (UserSettings.ShowVorbFuncBar) height += GetBrokerFuncBarHeight();

@@ -1,8 +1,10 @@
 // The main frame's command "系統設置" (32958): runs the system option sheet and does the frame's
 // share of the steps after OK (scheme, tool bar, tray icon, composite views, 4066).
+#include "app/editions.h"
 #include "app/options/syssheet.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
+#include "frame/captionbar.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
 #include "platform/ctl/shell.h"
@@ -14,7 +16,6 @@
 namespace {
 
 constexpr UINT kMsgSettingsChanged = 4066;
-constexpr UINT kTrayIconId = 1;
 
 class CFrameSheetHost : public SysSheetHost {
  public:
@@ -51,12 +52,30 @@ void CMainFrame::OnSystemSettings() {
   g_pfnRunSystemSettings(this, m_nSheetStartPage, host);
 }
 
+void CMainFrame::OnSystemSettingsPage(UINT id) {
+  static const struct {
+    UINT id;
+    int page;
+  } kPages[] = {{9062, kStartTlPage}, {9063, kStartHomePage}, {9064, kStartTabPage}, {9065, kStartPeriodPage}};
+  // The arbitrage-line page is in the sheet of the editions that have it only.
+  if (id == 9062 && !g_HasTL) return;
+  for (const auto& p : kPages) {
+    if (p.id != id) continue;
+    m_nSheetStartPage = p.page;
+    OnSystemSettings();
+    m_nSheetStartPage = 0;
+  }
+}
+
 void CMainFrame::ApplySchemeChange() {
   ApplyColorScheme(g_nCurrentScheme, FALSE);
   RecolourTreePages();
   RecolourOptionDialogs();
-  // Waits for the caption bar, the option-analysis library's units, the information library and the
-  // news and text views: their re-colouring after a scheme change.
+  // The caption bar, or the strip in the menu bar, is drawn again.
+  if (m_pCaptionBar && m_pCaptionBar->GetSafeHwnd()) m_pCaptionBar->Invalidate();
+  else if (m_hStripBar && ::IsWindow(m_hStripBar)) ::InvalidateRect(m_hStripBar, nullptr, FALSE);
+  // Waits for the option-analysis library's units, the information library and the news and text
+  // views: their re-colouring after a scheme change.
   SaveColorSchemes();
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
 }
@@ -75,14 +94,3 @@ void CMainFrame::RestyleMainToolBar() {
   RecalcLayout();
 }
 
-void CMainFrame::SetTrayIcon(bool shown) {
-  NOTIFYICONDATA nid{};
-  nid.cbSize = sizeof nid;
-  nid.hWnd = GetSafeHwnd();
-  nid.uID = kTrayIconId;
-  nid.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
-  nid.uCallbackMessage = WM_USER + 1;
-  nid.hIcon = m_hAppIcon;
-  GetWindowText(nid.szTip, sizeof nid.szTip);
-  Shell_NotifyIcon(shown ? NIM_ADD : NIM_DELETE, &nid);
-}

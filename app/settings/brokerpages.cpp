@@ -122,3 +122,12 @@ void LoadBrokerFile(const char* stem) {
   ReadText("HomePage", "FAQPopURL", b.FAQPopURL, path);
   ReadText("HomePage", "FeedBackPopURL", b.FeedBackPopURL, path);
 }
+
+std::string ReadBrokerUrl(const char* stem, const char* key) {
+  if (!IsPlainStem(stem) || !key) return std::string();
+  char path[MAX_PATH * 2];
+  std::snprintf(path, sizeof path, "%s%s.cfg", g_UserDir, stem);
+  char value[512] = {};
+  GetPrivateProfileString("Url", key, "", value, sizeof value, path);
+  return value;
+}

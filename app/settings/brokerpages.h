@@ -3,6 +3,8 @@
 // terminals), read once at start-up into the global tables the frame and the web views use.
 #pragma once
 
+#include <string>
+
 #include "platform/win/wintypes.h"
 
 constexpr int kWebPageMax = 40;
@@ -56,3 +58,6 @@ void LoadBrokerWebPages();
 // key gives the defaults. A stem that is not a plain file name reads nothing (defaults). With
 // AlwaysStatusRoll and the edition's status roll the news line is switched on.
 void LoadBrokerFile(const char* stem);
+// A key of the broker file's [Url] section ("" when the stem is not a plain file name or the key
+// is missing).
+std::string ReadBrokerUrl(const char* stem, const char* key);

@@ -5,6 +5,7 @@
 
 #include "platform/ctl/menuimpl.h"
 #include "platform/docview/frame.h"
+#include "platform/ctl/menubarpaint.h"
 #include "platform/docview/hooks.h"
 #include "platform/wnd/windc.h"
 
@@ -99,6 +100,14 @@ public:
     return y + rowMax;
   }
 
+  // The bar's free space is the menu part of the frame's non-client area: its mouse messages
+  // go to the frame as they would there (HTMENU, screen coordinates).
+  void ForwardNc(UINT msg, CPoint p) {
+    POINT s = p;
+    ClientToScreen(&s);
+    ::SendMessage(Frame(), msg, HTMENU, MAKELPARAM(static_cast<short>(s.x), static_cast<short>(s.y)));
+  }
+
   int HitItem(CPoint p) {
     Menu* m = Find(m_hMenu);
     if (!m) return -1;
@@ -165,6 +174,8 @@ public:
       dc.DrawText(t.c_str(), static_cast<int>(t.size()), &tr, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     }
     SelectObject(dc.GetSafeHdc(), oldFont);
+    QEL_MENUBARPAINT info{dc.GetSafeHdc(), m_hWnd, rc, m->items.empty() ? RECT{} : m->items.back().rect};
+    ::SendMessage(frame, WM_QEL_MENUBARPAINT, 0, reinterpret_cast<LPARAM>(&info));
     if (h != m_height) {
       m_height = h;
       if (m_pDockSite) m_pDockSite->DelayRecalcLayout();
@@ -179,13 +190,19 @@ public:
       return;
     }
     int item = HitItem(p);
-    if (item < 0) return;
+    if (item < 0) {
+      ForwardNc(WM_NCLBUTTONDOWN, p);
+      return;
+    }
     m_mouseHot = false;
     TrackFromBar(Frame(), m_hWnd, m_hMenu, item, false);
   }
 
   afx_msg void OnLButtonUp(UINT, CPoint p) {
-    if (!Tracking()) return;
+    if (!Tracking()) {
+      if (HitItem(p) < 0) ForwardNc(WM_NCLBUTTONUP, p);
+      return;
+    }
     POINT s = p;
     ClientToScreen(&s);
     TrackerMouse(WM_LBUTTONUP, s);
@@ -199,6 +216,7 @@ public:
       return;
     }
     int item = HitItem(p);
+    if (item < 0) ForwardNc(WM_NCMOUSEMOVE, p);
     if (item != m_hot || !m_mouseHot) {
       m_hot = item;
       m_mouseHot = item >= 0;

@@ -131,10 +131,10 @@ TEST(StatusArea, RollRowsAndTheBrokerBarAddTheirHeights) {
   const Case cases[] = {
       {1, 1, 1, 0, 1, 48, 19 + 48},   // both rows, the edition has a second row
       {1, 1, 0, 0, 1, 24, 19 + 24},   // the edition has no second row
-      {1, 0, 1, 1, 1, 24, 21 + 24},
+      {1, 0, 1, 1, 1, 24, 22 + 24},
       {0, 1, 1, 0, 1, 24, 19 + 24},
       {1, 1, 1, 0, 0, 48, 19},        // rolling information not shown
-      {0, 0, 1, 1, 0, 0, 21},
+      {0, 0, 1, 1, 0, 0, 22},
   };
   const UserSettingsRec saved = UserSettings;
   const int savedSlow = g_SupportSlowStatusRoll;

@@ -9,13 +9,22 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/appdirs.h"
 #include "app/editions.h"
+#include "app/embui.h"
+#include "app/notefile.h"
+#include "app/settings/brokerpages.h"
 #include "datastore/marketclock.h"
 #include "frame/infocmds.h"
 #include "frame/mainframe.h"
 #include "info/dialogs/searchdlgs.h"
+#include "info/openers/urlopen.h"
+#include "platform/sys/profile.h"
+#include "toolkit/inputdlg.h"
+#include "login/accountkinds.h"
+#include "records/stockrecs.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
@@ -173,4 +182,116 @@ TEST_F(FrameInfo, ResearchReportSearchReportsAFailedDownload) {
   // Without positions the positions' reports ask for nothing.
   EXPECT_EQ(frame->SendMessage(kMsgResearchReports, 1, 0), 0);
   EXPECT_EQ(scope.Count(Kind::MessageBox), 1);
+}
+
+// The information pages' rules: the broker file's keys, the service pages' refusals by login tab,
+// account kind and broker, the company web site's markets and classes, 2258's pages.
+TEST(InfoPages, RulesOfTheBrokerPagesAndTheSecurityPages) {
+  EXPECT_EQ(ZxCenterKey(904), "ZxCenter");
+  EXPECT_EQ(ZxCenterKey(905), "ZxCenter2");
+  EXPECT_EQ(ZxCenterKey(908), "ZxCenter5");
+
+  struct Refusal {
+    UINT id;
+    int tab;
+    short kind;
+    int broker;
+    const char* text;   // null: the page opens
+  };
+  const Refusal refusals[] = {
+      {5415, 1, kKindServiceUser, 0, "交易用户身份请在交易委托功能中修改密码!"},   // trading login
+      {5415, 0, kKindFunds, 0, "交易用户身份请在交易委托功能中修改密码!"},          // trading kind
+      {5415, 0, kKindServiceUser, 1, "该用户类型不能使用修改密码功能!"},
+      {5415, 3, kKindServiceUser, 0, nullptr},
+      {5407, 0, kKindServiceUser, 0, "非交易用户不能进行此操作。"},
+      {5407, 2, kKindServiceUser, 0, nullptr},
+      {5410, 0, kKindServiceUser, 0,
+       "尊敬的客户，非常抱歉，此处仅供注册客户修改个人信息，\r\n如果您是交易客户，还请进入交易模块直接修改或到营业部临柜办理，谢谢！"},
+      {5409, 1, kKindFunds, 0, nullptr},
+  };
+  ASSERT_TRUE(IsUserAccountType(kKindServiceUser));
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(testing::Message() << r.id << " tab " << r.tab << " kind " << r.kind << " broker " << r.broker);
+    const char* got = ServicePageRefusal(r.id, r.tab, r.kind, r.broker);
+    if (!r.text) EXPECT_EQ(got, nullptr);
+    else EXPECT_STREQ(got, r.text);
+  }
+
+  struct Site {
+    short market;
+    const char* code;
+    bool has;
+  };
+  const Site sites[] = {{1, "600000", true}, {0, "000001", true}, {0, "300750", true}, {1, "900901", true},
+                        {1, "000001", false}, {0, "159915", false}, {31, "00700", true}, {47, "IF2606", false}};
+  for (const Site& c : sites) {
+    SCOPED_TRACE(c.code);
+    StockInfo s{};
+    s.nMarket = c.market;
+    std::memcpy(s.Code, c.code, std::strlen(c.code));
+    EXPECT_EQ(HasCompanyWebSite(&s), c.has);
+  }
+  EXPECT_FALSE(HasCompanyWebSite(nullptr));
+
+  EXPECT_STREQ(TopicPageOf(-5, true), "gg_zxts_sql");
+  EXPECT_STREQ(TopicPageOf(-3, true), "gg_ztfx_sql");
+  EXPECT_STREQ(TopicPageOf(-2, false), "gg_lyb");
+  EXPECT_STREQ(TopicPageOf(7, false), "gg_jyds");
+
+  for (const char* ok : {"http://a.example/x", "HTTPS://a.example", "http://www.treeid/MYUSERINFO"})
+    EXPECT_TRUE(IsConfiguredWebAddress(ok)) << ok;
+  for (const char* bad : {"", "file:///etc/passwd", "calc.exe", "ftp://a.example", "javascript:alert(1)"})
+    EXPECT_FALSE(IsConfiguredWebAddress(bad)) << bad;
+}
+
+// 904 and 905 open the broker file's ZxCenter and ZxCenter2 in the browser view; an address that
+// is not a web address is not opened, nor is a broker stem that leaves the user folder.
+TEST_F(FrameInfo, InformationCentrePagesComeFromTheBrokerFile) {
+  std::vector<std::string> opened;
+  SetBrowserOpeners([&](HWND, const std::string& url) { opened.push_back(url); return true; }, nullptr);
+  std::ofstream(m_dir / "broker.cfg") << "[Url]\nZxCenter=http://zx.example/0\nZxCenter2=https://zx.example/2\n"
+                                         "ZxCenter3=file:///etc/passwd\n";
+  char savedStem[sizeof EmbUiSettings.SpecialCfgFileName];
+  std::memcpy(savedStem, EmbUiSettings.SpecialCfgFileName, sizeof savedStem);
+  std::snprintf(EmbUiSettings.SpecialCfgFileName, sizeof EmbUiSettings.SpecialCfgFileName, "broker");
+  Command(904);
+  Command(905);
+  Command(906);
+  Command(907);   // no key
+  EXPECT_EQ(opened, (std::vector<std::string>{"http://zx.example/0", "https://zx.example/2"}));
+  std::snprintf(EmbUiSettings.SpecialCfgFileName, sizeof EmbUiSettings.SpecialCfgFileName, "../broker");
+  EXPECT_EQ(ReadBrokerUrl(EmbUiSettings.SpecialCfgFileName, "ZxCenter"), "");
+  std::memcpy(EmbUiSettings.SpecialCfgFileName, savedStem, sizeof savedStem);
+  SetBrowserOpeners(nullptr, nullptr);
+}
+
+// 624 with an outside finance program that does not start asks for its path; Cancel ends
+// without storing anything, and the command never reaches the built-in finance.
+TEST_F(FrameInfo, PersonalFinanceAsksForAProgramThatDoesNotStart) {
+  const std::string ini = std::string(g_UserDir) + "user.ini";
+  const std::string invest = (m_dir / "none" / "invest.exe").string();
+  WritePrivateProfileStringA("OTHER", "INVESTPATH", invest.c_str(), ini.c_str());
+  char path[MAX_PATH] = {};
+  {
+    Scope scope;
+    scope.AnswerDialog(kInputDlgId, IDCANCEL);
+    Command(624);
+    EXPECT_EQ(scope.Count(Kind::Dialog), 1);
+    GetPrivateProfileStringA("OTHER", "INVESTPATH", "", path, sizeof path, ini.c_str());
+    EXPECT_EQ(std::string(path), invest);
+  }
+  // 33309 the same with the outside information program: the answered path is stored and tried.
+  Scope scope;
+  WritePrivateProfileStringA("Other", "INFOPATH", "*****", ini.c_str());
+  Command(33309);
+  EXPECT_EQ(scope.Count(Kind::Dialog), 0) << "nothing configured, nothing asked";
+  WritePrivateProfileStringA("Other", "INFOPATH", (m_dir / "none" / "info.exe").string().c_str(), ini.c_str());
+  scope.AnswerDialog(kInputDlgId, [&](CWnd* dlg) {
+    dlg->SetDlgItemText(CInputDlg::kEditId, "");
+    dlg->SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  Command(33309);
+  EXPECT_EQ(scope.Count(Kind::Dialog), 1);
+  GetPrivateProfileStringA("Other", "INFOPATH", "*", path, sizeof path, ini.c_str());
+  EXPECT_STREQ(path, "") << "an empty answer is stored and ends";
 }

@@ -3,12 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "app/settings/usersettings.h"
 #include "frame/exitpromptdlg.h"
+#include "frame/funcbarexpanddlg.h"
+#include "app/util/tradstr.h"
+#include "platform/sys/resource.h"
+#include "frame/mainframe.h"
+#include "frame/toolbarsets.h"
+#include "trade/modulehost.h"
+#include "units/unitmsg.h"
 #include "frametestapp.h"
 #include "platform/ctl/ctltest.h"
+#include "platform/ctl/menutest.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
 #include "units/padlist.h"
@@ -197,7 +206,7 @@ TEST_F(FrameLayout, CtrlPTwiceRestoresPlacementAndBars) {
   const BOOL treeBar = frame->GetTreeBar().GetSafeHwnd() && frame->GetTreeBar().IsWindowVisible();
 
   Scope scope;
-  scope.AnswerDialog(kExitPromptDlgId, IDOK);
+  scope.AnswerDialog(kSmallPromptDlgId, IDOK);
   QelTest::KeyPress(frame->m_hWnd, 'P', Qt::ControlModifier);
   QelTest::Pump();
   ASSERT_TRUE(frame->IsFullScreen());
@@ -220,6 +229,290 @@ TEST_F(FrameLayout, CtrlPTwiceRestoresPlacementAndBars) {
   EXPECT_EQ(toolBar, frame->GetMainToolBar().IsWindowVisible());
   EXPECT_EQ(statusBar, frame->GetStatusBar().IsWindowVisible());
   EXPECT_EQ(treeBar, frame->GetTreeBar().GetSafeHwnd() && frame->GetTreeBar().IsWindowVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The main tool bar's context sets (message 5137): the base buttons and the set's, each with its
+// image and arrow; the current set again or -1 changes nothing; sets outside 1 to 4 ask the frame
+// to fit its areas (2128 with 3).
+TEST_F(FrameLayout, ToolBarSetsRebuildTheMainToolBar) {
+  CToolBar& bar = frame->GetMainToolBar();
+  auto posted = [&] {
+    std::vector<WPARAM> fits;
+    MSG m;
+    while (PeekMessage(&m, frame->GetSafeHwnd(), kMsgFitWorkArea, kMsgFitWorkArea, PM_REMOVE)) fits.push_back(m.wParam);
+    return fits;
+  };
+  auto ids = [&] {
+    std::vector<UINT> out;
+    for (int i = 0; i < bar.GetCount(); ++i) out.push_back(bar.GetItemID(i) == ID_SEPARATOR ? 0u : bar.GetItemID(i));
+    return out;
+  };
+  frame->SendMessage(kMsgScreenKind, 1, 0);
+  posted();
+  EXPECT_EQ(0, frame->SendMessage(kMsgScreenKind, 0, 0));
+  EXPECT_EQ(std::vector<WPARAM>{3}, posted());
+  EXPECT_EQ(22u, ids().size());
+  EXPECT_EQ(12, frame->SendMessage(kMsgScreenKind, 12, 0));
+  EXPECT_EQ(std::vector<WPARAM>{3}, posted());
+  const std::vector<UINT> want = {4439,  6001, 6002, 645, 33039, 33040, 33041, 33065, 622,   605, 570,
+                                  33029, 33031, 33188, 0, 34393, 33654, 0,     33235, 33292, 32792, 4104};
+  EXPECT_EQ(want, ids());
+  // Images: the base buttons in order, a set button by its place in the image list after them.
+  struct Button {
+    UINT id;
+    int image;
+    bool arrow;
+  } buttons[] = {{4439, 0, false}, {33188, 13, true}, {34393, 14 + 39, false}, {33292, 14 + 27, true},
+                 {4104, 14 + 2, false}};
+  for (const Button& b : buttons) {
+    const int i = bar.CommandToIndex(b.id);
+    ASSERT_GE(i, 0) << b.id;
+    UINT id = 0, style = 0;
+    int image = -1;
+    bar.GetButtonInfo(i, id, style, image);
+    EXPECT_EQ(b.image, image) << b.id;
+    EXPECT_EQ(b.arrow, (style & TBSTYLE_DROPDOWN) != 0) << b.id;
+  }
+  // The current set, -1 and a number past 13 leave the bar; sets 1 to 4 post nothing.
+  for (WPARAM same : {WPARAM(12), WPARAM(-1), WPARAM(14)}) {
+    EXPECT_EQ(12, frame->SendMessage(kMsgScreenKind, same, 0));
+    EXPECT_EQ(want, ids());
+  }
+  EXPECT_TRUE(posted().empty());
+  EXPECT_EQ(3, frame->SendMessage(kMsgScreenKind, 3, 0));
+  EXPECT_TRUE(posted().empty());
+  EXPECT_EQ(kToolBarBaseCount + 2, bar.GetCount());
+}
+
+// The tool bar's drop-down arrows: the button's pop-up of menu 455 opens beside it, the period
+// button's filled with the periods and "周期设置..."; a button without a pop-up opens nothing.
+TEST_F(FrameLayout, ToolBarDropDownsOpenTheirPopups) {
+  frame->SendMessage(kMsgScreenKind, 1, 0);
+  CToolBar& bar = frame->GetMainToolBar();
+  auto drop = [&](UINT id) {
+    NMTOOLBAR tb{};
+    tb.hdr.hwndFrom = bar.GetSafeHwnd();
+    tb.hdr.idFrom = AFX_IDW_TOOLBAR;
+    tb.hdr.code = TBN_DROPDOWN;
+    tb.iItem = static_cast<int>(id);
+    frame->SendMessage(WM_NOTIFY, AFX_IDW_TOOLBAR, reinterpret_cast<LPARAM>(&tb));
+  };
+  std::vector<UINT> ids;
+  POINT at{};
+  int shown = 0;
+  QelMenuTest::SetDefault([&](const QelMenuTrackInfo& info) {
+    ++shown;
+    at = info.pt;
+    ids.clear();
+    for (int i = 0; i < ::GetMenuItemCount(info.hMenu); ++i) ids.push_back(::GetMenuItemID(info.hMenu, i));
+    return 0u;
+  });
+  drop(33292);
+  ASSERT_EQ(1, shown);
+  ASSERT_FALSE(ids.empty());
+  EXPECT_EQ(9065u, ids.back());
+  for (size_t i = 0; i + 1 < ids.size(); ++i) EXPECT_GE(ids[i], 4200u) << i;
+  CRect r;
+  bar.GetItemRect(bar.CommandToIndex(33292), &r);
+  bar.ClientToScreen(&r);
+  EXPECT_EQ(r.right, at.x);
+  EXPECT_EQ(r.top, at.y);
+  drop(33188);
+  EXPECT_EQ(2, shown);
+  drop(4104);
+  EXPECT_EQ(2, shown);
+  QelMenuTest::Reset();
+}
+
+// The prompt with a check box in both its dialogs: the box's state is read back whatever closed
+// the dialog (Cancel and Escape too); a hidden box leaves the state as set.
+namespace {
+
+std::vector<int> g_wizardCalls;
+int g_wizardShown = 0;
+int FakeShowGN(int code, int, int, int, WORD* out, int) {
+  g_wizardCalls.push_back(code);
+  if (out) *out = 0;
+  if (code == 4) g_wizardShown = 1;
+  if (code == 5) g_wizardShown = 0;
+  return code == 6 ? g_wizardShown : 1;
+}
+
+}  // namespace
+
+// 2128 from the views hides the bars its code names; 59393 and 694 flip their settings; 4104
+// moves a saved point that lies 5 pixels from the right edge before showing the drawing bar.
+TEST_F(FrameLayout, BarRequestsAndBarCommands) {
+  CTreeBar& tree = frame->GetTreeBar();
+  CTreeBar& assist = frame->GetAssistBar();
+  struct Case {
+    WPARAM code;
+    bool treeAfter, assistAfter;
+  };
+  const Case cases[] = {{0, false, true}, {1, true, false}, {2, false, false}, {3, true, true},
+                        {4, false, true}, {6, true, true}, {5, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    frame->ShowBar(0, TRUE);
+    frame->ShowBar(1, TRUE);
+    QelTest::Pump();
+    ASSERT_TRUE(tree.IsWindowVisible() && assist.IsWindowVisible());
+    frame->SendMessage(kMsgFitWorkArea, c.code, 0);
+    QelTest::Pump();
+    EXPECT_EQ(c.treeAfter, tree.IsWindowVisible() != FALSE);
+    EXPECT_EQ(c.assistAfter, assist.IsWindowVisible() != FALSE);
+  }
+  EXPECT_TRUE(assist.IsFloatingBar()) << "5 floated the assistant bar";
+
+  const UserSettingsRec saved = UserSettings;
+  const BOOL status = frame->GetStatusBar().IsWindowVisible();
+  frame->SendMessage(WM_COMMAND, AFX_IDW_STATUS_BAR, 0);
+  EXPECT_NE(status, frame->GetStatusBar().IsWindowVisible());
+  EXPECT_EQ(UserSettings.bStatusBarShow, status ? 0 : 1);
+  frame->SendMessage(WM_COMMAND, AFX_IDW_STATUS_BAR, 0);
+  EXPECT_EQ(status, frame->GetStatusBar().IsWindowVisible());
+  const int vorb = UserSettings.ShowVorbFuncBar;
+  frame->SendMessage(WM_COMMAND, 694, 0);
+  EXPECT_EQ(UserSettings.ShowVorbFuncBar, vorb ? 0 : 1);
+
+  CRect main;
+  frame->GetWindowRect(&main);
+  UserSettings.DrawToolPos_x = main.right - 5;
+  UserSettings.DrawToolPos_y = main.top + 20;
+  frame->SendMessage(WM_COMMAND, 4104, 0);
+  QelTest::Pump();
+  EXPECT_EQ(UserSettings.DrawToolPos_x, main.right - 100);
+  EXPECT_EQ(UserSettings.DrawToolPos_y, main.top + main.Height() / 10);
+  EXPECT_TRUE(frame->GetDrawToolBar().IsWindowVisible());
+  frame->SendMessage(WM_COMMAND, 4104, 0);
+  EXPECT_FALSE(frame->GetDrawToolBar().IsWindowVisible());
+  UserSettings = saved;
+}
+
+// 4002 shows the watch wizard when the module says it is hidden and hides it otherwise; with
+// RunType 2 minimising shows it and restoring hides it; without the module's entry nothing
+// happens.
+TEST_F(FrameLayout, WatchWizardFollowsTheModuleAndTheMinimise) {
+  const ModuleEntryPointers kept = g_ModuleEntry;
+  const UserSettingsRec saved = UserSettings;
+  g_ModuleEntry.pQEL_ShowGN = nullptr;
+  frame->SendMessage(WM_COMMAND, 4002, 0);
+  EXPECT_FALSE(frame->IsWatchWizardShown());
+
+  g_ModuleEntry.pQEL_ShowGN = &FakeShowGN;
+  g_wizardCalls.clear();
+  g_wizardShown = 0;
+  // The commands (queries, 6, left out: the menu's check mark asks too).
+  auto commands = [] {
+    std::vector<int> out;
+    for (int c : g_wizardCalls)
+      if (c != 6) out.push_back(c);
+    return out;
+  };
+  frame->SendMessage(WM_COMMAND, 4002, 0);
+  EXPECT_TRUE(frame->IsWatchWizardShown());
+  frame->SendMessage(WM_COMMAND, 4002, 0);
+  EXPECT_FALSE(frame->IsWatchWizardShown());
+  frame->SendMessage(WM_COMMAND, 4003, 0);
+  EXPECT_EQ(commands(), (std::vector<int>{4, 5, 7}));
+
+  g_wizardCalls.clear();
+  UserSettings.RunType = 2;
+  UserSettings.Min2Tray = 0;
+  frame->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  QelTest::Pump();
+  EXPECT_TRUE(g_wizardShown);
+  frame->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  QelTest::Pump();
+  EXPECT_FALSE(g_wizardShown);
+  EXPECT_EQ(commands(), (std::vector<int>{4, 5}));
+  g_ModuleEntry = kept;
+  UserSettings = saved;
+}
+
+// The expand button: sized by its first image, the image by state and hover, the tooltip by the
+// state at the next hover, two clicks back to the first state, keys swallowed; without the
+// images the window is 0 x 0.
+TEST_F(FrameLayout, FuncBarExpandButton) {
+  EXPECT_EQ(CFuncBarExpandDlg::ImageFor(TRUE, TRUE), 0);
+  EXPECT_EQ(CFuncBarExpandDlg::ImageFor(TRUE, FALSE), 1);
+  EXPECT_EQ(CFuncBarExpandDlg::ImageFor(FALSE, FALSE), 2);
+  EXPECT_EQ(CFuncBarExpandDlg::ImageFor(FALSE, TRUE), 3);
+
+  g_bFuncBarExpanded = 0;
+  CFuncBarExpandDlg dlg(frame);
+  ASSERT_TRUE(dlg.Create(kFuncBarExpandDlgId, frame));
+  EXPECT_EQ(dlg.GetButtonSize(), CSize(10, 56));
+  CRect rc;
+  dlg.GetWindowRect(&rc);
+  EXPECT_EQ(rc.Size(), CSize(10, 56));
+  EXPECT_TRUE(dlg.GetExStyle() & WS_EX_LAYERED);
+
+  dlg.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 20));
+  EXPECT_EQ(dlg.TipText(), ToTradStr("点击展开功能栏"));
+  dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 20));
+  EXPECT_EQ(g_bFuncBarExpanded, 1);
+  dlg.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 21));
+  EXPECT_EQ(dlg.TipText(), ToTradStr("点击展开功能栏")) << "the text follows only after a leave";
+  dlg.SendMessage(WM_MOUSELEAVE, 0, 0);
+  dlg.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 20));
+  EXPECT_EQ(dlg.TipText(), ToTradStr("点击收起功能栏"));
+  dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 20));
+  EXPECT_EQ(g_bFuncBarExpanded, 0);
+
+  MSG key{dlg.GetSafeHwnd(), WM_KEYDOWN, VK_SPACE, 0, 0, {}};
+  EXPECT_TRUE(dlg.PreTranslateMessage(&key));
+  key.message = WM_SYSKEYDOWN;
+  EXPECT_TRUE(dlg.PreTranslateMessage(&key));
+  dlg.DestroyWindow();
+
+  const HINSTANCE library = AfxGetResourceHandle();
+  AfxSetResourceHandle(::GetModuleHandle(nullptr));
+  CFuncBarExpandDlg bare(frame);
+  AfxSetResourceHandle(library);
+  EXPECT_EQ(bare.GetButtonSize(), CSize(0, 0));
+}
+
+TEST(ExitPrompt, CheckStateAfterEveryClose) {
+  struct Case {
+    bool small;
+    int showCheck;
+    bool untick;
+    int button;    // a button id, or 0 for Escape
+    INT_PTR result;
+    int check;
+  } cases[] = {
+      {false, 1, true, IDCANCEL, IDCANCEL, 0},
+      {false, 1, false, IDOK, IDOK, 1},
+      {false, 0, false, IDCANCEL, IDCANCEL, 1},
+      {true, 1, true, IDOK, IDOK, 0},
+      {true, 1, true, 0, IDCANCEL, 0},
+      {true, 0, false, 0, IDCANCEL, 1},
+  };
+  for (const Case& c : cases) {
+    Scope scope;
+    bool hidden = false, hasCancel = true;
+    scope.AnswerDialog(c.small ? kSmallPromptDlgId : kExitPromptDlgId, [&](CWnd* d) {
+      hidden = !d->GetDlgItem(CExitPromptDlg::kCheckId)->IsWindowVisible();
+      hasCancel = d->GetDlgItem(IDCANCEL) != nullptr;
+      if (c.untick) d->CheckDlgButton(CExitPromptDlg::kCheckId, BST_UNCHECKED);
+      if (c.button) QelCtlTest::Press(d, c.button);
+      else QelCtlTest::Key(d, VK_ESCAPE);
+    });
+    std::unique_ptr<CExitPromptDlg> dlg = c.small ? std::make_unique<CExitPromptDlg>(CExitPromptDlg::Small{}, nullptr)
+                                                  : std::make_unique<CExitPromptDlg>(nullptr);
+    dlg->m_strPrompt = "提示文字";
+    dlg->m_strCheckText = "总是进行提示";
+    dlg->m_bShowCheck = c.showCheck;
+    EXPECT_EQ(c.result, dlg->DoModal()) << c.small << c.showCheck << c.button;
+    EXPECT_EQ(c.check, dlg->m_bCheck) << c.small << c.showCheck << c.button;
+    EXPECT_EQ(c.showCheck == 0, hidden);
+    EXPECT_EQ(!c.small, hasCancel);
+  }
 }
 
 }  // namespace

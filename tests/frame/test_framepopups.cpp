@@ -3,6 +3,10 @@
 // start-up message when StartTips is set.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "app/editions.h"
+#include "app/options/syssheet.h"
 #include "app/settings/usersettings.h"
 #include "frame/mainframe.h"
 #include "platform/ctl/ctltest.h"
@@ -18,8 +22,10 @@ using QelCtlTest::Scope;
 namespace {
 
 int g_sheetRuns = 0;
-INT_PTR RecordSheet(CWnd*, int, SysSheetHost&) {
+std::vector<int> g_sheetPages;
+INT_PTR RecordSheet(CWnd*, int page, SysSheetHost&) {
   ++g_sheetRuns;
+  g_sheetPages.push_back(page);
   return IDCANCEL;
 }
 
@@ -120,6 +126,16 @@ TEST_F(FramePopups, CtrlDOpensTheSystemSheetAndTheStartUpShowsTheTips) {
   QelTest::KeyPress(frame->m_hWnd, 'D', Qt::ControlModifier);
   QelTest::Pump();
   EXPECT_EQ(g_sheetRuns, 1);
+  // The sheet on its start pages; the arbitrage-line page only where the edition has it.
+  g_sheetPages.clear();
+  for (UINT id : {9063u, 9064u, 9065u, 9062u}) frame->SendMessage(WM_COMMAND, id, 0);
+  EXPECT_EQ((std::vector<int>{kStartHomePage, kStartTabPage, kStartPeriodPage}), g_sheetPages);
+  g_HasTL = 1;
+  frame->SendMessage(WM_COMMAND, 9062, 0);
+  g_HasTL = 0;
+  EXPECT_EQ(kStartTlPage, g_sheetPages.back());
+  frame->SendMessage(WM_COMMAND, 32958, 0);
+  EXPECT_EQ(0, g_sheetPages.back());
   // The key the tools menu shows beside "公式管理器" is in the frame's table.
   ACCEL keys[16] = {};
   const int n = CopyAcceleratorTable(frame->m_hAccelTable, keys, 16);

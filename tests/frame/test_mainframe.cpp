@@ -6,10 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/appflags.h"
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
 #include "comm/heartbeat.h"
 #include "comm/hostconnect.h"
 #include "comm/loginconfig.h"
@@ -89,6 +92,50 @@ TEST_F(MainFrameTest, TheNotificationIconOfMin2TrayLivesWithTheFrame) {
   frame = nullptr;
   EXPECT_EQ(0, iconsOf(h));
   UserSettings.Min2Tray = 0;
+}
+
+// Min2Tray 1: minimising hides the window into the notification icon with its tip, a click on
+// the icon restores it and the icon goes; with Min2Tray 0 minimising puts up no icon.
+TEST_F(MainFrameTest, MinimisingIntoTheNotificationArea) {
+  auto icons = [this] {
+    std::vector<QelTrayIconInfo> out;
+    for (const QelTrayIconInfo& i : QelCtlTest::TrayIcons())
+      if (i.hwnd == frame->GetSafeHwnd()) out.push_back(i);
+    return out;
+  };
+  UserSettings.Min2Tray = 1;
+  Create();
+  frame->ShowWindow(SW_SHOW);
+  QelTest::Pump();
+  EXPECT_TRUE(icons().empty());
+  frame->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  QelTest::Pump();
+  EXPECT_FALSE(frame->IsWindowVisible());
+  std::vector<QelTrayIconInfo> shown = icons();
+  ASSERT_EQ(1u, shown.size());
+  EXPECT_EQ(0u, shown[0].id);
+  EXPECT_EQ(kMsgTrayNotify, shown[0].callbackMessage);
+  char tip[300];
+  std::snprintf(tip, sizeof tip, "鼠标左键点击激活%s\r\n右键点击弹出托盘菜单", g_PreName);
+  EXPECT_EQ(std::string(ToTradStr(tip)).substr(0, 127), shown[0].tip);
+  // The right button opens the tray menu when the menu resource holds it; it restores nothing.
+  ASSERT_TRUE(QelCtlTest::ClickTrayIcon(frame->GetSafeHwnd(), 0, WM_RBUTTONDOWN));
+  QelTest::Pump();
+  EXPECT_FALSE(frame->IsWindowVisible());
+  ASSERT_TRUE(QelCtlTest::ClickTrayIcon(frame->GetSafeHwnd(), 0, WM_LBUTTONDOWN));
+  QelTest::Pump();
+  EXPECT_TRUE(frame->IsWindowVisible());
+  EXPECT_FALSE(frame->IsIconic());
+  EXPECT_TRUE(icons().empty());
+
+  UserSettings.Min2Tray = 0;
+  frame->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  QelTest::Pump();
+  EXPECT_TRUE(icons().empty());
+  frame->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  QelTest::Pump();
+  EXPECT_TRUE(icons().empty());
+  EXPECT_FALSE(frame->IsIconic());
 }
 
 TEST_F(MainFrameTest, OnlyTheBuiltInLevel2UserStartsTheHeartbeat) {

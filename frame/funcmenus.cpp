@@ -1,0 +1,130 @@
+// The function menus' dynamic items and the menu fixer (see funcmenus.h).
+#include "frame/funcmenus.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/editions.h"
+#include "app/embui.h"
+#include "app/reportstate.h"
+#include "app/rightsrecord.h"
+#include "app/util/tradstr.h"
+#include "platform/ctl/menu.h"
+#include "trade/temodulemgr.h"
+#include "units/padlist.h"
+#include "units/padmenus.h"
+
+namespace {
+
+constexpr UINT kCmdDialogModule = 23401, kCmdViewModule = 23501;
+constexpr UINT kFuncMenuAnchor = 33251;
+constexpr int kFuncMenuKept = 21;
+
+void Item(CMenu* menu, UINT id, const char* text) { menu->AppendMenu(MF_STRING, id, ToTradStr(text)); }
+
+bool HoldsCommand(CMenu* menu, UINT id) {
+  const int n = static_cast<int>(menu->GetMenuItemCount());
+  for (int i = 0; i < n; ++i)
+    if (menu->GetMenuItemID(i) == id) return true;
+  return false;
+}
+
+bool IsOwnItem(UINT id) {
+  return id == 9260 || id == 9275 || (id >= kCmdSystemLayoutFirst && id < kCmdSystemLayoutFirst + kPadKindLimit) || (id >= kCmdDialogModule && id < kCmdDialogModule + kTEMaxModules) ||
+         (id >= kCmdViewModule && id < kCmdViewModule + kTEMaxModules);
+}
+
+void FixFunctionMenu(CMenu* menu) {
+  while (static_cast<int>(menu->GetMenuItemCount()) > kFuncMenuKept)
+    menu->DeleteMenu(menu->GetMenuItemCount() - 1, MF_BYPOSITION);
+  // A menu shorter than that keeps its own items: what an earlier opening added goes, so the
+  // items are not doubled.
+  for (int i = static_cast<int>(menu->GetMenuItemCount()) - 1; i >= 0; --i)
+    if (IsOwnItem(menu->GetMenuItemID(i))) menu->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
+  while (menu->GetMenuItemCount() > 0 && (menu->GetMenuState(menu->GetMenuItemCount() - 1, MF_BYPOSITION) & MF_SEPARATOR))
+    menu->DeleteMenu(menu->GetMenuItemCount() - 1, MF_BYPOSITION);
+  // Waits for the instant-messaging edition and the broker trading module: their entries are
+  // left out.
+  if (IsExtEdition()) return;
+  if (g_HasZCAnaly) Item(menu, 9260, "资产分析");
+  if (g_UserRight.bStockPoolRight) Item(menu, 9275, "策略股票池");
+  AppendFuncModuleItems(menu, TRUE);
+  AppendSystemLayouts(menu, TRUE);
+}
+
+// A layout sub-menu: its first items kept, then the user layouts of the group.
+void FixLayoutMenu(CMenu* menu, int kept, BYTE group, BOOL separator) {
+  while (static_cast<int>(menu->GetMenuItemCount()) > kept)
+    menu->DeleteMenu(menu->GetMenuItemCount() - 1, MF_BYPOSITION);
+  AppendUserLayouts(menu, group, separator);
+}
+
+}  // namespace
+
+int AppendFuncModuleItems(CMenu* menu, BOOL separator, const CTEModuleMgr& mgr, const char* letters) {
+  if (!menu) return 0;
+  int added = 0, dialogs = 0, views = 0;
+  for (int i = 0; i < mgr.GetModuleNum(); ++i) {
+    TEModuleSummary info{};
+    if (!mgr.GetModuleInfo(i, &info)) continue;
+    if (info.nKind != 1 && info.nKind != 2) continue;
+    if (std::strcmp(info.szName, "Learn") == 0 || std::strcmp(info.szName, "ChStock") == 0) continue;
+    if (info.cRightLetter && !(letters && std::strchr(letters, info.cRightLetter))) continue;
+    if (separator && added == 0) menu->AppendMenu(MF_SEPARATOR);
+    const UINT id = info.nKind == 1 ? kCmdDialogModule + static_cast<UINT>(dialogs++)
+                                    : kCmdViewModule + static_cast<UINT>(views++);
+    std::string name(info.szDisplayName, strnlen(info.szDisplayName, sizeof info.szDisplayName));
+    Item(menu, id, name.c_str());
+    ++added;
+  }
+  return added;
+}
+
+int AppendFuncModuleItems(CMenu* menu, BOOL separator) {
+  return AppendFuncModuleItems(menu, separator, g_TEModuleMgr, g_szRightLetters);
+}
+
+void AppendExtHostItems(CMenu* menu) {
+  if (!menu) return;
+  const char* name = g_DSOEMName[0] ? g_DSOEMName : "扩展行情";
+  const std::string connect = std::string("连接") + name, drop = std::string("断开") + name;
+  Item(menu, 34384, connect.c_str());
+  Item(menu, 34385, drop.c_str());
+}
+
+void AppendStrategyToolItems(CMenu* menu, int strategyLevel) {
+  if (!menu) return;
+  Item(menu, 33280, "使用交易策略");
+  menu->AppendMenu(MF_SEPARATOR);
+  Item(menu, 33031, "公式管理器\tCtrl+F");
+  Item(menu, 33033, "程序交易评测系统\tCtrl+S");
+  if (strategyLevel == 2) {
+    menu->AppendMenu(MF_SEPARATOR);
+    Item(menu, 33712, "套利矩阵");
+  }
+}
+
+BOOL FixFuncMenu(CMenu* menu, int kind, BOOL) {
+  if (!menu) return FALSE;
+  switch (kind) {
+    case 2:
+      FixLayoutMenu(menu, 11, 0, FALSE);
+      return TRUE;
+    case 3:
+      if (!HoldsCommand(menu, kFuncMenuAnchor)) return FALSE;
+      FixFunctionMenu(menu);
+      return TRUE;
+    case 11:
+      FixLayoutMenu(menu, 5, 1, TRUE);
+      return TRUE;
+    default:
+      // Waits for the personal-data sync, the broker's items and the configured web pages of the
+      // other cases.
+      return FALSE;
+  }
+}
+
+void FillDynamicMenu(CMenu* popup) {
+  if (!popup) return;
+  FixFuncMenu(popup, 3);
+}

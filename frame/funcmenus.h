@@ -1,0 +1,30 @@
+// The dynamic items of the function menus: the plug-in function modules, the extended host's
+// connection and the strategy tools pop-ups, and the menu fixer that fits a menu to the edition
+// and the user's rights just before it opens.
+#pragma once
+
+#include "platform/win/wintypes.h"
+
+class CMenu;
+class CTEModuleMgr;
+
+// Appends one item per module of kind 1 (ids 23401 upward) or 2 (23501 upward), in the manager's
+// order, skipping "Learn" and "ChStock" and a module whose rights letter the letters lack; a
+// separator before the first when asked. The number of modules appended.
+int AppendFuncModuleItems(CMenu* menu, BOOL separator, const CTEModuleMgr& mgr, const char* letters);
+int AppendFuncModuleItems(CMenu* menu, BOOL separator);   // the loaded modules, the user's letters
+
+// "连接<name>" (34384) and "断开<name>" (34385) with the extended host's display name, appended.
+void AppendExtHostItems(CMenu* menu);
+// The strategy tools: trading strategies, the formula manager, the evaluation system and, at
+// strategy level 2, the arbitrage matrix, appended.
+void AppendStrategyToolItems(CMenu* menu, int strategyLevel);
+
+// The menu fixer's cases built here: 2 and 11, the layout sub-menus (their first 11 or 5 items
+// kept, then the user layouts of group 0, or of group 1 after a separator); 3, the function menu
+// (the menu holding 33251): its first 21 items kept, then the asset analysis, the strategy pool,
+// the function modules and the system layouts. Returns 0 when the menu holds no anchor of the
+// case.
+BOOL FixFuncMenu(CMenu* menu, int kind, BOOL extra = FALSE);
+// The frame's step before a pop-up opens: the fixer cases whose anchors the pop-up holds.
+void FillDynamicMenu(CMenu* popup);

@@ -1,0 +1,278 @@
+// The function menus' dynamic items: the extended-markets menu from the market groups (group
+// separators, the second column), the function-module items by kind and rights letter, and the
+// function menu's fixer that does not double its items when it opens again.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/editions.h"
+#include "app/embui.h"
+#include "app/rightsrecord.h"
+#include "app/util/tradstr.h"
+#include "frame/extmarketmenu.h"
+#include "frame/funcmenus.h"
+#include "frametestapp.h"
+#include "platform/ctl/menutest.h"
+#include "platform/wnd/wndtest.h"
+#include "platform/ctl/menu.h"
+#include "trade/modulehost.h"
+#include "trade/temodulemgr.h"
+#include "trade/temodules/tesample.h"
+#include "units/padlist.h"
+
+namespace {
+
+struct MenuItem {
+  UINT id;
+  bool separator, barBreak;
+};
+
+std::vector<MenuItem> Items(CMenu& menu) {
+  std::vector<MenuItem> out;
+  for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+    MENUITEMINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_ID;
+    menu.GetMenuItemInfo(i, &info, TRUE);
+    out.push_back({info.wID, (info.fType & MFT_SEPARATOR) != 0, (info.fType & MFT_MENUBARBREAK) != 0});
+  }
+  return out;
+}
+
+void SetGroups(const std::vector<std::vector<short>>& groups) {
+  std::memset(g_GuiMarkets, 0, sizeof g_GuiMarkets);
+  g_nGuiMarketNum = static_cast<int>(groups.size());
+  for (size_t g = 0; g < groups.size(); ++g) {
+    std::snprintf(g_GuiMarkets[g].Name, sizeof g_GuiMarkets[g].Name, "G%zu", g);
+    for (size_t k = 0; k < groups[g].size(); ++k) {
+      g_GuiMarkets[g].Market[k] = groups[g][k];
+      std::snprintf(g_GuiMarkets[g].DispName[k], sizeof g_GuiMarkets[g].DispName[k], "M%d", groups[g][k]);
+    }
+    g_GuiMarkets[g].nMarket = static_cast<int>(groups[g].size());
+  }
+}
+
+struct ExtMenuGuard {
+  ~ExtMenuGuard() {
+    SetGroups({});
+    g_nExtMarketGroupSep = 0;
+    g_HasHKMarket = 0;
+    g_UserRight.bHKRight = 0;
+  }
+};
+
+// Group separators: one before each group that lists a market; a group of only empty slots and
+// market 70 adds nothing at all. Without group separators the classes follow one separator.
+TEST(FuncMenus, ExtendedMarketClassesByGroup) {
+  ExtMenuGuard guard;
+  struct Case {
+    int groupSep;
+    std::vector<std::vector<short>> groups;
+    std::vector<UINT> ids;   // 0 a separator
+  } cases[] = {
+      {1, {{27, 31}, {0, 70}, {47}}, {0, 9327, 9331, 0, 9347}},
+      {1, {{0, -3}, {70}}, {}},
+      {0, {{27}, {0}, {47}}, {9327, 9347}},
+  };
+  for (const Case& c : cases) {
+    g_nExtMarketGroupSep = c.groupSep;
+    SetGroups(c.groups);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    const int n = AppendExtMarketMenuItems(&menu, FALSE);
+    std::vector<UINT> ids;
+    for (const MenuItem& it : Items(menu)) ids.push_back(it.separator ? 0u : it.id);
+    EXPECT_EQ(c.ids, ids) << "groupSep " << c.groupSep;
+    EXPECT_EQ(static_cast<int>(c.ids.size()), n);
+    menu.DestroyMenu();
+  }
+  // The quick-code form: the ranking command and its number.
+  g_nExtMarketGroupSep = 0;
+  SetGroups({{27}});
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  AppendExtMarketMenuItems(&menu, TRUE);
+  char text[64] = {};
+  menu.GetMenuString(0, text, sizeof text, MF_BYPOSITION);
+  EXPECT_EQ(3077u, menu.GetMenuItemID(0));
+  EXPECT_STREQ(ToTradStr("M27\t827"), text);
+  menu.DestroyMenu();
+}
+
+// The extended-markets menu keeps its two connection items, rebuilds the rest on every opening,
+// and with more than 35 items starts a second column at the middle item.
+TEST(FuncMenus, ExtendedMarketsMenuRebuildsAndSplits) {
+  ExtMenuGuard guard;
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  AppendExtHostItems(&menu);
+  // Two connection items, the separator and 33 markets: 36 items, the break at item 18.
+  std::vector<short> markets;
+  for (short m = 1; m <= 33; ++m) markets.push_back(m == 30 ? 34 : m);
+  SetGroups({markets});
+  EXPECT_EQ(36, FillExtMarketMenu(&menu));
+  EXPECT_EQ(36, FillExtMarketMenu(&menu));   // not doubled
+  std::vector<MenuItem> items = Items(menu);
+  ASSERT_EQ(36u, items.size());
+  EXPECT_EQ(34384u, items[0].id);
+  EXPECT_EQ(34385u, items[1].id);
+  EXPECT_TRUE(items[2].separator);
+  for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(i == 18, items[i].barBreak) << i;
+  // 35 items stay in one column.
+  markets.pop_back();
+  SetGroups({markets});
+  EXPECT_EQ(35, FillExtMarketMenu(&menu));
+  for (const MenuItem& it : Items(menu)) EXPECT_FALSE(it.barBreak);
+  // The Hong Kong broker-seat tracking with the market and the right, after a separator when
+  // there is more than one group.
+  g_HasHKMarket = 1;
+  g_UserRight.bHKRight = 1;
+  SetGroups({{27}, {47}});
+  FillExtMarketMenu(&menu);
+  items = Items(menu);
+  ASSERT_GE(items.size(), 2u);
+  EXPECT_TRUE(items[items.size() - 2].separator);
+  EXPECT_EQ(34392u, items.back().id);
+  g_UserRight.bHKRight = 0;
+  FillExtMarketMenu(&menu);
+  EXPECT_EQ(9347u, Items(menu).back().id);
+  menu.DestroyMenu();
+}
+
+// The two-column menu as shown: its popup is wider than tall enough for one column, and the
+// picture is kept beside the build's other pictures.
+TEST(FuncMenus, ExtendedMarketsMenuPicture) {
+  ExtMenuGuard guard;
+  CFrameTestApp& app = FrameTestApp();
+  CMainFrame* frame = MakeShownMainFrame(app);
+  ASSERT_NE(nullptr, frame);
+  std::vector<short> markets;
+  for (short m = 1; m <= 40; ++m) markets.push_back(m == 30 ? 41 : m);
+  SetGroups({markets});
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  AppendExtHostItems(&menu);
+  ASSERT_EQ(43, FillExtMarketMenu(&menu));
+  QImage picture;
+  QelMenuTest::Answer([&](const QelMenuTrackInfo& info) {
+    picture = QelTest::RenderWindow(info.hPopup);
+    return 0u;
+  });
+  menu.TrackPopupMenu(TPM_LEFTALIGN, 10, 10, frame);
+  QelMenuTest::Reset();
+  ASSERT_FALSE(picture.isNull());
+  picture.save(QStringLiteral(QEL_PROGRAM_DIR "/../ext-markets-menu.png"));
+  EXPECT_GT(picture.width(), 150);
+  EXPECT_LT(picture.height(), 23 * ::GetSystemMetrics(SM_CYMENU));
+  menu.DestroyMenu();
+  CloseMainFrame(app);
+}
+
+// Function modules: shown only with their rights letter; the function menu holding 33251 gets
+// them after a separator, once however often it opens.
+TEST(FuncMenus, FunctionModulesByRightsLetter) {
+  SetModuleHostDirs(QEL_PROGRAM_DIR, "");
+  CTEModuleMgr mgr;
+  ASSERT_EQ(1, mgr.LoadAll(nullptr, nullptr, nullptr));
+  const UINT id = kTEKindView == 1 ? 23401 : 23501;
+  struct Case {
+    const char* letters;
+    int count;
+  } cases[] = {{"", 0}, {"ABQ", 0}, {"AS", 1}};
+  for (const Case& c : cases) {
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    EXPECT_EQ(c.count, AppendFuncModuleItems(&menu, TRUE, mgr, c.letters)) << c.letters;
+    const std::vector<MenuItem> items = Items(menu);
+    ASSERT_EQ(static_cast<size_t>(c.count ? 2 : 0), items.size()) << c.letters;
+    if (c.count) {
+      EXPECT_TRUE(items[0].separator);
+      EXPECT_EQ(id, items[1].id);
+      char text[128] = {};
+      menu.GetMenuString(1, text, sizeof text, MF_BYPOSITION);
+      EXPECT_STREQ(ToTradStr(kTESampleDisplayName), text);
+    }
+    menu.DestroyMenu();
+  }
+  mgr.Release();
+
+  ASSERT_EQ(1, g_TEModuleMgr.LoadAll(nullptr, nullptr, nullptr));
+  char saved[sizeof g_szRightLetters];
+  std::memcpy(saved, g_szRightLetters, sizeof saved);
+  std::snprintf(g_szRightLetters, sizeof g_szRightLetters, "%s", "S");
+  CMenu func;
+  ASSERT_TRUE(func.CreatePopupMenu());
+  func.AppendMenu(MF_STRING, 33666, "a");
+  func.AppendMenu(MF_STRING, 33251, "b");
+  for (int open = 0; open < 2; ++open) {
+    ASSERT_TRUE(FixFuncMenu(&func, 3));
+    const std::vector<MenuItem> items = Items(func);
+    ASSERT_EQ(4u, items.size()) << open;
+    EXPECT_TRUE(items[2].separator);
+    EXPECT_EQ(id, items[3].id);
+  }
+  CMenu other;
+  ASSERT_TRUE(other.CreatePopupMenu());
+  other.AppendMenu(MF_STRING, 33666, "a");
+  EXPECT_FALSE(FixFuncMenu(&other, 3));
+  EXPECT_EQ(1u, other.GetMenuItemCount());
+  other.DestroyMenu();
+  func.DestroyMenu();
+  std::memcpy(g_szRightLetters, saved, sizeof saved);
+  g_TEModuleMgr.Release();
+  SetModuleHostDirs(nullptr, nullptr);
+}
+
+// The layout sub-menus keep their own first items and list the user layouts of their group;
+// the function menu ends with the system layouts; each fix can run again without doubling.
+TEST(FuncMenus, LayoutListsOfTheFixer) {
+  auto pad = [](const char* name, BYTE group, short kind) {
+    PadInfo p{};
+    std::snprintf(p.name, sizeof p.name, "%s", name);
+    p.group = group;
+    p.kind = kind;
+    return p;
+  };
+  PadList = {pad("S1", 0, 1), pad("A", 0, 0), pad("B", 1, 0), pad("C", 0, 0)};
+  PadSysCount = 1;
+  PadCloudCount = 0;
+  struct Case {
+    int kind, own;
+    std::vector<UINT> tail;   // after the own items; 0 a separator
+  } cases[] = {{2, 11, {2100, 2102}}, {11, 5, {0, 2101}}, {2, 14, {2100, 2102}}};
+  for (const Case& c : cases) {
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    for (int i = 0; i < c.own; ++i) menu.AppendMenu(MF_STRING, 100 + i, "x");
+    const int kept = c.kind == 2 ? 11 : 5;
+    for (int open = 0; open < 2; ++open) {
+      ASSERT_TRUE(FixFuncMenu(&menu, c.kind));
+      std::vector<UINT> tail;
+      const std::vector<MenuItem> items = Items(menu);
+      ASSERT_GE(items.size(), static_cast<size_t>(kept));
+      for (size_t i = kept; i < items.size(); ++i) tail.push_back(items[i].separator ? 0u : items[i].id);
+      EXPECT_EQ(c.tail, tail) << c.kind << " " << c.own;
+      EXPECT_EQ(100u + kept - 1, items[kept - 1].id);
+    }
+    menu.DestroyMenu();
+  }
+  CMenu func;
+  ASSERT_TRUE(func.CreatePopupMenu());
+  func.AppendMenu(MF_STRING, 33251, "b");
+  for (int open = 0; open < 2; ++open) {
+    ASSERT_TRUE(FixFuncMenu(&func, 3));
+    const std::vector<MenuItem> items = Items(func);
+    ASSERT_EQ(3u, items.size());
+    EXPECT_TRUE(items[1].separator);
+    EXPECT_EQ(2500u, items[2].id);
+  }
+  func.DestroyMenu();
+  PadList.clear();
+  PadSysCount = 0;
+}
+
+}  // namespace
