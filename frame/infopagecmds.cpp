@@ -323,12 +323,6 @@ void CMainFrame::OnUpdateOutsideInfoProgram(CCmdUI* ui) {
   ui->Enable(!UserProgramPath("Other", "INFOPATH").empty());
 }
 
-void CMainFrame::OnFundPlatform() {
-  if (RefuseInSpecialEdition()) return;
-  // Waits for the fund platform's switch with the extended markets (then 9333 is posted).
-  OpenFuncByKind(7, 0);
-}
-
 // ---- 6401 ------------------------------------------------------------------------------------
 
 LRESULT CMainFrame::OnImNotify(WPARAM wParam, LPARAM lParam) {

@@ -461,7 +461,6 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnPersonalFinance();
   afx_msg void OnOutsideInfoProgram();
   afx_msg void OnUpdateOutsideInfoProgram(CCmdUI* ui);
-  afx_msg void OnFundPlatform();
   afx_msg LRESULT OnSecurityTopicPage(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnGridForward(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnBarRequest(WPARAM wParam, LPARAM lParam);

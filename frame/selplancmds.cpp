@@ -8,7 +8,6 @@
 #include "formula/selection/selectplandlg.h"
 #include "frame/exitpromptdlg.h"
 #include "frame/mainframe.h"
-#include "platform/sys/clock.h"
 #include "platform/sys/profile.h"
 
 namespace {
@@ -19,14 +18,13 @@ std::string UserIniPath() { return std::string(g_UserDir) + "user.ini"; }
 
 BOOL ConfirmXgRiskNotice(CWnd* parent) {
   if (!IsStrategyPoolEdition()) return TRUE;
-  SYSTEMTIME t{};
-  GetLocalTime(&t);
+  const SYSTEMTIME t = SelectPlanNow();
   const long today = t.wYear * 10000L + t.wMonth * 100L + t.wDay;
   const std::string ini = UserIniPath();
   const int checked = GetPrivateProfileInt("Other", "CheckTolvaneXG", 0, ini.c_str());
   const long shown = GetPrivateProfileInt("Other", "CheckTolvaneXGDate", 0, ini.c_str());
   if (checked && shown == today) return TRUE;
-  CExitPromptDlg dlg(parent);
+  CExitPromptDlg dlg(CExitPromptDlg::Small{}, parent);
   dlg.m_strPrompt = "您在使用Velmak选股策略,\r\n请注意风险.";
   dlg.m_strCheckText = "今日不再提示";
   dlg.m_bCheck = 0;

@@ -115,6 +115,8 @@ BOOL IsStrategyPoolEdition() { return g_TolvaneXG ? TRUE : FALSE; }
 
 void SetSelectPlanClock(void (*clock)(SYSTEMTIME*)) { s_clock = clock; }
 
+SYSTEMTIME SelectPlanNow() { return Now(); }
+
 LONG SelectPlanRunDate(const std::string& sector) {
   auto it = s_runDates.find(sector);
   return it == s_runDates.end() ? 0 : it->second;

@@ -26,6 +26,8 @@ BOOL IsStrategyPoolEdition();
 int RunSelectPlan(const char* sectorName, BOOL all, BOOL force);
 // The local clock the plans read; tests set theirs, nullptr restores the system's.
 void SetSelectPlanClock(void (*clock)(SYSTEMTIME*));
+// That clock's local time.
+SYSTEMTIME SelectPlanNow();
 // The plan's in-memory date of its last run (yyyymmdd), 0 before the first run of this session.
 LONG SelectPlanRunDate(const std::string& sector);
 // Installs RunSelectPlan behind the custom-sector reader (the per-sector mode).

@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "app/appdirs.h"
+#include "app/editions.h"
 #include "app/settings/usersettings.h"
+#include "formula/selection/selectplandlg.h"
 #include "frame/exitpromptdlg.h"
 #include "frame/funcbarexpanddlg.h"
 #include "app/util/tradstr.h"
+#include "platform/sys/profile.h"
+#include "tests/common/testfolders.h"
 #include "platform/sys/resource.h"
 #include "frame/mainframe.h"
 #include "frame/toolbarsets.h"
@@ -51,6 +58,7 @@ class FrameLayout : public ::testing::Test {
   }
   CFrameTestApp& app = FrameTestApp();
   CMainFrame* frame = nullptr;
+  static inline int s_day = 29;
 };
 
 TEST(FrameWindowList, TargetSkipsTheActiveView) {
@@ -191,6 +199,49 @@ TEST_F(FrameLayout, TheMainWindowAsksItsMinimumSize) {
   frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(640, info.ptMinTrackSize.x);
   EXPECT_EQ(426, info.ptMinTrackSize.y);
+}
+
+// The strategy edition's notice before plans run: dialog 545 once a day while its box is ticked,
+// every time while it is not; other editions none.
+TEST_F(FrameLayout, TheStrategyRiskNoticeShowsOnceADayWhenTicked) {
+  const int edition = g_TolvaneXG;
+  char savedUser[sizeof g_UserDir];
+  std::strcpy(savedUser, g_UserDir);
+  std::snprintf(g_UserDir, sizeof g_UserDir, "%s/", MakeTestRoot("risknotice").c_str());
+  const std::string ini = std::string(g_UserDir) + "user.ini";
+  SetSelectPlanClock([](SYSTEMTIME* st) {
+    *st = SYSTEMTIME{};
+    st->wYear = 2026;
+    st->wMonth = 12;
+    st->wDay = static_cast<WORD>(s_day);
+    st->wHour = 10;
+  });
+  Scope scope;
+  int tick = 0;
+  scope.AnswerDialog(kSmallPromptDlgId, [&](CWnd* d) {
+    ::SendMessage(::GetDlgItem(d->GetSafeHwnd(), CExitPromptDlg::kCheckId), BM_SETCHECK,
+                  tick ? BST_CHECKED : BST_UNCHECKED, 0);
+    QelCtlTest::Press(d, IDOK);
+  });
+  g_TolvaneXG = 0;
+  EXPECT_TRUE(ConfirmXgRiskNotice(frame));
+  EXPECT_EQ(0, scope.Count(Kind::Dialog));
+  g_TolvaneXG = 1;
+  s_day = 29;
+  EXPECT_TRUE(ConfirmXgRiskNotice(frame));   // unticked: shown again
+  EXPECT_TRUE(ConfirmXgRiskNotice(frame));
+  EXPECT_EQ(2, scope.Count(Kind::Dialog));
+  tick = 1;
+  EXPECT_TRUE(ConfirmXgRiskNotice(frame));
+  EXPECT_EQ(20261229, GetPrivateProfileInt("Other", "CheckTolvaneXGDate", 0, ini.c_str()));
+  EXPECT_TRUE(ConfirmXgRiskNotice(frame));   // ticked today: not again
+  EXPECT_EQ(3, scope.Count(Kind::Dialog));
+  s_day = 30;
+  EXPECT_TRUE(ConfirmXgRiskNotice(frame));   // the next day
+  EXPECT_EQ(4, scope.Count(Kind::Dialog));
+  SetSelectPlanClock(nullptr);
+  g_TolvaneXG = edition;
+  std::strcpy(g_UserDir, savedUser);
 }
 
 TEST_F(FrameLayout, CtrlPTwiceRestoresPlacementAndBars) {
