@@ -15,6 +15,7 @@
 #include "addin/support/textutil.h"
 #include "platform/ctl/controls.h"
 #include "platform/ctl/dialog.h"
+#include "platform/sys/codepage.h"
 
 namespace {
 
@@ -83,6 +84,14 @@ static std::string WithCode(const char* text, const char* code) {
 
 
 }  // namespace
+
+void CopyChosenGddm(CComboBox* combo, GGQQ_ACCOUNT* out) {
+  if (!g_pGGQQData || !combo || !combo->GetSafeHwnd() || !out) return;
+  int sel = combo->GetCurSel();
+  if (sel < 0) return;
+  DWORD_PTR index = combo->GetItemData(sel);
+  if (index < (DWORD_PTR)kMaxAccounts) *out = g_pGGQQData->listA[index];
+}
 
 void FillGddmCombo(CDialog* page, CComboBox* combo) {
   if (!combo) return;
@@ -479,6 +488,59 @@ void InvalidateDlgItem(CWnd* page, int id) {
   item->GetWindowRect(&r);
   page->ScreenToClient(&r);
   page->InvalidateRect(&r, TRUE);
+}
+
+std::string DlgItemTextGb(CWnd* page, int id) {
+  CWnd* w = page ? page->GetDlgItem(id) : nullptr;
+  if (!w) return std::string();
+  char shown[512] = {};
+  w->GetWindowText(shown, sizeof shown);
+  return QelFromUtf16(QelToUtf16(shown, CP_BIG5), CP_GB);
+}
+
+bool SetDlgItemTextGb(CWnd* page, int id, const std::string& gb) {
+  CWnd* w = page ? page->GetDlgItem(id) : nullptr;
+  if (!w || DlgItemTextGb(page, id) == gb) return false;
+  w->SetWindowText(QelGbToDisplay(gb).c_str());
+  return true;
+}
+
+void EnableDlgItem(CWnd* page, int id, bool on) {
+  if (CWnd* w = page ? page->GetDlgItem(id) : nullptr) w->EnableWindow(on ? TRUE : FALSE);
+}
+
+void ShowDlgItem(CWnd* page, int id, bool on) {
+  if (CWnd* w = page ? page->GetDlgItem(id) : nullptr) w->ShowWindow(on ? SW_SHOW : SW_HIDE);
+}
+
+bool DlgItemEnabled(CWnd* page, int id) {
+  CWnd* w = page ? page->GetDlgItem(id) : nullptr;
+  return w && w->IsWindowEnabled();
+}
+
+bool DlgItemVisible(CWnd* page, int id) {
+  CWnd* w = page ? page->GetDlgItem(id) : nullptr;
+  return w && (::GetWindowLong(w->m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+RECT DlgItemRect(CWnd* page, int id) {
+  RECT r = {};
+  if (CWnd* w = page ? page->GetDlgItem(id) : nullptr) {
+    w->GetWindowRect(&r);
+    page->ScreenToClient(&r);
+  }
+  return r;
+}
+
+void MoveDlgItem(CWnd* page, int id, const RECT& r) {
+  if (CWnd* w = page ? page->GetDlgItem(id) : nullptr)
+    w->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+std::string FirstRowField(IJelkJob* job, int id, int size) {
+  job->MoveFirst();
+  job->NextRow(0);
+  return JobField(job, id, size);
 }
 
 void FocusDlgItem(CWnd* page, int id) {

@@ -25,6 +25,9 @@ struct GGQQ_CONTRACT {
 };
 
 void FillGddmCombo(CDialog* page, CComboBox* combo);
+struct GGQQ_ACCOUNT;
+// Copies the account entry chosen in a combo FillGddmCombo filled (unchanged without a choice).
+void CopyChosenGddm(CComboBox* combo, GGQQ_ACCOUNT* out);
 int SelectGddmByMarket(CDialog* page, CComboBox* combo, int market);
 int SwitchOrderMarket(CDialog* page, int marketKey, int* currentMarket, CComboBox* priceTypes,
                       CComboBox* accounts);
@@ -63,6 +66,19 @@ void TrimCString(std::string* text);
 std::string GetNthField(const char* text, int n, char delimiter);
 long DateFromYmd(const char* text);
 void InvalidateDlgItem(CWnd* page, int id);
+// A dialog item's text in GBK (as typed or shown), and the writing of one where it differs
+// (true when written; the item's change notification follows as for typing).
+std::string DlgItemTextGb(CWnd* page, int id);
+bool SetDlgItemTextGb(CWnd* page, int id, const std::string& gb);
+void EnableDlgItem(CWnd* page, int id, bool on);
+void ShowDlgItem(CWnd* page, int id, bool on);
+bool DlgItemEnabled(CWnd* page, int id);
+bool DlgItemVisible(CWnd* page, int id);
+// An item's rectangle in the page's client coordinates (empty without the item).
+RECT DlgItemRect(CWnd* page, int id);
+void MoveDlgItem(CWnd* page, int id, const RECT& r);
+// A field of a job's first row (empty when missing).
+std::string FirstRowField(IJelkJob* job, int id, int size = 256);
 void FocusDlgItem(CWnd* page, int id);
 void StackDlgItem(CWnd* page, int id, bool gap, int* top, bool advance, int spacing);
 // Widens the drop-down list to its widest item and the edges, never narrowing it.

@@ -3,7 +3,9 @@
 // position and balance after a restart.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 
 #include <cmath>
@@ -232,6 +234,63 @@ TEST(JobWire, MalformedBodiesAreRefused) {
   EXPECT_TRUE(rb.fields[0].secret);
   rf[4] = 9;
   EXPECT_FALSE(jobwire::DecodeRequest(rf.data() + 4, rf.size() - 4, &rb));
+}
+
+}  // namespace
+
+namespace {
+
+// The order information of a contract, with the clock some days before its expiry.
+TEST(BrokerOrderInfo, TellsTheNearExpiryAndTakesAMarketPriceSetAgain) {
+  SimHosts hosts;
+  hosts.StartQuotes("brokerinfo");
+  auto now = std::make_shared<std::atomic<std::time_t>>(std::time(nullptr));
+  hosts.clock = [now] { return now->load(); };
+  hosts.StartBroker();
+  ASSERT_TRUE(hosts.store->AddAccount("880001", "客户甲", "login-pw", "trade-pw", 100000 * kUnit));
+  std::string expiry;
+  hosts.store->Exec("SELECT expiry FROM contracts WHERE code='10009001'", {},
+                    [&](const std::vector<std::string>& r) { expiry = r[0]; });
+  ASSERT_EQ(expiry.size(), 8u);
+  std::tm e = {};
+  e.tm_year = std::atoi(expiry.substr(0, 4).c_str()) - 1900;
+  e.tm_mon = std::atoi(expiry.substr(4, 2).c_str()) - 1;
+  e.tm_mday = std::atoi(expiry.substr(6, 2).c_str());
+  e.tm_hour = 10;
+  std::time_t at = timegm(&e);
+  for (auto [daysBefore, near] : {std::pair{30, "0"}, std::pair{3, "1"}, std::pair{0, "1"}}) {
+    *now = at - daysBefore * 86400;
+    JobClient c(hosts.BrokerPort());
+    jobwire::Answer a;
+    ASSERT_TRUE(c.Login("880001", "login-pw", &a));
+    jobwire::Answer info = c.Job(1300, {{121, "880001", false}, {391, "10009001", false},
+                                        {113, "1", false}, {130, "0", false}});
+    ASSERT_FALSE(info.error) << info.errorText;
+    EXPECT_EQ(info.Get(0, 250), near) << daysBefore;
+    for (int id : {226, 301, 510, 511, 234, 538, 542})
+      EXPECT_FALSE(info.Get(0, id).empty()) << id;
+  }
+  // A market order sends its price text and then "1.00": the later one counts.
+  JobClient c(hosts.BrokerPort());
+  jobwire::Answer a;
+  ASSERT_TRUE(c.Login("880001", "login-pw", &a));
+  jobwire::Answer order = c.Job(1294, {{121, "880001", false}, {391, "10009001", false},
+                                       {113, "1", false}, {130, "0", false}, {144, "1", false},
+                                       {145, "市价", false}, {145, "1.00", false},
+                                       {166, "2", false}});
+  EXPECT_NE(order.errorText, "委托价格错误");
+  // The cancel page's extended list holds a resting order, which its cancel (130 twice) ends.
+  jobwire::Answer low = c.Job(1294, {{121, "880001", false}, {391, "10009001", false},
+                                     {113, "1", false}, {130, "0", false}, {144, "1", false},
+                                     {145, "0.0001", false}, {166, "0", false}});
+  ASSERT_FALSE(low.error) << low.errorText;
+  jobwire::Answer open = c.Job(1324, {{121, "880001", false}, {113, "1", false}});
+  ASSERT_EQ(open.rows.size(), 1u);
+  EXPECT_EQ(open.Get(0, 146), low.Get(0, 146));
+  EXPECT_FALSE(c.Job(1294, {{121, "880001", false}, {146, low.Get(0, 146), false},
+                            {130, "67", false}, {130, "68", false}}).error);
+  EXPECT_TRUE(c.Job(1324, {{121, "880001", false}, {113, "1", false}}).rows.empty());
+  hosts.Stop();
 }
 
 }  // namespace

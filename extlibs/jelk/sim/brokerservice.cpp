@@ -18,11 +18,31 @@ constexpr long long kMaxQuantity = 1000000;
 constexpr long long kMaxPrice = 999999999;   // 99999.9999 yuan
 constexpr long long kMaxOrderNo = 999999999999999LL;
 
+// A field set again replaces the earlier text (a market order's price "1.00" after the text).
 std::string FieldOf(const Request& r, uint32_t id) {
-  for (const auto& f : r.fields)
-    if (f.id == id) return f.text;
+  for (auto f = r.fields.rbegin(); f != r.fields.rend(); ++f)
+    if (f->id == id) return f->text;
   return std::string();
 }
+
+// Whole days from one yyyymmdd to another (negative when `to` is earlier), 0 for a bad date.
+long DaysUntil(const std::string& from, const std::string& to) {
+  auto day = [](const std::string& t, long* out) {
+    if (t.size() < 8) return false;
+    std::tm d = {};
+    d.tm_year = std::atoi(t.substr(0, 4).c_str()) - 1900;
+    d.tm_mon = std::atoi(t.substr(4, 2).c_str()) - 1;
+    d.tm_mday = std::atoi(t.substr(6, 2).c_str());
+    d.tm_hour = 12;
+    std::time_t v = timegm(&d);
+    if (v == (std::time_t)-1) return false;
+    *out = (long)(v / 86400);
+    return true;
+  };
+  long a = 0, b = 0;
+  return day(from, &a) && day(to, &b) ? b - a : 0;
+}
+constexpr long kNearExpiryDays = 7;   // an expiry this close is reported as near (250 "1")
 bool HasField(const Request& r, uint32_t id) {
   for (const auto& f : r.fields)
     if (f.id == id) return true;
@@ -137,7 +157,7 @@ std::string StatusText(int status, const std::string& reason) {
 }  // namespace
 
 const int kServedFunctions[] = {102,  322,  1294, 1296, 1300, 1302, 1306, 1308,
-                                1310, 1312, 1314, 1318, 1320, 1322, 1332};
+                                1310, 1312, 1314, 1318, 1320, 1322, 1324, 1332};
 const size_t kServedFunctionCount = sizeof kServedFunctions / sizeof kServedFunctions[0];
 
 // ---- Logins ----------------------------------------------------------------------------------
@@ -281,6 +301,7 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
         break;
       case 1308: a = TodayOrders(account, r); break;   // the order window's order list
       case 1310: a = OpenOrders(account); break;
+      case 1324: a = OpenOrders(account); break;   // the cancel page's extended list
       case 1312: a = TodayOrders(account, r); break;
       case 1314: a = Deals(account, r); break;
       case 1318: a = Shareholders(account); break;
@@ -374,11 +395,16 @@ Answer CBrokerService::OrderInfo(const std::string& account, const Request& r) {
   std::string list;
   for (int i = 0; i < 6; ++i) list += (i ? "," : "") + std::to_string(maxima[i]);
   (void)open;
+  long left = DaysUntil(Now().substr(0, 8), c.expiry);
+  bool near = left >= 0 && left <= kNearExpiryDays;
   Answer a;
   a.AddRow({{391, c.code}, {511, c.name}, {510, c.tradingCode}, {201, list},
             {301, Money(available)}, {145, Price(price)}, {542, std::to_string(c.unit)},
             {226, "0.0001"}, {125, std::to_string(c.market)}, {234, std::to_string(c.type)},
-            {538, Price(c.strike)}, {140, c.underlying}, {949, ""},
+            {538, Price(c.strike)}, {140, c.underlying},
+            {250, near ? "1" : "0"},
+            // The underlying's price is not in the option host: 949 empty, 251 unknown ("0").
+            {949, ""}, {251, "0"},
             {149, quoted ? "" : "行情暂不可用"}});
   return a;
 }
