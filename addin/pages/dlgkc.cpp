@@ -723,7 +723,7 @@ LRESULT CDlgKC::OnAnswer(WPARAM handle, LPARAM tag) {
     case 1294: OnOrderAnswer(job.get()); break;
     case 1296: OnContractListAnswer(job.get(), tag); break;
     case 1300:
-      if (tag == 200) SetItemText(4069, FirstRowField(job.get(), 201));
+      if (tag == 200) SetItemText(4069, MaxOpenText(FirstRowField(job.get(), 201)));
       else OnOrderInfoAnswer(job.get());
       break;
     case 1304: case 1306: OnLockedAnswer(job.get()); break;
@@ -766,8 +766,16 @@ void CDlgKC::OnContractListAnswer(IJelkJob* job, LPARAM tag) {
   if (blank) m_underlyings.SetCurSel(-1);
 }
 
+std::string CDlgKC::MaxOpenText(const std::string& field) const {
+  // An answer in the order window's form lists six maxima (sell open, sell close, buy open, buy
+  // close, covered open, covered close): the page shows its own kind's.
+  if (field.find(',') == std::string::npos) return field;
+  int nth = m_openKind == kKindBuyOpen ? 3 : m_openKind == kKindSellOpen ? 1 : 5;   // from 1
+  return GetNthField(field.c_str(), nth, ',');
+}
+
 void CDlgKC::OnOrderInfoAnswer(IJelkJob* job) {
-  m_maxOpen = FirstRowField(job, 201);
+  m_maxOpen = MaxOpenText(FirstRowField(job, 201));
   double tick = std::atof(JobField(job, 226).c_str());
   if (Near(tick, 0.001)) {
     m_priceDecimals = 3;

@@ -99,6 +99,7 @@ class CDlgKC : public CFeatureDlg {
   void OnOrderAnswer(IJelkJob* job);
   void OnContractListAnswer(IJelkJob* job, LPARAM tag);
   void OnOrderInfoAnswer(IJelkJob* job);
+  std::string MaxOpenText(const std::string& field) const;
   void OnLockedAnswer(IJelkJob* job);
   void OnUnderlyingAnswer(IJelkJob* job);
   // Field 121 and the job, or null; the page waits when busy.

@@ -108,13 +108,15 @@ class CJobListWnd final : public CListBox {
   std::vector<int> shown;                           // row numbers of the lines shown
   WPARAM option = 0;
   std::string chosenText;
+  // The last filter given (9026 or 9061), kept for the answers shown after it.
+  std::vector<std::pair<int, std::string>> filter;
 
-  void Refill(const std::vector<std::pair<int, std::string>>& filter) {
+  void Refill(const std::vector<std::pair<int, std::string>>& wanted) {
     ResetContent();
     shown.clear();
     for (size_t r = 0; r < rows.size(); ++r) {
       bool match = true;
-      for (auto& f : filter) {
+      for (auto& f : wanted) {
         auto it = rows[r].find(f.first);
         match = match && it != rows[r].end() && it->second == f.second;
       }
@@ -160,14 +162,15 @@ class CJobListWnd final : public CListBox {
         } else if (columns.empty()) {
           for (auto& kv : rows[0]) columns.push_back(kv.first);
         }
-        Refill({});
+        Refill(filter);
         return 0;
       }
       case kMsgListFilterField:
-        Refill({{(int)w, l ? std::string((const char*)l, strnlen((const char*)l, 256)) : ""}});
+        filter = {{(int)w, l ? std::string((const char*)l, strnlen((const char*)l, 256)) : ""}};
+        Refill(filter);
         return 0;
       case kMsgListFilter: {
-        std::vector<std::pair<int, std::string>> filter;
+        filter.clear();
         std::string text = l ? std::string((const char*)l, strnlen((const char*)l, 1024)) : "";
         for (size_t at = 0; at < text.size();) {
           size_t bar = text.find('|', at);

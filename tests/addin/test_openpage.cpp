@@ -130,6 +130,10 @@ TEST_F(OpenPageTest, TheOrderInformationSetsDecimalsFieldsAndTheWarning) {
     EXPECT_EQ(Text(page, 4207), Shown("50ETF购1月2500"));
     EXPECT_EQ(Text(page, 4007), c.decimals == 4 ? "0.1234" : "0.123");
   }
+  // The order window's six maxima: the buy-open page shows the third.
+  WPARAM h = port.QueueAnswer(1300, {{{391, "10009001"}, {201, "10,20,30,40,50,60"}}});
+  page->SendMessage(kMsgJobAnswer, h, 1300);
+  EXPECT_EQ(Text(page, 4069), "30");
 }
 
 TEST_F(OpenPageTest, TheOrderChecksItsInputAndSendsOnlyWhenConfirmed) {

@@ -311,6 +311,80 @@ TEST_F(JelkHostTest, OptionOrderWindowLoadsAContractAndItsBuyOpenFillsIntoThePos
   host.reset();   // the host destroys its pages before their frame goes
 }
 
+// "Option.MRKC" in the real host: the eighth digit loads the demo call, the order buys it into
+// the simulator's positions and funds; a resting order is then cancelled on "Option.CD".
+TEST_F(JelkHostTest, OpenPageBuysADemoCallAndTheCancelPageCancelsARestingOrder) {
+  QelSetMessageBoxHook(nullptr);
+  MakeHost(0);
+  QelCtlTest::Scope scope;
+  host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 420, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.MRKC", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  ::MoveWindow(page, 0, 0, 1100, 420, TRUE);
+  ::ShowWindow(page, SW_SHOW);
+  auto item = [&](int id) { return ::GetDlgItem(page, id); };
+  // The contract list arrived: its underlyings fill the selection panel.
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(4013), CB_GETCOUNT, 0, 0) > 0; }));
+  ::SetWindowText(item(4019), "10009001");
+  ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(item(4069)).empty(); }));
+  EXPECT_FALSE(WindowTextGb(item(4207)).empty());
+  EXPECT_EQ(WindowTextGb(item(4018)), "10000");
+  EXPECT_EQ(WindowTextGb(item(4069)).find(','), std::string::npos);   // one figure: buy open
+  // The list starts empty; the query with both boxes shows the underlying's contracts.
+  HWND contracts = item(100);
+  EXPECT_EQ(::SendMessage(contracts, LB_GETCOUNT, 0, 0), 0);
+  ::SendMessage(item(4013), CB_SETCURSEL, 0, 0);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4013, CBN_SELCHANGE), (LPARAM)item(4013));
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(4004), CB_GETCOUNT, 0, 0) > 1; }));
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4104, BN_CLICKED), (LPARAM)item(4104));
+  EXPECT_EQ(::SendMessage(contracts, LB_GETCOUNT, 0, 0), 20);
+  ::SetWindowText(item(4007), "0.9000");
+  ::SetWindowText(item(4015), "2");
+  size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4011, BN_CLICKED), (LPARAM)item(4011));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text,
+            QelToUtf8(QelGbToDisplay("委托已成交"), CP_BIG5));
+  std::vector<std::string> position;
+  hosts.store->Exec("SELECT contract, side, qty FROM option_positions", {},
+                    [&](const std::vector<std::string>& r) { position = r; });
+  ASSERT_EQ(position.size(), 3u);
+  EXPECT_EQ(position[0], "10009001");
+  EXPECT_EQ(position[2], "2");
+  QImage picture = QelTest::RenderWindow(frame.GetSafeHwnd());
+  EXPECT_FALSE(picture.isNull());
+  picture.save(QString::fromStdString(std::string(QEL_PROGRAM_DIR) + "/../option-mrkc.png"));
+  // A limit far below the ask rests.
+  ::SetWindowText(item(4007), "0.0001");
+  ::SetWindowText(item(4015), "1");
+  boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4011, BN_CLICKED), (LPARAM)item(4011));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+  auto* cancel = static_cast<IFeature*>(host->OpenFeatureIn("Option.CD", frame.GetSafeHwnd()));
+  ASSERT_NE(cancel, nullptr);
+  HWND cd = cancel->GetHwnd();
+  ::MoveWindow(cd, 0, 0, 1100, 420, TRUE);
+  HWND list = ::GetDlgItem(cd, 100);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 1; }));
+  ::SendMessage(cd, WM_COMMAND, MAKEWPARAM(4035, BN_CLICKED), (LPARAM)::GetDlgItem(cd, 4035));
+  boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(cd, WM_COMMAND, MAKEWPARAM(4034, BN_CLICKED), (LPARAM)::GetDlgItem(cd, 4034));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text,
+            QelToUtf8(QelGbToDisplay("撤单操作已提交"), CP_BIG5));
+  std::string status;
+  hosts.store->Exec("SELECT status FROM orders ORDER BY order_no DESC LIMIT 1", {},
+                    [&](const std::vector<std::string>& r) { status = r[0]; });
+  EXPECT_EQ(status, std::to_string(jobwire::kOrderCancelled));
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 0; }));
+  host.reset();
+}
+
 // As broker 33, ticking "备兑" shows the covered-call notice until "下次不再提示", which the host's
 // user profile keeps over a restart of the host.
 TEST_F(JelkHostTest, CoveredNoticeSwitchedOffSurvivesAHostRestart) {
