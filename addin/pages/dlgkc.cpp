@@ -17,9 +17,8 @@ namespace {
 
 constexpr UINT kBoxHand = MB_ICONHAND;            // 0x10
 constexpr UINT kBoxQuestion = MB_ICONQUESTION;    // 0x20
-constexpr UINT kBoxInfo = MB_ICONINFORMATION;     // 0x40
-constexpr UINT kStrHint = 15077, kStrNoJob = 15078, kStrOrderDone = 15655, kStrFarOut = 15656,
-               kStrAll = 15657, kStrChoose = 15658, kStrLocked = 15654, kStrMarketLabel = 15075,
+constexpr UINT kStrNoJob = 15078, kStrFarOut = 15656,
+               kStrAll = 15657, kStrChoose = 15658, kStrLocked = 15654,
                kStrMarket = 15670;
 constexpr int kMaxCode = 8;
 
@@ -31,8 +30,6 @@ const char kConfirmText[] =
 const int kMovedDown[] = {4040, 4019, 4207, 4045, 4066, 4050, 4006, 4048, 4018, 4234,
                           4321, 4065, 4232, 4057, 4007, 4161, 4231, 4017, 4069, 4009,
                           4229, 4059, 4015, 4160, 4230, 4010, 4011, 4279};
-
-bool Near(double a, double b) { return std::fabs(a - b) < 1e-6; }
 
 std::string ComboText(CComboBox& combo, int index) {
   if (index < 0) return std::string();
@@ -77,7 +74,7 @@ std::string ContractListFilter(const std::string& u, const std::string& e, const
 
 CFeatureObject* CreateDlgKC() { return new CDlgKC; }
 
-BEGIN_MESSAGE_MAP(CDlgKC, CFeatureDlg)
+BEGIN_MESSAGE_MAP(CDlgKC, COrderPage)
   ON_MESSAGE(kMsgJobAnswer, OnAnswer)
   ON_MESSAGE(kMsgFeatureOpen, OnRefresh)
   ON_MESSAGE(kMsgFeatureShow, OnHostReady)
@@ -103,40 +100,22 @@ BEGIN_MESSAGE_MAP(CDlgKC, CFeatureDlg)
   ON_CBN_EDITCHANGE(4013, OnUnderlyingEdited)
 END_MESSAGE_MAP()
 
-CDlgKC::CDlgKC() : CFeatureDlg(kDlgOpenOrder) {}
+CDlgKC::CDlgKC() : COrderPage(kDlgOpenOrder, 4011) {}
 
-BOOL CDlgKC::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(kDlgOpenOrder);
-  return CreateIndirect(AddinDialogTemplate(kDlgOpenOrder), parent);
-}
 
-std::string CDlgKC::ItemText(int id) { return DlgItemTextGb(this, id); }
 
-IJelkJob* CDlgKC::CachedAnswer(long number) {
-  IAddinPort* port = Port();
-  CClientHolder client(port ? port->GetClient() : nullptr);
-  return client ? port->GetCachedResult(client.get(), GetReqFuncName(number).c_str(), 0) : nullptr;
-}
 
-int CDlgKC::Box(const char* text, UINT style) {
-  IJelkGUIUtility* gui = Binding().gui;
-  return gui ? gui->MessageBox(text, GetResString(kStrHint), style, m_hWnd, 0) : 0;
-}
 
 void CDlgKC::DoDataExchange(CDataExchange* pDX) {
   CFeatureDlg::DoDataExchange(pDX);
   if (m_attached) return;
   m_attached = true;
-  DDX_Control(pDX, 4006, m_priceTypes);
+  AttachOrderColumn(pDX);
   DDX_Control(pDX, 4013, m_underlyings);
   DDX_Control(pDX, 4008, m_locked);
   DDX_Control(pDX, 4004, m_expiries);
   DDX_Control(pDX, 4003, m_strikes);
   DDX_Control(pDX, 4005, m_tradingCodes);
-  DDX_Control(pDX, 4000, m_gddmCombo);
-  DDX_Control(pDX, 4019, m_codeEdit);
-  DDX_Control(pDX, 4007, m_priceEdit);
-  DDX_Control(pDX, 4015, m_quantityEdit);
   IAddinPort* port = Port();
   m_all.AttachToDlgItem(port, this, 4009);
   m_reset.AttachToDlgItem(port, this, 4010);
@@ -188,19 +167,14 @@ BOOL CDlgKC::OnInitDialog() {
   m_codeEdit.LimitText(kMaxCode);
   CheckDlgButton(4128, BST_CHECKED);
   CheckDlgButton(4127, BST_CHECKED);
-  RECT start = {0, 0, 100, 100};
-  m_listMade = m_list.CreateByHost(Port(), this, start, kListId, WS_CHILD | WS_VISIBLE, "") ? 1 : 0;
-  if (m_mini.Create(Port(), this, DlgItemRect(this, 4035), kMiniQuoteId) && m_mini.Typed()) {
-    m_mini.Typed()->SetNotify(1, kMsgMiniQuotePick);
-    m_mini.Typed()->SetOption(0, 1);
-  }
+  MakeHostControls();
   ShowDlgItem(this, 4279, true);
   if (IHostLabel* l = m_warning.Typed()) l->SetTextColor(RGB(255, 0, 0));
   ResetCombo(m_expiries, kStrAll);
   ResetCombo(m_strikes, kStrAll);
   ResetCombo(m_tradingCodes, kStrAll);
   ResetCombo(m_locked, kStrChoose);
-  OnSize();
+  PlaceHostControls();
   return TRUE;
 }
 
@@ -240,98 +214,31 @@ void CDlgKC::SetupMode() {
   ShowDlgItem(this, 4237, false);
   ShowDlgItem(this, 4128, true);
   ShowDlgItem(this, 4127, true);
-  if (DataSetting(&GGQQ_DATA::EnableSZGGQQ)) {
-    if (DataSetting(&GGQQ_DATA::ShowStyleMarket)) SetItemText(4043, GetResString(kStrMarketLabel));
-    FillGddmCombo(this, &m_gddmCombo);
-    MoveDlgItem(this, 4043, DlgItemRect(this, 4040));
-    RECT code = DlgItemRect(this, 4019), g = DlgItemRect(this, 4000);
-    MoveDlgItem(this, 4000, RECT{code.left, code.top, code.left + (g.right - g.left), code.bottom});
-    ShowDlgItem(this, 4043, true);
-    ShowDlgItem(this, 4000, true);
-    int dy = DlgItemRect(this, 4045).top - DlgItemRect(this, 4040).top;
-    for (int id : kMovedDown) {
-      RECT r = DlgItemRect(this, id);
-      ::OffsetRect(&r, 0, dy);
-      MoveDlgItem(this, id, r);
-    }
-  }
+  if (DataSetting(&GGQQ_DATA::EnableSZGGQQ))
+    ShowAccountRow(kMovedDown, sizeof kMovedDown / sizeof kMovedDown[0]);
 }
 
-void CDlgKC::OnSize() {
-  if (!m_listMade) return;
-  if (m_mini.GetSafeHwnd()) {
-    RECT g = DlgItemRect(this, 4035);
-    m_mini.MoveWindow(g.left, g.top, g.right - g.left, g.bottom - g.top, TRUE);
-  }
-  RECT client, place = DlgItemRect(this, 4138);
-  GetClientRect(&client);
-  int w = client.right - place.left, h = client.bottom - place.top;
-  if (w > 0 && h > 0) m_list.MoveWindow(place.left, place.top, w, h, TRUE);
-}
 
-LRESULT CDlgKC::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NOTIFY && lParam &&
-      reinterpret_cast<NMHDR*>(lParam)->code == (UINT)UDN_DELTAPOS) {
-    const NMUPDOWN* step = reinterpret_cast<const NMUPDOWN*>(lParam);
-    UINT from = (UINT)step->hdr.idFrom;
-    if (from == 4161 || from == 4160) {
-      if (from == 4161) StepPriceEdit(&m_priceEdit, m_priceFormat.c_str(), step->iDelta);
-      else StepQuantityEdit(&m_quantityEdit, true, 1, step->iDelta);
-      CEdit& edit = from == 4161 ? m_priceEdit : m_quantityEdit;
-      edit.SetFocus();
-      edit.SetSel(0, -1);
-      return 0;
-    }
-  }
-  LRESULT r = CFeatureDlg::WindowProc(message, wParam, lParam);
-  if (message == WM_SIZE) OnSize();
-  return r;
-}
 
-BOOL CDlgKC::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_KEYDOWN) {
-    CWnd* focus = CWnd::GetFocus();
-    HWND f = focus ? focus->GetSafeHwnd() : nullptr;
-    auto in = [&](int id) {
-      HWND item = ::GetDlgItem(m_hWnd, id);
-      return item && (f == item || ::IsChild(item, f));
-    };
-    auto go = [&](int id) {
-      FocusDlgItem(this, id);
+BOOL CDlgKC::PageKey(WPARAM key, HWND f) {
+  if (key == VK_TAB || key == VK_RETURN || key == VK_DOWN) {
+    if (FocusIn(f, 4005) && key == VK_RETURN) {
+      OnQuery();
       return TRUE;
-    };
-    bool priceOn = DlgItemEnabled(this, 4007);
-    WPARAM key = msg->wParam;
-    if (key == VK_TAB || key == VK_RETURN || key == VK_DOWN) {
-      if (in(4019)) return go(4006);
-      if (in(4006)) return go(priceOn ? 4007 : 4015);
-      if (in(4007) && priceOn) return go(4015);
-      if (in(4015) && key == VK_RETURN) {
-        OnOrder();
-        return TRUE;
-      }
-      if (in(4005) && key == VK_RETURN) {
-        OnQuery();
-        return TRUE;
-      }
-      if ((in(4008) && DlgItemVisible(this, 4008)) || (in(4013) && DlgItemVisible(this, 4013)))
-        return go(4004);
-      if (in(4004)) return go(4003);
-      if (in(4003)) return go(4005);
-    } else if (key == VK_UP) {
-      if (in(4006)) return go(4019);
-      if (in(4007) && priceOn) return go(4006);
-      if (in(4015)) return go(priceOn ? 4007 : 4006);
-      if (in(4011)) return go(4015);
-      if (in(4005)) return go(4003);
-      if (in(4003)) return go(4004);
-      if (in(4004)) {
-        if (DlgItemVisible(this, 4008)) return go(4008);
-        if (DlgItemVisible(this, 4013)) return go(4013);
-      }
+    }
+    if ((FocusIn(f, 4008) && DlgItemVisible(this, 4008)) || (FocusIn(f, 4013) && DlgItemVisible(this, 4013)))
+      return Go(4004);
+    if (FocusIn(f, 4004)) return Go(4003);
+    if (FocusIn(f, 4003)) return Go(4005);
+  } else if (key == VK_UP) {
+    if (FocusIn(f, 4005)) return Go(4003);
+    if (FocusIn(f, 4003)) return Go(4004);
+    if (FocusIn(f, 4004)) {
+      if (DlgItemVisible(this, 4008)) return Go(4008);
+      if (DlgItemVisible(this, 4013)) return Go(4013);
     }
   }
-  return CFeatureDlg::PreTranslateMessage(msg);
+  return FALSE;
 }
 
 void CDlgKC::ResetCombo(CComboBox& combo, UINT textId) {
@@ -342,36 +249,18 @@ void CDlgKC::ResetCombo(CComboBox& combo, UINT textId) {
 
 // ---- Requests ----------------------------------------------------------------------------
 
-IJelkJob* CDlgKC::BeginRequest(IJelkClient** client) {
-  return NewRequest(Port(), client);
-}
 
-void CDlgKC::Submit(IJelkJob* job, IJelkClient* client, int function, int tag) {
-  job->Reset(0);
-  job->SetFunction(function);
-  SetPageReady(&m_feature, 0);
-  job->Submit(m_hWnd, kMsgJobAnswer, tag, 0);
-  job->Release();
-  client->Release();
-}
 
-void CDlgKC::CopySelectedGddm() { CopyChosenGddm(&m_gddmCombo, &m_gddm); }
 
-void CDlgKC::AddAccountFields(IJelkJob* job) {
-  if (!DataSetting(&GGQQ_DATA::EnableSZGGQQ)) return;
-  CopySelectedGddm();
-  job->SetFieldInt(125, m_gddm.market);
-  job->SetField(123, m_gddm.code, 0);
-}
 
 void CDlgKC::RequestContractList() {
   IJelkClient* client = nullptr;
-  if (IJelkJob* job = BeginRequest(&client)) Submit(job, client, 1296, kCacheContracts);
+  if (IJelkJob* job = NewRequest(Port(), &client)) Submit(job, client, 1296, kCacheContracts);
 }
 
 void CDlgKC::RequestLockedUnderlyings() {
   IJelkClient* client = nullptr;
-  IJelkJob* job = BeginRequest(&client);
+  IJelkJob* job = NewRequest(Port(), &client);
   if (!job) return;
   job->SetField(113, "5", 0);
   Submit(job, client, 1306, 1306);
@@ -380,7 +269,7 @@ void CDlgKC::RequestLockedUnderlyings() {
 void CDlgKC::QueryContracts(const std::string& underlying, const std::string& f113,
                             const std::string& f130, const std::string& f1217) {
   IJelkClient* client = nullptr;
-  IJelkJob* job = BeginRequest(&client);
+  IJelkJob* job = NewRequest(Port(), &client);
   if (!job) return;
   job->SetField(140, underlying.c_str(), 0);
   job->SetField(113, f113.c_str(), 0);
@@ -392,7 +281,7 @@ void CDlgKC::QueryContracts(const std::string& underlying, const std::string& f1
 void CDlgKC::QueryOrderInfo(const std::string& code, const std::string& underlying,
                             const std::string& price, int optionType, int priceType, int tag) {
   IJelkClient* client = nullptr;
-  IJelkJob* job = BeginRequest(&client);
+  IJelkJob* job = NewRequest(Port(), &client);
   if (!job) return;
   job->SetField(140, underlying.c_str(), 0);
   job->SetField(391, code.c_str(), 0);
@@ -410,7 +299,7 @@ void CDlgKC::QueryOrderInfo(const std::string& code, const std::string& underlyi
 void CDlgKC::SendOrder(int priceType, const std::string& code, const std::string& price,
                        const std::string& quantity) {
   IJelkClient* client = nullptr;
-  IJelkJob* job = BeginRequest(&client);
+  IJelkJob* job = NewRequest(Port(), &client);
   if (!job) return;
   job->SetFieldInt(166, priceType);
   job->SetField(145, price.c_str(), 0);
@@ -424,29 +313,10 @@ void CDlgKC::SendOrder(int priceType, const std::string& code, const std::string
   Submit(job, client, 1294, 1);
 }
 
-int CDlgKC::SelectedPriceType() {
-  int sel = m_priceTypes.GetCurSel();
-  return sel < 0 ? 0 : (int)m_priceTypes.GetItemData(sel);
-}
 
-bool CDlgKC::LimitTypeSelected() {
-  int sel = m_priceTypes.GetCurSel();
-  return sel == 0 || sel == 1;
-}
 
 // ---- The order column ----------------------------------------------------------------------
 
-GGQQ_CONTRACT CDlgKC::LookUpContract(const std::string& code) {
-  GGQQ_CONTRACT c = {};
-  int market = '%';
-  if (DataSetting(&GGQQ_DATA::EnableSZGGQQ)) {
-    CopySelectedGddm();
-    market = m_gddm.market;
-  }
-  // The contract list is kept under one key, looked up under the same.
-  if (!FindContractInCache(Port(), code.c_str(), &c, kCacheContracts, market)) c = GGQQ_CONTRACT{};
-  return c;
-}
 
 void CDlgKC::LoadCodeForOrder(const std::string& code) {
   GGQQ_CONTRACT c = LookUpContract(code);
@@ -487,14 +357,7 @@ void CDlgKC::RequeryMaxOpen() {
   QueryOrderInfo(code, c.underlying, price, c.optionType, SelectedPriceType(), 200);
 }
 
-void CDlgKC::OnTakeMaximum() {
-  long most = std::atol(ItemText(4069).c_str());
-  char b[32];
-  std::snprintf(b, sizeof b, "%ld", most);
-  SetItemText(4015, b);
-  m_quantityEdit.SetFocus();
-  m_quantityEdit.SetSel(0, -1);
-}
+void CDlgKC::OnTakeMaximum() { TakeMaximum(4069); }
 
 void CDlgKC::OnPriceChanged() {
   if (LimitTypeSelected()) OnNumberEditChange(this, &m_priceEdit, 4, m_priceDecimals);
@@ -523,7 +386,7 @@ void CDlgKC::ClearContract() {
   m_underlyingName = ItemText(4012);
   WriteFields();
   if (!LimitTypeSelected()) SetItemText(4007, GetResString(kStrMarket));
-  if (m_mini.Typed() && m_mini.GetSafeHwnd()) m_mini.Typed()->SetCode("");
+  ClearQuote();
 }
 
 void CDlgKC::ClearAll() {
@@ -540,7 +403,7 @@ void CDlgKC::ClearAll() {
   ResetCombo(m_tradingCodes, kStrAll);
   ResetCombo(m_strikes, kStrAll);
   ResetCombo(m_locked, kStrChoose);
-  if (m_mini.Typed() && m_mini.GetSafeHwnd()) m_mini.Typed()->SetCode("");
+  ClearQuote();
 }
 
 void CDlgKC::OnOrder() {
@@ -548,21 +411,7 @@ void CDlgKC::OnOrder() {
   int priceType = SelectedPriceType();
   std::string typeText = SelectedText(m_priceTypes);
   bool limit = priceType == 0 || priceType == 1;
-  if (m_code.empty()) {
-    Box("请输入合约编码", kBoxInfo);
-    FocusDlgItem(this, 4019);
-    return;
-  }
-  if (m_price.empty() && limit) {
-    Box("请输入委托价格", kBoxInfo);
-    FocusDlgItem(this, 4007);
-    return;
-  }
-  if (m_quantity.empty()) {
-    Box("请输入委托数量", kBoxInfo);
-    FocusDlgItem(this, 4015);
-    return;
-  }
+  if (!CheckOrderInput(m_code, m_price, m_quantity, limit)) return;
   const char* side = m_openKind == kKindBuyOpen ? "买" : m_openKind == kKindSellOpen ? "卖" : "备兑";
   UINT flags = m_openKind == kKindBuyOpen ? 0x100041 : 0x200041;
   char text[1024];
@@ -642,9 +491,6 @@ void CDlgKC::OnUnderlyingEdited() {
   }
 }
 
-void CDlgKC::SendToList(UINT message, WPARAM w, LPARAM l) {
-  if (CWnd* list = List()) list->SendMessage(message, w, l);
-}
 
 void CDlgKC::ApplyListFilter(const std::string& filter) {
   CJobHolder cached(CachedAnswer(kCacheContracts));
@@ -732,15 +578,7 @@ LRESULT CDlgKC::OnAnswer(WPARAM handle, LPARAM tag) {
   return 0;
 }
 
-void CDlgKC::OnOrderAnswer(IJelkJob* job) {
-  std::string message = FirstRowField(job, 149);
-  if (message.empty()) {
-    message = GetResString(kStrOrderDone);
-    size_t at = message.find("%s");
-    if (at != std::string::npos) message.replace(at, 2, JobField(job, 146));
-  }
-  Box(message.c_str(), kBoxQuestion);
-}
+void CDlgKC::OnOrderAnswer(IJelkJob* job) { ShowOrderAnswer(job); }
 
 void CDlgKC::OnContractListAnswer(IJelkJob* job, LPARAM tag) {
   if (tag != kCacheContracts) return;
@@ -776,31 +614,14 @@ std::string CDlgKC::MaxOpenText(const std::string& field) const {
 
 void CDlgKC::OnOrderInfoAnswer(IJelkJob* job) {
   m_maxOpen = MaxOpenText(FirstRowField(job, 201));
-  double tick = std::atof(JobField(job, 226).c_str());
-  if (Near(tick, 0.001)) {
-    m_priceDecimals = 3;
-    m_priceFormat = "%.3f";
-  } else if (Near(tick, 0.0001)) {
-    m_priceDecimals = 4;
-    m_priceFormat = "%.4f";
-  }
+  ApplyPriceTick(std::atof(JobField(job, 226).c_str()));
   m_price = PriceToStr(std::atof(JobField(job, 145).c_str()), m_priceDecimals);
   if (m_priceTypes.GetCurSel() >= 2) m_price = GetResString(kStrMarket);
   std::string market = JobField(job, 125);
   if (market.empty()) market = JobField(job, 100);
   SwitchOrderMarketSimple(this, std::atoi(market.c_str()), &m_marketKey, &m_priceTypes, &m_gddmCombo);
   m_code = JobField(job, 391);
-  if (m_mini.Typed() && m_mini.GetSafeHwnd() && m_mini.IsWindowVisible()) {
-    if (DataSetting(&GGQQ_DATA::IsOverlapQQCode)) {
-      char b[32];
-      std::snprintf(b, sizeof b, "%d%s", m_marketKey == '%' ? 8 : 9, m_code.c_str());
-      m_mini.Typed()->SetCode(b);
-    } else {
-      m_mini.Typed()->SetCode(m_code.c_str());
-    }
-  }
-  ShowCodeInQuote(Port(), m_hWnd, m_marketKey, m_code.c_str(), false);
-  m_quotePriceFlag = 1;
+  ShowInQuote(m_code);
   m_funds = JobField(job, 301);
   m_unit = JobField(job, 542);
   m_tradingCode = JobField(job, 510);
@@ -867,29 +688,6 @@ LRESULT CDlgKC::OnListRowChosen(WPARAM, LPARAM text) {
   return 0;
 }
 
-LRESULT CDlgKC::OnQuotePrice(WPARAM price, LPARAM kind) {
-  ReadFields();
-  if (DataSetting(&GGQQ_DATA::qsid) == 102 && kind == 1000 && m_mini.Typed() && m_mini.GetSafeHwnd()) {
-    char b[198] = {};
-    m_mini.Typed()->GetField(kMiniQuoteLast, b, sizeof b, 0);
-    if (!b[0]) m_mini.Typed()->GetField(kMiniQuoteBid, b, sizeof b, 0);
-    if (b[0]) {
-      double v = std::atof(b);
-      if (v > 0.0001 && m_quotePriceFlag) {
-        char t[32];
-        std::snprintf(t, sizeof t, "%.3f", v);
-        SetItemText(4007, t);
-        m_quotePriceFlag = 0;
-      }
-    }
-  }
-  double picked = (double)price * 0.0001;
-  if (picked > 0.00001 && LimitTypeSelected()) {
-    m_priceEdit.SetFocus();
-    SetItemText(4007, PriceToStr(picked, m_priceDecimals));
-  }
-  return 0;
-}
 
 // ---- Refresh -----------------------------------------------------------------------------
 

@@ -5,11 +5,7 @@
 
 #include <string>
 
-#include "addin/core/ggqqdata.h"
-#include "addin/core/helpers.h"
-#include "addin/core/hostctrl.h"
-#include "addin/core/pagebase.h"
-#include "platform/ctl/controls.h"
+#include "addin/pages/orderpage.h"
 
 // The out-of-the-money distance of a contract in percent: (K - S) / S for a call, (S - K) / S
 // for a put, 0 without an underlying price.
@@ -18,25 +14,17 @@ double OutOfMoneyPercent(double underlying, double strike, int optionType);
 std::string ContractListFilter(const std::string& underlying, const std::string& expiry,
                                const std::string& strike, bool call, bool put, long broker);
 
-class CDlgKC : public CFeatureDlg {
+class CDlgKC : public COrderPage {
  public:
-  enum { kListId = 100, kMiniQuoteId = 7009, kKindBuyOpen = 100, kKindSellOpen = 101,
-         kKindCoveredOpen = 104 };
-  // Cache numbers: the contract list, the locked underlyings, the contracts of one underlying.
-  enum { kCacheContracts = 1000, kCacheLocked = 1306, kCacheUnderlying = 1322 };
+  enum { kKindBuyOpen = 100, kKindSellOpen = 101, kKindCoveredOpen = 104 };
+  // Cache numbers beside the contract list: the locked underlyings, one underlying's contracts.
+  enum { kCacheLocked = 1306, kCacheUnderlying = 1322 };
   CDlgKC();
 
   int m_openKind = kKindBuyOpen;
   std::string m_f113 = "1", m_f130 = "0", m_f1217;
-  int m_priceDecimals = 3;
-  std::string m_priceFormat = "%.3f";
   int m_optionType = -1;
   int m_nearExpiry = 0, m_outOfMoney = 0;
-  int m_quotePriceFlag = 0;
-  int m_accountsStale = 0;
-  int m_listMade = 0;
-  int m_marketKey = '%';
-  GGQQ_ACCOUNT m_gddm = {};
   // Texts bound to the controls, GBK.
   std::string m_code, m_name, m_tradingCode, m_unit, m_funds, m_price, m_maxOpen, m_quantity,
       m_underlying, m_underlyingName;
@@ -44,8 +32,6 @@ class CDlgKC : public CFeatureDlg {
 
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
-  BOOL PreTranslateMessage(MSG* msg) override;
 
   void SetupMode();
   void ReadFields();
@@ -71,20 +57,16 @@ class CDlgKC : public CFeatureDlg {
   LRESULT OnHostReady(WPARAM, LPARAM);
   LRESULT OnAccountsChanged(WPARAM, LPARAM);
   LRESULT OnListRowChosen(WPARAM, LPARAM text);
-  LRESULT OnQuotePrice(WPARAM price, LPARAM kind);
   void OnCodeChange();
-  void OnOrder();
+  void OnOrder() override;
   void OnQuery();
 
-  CWnd* List() { return m_list.GetSafeHwnd() ? &m_list : nullptr; }
-  CHostTypedCtrl<IMiniQuote>& MiniQuote() { return m_mini; }
   CHostTypedCtrl<IHostLabel>& Warning() { return m_warning; }
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL PageKey(WPARAM key, HWND focus) override;
 
  private:
-  void OnSize();
   void OnPriceTypeChanged();
   void OnTakeMaximum();
   void OnPriceChanged();
@@ -102,28 +84,10 @@ class CDlgKC : public CFeatureDlg {
   std::string MaxOpenText(const std::string& field) const;
   void OnLockedAnswer(IJelkJob* job);
   void OnUnderlyingAnswer(IJelkJob* job);
-  // Field 121 and the job, or null; the page waits when busy.
-  IJelkJob* BeginRequest(IJelkClient** client);
-  void Submit(IJelkJob* job, IJelkClient* client, int function, int tag);
-  void AddAccountFields(IJelkJob* job);
-  void CopySelectedGddm();
-  int SelectedPriceType();
-  bool LimitTypeSelected();
-  int Box(const char* text, UINT style);
   void ResetCombo(CComboBox& combo, UINT textId);
-  void SetItemText(int id, const std::string& gb) { SetDlgItemTextGb(this, id, gb); }
-  std::string ItemText(int id);
-  // The host cache's answer under a number (a reference the caller releases), or null.
-  IJelkJob* CachedAnswer(long number);
-  void SendToList(UINT message, WPARAM w, LPARAM l);
   void LoadCodeForOrder(const std::string& code);
-  // The cached list's record of a code (zeroed when the list lacks it).
-  GGQQ_CONTRACT LookUpContract(const std::string& code);
 
-  CComboBox m_priceTypes, m_underlyings, m_locked, m_expiries, m_strikes, m_tradingCodes, m_gddmCombo;
-  CEdit m_codeEdit, m_priceEdit, m_quantityEdit;
-  CHostCtrl m_list{"AddinTList"};
-  CHostTypedCtrl<IMiniQuote> m_mini{"AddinMiniQuote"};
+  CComboBox m_underlyings, m_locked, m_expiries, m_strikes, m_tradingCodes;
   CHostTypedCtrl<IHostButton> m_all{"ButtonEx"}, m_reset{"ButtonEx"}, m_order{"ButtonEx"},
       m_query{"ButtonEx"};
   CHostTypedCtrl<IHostButton> m_radioCall{"RadioButton"}, m_radioPut{"RadioButton"};
