@@ -9,6 +9,7 @@
 #include "addin/core/portref.h"
 #include "addin/pages/dlgcd.h"
 #include "addin/pages/dlgkc.h"
+#include "addin/pages/dlgpc.h"
 #include "addin/pages/dlgqqwt.h"
 #include "addin/support/resstrings.h"
 #include "platform/wnd/winapi.h"
@@ -20,7 +21,7 @@ namespace {
 // The creatable classes. Their create functions wait for the pages (order, query, transfer,
 // exercise and settings pages and the quote-panel order); until then creation returns 0.
 #define CLASS(name) const FeatureClassInfo k##name = {#name, 0, 0, nullptr}
-CLASS(CDlgKCWT); CLASS(CDlgBDKCWT); CLASS(CDlgPCWT); CLASS(CDlgPC);
+CLASS(CDlgKCWT); CLASS(CDlgBDKCWT); CLASS(CDlgPCWT);
 CLASS(CDlgXQ); CLASS(CDlgBDQ); CLASS(CDlgBDQSDJS);
 CLASS(CDlgZDXQ); CLASS(CDlgZDXQWBP); CLASS(CDlgZDXQKwendal); CLASS(CDlgZJHB); CLASS(CDlgZJHZ);
 CLASS(CDlgXYQS); CLASS(CDlgCX); CLASS(CDlgZCCX); CLASS(CDlgZCCX_Rosvel); CLASS(CDlgFXTXCX);
@@ -29,6 +30,7 @@ CLASS(CDlgYZZZ); CLASS(CDlgYYZZ); CLASS(CPKJY); CLASS(CSetOptionKSXD); CLASS(CSe
 const FeatureClassInfo kCDlgQQWT = {"CDlgQQWT", sizeof(CDlgQQWT), 0, &CreateDlgQQWT};
 const FeatureClassInfo kCDlgKC = {"CDlgKC", sizeof(CDlgKC), 0, &CreateDlgKC};
 const FeatureClassInfo kCDlgCD = {"CDlgCD", sizeof(CDlgCD), 0, &CreateDlgCD};
+const FeatureClassInfo kCDlgPC = {"CDlgPC", sizeof(CDlgPC), 0, &CreateDlgPC};
 
 struct FeatureRow {
   const char* name;

@@ -495,7 +495,11 @@ std::string DlgItemTextGb(CWnd* page, int id) {
   if (!w) return std::string();
   char shown[512] = {};
   w->GetWindowText(shown, sizeof shown);
-  return QelFromUtf16(QelToUtf16(shown, CP_BIG5), CP_GB);
+  return ShownTextToGb(shown);
+}
+
+std::string ShownTextToGb(const char* shown) {
+  return QelFromUtf16(QelToUtf16(shown ? shown : "", CP_BIG5), CP_GB);
 }
 
 bool SetDlgItemTextGb(CWnd* page, int id, const std::string& gb) {

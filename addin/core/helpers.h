@@ -69,6 +69,8 @@ void InvalidateDlgItem(CWnd* page, int id);
 // A dialog item's text in GBK (as typed or shown), and the writing of one where it differs
 // (true when written; the item's change notification follows as for typing).
 std::string DlgItemTextGb(CWnd* page, int id);
+// A text as a control shows it, back in GBK.
+std::string ShownTextToGb(const char* shown);
 bool SetDlgItemTextGb(CWnd* page, int id, const std::string& gb);
 void EnableDlgItem(CWnd* page, int id, bool on);
 void ShowDlgItem(CWnd* page, int id, bool on);

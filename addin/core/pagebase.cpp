@@ -69,6 +69,12 @@ CFeatureDlg::~CFeatureDlg() {
   m_feature.m_waiting = 0;
 }
 
+bool CFeatureDlg::IsActiveFeature() {
+  IAddinPort* port = Port();
+  IFeature* active = port ? port->GetActiveFeature() : nullptr;
+  return active && active->GetHwnd() == m_hWnd;
+}
+
 BOOL CFeatureDlg::CreatePage(CWnd* parent, UINT templateId) {
   return CDialog::Create(templateId ? templateId : m_templateId, parent);
 }

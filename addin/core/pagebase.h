@@ -49,6 +49,8 @@ class CFeatureDlg : public CDialog, public CFeatureObject {
   std::vector<int> m_preTranslateIds;   // control ids for the host's pre-translation (empty)
 
   IAddinPort* Port() const { return m_feature.m_binding.port; }
+  // The host's active feature is this page (what a page's 6026 handling asks first).
+  bool IsActiveFeature();
   const CAddinPortRef& Binding() const { return m_feature.m_binding; }
 
   // CFeatureObject

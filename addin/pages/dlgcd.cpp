@@ -233,9 +233,7 @@ LRESULT CDlgCD::OnRefresh(WPARAM, LPARAM) {
 }
 
 LRESULT CDlgCD::OnHostReady(WPARAM, LPARAM) {
-  IAddinPort* port = Port();
-  IFeature* active = port ? port->GetActiveFeature() : nullptr;
-  if (!active || active->GetHwnd() != m_hWnd) return 0;
+  if (!IsActiveFeature()) return 0;
   if (m_accountChanged == 1) m_accountChanged = 0;
   RequestList();
   return 0;

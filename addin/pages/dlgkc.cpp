@@ -35,7 +35,7 @@ std::string ComboText(CComboBox& combo, int index) {
   if (index < 0) return std::string();
   char b[256] = {};
   combo.GetLBText(index, b);
-  return QelFromUtf16(QelToUtf16(b, CP_BIG5), CP_GB);
+  return ShownTextToGb(b);
 }
 
 std::string SelectedText(CComboBox& combo) { return ComboText(combo, combo.GetCurSel()); }
@@ -605,11 +605,7 @@ void CDlgKC::OnContractListAnswer(IJelkJob* job, LPARAM tag) {
 }
 
 std::string CDlgKC::MaxOpenText(const std::string& field) const {
-  // An answer in the order window's form lists six maxima (sell open, sell close, buy open, buy
-  // close, covered open, covered close): the page shows its own kind's.
-  if (field.find(',') == std::string::npos) return field;
-  int nth = m_openKind == kKindBuyOpen ? 3 : m_openKind == kKindSellOpen ? 1 : 5;   // from 1
-  return GetNthField(field.c_str(), nth, ',');
+  return KindMaximum(field, m_openKind == kKindBuyOpen ? 3 : m_openKind == kKindSellOpen ? 1 : 5);
 }
 
 void CDlgKC::OnOrderInfoAnswer(IJelkJob* job) {
@@ -665,24 +661,8 @@ void CDlgKC::OnUnderlyingAnswer(IJelkJob* job) {
 }
 
 LRESULT CDlgKC::OnListRowChosen(WPARAM, LPARAM text) {
-  const char* row = reinterpret_cast<const char*>(text);
-  if (!row || !std::strchr(row, ',')) return -1;
-  int index = std::atoi(row);
-  IAddinPort* port = Port();
-  CJobHolder cached(CachedAnswer(kCacheContracts));
-  if (!cached) return -1;
-  cached->MoveFirst();
-  if (!cached->SeekRow(index)) return -1;
-  std::string code = JobField(cached.get(), 391), underlying = JobField(cached.get(), 140);
-  std::string market = JobField(cached.get(), 125);
-  if (market.empty()) market = JobField(cached.get(), 100);
-  int number = std::atoi(market.c_str());
-  if (market.empty()) {
-    BYTE info[8] = {};
-    number = GetHostCodeInfo(port, underlying.c_str(), info) && info[0] != 0 ? '%' : '*';
-  }
-  if (DataSetting(&GGQQ_DATA::EnableSZGGQQ))
-    SwitchOrderMarketSimple(this, number, &m_marketKey, &m_priceTypes, &m_gddmCombo);
+  std::string code;
+  if (!ChosenRowCode(text, kCacheContracts, &code)) return -1;
   // Writing the code runs the contract handling; a code already shown is loaded again.
   if (!SetDlgItemTextGb(this, 4019, code) && code.size() == (size_t)kMaxCode) LoadCodeForOrder(code);
   return 0;
@@ -693,26 +673,11 @@ LRESULT CDlgKC::OnListRowChosen(WPARAM, LPARAM text) {
 
 LRESULT CDlgKC::OnRefresh(WPARAM, LPARAM) {
   ClearAll();
-  RequestContractList();
-  if (m_openKind == kKindCoveredOpen) RequestLockedUnderlyings();
+  Reload();
   return 0;
 }
 
-LRESULT CDlgKC::OnHostReady(WPARAM, LPARAM) {
-  IAddinPort* port = Port();
-  IFeature* active = port ? port->GetActiveFeature() : nullptr;
-  if (!active || active->GetHwnd() != m_hWnd) return 0;
-  if (m_accountsStale) {
-    m_accountsStale = 0;
-    FillGddmCombo(this, &m_gddmCombo);
-    return OnRefresh(0, 0);
-  }
+void CDlgKC::Reload() {
   RequestContractList();
   if (m_openKind == kKindCoveredOpen) RequestLockedUnderlyings();
-  return 0;
-}
-
-LRESULT CDlgKC::OnAccountsChanged(WPARAM, LPARAM) {
-  m_accountsStale = 1;
-  return 0;
 }

@@ -53,9 +53,8 @@ class CDlgKC : public COrderPage {
   void ApplyListFilter(const std::string& filter);
 
   LRESULT OnAnswer(WPARAM handle, LPARAM tag);
-  LRESULT OnRefresh(WPARAM, LPARAM);
-  LRESULT OnHostReady(WPARAM, LPARAM);
-  LRESULT OnAccountsChanged(WPARAM, LPARAM);
+  LRESULT OnRefresh(WPARAM, LPARAM) override;
+  void Reload() override;
   LRESULT OnListRowChosen(WPARAM, LPARAM text);
   void OnCodeChange();
   void OnOrder() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "addin/core/requests.h"
 #include "addin/res/dialogs.h"
@@ -214,6 +215,11 @@ void COrderPage::ShowOrderAnswer(IJelkJob* job) {
   Box(message.c_str(), MB_ICONQUESTION);
 }
 
+std::string COrderPage::KindMaximum(const std::string& field, int nth) {
+  if (field.find(',') == std::string::npos) return field;
+  return GetNthField(field.c_str(), nth, ',');
+}
+
 bool COrderPage::CheckOrderInput(const std::string& code, const std::string& price,
                                  const std::string& quantity, bool limit) {
   const char* missing = nullptr;
@@ -246,4 +252,41 @@ LRESULT COrderPage::OnQuotePrice(WPARAM price, LPARAM kind) {
     SetItemText(4007, PriceToStr(picked, m_priceDecimals));
   }
   return 0;
+}
+
+LRESULT COrderPage::OnHostReady(WPARAM, LPARAM) {
+  if (!IsActiveFeature()) return 0;
+  if (m_accountsStale) {
+    m_accountsStale = 0;
+    FillGddmCombo(this, &m_gddmCombo);
+    return OnRefresh(0, 0);
+  }
+  Reload();
+  return 0;
+}
+
+LRESULT COrderPage::OnAccountsChanged(WPARAM, LPARAM) {
+  m_accountsStale = 1;
+  return 0;
+}
+
+bool COrderPage::ChosenRowCode(LPARAM text, long number, std::string* code) {
+  const char* row = reinterpret_cast<const char*>(text);
+  if (!row || !std::strchr(row, ',')) return false;
+  CJobHolder cached(CachedAnswer(number));
+  if (!cached) return false;
+  cached->MoveFirst();
+  if (!cached->SeekRow(std::atoi(row))) return false;
+  *code = JobField(cached.get(), 391);
+  std::string underlying = JobField(cached.get(), 140);
+  std::string market = JobField(cached.get(), 125);
+  if (market.empty()) market = JobField(cached.get(), 100);
+  int key = std::atoi(market.c_str());
+  if (market.empty()) {
+    BYTE info[8] = {};
+    key = GetHostCodeInfo(Port(), underlying.c_str(), info) && info[0] != 0 ? '%' : '*';
+  }
+  if (DataSetting(&GGQQ_DATA::EnableSZGGQQ))
+    SwitchOrderMarketSimple(this, key, &m_marketKey, &m_priceTypes, &m_gddmCombo);
+  return true;
 }

@@ -25,6 +25,12 @@ class COrderPage : public CFeatureDlg {
   GGQQ_ACCOUNT m_gddm = {};
 
   virtual void OnOrder() = 0;
+  // 6025: the page cleared and its lists asked again; 6026 asks the lists only (Reload) unless
+  // the accounts changed (6032) since.
+  virtual LRESULT OnRefresh(WPARAM, LPARAM) = 0;
+  virtual void Reload() = 0;
+  LRESULT OnHostReady(WPARAM, LPARAM);
+  LRESULT OnAccountsChanged(WPARAM, LPARAM);
   LRESULT OnQuotePrice(WPARAM price, LPARAM kind);
   CWnd* List() { return m_list.GetSafeHwnd() ? &m_list : nullptr; }
   CHostTypedCtrl<IMiniQuote>& MiniQuote() { return m_mini; }
@@ -71,6 +77,13 @@ class COrderPage : public CFeatureDlg {
   void TakeMaximum(int maxId);
   // The order answer's message, or the order number in "个股期权委托已提交，委托编号%s".
   void ShowOrderAnswer(IJelkJob* job);
+  // An answer in the order window's form lists six maxima (sell open, sell close, buy open, buy
+  // close, covered open, covered close): the nth (from 1) of them; a single figure as it is.
+  static std::string KindMaximum(const std::string& field, int nth);
+  // A row chosen in the host list ("n,"): its code from the cached answer under `number`, the
+  // order market switched to its market under the shareholder-account switch; false without
+  // a comma, the answer or the row.
+  bool ChosenRowCode(LPARAM text, long number, std::string* code);
   // The input checks before a confirmation (code, price for limit types, quantity).
   bool CheckOrderInput(const std::string& code, const std::string& price,
                        const std::string& quantity, bool limit);

@@ -11,6 +11,7 @@ constexpr UINT kDlgNormalPwd = 6090;     // "普通账户密码"
 constexpr UINT kDlgOptionOrder = 4013;   // the option order window's page
 constexpr UINT kDlgOpenOrder = 4042;     // the open-position order page
 constexpr UINT kDlgCancelOrder = 4005;   // the order cancel page
+constexpr UINT kDlgCloseOrder = 6093;    // the close-position order page
 
 // The template of an add-in dialog; null for an id the add-in has none of.
 LPCDLGTEMPLATE AddinDialogTemplate(UINT id);

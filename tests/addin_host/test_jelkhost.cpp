@@ -312,8 +312,9 @@ TEST_F(JelkHostTest, OptionOrderWindowLoadsAContractAndItsBuyOpenFillsIntoThePos
 }
 
 // "Option.MRKC" in the real host: the eighth digit loads the demo call, the order buys it into
-// the simulator's positions and funds; a resting order is then cancelled on "Option.CD".
-TEST_F(JelkHostTest, OpenPageBuysADemoCallAndTheCancelPageCancelsARestingOrder) {
+// the simulator's positions; a resting order is then cancelled on "Option.CD", and one of the
+// two bought is sold on "Option.MCPC".
+TEST_F(JelkHostTest, OpenCancelAndClosePagesAgainstTheSimulator) {
   QelSetMessageBoxHook(nullptr);
   MakeHost(0);
   QelCtlTest::Scope scope;
@@ -382,6 +383,28 @@ TEST_F(JelkHostTest, OpenPageBuysADemoCallAndTheCancelPageCancelsARestingOrder) 
                     [&](const std::vector<std::string>& r) { status = r[0]; });
   EXPECT_EQ(status, std::to_string(jobwire::kOrderCancelled));
   ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 0; }));
+  // "Option.MCPC" lists the long position; chosen, it sells one of the two.
+  auto* close = static_cast<IFeature*>(host->OpenFeatureIn("Option.MCPC", frame.GetSafeHwnd()));
+  ASSERT_NE(close, nullptr);
+  HWND pc = close->GetHwnd();
+  ::MoveWindow(pc, 0, 0, 1100, 420, TRUE);
+  HWND positions = ::GetDlgItem(pc, 100);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(positions, LB_GETCOUNT, 0, 0) == 1; }));
+  ::SendMessage(positions, kMsgListSelect1, 0, 0);
+  ::SendMessage(positions, WM_KEYUP, VK_DOWN, 0);   // the list tells the page the chosen row
+  ASSERT_TRUE(PumpUntil([&] { return WindowTextGb(::GetDlgItem(pc, 4066)) == "2"; }));
+  EXPECT_EQ(WindowTextGb(::GetDlgItem(pc, 4019)), "10009001");
+  ::SetWindowText(::GetDlgItem(pc, 4007), "0.0100");
+  ::SetWindowText(::GetDlgItem(pc, 4015), "1");
+  boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(pc, WM_COMMAND, MAKEWPARAM(4036, BN_CLICKED), (LPARAM)::GetDlgItem(pc, 4036));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text,
+            QelToUtf8(QelGbToDisplay("委托已成交"), CP_BIG5));
+  std::string left;
+  hosts.store->Exec("SELECT qty FROM option_positions WHERE contract='10009001' AND side=0", {},
+                    [&](const std::vector<std::string>& r) { left = r[0]; });
+  EXPECT_EQ(left, "1");
   host.reset();
 }
 

@@ -305,7 +305,7 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
       case 1312: a = TodayOrders(account, r); break;
       case 1314: a = Deals(account, r); break;
       case 1318: a = Shareholders(account); break;
-      case 1320: a = Positions(account); break;
+      case 1320: a = Positions(account, r); break;
       case 1322: a = Contracts(FieldOf(r, 140)); break;
       case 1332: a = Agreements(account); break;
       default: {
@@ -685,13 +685,19 @@ Answer CBrokerService::Deals(const std::string& account, const Request& r) {
   return a;
 }
 
-Answer CBrokerService::Positions(const std::string& account) {
+Answer CBrokerService::Positions(const std::string& account, const Request& q) {
   Answer a;
+  // The close pages ask for the positions their side closes: a buy (130 "0") closes shorts, a
+  // sell (130 "1") longs; covered ones (1217 "1") the simulator keeps none of.
+  std::string direction = FieldOf(q, 130);
+  if (FieldOf(q, 1217) == "1") return a;
+  std::string side = direction == "0" ? "1" : direction == "1" ? "0" : "";
   m_store->Exec("SELECT p.contract, c.name, c.trading_code, c.underlying, c.underlying_name, c.type,"
                 " c.market, p.side, p.qty, p.today, p.cost, c.expiry, c.strike, c.unit, c.quote_market"
                 " FROM option_positions p JOIN contracts c ON c.code=p.contract WHERE p.account=?"
                 " AND p.qty>0 ORDER BY p.contract, p.side", {account},
                 [&](const std::vector<std::string>& r) {
+                  if (!side.empty() && r[7] != side) return;
                   std::string shareholder;
                   m_store->Exec("SELECT code FROM shareholders WHERE account=? AND market=?",
                                 {account, r[6]}, [&](const std::vector<std::string>& s) { shareholder = s[0]; });

@@ -83,7 +83,7 @@ class CBrokerService {
   Answer TodayOrders(const std::string& a, const jobwire::Request& r);
   // The fills whose day (yyyymmdd) lies from..to.
   Answer Deals(const std::string& a, const jobwire::Request& r);
-  Answer Positions(const std::string& a);
+  Answer Positions(const std::string& a, const jobwire::Request& r);
   Answer Unlockable(const std::string& a, const jobwire::Request& r);
   // The ordinary account's trading password (the account's trade password): 1213 empty when right.
   Answer OrdinaryPassword(const std::string& a, const jobwire::Request& r);
