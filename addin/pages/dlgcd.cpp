@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr UINT kStrHint = 15077, kStrNoJob = 15078, kStrDone = 15804, kStrNoneMarked = 15809,
+constexpr UINT kStrHint = 15077, kStrDone = 15804, kStrNoneMarked = 15809,
                kStrConfirmOne = 15810, kStrConfirmMany = 15811;
 
 struct CancelRow {
@@ -193,13 +193,8 @@ void CDlgCD::EndBatch(const std::string& last) {
 
 LRESULT CDlgCD::OnAnswer(WPARAM handle, LPARAM tag) {
   IAddinPort* port = Port();
-  IJelkJob* answer = port ? port->GetAnswer(handle) : nullptr;
-  if (!answer) {
-    m_feature.EndWait();
-    Box(GetResString(kStrNoJob), MB_ICONHAND);
-    return -1;
-  }
-  CJobHolder job(answer);
+  CJobHolder job(TakeAnswer(handle));
+  if (!job) return -1;
   int function = job->GetTag() & 0xFFFF;
   if (function == 1294) {
     ++m_answers;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr UINT kBoxHand = MB_ICONHAND;            // 0x10
 constexpr UINT kBoxQuestion = MB_ICONQUESTION;    // 0x20
-constexpr UINT kStrNoJob = 15078, kStrFarOut = 15656,
+constexpr UINT kStrFarOut = 15656,
                kStrAll = 15657, kStrChoose = 15658, kStrLocked = 15654,
                kStrMarket = 15670;
 constexpr int kMaxCode = 8;
@@ -533,13 +533,8 @@ void CDlgKC::OnQuery() {
 
 LRESULT CDlgKC::OnAnswer(WPARAM handle, LPARAM tag) {
   IAddinPort* port = Port();
-  IJelkJob* answer = port ? port->GetAnswer(handle) : nullptr;
-  if (!answer) {
-    m_feature.EndWait();
-    Box(GetResString(kStrNoJob), kBoxHand);
-    return -1;
-  }
-  CJobHolder job(answer);
+  CJobHolder job(TakeAnswer(handle));
+  if (!job) return -1;
   int function = job->GetTag() & 0xFFFF;
   switch (function) {
     case 1294: case 1296: case 1300: case 1304: case 1306: case 1322: break;

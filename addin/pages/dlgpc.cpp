@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr UINT kStrNoJob = 15078, kStrMarket = 15670;
+constexpr UINT kStrMarket = 15670;
 
 const char kConfirmText[] =
     "请确认期权委托信息\r\n\r\n合约编码: %s %s\r\n开平标志: 平仓\r\n买卖标志: %s\r\n"
@@ -260,13 +260,8 @@ void CDlgPC::OnOrder() {
 
 LRESULT CDlgPC::OnAnswer(WPARAM handle, LPARAM) {
   IAddinPort* port = Port();
-  IJelkJob* answer = port ? port->GetAnswer(handle) : nullptr;
-  if (!answer) {
-    m_feature.EndWait();
-    Box(GetResString(kStrNoJob), MB_ICONHAND);
-    return -1;
-  }
-  CJobHolder job(answer);
+  CJobHolder job(TakeAnswer(handle));
+  if (!job) return -1;
   int function = job->GetTag() & 0xFFFF;
   if (function != 1294 && function != 1296 && function != 1300 && function != 1320) return 0;
   m_feature.EndWait();

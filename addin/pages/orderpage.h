@@ -50,7 +50,7 @@ class COrderPage : public CFeatureDlg {
   void AttachOrderColumn(CDataExchange* pDX);
   // The list and the mini quote (notifying 21880); false without the list.
   void MakeHostControls();
-  void PlaceHostControls();
+  virtual void PlaceHostControls();
   // Under the shareholder-account switch: the account row over the code row, `ids` moved down.
   void ShowAccountRow(const int* ids, size_t count);
 

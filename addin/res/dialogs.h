@@ -12,6 +12,8 @@ constexpr UINT kDlgOptionOrder = 4013;   // the option order window's page
 constexpr UINT kDlgOpenOrder = 4042;     // the open-position order page
 constexpr UINT kDlgCancelOrder = 4005;   // the order cancel page
 constexpr UINT kDlgCloseOrder = 6093;    // the close-position order page
+constexpr UINT kDlgExercise = 4002;      // the exercise order page
+constexpr UINT kDlgQuery = 4011;         // the query page
 
 // The template of an add-in dialog; null for an id the add-in has none of.
 LPCDLGTEMPLATE AddinDialogTemplate(UINT id);

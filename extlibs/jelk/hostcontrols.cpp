@@ -10,6 +10,7 @@
 #include "extlibs/jelk/hosttext.h"
 #include "extlibs/jelk/jelkhost.h"
 #include "extlibs/jelk/quotefeed.h"
+#include "platform/ctl/commdlg.h"
 #include "platform/ctl/controls.h"
 
 namespace {
@@ -132,6 +133,30 @@ class CJobListWnd final : public CListBox {
     }
   }
 
+  // The rows shown, tab-separated in the columns' order, into a text file the user names;
+  // 1 when written.
+  LRESULT Export() {
+    CFileDialog save(FALSE, "txt", "list.txt", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     "Text (*.txt)|*.txt||", GetParent());
+    if (save.DoModal() != IDOK) return 0;
+    std::string path = (const char*)save.GetPathName();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return 0;
+    bool ok = true;
+    for (int r : shown) {
+      std::string line;
+      for (size_t c = 0; c < columns.size(); ++c) {
+        auto it = rows[(size_t)r].find(columns[c]);
+        if (c) line += '\t';
+        line += it == rows[(size_t)r].end() ? "" : it->second;
+      }
+      line += "\r\n";
+      ok = ok && std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    }
+    ok = std::fclose(f) == 0 && ok;
+    return ok ? 1 : 0;
+  }
+
   std::string MarkedText() {
     std::string text;
     for (int i = 0; i < GetCount() && (size_t)i < shown.size(); ++i)
@@ -195,7 +220,7 @@ class CJobListWnd final : public CListBox {
         TellParent(kMsgListRowChosen);
         return 0;
       case kMsgListExport:
-        return 0;   // exporting a list waits for the query pages that offer it
+        return Export();
       default:
         break;
     }

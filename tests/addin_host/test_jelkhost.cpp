@@ -312,8 +312,8 @@ TEST_F(JelkHostTest, OptionOrderWindowLoadsAContractAndItsBuyOpenFillsIntoThePos
 }
 
 // "Option.MRKC" in the real host: the eighth digit loads the demo call, the order buys it into
-// the simulator's positions; a resting order is then cancelled on "Option.CD", and one of the
-// two bought is sold on "Option.MCPC".
+// the simulator's positions; a resting order is then cancelled on "Option.CD", one of the two
+// bought is sold on "Option.MCPC" and the other exercised on "Option.XQ".
 TEST_F(JelkHostTest, OpenCancelAndClosePagesAgainstTheSimulator) {
   QelSetMessageBoxHook(nullptr);
   MakeHost(0);
@@ -405,6 +405,28 @@ TEST_F(JelkHostTest, OpenCancelAndClosePagesAgainstTheSimulator) {
   hosts.store->Exec("SELECT qty FROM option_positions WHERE contract='10009001' AND side=0", {},
                     [&](const std::vector<std::string>& r) { left = r[0]; });
   EXPECT_EQ(left, "1");
+  // The one left is exercised on "Option.XQ".
+  auto* exercise = static_cast<IFeature*>(host->OpenFeatureIn("Option.XQ", frame.GetSafeHwnd()));
+  ASSERT_NE(exercise, nullptr);
+  HWND xq = exercise->GetHwnd();
+  ::MoveWindow(xq, 0, 0, 1100, 420, TRUE);
+  HWND held = ::GetDlgItem(xq, 105);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(held, LB_GETCOUNT, 0, 0) == 1; }));
+  ::SendMessage(held, kMsgListSelect1, 0, 0);
+  ::SendMessage(held, WM_KEYUP, VK_DOWN, 0);
+  ASSERT_TRUE(PumpUntil([&] { return WindowTextGb(::GetDlgItem(xq, 4015)) == "1"; }));
+  EXPECT_EQ(WindowTextGb(::GetDlgItem(xq, 4040)), "10009001");
+  ::SetWindowText(::GetDlgItem(xq, 4017), "1");
+  boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(xq, WM_COMMAND, MAKEWPARAM(4018, BN_CLICKED), (LPARAM)::GetDlgItem(xq, 4018));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+  std::vector<std::string> exercised;
+  hosts.store->Exec("SELECT contract, qty, status FROM exercises", {},
+                    [&](const std::vector<std::string>& r) { exercised = r; });
+  ASSERT_EQ(exercised.size(), 3u);
+  EXPECT_EQ(exercised[0], "10009001");
+  EXPECT_EQ(exercised[1], "1");
+  EXPECT_EQ(exercised[2], "0");   // pending until the end of the day
   host.reset();
 }
 
@@ -548,6 +570,21 @@ TEST_F(JelkHostTest, HostControlsForAddinPages) {
   ::SendMessage(lh, kMsgListMarkAll, 0, 1);
   ::SendMessage(lh, kMsgListRowChosen, 0, 0);
   EXPECT_EQ(parent.told.back().second, "0,");
+  // Export writes the rows shown, tab-separated, into the file the user names.
+  {
+    QelCtlTest::Scope scope;
+    fs::path out = hosts.root / "list.txt";
+    scope.AnswerFiles({out.string()});
+    EXPECT_EQ(::SendMessage(lh, kMsgListExport, 0, 0), 1);
+    std::ifstream in(out, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("10009001"), std::string::npos);
+    EXPECT_NE(text.find('\t'), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    scope.AnswerFiles({});
+    EXPECT_EQ(::SendMessage(lh, kMsgListExport, 0, 0), 0);   // cancelled
+  }
   job->Release();
   client->Release();
   host->ReleaseControl(list);

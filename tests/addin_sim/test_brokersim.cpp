@@ -122,7 +122,7 @@ TEST_F(BrokerSimTest, EveryServedFunctionAnswers) {
   jobwire::Answer wrong = c.Job(1306, {user, {1217, "wrong", true}});
   ASSERT_EQ(wrong.rows.size(), 1u);
   EXPECT_EQ(wrong.Get(0, 1213), "普通账户密码错误");
-  EXPECT_TRUE(c.Job(1350, {user}).error);   // not served
+  EXPECT_TRUE(c.Job(1399, {user}).error);   // not served
   // A limit far below the ask stays pending and can be cancelled once.
   jobwire::Answer low = c.Job(1294, {user, {391, "10009001", false}, {113, "1", false},
                                      {130, "0", false}, {144, "1", false}, {145, "0.0001", false},
@@ -291,6 +291,75 @@ TEST(BrokerOrderInfo, TellsTheNearExpiryAndTakesAMarketPriceSetAgain) {
                             {130, "67", false}, {130, "68", false}}).error);
   EXPECT_TRUE(c.Job(1324, {{121, "880001", false}, {113, "1", false}}).rows.empty());
   hosts.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// An exercise holds the long position and the call's money until the end-of-day step settles it.
+TEST_F(BrokerSimTest, ExercisesHoldThePositionAndSettleAtTheEndOfDay) {
+  JobClient c(hosts.BrokerPort());
+  jobwire::Answer a;
+  ASSERT_TRUE(c.Login("880001", "login-pw", &a));
+  auto user = jobwire::Field{121, "880001", false};
+  jobwire::Answer buy = c.Job(1294, {user, {391, "10009001", false}, {113, "1", false},
+                                     {130, "0", false}, {144, "2", false}, {145, "0.9", false},
+                                     {166, "0", false}});
+  ASSERT_FALSE(buy.error) << buy.errorText;
+  std::string before = c.Job(1302, {user}).Get(0, 300);
+  jobwire::Answer info = c.Job(1300, {user, {391, "10009001", false}, {113, "3", false}});
+  ASSERT_FALSE(info.error) << info.errorText;
+  EXPECT_EQ(info.Get(0, 201), "2");
+  EXPECT_EQ(info.Get(0, 538), "2.8000");
+  EXPECT_EQ(c.Job(1320, {user, {113, "3", false}}).rows.size(), 1u);
+  // The put check against the account's free shares of the underlying: the unit, what is free,
+  // and a shortfall message only beyond it.
+  std::string free;
+  hosts.store->Exec("SELECT qty - locked FROM stock_positions WHERE account='880001' AND code='510050'",
+                    {}, [&](const std::vector<std::string>& r) { free = r[0]; });
+  long long fits = std::atoll(free.c_str()) / 10000;
+  for (long long qty : {fits, fits + 1}) {
+    jobwire::Answer check = c.Job(1300, {user, {391, "10009002", false}, {113, "3", false},
+                                         {144, std::to_string(qty), false}});
+    ASSERT_FALSE(check.error) << check.errorText;
+    EXPECT_EQ(check.Get(0, 149).empty(), qty == fits) << qty;
+    EXPECT_EQ(check.Get(0, 542), "10000");
+    EXPECT_EQ(check.Get(0, 201), free.empty() ? "0" : free);
+  }
+  EXPECT_TRUE(c.Job(1294, {user, {391, "10009001", false}, {113, "3", false}, {144, "3", false},
+                           {145, "2.800", false}}).error);
+  jobwire::Answer done = c.Job(1294, {user, {391, "10009001", false}, {113, "3", false},
+                                      {144, "1", false}, {145, "2.800", false}});
+  ASSERT_FALSE(done.error) << done.errorText;
+  EXPECT_FALSE(done.Get(0, 146).empty());
+  jobwire::Answer pos = c.Job(1320, {user});
+  ASSERT_EQ(pos.rows.size(), 1u);
+  EXPECT_EQ(pos.Get(0, 756), "1");
+  // 2.8 x 10000 frozen until the settlement, which then pays it and delivers the shares.
+  jobwire::Answer funds = c.Job(1302, {user});
+  EXPECT_EQ(funds.Get(0, 300), before);
+  EXPECT_NEAR(std::atof(funds.Get(0, 300).c_str()) - std::atof(funds.Get(0, 301).c_str()), 28000, 0.005);
+  // Today's allocations list it; the settled list holds it only after the settlement.
+  EXPECT_EQ(c.Job(1326, {user}).rows.size(), 1u);
+  EXPECT_EQ(c.Job(1334, {user}).Get(0, 391), "10009001");
+  EXPECT_TRUE(c.Job(1328, {user}).rows.empty());
+  EXPECT_TRUE(c.Job(1344, {user, {126, "x", false}}).error);
+  EXPECT_EQ(hosts.service->SettleExercises(), 1);
+  EXPECT_EQ(hosts.service->SettleExercises(), 0);
+  EXPECT_EQ(c.Job(1328, {user}).rows.size(), 1u);
+  EXPECT_EQ(c.Job(1328, {user, {126, "19000101", false}, {127, "19000102", false}}).rows.size(), 0u);
+  // Journals it keeps nothing in answer empty, not refused.
+  for (int f : {1336, 1338, 1342, 1346, 1348, 1350, 1352}) {
+    jobwire::Answer empty = c.Job(f, {user});
+    EXPECT_FALSE(empty.error) << f << " " << empty.errorText;
+    EXPECT_TRUE(empty.rows.empty()) << f;
+  }
+  EXPECT_NEAR(std::atof(c.Job(1302, {user}).Get(0, 300).c_str()), std::atof(before.c_str()) - 28000, 0.005);
+  std::string shares;
+  hosts.store->Exec("SELECT qty FROM stock_positions WHERE account='880001' AND code='510050'", {},
+                    [&](const std::vector<std::string>& r) { shares = r[0]; });
+  EXPECT_EQ(std::atoll(shares.c_str()), std::atoll(free.c_str()) + 10000);
 }
 
 }  // namespace

@@ -288,9 +288,13 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
     switch (r.function) {
       case 102: a = QuoteOf(r); break;
       case 322: a = Notices(account); break;
-      case 1294: a = HasField(r, 146) && !HasField(r, 391) ? Cancel(account, r) : Order(account, r); break;
+      case 1294:
+        a = HasField(r, 146) && !HasField(r, 391) ? Cancel(account, r)
+            : FieldOf(r, 113) == "3"             ? Exercise(account, r)
+                                                 : Order(account, r);
+        break;
       case 1296: a = Contracts(""); break;
-      case 1300: a = OrderInfo(account, r); break;
+      case 1300: a = FieldOf(r, 113) == "3" ? ExerciseInfo(account, r) : OrderInfo(account, r); break;
       case 1302: a = Funds(account); break;
       // The list asks with an operation (113) or a kind (234); the ordinary-account password
       // comes alone.
@@ -304,6 +308,14 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
       case 1324: a = OpenOrders(account); break;   // the cancel page's extended list
       case 1312: a = TodayOrders(account, r); break;
       case 1314: a = Deals(account, r); break;
+      case 1298: a = Contracts(""); break;
+      case 1304: a = Positions(account, Request{}); break;
+      case 1316: a = Deals(account, r); break;
+      case 1326: case 1328: case 1334: case 1344: a = Exercises(account, r); break;
+      case 1336: a = Transfers(account, r); break;
+      case 1338: case 1350: a = Statements(account, r); break;
+      case 1342: case 1346: case 1348: a = Notices(account); break;
+      case 1352: a = Answer{}; break;   // covered shortfalls: the simulator locks no covered stock
       case 1318: a = Shareholders(account); break;
       case 1320: a = Positions(account, r); break;
       case 1322: a = Contracts(FieldOf(r, 140)); break;
@@ -668,11 +680,20 @@ Answer CBrokerService::TodayOrders(const std::string& account, const Request& r)
   return a;
 }
 
+namespace {
+// The dates of a list request: 1001 and 1002, or 126 and 127 of the query pages (one date
+// alone asks for that day, none for today).
+bool DateRange(const Request& r, const std::string& today, long long* from, long long* to) {
+  int fromId = HasField(r, 1001) ? 1001 : 126, toId = HasField(r, 1001) ? 1002 : 127;
+  std::string a = HasField(r, fromId) ? FieldOf(r, fromId) : today;
+  std::string b = HasField(r, toId) ? FieldOf(r, toId) : a;
+  return ParseWhole(a, 19000101, 99991231, from) && ParseWhole(b, 19000101, 99991231, to);
+}
+}  // namespace
+
 Answer CBrokerService::Deals(const std::string& account, const Request& r) {
   long long from = 0, to = 0;
-  if (!ParseWhole(FieldOf(r, 1001), 19000101, 99991231, &from) ||
-      !ParseWhole(FieldOf(r, 1002), 19000101, 99991231, &to))
-    return Error("查询日期错误");
+  if (!DateRange(r, Now().substr(0, 8), &from, &to)) return Error("查询日期错误");
   Answer a;
   m_store->Exec("SELECT o.order_no, o.contract, c.quote_market, o.direction, f.qty, f.price, f.stamp"
                 " FROM fills f JOIN orders o ON o.order_no=f.order_no JOIN contracts c ON"
@@ -692,6 +713,7 @@ Answer CBrokerService::Positions(const std::string& account, const Request& q) {
   std::string direction = FieldOf(q, 130);
   if (FieldOf(q, 1217) == "1") return a;
   std::string side = direction == "0" ? "1" : direction == "1" ? "0" : "";
+  if (FieldOf(q, 113) == "3") side = "0";   // exercisable: the long positions
   m_store->Exec("SELECT p.contract, c.name, c.trading_code, c.underlying, c.underlying_name, c.type,"
                 " c.market, p.side, p.qty, p.today, p.cost, c.expiry, c.strike, c.unit, c.quote_market"
                 " FROM option_positions p JOIN contracts c ON c.code=p.contract WHERE p.account=?"
@@ -769,4 +791,160 @@ int CBrokerService::RefreshContracts() {
   m_store->Exec("SELECT COUNT(*) FROM contracts WHERE listed=1", {},
                 [&](const std::vector<std::string>& x) { listed = (int)Num(x[0]); });
   return listed;
+}
+
+// ---- Exercises -------------------------------------------------------------------------------
+
+namespace {
+long long StockAvailable(CBrokerStore* s, const std::string& account, const std::string& code) {
+  long long free = 0;
+  s->Exec("SELECT qty - locked FROM stock_positions WHERE account=? AND code=?", {account, code},
+          [&](const std::vector<std::string>& x) { free = Num(x[0]); });
+  return std::max(0LL, free);
+}
+}  // namespace
+
+Answer CBrokerService::ExerciseInfo(const std::string& account, const Request& r) {
+  Contract c;
+  if (!LoadContract(m_store, FieldOf(r, 391), &c)) return Error("合约不存在");
+  long long held = std::max(0LL, Closable(m_store, account, c.code, 0));
+  Answer a;
+  if (HasField(r, 144)) {
+    // The put check: the underlying the exercise would deliver against what is free of it.
+    long long qty = 0;
+    if (!ParseWhole(FieldOf(r, 144), 1, kMaxQuantity, &qty)) return Error("行权数量错误");
+    long long free = StockAvailable(m_store, account, c.underlying);
+    bool enough = c.type != 1 || free >= qty * c.unit;
+    a.AddRow({{391, c.code}, {542, std::to_string(c.unit)}, {201, std::to_string(free)},
+              {149, enough ? "" : "标的证券可用数量不足"}});
+    return a;
+  }
+  a.AddRow({{391, c.code}, {510, c.tradingCode}, {511, c.name}, {140, c.underlying},
+            {125, std::to_string(c.market)}, {201, std::to_string(held)}, {234, std::to_string(c.type)},
+            {538, Price(c.strike)}, {542, std::to_string(c.unit)}, {1227, ""}, {949, ""}, {251, ""}});
+  return a;
+}
+
+Answer CBrokerService::Exercise(const std::string& account, const Request& r) {
+  Contract c;
+  if (!LoadContract(m_store, FieldOf(r, 391), &c)) return Error("合约不存在");
+  long long qty = 0;
+  if (!ParseWhole(FieldOf(r, 144), 1, kMaxQuantity, &qty)) return Error("行权数量错误");
+  long long amount = 0, shares = 0;
+  if (!MulMoney(c.strike, c.unit, qty, &amount) || !MulMoney(c.unit, qty, 1, &shares))
+    return Error("行权金额超出范围");
+  std::string refusal;
+  long long id = 0;
+  bool ok = m_store->Transaction([&] {
+    if (Closable(m_store, account, c.code, 0) < qty) { refusal = "可行权数量不足"; return false; }
+    if (c.type == 0) {
+      if (LoadFunds(m_store, account).Available() < amount) { refusal = "可用资金不足"; return false; }
+      if (!m_store->Exec("UPDATE funds SET frozen=frozen+? WHERE account=?", {std::to_string(amount), account}))
+        return false;
+    } else {
+      if (StockAvailable(m_store, account, c.underlying) < shares) { refusal = "标的证券可用数量不足"; return false; }
+      if (!m_store->Exec("UPDATE stock_positions SET locked=locked+? WHERE account=? AND code=?",
+                         {std::to_string(shares), account, c.underlying}))
+        return false;
+    }
+    if (!m_store->Exec("UPDATE option_positions SET qty=qty-? WHERE account=? AND contract=? AND side=0",
+                       {std::to_string(qty), account, c.code}))
+      return false;
+    if (!m_store->Exec("INSERT INTO exercises(account, contract, qty, strike, unit, type, underlying,"
+                       " amount, stamp) VALUES(?,?,?,?,?,?,?,?,?)",
+                       {account, c.code, std::to_string(qty), std::to_string(c.strike),
+                        std::to_string(c.unit), std::to_string(c.type), c.underlying,
+                        std::to_string(amount), Now()}))
+      return false;
+    id = m_store->LastInsertId();
+    return true;
+  });
+  if (!ok) return Error(refusal.empty() ? "行权委托失败" : refusal.c_str());
+  Answer a;
+  a.AddRow({{146, std::to_string(id)}, {149, ""}});
+  return a;
+}
+
+int CBrokerService::SettleExercises() {
+  std::lock_guard<std::mutex> hold(m_lock);
+  std::vector<std::vector<std::string>> pending;
+  m_store->Exec("SELECT id, account, type, underlying, unit * qty, amount FROM exercises WHERE status=0",
+                {}, [&](const std::vector<std::string>& x) { pending.push_back(x); });
+  int settled = 0;
+  for (const auto& e : pending) {
+    const std::string &id = e[0], &account = e[1], &underlying = e[3], &shares = e[4], &amount = e[5];
+    bool call = e[2] == "0";
+    bool ok = m_store->Transaction([&] {
+      if (call) {
+        return m_store->Exec("UPDATE funds SET balance=balance-?, frozen=frozen-? WHERE account=?",
+                             {amount, amount, account}) &&
+               m_store->Exec("INSERT INTO stock_positions(account, code, name, market, qty)"
+                             " VALUES(?, ?, ?, 0, ?) ON CONFLICT(account, code) DO UPDATE SET"
+                             " qty=qty+excluded.qty", {account, underlying, underlying, shares}) &&
+               m_store->Exec("UPDATE exercises SET status=1 WHERE id=?", {id});
+      }
+      return m_store->Exec("UPDATE stock_positions SET qty=qty-?, locked=locked-? WHERE account=? AND"
+                           " code=?", {shares, shares, account, underlying}) &&
+             m_store->Exec("UPDATE funds SET balance=balance+? WHERE account=?", {amount, account}) &&
+             m_store->Exec("UPDATE exercises SET status=1 WHERE id=?", {id});
+    });
+    if (!ok) return -1;
+    ++settled;
+  }
+  return settled;
+}
+
+// ---- Journals --------------------------------------------------------------------------------
+
+// Exercises by the day they were ordered: the allocations of today or a range (1326, 1344), the
+// settled ones (1328) and the results with their state (1334).
+Answer CBrokerService::Exercises(const std::string& account, const Request& r) {
+  long long from = 0, to = 0;
+  if (!DateRange(r, Now().substr(0, 8), &from, &to)) return Error("查询日期错误");
+  Answer a;
+  for (uint32_t id : {146u, 391u, 511u, 144u, 145u, 234u, 140u, 542u, 300u, 235u, 1227u}) a.columns.push_back(id);
+  bool settledOnly = r.function == 1328;
+  m_store->Exec("SELECT e.id, e.contract, c.name, e.qty, e.strike, e.type, e.underlying, e.unit,"
+                " e.amount, e.stamp, e.status FROM exercises e LEFT JOIN contracts c ON c.code=e.contract"
+                " WHERE e.account=? AND substr(e.stamp, 1, 8) BETWEEN ? AND ? AND (?='0' OR e.status=1)"
+                " ORDER BY e.id", {account, std::to_string(from), std::to_string(to), settledOnly ? "1" : "0"},
+                [&](const std::vector<std::string>& x) {
+                  a.AddRow({{146, x[0]}, {391, x[1]}, {511, x[2]}, {144, x[3]}, {145, Price(Num(x[4]))},
+                            {234, x[5]}, {140, x[6]}, {542, x[7]}, {300, Money(Num(x[8]))},
+                            {235, x[9]}, {1227, x[10] == "1" ? "已交收" : "待交收"}});
+                });
+  return a;
+}
+
+// The bank transfers of a range, with a bank (1101) and a serial (169) when they are given.
+Answer CBrokerService::Transfers(const std::string& account, const Request& r) {
+  long long from = 0, to = 0;
+  if (!DateRange(r, Now().substr(0, 8), &from, &to)) return Error("查询日期错误");
+  Answer a;
+  for (uint32_t id : {1106u, 1101u, 1102u, 1107u, 1108u, 235u, 149u}) a.columns.push_back(id);
+  m_store->Exec("SELECT t.serial, t.bank, b.name, t.direction, t.amount, t.stamp, t.note FROM transfers t"
+                " LEFT JOIN banks b ON b.account=t.account AND b.code=t.bank WHERE t.account=? AND"
+                " substr(t.stamp, 1, 8) BETWEEN ? AND ? AND (?='' OR t.bank=?) AND (?='' OR t.serial=?)"
+                " ORDER BY t.serial",
+                {account, std::to_string(from), std::to_string(to), FieldOf(r, 1101), FieldOf(r, 1101),
+                 FieldOf(r, 169), FieldOf(r, 169)},
+                [&](const std::vector<std::string>& x) {
+                  a.AddRow({{1106, x[0]}, {1101, x[1]}, {1102, x[2]}, {1107, x[3]},
+                            {1108, Money(Num(x[4]))}, {235, x[5]}, {149, x[6]}});
+                });
+  return a;
+}
+
+// The statement rows of a range (the fund journal and the statement ask the same table).
+Answer CBrokerService::Statements(const std::string& account, const Request& r) {
+  long long from = 0, to = 0;
+  if (!DateRange(r, Now().substr(0, 8), &from, &to)) return Error("查询日期错误");
+  Answer a;
+  for (uint32_t id : {235u, 149u, 300u}) a.columns.push_back(id);
+  m_store->Exec("SELECT day, text, amount FROM statements WHERE account=? AND day BETWEEN ? AND ?"
+                " ORDER BY id", {account, std::to_string(from), std::to_string(to)},
+                [&](const std::vector<std::string>& x) {
+                  a.AddRow({{235, x[0]}, {149, x[1]}, {300, Money(Num(x[2]))}});
+                });
+  return a;
 }

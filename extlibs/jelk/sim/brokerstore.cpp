@@ -46,7 +46,18 @@ const char* const kSchema =
     " status INTEGER NOT NULL, PRIMARY KEY(account, contract));"
     "CREATE TABLE IF NOT EXISTS notices(id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL,"
     " kind INTEGER NOT NULL, text TEXT NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS phones(account TEXT PRIMARY KEY, phone TEXT NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS phones(account TEXT PRIMARY KEY, phone TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS exercises(id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account TEXT NOT NULL, contract TEXT NOT NULL, qty INTEGER NOT NULL, strike INTEGER NOT NULL,"
+    " unit INTEGER NOT NULL, type INTEGER NOT NULL, underlying TEXT NOT NULL, amount INTEGER NOT NULL,"
+    " stamp TEXT NOT NULL, status INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE IF NOT EXISTS banks(account TEXT NOT NULL, code TEXT NOT NULL, name TEXT NOT NULL,"
+    " bank_account TEXT NOT NULL, balance INTEGER NOT NULL, PRIMARY KEY(account, code));"
+    "CREATE TABLE IF NOT EXISTS transfers(serial INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account TEXT NOT NULL, bank TEXT NOT NULL, direction INTEGER NOT NULL, amount INTEGER NOT NULL,"
+    " stamp TEXT NOT NULL, note TEXT NOT NULL DEFAULT '');"
+    "CREATE TABLE IF NOT EXISTS statements(id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL,"
+    " day TEXT NOT NULL, text TEXT NOT NULL, amount INTEGER NOT NULL);";
 
 // Columns that databases of earlier versions lack: (table, column, declaration).
 const char* const kAddedColumns[][3] = {

@@ -28,6 +28,7 @@ void Usage() {
                "          [--login-failures N] [--lock-seconds N] [--failure-delay-ms N]\n"
                "brokersim --db FILE --add-account ACCOUNT [--name NAME] [--funds YUAN]\n"
                "brokersim --db FILE --bind-phone ACCOUNT --phone NUMBER\n"
+               "brokersim --db FILE --end-of-day exercises   (settles the pending exercises)\n"
                "  (the login and trade passwords are read from standard input, one a line;\n"
                "   an address off the loopback needs the TLS certificate and key;\n"
                "   the SMS codes of locked accounts are printed to standard output)\n");
@@ -42,7 +43,7 @@ bool Refuse(const char* what, const std::string& value) {
 int main(int argc, char** argv) {
   std::string db, bind = "127.0.0.1", quoteHost = "127.0.0.1", name = "模拟客户", cert, key;
   std::string add, bindAccount, phone;
-  bool adding = false;
+  bool adding = false, endOfDay = false;
   long long port = 7730, quotePort = 7721, funds = 1000000 * kUnit;
   BrokerLimits limits;
   LoginPolicy policy;
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
     else if (a == "--name") name = v;
     else if (a == "--bind-phone") bindAccount = v;
     else if (a == "--phone") phone = v;
+    else if (a == "--end-of-day") {
+      ok = v == "exercises" || Refuse("--end-of-day (exercises)", v);
+      endOfDay = ok;
+    }
     else if (a == "--funds") ok = ParseUnits(v, 2, kMaxFunds, &funds) || Refuse("--funds (yuan, 0 to 10^12, two places)", v);
     else if (a == "--tls-cert") cert = v;
     else if (a == "--tls-key") key = v;
@@ -106,6 +111,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, bound ? "brokersim: account %s bound to %s\n" : "brokersim: account %s not bound (%s)\n",
                  bindAccount.c_str(), CSmsService::MaskPhone(phone).c_str());
     return bound ? 0 : 1;
+  }
+  if (endOfDay) {
+    CBrokerService settling(&store, nullptr, policy);
+    int settled = settling.SettleExercises();
+    if (settled < 0) std::fprintf(stderr, "brokersim: the exercises could not be settled\n");
+    else std::fprintf(stderr, "brokersim: %d exercises settled\n", settled);
+    return settled < 0 ? 1 : 0;
   }
   if (adding) {
     std::string pw = ReadSecretLine("login password: ");
