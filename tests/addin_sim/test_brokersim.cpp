@@ -363,3 +363,76 @@ TEST_F(BrokerSimTest, ExercisesHoldThePositionAndSettleAtTheEndOfDay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bank side: banks with their demands, the balance only after the passwords it demands, a
+// transfer moving both balances by the amount and listed under its serial, and the refusals.
+TEST_F(BrokerSimTest, TransfersMoveBankAndOptionBalancesAfterTheDemandedPasswords) {
+  BankSide bank;
+  bank.code = "0102", bank.name = "模拟银行", bank.bankAccount = "6222000011112222";
+  bank.balance = 5000 * kUnit, bank.demandIn = 2, bank.demandOut = 1, bank.demandBalance = 3;
+  ASSERT_TRUE(hosts.store->AddBank("880001", bank, "bank-pw"));
+  EXPECT_FALSE(hosts.store->AddBank("880001", bank, "bank-pw"));   // a bank it has
+  EXPECT_FALSE(hosts.store->AddBank("nobody", bank, "bank-pw"));
+  std::string stored;
+  hosts.store->Exec("SELECT hash FROM banks WHERE code='0102'", {},
+                    [&](const std::vector<std::string>& r) { stored = r[0]; });
+  EXPECT_EQ(stored.find("bank-pw"), std::string::npos);
+
+  JobClient c(hosts.BrokerPort());
+  jobwire::Answer a;
+  ASSERT_TRUE(c.Login("880001", "login-pw", &a));
+  auto user = jobwire::Field{121, "880001", false};
+  jobwire::Field six{113, "6", false}, code{1101, "0102", false}, acct{1103, "6222000011112222", false};
+  jobwire::Answer banks = c.Job(1300, {user, six, {333, "1", false}});
+  ASSERT_EQ(banks.rows.size(), 1u);
+  EXPECT_EQ(banks.Get(0, 1102), "模拟银行");
+  EXPECT_EQ(banks.Get(0, 1120), "2");
+  jobwire::Answer demands = c.Job(1300, {user, six, {333, "3", false}, code, {1104, "", false}, acct});
+  EXPECT_EQ(demands.Get(0, 1121), "1");
+  EXPECT_EQ(demands.Get(0, 1123), "3");
+  // The balance: withheld without passwords, refused with a wrong one, shown with both.
+  EXPECT_EQ(c.Job(1300, {user, six, {333, "2", false}, code, {1104, "", false}, acct}).Get(0, 1109), "");
+  EXPECT_TRUE(c.Job(1300, {user, six, {333, "2", false}, code, acct, {135, "trade-pw", true},
+                           {1104, "wrong", true}}).error);
+  jobwire::Answer balance = c.Job(1300, {user, six, {333, "2", false}, code, acct, {135, "trade-pw", true},
+                                         {1104, "bank-pw", true}});
+  ASSERT_FALSE(balance.error) << balance.errorText;
+  EXPECT_EQ(balance.Get(0, 1109), "5000.00");
+
+  std::string before = c.Job(1302, {user}).Get(0, 300);
+  auto transfer = [&](const char* direction, const char* amount, const char* fundPw, const char* bankPw) {
+    return c.Job(1294, {user, six, {1108, direction, false}, code, acct, {135, fundPw, true},
+                        {1104, bankPw, true}, {1107, amount, false}, {132, "0", false}});
+  };
+  struct Refused {
+    const char *direction, *amount, *fundPw, *bankPw, *error;
+  } refused[] = {
+      {"0", "100", "", "wrong", "银行密码错误"},  {"1", "100", "wrong", "", "资金密码错误"},
+      {"0", "0", "", "bank-pw", "转账金额错误"},   {"0", "0.00001", "", "bank-pw", "转账金额错误"},
+      {"0", "5000.01", "", "bank-pw", "银行余额不足"}, {"2", "1", "", "bank-pw", "转账方向错误"},
+  };
+  for (const Refused& r : refused) {
+    jobwire::Answer no = transfer(r.direction, r.amount, r.fundPw, r.bankPw);
+    EXPECT_TRUE(no.error) << r.amount;
+    EXPECT_EQ(no.errorText, r.error) << r.amount;
+  }
+  jobwire::Answer in = transfer("0", "1200.5", "", "bank-pw");   // demand 2: the bank password only
+  ASSERT_FALSE(in.error) << in.errorText;
+  std::string serial = in.Get(0, 1106);
+  EXPECT_FALSE(serial.empty());
+  EXPECT_NEAR(std::atof(c.Job(1302, {user}).Get(0, 300).c_str()), std::atof(before.c_str()) + 1200.5, 0.005);
+  balance = c.Job(1300, {user, six, {333, "2", false}, code, acct, {135, "trade-pw", true}, {1104, "bank-pw", true}});
+  EXPECT_EQ(balance.Get(0, 1109), "3799.50");
+  EXPECT_EQ(balance.Get(0, 1106), serial);
+  jobwire::Answer out = transfer("1", "0.5", "trade-pw", "");
+  ASSERT_FALSE(out.error) << out.errorText;
+  jobwire::Answer journal = c.Job(1336, {user});
+  ASSERT_EQ(journal.rows.size(), 2u);
+  EXPECT_EQ(journal.Get(0, 1106), serial);
+  EXPECT_EQ(journal.Get(0, 1108), "1200.50");
+  EXPECT_EQ(c.Job(1336, {user, {169, serial, false}}).rows.size(), 1u);
+}
+
+}  // namespace

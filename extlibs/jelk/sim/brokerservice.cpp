@@ -291,10 +291,15 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
       case 1294:
         a = HasField(r, 146) && !HasField(r, 391) ? Cancel(account, r)
             : FieldOf(r, 113) == "3"             ? Exercise(account, r)
+            : FieldOf(r, 113) == "6"             ? Transfer(account, r)
                                                  : Order(account, r);
         break;
       case 1296: a = Contracts(""); break;
-      case 1300: a = FieldOf(r, 113) == "3" ? ExerciseInfo(account, r) : OrderInfo(account, r); break;
+      case 1300:
+        a = FieldOf(r, 113) == "3"   ? ExerciseInfo(account, r)
+            : FieldOf(r, 113) == "6" ? BankInfo(account, r)
+                                     : OrderInfo(account, r);
+        break;
       case 1302: a = Funds(account); break;
       // The list asks with an operation (113) or a kind (234); the ordinary-account password
       // comes alone.
@@ -946,5 +951,112 @@ Answer CBrokerService::Statements(const std::string& account, const Request& r) 
                 [&](const std::vector<std::string>& x) {
                   a.AddRow({{235, x[0]}, {149, x[1]}, {300, Money(Num(x[2]))}});
                 });
+  return a;
+}
+
+// ---- Bank side -------------------------------------------------------------------------------
+
+namespace {
+struct BankRow {
+  bool found = false;
+  std::string name, bankAccount;
+  long long balance = 0;
+  int demand[3] = {0, 0, 0};   // in, out, balance
+};
+BankRow LoadBank(CBrokerStore* s, const std::string& account, const std::string& code) {
+  BankRow b;
+  s->Exec("SELECT name, bank_account, balance, demand_in, demand_out, demand_balance FROM banks"
+          " WHERE account=? AND code=?", {account, code}, [&](const std::vector<std::string>& x) {
+            b.found = true;
+            b.name = x[0], b.bankAccount = x[1], b.balance = Num(x[2]);
+            b.demand[0] = (int)Num(x[3]), b.demand[1] = (int)Num(x[4]), b.demand[2] = (int)Num(x[5]);
+          });
+  return b;
+}
+std::string LatestSerial(CBrokerStore* s, const std::string& account) {
+  std::string serial;
+  s->Exec("SELECT MAX(serial) FROM transfers WHERE account=?", {account},
+          [&](const std::vector<std::string>& x) { serial = x[0]; });
+  return serial;
+}
+}  // namespace
+
+// The passwords a demand asks for, checked (both derivations run whatever the first gave).
+std::string CBrokerService::CheckDemand(const std::string& account, const std::string& bank, int demand,
+                                        const Request& r) {
+  bool fundOk = true, bankOk = true;
+  if (demand == 1 || demand == 3) fundOk = m_store->CheckPassword(account, FieldOf(r, 135), true);
+  if (demand == 2 || demand == 3) bankOk = m_store->CheckBankPassword(account, bank, FieldOf(r, 1104));
+  if (!fundOk) return "资金密码错误";
+  if (!bankOk) return "银行密码错误";
+  return std::string();
+}
+
+// 113 "6": the banks (333 "1"), a bank's balance with the latest serial (333 "2"; the balance
+// only when the passwords it demands came right) and the demands (333 "3", "4", "5").
+Answer CBrokerService::BankInfo(const std::string& account, const Request& r) {
+  std::string kind = FieldOf(r, 333);
+  Answer a;
+  if (kind == "1") {
+    for (uint32_t id : {1101u, 1102u, 1103u, 132u, 121u, 1120u, 1121u}) a.columns.push_back(id);
+    m_store->Exec("SELECT code, name, bank_account, demand_in, demand_out FROM banks WHERE account=?"
+                  " ORDER BY code", {account}, [&](const std::vector<std::string>& x) {
+                    a.AddRow({{1101, x[0]}, {1102, x[1]}, {1103, x[2]}, {132, "0"}, {121, account},
+                              {1120, x[3]}, {1121, x[4]}});
+                  });
+    return a;
+  }
+  std::string code = FieldOf(r, 1101);
+  BankRow bank = LoadBank(m_store, account, code);
+  if (!bank.found || (HasField(r, 1103) && FieldOf(r, 1103) != bank.bankAccount)) return Error("银行账户不存在");
+  if (kind == "2") {
+    std::string balance;
+    bool asked = HasField(r, 135) || !FieldOf(r, 1104).empty();
+    if (asked || bank.demand[2] == 0) {
+      std::string refusal = CheckDemand(account, code, bank.demand[2], r);
+      if (!refusal.empty()) return Error(refusal.c_str());
+      balance = Money(bank.balance);
+    }
+    a.AddRow({{1106, LatestSerial(m_store, account)}, {1109, balance}, {250, ""}});
+    return a;
+  }
+  if (kind == "3" || kind == "4" || kind == "5") {
+    a.AddRow({{1120, std::to_string(bank.demand[0])}, {1121, std::to_string(bank.demand[1])},
+              {1123, std::to_string(bank.demand[2])}});
+    return a;
+  }
+  return Error("暂不支持该银行业务");
+}
+
+// 113 "6": a transfer between the bank (1108 "0", into the option account) and the option
+// account (1108 "1"), after the passwords its direction demands; the serial in 1106.
+Answer CBrokerService::Transfer(const std::string& account, const Request& r) {
+  std::string direction = FieldOf(r, 1108), code = FieldOf(r, 1101);
+  if (direction != "0" && direction != "1") return Error("转账方向错误");
+  long long amount = 0;
+  if (!ParseUnits(FieldOf(r, 1107), 4, kMaxMoney, &amount) || amount <= 0) return Error("转账金额错误");
+  BankRow bank = LoadBank(m_store, account, code);
+  if (!bank.found || FieldOf(r, 1103) != bank.bankAccount) return Error("银行账户不存在");
+  bool in = direction == "0";
+  std::string refusal = CheckDemand(account, code, bank.demand[in ? 0 : 1], r);
+  if (!refusal.empty()) return Error(refusal.c_str());
+  long long serial = 0;
+  bool ok = m_store->Transaction([&] {
+    if (in && bank.balance < amount) { refusal = "银行余额不足"; return false; }
+    if (!in && LoadFunds(m_store, account).Available() < amount) { refusal = "可用资金不足"; return false; }
+    std::string n = std::to_string(amount);
+    if (!m_store->Exec(in ? "UPDATE banks SET balance=balance-? WHERE account=? AND code=?"
+                          : "UPDATE banks SET balance=balance+? WHERE account=? AND code=?", {n, account, code}) ||
+        !m_store->Exec(in ? "UPDATE funds SET balance=balance+? WHERE account=?"
+                          : "UPDATE funds SET balance=balance-? WHERE account=?", {n, account}) ||
+        !m_store->Exec("INSERT INTO transfers(account, bank, direction, amount, stamp) VALUES(?,?,?,?,?)",
+                       {account, code, direction, n, Now()}))
+      return false;
+    serial = m_store->LastInsertId();
+    return true;
+  });
+  if (!ok) return Error(refusal.empty() ? "转账失败" : refusal.c_str());
+  Answer a;
+  a.AddRow({{1106, std::to_string(serial)}, {149, ""}});
   return a;
 }

@@ -97,6 +97,10 @@ class CBrokerService {
   // frozen until the settlement.
   Answer Exercise(const std::string& a, const jobwire::Request& r);
   Answer Exercises(const std::string& a, const jobwire::Request& r);
+  Answer BankInfo(const std::string& a, const jobwire::Request& r);
+  Answer Transfer(const std::string& a, const jobwire::Request& r);
+  // The refusal of the passwords a demand (0 to 3) asks for, empty when they are right.
+  std::string CheckDemand(const std::string& a, const std::string& bank, int demand, const jobwire::Request& r);
   Answer Transfers(const std::string& a, const jobwire::Request& r);
   Answer Statements(const std::string& a, const jobwire::Request& r);
   // One option's bid, ask and last price (fields 910, 930, 949) by its code in 140.
