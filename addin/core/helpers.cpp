@@ -1,6 +1,7 @@
 // The shared page helpers.
 #include "addin/core/helpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -593,4 +594,17 @@ void ReplaceComboEdit(CComboBox* combo, int flag, DWORD extraStyle) {
   }
   DWORD style = combo->GetStyle();
   ::SetWindowLong(combo->GetSafeHwnd(), GWL_STYLE, (LONG)(flag == 0 ? style + 1 : style | extraStyle));
+}
+
+std::string FillFormat(const char* format, std::initializer_list<std::string> values) {
+  std::string out = format ? format : "";
+  size_t at = 0;
+  for (const std::string& v : values) {
+    size_t s = out.find("%s", at), d = out.find("%d", at);
+    size_t hit = std::min(s, d);
+    if (hit == std::string::npos) break;
+    out.replace(hit, 2, v);
+    at = hit + v.size();
+  }
+  return out;
 }

@@ -2,6 +2,7 @@
 // price and amount texts, contract lookups in the host cache, option codes, showing a security.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "addin/core/portref.h"
@@ -55,6 +56,8 @@ std::string FormatAmountInWords(double value, const char* format, bool money)
     __attribute__((format(printf, 2, 0)));
 // Completes a code shorter than 8 characters to "1", zeros and the code; 1 when padded.
 int PadOptionCode(char* buffer);
+// A string-table text with its %s and %d filled in order by the values.
+std::string FillFormat(const char* format, std::initializer_list<std::string> values);
 void ShowCodeInQuote(IAddinPort* port, HWND page, int market, const char* code, bool direct);
 int SetPageReady(IFeature* feature, int ready);
 int IsQsidGroupA(long qsid);

@@ -19,25 +19,11 @@ constexpr UINT kStrConfirmCaption = 15079, kStrCheckNote = 15500,
                kStrOutOfMoney = 15504, kStrShortfall = 15505, kStrNoQuantity = 15506,
                kStrLossRisk = 15507, kStrCall = 15508, kStrPut = 15509;
 
-// A string-table text with its %s and %d filled in order.
-std::string Fill(const char* format, std::initializer_list<std::string> values) {
-  std::string out = format ? format : "";
-  size_t at = 0;
-  for (const std::string& v : values) {
-    size_t s = out.find("%s", at), d = out.find("%d", at);
-    size_t hit = std::min(s, d);
-    if (hit == std::string::npos) break;
-    out.replace(hit, 2, v);
-    at = hit + v.size();
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string ExerciseShortfall(const ExerciseChecks& c) {
   if (c.broker != 114 || c.inList || c.checkMessage.empty()) return std::string();
-  return Fill(GetResString(kStrShortfall),
+  return FillFormat(GetResString(kStrShortfall),
               {std::to_string(c.available), std::to_string(c.requiredUnit * c.quantity)});
 }
 
@@ -320,13 +306,13 @@ void CDlgXQ::OnOrder() {
   std::string price = ShownTextToGb(priceText);
   std::string text;
   if (IsQsidGroupB(broker) && !m_checkMessage.empty()) {
-    text = far ? Fill(GetResString(kStrCheckNoteFar), {m_tradingCode, m_code, m_name, price, m_quantity,
+    text = far ? FillFormat(GetResString(kStrCheckNoteFar), {m_tradingCode, m_code, m_name, price, m_quantity,
                                                        m_checkMessage, warning})
-               : Fill(GetResString(kStrCheckNote), {m_tradingCode, m_code, m_name, price, m_quantity,
+               : FillFormat(GetResString(kStrCheckNote), {m_tradingCode, m_code, m_name, price, m_quantity,
                                                     m_checkMessage});
   } else {
-    text = far ? Fill(GetResString(kStrPlainFar), {m_tradingCode, m_code, m_name, price, m_quantity, warning})
-               : Fill(GetResString(kStrPlain), {m_tradingCode, m_code, m_name, price, m_quantity});
+    text = far ? FillFormat(GetResString(kStrPlainFar), {m_tradingCode, m_code, m_name, price, m_quantity, warning})
+               : FillFormat(GetResString(kStrPlain), {m_tradingCode, m_code, m_name, price, m_quantity});
   }
   IJelkGUIUtility* gui = Binding().gui;
   if (!gui || gui->MessageBox(text.c_str(), GetResString(kStrConfirmCaption), 0x00100041, m_hWnd, 0) != IDOK) {

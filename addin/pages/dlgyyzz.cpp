@@ -22,18 +22,6 @@ constexpr UINT kStrHint = 15077, kStrIn = 15312, kStrOut = 15313, kStrBadBank = 
                kStrRefused = 15473, kStrSubmitted = 15475, kStrBanksLoaded = 15476,
                kStrNoBalance = 15481, kStrBankBalance = 15482, kStrWithdrawable = 15483;
 
-std::string Fill(const char* format, std::initializer_list<std::string> values) {
-  std::string out = format ? format : "";
-  size_t at = 0;
-  for (const std::string& v : values) {
-    size_t hit = out.find("%s", at);
-    if (hit == std::string::npos) break;
-    out.replace(hit, 2, v);
-    at = hit + v.size();
-  }
-  return out;
-}
-
 std::string Today() {
   SYSTEMTIME st = {};
   GetLocalTime(&st);
@@ -355,7 +343,7 @@ void CDlgYYZZ::OnTransfer() {
     return;
   }
   const char* currency = GetResString(m_currency == 0 ? kStrYuan : m_currency == 1 ? kStrUsd : kStrHkd);
-  std::string text = Fill(GetResString(kStrConfirm),
+  std::string text = FillFormat(GetResString(kStrConfirm),
                           {"", GetResString(m_direction == 1 ? kStrOut2 : kStrIn2), m_amount, currency,
                            FormatAmountInWords(std::atof(m_amount.c_str()), "%.2f", true)});
   IJelkGUIUtility* gui = Binding().gui;
@@ -473,7 +461,7 @@ LRESULT CDlgYYZZ::OnAnswer(WPARAM handle, LPARAM tag) {
   if (function == 1294) {
     ClearForm();
     if (job->HasError()) {
-      Box(Fill(GetResString(kStrRefused), {job->GetErrorText()}).c_str(), MB_ICONASTERISK);
+      Box(FillFormat(GetResString(kStrRefused), {job->GetErrorText()}).c_str(), MB_ICONASTERISK);
       SetPageReady(&m_feature, 1);
       return 0;
     }
@@ -568,7 +556,7 @@ void CDlgYYZZ::OnTransferAnswer(IJelkJob* job) {
   m_lastSerial = serial;
   std::string note = JobField(job, 149);
   UINT type = m_journal ? 65 : 64;
-  Box(note.empty() ? Fill(GetResString(kStrSubmitted), {serial}).c_str() : note.c_str(), type);
+  Box(note.empty() ? FillFormat(GetResString(kStrSubmitted), {serial}).c_str() : note.c_str(), type);
   if (!m_journal) {
     if (m_direction == 1) QueryFunds();
     m_amount.clear();
