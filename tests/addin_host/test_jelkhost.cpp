@@ -537,6 +537,57 @@ TEST_F(JelkHostTest, AnswersReachThePageWindowByHandle) {
   page.DestroyWindow();
 }
 
+// "Option.KYHYCX" in the real host: the simulator's positions listed with their count, and the
+// totals the sums over them.
+TEST_F(JelkHostTest, PositionQueryTotalsTheSimulatorsPositions) {
+  QelSetMessageBoxHook(nullptr);
+  MakeHost(0);
+  host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
+  ASSERT_TRUE(hosts.store->Exec("INSERT INTO option_positions(account, contract, side, qty, cost, margin)"
+                                " VALUES('880001', '10009001', 0, 2, 9000, 0),"
+                                " ('880001', '10009002', 1, 1, 5000, 1234500)", {}));
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 420, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.KYHYCX", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  ::MoveWindow(page, 0, 0, 1100, 420, TRUE);
+  ::SendMessage(page, WM_USER + 5001, 1, 0);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(::GetDlgItem(page, 100), LB_GETCOUNT, 0, 0) == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(::GetDlgItem(page, 4268)).empty(); }));
+  EXPECT_NE(WindowTextGb(::GetDlgItem(page, 4023)).find('2'), std::string::npos);
+  EXPECT_EQ(WindowTextGb(::GetDlgItem(page, 4270)), "123.45");
+  // The floating sum is the one over the simulator's own rows.
+  IJelkClient* client = host->GetClient();
+  IJelkJob* job = client->NewJob(0, 0);
+  job->SetField(121, "880001", 0);
+  job->Reset(0);
+  job->SetFunction(1320);
+  ASSERT_EQ(job->Submit(nullptr, 0, 0, 0), 1);
+  ASSERT_EQ(job->Wait(10000, 1), 0);
+  double floating = 0;
+  job->MoveFirst();
+  while (job->NextRow(0)) {
+    char b[64] = {};
+    job->GetField(204, b, sizeof b, 0);
+    floating += std::atof(b);
+  }
+  job->Release();
+  client->Release();
+  char want[64];
+  std::snprintf(want, sizeof want, "%.2f", floating);
+  EXPECT_EQ(WindowTextGb(::GetDlgItem(page, 4272)), want);
+  std::string balance;
+  hosts.store->Exec("SELECT balance FROM funds WHERE account='880001'", {},
+                    [&](const std::vector<std::string>& r) { balance = r[0]; });
+  char funds[64];
+  std::snprintf(funds, sizeof funds, "%.2f", std::atoll(balance.c_str()) / 10000.0);
+  EXPECT_EQ(WindowTextGb(::GetDlgItem(page, 4268)), funds);
+  host.reset();
+}
+
 TEST_F(JelkHostTest, HostControlsForAddinPages) {
   MakeHost(0);
   host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());

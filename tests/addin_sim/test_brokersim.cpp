@@ -432,6 +432,7 @@ TEST_F(BrokerSimTest, TransfersMoveBankAndOptionBalancesAfterTheDemandedPassword
   ASSERT_EQ(journal.rows.size(), 2u);
   EXPECT_EQ(journal.Get(0, 1106), serial);
   EXPECT_EQ(journal.Get(0, 1108), "1200.50");
+  EXPECT_EQ(journal.Get(1, 300), "3800.00");   // the bank's balance after both
   EXPECT_EQ(c.Job(1336, {user, {169, serial, false}}).rows.size(), 1u);
 }
 

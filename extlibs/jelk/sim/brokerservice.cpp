@@ -711,6 +711,16 @@ Answer CBrokerService::Deals(const std::string& account, const Request& r) {
   return a;
 }
 
+// The floating profit of a position row at the last price: (last - cost) x qty x unit, the
+// other way round for a short; "0.00" without a quote.
+std::string CBrokerService::Floating(const std::vector<std::string>& r) {
+  SimQuote q;
+  if (!m_quotes || !m_quotes->Quote((int)Num(r[14]), r[0], &q)) return "0.00";
+  long long diff = ToUnits(q.last) - Num(r[10]), value = 0;
+  if (!MulMoney(diff, Num(r[8]), Num(r[13]), &value)) return "0.00";
+  return Money(r[7] == "1" ? -value : value);
+}
+
 Answer CBrokerService::Positions(const std::string& account, const Request& q) {
   Answer a;
   // The close pages ask for the positions their side closes: a buy (130 "0") closes shorts, a
@@ -720,8 +730,8 @@ Answer CBrokerService::Positions(const std::string& account, const Request& q) {
   std::string side = direction == "0" ? "1" : direction == "1" ? "0" : "";
   if (FieldOf(q, 113) == "3") side = "0";   // exercisable: the long positions
   m_store->Exec("SELECT p.contract, c.name, c.trading_code, c.underlying, c.underlying_name, c.type,"
-                " c.market, p.side, p.qty, p.today, p.cost, c.expiry, c.strike, c.unit, c.quote_market"
-                " FROM option_positions p JOIN contracts c ON c.code=p.contract WHERE p.account=?"
+                " c.market, p.side, p.qty, p.today, p.cost, c.expiry, c.strike, c.unit, c.quote_market,"
+                " p.margin FROM option_positions p JOIN contracts c ON c.code=p.contract WHERE p.account=?"
                 " AND p.qty>0 ORDER BY p.contract, p.side", {account},
                 [&](const std::vector<std::string>& r) {
                   if (!side.empty() && r[7] != side) return;
@@ -731,7 +741,7 @@ Answer CBrokerService::Positions(const std::string& account, const Request& q) {
                   a.AddRow({{391, r[0]}, {511, r[1]}, {510, r[2]}, {140, r[3]}, {141, r[4]},
                             {333, r[5]}, {125, r[6]}, {123, shareholder}, {660, r[7]}, {662, "0"},
                             {756, r[8]}, {755, r[9]}, {145, Price(Num(r[10]))}, {540, r[11]},
-                            {100, r[14]}});
+                            {100, r[14]}, {541, Money(Num(r[15]))}, {204, Floating(r)}, {232, "0.00"}});
                 });
   return a;
 }
@@ -926,8 +936,9 @@ Answer CBrokerService::Transfers(const std::string& account, const Request& r) {
   long long from = 0, to = 0;
   if (!DateRange(r, Now().substr(0, 8), &from, &to)) return Error("查询日期错误");
   Answer a;
-  for (uint32_t id : {1106u, 1101u, 1102u, 1107u, 1108u, 235u, 149u}) a.columns.push_back(id);
-  m_store->Exec("SELECT t.serial, t.bank, b.name, t.direction, t.amount, t.stamp, t.note FROM transfers t"
+  for (uint32_t id : {1106u, 1101u, 1102u, 1107u, 1108u, 235u, 149u, 300u}) a.columns.push_back(id);
+  // 300: the bank's balance now, what a page polling for a transfer's result shows.
+  m_store->Exec("SELECT t.serial, t.bank, b.name, t.direction, t.amount, t.stamp, t.note, b.balance FROM transfers t"
                 " LEFT JOIN banks b ON b.account=t.account AND b.code=t.bank WHERE t.account=? AND"
                 " substr(t.stamp, 1, 8) BETWEEN ? AND ? AND (?='' OR t.bank=?) AND (?='' OR t.serial=?)"
                 " ORDER BY t.serial",
@@ -935,7 +946,8 @@ Answer CBrokerService::Transfers(const std::string& account, const Request& r) {
                  FieldOf(r, 169), FieldOf(r, 169)},
                 [&](const std::vector<std::string>& x) {
                   a.AddRow({{1106, x[0]}, {1101, x[1]}, {1102, x[2]}, {1107, x[3]},
-                            {1108, Money(Num(x[4]))}, {235, x[5]}, {149, x[6]}});
+                            {1108, Money(Num(x[4]))}, {235, x[5]}, {149, x[6]},
+                            {300, x[7].empty() ? "" : Money(Num(x[7]))}});
                 });
   return a;
 }

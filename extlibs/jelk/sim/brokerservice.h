@@ -97,6 +97,7 @@ class CBrokerService {
   // frozen until the settlement.
   Answer Exercise(const std::string& a, const jobwire::Request& r);
   Answer Exercises(const std::string& a, const jobwire::Request& r);
+  std::string Floating(const std::vector<std::string>& positionRow);
   Answer BankInfo(const std::string& a, const jobwire::Request& r);
   Answer Transfer(const std::string& a, const jobwire::Request& r);
   // The refusal of the passwords a demand (0 to 3) asks for, empty when they are right.
