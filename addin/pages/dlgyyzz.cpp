@@ -58,6 +58,7 @@ BEGIN_MESSAGE_MAP(CDlgYYZZ, CFeatureDlg)
   ON_BN_CLICKED(6074, OnTransfer)
   ON_BN_CLICKED(6087, OnRefreshBalance)
   ON_BN_CLICKED(4103, OnTakeSerial)
+  ON_BN_CLICKED(4104, OnQueryRecords)
   ON_WM_TIMER()
   ON_MESSAGE(kMsgJobAnswer, OnAnswer)
   ON_MESSAGE(kMsgFeatureOpen, OnRefresh)
@@ -233,6 +234,8 @@ void CDlgYYZZ::OnRefreshBalance() {
   m_userRequest = 1;
   QueryPasswordDemand(5);
 }
+
+void CDlgYYZZ::OnQueryRecords() { QueryTransferRecords(kTagRecords); }
 
 void CDlgYYZZ::OnTakeSerial() {
   m_serial = LastTransferSerial;

@@ -59,6 +59,7 @@ class CDlgYYZZ : public CFeatureDlg {
   void OnReloadBanks();
   void OnAmountChange();
   void OnTakeSerial();
+  void OnQueryRecords();
   void OnTimer(UINT_PTR id);
   IJelkJob* NewJob(IJelkClient** client);
   void Send(IJelkJob* job, IJelkClient* client, int function, int tag, bool wait = true);

@@ -100,6 +100,13 @@ TEST_F(BankPageTest, ATransferAsksOnlyTheDemandedPasswordAndKeepsTheSerial) {
   EXPECT_EQ(port.boxes.back().first, "转账请求已提交，请在转账查询中查看转账结果!流水号:77");
   EXPECT_EQ(port.boxes.back().second, 65u);
   EXPECT_EQ(LastTransferSerial, "77");
+  // The record query: today, the transfer's bank and the page's last serial.
+  Press(page, 4104);
+  auto records = Tagged(1336, CDlgYYZZ::kTagRecords);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->Field(169), "77");
+  EXPECT_EQ(records[0]->Field(1101), "0102");
+  EXPECT_EQ(records[0]->Field(126).size(), 8u);
   // An error answer is reported with the server's reason.
   WPARAM h = port.QueueAnswer(1294, {});
   port.answerJobs[h]->error = true;
