@@ -181,7 +181,7 @@ TEST_F(JelkHostTest, OrdinaryAccountPasswordIsCheckedByTheBrokerAndAskedAgainAft
     submit(d, "wrong");
     submit(d, "trade-pw");
   });
-  EXPECT_EQ(host->OpenFeatureIn("Option.CCCX", nullptr), nullptr);   // its page is not built
+  EXPECT_EQ(host->OpenFeatureIn("Option.CCCX", nullptr), nullptr);   // no main window to hold it
   EXPECT_EQ(asked, 1);
   for (auto& s : scope.Log())
     if (s.kind == QelCtlTest::Kind::MessageBox) boxes.push_back(s.text);
@@ -585,6 +585,51 @@ TEST_F(JelkHostTest, PositionQueryTotalsTheSimulatorsPositions) {
   char funds[64];
   std::snprintf(funds, sizeof funds, "%.2f", std::atoll(balance.c_str()) / 10000.0);
   EXPECT_EQ(WindowTextGb(::GetDlgItem(page, 4268)), funds);
+  host.reset();
+}
+
+// "Option.YYZZ" in the real host: money moved into the option account after the bank password
+// its demand asks, and the transfer listed under its serial.
+TEST_F(JelkHostTest, TransferPageMovesMoneyAfterTheDemandedPassword) {
+  QelSetMessageBoxHook(nullptr);
+  MakeHost(0);
+  QelCtlTest::Scope scope;
+  host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
+  BankSide bank;
+  bank.code = "0102", bank.name = "模拟银行", bank.bankAccount = "6222000011112222";
+  bank.balance = 5000 * kUnit, bank.demandIn = 2;
+  ASSERT_TRUE(hosts.store->AddBank("880001", bank, "bank-pw"));
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  auto money = [&](const char* sql) {
+    std::string v;
+    hosts.store->Exec(sql, {}, [&](const std::vector<std::string>& r) { v = r[0]; });
+    return std::atoll(v.c_str());
+  };
+  long long funds = money("SELECT balance FROM funds WHERE account='880001'");
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 420, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.YYZZ", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(::GetDlgItem(page, 6066), CB_GETCOUNT, 0, 0) == 1; }));
+  int asked = 0;
+  bool fundAsked = true;
+  scope.AnswerDialog(6086, [&](CWnd* d) {
+    ++asked;
+    fundAsked = d->GetDlgItem(6068)->IsWindowEnabled();
+    d->GetDlgItem(6086)->SetWindowText("bank-pw");
+    QelCtlTest::Press(d, 4289);
+  });
+  ::SetWindowText(::GetDlgItem(page, 6069), "100");
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(6074, BN_CLICKED), (LPARAM)::GetDlgItem(page, 6074));
+  ASSERT_TRUE(PumpUntil([&] { return money("SELECT COUNT(*) FROM transfers") == 1; }));
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(fundAsked);
+  EXPECT_EQ(money("SELECT balance FROM funds WHERE account='880001'"), funds + 100 * kUnit);
+  EXPECT_EQ(money("SELECT balance FROM banks WHERE code='0102'"), 4900 * kUnit);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4104, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4104));
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(::GetDlgItem(page, 100), LB_GETCOUNT, 0, 0) == 1; }));
   host.reset();
 }
 
