@@ -10,6 +10,7 @@
 
 #include "extlibs/jelk/jelkhost.h"
 #include "platform/ctl/controls.h"
+#include "platform/ctl/ctlimpl.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/codepage.h"
 #include "platform/wnd/msgbox.h"
@@ -630,6 +631,49 @@ TEST_F(JelkHostTest, TransferPageMovesMoneyAfterTheDemandedPassword) {
   EXPECT_EQ(money("SELECT balance FROM banks WHERE code='0102'"), 4900 * kUnit);
   ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4104, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4104));
   ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(::GetDlgItem(page, 100), LB_GETCOUNT, 0, 0) == 1; }));
+  host.reset();
+}
+
+// Every query feature in the real host lists the simulator's answer and counts its rows.
+TEST_F(JelkHostTest, EveryQueryFeatureListsAndCountsTheSimulatorsRows) {
+  QelSetMessageBoxHook(nullptr);
+  MakeHost(0);
+  QelCtlTest::Scope scope;
+  scope.AnswerDialog(6090, [&](CWnd* d) {
+    d->GetDlgItem(6068)->SetWindowText("trade-pw");
+    QelCtlTest::Press(d, 4289);
+    for (int i = 0; i < 500 && !qelctl::DialogEnded(d->m_hWnd); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      QelPumpMessages();
+    }
+  });
+  host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
+  ASSERT_TRUE(hosts.store->Exec("INSERT INTO option_positions(account, contract, side, qty, cost)"
+                                " VALUES('880001', '10009001', 0, 2, 9000)", {}));
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  const char* features[] = {
+      "Option.CCMXCX", "Option.ZJCX", "Option.DRWTCX", "Option.DRCJCX", "Option.QQHQCX", "Option.QQDMCX",
+      "Option.JGDCX", "Option.LSWTCX", "Option.LSCJCX", "Option.KYHYCX", "Option.CCCX", "Option.FJYWTCX",
+      "Option.ZDXQXYCX", "Option.XQZPCX", "Option.DRXQZPCX", "Option.LSXQZPCX", "Option.LSJGCX",
+      "Option.LSJGCX_WBP", "Option.DZDCX", "Option.XQJGCX", "Option.DRXQJGCX", "Option.LSXQJGCX",
+      "Option.QZQQCX", "Option.ZCZCX", "Option.FXTZCX", "Option.BZJFXDCX", "Option.QQBGSLCX",
+      "Option.QQBGMXCX", "Option.BDZQBZCX", "Option.ZZLSCX", "Option.ZJLSCX"};
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 420, nullptr, nullptr));
+  for (const char* name : features) {
+    auto* feature = static_cast<IFeature*>(host->OpenFeatureIn(name, frame.GetSafeHwnd()));
+    ASSERT_NE(feature, nullptr) << name;
+    HWND page = feature->GetHwnd();
+    ::SendMessage(page, WM_USER + 5001, 1, 0);
+    HWND count = ::GetDlgItem(page, 4023), list = ::GetDlgItem(page, 100);
+    ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(count).empty(); })) << name;
+    std::string text = WindowTextGb(count);
+    int rows = (int)::SendMessage(list, LB_GETCOUNT, 0, 0);
+    EXPECT_NE(text.find(std::to_string(rows)), std::string::npos) << name << " " << text;
+    if (std::string(name) == "Option.KYHYCX" || std::string(name) == "Option.CCCX") EXPECT_EQ(rows, 1) << name;
+    if (std::string(name) == "Option.QQDMCX") EXPECT_EQ(rows, 20) << name;
+  }
   host.reset();
 }
 

@@ -349,6 +349,11 @@ TEST_F(BrokerSimTest, ExercisesHoldThePositionAndSettleAtTheEndOfDay) {
   EXPECT_EQ(hosts.service->SettleExercises(), 0);
   EXPECT_EQ(c.Job(1328, {user}).rows.size(), 1u);
   EXPECT_EQ(c.Job(1328, {user, {126, "19000101", false}, {127, "19000102", false}}).rows.size(), 0u);
+  // Every list of the query pages answers as they ask (the account, and dates or none).
+  for (int f : {1296, 1298, 1302, 1304, 1308, 1312, 1314, 1316, 1320, 1324, 1326, 1328, 1332, 1334, 1344}) {
+    EXPECT_FALSE(c.Job(f, {user}).error) << f;
+    EXPECT_FALSE(c.Job(f, {user, {126, "20240101", false}, {127, "20991231", false}}).error) << f;
+  }
   // Journals it keeps nothing in answer empty, not refused.
   for (int f : {1336, 1338, 1342, 1346, 1348, 1350, 1352}) {
     jobwire::Answer empty = c.Job(f, {user});
