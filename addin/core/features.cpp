@@ -7,6 +7,12 @@
 
 #include "addin/core/optionaddin.h"
 #include "addin/core/portref.h"
+#include "addin/pages/dlgcd.h"
+#include "addin/pages/dlgcx.h"
+#include "addin/pages/dlgkc.h"
+#include "addin/pages/dlgpc.h"
+#include "addin/pages/dlgxq.h"
+#include "addin/pages/dlgyyzz.h"
 #include "addin/pages/dlgqqwt.h"
 #include "addin/support/resstrings.h"
 #include "platform/wnd/winapi.h"
@@ -18,13 +24,20 @@ namespace {
 // The creatable classes. Their create functions wait for the pages (order, query, transfer,
 // exercise and settings pages and the quote-panel order); until then creation returns 0.
 #define CLASS(name) const FeatureClassInfo k##name = {#name, 0, 0, nullptr}
-CLASS(CDlgKCWT); CLASS(CDlgBDKCWT); CLASS(CDlgPCWT); CLASS(CDlgKC); CLASS(CDlgPC);
-CLASS(CDlgXQ); CLASS(CDlgCD); CLASS(CDlgBDQ); CLASS(CDlgBDQSDJS);
+CLASS(CDlgKCWT); CLASS(CDlgBDKCWT); CLASS(CDlgPCWT);
+CLASS(CDlgBDQ); CLASS(CDlgBDQSDJS);
 CLASS(CDlgZDXQ); CLASS(CDlgZDXQWBP); CLASS(CDlgZDXQKwendal); CLASS(CDlgZJHB); CLASS(CDlgZJHZ);
-CLASS(CDlgXYQS); CLASS(CDlgCX); CLASS(CDlgZCCX); CLASS(CDlgZCCX_Rosvel); CLASS(CDlgFXTXCX);
-CLASS(CDlgYZZZ); CLASS(CDlgYYZZ); CLASS(CPKJY); CLASS(CSetOptionKSXD); CLASS(CSetOptionGGQQ);
+CLASS(CDlgXYQS); CLASS(CDlgZCCX); CLASS(CDlgZCCX_Rosvel); CLASS(CDlgFXTXCX);
+CLASS(CPKJY); CLASS(CSetOptionKSXD); CLASS(CSetOptionGGQQ);
 #undef CLASS
 const FeatureClassInfo kCDlgQQWT = {"CDlgQQWT", sizeof(CDlgQQWT), 0, &CreateDlgQQWT};
+const FeatureClassInfo kCDlgKC = {"CDlgKC", sizeof(CDlgKC), 0, &CreateDlgKC};
+const FeatureClassInfo kCDlgCD = {"CDlgCD", sizeof(CDlgCD), 0, &CreateDlgCD};
+const FeatureClassInfo kCDlgPC = {"CDlgPC", sizeof(CDlgPC), 0, &CreateDlgPC};
+const FeatureClassInfo kCDlgXQ = {"CDlgXQ", sizeof(CDlgXQ), 0, &CreateDlgXQ};
+const FeatureClassInfo kCDlgCX = {"CDlgCX", sizeof(CDlgCX), 0, &CreateDlgCX};
+const FeatureClassInfo kCDlgYZZZ = {"CDlgYZZZ", sizeof(CDlgYZZZ), 0, &CreateDlgYZZZ};
+const FeatureClassInfo kCDlgYYZZ = {"CDlgYYZZ", sizeof(CDlgYYZZ), 0, &CreateDlgYYZZ};
 
 struct FeatureRow {
   const char* name;

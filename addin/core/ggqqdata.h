@@ -59,6 +59,8 @@ int KindSlot(int kind);
 
 // The data block, module-wide (null before IAddin::Initialize).
 extern GGQQ_DATA* g_pGGQQData;
+// A switch or setting of the data block (0 before the block exists).
+inline LONG DataSetting(LONG GGQQ_DATA::*field) { return g_pGGQQData ? g_pGGQQData->*field : 0; }
 
 // Shareholder accounts of a user by function 1318, kept until logout.
 struct UserGddmBlock {

@@ -1,6 +1,7 @@
 // The shared page helpers.
 #include "addin/core/helpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "addin/support/textutil.h"
 #include "platform/ctl/controls.h"
 #include "platform/ctl/dialog.h"
+#include "platform/sys/codepage.h"
 
 namespace {
 
@@ -83,6 +85,14 @@ static std::string WithCode(const char* text, const char* code) {
 
 
 }  // namespace
+
+void CopyChosenGddm(CComboBox* combo, GGQQ_ACCOUNT* out) {
+  if (!g_pGGQQData || !combo || !combo->GetSafeHwnd() || !out) return;
+  int sel = combo->GetCurSel();
+  if (sel < 0) return;
+  DWORD_PTR index = combo->GetItemData(sel);
+  if (index < (DWORD_PTR)kMaxAccounts) *out = g_pGGQQData->listA[index];
+}
 
 void FillGddmCombo(CDialog* page, CComboBox* combo) {
   if (!combo) return;
@@ -481,6 +491,63 @@ void InvalidateDlgItem(CWnd* page, int id) {
   page->InvalidateRect(&r, TRUE);
 }
 
+std::string DlgItemTextGb(CWnd* page, int id) {
+  CWnd* w = page ? page->GetDlgItem(id) : nullptr;
+  if (!w) return std::string();
+  char shown[512] = {};
+  w->GetWindowText(shown, sizeof shown);
+  return ShownTextToGb(shown);
+}
+
+std::string ShownTextToGb(const char* shown) {
+  return QelFromUtf16(QelToUtf16(shown ? shown : "", CP_BIG5), CP_GB);
+}
+
+bool SetDlgItemTextGb(CWnd* page, int id, const std::string& gb) {
+  CWnd* w = page ? page->GetDlgItem(id) : nullptr;
+  if (!w || DlgItemTextGb(page, id) == gb) return false;
+  w->SetWindowText(QelGbToDisplay(gb).c_str());
+  return true;
+}
+
+void EnableDlgItem(CWnd* page, int id, bool on) {
+  if (CWnd* w = page ? page->GetDlgItem(id) : nullptr) w->EnableWindow(on ? TRUE : FALSE);
+}
+
+void ShowDlgItem(CWnd* page, int id, bool on) {
+  if (CWnd* w = page ? page->GetDlgItem(id) : nullptr) w->ShowWindow(on ? SW_SHOW : SW_HIDE);
+}
+
+bool DlgItemEnabled(CWnd* page, int id) {
+  CWnd* w = page ? page->GetDlgItem(id) : nullptr;
+  return w && w->IsWindowEnabled();
+}
+
+bool DlgItemVisible(CWnd* page, int id) {
+  CWnd* w = page ? page->GetDlgItem(id) : nullptr;
+  return w && (::GetWindowLong(w->m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+RECT DlgItemRect(CWnd* page, int id) {
+  RECT r = {};
+  if (CWnd* w = page ? page->GetDlgItem(id) : nullptr) {
+    w->GetWindowRect(&r);
+    page->ScreenToClient(&r);
+  }
+  return r;
+}
+
+void MoveDlgItem(CWnd* page, int id, const RECT& r) {
+  if (CWnd* w = page ? page->GetDlgItem(id) : nullptr)
+    w->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+std::string FirstRowField(IJelkJob* job, int id, int size) {
+  job->MoveFirst();
+  job->NextRow(0);
+  return JobField(job, id, size);
+}
+
 void FocusDlgItem(CWnd* page, int id) {
   if (CWnd* item = page ? page->GetDlgItem(id) : nullptr) item->SetFocus();
 }
@@ -527,4 +594,17 @@ void ReplaceComboEdit(CComboBox* combo, int flag, DWORD extraStyle) {
   }
   DWORD style = combo->GetStyle();
   ::SetWindowLong(combo->GetSafeHwnd(), GWL_STYLE, (LONG)(flag == 0 ? style + 1 : style | extraStyle));
+}
+
+std::string FillFormat(const char* format, std::initializer_list<std::string> values) {
+  std::string out = format ? format : "";
+  size_t at = 0;
+  for (const std::string& v : values) {
+    size_t s = out.find("%s", at), d = out.find("%d", at);
+    size_t hit = std::min(s, d);
+    if (hit == std::string::npos) break;
+    out.replace(hit, 2, v);
+    at = hit + v.size();
+  }
+  return out;
 }

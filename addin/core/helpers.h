@@ -2,6 +2,7 @@
 // price and amount texts, contract lookups in the host cache, option codes, showing a security.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "addin/core/portref.h"
@@ -25,6 +26,9 @@ struct GGQQ_CONTRACT {
 };
 
 void FillGddmCombo(CDialog* page, CComboBox* combo);
+struct GGQQ_ACCOUNT;
+// Copies the account entry chosen in a combo FillGddmCombo filled (unchanged without a choice).
+void CopyChosenGddm(CComboBox* combo, GGQQ_ACCOUNT* out);
 int SelectGddmByMarket(CDialog* page, CComboBox* combo, int market);
 int SwitchOrderMarket(CDialog* page, int marketKey, int* currentMarket, CComboBox* priceTypes,
                       CComboBox* accounts);
@@ -52,6 +56,8 @@ std::string FormatAmountInWords(double value, const char* format, bool money)
     __attribute__((format(printf, 2, 0)));
 // Completes a code shorter than 8 characters to "1", zeros and the code; 1 when padded.
 int PadOptionCode(char* buffer);
+// A string-table text with its %s and %d filled in order by the values.
+std::string FillFormat(const char* format, std::initializer_list<std::string> values);
 void ShowCodeInQuote(IAddinPort* port, HWND page, int market, const char* code, bool direct);
 int SetPageReady(IFeature* feature, int ready);
 int IsQsidGroupA(long qsid);
@@ -63,6 +69,21 @@ void TrimCString(std::string* text);
 std::string GetNthField(const char* text, int n, char delimiter);
 long DateFromYmd(const char* text);
 void InvalidateDlgItem(CWnd* page, int id);
+// A dialog item's text in GBK (as typed or shown), and the writing of one where it differs
+// (true when written; the item's change notification follows as for typing).
+std::string DlgItemTextGb(CWnd* page, int id);
+// A text as a control shows it, back in GBK.
+std::string ShownTextToGb(const char* shown);
+bool SetDlgItemTextGb(CWnd* page, int id, const std::string& gb);
+void EnableDlgItem(CWnd* page, int id, bool on);
+void ShowDlgItem(CWnd* page, int id, bool on);
+bool DlgItemEnabled(CWnd* page, int id);
+bool DlgItemVisible(CWnd* page, int id);
+// An item's rectangle in the page's client coordinates (empty without the item).
+RECT DlgItemRect(CWnd* page, int id);
+void MoveDlgItem(CWnd* page, int id, const RECT& r);
+// A field of a job's first row (empty when missing).
+std::string FirstRowField(IJelkJob* job, int id, int size = 256);
 void FocusDlgItem(CWnd* page, int id);
 void StackDlgItem(CWnd* page, int id, bool gap, int* top, bool advance, int spacing);
 // Widens the drop-down list to its widest item and the edges, never narrowing it.

@@ -2,6 +2,7 @@
 #include "addin/core/pagebase.h"
 
 #include "addin/core/optionaddin.h"
+#include "addin/support/resstrings.h"
 
 namespace {
 bool IsCtlColor(UINT m) { return m >= WM_CTLCOLORMSGBOX && m <= WM_CTLCOLORSTATIC; }
@@ -67,6 +68,21 @@ CFeatureDlg::CFeatureDlg(UINT templateId) : m_feature(this), m_templateId(templa
 CFeatureDlg::~CFeatureDlg() {
   if (m_feature.m_waiting && m_feature.m_binding.port) m_feature.m_binding.port->SetBusy(0);
   m_feature.m_waiting = 0;
+}
+
+bool CFeatureDlg::IsActiveFeature() {
+  IAddinPort* port = Port();
+  IFeature* active = port ? port->GetActiveFeature() : nullptr;
+  return active && active->GetHwnd() == m_hWnd;
+}
+
+IJelkJob* CFeatureDlg::TakeAnswer(WPARAM handle) {
+  IAddinPort* port = Port();
+  if (IJelkJob* answer = port ? port->GetAnswer(handle) : nullptr) return answer;
+  m_feature.EndWait();
+  if (IJelkGUIUtility* gui = Binding().gui)
+    gui->MessageBox(GetResString(15078), GetResString(15077), MB_ICONHAND, m_hWnd, 0);
+  return nullptr;
 }
 
 BOOL CFeatureDlg::CreatePage(CWnd* parent, UINT templateId) {

@@ -49,6 +49,11 @@ class CFeatureDlg : public CDialog, public CFeatureObject {
   std::vector<int> m_preTranslateIds;   // control ids for the host's pre-translation (empty)
 
   IAddinPort* Port() const { return m_feature.m_binding.port; }
+  // The host's active feature is this page (what a page's 6026 handling asks first).
+  bool IsActiveFeature();
+  // The answer job of a 6024 handle; without one the wait ends and "未能获得可用的工作句柄" is
+  // shown (null returned).
+  IJelkJob* TakeAnswer(WPARAM handle);
   const CAddinPortRef& Binding() const { return m_feature.m_binding; }
 
   // CFeatureObject

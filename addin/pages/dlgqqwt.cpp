@@ -31,8 +31,8 @@ const int kListIds[5] = {CDlgQQWT::kListPositions, CDlgQQWT::kListOrders,
                          CDlgQQWT::kListContracts, CDlgQQWT::kListCancellable,
                          CDlgQQWT::kListTrades};
 
-LONG Qsid() { return g_pGGQQData ? g_pGGQQData->qsid : 0; }
-LONG Setting(LONG GGQQ_DATA::*field) { return g_pGGQQData ? g_pGGQQData->*field : 0; }
+LONG Qsid() { return DataSetting(&GGQQ_DATA::qsid); }
+LONG Setting(LONG GGQQ_DATA::*field) { return DataSetting(field); }
 
 bool IsZeroPrice(const std::string& t) { return t == "0.000" || t == "0.0000"; }
 
@@ -45,36 +45,6 @@ std::string Printf(const char* format, double v) {
 // The price-format text of a value ("%.3f" or "%.4f").
 std::string PriceText(const std::string& format, double v) {
   return format == "%.4f" ? Printf("%.4f", v) : Printf("%.3f", v);
-}
-
-void Enable(CWnd* page, UINT id, bool on) {
-  if (CWnd* w = page->GetDlgItem((int)id)) w->EnableWindow(on ? TRUE : FALSE);
-}
-void Show(CWnd* page, UINT id, bool on) {
-  if (CWnd* w = page->GetDlgItem((int)id)) w->ShowWindow(on ? SW_SHOW : SW_HIDE);
-}
-bool Enabled(CWnd* page, UINT id) {
-  CWnd* w = page->GetDlgItem((int)id);
-  return w && w->IsWindowEnabled();
-}
-RECT ItemRect(CWnd* page, UINT id) {
-  RECT r = {};
-  if (CWnd* w = page->GetDlgItem((int)id)) {
-    w->GetWindowRect(&r);
-    page->ScreenToClient(&r);
-  }
-  return r;
-}
-void MoveItem(CWnd* page, UINT id, const RECT& r) {
-  if (CWnd* w = page->GetDlgItem((int)id))
-    w->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-}
-
-// The fields of a job's first row.
-std::string FirstRowField(IJelkJob* job, int id, int size = 256) {
-  job->MoveFirst();
-  job->NextRow(0);
-  return JobField(job, id, size);
 }
 
 }  // namespace
@@ -131,19 +101,11 @@ CWnd* CDlgQQWT::List(int id) {
   return nullptr;
 }
 
-std::string CDlgQQWT::ItemText(UINT id) {
-  CWnd* w = GetDlgItem((int)id);
-  if (!w) return std::string();
-  char shown[512] = {};
-  w->GetWindowText(shown, sizeof shown);
-  return QelFromUtf16(QelToUtf16(shown, CP_BIG5), CP_GB);
-}
+std::string CDlgQQWT::ItemText(UINT id) { return DlgItemTextGb(this, (int)id); }
 
 void CDlgQQWT::SetItemText(UINT id, const std::string& gb) {
-  CWnd* w = GetDlgItem((int)id);
-  if (!w || ItemText(id) == gb) return;   // only a change is written
-  m_writing = true;
-  w->SetWindowText(QelGbToDisplay(gb).c_str());
+  m_writing = true;   // only a change is written
+  SetDlgItemTextGb(this, (int)id, gb);
   m_writing = false;
 }
 
@@ -230,22 +192,22 @@ void CDlgQQWT::Layout() {
       l->SetStyleFlag(0);
       l->SetTextColor(RGB(255, 0, 0));
     }
-    Show(this, 4134, true);
-    Show(this, 4195, true);
-    Show(this, 4197, true);
+    ShowDlgItem(this, 4134, true);
+    ShowDlgItem(this, 4195, true);
+    ShowDlgItem(this, 4197, true);
     if (IHostLabel* l = m_labelCounts.Typed()) {
       l->SetTextColor(RGB(255, 0, 0));
       l->SetStyleFlag(1);
     }
-    Show(this, 4214, true);
-    Show(this, 4259, true);
+    ShowDlgItem(this, 4214, true);
+    ShowDlgItem(this, 4259, true);
     if (IHostLabel* l = m_labelAuto.Typed()) {
       l->SetTextColor(RGB(255, 0, 0));
       l->SetStyleFlag(1);
     }
   }
   if (qsid == 33) {
-    if (m_mini.Create(port, this, ItemRect(this, 4035), kMiniQuoteId) && m_mini.Typed()) {
+    if (m_mini.Create(port, this, DlgItemRect(this, 4035), kMiniQuoteId) && m_mini.Typed()) {
       m_mini.Typed()->SetNotify(1, kMsgMiniQuotePick);
       m_mini.Typed()->SetOption(0, 1);
     }
@@ -255,8 +217,8 @@ void CDlgQQWT::Layout() {
     m_positionsShown = 1;
     m_lists[0].ShowWindow(SW_SHOW);
     m_lists[2].ShowWindow(SW_HIDE);
-    Show(this, 4105, false);
-    Show(this, 4276, true);
+    ShowDlgItem(this, 4105, false);
+    ShowDlgItem(this, 4276, true);
     m_tabs.DeleteAllItems();
     const char* tabs[3] = {"委托查询", "撤单查询", "成交查询"};
     int width = 0;
@@ -268,9 +230,9 @@ void CDlgQQWT::Layout() {
     }
     for (int i = 0; i < 3; ++i) m_tabs.InsertItem(i, QelGbToDisplay(tabs[i]).c_str());
     m_tabs.SetCurSel(0);
-    RECT t = ItemRect(this, 4276);
+    RECT t = DlgItemRect(this, 4276);
     t.right = t.left + 3 * width + 48;
-    MoveItem(this, 4276, t);
+    MoveDlgItem(this, 4276, t);
     RECT r = {0, 0, 100, 100};
     make(1, r);
     make(3, r);
@@ -278,12 +240,12 @@ void CDlgQQWT::Layout() {
     m_lists[1].ShowWindow(SW_SHOW);
     m_lists[3].ShowWindow(SW_HIDE);
     m_lists[4].ShowWindow(SW_HIDE);
-    Show(this, 4070, true);
+    ShowDlgItem(this, 4070, true);
     if (IHostLabel* l = m_labelMaxima.Typed()) {
       l->SetStyleFlag(1);
       l->SetTextColor(RGB(255, 0, 0));
     }
-    Show(this, 4208, true);
+    ShowDlgItem(this, 4208, true);
   } else {
     for (int i = 0; i < 4; ++i) make(i, empty);
     if (IHostBitmapButton* b = m_toggleUpper.Typed()) b->SetBitmap(4033, 0xFFFFFF, 0, 0);
@@ -295,41 +257,41 @@ void CDlgQQWT::Layout() {
     m_lists[1].ShowWindow(SW_SHOW);
     m_lists[3].ShowWindow(SW_HIDE);
     // Without "查可用" the quantity edit reaches the price edit's right edge.
-    RECT q = ItemRect(this, 4015), p = ItemRect(this, 4007);
+    RECT q = DlgItemRect(this, 4015), p = DlgItemRect(this, 4007);
     q.right = p.right;
-    MoveItem(this, 4015, q);
-    RECT s1 = ItemRect(this, 4160), s2 = ItemRect(this, 4161);
+    MoveDlgItem(this, 4015, q);
+    RECT s1 = DlgItemRect(this, 4160), s2 = DlgItemRect(this, 4161);
     ::OffsetRect(&s1, s2.left - s1.left, 0);
-    MoveItem(this, 4160, s1);
+    MoveDlgItem(this, 4160, s1);
   }
-  RECT reminder = ItemRect(this, 4279), buy = ItemRect(this, 4162);
+  RECT reminder = DlgItemRect(this, 4279), buy = DlgItemRect(this, 4162);
   int h = reminder.bottom - reminder.top;
   ::OffsetRect(&reminder, 0, buy.top - reminder.top);
-  MoveItem(this, 4279, reminder);
+  MoveDlgItem(this, 4279, reminder);
   if (IHostLabel* l = m_labelReminder.Typed()) l->SetTextColor(RGB(255, 0, 0));
   if (qsid != 32) {
     reminder.top = buy.bottom + 5;
     reminder.bottom = reminder.top + 10 * h;
-    MoveItem(this, 4279, reminder);
-    Show(this, 4279, true);
+    MoveDlgItem(this, 4279, reminder);
+    ShowDlgItem(this, 4279, true);
   }
   if (Setting(&GGQQ_DATA::EnableSZGGQQ)) {
     if (Setting(&GGQQ_DATA::ShowStyleMarket)) SetItemText(4043, GetResString(15075));
     FillGddmCombo(this, &m_gddmCombo);
-    MoveItem(this, 4043, ItemRect(this, 4040));
-    RECT code = ItemRect(this, 4126), g = ItemRect(this, 4000);
+    MoveDlgItem(this, 4043, DlgItemRect(this, 4040));
+    RECT code = DlgItemRect(this, 4126), g = DlgItemRect(this, 4000);
     RECT place = {code.left, code.top, code.left + (g.right - g.left), code.bottom};
-    MoveItem(this, 4000, place);
-    Show(this, 4043, true);
-    Show(this, 4000, true);
-    int dy = ItemRect(this, 4014).top - ItemRect(this, 4040).top;
+    MoveDlgItem(this, 4000, place);
+    ShowDlgItem(this, 4043, true);
+    ShowDlgItem(this, 4000, true);
+    int dy = DlgItemRect(this, 4014).top - DlgItemRect(this, 4040).top;
     const UINT moved[] = {4040, 4126, 4182, 4014, 4207, 4194, 4281, 4140, 4141,
                           4214, 4259, 4127, 4197, 4282, 4128, 4057, 4007, 4161,
                           4059, 4015, 4160, 4208, 4162, 4195, 4134, 4104, 4279};
     for (UINT id : moved) {
-      RECT r = ItemRect(this, id);
+      RECT r = DlgItemRect(this, id);
       ::OffsetRect(&r, 0, dy);
-      MoveItem(this, id, r);
+      MoveDlgItem(this, id, r);
     }
   }
   m_listsMade = true;
@@ -367,33 +329,33 @@ void CDlgQQWT::OnSize(int, int) {
   ScreenToClient(&self);
   int l = self.left, r = self.right;
   int H = self.bottom - self.top, h = H / 2;
-  RECT place = ItemRect(this, 4138);
+  RECT place = DlgItemRect(this, 4138);
   int T = place.top;
-  RECT upper = ItemRect(this, 4103);
+  RECT upper = DlgItemRect(this, 4103);
   auto put = [&](int index, int x, int y, int w, int hh) {
     if (m_lists[index].GetSafeHwnd()) m_lists[index].MoveWindow(x, y, w, hh, TRUE);
   };
   if (Qsid() == 33) {
     if (m_mini.GetSafeHwnd()) {
-      RECT g = ItemRect(this, 4035);
+      RECT g = DlgItemRect(this, 4035);
       m_mini.MoveWindow(g.left, g.top, g.right - g.left, g.bottom - g.top, TRUE);
     }
     put(0, place.left, T, r - place.left - l - 1, h);
     put(2, place.left, T, r - place.left - l - 1, h);
-    MoveItem(this, 4103, RECT{upper.left, upper.top, upper.right, upper.top + h});
-    RECT tab = ItemRect(this, 4276);
+    MoveDlgItem(this, 4103, RECT{upper.left, upper.top, upper.right, upper.top + h});
+    RECT tab = DlgItemRect(this, 4276);
     int th = tab.bottom - tab.top;
     ::OffsetRect(&tab, upper.left + 2 - tab.left, h + T + 1 - tab.top);
-    MoveItem(this, 4276, tab);
+    MoveDlgItem(this, 4276, tab);
     for (int i : {4, 1, 3}) put(i, upper.left, h + T + th + 3, r - upper.left - l, H - h - T - th - 3);
   } else {
-    int L = ItemRect(this, 4035).left, W = upper.right - upper.left, x = L + W + 1;
+    int L = DlgItemRect(this, 4035).left, W = upper.right - upper.left, x = L + W + 1;
     put(0, x, T, r - x - l - 1, h);
     put(2, x, T, r - x - l - 1, h);
-    MoveItem(this, 4103, RECT{L, upper.top, L + W, upper.top + h});
+    MoveDlgItem(this, 4103, RECT{L, upper.top, L + W, upper.top + h});
     put(1, x, h + T + 3, r - x - l - 1, H - h - T - 3);
     put(3, x, h + T + 3, r - x - l - 1, H - h - T - 3);
-    MoveItem(this, 4105, RECT{L, T + h, L + W, H});
+    MoveDlgItem(this, 4105, RECT{L, T + h, L + W, H});
   }
 }
 
@@ -452,7 +414,7 @@ LRESULT CDlgQQWT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(&lock);
       InvalidateDlgItem(this, 4126);
     } else if (Qsid() == 32) {
-      RECT label = ItemRect(this, 4259);
+      RECT label = DlgItemRect(this, 4259);
       if (::PtInRect(&label, pt)) {
         CheckDlgButton(4214, IsDlgButtonChecked(4214) ? BST_UNCHECKED : BST_CHECKED);
         OnAutoClicked();
@@ -468,7 +430,7 @@ LRESULT CDlgQQWT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 // ---- The lock: the page follows the security the host's quote display shows -----------------
 
 RECT CDlgQQWT::LockArea() {
-  RECT combo = ItemRect(this, 4126);
+  RECT combo = DlgItemRect(this, 4126);
   // The combo's own height, not its drop-down list's.
   RECT edit = combo;
   if (m_codeCombo.GetSafeHwnd()) {
@@ -511,13 +473,13 @@ void CDlgQQWT::ToggleLock() {
   KillTimer(kTimerFollow);
   if (m_locked) {
     SetTimer(kTimerFollow, 100, nullptr);
-    Enable(this, 4126, false);
+    EnableDlgItem(this, 4126, false);
   } else {
     std::string text = ItemText(4126);
     m_codeCombo.ResetContent();
     SetItemText(4126, text);
     InvalidateDlgItem(this, 4126);
-    Enable(this, 4126, true);
+    EnableDlgItem(this, 4126, true);
   }
 }
 
@@ -574,11 +536,11 @@ BOOL CDlgQQWT::PreTranslateMessage(MSG* msg) {
       // The order form's own order of fields.
       const UINT from[] = {4140, 4141, 4127, 4128, 4007};
       for (UINT id : from) {
-        if (!inItem(id) || (id == 4007 && !Enabled(this, 4007))) continue;
+        if (!inItem(id) || (id == 4007 && !DlgItemEnabled(this, 4007))) continue;
         if (id == 4128 && key != VK_TAB && ::SendMessage(m_priceTypes.m_hWnd, CB_GETDROPPEDSTATE, 0, 0))
           break;   // keys of an open list stay the list's
         UINT to = id == 4140 ? 4141 : id == 4141 ? 4127 : id == 4127 ? 4128
-                  : id == 4128 ? (Enabled(this, 4007) ? 4007 : 4015) : 4015;
+                  : id == 4128 ? (DlgItemEnabled(this, 4007) ? 4007 : 4015) : 4015;
         FocusDlgItem(this, to);
         return TRUE;
       }
@@ -591,7 +553,7 @@ BOOL CDlgQQWT::PreTranslateMessage(MSG* msg) {
       }
     }
     if (key == VK_RETURN && inItem(4015)) {
-      if (Enabled(this, 4162)) {
+      if (DlgItemEnabled(this, 4162)) {
         FocusDlgItem(this, 4162);
         OnBuy();
       } else {
@@ -602,7 +564,7 @@ BOOL CDlgQQWT::PreTranslateMessage(MSG* msg) {
     }
     if (key == VK_F1 || key == VK_F2) {
       UINT button = key == VK_F1 ? 4162 : 4104;
-      if (Enabled(this, button)) {
+      if (DlgItemEnabled(this, button)) {
         if (key == VK_F1) OnBuy();
         else OnSell();
         FocusDlgItem(this, button);
@@ -617,8 +579,8 @@ BOOL CDlgQQWT::PreTranslateMessage(MSG* msg) {
 
 void CDlgQQWT::OnOpenClicked() {
   m_close = 0;
-  Enable(this, 4162, !m_covered);
-  Enable(this, 4104, true);
+  EnableDlgItem(this, 4162, !m_covered);
+  EnableDlgItem(this, 4104, true);
   if (!m_covered && IsQsidGroupB(Qsid())) OnQuantityKillFocus();
 }
 
@@ -640,18 +602,18 @@ void CDlgQQWT::OnQuantityKillFocus() {
 
 void CDlgQQWT::OnCloseClicked() {
   m_close = 1;
-  Enable(this, 4162, true);
-  Enable(this, 4104, !m_covered);
+  EnableDlgItem(this, 4162, true);
+  EnableDlgItem(this, 4104, !m_covered);
 }
 
 void CDlgQQWT::OnCoveredClicked() {
   ReadFields();
   if (!m_covered) {
-    Enable(this, 4162, true);
-    Enable(this, 4104, true);
+    EnableDlgItem(this, 4162, true);
+    EnableDlgItem(this, 4104, true);
   } else {
-    Enable(this, 4162, m_close != 0);
-    Enable(this, 4104, m_close == 0);
+    EnableDlgItem(this, 4162, m_close != 0);
+    EnableDlgItem(this, 4104, m_close == 0);
     if (Qsid() == 33) {
       LoadUserProfile(Port(), 1);
       if (!Setting(&GGQQ_DATA::GGQQBDTXPERDAY)) {
@@ -670,8 +632,8 @@ void CDlgQQWT::OnCoveredClicked() {
 
 void CDlgQQWT::OnAutoClicked() {
   ReadFields();
-  Enable(this, 4140, !m_auto);
-  Enable(this, 4141, !m_auto);
+  EnableDlgItem(this, 4140, !m_auto);
+  EnableDlgItem(this, 4141, !m_auto);
   WriteFields();
 }
 
@@ -709,8 +671,8 @@ void CDlgQQWT::OnPriceTypeChanged() {
   ShowCodeInQuote(Port(), m_hWnd, -1, m_code.c_str(), false);
   SetTimer(kTimerQuote, 100, nullptr);
   bool limit = IsLimitType(sel);
-  Enable(this, 4007, limit);
-  Enable(this, 4161, limit);
+  EnableDlgItem(this, 4007, limit);
+  EnableDlgItem(this, 4161, limit);
 }
 
 // A typed character the field does not take is undone at once.
@@ -777,7 +739,7 @@ void CDlgQQWT::ClearOrderFields() {
 void CDlgQQWT::ResetOrderForm() {
   KillTimer(kTimerQuote);
   KillTimer(kTimerFollow);
-  for (UINT id : {4126u, 4162u, 4104u, 4140u, 4141u, 4007u}) Enable(this, id, true);
+  for (UINT id : {4126u, 4162u, 4104u, 4140u, 4141u, 4007u}) EnableDlgItem(this, id, true);
   m_close = m_auto = m_covered = 0;
   m_quantity.clear();
   m_price.clear();
@@ -801,23 +763,17 @@ void CDlgQQWT::ShowReminderLabel(bool show) {
   if (Qsid() != 32) return;
   CWnd* label = GetDlgItem(4279);
   if (!label || (label->IsWindowVisible() != FALSE) == show) return;
-  RECT lr = ItemRect(this, 4279);
+  RECT lr = DlgItemRect(this, 4279);
   int dy = (lr.bottom - lr.top) * (show ? 1 : -1);
   for (UINT id : {4162u, 4195u, 4134u, 4104u}) {
-    RECT r = ItemRect(this, id);
+    RECT r = DlgItemRect(this, id);
     ::OffsetRect(&r, 0, dy);
-    MoveItem(this, id, r);
+    MoveDlgItem(this, id, r);
   }
   label->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
-void CDlgQQWT::CopySelectedGddm() {
-  if (!g_pGGQQData || !m_gddmCombo.GetSafeHwnd()) return;
-  int sel = m_gddmCombo.GetCurSel();
-  if (sel < 0) return;
-  DWORD_PTR index = m_gddmCombo.GetItemData(sel);
-  if (index < (DWORD_PTR)kMaxAccounts) m_gddm = g_pGGQQData->listA[index];
-}
+void CDlgQQWT::CopySelectedGddm() { CopyChosenGddm(&m_gddmCombo, &m_gddm); }
 
 void CDlgQQWT::LoadContract(const std::string& code) {
   UpdatePositionCounts(code);
@@ -830,11 +786,11 @@ void CDlgQQWT::LoadContract(const std::string& code) {
     m_close = 0;
     m_covered = 0;
     WriteFields();
-    Enable(this, 4162, true);
-    Enable(this, 4104, true);
+    EnableDlgItem(this, 4162, true);
+    EnableDlgItem(this, 4104, true);
   }
-  Enable(this, 4140, true);
-  Enable(this, 4141, true);
+  EnableDlgItem(this, 4140, true);
+  EnableDlgItem(this, 4141, true);
   m_auto = 0;
   CheckDlgButton(4214, BST_UNCHECKED);
   int market = 37;
@@ -1031,7 +987,7 @@ void CDlgQQWT::OnBuy() { PlaceOrder(1); }
 void CDlgQQWT::OnSell() { PlaceOrder(0); }
 
 void CDlgQQWT::PlaceOrder(int side) {
-  if (!Enabled(this, side ? 4162 : 4104)) return;
+  if (!DlgItemEnabled(this, side ? 4162 : 4104)) return;
   int priceType = SelectedPriceType();
   std::string price;
   if (!ConfirmOrder(&price, side)) return;
@@ -1462,17 +1418,17 @@ LRESULT CDlgQQWT::OnListRowChosen(WPARAM list, LPARAM text) {
       SwitchOrderMarket(this, marketKey, &m_marketKey, &m_priceTypes, &m_gddmCombo);
     m_close = 1;
     if (kind == "0") {
-      Enable(this, 4162, false);
-      Enable(this, 4104, true);
+      EnableDlgItem(this, 4162, false);
+      EnableDlgItem(this, 4104, true);
       m_covered = 0;
     } else if (kind == "1") {
-      Enable(this, 4162, true);
-      Enable(this, 4104, false);
+      EnableDlgItem(this, 4162, true);
+      EnableDlgItem(this, 4104, false);
       m_covered = 0;
     } else if (covered == "1") {
       m_covered = 1;
-      Enable(this, 4162, true);
-      Enable(this, 4104, false);
+      EnableDlgItem(this, 4162, true);
+      EnableDlgItem(this, 4104, false);
     }
     WriteFields();
   }

@@ -9,6 +9,13 @@ constexpr UINT kDlgNotice = 4056;        // notice box
 constexpr UINT kDlgTransferPwd = 6086;   // "确认密码"
 constexpr UINT kDlgNormalPwd = 6090;     // "普通账户密码"
 constexpr UINT kDlgOptionOrder = 4013;   // the option order window's page
+constexpr UINT kDlgOpenOrder = 4042;     // the open-position order page
+constexpr UINT kDlgCancelOrder = 4005;   // the order cancel page
+constexpr UINT kDlgCloseOrder = 6093;    // the close-position order page
+constexpr UINT kDlgExercise = 4002;      // the exercise order page
+constexpr UINT kDlgQuery = 4011;         // the query page
+constexpr UINT kDlgTransfer = 6082;      // the bank transfer page
+constexpr UINT kDlgTransferJournal = 6087;  // the bank transfer page with its records
 
 // The template of an add-in dialog; null for an id the add-in has none of.
 LPCDLGTEMPLATE AddinDialogTemplate(UINT id);

@@ -10,6 +10,7 @@
 #include "extlibs/jelk/hosttext.h"
 #include "extlibs/jelk/jelkhost.h"
 #include "extlibs/jelk/quotefeed.h"
+#include "platform/ctl/commdlg.h"
 #include "platform/ctl/controls.h"
 
 namespace {
@@ -108,13 +109,15 @@ class CJobListWnd final : public CListBox {
   std::vector<int> shown;                           // row numbers of the lines shown
   WPARAM option = 0;
   std::string chosenText;
+  // The last filter given (9026 or 9061), kept for the answers shown after it.
+  std::vector<std::pair<int, std::string>> filter;
 
-  void Refill(const std::vector<std::pair<int, std::string>>& filter) {
+  void Refill(const std::vector<std::pair<int, std::string>>& wanted) {
     ResetContent();
     shown.clear();
     for (size_t r = 0; r < rows.size(); ++r) {
       bool match = true;
-      for (auto& f : filter) {
+      for (auto& f : wanted) {
         auto it = rows[r].find(f.first);
         match = match && it != rows[r].end() && it->second == f.second;
       }
@@ -128,6 +131,30 @@ class CJobListWnd final : public CListBox {
       AddString(HostDisplayText(line.c_str()).c_str());
       shown.push_back((int)r);
     }
+  }
+
+  // The rows shown, tab-separated in the columns' order, into a text file the user names;
+  // 1 when written.
+  LRESULT Export() {
+    CFileDialog save(FALSE, "txt", "list.txt", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     "Text (*.txt)|*.txt||", GetParent());
+    if (save.DoModal() != IDOK) return 0;
+    std::string path = (const char*)save.GetPathName();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return 0;
+    bool ok = true;
+    for (int r : shown) {
+      std::string line;
+      for (size_t c = 0; c < columns.size(); ++c) {
+        auto it = rows[(size_t)r].find(columns[c]);
+        if (c) line += '\t';
+        line += it == rows[(size_t)r].end() ? "" : it->second;
+      }
+      line += "\r\n";
+      ok = ok && std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    }
+    ok = std::fclose(f) == 0 && ok;
+    return ok ? 1 : 0;
   }
 
   std::string MarkedText() {
@@ -160,14 +187,15 @@ class CJobListWnd final : public CListBox {
         } else if (columns.empty()) {
           for (auto& kv : rows[0]) columns.push_back(kv.first);
         }
-        Refill({});
+        Refill(filter);
         return 0;
       }
       case kMsgListFilterField:
-        Refill({{(int)w, l ? std::string((const char*)l, strnlen((const char*)l, 256)) : ""}});
+        filter = {{(int)w, l ? std::string((const char*)l, strnlen((const char*)l, 256)) : ""}};
+        Refill(filter);
         return 0;
       case kMsgListFilter: {
-        std::vector<std::pair<int, std::string>> filter;
+        filter.clear();
         std::string text = l ? std::string((const char*)l, strnlen((const char*)l, 1024)) : "";
         for (size_t at = 0; at < text.size();) {
           size_t bar = text.find('|', at);
@@ -192,7 +220,7 @@ class CJobListWnd final : public CListBox {
         TellParent(kMsgListRowChosen);
         return 0;
       case kMsgListExport:
-        return 0;   // exporting a list waits for the query pages that offer it
+        return Export();
       default:
         break;
     }

@@ -14,91 +14,10 @@
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/codepage.h"
 #include "tests/addin/fakehost.h"
+#include "tests/addin/pagehost.h"
 #include "tests/platform_wnd/testapp.h"
 
 namespace {
-
-// A host control: a real child window of the kind the type names.
-class PageControl : public IControl {
- public:
-  PageControl(const std::string& t, HWND parent, const RECT& r, UINT id, DWORD style,
-              const char* text)
-      : type(t), id(id) {
-    bool button = t == "ButtonEx" || t == "ButtonST" || t == "RadioButton" || t == "CheckBoxEx";
-    const char* cls = button ? "Button" : t == "AddinTList" ? "ListBox" : "Static";
-    DWORD s = (style & ~WS_VISIBLE) | WS_CHILD | (style & WS_VISIBLE);
-    if (t == "RadioButton") s = (s & ~0xF) | BS_AUTORADIOBUTTON;
-    if (t == "CheckBoxEx") s = (s & ~0xF) | BS_AUTOCHECKBOX;
-    if (t == "ButtonST" || t == "ButtonEx") s &= ~0xF;
-    wnd.CreateEx(0, cls, QelGbToDisplay(text ? text : "").c_str(), s, r.left, r.top,
-                 r.right - r.left, r.bottom - r.top, parent, (HMENU)(UINT_PTR)id);
-  }
-  void* QueryTyped(int) override { return nullptr; }
-  HWND GetHwnd() override { return wnd.GetSafeHwnd(); }
-  std::string type;
-  UINT id;
-  CWnd wnd;
-};
-
-class PagePort : public FakePort, public IJelkGUIUtility {
- public:
-  std::vector<std::unique_ptr<PageControl>> controls;
-  std::vector<std::pair<std::string, UINT>> confirms, boxes;   // text, style
-  int confirmAnswer = 1;
-  int boxAnswer = IDOK;
-  IFeature* active = nullptr;
-  float quote[3] = {0, 0, 0};   // last, bid, ask of the host's quote data
-  int quoteQueries = 0;
-
-  IControl* CreateControl(const char* type, HWND parent, const RECT* r, UINT id, DWORD style,
-                          const char* text) override {
-    controls.push_back(std::make_unique<PageControl>(type, parent, *r, id, style, text));
-    return controls.back().get();
-  }
-  void ReleaseControl(IControl*) override {}
-  void* QueryUtility(const char* name) override {
-    if (std::string(name) == "JelkGUIUtility") return static_cast<IJelkGUIUtility*>(this);
-    return FakePort::QueryUtility(name);
-  }
-  IFeature* GetActiveFeature() override { return active; }
-  std::string shownCode;   // the security the host's quote display shows
-  int QueryQuoteData(const char*, int, int kind, void* out, int, int, int, int, int*) override {
-    if (kind == 124) return shownCode.empty() ? -1 : 0;
-    if (kind == 126) {
-      BYTE* record = static_cast<BYTE*>(out);
-      std::snprintf(reinterpret_cast<char*>(record), 20, "%s", shownCode.c_str());
-      WORD market = 8;
-      std::memcpy(record + 60, &market, 2);
-      return 1;
-    }
-    if (kind != 102) return 0;
-    ++quoteQueries;
-    BYTE* b = static_cast<BYTE*>(out);
-    std::memcpy(b + 20, &quote[0], 4);
-    std::memcpy(b + 61, &quote[1], 4);
-    std::memcpy(b + 101, &quote[2], 4);
-    return 1;
-  }
-  int MessageBox(const char* text, const char* caption, UINT style, HWND, int) override {
-    boxes.push_back({text, style});
-    return boxAnswer;
-  }
-  int ConfirmBox(const char* text, const char* caption, UINT style, HWND, int, int) override {
-    confirms.push_back({text, style});
-    return confirmAnswer;
-  }
-  void OnEditFocus(HWND) override {}
-  bool Made(const char* type, UINT id) const {
-    for (auto& c : controls)
-      if (c->type == type && c->id == id) return true;
-    return false;
-  }
-};
-
-// The window's own visible style (the page itself is shown by its host).
-bool Shown(CWnd* page, int id) {
-  return (::GetWindowLong(page->GetDlgItem(id)->m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
-}
 
 class OrderPageTest : public ::testing::Test {
  protected:

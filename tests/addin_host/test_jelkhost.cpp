@@ -10,6 +10,7 @@
 
 #include "extlibs/jelk/jelkhost.h"
 #include "platform/ctl/controls.h"
+#include "platform/ctl/ctlimpl.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/codepage.h"
 #include "platform/wnd/msgbox.h"
@@ -181,7 +182,7 @@ TEST_F(JelkHostTest, OrdinaryAccountPasswordIsCheckedByTheBrokerAndAskedAgainAft
     submit(d, "wrong");
     submit(d, "trade-pw");
   });
-  EXPECT_EQ(host->OpenFeatureIn("Option.CCCX", nullptr), nullptr);   // its page is not built
+  EXPECT_EQ(host->OpenFeatureIn("Option.CCCX", nullptr), nullptr);   // no main window to hold it
   EXPECT_EQ(asked, 1);
   for (auto& s : scope.Log())
     if (s.kind == QelCtlTest::Kind::MessageBox) boxes.push_back(s.text);
@@ -311,6 +312,125 @@ TEST_F(JelkHostTest, OptionOrderWindowLoadsAContractAndItsBuyOpenFillsIntoThePos
   host.reset();   // the host destroys its pages before their frame goes
 }
 
+// "Option.MRKC" in the real host: the eighth digit loads the demo call, the order buys it into
+// the simulator's positions; a resting order is then cancelled on "Option.CD", one of the two
+// bought is sold on "Option.MCPC" and the other exercised on "Option.XQ".
+TEST_F(JelkHostTest, OpenCancelAndClosePagesAgainstTheSimulator) {
+  QelSetMessageBoxHook(nullptr);
+  MakeHost(0);
+  QelCtlTest::Scope scope;
+  host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 420, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.MRKC", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  ::MoveWindow(page, 0, 0, 1100, 420, TRUE);
+  ::ShowWindow(page, SW_SHOW);
+  auto item = [&](int id) { return ::GetDlgItem(page, id); };
+  // The contract list arrived: its underlyings fill the selection panel.
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(4013), CB_GETCOUNT, 0, 0) > 0; }));
+  ::SetWindowText(item(4019), "10009001");
+  ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(item(4069)).empty(); }));
+  EXPECT_FALSE(WindowTextGb(item(4207)).empty());
+  EXPECT_EQ(WindowTextGb(item(4018)), "10000");
+  EXPECT_EQ(WindowTextGb(item(4069)).find(','), std::string::npos);   // one figure: buy open
+  // The list starts empty; the query with both boxes shows the underlying's contracts.
+  HWND contracts = item(100);
+  EXPECT_EQ(::SendMessage(contracts, LB_GETCOUNT, 0, 0), 0);
+  ::SendMessage(item(4013), CB_SETCURSEL, 0, 0);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4013, CBN_SELCHANGE), (LPARAM)item(4013));
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(item(4004), CB_GETCOUNT, 0, 0) > 1; }));
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4104, BN_CLICKED), (LPARAM)item(4104));
+  EXPECT_EQ(::SendMessage(contracts, LB_GETCOUNT, 0, 0), 20);
+  ::SetWindowText(item(4007), "0.9000");
+  ::SetWindowText(item(4015), "2");
+  size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4011, BN_CLICKED), (LPARAM)item(4011));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text,
+            QelToUtf8(QelGbToDisplay("委托已成交"), CP_BIG5));
+  std::vector<std::string> position;
+  hosts.store->Exec("SELECT contract, side, qty FROM option_positions", {},
+                    [&](const std::vector<std::string>& r) { position = r; });
+  ASSERT_EQ(position.size(), 3u);
+  EXPECT_EQ(position[0], "10009001");
+  EXPECT_EQ(position[2], "2");
+  QImage picture = QelTest::RenderWindow(frame.GetSafeHwnd());
+  EXPECT_FALSE(picture.isNull());
+  picture.save(QString::fromStdString(std::string(QEL_PROGRAM_DIR) + "/../option-mrkc.png"));
+  // A limit far below the ask rests.
+  ::SetWindowText(item(4007), "0.0001");
+  ::SetWindowText(item(4015), "1");
+  boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4011, BN_CLICKED), (LPARAM)item(4011));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+  auto* cancel = static_cast<IFeature*>(host->OpenFeatureIn("Option.CD", frame.GetSafeHwnd()));
+  ASSERT_NE(cancel, nullptr);
+  HWND cd = cancel->GetHwnd();
+  ::MoveWindow(cd, 0, 0, 1100, 420, TRUE);
+  HWND list = ::GetDlgItem(cd, 100);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 1; }));
+  ::SendMessage(cd, WM_COMMAND, MAKEWPARAM(4035, BN_CLICKED), (LPARAM)::GetDlgItem(cd, 4035));
+  boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(cd, WM_COMMAND, MAKEWPARAM(4034, BN_CLICKED), (LPARAM)::GetDlgItem(cd, 4034));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text,
+            QelToUtf8(QelGbToDisplay("撤单操作已提交"), CP_BIG5));
+  std::string status;
+  hosts.store->Exec("SELECT status FROM orders ORDER BY order_no DESC LIMIT 1", {},
+                    [&](const std::vector<std::string>& r) { status = r[0]; });
+  EXPECT_EQ(status, std::to_string(jobwire::kOrderCancelled));
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 0; }));
+  // "Option.MCPC" lists the long position; chosen, it sells one of the two.
+  auto* close = static_cast<IFeature*>(host->OpenFeatureIn("Option.MCPC", frame.GetSafeHwnd()));
+  ASSERT_NE(close, nullptr);
+  HWND pc = close->GetHwnd();
+  ::MoveWindow(pc, 0, 0, 1100, 420, TRUE);
+  HWND positions = ::GetDlgItem(pc, 100);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(positions, LB_GETCOUNT, 0, 0) == 1; }));
+  ::SendMessage(positions, kMsgListSelect1, 0, 0);
+  ::SendMessage(positions, WM_KEYUP, VK_DOWN, 0);   // the list tells the page the chosen row
+  ASSERT_TRUE(PumpUntil([&] { return WindowTextGb(::GetDlgItem(pc, 4066)) == "2"; }));
+  EXPECT_EQ(WindowTextGb(::GetDlgItem(pc, 4019)), "10009001");
+  ::SetWindowText(::GetDlgItem(pc, 4007), "0.0100");
+  ::SetWindowText(::GetDlgItem(pc, 4015), "1");
+  boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(pc, WM_COMMAND, MAKEWPARAM(4036, BN_CLICKED), (LPARAM)::GetDlgItem(pc, 4036));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text,
+            QelToUtf8(QelGbToDisplay("委托已成交"), CP_BIG5));
+  std::string left;
+  hosts.store->Exec("SELECT qty FROM option_positions WHERE contract='10009001' AND side=0", {},
+                    [&](const std::vector<std::string>& r) { left = r[0]; });
+  EXPECT_EQ(left, "1");
+  // The one left is exercised on "Option.XQ".
+  auto* exercise = static_cast<IFeature*>(host->OpenFeatureIn("Option.XQ", frame.GetSafeHwnd()));
+  ASSERT_NE(exercise, nullptr);
+  HWND xq = exercise->GetHwnd();
+  ::MoveWindow(xq, 0, 0, 1100, 420, TRUE);
+  HWND held = ::GetDlgItem(xq, 105);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(held, LB_GETCOUNT, 0, 0) == 1; }));
+  ::SendMessage(held, kMsgListSelect1, 0, 0);
+  ::SendMessage(held, WM_KEYUP, VK_DOWN, 0);
+  ASSERT_TRUE(PumpUntil([&] { return WindowTextGb(::GetDlgItem(xq, 4015)) == "1"; }));
+  EXPECT_EQ(WindowTextGb(::GetDlgItem(xq, 4040)), "10009001");
+  ::SetWindowText(::GetDlgItem(xq, 4017), "1");
+  boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(xq, WM_COMMAND, MAKEWPARAM(4018, BN_CLICKED), (LPARAM)::GetDlgItem(xq, 4018));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+  std::vector<std::string> exercised;
+  hosts.store->Exec("SELECT contract, qty, status FROM exercises", {},
+                    [&](const std::vector<std::string>& r) { exercised = r; });
+  ASSERT_EQ(exercised.size(), 3u);
+  EXPECT_EQ(exercised[0], "10009001");
+  EXPECT_EQ(exercised[1], "1");
+  EXPECT_EQ(exercised[2], "0");   // pending until the end of the day
+  host.reset();
+}
+
 // As broker 33, ticking "备兑" shows the covered-call notice until "下次不再提示", which the host's
 // user profile keeps over a restart of the host.
 TEST_F(JelkHostTest, CoveredNoticeSwitchedOffSurvivesAHostRestart) {
@@ -418,6 +538,145 @@ TEST_F(JelkHostTest, AnswersReachThePageWindowByHandle) {
   page.DestroyWindow();
 }
 
+// "Option.KYHYCX" in the real host: the simulator's positions listed with their count, and the
+// totals the sums over them.
+TEST_F(JelkHostTest, PositionQueryTotalsTheSimulatorsPositions) {
+  QelSetMessageBoxHook(nullptr);
+  MakeHost(0);
+  host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
+  ASSERT_TRUE(hosts.store->Exec("INSERT INTO option_positions(account, contract, side, qty, cost, margin)"
+                                " VALUES('880001', '10009001', 0, 2, 9000, 0),"
+                                " ('880001', '10009002', 1, 1, 5000, 1234500)", {}));
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 420, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.KYHYCX", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  ::MoveWindow(page, 0, 0, 1100, 420, TRUE);
+  ::SendMessage(page, WM_USER + 5001, 1, 0);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(::GetDlgItem(page, 100), LB_GETCOUNT, 0, 0) == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(::GetDlgItem(page, 4268)).empty(); }));
+  EXPECT_NE(WindowTextGb(::GetDlgItem(page, 4023)).find('2'), std::string::npos);
+  EXPECT_EQ(WindowTextGb(::GetDlgItem(page, 4270)), "123.45");
+  // The floating sum is the one over the simulator's own rows.
+  IJelkClient* client = host->GetClient();
+  IJelkJob* job = client->NewJob(0, 0);
+  job->SetField(121, "880001", 0);
+  job->Reset(0);
+  job->SetFunction(1320);
+  ASSERT_EQ(job->Submit(nullptr, 0, 0, 0), 1);
+  ASSERT_EQ(job->Wait(10000, 1), 0);
+  double floating = 0;
+  job->MoveFirst();
+  while (job->NextRow(0)) {
+    char b[64] = {};
+    job->GetField(204, b, sizeof b, 0);
+    floating += std::atof(b);
+  }
+  job->Release();
+  client->Release();
+  char want[64];
+  std::snprintf(want, sizeof want, "%.2f", floating);
+  EXPECT_EQ(WindowTextGb(::GetDlgItem(page, 4272)), want);
+  std::string balance;
+  hosts.store->Exec("SELECT balance FROM funds WHERE account='880001'", {},
+                    [&](const std::vector<std::string>& r) { balance = r[0]; });
+  char funds[64];
+  std::snprintf(funds, sizeof funds, "%.2f", std::atoll(balance.c_str()) / 10000.0);
+  EXPECT_EQ(WindowTextGb(::GetDlgItem(page, 4268)), funds);
+  host.reset();
+}
+
+// "Option.YYZZ" in the real host: money moved into the option account after the bank password
+// its demand asks, and the transfer listed under its serial.
+TEST_F(JelkHostTest, TransferPageMovesMoneyAfterTheDemandedPassword) {
+  QelSetMessageBoxHook(nullptr);
+  MakeHost(0);
+  QelCtlTest::Scope scope;
+  host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
+  BankSide bank;
+  bank.code = "0102", bank.name = "模拟银行", bank.bankAccount = "6222000011112222";
+  bank.balance = 5000 * kUnit, bank.demandIn = 2;
+  ASSERT_TRUE(hosts.store->AddBank("880001", bank, "bank-pw"));
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  auto money = [&](const char* sql) {
+    std::string v;
+    hosts.store->Exec(sql, {}, [&](const std::vector<std::string>& r) { v = r[0]; });
+    return std::atoll(v.c_str());
+  };
+  long long funds = money("SELECT balance FROM funds WHERE account='880001'");
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 420, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.YYZZ", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(::GetDlgItem(page, 6066), CB_GETCOUNT, 0, 0) == 1; }));
+  int asked = 0;
+  bool fundAsked = true;
+  scope.AnswerDialog(6086, [&](CWnd* d) {
+    ++asked;
+    fundAsked = d->GetDlgItem(6068)->IsWindowEnabled();
+    d->GetDlgItem(6086)->SetWindowText("bank-pw");
+    QelCtlTest::Press(d, 4289);
+  });
+  ::SetWindowText(::GetDlgItem(page, 6069), "100");
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(6074, BN_CLICKED), (LPARAM)::GetDlgItem(page, 6074));
+  ASSERT_TRUE(PumpUntil([&] { return money("SELECT COUNT(*) FROM transfers") == 1; }));
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(fundAsked);
+  EXPECT_EQ(money("SELECT balance FROM funds WHERE account='880001'"), funds + 100 * kUnit);
+  EXPECT_EQ(money("SELECT balance FROM banks WHERE code='0102'"), 4900 * kUnit);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4104, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4104));
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(::GetDlgItem(page, 100), LB_GETCOUNT, 0, 0) == 1; }));
+  host.reset();
+}
+
+// Every query feature in the real host lists the simulator's answer and counts its rows.
+TEST_F(JelkHostTest, EveryQueryFeatureListsAndCountsTheSimulatorsRows) {
+  QelSetMessageBoxHook(nullptr);
+  MakeHost(0);
+  QelCtlTest::Scope scope;
+  scope.AnswerDialog(6090, [&](CWnd* d) {
+    d->GetDlgItem(6068)->SetWindowText("trade-pw");
+    QelCtlTest::Press(d, 4289);
+    for (int i = 0; i < 500 && !qelctl::DialogEnded(d->m_hWnd); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      QelPumpMessages();
+    }
+  });
+  host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
+  ASSERT_TRUE(hosts.store->Exec("INSERT INTO option_positions(account, contract, side, qty, cost)"
+                                " VALUES('880001', '10009001', 0, 2, 9000)", {}));
+  std::string error;
+  ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  const char* features[] = {
+      "Option.CCMXCX", "Option.ZJCX", "Option.DRWTCX", "Option.DRCJCX", "Option.QQHQCX", "Option.QQDMCX",
+      "Option.JGDCX", "Option.LSWTCX", "Option.LSCJCX", "Option.KYHYCX", "Option.CCCX", "Option.FJYWTCX",
+      "Option.ZDXQXYCX", "Option.XQZPCX", "Option.DRXQZPCX", "Option.LSXQZPCX", "Option.LSJGCX",
+      "Option.LSJGCX_WBP", "Option.DZDCX", "Option.XQJGCX", "Option.DRXQJGCX", "Option.LSXQJGCX",
+      "Option.QZQQCX", "Option.ZCZCX", "Option.FXTZCX", "Option.BZJFXDCX", "Option.QQBGSLCX",
+      "Option.QQBGMXCX", "Option.BDZQBZCX", "Option.ZZLSCX", "Option.ZJLSCX"};
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 420, nullptr, nullptr));
+  for (const char* name : features) {
+    auto* feature = static_cast<IFeature*>(host->OpenFeatureIn(name, frame.GetSafeHwnd()));
+    ASSERT_NE(feature, nullptr) << name;
+    HWND page = feature->GetHwnd();
+    ::SendMessage(page, WM_USER + 5001, 1, 0);
+    HWND count = ::GetDlgItem(page, 4023), list = ::GetDlgItem(page, 100);
+    ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(count).empty(); })) << name;
+    std::string text = WindowTextGb(count);
+    int rows = (int)::SendMessage(list, LB_GETCOUNT, 0, 0);
+    EXPECT_NE(text.find(std::to_string(rows)), std::string::npos) << name << " " << text;
+    if (std::string(name) == "Option.KYHYCX" || std::string(name) == "Option.CCCX") EXPECT_EQ(rows, 1) << name;
+    if (std::string(name) == "Option.QQDMCX") EXPECT_EQ(rows, 20) << name;
+  }
+  host.reset();
+}
+
 TEST_F(JelkHostTest, HostControlsForAddinPages) {
   MakeHost(0);
   host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
@@ -451,6 +710,21 @@ TEST_F(JelkHostTest, HostControlsForAddinPages) {
   ::SendMessage(lh, kMsgListMarkAll, 0, 1);
   ::SendMessage(lh, kMsgListRowChosen, 0, 0);
   EXPECT_EQ(parent.told.back().second, "0,");
+  // Export writes the rows shown, tab-separated, into the file the user names.
+  {
+    QelCtlTest::Scope scope;
+    fs::path out = hosts.root / "list.txt";
+    scope.AnswerFiles({out.string()});
+    EXPECT_EQ(::SendMessage(lh, kMsgListExport, 0, 0), 1);
+    std::ifstream in(out, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("10009001"), std::string::npos);
+    EXPECT_NE(text.find('\t'), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    scope.AnswerFiles({});
+    EXPECT_EQ(::SendMessage(lh, kMsgListExport, 0, 0), 0);   // cancelled
+  }
   job->Release();
   client->Release();
   host->ReleaseControl(list);

@@ -3,7 +3,9 @@
 // position and balance after a restart.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 
 #include <cmath>
@@ -120,7 +122,7 @@ TEST_F(BrokerSimTest, EveryServedFunctionAnswers) {
   jobwire::Answer wrong = c.Job(1306, {user, {1217, "wrong", true}});
   ASSERT_EQ(wrong.rows.size(), 1u);
   EXPECT_EQ(wrong.Get(0, 1213), "普通账户密码错误");
-  EXPECT_TRUE(c.Job(1350, {user}).error);   // not served
+  EXPECT_TRUE(c.Job(1399, {user}).error);   // not served
   // A limit far below the ask stays pending and can be cancelled once.
   jobwire::Answer low = c.Job(1294, {user, {391, "10009001", false}, {113, "1", false},
                                      {130, "0", false}, {144, "1", false}, {145, "0.0001", false},
@@ -232,6 +234,211 @@ TEST(JobWire, MalformedBodiesAreRefused) {
   EXPECT_TRUE(rb.fields[0].secret);
   rf[4] = 9;
   EXPECT_FALSE(jobwire::DecodeRequest(rf.data() + 4, rf.size() - 4, &rb));
+}
+
+}  // namespace
+
+namespace {
+
+// The order information of a contract, with the clock some days before its expiry.
+TEST(BrokerOrderInfo, TellsTheNearExpiryAndTakesAMarketPriceSetAgain) {
+  SimHosts hosts;
+  hosts.StartQuotes("brokerinfo");
+  auto now = std::make_shared<std::atomic<std::time_t>>(std::time(nullptr));
+  hosts.clock = [now] { return now->load(); };
+  hosts.StartBroker();
+  ASSERT_TRUE(hosts.store->AddAccount("880001", "客户甲", "login-pw", "trade-pw", 100000 * kUnit));
+  std::string expiry;
+  hosts.store->Exec("SELECT expiry FROM contracts WHERE code='10009001'", {},
+                    [&](const std::vector<std::string>& r) { expiry = r[0]; });
+  ASSERT_EQ(expiry.size(), 8u);
+  std::tm e = {};
+  e.tm_year = std::atoi(expiry.substr(0, 4).c_str()) - 1900;
+  e.tm_mon = std::atoi(expiry.substr(4, 2).c_str()) - 1;
+  e.tm_mday = std::atoi(expiry.substr(6, 2).c_str());
+  e.tm_hour = 10;
+  std::time_t at = timegm(&e);
+  for (auto [daysBefore, near] : {std::pair{30, "0"}, std::pair{3, "1"}, std::pair{0, "1"}}) {
+    *now = at - daysBefore * 86400;
+    JobClient c(hosts.BrokerPort());
+    jobwire::Answer a;
+    ASSERT_TRUE(c.Login("880001", "login-pw", &a));
+    jobwire::Answer info = c.Job(1300, {{121, "880001", false}, {391, "10009001", false},
+                                        {113, "1", false}, {130, "0", false}});
+    ASSERT_FALSE(info.error) << info.errorText;
+    EXPECT_EQ(info.Get(0, 250), near) << daysBefore;
+    for (int id : {226, 301, 510, 511, 234, 538, 542})
+      EXPECT_FALSE(info.Get(0, id).empty()) << id;
+  }
+  // A market order sends its price text and then "1.00": the later one counts.
+  JobClient c(hosts.BrokerPort());
+  jobwire::Answer a;
+  ASSERT_TRUE(c.Login("880001", "login-pw", &a));
+  jobwire::Answer order = c.Job(1294, {{121, "880001", false}, {391, "10009001", false},
+                                       {113, "1", false}, {130, "0", false}, {144, "1", false},
+                                       {145, "市价", false}, {145, "1.00", false},
+                                       {166, "2", false}});
+  EXPECT_NE(order.errorText, "委托价格错误");
+  // The cancel page's extended list holds a resting order, which its cancel (130 twice) ends.
+  jobwire::Answer low = c.Job(1294, {{121, "880001", false}, {391, "10009001", false},
+                                     {113, "1", false}, {130, "0", false}, {144, "1", false},
+                                     {145, "0.0001", false}, {166, "0", false}});
+  ASSERT_FALSE(low.error) << low.errorText;
+  jobwire::Answer open = c.Job(1324, {{121, "880001", false}, {113, "1", false}});
+  ASSERT_EQ(open.rows.size(), 1u);
+  EXPECT_EQ(open.Get(0, 146), low.Get(0, 146));
+  EXPECT_FALSE(c.Job(1294, {{121, "880001", false}, {146, low.Get(0, 146), false},
+                            {130, "67", false}, {130, "68", false}}).error);
+  EXPECT_TRUE(c.Job(1324, {{121, "880001", false}, {113, "1", false}}).rows.empty());
+  hosts.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// An exercise holds the long position and the call's money until the end-of-day step settles it.
+TEST_F(BrokerSimTest, ExercisesHoldThePositionAndSettleAtTheEndOfDay) {
+  JobClient c(hosts.BrokerPort());
+  jobwire::Answer a;
+  ASSERT_TRUE(c.Login("880001", "login-pw", &a));
+  auto user = jobwire::Field{121, "880001", false};
+  jobwire::Answer buy = c.Job(1294, {user, {391, "10009001", false}, {113, "1", false},
+                                     {130, "0", false}, {144, "2", false}, {145, "0.9", false},
+                                     {166, "0", false}});
+  ASSERT_FALSE(buy.error) << buy.errorText;
+  std::string before = c.Job(1302, {user}).Get(0, 300);
+  jobwire::Answer info = c.Job(1300, {user, {391, "10009001", false}, {113, "3", false}});
+  ASSERT_FALSE(info.error) << info.errorText;
+  EXPECT_EQ(info.Get(0, 201), "2");
+  EXPECT_EQ(info.Get(0, 538), "2.8000");
+  EXPECT_EQ(c.Job(1320, {user, {113, "3", false}}).rows.size(), 1u);
+  // The put check against the account's free shares of the underlying: the unit, what is free,
+  // and a shortfall message only beyond it.
+  std::string free;
+  hosts.store->Exec("SELECT qty - locked FROM stock_positions WHERE account='880001' AND code='510050'",
+                    {}, [&](const std::vector<std::string>& r) { free = r[0]; });
+  long long fits = std::atoll(free.c_str()) / 10000;
+  for (long long qty : {fits, fits + 1}) {
+    jobwire::Answer check = c.Job(1300, {user, {391, "10009002", false}, {113, "3", false},
+                                         {144, std::to_string(qty), false}});
+    ASSERT_FALSE(check.error) << check.errorText;
+    EXPECT_EQ(check.Get(0, 149).empty(), qty == fits) << qty;
+    EXPECT_EQ(check.Get(0, 542), "10000");
+    EXPECT_EQ(check.Get(0, 201), free.empty() ? "0" : free);
+  }
+  EXPECT_TRUE(c.Job(1294, {user, {391, "10009001", false}, {113, "3", false}, {144, "3", false},
+                           {145, "2.800", false}}).error);
+  jobwire::Answer done = c.Job(1294, {user, {391, "10009001", false}, {113, "3", false},
+                                      {144, "1", false}, {145, "2.800", false}});
+  ASSERT_FALSE(done.error) << done.errorText;
+  EXPECT_FALSE(done.Get(0, 146).empty());
+  jobwire::Answer pos = c.Job(1320, {user});
+  ASSERT_EQ(pos.rows.size(), 1u);
+  EXPECT_EQ(pos.Get(0, 756), "1");
+  // 2.8 x 10000 frozen until the settlement, which then pays it and delivers the shares.
+  jobwire::Answer funds = c.Job(1302, {user});
+  EXPECT_EQ(funds.Get(0, 300), before);
+  EXPECT_NEAR(std::atof(funds.Get(0, 300).c_str()) - std::atof(funds.Get(0, 301).c_str()), 28000, 0.005);
+  // Today's allocations list it; the settled list holds it only after the settlement.
+  EXPECT_EQ(c.Job(1326, {user}).rows.size(), 1u);
+  EXPECT_EQ(c.Job(1334, {user}).Get(0, 391), "10009001");
+  EXPECT_TRUE(c.Job(1328, {user}).rows.empty());
+  EXPECT_TRUE(c.Job(1344, {user, {126, "x", false}}).error);
+  EXPECT_EQ(hosts.service->SettleExercises(), 1);
+  EXPECT_EQ(hosts.service->SettleExercises(), 0);
+  EXPECT_EQ(c.Job(1328, {user}).rows.size(), 1u);
+  EXPECT_EQ(c.Job(1328, {user, {126, "19000101", false}, {127, "19000102", false}}).rows.size(), 0u);
+  // Every list of the query pages answers as they ask (the account, and dates or none).
+  for (int f : {1296, 1298, 1302, 1304, 1308, 1312, 1314, 1316, 1320, 1324, 1326, 1328, 1332, 1334, 1344}) {
+    EXPECT_FALSE(c.Job(f, {user}).error) << f;
+    EXPECT_FALSE(c.Job(f, {user, {126, "20240101", false}, {127, "20991231", false}}).error) << f;
+  }
+  // Journals it keeps nothing in answer empty, not refused.
+  for (int f : {1336, 1338, 1342, 1346, 1348, 1350, 1352}) {
+    jobwire::Answer empty = c.Job(f, {user});
+    EXPECT_FALSE(empty.error) << f << " " << empty.errorText;
+    EXPECT_TRUE(empty.rows.empty()) << f;
+  }
+  EXPECT_NEAR(std::atof(c.Job(1302, {user}).Get(0, 300).c_str()), std::atof(before.c_str()) - 28000, 0.005);
+  std::string shares;
+  hosts.store->Exec("SELECT qty FROM stock_positions WHERE account='880001' AND code='510050'", {},
+                    [&](const std::vector<std::string>& r) { shares = r[0]; });
+  EXPECT_EQ(std::atoll(shares.c_str()), std::atoll(free.c_str()) + 10000);
+}
+
+}  // namespace
+
+namespace {
+
+// The bank side: banks with their demands, the balance only after the passwords it demands, a
+// transfer moving both balances by the amount and listed under its serial, and the refusals.
+TEST_F(BrokerSimTest, TransfersMoveBankAndOptionBalancesAfterTheDemandedPasswords) {
+  BankSide bank;
+  bank.code = "0102", bank.name = "模拟银行", bank.bankAccount = "6222000011112222";
+  bank.balance = 5000 * kUnit, bank.demandIn = 2, bank.demandOut = 1, bank.demandBalance = 3;
+  ASSERT_TRUE(hosts.store->AddBank("880001", bank, "bank-pw"));
+  EXPECT_FALSE(hosts.store->AddBank("880001", bank, "bank-pw"));   // a bank it has
+  EXPECT_FALSE(hosts.store->AddBank("nobody", bank, "bank-pw"));
+  std::string stored;
+  hosts.store->Exec("SELECT hash FROM banks WHERE code='0102'", {},
+                    [&](const std::vector<std::string>& r) { stored = r[0]; });
+  EXPECT_EQ(stored.find("bank-pw"), std::string::npos);
+
+  JobClient c(hosts.BrokerPort());
+  jobwire::Answer a;
+  ASSERT_TRUE(c.Login("880001", "login-pw", &a));
+  auto user = jobwire::Field{121, "880001", false};
+  jobwire::Field six{113, "6", false}, code{1101, "0102", false}, acct{1103, "6222000011112222", false};
+  jobwire::Answer banks = c.Job(1300, {user, six, {333, "1", false}});
+  ASSERT_EQ(banks.rows.size(), 1u);
+  EXPECT_EQ(banks.Get(0, 1102), "模拟银行");
+  EXPECT_EQ(banks.Get(0, 1120), "2");
+  jobwire::Answer demands = c.Job(1300, {user, six, {333, "3", false}, code, {1104, "", false}, acct});
+  EXPECT_EQ(demands.Get(0, 1121), "1");
+  EXPECT_EQ(demands.Get(0, 1123), "3");
+  // The balance: withheld without passwords, refused with a wrong one, shown with both.
+  EXPECT_EQ(c.Job(1300, {user, six, {333, "2", false}, code, {1104, "", false}, acct}).Get(0, 1109), "");
+  EXPECT_TRUE(c.Job(1300, {user, six, {333, "2", false}, code, acct, {135, "trade-pw", true},
+                           {1104, "wrong", true}}).error);
+  jobwire::Answer balance = c.Job(1300, {user, six, {333, "2", false}, code, acct, {135, "trade-pw", true},
+                                         {1104, "bank-pw", true}});
+  ASSERT_FALSE(balance.error) << balance.errorText;
+  EXPECT_EQ(balance.Get(0, 1109), "5000.00");
+
+  std::string before = c.Job(1302, {user}).Get(0, 300);
+  auto transfer = [&](const char* direction, const char* amount, const char* fundPw, const char* bankPw) {
+    return c.Job(1294, {user, six, {1108, direction, false}, code, acct, {135, fundPw, true},
+                        {1104, bankPw, true}, {1107, amount, false}, {132, "0", false}});
+  };
+  struct Refused {
+    const char *direction, *amount, *fundPw, *bankPw, *error;
+  } refused[] = {
+      {"0", "100", "", "wrong", "银行密码错误"},  {"1", "100", "wrong", "", "资金密码错误"},
+      {"0", "0", "", "bank-pw", "转账金额错误"},   {"0", "0.00001", "", "bank-pw", "转账金额错误"},
+      {"0", "5000.01", "", "bank-pw", "银行余额不足"}, {"2", "1", "", "bank-pw", "转账方向错误"},
+  };
+  for (const Refused& r : refused) {
+    jobwire::Answer no = transfer(r.direction, r.amount, r.fundPw, r.bankPw);
+    EXPECT_TRUE(no.error) << r.amount;
+    EXPECT_EQ(no.errorText, r.error) << r.amount;
+  }
+  jobwire::Answer in = transfer("0", "1200.5", "", "bank-pw");   // demand 2: the bank password only
+  ASSERT_FALSE(in.error) << in.errorText;
+  std::string serial = in.Get(0, 1106);
+  EXPECT_FALSE(serial.empty());
+  EXPECT_NEAR(std::atof(c.Job(1302, {user}).Get(0, 300).c_str()), std::atof(before.c_str()) + 1200.5, 0.005);
+  balance = c.Job(1300, {user, six, {333, "2", false}, code, acct, {135, "trade-pw", true}, {1104, "bank-pw", true}});
+  EXPECT_EQ(balance.Get(0, 1109), "3799.50");
+  EXPECT_EQ(balance.Get(0, 1106), serial);
+  jobwire::Answer out = transfer("1", "0.5", "trade-pw", "");
+  ASSERT_FALSE(out.error) << out.errorText;
+  jobwire::Answer journal = c.Job(1336, {user});
+  ASSERT_EQ(journal.rows.size(), 2u);
+  EXPECT_EQ(journal.Get(0, 1106), serial);
+  EXPECT_EQ(journal.Get(0, 1108), "1200.50");
+  EXPECT_EQ(journal.Get(1, 300), "3800.00");   // the bank's balance after both
+  EXPECT_EQ(c.Job(1336, {user, {169, serial, false}}).rows.size(), 1u);
 }
 
 }  // namespace

@@ -18,11 +18,31 @@ constexpr long long kMaxQuantity = 1000000;
 constexpr long long kMaxPrice = 999999999;   // 99999.9999 yuan
 constexpr long long kMaxOrderNo = 999999999999999LL;
 
+// A field set again replaces the earlier text (a market order's price "1.00" after the text).
 std::string FieldOf(const Request& r, uint32_t id) {
-  for (const auto& f : r.fields)
-    if (f.id == id) return f.text;
+  for (auto f = r.fields.rbegin(); f != r.fields.rend(); ++f)
+    if (f->id == id) return f->text;
   return std::string();
 }
+
+// Whole days from one yyyymmdd to another (negative when `to` is earlier), 0 for a bad date.
+long DaysUntil(const std::string& from, const std::string& to) {
+  auto day = [](const std::string& t, long* out) {
+    if (t.size() < 8) return false;
+    std::tm d = {};
+    d.tm_year = std::atoi(t.substr(0, 4).c_str()) - 1900;
+    d.tm_mon = std::atoi(t.substr(4, 2).c_str()) - 1;
+    d.tm_mday = std::atoi(t.substr(6, 2).c_str());
+    d.tm_hour = 12;
+    std::time_t v = timegm(&d);
+    if (v == (std::time_t)-1) return false;
+    *out = (long)(v / 86400);
+    return true;
+  };
+  long a = 0, b = 0;
+  return day(from, &a) && day(to, &b) ? b - a : 0;
+}
+constexpr long kNearExpiryDays = 7;   // an expiry this close is reported as near (250 "1")
 bool HasField(const Request& r, uint32_t id) {
   for (const auto& f : r.fields)
     if (f.id == id) return true;
@@ -137,7 +157,7 @@ std::string StatusText(int status, const std::string& reason) {
 }  // namespace
 
 const int kServedFunctions[] = {102,  322,  1294, 1296, 1300, 1302, 1306, 1308,
-                                1310, 1312, 1314, 1318, 1320, 1322, 1332};
+                                1310, 1312, 1314, 1318, 1320, 1322, 1324, 1332};
 const size_t kServedFunctionCount = sizeof kServedFunctions / sizeof kServedFunctions[0];
 
 // ---- Logins ----------------------------------------------------------------------------------
@@ -268,9 +288,18 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
     switch (r.function) {
       case 102: a = QuoteOf(r); break;
       case 322: a = Notices(account); break;
-      case 1294: a = HasField(r, 146) && !HasField(r, 391) ? Cancel(account, r) : Order(account, r); break;
+      case 1294:
+        a = HasField(r, 146) && !HasField(r, 391) ? Cancel(account, r)
+            : FieldOf(r, 113) == "3"             ? Exercise(account, r)
+            : FieldOf(r, 113) == "6"             ? Transfer(account, r)
+                                                 : Order(account, r);
+        break;
       case 1296: a = Contracts(""); break;
-      case 1300: a = OrderInfo(account, r); break;
+      case 1300:
+        a = FieldOf(r, 113) == "3"   ? ExerciseInfo(account, r)
+            : FieldOf(r, 113) == "6" ? BankInfo(account, r)
+                                     : OrderInfo(account, r);
+        break;
       case 1302: a = Funds(account); break;
       // The list asks with an operation (113) or a kind (234); the ordinary-account password
       // comes alone.
@@ -281,10 +310,19 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
         break;
       case 1308: a = TodayOrders(account, r); break;   // the order window's order list
       case 1310: a = OpenOrders(account); break;
+      case 1324: a = OpenOrders(account); break;   // the cancel page's extended list
       case 1312: a = TodayOrders(account, r); break;
       case 1314: a = Deals(account, r); break;
+      case 1298: a = Contracts(""); break;
+      case 1304: a = Positions(account, Request{}); break;
+      case 1316: a = Deals(account, r); break;
+      case 1326: case 1328: case 1334: case 1344: a = Exercises(account, r); break;
+      case 1336: a = Transfers(account, r); break;
+      case 1338: case 1350: a = Statements(account, r); break;
+      case 1342: case 1346: case 1348: a = Notices(account); break;
+      case 1352: a = Answer{}; break;   // covered shortfalls: the simulator locks no covered stock
       case 1318: a = Shareholders(account); break;
-      case 1320: a = Positions(account); break;
+      case 1320: a = Positions(account, r); break;
       case 1322: a = Contracts(FieldOf(r, 140)); break;
       case 1332: a = Agreements(account); break;
       default: {
@@ -374,11 +412,16 @@ Answer CBrokerService::OrderInfo(const std::string& account, const Request& r) {
   std::string list;
   for (int i = 0; i < 6; ++i) list += (i ? "," : "") + std::to_string(maxima[i]);
   (void)open;
+  long left = DaysUntil(Now().substr(0, 8), c.expiry);
+  bool near = left >= 0 && left <= kNearExpiryDays;
   Answer a;
   a.AddRow({{391, c.code}, {511, c.name}, {510, c.tradingCode}, {201, list},
             {301, Money(available)}, {145, Price(price)}, {542, std::to_string(c.unit)},
             {226, "0.0001"}, {125, std::to_string(c.market)}, {234, std::to_string(c.type)},
-            {538, Price(c.strike)}, {140, c.underlying}, {949, ""},
+            {538, Price(c.strike)}, {140, c.underlying},
+            {250, near ? "1" : "0"},
+            // The underlying's price is not in the option host: 949 empty, 251 unknown ("0").
+            {949, ""}, {251, "0"},
             {149, quoted ? "" : "行情暂不可用"}});
   return a;
 }
@@ -642,11 +685,20 @@ Answer CBrokerService::TodayOrders(const std::string& account, const Request& r)
   return a;
 }
 
+namespace {
+// The dates of a list request: 1001 and 1002, or 126 and 127 of the query pages (one date
+// alone asks for that day, none for today).
+bool DateRange(const Request& r, const std::string& today, long long* from, long long* to) {
+  int fromId = HasField(r, 1001) ? 1001 : 126, toId = HasField(r, 1001) ? 1002 : 127;
+  std::string a = HasField(r, fromId) ? FieldOf(r, fromId) : today;
+  std::string b = HasField(r, toId) ? FieldOf(r, toId) : a;
+  return ParseWhole(a, 19000101, 99991231, from) && ParseWhole(b, 19000101, 99991231, to);
+}
+}  // namespace
+
 Answer CBrokerService::Deals(const std::string& account, const Request& r) {
   long long from = 0, to = 0;
-  if (!ParseWhole(FieldOf(r, 1001), 19000101, 99991231, &from) ||
-      !ParseWhole(FieldOf(r, 1002), 19000101, 99991231, &to))
-    return Error("查询日期错误");
+  if (!DateRange(r, Now().substr(0, 8), &from, &to)) return Error("查询日期错误");
   Answer a;
   m_store->Exec("SELECT o.order_no, o.contract, c.quote_market, o.direction, f.qty, f.price, f.stamp"
                 " FROM fills f JOIN orders o ON o.order_no=f.order_no JOIN contracts c ON"
@@ -659,20 +711,37 @@ Answer CBrokerService::Deals(const std::string& account, const Request& r) {
   return a;
 }
 
-Answer CBrokerService::Positions(const std::string& account) {
+// The floating profit of a position row at the last price: (last - cost) x qty x unit, the
+// other way round for a short; "0.00" without a quote.
+std::string CBrokerService::Floating(const std::vector<std::string>& r) {
+  SimQuote q;
+  if (!m_quotes || !m_quotes->Quote((int)Num(r[14]), r[0], &q)) return "0.00";
+  long long diff = ToUnits(q.last) - Num(r[10]), value = 0;
+  if (!MulMoney(diff, Num(r[8]), Num(r[13]), &value)) return "0.00";
+  return Money(r[7] == "1" ? -value : value);
+}
+
+Answer CBrokerService::Positions(const std::string& account, const Request& q) {
   Answer a;
+  // The close pages ask for the positions their side closes: a buy (130 "0") closes shorts, a
+  // sell (130 "1") longs; covered ones (1217 "1") the simulator keeps none of.
+  std::string direction = FieldOf(q, 130);
+  if (FieldOf(q, 1217) == "1") return a;
+  std::string side = direction == "0" ? "1" : direction == "1" ? "0" : "";
+  if (FieldOf(q, 113) == "3") side = "0";   // exercisable: the long positions
   m_store->Exec("SELECT p.contract, c.name, c.trading_code, c.underlying, c.underlying_name, c.type,"
-                " c.market, p.side, p.qty, p.today, p.cost, c.expiry, c.strike, c.unit, c.quote_market"
-                " FROM option_positions p JOIN contracts c ON c.code=p.contract WHERE p.account=?"
+                " c.market, p.side, p.qty, p.today, p.cost, c.expiry, c.strike, c.unit, c.quote_market,"
+                " p.margin FROM option_positions p JOIN contracts c ON c.code=p.contract WHERE p.account=?"
                 " AND p.qty>0 ORDER BY p.contract, p.side", {account},
                 [&](const std::vector<std::string>& r) {
+                  if (!side.empty() && r[7] != side) return;
                   std::string shareholder;
                   m_store->Exec("SELECT code FROM shareholders WHERE account=? AND market=?",
                                 {account, r[6]}, [&](const std::vector<std::string>& s) { shareholder = s[0]; });
                   a.AddRow({{391, r[0]}, {511, r[1]}, {510, r[2]}, {140, r[3]}, {141, r[4]},
                             {333, r[5]}, {125, r[6]}, {123, shareholder}, {660, r[7]}, {662, "0"},
                             {756, r[8]}, {755, r[9]}, {145, Price(Num(r[10]))}, {540, r[11]},
-                            {100, r[14]}});
+                            {100, r[14]}, {541, Money(Num(r[15]))}, {204, Floating(r)}, {232, "0.00"}});
                 });
   return a;
 }
@@ -737,4 +806,269 @@ int CBrokerService::RefreshContracts() {
   m_store->Exec("SELECT COUNT(*) FROM contracts WHERE listed=1", {},
                 [&](const std::vector<std::string>& x) { listed = (int)Num(x[0]); });
   return listed;
+}
+
+// ---- Exercises -------------------------------------------------------------------------------
+
+namespace {
+long long StockAvailable(CBrokerStore* s, const std::string& account, const std::string& code) {
+  long long free = 0;
+  s->Exec("SELECT qty - locked FROM stock_positions WHERE account=? AND code=?", {account, code},
+          [&](const std::vector<std::string>& x) { free = Num(x[0]); });
+  return std::max(0LL, free);
+}
+}  // namespace
+
+Answer CBrokerService::ExerciseInfo(const std::string& account, const Request& r) {
+  Contract c;
+  if (!LoadContract(m_store, FieldOf(r, 391), &c)) return Error("合约不存在");
+  long long held = std::max(0LL, Closable(m_store, account, c.code, 0));
+  Answer a;
+  if (HasField(r, 144)) {
+    // The put check: the underlying the exercise would deliver against what is free of it.
+    long long qty = 0;
+    if (!ParseWhole(FieldOf(r, 144), 1, kMaxQuantity, &qty)) return Error("行权数量错误");
+    long long free = StockAvailable(m_store, account, c.underlying);
+    bool enough = c.type != 1 || free >= qty * c.unit;
+    a.AddRow({{391, c.code}, {542, std::to_string(c.unit)}, {201, std::to_string(free)},
+              {149, enough ? "" : "标的证券可用数量不足"}});
+    return a;
+  }
+  a.AddRow({{391, c.code}, {510, c.tradingCode}, {511, c.name}, {140, c.underlying},
+            {125, std::to_string(c.market)}, {201, std::to_string(held)}, {234, std::to_string(c.type)},
+            {538, Price(c.strike)}, {542, std::to_string(c.unit)}, {1227, ""}, {949, ""}, {251, ""}});
+  return a;
+}
+
+Answer CBrokerService::Exercise(const std::string& account, const Request& r) {
+  Contract c;
+  if (!LoadContract(m_store, FieldOf(r, 391), &c)) return Error("合约不存在");
+  long long qty = 0;
+  if (!ParseWhole(FieldOf(r, 144), 1, kMaxQuantity, &qty)) return Error("行权数量错误");
+  long long amount = 0, shares = 0;
+  if (!MulMoney(c.strike, c.unit, qty, &amount) || !MulMoney(c.unit, qty, 1, &shares))
+    return Error("行权金额超出范围");
+  std::string refusal;
+  long long id = 0;
+  bool ok = m_store->Transaction([&] {
+    if (Closable(m_store, account, c.code, 0) < qty) { refusal = "可行权数量不足"; return false; }
+    if (c.type == 0) {
+      if (LoadFunds(m_store, account).Available() < amount) { refusal = "可用资金不足"; return false; }
+      if (!m_store->Exec("UPDATE funds SET frozen=frozen+? WHERE account=?", {std::to_string(amount), account}))
+        return false;
+    } else {
+      if (StockAvailable(m_store, account, c.underlying) < shares) { refusal = "标的证券可用数量不足"; return false; }
+      if (!m_store->Exec("UPDATE stock_positions SET locked=locked+? WHERE account=? AND code=?",
+                         {std::to_string(shares), account, c.underlying}))
+        return false;
+    }
+    if (!m_store->Exec("UPDATE option_positions SET qty=qty-? WHERE account=? AND contract=? AND side=0",
+                       {std::to_string(qty), account, c.code}))
+      return false;
+    if (!m_store->Exec("INSERT INTO exercises(account, contract, qty, strike, unit, type, underlying,"
+                       " amount, stamp) VALUES(?,?,?,?,?,?,?,?,?)",
+                       {account, c.code, std::to_string(qty), std::to_string(c.strike),
+                        std::to_string(c.unit), std::to_string(c.type), c.underlying,
+                        std::to_string(amount), Now()}))
+      return false;
+    id = m_store->LastInsertId();
+    return true;
+  });
+  if (!ok) return Error(refusal.empty() ? "行权委托失败" : refusal.c_str());
+  Answer a;
+  a.AddRow({{146, std::to_string(id)}, {149, ""}});
+  return a;
+}
+
+int CBrokerService::SettleExercises() {
+  std::lock_guard<std::mutex> hold(m_lock);
+  std::vector<std::vector<std::string>> pending;
+  m_store->Exec("SELECT id, account, type, underlying, unit * qty, amount FROM exercises WHERE status=0",
+                {}, [&](const std::vector<std::string>& x) { pending.push_back(x); });
+  int settled = 0;
+  for (const auto& e : pending) {
+    const std::string &id = e[0], &account = e[1], &underlying = e[3], &shares = e[4], &amount = e[5];
+    bool call = e[2] == "0";
+    bool ok = m_store->Transaction([&] {
+      if (call) {
+        return m_store->Exec("UPDATE funds SET balance=balance-?, frozen=frozen-? WHERE account=?",
+                             {amount, amount, account}) &&
+               m_store->Exec("INSERT INTO stock_positions(account, code, name, market, qty)"
+                             " VALUES(?, ?, ?, 0, ?) ON CONFLICT(account, code) DO UPDATE SET"
+                             " qty=qty+excluded.qty", {account, underlying, underlying, shares}) &&
+               m_store->Exec("UPDATE exercises SET status=1 WHERE id=?", {id});
+      }
+      return m_store->Exec("UPDATE stock_positions SET qty=qty-?, locked=locked-? WHERE account=? AND"
+                           " code=?", {shares, shares, account, underlying}) &&
+             m_store->Exec("UPDATE funds SET balance=balance+? WHERE account=?", {amount, account}) &&
+             m_store->Exec("UPDATE exercises SET status=1 WHERE id=?", {id});
+    });
+    if (!ok) return -1;
+    ++settled;
+  }
+  return settled;
+}
+
+// ---- Journals --------------------------------------------------------------------------------
+
+// Exercises by the day they were ordered: the allocations of today or a range (1326, 1344), the
+// settled ones (1328) and the results with their state (1334).
+Answer CBrokerService::Exercises(const std::string& account, const Request& r) {
+  long long from = 0, to = 0;
+  if (!DateRange(r, Now().substr(0, 8), &from, &to)) return Error("查询日期错误");
+  Answer a;
+  for (uint32_t id : {146u, 391u, 511u, 144u, 145u, 234u, 140u, 542u, 300u, 235u, 1227u}) a.columns.push_back(id);
+  bool settledOnly = r.function == 1328;
+  m_store->Exec("SELECT e.id, e.contract, c.name, e.qty, e.strike, e.type, e.underlying, e.unit,"
+                " e.amount, e.stamp, e.status FROM exercises e LEFT JOIN contracts c ON c.code=e.contract"
+                " WHERE e.account=? AND substr(e.stamp, 1, 8) BETWEEN ? AND ? AND (?='0' OR e.status=1)"
+                " ORDER BY e.id", {account, std::to_string(from), std::to_string(to), settledOnly ? "1" : "0"},
+                [&](const std::vector<std::string>& x) {
+                  a.AddRow({{146, x[0]}, {391, x[1]}, {511, x[2]}, {144, x[3]}, {145, Price(Num(x[4]))},
+                            {234, x[5]}, {140, x[6]}, {542, x[7]}, {300, Money(Num(x[8]))},
+                            {235, x[9]}, {1227, x[10] == "1" ? "已交收" : "待交收"}});
+                });
+  return a;
+}
+
+// The bank transfers of a range, with a bank (1101) and a serial (169) when they are given.
+Answer CBrokerService::Transfers(const std::string& account, const Request& r) {
+  long long from = 0, to = 0;
+  if (!DateRange(r, Now().substr(0, 8), &from, &to)) return Error("查询日期错误");
+  Answer a;
+  for (uint32_t id : {1106u, 1101u, 1102u, 1107u, 1108u, 235u, 149u, 300u}) a.columns.push_back(id);
+  // 300: the bank's balance now, what a page polling for a transfer's result shows.
+  m_store->Exec("SELECT t.serial, t.bank, b.name, t.direction, t.amount, t.stamp, t.note, b.balance FROM transfers t"
+                " LEFT JOIN banks b ON b.account=t.account AND b.code=t.bank WHERE t.account=? AND"
+                " substr(t.stamp, 1, 8) BETWEEN ? AND ? AND (?='' OR t.bank=?) AND (?='' OR t.serial=?)"
+                " ORDER BY t.serial",
+                {account, std::to_string(from), std::to_string(to), FieldOf(r, 1101), FieldOf(r, 1101),
+                 FieldOf(r, 169), FieldOf(r, 169)},
+                [&](const std::vector<std::string>& x) {
+                  a.AddRow({{1106, x[0]}, {1101, x[1]}, {1102, x[2]}, {1107, x[3]},
+                            {1108, Money(Num(x[4]))}, {235, x[5]}, {149, x[6]},
+                            {300, x[7].empty() ? "" : Money(Num(x[7]))}});
+                });
+  return a;
+}
+
+// The statement rows of a range (the fund journal and the statement ask the same table).
+Answer CBrokerService::Statements(const std::string& account, const Request& r) {
+  long long from = 0, to = 0;
+  if (!DateRange(r, Now().substr(0, 8), &from, &to)) return Error("查询日期错误");
+  Answer a;
+  for (uint32_t id : {235u, 149u, 300u}) a.columns.push_back(id);
+  m_store->Exec("SELECT day, text, amount FROM statements WHERE account=? AND day BETWEEN ? AND ?"
+                " ORDER BY id", {account, std::to_string(from), std::to_string(to)},
+                [&](const std::vector<std::string>& x) {
+                  a.AddRow({{235, x[0]}, {149, x[1]}, {300, Money(Num(x[2]))}});
+                });
+  return a;
+}
+
+// ---- Bank side -------------------------------------------------------------------------------
+
+namespace {
+struct BankRow {
+  bool found = false;
+  std::string name, bankAccount;
+  long long balance = 0;
+  int demand[3] = {0, 0, 0};   // in, out, balance
+};
+BankRow LoadBank(CBrokerStore* s, const std::string& account, const std::string& code) {
+  BankRow b;
+  s->Exec("SELECT name, bank_account, balance, demand_in, demand_out, demand_balance FROM banks"
+          " WHERE account=? AND code=?", {account, code}, [&](const std::vector<std::string>& x) {
+            b.found = true;
+            b.name = x[0], b.bankAccount = x[1], b.balance = Num(x[2]);
+            b.demand[0] = (int)Num(x[3]), b.demand[1] = (int)Num(x[4]), b.demand[2] = (int)Num(x[5]);
+          });
+  return b;
+}
+std::string LatestSerial(CBrokerStore* s, const std::string& account) {
+  std::string serial;
+  s->Exec("SELECT MAX(serial) FROM transfers WHERE account=?", {account},
+          [&](const std::vector<std::string>& x) { serial = x[0]; });
+  return serial;
+}
+}  // namespace
+
+// The passwords a demand asks for, checked (both derivations run whatever the first gave).
+std::string CBrokerService::CheckDemand(const std::string& account, const std::string& bank, int demand,
+                                        const Request& r) {
+  bool fundOk = true, bankOk = true;
+  if (demand == 1 || demand == 3) fundOk = m_store->CheckPassword(account, FieldOf(r, 135), true);
+  if (demand == 2 || demand == 3) bankOk = m_store->CheckBankPassword(account, bank, FieldOf(r, 1104));
+  if (!fundOk) return "资金密码错误";
+  if (!bankOk) return "银行密码错误";
+  return std::string();
+}
+
+// 113 "6": the banks (333 "1"), a bank's balance with the latest serial (333 "2"; the balance
+// only when the passwords it demands came right) and the demands (333 "3", "4", "5").
+Answer CBrokerService::BankInfo(const std::string& account, const Request& r) {
+  std::string kind = FieldOf(r, 333);
+  Answer a;
+  if (kind == "1") {
+    for (uint32_t id : {1101u, 1102u, 1103u, 132u, 121u, 1120u, 1121u}) a.columns.push_back(id);
+    m_store->Exec("SELECT code, name, bank_account, demand_in, demand_out FROM banks WHERE account=?"
+                  " ORDER BY code", {account}, [&](const std::vector<std::string>& x) {
+                    a.AddRow({{1101, x[0]}, {1102, x[1]}, {1103, x[2]}, {132, "0"}, {121, account},
+                              {1120, x[3]}, {1121, x[4]}});
+                  });
+    return a;
+  }
+  std::string code = FieldOf(r, 1101);
+  BankRow bank = LoadBank(m_store, account, code);
+  if (!bank.found || (HasField(r, 1103) && FieldOf(r, 1103) != bank.bankAccount)) return Error("银行账户不存在");
+  if (kind == "2") {
+    std::string balance;
+    bool asked = HasField(r, 135) || !FieldOf(r, 1104).empty();
+    if (asked || bank.demand[2] == 0) {
+      std::string refusal = CheckDemand(account, code, bank.demand[2], r);
+      if (!refusal.empty()) return Error(refusal.c_str());
+      balance = Money(bank.balance);
+    }
+    a.AddRow({{1106, LatestSerial(m_store, account)}, {1109, balance}, {250, ""}});
+    return a;
+  }
+  if (kind == "3" || kind == "4" || kind == "5") {
+    a.AddRow({{1120, std::to_string(bank.demand[0])}, {1121, std::to_string(bank.demand[1])},
+              {1123, std::to_string(bank.demand[2])}});
+    return a;
+  }
+  return Error("暂不支持该银行业务");
+}
+
+// 113 "6": a transfer between the bank (1108 "0", into the option account) and the option
+// account (1108 "1"), after the passwords its direction demands; the serial in 1106.
+Answer CBrokerService::Transfer(const std::string& account, const Request& r) {
+  std::string direction = FieldOf(r, 1108), code = FieldOf(r, 1101);
+  if (direction != "0" && direction != "1") return Error("转账方向错误");
+  long long amount = 0;
+  if (!ParseUnits(FieldOf(r, 1107), 4, kMaxMoney, &amount) || amount <= 0) return Error("转账金额错误");
+  BankRow bank = LoadBank(m_store, account, code);
+  if (!bank.found || FieldOf(r, 1103) != bank.bankAccount) return Error("银行账户不存在");
+  bool in = direction == "0";
+  std::string refusal = CheckDemand(account, code, bank.demand[in ? 0 : 1], r);
+  if (!refusal.empty()) return Error(refusal.c_str());
+  long long serial = 0;
+  bool ok = m_store->Transaction([&] {
+    if (in && bank.balance < amount) { refusal = "银行余额不足"; return false; }
+    if (!in && LoadFunds(m_store, account).Available() < amount) { refusal = "可用资金不足"; return false; }
+    std::string n = std::to_string(amount);
+    if (!m_store->Exec(in ? "UPDATE banks SET balance=balance-? WHERE account=? AND code=?"
+                          : "UPDATE banks SET balance=balance+? WHERE account=? AND code=?", {n, account, code}) ||
+        !m_store->Exec(in ? "UPDATE funds SET balance=balance+? WHERE account=?"
+                          : "UPDATE funds SET balance=balance-? WHERE account=?", {n, account}) ||
+        !m_store->Exec("INSERT INTO transfers(account, bank, direction, amount, stamp) VALUES(?,?,?,?,?)",
+                       {account, code, direction, n, Now()}))
+      return false;
+    serial = m_store->LastInsertId();
+    return true;
+  });
+  if (!ok) return Error(refusal.empty() ? "转账失败" : refusal.c_str());
+  Answer a;
+  a.AddRow({{1106, std::to_string(serial)}, {149, ""}});
+  return a;
 }

@@ -66,6 +66,9 @@ class CBrokerService {
   // Reads the host's option lists again when they changed; the number of contracts listed
   // after it, -1 when the host could not be reached (the table is kept then).
   int RefreshContracts();
+  // The end-of-day step: settles the exercises still pending (a call pays the strike and takes
+  // the underlying, a put delivers it and is paid); the number settled, -1 on a failure.
+  int SettleExercises();
 
  private:
   using Answer = jobwire::Answer;
@@ -83,11 +86,24 @@ class CBrokerService {
   Answer TodayOrders(const std::string& a, const jobwire::Request& r);
   // The fills whose day (yyyymmdd) lies from..to.
   Answer Deals(const std::string& a, const jobwire::Request& r);
-  Answer Positions(const std::string& a);
+  Answer Positions(const std::string& a, const jobwire::Request& r);
   Answer Unlockable(const std::string& a, const jobwire::Request& r);
   // The ordinary account's trading password (the account's trade password): 1213 empty when right.
   Answer OrdinaryPassword(const std::string& a, const jobwire::Request& r);
   Answer Agreements(const std::string& a);
+  // The exercise data of a held contract (113 "3"), with the put check when a quantity comes.
+  Answer ExerciseInfo(const std::string& a, const jobwire::Request& r);
+  // An exercise order: the long position held for it, a call's money or a put's underlying
+  // frozen until the settlement.
+  Answer Exercise(const std::string& a, const jobwire::Request& r);
+  Answer Exercises(const std::string& a, const jobwire::Request& r);
+  std::string Floating(const std::vector<std::string>& positionRow);
+  Answer BankInfo(const std::string& a, const jobwire::Request& r);
+  Answer Transfer(const std::string& a, const jobwire::Request& r);
+  // The refusal of the passwords a demand (0 to 3) asks for, empty when they are right.
+  std::string CheckDemand(const std::string& a, const std::string& bank, int demand, const jobwire::Request& r);
+  Answer Transfers(const std::string& a, const jobwire::Request& r);
+  Answer Statements(const std::string& a, const jobwire::Request& r);
   // One option's bid, ask and last price (fields 910, 930, 949) by its code in 140.
   Answer QuoteOf(const jobwire::Request& r);
   Answer Notices(const std::string& a);

@@ -46,7 +46,20 @@ const char* const kSchema =
     " status INTEGER NOT NULL, PRIMARY KEY(account, contract));"
     "CREATE TABLE IF NOT EXISTS notices(id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL,"
     " kind INTEGER NOT NULL, text TEXT NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS phones(account TEXT PRIMARY KEY, phone TEXT NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS phones(account TEXT PRIMARY KEY, phone TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS exercises(id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account TEXT NOT NULL, contract TEXT NOT NULL, qty INTEGER NOT NULL, strike INTEGER NOT NULL,"
+    " unit INTEGER NOT NULL, type INTEGER NOT NULL, underlying TEXT NOT NULL, amount INTEGER NOT NULL,"
+    " stamp TEXT NOT NULL, status INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE IF NOT EXISTS banks(account TEXT NOT NULL, code TEXT NOT NULL, name TEXT NOT NULL,"
+    " bank_account TEXT NOT NULL, balance INTEGER NOT NULL, salt BLOB NOT NULL, hash BLOB NOT NULL,"
+    " iterations INTEGER NOT NULL, demand_in INTEGER NOT NULL, demand_out INTEGER NOT NULL,"
+    " demand_balance INTEGER NOT NULL, PRIMARY KEY(account, code));"
+    "CREATE TABLE IF NOT EXISTS transfers(serial INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account TEXT NOT NULL, bank TEXT NOT NULL, direction INTEGER NOT NULL, amount INTEGER NOT NULL,"
+    " stamp TEXT NOT NULL, note TEXT NOT NULL DEFAULT '');"
+    "CREATE TABLE IF NOT EXISTS statements(id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL,"
+    " day TEXT NOT NULL, text TEXT NOT NULL, amount INTEGER NOT NULL);";
 
 // Columns that databases of earlier versions lack: (table, column, declaration).
 const char* const kAddedColumns[][3] = {
@@ -248,6 +261,36 @@ bool CBrokerStore::CheckPassword(const std::string& account, const std::string& 
                                  bool trade) {
   StoredSecret secret;
   LoadSecret(account, trade, &secret);
+  return Verify(secret, password);
+}
+
+bool CBrokerStore::AddBank(const std::string& account, const BankSide& bank, const std::string& password) {
+  bool demands = bank.demandIn >= 0 && bank.demandIn <= 3 && bank.demandOut >= 0 && bank.demandOut <= 3 &&
+                 bank.demandBalance >= 0 && bank.demandBalance <= 3;
+  if (!HasAccount(account) || bank.code.empty() || bank.code.size() > 29 || bank.name.size() > 63 ||
+      bank.bankAccount.size() > 63 || bank.balance < 0 || bank.balance > kMaxMoney || !demands)
+    return false;
+  std::string salt = RandomBytes(16);
+  return Exec("INSERT INTO banks VALUES(?,?,?,?,CAST(? AS INTEGER),?,?,CAST(? AS INTEGER),CAST(? AS INTEGER),"
+              "CAST(? AS INTEGER),CAST(? AS INTEGER))",
+              {account, bank.code, bank.name, bank.bankAccount, std::to_string(bank.balance), salt,
+               Hash(password, salt, kIterations), std::to_string(kIterations), std::to_string(bank.demandIn),
+               std::to_string(bank.demandOut), std::to_string(bank.demandBalance)});
+}
+
+bool CBrokerStore::CheckBankPassword(const std::string& account, const std::string& code,
+                                     const std::string& password) {
+  StoredSecret secret;
+  secret.salt = RandomBytes(16);
+  secret.iterations = kIterations;
+  Exec("SELECT salt, hash, iterations FROM banks WHERE account=? AND code=?", {account, code},
+       [&](const std::vector<std::string>& r) {
+         long long n = std::atoll(r[2].c_str());
+         if (n <= 0 || n > 10000000) return;
+         secret.salt = r[0];
+         secret.hash = r[1];
+         secret.iterations = (unsigned)n;
+       });
   return Verify(secret, password);
 }
 

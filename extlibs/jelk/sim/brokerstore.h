@@ -26,6 +26,14 @@ struct StoredSecret {
   unsigned iterations = 0;
 };
 
+// A bank of a fund account: its balance (1/10000 units) and the passwords each operation
+// demands (0 none, 1 the fund password, 2 the bank password, 3 both).
+struct BankSide {
+  std::string code, name, bankAccount;
+  long long balance = 0;
+  int demandIn = 0, demandOut = 0, demandBalance = 0;
+};
+
 class CBrokerStore {
  public:
   ~CBrokerStore();
@@ -53,6 +61,10 @@ class CBrokerStore {
   // Password derivations done by this process.
   static uint64_t Derivations();
   bool HasAccount(const std::string& account);
+  // A bank of an account with its password (a salted hash); false for an unknown account, a
+  // bank it has, or values out of range.
+  bool AddBank(const std::string& account, const BankSide& bank, const std::string& password);
+  bool CheckBankPassword(const std::string& account, const std::string& code, const std::string& password);
   // The contracts of the option list quoted in quoteMarket: inserted or updated and listed;
   // the market's contracts missing from it are no longer listed. False when nothing was written.
   bool ApplyContractList(int quoteMarket, const std::vector<ListedContract>& list);

@@ -28,6 +28,10 @@ void Usage() {
                "          [--login-failures N] [--lock-seconds N] [--failure-delay-ms N]\n"
                "brokersim --db FILE --add-account ACCOUNT [--name NAME] [--funds YUAN]\n"
                "brokersim --db FILE --bind-phone ACCOUNT --phone NUMBER\n"
+               "brokersim --db FILE --end-of-day exercises   (settles the pending exercises)\n"
+               "brokersim --db FILE --add-bank ACCOUNT --bank CODE --bank-name NAME --bank-account NO\n"
+               "          [--bank-funds YUAN] [--demands IN,OUT,BALANCE]   (0 none, 1 fund, 2 bank, 3 both;\n"
+               "           the bank password is read from standard input)\n"
                "  (the login and trade passwords are read from standard input, one a line;\n"
                "   an address off the loopback needs the TLS certificate and key;\n"
                "   the SMS codes of locked accounts are printed to standard output)\n");
@@ -42,7 +46,10 @@ bool Refuse(const char* what, const std::string& value) {
 int main(int argc, char** argv) {
   std::string db, bind = "127.0.0.1", quoteHost = "127.0.0.1", name = "模拟客户", cert, key;
   std::string add, bindAccount, phone;
-  bool adding = false;
+  bool adding = false, endOfDay = false;
+  std::string bankFor;
+  BankSide bank;
+  bank.balance = 100000 * kUnit;
   long long port = 7730, quotePort = 7721, funds = 1000000 * kUnit;
   BrokerLimits limits;
   LoginPolicy policy;
@@ -65,6 +72,21 @@ int main(int argc, char** argv) {
     else if (a == "--name") name = v;
     else if (a == "--bind-phone") bindAccount = v;
     else if (a == "--phone") phone = v;
+    else if (a == "--end-of-day") {
+      ok = v == "exercises" || Refuse("--end-of-day (exercises)", v);
+      endOfDay = ok;
+    }
+    else if (a == "--add-bank") bankFor = v;
+    else if (a == "--bank") bank.code = v;
+    else if (a == "--bank-name") bank.name = v;
+    else if (a == "--bank-account") bank.bankAccount = v;
+    else if (a == "--bank-funds") ok = ParseUnits(v, 2, kMaxFunds, &bank.balance) || Refuse("--bank-funds (yuan, two places)", v);
+    else if (a == "--demands") {
+      ok = v.size() == 5 && v[1] == ',' && v[3] == ',' && v[0] >= '0' && v[0] <= '3' && v[2] >= '0' &&
+           v[2] <= '3' && v[4] >= '0' && v[4] <= '3';
+      if (ok) bank.demandIn = v[0] - '0', bank.demandOut = v[2] - '0', bank.demandBalance = v[4] - '0';
+      else Refuse("--demands (IN,OUT,BALANCE, each 0 to 3)", v);
+    }
     else if (a == "--funds") ok = ParseUnits(v, 2, kMaxFunds, &funds) || Refuse("--funds (yuan, 0 to 10^12, two places)", v);
     else if (a == "--tls-cert") cert = v;
     else if (a == "--tls-key") key = v;
@@ -106,6 +128,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, bound ? "brokersim: account %s bound to %s\n" : "brokersim: account %s not bound (%s)\n",
                  bindAccount.c_str(), CSmsService::MaskPhone(phone).c_str());
     return bound ? 0 : 1;
+  }
+  if (!bankFor.empty()) {
+    std::string pw = ReadSecretLine("bank password: ");
+    bool added = !pw.empty() && store.AddBank(bankFor, bank, pw);
+    std::fill(pw.begin(), pw.end(), 0);
+    std::fprintf(stderr, added ? "brokersim: bank %s added to %s\n" : "brokersim: bank %s not added to %s\n",
+                 bank.code.c_str(), bankFor.c_str());
+    return added ? 0 : 1;
+  }
+  if (endOfDay) {
+    CBrokerService settling(&store, nullptr, policy);
+    int settled = settling.SettleExercises();
+    if (settled < 0) std::fprintf(stderr, "brokersim: the exercises could not be settled\n");
+    else std::fprintf(stderr, "brokersim: %d exercises settled\n", settled);
+    return settled < 0 ? 1 : 0;
   }
   if (adding) {
     std::string pw = ReadSecretLine("login password: ");

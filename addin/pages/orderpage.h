@@ -1,0 +1,99 @@
+// The base of the option order pages with an order column (contract code 4019, price type 4006,
+// price 4007 and quantity 4015 with their spins, shareholder account 4000), the host's mini quote
+// over group box 4035 and the host list from placeholder 4138 to the page's edges.
+#pragma once
+
+#include <string>
+
+#include "addin/core/ggqqdata.h"
+#include "addin/core/helpers.h"
+#include "addin/core/hostctrl.h"
+#include "addin/core/pagebase.h"
+#include "platform/ctl/controls.h"
+
+class COrderPage : public CFeatureDlg {
+ public:
+  enum { kListId = 100, kMiniQuoteId = 7009, kCacheContracts = 1000 };
+  COrderPage(UINT templateId, int orderButton);
+
+  int m_priceDecimals = 3;
+  std::string m_priceFormat = "%.3f";
+  int m_quotePriceFlag = 0;   // a contract's data arrived; cleared by the first quote price taken
+  int m_accountsStale = 0;
+  int m_listMade = 0;
+  int m_marketKey = '%';
+  GGQQ_ACCOUNT m_gddm = {};
+
+  virtual void OnOrder() = 0;
+  // 6025: the page cleared and its lists asked again; 6026 asks the lists only (Reload) unless
+  // the accounts changed (6032) since.
+  virtual LRESULT OnRefresh(WPARAM, LPARAM) = 0;
+  virtual void Reload() = 0;
+  LRESULT OnHostReady(WPARAM, LPARAM);
+  LRESULT OnAccountsChanged(WPARAM, LPARAM);
+  LRESULT OnQuotePrice(WPARAM price, LPARAM kind);
+  CWnd* List() { return m_list.GetSafeHwnd() ? &m_list : nullptr; }
+  CHostTypedCtrl<IMiniQuote>& MiniQuote() { return m_mini; }
+
+ protected:
+  BOOL CreatePage(CWnd* parent, UINT templateId) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  // Keys of the page's own fields beyond the order column; TRUE when taken.
+  virtual BOOL PageKey(WPARAM key, HWND focus) { return FALSE; }
+  bool FocusIn(HWND focus, int id) const;
+  BOOL Go(int id) {
+    FocusDlgItem(this, id);
+    return TRUE;
+  }
+
+  void AttachOrderColumn(CDataExchange* pDX);
+  // The list and the mini quote (notifying 21880); false without the list.
+  void MakeHostControls();
+  virtual void PlaceHostControls();
+  // Under the shareholder-account switch: the account row over the code row, `ids` moved down.
+  void ShowAccountRow(const int* ids, size_t count);
+
+  std::string ItemText(int id) { return DlgItemTextGb(this, id); }
+  void SetItemText(int id, const std::string& gb) { SetDlgItemTextGb(this, id, gb); }
+  // The host cache's answer under a number (a reference the caller releases), or null.
+  IJelkJob* CachedAnswer(long number);
+  int Box(const char* text, UINT style);
+  void SendToList(UINT message, WPARAM w, LPARAM l);
+  void CopySelectedGddm() { CopyChosenGddm(&m_gddmCombo, &m_gddm); }
+  void AddAccountFields(IJelkJob* job);
+  int SelectedPriceType();
+  bool LimitTypeSelected();
+  // The cached contract list's record of a code (zeroed when the list lacks it).
+  GGQQ_CONTRACT LookUpContract(const std::string& code);
+  // Marks the page waiting and submits the job; releases job and client.
+  void Submit(IJelkJob* job, IJelkClient* client, int function, int tag);
+  // A price tick of 0.001 or 0.0001 sets the decimals and format; others keep them.
+  void ApplyPriceTick(double tick);
+  // Shows a contract in the mini quote and the host's quote display.
+  void ShowInQuote(const std::string& code);
+  void ClearQuote();
+  // The quantity := the whole part of the maximum shown in maxId.
+  void TakeMaximum(int maxId);
+  // The order answer's message, or the order number in "个股期权委托已提交，委托编号%s".
+  void ShowOrderAnswer(IJelkJob* job);
+  // An answer in the order window's form lists six maxima (sell open, sell close, buy open, buy
+  // close, covered open, covered close): the nth (from 1) of them; a single figure as it is.
+  static std::string KindMaximum(const std::string& field, int nth);
+  // A row chosen in the host list ("n,"): its code from the cached answer under `number`, the
+  // order market switched to its market under the shareholder-account switch; false without
+  // a comma, the answer or the row.
+  bool ChosenRowCode(LPARAM text, long number, std::string* code);
+  // The input checks before a confirmation (code, price for limit types, quantity).
+  bool CheckOrderInput(const std::string& code, const std::string& price,
+                       const std::string& quantity, bool limit);
+
+  CComboBox m_priceTypes, m_gddmCombo;
+  CEdit m_codeEdit, m_priceEdit, m_quantityEdit;
+  CHostCtrl m_list{"AddinTList"};
+  CHostTypedCtrl<IMiniQuote> m_mini{"AddinMiniQuote"};
+
+ private:
+  UINT m_template;
+  int m_orderButton;
+};
