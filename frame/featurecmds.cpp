@@ -9,6 +9,7 @@
 #include "commdlg/gbbqquery.h"
 #include "formula/condselectdlg.h"
 #include "formula/selection/compselectdlg.h"
+#include "formula/selection/smartselect.h"
 #include "formula/formuladlgs.h"
 #include "formula/formulaglue.h"
 #include "units/unitmsg.h"
@@ -22,6 +23,7 @@
 #include "frame/viewhelpers.h"
 #include "kline/fxtsmalldlgs.h"
 #include "info/views/pendingpages.h"
+#include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
 #include "sectors/dialogs/downloaddlg.h"
 
@@ -99,6 +101,19 @@ void CMainFrame::OnCompSelect() {
     return;
   }
   m_pCompSelectDlg->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::OnSmartSelect() {
+  // Waits for the smart-selection window: while it is open it is restored or brought to the
+  // front instead of a new run, it takes the engine and is titled "智能选股 %s" for a past cut-off.
+  auto* engine = new CSmartSelectEngine(this);
+  LONG cutOff = GetTodayDate();
+  if (!engine->Run(&cutOff)) {
+    delete engine;
+    return;
+  }
+  delete m_pSmartEngine;
+  m_pSmartEngine = engine;
 }
 
 // The after-close download, modal, its answers through slot 14; mode 1 runs the day download at

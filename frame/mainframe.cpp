@@ -150,6 +150,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdGbbqQuery, OnGbbqQuery)
   ON_COMMAND(kCmdCondSelect, OnCondSelect)
   ON_COMMAND(9002, OnCompSelect)
+  ON_COMMAND(33177, OnSmartSelect)
   ON_COMMAND(kCmdGoBack, OnGoBack)
   ON_COMMAND(9279, OnDownloadData)
   ON_COMMAND(kCmdFormulaManager, OnFormulaManager)
@@ -324,6 +325,8 @@ CMainFrame::~CMainFrame() {
   // The modeless windows the frame still holds go with it, and the window switcher. Waits for the
   // frame's other pop-up dialogs, floating windows and owned pop-ups: each is deleted here once
   // the frame holds it.
+  delete m_pSmartEngine;
+  m_pSmartEngine = nullptr;
   if (m_pCondSelectDlg) {
     if (m_pCondSelectDlg->GetSafeHwnd()) m_pCondSelectDlg->DestroyWindow();
     delete m_pCondSelectDlg;

@@ -39,6 +39,7 @@ class CStrategyRunList;
 constexpr UINT kMsgStrategyNotice = 2850;
 class CBelongBlockDlg;
 class CCompSelectDlg;
+class CSmartSelectEngine;
 class CMyCaptionBar;
 class CCondSelectDlg;
 
@@ -302,6 +303,9 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnCondSelect();
   // Command 9002: the comprehensive selection, created once and brought to the front.
   afx_msg void OnCompSelect();
+  // Command 33177 "智能选股": one run of the smart selection, its engine kept as the current one.
+  afx_msg void OnSmartSelect();
+  CSmartSelectEngine* SmartSelectEngine() const { return m_pSmartEngine; }
   afx_msg void OnDownloadData();
   CCompSelectDlg* CompSelectDialog() const { return m_pCompSelectDlg; }
   // Command 33039 "報價分析": the quote-grid view, unless it is the active view.
@@ -531,6 +535,7 @@ class CMainFrame : public CMDIFrameWnd {
   CBelongBlockDlg* m_pBelongDlg = nullptr;
   CDialog* m_pZhSortPop = nullptr;
   CCompSelectDlg* m_pCompSelectDlg = nullptr;
+  CSmartSelectEngine* m_pSmartEngine = nullptr;
   CCondSelectDlg* m_pCondSelectDlg = nullptr;
   BOOL m_bBossKeyRegistered = FALSE;
   BOOL m_bBossHidden = FALSE;
