@@ -9,6 +9,7 @@
 #include "commdlg/gbbqquery.h"
 #include "formula/condselectdlg.h"
 #include "formula/selection/compselectdlg.h"
+#include "formula/selection/customselectdlg.h"
 #include "formula/selection/smartselect.h"
 #include "formula/formuladlgs.h"
 #include "formula/formulaglue.h"
@@ -103,6 +104,22 @@ void CMainFrame::OnCompSelect() {
   m_pCompSelectDlg->ShowWindow(SW_SHOW);
 }
 
+void CMainFrame::OnCustomSelect() {
+  if (m_pCustomSelectDlg) {
+    if (m_pCustomSelectDlg->IsIconic()) m_pCustomSelectDlg->ShowWindow(SW_RESTORE);
+    m_pCustomSelectDlg->ShowWindow(SW_SHOW);
+    m_pCustomSelectDlg->SetActiveWindow();
+    return;
+  }
+  m_pCustomSelectDlg = new CCustomSelectDlg(this);
+  if (!m_pCustomSelectDlg->Create(CCustomSelectDlg::IDD, this)) {
+    delete m_pCustomSelectDlg;
+    m_pCustomSelectDlg = nullptr;
+    return;
+  }
+  m_pCustomSelectDlg->ShowWindow(SW_SHOW);
+}
+
 void CMainFrame::OnSmartSelect() {
   // Waits for the smart-selection window: while it is open it is restored or brought to the
   // front instead of a new run, it takes the engine and is titled "智能选股 %s" for a past cut-off.
@@ -157,6 +174,11 @@ LRESULT CMainFrame::OnReleaseDialog(WPARAM wParam, LPARAM) {
     m_pCompSelectDlg->DestroyWindow();
     delete m_pCompSelectDlg;
     m_pCompSelectDlg = nullptr;
+  }
+  if (m_pCustomSelectDlg && reinterpret_cast<CCustomSelectDlg*>(wParam) == m_pCustomSelectDlg) {
+    m_pCustomSelectDlg->DestroyWindow();
+    delete m_pCustomSelectDlg;
+    m_pCustomSelectDlg = nullptr;
   }
   if (m_pBelongDlg && reinterpret_cast<CBelongBlockDlg*>(wParam) == m_pBelongDlg) {
     m_pBelongDlg->DestroyWindow();

@@ -6,6 +6,7 @@
 #include "frame/viewswitcher.h"
 #include "commdlg/gbbqquery.h"
 #include "formula/condselectdlg.h"
+#include "formula/selection/customselectdlg.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -151,6 +152,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdCondSelect, OnCondSelect)
   ON_COMMAND(9002, OnCompSelect)
   ON_COMMAND(33177, OnSmartSelect)
+  ON_COMMAND(33154, OnCustomSelect)
   ON_COMMAND(kCmdGoBack, OnGoBack)
   ON_COMMAND(9279, OnDownloadData)
   ON_COMMAND(kCmdFormulaManager, OnFormulaManager)
@@ -327,6 +329,11 @@ CMainFrame::~CMainFrame() {
   // the frame holds it.
   delete m_pSmartEngine;
   m_pSmartEngine = nullptr;
+  if (m_pCustomSelectDlg) {
+    if (m_pCustomSelectDlg->GetSafeHwnd()) m_pCustomSelectDlg->DestroyWindow();
+    delete m_pCustomSelectDlg;
+    m_pCustomSelectDlg = nullptr;
+  }
   if (m_pCondSelectDlg) {
     if (m_pCondSelectDlg->GetSafeHwnd()) m_pCondSelectDlg->DestroyWindow();
     delete m_pCondSelectDlg;

@@ -40,6 +40,7 @@ constexpr UINT kMsgStrategyNotice = 2850;
 class CBelongBlockDlg;
 class CCompSelectDlg;
 class CSmartSelectEngine;
+class CCustomSelectDlg;
 class CMyCaptionBar;
 class CCondSelectDlg;
 
@@ -306,6 +307,9 @@ class CMainFrame : public CMDIFrameWnd {
   // Command 33177 "智能选股": one run of the smart selection, its engine kept as the current one.
   afx_msg void OnSmartSelect();
   CSmartSelectEngine* SmartSelectEngine() const { return m_pSmartEngine; }
+  // Command 33154 "定制选股": the custom selection, created once and brought to the front.
+  afx_msg void OnCustomSelect();
+  CCustomSelectDlg* CustomSelectDialog() const { return m_pCustomSelectDlg; }
   afx_msg void OnDownloadData();
   CCompSelectDlg* CompSelectDialog() const { return m_pCompSelectDlg; }
   // Command 33039 "報價分析": the quote-grid view, unless it is the active view.
@@ -536,6 +540,7 @@ class CMainFrame : public CMDIFrameWnd {
   CDialog* m_pZhSortPop = nullptr;
   CCompSelectDlg* m_pCompSelectDlg = nullptr;
   CSmartSelectEngine* m_pSmartEngine = nullptr;
+  CCustomSelectDlg* m_pCustomSelectDlg = nullptr;
   CCondSelectDlg* m_pCondSelectDlg = nullptr;
   BOOL m_bBossKeyRegistered = FALSE;
   BOOL m_bBossHidden = FALSE;
