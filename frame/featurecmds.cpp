@@ -9,6 +9,7 @@
 #include "commdlg/gbbqquery.h"
 #include "formula/condselectdlg.h"
 #include "formula/selection/compselectdlg.h"
+#include "formula/alerts/warngpdlg.h"
 #include "formula/selection/customselectdlg.h"
 #include "formula/selection/smartselect.h"
 #include "formula/formuladlgs.h"
@@ -120,6 +121,9 @@ void CMainFrame::OnCustomSelect() {
   m_pCustomSelectDlg->ShowWindow(SW_SHOW);
 }
 
+void CMainFrame::OnShowRadarList() { m_warn.ShowListDlg(0); }
+void CMainFrame::OnShowCondList() { m_warn.ShowListDlg(1); }
+
 void CMainFrame::OnSmartSelect() {
   // Waits for the smart-selection window: while it is open it is restored or brought to the
   // front instead of a new run, it takes the engine and is titled "智能选股 %s" for a past cut-off.
@@ -175,6 +179,12 @@ LRESULT CMainFrame::OnReleaseDialog(WPARAM wParam, LPARAM) {
     delete m_pCompSelectDlg;
     m_pCompSelectDlg = nullptr;
   }
+  for (int mode : {0, 1})
+    if (CWarnGPDlg* list = m_warn.ListDlg(mode); list && reinterpret_cast<CWarnGPDlg*>(wParam) == list) {
+      m_warn.ForgetListDlg(list);
+      list->DestroyWindow();
+      delete list;
+    }
   if (m_pCustomSelectDlg && reinterpret_cast<CCustomSelectDlg*>(wParam) == m_pCustomSelectDlg) {
     m_pCustomSelectDlg->DestroyWindow();
     delete m_pCustomSelectDlg;

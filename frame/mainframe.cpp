@@ -153,6 +153,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(9002, OnCompSelect)
   ON_COMMAND(33177, OnSmartSelect)
   ON_COMMAND(33154, OnCustomSelect)
+  ON_COMMAND(33000, OnShowRadarList)
+  ON_COMMAND(33719, OnShowCondList)
   ON_COMMAND(kCmdGoBack, OnGoBack)
   ON_COMMAND(9279, OnDownloadData)
   ON_COMMAND(kCmdFormulaManager, OnFormulaManager)
@@ -1098,6 +1100,7 @@ void CMainFrame::OnAlertSetTick(BOOL tradingTime) {
     m_nWarnCursor = 0;
     ++m_nWarnPass;
   }
+  m_warn.m_nPollPosition = m_nWarnCursor;
 }
 
 void CMainFrame::PageMyStocksQuotes(BOOL queued) {

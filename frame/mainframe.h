@@ -310,6 +310,9 @@ class CMainFrame : public CMDIFrameWnd {
   // Command 33154 "定制选股": the custom selection, created once and brought to the front.
   afx_msg void OnCustomSelect();
   CCustomSelectDlg* CustomSelectDialog() const { return m_pCustomSelectDlg; }
+  // Commands 33000 "市場雷達列表" and 33719 "條件預警列表": the alert manager's hit lists.
+  afx_msg void OnShowRadarList();
+  afx_msg void OnShowCondList();
   afx_msg void OnDownloadData();
   CCompSelectDlg* CompSelectDialog() const { return m_pCompSelectDlg; }
   // Command 33039 "報價分析": the quote-grid view, unless it is the active view.
