@@ -6,6 +6,7 @@
 #include "frame/viewswitcher.h"
 #include "commdlg/gbbqquery.h"
 #include "formula/condselectdlg.h"
+#include "formula/alerts/radarunit.h"
 #include "formula/selection/customselectdlg.h"
 
 #include <algorithm>
@@ -331,6 +332,7 @@ CMainFrame::~CMainFrame() {
   // the frame holds it.
   delete m_pSmartEngine;
   m_pSmartEngine = nullptr;
+  RADAR_UNIT::s_kindName = nullptr;
   if (m_pCustomSelectDlg) {
     if (m_pCustomSelectDlg->GetSafeHwnd()) m_pCustomSelectDlg->DestroyWindow();
     delete m_pCustomSelectDlg;
@@ -500,6 +502,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   TakeWarnLists(g_Warn, g_AlertLists);
   m_dispatch.m_pWarn = &m_warn;
   m_warn.StartWarnThread(m_hWnd, g_pCalcInterface);
+  SetRadarUnitMaker(&MakeRadarUnit);
+  RADAR_UNIT::s_kindName = [this](int kind) { return m_warn.KindName(kind); };
   // 33.
   SendMessage(kMsgTickerQuotes, 0, 0);
   SendMessage(kMsgTickerQuotes, 1, 0);

@@ -20,6 +20,8 @@
 #include "extlibs/vandel/vandel.h"
 #include "formula/alerts/condeval.h"
 #include "formula/alerts/warngpdlg.h"
+#include "platform/docview/view.h"
+#include "units/viewmanager.h"
 #include "formula/hostcallbacks.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/cstring.h"
@@ -173,7 +175,7 @@ void CWarnManager::ResetHits() {
 }
 
 bool CWarnManager::RadarRunning() const {
-  return UserSettings.WarnSwitch != 0 || m_nRadarUnits > 0;
+  return UserSettings.WarnSwitch != 0 || s_nRadarUnits > 0;
 }
 
 bool CWarnManager::CondRunning() const { return UserSettings.TjWarnSwitch != 0; }
@@ -271,7 +273,8 @@ void CWarnManager::OnRadarQuote(const StockInfo* s) {
     PlayWave(g_Warn.settings.RadarWave, sizeof g_Warn.settings.RadarWave);
   }
   TellListDlg(0, static_cast<WPARAM>(status));
-  // Waits for the radar units: 2176 to the active composite view.
+  if (CView* view = g_ViewManager.m_pActiveView; view && view->GetSafeHwnd() && IsObjectOfClass(view, "CComView2"))
+    view->PostMessage(kMsgWarnUpdate, static_cast<WPARAM>(status), 0);
 }
 
 void CWarnManager::CheckPair(int p) {

@@ -17,9 +17,10 @@
 #include "formula/alerts/warnrecords.h"
 #include "platform/win/wintypes.h"
 #include "records/stockrecs.h"
+#include "units/unitmsg.h"
 
 constexpr UINT kMsgCondHit = 2177;     // wparam the security index, lparam the kind
-constexpr UINT kMsgWarnUpdate = 2176;  // to a list dialog or a radar unit: new hits
+constexpr UINT kMsgWarnUpdate = kUmWarnUpdate;  // to a list dialog or a radar unit: new hits
 constexpr UINT kCmdConnectExtHost = 34383;
 
 class CMainCalcInterface;
@@ -52,8 +53,8 @@ class CWarnManager {
   bool CondRunning() const;
   void SetRadarSwitch(bool on);
   void SetCondSwitch(bool on);
-  // Radar units alive (the composite views' radar units count themselves in and out).
-  int m_nRadarUnits = 0;
+  // Radar units alive in the process (each RADAR_UNIT counts itself in and out).
+  static inline int s_nRadarUnits = 0;
 
   // The monitored set, rebuilt whole.
   void BuildWarnGPList();
