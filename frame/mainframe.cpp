@@ -175,6 +175,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_MESSAGE(kMsgCondHit, OnCondHit)
   ON_COMMAND(kCmdRadarSwitch, OnRadarSwitch)
   ON_COMMAND(kCmdCondSwitch, OnCondSwitch)
+  ON_COMMAND(kCmdRadarSettings, OnRadarSettings)
+  ON_COMMAND(kCmdCondSettings, OnCondSettings)
   ON_COMMAND(kCmdConnectExtHost, OnConnectExtHost)
   ON_COMMAND(kCmdStatusConnectExt, OnConnectExtMarkets)
   ON_UPDATE_COMMAND_UI(kCmdStatusConnectExt, OnUpdateConnectExtMarkets)
@@ -1144,6 +1146,26 @@ void CMainFrame::OnCondSwitch() {
   m_warn.CheckCondWarnReady();
   m_warn.UpdateListDlgs();
   RestartAlertPolling();
+}
+
+namespace {
+AlertSheetRunner g_alertSheetRunner = nullptr;
+}  // namespace
+
+void SetAlertSheetRunner(AlertSheetRunner run) { g_alertSheetRunner = run; }
+
+void CMainFrame::OnRadarSettings() {
+  if (!g_alertSheetRunner) return;
+  g_alertSheetRunner(this, 0, m_warn, HostOnline(kQuoteHost));
+  RestartAlertPolling();
+}
+
+void CMainFrame::OnCondSettings() {
+  if (!g_alertSheetRunner) return;
+  g_alertSheetRunner(this, 1, m_warn, HostOnline(kQuoteHost));
+  RestartAlertPolling();
+  if (HasCurrentView() && g_ViewManager.m_pActiveView && g_ViewManager.m_pActiveView->GetSafeHwnd())
+    g_ViewManager.m_pActiveView->SendMessage(2247, 0, 0);
 }
 
 void CMainFrame::OnConnectExtHost() {

@@ -32,6 +32,8 @@ constexpr UINT kCmdFormulaManager = 33031;  // "公式管理器"
 constexpr UINT kMsgReleaseDialog = 167;   // WM_NCMBUTTONDOWN's number
 constexpr UINT kCmdRadarSwitch = 33094;   // "市場雷達開關"
 constexpr UINT kCmdCondSwitch = 33718;    // "條件預警開關"
+constexpr UINT kCmdRadarSettings = 33093; // "市場雷達設置"
+constexpr UINT kCmdCondSettings = 33720;  // "條件預警設置"
 
 class CDialog;
 class CGbbqQueryDlg;
@@ -99,6 +101,10 @@ struct WarnCondFields {
 // The condition-alert dialog's runner (IDOK or IDCANCEL); installed where the dialog lives.
 using WarnCondDialogRunner = INT_PTR (*)(CWnd* parent, WarnCondFields& fields);
 void SetWarnCondDialogRunner(WarnCondDialogRunner run);
+// The radar (sheet 0) and condition-alert (sheet 1) settings sheets; installed where they live.
+class CWarnManager;
+using AlertSheetRunner = INT_PTR (*)(CWnd* parent, int sheet, CWarnManager& warn, bool hostConnected);
+void SetAlertSheetRunner(AlertSheetRunner run);
 constexpr UINT kCmdCondAlert = 5350, kCmdCancelQuery = 5333, kCmdCancelAll = 5335;
 // The connection commands (conncmds.cpp).
 constexpr UINT kCmdConnectQuote = 33297, kCmdReconnectAfterSpeedTest = 33304, kCmdCancelAndReconnect = 33301;
@@ -338,6 +344,8 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnCondHit(WPARAM wParam, LPARAM lParam);
   afx_msg void OnRadarSwitch();
   afx_msg void OnCondSwitch();
+  afx_msg void OnRadarSettings();
+  afx_msg void OnCondSettings();
   afx_msg void OnConnectExtHost();
   afx_msg void OnConnectExtMarkets();
   afx_msg void OnUpdateConnectExtMarkets(CCmdUI* ui);
