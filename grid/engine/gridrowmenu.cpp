@@ -15,6 +15,8 @@
 #include "datastore/basedata/blockcfg.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "datastore/classify/categorylist.h"
+#include "datastore/classify/names.h"
+#include "datastore/localstkmng.h"
 #include "datastore/classify/stockclass.h"
 #include "comm/hostconnect.h"
 #include "frame/extmarketmenu.h"
@@ -120,7 +122,106 @@ constexpr struct {
                      {-7, Kind::Style},   {-8, Kind::Index},      {16, Kind::Region},
                      {-103, Kind::HkSectors}, {-104, Kind::HkIndustries}};
 
+// One item of a fixed kind table; id 0 is a separator.
+struct FixedItem {
+  UINT id;
+  const char* text;
+};
+const FixedItem kFundKinds[] = {{39432, "ETF基金"}, {39433, "LOF基金"}, {39431, "分级基金"},
+                                {39434, "上证基金通"}, {39430, "封闭式基金"}, {0, nullptr},
+                                {39446, "货币类ETF"}, {39451, "T+0货币基金"}, {39447, "跨境交易基金"}};
+const FixedItem kBondKinds[] = {{39419, "国债"}, {39420, "贴债"}, {39421, "地方债"}, {39422, "企业债"},
+                                {39423, "公司债"}, {39448, "公司债(合格投资者)"}, {39424, "可转换债券"},
+                                {39425, "可分离可转债"}, {39426, "私募债"}, {39427, "资产证券化"},
+                                {39428, "回购"}};
+const FixedItem kTransferKinds[] = {{39441, "协议转让"}, {39442, "做市转让"}, {39443, "竞价转让"},
+                                    {39444, "其他转让"}, {39439, "两网及A股退市"}, {39440, "B股退市"},
+                                    {0, nullptr}, {39445, "新增及首日转让"}, {0, nullptr},
+                                    {39449, "股转指数"}};
+
+template <size_t N>
+void AppendFixed(CMenu* menu, const FixedItem (&items)[N]) {
+  for (const FixedItem& i : items) {
+    if (i.id == 0) menu->AppendMenu(MF_SEPARATOR);
+    else menu->AppendMenu(MF_STRING, i.id, ToTradStr(i.text));
+  }
+}
+
+// The custom sectors (36901 + their own position), sorted on a copy by the pinyin initials of
+// their names (8 letters) when so set; a new column before every multiple of the column size.
+int AppendCustomSectors(CMenu* menu, int perColumn) {
+  struct Item {
+    std::string name, key;
+    int position;
+  };
+  std::vector<Item> items;
+  for (int i = 0; i < g_nBlockNum && i < kMaxBlockNum; ++i) {
+    const BlockCfgEntry& e = g_BlockCfg[i];
+    if (g_DZVersion && IsDotCommand(e.Stem)) continue;
+    std::string name(e.Name, strnlen(e.Name, sizeof e.Name));
+    if (IsKnownUnitName(name.c_str())) name += " *";
+    items.push_back({name, UserSettings.BlockMenuSort ? GetQelPYStr(e.Name, 8) : "", i});
+  }
+  if (UserSettings.BlockMenuSort)
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      return std::lexicographical_compare(a.key.begin(), a.key.end(), b.key.begin(), b.key.end(),
+                                          [](char x, char y) { return (unsigned char)x < (unsigned char)y; });
+    });
+  for (size_t n = 0; n < items.size(); ++n) {
+    const UINT flags = MF_STRING | (n > 0 && n % (size_t)perColumn == 0 ? MF_MENUBARBREAK : 0);
+    menu->AppendMenu(flags, 36901 + (UINT)items[n].position, ToTradStr(items[n].name.c_str()));
+  }
+  return (int)items.size();
+}
+
+// The local composite indices (35501 + position), a new column before every multiple of 25.
+int AppendCompositeIndices(CMenu* menu) {
+  const int n = g_pLocalStkMng ? g_pLocalStkMng->GetIndexCount() : 0;
+  if (n <= 0) return 0;
+  std::vector<LocalIndexInfo> list(static_cast<size_t>(n));
+  const int got = g_pLocalStkMng->GetIndexList(list.data());
+  for (int i = 0; i < got && i < n; ++i) {
+    const std::string name(list[i].Name, strnlen(list[i].Name, sizeof list[i].Name));
+    menu->AppendMenu(MF_STRING | (i > 0 && i % 25 == 0 ? MF_MENUBARBREAK : 0), 35501 + (UINT)i,
+                     ToTradStr(name.c_str()));
+  }
+  return got;
+}
+
+// The securities-regulator industries of a nonzero level (36000 + entry number), a new column
+// before every 25th shown item.
+int AppendCsrcIndustries(CMenu* menu) {
+  const CBlockCfgData* cfg = g_pBlockCfgData;
+  const int n = cfg ? cfg->GetCount(0) : 0;
+  int shown = 0;
+  for (int i = 0; i < n; ++i) {
+    if (cfg->GetEntryLevel(0, i) == 0) continue;
+    const char* name = cfg->GetName(0, i);
+    menu->AppendMenu(MF_STRING | (shown > 0 && shown % 25 == 0 ? MF_MENUBARBREAK : 0), 36000 + (UINT)i,
+                     ToTradStr(name ? name : ""));
+    ++shown;
+  }
+  return shown;
+}
+
+// The selection strategies (-111): without the edition's strategy list its automatic selection.
+int AppendStrategies(CMenu* menu, int kind) {
+  // Waits for the edition's strategy list (TolvaneXG): its pools and sectors for -111 to -114.
+  if (g_TolvaneXG || kind != -111) return 0;
+  if (UserSettings.AutoXGCalcAll) menu->AppendMenu(MF_STRING, 9005, ToTradStr("一键选股"));
+  menu->AppendMenu(MF_STRING, 9004, ToTradStr("自动选股设置..."));
+  menu->AppendMenu(MF_SEPARATOR);
+  // Waits for the automatic-selection plans: the first custom sector of each plan's name.
+  return (int)menu->GetMenuItemCount();
+}
+
 }  // namespace
+
+int CustomMenuColumnSize(int tabTopScreenY) {
+  if (tabTopScreenY > 800) return 35;
+  if (tabTopScreenY > 680) return 30;
+  return 25;
+}
 
 void FillGridSectorMenu(CMenu* sectors) {
   if (!sectors) return;
@@ -155,8 +256,29 @@ void FillGridSectorMenu(CMenu* sectors) {
   }
 }
 
-BOOL BuildTabDropMenu(CMenu* menu, int menuCode) {
+BOOL BuildTabDropMenu(CMenu* menu, int menuCode, int tabTopScreenY) {
   if (!menu) return FALSE;
+  switch (menuCode) {
+    case -3:
+      menu->CreatePopupMenu();
+      if (AppendCustomSectors(menu, CustomMenuColumnSize(tabTopScreenY)) == 0)
+        menu->AppendMenu(MF_STRING, 9061, ToTradStr("自定义板块设置"));
+      return TRUE;
+    case -2: case -5: case -107: case -108: case -110: case -111: case -112: case -113: case -114: {
+      menu->CreatePopupMenu();
+      int n = 0;
+      if (menuCode == -2) n = AppendCompositeIndices(menu);
+      else if (menuCode == -5) n = AppendCsrcIndustries(menu);
+      else if (menuCode == -107) AppendFixed(menu, kFundKinds), n = 1;
+      else if (menuCode == -108) AppendFixed(menu, kBondKinds), n = 1;
+      else if (menuCode == -110) AppendFixed(menu, kTransferKinds), n = 1;
+      else n = AppendStrategies(menu, menuCode);
+      if (n > 0) return TRUE;
+      menu->DestroyMenu();
+      return FALSE;
+    }
+    default: break;
+  }
   if (menuCode == kMenuCodeScheme) {
     menu->CreatePopupMenu();
     for (int s = 0; s < 4; ++s)
@@ -201,10 +323,7 @@ BOOL BuildTabDropMenu(CMenu* menu, int menuCode) {
     menu->DestroyMenu();
     return FALSE;
   }
-  // Waits for the combination sectors (-2), the securities-regulator industries (-5), the
-  // extended-market groups' sub-lists (-10 - n), the futures varieties (-100), the funds (-107),
-  // the bonds (-108), the share-transfer system (-110) and the automatic selection's strategy
-  // menus (-111..-114).
+  // Waits for the extended-market groups' sub-lists (-10 - n) and the futures products (-100).
   for (const auto& t : kTabMenuKinds) {
     if (t.menuCode != menuCode) continue;
     menu->CreatePopupMenu();
@@ -217,13 +336,16 @@ BOOL BuildTabDropMenu(CMenu* menu, int menuCode) {
   return FALSE;
 }
 
-void ShowTabDropMenu(CSwitchEx* bar, CWnd* mainWnd, int left, int top, int right, int bottom,
-                     UINT message, UINT menuId, int menuCode, int placement) {
+void ShowBlockMenu(CSwitchEx* bar, CWnd* mainWnd, int left, int top, int right, int bottom,
+                   UINT message, UINT menuId, int menuCode, int placement) {
   (void)right;
   (void)message;
   (void)menuId;
+  if (!bar) return;
+  POINT tabTop{left, top};
+  ::ClientToScreen(bar->GetSafeHwnd(), &tabTop);
   CMenu menu;
-  if (!bar || !BuildTabDropMenu(&menu, menuCode)) return;
+  if (!BuildTabDropMenu(&menu, menuCode, tabTop.y)) return;
   // Below the tab, or above it when the bar lies in the lower half of its window.
   POINT p{left, placement == 0 ? top : bottom};
   ::ClientToScreen(bar->GetSafeHwnd(), &p);
