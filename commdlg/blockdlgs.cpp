@@ -37,6 +37,8 @@ BlockRenamedHook g_renamed = nullptr;
 }  // namespace
 
 void SetBlockNameAsker(BlockNameAsker asker) { g_nameAsker = asker; }
+BlockListChangedHook GetBlockListChangedHook() { return g_listChanged; }
+
 void SetBlockListHooks(BlockRenamedHook renamed, BlockListChangedHook changed) {
   g_renamed = renamed;
   g_listChanged = changed;

@@ -18,6 +18,8 @@ void SetBlockNameAsker(BlockNameAsker asker);
 using BlockRenamedHook = void (*)(int customSector, const char* name);
 using BlockListChangedHook = void (*)();
 void SetBlockListHooks(BlockRenamedHook renamed, BlockListChangedHook changed);
+// The installed list hook (null when none), for the other editors of the sector list.
+BlockListChangedHook GetBlockListChangedHook();
 
 class CAddToBlockDlg : public CDialog {
  public:

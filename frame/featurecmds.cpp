@@ -10,6 +10,9 @@
 #include "formula/condselectdlg.h"
 #include "formula/selection/compselectdlg.h"
 #include "options/screening/qqclfilterdlg.h"
+#include "formula/alerts/warngpdlg.h"
+#include "formula/selection/customselectdlg.h"
+#include "formula/selection/smartselect.h"
 #include "formula/formuladlgs.h"
 #include "formula/formulaglue.h"
 #include "units/unitmsg.h"
@@ -24,6 +27,7 @@
 #include "kline/fxtsmalldlgs.h"
 #include "panels/deepwarndlg.h"
 #include "info/views/pendingpages.h"
+#include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
 #include "sectors/dialogs/downloaddlg.h"
 
@@ -128,6 +132,38 @@ void CMainFrame::OnCompSelect() {
   m_pCompSelectDlg->ShowWindow(SW_SHOW);
 }
 
+void CMainFrame::OnCustomSelect() {
+  if (m_pCustomSelectDlg) {
+    if (m_pCustomSelectDlg->IsIconic()) m_pCustomSelectDlg->ShowWindow(SW_RESTORE);
+    m_pCustomSelectDlg->ShowWindow(SW_SHOW);
+    m_pCustomSelectDlg->SetActiveWindow();
+    return;
+  }
+  m_pCustomSelectDlg = new CCustomSelectDlg(this);
+  if (!m_pCustomSelectDlg->Create(CCustomSelectDlg::IDD, this)) {
+    delete m_pCustomSelectDlg;
+    m_pCustomSelectDlg = nullptr;
+    return;
+  }
+  m_pCustomSelectDlg->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::OnShowRadarList() { m_warn.ShowListDlg(0); }
+void CMainFrame::OnShowCondList() { m_warn.ShowListDlg(1); }
+
+void CMainFrame::OnSmartSelect() {
+  // Waits for the smart-selection window: while it is open it is restored or brought to the
+  // front instead of a new run, it takes the engine and is titled "智能选股 %s" for a past cut-off.
+  auto* engine = new CSmartSelectEngine(this);
+  LONG cutOff = GetTodayDate();
+  if (!engine->Run(&cutOff)) {
+    delete engine;
+    return;
+  }
+  delete m_pSmartEngine;
+  m_pSmartEngine = engine;
+}
+
 // The after-close download, modal, its answers through slot 14; mode 1 runs the day download at
 // once and closes after it (the after-close offer).
 void RunDownloadDataDlg(CWnd* parent, int mode) {
@@ -176,6 +212,17 @@ LRESULT CMainFrame::OnReleaseDialog(WPARAM wParam, LPARAM) {
     m_pCompSelectDlg->DestroyWindow();
     delete m_pCompSelectDlg;
     m_pCompSelectDlg = nullptr;
+  }
+  for (int mode : {0, 1})
+    if (CWarnGPDlg* list = m_warn.ListDlg(mode); list && reinterpret_cast<CWarnGPDlg*>(wParam) == list) {
+      m_warn.ForgetListDlg(list);
+      list->DestroyWindow();
+      delete list;
+    }
+  if (m_pCustomSelectDlg && reinterpret_cast<CCustomSelectDlg*>(wParam) == m_pCustomSelectDlg) {
+    m_pCustomSelectDlg->DestroyWindow();
+    delete m_pCustomSelectDlg;
+    m_pCustomSelectDlg = nullptr;
   }
   if (m_pBelongDlg && reinterpret_cast<CBelongBlockDlg*>(wParam) == m_pBelongDlg) {
     m_pBelongDlg->DestroyWindow();

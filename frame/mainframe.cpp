@@ -8,6 +8,8 @@
 #include "options/screening/qqclfilterdlg.h"
 #include "commdlg/gbbqquery.h"
 #include "formula/condselectdlg.h"
+#include "formula/alerts/radarunit.h"
+#include "formula/selection/customselectdlg.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -202,6 +204,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(9005, OnRunAllSelectPlans)
   ON_COMMAND_RANGE(9008, 9018, OnRunStrategyPlan)
   ON_COMMAND(926, OnQQClFilter)
+  ON_COMMAND(33177, OnSmartSelect)
+  ON_COMMAND(33154, OnCustomSelect)
+  ON_COMMAND(33000, OnShowRadarList)
+  ON_COMMAND(33719, OnShowCondList)
   ON_COMMAND(kCmdGoBack, OnGoBack)
   ON_COMMAND(9279, OnDownloadData)
   ON_COMMAND(kCmdFormulaManager, OnFormulaManager)
@@ -224,6 +230,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_MESSAGE(kMsgCondHit, OnCondHit)
   ON_COMMAND(kCmdRadarSwitch, OnRadarSwitch)
   ON_COMMAND(kCmdCondSwitch, OnCondSwitch)
+  ON_COMMAND(kCmdRadarSettings, OnRadarSettings)
+  ON_COMMAND(kCmdCondSettings, OnCondSettings)
   ON_COMMAND(kCmdConnectExtHost, OnConnectExtHost)
   ON_COMMAND(kCmdStatusConnectExt, OnConnectExtMarkets)
   ON_UPDATE_COMMAND_UI(kCmdStatusConnectExt, OnUpdateConnectExtMarkets)
@@ -410,6 +418,14 @@ CMainFrame::~CMainFrame() {
   // The modeless windows the frame still holds go with it, and the window switcher. Waits for the
   // frame's other pop-up dialogs, floating windows and owned pop-ups: each is deleted here once
   // the frame holds it.
+  delete m_pSmartEngine;
+  m_pSmartEngine = nullptr;
+  RADAR_UNIT::s_kindName = nullptr;
+  if (m_pCustomSelectDlg) {
+    if (m_pCustomSelectDlg->GetSafeHwnd()) m_pCustomSelectDlg->DestroyWindow();
+    delete m_pCustomSelectDlg;
+    m_pCustomSelectDlg = nullptr;
+  }
   if (m_pCondSelectDlg) {
     if (m_pCondSelectDlg->GetSafeHwnd()) m_pCondSelectDlg->DestroyWindow();
     delete m_pCondSelectDlg;
@@ -583,6 +599,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   TakeWarnLists(g_Warn, g_AlertLists);
   m_dispatch.m_pWarn = &m_warn;
   m_warn.StartWarnThread(m_hWnd, g_pCalcInterface);
+  SetRadarUnitMaker(&MakeRadarUnit);
+  RADAR_UNIT::s_kindName = [this](int kind) { return m_warn.KindName(kind); };
   // 33.
   SendMessage(kMsgTickerQuotes, 0, 0);
   SendMessage(kMsgTickerQuotes, 1, 0);
@@ -1212,6 +1230,7 @@ void CMainFrame::OnAlertSetTick(BOOL tradingTime) {
     m_nWarnCursor = 0;
     ++m_nWarnPass;
   }
+  m_warn.m_nPollPosition = m_nWarnCursor;
 }
 
 void CMainFrame::PageMyStocksQuotes(BOOL queued) {
@@ -1251,6 +1270,26 @@ void CMainFrame::OnCondSwitch() {
   m_warn.CheckCondWarnReady();
   m_warn.UpdateListDlgs();
   RestartAlertPolling();
+}
+
+namespace {
+AlertSheetRunner g_alertSheetRunner = nullptr;
+}  // namespace
+
+void SetAlertSheetRunner(AlertSheetRunner run) { g_alertSheetRunner = run; }
+
+void CMainFrame::OnRadarSettings() {
+  if (!g_alertSheetRunner) return;
+  g_alertSheetRunner(this, 0, m_warn, HostOnline(kQuoteHost));
+  RestartAlertPolling();
+}
+
+void CMainFrame::OnCondSettings() {
+  if (!g_alertSheetRunner) return;
+  g_alertSheetRunner(this, 1, m_warn, HostOnline(kQuoteHost));
+  RestartAlertPolling();
+  if (HasCurrentView() && g_ViewManager.m_pActiveView && g_ViewManager.m_pActiveView->GetSafeHwnd())
+    g_ViewManager.m_pActiveView->SendMessage(2247, 0, 0);
 }
 
 void CMainFrame::OnConnectExtHost() {

@@ -36,6 +36,8 @@ constexpr UINT kCmdRadarSwitch = 33094;   // "市場雷達開關"
 constexpr UINT kCmdCondSwitch = 33718;    // "條件預警開關"
 constexpr UINT kMsgTrayNotify = 7171;     // the notification icon's callback (lparam the mouse message)
 constexpr UINT kMsgFitWorkArea = 2128;    // the frame fits its areas (wparam the fitting)
+constexpr UINT kCmdRadarSettings = 33093; // "市場雷達設置"
+constexpr UINT kCmdCondSettings = 33720;  // "條件預警設置"
 
 class CDialog;
 class CGbbqQueryDlg;
@@ -44,6 +46,8 @@ constexpr UINT kMsgStrategyNotice = 2850;
 class CBelongBlockDlg;
 class CCompSelectDlg;
 class CQQClFilterDlg;
+class CSmartSelectEngine;
+class CCustomSelectDlg;
 class CMyCaptionBar;
 class CCondSelectDlg;
 
@@ -108,6 +112,10 @@ struct WarnCondFields {
 // The condition-alert dialog's runner (IDOK or IDCANCEL); installed where the dialog lives.
 using WarnCondDialogRunner = INT_PTR (*)(CWnd* parent, WarnCondFields& fields);
 void SetWarnCondDialogRunner(WarnCondDialogRunner run);
+// The radar (sheet 0) and condition-alert (sheet 1) settings sheets; installed where they live.
+class CWarnManager;
+using AlertSheetRunner = INT_PTR (*)(CWnd* parent, int sheet, CWarnManager& warn, bool hostConnected);
+void SetAlertSheetRunner(AlertSheetRunner run);
 constexpr UINT kCmdCondAlert = 5350, kCmdCancelQuery = 5333, kCmdCancelAll = 5335;
 // The connection commands (conncmds.cpp).
 constexpr UINT kCmdConnectQuote = 33297, kCmdReconnectAfterSpeedTest = 33304, kCmdCancelAndReconnect = 33301;
@@ -352,6 +360,15 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnSelectPlans();
   afx_msg void OnRunAllSelectPlans();
   afx_msg void OnRunStrategyPlan(UINT id);
+  // Command 33177 "智能选股": one run of the smart selection, its engine kept as the current one.
+  afx_msg void OnSmartSelect();
+  CSmartSelectEngine* SmartSelectEngine() const { return m_pSmartEngine; }
+  // Command 33154 "定制选股": the custom selection, created once and brought to the front.
+  afx_msg void OnCustomSelect();
+  CCustomSelectDlg* CustomSelectDialog() const { return m_pCustomSelectDlg; }
+  // Commands 33000 "市場雷達列表" and 33719 "條件預警列表": the alert manager's hit lists.
+  afx_msg void OnShowRadarList();
+  afx_msg void OnShowCondList();
   afx_msg void OnDownloadData();
   CCompSelectDlg* CompSelectDialog() const { return m_pCompSelectDlg; }
   // Command 926: the strategy screening, created once and shown again as it was left.
@@ -388,6 +405,8 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnCondHit(WPARAM wParam, LPARAM lParam);
   afx_msg void OnRadarSwitch();
   afx_msg void OnCondSwitch();
+  afx_msg void OnRadarSettings();
+  afx_msg void OnCondSettings();
   afx_msg void OnConnectExtHost();
   afx_msg void OnConnectExtMarkets();
   afx_msg void OnUpdateConnectExtMarkets(CCmdUI* ui);
@@ -657,6 +676,8 @@ class CMainFrame : public CMDIFrameWnd {
   CDialog* m_pZhSortPop = nullptr;
   CDialog* m_pSeatTrack = nullptr;
   CCompSelectDlg* m_pCompSelectDlg = nullptr;
+  CSmartSelectEngine* m_pSmartEngine = nullptr;
+  CCustomSelectDlg* m_pCustomSelectDlg = nullptr;
   CCondSelectDlg* m_pCondSelectDlg = nullptr;
   CQQClFilterDlg* m_pQQClFilterDlg = nullptr;
   CDialog* m_pQQPriceCalcDlg = nullptr;

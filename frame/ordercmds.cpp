@@ -10,6 +10,7 @@
 #include "app/util/appmsgbox.h"
 #include "comm/hostconnect.h"
 #include "datastore/hqdatamgr.h"
+#include "formula/alerts/warncondlg.h"
 #include "formula/alerts/warnrecords.h"
 #include "frame/mainframe.h"
 #include "login/userrights.h"
@@ -38,7 +39,30 @@ const OrderRange kOrderRanges[] = {
 };
 
 constexpr UINT kMsgWarnLinesMoved = 2247;
-WarnCondDialogRunner g_warnCondRunner = nullptr;
+// CWarnCondDlg for the current security: the item edited live, a condition required, the delete
+// and all-settings buttons shown.
+INT_PTR RunWarnCondDlg(CWnd* parent, WarnCondFields& f) {
+  CWarnCondDlg dlg(parent);
+  dlg.m_fields = {f.upPrice, f.downPrice, f.upAction, f.downAction, f.avgCross, f.dailyChange, f.turnover,
+                  f.etfPremium};
+  dlg.m_nSecurity = f.security;
+  dlg.m_nItemPos = f.position;
+  dlg.m_bNeedCondition = 1;
+  dlg.m_bShowExtraButtons = 1;
+  const INT_PTR answer = dlg.DoModal();
+  f.upPrice = dlg.m_fields.upPrice;
+  f.downPrice = dlg.m_fields.downPrice;
+  f.upAction = dlg.m_fields.upAction;
+  f.downAction = dlg.m_fields.downAction;
+  f.avgCross = dlg.m_fields.avgCross;
+  f.dailyChange = dlg.m_fields.dailyChange;
+  f.turnover = dlg.m_fields.turnover;
+  f.etfPremium = dlg.m_fields.etfPremium;
+  f.deleted = dlg.m_bDeleted;
+  return answer;
+}
+
+WarnCondDialogRunner g_warnCondRunner = &RunWarnCondDlg;
 bool g_bBreakLinesAsked = false;   // once a run
 
 CView* ActiveView() { return HasCurrentView() ? g_ViewManager.m_pActiveView : nullptr; }
@@ -147,8 +171,7 @@ void CMainFrame::OnCondAlert() {
     }
     pos = 0;
   }
-  // Waits for the alert condition dialog (CWarnCondDlg): until it is installed the command stops
-  // here and leaves no record behind.
+  // Without a dialog runner the command stops here and leaves no record behind.
   if (!g_warnCondRunner) {
     if (inserted) g_Warn.cond.erase(g_Warn.cond.begin());
     return;

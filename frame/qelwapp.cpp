@@ -76,6 +76,7 @@
 #include "info/views/f10view.h"
 #include "info/views/webview.h"
 #include "app/options/blocksheet.h"
+#include "app/options/warnpages.h"
 #include "app/options/syssheet.h"
 #include "intraday/chartunits.h"
 #include "kline/fxtlayoutkeys.h"
@@ -992,6 +993,9 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   SetBackwardAdjustSource([] { return g_nAdjustMode == 2 || (g_nAdjustMode == 3 && g_nAdjustDirection == 1); });
   SetSystemSettingsRunner(&RunSystemSettings);
   SetCustomSectorSheetRunner(&RunCustomSectorSheet);
+  SetAlertSheetRunner([](CWnd* parent, int sheet, CWarnManager& warn, bool connected) {
+    return sheet == 0 ? RunRadarSettingsSheet(parent, warn, connected) : RunCondWarnSettingsSheet(parent, warn, connected);
+  });
   InstallGridViewHooks();
   SetBlockNameAsker(&AskBlockName);
   SetDayDataDownloadRunner([](CWnd* parent, int) { RunDownloadDataDlg(parent, 1); });

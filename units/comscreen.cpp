@@ -84,6 +84,12 @@ const StockInfo* Record(int index) {
 void SetRelatedUnitMaker(RelatedUnitMaker maker) { g_pfnRelatedUnitMaker = maker; }
 RelatedUnitMaker GetRelatedUnitMaker() { return g_pfnRelatedUnitMaker; }
 
+namespace {
+RadarUnitMaker g_pfnRadarUnitMaker = nullptr;
+}  // namespace
+void SetRadarUnitMaker(RadarUnitMaker maker) { g_pfnRadarUnitMaker = maker; }
+RadarUnitMaker GetRadarUnitMaker() { return g_pfnRadarUnitMaker; }
+
 const SideChoiceRow* FindSideChoice(int choice) {
   for (const SideChoiceRow& r : kSideChoices)
     if (r.choice == choice) return &r;

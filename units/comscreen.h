@@ -109,6 +109,11 @@ const FactoryRow& GetFactoryRow(int type);
 using RelatedUnitMaker = CUnitBase* (*)(UnitCreateInfo& info, CWnd* view, int kind);
 void SetRelatedUnitMaker(RelatedUnitMaker maker);
 RelatedUnitMaker GetRelatedUnitMaker();
+// The radar unit (type 15) lives with the alert manager above the views; the program installs its
+// maker at start-up. Without it those slots stay empty.
+using RadarUnitMaker = CUnitBase* (*)(UnitCreateInfo& info);
+void SetRadarUnitMaker(RadarUnitMaker maker);
+RadarUnitMaker GetRadarUnitMaker();
 
 // ---- Geometry.
 struct ArrangeInputs {

@@ -56,6 +56,7 @@ BEGIN_MESSAGE_MAP(CComView2, CUnitView)
   ON_MESSAGE(kUmAnswer, OnLayoutAnswer)
   ON_MESSAGE(kMsgRefreshPadBars, OnRefreshPadBars)
   ON_MESSAGE(kMsgDsLoggedIn, OnRefreshAll)
+  ON_MESSAGE(kUmWarnUpdate, OnWarnUpdate)
 END_MESSAGE_MAP()
 
 namespace {
@@ -225,6 +226,9 @@ void CComView2::CreateUnit(int security, int type, int style, int position, CUni
     case kLayRelated:
       if (const RelatedUnitMaker make = GetRelatedUnitMaker()) slot = make(info, this, 0);
       break;
+    case kLayRadar:
+      if (const RadarUnitMaker make = GetRadarUnitMaker()) slot = make(info);
+      break;
     case kLayChart: {
       const ChartUnitMaker make = GetChartUnitMaker();
       if (!make) break;
@@ -271,6 +275,12 @@ void CComView2::CreateUnit(int security, int type, int style, int position, CUni
     }
   }
   SetUnitSecurity(slot, first, 0);
+}
+
+LRESULT CComView2::OnWarnUpdate(WPARAM wParam, LPARAM lParam) {
+  for (int i = 0; i < m_Slots.nCount && i < kMaxUnits; ++i)
+    if (m_nUnitType[i] == 15 && m_Slots.pUnit[i]) m_Slots.pUnit[i]->UnitProc(kUmWarnUpdate, wParam, lParam);
+  return 0;
 }
 
 int CComView2::SetUnitSecurity(CUnitBase* unit, int security, int force) {
@@ -325,12 +335,12 @@ int CComView2::GetCurrentSecurity() {
   const int type = m_nUnitType[a];
   const int g = m_nGroup[a];
   // A quote grid answers with its current row, a T-quote board (39 to 41) with its selected
-  // contract, a composite ranking (13) with its selected entry, the my-strategies unit (37) with
-  // its selected leg, a warrant list (45) with its current warrant. Waits for BIGVOL_UNIT,
-  // RADAR_UNIT, TGRECT_UNIT and QQCLGRP_UNIT (types 11, 15, 42, 44): none is built, so their
-  // slots are empty and never active.
+  // contract, a composite ranking (13) with its selected entry, a radar unit (15) with its selected
+  // row, the my-strategies unit (37) with its selected leg, a warrant list (45) with its current
+  // warrant. Waits for BIGVOL_UNIT, TGRECT_UNIT and QQCLGRP_UNIT (types 11, 42, 44): none is
+  // built, so their slots are empty and never active.
   if ((type == 8 && m_Slots.pUnit[a]->AsListUnit()) || (type >= 39 && type <= 41) || type == 13 ||
-      type == 37 || type == 45)
+      type == 15 || type == 37 || type == 45)
     return static_cast<int>(m_Slots.pUnit[a]->UnitProc(kUmGetSecurity, 0, 0));
   if (type == 61 && g >= kGroupFirstLinked && g <= kGroupReserved) return m_nGroupGp[g - 8];
   if (g >= kGroupFirstLinked && PlaybackCursorOf(m_nUnitStyle[a]) >= 0) {

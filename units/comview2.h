@@ -252,6 +252,8 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   void GetUnitAreaRect(CRect* rect);
   // 6161: the extended host logged in again in the background.
   LRESULT OnRefreshAll(WPARAM wParam, LPARAM lParam);
+  // New radar hits: to every radar unit of the layout.
+  LRESULT OnWarnUpdate(WPARAM wParam, LPARAM lParam);
   int m_bRepaintPending = 0;   // deactivated while a chart had not asked for its data
   // Message 4045: grid pages and pushed data before the base routes the answer.
   LRESULT OnLayoutAnswer(WPARAM wParam, LPARAM lParam);

@@ -23,7 +23,7 @@ constexpr Entry kRows[] = {
     {9, 9, {kLayChart, kMakeCb, "CB_UNIT", nullptr}},
     {11, 11, {kLayWaits, 0, "BIGVOL_UNIT", "the big-order list unit BIGVOL_UNIT"}},
     {13, 13, {kLayRank, 0, "ZHSORT_UNIT", nullptr}},
-    {15, 15, {kLayWaits, 0, "RADAR_UNIT", "the radar list unit RADAR_UNIT"}},
+    {15, 15, {kLayRadar, 0, "RADAR_UNIT", nullptr}},
     {16, 16, {kLayChart, kMakeLowHq, "HQ_UNIT", nullptr}},
     {17, 17, {kLayWeb, 0, "WEB_UNIT", nullptr}},
     {18, 18, {kLayChart, kMakeTickStat, "TICKSTAT_UNIT", nullptr}},

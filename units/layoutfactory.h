@@ -16,6 +16,7 @@ enum LayoutMake {
   kLayEmpty,        // the empty placeholder cell (type -1 with style -1)
   kLayRelated,      // the related-quotes list maker (GLHQ_UNIT, list kind 0)
   kLayWarrants,     // the Hong Kong warrant list maker
+  kLayRadar,        // the radar unit maker (RADAR_UNIT)
   kLayWaits,        // its class is not built: the slot stays empty
 };
 

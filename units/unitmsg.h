@@ -58,6 +58,7 @@ constexpr UINT kUmRelayFirst = 4074;         // program messages relayed to grid
 constexpr UINT kUmRelayLast = 4124;
 constexpr UINT kUmSetSecurity = 5084;        // wparam the security index
 constexpr UINT kUmGetSecurity = 5085;        // result: the security index
+constexpr UINT kUmWarnUpdate = 2176;         // new alert hits: to a list dialog, a view and its radar units
 constexpr UINT kUmRequestData = 5086;        // send the requests for the current security
 constexpr UINT kUmDataArrived = 5088;        // re-read the store and redraw
 constexpr UINT kUmActiveCell = 5089;         // wparam 1: the active cell of a multi screen

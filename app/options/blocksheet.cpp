@@ -2,22 +2,30 @@
 #include "app/options/blocksheet.h"
 
 #include "app/options/blockcolorpage.h"
+#include "app/options/blockpage.h"
 #include "app/settings/sectorlist.h"
 #include "app/util/tradstr.h"
 #include "platform/ctl/propsheet.h"
+#include "commdlg/blockdlgs.h"
+#include "platform/docview/winapp.h"
 #include "sectors/blocks/blockcache.h"
 
 INT_PTR RunCustomSectorSheet(CWnd* parent) {
   CPropertySheet sheet("", parent);
   sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
-  // Waits for the sector manager page (CBlockPage): it comes first and is the active page; after
-  // OK with an edited member list the owner writes "blocknew\<stem>.blk", and with a changed sector
-  // list saves blocknew.cfg, posts 2141, refreshes the grid tabs' sectors and sends 6041 to the
-  // grid, history-grid and custom-layout views.
+  CBlockPage sectors;
   CBlockColorPage colors;
+  sheet.AddPage(&sectors);
   sheet.AddPage(&colors);
   sheet.SetTitle(ToTradStr("自定义板块设置"));
   const INT_PTR result = sheet.DoModal();
+  // The page saved its shown members on OK; sector creations, renames, deletions and moves are
+  // kept in either case.
+  if (sectors.m_bListChanged) {
+    SaveBlockCfg();
+    if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) main->PostMessage(2141, 0, 0);
+    if (BlockListChangedHook changed = GetBlockListChangedHook()) changed();
+  }
   // The colour page changes the live table at once: Cancel keeps those changes, so the table is
   // saved either way.
   SaveBlockColors(g_BlockColors);

@@ -50,8 +50,8 @@ void SetZxgFileNameSource(ZxgFileNameSource source);
 void LoadBlockCfg();
 // Writes the used entries to blocknew\blocknew.cfg; when it cannot be written shows
 // "不能将板块配置文件存盘!" and the file and the table stay as they were. 1 when written. The sector
-// operations call it after a sector is added, removed, renamed or moved (waits for the sector
-// manager page CBlockPage of the custom-sector sheet, which does so and is not built).
+// operations call it after a sector is added, removed, renamed or moved (the custom-sector sheet
+// after its sector page changed the list).
 int SaveBlockCfg();
 // The defaults into the table, then blocknew\blocknew.clr over them, else the eight entries of the
 // older block.clr into entries 0 to 7.

@@ -19,6 +19,9 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "extlibs/vandel/vandel.h"
 #include "formula/alerts/condeval.h"
+#include "formula/alerts/warngpdlg.h"
+#include "platform/docview/view.h"
+#include "units/viewmanager.h"
 #include "formula/hostcallbacks.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/cstring.h"
@@ -137,7 +140,11 @@ CWarnManager::CWarnManager()
 
 CWarnManager::~CWarnManager() {
   StopWarnThread();
-  // Waits for the alert list dialogs: both destroyed with the manager.
+  for (CWarnGPDlg*& dlg : m_pListDlg) {
+    if (dlg && dlg->GetSafeHwnd()) dlg->DestroyWindow();
+    delete dlg;
+    dlg = nullptr;
+  }
   g_Warn.radarHits.clear();
   g_Warn.condHits.clear();
   if (m_engine && m_pCalc) m_engine->DelOneCalc(&m_pCalc);
@@ -168,7 +175,7 @@ void CWarnManager::ResetHits() {
 }
 
 bool CWarnManager::RadarRunning() const {
-  return UserSettings.WarnSwitch != 0 || m_nRadarUnits > 0;
+  return UserSettings.WarnSwitch != 0 || s_nRadarUnits > 0;
 }
 
 bool CWarnManager::CondRunning() const { return UserSettings.TjWarnSwitch != 0; }
@@ -191,7 +198,57 @@ void CWarnManager::BuildWarnGPList() {
 }
 
 void CWarnManager::UpdateListDlgs() {
-  // Waits for the alert list dialogs: the condition list's, then the radar list's status line.
+  for (int mode : {1, 0})
+    if (CWarnGPDlg* dlg = m_pListDlg[mode]) dlg->UpdateStatus();
+}
+
+CWarnGPDlg* CWarnManager::ShowListDlg(int mode) {
+  CWarnGPDlg*& dlg = m_pListDlg[mode == 0 ? 0 : 1];
+  if (dlg && dlg->GetSafeHwnd()) {
+    if (dlg->IsIconic()) dlg->ShowWindow(SW_RESTORE);
+    dlg->ShowWindow(SW_SHOW);
+    dlg->SetActiveWindow();
+    return dlg;
+  }
+  delete dlg;
+  dlg = new CWarnGPDlg(this, mode, CWnd::FromHandle(m_owner));
+  if (!dlg->Create(CWarnGPDlg::IDD, CWnd::FromHandle(m_owner))) {
+    delete dlg;
+    dlg = nullptr;
+    return nullptr;
+  }
+  dlg->ShowWindow(SW_SHOW);
+  return dlg;
+}
+
+void CWarnManager::ForgetListDlg(CWarnGPDlg* dlg) {
+  for (CWarnGPDlg*& d : m_pListDlg)
+    if (d == dlg) d = nullptr;
+}
+
+void CWarnManager::TellListDlg(int mode, WPARAM result) {
+  if (CWarnGPDlg* dlg = m_pListDlg[mode]; dlg && dlg->GetSafeHwnd()) {
+    dlg->PostMessage(kMsgWarnUpdate, result, 0);
+    return;
+  }
+  const WarnSettings& ws = g_Warn.settings;
+  if (!(mode == 0 ? ws.nRadarPopup : ws.nCondPopup)) return;
+  if (CWnd* frame = CWnd::FromHandle(m_owner); frame && frame->IsIconic()) frame->ShowWindow(SW_RESTORE);
+  ShowListDlg(mode);
+}
+
+std::string CWarnManager::KindName(int kind) const {
+  if (kind < kFormulaWarnKindBase) return GetWarnKindName(kind);
+  std::string name;
+  if (m_engine)
+    if (const tag_INDEXINFO* f = m_engine->GetIndexInfo(1, kind - kFormulaWarnKindBase)) {
+      std::string desc(f->acDesc, strnlen(f->acDesc, sizeof f->acDesc));
+      if (desc.size() < 2) desc.assign(f->acName, strnlen(f->acName, sizeof f->acName));
+      CString text(desc.c_str());
+      TrimString(text);
+      name = (const char*)text;
+    }
+  return name;
 }
 
 void CWarnManager::OnRadarQuote(const StockInfo* s) {
@@ -215,8 +272,9 @@ void CWarnManager::OnRadarQuote(const StockInfo* s) {
   } else if (g_Warn.settings.nRadarSound == 2 && m_wave) {
     PlayWave(g_Warn.settings.RadarWave, sizeof g_Warn.settings.RadarWave);
   }
-  // Waits for the alert list dialogs: 2176 to the radar list, or its pop-up (restoring the frame).
-  // Waits for the radar units: 2176 to the active composite view.
+  TellListDlg(0, static_cast<WPARAM>(status));
+  if (CView* view = g_ViewManager.m_pActiveView; view && view->GetSafeHwnd() && IsObjectOfClass(view, "CComView2"))
+    view->PostMessage(kMsgWarnUpdate, static_cast<WPARAM>(status), 0);
 }
 
 void CWarnManager::CheckPair(int p) {
@@ -308,17 +366,7 @@ void CWarnManager::OnCondHit(int index, int kind) {
   }
   std::string name;
   if (ws.bLog || ws.bMail) {
-    if (kind < kFormulaWarnKindBase) {
-      name = GetWarnKindName(kind);
-    } else if (m_engine) {
-      if (const tag_INDEXINFO* f = m_engine->GetIndexInfo(1, kind - kFormulaWarnKindBase)) {
-        std::string desc(f->acDesc, strnlen(f->acDesc, sizeof f->acDesc));
-        if (desc.size() < 2) desc.assign(f->acName, strnlen(f->acName, sizeof f->acName));
-        CString text(desc.c_str());
-        TrimString(text);
-        name = (const char*)text;
-      }
-    }
+    name = KindName(kind);
     // The security's name is held in display form: the kind's name goes the same way, so that
     // the line is in one code.
     name = ToTradStr(name.c_str());
@@ -329,7 +377,7 @@ void CWarnManager::OnCondHit(int index, int kind) {
     AppendWarnLog(path, FormatWarnLogLine(in, name.c_str()));
   }
   if (ws.bMail && q.fPrevClose > 0.0001f) SendHitMail(in, name.c_str());
-  // Waits for the alert list dialogs: 2176 (the status) to the condition list, or its pop-up.
+  TellListDlg(1, 0);
   if (m_condSound.Pass(m_tickMs())) {
     if (ws.nCondSound == 1 && m_beep) {
       m_beep();

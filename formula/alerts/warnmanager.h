@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 #include "formula/alerts/calcworker.h"
@@ -16,12 +17,14 @@
 #include "formula/alerts/warnrecords.h"
 #include "platform/win/wintypes.h"
 #include "records/stockrecs.h"
+#include "units/unitmsg.h"
 
 constexpr UINT kMsgCondHit = 2177;     // wparam the security index, lparam the kind
-constexpr UINT kMsgWarnUpdate = 2176;  // to a list dialog or a radar unit: new hits
+constexpr UINT kMsgWarnUpdate = kUmWarnUpdate;  // to a list dialog or a radar unit: new hits
 constexpr UINT kCmdConnectExtHost = 34383;
 
 class CMainCalcInterface;
+class CWarnGPDlg;
 
 class CWarnManager {
  public:
@@ -50,8 +53,8 @@ class CWarnManager {
   bool CondRunning() const;
   void SetRadarSwitch(bool on);
   void SetCondSwitch(bool on);
-  // Radar units alive (the composite views' radar units count themselves in and out).
-  int m_nRadarUnits = 0;
+  // Radar units alive in the process (each RADAR_UNIT counts itself in and out).
+  static inline int s_nRadarUnits = 0;
 
   // The monitored set, rebuilt whole.
   void BuildWarnGPList();
@@ -66,6 +69,16 @@ class CWarnManager {
   // Enabled alert formulas without a condition item get the hint.
   void CheckCondWarnReady();
   void UpdateListDlgs();
+  // The hit list dialogs (mode 0 radar, 1 condition alerts), one each, owned by the manager and
+  // created modeless over the owner window on demand.
+  CWarnGPDlg* ShowListDlg(int mode);
+  CWarnGPDlg* ListDlg(int mode) const { return m_pListDlg[mode == 0 ? 0 : 1]; }
+  // The main frame destroys a list dialog after its close notice and tells the manager.
+  void ForgetListDlg(CWarnGPDlg* dlg);
+  // The text of a hit kind (GB), formula kinds by the formula's description or name.
+  std::string KindName(int kind) const;
+  // The main frame's polling position in the monitored set (the lists' progress marks).
+  int m_nPollPosition = 0;
 
   // Test seams: the poster of owner messages, the clock of the condition sound (ms), the beep and
   // the wave player (a GB file path).
@@ -85,7 +98,10 @@ class CWarnManager {
   void CheckPair(int pair);
   void SendHitMail(const CondHitInput& in, const char* kindName);
 
+  void TellListDlg(int mode, WPARAM result);
+
   HWND m_owner = nullptr;
+  CWarnGPDlg* m_pListDlg[2] = {};
   CMainCalcInterface* m_engine = nullptr;
   CCalcBase* m_pCalc = nullptr;
   WarnCalcWorker m_worker;

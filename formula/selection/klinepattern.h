@@ -1,8 +1,12 @@
 // K-line pattern recognition of the smart selection: the 121 candlestick patterns of its four
 // tables, each gated by a trend test of the whole day series (the formula "ZXNH"), and the bar
-// classes, two-bar relations and backward searches they are made of.
+// classes, two-bar relations and backward searches they are made of. CSmartSelectEngine is one
+// object over two files: its run, attribute flags, buy signals and cache are in smartselect.*.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "extlibs/vandel/vandel.h"
@@ -42,9 +46,38 @@ enum { kBodySmall = 3, kBodyMedium = 16, kBodyBig = 12 };
 
 // The smart selection engine's recogniser: the bars of one security at a time, the engine's
 // calculation object shared.
+class CWnd;
+class SmartSelectSource;
+
 class CSmartSelectEngine {
  public:
   CSmartSelectEngine(CMainCalcInterface* engine, CCalcBase* calc) : m_engine(engine), m_calc(calc) {}
+  // The engine of command 33177 over the program's formula engine; fills SmartSelectParams.
+  explicit CSmartSelectEngine(CWnd* parent);
+
+  static constexpr int kMaxSlots = 100000;
+  // 1 when results are ready, 0 when nothing was computed; *cutOff in today's date, out the chosen.
+  int Run(LONG* cutOff);
+  // The classification without the dialogs: the list, the cache "tmp\clecache.~tmp" under
+  // userDir, every security up to cutOff. `now` is seconds since 1970; `step` is told every fifth
+  // computed security and its slot, false stops the run there. Returns the slots in use.
+  int Compute(SmartSelectSource& src, LONG cutOff, uint32_t now, const char* userDir,
+              const std::function<bool(int slot, const StockInfo*)>& step = {});
+  // The security indices whose pattern, or whose group or signal (201-216, 301-306), matches.
+  int GetPatternStocks(int code, int* out, int max) const;
+  int GetAttrStocks(int code, int* out, int max) const;
+  // The attribute flag word of one security over its bars.
+  int CalcAttrFlags(const StockInfo* info, LONG daysListed, const BarRecord* bars, int count);
+  // 1 when the condition formula `name` signals on the last bar.
+  int TestBuySignal(const StockInfo* info, const BarRecord* bars, int count, const char* name);
+
+  int Count() const { return m_count; }
+  int SlotPattern(int k) const { return m_pattern[static_cast<size_t>(k)]; }
+  int SlotFlags(int k) const { return m_attrFlags[static_cast<size_t>(k)]; }
+  int SlotIndex(int k) const { return m_index[static_cast<size_t>(k)]; }
+  const char* SlotCode(int k) const { return m_code[static_cast<size_t>(k)].data(); }
+  // Slots computed by the last Compute (the others came from the cache or were skipped).
+  int ComputedCount() const { return m_computed; }
 
   // The matches when the latest lies on bar `last` (the pattern code in *code), else 0.
   int RecognizePatterns(const StockInfo* info, const BarRecord* bars, int count, int last, int* code,
@@ -81,8 +114,17 @@ class CSmartSelectEngine {
   bool IsBody(int i, int body) const { return Has(i) && BodyClass(i) == body; }
   bool Cross(int i) const;
 
+  void AllocateSlots();
+  bool SetCalcBars(const StockInfo* info, const BarRecord* bars, int count);
+  bool SignalOnLastBar(const char* name);
+
   CMainCalcInterface* m_engine;
   CCalcBase* m_calc;
+  CWnd* m_parent = nullptr;
+  std::vector<int32_t> m_pattern, m_attrFlags, m_index;
+  std::vector<std::array<char, 7>> m_code;
+  int m_count = 0;
+  int m_computed = 0;
   const BarRecord* m_bars = nullptr;
   int m_n = -1;
   std::vector<CalcBarRecord> m_calcBars;

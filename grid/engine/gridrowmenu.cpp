@@ -16,12 +16,13 @@
 #include "datastore/basedata/blockcfg.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "datastore/classify/categorylist.h"
-#include "datastore/classify/stockclass.h"
+#include "datastore/classify/names.h"
 #include "datastore/localstkmng.h"
+#include "datastore/classify/stockclass.h"
 #include "comm/hostconnect.h"
 #include "frame/extmarketmenu.h"
-#include "frame/frameutil.h"
 #include "formula/selection/selectplandlg.h"
+#include "frame/frameutil.h"
 #include "grid/engine/gridbars.h"
 #include "grid/engine/gridpresets.h"
 #include "grid/engine/gridtabs.h"
@@ -92,10 +93,8 @@ int AppendKindItems(CMenu* sub, const SectorMenuKind& k, BOOL byPinyin) {
   return (int)items.size();
 }
 
-enum class Kind { Custom, Industry, Region, Index, Style, Concept, Combination, HkSectors,
-                  HkIndustries, UsSectors, UsIndustries };
-
-constexpr int kMaxCombinations = 400;  // local composites, sectors 1600 to 1999
+enum class Kind { Custom, Industry, Region, Index, Style, Concept, HkSectors, HkIndustries,
+                  UsSectors, UsIndustries };
 
 SectorMenuKind KindEntries(Kind kind) {
   const CBlockCfgData* cfg = g_pBlockCfgData;
@@ -107,9 +106,6 @@ SectorMenuKind KindEntries(Kind kind) {
     case Kind::Index: return {"指数板块", GetSectorCount(kZsSectors), 1300, 38101, 18};
     case Kind::Style: return {"风格板块", GetSectorCount(kFgSectors), 1000, 37801, 18};
     case Kind::Concept: return {"概念板块", GetSectorCount(kGnSectors), 700, 37301, 18};
-    case Kind::Combination:
-      return {"组合板块", g_pLocalStkMng ? std::min(g_pLocalStkMng->GetIndexCount(), kMaxCombinations) : 0,
-              1600, 35501, 25};
     case Kind::HkSectors: return {"港股板块", std::min(GetHkBlockCount(), 200), 3500, 30001, 25};
     case Kind::HkIndustries:
       return {"港股行业", cfg ? std::min(cfg->GetCount(5), 100) : 0, 3700, 30201, 25};
@@ -124,17 +120,97 @@ SectorMenuKind KindEntries(Kind kind) {
 constexpr struct {
   int menuCode;
   Kind kind;
-} kTabMenuKinds[] = {{-1, Kind::Concept}, {-2, Kind::Combination}, {-3, Kind::Custom},     {-6, Kind::Industry},
+} kTabMenuKinds[] = {{-1, Kind::Concept}, {-3, Kind::Custom},     {-6, Kind::Industry},
                      {-7, Kind::Style},   {-8, Kind::Index},      {16, Kind::Region},
                      {-103, Kind::HkSectors}, {-104, Kind::HkIndustries}};
 
-}  // namespace
+// One item of a fixed kind table; id 0 is a separator.
+struct FixedItem {
+  UINT id;
+  const char* text;
+};
+const FixedItem kFundKinds[] = {{39432, "ETF基金"}, {39433, "LOF基金"}, {39431, "分级基金"},
+                                {39434, "上证基金通"}, {39430, "封闭式基金"}, {0, nullptr},
+                                {39446, "货币类ETF"}, {39451, "T+0货币基金"}, {39447, "跨境交易基金"}};
+const FixedItem kBondKinds[] = {{39419, "国债"}, {39420, "贴债"}, {39421, "地方债"}, {39422, "企业债"},
+                                {39423, "公司债"}, {39448, "公司债(合格投资者)"}, {39424, "可转换债券"},
+                                {39425, "可分离可转债"}, {39426, "私募债"}, {39427, "资产证券化"},
+                                {39428, "回购"}};
+const FixedItem kTransferKinds[] = {{39441, "协议转让"}, {39442, "做市转让"}, {39443, "竞价转让"},
+                                    {39444, "其他转让"}, {39439, "两网及A股退市"}, {39440, "B股退市"},
+                                    {0, nullptr}, {39445, "新增及首日转让"}, {0, nullptr},
+                                    {39449, "股转指数"}};
+
+template <size_t N>
+void AppendFixed(CMenu* menu, const FixedItem (&items)[N]) {
+  for (const FixedItem& i : items) {
+    if (i.id == 0) menu->AppendMenu(MF_SEPARATOR);
+    else menu->AppendMenu(MF_STRING, i.id, ToTradStr(i.text));
+  }
+}
+
+// The custom sectors (36901 + their own position), sorted on a copy by the pinyin initials of
+// their names (8 letters) when so set; a new column before every multiple of the column size.
+int AppendCustomSectors(CMenu* menu, int perColumn) {
+  struct Item {
+    std::string name, key;
+    int position;
+  };
+  std::vector<Item> items;
+  for (int i = 0; i < g_nBlockNum && i < kMaxBlockNum; ++i) {
+    const BlockCfgEntry& e = g_BlockCfg[i];
+    if (g_DZVersion && IsDotCommand(e.Stem)) continue;
+    std::string name(e.Name, strnlen(e.Name, sizeof e.Name));
+    if (IsKnownUnitName(name.c_str())) name += " *";
+    items.push_back({name, UserSettings.BlockMenuSort ? GetQelPYStr(e.Name, 8) : "", i});
+  }
+  if (UserSettings.BlockMenuSort)
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      return std::lexicographical_compare(a.key.begin(), a.key.end(), b.key.begin(), b.key.end(),
+                                          [](char x, char y) { return (unsigned char)x < (unsigned char)y; });
+    });
+  for (size_t n = 0; n < items.size(); ++n) {
+    const UINT flags = MF_STRING | (n > 0 && n % (size_t)perColumn == 0 ? MF_MENUBARBREAK : 0);
+    menu->AppendMenu(flags, 36901 + (UINT)items[n].position, ToTradStr(items[n].name.c_str()));
+  }
+  return (int)items.size();
+}
+
+// The local composite indices (35501 + position), a new column before every multiple of 25.
+int AppendCompositeIndices(CMenu* menu) {
+  const int n = g_pLocalStkMng ? g_pLocalStkMng->GetIndexCount() : 0;
+  if (n <= 0) return 0;
+  std::vector<LocalIndexInfo> list(static_cast<size_t>(n));
+  const int got = g_pLocalStkMng->GetIndexList(list.data());
+  for (int i = 0; i < got && i < n; ++i) {
+    const std::string name(list[i].Name, strnlen(list[i].Name, sizeof list[i].Name));
+    menu->AppendMenu(MF_STRING | (i > 0 && i % 25 == 0 ? MF_MENUBARBREAK : 0), 35501 + (UINT)i,
+                     ToTradStr(name.c_str()));
+  }
+  return got;
+}
+
+// The securities-regulator industries of a nonzero level (36000 + entry number), a new column
+// before every 25th shown item.
+int AppendCsrcIndustries(CMenu* menu) {
+  const CBlockCfgData* cfg = g_pBlockCfgData;
+  const int n = cfg ? cfg->GetCount(0) : 0;
+  int shown = 0;
+  for (int i = 0; i < n; ++i) {
+    if (cfg->GetEntryLevel(0, i) == 0) continue;
+    const char* name = cfg->GetName(0, i);
+    menu->AppendMenu(MF_STRING | (shown > 0 && shown % 25 == 0 ? MF_MENUBARBREAK : 0), 36000 + (UINT)i,
+                     ToTradStr(name ? name : ""));
+    ++shown;
+  }
+  return shown;
+}
 
 // The automatic selection's drop-downs. The strategy edition: -111 each pool sector that exists
-// (9008 + its pool position, the commands the main window runs), "一键选股"; -112 to -114 the
-// sectors of one pool. Otherwise -111 alone: the run commands and every plan's sector.
-static BOOL BuildStrategyMenu(CMenu* menu, int menuCode) {
-  menu->CreatePopupMenu();
+// (9008 + its pool position, the commands the main window runs), then "一键选股"; -112 to -114 the
+// sectors of one pool (36901 + custom index). Otherwise -111 alone: the run commands and every
+// plan's sector. The count of items.
+int AppendStrategies(CMenu* menu, int kind) {
   auto sectorCode = [](const std::string& name) {
     const int index = GetCustomBlockIndex(name.c_str());
     return index >= 2 ? index - 2 : -1;
@@ -145,16 +221,16 @@ static BOOL BuildStrategyMenu(CMenu* menu, int menuCode) {
       const StrategyPoolEntry& e = kStrategyPool[k];
       const int code = sectorCode(e.sector);
       if (code < 0) continue;
-      if (menuCode == -111)
+      if (kind == -111)
         menu->AppendMenu(MF_STRING, 9008 + static_cast<UINT>(k), ToTradStr(e.sector));
-      else if (std::strcmp(e.group, kPools[-112 - menuCode]) == 0)
+      else if (std::strcmp(e.group, kPools[-112 - kind]) == 0)
         menu->AppendMenu(MF_STRING, 36901 + static_cast<UINT>(code), ToTradStr(e.sector));
     }
-    if (menuCode == -111) {
+    if (kind == -111) {
       if (menu->GetMenuItemCount() > 0) menu->AppendMenu(MF_SEPARATOR);
       menu->AppendMenu(MF_STRING, 9005, ToTradStr("一键选股"));
     }
-  } else if (menuCode == -111) {
+  } else if (kind == -111) {
     if (UserSettings.AutoXGCalcAll) menu->AppendMenu(MF_STRING, 9005, ToTradStr("一键选股"));
     menu->AppendMenu(MF_STRING, 9004, ToTradStr("自动选股设置..."));
     menu->AppendMenu(MF_SEPARATOR);
@@ -164,9 +240,15 @@ static BOOL BuildStrategyMenu(CMenu* menu, int menuCode) {
       if (code >= 0) menu->AppendMenu(MF_STRING, 36901 + static_cast<UINT>(code), ToTradStr(name.c_str()));
     }
   }
-  if (menu->GetMenuItemCount() > 0) return TRUE;
-  menu->DestroyMenu();
-  return FALSE;
+  return (int)menu->GetMenuItemCount();
+}
+
+}  // namespace
+
+int CustomMenuColumnSize(int tabTopScreenY) {
+  if (tabTopScreenY > 800) return 35;
+  if (tabTopScreenY > 680) return 30;
+  return 25;
 }
 
 void FillGridSectorMenu(CMenu* sectors) {
@@ -185,11 +267,21 @@ void FillGridSectorMenu(CMenu* sectors) {
     }
     sectors->AppendMenu(MF_POPUP | MF_STRING, (UINT_PTR)sub.Detach(), ToTradStr(k.title));
   };
-  // Waits for the base data's industry levels (the securities-regulator industries) and the
-  // global categories.
   for (Kind k : {Kind::Custom, Kind::Industry, Kind::Region, Kind::Index, Kind::Style,
-                 Kind::Concept, Kind::Combination})
+                 Kind::Concept})
     add(k);
+  // The local composites and the regulator's industries of a nonzero level, when there are some.
+  for (int (*fill)(CMenu*) : {&AppendCompositeIndices, &AppendCsrcIndustries}) {
+    CMenu sub;
+    sub.CreatePopupMenu();
+    if (fill(&sub) == 0) {
+      sub.DestroyMenu();
+      continue;
+    }
+    sectors->AppendMenu(MF_POPUP | MF_STRING, (UINT_PTR)sub.Detach(),
+                        ToTradStr(fill == &AppendCompositeIndices ? "组合板块" : "证监会行业板块"));
+  }
+  // Waits for the global categories.
   if (g_HasHKMarket) {
     sectors->AppendMenu(MF_SEPARATOR);
     add(Kind::HkSectors);
@@ -202,8 +294,29 @@ void FillGridSectorMenu(CMenu* sectors) {
   }
 }
 
-BOOL BuildTabDropMenu(CMenu* menu, int menuCode) {
+BOOL BuildTabDropMenu(CMenu* menu, int menuCode, int tabTopScreenY) {
   if (!menu) return FALSE;
+  switch (menuCode) {
+    case -3:
+      menu->CreatePopupMenu();
+      if (AppendCustomSectors(menu, CustomMenuColumnSize(tabTopScreenY)) == 0)
+        menu->AppendMenu(MF_STRING, 9061, ToTradStr("自定义板块设置"));
+      return TRUE;
+    case -2: case -5: case -107: case -108: case -110: case -111: case -112: case -113: case -114: {
+      menu->CreatePopupMenu();
+      int n = 0;
+      if (menuCode == -2) n = AppendCompositeIndices(menu);
+      else if (menuCode == -5) n = AppendCsrcIndustries(menu);
+      else if (menuCode == -107) AppendFixed(menu, kFundKinds), n = 1;
+      else if (menuCode == -108) AppendFixed(menu, kBondKinds), n = 1;
+      else if (menuCode == -110) AppendFixed(menu, kTransferKinds), n = 1;
+      else n = AppendStrategies(menu, menuCode);
+      if (n > 0) return TRUE;
+      menu->DestroyMenu();
+      return FALSE;
+    }
+    default: break;
+  }
   if (menuCode == kMenuCodeScheme) {
     menu->CreatePopupMenu();
     for (int s = 0; s < 4; ++s)
@@ -248,10 +361,7 @@ BOOL BuildTabDropMenu(CMenu* menu, int menuCode) {
     menu->DestroyMenu();
     return FALSE;
   }
-  if (menuCode <= -111 && menuCode >= -114) return BuildStrategyMenu(menu, menuCode);
-  // Waits for the base data's industry levels (the securities-regulator industries, -5), the
-  // extended-market groups' sub-lists (-10 - n), the futures varieties (-100), the funds (-107),
-  // the bonds (-108) and the share-transfer system (-110).
+  // Waits for the extended-market groups' sub-lists (-10 - n) and the futures products (-100).
   for (const auto& t : kTabMenuKinds) {
     if (t.menuCode != menuCode) continue;
     menu->CreatePopupMenu();
@@ -264,13 +374,16 @@ BOOL BuildTabDropMenu(CMenu* menu, int menuCode) {
   return FALSE;
 }
 
-void ShowTabDropMenu(CSwitchEx* bar, CWnd* mainWnd, int left, int top, int right, int bottom,
-                     UINT message, UINT menuId, int menuCode, int placement) {
+void ShowBlockMenu(CSwitchEx* bar, CWnd* mainWnd, int left, int top, int right, int bottom,
+                   UINT message, UINT menuId, int menuCode, int placement) {
   (void)right;
   (void)message;
   (void)menuId;
+  if (!bar) return;
+  POINT tabTop{left, top};
+  ::ClientToScreen(bar->GetSafeHwnd(), &tabTop);
   CMenu menu;
-  if (!bar || !BuildTabDropMenu(&menu, menuCode)) return;
+  if (!BuildTabDropMenu(&menu, menuCode, tabTop.y)) return;
   // Below the tab, or above it when the bar lies in the lower half of its window.
   POINT p{left, placement == 0 ? top : bottom};
   ::ClientToScreen(bar->GetSafeHwnd(), &p);

@@ -18,15 +18,20 @@ void FillGridSectorMenu(CMenu* sectors);
 // The trade items of the security at the menu's top: the quick-trade pair (buy above sell) over
 // a separator, when the security may be traded quickly.
 void AddGridRowTradeItems(CMenu* menu, const StockInfo* s);
-// The menu of a drop-down grid tab by its menu code (the sector kinds: -1 concept, -3 custom,
-// -4 all, -6 industries, -7 style, -8 index, 16 regions, -103/-104 Hong Kong sectors and
-// industries), the industry schemes (17), the categories of the tab catalogue (3) and a preset
-// group's tabs (PresetMenuCode); FALSE, and no menu, for other codes or a kind without entries.
-BOOL BuildTabDropMenu(CMenu* menu, int menuCode);
+// The custom-sector menu's items a column: 25, 30 for a tab below screen row 680, 35 below 800.
+int CustomMenuColumnSize(int tabTopScreenY);
+// The menu of a drop-down grid tab by its menu code (the sector kinds: -1 concept, -2 composite
+// indices, -3 custom (columns by the tab's screen row; the settings item 9061 alone when there
+// is none), -4 all, -5 regulator industries, -6 industries, -7 style, -8 index, 16 regions,
+// -103/-104 Hong Kong sectors and industries, -107 funds, -108 bonds, -110 share transfer, -111
+// automatic selection), the industry schemes (17), the categories of the tab catalogue (3) and a
+// preset group's tabs (PresetMenuCode); FALSE, and no menu, for other codes or a kind without
+// entries.
+BOOL BuildTabDropMenu(CMenu* menu, int menuCode, int tabTopScreenY = 0);
 // The tab bars' drop-down hook: the menu of the tab's code at the tab, its commands going to the
 // main window.
-void ShowTabDropMenu(CSwitchEx* bar, CWnd* mainWnd, int left, int top, int right, int bottom,
-                     UINT message, UINT menuId, int menuCode, int placement);
+void ShowBlockMenu(CSwitchEx* bar, CWnd* mainWnd, int left, int top, int right, int bottom,
+                   UINT message, UINT menuId, int menuCode, int placement);
 // Makes `menu` the row menu (a fresh popup built from the resource); false when the resource is
 // missing.
 BOOL BuildGridRowMenu(CMenu* menu, BOOL tabBarGrouped);

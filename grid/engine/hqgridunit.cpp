@@ -129,9 +129,9 @@ int HQGRID_UNIT::Create(BOOL standalone, CWnd* owner, const CRect& rect, int uni
     *b.bar = std::make_unique<CSwitchEx>(b.style, owner);
     if (!(*b.bar)->Create("Vesk_SwitchEx", "", child, CRect(), owner, b.id)) return b.failure;
   }
-  m_pCatTabs->SetDropMenuHook(&ShowTabDropMenu);
-  m_pGroupTabs->SetDropMenuHook(&ShowTabDropMenu);
-  m_pModeBar->SetDropMenuHook(&ShowTabDropMenu);
+  m_pCatTabs->SetDropMenuHook(&ShowBlockMenu);
+  m_pGroupTabs->SetDropMenuHook(&ShowBlockMenu);
+  m_pModeBar->SetDropMenuHook(&ShowBlockMenu);
   // The presets' market mode 1 in a composite view of the preset edition, else 0.
   m_nBottomTabMode = 0;
   ResetTabs(g_bGridPresetEdition && !standalone ? 1 : 0, bottomTabArg);

@@ -68,7 +68,7 @@ int CGridUnit::Create(int embeddedFlag, CWnd* host, int left, int top, int right
   tabBar = std::make_unique<CSwitchEx>(0, host);
   if (!tabBar->Create("Vesk_SwitchEx", "", style, CRect(), host, kIdGridUnitTabs)) return 0;
   ApplyLook();
-  tabBar->SetDropMenuHook(&ShowTabDropMenu);
+  tabBar->SetDropMenuHook(&ShowBlockMenu);
   FillTabBar(tabParam);
   return 1;
 }

@@ -3,6 +3,8 @@
 // view-mode bar without presets.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "grid/engine/gridview.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/hqgridunit.h"
+#include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "toolkit/switchex.h"
 #include "units/unitmsg.h"
@@ -409,6 +412,72 @@ TEST_F(GridBarsUnitTest, PresetsShowTheViewModeBarAndAnItemRunsItsViewMode) {
   EXPECT_EQ(0, u->m_nPresetItem);
   EXPECT_EQ(0, u->m_pModeBar->GetCurSel());
   EXPECT_EQ(0, u->GetGrid()->GetColSet());
+}
+
+}  // namespace
+
+namespace {
+
+// The custom-sector menu in columns by the tab's screen row, sorted by pinyin on a copy that
+// keeps the command ids, the settings item alone without sectors, and the fixed kind tables.
+TEST(BlockMenus, CustomSectorsInColumnsSortedByPinyinAndTheFixedKinds) {
+  const int savedCount = g_nBlockNum;
+  const int savedSort = UserSettings.BlockMenuSort;
+  g_nBlockNum = 60;
+  for (int i = 0; i < 60; ++i) {
+    BlockCfgEntry& e = g_BlockCfg[i];
+    std::memset(&e, 0, sizeof e);
+    std::snprintf(e.Name, sizeof e.Name, i == 0 ? "ZZ" : "A%02d", i);
+    std::snprintf(e.Stem, sizeof e.Stem, "S%02d", i);
+  }
+  auto columns = [](CMenu& m) {
+    std::vector<int> sizes{0};
+    for (UINT p = 0; p < m.GetMenuItemCount(); ++p) {
+      if (p > 0 && (m.GetMenuState(p, MF_BYPOSITION) & MF_MENUBARBREAK)) sizes.push_back(0);
+      ++sizes.back();
+    }
+    return sizes;
+  };
+  UserSettings.BlockMenuSort = 0;
+  struct Case {
+    int top;
+    std::vector<int> sizes;
+  } cases[] = {{100, {25, 25, 10}}, {700, {30, 30}}, {900, {35, 25}}};
+  for (const Case& c : cases) {
+    CMenu menu;
+    ASSERT_TRUE(BuildTabDropMenu(&menu, -3, c.top));
+    EXPECT_EQ(c.sizes, columns(menu)) << c.top;
+    EXPECT_EQ(36901u, menu.GetMenuItemID(0));
+  }
+  UserSettings.BlockMenuSort = 1;
+  {
+    CMenu menu;
+    ASSERT_TRUE(BuildTabDropMenu(&menu, -3, 100));
+    ASSERT_EQ(60u, menu.GetMenuItemCount());
+    EXPECT_EQ(36901u, menu.GetMenuItemID(59));   // "ZZ" last, its own id
+    EXPECT_EQ(36902u, menu.GetMenuItemID(0));
+  }
+  g_nBlockNum = 0;
+  {
+    CMenu menu;
+    ASSERT_TRUE(BuildTabDropMenu(&menu, -3, 100));
+    ASSERT_EQ(1u, menu.GetMenuItemCount());
+    EXPECT_EQ(9061u, menu.GetMenuItemID(0));
+  }
+  g_nBlockNum = savedCount;
+  UserSettings.BlockMenuSort = savedSort;
+
+  struct Fixed {
+    int kind;
+    UINT count, first, separatorAt;
+  } fixed[] = {{-107, 9, 39432, 5}, {-108, 11, 39419, 0}, {-110, 10, 39441, 6}};
+  for (const Fixed& f : fixed) {
+    CMenu menu;
+    ASSERT_TRUE(BuildTabDropMenu(&menu, f.kind));
+    EXPECT_EQ(f.count, menu.GetMenuItemCount()) << f.kind;
+    EXPECT_EQ(f.first, menu.GetMenuItemID(0)) << f.kind;
+    if (f.separatorAt) EXPECT_EQ(0u, menu.GetMenuItemID(static_cast<int>(f.separatorAt))) << f.kind;
+  }
 }
 
 }  // namespace

@@ -535,7 +535,7 @@ TEST_F(GridViewScreenTest, TabsOfUnavailableCommandsAreHiddenAndSelectionSkipsTh
 }
 
 // A drop-down tab opens the menu of its code above itself (the bar lies at the bottom), listing
-// the custom sectors with their commands; a code without a menu opens nothing.
+// the custom sectors with their commands, and the funds' tab its fixed table of kinds.
 TEST_F(GridViewScreenTest, ADropDownTabOpensItsSectorMenu) {
   std::memset(g_BlockCfg, 0, sizeof g_BlockCfg);
   std::strcpy(g_BlockCfg[0].Name, "甲");
@@ -558,7 +558,7 @@ TEST_F(GridViewScreenTest, ADropDownTabOpensItsSectorMenu) {
   std::vector<std::pair<UINT, std::string>> items;
   UINT flags = 0;
   QelMenuTest::Reset();
-  QelMenuTest::Answer([&](const QelMenuTrackInfo& info) {
+  auto answer = [&](const QelMenuTrackInfo& info) {
     flags = info.uFlags;
     for (int i = 0; i < ::GetMenuItemCount(info.hMenu); ++i) {
       char text[64] = {};
@@ -566,7 +566,8 @@ TEST_F(GridViewScreenTest, ADropDownTabOpensItsSectorMenu) {
       items.emplace_back(::GetMenuItemID(info.hMenu, i), text);
     }
     return 0u;
-  });
+  };
+  QelMenuTest::Answer(answer);
   tabs->ClickItem(2);
   QelTest::Pump();
   const std::vector<std::pair<UINT, std::string>> want = {{36901, ToTradStr("甲")},
@@ -574,10 +575,14 @@ TEST_F(GridViewScreenTest, ADropDownTabOpensItsSectorMenu) {
   EXPECT_EQ(want, items);
   EXPECT_TRUE(flags & TPM_BOTTOMALIGN);
   items.clear();
-  tabs->ClickItem(3);   // the funds' menu is not built: nothing opens
+  QelMenuTest::Answer(answer);
+  tabs->ClickItem(3);   // the funds' kinds, a fixed table
   QelTest::Pump();
-  EXPECT_TRUE(items.empty());
-  EXPECT_EQ(1u, QelMenuTest::Records().size());
+  ASSERT_EQ(9u, items.size());
+  EXPECT_EQ(39432u, items[0].first);
+  EXPECT_EQ(std::string(ToTradStr("ETF基金")), items[0].second);
+  EXPECT_EQ(0u, items[5].first);   // the separator
+  EXPECT_EQ(2u, QelMenuTest::Records().size());
   QelMenuTest::Reset();
   g_nBlockNum = 0;
 }

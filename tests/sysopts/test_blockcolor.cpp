@@ -39,7 +39,8 @@ class BlockColors : public SheetTest {
   void Run(Scope& scope, std::function<void(CBlockColorPage*)> act, int button) {
     scope.AnswerDialogCaption(u8"自定義板塊設置", [&](CWnd* w) {
       auto* s = static_cast<CPropertySheet*>(w);
-      auto* page = static_cast<CBlockColorPage*>(s->GetActivePage());
+      ASSERT_TRUE(s->SetActivePage(1));   // after the sector page
+      auto* page = static_cast<CBlockColorPage*>(s->GetPage(1));
       act(page);
       QelCtlTest::Press(s, button);
     });
