@@ -1,6 +1,7 @@
 // CMainFrame: OnCreate step by step, the main timers with the ticker and view quote requests,
 // the answer message of both connections and the reconnect road's messages.
 #include "frame/mainframe.h"
+#include "frame/recentgpdlg.h"
 #include "platform/net/outsidewire.h"
 #include "frame/framewndproc.h"
 #include "frame/viewswitcher.h"
@@ -144,10 +145,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND_EX(kCmdToggleRollInfo, OnRollCommandEx)
   ON_COMMAND_EX(kCmdRollClose, OnRollCommandEx)
   ON_COMMAND_EX(kCmdRollOpen, OnRollCommandEx)
+  ON_COMMAND(kCmdRollSettings, OnRollSettings)
   ON_COMMAND(kCmdSysStatus, OnSysStatus)
   ON_COMMAND(33099, OnTimePoints)
   ON_COMMAND(1928, OnTokenShow)
   ON_COMMAND(kCmdGbbqQuery, OnGbbqQuery)
+  ON_COMMAND(kCmdRecentGp, OnRecentGp)
   ON_COMMAND(kCmdCondSelect, OnCondSelect)
   ON_COMMAND(9002, OnCompSelect)
   ON_COMMAND(kCmdGoBack, OnGoBack)
@@ -333,6 +336,11 @@ CMainFrame::~CMainFrame() {
     if (m_pGbbqDlg->GetSafeHwnd()) m_pGbbqDlg->DestroyWindow();
     delete m_pGbbqDlg;
     m_pGbbqDlg = nullptr;
+  }
+  if (m_pRecentGpDlg) {
+    if (m_pRecentGpDlg->GetSafeHwnd()) m_pRecentGpDlg->DestroyWindow();
+    delete m_pRecentGpDlg;
+    m_pRecentGpDlg = nullptr;
   }
   FrameViewSwitcher().Cancel();
   if (g_pMainFrame == this) g_pMainFrame = nullptr;

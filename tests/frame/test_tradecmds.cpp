@@ -123,9 +123,10 @@ TEST_F(TradeCmds, BindingStepOfTheUnifiedAccountEditions) {
   OneAccountRecords().resize(1);
   OneAccountRecords()[0].wHostType = 3;
   g_OneAccountHead.wCount = 1;
-  scope.AnswerBox(u8"您未关联该类型的交易帐号", IDNO);
+  scope.AnswerBox(u8"您未關聯該類型的交易帳號", IDNO);
   EXPECT_TRUE(TradeEditionSteps(19, 5));
-  EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+  ASSERT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+  EXPECT_EQ(IDNO, scope.Last(QelCtlTest::Kind::MessageBox)->result);
   EXPECT_TRUE(PostedCommands().empty());
   EXPECT_TRUE(Routes().empty());
   EXPECT_FALSE(TradeEditionSteps(0, 5));
