@@ -24,6 +24,7 @@
 #include "login/logodlgunified.h"
 #include "login/savedaccounts.h"
 #include "login/smsverifydlg.h"
+#include "login/thirdlogin.h"
 #include "login/tradelogin.h"
 #include "platform/wnd/winapi.h"
 
@@ -110,6 +111,21 @@ LRESULT CLogoDlgUnified::OnRequestLogin(WPARAM wParam, LPARAM lParam) {
 }
 
 // ---- 4047: the road.
+
+LRESULT CLogoDlgUnified::OnThirdLogin(WPARAM wParam, LPARAM) {
+  const int number = static_cast<short>(LOWORD(wParam));
+  const int status = RunThirdLogin(GetSafeHwnd(), number);
+  if (status == 0) return 0;
+  if (status == 1) {
+    char userId[kHeadUserIdSize + 1] = {};
+    std::memcpy(userId, reinterpret_cast<const BYTE*>(&g_OneAccountHead) + kHeadUserIdOffset, kHeadUserIdSize);
+    m_strUserName = userId;
+  }
+  g_nLoginMode = 1;
+  ApplyLoginMode();
+  PostMessage(WM_COMMAND, IDOK, 0);
+  return 0;
+}
 
 LRESULT CLogoDlgUnified::OnStartLogin(WPARAM wParam, LPARAM) {
   // The risk disclosure, once in this window.
