@@ -41,6 +41,15 @@ const char* ShownText(int show) { return show ? "显示" : "  隐藏"; }
 
 }  // namespace
 
+BOOL MakeTwoIconList(CImageList* images, UINT first, UINT second) {
+  HICON a = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(first));
+  HICON b = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(second));
+  if (!images->Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 2)) return FALSE;
+  if (a) images->Add(a);
+  if (b) images->Add(b);
+  return TRUE;
+}
+
 int ClampPlaySeconds(int seconds) { return seconds <= 2 ? 2 : seconds >= 3600 ? 3600 : seconds; }
 
 std::string ImportedPadName(const char* chosenPath) {
@@ -80,13 +89,7 @@ void CPadManageDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CPadManageDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  HICON plain = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(9119));
-  HICON marked = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(9120));
-  if (m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 2)) {
-    if (plain) m_images.Add(plain);
-    if (marked) m_images.Add(marked);
-    m_list.SetImageList(&m_images, LVSIL_SMALL);
-  }
+  if (MakeTwoIconList(&m_images, 9119, 9120)) m_list.SetImageList(&m_images, LVSIL_SMALL);
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   const struct {
     const char* title;

@@ -11,6 +11,10 @@ constexpr UINT kPadManageDlgId = 9430;
 constexpr UINT kCmdPadManager = 34393;
 constexpr int kMaxCustomPads = 100;
 
+// A 16 x 16 image list of two icons of the resource library (the layout lists' plain and marked
+// rows, the recent list's plain and my-stocks rows); FALSE when it cannot be made.
+BOOL MakeTwoIconList(CImageList* images, UINT first, UINT second);
+
 // A play interval as it is kept: 2 to 3600 seconds.
 int ClampPlaySeconds(int seconds);
 // The name a layout file is imported under: the chosen file's own name, when it is a plain file

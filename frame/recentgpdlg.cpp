@@ -12,6 +12,7 @@
 #include "datastore/classify/sessions.h"
 #include "datastore/hqdatamgr.h"
 #include "frame/mainframe.h"
+#include "frame/padmanagedlg.h"
 #include "frame/viewhelpers.h"
 #include "platform/ctl/ctlmsgmap.h"
 #include "sectors/blocks/blockcache.h"
@@ -150,13 +151,7 @@ void CRecentGpDlg::FillRows() {
 BOOL CRecentGpDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_list.SubclassDlgItem(kList, this);
-  HICON other = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(324));
-  HICON mine = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(325));
-  if (m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 2)) {
-    if (other) m_images.Add(other);
-    if (mine) m_images.Add(mine);
-    m_list.SetImageList(&m_images, LVSIL_SMALL);
-  }
+  if (MakeTwoIconList(&m_images, 324, 325)) m_list.SetImageList(&m_images, LVSIL_SMALL);
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   for (int c = 0; c < 4; ++c)
     m_list.InsertColumn(c, ToTradStr(kColumns[c].title), kColumns[c].format, kColumns[c].width);

@@ -2,6 +2,8 @@
 // is changed by OK.
 #include "frame/specialpaddlg.h"
 
+#include "frame/padmanagedlg.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -42,12 +44,7 @@ void CSpecialPadDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CSpecialPadDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  HICON plain = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(9119));
-  HICON marked = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(9120));
-  if (m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 2)) {
-    if (plain) m_images.Add(plain);
-    if (marked) m_images.Add(marked);
-  }
+  MakeTwoIconList(&m_images, 9119, 9120);
   for (CListCtrl* list : {&m_initial, &m_linked}) {
     list->SetImageList(&m_images, LVSIL_SMALL);
     list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
