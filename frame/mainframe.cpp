@@ -415,8 +415,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (HMENU sys = ::GetSystemMenu(m_hWnd, FALSE)) m_systemMenu.AttachMenu(sys);
   g_pMainFrame = this;
   g_HostWndSink.SetMainWnd(m_hWnd);
-  // 3. Waits for the trading-platform engine (CheckTPLogin has only its stand-in) and the
-  // account texts it takes: the anonymous platform id and the edition's fixed credential.
+  // 3. Waits for the trading-platform engine's check of platform accounts (CheckTPLogin of Wunsa
+  // checks only the outside-account sign-in) and the account texts it takes: the anonymous
+  // platform id and the edition's fixed credential.
   // 4. The application icon, and the notification icon with Min2Tray 2.
   m_hAppIcon = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(128));
   if (m_hAppIcon) {

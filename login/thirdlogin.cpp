@@ -47,7 +47,9 @@ void ThirdLoginBindEntries() {
   ThirdLoginEntries& e = g_ThirdLoginEntries;
   if (!e.synCall && StartOptModule(kOptTPEngine, 0))
     e.synCall = reinterpret_cast<decltype(e.synCall)>(OptModuleEntry(kOptTPEngine, "TPAddin_SynCall"));
-  // Waits for the trading host's add-in bridge module (GetCheckResult): not present.
+  // The engine hands out the checked result itself.
+  if (!e.getCheckResult && StartOptModule(kOptTPEngine, 0))
+    e.getCheckResult = reinterpret_cast<decltype(e.getCheckResult)>(OptModuleEntry(kOptTPEngine, "GetCheckResult"));
   if (!e.checkLogin) e.checkLogin = DefaultCheck;
 }
 

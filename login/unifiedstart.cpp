@@ -120,6 +120,7 @@ LRESULT CLogoDlgUnified::OnThirdLogin(WPARAM wParam, LPARAM) {
     char userId[kHeadUserIdSize + 1] = {};
     std::memcpy(userId, reinterpret_cast<const BYTE*>(&g_OneAccountHead) + kHeadUserIdOffset, kHeadUserIdSize);
     m_strUserName = userId;
+    Road().m_bTradeOnly = 1;
   }
   g_nLoginMode = 1;
   ApplyLoginMode();
@@ -144,7 +145,8 @@ LRESULT CLogoDlgUnified::OnStartLogin(WPARAM wParam, LPARAM) {
   UpdateWindow();
   if (!CheckAdvancedAccount()) return 0;
   if (!IsTradeLoginMode()) {
-    // The TP login of the companion editions waits for the TP engine (CheckTPLogin of Wunsa).
+    // The TP login of the companion editions waits for the TP engine's check of platform accounts
+    // (CheckTPLogin of Wunsa checks only the outside-account sign-in here).
     Refuse("登录失败!", &m_password, MB_ICONWARNING);
     return 0;
   }

@@ -251,8 +251,11 @@ std::string CBrokerService::Now() const {
 
 Answer CBrokerService::Service(const Request& r) {
   Answer a;
+  const std::string category = FieldOf(r, jobwire::kFieldServiceCategory);
+  std::string params = FieldOf(r, jobwire::kFieldServiceParams);
   a.AddRow({{jobwire::kFieldServiceResult,
-             m_sms.Call(FieldOf(r, jobwire::kFieldServiceCategory), FieldOf(r, jobwire::kFieldServiceParams))}});
+             COutsideSignIn::Serves(category) ? m_outside.Call(category, params) : m_sms.Call(category, params)}});
+  jobwire::Wipe(&params);
   a.function = r.function;
   a.seq = r.seq;
   return a;
