@@ -19,6 +19,7 @@
 #include "extlibs/jelk/jobwire.h"
 #include "extlibs/jelk/serviceresult.h"
 #include "platform/ctl/dialog.h"
+#include "platform/ctl/dlgtemplate.h"
 #include "platform/net/tcp.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/profile.h"
@@ -244,88 +245,27 @@ void PutWord(BYTE* at, int value) {
   std::memcpy(at, &v, sizeof v);
 }
 
-// The prompt for the outside account: a template made here (caption, two labels, two edits, OK
-// and Cancel).
-class TemplateWriter {
- public:
-  void Word(WORD w) { m_b.insert(m_b.end(), reinterpret_cast<BYTE*>(&w), reinterpret_cast<BYTE*>(&w) + 2); }
-  void Dword(DWORD d) {
-    Word(static_cast<WORD>(d & 0xFFFF));
-    Word(static_cast<WORD>(d >> 16));
-  }
-  void Text(const char16_t* t) {
-    for (; *t; ++t) Word(static_cast<WORD>(*t));
-    Word(0);
-  }
-  void Align() {
-    while (m_b.size() % 4) m_b.push_back(0);
-  }
-  void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD atom, const char16_t* text) {
-    Align();
-    Dword(style | WS_CHILD | WS_VISIBLE);
-    Dword(0);
-    for (short v : {x, y, cx, cy}) Word(static_cast<WORD>(v));
-    Word(id);
-    Word(0xFFFF);
-    Word(atom);
-    Text(text);
-    Word(0);
-  }
-  std::vector<BYTE> m_b;
-};
-
+// The prompt for the outside account: caption, two labels, two edits, OK and Cancel.
 std::vector<BYTE> PromptTemplate() {
-  TemplateWriter w;
-  w.Dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER);
-  w.Dword(0);
-  w.Word(6);
-  for (short v : {0, 0, 186, 78}) w.Word(static_cast<WORD>(v));
-  w.Word(0);
-  w.Word(0);
-  w.Text(u"外部帳號登錄");
-  w.Word(9);
-  w.Text(u"宋體");
-  w.Item(0, 10, 12, 40, 10, 0xFFFF, 0x82, u"帳號");
-  w.Item(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 52, 10, 124, 13, kIdcLogin, 0x81, u"");
-  w.Item(0, 10, 32, 40, 10, 0xFFFF, 0x82, u"密碼");
-  w.Item(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, 52, 30, 124, 13, kIdcPassword, 0x81, u"");
-  w.Item(WS_TABSTOP | BS_DEFPUSHBUTTON, 70, 54, 50, 15, IDOK, 0x80, u"確定");
-  w.Item(WS_TABSTOP, 126, 54, 50, 15, IDCANCEL, 0x80, u"取消");
-  return w.m_b;
+  return QelMakeDialogTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 186, 78,
+                               u"外部帳號登錄", u"宋體", 9,
+                               {{0, 10, 12, 40, 10, 0xFFFF, 0x82, u"帳號"},
+                                {WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 52, 10, 124, 13, kIdcLogin, 0x81, u""},
+                                {0, 10, 32, 40, 10, 0xFFFF, 0x82, u"密碼"},
+                                {WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, 52, 30, 124, 13, kIdcPassword,
+                                 0x81, u""},
+                                {WS_TABSTOP | BS_DEFPUSHBUTTON, 70, 54, 50, 15, IDOK, 0x80, u"確定"},
+                                {WS_TABSTOP, 126, 54, 50, 15, IDCANCEL, 0x80, u"取消"}});
 }
 
 struct Prompt {
   std::string login, password;
 };
-thread_local Prompt* t_prompt = nullptr;
-
-INT_PTR PromptProc(HWND dlg, UINT message, WPARAM wparam, LPARAM) {
-  if (message == WM_INITDIALOG) return TRUE;
-  if (message != WM_COMMAND) return FALSE;
-  const int id = LOWORD(wparam);
-  if (id == IDOK && t_prompt) {
-    char text[128] = {};
-    GetDlgItemText(dlg, kIdcLogin, text, sizeof text);
-    t_prompt->login = text;
-    GetDlgItemText(dlg, kIdcPassword, text, sizeof text);
-    t_prompt->password = text;
-    std::memset(text, 0, sizeof text);
-    SetDlgItemText(dlg, kIdcPassword, "");
-  }
-  if (id == IDOK || id == IDCANCEL) {
-    EndDialog(dlg, id);
-    return TRUE;
-  }
-  return FALSE;
-}
 
 // Asks for the outside account; false when cancelled or left empty.
 bool AskOutsideAccount(Prompt* p) {
-  const std::vector<BYTE> tpl = PromptTemplate();
-  t_prompt = p;
-  const INT_PTR r = DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(tpl.data()),
-                                            GetActiveWindow(), PromptProc, 0);
-  t_prompt = nullptr;
+  const INT_PTR r = QelRunTextDialog(PromptTemplate(), GetActiveWindow(),
+                                     {{kIdcLogin, &p->login}, {kIdcPassword, &p->password}});
   return r == IDOK && !p->login.empty() && !p->password.empty();
 }
 
