@@ -11,6 +11,9 @@ using InnerCmdHandler = void (*)(const char* command, size_t wordLength);
 // The trade account kind the trading pages are asked for ("jy/" 0, "jylogin/" its digit).
 extern int g_nJyRequestedKind;
 
+// A terminal command text carried out by the trading host (the terminal absent): an order opens
+// the host's ticket; trading not logged in opens the trading login. TRUE when the host did it.
+BOOL HostTerminalCommand(const char* command, BOOL showError);
 // The broker terminal's command text of a "VORBJY_" sub-command.
 std::string TerminalCommandText(const char* subCommand);
 // The binding step and the quote-grid switch of "jy/" and "jylogin/" in a broker edition; TRUE

@@ -64,6 +64,36 @@ std::string OrderText(const char* type, const char* fields) {
   return text;
 }
 
+bool IsOrderCommand(const char* command) {
+  return StartsNoCase(command, "COMM=COMM_QUERY_ENTRUST|TYPE=BUY|") ||
+         StartsNoCase(command, "COMM=COMM_QUERY_ENTRUST|TYPE=SELL|");
+}
+
+}  // namespace
+
+BOOL HostTerminalCommand(const char* command, BOOL showError) {
+  const ModuleEntryPointers& e = g_ModuleEntry;
+  if (!command || !e.pJelk_DoBrannokGN || !e.pJelk_GetJyStatus) return FALSE;
+  CWnd* main = Main();
+  if (!(e.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN)) {
+    if (main) main->PostMessage(WM_COMMAND, kCmdOpenTrading, 0);
+    return FALSE;
+  }
+  char text[kJelkTerminalCommandSize] = {};
+  std::snprintf(text, sizeof text, "%s", command);
+  char answer[256] = {};
+  int answerLen = sizeof answer;
+  const int r = e.pJelk_DoBrannokGN(kJelkFnTerminalCommand, text, static_cast<int>(std::strlen(text)) + 1, answer,
+                                    &answerLen, 0);
+  if (r == 1) return TRUE;
+  // The ticket shows its own outcome; a command the host does not offer is said here.
+  if (showError && answerLen > 0 && !IsOrderCommand(command))
+    AppMessageBox(main ? main->GetSafeHwnd() : nullptr, answer, MB_ICONINFORMATION);
+  return FALSE;
+}
+
+namespace {
+const bool g_hostCommandHooked = (g_pHostTerminalCommand = HostTerminalCommand, true);
 }  // namespace
 
 std::string TerminalCommandText(const char* sub) {

@@ -9,6 +9,7 @@
 
 #include "app/embui.h"
 #include "app/imcommand.h"
+#include "extlibs/jelk/jelkrecords.h"
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
 #include "keyguyfixture.h"
@@ -94,6 +95,56 @@ TEST_F(TradeCmds, TerminalCommandsReachTheTerminal) {
                 "COMM=COMM_QUERY_ENTRUST|TYPE=BUY|EXCHANGETYPE=2|STOCKCODE=000001|STOCKNAME=PA|PRICE=9.990|VOLUME=300",
                 "COMM=COMM_QUERY_ENTRUST|TYPE=STKASSET"}),
             g_sent);
+}
+
+// The trading host's double: what it was handed, and its answer.
+struct HostCall {
+  int function;
+  std::string text;
+};
+std::vector<HostCall> g_hostCalls;
+int g_hostResult = 0;
+const char* g_hostAnswer = "";
+int HostFunction(int function, const void* in, int, void* out, int* outLen, int) {
+  g_hostCalls.push_back({function, static_cast<const char*>(in)});
+  const int n = static_cast<int>(std::strlen(g_hostAnswer)) + 1;
+  if (out && outLen && *outLen >= n) {
+    std::memcpy(out, g_hostAnswer, static_cast<size_t>(n));
+    *outLen = n;
+  }
+  return g_hostResult;
+}
+
+// Without the terminal the command text goes to the trading host once trading is logged in
+// (before, the trading login opens and the host is not asked); a command the host does not offer
+// is said in a box, a refused order is not (its ticket said so).
+TEST_F(TradeCmds, WithoutTheTerminalTheTradingHostCarriesTheCommands) {
+  g_ModuleEntry.pJelk_GetJyStatus = JyStatus;
+  g_ModuleEntry.pJelk_DoBrannokGN = HostFunction;
+  g_hostCalls.clear();
+  g_jyStatus = 0;
+  QelCtlTest::Scope scope;
+  EXPECT_EQ(1, DispatchInnerUrl("http://www.treeid/VORBJY_BUY_1|600000|X|10.005|100"));
+  EXPECT_TRUE(g_hostCalls.empty());
+  EXPECT_EQ((std::vector<WPARAM>{33029}), PostedCommands());
+
+  g_jyStatus = 1;
+  g_hostResult = 1;
+  EXPECT_TRUE(ImCommand("COMM=COMM_QUERY_ENTRUST|TYPE=SELL|EXCHANGETYPE=2|STOCKCODE=000001|STOCKNAME=PA|PRICE=9.990|VOLUME=300", TRUE));
+  g_hostResult = 0;
+  g_hostAnswer = "可卖数量不足";
+  ExecInnerUrlCmd("VORBJY_BUY_1|600000|X|10.005|100");
+  g_hostAnswer = "本系统暂不支持该交易功能(COMM_QUERY_ENTRUST:STKASSET)";
+  ExecInnerUrlCmd("VORBJY_STKASSET");
+  EXPECT_FALSE(ImCommand("not a terminal text", TRUE));
+  ASSERT_EQ(3u, g_hostCalls.size());
+  EXPECT_EQ(kJelkFnTerminalCommand, g_hostCalls[0].function);
+  EXPECT_EQ("COMM=COMM_QUERY_ENTRUST|TYPE=BUY|EXCHANGETYPE=1|STOCKCODE=600000|STOCKNAME=X|PRICE=10.005|VOLUME=100",
+            g_hostCalls[1].text);
+  EXPECT_EQ("COMM=COMM_QUERY_ENTRUST|TYPE=STKASSET", g_hostCalls[2].text);
+  ASSERT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+  EXPECT_NE(std::string::npos, scope.Last(QelCtlTest::Kind::MessageBox)->text.find("STKASSET"));
+  g_hostAnswer = "";
 }
 
 // "hqjy" shows the grid and opens trading when it is not logged in; "flatjy" opens trading, or

@@ -78,6 +78,9 @@ class CBrokerService {
   Answer Funds(const std::string& a);
   Answer OrderInfo(const std::string& a, const jobwire::Request& r);
   Answer Order(const std::string& a, const jobwire::Request& r);
+  // A stock order (1290), checked against the available funds or the shares not locked and
+  // recorded waiting: the simulator fills no stock orders.
+  Answer StockOrder(const std::string& a, const jobwire::Request& r);
   Answer Cancel(const std::string& a, const jobwire::Request& r);
   Answer OpenOrders(const std::string& a);
   // Every order of today, or those of a reference whatever their day (a client asking after
