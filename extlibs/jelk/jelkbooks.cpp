@@ -20,6 +20,7 @@
 #include "platform/wnd/winapi.h"
 #include "extlibs/jelk/jelkrecords.h"
 #include "extlibs/jelk/jelkstate.h"
+#include "platform/sys/codepage.h"
 #include "platform/sys/profile.h"
 #include "platform/sys/cstring.h"
 
@@ -423,8 +424,10 @@ int TerminalCommand(const void* in, int inLen, void* out, int* outLen) {
   if (std::atof(t.price.c_str()) <= 0) t.price.clear();
   t.volume = CommandField(text, "VOLUME");
   if (std::atoll(t.volume.c_str()) <= 0) t.volume.clear();
-  std::string side = t.sell ? "卖出委托" : "买入委托", market = t.market == "37" ? "上海" : "深圳";
-  std::string code = t.code, name = t.name;
+  // The ticket's texts in the display code page.
+  std::string side = QelGbToDisplay(t.sell ? "卖出委托" : "买入委托");
+  std::string market = QelGbToDisplay(t.market == "37" ? "上海" : "深圳");
+  std::string code = t.code, name = QelGbToDisplay(t.name.c_str());
   const INT_PTR r = QelRunTextDialog(TicketTemplate(), GetActiveWindow(),
                                      {{kIdcTicketSide, &side},
                                       {kIdcTicketMarket, &market},
@@ -441,7 +444,8 @@ int TerminalCommand(const void* in, int inLen, void* out, int* outLen) {
                                   {145, t.price, false}});
   const bool taken = !a.error && !a.rows.empty();
   const std::string outcome = taken ? a.Get(0, 149) + " (" + a.Get(0, 146) + ")" : a.errorText;
-  MessageBoxA(GetActiveWindow(), outcome.c_str(), "", MB_OK | (taken ? MB_ICONINFORMATION : MB_ICONWARNING));
+  MessageBoxA(GetActiveWindow(), QelGbToDisplay(outcome.c_str()).c_str(), "",
+              MB_OK | (taken ? MB_ICONINFORMATION : MB_ICONWARNING));
   return Answered(out, outLen, outcome, taken ? 1 : 0);
 }
 

@@ -271,7 +271,8 @@ bool AskOutsideAccount(Prompt* p) {
 
 void ShowRefusal(const Json::Value& root) {
   const std::string reason = QelFromUtf8(Cell(root, 0, 1), CP_GB);
-  if (!reason.empty()) MessageBoxA(GetActiveWindow(), reason.c_str(), "", MB_OK | MB_ICONWARNING);
+  if (!reason.empty())
+    MessageBoxA(GetActiveWindow(), QelGbToDisplay(reason.c_str()).c_str(), "", MB_OK | MB_ICONWARNING);
 }
 
 // Signs in at the broker with the outside account: the head filled (status 1) and the session

@@ -17,6 +17,7 @@
 #include "app/appflags.h"
 #include "app/editions.h"
 #include "platform/ctl/ctltest.h"
+#include "platform/sys/codepage.h"
 #include "platform/win/winuser.h"
 #include "trade/bindaccount.h"
 #include "trade/handover.h"
@@ -537,11 +538,11 @@ TEST_F(HandOverTest, TerminalOrdersGoOutOnlyFromAConfirmedTicket) {
   };
   for (const Case& c : kCases) {
     QelCtlTest::Scope scope;
-    std::string shown[4];
+    std::string shown[6];
     scope.AnswerDialogCaption(u8"委託確認", [&](CWnd* d) {
       char t[64];
-      const int ids[] = {1102, 1103, 1104, 1105};
-      for (int i = 0; i < 4; ++i) {
+      const int ids[] = {1102, 1103, 1104, 1105, 1106, 1101};
+      for (int i = 0; i < 6; ++i) {
         d->GetDlgItemText(ids[i], t, sizeof t);
         shown[i] = t;
       }
@@ -560,6 +561,9 @@ TEST_F(HandOverTest, TerminalOrdersGoOutOnlyFromAConfirmedTicket) {
       EXPECT_EQ("X", shown[1]);
       EXPECT_EQ("10.005", shown[2]);
       EXPECT_EQ("100", shown[3]);
+      // Shown in the display code page.
+      EXPECT_EQ(reinterpret_cast<const char*>(u8"買入委託"), QelToUtf8(shown[4], CP_BIG5));
+      EXPECT_EQ(reinterpret_cast<const char*>(u8"上海"), QelToUtf8(shown[5], CP_BIG5));
     }
     if (&c == &kCases[2]) EXPECT_EQ("", shown[2]) << "a price of 0 is left to the user";
   }
