@@ -5,6 +5,7 @@ int g_bReLogin;
 int g_bMainFrameCreated;
 int g_bAutoConnect;
 int g_nLoginMode;
+int GridSwitchFlag = 1;
 int g_bStartedByTradeProg;
 int g_bOnline;
 int g_nJyMode;

@@ -11,3 +11,5 @@ extern int g_nJyMode;              // trading mode 1..13 chosen by NewJy (6 is t
 extern int g_bJyMode9;             // the further trading flag of trading mode 9
 extern int g_bTelmoro;             // the trading host's JelkPlugins\Telmoro.dll is present
 extern char g_szJyQSID[11];        // the trading broker id (QSID)
+// 0 while a command switches the quote grid's content (the grid consults it), else 1.
+extern int GridSwitchFlag;

@@ -9,6 +9,7 @@
 
 EmbWtEntries g_EmbWt;
 EmbWtAccountList g_EmbWtAccounts;
+BOOL (*g_pHostTerminalCommand)(const char* command, BOOL showError) = nullptr;
 
 namespace {
 
@@ -55,7 +56,8 @@ void ApplyAcceptedImCommand(const char* command, EmbWtAccountList* list) {
 BOOL ImCommand(const char* command, BOOL showError) {
   if (!command) return FALSE;
   // Waits for the information trees: the function-tree bar's page 4 (ShowFuncTreePage) is shown first.
-  if (!g_EmbWt.sendQuery || !g_EmbWt.encryptBuff) return FALSE;
+  if (!g_EmbWt.sendQuery || !g_EmbWt.encryptBuff)
+    return StartsWith(command, "COMM=") && g_pHostTerminalCommand ? g_pHostTerminalCommand(command, showError) : FALSE;
   const std::string text = g_EmbWt.encryptBuff(0, command, static_cast<int>(std::strlen(command)));
   if (text.empty()) return FALSE;
   char before[MAX_PATH * 2] = {};

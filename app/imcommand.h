@@ -31,7 +31,11 @@ extern EmbWtAccountList g_EmbWtAccounts;
 // What an accepted command does to the copy of the account list.
 void ApplyAcceptedImCommand(const char* command, EmbWtAccountList* list);
 
+// With the terminal absent a "COMM=" command goes to the trading host through this entry (set by
+// the frame while it is linked): TRUE when the host carried it out.
+extern BOOL (*g_pHostTerminalCommand)(const char* command, BOOL showError);
+
 // Sends the command; TRUE when the terminal accepted it. A refused request shows "发送请求失败!"
-// when showError is set. Without the terminal nothing is sent (FALSE, no message). The current
+// when showError is set. Without the terminal a "COMM=" command goes to the trading host. The current
 // folder is the terminal's bin folder only while COMM=COMM_ADDUSER is sent.
 BOOL ImCommand(const char* command, BOOL showError);

@@ -8,13 +8,16 @@
 #include <cstring>
 #include <vector>
 
+#include "app/applogs.h"
 #include "app/predicates.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "extlibs/umbrel/umbrel.h"
+#include "extlibs/wunsa/wunsa.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/codepage.h"
+#include "platform/sys/module.h"
 #include "platform/wnd/winapi.h"
 
 int g_bViewsClosing = 0;
@@ -221,13 +224,27 @@ int EncodeImAccountId(const char* account, char* out, size_t size) {
 // ---- Bridges ----------------------------------------------------------------------------------------
 
 std::string SynCallTQL(const char* request, const char* parameter) {
-  (void)request;
-  (void)parameter;
-  // Waits for the data engine's synchronous call (Wunsa here offers only the asynchronous fetch
-  // of the SMS service). With its fetch object
-  // (CreateFetchDataHandle_TA) the two texts are sent, "Syn_CallTQL:%s,%s" and
-  // "OnTPTQLAnswerMsg_Syn:%d" are logged to the debug log, and a positive answer number fetches
-  // the answer text (logged "OnTPTQLAnswerMsg_Syn:%s"). Without the engine the answer is empty
-  // and nothing is logged.
-  return std::string();
+  if (!request || !parameter) return std::string();
+  HMODULE engine = GetModuleHandleA("Wunsa.dll");
+  auto create = engine ? reinterpret_cast<CreateFetchDataHandleFn>(GetProcAddress(engine, "CreateFetchDataHandle_TA"))
+                       : nullptr;
+  auto release = engine ? reinterpret_cast<DeleteFetchDataHandleFn>(GetProcAddress(engine, "DeleteFetchDataHandle"))
+                        : nullptr;
+  IFetchData* fetch = create && release ? create(nullptr, 0) : nullptr;
+  if (!fetch) return std::string();
+  // The request text may name an account: only the service is logged.
+  g_DebugLog.WriteLog("Syn_CallTQL:%s", request);
+  std::string answer;
+  const int count = fetch->SendRequestWait(request, parameter) ? fetch->GetResultCount() : 0;
+  g_DebugLog.WriteLog("OnTPTQLAnswerMsg_Syn:%d", count);
+  if (count > 0) {
+    const int size = fetch->GetResultText(count, nullptr, 0);
+    if (size > 0) {
+      answer.assign(static_cast<size_t>(size) + 1, 0);
+      if (fetch->GetResultText(count, answer.data(), size + 1) == size) answer.resize(static_cast<size_t>(size));
+      else answer.clear();
+    }
+  }
+  release(fetch);
+  return answer;
 }

@@ -23,6 +23,7 @@
 #include "frame/belongblockdlg.h"
 #include "frame/frameclose.h"
 #include "frame/mainframe.h"
+#include "frame/recentgpdlg.h"
 #include "frame/viewhelpers.h"
 #include "kline/fxtsmalldlgs.h"
 #include "panels/deepwarndlg.h"
@@ -56,6 +57,22 @@ void CMainFrame::OnMainForceMonitor() {
   }
   auto* dlg = new CDeepWarnDlg(this);
   if (!dlg->Open()) delete dlg;
+}
+
+void CMainFrame::OnRecentGp() {
+  if (m_pRecentGpDlg) {
+    if (m_pRecentGpDlg->IsIconic()) m_pRecentGpDlg->ShowWindow(SW_RESTORE);
+    else m_pRecentGpDlg->ShowWindow(SW_SHOW);
+    m_pRecentGpDlg->SetActiveWindow();
+    return;
+  }
+  m_pRecentGpDlg = new CRecentGpDlg(this);
+  if (!m_pRecentGpDlg->Create(kRecentGpDlgId, this)) {
+    delete m_pRecentGpDlg;
+    m_pRecentGpDlg = nullptr;
+    return;
+  }
+  m_pRecentGpDlg->ShowWindow(SW_SHOW);
 }
 
 void CMainFrame::OnGbbqQuery() {
@@ -228,6 +245,11 @@ LRESULT CMainFrame::OnReleaseDialog(WPARAM wParam, LPARAM) {
     m_pBelongDlg->DestroyWindow();
     delete m_pBelongDlg;
     m_pBelongDlg = nullptr;
+  }
+  if (m_pRecentGpDlg && reinterpret_cast<CRecentGpDlg*>(wParam) == m_pRecentGpDlg) {
+    m_pRecentGpDlg->DestroyWindow();
+    delete m_pRecentGpDlg;
+    m_pRecentGpDlg = nullptr;
   }
   if (m_pGbbqDlg && reinterpret_cast<CGbbqQueryDlg*>(wParam) == m_pGbbqDlg) {
     m_pGbbqDlg->DestroyWindow();

@@ -4,10 +4,30 @@
 
 #include <string>
 
+#include "platform/win/wintypes.h"
+
 using InnerCmdHandler = void (*)(const char* command, size_t wordLength);
 
 // The trade account kind the trading pages are asked for ("jy/" 0, "jylogin/" its digit).
 extern int g_nJyRequestedKind;
+
+// A terminal command text carried out by the trading host (the terminal absent): an order opens
+// the host's ticket; trading not logged in opens the trading login. TRUE when the host did it.
+BOOL HostTerminalCommand(const char* command, BOOL showError);
+// The broker terminal's command text of a "VORBJY_" sub-command.
+std::string TerminalCommandText(const char* subCommand);
+// The binding step and the quote-grid switch of "jy/" and "jylogin/" in a broker edition; TRUE
+// when the command ends there.
+BOOL TradeEditionSteps(int edition, int kind);
+
+// The broker-run module's trigger entry, while that module is loaded.
+struct QsRunEntries {
+  int (*pQS_Trigger)(int code, int value) = nullptr;
+};
+extern QsRunEntries g_QsRun;
+// "addinwt_on", "addinwt_off", "lockwt_on", "lockwt_off": TRUE when the trigger took the command
+// (only while it is loaded and QSRun is on).
+BOOL BrokerRunSwitch(const char* command);
 
 namespace innercmd {
 
@@ -53,8 +73,13 @@ void Chat(const char* c, size_t n);
 // Information items: "info_", "infocontent_", "topinfo_", "rollinfo_", "gpmeta_", "info2_".
 void InfoItem(const char* c, size_t n);
 
-// Trading: "jy/" and "jylogin/" (the kind they ask for in g_nJyRequestedKind).
+// Trading: "jy/" and "jylogin/" (the kind they ask for in g_nJyRequestedKind), "VORBJY_" (the
+// broker terminal's command text), "hqjy", "thirdlogin_" and "flatjy" (tradecmds.cpp).
 void Trade(const char* c, size_t n);
+void TerminalCommand(const char* c, size_t n);
+void QuoteAndTrade(const char* c, size_t n);
+void ThirdLogin(const char* c, size_t n);
+void FlatTrade(const char* c, size_t n);
 
 // A link as the link opener takes it: an internal URL runs its command; any other opens by mode
 // (OpenURL).

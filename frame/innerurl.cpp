@@ -34,12 +34,11 @@ using namespace innercmd;
 
 // The words in the order they are tried; the first that matches wins.
 const Word kWords[] = {
-    // Waits for the trading commands: "VORBJY_", "hqjy", "thirdlogin_".
-    {"VORBJY_", false, nullptr},
+    {"VORBJY_", false, TerminalCommand},
     {"expandbigdata", false, ExpandBigData},
     {"hidecontrol_", false, HideControl},
-    {"hqjy", false, nullptr},
-    {"thirdlogin_", false, nullptr},
+    {"hqjy", false, QuoteAndTrade},
+    {"thirdlogin_", false, ThirdLogin},
     {"outlookbarindex_", false, Ignore},
     {"ribbonbarindex_", false, Ignore},
     {"ribbonbarmenu_", false, Ignore},
@@ -148,11 +147,10 @@ const Word kWords[] = {
     {"closemyview", true, CloseMyView},
     {"jy/", false, Trade},
     {"jylogin/", false, Trade},
-    // Waits for the trading layout: "JY1_ZQJY" among the user layouts.
-    {"flatjy", false, nullptr},
+    {"flatjy", false, FlatTrade},
     {"ruvek/", false, Chat},
-    // The broker-run module's words ("addinwt_on" ...) are tried only while its trigger entry is
-    // loaded: waits for that module; until then such commands go to the named functions.
+    // The broker-run module's words ("addinwt_on" ...) follow, tried only while its trigger
+    // entry is loaded (BrokerRunSwitch).
 };
 
 }  // namespace
@@ -180,6 +178,7 @@ void ExecInnerUrlCmd(const char* command) {
     if (w.handler) w.handler(command, n);
     return;
   }
+  if (BrokerRunSwitch(command)) return;
   ExecNamedFunction(command);
 }
 

@@ -13,6 +13,8 @@
 #include "datastore/hqdatamgr.h"
 #include "frame/childframe.h"
 #include "frame/mainframe.h"
+#include "frame/padmanagedlg.h"
+#include "frame/specialpaddlg.h"
 #include "frame/viewhelpers.h"
 #include "platform/docview/view.h"
 #include "platform/sys/files.h"
@@ -75,7 +77,8 @@ void CMainFrame::OnSpecialLayouts() {
     AppMessageBox(GetSafeHwnd(), "请先定义一些定制版面,才能设置特定版面!", MB_ICONINFORMATION);
     return;
   }
-  // Waits for the special-layout dialog (CSpecialPadDlg): the initial and the linked layout.
+  CSpecialPadDlg dlg(this);
+  dlg.DoModal();
 }
 
 void CMainFrame::OnUpdateSpecialLayouts(CCmdUI* ui) {
@@ -84,8 +87,11 @@ void CMainFrame::OnUpdateSpecialLayouts(CCmdUI* ui) {
 }
 
 void CMainFrame::OnLayoutManager() {
-  // Waits for the layout manager (CPadManageDlg): on a changed table or current layout the
-  // layouts are loaded again and every layout view hears 6658.
+  CPadManageDlg dlg(this);
+  dlg.DoModal();
+  if (!dlg.m_bPadsChanged && !dlg.m_bShortcutChanged) return;
+  RefillTreePages();
+  RefreshLayoutViews();
 }
 
 void CMainFrame::OnPlayLayouts() {

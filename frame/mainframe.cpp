@@ -2,6 +2,7 @@
 // the answer message of both connections and the reconnect road's messages.
 #include "frame/mainframe.h"
 #include "panels/bulletfetch.h"
+#include "frame/recentgpdlg.h"
 #include "platform/net/outsidewire.h"
 #include "frame/framewndproc.h"
 #include "frame/viewswitcher.h"
@@ -193,11 +194,13 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND_EX(kCmdToggleRollInfo, OnRollCommandEx)
   ON_COMMAND_EX(kCmdRollClose, OnRollCommandEx)
   ON_COMMAND_EX(kCmdRollOpen, OnRollCommandEx)
+  ON_COMMAND(kCmdRollSettings, OnRollSettings)
   ON_COMMAND(kCmdSysStatus, OnSysStatus)
   ON_COMMAND(33099, OnTimePoints)
   ON_COMMAND(1928, OnTokenShow)
   ON_COMMAND(1927, OnMainForceMonitor)
   ON_COMMAND(kCmdGbbqQuery, OnGbbqQuery)
+  ON_COMMAND(kCmdRecentGp, OnRecentGp)
   ON_COMMAND(kCmdCondSelect, OnCondSelect)
   ON_COMMAND(9002, OnCompSelect)
   ON_COMMAND(9004, OnSelectPlans)
@@ -443,6 +446,11 @@ CMainFrame::~CMainFrame() {
     m_pGbbqDlg = nullptr;
   }
   DeleteOptionDialogs();
+  if (m_pRecentGpDlg) {
+    if (m_pRecentGpDlg->GetSafeHwnd()) m_pRecentGpDlg->DestroyWindow();
+    delete m_pRecentGpDlg;
+    m_pRecentGpDlg = nullptr;
+  }
   FrameViewSwitcher().Cancel();
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }
@@ -516,8 +524,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (HMENU sys = ::GetSystemMenu(m_hWnd, FALSE)) m_systemMenu.AttachMenu(sys);
   g_pMainFrame = this;
   g_HostWndSink.SetMainWnd(m_hWnd);
-  // 3. Waits for the trading-platform engine (CheckTPLogin has only its stand-in) and the
-  // account texts it takes: the anonymous platform id and the edition's fixed credential.
+  // 3. Waits for the trading-platform engine's check of platform accounts (CheckTPLogin of Wunsa
+  // checks only the outside-account sign-in) and the account texts it takes: the anonymous
+  // platform id and the edition's fixed credential.
   // 4. The application icon, and the notification icon with Min2Tray 2.
   m_hAppIcon = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(128));
   if (m_hAppIcon) {

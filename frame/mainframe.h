@@ -41,6 +41,7 @@ constexpr UINT kCmdCondSettings = 33720;  // "條件預警設置"
 
 class CDialog;
 class CGbbqQueryDlg;
+class CRecentGpDlg;
 class CStrategyRunList;
 constexpr UINT kMsgStrategyNotice = 2850;
 class CBelongBlockDlg;
@@ -233,6 +234,8 @@ class CMainFrame : public CMDIFrameWnd {
   CAnswerDispatcher& Dispatcher() { return m_dispatch; }
   CToolBar& GetMainToolBar() { return m_wndToolBar; }
   CMainStatusBar& GetStatusBar() { return m_wndStatusBar; }
+  // The recently browsed securities while the dialog exists.
+  CRecentGpDlg* RecentGpDlg() const { return m_pRecentGpDlg; }
   CMyToolBar& GetDrawToolBar() { return m_wndDrawToolBar; }
   // The side bars (steps 18-20 of the creation): the function-tree bar (246) at the left and the
   // assistant bar (245) at the bottom. Page numbers 0..8 map to the bar's pages (-1: none).
@@ -315,6 +318,8 @@ class CMainFrame : public CMDIFrameWnd {
     return TRUE;
   }
   void OnRollCommand(UINT id);
+  // Command 1700: the rolling settings dialog; the shown rows take what was confirmed.
+  afx_msg void OnRollSettings();
   void ResizeStatusBar();
   afx_msg LRESULT OnViewHistory(WPARAM wParam, LPARAM lParam);
   afx_msg void OnViewBack();
@@ -353,6 +358,8 @@ class CMainFrame : public CMDIFrameWnd {
   // 1927: the one main-force monitor window, restored when minimised.
   afx_msg void OnMainForceMonitor();
   afx_msg void OnGbbqQuery();
+  // Command 32162: the recently browsed securities (modeless, made once).
+  afx_msg void OnRecentGp();
   afx_msg void OnCondSelect();
   // Command 9002: the comprehensive selection, created once and brought to the front.
   afx_msg void OnCompSelect();
@@ -672,6 +679,7 @@ class CMainFrame : public CMDIFrameWnd {
   BYTE* m_pViewDsBuf = nullptr;      // 500 bytes: 50 extended 10-byte entries
   int m_nSent[256] = {};
   CGbbqQueryDlg* m_pGbbqDlg = nullptr;
+  CRecentGpDlg* m_pRecentGpDlg = nullptr;
   CBelongBlockDlg* m_pBelongDlg = nullptr;
   CDialog* m_pZhSortPop = nullptr;
   CDialog* m_pSeatTrack = nullptr;

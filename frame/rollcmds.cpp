@@ -8,6 +8,8 @@
 #include "datastore/hqdatamgr.h"
 #include "extlibs/ostrid/ostrid.h"
 #include "frame/mainframe.h"
+#include "frame/mainstatusbar.h"
+#include "frame/rollinfosetdlg.h"
 #include "frame/statuswnd.h"
 #include "frame/viewhelpers.h"
 
@@ -56,4 +58,12 @@ void CMainFrame::ResizeStatusBar() {
   m_wndStatusBar.GetStatusBarCtrl().SendMessage(SB_SETMINHEIGHT, static_cast<WPARAM>(GetMainStatusBarHeight()), 0);
   RecalcLayout();
   m_wndStatusBar.PostMessage(kMsgRollApply, 0, 0);
+}
+
+void CMainFrame::OnRollSettings() {
+  CRollInfoSetDlg dlg(this);
+  if (dlg.DoModal() != IDOK || !UserSettings.bSomeRollOpen || !m_wndStatusBar.GetSafeHwnd()) return;
+  m_wndStatusBar.PostMessage(kMsgRollApply, 0, 0);
+  m_wndStatusBar.PostMessage(kMsgRollLoad, 0, 0);
+  m_wndStatusBar.PostMessage(kMsgRollLoad, 1, 0);
 }

@@ -156,8 +156,8 @@ LRESULT CLogoDlgClassic::OnStartLogin(WPARAM wParam, LPARAM) {
     Refuse("期货期权交易模块未装载", kIdcPassword);
     return 0;
   } else {
-    // Platform kinds: the TP engine (CheckTPLogin of Wunsa) checks the account; it waits for the
-    // data engine, so the platform account is refused with the engine's text.
+    // Platform kinds: waits for the TP engine's check of platform accounts (CheckTPLogin of Wunsa
+    // checks only the outside-account sign-in here), so the platform account is refused.
     if (account.IsEmpty()) {
       Refuse("请输入帐号信息!", kIdcAccount);
       return 0;

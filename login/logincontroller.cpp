@@ -603,8 +603,8 @@ void CLoginController::FinishLoginOffline() {
 }
 
 void CLoginController::LoginSucceededBase() {
-  // Waits for the TP engine (CheckTPLogin of Wunsa) and the package list of the application
-  // core (LoadPackageList): neither is in this system.
+  // Waits for the TP engine's check of platform accounts (CheckTPLogin of Wunsa checks only the
+  // outside-account sign-in here) and the package list of the application core (LoadPackageList).
   m_pHost->SetStatusText("登录成功...");
   if (m_bTradeOnly) g_bTradeOnlyRun = 1;
   g_bLoggedInOnce = 1;

@@ -124,6 +124,8 @@ class CLogoDlgUnified : public CLogoDlg {
   afx_msg void OnSecurityKillFocus();
   afx_msg void OnKindChanged();
   afx_msg void OnBranchChanged();
+  // 4063: the outside-account sign-in of the number in wparam; a signed-in account presses OK.
+  afx_msg LRESULT OnThirdLogin(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

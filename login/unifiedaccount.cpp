@@ -12,6 +12,7 @@
 #include "platform/sys/registry.h"
 
 UnifiedAccountHead g_OneAccountHead;
+int g_bOneAccountMode = 0;
 
 namespace {
 

@@ -41,6 +41,8 @@ static_assert(sizeof(UnifiedAccountHead) == kUnifiedHeadSize, "unified head is 1
 static_assert(sizeof(SubAccountRecord) == kSubAccountSize, "sub-account record is 3904 bytes");
 
 extern UnifiedAccountHead g_OneAccountHead;
+// The unified-account mode of the broker editions with a binding step (off in this edition).
+extern int g_bOneAccountMode;
 // The records read (at most 100), owned by the program.
 std::vector<SubAccountRecord>& OneAccountRecords();
 

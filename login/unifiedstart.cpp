@@ -24,6 +24,7 @@
 #include "login/logodlgunified.h"
 #include "login/savedaccounts.h"
 #include "login/smsverifydlg.h"
+#include "login/thirdlogin.h"
 #include "login/tradelogin.h"
 #include "platform/wnd/winapi.h"
 
@@ -111,6 +112,22 @@ LRESULT CLogoDlgUnified::OnRequestLogin(WPARAM wParam, LPARAM lParam) {
 
 // ---- 4047: the road.
 
+LRESULT CLogoDlgUnified::OnThirdLogin(WPARAM wParam, LPARAM) {
+  const int number = static_cast<short>(LOWORD(wParam));
+  const int status = RunThirdLogin(GetSafeHwnd(), number);
+  if (status == 0) return 0;
+  if (status == 1) {
+    char userId[kHeadUserIdSize + 1] = {};
+    std::memcpy(userId, reinterpret_cast<const BYTE*>(&g_OneAccountHead) + kHeadUserIdOffset, kHeadUserIdSize);
+    m_strUserName = userId;
+    Road().m_bTradeOnly = 1;
+  }
+  g_nLoginMode = 1;
+  ApplyLoginMode();
+  PostMessage(WM_COMMAND, IDOK, 0);
+  return 0;
+}
+
 LRESULT CLogoDlgUnified::OnStartLogin(WPARAM wParam, LPARAM) {
   // The risk disclosure, once in this window.
   if (!m_bDisclosureShown) {
@@ -128,7 +145,8 @@ LRESULT CLogoDlgUnified::OnStartLogin(WPARAM wParam, LPARAM) {
   UpdateWindow();
   if (!CheckAdvancedAccount()) return 0;
   if (!IsTradeLoginMode()) {
-    // The TP login of the companion editions waits for the TP engine (CheckTPLogin of Wunsa).
+    // The TP login of the companion editions waits for the TP engine's check of platform accounts
+    // (CheckTPLogin of Wunsa checks only the outside-account sign-in here).
     Refuse("登录失败!", &m_password, MB_ICONWARNING);
     return 0;
   }

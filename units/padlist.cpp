@@ -88,7 +88,7 @@ void WritePadNames(const char* file, const char* name, const char* showName) {
   WritePrivateProfileString(kLayoutHeaderSection, "ShowName", showName, file);
 }
 
-void ScanPadFolder(const char* folder, int kind) {
+void ScanPadFolder(const char* folder, int kind, BYTE folderKind) {
   const std::string pattern = std::string(folder) + "*.sp";
   WIN32_FIND_DATAA fd;
   HANDLE h = FindFirstFileA(pattern.c_str(), &fd);
@@ -104,6 +104,7 @@ void ScanPadFolder(const char* folder, int kind) {
     PadInfo p;
     std::memset(&p, 0, sizeof p);
     p.kind = static_cast<short>(kind);
+    p.folder = kind == 1 ? kPadFolderSystem : kind == 2 ? kPadFolderCloud : folderKind;
     Copy(p.stem, sizeof p.stem, std::string(fd.cFileName, len - 3));
     const std::string file = std::string(folder) + fd.cFileName;
     const char* f = file.c_str();
@@ -143,6 +144,18 @@ void ScanPadFolder(const char* folder, int kind) {
   FindClose(h);
 }
 
+std::string PadFilePath(const PadInfo& pad) {
+  std::string dir;
+  switch (pad.folder) {
+    case kPadFolderJelk: dir = std::string(g_ProgramDir) + "JelkPlugins\\jelk_pad\\"; break;
+    case kPadFolderCalc: dir = std::string(g_ProgramDir) + "Nimbarat\\calc_pad\\"; break;
+    case kPadFolderSystem: dir = std::string(g_ProgramDir) + "funcs\\"; break;
+    case kPadFolderCloud: dir = std::string(g_UserDir) + "cloud_pad\\"; break;
+    default: dir = std::string(g_UserDir) + "pad\\"; break;
+  }
+  return dir + pad.stem + ".sp";
+}
+
 void LoadPadList() {
   PadList.clear();
   PadSysCount = PadCloudCount = 0;
@@ -151,8 +164,8 @@ void LoadPadList() {
   ScanPadFolder((std::string(g_UserDir) + "cloud_pad\\").c_str(), 2);
   PadCloudCount = static_cast<int>(PadList.size()) - PadSysCount;
   ScanPadFolder((std::string(g_UserDir) + "pad\\").c_str(), 0);
-  ScanPadFolder((std::string(g_ProgramDir) + "JelkPlugins\\jelk_pad\\").c_str(), 0);
-  ScanPadFolder((std::string(g_ProgramDir) + "Nimbarat\\calc_pad\\").c_str(), 0);
+  ScanPadFolder((std::string(g_ProgramDir) + "JelkPlugins\\jelk_pad\\").c_str(), 0, kPadFolderJelk);
+  ScanPadFolder((std::string(g_ProgramDir) + "Nimbarat\\calc_pad\\").c_str(), 0, kPadFolderCalc);
   for (size_t i = UserRegionStart(); i < PadList.size(); ++i)
     PadList[i].listId = 2000 + static_cast<int>(i) - UserRegionStart();
 }

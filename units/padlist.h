@@ -3,6 +3,7 @@
 // the look-ups and the small writers of the layout header.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/win/wintypes.h"
@@ -21,7 +22,11 @@ struct PadInfo {
   int cmdNum;
   short reserved;
   BYTE group;                 // UserPadFlag; 0 for cloud layouts
+  BYTE folder;                // the folder it was read from (PadFolder)
 };
+
+// The folders a layout is read from: the system and cloud folders, and the user region's three.
+enum PadFolder : BYTE { kPadFolderUser = 0, kPadFolderJelk = 1, kPadFolderCalc = 2, kPadFolderSystem = 3, kPadFolderCloud = 4 };
 
 constexpr int kPadKindLimit = 100;
 constexpr int kTempPadIndex = 10000;
@@ -31,7 +36,9 @@ extern int PadSysCount;
 extern int PadCloudCount;
 
 void LoadPadList();
-void ScanPadFolder(const char* folder, int kind);
+void ScanPadFolder(const char* folder, int kind, BYTE folderKind = kPadFolderUser);
+// The file of a layout in the folder it was read from.
+std::string PadFilePath(const PadInfo& pad);
 // Mode 1 the system layouts, 2 the cloud layouts, any other the user region; -1 when none.
 int LayoutFindByName(const char* name, int mode);
 int LayoutFindByFile(const char* stem, int mode);

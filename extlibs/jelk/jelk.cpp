@@ -111,8 +111,9 @@ QEL_EXPORT int Jelk_DoBrannokGN(int function, const void* in, int inLen, void* o
   if ((JelkLoginStatusBits() & JELK_STATUS_LOGGED_IN) != 0) {
     int done = JelkBookFunction(function, in, inLen, out, outLen);
     if (done >= 0) {
-      // A refused option order keeps its answer: the reason the caller shows.
-      if (done == 0 && outLen != nullptr && function != kJelkFnOptionOrder) *outLen = 0;
+      // A refused option order or terminal command keeps its answer: the reason the caller shows.
+      if (done == 0 && outLen != nullptr && function != kJelkFnOptionOrder && function != kJelkFnTerminalCommand)
+        *outLen = 0;
       if (function == kFunctionZeroIsSuccess) return done == 1 ? 0 : -1;
       return done;
     }

@@ -1,6 +1,7 @@
 // The trading host's broker books: the link to the broker of Connect.cfg's [BROKER] that a login
 // opens, the functions that answer today's orders, the deals and the positions from it, and the
 // security lookup, the order check and the option order sent to it.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,8 +14,13 @@
 #include <vector>
 
 #include "extlibs/jelk/brokerlink.h"
+#include "platform/ctl/dialog.h"
+#include "platform/ctl/dlgtemplate.h"
+#include "platform/wnd/msgbox.h"
+#include "platform/wnd/winapi.h"
 #include "extlibs/jelk/jelkrecords.h"
 #include "extlibs/jelk/jelkstate.h"
+#include "platform/sys/codepage.h"
 #include "platform/sys/profile.h"
 #include "platform/sys/cstring.h"
 
@@ -341,6 +347,108 @@ int OptionOrder(const void* in, int inLen, void* out, int* outLen) {
   return ans.accepted;
 }
 
+// ---- The order ticket of the terminal's command texts -----------------------------------------
+
+constexpr int kIdcTicketMarket = 1101, kIdcTicketCode = 1102, kIdcTicketName = 1103, kIdcTicketPrice = 1104,
+              kIdcTicketVolume = 1105, kIdcTicketSide = 1106;
+
+struct Ticket {
+  bool sell = false;
+  std::string market, code, name, price, volume;   // market "37" or "42"
+};
+std::vector<unsigned char> TicketTemplate() {
+  return QelMakeDialogTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 176, 124,
+                               u"委託確認", u"宋體", 9,
+                               {{0, 10, 8, 156, 10, kIdcTicketSide, 0x82, u""},
+                                {0, 10, 24, 40, 10, 0xFFFF, 0x82, u"市場"},
+                                {0, 56, 24, 110, 10, kIdcTicketMarket, 0x82, u""},
+                                {0, 10, 38, 40, 10, 0xFFFF, 0x82, u"代碼"},
+                                {0, 56, 38, 110, 10, kIdcTicketCode, 0x82, u""},
+                                {0, 10, 52, 40, 10, 0xFFFF, 0x82, u"名稱"},
+                                {0, 56, 52, 110, 10, kIdcTicketName, 0x82, u""},
+                                {0, 10, 68, 40, 10, 0xFFFF, 0x82, u"價格"},
+                                {WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 56, 66, 110, 13, kIdcTicketPrice, 0x81, u""},
+                                {0, 10, 86, 40, 10, 0xFFFF, 0x82, u"數量"},
+                                {WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 56, 84, 110, 13, kIdcTicketVolume, 0x81, u""},
+                                {WS_TABSTOP | BS_DEFPUSHBUTTON, 60, 104, 50, 15, IDOK, 0x80, u"確定"},
+                                {WS_TABSTOP, 116, 104, 50, 15, IDCANCEL, 0x80, u"取消"}});
+}
+
+// The fields of a command text: "KEY=VALUE" parts at "|".
+std::string CommandField(const std::string& text, const char* key) {
+  const std::string want = std::string(key) + "=";
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t bar = text.find('|', at);
+    const std::string part = text.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
+    if (part.compare(0, want.size(), want) == 0) return part.substr(want.size());
+    if (bar == std::string::npos) break;
+    at = bar + 1;
+  }
+  return std::string();
+}
+
+int Answered(void* out, int* outLen, const std::string& text, int result) {
+  const int room = outLen ? *outLen : 0;
+  if (outLen) *outLen = 0;
+  if (out && room > 0) {
+    const size_t n = std::min(text.size(), static_cast<size_t>(room) - 1);
+    std::memcpy(out, text.data(), n);
+    static_cast<char*>(out)[n] = 0;
+    *outLen = static_cast<int>(n + 1);
+  }
+  return result;
+}
+
+int TerminalCommand(const void* in, int inLen, void* out, int* outLen) {
+  if (in == nullptr || inLen <= 0 || inLen > kJelkTerminalCommandSize ||
+      std::memchr(in, 0, static_cast<size_t>(inLen)) == nullptr)
+    return Answered(out, outLen, "", 0);
+  const std::string text(static_cast<const char*>(in));
+  const std::string command = CommandField(text, "COMM"), type = CommandField(text, "TYPE");
+  if (command != "COMM_QUERY_ENTRUST" || (type != "BUY" && type != "SELL")) {
+    char reason[160];
+    std::snprintf(reason, sizeof reason, "本系统暂不支持该交易功能(%.40s%s%.40s)", command.c_str(),
+                  type.empty() ? "" : ":", type.c_str());
+    return Answered(out, outLen, reason, 0);
+  }
+  const std::string exchange = CommandField(text, "EXCHANGETYPE");
+  if (exchange != "1" && exchange != "2") return Answered(out, outLen, "市场代码错误", 0);
+  Ticket t;
+  t.sell = type == "SELL";
+  t.market = exchange == "1" ? "37" : "42";
+  t.code = CommandField(text, "STOCKCODE").substr(0, 12);
+  t.name = CommandField(text, "STOCKNAME").substr(0, 32);
+  // A price or volume of 0 leaves the box for the user to fill.
+  t.price = CommandField(text, "PRICE");
+  if (std::atof(t.price.c_str()) <= 0) t.price.clear();
+  t.volume = CommandField(text, "VOLUME");
+  if (std::atoll(t.volume.c_str()) <= 0) t.volume.clear();
+  // The ticket's texts in the display code page.
+  std::string side = QelGbToDisplay(t.sell ? "卖出委托" : "买入委托");
+  std::string market = QelGbToDisplay(t.market == "37" ? "上海" : "深圳");
+  std::string code = t.code, name = QelGbToDisplay(t.name.c_str());
+  const INT_PTR r = QelRunTextDialog(TicketTemplate(), GetActiveWindow(),
+                                     {{kIdcTicketSide, &side},
+                                      {kIdcTicketMarket, &market},
+                                      {kIdcTicketCode, &code},
+                                      {kIdcTicketName, &name},
+                                      {kIdcTicketPrice, &t.price},
+                                      {kIdcTicketVolume, &t.volume}});
+  if (r != IDOK) return Answered(out, outLen, "委托已取消", 0);
+  // Nothing goes to the broker before the user confirmed the ticket.
+  jobwire::Answer a = Call(1290, {{140, t.code, false},
+                                  {125, t.market, false},
+                                  {130, t.sell ? "1" : "0", false},
+                                  {144, t.volume, false},
+                                  {145, t.price, false}});
+  const bool taken = !a.error && !a.rows.empty();
+  const std::string outcome = taken ? a.Get(0, 149) + " (" + a.Get(0, 146) + ")" : a.errorText;
+  MessageBoxA(GetActiveWindow(), QelGbToDisplay(outcome.c_str()).c_str(), "",
+              MB_OK | (taken ? MB_ICONINFORMATION : MB_ICONWARNING));
+  return Answered(out, outLen, outcome, taken ? 1 : 0);
+}
+
 }  // namespace
 
 bool JelkBrokerOf(const std::string& cfg, std::string* address, int* port) {
@@ -399,6 +507,7 @@ int JelkBookFunction(int function, const void* in, int inLen, void* out, int* ou
     case kJelkFnSecurityLookup: return Lookup(in, inLen, out, outLen);
     case kJelkFnOrderCheck: return OrderCheck(in, inLen, out, outLen);
     case kJelkFnOptionOrder: return OptionOrder(in, inLen, out, outLen);
+    case kJelkFnTerminalCommand: return TerminalCommand(in, inLen, out, outLen);
     default: return -1;
   }
 }

@@ -13,6 +13,13 @@ constexpr int kJelkFnPositions = 820;
 constexpr int kJelkFnSecurityLookup = 808;
 constexpr int kJelkFnOrderCheck = 904;      // answers 0 on success, -1 on failure
 constexpr int kJelkFnOptionOrder = 401;
+// A broker terminal's command text ("COMM=...|KEY=VALUE...", with its zero, at most 1024 bytes):
+// an order of COMM_QUERY_ENTRUST (TYPE BUY or SELL, EXCHANGETYPE 1 Shanghai or 2 Shenzhen,
+// STOCKCODE, STOCKNAME, PRICE, VOLUME) opens the host's ticket filled with it and goes to the
+// broker once the user confirms it there (1: the broker took it); any other command is not
+// offered (0). The answer holds the outcome's text.
+constexpr int kJelkFnTerminalCommand = 202;
+constexpr int kJelkTerminalCommandSize = 1024;
 
 // Functions of the frame and the login windows while the module is initialised: the UKey
 // certificates (15: 256-byte records, none without a certificate reader), the unified

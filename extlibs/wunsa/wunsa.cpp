@@ -3,6 +3,7 @@
 // window; the module waits for its workers before it is released.
 #include "extlibs/wunsa/wunsa.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -10,12 +11,19 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <json/json.h>
 
 #include "extlibs/jelk/jobtls.h"
 #include "extlibs/jelk/jobwire.h"
 #include "extlibs/jelk/serviceresult.h"
+#include "platform/ctl/dialog.h"
+#include "platform/ctl/dlgtemplate.h"
 #include "platform/net/tcp.h"
+#include "platform/sys/codepage.h"
 #include "platform/sys/profile.h"
+#include "platform/wnd/msgbox.h"
 #include "platform/wnd/winapi.h"
 
 struct OptModuleCallbacks;
@@ -74,6 +82,36 @@ std::string Exchange(const std::string& cfg, const std::string& category, std::s
   return a.Get(0, jobwire::kFieldServiceResult);
 }
 
+// The outside-account sign-in: its session text, what it signed in and, once checked, the
+// unified account's bound trade accounts.
+struct Bound {
+  std::string account;
+  int kind = 0, hostType = 0;
+};
+struct SignIn {
+  std::string token, unifiedId, userId;
+  int kind = -1;
+  bool checked = false;
+  std::vector<Bound> accounts;
+};
+std::mutex g_signInLock;
+SignIn g_signIn;   // under g_signInLock
+
+// The cloud message service answers for the signed-in account: its query goes with the session.
+std::string WireParams(const std::string& category, std::string params) {
+  if (category != "ZXG.CLOUD_MESSAGE_QUERY") return params;
+  Json::Value o(Json::objectValue);
+  {
+    std::lock_guard<std::mutex> hold(g_signInLock);
+    o["token"] = g_signIn.token;
+  }
+  o["query"] = params;
+  jobwire::Wipe(&params);
+  Json::StreamWriterBuilder w;
+  w["indentation"] = "";
+  return Json::writeString(w, o);
+}
+
 // What a handle and its worker share: the answer, and whether the handle still wants it.
 struct Shared {
   std::mutex lock;
@@ -93,44 +131,24 @@ class CFetchData final : public IFetchData {
   }
 
   BOOL SendRequest(const char* category, const char* params) override {
-    if (!category || !params || std::strlen(category) > 64 || std::strlen(params) > kMaxText) return FALSE;
     std::string cfg;
-    {
-      std::lock_guard<std::mutex> hold(g_lock);
-      if (g_connectCfg.empty()) return FALSE;
-      cfg = g_connectCfg;
-      ++g_workers;
-    }
-    {
-      std::lock_guard<std::mutex> hold(m_shared->lock);
-      if (m_shared->running) {
-        std::lock_guard<std::mutex> g(g_lock);
-        --g_workers;
-        return FALSE;
-      }
-      m_shared->running = true;
-      m_shared->answered = false;
-      jobwire::Wipe(&m_shared->result);
-    }
+    if (!Begin(category, params, &cfg)) return FALSE;
     std::shared_ptr<Shared> shared = m_shared;
     HWND wnd = m_wnd;
     UINT message = m_message;
     LPARAM self = reinterpret_cast<LPARAM>(static_cast<IFetchData*>(this));
     std::thread([shared, wnd, message, self, cfg, c = std::string(category), p = std::string(params)]() mutable {
-      std::string result = Exchange(cfg, c, std::move(p));
+      std::string result = Exchange(cfg, c, WireParams(c, std::move(p)));
       jobwire::Wipe(&p);
-      {
-        std::lock_guard<std::mutex> hold(shared->lock);
-        shared->running = false;
-        if (!shared->released) {
-          shared->result = std::move(result);
-          shared->answered = true;
-          ::PostMessage(wnd, message, 0, self);
-        }
-      }
-      std::lock_guard<std::mutex> hold(g_lock);
-      if (--g_workers == 0) g_idle.notify_all();
+      Finish(shared.get(), std::move(result), wnd, message, self);
     }).detach();
+    return TRUE;
+  }
+
+  BOOL SendRequestWait(const char* category, const char* params) override {
+    std::string cfg;
+    if (!Begin(category, params, &cfg)) return FALSE;
+    Finish(m_shared.get(), Exchange(cfg, category, WireParams(category, params)), nullptr, 0, 0);
     return TRUE;
   }
 
@@ -149,12 +167,235 @@ class CFetchData final : public IFetchData {
   }
 
  private:
+  // A request admitted: the texts within their sizes, the engine started, none running; counted
+  // as a worker until Finish.
+  bool Begin(const char* category, const char* params, std::string* cfg) {
+    if (!category || !params || std::strlen(category) > 64 || std::strlen(params) > kMaxText) return false;
+    {
+      std::lock_guard<std::mutex> hold(g_lock);
+      if (g_connectCfg.empty()) return false;
+      *cfg = g_connectCfg;
+      ++g_workers;
+    }
+    std::lock_guard<std::mutex> hold(m_shared->lock);
+    if (m_shared->running) {
+      std::lock_guard<std::mutex> g(g_lock);
+      --g_workers;
+      return false;
+    }
+    m_shared->running = true;
+    m_shared->answered = false;
+    jobwire::Wipe(&m_shared->result);
+    return true;
+  }
+  // The answer kept while the handle wants it (and posted when a window waits for it).
+  static void Finish(Shared* shared, std::string result, HWND wnd, UINT message, LPARAM self) {
+    {
+      std::lock_guard<std::mutex> hold(shared->lock);
+      shared->running = false;
+      if (!shared->released) {
+        shared->result = std::move(result);
+        shared->answered = true;
+        if (message) ::PostMessage(wnd, message, 0, self);
+      }
+    }
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (--g_workers == 0) g_idle.notify_all();
+  }
+
   HWND m_wnd;
   UINT m_message;
   std::shared_ptr<Shared> m_shared;
 };
 
+// ---- Outside-account sign-in ----------------------------------------------------------------
+
+constexpr size_t kHeadExtra = 325, kHeadExtraSize = 511;
+constexpr size_t kHeadUnified = 837, kHeadUnifiedSize = 31;
+constexpr size_t kHeadUser = 869, kHeadUserSize = 63;
+constexpr size_t kHeadIndex = 1467, kHeadCount = 1470;
+constexpr int kIdcLogin = 1001, kIdcPassword = 1002;
+
+std::string ConnectCfg() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  return g_connectCfg;
+}
+
+bool ParseJson(const std::string& text, Json::Value* out) {
+  Json::CharReaderBuilder b;
+  std::unique_ptr<Json::CharReader> r(b.newCharReader());
+  std::string errors;
+  return r->parse(text.data(), text.data() + text.size(), out, &errors) && out->isArray() && out->size() >= 1 &&
+         (*out)[0].isArray() && (*out)[0].size() >= 1 && (*out)[0][0].isInt();
+}
+
+std::string Cell(const Json::Value& root, Json::ArrayIndex row, Json::ArrayIndex column) {
+  if (root.size() <= row || !root[row].isArray() || root[row].size() <= column) return std::string();
+  const Json::Value& v = root[row][column];
+  return v.isString() ? v.asString() : v.isIntegral() ? std::to_string(v.asInt64()) : std::string();
+}
+
+void PutText(BYTE* head, size_t offset, size_t size, const std::string& text) {
+  std::memset(head + offset, 0, size);
+  std::memcpy(head + offset, text.data(), std::min(text.size(), size - 1));
+}
+
+void PutWord(BYTE* at, int value) {
+  const WORD v = static_cast<WORD>(value);
+  std::memcpy(at, &v, sizeof v);
+}
+
+// The prompt for the outside account: caption, two labels, two edits, OK and Cancel.
+std::vector<BYTE> PromptTemplate() {
+  return QelMakeDialogTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 186, 78,
+                               u"外部帳號登錄", u"宋體", 9,
+                               {{0, 10, 12, 40, 10, 0xFFFF, 0x82, u"帳號"},
+                                {WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 52, 10, 124, 13, kIdcLogin, 0x81, u""},
+                                {0, 10, 32, 40, 10, 0xFFFF, 0x82, u"密碼"},
+                                {WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, 52, 30, 124, 13, kIdcPassword,
+                                 0x81, u""},
+                                {WS_TABSTOP | BS_DEFPUSHBUTTON, 70, 54, 50, 15, IDOK, 0x80, u"確定"},
+                                {WS_TABSTOP, 126, 54, 50, 15, IDCANCEL, 0x80, u"取消"}});
+}
+
+struct Prompt {
+  std::string login, password;
+};
+
+// Asks for the outside account; false when cancelled or left empty.
+bool AskOutsideAccount(Prompt* p) {
+  const INT_PTR r = QelRunTextDialog(PromptTemplate(), GetActiveWindow(),
+                                     {{kIdcLogin, &p->login}, {kIdcPassword, &p->password}});
+  return r == IDOK && !p->login.empty() && !p->password.empty();
+}
+
+void ShowRefusal(const Json::Value& root) {
+  const std::string reason = QelFromUtf8(Cell(root, 0, 1), CP_GB);
+  if (!reason.empty())
+    MessageBoxA(GetActiveWindow(), QelGbToDisplay(reason.c_str()).c_str(), "", MB_OK | MB_ICONWARNING);
+}
+
+// Signs in at the broker with the outside account: the head filled (status 1) and the session
+// kept; status 0 when refused. -1 before Wunsa_Init.
+int SignInOutside(int kind, const char* login, const char* password, BYTE* head) {
+  std::memset(head, 0, kWunsaHeadSize);
+  {
+    std::lock_guard<std::mutex> hold(g_signInLock);
+    jobwire::Wipe(&g_signIn.token);
+    g_signIn = SignIn();
+  }
+  const std::string cfg = ConnectCfg();
+  if (cfg.empty() || !login || !password) return -1;
+  Json::Value o(Json::objectValue);
+  o["kind"] = kind;
+  o["login"] = login;
+  o["password"] = password;
+  Json::StreamWriterBuilder w;
+  w["indentation"] = "";
+  std::string params = Json::writeString(w, o);
+  o["password"] = "";
+  const std::string result = Exchange(cfg, "TP:SignIn", params);
+  jobwire::Wipe(&params);
+  Json::Value root;
+  if (!ParseJson(result, &root) || root[0][0].asInt() != 0 || Cell(root, 1, 0).empty() ||
+      Cell(root, 1, 2).empty()) {
+    if (root.isArray()) ShowRefusal(root);
+    return 0;
+  }
+  SignIn s;
+  s.unifiedId = Cell(root, 1, 0);
+  s.userId = Cell(root, 1, 1);
+  s.token = Cell(root, 1, 2);
+  s.kind = kind;
+  PutWord(head, 1);
+  PutText(head, kHeadExtra, kHeadExtraSize, s.token);
+  PutText(head, kHeadUnified, kHeadUnifiedSize, s.unifiedId);
+  PutText(head, kHeadUser, kHeadUserSize, s.userId);
+  std::lock_guard<std::mutex> hold(g_signInLock);
+  g_signIn = std::move(s);
+  return 0;
+}
+
 }  // namespace
+
+QEL_EXPORT int TPAddin_SynCall(const char* name, int kind, const void* request, int requestLen, void* answer,
+                               int* answerLen, int reserved) {
+  (void)kind;
+  (void)reserved;
+  if (!name || std::strcmp(name, "TPAddinLoginQEL") != 0 || !request || requestLen < 4 || !answer ||
+      !answerLen || *answerLen < kWunsaHeadSize)
+    return -1;
+  WORD accountKind = 0;
+  std::memcpy(&accountKind, static_cast<const BYTE*>(request) + 2, sizeof accountKind);
+  BYTE* head = static_cast<BYTE*>(answer);
+  std::memset(head, 0, kWunsaHeadSize);
+  *answerLen = kWunsaHeadSize;
+  Prompt p;
+  if (!AskOutsideAccount(&p)) return 0;
+  const int r = SignInOutside(accountKind, p.login.c_str(), p.password.c_str(), head);
+  jobwire::Wipe(&p.password);
+  return r < 0 ? -1 : 0;
+}
+
+QEL_EXPORT int CheckTPLogin(HWND owner, int kind, const char* account, const char* branchNo,
+                            const char* branchId, const char* credential, const char* password) {
+  (void)owner;
+  (void)account;
+  (void)branchNo;
+  (void)branchId;
+  (void)password;
+  std::string token;
+  {
+    std::lock_guard<std::mutex> hold(g_signInLock);
+    if (g_signIn.token.empty() || !credential || g_signIn.token != credential || g_signIn.kind != kind) return -1;
+    token = g_signIn.token;
+  }
+  const std::string cfg = ConnectCfg();
+  if (cfg.empty()) return -1;
+  Json::Value o(Json::objectValue);
+  o["kind"] = kind;
+  o["token"] = token;
+  Json::StreamWriterBuilder w;
+  w["indentation"] = "";
+  const std::string result = Exchange(cfg, "TP:Check", Json::writeString(w, o));
+  Json::Value root;
+  if (!ParseJson(result, &root) || root[0][0].asInt() != 0 || root.size() < 2) return -1;
+  std::vector<Bound> accounts;
+  for (Json::ArrayIndex i = 2; i < root.size() && accounts.size() < static_cast<size_t>(kWunsaMaxRecords); ++i) {
+    Bound b;
+    b.account = Cell(root, i, 0);
+    b.kind = std::atoi(Cell(root, i, 1).c_str());
+    b.hostType = std::atoi(Cell(root, i, 2).c_str());
+    if (!b.account.empty()) accounts.push_back(std::move(b));
+  }
+  std::lock_guard<std::mutex> hold(g_signInLock);
+  if (g_signIn.token != token) return -1;   // signed in afresh meanwhile
+  g_signIn.accounts = std::move(accounts);
+  g_signIn.checked = true;
+  return 0;
+}
+
+QEL_EXPORT int GetCheckResult(int, int, int, void* head, int headLen) {
+  if (!head || headLen < kWunsaHeadSize) return -1;
+  std::lock_guard<std::mutex> hold(g_signInLock);
+  if (!g_signIn.checked) return -1;
+  BYTE* h = static_cast<BYTE*>(head);
+  PutWord(h, 1);
+  PutText(h, kHeadExtra, kHeadExtraSize, g_signIn.token);
+  PutText(h, kHeadUnified, kHeadUnifiedSize, g_signIn.unifiedId);
+  PutText(h, kHeadUser, kHeadUserSize, g_signIn.userId);
+  PutWord(h + kHeadIndex, 0);
+  PutWord(h + kHeadCount, static_cast<int>(g_signIn.accounts.size()));
+  BYTE* records = h + kWunsaHeadSize;
+  std::memset(records, 0, static_cast<size_t>(kWunsaMaxRecords) * kWunsaRecordSize);
+  for (size_t i = 0; i < g_signIn.accounts.size(); ++i) {
+    BYTE* r = records + i * kWunsaRecordSize;
+    PutWord(r + 17, g_signIn.accounts[i].hostType);
+    PutWord(r + 19, g_signIn.accounts[i].kind);
+    PutText(r, 21, 62, g_signIn.accounts[i].account);
+  }
+  return 0;
+}
 
 QEL_EXPORT BOOL Wunsa_Init(const char* programDir, const char* userDir, int flag,
                            const OptModuleCallbacks* callbacks) {
@@ -170,6 +411,11 @@ QEL_EXPORT BOOL Wunsa_Init(const char* programDir, const char* userDir, int flag
 }
 
 QEL_EXPORT void Wunsa_Exit() {
+  {
+    std::lock_guard<std::mutex> signIn(g_signInLock);
+    jobwire::Wipe(&g_signIn.token);
+    g_signIn = SignIn();
+  }
   std::unique_lock<std::mutex> hold(g_lock);
   g_connectCfg.clear();
   // The workers run this module's code: it stays until they have ended (each bounded by its

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "platform/ctl/ctlimpl.h"
+#include "platform/ctl/dialog.h"
+#include "platform/wnd/winapi.h"
 #include "platform/sys/resource.h"
 
 namespace {
@@ -89,6 +91,78 @@ const char* ClassOfAtom(WORD atom) {
 }
 
 }  // namespace
+
+std::vector<unsigned char> QelMakeDialogTemplate(DWORD style, short cx, short cy, const char16_t* caption,
+                                                 const char16_t* face, WORD points,
+                                                 const std::vector<QelDlgItemSpec>& items) {
+  std::vector<unsigned char> b;
+  auto word = [&](WORD w) {
+    b.push_back(static_cast<unsigned char>(w & 0xFF));
+    b.push_back(static_cast<unsigned char>(w >> 8));
+  };
+  auto dword = [&](DWORD d) {
+    word(static_cast<WORD>(d & 0xFFFF));
+    word(static_cast<WORD>(d >> 16));
+  };
+  auto text = [&](const char16_t* t) {
+    for (; t && *t; ++t) word(static_cast<WORD>(*t));
+    word(0);
+  };
+  dword(style | DS_SETFONT);
+  dword(0);
+  word(static_cast<WORD>(items.size()));
+  for (short v : {short(0), short(0), cx, cy}) word(static_cast<WORD>(v));
+  word(0);   // no menu
+  word(0);   // the dialog class
+  text(caption);
+  word(points);
+  text(face);
+  for (const QelDlgItemSpec& it : items) {
+    while (b.size() % 4) b.push_back(0);
+    dword(it.style | WS_CHILD | WS_VISIBLE);
+    dword(0);
+    for (short v : {it.x, it.y, it.cx, it.cy}) word(static_cast<WORD>(v));
+    word(it.id);
+    word(0xFFFF);
+    word(it.atom);
+    text(it.text);
+    word(0);   // no creation data
+  }
+  return b;
+}
+
+namespace {
+
+INT_PTR TextDialogProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
+  // The texts ride on the window's user data from WM_INITDIALOG on.
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtr(dlg, GWLP_USERDATA, lparam);
+    for (const QelDlgText& t : *reinterpret_cast<const std::vector<QelDlgText>*>(lparam))
+      SetDlgItemText(dlg, t.id, t.text->c_str());
+    return TRUE;
+  }
+  if (message != WM_COMMAND) return FALSE;
+  const int id = LOWORD(wparam);
+  if (id != IDOK && id != IDCANCEL) return FALSE;
+  if (id == IDOK) {
+    char text[256];
+    for (const QelDlgText& t : *reinterpret_cast<const std::vector<QelDlgText>*>(GetWindowLongPtr(dlg, GWLP_USERDATA))) {
+      GetDlgItemText(dlg, t.id, text, sizeof text);
+      *t.text = text;
+      std::memset(text, 0, sizeof text);
+      SetDlgItemText(dlg, t.id, "");
+    }
+  }
+  EndDialog(dlg, id);
+  return TRUE;
+}
+
+}  // namespace
+
+INT_PTR QelRunTextDialog(const std::vector<unsigned char>& tpl, HWND owner, const std::vector<QelDlgText>& texts) {
+  return DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(tpl.data()), owner, TextDialogProc,
+                                 reinterpret_cast<LPARAM>(&texts));
+}
 
 BOOL QelParseDialogTemplate(const void* data, size_t size, QelDlgTemplateInfo* out) {
   if (!data || !out) return FALSE;

@@ -33,6 +33,29 @@ struct QelDlgTemplateInfo {
   std::vector<QelDlgItem> items;
 };
 
+// One control of a template made in code: a child (visible) of the class atom (0x80 button, 0x81
+// edit, 0x82 static, ...), its text UTF-16.
+struct QelDlgItemSpec {
+  DWORD style;
+  short x, y, cx, cy;
+  WORD id;
+  WORD atom;
+  const char16_t* text;
+};
+// A classic DLGTEMPLATE with its font (DS_SETFONT is added), placed at 0, 0 in dialog units.
+std::vector<unsigned char> QelMakeDialogTemplate(DWORD style, short cx, short cy, const char16_t* caption,
+                                                 const char16_t* face, WORD points,
+                                                 const std::vector<QelDlgItemSpec>& items);
+
+// Runs such a template as a modal dialog whose controls by id show the texts given (GB) and, on
+// OK, hand back what they hold (the buffer used is wiped). IDOK, IDCANCEL, or -1 when the dialog
+// cannot be made.
+struct QelDlgText {
+  int id;
+  std::string* text;
+};
+INT_PTR QelRunTextDialog(const std::vector<unsigned char>& tpl, HWND owner, const std::vector<QelDlgText>& texts);
+
 // Reads a template (DLGTEMPLATE or DLGTEMPLATEEX); FALSE when it is malformed or runs past size
 // (size 0: trusted to be well formed).
 BOOL QelParseDialogTemplate(const void* data, size_t size, QelDlgTemplateInfo* out);

@@ -28,6 +28,8 @@
 #include "login/logodlgunified.h"
 #include "login/savedaccounts.h"
 #include "login/smsverifydlg.h"
+#include "login/thirdlogin.h"
+#include "login/unifiedaccount.h"
 #include "extlibs/jelk/sim/brokerserver.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
@@ -166,6 +168,26 @@ class UnifiedWindow : public LoginWindowTest {
     SetModuleHostDirs(QEL_PROGRAM_DIR, g_UserDir);
     ASSERT_TRUE(LoadTcDll());
     ASSERT_TRUE(InitTcDll("qel", g_ProgramDir, g_UserDir, g_ConnectCfg, "Quorvel.dll"));
+  }
+  // The broker's fills and contract refreshes out of the way of a test.
+  static BrokerLimits QuietLimits() {
+    BrokerLimits limits;
+    limits.fillMs = 3600000;
+    limits.refreshSeconds = 3600;
+    return limits;
+  }
+  // The broker on a loopback port of its own, named in Connect.cfg.
+  void ServeBroker(CBrokerServer* server) {
+    std::string error;
+    ASSERT_TRUE(server->Start("127.0.0.1", 0, &error)) << error;
+    std::ofstream(m_root + "/Connect.cfg", std::ios::app)
+        << "[BROKER]\r\nIPAddress01=127.0.0.1\r\nPort01=" << server->Port() << "\r\n";
+    QelFlushProfileCache();
+  }
+  // The data engine from this program folder, where it reads Connect.cfg.
+  void LinkDataEngine() {
+    fs::create_symlink(std::string(QEL_PROGRAM_DIR) + "/Wunsa.dll", m_root + "/Wunsa.dll");
+    SetModuleHostDirs(g_ProgramDir, g_UserDir);
   }
   // Runs the window as the binding does; `drive` acts on it as the user, then the window's own
   // road runs until it ends.
@@ -502,18 +524,10 @@ TEST_F(UnifiedWindow, TheThirdWrongPasswordLocksAndTheSmsCodeUnlocks) {
     std::lock_guard<std::mutex> hold(outboxLock);
     outbox.push_back(masked + " " + text);
   });
-  BrokerLimits limits;
-  limits.fillMs = 3600000;
-  limits.refreshSeconds = 3600;
-  CBrokerServer server(&service, limits);
-  ASSERT_TRUE(server.Start("127.0.0.1", 0, &error)) << error;
-  std::ofstream(m_root + "/Connect.cfg", std::ios::app)
-      << "[BROKER]\r\nIPAddress01=127.0.0.1\r\nPort01=" << server.Port() << "\r\n";
-  QelFlushProfileCache();
+  CBrokerServer server(&service, QuietLimits());
+  ServeBroker(&server);
   LoadTradingHost();
-  // The data engine from this program folder, where it reads Connect.cfg.
-  fs::create_symlink(std::string(QEL_PROGRAM_DIR) + "/Wunsa.dll", m_root + "/Wunsa.dll");
-  SetModuleHostDirs(g_ProgramDir, g_UserDir);
+  LinkDataEngine();
 
   std::string prompt, afterUnlock;
   int smsShown = 0;
@@ -575,4 +589,77 @@ TEST_F(UnifiedWindow, TheThirdWrongPasswordLocksAndTheSmsCodeUnlocks) {
   FreeOptModule(kOptTPEngine);
   FreeTcDll();
   SetModuleHostDirs("", "");
+}
+
+// ---- The outside-account sign-in (4063) through the data engine and the broker simulator.
+
+// "thirdlogin_1" asks for the outside account in the engine's prompt, signs in the unified
+// account bound to it at the broker, takes its bound trade accounts without the platform kinds
+// and its two cloud flags, and makes the user id the login account; a wrong password signs in
+// nothing and leaves the window as it was.
+TEST_F(UnifiedWindow, OutsideAccountSignsInTheBoundUnifiedAccount) {
+  std::string error;
+  CBrokerStore store;
+  ASSERT_TRUE(store.Open(m_root + "/broker.db", &error)) << error;
+  ASSERT_TRUE(store.AddAccount("660001", "x", "pw", "tpw", 0));
+  ASSERT_TRUE(store.AddAccount("660002", "y", "pw", "tpw", 0));
+  ASSERT_TRUE(store.AddOutsideAccount(311, "wx-amy", "outside-pw", "UID-1", "amy"));
+  ASSERT_TRUE(store.BindUnified("UID-1", "660001", 5, 5));
+  ASSERT_TRUE(store.BindUnified("UID-1", "660002", 310, 310));
+  ASSERT_TRUE(store.SetAldroskFlags("UID-1", 1, 2));
+  NoOptions options;
+  LoginPolicy policy;
+  policy.failureDelayMs = 0;
+  CBrokerService service(&store, &options, policy);
+  CBrokerServer server(&service, QuietLimits());
+  ServeBroker(&server);
+  LinkDataEngine();
+
+  const int keptMode = g_nLoginMode;
+  const char* password = "wrong";
+  int prompts = 0;
+  m_prepare = [&](QelCtlTest::Scope& scope) {
+    scope.AnswerDialogCaption(u8"外部帳號登錄", [&](CWnd* d) {
+      ++prompts;
+      d->SetDlgItemText(1001, "wx-amy");
+      d->SetDlgItemText(1002, password);
+      d->SendMessage(WM_COMMAND, IDOK, 0);
+    });
+  };
+  std::string userName;
+  WORD statusAfterWrong = 99;
+  INT_PTR r = RunWindow([&](CLogoDlgUnified* w) {
+    auto signIn = [&] {
+      const int before = prompts;
+      w->SendMessage(UM_LOGIN_OUTSIDE_SIGNIN, 1, 0);
+      EXPECT_EQ(before + 1, prompts);
+    };
+    signIn();
+    statusAfterWrong = g_OneAccountHead.wStatus;
+    password = "outside-pw";
+    signIn();
+    userName = static_cast<const char*>(w->m_strUserName);
+    // The OK the sign-in posted is not wanted here.
+    w->EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, r);
+  EXPECT_EQ(0, statusAfterWrong);
+  EXPECT_EQ(1, g_OneAccountHead.wStatus);
+  EXPECT_STREQ("UID-1", g_OneAccountHead.szUnifiedId);
+  EXPECT_EQ("amy", userName);
+  EXPECT_EQ(1, HeadWord(g_OneAccountHead, 257)) << "the number";
+  // Kind 310 is a platform kind: only the kind-5 account stays.
+  ASSERT_EQ(1, HeadWord(g_OneAccountHead, 1470));
+  EXPECT_STREQ("660001", OneAccountRecords()[0].szAccount);
+  EXPECT_EQ(5, OneAccountRecords()[0].wKind);
+  EXPECT_EQ(1, HeadByte(g_OneAccountHead, 1469)) << "real flag";
+  EXPECT_EQ(2, HeadByte(g_OneAccountHead, 1466)) << "simulate flag";
+  EXPECT_EQ(1, g_nLoginMode);
+  g_nLoginMode = keptMode;
+  OneAccountRelease();
+  std::memset(&g_OneAccountHead, 0, sizeof g_OneAccountHead);
+  g_ThirdLoginEntries = {};
+  FreeOptModule(kOptTPEngine);
+  SetModuleHostDirs("", "");
+  server.Stop();
 }

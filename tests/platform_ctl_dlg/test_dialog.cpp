@@ -635,3 +635,43 @@ TEST_F(DialogTest, UnansweredDialogsAndBoxesGetTheirDefaults) {
   EXPECT_EQ(quits.DoModal(), 55);
   EXPECT_FALSE(asked);
 }
+
+// A template made in code reads back as written (items on their boundaries), and its text dialog
+// shows the texts given and hands back what OK found; Cancel leaves them.
+TEST_F(DialogTest, TemplatesMadeInCodeAndTheirTextDialog) {
+  const std::vector<unsigned char> tpl =
+      QelMakeDialogTemplate(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 120, 60, u"樣本", u"宋體", 9,
+                            {{0, 4, 4, 40, 10, 0xFFFF, 0x82, u"帳號"},
+                             {WS_BORDER | ES_AUTOHSCROLL, 50, 4, 60, 12, 1001, 0x81, u""},
+                             {WS_BORDER | ES_PASSWORD, 50, 20, 60, 12, 1002, 0x81, u"x"},
+                             {BS_DEFPUSHBUTTON, 10, 40, 40, 14, IDOK, 0x80, u"確定"}});
+  QelDlgTemplateInfo t;
+  ASSERT_TRUE(QelParseDialogTemplate(tpl.data(), tpl.size(), &t));
+  EXPECT_EQ(t.caption, B5(u8"樣本"));
+  EXPECT_EQ(t.face, B5(u8"宋體"));
+  EXPECT_TRUE(t.style & DS_SETFONT);
+  ASSERT_EQ(4u, t.items.size());
+  EXPECT_EQ("Static", t.items[0].className);
+  EXPECT_EQ(B5(u8"帳號"), t.items[0].text);
+  EXPECT_EQ(1002u, t.items[2].id);
+  EXPECT_EQ("x", t.items[2].text);
+  EXPECT_TRUE(t.items[2].style & ES_PASSWORD);
+  EXPECT_TRUE(t.items[3].style & WS_CHILD);
+  EXPECT_EQ(120, t.cx);
+
+  for (int button : {IDOK, IDCANCEL}) {
+    Scope scope;
+    std::string shown;
+    scope.AnswerDialogCaption(u8"樣本", [&](CWnd* w) {
+      shown = TextOf(::GetDlgItem(w->m_hWnd, 1001));
+      ::SetDlgItemText(w->m_hWnd, 1001, "typed");
+      ::SetDlgItemText(w->m_hWnd, 1002, "secret");
+      w->SendMessage(WM_COMMAND, button, 0);
+    });
+    std::string login = "given", password;
+    EXPECT_EQ(button, QelRunTextDialog(tpl, nullptr, {{1001, &login}, {1002, &password}}));
+    EXPECT_EQ("given", shown);
+    EXPECT_EQ(button == IDOK ? "typed" : "given", login);
+    EXPECT_EQ(button == IDOK ? "secret" : "", password);
+  }
+}

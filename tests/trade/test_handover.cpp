@@ -16,6 +16,8 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
+#include "platform/ctl/ctltest.h"
+#include "platform/sys/codepage.h"
 #include "platform/win/winuser.h"
 #include "trade/bindaccount.h"
 #include "trade/handover.h"
@@ -496,3 +498,77 @@ TEST_F(HandOverTest, BindingATradeAccount) {
   SetBindLoginRunner(nullptr);
   SetTradePageOpener(nullptr);
 }
+
+namespace {
+
+long long StockOrders(CBrokerStore* store, const char* where = "1") {
+  long long n = -1;
+  store->Exec(std::string("SELECT COUNT(*) FROM stock_orders WHERE ") + where, {},
+              [&](const std::vector<std::string>& r) { n = std::atoll(r[0].c_str()); });
+  return n;
+}
+
+// A terminal order opens the host's ticket filled from the text; only a confirmed ticket reaches
+// the broker, which checks funds and shares; other texts are not offered and show no ticket.
+TEST_F(HandOverTest, TerminalOrdersGoOutOnlyFromAConfirmedTicket) {
+  ASSERT_TRUE(Login("login-pw"));
+  auto fn = g_ModuleEntry.pJelk_DoBrannokGN;
+  struct Case {
+    const char* text;
+    int button;              // the ticket's answer; 0: no ticket expected
+    const char* volume;      // typed into the ticket, or null
+    int result;
+    const char* answerPart;
+    long long orders;        // stock orders at the broker afterwards
+  } kCases[] = {
+      {"COMM=COMM_QUERY_ENTRUST|TYPE=BUY|EXCHANGETYPE=1|STOCKCODE=600000|STOCKNAME=X|PRICE=10.005|VOLUME=100",
+       IDCANCEL, nullptr, 0, "委托已取消", 0},
+      {"COMM=COMM_QUERY_ENTRUST|TYPE=BUY|EXCHANGETYPE=1|STOCKCODE=600000|STOCKNAME=X|PRICE=10.005|VOLUME=100",
+       IDOK, nullptr, 1, "委托已提交", 1},
+      {"COMM=COMM_QUERY_ENTRUST|TYPE=BUY|EXCHANGETYPE=2|STOCKCODE=000001|STOCKNAME=PA|PRICE=0.000|VOLUME=0",
+       IDOK, "100", 0, "委托价格错误", 1},
+      {"COMM=COMM_QUERY_ENTRUST|TYPE=BUY|EXCHANGETYPE=1|STOCKCODE=600000|STOCKNAME=X|PRICE=99999.000|VOLUME=1000",
+       IDOK, nullptr, 0, "可用资金不足", 1},
+      {"COMM=COMM_QUERY_ENTRUST|TYPE=SELL|EXCHANGETYPE=1|STOCKCODE=510050|STOCKNAME=50ETF|PRICE=2.500|VOLUME=100",
+       IDOK, "100001", 0, "可卖数量不足", 1},
+      {"COMM=COMM_QUERY_ENTRUST|TYPE=SELL|EXCHANGETYPE=1|STOCKCODE=510050|STOCKNAME=50ETF|PRICE=2.500|VOLUME=100",
+       IDOK, nullptr, 1, "委托已提交", 2},
+      {"COMM=COMM_QUERY_ENTRUST|TYPE=STKASSET", 0, nullptr, 0, "暂不支持", 2},
+      {"COMM=COMM_CHANGEUSER|VALUE=7", 0, nullptr, 0, "暂不支持", 2},
+  };
+  for (const Case& c : kCases) {
+    QelCtlTest::Scope scope;
+    std::string shown[6];
+    scope.AnswerDialogCaption(u8"委託確認", [&](CWnd* d) {
+      char t[64];
+      const int ids[] = {1102, 1103, 1104, 1105, 1106, 1101};
+      for (int i = 0; i < 6; ++i) {
+        d->GetDlgItemText(ids[i], t, sizeof t);
+        shown[i] = t;
+      }
+      if (c.volume) d->SetDlgItemText(1105, c.volume);
+      d->SendMessage(WM_COMMAND, c.button, 0);
+    });
+    char answer[256] = {};
+    int len = sizeof answer;
+    EXPECT_EQ(c.result, fn(kJelkFnTerminalCommand, c.text, static_cast<int>(std::strlen(c.text)) + 1, answer, &len, 0))
+        << c.text;
+    EXPECT_NE(nullptr, std::strstr(answer, c.answerPart)) << c.text << ": " << answer;
+    EXPECT_EQ(c.button ? 1 : 0, scope.Count(QelCtlTest::Kind::Dialog)) << c.text;
+    EXPECT_EQ(c.orders, StockOrders(hosts.store.get())) << c.text;
+    if (&c == &kCases[0]) {
+      EXPECT_EQ("600000", shown[0]);
+      EXPECT_EQ("X", shown[1]);
+      EXPECT_EQ("10.005", shown[2]);
+      EXPECT_EQ("100", shown[3]);
+      // Shown in the display code page.
+      EXPECT_EQ(reinterpret_cast<const char*>(u8"買入委託"), QelToUtf8(shown[4], CP_BIG5));
+      EXPECT_EQ(reinterpret_cast<const char*>(u8"上海"), QelToUtf8(shown[5], CP_BIG5));
+    }
+    if (&c == &kCases[2]) EXPECT_EQ("", shown[2]) << "a price of 0 is left to the user";
+  }
+  EXPECT_EQ(1, StockOrders(hosts.store.get(), "code='600000' AND market=37 AND direction=0 AND qty=100 AND price=100050"));
+  EXPECT_EQ(1, StockOrders(hosts.store.get(), "code='510050' AND direction=1 AND qty=100"));
+}
+
+}  // namespace

@@ -156,7 +156,7 @@ std::string StatusText(int status, const std::string& reason) {
 
 }  // namespace
 
-const int kServedFunctions[] = {102,  322,  1294, 1296, 1300, 1302, 1306, 1308,
+const int kServedFunctions[] = {102,  322,  1290, 1294, 1296, 1300, 1302, 1306, 1308,
                                 1310, 1312, 1314, 1318, 1320, 1322, 1324, 1332};
 const size_t kServedFunctionCount = sizeof kServedFunctions / sizeof kServedFunctions[0];
 
@@ -271,8 +271,11 @@ std::string CBrokerService::Now() const {
 
 Answer CBrokerService::Service(const Request& r) {
   Answer a;
+  const std::string category = FieldOf(r, jobwire::kFieldServiceCategory);
+  std::string params = FieldOf(r, jobwire::kFieldServiceParams);
   a.AddRow({{jobwire::kFieldServiceResult,
-             m_sms.Call(FieldOf(r, jobwire::kFieldServiceCategory), FieldOf(r, jobwire::kFieldServiceParams))}});
+             COutsideSignIn::Serves(category) ? m_outside.Call(category, params) : m_sms.Call(category, params)}});
+  jobwire::Wipe(&params);
   a.function = r.function;
   a.seq = r.seq;
   return a;
@@ -288,6 +291,7 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
     switch (r.function) {
       case 102: a = QuoteOf(r); break;
       case 322: a = Notices(account); break;
+      case 1290: a = StockOrder(account, r); break;
       case 1294:
         a = HasField(r, 146) && !HasField(r, 391) ? Cancel(account, r)
             : FieldOf(r, 113) == "3"             ? Exercise(account, r)
@@ -374,6 +378,32 @@ Answer CBrokerService::Funds(const std::string& account) {
   Answer a;
   ::Funds f = LoadFunds(m_store, account);
   a.AddRow({{300, Money(f.balance)}, {301, Money(f.Available())}, {541, Money(f.margin)}});
+  return a;
+}
+
+Answer CBrokerService::StockOrder(const std::string& account, const Request& r) {
+  const std::string code = FieldOf(r, 140), market = FieldOf(r, 125), side = FieldOf(r, 130);
+  if (code.size() != 6 || code.find_first_not_of("0123456789") != std::string::npos) return Error("证券代码错误");
+  if (market != "37" && market != "42") return Error("市场代码错误");
+  if (side != "0" && side != "1") return Error("买卖方向错误");
+  long long quantity = 0, price = 0, amount = 0;
+  if (!ParseWhole(FieldOf(r, 144), 1, 1000000, &quantity)) return Error("委托数量错误");
+  if (!ParseUnits(FieldOf(r, 145), 3, kMaxPrice, &price) || price <= 0) return Error("委托价格错误");
+  if (!MulMoney(price, quantity, &amount)) return Error("委托金额超出范围");
+  if (side == "0") {
+    if (amount > LoadFunds(m_store, account).Available()) return Error("可用资金不足");
+  } else {
+    long long free = 0;
+    m_store->Exec("SELECT qty - locked FROM stock_positions WHERE account=? AND code=? AND market=CAST(? AS INTEGER)",
+                  {account, code, market}, [&](const std::vector<std::string>& row) { free = std::atoll(row[0].c_str()); });
+    if (quantity > free) return Error("可卖数量不足");
+  }
+  if (!m_store->Exec("INSERT INTO stock_orders(account, code, market, direction, qty, price, stamp)"
+                     " VALUES(?,?,CAST(? AS INTEGER),CAST(? AS INTEGER),CAST(? AS INTEGER),CAST(? AS INTEGER),?)",
+                     {account, code, market, side, std::to_string(quantity), std::to_string(price), Now()}))
+    return Error("委托失败");
+  Answer a;
+  a.AddRow({{146, std::to_string(m_store->LastInsertId())}, {149, "委托已提交"}});
   return a;
 }
 

@@ -12,6 +12,7 @@
 #include "extlibs/jelk/jobwire.h"
 #include "extlibs/jelk/quotefeed.h"
 #include "extlibs/jelk/sim/brokerstore.h"
+#include "extlibs/jelk/sim/outsidesignin.h"
 #include "extlibs/jelk/sim/smsservice.h"
 
 // What a failed login costs (brokersim's options, docs/trading-host.md).
@@ -49,7 +50,8 @@ class CBrokerService {
   CBrokerService(CBrokerStore* store, IOptionSource* quotes, const LoginPolicy& policy = {},
                  const SmsPolicy& sms = {})
       : m_store(store), m_quotes(quotes), m_policy(policy), m_guard(policy),
-        m_sms([this](const std::string& a) { m_guard.Succeeded(a); }, [this] { return Clock(); }, sms) {}
+        m_sms([this](const std::string& a) { m_guard.Succeeded(a); }, [this] { return Clock(); }, sms),
+        m_outside(store, &m_lock, &m_guard, [this] { return Clock(); }) {}
   // Where the SMS codes go (before the server starts).
   void SetSmsOutbox(CSmsService::Outbox outbox) { m_sms.SetOutbox(std::move(outbox)); }
   // The clock orders are stamped, days told and locks timed by (the system's by default).
@@ -57,7 +59,8 @@ class CBrokerService {
   const LoginPolicy& Policy() const { return m_policy; }
   // A login: the account when the password is right, "" otherwise.
   std::string Login(const jobwire::Request& login, jobwire::Answer* answer);
-  // A job before a login (kFnPreLoginService): the SMS requests of a locked account.
+  // A job before a login (kFnPreLoginService): the SMS requests of a locked account, the
+  // outside-account sign-in of unified accounts and their cloud flags.
   jobwire::Answer Service(const jobwire::Request& job);
   // One job of the session's account.
   jobwire::Answer Handle(const std::string& account, const jobwire::Request& job);
@@ -78,6 +81,9 @@ class CBrokerService {
   Answer Funds(const std::string& a);
   Answer OrderInfo(const std::string& a, const jobwire::Request& r);
   Answer Order(const std::string& a, const jobwire::Request& r);
+  // A stock order (1290), checked against the available funds or the shares not locked and
+  // recorded waiting: the simulator fills no stock orders.
+  Answer StockOrder(const std::string& a, const jobwire::Request& r);
   Answer Cancel(const std::string& a, const jobwire::Request& r);
   Answer OpenOrders(const std::string& a);
   // Every order of today, or those of a reference whatever their day (a client asking after
@@ -121,6 +127,7 @@ class CBrokerService {
   CLoginGuard m_guard;
   std::function<std::time_t()> m_clock;
   CSmsService m_sms;
+  COutsideSignIn m_outside;
   std::mutex m_lock;                            // one job at a time against the database
   std::mutex m_refreshLock;                     // one refresh of the lists at a time
   std::map<std::string, std::string> m_listMd5; // the lists as last read (under m_refreshLock)

@@ -59,7 +59,17 @@ const char* const kSchema =
     " account TEXT NOT NULL, bank TEXT NOT NULL, direction INTEGER NOT NULL, amount INTEGER NOT NULL,"
     " stamp TEXT NOT NULL, note TEXT NOT NULL DEFAULT '');"
     "CREATE TABLE IF NOT EXISTS statements(id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL,"
-    " day TEXT NOT NULL, text TEXT NOT NULL, amount INTEGER NOT NULL);";
+    " day TEXT NOT NULL, text TEXT NOT NULL, amount INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS stock_orders(order_no INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account TEXT NOT NULL, code TEXT NOT NULL, market INTEGER NOT NULL, direction INTEGER NOT NULL,"
+    " qty INTEGER NOT NULL, price INTEGER NOT NULL, stamp TEXT NOT NULL, status INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE IF NOT EXISTS unified_accounts(unified_id TEXT PRIMARY KEY, user_id TEXT NOT NULL,"
+    " real_flag INTEGER NOT NULL DEFAULT 0, simulate_flag INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE IF NOT EXISTS outside_accounts(kind INTEGER NOT NULL, login TEXT NOT NULL,"
+    " salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL,"
+    " unified_id TEXT NOT NULL, PRIMARY KEY(kind, login));"
+    "CREATE TABLE IF NOT EXISTS unified_bindings(unified_id TEXT NOT NULL, account TEXT NOT NULL,"
+    " kind INTEGER NOT NULL, host_type INTEGER NOT NULL, PRIMARY KEY(unified_id, account, kind));";
 
 // Columns that databases of earlier versions lack: (table, column, declaration).
 const char* const kAddedColumns[][3] = {
@@ -91,6 +101,24 @@ std::string Hash(const std::string& password, const std::string& salt, unsigned 
   pbkdf2_hmac_sha256(password.size(), (const uint8_t*)password.data(), iterations, salt.size(),
                      (const uint8_t*)salt.data(), out.size(), (uint8_t*)out.data());
   return out;
+}
+
+// A stored password's row (salt, hash, iterations): false when it is not one.
+bool TakeSecret(const std::vector<std::string>& r, StoredSecret* out) {
+  long long n = std::atoll(r[2].c_str());
+  if (r[1].empty() || n <= 0 || n > 10000000) return false;
+  out->salt = r[0];
+  out->hash = r[1];
+  out->iterations = (unsigned)n;
+  return true;
+}
+
+// The stand-in of an unknown account: a salt of the process, the same iterations, no hash.
+void StandInSecret(StoredSecret* out) {
+  static const std::string standIn = RandomBytes(16);
+  out->salt = standIn;
+  out->hash.clear();
+  out->iterations = kIterations;
 }
 
 bool SameBytes(const std::string& a, const std::string& b) {
@@ -226,25 +254,57 @@ std::string CBrokerStore::PhoneOf(const std::string& account) {
   return phone;
 }
 
+bool CBrokerStore::AddOutsideAccount(int kind, const std::string& login, const std::string& password,
+                                     const std::string& unifiedId, const std::string& userId) {
+  if (login.empty() || password.empty() || unifiedId.empty() || unifiedId.size() > 31 || userId.size() > 63 ||
+      kind < 0 || kind > 65535)
+    return false;
+  std::string salt = RandomBytes(16);
+  return Transaction([&] {
+    return Exec("INSERT INTO unified_accounts(unified_id, user_id) VALUES(?,?)"
+                " ON CONFLICT(unified_id) DO UPDATE SET user_id=excluded.user_id",
+                {unifiedId, userId.empty() ? unifiedId : userId}) &&
+           Exec("INSERT INTO outside_accounts VALUES(CAST(? AS INTEGER),?,?,?,CAST(? AS INTEGER),?)",
+                {std::to_string(kind), login, salt, Hash(password, salt, kIterations),
+                 std::to_string(kIterations), unifiedId});
+  });
+}
+
+bool CBrokerStore::BindUnified(const std::string& unifiedId, const std::string& account, int kind, int hostType) {
+  bool known = false;
+  Exec("SELECT 1 FROM unified_accounts WHERE unified_id=?", {unifiedId}, [&](auto&) { known = true; });
+  return known && HasAccount(account) && kind >= 0 && kind <= 65535 && hostType >= 0 && hostType <= 65535 &&
+         Exec("INSERT OR REPLACE INTO unified_bindings VALUES(?,?,CAST(? AS INTEGER),CAST(? AS INTEGER))",
+              {unifiedId, account, std::to_string(kind), std::to_string(hostType)});
+}
+
+bool CBrokerStore::SetAldroskFlags(const std::string& unifiedId, int realFlag, int simulateFlag) {
+  bool known = false;
+  Exec("SELECT 1 FROM unified_accounts WHERE unified_id=?", {unifiedId}, [&](auto&) { known = true; });
+  return known && realFlag >= 0 && realFlag <= 255 && simulateFlag >= 0 && simulateFlag <= 255 &&
+         Exec("UPDATE unified_accounts SET real_flag=CAST(? AS INTEGER), simulate_flag=CAST(? AS INTEGER)"
+              " WHERE unified_id=?",
+              {std::to_string(realFlag), std::to_string(simulateFlag), unifiedId});
+}
+
+bool CBrokerStore::LoadOutsideSecret(int kind, const std::string& login, StoredSecret* out, std::string* unifiedId) {
+  bool found = false;
+  unifiedId->clear();
+  Exec("SELECT salt, hash, iterations, unified_id FROM outside_accounts WHERE kind=CAST(? AS INTEGER) AND login=?",
+       {std::to_string(kind), login}, [&](const std::vector<std::string>& r) {
+         found = TakeSecret(r, out);
+         if (found) *unifiedId = r[3];
+       });
+  if (!found) StandInSecret(out);
+  return found;
+}
+
 bool CBrokerStore::LoadSecret(const std::string& account, bool trade, StoredSecret* out) {
-  // The stand-in of an unknown account: a salt of the process, the same iterations.
-  static const std::string standIn = RandomBytes(16);
   bool found = false;
   Exec(trade ? "SELECT trade_salt, trade_hash, iterations FROM accounts WHERE account=?"
              : "SELECT salt, hash, iterations FROM accounts WHERE account=?",
-       {account}, [&](const std::vector<std::string>& r) {
-         long long n = std::atoll(r[2].c_str());
-         found = !r[1].empty() && n > 0 && n <= 10000000;
-         if (!found) return;
-         out->salt = r[0];
-         out->hash = r[1];
-         out->iterations = (unsigned)n;
-       });
-  if (!found) {
-    out->salt = standIn;
-    out->hash.clear();
-    out->iterations = kIterations;
-  }
+       {account}, [&](const std::vector<std::string>& r) { found = TakeSecret(r, out); });
+  if (!found) StandInSecret(out);
   return found;
 }
 

@@ -52,6 +52,17 @@ class CBrokerStore {
   bool BindPhone(const std::string& account, const std::string& phone);
   // The bound phone, "" without one.
   std::string PhoneOf(const std::string& account);
+  // An account of another party (its kind, login name and password, hashed as above) that signs
+  // in the unified account it names (made with the user id when it is new). False when it exists
+  // or a field is out of range (unified id 1 to 31 bytes, user id at most 63).
+  bool AddOutsideAccount(int kind, const std::string& login, const std::string& password,
+                         const std::string& unifiedId, const std::string& userId);
+  // Binds a trade account of the simulator to a unified account as a sub-account of a kind.
+  bool BindUnified(const std::string& unifiedId, const std::string& account, int kind, int hostType);
+  // The unified account's two flags of the cloud message service (0 to 255 each).
+  bool SetAldroskFlags(const std::string& unifiedId, int realFlag, int simulateFlag);
+  // The stored password of an outside account and its unified id; a stand-in for an unknown one.
+  bool LoadOutsideSecret(int kind, const std::string& login, StoredSecret* out, std::string* unifiedId);
   bool CheckPassword(const std::string& account, const std::string& password, bool trade);
   // The stored login (or trade) password of an account; for an unknown account a stand-in of
   // the same cost, so that checking it takes the same work. False for an unknown account.

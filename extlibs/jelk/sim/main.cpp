@@ -32,7 +32,11 @@ void Usage() {
                "brokersim --db FILE --add-bank ACCOUNT --bank CODE --bank-name NAME --bank-account NO\n"
                "          [--bank-funds YUAN] [--demands IN,OUT,BALANCE]   (0 none, 1 fund, 2 bank, 3 both;\n"
                "           the bank password is read from standard input)\n"
-               "  (the login and trade passwords are read from standard input, one a line;\n"
+               "brokersim --db FILE --add-outside LOGIN --kind N --unified ID [--user ID]\n"
+               "brokersim --db FILE --bind-unified ID --account ACCOUNT --account-kind N [--host-type N]\n"
+               "          [--real-flag N --simulate-flag N]\n"
+               "  (the login and trade passwords, or the outside account's password, are read from\n"
+               "   standard input, one a line;\n"
                "   an address off the loopback needs the TLS certificate and key;\n"
                "   the SMS codes of locked accounts are printed to standard output)\n");
 }
@@ -50,6 +54,8 @@ int main(int argc, char** argv) {
   std::string bankFor;
   BankSide bank;
   bank.balance = 100000 * kUnit;
+  std::string outside, unified, userId, bindUnified, unifiedAccount;
+  long long outsideKind = -1, accountKind = -1, hostType = -1, realFlag = -1, simulateFlag = -1;
   long long port = 7730, quotePort = 7721, funds = 1000000 * kUnit;
   BrokerLimits limits;
   LoginPolicy policy;
@@ -87,6 +93,16 @@ int main(int argc, char** argv) {
       if (ok) bank.demandIn = v[0] - '0', bank.demandOut = v[2] - '0', bank.demandBalance = v[4] - '0';
       else Refuse("--demands (IN,OUT,BALANCE, each 0 to 3)", v);
     }
+    else if (a == "--add-outside") outside = v;
+    else if (a == "--kind") ok = whole("--kind", 0, 65535) && ((outsideKind = n), true);
+    else if (a == "--unified") unified = v;
+    else if (a == "--user") userId = v;
+    else if (a == "--bind-unified") bindUnified = v;
+    else if (a == "--account") unifiedAccount = v;
+    else if (a == "--account-kind") ok = whole("--account-kind", 0, 65535) && ((accountKind = n), true);
+    else if (a == "--host-type") ok = whole("--host-type", 0, 65535) && ((hostType = n), true);
+    else if (a == "--real-flag") ok = whole("--real-flag", 0, 255) && ((realFlag = n), true);
+    else if (a == "--simulate-flag") ok = whole("--simulate-flag", 0, 255) && ((simulateFlag = n), true);
     else if (a == "--funds") ok = ParseUnits(v, 2, kMaxFunds, &funds) || Refuse("--funds (yuan, 0 to 10^12, two places)", v);
     else if (a == "--tls-cert") cert = v;
     else if (a == "--tls-key") key = v;
@@ -113,7 +129,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!adding && cert.empty() && !IsLoopbackHost(bind.empty() ? "127.0.0.1" : bind)) {
+  if (!adding && outside.empty() && bindUnified.empty() && cert.empty() && !IsLoopbackHost(bind.empty() ? "127.0.0.1" : bind)) {
     std::fprintf(stderr, "brokersim: %s is off the loopback: it needs TLS (--tls-cert, --tls-key)\n", bind.c_str());
     return 1;
   }
@@ -143,6 +159,26 @@ int main(int argc, char** argv) {
     if (settled < 0) std::fprintf(stderr, "brokersim: the exercises could not be settled\n");
     else std::fprintf(stderr, "brokersim: %d exercises settled\n", settled);
     return settled < 0 ? 1 : 0;
+  }
+  if (!outside.empty()) {
+    if (outsideKind < 0 || unified.empty()) { Usage(); return 2; }
+    std::string pw = ReadSecretLine("outside account password: ");
+    bool added = !pw.empty() && store.AddOutsideAccount((int)outsideKind, outside, pw, unified, userId);
+    std::fill(pw.begin(), pw.end(), 0);
+    std::fprintf(stderr, added ? "brokersim: outside account %s added\n" : "brokersim: outside account %s not added\n",
+                 outside.c_str());
+    return added ? 0 : 1;
+  }
+  if (!bindUnified.empty()) {
+    bool bound = true;
+    if (!unifiedAccount.empty() || accountKind >= 0)
+      bound = accountKind >= 0 && store.BindUnified(bindUnified, unifiedAccount, (int)accountKind,
+                                                    (int)(hostType >= 0 ? hostType : accountKind));
+    if (bound && (realFlag >= 0 || simulateFlag >= 0))
+      bound = store.SetAldroskFlags(bindUnified, (int)std::max(realFlag, 0LL), (int)std::max(simulateFlag, 0LL));
+    std::fprintf(stderr, bound ? "brokersim: unified account %s set\n" : "brokersim: unified account %s not set\n",
+                 bindUnified.c_str());
+    return bound ? 0 : 1;
   }
   if (adding) {
     std::string pw = ReadSecretLine("login password: ");
