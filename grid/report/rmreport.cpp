@@ -4,6 +4,7 @@
 #include "app/settings/usersettings.h"
 #include "comm/hostconnect.h"
 #include "datastore/classify/sessions.h"
+#include "sectors/dialogs/downloaddlg.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/view.h"
 #include "platform/gdi/dc.h"
@@ -68,7 +69,7 @@ int CRmReportCtrl::CreateHost(HWND parent) {
 void CRmReportCtrl::OnTimer() {
   const CHostConnect* host = g_pHostConnect[0];
   if (!host || !host->IsConnected() || !IsLayoutViewActive() || !grid.m_bToday) return;
-  // Waits for the after-close download (no rebuild while it runs).
+  if (g_bDownloadRunning) return;   // no rebuild while the after-close download runs
   if (!timerArmed && !IsInWidenedSession(2)) return;
   timerArmed = IsInWidenedSession(2) ? 1 : 0;
   grid.Build(0);

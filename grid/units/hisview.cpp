@@ -22,6 +22,7 @@
 #include "login/userrights.h"
 #include "comm/hostconnect.h"
 #include "grid/report/rmreport.h"
+#include "sectors/dialogs/downloaddlg.h"
 #include "platform/ctl/menu.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/print.h"
@@ -345,8 +346,7 @@ void CHisView::OnTimer(UINT_PTR id) {
 
 BOOL CHisView::TimerMayRun() {
   const CHostConnect* host = g_pHostConnect[0];
-  if (!host || !host->IsConnected()) return FALSE;
-  // Waits for the after-close download (no timed work while it runs).
+  if (!host || !host->IsConnected() || g_bDownloadRunning) return FALSE;   // nor while the download runs
   auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
   return frame && frame->GetActiveView() == this;
 }
