@@ -1,6 +1,7 @@
 // The extended-market class items of the menus (see extmarketmenu.h).
 #include "frame/extmarketmenu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,8 @@
 #include "app/rightsrecord.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/blockcfg.h"
+#include "datastore/basedata/extralists.h"
+#include "datastore/classify/categorylist.h"
 #include "datastore/sync/dstables.h"
 #include "platform/ctl/menu.h"
 
@@ -20,6 +23,20 @@ constexpr UINT kCmdRankBase = 3050, kCmdListBase = 9300;
 constexpr int kFixedItems = 2;       // the extended host's connect and disconnect
 constexpr int kOneColumnMax = 35;
 
+// Breaks a column before every item whose count is a positive multiple of 18.
+UINT Break18(int shown) { return shown > 0 && shown % 18 == 0 ? MF_MENUBARBREAK : 0; }
+
+int FillNamed(CMenu* sub, int count, UINT firstId, const char* (*name)(int)) {
+  int shown = 0;
+  for (int i = 0; i < count; ++i) {
+    const char* n = name(i);
+    if (!n || !n[0]) continue;
+    sub->AppendMenu(MF_STRING | Break18(shown), firstId + static_cast<UINT>(i), ToTradStr(n));
+    ++shown;
+  }
+  return shown;
+}
+
 // The market's own items after it (outside the quick-code form).
 int AppendExtras(CMenu* menu, int market) {
   int n = 0;
@@ -27,22 +44,47 @@ int AppendExtras(CMenu* menu, int market) {
     menu->AppendMenu(MF_STRING, id, ToTradStr(text));
     ++n;
   };
-  // Waits for the shared sector pop-ups (Hong Kong warrants of market 32, the Hong Kong and US
-  // sectors and industries, the futures kinds of market 30, the bond types and markets of 99) and
-  // the market-group extras of the custom dot blocks: their items are left out.
   if ((market == 49 && !g_HKVersion) || (market == 22 && g_HKVersion)) {
+    n += AppendFilledPopup(menu, "港股板块", [](CMenu* m) { return FillHkBlockMenu(m, FALSE); });
+    n += AppendFilledPopup(menu, "港股行业", [](CMenu* m) { return FillHkBlockMenu(m, TRUE); });
     item(32864, "AH对照");
     if (g_pBlockCfgData && g_pBlockCfgData->GetAdrCount() > 0) item(32879, "ADR对照");
   }
-  if (market == 30 && g_QHVersion) {
-    menu->AppendMenu(MF_SEPARATOR);
-    ++n;
+  if (market == 74) {
+    n += AppendFilledPopup(menu, "美股板块", [](CMenu* m) { return FillMgBlockMenu(m, FALSE); });
+    n += AppendFilledPopup(menu, "美股行业", [](CMenu* m) { return FillMgBlockMenu(m, TRUE); });
   }
+  if (market == 30) {
+    n += AppendFilledPopup(menu, "期货品种", &FillFuturesProductMenu);
+    if (g_QHVersion) {
+      menu->AppendMenu(MF_SEPARATOR);
+      ++n;
+    }
+  }
+  if (market == 99) {
+    n += AppendFilledPopup(menu, "债券类型", &FillBondTypeMenu);
+    n += AppendFilledPopup(menu, "债券市场", &FillBondMarketMenu);
+  }
+  // Waits for the market-group extras of the custom dot blocks (market 51 or 53).
   if (market == 8 && g_HasQQMarket) {
     item(9270, "期权Ｔ型报价");
     item(9271, "期权标的品种");
   }
   return n;
+}
+
+// One market slot: the Hong Kong warrants' pop-up for 32 with the right, else its list item.
+int AppendMarketItem(CMenu* menu, const GuiMarketGroup& group, int k, int m) {
+  if (m == 32 && g_UserRight.bHKRight) return AppendFilledPopup(menu, "香港权证分类", &FillHkWarrantMenu);
+  std::string name(group.DispName[k], strnlen(group.DispName[k], sizeof group.DispName[k]));
+  if (name.empty()) {
+    const char* own = GetExtMarketName(m);
+    name = own ? own : "";
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%s\t.%d", name.c_str(), m + 600);
+  menu->AppendMenu(MF_STRING, kCmdListBase + static_cast<UINT>(m), ToTradStr(text));
+  return 1;
 }
 
 }  // namespace
@@ -74,15 +116,15 @@ int AppendExtMarketMenuItems(CMenu* menu, BOOL quickCode) {
         const char* own = GetExtMarketName(m);
         name = own ? own : "";
       }
+      if (!quickCode) {
+        n += AppendMarketItem(menu, group, k, m);
+        n += AppendExtras(menu, m);
+        continue;
+      }
       char text[64];
-      if (quickCode)
-        std::snprintf(text, sizeof text, "%s\t%d", name.c_str(), m + 800);
-      else
-        std::snprintf(text, sizeof text, "%s\t.%d", name.c_str(), m + 600);
-      menu->AppendMenu(MF_STRING, (quickCode ? kCmdRankBase : kCmdListBase) + static_cast<UINT>(m),
-                       ToTradStr(text));
+      std::snprintf(text, sizeof text, "%s\t%d", name.c_str(), m + 800);
+      menu->AppendMenu(MF_STRING, kCmdRankBase + static_cast<UINT>(m), ToTradStr(text));
       ++n;
-      if (!quickCode) n += AppendExtras(menu, m);
     }
   }
   return n;
@@ -111,4 +153,68 @@ int FillExtMarketMenu(CMenu* menu) {
     }
   }
   return count;
+}
+
+int AppendFilledPopup(CMenu* menu, const char* title, int (*fill)(CMenu*)) {
+  CMenu sub;
+  sub.CreatePopupMenu();
+  if (fill(&sub) == 0) {
+    sub.DestroyMenu();
+    return 0;
+  }
+  menu->AppendMenu(MF_POPUP | MF_STRING, (UINT_PTR)sub.Detach(), ToTradStr(title));
+  return 1;
+}
+
+int FillHkBlockMenu(CMenu* sub, BOOL industry) {
+  if (industry) {
+    const int n = g_pBlockCfgData ? std::min(g_pBlockCfgData->GetCount(5), 100) : 0;
+    return FillNamed(sub, n, 30201, [](int i) { return g_pBlockCfgData->GetName(5, i); });
+  }
+  return FillNamed(sub, std::min(GetHkBlockCount(), 200), 30001, &GetHkBlockName);
+}
+
+int FillMgBlockMenu(CMenu* sub, BOOL industry) {
+  if (industry) {
+    const int n = g_pBlockCfgData ? std::min(g_pBlockCfgData->GetCount(6), 100) : 0;
+    return FillNamed(sub, n, 30501, [](int i) { return g_pBlockCfgData->GetName(6, i); });
+  }
+  return FillNamed(sub, std::min(GetUsBlockCount(), 200), 30301, &GetUsBlockName);
+}
+
+int FillHkWarrantMenu(CMenu* sub) {
+  const struct { UINT id; const char* text; } kItems[] = {
+      {39411, "认购"}, {39412, "认沽"}, {39413, "牛证"}, {39414, "熊证"}, {32880, "特别权证"}};
+  for (const auto& i : kItems) sub->AppendMenu(MF_STRING, i.id, ToTradStr(i.text));
+  return 1;
+}
+
+int FillFuturesProductMenu(CMenu* sub) {
+  int shown = 0;
+  for (int e = 0; e < GetFuturesProductCount(); ++e) {
+    const FuturesProduct* p = GetFuturesProduct(e);
+    if (!p || (p->nMarket != 28 && p->nMarket != 29 && p->nMarket != 30 && p->nMarket != 47)) continue;
+    char text[80];
+    std::snprintf(text, sizeof text, "%.*s\t%.*s", static_cast<int>(strnlen(p->Name, sizeof p->Name)),
+                  p->Name, static_cast<int>(strnlen(p->Code, sizeof p->Code)), p->Code);
+    sub->AppendMenu(MF_STRING | Break18(shown), 30601 + static_cast<UINT>(e), ToTradStr(text));
+    ++shown;
+  }
+  return shown;
+}
+
+int FillBondTypeMenu(CMenu* sub) { return FillNamed(sub, 16, 30901, &BondTypeName); }
+int FillBondMarketMenu(CMenu* sub) { return FillNamed(sub, 6, 31001, &BondMarketName); }
+
+int AppendExtGroupMenuItems(CMenu* menu, int group) {
+  if (!menu || group < 0 || group >= g_nGuiMarketNum || group >= kMaxGuiMarkets) return 0;
+  const GuiMarketGroup& g = g_GuiMarkets[group];
+  int n = 0;
+  for (int k = 0; k < kMaxGuiMarkets; ++k) {
+    const int m = g.Market[k];
+    if (m <= 0 || m == 70) continue;
+    n += AppendMarketItem(menu, g, k, m);
+    n += AppendExtras(menu, m);
+  }
+  return n;
 }

@@ -21,3 +21,17 @@ extern int g_nExtMarketGroupSep;
 // Kong edition, the warrant analysis (34401) when the market and the right are there; more than
 // 35 items take a second column from the middle item. The menu's item count.
 int FillExtMarketMenu(CMenu* menu);
+
+// The shared sector pop-ups, each filling a fresh pop-up; the number of items (0: leave it out).
+// Columns break before every item whose count is a positive multiple of 18.
+int FillHkBlockMenu(CMenu* sub, BOOL industry);    // 30201 + i industries, 30001 + i sectors
+int FillMgBlockMenu(CMenu* sub, BOOL industry);    // 30501 + i industries, 30301 + i sectors
+int FillHkWarrantMenu(CMenu* sub);                 // 39411..39414, 32880
+int FillFuturesProductMenu(CMenu* sub);            // 30601 + entry, markets 28, 29, 30, 47
+int FillBondTypeMenu(CMenu* sub);                  // 30901..30916
+int FillBondMarketMenu(CMenu* sub);                // 31001..31006
+// Appends a pop-up titled `title` (GB) filled by `fill` when it gets items; the items appended.
+int AppendFilledPopup(CMenu* menu, const char* title, int (*fill)(CMenu*));
+// The markets of group g (one of the extended-markets groups) with their extra items, as the tab
+// drop-down of kind -10 - g lists them; the item count.
+int AppendExtGroupMenuItems(CMenu* menu, int group);

@@ -295,6 +295,9 @@ namespace {
 std::atomic<ExtSectorDataWait> g_extSectorWait{nullptr};
 }  // namespace
 
+const char* BondTypeName(int i) { return i >= 0 && i < 16 ? kBondCategoryNames[i] : nullptr; }
+const char* BondMarketName(int i) { return i >= 0 && i < 6 ? kBondMarketNames[i] : nullptr; }
+
 void SetExtSectorDataWait(ExtSectorDataWait wait) { g_extSectorWait = wait; }
 
 void WaitExtSectorData() {

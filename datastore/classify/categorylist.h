@@ -34,6 +34,9 @@ int CollectStocksOfGroups(const GroupRecord* groups, int count, int* out, int ma
 // The display name (GB) of a list type or category code; empty when there is none.
 const char* GetCategoryName(char* out, size_t size, int listType, int category);
 const char* GetExtGroupName(int group);
+// The sixteen bond types and the six bond markets by position (GB), null outside them.
+const char* BondTypeName(int i);
+const char* BondMarketName(int i);
 // part 0 all, 1 the domestic part, 2 the international part of groups 0 to 9. The Hong Kong
 // warrant groups 10 to 13 wait for the extended markets' sector data first.
 int GetExtGroupStocks(int group, int* out, int maxCount, int part);

@@ -361,7 +361,24 @@ BOOL BuildTabDropMenu(CMenu* menu, int menuCode, int tabTopScreenY) {
     menu->DestroyMenu();
     return FALSE;
   }
-  // Waits for the extended-market groups' sub-lists (-10 - n) and the futures products (-100).
+  // The extended-market groups' sub-lists (-10 - n) and the shared pop-ups of the products, bonds
+  // and US sectors.
+  int (*fill)(CMenu*) = nullptr;
+  switch (menuCode) {
+    case -100: fill = &FillFuturesProductMenu; break;
+    case -101: fill = &FillBondTypeMenu; break;
+    case -102: fill = &FillBondMarketMenu; break;
+    case -105: fill = [](CMenu* m) { return FillMgBlockMenu(m, FALSE); }; break;
+    case -106: fill = [](CMenu* m) { return FillMgBlockMenu(m, TRUE); }; break;
+    default: break;
+  }
+  if (fill || (menuCode <= -10 && menuCode >= -99)) {
+    menu->CreatePopupMenu();
+    const int n = fill ? fill(menu) : AppendExtGroupMenuItems(menu, -menuCode - 10);
+    if (n > 0) return TRUE;
+    menu->DestroyMenu();
+    return FALSE;
+  }
   for (const auto& t : kTabMenuKinds) {
     if (t.menuCode != menuCode) continue;
     menu->CreatePopupMenu();

@@ -20,6 +20,8 @@
 #include "info/openers/urlopen.h"
 #include "sectors/blocks/systemsectors.h"
 #include "app/editions.h"
+#include "datastore/basedata/extralists.h"
+#include "app/rightsrecord.h"
 #include "app/embui.h"
 #include "comm/hostconnect.h"
 #include "datastore/basedata/blockcfg.h"
@@ -604,6 +606,71 @@ TEST_F(GridRowOpsTest, TheStrategyDropDownsListThePlansAndPoolSectors) {
   g_nBlockNum = blocks;
   g_TolvaneXG = edition;
   UserSettings.AutoXGCalcAll = all;
+}
+
+// The shared pop-ups of the tab drop-downs: bond types and markets, the futures products of the
+// futures markets only, and an extended-market group with its markets' extra pop-ups.
+TEST_F(GridRowOpsTest, TheProductBondAndMarketGroupDropDowns) {
+  auto items = [](int code) {
+    CMenu m;
+    std::vector<std::pair<UINT, std::string>> out;
+    if (!BuildTabDropMenu(&m, code)) return out;
+    for (UINT k = 0; k < m.GetMenuItemCount(); ++k) {
+      CString text;
+      m.GetMenuString(k, text, MF_BYPOSITION);
+      out.emplace_back(m.GetSubMenu((int)k) ? 1u : m.GetMenuItemID((int)k), std::string((LPCSTR)text));
+    }
+    return out;
+  };
+  const auto bonds = items(-101);
+  ASSERT_EQ(16u, bonds.size());
+  EXPECT_EQ(30901u, bonds[0].first);
+  EXPECT_EQ(ToTradStr("国债"), bonds[0].second);
+  EXPECT_EQ(31006u, items(-102).back().first);
+
+  CExtraDataLists* savedLists = g_pExtraDataLists;
+  CExtraDataLists lists;
+  g_pExtraDataLists = &lists;
+  auto product = [](const char* code, const char* name, short market) {
+    FuturesProduct p{};
+    std::snprintf(p.Code, sizeof p.Code, "%s", code);
+    std::snprintf(p.Name, sizeof p.Name, "%s", name);
+    p.nMarket = market;
+    return p;
+  };
+  lists.Products() = {product("IF", "沪深300", 47), product("510050", "50ETF", 8), product("CU", "沪铜", 30)};
+  const auto futures = items(-100);
+  ASSERT_EQ(2u, futures.size());
+  EXPECT_EQ(30601u, futures[0].first);
+  EXPECT_EQ(30603u, futures[1].first);   // the entry number, the option product passed over
+  EXPECT_EQ(ToTradStr("沪铜\tCU"), futures[1].second);
+
+  const int groups = g_nGuiMarketNum, right = g_UserRight.bHKRight;
+  const GuiMarketGroup saved = g_GuiMarkets[0];
+  GuiMarketGroup g{};
+  std::snprintf(g.Name, sizeof g.Name, "%s", "组");
+  const short markets[] = {30, 70, 32, 99};
+  const char* names[] = {"期货", "x", "权证", "债券"};
+  for (int k = 0; k < 4; ++k) {
+    g.Market[k] = markets[k];
+    std::snprintf(g.DispName[k], sizeof g.DispName[k], "%s", names[k]);
+  }
+  g_GuiMarkets[0] = g;
+  g_nGuiMarketNum = 1;
+  g_UserRight.bHKRight = 0;
+  const std::vector<std::pair<UINT, std::string>> want = {
+      {9330, ToTradStr("期货\t.630")}, {1, ToTradStr("期货品种")}, {9332, ToTradStr("权证\t.632")},
+      {9399, ToTradStr("债券\t.699")}, {1, ToTradStr("债券类型")}, {1, ToTradStr("债券市场")}};
+  EXPECT_EQ(want, items(-10));
+  g_UserRight.bHKRight = 1;   // with the Hong Kong right market 32 is the warrants' pop-up
+  const auto withRight = items(-10);
+  ASSERT_EQ(6u, withRight.size());
+  EXPECT_EQ(ToTradStr("香港权证分类"), withRight[2].second);
+  EXPECT_TRUE(items(-11).empty());   // no such group
+  g_GuiMarkets[0] = saved;
+  g_nGuiMarketNum = groups;
+  g_UserRight.bHKRight = right;
+  g_pExtraDataLists = savedLists;
 }
 
 // With the extended markets the category submenu lists every configured market of the groups
