@@ -66,6 +66,12 @@ class AbsWarnPage : public Store2Test {
   }
   static CListCtrl* List(CWnd* page) { return static_cast<CListCtrl*>(page->GetDlgItem(CAbsWarnPage::kList)); }
   static std::string Cell(CWnd* page, int row, int col) { return List(page)->GetItemText(row, col).GetString(); }
+  static int Image(CWnd* page, int row) {
+    LVITEM item = {};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    return List(page)->GetItem(&item) ? item.iImage : -1;
+  }
   static std::string Trad(const char* gb) { return ToTradStr(gb); }
   static void Select(CWnd* page, std::initializer_list<int> rows) {
     CListCtrl* list = List(page);
@@ -124,6 +130,10 @@ TEST_F(AbsWarnPage, SecurityRowsAddInFrontAndConditionsAreStoredFromTheDialog) {
       if (c != 1 && c != 5) EXPECT_EQ(row[c], Cell(page, 0, c)) << c;
     EXPECT_EQ(Trad("开"), Cell(page, 0, 5));
     EXPECT_FALSE(Cell(page, 0, 1).empty());
+    ASSERT_NE(nullptr, List(page)->GetImageList(LVSIL_SMALL));   // all four icons loaded
+    EXPECT_EQ(4, List(page)->GetImageList(LVSIL_SMALL)->GetImageCount());
+    EXPECT_EQ(2, Image(page, 0));   // an active upper break
+    EXPECT_EQ(0, Image(page, 1));
     EXPECT_EQ("999999", Cell(page, 1, 0));   // unknown to the store: its code only
     EXPECT_EQ("", Cell(page, 1, 1));
 
