@@ -3,6 +3,8 @@
 // choosers, the mail settings of the mail module, the radar's domain and own list, and the sheets.
 #include "app/options/warnpages.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +19,10 @@
 #include "app/util/tradstr.h"
 #include "datastore/classify/names.h"
 #include "datastore/hqdatamgr.h"
+#include "formula/alerts/formulawarndlg.h"
+#include "formula/alerts/warncondlg.h"
 #include "formula/alerts/warnmanager.h"
+#include "formula/formulaglue.h"
 #include "platform/ctl/commdlg.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/controls.h"
@@ -25,6 +30,7 @@
 #include "sectors/blocks/blockcache.h"
 #include "toolkit/securitypickdlg.h"
 #include "trade/optmodules.h"
+#include "units/frameservices.h"
 
 namespace {
 
@@ -564,10 +570,11 @@ INT_PTR RunRadarSettingsSheet(CWnd* parent, CWarnManager& warn, bool hostConnect
 INT_PTR RunCondWarnSettingsSheet(CWnd* parent, CWarnManager& warn, bool hostConnected) {
   CPropertySheet sheet(ToTradStr("条件预警设置"), parent);
   sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
-  // Waits for the condition-alert pages "预警品种设置", "预警公式设置" and "套利预警设置"
-  // (CAbsWarnPage, modes 0 to 2): they come first.
+  CAbsWarnPage securities(warn, 0), formulas(warn, 1), pairs(warn, 2);
   COtherWarn2Page outputs;
-  sheet.AddPage(&outputs);
+  for (CPropertyPage* page : {static_cast<CPropertyPage*>(&securities), static_cast<CPropertyPage*>(&formulas),
+                              static_cast<CPropertyPage*>(&pairs), static_cast<CPropertyPage*>(&outputs)})
+    sheet.AddPage(page);
   const INT_PTR result = sheet.DoModal();
   if (result == IDOK) {
     if (!warn.CondRunning() && hostConnected &&
@@ -581,4 +588,422 @@ INT_PTR RunCondWarnSettingsSheet(CWnd* parent, CWarnManager& warn, bool hostConn
   }
   warn.BuildWarnGPList();
   return result;
+}
+
+// ---- CAbsWarnPage
+BOOL WarnPercentToField(float percent, WORD* field) {
+  const double v = std::floor(static_cast<double>(percent) * 100.0 + 0.503);
+  if (!(v >= 0 && v <= 65535)) return FALSE;
+  *field = static_cast<WORD>(v);
+  return TRUE;
+}
+
+namespace {
+
+constexpr float kPriceTol = 0.0001f;
+const char* const kRelationWords[4] = {"减去", "除以", "加上", "乘以"};
+
+std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+
+int FindSecurity(const char* field, size_t size, short market) {
+  if (!g_pHqDataMgr || market < 0) return -1;
+  const std::string code = FieldText(field, size);
+  return code.empty() ? -1 : g_pHqDataMgr->GetIndexByMarketCode(code.c_str(), market);
+}
+
+const StockInfo* StockAt(int index) { return index >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr; }
+
+std::string NameOfStock(const StockInfo* s) {
+  char name[64] = {};
+  GetStockName(name, sizeof name, s);
+  return name;
+}
+
+std::string PercentText(WORD value, int low, int high) {
+  if (value < low || value > high) return "-";
+  char text[16];
+  std::snprintf(text, sizeof text, "%7.2f", value / 100.0);
+  return text;
+}
+
+std::string PriceText(float price) {
+  if (!(price > kPriceTol)) return "-";
+  char text[24];
+  std::snprintf(text, sizeof text, "%7.3f", price);
+  return text;
+}
+
+void ClearFormulaSlot(WarnFormulaItem& f) {
+  std::memset(&f, 0, sizeof f);
+  f.nFormula = -1;
+  f.nPeriod = 4;
+}
+
+const tag_INDEXINFO* AlertFormula(const WarnFormulaItem& f) {
+  if (f.nFormula == -1 || !g_pCalcInterface) return nullptr;
+  return g_pCalcInterface->GetIndexInfo(1, FieldText(f.Name, sizeof f.Name).c_str());
+}
+
+}  // namespace
+
+CAbsWarnPage::CAbsWarnPage(CWarnManager& warn, int mode)
+    : CPropertyPage(IDD), m_warn(warn), m_nMode(mode >= 0 && mode <= 2 ? mode : 0) {
+  static const char* const kTitles[3] = {"预警品种设置", "预警公式设置", "套利预警设置"};
+  m_title = ToTradStr(kTitles[m_nMode]);
+  m_psp.dwFlags |= PSP_USETITLE;
+  m_psp.pszTitle = m_title.GetString();
+}
+
+CListCtrl* CAbsWarnPage::List() const { return static_cast<CListCtrl*>(GetDlgItem(kList)); }
+
+int CAbsWarnPage::SelectedRow() const {
+  CListCtrl* list = List();
+  return list ? list->GetNextItem(-1, LVNI_SELECTED) : -1;
+}
+
+BOOL CAbsWarnPage::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  CListCtrl* list = List();
+  if (!list) return TRUE;
+  list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT | (m_nMode == 1 ? LVS_EX_CHECKBOXES : 0));
+  if (m_nMode == 2) list->ModifyStyle(0, LVS_NOCOLUMNHEADER);
+  const UINT icons[4] = {324, 148, 9109, 9110};
+  if (m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 4, 1)) {
+    for (UINT id : icons)
+      if (HICON h = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(id))) m_images.Add(h);
+    if (m_images.GetImageCount() == 4) list->SetImageList(&m_images, LVSIL_SMALL);
+  }
+  struct Column {
+    const char* title;
+    int width;
+  };
+  static const Column kSecurityCols[] = {{"品种代码", 65}, {"品种名称", 90}, {"上破价", 60}, {"下破价", 60},
+                                         {"涨跌幅%", 54}, {"均线", 38},     {"换手%", 56},  {"折溢%", 56}};
+  static const Column kFormulaCols[] = {{"预警公式", 250}, {"公式参数", 150}};
+  static const Column kPairCols[] = {{"套利预警价格条件", 400}};
+  const Column* cols = m_nMode == 0 ? kSecurityCols : m_nMode == 1 ? kFormulaCols : kPairCols;
+  const int count = m_nMode == 0 ? 8 : m_nMode == 1 ? 2 : 1;
+  for (int c = 0; c < count; ++c)
+    list->InsertColumn(c, ToTradStr(cols[c].title), c >= 2 && m_nMode == 0 && c != 5 ? LVCFMT_RIGHT : LVCFMT_LEFT,
+                       cols[c].width);
+  if (m_nMode == 1) {
+    SetDlgItemText(kAdd, ToTradStr("添加公式"));
+    SetDlgItemText(kRemove, ToTradStr("删除公式"));
+  } else if (m_nMode == 2) {
+    SetDlgItemText(kAdd, ToTradStr("添加条件"));
+    SetDlgItemText(kRemove, ToTradStr("删除条件"));
+  }
+  FillList();
+  if (m_nMode == 0 && list->GetItemCount() > 0) list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  return TRUE;
+}
+
+void CAbsWarnPage::FillSecurityRow(int row, int item) {
+  CListCtrl* list = List();
+  const WarnCondItem& it = g_Warn.cond[static_cast<size_t>(item)];
+  const int index = FindSecurity(it.Code, sizeof it.Code, it.nMarket);
+  const StockInfo* s = StockAt(index);
+  const int image = it.fUpPrice > kPriceTol && it.nUpAction ? 2 : it.fDownPrice > kPriceTol && it.nDownAction ? 3 : 0;
+  list->SetItem(row, 0, LVIF_TEXT | LVIF_IMAGE, FieldText(it.Code, sizeof it.Code).c_str(), image, 0, 0, 0);
+  list->SetItemData(row, static_cast<DWORD_PTR>(index));
+  if (!s) {
+    for (int c = 1; c < 8; ++c) list->SetItemText(row, c, "");
+    return;
+  }
+  list->SetItemText(row, 1, NameOfStock(s).c_str());
+  list->SetItemText(row, 2, PriceText(it.fUpPrice).c_str());
+  list->SetItemText(row, 3, PriceText(it.fDownPrice).c_str());
+  list->SetItemText(row, 4, PercentText(it.wDailyChange, 1, 65535).c_str());
+  list->SetItemText(row, 5, it.bAvgCross ? ToTradStr("开") : "");
+  list->SetItemText(row, 6, PercentText(it.wTurnover, 1, 29999).c_str());
+  list->SetItemText(row, 7, PercentText(it.wEtfPremium, 1, 9999).c_str());
+}
+
+void CAbsWarnPage::FillList() {
+  CListCtrl* list = List();
+  if (!list) return;
+  list->SetRedraw(FALSE);
+  list->DeleteAllItems();
+  char text[256];
+  if (m_nMode == 0) {
+    for (size_t i = 0; i < g_Warn.cond.size(); ++i) {
+      const int row = list->InsertItem(static_cast<int>(i), "", 0);
+      FillSecurityRow(row, static_cast<int>(i));
+    }
+    std::snprintf(text, sizeof text, "公式预警品种共%d个,可单独修改价量条件", static_cast<int>(g_Warn.cond.size()));
+    SetDlgItemText(kStatus, ToTradStr(text));
+  } else if (m_nMode == 1) {
+    std::lock_guard<std::mutex> lock(m_warn.EvalLock());
+    for (int slot = 0; slot < kWarnFormulaCount; ++slot) {
+      WarnFormulaItem& f = g_Warn.formulas[slot];
+      if (f.nFormula == -1) continue;
+      const tag_INDEXINFO* info = AlertFormula(f);
+      if (!info) {   // the formula left the engine: its slot is free again
+        ClearFormulaSlot(f);
+        continue;
+      }
+      std::snprintf(text, sizeof text, "%s %s", FieldText(info->acName, sizeof info->acName).c_str(),
+                    FieldText(info->acDesc, sizeof info->acDesc).c_str());
+      const int row = list->InsertItem(list->GetItemCount(), ToTradStr(text), 1);
+      list->SetItemData(row, static_cast<DWORD_PTR>(slot));
+      list->SetCheck(row, f.bEnabled != 0);
+      std::string params;
+      for (int k = 0; k < info->nParamNum && k < 16; ++k) {
+        if (k) params += ", ";
+        params += std::to_string(static_cast<int>(f.Params[k]));
+      }
+      list->SetItemText(row, 1, params.c_str());
+    }
+    SetDlgItemText(kStatus, ToTradStr("在公式前打勾启用"));
+  } else {
+    for (size_t i = 0; i < g_Warn.pairs.size(); ++i) {
+      const WarnPairItem& p = g_Warn.pairs[i];
+      const StockInfo* a = StockAt(FindSecurity(p.Code1, sizeof p.Code1, p.nMarket1));
+      const StockInfo* b = StockAt(FindSecurity(p.Code2, sizeof p.Code2, p.nMarket2));
+      if (a && b) {
+        const int op = p.nOperation >= 0 && p.nOperation <= 3 ? p.nOperation : 0;
+        // The store's names are display text already; the relation word is converted alone.
+        const std::string relation = ToTradStr(kRelationWords[op]);
+        std::snprintf(text, sizeof text, "%s %s %s > %.3f", NameOfStock(a).c_str(), NameOfStock(b).c_str(),
+                      relation.c_str(), static_cast<double>(p.fThreshold));
+      } else {
+        std::snprintf(text, sizeof text, "%s", FieldText(p.Code1, sizeof p.Code1).c_str());
+      }
+      const int row = list->InsertItem(static_cast<int>(i), text, 1);
+      list->SetItemData(row, i);
+    }
+    SetDlgItemText(kStatus, "");
+  }
+  list->SetRedraw(TRUE);
+}
+
+int CAbsWarnPage::AddSecurities(const std::vector<int>& indices) {
+  const bool wasOn = m_warn.CondRunning();
+  m_warn.SetCondSwitch(false);
+  int added = 0;
+  for (int index : indices) {
+    const StockInfo* s = StockAt(index);
+    if (!s) continue;
+    const std::string code = FieldText(s->Code, sizeof s->Code);
+    if (FindWarnCondItem(g_Warn, static_cast<short>(s->nMarket), code.c_str()) >= 0) continue;
+    if (static_cast<int>(g_Warn.cond.size()) >= kMaxWarnCond) {
+      char text[64];
+      std::snprintf(text, sizeof text, "仅加入了前面%d只品种.", kMaxWarnCond);
+      PageBox(this, text, MB_OK | MB_ICONINFORMATION);
+      break;
+    }
+    WarnCondItem item = {};
+    std::memcpy(item.Code, code.data(), std::min(code.size(), sizeof item.Code - 1));
+    item.nMarket = static_cast<short>(s->nMarket);
+    InsertWarnCondItem(g_Warn, item);
+    ++added;
+  }
+  m_warn.SetCondSwitch(wasOn);
+  FillList();
+  if (CListCtrl* list = List(); list && list->GetItemCount() > 0)
+    list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  PublishWarnMarks(g_Warn);
+  if (added > 0) m_warn.BuildWarnGPList();   // watched at once, not only after the sheet
+  return added;
+}
+
+void CAbsWarnPage::Add() {
+  if (m_nMode == 0) {
+    if (static_cast<int>(g_Warn.cond.size()) >= kMaxWarnCond) {
+      PageBox(this, "预警品种数太多，不能再添加!", MB_OK | MB_ICONWARNING);
+      return;
+    }
+    if (static_cast<int>(g_Warn.cond.size()) > kManyWarnGp)
+      PageBox(this, "预警品种数太多的话，可能会影响条件预警的及时性!", MB_OK | MB_ICONWARNING);
+    CSecurityPickDlg pick(this);
+    pick.m_bSingle = FALSE;
+    if (pick.DoModal() != IDOK) return;
+    AddSecurities(pick.m_SelIndex);
+    if (pick.m_SelIndex.size() == 1 && s_bDirectEdit && !g_Warn.cond.empty()) ChangeSecurity(0);
+  } else if (m_nMode == 1) {
+    int slot = -1;
+    {
+      std::lock_guard<std::mutex> lock(m_warn.EvalLock());
+      for (int i = kWarnFormulaCount - 1; i >= 0 && slot < 0; --i)
+        if (g_Warn.formulas[i].nFormula == -1) slot = i;
+    }
+    if (slot < 0) {
+      PageBox(this, "预警公式条件太多，不能再添加!", MB_OK | MB_ICONWARNING);
+      return;
+    }
+    CFormulaWarnDlg dlg(this);
+    ClearFormulaSlot(dlg.m_item);
+    if (dlg.DoModal() != IDOK) return;
+    {
+      std::lock_guard<std::mutex> lock(m_warn.EvalLock());
+      g_Warn.formulas[slot] = dlg.m_item;
+      g_Warn.formulas[slot].bEnabled = 1;
+    }
+    FillList();
+  } else {
+    if (static_cast<int>(g_Warn.pairs.size()) >= kMaxWarnPair) {
+      PageBox(this, "套利设置数太多，不能再添加!", MB_OK | MB_ICONWARNING);
+      return;
+    }
+    CWarnPairDlg dlg(this);
+    dlg.m_bHideDelete = TRUE;
+    if (dlg.DoModal() != IDOK || dlg.m_bDeleted) return;
+    g_Warn.pairs.push_back(dlg.m_pair);
+    FillList();
+  }
+}
+
+void CAbsWarnPage::ChangeSecurity(int item) {
+  if (item < 0 || item >= static_cast<int>(g_Warn.cond.size())) return;
+  WarnCondItem& it = g_Warn.cond[static_cast<size_t>(item)];
+  const int index = FindSecurity(it.Code, sizeof it.Code, it.nMarket);
+  ShowGpInActiveView(FieldText(it.Code, sizeof it.Code).c_str(), it.nMarket);
+  CWarnCondDlg dlg(this);
+  dlg.m_fields = {it.fUpPrice,          it.fDownPrice,        it.nUpAction,          it.nDownAction,
+                  it.bAvgCross,         it.wDailyChange / 100.0f, it.wTurnover / 100.0f, it.wEtfPremium / 100.0f};
+  dlg.m_nSecurity = index;
+  if (dlg.DoModal() != IDOK) return;
+  WORD change = 0, turnover = 0, premium = 0;
+  if (!WarnPercentToField(dlg.m_fields.dailyChange, &change) || !WarnPercentToField(dlg.m_fields.turnover, &turnover) ||
+      !WarnPercentToField(dlg.m_fields.etfPremium, &premium)) {
+    PageBox(this, "涨跌幅、换手或折溢率超出范围!", MB_OK | MB_ICONWARNING);
+    return;
+  }
+  WarnCondItem& now = g_Warn.cond[static_cast<size_t>(item)];
+  now.fUpPrice = dlg.m_fields.upPrice;
+  now.fDownPrice = dlg.m_fields.downPrice;
+  now.nUpAction = static_cast<BYTE>(dlg.m_fields.upAction);
+  now.nDownAction = static_cast<BYTE>(dlg.m_fields.downAction);
+  now.bAvgCross = static_cast<BYTE>(dlg.m_fields.avgCross);
+  now.wDailyChange = change;
+  now.wTurnover = turnover;
+  now.wEtfPremium = premium;
+  PublishWarnMarks(g_Warn);
+  if (index >= 0) MarkWarnHitsOfGP(g_Warn, index);
+  if (CListCtrl* list = List(); list && item < list->GetItemCount()) FillSecurityRow(item, item);
+}
+
+void CAbsWarnPage::Change() {
+  CListCtrl* list = List();
+  const int row = SelectedRow();
+  if (!list || row < 0) return;
+  if (m_nMode == 0) {
+    ChangeSecurity(row);
+  } else if (m_nMode == 1) {
+    const int slot = static_cast<int>(list->GetItemData(row));
+    if (slot < 0 || slot >= kWarnFormulaCount) return;
+    CFormulaWarnDlg dlg(this);
+    {
+      std::lock_guard<std::mutex> lock(m_warn.EvalLock());
+      dlg.m_item = g_Warn.formulas[slot];
+    }
+    dlg.m_bFormulaFixed = 1;
+    if (dlg.DoModal() != IDOK) return;
+    {
+      std::lock_guard<std::mutex> lock(m_warn.EvalLock());
+      g_Warn.formulas[slot] = dlg.m_item;
+    }
+    FillList();
+  } else {
+    const size_t pos = list->GetItemData(row);
+    if (pos >= g_Warn.pairs.size()) return;
+    CWarnPairDlg dlg(this);
+    dlg.m_pair = g_Warn.pairs[pos];
+    if (dlg.DoModal() != IDOK) return;
+    if (dlg.m_bDeleted) {
+      PostMessage(WM_COMMAND, MAKEWPARAM(kRemove, BN_CLICKED), 0);
+      return;
+    }
+    g_Warn.pairs[pos] = dlg.m_pair;
+    FillList();
+  }
+}
+
+void CAbsWarnPage::Remove() {
+  CListCtrl* list = List();
+  if (!list) return;
+  if (m_nMode == 0) {
+    std::vector<bool> marked(g_Warn.cond.size(), false);
+    for (int row = 0; row < list->GetItemCount(); ++row)
+      if ((list->GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) && row < static_cast<int>(marked.size())) marked[row] = true;
+    std::vector<WarnCondItem> kept;
+    for (size_t i = 0; i < g_Warn.cond.size(); ++i)
+      if (!marked[i]) kept.push_back(g_Warn.cond[i]);
+    g_Warn.cond = std::move(kept);
+    PublishWarnMarks(g_Warn);
+  } else if (m_nMode == 1) {
+    std::lock_guard<std::mutex> lock(m_warn.EvalLock());
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+      if (!(list->GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED)) continue;
+      const int slot = static_cast<int>(list->GetItemData(row));
+      if (slot >= 0 && slot < kWarnFormulaCount) ClearFormulaSlot(g_Warn.formulas[slot]);
+    }
+  } else {
+    const int row = SelectedRow();
+    if (row < 0) return;
+    const size_t pos = list->GetItemData(row);
+    if (pos < g_Warn.pairs.size()) g_Warn.pairs.erase(g_Warn.pairs.begin() + static_cast<std::ptrdiff_t>(pos));
+  }
+  FillList();
+}
+
+void CAbsWarnPage::Clear() {
+  CListCtrl* list = List();
+  if (!list || list->GetItemCount() == 0) return;
+  static const char* const kQuestions[3] = {"您确定清除所有预警品种吗？", "您确定清除所有预警公式条件吗？",
+                                            "您确定清除所有套利条件吗？"};
+  if (PageBox(this, kQuestions[m_nMode], MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+  if (m_nMode == 0) {
+    g_Warn.cond.clear();
+    PublishWarnMarks(g_Warn);
+  } else if (m_nMode == 1) {
+    std::lock_guard<std::mutex> lock(m_warn.EvalLock());
+    for (WarnFormulaItem& f : g_Warn.formulas) ClearFormulaSlot(f);
+  } else {
+    g_Warn.pairs.clear();
+  }
+  FillList();
+}
+
+BOOL CAbsWarnPage::OnApply() {
+  if (m_nMode == 1 && GetSafeHwnd()) {
+    if (CListCtrl* list = List()) {
+      std::lock_guard<std::mutex> lock(m_warn.EvalLock());
+      for (int row = 0; row < list->GetItemCount(); ++row) {
+        const int slot = static_cast<int>(list->GetItemData(row));
+        if (slot >= 0 && slot < kWarnFormulaCount) g_Warn.formulas[slot].bEnabled = list->GetCheck(row) ? 1 : 0;
+      }
+    }
+  }
+  return CPropertyPage::OnApply();
+}
+
+BOOL CAbsWarnPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) == BN_CLICKED) {
+    switch (LOWORD(wParam)) {
+      case kAdd: Add(); return TRUE;
+      case kChange: Change(); return TRUE;
+      case kRemove: Remove(); return TRUE;
+      case kClear: Clear(); return TRUE;
+      default: break;
+    }
+  }
+  return CPropertyPage::OnCommand(wParam, lParam);
+}
+
+BOOL CAbsWarnPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr && hdr->idFrom == static_cast<UINT_PTR>(kList) && hdr->code == NM_DBLCLK) {
+    Change();
+    return TRUE;
+  }
+  return CPropertyPage::OnNotify(wParam, lParam, result);
+}
+
+BOOL CAbsWarnPage::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_CHAR && msg->wParam == '.') {
+    Remove();
+    return TRUE;
+  }
+  return CPropertyPage::PreTranslateMessage(msg);
 }

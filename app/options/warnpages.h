@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "formula/alerts/warnrecords.h"
+#include "platform/ctl/imagelist.h"
 #include "platform/ctl/propsheet.h"
 #include "platform/win/wintypes.h"
 
 class CWarnManager;
+class CListCtrl;
 
 // The lowest values the radar page's edits are raised to when they lose the focus (percent and
 // 万元, as shown).
@@ -118,3 +120,46 @@ INT_PTR RunRadarSettingsSheet(CWnd* parent, CWarnManager& warn, bool hostConnect
 // Command 33720: the condition-alert sheet; on OK it offers to switch the alerts on (host
 // connected) and saves the alert files; in every case the monitored set is rebuilt.
 INT_PTR RunCondWarnSettingsSheet(CWnd* parent, CWarnManager& warn, bool hostConnected);
+
+// A percent of a condition into its stored hundredths: the whole part of percent × 100 + 0.503;
+// FALSE (nothing written) when that does not fit the field.
+BOOL WarnPercentToField(float percent, WORD* field);
+
+// CAbsWarnPage (dialog 357): the condition-alert manager's live tables, one a mode: 0 the alert
+// securities with their price and volume conditions, 1 the alert formulas, 2 the arbitrage pairs.
+class CAbsWarnPage : public CPropertyPage {
+ public:
+  enum { IDD = 357, kList = 1271, kAdd = 1597, kChange = 1614, kRemove = 1621, kClear = 1626, kStatus = 1114 };
+  static constexpr int kManyWarnGp = 400;
+  CAbsWarnPage(CWarnManager& warn, int mode);
+
+  int Mode() const { return m_nMode; }
+  // The edition flag of Part 0.1's start-up: adding one security opens its conditions at once.
+  static inline BOOL s_bDirectEdit = FALSE;
+
+  BOOL OnInitDialog() override;
+  BOOL OnApply() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+  // Mode 0: the picked securities (store indices) not yet listed go to the front; returns how
+  // many were added.
+  int AddSecurities(const std::vector<int>& indices);
+  void Add();
+  void Change();
+  void Remove();
+  void Clear();
+  void FillList();
+
+ private:
+  CListCtrl* List() const;
+  int SelectedRow() const;
+  void FillSecurityRow(int row, int item);
+  void ChangeSecurity(int item);
+
+  CWarnManager& m_warn;
+  int m_nMode;
+  CImageList m_images;
+  CString m_title;
+};

@@ -134,7 +134,8 @@ TEST_F(WarnPages, ConditionOutputsRefuseAMissingSectorAndKeepTheMailFlag) {
   Scope scope;
   int pass = 0;
   scope.AnswerDialogCaption(u8"條件預警設置", [&](CWnd* w) {
-    CWnd* page = static_cast<CPropertySheet*>(w)->GetPage(0);
+    static_cast<CPropertySheet*>(w)->SetActivePage(3);   // after the three table pages
+    CWnd* page = static_cast<CPropertySheet*>(w)->GetPage(3);
     EXPECT_FALSE(Visible(page, COtherWarn2Page::kMail));   // no e-mail switch from this sheet
     EXPECT_FALSE(Visible(page, COtherWarn2Page::kMailSettings));
     EXPECT_FALSE(Enabled(page, COtherWarn2Page::kBlock));
@@ -172,7 +173,8 @@ TEST_F(WarnPages, ConditionOutputsTakeTheSectorStemWithoutCase) {
   g_Warn.settings.bHitsToBlock = 1;
   Scope scope;
   scope.AnswerDialogCaption(u8"條件預警設置", [&](CWnd* w) {
-    CWnd* page = static_cast<CPropertySheet*>(w)->GetPage(0);
+    static_cast<CPropertySheet*>(w)->SetActivePage(3);   // after the three table pages
+    CWnd* page = static_cast<CPropertySheet*>(w)->GetPage(3);
     auto* box = static_cast<CComboBox*>(page->GetDlgItem(COtherWarn2Page::kBlock));
     EXPECT_EQ(1, box->GetCurSel());
     EXPECT_TRUE(Visible(page, COtherWarn2Page::kClearFirst));
