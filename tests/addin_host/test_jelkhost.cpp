@@ -3,12 +3,14 @@
 // notices as notes, jobs with protected secrets, the answer cache and the settings file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <thread>
 
 #include "extlibs/jelk/jelkhost.h"
+#include "extlibs/jelk/quotedisplay.h"
 #include "platform/ctl/controls.h"
 #include "platform/ctl/ctlimpl.h"
 #include "platform/ctl/ctltest.h"
@@ -451,6 +453,68 @@ TEST_F(JelkHostTest, CoveredNoticeSwitchedOffSurvivesAHostRestart) {
     EXPECT_EQ(shown, 1) << run;
     host.reset();   // the user profile is written when the add-in goes
   }
+}
+
+// The host's quote display: eight digits of a market are what it shows and answers (kinds 124 and
+// 126); anything else shows nothing. The locked order window follows it and loads the contract.
+TEST_F(JelkHostTest, LockedOrderWindowFollowsTheContractPickedInTheQuoteDisplay) {
+  QelSetMessageBoxHook(nullptr);
+  MakeHost(0);
+  QelCtlTest::Scope scope;
+  CWnd frame;
+  HWND page = OpenOrderWindow(hosts, host, &frame);
+  ASSERT_NE(page, nullptr);
+  CQuoteDisplay display(host.get());
+  RECT r = {0, 0, 600, 30};
+  ASSERT_TRUE(display.Create(&frame, r, 900));
+  HWND code = ::GetDlgItem(display.GetSafeHwnd(), CQuoteDisplay::kCodeId);
+  HWND market = ::GetDlgItem(display.GetSafeHwnd(), CQuoteDisplay::kMarketId);
+  auto type = [&](const char* text) {
+    ::SetWindowText(code, text);
+    ::SendMessage(display.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CQuoteDisplay::kCodeId, EN_CHANGE),
+                  (LPARAM)code);
+  };
+  auto record = [&](std::string* shown, int* word) {
+    BYTE rec[64];
+    std::memset(rec, 0xCC, sizeof rec);
+    int index = host->QueryQuoteData("", 8, 124, nullptr, 1, 0, 0, 0, nullptr);
+    if (index == -1) return false;
+    EXPECT_EQ(host->QueryQuoteData("", 8, 126, rec, 1, 0, 0, 0, &index), 1);
+    EXPECT_EQ(rec[19], 0);
+    *shown = std::string(reinterpret_cast<const char*>(rec), strnlen(reinterpret_cast<const char*>(rec), 20));
+    *word = rec[60] | rec[61] << 8;
+    return true;
+  };
+  std::string shown;
+  int word = 0;
+  EXPECT_FALSE(record(&shown, &word));   // nothing picked yet
+  struct Case { const char* text; int marketSel; bool shows; int word; };
+  const Case cases[] = {{"1000900", 0, false, 0}, {"1000900a", 0, false, 0},
+                        {"10009001", 1, true, 9}, {"10009001", 0, true, 8}};
+  for (const Case& c : cases) {
+    ::SendMessage(market, CB_SETCURSEL, c.marketSel, 0);
+    type(c.text);
+    EXPECT_EQ(record(&shown, &word), c.shows) << c.text;
+    if (c.shows) {
+      EXPECT_EQ(shown, c.text);
+      EXPECT_EQ(word, c.word) << c.text;
+    }
+  }
+  int other = 1;
+  BYTE rec[64] = {};
+  EXPECT_EQ(host->QueryQuoteData("", 8, 126, rec, 1, 0, 0, 0, &other), 0);   // one security only
+  // The picked demo contract's quote is in the panel.
+  EXPECT_NE(display.QuoteText().find("0."), std::string::npos) << display.QuoteText();
+  // Locked (the lock beside the code box), the order window loads what the display shows.
+  RECT combo;
+  ::GetWindowRect(::GetDlgItem(page, 4126), &combo);
+  POINT at = {combo.right + 10 + 8, combo.top + 8};
+  ::ScreenToClient(page, &at);
+  ::SendMessage(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(::GetDlgItem(page, 4207)).empty(); }));
+  EXPECT_EQ(WindowTextGb(::GetDlgItem(page, 4126)), "10009001");
+  display.DestroyWindow();
+  host.reset();
 }
 
 // The order window as brokers 0, 32 and 33 show it with a loaded contract (pictures beside the
