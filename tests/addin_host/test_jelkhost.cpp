@@ -455,6 +455,41 @@ TEST_F(JelkHostTest, CoveredNoticeSwitchedOffSurvivesAHostRestart) {
   }
 }
 
+// The broker refusing an order: the window shows its text and nothing is booked; the next order
+// goes through.
+TEST_F(JelkHostTest, AnOrderTheBrokerRefusesShowsItsTextAndBooksNothing) {
+  QelSetMessageBoxHook(nullptr);
+  MakeHost(0);
+  QelCtlTest::Scope scope;
+  CWnd frame;
+  HWND page = OpenOrderWindow(hosts, host, &frame);
+  ASSERT_NE(page, nullptr);
+  auto item = [&](int id) { return ::GetDlgItem(page, id); };
+  TypeDemoContract(page);
+  ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(item(4162)).empty(); }));
+  ::SetWindowText(item(4007), "0.9000");
+  ::SetWindowText(item(4015), "1");
+  auto orders = [&] {
+    int n = 0;
+    hosts.store->Exec("SELECT COUNT(*) FROM orders", {},
+                      [&](const std::vector<std::string>& r) { n = std::atoi(r[0].c_str()); });
+    return n;
+  };
+  auto buy = [&] {
+    size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+    ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4162, BN_CLICKED), (LPARAM)item(4162));
+    EXPECT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+    const QelCtlTest::Shown* last = scope.Last(QelCtlTest::Kind::MessageBox);
+    return last ? last->text : std::string();
+  };
+  hosts.service->RefuseJobs(1294, 1, "委托超出风控限制");
+  EXPECT_NE(buy().find(QelToUtf8(QelGbToDisplay("委托超出风控限制"), CP_BIG5)), std::string::npos);
+  EXPECT_EQ(orders(), 0);
+  EXPECT_EQ(buy(), QelToUtf8(QelGbToDisplay("委托已成交"), CP_BIG5));
+  EXPECT_EQ(orders(), 1);
+  host.reset();
+}
+
 // The host's quote display: eight digits of a market are what it shows and answers (kinds 124 and
 // 126); anything else shows nothing. The locked order window follows it and loads the contract.
 TEST_F(JelkHostTest, LockedOrderWindowFollowsTheContractPickedInTheQuoteDisplay) {
