@@ -490,6 +490,46 @@ TEST_F(JelkHostTest, AnOrderTheBrokerRefusesShowsItsTextAndBooksNothing) {
   host.reset();
 }
 
+// A filled buy and a resting one; after a restart of the broker a new host's order window lists
+// the same position, the two orders and the one still cancellable.
+TEST_F(JelkHostTest, OrderWindowListsTheSameOrdersAndPositionsAfterABrokerRestart) {
+  QelSetMessageBoxHook(nullptr);
+  auto counts = [](HWND page) {
+    std::vector<LRESULT> n;
+    for (int id : {100, 101, 103}) n.push_back(::SendMessage(::GetDlgItem(page, id), LB_GETCOUNT, 0, 0));
+    return n;
+  };
+  const std::vector<LRESULT> expected = {1, 2, 1};
+  {
+    MakeHost(0);
+    QelCtlTest::Scope scope;
+    CWnd frame;
+    HWND page = OpenOrderWindow(hosts, host, &frame);
+    ASSERT_NE(page, nullptr);
+    auto item = [&](int id) { return ::GetDlgItem(page, id); };
+    TypeDemoContract(page);
+    ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(item(4162)).empty(); }));
+    ::SetWindowText(item(4015), "1");
+    for (const char* price : {"0.9000", "0.0001"}) {
+      ::SetWindowText(item(4007), price);
+      size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+      ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4162, BN_CLICKED), (LPARAM)item(4162));
+      ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return counts(page) == expected; }));
+    host.reset();
+  }
+  hosts.StopBroker();
+  hosts.StartBroker();
+  MakeHost(0);
+  QelCtlTest::Scope scope;
+  CWnd frame;
+  HWND page = OpenOrderWindow(hosts, host, &frame);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return counts(page) == expected; }));
+  host.reset();
+}
+
 // The host's quote display: eight digits of a market are what it shows and answers (kinds 124 and
 // 126); anything else shows nothing. The locked order window follows it and loads the contract.
 TEST_F(JelkHostTest, LockedOrderWindowFollowsTheContractPickedInTheQuoteDisplay) {
