@@ -257,6 +257,24 @@ void TypeDemoContract(HWND page) {
   ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4126, CBN_EDITCHANGE), (LPARAM)code);
 }
 
+// Loads the demo contract and sets one contract at price for a buy; false when it did not load.
+bool PrepareDemoBuy(HWND page, const char* price) {
+  TypeDemoContract(page);
+  if (!PumpUntil([&] { return !WindowTextGb(::GetDlgItem(page, 4162)).empty(); })) return false;
+  ::SetWindowText(::GetDlgItem(page, 4015), "1");
+  ::SetWindowText(::GetDlgItem(page, 4007), price);
+  return true;
+}
+
+// Presses the buy button: the confirmation, then the answer's box, whose text it returns.
+std::string PressBuy(QelCtlTest::Scope& scope, HWND page) {
+  size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4162, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4162));
+  EXPECT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+  const QelCtlTest::Shown* last = scope.Last(QelCtlTest::Kind::MessageBox);
+  return last ? last->text : std::string();
+}
+
 TEST_F(JelkHostTest, OptionOrderWindowLoadsAContractAndItsBuyOpenFillsIntoThePositions) {
   QelSetMessageBoxHook(nullptr);
   MakeHost(0);
@@ -464,28 +482,17 @@ TEST_F(JelkHostTest, AnOrderTheBrokerRefusesShowsItsTextAndBooksNothing) {
   CWnd frame;
   HWND page = OpenOrderWindow(hosts, host, &frame);
   ASSERT_NE(page, nullptr);
-  auto item = [&](int id) { return ::GetDlgItem(page, id); };
-  TypeDemoContract(page);
-  ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(item(4162)).empty(); }));
-  ::SetWindowText(item(4007), "0.9000");
-  ::SetWindowText(item(4015), "1");
+  ASSERT_TRUE(PrepareDemoBuy(page, "0.9000"));
   auto orders = [&] {
     int n = 0;
     hosts.store->Exec("SELECT COUNT(*) FROM orders", {},
                       [&](const std::vector<std::string>& r) { n = std::atoi(r[0].c_str()); });
     return n;
   };
-  auto buy = [&] {
-    size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
-    ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4162, BN_CLICKED), (LPARAM)item(4162));
-    EXPECT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
-    const QelCtlTest::Shown* last = scope.Last(QelCtlTest::Kind::MessageBox);
-    return last ? last->text : std::string();
-  };
   hosts.service->RefuseJobs(1294, 1, "委托超出风控限制");
-  EXPECT_NE(buy().find(QelToUtf8(QelGbToDisplay("委托超出风控限制"), CP_BIG5)), std::string::npos);
+  EXPECT_NE(PressBuy(scope, page).find(QelToUtf8(QelGbToDisplay("委托超出风控限制"), CP_BIG5)), std::string::npos);
   EXPECT_EQ(orders(), 0);
-  EXPECT_EQ(buy(), QelToUtf8(QelGbToDisplay("委托已成交"), CP_BIG5));
+  EXPECT_EQ(PressBuy(scope, page), QelToUtf8(QelGbToDisplay("委托已成交"), CP_BIG5));
   EXPECT_EQ(orders(), 1);
   host.reset();
 }
@@ -506,16 +513,10 @@ TEST_F(JelkHostTest, OrderWindowListsTheSameOrdersAndPositionsAfterABrokerRestar
     CWnd frame;
     HWND page = OpenOrderWindow(hosts, host, &frame);
     ASSERT_NE(page, nullptr);
-    auto item = [&](int id) { return ::GetDlgItem(page, id); };
-    TypeDemoContract(page);
-    ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(item(4162)).empty(); }));
-    ::SetWindowText(item(4015), "1");
-    for (const char* price : {"0.9000", "0.0001"}) {
-      ::SetWindowText(item(4007), price);
-      size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
-      ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4162, BN_CLICKED), (LPARAM)item(4162));
-      ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
-    }
+    ASSERT_TRUE(PrepareDemoBuy(page, "0.9000"));
+    PressBuy(scope, page);
+    ::SetWindowText(::GetDlgItem(page, 4007), "0.0001");   // rests
+    PressBuy(scope, page);
     ASSERT_TRUE(PumpUntil([&] { return counts(page) == expected; }));
     host.reset();
   }
