@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -441,9 +442,11 @@ int CJelkHost::ShowSecurity(HWND, int, const char*) { return 0; }   // no quote 
 int CJelkHost::ShowSecurityEx(const char*, int, int, int, int, int, HWND) { return 0; }
 // Quote data from the extended host's option quotes: kind 122 tells whether there are any (byte 5
 // of a 96-byte block), kind 102 fills the 161-byte block of one option (last price at 20, bid 1 at
-// 61, ask 1 at 101, single precision). The host shows no security of its own (kind 124: -1).
+// 61, ask 1 at 101, single precision). Kind 124 gives the index of the security the quote display
+// shows (0; -1 for none), kind 126 its 62-byte record: the code at 0 (at most 19 characters), the
+// market word at 60.
 int CJelkHost::QueryQuoteData(const char* code, int marketGroup, int kind, void* out, int, int,
-                              int, int, int*) {
+                              int, int, int* index) {
   switch (kind) {
     case 122:
       if (!out) return 0;
@@ -451,7 +454,17 @@ int CJelkHost::QueryQuoteData(const char* code, int marketGroup, int kind, void*
       static_cast<BYTE*>(out)[5] = m_quotes ? 1 : 0;
       return 1;
     case 124:
-      return -1;
+      return m_shownCode.empty() ? -1 : 0;
+    case 126: {
+      if (!out || m_shownCode.empty() || (index && *index != 0)) return 0;
+      BYTE* record = static_cast<BYTE*>(out);
+      std::memset(record, 0, kShownRecordSize);
+      std::memcpy(record, m_shownCode.data(), std::min<size_t>(m_shownCode.size(), 19));
+      const uint16_t market = (uint16_t)m_shownMarket;
+      record[60] = (BYTE)(market & 0xFF);
+      record[61] = (BYTE)(market >> 8);
+      return 1;
+    }
     case 102: {
       if (!out) return 0;
       std::memset(out, 0, kQuoteBlockSize);
@@ -509,6 +522,11 @@ void CJelkHost::ReleaseControl(IControl* control) {
       m_controls.erase(it);
       return;
     }
+}
+
+void CJelkHost::ShowInQuoteDisplay(const std::string& code, int market) {
+  m_shownCode = code.substr(0, 19);
+  m_shownMarket = market == 9 ? 9 : 8;
 }
 
 void CJelkHost::SetQuoteHost(const std::string& host, int port) {

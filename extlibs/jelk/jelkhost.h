@@ -136,6 +136,10 @@ class CJelkHost : public IAddinPort, public IJelkGUIUtility, public IJelkSkinUti
   void SetMainWnd(HWND wnd) { m_mainWnd = wnd; }
   // The extended quote host that the mini quotes show option quotes from.
   void SetQuoteHost(const std::string& host, int port);
+  // The security the host's quote display shows (market kind 8 or 9); an empty code: none.
+  void ShowInQuoteDisplay(const std::string& code, int market);
+  const std::string& ShownCode() const { return m_shownCode; }
+  int ShownMarket() const { return m_shownMarket; }
   const std::vector<std::unique_ptr<HostNote>>& Notes() const { return m_notes; }
   const std::map<std::string, bool>& Groups() const { return m_groups; }
   // Opens a feature of the add-in by name inside parent; the feature, or null.
@@ -161,6 +165,7 @@ class CJelkHost : public IAddinPort, public IJelkGUIUtility, public IJelkSkinUti
   int QueryQuoteData(const char* code, int marketGroup, int kind, void* out, int count, int, int,
                      int, int* index) override;
   static constexpr size_t kQuoteBlockSize = 161;
+  static constexpr size_t kShownRecordSize = 62;
   int IsNoteShowAllowed() override { return 1; }
   void NotifyUserInput() override {}
   int SetBusy(int busy) override;
@@ -230,6 +235,8 @@ class CJelkHost : public IAddinPort, public IJelkGUIUtility, public IJelkSkinUti
   CHostProfile m_userProfile, m_defaultProfile;
   BYTE m_secretKey[32];
   std::unique_ptr<CQuoteFeed> m_quotes;
+  std::string m_shownCode;
+  int m_shownMarket = 8;
   std::vector<std::unique_ptr<CHostControlBase>> m_controls;
   BrokerLinkOptions m_linkOptions;
   std::mutex m_noticeLock;

@@ -3,12 +3,14 @@
 // notices as notes, jobs with protected secrets, the answer cache and the settings file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <thread>
 
 #include "extlibs/jelk/jelkhost.h"
+#include "extlibs/jelk/quotedisplay.h"
 #include "platform/ctl/controls.h"
 #include "platform/ctl/ctlimpl.h"
 #include "platform/ctl/ctltest.h"
@@ -255,6 +257,24 @@ void TypeDemoContract(HWND page) {
   ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4126, CBN_EDITCHANGE), (LPARAM)code);
 }
 
+// Loads the demo contract and sets one contract at price for a buy; false when it did not load.
+bool PrepareDemoBuy(HWND page, const char* price) {
+  TypeDemoContract(page);
+  if (!PumpUntil([&] { return !WindowTextGb(::GetDlgItem(page, 4162)).empty(); })) return false;
+  ::SetWindowText(::GetDlgItem(page, 4015), "1");
+  ::SetWindowText(::GetDlgItem(page, 4007), price);
+  return true;
+}
+
+// Presses the buy button: the confirmation, then the answer's box, whose text it returns.
+std::string PressBuy(QelCtlTest::Scope& scope, HWND page) {
+  size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4162, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4162));
+  EXPECT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= boxes + 2; }));
+  const QelCtlTest::Shown* last = scope.Last(QelCtlTest::Kind::MessageBox);
+  return last ? last->text : std::string();
+}
+
 TEST_F(JelkHostTest, OptionOrderWindowLoadsAContractAndItsBuyOpenFillsIntoThePositions) {
   QelSetMessageBoxHook(nullptr);
   MakeHost(0);
@@ -451,6 +471,126 @@ TEST_F(JelkHostTest, CoveredNoticeSwitchedOffSurvivesAHostRestart) {
     EXPECT_EQ(shown, 1) << run;
     host.reset();   // the user profile is written when the add-in goes
   }
+}
+
+// The broker refusing an order: the window shows its text and nothing is booked; the next order
+// goes through.
+TEST_F(JelkHostTest, AnOrderTheBrokerRefusesShowsItsTextAndBooksNothing) {
+  QelSetMessageBoxHook(nullptr);
+  MakeHost(0);
+  QelCtlTest::Scope scope;
+  CWnd frame;
+  HWND page = OpenOrderWindow(hosts, host, &frame);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(PrepareDemoBuy(page, "0.9000"));
+  auto orders = [&] {
+    int n = 0;
+    hosts.store->Exec("SELECT COUNT(*) FROM orders", {},
+                      [&](const std::vector<std::string>& r) { n = std::atoi(r[0].c_str()); });
+    return n;
+  };
+  hosts.service->RefuseJobs(1294, 1, "委托超出风控限制");
+  EXPECT_NE(PressBuy(scope, page).find(QelToUtf8(QelGbToDisplay("委托超出风控限制"), CP_BIG5)), std::string::npos);
+  EXPECT_EQ(orders(), 0);
+  EXPECT_EQ(PressBuy(scope, page), QelToUtf8(QelGbToDisplay("委托已成交"), CP_BIG5));
+  EXPECT_EQ(orders(), 1);
+  host.reset();
+}
+
+// A filled buy and a resting one; after a restart of the broker a new host's order window lists
+// the same position, the two orders and the one still cancellable.
+TEST_F(JelkHostTest, OrderWindowListsTheSameOrdersAndPositionsAfterABrokerRestart) {
+  QelSetMessageBoxHook(nullptr);
+  auto counts = [](HWND page) {
+    std::vector<LRESULT> n;
+    for (int id : {100, 101, 103}) n.push_back(::SendMessage(::GetDlgItem(page, id), LB_GETCOUNT, 0, 0));
+    return n;
+  };
+  const std::vector<LRESULT> expected = {1, 2, 1};
+  {
+    MakeHost(0);
+    QelCtlTest::Scope scope;
+    CWnd frame;
+    HWND page = OpenOrderWindow(hosts, host, &frame);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(PrepareDemoBuy(page, "0.9000"));
+    PressBuy(scope, page);
+    ::SetWindowText(::GetDlgItem(page, 4007), "0.0001");   // rests
+    PressBuy(scope, page);
+    ASSERT_TRUE(PumpUntil([&] { return counts(page) == expected; }));
+    host.reset();
+  }
+  hosts.StopBroker();
+  hosts.StartBroker();
+  MakeHost(0);
+  QelCtlTest::Scope scope;
+  CWnd frame;
+  HWND page = OpenOrderWindow(hosts, host, &frame);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return counts(page) == expected; }));
+  host.reset();
+}
+
+// The host's quote display: eight digits of a market are what it shows and answers (kinds 124 and
+// 126); anything else shows nothing. The locked order window follows it and loads the contract.
+TEST_F(JelkHostTest, LockedOrderWindowFollowsTheContractPickedInTheQuoteDisplay) {
+  QelSetMessageBoxHook(nullptr);
+  MakeHost(0);
+  QelCtlTest::Scope scope;
+  CWnd frame;
+  HWND page = OpenOrderWindow(hosts, host, &frame);
+  ASSERT_NE(page, nullptr);
+  CQuoteDisplay display(host.get());
+  RECT r = {0, 0, 600, 30};
+  ASSERT_TRUE(display.Create(&frame, r, 900));
+  HWND code = ::GetDlgItem(display.GetSafeHwnd(), CQuoteDisplay::kCodeId);
+  HWND market = ::GetDlgItem(display.GetSafeHwnd(), CQuoteDisplay::kMarketId);
+  auto type = [&](const char* text) {
+    ::SetWindowText(code, text);
+    ::SendMessage(display.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CQuoteDisplay::kCodeId, EN_CHANGE),
+                  (LPARAM)code);
+  };
+  auto record = [&](std::string* shown, int* word) {
+    BYTE rec[64];
+    std::memset(rec, 0xCC, sizeof rec);
+    int index = host->QueryQuoteData("", 8, 124, nullptr, 1, 0, 0, 0, nullptr);
+    if (index == -1) return false;
+    EXPECT_EQ(host->QueryQuoteData("", 8, 126, rec, 1, 0, 0, 0, &index), 1);
+    EXPECT_EQ(rec[19], 0);
+    *shown = std::string(reinterpret_cast<const char*>(rec), strnlen(reinterpret_cast<const char*>(rec), 20));
+    *word = rec[60] | rec[61] << 8;
+    return true;
+  };
+  std::string shown;
+  int word = 0;
+  EXPECT_FALSE(record(&shown, &word));   // nothing picked yet
+  struct Case { const char* text; int marketSel; bool shows; int word; };
+  const Case cases[] = {{"1000900", 0, false, 0}, {"1000900a", 0, false, 0},
+                        {"10009001", 1, true, 9}, {"10009001", 0, true, 8}};
+  for (const Case& c : cases) {
+    ::SendMessage(market, CB_SETCURSEL, c.marketSel, 0);
+    type(c.text);
+    EXPECT_EQ(record(&shown, &word), c.shows) << c.text;
+    if (c.shows) {
+      EXPECT_EQ(shown, c.text);
+      EXPECT_EQ(word, c.word) << c.text;
+    }
+  }
+  int other = 1;
+  BYTE rec[64] = {};
+  EXPECT_EQ(host->QueryQuoteData("", 8, 126, rec, 1, 0, 0, 0, &other), 0);   // one security only
+  // The picked demo contract's quote is in the panel.
+  EXPECT_NE(display.QuoteText().find("0."), std::string::npos) << display.QuoteText();
+  // Locked (the lock beside the code box), the order window loads what the display shows.
+  RECT combo;
+  ::GetWindowRect(::GetDlgItem(page, 4126), &combo);
+  POINT at = {combo.right + 10 + 8, combo.top + 8};
+  ::ScreenToClient(page, &at);
+  ::SendMessage(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  ASSERT_TRUE(PumpUntil([&] { return !WindowTextGb(::GetDlgItem(page, 4207)).empty(); }));
+  EXPECT_EQ(WindowTextGb(::GetDlgItem(page, 4126)), "10009001");
+  display.DestroyWindow();
+  host.reset();
 }
 
 // The order window as brokers 0, 32 and 33 show it with a loaded contract (pictures beside the

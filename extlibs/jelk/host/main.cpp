@@ -1,6 +1,7 @@
 // jelkhost: the trading host a user runs. It logs an account in to the broker, loads the option
 // add-in from its folder, lists the add-in's features in its frame and opens them there.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "extlibs/jelk/hosttext.h"
 #include "extlibs/jelk/jelkhost.h"
+#include "extlibs/jelk/quotedisplay.h"
 #include "extlibs/jelk/secretinput.h"
 #include "platform/ctl/controls.h"
 #include "platform/docview/frame.h"
@@ -34,11 +36,14 @@ long long Now() {
 
 
 constexpr UINT kListId = 100;
+constexpr UINT kQuoteId = 101;
+constexpr int kQuoteHeight = 30;
 constexpr UINT_PTR kPumpTimer = 1;
 
 class CHostFrame : public CFrameWnd {
  public:
-  explicit CHostFrame(CJelkHost* host) : m_host(host) {}
+  explicit CHostFrame(CJelkHost* host) : m_quote(host), m_host(host) {}
+  CQuoteDisplay m_quote;   // the quote display above the features
   CListBox m_list;
   std::string m_title;
   std::vector<std::string> m_names;
@@ -46,6 +51,7 @@ class CHostFrame : public CFrameWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_TIMER && wParam == kPumpTimer) {
       m_host->Pump(Now());
+      m_quote.Refresh();
       // The broker link tells when it lost its connection and made it again.
       std::string notice = m_host->TakeLinkNotice();
       if (!notice.empty()) {
@@ -57,7 +63,8 @@ class CHostFrame : public CFrameWnd {
     if (message == WM_SIZE && m_list.GetSafeHwnd()) {
       RECT r;
       GetClientRect(&r);
-      m_list.MoveWindow(0, 0, r.right, r.bottom, TRUE);
+      m_quote.MoveWindow(0, 0, r.right, kQuoteHeight, TRUE);
+      m_list.MoveWindow(0, kQuoteHeight, r.right, std::max(0, (int)r.bottom - kQuoteHeight), TRUE);
     }
     if (message == WM_COMMAND && LOWORD(wParam) == kListId && HIWORD(wParam) == LBN_DBLCLK) {
       int sel = m_list.GetCurSel();
@@ -109,7 +116,9 @@ class CJelkHostApp : public CWinApp {
     frame->m_title = title;
     m_pMainWnd = frame;
     m_host->SetMainWnd(frame->GetSafeHwnd());
-    RECT r = {0, 0, 400, 600};
+    RECT q = {0, 0, 400, kQuoteHeight};
+    frame->m_quote.Create(frame, q, kQuoteId);
+    RECT r = {0, kQuoteHeight, 400, 600};
     frame->m_list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, r, frame, kListId);
     for (int i = 0; i < n; ++i) {
       if (entries[i]->GetKind() == 106 && entries[i]->GetMode() == -1) continue;   // groups

@@ -281,12 +281,22 @@ Answer CBrokerService::Service(const Request& r) {
   return a;
 }
 
+void CBrokerService::RefuseJobs(int function, int count, std::string text) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_refuseFunction = function;
+  m_refuseCount = count > 0 ? count : 0;
+  m_refuseText = std::move(text);
+}
+
 Answer CBrokerService::Handle(const std::string& account, const Request& r) {
   std::lock_guard<std::mutex> hold(m_lock);
   Answer a;
   // A job speaks for the session's own account only (the one exception sends no fields at all).
   if (HasField(r, 121) && FieldOf(r, 121) != account) {
     a = Error("资金账号与登录账号不符");
+  } else if (m_refuseCount > 0 && (m_refuseFunction == 0 || m_refuseFunction == r.function)) {
+    --m_refuseCount;
+    a = Error(m_refuseText.c_str());
   } else {
     switch (r.function) {
       case 102: a = QuoteOf(r); break;

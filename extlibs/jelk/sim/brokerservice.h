@@ -57,6 +57,9 @@ class CBrokerService {
   // The clock orders are stamped, days told and locks timed by (the system's by default).
   void SetClock(std::function<std::time_t()> clock) { m_clock = std::move(clock); }
   const LoginPolicy& Policy() const { return m_policy; }
+  // A refusal a test sets: for the jobs of `function` (0: every job) the next `count` ones are
+  // answered with the error `text` and change nothing; a count of 0 takes it away.
+  void RefuseJobs(int function, int count, std::string text);
   // A login: the account when the password is right, "" otherwise.
   std::string Login(const jobwire::Request& login, jobwire::Answer* answer);
   // A job before a login (kFnPreLoginService): the SMS requests of a locked account, the
@@ -126,6 +129,8 @@ class CBrokerService {
   LoginPolicy m_policy;
   CLoginGuard m_guard;
   std::function<std::time_t()> m_clock;
+  int m_refuseFunction = 0, m_refuseCount = 0;   // under m_lock
+  std::string m_refuseText;
   CSmsService m_sms;
   COutsideSignIn m_outside;
   std::mutex m_lock;                            // one job at a time against the database
