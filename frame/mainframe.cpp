@@ -824,8 +824,7 @@ void CloseModalPopups() {
 }
 
 void CMainFrame::AutoReconnect() {
-  // Waits for the formula tools: nothing either while one runs.
-  if (g_pCurLoginWnd || HostOnline(kQuoteHost) || !g_bMainFrameCreated) return;
+  if (g_pCurLoginWnd || FormulaToolBusy() || HostOnline(kQuoteHost) || !g_bMainFrameCreated) return;
   CloseModalPopups();
   AutoReconnectQuoteHost(m_hWnd);
 }
@@ -1031,9 +1030,9 @@ void CMainFrame::OnClockWatchTick() {
   const int oldMinute = m_clock.lastMinute;
   const int oldFrameMinute = m_clock.frameLastMinute;
   const long oldFrameDate = m_clock.frameLastDate;
-  // Without a current trade login, the extended host's connection keeps the program running.
-  // Waits for the formula tools: a running one keeps it running too.
-  const BOOL keepRunning = !IsCurJyLogin() && HostOnline(kExtHost) ? TRUE : FALSE;
+  // Without a current trade login, a running formula tool or the extended host's connection
+  // keeps the program running.
+  const BOOL keepRunning = !IsCurJyLogin() && (FormulaToolBusy() || HostOnline(kExtHost)) ? TRUE : FALSE;
   switch (ClockWatchStep(&m_clock, m, d, HostOnline(kQuoteHost), keepRunning)) {
     case kClockWentBack:
       g_DebugLog.WriteLog("系统时间:%02d:%02d->%02d:%02d", oldMinute / 60, oldMinute % 60, m / 60,

@@ -735,3 +735,5 @@ extern int g_bForceClose;
 extern CWnd* g_pDlgOwnerFrame;
 // Cancels the last active pop-up of the main window (or the dialog-owner frame).
 void CloseModalPopups();
+// A formula tool runs: a selection, or a formula dialog open.
+bool FormulaToolBusy();

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/appdirs.h"
+#include "app/appflags.h"
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/globalstate.h"
@@ -21,6 +22,9 @@
 #include "app/notefile.h"
 #include "app/settings/brokerpages.h"
 #include "datastore/marketclock.h"
+#include "formula/condselectdlg.h"
+#include "formula/formuladlgs.h"
+#include "frame/frametimers.h"
 #include "frame/infocmds.h"
 #include "frame/mainframe.h"
 #include "info/dialogs/searchdlgs.h"
@@ -357,4 +361,20 @@ TEST_F(FrameInfo, DisplaySwitchesFlipBothWays) {
   EXPECT_TRUE(g_bLockFollowArea);
   Command(33151);
   EXPECT_FALSE(g_bLockFollowArea);
+}
+
+// A running formula tool (a selection or an open formula dialog) holds the automatic reconnect:
+// the frame's pop-ups stay and no connection is asked for.
+TEST_F(FrameInfo, AutomaticReconnectWaitsForARunningFormulaTool) {
+  const int keptCreated = g_bMainFrameCreated;
+  g_bMainFrameCreated = 1;
+  for (int* busy : {&g_bSelectionRunning, &g_bFormulaDlgOpen}) {
+    *busy = 1;
+    g_bDownloadBusy = 1;
+    frame->AutoReconnect();
+    EXPECT_EQ(g_bDownloadBusy, 1);
+    *busy = 0;
+  }
+  g_bDownloadBusy = 0;
+  g_bMainFrameCreated = keptCreated;
 }
