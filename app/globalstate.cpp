@@ -21,6 +21,7 @@
 #include "platform/sys/resource.h"
 #include "platform/wnd/winapi.h"
 
+BOOL g_bLockFollowArea = FALSE;
 long g_lOpenDate;
 long g_lCurrDate;
 long g_lOpenTime;

@@ -9,6 +9,10 @@
 #include "platform/win/wintypes.h"
 
 // Start-up date (yyyymmdd, kept twice) and time (hhmmss).
+// The follow-up analysis area lock (main frame command 33151): while set, the layouts' group
+// signals 5 and 6 reach no unit. Not saved.
+extern BOOL g_bLockFollowArea;
+
 extern long g_lOpenDate;
 extern long g_lCurrDate;
 extern long g_lOpenTime;

@@ -197,9 +197,10 @@ void RunDownloadDataDlg(CWnd* parent, int mode) {
 
 void CMainFrame::OnDownloadData() { RunDownloadDataDlg(this, 0); }
 
+bool FormulaToolBusy() { return g_bSelectionRunning || g_bFormulaDlgOpen; }
+
 void CMainFrame::OnFormulaManager() {
-  // The formula tool is busy while a selection runs or another formula dialog is open.
-  if (!g_pCalcInterface || g_bSelectionRunning || g_bFormulaDlgOpen) return;
+  if (!g_pCalcInterface || FormulaToolBusy()) return;
   if (!g_pCalcInterface->PopupDlg(GetSafeHwnd())) return;
   std::vector<CView*> views = g_ViewManager.m_views;  // a view may close while it is told
   for (CView* v : views)
@@ -209,7 +210,7 @@ void CMainFrame::OnFormulaManager() {
 }
 
 void CMainFrame::OnUpdateFormulaManager(CCmdUI* pCmdUI) {
-  pCmdUI->Enable(g_pCalcInterface && !g_bSelectionRunning && !g_bFormulaDlgOpen);
+  pCmdUI->Enable(g_pCalcInterface && !FormulaToolBusy());
 }
 
 LRESULT CMainFrame::OnReleaseDialog(WPARAM wParam, LPARAM) {

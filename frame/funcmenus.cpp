@@ -9,6 +9,7 @@
 #include "app/reportstate.h"
 #include "app/rightsrecord.h"
 #include "app/util/tradstr.h"
+#include "login/userrights.h"
 #include "platform/ctl/menu.h"
 #include "trade/temodulemgr.h"
 #include "units/padlist.h"
@@ -102,6 +103,71 @@ void AppendStrategyToolItems(CMenu* menu, int strategyLevel) {
     menu->AppendMenu(MF_SEPARATOR);
     Item(menu, 33712, "套利矩阵");
   }
+}
+
+void AppendSpecialAnalysisItems(CMenu* menu, const SpecialAnalysisEdition& e) {
+  if (!menu) return;
+  const auto sep = [menu] { menu->AppendMenu(MF_SEPARATOR); };
+  if (e.kind == 0) {
+    Item(menu, 33179, "移动筹码分布");
+    Item(menu, 1927, "主力监控精灵");
+    Item(menu, 33000, "市场雷达");
+    Item(menu, 5350, "设置条件预警\tCtrl+Y");
+    Item(menu, 33035, "专家系统指示\tCtrl+E");
+    sep();
+    Item(menu, 33705, "板块指数和成份股");
+    Item(menu, 33191, "机构评测和诊断\t18");
+    sep();
+    Item(menu, 33706, "关联报价");
+    Item(menu, 33709, "机构攻略");
+    Item(menu, 33710, "行业攻略");
+    AppendSystemLayouts(menu, FALSE);
+    return;
+  }
+  if (e.kind == 1) {
+    Item(menu, 9296, "期货资料");
+    Item(menu, 9297, "期指龙虎榜");
+    sep();
+    Item(menu, 9298, "期货数据专题");
+    Item(menu, 9299, "商品数据库");
+    return;
+  }
+  Item(menu, 33701, "DDE排名");
+  Item(menu, 33703, "多空阵线");
+  sep();
+  Item(menu, 32889, "资金强势模型");
+  Item(menu, 32887, "资金背离模型");
+  Item(menu, 33705, "板块决策分析");
+  Item(menu, 33711, "资金流向分布");
+  if (e.level2Right) {
+    sep();
+    Item(menu, 33702, "SUP统计");
+    Item(menu, 33704, "板块SUP统计");
+    sep();
+    Item(menu, 33707, "主力轨迹图");
+    Item(menu, 33708, "主力风向标");
+  }
+  if (e.infoTopic) {
+    sep();
+    Item(menu, 9281, "主题投资");
+    Item(menu, 9282, "事件驱动");
+    Item(menu, 9283, "一致预期");
+    Item(menu, 9284, "板块轮动");
+    Item(menu, 9285, "杠杆基金");
+    if (e.economyItem) Item(menu, 9286, "经济指标");
+  }
+}
+
+void AppendSpecialAnalysisItems(CMenu* menu) {
+  SpecialAnalysisEdition e;
+  // Waits for the stock-analysis edition's switch: kind 0 is not chosen yet.
+  e.kind = g_QHVersion ? 1 : 2;
+  e.level2Right = g_bL2RightsFlag != 0;
+  // Waits for the rights record's topic right: the information service alone allows the group.
+  e.infoTopic = g_HasQELF11 != 0;
+  // Waits for the professional-edition switch: the level-2 right alone adds the economy item.
+  e.economyItem = e.level2Right;
+  AppendSpecialAnalysisItems(menu, e);
 }
 
 BOOL FixFuncMenu(CMenu* menu, int kind, BOOL) {

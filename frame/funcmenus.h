@@ -20,6 +20,19 @@ void AppendExtHostItems(CMenu* menu);
 // strategy level 2, the arbitrage matrix, appended.
 void AppendStrategyToolItems(CMenu* menu, int strategyLevel);
 
+// The special-analysis pop-up's items by edition: the stock-analysis edition (ending with the
+// system layouts), the futures edition, or otherwise the fund-flow items with the level-2 and the
+// topic groups as allowed.
+struct SpecialAnalysisEdition {
+  int kind = 2;                 // 0 stock analysis, 1 futures, 2 otherwise
+  bool level2Right = false;
+  bool infoTopic = false;       // the information service with the topic right
+  bool economyItem = false;     // the professional-edition switch or the level-2 right
+};
+void AppendSpecialAnalysisItems(CMenu* menu, const SpecialAnalysisEdition& edition);
+// The same for the program's edition and the user's rights.
+void AppendSpecialAnalysisItems(CMenu* menu);
+
 // The menu fixer's cases built here: 2 and 11, the layout sub-menus (their first 11 or 5 items
 // kept, then the user layouts of group 0, or of group 1 after a separator); 3, the function menu
 // (the menu holding 33251): its first 21 items kept, then the asset analysis, the strategy pool,

@@ -167,6 +167,17 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(647, OnGraphicF10)
   ON_COMMAND(605, OnInfoCentre)
   ON_COMMAND(624, OnPersonalFinance)
+  ON_COMMAND(33089, OnBigFontQuotes)
+  ON_UPDATE_COMMAND_UI(33089, OnUpdateBigFontQuotes)
+  ON_COMMAND(33151, OnLockFollowArea)
+  ON_UPDATE_COMMAND_UI(33151, OnUpdateLockFollowArea)
+  ON_COMMAND(33101, OnOnlyTodayMinLine)
+  ON_UPDATE_COMMAND_UI(33101, OnUpdateOnlyTodayMinLine)
+  ON_COMMAND(33100, OnShowKGap)
+  ON_UPDATE_COMMAND_UI(33100, OnUpdateShowKGap)
+  ON_COMMAND_RANGE(32886, 32889, OnFundModelToGrid)
+  ON_COMMAND(32964, OnHelpBook)
+  ON_COMMAND(2322, OnRegistryInfoProgram)
   ON_COMMAND(33309, OnOutsideInfoProgram)
   ON_UPDATE_COMMAND_UI(33309, OnUpdateOutsideInfoProgram)
   ON_COMMAND(795, OnFundPlatform)
@@ -822,8 +833,7 @@ void CloseModalPopups() {
 }
 
 void CMainFrame::AutoReconnect() {
-  // Waits for the formula tools: nothing either while one runs.
-  if (g_pCurLoginWnd || HostOnline(kQuoteHost) || !g_bMainFrameCreated) return;
+  if (g_pCurLoginWnd || FormulaToolBusy() || HostOnline(kQuoteHost) || !g_bMainFrameCreated) return;
   CloseModalPopups();
   AutoReconnectQuoteHost(m_hWnd);
 }
@@ -1029,9 +1039,9 @@ void CMainFrame::OnClockWatchTick() {
   const int oldMinute = m_clock.lastMinute;
   const int oldFrameMinute = m_clock.frameLastMinute;
   const long oldFrameDate = m_clock.frameLastDate;
-  // Without a current trade login, the extended host's connection keeps the program running.
-  // Waits for the formula tools: a running one keeps it running too.
-  const BOOL keepRunning = !IsCurJyLogin() && HostOnline(kExtHost) ? TRUE : FALSE;
+  // Without a current trade login, a running formula tool or the extended host's connection
+  // keeps the program running.
+  const BOOL keepRunning = !IsCurJyLogin() && (FormulaToolBusy() || HostOnline(kExtHost)) ? TRUE : FALSE;
   switch (ClockWatchStep(&m_clock, m, d, HostOnline(kQuoteHost), keepRunning)) {
     case kClockWentBack:
       g_DebugLog.WriteLog("系统时间:%02d:%02d->%02d:%02d", oldMinute / 60, oldMinute % 60, m / 60,

@@ -485,6 +485,21 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnGraphicF10();
   afx_msg void OnInfoCentre();
   afx_msg void OnPersonalFinance();
+  // Display switches with their check marks: 33089 big-font quotes, 33151 the follow-up area lock,
+  // 33101 only the current day below day periods, 33100 unfilled gaps.
+  afx_msg void OnBigFontQuotes();
+  afx_msg void OnUpdateBigFontQuotes(CCmdUI* ui);
+  afx_msg void OnLockFollowArea();
+  afx_msg void OnUpdateLockFollowArea(CCmdUI* ui);
+  afx_msg void OnOnlyTodayMinLine();
+  afx_msg void OnUpdateOnlyTodayMinLine(CCmdUI* ui);
+  afx_msg void OnShowKGap();
+  afx_msg void OnUpdateShowKGap(CCmdUI* ui);
+  // 32886-32889: command id - 18 posted to the quote-grid view.
+  afx_msg void OnFundModelToGrid(UINT id);
+  afx_msg void OnHelpBook();
+  // 2322: the program named by Connect.cfg [EXTERN] HKey_Path / HKey_KeyString in the registry.
+  afx_msg void OnRegistryInfoProgram();
   afx_msg void OnOutsideInfoProgram();
   afx_msg void OnUpdateOutsideInfoProgram(CCmdUI* ui);
   afx_msg LRESULT OnSecurityTopicPage(WPARAM wParam, LPARAM lParam);
@@ -728,3 +743,5 @@ extern int g_bForceClose;
 extern CWnd* g_pDlgOwnerFrame;
 // Cancels the last active pop-up of the main window (or the dialog-owner frame).
 void CloseModalPopups();
+// A formula tool runs: a selection, or a formula dialog open.
+bool FormulaToolBusy();

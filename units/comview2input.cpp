@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/globalstate.h"
 #include "app/appflags.h"
 #include "app/embui.h"
 #include "app/settings/globalobjects.h"
@@ -550,6 +551,7 @@ BOOL CComView2::HandleProgramMessage(UINT message, WPARAM wParam, LPARAM lParam,
   if (message == kMsgGroupSignal) {
     static const UINT kSignal[] = {5114, 5115, 5116, 5324};
     if (wParam < 3 || wParam > 6) return TRUE;
+    if (wParam >= 5 && g_bLockFollowArea) return TRUE;
     const int from = static_cast<int>(lParam);
     if (from < 0 || from >= m_Slots.nCount) return TRUE;
     eachUnit([&](int i, CUnitBase* u) {

@@ -11,17 +11,26 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/appdirs.h"
+#include "app/appflags.h"
 #include "app/editions.h"
 #include "app/embui.h"
+#include "app/globalstate.h"
+#include "app/settings/usersettings.h"
 #include "app/notefile.h"
 #include "app/settings/brokerpages.h"
 #include "datastore/marketclock.h"
+#include "formula/condselectdlg.h"
+#include "formula/formuladlgs.h"
+#include "frame/frametimers.h"
 #include "frame/infocmds.h"
 #include "frame/mainframe.h"
 #include "info/dialogs/searchdlgs.h"
 #include "info/openers/urlopen.h"
 #include "platform/sys/profile.h"
+#include "platform/sys/registry.h"
 #include "toolkit/inputdlg.h"
 #include "login/accountkinds.h"
 #include "records/stockrecs.h"
@@ -294,4 +303,78 @@ TEST_F(FrameInfo, PersonalFinanceAsksForAProgramThatDoesNotStart) {
   EXPECT_EQ(scope.Count(Kind::Dialog), 1);
   GetPrivateProfileStringA("Other", "INFOPATH", "*", path, sizeof path, ini.c_str());
   EXPECT_STREQ(path, "") << "an empty answer is stored and ends";
+}
+
+// 2322 reads the program's path from the registry key Connect.cfg names and starts it with its
+// parameters as arguments (no shell); a missing key shows the configured module name and error
+// text.
+TEST_F(FrameInfo, RegistryNamedProgramStartsOrNamesTheMissingModule) {
+  QelSetRegistryFolder(g_UserDir);
+  WritePrivateProfileStringA("EXTERN", "HKey_Path", "Software\\Qel\\Info", g_ConnectCfg);
+  WritePrivateProfileStringA("EXTERN", "HKey_KeyString", "Path", g_ConnectCfg);
+  WritePrivateProfileStringA("EXTERN", "HKey_ErrorInfo", "E42", g_ConnectCfg);
+  {
+    Scope scope;
+    Command(2322);
+    ASSERT_EQ(scope.Count(Kind::MessageBox), 1);
+    const std::string text = scope.Last(Kind::MessageBox)->text;
+    EXPECT_NE(text.find("[F11"), std::string::npos) << text;
+    EXPECT_NE(text.find("E42"), std::string::npos) << text;
+  }
+  // The program writes its first argument's file; the parameter holds a ';' a shell would split.
+  const std::filesystem::path prog = m_dir / "info.sh", mark = m_dir / "ran;x";
+  std::ofstream(prog) << "#!/bin/sh\n: > \"$1\"\n";
+  std::filesystem::permissions(prog, std::filesystem::perms::owner_all);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Qel\\Info", 0, nullptr, 0, KEY_WRITE,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const std::string p = prog.string();
+  RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(p.c_str()),
+                 static_cast<DWORD>(p.size() + 1));
+  RegCloseKey(key);
+  WritePrivateProfileStringA("EXTERN", "HKey_RunParam", ("\"" + mark.string() + "\"").c_str(), g_ConnectCfg);
+  Scope scope;
+  Command(2322);
+  EXPECT_EQ(scope.Count(Kind::MessageBox), 0);
+  for (int i = 0; i < 200 && !std::filesystem::exists(mark); ++i) usleep(10000);
+  EXPECT_TRUE(std::filesystem::exists(mark));
+  QelSetRegistryFolder(nullptr);
+}
+
+// The display switches flip their settings both ways; the follow-up lock is not saved.
+TEST_F(FrameInfo, DisplaySwitchesFlipBothWays) {
+  struct Case {
+    UINT id;
+    int* value;
+  } cases[] = {{33089, &UserSettings.BigFontGrid}, {33101, &UserSettings.OnlyTodayMinLine},
+               {33100, &UserSettings.ShowKGap}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const int was = *c.value;
+    Command(c.id);
+    EXPECT_EQ(*c.value, !was);
+    Command(c.id);
+    EXPECT_EQ(*c.value, was);
+  }
+  Command(33151);
+  EXPECT_TRUE(g_bLockFollowArea);
+  Command(33151);
+  EXPECT_FALSE(g_bLockFollowArea);
+}
+
+// A running formula tool (a selection or an open formula dialog) holds the automatic reconnect:
+// the frame's pop-ups stay and no connection is asked for.
+TEST_F(FrameInfo, AutomaticReconnectWaitsForARunningFormulaTool) {
+  const int keptCreated = g_bMainFrameCreated;
+  g_bMainFrameCreated = 1;
+  for (int* busy : {&g_bSelectionRunning, &g_bFormulaDlgOpen}) {
+    *busy = 1;
+    g_bDownloadBusy = 1;
+    frame->AutoReconnect();
+    EXPECT_EQ(g_bDownloadBusy, 1);
+    *busy = 0;
+  }
+  g_bDownloadBusy = 0;
+  g_bMainFrameCreated = keptCreated;
 }

@@ -276,3 +276,38 @@ TEST(FuncMenus, LayoutListsOfTheFixer) {
 }
 
 }  // namespace
+
+// The special-analysis pop-up by edition: the futures items, and otherwise the fund-flow items
+// (32889 before 32887) with the level-2 and the topic groups only when allowed.
+TEST(FuncMenus, SpecialAnalysisItemsFollowTheEditionAndRights) {
+  struct Case {
+    SpecialAnalysisEdition e;
+    std::vector<UINT> ids;   // 0 a separator
+  } cases[] = {
+      {{1, true, true, true}, {9296, 9297, 0, 9298, 9299}},
+      {{2, false, false, true}, {33701, 33703, 0, 32889, 32887, 33705, 33711}},
+      {{2, true, false, false},
+       {33701, 33703, 0, 32889, 32887, 33705, 33711, 0, 33702, 33704, 0, 33707, 33708}},
+      {{2, false, true, false}, {33701, 33703, 0, 32889, 32887, 33705, 33711, 0, 9281, 9282, 9283, 9284, 9285}},
+      {{2, false, true, true},
+       {33701, 33703, 0, 32889, 32887, 33705, 33711, 0, 9281, 9282, 9283, 9284, 9285, 9286}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.e.kind * 1000 + c.e.level2Right * 100 + c.e.infoTopic * 10 + c.e.economyItem);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    AppendSpecialAnalysisItems(&menu, c.e);
+    std::vector<UINT> ids;
+    for (const MenuItem& m : Items(menu)) ids.push_back(m.separator ? 0 : m.id);
+    EXPECT_EQ(ids, c.ids);
+  }
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  AppendSpecialAnalysisItems(&menu, {0, false, false, false});
+  ASSERT_EQ(menu.GetMenuItemCount(), 12u) << "no system layouts here";
+  EXPECT_EQ(menu.GetMenuItemID(0), 33179u);
+  EXPECT_EQ(menu.GetMenuItemID(11), 33710u);
+  CString text;
+  menu.GetMenuString(3, text, MF_BYPOSITION);
+  EXPECT_STREQ(static_cast<const char*>(text), ToTradStr("设置条件预警\tCtrl+Y"));
+}
