@@ -612,8 +612,9 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
     case kCmdAdjust:
       // Waits for the rights test of the security and period.
       if (wParam == 3) {
-        // The fixed date: mode 3 once the dialog stored its date and direction.
-        if (RunFixedAdjust() != IDOK) return CUnitBase::UnitProc(message, wParam, lParam);
+        // The fixed date: mode 3 once the dialog stored its date and direction (lParam 1: the
+        // view's dialog did).
+        if (lParam != 1 && RunFixedAdjust() != IDOK) return CUnitBase::UnitProc(message, wParam, lParam);
         g_nAdjustMode = 3;
       } else if (wParam == 0) g_nAdjustMode = 0;
       else if (wParam == 1) g_nAdjustMode = g_nAdjustMode == 1 ? 0 : 1;
