@@ -9,6 +9,7 @@
 #include "intraday/tradetables.h"
 #include "intraday/zstunit.h"
 #include "kline/fxtshared.h"
+#include "kline/fxtsmalldlgs.h"
 #include "kline/fxtunit.h"
 #include "panels/cbunit.h"
 #include "panels/detailunit.h"
@@ -128,5 +129,9 @@ void InstallChartUnits() {
   refs.autoOverlay = &g_ZstShared.nAutoOverlay;
   refs.lockStart = &g_FxtShared.lLockStart;
   refs.lockEnd = &g_FxtShared.lLockEnd;
+  refs.runFixedAdjust = [](CWnd* parent) -> INT_PTR {
+    CFixedAdjustDlg dlg(parent);
+    return dlg.DoModal();
+  };
   SetChartSharedRefs(refs);
 }

@@ -198,8 +198,10 @@ void ZST_UNIT::IntervalSelect() {
   } else {
     m_nIntervalEnd = x;
   }
-  // Waits for the interval lines of the paint cycle (DrawIntervalLines).
-  if (m_nIntervalStart < 0 || m_nIntervalEnd < 0) return;
+  if (m_nIntervalStart < 0 || m_nIntervalEnd < 0) {
+    PaintCycle();   // the start's line
+    return;
+  }
   if (!IsServerOnline()) {
     ShowMessage(kZstOfflineText, MB_OK | MB_ICONERROR);
   } else {

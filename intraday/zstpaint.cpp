@@ -330,7 +330,16 @@ void ZST_UNIT::Paint(CDC* dc) {
   dc->IntersectClipRect(m_Layout.stripLeft, m_Layout.plotTop, m_Layout.plotRight + 1, m_Layout.plotBottom + 1);
   DrawCurves(dc);
   dc->RestoreDC(saved);
+  DrawIntervalLines(dc, TRUE);
   PaintLowerInfoLine(dc, 0, TRUE);
+}
+
+void ZST_UNIT::DrawIntervalLines(CDC* dc, BOOL offscreen) {
+  const ZstLayout& L = m_Layout;
+  const int dx = offscreen ? 0 : m_rcUnit.left, dy = offscreen ? 0 : m_rcUnit.top;
+  for (int x : {m_nIntervalStart, m_nIntervalEnd})
+    if (x >= 0)
+      g_DrawToolkit.DrawDotLine(dc, x + dx, L.plotTop + dy, x + dx, L.plotBottom + dy, Scheme(11), 4);
 }
 
 void ZST_UNIT::PaintFrame(CDC* dc) {

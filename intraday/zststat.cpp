@@ -2,6 +2,7 @@
 // of the interval, the accumulation of every tick, the natures of open-interest trades, the
 // price buckets, the big orders and the texts of the statistics page.
 #include "intraday/zststatdlg.h"
+#include "info/views/mywebbrowser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -402,6 +403,7 @@ void CZstIntervalStatDlg::UpdateStats() {
     return;
   }
   if (m_bOpenInterest && GetSafeHwnd()) InvalidateRect(&m_rcPie, FALSE);
+  ShowWidePage();
   WriteStatTexts();
   WritePie();
   LoadControls();

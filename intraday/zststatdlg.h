@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "toolkit/listctrlex.h"
 #include "toolkit/piechart.h"
 
+class CMyWebBrowser;
 class CZstChart;
 struct StockInfo;
 class CTabCtrl;
@@ -57,6 +59,14 @@ enum ZstStatText {
   kStTextCount
 };
 extern const UINT kZstStatTextIds[kStTextCount];
+
+// The address of an index's interval page on the web host `host` (the configured "name[:port]"; a
+// leading "http://" or "https://" and a trailing "/" are dropped): https, plain http only for the
+// local page server (127.0.0.1 or localhost); every query value percent-encoded. "" without a host
+// or with one that is no bare name and port.
+std::string ZstWidePageUrl(const char* host, const char* code, int market, const std::string& beginDate,
+                           const std::string& beginTime, const std::string& endDate,
+                           const std::string& endTime);
 
 // The page shown when the dialog last closed, and the "only big orders" switch.
 extern int g_nZstStatPage;
@@ -145,8 +155,13 @@ class CZstIntervalStatDlg : public CDialog {
   BOOL ClickOpenInterest(POINT p);
   // A bar of a row limited to 20 pixels high, centred in it (a zero-height bar made 1 high).
   static RECT LimitBarHeight(RECT bar);
-  // The address of the index's page on the configured host, "" when there is none.
+  // The address of the index's page on the configured host for the interval, "" when there is
+  // none. The wide layout shows it: 999999 or 399001 over one day with a configured host.
   std::string WidePageUrl() const;
+  BOOL WantsWideLayout() const;
+  // The address the wide layout's browser was last sent to.
+  const std::string& WideUrlShown() const { return m_strWideUrl; }
+  CMyWebBrowser* WideBrowser() const { return m_pBrowser.get(); }
 
   // Accumulators.
   int m_nTicks = 0;
@@ -189,6 +204,7 @@ class CZstIntervalStatDlg : public CDialog {
   void AddBigOrder(const TickRec& t, LONG date, int nature);
   void AddPriceBuckets(const TickRec* ticks, int first, int last);
   void ShowStatFields(BOOL hide);
+  void ShowWidePage();
   void WriteStatTexts();
   void WritePie();
   void LoadControls();
@@ -221,4 +237,6 @@ class CZstIntervalStatDlg : public CDialog {
   std::vector<ZstBigOrderRow> m_Rows;
   RECT m_rcPage = {};
   RECT m_rcPie = {};
+  std::unique_ptr<CMyWebBrowser> m_pBrowser;
+  std::string m_strWideUrl;
 };

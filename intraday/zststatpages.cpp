@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
+#include <cctype>
 
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
@@ -18,6 +20,7 @@
 #include "datastore/sync/dstables.h"
 #include "intraday/tickunit.h"
 #include "intraday/zststatdlg.h"
+#include "info/views/mywebbrowser.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/gdi/gdi.h"
 #include "platform/wnd/windc.h"
@@ -55,14 +58,83 @@ int CZstIntervalStatDlg::CurrentPage() const {
   return PageOfTab(tab);
 }
 
+std::string ZstWidePageUrl(const char* host, const char* code, int market, const std::string& beginDate,
+                           const std::string& beginTime, const std::string& endDate,
+                           const std::string& endTime) {
+  std::string h = host ? host : "";
+  for (const char* scheme : {"https://", "http://"}) {
+    const size_t n = std::strlen(scheme);
+    if (h.size() >= n && strncasecmp(h.c_str(), scheme, n) == 0) {
+      h.erase(0, n);
+      break;
+    }
+  }
+  if (!h.empty() && h.back() == '/') h.pop_back();
+  if (h.empty()) return "";
+  // A bare name and port: nothing that moves the path, the query or the user part.
+  for (char c : h) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (!std::isalnum(u) && c != '.' && c != '-' && c != ':') return "";
+  }
+  const std::string name = h.substr(0, h.find(':'));
+  const bool local = strcasecmp(name.c_str(), "127.0.0.1") == 0 || strcasecmp(name.c_str(), "localhost") == 0;
+  auto enc = [](const std::string& v) {
+    std::string out;
+    for (char c : v) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      if (std::isalnum(u) || c == '-' || c == '.' || c == '_' || c == '~') {
+        out += c;
+      } else {
+        char buf[4];
+        std::snprintf(buf, sizeof buf, "%%%02X", u);
+        out += buf;
+      }
+    }
+    return out;
+  };
+  return std::string(local ? "http://" : "https://") + h + "/site/ab_gxd.html?code=" +
+         enc(code ? code : "") + "&market=" + std::to_string(market) + "&begindate=" + enc(beginDate) +
+         "&begintime=" + enc(beginTime) + "&enddate=" + enc(endDate) + "&endtime=" + enc(endTime);
+}
+
+BOOL CZstIntervalStatDlg::WantsWideLayout() const {
+  if (!m_bIndex || !m_pStock || m_nStartBack != m_nEndBack) return FALSE;
+  if (std::strcmp(m_pStock->Code, "999999") != 0 && std::strcmp(m_pStock->Code, "399001") != 0)
+    return FALSE;
+  return !WidePageUrl().empty();
+}
+
 std::string CZstIntervalStatDlg::WidePageUrl() const {
-  // Waits for the web views: the page is shown only with a browser control in the dialog.
-  return "";
+  if (!m_pStock) return "";
+  return ZstWidePageUrl(g_QelCloudAddress_Calc, m_pStock->Code, m_pStock->nMarket,
+                        FormatSlotDateYmd(m_nStartBack), FormatClockHms(m_nStartMinute),
+                        FormatSlotDateYmd(m_nEndBack), FormatClockHms(m_nEndMinute));
+}
+
+void CZstIntervalStatDlg::ShowWidePage() {
+  if (!m_bWide || !m_pBrowser || !m_pBrowser->Browser()) return;
+  const std::string url = WidePageUrl();
+  if (url.empty() || url == m_strWideUrl) return;
+  m_strWideUrl = url;
+  m_pBrowser->Browser()->Navigate(url);
 }
 
 BOOL CZstIntervalStatDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (!Prepare()) return FALSE;
+  if (WantsWideLayout()) {
+    m_bWide = TRUE;
+    MoveWindow(0, 0, 604, 384);
+    if (CWnd* w = GetDlgItem(kIdBrowser)) w->ShowWindow(SW_HIDE);
+    m_pBrowser = std::make_unique<CMyWebBrowser>();
+    if (m_pBrowser->Create(this, CRect(181, 58, 181 + 413, 58 + 296), kIdBrowser + 10000) &&
+        m_pBrowser->Browser()) {
+      // The page is the host's: no program object, and no internal commands of its own.
+      m_pBrowser->Browser()->SetExternal(nullptr);
+      m_pBrowser->Browser()->pageCommands = false;
+    }
+    CenterWindow();
+  }
   if (m_bIndex) SetDlgItemText(kIdTotalLabel, Display("成交额").c_str());
   m_PieCtrl.SubclassDlgItem(kIdPie, this);
   m_PieCtrl.SetTitle(Display("龙虎统计:").c_str());
@@ -85,11 +157,12 @@ BOOL CZstIntervalStatDlg::OnInitDialog() {
   m_List.ShowWindow(SW_HIDE);
   if (CWnd* w = GetDlgItem(kIdListNote)) w->ShowWindow(SW_HIDE);
   if (CWnd* w = GetDlgItem(kIdBrowser)) w->ShowWindow(SW_HIDE);
-  // The page: the list's place.
+  // The page: the list's place, wider beside the wide layout's browser.
   CRect list;
   m_List.GetWindowRect(&list);
   ScreenToClient(&list);
   m_rcPage = list;
+  if (m_bWide) m_rcPage.right += 220;
   // The pie's place, widened for the open-interest panel.
   CRect pie;
   m_PieCtrl.GetWindowRect(&pie);
@@ -121,6 +194,10 @@ void CZstIntervalStatDlg::ShowStatFields(BOOL hide) {
       show = false;
     if (id == kIdPie) show = show && m_bPieShown && !m_bOpenInterest;
     w->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  }
+  if (m_pBrowser && m_pBrowser->GetSafeHwnd()) {
+    if (!hide && m_bWide) m_pBrowser->SetWindowPos(nullptr, 181, 56, 413, 298, SWP_NOZORDER | SWP_SHOWWINDOW);
+    else m_pBrowser->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOMOVE | SWP_SHOWWINDOW);
   }
   SetRedraw(TRUE);
   Invalidate(TRUE);

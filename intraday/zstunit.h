@@ -254,6 +254,9 @@ class ZST_UNIT : public CZstChart {
   void DrawCurves(CDC* dc);
   void DrawAuctionStrip(CDC* dc);
   void DrawBreakoutLines(CDC* dc);
+  // The interval selection's start and end (those set) as dotted lines of scheme colour 11 over
+  // the plot; on the window's device context (offscreen FALSE) offset by the unit's corner.
+  void DrawIntervalLines(CDC* dc, BOOL offscreen);
   void DrawLowerArea(CDC* dc);
   // The price-area indicator over the price area, on the price scale when the centre is known.
   void DrawMainIndicator(CDC* dc);

@@ -25,6 +25,9 @@
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "formula/formulaglue.h"
+#include "app/appdirs.h"
+#include "platform/sys/files.h"
+#include "trade/optmodules.h"
 #include "formula/indexparamdlg.h"
 #include "toolkit/drawtoolkit.h"
 #include "units/hostunit.h"
@@ -34,7 +37,7 @@ namespace {
 
 constexpr UINT kKeyDown = 256, kChar = 258;
 constexpr UINT kCmdPeriod = 1124, kCmdAddOverlay = 1127, kCmdParams = 1128,
-               kCmdEditFormula = 1136, kCmdExpertColorK = 1135,
+               kCmdEditFormula = 1136, kCmdExpertColorK = 1135, kCmdSendFormula = 1146,
                kCmdRemoveExpert = 1138, kCmdCoordType = 1148, kCmdLogAxis = 1149,
                kCmdAdjust = 1150, kCmdRemoveOverlays = 1152, kCmdZoomOut = 1175, kCmdZoomIn = 1176,
                kCmdIntervalStat = 1143;
@@ -589,6 +592,7 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case kCmdParams:
     case kCmdEditFormula:
+    case kCmdSendFormula:
       OnFormulaCommand(message);
       return CUnitBase::UnitProc(message, wParam, lParam);
     case kCmdExpertColorK:
@@ -612,8 +616,9 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
     case kCmdAdjust:
       // Waits for the rights test of the security and period.
       if (wParam == 3) {
-        // The fixed date: mode 3 once the dialog stored its date and direction.
-        if (RunFixedAdjust() != IDOK) return CUnitBase::UnitProc(message, wParam, lParam);
+        // The fixed date: mode 3 once the dialog stored its date and direction (lParam 1: the
+        // view's dialog did).
+        if (lParam != 1 && RunFixedAdjust() != IDOK) return CUnitBase::UnitProc(message, wParam, lParam);
         g_nAdjustMode = 3;
       } else if (wParam == 0) g_nAdjustMode = 0;
       else if (wParam == 1) g_nAdjustMode = g_nAdjustMode == 1 ? 0 : 1;
@@ -748,6 +753,7 @@ FxtIndicator* FXT_UNIT::SelectedIndicator() const {
 LRESULT FXT_UNIT::OnFormulaCommand(UINT command) {
   FxtIndicator* ind = SelectedIndicator();
   if (ind && command == kCmdParams && ShowSelectedParams(ind)) return 1;
+  if (command == kCmdSendFormula) return IndicatorCommand(command);
   if (ind && command == kCmdEditFormula) {
     const HWND owner = m_pView ? m_pView->GetSafeHwnd() : nullptr;
     if (g_pCalcInterface && g_pCalcInterface->PopupDlg(owner, ind->kind, ind->number))
@@ -784,12 +790,40 @@ int FXT_UNIT::IndicatorCommand(UINT command) {
     }
     return ShowSelectedParams(ind);
   }
+  if (command == kCmdSendFormula) {
+    if (!known || !ImportExportFormula(ind)) AppMessageBox(owner, "此指标公式不能发送!", MB_ICONWARNING);
+    return 1;
+  }
   if (!known) {
     AppMessageBox(owner, "此指标公式不能修改!", MB_ICONWARNING);
     return 1;
   }
   if (g_pCalcInterface->PopupDlg(owner, ind->kind, ind->number)) RefreshFromEngine(ind);
   return 1;
+}
+
+BOOL FXT_UNIT::ImportExportFormula(const FxtIndicator* ind) {
+  if (!g_pCalcInterface || !ind) return FALSE;
+  // A bare name in the folder: no separator, drive or parent part.
+  const std::string name(ind->name, strnlen(ind->name, sizeof ind->name));
+  if (name.empty() || name.find_first_of("/\\:") != std::string::npos || name.find("..") != std::string::npos)
+    return FALSE;
+  const std::string folder = std::string(g_ProgramDir) + "tmp\\";
+  const std::string path = folder + name + ".tni";
+  if (path.size() >= 256) return FALSE;
+  ::CreateDirectoryA(folder.c_str(), nullptr);
+  BYTE kind = static_cast<BYTE>(ind->kind);
+  int number = ind->number;
+  if (!g_pCalcInterface->AutoImportExport(1, "", QelOsPath(path.c_str()).c_str(), kind, number))
+    return FALSE;
+  BYTE record[kImSwapRecordSize] = {};
+  const int32_t type = 3;
+  std::memcpy(record, &type, sizeof type);
+  std::memcpy(record + 4, path.c_str(), path.size());
+  // The text length at 260 and the text at 264 stay empty. Without the chat module the record
+  // is not taken.
+  SendImSwapData(record);
+  return TRUE;
 }
 
 void FXT_UNIT::RefreshFromEngine(FxtIndicator* ind) {

@@ -150,6 +150,10 @@ class FXT_UNIT : public CFxtChart {
   FxtIndicator* SelectedIndicator() const;
   int ShowSelectedParams(FxtIndicator* ind);
   int IndicatorCommand(UINT command);
+  // 1146: the indicator's formula written to "<program>tmp/<name>.tni" and the file handed to the
+  // chat module (a swap record of kind 3). FALSE when the name is no bare file name (the caller
+  // shows its message) or the export fails.
+  virtual BOOL ImportExportFormula(const FxtIndicator* ind);
   // After an engine dialog's OK: name, outputs and flags read again, computed and ranged.
   void RefreshFromEngine(FxtIndicator* ind);
 };

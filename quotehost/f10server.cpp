@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "quotehost/f10pages.h"
+#include "quotehost/intervalpage.h"
 
 namespace {
 
@@ -215,13 +216,14 @@ CF10Server::CF10Server(const CMarketFolder& market) : m_market(market) {}
 
 CF10Server::~CF10Server() { Stop(); }
 
-CF10Server::Reply CF10Server::Answer(const std::string& path) const {
+CF10Server::Reply CF10Server::Answer(const std::string& path, const Query& query) const {
   Reply r;
   int setcode = 0;
   std::string code;
   F10Page page{};
-  if (ParseF10Path(path, &setcode, &code, &page) &&
-      BuildF10Page(m_market, setcode, code, page, &r.body)) {
+  if (path == kIntervalPagePath ? BuildIntervalPage(m_market, query, &r.body)
+                                : ParseF10Path(path, &setcode, &code, &page) &&
+                                      BuildF10Page(m_market, setcode, code, page, &r.body)) {
     r.status = 200;
     r.type = "text/html; charset=gb18030";
   } else {
@@ -254,7 +256,7 @@ bool CF10Server::Start(const char* bindAddr, int port, std::string* error) {
     return httplib::Server::HandlerResponse::Handled;
   });
   http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-    Reply r = Answer(req.path);
+    Reply r = Answer(req.path, req.params);
     res.status = r.status;
     res.set_content(std::move(r.body), r.type.c_str());
   });

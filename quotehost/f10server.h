@@ -1,9 +1,11 @@
 // CF10Server: the F10 pages of the market over HTTP on a port of their own (GET and HEAD of
-// "/f10/<setcode>/<code>/<page>.html"; every other path answers 404), served by the HTTP
+// "/f10/<setcode>/<code>/<page>.html", and an index's interval page "/site/ab_gxd.html" with its
+// query; every other path answers 404), served by the HTTP
 // server library: a pool of workers that grows with the connections open, keep-alive, and
 // time-outs per connection, so that idle or slow connections delay no other client's page.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,13 +37,15 @@ class CF10Server {
   int Port() const { return m_port; }
   void Stop();
 
-  // What a GET of the path answers: the page, or 404 for any path that is no page of the market.
+  // What a GET of the path and its decoded query answers: the page, or 404 for any path that is no
+  // page of the market.
+  using Query = std::multimap<std::string, std::string>;
   struct Reply {
     int status = 404;
     std::string type;
     std::string body;
   };
-  Reply Answer(const std::string& path) const;
+  Reply Answer(const std::string& path, const Query& query = {}) const;
 
  private:
   class Http;

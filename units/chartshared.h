@@ -7,6 +7,7 @@
 #include "platform/win/wintypes.h"
 
 struct BarRecord;
+class CWnd;
 
 // The cursor state the K-line chart publishes for the panels beside it (cost distribution, main
 // force); y values in view coordinates.
@@ -34,6 +35,8 @@ struct ChartSharedRefs {
                                     // index, 8 counterparts
   LONG* lockStart = nullptr;        // the locked display dates (0 none)
   LONG* lockEnd = nullptr;
+  // The fixed-point adjustment dialog over parent: IDOK once it stored its date and direction.
+  INT_PTR (*runFixedAdjust)(CWnd* parent) = nullptr;
 };
 void SetChartSharedRefs(const ChartSharedRefs& refs);
 const ChartSharedRefs& GetChartSharedRefs();

@@ -388,8 +388,9 @@ void CUnitView::OnAdjustCommand(UINT id) {
   } else if (m_nAdjustMode == 3) {
     m_nAdjustMode = 0;
   } else {
-    // Waits for the K-line chart's fixed-point adjustment dialog: mode 3 is set on its OK.
-    return;
+    // The fixed point: mode 3 once the dialog took its date; Cancel changes nothing.
+    if (!r.runFixedAdjust || r.runFixedAdjust(this) != IDOK) return;
+    m_nAdjustMode = 3;
   }
   if (m_nAdjustMode == 2 || (m_nAdjustMode == 3 && r.adjustDirection && *r.adjustDirection == 1))
     AppMessageBox(GetSafeHwnd(),
@@ -397,12 +398,13 @@ void CUnitView::OnAdjustCommand(UINT id) {
                   MB_ICONINFORMATION);
   // Each live K-line unit with a place gets the mode chosen; the unit toggles the program's
   // default from i to the mode, leaving it at the mode. Chosen again while in force, the view's
-  // own mode returns to none and the units are told to drop it too (1150 with 0).
+  // own mode returns to none and the units are told to drop it too (1150 with 0). The fixed point's
+  // date is taken already: lParam 1 tells the units not to ask for it again.
   const int sent = m_nAdjustMode == 0 ? 0 : m;
   for (int s = 0; s < m_Slots.nCount; ++s) {
     if (!IsKlineKind(s) || m_rcUnit[s].IsRectEmpty()) continue;
     if (r.adjustMode) *r.adjustMode = sent == 0 ? 0 : i;
-    m_Slots.pUnit[s]->UnitProc(kUmAdjust, static_cast<WPARAM>(sent), 0);
+    m_Slots.pUnit[s]->UnitProc(kUmAdjust, static_cast<WPARAM>(sent), sent == 3 ? 1 : 0);
   }
 }
 

@@ -57,6 +57,7 @@ class PolicyPage : public QWebEnginePage {
  public:
   PolicyPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
   std::function<void(const std::string&)> refused;
+  const bool* pageCommands = nullptr;
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
@@ -68,6 +69,7 @@ class PolicyPage : public QWebEnginePage {
       case NavVerdict::kLoad:
         return true;
       case NavVerdict::kInnerCommand:
+        if (pageCommands && !*pageCommands) break;
         // Run after the navigation returns: the command may open views or close this one.
         QTimer::singleShot(0, [target] { RunWebInnerUrl(target); });
         return false;
@@ -157,6 +159,7 @@ class WebEngineBrowser : public IQelBrowser {
     m_page->refused = [this](const std::string& u) {
       if (onRefused) onRefused(u);
     };
+    m_page->pageCommands = &pageCommands;
     m_view->setPage(m_page);
     m_bridge = new QelBridgeObject(m_page, m_view);
     m_bridge->setParent(m_view);

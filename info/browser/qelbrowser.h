@@ -35,6 +35,9 @@ class IQelBrowser {
   std::function<void(const std::string& url)> onRefused;
   // The page finished loading (TRUE when it loaded).
   std::function<void(bool ok)> onLoaded;
+  // FALSE: internal command addresses a page navigates to are refused whatever hosts the policy
+  // lets run commands (the program's own Navigate still runs them).
+  bool pageCommands = true;
 };
 
 // A browser of the linked backend, its widget a child of parent (may be null).

@@ -140,6 +140,14 @@ TEST_F(BrowserTest, AnUnlistedHostsCommandsAreRefused) {
   EXPECT_EQ(std::vector<std::string>{"http://treeid/quitall"}, commands);
   EXPECT_EQ(std::vector<std::string>{"x"}, logins);
   EXPECT_TRUE(refused.empty());
+  // A browser that takes no page commands refuses the listed host's link too.
+  browser->pageCommands = false;
+  commands.clear();
+  title.clear();
+  browser->Reload();
+  ASSERT_TRUE(WaitUntil([&] { return !refused.empty(); })) << title;
+  EXPECT_EQ("http://treeid/quitall", refused[0]);
+  EXPECT_TRUE(commands.empty());
 }
 
 TEST_F(BrowserTest, PartsOfAPageComeOverPlainHttpOnlyFromTheLocalHost) {

@@ -623,9 +623,19 @@ TEST_F(ZstPaint, SpaceTwiceOfflineAsksForTheHost) {
   Canvas c(kW, kH);
   u.PaintPicture(&c.dc);
   u.DrawCrosshair(&c.dc, 200, 100, FALSE);
+  // The start's dotted line (a dot every 4 pixels, colour 11) over the plot in the picture.
+  const COLORREF dot = g_DrawToolkit.GetSchemeColor(11);
+  auto dots = [&] {
+    int n = 0;
+    for (int y = u.m_Layout.plotTop; y <= u.m_Layout.plotBottom; ++y) n += c.At(200, y) == dot;
+    return n;
+  };
+  const int before = dots();
   u.UnitProc(kUmKeyDown, VK_SPACE, 0);
   EXPECT_TRUE(u.messages.empty());
   EXPECT_EQ(200, u.m_nIntervalStart);
+  u.PaintPicture(&c.dc);
+  EXPECT_GE(dots() - before, (u.m_Layout.plotBottom - u.m_Layout.plotTop) / 4 - 2);
   u.UnitProc(kUmKeyDown, VK_SPACE, 0);
   EXPECT_EQ((std::vector<std::string>{kZstOfflineText}), u.messages);
   EXPECT_EQ(-1, u.m_nIntervalStart);   // cleared: the next press starts anew

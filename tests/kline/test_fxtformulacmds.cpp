@@ -4,6 +4,9 @@
 // for an indicator the engine does not hold.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +20,8 @@
 #include "kline/fxtunit.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/ctltest.h"
+#include "app/appdirs.h"
+#include "platform/sys/files.h"
 #include "tests/common/resourcelib.h"
 #include "tests/kline/fxttest.h"
 #include "tests/platform_wnd/testapp.h"
@@ -148,7 +153,8 @@ TEST_F(FxtFormulaCmds, WindowsLastIndicatorWhenNothingIsSelected) {
     UINT command;
     const char* box;   // as shown
   } cases[] = {{1128, reinterpret_cast<const char*>(u8"此指標無參數可調整!")},
-               {1136, reinterpret_cast<const char*>(u8"此指標公式不能修改!")}};
+               {1136, reinterpret_cast<const char*>(u8"此指標公式不能修改!")},
+               {1146, reinterpret_cast<const char*>(u8"此指標公式不能發送!")}};
   for (const Case& c : cases) {
     const int before = scope.Count(QelCtlTest::Kind::MessageBox);
     u.UnitProc(c.command, 0, 0);
@@ -157,6 +163,33 @@ TEST_F(FxtFormulaCmds, WindowsLastIndicatorWhenNothingIsSelected) {
     EXPECT_NE(0u, scope.Last(QelCtlTest::Kind::MessageBox)->type & MB_ICONWARNING);
   }
   EXPECT_EQ(1, edits);
+}
+
+// 1146: the window's formula written as a bare name into the program's tmp folder; a name that
+// would leave the folder is refused with the message.
+TEST_F(FxtFormulaCmds, SendingAFormulaWritesItsFileInTheTmpFolder) {
+  FXT_UNIT& u = *unit_;
+  QelCtlTest::Scope scope;
+  u.m_bOutputSelected = 0;
+  u.m_nSelWindow = 2;   // VOL
+  u.UnitProc(1146, 0, 0);
+  EXPECT_EQ(0, scope.Count(QelCtlTest::Kind::MessageBox));
+  const std::string file = QelOsPath((std::string(g_ProgramDir) + "tmp/VOL.tni").c_str());
+  std::ifstream in(file, std::ios::binary);
+  ASSERT_TRUE(in.good()) << file;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(std::string::npos, text.find("VOL"));
+
+  FxtIndicator* vol = u.m_Win[2].ind[u.m_Win[2].count - 1];
+  for (const char* name : {"../VOL", "a\\VOL", "C:VOL"}) {
+    std::snprintf(vol->name, sizeof vol->name, "%s", name);
+    const int before = scope.Count(QelCtlTest::Kind::MessageBox);
+    u.UnitProc(1146, 0, 0);
+    ASSERT_EQ(before + 1, scope.Count(QelCtlTest::Kind::MessageBox)) << name;
+    EXPECT_EQ(reinterpret_cast<const char*>(u8"此指標公式不能發送!"),
+              scope.Last(QelCtlTest::Kind::MessageBox)->text);
+  }
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/VOL.tni"));
 }
 
 // What the renderers are given: MACD, VOL and a drawing formula (STICKLINE, DRAWTEXT) computed

@@ -154,3 +154,46 @@ TEST(FxtMockUnit, TheChartDrawsTheDeducedBarAtOnce) {
   u.reset();
   ft::StopEngine(root);
 }
+
+namespace {
+class AdjustUnit : public FXT_UNIT {
+ public:
+  AdjustUnit() : FXT_UNIT(TestUnitInfo(kFxtPlainKind, 0), FALSE, FALSE, nullptr) {}
+  INT_PTR RunFixedAdjust() override {
+    ++asked;
+    return answer;
+  }
+  int asked = 0;
+  INT_PTR answer = IDOK;
+};
+}  // namespace
+
+// 1150 with 3: the unit asks the fixed date itself, unless the view's dialog took it (lParam 1).
+TEST(FxtMockUnit, TheFixedPointAdjustmentAsksOnlyWhenNotAskedBefore) {
+  const std::string root = ft::StartEngine("fxtadjust");
+  ASSERT_FALSE(root.empty());
+  StockInfo stock;
+  ft::ResetUnitState(&stock);
+  auto u = std::make_unique<AdjustUnit>();
+  u->m_pStock = &stock;
+  u->m_nGpIndex = 0;
+  u->SetRect(RECT{0, 0, 640, 480});
+  std::vector<BarRecord> b = ft::Bars(20);
+  u->SetBars(b.data(), 20);
+  g_nAdjustMode = 0;
+  u->answer = IDCANCEL;
+  u->UnitProc(1150, 3, 0);
+  EXPECT_EQ(u->asked, 1);
+  EXPECT_EQ(g_nAdjustMode, 0);
+  u->answer = IDOK;
+  u->UnitProc(1150, 3, 0);
+  EXPECT_EQ(u->asked, 2);
+  EXPECT_EQ(g_nAdjustMode, 3);
+  g_nAdjustMode = 0;
+  u->UnitProc(1150, 3, 1);
+  EXPECT_EQ(u->asked, 2);
+  EXPECT_EQ(g_nAdjustMode, 3);
+  g_nAdjustMode = 0;
+  u.reset();
+  ft::StopEngine(root);
+}

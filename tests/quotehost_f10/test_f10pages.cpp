@@ -19,6 +19,8 @@
 #include "platform/sys/htmltext.h"
 #include "quotehost/f10pages.h"
 #include "quotehost/f10server.h"
+#include "quotehost/livefiles.h"
+#include "quotehost/livesim.h"
 #include "quotehost/marketfolder.h"
 #include "tests/common/testfolders.h"
 
@@ -234,3 +236,52 @@ TEST(F10Pages, EscapesTextAndParsesOnlyValidPaths) {
 }
 
 }  // namespace
+
+// The index's interval page: the day bar's figures of a day without minute history, and the
+// queries it refuses.
+TEST_F(F10Server, IntervalPageOfAnIndex) {
+  std::vector<BarRecord> recs;
+  std::string error;
+  ASSERT_TRUE(livefiles::ReadBarFile(livefiles::BarFilePath(s_dir, 1, "999999", 0), true, &recs,
+                                     &error))
+      << error;
+  ASSERT_GE(recs.size(), 2u);
+  const MarketSecurity* s = s_market->Find(1, "999999");
+  ASSERT_NE(s, nullptr);
+  const BarRecord day = livefiles::FromFileRecord(recs[recs.size() - 2], true, s->rec.decimals,
+                                                  livesim::ClassOf(1, "999999"), s->rec.volUnit);
+  const std::string d = std::to_string(day.lDate);
+  char close[32];
+  std::snprintf(close, sizeof close, "%.2f", day.fClose);
+  const std::string a = Get("/site/ab_gxd.html?code=999999&market=1&begindate=" + d +
+                            "&begintime=093000&enddate=" + d + "&endtime=150000");
+  EXPECT_EQ(a.compare(0, 15, "HTTP/1.1 200 OK"), 0) << a.substr(0, 200);
+  EXPECT_NE(a.find("charset=gb18030"), std::string::npos);
+  EXPECT_NE(a.find(std::string("<th>") + HtmlEscape("收盘") + "</th><td>" + close + "</td>"),
+            std::string::npos)
+      << a;
+  // A day without bars answers the page without figures.
+  EXPECT_NE(Get("/site/ab_gxd.html?code=999999&market=1&begindate=19990104&begintime=093000"
+                "&enddate=19990104&endtime=150000")
+                .find(HtmlEscape("暂无数据")),
+            std::string::npos);
+
+  const std::string good = "code=999999&market=1&begindate=" + d + "&begintime=093000&enddate=" +
+                           d + "&endtime=150000";
+  for (const std::string& q : {
+           std::string("code=999999&market=1"),                       // keys missing
+           "code=999998&market=1&begindate=" + d + "&begintime=093000&enddate=" + d +
+               "&endtime=150000",                                     // no such security
+           "code=999999&market=2&begindate=" + d + "&begintime=093000&enddate=" + d +
+               "&endtime=150000",                                     // market
+           "code=99999%3C&market=1&begindate=" + d + "&begintime=093000&enddate=" + d +
+               "&endtime=150000",                                     // code not alphanumeric
+           "code=999999&market=1&begindate=20261345&begintime=093000&enddate=" + d +
+               "&endtime=150000",                                     // month 13
+           "code=999999&market=1&begindate=" + d + "&begintime=096000&enddate=" + d +
+               "&endtime=150000",                                     // minute 60
+           good + "&code=000001",                                     // a key twice
+       })
+    EXPECT_EQ(Get("/site/ab_gxd.html?" + q).compare(0, 12, "HTTP/1.1 404"), 0) << q;
+  EXPECT_EQ(Get("/site/ab_gxd.htm?" + good).compare(0, 12, "HTTP/1.1 404"), 0);
+}

@@ -29,13 +29,14 @@ struct Call {
   int slot;
   UINT msg;
   WPARAM w;
+  LPARAM l = 0;
 };
 
 class CRecUnit : public CUnitBase {
  public:
   CRecUnit(int slot, std::vector<Call>* log) : CUnitBase(nullptr), m_slot(slot), m_log(log) {}
-  LRESULT UnitProc(UINT m, WPARAM w, LPARAM) override {
-    m_log->push_back({m_slot, m, w});
+  LRESULT UnitProc(UINT m, WPARAM w, LPARAM l) override {
+    m_log->push_back({m_slot, m, w, l});
     return 1;
   }
   int GetPeriodIndex() const override { return 5; }
@@ -140,6 +141,43 @@ TEST(ViewCommands, ThePriceAdjustmentTogglesAndTellsEveryPlacedKlineUnit) {
   ASSERT_EQ(2u, sent.size());
   EXPECT_EQ(0u, sent[0].w);
   EXPECT_EQ(0, defaultMode);
+  SetChartSharedRefs(ChartSharedRefs{});
+}
+
+// The fixed point (33098): the dialog's Cancel changes nothing; its OK sets mode 3 and tells the
+// units its date is taken; chosen again, none.
+TEST(ViewCommands, TheFixedPointAdjustmentAsksItsDateOnce) {
+  int defaultMode = 0;
+  static INT_PTR answer = IDCANCEL;
+  static int asked = 0;
+  ChartSharedRefs refs;
+  refs.adjustMode = &defaultMode;
+  refs.runFixedAdjust = [](CWnd*) -> INT_PTR {
+    ++asked;
+    return answer;
+  };
+  SetChartSharedRefs(refs);
+  CCmdView v;
+  v.Fill({1, 0});
+  v.OnCmdMsg(33098, CN_COMMAND, nullptr, nullptr);
+  EXPECT_EQ(1, asked);
+  EXPECT_EQ(0, v.m_nAdjustMode);
+  EXPECT_TRUE(v.Of(1150).empty());
+  answer = IDOK;
+  v.OnCmdMsg(33098, CN_COMMAND, nullptr, nullptr);
+  EXPECT_EQ(2, asked);
+  EXPECT_EQ(3, v.m_nAdjustMode);
+  std::vector<Call> sent = v.Of(1150);
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_EQ(3u, sent[0].w);
+  EXPECT_EQ(1, sent[0].l);
+  v.log.clear();
+  v.OnCmdMsg(33098, CN_COMMAND, nullptr, nullptr);   // in force: none, no dialog
+  EXPECT_EQ(2, asked);
+  EXPECT_EQ(0, v.m_nAdjustMode);
+  sent = v.Of(1150);
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_EQ(0u, sent[0].w);
   SetChartSharedRefs(ChartSharedRefs{});
 }
 
