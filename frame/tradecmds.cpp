@@ -26,9 +26,9 @@ void Trade(const char* c, size_t) {
   if (!main) return;
   // 5. The futures order module.
   if (g_nJyRequestedKind == 5 && g_CTPWTVersion) {
-    // Waits for the unified-account mode and the frame's trade-login window
-    // (ShowTradeLoginWindow) when the futures trade module is not logged in.
-    main->SendMessage(WM_COMMAND, 33001, 0);
+    // Waits for the unified-account mode's trade-login window (ShowTradeLoginWindow).
+    if (login && !IsCtpJyLogin()) g_pMainFrame->TradeLoginToPage3();
+    else main->SendMessage(WM_COMMAND, 33001, 0);
     return;
   }
   // 6. The trading host.
@@ -39,8 +39,8 @@ void Trade(const char* c, size_t) {
     if (strncasecmp(c, "jy/closejy", 10) != 0) main->PostMessage(WM_COMMAND, 33029, 0);
     return;
   }
-  // Waits for the trading host's page of the assistant bar (ShowAssistBarPage 2): shown here.
-  if (status & 0x02) return;   // the trading window is already in front
+  g_pMainFrame->ShowAssistBarPage(2);
+  if (status & 0x02) return;
   if (!e.pJelk_DoBrannokGN) return;
   char command[kJelkPageCommandSize] = {};
   std::snprintf(command, sizeof command, "%s%.255s", kJelkPagePrefix, c);
