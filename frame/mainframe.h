@@ -571,6 +571,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnStockTrading();
   afx_msg void OnAddedOrderProgram(UINT id);
   afx_msg void OnF9OrderProgram();
+  afx_msg void OnBackToQuotes();
   // ---- The frame's layout (framelayout.cpp).
   // The four dock bars (top, bottom, left, right) of the allowed sides, of the program's own class
   // when asked (that class lays the auto-hide tool bar over the views).

@@ -15,7 +15,9 @@
 #include "comm/configreaders.h"
 #include "comm/refreshqueue.h"
 #include "extlibs/jelk/jelkrecords.h"
+#include "comm/hostconnect.h"
 #include "frame/infocmds.h"
+#include "frame/viewhelpers.h"
 #include "frame/mainframe.h"
 #include "info/openers/urlopen.h"
 #include "info/shellopen.h"
@@ -25,6 +27,8 @@
 #include "toolkit/inputdlg.h"
 #include "trade/modulehost.h"
 #include "trade/wtprogseldlg.h"
+#include "units/comview.h"
+#include "units/viewmanager.h"
 
 namespace {
 
@@ -43,6 +47,22 @@ bool AddedProgramsConfigured() { return g_BrokerPages.addedWt1Path[0] || g_Broke
 
 // The outside order program chosen in this run (WTPATH1 is 0), -1 before the first choice.
 int g_nChosenWtProgram = -1;
+
+// Starts the order program; while it does not start, asks for its path (the last one shown),
+// stores the answer under [EXTERN] key and tries again. Cancel ends it.
+void RunOrderProgramAsking(CWnd* owner, const char* first, const char* key) {
+  char path[MAX_PATH];
+  std::snprintf(path, sizeof path, "%s", first);
+  while (!RunExternProgram(path, nullptr, nullptr, 0)) {
+    CInputDlg dlg(owner);
+    dlg.m_strCaption = kWtPathCaption;
+    dlg.m_strPrompt = kWtPathPrompt;
+    dlg.m_strText = path;
+    if (dlg.DoModal() != IDOK) return;
+    std::snprintf(path, sizeof path, "%s", static_cast<LPCSTR>(dlg.m_strText));
+    WritePrivateProfileString("EXTERN", key, path, g_ConnectCfg);
+  }
+}
 
 }  // namespace
 
@@ -147,16 +167,8 @@ void CMainFrame::RunOutsideOrderProgram() {
     if (g_nChosenWtProgram < g_nWtPrograms)
       std::snprintf(path, sizeof path, "%s", g_WtPrograms[g_nChosenWtProgram].path);
   }
-  while (!RunExternProgram(path, nullptr, nullptr, 0)) {
-    if (chose) return;
-    CInputDlg dlg(this);
-    dlg.m_strCaption = kWtPathCaption;
-    dlg.m_strPrompt = kWtPathPrompt;
-    dlg.m_strText = path;
-    if (dlg.DoModal() != IDOK) return;
-    std::snprintf(path, sizeof path, "%s", static_cast<LPCSTR>(dlg.m_strText));
-    WritePrivateProfileString("EXTERN", "WTPATH", path, g_ConnectCfg);
-  }
+  if (chose) RunExternProgram(path, nullptr, nullptr, 0);
+  else RunOrderProgramAsking(this, path, "WTPATH");
 }
 
 // ---- 33003, 33004, 33005 ---------------------------------------------------------------------------
@@ -175,15 +187,7 @@ void CMainFrame::OnF9OrderProgram() {
     GeneralTradeEntry();
     return;
   }
-  while (!RunExternProgram(path, nullptr, nullptr, 0)) {
-    CInputDlg dlg(this);
-    dlg.m_strCaption = kWtPathCaption;
-    dlg.m_strPrompt = kWtPathPrompt;
-    dlg.m_strText = path;
-    if (dlg.DoModal() != IDOK) return;
-    std::snprintf(path, sizeof path, "%s", static_cast<LPCSTR>(dlg.m_strText));
-    WritePrivateProfileString("EXTERN", "F9WTPATH", path, g_ConnectCfg);
-  }
+  RunOrderProgramAsking(this, path, "F9WTPATH");
 }
 
 // ---- 33002 -----------------------------------------------------------------------------------------
@@ -227,6 +231,18 @@ void CMainFrame::OnStockTrading() {
   }
   // 5.
   ShowTradingPage(2);
+}
+
+// ---- 372 -------------------------------------------------------------------------------------------
+
+void CMainFrame::OnBackToQuotes() {
+  // Waits for the trading host's page window (Jelk_BeforeHideWT while the page shows) and the
+  // capital-flow view (6434 with 25 while it is active).
+  PostMessage(2128, 2, 0);
+  CView* v = g_ViewManager.m_pActiveView;
+  if (!v || !(IsObjectOfClass(v, "CGridView") || v->IsKindOf(RUNTIME_CLASS(CComView)))) GetOrOpenView("Grid");
+  if (!g_bHostOnline[kQuoteHost]) SendMessage(WM_COMMAND, kCmdConnectQuote, 0);
+  SetFocus();
 }
 
 // ---- "jylogin/5" -------------------------------------------------------------------------------------

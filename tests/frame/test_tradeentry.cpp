@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/appdirs.h"
+#include "comm/hostconnect.h"
 #include "comm/configreaders.h"
 #include "frame/infocmds.h"
 #include "keyguyfixture.h"
@@ -91,6 +92,15 @@ TEST_F(FrameTradeEntryLive, OutsideProgramPathAskedAgainStoredAndCancelled) {
   char stored[MAX_PATH] = {};
   GetPrivateProfileString("EXTERN", "WTPATH", "", stored, sizeof stored, g_ConnectCfg);
   EXPECT_EQ(second, stored);
+}
+
+TEST_F(FrameTradeEntryLive, BackToQuotesOpensTheGridWithoutALoginWhileConnected) {
+  g_bHostOnline[kQuoteHost] = TRUE;
+  Scope scope;
+  frame->SendMessage(WM_COMMAND, 372, 0);
+  g_bHostOnline[kQuoteHost] = FALSE;
+  EXPECT_EQ(0, scope.Count(QelCtlTest::Kind::Dialog)) << "no login window while connected";
+  EXPECT_NE(nullptr, dynamic_cast<CRecGridView*>(g_ViewManager.m_pActiveView));
 }
 
 }  // namespace
