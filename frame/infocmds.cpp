@@ -8,6 +8,8 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
+#include "app/settings/brokerpages.h"
+#include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "comm/hostconnect.h"
 #include "datastore/marketclock.h"
@@ -52,8 +54,13 @@ void CMainFrame::OnMultiPurposeEntry() {
     PostMessage(WM_COMMAND, 33001, 0);
     return;
   }
-  // Waits for the trading entries: the deep-data module's trading page, the chat module (629),
-  // the order-link service, the added order programs (33003/33004) and the general trade entry.
+  // Waits for the deep-data module's trading page, the chat module (629) and the order-link
+  // service.
+  if ((g_BrokerPages.addedWt1Path[0] || g_BrokerPages.addedWt2Path[0]) && UserSettings.CurAddedWT > 0) {
+    PostMessage(WM_COMMAND, UserSettings.CurAddedWT == 2 ? 33004 : 33003, 0);
+    return;
+  }
+  GeneralTradeEntry();
 }
 
 // ---- Connecting the information library --------------------------------------------------------

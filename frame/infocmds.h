@@ -27,6 +27,13 @@ std::string ZxCenterKey(UINT id);
 // The refusal of the service pages 5407, 5410 and 5415 for the login tab, the account kind and
 // the broker number; null when the page opens.
 const char* ServicePageRefusal(UINT id, int loginTab, short accountType, int broker);
+// The trading entry (tradeentry.cpp).
+// F12's command by edition: 33001 (futures edition), 33003 or 33004 (the added order program of
+// CurAddedWT), or 0 for the general trade entry.
+UINT TradeEntryCommand(int ctpWt, int qhVersion, BOOL addedConfigured, int curAddedWt);
+// Stock trading's refusal for the broker number, the account kind and a user-account login, or
+// null; *askRelogin is 1 when the text asks whether to log in again with a trading account.
+const char* StockTradingRefusal(int broker, short accountType, bool userAccountLogin, int* askRelogin);
 // The company web site exists for markets 31, 44, 48, 71 and the A-, B-, SME and growth classes.
 bool HasCompanyWebSite(const StockInfo* s);
 // 2258's page of the code (-5, -3, -2, other): the F11 query with the information service, else

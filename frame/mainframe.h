@@ -576,6 +576,24 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnCancelQuery();
   afx_msg void OnCancelAllOfSecurity();
   afx_msg void OnCondAlert();
+  // ---- The trading entry (tradeentry.cpp).
+  // The assistant bar is shown with the page registered for the number in front.
+  BOOL AssistBarShowsPage(int number) const;
+  // The trade-login window modally in its trading mode: 1 when the login succeeded.
+  int RunTradeLoginWindow();
+  // Shows the trading page (2 the trading host's, 3 the futures page): a low bar restored, the tab
+  // row restored and a floating bar near the screen's top or bottom docked back.
+  void ShowTradingPage(int number);
+  // The "jylogin/" login of kind 5: the trading login, then assistant-bar page 3.
+  void TradeLoginToPage3();
+  void GeneralTradeEntry();
+  // [EXTERN] WTPATH (or the WTPATHn chosen once a run); a path that cannot start is asked again.
+  void RunOutsideOrderProgram();
+  afx_msg void OnTradeEntry();
+  afx_msg void OnStockTrading();
+  afx_msg void OnAddedOrderProgram(UINT id);
+  afx_msg void OnF9OrderProgram();
+  afx_msg void OnBackToQuotes();
   // ---- The frame's layout (framelayout.cpp).
   // The four dock bars (top, bottom, left, right) of the allowed sides, of the program's own class
   // when asked (that class lays the auto-hide tool bar over the views).

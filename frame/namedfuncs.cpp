@@ -119,7 +119,7 @@ void RunTradeTool(CWnd* m, int value) {
       AppMessageBox(owner, "交易未登录，无法取留言信息!", MB_ICONERROR);
       return;
     }
-    // Waits for the trading host's page of the assistant bar (ShowAssistBarPage 2): shown first.
+    g_pMainFrame->ShowAssistBarPage(2);
   }
   g_ModuleEntry.pJelk_GetDlg(value);
 }

@@ -1,7 +1,7 @@
 // The post-login start-up of the main frame: message 2184 (notices, first-run counts and guide,
 // update check, the local-data and alert questions, the start-up fetch, the per-user my-stocks
 // file, the watch wizard and the drawing tool bar's point), 2185 and command 5404 (start pages),
-// 6163 (the extended host at start-up), 6164 (the morning refresh), 7170 and 7173.
+// 6163 (the extended host at start-up), 6164 (the morning refresh) and 7173.
 #include "frame/poststart.h"
 
 #include <cstdio>
@@ -284,13 +284,7 @@ LRESULT CMainFrame::OnMorningRefresh(WPARAM, LPARAM) {
   return 0;
 }
 
-// ---- 7170 and 7173 ---------------------------------------------------------------------------
-
-LRESULT CMainFrame::OnSecondLogin(WPARAM, LPARAM) {
-  // Waits for the trading login window of the login subsystem (CLogoDlgClassic in its trading
-  // mode) and the post-login trading steps; a logged-in trading host needs nothing.
-  return 0;
-}
+// ---- 7173 ---------------------------------------------------------------------------------------
 
 LRESULT CMainFrame::OnFinanceEngine(WPARAM, LPARAM) {
   static int done = 0;

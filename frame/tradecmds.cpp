@@ -199,9 +199,9 @@ void Trade(const char* c, size_t) {
   if (!main) return;
   // 5. The futures order module.
   if (g_nJyRequestedKind == 5 && g_CTPWTVersion) {
-    // Waits for the frame's trade-login window (ShowTradeLoginWindow) in the unified-account
-    // mode when the futures trade module is not logged in.
-    main->SendMessage(WM_COMMAND, kCmdFuturesTrading, 0);
+    // Waits for the unified-account mode's trade-login window (ShowTradeLoginWindow).
+    if (login && !IsCtpJyLogin()) g_pMainFrame->TradeLoginToPage3();
+    else main->SendMessage(WM_COMMAND, kCmdFuturesTrading, 0);
     return;
   }
   // 6. The trading host.
@@ -212,7 +212,7 @@ void Trade(const char* c, size_t) {
     if (strncasecmp(c, "jy/closejy", 10) != 0) main->PostMessage(WM_COMMAND, kCmdOpenTrading, 0);
     return;
   }
-  g_pMainFrame->ShowFuncTreePage(kTradeTreePage);
+  g_pMainFrame->ShowAssistBarPage(2);
   if (status & 0x02) return;   // the trading window is already in front
   if (!e.pJelk_DoBrannokGN) return;
   char command[kJelkPageCommandSize] = {};

@@ -1,0 +1,270 @@
+// The frame's trading entry: F12 (33029, 30447) and its relatives by edition, stock trading
+// through the trading host's page of the assistant bar (33002), the added and outside order
+// programs (33003 to 33005) and the trading login of the "jylogin/" command.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/appdirs.h"
+#include "app/appflags.h"
+#include "app/editions.h"
+#include "app/qsedition.h"
+#include "app/settings/brokerpages.h"
+#include "app/settings/usersettings.h"
+#include "app/util/appmsgbox.h"
+#include "comm/configreaders.h"
+#include "comm/refreshqueue.h"
+#include "extlibs/jelk/jelkrecords.h"
+#include "comm/hostconnect.h"
+#include "frame/infocmds.h"
+#include "frame/viewhelpers.h"
+#include "frame/mainframe.h"
+#include "info/openers/urlopen.h"
+#include "info/shellopen.h"
+#include "login/accountkinds.h"
+#include "login/logodlgclassic.h"
+#include "platform/sys/profile.h"
+#include "toolkit/inputdlg.h"
+#include "trade/modulehost.h"
+#include "trade/wtprogseldlg.h"
+#include "units/comview.h"
+#include "units/viewmanager.h"
+
+namespace {
+
+constexpr const char* kTradeOff = "当前版本设置，不支持交易功能!";
+constexpr const char* kWtPathCaption = "外部交易委托程序";
+constexpr const char* kWtPathPrompt = "请输入外部交易委托程序的路径:";
+constexpr int kLowBarHeight = 100;
+constexpr int kDockBackMargin = 50;
+
+// The trading host is loaded and initialised: the edition trades through it.
+bool TradingEnabled() {
+  return g_ModuleEntry.tcInitialised && g_ModuleEntry.pJelk_GetJyStatus && g_nLoginMode != 1;
+}
+
+bool AddedProgramsConfigured() { return g_BrokerPages.addedWt1Path[0] || g_BrokerPages.addedWt2Path[0]; }
+
+// The outside order program chosen in this run (WTPATH1 is 0), -1 before the first choice.
+int g_nChosenWtProgram = -1;
+
+// Starts the order program; while it does not start, asks for its path (the last one shown),
+// stores the answer under [EXTERN] key and tries again. Cancel ends it.
+void RunOrderProgramAsking(CWnd* owner, const char* first, const char* key) {
+  char path[MAX_PATH];
+  std::snprintf(path, sizeof path, "%s", first);
+  while (!RunExternProgram(path, nullptr, nullptr, 0)) {
+    CInputDlg dlg(owner);
+    dlg.m_strCaption = kWtPathCaption;
+    dlg.m_strPrompt = kWtPathPrompt;
+    dlg.m_strText = path;
+    if (dlg.DoModal() != IDOK) return;
+    std::snprintf(path, sizeof path, "%s", static_cast<LPCSTR>(dlg.m_strText));
+    WritePrivateProfileString("EXTERN", key, path, g_ConnectCfg);
+  }
+}
+
+}  // namespace
+
+UINT TradeEntryCommand(int ctpWt, int qhVersion, BOOL addedConfigured, int curAddedWt) {
+  if (ctpWt && qhVersion) return 33001;
+  if (addedConfigured && curAddedWt > 0) return curAddedWt == 2 ? 33004 : 33003;
+  // Waits for the edition's F9 order-program switch: with it F12 takes 33005.
+  return 0;
+}
+
+const char* StockTradingRefusal(int broker, short accountType, bool userAccountLogin, int* askRelogin) {
+  *askRelogin = 0;
+  // Waits for the unified single-account login: the bound-account texts of editions 4, 19, 20.
+  if (broker == 20 && accountType == 999) return "请以统一帐号登录，由绑定的交易帐号进行交易!";
+  if (userAccountLogin) {
+    *askRelogin = 1;
+    return "非交易用户不能进行交易，是否退出整个程序重新换交易帐号方式来登录？";
+  }
+  if (accountType == kKindServiceUser) return kTradeOff;
+  return nullptr;
+}
+
+BOOL CMainFrame::AssistBarShowsPage(int number) const {
+  if (number < 0 || number > 8 || m_assistPages[number] < 0) return FALSE;
+  if (!m_wndAssistBar.GetSafeHwnd() || !m_wndAssistBar.IsWindowVisible()) return FALSE;
+  return m_wndAssistBar.GetCurPage() == m_assistPages[number] ? TRUE : FALSE;
+}
+
+int CMainFrame::RunTradeLoginWindow() {
+  INT_PTR result = IDCANCEL;
+  CLogoDlgClassic dlg(this, 0);
+  dlg.Road().m_bReLogin = TRUE;
+  CLogoDlg* previous = g_pCurLoginWnd;
+  g_pCurLoginWnd = &dlg;
+  try {
+    result = dlg.DoModal();
+  } catch (...) {
+    result = IDCANCEL;
+  }
+  g_pCurLoginWnd = previous;
+  if (dlg.GetSafeHwnd()) dlg.DestroyWindow();
+  return result == IDOK ? 1 : 0;
+}
+
+void CMainFrame::ShowTradingPage(int number) {
+  if (!m_wndAssistBar.GetSafeHwnd()) return;
+  CRect r;
+  m_wndAssistBar.GetWindowRect(&r);
+  if (r.Height() < kLowBarHeight) m_wndAssistBar.SetMaximized(FALSE);
+  ShowAssistBarPage(number);
+  if (!UserSettings.bRestShow) m_wndAssistBar.SendMessage(6432, 0, 0);
+  if (m_wndAssistBar.IsFloatingBar()) {
+    RECT work = {};
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    if (r.top - work.top < kDockBackMargin || work.bottom - r.bottom < kDockBackMargin)
+      m_wndAssistBar.PostMessage(WM_COMMAND, kBarCmdFloat, 0);
+  }
+}
+
+// ---- 33029, 30447 ----------------------------------------------------------------------------------
+
+void CMainFrame::OnTradeEntry() {
+  const UINT cmd = TradeEntryCommand(g_CTPWTVersion, g_QHVersion, AddedProgramsConfigured() ? TRUE : FALSE,
+                                     UserSettings.CurAddedWT);
+  if (cmd == 33001) SendMessage(WM_COMMAND, cmd, 0);
+  else if (cmd) PostMessage(WM_COMMAND, cmd, 0);
+  else GeneralTradeEntry();
+}
+
+void CMainFrame::GeneralTradeEntry() {
+  if (g_QSWTVersion) {
+    // Waits for the broker's embedded terminal (its login answer, page 4 and "COMM_ACTIVETRADE"):
+    // not present in this installation.
+    AppMessageBox(m_hWnd, "内嵌交易终端不存在!", MB_ICONWARNING);
+    return;
+  }
+  if (TradingEnabled()) {
+    SendMessage(WM_COMMAND, 33002, 0);
+    return;
+  }
+  if (g_CTPWTVersion) {
+    SendMessage(WM_COMMAND, 33001, 0);
+    return;
+  }
+  // Waits for the running check of the outside trade program (DZVerType 1, NotifyExtTradeProg).
+  RunOutsideOrderProgram();
+}
+
+void CMainFrame::RunOutsideOrderProgram() {
+  char path[MAX_PATH] = {};
+  GetPrivateProfileString("EXTERN", "WTPATH", "", path, sizeof path, g_ConnectCfg);
+  BOOL chose = FALSE;
+  if (g_nWtPrograms > 0) {
+    if (g_nChosenWtProgram < 0) {
+      CWtProgSelDlg dlg(this);
+      for (int i = 0; i < g_nWtPrograms && dlg.m_nCount < kWtProgMax; ++i)
+        std::snprintf(dlg.m_szNames[dlg.m_nCount++], kWtProgNameSize, "%.49s", g_WtPrograms[i].name);
+      if (dlg.DoModal() != IDOK) return;
+      g_nChosenWtProgram = dlg.m_nCurrent;
+    }
+    chose = TRUE;
+    if (g_nChosenWtProgram < g_nWtPrograms)
+      std::snprintf(path, sizeof path, "%s", g_WtPrograms[g_nChosenWtProgram].path);
+  }
+  if (chose) RunExternProgram(path, nullptr, nullptr, 0);
+  else RunOrderProgramAsking(this, path, "WTPATH");
+}
+
+// ---- 33003, 33004, 33005 ---------------------------------------------------------------------------
+
+void CMainFrame::OnAddedOrderProgram(UINT id) {
+  const char* path = id == 33004 ? g_BrokerPages.addedWt2Path : g_BrokerPages.addedWt1Path;
+  if (!path[0]) return;
+  if (std::strncmp(path, "http", 4) == 0) OpenURL(m_hWnd, path);
+  else RunExternProgram(path, nullptr, nullptr, 0);
+}
+
+void CMainFrame::OnF9OrderProgram() {
+  char path[MAX_PATH] = {};
+  GetPrivateProfileString("EXTERN", "F9WTPATH", "", path, sizeof path, g_ConnectCfg);
+  if (!path[0]) {
+    GeneralTradeEntry();
+    return;
+  }
+  RunOrderProgramAsking(this, path, "F9WTPATH");
+}
+
+// ---- 33002 -----------------------------------------------------------------------------------------
+
+void CMainFrame::OnStockTrading() {
+  if (!TradingEnabled()) return;
+  // 1-2. The account checks.
+  int askRelogin = 0;
+  if (const char* refusal = StockTradingRefusal(GetQsEditionNumber(), GetCurAccountType(), IsUserAccountLogin(), &askRelogin)) {
+    if (!askRelogin) {
+      AppMessageBox(m_hWnd, refusal, MB_ICONWARNING);
+      return;
+    }
+    if (AppMessageBox(m_hWnd, refusal, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+      g_bReLogin = 1;
+      g_bForceClose = 1;
+      CloseModalPopups();
+      PostMessage(WM_CLOSE, 0, 0);
+    }
+    return;
+  }
+  // 3. A second F12 hides the page.
+  if (AssistBarShowsPage(2)) {
+    // Waits for the trading host's page window (Jelk_BeforeHideWT before it hides).
+    ShowSideBar(m_wndAssistBar, FALSE);
+    SetFocus();
+    return;
+  }
+  // 4. The trading login.
+  if (!(g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN)) {
+    // Waits for the my-stocks cloud store: the owed upload (SyncZxgCloud) before the login.
+    if (!RunTradeLoginWindow()) return;
+    // Waits for the trading-platform engine (CheckTPLogin with the account only), the home page
+    // after the trading login, the per-account my-stocks and the cloud download.
+    RefreshViewsAfterConnect(0);
+    char along[MAX_PATH] = {};
+    GetPrivateProfileString("EXTERN", "AlongPathFile", "", along, sizeof along, g_ConnectCfg);
+    if (GetPrivateProfileInt("EXTERN", "AlongJy", 0, g_ConnectCfg) && along[0]) PostMessage(WM_COMMAND, 33026, 0);
+    NotifyTradeHostFrame();
+    // Waits for the trading layout "JY1_ZQJY" of HasFlatJY.
+  }
+  // 5.
+  ShowTradingPage(2);
+}
+
+// ---- 372 -------------------------------------------------------------------------------------------
+
+void CMainFrame::OnBackToQuotes() {
+  // Waits for the trading host's page window (Jelk_BeforeHideWT while the page shows) and the
+  // capital-flow view (6434 with 25 while it is active).
+  PostMessage(2128, 2, 0);
+  CView* v = g_ViewManager.m_pActiveView;
+  if (!v || !(IsObjectOfClass(v, "CGridView") || v->IsKindOf(RUNTIME_CLASS(CComView)))) GetOrOpenView("Grid");
+  if (!g_bHostOnline[kQuoteHost]) SendMessage(WM_COMMAND, kCmdConnectQuote, 0);
+  SetFocus();
+}
+
+// ---- "jylogin/5" -------------------------------------------------------------------------------------
+
+void CMainFrame::TradeLoginToPage3() {
+  if (!TradingEnabled() || IsCtpJyLogin()) return;
+  if (!RunTradeLoginWindow()) return;
+  ShowTradingPage(3);
+}
+
+// ---- 7170 --------------------------------------------------------------------------------------------
+
+LRESULT CMainFrame::OnSecondLogin(WPARAM, LPARAM) {
+  const ModuleEntryPointers& e = g_ModuleEntry;
+  if (!e.pJelk_GetJyStatus || (e.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN)) return 0;
+  if (!RunTradeLoginWindow()) return 0;
+  RefreshViewsAfterConnect(0);
+  if (!e.pJelk_DoBrannokGN) return 0;
+  char command[kJelkPageCommandSize] = {};
+  std::snprintf(command, sizeof command, "%s", "http://www.treeid/jy/closejy");
+  char answer[kJelkPageCommandSize] = {};
+  int answerLen = sizeof answer;
+  e.pJelk_DoBrannokGN(kJelkFnPageFunction, command, sizeof command, answer, &answerLen, 0);
+  return 0;
+}

@@ -1,0 +1,106 @@
+// The trading entry: F12's command by edition, the account refusals of stock trading and the
+// outside order program whose path is asked again until it starts or the user cancels.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/appdirs.h"
+#include "comm/hostconnect.h"
+#include "comm/configreaders.h"
+#include "frame/infocmds.h"
+#include "keyguyfixture.h"
+#include "login/accountkinds.h"
+#include "platform/sys/profile.h"
+#include "toolkit/inputdlg.h"
+
+using QelCtlTest::Press;
+using QelCtlTest::Scope;
+
+namespace {
+
+TEST(FrameTradeEntry, F12CommandByEdition) {
+  const struct {
+    int ctp, qh;
+    BOOL added;
+    int cur;
+    UINT cmd;
+  } cases[] = {
+      {1, 1, TRUE, 2, 33001},   // futures edition first
+      {1, 0, TRUE, 2, 33004},   // added program 2 without asking
+      {0, 0, TRUE, 1, 33003},  {0, 0, TRUE, 0, 0}, {0, 0, TRUE, -1, 0},
+      {0, 0, FALSE, 2, 0},      // CurAddedWT without a configured program
+      {0, 1, FALSE, 0, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.cmd, TradeEntryCommand(c.ctp, c.qh, c.added, c.cur)) << c.ctp << c.qh << c.added << c.cur;
+}
+
+TEST(FrameTradeEntry, StockTradingRefusals) {
+  int ask = 9;
+  EXPECT_STREQ("请以统一帐号登录，由绑定的交易帐号进行交易!", StockTradingRefusal(20, 999, true, &ask));
+  EXPECT_EQ(0, ask);
+  const char* q = StockTradingRefusal(0, 27, true, &ask);
+  ASSERT_NE(nullptr, q);
+  EXPECT_NE(nullptr, std::strstr(q, "非交易用户不能进行交易"));
+  EXPECT_EQ(1, ask);
+  EXPECT_STREQ("当前版本设置，不支持交易功能!", StockTradingRefusal(0, kKindServiceUser, false, &ask));
+  EXPECT_EQ(0, ask);
+  EXPECT_EQ(nullptr, StockTradingRefusal(0, 3, false, &ask));
+  EXPECT_EQ(nullptr, StockTradingRefusal(20, 3, false, &ask));
+}
+
+class FrameTradeEntryLive : public KeyGuyWindow {
+ protected:
+  void SetUp() override {
+    KeyGuyWindow::SetUp();
+    std::strcpy(m_savedCfg, g_ConnectCfg);
+    std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%sConnect.cfg", g_ProgramDir);
+    m_savedPrograms = g_nWtPrograms;
+    g_nWtPrograms = 0;
+  }
+  void TearDown() override {
+    g_nWtPrograms = m_savedPrograms;
+    std::strcpy(g_ConnectCfg, m_savedCfg);
+    KeyGuyWindow::TearDown();
+  }
+  char m_savedCfg[MAX_PATH] = {};
+  int m_savedPrograms = 0;
+};
+
+TEST_F(FrameTradeEntryLive, OutsideProgramPathAskedAgainStoredAndCancelled) {
+  const std::string missing = std::string(g_ProgramDir) + "nowt/order.exe";
+  const std::string second = std::string(g_ProgramDir) + "nowt/other.exe";
+  WritePrivateProfileString("EXTERN", "WTPATH", missing.c_str(), g_ConnectCfg);
+  Scope scope;
+  int asked = 0;
+  scope.AnswerDialog(kInputDlgId, [&](CWnd* w) {
+    ++asked;
+    CString text;
+    w->GetDlgItem(CInputDlg::kEditId)->GetWindowText(text);
+    EXPECT_STREQ(asked == 1 ? missing.c_str() : second.c_str(), text) << asked;
+    if (asked == 1) {
+      w->GetDlgItem(CInputDlg::kEditId)->SetWindowText(second.c_str());
+      Press(w, IDOK);
+    } else {
+      Press(w, IDCANCEL);
+    }
+  });
+  frame->SendMessage(WM_COMMAND, 33029, 0);
+  EXPECT_EQ(2, asked) << "asked again after the stored path failed, ended by Cancel";
+  char stored[MAX_PATH] = {};
+  GetPrivateProfileString("EXTERN", "WTPATH", "", stored, sizeof stored, g_ConnectCfg);
+  EXPECT_EQ(second, stored);
+}
+
+TEST_F(FrameTradeEntryLive, BackToQuotesOpensTheGridWithoutALoginWhileConnected) {
+  g_bHostOnline[kQuoteHost] = TRUE;
+  Scope scope;
+  frame->SendMessage(WM_COMMAND, 372, 0);
+  g_bHostOnline[kQuoteHost] = FALSE;
+  EXPECT_EQ(0, scope.Count(QelCtlTest::Kind::Dialog)) << "no login window while connected";
+  EXPECT_NE(nullptr, dynamic_cast<CRecGridView*>(g_ViewManager.m_pActiveView));
+}
+
+}  // namespace
