@@ -5,15 +5,20 @@
 
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "comm/requester.h"
+#include "intraday/chartunits.h"
 #include "intraday/tickzstunit.h"
 #include "tests/common/unitinfo.h"
 #include "tests/intraday/zsttest.h"
 #include "tests/toolkit/toolkit_canvas.h"
 #include "toolkit/drawtoolkit.h"
 #include "units/chartshared.h"
+#include "units/comscreen.h"
+#include "units/comview.h"
+#include "units/layoutfactory.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -37,6 +42,24 @@ int CountTicks(const std::vector<LightningPoint>& v, int minute) {
   int n = 0;
   for (const LightningPoint& p : v) n += p.minute == minute && p.tick >= 0;
   return n;
+}
+
+TEST(Lightning, BothFactoriesMakeTheUnitAndTheLightningModePicksIt) {
+  EXPECT_EQ(kMakeTickZst, GetFactoryRow(19).make);
+  EXPECT_EQ(nullptr, GetFactoryRow(19).waitsFor);
+  EXPECT_EQ(kLayChart, GetLayoutFactoryRow(19).make);
+  EXPECT_EQ(kMakeTickZst, GetLayoutFactoryRow(19).chartKind);
+  InstallChartUnits();
+  UnitCreateInfo info = *TestUnitInfo(0, 0);
+  std::unique_ptr<CUnitBase> u(GetChartUnitMaker()(kMakeTickZst, info, nullptr));
+  EXPECT_NE(nullptr, dynamic_cast<TICKZST_UNIT*>(u.get()));
+  ScreenInputs in;
+  in.kind = kScreenIntraday;
+  in.lightning = TRUE;
+  int trailing = -1;
+  const std::vector<PlannedUnit> plan = PlanScreenUnits(in, &trailing);
+  ASSERT_FALSE(plan.empty());
+  EXPECT_EQ(19, plan[0].type);
 }
 
 TEST(Lightning, GridMinutesOfTwoSessions) {
