@@ -735,7 +735,7 @@ void TICKZST_UNIT::DrawFrame(CDC* dc, int w, int h) {
 void TICKZST_UNIT::DrawHeader(CDC* dc, int w) {
   int x = 52;
   CSize e;
-  g_DrawToolkit.TextOutF(&e, dc, x, 3, Slot(kSlotChartText), "%s ", ToTradStr(m_strName.c_str()));
+  g_DrawToolkit.TextOutF(&e, dc, x, 3, Slot(kSlotChartText), "%s ", m_pStock->Name);   // kept as shown
   x += e.cx;
   char title[48];
   if (bMultiDay && nPastShown > 0) std::snprintf(title, sizeof title, "最近%d日闪电图", nPastShown + 1);
