@@ -19,6 +19,7 @@
 #include "datastore/sync/dshelpers.h"
 #include "intraday/zsthelpers.h"
 #include "platform/docview/winapp.h"
+#include "platform/ctl/menu.h"
 #include "platform/gdi/dc.h"
 #include "platform/wnd/wnd.h"
 #include "toolkit/drawtoolkit.h"
@@ -881,6 +882,27 @@ void TICKZST_UNIT::DrawSeries(CDC* dc) {
   }
 }
 
+void TICKZST_UNIT::ShowMenu(CPoint viewPoint) {
+  CWnd* main = AfxGetMainWnd();
+  if (!m_pView || !m_pView->GetSafeHwnd() || !main || !main->GetSafeHwnd()) return;
+  CMenu days;
+  CMenu menu;
+  if (!days.CreatePopupMenu() || !menu.CreatePopupMenu()) return;
+  days.AppendMenu(MF_STRING, kCmdDaysFirst, ToTradStr("當日閃電圖\tAlt+1"));
+  for (int n = 2; n <= 10; ++n) {
+    char text[32];
+    std::snprintf(text, sizeof text, "最近%d日\tAlt+%d", n, n % 10);
+    days.AppendMenu(MF_STRING, kCmdDaysFirst + (UINT)(n - 1), ToTradStr(text));
+  }
+  menu.AppendMenu(MF_STRING, 34501, ToTradStr("還原至初始狀態"));
+  menu.AppendMenu(MF_STRING, kCmdDaysBase, ToTradStr("進入分時走勢圖\tF8"));
+  menu.AppendMenu(MF_POPUP, (UINT_PTR)days.Detach(), ToTradStr("多日閃電圖"));
+  // Waits for the security commands of the chart menus ("所屬板塊" to "從板塊中刪除"): their
+  // command numbers come with the menu resource of the charts.
+  m_pView->ClientToScreen(&viewPoint);
+  menu.TrackPopupMenu(TPM_LEFTALIGN, viewPoint.x, viewPoint.y, main);
+}
+
 LRESULT TICKZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case kUmPaint:
@@ -936,6 +958,9 @@ LRESULT TICKZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       Paint();
       return 1;
     }
+    case 517:   // WM_RBUTTONUP
+      if (bDataArrived) ShowMenu(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      return 1;
     case kUmMultiDay:
       OnMultiDayChanged();
       return 1;

@@ -121,6 +121,7 @@ class TICKZST_UNIT : public CUnitBase {
   void OnMultiDayChanged();
   void OnPushed(int security);
   void OnKey(int key);
+  void ShowMenu(CPoint viewPoint);
   BOOL WholeShown() const;
   void ResetWindow();
   void Layout();
