@@ -6,6 +6,7 @@
 #include "intraday/l2lists.h"
 #include "intraday/minizst.h"
 #include "intraday/tickunit.h"
+#include "intraday/tickzstunit.h"
 #include "intraday/tradetables.h"
 #include "intraday/zstunit.h"
 #include "kline/fxtshared.h"
@@ -41,6 +42,8 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new HQ10_UNIT(&info);
     case kMakeTickStat:
       return new TICKSTAT_UNIT(&info);
+    case kMakeTickZst:
+      return new TICKZST_UNIT(&info);
     case kMakeHq:
       return new HQ_UNIT(&info, FALSE);
     case kMakeLowHq:

@@ -53,7 +53,7 @@ struct FactoryInit {
     set(11, kMakeBigVol, "BIGVOL_UNIT", kPanels);
     set(17, kMakeWeb, "WEB_UNIT", nullptr);
     set(18, kMakeTickStat, "TICKSTAT_UNIT", nullptr);
-    set(19, kMakeTickZst, "TICKZST_UNIT", kPanels);
+    set(19, kMakeTickZst, "TICKZST_UNIT", nullptr);
     set(20, kMakeSeat, "SEAT_UNIT", kPanels);
     set(30, kMakeHq10, "HQ10_UNIT", nullptr);
     set(31, kMakeTick2, "TICK2_UNIT", nullptr);

@@ -210,6 +210,7 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
     case kMakeFxtSide:
     case kMakeHq10:
     case kMakeTickStat:
+    case kMakeTickZst:
     case kMakeHq:
     case kMakeLowHq:
     case kMakeCdp:
@@ -391,8 +392,7 @@ void CComView::BuildUnits(int relayoutMode) {
   in.kind = kind;
   in.side = SideChoiceOf(m_nScreenCode);
   in.lower = LowerChoiceOf(m_nScreenCode);
-  // Waits for the lightning chart: the lightning mode of the intraday screen.
-  in.lightning = FALSE;
+  in.lightning = g_bLightningMode ? TRUE : FALSE;
   in.zstStyle = m_nZstStyle;
   in.level2Face = m_bL2Face;
   in.hkLevel2 = IsHkLevel2(s);

@@ -27,7 +27,7 @@ constexpr Entry kRows[] = {
     {16, 16, {kLayChart, kMakeLowHq, "HQ_UNIT", nullptr}},
     {17, 17, {kLayWeb, 0, "WEB_UNIT", nullptr}},
     {18, 18, {kLayChart, kMakeTickStat, "TICKSTAT_UNIT", nullptr}},
-    {19, 19, {kLayWaits, 0, "TICKZST_UNIT", "the tick chart unit TICKZST_UNIT"}},
+    {19, 19, {kLayChart, kMakeTickZst, "TICKZST_UNIT", nullptr}},
     {20, 20, {kLayWaits, 0, "SEAT_UNIT", "the broker seat unit SEAT_UNIT (only with HasDS)"}},
     {22, 22, {kLayRelated, 0, "GLHQ_UNIT", nullptr}},
     {24, 25, {kLayHost, 0, "CHostUnit", nullptr}},

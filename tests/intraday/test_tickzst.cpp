@@ -1,0 +1,336 @@
+// TICKZST_UNIT: the slots of a day (empty minutes, busy minutes, trades moved forward), the grid
+// minutes, zoom bounds, the paging of today and the past days against a recording protocol,
+// pushed trades following the newest, and a painted chart.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "comm/requester.h"
+#include "intraday/chartunits.h"
+#include "intraday/tickzstunit.h"
+#include "tests/common/unitinfo.h"
+#include "tests/intraday/zsttest.h"
+#include "tests/toolkit/toolkit_canvas.h"
+#include "toolkit/drawtoolkit.h"
+#include "units/chartshared.h"
+#include "units/comscreen.h"
+#include "units/comview.h"
+#include "units/layoutfactory.h"
+#include "units/unitmsg.h"
+
+namespace {
+
+constexpr LONG kToday = 20240105;
+
+TickRec Tick(int minute, int price, int volume) {
+  TickRec t{};
+  t.nMinute = (SHORT)minute;
+  t.lPrice = price;
+  t.dwVolume = (DWORD)volume;
+  return t;
+}
+
+LightningSessions TwoSessions() {
+  const WORD s[4][2] = {{570, 690}, {780, 900}, {0, 0}, {0, 0}};
+  return LightningSessionsOf(s);
+}
+
+int CountTicks(const std::vector<LightningPoint>& v, int minute) {
+  int n = 0;
+  for (const LightningPoint& p : v) n += p.minute == minute && p.tick >= 0;
+  return n;
+}
+
+TEST(Lightning, BothFactoriesMakeTheUnitAndTheLightningModePicksIt) {
+  EXPECT_EQ(kMakeTickZst, GetFactoryRow(19).make);
+  EXPECT_EQ(nullptr, GetFactoryRow(19).waitsFor);
+  EXPECT_EQ(kLayChart, GetLayoutFactoryRow(19).make);
+  EXPECT_EQ(kMakeTickZst, GetLayoutFactoryRow(19).chartKind);
+  InstallChartUnits();
+  UnitCreateInfo info = *TestUnitInfo(0, 0);
+  std::unique_ptr<CUnitBase> u(GetChartUnitMaker()(kMakeTickZst, info, nullptr));
+  EXPECT_NE(nullptr, dynamic_cast<TICKZST_UNIT*>(u.get()));
+  ScreenInputs in;
+  in.kind = kScreenIntraday;
+  in.lightning = TRUE;
+  int trailing = -1;
+  const std::vector<PlannedUnit> plan = PlanScreenUnits(in, &trailing);
+  ASSERT_FALSE(plan.empty());
+  EXPECT_EQ(19, plan[0].type);
+}
+
+TEST(Lightning, GridMinutesOfTwoSessions) {
+  int grid[5];
+  ASSERT_EQ(5, LightningGridMinutes(TwoSessions(), grid));
+  EXPECT_EQ(570, grid[0]);
+  EXPECT_EQ(630, grid[1]);
+  EXPECT_EQ(780, grid[2]);
+  EXPECT_EQ(840, grid[3]);
+  EXPECT_EQ(900, grid[4]);
+}
+
+TEST(Lightning, EmptyMinutesTakeOneSlotAndBusyOnesOneATrade) {
+  std::vector<TickRec> ticks = {Tick(571, 1000, 5)};
+  for (int i = 0; i < 30; ++i) ticks.push_back(Tick(573, 1001 + i % 3, 10));
+  std::vector<LightningPoint> out;
+  LightningWalkDay(TwoSessions(), ticks.data(), (int)ticks.size(), kToday, FALSE, TRUE, &out);
+  // Not complete: from the first trade's minute to the close.
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(571, out.front().minute);
+  EXPECT_EQ(900, out.back().minute);
+  EXPECT_EQ(1 + 1 + 30 + (690 - 574 + 1) + (900 - 780 + 1), (int)out.size());
+  EXPECT_EQ(-1, out[1].tick);   // 09:32 without trades
+  EXPECT_EQ(572, out[1].minute);
+  EXPECT_EQ(30, CountTicks(out, 573));
+  // The break is not walked: 11:30 is followed by 13:00, which starts a grid line and a label.
+  for (size_t i = 1; i < out.size(); ++i)
+    if (out[i - 1].minute == 690) {
+      EXPECT_EQ(780, out[i].minute);
+      EXPECT_EQ(3, out[i].flags);
+      EXPECT_EQ(0, out[i - 1].flags & 1);
+    }
+}
+
+TEST(Lightning, ACompleteDayStartsAtTheOpenAndEarlierTradesMoveForward) {
+  const std::vector<TickRec> ticks = {Tick(565, 1000, 100), Tick(720, 1010, 3), Tick(905, 1020, 7)};
+  std::vector<LightningPoint> out;
+  LightningWalkDay(TwoSessions(), ticks.data(), (int)ticks.size(), kToday, TRUE, FALSE, &out);
+  EXPECT_EQ(570, out.front().minute);
+  EXPECT_EQ(0, out.front().tick);        // the auction trade at 09:25 belongs to 09:30
+  EXPECT_EQ(1, CountTicks(out, 780));    // a trade in the break belongs to 13:00
+  EXPECT_EQ(905, out.back().minute);     // a trade after the close is still shown
+  EXPECT_EQ(0, out.front().flags & 2);   // no labels without asking
+  LightningAverages(out.data(), 0, (int)out.size());
+  EXPECT_EQ(1000, out.front().average);
+  EXPECT_EQ(1000, out[1].average);       // an empty slot keeps the average
+}
+
+TEST(Lightning, AveragesRunPerDay) {
+  std::vector<LightningPoint> p(3);
+  p[0] = {0, 1, 570, 0, 1000, 100, 0, 0, 0};
+  p[1] = {0, 1, 571, 1, 3000, 100, 0, 0, 0};
+  p[2] = {0, 1, 572, 2, 1000, 200, 0, 0, 0};
+  LightningAverages(p.data(), 0, 3);
+  EXPECT_EQ(1000, p[0].average);
+  EXPECT_EQ(2000, p[1].average);
+  EXPECT_EQ(1500, p[2].average);
+  // A new day starts its own sums.
+  p[2].date = 2;
+  LightningAverages(p.data(), 0, 3);
+  EXPECT_EQ(1000, p[2].average);
+}
+
+TEST(Lightning, ZoomBounds) {
+  struct Case { int span, total, in, out; } cases[] = {
+      {100, 120, 50, 120}, {20, 500, 16, 30}, {16, 16, 16, 16}, {10, 10, 16, 10}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.in, LightningZoomIn(c.span)) << c.span;
+    EXPECT_EQ(c.out, LightningZoomOut(c.span, c.total)) << c.span;
+  }
+  // The anchor keeps its place; the window stays inside the series.
+  EXPECT_EQ(50, LightningZoomFirst(0, 100, 100, 50, 200));
+  EXPECT_EQ(0, LightningZoomFirst(0, 100, 10, 150, 200));
+  EXPECT_EQ(50, LightningZoomFirst(100, 100, 199, 150, 200));
+}
+
+struct Sent {
+  int sub, slot, start;
+  WORD kind;
+};
+
+// The unit with its requests recorded and its pages scripted.
+class RecZst : public TICKZST_UNIT {
+ public:
+  RecZst() : TICKZST_UNIT(TestUnitInfo(0, 3)) {}
+  std::vector<Sent> sent;
+  std::deque<std::vector<TickRec>> pages;
+  float ref = 9.8f;
+
+ protected:
+  BOOL Request(int sub, int slot) override {
+    g_CurRequest.answerKind = MakeUnitAnswerKind(m_nSlot, sub);
+    sent.push_back({sub, slot, received[slot], g_CurRequest.answerKind});
+    return TRUE;
+  }
+  int DecodePage(int, TickRec* out, int max, float* r, LONG*) override {
+    if (r) *r = ref;
+    if (pages.empty()) return 0;
+    std::vector<TickRec> a = pages.front();
+    pages.pop_front();
+    const int n = std::min<int>((int)a.size(), max);
+    std::copy(a.begin(), a.begin() + n, out);
+    return n;
+  }
+  void ComputePastDates() override {
+    for (int k = 10; k >= 1; --k) past[k].date = kToday - (11 - k);
+  }
+};
+
+// n trades spread over the morning, oldest first, ending at `last`.
+std::vector<TickRec> Page(int n, int last) {
+  std::vector<TickRec> v;
+  for (int i = 0; i < n; ++i) v.push_back(Tick(std::max(570, last - (n - 1 - i) / 50), 1000 + i % 7, 10));
+  return v;
+}
+
+class TickZstUnit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseTestScheme();
+    g_DrawToolkit.CreateSchemeObjects();
+    zt::SetClock(kToday, 10, 0);
+    g_bHostOnline[0] = 1;
+    std::snprintf(stock_.Code, sizeof stock_.Code, "600000");
+    stock_.nMarket = 1;
+    stock_.nDecimals = 2;
+    stock_.fVolUnit = 100;
+    unit_.m_pStock = &stock_;
+    unit_.m_nGpIndex = 0;
+    unit_.m_nDecimals = 2;
+    unit_.m_rcLocal = CRect(0, 0, 600, 400);
+    const WORD s[4][2] = {{570, 690}, {780, 900}, {0, 0}, {0, 0}};
+    std::memcpy(unit_.m_Sessions, s, sizeof s);
+    refs_ = GetChartSharedRefs();
+    ChartSharedRefs r = refs_;
+    r.zstMultiDay = &multiDay_;
+    r.zstPastDays = &pastDays_;
+    SetChartSharedRefs(r);
+  }
+  void TearDown() override {
+    SetChartSharedRefs(refs_);
+    g_bHostOnline[0] = 0;
+    SetLocalTimeSource(nullptr);
+  }
+  void Answer(int sub, std::vector<TickRec> page) {
+    unit_.pages.push_back(std::move(page));
+    unit_.UnitProc(kUmAnswer, (WPARAM)sub, 0);
+  }
+  StockInfo stock_{};
+  RecZst unit_;
+  int multiDay_ = 0, pastDays_ = 1;
+  ChartSharedRefs refs_;
+};
+
+TEST_F(TickZstUnit, TodayIsPagedBackwardsInPagesOfAThousand) {
+  unit_.UnitProc(kUmRequestData, 0, 0);
+  ASSERT_EQ(1u, unit_.sent.size());
+  EXPECT_EQ(0, unit_.sent[0].sub);
+  EXPECT_EQ((3 + 1) * 256 + 0, unit_.sent[0].kind);
+  std::vector<TickRec> newest = Page(1000, 690);
+  newest[10].lPrice = 0;   // cannot be shown: dropped
+  Answer(0, newest);
+  ASSERT_EQ(999u, unit_.today.size());
+  ASSERT_EQ(2u, unit_.sent.size());
+  EXPECT_EQ(1, unit_.sent[1].sub);
+  EXPECT_EQ(1000, unit_.sent[1].start);   // the host's count, the dropped trade included
+  Answer(1, Page(1000, 640));
+  Answer(1, Page(37, 580));
+  ASSERT_EQ(4u, unit_.sent.size());
+  EXPECT_EQ(2037, unit_.sent[3].start);
+  // Older pages went in front.
+  EXPECT_EQ(580, unit_.today.front().nMinute);
+  EXPECT_EQ(690, unit_.today.back().nMinute);
+  Answer(1, {});
+  EXPECT_TRUE(unit_.bTodayComplete);
+  EXPECT_EQ(4u, unit_.sent.size());
+  EXPECT_EQ(570, unit_.points.front().minute);   // complete: from the open
+  // An answer nobody waits for is ignored.
+  Answer(2, Page(5, 600));
+  EXPECT_EQ(2036u, unit_.today.size());
+}
+
+TEST_F(TickZstUnit, PastDaysLoadOneAfterAnotherAndEmptyDaysStayOut) {
+  multiDay_ = 1;
+  pastDays_ = 3;
+  unit_.UnitProc(kUmRequestData, 0, 0);
+  Answer(0, Page(20, 600));
+  Answer(1, {});
+  ASSERT_EQ(3u, unit_.sent.size());
+  EXPECT_EQ(2, unit_.sent[2].sub);
+  EXPECT_EQ(10, unit_.sent[2].slot);
+  Answer(2, Page(30, 640));
+  EXPECT_EQ(10, unit_.sent.back().slot);   // its next page
+  EXPECT_EQ(30, unit_.sent.back().start);
+  Answer(2, {});
+  EXPECT_EQ(9, unit_.sent.back().slot);
+  Answer(2, {});                            // day 9 has no trades
+  EXPECT_EQ(8, unit_.sent.back().slot);
+  Answer(2, Page(10, 620));
+  Answer(2, {});
+  EXPECT_EQ(8, unit_.sent.back().slot);     // no slot 7: three days wanted
+  EXPECT_EQ(2, unit_.nPastShown);
+  // Oldest day first, today last; a date change breaks the day order only forwards.
+  EXPECT_EQ(kToday - 3, unit_.points.front().date);
+  EXPECT_EQ(kToday, unit_.points.back().date);
+  for (size_t i = 1; i < unit_.points.size(); ++i) EXPECT_LE(unit_.points[i - 1].date, unit_.points[i].date);
+  int days = 0;
+  for (size_t i = 0; i < unit_.points.size(); ++i) days += i == 0 || unit_.points[i - 1].date != unit_.points[i].date;
+  EXPECT_EQ(3, days);
+  // Multi-day off: today alone.
+  multiDay_ = 0;
+  unit_.UnitProc(1153, 0, 0);
+  EXPECT_EQ(kToday, unit_.points.front().date);
+}
+
+TEST_F(TickZstUnit, PushedTradesFollowTheNewestAndZoomKeepsSixteen) {
+  unit_.UnitProc(kUmRequestData, 0, 0);
+  Answer(0, Page(200, 600));
+  Answer(1, {});
+  const int total = (int)unit_.points.size();
+  unit_.UnitProc(kUmKeyDown, 36, 0);   // Home
+  EXPECT_EQ(total / 2, (int)unit_.visible.size());
+  for (int i = 0; i < 10; ++i) unit_.UnitProc(kUmKeyDown, 36, 0);
+  EXPECT_EQ(16, (int)unit_.visible.size());
+  for (int i = 0; i < 20; ++i) unit_.UnitProc(kUmKeyDown, 35, 0);   // End
+  EXPECT_EQ(total, (int)unit_.visible.size());
+  // A trade appended while the window reaches the newest stays in view.
+  unit_.UnitProc(kUmKeyDown, 36, 0);
+  unit_.AppendPushed(Tick(600, 1005, 40));
+  unit_.Rebuild();
+  bool seen = false;
+  for (const LightningPoint& p : unit_.visible) seen |= p.tick == 200 && p.volume == 40;
+  EXPECT_TRUE(seen);
+  // Reset shows all again.
+  unit_.UnitProc(1160, 0, 0);
+  EXPECT_EQ((int)unit_.points.size(), (int)unit_.visible.size());
+}
+
+TEST_F(TickZstUnit, PaintsThePriceLineAndVolumes) {
+  unit_.UnitProc(kUmRequestData, 0, 0);
+  Answer(0, Page(200, 600));
+  Answer(1, {});
+  unit_.quote.fPrevClose = 10.0f;
+  unit_.Rebuild();
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bmp;
+  bmp.CreateCompatibleBitmap(&dc, 600, 400);
+  CBitmap* old = dc.SelectObject(&bmp);
+  unit_.PaintTo(&dc);
+  // A trade's volume bar rises from the volume bottom; an empty minute has none.
+  int trade = -1, empty = -1;
+  for (int i = 0; i < (int)unit_.visible.size(); ++i) {
+    const LightningPoint& p = unit_.visible[(size_t)i];
+    if (trade < 0 && p.tick >= 0) trade = i;
+    if (empty < 0 && p.minute == 605) empty = i;
+  }
+  ASSERT_GE(trade, 0);
+  ASSERT_GE(empty, 0);
+  const int y = 400 - 18 - 2;
+  EXPECT_NE(dc.GetPixel(unit_.SlotWidthX(trade), y), dc.GetPixel(unit_.SlotWidthX(empty), y));
+  dc.SelectObject(old);
+  // Too small: only the background.
+  unit_.m_rcLocal = CRect(0, 0, 100, 50);
+  CDC small;
+  small.CreateCompatibleDC(nullptr);
+  CBitmap sb;
+  sb.CreateCompatibleBitmap(&small, 100, 50);
+  small.SelectObject(&sb);
+  unit_.PaintTo(&small);
+  EXPECT_EQ(small.GetPixel(1, 1), small.GetPixel(60, 30));
+}
+
+}  // namespace
