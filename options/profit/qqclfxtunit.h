@@ -5,12 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "units/unitbase.h"
+#include "options/profit/qqypgraphunit.h"
 
-class CDC;
 class CQQRiskDlg;
 
-class QQCLFXT_UNIT : public CUnitBase {
+class QQCLFXT_UNIT : public CQQChartUnit {
  public:
   explicit QQCLFXT_UNIT(const UnitCreateInfo* info);
   ~QQCLFXT_UNIT() override;
@@ -18,15 +17,15 @@ class QQCLFXT_UNIT : public CUnitBase {
   // The risk window as a child of the unit's view window.
   BOOL Create();
   void OnSchemeChanged();
-  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   CQQRiskDlg* RiskWindow() const { return m_risk.get(); }
   static std::string HelpAddress();
 
-  CRect helpLink{110, 0, 160, 18};
-  int hover = 0;
+ protected:
+  CWnd* Hosted() const override;
+  void DrawHeader(CDC* dc) override;
+  void ShowStrategy(WPARAM mode) override;
+  std::string HelpPage() const override { return HelpAddress(); }
 
  private:
-  void Draw(CDC* target);
-  void DrawTitleBar(CDC* dc);
   std::unique_ptr<CQQRiskDlg> m_risk;
 };

@@ -255,9 +255,9 @@ TEST_F(RiskDlgTest, AUnitWithoutSecurityPaintsItsBackgroundAndHandsOnTheRest) {
   EXPECT_EQ(1, bare.UnitProc(kUmPaint, 0, 0));
   // A click elsewhere than the help link only repaints; hovering the link marks it.
   m_unit->UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(120, 8));
-  EXPECT_EQ(1, m_unit->hover);
+  EXPECT_EQ(1, m_unit->helpHover);
   m_unit->UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(300, 8));
-  EXPECT_EQ(0, m_unit->hover);
+  EXPECT_EQ(0, m_unit->helpHover);
   EXPECT_EQ(1, m_unit->UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(300, 8)));
 }
 
