@@ -22,6 +22,7 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "options/contracts/customvol.h"
 #include "options/contracts/optionterms.h"
+#include "options/profit/qqprofitcalc.h"
 #include "options/profit/qqprofitdlg.h"
 #include "platform/gdi/dc.h"
 #include "platform/win/wingdi.h"
@@ -151,17 +152,7 @@ void CQQRiskDlg::SetStrategy(QQClRecord record, int mode) {
     changes[3] = 1;
   }
   record.legNum = std::clamp<LONG>(+record.legNum, 0, kMaxClLegs);
-  if (record.kind >= 100 && record.kind <= 102 && record.legNum > 0 && record.legNum < kMaxClLegs) {
-    OptionContractTerms t{};
-    const int unit = TermsOf(record.legs[0].index, &t) ? t.contractUnit : 0;
-    QQClLeg& u = record.legs[record.legNum];
-    std::memset(&u, 0, sizeof u);
-    u.bs = 0;
-    u.cp = kLegUnderlying;
-    u.index = record.index;
-    u.volume = unit;
-    ++record.legNum;
-  }
+  AppendUnderlyingLeg(&record);
   strategy = record;
   std::fill(std::begin(days), std::end(days), 0);
   std::fill(std::begin(strikes), std::end(strikes), 0.0f);
