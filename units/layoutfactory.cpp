@@ -53,7 +53,7 @@ constexpr Entry kRows[] = {
     {58, 58, {kLayPage, 0, "GLWEB_UNIT", nullptr}},
     {59, 59, {kLayHost, 0, "CHostUnit", nullptr}},
     {61, 62, {kLayHost, 0, "CHostUnit", nullptr}},
-    {63, 63, {kLayWaits, 0, "QQCLFXT_UNIT", "the option strategy chart unit QQCLFXT_UNIT"}},
+    {63, 63, {kLayOption, 0, "QQCLFXT_UNIT", nullptr}},
     {70, 70, {kLayFeatureHost, 0, "CHostUnit", nullptr}},
     {100, 138, {kLayPlugin, 0, "CHostUnit", nullptr}},
 };

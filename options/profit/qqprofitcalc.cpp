@@ -74,6 +74,20 @@ BOOL SaveQQMarginMultiplier(float value) {
   return WritePrivateProfileStringA("QQSYT", "bzjcs", text, QQDataPath(kConfigFile).c_str());
 }
 
+void AppendUnderlyingLeg(QQClRecord* record) {
+  const LONG n = record->legNum;
+  if (record->kind < 100 || record->kind > 102 || n <= 0 || n >= kMaxClLegs) return;
+  OptionContractTerms t{};
+  const int unit = TermsOf(record->legs[0].index, &t) ? t.contractUnit : 0;
+  QQClLeg& u = record->legs[n];
+  std::memset(&u, 0, sizeof u);
+  u.bs = 0;
+  u.cp = kLegUnderlying;
+  u.index = record->index;
+  u.volume = unit;
+  record->legNum = n + 1;
+}
+
 CQQProfitCalc::CQQProfitCalc() : marginMultiplier(ReadQQMarginMultiplier()) {}
 
 const StockInfo* CQQProfitCalc::Underlying() const { return SecurityOf(current.index); }
@@ -106,17 +120,7 @@ BOOL CQQProfitCalc::SetStrategy(QQClRecord record, BOOL keep) {
     std::fill(std::begin(userCosts), std::end(userCosts), 0.0f);
   }
   record.legNum = std::clamp<LONG>(+record.legNum, 0, kMaxClLegs);   // a packed field, by value
-  if (record.kind >= 100 && record.kind <= 102 && record.legNum > 0 && record.legNum < kMaxClLegs) {
-    OptionContractTerms t{};
-    const int unit = TermsOf(record.legs[0].index, &t) ? t.contractUnit : 0;
-    QQClLeg& u = record.legs[record.legNum];
-    std::memset(&u, 0, sizeof u);
-    u.bs = 0;
-    u.cp = kLegUnderlying;
-    u.index = record.index;
-    u.volume = unit;
-    ++record.legNum;
-  }
+  AppendUnderlyingLeg(&record);
   received = current = record;
   const StockInfo* under = SecurityOf(record.index);
   if (!under) return FALSE;

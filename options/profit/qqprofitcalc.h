@@ -122,6 +122,10 @@ class CQQProfitCalc {
   std::string RangeText(BOOL profit) const;
 };
 
+// An option-and-underlying strategy (kinds 100 to 102) with fewer than four legs gets the
+// underlying as a further bought leg of the first contract's unit.
+void AppendUnderlyingLeg(QQClRecord* record);
+
 // The margin multiplier of qqdata\QQConfig.ini [QQSYT] "bzjcs" (default 1.2); its text as
 // saved, with two decimals. FALSE when the file cannot be written.
 float ReadQQMarginMultiplier();

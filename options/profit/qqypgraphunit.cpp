@@ -1,4 +1,5 @@
-// QQYPGRAPH_UNIT: the header and its tabs, the hosted chart, the unit messages.
+// QQYPGRAPH_UNIT: the header and its tabs, the hosted chart; the option chart units' shared
+// header paint and unit messages.
 #include "options/profit/qqypgraphunit.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ constexpr UINT kShowStrategy = 5446, kRequestData = 5086, kSetSecurity = 5084, k
 }  // namespace
 
 QQYPGRAPH_UNIT::QQYPGRAPH_UNIT(const UnitCreateInfo* info, int tabStyle)
-    : CUnitBase(info), m_tabStyle(static_cast<short>(tabStyle)), m_mode(tabStyle == 2 ? 1 : 0) {
+    : CQQChartUnit(info), m_tabStyle(static_cast<short>(tabStyle)), m_mode(tabStyle == 2 ? 1 : 0) {
   if (tabStyle == 2) {
     tableTab.SetRect(0, 0, 50, 18);
   } else {
@@ -98,12 +99,30 @@ void QQYPGRAPH_UNIT::DrawHeader(CDC* dc) {
     dc->LineTo(100, 18);
   }
   dc->SelectObject(oldPen);
-  g_DrawToolkit.DrawTextF(dc, &helpLink, GetSchemeColor(helpHover ? kSlotGridName : kSlotChartText),
-                          DT_CENTER | DT_VCENTER | DT_SINGLELINE, "%s", ToTradStr("说明"));
+  DrawHelpLink(dc);
   dc->SelectObject(old);
 }
 
-void QQYPGRAPH_UNIT::Draw(CDC* target) {
+CWnd* QQYPGRAPH_UNIT::Hosted() const { return m_chart.get(); }
+
+void QQYPGRAPH_UNIT::OnHeaderClick(CPoint at) {
+  if (m_tabStyle == 0 && graphTab.PtInRect(at)) m_mode = 0;
+  else if (m_tabStyle == 0 && tableTab.PtInRect(at)) m_mode = 1;
+  if (m_chart) m_chart->SetMode(m_mode);
+}
+
+void QQYPGRAPH_UNIT::ShowStrategy(WPARAM mode) {
+  if (m_chart) m_chart->SetStrategy(CurQQCl, mode ? TRUE : FALSE);
+}
+
+// ---- CQQChartUnit -----------------------------------------------------------------------------
+
+void CQQChartUnit::DrawHelpLink(CDC* dc) {
+  g_DrawToolkit.DrawTextF(dc, &helpLink, GetSchemeColor(helpHover ? kSlotGridName : kSlotChartText),
+                          DT_CENTER | DT_VCENTER | DT_SINGLELINE, "%s", ToTradStr("说明"));
+}
+
+void CQQChartUnit::Draw(CDC* target) {
   const CRect& r = GetRect();
   if (!target || r.Width() <= 0 || r.Height() <= 0) return;
   CDC mem;
@@ -118,7 +137,7 @@ void QQYPGRAPH_UNIT::Draw(CDC* target) {
   mem.SelectObject(old);
 }
 
-LRESULT QQYPGRAPH_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CQQChartUnit::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
   CWnd* view = GetView();
   if (GetSecurity() < 0) {
     if (message == kUmPaint && view && view->m_hWnd) {
@@ -134,9 +153,10 @@ LRESULT QQYPGRAPH_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kUmSetRect: {
       const LRESULT r = CUnitBase::UnitProc(message, wParam, lParam);
       const CRect& u = GetRect();
-      if (m_chart && m_chart->m_hWnd) {
-        m_chart->MoveWindow(u.left, u.top + kHeaderHeight, u.Width(), std::max(u.Height() - kHeaderHeight, 0));
-        m_chart->ShowWindow(SW_SHOW);
+      CWnd* hosted = Hosted();
+      if (hosted && hosted->m_hWnd) {
+        hosted->MoveWindow(u.left, u.top + kHeaderHeight, u.Width(), std::max(u.Height() - kHeaderHeight, 0));
+        hosted->ShowWindow(SW_SHOW);
       }
       return r;
     }
@@ -153,11 +173,9 @@ LRESULT QQYPGRAPH_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       UnitProc(kUmPaint, 0, 0);
       return 1;
     case WM_LBUTTONDOWN:
-      if (m_tabStyle == 0 && graphTab.PtInRect(at)) m_mode = 0;
-      else if (m_tabStyle == 0 && tableTab.PtInRect(at)) m_mode = 1;
-      if (m_chart) m_chart->SetMode(m_mode);
+      OnHeaderClick(at);
       if (helpLink.PtInRect(at)) {
-        const std::string url = HelpAddress();
+        const std::string url = HelpPage();
         CWnd* main = AfxGetMainWnd();
         if (!url.empty()) OpenURL(main ? main->m_hWnd : nullptr, url.c_str(), 2, 0, 1);
         return CUnitBase::UnitProc(message, wParam, lParam);
@@ -170,7 +188,7 @@ LRESULT QQYPGRAPH_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return r;
     }
     case kShowStrategy:
-      if (m_chart) m_chart->SetStrategy(CurQQCl, wParam ? TRUE : FALSE);
+      ShowStrategy(wParam);
       return 1;
     default: return CUnitBase::UnitProc(message, wParam, lParam);
   }

@@ -15,7 +15,32 @@ class CQQProfitDlg;
 // https; empty without a usable host.
 std::string QQHelpAddress(const char* page);
 
-class QQYPGRAPH_UNIT : public CUnitBase {
+// The base of the option chart units: a 19-pixel header with the help link, drawn off-screen,
+// over one hosted window placed below it; the unit messages they share.
+class CQQChartUnit : public CUnitBase {
+ public:
+  using CUnitBase::CUnitBase;
+  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  CRect helpLink{110, 0, 160, 18};
+  int helpHover = 0;
+
+ protected:
+  virtual CWnd* Hosted() const = 0;
+  virtual void DrawHeader(CDC* dc) = 0;
+  // A click in the header, before the help link is looked at.
+  virtual void OnHeaderClick(CPoint) {}
+  // Message 5446: wparam 0 a new strategy, 1 a refresh.
+  virtual void ShowStrategy(WPARAM mode) = 0;
+  virtual std::string HelpPage() const = 0;
+  // The help link's text, in the grid-name colour while hovered.
+  void DrawHelpLink(CDC* dc);
+
+ private:
+  void Draw(CDC* target);
+};
+
+class QQYPGRAPH_UNIT : public CQQChartUnit {
  public:
   QQYPGRAPH_UNIT(const UnitCreateInfo* info, int tabStyle);
   ~QQYPGRAPH_UNIT() override;
@@ -23,18 +48,21 @@ class QQYPGRAPH_UNIT : public CUnitBase {
   // The chart as a child of the unit's view window, in the unit's mode.
   BOOL CreateChart();
   void ApplyScheme();
-  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   CQQProfitDlg* Chart() const { return m_chart.get(); }
   int Mode() const { return m_mode; }
   // The help page: https on the host of the setting, nothing without one.
   static std::string HelpAddress();
 
-  CRect graphTab, tableTab, helpLink{110, 0, 160, 18};
-  int helpHover = 0;
+  CRect graphTab, tableTab;
+
+ protected:
+  CWnd* Hosted() const override;
+  void DrawHeader(CDC* dc) override;
+  void OnHeaderClick(CPoint at) override;
+  void ShowStrategy(WPARAM mode) override;
+  std::string HelpPage() const override { return HelpAddress(); }
 
  private:
-  void Draw(CDC* target);
-  void DrawHeader(CDC* dc);
   short m_tabStyle, m_mode;
   CFont m_font;
   std::unique_ptr<CQQProfitDlg> m_chart;

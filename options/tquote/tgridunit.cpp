@@ -69,7 +69,12 @@ TGREPORT_UNIT::TGREPORT_UNIT(const UnitCreateInfo* info, int withPanelFlag, int 
   if (boardMode == 2) {
     leftSide = rightSide = 'P';
     leftMonth = rightMonth = 0;
+    calendar = 1;
   }
+  legs.left = leftRows;
+  legs.right = rightRows;
+  legs.leftFlags = leftFlags;
+  legs.rightFlags = rightFlags;
 }
 
 TGREPORT_UNIT::~TGREPORT_UNIT() {
@@ -87,8 +92,7 @@ int TGREPORT_UNIT::Create(CWnd* parent) {
   }
   header = std::make_unique<CTGridHeadWnd>(this, boardMode == 2 ? 2 : 0);
   if (!header->Create(parent)) return 0;
-  // Waits for the strategy board (its kinds and the description strip) in board mode 2.
-  header->SetKind(strategy, leftSide, rightSide, FALSE);
+  header->SetKind(strategy, leftSide, rightSide, boardMode == 2 && calendar ? TRUE : FALSE);
   SelectFirstProduct();
   return 1;
 }
@@ -139,8 +143,14 @@ void TGREPORT_UNIT::SetMonths(int l, int r) {
                                 kTGridRowsMax);
   } else if (boardMode == 1) {
     rowCount = BuildAllMonthsChain(product, expanded, leftRows, rightRows, kTGridRowsMax);
+  } else if (boardMode == 2) {
+    rowCount = BuildCalendarPairs(product->nMarket, product->Code, leftSide, code(l), rightSide, code(r),
+                                  leftRows, rightRows, leftFlags, rightFlags, kTGridRowsMax);
+    // Calendar strategies take no legs on these markets.
+    const int m = product->nMarket;
+    if ((m == 28 || m == 29 || m == 30) && strategy >= 13 && strategy <= 16)
+      for (int i = 0; i < rowCount; ++i) leftFlags[i] = rightFlags[i] = -1;
   }
-  // Waits for the strategy board: the calendar pairs and the automatic legs of board mode 2.
   curRow = 0;
   for (int i = 0; i < rowCount; ++i)
     if (leftRows[i] >= 0) {
@@ -184,6 +194,43 @@ void TGREPORT_UNIT::SetMonths(int l, int r) {
     SetCurrentLeg(1);
     selSide = 1;
   }
+  if (boardMode == 2) AutoSelectLegs();
+}
+
+// ---- Strategy board ---------------------------------------------------------------------------
+
+void TGREPORT_UNIT::SelectStrategy(int s) {
+  const TGridStrategy* st = GetTGridStrategy(s);
+  if (!st || s == strategy) return;
+  strategy = s;
+  leftSide = st->code[2];
+  rightSide = st->code[3];
+  calendar = st->code[4] == '1' ? 1 : 0;
+  int l = leftMonth, r = rightMonth;
+  if (product && product->nCount >= 1) {
+    l = 0;
+    r = calendar && product->nCount > 1 ? 1 : 0;
+  }
+  if (header) header->SetKind(strategy, leftSide, rightSide, calendar ? TRUE : FALSE);
+  SetMonths(l, r);
+}
+
+void TGREPORT_UNIT::AutoSelectLegs() {
+  legs.rowCount = std::min(rowCount, kTGridRowsMax);
+  legs.AutoSelect(strategy);
+  GetGridRect(&gridRect);
+  if (gridRect.Width() >= 1 && ownerView) PublishStrategy();
+}
+
+void TGREPORT_UNIT::ToggleLeg(BOOL left) {
+  legs.rowCount = std::min(rowCount, kTGridRowsMax);
+  legs.Toggle(strategy, curRow, left ? true : false);
+  if (ownerView) PublishStrategy();
+}
+
+void TGREPORT_UNIT::PublishStrategy() {
+  CurQQCl = legs.Record(strategy, underlying);
+  if (ownerView) ownerView->LinkOptionUnits(0);
 }
 
 void TGREPORT_UNIT::TellSelection() {
@@ -385,7 +432,17 @@ void TGREPORT_UNIT::OnClick(int x, int y, BOOL right) {
   if (y >= gridRect.top + headerHeight) {
     DrawCursorRow(&dc);
     curRow = RowAtY(y);
-    // Waits for the strategy board: the leg boxes of board mode 2.
+    if (!right && boardMode == 2 && curRow < rowCount) {
+      const int gx = x - static_cast<int>(gridRect.left);
+      const bool onLeft = gx >= columns.strikeLeft && gx < columns.strikeLeft + 16;
+      const bool onRight = gx >= columns.strikeRight - 16 && gx < columns.strikeRight;
+      if (onLeft || onRight) {
+        ToggleLeg(onLeft ? TRUE : FALSE);
+        Repaint();
+        ownerWnd->SetFocus();
+        return;
+      }
+    }
     if (!right && boardMode == 1 && curRow < rowCount && leftRows[curRow] < -1 &&
         x - static_cast<int>(unitRect.left) < 130) {
       const int month = -leftRows[curRow] - 2;
@@ -432,7 +489,7 @@ void TGREPORT_UNIT::LoadLayoutState(const TGridLayoutState& s) {
   if (panel) panel->SelectProduct(index);
   if (header) header->SetMonths(s.month1, s.month2);
   SetProduct(index);
-  // Waits for the strategy board: SelectStrategy in board mode 2.
+  if (boardMode == 2) SelectStrategy(s.strategy);
   OnPageCommand(kCmdTGridPage0 + static_cast<UINT>(std::clamp(s.page, 0, 3)));
 }
 
@@ -594,6 +651,11 @@ void TGREPORT_UNIT::DrawRow(CDC* dc, int r) {
       std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 5), textStrike);
       g_DrawToolkit.DrawTextF(dc, &rc, GetSchemeColor(atMoney ? kSlotGridName : kSlotGridOther),
                               DT_CENTER | DT_SINGLELINE, "%s", buf);
+      if (boardMode == 2) {
+        const int y = T + (rowHeight - 13) / 2;
+        DrawLegBox(dc, a, x + 2, y, TRUE);
+        DrawLegBox(dc, a, x + w - 16, y, FALSE);
+      }
       continue;
     }
     const int side = col < kTGridStrikeColumn ? 0 : 1;
@@ -610,6 +672,24 @@ void TGREPORT_UNIT::DrawRow(CDC* dc, int r) {
     shownBid[side][a] = q.fBuyPrice[0];
     shownAsk[side][a] = q.fSellPrice[0];
   }
+}
+
+void TGREPORT_UNIT::DrawLegBox(CDC* dc, int row, int x, int y, BOOL left) {
+  if (row < 0 || row >= kTGridRowsMax) return;
+  const CRect box(x, y, x + 13, y + 13);
+  const COLORREF gray = g_DrawToolkit.GetGrayLineColor();
+  const short flag = left ? leftFlags[row] : rightFlags[row];
+  const int chosen = left ? legs.leftLeg : legs.rightLeg;
+  const TGridStrategy* st = GetTGridStrategy(strategy);
+  if (flag != -1 && chosen == row && st) {
+    const bool sell = st->code[left ? 0 : 1] == '1';
+    CFont* old = g_DrawToolkit.SelectFont(dc, 5);
+    g_DrawToolkit.TextOutF(dc, x + 1, y + 1, GetSchemeColor(sell ? kSlotGridDown : kSlotGridUp), "%s",
+                           ToTradStr(sell ? "卖" : "买"));
+    if (old) dc->SelectObject(old);
+    return;
+  }
+  g_DrawToolkit.DrawRectEx(dc, &box, gray, PS_SOLID, 1);
 }
 
 BOOL TGREPORT_UNIT::CanDraw() const { return product && g_pHqDataMgr ? TRUE : FALSE; }

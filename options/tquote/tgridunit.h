@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "options/tquote/tgridboard.h"
+#include "options/tquote/tgridlegs.h"
 #include "options/columns/tgridcols.h"
 #include "options/contracts/optionchain.h"
 
@@ -68,6 +69,12 @@ class TGREPORT_UNIT : public CTGridBoard {
   void RequestQuotes() override;
   TGridLayoutState SaveLayoutState() const;
   void LoadLayoutState(const TGridLayoutState& state);
+  // Board mode 2: a strategy of the strip, its default legs, a leg box's click and the record
+  // of the chosen legs as CurQQCl for the linked units.
+  void SelectStrategy(int strategy);
+  void AutoSelectLegs();
+  void ToggleLeg(BOOL left);
+  void PublishStrategy();
 
   // The side of the board an x of the grid lies on: 1 left, 0 strike column, 2 right.
   int HitSide(int x) const;
@@ -95,6 +102,9 @@ class TGREPORT_UNIT : public CTGridBoard {
   float atMoneyStrike = 0;
   char leftSide = 'C', rightSide = 'P';
   int strategy = -1;
+  int calendar = 0;
+  short leftFlags[kTGridRowsMax] = {}, rightFlags[kTGridRowsMax] = {};
+  TGridLegs legs;
   TGridColumnLayout columns;
   float shownLast[2][kTGridRowsMax] = {}, shownBid[2][kTGridRowsMax] = {},
         shownAsk[2][kTGridRowsMax] = {};
@@ -109,6 +119,7 @@ class TGREPORT_UNIT : public CTGridBoard {
   void TellSelection();
   void DrawHeader(CDC* dc);
   void DrawRow(CDC* dc, int r);
+  void DrawLegBox(CDC* dc, int row, int x, int y, BOOL left);
   void DrawBand(CDC* dc, int r, int entry);
   void DrawContractCell(CDC* dc, int r, int col, int contract, int side, float s);
   int IndexOf(short market, const char* code) const;

@@ -16,6 +16,7 @@
 #include "frame/optionboardcmd.h"
 #include "frame/viewhelpers.h"
 #include "options/contracts/optionterms.h"
+#include "options/profit/qqclfxtunit.h"
 #include "options/profit/qqypgraphunit.h"
 #include "options/tquote/qqdiyclunit.h"
 #include "options/tquote/tgridrect.h"
@@ -46,8 +47,14 @@ int TGridViewCurGp(CView* view) {
 }
 
 // The T-quote boards of the custom layouts: 39 the board in mode 2, 40 the plain board, 41 the
-// board with its index panel, 42 the rectangle board; 38 the profit-and-loss unit.
+// board with its index panel, 42 the rectangle board; 38 the profit-and-loss unit, 63 the risk
+// analysis unit.
 CUnitBase* MakeLayoutOptionUnit(int type, UnitCreateInfo& info, CView* view) {
+  if (type == 63) {
+    auto unit = std::make_unique<QQCLFXT_UNIT>(&info);
+    unit->Create();
+    return unit.release();
+  }
   if (type == 38) {
     auto unit = std::make_unique<QQYPGRAPH_UNIT>(&info, 0);
     unit->CreateChart();
@@ -159,6 +166,8 @@ void ShowScreeningResults(CUnitBase* unit) {
 void ApplyLayoutOptionScheme(CUnitBase* unit, int type) {
   if (type == 38) {
     if (auto* p = dynamic_cast<QQYPGRAPH_UNIT*>(unit)) p->ApplyScheme();
+  } else if (type == 63) {
+    if (auto* r = dynamic_cast<QQCLFXT_UNIT*>(unit)) r->OnSchemeChanged();
   } else if (auto* grid = dynamic_cast<CGridUnit*>(unit)) {
     grid->ApplyLook();
   }

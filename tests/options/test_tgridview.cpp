@@ -16,6 +16,10 @@
 #include "datastore/basedata/extralists.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
+#include "options/profit/qqclfxtunit.h"
+#include "options/profit/qqprofitdlg.h"
+#include "options/profit/qqriskdlg.h"
+#include "options/profit/qqypgraphunit.h"
 #include "options/strategy/qqclrecord.h"
 #include "options/tquote/qqindexpanel.h"
 #include "options/tquote/tgridhead.h"
@@ -306,6 +310,60 @@ TEST_F(TGridViewTest, TheLayoutViewMakesTheBoardsWithTheirRecords) {
   const std::string text = ReadBytes(UserPath("pad\\opt.sp"));
   EXPECT_NE(std::string::npos, text.find("underlycode=510050")) << text;
   EXPECT_NE(std::string::npos, text.find("pk=2")) << text;
+  layout->DestroyWindow();
+}
+
+TEST_F(TGridViewTest, TheStrategyBoardsLegsReachTheProfitAndRiskUnitsOfItsGroup) {
+  InstallTGridViewHooks();
+  WriteBytes(UserPath("pad\\cl.sp"),
+             "[DEAFULTGP]\r\nName=cl\r\nUnitNum=3\r\n"
+             "[STEP0]\r\nUnitType=TGREPORT_YP_UNIT\r\nShowGpNo=1\r\nIsCurrent=1\r\n"
+             "[STEP1]\r\nSplitWhich=0\r\nUnitType=QQYPGRAPH_UNIT\r\nHowToSplit=1\r\nShowGpNo=1\r\n"
+             "[STEP2]\r\nSplitWhich=1\r\nUnitType=QQCLFXT_UNIT\r\nHowToSplit=0\r\nShowGpNo=1\r\n");
+  auto* layout = new CComView2;   // destroyed with its window
+  ASSERT_TRUE(layout->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight),
+                             m_wnd.get(), 0xE901, nullptr));
+  layout->m_nPadKind = 0;
+  layout->m_rcLayout.SetRect(0, 0, kWidth, kHeight);
+  layout->Tree().SetLayoutRect(layout->m_rcLayout);
+  ASSERT_TRUE(layout->LoadLayout("cl"));
+  layout->Relayout(3);
+  ASSERT_EQ(3, layout->GetUnitCount());
+  auto* board = dynamic_cast<TGREPORT_UNIT*>(layout->GetUnit(0));
+  auto* profit = dynamic_cast<QQYPGRAPH_UNIT*>(layout->GetUnit(1));
+  auto* risk = dynamic_cast<QQCLFXT_UNIT*>(layout->GetUnit(2));
+  ASSERT_TRUE(board && profit && risk);
+  ASSERT_EQ(2, board->boardMode);
+  ASSERT_NE(nullptr, risk->RiskWindow());
+  board->SelectStrategy(9);   // the bull call spread
+  ASSERT_EQ(4, board->rowCount);
+  EXPECT_EQ(109, +CurQQCl.kind);
+  ASSERT_EQ(2, +CurQQCl.legNum);
+  EXPECT_EQ(Ext(8, "10000001"), +CurQQCl.legs[0].index);
+  EXPECT_EQ(0, CurQQCl.legs[0].bs);
+  EXPECT_EQ(Ext(8, "10000003"), +CurQQCl.legs[1].index);
+  EXPECT_EQ(1, CurQQCl.legs[1].bs);
+  EXPECT_EQ(m_etf, +CurQQCl.index);
+  // The profit chart shows one break-even between the strikes; the risk window has both legs.
+  CQQProfitDlg* chart = profit->Chart();
+  ASSERT_NE(nullptr, chart);
+  EXPECT_EQ(2, +chart->calc.current.legNum);
+  EXPECT_EQ(1, chart->calc.breakEvenCount);
+  EXPECT_GT(chart->calc.breakEven[0], 2.4f);
+  EXPECT_LT(chart->calc.breakEven[0], 2.5f);
+  EXPECT_EQ(2, +risk->RiskWindow()->strategy.legNum);
+  // A click on the chosen left box clears both legs; the linked units follow.
+  board->curRow = 0;
+  board->ToggleLeg(TRUE);
+  EXPECT_EQ(0, +CurQQCl.legNum);
+  EXPECT_EQ(109, +CurQQCl.kind);
+  EXPECT_EQ(0, +risk->RiskWindow()->strategy.legNum);
+  // A strategy of a later month on the right: the calendar pair of the next month.
+  board->SelectStrategy(13);
+  EXPECT_EQ(1, board->rightMonth);
+  EXPECT_EQ(113, +CurQQCl.kind);
+  ASSERT_EQ(2, +CurQQCl.legNum);
+  EXPECT_EQ(Ext(8, "10000011"), +CurQQCl.legs[1].index);
   layout->DestroyWindow();
 }
 
