@@ -87,7 +87,7 @@ case "$mode" in
         sleep 0.2
       done
       if ! kill -0 "$host_pid" 2>/dev/null; then
-        echo "The quote host did not start (is port 7709, 7719 or 7721 taken?): QelW is not run." >&2
+        echo "The quote host did not start (is port 7709, 7719, 7721 or 7722 taken?): QelW is not run." >&2
         exit 1
       fi
     fi

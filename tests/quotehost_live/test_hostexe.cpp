@@ -14,7 +14,7 @@ TEST(QuoteHostProgram, ADemoFolderOfItsOwnIsRemovedWhenTheHostStops) {
   for (int sig : {SIGTERM, SIGINT}) {
     ChildProcess run;
     ASSERT_TRUE(run.Start(QUOTEHOST_PATH, {"--demo", "--bind", "127.0.0.1", "--port", "0", "--ext-port",
-                                           "0", "--f10-port", "0"}));
+                                           "0", "--f10-port", "0", "--comment-port", "0"}));
     std::string folder;
     ASSERT_TRUE(run.WaitFor("demo market in ", &folder));
     ASSERT_TRUE(run.WaitFor("listening on port "));
@@ -30,7 +30,7 @@ TEST(QuoteHostProgram, AMarketFolderGivenToTheDemoIsKept) {
   const std::string folder = tmpl;
   ChildProcess run;
   ASSERT_TRUE(run.Start(QUOTEHOST_PATH, {"--demo", "--market", folder, "--bind", "127.0.0.1", "--port", "0",
-                                         "--ext-port", "0", "--f10-port", "0"}));
+                                         "--ext-port", "0", "--f10-port", "0", "--comment-port", "0"}));
   ASSERT_TRUE(run.WaitFor("listening on port "));
   EXPECT_EQ(run.Stop(SIGTERM), 0);
   EXPECT_TRUE(std::filesystem::exists(folder + "/market.ini"));

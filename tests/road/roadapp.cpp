@@ -171,7 +171,7 @@ bool RoadApp::Start(const std::vector<std::string>& hostArgs, std::string* error
 
   std::vector<std::string> args = {"--demo", "--bind", "127.0.0.1", "--market", m_root + "/market",
                                    "--port", std::to_string(port), "--ext-port", std::to_string(ext),
-                                   "--f10-port", std::to_string(f10)};
+                                   "--f10-port", std::to_string(f10), "--comment-port", "0"};
   args.insert(args.end(), hostArgs.begin(), hostArgs.end());
   m_host = Spawn(QEL_PROGRAM_DIR "/quotehost", args, m_root, m_root + "/quotehost.log");
   if (m_host <= 0) {
