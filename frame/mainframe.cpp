@@ -468,6 +468,11 @@ CMainFrame::~CMainFrame() {
     delete m_pRecentGpDlg;
     m_pRecentGpDlg = nullptr;
   }
+  if (m_pSeatTrack) {
+    if (m_pSeatTrack->GetSafeHwnd()) m_pSeatTrack->DestroyWindow();
+    delete m_pSeatTrack;
+    m_pSeatTrack = nullptr;
+  }
   FrameViewSwitcher().Cancel();
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }

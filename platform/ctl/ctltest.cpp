@@ -184,6 +184,11 @@ void Scope::AnswerDialog(UINT id, DialogAnswer answer) {
   m_impl->dialogRules.push_back(std::move(r));
 }
 
+void Scope::ForgetDialog(UINT id) {
+  auto& rules = m_impl->dialogRules;
+  for (auto it = rules.begin(); it != rules.end();) it = it->id == id ? rules.erase(it) : it + 1;
+}
+
 void Scope::AnswerDialogCaption(const char8_t* caption, int button) {
   Impl::DialogRule r;
   r.caption = reinterpret_cast<const char*>(caption);

@@ -63,6 +63,8 @@ public:
   // the dialog's own handlers, as a click does), or an answer run.
   void AnswerDialog(UINT templateId, int buttonId);
   void AnswerDialog(UINT templateId, DialogAnswer answer);
+  // Drops the answers given for a template id (an answer whose captures are gone).
+  void ForgetDialog(UINT templateId);
   void AnswerDialogCaption(const char8_t* caption, int buttonId);
   void AnswerDialogCaption(const char8_t* caption, DialogAnswer answer);
   // Common dialogs, in turn: the files chosen (GB paths; none: cancelled), the folder, the colour,

@@ -69,6 +69,7 @@ class PadDlgs : public KeyGuyWindow {
       if (::IsWindow(w->GetSafeHwnd())) w->SendMessage(WM_COMMAND, IDCANCEL, 0);
     });
     dlg.DoModal();
+    m_scopeOwner->ForgetDialog(kPadManageDlgId);
     if (out) {
       out->m_bPadsChanged = dlg.m_bPadsChanged;
       out->m_bShortcutChanged = dlg.m_bShortcutChanged;
