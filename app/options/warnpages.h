@@ -134,7 +134,7 @@ class CAbsWarnPage : public CPropertyPage {
   CAbsWarnPage(CWarnManager& warn, int mode);
 
   int Mode() const { return m_nMode; }
-  // The edition flag of Part 0.1's start-up: adding one security opens its conditions at once.
+  // The start-up edition flag: adding one security opens its conditions at once.
   static inline BOOL s_bDirectEdit = FALSE;
 
   BOOL OnInitDialog() override;

@@ -106,7 +106,7 @@ TEST(CaptionStrip, GeometryInTheMenuBar) {
 TEST(CaptionStrip, StatusText) {
   struct Case {
     bool builtIn;
-    const char* spec;
+    const char* specialInfo;
     int status;
     bool lightning, playing;
     const char* view;
@@ -125,7 +125,7 @@ TEST(CaptionStrip, StatusText) {
   for (const Case& c : cases) {
     CaptionStatusInputs in;
     in.tradeBuiltIn = c.builtIn;
-    in.specInfo = c.spec;
+    in.specInfo = c.specialInfo;
     in.tradeStatus = c.status;
     in.lightningOrder = c.lightning;
     in.playing = c.playing;
