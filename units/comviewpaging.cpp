@@ -297,7 +297,9 @@ void CComView::UpdateTitleAndHistory() {
     title = "组合图-多股同列";
   } else {
     const StockInfo* s = Record(m_nCurGp);
-    const std::string name = s ? std::string(s->Name, strnlen(s->Name, sizeof s->Name)) : "";
+    // The store keeps names converted for display; the view list and the title are built in GB.
+    const std::string shown = s ? std::string(s->Name, strnlen(s->Name, sizeof s->Name)) : "";
+    const std::string name = shown.empty() ? shown : std::string(ToSimpStr(shown.c_str()));
     g_ViewManager.SetViewName(name.c_str(), this);
     title = "组合图-" + name;
     if (!m_bNavigating && !m_bInMulti && m_nCurGp >= 0) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -158,37 +159,49 @@ int FindBlockByStem(const char* stem) {
 
 // ---- COtherWarnPage
 namespace {
+// The settings record is packed: its fields are read and written by offset, never through an
+// aligned int access.
 struct CheckField {
   int id;
-  int WarnSettings::*field;
+  size_t offset;
 };
+#define QEL_WARN_FIELD(name) offsetof(WarnSettings, name)
 const CheckField kRadarChecks[] = {
-    {COtherWarnPage::kNewHigh, &WarnSettings::nNewHigh},
-    {COtherWarnPage::kNewLow, &WarnSettings::nNewLow},
-    {COtherWarnPage::kBigBuy, &WarnSettings::nBigBuyOrder},
-    {COtherWarnPage::kBigSell, &WarnSettings::nBigSellOrder},
-    {COtherWarnPage::kLowOpenRise, &WarnSettings::nLowOpenRise},
-    {COtherWarnPage::kHighOpenFall, &WarnSettings::nHighOpenFall},
-    {COtherWarnPage::kRiseOn, &WarnSettings::nRiseBreak},
-    {COtherWarnPage::kFallOn, &WarnSettings::nFallBreak},
-    {COtherWarnPage::kSingleOn, &WarnSettings::nSingleTrade},
-    {COtherWarnPage::kHugeOn, &WarnSettings::nHugeAmount},
-    {COtherWarnPage::kBigVolOn, &WarnSettings::nBigVol},
-    {COtherWarnPage::kUpSealed, &WarnSettings::nUpLimitSealed},
-    {COtherWarnPage::kUpOpened, &WarnSettings::nUpLimitOpened},
-    {COtherWarnPage::kDownSealed, &WarnSettings::nDownLimitSealed},
-    {COtherWarnPage::kDownOpened, &WarnSettings::nDownLimitOpened},
-    {COtherWarnPage::kAvgCross, &WarnSettings::nAvgCross},
-    {COtherWarnPage::kFast, &WarnSettings::nFastRiseFall},
-    {COtherWarnPage::kContOn, &WarnSettings::nContBigVol},
-    {COtherWarnPage::kPopup, &WarnSettings::nRadarPopup},
+    {COtherWarnPage::kNewHigh, QEL_WARN_FIELD(nNewHigh)},
+    {COtherWarnPage::kNewLow, QEL_WARN_FIELD(nNewLow)},
+    {COtherWarnPage::kBigBuy, QEL_WARN_FIELD(nBigBuyOrder)},
+    {COtherWarnPage::kBigSell, QEL_WARN_FIELD(nBigSellOrder)},
+    {COtherWarnPage::kLowOpenRise, QEL_WARN_FIELD(nLowOpenRise)},
+    {COtherWarnPage::kHighOpenFall, QEL_WARN_FIELD(nHighOpenFall)},
+    {COtherWarnPage::kRiseOn, QEL_WARN_FIELD(nRiseBreak)},
+    {COtherWarnPage::kFallOn, QEL_WARN_FIELD(nFallBreak)},
+    {COtherWarnPage::kSingleOn, QEL_WARN_FIELD(nSingleTrade)},
+    {COtherWarnPage::kHugeOn, QEL_WARN_FIELD(nHugeAmount)},
+    {COtherWarnPage::kBigVolOn, QEL_WARN_FIELD(nBigVol)},
+    {COtherWarnPage::kUpSealed, QEL_WARN_FIELD(nUpLimitSealed)},
+    {COtherWarnPage::kUpOpened, QEL_WARN_FIELD(nUpLimitOpened)},
+    {COtherWarnPage::kDownSealed, QEL_WARN_FIELD(nDownLimitSealed)},
+    {COtherWarnPage::kDownOpened, QEL_WARN_FIELD(nDownLimitOpened)},
+    {COtherWarnPage::kAvgCross, QEL_WARN_FIELD(nAvgCross)},
+    {COtherWarnPage::kFast, QEL_WARN_FIELD(nFastRiseFall)},
+    {COtherWarnPage::kContOn, QEL_WARN_FIELD(nContBigVol)},
+    {COtherWarnPage::kPopup, QEL_WARN_FIELD(nRadarPopup)},
 };
+#undef QEL_WARN_FIELD
+int ReadField(const WarnSettings& ws, size_t offset) {
+  int v;
+  std::memcpy(&v, reinterpret_cast<const char*>(&ws) + offset, sizeof v);
+  return v;
+}
+void WriteField(WarnSettings& ws, size_t offset, int v) {
+  std::memcpy(reinterpret_cast<char*>(&ws) + offset, &v, sizeof v);
+}
 }  // namespace
 
 COtherWarnPage::COtherWarnPage() : CPropertyPage(IDD) {}
 
 void COtherWarnPage::Load(const WarnSettings& ws) {
-  for (const CheckField& c : kRadarChecks) SetCheck(this, c.id, ws.*c.field != 0);
+  for (const CheckField& c : kRadarChecks) SetCheck(this, c.id, ReadField(ws, c.offset) != 0);
   SetCheck(this, kOnce, ws.bRadarOnce != 0);
   ShowFloat(this, kRiseRatio, ws.fRiseRatio * 100.0);
   ShowFloat(this, kFallRatio, ws.fFallRatio * 100.0);
@@ -207,7 +220,7 @@ BOOL COtherWarnPage::Store(WarnSettings& ws) {
   std::memcpy(wave, ws.RadarWave, sizeof wave);
   if (!ReadPath(this, kWavePath, wave, sizeof wave, kMaxWavePathLen)) return FALSE;
   for (int id : {kRiseRatio, kFallRatio, kSingleRatio, kBigVolShare, kHugeAmount}) RaiseToMinimum(id);
-  for (const CheckField& c : kRadarChecks) ws.*c.field = IsChecked(this, c.id) ? 1 : 0;
+  for (const CheckField& c : kRadarChecks) WriteField(ws, c.offset, IsChecked(this, c.id) ? 1 : 0);
   ws.bRadarOnce = IsChecked(this, kOnce) ? 1 : 0;
   ws.fRiseRatio = ReadFloat(this, kRiseRatio) * 0.01f;
   ws.fFallRatio = ReadFloat(this, kFallRatio) * 0.01f;

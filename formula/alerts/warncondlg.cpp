@@ -146,10 +146,13 @@ void CWarnCondDlg::PriceChanged(int priceId) {
   if (m_nItemPos < 0 || m_nItemPos >= static_cast<int>(g_Warn.cond.size())) return;
   // The edited item follows at once, so that the chart's break lines move with the dialog.
   WarnCondItem& item = g_Warn.cond[static_cast<size_t>(m_nItemPos)];
-  float& target = priceId == kUpPrice ? item.fUpPrice : item.fDownPrice;
   const float price = ReadFloat(priceId);
+  const float target = priceId == kUpPrice ? item.fUpPrice : item.fDownPrice;   // packed record
   if (std::fabs(price - target) <= kTol) return;
-  target = price;
+  if (priceId == kUpPrice)
+    item.fUpPrice = price;
+  else
+    item.fDownPrice = price;
   if (CView* view = g_ViewManager.m_pActiveView; view && view->GetSafeHwnd())
     view->SendMessage(kMsgBreakLinesMoved, 0, 0);
 }

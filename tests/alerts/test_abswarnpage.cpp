@@ -148,7 +148,7 @@ TEST_F(AbsWarnPage, SecurityRowsAddInFrontAndConditionsAreStoredFromTheDialog) {
     // The condition dialog on 600000's row.
     Select(page, {2});
     QelCtlTest::Press(page, CAbsWarnPage::kChange);
-    EXPECT_EQ(346, g_Warn.cond[2].wDailyChange);
+    EXPECT_EQ(346, +g_Warn.cond[2].wDailyChange);
     EXPECT_EQ(0, g_Warn.cond[2].wTurnover);
     EXPECT_FLOAT_EQ(13.0f, g_Warn.cond[2].fUpPrice);
     EXPECT_EQ("   3.46", Cell(page, 2, 4));

@@ -3,6 +3,7 @@
 // fund-flow data, and a fixed formula keeps its list disabled while the parameters still change.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <cstring>
 #include <string>
 
@@ -54,7 +55,7 @@ TEST_F(FormulaWarnDlgTest, AFreeRecordTakesTheFirstFormulaAndEndsOnTheDay) {
   CFormulaWarnDlg dlg;
   dlg.m_item.nFormula = -1;
   dlg.m_item.nPeriod = kPeriodMin5;
-  for (float& p : dlg.m_item.Params) p = 99;
+  for (size_t i = 0; i < std::size(dlg.m_item.Params); ++i) dlg.m_item.Params[i] = 99;   // packed
   ASSERT_EQ(IDOK, dlg.DoModal());
   EXPECT_EQ(0, dlg.m_item.nFormula);
   EXPECT_EQ(kPeriodDay, dlg.m_item.nPeriod);

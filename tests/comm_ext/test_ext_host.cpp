@@ -819,7 +819,7 @@ TEST_F(ExtHostTest, TheDemosWarrantsFundsAndSeatsLoadAsTheStoreReadsThem) {
   EXPECT_EQ('C', x->cCallPut);
   EXPECT_NEAR(399.0f, x->fStrike, 0.01f);    // 5 % above 00700's level
   EXPECT_FLOAT_EQ(10.0f, x->fExerciseRatio);
-  EXPECT_GT(x->lExpiryDate, kDate);
+  EXPECT_GT(+x->lExpiryDate, kDate);
   EXPECT_FLOAT_EQ(20000.0f, call->fFinance[5]);            // issued, 10 000 units
   EXPECT_FLOAT_EQ(2400.0f, call->fFinance[23]);            // street, 12 % of it
   // A bull contract: its letter, a strike of its own.

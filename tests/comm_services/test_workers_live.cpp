@@ -20,6 +20,21 @@
 
 namespace {
 
+// Waits for `done` with a deadline far beyond what a normal run needs (the sanitizer builds run
+// several times slower); calls `each` between looks.
+template <typename Done, typename Each>
+bool WaitUntil(Done done, Each each, int seconds = 60) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    each();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+template <typename Done>
+bool WaitUntil(Done done) { return WaitUntil(done, [] {}); }
+
 // The frame's share of the morning refresh: the answers stored on the UI thread.
 class CMorningFrame : public CLogWnd {
  public:
@@ -62,12 +77,7 @@ TEST_F(WorkersLiveTest, TheHeartbeatMarksEachVerifiedCycleAndStopsWhenAsked) {
   TakeHeartbeatActivity();
   ASSERT_TRUE(StartHeartbeatThread(&m_frame, 50, 100));
   EXPECT_FALSE(StartHeartbeatThread(&m_frame, 50, 100));   // one at a time
-  bool marked = false;
-  for (int i = 0; i < 200 && !marked; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    marked = TakeHeartbeatActivity();
-  }
-  EXPECT_TRUE(marked);
+  EXPECT_TRUE(WaitUntil([] { return TakeHeartbeatActivity(); }));
   EXPECT_TRUE(StopHeartbeatThread(5000));
   EXPECT_FALSE(IsHeartbeatRunning());
 
@@ -88,8 +98,7 @@ TEST_F(WorkersLiveTest, TheHeartbeatFindsAFeatureWithoutItsRightsLetter) {
   g_bRightsRefused = 0;
   g_UserRight.bFeatureE = 1;
   ASSERT_TRUE(StartHeartbeatThread(&m_frame, 60000, 20));
-  for (int i = 0; i < 250 && !g_bRightsRefused.load(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  WaitUntil([] { return g_bRightsRefused.load() != 0; });
   EXPECT_EQ(1, g_bRightsRefused.load());
   EXPECT_TRUE(StopHeartbeatThread(5000));
   g_bRightsRefused = 0;
@@ -105,10 +114,7 @@ TEST_F(WorkersLiveTest, TheMorningRefreshBringsTheStatisticsOfEverySecurity) {
   const int securities = g_pHqDataMgr->GetStockCount(10);
   ASSERT_TRUE(StartStartupFetchThread2(frame.m_hWnd));
   EXPECT_FALSE(StartStartupFetchThread2(frame.m_hWnd));   // its slot is held
-  for (int i = 0; i < 1000 && IsStartupFetch2Running(); ++i) {
-    QelTest::Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  WaitUntil([] { return !IsStartupFetch2Running(); }, [] { QelTest::Pump(); });
   ASSERT_FALSE(IsStartupFetch2Running());
   EXPECT_EQ((securities + kMorningBatch - 1) / kMorningBatch, frame.answers);
   EXPECT_EQ(securities, frame.stored);
@@ -125,8 +131,7 @@ TEST_F(WorkersLiveTest, TheShutDownShutsTheWorkersSocketsAndWaitsForEach) {
   EXPECT_FALSE(StartStartupFetch(nullptr));   // its slot is held
   ASSERT_TRUE(StartStartupFetchThread2(m_frame.m_hWnd));
   ASSERT_TRUE(silent.WaitClient(5000));
-  for (int i = 0; i < 400 && WorkerSocketCount() < 3; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  WaitUntil([] { return WorkerSocketCount() >= 3; });
   EXPECT_EQ(3, WorkerSocketCount());
   std::this_thread::sleep_for(std::chrono::milliseconds(100));   // all three in their reads
   ASSERT_TRUE(IsHeartbeatRunning());

@@ -129,7 +129,7 @@ TEST(CustomSelect, CusFilesKeepModeAndAtMostFiftyConditions) {
   ASSERT_TRUE(LoadCusFile(path.c_str(), &back));
   EXPECT_EQ(1, back.mode);
   ASSERT_EQ(50u, back.conds.size());
-  EXPECT_EQ(49.0f, back.conds[49].fValue);
+  EXPECT_EQ(49.0f, +back.conds[49].fValue);
   EXPECT_EQ(1, back.conds[49].nCompare);
   EXPECT_STREQ(set.conds[49].szText, back.conds[49].szText);
 

@@ -191,6 +191,14 @@ TEST_F(ChartUnits, TheUnitsOf600000HoldTheHostsBarsAndMinutes) {
   // The store holds the name as it is shown: the line carries it unconverted.
   const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
   EXPECT_NE(std::string::npos, klines[0].find(std::string("600000 ") + s->Name)) << klines[0];
+  // The frame's title: the prefix converted, the name as shown; the strip's status ends with it.
+  CString title;
+  view->GetParentFrame()->GetWindowText(title);
+  EXPECT_EQ(std::string(ToTradStr("组合图-")) + s->Name, title.GetString());
+  const std::string status = frame->GetCaptionStatusText();
+  const std::string simpName = ToSimpStr(s->Name);
+  ASSERT_GE(status.size(), simpName.size()) << status;
+  EXPECT_EQ(simpName, status.substr(status.size() - simpName.size())) << status;
   ASSERT_NO_FATAL_FAILURE(ExpectChartPainted(frame, *kline, "kline-unit.png"));
   // The first page shows the default zoom, the newest bar at the right.
   EXPECT_EQ(kline->m_nDefaultRequest + 2, kline->m_nWanted);

@@ -177,7 +177,7 @@ TEST_F(FxtMouse, UpperBreakoutLineDroppedBelowTheLowerSwaps) {
 
   // Delete with the line selected takes its price off the alert.
   u.UnitProc(256, 46, 0);
-  EXPECT_EQ(0.0f, g_Warn.cond[(size_t)item].fUpPrice);
+  EXPECT_EQ(0.0f, +g_Warn.cond[(size_t)item].fUpPrice);
   EXPECT_EQ(0, u.m_nSelAlert);
 
   // Released within 4 pixels of the press: nothing moves.

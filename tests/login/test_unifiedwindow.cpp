@@ -651,7 +651,7 @@ TEST_F(UnifiedWindow, OutsideAccountSignsInTheBoundUnifiedAccount) {
   // Kind 310 is a platform kind: only the kind-5 account stays.
   ASSERT_EQ(1, HeadWord(g_OneAccountHead, 1470));
   EXPECT_STREQ("660001", OneAccountRecords()[0].szAccount);
-  EXPECT_EQ(5, OneAccountRecords()[0].wKind);
+  EXPECT_EQ(5, +OneAccountRecords()[0].wKind);
   EXPECT_EQ(1, HeadByte(g_OneAccountHead, 1469)) << "real flag";
   EXPECT_EQ(2, HeadByte(g_OneAccountHead, 1466)) << "simulate flag";
   EXPECT_EQ(1, g_nLoginMode);

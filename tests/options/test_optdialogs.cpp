@@ -489,7 +489,7 @@ TEST(BdlSetModel, MonthsProductsStepsAndRecords) {
   g_QQBdlSet.clear();
   ApplyBdlSetMonths(1, "510050", {{202606, FALSE, 20}, {202607, FALSE, 20}});
   ASSERT_EQ(1u, g_QQBdlSet.size());
-  EXPECT_EQ(0, g_QQBdlSet[0].n) << "nothing checked: a record without months";
+  EXPECT_EQ(0, +g_QQBdlSet[0].n) << "nothing checked: a record without months";
   ApplyBdlSetMonths(1, "510050", {{202606, FALSE, 20}, {202607, TRUE, 31.5f}});
   ASSERT_EQ(1u, g_QQBdlSet.size());
   EXPECT_EQ(1, g_QQBdlSet[0].n);

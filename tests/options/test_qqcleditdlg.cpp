@@ -123,7 +123,7 @@ TEST_F(EditDlgTest, OkBuildsTheRecord) {
   d->OnOK();
   ASSERT_TRUE(d->m_accepted);
   const QQClRecord& r = d->m_result;
-  EXPECT_EQ(r.index, etf);
+  EXPECT_EQ(+r.index, etf);
   EXPECT_EQ(r.legNum, 3);
   EXPECT_EQ(r.kind, 0);
   EXPECT_STREQ(r.name, "自定策略");

@@ -126,7 +126,7 @@ TEST_F(FilterDlgTest, RunShowsItsCountsAndKeepsTheResults) {
   std::snprintf(expect, sizeof expect, "%d/%.1f%%", (int)ClChosePzList.size(), ClChosePzList.size() * 100.0 / 45);
   EXPECT_EQ(chosen, expect);
   EXPECT_FALSE(ClChosePzList.empty());
-  EXPECT_EQ(g_QQClChose.typeSel, 1);
+  EXPECT_EQ(+g_QQClChose.typeSel, 1);
   EXPECT_EQ(g_QQClChose.gpIndex, etf);
   EXPECT_STREQ(g_QQClChose.clName, "复式-温涨");
   EXPECT_TRUE(Enabled(CQQClFilterDlg::kIdcScreen));

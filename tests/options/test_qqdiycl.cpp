@@ -100,7 +100,7 @@ TEST_F(DiyClTest, GeneratorListsTheButterfliesAndAddsOneToMine) {
   QQDIYCL_UNIT* u = Make(0);
   EXPECT_EQ(u->Underlying(), etf);
   ASSERT_EQ(u->Count(), 2);   // rows 0-1-2 and 1-2-3
-  EXPECT_EQ(u->StrategyAt(0).legs[1].volume, 2);
+  EXPECT_EQ(+u->StrategyAt(0).legs[1].volume, 2);
   EXPECT_EQ(u->LegsRect().Height(), kQQDiyLegsHeight);
   EXPECT_EQ(u->ListRect().bottom, kH - kQQDiyLegsHeight);
   // The first row is current; the kind command rebuilds with condors.

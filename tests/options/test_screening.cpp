@@ -99,7 +99,7 @@ TEST_F(ScreeningTest, GenerationCountsOfTheCatalogueRules) {
   for (const QQClRecord& r : run.candidates) EXPECT_LT(Strike(r.legs[0].index), Strike(r.legs[1].index));
   in.strategy = 14;
   run.Generate(in);
-  EXPECT_EQ(run.candidates[3].legs[1].index, Contract(3, 1));
+  EXPECT_EQ(+run.candidates[3].legs[1].index, Contract(3, 1));
   EXPECT_EQ(run.candidates[3].kind, 117);
   EXPECT_EQ(run.candidates[3].index, etf);
   // 26 stops a row's walk at the first L that does not fit: for N = 0 the rows 0, 1, 2, 3 and

@@ -70,7 +70,7 @@ TEST_F(ScreeningModelTest, CatalogueTypesTemplatesAndNames) {
   g_QHVersion = 0;
   std::vector<QQClTemplate> t = BuildQQClTemplates();
   ASSERT_EQ(t.size(), 28u);
-  for (int n = 0; n < 28; ++n) EXPECT_EQ(t[n].record.kind, n <= 15 ? 103 + n : 0) << n;
+  for (int n = 0; n < 28; ++n) EXPECT_EQ(+t[n].record.kind, n <= 15 ? 103 + n : 0) << n;
   EXPECT_STREQ(t[14].record.name, "复式-逆转(多)");
   EXPECT_STREQ(t[24].record.name, "铁蝶-铁蝶突破");
   EXPECT_STREQ(t[16].record.name, "蝶式-认购突破");
