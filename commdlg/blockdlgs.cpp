@@ -234,7 +234,8 @@ BOOL CGpInBlocksDlg::OnInitDialog() {
   const StockInfo* s = index >= 0 ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
   if (s) {
     const std::string name(s->Name, strnlen(s->Name, sizeof s->Name));
-    SetWindowText(ToTradStr((name + "在下列自定义板块中").c_str()));
+    // The stored name is already converted for display: only the rest goes through the conversion.
+    SetWindowText((name + ToTradStr("在下列自定义板块中")).c_str());
   }
   list->SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
   list->InsertColumn(0, ToTradStr("板块简称"), LVCFMT_LEFT, 75);

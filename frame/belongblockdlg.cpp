@@ -113,10 +113,10 @@ void CBelongBlockDlg::ShowSecurity(int index) {
     return;
   }
   m_shown = index;
-  char caption[160];
-  std::snprintf(caption, sizeof caption, "%s(%s)   所属板块仅供参考", Text(s->Name, sizeof s->Name).c_str(),
-                Text(s->Code, sizeof s->Code).c_str());
-  SetWindowText(ToTradStr(caption));
+  // The stored name is already converted for display: only the rest goes through the conversion.
+  const std::string caption = Text(s->Name, sizeof s->Name) + "(" + Text(s->Code, sizeof s->Code) + ")" +
+                              ToTradStr("   所属板块仅供参考");
+  SetWindowText(caption.c_str());
   m_rows.assign(kMaxRows, GpListEntry{});
   const int n = GetGpBelongBlocks(index, m_rows.data(), kMaxRows, FALSE, FALSE);
   m_rows.resize(static_cast<size_t>(n > 0 ? n : 0));

@@ -973,7 +973,11 @@ TEST_F(GridMouseTest, TheSectorsOfASecurityListAndDeleteTheTickedOnes) {
     Scope scope;
     std::vector<std::string> names;
     std::vector<BOOL> ticked;
+    std::string caption;
     scope.AnswerDialog(CGpInBlocksDlg::IDD, [&](CWnd* w) {
+      CString text;
+      w->GetWindowText(text);
+      caption = text.GetString();
       auto* list = static_cast<CListCtrl*>(w->GetDlgItem(CGpInBlocksDlg::kList));
       for (int i = 0; i < list->GetItemCount(); ++i) {
         names.push_back(std::string(list->GetItemText(i, 0)) + "/" +
@@ -991,6 +995,8 @@ TEST_F(GridMouseTest, TheSectorsOfASecurityListAndDeleteTheTickedOnes) {
     const std::vector<std::string> want = {std::string("ZXG/") + ToTradStr("自选股"),
                                            std::string("BKA/") + ToTradStr("板块A")};
     EXPECT_EQ(want, names);
+    // The caption: the stored name as it is shown, the rest converted.
+    EXPECT_EQ(std::string(g_pHqDataMgr->GetStockByIndex(1)->Name) + ToTradStr("在下列自定义板块中"), caption);
     EXPECT_EQ((std::vector<BOOL>{FALSE, FALSE}), ticked);   // two rows: none ticked at first
     ASSERT_EQ(1, scope.Count(QelCtlTest::Kind::Dialog));
     EXPECT_EQ(IDOK, scope.Last(QelCtlTest::Kind::Dialog)->result);

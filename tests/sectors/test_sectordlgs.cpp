@@ -254,6 +254,12 @@ TEST_F(SectorDlgTest, TheSectorsOfASecurityListTheCustomSectorsHoldingIt) {
   ASSERT_TRUE(dlg.Create(CBelongBlockDlg::IDD, nullptr));
   dlg.SendMessage(CBelongBlockDlg::kMsgShowSecurity, static_cast<WPARAM>(index), 0);
   EXPECT_EQ(index, dlg.ShownSecurity());
+  {   // the caption: the stored name as it is shown, the rest converted
+    const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
+    CString caption;
+    dlg.GetWindowText(caption);
+    EXPECT_EQ(std::string(s->Name) + "(600000)" + Trad("   所属板块仅供参考"), caption.GetString());
+  }
   CListCtrl* list = ListOf(&dlg, CBelongBlockDlg::kList);
   ASSERT_NE(nullptr, list);
   int found = -1;
