@@ -8,6 +8,7 @@
 
 #include "app/editions.h"
 #include "app/embui.h"
+#include "app/qsedition.h"
 #include "app/reportstate.h"
 #include "app/rightsrecord.h"
 #include "app/util/tradstr.h"
@@ -16,6 +17,7 @@
 #include "datastore/classify/categorylist.h"
 #include "datastore/sync/dstables.h"
 #include "platform/ctl/menu.h"
+#include "platform/wnd/winapi.h"
 
 namespace {
 
@@ -218,3 +220,12 @@ int AppendExtGroupMenuItems(CMenu* menu, int group) {
   }
   return n;
 }
+
+BOOL NotifyBrokerClient(int state, int broker) {
+  if (broker != 2) return FALSE;
+  static UINT s_uMsg = 0;   // registered once
+  if (!s_uMsg) s_uMsg = ::RegisterWindowMessage("ZORVEXCLIENT");
+  return s_uMsg && ::PostMessage(HWND_BROADCAST, s_uMsg, static_cast<WPARAM>(state), 0);
+}
+
+BOOL NotifyBrokerClient(int state) { return NotifyBrokerClient(state, GetQsEditionNumber()); }

@@ -35,3 +35,9 @@ int AppendFilledPopup(CMenu* menu, const char* title, int (*fill)(CMenu*));
 // The markets of group g (one of the extended-markets groups) with their extra items, as the tab
 // drop-down of kind -10 - g lists them; the item count.
 int AppendExtGroupMenuItems(CMenu* menu, int group);
+
+// Tells broker 2's companion program the main window's state (0 resized, 1 minimised, 3 restored,
+// 4 moved): the registered message "ZORVEXCLIENT" posted to every top-level window, wparam the
+// state. Nothing for another broker; TRUE when posted.
+BOOL NotifyBrokerClient(int state, int broker);
+BOOL NotifyBrokerClient(int state);   // this installation's broker number

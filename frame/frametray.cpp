@@ -6,6 +6,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "frame/mainframe.h"
+#include "frame/extmarketmenu.h"
 #include "platform/ctl/shell.h"
 #include "toolkit/newmenu.h"
 
@@ -39,13 +40,14 @@ void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {
         ShowWindow(SW_HIDE);
         SetTrayIcon(true);
       }
-      // Waits for the broker companion's message (broker 2, wparam 1) and the trading module's
-      // status-change entry (0).
+      NotifyBrokerClient(1);
+      // Waits for the trading module's status-change entry (0).
       if (UserSettings.RunType == 2) ShowWatchWizard(TRUE);
       break;
     case SC_RESTORE:
       if (toTray) SetTrayIcon(false);
-      // Waits for the broker companion's message (wparam 3) and the status-change entry (1).
+      NotifyBrokerClient(3);
+      // Waits for the trading module's status-change entry (1).
       if (UserSettings.RunType == 2) ShowWatchWizard(FALSE);
       SetFocus();
       break;

@@ -17,6 +17,7 @@
 #include "frame/captionbar.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
+#include "frame/extmarketmenu.h"
 #include "platform/docview/view.h"
 #include "trade/handover.h"
 #include "trade/temodulemgr.h"
@@ -107,7 +108,17 @@ int DecodeOutsideStock(WPARAM number) {
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (HandleFrameMessage(message, wParam, lParam, &result)) return result;
-  return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+  result = CMDIFrameWnd::WindowProc(message, wParam, lParam);
+  if ((message == WM_SIZE || message == WM_MOVE) && g_bMainFrameCreated) AfterSizeOrMove(message == WM_MOVE);
+  return result;
+}
+
+void CMainFrame::AfterSizeOrMove(bool moved) {
+  NotifyBrokerClient(moved ? 4 : 0);
+  if (moved) return;
+  // A side bar at its full height follows the frame's new height.
+  for (CTreeBar* bar : {&m_wndTreeBar, &m_wndAssistBar})
+    if (bar->GetSafeHwnd() && bar->IsMaximized()) bar->ReapplyFullSize();
 }
 
 BOOL CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

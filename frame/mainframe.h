@@ -173,6 +173,9 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // After the platform's size or move: the broker companion's notice; a resize re-applies the
+  // full height of a side bar shown at it.
+  void AfterSizeOrMove(bool moved);
   // The messages the window procedure takes before the message map; TRUE when one ended there.
   BOOL HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // Message 6434: the outside modules' commands (low word of wparam; codes 9 and 14 carry the

@@ -2,9 +2,12 @@
 // and commands 246 and 245, a maximised assistant bar restored before a command.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/settings/usersettings.h"
 #include "frame/functrees.h"
 #include "frame/mainframe.h"
+#include "frame/extmarketmenu.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/common/resourcelib.h"
 #include "tests/common/testfolders.h"
@@ -97,6 +100,48 @@ TEST_F(FrameSideBarsTest, HiddenBarsStayHiddenAndAMaximisedAssistantBarIsRestore
   frame->SendMessage(kMsgModule, 26, 0);
   EXPECT_FALSE(assist.IsWindowVisible());
   EXPECT_EQ(UserSettings.bRestShow, 0);
+}
+
+// A resize of the running frame: an assistant bar at its full height takes the new height.
+TEST_F(FrameSideBarsTest, AResizedFrameKeepsAMaximisedAssistantBarAtItsFullHeight) {
+  UserSettings.bRestShow = 1;
+  Create();
+  CTreeBar& assist = frame->GetAssistBar();
+  ASSERT_TRUE(assist.IsWindowVisible());
+  assist.SetMaximized(TRUE);
+  QelTest::Pump();
+  CRect before;
+  assist.GetWindowRect(&before);
+  frame->MoveWindow(0, 0, 1024, 900);
+  QelTest::Pump();
+  CRect after;
+  assist.GetWindowRect(&after);
+  EXPECT_TRUE(assist.IsMaximized());
+  EXPECT_GE(after.Height(), before.Height() + 190) << before.Height();   // the frame grew by 200
+}
+
+// Broker 2's companion hears of the main window's state through a registered message sent to
+// every top-level window; other brokers send nothing.
+class BrokerListener : public CWnd {
+ public:
+  std::vector<WPARAM> states;
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == ::RegisterWindowMessage("ZORVEXCLIENT")) states.push_back(w);
+    return CWnd::WindowProc(m, w, l);
+  }
+};
+
+TEST(BrokerClientNotice, OnlyBroker2PostsTheStateToTheTopLevelWindows) {
+  BrokerListener listener;
+  ASSERT_TRUE(listener.CreateEx(0, AfxRegisterWndClass(0), "companion", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                nullptr));
+  EXPECT_FALSE(NotifyBrokerClient(4, 0));
+  EXPECT_FALSE(NotifyBrokerClient(0));   // this installation's number is not 2
+  EXPECT_TRUE(NotifyBrokerClient(1, 2));
+  EXPECT_TRUE(NotifyBrokerClient(3, 2));
+  QelTest::Pump();
+  EXPECT_EQ((std::vector<WPARAM>{1, 3}), listener.states);
+  listener.DestroyWindow();
 }
 
 }  // namespace
