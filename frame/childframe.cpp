@@ -22,7 +22,6 @@ CChildFrame::~CChildFrame() = default;
 
 BOOL CChildFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style &= ~FWS_ADDTOTITLE;
-  // Waits for the caption bar: once it draws the menus the main window's own menu goes here.
   return CMDIChildWnd::PreCreateWindow(cs);
 }
 

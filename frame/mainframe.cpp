@@ -588,10 +588,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   DockMainToolBar();
   // 15.
   if (!CreateDrawToolBar()) return -1;
-  // 16. The big tool bar keeps its own buttons (its layout waits for the tool-bar commands); the
-  // normal one gets its context set 13.
+  // 16. The big tool bar is laid out as its resource gives it; the normal one gets context set 13.
   m_bBigToolBar = UserSettings.AutoHideToolBar == 2 || UserSettings.AutoHideToolBar == 3 ? TRUE : FALSE;
-  if (!m_bBigToolBar) SendMessage(kMsgScreenKind, 13, 1);
+  if (m_bBigToolBar)
+    LayoutBigToolBar();
+  else
+    SendMessage(kMsgScreenKind, 13, 1);
   // 17. The bar images of the two side bars.
   m_barImages.Create(MAKEINTRESOURCE(240), 13, 1, RGB(0, 255, 0));
   // 18-21. The function-tree and assistant bars.
@@ -912,6 +914,22 @@ BOOL CMainFrame::CreateStatusBar() {
   if (!UserSettings.bStatusBarShow) m_wndStatusBar.ShowWindow(SW_HIDE);
   m_wndStatusBar.SetPaneStyle(0, m_wndStatusBar.GetPaneStyle(0) | SBPS_STRETCH);
   return TRUE;
+}
+
+// The big tool bar's buttons of resource 980 in one row: their pictures in order, the drop-down
+// arrows where the context sets draw them.
+void CMainFrame::LayoutBigToolBar() {
+  int image = 0;
+  const int count = m_wndToolBar.GetCount();
+  for (int i = 0; i < count; ++i) {
+    UINT id = 0, style = 0;
+    int picture = 0;
+    m_wndToolBar.GetButtonInfo(i, id, style, picture);
+    if (style & TBBS_SEPARATOR) continue;
+    m_wndToolBar.SetButtonInfo(i, id, ToolBarSetHasArrow(id) ? TBSTYLE_DROPDOWN : TBBS_BUTTON, image++);
+  }
+  if (count > 0) m_wndToolBar.SetColumns(count);
+  RecalcLayout();
 }
 
 void CMainFrame::DockMainToolBar() {

@@ -667,6 +667,7 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL CreateStatusBar();
   BOOL CreateDrawToolBar();   // step 15
   void DockMainToolBar();
+  void LayoutBigToolBar();   // step 16
   void OnAutoHideTick();
   BOOL CreateSideBars();   // steps 18-20
   // WM_DRAWCLIPBOARD and WM_CHANGECBCHAIN; TRUE when it was one.

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Draws the program's own pictures into resources/images: the main tool bar's button strip
-# (128.bmp) and the big one's (980.bmp to 982.bmp), the drawing tool bar's buttons (804.bmp), the caption bar's pictures (IDB_CAPTIONBAR_*), the unified login window's buttons (IDR_BT_*), the side bars' images (240.bmp), the program icon (128.ico), the formulas' chart
+# (128.bmp: the base buttons, then the context sets' in image-list order) and the big one's (980.bmp to 982.bmp), the drawing tool bar's buttons (804.bmp), the caption bar's pictures (IDB_CAPTIONBAR_*), the unified login window's buttons (IDR_BT_*), the side bars' images (240.bmp), the program icon (128.ico), the formulas' chart
 # icons (821.ico to 861.ico) and the custom T-quote column dialog's item picture (595.ico); and
 # into resources/program/images the start-up's shared pictures: the image-list strips 242..272, the
 # cursors and the icons, the charts' signal icons among them. Also the dialogs' list icons (324, 325,
@@ -140,6 +140,229 @@ SIDEBAR = [
         ".kgkwwwwwkgk.", ".kgkkkkkkkgk.", ".kgggggggggk.", ".kgkgkgkgkgk.",
         ".kgggggggggk.", ".kgkgkgkgkgk.", ".kgggggggggk.", "..kkkkkkkkk.."]),
 ]
+
+
+# The context sets' buttons (16 x 15), in the order of the tool bar's image list after the base
+# pictures: drawn with a few strokes on a blank cell.
+class Cell:
+    def __init__(self):
+        self.px = [["."] * 16 for _ in range(15)]
+
+    def dot(self, x, y, c):
+        if 0 <= x < 16 and 0 <= y < 15:
+            self.px[y][x] = c
+        return self
+
+    def line(self, x0, y0, x1, y1, c):
+        n = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(n + 1):
+            self.dot(round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), c)
+        return self
+
+    def box(self, x0, y0, x1, y1, edge, fill=None):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                on_edge = x in (x0, x1) or y in (y0, y1)
+                if on_edge or fill:
+                    self.dot(x, y, edge if on_edge else fill)
+        return self
+
+    def text(self, s, x, y, c):
+        for ch in s:
+            rows = FONT35[ch]
+            for dy, row in enumerate(rows):
+                for dx, bit in enumerate(row):
+                    if bit == "#":
+                        self.dot(x + dx, y + dy, c)
+            x += len(rows[0]) + 1
+        return self
+
+    def art(self, rows, x, y):
+        for dy, row in enumerate(rows):
+            for dx, ch in enumerate(row):
+                if ch != ".":
+                    self.dot(x + dx, y + dy, ch)
+        return self
+
+    def rows(self):
+        return ["".join(r) for r in self.px]
+
+
+FONT35 = {
+    "0": ["###", "#.#", "#.#", "#.#", "###"], "1": [".#", "##", ".#", ".#", ".#"],
+    "3": ["###", "..#", "###", "..#", "###"], "5": ["###", "#..", "###", "..#", "###"],
+    "6": ["###", "#..", "###", "#.#", "###"], "E": ["###", "#..", "##.", "#..", "###"],
+    "T": ["###", ".#.", ".#.", ".#.", ".#."], "F": ["###", "#..", "##.", "#..", "#.."],
+    "N": ["#..#", "##.#", "#.##", "#..#", "#..#"], "H": ["#.#", "#.#", "###", "#.#", "#.#"],
+    "K": ["#.#", "##.", "#..", "##.", "#.#"], "U": ["#.#", "#.#", "#.#", "#.#", "###"],
+    "S": ["###", "#..", "###", "..#", "###"], "?": ["###", "..#", ".##", "...", ".#."],
+    "m": [".....", "####.", "#.#.#", "#.#.#", "#.#.#"], "i": ["#", ".", "#", "#", "#"],
+}
+
+
+def arrow(c, colour, right):
+    head = [(0, 0), (1, -1), (1, 1), (2, -2), (2, 2), (3, -3), (3, 3)]
+    for dx, dy in head:
+        c.dot(11 - dx if right else 4 + dx, 7 + dy, colour)
+    for dy in (-1, 0, 1):
+        c.line(7 if right else 7, 7 + dy, 2 if right else 13, 7 + dy, colour)
+    return c
+
+
+def candles(c, x, colours):
+    for i, (top, bottom, colour) in enumerate(colours):
+        c.line(x + i * 4 + 1, top - 1, x + i * 4 + 1, bottom + 1, "k")
+        c.box(x + i * 4, top, x + i * 4 + 2, bottom, "k", colour)
+    return c
+
+
+def clock(c, hand):
+    c.art(["...kkkkk...", "..k.....k..", ".k.......k.", "k.........k", "k.........k", "k.........k",
+           "k.........k", "k.........k", ".k.......k.", "..k.....k..", "...kkkkk..."], 2, 2)
+    for y in range(3, 12):
+        for x in range(3, 13):
+            if c.px[y][x] == "." and (x - 7) ** 2 + (y - 7) ** 2 < 22:
+                c.dot(x, y, "w")
+    c.line(7, 7, 7, 4, "k")
+    c.line(7, 7, hand[0], hand[1], "r")
+    return c
+
+
+def globe(c, colour):
+    c.art(["...kkkkk...", "..k" + colour * 5 + "k..", ".k" + colour * 7 + "k.", "k" + colour * 9 + "k",
+           "k" + colour * 9 + "k", "k" + colour * 9 + "k", "k" + colour * 9 + "k", "k" + colour * 9 + "k",
+           ".k" + colour * 7 + "k.", "..k" + colour * 5 + "k..", "...kkkkk..."], 2, 2)
+    c.line(7, 3, 7, 11, "w").line(3, 7, 11, 7, "w").line(5, 4, 5, 10, "w").line(9, 4, 9, 10, "w")
+    return c
+
+
+def period(label, colour):
+    c = Cell().box(1, 1, 14, 13, "k", "w")
+    width = sum(len(FONT35[ch][0]) + 1 for ch in label) - 1
+    return c.text(label, 8 - (width + 1) // 2, 5, colour)
+
+
+def hanzi(rows, colour):
+    c = Cell().box(1, 1, 14, 13, "k", "w")
+    return c.art([r.replace("#", colour) for r in rows], 3, 3)
+
+
+def set_pictures():
+    pics = []
+
+    def add(name, cell):
+        pics.append((name, cell.rows()))
+
+    add("33669 ETF", Cell().box(0, 3, 15, 11, "k", "y").text("ETF", 2, 5, "k"))
+    c = Cell()
+    for x0, y0 in ((1, 1), (8, 1), (1, 8), (8, 8)):
+        c.box(x0, y0, x0 + 6, y0 + 5, "k", "w").line(x0 + 1, y0 + 4, x0 + 5, y0 + 1, "r")
+    add("33235 several securities", c)
+    c = Cell().line(3, 12, 11, 4, "y").line(4, 12, 12, 4, "o").line(3, 11, 11, 3, "y")
+    add("4104 drawing tools", c.line(12, 3, 13, 2, "k").line(2, 13, 3, 12, "k").line(12, 4, 13, 3, "k"))
+    c = Cell().box(1, 1, 14, 13, "k", "w").line(2, 10, 5, 6, "r").line(5, 6, 8, 8, "r").line(8, 8, 13, 3, "r")
+    add("33187 trend mode", c.line(2, 11, 13, 11, "b"))
+    c = Cell().line(2, 1, 2, 13, "k").line(2, 13, 14, 13, "k")
+    add("33234 axis kind", c.line(3, 12, 6, 9, "b").line(6, 9, 9, 5, "b").line(9, 5, 13, 2, "b"))
+    c = Cell().box(1, 1, 14, 13, "k", "w")
+    for i, n in enumerate((10, 8, 6, 4)):
+        c.line(3, 3 + i * 3, 3 + n, 3 + i * 3, "r").line(3, 4 + i * 3, 3 + n, 4 + i * 3, "r")
+    add("33082 ranking report", c)
+    c = Cell().box(1, 1, 14, 13, "k", "w")
+    for y in (4, 7, 10):
+        c.line(2, y, 13, y, "n")
+    add("33083 indicator report", c.line(6, 2, 6, 12, "n").line(10, 2, 10, 12, "n").box(1, 1, 14, 3, "k", "b"))
+    c = Cell().box(2, 6, 4, 13, "k", "r").box(6, 3, 8, 13, "k", "r").box(10, 8, 12, 13, "k", "g")
+    add("33084 strength report", c)
+    c = Cell().box(1, 2, 9, 12, "k", "w").line(3, 5, 7, 5, "n").line(3, 7, 7, 7, "n").line(3, 9, 7, 9, "n")
+    add("33199 report pages", c.box(10, 4, 14, 10, "k", "y"))
+    c = Cell().art(["......k......", ".....kyk.....", ".....kyk.....", "kkkkkyyykkkkk", ".kyyyyyyyyyk.",
+                    "..kyyyyyyyk..", "...kyyyyyk...", "..kyyykyyyk..", "..kyyk.kyyk..", ".kyk.....kyk.",
+                    ".kk.......kk."], 1, 2)
+    add("32963 marked", c)
+    c = Cell().box(3, 1, 12, 13, "k", "c").text("i", 7, 4, "w").dot(7, 9, "w")
+    add("31700 information", c)
+    c = Cell().art(["....kk....", "...kyyk...", "..kyyyyk..", "..kyyyyk..", "..kyyyyk..", ".kyyyyyyk.",
+                    ".kyyyyyyk.", "kyyyyyyyyk", "kkkkkkkkkk", "....kk...."], 3, 2)
+    add("33768 alerts", c)
+    c = Cell().box(1, 2, 14, 13, "k", "w").box(1, 2, 14, 4, "k", "r").line(4, 1, 4, 3, "k").line(11, 1, 11, 3, "k")
+    for y in (6, 9, 11):
+        for x in (3, 6, 9, 12):
+            c.dot(x, y, "n")
+    add("33066 trading day", c.box(8, 8, 10, 10, "b", "b"))
+    add("33068 previous day", arrow(Cell().line(2, 3, 2, 11, "k"), "g", False))
+    add("33067 next day", arrow(Cell().line(13, 3, 13, 11, "k"), "g", True))
+    c = Cell().line(2, 2, 2, 12, "k").line(2, 2, 4, 2, "k").line(2, 12, 4, 12, "k")
+    c.line(13, 2, 13, 12, "k").line(11, 2, 13, 2, "k").line(11, 12, 13, 12, "k")
+    add("33070 interval", c.box(5, 6, 10, 8, "b", "c"))
+    c = Cell().line(4, 2, 4, 12, "r").line(3, 3, 5, 3, "r").line(2, 4, 6, 4, "r")
+    add("33078 sort key", c.line(11, 2, 11, 12, "g").line(10, 11, 12, 11, "g").line(9, 10, 13, 10, "g"))
+    c = Cell().art(["....kkkkk....", "..kk.....kk..", ".k....r....k.", ".k....r....k.", "k.....r.....k",
+                    "k..rrrrrrr..k", "k.....r.....k", ".k....r....k.", ".k....r....k.", "..kk.....kk..",
+                    "....kkkkk...."], 1, 1)
+    add("33077 reference security", c)
+    add("31701 extended markets", globe(Cell(), "b"))
+    add("31702 extended markets 2", globe(Cell(), "g"))
+    add("31703 extended markets 3", globe(Cell(), "p"))
+    c = Cell().box(1, 4, 11, 13, "k", "y").line(1, 3, 5, 3, "k")
+    add("32792 add to sector", c.box(10, 1, 14, 5, "k", "g").line(12, 2, 12, 4, "w").line(11, 3, 13, 3, "w"))
+    c = Cell().art(["......kkkk", ".....kyyk.", "....kyyk..", "...kyyk...", "..kyyyyyk.", ".kkkkyyk..",
+                    "....kyk...", "...kyk....", "..kyk.....", "..kk......", ".k........"], 3, 2)
+    add("33228 quick", c)
+    c = Cell().art([".kkkkk.....", "k.....k....", "k.ccc.k....", "k.ccc.k....", "k.....k....", ".kkkkkk....",
+                    "......kk...", ".......kk..", "........kk."], 2, 2)
+    add("4002 watch", c)
+    c = Cell().line(3, 1, 3, 13, "k").box(4, 2, 12, 7, "r", "r")
+    add("4869 flag", c)
+    c = candles(Cell(), 2, [(4, 8, "r"), (6, 11, "g"), (3, 9, "r")])
+    add("33274 candles", c.line(1, 10, 5, 7, "y").line(5, 7, 9, 8, "y").line(9, 8, 14, 4, "y"))
+    c = Cell()
+    for i, h in enumerate((4, 7, 5, 9, 6, 3)):
+        c.box(1 + i * 2 + i // 2, 13 - h, 2 + i * 2 + i // 2, 13, "r" if i % 2 else "g", "r" if i % 2 else "g")
+    add("33263 volume", c)
+    add("33292 periods", clock(Cell(), (10, 9)))
+    add("33293 periods 2", clock(Cell(), (4, 9)))
+    c = Cell().box(2, 1, 13, 13, "k", "b").line(4, 1, 4, 13, "w").line(6, 4, 11, 4, "w").line(6, 6, 11, 6, "w")
+    add("33181 index history", c)
+    add("33299 F5", Cell().box(1, 3, 14, 11, "k", "w").text("F5", 4, 5, "b"))
+    add("33310 back", arrow(Cell(), "b", False))
+    add("33311 forward", arrow(Cell(), "b", True))
+    add("33312 stop", Cell().box(2, 2, 13, 12, "k", "r").line(5, 4, 10, 10, "w").line(10, 4, 5, 10, "w"))
+    c = Cell().art(["....kkkk.k", "..kk....kk", ".k.....kkk", ".k........", "k.........", "k........k",
+                    "k........k", ".k......k.", ".k......k.", "..kk..kk..", "....kk...."], 3, 2)
+    add("33313 refresh", c)
+    add("57667 help", Cell().box(2, 1, 13, 13, "k", "y").text("?", 6, 5, "b"))
+    c = Cell().box(5, 3, 9, 13, "k", "y").box(1, 7, 5, 13, "k", "n").box(9, 9, 13, 13, "k", "o")
+    add("33061 period ranking", c.text("1", 6, 5, "k"))
+    c = Cell().line(1, 13, 14, 13, "k").line(1, 10, 1, 13, "k").line(14, 10, 14, 13, "k")
+    c.line(7, 1, 7, 9, "g").line(8, 1, 8, 9, "g").line(4, 7, 7, 10, "g").line(11, 7, 8, 10, "g")
+    add("9279 download", c.line(5, 7, 7, 9, "g").line(10, 7, 8, 9, "g"))
+    c = Cell().art(["......kk......", "..kk.kddk.kk..", "..kdkddddkdk..", "...kddddddk...", ".kkdddkkdddkk.",
+                    "kdddddk..kdddk", "kdddddk..kdddk", ".kkdddkkdddkk.", "...kddddddk...", "..kdkddddkdk..",
+                    "..kk.kddk.kk..", "......kk......"], 1, 1)
+    add("32958 settings", c)
+    c = Cell().box(1, 1, 14, 13, "k", "w").box(1, 1, 14, 3, "k", "b").line(7, 3, 7, 13, "k").line(7, 8, 14, 8, "k")
+    add("34393 layout manager", c)
+    c = Cell().box(1, 1, 11, 11, "k", "w").box(1, 1, 11, 3, "k", "b").line(6, 3, 6, 11, "k")
+    add("33654 layout setting", c.line(9, 13, 14, 8, "o").line(10, 13, 14, 9, "o").dot(8, 14, "k"))
+    for cmd, label in ((4207, "1"), (4200, "5"), (4201, "15"), (4202, "30"), (4203, "60"), (4208, "Nm")):
+        add("%d period %s" % (cmd, label), period(label, "b"))
+    ri = ["#######", "#.....#", "#.....#", "#######", "#.....#", "#.....#", "#######"]
+    zhou = ["#########", "#.......#", "#..###..#", "#...#...#", "#.#####.#", "#.......#", "#.#####.#",
+            "#.#...#.#", "#.#####.#"]
+    yue = ["..#####", "..#...#", "..#####", "..#...#", "..#####", ".#....#", "#....##"]
+    add("4204 day", hanzi(["." + r for r in ri], "r"))
+    add("4205 week", hanzi(zhou, "r"))
+    add("4206 month", hanzi(["." + r for r in yue], "r"))
+    days = Cell().box(1, 1, 14, 13, "k", "w").text("N", 2, 5, "r")
+    add("4209 days", days.art(["rrrrr", "r...r", "r...r", "rrrrr", "r...r", "r...r", "rrrrr"], 8, 4))
+    ji = [".....##..", "#########", "...###...", "..#.#.#..", ".#..#..#.", "..#####..", "....#....",
+          "#########", "...##...."]
+    nian = [".#.......", ".#######.", "#...#....", ".######..", "....#....", "#########", "....#....",
+            "....#....", "....#...."]
+    add("4210 season", hanzi(ji, "r"))
+    add("4211 year", hanzi(nian, "r"))
+    return pics
 
 
 def pixels_of(rows, w, h, back):
@@ -842,9 +1065,10 @@ def draw_big_toolbar():
                     c = p[y // 2][x // 2]
                     rows[y].append(magenta if c is None else tone(c))
         return rows
-    write_bmp(os.path.join(IMAGES, "980.bmp"), big(TOOLBAR, lambda c: c))
-    write_bmp(os.path.join(IMAGES, "981.bmp"), big(TOOLBAR, lambda c: tuple(min(255, v + (255 - v) // 3) for v in c)))
-    write_bmp(os.path.join(IMAGES, "982.bmp"), big(TOOLBAR, lambda c: (sum(c) // 3 // 2 + 100,) * 3))
+    glyphs = TOOLBAR + set_pictures()
+    write_bmp(os.path.join(IMAGES, "980.bmp"), big(glyphs, lambda c: c))
+    write_bmp(os.path.join(IMAGES, "981.bmp"), big(glyphs, lambda c: tuple(min(255, v + (255 - v) // 3) for v in c)))
+    write_bmp(os.path.join(IMAGES, "982.bmp"), big(glyphs, lambda c: (sum(c) // 3 // 2 + 100,) * 3))
 
 
 # The unified login window's windowless buttons (IDR_BT_*): four frames side by side (normal,
@@ -908,7 +1132,7 @@ def draw_login_buttons():
 
 
 def main():
-    write_bmp(os.path.join(IMAGES, "128.bmp"), strip(TOOLBAR, 16, 15, FACE))
+    write_bmp(os.path.join(IMAGES, "128.bmp"), strip(TOOLBAR + set_pictures(), 16, 15, FACE))
     write_bmp(os.path.join(IMAGES, "240.bmp"), strip(SIDEBAR, 13, 13, GREEN))
     write_ico(os.path.join(IMAGES, "128.ico"), [32, 16])
     draw_startup_pictures()

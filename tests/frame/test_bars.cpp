@@ -6,7 +6,9 @@
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "frame/mydockbar.h"
+#include "frame/toolbarsets.h"
 #include "frametestapp.h"
+#include "units/unitmsg.h"
 
 namespace {
 
@@ -158,15 +160,59 @@ TEST(StatusArea, RollRowsAndTheBrokerBarAddTheirHeights) {
 
 namespace {
 
-// AutoHideToolBar 3 chooses the big tool bar: resource 980 with its 32-pixel pictures.
-TEST_F(BarsFrame, BigToolBarTakesResource980) {
+// Every button of the main tool bar has a picture of its image list, in the base buttons and in
+// each context set.
+void ExpectEveryButtonHasAPicture(CToolBar& tool, int set) {
+  CImageList* list = tool.GetToolBarCtrl().GetImageList();
+  ASSERT_NE(nullptr, list);
+  for (int i = 0; i < tool.GetCount(); ++i) {
+    UINT id = 0, style = 0;
+    int image = -1;
+    tool.GetButtonInfo(i, id, style, image);
+    if (style & TBBS_SEPARATOR) continue;
+    EXPECT_GE(image, 0) << "set " << set << " button " << id;
+    EXPECT_LT(image, list->GetImageCount()) << "set " << set << " button " << id;
+  }
+}
+
+// AutoHideToolBar 3 chooses the big tool bar: resource 980 with its 32-pixel pictures, one row,
+// the pictures in order and 33188's arrow; the context sets find their pictures in its list too.
+TEST_F(BarsFrame, BigToolBarTakesResource980InOneRow) {
   UserSettings.AutoHideToolBar = 3;
   CMainFrame* frame = MakeShownMainFrame(FrameTestApp());
   ASSERT_NE(nullptr, frame);
   CToolBar& tool = frame->GetMainToolBar();
   EXPECT_EQ(32, tool.m_sizeImage.cx);
-  EXPECT_GT(tool.GetCount(), 10);
+  ASSERT_GT(tool.GetCount(), 10);
   EXPECT_EQ(4439u, tool.GetItemID(0));
+  const std::vector<int> wrapped = WrappedButtons(tool);
+  EXPECT_TRUE(wrapped.empty() || wrapped == std::vector<int>{tool.GetCount() - 1});
+  int expected = 0;
+  for (int i = 0; i < tool.GetCount(); ++i) {
+    UINT id = 0, style = 0;
+    int image = -1;
+    tool.GetButtonInfo(i, id, style, image);
+    if (style & TBBS_SEPARATOR) continue;
+    EXPECT_EQ(expected++, image) << id;
+    EXPECT_EQ(id == 33188u, (style & TBSTYLE_DROPDOWN) != 0) << id;
+  }
+  ExpectEveryButtonHasAPicture(tool, -1);
+  for (int set = 0; set < kToolBarSetCount; ++set) {
+    frame->SendMessage(kMsgScreenKind, static_cast<WPARAM>(set), 0);
+    ExpectEveryButtonHasAPicture(tool, set);
+  }
+}
+
+TEST_F(BarsFrame, EveryContextSetButtonHasAPicture) {
+  UserSettings.AutoHideToolBar = 0;
+  CMainFrame* frame = MakeShownMainFrame(FrameTestApp());
+  ASSERT_NE(nullptr, frame);
+  CToolBar& tool = frame->GetMainToolBar();
+  EXPECT_EQ(16, tool.m_sizeImage.cx);
+  for (int set = 0; set < kToolBarSetCount; ++set) {
+    frame->SendMessage(kMsgScreenKind, static_cast<WPARAM>(set), 0);
+    ExpectEveryButtonHasAPicture(tool, set);
+  }
 }
 
 }  // namespace

@@ -154,6 +154,24 @@ TEST_F(CaptionFrame, MenuButtonsOpenTheirPopupsAndTheBarStandsForTheTitleBar) {
   if (!title.IsRectEmpty()) EXPECT_LT(title.right, bar->LeftLimit());
 }
 
+// An analysis view opened under the caption bar brings no menu back: neither the main window nor
+// the view's child frame gets one, while the view is open nor after it closes.
+TEST_F(CaptionFrame, OpenViewsBringNoMenuUnderTheBar) {
+  CMainFrame* frame = MakeShownMainFrame(FrameTestApp());
+  ASSERT_NE(nullptr, frame);
+  ASSERT_NE(nullptr, frame->GetCaptionBar());
+  CView* view = OpenViewByName("Com");
+  ASSERT_NE(nullptr, view);
+  QelTest::Pump();
+  CFrameWnd* child = view->GetParentFrame();
+  ASSERT_NE(nullptr, child);
+  EXPECT_EQ(nullptr, ::GetMenu(frame->GetSafeHwnd()));
+  EXPECT_EQ(nullptr, ::GetMenu(child->GetSafeHwnd()));
+  child->SendMessage(WM_CLOSE);
+  QelTest::Pump();
+  EXPECT_EQ(nullptr, ::GetMenu(frame->GetSafeHwnd()));
+}
+
 }  // namespace
 
 namespace {

@@ -15,7 +15,6 @@
 #include "app/embui.h"
 #include "app/settings/globalobjects.h"
 #include "app/settings/usersettings.h"
-#include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
 #include "commdlg/hostspeeddlg.h"
 #include "comm/hostlist.h"
@@ -162,7 +161,7 @@ TEST_F(LogoWindow, QuotesOnlyLoginRunsToTheEndOfTheStartupData) {
 
 TEST_F(LogoWindow, BrokerAccountLogsInThroughTheTradingHostFirst) {
   std::ofstream(m_root + "/eTrade.xml")
-      << "<?xml version=\"1.0\" encoding=\"GB2312\"?><eTrade broker=\"" << ToTradStr("演示证券")
+      << "<?xml version=\"1.0\" encoding=\"GB2312\"?><eTrade broker=\"" << "演示证券"
       << "\"><Kind code=\"8\" name=\"\" branch=\"0\"/></eTrade>";
   SetModuleHostDirs(QEL_PROGRAM_DIR, g_UserDir);
   ASSERT_TRUE(LoadTcDll());

@@ -18,7 +18,6 @@
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/settings/usersettings.h"
-#include "app/util/tradstr.h"
 #include "comm/hostlist.h"
 #include "comm/loginconfig.h"
 #include "extlibs/umbrel/softkey.h"
@@ -162,7 +161,7 @@ class UnifiedWindow : public LoginWindowTest {
   }
   void WriteDefinition(const std::string& body) {
     std::ofstream(m_root + "/eTrade.xml") << "<?xml version=\"1.0\" encoding=\"GB2312\"?><eTrade broker=\""
-                                          << ToTradStr("演示证券") << "\" " << body << "</eTrade>";
+                                          << "演示证券" << "\" " << body << "</eTrade>";
   }
   void LoadTradingHost() {
     SetModuleHostDirs(QEL_PROGRAM_DIR, g_UserDir);
@@ -268,8 +267,8 @@ class UnifiedWindow : public LoginWindowTest {
 // asks for the picture code from now on; a wrong code is refused with a new code; the right
 // password with the right code logs in, closes the window with IDOK and binds the account.
 TEST_F(UnifiedWindow, RefusedPasswordBringsThePictureCodeThenTheAccountLogsIn) {
-  WriteDefinition("><Kind code=\"8\" name=\"" + std::string(ToTradStr("资金帐号")) + "\" branch=\"0\"/>" +
-                  "<Branch id=\"0101\" name=\"" + ToTradStr("演示营业部") + "\" branch=\"0\"/>");
+  WriteDefinition("><Kind code=\"8\" name=\"" + std::string("资金帐号") + "\" branch=\"0\"/>" +
+                  "<Branch id=\"0101\" name=\"" + "演示营业部" + "\" branch=\"0\"/>");
   LoadTradingHost();
   bool rowBefore = true, rowAfter = false, okDisabledWhileRunning = false;
   std::string wrongCode;
@@ -331,7 +330,7 @@ TEST_F(UnifiedWindow, RefusedPasswordBringsThePictureCodeThenTheAccountLogsIn) {
 // one of another length is refused at OK.
 TEST_F(UnifiedWindow, AccountsOfKind8MustHaveTheConfiguredLength) {
   WriteDefinition("accountFillLen=\"10\" accountExactLen=\"10\"><Kind code=\"8\" name=\"" +
-                  std::string(ToTradStr("资金帐号")) + "\" branch=\"0\"/>");
+                  std::string("资金帐号") + "\" branch=\"0\"/>");
   LoadTradingHost();
   std::string padded, refusal;
   INT_PTR r = RunWindow([&](CLogoDlgUnified* w) {
@@ -359,12 +358,16 @@ TEST_F(UnifiedWindow, AccountsOfKind8MustHaveTheConfiguredLength) {
 // The windowless buttons: the add-account entry refuses an empty account, records a typed one
 // first in the saved list and returns to the normal entry; the cancel button ends the window.
 TEST_F(UnifiedWindow, AddAccountEntryAndTheCancelButton) {
-  WriteDefinition("><Kind code=\"8\" name=\"" + std::string(ToTradStr("资金帐号")) + "\" branch=\"0\"/>" +
-                  "<Kind code=\"9\" name=\"" + ToTradStr("客户号") + "\" branch=\"0\"/>" + "<Branch id=\"0101\" name=\"" +
-                  ToTradStr("演示营业部") + "\" branch=\"0\"/>");
+  WriteDefinition("><Kind code=\"8\" name=\"" + std::string("资金帐号") + "\" branch=\"0\"/>" +
+                  "<Kind code=\"9\" name=\"" + "客户号" + "\" branch=\"0\"/>" + "<Branch id=\"0101\" name=\"" +
+                  "演示营业部" + "\" branch=\"0\"/>");
   int modeInEntry = -1, modeAfter = -1;
   bool confirmShown = false, okHidden = false;
+  std::string hint;
   INT_PTR r = RunWindow([&](CLogoDlgUnified* w) {
+    w->AccountField().SetFocus();
+    QelTest::Pump();
+    hint = w->StatusText();
     Click(w, CLogoDlgUnified::kBtAddAccount);
     modeInEntry = w->EntryMode();
     confirmShown = w->Item(CLogoDlgUnified::kBtConfirmAdd)->IsLive();
@@ -375,6 +378,7 @@ TEST_F(UnifiedWindow, AddAccountEntryAndTheCancelButton) {
     modeAfter = w->EntryMode();
     Click(w, CLogoDlgUnified::kBtCancel);
   });
+  EXPECT_EQ(std::string("请输入资金帐号信息!"), hint);   // the definition's kind name, whole
   EXPECT_EQ(0, modeInEntry);
   EXPECT_TRUE(confirmShown);
   EXPECT_TRUE(okHidden);
@@ -391,7 +395,7 @@ TEST_F(UnifiedWindow, AddAccountEntryAndTheCancelButton) {
 // The soft keyboard's keys go into the password field, never past its limit; backspace on an
 // empty field leaves it empty; the close target closes the keyboard.
 TEST_F(UnifiedWindow, SoftKeyboardNeverPassesTheFieldsLimit) {
-  WriteDefinition("><Kind code=\"8\" name=\"" + std::string(ToTradStr("资金帐号")) + "\" branch=\"0\"/>");
+  WriteDefinition("><Kind code=\"8\" name=\"" + std::string("资金帐号") + "\" branch=\"0\"/>");
   EmbUiSettings.LogoMaxPassordLen = 6;
   int length = -1, afterBack = -1;
   bool keyboardOpened = false;
@@ -421,7 +425,7 @@ TEST_F(UnifiedWindow, SoftKeyboardNeverPassesTheFieldsLimit) {
 // kind menu nor (with one branch) the add-account button is placed; a chosen row fills the account
 // and empties and focuses the password; a close box removes the row from the list in memory only.
 TEST_F(UnifiedWindow, SavedAccountListChoosesAndRemovesRows) {
-  WriteDefinition("><Kind code=\"8\" name=\"" + std::string(ToTradStr("资金帐号")) + "\" branch=\"0\"/>");
+  WriteDefinition("><Kind code=\"8\" name=\"" + std::string("资金帐号") + "\" branch=\"0\"/>");
   g_nSavedZhCount = 2;
   std::memset(g_SavedZh, 0, sizeof g_SavedZh);
   std::snprintf(g_SavedZh[0].szAccount, 31, "%s", "111111");
@@ -473,7 +477,7 @@ TEST_F(UnifiedWindow, SavedAccountListChoosesAndRemovesRows) {
 // With no security method but the plain one, Enter in the account field moves to the password
 // and Enter in the password field presses OK: the account logs in.
 TEST_F(UnifiedWindow, EnterInThePasswordFieldPressesOkWithoutSecurityMethods) {
-  WriteDefinition("><Kind code=\"8\" name=\"" + std::string(ToTradStr("资金帐号")) + "\" branch=\"0\"/>");
+  WriteDefinition("><Kind code=\"8\" name=\"" + std::string("资金帐号") + "\" branch=\"0\"/>");
   LoadTradingHost();
   bool movedToPassword = false;
   INT_PTR r = RunWindow([&](CLogoDlgUnified* w) {
@@ -507,7 +511,7 @@ class NoOptions final : public IOptionSource {
 // opens the SMS dialog with the masked phone; the code of the broker's outbox unlocks it, and the
 // right password then logs in.
 TEST_F(UnifiedWindow, TheThirdWrongPasswordLocksAndTheSmsCodeUnlocks) {
-  WriteDefinition("><Kind code=\"8\" name=\"" + std::string(ToTradStr("资金帐号")) + "\" branch=\"0\"/>");
+  WriteDefinition("><Kind code=\"8\" name=\"" + std::string("资金帐号") + "\" branch=\"0\"/>");
   std::string error;
   CBrokerStore store;
   ASSERT_TRUE(store.Open(m_root + "/broker.db", &error)) << error;

@@ -185,7 +185,8 @@ TEST_F(NewMenuTest, ToolBarAndBitmapImagesAreSharedLists) {
   EXPECT_EQ(0, b.Items()[0]->imageIndex);
   EXPECT_EQ(nullptr, a.Items()[1]->images);
   EXPECT_EQ(14u, icons->Ids().size());
-  EXPECT_EQ(3 * 14, icons->List().GetImageCount());
+  // Three images for each picture of bitmap 128: the 14 buttons' and the 53 of the context sets.
+  EXPECT_EQ(3 * (14 + 53), icons->List().GetImageCount());
   EXPECT_EQ(CSize(16, 15), icons->GetIconSize());
   // Bitmaps: a second bitmap of another size does not fit the first list and starts its own.
   int first = -1, second = -1;

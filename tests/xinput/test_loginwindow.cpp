@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/util/tradstr.h"
 #include "login/accountkinds.h"
 #include "login/logodlgunified.h"
 #include "login/savedaccounts.h"
@@ -27,8 +26,8 @@ class UnifiedInput : public LoginWindowTest {
 
 TEST_F(UnifiedInput, TypedAccountAndPasswordLogInWithOk) {
   std::ofstream(m_root + "/eTrade.xml") << "<?xml version=\"1.0\" encoding=\"GB2312\"?><eTrade broker=\""
-                                        << ToTradStr("演示证券") << "\" ><Kind code=\"8\" name=\""
-                                        << ToTradStr("资金帐号") << "\" branch=\"0\"/></eTrade>";
+                                        << "演示证券" << "\" ><Kind code=\"8\" name=\""
+                                        << "资金帐号" << "\" branch=\"0\"/></eTrade>";
   SetModuleHostDirs(QEL_PROGRAM_DIR, g_UserDir);
   ASSERT_TRUE(LoadTcDll());
   ASSERT_TRUE(InitTcDll("qel", g_ProgramDir, g_UserDir, g_ConnectCfg, "Quorvel.dll"));
