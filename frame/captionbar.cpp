@@ -327,10 +327,25 @@ void CMyCaptionBar::BuildMenuButtons() {
 
 void CMyCaptionBar::InsertMenus() {
   HMENU menu = m_menu.GetSafeHmenu();
-  // Waits for the frame's dynamic-menu builders: the deep-analysis menu (position 2, " 深度 ",
-  // then the extended-market menu at 5) and the strategy-trading menu (" 策略交易 ", after it).
   UINT at = 4;
-  m_nDsMenu = -1;
+  m_nDsMenu = m_nDeepMenu = m_nStrategyMenu = -1;
+  // An inserted pop-up at `pos` under its display name; its position, or -1.
+  auto insert = [&](UINT pos, void (*fill)(CMenu*), const char* name) {
+    HMENU popup = ::CreatePopupMenu();
+    CMenu items;
+    items.Attach(popup);
+    fill(&items);
+    items.Detach();
+    pos = std::min<UINT>(pos, static_cast<UINT>(::GetMenuItemCount(menu)));
+    if (m_menu.InsertMenuItem(pos, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), ToTradStr(name)))
+      return static_cast<int>(pos);
+    ::DestroyMenu(popup);
+    return -1;
+  };
+  if (HasDeepMenu()) {
+    m_nDeepMenu = insert(2, &BuildDeepMenu, " 深度 ");
+    if (m_nDeepMenu >= 0) at = 5;
+  }
   if (g_HasDS) {
     HMENU ds = ::CreatePopupMenu();
     CMenu items;
@@ -344,6 +359,11 @@ void CMyCaptionBar::InsertMenus() {
       m_nDsMenu = static_cast<int>(at++);
     else
       ::DestroyMenu(ds);
+  }
+  if (g_HasCL) {
+    at = std::min<UINT>(at, static_cast<UINT>(::GetMenuItemCount(menu)));
+    m_nStrategyMenu = insert(at, &BuildStrategyMenu, " 策略交易 ");
+    if (m_nStrategyMenu >= 0) ++at;
   }
   // The custom web menus, with their titles, when their lists hold entries; an entry without a
   // name is a separator.
@@ -564,6 +584,8 @@ void CMyCaptionBar::OpenMenuPopup(int index) {
     CMenu items;
     items.Attach(popup);
     if (index == m_nDsMenu) FillExtMarketMenu(&items);
+    else if (index == m_nDeepMenu) BuildDeepMenu(&items);
+    else if (index == m_nStrategyMenu) BuildStrategyMenu(&items);
     else FillDynamicMenu(&items);
     items.Detach();
   }

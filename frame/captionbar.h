@@ -144,6 +144,8 @@ class CMyCaptionBar : public CDialogBar {
   CPoint m_ptLast;
   int m_nChecked = -1;   // the menu button whose popup is open or asked for
   int m_nDsMenu = -1;    // the position of the extended-market menu, -1 without it
+  int m_nDeepMenu = -1;       // the deep-analysis menu's, likewise
+  int m_nStrategyMenu = -1;   // the strategy-trading menu's, likewise
   CMyWebBrowser* m_pTopPage = nullptr;
   BOOL m_bTopNavigated = FALSE;
 };

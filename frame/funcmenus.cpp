@@ -170,6 +170,26 @@ void AppendSpecialAnalysisItems(CMenu* menu) {
   AppendSpecialAnalysisItems(menu, e);
 }
 
+BOOL HasDeepMenu() { return TRUE; }
+
+namespace {
+void EmptyMenu(CMenu* popup) {
+  for (int n = popup->GetMenuItemCount(); n > 0; --n) popup->DeleteMenu(0, MF_BYPOSITION);
+}
+}  // namespace
+
+void BuildDeepMenu(CMenu* popup) {
+  if (!popup) return;
+  EmptyMenu(popup);
+  AppendSpecialAnalysisItems(popup);
+}
+
+void BuildStrategyMenu(CMenu* popup) {
+  if (!popup) return;
+  EmptyMenu(popup);
+  AppendStrategyToolItems(popup, g_HasTL);
+}
+
 BOOL FixFuncMenu(CMenu* menu, int kind, BOOL) {
   if (!menu) return FALSE;
   switch (kind) {

@@ -33,6 +33,13 @@ void AppendSpecialAnalysisItems(CMenu* menu, const SpecialAnalysisEdition& editi
 // The same for the program's edition and the user's rights.
 void AppendSpecialAnalysisItems(CMenu* menu);
 
+// The caption bar's inserted pop-ups, emptied and filled again before each drop-down: the
+// deep-analysis menu holds the edition's special-analysis items, the strategy-trading menu the
+// strategy tools at the edition's strategy level.
+BOOL HasDeepMenu();   // every edition here has its special-analysis list
+void BuildDeepMenu(CMenu* popup);
+void BuildStrategyMenu(CMenu* popup);
+
 // The menu fixer's cases built here: 2 and 11, the layout sub-menus (their first 11 or 5 items
 // kept, then the user layouts of group 0, or of group 1 after a separator); 3, the function menu
 // (the menu holding 33251): its first 21 items kept, then the asset analysis, the strategy pool,

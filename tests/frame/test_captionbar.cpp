@@ -273,10 +273,12 @@ namespace {
 // The inserted popups: the extended-market menu under its name at position 4, the two custom web
 // menus after it with their titles (an entry without a name a separator); an entry's command
 // opens its address.
-TEST_F(CaptionFrame, ExtendedMarketAndWebMenusAreInsertedAndTheirEntriesOpen) {
-  const int savedDs = g_HasDS;
+TEST_F(CaptionFrame, DeepExtendedStrategyAndWebMenusAreInsertedAndTheirEntriesOpen) {
+  const int savedDs = g_HasDS, savedCl = g_HasCL, savedTl = g_HasTL;
   const WebPageMenu saved0 = g_WebPageMenu[0], saved1 = g_WebPageMenu[1];
   g_HasDS = 1;
+  g_HasCL = 1;
+  g_HasTL = 2;
   auto fill = [](WebPageMenu& m, const char* title, std::vector<std::pair<const char*, const char*>> items) {
     m = WebPageMenu();
     std::snprintf(m.title, sizeof m.title, "%s", title);
@@ -297,16 +299,38 @@ TEST_F(CaptionFrame, ExtendedMarketAndWebMenusAreInsertedAndTheirEntriesOpen) {
   frame->RecalcLayout();
   bar->Invalidate();
   QelTest::RenderWindow(bar->GetSafeHwnd());
-  ASSERT_GT(bar->GetMenuButtonCount(), 6);
-  EXPECT_EQ(std::string(ToTradStr(g_DSOEMName[0] ? g_DSOEMName : "扩展行情")), bar->GetMenuButtonText(4));
-  EXPECT_EQ("Web1", bar->GetMenuButtonText(5));
-  EXPECT_EQ("Web2", bar->GetMenuButtonText(6));
+  // " 深度 " at 2, the extended market at 5, " 策略交易 " after it, then the web menus.
+  ASSERT_GT(bar->GetMenuButtonCount(), 8);
+  EXPECT_EQ(std::string(ToTradStr(" 深度 ")), bar->GetMenuButtonText(2));
+  EXPECT_EQ(std::string(ToTradStr(g_DSOEMName[0] ? g_DSOEMName : "扩展行情")), bar->GetMenuButtonText(5));
+  EXPECT_EQ(std::string(ToTradStr(" 策略交易 ")), bar->GetMenuButtonText(6));
+  EXPECT_EQ("Web1", bar->GetMenuButtonText(7));
+  EXPECT_EQ("Web2", bar->GetMenuButtonText(8));
+  // Each pop-up is filled again as it drops down: the deep menu holds the fund-flow models (the
+  // strong-fund list 32889 among them), the strategy menu the tools with the arbitrage matrix.
+  auto itemsOf = [&](int button) {
+    std::vector<UINT> ids;
+    QelMenuTest::Answer([&](const QelMenuTrackInfo& info) {
+      for (int i = 0; i < ::GetMenuItemCount(info.hMenu); ++i) ids.push_back(::GetMenuItemID(info.hMenu, i));
+      return 0u;
+    });
+    bar->SendMessage(kMsgSkinButtonClick, 0, kCaptionMenuButtonBase + button);
+    QelTest::Pump();
+    return ids;
+  };
+  for (int round = 0; round < 2; ++round) {   // the second opening has no items twice
+    const std::vector<UINT> deep = itemsOf(2);
+    ASSERT_GE(deep.size(), 7u);
+    EXPECT_EQ((std::vector<UINT>{33701, 33703, 0, 32889, 32887, 33705, 33711}),
+              std::vector<UINT>(deep.begin(), deep.begin() + 7));
+    EXPECT_EQ((std::vector<UINT>{33280, 0, 33031, 33033, 0, 33712}), itemsOf(6));
+  }
   HMENU web1 = nullptr;
   QelMenuTest::Answer([&](const QelMenuTrackInfo& info) {
     web1 = info.hMenu;
     return 0u;
   });
-  bar->SendMessage(kMsgSkinButtonClick, 0, kCaptionMenuButtonBase + 5);
+  bar->SendMessage(kMsgSkinButtonClick, 0, kCaptionMenuButtonBase + 7);
   QelTest::Pump();
   ASSERT_NE(nullptr, web1);
   ASSERT_EQ(3, ::GetMenuItemCount(web1));
@@ -320,6 +344,8 @@ TEST_F(CaptionFrame, ExtendedMarketAndWebMenusAreInsertedAndTheirEntriesOpen) {
   EXPECT_EQ((std::vector<std::string>{"three", "four"}), opened);
   SetInnerUrlHandler(nullptr);
   g_HasDS = savedDs;
+  g_HasCL = savedCl;
+  g_HasTL = savedTl;
   g_WebPageMenu[0] = saved0;
   g_WebPageMenu[1] = saved1;
 }
