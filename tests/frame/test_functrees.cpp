@@ -95,9 +95,8 @@ TEST_F(FuncTreeTest, TheSecuritiesTreeListsTheCategories) {
 TEST_F(FuncTreeTest, TheSecuritiesTreeListsTheLocalCompositesOnceThereAreSome) {
   LoadStore(MakeRows(0, 3), MakeRows(1, 3));
   std::filesystem::create_directories(m_root + "K0002/lc");
-  CLocalStkMng* saved = g_pLocalStkMng;
   CLocalStkMng mng;
-  g_pLocalStkMng = &mng;
+  ScopedLocalStkMng installed(&mng);
   mng.LoadAll(TRUE);
   EXPECT_EQ(nullptr, FindNode(BuildSecurityTree(), "组合板块"));
   ASSERT_EQ(1, AddTestComposite(mng, "393001", "银行组合"));
@@ -107,7 +106,6 @@ TEST_F(FuncTreeTest, TheSecuritiesTreeListsTheLocalCompositesOnceThereAreSome) {
   ASSERT_EQ(1u, group->children.size());
   EXPECT_EQ("银行组合", group->children[0].text);
   EXPECT_EQ(7u << 16, group->children[0].code);
-  g_pLocalStkMng = saved;
 }
 
 // Records the leaf codes a tree page sends.

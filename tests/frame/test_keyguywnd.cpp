@@ -236,9 +236,8 @@ TEST_F(KeyGuyWindow, EnabledProductsOfTheLoadedListAreOffered) {
 // initials of their names, shown with the name, carried out as their sector code.
 TEST_F(KeyGuyWindow, LocalCompositesAreTheCombinationSectors) {
   std::filesystem::create_directories(m_root + "K0002/lc");
-  CLocalStkMng* saved = g_pLocalStkMng;
   CLocalStkMng mng;
-  g_pLocalStkMng = &mng;
+  ScopedLocalStkMng installed(&mng);
   mng.LoadAll(TRUE);
   ASSERT_EQ(1, AddTestComposite(mng, "393001", "组合一"));
   ASSERT_EQ(1, AddTestComposite(mng, "393002", "银行组合"));
@@ -253,7 +252,6 @@ TEST_F(KeyGuyWindow, LocalCompositesAreTheCombinationSectors) {
   FormatKeyGuyRow(ProgramKeyGuySource(), row, &rec, kKgCombination + 1, 0, 1);
   EXPECT_NE(std::string::npos, std::string(row).find(ToTradStr("银行组合")));
   EXPECT_STREQ("1601", rec.acCode);
-  g_pLocalStkMng = saved;
 }
 
 // The program's source reads the web shortcut entries of the extra lists as its area links (a web

@@ -535,9 +535,8 @@ TEST_F(GridRowOpsTest, TheSectorMenuListsHongKongAndUsSectorsBehindTheirSwitches
 // of tab kind -2, ids 35501 up; without composites neither.
 TEST_F(GridRowOpsTest, TheLocalCompositesFillTheirSectorSubmenuAndDropDown) {
   std::filesystem::create_directories(m_root + "K0002/lc");
-  CLocalStkMng* saved = g_pLocalStkMng;
   CLocalStkMng mng;
-  g_pLocalStkMng = &mng;
+  ScopedLocalStkMng installed(&mng);
   mng.LoadAll(TRUE);
   auto compositeIds = [] {
     CMenu m;
@@ -566,7 +565,6 @@ TEST_F(GridRowOpsTest, TheLocalCompositesFillTheirSectorSubmenuAndDropDown) {
   drop.GetMenuString(1, second, MF_BYPOSITION);
   EXPECT_EQ(ToTradStr("组合二"), std::string((LPCSTR)second));
   EXPECT_EQ(35502u, drop.GetMenuItemID(1));
-  g_pLocalStkMng = saved;
 }
 
 // The automatic selection's drop-downs: the plans' sectors with the run commands, or in the
