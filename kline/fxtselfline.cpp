@@ -17,6 +17,7 @@
 #include "drawing/selfline.h"
 #include "drawing/selflinedlgs.h"
 #include "kline/fxtunit.h"
+#include "platform/wnd/cmdtarget.h"
 #include "platform/gdi/dc.h"
 #include "platform/win/winuser.h"
 #include "platform/wnd/wnd.h"
@@ -654,4 +655,17 @@ int FXT_UNIT::OnSelfLineRelease(int x, int y) {
 void FXT_UNIT::RestoreSelfLineBand(CDC* dc) {
   if (m_bPlacing && m_bRubberShown) PaintSelfLine(dc, kPlacingLine, 0);
   else if (m_bLineDrag && m_bDragStarted) PaintSelfLine(dc, m_nSelectedLine, 0);
+}
+
+int FXT_UNIT::UpdateSelfLineCommand(CCmdUI* ui) {
+  if (!ui || ui->m_nID < 4105 || ui->m_nID > 4199) return 0;
+  const int shown = g_pSelfLineMgr && g_pSelfLineMgr->GetShowAll();
+  if (ui->m_nID == kLineCmdShowAll) {
+    ui->Enable(g_pSelfLineMgr != nullptr);
+    ui->SetCheck(!shown);
+    return 1;
+  }
+  ui->Enable(shown);
+  ui->SetCheck(shown && (int)ui->m_nID == m_nCurrentTool);
+  return 1;
 }

@@ -898,6 +898,8 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       if (m_nLoaded > 0) CalcBarLayout(TRUE);
       return 1;
+    case kUmUpdateCommand:
+      return UpdateSelfLineCommand(reinterpret_cast<CCmdUI*>(lParam));
     case kUmCommand:
       if (wParam >= 4105 && wParam <= 4199) {
         SelfLineCommand((UINT)wParam);

@@ -17,6 +17,8 @@ int FxtWaveToolPoints(int tool, POINT p0, POINT p1, POINT* out);
 // maps a price), *price set; 0 when y lies more than 20 pixels beyond the outer levels.
 int FxtSnapToBar(const BarRecord& bar, const std::function<int(double)>& toY, int y, float* price);
 
+class CCmdUI;
+
 constexpr int kFxtClosedRing = 16;
 
 class FXT_UNIT : public CFxtChart {
@@ -107,6 +109,8 @@ class FXT_UNIT : public CFxtChart {
   int CalcSelfLineRegression(int x0, int x1);
   int HitTestSelfLines(int window, int x, int y);
   void SelfLineCommand(UINT id);
+  // The enabling and check of drawing command ui; 0 for other commands.
+  int UpdateSelfLineCommand(CCmdUI* ui);
   int GetCurrentTool() const { return m_nCurrentTool; }
   // The text of a new text note (dialog 469): FALSE when cancelled or empty.
   virtual BOOL AskSelfLineText(SELFLINE* line);
