@@ -144,6 +144,20 @@ void SetSelfLineText(SELFLINE* l, const char* gb) {
   std::memcpy(l->Text, gb, n);
 }
 
+void ApplyDrawingDefaults(SELFLINE* l) {
+  if (IsTextTool(l->ToolId)) return;
+  if (UserSettings.DefaultLine == 1) {
+    l->StyleSet = 0;
+    return;
+  }
+  l->StyleSet = 1;
+  l->PenStyle = UserSettings.LineStyle;
+  l->Width = UserSettings.LineWidth;
+  l->Color = (COLORREF)UserSettings.LineColor;
+  l->HExtendMode = (BYTE)UserSettings.HEXTEND;
+  l->VExtendMode = (BYTE)UserSettings.VEXTEND;
+}
+
 CSelfLineMgr::CSelfLineMgr() {
   m_pLabelFont = new CFont;
   m_pLabelFont->CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,

@@ -111,6 +111,9 @@ int WaveToolTemplate(int tool, POINT p0, POINT p1, POINT* out);
 LONG SelfLinePointTime(const SELFLINE& line, int i);
 float SelfLinePointPrice(const SELFLINE& line, int i);
 void SetSelfLinePointValue(SELFLINE* line, int i, LONG time, float price);
+// A finished line's style from the drawing defaults of user.ini [Other] (not for the text tools,
+// whose text fields lie over the style block).
+void ApplyDrawingDefaults(SELFLINE* line);
 // The text of a text tool stored: at most 200 bytes ending on a whole GB character.
 void SetSelfLineText(SELFLINE* line, const char* gbText);
 

@@ -566,18 +566,8 @@ void FXT_UNIT::FinishSelfLine() {
     }
   }
   bool add = mgr != nullptr;
-  if (tool == kToolText || tool == kToolFixedText) {
-    add = add && AskSelfLineText(&l);
-  } else if (UserSettings.DefaultLine == 1) {
-    l.StyleSet = 0;
-  } else {
-    l.StyleSet = 1;
-    l.PenStyle = UserSettings.LineStyle;
-    l.Width = UserSettings.LineWidth;
-    l.Color = (COLORREF)UserSettings.LineColor;
-    l.HExtendMode = (BYTE)UserSettings.HEXTEND;
-    l.VExtendMode = (BYTE)UserSettings.VEXTEND;
-  }
+  if (tool == kToolText || tool == kToolFixedText) add = add && AskSelfLineText(&l);
+  ApplyDrawingDefaults(&l);
   const SELFLINE line = l;
   ResetSelfLineState();
   SetMouseCursor(kCursorArrow);
