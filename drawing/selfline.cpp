@@ -169,7 +169,10 @@ CSelfLineMgr::~CSelfLineMgr() {
   delete m_pLabelFont;
 }
 
-void CSelfLineMgr::SetFolder(const char* folder) { m_strFolder = folder ? folder : ""; }
+void CSelfLineMgr::SetFolder(const char* folder) {
+  m_strFolder = folder ? folder : "";
+  m_nShowAllWritten = -1;
+}
 
 std::string CSelfLineMgr::Path(const char* name) const {
   return (m_strFolder.empty() ? std::string(g_UserDir) : m_strFolder) + name;
@@ -206,6 +209,7 @@ void CSelfLineMgr::RebuildAlertIndex() {
 
 void CSelfLineMgr::Load() {
   m_nLoaded = 1;
+  m_nShowAllWritten = -1;
   m_Lines.clear();
   m_AlertIndex.clear();
   std::vector<char> bytes;
@@ -246,8 +250,12 @@ void CSelfLineMgr::Load() {
 }
 
 int CSelfLineMgr::Save() {
-  WritePrivateProfileString("Other", "bShowAllSelfLine", m_nShowAll ? "1" : "0",
-                            Path("user.ini").c_str());
+  // The setting is written when it differs from what the file holds (a profile write is synced).
+  const std::string ini = Path("user.ini");
+  if (m_nShowAllWritten != m_nShowAll &&
+      (int)GetPrivateProfileInt("Other", "bShowAllSelfLine", -1, ini.c_str()) != m_nShowAll)
+    WritePrivateProfileString("Other", "bShowAllSelfLine", m_nShowAll ? "1" : "0", ini.c_str());
+  m_nShowAllWritten = m_nShowAll;
   if (!m_nLoaded) return 1;
   Compact();
   // Through a temporary file renamed over the old one: a failed write keeps the old lines.

@@ -216,6 +216,7 @@ class CSelfLineMgr {
   std::vector<SELFLINE> m_Lines;
   size_t m_nCapacity = 0;
   int m_nShowAll = 1;
+  int m_nShowAllWritten = -1;   // the value user.ini was last found or made to hold
 };
 
 // The application's one store; null before the start-up made it.
