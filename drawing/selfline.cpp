@@ -14,6 +14,7 @@
 #include "app/util/appmsgbox.h"
 #include "platform/docview/winapp.h"
 #include "platform/gdi/gdiobj.h"
+#include "platform/sys/files.h"
 #include "platform/sys/profile.h"
 #include "platform/win/winuser.h"
 #include "platform/wnd/wnd.h"
@@ -144,6 +145,19 @@ void SetSelfLineText(SELFLINE* l, const char* gb) {
   std::memcpy(l->Text, gb, n);
 }
 
+POINT FixedTextPoint(SELFLINE* l, const RECT& r) {
+  l->Time0 = std::clamp<LONG>(l->Time0, 100, 9900);
+  l->Price0 = std::clamp(l->Price0, 100.f, 9900.f);
+  return POINT{r.left + (int)((long long)(r.right - r.left) * l->Time0 / 10000),
+               r.top + (int)((r.bottom - r.top) * l->Price0 * 0.0001)};
+}
+
+void SetFixedTextPoint(SELFLINE* l, const RECT& r, int x, int y) {
+  const int w = std::max<int>(1, r.right - r.left), h = std::max<int>(1, r.bottom - r.top);
+  l->Time0 = std::clamp<LONG>((x - r.left) * 10000 / w, 100, 9900);
+  l->Price0 = (float)std::clamp<LONG>((y - r.top) * 10000 / h, 100, 9900);
+}
+
 void ApplyDrawingDefaults(SELFLINE* l) {
   if (IsTextTool(l->ToolId)) return;
   if (UserSettings.DefaultLine == 1) {
@@ -213,7 +227,7 @@ void CSelfLineMgr::Load() {
   m_Lines.clear();
   m_AlertIndex.clear();
   std::vector<char> bytes;
-  if (ReadFile(Path("qelline.dat"), &bytes) && !bytes.empty()) {
+  if (ReadFile(QelOsPath(Path("qelline.dat")), &bytes) && !bytes.empty()) {
     const size_t records = bytes.size() / kSelfLineSize;
     if (records > 0 && Reserve((int)std::min<size_t>(records, kMaxSelfLines))) {
       const size_t n = std::min<size_t>(records, kMaxSelfLines);
@@ -225,7 +239,7 @@ void CSelfLineMgr::Load() {
     PurgeStale();
   } else {
     bytes.clear();
-    if (ReadFile(Path("line.dat"), &bytes)) {
+    if (ReadFile(QelOsPath(Path("line.dat")), &bytes)) {
       const size_t records = std::min<size_t>(bytes.size() / kLegacyLineSize, kMaxSelfLines);
       if (records > 0 && Reserve((int)records)) {
         m_Lines.assign(records, SELFLINE{});
@@ -259,7 +273,7 @@ int CSelfLineMgr::Save() {
   if (!m_nLoaded) return 1;
   Compact();
   // Through a temporary file renamed over the old one: a failed write keeps the old lines.
-  const std::string path = Path("qelline.dat"), temp = path + ".tmp";
+  const std::string path = QelOsPath(Path("qelline.dat")), temp = path + ".tmp";
   FILE* f = std::fopen(temp.c_str(), "wb");
   bool ok = f != nullptr;
   if (ok && !m_Lines.empty())
@@ -271,7 +285,7 @@ int CSelfLineMgr::Save() {
     return 0;
   }
   if (m_nLegacyImported) {
-    ::unlink(Path("line.dat").c_str());
+    ::unlink(QelOsPath(Path("line.dat")).c_str());
     m_nLegacyImported = 0;
   }
   return 1;

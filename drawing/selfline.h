@@ -114,6 +114,10 @@ void SetSelfLinePointValue(SELFLINE* line, int i, LONG time, float price);
 // A finished line's style from the drawing defaults of user.ini [Other] (not for the text tools,
 // whose text fields lie over the style block).
 void ApplyDrawingDefaults(SELFLINE* line);
+// The fixed-position text's point in a window rectangle (its stored ten-thousandths clamped to
+// 100..9900 and written back), and the point stored.
+POINT FixedTextPoint(SELFLINE* line, const RECT& window);
+void SetFixedTextPoint(SELFLINE* line, const RECT& window, int x, int y);
 // The text of a text tool stored: at most 200 bytes ending on a whole GB character.
 void SetSelfLineText(SELFLINE* line, const char* gbText);
 
@@ -148,7 +152,7 @@ struct SelfLineHitInfo {
 class CSelfLineMgr {
  public:
   CSelfLineMgr();
-  ~CSelfLineMgr();
+  virtual ~CSelfLineMgr();
   CSelfLineMgr(const CSelfLineMgr&) = delete;
   CSelfLineMgr& operator=(const CSelfLineMgr&) = delete;
 

@@ -15,6 +15,7 @@
 #include "platform/ctl/commdlg.h"
 #include "platform/ctl/controls.h"
 #include "platform/sys/cstring.h"
+#include "platform/wnd/cmdtarget.h"
 #include "toolkit/drawtoolkit.h"
 
 int g_nSelfLineAutoAdjust = 0;
@@ -52,6 +53,19 @@ void SetupSpin(CWnd* dlg, int spin, int edit, int pos) {
 bool IsTextTool(int tool) { return tool == kToolText || tool == kToolFixedText; }
 
 }  // namespace
+
+int UpdateDrawingCommand(CCmdUI* ui, int currentTool) {
+  if (!ui || ui->m_nID < 4105 || ui->m_nID > 4199) return 0;
+  const int shown = g_pSelfLineMgr && g_pSelfLineMgr->GetShowAll();
+  if (ui->m_nID == kLineCmdShowAll) {
+    ui->Enable(g_pSelfLineMgr != nullptr);
+    ui->SetCheck(!shown);
+    return 1;
+  }
+  ui->Enable(shown);
+  ui->SetCheck(shown && (int)ui->m_nID == currentTool);
+  return 1;
+}
 
 // ---- 469.
 

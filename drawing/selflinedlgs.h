@@ -64,5 +64,10 @@ class CSelfLinePropDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 };
 
+// A drawing command's ui as a chart with the tool armed shows it: 4196 always enabled and checked
+// while the lines are hidden, the others enabled only while shown and checked for the armed tool.
+// 0 for other commands.
+int UpdateDrawingCommand(CCmdUI* ui, int currentTool);
+
 // The type name of a tool (GB) and the points its dialog shows; "无法识别" and 0 for others.
 const char* SelfLineTypeName(int tool, int* points);

@@ -152,10 +152,7 @@ void ZST_UNIT::SetSelfLinePoint(int x, int y, int line, int i) {
   SELFLINE* l = line == kPlacingLine ? &m_NewLine : g_pSelfLineMgr ? g_pSelfLineMgr->Line(line) : nullptr;
   if (!l || i < 0 || i >= std::max(1, GetToolPointCount(l->ToolId))) return;
   if (l->ToolId == kToolFixedText) {
-    const RECT& r = m_rcArea;
-    const int w = std::max<int>(1, r.right - r.left), h = std::max<int>(1, r.bottom - r.top);
-    l->Time0 = std::clamp<LONG>((x - r.left) * 10000 / w, 100, 9900);
-    l->Price0 = (float)std::clamp<LONG>((y - r.top) * 10000 / h, 100, 9900);
+    SetFixedTextPoint(l, m_rcArea, x, y);
     return;
   }
   SetSelfLinePointValue(l, i, XToMinute(x), (float)YToPrice(y));
@@ -164,13 +161,7 @@ void ZST_UNIT::SetSelfLinePoint(int x, int y, int line, int i) {
 POINT ZST_UNIT::SelfLinePointToScreen(int line, int i) {
   SELFLINE* l = line == kPlacingLine ? &m_NewLine : g_pSelfLineMgr ? g_pSelfLineMgr->Line(line) : nullptr;
   if (!l) return POINT{0, 0};
-  if (l->ToolId == kToolFixedText) {
-    const RECT& r = m_rcArea;
-    l->Time0 = std::clamp<LONG>(l->Time0, 100, 9900);
-    l->Price0 = std::clamp(l->Price0, 100.f, 9900.f);
-    return POINT{r.left + (int)((long long)(r.right - r.left) * l->Time0 / 10000),
-                 r.top + (int)((r.bottom - r.top) * l->Price0 * 0.0001)};
-  }
+  if (l->ToolId == kToolFixedText) return FixedTextPoint(l, m_rcArea);
   return POINT{MinuteToX(SelfLinePointTime(*l, i)), PriceToY(SelfLinePointPrice(*l, i))};
 }
 
@@ -439,18 +430,7 @@ void ZST_UNIT::SelfLineCommand(UINT id) {
   PaintCycle();
 }
 
-int ZST_UNIT::UpdateSelfLineCommand(CCmdUI* ui) {
-  if (!ui || ui->m_nID < 4105 || ui->m_nID > 4199) return 0;
-  const int shown = g_pSelfLineMgr && g_pSelfLineMgr->GetShowAll();
-  if (ui->m_nID == kLineCmdShowAll) {
-    ui->Enable(g_pSelfLineMgr != nullptr);
-    ui->SetCheck(!shown);
-    return 1;
-  }
-  ui->Enable(shown);
-  ui->SetCheck(shown && (int)ui->m_nID == m_nCurrentTool);
-  return 1;
-}
+int ZST_UNIT::UpdateSelfLineCommand(CCmdUI* ui) { return UpdateDrawingCommand(ui, m_nCurrentTool); }
 
 // ---- The mouse.
 

@@ -201,12 +201,7 @@ POINT FXT_UNIT::SelfLinePointToScreen(int line, int i) {
   SELFLINE* l = line == kPlacingLine ? &m_NewLine : g_pSelfLineMgr ? g_pSelfLineMgr->Line(line) : nullptr;
   if (!l || l->ToolId == kToolAlert) return POINT{0, 0};
   const RECT& r = m_Win[std::clamp(m_nLineWindow, 0, std::max(0, m_nWindows - 1))].rect;
-  if (l->ToolId == kToolFixedText) {
-    l->Time0 = std::clamp<LONG>(l->Time0, 100, 9900);
-    l->Price0 = std::clamp(l->Price0, 100.f, 9900.f);
-    return POINT{r.left + (int)((long long)(r.right - r.left) * l->Time0 / 10000),
-                 r.top + (int)((r.bottom - r.top) * l->Price0 * 0.0001)};
-  }
+  if (l->ToolId == kToolFixedText) return FixedTextPoint(l, r);
   const int bar = FindBarByTime(SelfLinePointTime(*l, i));
   if (bar < 0) return POINT{BarXOf(m_nFirst), 0};
   return POINT{BarXOf(bar), ValueToY(m_nLineWindow, DisplayedPrice(*l, i), 0)};
@@ -216,10 +211,7 @@ void FXT_UNIT::SetSelfLinePoint(int x, int y, int line, int i) {
   SELFLINE* l = line == kPlacingLine ? &m_NewLine : g_pSelfLineMgr ? g_pSelfLineMgr->Line(line) : nullptr;
   if (!l || l->ToolId == kToolAlert || i < 0 || i > 8) return;
   if (l->ToolId == kToolFixedText) {
-    const RECT& r = m_rcLineWindow;
-    const int w = std::max<int>(1, r.right - r.left), h = std::max<int>(1, r.bottom - r.top);
-    l->Time0 = std::clamp<LONG>((x - r.left) * 10000 / w, 100, 9900);
-    l->Price0 = (float)std::clamp<LONG>((y - r.top) * 10000 / h, 100, 9900);
+    SetFixedTextPoint(l, m_rcLineWindow, x, y);
     return;
   }
   const BarRecord* bars = Bars();
@@ -647,15 +639,4 @@ void FXT_UNIT::RestoreSelfLineBand(CDC* dc) {
   else if (m_bLineDrag && m_bDragStarted) PaintSelfLine(dc, m_nSelectedLine, 0);
 }
 
-int FXT_UNIT::UpdateSelfLineCommand(CCmdUI* ui) {
-  if (!ui || ui->m_nID < 4105 || ui->m_nID > 4199) return 0;
-  const int shown = g_pSelfLineMgr && g_pSelfLineMgr->GetShowAll();
-  if (ui->m_nID == kLineCmdShowAll) {
-    ui->Enable(g_pSelfLineMgr != nullptr);
-    ui->SetCheck(!shown);
-    return 1;
-  }
-  ui->Enable(shown);
-  ui->SetCheck(shown && (int)ui->m_nID == m_nCurrentTool);
-  return 1;
-}
+int FXT_UNIT::UpdateSelfLineCommand(CCmdUI* ui) { return UpdateDrawingCommand(ui, m_nCurrentTool); }

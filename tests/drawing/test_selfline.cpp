@@ -246,4 +246,25 @@ TEST(SelfLineText, KeepsWholeGbCharactersWithin200Bytes) {
   EXPECT_EQ(0, l.Text[199]);
 }
 
+
+// The program's user folder (a GB path with back-slashes) is where the lines go by default.
+TEST(SelfLineFolder, TheUserFolderByDefault) {
+  const std::string root = MakeTestRoot("selflinedir", {"K0002"});
+  ASSERT_FALSE(root.empty());
+  SetTestFolders(root);
+  g_lCurrDate = 20261230;
+  {
+    Store store;
+    store.Load();
+    SELFLINE l = Line(kToolSegment);
+    ASSERT_TRUE(store.AddLine(&l));
+    ASSERT_TRUE(store.Save());
+  }
+  EXPECT_EQ(378u, fs::file_size(root + "/K0002/qelline.dat"));
+  Store again;
+  again.Load();
+  EXPECT_EQ(1, again.GetCount());
+  fs::remove_all(root);
+}
+
 }  // namespace
