@@ -843,8 +843,6 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   InstallOptionsAnalysis();
   CreateDataObjects();
   g_StrategySignals = CStrategySignals();
-  delete g_pSelfLineMgr;
-  g_pSelfLineMgr = nullptr;
   if (g_pHqDataMgr) {
     g_pHqDataMgr->SaveAndFree();
     delete g_pHqDataMgr;
@@ -1140,6 +1138,8 @@ int CQelWApp::ExitInstance() {
   FreeGridPresets();
   g_DrawToolkit.DeleteSchemeObjects();
   if (g_CTPWTVersion || g_bNewTrading) DeleteTempHtmlPages();
+  delete g_pSelfLineMgr;
+  g_pSelfLineMgr = nullptr;
   if (g_pHqDataMgr) {
     g_pHqDataMgr->SaveAndFree();
     delete g_pHqDataMgr;
