@@ -277,7 +277,9 @@ int FXT_UNIT::OnMouseMove(int vx, int vy) {
   }
   if (y >= m_Rect.top + 20 || (x > m_Rect.left + 20 && x < m_Rect.right - 20))
     SetMouseCursor(kCursorArrow);
-  // Waits for the user lines: their hit test and the reshape and move cursors.
+  // Over a user line: the point cursor on one of its points, the move cursor on its body.
+  const int linePart = SelfLinePartAt(x, y);
+  if (linePart >= 0) SetMouseCursor(linePart > 0 ? kCursorCross : kCursorMove);
   const bool onAxis = x >= m_Rect.right - m_nBand &&
                       (y < m_Win[0].rect.bottom || y >= m_Rect.bottom - kStrip);
   if (onAxis) {

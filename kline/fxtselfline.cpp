@@ -640,3 +640,27 @@ void FXT_UNIT::RestoreSelfLineBand(CDC* dc) {
 }
 
 int FXT_UNIT::UpdateSelfLineCommand(CCmdUI* ui) { return UpdateDrawingCommand(ui, m_nCurrentTool); }
+
+int FXT_UNIT::SelfLinePartAt(int x, int y) {
+  if (m_nCurrentTool || !g_pSelfLineMgr || !m_pStock) return -1;
+  const int w = WindowAt(x, y, false);
+  if (w < 0) return -1;
+  // The hit test selects: the selection is put back as it was.
+  const int state = m_nSelectState, line = m_nSelectedLine, part = m_nGrabbedPart, window = m_nLineWindow;
+  const POINT last = m_ptLastMouse;
+  const int started = m_bDragStarted, outSel = m_bOutputSelected;
+  const BYTE kind = m_bySelKind;
+  int snapFlag[9];
+  float snapPrice[9];
+  std::memcpy(snapFlag, m_SnapFlag, sizeof snapFlag);
+  std::memcpy(snapPrice, m_SnapPrice, sizeof snapPrice);
+  const int hit = HitTestSelfLines(w, x, y);
+  const int result = hit >= 0 ? m_nGrabbedPart : -1;
+  m_nSelectState = state, m_nSelectedLine = line, m_nGrabbedPart = part, m_nLineWindow = window;
+  m_ptLastMouse = last;
+  m_bDragStarted = started, m_bOutputSelected = outSel;
+  m_bySelKind = kind;
+  std::memcpy(m_SnapFlag, snapFlag, sizeof snapFlag);
+  std::memcpy(m_SnapPrice, snapPrice, sizeof snapPrice);
+  return result;
+}

@@ -119,6 +119,9 @@ class FXT_UNIT : public CFxtChart {
   // The chart's questions and refusals about lines (AppMessageBox on the view).
   virtual int SelfLineMessage(const char* gbText, UINT style);
   void ResetSelfLineState();
+  // The part of a user line under the point without selecting it: point n + 1, 0 the body, -1
+  // no line.
+  int SelfLinePartAt(int x, int y);
   // The chart's mouse with user lines: 1 when the press, move or release was theirs.
   int OnSelfLinePress(int x, int y);
   int OnSelfLineMove(int x, int y);

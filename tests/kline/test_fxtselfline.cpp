@@ -299,3 +299,16 @@ TEST_F(FxtSelfLine, DeleteLockShowAllAndEdit) {
   u.SelfLineCommand(kLineCmdDelete);
   EXPECT_TRUE(u.messages.empty());
 }
+
+TEST_F(FxtSelfLine, CursorsOverALine) {
+  Unit& u = Make({"VOL"});
+  DrawSegment(u, kToolSegment, 100, 11.0f, 140, 11.0f);
+  const int y = u.ValueToY(0, 11.0, 0);
+  const POINT p1 = u.SelfLinePointToScreen(0, 1);
+  EXPECT_EQ(2, u.SelfLinePartAt(p1.x, p1.y));
+  EXPECT_EQ(0, u.SelfLinePartAt(u.X(120), y));
+  EXPECT_EQ(-1, u.SelfLinePartAt(u.X(120), y + 40));
+  EXPECT_EQ(0, u.m_nSelectState);   // nothing selected by looking
+  u.OnMouseMove(u.X(120), y);
+  EXPECT_EQ(FXT_UNIT::kCursorMove, u.m_nCursorShape);
+}
