@@ -214,6 +214,7 @@ class CSelfLineMgr {
   void DrawCurve(const SelfLineDrawInfo& d, const Pen& p, int cx, int cy, int a, int b, int from,
                  int to, bool lowerHalfEnd);
   void DrawTextNote(const SelfLineDrawInfo& d);
+  void MeasureLabel(const SelfLineDrawInfo& d, const Pen& p, const char* gbText, int x0, int y0);
   void DrawMark(const SelfLineDrawInfo& d, bool up);
 
   std::string m_strFolder;

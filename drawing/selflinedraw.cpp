@@ -211,7 +211,7 @@ int CSelfLineMgr::DrawTool(const SelfLineDrawInfo& d) {
         } else {
           std::snprintf(buf, sizeof buf, "距离:%d 涨跌:%s 幅度:-%% 波长:-", n, change.c_str());
         }
-        Label(d, solid, buf, x0 + 5, y0 - 7, false);
+        MeasureLabel(d, solid, buf, x0, y0);
       }
       return 1;
     }
@@ -337,6 +337,40 @@ int CSelfLineMgr::DrawTool(const SelfLineDrawInfo& d) {
   }
   // Waits for the ratio, cycle, angle, regression and circumscribed-circle tools' geometry.
   return 0;
+}
+
+// The measure tool's label: everything it drew before erased (the remembered box grows over the
+// whole gesture), the new box beside p0, to its left when it does not fit on the right.
+void CSelfLineMgr::MeasureLabel(const SelfLineDrawInfo& d, const Pen& p, const char* gb, int x0, int y0) {
+  CDC* dc = d.pDC;
+  SELFLINE& l = *d.pLine;
+  const RECT& c = d.ClipRect;
+  CFont* old = dc->SelectObject(m_pLabelFont);
+  const int oldBk = dc->SetBkMode(TRANSPARENT);
+  const std::string text = ToTradStr(gb);
+  const CSize e = dc->GetTextExtent(text.c_str(), (int)text.size());
+  const COLORREF back = g_DrawToolkit.GetSchemeColor(0);
+  if (l.LabelWidth > 0) dc->FillSolidRect(l.LabelLeft, y0 - 7, l.LabelWidth + 2, e.cy + 2, back);
+  int x = x0 + 5;
+  const int y = y0 - 7;
+  if (x + e.cx + 2 > c.right && e.cx + 2 + c.left < x0 - 5) x = x0 - e.cx - 7;
+  const int w = x + e.cx + 2 > c.right ? c.right - x - 2 : e.cx;
+  const int h = e.cy + y + 2 > c.bottom ? c.bottom - y - 2 : e.cy;
+  // Moving left keeps the right edge, so that the box still covers what was drawn before.
+  if (l.LabelWidth == 0) l.LabelLeft = x;
+  if (x < l.LabelLeft) l.LabelWidth += l.LabelLeft - x, l.LabelLeft = x;
+  if (l.LabelLeft + l.LabelWidth < x + e.cx + 2) l.LabelWidth = x + e.cx + 2 - l.LabelLeft;
+  if (w > 0 && h > 0) {
+    dc->FillSolidRect(x, y, w + 2, h + 2, back);
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(x, y, x + w + 2, y + h + 2);
+    const COLORREF oldColor = dc->SetTextColor(p.color);
+    dc->TextOut(x, y, text.c_str(), (int)text.size());
+    dc->SetTextColor(oldColor);
+    dc->RestoreDC(saved);
+  }
+  dc->SetBkMode(oldBk);
+  dc->SelectObject(old);
 }
 
 void CSelfLineMgr::DrawCurve(const SelfLineDrawInfo& d, const Pen& p, int cx, int cy, int a, int b,

@@ -226,4 +226,42 @@ TEST_F(Tools, TextNoteBoxAndSchemeColour) {
   EXPECT_EQ(HIT_NONE, Hit(&l, pts, 1, 20 + l.TextBoxWidth + 5, 20));
 }
 
+TEST_F(Tools, MeasureLabelErasesWhatItDrewAndMovesLeftAtTheEdge) {
+  Canvas c(400, 200);
+  SELFLINE l = Make(kToolMeasure);
+  float prices[2] = {10.0f, 99.99f};
+  POINT pts[9] = {{100, 100}, {150, 80}, {0, 0}, {12345, 0}};
+  SelfLineDrawInfo d = DrawReq(c, &l, pts, 2);
+  d.RubberBand = 1;
+  d.pValues = prices;
+  mgr.Draw(d);
+  EXPECT_EQ(105, +l.LabelLeft);
+  const int wide = l.LabelWidth;
+  // A shorter label in the same gesture (p0 stays): the longer one's tail is gone.
+  prices[1] = 10.5f;
+  pts[3] = POINT{1, 0};
+  mgr.Draw(d);
+  EXPECT_EQ(wide, +l.LabelWidth);   // the remembered box never shrinks
+  CSelfLineMgr fresh;
+  SELFLINE probe = Make(kToolMeasure);
+  Canvas other(400, 200);
+  SelfLineDrawInfo q = DrawReq(other, &probe, pts, 2);
+  q.RubberBand = 1;
+  q.pValues = prices;
+  fresh.Draw(q);
+  const int narrow = probe.LabelWidth;
+  ASSERT_LT(narrow + 10, wide);
+  for (int x = 105 + narrow + 2; x < 105 + wide; ++x)
+    for (int y = 93; y < 108; ++y) ASSERT_EQ(kTestBack, c.At(x, y)) << x << "," << y;
+  // Near the right edge the label is written left of p0.
+  Canvas edge(400, 200);
+  SELFLINE e = Make(kToolMeasure);
+  POINT ep[9] = {{390, 100}, {395, 80}, {0, 0}, {3, 0}};
+  SelfLineDrawInfo r = DrawReq(edge, &e, ep, 2);
+  r.RubberBand = 1;
+  r.pValues = prices;
+  mgr.Draw(r);
+  EXPECT_LT(e.LabelLeft + e.LabelWidth, 390);
+}
+
 }  // namespace
