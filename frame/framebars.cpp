@@ -2,6 +2,10 @@
 // (4104), the status bar (59393) and the broker function row (694); the watch wizard of the
 // home-page run module (4002, 4003).
 #include "app/settings/usersettings.h"
+#include "app/util/appmsgbox.h"
+#include "comm/hostconnect.h"
+#include "datastore/marketclock.h"
+#include "drawing/selfline.h"
 #include "frame/mainframe.h"
 #include "frame/poststart.h"
 #include "frame/treebar.h"
@@ -81,6 +85,34 @@ void CMainFrame::OnToggleDrawToolBar() {
 }
 
 void CMainFrame::OnUpdateDrawToolBar(CCmdUI* ui) { ui->SetCheck(Shown(m_wndDrawToolBar) ? 1 : 0); }
+
+// ---- 2137, 33665 ---------------------------------------------------------------------------------
+
+int CMainFrame::AskSelfLineAlerts(const char* gb) {
+  return AppMessageBox(GetSafeHwnd(), gb, MB_ICONINFORMATION | MB_YESNO);
+}
+
+LRESULT CMainFrame::OnSelfLineAdded(WPARAM tool, LPARAM) {
+  if (tool == kToolAlert) {
+    if (!m_warn.CondRunning() && g_bHostOnline[kQuoteHost] &&
+        AskSelfLineAlerts("条件预警还没有打开,您是否想打开?\r\n\r\n画线预警仅当条件预警打开后才生效") == IDYES) {
+      m_warn.SetCondSwitch(true);
+      m_warn.CheckCondWarnReady();
+      m_warn.UpdateListDlgs();
+    }
+    m_warn.BuildWarnGPList();
+    m_nWarnPass = 0;
+  }
+  if (m_bKeepPen && tool >= 4106 && tool <= 4150) PostMessage(WM_COMMAND, tool, 0);
+  return 0;
+}
+
+void CMainFrame::OnKeepPen() {
+  m_bKeepPen = !m_bKeepPen;
+  if (!m_bKeepPen) PostMessage(WM_COMMAND, kToolSelect, 0);
+}
+
+void CMainFrame::OnUpdateKeepPen(CCmdUI* ui) { ui->SetCheck(m_bKeepPen ? 1 : 0); }
 
 void CMainFrame::OnToggleStatusBar() {
   if (!m_wndStatusBar.GetSafeHwnd()) return;

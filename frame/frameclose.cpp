@@ -4,6 +4,7 @@
 // closed.
 #include <algorithm>
 #include "frame/frameclose.h"
+#include "drawing/selfline.h"
 
 #include <cstdio>
 #include <cstring>
@@ -159,7 +160,16 @@ void CMainFrame::OnClose() {
       UserSettings.bRestShow = m_wndAssistBar.IsWindowVisible() ? 1 : 0;
       UserSettings.LastRestSel = std::max(0, m_wndAssistBar.GetCurPage());
     }
-    // Waits for the drawing tool bar's floating position (its visibility and left, top).
+    if (m_wndDrawToolBar.GetSafeHwnd()) {
+      UserSettings.bDrawToolBarShow = m_wndDrawToolBar.IsWindowVisible() ? 1 : 0;
+      CWnd* floating = m_wndDrawToolBar.GetParentFrame();
+      CRect r;
+      (floating && floating != this ? floating : static_cast<CWnd*>(&m_wndDrawToolBar))->GetWindowRect(&r);
+      if (m_wndDrawToolBar.IsFloating()) {
+        UserSettings.DrawToolPos_x = r.left;
+        UserSettings.DrawToolPos_y = r.top;
+      }
+    }
   }
   // 12. The window rectangle; embedded-trade mode 2 is not kept here.
   WINDOWPLACEMENT place{};
@@ -195,7 +205,9 @@ void CMainFrame::OnClose() {
     PutWarnLists(g_Warn, g_AlertLists);
     SaveWarnColumnFiles();
   });
-  // Waits for the user drawing tools: CSelfLineMgr::Save writes the user-drawn lines here.
+  Guarded("user lines", [] {
+    if (g_pSelfLineMgr) g_pSelfLineMgr->Save();
+  });
   Guarded("overlay settings", [] { SaveOverlapSettings(); });
   Guarded("usage statistics", [this] { SaveFeatureFiles(); });
   // 15. The modules: the stock pool, the information and option-analysis libraries, the

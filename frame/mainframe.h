@@ -510,6 +510,14 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnBarRequest(WPARAM wParam, LPARAM lParam);
   afx_msg void OnToggleDrawToolBar();
   afx_msg void OnUpdateDrawToolBar(CCmdUI* ui);
+  // 2137 from a chart that finished a line (wparam the tool): the condition-alert offer for an
+  // alert line, the watched set rebuilt, the tool armed again with the pen kept.
+  afx_msg LRESULT OnSelfLineAdded(WPARAM tool, LPARAM);
+  // 33665 "保持畫筆": the pen kept after each line; switched off, no tool is armed.
+  afx_msg void OnKeepPen();
+  afx_msg void OnUpdateKeepPen(CCmdUI* ui);
+  // The condition-alert question; the tests answer it.
+  virtual int AskSelfLineAlerts(const char* gbText);
   afx_msg void OnToggleStatusBar();
   afx_msg void OnUpdateStatusBarShown(CCmdUI* ui);
   afx_msg void OnToggleBrokerFuncRow();
@@ -678,6 +686,7 @@ class CMainFrame : public CMDIFrameWnd {
   CTrueColorToolBar m_wndToolBar;  // id 59392, tool-bar resource 128
   CMainStatusBar m_wndStatusBar;   // id 59393, one indicator (string 91)
   CMyToolBar m_wndDrawToolBar;     // id 4104, bitmap 804, floating only
+  int m_bKeepPen = 0;              // 33665
   CMyCaptionBar* m_pCaptionBar = nullptr;   // id 0xE805, template 9530
   UINT m_nToolBarDockBar = AFX_IDW_DOCKBAR_RIGHT;
   int m_nToolBarFloating = -1;     // the floating state noted by timer 27, -1 before its first tick

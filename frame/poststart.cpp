@@ -224,8 +224,10 @@ LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
     UserSettings.DrawToolPos_x = x;
     UserSettings.DrawToolPos_y = y;
   }
-  // Waits for the user drawing tools: the drawing tool bar (CMyToolBar) floated at the point
-  // with top alignment and shown when bDrawToolBarShow is set.
+  if (m_wndDrawToolBar.GetSafeHwnd()) {
+    FloatControlBar(&m_wndDrawToolBar, CPoint(x, y), CBRS_ALIGN_TOP);
+    ShowBar(2, UserSettings.bDrawToolBarShow ? TRUE : FALSE);
+  }
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include <strings.h>
 
 #include "app/appdirs.h"
+#include "drawing/selfline.h"
 #include "app/appflags.h"
 #include "app/applogs.h"
 #include "app/editions.h"
@@ -651,7 +652,8 @@ CQelWApp::StepResult CQelWApp::LoadSettingsFiles() {
   LoadBlockColors(g_BlockColors);
   LoadFontFaceMap();
   g_DrawToolkit.CreateSchemeObjects();
-  // Waits for the user drawing tools: the user-drawn lines (CSelfLineMgr).
+  if (!g_pSelfLineMgr) g_pSelfLineMgr = new CSelfLineMgr;
+  g_pSelfLineMgr->Load();
   LoadOverlapSettings();
   LoadInfoProviders();
   RegisterInfoMessages();
@@ -1136,6 +1138,8 @@ int CQelWApp::ExitInstance() {
   FreeGridPresets();
   g_DrawToolkit.DeleteSchemeObjects();
   if (g_CTPWTVersion || g_bNewTrading) DeleteTempHtmlPages();
+  delete g_pSelfLineMgr;
+  g_pSelfLineMgr = nullptr;
   if (g_pHqDataMgr) {
     g_pHqDataMgr->SaveAndFree();
     delete g_pHqDataMgr;

@@ -238,7 +238,13 @@ void CZstChart::CalcImpliedVolLine() {
 void CZstChart::ResetLineDrawing() {
   m_bLineTool = 0;
   m_bLineDrag = 0;
-  // Waits for the user drawing tools: the SELFLINE record being drawn.
+  m_nCurrentTool = m_bPlacing = m_nPlacedCount = 0;
+  m_bRubberShown = m_bThirdShown = 0;
+  m_NewLine = SELFLINE{};
+  m_nSelectState = 0;
+  m_nSelectedLine = -1;
+  m_nGrabbedPart = 0;
+  m_bDragStarted = 0;
 }
 
 void CZstChart::ClearOverlays() {

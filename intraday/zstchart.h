@@ -14,6 +14,7 @@
 #include "intraday/zstshared.h"
 #include "platform/win/wintypes.h"
 #include "records/intradayrecs.h"
+#include "drawing/selfline.h"
 #include "records/stockrecs.h"
 #include "units/unitbase.h"
 #include "units/unitmsg.h"
@@ -308,7 +309,18 @@ class CZstChart : public CUnitBase {
   int m_nOrderGroup = -1, m_nOrderItem = -1;
   int m_nIntervalStart = -1, m_nIntervalEnd = -1;
   int m_bZoomDrag = 0;
-  int m_bLineTool = 0, m_bLineDrag = 0;
+  int m_bLineTool = 0, m_bLineDrag = 0;   // a drawing tool armed; a user line being dragged
+  // ---- User lines (unit coordinates; the line being placed has index -10).
+  int m_nCurrentTool = 0, m_bPlacing = 0, m_nPlacedCount = 0;
+  int m_bRubberShown = 0, m_bThirdShown = 0;
+  SELFLINE m_NewLine = {};
+  int m_nAreaKind = 0;              // 1 price, 2 volume, 3 lower, 0 none
+  RECT m_rcArea = {};
+  POINT m_RawPoints[9] = {}, m_DrawPoints[9] = {};
+  int m_nSelectState = 0, m_nSelectedLine = -1, m_nGrabbedPart = 0;
+  POINT m_ptLastMouse = {}, m_ptPlacePress = {};
+  int m_bDragStarted = 0;
+  float m_fLineValues[3] = {};
   int m_nBulletCount = 0;
 
   // ---- Multi-security list.

@@ -415,6 +415,7 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
       if (m_nStyle >= 50) return 1;
       if (p == m_LastPoint) return 1;
       m_LastPoint = p;
+      if (OnSelfLineMove(p.x, p.y)) return 1;
       if (m_bZoomDrag && m_ZoomStart.x >= 0) {
         CWnd* view = GetView();
         CDC* dc = view && view->GetSafeHwnd() ? view->GetDC() : nullptr;
@@ -468,6 +469,7 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         PaintCycle();
         return 1;
       }
+      if (OnSelfLinePress(p.x, p.y)) return 1;
       if (m_HotSpots[kZstHotQuoteInfo].PtInRect(p)) {
         PostViewCommand(kCmdQuoteInfo);
         return 1;
@@ -555,6 +557,7 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
       m_nDragStartY = p.y;
       return 1;
     case WM_LBUTTONUP:
+      if (OnSelfLineRelease(p.x, p.y)) return 1;
       if (m_nAlertDrag) FinishAlertDrag(p.y);
       return 1;
     case WM_LBUTTONDBLCLK:

@@ -260,8 +260,13 @@ void ZST_UNIT::ShowContextMenu(CPoint p, CPoint viewPoint) {
     return;
   }
   if (m_lShownDay > 0) return;   // the menus below are today's chart's
-  // Waits for chart trading's order marks (the order and pending-order marks' menus 784/2 to 784/4)
-  // and the user drawing tools (472/6 over a line): neither is hit-tested yet.
+  // Waits for chart trading's order marks (the order and pending-order marks' menus 784/2 to
+  // 784/4): they are not hit-tested yet.
+  if (HitTestSelfLines(p.x, p.y) >= 0) {
+    PaintCycle();
+    ShowMenu(472, 6, viewPoint, FALSE);
+    return;
+  }
   if (p.x > L.plotRight && p.y < L.plotBottom) {
     ShowMenu(kChartMenu, kSubCoordinates, viewPoint, TRUE);
     return;

@@ -269,7 +269,8 @@ void ZST_UNIT::PaintPicture(CDC* dc) {
   CFont* oldFont = g_DrawToolkit.SelectFont(dc, 1);
   CPen* oldPen = g_DrawToolkit.SelectPen(dc, 0);
   Paint(dc);
-  // Waits for the user drawing tools: the security's user lines (PaintSelfLines).
+  PaintSelfLines(dc);
+  RestoreSelfLineBand(dc);
   g_DrawToolkit.RestorePen(dc, oldPen);
   g_DrawToolkit.RestoreFont(dc, oldFont);
   // The picture is new: no XOR cross-hair stands on it.

@@ -170,7 +170,13 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       ShowMenu(784, 1, below, FALSE);
       return 1;
     }
+    case kUmUpdateCommand:
+      return UpdateSelfLineCommand(reinterpret_cast<CCmdUI*>(lParam));
     case kUmCommand:
+      if (wParam >= 4105 && wParam <= 4199) {
+        SelfLineCommand((UINT)wParam);
+        return 1;
+      }
       if (m_bMultiSecurity && wParam >= 35935 && wParam <= 35937) {
         RunStockListCommand(static_cast<int>(wParam), GetView());
         return 1;

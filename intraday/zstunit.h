@@ -13,6 +13,7 @@
 class CDC;
 class CMenu;
 class CTipCtrl;
+class CCmdUI;
 
 // Where the areas of the chart lie (unit coordinates), recomputed by every paint.
 struct ZstLayout {
@@ -118,6 +119,37 @@ class ZST_UNIT : public CZstChart {
   void PaintFrame(CDC* dc);
   void ComputeLayout(int width, int height);
   void BuildAxisSessions();
+
+  // ---- User lines (unit coordinates; zstselfline.cpp). Minute indexes of today's section and
+  // prices of the price area.
+  int XToMinute(int x) const;
+  int MinuteToX(int minute) const;
+  double YToPrice(int y) const;
+  int PriceToY(double price) const;
+  int BeginSelfLine(int x, int y);
+  void MoveSelfLinePoint(CDC* dc, int x, int y, int line);
+  void DragSelfLine(CDC* dc, int x, int y);
+  int PaintSelfLine(CDC* dc, int line, int normal);
+  void SetSelfLinePoint(int x, int y, int line, int point);
+  POINT SelfLinePointToScreen(int line, int point);
+  int HitTestSelfLines(int x, int y);
+  int CalcSelfLineRegression(int x0, int x1);
+  void PaintSelfLines(CDC* dc);
+  void SelfLineCommand(UINT id);
+  int GetCurrentTool() const { return m_nCurrentTool; }
+  int UpdateSelfLineCommand(CCmdUI* ui);
+  // The mouse with user lines: 1 when the press, move or release was theirs.
+  int OnSelfLinePress(int x, int y);
+  int OnSelfLineMove(int x, int y);
+  int OnSelfLineRelease(int x, int y);
+  void RestoreSelfLineBand(CDC* dc);
+  // The chart's questions, refusals and dialogs about lines; the tests answer them.
+  virtual int SelfLineMessage(const char* gbText, UINT style);
+  virtual BOOL AskSelfLineText(SELFLINE* line);
+  virtual BOOL EditSelfLine(SELFLINE* line);
+  virtual void ClipSelfLineMouse(const RECT* unitRect);
+  // The price area as the lines use it: left = min(data left + 1, data right).
+  RECT PriceAreaRect() const;
 
   // ---- Coordinate maps (unit coordinates).
   int MinuteToPlotX(int clockMinute, int daySlot) const;

@@ -168,6 +168,7 @@ class CFxtChart : public CUnitBase {
   void LayoutWindows();
   int XToBarOffset(int x) const;
   int XToBar(int x) const;
+  int BarXOf(int index) const;   // the x of a bar's centre, 0 outside the bars
   POINT BarToPoint(int offset) const;
   // The y of a value of the slot's indicator in the window; 0 when the window or the slot holds
   // no indicator or the y lies 10,000,000 pixels or more away. `mapped` (when given) tells those
@@ -575,7 +576,6 @@ class CFxtChart : public CUnitBase {
   const float* OutputOf(int w, int s, int k) const;
   // The visible bars: first index and count (within the loaded bars).
   void VisibleBars(int* first, int* count) const;
-  int BarXOf(int index) const;
   bool IsSelectedOutput(int w, int s, int k) const;
   // draw(x, y, value) at every valid visible value of output (w, s, k), then its selection mark.
   template <class Fn>

@@ -34,49 +34,7 @@ int g_nNextNewWindow = 0;
 
 }  // namespace
 
-int FxtWaveToolPoints(int tool, POINT p0, POINT p1, POINT* out) {
-  const int dx = p1.x - p0.x, h = p1.y - p0.y;
-  int ys[9] = {p0.y, p1.y};
-  int n = 0;
-  switch (tool) {
-    case 4146:   // M top / W bottom
-      n = 5;
-      ys[2] = p0.y, ys[3] = p1.y, ys[4] = p0.y;
-      break;
-    case 4149:   // three waves
-      n = 4;
-      ys[2] = p1.y - 3 * h / 4;
-      ys[3] = ys[2] + 5 * h / 4;
-      break;
-    case 4147:   // head and shoulders
-      n = 7;
-      ys[2] = p0.y, ys[3] = p1.y + h, ys[4] = p0.y, ys[5] = p1.y, ys[6] = p0.y;
-      break;
-    case 4148:   // five waves
-      n = 6;
-      ys[2] = p1.y - 2 * h / 3;
-      ys[3] = ys[2] + 5 * h / 3;
-      ys[4] = ys[3] - h / 3;
-      ys[5] = ys[3] + 2 * h / 3;
-      break;
-    case 4150:   // eight waves
-      n = 9;
-      ys[2] = p1.y - 2 * h / 3;
-      ys[3] = ys[2] + 5 * h / 3;
-      ys[4] = ys[3] - h / 3;
-      ys[5] = ys[4] + h;
-      ys[6] = ys[5] - 5 * h / 3;
-      ys[7] = ys[6] + h;
-      ys[8] = ys[6] - h / 3;
-      break;
-    default:
-      return 0;
-  }
-  out[0] = p0;
-  out[1] = p1;
-  for (int k = 2; k < n; ++k) out[k] = POINT{p1.x + (k - 1) * dx, ys[k]};
-  return n;
-}
+int FxtWaveToolPoints(int tool, POINT p0, POINT p1, POINT* out) { return WaveToolTemplate(tool, p0, p1, out); }
 
 int FxtSnapToBar(const BarRecord& bar, const std::function<int(double)>& toY, int y, float* price) {
   struct Level {
@@ -230,7 +188,7 @@ int FXT_UNIT::OnMouseMove(int vx, int vy) {
     m_bKeyMoved = 0;
     return 1;
   }
-  // Waits for the user drawing tools: an armed tool's cursor, rubber band and shared cursor.
+  if (OnSelfLineMove(x, y)) return 1;
   if (m_bPanMode) {
     SetMouseCursor(kCursorHand);
     if (m_nPanField & kPanDragging) {
@@ -319,7 +277,9 @@ int FXT_UNIT::OnMouseMove(int vx, int vy) {
   }
   if (y >= m_Rect.top + 20 || (x > m_Rect.left + 20 && x < m_Rect.right - 20))
     SetMouseCursor(kCursorArrow);
-  // Waits for the user lines: their hit test and the reshape and move cursors.
+  // Over a user line: the point cursor on one of its points, the move cursor on its body.
+  const int linePart = SelfLinePartAt(x, y);
+  if (linePart >= 0) SetMouseCursor(linePart > 0 ? kCursorCross : kCursorMove);
   const bool onAxis = x >= m_Rect.right - m_nBand &&
                       (y < m_Win[0].rect.bottom || y >= m_Rect.bottom - kStrip);
   if (onAxis) {
@@ -356,8 +316,10 @@ int FXT_UNIT::OnMouseMove(int vx, int vy) {
 
 int FXT_UNIT::OnLeftButtonDown(int vx, int vy) {
   const int x = vx - m_rcUnit.left, y = vy - m_rcUnit.top;
-  // Waits for the user drawing tools: an armed tool takes the press (Ctrl snapping with
-  // FxtSnapToBar, the points placed).
+  if (OnSelfLinePress(x, y)) {
+    m_bLeftDown = 1;
+    return 1;
+  }
   const int order = ChartOrderAt(y);
   if (order >= 0 && m_pStock) {
     const ChartOrderGroup* g = g_ChartOrderTable.Find(m_pStock->nMarket, m_pStock->Code);
@@ -461,8 +423,10 @@ int FXT_UNIT::OnLeftButtonUp(int vx, int vy) {
     if (m_bLeftDown && m_bBoxCorner) ZoomToBox(m_ptBoxAnchor.x, m_ptBoxCorner.x);
     m_bBoxCorner = 0;
   }
-  // Waits for the user drawing tools: the release point of a drag-drawn line, the text tools'
-  // dialog, the wave tools' points from FxtWaveToolPoints and the line stored.
+  if (OnSelfLineRelease(x, y)) {
+    m_bLeftDown = 0;
+    return 1;
+  }
   if (m_bOutputSelected && m_bSelDragged && m_bySelKind != 30) DropIndicator(x, y);
   m_bSelDragged = 0;
   m_bLeftDown = 0;

@@ -82,8 +82,9 @@ FXT_UNIT::FXT_UNIT(const UnitCreateInfo* info, BOOL independent, BOOL multiSecur
 FXT_UNIT::~FXT_UNIT() = default;
 
 void FXT_UNIT::OnDeactivate() {
-  // Every drag ends and the clip is released; waits for the user drawing tools' state.
+  // Every drag ends and the clip is released; a line being placed or dragged is dropped.
   ResetMouseState();
+  if (m_bPlacing || m_bLineDrag) ResetSelfLineState();
   m_bOutputSelected = 0;
   m_nCursorBar = -1;
   Repaint();
@@ -98,8 +99,9 @@ void FXT_UNIT::Repaint() {
   if (m_nGpIndex < 0) return;
   Paint(dc);
   DrawIntervalMarks(dc, TRUE);
-  // Waits for the user lines (the line commands) and the bullet comments, each drawn over the
-  // chart here.
+  PaintSelfLines(dc);
+  RestoreSelfLineBand(dc);
+  // Waits for the bullet comments, drawn over the chart here.
   DrawCrosshairXor(dc);
 }
 
@@ -383,7 +385,8 @@ LRESULT FXT_UNIT::DeleteSelectedObject() {
     if (!IsCompactStyle(m_nStyle) && m_nLayoutFamily != 1)
       (kind == kFxtColorK ? UserSettings.LastKLine : UserSettings.LastExp)[m_nLayoutClass][0] = 0;
   } else if (kind == 30) {
-    // Waits for the user lines: the selected line deleted through the line commands (4195).
+    SelfLineCommand(kLineCmdDelete);
+    return 1;
   } else if (kind == kFxtKLine && w == 0 && s > 0) {
     UnitProc(kCmdRemoveOverlays, 0, 0);
     return 1;
@@ -862,7 +865,12 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       case 513:
       case 514:
         if (!m_bDataReady || compact || (m_nStyle == 120 && !inStrip)) break;
-        // Waits for the user drawing tools: Shift+press starts the measuring tool (4137).
+        // Shift+press starts the measuring tool.
+        if (message == 513 && inside && !m_nCurrentTool && (GetKeyState(VK_SHIFT) & 0x8000) &&
+            g_pSelfLineMgr && g_pSelfLineMgr->GetShowAll()) {
+          ResetSelfLineState();
+          m_nCurrentTool = kToolMeasure;
+        }
         if (inside || (message == 514 && m_bLeftDown))
           return message == 513 ? OnLeftButtonDown(vx, vy) : OnLeftButtonUp(vx, vy);
         break;
@@ -890,6 +898,14 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       if (m_nLoaded > 0) CalcBarLayout(TRUE);
       return 1;
+    case kUmUpdateCommand:
+      return UpdateSelfLineCommand(reinterpret_cast<CCmdUI*>(lParam));
+    case kUmCommand:
+      if (wParam >= 4105 && wParam <= 4199) {
+        SelfLineCommand((UINT)wParam);
+        return 1;
+      }
+      return CUnitBase::UnitProc(message, wParam, lParam);
     case kUmPaint:
       if (wParam == 1) UnitProc(kUmRequestData, static_cast<WPARAM>(lParam), 0);
       Repaint();

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "drawing/selfline.h"
 #include "kline/fxtchart.h"
 #include "trade/chartorders.h"
 
@@ -15,6 +16,8 @@ int FxtWaveToolPoints(int tool, POINT p0, POINT p1, POINT* out);
 // A drawing point with Ctrl: y moved to the nearest of the bar's open, high, low and close (toY
 // maps a price), *price set; 0 when y lies more than 20 pixels beyond the outer levels.
 int FxtSnapToBar(const BarRecord& bar, const std::function<int(double)>& toY, int y, float* price);
+
+class CCmdUI;
 
 constexpr int kFxtClosedRing = 16;
 
@@ -91,6 +94,62 @@ class FXT_UNIT : public CFxtChart {
   // (-1 when empty).
   void PushClosedIndicator(int number);
   int PopClosedIndicator();
+
+  // ---- User lines (unit coordinates). The line being placed has index -10.
+  int BeginSelfLine(int x, int y);
+  void SnapSelfLinePoint(CDC* dc, int x, int y, int line);
+  void DragSelfLine(CDC* dc, int x, int y);
+  int PaintSelfLine(CDC* dc, int line, int normal);
+  POINT SelfLinePointToScreen(int line, int point);
+  // A point's stored price as the chart shows it (through the adjustment ratio when the line
+  // follows it).
+  float DisplayedPrice(SELFLINE& line, int point) const;
+  void SetSelfLinePoint(int x, int y, int line, int point);
+  void PaintSelfLines(CDC* dc);
+  int CalcSelfLineRegression(int x0, int x1);
+  int HitTestSelfLines(int window, int x, int y);
+  void SelfLineCommand(UINT id);
+  // The enabling and check of drawing command ui; 0 for other commands.
+  int UpdateSelfLineCommand(CCmdUI* ui);
+  int GetCurrentTool() const { return m_nCurrentTool; }
+  // The text of a new text note (dialog 469): FALSE when cancelled or empty.
+  virtual BOOL AskSelfLineText(SELFLINE* line);
+  // The line properties dialog (880) on the record: TRUE on OK.
+  virtual BOOL EditSelfLine(SELFLINE* line, const BarRecord* chartBars, const BarRecord* rawBars);
+  // The chart's questions and refusals about lines (AppMessageBox on the view).
+  virtual int SelfLineMessage(const char* gbText, UINT style);
+  void ResetSelfLineState();
+  // The part of a user line under the point without selecting it: point n + 1, 0 the body, -1
+  // no line.
+  int SelfLinePartAt(int x, int y);
+  // The chart's mouse with user lines: 1 when the press, move or release was theirs.
+  int OnSelfLinePress(int x, int y);
+  int OnSelfLineMove(int x, int y);
+  int OnSelfLineRelease(int x, int y);
+  void PlaceSelfLinePoint(int x, int y);
+  // The line placed: the wave template, the text asked, the drawing defaults, the line added.
+  void FinishSelfLine();
+  void RestoreSelfLineBand(CDC* dc);
+  // The step on the view's DC, or with none when there is no view.
+  void OnLineDC(const std::function<void(CDC*)>& step);
+  // The window's security index (-1 the chart's own) and its line name ("STANDK" for a K-line).
+  bool WindowShowsKLine(int w) const;
+  const char* WindowLineName(int w) const;
+  int m_nCurrentTool = 0, m_bPlacing = 0, m_nPlacedCount = 0;
+  int m_bRubberShown = 0, m_bThirdShown = 0;
+  SELFLINE m_NewLine = {};
+  int m_nLineWindow = 0;
+  RECT m_rcLineWindow = {};
+  POINT m_RawPoints[9] = {}, m_DrawPoints[9] = {};
+  int m_SnapFlag[9] = {};
+  float m_SnapPrice[9] = {};
+  int m_nCtrlSnapFlag = 0;
+  float m_fCtrlSnapPrice = 0;
+  int m_nSelectState = 0, m_nSelectedLine = -1, m_nGrabbedPart = 0;
+  POINT m_ptLastMouse = {};
+  int m_bDragStarted = 0, m_bLineDrag = 0;
+  POINT m_ptPlacePress = {};
+  float m_fLineValues[3] = {};
 
   int m_nHostFlag = 0;        // 5089: the unit value
   int m_bRefreshPending = 0;  // a pushed change waits for the 500 ms timer

@@ -89,6 +89,8 @@ class CUnitView : public CView {
   afx_msg void OnUpdateAxis(CCmdUI* ui);
   afx_msg void OnSubIndicator(UINT id);
   afx_msg void OnDrawingTool(UINT id);
+  // The drawing commands as the active chart has them (disabled without one).
+  afx_msg void OnUpdateDrawingTool(CCmdUI* ui);
   afx_msg void OnAutoOverlay(UINT id);
   afx_msg void OnUpdateAutoOverlay(CCmdUI* ui);
   afx_msg void OnTickZstDays(UINT id);

@@ -234,9 +234,14 @@ void CUnitView::OnSubIndicator(UINT id) {
 }
 
 void CUnitView::OnDrawingTool(UINT id) {
-  // The user drawing tools are the units' own commands (the line store waits for its subsystem).
-  if (ActiveKlineSlot() >= 0) ToActive(kUmCommand, id, 0);
-  else if (ActiveIsKind(0)) ToActive(kUmCommand, id, 0);
+  // The user drawing tools are the charts' own commands.
+  if (ActiveKlineSlot() >= 0 || ActiveIsKind(0)) ToActive(kUmCommand, id, 0);
+}
+
+void CUnitView::OnUpdateDrawingTool(CCmdUI* ui) {
+  if (!(ActiveKlineSlot() >= 0 || ActiveIsKind(0)) ||
+      !ToActive(kUmUpdateCommand, 0, reinterpret_cast<LPARAM>(ui)))
+    ui->Enable(FALSE);
 }
 
 void CUnitView::OnAutoOverlay(UINT id) {

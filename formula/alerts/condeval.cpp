@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawing/selfline.h"
+
 namespace {
 
 void Retag(WarnRecords& w, int security, int from, int to) {
@@ -73,4 +75,20 @@ int CheckPairItem(WarnPairItem& pair, double a, double b) {
   pair.fLastValue = (float)v;
   if (!fired) return 0;
   return pair.nOperation == 0 || pair.nOperation == 2 ? 36 : 37;
+}
+
+double GetAlertLinePrice(const SELFLINE* l, int n) {
+  if (!l || l->ToolId != kToolAlert || l->Time0 == l->Time1) return 0.0001;
+  const double x1 = l->Time0, y1 = l->Price0, x2 = l->Time1, y2 = l->Price1;
+  return y1 + (y2 - y1) / (x2 - x1) * (n - x1);
+}
+
+int CheckAlertLine(WarnRecords& w, int security, const SELFLINE& line, const CondQuote& q, int n, int e) {
+  const double d = GetAlertLinePrice(&line, n), h = GetAlertLinePrice(&line, e);
+  int kind = 0;
+  if (q.last > d + 0.0001 && q.p0 + 0.0001 < h) kind = 32;
+  else Retag(w, security, 32, 34);
+  if (d > q.last + 0.0001 && q.p0 > h + 0.0001) kind = 33;
+  else Retag(w, security, 33, 35);
+  return kind;
 }

@@ -19,6 +19,13 @@ struct CondQuote {
 // The kind to report (0 none); earlier kinds are overwritten by later steps, and hits of kinds
 // that no longer hold are turned into their ended kinds in w's condition list.
 int CheckCondItem(WarnRecords& w, int security, const WarnCondItem& item, const CondQuote& q);
+// The price of an alert line (two points: minute position and price) at a minute position;
+// 0.0001 when the line is not an alert line or its points share one position.
+double GetAlertLinePrice(const struct SELFLINE* line, int position);
+// An alert line against the last price: 32 when the price crossed above it since e (the earlier
+// position, p0 the price then), 33 below; hits that no longer hold are ended (34, 35).
+int CheckAlertLine(WarnRecords& w, int security, const struct SELFLINE& line, const CondQuote& q,
+                   int position, int earlier);
 // a and b the legs' prices; 36 or 37 on an upward crossing of the threshold, else 0. The value is
 // stored in the pair either way.
 int CheckPairItem(WarnPairItem& pair, double a, double b);

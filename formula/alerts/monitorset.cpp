@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "datastore/classify/stockclass.h"
+#include "drawing/selfline.h"
 #include "datastore/hqdatamgr.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/systemsectors.h"
@@ -75,7 +76,18 @@ MonitorSet BuildWarnGPList(const WarnRecords& w, bool radarOn, bool condOn) {
     b.set.radarCount = (int)b.set.indices.size();
   }
   if (condOn) {
-    // Waits for the user drawing tools: securities with an alert line (FindAlertLine) first.
+    // Securities with an alert line first: SZ/SH ones with a previous close, then extended ones.
+    if (CSelfLineMgr* lines = g_pSelfLineMgr) {
+      const int domestic = store->GetStockCount(10);
+      for (int i = 0; i < domestic && !b.Full(); ++i) {
+        const StockInfo* s = store->GetStockByIndex(i);
+        if (s && s->fPrevClose >= 0.0001f && lines->FindAlertLine(s, -1) >= 0) b.Add(i);
+      }
+      for (int i = 0; i < store->GetExtCount() && !b.Full(); ++i) {
+        const StockInfo* s = store->GetStockByIndex(kExtIndexBase + i);
+        if (s && lines->FindAlertLine(s, -1) >= 0) b.Add(kExtIndexBase + i);
+      }
+    }
     for (const WarnCondItem& c : w.cond) {
       char code[sizeof c.Code + 1] = {};
       std::memcpy(code, c.Code, sizeof c.Code);

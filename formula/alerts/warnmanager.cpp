@@ -13,12 +13,14 @@
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
 #include "datastore/classify/quotemath.h"
+#include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "extlibs/vandel/vandel.h"
 #include "formula/alerts/condeval.h"
+#include "drawing/selfline.h"
 #include "formula/alerts/warngpdlg.h"
 #include "platform/docview/view.h"
 #include "units/viewmanager.h"
@@ -306,7 +308,15 @@ void CWarnManager::OnCondQuote(const StockInfo* s) {
   CurrQuote q{};
   if (!g_pHqDataMgr->GetCurrQuote(s, &q, nullptr, nullptr)) return;
   if (!(q.fNow >= 0.0001f) || !(q.fPrevClose >= 0.0001f)) return;
-  // Waits for the user drawing tools: every alert line of the security (CheckAlertLine).
+  if (CSelfLineMgr* lines = g_pSelfLineMgr) {
+    const int n = GetStockCurMinute(s, nullptr, FALSE);
+    const int e = std::max(0, n - (s->nMarket <= 1 ? UserSettings.ZFPeriod : 5));
+    const CondQuote cq = MakeCondQuote(s, q);
+    for (int i = lines->FindAlertLine(s, -1); i >= 0; i = lines->FindAlertLine(s, i)) {
+      const int kind = CheckAlertLine(g_Warn, index, *lines->Line(i), cq, n, e);
+      if (kind > 0) Post(kMsgCondHit, (WPARAM)index, kind);
+    }
+  }
   const std::string code = CodeOf(s);
   int pair = FindWarnPairItem(g_Warn, s->nMarket, code.c_str());
   if (pair >= 0) CheckPair(pair);

@@ -2,9 +2,11 @@
 // securities after them without duplicates, and securities without a previous close left out.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "drawing/selfline.h"
 #include "formula/alerts/monitorset.h"
 #include "store2_fixture.h"
 
@@ -51,6 +53,27 @@ TEST_F(MonitorSetTest, RadarDomainFirstThenConditionSecurities) {
   set = BuildWarnGPList(m_w, true, false);
   EXPECT_EQ(set.indices, (std::vector<int>{Index(1, "600000")}));
   EXPECT_TRUE(BuildWarnGPList(m_w, false, false).indices.empty());
+}
+
+// Securities with an alert line come first among the condition securities; a line of a security
+// without a previous close is left out like its condition item.
+TEST_F(MonitorSetTest, AlertLineSecuritiesFirst) {
+  CSelfLineMgr lines;
+  auto alert = [&](const char* code, BYTE market) {
+    SELFLINE l{};
+    l.ToolId = kToolAlert;
+    l.Period = kPeriodIntraday;
+    l.Market = market;
+    std::snprintf(l.Code, sizeof l.Code, "%s", code);
+    return l;
+  };
+  const SELFLINE all[] = {alert("600000", 1), alert("000002", 0)};
+  lines.ReplaceAll(all, 2);
+  g_pSelfLineMgr = &lines;
+  m_w.cond = {Item("000001", 0), Item("600000", 1)};
+  const MonitorSet set = BuildWarnGPList(m_w, false, true);
+  g_pSelfLineMgr = nullptr;
+  EXPECT_EQ(set.indices, (std::vector<int>{Index(1, "600000"), Index(0, "000001")}));
 }
 
 }  // namespace

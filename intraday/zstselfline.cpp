@@ -1,0 +1,541 @@
+// ZST_UNIT: the user lines of the intraday chart. They live in the price area only ("ZST_PX"),
+// their times are minute indexes of today's section, their prices plain prices; no adjustment
+// and no Ctrl snap. The alert line is drawn (and watched by the condition alerts) here.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/util/appmsgbox.h"
+#include "drawing/selfline.h"
+#include "drawing/selflinedlgs.h"
+#include "intraday/zstshared.h"
+#include "intraday/zstunit.h"
+#include "platform/gdi/dc.h"
+#include "platform/win/winuser.h"
+#include "platform/wnd/cmdtarget.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wnd.h"
+#include "toolkit/drawtoolkit.h"
+
+namespace {
+
+bool IsRegression(int tool) { return tool >= 4111 && tool <= 4113; }
+
+bool Ours(const SELFLINE& l, const StockInfo* s) {
+  return l.LineId >= 0 && l.Period == kPeriodIntraday && std::strcmp(l.WindowName, "ZST_PX") == 0 &&
+         s && l.Market == s->nMarket && std::strcmp(l.Code, s->Code) == 0;
+}
+
+}  // namespace
+
+// ---- Coordinate maps.
+
+namespace {
+
+// The data columns, minute span and offset of today's section.
+struct MinuteAxis {
+  int L, R, N, E;
+};
+
+}  // namespace
+
+static MinuteAxis AxisOf(const ZstLayout& lay, bool multi, int pastDays, int perDay) {
+  MinuteAxis a{lay.plotLeft, lay.plotRight, std::max(1, perDay), 0};
+  if (multi) {
+    const int D = std::clamp(pastDays, 0, kZstMaxPastDays);
+    a.L = a.L + (a.R - a.L) * D / (D + 1);
+  }
+  return a;
+}
+
+int ZST_UNIT::XToMinute(int x) const {
+  const MinuteAxis a = AxisOf(m_Layout, m_bMultiDay && m_bWholeDay, m_nPastDays,
+                              m_bWholeDay ? MinutesPerDay() : m_AxisSessions.total);
+  // No width: minute 0 (never the pixel L).
+  if (a.L >= a.R) return 0;
+  return (int)((double)a.N * (x - a.L) / (a.R - a.L) + a.E + 0.503);
+}
+
+int ZST_UNIT::MinuteToX(int m) const {
+  const MinuteAxis a = AxisOf(m_Layout, m_bMultiDay && m_bWholeDay, m_nPastDays,
+                              m_bWholeDay ? MinutesPerDay() : m_AxisSessions.total);
+  return (int)((double)(m - a.E) * (a.R - a.L) / a.N + a.L + 0.503);
+}
+
+double ZST_UNIT::YToPrice(int y) const {
+  const int T = m_Layout.plotTop, B = m_Layout.priceBottom;
+  const double C = m_dCentrePrice, H = m_Ranges.halfRange;
+  if (T >= B) return C;
+  const double d = g_ZstShared.bFlip ? B - y : y - T;
+  return C + H - 2 * H * d / (B - T);
+}
+
+int ZST_UNIT::PriceToY(double p) const {
+  const int T = m_Layout.plotTop, B = m_Layout.priceBottom;
+  const double C = m_dCentrePrice, H = m_Ranges.halfRange;
+  if (H <= 0.0001) return (T + B) / 2;
+  if (g_ZstShared.bFlip) return (int)(B - (H + C - p) * (B - T) / (2 * H));
+  return (int)((H + C - p) * (B - T) / (2 * H) + T);
+}
+
+RECT ZST_UNIT::PriceAreaRect() const {
+  const ZstLayout& L = m_Layout;
+  return RECT{std::min(L.plotLeft + 1, L.plotRight), L.plotTop, L.plotRight, L.priceBottom};
+}
+
+// ---- Hooks the tests replace.
+
+int ZST_UNIT::SelfLineMessage(const char* gb, UINT style) {
+  CWnd* view = GetView();
+  return AppMessageBox(view ? view->GetSafeHwnd() : nullptr, gb, style);
+}
+
+BOOL ZST_UNIT::AskSelfLineText(SELFLINE* line) {
+  CSelfLineTextDlg dlg(GetView());
+  dlg.m_bFixed = line->ToolId == kToolFixedText;
+  return dlg.DoModal() == IDOK && ApplySelfLineText(dlg, line);
+}
+
+BOOL ZST_UNIT::EditSelfLine(SELFLINE* line) {
+  CSelfLinePropDlg dlg(GetView());
+  dlg.SetLine(*line, nullptr, nullptr);
+  if (dlg.DoModal() != IDOK) return FALSE;
+  dlg.GetLine(line);
+  return TRUE;
+}
+
+void ZST_UNIT::ClipSelfLineMouse(const RECT* r) {
+  CWnd* view = GetView();
+  if (!r || !view || !view->GetSafeHwnd()) {
+    ::ClipCursor(nullptr);
+    return;
+  }
+  RECT s{r->left + m_rcUnit.left, r->top + m_rcUnit.top, r->right + m_rcUnit.left, r->bottom + m_rcUnit.top};
+  POINT a{s.left, s.top}, b{s.right, s.bottom};
+  view->ClientToScreen(&a);
+  view->ClientToScreen(&b);
+  s = RECT{a.x, a.y, b.x, b.y};
+  ::ClipCursor(&s);
+}
+
+// ---- Placing, mapping, painting.
+
+int ZST_UNIT::BeginSelfLine(int x, int y) {
+  CSelfLineMgr* mgr = g_pSelfLineMgr;
+  const ZstLayout& L = m_Layout;
+  if (!mgr || !(L.plotLeft < x && x < L.plotRight && L.plotTop < y && y < L.plotBottom)) return 0;
+  if (mgr->GetCount() >= kMaxSelfLines) {
+    SelfLineMessage("画线空间已满,不能再画新的自画线!\n请删除其它画线后再画新线.", MB_ICONWARNING);
+    return 0;
+  }
+  m_nAreaKind = y < L.priceBottom ? 1 : y < L.volumeBottom ? 2 : 3;
+  if (m_nAreaKind != 1) {
+    SelfLineMessage("目前只允许在价量主图区画线!", MB_ICONWARNING);
+    return 0;
+  }
+  if (!m_pStock) return 0;
+  m_rcArea = PriceAreaRect();
+  ClipSelfLineMouse(&m_rcArea);
+  m_NewLine = SELFLINE{};
+  std::snprintf(m_NewLine.WindowName, sizeof m_NewLine.WindowName, "ZST_PX");
+  m_NewLine.ToolId = m_nCurrentTool;
+  m_NewLine.Market = m_pStock->nMarket;
+  std::snprintf(m_NewLine.Code, sizeof m_NewLine.Code, "%.22s", m_pStock->Code);
+  m_NewLine.Period = kPeriodIntraday;
+  for (POINT& p : m_RawPoints) p = POINT{x, y};
+  SetSelfLinePoint(x, y, kPlacingLine, 0);
+  return 1;
+}
+
+void ZST_UNIT::SetSelfLinePoint(int x, int y, int line, int i) {
+  SELFLINE* l = line == kPlacingLine ? &m_NewLine : g_pSelfLineMgr ? g_pSelfLineMgr->Line(line) : nullptr;
+  if (!l || i < 0 || i >= std::max(1, GetToolPointCount(l->ToolId))) return;
+  if (l->ToolId == kToolFixedText) {
+    SetFixedTextPoint(l, m_rcArea, x, y);
+    return;
+  }
+  SetSelfLinePointValue(l, i, XToMinute(x), (float)YToPrice(y));
+}
+
+POINT ZST_UNIT::SelfLinePointToScreen(int line, int i) {
+  SELFLINE* l = line == kPlacingLine ? &m_NewLine : g_pSelfLineMgr ? g_pSelfLineMgr->Line(line) : nullptr;
+  if (!l) return POINT{0, 0};
+  if (l->ToolId == kToolFixedText) return FixedTextPoint(l, m_rcArea);
+  return POINT{MinuteToX(SelfLinePointTime(*l, i)), PriceToY(SelfLinePointPrice(*l, i))};
+}
+
+void ZST_UNIT::MoveSelfLinePoint(CDC* dc, int x, int y, int line) {
+  const int k = std::min(m_nPlacedCount, 8);
+  if (m_RawPoints[k].x == x && m_RawPoints[k].y == y) return;
+  PaintSelfLine(dc, line, 0);
+  m_RawPoints[k] = POINT{x, y};
+  PaintSelfLine(dc, line, 0);
+}
+
+void ZST_UNIT::DragSelfLine(CDC* dc, int x, int y) {
+  CSelfLineMgr* mgr = g_pSelfLineMgr;
+  if (!mgr || (x == m_ptLastMouse.x && y == m_ptLastMouse.y)) return;
+  if (m_nSelectState != 30 || !mgr->Line(m_nSelectedLine) || mgr->IsLocked(m_nSelectedLine)) return;
+  SELFLINE* l = mgr->Line(m_nSelectedLine);
+  if (!m_bDragStarted) {
+    const int n = GetToolPointCount(l->ToolId);
+    for (int i = 0; i < n; ++i) m_RawPoints[i] = SelfLinePointToScreen(m_nSelectedLine, i);
+    const SELFLINE keep = *l;
+    l->StyleSet = 1;
+    l->Color = g_DrawToolkit.GetSchemeColor(16);
+    if (keep.StyleSet != 1) l->PenStyle = PS_SOLID, l->Width = 1;
+    PaintSelfLine(dc, m_nSelectedLine, 0);
+    *l = keep;
+  } else {
+    PaintSelfLine(dc, m_nSelectedLine, 0);
+  }
+  if (m_nGrabbedPart < 1 || m_nGrabbedPart > 9) {
+    for (POINT& p : m_RawPoints) p.x += x - m_ptLastMouse.x, p.y += y - m_ptLastMouse.y;
+  } else {
+    m_RawPoints[m_nGrabbedPart - 1] = POINT{x, y};
+  }
+  PaintSelfLine(dc, m_nSelectedLine, 0);
+  m_ptLastMouse = POINT{x, y};
+  m_bDragStarted = 1;
+}
+
+int ZST_UNIT::CalcSelfLineRegression(int x0, int x1) {
+  if (x1 < x0) std::swap(x0, x1);
+  const int n = std::min<int>(m_nMinuteCount, (int)m_Minutes.size());
+  if (n <= 0) return 0;
+  const int m0 = std::clamp(XToMinute(x0), 0, n - 1), m1 = std::clamp(XToMinute(x1), 0, n - 1);
+  if (m0 == m1) return 0;
+  const int count = m1 - m0 + 1;
+  double si = 0, sp = 0, sip = 0, sii = 0;
+  for (int i = m0; i <= m1; ++i) {
+    const double p = m_Minutes[(size_t)i].fPrice;
+    si += i, sp += p, sip += i * p, sii += (double)i * i;
+  }
+  const double mi = si / count, mp = sp / count, den = sii - mi * count * mi;
+  const double slope = den != 0 ? (sip - mi * count * mp) / den : 0;
+  const double vs = mp + (m0 - mi) * slope, ve = mp + (m1 - mi) * slope;
+  double up = 0, down = 0;
+  for (int i = m0; i <= m1; ++i) {
+    const double v = vs + (ve - vs) * (i - m0) / (m1 - m0), p = m_Minutes[(size_t)i].fPrice;
+    up = std::max(up, p - v);
+    down = std::max(down, v - p);
+  }
+  m_RawPoints[2] = POINT{x0, PriceToY(vs)}, m_RawPoints[3] = POINT{x1, PriceToY(ve)};
+  m_RawPoints[4] = POINT{x0, PriceToY(vs + up)}, m_RawPoints[5] = POINT{x1, PriceToY(ve + up)};
+  m_RawPoints[6] = POINT{x0, PriceToY(vs - down)}, m_RawPoints[7] = POINT{x1, PriceToY(ve - down)};
+  return 1;
+}
+
+int ZST_UNIT::PaintSelfLine(CDC* dc, int line, int normal) {
+  CSelfLineMgr* mgr = g_pSelfLineMgr;
+  if (!dc || !mgr) return 0;
+  SELFLINE* l = line == kPlacingLine ? &m_NewLine : mgr->Line(line);
+  if (!l) return 0;
+  const int tool = l->ToolId;
+  const int n = GetToolPointCount(tool);
+  const bool placing = line == kPlacingLine && m_bPlacing;
+  if (placing && n > 2 && GetToolAnchorCount(tool) == 2)
+    WaveToolTemplate(tool, m_RawPoints[0], m_RawPoints[1], m_RawPoints);
+  if (IsRegression(tool) && !placing && !(m_bLineDrag && m_bDragStarted)) {
+    const int last = std::max(0, m_nMinuteCount - 1);
+    for (int k = 0; k < 2; ++k) m_RawPoints[k].x = MinuteToX(std::clamp(XToMinute(m_RawPoints[k].x), 0, last));
+  }
+  for (int i = 0; i < 9; ++i) {
+    m_DrawPoints[i] = m_RawPoints[i];
+    if (i < n && tool != kToolFixedText) m_DrawPoints[i].x = MinuteToX(XToMinute(m_RawPoints[i].x));
+  }
+  int count = GetToolAnchorCount(tool);
+  bool draw = true;
+  if (placing) {
+    count = m_nPlacedCount + 1;
+    if (count > 1 && !m_bRubberShown) m_bRubberShown = 1, draw = false;
+    else if (GetToolAnchorCount(tool) == 3 && count > 2 && !m_bThirdShown) m_bThirdShown = 1, count = 2;
+  }
+  if (n > 3) count = std::max(count, n);
+  const void* values = nullptr;
+  int rubber = !normal;
+  switch (tool) {
+    case 4108: case 4109: case 4110: case 4128:
+      for (int k = 0; k < (tool == 4128 ? 3 : 2); ++k) m_fLineValues[k] = (float)YToPrice(m_DrawPoints[k].y);
+      values = m_fLineValues;
+      break;
+    case 4111: case 4112: case 4113:
+      if (!CalcSelfLineRegression(m_DrawPoints[0].x, m_DrawPoints[1].x)) draw = false;
+      for (int k = 2; k < 8; ++k) m_DrawPoints[k] = m_RawPoints[k];
+      break;
+    case kToolText: case kToolUpMark: case kToolDownMark: case kToolFixedText:
+      if (!normal) draw = false;
+      rubber = 0;
+      break;
+    case kToolSymAngle:
+      if (l->Time1 != l->Time0) {
+        m_fLineValues[0] = (float)std::fabs((l->Price1 - l->Price0) / (double)(l->Time1 - l->Time0));
+        values = m_fLineValues;
+      }
+      break;
+    case kToolMeasure:
+      m_fLineValues[0] = (float)YToPrice(m_DrawPoints[0].y);
+      m_fLineValues[1] = (float)YToPrice(m_DrawPoints[1].y);
+      m_DrawPoints[2] = POINT{XToMinute(m_DrawPoints[0].x), m_DrawPoints[0].y};
+      m_DrawPoints[3] = POINT{XToMinute(m_DrawPoints[1].x), m_DrawPoints[1].y};
+      values = m_fLineValues;
+      break;
+    case kToolPriceLabel:
+      m_fLineValues[0] = (float)YToPrice(m_DrawPoints[0].y);
+      values = m_fLineValues;
+      break;
+    default:
+      break;
+  }
+  if (!draw) return 0;
+  SelfLineDrawInfo d;
+  d.LineIndex = line;
+  d.pDC = dc;
+  d.BarCount = std::max(1, MinutesPerDay());
+  d.pLine = l;
+  d.pPoints = m_DrawPoints;
+  d.PointCount = count;
+  d.ClipRect = m_rcArea;
+  d.RubberBand = rubber;
+  d.Selected = m_nSelectState == 30 && line == m_nSelectedLine;
+  d.pValues = values;
+  mgr->Draw(d);
+  return 1;
+}
+
+void ZST_UNIT::PaintSelfLines(CDC* dc) {
+  CSelfLineMgr* mgr = g_pSelfLineMgr;
+  if (!mgr || !dc || !mgr->GetShowAll() || m_bPlacing || (m_bLineDrag && m_bDragStarted) || m_nStyle >= 50)
+    return;
+  m_rcArea = PriceAreaRect();
+  SELFLINE* lines = nullptr;
+  const int count = mgr->GetLines(&lines);
+  for (int i = 0; i < count; ++i) {
+    if (!Ours(lines[i], m_pStock)) continue;
+    for (int k = 0; k < GetToolPointCount(lines[i].ToolId); ++k) m_RawPoints[k] = SelfLinePointToScreen(i, k);
+    const POINT off{m_rcUnit.left - 1, m_rcUnit.top - 1};
+    if ((m_RawPoints[0].x == off.x && m_RawPoints[0].y == off.y) ||
+        (m_RawPoints[1].x == off.x && m_RawPoints[1].y == off.y))
+      continue;
+    PaintSelfLine(dc, i, 1);
+  }
+  for (POINT& p : m_RawPoints) p = POINT{0, 0};
+}
+
+int ZST_UNIT::HitTestSelfLines(int x, int y) {
+  CSelfLineMgr* mgr = g_pSelfLineMgr;
+  if (!mgr || m_nCurrentTool || !mgr->GetShowAll() || m_nStyle >= 50) return -1;
+  for (POINT& p : m_RawPoints) p = POINT{0, 0};
+  m_rcArea = PriceAreaRect();
+  const RECT& r = m_rcArea;
+  if (!(x >= r.left && x < r.right && y >= r.top && y < r.bottom)) return -1;
+  SELFLINE* lines = nullptr;
+  const int count = mgr->GetLines(&lines);
+  for (int i = 0; i < count; ++i) {
+    SELFLINE& l = lines[i];
+    if (!Ours(l, m_pStock)) continue;
+    const int n = GetToolPointCount(l.ToolId);
+    for (int k = n - 1; k >= 0; --k) m_RawPoints[k] = SelfLinePointToScreen(i, k);
+    POINT pts[9];
+    for (int k = 0; k < 9; ++k) {
+      pts[k] = m_RawPoints[k];
+      if (k < n && l.ToolId != kToolFixedText) pts[k].x = MinuteToX(XToMinute(pts[k].x));
+    }
+    if (IsRegression(l.ToolId) && CalcSelfLineRegression(pts[0].x, pts[1].x))
+      for (int k = 2; k < 8; ++k) pts[k] = m_RawPoints[k];
+    SelfLineHitInfo h;
+    h.pLine = &l;
+    h.BarCount = std::max(1, MinutesPerDay());
+    h.pPoints = pts;
+    h.PointCount = std::max(GetToolAnchorCount(l.ToolId), n);
+    h.MouseX = x, h.MouseY = y;
+    h.ClipRect = r;
+    const int code = mgr->HitTest(h);
+    if ((code >= 0 && code <= 8 && code < n) || code == HIT_BODY) {
+      m_nSelectState = 30;
+      m_nSelectedLine = i;
+      m_nGrabbedPart = code == HIT_BODY ? 0 : code + 1;
+      m_ptLastMouse = POINT{x, y};
+      m_bDragStarted = 0;
+      return i;
+    }
+  }
+  return -1;
+}
+
+void ZST_UNIT::SelfLineCommand(UINT id) {
+  CSelfLineMgr* mgr = g_pSelfLineMgr;
+  if (!mgr) return;
+  const bool selected = mgr->GetShowAll() && m_nSelectState == 30 && mgr->Line(m_nSelectedLine);
+  switch (id) {
+    case kToolSelect:
+      ClipSelfLineMouse(nullptr);
+      ResetLineDrawing();
+      break;
+    case kLineCmdDelete: {
+      CUnitBase::OnDeactivate();
+      if (selected) {
+        mgr->MarkDeleted(m_nSelectedLine);
+        mgr->Compact();
+        m_nSelectState = 0;
+        m_nSelectedLine = -1;
+        break;
+      }
+      if (!m_pStock) break;
+      SELFLINE* lines = nullptr;
+      const int count = mgr->GetLines(&lines);
+      auto mine = [&](int i) {
+        return lines[i].Market == m_pStock->nMarket && std::strcmp(lines[i].Code, m_pStock->Code) == 0;
+      };
+      bool any = false, intraday = false;
+      for (int i = 0; i < count; ++i)
+        if (mine(i)) any = true, intraday = intraday || lines[i].Period == kPeriodIntraday;
+      if (intraday) {
+        if (SelfLineMessage("您要删除当前品种分时图上的所有画线吗?", MB_ICONQUESTION | MB_YESNO) == IDYES)
+          for (int i = 0; i < count; ++i)
+            if (mine(i) && lines[i].Period == kPeriodIntraday) mgr->MarkDeleted(i);
+      } else if (any) {
+        if (SelfLineMessage("您要删除当前品种的所有画线吗?", MB_ICONQUESTION | MB_YESNO) == IDYES)
+          for (int i = 0; i < count; ++i)
+            if (mine(i)) mgr->MarkDeleted(i);
+      }
+      mgr->Compact();
+      break;
+    }
+    case kLineCmdShowAll:
+      mgr->SetShowAll(!mgr->GetShowAll());
+      break;
+    case kLineCmdEdit:
+      if (selected) {
+        SELFLINE copy = *mgr->Line(m_nSelectedLine);
+        if (EditSelfLine(&copy)) {
+          *mgr->Line(m_nSelectedLine) = copy;
+          mgr->Save();
+        }
+      }
+      break;
+    case kLineCmdLock:
+      if (selected) mgr->ToggleLock(m_nSelectedLine);
+      break;
+    default:
+      if (id >= 4106 && id <= 4150) {
+        ClipSelfLineMouse(nullptr);
+        ResetLineDrawing();
+        m_nCurrentTool = (int)id;
+        m_bLineTool = 1;
+      }
+      break;
+  }
+  PaintCycle();
+}
+
+int ZST_UNIT::UpdateSelfLineCommand(CCmdUI* ui) { return UpdateDrawingCommand(ui, m_nCurrentTool); }
+
+// ---- The mouse.
+
+namespace {
+
+void OnUnitViewDC(CUnitBase* unit, const RECT& origin, const std::function<void(CDC*)>& step) {
+  CWnd* view = unit->GetView();
+  CDC* dc = view && view->GetSafeHwnd() ? view->GetDC() : nullptr;
+  if (dc) dc->SetViewportOrg(origin.left, origin.top);
+  step(dc);
+  if (dc) {
+    dc->SetViewportOrg(0, 0);
+    view->ReleaseDC(dc);
+  }
+}
+
+}  // namespace
+
+int ZST_UNIT::OnSelfLinePress(int x, int y) {
+  CSelfLineMgr* mgr = g_pSelfLineMgr;
+  if (!mgr || !mgr->GetShowAll()) return 0;
+  if (m_nCurrentTool) {
+    if (!m_bPlacing) {
+      if (!BeginSelfLine(x, y)) return 1;
+      m_bPlacing = 1;
+      m_nPlacedCount = 0;
+      m_ptPlacePress = POINT{x, y};
+    }
+    const int k = std::min(m_nPlacedCount, 8);
+    for (int i = k; i < 9; ++i) m_RawPoints[i] = POINT{x, y};
+    SetSelfLinePoint(x, y, kPlacingLine, k);
+    m_nPlacedCount = k + 1;
+    if (m_nPlacedCount < GetToolAnchorCount(m_NewLine.ToolId)) return 1;
+    // The line is complete: the wave template, the text, the defaults, the store.
+    SELFLINE& l = m_NewLine;
+    const int tool = l.ToolId, n = GetToolPointCount(tool);
+    if (n > GetToolAnchorCount(tool)) {
+      POINT pts[9];
+      WaveToolTemplate(tool, m_RawPoints[0], m_RawPoints[1], pts);
+      for (int i = 2; i < n; ++i) SetSelfLinePoint(pts[i].x, pts[i].y, kPlacingLine, i);
+    }
+    bool add = tool != kToolText && tool != kToolFixedText ? true : AskSelfLineText(&l) != FALSE;
+    ApplyDrawingDefaults(&l);
+    const SELFLINE line = l;
+    ClipSelfLineMouse(nullptr);
+    ResetLineDrawing();
+    if (add && tool == kToolMeasure) mgr->PostAdded(kToolMeasure);
+    else if (add) mgr->AddLine(&line);
+    PaintCycle();
+    return 1;
+  }
+  const int had = m_nSelectState == 30;
+  if (HitTestSelfLines(x, y) >= 0) {
+    m_bLineDrag = 1;
+    PaintCycle();
+    return 1;
+  }
+  if (had) {
+    m_nSelectState = 0;
+    m_nSelectedLine = -1;
+    PaintCycle();
+  }
+  return 0;
+}
+
+int ZST_UNIT::OnSelfLineMove(int x, int y) {
+  CSelfLineMgr* mgr = g_pSelfLineMgr;
+  if (!mgr || !mgr->GetShowAll()) return 0;
+  if (m_nCurrentTool) {
+    if (m_bPlacing) {
+      const RECT& r = m_rcArea;
+      x = std::clamp<int>(x, r.left, r.right);
+      y = std::clamp<int>(y, r.top, r.bottom);
+      OnUnitViewDC(this, m_rcUnit, [&](CDC* dc) { MoveSelfLinePoint(dc, x, y, kPlacingLine); });
+    }
+    return 1;
+  }
+  if (m_bLineDrag) {
+    OnUnitViewDC(this, m_rcUnit, [&](CDC* dc) { DragSelfLine(dc, x, y); });
+    return 1;
+  }
+  return 0;
+}
+
+int ZST_UNIT::OnSelfLineRelease(int x, int y) {
+  CSelfLineMgr* mgr = g_pSelfLineMgr;
+  if (!mgr) return 0;
+  if (m_bPlacing && m_nPlacedCount == 1 &&
+      (std::abs(x - m_ptPlacePress.x) > 3 || std::abs(y - m_ptPlacePress.y) > 3)) {
+    const RECT& r = m_rcArea;
+    return OnSelfLinePress(std::clamp<int>(x, r.left, r.right), std::clamp<int>(y, r.top, r.bottom));
+  }
+  if (m_bPlacing) return 1;
+  if (!m_bLineDrag) return 0;
+  m_bLineDrag = 0;
+  if (m_bDragStarted && mgr->Line(m_nSelectedLine)) {
+    const int n = GetToolPointCount(mgr->Line(m_nSelectedLine)->ToolId);
+    for (int i = 0; i < n; ++i) SetSelfLinePoint(m_RawPoints[i].x, m_RawPoints[i].y, m_nSelectedLine, i);
+  }
+  m_bDragStarted = 0;
+  PaintCycle();
+  return 1;
+}
+
+void ZST_UNIT::RestoreSelfLineBand(CDC* dc) {
+  if (m_bPlacing && m_bRubberShown) PaintSelfLine(dc, kPlacingLine, 0);
+  else if (m_bLineDrag && m_bDragStarted) PaintSelfLine(dc, m_nSelectedLine, 0);
+}
