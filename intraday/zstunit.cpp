@@ -75,7 +75,7 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     m_rcFull = m_rcUnit;
     if (m_nGpIndex < 0 && !m_bMultiSecurity) return 1;   // the band comes with a security
     LayoutBand();
-    if (m_nBulletCount > 0) LayoutBulletComments();
+    if (m_BulletRing.count > 0) LayoutBulletComments();
     return 1;
   }
   if (message == 2851) {   // new comments in the program-wide list

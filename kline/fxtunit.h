@@ -92,6 +92,7 @@ class FXT_UNIT : public CFxtChart {
   void PushClosedIndicator(int number);
   int PopClosedIndicator();
 
+  CSwitchEx m_ListStrip{kSwitchDark};   // the multi-security strip, made with the unit
   int m_nHostFlag = 0;        // 5089: the unit value
   int m_bRefreshPending = 0;  // a pushed change waits for the 500 ms timer
 
