@@ -13,6 +13,7 @@
 #include "kline/fxtsmalldlgs.h"
 #include "kline/fxtunit.h"
 #include "panels/cbunit.h"
+#include "panels/danmupanel.h"
 #include "panels/detailunit.h"
 #include "panels/hq10unit.h"
 #include "panels/hqunit.h"
@@ -131,6 +132,7 @@ void InstallChartUnits() {
   SetLayoutChartKeysHook(&ApplyLayoutChartKeys);
   SetLayoutChartListReader(&ReadLayoutChartList);
   SetLayoutChartModeHook(&SetLayoutChartMode);
+  InstallBulletPanel();
   // The charts' program-wide settings that the view commands change.
   ChartSharedRefs refs;
   refs.adjustMode = &g_nAdjustMode;

@@ -5,6 +5,7 @@
 
 #include "app/settings/globalobjects.h"
 #include "toolkit/tipctrl.h"
+#include "units/comview.h"
 #include "units/unitmsg.h"
 
 ZST_UNIT::ZST_UNIT(const UnitCreateInfo* info, bool multiSecurity) : CZstChart(info, multiSecurity) {
@@ -80,6 +81,10 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (message == 2851) {   // new comments in the program-wide list
     PullBulletComments();
+    return 1;
+  }
+  if (message == kUmOwnComment) {   // one's own comment just sent
+    if (lParam) AddBulletComment(reinterpret_cast<const char*>(lParam));
     return 1;
   }
   if (message == kUmPaint) {

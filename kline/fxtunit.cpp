@@ -991,6 +991,11 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kMsgNewComments:
       PullBulletComments();
       return 1;
+    case kUmOwnComment:
+      // One's own comment just sent, shown at once.
+      AddBulletComment(reinterpret_cast<const char*>(lParam));
+      Repaint();
+      return 1;
     case kMsgCommentsOn:
       m_Bullets.Clear();
       PullBulletComments();

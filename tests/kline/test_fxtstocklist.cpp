@@ -19,6 +19,7 @@
 #include "platform/ctl/ctltest.h"
 #include "platform/wnd/msgbox.h"
 #include "toolkit/drawtoolkit.h"
+#include "units/comview.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -181,6 +182,14 @@ TEST_F(FxtStockListTest, CommentsOfTheSecurityArePulledAndScrolled) {
   const int before = u->m_Bullets.items[0].offset;
   for (int t = 0; t < 3; ++t) u->UnitProc(kUmTimer, 17478, 0);
   EXPECT_EQ(before, u->m_Bullets.items[0].offset);
+  // One's own comment just sent shows at once.
+  std::vector<char> own(kBulletCommentSize, 0);
+  const int32_t ownId = 99;
+  std::memcpy(own.data(), &ownId, 4);
+  std::snprintf(own.data() + 87, 140, "mine");
+  u->UnitProc(kUmOwnComment, 0, reinterpret_cast<LPARAM>(own.data()));
+  ASSERT_EQ(3, u->m_Bullets.count);
+  EXPECT_STREQ("mine", u->m_Bullets.items[2].comment + 87);
   // A new security empties the ring.
   u->UnitProc(kUmSetSecurity, (WPARAM)Index(1, "600036"), 0);
   EXPECT_EQ(0, u->m_Bullets.count);
