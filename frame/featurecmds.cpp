@@ -27,6 +27,7 @@
 #include "frame/viewhelpers.h"
 #include "kline/fxtsmalldlgs.h"
 #include "panels/deepwarndlg.h"
+#include "panels/deepwarnsetdlg.h"
 #include "info/views/pendingpages.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
@@ -58,6 +59,8 @@ void CMainFrame::OnMainForceMonitor() {
   auto* dlg = new CDeepWarnDlg(this);
   if (!dlg->Open()) delete dlg;
 }
+
+void CMainFrame::OnMainForceSettings() { RunDeepWarnSettings(this); }
 
 void CMainFrame::OnRecentGp() {
   if (m_pRecentGpDlg) {

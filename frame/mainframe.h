@@ -357,6 +357,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnTokenShow();
   // 1927: the one main-force monitor window, restored when minimised.
   afx_msg void OnMainForceMonitor();
+  afx_msg void OnMainForceSettings();   // 1926
   afx_msg void OnGbbqQuery();
   // Command 32162: the recently browsed securities (modeless, made once).
   afx_msg void OnRecentGp();
