@@ -9,6 +9,7 @@
 #include "intraday/tickzstunit.h"
 #include "intraday/tradetables.h"
 #include "intraday/zstunit.h"
+#include "kline/dayreport.h"
 #include "kline/fxtshared.h"
 #include "kline/fxtsmalldlgs.h"
 #include "kline/fxtunit.h"
@@ -65,6 +66,8 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new FSB_UNIT(&info);
     case kMakeMiniZst:
       return new MINIZST_UNIT(&info);
+    case kMakeDayReport:
+      return new CDayReportUnit(&info);
     default:
       return nullptr;
   }

@@ -248,8 +248,7 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
       if (g_bDayReportRequest) {
         g_bDayReportRequest = 0;
         m_nUnitType[slot] = 12;
-        // Waits for the K-line analysis chart: CDayReportUnit.
-        return nullptr;
+        return g_pfnChartUnitMaker ? g_pfnChartUnitMaker(kMakeDayReport, info, nullptr) : nullptr;
       }
       return g_pfnChartUnitMaker ? g_pfnChartUnitMaker(row.make, info, nullptr) : nullptr;
     default:
