@@ -6,6 +6,7 @@
 #include "app/util/appmsgbox.h"
 #include "datastore/hqdatamgr.h"
 #include "kline/fxtchart.h"
+#include "panels/bulletfetch.h"
 #include "platform/win/winuser.h"
 #include "toolkit/securitypickdlg.h"
 #include "units/unitmsg.h"
@@ -132,7 +133,12 @@ const char* CFxtChart::StockListCommand(int command, int picked) {
   }
 }
 
-// ---- Scrolling comments.
+// ---- Scrolling comments (none on the K-line while they are set to show on the intraday chart
+// only).
+
+namespace {
+bool KlineComments() { return BulletCommentsOn() && g_BulletSettings.onlyZst != 1; }
+}  // namespace
 
 void CFxtChart::AddBulletComment(const char* record) {
   if (!m_bBulletRing || g_bBulletsPaused || !record) return;
@@ -145,11 +151,11 @@ void CFxtChart::PullBulletComments() {
 }
 
 BOOL CFxtChart::StepBulletComments() {
-  if (!m_bBulletRing || !BulletCommentsOn() || g_bBulletsPaused || m_Bullets.count <= 0) return FALSE;
+  if (!m_bBulletRing || !KlineComments() || g_bBulletsPaused || m_Bullets.count <= 0) return FALSE;
   return m_Bullets.Step(m_rcUnit.Width() - m_nBand, m_rcUnit.Height());
 }
 
 void CFxtChart::DrawBulletComments(CDC* dc) {
-  if (!m_bBulletRing || !BulletCommentsOn() || g_bBulletsPaused || m_Bullets.count <= 0) return;
+  if (!m_bBulletRing || !KlineComments() || g_bBulletsPaused || m_Bullets.count <= 0) return;
   m_Bullets.Draw(dc, ListBandHeight(), m_rcUnit.Width() - m_nBand);
 }

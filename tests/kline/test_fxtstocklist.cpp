@@ -15,6 +15,7 @@
 #include "app/settings/usersettings.h"
 #include "datastore/classify/relatedstocks.h"
 #include "kline/fxtunit.h"
+#include "panels/bulletfetch.h"
 #include "panels/bulletlist.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/wnd/msgbox.h"
@@ -182,6 +183,12 @@ TEST_F(FxtStockListTest, CommentsOfTheSecurityArePulledAndScrolled) {
   const int before = u->m_Bullets.items[0].offset;
   for (int t = 0; t < 3; ++t) u->UnitProc(kUmTimer, 17478, 0);
   EXPECT_EQ(before, u->m_Bullets.items[0].offset);
+  // On, but set to show on the intraday chart only: none move on the K-line.
+  UserSettings.PopScreen_Show = 1;
+  g_BulletSettings.onlyZst = 1;
+  for (int t = 0; t < 3; ++t) u->UnitProc(kUmTimer, 17478, 0);
+  EXPECT_EQ(before, u->m_Bullets.items[0].offset);
+  g_BulletSettings.onlyZst = 0;
   // One's own comment just sent shows at once.
   std::vector<char> own(kBulletCommentSize, 0);
   const int32_t ownId = 99;
