@@ -61,7 +61,7 @@ BOOL CDanmuPanel::OnInitDialog() {
   }
   SetTimer(kDanmuTimer, 500, nullptr);
   ApplyColors(FALSE);
-  return TRUE;
+  return FALSE;   // the strip takes no focus when it is made: the view keeps the keys
 }
 
 void CDanmuPanel::UpdatePrompt() {
@@ -173,13 +173,11 @@ BOOL CDanmuPanel::PreTranslateMessage(MSG* pMsg) {
     const bool ctrl = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0, shift = GetKeyState(VK_SHIFT) < 0;
     CWnd* view = ActiveView();
     if ((key >= VK_F1 && key <= VK_F12) || (key == 'A' && ctrl && !alt && !shift)) {
-      // The view takes the key (Ctrl+A there switches the comments off), the main window the focus.
-      if (view && view->GetSafeHwnd()) {
-        if (key == 'A') view->PostMessage(WM_COMMAND, kCmdBulletsOff, 0);
-        else view->PostMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
-      }
+      // Re-addressed to the view, the main window taking the focus: the view and the frame
+      // above the strip then take the key as their own (Ctrl+A switches the comments off).
+      if (view && view->GetSafeHwnd()) pMsg->hwnd = view->GetSafeHwnd();
       if (CWnd* main = AfxGetMainWnd()) main->SetFocus();
-      return TRUE;
+      return FALSE;
     }
     if (key == VK_RETURN) {
       Send();
