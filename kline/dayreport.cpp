@@ -65,7 +65,8 @@ DayReportRow FormatDayReportRow(const BarRecord* bars, int i, int type, int deci
   }
   const double unit = volumeUnit > 0.0001f ? volumeUnit : 1.0;
   row.volume = Fmt("%.0f", b.dwVolume / unit);
-  row.amount = Fmt("%.0f", b.fAmount);
+  // Amounts from 100,000 in units of 10,000, so that they keep to their column.
+  row.amount = b.fAmount >= 1e5f ? Fmt("%.0f", b.fAmount / 1e4) + "万" : Fmt("%.0f", b.fAmount);
   // Volumes are held in shares; tradable shares in units of 10,000.
   if (!index && tradable > 1) row.turnover = Fmt("%6.2f", b.dwVolume / (tradable * 100.0));
   return row;

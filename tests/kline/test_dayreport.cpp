@@ -74,6 +74,7 @@ TEST(DayReport, TheFirstBarHasNoChangeAndTheOthersTheirPreviousClose) {
   EXPECT_EQ("10.00", second.amplitude);   // (11.5 - 10.5) x 100 / 10
   EXPECT_EQ("1200", second.volume);       // lots of 100
   EXPECT_EQ("  0.24", second.turnover);   // 120000 / (5000 x 100)
+  EXPECT_EQ("120万", second.amount);      // from 100,000 in units of 10,000
   const DayReportRow third = FormatDayReportRow(bars.data(), 2, 0, 2, 100, 5000, true);
   EXPECT_EQ("-1.10", third.change);
   EXPECT_TRUE(third.turnover.empty());    // indices have none
