@@ -224,7 +224,7 @@ void CDayReportUnit::Draw(CDC* dc) {
                                 : GetSchemeColor(row.change[0] == '-' ? kSlotDown : kSlotUp);
     for (int c = 0; c < columns - 5; ++c)
       g_DrawToolkit.DrawStringRight(dc, x0 + (c + 6) * unit, y, c < 3 ? signColour : text, unit - 4,
-                                    rest[c]->c_str());
+                                    ToTradStr(rest[c]->c_str()));   // "万" is GB text
     g_DrawToolkit.DrawLineEx(dc, x0, y + kRowHeight - 2, x0 + kDayReportBlockWidth, y + kRowHeight - 2,
                              GetSchemeColor(kSlotGridLine), PS_SOLID, 1);
   }
