@@ -27,6 +27,10 @@
 #include "frame/viewhelpers.h"
 #include "kline/fxtsmalldlgs.h"
 #include "panels/deepwarndlg.h"
+#include "panels/deepwarnsetdlg.h"
+#include "panels/indexcontribdlg.h"
+#include "panels/onlinepopdlg.h"
+#include "datastore/marketclock.h"
 #include "info/views/pendingpages.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
@@ -57,6 +61,63 @@ void CMainFrame::OnMainForceMonitor() {
   }
   auto* dlg = new CDeepWarnDlg(this);
   if (!dlg->Open()) delete dlg;
+}
+
+void CMainFrame::OnMainForceSettings() { RunDeepWarnSettings(this); }
+
+void CMainFrame::OnIndexContrib(WPARAM tab) {
+  if (!m_pIndexContribDlg) {
+    m_pIndexContribDlg = new CIndexContribDlg(this);
+    if (!m_pIndexContribDlg->Create(kIndexContribTemplate, this)) {
+      delete m_pIndexContribDlg;
+      m_pIndexContribDlg = nullptr;
+      return;
+    }
+    m_pIndexContribDlg->ShowWindow(SW_SHOW);
+  } else if (m_pIndexContribDlg->IsIconic()) {
+    m_pIndexContribDlg->ShowWindow(SW_RESTORE);
+  }
+  m_pIndexContribDlg->SendMessage(kMsgIndexContrib, tab, 0);
+}
+
+BOOL CMainFrame::ReleaseModelessDialog(WPARAM dialog) {
+  if (m_pIndexContribDlg && dialog == reinterpret_cast<WPARAM>(m_pIndexContribDlg)) {
+    if (m_pIndexContribDlg->GetSafeHwnd()) m_pIndexContribDlg->DestroyWindow();
+    delete m_pIndexContribDlg;
+    m_pIndexContribDlg = nullptr;
+    return TRUE;
+  }
+  if (m_pOnlinePopDlg && dialog == reinterpret_cast<WPARAM>(m_pOnlinePopDlg)) {
+    if (g_pAnswerSlot[kOnlinePopViewKind] == m_pOnlinePopDlg) g_pAnswerSlot[kOnlinePopViewKind] = nullptr;
+    if (m_pOnlinePopDlg->GetSafeHwnd()) m_pOnlinePopDlg->DestroyWindow();
+    delete m_pOnlinePopDlg;
+    m_pOnlinePopDlg = nullptr;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CMainFrame::OnOnlinePop() {
+  if (RefuseInSpecialEdition() || !g_bHostStatOffered) return;
+  if (m_pOnlinePopDlg) {
+    if (m_pOnlinePopDlg->IsIconic()) m_pOnlinePopDlg->ShowWindow(SW_RESTORE);
+    m_pOnlinePopDlg->BringWindowToTop();
+    return;
+  }
+  if (!g_bHostOnline[0]) return;
+  m_pOnlinePopDlg = new COnlinePopDlg(this);
+  g_pAnswerSlot[kOnlinePopViewKind] = m_pOnlinePopDlg;
+  if (!m_pOnlinePopDlg->Create(kOnlinePopTemplate, this)) {
+    g_pAnswerSlot[kOnlinePopViewKind] = nullptr;
+    delete m_pOnlinePopDlg;
+    m_pOnlinePopDlg = nullptr;
+    return;
+  }
+  m_pOnlinePopDlg->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::OnUpdateOnlinePop(CCmdUI* ui) {
+  ui->Enable(g_bHostStatOffered && (m_pOnlinePopDlg || g_bHostOnline[0]) ? TRUE : FALSE);
 }
 
 void CMainFrame::OnRecentGp() {

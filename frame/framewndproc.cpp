@@ -135,6 +135,11 @@ BOOL CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
       m_pCaptionBar->PostMessage(kMsgCaptionMenuEnd, 0, 0);
     return FALSE;
   }
+  if (message == 6043) {   // the index contribution dialog on tab wparam
+    OnIndexContrib(wParam);
+    return TRUE;
+  }
+  if (message == WM_NCMBUTTONDOWN && ReleaseModelessDialog(wParam)) return TRUE;
   if (message == kMsgStateRefresh) {
     if (wParam >= 2 && wParam <= 4) {
       static const int kMode[] = {1, 0, 2};

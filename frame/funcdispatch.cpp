@@ -204,7 +204,10 @@ int CMainFrame::OpenFuncByKind(int kind, int value) {
         com->SendMessage(WM_COMMAND, 33035, 0);
         return 1;
       }
-      if (value == 502 && com && (com->GetScreenKindField() >> 16) == 2) m_bKlineReturn = TRUE;
+      if (value == 502 && com && (com->GetScreenKindField() >> 16) == 2) {
+        m_bKlineReturn = TRUE;
+        g_bDayReportRequest = 1;   // the next composite view shows the daily report for its ticks
+      }
       const int cur = GetCurGpIndex();
       const StockInfo* s = cur >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(cur) : nullptr;
       int mode = 2;

@@ -213,6 +213,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(33099, OnTimePoints)
   ON_COMMAND(1928, OnTokenShow)
   ON_COMMAND(1927, OnMainForceMonitor)
+  ON_COMMAND(1926, OnMainForceSettings)
+  ON_COMMAND(32160, OnOnlinePop)
+  ON_UPDATE_COMMAND_UI(32160, OnUpdateOnlinePop)
   ON_COMMAND(kCmdGbbqQuery, OnGbbqQuery)
   ON_COMMAND(kCmdRecentGp, OnRecentGp)
   ON_COMMAND(kCmdCondSelect, OnCondSelect)
@@ -471,6 +474,8 @@ CMainFrame::~CMainFrame() {
     delete m_pRecentGpDlg;
     m_pRecentGpDlg = nullptr;
   }
+  if (m_pIndexContribDlg) ReleaseModelessDialog(reinterpret_cast<WPARAM>(m_pIndexContribDlg));
+  if (m_pOnlinePopDlg) ReleaseModelessDialog(reinterpret_cast<WPARAM>(m_pOnlinePopDlg));
   if (m_pSeatTrack) {
     if (m_pSeatTrack->GetSafeHwnd()) m_pSeatTrack->DestroyWindow();
     delete m_pSeatTrack;

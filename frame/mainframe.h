@@ -360,6 +360,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnTokenShow();
   // 1927: the one main-force monitor window, restored when minimised.
   afx_msg void OnMainForceMonitor();
+  afx_msg void OnMainForceSettings();   // 1926
   afx_msg void OnGbbqQuery();
   // Command 32162: the recently browsed securities (modeless, made once).
   afx_msg void OnRecentGp();
@@ -726,6 +727,15 @@ class CMainFrame : public CMDIFrameWnd {
   int m_nSent[256] = {};
   CGbbqQueryDlg* m_pGbbqDlg = nullptr;
   CRecentGpDlg* m_pRecentGpDlg = nullptr;
+  // The index contribution dialog (message 6043), modeless; released by its "關閉".
+  class CIndexContribDlg* m_pIndexContribDlg = nullptr;
+  void OnIndexContrib(WPARAM tab);
+  // The online popularity dialog (command 32160), modeless; its answers come through slot 10.
+  class COnlinePopDlg* m_pOnlinePopDlg = nullptr;
+  afx_msg void OnOnlinePop();
+  afx_msg void OnUpdateOnlinePop(CCmdUI* ui);
+  // WM_NCMBUTTONDOWN with a modeless dialog of the frame as wparam: destroyed and forgotten.
+  BOOL ReleaseModelessDialog(WPARAM dialog);
   CBelongBlockDlg* m_pBelongDlg = nullptr;
   CDialog* m_pZhSortPop = nullptr;
   CDialog* m_pSeatTrack = nullptr;

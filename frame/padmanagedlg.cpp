@@ -41,15 +41,6 @@ const char* ShownText(int show) { return show ? "显示" : "  隐藏"; }
 
 }  // namespace
 
-BOOL MakeTwoIconList(CImageList* images, UINT first, UINT second) {
-  HICON a = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(first));
-  HICON b = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(second));
-  if (!images->Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 2)) return FALSE;
-  if (a) images->Add(a);
-  if (b) images->Add(b);
-  return TRUE;
-}
-
 int ClampPlaySeconds(int seconds) { return seconds <= 2 ? 2 : seconds >= 3600 ? 3600 : seconds; }
 
 std::string ImportedPadName(const char* chosenPath) {

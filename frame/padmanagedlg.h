@@ -6,14 +6,12 @@
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/dialog.h"
 #include "platform/ctl/imagelist.h"
+#include "toolkit/iconlist.h"
 
 constexpr UINT kPadManageDlgId = 9430;
 constexpr UINT kCmdPadManager = 34393;
 constexpr int kMaxCustomPads = 100;
 
-// A 16 x 16 image list of two icons of the resource library (the layout lists' plain and marked
-// rows, the recent list's plain and my-stocks rows); FALSE when it cannot be made.
-BOOL MakeTwoIconList(CImageList* images, UINT first, UINT second);
 
 // A play interval as it is kept: 2 to 3600 seconds.
 int ClampPlaySeconds(int seconds);

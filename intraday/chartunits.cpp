@@ -9,10 +9,12 @@
 #include "intraday/tickzstunit.h"
 #include "intraday/tradetables.h"
 #include "intraday/zstunit.h"
+#include "kline/dayreport.h"
 #include "kline/fxtshared.h"
 #include "kline/fxtsmalldlgs.h"
 #include "kline/fxtunit.h"
 #include "panels/cbunit.h"
+#include "panels/danmupanel.h"
 #include "panels/detailunit.h"
 #include "panels/hq10unit.h"
 #include "panels/hqunit.h"
@@ -64,6 +66,8 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new FSB_UNIT(&info);
     case kMakeMiniZst:
       return new MINIZST_UNIT(&info);
+    case kMakeDayReport:
+      return new CDayReportUnit(&info);
     default:
       return nullptr;
   }
@@ -83,7 +87,8 @@ void ApplyLayoutChartKeys(CUnitBase* unit, int type, const LayoutChartKeys& keys
     if (!fxt) return;
     fxt->SetDisplayMode(keys.areaMode);
     fxt->SetExpertAndColorK(keys.colorK.c_str(), keys.expert.c_str());
-    // Waits for the K-line chart's SetStockList: the multi-security list of FXT_MULGP.
+    if (keys.hasList)
+      fxt->SetStockList(keys.list.data(), static_cast<int>(keys.list.size()), keys.curSwitch, TRUE);
   } else if (type == 2) {
     if (auto* hq = dynamic_cast<HQ_UNIT*>(unit)) hq->SetShowPkxd(keys.showPkxd);
   }
@@ -98,10 +103,19 @@ void SetLayoutChartMode(CUnitBase* unit, int type, int mode) {
   }
 }
 
-// The intraday chart's multi-security list for the layout writer.
+// The charts' multi-security lists for the layout writer.
 BOOL ReadLayoutChartList(CUnitBase* unit, int type, std::vector<int>* list, int* current) {
+  if (!list || !current) return FALSE;
+  if (type == 1) {
+    auto* fxt = dynamic_cast<FXT_UNIT*>(unit);
+    if (!fxt || !fxt->m_bListOn) return FALSE;
+    list->clear();
+    for (int i = 0; i < fxt->GetStockListCount(); ++i) list->push_back(fxt->GetStockListItem(i));
+    *current = fxt->GetStockListCurrent();
+    return TRUE;
+  }
   auto* zst = type == 0 ? dynamic_cast<ZST_UNIT*>(unit) : nullptr;
-  if (!zst || !zst->m_bMultiSecurity || !list || !current) return FALSE;
+  if (!zst || !zst->m_bMultiSecurity) return FALSE;
   list->clear();
   for (int i = 0; i < zst->GetStockListCount(); ++i) list->push_back(zst->GetStockListItem(i));
   *current = zst->GetStockListCurrent();
@@ -121,6 +135,7 @@ void InstallChartUnits() {
   SetLayoutChartKeysHook(&ApplyLayoutChartKeys);
   SetLayoutChartListReader(&ReadLayoutChartList);
   SetLayoutChartModeHook(&SetLayoutChartMode);
+  InstallBulletPanel();
   // The charts' program-wide settings that the view commands change.
   ChartSharedRefs refs;
   refs.adjustMode = &g_nAdjustMode;

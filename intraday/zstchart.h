@@ -12,6 +12,7 @@
 #include "intraday/zstindexoverlay.h"
 #include "intraday/zstoverlay.h"
 #include "intraday/zstshared.h"
+#include "panels/bulletring.h"
 #include "platform/win/wintypes.h"
 #include "records/intradayrecs.h"
 #include "drawing/selfline.h"
@@ -87,21 +88,6 @@ extern const char* const kZstListFullText;   // "最多支持添加20只品种!"
 extern const char* const kZstListLastText;   // "最少保留一只品种!"
 constexpr int kZstListMax = 20;
 
-// One scrolling comment of the chart's ring (253 bytes).
-#pragma pack(push, 1)
-struct BulletCommentItem {
-  char comment[240];           // id (int32) first, text from 87, speed hint 228, colour hint 229
-  BYTE colour;                 // 1 scheme colour 4, 2 colour 18, 3 colour 5
-  BYTE speed;                  // 1..9
-  BYTE stepClass;              // 1..3
-  BYTE finished;
-  BYTE lane;                   // 0 none
-  int32_t offset;              // pixels moved from the plot's right edge
-  int32_t width;               // text width at the last paint
-};
-#pragma pack(pop)
-static_assert(sizeof(BulletCommentItem) == 253, "BulletCommentItem is 253 bytes");
-constexpr int kZstBulletRing = 50;
 
 class CZstChart : public CUnitBase {
  public:
@@ -321,7 +307,6 @@ class CZstChart : public CUnitBase {
   POINT m_ptLastMouse = {}, m_ptPlacePress = {};
   int m_bDragStarted = 0;
   float m_fLineValues[3] = {};
-  int m_nBulletCount = 0;
 
   // ---- Multi-security list.
   int m_bMultiSecurity = 0;
@@ -350,7 +335,7 @@ class CZstChart : public CUnitBase {
   int m_nOrderGroupIndex = -1;
 
   // ---- Scrolling comments.
-  BulletCommentItem m_Bullets[kZstBulletRing] = {};
+  CBulletRing m_BulletRing;
   int m_nUnitHeight = 0;
 
   // ---- Information mines: titles (156 bytes each) and their marks on the minutes.

@@ -34,7 +34,7 @@ void CZstChart::ResetForSecurity() {
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 2; ++j) m_SessionTable.sTime[i][j] = static_cast<short>(m_Sessions[i][j]);
   m_nSelectedOrder = m_nSelectedTrade = m_nSelectedPending = -1;
-  m_nBulletCount = 0;
+  m_BulletRing.count = 0;
   m_nServerRatioCount = 0;
   m_bServerRatio = 0;
   m_nAuxCount = m_nL2Count = m_nAuctionCount = 0;

@@ -146,7 +146,7 @@ void CZstChart::RequestData(bool decode, bool send) {
       RequestLowerArea();
       RequestOverlayMinutes();
       RequestMultiDayMinutes(today);
-      m_nBulletCount = 0;
+      m_BulletRing.count = 0;
       AskMineTitles();
       // Waits for the program-wide comment option (0 to 2; not in the settings yet) before the
       // comments are pulled, the main frame's information bar ("ReReadGGBWMessage") and the

@@ -15,37 +15,13 @@
 #include "intraday/zstchart.h"
 #include "intraday/zstoverlaylist.h"
 #include "intraday/zsttabstrip.h"
+#include "units/seclistbar.h"
 #include "panels/bulletlist.h"
 #include "platform/sys/cstring.h"
 #include "platform/win/winuser.h"
 
 const char* const kZstListFullText = "最多支持添加20只品种!";
 const char* const kZstListLastText = "最少保留一只品种!";
-
-namespace {
-
-int32_t CommentId(const char* c) {
-  int32_t id;
-  std::memcpy(&id, c, sizeof id);
-  return id;
-}
-
-// Cuts a last whole character pair "指数" (names are held as shown) off the name.
-void DropIndexSuffix(char* name) {
-  const std::string suffix = ToTradStr("指数");
-  size_t at = 0, last = 0, before = 0;   // the starts of the last two characters
-  for (size_t len = std::strlen(name); at < len; at += QelIsLeadByte((unsigned char)name[at]) ? 2 : 1) {
-    before = last;
-    last = at;
-  }
-  if (at != std::strlen(name) || last == before) return;
-  if (std::strcmp(name + before, suffix.c_str()) == 0) name[before] = 0;
-}
-
-// Bullet lanes are 28 pixels apart below a 45-pixel head.
-int LaneCount(int unitHeight) { return (unitHeight - 45) / 28; }
-
-}  // namespace
 
 // ---- Multi-security list.
 
@@ -56,14 +32,7 @@ BOOL CZstChart::SetStockList(const int* list, int count, int current, BOOL selec
   m_nListCount = count;
   m_nListCurrent = current >= 0 && current < count ? current : 0;
   std::memmove(m_StockList, list, sizeof(int) * (size_t)count);
-  m_ListTabs.clear();
-  for (int i = 0; i < count; ++i) {
-    char name[64] = {};
-    GetStockNameByIndex(name, sizeof name, m_StockList[i]);
-    // An extended-market index keeps its name unless it is longer than eight bytes.
-    if (m_StockList[i] >= 20000 && std::strlen(name) > 8) DropIndexSuffix(name);
-    m_ListTabs.emplace_back(name);
-  }
+  m_ListTabs = SecurityListLabels(m_StockList, count);
   FillSecurityStrip(m_pListStrip, m_ListTabs, m_nListCurrent, m_rcUnit, m_nSlot);
   if (select) SelectStockListEntry(m_nListCurrent);
   return TRUE;
@@ -149,84 +118,15 @@ StockInfo* CZstChart::GetOverlayStock(int i) const {
 
 // ---- Scrolling comments.
 
-void CZstChart::AddBulletComment(const char* comment) {
-  if (!comment) return;
-  BulletCommentItem* slot = nullptr;
-  if (m_nBulletCount >= kZstBulletRing) {
-    for (BulletCommentItem& b : m_Bullets)
-      if (b.finished) {
-        slot = &b;
-        break;
-      }
-    if (!slot) {
-      std::memmove(&m_Bullets[0], &m_Bullets[1], sizeof(BulletCommentItem) * (kZstBulletRing - 1));
-      slot = &m_Bullets[kZstBulletRing - 1];
-    }
-  } else {
-    slot = &m_Bullets[m_nBulletCount++];
-  }
-  std::memset(slot, 0, sizeof *slot);
-  std::memcpy(slot->comment, comment, sizeof slot->comment);
-  slot->comment[227] = 0;
-  const BYTE speedHint = (BYTE)slot->comment[228], colourHint = (BYTE)slot->comment[229];
-  slot->colour = colourHint >= 1 && colourHint <= 3 ? colourHint : (BYTE)(1 + std::rand() % 3);
-  if (speedHint >= 1 && speedHint <= 9) slot->speed = speedHint;
-  else slot->speed = std::strlen(slot->comment + 87) > 14 ? (BYTE)(1 + std::rand() % 6) : 9;
-  slot->stepClass = (BYTE)(1 + std::rand() % 3);
-  LayoutBulletComments();
-}
+void CZstChart::AddBulletComment(const char* comment) { m_BulletRing.Add(comment, m_nUnitHeight); }
 
-void CZstChart::PullBulletComments() {
-  BulletCommentList& list = g_BulletComments;
-  std::lock_guard<std::mutex> hold(list.lock);
-  if (list.security < 0 || list.security != m_nGpIndex) return;
-  const int n = std::min(list.count, (int)(list.comments.size() / kBulletCommentSize));
-  for (int i = n - 1; i >= 0; --i) {
-    const char* c = list.comments.data() + (size_t)i * kBulletCommentSize;
-    bool held = false;
-    for (int j = 0; j < m_nBulletCount && !held; ++j) held = CommentId(m_Bullets[j].comment) == CommentId(c);
-    if (!held) AddBulletComment(c);
-  }
-}
+void CZstChart::PullBulletComments() { m_BulletRing.Pull(g_BulletComments, m_nGpIndex, m_nUnitHeight); }
 
-int CZstChart::FindFreeBulletLane(int lanes) const {
-  for (int lane = 1; lane < lanes; ++lane) {
-    bool used = false;
-    for (int j = 0; j < m_nBulletCount && !used; ++j)
-      used = !m_Bullets[j].finished && m_Bullets[j].lane == lane;
-    if (!used) return lane;
-  }
-  return 0;
-}
+int CZstChart::FindFreeBulletLane(int lanes) const { return m_BulletRing.FindFreeRow(lanes); }
 
-void CZstChart::LayoutBulletComments() {
-  const int lanes = LaneCount(m_nUnitHeight);
-  for (int j = 0; j < m_nBulletCount; ++j) {
-    BulletCommentItem& b = m_Bullets[j];
-    if (b.finished || (b.lane != 0 && b.lane <= lanes)) continue;
-    b.lane = 0;
-    b.lane = (BYTE)FindFreeBulletLane(lanes);
-  }
-}
+void CZstChart::LayoutBulletComments() { m_BulletRing.PlaceRows(m_nUnitHeight); }
 
-BOOL CZstChart::ScrollBulletComments(int plotRight) {
-  static unsigned tick = 0;
-  tick = (tick + 1) % 300000000u;
-  BOOL moved = FALSE, freed = FALSE;
-  for (int j = 0; j < m_nBulletCount; ++j) {
-    BulletCommentItem& b = m_Bullets[j];
-    if (!b.lane || b.stepClass != (int)(tick % 3) + 1) continue;
-    b.offset += b.speed * 3 + 5;
-    moved = TRUE;
-    if (b.width + plotRight - b.offset < 0) {
-      b.lane = 0;
-      b.finished = 1;
-      freed = TRUE;
-    }
-  }
-  if (freed) LayoutBulletComments();
-  return moved;
-}
+BOOL CZstChart::ScrollBulletComments(int plotRight) { return m_BulletRing.Step(plotRight, m_nUnitHeight); }
 
 // ---- Overlaid lines.
 

@@ -10,14 +10,7 @@
 
 namespace {
 
-// The band's look: background scheme colour 0, frame 1, text 9, the selected and hot texts 4;
-// font height 12.
-void SetBandLook(CSwitchEx& bar) {
-  const COLORREF back = GetSchemeColor(0), frame = GetSchemeColor(1), text = GetSchemeColor(9),
-                 hot = GetSchemeColor(4);
-  const COLORREF look[kBarColorNum] = {back, back, back, back, frame, text, hot, hot, hot};
-  bar.SetLook(look, 12, nullptr);
-}
+void SetBandLook(CSwitchEx& bar) { SetSecurityBandLook(bar); }
 
 struct ButtonDef {
   CSwitchEx CZstTabStrip::*bar;
@@ -75,59 +68,6 @@ void CZstTabStrip::Place(const RECT& unit) {
   m_Minus.SetWindowPos(r - 35, y, 17, kZstBandHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
   m_Back.SetWindowPos(r - 19, y, 20, kZstBandHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
   for (CSwitchEx* bar : all) bar->RedrawWindow();
-}
-
-void FillSecurityStrip(CSwitchEx* strip, const std::vector<std::string>& labels, int current,
-                       const RECT& unit, int unitNo) {
-  if (!strip || !strip->m_hWnd) return;
-  strip->DeleteAllItems();
-  for (const std::string& label : labels)
-    strip->InsertItemEx(-1, label.c_str(), label.c_str(), kZstButtonMessage, kZstListTabCommand, unitNo);
-  strip->SetCurSel(current);
-  strip->SetWindowPos(unit.left + 16, unit.top - 19, unit.right - unit.left - 15, 19,
-                      SWP_NOZORDER | SWP_SHOWWINDOW);
-  strip->RedrawWindow();
-}
-
-BOOL CZstListBar::Create(CWnd* parent, CWnd* view, int unitNo) {
-  if (!parent || IsCreated()) return IsCreated();
-  const CRect none(0, 0, 0, 0);
-  if (view) {
-    m_Select.SetNotifyWnd(view->m_hWnd);
-    m_Strip.SetNotifyWnd(view->m_hWnd);
-  }
-  if (!m_Select.Create(kSwitchExClass, "", WS_CHILD, none, parent, kZstListSelectId)) return FALSE;
-  // Waits for the toolkit's owner-draw look of the select button.
-  m_Select.InsertItemEx(0, ToTradStr("·"), ToTradStr("选择品种"), kZstButtonMessage,
-                        kZstListSelectCommand, unitNo);
-  SetBandLook(m_Select);
-  if (!m_Strip.Create(kSwitchExClass, "", WS_CHILD, none, parent, kZstListStripId)) return FALSE;
-  SetBandLook(m_Strip);
-  return TRUE;
-}
-
-void CZstListBar::Hide() {
-  if (m_Select.m_hWnd) m_Select.ShowWindow(SW_HIDE);
-  if (m_Strip.m_hWnd) m_Strip.ShowWindow(SW_HIDE);
-}
-
-void CZstListBar::Place(const RECT& unit, BOOL decoration) {
-  if (!IsCreated()) return;
-  if (unit.bottom - unit.top <= 0) {
-    Hide();
-    return;
-  }
-  const int width = unit.right - unit.left, y = unit.top - 19;
-  constexpr UINT kShow = SWP_NOZORDER | SWP_SHOWWINDOW;
-  if (decoration) {
-    m_Select.SetWindowPos(unit.left - 1, y, 18, 19, kShow);
-    m_Strip.SetWindowPos(unit.left + 16, y, width - 15, 19, kShow);
-    m_Select.RedrawWindow();
-  } else {
-    m_Select.ShowWindow(SW_HIDE);
-    m_Strip.SetWindowPos(unit.left - 1, y, width + 2, 19, kShow);
-  }
-  m_Strip.RedrawWindow();
 }
 
 // ---- The chart's side of the band and of the multi-security list.

@@ -7,14 +7,14 @@
 
 #include "platform/win/wintypes.h"
 #include "toolkit/switchex.h"
+#include "units/seclistbar.h"
 
 constexpr UINT kZstTabStripId = 215;
 constexpr UINT kZstPlusButtonId = 254, kZstMinusButtonId = 255, kZstBackButtonId = 256;
 constexpr UINT kZstTabCommand = 33187;       // a lower-area tab, through WM_COMMAND
-constexpr UINT kZstButtonMessage = 1174;     // a button to the view, with the unit number
-constexpr UINT kZstListTabCommand = 1182;    // a security tab, through kZstButtonMessage
-constexpr UINT kZstListStripId = 260, kZstListSelectId = 261;
-constexpr UINT kZstListSelectCommand = 784;  // the select button, through kZstButtonMessage
+constexpr UINT kZstButtonMessage = kSecListButtonMessage;   // a button to the view, with the unit number
+constexpr UINT kZstListTabCommand = kSecListTabCommand;
+constexpr UINT kZstListSelectCommand = kSecListSelectCommand;
 constexpr int kZstBandHeight = 18;
 
 class CZstTabStrip {
@@ -35,26 +35,4 @@ class CZstTabStrip {
   CSwitchEx m_Plus{kSwitchFlat}, m_Minus{kSwitchFlat}, m_Back{kSwitchFlat};
 };
 
-// Fills a security tab strip with the labels (names as shown; each tab sends kZstButtonMessage
-// with kZstListTabCommand and the unit number to the view), selects the current one and places it
-// above the unit: (left + 16, top - 19), (width - 15) x 19, shown and redrawn at once.
-void FillSecurityStrip(CSwitchEx* strip, const std::vector<std::string>& labels, int current,
-                       const RECT& unit, int unitNo);
-
-// The multi-security list's select button and security strip, children of the view.
-class CZstListBar {
- public:
-  // Makes both as hidden children of parent; their items send kZstButtonMessage to the view
-  // with the unit number. FALSE when a window could not be made.
-  BOOL Create(CWnd* parent, CWnd* view, int unitNo);
-  BOOL IsCreated() const { return m_Strip.m_hWnd != nullptr; }
-  // Places both in the 18-pixel band above the unit rectangle (its top already moved down):
-  // with decoration the button at (left - 1, top - 19) 18 x 19 and the strip at (left + 16,
-  // top - 19) (width - 15) x 19; without it the button hidden and the strip at (left - 1,
-  // top - 19) (width + 2) x 19. Both hidden when the rectangle has no height.
-  void Place(const RECT& unit, BOOL decoration);
-  void Hide();
-
-  CSwitchEx m_Select{kSwitchFlat};
-  CSwitchEx m_Strip{kSwitchDark};
-};
+using CZstListBar = CSecurityListBar;

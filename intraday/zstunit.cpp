@@ -5,6 +5,7 @@
 
 #include "app/settings/globalobjects.h"
 #include "toolkit/tipctrl.h"
+#include "units/comview.h"
 #include "units/unitmsg.h"
 
 ZST_UNIT::ZST_UNIT(const UnitCreateInfo* info, bool multiSecurity) : CZstChart(info, multiSecurity) {
@@ -75,11 +76,15 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     m_rcFull = m_rcUnit;
     if (m_nGpIndex < 0 && !m_bMultiSecurity) return 1;   // the band comes with a security
     LayoutBand();
-    if (m_nBulletCount > 0) LayoutBulletComments();
+    if (m_BulletRing.count > 0) LayoutBulletComments();
     return 1;
   }
   if (message == 2851) {   // new comments in the program-wide list
     PullBulletComments();
+    return 1;
+  }
+  if (message == kUmOwnComment) {   // one's own comment just sent
+    if (lParam) AddBulletComment(reinterpret_cast<const char*>(lParam));
     return 1;
   }
   if (message == kUmPaint) {

@@ -18,10 +18,12 @@
 #include "kline/fxtindicator.h"
 #include "kline/fxtshared.h"
 #include "kline/fxtwaves.h"
+#include "panels/bulletring.h"
 #include "platform/win/wintypes.h"
 #include "records/barrecord.h"
 #include "records/stockrecs.h"
 #include "units/unitbase.h"
+#include "units/seclistbar.h"
 
 class CDC;
 class CFxtBand;
@@ -437,6 +439,45 @@ class CFxtChart : public CUnitBase {
   virtual int MineAsk(int market, const StockInfo* stock);
   virtual int MineCount() const;
   virtual int MineTitles(int n, InfoTitleRec* out) const;
+
+  // ---- The multi-security list (a unit of a custom layout, sub-style 121) and the comment ring.
+  // Replaces the list and rebuilds the strip; switchNow also switches to the current entry and
+  // returns that result. 0 without a strip.
+  int SetStockList(const int* list, int count, int current, BOOL switchNow);
+  int GetStockListItem(int i) const { return i >= 0 && i < m_nListCount ? m_StockList[i] : -1; }
+  int GetStockListCount() const { return m_nListCount; }
+  int GetStockListCurrent() const { return m_nListCurrent; }
+  // 35935 add picked, 35936 replace the current entry by it, 35937 remove the current entry
+  // (picked -1: the picker was cancelled). The message shown when refused, else null; any other
+  // id is no list command.
+  const char* StockListCommand(int command, int picked);
+  // The command with the security picker over parent for 35935 (while the list has room) and
+  // 35936.
+  const char* RunStockListCommand(int command, CWnd* parent);
+  virtual int PickListSecurity(CWnd* parent);
+  void ReplaceCurrentListEntry(int security);
+  // 1182: the strip's selected entry becomes the unit's security; 0 when it has no record.
+  int SwitchToListEntry();
+  // A first security of a unit whose list is on becomes its current entry (the strip rebuilt).
+  void NoteFirstSecurity();
+  // The strip's band: the top 18 pixels of the unit while the list is on.
+  int ListBandHeight() const { return m_bListOn ? 18 : 0; }
+  void PlaceListStrip();
+  // Nothing without a ring or while comments are paused.
+  void AddBulletComment(const char* record);
+  void PullBulletComments();
+  void PlaceCommentRows() { m_Bullets.PlaceRows(m_rcUnit.Height()); }
+  int FindFreeCommentRow(int rowCount) const { return m_Bullets.FindFreeRow(rowCount); }
+  // Timer 17478: TRUE when a comment moved.
+  BOOL StepBulletComments();
+  void DrawBulletComments(CDC* dc);
+
+  CSwitchEx* m_pListStrip = nullptr;   // null: the unit has no list
+  int m_bListOn = 0;
+  int m_nListCount = 0, m_nListCurrent = 0;
+  std::vector<std::string> m_ListTabs;
+  int m_bBulletRing = 0;               // the unit was made with a ring
+  CBulletRing m_Bullets;
 
   // ---- Information-mine and mark layers: one CInfoMine a built-in kind (31 to 34, 36 to 39),
   // made with the first indicator of its kind; null while none was made.

@@ -17,6 +17,7 @@
 #include "app/settings/usersettings.h"
 #include "app/settings/globalobjects.h"
 #include "app/util/appmsgbox.h"
+#include "app/editions.h"
 #include "formula/alerts/warnbreak.h"
 #include "trade/chartorders.h"
 #include "units/comview.h"
@@ -44,6 +45,9 @@ constexpr UINT kCmdPeriod = 1124, kCmdAddOverlay = 1127, kCmdParams = 1128,
 constexpr UINT kCmdViewBack = 33291, kCmdMainBack = 4439;
 constexpr UINT kMsgSnapshotTick = 5091, kMsgReload = 2248, kMsgClearAxisCursor = 6162;
 constexpr WPARAM kTimer5s = 4369, kTimer500ms = 4389;
+constexpr WPARAM kTimerComments = 17478;   // every 50 ms
+constexpr UINT kMsgNewComments = 2851;     // new comments in the program-wide list
+constexpr UINT kMsgCommentsOn = 2852;      // comments switched on: the ring refilled
 constexpr int kVkTab = 9, kVkReturn = 13, kVkEscape = 27, kVkSpace = 32, kVkPageUp = 33,
               kVkPageDown = 34, kVkEnd = 35, kVkHome = 36, kVkLeft = 37, kVkUp = 38, kVkRight = 39,
               kVkDown = 40, kVkDelete = 46, kVkMultiply = 106, kVkDivide = 111, kVkF8 = 119;
@@ -77,9 +81,19 @@ bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 FXT_UNIT::FXT_UNIT(const UnitCreateInfo* info, BOOL independent, BOOL multiSecurity,
                    float* barWidths)
-    : CFxtChart(info, independent, multiSecurity, barWidths) {}
+    : CFxtChart(info, independent, multiSecurity, barWidths) {
+  // The security strip above a custom layout's multi-security unit, a child of the view.
+  if (m_bMultiSecurity && m_pView && m_pView->GetSafeHwnd()) {
+    if (m_ListStrip.Create(kSwitchExClass, "", WS_CHILD, CRect(0, 0, 0, 0), m_pView, kSecListStripId)) {
+      m_ListStrip.SetNotifyWnd(m_pView->m_hWnd);
+      SetSecurityBandLook(m_ListStrip);
+      m_pListStrip = &m_ListStrip;
+    }
+  }
+  m_bBulletRing = g_SupportPopScreen ? 1 : 0;
+}
 
-FXT_UNIT::~FXT_UNIT() = default;
+FXT_UNIT::~FXT_UNIT() { m_pListStrip = nullptr; }
 
 void FXT_UNIT::OnDeactivate() {
   // Every drag ends and the clip is released; a line being placed or dragged is dropped.
@@ -101,7 +115,7 @@ void FXT_UNIT::Repaint() {
   DrawIntervalMarks(dc, TRUE);
   PaintSelfLines(dc);
   RestoreSelfLineBand(dc);
-  // Waits for the bullet comments, drawn over the chart here.
+  DrawBulletComments(dc);
   DrawCrosshairXor(dc);
 }
 
@@ -128,7 +142,7 @@ void FXT_UNIT::RequestData(WPARAM wParam) {
   if (!m_bLocalLoaded) {
     m_bDataReady = 1;
     LoadBars(TRUE);
-    // Waits for the comment ring: the first page's comments.
+    PullBulletComments();
   }
   AskMineTitles();
 }
@@ -845,11 +859,15 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (message == kUmSetRect) {
       CUnitBase::UnitProc(message, wParam, lParam);
-      SetRect(m_rcLocal);
+      CRect rc = m_rcLocal;
+      rc.top = std::min(rc.top + ListBandHeight(), rc.bottom);
+      SetRect(rc);
+      PlaceListStrip();
       return 1;
     }
     return CUnitBase::UnitProc(message, wParam, lParam);
   }
+  if (message == kUmChartCmd1182 && m_pListStrip) return SwitchToListEntry();
   if (message >= kUmChartFirst && message <= kUmChartLast) return OnChartCommand(message, wParam, lParam);
   if (message >= kUmMouseFirst && message <= kUmMouseLast) {
     const int vx = (short)LOWORD(lParam), vy = (short)HIWORD(lParam);
@@ -889,12 +907,14 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_bCross = m_bKeyCursor = 0;
       CUnitBase::UnitProc(message, wParam, lParam);
       {
-        // The tab band's rows off the bottom; waits for the multi-security strip, whose rows come
-        // off the top.
+        // The tab band's rows off the bottom, the multi-security strip's off the top.
         CRect rc = m_rcLocal;
         if (!IsCompactStyle(m_nStyle) && HasIndicatorTabs()) rc.bottom = std::max(rc.top, rc.bottom - kFxtBandHeight);
+        rc.top = std::min(rc.top + ListBandHeight(), rc.bottom);
         SetRect(rc);
         LayoutButtons();
+        PlaceListStrip();
+        if (m_Bullets.count > 0) PlaceCommentRows();
       }
       if (m_nLoaded > 0) CalcBarLayout(TRUE);
       return 1;
@@ -920,6 +940,10 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return CUnitBase::UnitProc(message, wParam, lParam);
     case kUmTimer:
+      if (wParam == kTimerComments) {
+        if (StepBulletComments()) Repaint();
+        return 1;
+      }
       if (!m_bDataReady) return 1;
       if (wParam == kTimer5s) {
         UnitProc(kUmDataArrived, 0, 0);
@@ -972,10 +996,32 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnAnswer(static_cast<int>(wParam));
       Repaint();
       return 1;
-    case kUmSetSecurity:
+    case kUmSetSecurity: {
+      const bool first = m_nGpIndex < 0;
+      m_Bullets.Clear();
       SetSecurity(static_cast<int>(wParam));
+      if (first) NoteFirstSecurity();
       // Waits for the indicator templates: the security's bound template applied.
       return 1;
+    }
+    case kMsgNewComments:
+      PullBulletComments();
+      return 1;
+    case kUmOwnComment:
+      // One's own comment just sent, shown at once.
+      AddBulletComment(reinterpret_cast<const char*>(lParam));
+      Repaint();
+      return 1;
+    case kMsgCommentsOn:
+      m_Bullets.Clear();
+      PullBulletComments();
+      return 1;
+    case kUmCommand:
+      if (m_pListStrip && wParam >= 35935 && wParam <= 35937) {
+        RunStockListCommand(static_cast<int>(wParam), GetView());
+        return 1;
+      }
+      return CUnitBase::UnitProc(message, wParam, lParam);
     case kUmRequestData:
       RequestData(wParam);
       return 1;

@@ -151,6 +151,7 @@ class FXT_UNIT : public CFxtChart {
   POINT m_ptPlacePress = {};
   float m_fLineValues[3] = {};
 
+  CSwitchEx m_ListStrip{kSwitchDark};   // the multi-security strip, made with the unit
   int m_nHostFlag = 0;        // 5089: the unit value
   int m_bRefreshPending = 0;  // a pushed change waits for the 500 ms timer
 

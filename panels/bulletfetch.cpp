@@ -12,6 +12,7 @@
 #include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
+#include "comm/commentwire.h"
 #include "comm/proxy.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
@@ -55,20 +56,7 @@ LONG Get32(const BYTE* p) {
 // the buffer is refused before inflating. The body length, 0 for nothing usable, -1 when the
 // connection cannot go on.
 int ReadBulletAnswer(CHqSocket& sock, std::vector<BYTE>* body) {
-  for (int frames = 0; frames < 2; ++frames) {
-    BYTE raw[wire::kAnswerHeadSize];
-    if (sock.RecvAll(raw, sizeof raw, kReadTimeout) != 0) return 0;
-    wire::AnswerHead h;
-    if (wire::DecodeAnswerHead(raw, sizeof raw, &h) != wire::Fault::None) return -1;
-    if (h.wireLen > static_cast<DWORD>(kBulletAnswerMax) || h.rawLen > static_cast<DWORD>(kBulletAnswerMax)) return -1;
-    std::vector<BYTE> wireBody(h.wireLen);
-    if (h.wireLen && sock.RecvAll(wireBody.data(), h.wireLen, kReadTimeout) != 0) return 0;
-    if (h.IsHello()) continue;   // a greeting first
-    if (h.IsError()) return 0;
-    if (wire::InflateAnswerBody(h, wireBody.data(), h.wireLen, body) != wire::Fault::None) return -1;
-    return static_cast<int>(body->size());
-  }
-  return 0;
+  return ReadCommentAnswer(sock, body, kBulletAnswerMax, kReadTimeout);
 }
 
 }  // namespace

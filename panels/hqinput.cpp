@@ -16,6 +16,8 @@
 #include "login/accountkinds.h"
 #include "login/userrights.h"
 #include "panels/hqunit.h"
+#include "panels/indexcontribdlg.h"
+#include "panels/relatedgpdlg.h"
 #include "panels/panelvalues.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
@@ -200,9 +202,18 @@ void HQ_UNIT::OnLeftDown(CPoint pt) {
     UnitProc(2262, 0, 0);
     return;
   }
-  // Waits for the related-securities dialog (CRelatedGpDlg, not built) and the home-page run
-  // module's rating query and dialog (no entry of the module host gives them): their buttons
-  // open nothing here.
+  if (!contribRect.IsRectEmpty() && contribRect.PtInRect(pt) && m_nIndexFamily >= 0) {
+    main->PostMessage(kMsgIndexContrib, static_cast<WPARAM>(m_nIndexFamily), 0);
+    return;
+  }
+  if (!relatedRect.IsRectEmpty() && relatedRect.PtInRect(pt) && relatedCount > 0) {
+    CRelatedGpDlg dlg(m_pView);
+    dlg.m_pStock = m_pStock;
+    dlg.DoModal();
+    return;
+  }
+  // Waits for the home-page run module's rating query and dialog (no entry of the module host
+  // gives them): its button opens nothing here.
 }
 
 void HQ_UNIT::OnSpreadOrder(bool open) {

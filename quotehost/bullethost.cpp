@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kRequestSize = 68;
 constexpr WORD kFunction = 9571;
+constexpr WORD kPostFunction = 9572;
+constexpr int kPostSize = 12 + 240 + 20;   // header, record, broker id
 
 WORD Get16(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
 LONG Get32(const BYTE* p) {
@@ -61,11 +63,15 @@ long long CBulletHost::Now() const {
       .count();
 }
 
-bool CBulletHost::Answer(const BYTE* q, size_t length, std::vector<BYTE>* body) const {
+bool CBulletHost::Answer(const BYTE* q, size_t length, std::vector<BYTE>* body) {
   body->clear();
-  if (!q || length != kRequestSize || Get16(q + 6) != kRequestSize - 10 || Get16(q + 8) != kRequestSize - 10 ||
-      Get16(q + 10) != kFunction)
-    return false;
+  if (!q || length < 12 || Get16(q + 6) != length - 10 || Get16(q + 8) != length - 10) return false;
+  if (Get16(q + 10) == kFunction && length == kRequestSize) return AnswerComments(q, body);
+  if (Get16(q + 10) == kPostFunction && length == kPostSize) return AnswerPost(q, length, body);
+  return false;
+}
+
+bool CBulletHost::AnswerComments(const BYTE* q, std::vector<BYTE>* body) {
   const int market = static_cast<short>(Get16(q + 12));
   char code[9] = {};
   std::memcpy(code, q + 14, 8);
@@ -73,24 +79,71 @@ bool CBulletHost::Answer(const BYTE* q, size_t length, std::vector<BYTE>* body) 
     if (c < '0' || c > '9') return false;   // codes only: nothing else names a store entry
   const LONG wanted = Get32(q + 41), lastId = Get32(q + 45);
   const long long held = kAtStart + std::max(0LL, Now() - m_start) / kEverySeconds;
-  const long long first = std::max<long long>({(long long)lastId + 1, held - kMost + 1, 1});
-  const long long count = std::clamp<long long>(held - first + 1, 0, std::clamp<LONG>(wanted, 0, kMost));
+  // The security's sequence: the seeded comments 1..held with the posted ones after the seeded
+  // comment that was last when each came; the id of a comment is its place in the sequence.
+  std::vector<const Posted*> posted;
+  std::lock_guard<std::mutex> hold(m_storeLock);
+  auto it = m_posted.find(std::to_string(market) + "_" + code);
+  if (it != m_posted.end())
+    for (const Posted& p : it->second) posted.push_back(&p);
+  const long long all = held + static_cast<long long>(posted.size());
+  const long long first = std::max<long long>({(long long)lastId + 1, all - kMost + 1, 1});
+  const long long count = std::clamp<long long>(all - first + 1, 0, std::clamp<LONG>(wanted, 0, kMost));
   body->assign(6 + static_cast<size_t>(count) * kRecord, 0);
   const WORD n = static_cast<WORD>(count);
-  const LONG total = static_cast<LONG>(held * kRecord);
+  const LONG total = static_cast<LONG>(all * kRecord);
   std::memcpy(body->data(), &n, 2);
   std::memcpy(body->data() + 2, &total, 4);
   unsigned long long key = m_seed ^ (static_cast<unsigned long long>(market) << 56);
   for (const char* c = code; *c; ++c) key = Mix(key ^ static_cast<unsigned char>(*c));
-  for (long long i = 0; i < count; ++i) {
-    BYTE* r = body->data() + 6 + static_cast<size_t>(i) * kRecord;
-    const LONG id = static_cast<LONG>(first + i);
-    const unsigned long long h = Mix(key ^ static_cast<unsigned long long>(id));
-    std::memcpy(r, &id, 4);
+  // Walk the sequence up to first + count - 1.
+  long long seeded = 0;
+  size_t next = 0;
+  for (long long id = 1, i = 0; id < first + count; ++id) {
+    const bool isPosted = next < posted.size() && posted[next]->after <= seeded;
+    const Posted* p = isPosted ? posted[next++] : nullptr;
+    if (!isPosted) ++seeded;
+    if (id < first) continue;
+    BYTE* r = body->data() + 6 + static_cast<size_t>(i++) * kRecord;
+    const LONG lid = static_cast<LONG>(id);
+    if (p) {
+      std::memcpy(r, p->record.data(), kRecord);
+      std::memcpy(r, &lid, 4);
+      continue;
+    }
+    const unsigned long long h = Mix(key ^ static_cast<unsigned long long>(seeded));
+    std::memcpy(r, &lid, 4);
     std::memcpy(r + 6, code, std::strlen(code));
     std::snprintf(reinterpret_cast<char*>(r + 37), 48, "股友%04u", static_cast<unsigned>(h % 10000));
     std::snprintf(reinterpret_cast<char*>(r + 87), 140, "%s", kPhrases[(h >> 16) % (sizeof kPhrases / sizeof *kPhrases)]);
   }
+  return true;
+}
+
+bool CBulletHost::AnswerPost(const BYTE* q, size_t length, std::vector<BYTE>* body) {
+  (void)length;
+  const BYTE* rec = q + 12;
+  const int market = static_cast<short>(Get16(rec + 4));
+  char code[23] = {};
+  std::memcpy(code, rec + 6, 22);
+  LONG id = 0;
+  bool good = code[0] != 0 && std::strlen(code) <= 8 && rec[87] != 0;
+  for (const char* c = code; good && *c; ++c) good = *c >= '0' && *c <= '9';
+  if (good) {
+    std::lock_guard<std::mutex> hold(m_storeLock);
+    const std::string name = std::to_string(market) + "_" + code;
+    if (m_posted.count(name) || (int)m_posted.size() < kMostSecurities) {
+      std::vector<Posted>& list = m_posted[name];
+      if ((int)list.size() >= kMostPosted) list.erase(list.begin());
+      const long long held = kAtStart + std::max(0LL, Now() - m_start) / kEverySeconds;
+      Posted p{held, std::vector<BYTE>(rec, rec + kRecord)};
+      p.record[227] = 0;
+      list.push_back(std::move(p));
+      id = static_cast<LONG>(held + static_cast<long long>(list.size()));
+    }
+  }
+  body->assign(4, 0);
+  std::memcpy(body->data(), &id, 4);
   return true;
 }
 
@@ -147,12 +200,14 @@ void CBulletHost::Accept() {
 }
 
 void CBulletHost::Serve(int fd) {
-  BYTE q[kRequestSize];
+  BYTE q[kPostSize];
   std::vector<BYTE> body, frame;
-  while (!m_stop && RecvAll(fd, q, sizeof q)) {
-    if (!Answer(q, sizeof q, &body)) break;
+  while (!m_stop && RecvAll(fd, q, 10)) {
+    const size_t length = 10 + Get16(q + 6);
+    if (length < 12 || length > sizeof q || !RecvAll(fd, q + 10, length - 10)) break;
+    if (!Answer(q, length, &body)) break;
     wire::AnswerHead h;
-    h.function = kFunction;
+    h.function = Get16(q + 10);
     frame.clear();
     if (!wire::BuildAnswer(&frame, h, body.data(), body.size())) break;
     if (::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size())) break;

@@ -94,6 +94,8 @@ enum FactoryCase {
   kMakeZstMulti, kMakeFxtMulti,
   // The Level-2 per-order list, the per-minute table and the option legs' mini chart.
   kMakeOrder, kMakeFsb, kMakeMiniZst,
+  // The daily report in place of the tick list after function 502 from a K-line screen.
+  kMakeDayReport,
 };
 struct FactoryRow {
   FactoryCase make;

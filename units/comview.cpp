@@ -44,6 +44,8 @@ BEGIN_MESSAGE_MAP(CComView, CUnitView)
   ON_COMMAND_RANGE(23331, 23345, OnSelectRelatedTab)
   ON_COMMAND_RANGE(23321, 23325, OnScreenTab)
   ON_COMMAND(23300, OnToggleExtArea)
+  ON_COMMAND(23298, OnToggleBullets)
+  ON_COMMAND(23299, OnBulletSettings)
   ON_COMMAND(33275, OnZoomIn)
   ON_COMMAND(33276, OnZoomOut)
   ON_COMMAND(33235, OnMultiStock)
@@ -246,8 +248,7 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
       if (g_bDayReportRequest) {
         g_bDayReportRequest = 0;
         m_nUnitType[slot] = 12;
-        // Waits for the K-line analysis chart: CDayReportUnit.
-        return nullptr;
+        return g_pfnChartUnitMaker ? g_pfnChartUnitMaker(kMakeDayReport, info, nullptr) : nullptr;
       }
       return g_pfnChartUnitMaker ? g_pfnChartUnitMaker(row.make, info, nullptr) : nullptr;
     default:
@@ -471,8 +472,7 @@ ArrangeInputs CComView::ArrangeInputsFor(int security) const {
   in.verticalBar = m_bVerticalBar;
   in.relatedArea = m_bRelatedArea;
   in.extShown = (kind == kScreenIntraday && m_bZstMoreShow) || (kind == kScreenKline && m_bFxtMoreShow);
-  // Waits for the bullet comments: the bullet panel of SupportPopScreen.
-  in.bullets = FALSE;
+  in.bullets = m_pBulletPanel && UserSettings.PopScreen_Show && (kind == kScreenIntraday || kind == kScreenKline);
   in.topStrip = UserSettings.ShowComBar && m_nF10Mode == 0 &&
                 (kind == kScreenIntraday || kind == kScreenKline || kind == kScreenMultiIntraday ||
                  (kind == kScreenMultiKline && !m_bSixPeriod));
@@ -508,7 +508,10 @@ void CComView::ArrangeUnits(int paintMode, int security) {
   const ArrangeResult r = ArrangeScreen(ArrangeInputsFor(security), paintMode);
   m_nChartBottom = r.chartBottom;
   for (int i = 0; i < m_Slots.nCount; ++i) PlaceUnit(i, r.rect[i], r.paintMode[i]);
-  m_bSideWebShown = ArrangeInputsFor(security).sideWeb;
+  const ArrangeInputs in = ArrangeInputsFor(security);
+  if (in.bullets) PlaceBulletPanel(r.rect[0].left, r.rect[0].right, r.chartBottom);
+  else PlaceBulletPanel(0, 0, -1);
+  m_bSideWebShown = in.sideWeb;
   PlaceBars(security);
 }
 

@@ -26,6 +26,20 @@ void SetFormulaNumberLookup(FormulaNumberLookup lookup);
 // The installed lookup's number of a formula by name; -1 without a lookup or a formula.
 int LookupFormulaNumber(const char* name);
 
+// The comment strip under the chart and its settings live in the panels above the views, which
+// install them with the chart units: the strip made as a child of the view (null when it could
+// not be), brought up to date after each layout (colours and prompt, with repaint), and the
+// settings dialog run modally over the view.
+struct BulletPanelHooks {
+  CWnd* (*create)(CWnd* view) = nullptr;
+  void (*refresh)(CWnd* panel) = nullptr;
+  INT_PTR (*settings)(CWnd* parent) = nullptr;
+};
+void SetBulletPanelHooks(const BulletPanelHooks& hooks);
+const BulletPanelHooks& GetBulletPanelHooks();
+// To a chart unit: lparam one's own 240-byte comment, added to its ring at once.
+constexpr UINT kUmOwnComment = 2853;
+
 // The custom web pages' commands (the chart's left-axis buttons and the vertical bar): page
 // id - kCmdCustomPageFirst of the configured web links.
 constexpr UINT kCmdCustomPageFirst = 2301, kCmdCustomPageLast = 2320;
@@ -125,7 +139,12 @@ class CComView : public CUnitView {
   // The securities whose refresh stamp of the kind is older than six hours, at most capacity.
   int CollectStaleSecurities(int* buffer, int capacity, int stampKind);
   void ReplaceChartIndicator(const char* name, int count);
+  // One's own comment just sent (240 bytes): the chart shows it at once.
   void PassToChart(const char* comment);
+  // The comment strip under the chart (null unless the edition has comments); placed along the
+  // chart's bottom, 26 pixels high, while comments are on and a chart is shown, else zero-sized.
+  CWnd* m_pBulletPanel = nullptr;
+  void PlaceBulletPanel(int left, int right, int chartBottom);
   void PageKey(UINT vk);
 
   int GetScreenCode() const { return m_nScreenCode; }
@@ -204,6 +223,8 @@ class CComView : public CUnitView {
   afx_msg void OnSelectRelatedTab(UINT id);
   afx_msg void OnScreenTab(UINT id);
   afx_msg void OnToggleExtArea();
+  afx_msg void OnToggleBullets();    // 23298, also Ctrl+A
+  afx_msg void OnBulletSettings();   // 23299
   afx_msg void OnZoomIn();
   afx_msg void OnZoomOut();
   afx_msg void OnMultiStock();

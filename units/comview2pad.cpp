@@ -449,6 +449,23 @@ void CComView2::SaveLayout(int cmdNum) {
       w.WriteInt(s, "SwitchBarStyle", a->switchBarStyle);
       const int p = e.position;
       if (p < 0 || p >= kMaxUnits) continue;
+      // A chart's multi-security list: count, current entry and the entries as market_code.
+      auto writeList = [&](CUnitBase* unit, int type) {
+        std::vector<int> list;
+        int current = 0;
+        const LayoutChartListReader read = GetLayoutChartListReader();
+        if (!unit || !read || !read(unit, type, &list, &current)) return;
+        w.WriteInt(s, "MulGPNum", static_cast<int>(list.size()));
+        w.WriteInt(s, "CurSwitch", current);
+        for (size_t j = 0; j < list.size(); ++j) {
+          const StockInfo* g = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(list[j]) : nullptr;
+          if (!g) continue;
+          char key[32], value[48];
+          std::snprintf(key, sizeof key, "GPSetCode_Code%d", static_cast<int>(j) + 1);
+          std::snprintf(value, sizeof value, "%d_%.9s", g->nMarket, g->Code);
+          w.Write(s, key, value);
+        }
+      };
       switch (e.type) {
         case 8:
           // The list the grid shows now (the values read when it is not a grid yet). Waits for
@@ -474,26 +491,14 @@ void CComView2::SaveLayout(int cmdNum) {
         case 0: {
           w.WriteInt(s, "ZstYAxisEmpty", m_nZstYAxisEmpty[p]);
           CUnitBase* unit = p < m_Slots.nCount ? m_Slots.pUnit[p] : nullptr;
-          std::vector<int> list;
-          int current = 0;
-          const LayoutChartListReader read = GetLayoutChartListReader();
-          if (e.style != 63 || !unit || !read || !read(unit, 0, &list, &current)) break;
-          w.WriteInt(s, "MulGPNum", static_cast<int>(list.size()));
-          w.WriteInt(s, "CurSwitch", current);
-          for (size_t j = 0; j < list.size(); ++j) {
-            const StockInfo* g = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(list[j]) : nullptr;
-            if (!g) continue;
-            char key[32], value[48];
-            std::snprintf(key, sizeof key, "GPSetCode_Code%d", static_cast<int>(j) + 1);
-            std::snprintf(value, sizeof value, "%d_%.9s", g->nMarket, g->Code);
-            w.Write(s, key, value);
-          }
+          if (e.style == 63) writeList(unit, 0);
           break;
         }
         case 1: {
           w.WriteInt(s, "FxtYAxisEmpty", m_nFxtYAxisEmpty[p]);
           LayoutKlineKeys kk;
           CUnitBase* unit = p < m_Slots.nCount ? m_Slots.pUnit[p] : nullptr;
+          if (e.style == 121) writeList(unit, 1);
           if (!unit || !GetLayoutKlineHooks().read || !GetLayoutKlineHooks().read(unit, &kk)) break;
           w.WriteInt(s, "WndNum", kk.windows);
           w.WriteInt(s, "FXPeriod", kk.period + 1);

@@ -175,7 +175,7 @@ int CComView::OnCreate(LPCREATESTRUCT cs) {
       AddTab(m_pVBar, name.c_str(), name.c_str(), kCmdCustomPageFirst + i, false);
     }
   FillRelatedTabs(TRUE, m_nRelatedKind);
-  // Waits for the bullet-comment panel (dialog 1057) of SupportPopScreen.
+  if (g_SupportPopScreen && GetBulletPanelHooks().create) m_pBulletPanel = GetBulletPanelHooks().create(this);
   return 0;
 }
 

@@ -684,7 +684,9 @@ void CComView::OnTimer(UINT_PTR id) {
         if (CUnitBase* u = GetUnit(0)) u->UnitProc(kUmTimer, id, 0);
       return;
     case 17478:
-      // Waits for the bullet comments (SupportPopScreen with PopScreen_Show): slot 0 scrolls them.
+      // Slot 0 scrolls its comments while they are on.
+      if (g_SupportPopScreen && UserSettings.PopScreen_Show && (kind == kScreenIntraday || kind == kScreenKline))
+        if (CUnitBase* u = GetUnit(0)) u->UnitProc(kUmTimer, id, 0);
       return;
     case 30583:
       if (NoRefreshTime() || !active || downloading) return;
@@ -727,7 +729,36 @@ void CComView::ReplaceChartIndicator(const char* name, int count) {
 }
 
 void CComView::PassToChart(const char* comment) {
-  // Waits for the bullet-comment panel and the charts' add-comment operations.
-  (void)comment;
-  (void)kUmBulletsOn;
+  if (!comment) return;
+  if (CUnitBase* chart = GetUnit(0)) chart->UnitProc(kUmOwnComment, 0, reinterpret_cast<LPARAM>(comment));
+}
+
+// ---- The comment strip.
+
+namespace {
+BulletPanelHooks g_bulletPanelHooks;
+}  // namespace
+
+void SetBulletPanelHooks(const BulletPanelHooks& hooks) { g_bulletPanelHooks = hooks; }
+const BulletPanelHooks& GetBulletPanelHooks() { return g_bulletPanelHooks; }
+
+void CComView::PlaceBulletPanel(int left, int right, int chartBottom) {
+  if (!m_pBulletPanel || !m_pBulletPanel->GetSafeHwnd()) return;
+  if (chartBottom < 0 || right <= left) m_pBulletPanel->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_HIDEWINDOW);
+  else m_pBulletPanel->SetWindowPos(nullptr, left, chartBottom, right - left, 26, SWP_NOZORDER | SWP_SHOWWINDOW);
+  if (g_bulletPanelHooks.refresh) g_bulletPanelHooks.refresh(m_pBulletPanel);
+}
+
+void CComView::OnToggleBullets() {
+  if (!g_SupportPopScreen) return;
+  UserSettings.PopScreen_Show = UserSettings.PopScreen_Show ? 0 : 1;
+  FillRelatedTabs(FALSE, m_nRelatedKind);
+  ArrangeUnits(0, -1);
+  // Switched on: the chart takes the list's comments anew.
+  if (UserSettings.PopScreen_Show)
+    if (CUnitBase* chart = GetUnit(0)) chart->UnitProc(kUmBulletsOn, 0, 0);
+}
+
+void CComView::OnBulletSettings() {
+  if (g_bulletPanelHooks.settings) g_bulletPanelHooks.settings(this);
 }

@@ -7,8 +7,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "comm/commentwire.h"
 #include "comm/directhost.h"
+#include "comm/hqsocket.h"
 #include "comm/hostconnect.h"
 #include "comm/hostlist.h"
 #include "comm/loginconfig.h"
@@ -17,6 +20,8 @@
 #include "platform/sys/profile.h"
 
 namespace {
+
+constexpr DWORD kCommentTimeout = 7000;
 
 class CUserComm : public IUserComm {
  public:
@@ -111,6 +116,45 @@ class CUserComm : public IUserComm {
       std::snprintf(m_state.userName, m_state.userNameSize, "%s", user);
     m_error.clear();
     return TRUE;
+  }
+
+  int SendBulletComment(const BYTE* record, const char* broker, LONG* newId, int reserved) override {
+    (void)reserved;
+    if (newId) *newId = 0;
+    if (!record) {
+      Error("弹幕内容不正确");
+      return 0;
+    }
+    const HostList& l = g_HostLists[kListCoo];
+    if (l.nCount <= 0) {
+      Error("没有可用的弹幕主站");
+      return 0;
+    }
+    const HostInfo& h = l.Hosts[l.nCurrent >= 0 && l.nCurrent < l.nCount ? l.nCurrent : 0];
+    CHqSocket sock;
+    if (sock.Connect(h.Address, h.nPort, kCommentTimeout, nullptr) != 0) {
+      Error("连接弹幕主站失败");
+      return 0;
+    }
+    BYTE frame[kCommentPostSize];
+    BuildCommentPost(frame, record, broker);
+    std::vector<BYTE> body;
+    const bool sent = sock.SendAll(frame, sizeof frame, kCommentTimeout) == 0;
+    const int n = sent ? ReadCommentAnswer(sock, &body, 64, kCommentTimeout) : -1;
+    sock.Close();
+    if (n < 4) {
+      Error("弹幕主站应答错误");
+      return 0;
+    }
+    LONG id = 0;
+    std::memcpy(&id, body.data(), 4);
+    if (id <= 0) {
+      Error("弹幕发送失败");
+      return 0;
+    }
+    if (newId) *newId = id;
+    m_error.clear();
+    return 1;
   }
 
   const char* GetLastErrorText() override { return m_error.c_str(); }

@@ -35,6 +35,10 @@ class IUserComm {
   // (no result) when the host could not be reached or answered badly.
   virtual BOOL VerifyUser(const char* user, const char* password, const char* clientVersion,
                           int* result, char* rights, size_t rightsSize, int mode, int option) = 0;
+  // Delivers one 240-byte comment record (id 0) with the edition's broker id to the comment host
+  // (the current cooperating host): nonzero with *newId the host's number for it, else 0 with the
+  // reason in GetLastErrorText.
+  virtual int SendBulletComment(const BYTE* record, const char* broker, LONG* newId, int reserved) = 0;
   // The text of the last refusal or failure (GB).
   virtual const char* GetLastErrorText() = 0;
 };

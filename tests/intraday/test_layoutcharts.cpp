@@ -227,4 +227,41 @@ TEST_F(LayoutChartsTest, TheMultiSecurityChartShowsItsListAndWritesItBack) {
     EXPECT_NE(std::string::npos, saved.find(line)) << line;
 }
 
+// Style 121, the K-line chart: the saved list and current entry come back, a tab click (1182
+// through the view) switches the chart, and the writer stores list and entry again.
+TEST_F(LayoutChartsTest, TheMultiSecurityKlineKeepsItsListInTheLayout) {
+  WriteBytes(UserPath("pad\\multik.sp"),
+             "[DEAFULTGP]\r\nName=multik\r\nUnitNum=1\r\n"
+             "[STEP0]\r\nUnitType=FXT_UNIT\r\nUnitStyle=FXT_MULGP\r\nShowGpNo=1\r\n"
+             "MulGPNum=3\r\nCurSwitch=1\r\n"
+             "GPSetCode_Code1=0_000002\r\nGPSetCode_Code2=1_600003\r\nGPSetCode_Code3=0_000001\r\n");
+  m_view->m_nPadKind = 0;
+  m_view->ResolveFixedSecurities();
+  ASSERT_TRUE(m_view->LoadLayout("multik"));
+  auto* fxt = dynamic_cast<FXT_UNIT*>(m_view->GetUnit(0));
+  ASSERT_NE(nullptr, fxt);
+  const int sz2 = g_pHqDataMgr->GetIndexByNumCode(2, 0), sh3 = g_pHqDataMgr->GetIndexByNumCode(600003, 1),
+            sz1 = g_pHqDataMgr->GetIndexByNumCode(1, 0);
+  ASSERT_EQ(3, fxt->GetStockListCount());
+  EXPECT_EQ(sz2, fxt->GetStockListItem(0));
+  EXPECT_EQ(sh3, fxt->GetStockListItem(1));
+  EXPECT_EQ(sz1, fxt->GetStockListItem(2));
+  EXPECT_EQ(1, fxt->GetStockListCurrent());
+  EXPECT_EQ(sh3, fxt->m_nGpIndex);
+  CSwitchEx& strip = fxt->m_ListStrip;
+  ASSERT_EQ(3, strip.GetItemCount());
+  EXPECT_EQ(1, strip.GetCurSel());
+  EXPECT_TRUE(strip.GetStyle() & WS_VISIBLE);
+
+  strip.ClickItem(2);
+  EXPECT_EQ(2, fxt->GetStockListCurrent());
+  EXPECT_EQ(sz1, fxt->m_nGpIndex);
+
+  m_view->SaveLayout(-1);
+  const std::string saved = ReadBytes(UserPath("pad\\multik.sp"));
+  for (const char* line : {"MulGPNum=3", "CurSwitch=2", "GPSetCode_Code1=0_000002",
+                           "GPSetCode_Code2=1_600003", "GPSetCode_Code3=0_000001"})
+    EXPECT_NE(std::string::npos, saved.find(line)) << line;
+}
+
 }  // namespace
