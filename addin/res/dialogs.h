@@ -16,6 +16,8 @@ constexpr UINT kDlgExercise = 4002;      // the exercise order page
 constexpr UINT kDlgQuery = 4011;         // the query page
 constexpr UINT kDlgTransfer = 6082;      // the bank transfer page
 constexpr UINT kDlgTransferJournal = 6087;  // the bank transfer page with its records
+constexpr UINT kDlgChosenClose = 4001;   // the close page of a chosen position
+constexpr UINT kDlgQuickOrder = 4017;    // "快速下单"
 
 // The template of an add-in dialog; null for an id the add-in has none of.
 LPCDLGTEMPLATE AddinDialogTemplate(UINT id);

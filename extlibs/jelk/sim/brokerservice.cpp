@@ -288,6 +288,20 @@ void CBrokerService::RefuseJobs(int function, int count, std::string text) {
   m_refuseText = std::move(text);
 }
 
+void CBrokerService::DelayJobs(int function, int count, int ms) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_delayFunction = function;
+  m_delayCount = count > 0 && ms > 0 ? count : 0;
+  m_delayMs = ms;
+}
+
+int CBrokerService::TakeDelay(int function) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  if (m_delayCount <= 0 || (m_delayFunction != 0 && m_delayFunction != function)) return 0;
+  --m_delayCount;
+  return m_delayMs;
+}
+
 Answer CBrokerService::Handle(const std::string& account, const Request& r) {
   std::lock_guard<std::mutex> hold(m_lock);
   Answer a;
@@ -508,7 +522,8 @@ Answer CBrokerService::Order(const std::string& account, const Request& r) {
   std::string dirText = FieldOf(r, 130);
   if (dirText != "0" && dirText != "1") return Error("买卖方向错误");
   int direction = dirText == "1" ? 1 : 0;
-  if (!ParseWhole(FieldOf(r, 166), 0, 9, &priceType)) return Error("报价方式错误");
+  // An order without a price type (the quick order's) is a limit order.
+  if (HasField(r, 166) && !ParseWhole(FieldOf(r, 166), 0, 9, &priceType)) return Error("报价方式错误");
   std::string priceText = FieldOf(r, 145);
   bool limit = priceType == 0 || priceType == 1;
   if (limit ? !ParseUnits(priceText, 4, kMaxPrice, &price) || price <= 0

@@ -60,6 +60,11 @@ class CBrokerService {
   // A refusal a test sets: for the jobs of `function` (0: every job) the next `count` ones are
   // answered with the error `text` and change nothing; a count of 0 takes it away.
   void RefuseJobs(int function, int count, std::string text);
+  // A delay a test sets: the next `count` answers of `function` are sent `ms` late (what the job
+  // did is done at once; only its answer waits).
+  void DelayJobs(int function, int count, int ms);
+  // The delay of the answer to a job of `function` just handled (0: none); counts it.
+  int TakeDelay(int function);
   // A login: the account when the password is right, "" otherwise.
   std::string Login(const jobwire::Request& login, jobwire::Answer* answer);
   // A job before a login (kFnPreLoginService): the SMS requests of a locked account, the
@@ -131,6 +136,7 @@ class CBrokerService {
   std::function<std::time_t()> m_clock;
   int m_refuseFunction = 0, m_refuseCount = 0;   // under m_lock
   std::string m_refuseText;
+  int m_delayFunction = 0, m_delayCount = 0, m_delayMs = 0;   // under m_lock
   CSmsService m_sms;
   COutsideSignIn m_outside;
   std::mutex m_lock;                            // one job at a time against the database
