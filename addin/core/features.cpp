@@ -7,6 +7,7 @@
 
 #include "addin/core/optionaddin.h"
 #include "addin/core/portref.h"
+#include "addin/pages/dlgbdq.h"
 #include "addin/pages/dlgcd.h"
 #include "addin/pages/dlgcx.h"
 #include "addin/pages/dlgkc.h"
@@ -28,7 +29,6 @@ namespace {
 // pages and the settings pages); until then creation returns 0.
 #define CLASS(name) const FeatureClassInfo k##name = {#name, 0, 0, nullptr}
 CLASS(CDlgKCWT); CLASS(CDlgBDKCWT);
-CLASS(CDlgBDQ); CLASS(CDlgBDQSDJS);
 CLASS(CDlgZDXQ); CLASS(CDlgZDXQWBP); CLASS(CDlgZDXQKwendal); CLASS(CDlgZJHB); CLASS(CDlgZJHZ);
 CLASS(CDlgXYQS); CLASS(CDlgZCCX); CLASS(CDlgZCCX_Rosvel); CLASS(CDlgFXTXCX);
 CLASS(CSetOptionKSXD); CLASS(CSetOptionGGQQ);
@@ -42,6 +42,8 @@ const FeatureClassInfo kCDlgCX = {"CDlgCX", sizeof(CDlgCX), 0, &CreateDlgCX};
 const FeatureClassInfo kCDlgYZZZ = {"CDlgYZZZ", sizeof(CDlgYZZZ), 0, &CreateDlgYZZZ};
 const FeatureClassInfo kCDlgYYZZ = {"CDlgYYZZ", sizeof(CDlgYYZZ), 0, &CreateDlgYYZZ};
 const FeatureClassInfo kCDlgPCWT = {"CDlgPCWT", sizeof(CDlgPCWT), 0, &CreateDlgPCWT};
+const FeatureClassInfo kCDlgBDQ = {"CDlgBDQ", sizeof(CDlgBDQ), 0, &CreateDlgBDQ};
+const FeatureClassInfo kCDlgBDQSDJS = {"CDlgBDQSDJS", sizeof(CDlgBDQSDJS), 0, &CreateDlgBDQSDJS};
 const FeatureClassInfo kCPKJY = {"CPKJY", sizeof(CPKJY), 0, &CreatePKJY};
 
 struct FeatureRow {

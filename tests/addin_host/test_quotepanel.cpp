@@ -169,4 +169,48 @@ TEST_F(QuotePanelTest, FlashOrderOfTheShownSecurityAndAChosenPositionClosed) {
   host.reset();
 }
 
+TEST_F(QuotePanelTest, UnderlyingLockedAndUnlockedAsCover) {
+  QelCtlTest::Scope scope;   // confirmations and answers: OK
+  auto locked = [&] {
+    long long n = -1;
+    hosts.store->Exec("SELECT locked FROM stock_positions WHERE account='880001' AND code='510050'", {},
+                      [&](const std::vector<std::string>& r) { n = std::atoll(r[0].c_str()); });
+    return n;
+  };
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 900, 400, nullptr, nullptr));
+  struct Step {
+    const char* feature;
+    const char *available, *quantity;
+    long long after;
+  } steps[] = {{"Option.BDQSD", "100000", "20000", 20000}, {"Option.BDQJS", "20000", "15000", 5000}};
+  for (const Step& s : steps) {
+    auto* feature = static_cast<IFeature*>(host->OpenFeatureIn(s.feature, frame.GetSafeHwnd()));
+    ASSERT_NE(feature, nullptr) << s.feature;
+    HWND page = feature->GetHwnd();
+    HWND list = ::GetDlgItem(page, 100);
+    ::SendMessage(page, kMsgFeatureOpen, 1, 0);
+    ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 1; })) << s.feature;
+    ::SendMessage(page, kMsgListRowChosen, 0, (LPARAM) "0,");
+    ASSERT_TRUE(PumpUntil([&] { return Gb(::GetDlgItem(page, 4013)) == s.available; }))
+        << s.feature << " " << Gb(::GetDlgItem(page, 4013));
+    ::SetWindowText(::GetDlgItem(page, 4002), s.quantity);
+    size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+    ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4010, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4010));
+    ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= (int)boxes + 2; }));
+    EXPECT_EQ(locked(), s.after) << s.feature;
+  }
+  // More than is locked is refused with the simulator's reason.
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.BDQJS", frame.GetSafeHwnd()));
+  HWND page = feature->GetHwnd();
+  ::SetWindowText(::GetDlgItem(page, 4001), "510050");
+  ::SetWindowText(::GetDlgItem(page, 4002), "6000");
+  size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4010, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4010));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= (int)boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text, QelToUtf8(QelGbToDisplay("可解锁数量不足"), CP_BIG5));
+  EXPECT_EQ(locked(), 5000);
+  host.reset();
+}
+
 }  // namespace

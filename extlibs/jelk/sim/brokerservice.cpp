@@ -156,7 +156,7 @@ std::string StatusText(int status, const std::string& reason) {
 
 }  // namespace
 
-const int kServedFunctions[] = {102,  322,  1290, 1294, 1296, 1300, 1302, 1306, 1308,
+const int kServedFunctions[] = {102,  322,  1290, 1294, 1296, 1300, 1302, 1304, 1306, 1308,
                                 1310, 1312, 1314, 1318, 1320, 1322, 1324, 1332};
 const size_t kServedFunctionCount = sizeof kServedFunctions / sizeof kServedFunctions[0];
 
@@ -320,12 +320,14 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
         a = HasField(r, 146) && !HasField(r, 391) ? Cancel(account, r)
             : FieldOf(r, 113) == "3"             ? Exercise(account, r)
             : FieldOf(r, 113) == "6"             ? Transfer(account, r)
+            : FieldOf(r, 113) == "4" || FieldOf(r, 113) == "5" ? CoverLock(account, r)
                                                  : Order(account, r);
         break;
       case 1296: a = Contracts(""); break;
       case 1300:
         a = FieldOf(r, 113) == "3"   ? ExerciseInfo(account, r)
             : FieldOf(r, 113) == "6" ? BankInfo(account, r)
+            : FieldOf(r, 113) == "4" || FieldOf(r, 113) == "5" ? CoverInfo(account, r)
                                      : OrderInfo(account, r);
         break;
       case 1302: a = Funds(account); break;
@@ -342,7 +344,11 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
       case 1312: a = TodayOrders(account, r); break;
       case 1314: a = Deals(account, r); break;
       case 1298: a = Contracts(""); break;
-      case 1304: a = Positions(account, Request{}); break;
+      case 1304:
+        a = HasField(r, 1217) && !m_store->CheckPassword(account, FieldOf(r, 1217), true)
+                ? Error("交易密码错误")
+                : Lockable(account);
+        break;
       case 1316: a = Deals(account, r); break;
       case 1326: case 1328: case 1334: case 1344: a = Exercises(account, r); break;
       case 1336: a = Transfers(account, r); break;
@@ -801,14 +807,86 @@ Answer CBrokerService::Positions(const std::string& account, const Request& q) {
   return a;
 }
 
+namespace {
+// Locked shares held back for pending put exercises (the delivery): not free to unlock.
+long long ExerciseFrozen(CBrokerStore* s, const std::string& account, const std::string& code) {
+  long long frozen = 0;
+  s->Exec("SELECT COALESCE(SUM(unit * qty), 0) FROM exercises WHERE account=? AND underlying=?"
+          " AND type=1 AND status=0", {account, code},
+          [&](const std::vector<std::string>& x) { frozen = std::atoll(x[0].c_str()); });
+  return frozen;
+}
+
+std::string ShareholderOf(CBrokerStore* s, const std::string& account, const std::string& market) {
+  std::string code;
+  s->Exec("SELECT code FROM shareholders WHERE account=? AND market=CAST(? AS INTEGER)",
+          {account, market}, [&](const std::vector<std::string>& x) { code = x[0]; });
+  return code;
+}
+}  // namespace
+
 Answer CBrokerService::Unlockable(const std::string& account, const Request& r) {
   if (HasField(r, 1217) && !m_store->CheckPassword(account, FieldOf(r, 1217), true))
     return Error("交易密码错误");
   Answer a;
   m_store->Exec("SELECT code, name, market, locked FROM stock_positions WHERE account=? AND locked>0",
                 {account}, [&](const std::vector<std::string>& x) {
-                  a.AddRow({{140, x[0]}, {141, x[1]}, {125, x[2]}, {144, x[3]}});
+                  a.AddRow({{140, x[0]}, {141, x[1]}, {125, x[2]}, {144, x[3]}, {200, x[3]},
+                            {123, ShareholderOf(m_store, account, x[2])}});
                 });
+  return a;
+}
+
+// ---- Cover locks -----------------------------------------------------------------------------
+
+
+Answer CBrokerService::Lockable(const std::string& account) {
+  Answer a;
+  std::vector<std::vector<std::string>> rows;
+  m_store->Exec("SELECT code, name, market, qty - locked FROM stock_positions WHERE account=?"
+                " AND qty > locked ORDER BY code", {account},
+                [&](const std::vector<std::string>& x) { rows.push_back(x); });
+  for (const auto& x : rows)
+    a.AddRow({{140, x[0]}, {141, x[1]}, {125, x[2]}, {123, ShareholderOf(m_store, account, x[2])},
+              {200, x[3]}, {1227, ""}});
+  return a;
+}
+
+Answer CBrokerService::CoverInfo(const std::string& account, const Request& r) {
+  const std::string code = FieldOf(r, 140);
+  bool lock = FieldOf(r, 113) == "4";
+  std::vector<std::string> row;
+  m_store->Exec("SELECT name, qty, locked, market FROM stock_positions WHERE account=? AND code=?",
+                {account, code}, [&](const std::vector<std::string>& x) { row = x; });
+  if (row.empty()) return Error("无该证券持仓");
+  long long qty = Num(row[1]), locked = Num(row[2]);
+  long long free = lock ? qty - locked : locked - ExerciseFrozen(m_store, account, code);
+  Answer a;
+  a.AddRow({{140, code}, {141, row[0]}, {125, row[3]}, {200, std::to_string(std::max(0LL, free))},
+            {1227, FieldOf(r, 1227)}});
+  return a;
+}
+
+Answer CBrokerService::CoverLock(const std::string& account, const Request& r) {
+  const std::string code = FieldOf(r, 140);
+  bool lock = FieldOf(r, 113) == "4";
+  long long qty = 0;
+  if (!ParseWhole(FieldOf(r, 144), 1, 100000000, &qty)) return Error(lock ? "锁定数量错误" : "解锁数量错误");
+  std::string refusal;
+  bool ok = m_store->Transaction([&] {
+    std::vector<std::string> row;
+    m_store->Exec("SELECT qty, locked FROM stock_positions WHERE account=? AND code=?", {account, code},
+                  [&](const std::vector<std::string>& x) { row = x; });
+    if (row.empty()) { refusal = "无该证券持仓"; return false; }
+    long long held = Num(row[0]), locked = Num(row[1]);
+    long long free = lock ? held - locked : locked - ExerciseFrozen(m_store, account, code);
+    if (qty > free) { refusal = lock ? "可锁定数量不足" : "可解锁数量不足"; return false; }
+    return m_store->Exec("UPDATE stock_positions SET locked=locked+? WHERE account=? AND code=?",
+                         {std::to_string(lock ? qty : -qty), account, code});
+  });
+  if (!ok) return Error(refusal.empty() ? (lock ? "锁定失败" : "解锁失败") : refusal.c_str());
+  Answer a;
+  a.AddRow({{146, ""}, {149, lock ? "备兑券锁定成功" : "备兑券解锁成功"}});
   return a;
 }
 

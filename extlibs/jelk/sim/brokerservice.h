@@ -102,6 +102,12 @@ class CBrokerService {
   Answer Deals(const std::string& a, const jobwire::Request& r);
   Answer Positions(const std::string& a, const jobwire::Request& r);
   Answer Unlockable(const std::string& a, const jobwire::Request& r);
+  // The securities that can be locked as cover (1304): held and not yet locked.
+  Answer Lockable(const std::string& a);
+  // What of a security can be locked (113 "4") or unlocked (113 "5") now, in field 200.
+  Answer CoverInfo(const std::string& a, const jobwire::Request& r);
+  // Locks (113 "4") or unlocks (113 "5") a quantity of a security as cover.
+  Answer CoverLock(const std::string& a, const jobwire::Request& r);
   // The ordinary account's trading password (the account's trade password): 1213 empty when right.
   Answer OrdinaryPassword(const std::string& a, const jobwire::Request& r);
   Answer Agreements(const std::string& a);
