@@ -129,6 +129,7 @@ void CQuickOrderDlg::StartQuoteTimer() {
 BOOL CQuickOrderDlg::OnInitDialog() {
   CAddinModalDlg::OnInitDialog();
   // Icon 4019 is the add-in's window icon; the platform's dialogs show the host's own.
+  CentreOverParent(nullptr);
   if (m_param.empty()) return TRUE;
   if (m_param.size() < 4) m_param.resize(4, '0');
   if (m_param.compare(0, 4, "0000") != 0) {

@@ -152,6 +152,12 @@ LRESULT CQuoteDisplay::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     Pick();
     return 0;
   }
+  if (message == WM_SIZE && m_result.GetSafeHwnd()) {
+    // The quote line and the answer stretch to the panel's right edge.
+    int width = LOWORD(lParam);
+    m_quote.MoveWindow(190, 4, std::max(0, width - 194), 22, TRUE);
+    m_result.MoveWindow(434, 32, std::max(0, width - 438), 22, TRUE);
+  }
   if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kOrderId) {
     PlaceOrder();
     return 0;

@@ -291,6 +291,36 @@ TEST_F(BrokerRowsTest, FieldsAreReadWholeAndMalformedOrdersRefused) {
 
 // B10: five failed logins lock an account name for a while, known or not, whatever password
 // comes next; the unknown name costs the same derivation.
+// Cover locks move the locked quantity as answered; shares held for a put's delivery stay
+// locked whatever an unlock asks.
+TEST_F(BrokerRowsTest, CoverLocksMoveTheLockedQuantity) {
+  auto c = Account("880301", 1000);
+  auto lock = [&](const char* op, const char* qty) {
+    return c->Job(1294, {{140, "510050", false}, {144, qty, false}, {113, op, false}, {125, "37", false}});
+  };
+  auto free = [&](const char* op) {
+    return c->Job(1300, {{140, "510050", false}, {113, op, false}}).Get(0, 200);
+  };
+  EXPECT_EQ(c->Job(1304, {}).Get(0, 200), "100000");
+  EXPECT_EQ(free("4"), "100000");
+  EXPECT_FALSE(lock("4", "30000").error);
+  EXPECT_EQ(free("4"), "70000");
+  EXPECT_EQ(free("5"), "30000");
+  EXPECT_EQ(c->Job(1306, {}).Get(0, 200), "30000");
+  EXPECT_EQ(Outcome(lock("4", "70001")), "可锁定数量不足");
+  // A pending put exercise of 1 x 10000 holds 10000 of the locked shares for its delivery.
+  ASSERT_TRUE(hosts.store->Exec("INSERT INTO exercises(account, contract, qty, strike, unit, type,"
+                                " underlying, amount, stamp) VALUES('880301', ?, 1, 0, 10000, 1,"
+                                " '510050', 0, '20240105 10:30:00')", {kPut}));
+  EXPECT_EQ(free("5"), "20000");
+  EXPECT_EQ(Outcome(lock("5", "20001")), "可解锁数量不足");
+  EXPECT_FALSE(lock("5", "20000").error);
+  long long locked = -1;
+  hosts.store->Exec("SELECT locked FROM stock_positions WHERE account='880301' AND code='510050'", {},
+                    [&](const std::vector<std::string>& r) { locked = std::atoll(r[0].c_str()); });
+  EXPECT_EQ(locked, 10000);
+}
+
 class BrokerLoginTest : public BrokerRowsTest {
  protected:
   void Configure() override {

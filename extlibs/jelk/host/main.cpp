@@ -133,6 +133,9 @@ class CJelkHostApp : public CWinApp {
       item += HostDisplayText(entries[i]->GetTitle());
       frame->m_list.AddString(item.c_str());
     }
+    RECT client;
+    frame->GetClientRect(&client);
+    frame->SendMessage(WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));   // children fill it
     frame->SetTimer(kPumpTimer, 1000);
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
