@@ -321,6 +321,52 @@ TEST_F(BrokerRowsTest, CoverLocksMoveTheLockedQuantity) {
   EXPECT_EQ(locked, 10000);
 }
 
+// Covered calls: an open takes locked cover (never margin), an unlock cannot free it, and the
+// covered close buys the position back and frees the cover again.
+TEST_F(BrokerRowsTest, CoveredOpensTakeLockedCoverAndTheirCloseFreesIt) {
+  auto c = Account("880302", 1000);
+  auto covered = [&](const char* op, const char* code, const char* qty, const char* price,
+                     std::vector<jobwire::Field> extra = {}) {
+    std::vector<jobwire::Field> f = {{391, code, false}, {113, op, false}, {144, qty, false},
+                                     {145, price, false}, {166, "0", false}, {1217, "1", false}};
+    f.insert(f.end(), extra.begin(), extra.end());
+    return c->Job(1294, f);
+  };
+  auto lock = [&](const char* op, const char* qty) {
+    return c->Job(1294, {{140, "510050", false}, {144, qty, false}, {113, op, false}, {125, "37", false}});
+  };
+  auto coveredRows = [&] { return c->Job(1320, {{1217, "1", false}}); };
+  ASSERT_FALSE(lock("4", "20000").error);
+  EXPECT_EQ(Outcome(covered("1", kCall, "3", "0.10")), "可用备兑券不足");
+  EXPECT_EQ(Outcome(covered("1", kPut, "1", "0.05")), "备兑开仓仅限认购期权");
+  EXPECT_EQ(c->Job(1300, {{391, kCall, false}}).Get(0, 201), "0,0,0,0,2,0");
+  FundsView before = Funds(*c);
+  ASSERT_EQ(Outcome(covered("1", kCall, "2", "0.10")), "委托已成交");
+  FundsView after = Funds(*c);
+  EXPECT_EQ(after.margin, before.margin);
+  EXPECT_EQ(std::atof(after.balance.c_str()) - std::atof(before.balance.c_str()), 2000.0);   // 0.10 x 10000 x 2
+  jobwire::Answer rows = coveredRows();
+  ASSERT_EQ(rows.rows.size(), 1u);
+  EXPECT_EQ(rows.Get(0, 756), "2");
+  EXPECT_EQ(rows.Get(0, 660), "1");
+  EXPECT_EQ(rows.Get(0, 662), "1");
+  EXPECT_EQ(Held(*c, kCall, 1).second, "2");   // the query page lists it among the shorts
+  EXPECT_EQ(Outcome(lock("5", "1")), "可解锁数量不足");
+  EXPECT_EQ(Outcome(covered("1", kCall, "1", "0.10")), "可用备兑券不足");
+  // Automatic locking: asked first, and once confirmed the unlocked shares are locked for it.
+  jobwire::Answer ask = covered("1", kCall, "1", "0.10", {{333, "1", false}});
+  EXPECT_EQ(ask.Get(0, 1223), "2");
+  EXPECT_EQ(ask.Get(0, 146), "");
+  EXPECT_EQ(Outcome(covered("1", kCall, "1", "0.10", {{333, "1", false}, {1223, "1", false}})), "委托已成交");
+  EXPECT_EQ(c->Job(1306, {}).Get(0, 200), "30000");
+  // The covered close: more than held is refused, the rest bought back at the ask.
+  EXPECT_EQ(Outcome(covered("2", kCall, "4", "0.11")), "可平仓数量不足");
+  ASSERT_EQ(Outcome(covered("2", kCall, "3", "0.11")), "委托已成交");
+  EXPECT_TRUE(coveredRows().rows.empty());
+  EXPECT_EQ(Held(*c, kCall, 1).second, "0");
+  EXPECT_FALSE(lock("5", "30000").error);
+}
+
 class BrokerLoginTest : public BrokerRowsTest {
  protected:
   void Configure() override {

@@ -131,13 +131,78 @@ Position LoadPosition(CBrokerStore* s, const std::string& account, const std::st
 // closing buy takes the short side back, a closing sell the long side.
 int SideOf(int op, int direction) { return op == 1 ? direction : 1 - direction; }
 
+// Side 2 holds covered shorts: calls sold against locked underlying shares, without margin.
+const int kCoveredSide = 2;
+
 // What a position can still be closed by: its quantity less the closing orders waiting on it.
 long long Closable(CBrokerStore* s, const std::string& account, const std::string& code, int side) {
   long long waiting = 0;
+  bool covered = side == kCoveredSide;
   s->Exec("SELECT COALESCE(SUM(qty), 0) FROM orders WHERE account=? AND contract=? AND op=2 AND"
-          " direction=? AND status=0", {account, code, std::to_string(1 - side)},
+          " direction=? AND covered=? AND status=0",
+          {account, code, covered ? "0" : std::to_string(1 - side), covered ? "1" : "0"},
           [&](const std::vector<std::string>& x) { waiting = Num(x[0]); });
   return LoadPosition(s, account, code, side).qty - waiting;
+}
+
+// Locked shares held back for pending put exercises (the delivery): not free to unlock.
+long long ExerciseFrozen(CBrokerStore* s, const std::string& account, const std::string& code) {
+  long long frozen = 0;
+  s->Exec("SELECT COALESCE(SUM(unit * qty), 0) FROM exercises WHERE account=? AND underlying=?"
+          " AND type=1 AND status=0", {account, code},
+          [&](const std::vector<std::string>& x) { frozen = std::atoll(x[0].c_str()); });
+  return frozen;
+}
+
+// Locked shares that cover short calls: the covered positions and the covered opens waiting.
+long long CoverInUse(CBrokerStore* s, const std::string& account, const std::string& underlying) {
+  long long held = 0, waiting = 0;
+  s->Exec("SELECT COALESCE(SUM(c.unit * p.qty), 0) FROM option_positions p JOIN contracts c ON"
+          " c.code=p.contract WHERE p.account=? AND p.side=2 AND c.underlying=?", {account, underlying},
+          [&](const std::vector<std::string>& x) { held = Num(x[0]); });
+  s->Exec("SELECT COALESCE(SUM(c.unit * o.qty), 0) FROM orders o JOIN contracts c ON c.code=o.contract"
+          " WHERE o.account=? AND o.covered=1 AND o.op=1 AND o.status=0 AND c.underlying=?",
+          {account, underlying}, [&](const std::vector<std::string>& x) { waiting = Num(x[0]); });
+  return held + waiting;
+}
+
+// Locked shares not yet covering anything nor held for a delivery.
+long long FreeCover(CBrokerStore* s, const std::string& account, const std::string& underlying) {
+  long long locked = 0;
+  s->Exec("SELECT locked FROM stock_positions WHERE account=? AND code=?", {account, underlying},
+          [&](const std::vector<std::string>& x) { locked = Num(x[0]); });
+  return std::max(0LL, locked - ExerciseFrozen(s, account, underlying) - CoverInUse(s, account, underlying));
+}
+
+// Whether the free cover takes qty more covered contracts.
+bool CoverFits(CBrokerStore* s, const std::string& account, const Contract& c, long long qty) {
+  return c.unit > 0 && qty <= FreeCover(s, account, c.underlying) / c.unit;
+}
+
+// The cover a covered order takes: an open the free locked shares, locking the unlocked rest
+// when autoLock allows; a close its covered position.
+bool TakeCover(CBrokerStore* s, const std::string& account, const Contract& c, long long op,
+                long long qty, bool autoLock, std::string* refusal) {
+  if (op == 2) {
+    if (Closable(s, account, c.code, kCoveredSide) >= qty) return true;
+    *refusal = "可平仓数量不足";
+    return false;
+  }
+  long long need = 0;
+  if (!MulMoney(c.unit, 1, qty, &need)) { *refusal = "委托数量错误"; return false; }
+  long long shortfall = need - FreeCover(s, account, c.underlying);
+  if (shortfall <= 0) return true;
+  if (autoLock) {
+    // Locks what the account holds unlocked, as far as it reaches.
+    long long unlocked = 0;
+    s->Exec("SELECT qty - locked FROM stock_positions WHERE account=? AND code=?",
+                  {account, c.underlying}, [&](const std::vector<std::string>& x) { unlocked = Num(x[0]); });
+    if (unlocked >= shortfall)
+      return s->Exec("UPDATE stock_positions SET locked=locked+? WHERE account=? AND code=?",
+                           {std::to_string(shortfall), account, c.underlying});
+  }
+  *refusal = "可用备兑券不足";
+  return false;
 }
 
 // Margin of qty short contracts: (premium + 12% of the strike) x unit each.
@@ -459,7 +524,7 @@ Answer CBrokerService::OrderInfo(const std::string& account, const Request& r) {
   ::Funds f = LoadFunds(m_store, account);
   long long available = f.Available();
   // The most that could be ordered of each kind at that price: sell open, sell close, buy open,
-  // buy close, covered open, covered close (covered orders are not taken).
+  // buy close, covered open, covered close.
   auto opening = [&](bool buying) {
     long long per = 0;
     bool fits = buying ? MulMoney(price, c.unit, &per) : ShortMargin(c, price, 1, &per);
@@ -468,7 +533,9 @@ Answer CBrokerService::OrderInfo(const std::string& account, const Request& r) {
   auto closing = [&](bool buying) {
     return std::max(0LL, Closable(m_store, account, c.code, SideOf(2, buying ? 0 : 1)));
   };
-  long long maxima[6] = {opening(false), closing(false), opening(true), closing(true), 0, 0};
+  long long coverable = c.type == 0 && c.unit > 0 ? FreeCover(m_store, account, c.underlying) / c.unit : 0;
+  long long maxima[6] = {opening(false), closing(false), opening(true), closing(true), coverable,
+                         std::max(0LL, Closable(m_store, account, c.code, kCoveredSide))};
   std::string list;
   for (int i = 0; i < 6; ++i) list += (i ? "," : "") + std::to_string(maxima[i]);
   (void)open;
@@ -507,25 +574,21 @@ Answer CBrokerService::Order(const std::string& account, const Request& r) {
   if (!ParseWhole(FieldOf(r, 144), 1, kMaxQuantity, &qty)) return Error("委托数量错误");
   if (!ParseWhole(FieldOf(r, 113), 0, 99, &op)) return Error("委托类别错误");
   if (op != 1 && op != 2) return Error("暂不支持该委托类别");
-  if (FieldOf(r, 1217) == "1") {
-    // A covered-first open (333 "1") beyond the locked cover is answered with a risk prompt
-    // (1223 "2") unless the client confirmed it (1223 "1"); covered orders themselves are not
-    // taken yet.
-    if (op == 1 && FieldOf(r, 333) == "1" && FieldOf(r, 1223) != "1") {
-      long long locked = 0;
-      m_store->Exec("SELECT locked FROM stock_positions WHERE account=? AND code=?",
-                    {account, c.underlying}, [&](const std::vector<std::string>& x) { locked = Num(x[0]); });
-      long long cover = c.unit > 0 ? locked / c.unit : 0;
-      if (qty > cover) {
-        Answer risk;
-        risk.AddRow({{1223, "2"},
-                     {149, "备兑开仓数量超过已锁定标的可备兑的数量，存在备兑不足风险，是否继续委托?"}});
-        return risk;
-      }
+  // Covered orders (1217 "1"): an open sells calls against locked cover, a close buys them back.
+  const bool covered = FieldOf(r, 1217) == "1";
+  const bool autoLock = covered && FieldOf(r, 333) == "1";
+  if (covered) {
+    if (op == 1 && c.type != 0) return Error("备兑开仓仅限认购期权");
+    // With automatic locking, an open beyond the locked cover first asks (1223 "2") unless the
+    // client confirmed it (1223 "1").
+    if (op == 1 && autoLock && FieldOf(r, 1223) != "1" && !CoverFits(m_store, account, c, qty)) {
+      Answer risk;
+      risk.AddRow({{1223, "2"},
+                   {149, "备兑开仓数量超过已锁定标的可备兑的数量，存在备兑不足风险，是否继续委托?"}});
+      return risk;
     }
-    return Error("暂不支持备兑委托");
   }
-  std::string dirText = FieldOf(r, 130);
+  std::string dirText = covered ? (op == 1 ? "1" : "0") : FieldOf(r, 130);
   if (dirText != "0" && dirText != "1") return Error("买卖方向错误");
   int direction = dirText == "1" ? 1 : 0;
   // An order without a price type (the quick order's) is a limit order.
@@ -549,7 +612,9 @@ Answer CBrokerService::Order(const std::string& account, const Request& r) {
   bool ok = m_store->Transaction([&] {
     ::Funds f = LoadFunds(m_store, account);
     long long freeze = 0;
-    if (op == 2) {
+    if (covered) {
+      if (!TakeCover(m_store, account, c, op, qty, autoLock, &refusal)) return false;
+    } else if (op == 2) {
       if (Closable(m_store, account, c.code, SideOf(2, direction)) < qty) { refusal = "可平仓数量不足"; return false; }
     } else {
       bool fits = direction == 0 ? MulMoney(price, c.unit, qty, &freeze) : ShortMargin(c, price, qty, &freeze);
@@ -557,10 +622,10 @@ Answer CBrokerService::Order(const std::string& account, const Request& r) {
       if (freeze > f.Available()) { refusal = "可用资金不足"; return false; }
     }
     if (!m_store->Exec("INSERT INTO orders(account, contract, op, direction, qty, price, price_type,"
-                       " status, stamp, frozen, ref) VALUES(?,?,?,?,?,?,?,0,?,?,?)",
+                       " status, stamp, frozen, ref, covered) VALUES(?,?,?,?,?,?,?,0,?,?,?,?)",
                        {account, c.code, std::to_string(op), std::to_string(direction),
                         std::to_string(qty), std::to_string(price), std::to_string(priceType),
-                        Now(), std::to_string(freeze), ref}))
+                        Now(), std::to_string(freeze), ref, covered ? "1" : "0"}))
       return false;
     orderNo = m_store->LastInsertId();
     return m_store->Exec("UPDATE funds SET frozen=frozen+? WHERE account=?", {std::to_string(freeze), account});
@@ -599,12 +664,13 @@ CBrokerService::Fill CBrokerService::TryFill(long long orderNo, std::string* rea
   std::string account, code;
   int op = 0, direction = 0, priceType = 0, status = -1;
   long long qty = 0, price = 0, frozen = 0;
+  bool covered = false;
   std::string no = std::to_string(orderNo);
-  m_store->Exec("SELECT account, contract, op, direction, qty, price, price_type, status, frozen"
-                " FROM orders WHERE order_no=?", {no}, [&](const std::vector<std::string>& r) {
+  m_store->Exec("SELECT account, contract, op, direction, qty, price, price_type, status, frozen,"
+                " covered FROM orders WHERE order_no=?", {no}, [&](const std::vector<std::string>& r) {
                   account = r[0]; code = r[1]; op = (int)Num(r[2]); direction = (int)Num(r[3]);
                   qty = Num(r[4]); price = Num(r[5]); priceType = (int)Num(r[6]);
-                  status = (int)Num(r[7]); frozen = Num(r[8]);
+                  status = (int)Num(r[7]); frozen = Num(r[8]); covered = r[9] == "1";
                 });
   if (status != jobwire::kOrderPending) return Fill::Ended;
   Contract c;
@@ -629,7 +695,7 @@ CBrokerService::Fill CBrokerService::TryFill(long long orderNo, std::string* rea
   std::string refusal;
   bool filled = m_store->Transaction([&] {
     ::Funds f = LoadFunds(m_store, account);
-    const int side = SideOf(op, direction);
+    const int side = covered ? kCoveredSide : SideOf(op, direction);
     Position p = LoadPosition(m_store, account, code, side);
     long long premium = 0;
     if (!MulMoney(at, c.unit, qty, &premium)) { refusal = "委托金额超出范围"; return false; }
@@ -641,6 +707,8 @@ CBrokerService::Fill CBrokerService::TryFill(long long orderNo, std::string* rea
       n.cost = (long long)(((__int128)p.cost * p.qty + (__int128)at * qty + n.qty / 2) / n.qty);
       if (direction == 0) {
         f.balance -= premium;
+      } else if (covered) {
+        f.balance += premium;   // the locked shares stand in for margin
       } else {
         long long m = 0;
         if (!ShortMargin(c, at, qty, &m)) { refusal = "委托金额超出范围"; return false; }
@@ -655,7 +723,9 @@ CBrokerService::Fill CBrokerService::TryFill(long long orderNo, std::string* rea
       n.qty = p.qty - qty;
       n.today = std::min(p.today, n.qty);
       if (n.qty == 0) n.cost = 0;
-      if (side == 1) {
+      if (side == kCoveredSide) {
+        f.balance -= premium;
+      } else if (side == 1) {
         // Margin comes back at what it was held at, never at the closing price.
         long long release = n.qty == 0 ? p.margin : ShareOf(p.margin, qty, p.qty);
         f.balance -= premium;
@@ -787,8 +857,8 @@ Answer CBrokerService::Positions(const std::string& account, const Request& q) {
   // The close pages ask for the positions their side closes: a buy (130 "0") closes shorts, a
   // sell (130 "1") longs; covered ones (1217 "1") the simulator keeps none of.
   std::string direction = FieldOf(q, 130);
-  if (FieldOf(q, 1217) == "1") return a;
   std::string side = direction == "0" ? "1" : direction == "1" ? "0" : "";
+  if (FieldOf(q, 1217) == "1") side = "2";
   if (FieldOf(q, 113) == "3") side = "0";   // exercisable: the long positions
   m_store->Exec("SELECT p.contract, c.name, c.trading_code, c.underlying, c.underlying_name, c.type,"
                 " c.market, p.side, p.qty, p.today, p.cost, c.expiry, c.strike, c.unit, c.quote_market,"
@@ -800,7 +870,8 @@ Answer CBrokerService::Positions(const std::string& account, const Request& q) {
                   m_store->Exec("SELECT code FROM shareholders WHERE account=? AND market=?",
                                 {account, r[6]}, [&](const std::vector<std::string>& s) { shareholder = s[0]; });
                   a.AddRow({{391, r[0]}, {511, r[1]}, {510, r[2]}, {140, r[3]}, {141, r[4]},
-                            {333, r[5]}, {125, r[6]}, {123, shareholder}, {660, r[7]}, {662, "0"},
+                            {333, r[5]}, {125, r[6]}, {123, shareholder}, {660, r[7] == "0" ? "0" : "1"},
+                            {662, r[7] == "2" ? "1" : "0"},
                             {756, r[8]}, {755, r[9]}, {145, Price(Num(r[10]))}, {540, r[11]},
                             {100, r[14]}, {541, Money(Num(r[15]))}, {204, Floating(r)}, {232, "0.00"}});
                 });
@@ -808,15 +879,6 @@ Answer CBrokerService::Positions(const std::string& account, const Request& q) {
 }
 
 namespace {
-// Locked shares held back for pending put exercises (the delivery): not free to unlock.
-long long ExerciseFrozen(CBrokerStore* s, const std::string& account, const std::string& code) {
-  long long frozen = 0;
-  s->Exec("SELECT COALESCE(SUM(unit * qty), 0) FROM exercises WHERE account=? AND underlying=?"
-          " AND type=1 AND status=0", {account, code},
-          [&](const std::vector<std::string>& x) { frozen = std::atoll(x[0].c_str()); });
-  return frozen;
-}
-
 std::string ShareholderOf(CBrokerStore* s, const std::string& account, const std::string& market) {
   std::string code;
   s->Exec("SELECT code FROM shareholders WHERE account=? AND market=CAST(? AS INTEGER)",
@@ -860,7 +922,7 @@ Answer CBrokerService::CoverInfo(const std::string& account, const Request& r) {
                 {account, code}, [&](const std::vector<std::string>& x) { row = x; });
   if (row.empty()) return Error("无该证券持仓");
   long long qty = Num(row[1]), locked = Num(row[2]);
-  long long free = lock ? qty - locked : locked - ExerciseFrozen(m_store, account, code);
+  long long free = lock ? qty - locked : FreeCover(m_store, account, code);
   Answer a;
   a.AddRow({{140, code}, {141, row[0]}, {125, row[3]}, {200, std::to_string(std::max(0LL, free))},
             {1227, FieldOf(r, 1227)}});
@@ -879,7 +941,7 @@ Answer CBrokerService::CoverLock(const std::string& account, const Request& r) {
                   [&](const std::vector<std::string>& x) { row = x; });
     if (row.empty()) { refusal = "无该证券持仓"; return false; }
     long long held = Num(row[0]), locked = Num(row[1]);
-    long long free = lock ? held - locked : locked - ExerciseFrozen(m_store, account, code);
+    long long free = lock ? held - locked : FreeCover(m_store, account, code);
     if (qty > free) { refusal = lock ? "可锁定数量不足" : "可解锁数量不足"; return false; }
     return m_store->Exec("UPDATE stock_positions SET locked=locked+? WHERE account=? AND code=?",
                          {std::to_string(lock ? qty : -qty), account, code});

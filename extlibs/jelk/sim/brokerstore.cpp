@@ -39,7 +39,7 @@ const char* const kSchema =
     " account TEXT NOT NULL, contract TEXT NOT NULL, op INTEGER NOT NULL, direction INTEGER NOT NULL,"
     " qty INTEGER NOT NULL, price INTEGER NOT NULL, price_type INTEGER NOT NULL,"
     " status INTEGER NOT NULL, filled INTEGER NOT NULL DEFAULT 0, stamp TEXT NOT NULL,"
-    " frozen INTEGER NOT NULL DEFAULT 0, ref TEXT NOT NULL DEFAULT '', reason TEXT NOT NULL DEFAULT '');"
+    " frozen INTEGER NOT NULL DEFAULT 0, ref TEXT NOT NULL DEFAULT '', reason TEXT NOT NULL DEFAULT '', covered INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS fills(id INTEGER PRIMARY KEY AUTOINCREMENT, order_no INTEGER NOT NULL,"
     " qty INTEGER NOT NULL, price INTEGER NOT NULL, stamp TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS agreements(account TEXT NOT NULL, contract TEXT NOT NULL,"
@@ -79,6 +79,7 @@ const char* const kAddedColumns[][3] = {
     {"orders", "frozen", "INTEGER NOT NULL DEFAULT 0"},
     {"orders", "ref", "TEXT NOT NULL DEFAULT ''"},
     {"orders", "reason", "TEXT NOT NULL DEFAULT ''"},
+    {"orders", "covered", "INTEGER NOT NULL DEFAULT 0"},
 };
 
 // One order a day for each reference of an account.
