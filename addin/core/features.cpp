@@ -7,6 +7,7 @@
 
 #include "addin/core/optionaddin.h"
 #include "addin/core/portref.h"
+#include "addin/pages/dlgbdkcwt.h"
 #include "addin/pages/dlgbdq.h"
 #include "addin/pages/dlgcd.h"
 #include "addin/pages/dlgcx.h"
@@ -24,11 +25,11 @@ namespace {
 
 #define TITLE_ID(id) reinterpret_cast<const char*>(static_cast<uintptr_t>(id))
 
-// The creatable classes. Those without a create function wait for their pages (the open and
-// covered-open pages, lock and unlock, the automatic-exercise and transfer pages, the asset
-// pages and the settings pages); until then creation returns 0.
+// The creatable classes. Those without a create function wait for their pages (the open page,
+// the automatic-exercise and transfer pages, the asset pages and the settings pages); until then
+// creation returns 0.
 #define CLASS(name) const FeatureClassInfo k##name = {#name, 0, 0, nullptr}
-CLASS(CDlgKCWT); CLASS(CDlgBDKCWT);
+CLASS(CDlgKCWT);
 CLASS(CDlgZDXQ); CLASS(CDlgZDXQWBP); CLASS(CDlgZDXQKwendal); CLASS(CDlgZJHB); CLASS(CDlgZJHZ);
 CLASS(CDlgXYQS); CLASS(CDlgZCCX); CLASS(CDlgZCCX_Rosvel); CLASS(CDlgFXTXCX);
 CLASS(CSetOptionKSXD); CLASS(CSetOptionGGQQ);
@@ -44,6 +45,7 @@ const FeatureClassInfo kCDlgYYZZ = {"CDlgYYZZ", sizeof(CDlgYYZZ), 0, &CreateDlgY
 const FeatureClassInfo kCDlgPCWT = {"CDlgPCWT", sizeof(CDlgPCWT), 0, &CreateDlgPCWT};
 const FeatureClassInfo kCDlgBDQ = {"CDlgBDQ", sizeof(CDlgBDQ), 0, &CreateDlgBDQ};
 const FeatureClassInfo kCDlgBDQSDJS = {"CDlgBDQSDJS", sizeof(CDlgBDQSDJS), 0, &CreateDlgBDQSDJS};
+const FeatureClassInfo kCDlgBDKCWT = {"CDlgBDKCWT", sizeof(CDlgBDKCWT), 0, &CreateDlgBDKCWT};
 const FeatureClassInfo kCPKJY = {"CPKJY", sizeof(CPKJY), 0, &CreatePKJY};
 
 struct FeatureRow {
