@@ -601,7 +601,8 @@ void CDlgBDKCWT::OnMaxQty(IJelkJob* job) {
   }
   job->MoveFirst();
   job->NextRow(0);
-  m_underlyingName = JobField(job, 141);
+  std::string underlyingName = JobField(job, 141);
+  if (!underlyingName.empty()) m_underlyingName = underlyingName;   // else the contracts' name
   m_tradingCode = JobField(job, 510, 64);
   if (m_codeTyped) {
     ++m_clearing;

@@ -213,4 +213,57 @@ TEST_F(QuotePanelTest, UnderlyingLockedAndUnlockedAsCover) {
   host.reset();
 }
 
+TEST_F(QuotePanelTest, CoveredCallOpenedAndClosedAgainstTheLockedCover) {
+  QelCtlTest::Scope scope;   // confirmations and answers: OK
+  ASSERT_TRUE(hosts.store->Exec("UPDATE stock_positions SET locked=20000 WHERE account='880001' AND code='510050'", {}));
+  auto covered = [&](const std::string& code) {
+    long long n = 0;
+    hosts.store->Exec("SELECT qty FROM option_positions WHERE account='880001' AND contract=? AND side=2", {code},
+                      [&](const std::vector<std::string>& r) { n = std::atoll(r[0].c_str()); });
+    return n;
+  };
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 900, 400, nullptr, nullptr));
+  auto* open = static_cast<IFeature*>(host->OpenFeatureIn("Option.BDKC", frame.GetSafeHwnd()));
+  ASSERT_NE(open, nullptr);
+  HWND page = open->GetHwnd();
+  ::SendMessage(page, kMsgFeatureOpen, 1, 0);
+  ::SetWindowText(::GetDlgItem(page, 4001), "510050");
+  // Two contracts of 10000 are covered by the locked 20000.
+  ASSERT_TRUE(PumpUntil([&] { return Gb(::GetDlgItem(page, 4041)) == "2"; })) << Gb(::GetDlgItem(page, 4041));
+  std::string code = Gb(::GetDlgItem(page, 4019));
+  ASSERT_EQ(code.size(), 8u);
+  ::SetWindowText(::GetDlgItem(page, 4007), "0.0001");   // at or below any bid: filled at once
+  ::SetWindowText(::GetDlgItem(page, 4015), "3");
+  // Each order shows its confirmation, then the answer.
+  size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4011, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4011));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= (int)boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text, QelToUtf8(QelGbToDisplay("可用备兑券不足"), CP_BIG5));
+  EXPECT_EQ(Gb(::GetDlgItem(page, 4015)), "3");   // a refused order keeps the form
+  ::SetWindowText(::GetDlgItem(page, 4015), "2");
+  boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4011, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4011));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= (int)boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text, QelToUtf8(QelGbToDisplay("委托已成交"), CP_BIG5));
+  EXPECT_EQ(covered(code), 2);
+  // The covered close page lists the covered position and buys it back.
+  auto* close = static_cast<IFeature*>(host->OpenFeatureIn("Option.BDPC", frame.GetSafeHwnd()));
+  ASSERT_NE(close, nullptr);
+  HWND closePage = close->GetHwnd();
+  HWND list = ::GetDlgItem(closePage, 100);
+  ::SendMessage(closePage, kMsgFeatureOpen, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 1; }));
+  ::SendMessage(closePage, kMsgListRowChosen, 0, (LPARAM) "0,");
+  ASSERT_TRUE(PumpUntil([&] { return Gb(::GetDlgItem(closePage, 4016)) == "2"; })) << Gb(::GetDlgItem(closePage, 4016));
+  ::SetWindowText(::GetDlgItem(closePage, 4007), "9.0000");   // at or above any ask
+  ::SetWindowText(::GetDlgItem(closePage, 4015), "2");
+  boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(closePage, WM_COMMAND, MAKEWPARAM(4036, BN_CLICKED), (LPARAM)::GetDlgItem(closePage, 4036));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= (int)boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text, QelToUtf8(QelGbToDisplay("委托已成交"), CP_BIG5));
+  EXPECT_EQ(covered(code), 0);
+  host.reset();
+}
+
 }  // namespace
