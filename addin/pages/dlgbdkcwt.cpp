@@ -140,6 +140,21 @@ LRESULT CDlgBDKCWT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return COrderPage::WindowProc(message, wParam, lParam);
 }
 
+BOOL CDlgBDKCWT::PageKey(WPARAM key, HWND f) {
+  if (key == VK_TAB || key == VK_RETURN || key == VK_DOWN) {
+    if (FocusIn(f, 4001) || FocusIn(f, 4126)) return Go(4002);
+    if (FocusIn(f, 4002)) return Go(4003);
+    if (FocusIn(f, 4003)) return Go(4091);
+    if (FocusIn(f, 4091)) return Go(4019);
+  } else if (key == VK_UP) {
+    if (FocusIn(f, 4002)) return Go(DlgItemVisible(this, 4001) ? 4001 : 4126);
+    if (FocusIn(f, 4003)) return Go(4002);
+    if (FocusIn(f, 4091)) return Go(4003);
+    if (FocusIn(f, 4019)) return Go(4091);
+  }
+  return FALSE;
+}
+
 void CDlgBDKCWT::ReadFields() {
   m_underlying = ItemText(4001);
   m_price = ItemText(4007);

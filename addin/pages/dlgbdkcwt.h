@@ -50,6 +50,8 @@ class CDlgBDKCWT : public COrderPage {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Underlying -> expiry -> strike -> trading code -> contract code, and back with Up.
+  BOOL PageKey(WPARAM key, HWND focus) override;
 
  private:
   void ReadFields();

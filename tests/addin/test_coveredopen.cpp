@@ -153,4 +153,27 @@ TEST_F(CoveredOpenTest, RefusalKeepsTheFormAndTheLockPromptSendsTheOrderOnceMore
   EXPECT_EQ(Sent(1294).size(), 2u);   // one-shot
 }
 
+TEST_F(CoveredOpenTest, KeysWalkTheFormAndEnterInTheQuantityOrders) {
+  CDlgBDKCWT* page = Filled();
+  ASSERT_NE(page, nullptr);
+  page->GetDlgItem(4001)->SetFocus();
+  auto press = [&](WPARAM key) {
+    MSG m = {CWnd::GetFocus()->m_hWnd, WM_KEYDOWN, key, 0};
+    return static_cast<CWnd*>(page)->PreTranslateMessage(&m);
+  };
+  auto focused = [&] { return CWnd::GetFocus() ? ::GetDlgCtrlID(CWnd::GetFocus()->m_hWnd) : 0; };
+  for (int id : {4002, 4003, 4091, 4019, 4006, 4007, 4015}) {
+    EXPECT_TRUE(press(VK_TAB));
+    EXPECT_EQ(focused(), id);
+  }
+  for (int id : {4007, 4006, 4019, 4091, 4003, 4002, 4001}) {
+    EXPECT_TRUE(press(VK_UP));
+    EXPECT_EQ(focused(), id);
+  }
+  Type(page, 4015, "1");
+  page->GetDlgItem(4015)->SetFocus();
+  EXPECT_TRUE(press(VK_RETURN));
+  EXPECT_EQ(Sent(1294).size(), 1u);
+}
+
 }  // namespace
