@@ -367,6 +367,48 @@ TEST_F(BrokerRowsTest, CoveredOpensTakeLockedCoverAndTheirCloseFreesIt) {
   EXPECT_FALSE(lock("5", "30000").error);
 }
 
+// Automatic exercise settings are stored one a target (account, underlying, contract), listed
+// with their contract's data, changed and deleted only where they exist, checked on the way in.
+TEST_F(BrokerRowsTest, ExerciseSettingsAreStoredChangedListedAndDeleted) {
+  auto c = Account("880303", 1000);
+  jobwire::Answer types = c->Job(172, {{1228, "SOP_ZDXQZB", false}});
+  ASSERT_EQ(types.rows.size(), 2u);
+  EXPECT_EQ(types.Get(0, 1227), "1");
+  auto set = [&](const char* op, const char* method, const char* target, const char* value) {
+    std::vector<jobwire::Field> f = {{234, "1", false}, {113, op, false}, {1227, value, false},
+                                     {1228, method, false}, {144, "3", false}};
+    f.push_back({std::string(method) == "2" ? 140u : 391u, target, false});
+    return Outcome(c->Job(1330, f));
+  };
+  const struct {
+    const char *op, *method, *target, *value, *outcome;
+  } steps[] = {
+      {"1", "3", kCall, "0.5", "该设置不存在"},   // nothing to change yet
+      {"0", "3", "99999999", "0.5", "合约不存在"},
+      {"0", "2", "999999", "0.5", "标的证券不存在"},
+      {"0", "3", kCall, "x", "策略值错误"},
+      {"0", "3", kCall, "0.5", ""},
+      {"1", "3", kCall, "0.75", ""},
+      {"0", "2", "510050", "1", ""},
+      {"0", "3", "!", "2", ""},   // the default strategy: the account's
+  };
+  for (const auto& st : steps) EXPECT_EQ(set(st.op, st.method, st.target, st.value), st.outcome) << st.target;
+  jobwire::Answer list = c->Job(1332, {});
+  ASSERT_EQ(list.rows.size(), 3u);
+  EXPECT_EQ(list.Get(0, 333), "1");
+  EXPECT_EQ(list.Get(0, 391), "!");
+  EXPECT_EQ(list.Get(1, 140), "510050");
+  EXPECT_EQ(list.Get(2, 391), kCall);
+  EXPECT_EQ(list.Get(2, 140), "510050");
+  EXPECT_EQ(list.Get(2, 292), "0.7500");   // changed, not added twice
+  EXPECT_EQ(list.Get(2, 197), "3");
+  EXPECT_EQ(set("2", "3", kCall, "0"), "");
+  EXPECT_EQ(set("2", "3", kCall, "0"), "该设置不存在");
+  EXPECT_EQ(c->Job(1332, {}).rows.size(), 2u);
+  // Another account sees none of them.
+  EXPECT_TRUE(Account("880304", 1000)->Job(1332, {}).rows.empty());
+}
+
 class BrokerLoginTest : public BrokerRowsTest {
  protected:
   void Configure() override {

@@ -423,7 +423,9 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
       case 1318: a = Shareholders(account); break;
       case 1320: a = Positions(account, r); break;
       case 1322: a = Contracts(FieldOf(r, 140)); break;
-      case 1332: a = Agreements(account); break;
+      case 1332: a = ExerciseSettings(account); break;
+      case 1330: a = SetExercise(account, r); break;
+      case 172: a = IndicatorTypes(r); break;
       default: {
         char t[64];
         std::snprintf(t, sizeof t, "功能%d暂不支持", r.function);
@@ -959,13 +961,79 @@ Answer CBrokerService::OrdinaryPassword(const std::string& account, const Reques
   return a;
 }
 
-Answer CBrokerService::Agreements(const std::string& account) {
+// ---- Automatic exercise settings ------------------------------------------------------------
+
+Answer CBrokerService::IndicatorTypes(const Request& r) {
+  if (FieldOf(r, 1228) != "SOP_ZDXQZB") return Error("字典类型不存在");
   Answer a;
-  m_store->Exec("SELECT g.contract, c.name, g.status FROM agreements g JOIN contracts c ON"
-                " c.code=g.contract WHERE g.account=?", {account},
-                [&](const std::vector<std::string>& x) {
-                  a.AddRow({{391, x[0]}, {511, x[1]}, {234, x[2]}});
-                });
+  a.AddRow({{1229, "实值金额(元)"}, {1227, "1"}});
+  a.AddRow({{1229, "实值比例(%)"}, {1227, "2"}});
+  return a;
+}
+
+// One setting a target: the account (method 1), an underlying (2) or a contract (3, also the
+// default without 1228). 113 "0" sets, "1" changes an existing one, "2" deletes it.
+Answer CBrokerService::SetExercise(const std::string& account, const Request& r) {
+  long long method = 3, op = 0, strategy = 0, value = 0, qty = 0;
+  if (HasField(r, 1228) && !ParseWhole(FieldOf(r, 1228), 1, 3, &method)) return Error("设置方式错误");
+  if (!ParseWhole(FieldOf(r, 113), 0, 2, &op)) return Error("操作类别错误");
+  std::string target = method == 2 ? FieldOf(r, 140) : method == 3 ? FieldOf(r, 391) : "";
+  if (method == 3 && target == "!") method = 1, target.clear();   // the default strategy
+  if (method == 2) {
+    bool listed = false;
+    m_store->Exec("SELECT 1 FROM contracts WHERE underlying=? LIMIT 1", {target},
+                  [&](const std::vector<std::string>&) { listed = true; });
+    if (!listed) return Error("标的证券不存在");
+  } else if (method == 3) {
+    Contract c;
+    if (!LoadContract(m_store, target, &c)) return Error("合约不存在");
+  }
+  const std::string m = std::to_string(method);
+  bool exists = false;
+  m_store->Exec("SELECT 1 FROM exercise_settings WHERE account=? AND method=? AND target=?", {account, m, target},
+                [&](const std::vector<std::string>&) { exists = true; });
+  if (op != 0 && !exists) return Error("该设置不存在");
+  if (op == 2) {
+    if (!m_store->Exec("DELETE FROM exercise_settings WHERE account=? AND method=? AND target=?", {account, m, target}))
+      return Error("删除失败");
+    Answer a;
+    a.AddRow({{149, ""}});
+    return a;
+  }
+  if (!ParseWhole(FieldOf(r, 234), 0, 99, &strategy)) return Error("行权策略错误");
+  if (!ParseUnits(FieldOf(r, 1227), 4, kMaxPrice, &value)) return Error("策略值错误");
+  std::string qtyText = FieldOf(r, 144);
+  if (!qtyText.empty() && !ParseWhole(qtyText, 0, kMaxQuantity, &qty)) return Error("行权数量错误");
+  std::string agreement = FieldOf(r, 377);
+  if (agreement.size() > 32) return Error("协议编号错误");
+  if (!m_store->Exec("INSERT INTO exercise_settings(account, method, target, strategy, value, qty, day, agreement)"
+                     " VALUES(?,?,?,?,?,?,?,?) ON CONFLICT(account, method, target) DO UPDATE SET"
+                     " strategy=excluded.strategy, value=excluded.value, qty=excluded.qty, day=excluded.day,"
+                     " agreement=excluded.agreement",
+                     {account, m, target, std::to_string(strategy), std::to_string(value), std::to_string(qty),
+                      Now().substr(0, 8), agreement}))
+    return Error("设置失败");
+  Answer a;
+  a.AddRow({{149, ""}});
+  return a;
+}
+
+Answer CBrokerService::ExerciseSettings(const std::string& account) {
+  std::vector<std::vector<std::string>> rows;
+  m_store->Exec("SELECT method, target, strategy, value, qty, day, agreement FROM exercise_settings"
+                " WHERE account=? ORDER BY method, target", {account},
+                [&](const std::vector<std::string>& x) { rows.push_back(x); });
+  Answer a;
+  for (const auto& x : rows) {
+    Contract c;
+    bool contract = x[0] == "3" && LoadContract(m_store, x[1], &c);
+    std::string underlying = contract ? c.underlying : x[0] == "2" ? x[1] : "", underlyingName;
+    m_store->Exec("SELECT underlying_name FROM contracts WHERE underlying=? LIMIT 1", {underlying},
+                  [&](const std::vector<std::string>& n) { underlyingName = n[0]; });
+    a.AddRow({{333, x[0]}, {140, underlying}, {141, underlyingName}, {391, x[0] == "1" ? "!" : contract ? x[1] : ""},
+              {511, contract ? c.name : ""}, {510, contract ? c.tradingCode : ""}, {234, x[2]},
+              {292, Price(Num(x[3]))}, {1227, Price(Num(x[3]))}, {197, x[4]}, {1199, x[5]}, {377, x[6]}});
+  }
   return a;
 }
 

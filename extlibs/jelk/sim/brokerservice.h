@@ -110,7 +110,9 @@ class CBrokerService {
   Answer CoverLock(const std::string& a, const jobwire::Request& r);
   // The ordinary account's trading password (the account's trade password): 1213 empty when right.
   Answer OrdinaryPassword(const std::string& a, const jobwire::Request& r);
-  Answer Agreements(const std::string& a);
+  Answer IndicatorTypes(const jobwire::Request& r);
+  Answer SetExercise(const std::string& a, const jobwire::Request& r);
+  Answer ExerciseSettings(const std::string& a);
   // The exercise data of a held contract (113 "3"), with the put check when a quantity comes.
   Answer ExerciseInfo(const std::string& a, const jobwire::Request& r);
   // An exercise order: the long position held for it, a call's money or a put's underlying
