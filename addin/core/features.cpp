@@ -7,13 +7,17 @@
 
 #include "addin/core/optionaddin.h"
 #include "addin/core/portref.h"
+#include "addin/pages/dlgbdkcwt.h"
+#include "addin/pages/dlgbdq.h"
 #include "addin/pages/dlgcd.h"
 #include "addin/pages/dlgcx.h"
 #include "addin/pages/dlgkc.h"
 #include "addin/pages/dlgpc.h"
+#include "addin/pages/dlgpcwt.h"
 #include "addin/pages/dlgxq.h"
 #include "addin/pages/dlgyyzz.h"
 #include "addin/pages/dlgqqwt.h"
+#include "addin/pages/pkjy.h"
 #include "addin/support/resstrings.h"
 #include "platform/wnd/winapi.h"
 
@@ -21,14 +25,14 @@ namespace {
 
 #define TITLE_ID(id) reinterpret_cast<const char*>(static_cast<uintptr_t>(id))
 
-// The creatable classes. Their create functions wait for the pages (order, query, transfer,
-// exercise and settings pages and the quote-panel order); until then creation returns 0.
+// The creatable classes. Those without a create function wait for their pages (the open page,
+// the automatic-exercise and transfer pages, the asset pages and the settings pages); until then
+// creation returns 0.
 #define CLASS(name) const FeatureClassInfo k##name = {#name, 0, 0, nullptr}
-CLASS(CDlgKCWT); CLASS(CDlgBDKCWT); CLASS(CDlgPCWT);
-CLASS(CDlgBDQ); CLASS(CDlgBDQSDJS);
+CLASS(CDlgKCWT);
 CLASS(CDlgZDXQ); CLASS(CDlgZDXQWBP); CLASS(CDlgZDXQKwendal); CLASS(CDlgZJHB); CLASS(CDlgZJHZ);
 CLASS(CDlgXYQS); CLASS(CDlgZCCX); CLASS(CDlgZCCX_Rosvel); CLASS(CDlgFXTXCX);
-CLASS(CPKJY); CLASS(CSetOptionKSXD); CLASS(CSetOptionGGQQ);
+CLASS(CSetOptionKSXD); CLASS(CSetOptionGGQQ);
 #undef CLASS
 const FeatureClassInfo kCDlgQQWT = {"CDlgQQWT", sizeof(CDlgQQWT), 0, &CreateDlgQQWT};
 const FeatureClassInfo kCDlgKC = {"CDlgKC", sizeof(CDlgKC), 0, &CreateDlgKC};
@@ -38,6 +42,11 @@ const FeatureClassInfo kCDlgXQ = {"CDlgXQ", sizeof(CDlgXQ), 0, &CreateDlgXQ};
 const FeatureClassInfo kCDlgCX = {"CDlgCX", sizeof(CDlgCX), 0, &CreateDlgCX};
 const FeatureClassInfo kCDlgYZZZ = {"CDlgYZZZ", sizeof(CDlgYZZZ), 0, &CreateDlgYZZZ};
 const FeatureClassInfo kCDlgYYZZ = {"CDlgYYZZ", sizeof(CDlgYYZZ), 0, &CreateDlgYYZZ};
+const FeatureClassInfo kCDlgPCWT = {"CDlgPCWT", sizeof(CDlgPCWT), 0, &CreateDlgPCWT};
+const FeatureClassInfo kCDlgBDQ = {"CDlgBDQ", sizeof(CDlgBDQ), 0, &CreateDlgBDQ};
+const FeatureClassInfo kCDlgBDQSDJS = {"CDlgBDQSDJS", sizeof(CDlgBDQSDJS), 0, &CreateDlgBDQSDJS};
+const FeatureClassInfo kCDlgBDKCWT = {"CDlgBDKCWT", sizeof(CDlgBDKCWT), 0, &CreateDlgBDKCWT};
+const FeatureClassInfo kCPKJY = {"CPKJY", sizeof(CPKJY), 0, &CreatePKJY};
 
 struct FeatureRow {
   const char* name;
@@ -128,6 +137,8 @@ static_assert(sizeof kFeatures / sizeof kFeatures[0] == 73, "73 features");
 constexpr int kTitleTradeAtBook = 15311;   // "盘口交易"
 
 }  // namespace
+
+const FeatureClassInfo* CPKJY::ClassInfo() const { return &kCPKJY; }
 
 CFeatureEntry::CFeatureEntry(COptionAddin* owner, int kind, int mode, const char* name,
                              const char* title, FeatureCommand command,

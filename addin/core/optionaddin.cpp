@@ -13,6 +13,7 @@
 #include "addin/core/pwddlgs.h"
 #include "addin/core/requests.h"
 #include "addin/pages/noticedlg.h"
+#include "addin/pages/quickorder.h"
 #include "addin/support/resstrings.h"
 #include "platform/sys/resource.h"
 #include "addin/support/gbmsgbox.h"
@@ -431,9 +432,11 @@ int COptionAddin::CmdQuickOrder(CFeatureEntry*, HWND, void*, void**) {
   IAddinPort* port = m_binding.port;
   IFeatureParam* param = port ? port->GetFeatureParam() : nullptr;
   if (!param) return 0;
+  CQuickOrderDlg dlg(this, nullptr);
   std::string name = Bounded(param->GetName());
   if (name == "BrannokJy") {
     std::string code = Bounded(param->GetField(140));
+    dlg.m_param = code;
     bool configured = code.size() >= 4 && code.compare(0, 4, "0000") != 0 && code[1] != '0';
     if (configured) {
       int row = code[1] - '0';
@@ -446,7 +449,7 @@ int COptionAddin::CmdQuickOrder(CFeatureEntry*, HWND, void*, void**) {
       }
     }
   }
-  // The quick-order dialog waits for its window (the quick-order page); nothing is shown and
-  // the block is left for it.
-  return 0;
+  param->Clear();
+  dlg.DoModal();
+  return 1;
 }

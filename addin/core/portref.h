@@ -26,6 +26,12 @@ struct CAddinPortRef {
     note = p ? (IJelkNoteUtility*)p->QueryUtility("JelkNoteUtility") : nullptr;
   }
   void Copy(const CAddinPortRef& other) { *this = other; }
+  // The add-in object's port and utilities (all zero when it has no port).
+  void AttachFromAddin(IAddin* owner) {
+    *this = CAddinPortRef();
+    addin = owner;
+    Attach(owner ? owner->GetPort() : nullptr);
+  }
 };
 
 template <typename T>

@@ -20,7 +20,8 @@ BYTE g_QueryDateToggle = 1;
 namespace {
 
 constexpr UINT kStrHint = 15077, kStrNoJob = 15078, kStrExplain = 15310, kStrStart = 15801,
-               kStrQuery = 15802, kStrCount = 15803, kStrOneDate = 15808;
+               kStrQuery = 15802, kStrCount = 15803, kStrCancelDone = 15804,
+               kStrCancelConfirm = 15807, kStrOneDate = 15808;
 
 struct FeatureRow {
   const char* name;
@@ -116,6 +117,7 @@ BEGIN_MESSAGE_MAP(CDlgCX, CFeatureDlg)
   ON_MESSAGE(kMsgFeatureOpen, OnRefresh)
   ON_MESSAGE(kMsgFeatureShow, OnHostReady)
   ON_MESSAGE(kMsgAccountsChanged, OnAccountsChanged)
+  ON_MESSAGE(kMsgListRowChosen, OnRowChosen)
 END_MESSAGE_MAP()
 
 CDlgCX::CDlgCX() : CFeatureDlg(kDlgQuery) {}
@@ -490,8 +492,16 @@ LRESULT CDlgCX::OnAnswer(WPARAM handle, LPARAM tag) {
   CJobHolder job(answer);
   int function = job->GetTag() & 0xFFFF;
   if (function == 1294) {
-    // The answer of a cancel from the row action, which waits for the list's row actions.
     SetPageReady(&m_feature, 1);
+    if (job->HasError()) {
+      Box(job->GetErrorText(), MB_ICONQUESTION);
+      return -1;
+    }
+    job->MoveFirst();
+    job->NextRow(0);
+    std::string message = JobField(job.get(), 149, 256);
+    Box(message.empty() ? GetResString(kStrCancelDone) : message.c_str(), MB_ICONASTERISK);
+    OnHostReady(0, 0);
     return 0;
   }
   if (IsListFunction(function)) {
@@ -645,4 +655,84 @@ LRESULT CDlgCX::OnHostReady(WPARAM, LPARAM) {
 LRESULT CDlgCX::OnAccountsChanged(WPARAM, LPARAM) {
   m_accountChanged = 1;
   return 0;
+}
+
+// ---- Row actions -------------------------------------------------------------------------
+
+const char* ChooseCloseFeature(const char* kind, const char* covered) {
+  int k = std::atoi(kind ? kind : "");
+  int c = std::atoi(covered ? covered : "");
+  if (kind && *kind && k == 0 && c != 1) return "Option.SellPC";
+  if (k == 1) return c == 1 ? "Option.BDPC" : "Option.BuyPC";
+  return "Option.BDPC";
+}
+
+LRESULT CDlgCX::OnRowChosen(WPARAM, LPARAM rowText) {
+  std::string text = rowText ? reinterpret_cast<const char*>(rowText) : "";
+  if (text.find(',') == std::string::npos) return -1;
+  long row = std::atol(text.c_str());
+  IAddinPort* port = Port();
+  CClientHolder client(port ? port->GetClient() : nullptr);
+  if (!client) return 0;
+  CJobHolder cached(port->GetCachedResult(client.get(), GetReqFuncName(m_function).c_str(), 0));
+  if (!cached) return 0;
+  cached->MoveFirst();
+  long qsid = DataSetting(&GGQQ_DATA::qsid);
+  switch (m_function) {
+    case 1320: {
+      if (qsid == 33) return 0;
+      cached->SeekRow((int)row);
+      if (qsid == 1) {
+        std::string code = JobField(cached.get(), 391, 32);
+        if (!code.empty()) ShowCodeInQuote(port, m_hWnd, -1, code.c_str(), false);
+        return 1;
+      }
+      std::string kind = JobField(cached.get(), 660, 32), covered = JobField(cached.get(), 662, 32);
+      if (kind.empty() && covered.empty()) return 0;
+      if (IFeatureParam* param = port->GetFeatureParam()) {
+        param->SetSource(cached.get(), (int)row, 0);
+        param->SetName("JUMPPC", 0);
+      }
+      port->OpenFeature(ChooseCloseFeature(kind.c_str(), covered.c_str()), 1);
+      return 0;
+    }
+    case 1308: {
+      if (qsid == 1) return 0;
+      cached->SeekRow((int)row);
+      std::string order = JobField(cached.get(), 146, 64), code = JobField(cached.get(), 391, 64);
+      std::string ref = JobField(cached.get(), 1227, 32), name = JobField(cached.get(), 511, 256);
+      if (!code.empty()) ShowCodeInQuote(port, m_hWnd, -1, code.c_str(), false);
+      std::string confirm = FillFormat(GetResString(kStrCancelConfirm), {code, name, order});
+      IJelkGUIUtility* gui = Binding().gui;
+      int answer = gui ? gui->MessageBox(confirm.c_str(), GetResString(kStrHint),
+                                         MB_OKCANCEL | MB_ICONASTERISK, m_hWnd, 0)
+                       : 0;
+      if (answer != 1) return -1;
+      IJelkClient* sender = nullptr;
+      IJelkJob* job = NewRequest(port, &sender, false);
+      if (!job) return 0;
+      job->SetField(121, RequestUserId(sender).c_str(), 0);
+      job->SetField(146, order.c_str(), 0);
+      job->SetFieldInt(130, 67);
+      job->SetField(1227, ref.c_str(), 0);
+      job->SetFunction(1294);
+      SetPageReady(&m_feature, 0);
+      job->Reset(0);
+      job->SetFunction(1294);
+      job->Submit(m_hWnd, kMsgJobAnswer, 1294, 0);
+      job->Release();
+      sender->Release();
+      return 0;
+    }
+    case 1312:
+    case 1314:
+    case 1316: {
+      cached->SeekRow((int)row);
+      std::string code = JobField(cached.get(), 391, 32);
+      if (!code.empty()) ShowCodeInQuote(port, m_hWnd, -1, code.c_str(), false);
+      return 1;
+    }
+    default:
+      return 0;
+  }
 }

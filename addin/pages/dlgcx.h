@@ -48,6 +48,9 @@ class CDlgCX : public CFeatureDlg {
   LRESULT OnRefresh(WPARAM, LPARAM);
   LRESULT OnHostReady(WPARAM, LPARAM);
   LRESULT OnAccountsChanged(WPARAM, LPARAM);
+  // A row picked in the list (lparam: the row text, its index first): cancels today's order,
+  // opens the close page of a position, or shows the contract in the quote.
+  LRESULT OnRowChosen(WPARAM, LPARAM rowText);
   CWnd* List() { return m_list.GetSafeHwnd() ? &m_list : nullptr; }
   const std::string& FeatureName() const { return m_name; }
 
@@ -95,3 +98,6 @@ class CDlgCX : public CFeatureDlg {
 extern BYTE g_QueryDateToggle;
 
 CFeatureObject* CreateDlgCX();
+
+// The close page of a position kind (660) and covered flag (662).
+const char* ChooseCloseFeature(const char* kind, const char* covered);

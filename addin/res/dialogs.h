@@ -16,6 +16,11 @@ constexpr UINT kDlgExercise = 4002;      // the exercise order page
 constexpr UINT kDlgQuery = 4011;         // the query page
 constexpr UINT kDlgTransfer = 6082;      // the bank transfer page
 constexpr UINT kDlgTransferJournal = 6087;  // the bank transfer page with its records
+constexpr UINT kDlgChosenClose = 4001;   // the close page of a chosen position
+constexpr UINT kDlgCoveredOpen = 4006;   // the covered-call open page
+constexpr UINT kDlgQuickOrder = 4017;
+constexpr UINT kDlgCoverLock = 4008;     // lock or unlock of the covered underlying
+constexpr UINT kDlgCoverLockMode = 4029; // the same with its mode combo    // "快速下单"
 
 // The template of an add-in dialog; null for an id the add-in has none of.
 LPCDLGTEMPLATE AddinDialogTemplate(UINT id);

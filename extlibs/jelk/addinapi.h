@@ -2,6 +2,8 @@
 // jobs, utilities, profiles, controls) and what it calls on the add-in (object, entries, pages).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/win/winuser.h"
 
 // Page messages the host sends to add-in pages, and the host-control messages.
@@ -341,6 +343,63 @@ struct ISettingPage {
   virtual int Apply(int code) = 0;
   virtual ~ISettingPage() = default;
   virtual int Create(HWND parent, UINT templateId) = 0;
+};
+
+// The quote panel's order (little-endian, byte offsets as marked).
+#pragma pack(push, 1)
+struct QuoteOrderRecord {
+  BYTE reserved[2];     // 0
+  char code[32];        // 2: contract code, NUL-terminated
+  int16_t direction;    // 34: the host's direction value
+  uint16_t openClose;   // 36: 0 open, 1 close
+  uint16_t priceKind;   // 38: 1 to 4
+  float price;          // 40: the price
+  int32_t quantity;     // 44
+  int8_t extraFlag;     // 48: sent only when not 0
+};
+// What the add-in answers: 1 accepted, 0 refused; the order number; the message or the error.
+struct QuoteOrderResult {
+  BYTE status;          // 0
+  char orderNo[64];     // 1
+  char message[100];    // 65
+};
+#pragma pack(pop)
+static_assert(sizeof(QuoteOrderRecord) == 49, "quote order record");
+static_assert(sizeof(QuoteOrderResult) == 165, "quote order result");
+
+// What the host calls on the quote panel's order feature (a non-dialog feature), in slot order.
+struct IQuoteOrderFeature {
+  virtual void* Self() = 0;
+  virtual IFeatureEntry* GetEntry() = 0;
+  virtual void SetEntry(IFeatureEntry* entry) = 0;
+  virtual void Destroy() = 0;
+  virtual void* GetInterface(int selector) = 0;
+  virtual int AttachHost() = 0;
+  virtual void Reserved7() = 0;
+  virtual void Reserved8() = 0;
+  virtual void Reserved9(void*) = 0;
+  virtual void Reserved10(void*) = 0;
+  virtual void Reserved11(void*) = 0;
+  virtual void Reserved12(void*) = 0;
+  virtual void Reserved13(void*) = 0;
+  virtual void Reserved14(void*) = 0;
+  virtual void Reserved15(void*) = 0;
+  virtual void Reserved16(void*) = 0;
+  virtual void Reserved17(void*) = 0;
+  virtual void Reserved18(void*) = 0;
+  virtual void Reserved19(void*) = 0;
+  virtual void Reserved20(void*) = 0;
+  virtual void Reserved21(void*) = 0;
+  virtual void Reserved22(void*) = 0;
+  virtual void Reserved23(void*) = 0;
+  virtual void Reserved24(void*, void*) = 0;
+  virtual int Reserved25(void*, void*, void*, void*, void*) = 0;
+  // Sends the order and waits for its answer (up to 10 s); 1 accepted, 0 not. The result record
+  // (165 bytes) and its length are written whenever the add-in has an answer to tell.
+  virtual int PlaceOrder(const QuoteOrderRecord* order, void* reserved1, QuoteOrderResult* result,
+                         int* resultLength, void* reserved2) = 0;
+ protected:
+  ~IQuoteOrderFeature() = default;
 };
 
 // The add-in object, in slot order.

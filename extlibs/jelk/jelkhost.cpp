@@ -279,6 +279,8 @@ void CJelkHost::UnloadAddin() {
   if (!m_addin) return;
   for (auto& f : m_features) static_cast<IFeature*>(f.second)->Destroy();
   m_features.clear();
+  if (m_quoteOrder) m_quoteOrder->Destroy();
+  m_quoteOrder = nullptr;
   m_active = nullptr;
   {
     // Answers for the add-in that were not taken go with it.
@@ -425,6 +427,40 @@ void* CJelkHost::OpenFeatureIn(const std::string& name, HWND parent) {
   return nullptr;
 }
 
+int CJelkHost::PlaceQuoteOrder(const QuoteOrderRecord& order, QuoteOrderResult* result,
+                               int* length) {
+  if (!m_addin) return 0;
+  if (!m_quoteOrder) {
+    IFeatureEntry* entries[256];
+    int n = m_addin->GetFeatures(entries, 256);
+    for (int i = 0; i < n && !m_quoteOrder; ++i) {
+      if (Bounded(entries[i]->GetName(), 128) != "BrannokGN.FN401" || entries[i]->GetKind() != 1)
+        continue;
+      void* out = nullptr;
+      if (entries[i]->Create(m_mainWnd, nullptr, &out) && out)
+        m_quoteOrder = static_cast<IQuoteOrderFeature*>(out);
+    }
+    if (!m_quoteOrder) return 0;
+  }
+  return m_quoteOrder->PlaceOrder(&order, nullptr, result, length, nullptr);
+}
+
+int CJelkHost::RunQuickOrder(const std::string& param) {
+  Clear();
+  m_paramName = "BrannokJy";
+  m_paramFields[140] = param;
+  if (!m_addin) return 0;
+  IFeatureEntry* entries[256];
+  int n = m_addin->GetFeatures(entries, 256);
+  for (int i = 0; i < n; ++i) {
+    if (Bounded(entries[i]->GetName(), 128) != "BrannokJy.M-1_FN7") continue;
+    void* out = nullptr;
+    m_currentEntry = entries[i];
+    return entries[i]->Create(m_mainWnd, nullptr, &out);
+  }
+  return 0;
+}
+
 int CJelkHost::ProtectSecret(BYTE* buffer, int length) {
   if (!buffer || length <= 0) return length;
   jobwire::ChaChaXor(m_secretKey, buffer, (size_t)length);
@@ -442,7 +478,7 @@ int CJelkHost::ShowSecurity(HWND, int, const char*) { return 0; }   // no quote 
 int CJelkHost::ShowSecurityEx(const char*, int, int, int, int, int, HWND) { return 0; }
 // Quote data from the extended host's option quotes: kind 122 tells whether there are any (byte 5
 // of a 96-byte block), kind 102 fills the 161-byte block of one option (last price at 20, bid 1 at
-// 61, ask 1 at 101, single precision). Kind 124 gives the index of the security the quote display
+// 61, ask 1 at 101, single precision; the price decimals word at 153). Kind 124 gives the index of the security the quote display
 // shows (0; -1 for none), kind 126 its 62-byte record: the code at 0 (at most 19 characters), the
 // market word at 60.
 int CJelkHost::QueryQuoteData(const char* code, int marketGroup, int kind, void* out, int, int,
@@ -475,6 +511,8 @@ int CJelkHost::QueryQuoteData(const char* code, int marketGroup, int kind, void*
       const float values[3] = {(float)q.last, (float)q.bid, (float)q.ask};
       const size_t offsets[3] = {20, 61, 101};
       for (int i = 0; i < 3; ++i) std::memcpy(block + offsets[i], &values[i], sizeof(float));
+      const uint16_t decimals = 4;   // option prices step by 0.0001
+      std::memcpy(block + 153, &decimals, sizeof decimals);
       return 1;
     }
     default:

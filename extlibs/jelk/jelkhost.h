@@ -144,6 +144,11 @@ class CJelkHost : public IAddinPort, public IJelkGUIUtility, public IJelkSkinUti
   const std::map<std::string, bool>& Groups() const { return m_groups; }
   // Opens a feature of the add-in by name inside parent; the feature, or null.
   void* OpenFeatureIn(const std::string& name, HWND parent);
+  // An order of the quote panel through the add-in's quote-order feature (made on first use):
+  // its result (1 accepted), the record and length it wrote. 0 without the feature.
+  int PlaceQuoteOrder(const QuoteOrderRecord& order, QuoteOrderResult* result, int* length);
+  // Runs the add-in's quick order with a four-character parameter in the block "BrannokJy".
+  int RunQuickOrder(const std::string& param);
   int PendingAnswers() const;
 
   // Internal: a job's answer arrived (worker thread).
@@ -184,7 +189,7 @@ class CJelkHost : public IAddinPort, public IJelkGUIUtility, public IJelkSkinUti
   IFeatureParam* GetFeatureParam() override { return this; }
   int SetCurrentClient(IJelkClient* client) override;
   int GetClients(int loggedIn, IJelkClient** clients, int size) override;
-  IQuoteLink* GetQuoteLink() override { return nullptr; }
+  IQuoteLink* GetQuoteLink() override { return &m_quoteLink; }
   IJelkClient* GetClient() override;
   IJelkJob* GetAnswer(WPARAM handle) override;
   int SetCachedResult(const char* key, IJelkJob* job, int) override;
@@ -212,6 +217,14 @@ class CJelkHost : public IAddinPort, public IJelkGUIUtility, public IJelkSkinUti
 
  private:
   struct SinkDelivery { IJelkAnswerSink* sink; int tag; CJelkJob* job; };
+  // The quote panel's trading client: the current one.
+  struct QuoteLink : IQuoteLink {
+    explicit QuoteLink(CJelkHost* h) : host(h) {}
+    IJelkClient* GetClient() override { return host->GetClient(); }
+    CJelkHost* host;
+  };
+  QuoteLink m_quoteLink{this};
+  IQuoteOrderFeature* m_quoteOrder = nullptr;
   std::string m_userDir;
   int m_brokerId;
   void* m_module = nullptr;

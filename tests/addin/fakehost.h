@@ -65,7 +65,12 @@ class FakeUser : public IJelkUser {
   void AddRef() override { ++refs; }
   void Release() override { --refs; }
   const char* GetName() override { return name.c_str(); }
-  int GetCodeInfo(const char*, BYTE* m, BYTE*, BYTE*, DWORD*) override { *m = 1; return 1; }
+  std::vector<std::string> shenzhen;   // codes the host places in Shenzhen
+  int GetCodeInfo(const char* code, BYTE* m, BYTE*, BYTE*, DWORD*) override {
+    *m = 1;
+    for (auto& c : shenzhen) if (code && c == code) *m = 0;
+    return 1;
+  }
 };
 
 class FakePort;
@@ -202,6 +207,7 @@ class FakePort : public IAddinPort {
   std::map<std::string, FakeJob*> cache;
   // Answers the next synchronous or sink submission of a function gets (rows), by function.
   std::map<int, std::vector<std::map<int, std::string>>> answers;
+  std::map<int, std::string> errorAnswers;   // error texts of synchronous answers, by function
   std::vector<std::pair<int, FakeJob*>> sinkSubmissions;   // (tag, job)
 
   int GetHostMode() override { return hostMode; }
@@ -278,6 +284,12 @@ inline int FakeJob::SubmitToSink(IJelkAnswerSink* s, int t, int) {
   return 1;
 }
 inline int FakeJob::Wait(DWORD, int) {
+  auto failed = m_port->errorAnswers.find(function);
+  if (failed != m_port->errorAnswers.end()) {
+    error = true;
+    errorText = failed->second;
+    return 0;
+  }
   auto it = m_port->answers.find(function);
   if (it == m_port->answers.end()) return 1;
   rows = it->second;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,8 +40,34 @@ class PageControl : public IControl {
   CWnd wnd;
 };
 
+// The host's parameter block: a name and the fields of one answer row.
+class PageParam : public IFeatureParam {
+ public:
+  std::string name;
+  std::map<int, std::string> fields;
+  void Clear() override { name.clear(); fields.clear(); }
+  const char* GetName() override { return name.c_str(); }
+  const char* GetField(int id) override {
+    auto it = fields.find(id);
+    return it == fields.end() ? "" : it->second.c_str();
+  }
+  void SetName(const char* n, int) override { name = n ? n : ""; }
+  void SetSource(IJelkJob* job, int row, int) override {
+    fields.clear();
+    FakeJob* source = static_cast<FakeJob*>(job);
+    if (source && row >= 0 && row < (int)source->rows.size()) fields = source->rows[(size_t)row];
+  }
+};
+
 class PagePort : public FakePort, public IJelkGUIUtility {
  public:
+  PageParam param;
+  std::vector<std::string> quoted;   // codes shown in the host's quote
+  IFeatureParam* GetFeatureParam() override { return &param; }
+  int ShowSecurityEx(const char* code, int, int, int, int, int, HWND) override {
+    quoted.push_back(code ? code : "");
+    return 1;
+  }
   std::vector<std::unique_ptr<PageControl>> controls;
   std::vector<std::pair<std::string, UINT>> confirms, boxes;   // text, style
   int confirmAnswer = 1;

@@ -478,8 +478,11 @@ TEST_F(AddinTest, QuickOrderCommandChecksItsRow) {
   EXPECT_EQ(boxes, 1);
   EXPECT_EQ(pp.opened, std::vector<std::string>{"SysSubSet_KSXD"});
   param.code = "0000";
-  e[72]->Create(nullptr, nullptr, &out);
+  QelCtlTest::Scope scope;
+  scope.AnswerDialog(4017, IDCANCEL);
+  EXPECT_EQ(e[72]->Create(nullptr, nullptr, &out), 1);
   EXPECT_EQ(boxes, 1);   // no configuration message
+  EXPECT_EQ(scope.Count(QelCtlTest::Kind::Dialog), 1);
 }
 
 TEST(PageHelpers, CodesInputsQuantitiesAndAmounts) {

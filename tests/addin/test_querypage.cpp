@@ -6,6 +6,7 @@
 
 #include "addin/core/ggqqdata.h"
 #include "addin/core/helpers.h"
+#include "addin/core/optionaddin.h"
 #include "addin/core/requests.h"
 #include "addin/pages/dlgcx.h"
 #include "platform/ctl/commonctl.h"
@@ -228,6 +229,134 @@ TEST_F(QueryPageTest, PositionDetailsCarryTheTradePasswordOnlyForBrokerZero) {
     Close();
   }
   ClearTradePassword();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RowActions, CloseFeatureOfPositionKindAndCover) {
+  struct Case {
+    const char *kind, *covered, *feature;
+  } cases[] = {
+      {"0", "0", "Option.SellPC"}, {"1", "0", "Option.BuyPC"}, {"1", "1", "Option.BDPC"},
+      {"0", "1", "Option.BDPC"},   {"", "0", "Option.BDPC"},   {"0", "", "Option.SellPC"},
+      {"2", "0", "Option.BDPC"},
+  };
+  for (const Case& c : cases)
+    EXPECT_STREQ(ChooseCloseFeature(c.kind, c.covered), c.feature) << c.kind << "/" << c.covered;
+}
+
+class RowActionTest : public QueryPageTest {
+ protected:
+  // The host shows securities itself (host mode 0), so its quote records each one.
+  void SetUp() override {
+    QueryPageTest::SetUp();
+    g_nHostMode = 0;
+  }
+  void TearDown() override {
+    g_nHostMode = 1;
+    QueryPageTest::TearDown();
+  }
+  // The page's list answer as the host caches it.
+  CDlgCX* Listed(const char* feature, int function, std::vector<std::map<int, std::string>> rows) {
+    CDlgCX* page = Open(feature);
+    if (!page) return nullptr;
+    page->SendMessage(kMsgJobAnswer, port.QueueAnswer(function, std::move(rows)), function);
+    return page;
+  }
+  LRESULT Pick(CDlgCX* page, const char* row) {
+    return page->SendMessage(kMsgListRowChosen, 0, (LPARAM)row);
+  }
+};
+
+TEST_F(RowActionTest, PositionOpensItsClosePageWithTheRowHandedOver) {
+  g_pGGQQData->qsid = 12;
+  CDlgCX* page = Listed("Option.KYHYCX", 1320,
+                        {{{391, "10000001"}, {660, "0"}, {662, "0"}},
+                         {{391, "10000002"}, {660, "1"}, {662, "1"}}});
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Pick(page, "1"), -1);   // no ","
+  EXPECT_TRUE(port.opened.empty());
+  EXPECT_EQ(Pick(page, "1,x"), 0);
+  ASSERT_EQ(port.opened.size(), 1u);
+  EXPECT_EQ(port.opened[0], "Option.BDPC");
+  EXPECT_EQ(port.param.name, "JUMPPC");
+  EXPECT_EQ(port.param.GetField(391), std::string("10000002"));
+  // A row past the answer's rows has no kind: nothing opens.
+  EXPECT_EQ(Pick(page, "7,"), 0);
+  EXPECT_EQ(port.opened.size(), 1u);
+  Close();
+
+  // Broker 1 shows the contract only; broker 33 does nothing.
+  for (long broker : {1L, 33L}) {
+    g_pGGQQData->qsid = broker;
+    port.opened.clear();
+    port.quoted.clear();
+    page = Listed("Option.KYHYCX", 1320, {{{391, "10000001"}, {660, "0"}, {662, "0"}}});
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Pick(page, "0,"), broker == 1 ? 1 : 0);
+    EXPECT_TRUE(port.opened.empty()) << broker;
+    EXPECT_EQ(port.quoted.size(), broker == 1 ? 1u : 0u) << broker;
+    Close();
+  }
+}
+
+TEST_F(RowActionTest, TodaysOrderIsCancelledAfterTheConfirmation) {
+  g_pGGQQData->qsid = 12;
+  CDlgCX* page = Listed("Option.DRWTCX", 1308,
+                        {{{146, "A77"}, {391, "10000003"}, {1227, "R-9"}, {511, "50ETF购3月"}}});
+  ASSERT_NE(page, nullptr);
+  port.boxAnswer = IDCANCEL;
+  EXPECT_EQ(Pick(page, "0,"), -1);
+  EXPECT_TRUE(Sent(1294).empty());
+  ASSERT_FALSE(port.boxes.empty());
+  EXPECT_EQ(port.boxes.back().first,
+            "当前操作: 撤单\r\n合约编码: 10000003 50ETF购3月\r\n合同编号: A77\r\n请确认是否撤单?");
+  EXPECT_EQ(port.boxes.back().second, 65u);
+  port.boxAnswer = IDOK;
+  EXPECT_EQ(Pick(page, "0,"), 0);
+  ASSERT_EQ(Sent(1294).size(), 1u);
+  FakeJob* cancel = Sent(1294)[0];
+  EXPECT_EQ(cancel->Field(146), "A77");
+  EXPECT_EQ(cancel->Field(130), "67");
+  EXPECT_EQ(cancel->Field(1227), "R-9");
+  EXPECT_EQ(cancel->Field(121), "880001");
+  // The answer: the server's message, or the done text when it has none; an error its text.
+  page->SendMessage(kMsgJobAnswer, port.QueueAnswer(1294, {{}}), 1294);
+  EXPECT_EQ(port.boxes.back().first, "撤单操作已提交");
+  EXPECT_EQ(port.boxes.back().second, 64u);
+  page->SendMessage(kMsgJobAnswer, port.QueueAnswer(1294, {{{149, "已撤"}}}), 1294);
+  EXPECT_EQ(port.boxes.back().first, "已撤");
+  WPARAM h = port.QueueAnswer(1294, {});
+  port.answerJobs[h]->error = true;
+  port.answerJobs[h]->errorText = "委托已成交";
+  EXPECT_EQ(page->SendMessage(kMsgJobAnswer, h, 1294), -1);
+  EXPECT_EQ(port.boxes.back().first, "委托已成交");
+  EXPECT_EQ(port.boxes.back().second, 32u);
+  Close();
+
+  // Broker 1: picking an order does nothing.
+  g_pGGQQData->qsid = 1;
+  size_t boxes = port.boxes.size();
+  page = Listed("Option.DRWTCX", 1308, {{{146, "A78"}, {391, "10000003"}}});
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Pick(page, "0,"), 0);
+  EXPECT_EQ(port.boxes.size(), boxes);
+}
+
+TEST_F(RowActionTest, TradesShowTheContractAndAnUnlistedPageDoesNothing) {
+  CDlgCX* page = Listed("Option.DRCJCX", 1312, {{{391, "10000004"}}});
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Pick(page, "0,"), 1);
+  ASSERT_EQ(port.quoted.size(), 1u);
+  EXPECT_EQ(port.quoted[0], "10000004");
+  Close();
+  // Without a cached answer the pick does nothing.
+  page = Open("Option.LSCJCX");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Pick(page, "0,"), 0);
+  EXPECT_EQ(port.quoted.size(), 1u);
 }
 
 }  // namespace

@@ -266,7 +266,8 @@ TEST_F(BrokerRowsTest, FieldsAreReadWholeAndMalformedOrdersRefused) {
       {145, "1e-1", "委托价格错误"},  {145, "abc", "委托价格错误"},    {145, "0", "委托价格错误"},
       {145, "-1", "委托价格错误"},    {145, "0.00001", "委托价格错误"}, {145, "1.2.3", "委托价格错误"},
       {145, ".5", "委托价格错误"},    {145, "nan", "委托价格错误"},    {145, "", "委托价格错误"},
-      {113, "x", "委托类别错误"},     {113, "4", "暂不支持该委托类别"}, {113, "", "委托类别错误"},
+      {113, "x", "委托类别错误"},     {113, "7", "暂不支持该委托类别"}, {113, "", "委托类别错误"},
+      {113, "4", "无该证券持仓"},     // a lock of no security held
       {113, "3", "可行权数量不足"},   // an exercise of a contract not held
       {146, "x", "委托编号错误"},
       {jobwire::kFieldOrderRef, "a b", "委托引用有误"},
@@ -290,6 +291,124 @@ TEST_F(BrokerRowsTest, FieldsAreReadWholeAndMalformedOrdersRefused) {
 
 // B10: five failed logins lock an account name for a while, known or not, whatever password
 // comes next; the unknown name costs the same derivation.
+// Cover locks move the locked quantity as answered; shares held for a put's delivery stay
+// locked whatever an unlock asks.
+TEST_F(BrokerRowsTest, CoverLocksMoveTheLockedQuantity) {
+  auto c = Account("880301", 1000);
+  auto lock = [&](const char* op, const char* qty) {
+    return c->Job(1294, {{140, "510050", false}, {144, qty, false}, {113, op, false}, {125, "37", false}});
+  };
+  auto free = [&](const char* op) {
+    return c->Job(1300, {{140, "510050", false}, {113, op, false}}).Get(0, 200);
+  };
+  EXPECT_EQ(c->Job(1304, {}).Get(0, 200), "100000");
+  EXPECT_EQ(free("4"), "100000");
+  EXPECT_FALSE(lock("4", "30000").error);
+  EXPECT_EQ(free("4"), "70000");
+  EXPECT_EQ(free("5"), "30000");
+  EXPECT_EQ(c->Job(1306, {}).Get(0, 200), "30000");
+  EXPECT_EQ(Outcome(lock("4", "70001")), "可锁定数量不足");
+  // A pending put exercise of 1 x 10000 holds 10000 of the locked shares for its delivery.
+  ASSERT_TRUE(hosts.store->Exec("INSERT INTO exercises(account, contract, qty, strike, unit, type,"
+                                " underlying, amount, stamp) VALUES('880301', ?, 1, 0, 10000, 1,"
+                                " '510050', 0, '20240105 10:30:00')", {kPut}));
+  EXPECT_EQ(free("5"), "20000");
+  EXPECT_EQ(Outcome(lock("5", "20001")), "可解锁数量不足");
+  EXPECT_FALSE(lock("5", "20000").error);
+  long long locked = -1;
+  hosts.store->Exec("SELECT locked FROM stock_positions WHERE account='880301' AND code='510050'", {},
+                    [&](const std::vector<std::string>& r) { locked = std::atoll(r[0].c_str()); });
+  EXPECT_EQ(locked, 10000);
+}
+
+// Covered calls: an open takes locked cover (never margin), an unlock cannot free it, and the
+// covered close buys the position back and frees the cover again.
+TEST_F(BrokerRowsTest, CoveredOpensTakeLockedCoverAndTheirCloseFreesIt) {
+  auto c = Account("880302", 1000);
+  auto covered = [&](const char* op, const char* code, const char* qty, const char* price,
+                     std::vector<jobwire::Field> extra = {}) {
+    std::vector<jobwire::Field> f = {{391, code, false}, {113, op, false}, {144, qty, false},
+                                     {145, price, false}, {166, "0", false}, {1217, "1", false}};
+    f.insert(f.end(), extra.begin(), extra.end());
+    return c->Job(1294, f);
+  };
+  auto lock = [&](const char* op, const char* qty) {
+    return c->Job(1294, {{140, "510050", false}, {144, qty, false}, {113, op, false}, {125, "37", false}});
+  };
+  auto coveredRows = [&] { return c->Job(1320, {{1217, "1", false}}); };
+  ASSERT_FALSE(lock("4", "20000").error);
+  EXPECT_EQ(Outcome(covered("1", kCall, "3", "0.10")), "可用备兑券不足");
+  EXPECT_EQ(Outcome(covered("1", kPut, "1", "0.05")), "备兑开仓仅限认购期权");
+  EXPECT_EQ(c->Job(1300, {{391, kCall, false}}).Get(0, 201), "0,0,0,0,2,0");
+  FundsView before = Funds(*c);
+  ASSERT_EQ(Outcome(covered("1", kCall, "2", "0.10")), "委托已成交");
+  FundsView after = Funds(*c);
+  EXPECT_EQ(after.margin, before.margin);
+  EXPECT_EQ(std::atof(after.balance.c_str()) - std::atof(before.balance.c_str()), 2000.0);   // 0.10 x 10000 x 2
+  jobwire::Answer rows = coveredRows();
+  ASSERT_EQ(rows.rows.size(), 1u);
+  EXPECT_EQ(rows.Get(0, 756), "2");
+  EXPECT_EQ(rows.Get(0, 660), "1");
+  EXPECT_EQ(rows.Get(0, 662), "1");
+  EXPECT_EQ(Held(*c, kCall, 1).second, "2");   // the query page lists it among the shorts
+  EXPECT_EQ(Outcome(lock("5", "1")), "可解锁数量不足");
+  EXPECT_EQ(Outcome(covered("1", kCall, "1", "0.10")), "可用备兑券不足");
+  // Automatic locking: asked first, and once confirmed the unlocked shares are locked for it.
+  jobwire::Answer ask = covered("1", kCall, "1", "0.10", {{333, "1", false}});
+  EXPECT_EQ(ask.Get(0, 1223), "2");
+  EXPECT_EQ(ask.Get(0, 146), "");
+  EXPECT_EQ(Outcome(covered("1", kCall, "1", "0.10", {{333, "1", false}, {1223, "1", false}})), "委托已成交");
+  EXPECT_EQ(c->Job(1306, {}).Get(0, 200), "30000");
+  // The covered close: more than held is refused, the rest bought back at the ask.
+  EXPECT_EQ(Outcome(covered("2", kCall, "4", "0.11")), "可平仓数量不足");
+  ASSERT_EQ(Outcome(covered("2", kCall, "3", "0.11")), "委托已成交");
+  EXPECT_TRUE(coveredRows().rows.empty());
+  EXPECT_EQ(Held(*c, kCall, 1).second, "0");
+  EXPECT_FALSE(lock("5", "30000").error);
+}
+
+// Automatic exercise settings are stored one a target (account, underlying, contract), listed
+// with their contract's data, changed and deleted only where they exist, checked on the way in.
+TEST_F(BrokerRowsTest, ExerciseSettingsAreStoredChangedListedAndDeleted) {
+  auto c = Account("880303", 1000);
+  jobwire::Answer types = c->Job(172, {{1228, "SOP_ZDXQZB", false}});
+  ASSERT_EQ(types.rows.size(), 2u);
+  EXPECT_EQ(types.Get(0, 1227), "1");
+  auto set = [&](const char* op, const char* method, const char* target, const char* value) {
+    std::vector<jobwire::Field> f = {{234, "1", false}, {113, op, false}, {1227, value, false},
+                                     {1228, method, false}, {144, "3", false}};
+    f.push_back({std::string(method) == "2" ? 140u : 391u, target, false});
+    return Outcome(c->Job(1330, f));
+  };
+  const struct {
+    const char *op, *method, *target, *value, *outcome;
+  } steps[] = {
+      {"1", "3", kCall, "0.5", "该设置不存在"},   // nothing to change yet
+      {"0", "3", "99999999", "0.5", "合约不存在"},
+      {"0", "2", "999999", "0.5", "标的证券不存在"},
+      {"0", "3", kCall, "x", "策略值错误"},
+      {"0", "3", kCall, "0.5", ""},
+      {"1", "3", kCall, "0.75", ""},
+      {"0", "2", "510050", "1", ""},
+      {"0", "3", "!", "2", ""},   // the default strategy: the account's
+  };
+  for (const auto& st : steps) EXPECT_EQ(set(st.op, st.method, st.target, st.value), st.outcome) << st.target;
+  jobwire::Answer list = c->Job(1332, {});
+  ASSERT_EQ(list.rows.size(), 3u);
+  EXPECT_EQ(list.Get(0, 333), "1");
+  EXPECT_EQ(list.Get(0, 391), "!");
+  EXPECT_EQ(list.Get(1, 140), "510050");
+  EXPECT_EQ(list.Get(2, 391), kCall);
+  EXPECT_EQ(list.Get(2, 140), "510050");
+  EXPECT_EQ(list.Get(2, 292), "0.7500");   // changed, not added twice
+  EXPECT_EQ(list.Get(2, 197), "3");
+  EXPECT_EQ(set("2", "3", kCall, "0"), "");
+  EXPECT_EQ(set("2", "3", kCall, "0"), "该设置不存在");
+  EXPECT_EQ(c->Job(1332, {}).rows.size(), 2u);
+  // Another account sees none of them.
+  EXPECT_TRUE(Account("880304", 1000)->Job(1332, {}).rows.empty());
+}
+
 class BrokerLoginTest : public BrokerRowsTest {
  protected:
   void Configure() override {

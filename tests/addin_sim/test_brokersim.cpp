@@ -92,7 +92,7 @@ TEST_F(BrokerSimTest, EveryServedFunctionAnswers) {
   EXPECT_FALSE(c.Job(1310, {user}).error);
   EXPECT_FALSE(c.Job(1308, {user}).error);
   // A covered-first open beyond the locked cover (none here): the risk prompt, no order;
-  // confirmed, or without the covered-first mark, the covered order is refused as before.
+  // confirmed, the held shares are locked for it; without the mark it is refused.
   jobwire::Answer covered = c.Job(1294, {user, {391, "10009001", false}, {113, "1", false},
                                          {130, "1", false}, {144, "1", false}, {145, "0.1000", false},
                                          {166, "0", false}, {1217, "1", false}, {333, "1", false}});
@@ -100,9 +100,9 @@ TEST_F(BrokerSimTest, EveryServedFunctionAnswers) {
   EXPECT_EQ(covered.Get(0, 1223), "2");
   EXPECT_FALSE(covered.Get(0, 149).empty());
   EXPECT_EQ(covered.Get(0, 146), "");
-  EXPECT_TRUE(c.Job(1294, {user, {391, "10009001", false}, {113, "1", false}, {130, "1", false},
-                           {144, "1", false}, {145, "0.1000", false}, {166, "0", false},
-                           {1217, "1", false}, {333, "1", false}, {1223, "1", false}}).error);
+  EXPECT_FALSE(c.Job(1294, {user, {391, "10009001", false}, {113, "1", false}, {130, "1", false},
+                            {144, "1", false}, {145, "0.1000", false}, {166, "0", false},
+                            {1217, "1", false}, {333, "1", false}, {1223, "1", false}}).error);
   EXPECT_TRUE(c.Job(1294, {user, {391, "10009001", false}, {113, "1", false}, {130, "1", false},
                            {144, "1", false}, {145, "0.1000", false}, {166, "0", false},
                            {1217, "1", false}}).error);
@@ -128,7 +128,7 @@ TEST_F(BrokerSimTest, EveryServedFunctionAnswers) {
                                      {130, "0", false}, {144, "1", false}, {145, "0.0001", false},
                                      {166, "0", false}});
   ASSERT_FALSE(low.error) << low.errorText;
-  EXPECT_EQ(c.Job(1310, {user}).rows.size(), 1u);
+  EXPECT_EQ(c.Job(1310, {user}).rows.size(), 2u);   // beside the covered open above
   EXPECT_FALSE(c.Job(1294, {user, {146, low.Get(0, 146), false}}).error);
   EXPECT_TRUE(c.Job(1294, {user, {146, low.Get(0, 146), false}}).error);
   EXPECT_TRUE(c.Job(1294, {user, {391, "10009001", false}, {113, "2", false}, {130, "1", false},

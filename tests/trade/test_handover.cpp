@@ -364,7 +364,7 @@ TEST_F(HandOverTest, OrderFunctionsAskTheBroker) {
   len = sizeof ans;
   EXPECT_EQ(fn(kJelkFnOptionOrder, &covered, sizeof covered, &ans, &len, 0), 0);
   EXPECT_EQ(ans.accepted, 0);
-  EXPECT_STREQ(ans.text, "暂不支持备兑委托");
+  EXPECT_STREQ(ans.text, "可用备兑券不足");   // the account has locked no cover
   len = 100;   // no room for the answer
   EXPECT_EQ(fn(kJelkFnOptionOrder, &covered, sizeof covered, &ans, &len, 0), 0);
   EXPECT_EQ(len, 0);

@@ -37,7 +37,7 @@ long long Now() {
 
 constexpr UINT kListId = 100;
 constexpr UINT kQuoteId = 101;
-constexpr int kQuoteHeight = 30;
+constexpr int kQuoteHeight = CQuoteDisplay::kHeight;
 constexpr UINT_PTR kPumpTimer = 1;
 
 class CHostFrame : public CFrameWnd {
@@ -68,6 +68,11 @@ class CHostFrame : public CFrameWnd {
     }
     if (message == WM_COMMAND && LOWORD(wParam) == kListId && HIWORD(wParam) == LBN_DBLCLK) {
       int sel = m_list.GetCurSel();
+      // The quick order from the list: the flash order of the quote display's security.
+      if (sel >= 0 && (size_t)sel < m_names.size() && m_names[(size_t)sel] == "BrannokJy.M-1_FN7") {
+        m_host->RunQuickOrder("0000");
+        return 0;
+      }
       if (sel >= 0 && (size_t)sel < m_names.size() &&
           !m_host->OpenFeatureIn(m_names[(size_t)sel], m_hWnd))
         m_host->MessageBox("该功能尚不可用", "提示", MB_ICONINFORMATION, m_hWnd, 0);
@@ -128,6 +133,9 @@ class CJelkHostApp : public CWinApp {
       item += HostDisplayText(entries[i]->GetTitle());
       frame->m_list.AddString(item.c_str());
     }
+    RECT client;
+    frame->GetClientRect(&client);
+    frame->SendMessage(WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));   // children fill it
     frame->SetTimer(kPumpTimer, 1000);
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();

@@ -230,6 +230,8 @@ void CBrokerServer::Serve(Session* s) {
       a.errorText = "未登录";
     } else {
       a = m_service->Handle(account, r);
+      int late = m_service->TakeDelay(r.function);
+      if (late > 0 && !Pause(late)) break;
     }
     for (auto& f : r.fields) if (f.secret) jobwire::Wipe(&f.text);
     std::fill(body.begin(), body.end(), 0);

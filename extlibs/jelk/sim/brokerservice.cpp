@@ -131,13 +131,78 @@ Position LoadPosition(CBrokerStore* s, const std::string& account, const std::st
 // closing buy takes the short side back, a closing sell the long side.
 int SideOf(int op, int direction) { return op == 1 ? direction : 1 - direction; }
 
+// Side 2 holds covered shorts: calls sold against locked underlying shares, without margin.
+const int kCoveredSide = 2;
+
 // What a position can still be closed by: its quantity less the closing orders waiting on it.
 long long Closable(CBrokerStore* s, const std::string& account, const std::string& code, int side) {
   long long waiting = 0;
+  bool covered = side == kCoveredSide;
   s->Exec("SELECT COALESCE(SUM(qty), 0) FROM orders WHERE account=? AND contract=? AND op=2 AND"
-          " direction=? AND status=0", {account, code, std::to_string(1 - side)},
+          " direction=? AND covered=? AND status=0",
+          {account, code, covered ? "0" : std::to_string(1 - side), covered ? "1" : "0"},
           [&](const std::vector<std::string>& x) { waiting = Num(x[0]); });
   return LoadPosition(s, account, code, side).qty - waiting;
+}
+
+// Locked shares held back for pending put exercises (the delivery): not free to unlock.
+long long ExerciseFrozen(CBrokerStore* s, const std::string& account, const std::string& code) {
+  long long frozen = 0;
+  s->Exec("SELECT COALESCE(SUM(unit * qty), 0) FROM exercises WHERE account=? AND underlying=?"
+          " AND type=1 AND status=0", {account, code},
+          [&](const std::vector<std::string>& x) { frozen = std::atoll(x[0].c_str()); });
+  return frozen;
+}
+
+// Locked shares that cover short calls: the covered positions and the covered opens waiting.
+long long CoverInUse(CBrokerStore* s, const std::string& account, const std::string& underlying) {
+  long long held = 0, waiting = 0;
+  s->Exec("SELECT COALESCE(SUM(c.unit * p.qty), 0) FROM option_positions p JOIN contracts c ON"
+          " c.code=p.contract WHERE p.account=? AND p.side=2 AND c.underlying=?", {account, underlying},
+          [&](const std::vector<std::string>& x) { held = Num(x[0]); });
+  s->Exec("SELECT COALESCE(SUM(c.unit * o.qty), 0) FROM orders o JOIN contracts c ON c.code=o.contract"
+          " WHERE o.account=? AND o.covered=1 AND o.op=1 AND o.status=0 AND c.underlying=?",
+          {account, underlying}, [&](const std::vector<std::string>& x) { waiting = Num(x[0]); });
+  return held + waiting;
+}
+
+// Locked shares not yet covering anything nor held for a delivery.
+long long FreeCover(CBrokerStore* s, const std::string& account, const std::string& underlying) {
+  long long locked = 0;
+  s->Exec("SELECT locked FROM stock_positions WHERE account=? AND code=?", {account, underlying},
+          [&](const std::vector<std::string>& x) { locked = Num(x[0]); });
+  return std::max(0LL, locked - ExerciseFrozen(s, account, underlying) - CoverInUse(s, account, underlying));
+}
+
+// Whether the free cover takes qty more covered contracts.
+bool CoverFits(CBrokerStore* s, const std::string& account, const Contract& c, long long qty) {
+  return c.unit > 0 && qty <= FreeCover(s, account, c.underlying) / c.unit;
+}
+
+// The cover a covered order takes: an open the free locked shares, locking the unlocked rest
+// when autoLock allows; a close its covered position.
+bool TakeCover(CBrokerStore* s, const std::string& account, const Contract& c, long long op,
+                long long qty, bool autoLock, std::string* refusal) {
+  if (op == 2) {
+    if (Closable(s, account, c.code, kCoveredSide) >= qty) return true;
+    *refusal = "可平仓数量不足";
+    return false;
+  }
+  long long need = 0;
+  if (!MulMoney(c.unit, 1, qty, &need)) { *refusal = "委托数量错误"; return false; }
+  long long shortfall = need - FreeCover(s, account, c.underlying);
+  if (shortfall <= 0) return true;
+  if (autoLock) {
+    // Locks what the account holds unlocked, as far as it reaches.
+    long long unlocked = 0;
+    s->Exec("SELECT qty - locked FROM stock_positions WHERE account=? AND code=?",
+                  {account, c.underlying}, [&](const std::vector<std::string>& x) { unlocked = Num(x[0]); });
+    if (unlocked >= shortfall)
+      return s->Exec("UPDATE stock_positions SET locked=locked+? WHERE account=? AND code=?",
+                           {std::to_string(shortfall), account, c.underlying});
+  }
+  *refusal = "可用备兑券不足";
+  return false;
 }
 
 // Margin of qty short contracts: (premium + 12% of the strike) x unit each.
@@ -156,7 +221,7 @@ std::string StatusText(int status, const std::string& reason) {
 
 }  // namespace
 
-const int kServedFunctions[] = {102,  322,  1290, 1294, 1296, 1300, 1302, 1306, 1308,
+const int kServedFunctions[] = {102,  322,  1290, 1294, 1296, 1300, 1302, 1304, 1306, 1308,
                                 1310, 1312, 1314, 1318, 1320, 1322, 1324, 1332};
 const size_t kServedFunctionCount = sizeof kServedFunctions / sizeof kServedFunctions[0];
 
@@ -288,6 +353,20 @@ void CBrokerService::RefuseJobs(int function, int count, std::string text) {
   m_refuseText = std::move(text);
 }
 
+void CBrokerService::DelayJobs(int function, int count, int ms) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_delayFunction = function;
+  m_delayCount = count > 0 && ms > 0 ? count : 0;
+  m_delayMs = ms;
+}
+
+int CBrokerService::TakeDelay(int function) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  if (m_delayCount <= 0 || (m_delayFunction != 0 && m_delayFunction != function)) return 0;
+  --m_delayCount;
+  return m_delayMs;
+}
+
 Answer CBrokerService::Handle(const std::string& account, const Request& r) {
   std::lock_guard<std::mutex> hold(m_lock);
   Answer a;
@@ -306,12 +385,14 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
         a = HasField(r, 146) && !HasField(r, 391) ? Cancel(account, r)
             : FieldOf(r, 113) == "3"             ? Exercise(account, r)
             : FieldOf(r, 113) == "6"             ? Transfer(account, r)
+            : FieldOf(r, 113) == "4" || FieldOf(r, 113) == "5" ? CoverLock(account, r)
                                                  : Order(account, r);
         break;
       case 1296: a = Contracts(""); break;
       case 1300:
         a = FieldOf(r, 113) == "3"   ? ExerciseInfo(account, r)
             : FieldOf(r, 113) == "6" ? BankInfo(account, r)
+            : FieldOf(r, 113) == "4" || FieldOf(r, 113) == "5" ? CoverInfo(account, r)
                                      : OrderInfo(account, r);
         break;
       case 1302: a = Funds(account); break;
@@ -328,7 +409,11 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
       case 1312: a = TodayOrders(account, r); break;
       case 1314: a = Deals(account, r); break;
       case 1298: a = Contracts(""); break;
-      case 1304: a = Positions(account, Request{}); break;
+      case 1304:
+        a = HasField(r, 1217) && !m_store->CheckPassword(account, FieldOf(r, 1217), true)
+                ? Error("交易密码错误")
+                : Lockable(account);
+        break;
       case 1316: a = Deals(account, r); break;
       case 1326: case 1328: case 1334: case 1344: a = Exercises(account, r); break;
       case 1336: a = Transfers(account, r); break;
@@ -338,7 +423,9 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
       case 1318: a = Shareholders(account); break;
       case 1320: a = Positions(account, r); break;
       case 1322: a = Contracts(FieldOf(r, 140)); break;
-      case 1332: a = Agreements(account); break;
+      case 1332: a = ExerciseSettings(account); break;
+      case 1330: a = SetExercise(account, r); break;
+      case 172: a = IndicatorTypes(r); break;
       default: {
         char t[64];
         std::snprintf(t, sizeof t, "功能%d暂不支持", r.function);
@@ -439,7 +526,7 @@ Answer CBrokerService::OrderInfo(const std::string& account, const Request& r) {
   ::Funds f = LoadFunds(m_store, account);
   long long available = f.Available();
   // The most that could be ordered of each kind at that price: sell open, sell close, buy open,
-  // buy close, covered open, covered close (covered orders are not taken).
+  // buy close, covered open, covered close.
   auto opening = [&](bool buying) {
     long long per = 0;
     bool fits = buying ? MulMoney(price, c.unit, &per) : ShortMargin(c, price, 1, &per);
@@ -448,7 +535,9 @@ Answer CBrokerService::OrderInfo(const std::string& account, const Request& r) {
   auto closing = [&](bool buying) {
     return std::max(0LL, Closable(m_store, account, c.code, SideOf(2, buying ? 0 : 1)));
   };
-  long long maxima[6] = {opening(false), closing(false), opening(true), closing(true), 0, 0};
+  long long coverable = c.type == 0 && c.unit > 0 ? FreeCover(m_store, account, c.underlying) / c.unit : 0;
+  long long maxima[6] = {opening(false), closing(false), opening(true), closing(true), coverable,
+                         std::max(0LL, Closable(m_store, account, c.code, kCoveredSide))};
   std::string list;
   for (int i = 0; i < 6; ++i) list += (i ? "," : "") + std::to_string(maxima[i]);
   (void)open;
@@ -487,28 +576,25 @@ Answer CBrokerService::Order(const std::string& account, const Request& r) {
   if (!ParseWhole(FieldOf(r, 144), 1, kMaxQuantity, &qty)) return Error("委托数量错误");
   if (!ParseWhole(FieldOf(r, 113), 0, 99, &op)) return Error("委托类别错误");
   if (op != 1 && op != 2) return Error("暂不支持该委托类别");
-  if (FieldOf(r, 1217) == "1") {
-    // A covered-first open (333 "1") beyond the locked cover is answered with a risk prompt
-    // (1223 "2") unless the client confirmed it (1223 "1"); covered orders themselves are not
-    // taken yet.
-    if (op == 1 && FieldOf(r, 333) == "1" && FieldOf(r, 1223) != "1") {
-      long long locked = 0;
-      m_store->Exec("SELECT locked FROM stock_positions WHERE account=? AND code=?",
-                    {account, c.underlying}, [&](const std::vector<std::string>& x) { locked = Num(x[0]); });
-      long long cover = c.unit > 0 ? locked / c.unit : 0;
-      if (qty > cover) {
-        Answer risk;
-        risk.AddRow({{1223, "2"},
-                     {149, "备兑开仓数量超过已锁定标的可备兑的数量，存在备兑不足风险，是否继续委托?"}});
-        return risk;
-      }
+  // Covered orders (1217 "1"): an open sells calls against locked cover, a close buys them back.
+  const bool covered = FieldOf(r, 1217) == "1";
+  const bool autoLock = covered && FieldOf(r, 333) == "1";
+  if (covered) {
+    if (op == 1 && c.type != 0) return Error("备兑开仓仅限认购期权");
+    // With automatic locking, an open beyond the locked cover first asks (1223 "2") unless the
+    // client confirmed it (1223 "1").
+    if (op == 1 && autoLock && FieldOf(r, 1223) != "1" && !CoverFits(m_store, account, c, qty)) {
+      Answer risk;
+      risk.AddRow({{1223, "2"},
+                   {149, "备兑开仓数量超过已锁定标的可备兑的数量，存在备兑不足风险，是否继续委托?"}});
+      return risk;
     }
-    return Error("暂不支持备兑委托");
   }
-  std::string dirText = FieldOf(r, 130);
+  std::string dirText = covered ? (op == 1 ? "1" : "0") : FieldOf(r, 130);
   if (dirText != "0" && dirText != "1") return Error("买卖方向错误");
   int direction = dirText == "1" ? 1 : 0;
-  if (!ParseWhole(FieldOf(r, 166), 0, 9, &priceType)) return Error("报价方式错误");
+  // An order without a price type (the quick order's) is a limit order.
+  if (HasField(r, 166) && !ParseWhole(FieldOf(r, 166), 0, 9, &priceType)) return Error("报价方式错误");
   std::string priceText = FieldOf(r, 145);
   bool limit = priceType == 0 || priceType == 1;
   if (limit ? !ParseUnits(priceText, 4, kMaxPrice, &price) || price <= 0
@@ -528,7 +614,9 @@ Answer CBrokerService::Order(const std::string& account, const Request& r) {
   bool ok = m_store->Transaction([&] {
     ::Funds f = LoadFunds(m_store, account);
     long long freeze = 0;
-    if (op == 2) {
+    if (covered) {
+      if (!TakeCover(m_store, account, c, op, qty, autoLock, &refusal)) return false;
+    } else if (op == 2) {
       if (Closable(m_store, account, c.code, SideOf(2, direction)) < qty) { refusal = "可平仓数量不足"; return false; }
     } else {
       bool fits = direction == 0 ? MulMoney(price, c.unit, qty, &freeze) : ShortMargin(c, price, qty, &freeze);
@@ -536,10 +624,10 @@ Answer CBrokerService::Order(const std::string& account, const Request& r) {
       if (freeze > f.Available()) { refusal = "可用资金不足"; return false; }
     }
     if (!m_store->Exec("INSERT INTO orders(account, contract, op, direction, qty, price, price_type,"
-                       " status, stamp, frozen, ref) VALUES(?,?,?,?,?,?,?,0,?,?,?)",
+                       " status, stamp, frozen, ref, covered) VALUES(?,?,?,?,?,?,?,0,?,?,?,?)",
                        {account, c.code, std::to_string(op), std::to_string(direction),
                         std::to_string(qty), std::to_string(price), std::to_string(priceType),
-                        Now(), std::to_string(freeze), ref}))
+                        Now(), std::to_string(freeze), ref, covered ? "1" : "0"}))
       return false;
     orderNo = m_store->LastInsertId();
     return m_store->Exec("UPDATE funds SET frozen=frozen+? WHERE account=?", {std::to_string(freeze), account});
@@ -578,12 +666,13 @@ CBrokerService::Fill CBrokerService::TryFill(long long orderNo, std::string* rea
   std::string account, code;
   int op = 0, direction = 0, priceType = 0, status = -1;
   long long qty = 0, price = 0, frozen = 0;
+  bool covered = false;
   std::string no = std::to_string(orderNo);
-  m_store->Exec("SELECT account, contract, op, direction, qty, price, price_type, status, frozen"
-                " FROM orders WHERE order_no=?", {no}, [&](const std::vector<std::string>& r) {
+  m_store->Exec("SELECT account, contract, op, direction, qty, price, price_type, status, frozen,"
+                " covered FROM orders WHERE order_no=?", {no}, [&](const std::vector<std::string>& r) {
                   account = r[0]; code = r[1]; op = (int)Num(r[2]); direction = (int)Num(r[3]);
                   qty = Num(r[4]); price = Num(r[5]); priceType = (int)Num(r[6]);
-                  status = (int)Num(r[7]); frozen = Num(r[8]);
+                  status = (int)Num(r[7]); frozen = Num(r[8]); covered = r[9] == "1";
                 });
   if (status != jobwire::kOrderPending) return Fill::Ended;
   Contract c;
@@ -608,7 +697,7 @@ CBrokerService::Fill CBrokerService::TryFill(long long orderNo, std::string* rea
   std::string refusal;
   bool filled = m_store->Transaction([&] {
     ::Funds f = LoadFunds(m_store, account);
-    const int side = SideOf(op, direction);
+    const int side = covered ? kCoveredSide : SideOf(op, direction);
     Position p = LoadPosition(m_store, account, code, side);
     long long premium = 0;
     if (!MulMoney(at, c.unit, qty, &premium)) { refusal = "委托金额超出范围"; return false; }
@@ -620,6 +709,8 @@ CBrokerService::Fill CBrokerService::TryFill(long long orderNo, std::string* rea
       n.cost = (long long)(((__int128)p.cost * p.qty + (__int128)at * qty + n.qty / 2) / n.qty);
       if (direction == 0) {
         f.balance -= premium;
+      } else if (covered) {
+        f.balance += premium;   // the locked shares stand in for margin
       } else {
         long long m = 0;
         if (!ShortMargin(c, at, qty, &m)) { refusal = "委托金额超出范围"; return false; }
@@ -634,7 +725,9 @@ CBrokerService::Fill CBrokerService::TryFill(long long orderNo, std::string* rea
       n.qty = p.qty - qty;
       n.today = std::min(p.today, n.qty);
       if (n.qty == 0) n.cost = 0;
-      if (side == 1) {
+      if (side == kCoveredSide) {
+        f.balance -= premium;
+      } else if (side == 1) {
         // Margin comes back at what it was held at, never at the closing price.
         long long release = n.qty == 0 ? p.margin : ShareOf(p.margin, qty, p.qty);
         f.balance -= premium;
@@ -766,8 +859,8 @@ Answer CBrokerService::Positions(const std::string& account, const Request& q) {
   // The close pages ask for the positions their side closes: a buy (130 "0") closes shorts, a
   // sell (130 "1") longs; covered ones (1217 "1") the simulator keeps none of.
   std::string direction = FieldOf(q, 130);
-  if (FieldOf(q, 1217) == "1") return a;
   std::string side = direction == "0" ? "1" : direction == "1" ? "0" : "";
+  if (FieldOf(q, 1217) == "1") side = "2";
   if (FieldOf(q, 113) == "3") side = "0";   // exercisable: the long positions
   m_store->Exec("SELECT p.contract, c.name, c.trading_code, c.underlying, c.underlying_name, c.type,"
                 " c.market, p.side, p.qty, p.today, p.cost, c.expiry, c.strike, c.unit, c.quote_market,"
@@ -779,12 +872,22 @@ Answer CBrokerService::Positions(const std::string& account, const Request& q) {
                   m_store->Exec("SELECT code FROM shareholders WHERE account=? AND market=?",
                                 {account, r[6]}, [&](const std::vector<std::string>& s) { shareholder = s[0]; });
                   a.AddRow({{391, r[0]}, {511, r[1]}, {510, r[2]}, {140, r[3]}, {141, r[4]},
-                            {333, r[5]}, {125, r[6]}, {123, shareholder}, {660, r[7]}, {662, "0"},
+                            {333, r[5]}, {125, r[6]}, {123, shareholder}, {660, r[7] == "0" ? "0" : "1"},
+                            {662, r[7] == "2" ? "1" : "0"},
                             {756, r[8]}, {755, r[9]}, {145, Price(Num(r[10]))}, {540, r[11]},
                             {100, r[14]}, {541, Money(Num(r[15]))}, {204, Floating(r)}, {232, "0.00"}});
                 });
   return a;
 }
+
+namespace {
+std::string ShareholderOf(CBrokerStore* s, const std::string& account, const std::string& market) {
+  std::string code;
+  s->Exec("SELECT code FROM shareholders WHERE account=? AND market=CAST(? AS INTEGER)",
+          {account, market}, [&](const std::vector<std::string>& x) { code = x[0]; });
+  return code;
+}
+}  // namespace
 
 Answer CBrokerService::Unlockable(const std::string& account, const Request& r) {
   if (HasField(r, 1217) && !m_store->CheckPassword(account, FieldOf(r, 1217), true))
@@ -792,8 +895,62 @@ Answer CBrokerService::Unlockable(const std::string& account, const Request& r) 
   Answer a;
   m_store->Exec("SELECT code, name, market, locked FROM stock_positions WHERE account=? AND locked>0",
                 {account}, [&](const std::vector<std::string>& x) {
-                  a.AddRow({{140, x[0]}, {141, x[1]}, {125, x[2]}, {144, x[3]}});
+                  a.AddRow({{140, x[0]}, {141, x[1]}, {125, x[2]}, {144, x[3]}, {200, x[3]},
+                            {123, ShareholderOf(m_store, account, x[2])}});
                 });
+  return a;
+}
+
+// ---- Cover locks -----------------------------------------------------------------------------
+
+
+Answer CBrokerService::Lockable(const std::string& account) {
+  Answer a;
+  std::vector<std::vector<std::string>> rows;
+  m_store->Exec("SELECT code, name, market, qty - locked FROM stock_positions WHERE account=?"
+                " AND qty > locked ORDER BY code", {account},
+                [&](const std::vector<std::string>& x) { rows.push_back(x); });
+  for (const auto& x : rows)
+    a.AddRow({{140, x[0]}, {141, x[1]}, {125, x[2]}, {123, ShareholderOf(m_store, account, x[2])},
+              {200, x[3]}, {1227, ""}});
+  return a;
+}
+
+Answer CBrokerService::CoverInfo(const std::string& account, const Request& r) {
+  const std::string code = FieldOf(r, 140);
+  bool lock = FieldOf(r, 113) == "4";
+  std::vector<std::string> row;
+  m_store->Exec("SELECT name, qty, locked, market FROM stock_positions WHERE account=? AND code=?",
+                {account, code}, [&](const std::vector<std::string>& x) { row = x; });
+  if (row.empty()) return Error("无该证券持仓");
+  long long qty = Num(row[1]), locked = Num(row[2]);
+  long long free = lock ? qty - locked : FreeCover(m_store, account, code);
+  Answer a;
+  a.AddRow({{140, code}, {141, row[0]}, {125, row[3]}, {200, std::to_string(std::max(0LL, free))},
+            {1227, FieldOf(r, 1227)}});
+  return a;
+}
+
+Answer CBrokerService::CoverLock(const std::string& account, const Request& r) {
+  const std::string code = FieldOf(r, 140);
+  bool lock = FieldOf(r, 113) == "4";
+  long long qty = 0;
+  if (!ParseWhole(FieldOf(r, 144), 1, 100000000, &qty)) return Error(lock ? "锁定数量错误" : "解锁数量错误");
+  std::string refusal;
+  bool ok = m_store->Transaction([&] {
+    std::vector<std::string> row;
+    m_store->Exec("SELECT qty, locked FROM stock_positions WHERE account=? AND code=?", {account, code},
+                  [&](const std::vector<std::string>& x) { row = x; });
+    if (row.empty()) { refusal = "无该证券持仓"; return false; }
+    long long held = Num(row[0]), locked = Num(row[1]);
+    long long free = lock ? held - locked : FreeCover(m_store, account, code);
+    if (qty > free) { refusal = lock ? "可锁定数量不足" : "可解锁数量不足"; return false; }
+    return m_store->Exec("UPDATE stock_positions SET locked=locked+? WHERE account=? AND code=?",
+                         {std::to_string(lock ? qty : -qty), account, code});
+  });
+  if (!ok) return Error(refusal.empty() ? (lock ? "锁定失败" : "解锁失败") : refusal.c_str());
+  Answer a;
+  a.AddRow({{146, ""}, {149, lock ? "备兑券锁定成功" : "备兑券解锁成功"}});
   return a;
 }
 
@@ -804,13 +961,79 @@ Answer CBrokerService::OrdinaryPassword(const std::string& account, const Reques
   return a;
 }
 
-Answer CBrokerService::Agreements(const std::string& account) {
+// ---- Automatic exercise settings ------------------------------------------------------------
+
+Answer CBrokerService::IndicatorTypes(const Request& r) {
+  if (FieldOf(r, 1228) != "SOP_ZDXQZB") return Error("字典类型不存在");
   Answer a;
-  m_store->Exec("SELECT g.contract, c.name, g.status FROM agreements g JOIN contracts c ON"
-                " c.code=g.contract WHERE g.account=?", {account},
-                [&](const std::vector<std::string>& x) {
-                  a.AddRow({{391, x[0]}, {511, x[1]}, {234, x[2]}});
-                });
+  a.AddRow({{1229, "实值金额(元)"}, {1227, "1"}});
+  a.AddRow({{1229, "实值比例(%)"}, {1227, "2"}});
+  return a;
+}
+
+// One setting a target: the account (method 1), an underlying (2) or a contract (3, also the
+// default without 1228). 113 "0" sets, "1" changes an existing one, "2" deletes it.
+Answer CBrokerService::SetExercise(const std::string& account, const Request& r) {
+  long long method = 3, op = 0, strategy = 0, value = 0, qty = 0;
+  if (HasField(r, 1228) && !ParseWhole(FieldOf(r, 1228), 1, 3, &method)) return Error("设置方式错误");
+  if (!ParseWhole(FieldOf(r, 113), 0, 2, &op)) return Error("操作类别错误");
+  std::string target = method == 2 ? FieldOf(r, 140) : method == 3 ? FieldOf(r, 391) : "";
+  if (method == 3 && target == "!") method = 1, target.clear();   // the default strategy
+  if (method == 2) {
+    bool listed = false;
+    m_store->Exec("SELECT 1 FROM contracts WHERE underlying=? LIMIT 1", {target},
+                  [&](const std::vector<std::string>&) { listed = true; });
+    if (!listed) return Error("标的证券不存在");
+  } else if (method == 3) {
+    Contract c;
+    if (!LoadContract(m_store, target, &c)) return Error("合约不存在");
+  }
+  const std::string m = std::to_string(method);
+  bool exists = false;
+  m_store->Exec("SELECT 1 FROM exercise_settings WHERE account=? AND method=? AND target=?", {account, m, target},
+                [&](const std::vector<std::string>&) { exists = true; });
+  if (op != 0 && !exists) return Error("该设置不存在");
+  if (op == 2) {
+    if (!m_store->Exec("DELETE FROM exercise_settings WHERE account=? AND method=? AND target=?", {account, m, target}))
+      return Error("删除失败");
+    Answer a;
+    a.AddRow({{149, ""}});
+    return a;
+  }
+  if (!ParseWhole(FieldOf(r, 234), 0, 99, &strategy)) return Error("行权策略错误");
+  if (!ParseUnits(FieldOf(r, 1227), 4, kMaxPrice, &value)) return Error("策略值错误");
+  std::string qtyText = FieldOf(r, 144);
+  if (!qtyText.empty() && !ParseWhole(qtyText, 0, kMaxQuantity, &qty)) return Error("行权数量错误");
+  std::string agreement = FieldOf(r, 377);
+  if (agreement.size() > 32) return Error("协议编号错误");
+  if (!m_store->Exec("INSERT INTO exercise_settings(account, method, target, strategy, value, qty, day, agreement)"
+                     " VALUES(?,?,?,?,?,?,?,?) ON CONFLICT(account, method, target) DO UPDATE SET"
+                     " strategy=excluded.strategy, value=excluded.value, qty=excluded.qty, day=excluded.day,"
+                     " agreement=excluded.agreement",
+                     {account, m, target, std::to_string(strategy), std::to_string(value), std::to_string(qty),
+                      Now().substr(0, 8), agreement}))
+    return Error("设置失败");
+  Answer a;
+  a.AddRow({{149, ""}});
+  return a;
+}
+
+Answer CBrokerService::ExerciseSettings(const std::string& account) {
+  std::vector<std::vector<std::string>> rows;
+  m_store->Exec("SELECT method, target, strategy, value, qty, day, agreement FROM exercise_settings"
+                " WHERE account=? ORDER BY method, target", {account},
+                [&](const std::vector<std::string>& x) { rows.push_back(x); });
+  Answer a;
+  for (const auto& x : rows) {
+    Contract c;
+    bool contract = x[0] == "3" && LoadContract(m_store, x[1], &c);
+    std::string underlying = contract ? c.underlying : x[0] == "2" ? x[1] : "", underlyingName;
+    m_store->Exec("SELECT underlying_name FROM contracts WHERE underlying=? LIMIT 1", {underlying},
+                  [&](const std::vector<std::string>& n) { underlyingName = n[0]; });
+    a.AddRow({{333, x[0]}, {140, underlying}, {141, underlyingName}, {391, x[0] == "1" ? "!" : contract ? x[1] : ""},
+              {511, contract ? c.name : ""}, {510, contract ? c.tradingCode : ""}, {234, x[2]},
+              {292, Price(Num(x[3]))}, {1227, Price(Num(x[3]))}, {197, x[4]}, {1199, x[5]}, {377, x[6]}});
+  }
   return a;
 }
 

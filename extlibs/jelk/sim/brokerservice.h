@@ -60,6 +60,11 @@ class CBrokerService {
   // A refusal a test sets: for the jobs of `function` (0: every job) the next `count` ones are
   // answered with the error `text` and change nothing; a count of 0 takes it away.
   void RefuseJobs(int function, int count, std::string text);
+  // A delay a test sets: the next `count` answers of `function` are sent `ms` late (what the job
+  // did is done at once; only its answer waits).
+  void DelayJobs(int function, int count, int ms);
+  // The delay of the answer to a job of `function` just handled (0: none); counts it.
+  int TakeDelay(int function);
   // A login: the account when the password is right, "" otherwise.
   std::string Login(const jobwire::Request& login, jobwire::Answer* answer);
   // A job before a login (kFnPreLoginService): the SMS requests of a locked account, the
@@ -97,9 +102,17 @@ class CBrokerService {
   Answer Deals(const std::string& a, const jobwire::Request& r);
   Answer Positions(const std::string& a, const jobwire::Request& r);
   Answer Unlockable(const std::string& a, const jobwire::Request& r);
+  // The securities that can be locked as cover (1304): held and not yet locked.
+  Answer Lockable(const std::string& a);
+  // What of a security can be locked (113 "4") or unlocked (113 "5") now, in field 200.
+  Answer CoverInfo(const std::string& a, const jobwire::Request& r);
+  // Locks (113 "4") or unlocks (113 "5") a quantity of a security as cover.
+  Answer CoverLock(const std::string& a, const jobwire::Request& r);
   // The ordinary account's trading password (the account's trade password): 1213 empty when right.
   Answer OrdinaryPassword(const std::string& a, const jobwire::Request& r);
-  Answer Agreements(const std::string& a);
+  Answer IndicatorTypes(const jobwire::Request& r);
+  Answer SetExercise(const std::string& a, const jobwire::Request& r);
+  Answer ExerciseSettings(const std::string& a);
   // The exercise data of a held contract (113 "3"), with the put check when a quantity comes.
   Answer ExerciseInfo(const std::string& a, const jobwire::Request& r);
   // An exercise order: the long position held for it, a call's money or a put's underlying
@@ -131,6 +144,7 @@ class CBrokerService {
   std::function<std::time_t()> m_clock;
   int m_refuseFunction = 0, m_refuseCount = 0;   // under m_lock
   std::string m_refuseText;
+  int m_delayFunction = 0, m_delayCount = 0, m_delayMs = 0;   // under m_lock
   CSmsService m_sms;
   COutsideSignIn m_outside;
   std::mutex m_lock;                            // one job at a time against the database

@@ -39,13 +39,16 @@ const char* const kSchema =
     " account TEXT NOT NULL, contract TEXT NOT NULL, op INTEGER NOT NULL, direction INTEGER NOT NULL,"
     " qty INTEGER NOT NULL, price INTEGER NOT NULL, price_type INTEGER NOT NULL,"
     " status INTEGER NOT NULL, filled INTEGER NOT NULL DEFAULT 0, stamp TEXT NOT NULL,"
-    " frozen INTEGER NOT NULL DEFAULT 0, ref TEXT NOT NULL DEFAULT '', reason TEXT NOT NULL DEFAULT '');"
+    " frozen INTEGER NOT NULL DEFAULT 0, ref TEXT NOT NULL DEFAULT '', reason TEXT NOT NULL DEFAULT '', covered INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS fills(id INTEGER PRIMARY KEY AUTOINCREMENT, order_no INTEGER NOT NULL,"
     " qty INTEGER NOT NULL, price INTEGER NOT NULL, stamp TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS agreements(account TEXT NOT NULL, contract TEXT NOT NULL,"
     " status INTEGER NOT NULL, PRIMARY KEY(account, contract));"
     "CREATE TABLE IF NOT EXISTS notices(id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL,"
     " kind INTEGER NOT NULL, text TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS exercise_settings(account TEXT NOT NULL, method INTEGER NOT NULL,"
+    " target TEXT NOT NULL, strategy INTEGER NOT NULL, value INTEGER NOT NULL, qty INTEGER NOT NULL,"
+    " day TEXT NOT NULL, agreement TEXT NOT NULL, PRIMARY KEY(account, method, target));"
     "CREATE TABLE IF NOT EXISTS phones(account TEXT PRIMARY KEY, phone TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS exercises(id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " account TEXT NOT NULL, contract TEXT NOT NULL, qty INTEGER NOT NULL, strike INTEGER NOT NULL,"
@@ -79,6 +82,7 @@ const char* const kAddedColumns[][3] = {
     {"orders", "frozen", "INTEGER NOT NULL DEFAULT 0"},
     {"orders", "ref", "TEXT NOT NULL DEFAULT ''"},
     {"orders", "reason", "TEXT NOT NULL DEFAULT ''"},
+    {"orders", "covered", "INTEGER NOT NULL DEFAULT 0"},
 };
 
 // One order a day for each reference of an account.

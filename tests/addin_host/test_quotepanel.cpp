@@ -1,0 +1,269 @@
+// The host's quote panel and the add-in's pages against the broker simulator: a quote-panel
+// order's number and a refused or unanswered one's status, the flash order of the quote
+// display's security, and a position picked in the position query closed on its close page.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "extlibs/jelk/jelkhost.h"
+#include "extlibs/jelk/quotedisplay.h"
+#include "platform/ctl/ctlimpl.h"
+#include "platform/ctl/ctltest.h"
+#include "platform/sys/codepage.h"
+#include "platform/wnd/msgbox.h"
+#include "platform/wnd/wnd.h"
+#include "tests/addin_sim/simhosts.h"
+#include "tests/platform_wnd/testapp.h"
+
+namespace {
+
+template <typename F>
+bool PumpUntil(F done, int seconds = 30) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QelPumpMessages();
+  }
+  return done();
+}
+
+std::string Gb(HWND h) {
+  char t[512] = {};
+  ::GetWindowText(h, t, sizeof t);
+  return QelFromUtf16(QelToUtf16(t, CP_BIG5), CP_GB);
+}
+
+class QuotePanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQApp();
+    hosts.Start("quotepanel");
+    host = std::make_unique<CJelkHost>((hosts.root / "user").string(), 12);
+    std::string error;
+    ASSERT_TRUE(host->LoadAddin(std::string(QEL_PROGRAM_DIR) + "/Pelvar.dll", &error)) << error;
+    host->SetQuoteHost("127.0.0.1", hosts.quoteHost->Port());
+    ASSERT_TRUE(host->Login("127.0.0.1", hosts.BrokerPort(), "880001", "login-pw", &error)) << error;
+  }
+  void TearDown() override {
+    host.reset();
+    hosts.Stop();
+  }
+  static QuoteOrderRecord Buy(float price, int kind = 3) {
+    QuoteOrderRecord r = {};
+    std::strcpy(r.code, "10009001");
+    r.direction = 0;
+    r.openClose = 0;
+    r.priceKind = (uint16_t)kind;
+    r.price = price;
+    r.quantity = 1;
+    return r;
+  }
+  int Orders() {
+    int n = 0;
+    hosts.store->Exec("SELECT COUNT(*) FROM orders", {},
+                      [&](const std::vector<std::string>& r) { n = std::atoi(r[0].c_str()); });
+    return n;
+  }
+  std::string LastOrder(const char* column) {
+    std::string v;
+    hosts.store->Exec(std::string("SELECT ") + column + " FROM orders ORDER BY order_no DESC LIMIT 1", {},
+                      [&](const std::vector<std::string>& r) { v = r[0]; });
+    return v;
+  }
+  long long Held(int side) {
+    long long q = 0;
+    hosts.store->Exec("SELECT qty FROM option_positions WHERE account='880001' AND contract='10009001'"
+                      " AND side=?", {std::to_string(side)},
+                      [&](const std::vector<std::string>& r) { q = std::atoll(r[0].c_str()); });
+    return q;
+  }
+
+  SimHosts hosts;
+  std::unique_ptr<CJelkHost> host;
+};
+
+TEST_F(QuotePanelTest, OrderReturnsTheSimulatorsNumberARefusalAndATimeOut) {
+  QuoteOrderResult out;
+  int length = 0;
+  // A limit above the ask fills: status 1 and the simulator's own order number.
+  ASSERT_EQ(host->PlaceQuoteOrder(Buy(0.9f), &out, &length), 1);
+  EXPECT_EQ(length, 165);
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(std::string(out.orderNo), LastOrder("order_no"));
+  EXPECT_STREQ(out.message, "委托已成交");
+  EXPECT_EQ(LastOrder("price_type"), "1");   // the panel's limit kind 3
+  // Price kind 1 is sent as 2, a market order checked at the ask.
+  ASSERT_EQ(host->PlaceQuoteOrder(Buy(0, 1), &out, &length), 1);
+  EXPECT_EQ(LastOrder("price_type"), "2");
+  EXPECT_EQ(Orders(), 2);
+  // A refusal: status 0 and the broker's text; nothing booked.
+  hosts.service->RefuseJobs(1294, 1, "委托超出风控限制");
+  EXPECT_EQ(host->PlaceQuoteOrder(Buy(0.9f), &out, &length), 0);
+  EXPECT_EQ(out.status, 0);
+  EXPECT_STREQ(out.message, "委托超出风控限制");
+  EXPECT_EQ(Orders(), 2);
+  // An answer later than 10 s: not taken for accepted; the host answers normally after.
+  hosts.service->DelayJobs(1294, 1, 11000);
+  length = 0;
+  EXPECT_EQ(host->PlaceQuoteOrder(Buy(0.9f), &out, &length), 0);
+  EXPECT_EQ(length, 165);
+  EXPECT_EQ(out.status, 0);
+  EXPECT_STREQ(out.message, "等待已超时");
+  ASSERT_EQ(host->PlaceQuoteOrder(Buy(0.9f), &out, &length), 1);
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(std::string(out.orderNo), LastOrder("order_no"));
+  EXPECT_EQ(Orders(), 4);
+}
+
+TEST_F(QuotePanelTest, FlashOrderOfTheShownSecurityAndAChosenPositionClosed) {
+  // Confirmations and answers get their default button, OK.
+  QelCtlTest::Scope scope;
+  // The flash order of the quote display's contract: the price from its quote, one contract.
+  host->ShowInQuoteDisplay("10009001", 8);
+  scope.AnswerDialog(4017, [&](CWnd* d) {
+    EXPECT_TRUE(PumpUntil([&] { return !Gb(::GetDlgItem(d->m_hWnd, 4007)).empty(); }));
+    d->GetDlgItem(4015)->SetWindowText("2");
+    QelCtlTest::Press(d, IDOK);
+    PumpUntil([&] { return qelctl::DialogEnded(d->m_hWnd); });
+  });
+  EXPECT_EQ(host->RunQuickOrder("0000"), 1);
+  ASSERT_EQ(scope.Count(QelCtlTest::Kind::Dialog), 1);
+  ASSERT_EQ(Orders(), 1) << (scope.Last(QelCtlTest::Kind::MessageBox) ? scope.Last(QelCtlTest::Kind::MessageBox)->text : "");
+  EXPECT_EQ(LastOrder("qty"), "2");
+  ASSERT_TRUE(PumpUntil([&] { return Held(0) == 2; }));   // bought at the ask
+  const QelCtlTest::Shown* box = scope.Last(QelCtlTest::Kind::MessageBox);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text, QelToUtf8(QelGbToDisplay("委托已成交"), CP_BIG5));
+
+  // The position query lists it; picked, it opens the sell-close page with the position.
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 420, nullptr, nullptr));
+  host->SetMainWnd(frame.GetSafeHwnd());
+  auto* query = static_cast<IFeature*>(host->OpenFeatureIn("Option.KYHYCX", frame.GetSafeHwnd()));
+  ASSERT_NE(query, nullptr);
+  HWND list = ::GetDlgItem(query->GetHwnd(), 100);
+  ::SendMessage(query->GetHwnd(), kMsgFeatureOpen, 1, 0);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 1; }));
+  ::SendMessage(query->GetHwnd(), kMsgListRowChosen, 0, (LPARAM) "0,");
+  IFeature* close = host->GetActiveFeature();
+  ASSERT_NE(close, nullptr);
+  ASSERT_NE(close, query);
+  EXPECT_STREQ(close->GetEntry()->GetName(), "Option.SellPC");
+  HWND page = close->GetHwnd();
+  ASSERT_TRUE(PumpUntil([&] { return Gb(::GetDlgItem(page, 4040)) == "10009001"; }));
+  EXPECT_EQ(Gb(::GetDlgItem(page, 4016)), "2");
+  EXPECT_STREQ(host->GetFeatureParam()->GetName(), "");   // the block was taken
+  // Both sold at a limit below the bid: the position is gone.
+  ::SetWindowText(::GetDlgItem(page, 4007), "0.0001");
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4009, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4009));
+  EXPECT_EQ(Gb(::GetDlgItem(page, 4015)), "2");
+  size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4036, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4036));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= (int)boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text, QelToUtf8(QelGbToDisplay("委托已成交"), CP_BIG5));
+  ASSERT_TRUE(PumpUntil([&] { return Held(0) == 0; }));
+  EXPECT_EQ(Gb(::GetDlgItem(page, 4040)), "");   // the form reset after the order
+  host.reset();
+}
+
+TEST_F(QuotePanelTest, UnderlyingLockedAndUnlockedAsCover) {
+  QelCtlTest::Scope scope;   // confirmations and answers: OK
+  auto locked = [&] {
+    long long n = -1;
+    hosts.store->Exec("SELECT locked FROM stock_positions WHERE account='880001' AND code='510050'", {},
+                      [&](const std::vector<std::string>& r) { n = std::atoll(r[0].c_str()); });
+    return n;
+  };
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 900, 400, nullptr, nullptr));
+  struct Step {
+    const char* feature;
+    const char *available, *quantity;
+    long long after;
+  } steps[] = {{"Option.BDQSD", "100000", "20000", 20000}, {"Option.BDQJS", "20000", "15000", 5000}};
+  for (const Step& s : steps) {
+    auto* feature = static_cast<IFeature*>(host->OpenFeatureIn(s.feature, frame.GetSafeHwnd()));
+    ASSERT_NE(feature, nullptr) << s.feature;
+    HWND page = feature->GetHwnd();
+    HWND list = ::GetDlgItem(page, 100);
+    ::SendMessage(page, kMsgFeatureOpen, 1, 0);
+    ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 1; })) << s.feature;
+    ::SendMessage(page, kMsgListRowChosen, 0, (LPARAM) "0,");
+    ASSERT_TRUE(PumpUntil([&] { return Gb(::GetDlgItem(page, 4013)) == s.available; }))
+        << s.feature << " " << Gb(::GetDlgItem(page, 4013));
+    ::SetWindowText(::GetDlgItem(page, 4002), s.quantity);
+    size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+    ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4010, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4010));
+    ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= (int)boxes + 2; }));
+    EXPECT_EQ(locked(), s.after) << s.feature;
+  }
+  // More than is locked is refused with the simulator's reason.
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.BDQJS", frame.GetSafeHwnd()));
+  HWND page = feature->GetHwnd();
+  ::SetWindowText(::GetDlgItem(page, 4001), "510050");
+  ::SetWindowText(::GetDlgItem(page, 4002), "6000");
+  size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4010, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4010));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= (int)boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text, QelToUtf8(QelGbToDisplay("可解锁数量不足"), CP_BIG5));
+  EXPECT_EQ(locked(), 5000);
+  host.reset();
+}
+
+TEST_F(QuotePanelTest, CoveredCallOpenedAndClosedAgainstTheLockedCover) {
+  QelCtlTest::Scope scope;   // confirmations and answers: OK
+  ASSERT_TRUE(hosts.store->Exec("UPDATE stock_positions SET locked=20000 WHERE account='880001' AND code='510050'", {}));
+  auto covered = [&](const std::string& code) {
+    long long n = 0;
+    hosts.store->Exec("SELECT qty FROM option_positions WHERE account='880001' AND contract=? AND side=2", {code},
+                      [&](const std::vector<std::string>& r) { n = std::atoll(r[0].c_str()); });
+    return n;
+  };
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 900, 400, nullptr, nullptr));
+  auto* open = static_cast<IFeature*>(host->OpenFeatureIn("Option.BDKC", frame.GetSafeHwnd()));
+  ASSERT_NE(open, nullptr);
+  HWND page = open->GetHwnd();
+  ::SendMessage(page, kMsgFeatureOpen, 1, 0);
+  ::SetWindowText(::GetDlgItem(page, 4001), "510050");
+  // Two contracts of 10000 are covered by the locked 20000.
+  ASSERT_TRUE(PumpUntil([&] { return Gb(::GetDlgItem(page, 4041)) == "2"; })) << Gb(::GetDlgItem(page, 4041));
+  std::string code = Gb(::GetDlgItem(page, 4019));
+  ASSERT_EQ(code.size(), 8u);
+  ::SetWindowText(::GetDlgItem(page, 4007), "0.0001");   // at or below any bid: filled at once
+  ::SetWindowText(::GetDlgItem(page, 4015), "3");
+  // Each order shows its confirmation, then the answer.
+  size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4011, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4011));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= (int)boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text, QelToUtf8(QelGbToDisplay("可用备兑券不足"), CP_BIG5));
+  EXPECT_EQ(Gb(::GetDlgItem(page, 4015)), "3");   // a refused order keeps the form
+  ::SetWindowText(::GetDlgItem(page, 4015), "2");
+  boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4011, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4011));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= (int)boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text, QelToUtf8(QelGbToDisplay("委托已成交"), CP_BIG5));
+  EXPECT_EQ(covered(code), 2);
+  // The covered close page lists the covered position and buys it back.
+  auto* close = static_cast<IFeature*>(host->OpenFeatureIn("Option.BDPC", frame.GetSafeHwnd()));
+  ASSERT_NE(close, nullptr);
+  HWND closePage = close->GetHwnd();
+  HWND list = ::GetDlgItem(closePage, 100);
+  ::SendMessage(closePage, kMsgFeatureOpen, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 1; }));
+  ::SendMessage(closePage, kMsgListRowChosen, 0, (LPARAM) "0,");
+  ASSERT_TRUE(PumpUntil([&] { return Gb(::GetDlgItem(closePage, 4016)) == "2"; })) << Gb(::GetDlgItem(closePage, 4016));
+  ::SetWindowText(::GetDlgItem(closePage, 4007), "9.0000");   // at or above any ask
+  ::SetWindowText(::GetDlgItem(closePage, 4015), "2");
+  boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(closePage, WM_COMMAND, MAKEWPARAM(4036, BN_CLICKED), (LPARAM)::GetDlgItem(closePage, 4036));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= (int)boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text, QelToUtf8(QelGbToDisplay("委托已成交"), CP_BIG5));
+  EXPECT_EQ(covered(code), 0);
+  host.reset();
+}
+
+}  // namespace
