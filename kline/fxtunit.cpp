@@ -925,6 +925,10 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
         SelfLineCommand((UINT)wParam);
         return 1;
       }
+      if (m_pListStrip && wParam >= 35935 && wParam <= 35937) {
+        RunStockListCommand(static_cast<int>(wParam), GetView());
+        return 1;
+      }
       return CUnitBase::UnitProc(message, wParam, lParam);
     case kUmPaint:
       if (wParam == 1) UnitProc(kUmRequestData, static_cast<WPARAM>(lParam), 0);
@@ -1016,12 +1020,6 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_Bullets.Clear();
       PullBulletComments();
       return 1;
-    case kUmCommand:
-      if (m_pListStrip && wParam >= 35935 && wParam <= 35937) {
-        RunStockListCommand(static_cast<int>(wParam), GetView());
-        return 1;
-      }
-      return CUnitBase::UnitProc(message, wParam, lParam);
     case kUmRequestData:
       RequestData(wParam);
       return 1;
