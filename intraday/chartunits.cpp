@@ -12,6 +12,7 @@
 #include "kline/fxtshared.h"
 #include "kline/fxtsmalldlgs.h"
 #include "kline/fxtunit.h"
+#include "panels/bigvolunit.h"
 #include "panels/cbunit.h"
 #include "panels/detailunit.h"
 #include "panels/hq10unit.h"
@@ -64,6 +65,8 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new FSB_UNIT(&info);
     case kMakeMiniZst:
       return new MINIZST_UNIT(&info);
+    case kMakeBigVol:
+      return new BIGVOL_UNIT(&info);
     default:
       return nullptr;
   }
