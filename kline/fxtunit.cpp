@@ -79,7 +79,10 @@ FXT_UNIT::FXT_UNIT(const UnitCreateInfo* info, BOOL independent, BOOL multiSecur
                    float* barWidths)
     : CFxtChart(info, independent, multiSecurity, barWidths) {}
 
-FXT_UNIT::~FXT_UNIT() = default;
+FXT_UNIT::~FXT_UNIT() {
+  // The class keeps its own names, not a template's.
+  if (m_bTemplateApplied) std::memcpy(Names(), m_szNamesBeforeTemplate, sizeof m_szNamesBeforeTemplate);
+}
 
 void FXT_UNIT::OnDeactivate() {
   // Every drag ends and the clip is released; waits for the user drawing tools' state.
@@ -656,6 +659,13 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnEnter(wParam);
     case kCmdDeleteObject:
       return DeleteSelectedObject();
+    case kCmdWindowCount:
+      return SetWindowCount(static_cast<int>(wParam), lParam != 0);
+    case kCmdApplyTemplate:
+      return ApplyTemplate(static_cast<int>(wParam), lParam != 0, lParam != kTemplateBoundOnShow);
+    case kCmdUndoTemplate:
+      UndoTemplate();
+      return 1;
     default:
       // Waits for the chart commands of the context menu, the templates and the window count.
       return CUnitBase::UnitProc(message, wParam, lParam);
@@ -870,6 +880,12 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_nStyle == 101 || m_nStyle == 120 || m_nStyle == 122 || !m_bDataReady) break;
         if (inside) return OnDoubleClick(vx, vy);
         break;
+      case 516:
+        if (!m_bDataReady || compact || !inside) break;
+        return OnRightButtonDown(vx, vy);
+      case 517:
+        if (!m_bDataReady || compact || (!inside && !m_bRightDown)) break;
+        return ShowContextMenu(vx, vy) >= 0 ? 1 : CUnitBase::UnitProc(message, wParam, lParam);
       default:
         break;
     }
@@ -958,8 +974,14 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case kUmSetSecurity:
       SetSecurity(static_cast<int>(wParam));
-      // Waits for the indicator templates: the security's bound template applied.
+      ApplyBoundTemplate();
       return 1;
+    case kUmCommand:
+      if (wParam >= kCmdBreakoutFirst && wParam <= kCmdBreakoutLast) {
+        BreakoutLineCommand(static_cast<int>(wParam - kCmdBreakoutFirst));
+        return 1;
+      }
+      return CUnitBase::UnitProc(message, wParam, lParam);
     case kUmRequestData:
       RequestData(wParam);
       return 1;
