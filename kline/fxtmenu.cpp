@@ -11,6 +11,7 @@
 #include "app/util/tradstr.h"
 #include "datastore/classify/stockpreds.h"
 #include "formula/formulaglue.h"
+#include "formula/selectindexdlg.h"
 #include "kline/fxtband.h"
 #include "kline/fxttemplates.h"
 #include "kline/fxtunit.h"
@@ -361,13 +362,14 @@ LRESULT FXT_UNIT::ApplyTemplate(int t, BOOL bind, BOOL reload) {
   m_nWindows = static_cast<SHORT>(windows);
   const int period = rec.period;
   const bool newPeriod = FindPeriodIndex(period, FALSE) >= 0 && period != m_nPeriod;
+  const bool ready = m_bDataReady != 0;
   if (newPeriod) {
     ChangePeriod(period, FALSE);
     m_byBasePeriod = static_cast<BYTE>(period);
   }
   RebuildFromNames();
   // A security change loads its bars next; a template chosen on a chart loads them now.
-  if (reload && newPeriod && m_bDataReady) ChangePeriod(m_nPeriod, TRUE);
+  if (reload && newPeriod && ready) ChangePeriod(m_nPeriod, TRUE);
   LayoutButtons();
   Repaint();
   return 1;
@@ -420,6 +422,74 @@ int FXT_UNIT::BreakoutLineCommand(int type) {
   bool mapped = false;
   const int y = m_nWindows > 0 ? ValueToY(0, price, 0, &mapped) : 0;
   m_nAlertStartY = m_nAlertXorY = mapped ? y : -1;
+  Repaint();
+  return 1;
+}
+
+// ---- Indicator choice ---------------------------------------------------------------------------
+
+BOOL FXT_UNIT::RunIndexChooser(int kind, int* number, BOOL* special) {
+  CSelectIndexDlg dlg(m_pView);
+  dlg.SetInitInfo(kind, m_nPeriod, 0);
+  if (dlg.DoModal() != IDOK) return FALSE;
+  *number = dlg.ChosenNumber();
+  *special = dlg.IsSpecial();
+  return *number >= 0;
+}
+
+LRESULT FXT_UNIT::ChooseMainIndicator(UINT id) {
+  int kind = kFxtTechnical;
+  BOOL replace = TRUE;
+  if (id == kCmdChooseMain) {
+  } else if (id == kCmdAddMain) {
+    replace = FALSE;
+  } else if (id == kCmdChooseExpert) {
+    kind = kFxtExpert;
+  } else {
+    if (m_nUntimedMode > 0) return 1;   // no colour K-line over the irregular period
+    kind = kFxtColorK;
+  }
+  int number = -1;
+  BOOL special = FALSE;
+  if (!RunIndexChooser(kind, &number, &special)) return 1;
+  if (kind == kFxtTechnical) {
+    if (special) {
+      SetWindowIndicator(0, number, kFxtSpecial, TRUE, replace, FALSE);
+    } else {
+      const tag_INDEXINFO* info = g_pCalcInterface ? g_pCalcInterface->GetIndexInfo(kFxtTechnical, number) : nullptr;
+      // A formula that may not be placed on a chart is refused without a word.
+      if (!info || (info->dwFlags & IOF_COMPILEFAIL)) return 1;
+      SetWindowIndicator(0, number, kFxtTechnical, TRUE, replace, FALSE);
+    }
+    m_bNeedRecalc = 1;
+    Repaint();
+    return 1;
+  }
+  // The expert system and colour K-line: one slot of the kind, refused when flagged.
+  return SetExpertOrColorK(kind == kFxtExpert ? 1 : 2, number);
+}
+
+LRESULT FXT_UNIT::ChooseWindowIndicator(UINT id, BOOL useCommandWindow) {
+  const int window = m_nSelWindow;
+  if (id == kCmdSubIndicatorMain && window <= 0) return ChooseMainIndicator(kCmdChooseMain);
+  if (id == kCmdSubIndicatorMain) id = kCmdChooseSub;
+  (void)useCommandWindow;   // the selected window is the command window here
+  if (window < 0 || window >= m_nWindows) return 1;
+  const BOOL replace = id == kCmdChooseSub;
+  if (id == kCmdChooseSub || id == kCmdAddSub) {
+    int number = -1;
+    BOOL special = FALSE;
+    if (!RunIndexChooser(kFxtTechnical, &number, &special)) return 1;
+    if (!special) {
+      const tag_INDEXINFO* info = g_pCalcInterface ? g_pCalcInterface->GetIndexInfo(kFxtTechnical, number) : nullptr;
+      if (!info || (info->dwFlags & IOF_COMPILEFAIL)) return 1;
+    }
+    SetWindowIndicator(window, number, special ? kFxtSpecial : kFxtTechnical, TRUE, replace, FALSE);
+  } else if (id >= kCmdCommonFirst && id < kCmdSubIndicatorMain) {
+    // Waits for the common-indicator list of the formula issue: entry (id - 33996).
+    return 1;
+  }
+  m_bNeedLayout = m_bNeedRecalc = 1;
   Repaint();
   return 1;
 }

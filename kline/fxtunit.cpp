@@ -51,6 +51,7 @@ constexpr UINT kCmdEnter = 1142, kCmdDeleteObject = 1147, kCmdMainF10 = 622,
                kCmdMainIntraday = 4331, kCmdMainLightning = 4338, kCmdDeleteFromSector = 32794;
 constexpr UINT kMsgMainSecurity = 6056, kMsgSelectedMine = 2259;
 constexpr int kMaxOverlays = 3;
+constexpr int kMaxPeriodType = 24;
 
 // The zoom steps of the requested bar count: the step of the first floor the count reaches.
 struct ZoomStep {
@@ -135,7 +136,8 @@ void FXT_UNIT::RequestData(WPARAM wParam) {
 }
 
 void FXT_UNIT::ChangePeriod(int period, BOOL reload) {
-  if (period < 0 || FindPeriodIndex(period, FALSE) < 0) return;
+  // No period change while a replay runs, nor to a type past the table's 24.
+  if (m_bReplay || period < 0 || period > kMaxPeriodType || FindPeriodIndex(period, FALSE) < 0) return;
   // The period changes at once; a page still outstanding for the former period is taken as
   // an unsolicited answer of the new one and read again from its start (no waiting).
   SetPeriod(period);
@@ -661,6 +663,11 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
       return DeleteSelectedObject();
     case kCmdWindowCount:
       return SetWindowCount(static_cast<int>(wParam), lParam != 0);
+    case kCmdMainIndicator:
+      return ChooseMainIndicator(static_cast<UINT>(wParam));
+    case kCmdWindowIndicator:
+    case kCmdSelectedWindowIndicator:
+      return ChooseWindowIndicator(static_cast<UINT>(wParam), message == kCmdWindowIndicator);
     case kCmdApplyTemplate:
       return ApplyTemplate(static_cast<int>(wParam), lParam != 0, lParam != kTemplateBoundOnShow);
     case kCmdUndoTemplate:

@@ -36,6 +36,10 @@ constexpr UINT kCmdWindowCount = 1145, kCmdApplyTemplate = 1156, kCmdUndoTemplat
 // 1156's lparam when the security's binding applies it as the security is shown.
 constexpr LPARAM kTemplateBoundOnShow = 2;
 constexpr UINT kCmdBreakoutFirst = 33695, kCmdBreakoutLast = 33699;
+// The indicator choosers' unit commands (1126 main chart, 1129/1130 a window) and their ids.
+constexpr UINT kCmdMainIndicator = 1126, kCmdWindowIndicator = 1129, kCmdSelectedWindowIndicator = 1130;
+constexpr UINT kCmdChooseMain = 33252, kCmdAddMain = 33253, kCmdChooseExpert = 33035, kCmdChooseColorK = 33036;
+constexpr UINT kCmdCommonFirst = 33996, kCmdSubIndicatorMain = 34018, kCmdAddSub = 34019, kCmdChooseSub = 34020;
 
 class FXT_UNIT : public CFxtChart {
  public:
@@ -91,6 +95,12 @@ class FXT_UNIT : public CFxtChart {
   // 33695..33699 (type = id - 33695): 0 and 1 the upper and lower breakout line taken for
   // dragging; 0 without a security or when the question is answered No.
   int BreakoutLineCommand(int type);
+  // 1126: the main chart's indicator, expert system or colour K-line from the chooser; 1129 and
+  // 1130: a window's. A formula flagged as not compiled is refused silently.
+  LRESULT ChooseMainIndicator(UINT id);
+  LRESULT ChooseWindowIndicator(UINT id, BOOL useCommandWindow);
+  // The chooser run modally (the tests answer it): FALSE when cancelled.
+  virtual BOOL RunIndexChooser(int kind, int* number, BOOL* special);
   int m_bTemplateApplied = 0, m_nWindowsBeforeTemplate = 1, m_bMainShownBeforeTemplate = 1;
   char m_szNamesBeforeTemplate[kFxtWindowNames][kFxtNameSize] = {};
   // The chart object under the point into the selection (window, kind, slot, value); 1 on a hit.

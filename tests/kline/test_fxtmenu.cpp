@@ -35,6 +35,14 @@ class Unit : public FXT_UNIT {
   void SetMouseCursor(int shape) override { m_nCursorShape = shape; }
   void ClipMouse(const RECT*) override {}
   int X(int bar) const { return m_Win[0].plot.left + BarToPoint(bar - m_nFirst).x; }
+  BOOL RunIndexChooser(int kind, int* number, BOOL* special) override {
+    chooserKinds.push_back(kind);
+    *number = chosen;
+    *special = FALSE;
+    return chosen >= 0;
+  }
+  int chosen = -1;
+  std::vector<int> chooserKinds;
   // The names of the first formula of each window.
   std::vector<std::string> WindowNames() const {
     std::vector<std::string> out;
@@ -303,4 +311,93 @@ TEST_F(FxtMenu, BoundTemplateComesBackAndIsUndone) {
   EXPECT_EQ(2, u.m_nWindows);
   EXPECT_EQ(0, u.m_bTemplateApplied);
   EXPECT_EQ(2, UserSettings.ZBWINNUM[ft::kNoViewClass]);
+}
+
+// The breakout question is asked until it is answered Yes once; No leaves the chart as it was.
+TEST_F(FxtMenu, BreakoutQuestionUntilYesOnce) {
+  static std::vector<int> asked;
+  static int answer = IDNO;
+  asked.clear();
+  QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT type) {
+    asked.push_back(static_cast<int>(type));
+    return answer;
+  });
+  UserSettings.IsTokenShow[kFxtTokenBreakLines] = 0;
+  Unit& u = Make({"MACD"});
+  u.m_Quote.fHigh = 12.5f;
+  u.m_Quote.fLow = 9.5f;
+  u.UnitProc(kUmCommand, kCmdBreakoutFirst, 0);
+  EXPECT_EQ(1u, asked.size());
+  EXPECT_EQ(0, u.m_nSelAlert);
+  EXPECT_LT(u.m_fAlertUpper, 0.0001f);
+  answer = IDYES;
+  u.UnitProc(kUmCommand, kCmdBreakoutFirst + 1, 0);
+  EXPECT_EQ(2u, asked.size());
+  EXPECT_EQ(2, u.m_nSelAlert);
+  EXPECT_FLOAT_EQ(9.5f, u.m_fAlertLower);
+  answer = IDNO;
+  u.UnitProc(kUmCommand, kCmdBreakoutFirst, 0);
+  EXPECT_EQ(2u, asked.size());   // not asked again
+  EXPECT_EQ(1, u.m_nSelAlert);
+  EXPECT_FLOAT_EQ(12.5f, u.m_fAlertUpper);
+  u.m_pStock = nullptr;
+  EXPECT_EQ(0, u.BreakoutLineCommand(0));
+  UserSettings.IsTokenShow[kFxtTokenBreakLines] = 0;
+  QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
+}
+
+// The period stays during a replay and for a type past the table's.
+TEST_F(FxtMenu, PeriodChangeRefusedInReplayAndPast24) {
+  Unit& u = Make({"MACD"});
+  const int period = u.m_nPeriod;
+  const int other = g_PeriodTable[0].type == period ? g_PeriodTable[1].type : g_PeriodTable[0].type;
+  u.m_bReplay = 1;
+  u.UnitProc(1124, static_cast<WPARAM>(other), 0);
+  EXPECT_EQ(period, u.m_nPeriod);
+  EXPECT_EQ(200, u.m_nLoaded);
+  u.m_bReplay = 0;
+  u.UnitProc(1124, 25, 0);
+  EXPECT_EQ(period, u.m_nPeriod);
+  EXPECT_EQ(200, u.m_nLoaded);
+}
+
+// A formula flagged as not compiled is refused without a message; the same expert system chosen
+// again keeps one expert slot.
+TEST_F(FxtMenu, ChoosersRefuseFlaggedFormulasAndKeepOneExpert) {
+  static int boxes = 0;
+  boxes = 0;
+  QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) {
+    ++boxes;
+    return IDOK;
+  });
+  Unit& u = Make({"MACD"});
+  u.m_nSelWindow = 1;
+  const int kdj = g_pCalcInterface->GetIndexNo(kFxtTechnical, "KDJ");
+  ASSERT_GE(kdj, 0);
+  auto* info = const_cast<tag_INDEXINFO*>(g_pCalcInterface->GetIndexInfo(kFxtTechnical, kdj));
+  ASSERT_NE(nullptr, info);
+  const DWORD flags = info->dwFlags;
+  info->dwFlags |= IOF_COMPILEFAIL;
+  u.chosen = kdj;
+  u.UnitProc(kCmdWindowIndicator, kCmdChooseSub, 0);
+  EXPECT_EQ("MACD", u.WindowNames()[1]);
+  info->dwFlags = flags;
+  u.UnitProc(kCmdWindowIndicator, kCmdChooseSub, 0);
+  EXPECT_EQ("KDJ", u.WindowNames()[1]);
+  EXPECT_EQ(0, boxes);
+  // Window 0 selected: the main chart's chooser.
+  u.m_nSelWindow = 0;
+  u.chooserKinds.clear();
+  u.UnitProc(kCmdWindowIndicator, kCmdSubIndicatorMain, 0);
+  EXPECT_EQ(std::vector<int>{kFxtTechnical}, u.chooserKinds);
+  const tag_INDEXINFO* expert = g_pCalcInterface->GetIndexInfo(kFxtExpert, 0);
+  if (expert) {
+    u.chosen = 0;
+    u.UnitProc(kCmdMainIndicator, kCmdChooseExpert, 0);
+    u.UnitProc(kCmdMainIndicator, kCmdChooseExpert, 0);
+    int experts = 0;
+    for (int i = 0; i < u.m_Win[0].count; ++i) experts += u.m_Win[0].ind[i] && u.m_Win[0].ind[i]->kind == kFxtExpert;
+    EXPECT_EQ(1, experts);
+  }
+  QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
 }
