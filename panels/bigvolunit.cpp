@@ -73,16 +73,20 @@ void BIGVOL_UNIT::PaintTo(CDC* dc) {
       DrawDeepWarnList(dc, CRect(0, splitY, w, h), tab, lower.data(), static_cast<int>(lower.size()), &lowerState,
                        rowHeight, false, hideCurrent, true);
   }
+  TakeSelectedSecurity();
+  g_DrawToolkit.RestorePen(dc, oldPen);
+  g_DrawToolkit.RestoreFont(dc, oldFont);
+}
+
+void BIGVOL_UNIT::TakeSelectedSecurity() {
+  // The upper list's selection when valid, else the lower list's.
   const DeepWarnEvent* e = nullptr;
   if (upperState.selected >= 0 && upperState.selected < static_cast<int>(upper.size())) e = &upper[upperState.selected];
   else if (lowerState.selected >= 0 && lowerState.selected < static_cast<int>(lower.size())) e = &lower[lowerState.selected];
-  if (e) {
-    selMarket = static_cast<BYTE>(e->nMarket & 0xFF);
-    std::memcpy(selCode, e->Code, 22);
-    selCode[22] = 0;
-  }
-  g_DrawToolkit.RestorePen(dc, oldPen);
-  g_DrawToolkit.RestoreFont(dc, oldFont);
+  if (!e) return;
+  selMarket = static_cast<BYTE>(e->nMarket & 0xFF);
+  std::memcpy(selCode, e->Code, 22);
+  selCode[22] = 0;
 }
 
 void BIGVOL_UNIT::Paint() {
@@ -146,16 +150,7 @@ void BIGVOL_UNIT::Click(CPoint p, bool twice) {
   selCode[0] = 0;
   Paint();
   // The repaint fills the selection's security; a panel not shown yet takes it directly.
-  if (selMarket == 255) {
-    const DeepWarnEvent* e = nullptr;
-    if (upperState.selected >= 0 && upperState.selected < static_cast<int>(upper.size())) e = &upper[upperState.selected];
-    else if (lowerState.selected >= 0 && lowerState.selected < static_cast<int>(lower.size())) e = &lower[lowerState.selected];
-    if (e) {
-      selMarket = static_cast<BYTE>(e->nMarket & 0xFF);
-      std::memcpy(selCode, e->Code, 22);
-      selCode[22] = 0;
-    }
-  }
+  if (selMarket == 255) TakeSelectedSecurity();
   // A security the store does not know opens nothing.
   if (selMarket != 255 && GetSelectedGpIndex() >= 0) ShowGpInActiveView(selCode, selMarket);
 }

@@ -42,6 +42,8 @@ class BIGVOL_UNIT : public CUnitBase {
   bool TwoLists() const;
   bool HidesCurrent() const { return m_nLayoutFamily == 1; }
   void RebuildUpper();
+  // The selected event's market and code into the selected security (unchanged without one).
+  void TakeSelectedSecurity();
   void Paint();
   void Click(CPoint unitPoint, bool twice);
   void ToMainWindow(UINT command);
