@@ -730,6 +730,7 @@ int FXT_UNIT::OnDoubleClick(int vx, int vy) {
 void FXT_UNIT::ResetMouseState() {
   ClipMouse(nullptr);
   m_bLeftDown = 0;
+  m_bRightDown = m_bDateDrag = 0;
   m_bBox = m_bBoxCorner = 0;
   m_bSplitter = 0;
   m_nSplitterWindow = -1;

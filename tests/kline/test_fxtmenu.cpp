@@ -168,6 +168,11 @@ TEST_F(FxtMenu, SubMenuByBoxWidthAndPlace) {
   RightDrag(u, {u.X(90), y0}, {u.X(110), y0});
   EXPECT_EQ(90, std::min(u.m_nIntervalMark[0], u.m_nIntervalMark[1]));
   EXPECT_EQ(110, std::max(u.m_nIntervalMark[0], u.m_nIntervalMark[1]));
+  // Losing the focus mid-drag ends the drag.
+  u.UnitProc(516, 0, MAKELPARAM(x, y0));
+  u.OnDeactivate();
+  EXPECT_EQ(0, u.m_bRightDown);
+  EXPECT_EQ(0, u.m_bBox);
   // Below the chart no menu applies.
   QelMenuTest::Reset();
   EXPECT_EQ(-1, u.ShowContextMenu(400, 700));
