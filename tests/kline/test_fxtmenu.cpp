@@ -18,6 +18,8 @@
 #include "platform/ctl/menu.h"
 #include "platform/ctl/menutest.h"
 #include "platform/docview/winapp.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobj.h"
 #include "platform/wnd/wnd.h"
 #include "tests/common/resourcelib.h"
 #include "tests/kline/fxttest.h"
@@ -197,6 +199,24 @@ TEST_F(FxtMenu, GroupsFilledAndObjectMenus) {
   EXPECT_TRUE(Has(ids, kCmdPeriodFirst + static_cast<UINT>(g_PeriodTable[0].type)));
   EXPECT_FALSE(Has(ids, 4101));   // the placeholder gave way
 
+  // The period label that window 0's title drew: the period menu.
+  {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&dc, 800, 600);
+    CBitmap* old = dc.SelectObject(&bmp);
+    u.DrawWindowTitle(&dc, 0, 0);
+    dc.SelectObject(old);
+    const RECT label = u.m_rcPeriodLabel;
+    ASSERT_GT(label.right, label.left);
+    const POINT at{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+    const std::vector<UINT> periods = RightDrag(u, at, at);
+    EXPECT_EQ(5, u.m_nMenuShown);
+    EXPECT_TRUE(Has(periods, kCmdPeriodSettings));
+    EXPECT_TRUE(Has(periods, kCmdPeriodChartPointFigure));
+    EXPECT_FALSE(Has(periods, 4101));
+  }
   CMenu menu;
   ASSERT_TRUE(menu.LoadMenu(472));
   PrepareFxtMenu(menu.GetSubMenu(8), 8, true);
