@@ -11,46 +11,27 @@
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "panels/hqextitems.h"
 #include "panels/hqunit.h"
 #include "sectors/blocks/blockcache.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/storepaint.h"
+#include "app/editions.h"
+#include "app/predicates.h"
+#include "app/rightsrecord.h"
 
 namespace {
 
 constexpr int kSlotTitle = 7, kSlotText = 9;
-constexpr float kPresent = 0.00009f;
 
-float ExtFloat(const ExtQuoteInfo& e, int at) {
-  float f;
-  std::memcpy(&f, reinterpret_cast<const BYTE*>(&e) + at, 4);
-  return f;
-}
-
-LabelValueItem Item(const char* label, int kind, int column) {
-  LabelValueItem it;
-  std::memset(&it, 0, sizeof it);
-  it.Set(label, kind, column);
-  return it;
-}
-LabelValueItem FloatItem(const char* label, int kind, int column, bool present, float value) {
-  LabelValueItem it = Item(label, kind, column);
-  if (present) {
-    it.SetFloat(value);
-  } else {
-    const DWORD mark = kNoValueMark;
-    std::memcpy(it.Value, &mark, 4);
-    std::memcpy(it.Value + 4, &mark, 4);
-  }
-  return it;
-}
-LabelValueItem IntItem(const char* label, int kind, int column, bool present, LONG value) {
-  LabelValueItem it = Item(label, kind, column);
-  it.SetInt(present ? value : static_cast<LONG>(kNoValueMark));
-  return it;
-}
+float ExtFloat(const ExtQuoteInfo& e, int at) { return hqext::FloatAt(e, at); }
 
 }  // namespace
+
+using hqext::FloatItem;
+using hqext::IntItem;
+using hqext::Item;
+using hqext::kPresent;
 
 ExtDerivedValues DeriveExtValues(const StockInfo* s, const CurrQuote& q, const ExtQuoteInfo& e) {
   ExtDerivedValues v;
@@ -132,10 +113,28 @@ std::vector<LabelValueItem> GenericExtItems(const StockInfo* s, const CurrQuote&
   return items;
 }
 
-void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, std::vector<LabelValueItem>* items,
-                                  int* firstRow) {
-  items->clear();
-  *firstRow = 0;
+namespace {
+
+// The types the layout table names; other types go by their market.
+bool IsListedExtType(int type) {
+  switch (type) {
+    case 2: case 3: case 4: case 5: case 8: case 9: case 10: case 11: case 12: case 13: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* layout) {
+  layout->items.clear();
+  layout->firstRow = 0;
+  layout->rowHeight = 20;
+  layout->sepHeight = 6;
+  layout->quotaSecurity = nullptr;
+  layout->quotaY = -1;
+  for (CRect& r : layout->sellRows) r = CRect();
+  for (CRect& r : layout->buyRows) r = CRect();
+  layout->price = CRect();
   const int w = m_rcLocal.Width();
   // No security or too low: nothing drawn, the rectangles keep their values.
   if (m_rcLocal.Height() < 20 || !m_pStock) return;
@@ -170,23 +169,60 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, std::vector<LabelV
   // Waits for the Hong Kong layouts: the southbound marks and the Hong Kong new-share notice.
   const int line = y + (m == 44 ? 20 : 22);
   pic->HLine(0, w, line);
-  *firstRow = line + 3;
-  const ExtDerivedValues v = DeriveExtValues(m_pStock, quote, extQuote);
-  // Waits for the layouts of the Hong Kong, US and third-board stocks, the futures, options, spot
-  // and warrants, and the indices, funds and economic figures: every security takes the generic
-  // layout until they are built.
-  *items = GenericExtItems(m_pStock, quote, v);
+  ExtLayoutInput in;
+  in.stock = m_pStock;
+  in.quote = quote;
+  in.ext = extQuote;
+  in.info = g_pHqDataMgr ? g_pHqDataMgr->GetExtInfoByIndex(m_pStock->nRow) : nullptr;
+  in.values = DeriveExtValues(m_pStock, quote, extQuote);
+  in.width = w;
+  in.top = line + 3;
+  layout->firstRow = in.top;
+  const int type = m_pStock->nType;
+  const bool index = type == 5 || IsIndexStock(m_pStock) ||
+                     (m == 44 && std::strncmp(m_pStock->Code, "89900", 5) == 0);
+  if (type == 2 && !index) {
+    // Waits for the extended host's login answer: its real-time flag grants the right too.
+    const bool realTime = g_UserRight.bHKRight || std::strchr(g_szRightLetters, 'H');
+    const StockInfo* quota = g_pHqDataMgr ? g_pHqDataMgr->FindStockByCodeInMarket("SHGGT", 71) : nullptr;
+    const HkLayoutKind kind = ChooseHkLayout(realTime, m_pStock, quota, g_HGT5MMP, g_HGT5MMPMustJY,
+                                             g_PredInputs.szTradeAccount[0] != 0);
+    // Waits for the trading side's extended-trading display (CanShowExtTrade): the delayed
+    // layout shows the notices of a security it does not hold.
+    BuildHkLayout(kind, in, false, layout);
+    if (layout->quotaY >= 0) layout->quotaSecurity = quota;
+  } else if (type == 13 && !index) {
+    BuildUsLayout(in, layout);
+  } else if (!index && !IsListedExtType(type) && m == 44) {
+    BuildThirdBoardLayout(in, layout);
+  } else {
+    // Waits for the layouts of the futures, options, spot and warrants, and the indices, funds
+    // and economic figures: these take the generic layout until they are built.
+    layout->items = GenericExtItems(m_pStock, quote, in.values);
+  }
+  for (int i = 0; i < 5; ++i) {
+    sellRowRects[i] = layout->sellRows[i];
+    buyRowRects[i] = layout->buyRows[i];
+  }
+  priceRect = layout->price;
+  if (layout->quotaSecurity && g_pHqDataMgr) {
+    CurrQuote channel{};
+    BookLevels6to10 book{};
+    ExtQuoteInfo channelExt{};
+    g_pHqDataMgr->GetExtQuote(layout->quotaSecurity, &channel, &book, &channelExt, nullptr);
+    LayoutConnectQuota(pic, w, layout->quotaY, channel, channelExt, extQuote, layout->quotaCompact);
+  }
 }
 
 void HQ_UNIT::DrawExtQuotePanel(CDC* dc) {
   PanelPicture pic;
-  std::vector<LabelValueItem> items;
-  int first = 0;
-  LayoutExtQuotePanel(dc, &pic, &items, &first);
-  if (items.empty()) return;
+  ExtPanelLayout layout;
+  LayoutExtQuotePanel(dc, &pic, &layout);
+  if (layout.items.empty() && !layout.firstRow) return;
   DrawPanelPicture(dc, pic);
   if (pic.markAt.x >= 0) DrawGpMark(dc, m_pStock, pic.markAt.x, pic.markAt.y, 0, 0, m_pView);
   const int decimals = m_pStock->nExtDecimals ? m_pStock->nExtDecimals : m_nDecimals;
-  DrawLabelValueList(dc, m_rcLocal.Width() - 1, m_rcLocal.Height(), first, static_cast<int>(items.size()),
-                     items.data(), decimals, quote.fPrevClose, 20, 6, FALSE);
+  DrawLabelValueList(dc, m_rcLocal.Width() - 1, m_rcLocal.Height(), layout.firstRow,
+                     static_cast<int>(layout.items.size()), layout.items.data(), decimals,
+                     quote.fPrevClose, layout.rowHeight, layout.sepHeight, FALSE);
 }

@@ -135,8 +135,7 @@ class HQ_UNIT : public CUnitBase {
   void LayoutHomeMarketPanel(CDC* dc, PanelPicture* pic);
   void LayoutHomeMarketPanelLarge(CDC* dc, PanelPicture* pic);
   void LayoutIndexPanel(CDC* dc, PanelPicture* pic);
-  void LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, std::vector<LabelValueItem>* items,
-                           int* firstRow);
+  void LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, struct ExtPanelLayout* layout);
   // The large header of the index panel and the large layout; the body starts at y 64.
   void LayoutLargeHeader(CDC* dc, PanelPicture* pic);
   // The title row of the home-market and index panels: "%6s %8s [%s]" at fixedX in fixed-time
@@ -185,3 +184,43 @@ ExtDerivedValues DeriveExtValues(const StockInfo* s, const CurrQuote& q, const E
 // The generic layout's 39 items.
 std::vector<LabelValueItem> GenericExtItems(const StockInfo* s, const CurrQuote& q,
                                             const ExtDerivedValues& v);
+
+// One layout of the extended panel: its rows, their geometry and the hit rectangles it sets.
+// Items may point at texts: a layout is filled in place and never copied.
+struct ExtPanelLayout {
+  ExtPanelLayout() = default;
+  ExtPanelLayout(const ExtPanelLayout&) = delete;
+  ExtPanelLayout& operator=(const ExtPanelLayout&) = delete;
+  std::vector<LabelValueItem> items;
+  int firstRow = 0, rowHeight = 20, sepHeight = 6;
+  CRect sellRows[5], buyRows[5], price;
+  // The Stock Connect quota strip: the channel security and the strip's y and compact flag.
+  const StockInfo* quotaSecurity = nullptr;
+  int quotaY = -1, quotaCompact = 0;
+  std::string texts[4];
+};
+// What the layouts read: the security, its quote and side record, its extended information
+// record (may be null), the derived values, the unit width and the first row top.
+struct ExtLayoutInput {
+  const StockInfo* stock = nullptr;
+  CurrQuote quote = {};
+  ExtQuoteInfo ext = {};
+  const ExtStockInfo* info = nullptr;
+  ExtDerivedValues values;
+  int width = 0, top = 0;
+};
+
+// The Hong Kong stock variants.
+enum HkLayoutKind { kHkRealTime, kHkConnectFive, kHkConnectOne, kHkDelayed };
+// realTime: the user's real-time right; quota: the "SHGGT" security of market 71 (may be null);
+// fiveLevels, mustTrade: HGT5MMP and HGT5MMPMustJY; tradeLoggedIn: a trading account is logged in.
+HkLayoutKind ChooseHkLayout(bool realTime, const StockInfo* stock, const StockInfo* quota,
+                            int fiveLevels, int mustTrade, bool tradeLoggedIn);
+// The currency text of the side record's number, empty outside 1..56.
+const char* CurrencyText(int number);
+// canShowExtTrade: the extended trading display holds for the security (delayed notices).
+void BuildHkLayout(HkLayoutKind kind, const ExtLayoutInput& in, bool canShowExtTrade,
+                   ExtPanelLayout* out);
+// False, nothing built, without the extended information record.
+bool BuildUsLayout(const ExtLayoutInput& in, ExtPanelLayout* out);
+void BuildThirdBoardLayout(const ExtLayoutInput& in, ExtPanelLayout* out);

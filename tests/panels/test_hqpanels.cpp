@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "app/settings/usersettings.h"
+#include "app/editions.h"
+#include "app/rightsrecord.h"
 #include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
@@ -625,11 +627,10 @@ TEST_F(ExtTitleTest, TheTitleLineByMarketAndTheFirstRow) {
     u.UnitProc(kUmSetRect, 0, 200 | (500 << 16));
     ASSERT_TRUE(u.m_bExtSecurity) << k.code;
     PanelPicture pic;
-    std::vector<LabelValueItem> items;
-    int first = 0;
-    u.LayoutExtQuotePanel(nullptr, &pic, &items, &first);
-    EXPECT_EQ(39u, items.size()) << k.code;
-    EXPECT_EQ(k.first, first) << k.code;
+    ExtPanelLayout layout;
+    u.LayoutExtQuotePanel(nullptr, &pic, &layout);
+    EXPECT_FALSE(layout.items.empty()) << k.code;
+    EXPECT_EQ(k.first, layout.firstRow) << k.code;
     EXPECT_TRUE(pic.HasLineAt(k.line)) << k.code;
     const PanelText* code = pic.Find(std::string(k.code) + " ");
     ASSERT_NE(nullptr, code) << k.code;
@@ -639,11 +640,226 @@ TEST_F(ExtTitleTest, TheTitleLineByMarketAndTheFirstRow) {
     u.priceRect = CRect(1, 2, 3, 4);
     u.UnitProc(kUmSetRect, 0, 200 | (19 << 16));
     PanelPicture none;
-    u.LayoutExtQuotePanel(nullptr, &none, &items, &first);
-    EXPECT_TRUE(items.empty());
+    u.LayoutExtQuotePanel(nullptr, &none, &layout);
+    EXPECT_TRUE(layout.items.empty());
     EXPECT_TRUE(none.texts.empty());
     EXPECT_EQ(CRect(1, 2, 3, 4), u.priceRect);
   }
+}
+
+// The Hong Kong, US and third-board layouts of the extended panel.
+namespace {
+
+const LabelValueItem* ItemLabelled(const ExtPanelLayout& l, const char* label) {
+  for (const LabelValueItem& it : l.items)
+    if (std::strcmp(it.Label, label) == 0) return &it;
+  return nullptr;
+}
+bool NoValue(const LabelValueItem& it) {
+  const bool text = it.nKind == 19;
+  return text ? it.GetText() == nullptr : (DWORD)it.GetInt() == kNoValueMark ||
+                                            std::memcmp(it.Value + 4, "\xF8\xF8\xF8\xF8", 4) == 0;
+}
+void SetU16(ExtQuoteInfo& e, int at, WORD v) { std::memcpy(reinterpret_cast<BYTE*>(&e) + at, &v, 2); }
+void SetF(void* rec, int at, float v) { std::memcpy(static_cast<BYTE*>(rec) + at, &v, 4); }
+
+}  // namespace
+
+TEST(ExtStockLayouts, HongKongVariantByRightQuotaAndTradingLogin) {
+  StockInfo hk{}, other{}, quota{}, leftOver{};
+  hk.nMarket = 71;
+  other.nMarket = 31;
+  quota.nMarket = 71;
+  leftOver.nMarket = 71;
+  leftOver.cDetail = -1;
+  struct Case {
+    bool right;
+    const StockInfo* stock;
+    const StockInfo* quota;
+    int five, must;
+    bool logged;
+    HkLayoutKind want;
+  } cases[] = {
+      {true, &other, nullptr, 0, 0, false, kHkRealTime},   // the right wins in any market
+      {false, &other, &quota, 1, 0, false, kHkDelayed},    // not market 71
+      {false, &hk, nullptr, 1, 0, false, kHkDelayed},      // no quota security
+      {false, &hk, &leftOver, 1, 0, false, kHkDelayed},    // quota left over
+      {false, &hk, &hk, 1, 0, false, kHkDelayed},          // the quota security itself
+      {false, &hk, &quota, 0, 0, true, kHkConnectOne},
+      {false, &hk, &quota, 1, 1, false, kHkConnectOne},    // five levels need a trading login
+      {false, &hk, &quota, 1, 1, true, kHkConnectFive},
+      {false, &hk, &quota, 1, 0, false, kHkConnectFive},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(k.want, ChooseHkLayout(k.right, k.stock, k.quota, k.five, k.must, k.logged))
+        << k.right << k.five << k.must << k.logged;
+  for (int n : {0, -1, 57}) EXPECT_STREQ("", CurrencyText(n)) << n;
+  EXPECT_STREQ("HKD", CurrencyText(24));
+  EXPECT_STREQ("ZAR", CurrencyText(56));
+  EXPECT_STREQ("AED", CurrencyText(1));
+}
+
+TEST(ExtStockLayouts, HongKongRowsCountsDashesNoticesAndRectangles) {
+  StockInfo s{};
+  s.nMarket = 31;
+  s.nType = 2;
+  SetF(&s, 156, 200.0f);   // issued shares, 10,000s
+  ExtLayoutInput in;
+  in.stock = &s;
+  in.width = 200;
+  in.top = 31;
+  in.quote.fPrevClose = 10;
+  in.quote.fNow = 10.5f;
+  in.quote.fSellPrice[0] = 10.6f;
+  in.quote.dwSellVol[0] = 300;
+  in.quote.fBuyPrice[0] = 10.5f;
+  in.quote.dwBuyVol[0] = 0;
+  SetU16(in.ext, 74, 7);   // orders at sell level 1
+  in.ext.Head[52] = static_cast<BYTE>(-3);
+  in.values = DeriveExtValues(&s, in.quote, in.ext);
+  struct Case {
+    HkLayoutKind kind;
+    size_t items;
+    int sell0Top, buy0Top, priceTop, quotaY;
+  } cases[] = {{kHkRealTime, 41, 31 + 100, 31 + 124, 31 + 224, -1},
+               {kHkConnectFive, 36, 31 + 76, 31 + 101, 31 + 202, 357},
+               {kHkConnectOne, 33, 31 + 62, 31 + 86, 31 + 148, 321},
+               {kHkDelayed, 41, 31 + 100, 31 + 124, 31 + 224, -1}};
+  for (const Case& k : cases) {
+    ExtPanelLayout l;
+    BuildHkLayout(k.kind, in, false, &l);
+    EXPECT_EQ(k.items, l.items.size()) << k.kind;
+    EXPECT_EQ(19, l.rowHeight);
+    EXPECT_EQ(k.sell0Top, l.sellRows[0].top) << k.kind;
+    EXPECT_EQ(3, l.sellRows[0].left);
+    EXPECT_EQ(98, l.sellRows[0].right);
+    EXPECT_EQ(k.buy0Top, l.buyRows[0].top) << k.kind;
+    EXPECT_EQ(k.priceTop, l.price.top) << k.kind;
+    EXPECT_EQ(k.quotaY, l.quotaY) << k.kind;
+    if (k.quotaY >= 0) EXPECT_EQ(k.kind == kHkConnectFive ? 1 : 0, l.quotaCompact);
+    // Level 1 shows its price with the order count; a zero book volume shows dashes.
+    const LabelValueItem* sell1 = ItemLabelled(l, "卖一");
+    ASSERT_NE(nullptr, sell1) << k.kind;
+    EXPECT_FLOAT_EQ(10.6f, sell1->GetFloat());
+    EXPECT_EQ(7, sell1->GetInt());
+    const LabelValueItem* buy1 = ItemLabelled(l, "买一");
+    EXPECT_EQ(kDashValueMark, (DWORD)(buy1 + 1)->GetInt()) << k.kind;
+    const LabelValueItem* value = ItemLabelled(l, "市值");
+    ASSERT_NE(nullptr, value);
+    EXPECT_FLOAT_EQ(10.5f * 200 * 10000, value->GetFloat());
+  }
+  // The real-time layout: a negative currency number gives an empty currency.
+  ExtPanelLayout rt;
+  BuildHkLayout(kHkRealTime, in, false, &rt);
+  EXPECT_STREQ("", ItemLabelled(rt, "币种")->GetText());
+  EXPECT_EQ(31 + 24, rt.sellRows[4].top);   // "卖五"
+  // The delayed layout: levels 2-5 without prices; the notices by the trading display and market.
+  ExtPanelLayout d;
+  BuildHkLayout(kHkDelayed, in, false, &d);
+  EXPECT_TRUE(NoValue(*ItemLabelled(d, "卖二")));
+  auto noticeOf = [](const ExtPanelLayout& l, const char* row) {
+    return std::string(ItemLabelled(l, row)[1].Label);
+  };
+  EXPECT_EQ("港股行情", noticeOf(d, "卖四"));
+  EXPECT_EQ("延时15分钟", noticeOf(d, "卖三"));
+  EXPECT_EQ("", noticeOf(d, "卖五"));
+  ExtPanelLayout trade;
+  BuildHkLayout(kHkDelayed, in, true, &trade);
+  EXPECT_EQ("点击刷新", noticeOf(trade, "卖五"));
+  EXPECT_EQ("延时港股", noticeOf(trade, "卖四"));
+  s.nMarket = 71;
+  ExtPanelLayout connect;
+  BuildHkLayout(kHkDelayed, in, false, &connect);
+  EXPECT_EQ("", noticeOf(connect, "卖四"));
+  EXPECT_EQ("", noticeOf(connect, "卖三"));
+}
+
+TEST(ExtStockLayouts, UsStockAndThirdBoard) {
+  StockInfo s{};
+  s.nMarket = 74;
+  s.nType = 13;
+  SetF(&s, 136, 1000.0f);   // total shares, 10,000s
+  ExtLayoutInput in;
+  in.stock = &s;
+  in.width = 200;
+  in.top = 31;
+  in.quote.fPrevClose = 20;
+  in.values = DeriveExtValues(&s, in.quote, in.ext);
+  ExtPanelLayout none;
+  EXPECT_FALSE(BuildUsLayout(in, &none));   // no extended information record
+  EXPECT_TRUE(none.items.empty());
+  ExtStockInfo info{};
+  SetF(&info, 54, 1.25f);   // beta
+  SetF(&info, 62, 0.0f);    // insider holding: absent
+  in.info = &info;
+  ExtPanelLayout us;
+  ASSERT_TRUE(BuildUsLayout(in, &us));
+  EXPECT_EQ(39u, us.items.size());
+  EXPECT_EQ(20, us.rowHeight);
+  EXPECT_FLOAT_EQ(1.25f, ItemLabelled(us, "贝塔系数")[1].GetFloat());
+  EXPECT_TRUE(NoValue(ItemLabelled(us, "内部持股%%")[1]));
+  // No last price: the market value from the previous close and the total shares.
+  EXPECT_FLOAT_EQ(20.0f * 1000 * 10000, ItemLabelled(us, "市值")->GetFloat());
+  EXPECT_TRUE(us.price.IsRectEmpty());
+
+  s.nMarket = 44;
+  s.nType = 0;
+  s.fVolUnit = 100;
+  s.fLTAG = 50;   // circulating shares, 10,000s
+  in.quote.fNow = 21;
+  in.quote.dwVolume = 1000;
+  in.values = DeriveExtValues(&s, in.quote, in.ext);
+  ExtPanelLayout tb;
+  BuildThirdBoardLayout(in, &tb);
+  EXPECT_EQ(44u, tb.items.size());
+  EXPECT_EQ(18, tb.rowHeight);
+  EXPECT_EQ(3, tb.sepHeight);
+  EXPECT_FALSE(NoValue(*ItemLabelled(tb, "昨收")));
+  EXPECT_FALSE(NoValue(*ItemLabelled(tb, "涨跌")));
+  EXPECT_NEAR(100.0 * in.values.volume / (50 * 100.0), ItemLabelled(tb, "换手")->GetFloat(), 1e-3);
+  in.ext.Head[61] = 1;   // no previous close to compare with
+  ExtPanelLayout flagged;
+  BuildThirdBoardLayout(in, &flagged);
+  for (const char* label : {"昨收", "涨跌", "涨幅"}) EXPECT_TRUE(NoValue(*ItemLabelled(flagged, label))) << label;
+  EXPECT_FALSE(NoValue(*ItemLabelled(flagged, "现价")));
+  s.fLTAG = 0;
+  ExtPanelLayout noFloat;
+  BuildThirdBoardLayout(in, &noFloat);
+  EXPECT_FLOAT_EQ(0.0f, ItemLabelled(noFloat, "换手")->GetFloat());
+}
+
+TEST_F(ExtTitleTest, AConnectStockTakesItsLayoutAndTheQuotaStrip) {
+  LoadStore({Stock("000001", "A1", 0)}, {Stock("600000", "A2", 1)});
+  LoadExtended({{2, 71, "00700", "H1"}, {2, 71, "SHGGT", "Q1"}, {13, 74, "AAPL", "U1"}});
+  const int five = g_HGT5MMP, must = g_HGT5MMPMustJY;
+  const std::string letters = g_szRightLetters;
+  g_szRightLetters[0] = 0;
+  g_UserRight.bHKRight = 0;
+  g_HGT5MMP = 0;
+  const StockInfo* s = g_pHqDataMgr->FindExtStock(71, "00700");
+  ASSERT_NE(nullptr, s);
+  HQ_UNIT u(TestUnitInfo(0, 1), FALSE);
+  u.UnitProc(kUmSetSecurity, (WPARAM)s->nRow, 0);
+  u.UnitProc(kUmSetRect, 0, 200 | (500 << 16));
+  PanelPicture pic;
+  ExtPanelLayout layout;
+  u.LayoutExtQuotePanel(nullptr, &pic, &layout);
+  EXPECT_EQ(33u, layout.items.size());
+  const PanelText* strip = pic.Find(T("港股通"));
+  ASSERT_NE(nullptr, strip);
+  EXPECT_EQ(321, strip->y);
+  EXPECT_EQ(CRect(3, 31 + 62, 98, 31 + 81), u.sellRowRects[0]);
+  EXPECT_TRUE(u.sellRowRects[1].IsRectEmpty());
+  // The real-time right: ten book rows, no strip.
+  std::strcpy(g_szRightLetters, "H");
+  PanelPicture rt;
+  u.LayoutExtQuotePanel(nullptr, &rt, &layout);
+  EXPECT_EQ(41u, layout.items.size());
+  EXPECT_EQ(nullptr, rt.Find(T("港股通")));
+  EXPECT_FALSE(u.sellRowRects[4].IsRectEmpty());
+  std::strcpy(g_szRightLetters, letters.c_str());
+  g_HGT5MMP = five;
+  g_HGT5MMPMustJY = must;
 }
 
 TEST_F(PanelsTest, DetailPageLimitsPivotsAndStatistics) {
