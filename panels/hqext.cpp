@@ -10,7 +10,10 @@
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/basedata/basedataloader.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
+#include "datastore/sync/dstables.h"
 #include "panels/hqextitems.h"
 #include "panels/hqunit.h"
 #include "sectors/blocks/blockcache.h"
@@ -141,6 +144,8 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
   for (CRect& r : sellRowRects) r = CRect();
   for (CRect& r : buyRowRects) r = CRect();
   priceRect = CRect();
+  // The order buttons belong to the layout that sets them: none left from another security.
+  spreadOpenRect = spreadCloseRect = flashOrderRect = CRect();
   if (g_pHqDataMgr) g_pHqDataMgr->GetExtQuote(m_pStock, &quote, &bookExt, &extQuote, nullptr);
   relatedRect = orderToggleRect = CRect();
   if (relatedCount >= 1) {
@@ -181,7 +186,35 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
   const int type = m_pStock->nType;
   const bool index = type == 5 || IsIndexStock(m_pStock) ||
                      (m == 44 && std::strncmp(m_pStock->Code, "89900", 5) == 0);
-  if (type == 2 && !index) {
+  if (type == 3 || type == 12) {
+    if (type == 12 || m == 47) BuildOptionLayout(in, layout);
+    else if (m == 42) BuildFuturesRowsLayout(in, layout);
+    else if (m >= 50 && m <= 53) BuildSpotLayout(in, g_DZVerType, layout);
+    else if (IsMarket23to26(m)) BuildFutures2326Layout(in, layout);
+    else if (m == 61) {
+      const VarietyEntry* entry = FindNameEntry101(m_pStock->Code);
+      char names[2][64] = {};
+      const char* legNames[2] = {nullptr, nullptr};
+      if (entry && g_pHqDataMgr) {
+        const char* codes[2] = {entry->Text75, entry->Text89};
+        const short markets[2] = {entry->nValue73, entry->nValue87};
+        for (int leg = 0; leg < 2; ++leg) {
+          char code[10] = {};
+          std::memcpy(code, codes[leg], 9);
+          if (const StockInfo* s = g_pHqDataMgr->FindStockByCodeInMarket(code, markets[leg])) {
+            GetStockName(names[leg], sizeof names[leg], s);
+            legNames[leg] = names[leg];
+          }
+        }
+      }
+      BuildCombinationLayout(in, entry, legNames, layout);
+      spreadOpenRect = layout->spreadOpen;
+      spreadCloseRect = layout->spreadClose;
+      // Waits for the order buttons' images (the 60 x 18 button list): the rectangles take the clicks.
+    } else {
+      BuildOtherFuturesLayout(in, GetServerDate(), layout);
+    }
+  } else if (type == 2 && !index) {
     // Waits for the extended host's login answer: its real-time flag grants the right too.
     const bool realTime = g_UserRight.bHKRight || std::strchr(g_szRightLetters, 'H');
     const StockInfo* quota = g_pHqDataMgr ? g_pHqDataMgr->FindStockByCodeInMarket("SHGGT", 71) : nullptr;
@@ -195,9 +228,16 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
     BuildUsLayout(in, layout);
   } else if (!index && !IsListedExtType(type) && m == 44) {
     BuildThirdBoardLayout(in, layout);
+  } else if (!index && !IsListedExtType(type) && m == 63) {
+    const OtcNameEntry* fund = g_pHqDataMgr ? g_pHqDataMgr->FindFundHold(m_pStock->Code) : nullptr;
+    char text[sizeof fund->Text103 + 1] = {};
+    if (fund) std::memcpy(text, fund->Text103, sizeof fund->Text103);
+    BuildWarrantLayout(in, text, m_rcLocal.Height(), layout);
+    flashOrderRect = layout->flashOrder;
+    // Waits for the order buttons' images: the flash-order rectangle takes the click.
   } else {
-    // Waits for the layouts of the futures, options, spot and warrants, and the indices, funds
-    // and economic figures: these take the generic layout until they are built.
+    // Waits for the layouts of the indices, funds, wealth products, economic figures and net
+    // values: these take the generic layout until they are built.
     layout->items = GenericExtItems(m_pStock, quote, in.values);
   }
   for (int i = 0; i < 5; ++i) {
@@ -205,6 +245,7 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
     buyRowRects[i] = layout->buyRows[i];
   }
   priceRect = layout->price;
+  if (layout->orderPanelY >= 0) LayoutOrderPanel(layout->orderPanelY, FALSE);
   if (layout->quotaSecurity && g_pHqDataMgr) {
     CurrQuote channel{};
     BookLevels6to10 book{};

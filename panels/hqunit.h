@@ -197,6 +197,9 @@ struct ExtPanelLayout {
   // The Stock Connect quota strip: the channel security and the strip's y and compact flag.
   const StockInfo* quotaSecurity = nullptr;
   int quotaY = -1, quotaCompact = 0;
+  // The order panel's y (-1: none) and the rectangles of the order buttons.
+  int orderPanelY = -1;
+  CRect spreadOpen, spreadClose, flashOrder;
   std::string texts[4];
 };
 // What the layouts read: the security, its quote and side record, its extended information
@@ -224,3 +227,18 @@ void BuildHkLayout(HkLayoutKind kind, const ExtLayoutInput& in, bool canShowExtT
 // False, nothing built, without the extended information record.
 bool BuildUsLayout(const ExtLayoutInput& in, ExtPanelLayout* out);
 void BuildThirdBoardLayout(const ExtLayoutInput& in, ExtPanelLayout* out);
+
+// The contract layouts. today: yyyymmdd for the days left to the expiry; height: the unit's.
+void BuildOptionLayout(const ExtLayoutInput& in, ExtPanelLayout* out);
+void BuildFuturesRowsLayout(const ExtLayoutInput& in, ExtPanelLayout* out);   // market 42
+void BuildFutures2326Layout(const ExtLayoutInput& in, ExtPanelLayout* out);
+void BuildOtherFuturesLayout(const ExtLayoutInput& in, LONG today, ExtPanelLayout* out);
+// fundText: the text of the security's fund-list entry (null: none).
+void BuildWarrantLayout(const ExtLayoutInput& in, const char* fundText, int height, ExtPanelLayout* out);
+// Markets 50 to 53; dzVerType: the commodity platform kind of markets 51 to 53.
+void BuildSpotLayout(const ExtLayoutInput& in, int dzVerType, ExtPanelLayout* out);
+// entry: the combination's entry (null: none); legNames: the legs' security names (null: the code).
+void BuildCombinationLayout(const ExtLayoutInput& in, const VarietyEntry* entry,
+                            const char* const legNames[2], ExtPanelLayout* out);
+// The text of the unit row: "每手%d%s" or "%s/%s", then "  剩余%d天" to an expiry after 20100101.
+std::string FuturesUnitText(LONG multiplier, const ExtStockInfo* info, LONG today);

@@ -828,6 +828,166 @@ TEST(ExtStockLayouts, UsStockAndThirdBoard) {
   EXPECT_FLOAT_EQ(0.0f, ItemLabelled(noFloat, "换手")->GetFloat());
 }
 
+// The contract layouts of the extended panel.
+class ExtContractLayouts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s.nType = 3;
+    s.nMarket = 47;
+    in.stock = &s;
+    in.width = 200;
+    in.top = 31;
+    in.quote.fPrevClose = 100;
+    in.quote.fNow = 101;
+    for (int i = 0; i < 5; ++i) {
+      in.quote.fSellPrice[i] = 101.5f + i;
+      in.quote.dwSellVol[i] = 10 + i;
+      in.quote.fBuyPrice[i] = 100.5f - i;
+      in.quote.dwBuyVol[i] = 20 + i;
+    }
+    in.quote.dwVolume = 100;
+  }
+  void Derive() { in.values = DeriveExtValues(&s, in.quote, in.ext); }
+  StockInfo s{};
+  ExtLayoutInput in;
+};
+
+TEST_F(ExtContractLayouts, OptionRowsByMarketAndEmptyLevels) {
+  in.quote.dwSellVol[2] = 0;   // "卖三": no volume, no price
+  Derive();
+  ExtPanelLayout l;
+  BuildOptionLayout(in, &l);
+  EXPECT_EQ(42u, l.items.size());
+  EXPECT_TRUE(NoValue(*ItemLabelled(l, "卖三")));
+  EXPECT_FALSE(NoValue(*ItemLabelled(l, "卖二")));
+  EXPECT_EQ(21, ItemLabelled(l, "卖一")->nKind);   // type 3 of market 47: level 1 small
+  EXPECT_EQ(5, ItemLabelled(l, "卖一")[1].nKind);
+  EXPECT_EQ(20, ItemLabelled(l, "卖二")->nKind);
+  EXPECT_EQ(31, l.sellRows[4].top);
+  EXPECT_EQ(31 + 4 * 18, l.sellRows[0].top);
+  EXPECT_EQ(31 + 5 * 18 + 6, l.buyRows[0].top);
+  EXPECT_EQ(31 + 10 * 18 + 12, l.price.top);
+  EXPECT_EQ(31 + 192, l.orderPanelY);
+  // Markets 8 and 9 end after the limit prices; type 12 keeps the normal font.
+  s.nType = 12;
+  s.nMarket = 8;
+  Derive();
+  BuildOptionLayout(in, &l);
+  EXPECT_EQ(37u, l.items.size());
+  EXPECT_EQ(nullptr, ItemLabelled(l, "开仓"));
+  EXPECT_EQ(nullptr, ItemLabelled(l, "外盘"));
+  EXPECT_EQ(20, ItemLabelled(l, "卖一")->nKind);
+}
+
+TEST_F(ExtContractLayouts, FuturesLayoutsAndTheUnitText) {
+  s.nMarket = 42;
+  Derive();
+  ExtPanelLayout rows;
+  BuildFuturesRowsLayout(in, &rows);
+  EXPECT_EQ(27u, rows.items.size());
+  EXPECT_EQ(28, rows.rowHeight);
+  s.nMarket = 24;
+  Derive();
+  ExtPanelLayout f;
+  BuildFutures2326Layout(in, &f);
+  EXPECT_EQ(41u, f.items.size());
+  EXPECT_EQ(31 + 25, f.sellRows[4].top);
+  EXPECT_EQ(19, f.sellRows[4].Height());
+
+  s.nMarket = 30;
+  s.lDetail112 = 10;
+  ExtStockInfo info{};
+  std::memcpy(info.Unit, "吨", std::strlen("吨"));
+  std::memcpy(info.Currency, "元", std::strlen("元"));
+  info.lExpiryDate = 20240115;
+  EXPECT_EQ("每手10吨  剩余10天", FuturesUnitText(10, &info, 20240105));
+  EXPECT_EQ("每手10吨  剩余0天", FuturesUnitText(10, &info, 20240115));
+  EXPECT_EQ("每手10吨", FuturesUnitText(10, &info, 20240116));   // past the expiry
+  EXPECT_EQ("元/吨", FuturesUnitText(0, &info, 20240105).substr(0, std::strlen("元/吨")));
+  info.lExpiryDate = 20100101;
+  EXPECT_EQ("每手10吨", FuturesUnitText(10, &info, 20090101));
+  ExtStockInfo bare{};
+  EXPECT_EQ("/", FuturesUnitText(5, &bare, 20240105));
+  in.info = &info;
+  in.quote.lOpenPosVol = 30;
+  Derive();
+  ExtPanelLayout o;
+  BuildOtherFuturesLayout(in, 20240105, &o);
+  EXPECT_EQ(37u, o.items.size());
+  EXPECT_EQ(31 + 5, o.firstRow);
+  EXPECT_STREQ("每手10吨", ItemLabelled(o, "单位")[1].GetText());
+  EXPECT_EQ(CRect(3, 36, 98, 57), o.sellRows[0]);
+  EXPECT_EQ(CRect(3, 36 + 47, 98, 36 + 68), o.price);
+  EXPECT_EQ(36 + 177, o.orderPanelY);
+  EXPECT_EQ(30, ItemLabelled(o, "开仓")->GetInt());
+  EXPECT_EQ(100 - 30, ItemLabelled(o, "平仓")->GetInt());   // k = 1 outside the kind-80 markets
+}
+
+TEST_F(ExtContractLayouts, SpotRatioNeedsBuyVolumeOne) {
+  s.nMarket = 52;
+  in.quote.dwBuyVol[0] = 0;
+  Derive();
+  for (int ver : {1, 2, 0}) {
+    ExtPanelLayout l;
+    BuildSpotLayout(in, ver, &l);
+    EXPECT_EQ(40u, l.items.size()) << ver;
+    EXPECT_TRUE(NoValue(*ItemLabelled(l, "委比"))) << ver;
+    EXPECT_TRUE(NoValue(*ItemLabelled(l, "委差"))) << ver;
+  }
+  ExtPanelLayout two;
+  BuildSpotLayout(in, 2, &two);
+  ASSERT_NE(nullptr, ItemLabelled(two, "前订货"));
+  in.quote.dwBuyVol[0] = 5;
+  s.nMarket = 50;
+  Derive();
+  ExtPanelLayout l50;
+  BuildSpotLayout(in, 1, &l50);
+  EXPECT_EQ(33u, l50.items.size());
+  EXPECT_EQ(31 + 5, l50.firstRow);
+  EXPECT_FALSE(NoValue(*ItemLabelled(l50, "委比")));
+  EXPECT_TRUE(l50.sellRows[0].IsRectEmpty());
+}
+
+TEST_F(ExtContractLayouts, CombinationLegsAndWarrant) {
+  s.nMarket = 61;
+  Derive();
+  ExtPanelLayout none;
+  BuildCombinationLayout(in, nullptr, nullptr, &none);
+  EXPECT_EQ(35u, none.items.size());
+  EXPECT_TRUE(none.spreadOpen.IsRectEmpty());
+  for (const LabelValueItem& it : none.items)
+    if (it.nKind == 30) EXPECT_EQ(nullptr, it.GetText());
+  VarietyEntry e{};
+  std::memcpy(e.Text75, "A2401", 5);
+  e.byValue84 = 1;
+  std::memcpy(e.Text89, "A2405", 5);
+  e.byValue98 = 2;
+  const char* names[2] = {"豆一2401", nullptr};   // leg 2 not found: its code
+  ExtPanelLayout legs;
+  BuildCombinationLayout(in, &e, names, &legs);
+  std::vector<std::string> texts;
+  for (const LabelValueItem& it : legs.items)
+    if (it.nKind == 30) texts.push_back(it.GetText());
+  EXPECT_EQ((std::vector<std::string>{"买入品种 豆一2401", "卖出品种 A2405"}), texts);
+  EXPECT_EQ(CRect(100, 36, 200, 56), legs.spreadOpen);
+  EXPECT_EQ(CRect(100, 58, 200, 78), legs.spreadClose);
+
+  s.nType = 0;
+  s.nMarket = 63;
+  in.quote.fBuyPrice[1] = 6.5f;    // leverage
+  in.quote.fSellPrice[1] = 33.f;   // implied volatility
+  Derive();
+  ExtPanelLayout w;
+  BuildWarrantLayout(in, "CALL", 400, &w);
+  EXPECT_EQ(39u, w.items.size());
+  EXPECT_FLOAT_EQ(6.5f, ItemLabelled(w, "杠杆")->GetFloat());
+  EXPECT_FLOAT_EQ(33.f, ItemLabelled(w, "隐波%%")->GetFloat());
+  EXPECT_EQ(36, ItemLabelled(w, "卖二")->nKind);   // levels 2-5 never shown
+  EXPECT_EQ(36, ItemLabelled(w, "买五")->nKind);
+  EXPECT_EQ(CRect(3, 375, 103, 400), w.flashOrder);
+  EXPECT_STREQ("CALL", w.items[w.items.size() - 2].GetText());
+}
+
 TEST_F(ExtTitleTest, AConnectStockTakesItsLayoutAndTheQuotaStrip) {
   LoadStore({Stock("000001", "A1", 0)}, {Stock("600000", "A2", 1)});
   LoadExtended({{2, 71, "00700", "H1"}, {2, 71, "SHGGT", "Q1"}, {13, 74, "AAPL", "U1"}});
@@ -849,6 +1009,11 @@ TEST_F(ExtTitleTest, AConnectStockTakesItsLayoutAndTheQuotaStrip) {
   ASSERT_NE(nullptr, strip);
   EXPECT_EQ(321, strip->y);
   EXPECT_EQ(CRect(3, 31 + 62, 98, 31 + 81), u.sellRowRects[0]);
+  // Order buttons of another security's layout do not outlive it.
+  u.spreadOpenRect = u.flashOrderRect = CRect(0, 0, 100, 100);
+  u.LayoutExtQuotePanel(nullptr, &pic, &layout);
+  EXPECT_TRUE(u.spreadOpenRect.IsRectEmpty());
+  EXPECT_TRUE(u.flashOrderRect.IsRectEmpty());
   EXPECT_TRUE(u.sellRowRects[1].IsRectEmpty());
   // The real-time right: ten book rows, no strip.
   std::strcpy(g_szRightLetters, "H");
