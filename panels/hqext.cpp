@@ -20,6 +20,8 @@
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/storepaint.h"
 #include "app/editions.h"
+#include "app/embui.h"
+#include "datastore/basedata/blockcfg.h"
 #include "app/predicates.h"
 #include "app/rightsrecord.h"
 
@@ -126,6 +128,43 @@ bool IsListedExtType(int type) {
   }
 }
 
+// The fund-list texts of a fund or wealth product: the category names of its fund-list row
+// (counted from 1 at byte 124 of the security) and the broker-fund entry.
+FundTexts FundTextsOf(const StockInfo* s) {
+  FundTexts t;
+  const int row = static_cast<short>(hqext::U16At(*s, 124));
+  if (row >= 1 && row <= GetFundInfoCount()) {
+    if (const FundInfoRecord* f = GetFundInfo(row - 1)) {
+      static const char* const kKinds[4] = {"FUND_LB", "FUND_TZLB", "FUND_TZStyle", "FUND_Company"};
+      std::string* names[4] = {&t.type, &t.product, &t.style, &t.company};
+      const BYTE* raw = reinterpret_cast<const BYTE*>(f);
+      for (int i = 0; i < 4; ++i) {
+        char code[8] = {};
+        std::memcpy(code, raw + 7 + 7 * i, 6);
+        char name[64] = {};
+        if (g_pBlockCfgData && g_pBlockCfgData->FindNamedEntry(kKinds[i], code, name, sizeof name))
+          *names[i] = name;
+      }
+      t.inception = hqext::IntAt(*f, 42);
+      t.accounts = hqext::IntAt(*f, 46);
+      char manager[22] = {};
+      std::memcpy(manager, raw + 50, 21);
+      t.manager = manager;
+      t.shares = hqext::FloatAt(*f, 71);
+    }
+  }
+  // Waits for the base data's fund states (GetFundStateName): the state texts stay empty.
+  QsFundEntry qs{};
+  if (g_pHqDataMgr && g_pHqDataMgr->FindQsFund(s, &qs)) {
+    t.brokerEntry = true;
+    t.productChar = qs.cValue7;
+    char risk[sizeof qs.Text9 + 1] = {};
+    std::memcpy(risk, qs.Text9, sizeof qs.Text9);
+    t.risk = risk;
+  }
+  return t;
+}
+
 }  // namespace
 
 void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* layout) {
@@ -214,7 +253,28 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
     } else {
       BuildOtherFuturesLayout(in, GetServerDate(), layout);
     }
-  } else if (type == 2 && !index) {
+  } else if (index) {
+    const bool hk = std::strcmp(m_pStock->Code, "HSI") == 0 || (m == 27 && g_HKVersion);
+    float northbound = 0;
+    if (hk && g_pHqDataMgr) {
+      if (const StockInfo* hsi = g_pHqDataMgr->FindStockByCodeInMarket("HSI", 27)) {
+        CurrQuote hq{};
+        BookLevels6to10 book{};
+        ExtQuoteInfo he{};
+        g_pHqDataMgr->GetExtQuote(hsi, &hq, &book, &he, nullptr);
+        northbound = hq.fBuyPrice[4];
+      }
+    }
+    BuildIndexLayout(in, hk, northbound, pic, layout);
+  } else if (type == 4) {
+    BuildRowsLayoutA(in, layout);
+  } else if (type == 8 || type == 9) {
+    BuildFundLayout(in, FundTextsOf(m_pStock), g_HasLCMatch != 0, layout);
+  } else if (type == 10) {
+    BuildEconomicLayout(in, layout);
+  } else if (type == 11) {
+    BuildRowsLayoutB(in, layout);
+  } else if (type == 2) {
     // Waits for the extended host's login answer: its real-time flag grants the right too.
     const bool realTime = g_UserRight.bHKRight || std::strchr(g_szRightLetters, 'H');
     const StockInfo* quota = g_pHqDataMgr ? g_pHqDataMgr->FindStockByCodeInMarket("SHGGT", 71) : nullptr;
@@ -224,11 +284,13 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
     // layout shows the notices of a security it does not hold.
     BuildHkLayout(kind, in, false, layout);
     if (layout->quotaY >= 0) layout->quotaSecurity = quota;
-  } else if (type == 13 && !index) {
+  } else if (type == 13) {
     BuildUsLayout(in, layout);
-  } else if (!index && !IsListedExtType(type) && m == 44) {
+  } else if (!IsListedExtType(type) && m == 44) {
     BuildThirdBoardLayout(in, layout);
-  } else if (!index && !IsListedExtType(type) && m == 63) {
+  } else if (!IsListedExtType(type) && m == 45 && g_HasOTCJZ) {
+    BuildNetValueLayout(in, layout);
+  } else if (!IsListedExtType(type) && m == 63) {
     const OtcNameEntry* fund = g_pHqDataMgr ? g_pHqDataMgr->FindFundHold(m_pStock->Code) : nullptr;
     char text[sizeof fund->Text103 + 1] = {};
     if (fund) std::memcpy(text, fund->Text103, sizeof fund->Text103);
@@ -236,8 +298,6 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
     flashOrderRect = layout->flashOrder;
     // Waits for the order buttons' images: the flash-order rectangle takes the click.
   } else {
-    // Waits for the layouts of the indices, funds, wealth products, economic figures and net
-    // values: these take the generic layout until they are built.
     layout->items = GenericExtItems(m_pStock, quote, in.values);
   }
   for (int i = 0; i < 5; ++i) {

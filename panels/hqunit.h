@@ -242,3 +242,28 @@ void BuildCombinationLayout(const ExtLayoutInput& in, const VarietyEntry* entry,
                             const char* const legNames[2], ExtPanelLayout* out);
 // The text of the unit row: "每手%d%s" or "%s/%s", then "  剩余%d天" to an expiry after 20100101.
 std::string FuturesUnitText(LONG multiplier, const ExtStockInfo* info, LONG today);
+
+// The index, one-value-per-row, economic-figure, fund, wealth-product and net-value layouts.
+// hkIndex: the Hang Seng panel or a market-27 index of a Hong Kong edition (smaller rows and the
+// northbound quota line); northbound: the remaining quota in yuan.
+void BuildIndexLayout(const ExtLayoutInput& in, bool hkIndex, float northbound, PanelPicture* pic,
+                      ExtPanelLayout* out);
+void BuildRowsLayoutA(const ExtLayoutInput& in, ExtPanelLayout* out);   // type 4
+void BuildRowsLayoutB(const ExtLayoutInput& in, ExtPanelLayout* out);   // type 11
+void BuildEconomicLayout(const ExtLayoutInput& in, ExtPanelLayout* out);
+void BuildNetValueLayout(const ExtLayoutInput& in, ExtPanelLayout* out);
+// The fund-list texts of a fund or wealth product.
+struct FundTexts {
+  std::string type, product, style, company, state, manager;
+  LONG inception = 0, accounts = 0;
+  float shares = 0;
+  // The broker-fund entry: its product-type character and risk-level text.
+  bool brokerEntry = false;
+  char productChar = 0;
+  std::string risk;
+};
+// Types 8 and 9; lcMatch: dsmarket.dat [OEM] HasLCMatch.
+void BuildFundLayout(const ExtLayoutInput& in, const FundTexts& texts, bool lcMatch,
+                     ExtPanelLayout* out);
+// Cuts the broker-fund and money-fund layouts to twelve items (edition setting, default off).
+extern int g_bWealthSimpleDisplay;

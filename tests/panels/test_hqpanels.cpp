@@ -988,6 +988,83 @@ TEST_F(ExtContractLayouts, CombinationLegsAndWarrant) {
   EXPECT_STREQ("CALL", w.items[w.items.size() - 2].GetText());
 }
 
+TEST_F(ExtContractLayouts, IndexRowsAndTheNorthboundLine) {
+  s.nType = 5;
+  s.nMarket = 27;
+  in.quote.dwBuyVol[0] = in.quote.dwSellVol[0] = 0;   // no advancing, no declining
+  Derive();
+  PanelPicture hk, other;
+  ExtPanelLayout a, b;
+  BuildIndexLayout(in, true, 1.5e9f, &hk, &a);
+  BuildIndexLayout(in, false, 0, &other, &b);
+  EXPECT_EQ(29u, a.items.size());
+  EXPECT_EQ(24, a.rowHeight);
+  EXPECT_EQ(10, a.sepHeight);
+  EXPECT_EQ(26, b.rowHeight);
+  EXPECT_EQ(8, b.sepHeight);
+  EXPECT_EQ(nullptr, ItemLabelled(a, "涨跌数")[1].GetText());
+  const PanelText* label = hk.Find(T("北向剩余额度"));
+  ASSERT_NE(nullptr, label);
+  EXPECT_EQ(373, label->y);
+  EXPECT_EQ(T("15.0000亿"), hk.ValueOf(T("北向剩余额度")));
+  EXPECT_TRUE(hk.HasLineAt(396));
+  EXPECT_TRUE(other.texts.empty());
+  in.quote.dwBuyVol[0] = 12;
+  BuildIndexLayout(in, false, 0, nullptr, &b);
+  EXPECT_STREQ("12/0", ItemLabelled(b, "涨跌数")[1].GetText());
+  // The one-value-per-row layouts and the economic figures.
+  struct Case {
+    void (*build)(const ExtLayoutInput&, ExtPanelLayout*);
+    size_t items;
+    int rowHeight;
+  } cases[] = {{BuildRowsLayoutA, 26, 30}, {BuildRowsLayoutB, 25, 31}, {BuildEconomicLayout, 15, 26},
+               {BuildNetValueLayout, 39, 20}};
+  for (const Case& k : cases) {
+    ExtPanelLayout l;
+    k.build(in, &l);
+    EXPECT_EQ(k.items, l.items.size()) << k.items;
+    EXPECT_EQ(k.rowHeight, l.rowHeight) << k.items;
+  }
+  ExtPanelLayout nv;
+  float netValue = 1.2345f;
+  std::memcpy(reinterpret_cast<BYTE*>(&in.quote) + 56, &netValue, 4);
+  BuildNetValueLayout(in, &nv);
+  EXPECT_EQ(13, ItemLabelled(nv, "最新净值")[1].nKind);
+  EXPECT_FLOAT_EQ(1.2345f, ItemLabelled(nv, "最新净值")[1].GetFloat());
+  EXPECT_TRUE(NoValue(ItemLabelled(nv, "累计净值")[1]));
+}
+
+TEST_F(ExtContractLayouts, FundAndWealthProductLayouts) {
+  FundTexts none;   // a fund-list row of 0 or beyond the list: empty texts
+  struct Case {
+    int type, market;
+    bool lcMatch;
+    int simple;
+    size_t items;
+  } cases[] = {{8, 35, false, 0, 17}, {8, 59, false, 1, 12}, {8, 56, false, 0, 12},
+               {8, 57, true, 0, 19},  {8, 30, false, 0, 31}, {9, 36, false, 0, 17},
+               {9, 58, false, 0, 12}, {9, 36, false, 1, 12}, {9, 30, false, 0, 32}};
+  const int saved = g_bWealthSimpleDisplay;
+  for (const Case& k : cases) {
+    s.nType = k.type;
+    s.nMarket = k.market;
+    g_bWealthSimpleDisplay = k.simple;
+    Derive();
+    ExtPanelLayout l;
+    BuildFundLayout(in, none, k.lcMatch, &l);
+    EXPECT_EQ(k.items, l.items.size()) << k.type << " " << k.market;
+    EXPECT_EQ(k.type == 9, ItemLabelled(l, "万份收益") != nullptr) << k.market;
+  }
+  g_bWealthSimpleDisplay = saved;
+  s.nType = 8;
+  s.nMarket = 30;
+  ExtPanelLayout l;
+  BuildFundLayout(in, none, false, &l);
+  for (const char* label : {"基金类型", "基金风格", "基金状态", "基金公司"})
+    EXPECT_STREQ("", ItemLabelled(l, label)[1].GetText()) << label;
+  EXPECT_EQ(28, ItemLabelled(l, "基金风格")[1].nKind);
+}
+
 TEST_F(ExtTitleTest, AConnectStockTakesItsLayoutAndTheQuotaStrip) {
   LoadStore({Stock("000001", "A1", 0)}, {Stock("600000", "A2", 1)});
   LoadExtended({{2, 71, "00700", "H1"}, {2, 71, "SHGGT", "Q1"}, {13, 74, "AAPL", "U1"}});
