@@ -167,6 +167,32 @@ FundTexts FundTextsOf(const StockInfo* s) {
 
 }  // namespace
 
+void HQ_UNIT::LayoutExtTitle(CDC* dc, PanelPicture* pic, int y, bool compactPanel) {
+  relatedRect = orderToggleRect = CRect();
+  if (relatedCount >= 1) {
+    relatedRect = CRect(2, 4, 18, 20);
+    pic->fills.push_back({CRect(5, 7, 15, 17), -1, SlotColor(18)});
+  } else if (orderPanelKind) {
+    orderToggleRect = CRect(2, 4, 18, 20);
+    pic->fills.push_back({CRect(5, 7, 15, 17), -1, SlotColor(kSlotTitle)});
+  }
+  const int m = m_pStock->nMarket;
+  int codeWidth = 0;
+  char code[16];
+  std::snprintf(code, sizeof code, "%s ", m_pStock->Code);
+  if (m == 8 || m == 9) {
+    pic->Text(20, y + 1, SlotColor(kSlotText), code, 1);
+    codeWidth = PanelTextWidth(dc, 1, code);
+  } else if (!IsSpecialMarketKind(m, FALSE, FALSE) && (compactPanel || (m != 61 && m != 63 && m != 64))) {
+    pic->Text(20, y, SlotColor(kSlotTitle), code);
+    codeWidth = PanelTextWidth(dc, -1, code);
+  }
+  char name[64];
+  GetStockName(name, sizeof name, m_pStock);
+  pic->Text(20 + codeWidth, y, GetGpBlockColor(m_pStock, SlotColor(kSlotTitle), -1), name);
+  pic->markAt = CPoint(20 + codeWidth + PanelTextWidth(dc, -1, name), y - 3);
+}
+
 void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* layout) {
   layout->items.clear();
   layout->firstRow = 0;
@@ -186,30 +212,9 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
   // The order buttons belong to the layout that sets them: none left from another security.
   spreadOpenRect = spreadCloseRect = flashOrderRect = CRect();
   if (g_pHqDataMgr) g_pHqDataMgr->GetExtQuote(m_pStock, &quote, &bookExt, &extQuote, nullptr);
-  relatedRect = orderToggleRect = CRect();
-  if (relatedCount >= 1) {
-    relatedRect = CRect(2, 4, 18, 20);
-    pic->fills.push_back({CRect(5, 7, 15, 17), -1, SlotColor(18)});
-  } else if (orderPanelKind) {
-    orderToggleRect = CRect(2, 4, 18, 20);
-    pic->fills.push_back({CRect(5, 7, 15, 17), -1, SlotColor(kSlotTitle)});
-  }
   const int m = m_pStock->nMarket;
   const int y = m == 44 ? 5 : 6;
-  int codeWidth = 0;
-  char code[16];
-  std::snprintf(code, sizeof code, "%s ", m_pStock->Code);
-  if (m == 8 || m == 9) {
-    pic->Text(20, y + 1, SlotColor(kSlotText), code, 1);
-    codeWidth = PanelTextWidth(dc, 1, code);
-  } else if (!IsSpecialMarketKind(m, FALSE, FALSE) && m != 61 && m != 63 && m != 64) {
-    pic->Text(20, y, SlotColor(kSlotTitle), code);
-    codeWidth = PanelTextWidth(dc, -1, code);
-  }
-  char name[64];
-  GetStockName(name, sizeof name, m_pStock);
-  pic->Text(20 + codeWidth, y, GetGpBlockColor(m_pStock, SlotColor(kSlotTitle), -1), name);
-  pic->markAt = CPoint(20 + codeWidth + PanelTextWidth(dc, -1, name), y - 3);
+  LayoutExtTitle(dc, pic, y, false);
   // Waits for the Hong Kong layouts: the southbound marks and the Hong Kong new-share notice.
   const int line = y + (m == 44 ? 20 : 22);
   pic->HLine(0, w, line);

@@ -4,18 +4,13 @@
 
 #include "app/util/gbtext.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/sync/dshelpers.h"
 #include "panels/hqextitems.h"
 #include "panels/hqunit.h"
 
 using namespace hqext;
 
 namespace {
-
-const char* const kCurrencies[56] = {
-    "AED", "ATS", "AUD", "BDT", "BEC", "BEL", "BHD", "BND", "BRC", "BUK", "CAD", "CHF", "CNY", "CYP",
-    "DEM", "DKK", "ECU", "ESP", "EUR", "FIM", "FJD", "FRF", "GBP", "HKD", "IDR", "IEP", "INR", "ITL",
-    "JPY", "KES", "KRW", "KWD", "LBP", "LKR", "MOP", "MUR", "MXN", "MYR", "NGN", "NLG", "NOK", "NZD",
-    "OMR", "PHP", "PKR", "PTE", "QAR", "SAR", "SCR", "SDR", "SEK", "SGD", "SLL", "THB", "USD", "ZAR"};
 
 // Orders at a book level in the side record: buy levels at 64, sell levels at 74.
 int OrderCount(const ExtQuoteInfo& e, bool sell, int level) { return U16At(e, (sell ? 74 : 64) + 2 * level); }
@@ -86,7 +81,7 @@ void RealTimeItems(const ExtLayoutInput& in, ExtPanelLayout* out) {
   it.push_back(FloatItem("总额", 22, 1, v.lastPresent || q.fAmount > kPresent, q.fAmount));
   PushOuterInner(it, q);
   it.push_back(Separator());
-  it.push_back(TextItem("币种", 0, CurrencyText(static_cast<signed char>(in.ext.Head[52]))));
+  it.push_back(TextItem("币种", 0, GetCurrencyCode(static_cast<signed char>(in.ext.Head[52]))));
   const LONG unit = IntAt(in.ext, 93);
   it.push_back(IntItem("每手", 18, 1, unit > 0, unit));
   it.push_back(Separator());
@@ -181,10 +176,6 @@ void DelayedItems(const ExtLayoutInput& in, bool canShowExtTrade, ExtPanelLayout
 }
 
 }  // namespace
-
-const char* CurrencyText(int number) {
-  return number >= 1 && number <= 56 ? kCurrencies[number - 1] : "";
-}
 
 HkLayoutKind ChooseHkLayout(bool realTime, const StockInfo* stock, const StockInfo* quota,
                             int fiveLevels, int mustTrade, bool tradeLoggedIn) {

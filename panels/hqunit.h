@@ -136,6 +136,12 @@ class HQ_UNIT : public CUnitBase {
   void LayoutHomeMarketPanelLarge(CDC* dc, PanelPicture* pic);
   void LayoutIndexPanel(CDC* dc, PanelPicture* pic);
   void LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, struct ExtPanelLayout* layout);
+  // The compact extended panel: the header, then the Hong Kong stock, warrant or market-9
+  // futures rows (none for other securities).
+  void LayoutCompactPanel(CDC* dc, PanelPicture* pic, struct ExtPanelLayout* layout);
+  // The extended panels' title row at y: the left icon, the code and the name with its mark
+  // (the compact panel shows the code of markets 61, 63 and 64 too).
+  void LayoutExtTitle(CDC* dc, PanelPicture* pic, int y, bool compactPanel);
   // The large header of the index panel and the large layout; the body starts at y 64.
   void LayoutLargeHeader(CDC* dc, PanelPicture* pic);
   // The title row of the home-market and index panels: "%6s %8s [%s]" at fixedX in fixed-time
@@ -145,6 +151,7 @@ class HQ_UNIT : public CUnitBase {
   void LayoutKindGroup(PanelPicture* pic, int y, bool show);
   void DrawHomeMarketPanel(CDC* dc);
   void DrawExtQuotePanel(CDC* dc);
+  void DrawCompactPanel(CDC* dc);
 
  private:
   void Paint(WPARAM wParam, LPARAM lParam);
@@ -219,8 +226,6 @@ enum HkLayoutKind { kHkRealTime, kHkConnectFive, kHkConnectOne, kHkDelayed };
 // fiveLevels, mustTrade: HGT5MMP and HGT5MMPMustJY; tradeLoggedIn: a trading account is logged in.
 HkLayoutKind ChooseHkLayout(bool realTime, const StockInfo* stock, const StockInfo* quota,
                             int fiveLevels, int mustTrade, bool tradeLoggedIn);
-// The currency text of the side record's number, empty outside 1..56.
-const char* CurrencyText(int number);
 // canShowExtTrade: the extended trading display holds for the security (delayed notices).
 void BuildHkLayout(HkLayoutKind kind, const ExtLayoutInput& in, bool canShowExtTrade,
                    ExtPanelLayout* out);
@@ -267,3 +272,11 @@ void BuildFundLayout(const ExtLayoutInput& in, const FundTexts& texts, bool lcMa
                      ExtPanelLayout* out);
 // Cuts the broker-fund and money-fund layouts to twelve items (edition setting, default off).
 extern int g_bWealthSimpleDisplay;
+
+// The compact panel's warrant figures from the option calculator.
+struct CompactWarrantFigures {
+  float delta = 0, premiumPct = 0, leverage = 0, moneynessPct = 0, impliedVol = 0;
+};
+// The compact panel's rows from y 31; today: yyyymmdd for the warrant's days left.
+void BuildCompactLayout(const ExtLayoutInput& in, const CompactWarrantFigures& figures, LONG today,
+                        ExtPanelLayout* out);

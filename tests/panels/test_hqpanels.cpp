@@ -693,10 +693,6 @@ TEST(ExtStockLayouts, HongKongVariantByRightQuotaAndTradingLogin) {
   for (const Case& k : cases)
     EXPECT_EQ(k.want, ChooseHkLayout(k.right, k.stock, k.quota, k.five, k.must, k.logged))
         << k.right << k.five << k.must << k.logged;
-  for (int n : {0, -1, 57}) EXPECT_STREQ("", CurrencyText(n)) << n;
-  EXPECT_STREQ("HKD", CurrencyText(24));
-  EXPECT_STREQ("ZAR", CurrencyText(56));
-  EXPECT_STREQ("AED", CurrencyText(1));
 }
 
 TEST(ExtStockLayouts, HongKongRowsCountsDashesNoticesAndRectangles) {
@@ -1065,6 +1061,73 @@ TEST_F(ExtContractLayouts, FundAndWealthProductLayouts) {
   EXPECT_EQ(28, ItemLabelled(l, "基金风格")[1].nKind);
 }
 
+TEST_F(ExtContractLayouts, CompactStockWarrantAndFuturesRows) {
+  CompactWarrantFigures g;
+  // A Hong Kong stock without a last price: volume, amount, currency, unit and shares only.
+  s.nType = 2;
+  s.nMarket = 71;
+  SetF(&s, 156, 500.0f);
+  in.quote.fNow = 0;
+  in.quote.fAmount = 12345;
+  in.quote.lOutside = in.quote.lInside = 0;
+  in.ext.Head[52] = 24;
+  const LONG unit = 100;
+  std::memcpy(reinterpret_cast<BYTE*>(&in.ext) + 93, &unit, 4);
+  Derive();
+  ExtPanelLayout l;
+  BuildCompactLayout(in, g, 20240105, &l);
+  ASSERT_EQ(22u, l.items.size());
+  EXPECT_EQ(31, l.firstRow);
+  EXPECT_EQ(5, l.sepHeight);
+  for (const char* label : {"现价", "涨跌", "今开", "涨幅", "最高", "最低", "均价", "量比"})
+    EXPECT_TRUE(NoValue(*ItemLabelled(l, label))) << label;
+  for (const char* label : {"总量", "总额", "每手", "股本", "市值"})
+    EXPECT_FALSE(NoValue(*ItemLabelled(l, label))) << label;
+  EXPECT_STREQ("HKD", ItemLabelled(l, "币种")->GetText());
+  EXPECT_FLOAT_EQ(100.0f * 500 * 10000, ItemLabelled(l, "市值")->GetFloat());   // the previous close
+
+  // A warrant: its kind, strike and ratio; no days left to an expiry of 20100101.
+  s.nMarket = 32;
+  in.quote.fNow = 0.25f;
+  ExtStockInfo info{};
+  info.Reserved251 = 'C';
+  info.fStrike = 12.5f;
+  info.fExerciseRatio = 0.1f;
+  info.lExpiryDate = 20100101;
+  in.info = &info;
+  g.delta = 0.5f;
+  g.leverage = 8;
+  g.impliedVol = 0.35f;
+  Derive();
+  BuildCompactLayout(in, g, 20240105, &l);
+  ASSERT_EQ(23u, l.items.size());
+  EXPECT_EQ(3, l.sepHeight);
+  EXPECT_STREQ("认购  12.500/0.100", ItemLabelled(l, "权证")[1].GetText());
+  EXPECT_FLOAT_EQ(4.0f, ItemLabelled(l, "实杠杆")->GetFloat());
+  EXPECT_FLOAT_EQ(35.0f, ItemLabelled(l, "引伸波幅%%")[1].GetFloat());
+  EXPECT_TRUE(NoValue(*ItemLabelled(l, "余日数")));
+  info.lExpiryDate = 20240115;
+  BuildCompactLayout(in, g, 20240105, &l);
+  EXPECT_EQ(10, ItemLabelled(l, "余日数")->GetInt());
+
+  // Market 9: the change from the matched buy price 1 before the first trade; class 3 of
+  // market 8 has no rows.
+  in.info = nullptr;
+  s.nType = 3;
+  s.nMarket = 9;
+  in.quote.fNow = 0;
+  in.quote.fBuyPrice[0] = in.quote.fSellPrice[0] = 101;
+  Derive();
+  BuildCompactLayout(in, g, 20240105, &l);
+  ASSERT_EQ(17u, l.items.size());
+  EXPECT_FLOAT_EQ(1.0f, ItemLabelled(l, "涨跌")->GetFloat());
+  EXPECT_FLOAT_EQ(1.0f, ItemLabelled(l, "涨幅")->GetFloat());
+  EXPECT_TRUE(NoValue(*ItemLabelled(l, "现价")));
+  s.nMarket = 8;
+  BuildCompactLayout(in, g, 20240105, &l);
+  EXPECT_TRUE(l.items.empty());
+}
+
 TEST_F(ExtTitleTest, AConnectStockTakesItsLayoutAndTheQuotaStrip) {
   LoadStore({Stock("000001", "A1", 0)}, {Stock("600000", "A2", 1)});
   LoadExtended({{2, 71, "00700", "H1"}, {2, 71, "SHGGT", "Q1"}, {13, 74, "AAPL", "U1"}});
@@ -1099,6 +1162,16 @@ TEST_F(ExtTitleTest, AConnectStockTakesItsLayoutAndTheQuotaStrip) {
   EXPECT_EQ(41u, layout.items.size());
   EXPECT_EQ(nullptr, rt.Find(T("港股通")));
   EXPECT_FALSE(u.sellRowRects[4].IsRectEmpty());
+  // The compact form: the header's line at 28 and the rows from 31.
+  HQ_UNIT low(TestUnitInfo(0, 1), TRUE);
+  low.UnitProc(kUmSetSecurity, (WPARAM)s->nRow, 0);
+  low.UnitProc(kUmSetRect, 0, 200 | (300 << 16));
+  PanelPicture small;
+  ExtPanelLayout compactRows;
+  low.LayoutCompactPanel(nullptr, &small, &compactRows);
+  EXPECT_TRUE(small.HasLineAt(28));
+  EXPECT_EQ(31, compactRows.firstRow);
+  EXPECT_EQ(22u, compactRows.items.size());
   std::strcpy(g_szRightLetters, letters.c_str());
   g_HGT5MMP = five;
   g_HGT5MMPMustJY = must;
