@@ -105,14 +105,14 @@ void BuildCompactLayout(const ExtLayoutInput& in, const CompactWarrantFigures& g
       it.push_back(TextItem("", 1, nullptr));
     }
     it.push_back(FloatItem("对冲值", 2, 0, true, g.delta));
-    it.push_back(FloatItem("溢价%%", 2, 1, true, g.premiumPct));
+    it.push_back(FloatItem("溢价%", 2, 1, true, g.premiumPct));
     it.push_back(FloatItem("实杠杆", 11, 0, true, g.leverage * g.delta));
     const LONG expiry = in.info ? in.info->lExpiryDate : 0;
     it.push_back(IntItem("余日数", 18, 1, expiry > 20100101, expiry > 20100101 ? SubLongTime(expiry, today) : 0));
     it.push_back(Separator());
-    it.push_back(Item("价内/价外%%", 36, 0));
+    it.push_back(Item("价内/价外%", 36, 0));
     it.push_back(FloatItem("", 2, 1, true, g.moneynessPct));
-    it.push_back(Item("引伸波幅%%", 36, 0));
+    it.push_back(Item("引伸波幅%", 36, 0));
     it.push_back(FloatItem("", 11, 1, true, g.impliedVol * 100.0f));
     it.push_back(Separator());
   } else if (s.nType == 2) {

@@ -284,7 +284,7 @@ void BuildWarrantLayout(const ExtLayoutInput& in, const char* fundText, int heig
   it.push_back(Separator());
   // Level 2 of the quote carries the leverage (buy) and the implied volatility (sell).
   it.push_back(FloatItem("杠杆", 11, 0, true, q.fBuyPrice[1]));
-  it.push_back(FloatItem("隐波%%", 11, 1, true, q.fSellPrice[1]));
+  it.push_back(FloatItem("隐波%", 11, 1, true, q.fSellPrice[1]));
   it.push_back(Separator());
   it.push_back(Item("", 36, 0));
   it.push_back(TextItem("", 1, out->texts[0].c_str()));

@@ -173,7 +173,7 @@ void BuildFundLayout(const ExtLayoutInput& in, const FundTexts& t, bool lcMatch,
     if (money) r.Add("万份收益", PriceItem("", 9, 1, q.fPrice2));
     else r.Add("最新净值", FloatItem("", 1, 1, v.lastPresent, q.fNow));
     r.Sep();
-    if (money) r.Add("年化收益率%%", FloatItem("", 1, 1, v.lastPresent, q.fNow));
+    if (money) r.Add("年化收益率%", FloatItem("", 1, 1, v.lastPresent, q.fNow));
     else r.Add("累计净值", PriceItem("", 9, 1, q.fPrice2));
     r.Add("涨跌", FloatItem("", 2, 1, v.changePresent, v.change));
     r.Add("涨幅", FloatItem("", 3, 1, v.changePctPresent, v.changePct));

@@ -242,7 +242,7 @@ bool BuildUsLayout(const ExtLayoutInput& in, ExtPanelLayout* out) {
   it.push_back(Separator());
   it.push_back(Item("贝塔系数", 36, 0));
   it.push_back(FloatItem("", 11, 1, true, FloatAt(x, 54)));
-  static const char* const kHoldings[3] = {"内部持股%%", "机构持股%%", "沽空比例%%"};
+  static const char* const kHoldings[3] = {"内部持股%", "机构持股%", "沽空比例%"};
   for (int i = 0; i < 3; ++i) {
     it.push_back(Item(kHoldings[i], 36, 0));
     it.push_back(PriceItem("", 11, 1, FloatAt(x, 62 + 4 * i)));

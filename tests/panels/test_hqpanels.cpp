@@ -490,7 +490,7 @@ TEST_F(IndexPanelTest, BreadthBandsAndTheirBars) {
   PanelPicture pic;
   p->LayoutIndexPanel(nullptr, &pic);
   EXPECT_EQ("10", pic.ValueOf(T("其中 涨停")));
-  EXPECT_EQ("300", pic.ValueOf(T("涨幅 0-3%")));   // the format text's "%%" shows as "%"
+  EXPECT_EQ("300", pic.ValueOf(T("涨幅 0-3%")));   // the format text's "%" shows as "%"
   EXPECT_EQ("400", pic.ValueOf(T("跌幅 0-3%")));
   EXPECT_EQ("600", pic.ValueOf(T("上涨家数")));
   EXPECT_EQ("700", pic.ValueOf(T("下跌家数")));
@@ -793,7 +793,7 @@ TEST(ExtStockLayouts, UsStockAndThirdBoard) {
   EXPECT_EQ(39u, us.items.size());
   EXPECT_EQ(20, us.rowHeight);
   EXPECT_FLOAT_EQ(1.25f, ItemLabelled(us, "贝塔系数")[1].GetFloat());
-  EXPECT_TRUE(NoValue(ItemLabelled(us, "内部持股%%")[1]));
+  EXPECT_TRUE(NoValue(ItemLabelled(us, "内部持股%")[1]));
   // No last price: the market value from the previous close and the total shares.
   EXPECT_FLOAT_EQ(20.0f * 1000 * 10000, ItemLabelled(us, "市值")->GetFloat());
   EXPECT_TRUE(us.price.IsRectEmpty());
@@ -977,7 +977,7 @@ TEST_F(ExtContractLayouts, CombinationLegsAndWarrant) {
   BuildWarrantLayout(in, "CALL", 400, &w);
   EXPECT_EQ(39u, w.items.size());
   EXPECT_FLOAT_EQ(6.5f, ItemLabelled(w, "杠杆")->GetFloat());
-  EXPECT_FLOAT_EQ(33.f, ItemLabelled(w, "隐波%%")->GetFloat());
+  EXPECT_FLOAT_EQ(33.f, ItemLabelled(w, "隐波%")->GetFloat());
   EXPECT_EQ(36, ItemLabelled(w, "卖二")->nKind);   // levels 2-5 never shown
   EXPECT_EQ(36, ItemLabelled(w, "买五")->nKind);
   EXPECT_EQ(CRect(3, 375, 103, 400), w.flashOrder);
@@ -1104,7 +1104,7 @@ TEST_F(ExtContractLayouts, CompactStockWarrantAndFuturesRows) {
   EXPECT_EQ(3, l.sepHeight);
   EXPECT_STREQ("认购  12.500/0.100", ItemLabelled(l, "权证")[1].GetText());
   EXPECT_FLOAT_EQ(4.0f, ItemLabelled(l, "实杠杆")->GetFloat());
-  EXPECT_FLOAT_EQ(35.0f, ItemLabelled(l, "引伸波幅%%")[1].GetFloat());
+  EXPECT_FLOAT_EQ(35.0f, ItemLabelled(l, "引伸波幅%")[1].GetFloat());
   EXPECT_TRUE(NoValue(*ItemLabelled(l, "余日数")));
   info.lExpiryDate = 20240115;
   BuildCompactLayout(in, g, 20240105, &l);
