@@ -26,9 +26,13 @@ void PushBook(std::vector<LabelValueItem>& it, const CurrQuote& q, const ExtQuot
   const float price = sell ? q.fSellPrice[level] : q.fBuyPrice[level];
   const DWORD vol = sell ? q.dwSellVol[level] : q.dwBuyVol[level];
   const char* label = sell ? kSellLabels[level] : kBuyLabels[level];
-  if (withPrice) it.push_back(CountedPrice(label, 20, price > kPresent, price, OrderCount(e, sell, level)));
-  else it.push_back(FloatItem(label, 20, 0, false, 0));
-  it.push_back(BookVolume("", 4, vol, true));
+  if (withPrice) {
+    it.push_back(CountedPrice(label, 20, price > kPresent, price, OrderCount(e, sell, level)));
+    it.push_back(BookVolume("", 4, vol, true));
+  } else {   // a level the layout does not show: its label and dashes
+    it.push_back(FloatItem(label, 20, 0, false, 0));
+    it.push_back(BookVolume("", 4, 0, true));
+  }
 }
 
 // The rows from "现价"|"今开" to "市值"|"量比" of the Stock Connect layouts.

@@ -750,9 +750,13 @@ TEST(ExtStockLayouts, HongKongRowsCountsDashesNoticesAndRectangles) {
   EXPECT_STREQ("", ItemLabelled(rt, "币种")->GetText());
   EXPECT_EQ(31 + 24, rt.sellRows[4].top);   // "卖五"
   // The delayed layout: levels 2-5 without prices; the notices by the trading display and market.
+  in.quote.dwSellVol[1] = 11;
+  in.quote.dwBuyVol[4] = 9;
   ExtPanelLayout d;
   BuildHkLayout(kHkDelayed, in, false, &d);
   EXPECT_TRUE(NoValue(*ItemLabelled(d, "卖二")));
+  EXPECT_EQ(kDashValueMark, (DWORD)ItemLabelled(d, "卖二")[1].GetInt());   // its volume 11 not shown
+  EXPECT_EQ(kDashValueMark, (DWORD)ItemLabelled(d, "买五")[1].GetInt());
   auto noticeOf = [](const ExtPanelLayout& l, const char* row) {
     return std::string(ItemLabelled(l, row)[1].Label);
   };
