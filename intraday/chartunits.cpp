@@ -13,6 +13,7 @@
 #include "kline/fxtshared.h"
 #include "kline/fxtsmalldlgs.h"
 #include "kline/fxtunit.h"
+#include "panels/bigvolunit.h"
 #include "panels/cbunit.h"
 #include "panels/danmupanel.h"
 #include "panels/detailunit.h"
@@ -68,6 +69,8 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new MINIZST_UNIT(&info);
     case kMakeDayReport:
       return new CDayReportUnit(&info);
+    case kMakeBigVol:
+      return new BIGVOL_UNIT(&info);
     default:
       return nullptr;
   }

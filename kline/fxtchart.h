@@ -74,6 +74,10 @@ struct FxtTitleItem {
   COLORREF colour;
   int slot, line;
 };
+// The [TokenShow] switch of the breakout lines ("分析图显示条件预警上破下破线").
+constexpr int kFxtTokenBreakLines = 14;
+// The line of window 0's period label among the title items (its slot is -1).
+constexpr int kFxtPeriodLabelLine = -2;
 
 // What an axis shows, in the unit's coordinates: texts at their position (price axis: the centre
 // y; date strip: the left x), ticks (position, length) and the unit tag of divided labels.
@@ -274,6 +278,7 @@ class CFxtChart : public CUnitBase {
   int m_bTitleWrap = 0;              // window 0's title may take two rows (the view kind's option)
   int m_bRelaidPaint = 0;            // the paint after a title's new height is running
   int m_nTitleOneRow = 0;            // the one-row title height (taken at the first title)
+  RECT m_rcPeriodLabel = {};         // where window 0's title drew the period label
   int m_nLabelHalf = 0;              // half the chart font's height, 0: measured again
   std::vector<int> m_DateGridX;      // separators, from the plot's left edge
   float m_fCursorValue = 0;
@@ -597,13 +602,17 @@ class CFxtChart : public CUnitBase {
   void TakePage(const BarRecord* page, int n, const std::vector<BarRecord>& held);
   // What every load ends with: adjustment, the engine's records, the indicators and the layout.
   void LoadTail(bool stillLoading);
-  // Appends ind into window w at the slot; the count grows to at least slot + 1.
-  void PlaceIndicator(int window, int slot, FxtIndicator* ind);
   void AppendToList(FxtIndicator* ind);
   void AddExtraIndicators();
+
+ protected:
+  // Appends ind into window w at the slot; the count grows to at least slot + 1.
+  void PlaceIndicator(int window, int slot, FxtIndicator* ind);
   // The indicators of a standard chart from its window names and count.
   void BuildStandardWindows();
   char (*Names())[kFxtNameSize] { return m_bIndependent ? m_szNamesIndependent : m_szNames; }
+
+ private:
   bool IsMainFormula(const tag_INDEXINFO* info) const;
   void FreeBuffers(FxtIndicator* ind);
   // The pixel distance of a value from the plot's bottom (top when flipped) and the mapping rule

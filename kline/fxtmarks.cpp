@@ -31,7 +31,7 @@ namespace {
 // Mark switches of [TokenShow] (row n at index n - 1).
 constexpr int kTokenExtremes = 7;     // "分析图中的最高最低值"
 constexpr int kTokenAxisTicks = 11;   // "分析图轴上显示交易日和价格标线"
-constexpr int kTokenBreakLines = 14;  // "分析图显示条件预警上破下破线"
+constexpr int kTokenBreakLines = kFxtTokenBreakLines;
 constexpr float kNoAlert = -0.0001f;
 constexpr DWORD kInfoExtDayData = 0x80, kInfoSectorIndex = 0x1000;
 

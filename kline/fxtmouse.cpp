@@ -27,12 +27,13 @@ bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-// The default indicators a new window takes when the closed ring is empty, in turn.
-const char* const kNewWindowNames[11] = {"VOL", "MACD", "DMI", "DMA", "FSL", "TRIX",
-                                         "BRAR", "CR",  "VR",  "OBV", "ASI"};
-int g_nNextNewWindow = 0;
+bool IsCompactStyleOf(int style) { return style == 101 || style == 120 || style == 122; }
 
 }  // namespace
+
+const char* const kNewWindowNames[kFxtDefaultWindowNames] = {"VOL", "MACD", "DMI", "DMA", "FSL", "TRIX",
+                                                             "BRAR", "CR",  "VR",  "OBV", "ASI"};
+int g_nNextNewWindow = 0;
 
 int FxtWaveToolPoints(int tool, POINT p0, POINT p1, POINT* out) { return WaveToolTemplate(tool, p0, p1, out); }
 
@@ -658,6 +659,13 @@ int FXT_UNIT::HitTestObject(int x, int y) {
 
 int FXT_UNIT::OnDoubleClick(int vx, int vy) {
   const int x = vx - m_rcUnit.left, y = vy - m_rcUnit.top;
+  // Waits for the mark layers' double clicks (mine marks 2259, the second information layer) and
+  // the price-axis strip's close box and chart switch.
+  const int window = WindowAt(x, y, false);
+  if (window >= 1 && !IsCompactStyleOf(m_nStyle)) {
+    ToggleTwoWindows(window);
+    return 1;
+  }
   m_bPanMode = 0;
   m_nPanField = 0;
   if (HitTestObject(x, y) && m_bySelKind == kFxtKLine && m_nSelSlot == 0) {
@@ -686,6 +694,7 @@ int FXT_UNIT::OnDoubleClick(int vx, int vy) {
 void FXT_UNIT::ResetMouseState() {
   ClipMouse(nullptr);
   m_bLeftDown = 0;
+  m_bRightDown = m_bDateDrag = 0;
   m_bBox = m_bBoxCorner = 0;
   m_bSplitter = 0;
   m_nSplitterWindow = -1;

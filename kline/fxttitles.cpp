@@ -67,7 +67,7 @@ std::vector<FxtTitleItem> CFxtChart::TitleItems(int w, int bar) const {
     }
     std::snprintf(b, sizeof b, "(%s%s%s) ", GetPeriodName(m_nPeriod), AdjustSuffix(g_nAdjustMode),
                   m_bLogAxis == 1 ? ".对数" : "");
-    items.push_back({ToTradStr(b), text, -1, -1});
+    items.push_back({ToTradStr(b), text, -1, kFxtPeriodLabelLine});
     const COLORREF highlight = g_DrawToolkit.GetSchemeColor(kSlotHighlightBack);
     if (m_bSandbox) items.push_back({ToTradStr("模拟"), highlight, -1, -1});
     if (g_FxtShared.bFlip) items.push_back({ToTradStr("翻转"), highlight, -1, -1});
@@ -154,6 +154,7 @@ int CFxtChart::DrawWindowTitle(CDC* dc, int w, int barOffset) {
   if (!dc || w < 0 || w >= m_nWindows) return 1;
   FxtWindow& win = m_Win[w];
   win.titleHitCount = 0;
+  if (w == 0) m_rcPeriodLabel = RECT{};
   const int bar = m_nCursorBar >= 0 && m_nCursorBar < m_nLoaded ? m_nCursorBar : m_nFirst + barOffset;
   CFont* old = g_DrawToolkit.SelectFont(dc, kChartFont);
   dc->SetBkMode(TRANSPARENT);
@@ -177,6 +178,7 @@ int CFxtChart::DrawWindowTitle(CDC* dc, int w, int barOffset) {
       }
     }
     const CSize size = g_DrawToolkit.DrawString(dc, x, y, item.colour, item.text.c_str());
+    if (item.line == kFxtPeriodLabelLine) m_rcPeriodLabel = RECT{x, y, x + (int)size.cx, y + m_nRowHeight};
     if (item.slot >= 0 && win.titleHitCount < kFxtTitleHits) {
       FxtTitleHit& h = win.titleHits[win.titleHitCount++];
       h.entry = (WORD)item.slot;

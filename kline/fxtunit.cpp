@@ -55,6 +55,7 @@ constexpr UINT kCmdEnter = 1142, kCmdDeleteObject = 1147, kCmdMainF10 = 622,
                kCmdMainIntraday = 4331, kCmdMainLightning = 4338, kCmdDeleteFromSector = 32794;
 constexpr UINT kMsgMainSecurity = 6056, kMsgSelectedMine = 2259;
 constexpr int kMaxOverlays = 3;
+constexpr int kMaxPeriodType = 24;
 
 // The zoom steps of the requested bar count: the step of the first floor the count reaches.
 struct ZoomStep {
@@ -93,7 +94,11 @@ FXT_UNIT::FXT_UNIT(const UnitCreateInfo* info, BOOL independent, BOOL multiSecur
   m_bBulletRing = g_SupportPopScreen ? 1 : 0;
 }
 
-FXT_UNIT::~FXT_UNIT() { m_pListStrip = nullptr; }
+FXT_UNIT::~FXT_UNIT() {
+  m_pListStrip = nullptr;
+  // The class keeps its own names, not a template's.
+  if (m_bTemplateApplied) std::memcpy(Names(), m_szNamesBeforeTemplate, sizeof m_szNamesBeforeTemplate);
+}
 
 void FXT_UNIT::OnDeactivate() {
   // Every drag ends and the clip is released; a line being placed or dragged is dropped.
@@ -148,7 +153,8 @@ void FXT_UNIT::RequestData(WPARAM wParam) {
 }
 
 void FXT_UNIT::ChangePeriod(int period, BOOL reload) {
-  if (period < 0 || FindPeriodIndex(period, FALSE) < 0) return;
+  // No period change while a replay runs, nor to a type past the table's 24.
+  if (m_bReplay || period < 0 || period > kMaxPeriodType || FindPeriodIndex(period, FALSE) < 0) return;
   // The period changes at once; a page still outstanding for the former period is taken as
   // an unsolicited answer of the new one and read again from its start (no waiting).
   SetPeriod(period);
@@ -673,6 +679,18 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnEnter(wParam);
     case kCmdDeleteObject:
       return DeleteSelectedObject();
+    case kCmdWindowCount:
+      return SetWindowCount(static_cast<int>(wParam), lParam != 0);
+    case kCmdMainIndicator:
+      return ChooseMainIndicator(static_cast<UINT>(wParam));
+    case kCmdWindowIndicator:
+    case kCmdSelectedWindowIndicator:
+      return ChooseWindowIndicator(static_cast<UINT>(wParam), message == kCmdWindowIndicator);
+    case kCmdApplyTemplate:
+      return ApplyTemplate(static_cast<int>(wParam), lParam != 0, lParam != kTemplateBoundOnShow);
+    case kCmdUndoTemplate:
+      UndoTemplate();
+      return 1;
     default:
       // Waits for the chart commands of the context menu, the templates and the window count.
       return CUnitBase::UnitProc(message, wParam, lParam);
@@ -896,6 +914,12 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_nStyle == 101 || m_nStyle == 120 || m_nStyle == 122 || !m_bDataReady) break;
         if (inside) return OnDoubleClick(vx, vy);
         break;
+      case 516:
+        if (!m_bDataReady || compact || !inside) break;
+        return OnRightButtonDown(vx, vy);
+      case 517:
+        if (!m_bDataReady || compact || (!inside && !m_bRightDown)) break;
+        return ShowContextMenu(vx, vy) >= 0 ? 1 : CUnitBase::UnitProc(message, wParam, lParam);
       default:
         break;
     }
@@ -927,6 +951,10 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       if (m_pListStrip && wParam >= 35935 && wParam <= 35937) {
         RunStockListCommand(static_cast<int>(wParam), GetView());
+        return 1;
+      }
+      if (wParam >= kCmdBreakoutFirst && wParam <= kCmdBreakoutLast) {
+        BreakoutLineCommand(static_cast<int>(wParam - kCmdBreakoutFirst));
         return 1;
       }
       return CUnitBase::UnitProc(message, wParam, lParam);
@@ -1005,7 +1033,7 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_Bullets.Clear();
       SetSecurity(static_cast<int>(wParam));
       if (first) NoteFirstSecurity();
-      // Waits for the indicator templates: the security's bound template applied.
+      ApplyBoundTemplate();
       return 1;
     }
     case kMsgNewComments:

@@ -20,6 +20,29 @@ int FxtSnapToBar(const BarRecord& bar, const std::function<int(double)>& toY, in
 class CCmdUI;
 
 constexpr int kFxtClosedRing = 16;
+// The default indicators a new window takes when the closed ring is empty, in turn (the position
+// program-wide, advanced modulo 11).
+constexpr int kFxtDefaultWindowNames = 11;
+extern const char* const kNewWindowNames[kFxtDefaultWindowNames];
+extern int g_nNextNewWindow;
+
+class CMenu;
+// The sub-menu of menu 472 for an object the hit test found in a window (kind and slot name):
+// 100 an expert system and 101 a colour K-line while the chart shows a system indicator.
+int FxtMenuAreaOf(int window, int kind, const char* name, bool systemShown);
+// The sub-menu made ready for its position: the expert-system and colour-K texts (100, 101), the
+// periods (5), the templates and periods (0, 1), no pattern items for second periods (8).
+void PrepareFxtMenu(CMenu* sub, int position, bool secondPeriod);
+// Unit commands of the windows and templates: the window count (lparam 0 leaves two-window
+// mode), a template applied (lparam nonzero: bound to the security) and undone.
+constexpr UINT kCmdWindowCount = 1145, kCmdApplyTemplate = 1156, kCmdUndoTemplate = 1157;
+// 1156's lparam when the security's binding applies it as the security is shown.
+constexpr LPARAM kTemplateBoundOnShow = 2;
+constexpr UINT kCmdBreakoutFirst = 33695, kCmdBreakoutLast = 33699;
+// The indicator choosers' unit commands (1126 main chart, 1129/1130 a window) and their ids.
+constexpr UINT kCmdMainIndicator = 1126, kCmdWindowIndicator = 1129, kCmdSelectedWindowIndicator = 1130;
+constexpr UINT kCmdChooseMain = 33252, kCmdAddMain = 33253, kCmdChooseExpert = 33035, kCmdChooseColorK = 33036;
+constexpr UINT kCmdCommonFirst = 33996, kCmdSubIndicatorMain = 34018, kCmdAddSub = 34019, kCmdChooseSub = 34020;
 
 class FXT_UNIT : public CFxtChart {
  public:
@@ -50,8 +73,39 @@ class FXT_UNIT : public CFxtChart {
   int OnMouseMove(int x, int y);
   int OnLeftButtonDown(int x, int y);
   int OnLeftButtonUp(int x, int y);
-  // Off the K-line bars: the crosshair turned off when on, else on at the point.
+  // On window 1 or lower the two-window toggle; off the K-line bars the crosshair turned off
+  // when on, else on at the point.
   int OnDoubleClick(int x, int y);
+  // The right button pressed: pan drag, date-axis drag or a drag box started.
+  int OnRightButtonDown(int x, int y);
+  // The right button released: the sub-menu of the point (or of the drag box) of menu 472; -1
+  // when none applies, 0 when a pan or date-axis drag only ended.
+  int ShowContextMenu(int x, int y);
+  // The sub-menu position of a point: 0..8, 100 an expert system, 101 a colour K-line, -1 none.
+  int HitTestMenuArea(int x, int y);
+  int m_bRightDown = 0, m_bDateDrag = 0;
+  POINT m_ptRightDown = {-1, -1};
+  int m_nMenuShown = -1;                     // the sub-menu last tracked
+  // 1145: the number of windows; closed technical indicators go on the ring.
+  LRESULT SetWindowCount(int n, BOOL keepTwoWindow);
+  // Double click on window w >= 1: the main chart and that window alone, or all again.
+  void ToggleTwoWindows(int w);
+  int m_nZoomWindow = -1;
+  // 1156, 1157 and the binding of the security applied when it is shown.
+  LRESULT ApplyTemplate(int t, BOOL bind, BOOL reload);
+  LRESULT UndoTemplate();
+  void ApplyBoundTemplate();
+  // 33695..33699 (type = id - 33695): 0 and 1 the upper and lower breakout line taken for
+  // dragging; 0 without a security or when the question is answered No.
+  int BreakoutLineCommand(int type);
+  // 1126: the main chart's indicator, expert system or colour K-line from the chooser; 1129 and
+  // 1130: a window's. A formula flagged as not compiled is refused silently.
+  LRESULT ChooseMainIndicator(UINT id);
+  LRESULT ChooseWindowIndicator(UINT id, BOOL useCommandWindow);
+  // The chooser run modally (the tests answer it): FALSE when cancelled.
+  virtual BOOL RunIndexChooser(int kind, int* number, BOOL* special);
+  int m_bTemplateApplied = 0, m_nWindowsBeforeTemplate = 1, m_bMainShownBeforeTemplate = 1;
+  char m_szNamesBeforeTemplate[kFxtWindowNames][kFxtNameSize] = {};
   // The chart object under the point into the selection (window, kind, slot, value); 1 on a hit.
   int HitTestObject(int x, int y);
   BOOL IsOverBarBody(int window, int slot, int bar, int y) const;
@@ -201,6 +255,10 @@ class FXT_UNIT : public CFxtChart {
   void DropChartOrder(int y);
   void DropIndicator(int x, int y);
   LRESULT OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam);
+  int FirstFormulaSlot(int w) const;
+  void FillNewWindow(int w, const char* name);
+  void ClearFormulaSlots(int w, bool all);
+  void RebuildFromNames();
   // 1135: which 0 removes both formulas, 1 the expert system, 2 the colour K-line; 0 when the
   // formula is refused.
   LRESULT SetExpertOrColorK(int which, int number);

@@ -19,6 +19,7 @@
 #include "panels/panelvalues.h"
 #include "sectors/blocks/systemsectors.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/storepaint.h"
 #include "units/hostunit.h"
 #include "units/unitmsg.h"
 
@@ -206,11 +207,18 @@ void CDP_UNIT::Paint(WPARAM wParam, LPARAM lParam) {
   CPen* oldPen = g_DrawToolkit.SelectPen(dc, 0);
   g_DrawToolkit.DrawLine(dc, 0, 0, 0, r.bottom);
   g_DrawToolkit.DrawLine(dc, 0, r.bottom, r.right, r.bottom);
-  // Waits for the extended pages (Hong Kong, US company, futures, futures options, options): an
-  // extended security shows the empty panel until they are built.
-  PanelPicture pic;
-  LayoutHomePage(&pic);
-  DrawPanelPicture(dc, pic);
+  const int page = DetailPageOf(m_pStock);
+  if (page == kDetailOptionPage || page == kDetailFuturesOptionPage) {
+    OptionDetailPage rows;
+    if (r.Height() >= 20 && BuildOptionDetailPage(m_pStock, page == kDetailFuturesOptionPage, &rows))
+      DrawLabelValueList(dc, r.Width(), r.Height(), 0, rows.count, rows.items, m_nDecimals, quote.fPrevClose, 18, 4, FALSE);
+  } else {
+    // Waits for the Hong Kong, US company and futures pages: those securities show the empty
+    // panel until they are built.
+    PanelPicture pic;
+    LayoutHomePage(&pic);
+    DrawPanelPicture(dc, pic);
+  }
   g_DrawToolkit.RestorePen(dc, oldPen);
   g_DrawToolkit.RestoreFont(dc, oldFont);
 }

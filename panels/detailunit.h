@@ -3,6 +3,9 @@
 // statistics of an index.
 #pragma once
 
+#include <cstdarg>
+
+#include "datastore/classify/names.h"
 #include "panels/markettotals.h"
 #include "panels/panelpic.h"
 #include "records/stockrecs.h"
@@ -34,3 +37,29 @@ struct DetailFigures {
   float balance, stop, target;
 };
 DetailFigures ReadDetailFigures(const StockInfo* s);
+
+// The page the panel draws for a security: the first that applies.
+enum DetailPage {
+  kDetailHomePage, kDetailHongKongPage, kDetailUsCompanyPage, kDetailFuturesPage, kDetailFuturesOptionPage,
+  kDetailOptionPage,
+};
+int DetailPageOf(const StockInfo* s);
+
+// The rows of an option or futures-option page for the label-and-value list; the texts live in
+// the page (labels and texts are drawn as they are, not as formats).
+struct OptionDetailPage {
+  static constexpr int kMaxItems = 40, kMaxTexts = 8;
+  LabelValueItem items[kMaxItems] = {};
+  int count = 0;
+  char text[kMaxTexts][64] = {};
+  int texts = 0;
+  void Row(const char* label, int kind);
+  void Float(const char* label, int kind, float v);
+  void Int(const char* label, int kind, LONG v);
+  void Text(const char* label, int kind, const char* fmt, ...) __attribute__((format(printf, 4, 5)));
+  void Separator();
+};
+// The page of an option (type 12), or with futuresOption of a futures option (markets 4 to 7):
+// terms, value figures, historical and implied volatility and the calculator's greeks. FALSE
+// when the store has no extended record of the security.
+BOOL BuildOptionDetailPage(const StockInfo* s, BOOL futuresOption, OptionDetailPage* page);

@@ -10,47 +10,33 @@
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/basedata/basedataloader.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
+#include "datastore/sync/dstables.h"
+#include "panels/hqextitems.h"
 #include "panels/hqunit.h"
 #include "sectors/blocks/blockcache.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/storepaint.h"
+#include "app/editions.h"
+#include "app/embui.h"
+#include "datastore/basedata/blockcfg.h"
+#include "app/predicates.h"
+#include "app/rightsrecord.h"
 
 namespace {
 
 constexpr int kSlotTitle = 7, kSlotText = 9;
-constexpr float kPresent = 0.00009f;
 
-float ExtFloat(const ExtQuoteInfo& e, int at) {
-  float f;
-  std::memcpy(&f, reinterpret_cast<const BYTE*>(&e) + at, 4);
-  return f;
-}
-
-LabelValueItem Item(const char* label, int kind, int column) {
-  LabelValueItem it;
-  std::memset(&it, 0, sizeof it);
-  it.Set(label, kind, column);
-  return it;
-}
-LabelValueItem FloatItem(const char* label, int kind, int column, bool present, float value) {
-  LabelValueItem it = Item(label, kind, column);
-  if (present) {
-    it.SetFloat(value);
-  } else {
-    const DWORD mark = kNoValueMark;
-    std::memcpy(it.Value, &mark, 4);
-    std::memcpy(it.Value + 4, &mark, 4);
-  }
-  return it;
-}
-LabelValueItem IntItem(const char* label, int kind, int column, bool present, LONG value) {
-  LabelValueItem it = Item(label, kind, column);
-  it.SetInt(present ? value : static_cast<LONG>(kNoValueMark));
-  return it;
-}
+float ExtFloat(const ExtQuoteInfo& e, int at) { return hqext::FloatAt(e, at); }
 
 }  // namespace
+
+using hqext::FloatItem;
+using hqext::IntItem;
+using hqext::Item;
+using hqext::kPresent;
 
 ExtDerivedValues DeriveExtValues(const StockInfo* s, const CurrQuote& q, const ExtQuoteInfo& e) {
   ExtDerivedValues v;
@@ -132,17 +118,56 @@ std::vector<LabelValueItem> GenericExtItems(const StockInfo* s, const CurrQuote&
   return items;
 }
 
-void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, std::vector<LabelValueItem>* items,
-                                  int* firstRow) {
-  items->clear();
-  *firstRow = 0;
-  const int w = m_rcLocal.Width();
-  // No security or too low: nothing drawn, the rectangles keep their values.
-  if (m_rcLocal.Height() < 20 || !m_pStock) return;
-  for (CRect& r : sellRowRects) r = CRect();
-  for (CRect& r : buyRowRects) r = CRect();
-  priceRect = CRect();
-  if (g_pHqDataMgr) g_pHqDataMgr->GetExtQuote(m_pStock, &quote, &bookExt, &extQuote, nullptr);
+namespace {
+
+// The types the layout table names; other types go by their market.
+bool IsListedExtType(int type) {
+  switch (type) {
+    case 2: case 3: case 4: case 5: case 8: case 9: case 10: case 11: case 12: case 13: return true;
+    default: return false;
+  }
+}
+
+// The fund-list texts of a fund or wealth product: the category names of its fund-list row
+// (counted from 1 at byte 124 of the security) and the broker-fund entry.
+FundTexts FundTextsOf(const StockInfo* s) {
+  FundTexts t;
+  const int row = static_cast<short>(hqext::U16At(*s, 124));
+  if (row >= 1 && row <= GetFundInfoCount()) {
+    if (const FundInfoRecord* f = GetFundInfo(row - 1)) {
+      static const char* const kKinds[4] = {"FUND_LB", "FUND_TZLB", "FUND_TZStyle", "FUND_Company"};
+      std::string* names[4] = {&t.type, &t.product, &t.style, &t.company};
+      const BYTE* raw = reinterpret_cast<const BYTE*>(f);
+      for (int i = 0; i < 4; ++i) {
+        char code[8] = {};
+        std::memcpy(code, raw + 7 + 7 * i, 6);
+        char name[64] = {};
+        if (g_pBlockCfgData && g_pBlockCfgData->FindNamedEntry(kKinds[i], code, name, sizeof name))
+          *names[i] = name;
+      }
+      t.inception = hqext::IntAt(*f, 42);
+      t.accounts = hqext::IntAt(*f, 46);
+      char manager[22] = {};
+      std::memcpy(manager, raw + 50, 21);
+      t.manager = manager;
+      t.shares = hqext::FloatAt(*f, 71);
+    }
+  }
+  // Waits for the base data's fund states (GetFundStateName): the state texts stay empty.
+  QsFundEntry qs{};
+  if (g_pHqDataMgr && g_pHqDataMgr->FindQsFund(s, &qs)) {
+    t.brokerEntry = true;
+    t.productChar = qs.cValue7;
+    char risk[sizeof qs.Text9 + 1] = {};
+    std::memcpy(risk, qs.Text9, sizeof qs.Text9);
+    t.risk = risk;
+  }
+  return t;
+}
+
+}  // namespace
+
+void HQ_UNIT::LayoutExtTitle(CDC* dc, PanelPicture* pic, int y, bool compactPanel) {
   relatedRect = orderToggleRect = CRect();
   if (relatedCount >= 1) {
     relatedRect = CRect(2, 4, 18, 20);
@@ -152,14 +177,13 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, std::vector<LabelV
     pic->fills.push_back({CRect(5, 7, 15, 17), -1, SlotColor(kSlotTitle)});
   }
   const int m = m_pStock->nMarket;
-  const int y = m == 44 ? 5 : 6;
   int codeWidth = 0;
   char code[16];
   std::snprintf(code, sizeof code, "%s ", m_pStock->Code);
   if (m == 8 || m == 9) {
     pic->Text(20, y + 1, SlotColor(kSlotText), code, 1);
     codeWidth = PanelTextWidth(dc, 1, code);
-  } else if (!IsSpecialMarketKind(m, FALSE, FALSE) && m != 61 && m != 63 && m != 64) {
+  } else if (!IsSpecialMarketKind(m, FALSE, FALSE) && (compactPanel || (m != 61 && m != 63 && m != 64))) {
     pic->Text(20, y, SlotColor(kSlotTitle), code);
     codeWidth = PanelTextWidth(dc, -1, code);
   }
@@ -167,26 +191,144 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, std::vector<LabelV
   GetStockName(name, sizeof name, m_pStock);
   pic->Text(20 + codeWidth, y, GetGpBlockColor(m_pStock, SlotColor(kSlotTitle), -1), name);
   pic->markAt = CPoint(20 + codeWidth + PanelTextWidth(dc, -1, name), y - 3);
+}
+
+void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* layout) {
+  layout->items.clear();
+  layout->firstRow = 0;
+  layout->rowHeight = 20;
+  layout->sepHeight = 6;
+  layout->quotaSecurity = nullptr;
+  layout->quotaY = -1;
+  for (CRect& r : layout->sellRows) r = CRect();
+  for (CRect& r : layout->buyRows) r = CRect();
+  layout->price = CRect();
+  const int w = m_rcLocal.Width();
+  // No security or too low: nothing drawn, the rectangles keep their values.
+  if (m_rcLocal.Height() < 20 || !m_pStock) return;
+  for (CRect& r : sellRowRects) r = CRect();
+  for (CRect& r : buyRowRects) r = CRect();
+  priceRect = CRect();
+  // The order buttons belong to the layout that sets them: none left from another security.
+  spreadOpenRect = spreadCloseRect = flashOrderRect = CRect();
+  if (g_pHqDataMgr) g_pHqDataMgr->GetExtQuote(m_pStock, &quote, &bookExt, &extQuote, nullptr);
+  const int m = m_pStock->nMarket;
+  const int y = m == 44 ? 5 : 6;
+  LayoutExtTitle(dc, pic, y, false);
   // Waits for the Hong Kong layouts: the southbound marks and the Hong Kong new-share notice.
   const int line = y + (m == 44 ? 20 : 22);
   pic->HLine(0, w, line);
-  *firstRow = line + 3;
-  const ExtDerivedValues v = DeriveExtValues(m_pStock, quote, extQuote);
-  // Waits for the layouts of the Hong Kong, US and third-board stocks, the futures, options, spot
-  // and warrants, and the indices, funds and economic figures: every security takes the generic
-  // layout until they are built.
-  *items = GenericExtItems(m_pStock, quote, v);
+  ExtLayoutInput in;
+  in.stock = m_pStock;
+  in.quote = quote;
+  in.ext = extQuote;
+  in.info = g_pHqDataMgr ? g_pHqDataMgr->GetExtInfoByIndex(m_pStock->nRow) : nullptr;
+  in.values = DeriveExtValues(m_pStock, quote, extQuote);
+  in.width = w;
+  in.top = line + 3;
+  layout->firstRow = in.top;
+  const int type = m_pStock->nType;
+  const bool index = type == 5 || IsIndexStock(m_pStock) ||
+                     (m == 44 && std::strncmp(m_pStock->Code, "89900", 5) == 0);
+  if (type == 3 || type == 12) {
+    if (type == 12 || m == 47) BuildOptionLayout(in, layout);
+    else if (m == 42) BuildFuturesRowsLayout(in, layout);
+    else if (m >= 50 && m <= 53) BuildSpotLayout(in, g_DZVerType, layout);
+    else if (IsMarket23to26(m)) BuildFutures2326Layout(in, layout);
+    else if (m == 61) {
+      const VarietyEntry* entry = FindNameEntry101(m_pStock->Code);
+      char names[2][64] = {};
+      const char* legNames[2] = {nullptr, nullptr};
+      if (entry && g_pHqDataMgr) {
+        const char* codes[2] = {entry->Text75, entry->Text89};
+        const short markets[2] = {entry->nValue73, entry->nValue87};
+        for (int leg = 0; leg < 2; ++leg) {
+          char code[10] = {};
+          std::memcpy(code, codes[leg], 9);
+          if (const StockInfo* s = g_pHqDataMgr->FindStockByCodeInMarket(code, markets[leg])) {
+            GetStockName(names[leg], sizeof names[leg], s);
+            legNames[leg] = names[leg];
+          }
+        }
+      }
+      BuildCombinationLayout(in, entry, legNames, layout);
+      spreadOpenRect = layout->spreadOpen;
+      spreadCloseRect = layout->spreadClose;
+      // Waits for the order buttons' images (the 60 x 18 button list): the rectangles take the clicks.
+    } else {
+      BuildOtherFuturesLayout(in, GetServerDate(), layout);
+    }
+  } else if (index) {
+    const bool hk = std::strcmp(m_pStock->Code, "HSI") == 0 || (m == 27 && g_HKVersion);
+    float northbound = 0;
+    if (hk && g_pHqDataMgr) {
+      if (const StockInfo* hsi = g_pHqDataMgr->FindStockByCodeInMarket("HSI", 27)) {
+        CurrQuote hq{};
+        BookLevels6to10 book{};
+        ExtQuoteInfo he{};
+        g_pHqDataMgr->GetExtQuote(hsi, &hq, &book, &he, nullptr);
+        northbound = hq.fBuyPrice[4];
+      }
+    }
+    BuildIndexLayout(in, hk, northbound, pic, layout);
+  } else if (type == 4) {
+    BuildRowsLayoutA(in, layout);
+  } else if (type == 8 || type == 9) {
+    BuildFundLayout(in, FundTextsOf(m_pStock), g_HasLCMatch != 0, layout);
+  } else if (type == 10) {
+    BuildEconomicLayout(in, layout);
+  } else if (type == 11) {
+    BuildRowsLayoutB(in, layout);
+  } else if (type == 2) {
+    // Waits for the extended host's login answer: its real-time flag grants the right too.
+    const bool realTime = g_UserRight.bHKRight || std::strchr(g_szRightLetters, 'H');
+    const StockInfo* quota = g_pHqDataMgr ? g_pHqDataMgr->FindStockByCodeInMarket("SHGGT", 71) : nullptr;
+    const HkLayoutKind kind = ChooseHkLayout(realTime, m_pStock, quota, g_HGT5MMP, g_HGT5MMPMustJY,
+                                             g_PredInputs.szTradeAccount[0] != 0);
+    // Waits for the trading side's extended-trading display (CanShowExtTrade): the delayed
+    // layout shows the notices of a security it does not hold.
+    BuildHkLayout(kind, in, false, layout);
+    if (layout->quotaY >= 0) layout->quotaSecurity = quota;
+  } else if (type == 13) {
+    BuildUsLayout(in, layout);
+  } else if (!IsListedExtType(type) && m == 44) {
+    BuildThirdBoardLayout(in, layout);
+  } else if (!IsListedExtType(type) && m == 45 && g_HasOTCJZ) {
+    BuildNetValueLayout(in, layout);
+  } else if (!IsListedExtType(type) && m == 63) {
+    const OtcNameEntry* fund = g_pHqDataMgr ? g_pHqDataMgr->FindFundHold(m_pStock->Code) : nullptr;
+    char text[sizeof fund->Text103 + 1] = {};
+    if (fund) std::memcpy(text, fund->Text103, sizeof fund->Text103);
+    BuildWarrantLayout(in, text, m_rcLocal.Height(), layout);
+    flashOrderRect = layout->flashOrder;
+    // Waits for the order buttons' images: the flash-order rectangle takes the click.
+  } else {
+    layout->items = GenericExtItems(m_pStock, quote, in.values);
+  }
+  for (int i = 0; i < 5; ++i) {
+    sellRowRects[i] = layout->sellRows[i];
+    buyRowRects[i] = layout->buyRows[i];
+  }
+  priceRect = layout->price;
+  if (layout->orderPanelY >= 0) LayoutOrderPanel(layout->orderPanelY, FALSE);
+  if (layout->quotaSecurity && g_pHqDataMgr) {
+    CurrQuote channel{};
+    BookLevels6to10 book{};
+    ExtQuoteInfo channelExt{};
+    g_pHqDataMgr->GetExtQuote(layout->quotaSecurity, &channel, &book, &channelExt, nullptr);
+    LayoutConnectQuota(pic, w, layout->quotaY, channel, channelExt, extQuote, layout->quotaCompact);
+  }
 }
 
 void HQ_UNIT::DrawExtQuotePanel(CDC* dc) {
   PanelPicture pic;
-  std::vector<LabelValueItem> items;
-  int first = 0;
-  LayoutExtQuotePanel(dc, &pic, &items, &first);
-  if (items.empty()) return;
+  ExtPanelLayout layout;
+  LayoutExtQuotePanel(dc, &pic, &layout);
+  if (layout.items.empty() && !layout.firstRow) return;
   DrawPanelPicture(dc, pic);
   if (pic.markAt.x >= 0) DrawGpMark(dc, m_pStock, pic.markAt.x, pic.markAt.y, 0, 0, m_pView);
   const int decimals = m_pStock->nExtDecimals ? m_pStock->nExtDecimals : m_nDecimals;
-  DrawLabelValueList(dc, m_rcLocal.Width() - 1, m_rcLocal.Height(), first, static_cast<int>(items.size()),
-                     items.data(), decimals, quote.fPrevClose, 20, 6, FALSE);
+  DrawLabelValueList(dc, m_rcLocal.Width() - 1, m_rcLocal.Height(), layout.firstRow,
+                     static_cast<int>(layout.items.size()), layout.items.data(), decimals,
+                     quote.fPrevClose, layout.rowHeight, layout.sepHeight, FALSE);
 }

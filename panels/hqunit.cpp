@@ -12,6 +12,7 @@
 #include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
+#include "datastore/classify/stockpreds.h"
 #include "datastore/hqdatamgr.h"
 #include "login/accountkinds.h"
 #include "login/userrights.h"
@@ -133,8 +134,8 @@ void HQ_UNIT::Paint(WPARAM wParam, LPARAM lParam) {
   CFont* oldFont = g_DrawToolkit.SelectFont(dc, 3);
   dc->SetBkMode(TRANSPARENT);
   g_DrawToolkit.DrawLine(dc, 0, 0, 0, r.bottom);
-  // Waits for the compact panel: the compact form of extended securities takes the full one.
-  if (m_bExtSecurity) DrawExtQuotePanel(dc);
+  if (m_bExtSecurity && compact && IsLevel2Gp(m_pStock)) DrawCompactPanel(dc);
+  else if (m_bExtSecurity) DrawExtQuotePanel(dc);
   else DrawHomeMarketPanel(dc);
   g_DrawToolkit.RestoreFont(dc, oldFont);
   g_DrawToolkit.RestorePen(dc, oldPen);

@@ -135,8 +135,13 @@ class HQ_UNIT : public CUnitBase {
   void LayoutHomeMarketPanel(CDC* dc, PanelPicture* pic);
   void LayoutHomeMarketPanelLarge(CDC* dc, PanelPicture* pic);
   void LayoutIndexPanel(CDC* dc, PanelPicture* pic);
-  void LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, std::vector<LabelValueItem>* items,
-                           int* firstRow);
+  void LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, struct ExtPanelLayout* layout);
+  // The compact extended panel: the header, then the Hong Kong stock, warrant or market-9
+  // futures rows (none for other securities).
+  void LayoutCompactPanel(CDC* dc, PanelPicture* pic, struct ExtPanelLayout* layout);
+  // The extended panels' title row at y: the left icon, the code and the name with its mark
+  // (the compact panel shows the code of markets 61, 63 and 64 too).
+  void LayoutExtTitle(CDC* dc, PanelPicture* pic, int y, bool compactPanel);
   // The large header of the index panel and the large layout; the body starts at y 64.
   void LayoutLargeHeader(CDC* dc, PanelPicture* pic);
   // The title row of the home-market and index panels: "%6s %8s [%s]" at fixedX in fixed-time
@@ -146,6 +151,7 @@ class HQ_UNIT : public CUnitBase {
   void LayoutKindGroup(PanelPicture* pic, int y, bool show);
   void DrawHomeMarketPanel(CDC* dc);
   void DrawExtQuotePanel(CDC* dc);
+  void DrawCompactPanel(CDC* dc);
 
  private:
   void Paint(WPARAM wParam, LPARAM lParam);
@@ -185,3 +191,92 @@ ExtDerivedValues DeriveExtValues(const StockInfo* s, const CurrQuote& q, const E
 // The generic layout's 39 items.
 std::vector<LabelValueItem> GenericExtItems(const StockInfo* s, const CurrQuote& q,
                                             const ExtDerivedValues& v);
+
+// One layout of the extended panel: its rows, their geometry and the hit rectangles it sets.
+// Items may point at texts: a layout is filled in place and never copied.
+struct ExtPanelLayout {
+  ExtPanelLayout() = default;
+  ExtPanelLayout(const ExtPanelLayout&) = delete;
+  ExtPanelLayout& operator=(const ExtPanelLayout&) = delete;
+  std::vector<LabelValueItem> items;
+  int firstRow = 0, rowHeight = 20, sepHeight = 6;
+  CRect sellRows[5], buyRows[5], price;
+  // The Stock Connect quota strip: the channel security and the strip's y and compact flag.
+  const StockInfo* quotaSecurity = nullptr;
+  int quotaY = -1, quotaCompact = 0;
+  // The order panel's y (-1: none) and the rectangles of the order buttons.
+  int orderPanelY = -1;
+  CRect spreadOpen, spreadClose, flashOrder;
+  std::string texts[4];
+};
+// What the layouts read: the security, its quote and side record, its extended information
+// record (may be null), the derived values, the unit width and the first row top.
+struct ExtLayoutInput {
+  const StockInfo* stock = nullptr;
+  CurrQuote quote = {};
+  ExtQuoteInfo ext = {};
+  const ExtStockInfo* info = nullptr;
+  ExtDerivedValues values;
+  int width = 0, top = 0;
+};
+
+// The Hong Kong stock variants.
+enum HkLayoutKind { kHkRealTime, kHkConnectFive, kHkConnectOne, kHkDelayed };
+// realTime: the user's real-time right; quota: the "SHGGT" security of market 71 (may be null);
+// fiveLevels, mustTrade: HGT5MMP and HGT5MMPMustJY; tradeLoggedIn: a trading account is logged in.
+HkLayoutKind ChooseHkLayout(bool realTime, const StockInfo* stock, const StockInfo* quota,
+                            int fiveLevels, int mustTrade, bool tradeLoggedIn);
+// canShowExtTrade: the extended trading display holds for the security (delayed notices).
+void BuildHkLayout(HkLayoutKind kind, const ExtLayoutInput& in, bool canShowExtTrade,
+                   ExtPanelLayout* out);
+// False, nothing built, without the extended information record.
+bool BuildUsLayout(const ExtLayoutInput& in, ExtPanelLayout* out);
+void BuildThirdBoardLayout(const ExtLayoutInput& in, ExtPanelLayout* out);
+
+// The contract layouts. today: yyyymmdd for the days left to the expiry; height: the unit's.
+void BuildOptionLayout(const ExtLayoutInput& in, ExtPanelLayout* out);
+void BuildFuturesRowsLayout(const ExtLayoutInput& in, ExtPanelLayout* out);   // market 42
+void BuildFutures2326Layout(const ExtLayoutInput& in, ExtPanelLayout* out);
+void BuildOtherFuturesLayout(const ExtLayoutInput& in, LONG today, ExtPanelLayout* out);
+// fundText: the text of the security's fund-list entry (null: none).
+void BuildWarrantLayout(const ExtLayoutInput& in, const char* fundText, int height, ExtPanelLayout* out);
+// Markets 50 to 53; dzVerType: the commodity platform kind of markets 51 to 53.
+void BuildSpotLayout(const ExtLayoutInput& in, int dzVerType, ExtPanelLayout* out);
+// entry: the combination's entry (null: none); legNames: the legs' security names (null: the code).
+void BuildCombinationLayout(const ExtLayoutInput& in, const VarietyEntry* entry,
+                            const char* const legNames[2], ExtPanelLayout* out);
+// The text of the unit row: "每手%d%s" or "%s/%s", then "  剩余%d天" to an expiry after 20100101.
+std::string FuturesUnitText(LONG multiplier, const ExtStockInfo* info, LONG today);
+
+// The index, one-value-per-row, economic-figure, fund, wealth-product and net-value layouts.
+// hkIndex: the Hang Seng panel or a market-27 index of a Hong Kong edition (smaller rows and the
+// northbound quota line); northbound: the remaining quota in yuan.
+void BuildIndexLayout(const ExtLayoutInput& in, bool hkIndex, float northbound, PanelPicture* pic,
+                      ExtPanelLayout* out);
+void BuildRowsLayoutA(const ExtLayoutInput& in, ExtPanelLayout* out);   // type 4
+void BuildRowsLayoutB(const ExtLayoutInput& in, ExtPanelLayout* out);   // type 11
+void BuildEconomicLayout(const ExtLayoutInput& in, ExtPanelLayout* out);
+void BuildNetValueLayout(const ExtLayoutInput& in, ExtPanelLayout* out);
+// The fund-list texts of a fund or wealth product.
+struct FundTexts {
+  std::string type, product, style, company, state, manager;
+  LONG inception = 0, accounts = 0;
+  float shares = 0;
+  // The broker-fund entry: its product-type character and risk-level text.
+  bool brokerEntry = false;
+  char productChar = 0;
+  std::string risk;
+};
+// Types 8 and 9; lcMatch: dsmarket.dat [OEM] HasLCMatch.
+void BuildFundLayout(const ExtLayoutInput& in, const FundTexts& texts, bool lcMatch,
+                     ExtPanelLayout* out);
+// Cuts the broker-fund and money-fund layouts to twelve items (edition setting, default off).
+extern int g_bWealthSimpleDisplay;
+
+// The compact panel's warrant figures from the option calculator.
+struct CompactWarrantFigures {
+  float delta = 0, premiumPct = 0, leverage = 0, moneynessPct = 0, impliedVol = 0;
+};
+// The compact panel's rows from y 31; today: yyyymmdd for the warrant's days left.
+void BuildCompactLayout(const ExtLayoutInput& in, const CompactWarrantFigures& figures, LONG today,
+                        ExtPanelLayout* out);

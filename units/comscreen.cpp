@@ -50,7 +50,7 @@ struct FactoryInit {
     set(4, kMakeFjb, "FJB_UNIT", nullptr);
     set(6, kMakeCdp, "CDP_UNIT", nullptr);
     set(9, kMakeCb, "CB_UNIT", nullptr);
-    set(11, kMakeBigVol, "BIGVOL_UNIT", kPanels);
+    set(11, kMakeBigVol, "BIGVOL_UNIT", nullptr);
     set(17, kMakeWeb, "WEB_UNIT", nullptr);
     set(18, kMakeTickStat, "TICKSTAT_UNIT", nullptr);
     set(19, kMakeTickZst, "TICKZST_UNIT", nullptr);

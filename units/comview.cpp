@@ -220,6 +220,7 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
     case kMakeTick2:
     case kMakeOrder:
     case kMakeFjb:
+    case kMakeBigVol:
       return g_pfnChartUnitMaker ? g_pfnChartUnitMaker(row.make, info, m_fBarWidth) : nullptr;
     case kMakeEmpty:
       return new CEmptyUnit(&info);

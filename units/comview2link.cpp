@@ -237,13 +237,15 @@ void CComView2::LinkFromUnit(int index, int wait, int x, int y, int renewId) {
   const int security = static_cast<int>(m_Slots.pUnit[index]->UnitProc(kUmGetSecurity, 0, 0));
   const CHqDataMgr* store = g_pHqDataMgr;
   if (store && store->GetStockByIndex(security)) {
-    // A click links from a grid or a composite ranking only on an entry. Waits for the grid's
+    // A click links from a grid or a composite ranking only on an entry, from a big-order panel
+    // only below its tab strip (more than 18 px under its top). Waits for the grid's
     // linked-listing column (the paired listing, FindDualListedStock of the base data) and for
-    // BIGVOL_UNIT and RADAR_UNIT (types 11, 15) and their hit tests.
+    // RADAR_UNIT (type 15) and its hit test.
     if (x > 0 && y > 0 && m_nUnitType[index] == 8) {
       IListUnit* grid = m_Slots.pUnit[index]->AsListUnit();
       if (!grid || !grid->HitRow(x, y)) return;
     }
+    if (x > 0 && y > 0 && m_nUnitType[index] == 11 && y <= m_Slots.pUnit[index]->GetRect().top + 18) return;
     if (x > 0 && y > 0 && m_nUnitType[index] == 13) {
       const LayoutRankHooks& rank = GetLayoutRankHooks();
       if (!rank.hit || !rank.hit(m_Slots.pUnit[index], x, y)) return;

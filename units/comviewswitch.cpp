@@ -416,6 +416,12 @@ LRESULT CComView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // New scrolling comments: the chart of the screen copies those of its security.
       if (CUnitBase* chart = GetUnit(0)) chart->UnitProc(2851, 0, 0);
       return 0;
+    case kMsgMainForceEvents:
+      // New main-force events: the big-order panels rebuild their lists.
+      for (int i = 0; i < m_Slots.nCount && i < kMaxUnits; ++i)
+        if (m_nUnitType[i] == 11)
+          if (CUnitBase* u = GetUnit(i)) u->UnitProc(kMsgMainForceEvents, wParam, lParam);
+      return 0;
     case kUmReplayStep:
       // The replay panel's steps reach the chart of the single-security intraday screen only.
       if (ScreenKindOf(m_nScreenCode) == kScreenIntraday && m_nUnitType[0] == 0)

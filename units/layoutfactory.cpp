@@ -21,7 +21,7 @@ constexpr Entry kRows[] = {
     {6, 6, {kLayChart, kMakeCdp, "CDP_UNIT", nullptr}},
     {8, 8, {kLayGrid, 0, "HQGRID_UNIT", nullptr}},
     {9, 9, {kLayChart, kMakeCb, "CB_UNIT", nullptr}},
-    {11, 11, {kLayWaits, 0, "BIGVOL_UNIT", "the big-order list unit BIGVOL_UNIT"}},
+    {11, 11, {kLayChart, kMakeBigVol, "BIGVOL_UNIT", nullptr}},
     {13, 13, {kLayRank, 0, "ZHSORT_UNIT", nullptr}},
     {15, 15, {kLayRadar, 0, "RADAR_UNIT", nullptr}},
     {16, 16, {kLayChart, kMakeLowHq, "HQ_UNIT", nullptr}},

@@ -277,10 +277,8 @@ void CUnitView::OnZstTradeCommand(UINT id) {
 }
 
 void CUnitView::OnApplyTemplate(UINT id) {
-  // Waits for the indicator templates: their count bounds the commands.
-  if (ActiveIsKind(1) || ActiveIsKind(14)) {
-    (void)id;
-  }
+  // The chart checks the template's index against its table.
+  if (ActiveIsKind(1) || ActiveIsKind(14)) ToActive(kUmApplyTemplate, id - 34110, 0);
 }
 
 void CUnitView::OnCommonIndicator(UINT id) {

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "app/settings/usersettings.h"
+#include "app/editions.h"
+#include "app/rightsrecord.h"
 #include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
@@ -488,7 +490,7 @@ TEST_F(IndexPanelTest, BreadthBandsAndTheirBars) {
   PanelPicture pic;
   p->LayoutIndexPanel(nullptr, &pic);
   EXPECT_EQ("10", pic.ValueOf(T("其中 涨停")));
-  EXPECT_EQ("300", pic.ValueOf(T("涨幅 0-3%")));   // the format text's "%%" shows as "%"
+  EXPECT_EQ("300", pic.ValueOf(T("涨幅 0-3%")));   // the format text's "%" shows as "%"
   EXPECT_EQ("400", pic.ValueOf(T("跌幅 0-3%")));
   EXPECT_EQ("600", pic.ValueOf(T("上涨家数")));
   EXPECT_EQ("700", pic.ValueOf(T("下跌家数")));
@@ -625,11 +627,10 @@ TEST_F(ExtTitleTest, TheTitleLineByMarketAndTheFirstRow) {
     u.UnitProc(kUmSetRect, 0, 200 | (500 << 16));
     ASSERT_TRUE(u.m_bExtSecurity) << k.code;
     PanelPicture pic;
-    std::vector<LabelValueItem> items;
-    int first = 0;
-    u.LayoutExtQuotePanel(nullptr, &pic, &items, &first);
-    EXPECT_EQ(39u, items.size()) << k.code;
-    EXPECT_EQ(k.first, first) << k.code;
+    ExtPanelLayout layout;
+    u.LayoutExtQuotePanel(nullptr, &pic, &layout);
+    EXPECT_FALSE(layout.items.empty()) << k.code;
+    EXPECT_EQ(k.first, layout.firstRow) << k.code;
     EXPECT_TRUE(pic.HasLineAt(k.line)) << k.code;
     const PanelText* code = pic.Find(std::string(k.code) + " ");
     ASSERT_NE(nullptr, code) << k.code;
@@ -639,11 +640,545 @@ TEST_F(ExtTitleTest, TheTitleLineByMarketAndTheFirstRow) {
     u.priceRect = CRect(1, 2, 3, 4);
     u.UnitProc(kUmSetRect, 0, 200 | (19 << 16));
     PanelPicture none;
-    u.LayoutExtQuotePanel(nullptr, &none, &items, &first);
-    EXPECT_TRUE(items.empty());
+    u.LayoutExtQuotePanel(nullptr, &none, &layout);
+    EXPECT_TRUE(layout.items.empty());
     EXPECT_TRUE(none.texts.empty());
     EXPECT_EQ(CRect(1, 2, 3, 4), u.priceRect);
   }
+}
+
+// The Hong Kong, US and third-board layouts of the extended panel.
+namespace {
+
+const LabelValueItem* ItemLabelled(const ExtPanelLayout& l, const char* label) {
+  for (const LabelValueItem& it : l.items)
+    if (std::strcmp(it.Label, label) == 0) return &it;
+  return nullptr;
+}
+bool NoValue(const LabelValueItem& it) {
+  const bool text = it.nKind == 19;
+  return text ? it.GetText() == nullptr : (DWORD)it.GetInt() == kNoValueMark ||
+                                            std::memcmp(it.Value + 4, "\xF8\xF8\xF8\xF8", 4) == 0;
+}
+void SetU16(ExtQuoteInfo& e, int at, WORD v) { std::memcpy(reinterpret_cast<BYTE*>(&e) + at, &v, 2); }
+void SetF(void* rec, int at, float v) { std::memcpy(static_cast<BYTE*>(rec) + at, &v, 4); }
+
+}  // namespace
+
+TEST(ExtStockLayouts, HongKongVariantByRightQuotaAndTradingLogin) {
+  StockInfo hk{}, other{}, quota{}, leftOver{};
+  hk.nMarket = 71;
+  other.nMarket = 31;
+  quota.nMarket = 71;
+  leftOver.nMarket = 71;
+  leftOver.cDetail = -1;
+  struct Case {
+    bool right;
+    const StockInfo* stock;
+    const StockInfo* quota;
+    int five, must;
+    bool logged;
+    HkLayoutKind want;
+  } cases[] = {
+      {true, &other, nullptr, 0, 0, false, kHkRealTime},   // the right wins in any market
+      {false, &other, &quota, 1, 0, false, kHkDelayed},    // not market 71
+      {false, &hk, nullptr, 1, 0, false, kHkDelayed},      // no quota security
+      {false, &hk, &leftOver, 1, 0, false, kHkDelayed},    // quota left over
+      {false, &hk, &hk, 1, 0, false, kHkDelayed},          // the quota security itself
+      {false, &hk, &quota, 0, 0, true, kHkConnectOne},
+      {false, &hk, &quota, 1, 1, false, kHkConnectOne},    // five levels need a trading login
+      {false, &hk, &quota, 1, 1, true, kHkConnectFive},
+      {false, &hk, &quota, 1, 0, false, kHkConnectFive},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(k.want, ChooseHkLayout(k.right, k.stock, k.quota, k.five, k.must, k.logged))
+        << k.right << k.five << k.must << k.logged;
+}
+
+TEST(ExtStockLayouts, HongKongRowsCountsDashesNoticesAndRectangles) {
+  StockInfo s{};
+  s.nMarket = 31;
+  s.nType = 2;
+  SetF(&s, 156, 200.0f);   // issued shares, 10,000s
+  ExtLayoutInput in;
+  in.stock = &s;
+  in.width = 200;
+  in.top = 31;
+  in.quote.fPrevClose = 10;
+  in.quote.fNow = 10.5f;
+  in.quote.fSellPrice[0] = 10.6f;
+  in.quote.dwSellVol[0] = 300;
+  in.quote.fBuyPrice[0] = 10.5f;
+  in.quote.dwBuyVol[0] = 0;
+  SetU16(in.ext, 74, 7);   // orders at sell level 1
+  in.ext.Head[52] = static_cast<BYTE>(-3);
+  in.values = DeriveExtValues(&s, in.quote, in.ext);
+  struct Case {
+    HkLayoutKind kind;
+    size_t items;
+    int sell0Top, buy0Top, priceTop, quotaY;
+  } cases[] = {{kHkRealTime, 41, 31 + 100, 31 + 124, 31 + 224, -1},
+               {kHkConnectFive, 36, 31 + 76, 31 + 101, 31 + 202, 357},
+               {kHkConnectOne, 33, 31 + 62, 31 + 86, 31 + 148, 321},
+               {kHkDelayed, 41, 31 + 100, 31 + 124, 31 + 224, -1}};
+  for (const Case& k : cases) {
+    ExtPanelLayout l;
+    BuildHkLayout(k.kind, in, false, &l);
+    EXPECT_EQ(k.items, l.items.size()) << k.kind;
+    EXPECT_EQ(19, l.rowHeight);
+    EXPECT_EQ(k.sell0Top, l.sellRows[0].top) << k.kind;
+    EXPECT_EQ(3, l.sellRows[0].left);
+    EXPECT_EQ(98, l.sellRows[0].right);
+    EXPECT_EQ(k.buy0Top, l.buyRows[0].top) << k.kind;
+    EXPECT_EQ(k.priceTop, l.price.top) << k.kind;
+    EXPECT_EQ(k.quotaY, l.quotaY) << k.kind;
+    if (k.quotaY >= 0) EXPECT_EQ(k.kind == kHkConnectFive ? 1 : 0, l.quotaCompact);
+    // Level 1 shows its price with the order count; a zero book volume shows dashes.
+    const LabelValueItem* sell1 = ItemLabelled(l, "卖一");
+    ASSERT_NE(nullptr, sell1) << k.kind;
+    EXPECT_FLOAT_EQ(10.6f, sell1->GetFloat());
+    EXPECT_EQ(7, sell1->GetInt());
+    const LabelValueItem* buy1 = ItemLabelled(l, "买一");
+    EXPECT_EQ(kDashValueMark, (DWORD)(buy1 + 1)->GetInt()) << k.kind;
+    const LabelValueItem* value = ItemLabelled(l, "市值");
+    ASSERT_NE(nullptr, value);
+    EXPECT_FLOAT_EQ(10.5f * 200 * 10000, value->GetFloat());
+  }
+  // The real-time layout: a negative currency number gives an empty currency.
+  ExtPanelLayout rt;
+  BuildHkLayout(kHkRealTime, in, false, &rt);
+  EXPECT_STREQ("", ItemLabelled(rt, "币种")->GetText());
+  EXPECT_EQ(31 + 24, rt.sellRows[4].top);   // "卖五"
+  // The delayed layout: levels 2-5 without prices; the notices by the trading display and market.
+  in.quote.dwSellVol[1] = 11;
+  in.quote.dwBuyVol[4] = 9;
+  ExtPanelLayout d;
+  BuildHkLayout(kHkDelayed, in, false, &d);
+  EXPECT_TRUE(NoValue(*ItemLabelled(d, "卖二")));
+  EXPECT_EQ(kDashValueMark, (DWORD)ItemLabelled(d, "卖二")[1].GetInt());   // its volume 11 not shown
+  EXPECT_EQ(kDashValueMark, (DWORD)ItemLabelled(d, "买五")[1].GetInt());
+  auto noticeOf = [](const ExtPanelLayout& l, const char* row) {
+    return std::string(ItemLabelled(l, row)[1].Label);
+  };
+  EXPECT_EQ("港股行情", noticeOf(d, "卖四"));
+  EXPECT_EQ("延时15分钟", noticeOf(d, "卖三"));
+  EXPECT_EQ("", noticeOf(d, "卖五"));
+  ExtPanelLayout trade;
+  BuildHkLayout(kHkDelayed, in, true, &trade);
+  EXPECT_EQ("点击刷新", noticeOf(trade, "卖五"));
+  EXPECT_EQ("延时港股", noticeOf(trade, "卖四"));
+  s.nMarket = 71;
+  ExtPanelLayout connect;
+  BuildHkLayout(kHkDelayed, in, false, &connect);
+  EXPECT_EQ("", noticeOf(connect, "卖四"));
+  EXPECT_EQ("", noticeOf(connect, "卖三"));
+}
+
+TEST(ExtStockLayouts, UsStockAndThirdBoard) {
+  StockInfo s{};
+  s.nMarket = 74;
+  s.nType = 13;
+  SetF(&s, 136, 1000.0f);   // total shares, 10,000s
+  ExtLayoutInput in;
+  in.stock = &s;
+  in.width = 200;
+  in.top = 31;
+  in.quote.fPrevClose = 20;
+  in.values = DeriveExtValues(&s, in.quote, in.ext);
+  ExtPanelLayout none;
+  EXPECT_FALSE(BuildUsLayout(in, &none));   // no extended information record
+  EXPECT_TRUE(none.items.empty());
+  ExtStockInfo info{};
+  SetF(&info, 54, 1.25f);   // beta
+  SetF(&info, 62, 0.0f);    // insider holding: absent
+  in.info = &info;
+  ExtPanelLayout us;
+  ASSERT_TRUE(BuildUsLayout(in, &us));
+  EXPECT_EQ(39u, us.items.size());
+  EXPECT_EQ(20, us.rowHeight);
+  EXPECT_FLOAT_EQ(1.25f, ItemLabelled(us, "贝塔系数")[1].GetFloat());
+  EXPECT_TRUE(NoValue(ItemLabelled(us, "内部持股%")[1]));
+  // No last price: the market value from the previous close and the total shares.
+  EXPECT_FLOAT_EQ(20.0f * 1000 * 10000, ItemLabelled(us, "市值")->GetFloat());
+  EXPECT_TRUE(us.price.IsRectEmpty());
+
+  s.nMarket = 44;
+  s.nType = 0;
+  s.fVolUnit = 100;
+  s.fLTAG = 50;   // circulating shares, 10,000s
+  in.quote.fNow = 21;
+  in.quote.dwVolume = 1000;
+  in.values = DeriveExtValues(&s, in.quote, in.ext);
+  ExtPanelLayout tb;
+  BuildThirdBoardLayout(in, &tb);
+  EXPECT_EQ(44u, tb.items.size());
+  EXPECT_EQ(18, tb.rowHeight);
+  EXPECT_EQ(3, tb.sepHeight);
+  EXPECT_FALSE(NoValue(*ItemLabelled(tb, "昨收")));
+  EXPECT_FALSE(NoValue(*ItemLabelled(tb, "涨跌")));
+  EXPECT_NEAR(100.0 * in.values.volume / (50 * 100.0), ItemLabelled(tb, "换手")->GetFloat(), 1e-3);
+  in.ext.Head[61] = 1;   // no previous close to compare with
+  ExtPanelLayout flagged;
+  BuildThirdBoardLayout(in, &flagged);
+  for (const char* label : {"昨收", "涨跌", "涨幅"}) EXPECT_TRUE(NoValue(*ItemLabelled(flagged, label))) << label;
+  EXPECT_FALSE(NoValue(*ItemLabelled(flagged, "现价")));
+  s.fLTAG = 0;
+  ExtPanelLayout noFloat;
+  BuildThirdBoardLayout(in, &noFloat);
+  EXPECT_FLOAT_EQ(0.0f, ItemLabelled(noFloat, "换手")->GetFloat());
+}
+
+// The contract layouts of the extended panel.
+class ExtContractLayouts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s.nType = 3;
+    s.nMarket = 47;
+    in.stock = &s;
+    in.width = 200;
+    in.top = 31;
+    in.quote.fPrevClose = 100;
+    in.quote.fNow = 101;
+    for (int i = 0; i < 5; ++i) {
+      in.quote.fSellPrice[i] = 101.5f + i;
+      in.quote.dwSellVol[i] = 10 + i;
+      in.quote.fBuyPrice[i] = 100.5f - i;
+      in.quote.dwBuyVol[i] = 20 + i;
+    }
+    in.quote.dwVolume = 100;
+  }
+  void Derive() { in.values = DeriveExtValues(&s, in.quote, in.ext); }
+  StockInfo s{};
+  ExtLayoutInput in;
+};
+
+TEST_F(ExtContractLayouts, OptionRowsByMarketAndEmptyLevels) {
+  in.quote.dwSellVol[2] = 0;   // "卖三": no volume, no price
+  Derive();
+  ExtPanelLayout l;
+  BuildOptionLayout(in, &l);
+  EXPECT_EQ(42u, l.items.size());
+  EXPECT_TRUE(NoValue(*ItemLabelled(l, "卖三")));
+  EXPECT_FALSE(NoValue(*ItemLabelled(l, "卖二")));
+  EXPECT_EQ(21, ItemLabelled(l, "卖一")->nKind);   // type 3 of market 47: level 1 small
+  EXPECT_EQ(5, ItemLabelled(l, "卖一")[1].nKind);
+  EXPECT_EQ(20, ItemLabelled(l, "卖二")->nKind);
+  EXPECT_EQ(31, l.sellRows[4].top);
+  EXPECT_EQ(31 + 4 * 18, l.sellRows[0].top);
+  EXPECT_EQ(31 + 5 * 18 + 6, l.buyRows[0].top);
+  EXPECT_EQ(31 + 10 * 18 + 12, l.price.top);
+  EXPECT_EQ(31 + 192, l.orderPanelY);
+  // Markets 8 and 9 end after the limit prices; type 12 keeps the normal font.
+  s.nType = 12;
+  s.nMarket = 8;
+  Derive();
+  BuildOptionLayout(in, &l);
+  EXPECT_EQ(37u, l.items.size());
+  EXPECT_EQ(nullptr, ItemLabelled(l, "开仓"));
+  EXPECT_EQ(nullptr, ItemLabelled(l, "外盘"));
+  EXPECT_EQ(20, ItemLabelled(l, "卖一")->nKind);
+}
+
+TEST_F(ExtContractLayouts, FuturesLayoutsAndTheUnitText) {
+  s.nMarket = 42;
+  Derive();
+  ExtPanelLayout rows;
+  BuildFuturesRowsLayout(in, &rows);
+  EXPECT_EQ(27u, rows.items.size());
+  EXPECT_EQ(28, rows.rowHeight);
+  s.nMarket = 24;
+  Derive();
+  ExtPanelLayout f;
+  BuildFutures2326Layout(in, &f);
+  EXPECT_EQ(41u, f.items.size());
+  EXPECT_EQ(31 + 25, f.sellRows[4].top);
+  EXPECT_EQ(19, f.sellRows[4].Height());
+
+  s.nMarket = 30;
+  s.lDetail112 = 10;
+  ExtStockInfo info{};
+  std::memcpy(info.Unit, "吨", std::strlen("吨"));
+  std::memcpy(info.Currency, "元", std::strlen("元"));
+  info.lExpiryDate = 20240115;
+  EXPECT_EQ("每手10吨  剩余10天", FuturesUnitText(10, &info, 20240105));
+  EXPECT_EQ("每手10吨  剩余0天", FuturesUnitText(10, &info, 20240115));
+  EXPECT_EQ("每手10吨", FuturesUnitText(10, &info, 20240116));   // past the expiry
+  EXPECT_EQ("元/吨", FuturesUnitText(0, &info, 20240105).substr(0, std::strlen("元/吨")));
+  info.lExpiryDate = 20100101;
+  EXPECT_EQ("每手10吨", FuturesUnitText(10, &info, 20090101));
+  ExtStockInfo bare{};
+  EXPECT_EQ("/", FuturesUnitText(5, &bare, 20240105));
+  in.info = &info;
+  in.quote.lOpenPosVol = 30;
+  Derive();
+  ExtPanelLayout o;
+  BuildOtherFuturesLayout(in, 20240105, &o);
+  EXPECT_EQ(37u, o.items.size());
+  EXPECT_EQ(31 + 5, o.firstRow);
+  EXPECT_STREQ("每手10吨", ItemLabelled(o, "单位")[1].GetText());
+  EXPECT_EQ(CRect(3, 36, 98, 57), o.sellRows[0]);
+  EXPECT_EQ(CRect(3, 36 + 47, 98, 36 + 68), o.price);
+  EXPECT_EQ(36 + 177, o.orderPanelY);
+  EXPECT_EQ(30, ItemLabelled(o, "开仓")->GetInt());
+  EXPECT_EQ(100 - 30, ItemLabelled(o, "平仓")->GetInt());   // k = 1 outside the kind-80 markets
+}
+
+TEST_F(ExtContractLayouts, SpotRatioNeedsBuyVolumeOne) {
+  s.nMarket = 52;
+  in.quote.dwBuyVol[0] = 0;
+  Derive();
+  for (int ver : {1, 2, 0}) {
+    ExtPanelLayout l;
+    BuildSpotLayout(in, ver, &l);
+    EXPECT_EQ(40u, l.items.size()) << ver;
+    EXPECT_TRUE(NoValue(*ItemLabelled(l, "委比"))) << ver;
+    EXPECT_TRUE(NoValue(*ItemLabelled(l, "委差"))) << ver;
+  }
+  ExtPanelLayout two;
+  BuildSpotLayout(in, 2, &two);
+  ASSERT_NE(nullptr, ItemLabelled(two, "前订货"));
+  in.quote.dwBuyVol[0] = 5;
+  s.nMarket = 50;
+  Derive();
+  ExtPanelLayout l50;
+  BuildSpotLayout(in, 1, &l50);
+  EXPECT_EQ(33u, l50.items.size());
+  EXPECT_EQ(31 + 5, l50.firstRow);
+  EXPECT_FALSE(NoValue(*ItemLabelled(l50, "委比")));
+  EXPECT_TRUE(l50.sellRows[0].IsRectEmpty());
+}
+
+TEST_F(ExtContractLayouts, CombinationLegsAndWarrant) {
+  s.nMarket = 61;
+  Derive();
+  ExtPanelLayout none;
+  BuildCombinationLayout(in, nullptr, nullptr, &none);
+  EXPECT_EQ(35u, none.items.size());
+  EXPECT_TRUE(none.spreadOpen.IsRectEmpty());
+  for (const LabelValueItem& it : none.items)
+    if (it.nKind == 30) EXPECT_EQ(nullptr, it.GetText());
+  VarietyEntry e{};
+  std::memcpy(e.Text75, "A2401", 5);
+  e.byValue84 = 1;
+  std::memcpy(e.Text89, "A2405", 5);
+  e.byValue98 = 2;
+  const char* names[2] = {"豆一2401", nullptr};   // leg 2 not found: its code
+  ExtPanelLayout legs;
+  BuildCombinationLayout(in, &e, names, &legs);
+  std::vector<std::string> texts;
+  for (const LabelValueItem& it : legs.items)
+    if (it.nKind == 30) texts.push_back(it.GetText());
+  EXPECT_EQ((std::vector<std::string>{"买入品种 豆一2401", "卖出品种 A2405"}), texts);
+  EXPECT_EQ(CRect(100, 36, 200, 56), legs.spreadOpen);
+  EXPECT_EQ(CRect(100, 58, 200, 78), legs.spreadClose);
+
+  s.nType = 0;
+  s.nMarket = 63;
+  in.quote.fBuyPrice[1] = 6.5f;    // leverage
+  in.quote.fSellPrice[1] = 33.f;   // implied volatility
+  Derive();
+  ExtPanelLayout w;
+  BuildWarrantLayout(in, "CALL", 400, &w);
+  EXPECT_EQ(39u, w.items.size());
+  EXPECT_FLOAT_EQ(6.5f, ItemLabelled(w, "杠杆")->GetFloat());
+  EXPECT_FLOAT_EQ(33.f, ItemLabelled(w, "隐波%")->GetFloat());
+  EXPECT_EQ(36, ItemLabelled(w, "卖二")->nKind);   // levels 2-5 never shown
+  EXPECT_EQ(36, ItemLabelled(w, "买五")->nKind);
+  EXPECT_EQ(CRect(3, 375, 103, 400), w.flashOrder);
+  EXPECT_STREQ("CALL", w.items[w.items.size() - 2].GetText());
+}
+
+TEST_F(ExtContractLayouts, IndexRowsAndTheNorthboundLine) {
+  s.nType = 5;
+  s.nMarket = 27;
+  in.quote.dwBuyVol[0] = in.quote.dwSellVol[0] = 0;   // no advancing, no declining
+  Derive();
+  PanelPicture hk, other;
+  ExtPanelLayout a, b;
+  BuildIndexLayout(in, true, 1.5e9f, &hk, &a);
+  BuildIndexLayout(in, false, 0, &other, &b);
+  EXPECT_EQ(29u, a.items.size());
+  EXPECT_EQ(24, a.rowHeight);
+  EXPECT_EQ(10, a.sepHeight);
+  EXPECT_EQ(26, b.rowHeight);
+  EXPECT_EQ(8, b.sepHeight);
+  EXPECT_EQ(nullptr, ItemLabelled(a, "涨跌数")[1].GetText());
+  const PanelText* label = hk.Find(T("北向剩余额度"));
+  ASSERT_NE(nullptr, label);
+  EXPECT_EQ(373, label->y);
+  EXPECT_EQ(T("15.0000亿"), hk.ValueOf(T("北向剩余额度")));
+  EXPECT_TRUE(hk.HasLineAt(396));
+  EXPECT_TRUE(other.texts.empty());
+  in.quote.dwBuyVol[0] = 12;
+  BuildIndexLayout(in, false, 0, nullptr, &b);
+  EXPECT_STREQ("12/0", ItemLabelled(b, "涨跌数")[1].GetText());
+  // The one-value-per-row layouts and the economic figures.
+  struct Case {
+    void (*build)(const ExtLayoutInput&, ExtPanelLayout*);
+    size_t items;
+    int rowHeight;
+  } cases[] = {{BuildRowsLayoutA, 26, 30}, {BuildRowsLayoutB, 25, 31}, {BuildEconomicLayout, 15, 26},
+               {BuildNetValueLayout, 39, 20}};
+  for (const Case& k : cases) {
+    ExtPanelLayout l;
+    k.build(in, &l);
+    EXPECT_EQ(k.items, l.items.size()) << k.items;
+    EXPECT_EQ(k.rowHeight, l.rowHeight) << k.items;
+  }
+  ExtPanelLayout nv;
+  float netValue = 1.2345f;
+  std::memcpy(reinterpret_cast<BYTE*>(&in.quote) + 56, &netValue, 4);
+  BuildNetValueLayout(in, &nv);
+  EXPECT_EQ(13, ItemLabelled(nv, "最新净值")[1].nKind);
+  EXPECT_FLOAT_EQ(1.2345f, ItemLabelled(nv, "最新净值")[1].GetFloat());
+  EXPECT_TRUE(NoValue(ItemLabelled(nv, "累计净值")[1]));
+}
+
+TEST_F(ExtContractLayouts, FundAndWealthProductLayouts) {
+  FundTexts none;   // a fund-list row of 0 or beyond the list: empty texts
+  struct Case {
+    int type, market;
+    bool lcMatch;
+    int simple;
+    size_t items;
+  } cases[] = {{8, 35, false, 0, 17}, {8, 59, false, 1, 12}, {8, 56, false, 0, 12},
+               {8, 57, true, 0, 19},  {8, 30, false, 0, 31}, {9, 36, false, 0, 17},
+               {9, 58, false, 0, 12}, {9, 36, false, 1, 12}, {9, 30, false, 0, 32}};
+  const int saved = g_bWealthSimpleDisplay;
+  for (const Case& k : cases) {
+    s.nType = k.type;
+    s.nMarket = k.market;
+    g_bWealthSimpleDisplay = k.simple;
+    Derive();
+    ExtPanelLayout l;
+    BuildFundLayout(in, none, k.lcMatch, &l);
+    EXPECT_EQ(k.items, l.items.size()) << k.type << " " << k.market;
+    EXPECT_EQ(k.type == 9, ItemLabelled(l, "万份收益") != nullptr) << k.market;
+  }
+  g_bWealthSimpleDisplay = saved;
+  s.nType = 8;
+  s.nMarket = 30;
+  ExtPanelLayout l;
+  BuildFundLayout(in, none, false, &l);
+  for (const char* label : {"基金类型", "基金风格", "基金状态", "基金公司"})
+    EXPECT_STREQ("", ItemLabelled(l, label)[1].GetText()) << label;
+  EXPECT_EQ(28, ItemLabelled(l, "基金风格")[1].nKind);
+}
+
+TEST_F(ExtContractLayouts, CompactStockWarrantAndFuturesRows) {
+  CompactWarrantFigures g;
+  // A Hong Kong stock without a last price: volume, amount, currency, unit and shares only.
+  s.nType = 2;
+  s.nMarket = 71;
+  SetF(&s, 156, 500.0f);
+  in.quote.fNow = 0;
+  in.quote.fAmount = 12345;
+  in.quote.lOutside = in.quote.lInside = 0;
+  in.ext.Head[52] = 24;
+  const LONG unit = 100;
+  std::memcpy(reinterpret_cast<BYTE*>(&in.ext) + 93, &unit, 4);
+  Derive();
+  ExtPanelLayout l;
+  BuildCompactLayout(in, g, 20240105, &l);
+  ASSERT_EQ(22u, l.items.size());
+  EXPECT_EQ(31, l.firstRow);
+  EXPECT_EQ(5, l.sepHeight);
+  for (const char* label : {"现价", "涨跌", "今开", "涨幅", "最高", "最低", "均价", "量比"})
+    EXPECT_TRUE(NoValue(*ItemLabelled(l, label))) << label;
+  for (const char* label : {"总量", "总额", "每手", "股本", "市值"})
+    EXPECT_FALSE(NoValue(*ItemLabelled(l, label))) << label;
+  EXPECT_STREQ("HKD", ItemLabelled(l, "币种")->GetText());
+  EXPECT_FLOAT_EQ(100.0f * 500 * 10000, ItemLabelled(l, "市值")->GetFloat());   // the previous close
+
+  // A warrant: its kind, strike and ratio; no days left to an expiry of 20100101.
+  s.nMarket = 32;
+  in.quote.fNow = 0.25f;
+  ExtStockInfo info{};
+  info.Reserved251 = 'C';
+  info.fStrike = 12.5f;
+  info.fExerciseRatio = 0.1f;
+  info.lExpiryDate = 20100101;
+  in.info = &info;
+  g.delta = 0.5f;
+  g.leverage = 8;
+  g.impliedVol = 0.35f;
+  Derive();
+  BuildCompactLayout(in, g, 20240105, &l);
+  ASSERT_EQ(23u, l.items.size());
+  EXPECT_EQ(3, l.sepHeight);
+  EXPECT_STREQ("认购  12.500/0.100", ItemLabelled(l, "权证")[1].GetText());
+  EXPECT_FLOAT_EQ(4.0f, ItemLabelled(l, "实杠杆")->GetFloat());
+  EXPECT_FLOAT_EQ(35.0f, ItemLabelled(l, "引伸波幅%")[1].GetFloat());
+  EXPECT_TRUE(NoValue(*ItemLabelled(l, "余日数")));
+  info.lExpiryDate = 20240115;
+  BuildCompactLayout(in, g, 20240105, &l);
+  EXPECT_EQ(10, ItemLabelled(l, "余日数")->GetInt());
+
+  // Market 9: the change from the matched buy price 1 before the first trade; class 3 of
+  // market 8 has no rows.
+  in.info = nullptr;
+  s.nType = 3;
+  s.nMarket = 9;
+  in.quote.fNow = 0;
+  in.quote.fBuyPrice[0] = in.quote.fSellPrice[0] = 101;
+  Derive();
+  BuildCompactLayout(in, g, 20240105, &l);
+  ASSERT_EQ(17u, l.items.size());
+  EXPECT_FLOAT_EQ(1.0f, ItemLabelled(l, "涨跌")->GetFloat());
+  EXPECT_FLOAT_EQ(1.0f, ItemLabelled(l, "涨幅")->GetFloat());
+  EXPECT_TRUE(NoValue(*ItemLabelled(l, "现价")));
+  s.nMarket = 8;
+  BuildCompactLayout(in, g, 20240105, &l);
+  EXPECT_TRUE(l.items.empty());
+}
+
+TEST_F(ExtTitleTest, AConnectStockTakesItsLayoutAndTheQuotaStrip) {
+  LoadStore({Stock("000001", "A1", 0)}, {Stock("600000", "A2", 1)});
+  LoadExtended({{2, 71, "00700", "H1"}, {2, 71, "SHGGT", "Q1"}, {13, 74, "AAPL", "U1"}});
+  const int five = g_HGT5MMP, must = g_HGT5MMPMustJY;
+  const std::string letters = g_szRightLetters;
+  g_szRightLetters[0] = 0;
+  g_UserRight.bHKRight = 0;
+  g_HGT5MMP = 0;
+  const StockInfo* s = g_pHqDataMgr->FindExtStock(71, "00700");
+  ASSERT_NE(nullptr, s);
+  HQ_UNIT u(TestUnitInfo(0, 1), FALSE);
+  u.UnitProc(kUmSetSecurity, (WPARAM)s->nRow, 0);
+  u.UnitProc(kUmSetRect, 0, 200 | (500 << 16));
+  PanelPicture pic;
+  ExtPanelLayout layout;
+  u.LayoutExtQuotePanel(nullptr, &pic, &layout);
+  EXPECT_EQ(33u, layout.items.size());
+  const PanelText* strip = pic.Find(T("港股通"));
+  ASSERT_NE(nullptr, strip);
+  EXPECT_EQ(321, strip->y);
+  EXPECT_EQ(CRect(3, 31 + 62, 98, 31 + 81), u.sellRowRects[0]);
+  // Order buttons of another security's layout do not outlive it.
+  u.spreadOpenRect = u.flashOrderRect = CRect(0, 0, 100, 100);
+  u.LayoutExtQuotePanel(nullptr, &pic, &layout);
+  EXPECT_TRUE(u.spreadOpenRect.IsRectEmpty());
+  EXPECT_TRUE(u.flashOrderRect.IsRectEmpty());
+  EXPECT_TRUE(u.sellRowRects[1].IsRectEmpty());
+  // The real-time right: ten book rows, no strip.
+  std::strcpy(g_szRightLetters, "H");
+  PanelPicture rt;
+  u.LayoutExtQuotePanel(nullptr, &rt, &layout);
+  EXPECT_EQ(41u, layout.items.size());
+  EXPECT_EQ(nullptr, rt.Find(T("港股通")));
+  EXPECT_FALSE(u.sellRowRects[4].IsRectEmpty());
+  // The compact form: the header's line at 28 and the rows from 31.
+  HQ_UNIT low(TestUnitInfo(0, 1), TRUE);
+  low.UnitProc(kUmSetSecurity, (WPARAM)s->nRow, 0);
+  low.UnitProc(kUmSetRect, 0, 200 | (300 << 16));
+  PanelPicture small;
+  ExtPanelLayout compactRows;
+  low.LayoutCompactPanel(nullptr, &small, &compactRows);
+  EXPECT_TRUE(small.HasLineAt(28));
+  EXPECT_EQ(31, compactRows.firstRow);
+  EXPECT_EQ(22u, compactRows.items.size());
+  std::strcpy(g_szRightLetters, letters.c_str());
+  g_HGT5MMP = five;
+  g_HGT5MMPMustJY = must;
 }
 
 TEST_F(PanelsTest, DetailPageLimitsPivotsAndStatistics) {

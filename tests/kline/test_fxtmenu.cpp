@@ -1,0 +1,428 @@
+// FXT_UNIT's context menu and window commands: the sub-menu of a right drag box by its width, of
+// the point (main chart, indicator window, price axis, outside), the sub-menus' texts for system
+// indicators and second periods; the window count with the ring of closed indicators, the
+// two-window toggle of a double click, and templates applied, bound to a security and undone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/settings/periodtable.h"
+#include "app/util/tradstr.h"
+#include "kline/fxtband.h"
+#include "kline/fxttemplates.h"
+#include "kline/fxtunit.h"
+#include "platform/ctl/menu.h"
+#include "platform/ctl/menutest.h"
+#include "platform/docview/winapp.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobj.h"
+#include "platform/wnd/wnd.h"
+#include "tests/common/resourcelib.h"
+#include "tests/kline/fxttest.h"
+#include "toolkit/ctlcommon.h"
+#include "units/chartshared.h"
+#include "units/padmenus.h"
+#include "units/unitmsg.h"
+
+namespace {
+
+class Unit : public FXT_UNIT {
+ public:
+  Unit() : FXT_UNIT(TestUnitInfo(kFxtPlainKind, 0), FALSE, FALSE, nullptr) {}
+  LRESULT SendToView(UINT, WPARAM, LPARAM) override { return 0; }
+  void SetMouseCursor(int shape) override { m_nCursorShape = shape; }
+  void ClipMouse(const RECT*) override {}
+  int X(int bar) const { return m_Win[0].plot.left + BarToPoint(bar - m_nFirst).x; }
+  BOOL RunIndexChooser(int kind, int* number, BOOL* special) override {
+    chooserKinds.push_back(kind);
+    *number = chosen;
+    *special = FALSE;
+    return chosen >= 0;
+  }
+  int chosen = -1;
+  std::vector<int> chooserKinds;
+  // The names of the first formula of each window.
+  std::vector<std::string> WindowNames() const {
+    std::vector<std::string> out;
+    for (int w = 0; w < m_nWindows; ++w) {
+      std::string n;
+      for (int i = 0; i < m_Win[w].count; ++i)
+        if (m_Win[w].ind[i] && m_Win[w].ind[i]->kind == kFxtTechnical) {
+          n = m_Win[w].ind[i]->name;
+          break;
+        }
+      out.push_back(n);
+    }
+    return out;
+  }
+};
+
+// Every command of a menu and its sub-menus, a 0 for each sub-menu.
+std::vector<UINT> MenuIds(HMENU m) {
+  std::vector<UINT> ids;
+  for (int i = 0; i < ::GetMenuItemCount(m); ++i) {
+    if (HMENU sub = ::GetSubMenu(m, i)) {
+      ids.push_back(0);
+      for (UINT id : MenuIds(sub)) ids.push_back(id);
+    } else if (UINT id = ::GetMenuItemID(m, i); id != 0 && id != 0xFFFFFFFFu) {
+      ids.push_back(id);
+    }
+  }
+  return ids;
+}
+bool Has(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+class FxtMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(UseTestResourceLibrary());
+    root_ = ft::StartEngine("fxtmenu");
+    ASSERT_FALSE(root_.empty());
+    ft::ResetUnitState(&stock_);
+    g_FxtTemplates.clear();
+    g_TemplateBindings = TemplateBindingList{};
+    ASSERT_TRUE(main_.CreateEx(0, RegisterToolkitClass("FxtMenuMain"), "main", WS_OVERLAPPEDWINDOW,
+                               CRect(0, 0, 900, 700), nullptr, 0));
+    app_.m_pMainWnd = &main_;
+    QelMenuTest::Reset();
+  }
+  void TearDown() override {
+    QelMenuTest::Reset();
+    unit_.reset();
+    app_.m_pMainWnd = nullptr;
+    main_.DestroyWindow();
+    g_FxtTemplates.clear();
+    g_TemplateBindings = TemplateBindingList{};
+    ft::StopEngine(root_);
+  }
+  Unit& Make(std::vector<const char*> windows, int bars = 200) {
+    ft::SetClass(ft::kNoViewClass, "MA", windows);
+    unit_ = std::make_unique<Unit>();
+    unit_->m_pStock = &stock_;
+    unit_->m_nGpIndex = 0;
+    unit_->m_rcUnit = unit_->m_rcLocal = CRect(0, 0, 800, 600);
+    unit_->SetRect(RECT{0, 0, 800, 600});
+    std::vector<BarRecord> b = ft::Bars(bars);
+    unit_->SetBars(b.data(), bars);
+    unit_->m_bDataReady = 1;
+    return *unit_;
+  }
+  // The right button pressed at one point and released at another; the commands of the menu
+  // tracked (empty when none was).
+  std::vector<UINT> RightDrag(Unit& u, POINT from, POINT to, int* result = nullptr) {
+    std::vector<UINT> ids;
+    QelMenuTest::Answer([&ids](const QelMenuTrackInfo& info) {
+      ids = MenuIds(info.hMenu);
+      return 0u;
+    });
+    u.UnitProc(516, 0, MAKELPARAM(from.x, from.y));
+    if (from.x != to.x || from.y != to.y) u.UnitProc(512, 0, MAKELPARAM(to.x, to.y));
+    const int r = u.ShowContextMenu(to.x, to.y);
+    if (result) *result = r;
+    return ids;
+  }
+  FxtLayoutRecord Template(const char* name, std::vector<const char*> names, int period) {
+    FxtLayoutRecord r{};
+    std::snprintf(r.head, sizeof r.head, "%s", name);
+    r.windows = static_cast<SHORT>(names.size());
+    r.period = static_cast<SHORT>(period);
+    for (size_t i = 0; i < names.size(); ++i) std::snprintf(r.names[i], sizeof r.names[i], "%s", names[i]);
+    return r;
+  }
+  std::string root_;
+  StockInfo stock_;
+  std::unique_ptr<Unit> unit_;
+  CWinApp app_;
+  CWnd main_;
+};
+
+}  // namespace
+
+// A box 10 px wide gives the point's own menu, 11 px the box's; the point's menu by the place.
+TEST_F(FxtMenu, SubMenuByBoxWidthAndPlace) {
+  Unit& u = Make({"MACD", "KDJ"});
+  const int y0 = u.m_Win[0].plot.top + 5;   // above the bars: nothing is hit
+  const int y1 = (u.m_Win[1].plot.top + u.m_Win[1].plot.bottom) / 2 + 40;
+  const int x = u.X(100);
+  struct Case {
+    POINT from, to;
+    int result;
+    UINT present, absent;   // a command the menu has and one it has not (0: none tracked)
+  } cases[] = {
+      {{x, y0}, {x + 10, y0}, 1, 33252, 33256},   // main chart
+      {{x, y0}, {x + 11, y0}, 1, 33257, 33252},   // the drag box's menu
+      {{x, y0}, {x - 11, y0}, 1, 33258, 622},     // dragged to the left too
+      {{x, y1}, {x, y1}, 1, 34020, 33252},        // an indicator window: anywhere
+      {{u.m_Win[0].plot.right + 5, y0}, {u.m_Win[0].plot.right + 5, y0}, 1, 22216, 622},   // price axis
+  };
+  for (const Case& c : cases) {
+    int result = 0;
+    const std::vector<UINT> ids = RightDrag(u, c.from, c.to, &result);
+    EXPECT_EQ(c.result, result) << c.to.x - c.from.x << "," << c.to.y;
+    EXPECT_TRUE(Has(ids, c.present)) << c.present;
+    EXPECT_FALSE(Has(ids, c.absent)) << c.absent;
+  }
+  // The box's bars became the interval of its statistics.
+  RightDrag(u, {u.X(90), y0}, {u.X(110), y0});
+  EXPECT_EQ(90, std::min(u.m_nIntervalMark[0], u.m_nIntervalMark[1]));
+  EXPECT_EQ(110, std::max(u.m_nIntervalMark[0], u.m_nIntervalMark[1]));
+  // Losing the focus mid-drag ends the drag.
+  u.UnitProc(516, 0, MAKELPARAM(x, y0));
+  u.OnDeactivate();
+  EXPECT_EQ(0, u.m_bRightDown);
+  EXPECT_EQ(0, u.m_bBox);
+  // Below the chart no menu applies.
+  QelMenuTest::Reset();
+  EXPECT_EQ(-1, u.ShowContextMenu(400, 700));
+  EXPECT_TRUE(QelMenuTest::Records().empty());
+  // In pan mode the release only ends the drag.
+  u.m_bPanMode = 1;
+  int result = 9;
+  EXPECT_TRUE(RightDrag(u, {x, y0}, {x, y0}, &result).empty());
+  EXPECT_EQ(0, result);
+  EXPECT_EQ(1, u.m_bPanMode);
+}
+
+// The main chart's menu carries the templates and the periods; the box's menu loses its pattern
+// items for second periods; the objects' sub-menus and the system indicators' texts.
+TEST_F(FxtMenu, GroupsFilledAndObjectMenus) {
+  g_FxtTemplates = {Template("趋势", {"MA", "MACD"}, 4), Template("波段", {"", "KDJ", "RSI"}, 4)};
+  Unit& u = Make({"MACD"});
+  const int y0 = u.m_Win[0].plot.top + 5;
+  const std::vector<UINT> ids = RightDrag(u, {u.X(100), y0}, {u.X(100), y0});
+  EXPECT_TRUE(Has(ids, kFxtCmdTemplateFirst));
+  EXPECT_TRUE(Has(ids, kFxtCmdTemplateFirst + 1));
+  EXPECT_TRUE(Has(ids, kCmdPeriodFirst + static_cast<UINT>(g_PeriodTable[0].type)));
+  EXPECT_FALSE(Has(ids, 4101));   // the placeholder gave way
+
+  // The period label that window 0's title drew: the period menu.
+  {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&dc, 800, 600);
+    CBitmap* old = dc.SelectObject(&bmp);
+    u.DrawWindowTitle(&dc, 0, 0);
+    dc.SelectObject(old);
+    const RECT label = u.m_rcPeriodLabel;
+    ASSERT_GT(label.right, label.left);
+    const POINT at{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+    const std::vector<UINT> periods = RightDrag(u, at, at);
+    EXPECT_EQ(5, u.m_nMenuShown);
+    EXPECT_TRUE(Has(periods, kCmdPeriodSettings));
+    EXPECT_TRUE(Has(periods, kCmdPeriodChartPointFigure));
+    EXPECT_FALSE(Has(periods, 4101));
+  }
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(472));
+  PrepareFxtMenu(menu.GetSubMenu(8), 8, true);
+  EXPECT_EQ(std::vector<UINT>{33256}, MenuIds(menu.GetSubMenu(8)->GetSafeHmenu()));
+  struct Text {
+    int position;
+    const char* edit;
+    const char* remove;
+  } texts[] = {{100, "修改专家系统公式\tAlt+S", "删除专家系统指示\tDel"}, {101, "修改五彩K线公式\tAlt+S", "删除五彩K线\tDel"}};
+  for (const Text& t : texts) {
+    CMenu fresh;
+    ASSERT_TRUE(fresh.LoadMenu(472));
+    CMenu* sub = fresh.GetSubMenu(2);
+    PrepareFxtMenu(sub, t.position, false);
+    char text[80] = {};
+    sub->GetMenuString(0, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(ToTradStr(t.remove), text);
+    EXPECT_EQ(33259u, sub->GetMenuItemID(0));
+    sub->GetMenuString(33255, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(ToTradStr(t.edit), text);
+    EXPECT_FALSE(Has(MenuIds(sub->GetSafeHmenu()), 33254));
+  }
+  struct Area {
+    int window, kind;
+    const char* name;
+    bool system;
+    int want;
+  } areas[] = {
+      {0, kFxtKLine, "STANDK", false, 1}, {0, kFxtKLine, "OVERLAPK", false, 7},
+      {1, kFxtKLine, "STANDK", false, 2}, {0, kFxtExpert, "", true, 100},
+      {0, kFxtColorK, "", true, 101},     {0, kFxtExpert, "", false, 2},
+      {1, kFxtTechnical, "MACD", false, 2}, {0, kFxtGbbq, "", false, 1},
+      {0, kFxtThunder, "", false, 2},     {0, 30, "", false, 6},
+  };
+  for (const Area& a : areas) EXPECT_EQ(a.want, FxtMenuAreaOf(a.window, a.kind, a.name, a.system)) << a.kind << a.name;
+}
+
+// Windows opened take their saved names, closed ones go on the ring, newest first.
+TEST_F(FxtMenu, WindowCountAndTheRingOfClosedIndicators) {
+  Unit& u = Make({"MACD", "KDJ", "RSI"});
+  ASSERT_EQ(4, u.m_nWindows);
+  u.UnitProc(kCmdWindowCount, 1, 0);
+  EXPECT_EQ(1, u.m_nWindows);
+  EXPECT_EQ(3, u.m_nClosedCount);
+  EXPECT_STREQ("RSI", u.m_szNames[3]);
+  EXPECT_EQ(1, UserSettings.ZBWINNUM[ft::kNoViewClass]);
+  u.UnitProc(kCmdWindowCount, 3, 0);
+  EXPECT_EQ((std::vector<std::string>{"MA", "MACD", "KDJ"}), u.WindowNames());
+  EXPECT_EQ(3, u.m_nClosedCount);   // saved names, the ring untouched
+  // A name that no longer names an indicator: the newest closed one.
+  std::snprintf(u.m_szNames[3], kFxtNameSize, "NOSUCH");
+  u.UnitProc(kCmdWindowCount, 4, 0);
+  EXPECT_EQ("MACD", u.WindowNames()[3]);   // pushed RSI, KDJ, MACD: MACD newest
+  EXPECT_EQ(2, u.m_nClosedCount);
+  for (int i = 0; i < 20; ++i) u.PushClosedIndicator(i);
+  EXPECT_EQ(kFxtClosedRing, u.m_nClosedCount);
+  EXPECT_EQ(19, u.PopClosedIndicator());
+}
+
+// A double click on window 2 of three shows the main chart and that indicator; again, all three.
+TEST_F(FxtMenu, DoubleClickTogglesTwoWindows) {
+  Unit& u = Make({"MACD", "KDJ"});
+  ASSERT_EQ(3, u.m_nWindows);
+  const int y2 = (u.m_Win[2].plot.top + u.m_Win[2].plot.bottom) / 2;
+  u.UnitProc(515, 0, MAKELPARAM(300, y2));
+  EXPECT_EQ(2, u.m_nWindows);
+  EXPECT_EQ("KDJ", u.WindowNames()[1]);
+  EXPECT_GT(u.m_Win[1].rect.bottom - u.m_Win[1].rect.top, 200);
+  const int y1 = (u.m_Win[1].plot.top + u.m_Win[1].plot.bottom) / 2;
+  u.UnitProc(515, 0, MAKELPARAM(300, y1));
+  EXPECT_EQ(3, u.m_nWindows);
+  EXPECT_EQ((std::vector<std::string>{"MA", "MACD", "KDJ"}), u.WindowNames());
+  EXPECT_EQ(0, u.m_bZoomed);
+  // Two windows only: nothing to toggle.
+  Unit& two = Make({"MACD"});
+  const int y = (two.m_Win[1].plot.top + two.m_Win[1].plot.bottom) / 2;
+  two.UnitProc(515, 0, MAKELPARAM(300, y));
+  EXPECT_EQ(2, two.m_nWindows);
+  EXPECT_EQ(0, two.m_bZoomed);
+}
+
+// A security bound to a template (market and code exactly, the name in any case) shows it each
+// time; another security gets its class's windows back; a binding to a missing template undoes.
+TEST_F(FxtMenu, BoundTemplateComesBackAndIsUndone) {
+  g_FxtTemplates = {Template("Trend", {"", "RSI", "KDJ", "DMI"}, 4)};
+  TemplateBinding b{};
+  b.nMarket = 1;
+  std::snprintf(b.code, sizeof b.code, "600000");
+  std::snprintf(b.templateName, sizeof b.templateName, "TREND");
+  g_TemplateBindings.entry[g_TemplateBindings.count++] = b;
+  Unit& u = Make({"MACD"});
+  ASSERT_EQ(2, u.m_nWindows);
+  struct Step {
+    short market;
+    const char* code;
+    int windows;
+    std::vector<std::string> names;
+  } steps[] = {
+      {1, "600000", 4, {"MA", "RSI", "KDJ", "DMI"}},
+      {0, "600000", 2, {"MA", "MACD"}},    // another market
+      {1, "6000001", 2, {"MA", "MACD"}},   // not the same code
+      {1, "600000", 4, {"MA", "RSI", "KDJ", "DMI"}},
+  };
+  for (const Step& s : steps) {
+    stock_.nMarket = s.market;
+    std::snprintf(stock_.Code, sizeof stock_.Code, "%s", s.code);
+    u.m_pStock = &stock_;
+    u.ApplyBoundTemplate();
+    EXPECT_EQ(s.windows, u.m_nWindows) << s.market << s.code;
+    EXPECT_EQ(s.names, u.WindowNames()) << s.market << s.code;
+  }
+  EXPECT_EQ(0, u.m_nTemplate[1]);
+  // The class keeps its own names while the template shows.
+  EXPECT_STREQ("MACD", u.m_szNamesBeforeTemplate[1]);
+  std::snprintf(g_TemplateBindings.entry[0].templateName, 32, "Gone");
+  u.ApplyBoundTemplate();
+  EXPECT_EQ(2, u.m_nWindows);
+  EXPECT_EQ(0, u.m_bTemplateApplied);
+  EXPECT_EQ(2, UserSettings.ZBWINNUM[ft::kNoViewClass]);
+}
+
+// The breakout question is asked until it is answered Yes once; No leaves the chart as it was.
+TEST_F(FxtMenu, BreakoutQuestionUntilYesOnce) {
+  static std::vector<int> asked;
+  static int answer = IDNO;
+  asked.clear();
+  QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT type) {
+    asked.push_back(static_cast<int>(type));
+    return answer;
+  });
+  UserSettings.IsTokenShow[kFxtTokenBreakLines] = 0;
+  Unit& u = Make({"MACD"});
+  u.m_Quote.fHigh = 12.5f;
+  u.m_Quote.fLow = 9.5f;
+  u.UnitProc(kUmCommand, kCmdBreakoutFirst, 0);
+  EXPECT_EQ(1u, asked.size());
+  EXPECT_EQ(0, u.m_nSelAlert);
+  EXPECT_LT(u.m_fAlertUpper, 0.0001f);
+  answer = IDYES;
+  u.UnitProc(kUmCommand, kCmdBreakoutFirst + 1, 0);
+  EXPECT_EQ(2u, asked.size());
+  EXPECT_EQ(2, u.m_nSelAlert);
+  EXPECT_FLOAT_EQ(9.5f, u.m_fAlertLower);
+  answer = IDNO;
+  u.UnitProc(kUmCommand, kCmdBreakoutFirst, 0);
+  EXPECT_EQ(2u, asked.size());   // not asked again
+  EXPECT_EQ(1, u.m_nSelAlert);
+  EXPECT_FLOAT_EQ(12.5f, u.m_fAlertUpper);
+  u.m_pStock = nullptr;
+  EXPECT_EQ(0, u.BreakoutLineCommand(0));
+  UserSettings.IsTokenShow[kFxtTokenBreakLines] = 0;
+  QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
+}
+
+// The period stays during a replay and for a type past the table's.
+TEST_F(FxtMenu, PeriodChangeRefusedInReplayAndPast24) {
+  Unit& u = Make({"MACD"});
+  const int period = u.m_nPeriod;
+  const int other = g_PeriodTable[0].type == period ? g_PeriodTable[1].type : g_PeriodTable[0].type;
+  u.m_bReplay = 1;
+  u.UnitProc(1124, static_cast<WPARAM>(other), 0);
+  EXPECT_EQ(period, u.m_nPeriod);
+  EXPECT_EQ(200, u.m_nLoaded);
+  u.m_bReplay = 0;
+  u.UnitProc(1124, 25, 0);
+  EXPECT_EQ(period, u.m_nPeriod);
+  EXPECT_EQ(200, u.m_nLoaded);
+}
+
+// A formula flagged as not compiled is refused without a message; the same expert system chosen
+// again keeps one expert slot.
+TEST_F(FxtMenu, ChoosersRefuseFlaggedFormulasAndKeepOneExpert) {
+  static int boxes = 0;
+  boxes = 0;
+  QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) {
+    ++boxes;
+    return IDOK;
+  });
+  Unit& u = Make({"MACD"});
+  u.m_nSelWindow = 1;
+  const int kdj = g_pCalcInterface->GetIndexNo(kFxtTechnical, "KDJ");
+  ASSERT_GE(kdj, 0);
+  auto* info = const_cast<tag_INDEXINFO*>(g_pCalcInterface->GetIndexInfo(kFxtTechnical, kdj));
+  ASSERT_NE(nullptr, info);
+  const DWORD flags = info->dwFlags;
+  info->dwFlags |= IOF_COMPILEFAIL;
+  u.chosen = kdj;
+  u.UnitProc(kCmdWindowIndicator, kCmdChooseSub, 0);
+  EXPECT_EQ("MACD", u.WindowNames()[1]);
+  info->dwFlags = flags;
+  u.UnitProc(kCmdWindowIndicator, kCmdChooseSub, 0);
+  EXPECT_EQ("KDJ", u.WindowNames()[1]);
+  EXPECT_EQ(0, boxes);
+  // Window 0 selected: the main chart's chooser.
+  u.m_nSelWindow = 0;
+  u.chooserKinds.clear();
+  u.UnitProc(kCmdWindowIndicator, kCmdSubIndicatorMain, 0);
+  EXPECT_EQ(std::vector<int>{kFxtTechnical}, u.chooserKinds);
+  const tag_INDEXINFO* expert = g_pCalcInterface->GetIndexInfo(kFxtExpert, 0);
+  if (expert) {
+    u.chosen = 0;
+    u.UnitProc(kCmdMainIndicator, kCmdChooseExpert, 0);
+    u.UnitProc(kCmdMainIndicator, kCmdChooseExpert, 0);
+    int experts = 0;
+    for (int i = 0; i < u.m_Win[0].count; ++i) experts += u.m_Win[0].ind[i] && u.m_Win[0].ind[i]->kind == kFxtExpert;
+    EXPECT_EQ(1, experts);
+  }
+  QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
+}
