@@ -22,12 +22,14 @@
 #include "platform/sys/resource.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/groupcalc.h"
+#include "sectors/dialogs/advexportdlg.h"
 #include "sectors/dialogs/batchopdlg.h"
 #include "sectors/dialogs/blockcalcdlg.h"
 #include "sectors/dialogs/localstkdlgs.h"
 #include "sectors/dialogs/localstkset.h"
 #include "sectors/dialogs/markmngdlg.h"
 #include "store2_fixture.h"
+#include "toolkit/exportdlg.h"
 #include "toolkit/marktextdlg.h"
 
 namespace {
@@ -440,6 +442,107 @@ TEST_F(LocalDataDlgTest, TheDelistedPageAddsABindingTheStoreOpensAtOnce) {
   EXPECT_EQ((std::vector<std::string>{"394001 " + Trad("沪") + " 600004"}), rows);
   ASSERT_EQ(1, mng.GetPtStkCount());
   EXPECT_NE(-1, g_pHqDataMgr->GetIndexBySetCode("0394001")) << "registered in the store at once";
+}
+
+TEST(AdvancedExport, DatesNamesAndLines) {
+  EXPECT_EQ("14032026", FormatExportDate(20260314, 8));
+  EXPECT_EQ("2026/03/14", FormatExportDate(20260314, 1));
+  EXPECT_EQ("03-14-2026", FormatExportDate(20260314, 3));
+  EXPECT_EQ("", FormatExportDate(20260314, 9));
+  EXPECT_EQ("", FormatExportDate(20260314, -1));
+  struct Name {
+    const char* rule;
+    int market;
+    const char* code;
+    const char* want;
+  } names[] = {
+      {"YY#XXXXXX.txt", 1, "600000", "SH#600000.txt"}, {"YY#XXXXXX.txt", 47, "IFL0", "47#IFL0.txt"},
+      {"YY#XXXXXX.txt", 0, "000001", "SZ#000001.txt"}, {"XXXXXX.csv", 1, "600000", "600000.csv"},
+      {"YY#XXXXXX.txt", 31, "..", ""},                {"YY#XXXXXX.txt", 31, "a/b", ""},
+      {"YY#XXXXXX.txt", 31, "a\\b", ""},              {"YY#XXXXXX.txt", 31, "a:b", ""},
+      {"..\\XXXXXX.txt", 1, "600000", ""},             {"YY#XXXXXX.txt", 1, "", ""},
+  };
+  for (const Name& n : names) EXPECT_EQ(n.want, MakeExportFileName(n.rule, n.market, n.code)) << n.rule << " " << n.code;
+
+  StockInfo s{};
+  std::strcpy(s.Code, "600000");
+  std::strcpy(s.Name, "PF");
+  std::vector<BarRecord> days(3);
+  for (BarRecord& b : days) b = BarRecord{};
+  days[0].lDate = 18000100;   // not written
+  days[1].lDate = 20260314;
+  days[1].fOpen = 10.5f, days[1].fHigh = 11, days[1].fLow = 10, days[1].fClose = 10.25f;
+  days[1].dwVolume = 1200, days[1].fAmount = 12345.5f;
+  days[2].lDate = 22000102;   // not written
+  ExportOptions o;
+  o.dateFormat = 7;
+  o.separator = 0;
+  o.title = false;
+  std::string text = FormatExportFile(s, days.data(), 3, o, 2, false);
+  EXPECT_EQ(0u, text.find("20260314,10.50,11.00,10.00,10.25,1200,12345.50\n")) << text;
+  EXPECT_EQ(std::string::npos, text.find("18000100"));
+  EXPECT_EQ(std::string::npos, text.find("22000102"));
+  EXPECT_EQ(std::string::npos, text.find('\r'));
+
+  // Futures of the extended markets: the open interest and the settlement price.
+  days[1].lOpenInterest = 5000;
+  days[1].fAmount = 3456.2f;
+  text = FormatExportFile(s, days.data() + 1, 1, o, 1, true);
+  EXPECT_EQ(0u, text.find("20260314,10.5,11.0,10.0,10.2,1200,5000,3456.2\n")) << text;
+
+  // A minute bar at 14:05, with the title lines.
+  BarRecord m{};
+  m.t.wDate = PackBarDate(20260314);
+  m.t.wMinutes = 14 * 60 + 5;
+  o.kind = kExportMin5;
+  o.title = true;
+  o.separator = 2;
+  text = FormatExportFile(s, &m, 1, o, 2, false);
+  EXPECT_EQ(0u, text.find("600000 PF 5分钟线 前复权\n")) << text;
+  EXPECT_NE(std::string::npos, text.find("\n20260314\t1405\t0.00\t"));
+}
+
+TEST_F(LocalDataDlgTest, TheExportDialogRebuildsTheNameAndKeepsTheFolder) {
+  CExportDlg::s_strFolder = "/tmp/q\\";
+  CExportDlg::s_nKind = 0;
+  Scope scope;
+  std::string excelPath, browsed, upper;
+  BOOL radioOnPicture = TRUE, radioOnText = FALSE;
+  scope.AnswerFiles({"/tmp/q/other\\mine"});
+  scope.AnswerFiles({"/tmp/q/other\\MINE.XLS"});
+  scope.AnswerDialog(CExportDlg::IDD, [&](CWnd* d) {
+    radioOnText = d->GetDlgItem(CExportDlg::kAll)->IsWindowVisible();
+    d->SetDlgItemText(CExportDlg::kPath, "typed.txt");
+    auto* tabs = static_cast<CTabCtrl*>(d->GetDlgItem(CExportDlg::kTabs));
+    tabs->SetCurSel(CExportDlg::kExcel);
+    NMHDR hdr{tabs->GetSafeHwnd(), CExportDlg::kTabs, TCN_SELCHANGE};
+    d->SendMessage(WM_NOTIFY, CExportDlg::kTabs, reinterpret_cast<LPARAM>(&hdr));
+    excelPath = Text(d, CExportDlg::kPath);
+    Press(d, CExportDlg::kBrowse);
+    browsed = Text(d, CExportDlg::kPath);
+    Press(d, CExportDlg::kBrowse);
+    upper = Text(d, CExportDlg::kPath);
+    tabs->SetCurSel(CExportDlg::kPicture);
+    d->SendMessage(WM_NOTIFY, CExportDlg::kTabs, reinterpret_cast<LPARAM>(&hdr));
+    radioOnPicture = d->GetDlgItem(CExportDlg::kAll)->IsWindowVisible();
+    d->SetDlgItemText(CExportDlg::kPath, "  plain.png ");   // no backslash: the folder stays
+    Press(d, IDOK);
+  });
+  CExportDlg dlg;
+  dlg.m_strDefaultName = "600000";
+  dlg.m_bAllDataOffered = TRUE;
+  ASSERT_EQ(IDOK, dlg.DoModal());
+  EXPECT_TRUE(radioOnText);
+  EXPECT_EQ("/tmp/q\\600000.xls", excelPath);
+  EXPECT_EQ("/tmp/q/other\\mine.xls", browsed);
+  EXPECT_EQ("/tmp/q/other\\MINE.XLS", upper);
+  EXPECT_FALSE(radioOnPicture);
+  EXPECT_EQ("plain.png", dlg.m_strPath);
+  EXPECT_EQ(CExportDlg::kPicture, dlg.m_nKind);
+  EXPECT_EQ("/tmp/q/other\\", CExportDlg::s_strFolder);
+  EXPECT_EQ(CExportDlg::kPicture, CExportDlg::s_nKind);
+  CExportDlg::s_strFolder.clear();
+  CExportDlg::s_nKind = 0;
 }
 
 }  // namespace
