@@ -99,7 +99,7 @@ void CHqGrid::Export() {
   localtime_r(&now, &t);
   char date[16];
   std::snprintf(date, sizeof date, "%04d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
-  std::string title = GetTitle();
+  std::string title = m_pOwner ? m_pOwner->GetTitle() : "";
   // The title names a file: a single-byte character that no file name may hold goes; the two
   // bytes of a double-byte character stay together (a trail byte may be a backslash).
   for (size_t i = 0; i < title.size(); ++i) {
