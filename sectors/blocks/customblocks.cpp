@@ -462,5 +462,5 @@ void InstallCustomBlockLists() {
 }
 
 BOOL IsUserBlockType(int listType, int listCode) {
-  return listType == 15 || listType == 16 || (listType == -1 && listCode >= 0 && listCode < 400);
+  return listType == 15 || listType == 16 || (listType == -1 && listCode != -1 && listCode < 400);
 }
