@@ -11,6 +11,7 @@
 #include "frame/framewndproc.h"
 #include "frame/mainframe.h"
 #include "platform/ctl/shell.h"
+#include "sectors/dialogs/batchopdlg.h"
 
 namespace {
 
@@ -92,8 +93,14 @@ BOOL CMainFrame::HandleClipboardMessage(UINT message, WPARAM wParam, LPARAM lPar
     CloseClipboard();
     m_lastClipSecurities = SecuritiesInClipText(m_pClipMatcher.get(), text.c_str());
   }
-  // Waits for the batch-operation dialog (CBatchOperateDlg, dialog 569): it opens modally on the
-  // securities found, marked as coming from the clipboard.
+  if (!m_lastClipSecurities.empty()) {
+    CBatchOperateDlg dlg(this);
+    dlg.SetStocks(m_lastClipSecurities.data(), static_cast<int>(m_lastClipSecurities.size()));
+    dlg.m_bFromClipboard = 1;
+    dlg.m_bTopMost = 1;
+    dlg.m_bNoDelete = 1;
+    dlg.DoModal();
+  }
   m_bClipBusy = FALSE;
   return TRUE;
 }

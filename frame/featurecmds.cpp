@@ -22,6 +22,7 @@
 #include "frame/answerdispatch.h"
 #include "frame/belongblockdlg.h"
 #include "frame/frameclose.h"
+#include "frame/functrees.h"
 #include "frame/mainframe.h"
 #include "frame/recentgpdlg.h"
 #include "frame/viewhelpers.h"
@@ -267,7 +268,13 @@ void CMainFrame::OnFormulaManager() {
   for (CView* v : views)
     if (IsObjectOfClass(v, "CComView") && v->GetSafeHwnd())
       v->SendMessage(kUmFormulasChanged, 0, 0);
-  // Waits for the indicator tree (CZbTree): rebuilt from the engine here.
+  RefreshIndicatorTrees();
+}
+
+void CMainFrame::RefreshIndicatorTrees() {
+  for (int i = 0; i < m_wndTreeBar.GetPageCount(); ++i)
+    if (CWnd* page = m_wndTreeBar.GetPage(i))
+      if (IsObjectOfClass(page, "CZbTree") && page->GetSafeHwnd()) static_cast<CZbTree*>(page)->FillTree();
 }
 
 void CMainFrame::OnUpdateFormulaManager(CCmdUI* pCmdUI) {

@@ -16,12 +16,14 @@
 #include "datastore/localstkmng.h"
 #include "extlibs/vandel/vandel.h"
 #include "formula/formulaglue.h"
+#include "frame/keyguymatch.h"
 #include "platform/docview/winapp.h"
 #include "toolkit/drawtoolkit.h"
 #include "units/padlist.h"
 
 IMPLEMENT_DYNCREATE(CGnTree, CWnd)
 IMPLEMENT_DYNCREATE(CGpTree, CWnd)
+IMPLEMENT_DYNCREATE(CZbTree, CWnd)
 
 namespace {
 
@@ -212,7 +214,7 @@ int CFuncTreePage::OnCreate(LPCREATESTRUCT cs) {
   CRect r;
   GetClientRect(&r);
   if (!m_tree.Create(WS_CHILD | WS_VISIBLE | TVS_SHOWSELALWAYS | TVS_HASBUTTONS | TVS_LINESATROOT, r, this,
-                     m_nWhich == 0 ? 601 : 602))
+                     static_cast<UINT>(601 + m_nWhich)))
     return -1;
   TreeColours(&m_tree);
   Refill();
@@ -253,7 +255,9 @@ BOOL CFuncTreePage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (nm && nm->hwndFrom == m_tree.GetSafeHwnd()) {
     if (nm->code == TVN_SELCHANGED) {
       HTREEITEM item = reinterpret_cast<const NMTREEVIEW*>(lParam)->itemNew.hItem;
-      if (item && !m_tree.ItemHasChildren(item) && m_tree.GetItemData(item) != 0xFFFFFFFFu) {
+      const DWORD data = item ? static_cast<DWORD>(m_tree.GetItemData(item)) : 0;
+      // A group (also an empty one of the indicator tree) sends nothing.
+      if (item && !m_tree.ItemHasChildren(item) && data != 0xFFFFFFFFu && !(m_nWhich == 2 && data == kTreeGroupCode)) {
         CWnd* target = m_pTarget ? m_pTarget : (g_bMainFrameCreated ? AfxGetMainWnd() : nullptr);
         if (target && target->GetSafeHwnd())
           target->SendMessage(kMsgTreeLeaf, static_cast<WPARAM>(m_nWhich),
@@ -278,3 +282,68 @@ LRESULT CFuncTreePage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   return CWnd::WindowProc(message, wParam, lParam);
 }
+
+// ---- The indicator tree ------------------------------------------------------------------------
+
+std::vector<FuncTreeNode> BuildIndicatorTree(CMainCalcInterface* engine) {
+  std::vector<FuncTreeNode> out;
+  auto label = [](const tag_INDEXINFO* info) {
+    const std::string name(info->acName, strnlen(info->acName, sizeof info->acName));
+    const std::string desc(info->acDesc, strnlen(info->acDesc, sizeof info->acDesc));
+    return name + " " + desc;
+  };
+  auto group = [](const char* text) {
+    FuncTreeNode n;
+    n.text = text;
+    n.code = kTreeGroupCode;
+    return n;
+  };
+  if (engine) {
+    const int techs = engine->GetIndexNum(VANDEL_KIND_TECH);
+    for (int t = 0; t < engine->GetTypeNum(); ++t) {
+      FuncTreeNode g = group(engine->GetTypeName(t));
+      for (int i = 0; i < techs; ++i) {
+        const tag_INDEXINFO* info = engine->GetIndexInfo(VANDEL_KIND_TECH, i);
+        if (!info || info->nType != t) continue;
+        FuncTreeNode leaf;
+        leaf.text = label(info);
+        leaf.code = static_cast<DWORD>(i);
+        g.children.push_back(leaf);
+      }
+      out.push_back(g);
+    }
+  }
+  FuncTreeNode special = group("特殊画线指标");
+  for (int i = 0; i < 8; ++i) {
+    FuncTreeNode leaf;
+    leaf.text = std::string(kSpecialIndicators[i].key) + " " + kSpecialIndicators[i].name;
+    leaf.code = 0x40000u + static_cast<DWORD>(i);
+    special.children.push_back(leaf);
+  }
+  out.push_back(special);
+  const struct {
+    const char* name;
+    BYTE kind;
+    DWORD base;
+  } kinds[2] = {{"专家系统指示", VANDEL_KIND_EXPERT, 0x10000u}, {"五彩K线指示", VANDEL_KIND_COLORK, 0x20000u}};
+  for (const auto& k : kinds) {
+    FuncTreeNode g = group(k.name);
+    const int n = engine ? engine->GetIndexNum(k.kind) : 0;
+    for (int i = 0; i < n; ++i)
+      if (const tag_INDEXINFO* info = engine->GetIndexInfo(k.kind, i)) {
+        FuncTreeNode leaf;
+        leaf.text = label(info);
+        leaf.code = k.base + static_cast<DWORD>(i);
+        g.children.push_back(leaf);
+      }
+    out.push_back(g);
+  }
+  FuncTreeNode remove;
+  remove.text = "删除指示";
+  remove.code = 0x30000u;
+  out.push_back(remove);
+  if (!out.empty()) out.front().expanded = true;
+  return out;
+}
+
+void CZbTree::Refill() { Fill(BuildIndicatorTree(g_pCalcInterface)); }

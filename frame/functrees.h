@@ -24,6 +24,13 @@ struct FuncTreeNode {
 std::vector<FuncTreeNode> BuildFunctionTree();
 // The securities tree: the category lists and the sectors of the store.
 std::vector<FuncTreeNode> BuildSecurityTree();
+// The indicator tree: one group a type of the engine's technical indicators, the special drawing
+// indicators, the expert systems, the colour K-line formulas and "删除指示". A leaf's code is
+// class << 16 | number (0 technical, 1 expert, 2 colour K-line, 3 the removal, 4 special); a
+// group's 0xFFFF.
+class CMainCalcInterface;
+std::vector<FuncTreeNode> BuildIndicatorTree(CMainCalcInterface* engine);
+constexpr DWORD kTreeGroupCode = 0xFFFF;
 
 constexpr UINT kMsgTreeLeaf = 6400;
 
@@ -65,4 +72,14 @@ class CGpTree : public CFuncTreePage {
  public:
   CGpTree() : CFuncTreePage(1) {}
   void Refill() override { Fill(BuildSecurityTree()); }
+};
+
+// "指标": the indicator tree; a leaf goes with wparam 2 and the main frame applies it to the
+// active chart. Refilled when the formulas may have changed.
+class CZbTree : public CFuncTreePage {
+  DECLARE_DYNCREATE(CZbTree)
+ public:
+  CZbTree() : CFuncTreePage(2) {}
+  void Refill() override;
+  void FillTree() { Refill(); }
 };

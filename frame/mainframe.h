@@ -381,6 +381,15 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnShowRadarList();
   afx_msg void OnShowCondList();
   afx_msg void OnDownloadData();
+  // Local-data commands (localdatacmds.cpp): 32979 the group calculator, 34039 the marks manager.
+  afx_msg void OnBlockCalc();
+  afx_msg void OnMarkManager();
+  // 33659: the base-data update of g_DataUpdateRequest (the fund base data by default).
+  afx_msg void OnBaseDataUpdate();
+  // Every indicator-tree page of the tree bar filled again from the formula engine.
+  void RefreshIndicatorTrees();
+  // 34386, 34387, 34514: the local instrument sheet on its composite, external or delisted page.
+  afx_msg void OnLocalStkSheet(UINT id);
   CCompSelectDlg* CompSelectDialog() const { return m_pCompSelectDlg; }
   // Command 926: the strategy screening, created once and shown again as it was left.
   afx_msg void OnQQClFilter();

@@ -105,6 +105,7 @@
 #include "platform/wnd/msgbox.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/exportdlg.h"
 #include "toolkit/fontfacemap.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
@@ -115,6 +116,7 @@
 #include "trade/temodulemgr.h"
 #include "grid/engine/gridpresets.h"
 #include "grid/engine/gridtabs.h"
+#include "sectors/dialogs/advexportdlg.h"
 #include "sectors/dialogs/blocknamedlg.h"
 #include "panels/fundflowblocks.h"
 #include "commdlg/blockdlgs.h"
@@ -1000,6 +1002,10 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   });
   InstallGridViewHooks();
   SetBlockNameAsker(&AskBlockName);
+  SetAdvancedExportRunner([](CWnd* parent) {
+    CAdvancedExportDlg dlg(parent);
+    dlg.DoModal();
+  });
   SetDayDataDownloadRunner([](CWnd* parent, int) { RunDownloadDataDlg(parent, 1); });
   SetBlockListHooks(&RenameGridTabBlock, [] {
     constexpr UINT kMsgBlockListChanged = 6041;

@@ -41,12 +41,14 @@ BOOL CMainFrame::CreateSideBars() {
     // Waits for the information trees: the broker's page (CZx2Tree or CZx3Tree) and "市场信息"
     // (CZx4Tree or CZxTree).
     add(1, "品种", RUNTIME_CLASS(CGpTree));
-    // Waits for the indicator tree (CZbTree, "指标") and the instant-messaging page (CRuvekTree).
+    add(2, "指标", RUNTIME_CLASS(CZbTree));
+    // Waits for the instant-messaging page (CRuvekTree), which takes the place of the two above.
   } else {
     if (!brokerTree) add(0, "功能", RUNTIME_CLASS(CGnTree));
     // Waits for the information trees: "资讯" (CZxTree, or CZx3Tree for the futures and HK editions).
     if (!g_HKVersion && !g_QHVersion && !g_DZVersion) add(1, "品种", RUNTIME_CLASS(CGpTree));
-    // Waits for the indicator tree (CZbTree, "指标") and the instant-messaging page (CRuvekTree).
+    add(2, "指标", RUNTIME_CLASS(CZbTree));
+    // Waits for the instant-messaging page (CRuvekTree), which takes the place of "指标".
   }
   // 19.
   m_wndTreeBar.SetBarStyle(m_wndTreeBar.GetBarStyle() | kSideBarDockStyles);

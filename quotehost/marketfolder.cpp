@@ -392,7 +392,11 @@ bool CMarketFolder::Load(const std::string& folder, std::string* error) {
   return true;
 }
 
-std::string CMarketFolder::FilePath(const std::string& name) const {
+namespace {
+
+// The regular file `name` (relative, "/"-separated, no empty, "." or ".." part, no control
+// character or backslash) below `root`, resolved: "" when it does not exist there or leaves it.
+std::string ResolveBelow(const std::string& rootFolder, const std::string& name) {
   if (name.empty() || name[0] == '/' || name.size() >= wire::kFileChunkNameField) return "";
   size_t start = 0;
   for (;;) {
@@ -407,15 +411,32 @@ std::string CMarketFolder::FilePath(const std::string& name) const {
     start = slash + 1;
   }
   char root[PATH_MAX], real[PATH_MAX];
-  std::string files = m_folder + "/files";
-  if (!::realpath(files.c_str(), root)) return "";
-  std::string path = files + "/" + name;
+  if (!::realpath(rootFolder.c_str(), root)) return "";
+  std::string path = rootFolder + "/" + name;
   if (!::realpath(path.c_str(), real)) return "";
   std::string r = real, base = std::string(root) + "/";
   struct stat st;
   if (r.compare(0, base.size(), base) != 0 || ::stat(real, &st) != 0 || !S_ISREG(st.st_mode))
     return "";
   return r;
+}
+
+}  // namespace
+
+std::string CMarketFolder::FilePath(const std::string& name) const {
+  // The day files of the history, read-only: "vipdoc/<market>/lday/<file>.day" only.
+  static const std::string kVipdoc = "vipdoc/";
+  if (name.compare(0, kVipdoc.size(), kVipdoc) == 0) {
+    const std::string rest = name.substr(kVipdoc.size());
+    const size_t slash = rest.find('/');
+    if (slash == std::string::npos || rest.compare(slash, 6, "/lday/") != 0) return "";
+    const std::string file = rest.substr(slash + 6);
+    if (file.find('/') != std::string::npos || file.size() <= 4 ||
+        file.compare(file.size() - 4, 4, ".day") != 0)
+      return "";
+    return ResolveBelow(m_folder + "/vipdoc", rest);
+  }
+  return ResolveBelow(m_folder + "/files", name);
 }
 
 bool FileMd5(const std::string& path, char out[33], long long* length) {
@@ -658,7 +679,9 @@ bool BuildDemoMarket(const std::string& folder, std::string* error, unsigned lon
       !WriteText(folder + "/remote.txt", "演示主站运行正常\n", error) ||
       // The information package the login's synchronisation unpacks into hq_cache\: the option
       // lists the store reads the extended demo's contract terms from.
-      !WriteZipFile(folder + "/files/zhb.zip", package, error))
+      !WriteZipFile(folder + "/files/zhb.zip", package, error) ||
+      // The fund base archive the base-data update fetches.
+      !WriteZipFile(folder + "/files/jjbase.zip", DemoFundFiles(), error))
     return false;
   // The concept, style and index sectors the login's synchronisation fetches.
   for (const auto& [name, bytes] : sectors)

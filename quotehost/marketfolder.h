@@ -53,7 +53,8 @@ class CMarketFolder {
   // A file of the file folder by its name: plain names, or plain names joined by "/" (e.g.
   // "xml/morl_qs.xml"); a name with "\", an empty, "." or ".." part, a leading "/" or a control
   // character is refused, and so is a path that leaves the folder through a link. The operating
-  // system path, or "" when refused or missing.
+  // system path, or "" when refused or missing. "vipdoc/<market>/lday/<file>.day" names a day
+  // file of the history (vipdoc/ of the market folder) under the same rules, read-only.
   std::string FilePath(const std::string& name) const;
 
  private:

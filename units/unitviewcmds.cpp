@@ -17,6 +17,7 @@
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/customblocks.h"
+#include "toolkit/marktextdlg.h"
 #include "toolkit/tradedatepickdlg.h"
 #include "trade/modulehost.h"
 #include "trade/temodulemgr.h"
@@ -574,8 +575,7 @@ void CUnitView::OnMarkCommand(UINT id) {
   if (id == 33781) {
     SetGpMark(s, 0);
   } else if (id == 33788) {
-    // Waits for the mark-text dialog (CMarkTextDlg, dialog 776) of the sectors' subsystem.
-    return;
+    if (EditGpMarkText(this, s) != IDOK) return;
   } else {
     SetGpMark(s, static_cast<int>(id - 33781));
   }

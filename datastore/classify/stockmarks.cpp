@@ -8,6 +8,9 @@
 #include "app/appdirs.h"
 #include "app/util/tradstr.h"
 #include "datastore/hqdatamgr.h"
+#include "extlibs/glimra/fastini.h"
+#include "extlibs/umbrel/umbrel.h"
+#include "platform/sys/files.h"
 #include "platform/sys/profile.h"
 
 namespace {
@@ -83,4 +86,44 @@ int GetGpMarkText(std::string& out, const StockInfo* info, BOOL shortText, BOOL 
   out.reserve(sizeof info->Name + sizeof info->Code + hint.size() + note.size() + 2);
   out.append(info->Name).append("(").append(info->Code).append(")").append(hint).append(note);
   return 1;
+}
+
+BOOL ExportMarkFile(const char* path) {
+  if (!path || !path[0]) return FALSE;
+  char own[MAX_PATH * 2];
+  GetMarkFilePath(own, sizeof own);
+  return CopyFileA(own, path, FALSE);
+}
+
+int MergeMarkFile(const char* path) {
+  if (!path || !path[0] || !TestFileExist(path)) return -1;
+  if (!g_pHqDataMgr) return 0;
+  CFastINI source;
+  if (!source.LoadIniFile(path)) return -1;
+  char own[MAX_PATH * 2];
+  GetMarkFilePath(own, sizeof own);
+  constexpr int kImportNoteSize = 10000;
+  std::vector<char> note(kImportNoteSize + 1);
+  int taken = 0;
+  const int domestic = g_pHqDataMgr->GetStockCount(10);
+  const int extended = g_pHqDataMgr->GetStockCount(11);
+  for (int n = 0; n < domestic + extended; ++n) {
+    const int index = n < domestic ? n : kExtIndexBase + (n - domestic);
+    const StockInfo* info = g_pHqDataMgr->GetStockByIndex(index);
+    if (!info) continue;
+    char key[32];
+    GetGpMarkKey(info, key, sizeof key);
+    const UINT value = source.GetPrivateProfileIntA(kMarkSection, key, 0, path);
+    if (value < 1 || value > static_cast<UINT>(kMarkTypeMax)) continue;
+    char text[16];
+    std::snprintf(text, sizeof text, "%u", value);
+    WritePrivateProfileString(kMarkSection, key, text, own);
+    if (static_cast<int>(value) == kMarkTypeText) {
+      source.GetPrivateProfileStringA(kTipSection, key, "", note.data(),
+                                      static_cast<DWORD>(note.size()), path);
+      WritePrivateProfileString(kTipSection, key, note.data(), own);
+    }
+    ++taken;
+  }
+  return taken;
 }

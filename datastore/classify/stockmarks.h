@@ -19,3 +19,11 @@ void SetGpMarkText(StockInfo* info, const char* text);
 // 0 unless the security carries the text mark; then the note (CR LF restored), with withName the
 // name, the code and the hint before it. shortText caps the note at 1000 characters, else 50000.
 int GetGpMarkText(std::string& out, const StockInfo* info, BOOL shortText, BOOL withName);
+
+// Copies the user's mark.dat to `path`, replacing a file there; FALSE when the copy fails.
+BOOL ExportMarkFile(const char* path);
+// Merges a mark file into the user's mark.dat: for every security of the store whose key holds
+// a mark 1 to 16 in the file's [MARK], that value, and for 7 the file's [TIP] note (at most 10000
+// characters, empty when absent). The user's other keys stay. The number of marks taken, or -1
+// when the file does not exist. The store's records are not touched (reload them after).
+int MergeMarkFile(const char* path);

@@ -9,10 +9,6 @@ int g_nExtQuoteLevel = 0;
 
 BOOL IsBlockGridType(int listType) { return listType == -1 || (listType >= 15 && listType <= 38); }
 
-BOOL IsUserBlockType(int listType, int listCode) {
-  return listType == 15 || listType == 16 || (listType == -1 && listCode != -1 && listCode < 400);
-}
-
 int GetExtGroupKind(int g) {
   if ((g >= 0 && g <= 3) || g == 14 || g == 15 || g == 48) return 5;
   if ((g >= 4 && g <= 7) || g == 16 || g == 17 || g == 49) return 3;

@@ -3,11 +3,10 @@
 #pragma once
 
 #include "platform/win/wintypes.h"
+#include "sectors/blocks/customblocks.h"
 
 // List types 15..38 and -1 (a sector by its code): sorted locally, quotes by code list.
 BOOL IsBlockGridType(int listType);
-// My-stocks, condition stocks and the custom sectors (type -1 with a code below 400).
-BOOL IsUserBlockType(int listType, int listCode);
 inline BOOL IsExtMarketList(int listType) { return listType >= 50 && listType <= 299; }
 // The host of a list: 1 the extended host for list types 50..299, else 0 the quote host.
 inline int ListHost(int listType) { return IsExtMarketList(listType) ? 1 : 0; }

@@ -289,6 +289,9 @@ class CHqGrid {
   // the chat companion ("发送失败!" when it refuses).
   void SetMark(UINT command);
   void ClearMarks();
+  // The batch dialog over the page's or (asked) the whole report's securities; TRUE when it
+  // deleted some from the shown sector.
+  BOOL BatchOperate();
   void SendToCompanion();
   std::vector<int> MarkTargets() const;
   void RemoveCurrentRow();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "app/util/appmsgbox.h"
@@ -12,11 +13,13 @@
 #include "grid/engine/gridexport.h"
 #include "grid/engine/hqgrid.h"
 #include "platform/gdi/gdiobj.h"
+#include "platform/sys/process.h"
 #include "platform/win/winuser.h"
 #include "platform/wnd/windc.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/exportdlg.h"
 
 // The painters write lines ending in "\n"; on disk a line ends in CR LF.
 std::string ToCrLf(const char* data, size_t size) {
@@ -90,8 +93,30 @@ BOOL CHqGrid::ExportAs(const char* path, int kind, BOOL allRows) {
 }
 
 void CHqGrid::Export() {
-  // Waits for the export dialog of the sector service (CExportDlg): the path, the kind and the
-  // all-rows choice it returns go to ExportAs, then "导出成功,是否打开此文件?".
+  CExportDlg dlg(m_pOwnerWnd);
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+  std::string title = m_pOwner ? m_pOwner->GetTitle() : "";
+  // The title names a file: a single-byte character that no file name may hold goes; the two
+  // bytes of a double-byte character stay together (a trail byte may be a backslash).
+  for (size_t i = 0; i < title.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(title[i]);
+    if (c >= 0x81 && i + 1 < title.size()) {
+      ++i;
+      continue;
+    }
+    if (c < 0x20 || std::strchr("\\/:*?\"<>|", c)) title[i] = '_';
+  }
+  dlg.m_strDefaultName = title + date;
+  dlg.m_bAllDataOffered = TRUE;
+  if (dlg.DoModal() != IDOK) return;
+  HWND owner = m_pOwnerWnd ? m_pOwnerWnd->GetSafeHwnd() : nullptr;
+  if (!ExportAs(dlg.m_strPath.c_str(), dlg.m_nKind, dlg.m_nRange == 1)) return;
+  if (AppMessageBox(owner, "导出成功,是否打开此文件?", MB_YESNO | MB_ICONQUESTION) == IDYES)
+    ShellExecute(owner, "open", dlg.m_strPath.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 BOOL ExportWindowPicture(const char* path, CWnd* window) {

@@ -17,6 +17,8 @@
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
 #include "sectors/blocks/customblocks.h"
+#include "sectors/dialogs/batchopdlg.h"
+#include "toolkit/marktextdlg.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
 
@@ -279,11 +281,37 @@ void CHqGrid::SetMark(UINT command) {
   for (int index : MarkTargets()) {
     StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
     if (!s) continue;
-    // Waits for the text-mark dialog of the sectors (CMarkTextDlg): type 7 asks for a text.
-    if (type == 7) break;
-    SetGpMark(s, type);
+    if (type == kMarkTypeText) {
+      if (EditGpMarkText(m_pOwnerWnd, s) != IDOK) break;
+    } else {
+      SetGpMark(s, type);
+    }
   }
   Refresh(FALSE, FALSE);
+}
+
+BOOL CHqGrid::BatchOperate() {
+  if (m_nRowCount <= 0) return FALSE;
+  HWND owner = m_pOwnerWnd ? m_pOwnerWnd->GetSafeHwnd() : nullptr;
+  BOOL whole = IsWholeListOnPage();
+  if (!whole)
+    whole = AppMessageBox(owner,
+                          "选择批量操作方式：\r\n\r\n选择[是]操作本报表中的所有品种，选择[否]仅操作本屏品种",
+                          MB_YESNO | MB_ICONQUESTION) == IDYES;
+  std::vector<int> stocks;
+  const int first = whole ? 0 : m_nTopRow;
+  const int last = whole ? m_nRowCount : std::min(m_nRowCount, m_nTopRow + m_nPageRows);
+  for (int pos = first; pos < last; ++pos)
+    if (GetRow(pos) >= 0) stocks.push_back(GetRow(pos));
+  CBatchOperateDlg dlg(m_pOwnerWnd);
+  dlg.SetStocks(stocks.data(), static_cast<int>(stocks.size()));
+  dlg.m_nListType = m_nListType;
+  dlg.m_nBlockCode = m_nListCode;
+  dlg.m_bNoDelete = 0;
+  dlg.m_bWholeReport = whole && !IsWholeListOnPage();
+  dlg.m_bSortSuffix = IsSorted();
+  dlg.DoModal();
+  return dlg.m_bChanged;
 }
 
 void CHqGrid::ClearMarks() {

@@ -353,8 +353,10 @@ LRESULT HQGRID_UNIT::OnCommand(UINT id) {
     case 32796: case 32799: m_pGrid->MoveRowToEnd(id == 32796); return 1;
     case 32797: m_pGrid->MoveRowUp(); return 1;
     case 32798: m_pGrid->MoveRowDown(); return 1;
+    case 7010:
+      if (m_pGrid->BatchOperate()) ReloadKeepingSort();
+      return 1;
     default:
-      // Waits for the batch dialog of the sectors (7010).
       return 0;
   }
 }

@@ -30,6 +30,7 @@
 #include "platform/wnd/winapi.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/hovertip.h"
+#include "toolkit/marktextdlg.h"
 #include "toolkit/skinscrollbar.h"
 #include "toolkit/storepaint.h"
 #include "toolkit/switchex.h"
@@ -716,9 +717,11 @@ void CGridUnit::MarkItems(UINT command) {
   for (int index : secs) {
     StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
     if (!s) continue;
-    // Waits for the mark-text dialog (CMarkTextDlg): type 7 asks for no text and is left out.
-    if (type == 7) break;
-    SetGpMark(s, type);
+    if (type == kMarkTypeText) {
+      if (EditGpMarkText(nullptr, s) != IDOK) break;
+    } else {
+      SetGpMark(s, type);
+    }
   }
   Repaint();
 }

@@ -12,6 +12,8 @@
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/editions.h"
+#include "formula/formulaglue.h"
+#include "formula/sortindexdlg.h"
 #include "frame/frameutil.h"
 #include "frame/keyguydlg.h"
 #include "frame/viewhelpers.h"
@@ -496,8 +498,22 @@ void CHisView::OnReportCommand(UINT id) {
     case 33078:
     case 33081:
       g_nSortIndexEditPos = std::clamp(UserSettings.IndexSortNum, 0, kHisSortIndicators) - (id == 33078 ? 1 : 0);
-      // Waits for the indicator dialog of the history sort (CSortIndexDlg): on OK the grid
-      // recalculates (33081 with one indicator more).
+      // 33078 edits the last indicator, 33081 adds one while there is room.
+      if (g_nSortIndexEditPos >= 0 && g_nSortIndexEditPos < kHisSortIndicators) {
+        SortIndexItem& slot = g_SortIndexes[g_nSortIndexEditPos];
+        int values[18] = {slot.number, slot.period};
+        std::memcpy(values + 2, slot.params, sizeof slot.params);
+        CSortIndexDlg dlg(this, g_pCalcInterface, values, &UserSettings.ZBSortDataNum,
+                          &UserSettings.ZBSortOnlyHasLine, &UserSettings.ZBSortUseColorDiff);
+        if (dlg.DoModal() == IDOK) {
+          slot.number = values[0];
+          slot.period = values[1];
+          std::memcpy(slot.params, values + 2, sizeof slot.params);
+          if (id == 33081) UserSettings.IndexSortNum = g_nSortIndexEditPos + 1;
+          sortGrid->Recalculate(0);
+          if (m_hWnd) Invalidate(TRUE);
+        }
+      }
       break;
     case 33079:
       if (page == 0) sectorGrid->OpenSector();

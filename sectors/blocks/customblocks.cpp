@@ -460,3 +460,7 @@ void InstallCustomBlockLists() {
   SetCustomBlockReader(&GetCustomBlockGp);
   SetZxgFileNameSource(&GetZxgFileName);
 }
+
+BOOL IsUserBlockType(int listType, int listCode) {
+  return listType == 15 || listType == 16 || (listType == -1 && listCode != -1 && listCode < 400);
+}

@@ -26,6 +26,9 @@ std::string GetZxgUserName();
 // "blocknew\ZXG.blk" or "blocknew\ZXG_<user>.blk", relative to the user folder.
 std::string GetZxgFileName();
 
+// My-stocks (15), condition stocks (16), custom sectors (type -1, a code below 400 but -1).
+BOOL IsUserBlockType(int listType, int listCode);
+
 // Name and stem of a custom index; empty for an index that names nothing.
 std::string GetBlockName(int customIndex);
 std::string GetBlockStem(int customIndex);

@@ -2,6 +2,7 @@
 // the loopback: what the decoders put into the store and the records, against the host's data.
 #include <gtest/gtest.h>
 
+#include <limits.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
+#include "extlibs/glimra/unzip.h"
 #include "platform/sys/files.h"
 #include "quotehost/hostservices.h"
 #include "quotehost/hostsession.h"
@@ -681,6 +683,28 @@ TEST_F(QuotesHostTest, UnknownSecuritiesAndBadBatchesAreRefusedBeforeSending) {
   EXPECT_FALSE(m_proto.ReqQuotes(many.data(), 0));
   EXPECT_FALSE(m_proto.ReqSortList(6, 14, 0, 10, 3));
   EXPECT_FALSE(m_proto.ReqPush(2, 0, 10));
+}
+
+// The host's day files of the history by their client names, read-only under the file rules, and
+// the fund base archive of the demo.
+TEST_F(QuotesHostTest, FileNamesReachTheHistoryDayFilesAndTheFundArchive) {
+  const std::string day = m_folder.FilePath("vipdoc/sh/lday/sh600000.day");
+  char real[PATH_MAX];
+  ASSERT_TRUE(::realpath((m_root + "/market/vipdoc/sh/lday/sh600000.day").c_str(), real));
+  EXPECT_EQ(std::string(real), day);
+  for (const char* refused : {"vipdoc/sh/minline/sh600000.lc1", "vipdoc/../files/jjbase.zip",
+                              "vipdoc/sh/lday/../../../market.ini", "vipdoc/sh/lday/sh600000.txt",
+                              "vipdoc/sh/lday/", "vipdoc/sh/lday/a/sh600000.day", "vipdoc/sh\\lday\\sh600000.day",
+                              "vipdoc/lday/sh600000.day"})
+    EXPECT_EQ("", m_folder.FilePath(refused)) << refused;
+  const std::string zip = m_folder.FilePath("jjbase.zip");
+  ASSERT_FALSE(zip.empty());
+  const std::string out = m_root + "/unzipped";
+  int flags[9] = {};
+  ASSERT_TRUE(UnZipSomeFile_Detect(zip.c_str(), out.c_str(), flags[0], flags[1], flags[2], flags[3], flags[4],
+                                   flags[5], flags[6], flags[7], flags[8]));
+  EXPECT_TRUE(fs::is_regular_file(out + "/jjbase.dat"));
+  EXPECT_TRUE(fs::is_regular_file(out + "/jjhold.dat"));
 }
 
 }  // namespace

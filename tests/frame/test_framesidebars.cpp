@@ -57,13 +57,15 @@ TEST_F(FrameSideBarsTest, TheFrameDocksTheTreeBarLeftWithItsPagesAndTheAssistant
   EXPECT_EQ(assist.DockSide(), static_cast<UINT>(AFX_IDW_DOCKBAR_BOTTOM));
   EXPECT_TRUE(tree.IsWindowVisible());
   EXPECT_TRUE(assist.IsWindowVisible());
-  // "功能" then "品种", the stored page selected.
-  ASSERT_EQ(tree.GetPageCount(), 2);
+  // "功能", "品种" and "指标", the stored page selected.
+  ASSERT_EQ(tree.GetPageCount(), 3);
   EXPECT_TRUE(tree.GetPage(0)->IsKindOf(RUNTIME_CLASS(CGnTree)));
   EXPECT_TRUE(tree.GetPage(1)->IsKindOf(RUNTIME_CLASS(CGpTree)));
+  EXPECT_TRUE(tree.GetPage(2)->IsKindOf(RUNTIME_CLASS(CZbTree)));
   EXPECT_EQ(frame->TreePageOf(0), 0);
   EXPECT_EQ(frame->TreePageOf(1), 1);
-  EXPECT_EQ(frame->TreePageOf(2), -1);
+  EXPECT_EQ(frame->TreePageOf(2), 2);
+  EXPECT_EQ(frame->TreePageOf(3), -1);
   EXPECT_EQ(tree.GetCurPage(), 1);
   CRect t, a;
   tree.GetWindowRect(&t);

@@ -15,7 +15,9 @@
 #include "app/settings/globalobjects.h"
 #include "frame/framewndproc.h"
 #include "frame/mainframe.h"
+#include "sectors/dialogs/batchopdlg.h"
 #include "frame/viewswitcher.h"
+#include "platform/ctl/commonctl.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/module.h"
 #include "platform/sys/resource.h"
@@ -198,6 +200,32 @@ class CViewerWnd : public CWnd {
 
 TEST_F(FrameWndProcTest, TheClipboardWatchFindsTheSecuritiesACopiedTextNames) {
   LoadStore(MakeRows(0, 5), MakeRows(1, 5));
+  static HINSTANCE lib = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
+  ASSERT_NE(nullptr, lib);
+  const HINSTANCE previous = AfxGetResourceHandle();
+  AfxSetResourceHandle(lib);
+  // The securities found open the batch dialog in clipboard mode: every row ticked, the delete
+  // button hidden, the window topmost.
+  QelCtlTest::Scope scope;
+  struct Seen {
+    std::string caption;
+    int rows = 0, ticked = 0;
+    BOOL deleteShown = TRUE, topmost = FALSE;
+  };
+  std::vector<Seen> seen;
+  scope.AnswerDialog(CBatchOperateDlg::IDD, [&](CWnd* d) {
+    Seen v;
+    CString caption;
+    d->GetWindowText(caption);
+    v.caption = caption.GetString();
+    auto* list = static_cast<CListCtrl*>(d->GetDlgItem(CBatchOperateDlg::kList));
+    v.rows = list->GetItemCount();
+    for (int i = 0; i < v.rows; ++i) v.ticked += list->GetCheck(i) ? 1 : 0;
+    v.deleteShown = d->GetDlgItem(CBatchOperateDlg::kDelete)->IsWindowVisible();
+    v.topmost = (d->GetExStyle() & WS_EX_TOPMOST) != 0;
+    seen.push_back(v);
+    static_cast<CDialog*>(d)->EndDialog(IDCANCEL);
+  });
   CMainFrame frame;
   frame.OnCmdMsg(33667, CN_COMMAND, nullptr, nullptr);
   ASSERT_TRUE(frame.IsWatchingClipboard());
@@ -217,11 +245,18 @@ TEST_F(FrameWndProcTest, TheClipboardWatchFindsTheSecuritiesACopiedTextNames) {
     EXPECT_TRUE(frame.HandleFrameMessage(WM_DRAWCLIPBOARD, 0, 0, &r));
     EXPECT_EQ(codes(), c.codes) << c.text;
   }
+  ASSERT_EQ(1u, seen.size()) << "only a text naming securities opens the dialog";
+  EXPECT_EQ(std::string(ToTradStr("从剪贴板监控到2只品种信息")), seen[0].caption);
+  EXPECT_EQ(2, seen[0].rows);
+  EXPECT_EQ(2, seen[0].ticked);
+  EXPECT_FALSE(seen[0].deleteShown);
+  EXPECT_TRUE(seen[0].topmost);
   frame.OnCmdMsg(33667, CN_COMMAND, nullptr, nullptr);
   EXPECT_FALSE(frame.IsWatchingClipboard());
   CopyText("600001");
   frame.HandleFrameMessage(WM_DRAWCLIPBOARD, 0, 0, &r);
   EXPECT_EQ(codes(), std::vector<std::string>{}) << "off: the text is not read";
+  AfxSetResourceHandle(previous);
 }
 
 TEST_F(FrameWndProcTest, TheClipboardViewerChainPassesChangesOnAndLetsAViewerGo) {

@@ -1,5 +1,5 @@
 // The function tree and the securities tree: their nodes and codes, and the leaf code sent when the
-// selection moves to a leaf.
+// selection moves to a leaf; the indicator tree by the engine's types and its fixed entries.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +9,8 @@
 
 #include "app/settings/usersettings.h"
 #include "tests/datastore/composite_fixture.h"
+#include "extlibs/vandel/vandel.h"
+#include "formula/formulaglue.h"
 #include "frame/functrees.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/datastore/datastore_fixture.h"
@@ -149,6 +151,75 @@ TEST_F(FuncTreeTest, SelectingALeafSendsItsCodeAGroupNothing) {
   delete page;
   target.DestroyWindow();
   parent.DestroyWindow();
+}
+
+TEST(IndicatorTree, WithoutAnEngineOnlyTheFixedEntries) {
+  const std::vector<FuncTreeNode> nodes = BuildIndicatorTree(nullptr);
+  ASSERT_EQ(4u, nodes.size());
+  EXPECT_EQ("特殊画线指标", nodes[0].text);
+  ASSERT_EQ(8u, nodes[0].children.size());
+  EXPECT_EQ("EQUVOL 等量图", nodes[0].children[0].text);
+  EXPECT_EQ(0x40000u, nodes[0].children[0].code);
+  EXPECT_EQ(0x40007u, nodes[0].children[7].code);
+  EXPECT_EQ("专家系统指示", nodes[1].text);
+  EXPECT_EQ(kTreeGroupCode, nodes[1].code);
+  EXPECT_TRUE(nodes[1].children.empty());
+  EXPECT_EQ("五彩K线指示", nodes[2].text);
+  EXPECT_EQ("删除指示", nodes[3].text);
+  EXPECT_EQ(0x30000u, nodes[3].code);
+}
+
+TEST(IndicatorTree, TheEngineTypesHoldTheirIndicatorsAndLeavesSendTheirCodes) {
+  CMainCalcInterface engine;
+  ASSERT_TRUE(engine.Init(QEL_PROGRAM_DIR, "", "", ""));
+  const std::vector<FuncTreeNode> nodes = BuildIndicatorTree(&engine);
+  const int types = engine.GetTypeNum();
+  ASSERT_EQ(static_cast<size_t>(types) + 4, nodes.size());
+  // Every technical indicator whose type byte names a type sits under that type once.
+  size_t listed = 0, expect = 0;
+  for (int t = 0; t < types; ++t) listed += nodes[static_cast<size_t>(t)].children.size();
+  for (int i = 0; i < engine.GetIndexNum(VANDEL_KIND_TECH); ++i) {
+    const tag_INDEXINFO* info = engine.GetIndexInfo(VANDEL_KIND_TECH, i);
+    if (info && info->nType < types) ++expect;
+  }
+  EXPECT_EQ(expect, listed);
+  const int kdj = engine.GetIndexNo(VANDEL_KIND_TECH, "KDJ");
+  ASSERT_GE(kdj, 0);
+  const int kdjType = engine.GetIndexInfo(VANDEL_KIND_TECH, kdj)->nType;
+  const FuncTreeNode* leaf = FindNode(nodes[static_cast<size_t>(kdjType)].children, "KDJ " +
+      std::string(engine.GetIndexInfo(VANDEL_KIND_TECH, kdj)->acDesc));
+  ASSERT_NE(nullptr, leaf);
+  EXPECT_EQ(static_cast<DWORD>(kdj), leaf->code);
+  EXPECT_EQ(static_cast<size_t>(engine.GetIndexNum(VANDEL_KIND_EXPERT)), nodes[static_cast<size_t>(types) + 1].children.size());
+
+  // On the page: a group sends nothing, KDJ sends wparam 2 with its number.
+  CMainCalcInterface* saved = g_pCalcInterface;
+  g_pCalcInterface = &engine;
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "trees", WS_POPUP | WS_VISIBLE, 0, 0, 200, 400, nullptr, nullptr));
+  LeafTarget target;
+  ASSERT_TRUE(target.CreateEx(0, nullptr, "target", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  auto* page = new CZbTree;
+  page->m_pTarget = &target;
+  ASSERT_TRUE(page->Create(&parent, CRect(0, 0, 200, 400), 100));
+  COwnerTree& t = page->Tree();
+  HTREEITEM group = t.GetRootItem();
+  for (int i = 0; i < kdjType && group; ++i) group = t.GetNextSiblingItem(group);
+  ASSERT_NE(nullptr, group);
+  HTREEITEM item = t.GetChildItem(group);
+  while (item && t.GetItemData(item) != static_cast<DWORD_PTR>(kdj)) item = t.GetNextSiblingItem(item);
+  ASSERT_NE(nullptr, item);
+  t.SelectItem(group);
+  QelTest::Pump();
+  EXPECT_TRUE(target.got.empty());
+  t.SelectItem(item);
+  QelTest::Pump();
+  EXPECT_EQ((std::vector<std::pair<int, DWORD>>{{2, static_cast<DWORD>(kdj)}}), target.got);
+  page->DestroyWindow();
+  delete page;
+  target.DestroyWindow();
+  parent.DestroyWindow();
+  g_pCalcInterface = saved;
 }
 
 }  // namespace

@@ -405,9 +405,11 @@ TEST_F(ViewCommandStoreTest, SecurityCommandsGoToTheMainWindowOrTheActiveGrid) {
   main.DestroyWindow();
 }
 
-// The marks: 33781 clears, 33782 to 33797 set 1 to 16 (33788, the text mark, waits for its
-// dialog); the quote panels are repainted, and nothing happens without a security.
+// The marks: 33781 clears, 33782 to 33797 set 1 to 16 (33788, the text mark, asks for its note:
+// cancelled, nothing changes); the quote panels are repainted, and nothing happens without a
+// security.
 TEST_F(ViewCommandStoreTest, MarksAreSetAndClearedAndTheQuotePanelsRepainted) {
+  QelCtlTest::Scope scope;   // the text-mark dialog is cancelled
   LoadStore(MakeRows(0, 3), MakeRows(1, 3));
   StockInfo* s = g_pHqDataMgr->GetStockByIndex(2);
   ASSERT_TRUE(s);
