@@ -37,7 +37,7 @@ constexpr Entry kRows[] = {
     {31, 31, {kLayChart, kMakeTick2, "TICK2_UNIT", nullptr}},
     {32, 32, {kLayWaits, 0, "QUEUE_UNIT", "the order queue unit QUEUE_UNIT"}},
     {33, 34, {kLayWaits, 0, "MINIHQ_UNIT", "the mini quote panel unit MINIHQ_UNIT"}},
-    {36, 36, {kLayWaits, 0, "QQMULWT_UNIT", "the option multi-order unit QQMULWT_UNIT"}},
+    {36, 36, {kLayOption, 0, "QQMULWT_UNIT", nullptr}},
     {37, 37, {kLayOption, 0, "QQDIYCL_UNIT", nullptr}},
     {38, 38, {kLayOption, 0, "QQYPGRAPH_UNIT", nullptr}},
     {39, 41, {kLayOption, 0, "TGREPORT_UNIT", nullptr}},

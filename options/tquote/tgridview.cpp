@@ -21,6 +21,7 @@
 #include "options/tquote/qqdiyclunit.h"
 #include "options/tquote/tgridrect.h"
 #include "options/tquote/tgridunit.h"
+#include "options/trading/qqmulwtunit.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
@@ -50,6 +51,11 @@ int TGridViewCurGp(CView* view) {
 // board with its index panel, 42 the rectangle board; 38 the profit-and-loss unit, 63 the risk
 // analysis unit.
 CUnitBase* MakeLayoutOptionUnit(int type, UnitCreateInfo& info, CView* view) {
+  if (type == kQQMulWtUnitType) {
+    auto unit = std::make_unique<QQMULWT_UNIT>(&info);
+    unit->CreateOrderBox();
+    return unit.release();
+  }
   if (type == 63) {
     auto unit = std::make_unique<QQCLFXT_UNIT>(&info);
     unit->Create();
@@ -152,7 +158,9 @@ BOOL GiveLayoutOptionUnderlying(CUnitBase* unit, int type, int security) {
 }
 
 void OfferLayoutOptionAnswer(CUnitBase* unit, WORD requesterId, BOOL extended) {
-  if (auto* diy = dynamic_cast<QQDIYCL_UNIT*>(unit)) {
+  if (auto* order = dynamic_cast<QQMULWT_UNIT*>(unit)) {
+    if (g_CurAnswer[extended ? kExtHost : kQuoteHost].answerKind == kQQDiyAnswerKind) order->OnQuotesAns(extended);
+  } else if (auto* diy = dynamic_cast<QQDIYCL_UNIT*>(unit)) {
     // Only the extended host's answers of the option kind reach the strategy list.
     if (extended && g_CurAnswer[kExtHost].answerKind == kQQDiyAnswerKind) diy->OnQuotesAnswer(TRUE);
   } else if (auto* board = dynamic_cast<TGREPORT_UNIT*>(unit)) board->AcceptAnswer(requesterId, extended);
@@ -164,7 +172,9 @@ void ShowScreeningResults(CUnitBase* unit) {
 }
 
 void ApplyLayoutOptionScheme(CUnitBase* unit, int type) {
-  if (type == 38) {
+  if (type == kQQMulWtUnitType) {
+    if (auto* m = dynamic_cast<QQMULWT_UNIT*>(unit)) m->OnSchemeChanged();
+  } else if (type == 38) {
     if (auto* p = dynamic_cast<QQYPGRAPH_UNIT*>(unit)) p->ApplyScheme();
   } else if (type == 63) {
     if (auto* r = dynamic_cast<QQCLFXT_UNIT*>(unit)) r->OnSchemeChanged();
