@@ -1,0 +1,24 @@
+; The strategy board beside the multi-leg order box over a profit-and-loss chart, in one link group.
+[DEAFULTGP]
+Name=期权策略下单
+ShowName=期权策略下单
+CmdNum=1
+UnitNum=3
+[STEP0]
+UnitType=TGREPORT_YP_UNIT
+ShowGpNo=2
+IsCurrent=1
+underlysetcode=1
+underlycode=510050
+[STEP1]
+SplitWhich=0
+HowToSplit=1
+SplitRatio=60
+UnitType=QQMULWT_UNIT
+ShowGpNo=2
+[STEP2]
+SplitWhich=1
+HowToSplit=-1
+SplitRatio=45
+UnitType=QQYPGRAPH_UNIT
+ShowGpNo=2
