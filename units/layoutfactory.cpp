@@ -42,7 +42,7 @@ constexpr Entry kRows[] = {
     {38, 38, {kLayOption, 0, "QQYPGRAPH_UNIT", nullptr}},
     {39, 41, {kLayOption, 0, "TGREPORT_UNIT", nullptr}},
     {42, 42, {kLayOption, 0, "TGRECT_UNIT", nullptr}},
-    {43, 43, {kLayWaits, 0, "QQTLWT_UNIT", "the option arbitrage-order unit QQTLWT_UNIT"}},
+    {43, 43, {kLayOption, 0, "QQTLWT_UNIT", nullptr}},
     {44, 44, {kLayWaits, 0, "QQCLGRP_UNIT", "the option strategy-group unit QQCLGRP_UNIT"}},
     {45, 45, {kLayWarrants, 0, "HKQZFX_UNIT", nullptr}},
     {46, 46, {kLayWaits, 0, "WTFB_UNIT", "the order distribution unit WTFB_UNIT"}},

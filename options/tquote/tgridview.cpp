@@ -22,6 +22,7 @@
 #include "options/tquote/tgridrect.h"
 #include "options/tquote/tgridunit.h"
 #include "options/trading/qqmulwtunit.h"
+#include "options/arbitrage/qqtlwtunit.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
@@ -51,6 +52,13 @@ int TGridViewCurGp(CView* view) {
 // board with its index panel, 42 the rectangle board; 38 the profit-and-loss unit, 63 the risk
 // analysis unit.
 CUnitBase* MakeLayoutOptionUnit(int type, UnitCreateInfo& info, CView* view) {
+  if (type == kQQTlWtUnitType) {
+    const int panel = info.nStyle - 430;
+    if (panel < 0 || panel > 4) return nullptr;
+    auto unit = std::make_unique<QQTLWT_UNIT>(&info, panel);
+    unit->Create(view, 0);
+    return unit.release();
+  }
   if (type == kQQMulWtUnitType) {
     auto unit = std::make_unique<QQMULWT_UNIT>(&info);
     unit->CreateOrderBox();
@@ -158,7 +166,9 @@ BOOL GiveLayoutOptionUnderlying(CUnitBase* unit, int type, int security) {
 }
 
 void OfferLayoutOptionAnswer(CUnitBase* unit, WORD requesterId, BOOL extended) {
-  if (auto* order = dynamic_cast<QQMULWT_UNIT*>(unit)) {
+  if (auto* arb = dynamic_cast<QQTLWT_UNIT*>(unit)) {
+    if (g_CurAnswer[extended ? kExtHost : kQuoteHost].answerKind == kQQDiyAnswerKind) arb->OnQuotesAns(extended);
+  } else if (auto* order = dynamic_cast<QQMULWT_UNIT*>(unit)) {
     if (g_CurAnswer[extended ? kExtHost : kQuoteHost].answerKind == kQQDiyAnswerKind) order->OnQuotesAns(extended);
   } else if (auto* diy = dynamic_cast<QQDIYCL_UNIT*>(unit)) {
     // Only the extended host's answers of the option kind reach the strategy list.
@@ -172,7 +182,9 @@ void ShowScreeningResults(CUnitBase* unit) {
 }
 
 void ApplyLayoutOptionScheme(CUnitBase* unit, int type) {
-  if (type == kQQMulWtUnitType) {
+  if (type == kQQTlWtUnitType) {
+    if (auto* a = dynamic_cast<QQTLWT_UNIT*>(unit)) a->OnSchemeChanged();
+  } else if (type == kQQMulWtUnitType) {
     if (auto* m = dynamic_cast<QQMULWT_UNIT*>(unit)) m->OnSchemeChanged();
   } else if (type == 38) {
     if (auto* p = dynamic_cast<QQYPGRAPH_UNIT*>(unit)) p->ApplyScheme();
@@ -194,6 +206,8 @@ void InstallTGridViewHooks() {
   layout.underlying = &GiveLayoutOptionUnderlying;
   layout.scheme = &ApplyLayoutOptionScheme;
   layout.results = &ShowScreeningResults;
+  layout.arbitrageUnderlying = &QQTlMonitoredUnderlying;
+  layout.arbitrage = &QQTlUnitOperation;
   SetLayoutOptionHooks(layout);
   const ViewCurGpHook current = GetViewCurGpHook();
   if (current == &TGridViewCurGp) return;

@@ -112,6 +112,8 @@ void CQQOrderBoxDlg::ApplyScheme() {
   const COLORREF back = GetSchemeColor(kSlotBack), text = GetSchemeColor(kSlotChartText),
                  gray = g_DrawToolkit.GetGrayLineColor();
   const COLORREF normal = IsDarkColor(back) ? RGB(200, 200, 200) : RGB(54, 54, 54);
+  this->back.DeleteObject();
+  this->back.CreateSolidBrush(back);
   for (UINT id : {kIdOpen, kIdClose, kIdQuery, kIdPlace}) {
     Button(id)->SetTextColors(normal, RGB(255, 50, 50), RGB(255, 50, 50));
     Button(id)->SetFrameColors(gray, gray);
@@ -153,6 +155,7 @@ void CQQOrderBoxDlg::RefreshPrices() {
 
 // The boxes show the state; the buttons of the legs follow open or close.
 void CQQOrderBoxDlg::ShowState() {
+  showing = true;
   openBtn->SetCheck(box.openClose == 0);
   closeBtn->SetCheck(box.openClose == 1);
   for (int k = 0; k < kMaxClLegs; ++k) {
@@ -164,6 +167,7 @@ void CQQOrderBoxDlg::ShowState() {
     qtyBox[k]->SetEditText(std::to_string(box.quantity[k]).c_str());
     priceBox[k]->SetEditText(box.price[k].c_str());
   }
+  showing = false;
 }
 
 void CQQOrderBoxDlg::ReadBoxes() {
@@ -174,7 +178,8 @@ void CQQOrderBoxDlg::ReadBoxes() {
 }
 
 void CQQOrderBoxDlg::Layout() {
-  if (!m_hWnd) return;
+  // The window's first size comes while it is made, before its controls.
+  if (!m_hWnd || !priceBox[kMaxClLegs - 1]) return;
   const int legs = box.LegCount();
   auto place = [](CWnd* w, const CRect& r, bool shown) {
     w->MoveWindow(shown ? r : CRect(), TRUE);
@@ -243,7 +248,7 @@ void CQQOrderBoxDlg::OnBoxChosen(UINT id, int item) {
 }
 
 void CQQOrderBoxDlg::OnBoxEdited(UINT id) {
-  if (!box.loaded || id < kIdQuantityFirst || id >= kIdQuantityFirst + kMaxClLegs) return;
+  if (showing || !box.loaded || id < kIdQuantityFirst || id >= kIdQuantityFirst + kMaxClLegs) return;
   const int k = static_cast<int>(id - kIdQuantityFirst);
   const int before = box.quantity[k];
   box.EditQuantity(k, std::atoi(Gb(qtyBox[k]->GetText()).c_str()));
@@ -348,6 +353,7 @@ LRESULT CQQOrderBoxDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(); return 0;
+    case WM_CTLCOLORBTN: return reinterpret_cast<LRESULT>(static_cast<HBRUSH>(back));
     case WM_SIZE: {
       const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
       Layout();

@@ -55,8 +55,11 @@ class CQQOrderBoxDlg : public CWnd {
   int Show(const std::string& gb, UINT style);
 
   CQQOrderBox box;
+  // The boxes are being written: their change notices are the box's own, not the user's.
+  bool showing = false;
   std::string status;
   CFont font;
+  CBrush back;   // behind the buttons
   std::unique_ptr<CSkinButton> openBtn, closeBtn, queryBtn, placeBtn;
   std::unique_ptr<CSkinButton> buyBtn[kMaxClLegs], sellBtn[kMaxClLegs];
   std::unique_ptr<CDropDownBox> qtyBox[kMaxClLegs], typeBox[kMaxClLegs], priceBox[kMaxClLegs];
