@@ -366,7 +366,7 @@ void QQTLWT_UNIT::DrawMatrix(CDC* dc, int w) {
   g_DrawToolkit.TextOutF(dc, 5, 5, GetSchemeColor(kSlotBigTitle), "%s", ToTradStr("平价套利矩阵"));
   char name[64] = {};
   if (calc.underlying >= 0) GetStockNameByIndex(name, sizeof name, calc.underlying);
-  g_DrawToolkit.TextOutAlignF(dc, w - 10, 5, GetSchemeColor(kSlotChartText), -1, "%s", name);
+  g_DrawToolkit.TextOutAlignF(dc, w - 210, 5, GetSchemeColor(kSlotChartText), 200, "%s", name);
   addRect.SetRect(100, 2, 140, 20);
   helpRect.SetRect(150, 2, 205, 20);
   g_DrawToolkit.DrawTextF(dc, &addRect, GetSchemeColor(kSlotChartText), "%s", ToTradStr("加入"));
@@ -403,9 +403,9 @@ void QQTLWT_UNIT::DrawList(CDC* dc, int w) {
   CFont* f = g_DrawToolkit.SelectFont(dc, 4);
   const char* title = kind == kTlVerticalPanel ? "垂直套利组合" : kind == kTlBoxPanel ? "箱型套利组合" : "我的套利组合";
   g_DrawToolkit.TextOutF(dc, 5, 5, GetSchemeColor(kSlotBigTitle), "%s", ToTradStr(title));
-  g_DrawToolkit.TextOutAlignF(dc, w - 8, 5, GetSchemeColor(kSlotGridHeader), -1, "%s", ToTradStr("套利收益"));
+  g_DrawToolkit.TextOutAlignF(dc, w - 108, 5, GetSchemeColor(kSlotGridHeader), 100, "%s", ToTradStr("套利收益"));
   if (kind == kTlMinePanel)
-    g_DrawToolkit.TextOutAlignF(dc, w - 105, 5, GetSchemeColor(kSlotGridHeader), -1, "%s", ToTradStr("套利类型"));
+    g_DrawToolkit.TextOutAlignF(dc, w - 205, 5, GetSchemeColor(kSlotGridHeader), 100, "%s", ToTradStr("套利类型"));
   addRect.SetRect(100, 2, 140, 20);
   g_DrawToolkit.DrawTextF(dc, &addRect, GetSchemeColor(kSlotChartText), "%s", ToTradStr(kind == kTlMinePanel ? "删除" : "加入"));
   CPen line(PS_SOLID, 1, GetSchemeColor(kSlotAxis));
@@ -417,8 +417,9 @@ void QQTLWT_UNIT::DrawList(CDC* dc, int w) {
     const QQTlRecord& r = calc.results[static_cast<size_t>(firstRow + i)];
     const int y = headH + i * rowH + 4;
     CRect label(5, y, w - (kind == kTlMinePanel ? 170 : 100), y + rowH);
+    // The label holds the store's name, already in display form.
     g_DrawToolkit.DrawTextF(dc, &label, GetSchemeColor(kSlotChartText), DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS, "%s",
-                            ToTradStr(std::string(r.label, strnlen(r.label, sizeof r.label)).c_str()));
+                            std::string(r.label, strnlen(r.label, sizeof r.label)).c_str());
     if (kind == kTlMinePanel) {
       CRect k(w - 185, y, w - 105, y + rowH);
       g_DrawToolkit.DrawTextF(dc, &k, GetSchemeColor(kSlotChartText), DT_RIGHT | DT_SINGLELINE, "%s", ToTradStr(KindName(r.tlKind)));

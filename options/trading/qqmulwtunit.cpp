@@ -80,7 +80,8 @@ void QQMULWT_UNIT::DrawTitle(CDC* target) {
   mem.SetTextColor(GetSchemeColor(kSlotChartText));
   mem.TextOut(4, 3, ToTradStr("期权策略下单匣"));
   char name[64] = {};
-  if (strategy.index >= 0) GetStockNameByIndex(name, sizeof name, strategy.index);
+  // An empty strategy (no legs) names no underlying.
+  if (strategy.index >= 0 && strategy.legNum > 0) GetStockNameByIndex(name, sizeof name, strategy.index);
   if (name[0]) mem.TextOut(100, 3, name);
   CPen pen(PS_SOLID, 1, GetSchemeColor(kSlotAxis));
   CPen* oldPen = mem.SelectObject(&pen);
