@@ -43,7 +43,7 @@ constexpr Entry kRows[] = {
     {39, 41, {kLayOption, 0, "TGREPORT_UNIT", nullptr}},
     {42, 42, {kLayOption, 0, "TGRECT_UNIT", nullptr}},
     {43, 43, {kLayOption, 0, "QQTLWT_UNIT", nullptr}},
-    {44, 44, {kLayWaits, 0, "QQCLGRP_UNIT", "the option strategy-group unit QQCLGRP_UNIT"}},
+    {44, 44, {kLayOption, 0, "QQCLGRP_UNIT", nullptr}},
     {45, 45, {kLayWarrants, 0, "HKQZFX_UNIT", nullptr}},
     {46, 46, {kLayWaits, 0, "WTFB_UNIT", "the order distribution unit WTFB_UNIT"}},
     {49, 49, {kLayHost, 0, "CHostUnit", nullptr}},

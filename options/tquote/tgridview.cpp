@@ -18,6 +18,7 @@
 #include "options/contracts/optionterms.h"
 #include "options/profit/qqclfxtunit.h"
 #include "options/profit/qqypgraphunit.h"
+#include "options/tquote/qqclgrpunit.h"
 #include "options/tquote/qqdiyclunit.h"
 #include "options/tquote/tgridrect.h"
 #include "options/tquote/tgridunit.h"
@@ -52,6 +53,11 @@ int TGridViewCurGp(CView* view) {
 // board with its index panel, 42 the rectangle board; 38 the profit-and-loss unit, 63 the risk
 // analysis unit.
 CUnitBase* MakeLayoutOptionUnit(int type, UnitCreateInfo& info, CView* view) {
+  if (type == kQQClGrpUnitType) {
+    auto unit = std::make_unique<QQCLGRP_UNIT>(&info);
+    if (!unit->Create(view)) return nullptr;
+    return unit.release();
+  }
   if (type == kQQTlWtUnitType) {
     const int panel = info.nStyle - 430;
     if (panel < 0 || panel > 4) return nullptr;
@@ -170,6 +176,8 @@ void OfferLayoutOptionAnswer(CUnitBase* unit, WORD requesterId, BOOL extended) {
     if (g_CurAnswer[extended ? kExtHost : kQuoteHost].answerKind == kQQDiyAnswerKind) arb->OnQuotesAns(extended);
   } else if (auto* order = dynamic_cast<QQMULWT_UNIT*>(unit)) {
     if (g_CurAnswer[extended ? kExtHost : kQuoteHost].answerKind == kQQDiyAnswerKind) order->OnQuotesAns(extended);
+  } else if (auto* legs = dynamic_cast<QQCLGRP_UNIT*>(unit)) {
+    if (extended && g_CurAnswer[kExtHost].answerKind == kQQDiyAnswerKind) legs->OnQuotesAnswer(TRUE);
   } else if (auto* diy = dynamic_cast<QQDIYCL_UNIT*>(unit)) {
     // Only the extended host's answers of the option kind reach the strategy list.
     if (extended && g_CurAnswer[kExtHost].answerKind == kQQDiyAnswerKind) diy->OnQuotesAnswer(TRUE);

@@ -1,9 +1,9 @@
-; The strategy board beside the multi-leg order box over a profit-and-loss chart, in one link group.
+; The strategy board over its legs grid, beside the multi-leg order box over a profit-and-loss chart, in one link group.
 [DEAFULTGP]
 Name=期权策略下单
 ShowName=期权策略下单
 CmdNum=1
-UnitNum=3
+UnitNum=4
 [STEP0]
 UnitType=TGREPORT_YP_UNIT
 ShowGpNo=2
@@ -21,4 +21,10 @@ SplitWhich=1
 HowToSplit=-1
 SplitRatio=45
 UnitType=QQYPGRAPH_UNIT
+ShowGpNo=2
+[STEP3]
+SplitWhich=0
+HowToSplit=-1
+SplitRatio=70
+UnitType=QQCLGRP_UNIT
 ShowGpNo=2
