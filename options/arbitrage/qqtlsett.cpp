@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "datastore/basedata/extralists.h"
 #include "datastore/hqdatamgr.h"
 #include "options/contracts/qqdatafiles.h"
 
@@ -171,4 +172,37 @@ BOOL DeleteMyTl(const QQTlRecord& r) {
   if (at < 0) return FALSE;
   MyTlList.erase(MyTlList.begin() + at);
   return TRUE;
+}
+
+bool TlSettOffersProduct(const FuturesProduct& p, int stockOptOn, int futuresOptOn) {
+  const bool stock = p.nMarket == 0 || p.nMarket == 1;
+  return stock ? stockOptOn != 0 : futuresOptOn != 0;
+}
+
+bool TlSettChoosesProduct(const FuturesProduct& p) {
+  if (g_QQTlSett.underlyingNum == -1) return true;
+  char code[sizeof p.MainCode + 1] = {};
+  std::memcpy(code, p.MainCode, sizeof p.MainCode);
+  const int n = std::clamp(static_cast<int>(g_QQTlSett.underlyingNum), 0, kTlMaxUnderlyings);
+  for (int i = 0; i < n; ++i) {
+    const QQTlUnderlying& u = g_QQTlSett.underlyings[i];
+    if (u.market == p.nMarket && std::strncmp(u.code, code, sizeof u.code) == 0) return true;
+  }
+  return false;
+}
+
+void SetTlSettChoice(const std::vector<int>& products) {
+  std::memset(g_QQTlSett.underlyings, 0, sizeof g_QQTlSett.underlyings);
+  for (int32_t& i : g_QQTlSett.underlyingIndex) i = -1;
+  g_QQTlSett.underlyingNum = 0;
+  for (int pos : products) {
+    const FuturesProduct* p = GetFuturesProduct(pos);
+    if (!p || g_QQTlSett.underlyingNum >= kTlMaxUnderlyings) continue;
+    QQTlUnderlying& u = g_QQTlSett.underlyings[g_QQTlSett.underlyingNum];
+    u.market = p->nMarket;
+    std::memcpy(u.code, p->MainCode, std::min(sizeof u.code - 1, sizeof p->MainCode));
+    CutText(u.code);
+    g_QQTlSett.underlyingIndex[g_QQTlSett.underlyingNum] = Lookup(u.market, u.code);
+    ++g_QQTlSett.underlyingNum;
+  }
 }

@@ -8,6 +8,8 @@
 
 #include "options/strategy/qqclrecord.h"
 
+struct FuturesProduct;
+
 constexpr int kTlMaxUnderlyings = 500;
 constexpr int kQQTlSettSize = 15572;
 constexpr int kQQTlRecordSize = 365;
@@ -77,3 +79,12 @@ int FindMyTl(const QQTlRecord& r);
 BOOL AddMyTl(const QQTlRecord& r);
 // Removes the first combination that FindMyTl finds; FALSE when none was removed.
 BOOL DeleteMyTl(const QQTlRecord& r);
+
+// The settings dialog's choice of underlyings. A product is offered for stock options when its
+// underlying market is 0 or 1, for futures options otherwise.
+bool TlSettOffersProduct(const FuturesProduct& p, int stockOptOn, int futuresOptOn);
+// Chosen: every underlying with a count of -1, else one of the chosen (market, main code) keys.
+bool TlSettChoosesProduct(const FuturesProduct& p);
+// The choice replaced by the underlyings of the given product table positions, in order, each
+// looked up (-1 when not found); the first 500 are kept.
+void SetTlSettChoice(const std::vector<int>& products);

@@ -25,6 +25,7 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "frame/frameutil.h"
+#include "frame/optiondlgcmds.h"
 #include "info/openers/urlopen.h"
 #include "options/contracts/optionchain.h"
 #include "options/profit/qqypgraphunit.h"

@@ -13,7 +13,6 @@ class CComView2;
 class CDC;
 
 constexpr int kQQTlWtUnitType = 43;
-constexpr UINT kCmdQQTlSettings = 927;
 
 class QQTLWT_UNIT : public CUnitBase {
  public:
