@@ -62,6 +62,7 @@ const QQCLGRP_COLUMN& GetQQClGrpColumn(int col) { return kColumns[std::clamp(col
 
 QQCLGRP_UNIT::QQCLGRP_UNIT(const UnitCreateInfo* info) : CGridUnit(3, 0, 1, info) {
   colCount = kQQClGrpCols - 3;
+  noVScroll = 1;   // the legs fit; no vertical bar
 }
 
 QQCLGRP_UNIT::~QQCLGRP_UNIT() = default;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "datastore/hqdatamgr.h"
+#include "toolkit/skinscrollbar.h"
 #include "options/tquote/qqclgrpunit.h"
 #include "options_fixture.h"
 #include "tests/common/pictures.h"
@@ -69,4 +70,10 @@ TEST_F(LegsGridTest, ACoveredCallShowsTheUnderlyingAsABoughtLegWithDeltaOne) {
   unit->OnKey(VK_DOWN);   // the last row: nothing
   EXPECT_EQ(unit->curRow, 1);
   unit->DrawGrid(nullptr);
+  const CRect area(0, 0, 600, 200);
+  unit->Layout(view.get(), &area);
+  ASSERT_TRUE(unit->vScrollBar && unit->vScrollBar->m_hWnd);
+  CRect bar;
+  unit->vScrollBar->GetWindowRect(&bar);
+  EXPECT_EQ(0, bar.Width()) << "the legs grid has no vertical bar";
 }
