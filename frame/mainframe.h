@@ -445,6 +445,7 @@ class CMainFrame : public CMDIFrameWnd {
   // (frame/optiondlgcmds.cpp).
   afx_msg void OnQQPriceCalc();
   afx_msg void OnQQFilter();
+  afx_msg void OnQQTlSet();
   afx_msg void OnQQSeller();
   afx_msg void OnQQBdlSet();
   // 928: the trading statistics, made once without a parent.
@@ -756,6 +757,7 @@ class CMainFrame : public CMDIFrameWnd {
   CDialog* m_pQQPriceCalcDlg = nullptr;
   CDialog* m_pQQSellerDlg = nullptr;
   CDialog* m_pQQFilterDlg = nullptr;
+  CDialog* m_pQQTlSetDlg = nullptr;
   CDialog* m_pQQBdlSetDlg = nullptr;
   CDialog* m_pQQTradeStatDlg = nullptr;
   BOOL m_bBossKeyRegistered = FALSE;

@@ -7,6 +7,7 @@
 #include "options/dialogs/qqfilterdlg.h"
 #include "options/dialogs/qqpricecalcdlg.h"
 #include "options/dialogs/qqsellerdlg.h"
+#include "options/arbitrage/qqtlsetdlg.h"
 #include "options/dialogs/qqtradestatdlg.h"
 
 namespace {
@@ -32,6 +33,7 @@ void CMainFrame::OnQQPriceCalc() { ShowOptionDialog<CQQPriceCalcDlg>(m_pQQPriceC
 void CMainFrame::OnQQFilter() { ShowOptionDialog<CQQFilterDlg>(m_pQQFilterDlg, this); }
 void CMainFrame::OnQQSeller() { ShowOptionDialog<CQQSellerDlg>(m_pQQSellerDlg, this); }
 void CMainFrame::OnQQBdlSet() { ShowOptionDialog<CQQBdlSetDlg>(m_pQQBdlSetDlg, this); }
+void CMainFrame::OnQQTlSet() { ShowOptionDialog<CQQTlSetDlg>(m_pQQTlSetDlg, this); }
 void CMainFrame::OnQQTradeStat() { ShowOptionDialog<CQQTradeStatDlg>(m_pQQTradeStatDlg, nullptr); }
 
 BOOL CMainFrame::ReleaseOptionDialog(WPARAM wParam) {
@@ -47,12 +49,12 @@ void CMainFrame::RecolourOptionDialogs() {
     static_cast<CQQTradeStatDlg*>(m_pQQTradeStatDlg)->ApplyScheme();
   if (m_pQQBdlSetDlg && m_pQQBdlSetDlg->GetSafeHwnd()) static_cast<CQQBdlSetDlg*>(m_pQQBdlSetDlg)->ApplyScheme();
   // The others paint from the scheme as they draw.
-  for (CDialog* d : {m_pQQPriceCalcDlg, m_pQQSellerDlg, m_pQQFilterDlg})
+  for (CDialog* d : {m_pQQPriceCalcDlg, m_pQQSellerDlg, m_pQQFilterDlg, m_pQQTlSetDlg})
     if (d && d->GetSafeHwnd()) d->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
 }
 
 void CMainFrame::DeleteOptionDialogs() {
-  for (CDialog** slot : {&m_pQQPriceCalcDlg, &m_pQQSellerDlg, &m_pQQFilterDlg, &m_pQQBdlSetDlg, &m_pQQTradeStatDlg}) {
+  for (CDialog** slot : {&m_pQQPriceCalcDlg, &m_pQQSellerDlg, &m_pQQFilterDlg, &m_pQQBdlSetDlg, &m_pQQTradeStatDlg, &m_pQQTlSetDlg}) {
     if (!*slot) continue;
     if ((*slot)->GetSafeHwnd()) (*slot)->DestroyWindow();
     delete *slot;

@@ -9,3 +9,5 @@ constexpr UINT kCmdQQFilter = 913;
 constexpr UINT kCmdQQSeller = 914;
 constexpr UINT kCmdQQBdlSet = 915;
 constexpr UINT kCmdQQTradeStat = 928;
+// The arbitrage settings, posted by the arbitrage unit's "设置".
+constexpr UINT kCmdQQTlSettings = 927;

@@ -13,6 +13,7 @@
 #include "comm/wire/wirecodes.h"
 #include "comm/wire/wireext.h"
 #include "quotehost/extdemohk.h"
+#include "quotehost/extdemooptions.h"
 #include "quotehost/extmarket.h"
 #include "quotehost/hostservices.h"
 #include "quotehost/hostsession.h"
@@ -283,8 +284,41 @@ WORD ServeZhSort(const HostRequest& req, std::vector<BYTE>* out) {
   return 0;
 }
 
-// Rows of the underlying's market: the contracts' last price, previous close, the difference
-// to the underlying and that difference in percent.
+// The option contracts of an underlying: the index options of market 7 by their product ("IO"
+// on IF300, "HO" on IH50 of market 47); the stock options of market 8 by the underlying code of
+// their line in the folder's option list (ggqqcode.txt: code, contract, name, underlying, ...).
+std::map<std::string, std::string> StockOptionUnderlyings(const CExtMarket& market) {
+  std::map<std::string, std::string> out;
+  const std::string path = market.FilePath("ggqqcode.txt");
+  FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  if (!f) return out;
+  char line[512];
+  while (std::fgets(line, sizeof line, f)) {
+    std::string fields[4];
+    int n = 0;
+    for (const char* p = line; *p && *p != '\n' && *p != '\r' && n < 4; ++p) {
+      if (*p == ',') ++n;
+      else fields[n] += *p;
+    }
+    if (n >= 3 && !fields[0].empty()) out[fields[0]] = fields[3];
+  }
+  std::fclose(f);
+  return out;
+}
+
+bool IsOptionOf(const ExtSecurity& x, const DsKey& u, const std::map<std::string, std::string>& stock) {
+  if (x.rec.nMarket == kExtMarketIndexOptions) {
+    if (u.market != 47) return false;
+    const std::string product = x.name.substr(0, 2);
+    return (product == "IO" && std::string(u.code) == "IF300") || (product == "HO" && std::string(u.code) == "IH50");
+  }
+  if (x.rec.nMarket != kExtMarketOptions || (u.market != 0 && u.market != 1)) return false;
+  const auto at = stock.find(x.code);
+  return at != stock.end() && at->second == u.code;
+}
+
+// One row a contract of the underlying: the fall-back price (previous close), the last price,
+// the first bid and the first ask, as the arbitrage monitor reads them.
 WORD ServeArbitrage(const HostRequest& req, std::vector<BYTE>* out) {
   const ExtHostMode* m = Mode(req);
   if (!m) return kErrNotServed;
@@ -292,21 +326,20 @@ WORD ServeArbitrage(const HostRequest& req, std::vector<BYTE>* out) {
   if (DecodeDsArbitrageRequest(req.body, req.len, &u) != Fault::None) return kErrBadRequest;
   LONG date = 0, time = 0;
   Now(req, &date, &time);
-  LiveSecurity under;
-  if (!m->market->Live(u.market, u.code, date, time, &under)) return kErrUnknownSecurity;
+  const std::map<std::string, std::string> stock = StockOptionUnderlyings(*m->market);
   std::vector<ArbitrageRow> rows;
   for (const ExtSecurity& x : m->market->Securities()) {
-    if (x.rec.nMarket != u.market || x.code == u.code) continue;
+    if (!IsOptionOf(x, u, stock)) continue;
     LiveSecurity s;
     if (!m->market->Live(x.rec.nMarket, x.code.c_str(), date, time, &s)) continue;
     ArbitrageRow r;
     std::memset(&r, 0, sizeof r);
     r.nMarket = s.market;
     std::memcpy(r.Code, s.code.data(), std::min<size_t>(8, s.code.size()));
-    r.fValue[0] = s.quote.fNow;
-    r.fValue[1] = s.prevClose;
-    r.fValue[2] = s.quote.fNow - under.quote.fNow;
-    r.fValue[3] = under.quote.fNow > 0 ? r.fValue[2] / under.quote.fNow * 100 : 0;
+    r.fValue[0] = s.prevClose;
+    r.fValue[1] = s.quote.fNow;
+    r.fValue[2] = s.quote.fBuyPrice[0];
+    r.fValue[3] = s.quote.fSellPrice[0];
     rows.push_back(r);
   }
   EncodeDsArbitrageAnswer(rows, out);

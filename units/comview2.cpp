@@ -780,9 +780,12 @@ void CComView2::OnTimer(UINT_PTR id) {
     case 30583:
       if (current && quiet) tick([](int type) -> BOOL { return type == 22; });
       return;
-    case 17476: case 34952:
+    case 34952:
+      if (!g_RefreshBusy.bDataDownload) RequestArbitrageQuotes();
+      return;
+    case 17476:
       // Waits for the information host setting ([INFOHOST] Info) and the no-refresh time of the
-      // intraday charts (17476), and for the arbitrage request (34952).
+      // intraday charts.
       return;
     case kTimerRelatedGroup: OnRelatedGroupTimer(); return;
     case kTimerGroupCycle: OnGroupCycleTimer(); return;
@@ -839,7 +842,7 @@ LRESULT CComView2::OnLayoutAnswer(WPARAM wParam, LPARAM lParam) {
   }
   if (taken && head.mode != 2)
     if (CHostConnect* c = GetHostConnect(conn)) c->AdvanceLatestSlot();
-  // Waits for the arbitrage unit: answer kind 47 of the extended host.
+  if (ext && head.answerKind == wire::kKindDsArbitrage) TakeArbitrageAnswer();
   return OnAnswer(wParam, lParam);
 }
 

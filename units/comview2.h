@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/wire/wireext.h"
 #include "units/layoutfile.h"
 #include "units/layouttree.h"
 #include "units/unitview.h"
@@ -40,6 +41,11 @@ struct LayoutOptionHooks {
   void (*scheme)(CUnitBase* unit, int type) = nullptr;
   // A screening-results unit (type 37, style 372) lists the screening's results anew.
   void (*results)(CUnitBase* unit) = nullptr;
+  // The monitored underlying of the product at a position of the option product table (-1 none).
+  int (*arbitrageUnderlying)(int product) = nullptr;
+  // An arbitrage unit (type 43): 0 build its candidates again, 1 recompute, 2 take the parity
+  // underlying given; the panel kind of the unit is returned.
+  int (*arbitrage)(CUnitBase* unit, int op, int security) = nullptr;
 };
 void SetLayoutOptionHooks(const LayoutOptionHooks& hooks);
 const LayoutOptionHooks& GetLayoutOptionHooks();
@@ -309,6 +315,21 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   void RefreshOptionUnits(int fromBoard);
   // After a strategy screening: the view's screening-results unit lists the results anew.
   void CallStrategyUnit();
+  // ---- Arbitrage quotes: one monitored underlying a tick of timer 34952 into the view's table.
+  // The next product's underlying asked for (request 9425) while the view holds an arbitrage
+  // unit; the first use after a reset needs an extended host of version 3.259 or later.
+  void RequestArbitrageQuotes();
+  // Answer kind 47: merged into the table, then every arbitrage unit recomputes.
+  void TakeArbitrageAnswer();
+  // The table's row of a contract (market, the first eight bytes of its code), or null.
+  const wire::ArbitrageRow* FindArbitrageRow(int market, const char* code) const;
+  const wire::ArbitrageRow* ArbitrageTable() const { return m_ArbTable.empty() ? nullptr : m_ArbTable.data(); }
+  int ArbitrageCount() const { return m_nArbCount; }
+  // Flag 0 restarts the rotation and timer 34952; every arbitrage unit (flag 1: the my-arbitrage
+  // panels only) builds its candidates again and recomputes.
+  void RefreshArbitrageUnits(int flag);
+  // The parity panels take the security as their underlying.
+  void SetParityUnderlying(int security);
   // After a colour or font change (2238): each option unit's scheme operation, then its repaint.
   void ReapplyUnitSchemes();
   void LinkFromUnit(int index, int wait, int x, int y, int renewId);
@@ -463,6 +484,9 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   static constexpr int kNoDragLine = -100000;
   int m_nDragLineAt = kNoDragLine;     // where the drag line is drawn
   int m_nHoverKind = 0;                // the splitter under the mouse: 1, -1, or 0 none
+  std::vector<wire::ArbitrageRow> m_ArbTable;   // made on first use, kMaxArbitrageRows rows
+  int m_nArbCount = 0;
+  int m_nArbPos = -1;                             // the rotation's product, -1 after a reset
   int m_nHoverUnit = -1;
   int m_nKeyGuyFlag = 0;               // the keyboard wizard runs for the view
   CSwitchEx* m_pPadBar = nullptr;      // the layout tab bar (9985)

@@ -18,9 +18,12 @@
 #include "options/contracts/optionterms.h"
 #include "options/profit/qqclfxtunit.h"
 #include "options/profit/qqypgraphunit.h"
+#include "options/tquote/qqclgrpunit.h"
 #include "options/tquote/qqdiyclunit.h"
 #include "options/tquote/tgridrect.h"
 #include "options/tquote/tgridunit.h"
+#include "options/trading/qqmulwtunit.h"
+#include "options/arbitrage/qqtlwtunit.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
@@ -50,6 +53,23 @@ int TGridViewCurGp(CView* view) {
 // board with its index panel, 42 the rectangle board; 38 the profit-and-loss unit, 63 the risk
 // analysis unit.
 CUnitBase* MakeLayoutOptionUnit(int type, UnitCreateInfo& info, CView* view) {
+  if (type == kQQClGrpUnitType) {
+    auto unit = std::make_unique<QQCLGRP_UNIT>(&info);
+    if (!unit->Create(view)) return nullptr;
+    return unit.release();
+  }
+  if (type == kQQTlWtUnitType) {
+    const int panel = info.nStyle - 430;
+    if (panel < 0 || panel > 4) return nullptr;
+    auto unit = std::make_unique<QQTLWT_UNIT>(&info, panel);
+    unit->Create(view, 0);
+    return unit.release();
+  }
+  if (type == kQQMulWtUnitType) {
+    auto unit = std::make_unique<QQMULWT_UNIT>(&info);
+    unit->CreateOrderBox();
+    return unit.release();
+  }
   if (type == 63) {
     auto unit = std::make_unique<QQCLFXT_UNIT>(&info);
     unit->Create();
@@ -152,7 +172,13 @@ BOOL GiveLayoutOptionUnderlying(CUnitBase* unit, int type, int security) {
 }
 
 void OfferLayoutOptionAnswer(CUnitBase* unit, WORD requesterId, BOOL extended) {
-  if (auto* diy = dynamic_cast<QQDIYCL_UNIT*>(unit)) {
+  if (auto* arb = dynamic_cast<QQTLWT_UNIT*>(unit)) {
+    if (g_CurAnswer[extended ? kExtHost : kQuoteHost].answerKind == kQQDiyAnswerKind) arb->OnQuotesAns(extended);
+  } else if (auto* order = dynamic_cast<QQMULWT_UNIT*>(unit)) {
+    if (g_CurAnswer[extended ? kExtHost : kQuoteHost].answerKind == kQQDiyAnswerKind) order->OnQuotesAns(extended);
+  } else if (auto* legs = dynamic_cast<QQCLGRP_UNIT*>(unit)) {
+    if (extended && g_CurAnswer[kExtHost].answerKind == kQQDiyAnswerKind) legs->OnQuotesAnswer(TRUE);
+  } else if (auto* diy = dynamic_cast<QQDIYCL_UNIT*>(unit)) {
     // Only the extended host's answers of the option kind reach the strategy list.
     if (extended && g_CurAnswer[kExtHost].answerKind == kQQDiyAnswerKind) diy->OnQuotesAnswer(TRUE);
   } else if (auto* board = dynamic_cast<TGREPORT_UNIT*>(unit)) board->AcceptAnswer(requesterId, extended);
@@ -164,7 +190,11 @@ void ShowScreeningResults(CUnitBase* unit) {
 }
 
 void ApplyLayoutOptionScheme(CUnitBase* unit, int type) {
-  if (type == 38) {
+  if (type == kQQTlWtUnitType) {
+    if (auto* a = dynamic_cast<QQTLWT_UNIT*>(unit)) a->OnSchemeChanged();
+  } else if (type == kQQMulWtUnitType) {
+    if (auto* m = dynamic_cast<QQMULWT_UNIT*>(unit)) m->OnSchemeChanged();
+  } else if (type == 38) {
     if (auto* p = dynamic_cast<QQYPGRAPH_UNIT*>(unit)) p->ApplyScheme();
   } else if (type == 63) {
     if (auto* r = dynamic_cast<QQCLFXT_UNIT*>(unit)) r->OnSchemeChanged();
@@ -184,6 +214,8 @@ void InstallTGridViewHooks() {
   layout.underlying = &GiveLayoutOptionUnderlying;
   layout.scheme = &ApplyLayoutOptionScheme;
   layout.results = &ShowScreeningResults;
+  layout.arbitrageUnderlying = &QQTlMonitoredUnderlying;
+  layout.arbitrage = &QQTlUnitOperation;
   SetLayoutOptionHooks(layout);
   const ViewCurGpHook current = GetViewCurGpHook();
   if (current == &TGridViewCurGp) return;

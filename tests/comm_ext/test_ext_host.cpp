@@ -582,16 +582,18 @@ TEST_F(ExtHostTest, UnknownSecurityGetsAnErrorAnswerAndNothingIsStored) {
   EXPECT_EQ(0, n);
 }
 
+// The index options of IF300 answer one row each (previous close, last, bid, ask); merged into a
+// nearly full table, the held contract's prices are replaced and one new contract finds room.
 TEST_F(ExtHostTest, ArbitrageMergeReplacesByContractAndKeepsAtMost9900Rows) {
   LogIn();
-  StockInfo* under = Ext(kExtMarketFutures, "IFL8");
+  StockInfo* under = Ext(kExtMarketFutures, "IF300");
   ASSERT_NE(nullptr, under);
   std::vector<wire::ArbitrageRow> table(wire::kMaxArbitrageRows);
   // A held row of one contract with old values, then filler rows up to one below the cap.
   int count = 0;
   std::memset(&table[0], 0, sizeof table[0]);
-  table[0].nMarket = kExtMarketFutures;
-  std::memcpy(table[0].Code, "IF2603", 6);
+  table[0].nMarket = 7;
+  std::memcpy(table[0].Code, "90000001", 8);
   for (int i = 1; i < wire::kMaxArbitrageRows - 1; ++i) {
     std::memset(&table[(size_t)i], 0, sizeof table[0]);
     table[(size_t)i].nMarket = 99;
@@ -602,12 +604,15 @@ TEST_F(ExtHostTest, ArbitrageMergeReplacesByContractAndKeepsAtMost9900Rows) {
   g_CurRequest.answerKind = wire::kKindDsArbitrage;
   Exchange([&] { return m_proto.ReqDsArbitrage(under); },
            [&] { rows = m_proto.GetDsArbitrageAns(table.data(), &count); });
-  EXPECT_EQ(4, rows);   // IF2601, IF2603, IC2601, IF300
+  EXPECT_GE(rows, 10);   // the IO contracts, two sides of five strikes a month
   EXPECT_EQ(wire::kMaxArbitrageRows, count);
-  LiveSecurity c = Live(kExtMarketFutures, "IF2603");
-  EXPECT_FLOAT_EQ(+c.quote.fNow, +table[0].fValue[0]);
-  // One of the two new contracts found room, in answer order.
-  EXPECT_EQ(0, std::memcmp(table[wire::kMaxArbitrageRows - 1].Code, "IF2601", 6));
+  LiveSecurity c = Live(7, "90000001");
+  EXPECT_FLOAT_EQ(+c.prevClose, +table[0].fValue[0]);
+  EXPECT_FLOAT_EQ(+c.quote.fNow, +table[0].fValue[1]);
+  EXPECT_FLOAT_EQ(+c.quote.fBuyPrice[0], +table[0].fValue[2]);
+  EXPECT_FLOAT_EQ(+c.quote.fSellPrice[0], +table[0].fValue[3]);
+  // One of the new contracts found room, in answer order.
+  EXPECT_EQ(0, std::memcmp(table[wire::kMaxArbitrageRows - 1].Code, "90000002", 8));
 }
 
 TEST_F(ExtHostTest, RankingOfAnExtendedMarketDropsNothingTheStoreHolds) {

@@ -16,6 +16,7 @@
 #include "datastore/basedata/extralists.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
+#include "options/arbitrage/qqtlsett.h"
 #include "options/contracts/optionchain.h"
 #include "extlibs/siltor/siltor.h"
 #include "options/contracts/customvol.h"
@@ -27,6 +28,7 @@
 #include "options/dialogs/qqpricecalcdlg.h"
 #include "options/dialogs/qqsellerdlg.h"
 #include "options/dialogs/qqsellermodel.h"
+#include "options/arbitrage/qqtlsetdlg.h"
 #include "options_fixture.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/wnd/wndtest.h"
@@ -562,4 +564,77 @@ TEST_F(OptDialogsTest, BdlSetDialogSavesTheCheckedMonths) {
   dlg.DestroyWindow();
   g_bOptionMode = FALSE;
   g_QQBdlSet.clear();
+}
+
+// The arbitrage settings over 510050 and a futures product on m (market 29, not loaded).
+TEST_F(OptDialogsTest, TlSetDialogStoresTheCheckedUnderlyingsAndTheParameters) {
+  ForgetQQTlFiles();
+  ResetQQTlSett(&g_QQTlSett);
+  ASSERT_EQ(-1, g_QQTlSett.underlyingNum);
+  FuturesProduct futures{};
+  std::snprintf(futures.Code, sizeof futures.Code, "m");
+  std::snprintf(futures.MainCode, sizeof futures.MainCode, "m2609");
+  futures.nMarket = 29;
+  g_pExtraDataLists->Products().push_back(futures);
+
+  CQQTlSetDlg dlg;
+  ASSERT_TRUE(dlg.Create(CQQTlSetDlg::IDD, nullptr));
+  EXPECT_EQ((std::vector<int>{0, 1}), dlg.m_rowProduct);
+  EXPECT_EQ((std::vector<char>{1, 1}), dlg.m_checked) << "a count of -1 checks every offered product";
+
+  // OK without changes: an explicit list, the unknown futures underlying kept with index -1.
+  dlg.OnOK();
+  ASSERT_EQ(2, g_QQTlSett.underlyingNum);
+  EXPECT_EQ(m_etf, g_QQTlSett.underlyingIndex[0]);
+  EXPECT_STREQ("510050", g_QQTlSett.underlyings[0].code);
+  EXPECT_EQ(29, +g_QQTlSett.underlyings[1].market);
+  EXPECT_STREQ("m2609", g_QQTlSett.underlyings[1].code);
+  EXPECT_EQ(-1, g_QQTlSett.underlyingIndex[1]);
+  EXPECT_EQ(-1, g_QQTlSett.underlyingIndex[2]);
+
+  // A toggle is lost when a kind box refills the list; unchecking futures drops its product.
+  dlg.ToggleRow(0);
+  EXPECT_EQ(0, dlg.m_checked[0]);
+  dlg.CheckDlgButton(CQQTlSetDlg::kIdcFutures, BST_UNCHECKED);
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CQQTlSetDlg::kIdcFutures, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(dlg.GetDlgItem(CQQTlSetDlg::kIdcFutures)->GetSafeHwnd()));
+  EXPECT_EQ((std::vector<int>{0}), dlg.m_rowProduct);
+  EXPECT_EQ((std::vector<char>{1}), dlg.m_checked);
+
+  // The parameters, and a multiple of 0 stored as typed.
+  dlg.SetDlgItemText(2211, "4.5");
+  dlg.SetDlgItemText(2149, "1.25");
+  dlg.SetDlgItemText(2150, "0");
+  dlg.CheckDlgButton(2146, BST_UNCHECKED);
+  dlg.CheckDlgButton(2147, BST_CHECKED);
+  dlg.OnOK();
+  EXPECT_EQ(0, g_QQTlSett.futuresOptOn);
+  EXPECT_EQ(1, g_QQTlSett.underlyingNum);
+  EXPECT_FLOAT_EQ(4.5f, g_QQTlSett.borrowRate);
+  EXPECT_FLOAT_EQ(1.25f, g_QQTlSett.lendRate);
+  EXPECT_EQ(0, g_QQTlSett.monitorMultiple);
+  EXPECT_EQ(0, g_QQTlSett.boxOn);
+  EXPECT_EQ(1, g_QQTlSett.filterNoBook);
+
+  // Everything unchecked stores an empty choice; Cancel leaves the block alone.
+  dlg.ToggleRow(0);
+  dlg.OnOK();
+  EXPECT_EQ(0, g_QQTlSett.underlyingNum);
+  dlg.SetDlgItemText(2211, "9");
+  dlg.OnCancel();
+  EXPECT_FLOAT_EQ(4.5f, g_QQTlSett.borrowRate);
+  EXPECT_FALSE(dlg.IsWindowVisible());
+  dlg.DestroyWindow();
+  ResetQQTlSett(&g_QQTlSett);
+}
+
+TEST(TlSettChoice, TheUnderlyingsMarketDecidesTheOffer) {
+  // Markets: 0 and 1 are stock options, the rest futures options.
+  struct Case { short market; int stock, futures; bool offered; };
+  for (const Case& c : {Case{0, 1, 0, true}, Case{1, 1, 0, true}, Case{1, 0, 1, false}, Case{47, 0, 1, true},
+                        Case{29, 1, 0, false}}) {
+    FuturesProduct p{};
+    p.nMarket = c.market;
+    EXPECT_EQ(c.offered, TlSettOffersProduct(p, c.stock, c.futures)) << c.market << " " << c.stock;
+  }
 }

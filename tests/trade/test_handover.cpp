@@ -24,6 +24,7 @@
 #include "trade/jysettings.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
+#include "options/trading/qqorderbox.h"
 
 namespace fs = std::filesystem;
 
@@ -572,3 +573,57 @@ TEST_F(HandOverTest, TerminalOrdersGoOutOnlyFromAConfirmedTicket) {
 }
 
 }  // namespace
+
+// The multi-leg order box's road through the trading host to the simulator: two legs make two
+// orders with their codes, sides, open or close, prices and quantities; with the second leg
+// refused the messages say that leg 1 was sent (its order number) and leg 2 refused with the
+// broker's reason, and no success is claimed.
+TEST_F(HandOverTest, OrderBoxLegsReachTheSimulatorOneByOne) {
+  ASSERT_TRUE(Login("login-pw"));
+  auto plan = [](std::vector<JelkOptionOrder> legs) {
+    QQOrderPlan p;
+    p.result = QQOrderPlan::kReady;
+    for (size_t i = 0; i < legs.size(); ++i) {
+      QQPlannedOrder o;
+      o.leg = static_cast<int>(i);
+      o.entry = legs[i];
+      o.code = legs[i].code;
+      p.orders.push_back(o);
+    }
+    return p;
+  };
+  auto messages = CQQOrderBox::SendStockOrders(
+      g_ModuleEntry.pJelk_DoBrannokGN, plan({Leg("10009001", 0, 0, 1.0f, 1), Leg("10009002", 0, 0, 0.5f, 2)}));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text.rfind("下单成功!", 0), 0u) << messages[0].text;
+  struct Want {
+    const char* code;
+    float price;
+    int32_t qty;
+  } wants[] = {{"10009001", 1.0f, 1}, {"10009002", 0.5f, 2}};
+  std::vector<JelkOrderRecord> today(kMaxTodayOrders);
+  for (const Want& w : wants) {
+    int count = 0;
+    const StockInfo s = Option(w.code);
+    ASSERT_TRUE(QueryTodayOrders(1, &s, &count, today.data()));
+    ASSERT_EQ(count, 1) << w.code;
+    EXPECT_EQ(At<int16_t>(&today[0], 110), 0) << w.code;     // buy
+    EXPECT_EQ(At<int16_t>(&today[0], 120), 1) << w.code;     // open
+    EXPECT_FLOAT_EQ(At<float>(&today[0], 124), w.price) << w.code;
+    EXPECT_EQ(At<int32_t>(&today[0], 136), w.qty) << w.code;
+  }
+
+  messages = CQQOrderBox::SendStockOrders(
+      g_ModuleEntry.pJelk_DoBrannokGN, plan({Leg("10009001", 0, 0, 1.0f, 1), Leg("99999999", 0, 0, 1.0f, 1),
+                                             Leg("10009002", 0, 0, 0.5f, 1)}));
+  ASSERT_EQ(messages.size(), 1u);
+  const std::string& m = messages[0].text;
+  EXPECT_EQ(m.find("下单成功"), std::string::npos) << m;
+  EXPECT_NE(m.find("已委托：\r\n第1腿(10009001) 委托号"), std::string::npos) << m;
+  EXPECT_NE(m.find("第2腿(99999999)被拒绝：合约不存在"), std::string::npos) << m;
+  EXPECT_NE(m.find("其余各腿未发送"), std::string::npos) << m;
+  int count = 0;
+  const StockInfo put = Option("10009002");
+  ASSERT_TRUE(QueryTodayOrders(1, &put, &count, today.data()));
+  EXPECT_EQ(count, 1);   // the third leg was not sent
+}
