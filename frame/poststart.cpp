@@ -216,16 +216,18 @@ LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
     if (g_ModuleEntry.pQEL_ShowGN) g_ModuleEntry.pQEL_ShowGN(4, 0, 0, 0, nullptr, 0);
     PageMyStocksQuotes(TRUE);
   }
-  // 13. The drawing tool bar's floating point.
-  CRect main;
-  GetWindowRect(&main);
+  // 13. The drawing tool bar floats at its point, shown at once when the setting asks.
+  CRect main = m_rcMainWindow;
+  if (main.Width() < 1) GetWindowRect(&main);
   int x = UserSettings.DrawToolPos_x, y = UserSettings.DrawToolPos_y;
   if (PlaceDrawToolPoint(main, &x, &y)) {
     UserSettings.DrawToolPos_x = x;
     UserSettings.DrawToolPos_y = y;
   }
-  // Waits for the user drawing tools: the drawing tool bar (CMyToolBar) floated at the point
-  // with top alignment and shown when bDrawToolBarShow is set.
+  if (m_wndDrawToolBar.GetSafeHwnd()) {
+    FloatControlBar(&m_wndDrawToolBar, CPoint(x, y), CBRS_ALIGN_TOP);
+    if (UserSettings.bDrawToolBarShow) ShowBar(2, TRUE);
+  }
   return 0;
 }
 
