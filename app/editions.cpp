@@ -82,6 +82,12 @@ int g_TPCanAnonymous;
 int g_TPInitInFrame;
 
 char g_MAINVERSION[9];
+
+const char* GetProgramBuildNo() {
+  static char buildNo[16] = {};
+  if (!buildNo[0]) MakeBuildNo(__DATE__, __TIME__, buildNo);
+  return buildNo;
+}
 int g_HasCL;
 char g_DSBatchUser[50];
 char g_ValidJYJJXW[101];

@@ -85,6 +85,8 @@ extern int g_TPInitInFrame;
 
 // ---- qelw.daq [VERSION] -------------------------------------------------------------------------
 extern char g_MAINVERSION[9];
+// The program's build number: "yymmddhh" of this build's compile date and time (MakeBuildNo).
+const char* GetProgramBuildNo();
 extern int g_HasCL;
 extern char g_DSBatchUser[50];
 extern char g_ValidJYJJXW[101];

@@ -841,8 +841,9 @@ int Identity(Req& r) {
   if (!r.buf) return 0;
   BYTE* o = static_cast<BYTE*>(r.buf);
   std::memset(o, 0, 200);
-  // Waits for the start-up: the edition code text (+0) and the build number (+15).
+  // Waits for the start-up: the edition code text (+0).
   Put<float>(o, 11, static_cast<float>(std::atof(g_MAINVERSION)));
+  Put<int32_t>(o, 15, std::atoi(GetProgramBuildNo()));
   PutText(o, 19, g_PreName, 50);
   return 1;
 }

@@ -216,9 +216,9 @@ LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
     if (g_ModuleEntry.pQEL_ShowGN) g_ModuleEntry.pQEL_ShowGN(4, 0, 0, 0, nullptr, 0);
     PageMyStocksQuotes(TRUE);
   }
-  // 13. The drawing tool bar's floating point.
-  CRect main;
-  GetWindowRect(&main);
+  // 13. The drawing tool bar floats at its point, shown at once when the setting asks.
+  CRect main = m_rcMainWindow;
+  if (main.Width() < 1) GetWindowRect(&main);
   int x = UserSettings.DrawToolPos_x, y = UserSettings.DrawToolPos_y;
   if (PlaceDrawToolPoint(main, &x, &y)) {
     UserSettings.DrawToolPos_x = x;

@@ -147,9 +147,7 @@ BOOL CAboutDlg::OnInitDialog() {
   if (g_bShowHiddenCredits) SetTimer(kTimerCredits, 300000, nullptr);
   // 5-7.
   SetDlgItemText(kIdcVersion, ToTradStr(AboutVersionLine().c_str()));
-  char buildNo[16] = {};
-  MakeBuildNo(__DATE__, __TIME__, buildNo);
-  SetDlgItemText(kIdcBuild, ToTradStr((AboutBuildText(buildNo) + AboutEditionText()).c_str()));
+  SetDlgItemText(kIdcBuild, ToTradStr((AboutBuildText(GetProgramBuildNo()) + AboutEditionText()).c_str()));
   // 8.
   char source[254] = {};
   GetPrivateProfileString("Other", "HQSourceInfo", "", source, sizeof source, g_ConnectCfg);

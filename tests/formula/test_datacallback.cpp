@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/appdirs.h"
+#include "app/editions.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "datastore/basedata/blockcfg.h"
@@ -197,6 +198,34 @@ TEST_F(DataCallback, FailureValuesAndSizes) {
   EXPECT_EQ(-1, Call(nullptr, 0, 106, nullptr, -1));
   EXPECT_EQ(1, Call("000001", 0, 122, buf, 1));
   EXPECT_EQ(1, buf[0]);  // the security is not found
+}
+
+// The program identity: version, the program's build number (as the about box shows it) and
+// title; it answers without a store or a security.
+TEST_F(DataCallback, TheProgramIdentityCarriesTheBuildNumber) {
+  char version[sizeof g_MAINVERSION], title[sizeof g_PreName];
+  std::memcpy(version, g_MAINVERSION, sizeof version);
+  std::memcpy(title, g_PreName, sizeof title);
+  std::strcpy(g_MAINVERSION, "7.52");
+  std::strcpy(g_PreName, "Qel集成版");
+  BYTE rec[200];
+  std::memset(rec, 0x5A, sizeof rec);
+  EXPECT_EQ(1, Call(nullptr, 0, 135, rec, 1));
+  std::memcpy(g_MAINVERSION, version, sizeof version);
+  std::memcpy(g_PreName, title, sizeof title);
+  float v;
+  int32_t build;
+  std::memcpy(&v, rec + 11, 4);
+  std::memcpy(&build, rec + 15, 4);
+  EXPECT_FLOAT_EQ(7.52f, v);
+  const std::string text = GetProgramBuildNo();
+  ASSERT_EQ(8u, text.size());
+  EXPECT_EQ(std::stoi(text), build);
+  const int month = build / 10000 % 100, day = build / 100 % 100, hour = build % 100;
+  EXPECT_TRUE(month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23) << build;
+  EXPECT_STREQ("Qel集成版", reinterpret_cast<const char*>(rec + 19));
+  EXPECT_EQ(0, rec[0]);     // no edition code is kept
+  EXPECT_EQ(0, rec[199]);   // the whole record is cleared
 }
 
 TEST_F(DataCallback, SnapshotRecordsAndCapital) {

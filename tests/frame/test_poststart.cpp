@@ -283,6 +283,41 @@ TEST_F(FrameStartCloseTest, AnOfflineRunSkipsTheOnlineStepsButNotTheAlertsAndThe
   }
 }
 
+// The drawing tool bar floats at its point (a point inside the frame stays, one outside moves to
+// the frame's upper right) with top alignment, and shows at once only when the setting asks.
+TEST_F(FrameStartCloseTest, TheDrawingToolBarFloatsAtItsPointAndShowsWhenAsked) {
+  struct Case {
+    int x, y, show;
+    bool moves;
+  } const cases[] = {{400, 300, 1, false}, {400, 300, 0, false}, {5, 5, 1, true}};
+  for (const Case& c : cases) {
+    Create();
+    g_bOfflineLogin = 1;
+    UserSettings.DrawToolPos_x = c.x;
+    UserSettings.DrawToolPos_y = c.y;
+    UserSettings.bDrawToolBarShow = c.show;
+    UserSettings.TjWarnSwitch = UserSettings.WarnSwitch = 0;
+    frame->SendMessage(kMsgPostCreate, 0, 0);
+    QelTest::Pump();
+    CRect r;
+    frame->GetWindowRect(&r);
+    const CPoint want = c.moves ? CPoint(r.right - 100, r.top + r.Height() / 10) : CPoint(c.x, c.y);
+    EXPECT_EQ(want.x, UserSettings.DrawToolPos_x);
+    EXPECT_EQ(want.y, UserSettings.DrawToolPos_y);
+    CMyToolBar& draw = frame->GetDrawToolBar();
+    CFrameWnd* mini = draw.GetParentFrame();
+    ASSERT_NE(nullptr, mini) << c.x;
+    ASSERT_NE(static_cast<CFrameWnd*>(frame), mini) << c.x;   // floating, in a frame of its own
+    CPoint origin(0, 0);
+    mini->ClientToScreen(&origin);
+    EXPECT_EQ(want, origin) << c.x << "," << c.y;
+    EXPECT_EQ(c.show != 0, draw.IsWindowVisible() != FALSE) << c.show;
+    EXPECT_EQ(c.show != 0, mini->IsWindowVisible() != FALSE) << c.show;
+    frame->DestroyWindow();
+    frame = nullptr;
+  }
+}
+
 TEST_F(FrameStartCloseTest, LaterRunsWriteNoUseCounts) {
   QelCtlTest::Scope scope;
   Create();
