@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/util/gbtext.h"
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
@@ -82,7 +83,8 @@ void Put(void* p, size_t off, T v) {
 void PutStr(void* p, size_t off, const char* s, size_t cap, size_t srcSize = SIZE_MAX) {
   char* d = static_cast<char*>(p) + off;
   std::memset(d, 0, cap);
-  if (s) std::memcpy(d, s, strnlen(s, std::min(cap - 1, srcSize)));
+  // A text cut to the field ends on a whole character.
+  if (s) std::memcpy(d, s, WholeCharBytes(s, strnlen(s, std::min(cap - 1, srcSize))));
 }
 // A record's text field: never read beyond the field.
 template <size_t N>

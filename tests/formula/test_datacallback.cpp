@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,13 @@ TEST_F(DataCallback, TheProgramIdentityCarriesTheBuildNumber) {
   EXPECT_STREQ("Qel集成版", reinterpret_cast<const char*>(rec + 19));
   EXPECT_EQ(0, rec[0]);     // no edition code is kept
   EXPECT_EQ(0, rec[199]);   // the whole record is cleared
+  // A title that does not fit its 49 bytes is cut before a character that would not fit whole.
+  std::memcpy(title, g_PreName, sizeof title);
+  static_assert(sizeof g_PreName > 51);
+  std::snprintf(g_PreName, sizeof g_PreName, "%s集", std::string(48, 'A').c_str());
+  EXPECT_EQ(1, Call(nullptr, 0, 135, rec, 1));
+  std::memcpy(g_PreName, title, sizeof title);
+  EXPECT_EQ(std::string(48, 'A'), reinterpret_cast<const char*>(rec + 19));
 }
 
 TEST_F(DataCallback, SnapshotRecordsAndCapital) {

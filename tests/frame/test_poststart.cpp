@@ -291,6 +291,7 @@ TEST_F(FrameStartCloseTest, TheDrawingToolBarFloatsAtItsPointAndShowsWhenAsked) 
     bool moves;
   } const cases[] = {{400, 300, 1, false}, {400, 300, 0, false}, {5, 5, 1, true}};
   for (const Case& c : cases) {
+    QelCtlTest::Scope scope;   // the start-up pop-ups (the tip of the day) answered
     Create();
     g_bOfflineLogin = 1;
     UserSettings.DrawToolPos_x = c.x;
