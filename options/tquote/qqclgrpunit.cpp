@@ -150,7 +150,7 @@ void QQCLGRP_UNIT::OnQuotesAnswer(BOOL extHost) {
 int QQCLGRP_UNIT::GetCurrentSecurity() {
   if (rowCount <= 0) return -1;
   const QQClLeg& leg = strategy.legs[std::clamp(curRow, 0, rowCount - 1)];
-  return leg.cp == kLegUnderlying ? strategy.index : leg.index;
+  return leg.cp == kLegUnderlying ? +strategy.index : +leg.index;   // packed fields by value
 }
 
 std::string QQCLGRP_UNIT::CellText(int row, int col, COLORREF* color) const {

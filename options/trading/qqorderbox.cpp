@@ -161,7 +161,7 @@ BOOL CQQOrderBox::LoadStrategy(const QQClRecord& record) {
   if (first->nMarket == 9) marketMode = 0;
   else if (first->nMarket == 8) marketMode = 1;
   else if (first->nType == 3 || first->nType == 12) marketMode = 2;
-  for (int k = 0; k < kMaxClLegs; ++k) quantity[k] = k < legs ? std::max<int>(1, held.legs[k].volume) : 1;
+  for (int k = 0; k < kMaxClLegs; ++k) quantity[k] = k < legs ? std::max<int>(1, +held.legs[k].volume) : 1;
   SetOpenClose(0);
   loaded = TRUE;
   return marketMode != before ? TRUE : FALSE;
