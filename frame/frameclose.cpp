@@ -36,6 +36,7 @@
 #include "info/openers/urlmacro.h"
 #include "login/savedaccounts.h"
 #include "login/verifycache.h"
+#include "panels/bulletfetch.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/view.h"
 #include "platform/sys/profile.h"
@@ -144,6 +145,7 @@ void CMainFrame::OnClose() {
   // 10. The worker threads: their sockets shut, each waited for at most 5 s; then the alert
   // worker of the frame.
   StopWorkerThreads(5000);
+  StopBulletFetchThread();
   m_warn.StopWarnThread();
   // 11. The bars.
   if (visible) {

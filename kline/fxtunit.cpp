@@ -1090,7 +1090,7 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_bDataReady && !m_bLoading) Repaint();
         return 1;
       }
-      // Waits for the mouse interaction, the context menu, the replay and the bullet comments.
+      // Everything else: the base unit.
       return CUnitBase::UnitProc(message, wParam, lParam);
   }
 }

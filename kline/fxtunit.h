@@ -32,7 +32,7 @@ class CMenu;
 int FxtMenuAreaOf(int window, int kind, const char* name, bool systemShown);
 // The sub-menu made ready for its position: the expert-system and colour-K texts (100, 101), the
 // periods (5), the templates and periods (0, 1), no pattern items for second periods (8).
-void PrepareFxtMenu(CMenu* sub, int position, bool secondPeriod);
+void PrepareFxtMenu(CMenu* sub, int position, bool secondPeriod, bool lockedLine = false);
 // Unit commands of the windows and templates: the window count (lparam 0 leaves two-window
 // mode), a template applied (lparam nonzero: bound to the security) and undone.
 constexpr UINT kCmdWindowCount = 1145, kCmdApplyTemplate = 1156, kCmdUndoTemplate = 1157;

@@ -239,6 +239,27 @@ TEST_F(FxtMenu, GroupsFilledAndObjectMenus) {
     EXPECT_STREQ(ToTradStr(t.edit), text);
     EXPECT_FALSE(Has(MenuIds(sub->GetSafeHmenu()), 33254));
   }
+  // A locked user line: "解锁画线" and no delete.
+  auto lineMenu = [](bool locked) {
+    CMenu menu;
+    EXPECT_TRUE(menu.LoadMenu(472));
+    CMenu* sub = menu.GetSubMenu(6);
+    PrepareFxtMenu(sub, 6, false, locked);
+    std::vector<std::string> out;
+    for (int i = 0; i < sub->GetMenuItemCount(); ++i) {
+      char text[80] = {};
+      sub->GetMenuString(i, text, sizeof text, MF_BYPOSITION);
+      out.push_back(text);
+    }
+    return out;
+  };
+  const std::vector<std::string> plain = lineMenu(false);
+  ASSERT_EQ(3u, plain.size());
+  EXPECT_EQ(std::string(ToTradStr("锁定画线")), plain[2]);
+  const std::vector<std::string> locked = lineMenu(true);
+  ASSERT_EQ(2u, locked.size());
+  EXPECT_EQ(std::string(ToTradStr("编辑画线")), locked[0]);
+  EXPECT_EQ(std::string(ToTradStr("解锁画线")), locked[1]);
   struct Area {
     int window, kind;
     const char* name;

@@ -312,3 +312,15 @@ TEST_F(FxtSelfLine, CursorsOverALine) {
   u.OnMouseMove(u.X(120), y);
   EXPECT_EQ(FXT_UNIT::kCursorMove, u.m_nCursorShape);
 }
+
+// A right click over a line gives the line menu (the menu's texts: test_fxtmenu).
+TEST_F(FxtSelfLine, RightClickOverALineGivesTheLineMenu) {
+  Unit& u = Make({"VOL"});
+  DrawSegment(u, kToolSegment, 100, 11.0f, 140, 11.0f);
+  ASSERT_EQ(1, store_->GetCount());
+  const int y = u.ValueToY(0, 11.0, 0);
+  EXPECT_EQ(6, u.HitTestMenuArea(u.X(120), y));
+  EXPECT_EQ(0, u.m_nSelectedLine);
+  EXPECT_EQ(0, u.m_bLineDrag);
+  EXPECT_EQ(1, u.HitTestMenuArea(u.X(120), y - 20));   // off the line: the main chart
+}
