@@ -592,6 +592,22 @@ int FXT_UNIT::HitTestFormulaSignal(int window, int slot, int bar, int x, int y) 
   return 0;
 }
 
+void FXT_UNIT::SetMoveCursorMode(BOOL on, BOOL keepLast) {
+  if (on) {
+    SetMouseCursor(kCursorHand);
+    m_bPanMode = 1;
+  } else {
+    SetMouseCursor(kCursorArrow);
+    m_bPanMode = 0;
+    m_nPanField = 0;
+    m_nAnchorBar = m_nAnchorWindow = -1;
+    if (!keepLast && m_nLoaded > 0) m_nLast = m_nLoaded - 1;
+  }
+  m_bNeedRecalc = 1;
+  if (m_nLoaded > 0) CalcBarLayout(TRUE);
+  Repaint();
+}
+
 int FXT_UNIT::HitTestObject(int x, int y) {
   m_bOutputSelected = 0;
   m_bySelKind = 0;

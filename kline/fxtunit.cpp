@@ -943,6 +943,11 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (m_nLoaded > 0) CalcBarLayout(TRUE);
       return 1;
     case kUmUpdateCommand:
+      if (auto* ui = reinterpret_cast<CCmdUI*>(lParam); ui && ui->m_nID == kCmdPanChart) {
+        ui->Enable(TRUE);
+        ui->SetCheck(m_bPanMode ? 1 : 0);
+        return 1;
+      }
       return UpdateSelfLineCommand(reinterpret_cast<CCmdUI*>(lParam));
     case kUmCommand:
       if (wParam >= 4105 && wParam <= 4199) {
@@ -955,6 +960,10 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       if (wParam >= kCmdBreakoutFirst && wParam <= kCmdBreakoutLast) {
         BreakoutLineCommand(static_cast<int>(wParam - kCmdBreakoutFirst));
+        return 1;
+      }
+      if (wParam == kCmdPanChart) {
+        SetMoveCursorMode(!m_bPanMode, TRUE);
         return 1;
       }
       return CUnitBase::UnitProc(message, wParam, lParam);

@@ -98,6 +98,9 @@ class FXT_UNIT : public CFxtChart {
   // 33695..33699 (type = id - 33695): 0 and 1 the upper and lower breakout line taken for
   // dragging; 0 without a security or when the question is answered No.
   int BreakoutLineCommand(int type);
+  // Pan mode on (the hand cursor: drags move the bars and the values) or off; off with keepLast
+  // keeps the panned bars, else the chart ends at the newest bar again.
+  void SetMoveCursorMode(BOOL on, BOOL keepLast);
   // 1126: the main chart's indicator, expert system or colour K-line from the chooser; 1129 and
   // 1130: a window's. A formula flagged as not compiled is refused silently.
   LRESULT ChooseMainIndicator(UINT id);

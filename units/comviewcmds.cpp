@@ -257,8 +257,17 @@ void CComView::OnToggleMyStock() {
     }
 }
 
+// The K-line screens' chart (slot 0) switches its pan mode.
 void CComView::OnPanChart() {
-  // Waits for the K-line chart's pan mode (FXT_UNIT::SetMoveCursorMode): no unit message asks it.
+  const int kind = ScreenKindOf(m_nScreenCode);
+  if (kind != kScreenKline && kind != kScreenKline14) return;
+  if (CUnitBase* u = GetUnit(0)) u->UnitProc(kUmCommand, kCmdPanChart, 0);
+}
+
+void CComView::OnUpdatePanChart(CCmdUI* ui) {
+  const int kind = ScreenKindOf(m_nScreenCode);
+  CUnitBase* u = kind == kScreenKline || kind == kScreenKline14 ? GetUnit(0) : nullptr;
+  if (!u || !u->UnitProc(kUmUpdateCommand, 0, reinterpret_cast<LPARAM>(ui))) ui->Enable(FALSE);
 }
 
 void CComView::OnToggleSideWeb() {

@@ -13,6 +13,7 @@ constexpr UINT kUmChar = 258;
 constexpr UINT kUmCommand = 273;        // wparam the command id
 constexpr UINT kUmUpdateCommand = 2270; // lparam the CCmdUI* of a command routed to the unit; 1: handled
 constexpr UINT kUmTimer = 275;          // wparam the view's timer id
+constexpr UINT kCmdPanChart = 33263;    // "平移畫面" (a kUmCommand): the K-line chart's pan mode switched
 constexpr UINT kUmMouseFirst = 512;
 constexpr UINT kUmMouseLast = 517;
 
