@@ -1125,7 +1125,8 @@ void CMainFrame::OnRightsTick() {
 }
 
 void CMainFrame::OnTimer(UINT_PTR id) {
-  // Waits for the window switcher: the Ctrl+Tab menu ends when Ctrl is up.
+  // A Ctrl release the switcher missed (another window had the keys) still ends it.
+  EndSwitcherWithoutCtrl();
   const BOOL tradingTime = IsNoRefreshTime() ? FALSE : TRUE;
   switch (id) {
     case kTimerQuoteCycle: OnQuoteCycleTick(tradingTime); break;
