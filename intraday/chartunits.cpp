@@ -12,6 +12,7 @@
 #include "kline/dayreport.h"
 #include "kline/fxtshared.h"
 #include "kline/fxtsmalldlgs.h"
+#include "kline/fxttemplatedlg.h"
 #include "kline/fxtunit.h"
 #include "panels/bigvolunit.h"
 #include "panels/cbunit.h"
@@ -154,5 +155,6 @@ void InstallChartUnits() {
     CFixedAdjustDlg dlg(parent);
     return dlg.DoModal();
   };
+  refs.runTemplateDlg = &RunIndexTemplateDlg;
   SetChartSharedRefs(refs);
 }

@@ -4,6 +4,7 @@
 #include "kline/fxtintervaldlg.h"
 #include "kline/fxtmockdlg.h"
 #include "kline/fxtsmalldlgs.h"
+#include "kline/fxttemplatedlg.h"
 
 #include "kline/fxtband.h"
 
@@ -691,8 +692,23 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
     case kCmdUndoTemplate:
       UndoTemplate();
       return 1;
+    case kCmdSaveTemplate: {
+      // The chart's layout saved as a template, or replacing one.
+      FxtLayoutRecord rec;
+      GetIndicatorLayout(&rec);
+      CIndexTemplateDlg dlg(m_pView);
+      dlg.SetCurInfo(TRUE, FALSE);
+      dlg.SetNewTemplate(rec);
+      dlg.DoModal();
+      LayoutButtons();
+      Repaint();
+      return 1;
+    }
+    case kCmdTemplatesChanged:
+      LayoutButtons();
+      Repaint();
+      return 1;
     default:
-      // Waits for the chart commands of the context menu, the templates and the window count.
       return CUnitBase::UnitProc(message, wParam, lParam);
   }
 }

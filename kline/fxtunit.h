@@ -36,6 +36,7 @@ void PrepareFxtMenu(CMenu* sub, int position, bool secondPeriod, bool lockedLine
 // Unit commands of the windows and templates: the window count (lparam 0 leaves two-window
 // mode), a template applied (lparam nonzero: bound to the security) and undone.
 constexpr UINT kCmdWindowCount = 1145, kCmdApplyTemplate = 1156, kCmdUndoTemplate = 1157;
+constexpr UINT kCmdSaveTemplate = 1155, kCmdTemplatesChanged = 1164;
 // 1156's lparam when the security's binding applies it as the security is shown.
 constexpr LPARAM kTemplateBoundOnShow = 2;
 constexpr UINT kCmdBreakoutFirst = 33695, kCmdBreakoutLast = 33699;

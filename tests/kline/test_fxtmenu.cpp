@@ -13,8 +13,10 @@
 #include "app/settings/periodtable.h"
 #include "app/util/tradstr.h"
 #include "kline/fxtband.h"
+#include "kline/fxttemplatedlg.h"
 #include "kline/fxttemplates.h"
 #include "kline/fxtunit.h"
+#include "platform/ctl/ctltest.h"
 #include "platform/ctl/menu.h"
 #include "platform/ctl/menutest.h"
 #include "platform/docview/winapp.h"
@@ -446,4 +448,25 @@ TEST_F(FxtMenu, ChoosersRefuseFlaggedFormulasAndKeepOneExpert) {
     EXPECT_EQ(1, experts);
   }
   QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
+}
+
+// "当前组合另存为模板" (1155): the chart's windows saved as a template through the dialog, kept by
+// the program-wide table and its file.
+TEST_F(FxtMenu, SaveAsTemplateStoresTheChartsWindows) {
+  Unit& u = Make({"MACD", "KDJ"});
+  QelCtlTest::Scope scope;
+  scope.AnswerDialog(kIndexTemplateTemplate, [](CWnd* w) {
+    auto* d = static_cast<CIndexTemplateDlg*>(w);
+    d->GetDlgItem(CIndexTemplateDlg::kIdName)->SetWindowText(ToTradStr("双指标"));
+    d->CheckDlgButton(CIndexTemplateDlg::kIdPeriod, BST_CHECKED);
+    d->OnSaveOrRename();
+  });
+  EXPECT_EQ(1, u.UnitProc(kCmdSaveTemplate, 0, 0));
+  ASSERT_EQ(1u, g_FxtTemplates.size());
+  const FxtLayoutRecord& t = g_FxtTemplates[0];
+  EXPECT_STREQ("双指标", t.head);
+  EXPECT_EQ(3, +t.windows);
+  EXPECT_EQ(u.m_nPeriod, +t.period);
+  EXPECT_STREQ("MACD", t.names[1]);
+  EXPECT_STREQ("KDJ", t.names[2]);
 }
