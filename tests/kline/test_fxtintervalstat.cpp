@@ -132,7 +132,7 @@ std::vector<std::pair<int, int>> g_ranked;   // the ranking's shared dates when 
 
 }  // namespace
 
-TEST(FxtIntervalStatUnit, CtrlWOpensTheDialogOnTheVisibleBars) {
+TEST(FxtIntervalStatUnit, CtrlWOpensTheDialogOnTheVisibleBarsAndItsRankingButtonTheRanking) {
   const std::string root = ft::StartEngine("fxtinterval");
   ASSERT_FALSE(root.empty());
   StockInfo stock;
@@ -152,24 +152,9 @@ TEST(FxtIntervalStatUnit, CtrlWOpensTheDialogOnTheVisibleBars) {
   // Without marks the dragged range is empty: nothing opens.
   EXPECT_EQ(u->UnitProc(1143, 0, 0), 1);
   EXPECT_EQ(u->opened, 1);
-  u.reset();
-  ft::StopEngine(root);
-}
 
-// "階段排行" ends the dialog and runs the period ranking over the range's dates; "板塊排行" and
-// closing do not.
-TEST(FxtIntervalStatUnit, PeriodRankingOpensOverTheRangesDates) {
-  const std::string root = ft::StartEngine("fxtintervalrank");
-  ASSERT_FALSE(root.empty());
-  StockInfo stock;
-  ft::ResetUnitState(&stock);
-  ft::SetClass(ft::kNoViewClass, "MA", {"VOL"});
-  auto u = std::make_unique<StatUnit>();
-  u->m_pStock = &stock;
-  u->m_nGpIndex = 0;
-  u->SetRect(RECT{0, 0, 640, 480});
-  std::vector<BarRecord> b = ft::Bars(200);
-  u->SetBars(b.data(), 200);
+  // "階段排行" ends the dialog and runs the period ranking over the range's dates; "板塊排行" and
+  // closing do not.
   const int savedBgn = QjBgnDate(), savedEnd = g_nQjEndDate;
   SetIntervalRankRunner([](CWnd*) -> BOOL {
     g_ranked.push_back({QjBgnDate(), g_nQjEndDate});
