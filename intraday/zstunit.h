@@ -279,6 +279,10 @@ class ZST_UNIT : public CZstChart {
   std::string m_TipText;                   // its text as last set (GB), empty when hidden
   int m_bHandCursor = 0;                   // the hand cursor was last shown
 
+  // A drawer's slots: a multi-day chart's days side by side, today's records from slot minutes
+  // per day x earlier days (from slot 0 for a drawer given the earlier days' records too); the
+  // whole day; or the current session after the minutes of the sessions before it.
+  void PlaceDrawerSlots(CZstOverlay& drawer, bool withEarlierDays) const;
  private:
   void DrawGrid(CDC* dc);
   // The gradient under the price lines (the ZstGradient setting).

@@ -139,7 +139,7 @@ int FXT_UNIT::OnRightButtonDown(int vx, int vy) {
       m_bBox = m_bBoxCorner = 0;
       Repaint();
     }
-    if (!m_bReplay || m_nShown >= m_nLoaded) {
+    if (!ReplayBehind()) {
       const int w = WindowAt(x, y, true);
       if (w >= 0) {
         ClipMouse(&m_Win[w].plot);

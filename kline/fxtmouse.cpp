@@ -390,7 +390,7 @@ int FXT_UNIT::OnLeftButtonDown(int vx, int vy) {
     return 1;
   }
   Repaint();
-  if (m_bReplay) return 1;
+  if (ReplayBehind()) return 1;
   const int w = WindowAt(x, y, true);
   if (w < 0) return 1;
   ClipMouse(&m_Win[w].plot);

@@ -39,6 +39,8 @@ constexpr UINT kCmdWindowCount = 1145, kCmdApplyTemplate = 1156, kCmdUndoTemplat
 constexpr UINT kCmdSaveTemplate = 1155, kCmdTemplatesChanged = 1164;
 // 1156's lparam when the security's binding applies it as the security is shown.
 constexpr LPARAM kTemplateBoundOnShow = 2;
+constexpr UINT kUmBarReplay = 5075;          // the bar-by-bar replay on or off
+constexpr WPARAM kTimerReplay = 4373;        // every 100 ms: the replay's next bar
 constexpr UINT kCmdBreakoutFirst = 33695, kCmdBreakoutLast = 33699;
 // The indicator choosers' unit commands (1126 main chart, 1129/1130 a window) and their ids.
 constexpr UINT kCmdMainIndicator = 1126, kCmdWindowIndicator = 1129, kCmdSelectedWindowIndicator = 1130;
@@ -64,6 +66,14 @@ class FXT_UNIT : public CFxtChart {
   // 6064: the sandbox replay (dialog 11041) over the loaded bars; its 2249 shows its bars, and
   // the chart's own are loaded again when it closes.
   BOOL OpenSandbox();
+  // 5075: the bar-by-bar replay started from no bar shown, or ended with every bar held shown
+  // (adjusted again over all of them).
+  void ToggleReplay();
+  // Timer 4373: one more bar shown, merged and drawn; the replay ends once every bar is shown.
+  // Backward and fixed-date adjustment show every bar at once, so their replay ends at the tick.
+  void StepReplay();
+  // The unadjusted bars copied over the first count and adjusted again (the adjustment in force).
+  void AdjustShownBars(int count);
   virtual void RunSandbox(class CMockDlg* dlg);
   class CMockDlg* m_pMock = nullptr;
   // The fixed-date adjustment dialog (689) run modally: IDOK when it stored a date.
@@ -84,6 +94,7 @@ class FXT_UNIT : public CFxtChart {
   int ShowContextMenu(int x, int y);
   // The sub-menu position of a point: 0..8, 100 an expert system, 101 a colour K-line, -1 none.
   int HitTestMenuArea(int x, int y);
+  bool InIntervalSelection() const override { return m_bBox || CFxtChart::InIntervalSelection(); }
   int m_bRightDown = 0, m_bDateDrag = 0;
   POINT m_ptRightDown = {-1, -1};
   int m_nMenuShown = -1;                     // the sub-menu last tracked
