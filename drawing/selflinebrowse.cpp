@@ -83,6 +83,7 @@ int AppendNewSelfLines(std::vector<SELFLINE>* copy, const std::vector<SELFLINE>&
   for (const SELFLINE& l : *copy) keys.insert(Key(l));
   int added = 0;
   for (const SELFLINE& l : add) {
+    if (copy->size() >= (size_t)kMaxSelfLines) break;   // the store takes no more
     if (keys.count(Key(l))) continue;
     copy->push_back(l);
     copy->back().LineId = (LONG)(copy->size() - 1);

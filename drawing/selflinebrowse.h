@@ -35,7 +35,8 @@ void SetSelfLineBrowseHooks(const SelfLineBrowseHooks& hooks);
 // store's reader checks its own file; false when it cannot be read.
 bool ReadEldFile(const char* path, std::vector<SELFLINE>* out);
 // Appends to `copy` the records of `add` whose first 113 bytes equal those of no record already
-// there (the ones appended before included), LineId set to the new index; the count appended.
+// there (the ones appended before included), LineId set to the new index, until the copy holds
+// the store's limit of 600,000; the count appended.
 int AppendNewSelfLines(std::vector<SELFLINE>* copy, const std::vector<SELFLINE>& add);
 // The security of a line: markets 0 and 1 by the six-digit code, others by the extended lookup.
 const StockInfo* FindSelfLineStock(const SELFLINE& line);
