@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,11 @@ void ForceSelfLineTerminators(SELFLINE* line);
 // The text of a text tool stored: at most 200 bytes ending on a whole GB character.
 void SetSelfLineText(SELFLINE* line, const char* gbText);
 
+// The cycle tools' extra points from the placed ones, x replaced by the bar (K-line) or minute
+// (intraday) number `index` gives: true for other tools, false when cycle or golden cycle lines
+// have both points on one number (nothing is shown).
+bool SetCycleIndexPoints(int tool, POINT* points, const std::function<int(int x)>& index);
+
 struct SelfLineDrawInfo {
   int LineIndex = 0;
   CDC* pDC = nullptr;
@@ -195,6 +201,38 @@ class CSelfLineMgr {
   // A selection handle (7 x 6 pixels) unless the point lies within 3 pixels of the clip's edge.
   void DrawHandle(CDC* dc, int x, int y, const RECT& clip);
 
+  // ---- The level, ratio, cycle, angle, regression and circumscribed-circle tools (selflinekinds.cpp):
+  // true when the tool is one of them, its result in *result.
+  bool DrawKind(const SelfLineDrawInfo& d, int* result);
+  bool HitKind(const SelfLineHitInfo& h, int* result);
+  int SetLevelToolPoints(const SELFLINE& line, const POINT* pts, int count, const RECT& clip);
+  int DrawLevels(const SelfLineDrawInfo& d);
+  int HitTestLevels(const SelfLineHitInfo& h);
+  int DrawGoldenPriceLines(const SelfLineDrawInfo& d);
+  int HitTestGoldenPriceLines(const SelfLineHitInfo& h);
+  int CircumCircle(int* cx, int* cy, int* r) const;
+  int DrawCircumCircle(const SelfLineDrawInfo& d);
+  int HitTestCircumCircle(const SelfLineHitInfo& h);
+  struct CycleLine {
+    int index, x;
+    int label;          // the number shown, or -1 for the ratio text of golden cycles
+    const char* text;   // the golden cycle's ratio text
+  };
+  int SetCycleGeometry(const SELFLINE& line, const POINT* pts, int count, const RECT& clip);
+  void CycleSeries(int tool, int count, int barCount, const void* values, int valueCount,
+                   const RECT& clip, bool intraday, bool hit, std::vector<CycleLine>* out) const;
+  int DrawCycles(const SelfLineDrawInfo& d);
+  int HitTestCycles(const SelfLineHitInfo& h);
+  int DrawGoldenTargetLines(const SelfLineDrawInfo& d);
+  int HitTestGoldenTargetLines(const SelfLineHitInfo& h);
+  int SetRayFanPoints(int tool, const POINT* pts, int count, const RECT& clip);
+  int DrawSpeedLines(const SelfLineDrawInfo& d);
+  int DrawGannFan(const SelfLineDrawInfo& d);
+  int HitTestRayFan(const SelfLineHitInfo& h);
+  int SetRegressionPoints(int tool, const POINT* pts, int count, const RECT& clip);
+  int DrawRegression(const SelfLineDrawInfo& d);
+  int HitTestRegression(const SelfLineHitInfo& h);
+
   // What the store shows and where it posts; the tests replace them.
   virtual int ShowMessage(const char* gbText, UINT style);
   virtual void PostAdded(int tool);
@@ -230,37 +268,6 @@ class CSelfLineMgr {
   void MeasureLabel(const SelfLineDrawInfo& d, const Pen& p, const char* gbText, int x0, int y0);
   void DrawMark(const SelfLineDrawInfo& d, bool up);
 
-  // The level, ratio, cycle, angle, regression and circumscribed-circle tools (selflinekinds.cpp):
-  // true when the tool is one of them, its result in *result.
-  bool DrawKind(const SelfLineDrawInfo& d, int* result);
-  bool HitKind(const SelfLineHitInfo& h, int* result);
-  int SetLevelToolPoints(const SELFLINE& line, const POINT* pts, int count, const RECT& clip);
-  int DrawLevels(const SelfLineDrawInfo& d);
-  int HitTestLevels(const SelfLineHitInfo& h);
-  int DrawGoldenPriceLines(const SelfLineDrawInfo& d);
-  int HitTestGoldenPriceLines(const SelfLineHitInfo& h);
-  int CircumCircle(int* cx, int* cy, int* r) const;
-  int DrawCircumCircle(const SelfLineDrawInfo& d);
-  int HitTestCircumCircle(const SelfLineHitInfo& h);
-  struct CycleLine {
-    int index, x;
-    int label;          // the number shown, or -1 for the ratio text of golden cycles
-    const char* text;   // the golden cycle's ratio text
-  };
-  int SetCycleGeometry(const SELFLINE& line, const POINT* pts, int count, const RECT& clip);
-  void CycleSeries(int tool, int count, int barCount, const void* values, int valueCount,
-                   const RECT& clip, bool intraday, bool hit, std::vector<CycleLine>* out) const;
-  int DrawCycles(const SelfLineDrawInfo& d);
-  int HitTestCycles(const SelfLineHitInfo& h);
-  int DrawGoldenTargetLines(const SelfLineDrawInfo& d);
-  int HitTestGoldenTargetLines(const SelfLineHitInfo& h);
-  int SetRayFanPoints(int tool, const POINT* pts, int count, const RECT& clip);
-  int DrawSpeedLines(const SelfLineDrawInfo& d);
-  int DrawGannFan(const SelfLineDrawInfo& d);
-  int HitTestRayFan(const SelfLineHitInfo& h);
-  int SetRegressionPoints(int tool, const POINT* pts, int count, const RECT& clip);
-  int DrawRegression(const SelfLineDrawInfo& d);
-  int HitTestRegression(const SelfLineHitInfo& h);
 
   std::string m_strFolder;
   std::vector<SELFLINE> m_Lines;

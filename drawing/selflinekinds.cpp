@@ -88,71 +88,78 @@ int LabelDigits(const SELFLINE& l) { return l.Decimals <= 2 ? 2 : l.Decimals == 
 
 }  // namespace
 
+bool SetCycleIndexPoints(int tool, POINT* pts, const std::function<int(int)>& index) {
+  auto at = [&](POINT p) { return POINT{index(p.x), p.y}; };
+  switch (tool) {
+    case kToolCycleLines: case kToolGoldenCycle:
+      pts[2] = at(pts[0]), pts[3] = at(pts[1]);
+      if (pts[2].x == pts[3].x) return false;
+      if (tool == kToolCycleLines && pts[3].x < pts[2].x) std::swap(pts[2], pts[3]);
+      return true;
+    case kToolFibonacciLines: case kToolGannTime: case kToolSquareLines:
+      pts[2] = at(pts[1]);
+      return true;
+    case kToolFreeFibonacci:
+      pts[5] = at(pts[2]), pts[4] = at(pts[1]), pts[3] = at(pts[0]);
+      return true;
+    default:
+      return true;
+  }
+}
+
 void CSelfLineMgr::WriteLabel(CDC* dc, int x, int y, COLORREF color, const char* gb) {
   g_DrawToolkit.TextOutAlignF(dc, x, y, color, 0, "%s", ToTradStr(gb));
 }
 
 // ---- Dispatch.
 
+namespace {
+
+// The tools of this file and their routines.
+struct KindRoutines {
+  int tool;
+  int (CSelfLineMgr::*draw)(const SelfLineDrawInfo&);
+  int (CSelfLineMgr::*hit)(const SelfLineHitInfo&);
+};
+
+}  // namespace
+
+static const KindRoutines* FindKind(int tool) {
+  using M = CSelfLineMgr;
+  static const KindRoutines kKinds[] = {
+      {kToolGoldenSection, &M::DrawLevels, &M::HitTestLevels},
+      {kToolPercentLines, &M::DrawLevels, &M::HitTestLevels},
+      {kToolBandLines, &M::DrawLevels, &M::HitTestLevels},
+      {kToolGoldenPrice, &M::DrawGoldenPriceLines, &M::HitTestGoldenPriceLines},
+      {kToolCircumCircle, &M::DrawCircumCircle, &M::HitTestCircumCircle},
+      {kToolCycleLines, &M::DrawCycles, &M::HitTestCycles},
+      {kToolFibonacciLines, &M::DrawCycles, &M::HitTestCycles},
+      {kToolGannTime, &M::DrawCycles, &M::HitTestCycles},
+      {kToolSquareLines, &M::DrawCycles, &M::HitTestCycles},
+      {kToolGoldenCycle, &M::DrawCycles, &M::HitTestCycles},
+      {kToolFreeFibonacci, &M::DrawCycles, &M::HitTestCycles},
+      {kToolGoldenTarget, &M::DrawGoldenTargetLines, &M::HitTestGoldenTargetLines},
+      {kToolSpeedLines, &M::DrawSpeedLines, &M::HitTestRayFan},
+      {kToolGannFan, &M::DrawGannFan, &M::HitTestRayFan},
+      {kToolRegressionBand, &M::DrawRegression, &M::HitTestRegression},
+      {kToolExtendedBand, &M::DrawRegression, &M::HitTestRegression},
+      {kToolRegressionLine, &M::DrawRegression, &M::HitTestRegression},
+  };
+  for (const KindRoutines& k : kKinds)
+    if (k.tool == tool) return &k;
+  return nullptr;
+}
+
 bool CSelfLineMgr::DrawKind(const SelfLineDrawInfo& d, int* result) {
-  switch (d.pLine->ToolId) {
-    case kToolGoldenSection: case kToolPercentLines: case kToolBandLines:
-      *result = DrawLevels(d);
-      return true;
-    case kToolGoldenPrice:
-      *result = DrawGoldenPriceLines(d);
-      return true;
-    case kToolCircumCircle:
-      *result = DrawCircumCircle(d);
-      return true;
-    case kToolCycleLines: case kToolFibonacciLines: case kToolGannTime: case kToolSquareLines:
-    case kToolGoldenCycle: case kToolFreeFibonacci:
-      *result = DrawCycles(d);
-      return true;
-    case kToolGoldenTarget:
-      *result = DrawGoldenTargetLines(d);
-      return true;
-    case kToolSpeedLines:
-      *result = DrawSpeedLines(d);
-      return true;
-    case kToolGannFan:
-      *result = DrawGannFan(d);
-      return true;
-    case kToolRegressionBand: case kToolExtendedBand: case kToolRegressionLine:
-      *result = DrawRegression(d);
-      return true;
-    default:
-      return false;
-  }
+  const KindRoutines* k = FindKind(d.pLine->ToolId);
+  if (k) *result = (this->*k->draw)(d);
+  return k != nullptr;
 }
 
 bool CSelfLineMgr::HitKind(const SelfLineHitInfo& h, int* result) {
-  switch (h.pLine->ToolId) {
-    case kToolGoldenSection: case kToolPercentLines: case kToolBandLines:
-      *result = HitTestLevels(h);
-      return true;
-    case kToolGoldenPrice:
-      *result = HitTestGoldenPriceLines(h);
-      return true;
-    case kToolCircumCircle:
-      *result = HitTestCircumCircle(h);
-      return true;
-    case kToolCycleLines: case kToolFibonacciLines: case kToolGannTime: case kToolSquareLines:
-    case kToolGoldenCycle: case kToolFreeFibonacci:
-      *result = HitTestCycles(h);
-      return true;
-    case kToolGoldenTarget:
-      *result = HitTestGoldenTargetLines(h);
-      return true;
-    case kToolSpeedLines: case kToolGannFan:
-      *result = HitTestRayFan(h);
-      return true;
-    case kToolRegressionBand: case kToolExtendedBand: case kToolRegressionLine:
-      *result = HitTestRegression(h);
-      return true;
-    default:
-      return false;
-  }
+  const KindRoutines* k = FindKind(h.pLine->ToolId);
+  if (k) *result = (this->*k->hit)(h);
+  return k != nullptr;
 }
 
 // ---- Levels: golden section, percentage and band lines; golden price lines.

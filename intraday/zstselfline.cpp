@@ -229,7 +229,6 @@ int ZST_UNIT::CalcSelfLineRegression(int x0, int x1) {
 
 bool ZST_UNIT::PrepareSelfLineKind(const SELFLINE& l, POINT* pts) {
   const int tool = l.ToolId;
-  auto minute = [&](POINT p) { return POINT{XToMinute(p.x), p.y}; };
   switch (tool) {
     case kToolGoldenSection: case kToolPercentLines: case kToolBandLines: case kToolGoldenTarget:
       for (int k = 0; k < (tool == kToolGoldenTarget ? 3 : 2); ++k) m_fLineValues[k] = (float)YToPrice(pts[k].y);
@@ -243,19 +242,8 @@ bool ZST_UNIT::PrepareSelfLineKind(const SELFLINE& l, POINT* pts) {
       if (!CalcSelfLineRegression(pts[0].x, pts[1].x)) return false;
       for (int k = 2; k < 8; ++k) pts[k] = m_RawPoints[k];
       return true;
-    case kToolCycleLines: case kToolGoldenCycle:
-      pts[2] = minute(pts[0]), pts[3] = minute(pts[1]);
-      if (pts[2].x == pts[3].x) return false;
-      if (tool == kToolCycleLines && pts[3].x < pts[2].x) std::swap(pts[2], pts[3]);
-      return true;
-    case kToolFibonacciLines: case kToolGannTime: case kToolSquareLines:
-      pts[2] = minute(pts[1]);
-      return true;
-    case kToolFreeFibonacci:
-      pts[5] = minute(pts[2]), pts[4] = minute(pts[1]), pts[3] = minute(pts[0]);
-      return true;
     default:
-      return true;
+      return SetCycleIndexPoints(tool, pts, [this](int x) { return XToMinute(x); });
   }
 }
 

@@ -265,7 +265,6 @@ bool FXT_UNIT::PrepareSelfLineKind(const SELFLINE& l, POINT* pts, const RECT& cl
     *values = m_LineBarX.data();
     *valueCount = n;
   };
-  auto bar = [&](POINT p) { return POINT{XToBar(p.x), p.y}; };
   switch (tool) {
     case kToolGoldenSection: case kToolPercentLines: case kToolBandLines: case kToolGoldenTarget:
       for (int k = 0; k < (tool == kToolGoldenTarget ? 3 : 2); ++k)
@@ -282,21 +281,16 @@ bool FXT_UNIT::PrepareSelfLineKind(const SELFLINE& l, POINT* pts, const RECT& cl
       if (!CalcSelfLineRegression(pts[0].x, pts[1].x)) return false;
       for (int k = 2; k < 8; ++k) pts[k] = m_RawPoints[k];
       return true;
-    case kToolCycleLines: case kToolGoldenCycle:
-      pts[2] = bar(pts[0]), pts[3] = bar(pts[1]);
-      if (pts[2].x == pts[3].x) return false;
-      if (tool == kToolCycleLines && pts[3].x < pts[2].x) std::swap(pts[2], pts[3]);
-      barTable();
-      return true;
-    case kToolFibonacciLines: case kToolGannTime: case kToolSquareLines:
-      pts[2] = bar(pts[1]);
-      barTable();
-      return true;
-    case kToolFreeFibonacci:
-      pts[5] = bar(pts[2]), pts[4] = bar(pts[1]), pts[3] = bar(pts[0]);
-      barTable();
-      return true;
     default:
+      if (!SetCycleIndexPoints(tool, pts, [this](int x) { return XToBar(x); })) return false;
+      switch (tool) {
+        case kToolCycleLines: case kToolGoldenCycle: case kToolFibonacciLines: case kToolGannTime:
+        case kToolSquareLines: case kToolFreeFibonacci:
+          barTable();
+          break;
+        default:
+          break;
+      }
       return true;
   }
 }
