@@ -526,6 +526,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnSelfLineAdded(WPARAM tool, LPARAM);
   // 33665 "保持畫筆": the pen kept after each line; switched off, no tool is armed.
   afx_msg void OnKeepPen();
+  afx_msg void OnSelfLineBrowse();
   afx_msg void OnUpdateKeepPen(CCmdUI* ui);
   // The condition-alert question; the tests answer it.
   virtual int AskSelfLineAlerts(const char* gbText);

@@ -227,6 +227,26 @@ int ZST_UNIT::CalcSelfLineRegression(int x0, int x1) {
   return 1;
 }
 
+bool ZST_UNIT::PrepareSelfLineKind(const SELFLINE& l, POINT* pts) {
+  const int tool = l.ToolId;
+  switch (tool) {
+    case kToolGoldenSection: case kToolPercentLines: case kToolBandLines: case kToolGoldenTarget:
+      for (int k = 0; k < (tool == kToolGoldenTarget ? 3 : 2); ++k) m_fLineValues[k] = (float)YToPrice(pts[k].y);
+      return true;
+    case kToolGoldenPrice:
+      pts[2] = pts[1];
+      pts[3] = POINT{pts[1].x, PriceToY(0.0)};
+      m_fLineValues[0] = (float)YToPrice(pts[1].y);
+      return true;
+    case kToolRegressionBand: case kToolExtendedBand: case kToolRegressionLine:
+      if (!CalcSelfLineRegression(pts[0].x, pts[1].x)) return false;
+      for (int k = 2; k < 8; ++k) pts[k] = m_RawPoints[k];
+      return true;
+    default:
+      return SetCycleIndexPoints(tool, pts, [this](int x) { return XToMinute(x); });
+  }
+}
+
 int ZST_UNIT::PaintSelfLine(CDC* dc, int line, int normal) {
   CSelfLineMgr* mgr = g_pSelfLineMgr;
   if (!dc || !mgr) return 0;
@@ -256,13 +276,10 @@ int ZST_UNIT::PaintSelfLine(CDC* dc, int line, int normal) {
   const void* values = nullptr;
   int rubber = !normal;
   switch (tool) {
-    case 4108: case 4109: case 4110: case 4128:
-      for (int k = 0; k < (tool == 4128 ? 3 : 2); ++k) m_fLineValues[k] = (float)YToPrice(m_DrawPoints[k].y);
+    case kToolGoldenSection: case kToolPercentLines: case kToolBandLines: case kToolGoldenTarget:
+    case kToolGoldenPrice:
+      if (!PrepareSelfLineKind(*l, m_DrawPoints)) draw = false;
       values = m_fLineValues;
-      break;
-    case 4111: case 4112: case 4113:
-      if (!CalcSelfLineRegression(m_DrawPoints[0].x, m_DrawPoints[1].x)) draw = false;
-      for (int k = 2; k < 8; ++k) m_DrawPoints[k] = m_RawPoints[k];
       break;
     case kToolText: case kToolUpMark: case kToolDownMark: case kToolFixedText:
       if (!normal) draw = false;
@@ -286,6 +303,7 @@ int ZST_UNIT::PaintSelfLine(CDC* dc, int line, int normal) {
       values = m_fLineValues;
       break;
     default:
+      if (!PrepareSelfLineKind(*l, m_DrawPoints)) draw = false;
       break;
   }
   if (!draw) return 0;
@@ -342,8 +360,7 @@ int ZST_UNIT::HitTestSelfLines(int x, int y) {
       pts[k] = m_RawPoints[k];
       if (k < n && l.ToolId != kToolFixedText) pts[k].x = MinuteToX(XToMinute(pts[k].x));
     }
-    if (IsRegression(l.ToolId) && CalcSelfLineRegression(pts[0].x, pts[1].x))
-      for (int k = 2; k < 8; ++k) pts[k] = m_RawPoints[k];
+    if (!PrepareSelfLineKind(l, pts)) continue;
     SelfLineHitInfo h;
     h.pLine = &l;
     h.BarCount = std::max(1, MinutesPerDay());

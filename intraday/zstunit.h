@@ -134,6 +134,9 @@ class ZST_UNIT : public CZstChart {
   POINT SelfLinePointToScreen(int line, int point);
   int HitTestSelfLines(int x, int y);
   int CalcSelfLineRegression(int x0, int x1);
+  // A line's per-kind inputs beside its points (prices, minute numbers in the extra points);
+  // false when the line shows nothing.
+  bool PrepareSelfLineKind(const SELFLINE& line, POINT* points);
   void PaintSelfLines(CDC* dc);
   void SelfLineCommand(UINT id);
   int GetCurrentTool() const { return m_nCurrentTool; }

@@ -255,6 +255,46 @@ int FXT_UNIT::CalcSelfLineRegression(int x0, int x1) {
   return 1;
 }
 
+bool FXT_UNIT::PrepareSelfLineKind(const SELFLINE& l, POINT* pts, const RECT& clip, const void** values,
+                                   int* valueCount) {
+  const int tool = l.ToolId;
+  auto barTable = [&] {
+    const int n = std::min({m_nLoaded, std::max(m_nFirst, 0) + m_nShown, (int)m_BarX.size()});
+    m_LineBarX.resize((size_t)std::max(n, 0));
+    for (int k = 0; k < n; ++k) m_LineBarX[(size_t)k] = BarXOf(k) - clip.left;
+    *values = m_LineBarX.data();
+    *valueCount = n;
+  };
+  switch (tool) {
+    case kToolGoldenSection: case kToolPercentLines: case kToolBandLines: case kToolGoldenTarget:
+      for (int k = 0; k < (tool == kToolGoldenTarget ? 3 : 2); ++k)
+        m_fLineValues[k] = (float)YToValue(m_nLineWindow, pts[k].y);
+      *values = m_fLineValues;
+      return true;
+    case kToolGoldenPrice:
+      pts[2] = pts[1];
+      pts[3] = POINT{pts[1].x, ValueToY(m_nLineWindow, m_bLogAxis == 1 ? 0.0001 : 0.0, 0)};
+      m_fLineValues[0] = (float)YToValue(m_nLineWindow, pts[1].y);
+      *values = m_fLineValues;
+      return true;
+    case kToolRegressionBand: case kToolExtendedBand: case kToolRegressionLine:
+      if (!CalcSelfLineRegression(pts[0].x, pts[1].x)) return false;
+      for (int k = 2; k < 8; ++k) pts[k] = m_RawPoints[k];
+      return true;
+    default:
+      if (!SetCycleIndexPoints(tool, pts, [this](int x) { return XToBar(x); })) return false;
+      switch (tool) {
+        case kToolCycleLines: case kToolGoldenCycle: case kToolFibonacciLines: case kToolGannTime:
+        case kToolSquareLines: case kToolFreeFibonacci:
+          barTable();
+          break;
+        default:
+          break;
+      }
+      return true;
+  }
+}
+
 int FXT_UNIT::PaintSelfLine(CDC* dc, int line, int normal) {
   CSelfLineMgr* mgr = g_pSelfLineMgr;
   if (!dc || !mgr) return 0;
@@ -289,15 +329,8 @@ int FXT_UNIT::PaintSelfLine(CDC* dc, int line, int normal) {
   if (n > 3 && placing) count = std::max(count, n);
   const void* values = nullptr;
   int rubber = !normal;
+  int valueCount = 0;
   switch (tool) {
-    case 4108: case 4109: case 4110: case 4128:
-      for (int k = 0; k < (tool == 4128 ? 3 : 2); ++k) m_fLineValues[k] = (float)YToValue(m_nLineWindow, m_DrawPoints[k].y);
-      values = m_fLineValues;
-      break;
-    case 4111: case 4112: case 4113:
-      if (!CalcSelfLineRegression(m_DrawPoints[0].x, m_DrawPoints[1].x)) draw = false;
-      for (int k = 2; k < 8; ++k) m_DrawPoints[k] = m_RawPoints[k];
-      break;
     case kToolText: case kToolUpMark: case kToolDownMark: case kToolFixedText:
       if (!normal) draw = false;
       rubber = 0;
@@ -325,6 +358,7 @@ int FXT_UNIT::PaintSelfLine(CDC* dc, int line, int normal) {
       draw = false;
       break;
     default:
+      if (!PrepareSelfLineKind(*l, m_DrawPoints, clip, &values, &valueCount)) draw = false;
       break;
   }
   if (draw) {
@@ -340,6 +374,7 @@ int FXT_UNIT::PaintSelfLine(CDC* dc, int line, int normal) {
     d.RubberBand = rubber;
     d.Selected = m_nSelectState == 30 && line == m_nSelectedLine;
     d.pValues = values;
+    d.ValueCount = valueCount;
     mgr->Draw(d);
     result = 1;
   }
@@ -419,6 +454,7 @@ int FXT_UNIT::HitTestSelfLines(int w, int x, int y) {
     h.MouseX = x, h.MouseY = y;
     h.ClipRect = r;
     h.ClipRect.top -= 2;
+    if (!PrepareSelfLineKind(l, pts, h.ClipRect, &h.pValues, &h.ValueCount)) continue;
     const int code = mgr->HitTest(h);
     if ((code >= 0 && code <= 8 && code < n) || code == HIT_BODY) {
       m_nSelectState = 30;

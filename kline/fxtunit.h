@@ -176,6 +176,10 @@ class FXT_UNIT : public CFxtChart {
   void SetSelfLinePoint(int x, int y, int line, int point);
   void PaintSelfLines(CDC* dc);
   int CalcSelfLineRegression(int x0, int x1);
+  // A line's per-kind inputs beside its points (values, extra points, the bar x table); false
+  // when the line shows nothing.
+  bool PrepareSelfLineKind(const SELFLINE& line, POINT* points, const RECT& clip, const void** values,
+                           int* valueCount);
   int HitTestSelfLines(int window, int x, int y);
   void SelfLineCommand(UINT id);
   // The enabling and check of drawing command ui; 0 for other commands.
@@ -219,6 +223,7 @@ class FXT_UNIT : public CFxtChart {
   int m_bDragStarted = 0, m_bLineDrag = 0;
   POINT m_ptPlacePress = {};
   float m_fLineValues[3] = {};
+  std::vector<int> m_LineBarX;   // the cycle tools' bar x table, from the line window's left
 
   CSwitchEx m_ListStrip{kSwitchDark};   // the multi-security strip, made with the unit
   int m_nHostFlag = 0;        // 5089: the unit value
