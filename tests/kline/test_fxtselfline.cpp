@@ -326,6 +326,7 @@ TEST_F(FxtSelfLine, RightClickOverALineGivesTheLineMenu) {
   EXPECT_EQ(0, u.m_nSelectedLine);
   EXPECT_EQ(0, u.m_bLineDrag);
   EXPECT_EQ(1, u.HitTestMenuArea(u.X(120), y - 20));   // off the line: the main chart
+}
 
 // Every level, cycle, projection, fan, regression and circle tool placed by clicks is stored,
 // painted and found again under the mouse on its figure.
