@@ -1,6 +1,6 @@
 // The line dialogs: the text dialog's title, size clamp and trimmed text; the properties dialog's
 // adjusted values both ways, its refusals (the background colour, an empty text) and the title
-// without bars.
+// without bars; the colour buttons of both showing the colour chosen.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +14,7 @@
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/module.h"
 #include "platform/sys/resource.h"
+#include "platform/wnd/wndtest.h"
 #include "toolkit/drawtoolkit.h"
 
 namespace {
@@ -148,6 +149,66 @@ TEST_F(LineDialogs, BackgroundColourAndEmptyTextAreRefused) {
   ASSERT_NE(nullptr, box);
   EXPECT_NE(std::string::npos, box->text.find(U8(u8"不想顯示文本")));
   EXPECT_NE(std::string::npos, caption.find(Disp(u8"未復權值")));
+}
+
+// The pixels of the dialog's colour button in the colour.
+int ColourPixels(CWnd* dialog, int id, COLORREF color) {
+  CWnd* button = dialog->GetDlgItem(id);
+  if (!button) return -1;
+  const QImage img = QelTest::RenderWindow(button->GetSafeHwnd());
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QRgb p = img.pixel(x, y);
+      n += RGB(qRed(p), qGreen(p), qBlue(p)) == color;
+    }
+  return n;
+}
+
+TEST_F(LineDialogs, ColourButtonsShowTheColour) {
+  const COLORREF chosen = RGB(0, 0, 255);
+  struct Seen {
+    int before = -1, after = -1, disabled = -1;
+  };
+  {
+    Seen seen;
+    QelCtlTest::Scope scope;
+    scope.AnswerColor(chosen);
+    scope.AnswerDialog(kSelfLineTextDlgId, [&](CWnd* d) {
+      seen.before = ColourPixels(d, CSelfLineTextDlg::kColorId, RGB(255, 255, 0));
+      QelCtlTest::Press(d, CSelfLineTextDlg::kColorId);
+      seen.after = ColourPixels(d, CSelfLineTextDlg::kColorId, chosen);
+      QelCtlTest::Press(d, IDCANCEL);
+    });
+    CSelfLineTextDlg dlg(&parent);
+    dlg.DoModal();
+    // Most of the button is the swatch (its label and frame take the rest).
+    EXPECT_GT(seen.before, 200);
+    EXPECT_GT(seen.after, 200);
+    EXPECT_EQ(chosen, dlg.m_Color);
+  }
+  SELFLINE l{};
+  l.ToolId = kToolSegment;
+  l.StyleSet = 1;
+  l.Color = RGB(0, 160, 0);
+  Seen seen;
+  QelCtlTest::Scope scope;
+  scope.AnswerColor(chosen);
+  scope.AnswerDialog(kSelfLinePropDlgId, [&](CWnd* d) {
+    seen.before = ColourPixels(d, CSelfLinePropDlg::kColorId, RGB(0, 160, 0));
+    QelCtlTest::Press(d, CSelfLinePropDlg::kColorId);
+    seen.after = ColourPixels(d, CSelfLinePropDlg::kColorId, chosen);
+    // The system's colours and styles: the button is disabled and shows no colour.
+    QelCtlTest::Press(d, CSelfLinePropDlg::kDefaultId);
+    seen.disabled = ColourPixels(d, CSelfLinePropDlg::kColorId, chosen);
+    QelCtlTest::Press(d, IDCANCEL);
+  });
+  CSelfLinePropDlg dlg(&parent);
+  dlg.SetLine(l, nullptr, nullptr);
+  dlg.DoModal();
+  EXPECT_GT(seen.before, 200);
+  EXPECT_GT(seen.after, 200);
+  EXPECT_EQ(0, seen.disabled);
 }
 
 }  // namespace
