@@ -433,7 +433,13 @@ TEST_F(ChartUnits, TheOrderQueueOf600000FollowsTheHost) {
   }
   EXPECT_EQ(1, panel->bAnswered);
   EXPECT_EQ(0, std::memcmp(&host, &panel->queue, sizeof host));
-  panel->UnitProc(kUmPaint, 0, 0);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bmp;
+  bmp.CreateCompatibleBitmap(&dc, 200, 300);
+  CBitmap* old = dc.SelectObject(&bmp);
+  panel->PaintTo(&dc);
+  dc.SelectObject(old);
   const int bids = std::min<int>(host.wBuyOrders, kQueueListed);
   ASSERT_GT(bids, 0);
   EXPECT_EQ(bids, panel->shown[0].count);
