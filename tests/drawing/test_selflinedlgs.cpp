@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -170,45 +171,50 @@ TEST_F(LineDialogs, ColourButtonsShowTheColour) {
   struct Seen {
     int before = -1, after = -1, disabled = -1;
   };
-  {
+  // The dialog run by `run`: its colour button before and after a colour is chosen, and (with a
+  // defaults box) after the box disables it.
+  auto check = [&](UINT dialogId, int colorId, COLORREF start, int defaultId,
+                   const std::function<void()>& run) {
     Seen seen;
     QelCtlTest::Scope scope;
     scope.AnswerColor(chosen);
-    scope.AnswerDialog(kSelfLineTextDlgId, [&](CWnd* d) {
-      seen.before = ColourPixels(d, CSelfLineTextDlg::kColorId, RGB(255, 255, 0));
-      QelCtlTest::Press(d, CSelfLineTextDlg::kColorId);
-      seen.after = ColourPixels(d, CSelfLineTextDlg::kColorId, chosen);
+    scope.AnswerDialog(dialogId, [&](CWnd* d) {
+      seen.before = ColourPixels(d, colorId, start);
+      QelCtlTest::Press(d, colorId);
+      seen.after = ColourPixels(d, colorId, chosen);
+      if (defaultId) {
+        QelCtlTest::Press(d, defaultId);
+        seen.disabled = ColourPixels(d, colorId, chosen);
+      }
       QelCtlTest::Press(d, IDCANCEL);
     });
+    run();
+    return seen;
+  };
+  COLORREF textColor = 0;
+  const Seen text = check(kSelfLineTextDlgId, CSelfLineTextDlg::kColorId, RGB(255, 255, 0), 0, [&] {
     CSelfLineTextDlg dlg(&parent);
     dlg.DoModal();
-    // Most of the button is the swatch (its label and frame take the rest).
-    EXPECT_GT(seen.before, 200);
-    EXPECT_GT(seen.after, 200);
-    EXPECT_EQ(chosen, dlg.m_Color);
-  }
+    textColor = dlg.m_Color;
+  });
+  // Most of the button is the swatch (its label and frame take the rest).
+  EXPECT_GT(text.before, 200);
+  EXPECT_GT(text.after, 200);
+  EXPECT_EQ(chosen, textColor);
   SELFLINE l{};
   l.ToolId = kToolSegment;
   l.StyleSet = 1;
   l.Color = RGB(0, 160, 0);
-  Seen seen;
-  QelCtlTest::Scope scope;
-  scope.AnswerColor(chosen);
-  scope.AnswerDialog(kSelfLinePropDlgId, [&](CWnd* d) {
-    seen.before = ColourPixels(d, CSelfLinePropDlg::kColorId, RGB(0, 160, 0));
-    QelCtlTest::Press(d, CSelfLinePropDlg::kColorId);
-    seen.after = ColourPixels(d, CSelfLinePropDlg::kColorId, chosen);
-    // The system's colours and styles: the button is disabled and shows no colour.
-    QelCtlTest::Press(d, CSelfLinePropDlg::kDefaultId);
-    seen.disabled = ColourPixels(d, CSelfLinePropDlg::kColorId, chosen);
-    QelCtlTest::Press(d, IDCANCEL);
-  });
-  CSelfLinePropDlg dlg(&parent);
-  dlg.SetLine(l, nullptr, nullptr);
-  dlg.DoModal();
-  EXPECT_GT(seen.before, 200);
-  EXPECT_GT(seen.after, 200);
-  EXPECT_EQ(0, seen.disabled);
+  // The system's colours and styles: the button is disabled and shows no colour.
+  const Seen prop = check(kSelfLinePropDlgId, CSelfLinePropDlg::kColorId, RGB(0, 160, 0),
+                          CSelfLinePropDlg::kDefaultId, [&] {
+                            CSelfLinePropDlg dlg(&parent);
+                            dlg.SetLine(l, nullptr, nullptr);
+                            dlg.DoModal();
+                          });
+  EXPECT_GT(prop.before, 200);
+  EXPECT_GT(prop.after, 200);
+  EXPECT_EQ(0, prop.disabled);
 }
 
 }  // namespace

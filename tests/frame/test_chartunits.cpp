@@ -47,6 +47,7 @@
 #include "app/settings/periodtable.h"
 #include "tests/comm/livehost.h"
 #include "tests/common/golden.h"
+#include "tests/common/offscreen.h"
 #include "tests/intraday/zsttest.h"
 #include "tests/kline/fxttest.h"
 #include "tests/common/pdfcheck.h"
@@ -433,13 +434,7 @@ TEST_F(ChartUnits, TheOrderQueueOf600000FollowsTheHost) {
   }
   EXPECT_EQ(1, panel->bAnswered);
   EXPECT_EQ(0, std::memcmp(&host, &panel->queue, sizeof host));
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, 200, 300);
-  CBitmap* old = dc.SelectObject(&bmp);
-  panel->PaintTo(&dc);
-  dc.SelectObject(old);
+  PaintOffscreen(200, 300, [panel](CDC* dc) { panel->PaintTo(dc); });
   const int bids = std::min<int>(host.wBuyOrders, kQueueListed);
   ASSERT_GT(bids, 0);
   EXPECT_EQ(bids, panel->shown[0].count);

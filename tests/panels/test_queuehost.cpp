@@ -11,10 +11,9 @@
 #include "comm/requester.h"
 #include "datastore/hqdatamgr.h"
 #include "panels/queueunit.h"
-#include "platform/gdi/dc.h"
-#include "platform/gdi/gdiobj.h"
 #include "quotehost/livemarket.h"
 #include "tests/comm/livehost.h"
+#include "tests/common/offscreen.h"
 #include "tests/common/unitinfo.h"
 #include "units/unitmsg.h"
 
@@ -70,13 +69,7 @@ TEST_F(QueueHostTest, TheUnitsRequestFillsItsQueueFromTheHost) {
   ASSERT_TRUE(g_pHqDataMgr->GetOrderQueue(g_pHqDataMgr->GetStockByIndex(index), &stored));
   EXPECT_EQ(0, std::memcmp(&live, &stored, sizeof live));
   // The first classification shows the queue as it is.
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, 400, 300);
-  CBitmap* old = dc.SelectObject(&bmp);
-  u->PaintTo(&dc);
-  dc.SelectObject(old);
+  PaintOffscreen(400, 300, [&u](CDC* dc) { u->PaintTo(dc); });
   const int n = std::min<int>(live.wBuyOrders, kQueueListed);
   ASSERT_EQ(n, u->shown[0].count);
   for (int k = 0; k < n; ++k) {
