@@ -20,6 +20,7 @@
 #include "panels/detailunit.h"
 #include "panels/hq10unit.h"
 #include "panels/hqunit.h"
+#include "panels/queueunit.h"
 #include "panels/tickstatunit.h"
 #include "units/chartshared.h"
 #include "units/comscreen.h"
@@ -46,6 +47,8 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new HQ10_UNIT(&info);
     case kMakeTickStat:
       return new TICKSTAT_UNIT(&info);
+    case kMakeQueue:
+      return new QUEUE_UNIT(&info);
     case kMakeTickZst:
       return new TICKZST_UNIT(&info);
     case kMakeHq:

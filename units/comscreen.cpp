@@ -58,7 +58,7 @@ struct FactoryInit {
     set(30, kMakeHq10, "HQ10_UNIT", nullptr);
     set(31, kMakeTick2, "TICK2_UNIT", nullptr);
     set(29, kMakeOrder, "ORDER_UNIT", nullptr);
-    set(32, kMakeQueue, "QUEUE_UNIT", kPanels);
+    set(32, kMakeQueue, "QUEUE_UNIT", nullptr);
     set(35, kMakeEmpty, "CEmptyUnit", nullptr);
     set(46, kMakeWtfb, "WTFB_UNIT", kPanels);
     set(48, kMakeZlgjt, "ZLGJT_UNIT", kPanels);

@@ -213,6 +213,7 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
     case kMakeFxtSide:
     case kMakeHq10:
     case kMakeTickStat:
+    case kMakeQueue:
     case kMakeTickZst:
     case kMakeHq:
     case kMakeLowHq:

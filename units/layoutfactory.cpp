@@ -35,7 +35,7 @@ constexpr Entry kRows[] = {
     {29, 29, {kLayChart, kMakeOrder, "ORDER_UNIT", nullptr}},
     {30, 30, {kLayChart, kMakeHq10, "HQ10_UNIT", nullptr}},
     {31, 31, {kLayChart, kMakeTick2, "TICK2_UNIT", nullptr}},
-    {32, 32, {kLayWaits, 0, "QUEUE_UNIT", "the order queue unit QUEUE_UNIT"}},
+    {32, 32, {kLayChart, kMakeQueue, "QUEUE_UNIT", nullptr}},
     {33, 34, {kLayWaits, 0, "MINIHQ_UNIT", "the mini quote panel unit MINIHQ_UNIT"}},
     {36, 36, {kLayOption, 0, "QQMULWT_UNIT", nullptr}},
     {37, 37, {kLayOption, 0, "QQDIYCL_UNIT", nullptr}},

@@ -716,7 +716,8 @@ TEST_F(ExtHostTest, QueuePerTradeAndOrderListsOfAFuturesContract) {
   ASSERT_TRUE(g_pHqDataMgr->GetOrderQueue(s, &queue));
   EXPECT_FLOAT_EQ(+live.quote.fBuyPrice[0], +queue.fBuyPrice);
   DWORD sum = 0;
-  for (int i = 0; i < queue.nBuyOrders; ++i) sum += queue.dwBuyQueue[i];
+  for (int i = 0; i < queue.wBuyOrders && i < kQueueListed; ++i) sum += queue.wBuyQueue[i];
+  EXPECT_EQ((LONG)live.quote.dwStamp, +queue.lStamp);
   EXPECT_EQ(+live.quote.dwBuyVol[0], sum);
   Exchange([&] { return m_proto.ReqDsQueue(s, (LONG)live.quote.dwStamp); },
            [&] { r = m_proto.GetDsQueueAns(s); });
