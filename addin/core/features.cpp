@@ -12,10 +12,12 @@
 #include "addin/pages/dlgcd.h"
 #include "addin/pages/dlgcx.h"
 #include "addin/pages/dlgkc.h"
+#include "addin/pages/dlgkcwt.h"
 #include "addin/pages/dlgpc.h"
 #include "addin/pages/dlgpcwt.h"
 #include "addin/pages/dlgxq.h"
 #include "addin/pages/dlgyyzz.h"
+#include "addin/pages/dlgzdxq.h"
 #include "addin/pages/dlgqqwt.h"
 #include "addin/pages/pkjy.h"
 #include "addin/support/resstrings.h"
@@ -25,12 +27,11 @@ namespace {
 
 #define TITLE_ID(id) reinterpret_cast<const char*>(static_cast<uintptr_t>(id))
 
-// The creatable classes. Those without a create function wait for their pages (the open page,
-// the automatic-exercise and transfer pages, the asset pages and the settings pages); until then
+// The creatable classes. Those without a create function wait for their pages (the
+// automatic-exercise and transfer pages, the asset pages and the settings pages); until then
 // creation returns 0.
 #define CLASS(name) const FeatureClassInfo k##name = {#name, 0, 0, nullptr}
-CLASS(CDlgKCWT);
-CLASS(CDlgZDXQ); CLASS(CDlgZDXQWBP); CLASS(CDlgZDXQKwendal); CLASS(CDlgZJHB); CLASS(CDlgZJHZ);
+CLASS(CDlgZDXQWBP); CLASS(CDlgZDXQKwendal); CLASS(CDlgZJHB); CLASS(CDlgZJHZ);
 CLASS(CDlgXYQS); CLASS(CDlgZCCX); CLASS(CDlgZCCX_Rosvel); CLASS(CDlgFXTXCX);
 CLASS(CSetOptionKSXD); CLASS(CSetOptionGGQQ);
 #undef CLASS
@@ -45,6 +46,8 @@ const FeatureClassInfo kCDlgYYZZ = {"CDlgYYZZ", sizeof(CDlgYYZZ), 0, &CreateDlgY
 const FeatureClassInfo kCDlgPCWT = {"CDlgPCWT", sizeof(CDlgPCWT), 0, &CreateDlgPCWT};
 const FeatureClassInfo kCDlgBDQ = {"CDlgBDQ", sizeof(CDlgBDQ), 0, &CreateDlgBDQ};
 const FeatureClassInfo kCDlgBDQSDJS = {"CDlgBDQSDJS", sizeof(CDlgBDQSDJS), 0, &CreateDlgBDQSDJS};
+const FeatureClassInfo kCDlgZDXQ = {"CDlgZDXQ", sizeof(CDlgZDXQ), 0, &CreateDlgZDXQ};
+const FeatureClassInfo kCDlgKCWT = {"CDlgKCWT", sizeof(CDlgKCWT), 0, &CreateDlgKCWT};
 const FeatureClassInfo kCDlgBDKCWT = {"CDlgBDKCWT", sizeof(CDlgBDKCWT), 0, &CreateDlgBDKCWT};
 const FeatureClassInfo kCPKJY = {"CPKJY", sizeof(CPKJY), 0, &CreatePKJY};
 

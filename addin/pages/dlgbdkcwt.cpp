@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr UINT kStrMarketLabel = 15075, kStrNoHandle = 15078, kStrCoveredOpen = 15188,
+constexpr UINT kStrNoHandle = 15078, kStrCoveredOpen = 15188,
                kStrEnterCode = 15189, kStrFullCode = 15190, kStrEnterPrice = 15191,
                kStrEnterQuantity = 15192, kStrConfirmCaption = 15194, kStrConfirm = 15321,
                kStrConfirmRisk = 15326, kStrDeepOut = 15656, kStrOpenRisk = 15663,
@@ -62,16 +62,15 @@ BEGIN_MESSAGE_MAP(CDlgBDKCWT, COrderPage)
   ON_BN_CLICKED(4127, OnAutoLock)
 END_MESSAGE_MAP()
 
-CDlgBDKCWT::CDlgBDKCWT() : COrderPage(kDlgCoveredOpen, 4011) {}
+CDlgBDKCWT::CDlgBDKCWT() : COrderPage(kDlgCoveredOpen, 4011) {
+  m_priceSpin = 4077, m_quantitySpin = 4078;
+}
 
 void CDlgBDKCWT::DoDataExchange(CDataExchange* pDX) {
   COrderPage::DoDataExchange(pDX);
   if (m_attached) return;
   m_attached = true;
-  DDX_Control(pDX, 4006, m_priceTypes);
-  DDX_Control(pDX, 4000, m_gddmCombo);
-  DDX_Control(pDX, 4007, m_priceEdit);
-  DDX_Control(pDX, 4015, m_quantityEdit);
+  AttachPriceColumn(pDX);
   DDX_Control(pDX, 4001, m_underlyingEdit);
   DDX_Control(pDX, 4019, m_contractEdit);
   DDX_Control(pDX, 4002, m_months);
@@ -105,12 +104,7 @@ BOOL CDlgBDKCWT::OnInitDialog() {
   for (int id : {4177, 4008, 4061, 4067, 4018, 4062}) ShowDlgItem(this, id, rows);
   if (IHostLabel* l = m_riskLabel.Typed()) l->SetTextColor(255);
   ShowDlgItem(this, 4279, qsid != 32);
-  if (DataSetting(&GGQQ_DATA::EnableSZGGQQ)) {
-    if (DataSetting(&GGQQ_DATA::ShowStyleMarket)) SetItemText(4043, GetResString(kStrMarketLabel));
-    FillGddmCombo(this, &m_gddmCombo);
-    ShowDlgItem(this, 4043, true);
-    ShowDlgItem(this, 4000, true);
-  }
+  if (DataSetting(&GGQQ_DATA::EnableSZGGQQ)) ShowAccountCombo();
   MakeHostControls();
   PlaceHostControls();
   return TRUE;
@@ -125,35 +119,10 @@ LRESULT CDlgBDKCWT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return 0;
   }
-  if (message == WM_NOTIFY && lParam && reinterpret_cast<NMHDR*>(lParam)->code == (UINT)UDN_DELTAPOS) {
-    const NMUPDOWN* step = reinterpret_cast<const NMUPDOWN*>(lParam);
-    UINT from = (UINT)step->hdr.idFrom;
-    if (from == 4077 || from == 4078) {
-      if (from == 4077) StepPriceEdit(&m_priceEdit, m_priceFormat.c_str(), step->iDelta);
-      else StepQuantityEdit(&m_quantityEdit, true, 1, step->iDelta);
-      CEdit& edit = from == 4077 ? m_priceEdit : m_quantityEdit;
-      edit.SetFocus();
-      edit.SetSel(0, -1);
-      return 0;
-    }
-  }
   return COrderPage::WindowProc(message, wParam, lParam);
 }
 
-BOOL CDlgBDKCWT::PageKey(WPARAM key, HWND f) {
-  if (key == VK_TAB || key == VK_RETURN || key == VK_DOWN) {
-    if (FocusIn(f, 4001) || FocusIn(f, 4126)) return Go(4002);
-    if (FocusIn(f, 4002)) return Go(4003);
-    if (FocusIn(f, 4003)) return Go(4091);
-    if (FocusIn(f, 4091)) return Go(4019);
-  } else if (key == VK_UP) {
-    if (FocusIn(f, 4002)) return Go(DlgItemVisible(this, 4001) ? 4001 : 4126);
-    if (FocusIn(f, 4003)) return Go(4002);
-    if (FocusIn(f, 4091)) return Go(4003);
-    if (FocusIn(f, 4019)) return Go(4091);
-  }
-  return FALSE;
-}
+BOOL CDlgBDKCWT::PageKey(WPARAM key, HWND f) { return SelectionPanelKey(key, f); }
 
 void CDlgBDKCWT::ReadFields() {
   m_underlying = ItemText(4001);
@@ -287,12 +256,7 @@ void CDlgBDKCWT::QueryMaxQtyAtPrice() {
   job->SetField(140, m_underlying.c_str(), 0);
   job->SetField(391, m_code.c_str(), 0);
   AddAccountFields(job);
-  // The price check leaves the page ready.
-  job->Reset(0);
-  job->SetFunction(1300);
-  job->Submit(m_hWnd, kMsgJobAnswer, kTagPriceCheck, 0);
-  job->Release();
-  client->Release();
+  SubmitQuiet(job, client, 1300, kTagPriceCheck);   // the price check leaves the page ready
 }
 
 void CDlgBDKCWT::SendOrder(bool resend) {
@@ -350,13 +314,7 @@ void CDlgBDKCWT::OnContractCodeChange() {
     return;
   }
   m_codeTyped = true;
-  int market = '%';
-  if (DataSetting(&GGQQ_DATA::EnableSZGGQQ)) {
-    CopySelectedGddm();
-    market = m_gddm.market;
-  }
-  GGQQ_CONTRACT c = {};
-  if (!FindContractInCache(Port(), code.c_str(), &c, 1296, market)) c = GGQQ_CONTRACT{};
+  GGQQ_CONTRACT c = LookUpContract(code, 1296);
   char underlying[8] = {};
   std::memcpy(underlying, c.underlying, sizeof c.underlying);
   QueryMaxQty(underlying, code, c.optionType, 1, "");
@@ -631,9 +589,7 @@ void CDlgBDKCWT::OnMaxQty(IJelkJob* job) {
                                           : PriceToStr(std::atof(JobField(job, 145).c_str()), m_priceDecimals);
   std::string underlying = JobField(job, 140, 32);
   if (!underlying.empty()) m_underlying = underlying;
-  std::string market = JobField(job, 125);
-  if (market.empty()) market = JobField(job, 100);
-  SwitchOrderMarketSimple(this, std::atoi(market.c_str()), &m_marketKey, &m_priceTypes, &m_gddmCombo);
+  SwitchToAnswerMarket(job);
   m_code = JobField(job, 391, 32);
   m_quotePriceFlag = 1;
   ShowInQuote(m_code);
@@ -704,14 +660,8 @@ LRESULT CDlgBDKCWT::OnRowChosen(WPARAM, LPARAM text) {
   std::string underlying = JobField(cached.get(), 140, 32);
   m_rowTradingCode = JobField(cached.get(), 510, 64);
   m_rowCode = JobField(cached.get(), 391, 32);
-  std::string market = JobField(cached.get(), 125);
-  if (market.empty()) market = JobField(cached.get(), 100);
-  int key = std::atoi(market.c_str());
-  if (market.empty()) {
-    BYTE info[8] = {};
-    key = GetHostCodeInfo(Port(), underlying.c_str(), info) && info[0] != 0 ? '%' : '*';
-  }
-  SwitchOrderMarketSimple(this, key, &m_marketKey, &m_priceTypes, &m_gddmCombo);
+  SwitchOrderMarketSimple(this, RowMarketKey(cached.get(), underlying), &m_marketKey, &m_priceTypes,
+                          &m_gddmCombo);
   m_skipListRefresh = true;
   m_rowMatch = m_listFunction == 1296;
   ++m_clearing;
@@ -737,13 +687,7 @@ LRESULT CDlgBDKCWT::OnRefresh(WPARAM, LPARAM) {
   ClearForm();
   if (!CJobHolder{CachedAnswer(1296)}) {
     IJelkClient* client = nullptr;
-    if (IJelkJob* job = NewRequest(Port(), &client)) {
-      job->Reset(0);
-      job->SetFunction(1296);
-      job->Submit(m_hWnd, kMsgJobAnswer, 1296, 0);
-      job->Release();
-      client->Release();
-    }
+    if (IJelkJob* job = NewRequest(Port(), &client)) SubmitQuiet(job, client, 1296, 1296);
   }
   QueryList();
   return 0;

@@ -50,6 +50,8 @@ class CDlgBDKCWT : public COrderPage {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The mini quote over 4035, the list beside it (the template has no list placeholder).
+  void PlaceHostControls() override { PlaceBesideQuote(5); }
   // Underlying -> expiry -> strike -> trading code -> contract code, and back with Up.
   BOOL PageKey(WPARAM key, HWND focus) override;
 

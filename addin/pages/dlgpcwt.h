@@ -36,7 +36,6 @@ class CDlgPCWT : public COrderPage {
                             const std::string& price, const std::string& format);
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PlaceHostControls() override;
 
  private:

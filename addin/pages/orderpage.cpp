@@ -23,12 +23,16 @@ BOOL COrderPage::CreatePage(CWnd* parent, UINT) {
   return CreateIndirect(AddinDialogTemplate(m_template), parent);
 }
 
-void COrderPage::AttachOrderColumn(CDataExchange* pDX) {
+void COrderPage::AttachPriceColumn(CDataExchange* pDX) {
   DDX_Control(pDX, 4006, m_priceTypes);
   DDX_Control(pDX, 4000, m_gddmCombo);
-  DDX_Control(pDX, 4019, m_codeEdit);
   DDX_Control(pDX, 4007, m_priceEdit);
   DDX_Control(pDX, 4015, m_quantityEdit);
+}
+
+void COrderPage::AttachOrderColumn(CDataExchange* pDX) {
+  AttachPriceColumn(pDX);
+  DDX_Control(pDX, 4019, m_codeEdit);
 }
 
 void COrderPage::MakeHostControls() {
@@ -52,15 +56,32 @@ void COrderPage::PlaceHostControls() {
   if (w > 0 && h > 0) m_list.MoveWindow(place.left, place.top, w, h, TRUE);
 }
 
-void COrderPage::ShowAccountRow(const int* ids, size_t count) {
+void COrderPage::PlaceBesideQuote(int rightGap) {
+  if (!m_listMade) return;
+  RECT g = DlgItemRect(this, 4035);
+  if (m_mini.GetSafeHwnd()) m_mini.MoveWindow(g.left, g.top, g.right - g.left, g.bottom - g.top, TRUE);
+  RECT client;
+  GetClientRect(&client);
+  int left = g.right + 5, w = client.right - left - rightGap, h = client.bottom - g.top;
+  if (w > 0 && h > 0) m_list.MoveWindow(left, g.top, w, h, TRUE);
+}
+
+void COrderPage::ShowAccountCombo() {
   if (DataSetting(&GGQQ_DATA::ShowStyleMarket)) SetItemText(4043, GetResString(15075));
   FillGddmCombo(this, &m_gddmCombo);
+  ShowDlgItem(this, 4043, true);
+  ShowDlgItem(this, 4000, true);
+}
+
+void COrderPage::ShowAccountRow(const int* ids, size_t count) {
   MoveDlgItem(this, 4043, DlgItemRect(this, 4040));
   RECT code = DlgItemRect(this, 4019), g = DlgItemRect(this, 4000);
   MoveDlgItem(this, 4000, RECT{code.left, code.top, code.left + (g.right - g.left), code.bottom});
-  ShowDlgItem(this, 4043, true);
-  ShowDlgItem(this, 4000, true);
-  int dy = DlgItemRect(this, 4045).top - DlgItemRect(this, 4040).top;
+  ShowAccountCombo();
+  MoveItemsBy(ids, count, DlgItemRect(this, 4045).top - DlgItemRect(this, 4040).top);
+}
+
+void COrderPage::MoveItemsBy(const int* ids, size_t count, int dy) {
   for (size_t i = 0; i < count; ++i) {
     RECT r = DlgItemRect(this, ids[i]);
     ::OffsetRect(&r, 0, dy);
@@ -68,15 +89,30 @@ void COrderPage::ShowAccountRow(const int* ids, size_t count) {
   }
 }
 
+BOOL COrderPage::SelectionPanelKey(WPARAM key, HWND f) {
+  if (key == VK_TAB || key == VK_RETURN || key == VK_DOWN) {
+    if (FocusIn(f, 4001) || FocusIn(f, 4126)) return Go(4002);
+    if (FocusIn(f, 4002)) return Go(4003);
+    if (FocusIn(f, 4003)) return Go(4091);
+    if (FocusIn(f, 4091)) return Go(4019);
+  } else if (key == VK_UP) {
+    if (FocusIn(f, 4002)) return Go(DlgItemVisible(this, 4001) ? 4001 : 4126);
+    if (FocusIn(f, 4003)) return Go(4002);
+    if (FocusIn(f, 4091)) return Go(4003);
+    if (FocusIn(f, 4019)) return Go(4091);
+  }
+  return FALSE;
+}
+
 LRESULT COrderPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NOTIFY && lParam &&
       reinterpret_cast<NMHDR*>(lParam)->code == (UINT)UDN_DELTAPOS) {
     const NMUPDOWN* step = reinterpret_cast<const NMUPDOWN*>(lParam);
     UINT from = (UINT)step->hdr.idFrom;
-    if (from == 4161 || from == 4160) {
-      if (from == 4161) StepPriceEdit(&m_priceEdit, m_priceFormat.c_str(), step->iDelta);
+    if (from == m_priceSpin || from == m_quantitySpin) {
+      if (from == m_priceSpin) StepPriceEdit(&m_priceEdit, m_priceFormat.c_str(), step->iDelta);
       else StepQuantityEdit(&m_quantityEdit, true, 1, step->iDelta);
-      CEdit& edit = from == 4161 ? m_priceEdit : m_quantityEdit;
+      CEdit& edit = from == m_priceSpin ? m_priceEdit : m_quantityEdit;
       edit.SetFocus();
       edit.SetSel(0, -1);
       return 0;
@@ -149,15 +185,14 @@ bool COrderPage::LimitTypeSelected() {
   return sel == 0 || sel == 1;
 }
 
-GGQQ_CONTRACT COrderPage::LookUpContract(const std::string& code) {
+GGQQ_CONTRACT COrderPage::LookUpContract(const std::string& code, long key) {
   GGQQ_CONTRACT c = {};
   int market = '%';
   if (DataSetting(&GGQQ_DATA::EnableSZGGQQ)) {
     CopySelectedGddm();
     market = m_gddm.market;
   }
-  // The contract list is kept under one key, looked up under the same.
-  if (!FindContractInCache(Port(), code.c_str(), &c, kCacheContracts, market)) c = GGQQ_CONTRACT{};
+  if (!FindContractInCache(Port(), code.c_str(), &c, key, market)) c = GGQQ_CONTRACT{};
   return c;
 }
 
@@ -168,6 +203,28 @@ void COrderPage::Submit(IJelkJob* job, IJelkClient* client, int function, int ta
   job->Submit(m_hWnd, kMsgJobAnswer, tag, 0);
   job->Release();
   client->Release();
+}
+
+void COrderPage::SubmitQuiet(IJelkJob* job, IJelkClient* client, int function, int tag) {
+  job->Reset(0);
+  job->SetFunction(function);
+  job->Submit(m_hWnd, kMsgJobAnswer, tag, 0);
+  job->Release();
+  client->Release();
+}
+
+int COrderPage::RowMarketKey(IJelkJob* row, const std::string& underlying) {
+  std::string market = JobField(row, 125);
+  if (market.empty()) market = JobField(row, 100);
+  if (!market.empty()) return std::atoi(market.c_str());
+  BYTE info[8] = {};
+  return GetHostCodeInfo(Port(), underlying.c_str(), info) && info[0] != 0 ? '%' : '*';
+}
+
+void COrderPage::SwitchToAnswerMarket(IJelkJob* job) {
+  std::string market = JobField(job, 125);
+  if (market.empty()) market = JobField(job, 100);
+  SwitchOrderMarketSimple(this, std::atoi(market.c_str()), &m_marketKey, &m_priceTypes, &m_gddmCombo);
 }
 
 void COrderPage::ApplyPriceTick(double tick) {
@@ -278,14 +335,7 @@ bool COrderPage::ChosenRowCode(LPARAM text, long number, std::string* code) {
   cached->MoveFirst();
   if (!cached->SeekRow(std::atoi(row))) return false;
   *code = JobField(cached.get(), 391);
-  std::string underlying = JobField(cached.get(), 140);
-  std::string market = JobField(cached.get(), 125);
-  if (market.empty()) market = JobField(cached.get(), 100);
-  int key = std::atoi(market.c_str());
-  if (market.empty()) {
-    BYTE info[8] = {};
-    key = GetHostCodeInfo(Port(), underlying.c_str(), info) && info[0] != 0 ? '%' : '*';
-  }
+  int key = RowMarketKey(cached.get(), JobField(cached.get(), 140));
   if (DataSetting(&GGQQ_DATA::EnableSZGGQQ))
     SwitchOrderMarketSimple(this, key, &m_marketKey, &m_priceTypes, &m_gddmCombo);
   return true;

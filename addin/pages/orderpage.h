@@ -47,10 +47,25 @@ class COrderPage : public CFeatureDlg {
     return TRUE;
   }
 
+  // Price type 4006, shareholder account 4000, price 4007 and quantity 4015; the order column
+  // adds the contract code 4019.
+  void AttachPriceColumn(CDataExchange* pDX);
   void AttachOrderColumn(CDataExchange* pDX);
   // The list and the mini quote (notifying 21880); false without the list.
   void MakeHostControls();
   virtual void PlaceHostControls();
+  // The mini quote over 4035 and the list from 5 pixels right of it, at its top, to the client's
+  // right edge (less rightGap) and bottom.
+  void PlaceBesideQuote(int rightGap);
+  // Moves items down (up for a negative dy).
+  void MoveItemsBy(const int* ids, size_t count, int dy);
+  template <size_t N>
+  void MoveItemsBy(const int (&ids)[N], int dy) { MoveItemsBy(ids, N, dy); }
+  // The keys of the selection panel: underlying (4001 or 4126) -> expiry 4002 -> strike 4003 ->
+  // trading code 4091 -> contract code 4019, and back with Up.
+  BOOL SelectionPanelKey(WPARAM key, HWND focus);
+  // The shareholder-account combo filled and shown with its label (where they stand).
+  void ShowAccountCombo();
   // Under the shareholder-account switch: the account row over the code row, `ids` moved down.
   void ShowAccountRow(const int* ids, size_t count);
 
@@ -64,10 +79,18 @@ class COrderPage : public CFeatureDlg {
   void AddAccountFields(IJelkJob* job);
   int SelectedPriceType();
   bool LimitTypeSelected();
-  // The cached contract list's record of a code (zeroed when the list lacks it).
-  GGQQ_CONTRACT LookUpContract(const std::string& code);
+  // The record of a code in the contract list cached under a number, in the chosen account's
+  // market (zeroed when the list lacks it).
+  GGQQ_CONTRACT LookUpContract(const std::string& code, long key = kCacheContracts);
   // Marks the page waiting and submits the job; releases job and client.
   void Submit(IJelkJob* job, IJelkClient* client, int function, int tag);
+  // The same for a request the page does not wait for.
+  void SubmitQuiet(IJelkJob* job, IJelkClient* client, int function, int tag);
+  // The market key of the current row of a list: field 125, else 100, else from the host's code
+  // information of the underlying ('%' when known to it, else '*').
+  int RowMarketKey(IJelkJob* row, const std::string& underlying);
+  // The order market switched to an answer's (125, else 100).
+  void SwitchToAnswerMarket(IJelkJob* job);
   // A price tick of 0.001 or 0.0001 sets the decimals and format; others keep them.
   void ApplyPriceTick(double tick);
   // Shows a contract in the mini quote and the host's quote display.
@@ -91,6 +114,8 @@ class COrderPage : public CFeatureDlg {
   CComboBox m_priceTypes, m_gddmCombo;
   CEdit m_codeEdit, m_priceEdit, m_quantityEdit;
   CHostCtrl m_list{"AddinTList"};
+  // The spins of the price and quantity edits.
+  UINT m_priceSpin = 4161, m_quantitySpin = 4160;
   CHostTypedCtrl<IMiniQuote> m_mini{"AddinMiniQuote"};
 
  private:
