@@ -25,6 +25,11 @@ const UINT kExerciseStrategies[] = {15821, 15822, 15823};
 const UINT kDefaultStrategies[] = {15822, 15826, 15827, 15828, 15829};
 const UINT kPlainStrategies[] = {15822, 15826, 15830, 15831, 15837};
 
+// Texts compared as the controls show them (a shown text read back may keep traditional forms).
+bool SameShown(const std::string& a, const std::string& b) {
+  return QelGbToDisplay(a.c_str()) == QelGbToDisplay(b.c_str());
+}
+
 void AddText(CComboBox* box, const std::string& gb) { box->AddString(QelGbToDisplay(gb.c_str()).c_str()); }
 
 std::string Chosen(CComboBox* box) {
@@ -615,7 +620,7 @@ void CDlgZDXQ::SubmitSettingB(const char* operation) {
   std::string value = DlgItemTextGb(this, 4219), quantity = DlgItemTextGb(this, 4131);
   bool codeOn = DlgItemEnabled(this, 4019);
   if (code.empty() && codeOn) return Refuse(kStrEnterCode, 4019);
-  if ((m_qsid == 32 && code == kDefaultStrategy) || (m_qsid == 12 && m_agreementType.GetCurSel() == 0))
+  if ((m_qsid == 32 && SameShown(code, kDefaultStrategy)) || (m_qsid == 12 && m_agreementType.GetCurSel() == 0))
     code = "!";
   if (value.empty() && std::strcmp(operation, "2") != 0) return Refuse(kStrEnterValue, 4219);
   if (quantity.empty() && codeOn) return Refuse(kStrEnterQuantity, 4131);
@@ -740,7 +745,7 @@ LRESULT CDlgZDXQ::OnListRowChosen(WPARAM list, LPARAM text) {
     }
     if (method == 3) SelectContractText(JobField(r, 510) + " " + JobField(r, 511));
     if (m_qsid == 12) {
-      m_agreementType.SetCurSel(code == "!" || code == kDefaultStrategy ? 0 : 1);
+      m_agreementType.SetCurSel(code == "!" || SameShown(code, kDefaultStrategy) ? 0 : 1);
       OnAgreementTypeChosen();
     }
     m_strategies.SetCurSel(std::atoi(JobField(r, 234).c_str()));
