@@ -266,4 +266,83 @@ TEST_F(QuotePanelTest, CoveredCallOpenedAndClosedAgainstTheLockedCover) {
   host.reset();
 }
 
+TEST_F(QuotePanelTest, OptionBoughtFromAContractListRowOnTheUnderlyingFirstPage) {
+  QelCtlTest::Scope scope;   // confirmations and answers: OK
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 480, nullptr, nullptr));
+  auto* open = static_cast<IFeature*>(host->OpenFeatureIn("Option.BuyKC", frame.GetSafeHwnd()));
+  ASSERT_NE(open, nullptr);
+  HWND page = open->GetHwnd();
+  HWND list = ::GetDlgItem(page, 100);
+  ::SendMessage(page, kMsgFeatureOpen, 1, 0);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) > 0; }));
+  // The first contract of the list: its underlying's contracts come, the row's contract is chosen.
+  ::SendMessage(page, kMsgListRowChosen, 0, (LPARAM) "0,");
+  ASSERT_TRUE(PumpUntil([&] { return Gb(::GetDlgItem(page, 4019)).size() == 8 && !Gb(::GetDlgItem(page, 4017)).empty(); }));
+  std::string code = Gb(::GetDlgItem(page, 4019));
+  std::string underlying;
+  hosts.store->Exec("SELECT underlying FROM contracts WHERE code=?", {code},
+                    [&](const std::vector<std::string>& r) { underlying = r[0]; });
+  EXPECT_EQ(Gb(::GetDlgItem(page, 4001)), underlying);
+  EXPECT_GT(std::atoi(Gb(::GetDlgItem(page, 4017)).c_str()), 0);   // the funds buy some
+  auto held = [&] {
+    long long q = 0;
+    hosts.store->Exec("SELECT qty FROM option_positions WHERE account='880001' AND contract=? AND side=0", {code},
+                      [&](const std::vector<std::string>& r) { q = std::atoll(r[0].c_str()); });
+    return q;
+  };
+  long long before = held();
+  ::SetWindowText(::GetDlgItem(page, 4007), "1.0000");   // above the demo's asks, within the funds
+  ::SetWindowText(::GetDlgItem(page, 4015), "2");
+  size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4011, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4011));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= (int)boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text, QelToUtf8(QelGbToDisplay("委托已成交"), CP_BIG5));
+  EXPECT_TRUE(PumpUntil([&] { return held() == before + 2; }));
+  EXPECT_EQ(Gb(::GetDlgItem(page, 4019)), "");   // the page cleared after the order
+  host.reset();
+}
+
+TEST_F(QuotePanelTest, ExerciseSettingsAddedOnTheSettingsPageAreListedByTheSimulator) {
+  QelCtlTest::Scope scope;   // answers: OK
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 420, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.XQXYSET", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  HWND list = ::GetDlgItem(page, 100);
+  ::SendMessage(page, kMsgFeatureOpen, 1, 0);
+  auto settings = [&] {
+    std::vector<std::string> rows;
+    hosts.store->Exec("SELECT method || ':' || target || ':' || value || ':' || qty FROM exercise_settings"
+                      " WHERE account='880001' ORDER BY method, target", {},
+                      [&](const std::vector<std::string>& r) { rows.push_back(r[0]); });
+    return rows;
+  };
+  // Broker 12: one contract ("单个") with its quantity, then all of them ("全部") without.
+  HWND kind = ::GetDlgItem(page, 4128);
+  struct Step {
+    int kind;
+    const char *code, *value, *quantity;
+  } steps[] = {{1, "10009001", "0.5", "3"}, {0, "", "1.2", ""}};
+  int listed = 0;
+  for (const Step& s : steps) {
+    ::SendMessage(kind, CB_SETCURSEL, s.kind, 0);
+    ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4128, CBN_SELCHANGE), (LPARAM)kind);
+    if (*s.code) ::SetWindowText(::GetDlgItem(page, 4019), s.code);
+    ::SetWindowText(::GetDlgItem(page, 4219), s.value);
+    if (*s.quantity) ::SetWindowText(::GetDlgItem(page, 4131), s.quantity);
+    size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+    ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4103, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4103));
+    ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) > (int)boxes; }));
+    EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text,
+              QelToUtf8(QelGbToDisplay("委托成功返回:委托已提交"), CP_BIG5)) << s.code;
+    ++listed;
+    ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == listed; })) << s.code;
+  }
+  // Broker 12's request ends with the quantity 0.
+  EXPECT_EQ(settings(), (std::vector<std::string>{"1::12000:0", "3:10009001:5000:0"}));
+  host.reset();
+}
+
 }  // namespace
