@@ -20,21 +20,6 @@ constexpr UINT kStrNoHandle = 15078, kStrCoveredOpen = 15188,
                kStrConfirmRisk = 15326, kStrDeepOut = 15656, kStrOpenRisk = 15663,
                kStrRiskCaption = 15664, kStrMarket = 15670;
 
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
-}
-
-void AddOnce(CComboBox* box, const std::string& gb) {
-  if (gb.empty()) return;
-  std::string shown = QelGbToDisplay(gb.c_str());
-  if (box->FindStringExact(-1, shown.c_str()) < 0) box->AddString(shown.c_str());
-}
-
-void SelectText(CComboBox* box, const std::string& gb) {
-  AddOnce(box, gb);
-  box->SetCurSel(box->FindStringExact(-1, QelGbToDisplay(gb.c_str()).c_str()));
-}
-
 }  // namespace
 
 CFeatureObject* CreateDlgBDKCWT() { return new CDlgBDKCWT; }
@@ -144,15 +129,6 @@ void CDlgBDKCWT::WriteFields() {
   SetItemText(4019, m_code);
 }
 
-std::string CDlgBDKCWT::ComboText(int id) {
-  CComboBox* box = static_cast<CComboBox*>(GetDlgItem(id));
-  int sel = box ? box->GetCurSel() : -1;
-  if (sel < 0) return "";
-  char text[128] = {};
-  box->GetLBText(sel, text);
-  return ShownTextToGb(text);
-}
-
 // ---- Clearing ----------------------------------------------------------------------------
 
 void CDlgBDKCWT::ClearContract() {
@@ -252,7 +228,7 @@ void CDlgBDKCWT::QueryMaxQtyAtPrice() {
   job->SetField(113, "1", 0);
   job->SetField(1217, "1", 0);
   job->SetField(234, "0", 0);
-  job->SetField(510, ComboText(4091).c_str(), 0);
+  job->SetField(510, SelectedComboText(4091).c_str(), 0);
   job->SetField(140, m_underlying.c_str(), 0);
   job->SetField(391, m_code.c_str(), 0);
   AddAccountFields(job);
@@ -330,26 +306,11 @@ void CDlgBDKCWT::OnTradingCodeChosen() {
 
 void CDlgBDKCWT::RefilterContracts() {
   m_optionType = 0;   // the page opens calls only
-  m_tradingCodes.ResetContent();
-  std::string month = ComboText(4002), strike = ComboText(4003), last140;
-  if (CJobHolder cached{CachedAnswer(1322)}) {
-    cached->MoveFirst();
-    while (cached->NextRow(0)) {
-      last140 = JobField(cached.get(), 140, 32);
-      if (last140 != m_underlying) continue;
-      if (!month.empty() && JobField(cached.get(), 540, 32) != month) continue;
-      if (!strike.empty() && JobField(cached.get(), 145, 32) != strike) continue;
-      if (std::atoi(JobField(cached.get(), 333, 8).c_str()) != m_optionType) continue;
-      AddOnce(&m_tradingCodes, JobField(cached.get(), 510, 64));
-    }
-  }
+  std::string filter = CollectTradingCodes(&m_tradingCodes, m_underlying, SelectedComboText(4002),
+                                           SelectedComboText(4003), m_optionType, true);
   if (m_listFunction == 1296) {
-    char filter[256];
-    int n = std::snprintf(filter, sizeof filter, "%d=%s|%d=%d|", 140, last140.c_str(), 333, m_optionType);
-    if (!month.empty()) n += std::snprintf(filter + n, sizeof filter - n, "%d=%s|", 540, month.c_str());
-    if (!strike.empty()) std::snprintf(filter + n, sizeof filter - n, "%d=%s", 538, strike.c_str());
     if (CJobHolder shown{CachedAnswer(kTagListShown)}) {
-      SendToList(kMsgListFilter, 0, (LPARAM)filter);
+      SendToList(kMsgListFilter, 0, (LPARAM)filter.c_str());
       SendToList(kMsgListOption, 16, 1);
       SendToList(kMsgListShowJob, (WPARAM)shown.get(), 0);
     }
@@ -369,13 +330,13 @@ void CDlgBDKCWT::SelectContract() {
   ClearQuote();
   m_amount.clear(), m_quantity.clear();
   SetItemText(4008, ""), SetItemText(4015, "");
-  std::string chosen = ComboText(4091), code, reference;
+  std::string chosen = SelectedComboText(4091), code, reference;
   int type = 0;
   if (CJobHolder cached{CachedAnswer(1322)}) {
     cached->MoveFirst();
     while (cached->NextRow(0)) {
       if (JobField(cached.get(), 510, 64) != chosen) continue;
-      if (m_rowMatch && !SameText(JobField(cached.get(), 391, 32), m_rowCode)) continue;
+      if (m_rowMatch && !SameCode(JobField(cached.get(), 391, 32), m_rowCode)) continue;
       m_rowMatch = false;
       code = JobField(cached.get(), 391, 32);
       type = std::atoi(JobField(cached.get(), 333, 8).c_str());
@@ -402,10 +363,7 @@ void CDlgBDKCWT::UpdateAmount() {
   // Only what the amount needs: the form may be half written when this runs.
   m_price = ItemText(4007);
   m_quantity = ItemText(4015);
-  double v = std::atof(m_price.c_str()) * std::atof(m_quantity.c_str()) * std::atof(m_unit.c_str());
-  char text[64];
-  std::snprintf(text, sizeof text, m_priceFormat == "%.4f" ? "%.4f" : "%.3f", v);
-  m_amount = text;
+  m_amount = Amount(m_unit, m_quantity, m_price, m_priceFormat);
   SetItemText(4008, m_amount);
 }
 
@@ -458,10 +416,10 @@ void CDlgBDKCWT::OnOrder() {
   int sel = m_priceTypes.GetCurSel();
   char typeText[128] = {};
   if (sel >= 0) m_priceTypes.GetLBText(sel, typeText);
-  std::string tradingCode = ComboText(4091);
+  std::string tradingCode = SelectedComboText(4091);
   if (tradingCode.empty()) tradingCode = m_tradingCode;
   std::string text = FillFormat(GetResString(m_risk.empty() ? kStrConfirm : kStrConfirmRisk),
-                                {m_underlying, m_underlyingName, ComboText(4003), tradingCode, m_code,
+                                {m_underlying, m_underlyingName, SelectedComboText(4003), tradingCode, m_code,
                                  m_name, ShownTextToGb(typeText), m_price, m_quantity, m_risk});
   if (gui->ConfirmBox(text.c_str(), GetResString(kStrConfirmCaption), 0x400041, m_hWnd, 1, 0) != 1) {
     FocusDlgItem(this, 4001);
@@ -548,8 +506,8 @@ void CDlgBDKCWT::OnContracts(IJelkJob* job) {
     std::string trading = JobField(job, 510, 64);
     AddOnce(&m_tradingCodes, trading);
     ++calls;
-    if (match < 0 && !m_rowTradingCode.empty() && SameText(trading, m_rowTradingCode) &&
-        (!m_rowMatch || SameText(JobField(job, 391, 32), m_rowCode)))
+    if (match < 0 && !m_rowTradingCode.empty() && SameCode(trading, m_rowTradingCode) &&
+        (!m_rowMatch || SameCode(JobField(job, 391, 32), m_rowCode)))
       match = m_tradingCodes.FindStringExact(-1, QelGbToDisplay(trading.c_str()).c_str());
   }
   SetItemText(4012, m_underlyingName);
@@ -604,12 +562,9 @@ void CDlgBDKCWT::OnMaxQty(IJelkJob* job) {
   m_unit = JobField(job, 542);
   // The covered open's figure of the six the trading host may list.
   m_maxOpen = KindMaximum(JobField(job, 201), 5);
-  double p = std::atof(JobField(job, 949).c_str()), s = std::atof(strike.c_str());
   std::string warning;
-  if (p > 0.00001) {
-    double distance = (m_optionType == 0 ? s - p : p - s) / p * 100;
-    if (distance > DataSetting(&GGQQ_DATA::GGQQJWTXRATIO)) warning = GetResString(kStrDeepOut);
-  }
+  if (FarOutOfMoney(std::atof(JobField(job, 949).c_str()), std::atof(strike.c_str()), m_optionType))
+    warning = GetResString(kStrDeepOut);
   std::string note = JobField(job, 149);
   if (!note.empty()) {
     long qsid = DataSetting(&GGQQ_DATA::qsid);

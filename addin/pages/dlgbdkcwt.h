@@ -75,7 +75,6 @@ class CDlgBDKCWT : public COrderPage {
   void OnFilterChosen();
   void OnTradingCodeChosen();
   void UpdateAmount();
-  std::string ComboText(int id);
 
   CHostTypedCtrl<IHostButton> m_order{"ButtonEx"}, m_reset{"ButtonEx"}, m_all{"ButtonEx"};
   CHostTypedCtrl<IHostLabel> m_riskLabel{"Label"}, m_codeLabel{"Label"};

@@ -35,21 +35,6 @@ const int kForm[] = {4044, 4001, 4012, 4126, 4045, 4002, 4046, 4003, 4047, 4004,
                      4060, 4010, 4011, 4177, 4008, 4066, 4067, 4018, 4071, 4279};
 static_assert(sizeof kForm / sizeof kForm[0] == 46, "the form's 46 controls");
 
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
-}
-
-void AddOnce(CComboBox* box, const std::string& gb) {
-  if (gb.empty()) return;
-  std::string shown = QelGbToDisplay(gb.c_str());
-  if (box->FindStringExact(-1, shown.c_str()) < 0) box->AddString(shown.c_str());
-}
-
-void SelectText(CComboBox* box, const std::string& gb) {
-  AddOnce(box, gb);
-  box->SetCurSel(box->FindStringExact(-1, QelGbToDisplay(gb.c_str()).c_str()));
-}
-
 bool AmountShown() {
   long qsid = DataSetting(&GGQQ_DATA::qsid);
   return qsid == 32 || qsid == 7;
@@ -247,15 +232,6 @@ void CDlgKCWT::WriteFields() {
   --m_writing;
   // Last and heard: a new contract code is looked up once more as if typed.
   SetItemText(4019, m_code);
-}
-
-std::string CDlgKCWT::ComboText(int id) {
-  CComboBox* box = static_cast<CComboBox*>(GetDlgItem(id));
-  int sel = box ? box->GetCurSel() : -1;
-  if (sel < 0) return "";
-  char text[128] = {};
-  box->GetLBText(sel, text);
-  return ShownTextToGb(text);
 }
 
 // ---- Clearing ----------------------------------------------------------------------------
@@ -485,28 +461,12 @@ void CDlgKCWT::OnFilterChosen() {
 }
 
 void CDlgKCWT::RebuildTradingCodes() {
-  m_tradingCodes.ResetContent();
-  std::string month = ComboText(4002), strike = ComboText(4003), last140;
-  if (CJobHolder cached{CachedAnswer(1322)}) {
-    cached->MoveFirst();
-    while (cached->NextRow(0)) {
-      last140 = JobField(cached.get(), 140, 32);
-      if (last140 != m_underlying) continue;
-      if (!month.empty() && JobField(cached.get(), 540, 32) != month) continue;
-      if (!strike.empty() && JobField(cached.get(), 145, 32) != strike) continue;
-      if (m_optionType != -1 && std::atoi(JobField(cached.get(), 333, 8).c_str()) != m_optionType) continue;
-      m_tradingCodes.AddString(QelGbToDisplay(JobField(cached.get(), 510, 64).c_str()).c_str());
-    }
-  }
+  std::string filter = CollectTradingCodes(&m_tradingCodes, m_underlying, SelectedComboText(4002),
+                                           SelectedComboText(4003), m_optionType, false);
   long qsid = DataSetting(&GGQQ_DATA::qsid);
   if (qsid == 32 || qsid == 24) {
-    char filter[256];
-    int n = std::snprintf(filter, sizeof filter, "%d=%s|", 140, last140.c_str());
-    if (m_optionType != -1) n += std::snprintf(filter + n, sizeof filter - n, "%d=%d|", 333, m_optionType);
-    if (!month.empty()) n += std::snprintf(filter + n, sizeof filter - n, "%d=%s|", 540, month.c_str());
-    if (!strike.empty()) std::snprintf(filter + n, sizeof filter - n, "%d=%s", 538, strike.c_str());
     if (CJobHolder shown{CachedAnswer(1296)}) {
-      SendToList(kMsgListFilter, 0, (LPARAM)filter);
+      SendToList(kMsgListFilter, 0, (LPARAM)filter.c_str());
       SendToList(kMsgListOption, 16, 1);
       SendToList(kMsgListShowJob, (WPARAM)shown.get(), 0);
     }
@@ -523,13 +483,13 @@ void CDlgKCWT::RebuildTradingCodes() {
 void CDlgKCWT::OnTradingCodeChosen() {
   if (m_writing) return;
   ClearQuote();
-  std::string chosen = ComboText(4091), code, extra;
+  std::string chosen = SelectedComboText(4091), code, extra;
   int type = m_optionType;
   if (CJobHolder cached{CachedAnswer(1322)}) {
     cached->MoveFirst();
     while (cached->NextRow(0)) {
       if (JobField(cached.get(), 510, 64) != chosen) continue;
-      if (m_match && !SameText(JobField(cached.get(), 391, 32), m_pendingCode)) continue;
+      if (m_match && !SameCode(JobField(cached.get(), 391, 32), m_pendingCode)) continue;
       m_match = false;
       code = JobField(cached.get(), 391, 32);
       type = std::atoi(JobField(cached.get(), 333, 8).c_str());
@@ -601,16 +561,13 @@ void CDlgKCWT::OnPriceTypeChanged() {
   --m_writing;
   if (AmountShown())
     for (int id : {4177, 4008, 4066}) ShowDlgItem(this, id, limit);
-  if (m_tradingCodes.GetCurSel() >= 0) RequeryMaxOpen(ComboText(4091));
+  if (m_tradingCodes.GetCurSel() >= 0) RequeryMaxOpen(SelectedComboText(4091));
 }
 
 void CDlgKCWT::UpdateAmount() {
   m_price = ItemText(4007);
   m_quantity = ItemText(4015);
-  double v = std::atof(m_price.c_str()) * std::atof(m_quantity.c_str()) * std::atof(m_unit.c_str());
-  char text[64];
-  std::snprintf(text, sizeof text, m_priceFormat == "%.4f" ? "%.4f" : "%.3f", v);
-  m_amount = text;
+  m_amount = Amount(m_unit, m_quantity, m_price, m_priceFormat);
   ++m_writing;
   SetItemText(4008, m_amount);
   --m_writing;
@@ -649,7 +606,7 @@ void CDlgKCWT::OnOrder() {
   int priceType = SelectedPriceType();
   if (m_price.empty() && (priceType == 0 || priceType == 1)) return refuse(kStrEnterPrice, 4007);
   if (m_quantity.empty()) return refuse(kStrEnterQuantity, 4015);
-  std::string strike = ComboText(4003);
+  std::string strike = SelectedComboText(4003);
   bool two = IsQsidGroupB(DataSetting(&GGQQ_DATA::qsid)) && !m_reminder2.empty();
   if (DataSetting(&GGQQ_DATA::GGQQKCMESBOX) && !m_reminder1.empty()) {
     std::string prompt = DataSetting(&GGQQ_DATA::BDDGTZDXQENABLE)
@@ -758,8 +715,8 @@ void CDlgKCWT::OnContracts(IJelkJob* job) {
     AddOnce(&m_strikes, JobField(job, 145, 32));
     std::string trading = JobField(job, 510, 64);
     m_tradingCodes.AddString(QelGbToDisplay(trading.c_str()).c_str());
-    if (!m_pendingTradingCode.empty() && SameText(trading, m_pendingTradingCode) &&
-        (!m_match || SameText(JobField(job, 391, 32), m_pendingCode)))
+    if (!m_pendingTradingCode.empty() && SameCode(trading, m_pendingTradingCode) &&
+        (!m_match || SameCode(JobField(job, 391, 32), m_pendingCode)))
       match = index;
     ++index;
   }
@@ -818,13 +775,9 @@ void CDlgKCWT::OnOrderInfo(IJelkJob* job) {
   m_unit = JobField(job, 542);
   m_funds = JobField(job, 301);
   m_maxOpen = KindMaximum(JobField(job, 201), BuyPage() ? 3 : 1);
-  double s = std::atof(JobField(job, 949).c_str()), k = std::atof(strike.c_str());
   std::string warning;
-  if (s > 0.00001) {
-    double distance = (m_optionType == 0 ? k - s : s - k) / s * 100;
-    // A small margin keeps a distance that equals the threshold from warning.
-    if ((double)DataSetting(&GGQQ_DATA::GGQQJWTXRATIO) < distance - 1e-9) warning = GetResString(kStrFarOut);
-  }
+  if (FarOutOfMoney(std::atof(JobField(job, 949).c_str()), std::atof(strike.c_str()), m_optionType))
+    warning = GetResString(kStrFarOut);
   std::string note = JobField(job, 149);
   if (!note.empty()) m_reminder1 = IsQsidGroupA(DataSetting(&GGQQ_DATA::qsid)) ? warning + note : note;
   SetWarning(DataSetting(&GGQQ_DATA::GGQQKCMESTEXT) ? m_reminder1 : std::string());

@@ -77,7 +77,6 @@ class CDlgKCWT : public COrderPage {
   void OnUnderlyingComboChosen();
   void OnUnderlyingComboFocus();
   void ContinueUnderlyingChange();
-  std::string ComboText(int id);
 
   CHostTypedCtrl<IHostButton> m_order{"ButtonEx"}, m_reset{"ButtonEx"}, m_all{"ButtonEx"};
   CHostTypedCtrl<IHostButton> m_radioCall{"RadioButton"}, m_radioPut{"RadioButton"};

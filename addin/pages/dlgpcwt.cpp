@@ -50,14 +50,6 @@ CDlgPCWT::CDlgPCWT() : COrderPage(kDlgChosenClose, 4036) {
   m_priceSpin = 4077, m_quantitySpin = 4078;
 }
 
-std::string CDlgPCWT::Amount(const std::string& unit, const std::string& quantity,
-                             const std::string& price, const std::string& format) {
-  double v = std::atof(unit.c_str()) * std::atof(quantity.c_str()) * std::atof(price.c_str());
-  char text[64];
-  std::snprintf(text, sizeof text, format == "%.4f" ? "%.4f" : "%.3f", v);
-  return text;
-}
-
 IJelkJob* CDlgPCWT::OwnPositions() {
   IAddinPort* port = Port();
   CClientHolder client(port ? port->GetClient() : nullptr);

@@ -31,9 +31,6 @@ class CDlgPCWT : public COrderPage {
   void ResetForm();
   void ReadFields();
   void WriteFields();
-  // The order amount: contract unit x quantity x price in the price format.
-  static std::string Amount(const std::string& unit, const std::string& quantity,
-                            const std::string& price, const std::string& format);
 
  protected:
   void PlaceHostControls() override;

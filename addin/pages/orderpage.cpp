@@ -9,11 +9,33 @@
 #include "addin/core/requests.h"
 #include "addin/res/dialogs.h"
 #include "addin/support/resstrings.h"
+#include "platform/sys/codepage.h"
 
 namespace {
 constexpr UINT kStrHint = 15077, kStrOrderDone = 15655;
 bool Near(double a, double b) { return std::fabs(a - b) < 1e-6; }
 }  // namespace
+
+double OutOfMoneyPercent(double underlying, double strike, int optionType) {
+  if (!(underlying > 0.00001)) return 0;
+  double d = optionType == 0 ? (strike - underlying) / underlying : (underlying - strike) / underlying;
+  return d * 100;
+}
+
+bool SameCode(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+void AddOnce(CComboBox* box, const std::string& gb) {
+  if (gb.empty()) return;
+  std::string shown = QelGbToDisplay(gb.c_str());
+  if (box->FindStringExact(-1, shown.c_str()) < 0) box->AddString(shown.c_str());
+}
+
+void SelectText(CComboBox* box, const std::string& gb) {
+  AddOnce(box, gb);
+  box->SetCurSel(box->FindStringExact(-1, QelGbToDisplay(gb.c_str()).c_str()));
+}
 
 COrderPage::COrderPage(UINT templateId, int orderButton)
     : CFeatureDlg(templateId), m_template(templateId), m_orderButton(orderButton) {}
@@ -253,6 +275,56 @@ void COrderPage::ShowInQuote(const std::string& code) {
 
 void COrderPage::ClearQuote() {
   if (m_mini.Typed() && m_mini.GetSafeHwnd()) m_mini.Typed()->SetCode("");
+}
+
+std::string COrderPage::SelectedComboText(int id) {
+  CComboBox* box = static_cast<CComboBox*>(GetDlgItem(id));
+  int sel = box ? box->GetCurSel() : -1;
+  if (sel < 0) return "";
+  char text[128] = {};
+  box->GetLBText(sel, text);
+  return ShownTextToGb(text);
+}
+
+std::string COrderPage::Amount(const std::string& unit, const std::string& quantity,
+                               const std::string& price, const std::string& format) {
+  double v = std::atof(unit.c_str()) * std::atof(quantity.c_str()) * std::atof(price.c_str());
+  char text[64];
+  std::snprintf(text, sizeof text, format == "%.4f" ? "%.4f" : "%.3f", v);
+  return text;
+}
+
+bool COrderPage::FarOutOfMoney(double s, double k, int optionType) {
+  if (!(s > 0.00001)) return false;
+  double distance = OutOfMoneyPercent(s, k, optionType);
+  // A small margin keeps a distance that equals the threshold (10 % against 10) from warning.
+  return (double)DataSetting(&GGQQ_DATA::GGQQJWTXRATIO) < distance - 1e-9;
+}
+
+std::string COrderPage::CollectTradingCodes(CComboBox* codes, const std::string& underlying,
+                                            const std::string& expiry, const std::string& strike,
+                                            int optionType, bool once) {
+  codes->ResetContent();
+  std::string last140;
+  if (CJobHolder cached{CachedAnswer(1322)}) {
+    cached->MoveFirst();
+    while (cached->NextRow(0)) {
+      last140 = JobField(cached.get(), 140, 32);
+      if (last140 != underlying) continue;
+      if (!expiry.empty() && JobField(cached.get(), 540, 32) != expiry) continue;
+      if (!strike.empty() && JobField(cached.get(), 145, 32) != strike) continue;
+      if (optionType != -1 && std::atoi(JobField(cached.get(), 333, 8).c_str()) != optionType) continue;
+      std::string code = JobField(cached.get(), 510, 64);
+      if (once) AddOnce(codes, code);
+      else codes->AddString(QelGbToDisplay(code.c_str()).c_str());
+    }
+  }
+  char filter[256];
+  int n = std::snprintf(filter, sizeof filter, "%d=%s|", 140, last140.c_str());
+  if (optionType != -1) n += std::snprintf(filter + n, sizeof filter - n, "%d=%d|", 333, optionType);
+  if (!expiry.empty()) n += std::snprintf(filter + n, sizeof filter - n, "%d=%s|", 540, expiry.c_str());
+  if (!strike.empty()) std::snprintf(filter + n, sizeof filter - n, "%d=%s", 538, strike.c_str());
+  return filter;
 }
 
 void COrderPage::TakeMaximum(int maxId) {

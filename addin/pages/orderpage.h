@@ -11,6 +11,15 @@
 #include "addin/core/pagebase.h"
 #include "platform/ctl/controls.h"
 
+// The out-of-the-money distance of a contract in percent: (K - S) / S for a call, (S - K) / S
+// for a put, 0 without an underlying price.
+double OutOfMoneyPercent(double underlying, double strike, int optionType);
+// Codes compared as the trading host writes them (any case).
+bool SameCode(const std::string& a, const std::string& b);
+// A text added to a combo once; the same added when missing and selected.
+void AddOnce(CComboBox* box, const std::string& gb);
+void SelectText(CComboBox* box, const std::string& gb);
+
 class COrderPage : public CFeatureDlg {
  public:
   enum { kListId = 100, kMiniQuoteId = 7009, kCacheContracts = 1000 };
@@ -33,6 +42,13 @@ class COrderPage : public CFeatureDlg {
   LRESULT OnAccountsChanged(WPARAM, LPARAM);
   LRESULT OnQuotePrice(WPARAM price, LPARAM kind);
   CWnd* List() { return m_list.GetSafeHwnd() ? &m_list : nullptr; }
+  // The order amount: unit x quantity x price, in the price format (three or four decimals).
+  static std::string Amount(const std::string& unit, const std::string& quantity,
+                            const std::string& price, const std::string& format);
+  // A contract whose underlying is S and strike K lies further out of the money than the
+  // configured percentage (never without an underlying price).
+  static bool FarOutOfMoney(double s, double k, int optionType);
+
   CHostTypedCtrl<IMiniQuote>& MiniQuote() { return m_mini; }
 
  protected:
@@ -96,6 +112,14 @@ class COrderPage : public CFeatureDlg {
   // Shows a contract in the mini quote and the host's quote display.
   void ShowInQuote(const std::string& code);
   void ClearQuote();
+  // The selected text of a combo of the page (empty without a selection).
+  std::string SelectedComboText(int id);
+  // The trading codes of the cached contracts of one underlying (1322) of an expiry and strike
+  // (empty: any) and an option type (-1: any) into a combo; the list filter of the same choice
+  // (with the underlying of the last row read).
+  std::string CollectTradingCodes(CComboBox* codes, const std::string& underlying,
+                                  const std::string& expiry, const std::string& strike,
+                                  int optionType, bool once);
   // The quantity := the whole part of the maximum shown in maxId.
   void TakeMaximum(int maxId);
   // The order answer's message, or the order number in "个股期权委托已提交，委托编号%s".
