@@ -33,8 +33,8 @@ BEGIN_MESSAGE_MAP(CDlgBDKCWT, COrderPage)
   ON_MESSAGE(kMsgMiniQuotePick, OnQuotePrice)
   ON_EN_CHANGE(4001, OnCodeChange)
   ON_EN_CHANGE(4019, OnContractCodeChange)
-  ON_EN_CHANGE(4007, OnPriceChanged)
-  ON_EN_CHANGE(4015, OnQuantityChanged)
+  ON_EN_CHANGE(4007, OnPriceEdited)
+  ON_EN_CHANGE(4015, OnQuantityEdited)
   ON_EN_KILLFOCUS(4007, QueryMaxQtyAtPrice)
   ON_CBN_SELCHANGE(4006, OnPriceTypeChanged)
   ON_CBN_SELCHANGE(4091, OnTradingCodeChosen)
@@ -367,22 +367,7 @@ void CDlgBDKCWT::UpdateAmount() {
   SetItemText(4008, m_amount);
 }
 
-void CDlgBDKCWT::OnPriceChanged() {
-  OnNumberEditChange(this, &m_priceEdit, 4, m_priceDecimals);
-  UpdateAmount();
-}
-
-void CDlgBDKCWT::OnQuantityChanged() {
-  OnNumberEditChange(this, &m_quantityEdit, 10, -1);
-  UpdateAmount();
-}
-
-void CDlgBDKCWT::OnTakeAll() {
-  char text[32];
-  std::snprintf(text, sizeof text, "%d", std::atoi(ItemText(4041).c_str()));
-  SetItemText(4015, text);
-  OnQuantityChanged();
-}
+void CDlgBDKCWT::OnTakeAll() { TakeWholeMaximum(ItemText(4041)); }
 
 void CDlgBDKCWT::OnAutoLock() { m_autoLock = IsDlgButtonChecked(4127) == BST_CHECKED; }
 

@@ -68,13 +68,11 @@ class CDlgBDKCWT : public COrderPage {
   void OnOrderAnswer(IJelkJob* job);
   void OnListAnswer(IJelkJob* job, int function, long tag);
   void OnPriceTypeChanged();
-  void OnPriceChanged();
-  void OnQuantityChanged();
   void OnTakeAll();
   void OnAutoLock();
   void OnFilterChosen();
   void OnTradingCodeChosen();
-  void UpdateAmount();
+  void UpdateAmount() override;
 
   CHostTypedCtrl<IHostButton> m_order{"ButtonEx"}, m_reset{"ButtonEx"}, m_all{"ButtonEx"};
   CHostTypedCtrl<IHostLabel> m_riskLabel{"Label"}, m_codeLabel{"Label"};

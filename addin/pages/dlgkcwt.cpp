@@ -53,8 +53,8 @@ BEGIN_MESSAGE_MAP(CDlgKCWT, COrderPage)
   ON_MESSAGE(kMsgMiniQuotePick, OnQuotePrice)
   ON_EN_CHANGE(4001, OnUnderlyingChange)
   ON_EN_CHANGE(4019, OnContractCodeChange)
-  ON_EN_CHANGE(4007, OnPriceChanged)
-  ON_EN_CHANGE(4015, OnQuantityChanged)
+  ON_EN_CHANGE(4007, OnPriceEdited)
+  ON_EN_CHANGE(4015, OnQuantityEdited)
   ON_EN_KILLFOCUS(4015, QueryPutReminder)
   ON_CBN_EDITCHANGE(4126, OnUnderlyingComboEdit)
   ON_CBN_SELCHANGE(4126, OnUnderlyingComboChosen)
@@ -573,22 +573,7 @@ void CDlgKCWT::UpdateAmount() {
   --m_writing;
 }
 
-void CDlgKCWT::OnPriceChanged() {
-  OnNumberEditChange(this, &m_priceEdit, 4, m_priceDecimals);
-  UpdateAmount();
-}
-
-void CDlgKCWT::OnQuantityChanged() {
-  OnNumberEditChange(this, &m_quantityEdit, 10, -1);
-  UpdateAmount();
-}
-
-void CDlgKCWT::OnTakeAll() {
-  char text[32];
-  std::snprintf(text, sizeof text, "%d", std::atoi(ItemText(4017).c_str()));
-  SetItemText(4015, text);
-  UpdateAmount();
-}
+void CDlgKCWT::OnTakeAll() { TakeWholeMaximum(ItemText(4017)); }
 
 // ---- The order ---------------------------------------------------------------------------
 

@@ -61,13 +61,11 @@ class CDlgKCWT : public COrderPage {
   void ShowListForUnderlying();
   void ShowWarningLabel(bool show);
   void SetWarning(const std::string& text);
-  void UpdateAmount();
+  void UpdateAmount() override;
   void OnContracts(IJelkJob* job);
   void OnOrderInfo(IJelkJob* job);
   void OnListAnswer(IJelkJob* job, int function);
   void OnPriceTypeChanged();
-  void OnPriceChanged();
-  void OnQuantityChanged();
   void OnTakeAll();
   void OnCallChosen();
   void OnPutChosen();

@@ -39,8 +39,8 @@ BEGIN_MESSAGE_MAP(CDlgPCWT, COrderPage)
   ON_MESSAGE(kMsgListRowChosen, OnListRowChosen)
   ON_MESSAGE(kMsgMiniQuotePick, OnQuotePrice)
   ON_CBN_SELCHANGE(4006, OnPriceTypeChanged)
-  ON_EN_CHANGE(4007, OnPriceChanged)
-  ON_EN_CHANGE(4015, OnQuantityChanged)
+  ON_EN_CHANGE(4007, OnPriceEdited)
+  ON_EN_CHANGE(4015, OnQuantityEdited)
   ON_BN_CLICKED(4009, OnTakeAll)
   ON_BN_CLICKED(4010, ResetForm)
   ON_BN_CLICKED(4036, OnOrder)
@@ -288,23 +288,7 @@ void CDlgPCWT::UpdateAmount() {
   SetItemText(4008, m_amount);
 }
 
-void CDlgPCWT::OnPriceChanged() {
-  OnNumberEditChange(this, &m_priceEdit, 4, m_priceDecimals);
-  UpdateAmount();
-}
-
-void CDlgPCWT::OnQuantityChanged() {
-  OnNumberEditChange(this, &m_quantityEdit, 10, -1);
-  UpdateAmount();
-}
-
-void CDlgPCWT::OnTakeAll() {
-  ReadFields();
-  char text[32];
-  std::snprintf(text, sizeof text, "%d", std::atoi(m_maxClose.c_str()));
-  SetItemText(4015, text);
-  OnQuantityChanged();
-}
+void CDlgPCWT::OnTakeAll() { TakeWholeMaximum(ItemText(4016)); }
 
 void CDlgPCWT::OnOrder() {
   ReadFields();

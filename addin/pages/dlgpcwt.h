@@ -47,9 +47,7 @@ class CDlgPCWT : public COrderPage {
   void OnContractData(IJelkJob* job);
   void OnRequote(IJelkJob* job);
   void OnPriceTypeChanged();
-  void OnPriceChanged();
-  void OnQuantityChanged();
-  void UpdateAmount();
+  void UpdateAmount() override;
   void OnTakeAll();
   const char* Field1217() const { return m_kind == 105 ? "1" : "0"; }
   int CodeField() const;   // 391, or 502 for broker 102

@@ -277,6 +277,21 @@ void COrderPage::ClearQuote() {
   if (m_mini.Typed() && m_mini.GetSafeHwnd()) m_mini.Typed()->SetCode("");
 }
 
+void COrderPage::OnPriceEdited() {
+  OnNumberEditChange(this, &m_priceEdit, 4, m_priceDecimals);
+  UpdateAmount();
+}
+
+void COrderPage::OnQuantityEdited() {
+  OnNumberEditChange(this, &m_quantityEdit, 10, -1);
+  UpdateAmount();
+}
+
+void COrderPage::TakeWholeMaximum(const std::string& maximum) {
+  SetItemText(4015, std::to_string(std::atoi(maximum.c_str())));
+  UpdateAmount();
+}
+
 std::string COrderPage::SelectedComboText(int id) {
   CComboBox* box = static_cast<CComboBox*>(GetDlgItem(id));
   int sel = box ? box->GetCurSel() : -1;

@@ -112,6 +112,12 @@ class COrderPage : public CFeatureDlg {
   // Shows a contract in the mini quote and the host's quote display.
   void ShowInQuote(const std::string& code);
   void ClearQuote();
+  // The price and quantity edits' changes checked, then the amount of the pages that show one.
+  void OnPriceEdited();
+  void OnQuantityEdited();
+  virtual void UpdateAmount() {}
+  // The quantity := the whole number of a maximum text, then the amount.
+  void TakeWholeMaximum(const std::string& maximum);
   // The selected text of a combo of the page (empty without a selection).
   std::string SelectedComboText(int id);
   // The trading codes of the cached contracts of one underlying (1322) of an expiry and strike
