@@ -17,6 +17,7 @@
 #include "addin/pages/dlgpcwt.h"
 #include "addin/pages/dlgxq.h"
 #include "addin/pages/dlgyyzz.h"
+#include "addin/pages/dlgzccx.h"
 #include "addin/pages/dlgzdxq.h"
 #include "addin/pages/dlgqqwt.h"
 #include "addin/pages/pkjy.h"
@@ -32,7 +33,7 @@ namespace {
 // creation returns 0.
 #define CLASS(name) const FeatureClassInfo k##name = {#name, 0, 0, nullptr}
 CLASS(CDlgZDXQWBP); CLASS(CDlgZDXQKwendal); CLASS(CDlgZJHB); CLASS(CDlgZJHZ);
-CLASS(CDlgXYQS); CLASS(CDlgZCCX); CLASS(CDlgZCCX_Rosvel); CLASS(CDlgFXTXCX);
+CLASS(CDlgXYQS); CLASS(CDlgZCCX_Rosvel); CLASS(CDlgFXTXCX);
 CLASS(CSetOptionKSXD); CLASS(CSetOptionGGQQ);
 #undef CLASS
 const FeatureClassInfo kCDlgQQWT = {"CDlgQQWT", sizeof(CDlgQQWT), 0, &CreateDlgQQWT};
@@ -46,6 +47,7 @@ const FeatureClassInfo kCDlgYYZZ = {"CDlgYYZZ", sizeof(CDlgYYZZ), 0, &CreateDlgY
 const FeatureClassInfo kCDlgPCWT = {"CDlgPCWT", sizeof(CDlgPCWT), 0, &CreateDlgPCWT};
 const FeatureClassInfo kCDlgBDQ = {"CDlgBDQ", sizeof(CDlgBDQ), 0, &CreateDlgBDQ};
 const FeatureClassInfo kCDlgBDQSDJS = {"CDlgBDQSDJS", sizeof(CDlgBDQSDJS), 0, &CreateDlgBDQSDJS};
+const FeatureClassInfo kCDlgZCCX = {"CDlgZCCX", sizeof(CDlgZCCX), 0, &CreateDlgZCCX};
 const FeatureClassInfo kCDlgZDXQ = {"CDlgZDXQ", sizeof(CDlgZDXQ), 0, &CreateDlgZDXQ};
 const FeatureClassInfo kCDlgKCWT = {"CDlgKCWT", sizeof(CDlgKCWT), 0, &CreateDlgKCWT};
 const FeatureClassInfo kCDlgBDKCWT = {"CDlgBDKCWT", sizeof(CDlgBDKCWT), 0, &CreateDlgBDKCWT};

@@ -116,7 +116,7 @@ BOOL CDlgZDXQ::OnInitDialog() {
     m_tip.SetMaxTipWidth(200);
     m_tip.SetTipTextColor(255);
     RECT r = DlgItemRect(this, 4040);
-    m_tip.AddTool(this, "不输入则为批量设置", &r, 4040);
+    m_tip.AddTool(this, QelGbToDisplay("不输入则为批量设置").c_str(), &r, 4040);
     m_tip.Activate(FALSE);
   }
   RECT start = {0, 0, 100, 100};

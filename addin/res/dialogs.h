@@ -22,7 +22,8 @@ constexpr UINT kDlgQuickOrder = 4017;
 constexpr UINT kDlgCoverLock = 4008;     // lock or unlock of the covered underlying
 constexpr UINT kDlgCoverLockMode = 4029; // the same with its mode combo
 constexpr UINT kDlgUnderlyingOpen = 6092; // the open page that starts from the underlying
-constexpr UINT kDlgExerciseSettings = 4040;  // the automatic-exercise settings page    // "快速下单"
+constexpr UINT kDlgExerciseSettings = 4040;  // the automatic-exercise settings page
+constexpr UINT kDlgAssets = 4044;        // funds, risk and positions    // "快速下单"
 
 // The template of an add-in dialog; null for an id the add-in has none of.
 LPCDLGTEMPLATE AddinDialogTemplate(UINT id);

@@ -345,4 +345,36 @@ TEST_F(QuotePanelTest, ExerciseSettingsAddedOnTheSettingsPageAreListedByTheSimul
   host.reset();
 }
 
+TEST_F(QuotePanelTest, AssetPageShowsTheSimulatorsFundsAndFiltersItsPositions) {
+  QuoteOrderResult out;
+  int length = 0;
+  ASSERT_EQ(host->PlaceQuoteOrder(Buy(0.9f), &out, &length), 1);   // one long position
+  ASSERT_EQ(out.status, 1);
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 420, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.ZCCX", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  HWND list = ::GetDlgItem(page, 100);
+  ::SendMessage(page, kMsgFeatureOpen, 1, 0);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 1 && !Gb(::GetDlgItem(page, 4238)).empty(); }));
+  auto value = [&](int id) { return std::atof(Gb(::GetDlgItem(page, id)).c_str()); };
+  // The total is the balance and the positions' value; the held call adds to it.
+  EXPECT_GT(value(4240), 0);
+  EXPECT_NEAR(value(4243), value(4238) + value(4240), 0.005);
+  long long balance = 0;
+  hosts.store->Exec("SELECT balance FROM funds WHERE account='880001'", {},
+                    [&](const std::vector<std::string>& r) { balance = std::atoll(r[0].c_str()); });
+  EXPECT_GT(balance, 0);
+  struct Step {
+    int radio;
+    LRESULT rows;
+  } steps[] = {{4251, 0}, {4250, 1}, {4252, 0}, {4249, 1}};   // each changes what is listed
+  for (const Step& s : steps) {
+    ::SendMessage(page, WM_COMMAND, MAKEWPARAM(s.radio, BN_CLICKED), (LPARAM)::GetDlgItem(page, s.radio));
+    EXPECT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == s.rows; }, 5)) << s.radio;
+  }
+  host.reset();
+}
+
 }  // namespace

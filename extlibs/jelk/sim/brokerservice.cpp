@@ -474,7 +474,22 @@ Answer CBrokerService::QuoteOf(const Request& r) {
 Answer CBrokerService::Funds(const std::string& account) {
   Answer a;
   ::Funds f = LoadFunds(m_store, account);
-  a.AddRow({{300, Money(f.balance)}, {301, Money(f.Available())}, {541, Money(f.margin)}});
+  // The positions at their last prices: long ones add to the value, short and covered ones take.
+  long long value = 0;
+  m_store->Exec("SELECT p.contract, p.side, p.qty, c.unit, c.quote_market FROM option_positions p JOIN contracts c"
+                " ON c.code=p.contract WHERE p.account=? AND p.qty>0", {account},
+                [&](const std::vector<std::string>& r) {
+                  SimQuote q;
+                  long long one = 0;
+                  if (!m_quotes || !m_quotes->Quote((int)Num(r[4]), r[0], &q)) return;
+                  if (!MulMoney(ToUnits(q.last), Num(r[3]), Num(r[2]), &one)) return;
+                  value += r[1] == "0" ? one : -one;
+                });
+  char ratio[32] = "";
+  if (f.margin > 0) std::snprintf(ratio, sizeof ratio, "%.2f", (double)f.balance * 100.0 / (double)f.margin);
+  a.AddRow({{300, Money(f.balance)}, {301, Money(f.Available())}, {541, Money(f.margin)},
+            {251, Money(f.balance)}, {252, Money(value)}, {302, Money(f.Available())},
+            {350, Money(f.balance + value)}, {546, ratio}, {1174, Money(f.margin)}});
   return a;
 }
 
@@ -851,7 +866,7 @@ std::string CBrokerService::Floating(const std::vector<std::string>& r) {
   if (!m_quotes || !m_quotes->Quote((int)Num(r[14]), r[0], &q)) return "0.00";
   long long diff = ToUnits(q.last) - Num(r[10]), value = 0;
   if (!MulMoney(diff, Num(r[8]), Num(r[13]), &value)) return "0.00";
-  return Money(r[7] == "1" ? -value : value);
+  return Money(r[7] != "0" ? -value : value);   // short and covered positions lose as it rises
 }
 
 Answer CBrokerService::Positions(const std::string& account, const Request& q) {
@@ -875,7 +890,9 @@ Answer CBrokerService::Positions(const std::string& account, const Request& q) {
                             {333, r[5]}, {125, r[6]}, {123, shareholder}, {660, r[7] == "0" ? "0" : "1"},
                             {662, r[7] == "2" ? "1" : "0"},
                             {756, r[8]}, {755, r[9]}, {145, Price(Num(r[10]))}, {540, r[11]},
-                            {100, r[14]}, {541, Money(Num(r[15]))}, {204, Floating(r)}, {232, "0.00"}});
+                            {100, r[14]}, {541, Money(Num(r[15]))}, {204, Floating(r)}, {232, "0.00"},
+                            // cost, quantity, strike and the reference profit (the fourth item)
+                            {1227, Price(Num(r[10])) + "," + r[8] + "," + Price(Num(r[12])) + "," + Floating(r)}});
                 });
   return a;
 }
