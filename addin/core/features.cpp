@@ -19,6 +19,7 @@
 #include "addin/pages/dlgyyzz.h"
 #include "addin/pages/dlgzccx.h"
 #include "addin/pages/dlgzdxq.h"
+#include "addin/pages/dlgzjhb.h"
 #include "addin/pages/dlgqqwt.h"
 #include "addin/pages/pkjy.h"
 #include "addin/support/resstrings.h"
@@ -32,7 +33,7 @@ namespace {
 // automatic-exercise and transfer pages, the asset pages and the settings pages); until then
 // creation returns 0.
 #define CLASS(name) const FeatureClassInfo k##name = {#name, 0, 0, nullptr}
-CLASS(CDlgZDXQWBP); CLASS(CDlgZDXQKwendal); CLASS(CDlgZJHB); CLASS(CDlgZJHZ);
+CLASS(CDlgZDXQWBP); CLASS(CDlgZDXQKwendal); CLASS(CDlgZJHZ);
 CLASS(CDlgXYQS); CLASS(CDlgZCCX_Rosvel); CLASS(CDlgFXTXCX);
 CLASS(CSetOptionKSXD); CLASS(CSetOptionGGQQ);
 #undef CLASS
@@ -47,6 +48,7 @@ const FeatureClassInfo kCDlgYYZZ = {"CDlgYYZZ", sizeof(CDlgYYZZ), 0, &CreateDlgY
 const FeatureClassInfo kCDlgPCWT = {"CDlgPCWT", sizeof(CDlgPCWT), 0, &CreateDlgPCWT};
 const FeatureClassInfo kCDlgBDQ = {"CDlgBDQ", sizeof(CDlgBDQ), 0, &CreateDlgBDQ};
 const FeatureClassInfo kCDlgBDQSDJS = {"CDlgBDQSDJS", sizeof(CDlgBDQSDJS), 0, &CreateDlgBDQSDJS};
+const FeatureClassInfo kCDlgZJHB = {"CDlgZJHB", sizeof(CDlgZJHB), 0, &CreateDlgZJHB};
 const FeatureClassInfo kCDlgZCCX = {"CDlgZCCX", sizeof(CDlgZCCX), 0, &CreateDlgZCCX};
 const FeatureClassInfo kCDlgZDXQ = {"CDlgZDXQ", sizeof(CDlgZDXQ), 0, &CreateDlgZDXQ};
 const FeatureClassInfo kCDlgKCWT = {"CDlgKCWT", sizeof(CDlgKCWT), 0, &CreateDlgKCWT};

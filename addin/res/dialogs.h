@@ -23,7 +23,8 @@ constexpr UINT kDlgCoverLock = 4008;     // lock or unlock of the covered underl
 constexpr UINT kDlgCoverLockMode = 4029; // the same with its mode combo
 constexpr UINT kDlgUnderlyingOpen = 6092; // the open page that starts from the underlying
 constexpr UINT kDlgExerciseSettings = 4040;  // the automatic-exercise settings page
-constexpr UINT kDlgAssets = 4044;        // funds, risk and positions    // "快速下单"
+constexpr UINT kDlgAssets = 4044;        // funds, risk and positions
+constexpr UINT kDlgAccountTransfer = 4010;  // money between the option and securities accounts    // "快速下单"
 
 // The template of an add-in dialog; null for an id the add-in has none of.
 LPCDLGTEMPLATE AddinDialogTemplate(UINT id);

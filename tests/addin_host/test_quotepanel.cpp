@@ -377,4 +377,46 @@ TEST_F(QuotePanelTest, AssetPageShowsTheSimulatorsFundsAndFiltersItsPositions) {
   host.reset();
 }
 
+TEST_F(QuotePanelTest, MoneyMovedBetweenTheSecuritiesAndOptionAccounts) {
+  QelCtlTest::Scope scope;   // confirmations and answers: OK
+  ASSERT_TRUE(hosts.store->Exec("INSERT INTO stock_funds(account, balance) VALUES('880001', 5000000)", {}));
+  auto balances = [&] {
+    long long option = 0, stock = 0;
+    hosts.store->Exec("SELECT balance FROM funds WHERE account='880001'", {},
+                      [&](const std::vector<std::string>& r) { option = std::atoll(r[0].c_str()); });
+    hosts.store->Exec("SELECT balance FROM stock_funds WHERE account='880001'", {},
+                      [&](const std::vector<std::string>& r) { stock = std::atoll(r[0].c_str()); });
+    return std::make_pair(option, stock);
+  };
+  auto start = balances();
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 400, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.ZJHB", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  ASSERT_TRUE(PumpUntil([&] { return !Gb(::GetDlgItem(page, 4245)).empty(); }));
+  double before = std::atof(Gb(::GetDlgItem(page, 4245)).c_str());
+  // 100 in: both accounts move by it and the figure shows it; 600 more than the securities hold.
+  struct Step {
+    const char* amount;
+    const char* answer;
+    long long moved;
+  } steps[] = {{"100", "资金划转委托成功", 1000000},
+               {"600", "资金划转请求已提交，证券系统返回的原因:\r\n证券账户可用资金不足", 0}};
+  for (const Step& s : steps) {
+    auto was = balances();
+    ::SetWindowText(::GetDlgItem(page, 4086), s.amount);
+    size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+    ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4087, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4087));
+    ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= (int)boxes + 2; })) << s.amount;
+    EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text, QelToUtf8(QelGbToDisplay(s.answer), CP_BIG5));
+    auto now = balances();
+    EXPECT_EQ(now.first - was.first, s.moved) << s.amount;
+    EXPECT_EQ(was.second - now.second, s.moved) << s.amount;
+  }
+  EXPECT_TRUE(PumpUntil([&] { return std::atof(Gb(::GetDlgItem(page, 4245)).c_str()) > before + 99.99; }));
+  EXPECT_EQ(balances().first - start.first, 1000000);
+  host.reset();
+}
+
 }  // namespace

@@ -385,6 +385,7 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
         a = HasField(r, 146) && !HasField(r, 391) ? Cancel(account, r)
             : FieldOf(r, 113) == "3"             ? Exercise(account, r)
             : FieldOf(r, 113) == "6"             ? Transfer(account, r)
+            : FieldOf(r, 113) == "7"             ? AccountTransfer(account, r)
             : FieldOf(r, 113) == "4" || FieldOf(r, 113) == "5" ? CoverLock(account, r)
                                                  : Order(account, r);
         break;
@@ -1322,6 +1323,33 @@ Answer CBrokerService::BankInfo(const std::string& account, const Request& r) {
 
 // 113 "6": a transfer between the bank (1108 "0", into the option account) and the option
 // account (1108 "1"), after the passwords its direction demands; the serial in 1106.
+Answer CBrokerService::AccountTransfer(const std::string& account, const Request& r) {
+  std::string direction = FieldOf(r, 1108);
+  if (direction != "0" && direction != "1") return Error("划拨方向错误");
+  long long amount = 0;
+  if (!ParseUnits(FieldOf(r, 1107), 4, kMaxMoney, &amount) || amount <= 0) return Error("划拨金额错误");
+  bool in = direction == "0";
+  std::string refusal;
+  bool ok = m_store->Transaction([&] {
+    long long stock = 0;
+    m_store->Exec("SELECT balance FROM stock_funds WHERE account=?", {account},
+                  [&](const std::vector<std::string>& x) { stock = Num(x[0]); });
+    if (in ? stock < amount : LoadFunds(m_store, account).Available() < amount) {
+      refusal = in ? "证券账户可用资金不足" : "可取资金不足";
+      return false;
+    }
+    std::string signedAmount = std::to_string(in ? amount : -amount);
+    return m_store->Exec("INSERT INTO stock_funds(account, balance) VALUES(?, 0) ON CONFLICT(account) DO NOTHING",
+                         {account}) &&
+           m_store->Exec("UPDATE stock_funds SET balance=balance-? WHERE account=?", {signedAmount, account}) &&
+           m_store->Exec("UPDATE funds SET balance=balance+? WHERE account=?", {signedAmount, account});
+  });
+  if (!ok) return Error(refusal.empty() ? "资金划转失败" : refusal.c_str());
+  Answer a;
+  a.AddRow({{146, ""}, {149, ""}});
+  return a;
+}
+
 Answer CBrokerService::Transfer(const std::string& account, const Request& r) {
   std::string direction = FieldOf(r, 1108), code = FieldOf(r, 1101);
   if (direction != "0" && direction != "1") return Error("转账方向错误");
