@@ -461,13 +461,17 @@ void CDlgZDXQ::SelectContractText(const std::string& text) {
   m_contracts.SetCurSel(at);
 }
 
-void CDlgZDXQ::OnContractChosen() {
+void CDlgZDXQ::EmptySetting() {
   ++m_writing;
   for (int id : {4132, 4219, 4131}) SetDlgItemTextGb(this, id, "");
   --m_writing;
   m_strategies.SetCurSel(0);
   m_exerciseTypes.SetCurSel(0);
   SetDate(&m_expiry, 0);
+}
+
+void CDlgZDXQ::OnContractChosen() {
+  EmptySetting();
   int sel = m_contracts.GetCurSel();
   if (sel < 0 || !DlgItemVisible(this, 4008)) return;
   long row = (long)m_contracts.GetItemData(sel);
@@ -509,12 +513,7 @@ void CDlgZDXQ::OnContractComboEdit() {
 
 void CDlgZDXQ::MatchTypedCode(const std::string& code) {
   if (code.empty()) {
-    ++m_writing;
-    for (int id : {4132, 4219, 4131}) SetDlgItemTextGb(this, id, "");
-    --m_writing;
-    m_strategies.SetCurSel(0);
-    m_exerciseTypes.SetCurSel(0);
-    SetDate(&m_expiry, 0);
+    EmptySetting();
     RepaintForm();
     return;
   }

@@ -64,6 +64,8 @@ class CDlgZDXQ : public CFeatureDlg {
   void Layout();
   void PlaceLists();
   void EmptyForm(bool all);
+  // Agreement number, value and quantity emptied, first strategy and exercise type, today.
+  void EmptySetting();
   void RepaintForm();
   void MatchTypedCode(const std::string& code);
   void RequestPositions();
