@@ -100,6 +100,8 @@ const DialogLayout kLayouts[] = {
       {"Static", "划拨金额:", kChild | SS_RIGHT, 4, 54, 40, 8, 65535},
       {"Edit", "", kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 46, 52, 100, 12, 4086},
       {"Button", "划转", kChild | WS_TABSTOP, 96, 70, 50, 14, 4087}}},
+    {kDlgRiskNotices, WS_CHILD | DS_CONTROL, 400, 200, "",
+     {{"RichEdit20A", "", kChild | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 0, 0, 400, 200, 4287}}},
     {kDlgAssets, WS_CHILD | DS_CONTROL, 560, 220, "",
      {{"Static", "资金信息", kChild, 4, 4, 60, 10, 4255},
       {"Static", "当前余额:", kChild | SS_RIGHT, 4, 20, 52, 8, 65535},

@@ -419,4 +419,23 @@ TEST_F(QuotePanelTest, MoneyMovedBetweenTheSecuritiesAndOptionAccounts) {
   host.reset();
 }
 
+TEST_F(QuotePanelTest, RiskNoticesOfTheAccountNumbered) {
+  for (const char* text : {"保证金不足,请及时追加", "合约即将到期"})
+    ASSERT_TRUE(hosts.store->Exec("INSERT INTO notices(account, kind, text) VALUES('880001', 1, ?)", {text}));
+  ASSERT_TRUE(hosts.store->Exec("INSERT INTO notices(account, kind, text) VALUES('880002', 1, '别的账户')", {}));
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 400, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.QQFXTXCX", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND edit = ::GetDlgItem(feature->GetHwnd(), 4287);
+  ::SendMessage(feature->GetHwnd(), kMsgFeatureOpen, 1, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !Gb(edit).empty(); }));
+  std::string shown = Gb(edit);
+  auto as = [](const char* gb) { return QelFromUtf16(QelToUtf16(QelGbToDisplay(gb), CP_BIG5), CP_GB); };
+  EXPECT_NE(shown.find(as("(1)保证金不足,请及时追加")), std::string::npos);
+  EXPECT_NE(shown.find(as("(2)合约即将到期")), std::string::npos);
+  EXPECT_EQ(shown.find(as("别的账户")), std::string::npos);   // the account's own only
+  host.reset();
+}
+
 }  // namespace
