@@ -35,7 +35,7 @@ namespace {
 // creation returns 0.
 #define CLASS(name) const FeatureClassInfo k##name = {#name, 0, 0, nullptr}
 CLASS(CDlgZDXQWBP); CLASS(CDlgZDXQKwendal); CLASS(CDlgZJHZ);
-CLASS(CDlgXYQS); CLASS(CDlgZCCX_Rosvel);
+CLASS(CDlgXYQS);
 CLASS(CSetOptionKSXD); CLASS(CSetOptionGGQQ);
 #undef CLASS
 const FeatureClassInfo kCDlgQQWT = {"CDlgQQWT", sizeof(CDlgQQWT), 0, &CreateDlgQQWT};
@@ -49,6 +49,8 @@ const FeatureClassInfo kCDlgYYZZ = {"CDlgYYZZ", sizeof(CDlgYYZZ), 0, &CreateDlgY
 const FeatureClassInfo kCDlgPCWT = {"CDlgPCWT", sizeof(CDlgPCWT), 0, &CreateDlgPCWT};
 const FeatureClassInfo kCDlgBDQ = {"CDlgBDQ", sizeof(CDlgBDQ), 0, &CreateDlgBDQ};
 const FeatureClassInfo kCDlgBDQSDJS = {"CDlgBDQSDJS", sizeof(CDlgBDQSDJS), 0, &CreateDlgBDQSDJS};
+const FeatureClassInfo kCDlgZCCX_Rosvel = {"CDlgZCCX_Rosvel", sizeof(CDlgZCCX_Rosvel), 0,
+                                          &CreateDlgZCCX_Rosvel};
 const FeatureClassInfo kCDlgFXTXCX = {"CDlgFXTXCX", sizeof(CDlgFXTXCX), 0, &CreateDlgFXTXCX};
 const FeatureClassInfo kCDlgZJHB = {"CDlgZJHB", sizeof(CDlgZJHB), 0, &CreateDlgZJHB};
 const FeatureClassInfo kCDlgZCCX = {"CDlgZCCX", sizeof(CDlgZCCX), 0, &CreateDlgZCCX};

@@ -54,4 +54,45 @@ class CDlgZCCX : public CFeatureDlg {
   DECLARE_MESSAGE_MAP()
 };
 
+// The same account view in one broker's layout ("Option.KYHYCX_Rosvel"): nine funds and risk
+// values over the position list, its count, refresh and export; a position picked opens its
+// close page.
+class CDlgZCCX_Rosvel : public CFeatureDlg {
+ public:
+  enum { kListId = 100 };
+  CDlgZCCX_Rosvel();
+
+  int m_accountsChanged = 0;
+  int m_listMade = 0;
+  short m_function = 1320;
+
+  BOOL CreatePage(CWnd* parent, UINT templateId) override;
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void QueryPositions();
+  void QueryFunds();
+  LRESULT OnAnswer(WPARAM handle, LPARAM tag);
+  LRESULT OnRefresh(WPARAM, LPARAM);
+  LRESULT OnHostReady(WPARAM, LPARAM);
+  LRESULT OnAccountsChanged(WPARAM, LPARAM);
+  LRESULT OnRowChosen(WPARAM, LPARAM text);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void OnRefreshClicked();
+  void OnExport();
+  void PlaceList();
+  void ToList(UINT message, WPARAM w, LPARAM l);
+  void SetCount(int rows);
+
+  CHostCtrl m_list{"AddinTList"};
+  CHostTypedCtrl<IHostLabel> m_count{"Label"};
+  CHostTypedCtrl<IHostButton> m_refresh{"ButtonEx"}, m_export{"ButtonEx"};
+  bool m_attached = false;
+  DECLARE_MESSAGE_MAP()
+};
+
 CFeatureObject* CreateDlgZCCX();
+CFeatureObject* CreateDlgZCCX_Rosvel();

@@ -1,6 +1,6 @@
-// The asset page over a recording host: the position filter's requests, the order of the funds
-// and position queries, the funds shown with their empty defaults, and the reference profit
-// summed from the positions' comma lists.
+// The asset pages over a recording host: the position filter's requests, the order of the funds
+// and position queries, the funds shown with their empty defaults, the reference profit summed
+// from the positions' comma lists; the one-broker layout's nine values, count and hand-over.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -96,6 +96,41 @@ TEST_F(AssetPageTest, FundsAndTheReferenceProfitOfThePositions) {
   EXPECT_EQ(page->SendMessage(kMsgJobAnswer, refused, 1302), -1);
   ASSERT_FALSE(port.boxes.empty());
   EXPECT_EQ(port.boxes.back().first, "查询失败");
+}
+
+class AssetLayoutTest : public PageFixture<CDlgZCCX_Rosvel> {};
+
+TEST_F(AssetLayoutTest, NineValuesTheCountAndAPositionHandedToItsClosePage) {
+  CDlgZCCX_Rosvel* page = Open("Option.KYHYCX_Rosvel");
+  ASSERT_NE(page, nullptr);
+  page->SendMessage(kMsgFeatureOpen, 0, 0);
+  ASSERT_EQ(Sent(1320).size(), 1u);
+  ASSERT_EQ(Sent(1302).size(), 1u);
+  EXPECT_EQ(Sent(1302)[0]->FieldCount(121), 0);   // the funds ask with no fields
+  page->SendMessage(kMsgJobAnswer, port.QueueAnswer(1302, {{{532, "1100.00"}, {531, "1000.00"}, {301, "700.00"},
+                                                           {530, "300.00"}, {700, "27.27"}, {654, "100.00"}}}), 1302);
+  const struct {
+    int id;
+    const char* text;
+  } shown[] = {{4300, "1100.00"}, {4301, "1000.00"}, {4065, "700.00"}, {4245, "0.00"}, {4302, "300.00"},
+               {4244, "27.27"}, {4306, "0.00"}, {4308, "0.00"}, {4310, "100.00"}};
+  for (const auto& v : shown) EXPECT_EQ(DlgItemTextGb(page, v.id), v.text) << v.id;
+  page->SendMessage(kMsgJobAnswer, port.QueueAnswer(1320, {{{391, "10009001"}, {660, "1"}, {662, "0"}},
+                                                           {{391, "10009002"}, {660, ""}, {662, ""}}}), 1320);
+  EXPECT_EQ(DlgItemTextGb(page, 4023), ShownTextToGb(QelGbToDisplay("共2条").c_str()));
+  // A short position opens the buy-close page with the row; a row without its flags nothing.
+  EXPECT_EQ(page->SendMessage(kMsgListRowChosen, 0, (LPARAM) "1,"), 0);
+  EXPECT_TRUE(port.opened.empty());
+  EXPECT_EQ(page->SendMessage(kMsgListRowChosen, 0, (LPARAM) "0,"), 0);
+  ASSERT_EQ(port.opened.size(), 1u);
+  EXPECT_EQ(port.opened[0], "Option.BuyPC");
+  EXPECT_EQ(port.param.name, "JUMPPC");
+  EXPECT_EQ(port.param.fields[391], "10009001");
+  EXPECT_EQ(page->SendMessage(kMsgListRowChosen, 0, (LPARAM) "0"), -1);
+  WPARAM refused = port.QueueAnswer(1320, {});
+  port.answerJobs[refused]->error = true;
+  EXPECT_EQ(page->SendMessage(kMsgJobAnswer, refused, 1320), -1);
+  EXPECT_EQ(DlgItemTextGb(page, 4023), ShownTextToGb(QelGbToDisplay("共0条").c_str()));
 }
 
 }  // namespace

@@ -438,4 +438,29 @@ TEST_F(QuotePanelTest, RiskNoticesOfTheAccountNumbered) {
   host.reset();
 }
 
+TEST_F(QuotePanelTest, OneBrokerAssetLayoutHandsAPositionToItsClosePage) {
+  QuoteOrderResult out;
+  int length = 0;
+  ASSERT_EQ(host->PlaceQuoteOrder(Buy(0.9f), &out, &length), 1);
+  ASSERT_EQ(out.status, 1);
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 420, nullptr, nullptr));
+  host->SetMainWnd(frame.GetSafeHwnd());
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.KYHYCX_Rosvel", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  ::SendMessage(page, kMsgFeatureOpen, 1, 0);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(::GetDlgItem(page, 100), LB_GETCOUNT, 0, 0) == 1 &&
+                                     !Gb(::GetDlgItem(page, 4300)).empty(); }));
+  auto value = [&](int id) { return std::atof(Gb(::GetDlgItem(page, id)).c_str()); };
+  EXPECT_NEAR(value(4300), value(4301) + value(4310), 0.005);   // equity = funds + positions
+  EXPECT_GT(value(4310), 0);
+  ::SendMessage(page, kMsgListRowChosen, 0, (LPARAM) "0,");
+  IFeature* close = host->GetActiveFeature();
+  ASSERT_NE(close, nullptr);
+  EXPECT_STREQ(close->GetEntry()->GetName(), "Option.SellPC");
+  ASSERT_TRUE(PumpUntil([&] { return Gb(::GetDlgItem(close->GetHwnd(), 4040)) == "10009001"; }));
+  host.reset();
+}
+
 }  // namespace

@@ -486,11 +486,16 @@ Answer CBrokerService::Funds(const std::string& account) {
                   if (!MulMoney(ToUnits(q.last), Num(r[3]), Num(r[2]), &one)) return;
                   value += r[1] == "0" ? one : -one;
                 });
-  char ratio[32] = "";
+  char ratio[32] = "", risk[32] = "0.00";
   if (f.margin > 0) std::snprintf(ratio, sizeof ratio, "%.2f", (double)f.balance * 100.0 / (double)f.margin);
+  // The risk degree: the margin in percent of the equity (the simulator prices margin once).
+  long long equity = f.balance + value;
+  if (equity > 0) std::snprintf(risk, sizeof risk, "%.2f", (double)f.margin * 100.0 / (double)equity);
   a.AddRow({{300, Money(f.balance)}, {301, Money(f.Available())}, {541, Money(f.margin)},
             {251, Money(f.balance)}, {252, Money(value)}, {302, Money(f.Available())},
-            {350, Money(f.balance + value)}, {546, ratio}, {1174, Money(f.margin)}});
+            {350, Money(equity)}, {546, ratio}, {1174, Money(f.margin)},
+            {532, Money(equity)}, {531, Money(f.balance)}, {530, Money(f.margin)}, {525, Money(f.margin)},
+            {654, Money(value)}, {700, risk}, {1290, risk}});
   return a;
 }
 
