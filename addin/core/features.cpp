@@ -21,6 +21,7 @@
 #include "addin/pages/dlgzccx.h"
 #include "addin/pages/dlgzdxq.h"
 #include "addin/pages/dlgzjhb.h"
+#include "addin/pages/dlgzjhz.h"
 #include "addin/pages/dlgqqwt.h"
 #include "addin/pages/pkjy.h"
 #include "addin/support/resstrings.h"
@@ -34,7 +35,7 @@ namespace {
 // automatic-exercise and transfer pages, the asset pages and the settings pages); until then
 // creation returns 0.
 #define CLASS(name) const FeatureClassInfo k##name = {#name, 0, 0, nullptr}
-CLASS(CDlgZDXQWBP); CLASS(CDlgZDXQKwendal); CLASS(CDlgZJHZ);
+CLASS(CDlgZDXQWBP); CLASS(CDlgZDXQKwendal);
 CLASS(CDlgXYQS);
 CLASS(CSetOptionKSXD); CLASS(CSetOptionGGQQ);
 #undef CLASS
@@ -52,6 +53,7 @@ const FeatureClassInfo kCDlgBDQSDJS = {"CDlgBDQSDJS", sizeof(CDlgBDQSDJS), 0, &C
 const FeatureClassInfo kCDlgZCCX_Rosvel = {"CDlgZCCX_Rosvel", sizeof(CDlgZCCX_Rosvel), 0,
                                           &CreateDlgZCCX_Rosvel};
 const FeatureClassInfo kCDlgFXTXCX = {"CDlgFXTXCX", sizeof(CDlgFXTXCX), 0, &CreateDlgFXTXCX};
+const FeatureClassInfo kCDlgZJHZ = {"CDlgZJHZ", sizeof(CDlgZJHZ), 0, &CreateDlgZJHZ};
 const FeatureClassInfo kCDlgZJHB = {"CDlgZJHB", sizeof(CDlgZJHB), 0, &CreateDlgZJHB};
 const FeatureClassInfo kCDlgZCCX = {"CDlgZCCX", sizeof(CDlgZCCX), 0, &CreateDlgZCCX};
 const FeatureClassInfo kCDlgZDXQ = {"CDlgZDXQ", sizeof(CDlgZDXQ), 0, &CreateDlgZDXQ};

@@ -24,6 +24,7 @@ constexpr UINT kDlgCoverLockMode = 4029; // the same with its mode combo
 constexpr UINT kDlgUnderlyingOpen = 6092; // the open page that starts from the underlying
 constexpr UINT kDlgExerciseSettings = 4040;  // the automatic-exercise settings page
 constexpr UINT kDlgAssets = 4044;        // funds, risk and positions
+constexpr UINT kDlgTransferRecords = 4030;  // the transfer form over the transfer records
 constexpr UINT kDlgAssetsOneBroker = 6088;  // the same in one broker's layout
 constexpr UINT kDlgRiskNotices = 6084;   // the account's risk notices
 constexpr UINT kDlgAccountTransfer = 4010;  // money between the option and securities accounts    // "快速下单"

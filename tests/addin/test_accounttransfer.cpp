@@ -1,13 +1,16 @@
 // The transfer between the option and securities accounts over a recording host: the figure
 // named for the direction, the refusals before anything is sent, the confirmation text, the
-// request and what an accepted, a noted and a refused answer show.
+// request and what an accepted, a noted and a refused answer show; the transfer records page's
+// query and its own cache key.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "addin/core/ggqqdata.h"
 #include "addin/core/helpers.h"
+#include "addin/core/requests.h"
 #include "addin/pages/dlgzjhb.h"
+#include "addin/pages/dlgzjhz.h"
 #include "platform/sys/codepage.h"
 #include "tests/addin/pagehost.h"
 
@@ -78,6 +81,37 @@ TEST_F(AccountTransferTest, ConfirmedTransferAndItsAnswers) {
   port.answerJobs[refused]->errorText = "证券账户可用资金不足";
   page->SendMessage(kMsgJobAnswer, refused, 1294);
   EXPECT_EQ(port.boxes.back().first, "资金划转请求已提交，证券系统返回的原因:\r\n证券账户可用资金不足");
+}
+
+class TransferRecordsTest : public PageFixture<CDlgZJHZ> {};
+
+TEST_F(TransferRecordsTest, RecordsOfTheDaysUnderTheirOwnKeyAndTheResetForm) {
+  CDlgZJHZ* page = Open("Option.ZJHZ");
+  ASSERT_NE(page, nullptr);
+  SetDlgItemTextGb(page, 4201, "300");
+  page->SendMessage(kMsgFeatureOpen, 0, 0);
+  EXPECT_EQ(DlgItemTextGb(page, 4201), "");
+  EXPECT_TRUE(Sent(1296).empty());
+  ASSERT_EQ(Sent(1336).size(), 1u);
+  FakeJob* q = Sent(1336)[0];
+  EXPECT_EQ(q->fields.front().first, 121);
+  EXPECT_EQ(q->Field(126).size(), 8u);
+  EXPECT_EQ(q->Field(126), q->Field(127));   // both pickers start today
+  // The contract list the order pages keep is not replaced by the records.
+  port.SetCachedResult(GetReqFuncName(1296).c_str(), port.answerJobs[port.QueueAnswer(1296, {{{391, "10009001"}}})].get(), 0);
+  page->SendMessage(kMsgJobAnswer, port.QueueAnswer(1336, {{{1106, "1"}, {1108, "100.00"}}}), 1336);
+  CClientHolder client(port.GetClient());
+  CJobHolder contracts(port.GetCachedResult(client.get(), GetReqFuncName(1296).c_str(), 0));
+  ASSERT_TRUE(contracts);
+  contracts->MoveFirst();
+  contracts->NextRow(0);
+  EXPECT_EQ(JobField(contracts.get(), 391), "10009001");
+  CJobHolder records(port.GetCachedResult(client.get(), CDlgZJHZ::RecordsKey().c_str(), 0));
+  ASSERT_TRUE(records);
+  EXPECT_EQ(records->GetRowCount(), 1);
+  port.jobs.clear();
+  page->SendMessage(kMsgAccountsChanged, 0, 0);   // an account change asks again
+  EXPECT_EQ(Sent(1336).size(), 1u);
 }
 
 }  // namespace

@@ -463,4 +463,19 @@ TEST_F(QuotePanelTest, OneBrokerAssetLayoutHandsAPositionToItsClosePage) {
   host.reset();
 }
 
+TEST_F(QuotePanelTest, TransferRecordsOfTodayListed) {
+  ASSERT_TRUE(hosts.store->Exec("INSERT INTO transfers(account, bank, direction, amount, stamp) VALUES('880001', '01', 0,"
+                                " 1000000, strftime('%Y%m%d %H:%M:%S', 'now', 'localtime'))", {}));
+  ASSERT_TRUE(hosts.store->Exec("INSERT INTO transfers(account, bank, direction, amount, stamp) VALUES('880001', '01', 1,"
+                                " 5000, '20000102 09:00:00')", {}));   // another day
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 900, 400, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.ZJHZ", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND list = ::GetDlgItem(feature->GetHwnd(), 100);
+  ::SendMessage(feature->GetHwnd(), kMsgFeatureOpen, 1, 0);
+  EXPECT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 1; }));
+  host.reset();
+}
+
 }  // namespace
