@@ -122,6 +122,8 @@ class CBrokerService {
   std::string Floating(const std::vector<std::string>& positionRow);
   Answer BankInfo(const std::string& a, const jobwire::Request& r);
   Answer Transfer(const std::string& a, const jobwire::Request& r);
+  // Money between the option account and the securities account (1108 "0" in, "1" out).
+  Answer AccountTransfer(const std::string& a, const jobwire::Request& r);
   // The refusal of the passwords a demand (0 to 3) asks for, empty when they are right.
   std::string CheckDemand(const std::string& a, const std::string& bank, int demand, const jobwire::Request& r);
   Answer Transfers(const std::string& a, const jobwire::Request& r);
