@@ -23,7 +23,6 @@
 #include "platform/docview/winapp.h"
 #include "platform/sys/process.h"
 #include "platform/win/commctrl.h"
-#include "sectors/blocks/customblocks.h"
 #include "toolkit/iconlist.h"
 #include "units/frameservices.h"
 
@@ -264,13 +263,7 @@ void CMainForceListDlg::OnExportRows() { ExportListAsText(this, List(this, kEven
 
 void CMainForceListDlg::SaveAsSector() {
   const std::vector<int> members = DistinctSecurities(m_rowSecurities);
-  if (members.empty()) return;
-  CAddToBlockDlg choose(this);
-  choose.m_bChooseOnly = TRUE;
-  if (choose.DoModal() != IDOK || choose.m_nChosen < -2) return;
-  BOOL clear = FALSE;
-  AskClearBlockBeforeAdd(choose.m_nChosen, &clear, FALSE);
-  SaveGpListToBlock(members.data(), static_cast<int>(members.size()), choose.m_nChosen, TRUE, clear);
+  SaveListToChosenSector(this, members.data(), static_cast<int>(members.size()));
 }
 
 void CMainForceListDlg::OnSaveSector() { SaveAsSector(); }

@@ -22,7 +22,6 @@
 #include "platform/docview/winapp.h"
 #include "platform/sys/profile.h"
 #include "platform/win/commctrl.h"
-#include "sectors/blocks/customblocks.h"
 #include "units/comview2.h"
 
 namespace {
@@ -214,13 +213,7 @@ void CSmartSelectDlg::OnResultDblClk(NMHDR*, LRESULT* result) {
 }
 
 void CSmartSelectDlg::OnSaveSector() {
-  if (m_results.empty()) return;
-  CAddToBlockDlg choose(this);
-  choose.m_bChooseOnly = TRUE;
-  if (choose.DoModal() != IDOK || choose.m_nChosen < -2) return;
-  BOOL clear = FALSE;
-  AskClearBlockBeforeAdd(choose.m_nChosen, &clear, FALSE);
-  SaveGpListToBlock(m_results.data(), static_cast<int>(m_results.size()), choose.m_nChosen, TRUE, clear);
+  SaveListToChosenSector(this, m_results.data(), static_cast<int>(m_results.size()));
 }
 
 void CSmartSelectDlg::OnCancel() {
