@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "app/predicates.h"
-#include "app/rightsrecord.h"
 #include "app/settings/colorscheme.h"
 #include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
@@ -121,9 +120,10 @@ void WTFB_UNIT::Load(bool answer, bool request) {
 bool WTFB_UNIT::ChartApplies() const {
   if (!m_pStock || m_bExtSecurity || m_bIndex) return false;
   if (m_rcLocal.Width() < 80 || m_rcLocal.Height() < 20) return false;
-  // The Level-2 right of the security's market: Shanghai the first, Shenzhen the second.
-  if (m_pStock->nMarket == 1) return g_UserRight.bL2RightA != 0;
-  if (m_pStock->nMarket == 0) return g_UserRight.bL2RightB != 0;
+  // The Level-2 right of the security's market (the rights record's first right Shanghai, the
+  // second Shenzhen, as the store's predicates hold them).
+  if (m_pStock->nMarket == 1) return g_PredInputs.bShL2Right != 0;
+  if (m_pStock->nMarket == 0) return g_PredInputs.bSzL2Right != 0;
   return false;
 }
 
