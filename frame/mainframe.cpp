@@ -11,6 +11,8 @@
 #include "formula/condselectdlg.h"
 #include "formula/alerts/radarunit.h"
 #include "formula/selection/customselectdlg.h"
+#include "formula/selection/smartselectdlg.h"
+#include "panels/mainforcelistdlg.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -226,6 +228,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND_RANGE(9008, 9018, OnRunStrategyPlan)
   ON_COMMAND(926, OnQQClFilter)
   ON_COMMAND(33177, OnSmartSelect)
+  ON_COMMAND(32163, OnMainForceOverview)
   ON_COMMAND(33154, OnCustomSelect)
   ON_COMMAND(33000, OnShowRadarList)
   ON_COMMAND(33719, OnShowCondList)
@@ -451,8 +454,17 @@ CMainFrame::~CMainFrame() {
   // The modeless windows the frame still holds go with it, and the window switcher. Waits for the
   // frame's other pop-up dialogs, floating windows and owned pop-ups: each is deleted here once
   // the frame holds it.
-  delete m_pSmartEngine;
+  if (m_pSmartDlg) {
+    if (m_pSmartDlg->GetSafeHwnd()) m_pSmartDlg->DestroyWindow();
+    delete m_pSmartDlg;   // and its engine
+    m_pSmartDlg = nullptr;
+  }
   m_pSmartEngine = nullptr;
+  if (m_pMainForceList) {
+    if (m_pMainForceList->GetSafeHwnd()) m_pMainForceList->DestroyWindow();
+    delete m_pMainForceList;
+    m_pMainForceList = nullptr;
+  }
   RADAR_UNIT::s_kindName = nullptr;
   if (m_pCustomSelectDlg) {
     if (m_pCustomSelectDlg->GetSafeHwnd()) m_pCustomSelectDlg->DestroyWindow();

@@ -48,6 +48,8 @@ class CBelongBlockDlg;
 class CCompSelectDlg;
 class CQQClFilterDlg;
 class CSmartSelectEngine;
+class CSmartSelectDlg;
+class CMainForceListDlg;
 class CCustomSelectDlg;
 class CMyCaptionBar;
 class CCondSelectDlg;
@@ -371,9 +373,14 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnSelectPlans();
   afx_msg void OnRunAllSelectPlans();
   afx_msg void OnRunStrategyPlan(UINT id);
-  // Command 33177 "智能选股": one run of the smart selection, its engine kept as the current one.
+  // Command 33177 "智能选股": one run of the smart selection and its window (which owns the engine);
+  // an open window is brought to the front instead.
   afx_msg void OnSmartSelect();
   CSmartSelectEngine* SmartSelectEngine() const { return m_pSmartEngine; }
+  CSmartSelectDlg* SmartSelectDialog() const { return m_pSmartDlg; }
+  // Command 32163 "主力監控總覽": the main-force event overview, created once, brought to the front.
+  afx_msg void OnMainForceOverview();
+  CMainForceListDlg* MainForceOverview() const { return m_pMainForceList; }
   // Command 33154 "定制选股": the custom selection, created once and brought to the front.
   afx_msg void OnCustomSelect();
   CCustomSelectDlg* CustomSelectDialog() const { return m_pCustomSelectDlg; }
@@ -751,7 +758,9 @@ class CMainFrame : public CMDIFrameWnd {
   CDialog* m_pZhSortPop = nullptr;
   CDialog* m_pSeatTrack = nullptr;
   CCompSelectDlg* m_pCompSelectDlg = nullptr;
-  CSmartSelectEngine* m_pSmartEngine = nullptr;
+  CSmartSelectEngine* m_pSmartEngine = nullptr;   // the open smart-selection window's
+  CSmartSelectDlg* m_pSmartDlg = nullptr;
+  CMainForceListDlg* m_pMainForceList = nullptr;
   CCustomSelectDlg* m_pCustomSelectDlg = nullptr;
   CCondSelectDlg* m_pCondSelectDlg = nullptr;
   CQQClFilterDlg* m_pQQClFilterDlg = nullptr;

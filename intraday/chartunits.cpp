@@ -20,7 +20,11 @@
 #include "panels/detailunit.h"
 #include "panels/hq10unit.h"
 #include "panels/hqunit.h"
+#include "panels/minihqunit.h"
 #include "panels/queueunit.h"
+#include "panels/seatunit.h"
+#include "panels/wtfbunit.h"
+#include "panels/zlfxbunit.h"
 #include "panels/tickstatunit.h"
 #include "units/chartshared.h"
 #include "units/comscreen.h"
@@ -75,6 +79,16 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new CDayReportUnit(&info);
     case kMakeBigVol:
       return new BIGVOL_UNIT(&info);
+    case kMakeSeat:
+      return new SEAT_UNIT(&info);
+    case kMakeWtfb:
+      return new WTFB_UNIT(&info);
+    case kMakeZlgjt:
+      return new ZLFXB_UNIT(&info);
+    case kMakeMiniHq:
+      return new MINIHQ_UNIT(&info, 0);
+    case kMakeMiniHq2:
+      return new MINIHQ_UNIT(&info, 1);
     default:
       return nullptr;
   }

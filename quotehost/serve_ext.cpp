@@ -457,22 +457,22 @@ WORD ServeList(const HostRequest& req, std::vector<BYTE>* out) {
       a.value2 = 0;
       break;
     case kFuncDsSeat: {
-      // Seats of the Hong Kong shares only: the buy list, then the sell list.
+      // Seats of the Hong Kong shares only: the buy list, then the sell list, as text entries;
+      // the second price step of each side starts after a marker ("-1" buy, "+1" sell).
       if (s.market != kExtMarketHkShares) break;
-      int want = std::min<int>(q.count, kMaxDsSeats);
-      DWORD vol = s.quote.dwVolume;
+      const int want = std::min<int>(q.count, kMaxDsSeats);
+      const std::vector<DemoBrokerSeat>& seats = DemoBrokerSeats();
       for (int side = 0; side < 2; ++side) {
-        int n = 0;
-        const std::vector<DemoBrokerSeat>& seats = DemoBrokerSeats();
+        int n = 0, shown = 0;
         for (size_t i = (size_t)q.start; i < seats.size() && n < want; ++i) {
           if ((i + (size_t)side) % 2) continue;
-          DsSeat e;
-          std::memset(&e, 0, sizeof e);
-          e.seat = seats[i].seat;
-          std::snprintf(e.name, sizeof e.name, "%s", seats[i].name);
-          e.volume = vol / (DWORD)(3 + i) + (DWORD)i;
-          PutRec(&a.recs, e);
+          if (shown == 2 && n < want) {
+            PutRec(&a.recs, MakeSeatEntry(side == 0 ? "-1" : "+1"));
+            if (++n >= want) break;
+          }
+          PutRec(&a.recs, MakeSeatEntry(std::to_string(seats[i].seat).c_str()));
           ++n;
+          ++shown;
         }
         if (side == 0) a.value1 = n;
       }

@@ -223,6 +223,9 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
     case kMakeOrder:
     case kMakeFjb:
     case kMakeBigVol:
+    case kMakeSeat:
+    case kMakeWtfb:
+    case kMakeZlgjt:
       return g_pfnChartUnitMaker ? g_pfnChartUnitMaker(row.make, info, m_fBarWidth) : nullptr;
     case kMakeEmpty:
       return new CEmptyUnit(&info);

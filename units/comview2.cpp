@@ -231,7 +231,7 @@ void CComView2::CreateUnit(int security, int type, int style, int position, CUni
       break;
     case kLayChart: {
       const ChartUnitMaker make = GetChartUnitMaker();
-      if (!make) break;
+      if (!make || (type == 20 && !g_HasDS)) break;
       int kind = row.chartKind;
       if (type == 0 && style == 63) kind = kMakeZstMulti;
       if (type == 1 && style == 121) kind = kMakeFxtMulti;

@@ -757,12 +757,19 @@ TEST_F(ExtHostTest, SeatsDownloadAndMainForceEvents) {
   int nb = -1, ns = -1, r = -2;
   Exchange([&] { return m_proto.ReqDsSeat(hk); },
            [&] { r = m_proto.GetDsSeatAns(hk, buy, &nb, sell, &ns, 40); });
-  EXPECT_EQ(8, r);
-  EXPECT_EQ(4, nb);
-  EXPECT_EQ(4, ns);
-  EXPECT_NE(buy[0].seat, sell[0].seat);
+  // Four seats a side in two price steps with the step marker between them.
+  EXPECT_EQ(10, r);
+  EXPECT_EQ(5, nb);
+  EXPECT_EQ(5, ns);
+  EXPECT_STREQ("-1", buy[2].text);
+  EXPECT_STREQ("+1", sell[2].text);
+  EXPECT_TRUE(wire::IsSeatMarker(buy[2]));
+  EXPECT_EQ(0, wire::SeatNumberOf(buy[2]));
+  const int first = wire::SeatNumberOf(buy[0]);
+  EXPECT_GT(first, 1000);
+  EXPECT_NE(first, wire::SeatNumberOf(sell[0]));
   wire::DsSeatStock stocks[10];
-  Exchange([&] { return m_proto.ReqDsSeatStocks(buy[0].seat); },
+  Exchange([&] { return m_proto.ReqDsSeatStocks(first); },
            [&] { r = m_proto.GetDsSeatStocksAns(stocks, 10); });
   EXPECT_EQ(3, r);
   Exchange([&] { return m_proto.ReqDsSeatStocks(1); },
