@@ -25,6 +25,7 @@
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
+#include "sectors/dialogs/userdatadlg.h"
 #include "toolkit/choice3dlg.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
@@ -322,7 +323,8 @@ void RunZxgUpDown(CWnd* parent, BOOL upload) {
     // Without a channel the broker-service module (Ravinor) would serve: it offers no entry.
     return;
   }
-  // Waits for the user-communication module's file service: CUserDataDlg in mode 0 or 1.
+  CUserDataDlg dlg(upload ? 0 : 1, parent);
+  dlg.DoModal();
 }
 
 void RunTradeZxgSync(CWnd* parent, int direction) {

@@ -30,9 +30,15 @@
 #include "platform/sys/resource.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/dialogs/syncsetdlg.h"
+#include "sectors/dialogs/userdatadlg.h"
 #include "sectors/dialogs/zxgsync.h"
 #include "store2_fixture.h"
 #include "tests/addin_sim/simhosts.h"
+#include "comm/wire/wireuser.h"
+#include "comm/yarrin/yarrin.h"
+#include "platform/ctl/commonctl.h"
+#include "quotehost/quotehost.h"
+#include "quotehost/userstore.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
 
@@ -405,6 +411,148 @@ TEST_F(ZxgBrokerTest, TheHostRefusesOtherFilesOtherAccountsAndAnEmptyStore) {
   std::filesystem::remove(Zxg());
   EXPECT_EQ(Answer(1, "自选股下载成功"), Call(kZxgDownload, zxg, ""));
   EXPECT_EQ("0000001\r\n", Read(Zxg()));
+}
+
+// ---- The personal data dialog against the quote host's file service.
+
+TEST(UserFiles, NamesTheServiceTakes) {
+  for (const char* ok : {"mark.dat", "blocknew\\ZXG.blk", "blocknew\\ZXG_abc.blk", "a..b"})
+    EXPECT_TRUE(wire::ValidUserFileName(ok)) << ok;
+  for (const char* bad : {"", "..", "../mark.dat", "blocknew\\..\\x", "blocknew\\", "/etc/passwd", "a/b", "c:x",
+                          ".hidden", "blocknew/ZXG.blk", "sub\\x.dat"})
+    EXPECT_FALSE(wire::ValidUserFileName(bad)) << bad;
+  EXPECT_FALSE(wire::ValidUserFileName(std::string(100, 'a').c_str()));
+}
+
+class UserDataDlgTest : public ZxgSyncTest {
+ protected:
+  void SetUp() override {
+    ZxgSyncTest::SetUp();
+    ASSERT_TRUE(m_users.SetUser("alice", "pw-a"));
+    ASSERT_TRUE(m_users.SetUser("bob", "pw-b"));
+    QuoteHostConfig config;
+    config.users = &m_users;
+    config.userFilesDir = m_root + "hostfiles";
+    config.clock = [](LONG* d, LONG* t) { *d = 20240105; *t = 103000; };
+    m_host = std::make_unique<CQuoteHost>(config);
+    std::string error;
+    ASSERT_TRUE(m_host->Start("127.0.0.1", 0, &error)) << error;
+    WriteBytes(m_root + "Connect.cfg", "[UserHost]\r\nUserHostAddr=127.0.0.1\r\nUserHostPort=" +
+                                           std::to_string(m_host->Port()) + "\r\n");
+  }
+  void TearDown() override {
+    m_host->Stop();
+    ZxgSyncTest::TearDown();
+  }
+  // The verified login that the file service's logins take their keys from.
+  void Verify(const char* user, const char* password) {
+    IUserComm* m = GenUserCommModule();
+    UserCommLoginState state;
+    ASSERT_TRUE(m->Init(g_ProgramDir, &state, 0));
+    int result = 0;
+    char rights[40] = {};
+    ASSERT_TRUE(m->VerifyUser(user, password, "1.0", &result, rights, sizeof rights, 0, 0));
+    ASSERT_EQ(1, result) << m->GetLastErrorText();
+    DelUserCommModule(m);
+  }
+  struct Run {
+    std::vector<std::string> names, states;
+    std::string status;
+    bool okEnabledBefore = false;
+  };
+  // Dialog 800 in a mode with the rows ticked, OK pressed.
+  Run RunDialog(Scope& scope, int mode, std::vector<int> ticks) {
+    Run run;
+    scope.AnswerDialog(CUserDataDlg::IDD, [&](CWnd* d) {
+      CListCtrl* list = static_cast<CListCtrl*>(d->GetDlgItem(CUserDataDlg::kList));
+      run.okEnabledBefore = d->GetDlgItem(IDOK)->IsWindowEnabled();
+      for (int row : ticks) list->SetCheck(row, TRUE);
+      Press(d, IDOK);
+      for (int i = 0; i < list->GetItemCount(); ++i) {
+        run.names.push_back(list->GetItemText(i, 0).GetString());
+        run.states.push_back(list->GetItemText(i, 2).GetString());
+      }
+      CString status;
+      d->GetDlgItemText(CUserDataDlg::kStatus, status);
+      run.status = status.GetString();
+      Press(d, IDCANCEL);
+    });
+    CUserDataDlg dlg(mode);
+    dlg.DoModal();
+    return run;
+  }
+  CUserStore m_users;
+  std::unique_ptr<CQuoteHost> m_host;
+};
+
+TEST_F(UserDataDlgTest, UploadRefusesEmptyAndOversizedItemsAndDownloadBringsTheRestBack) {
+  Verify("alice", "pw-a");
+  std::string list;
+  for (int i = 0; i < 5000; ++i) list += "1600000\r\n";   // 45,000 bytes: two pieces
+  WriteBytes(UserPath("blocknew\\ZXG.blk"), list);
+  WriteBytes(UserPath("mark.dat"), "");
+  Run up;
+  {
+    Scope scope;
+    up = RunDialog(scope, 0, {0, 1});
+    EXPECT_EQ((std::vector<std::string>{Trad("[标记数据]文件大小不合法，不能上传!")}), Boxes(scope));
+  }
+  EXPECT_FALSE(up.okEnabledBefore);
+  EXPECT_EQ((std::vector<std::string>{Trad("自选股"), Trad("标记数据")}), up.names);
+  EXPECT_EQ((std::vector<std::string>{Trad("上传完成"), Trad("不能上传")}), up.states);
+  // Over 1 MiB: refused as well.
+  WriteBytes(UserPath("mark.dat"), std::string((1 << 20) + 1, 'x'));
+  {
+    Scope scope;
+    EXPECT_EQ((std::vector<std::string>{"", Trad("不能上传")}), RunDialog(scope, 0, {1}).states);
+  }
+  WriteBytes(UserPath("mark.dat"), "[MARK]\r\n");
+  {
+    Scope scope;
+    EXPECT_EQ((std::vector<std::string>{"", Trad("上传完成")}), RunDialog(scope, 0, {1}).states);
+  }
+
+  // A fresh user folder: the server's items, downloaded after the question.
+  std::filesystem::remove(UserPath("blocknew\\ZXG.blk"));
+  std::filesystem::remove(UserPath("mark.dat"));
+  {
+    Scope scope;
+    scope.AnswerBox(u8"確定從服務器端下載嗎", IDCANCEL, 1);
+    const Run cancelled = RunDialog(scope, 1, {0, 1});
+    EXPECT_EQ((std::vector<std::string>{"", ""}), cancelled.states);
+  }
+  EXPECT_FALSE(Exists(UserPath("blocknew\\ZXG.blk")));
+  Run down;
+  {
+    Scope scope;
+    scope.AnswerBox(u8"確定從服務器端下載嗎", IDOK);
+    down = RunDialog(scope, 1, {0, 1});
+  }
+  ASSERT_EQ(2u, down.names.size());
+  EXPECT_EQ((std::vector<std::string>{Trad("下载完成"), Trad("下载完成")}), down.states);
+  EXPECT_EQ(list, ReadBytes(UserPath("blocknew\\ZXG.blk")));
+  EXPECT_EQ("[MARK]\r\n", ReadBytes(UserPath("mark.dat")));
+
+  // Another user keeps files of their own.
+  Verify("bob", "pw-b");
+  Scope scope;
+  const Run other = RunDialog(scope, 1, {});
+  EXPECT_TRUE(other.names.empty());
+  EXPECT_EQ(Trad("就绪,请选择需要下载的数据项"), other.status);
+}
+
+TEST_F(UserDataDlgTest, ServerListKeepsTwentyEntriesOfTheTwoFilesOnly) {
+  std::string text;
+  for (int i = 0; i < 25; ++i) text += "a" + std::to_string(i) + "$$mark.dat$$" + std::to_string(i) + "$#$";
+  std::vector<UserDataItem> items = CUserDataDlg::ParseServerList(text.c_str());
+  ASSERT_EQ(20u, items.size());
+  EXPECT_EQ("a19", items[19].name);
+  EXPECT_EQ(19, items[19].size);
+  items = CUserDataDlg::ParseServerList(
+      "x$$user.ini$$3$#$y$$..\\mark.dat$$3$#$z$$blocknew\\ZXG.blk$$9$#$broken$#$w$$mark.dat$$1$#$");
+  ASSERT_EQ(2u, items.size());
+  EXPECT_EQ("blocknew\\ZXG.blk", items[0].file);
+  EXPECT_EQ("w", items[1].name);
 }
 
 }  // namespace
