@@ -9,6 +9,9 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/ctl/commdlg.h"
 #include "platform/ctl/commonctl.h"
+#include "platform/gdi/gdiobj.h"
+#include "platform/wnd/windc.h"
+#include "toolkit/drawtoolkit.h"
 
 namespace {
 AdvancedExportRunner g_advanced = nullptr;
@@ -100,4 +103,41 @@ void CExportDlg::OnOK() {
   s_nKind = m_nKind;
   s_nRange = m_nRange;
   EndDialog(IDOK);
+}
+
+std::string ExportFileTitle(std::string title) {
+  for (size_t i = 0; i < title.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(title[i]);
+    if (c >= 0x81 && i + 1 < title.size()) {
+      ++i;
+      continue;
+    }
+    if (c < 0x20 || std::strchr("\\/:*?\"<>|", c)) title[i] = '_';
+  }
+  return title;
+}
+
+BOOL ExportWindowPicture(const char* path, CWnd* window) {
+  if (!path || !window || !window->GetSafeHwnd()) return FALSE;
+  // Waits for the main frame's lower assist bar (ShowBar): it is not built, so nothing covers
+  // the window.
+  CRect rc;
+  window->GetClientRect(&rc);
+  if (rc.Width() <= 0 || rc.Height() <= 0) return FALSE;
+  window->UpdateWindow();
+  CClientDC screen(window);
+  CDC mem;
+  if (!mem.CreateCompatibleDC(&screen)) return FALSE;
+  CBitmap bitmap;
+  if (!bitmap.CreateCompatibleBitmap(&screen, rc.Width(), rc.Height())) return FALSE;
+  CBitmap* old = mem.SelectObject(&bitmap);
+  mem.BitBlt(0, 0, rc.Width(), rc.Height(), &screen, 0, 0, SRCCOPY);
+  CPen* pen = g_DrawToolkit.GetPen(0);
+  CPen* oldPen = pen ? mem.SelectObject(pen) : nullptr;
+  CBrush* oldBrush = static_cast<CBrush*>(mem.SelectStockObject(NULL_BRUSH));
+  mem.Rectangle(0, 0, rc.Width(), rc.Height());
+  if (oldBrush) mem.SelectObject(oldBrush);
+  if (oldPen) mem.SelectObject(oldPen);
+  mem.SelectObject(old);
+  return QelSaveBitmapFile(static_cast<HBITMAP>(bitmap.GetSafeHandle()), path);
 }
