@@ -60,7 +60,8 @@ void CExportDlg::Rebuild() {
   const int show = m_nKind != kPicture && m_bAllDataOffered ? SW_SHOW : SW_HIDE;
   for (int id : {kScreen, kAll, kHint})
     if (CWnd* w = GetDlgItem(id)) w->ShowWindow(show);
-  SetDlgItemText(kPath, (s_strFolder + m_strDefaultName + Extension(m_nKind)).c_str());
+  // The path is GB; the box shows its display form.
+  SetDlgItemText(kPath, ToTradStr((s_strFolder + m_strDefaultName + Extension(m_nKind)).c_str()));
 }
 
 void CExportDlg::OnTabChange(NMHDR*, LRESULT* result) {
@@ -74,12 +75,12 @@ void CExportDlg::OnBrowse() {
   GetDlgItemText(kPath, proposed);
   CFileDialog dlg(FALSE, nullptr, proposed, 0x40E, ToTradStr(kFilters[m_nKind]), this);
   if (dlg.DoModal() != IDOK) return;
-  std::string path = dlg.GetPathName().GetString();
+  std::string path = ToSimpStr(dlg.GetPathName().GetString());
   const size_t cut = path.find_last_of("\\/");
   if (cut != std::string::npos) s_strFolder = path.substr(0, cut + 1);
   const std::string ext = Extension(m_nKind);
   if (path.size() < 4 || strcasecmp(path.c_str() + path.size() - 4, ext.c_str()) != 0) path += ext;
-  SetDlgItemText(kPath, path.c_str());
+  SetDlgItemText(kPath, ToTradStr(path.c_str()));
 }
 
 void CExportDlg::OnAdvanced() {
@@ -95,7 +96,7 @@ void CExportDlg::OnOK() {
     GotoDlgCtrl(GetDlgItem(kPath));
     return;
   }
-  m_strPath = text.GetString();
+  m_strPath = ToSimpStr(text.GetString());
   const size_t cut = m_strPath.find_last_of('\\');
   if (cut != std::string::npos && cut > 0) s_strFolder = m_strPath.substr(0, cut + 1);
   if (auto* tabs = static_cast<CTabCtrl*>(GetDlgItem(kTabs))) m_nKind = std::max(tabs->GetCurSel(), 0);

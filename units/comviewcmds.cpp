@@ -9,6 +9,7 @@
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
+#include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/classify/sessions.h"
@@ -369,7 +370,9 @@ void CComView::OnTwoSecurities() {
 void CComView::OnExport() {
   const StockInfo* s = Record(m_nCurGp);
   if (!s) return;
-  const std::string code(s->Code, strnlen(s->Code, sizeof s->Code)), name(s->Name, strnlen(s->Name, sizeof s->Name));
+  // The name is held in display form; the file name is GB.
+  const std::string code(s->Code, strnlen(s->Code, sizeof s->Code));
+  const std::string name = ToSimpStr(std::string(s->Name, strnlen(s->Name, sizeof s->Name)).c_str());
   CExportDlg dlg(this);
   dlg.m_strDefaultName = ExportFileTitle(code + name);
   if (dlg.DoModal() != IDOK || dlg.m_strPath.empty()) return;
