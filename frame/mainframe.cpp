@@ -87,6 +87,8 @@
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/dialogs/downloaddlg.h"
+#include "sectors/dialogs/zxgsync.h"
+#include "formula/hostcallbacks.h"
 #include "toolkit/choice3dlg.h"
 #include "toolkit/hovertip.h"
 #include "toolkit/progresswnd.h"
@@ -145,6 +147,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_WM_MEASUREITEM()
   ON_MESSAGE(6400, OnMsg6400)
   ON_MESSAGE(6434, OnModuleCommand)
+  ON_MESSAGE(kMsgZxgSyncDone, OnZxgSyncDone)
   ON_COMMAND(622, OnCompanyData)
   ON_COMMAND(246, OnToggleTreeBar)
   ON_COMMAND(33667, OnClipboardWatch)
@@ -236,6 +239,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(9279, OnDownloadData)
   ON_COMMAND(32979, OnBlockCalc)
   ON_COMMAND(34039, OnMarkManager)
+  ON_COMMAND(34395, OnZxgSyncSettings)
+  ON_COMMAND_RANGE(34396, 34397, OnZxgUpDown)
+  ON_COMMAND_RANGE(34381, 34382, OnTradeZxgSync)
   ON_COMMAND(33659, OnBaseDataUpdate)
   ON_COMMAND_RANGE(34386, 34387, OnLocalStkSheet)
   ON_COMMAND_RANGE(34514, 34514, OnLocalStkSheet)
@@ -353,6 +359,9 @@ bool HostOnline(int c) { return g_bHostOnline[c] ? true : false; }
 // A changed member count of my-stocks (radar domain 1) or of the radar's sector (domain 3)
 // rebuilds the alerts' monitored set. Waits for the frame's options: message 7428 (wparam 1)
 // after a changed my-stocks count.
+// A download of my-stocks: the marks and sector caches through the host command 20.
+void ReloadAfterZxgDownload() { CalcCmdCallBack(nullptr, 0, nullptr, 0, 20, 0, 0); }
+
 void OnBlockCountChanged(bool zxgChanged, bool radarChanged) {
   CMainFrame* frame = g_pMainFrame;
   if (!frame || !g_bMainFrameCreated) return;
@@ -654,6 +663,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // 32.
   SetBlockCountHook(&OnBlockCountChanged);
   SetGridSectorShower(&ShowSectorInGrid);
+  SetZxgReloadHook(&ReloadAfterZxgDownload);
   SetLocalCalcGate(&CheckBeforeLocalCalc);
   SetLocalCalcProgress(&g_LocalCalcProgressWnd);
   TakeWarnLists(g_Warn, g_AlertLists);
@@ -1191,7 +1201,8 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       break;
     case kTimerUsage:
       NextTick(&m_c28);
-      // Waits for the usage statistics and the my-stocks cloud upload.
+      // Waits for the usage statistics.
+      if (UserSettings.AutoCloud && g_bZxgChanged) SyncZxgCloud(this, kZxgUpload, 0, 0, 0);
       break;
     case kTimerUpdateCheck:
       // Waits for the automatic update: its update windows and command 33296.

@@ -391,6 +391,13 @@ class CMainFrame : public CMDIFrameWnd {
   // Local-data commands (localdatacmds.cpp): 32979 the group calculator, 34039 the marks manager.
   afx_msg void OnBlockCalc();
   afx_msg void OnMarkManager();
+  // The my-stocks synchronisation: 34395 its settings, 34396/34397 the upload and download,
+  // 34381/34382 the independent list into the per-account one and back.
+  afx_msg void OnZxgSyncSettings();
+  afx_msg void OnZxgUpDown(UINT id);
+  afx_msg void OnTradeZxgSync(UINT id);
+  // 5144: an asynchronous my-stocks download ended (wParam nonzero: accepted, local data reloaded).
+  afx_msg LRESULT OnZxgSyncDone(WPARAM wParam, LPARAM lParam);
   // 33659: the base-data update of g_DataUpdateRequest (the fund base data by default).
   afx_msg void OnBaseDataUpdate();
   // Every indicator-tree page of the tree bar filled again from the formula engine.

@@ -970,6 +970,7 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CUnitBase::UnitProc(message, wParam, lParam);
   }
   if (message == kUmChartCmd1182 && m_pListStrip) return SwitchToListEntry();
+  if (message == kUmExportText) return wParam && ExportBars(reinterpret_cast<const char*>(wParam)) ? 1 : 0;
   if (message >= kUmChartFirst && message <= kUmChartLast) return OnChartCommand(message, wParam, lParam);
   if (message >= kUmMouseFirst && message <= kUmMouseLast) {
     const int vx = (short)LOWORD(lParam), vy = (short)HIWORD(lParam);

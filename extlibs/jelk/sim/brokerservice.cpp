@@ -427,6 +427,8 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
       case 1332: a = ExerciseSettings(account); break;
       case 1330: a = SetExercise(account, r); break;
       case 172: a = IndicatorTypes(r); break;
+      case jobwire::kFnPutMyStocks: a = PutMyStocks(account, r); break;
+      case jobwire::kFnGetMyStocks: a = GetMyStocks(account, r); break;
       default: {
         char t[64];
         std::snprintf(t, sizeof t, "功能%d暂不支持", r.function);
@@ -469,6 +471,35 @@ Answer CBrokerService::QuoteOf(const Request& r) {
   Answer a;
   a.AddRow({{140, c.code}, {910, Price(ToUnits(q.bid))}, {930, Price(ToUnits(q.ask))},
             {949, Price(ToUnits(q.last))}});
+  return a;
+}
+
+namespace {
+// The store of a my-stocks job: "0" or "1", "" for anything else.
+std::string MyStocksSite(const Request& r) {
+  const std::string site = FieldOf(r, jobwire::kFieldMyStocksSite);
+  return site == "0" || site == "1" ? site : std::string();
+}
+}  // namespace
+
+Answer CBrokerService::PutMyStocks(const std::string& account, const Request& r) {
+  const std::string site = MyStocksSite(r);
+  if (site.empty()) return Error("自选股分组错误");
+  const std::string content = FieldOf(r, jobwire::kFieldMyStocks);
+  if (content.empty() || content.size() > jobwire::kMaxMyStocks) return Error("自选股数据大小不合法");
+  if (!m_store->Exec("INSERT OR REPLACE INTO my_stocks(account, site, content, stamp)"
+                     " VALUES(?, CAST(? AS INTEGER), ?, ?)",
+                     {account, site, content, Now()}))
+    return Error("自选股保存失败");
+  return Answer{};
+}
+
+Answer CBrokerService::GetMyStocks(const std::string& account, const Request& r) {
+  const std::string site = MyStocksSite(r);
+  if (site.empty()) return Error("自选股分组错误");
+  Answer a;
+  m_store->Exec("SELECT content FROM my_stocks WHERE account=? AND site=CAST(? AS INTEGER)", {account, site},
+                [&](const std::vector<std::string>& row) { a.AddRow({{jobwire::kFieldMyStocks, row[0]}}); });
   return a;
 }
 

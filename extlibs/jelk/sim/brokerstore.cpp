@@ -74,7 +74,9 @@ const char* const kSchema =
     " salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL,"
     " unified_id TEXT NOT NULL, PRIMARY KEY(kind, login));"
     "CREATE TABLE IF NOT EXISTS unified_bindings(unified_id TEXT NOT NULL, account TEXT NOT NULL,"
-    " kind INTEGER NOT NULL, host_type INTEGER NOT NULL, PRIMARY KEY(unified_id, account, kind));";
+    " kind INTEGER NOT NULL, host_type INTEGER NOT NULL, PRIMARY KEY(unified_id, account, kind));"
+    "CREATE TABLE IF NOT EXISTS my_stocks(account TEXT NOT NULL, site INTEGER NOT NULL,"
+    " content BLOB NOT NULL, stamp TEXT NOT NULL, PRIMARY KEY(account, site));";
 
 // Columns that databases of earlier versions lack: (table, column, declaration).
 const char* const kAddedColumns[][3] = {
