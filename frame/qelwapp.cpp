@@ -1005,6 +1005,7 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   InstallGridViewHooks();
   SetBlockNameAsker(&AskBlockName);
   SetIntervalRankRunner(&RunPeriodRankDlg);
+  SetSectorRankRunner(&RunSectorRankOverDates);
   SetAdvancedExportRunner([](CWnd* parent) {
     CAdvancedExportDlg dlg(parent);
     dlg.DoModal();

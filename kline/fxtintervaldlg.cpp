@@ -20,7 +20,7 @@ constexpr UINT kIdStartText = 1354, kIdEndText = 1355, kIdStartPick = 1237, kIdE
 constexpr UINT kIdPrev = 1365, kIdOpen = 1356, kIdHigh = 1357, kIdLow = 1358, kIdClose = 1359;
 constexpr UINT kIdVolume = 1360, kIdAmount = 1361, kIdAverage = 1416, kIdChange = 1362;
 constexpr UINT kIdAmplitude = 1363, kIdTurnover = 1364, kIdCounters = 1367;
-constexpr UINT kIdPeriodRank = kIdIntervalPeriodRank, kIdSectorRank = 1859, kIdPattern = 41;
+constexpr UINT kIdPeriodRank = kIdIntervalPeriodRank, kIdSectorRank = kIdIntervalSectorRank, kIdPattern = 41;
 
 std::string Fmt(const char* f, double v) {
   char b[64];
@@ -302,7 +302,7 @@ BOOL CIntervalStatDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       EndDialog(kIdPeriodRank);
       return TRUE;
     case kIdSectorRank:
-      // Waits for the sector-analysis view's ranking of two dates.
+      // The chart opens the sector ranking over StartDate and EndDate once the dialog has ended.
       m_nRankAsked = kIdSectorRank;
       EndDialog(kIdSectorRank);
       return TRUE;
@@ -313,7 +313,11 @@ BOOL CIntervalStatDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 namespace {
 IntervalRankRunner g_pfnIntervalRank = nullptr;
+SectorRankRunner g_pfnSectorRank = nullptr;
 }  // namespace
+
+void SetSectorRankRunner(SectorRankRunner runner) { g_pfnSectorRank = runner; }
+SectorRankRunner GetSectorRankRunner() { return g_pfnSectorRank; }
 
 void SetIntervalRankRunner(IntervalRankRunner runner) { g_pfnIntervalRank = runner; }
 IntervalRankRunner GetIntervalRankRunner() { return g_pfnIntervalRank; }

@@ -13,6 +13,7 @@ struct StockInfo;
 
 constexpr UINT kIntervalStatTemplate = 505;
 constexpr int kIdIntervalPeriodRank = 40;   // "階段排行"
+constexpr int kIdIntervalSectorRank = 1859;  // "板塊排行"
 
 // What the dialog shows of a range.
 struct IntervalStatTexts {
@@ -70,3 +71,7 @@ class CIntervalStatDlg : public CDialog {
 using IntervalRankRunner = BOOL (*)(CWnd* parent);
 void SetIntervalRankRunner(IntervalRankRunner runner);
 IntervalRankRunner GetIntervalRankRunner();
+// "板塊排行": the sector-analysis view opened anew, ranking over the two dates (yyyymmdd).
+using SectorRankRunner = BOOL (*)(LONG start, LONG end);
+void SetSectorRankRunner(SectorRankRunner runner);
+SectorRankRunner GetSectorRankRunner();

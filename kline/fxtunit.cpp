@@ -744,6 +744,8 @@ BOOL FXT_UNIT::OpenIntervalStat(bool wholeView) {
       run(m_pView);
     }
   }
+  if (dlg.m_nRankAsked == kIdIntervalSectorRank && dlg.StartDate() > 0 && dlg.EndDate() > 0)
+    if (const SectorRankRunner run = GetSectorRankRunner()) run(dlg.StartDate(), dlg.EndDate());
   return TRUE;
 }
 

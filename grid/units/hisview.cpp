@@ -715,3 +715,13 @@ void CHisView::Export() {
   // Waits for the export dialog of the sectors (CExportDlg): its path, range and format go to
   // ExportPage, and a written file is offered "导出成功,是否打开此文件?".
 }
+
+BOOL RunSectorRankOverDates(LONG start, LONG end) {
+  CloseViewByName("His");
+  g_nReportKind = 0;
+  CView* v = OpenViewByName("His");
+  auto* his = v && v->IsKindOf(RUNTIME_CLASS(CHisView)) ? static_cast<CHisView*>(v) : nullptr;
+  if (!his || !his->sectorGrid) return FALSE;
+  his->sectorGrid->SetRange(start, end, 0);
+  return TRUE;
+}

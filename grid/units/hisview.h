@@ -91,3 +91,7 @@ class CHisView : public CView {
   void OnDoubleClick(CPoint point);
   void KeyDown(UINT vk);
 };
+
+// "板塊排行" of the K-line's interval statistics: an open report view closed, a new one opened on
+// the sector ranking over the two dates (yyyymmdd). FALSE when no view could be opened.
+BOOL RunSectorRankOverDates(LONG start, LONG end);

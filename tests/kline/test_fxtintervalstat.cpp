@@ -129,6 +129,7 @@ class StatUnit : public FXT_UNIT {
 };
 
 std::vector<std::pair<int, int>> g_ranked;   // the ranking's shared dates when it was run
+std::vector<std::pair<int, int>> g_sectorRanked;   // the sector ranking's dates
 
 }  // namespace
 
@@ -153,19 +154,28 @@ TEST(FxtIntervalStatUnit, CtrlWOpensTheDialogOnTheVisibleBarsAndItsRankingButton
   EXPECT_EQ(u->UnitProc(1143, 0, 0), 1);
   EXPECT_EQ(u->opened, 1);
 
-  // "階段排行" ends the dialog and runs the period ranking over the range's dates; "板塊排行" and
-  // closing do not.
+  // "階段排行" ends the dialog and runs the period ranking over the range's dates, "板塊排行" the
+  // sector ranking over them; closing runs neither.
   const int savedBgn = QjBgnDate(), savedEnd = g_nQjEndDate;
   SetIntervalRankRunner([](CWnd*) -> BOOL {
     g_ranked.push_back({QjBgnDate(), g_nQjEndDate});
     return TRUE;
   });
+  SetSectorRankRunner([](LONG start, LONG end) -> BOOL {
+    g_sectorRanked.push_back({static_cast<int>(start), static_cast<int>(end)});
+    return TRUE;
+  });
   g_ranked.clear();
-  for (int asked : {0, 1859, kIdIntervalPeriodRank}) {
+  g_sectorRanked.clear();
+  for (int asked : {0, kIdIntervalSectorRank, kIdIntervalPeriodRank}) {
     u->rankAsked = asked;
     ASSERT_EQ(u->UnitProc(1143, 1, 0), 1);
   }
   SetIntervalRankRunner(nullptr);
+  SetSectorRankRunner(nullptr);
+  ASSERT_EQ(1u, g_sectorRanked.size());
+  EXPECT_EQ(b[(size_t)u->start].lDate, g_sectorRanked[0].first);
+  EXPECT_EQ(b[(size_t)u->end].lDate, g_sectorRanked[0].second);
   ASSERT_EQ(1u, g_ranked.size());
   EXPECT_EQ(b[(size_t)u->start].lDate, g_ranked[0].first);
   EXPECT_EQ(b[(size_t)u->end].lDate, g_ranked[0].second);
