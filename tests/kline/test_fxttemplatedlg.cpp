@@ -208,7 +208,7 @@ TEST_F(TemplateDlgTest, BindingAppendsTheSecurityAndTwoHundredKeepTheDialogOpen)
     EXPECT_EQ(2, bound);
   }
   ASSERT_EQ(3, g_TemplateBindings.count);
-  EXPECT_EQ(0, g_TemplateBindings.entry[2].nMarket);
+  EXPECT_EQ(0, +g_TemplateBindings.entry[2].nMarket);
   EXPECT_STREQ("000001", g_TemplateBindings.entry[2].code);
   EXPECT_STREQ("C", g_TemplateBindings.entry[2].templateName);
   // 200 bindings: OK leaves everything as it was; Cancel writes nothing.
