@@ -33,6 +33,8 @@ namespace {
 
 SelfLineBrowseHooks g_hooks;
 
+constexpr int kLineIcon = 618;
+
 constexpr const char* kEldFilter = "画线导出文件(*.eld)|*.eld||";
 
 // The points column lists 1 point for these tools, 3 for these, the wave tools their own.
@@ -206,6 +208,11 @@ BOOL CSelfLineBrowseDlg::OnInitDialog() {
   CheckDlgButton(kLinkedId, m_bLinked ? 1 : 0);
   if (CListCtrl* list = List()) {
     list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    if (HICON icon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(kLineIcon));
+        icon && m_Images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1)) {
+      m_Images.Add(icon);
+      list->SetImageList(&m_Images, LVSIL_SMALL);
+    }
     const char* titles[] = {"品种", "指标", "周期", "类型", "定位值"};
     const int widths[] = {160, 90, 53, 80, 310};
     for (int c = 0; c < 5; ++c) list->InsertColumn(c, ToTradStr(titles[c]), LVCFMT_LEFT, widths[c]);
@@ -255,7 +262,7 @@ void CSelfLineBrowseDlg::FillList() {
     if (m_bCurrentOnly && current && (l.Market != current->nMarket || std::strcmp(l.Code, current->Code) != 0))
       continue;
     int points = 0;
-    const int at = list->InsertItem(row, ToTradStr(SelfLineStockText(l).c_str()));
+    const int at = list->InsertItem(row, ToTradStr(SelfLineStockText(l).c_str()), 0);
     list->SetItemText(at, 1, ToTradStr(SelfLineWindowText(l).c_str()));
     list->SetItemText(at, 2, ToTradStr(SelfLinePeriodText(l).c_str()));
     list->SetItemText(at, 3, ToTradStr(SelfLineTypeName(l.ToolId, &points)));

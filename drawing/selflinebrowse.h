@@ -9,6 +9,7 @@
 #include "drawing/selfline.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/dialog.h"
+#include "platform/ctl/imagelist.h"
 
 struct StockInfo;
 
@@ -88,6 +89,7 @@ class CSelfLineBrowseDlg : public CDialog {
   };
 
  private:
+  CImageList m_Images;   // icon 618 on every row
   CListCtrl* List();
   int SelectedRecord();
   void SelectRow(int row);
