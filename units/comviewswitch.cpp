@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/editions.h"
+#include "app/globalstate.h"
 #include "app/predicates.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
@@ -29,6 +30,8 @@ int g_bLightningMode = 0;
 int g_nCommonIndicatorCount = 0;
 
 namespace {
+
+constexpr UINT kMsgFixedGroupSignal = 5087;   // a unit's signal to the units of the screen
 
 const StockInfo* Record(int index) {
   return g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
@@ -422,6 +425,23 @@ LRESULT CComView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_nUnitType[i] == 11)
           if (CUnitBase* u = GetUnit(i)) u->UnitProc(kMsgMainForceEvents, wParam, lParam);
       return 0;
+    case kMsgFixedGroupSignal: {
+      // A unit's signal to the screen: 1 the tick list's replay minute, 2 the replay minute to the
+      // quote panel and the tick list, 3 to 6 every unit (5 and 6, the follow-up signals, not
+      // while the follow-up area is locked).
+      const int kind = static_cast<int>(wParam);
+      if (kind == 1) {
+        if (CUnitBase* u = GetUnit(2)) u->UnitProc(5104, static_cast<WPARAM>(lParam), 0);
+      } else if (kind == 2) {
+        for (int slot : {1, 2})
+          if (CUnitBase* u = GetUnit(slot)) u->UnitProc(5105, static_cast<WPARAM>(lParam), 0);
+      } else if (kind >= 3 && kind <= 6 && !(kind >= 5 && g_bLockFollowArea)) {
+        static const UINT kSignal[] = {5114, 5115, 5116, 5324};
+        for (int i = 0; i < m_Slots.nCount && i < kMaxUnits; ++i)
+          if (CUnitBase* u = GetUnit(i)) u->UnitProc(kSignal[kind - 3], 0, 0);
+      }
+      return 0;
+    }
     case kUmReplayStep:
       // The replay panel's steps reach the chart of the single-security intraday screen only.
       if (ScreenKindOf(m_nScreenCode) == kScreenIntraday && m_nUnitType[0] == 0)

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "../datastore/datastore_fixture.h"
+#include "app/globalstate.h"
 #include "app/settings/usersettings.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
@@ -149,3 +152,46 @@ TEST_F(ComViewStart, AShanghaiShareOpensTheKlineScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A unit keeping the signals it is given.
+class SignalProbe : public CUnitBase {
+ public:
+  explicit SignalProbe(const UnitCreateInfo* info) : CUnitBase(info) {}
+  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message >= 5104 && message <= 5324 && message != 5085) got.push_back({message, wParam});
+    return CUnitBase::UnitProc(message, wParam, lParam);
+  }
+  std::vector<std::pair<UINT, WPARAM>> got;
+};
+
+}  // namespace
+
+// A unit's 5087 to the fixed screen: 1 the tick list's minute, 2 the quote panel's and the tick
+// list's, 3 to 6 every unit (the follow-up signals 5 and 6 not while the follow-up area is locked).
+TEST_F(ComViewStart, AUnitsSignalReachesTheScreensUnits) {
+  LoadStore(MakeRows(0, 20), MakeRows(1, 5));
+  CComView v;
+  UnitCreateInfo info;
+  for (int i = 0; i < v.m_Slots.nCount; ++i) {
+    delete v.m_Slots.pUnit[i];
+    v.m_Slots.pUnit[i] = nullptr;
+  }
+  for (int i = 0; i < 3; ++i) v.m_Slots.pUnit[i] = new SignalProbe(&info);
+  v.m_Slots.nCount = 3;
+  auto got = [&v](int i) { return static_cast<SignalProbe*>(v.m_Slots.pUnit[i])->got; };
+  using Got = std::vector<std::pair<UINT, WPARAM>>;
+  v.WindowProc(5087, 1, 540);
+  EXPECT_EQ((Got{{5104, 540}}), got(2));
+  EXPECT_TRUE(got(0).empty());
+  v.WindowProc(5087, 2, 600);
+  EXPECT_EQ((Got{{5105, 600}}), got(1));
+  v.WindowProc(5087, 6, 0);
+  EXPECT_EQ((Got{{5324, 0}}), got(0));
+  g_bLockFollowArea = TRUE;
+  v.WindowProc(5087, 6, 0);
+  v.WindowProc(5087, 3, 0);
+  g_bLockFollowArea = FALSE;
+  EXPECT_EQ((Got{{5324, 0}, {5114, 0}}), got(0));
+}
